@@ -1,0 +1,46 @@
+# varejon_add_test(<name> SOURCES <files...> LIBS <targets...> LABELS <labels...>)
+# One GoogleTest program per folder; every test in it carries the given ctest labels.
+include(GoogleTest)
+enable_testing()
+
+function(varejon_add_test name)
+  if(NOT VAREJON_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    VAREJON_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VAREJON_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${T_LABELS}"
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=0")
+endfunction()
+
+# varejon_add_bench(<name> SOURCES <files...> LIBS <targets...>)
+# Benchmarks build into build/bench/ and stay out of the default test run.
+function(varejon_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
+
+# varejon_layer(<layer> <folders...>)
+# A layer is one INTERFACE target named after it that gathers the libraries its
+# folders define (each folder <f> defines the library <layer>_<f>), so callers
+# link the layer and never a folder.
+function(varejon_layer layer)
+  add_library(${layer} INTERFACE)
+  foreach(folder IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      add_subdirectory(${folder})
+      if(TARGET ${layer}_${folder})
+        target_link_libraries(${layer} INTERFACE ${layer}_${folder})
+      endif()
+    endif()
+  endforeach()
+endfunction()
