@@ -1,0 +1,70 @@
+// The compressed XML container ("XmlZip") that the point of sale, the nfe module
+// and the transmitter's workers store in NOTAS_FISCAIS.NTFI_XML and
+// NTFI_XML_CANCELAMENTO: one zlib stream holding a count and, per entry, a name,
+// the data and an end mark. Pure functions over values and files; any thread.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shared {
+
+// One file inside a container. `name` is UTF-8 here; the container holds it in
+// WIN1252. `data` is the file's bytes, unchanged.
+struct XmlZipEntry {
+  std::string name;
+  std::string data;
+
+  bool operator==(const XmlZipEntry&) const = default;
+};
+
+// A container that cannot be written or read: damaged or truncated stream,
+// forged sizes, unsafe entry names, files that cannot be opened.
+class XmlZipError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Returns the container bytes holding `entries` in the given order (an empty
+// list gives a container with count 0). The stream is deflate at level 9,
+// window bits 15, memory level 8, default strategy, so it starts with 78 DA.
+// Throws XmlZipError when a name or a file is too large for the 32-bit fields.
+std::string ComprimirBytes(const std::vector<XmlZipEntry>& entries);
+
+// Returns the entries of the container `blob`, in stored order.
+// Throws XmlZipError on a damaged or truncated stream, on a count or size that
+// the blob cannot hold, and on an entry name that is empty or holds "/", "\",
+// "..", a NUL byte or is "." (entry names become file names, so they must
+// stay plain).
+// The end mark's value is not checked; a checksum that is present must match.
+std::vector<XmlZipEntry> DescomprimirBytes(std::string_view blob);
+
+// Creates or replaces `containerPath` with one container holding `files`
+// (possibly none) in the given order, each under its name without folder.
+// The container is written under a temporary name beside it and renamed only
+// when complete, so a failure leaves any earlier container untouched.
+// Throws XmlZipError when a file cannot be read or the container written.
+void Comprimir(const std::filesystem::path& containerPath,
+               const std::vector<std::filesystem::path>& files);
+
+// Writes every entry of the container file `containerPath` into `targetFolder`
+// under its entry name (replacing existing files). `lastFile` receives the full
+// path of the last entry written and keeps its value when there is none.
+// The whole container is checked before the first file is written, so a bad
+// container writes nothing. Throws XmlZipError as DescomprimirBytes does, or
+// when a file cannot be read or written.
+void Descomprimir(const std::filesystem::path& containerPath,
+                  const std::filesystem::path& targetFolder,
+                  std::string& lastFile);
+
+// Reads a whole file into memory. Throws XmlZipError when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& path);
+
+// Creates or replaces `path` with `bytes`, written under a temporary name and
+// renamed when complete. Throws XmlZipError on failure.
+void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace shared

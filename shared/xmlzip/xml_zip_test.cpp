@@ -1,0 +1,286 @@
+#include "shared/xmlzip/xml_zip.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "platform/testing/temp_dir.h"
+
+namespace shared {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::testing::TempDir;
+
+const std::string kTool = VAREJON_SOURCE_DIR "/shared/xmlzip/testdata/xmlzip_tool.py";
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+// Runs the independent Python reader/writer; returns its exit code and output.
+int RunTool(const std::string& args, std::string* output = nullptr) {
+  const std::string cmd = "python3 " + Quote(kTool) + " " + args + " 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(cmd.c_str(), "r"), ::pclose);
+  if (!pipe) return -1;
+  std::string out;
+  std::array<char, 256> buf;
+  while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe.get())) out.append(buf.data(), n);
+  const int status = ::pclose(pipe.release());
+  if (output) *output = out;
+  return status;
+}
+
+std::string Hex(std::string_view bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out.push_back(digits[c >> 4]);
+    out.push_back(digits[c & 15]);
+  }
+  return out;
+}
+
+void Write(const fs::path& p, std::string_view bytes) {
+  std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Compresses a hand-made payload, for headers no honest writer produces.
+std::string Pack(std::string_view raw) {
+  uLongf len = compressBound(static_cast<uLong>(raw.size()));
+  std::string out(len, '\0');
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &len,
+                      reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9),
+            Z_OK);
+  out.resize(len);
+  return out;
+}
+
+std::string Le32(int32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+  return s;
+}
+
+std::vector<fs::path> FilesIn(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path());
+  return out;
+}
+
+const std::string kNota =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+    "<infNFe Id=\"NFe35201212345678000195650010000000011000000019\" versao=\"4.00\"/></NFe>";
+
+TEST(XmlZip, OurContainerStartsWithZlibHeaderAndPythonDecodesIt) {
+  TempDir dir;
+  fs::create_directory(dir / "in");
+  fs::create_directory(dir / "out");
+  const fs::path nota = dir / "in" / "35201212345678000195650010000000011000000019-nfe.xml";
+  Write(nota, kNota);
+  Write(dir / "in" / "vazio.xml", "");
+  Write(dir / "in" / "Ação.xml", "acentuado");
+
+  const fs::path container = dir / "nota.xml.Zip";
+  Comprimir(container, {nota, dir / "in" / "vazio.xml", dir / "in" / "Ação.xml"});
+
+  const std::string blob = ReadFileBytes(container);
+  ASSERT_GE(blob.size(), 2u);
+  EXPECT_EQ(Hex(blob.substr(0, 2)), "78da");
+
+  std::string out;
+  ASSERT_EQ(RunTool("decode " + Quote(container.string()) + " " + Quote((dir / "out").string()), &out), 0) << out;
+  EXPECT_EQ(out, "3\n");
+  EXPECT_EQ(ReadFileBytes(dir / "out" / Hex(nota.filename().string())), kNota);
+  EXPECT_EQ(ReadFileBytes(dir / "out" / Hex("vazio.xml")), "");
+  // The name travels in WIN1252: "Ação.xml" is 8 bytes, not the 10 of UTF-8.
+  EXPECT_EQ(ReadFileBytes(dir / "out" / "41e7e36f2e786d6c"), "acentuado");
+}
+
+TEST(XmlZip, WriterGivenNoFilesWritesCountZero) {
+  TempDir dir;
+  fs::create_directory(dir / "out");
+  Comprimir(dir / "c.Zip", {});
+  std::string out;
+  ASSERT_EQ(RunTool("decode " + Quote((dir / "c.Zip").string()) + " " + Quote((dir / "out").string()), &out), 0) << out;
+  EXPECT_EQ(out, "0\n");
+  EXPECT_TRUE(DescomprimirBytes(ReadFileBytes(dir / "c.Zip")).empty());
+}
+
+struct PythonCase {
+  const char* title;
+  std::string toolArgs;
+  std::vector<std::pair<std::string, std::string>> expected;  // UTF-8 name, data
+};
+
+TEST(XmlZip, UnpacksContainersBuiltByAnIndependentWriter) {
+  const std::vector<PythonCase> cases = {
+      {"count zero", "", {}},
+      {"zero-byte file and WIN1252 name",
+       "41e7e36f2e786d6c:3c612f3e " + Hex("vazio.xml") + ":",
+       {{"Ação.xml", "<a/>"}, {"vazio.xml", ""}}},
+      {"end mark of any value",
+       "--endmark 0xA5 " + Hex("a.xml") + ":" + Hex("um") + " " + Hex("b.xml") + ":" + Hex("dois"),
+       {{"a.xml", "um"}, {"b.xml", "dois"}}},
+  };
+  TempDir dir;
+  std::string command;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    command += " + build " + Quote((dir / ("c" + std::to_string(i) + ".Zip")).string()) + " " + cases[i].toolArgs;
+  }
+  std::string out;
+  ASSERT_EQ(RunTool(command, &out), 0) << out;
+
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.title);
+    const fs::path target = dir / ("alvo" + std::to_string(i));
+    fs::create_directory(target);
+
+    std::string lastFile = "inalterado";
+    Descomprimir(dir / ("c" + std::to_string(i) + ".Zip"), target, lastFile);
+
+    EXPECT_EQ(FilesIn(target).size(), c.expected.size());
+    for (const auto& [name, data] : c.expected) {
+      EXPECT_EQ(ReadFileBytes(target / name), data) << name;
+    }
+    if (c.expected.empty()) {
+      EXPECT_EQ(lastFile, "inalterado");
+    } else {
+      EXPECT_EQ(lastFile, (target / c.expected.back().first).string());
+    }
+  }
+}
+
+TEST(XmlZip, InMemoryRoundTripKeepsEveryByteAndOrder) {
+  std::string allBytes;
+  for (int b = 0; b < 256; ++b) allBytes.push_back(static_cast<char>(b));
+  const std::vector<XmlZipEntry> entries = {
+      {"NFe-é€.xml", allBytes}, {"vazio.xml", ""}, {"grande.xml", std::string(300000, 'x') + kNota}};
+  const std::string blob = ComprimirBytes(entries);
+  EXPECT_EQ(Hex(blob.substr(0, 2)), "78da");
+  EXPECT_EQ(DescomprimirBytes(blob), entries);
+}
+
+TEST(XmlZip, RefusesUnsafeNamesAndWritesNothing) {
+  const std::vector<std::string> badNames = {"../evil", "..", "a/b.xml", "a\\b.xml", "/etc/evil", "x..y", ".", ""};
+  TempDir dir;
+  // A good entry first: the whole container is refused, not just the bad entry.
+  std::string command;
+  for (size_t i = 0; i < badNames.size(); ++i) {
+    command += " + build " + Quote((dir / ("c" + std::to_string(i) + ".Zip")).string()) + " " + Hex("ok.xml") +
+               ":" + Hex("ok") + " " + Hex(badNames[i]) + ":" + Hex("mal");
+  }
+  std::string out;
+  ASSERT_EQ(RunTool(command, &out), 0) << out;
+  fs::create_directory(dir / "alvo");
+
+  for (size_t i = 0; i < badNames.size(); ++i) {
+    SCOPED_TRACE(badNames[i]);
+    std::string lastFile = "inalterado";
+    EXPECT_THROW(Descomprimir(dir / ("c" + std::to_string(i) + ".Zip"), dir / "alvo", lastFile), XmlZipError);
+    EXPECT_EQ(lastFile, "inalterado");
+  }
+  EXPECT_TRUE(FilesIn(dir / "alvo").empty());
+  EXPECT_FALSE(fs::exists(dir / "evil"));
+  EXPECT_EQ(FilesIn(dir.Path()).size(), badNames.size() + 1);  // the containers and the target folder
+}
+
+TEST(XmlZip, DamagedStreamFailsCleanly) {
+  const std::string good = ComprimirBytes({{"nota-nfe.xml", kNota + kNota}});
+  struct Damage {
+    const char* title;
+    std::string blob;
+  };
+  std::vector<Damage> damages = {
+      {"not zlib at all", "PK\x03\x04 isto não é um contêiner"},
+      {"empty", ""},
+      {"header flipped", good},
+      {"data byte flipped", good},
+      {"checksum flipped", good},
+  };
+  damages[2].blob[1] = static_cast<char>(damages[2].blob[1] ^ 0x01);
+  damages[3].blob[good.size() / 2] = static_cast<char>(damages[3].blob[good.size() / 2] ^ 0x55);
+  damages[4].blob[good.size() - 1] = static_cast<char>(damages[4].blob[good.size() - 1] ^ 0x01);
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.title);
+    EXPECT_THROW(DescomprimirBytes(d.blob), XmlZipError);
+  }
+}
+
+TEST(XmlZip, TruncatedContainerNeverYieldsWrongData) {
+  const std::vector<XmlZipEntry> entries = {{"a-nfe.xml", kNota}, {"b-nfe.xml", std::string(5000, 'b')}};
+  const std::string good = ComprimirBytes(entries);
+  for (size_t len = 0; len < good.size(); ++len) {
+    SCOPED_TRACE(len);
+    try {
+      // Only a cut inside the trailer may still give the complete entries.
+      EXPECT_EQ(DescomprimirBytes(good.substr(0, len)), entries);
+    } catch (const XmlZipError&) {
+    }
+  }
+  EXPECT_THROW(DescomprimirBytes(good.substr(0, good.size() / 2)), XmlZipError);
+
+  TempDir dir;
+  fs::create_directory(dir / "alvo");
+  Write(dir / "c.Zip", good.substr(0, good.size() / 2));
+  std::string lastFile;
+  EXPECT_THROW(Descomprimir(dir / "c.Zip", dir / "alvo", lastFile), XmlZipError);
+  EXPECT_TRUE(FilesIn(dir / "alvo").empty());
+}
+
+TEST(XmlZip, ForgedHugeFieldsAreRefusedQuickly) {
+  const int32_t huge = 0x7FFFFFFF;
+  const std::string name = "a.xml";
+  struct Forged {
+    const char* title;
+    std::string raw;
+  };
+  const std::vector<Forged> forged = {
+      {"huge count", Le32(huge)},
+      {"huge name length", Le32(1) + Le32(huge) + name},
+      {"huge size", Le32(1) + Le32(5) + name + Le32(huge) + "abc"},
+      {"negative size", Le32(1) + Le32(5) + name + Le32(-1) + "abc"},
+      {"negative name length", Le32(1) + Le32(-5) + name},
+      {"size past the end", Le32(1) + Le32(5) + name + Le32(4) + "abc"},
+      {"missing end mark", Le32(1) + Le32(5) + name + Le32(3) + "abc"},
+  };
+  for (const auto& f : forged) {
+    SCOPED_TRACE(f.title);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(DescomprimirBytes(Pack(f.raw)), XmlZipError);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  }
+  // A negative count reads as no entry.
+  EXPECT_TRUE(DescomprimirBytes(Pack(Le32(-3))).empty());
+}
+
+TEST(XmlZip, FailedWriteKeepsThePreviousContainerAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  Write(dir / "nota.xml", kNota);
+  Comprimir(dir / "c.Zip", {dir / "nota.xml"});
+  const std::string before = ReadFileBytes(dir / "c.Zip");
+
+  EXPECT_THROW(Comprimir(dir / "c.Zip", {dir / "nota.xml", dir / "faltando.xml"}), XmlZipError);
+  EXPECT_EQ(ReadFileBytes(dir / "c.Zip"), before);
+  EXPECT_THROW(Comprimir(dir / "sem-pasta" / "c.Zip", {dir / "nota.xml"}), XmlZipError);
+  EXPECT_EQ(FilesIn(dir.Path()).size(), 2u);
+}
+
+TEST(XmlZip, UnpackingReplacesAnExistingFile) {
+  TempDir dir;
+  Write(dir / "nota.xml", kNota);
+  Comprimir(dir / "c.Zip", {dir / "nota.xml"});
+  fs::create_directory(dir / "alvo");
+  Write(dir / "alvo" / "nota.xml", std::string(10000, 'z'));
+  std::string lastFile;
+  Descomprimir(dir / "c.Zip", dir / "alvo", lastFile);
+  EXPECT_EQ(lastFile, (dir / "alvo" / "nota.xml").string());
+  EXPECT_EQ(ReadFileBytes(lastFile), kNota);
+}
+
+}  // namespace
+}  // namespace shared
