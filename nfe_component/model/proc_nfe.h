@@ -1,0 +1,58 @@
+// TProcNFe: the authorisation protocol of one NF-e (protNFe) and the builder
+// of the distribution XML nfeProc (the signed NFe followed by protNFe).
+// Owns its generator; one instance per thread (no internal locking). UTC
+// offsets come from the issuing state's tzdata zone, never from process state.
+#pragma once
+
+#include <string>
+
+#include "nfe_component/model/model_codes.h"
+#include "nfe_component/model/model_xml.h"
+#include "nfe_component/model/state_time_zones.h"
+#include "platform/core/date_time.h"
+
+namespace nfe {
+
+class TProcNFe {
+ public:
+  TProcNFe() = default;
+  TProcNFe(const TProcNFe&) = delete;
+  TProcNFe& operator=(const TProcNFe&) = delete;
+
+  // Builds nfeProc into Gerador.ArquivoFormatoXML. Returns true when the
+  // generator's alert list is empty at the end; on false nothing is written
+  // and the alerts say why (missing files, key or protocol, or a receipt
+  // reply that holds no protNFe for this note).
+  // Throws: file read errors of a file that exists but cannot be read.
+  bool GerarXML();
+
+  // The generator: holds the output text and the alert list.
+  TGerador Gerador;
+  std::string ArquivoNFe;
+  std::string ArquivoRetRecibo;
+  std::string ArquivoRetSituacao;
+  TpcnTipoAmbiente tpAmb{};
+  std::string verAplic;
+  std::string chNFe;
+  platform::TDateTime dhRecbto = 0;
+  std::string nProt;
+  std::string digVal;
+  int cStat = 0;
+  std::string xMotivo;
+  std::string versao;
+  int cMsg = 0;
+  std::string xMsg;
+  std::string XMLNFe;
+  std::string XMLProt;
+
+  // Zones used for the UTC offset of dhRecbto (override for tests there).
+  StateTimeZones& FusosHorarios() { return zones_; }
+
+ private:
+  std::string ProtocoloDeCampos();
+  std::string ProtocoloDeSituacao(const std::string& reply) const;
+
+  StateTimeZones zones_;
+};
+
+}  // namespace nfe
