@@ -1,0 +1,70 @@
+// TLeitor: reads values out of an XML text by plain text search, without a
+// parse tree: cuts one group occurrence per nesting level, then finds tags and
+// attributes inside the current group and converts them by field kind.
+// Owns its texts. One thread at a time.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "nfe_component/xml/formato_campo.h"
+#include "nfe_component/xml/valor_campo.h"
+
+namespace nfe {
+
+class TLeitor {
+ public:
+  static constexpr int kNiveis = 11;
+
+  TLeitor() = default;
+
+  // The whole text being read.
+  const std::string& Arquivo() const { return arquivo_; }
+  void SetArquivo(std::string value) { arquivo_ = std::move(value); }
+  // The current group: the text cut by the last ExtrairGrupo.
+  const std::string& Grupo() const { return grupo_; }
+  void SetGrupo(std::string value) { grupo_ = std::move(value); }
+  // Cut text of nesting level 0..10 (entry 0 is Arquivo after ExtrairGrupo).
+  const std::string& Nivel(int nivel) const;
+
+  // Arquivo becomes the file's lines, each ended by CR LF. Returns true.
+  // Throws: std::system_error when the file cannot be read.
+  bool CarregarArquivo(const std::string& path);
+
+  // The text of the item-th TagInicio ... TagFim group inside the text of
+  // level nivel-1, from "<TagInicio" through "</TagFim>"; it also becomes
+  // level nivel and Grupo. Empty when absent (Grupo empty, level unchanged).
+  // Requires: 1 <= nivel <= 10 (std::out_of_range otherwise).
+  std::string ExtrairGrupo(int nivel, std::string_view TagInicio, std::string_view TagFim = {},
+                           int item = 1);
+
+  // The content of the first TAG element of Grupo (tag name compared without
+  // letter case), converted by kind: texts, integers from the digits, dates
+  // and times (day counts), decimals (exact), ...; a missing tag gives "", 0
+  // or the empty date.
+  // Throws: std::runtime_error "Tag <TAG> com conteúdo inválido. ..." for a
+  // kind the reader does not read; EConvertError for a malformed date/time.
+  ValorCampo LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
+                      std::string_view TAGparada = {});
+
+  // The text of CNPJ, or of CPF when CNPJ is blank.
+  std::string LerCNPJCPF(std::string_view TAGparada = {});
+
+  // The value of attribute Atributo inside Grupo (the first one at or after
+  // Tag when Tag is given), decoded; empty when not found.
+  std::string LerAtributo(std::string_view Atributo, std::string_view Tag = {});
+
+  // 1-based position of the last occurrence of pattern in text; 0 when none.
+  static size_t UltimaPosicao(std::string_view pattern, std::string_view text);
+  // 1-based position at or after offset of name (when it ends in "="), else of
+  // name + "=", else of name + " "; 0 when none.
+  static size_t PosAtributo(std::string_view name, std::string_view text, size_t offset);
+
+ private:
+  std::string arquivo_;
+  std::string grupo_;
+  std::array<std::string, kNiveis> niveis_;
+};
+
+}  // namespace nfe
