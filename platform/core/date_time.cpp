@@ -1,6 +1,8 @@
 #include "platform/core/date_time.h"
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace platform {
 namespace {
@@ -89,6 +91,140 @@ TDateTime FromUnixSeconds(int64_t seconds) {
   CivilFromEpoch(days, y, m, d);
   return EncodeDateTime(y, m, d, static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
                         static_cast<int>(rest % 60));
+}
+
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+void AppendNumber(std::string& out, int64_t value, size_t minDigits) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  if (value < 0) out.push_back('-');
+  if (digits.size() < minDigits) out.append(minDigits - digits.size(), '0');
+  out.append(digits);
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Reads 1..maxDigits decimal digits at `pos`.
+bool ReadField(std::string_view text, size_t& pos, size_t maxDigits, int& value) {
+  size_t n = 0;
+  value = 0;
+  while (pos < text.size() && n < maxDigits && text[pos] >= '0' && text[pos] <= '9') {
+    value = value * 10 + (text[pos] - '0');
+    ++pos;
+    ++n;
+  }
+  return n > 0;
+}
+
+}  // namespace
+
+TDateTime LocalFromUnixMilliseconds(int64_t unixMilliseconds) {
+  int64_t seconds = unixMilliseconds / 1000;
+  int64_t ms = unixMilliseconds % 1000;
+  if (ms < 0) {
+    ms += 1000;
+    --seconds;
+  }
+  const time_t t = static_cast<time_t>(seconds);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                        local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec, static_cast<int>(ms));
+}
+
+TDateTime Now() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return LocalFromUnixMilliseconds(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+std::string FormatDateTime(std::string_view pattern, TDateTime value) {
+  const DateTimeParts p = DecodeDateTime(value);
+  std::string out;
+  bool afterHour = false;
+  size_t i = 0;
+  while (i < pattern.size()) {
+    const char c = pattern[i];
+    if (c == '\'' || c == '"') {
+      const size_t close = pattern.find(c, i + 1);
+      const size_t end = close == std::string_view::npos ? pattern.size() : close;
+      out.append(pattern.substr(i + 1, end - i - 1));
+      i = end == pattern.size() ? end : end + 1;
+      continue;
+    }
+    const char lc = Lower(c);
+    size_t count = 1;
+    while (i + count < pattern.size() && Lower(pattern[i + count]) == lc) ++count;
+    switch (lc) {
+      case 'd':
+        AppendNumber(out, p.day, count >= 2 ? 2 : 1);
+        break;
+      case 'm':
+        if (afterHour) {
+          AppendNumber(out, p.minute, count >= 2 ? 2 : 1);
+          afterHour = false;
+        } else {
+          AppendNumber(out, p.month, count >= 2 ? 2 : 1);
+        }
+        break;
+      case 'y':
+        if (count <= 2) {
+          AppendNumber(out, p.year % 100, 2);
+        } else {
+          AppendNumber(out, p.year, 4);
+        }
+        break;
+      case 'h':
+        AppendNumber(out, p.hour, count >= 2 ? 2 : 1);
+        afterHour = true;
+        i += count;
+        continue;
+      case 'n':
+        AppendNumber(out, p.minute, count >= 2 ? 2 : 1);
+        break;
+      case 's':
+        AppendNumber(out, p.second, count >= 2 ? 2 : 1);
+        break;
+      case 'z':
+        AppendNumber(out, p.millisecond, count > 3 ? 3 : count);
+        break;
+      default:
+        // Separators and other characters do not end the hour's reach, so the
+        // "mm" of "hh:mm" reads as minutes.
+        out.append(pattern.substr(i, count));
+        i += count;
+        continue;
+    }
+    afterHour = false;
+    i += count;
+  }
+  return out;
+}
+
+std::optional<TDateTime> ParseDateTime(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  size_t pos = 0;
+  int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+  if (!ReadField(text, pos, 2, day) || pos >= text.size() || text[pos++] != '/') return std::nullopt;
+  if (!ReadField(text, pos, 2, month) || pos >= text.size() || text[pos++] != '/') return std::nullopt;
+  const size_t yearStart = pos;
+  if (!ReadField(text, pos, 4, year) || pos - yearStart != 4) return std::nullopt;
+  if (pos < text.size()) {
+    if (text[pos] != ' ') return std::nullopt;
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+    if (!ReadField(text, pos, 2, hour) || pos >= text.size() || text[pos++] != ':') return std::nullopt;
+    if (!ReadField(text, pos, 2, minute)) return std::nullopt;
+    if (pos < text.size()) {
+      if (text[pos++] != ':' || !ReadField(text, pos, 2, second)) return std::nullopt;
+    }
+    if (pos != text.size()) return std::nullopt;
+  }
+  if (!IsValidDate(year, month, day) || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+  return EncodeDateTime(year, month, day, hour, minute, second);
 }
 
 }  // namespace platform

@@ -1,0 +1,92 @@
+#include "platform/core/counters_file.h"
+
+#include <utility>
+
+namespace platform {
+
+CountersFile::CountersFile(std::filesystem::path path, int attempts)
+    : path_(std::move(path)), attempts_(attempts) {}
+
+std::string CountersFile::SecaoDoDia(TDateTime dia) { return FormatDateTime("dd/mm/yyyy", dia); }
+
+bool CountersFile::Read(const std::function<void(const IniFile&)>& read) const {
+  return WithFileLocked(path_, attempts_, [&] { read(IniFile::Load(path_)); });
+}
+
+bool CountersFile::Update(const std::function<void(IniFile&)>& change) {
+  return WithFileLocked(path_, attempts_, [&] {
+    IniFile ini = IniFile::Load(path_);
+    change(ini);
+    ini.Save(path_);
+  });
+}
+
+int CountersFile::LerContador(TDateTime dia, std::string_view chave) const {
+  int value = 0;
+  Read([&](const IniFile& ini) { value = ini.ReadInteger(SecaoDoDia(dia), chave, 0); });
+  return value;
+}
+
+bool CountersFile::GravarContador(TDateTime dia, std::string_view chave, int valor) {
+  return Update([&](IniFile& ini) { ini.WriteInteger(SecaoDoDia(dia), chave, valor); });
+}
+
+std::optional<int> CountersFile::Incrementar(TDateTime dia, std::string_view chave, int delta) {
+  int value = 0;
+  const bool done = Update([&](IniFile& ini) {
+    const std::string secao = SecaoDoDia(dia);
+    value = ini.ReadInteger(secao, chave, 0) + delta;
+    ini.WriteInteger(secao, chave, value);
+  });
+  if (!done) return std::nullopt;
+  return value;
+}
+
+std::optional<int> CountersFile::GravarAguardando(TDateTime dia, std::string_view chave, int n) {
+  int value = n;
+  const bool done = Update([&](IniFile& ini) {
+    const std::string secao = SecaoDoDia(dia);
+    if (n == -1) {
+      const int stored = ini.ReadInteger(secao, chave, 0);
+      value = stored > 0 ? stored - 1 : stored;
+    }
+    ini.WriteInteger(secao, chave, value);
+  });
+  if (!done) return std::nullopt;
+  return value;
+}
+
+TDateTime CountersFile::LerDataHora(std::string_view secao, std::string_view chave) const {
+  TDateTime value = 0;
+  Read([&](const IniFile& ini) {
+    value = ParseDateTime(ini.ReadString(secao, chave)).value_or(0.0);
+  });
+  return value;
+}
+
+bool CountersFile::GravarDataHora(std::string_view secao, std::string_view chave, TDateTime valor) {
+  return Update(
+      [&](IniFile& ini) { ini.WriteString(secao, chave, FormatDateTime("dd/mm/yyyy hh:mm:ss", valor)); });
+}
+
+TDateTime CountersFile::UltimoSincronismoOmie() const {
+  return LerDataHora(kSecaoUltimoSincronismoOmie, kChaveUltimoSincronismoOmie);
+}
+
+bool CountersFile::GravarUltimoSincronismoOmie(TDateTime valor) {
+  return GravarDataHora(kSecaoUltimoSincronismoOmie, kChaveUltimoSincronismoOmie, valor);
+}
+
+int CountersFile::LerIntervaloOmie() const {
+  int value = 0;
+  Read([&](const IniFile& ini) {
+    value = ini.ReadInteger(kSecaoSincronismoOmie, kChaveIntervaloTempo, kIntervaloOmiePadrao);
+  });
+  return value;
+}
+
+bool CountersFile::GravarIntervaloOmie(int minutos) {
+  return Update([&](IniFile& ini) { ini.WriteInteger(kSecaoSincronismoOmie, kChaveIntervaloTempo, minutos); });
+}
+
+}  // namespace platform

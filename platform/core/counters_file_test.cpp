@@ -1,0 +1,142 @@
+#include "platform/core/counters_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/core/file_gate.h"
+#include "platform/core/test_folder.h"
+
+namespace platform {
+namespace {
+
+using platform::testing::ReadFileBytes;
+using platform::testing::TestFolder;
+
+// Another process holding the file exclusively, as long as the object lives.
+class ForeignHolder {
+ public:
+  explicit ForeignHolder(const std::filesystem::path& file) {
+    int ready[2];
+    int release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(release[1]);
+      const int fd = ::open(file.c_str(), O_RDWR | O_CREAT, 0644);
+      const char ok = (fd >= 0 && ::flock(fd, LOCK_EX) == 0) ? '1' : '0';
+      (void)!::write(ready[1], &ok, 1);
+      char done;
+      (void)!::read(release[0], &done, 1);  // returns when the parent closes its end
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    releaseFd_ = release[1];
+    char ok = '0';
+    holding_ = ::read(ready[0], &ok, 1) == 1 && ok == '1';
+    ::close(ready[0]);
+  }
+  ~ForeignHolder() {
+    if (releaseFd_ >= 0) ::close(releaseFd_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  bool holding() const { return holding_; }
+
+ private:
+  pid_t pid_ = -1;
+  int releaseFd_ = -1;
+  bool holding_ = false;
+};
+
+const TDateTime kDia = EncodeDateTime(2024, 3, 5, 10, 30);
+
+TEST(FileGate, GivesUpAfterItsAttemptsWhileAnotherProcessHoldsTheFile) {
+  TestFolder folder;
+  const auto file = folder.path() / "status_zozerirorad.txt";
+  {
+    ForeignHolder holder(file);
+    ASSERT_TRUE(holder.holding());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(AguardaArquivoDisponivel(file, kGateAttempts));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // 100 tries 5 ms apart: about half a second, never an instant refusal.
+    EXPECT_GE(elapsed, std::chrono::milliseconds(450));
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
+  }
+  EXPECT_TRUE(AguardaArquivoDisponivel(file, kGateAttempts));
+}
+
+TEST(FileGate, CreatesFolderAndFileAndRefusesZeroAttempts) {
+  TestFolder folder;
+  const auto file = folder.path() / "novo" / "regras.ini";
+  EXPECT_FALSE(AguardaArquivoDisponivel(file, 0));
+  EXPECT_TRUE(AguardaArquivoDisponivel(file, 1));
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(std::filesystem::file_size(file), 0u);
+}
+
+TEST(CountersFile, ReadsGiveDefaultsWhenAnotherProcessHoldsTheFile) {
+  TestFolder folder;
+  CountersFile counters(folder.path() / "status_zozerirorad.txt", 10);
+  ASSERT_TRUE(counters.GravarContador(kDia, kNfceSefazSucesso, 7));
+  ASSERT_TRUE(counters.GravarIntervaloOmie(12));
+  ForeignHolder holder(counters.Path());
+  ASSERT_TRUE(holder.holding());
+  EXPECT_EQ(counters.LerContador(kDia, kNfceSefazSucesso), 0);
+  EXPECT_EQ(counters.LerIntervaloOmie(), 0);
+  EXPECT_FALSE(counters.Incrementar(kDia, kNfceSefazSucesso).has_value());
+  EXPECT_FALSE(counters.GravarIntervaloOmie(3));
+}
+
+TEST(CountersFile, ThreadsIncrementingDifferentKeysLoseNothing) {
+  TestFolder folder;
+  CountersFile counters(folder.path() / "status_zozerirorad.txt");
+  constexpr int kTimes = 1000;
+  auto run = [&counters](std::string_view key) {
+    for (int i = 0; i < kTimes; ++i) ASSERT_TRUE(counters.Incrementar(kDia, key).has_value());
+  };
+  std::thread a(run, kNfceSefazSucesso);
+  std::thread b(run, kNfceOmieSucesso);
+  a.join();
+  b.join();
+  EXPECT_EQ(counters.LerContador(kDia, kNfceSefazSucesso), kTimes);
+  EXPECT_EQ(counters.LerContador(kDia, kNfceOmieSucesso), kTimes);
+}
+
+TEST(CountersFile, ValuesAndDefaultsFollowTheFileLayout) {
+  TestFolder folder;
+  CountersFile counters(folder.path() / "status_zozerirorad.txt");
+  EXPECT_EQ(counters.LerContador(kDia, kSaibSucesso), 0);
+  EXPECT_EQ(counters.LerIntervaloOmie(), 5);
+  EXPECT_EQ(counters.UltimoSincronismoOmie(), 0.0);
+
+  // Pending counts: -1 takes one from what is stored, never below zero.
+  EXPECT_EQ(counters.GravarAguardando(kDia, kNfceSefazAguardando, -1), 0);
+  EXPECT_EQ(counters.GravarAguardando(kDia, kNfceSefazAguardando, 5), 5);
+  EXPECT_EQ(counters.GravarAguardando(kDia, kNfceSefazAguardando, -1), 4);
+  EXPECT_EQ(counters.Incrementar(kDia, kNfceSefazSucesso), 1);
+
+  const TDateTime stamp = EncodeDateTime(2024, 3, 5, 14, 7, 9);
+  EXPECT_TRUE(counters.GravarUltimoSincronismoOmie(stamp));
+  EXPECT_EQ(counters.UltimoSincronismoOmie(), stamp);
+  EXPECT_TRUE(counters.GravarIntervaloOmie(15));
+  EXPECT_EQ(counters.LerIntervaloOmie(), 15);
+
+  EXPECT_EQ(ReadFileBytes(counters.Path()),
+            "[05/03/2024]\r\nNFCE_SEFAZ_AGUARDANDO=4\r\nNFCE_SEFAZ_SUCESSO=1\r\n"
+            "[OMIE_ULTIMO_SINCROMISMO]\r\nNFCE_OMIE_SUCESSO=05/03/2024 14:07:09\r\n"
+            "[SINCRONISMO_OMIE]\r\nINTERVALO_TEMPO=15\r\n");
+  // The next day has its own section.
+  EXPECT_EQ(counters.LerContador(kDia + 1, kNfceSefazSucesso), 0);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,62 @@
+// The file gate: exclusive access to a shared local file (counters, queue
+// rules, logs) for the threads of this process and for other processes.
+// A held FileGate is owned by one thread; the functions are thread-safe.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <utility>
+
+namespace platform {
+
+// Every caller of the gate in the programs tries this many times, 5 ms apart.
+inline constexpr int kGateAttempts = 100;
+inline constexpr std::chrono::milliseconds kGatePause{5};
+
+// A held, exclusive claim on one file: a process-wide mutex for the path plus
+// an flock on the file, so a read-modify-write done while it is held cannot
+// interleave with another holder in this or any other process. Move-only;
+// releases on destruction.
+class FileGate {
+ public:
+  FileGate() = default;
+  FileGate(FileGate&& other) noexcept;
+  FileGate& operator=(FileGate&& other) noexcept;
+  FileGate(const FileGate&) = delete;
+  FileGate& operator=(const FileGate&) = delete;
+  ~FileGate();
+
+  // Creates the file's folder and the file when missing, then tries up to
+  // `attempts` times, `kGatePause` apart, to hold the file exclusively.
+  // Returns a gate that is not Held() when every try failed. Never throws
+  // for file-system reasons.
+  static FileGate Acquire(const std::filesystem::path& file, int attempts = kGateAttempts);
+
+  bool Held() const { return fd_ >= 0; }
+  explicit operator bool() const { return Held(); }
+
+  // Gives the file up; no effect when not held.
+  void Release();
+
+ private:
+  std::unique_lock<std::timed_mutex> threadLock_;
+  int fd_ = -1;
+};
+
+// Runs `fn` while holding the gate of `file`. Returns false without running
+// it when the gate was never granted.
+template <typename Fn>
+bool WithFileLocked(const std::filesystem::path& file, int attempts, Fn&& fn) {
+  FileGate gate = FileGate::Acquire(file, attempts);
+  if (!gate) return false;
+  std::forward<Fn>(fn)();
+  return true;
+}
+
+// The gate as the programs call it: true when the file could be had
+// exclusively within `tentativas` tries (it is released again at once),
+// false otherwise. Creates the folder and the file when missing.
+bool AguardaArquivoDisponivel(const std::filesystem::path& arquivo, int tentativas);
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// Folders and files the programs find at run time: the executable's folder,
+// a private temporary folder for this process, the install folder, Windows
+// style relative paths, file versions. All functions are thread-safe.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The running executable's folder with a trailing "/".
+std::string CaminhoExecutavel();
+
+// The running executable's full path.
+std::filesystem::path ExecutavelAtual();
+
+// This process's own temporary folder with a trailing "/": created on first
+// use under $TMPDIR (or /tmp) with mode 0700, and removed with its content
+// when the process exits normally. Another process or user cannot see or
+// replace the files in it. Throws FileError when it cannot be created.
+std::string GetTempDirectory();
+
+// A path as the Windows programs write it, relative ("db\varejon.gdb") or
+// not, with its backslashes turned into "/".
+std::string CaminhoLocal(std::string_view caminhoWindows);
+
+// The value of the environment variable `nome`; empty when absent.
+std::string LeVariavelAmbiente(std::string_view nome);
+
+// The environment's VAREJONDIR, or the executable's folder when that is empty.
+std::string GetInstallDIR();
+
+// "major.minor.release.build" of a program or module of this system (the
+// version compiled into it); "0.0.0.0" for a file without one or that cannot
+// be read.
+std::string GetFileVersionStr(const std::filesystem::path& arquivo);
+
+// The version compiled into this program, "major.minor.release.build".
+std::string VersaoCompilada();
+
+}  // namespace platform
