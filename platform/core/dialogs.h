@@ -1,0 +1,103 @@
+// Dialogs: the messages the programs show the user (`Alerta`) and the wait
+// box (`MSGAguarde`), behind an interface so that logic runs without a screen.
+// The Qt edition lives in platform/ui; ScriptedDialogs answers in tests.
+// Implementations state their own thread rules; ScriptedDialogs is thread-safe.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// Results of Alerta, as the programs compare them.
+inline constexpr int kMrNone = 0;  // nothing could be shown
+inline constexpr int kMrOk = 1;
+inline constexpr int kMrYes = 6;
+inline constexpr int kMrNo = 7;
+
+// Kinds of Alerta.
+inline constexpr int kAlertaInformacao = 0;
+inline constexpr int kAlertaAviso = 1;
+inline constexpr int kAlertaErro = 2;
+
+// The wait box keeps at most this many characters of its text.
+inline constexpr size_t kAguardeMaxCaracteres = 170;
+
+struct AlertaPedido {
+  std::string mensagem;
+  int tipo = kAlertaInformacao;
+  bool confirmar = false;
+  // File of the active module whose version goes into the caption; empty for
+  // the running program.
+  std::string bplAtiva;
+};
+
+struct AguardePedido {
+  std::string texto;  // already cut to kAguardeMaxCaracteres
+  bool mostrar = false;
+  bool fundo = false;
+};
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // Shows `mensagem` (kind 0 information, 1 warning, 2 error) with Yes/No
+  // buttons when `confirmar`, OK otherwise, and waits for the answer.
+  // Returns kMrOk, kMrYes or kMrNo, or kMrNone when nothing could be shown.
+  int Alerta(std::string_view mensagem, int tipo, bool confirmar = false,
+             std::string_view bplAtiva = {});
+
+  // Shows (`mostrar`) or closes the wait box with `texto` under its title,
+  // over a dark backdrop when `fundo`. A shown box is updated in place.
+  void MSGAguarde(std::string_view texto, bool mostrar, bool fundo = false);
+
+ protected:
+  virtual int DoAlerta(const AlertaPedido& pedido) = 0;
+  virtual void DoMSGAguarde(const AguardePedido& pedido) = 0;
+};
+
+// Answers dialogs from a queue and records every call. When the queue is
+// empty a confirmation gets kMrYes and anything else kMrOk.
+class ScriptedDialogs : public Dialogs {
+ public:
+  void QueueAnswer(int answer);
+  std::vector<AlertaPedido> Alertas() const;
+  std::vector<AguardePedido> Aguardes() const;
+
+ protected:
+  int DoAlerta(const AlertaPedido& pedido) override;
+  void DoMSGAguarde(const AguardePedido& pedido) override;
+
+ private:
+  mutable std::mutex mutex_;
+  std::deque<int> answers_;
+  std::vector<AlertaPedido> alertas_;
+  std::vector<AguardePedido> aguardes_;
+};
+
+// "Varejon Sistemas Comerciais [" + versao + "]".
+std::string AlertaCaption(std::string_view versao);
+
+// The version Alerta shows: that of `bplAtiva` when the file exists, of the
+// running program otherwise.
+std::string VersaoAlerta(const std::filesystem::path& bplAtiva);
+
+// Caption of the plain message box: "Varejon Automação [" + the first three
+// digits of `tag`, each followed by ".", + the fourth to sixth digits + "]";
+// 123456 gives "Varejon Automação [1.2.3.456]".
+std::string AlertaMessageBoxCaption(int tag);
+
+// The first `maxCharacters` characters (not bytes) of UTF-8 `text`.
+std::string CortaTexto(std::string_view text, size_t maxCharacters);
+
+// Position that centres a window of the given size in a client area:
+// (client width / 2 - width / 2, likewise for the height), negatives as 0.
+std::pair<int, int> CentralizaForm(int largura, int altura, int larguraCliente, int alturaCliente);
+
+}  // namespace platform

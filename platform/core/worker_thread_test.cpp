@@ -1,0 +1,90 @@
+#include "platform/core/worker_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+namespace platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Counts passes and waits "forever" between them, like the queue workers.
+class CountingWorker : public WorkerThread {
+ public:
+  using WorkerThread::WorkerThread;
+  ~CountingWorker() override { StopAndJoin(); }
+  std::atomic<int> passes{0};
+  std::atomic<std::thread::id> ranOn;
+
+ protected:
+  void Execute() override {
+    ranOn = std::this_thread::get_id();
+    while (!Terminated()) {
+      ++passes;
+      Esperar(std::chrono::hours(24 * 14));
+    }
+  }
+};
+
+TEST(WorkerThread, TerminateEndsALongWaitAndOnTerminateRunsOnTheUiThread) {
+  TaskQueue ui;
+  auto worker = std::make_unique<CountingWorker>(ui.Poster());
+  std::thread::id handlerThread;
+  worker->SetOnTerminate([&] {
+    handlerThread = std::this_thread::get_id();
+    worker.reset();  // the owner lets go of the worker in its handler
+  });
+  worker->Start();
+  while (worker->passes.load() == 0) std::this_thread::yield();
+  worker->Terminate();
+  // The handler arrives on the "UI" queue, and only there.
+  ASSERT_TRUE(ui.RunOne(10s));
+  EXPECT_EQ(handlerThread, std::this_thread::get_id());
+  EXPECT_EQ(worker, nullptr);
+}
+
+class FailingWorker : public WorkerThread {
+ protected:
+  void Execute() override { throw std::runtime_error("falhou"); }
+};
+
+TEST(WorkerThread, KeepsTheExceptionThatEscapedExecute) {
+  FailingWorker worker;
+  bool handled = false;
+  worker.SetOnTerminate([&] { handled = true; });
+  worker.Start();
+  worker.WaitFor();
+  EXPECT_TRUE(worker.Finished());
+  EXPECT_TRUE(handled);  // no poster: ran on the worker before it ended
+  ASSERT_TRUE(worker.FatalException());
+  EXPECT_THROW(std::rethrow_exception(worker.FatalException()), std::runtime_error);
+}
+
+TEST(WorkerThread, TerminatedBeforeStartRunsNoPass) {
+  CountingWorker worker;
+  worker.Terminate();
+  worker.Start();
+  worker.WaitFor();
+  EXPECT_EQ(worker.passes.load(), 0);
+  EXPECT_TRUE(worker.Finished());
+}
+
+TEST(InterruptibleWait, NotifyAndStopEndTheWait) {
+  InterruptibleWait wait;
+  std::stop_source stop;
+  wait.Notify();
+  EXPECT_FALSE(wait.WaitFor(std::chrono::hours(1), stop.get_token()));
+  std::thread stopper([&] { stop.request_stop(); });
+  EXPECT_TRUE(wait.WaitFor(std::chrono::hours(1), stop.get_token()));
+  stopper.join();
+  EXPECT_TRUE(wait.WaitFor(1ms, stop.get_token()));
+  std::stop_source fresh;
+  EXPECT_FALSE(wait.WaitFor(1ms, fresh.get_token()));
+}
+
+}  // namespace
+}  // namespace platform
