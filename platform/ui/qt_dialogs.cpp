@@ -1,0 +1,264 @@
+#include "platform/ui/qt_dialogs.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QThread>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace platform {
+namespace {
+
+constexpr int kBoxWidth = 329;
+constexpr int kBoxHeightWithText = 203;
+constexpr int kBoxHeightWithoutText = 110;
+constexpr int kTextAreaHeight = 74;
+constexpr const char* kTextLabelName = "lblAguardeTexto";
+
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The wait box's picture: an hourglass drawn at run time.
+QPixmap AguardePicture() {
+  QPixmap pixmap(64, 64);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::white, 3));
+  painter.drawLine(14, 6, 50, 6);
+  painter.drawLine(14, 58, 50, 58);
+  QPainterPath glass;
+  glass.moveTo(18, 8);
+  glass.lineTo(46, 8);
+  glass.lineTo(34, 32);
+  glass.lineTo(46, 56);
+  glass.lineTo(18, 56);
+  glass.lineTo(30, 32);
+  glass.closeSubpath();
+  painter.drawPath(glass);
+  painter.setBrush(QColor(240, 240, 240));
+  painter.setPen(Qt::NoPen);
+  QPainterPath sand;
+  sand.moveTo(24, 54);
+  sand.lineTo(40, 54);
+  sand.lineTo(32, 42);
+  sand.closeSubpath();
+  painter.drawPath(sand);
+  return pixmap;
+}
+
+void CenterOnScreen(QWidget* window) {
+  QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->geometry();
+  window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+}  // namespace
+
+QtDialogs::QtDialogs(QtDialogsOptions options) : options_(std::move(options)) {}
+
+QtDialogs::~QtDialogs() {
+  if (box_) delete box_.data();
+  if (backdrop_) delete backdrop_.data();
+}
+
+bool QtDialogs::OnUiThread(const char* what, const std::string& detail,
+                           const std::function<void()>& task) {
+  if (QCoreApplication::instance() == nullptr) return false;
+  if (QThread::currentThread() == thread()) {
+    task();
+    return true;
+  }
+  if (options_.log) options_.log(std::string(what) + " chamado de outra thread: " + detail);
+  return QMetaObject::invokeMethod(this, task, Qt::BlockingQueuedConnection);
+}
+
+int QtDialogs::DoAlerta(const AlertaPedido& pedido) {
+  int result = kMrNone;
+  OnUiThread("Alerta", pedido.mensagem, [&] { result = ShowAlerta(pedido); });
+  return result;
+}
+
+void QtDialogs::DoMSGAguarde(const AguardePedido& pedido) {
+  OnUiThread("MSGAguarde", pedido.mostrar ? pedido.texto : "(fechar)", [&] { ShowAguarde(pedido); });
+}
+
+int QtDialogs::ShowAlerta(const AlertaPedido& pedido) {
+  try {
+    QMessageBox box;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    if (options_.messageBoxStyle) {
+      if (pedido.tipo < kAlertaInformacao || pedido.tipo > kAlertaErro) return kMrNone;
+      icon = pedido.tipo == kAlertaErro ? QMessageBox::Critical : QMessageBox::Warning;
+      box.setWindowTitle(FromUtf8(AlertaMessageBoxCaption(options_.tag)));
+      box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    } else {
+      if (pedido.tipo == kAlertaInformacao) icon = QMessageBox::Information;
+      if (pedido.tipo == kAlertaAviso) icon = QMessageBox::Warning;
+      if (pedido.tipo == kAlertaErro) icon = QMessageBox::Critical;
+      box.setWindowTitle(FromUtf8(AlertaCaption(VersaoAlerta(pedido.bplAtiva))));
+      if (!QApplication::windowIcon().isNull()) box.setWindowIcon(QApplication::windowIcon());
+    }
+    box.setIcon(icon);
+    box.setText(FromUtf8(pedido.mensagem));
+    if (pedido.confirmar) {
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::Yes);
+    } else {
+      box.setStandardButtons(QMessageBox::Ok);
+    }
+    if (options_.beforeShow) options_.beforeShow(box);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked == box.button(QMessageBox::Yes)) return kMrYes;
+    if (clicked == box.button(QMessageBox::No)) return kMrNo;
+    if (clicked == box.button(QMessageBox::Ok)) return kMrOk;
+    return kMrNone;
+  } catch (const std::exception&) {
+    return kMrNone;
+  }
+}
+
+void QtDialogs::ShowAguarde(const AguardePedido& pedido) {
+  if (!pedido.mostrar) {
+    if (box_) box_->close();
+    if (backdrop_) backdrop_->close();
+    return;
+  }
+  if (box_) {
+    SetAguardeText(pedido.texto);
+    if (backdrop_ && backdrop_->isVisible()) {
+      SetaFoco(backdrop_);
+      box_->move(backdrop_->geometry().center() - QPoint(box_->width() / 2, box_->height() / 2));
+      box_->raise();
+    } else if (box_->isVisible()) {
+      SetaFoco(box_);
+    }
+  } else {
+    try {
+      BuildAguarde(pedido);
+    } catch (const std::exception& e) {
+      QMessageBox::critical(nullptr, QString(),
+                            QStringLiteral("funcoes erro na criação do form aguarde.\r") + e.what());
+    }
+  }
+  QCoreApplication::processEvents();
+}
+
+void QtDialogs::BuildAguarde(const AguardePedido& pedido) {
+  QWidget* parent = nullptr;
+  if (pedido.fundo) {
+    auto* backdrop = new QWidget(options_.mainWindow, Qt::Window | Qt::FramelessWindowHint);
+    backdrop->setAttribute(Qt::WA_DeleteOnClose);
+    backdrop->setObjectName(QStringLiteral("frmAguardeFundo"));
+    backdrop->setAutoFillBackground(true);
+    QPalette palette = backdrop->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    backdrop->setPalette(palette);
+    backdrop->setWindowOpacity(160.0 / 255.0);
+    QWidget* panel = options_.mainWindow != nullptr
+                         ? options_.mainWindow->findChild<QWidget*>(QStringLiteral("panelPrincipal"))
+                         : nullptr;
+    if (panel != nullptr) {
+      const QPoint topLeft = panel->mapToGlobal(QPoint(0, 0));
+      backdrop->setGeometry(topLeft.x() + 4, topLeft.y(), panel->width(), panel->height());
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      backdrop->setGeometry(screen->geometry());
+    }
+    backdrop->show();
+    backdrop_ = backdrop;
+    parent = backdrop;
+  } else {
+    QWidget* active = QApplication::activeWindow();
+    if (active != nullptr) {
+      parent = active->isVisible() ? active : nullptr;
+    } else {
+      parent = options_.mainWindow;
+    }
+  }
+
+  Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+  if (backdrop_) flags |= Qt::WindowStaysOnTopHint;
+  auto* box = new QWidget(parent, flags);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setObjectName(QStringLiteral("frmAguarde"));
+  box->setAutoFillBackground(true);
+  QPalette palette = box->palette();
+  palette.setColor(QPalette::Window, QColor(169, 169, 169));
+  palette.setColor(QPalette::WindowText, Qt::white);
+  box->setPalette(palette);
+
+  auto* layout = new QVBoxLayout(box);
+  auto* header = new QHBoxLayout();
+  auto* picture = new QLabel(box);
+  picture->setPixmap(AguardePicture());
+  picture->setFixedSize(64, 64);
+  auto* title = new QLabel(QStringLiteral("A G U A R D E"), box);
+  title->setObjectName(QStringLiteral("lblAguardeTitulo"));
+  QFont titleFont(QStringLiteral("Segoe UI"), 16);
+  titleFont.setBold(true);
+  title->setFont(titleFont);
+  header->addWidget(picture);
+  header->addWidget(title, 1, Qt::AlignCenter);
+  layout->addLayout(header);
+  auto* text = new QLabel(box);
+  text->setObjectName(QString::fromLatin1(kTextLabelName));
+  text->setFont(QFont(QStringLiteral("Segoe UI"), 10));
+  text->setAlignment(Qt::AlignCenter);
+  text->setWordWrap(true);
+  layout->addWidget(text);
+  box_ = box;
+  SetAguardeText(pedido.texto);
+
+  if (backdrop_ || parent == nullptr) {
+    CenterOnScreen(box);
+  } else {
+    CentralizaForm(box, parent);
+  }
+  box->show();
+}
+
+void QtDialogs::SetAguardeText(const std::string& texto) {
+  auto* label = box_->findChild<QLabel*>(QString::fromLatin1(kTextLabelName));
+  const QString text = FromUtf8(texto);
+  if (label != nullptr && label->text() != text) label->setText(text);
+  const bool hasText = !texto.empty();
+  if (label != nullptr) label->setFixedHeight(hasText ? kTextAreaHeight : 0);
+  box_->setFixedSize(kBoxWidth, hasText ? kBoxHeightWithText : kBoxHeightWithoutText);
+}
+
+bool SetaFoco(QWidget* janela) {
+  if (janela == nullptr) return false;
+  if (janela->isMinimized()) janela->showNormal();
+  if (janela->isActiveWindow()) return true;
+  janela->raise();
+  janela->activateWindow();
+  return janela->isActiveWindow();
+}
+
+void CentralizaForm(QWidget* janela, QWidget* controle) {
+  if (janela == nullptr || controle == nullptr) return;
+  const auto [left, top] =
+      CentralizaForm(janela->width(), janela->height(), controle->width(), controle->height());
+  // A top-level window is placed in screen coordinates.
+  const QPoint origin = janela->isWindow() ? controle->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+  janela->move(origin + QPoint(left, top));
+}
+
+UiPoster QtUiPoster(QObject* context) {
+  QPointer<QObject> target = context != nullptr ? context : QCoreApplication::instance();
+  return [target](std::function<void()> task) {
+    if (target) QMetaObject::invokeMethod(target.data(), std::move(task), Qt::QueuedConnection);
+  };
+}
+
+}  // namespace platform

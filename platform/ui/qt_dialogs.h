@@ -1,0 +1,75 @@
+// QtDialogs: Alerta and the "A G U A R D E" wait box on Qt widgets. The object
+// lives on the user-interface thread; calls from other threads are handed to
+// that thread and wait for it (so that thread must keep its event loop
+// running), and no widget is touched anywhere else. Also SetaFoco and
+// CentralizaForm for widgets, and a poster onto the UI thread.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "platform/core/dialogs.h"
+#include "platform/core/worker_thread.h"
+
+class QMessageBox;
+
+namespace platform {
+
+struct QtDialogsOptions {
+  // Receives one line for every call that came from another thread.
+  std::function<void(const std::string&)> log;
+  // The program's main window: owner of the backdrop and of a wait box with
+  // no active window. May be null.
+  QWidget* mainWindow = nullptr;
+  // Show the plain message box instead (warning icon for kinds 0 and 1,
+  // nothing shown for kinds other than 0-2), captioned from `tag`.
+  bool messageBoxStyle = false;
+  int tag = 0;
+  // Called with each message box right before it is shown (tests answer it).
+  std::function<void(QMessageBox&)> beforeShow;
+};
+
+class QtDialogs : public QObject, public Dialogs {
+ public:
+  // Requires: created on the user-interface thread, with a QApplication.
+  explicit QtDialogs(QtDialogsOptions options = {});
+  ~QtDialogs() override;
+
+  // The wait box while it is shown, else null (UI thread only).
+  QWidget* WaitBox() const { return box_; }
+  QWidget* Backdrop() const { return backdrop_; }
+
+ protected:
+  int DoAlerta(const AlertaPedido& pedido) override;
+  void DoMSGAguarde(const AguardePedido& pedido) override;
+
+ private:
+  int ShowAlerta(const AlertaPedido& pedido);
+  void ShowAguarde(const AguardePedido& pedido);
+  void BuildAguarde(const AguardePedido& pedido);
+  void SetAguardeText(const std::string& texto);
+  // Runs `task` on the UI thread and waits for it; false when there is no
+  // application to run it.
+  bool OnUiThread(const char* what, const std::string& detail, const std::function<void()>& task);
+
+  QtDialogsOptions options_;
+  QPointer<QWidget> box_;
+  QPointer<QWidget> backdrop_;
+};
+
+// Brings `janela` to the front, restoring it when minimised; true when it is
+// then the active window. UI thread only.
+bool SetaFoco(QWidget* janela);
+
+// Places `janela` centred in the client area of `controle` (negative left or
+// top become 0). UI thread only.
+void CentralizaForm(QWidget* janela, QWidget* controle);
+
+// A poster that runs tasks on the thread of `context` (the application
+// object by default) through its event loop.
+UiPoster QtUiPoster(QObject* context = nullptr);
+
+}  // namespace platform
