@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "nfe_component/codes/enum_codes.h"
+#include "nfe_component/codes/conversao_dfe.h"
 #include "nfe_component/xml/fiscal_xml_document.h"
 #include "nfe_component/xml/signature.h"
 #include "nfe_component/xml/tipo_campo.h"

@@ -1,0 +1,313 @@
+#include "nfe_component/xml/leitor.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "nfe_component/util/texto.h"
+#include "nfe_component/xml/exceptions.h"
+#include "nfe_component/xml/texto_xml.h"
+#include "platform/core/date_time.h"
+
+namespace nfe {
+
+namespace {
+
+std::string TrimDireita(std::string_view texto) {
+  while (!texto.empty() && static_cast<unsigned char>(texto.back()) <= ' ')
+    texto.remove_suffix(1);
+  return std::string(texto);
+}
+
+// Position (0-based) of "</tag>" in `texto`, or else of "</tag:"; npos when
+// neither occurs.
+size_t PosFechamento(std::string_view texto, std::string_view tag) {
+  const std::string fecha = "</" + std::string(tag);
+  size_t pos = texto.find(fecha + ">");
+  if (pos == std::string_view::npos) pos = texto.find(fecha + ":");
+  return pos;
+}
+
+int Numero(std::string_view conteudo, size_t inicio1, size_t n) {
+  return LerNumeroFixo(conteudo, inicio1, n);
+}
+
+platform::TDateTime Data(int ano, int mes, int dia) {
+  if (!platform::IsValidDate(ano, mes, dia))
+    throw EConvertError("Data inválida: " + std::to_string(dia) + "/" + std::to_string(mes) +
+                        "/" + std::to_string(ano));
+  return platform::EncodeDateTime(ano, mes, dia);
+}
+
+platform::TDateTime Hora(int hora, int minuto, int segundo) {
+  if (hora < 0 || hora > 23 || minuto < 0 || minuto > 59 || segundo < 0 || segundo > 59)
+    throw EConvertError("Hora inválida: " + std::to_string(hora) + ":" + std::to_string(minuto) +
+                        ":" + std::to_string(segundo));
+  return (hora * 3600 + minuto * 60 + segundo) / 86400.0;
+}
+
+int SegundosOuZero(std::string_view conteudo, size_t inicio1) {
+  try {
+    return Numero(conteudo, inicio1, 2);
+  } catch (const EConvertError&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+const std::string& TLeitor::Nivel(int nivel) const {
+  if (nivel < 0 || nivel >= kNiveis) throw std::out_of_range("TLeitor::Nivel");
+  // Level 0 is always the whole text; reading it in place avoids copying a
+  // large document once per group cut.
+  return nivel == 0 ? arquivo_ : niveis_[static_cast<size_t>(nivel)];
+}
+
+bool TLeitor::CarregarArquivo(const std::string& path) {
+  std::ifstream arquivo(path, std::ios::binary);
+  if (!arquivo)
+    throw std::system_error(errno, std::generic_category(), "Não foi possível abrir " + path);
+  std::string bruto((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  if (arquivo.bad())
+    throw std::system_error(errno, std::generic_category(), "Não foi possível ler " + path);
+  std::string_view texto(bruto);
+  if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
+  std::string resultado;
+  resultado.reserve(texto.size() + 2);
+  size_t i = 0;
+  while (i < texto.size()) {
+    size_t fim = texto.find_first_of("\r\n", i);
+    if (fim == std::string_view::npos) {
+      resultado.append(texto.substr(i));
+      resultado += "\r\n";
+      break;
+    }
+    resultado.append(texto.substr(i, fim - i));
+    resultado += "\r\n";
+    i = fim + ((texto[fim] == '\r' && fim + 1 < texto.size() && texto[fim + 1] == '\n') ? 2 : 1);
+  }
+  arquivo_ = std::move(resultado);
+  return true;
+}
+
+std::string TLeitor::ExtrairGrupo(int nivel, std::string_view TagInicio, std::string_view TagFim,
+                                  int item) {
+  if (nivel < 1 || nivel >= kNiveis) throw std::out_of_range("TLeitor::ExtrairGrupo: nível");
+  const std::string inicio = Trim(TagInicio);
+  std::string fim = Trim(TagFim);
+  if (fim.empty()) fim = inicio;
+  grupo_.clear();
+
+  std::string_view x(Nivel(nivel - 1));
+  const std::string fechamento = "</" + fim + ">";
+  for (int i = 1; i < item; ++i) {
+    size_t pos = x.find(fechamento);
+    if (pos == std::string_view::npos) return {};
+    x.remove_prefix(pos + fechamento.size());
+  }
+
+  // Up to the first closing tag (and one character more), so the opening tag
+  // found next belongs to this occurrence.
+  size_t b = PosFechamento(x, fim);
+  if (b == std::string_view::npos) return {};
+  x = x.substr(0, b + fim.size() + 4);
+
+  size_t abertura = x.find("<" + inicio + ">");
+  if (abertura == std::string_view::npos) abertura = x.find("<" + inicio + " ");
+  if (abertura == std::string_view::npos) abertura = x.find("<" + inicio + ":");
+  if (abertura == std::string_view::npos) return {};
+  x.remove_prefix(abertura);
+
+  size_t c = PosFechamento(x, fim);
+  if (c == std::string_view::npos) return {};
+  std::string resultado = TrimDireita(x.substr(0, c + fim.size() + 3));
+  niveis_[static_cast<size_t>(nivel)] = resultado;
+  grupo_ = resultado;
+  return resultado;
+}
+
+ValorCampo TLeitor::LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
+                             std::string_view TAGparada) {
+  const std::string T = MaiusculasAscii(Trim(TAG));
+  const std::string G = MaiusculasAscii(grupo_);
+  const std::string abre = "<" + T + ">";
+  const std::string fecha = "</" + T + ">";
+  const std::string parada = MaiusculasAscii(Trim(TAGparada));
+
+  // 1-based positions, 0 when absent, as the comparisons below need.
+  auto pos1 = [&](const std::string& padrao) -> size_t {
+    size_t p = G.find(padrao);
+    return p == std::string::npos ? 0 : p + 1;
+  };
+  const size_t i = pos1(abre);
+  size_t f;
+  if (!parada.empty()) {
+    f = pos1("<" + parada + ">");
+    if (f == 0) f = i;
+  } else {
+    f = pos1(fecha);
+  }
+
+  std::string conteudo;
+  if (f >= i) {
+    size_t inicio = std::string::npos;
+    if (i > 0) {
+      inicio = i - 1 + abre.size();
+    } else if (f > 0) {
+      // The tag carries attributes: its content starts after the ">" that
+      // ends the opening tag.
+      size_t maior = grupo_.rfind('>', f - 1);
+      if (maior != std::string::npos) inicio = maior + 1;
+    }
+    size_t fim = G.find(fecha);
+    if (inicio != std::string::npos && fim != std::string::npos && fim >= inicio)
+      conteudo = Trim(std::string_view(grupo_).substr(inicio, fim - inicio));
+  }
+
+  const std::string_view c(conteudo);
+  switch (kind) {
+    case fcTexto:
+      return DecodificarEntidades(conteudo);
+    case fcDigitos:
+      return conteudo;
+    case fcInteiro: {
+      if (conteudo.empty()) return 0;
+      return static_cast<int32_t>(InteiroDosDigitos(conteudo, true));
+    }
+    case fcInteiro64:
+      if (conteudo.empty()) return int64_t{0};
+      return InteiroDosDigitos(conteudo, false);
+    case fcData:
+      if (conteudo.empty()) return ValorCampo::DataHora(0);
+      return ValorCampo::DataHora(Data(Numero(c, 1, 4), Numero(c, 6, 2), Numero(c, 9, 2)));
+    case fcDataHora: {
+      if (conteudo.empty()) return ValorCampo::DataHora(0);
+      platform::TDateTime data, hora;
+      if (conteudo.find('/') != std::string::npos) {
+        data = Data(Numero(c, 7, 4), Numero(c, 4, 2), Numero(c, 1, 2));
+        size_t h = (c.size() > 10 && (c[10] == 'T' || c[10] == ' ')) ? 12 : 11;
+        hora = Hora(Numero(c, h, 2), Numero(c, h + 3, 2), SegundosOuZero(c, h + 6));
+      } else {
+        data = Data(Numero(c, 1, 4), Numero(c, 6, 2), Numero(c, 9, 2));
+        hora = Hora(Numero(c, 12, 2), Numero(c, 15, 2), SegundosOuZero(c, 18));
+      }
+      return ValorCampo::DataHora(data + hora);
+    }
+    case fcDec2:
+    case fcDec3:
+    case fcDec4:
+    case fcDec5:
+    case fcDec6:
+    case fcDec7:
+    case fcDec8:
+    case fcDec10: {
+      std::string texto = conteudo;
+      for (char& ch : texto)
+        if (ch == ',') ch = '.';
+      auto exato = numero::LerDecimal(texto);
+      if (!exato || texto.find('.') != texto.rfind('.')) return ValorCampo::Decimal(0, 0);
+      ValorCampo valor = ValorCampo::Decimal(0, 0);
+      // Exact when it fits, so money reads without binary rounding.
+      if (exato->digitos.size() <= 18 && exato->casas <= 18) {
+        int64_t unidades = std::stoll(exato->digitos);
+        return ValorCampo::Decimal(exato->negativo ? -unidades : unidades, exato->casas);
+      }
+      return ValorCampo(ValorCampo(texto).AsDouble());
+    }
+    case fcHora:
+      if (conteudo.empty()) return ValorCampo::DataHora(0);
+      return ValorCampo::DataHora(Hora(Numero(c, 1, 2), Numero(c, 4, 2), Numero(c, 7, 2)));
+    case fcDataCompacta:
+      if (conteudo.empty()) return ValorCampo::DataHora(0);
+      return ValorCampo::DataHora(Data(Numero(c, 1, 4), Numero(c, 5, 2), Numero(c, 7, 2)));
+    case fcHoraCompacta:
+      if (conteudo.empty()) return ValorCampo::DataHora(0);
+      return ValorCampo::DataHora(Hora(Numero(c, 1, 2), Numero(c, 3, 2), Numero(c, 5, 2)));
+    case fcDataBR:
+      if (conteudo.empty()) return ValorCampo::DataHora(0);
+      return ValorCampo::DataHora(Data(Numero(c, 7, 4), Numero(c, 4, 2), Numero(c, 1, 2)));
+    case fcDataHoraCompacta:
+      if (conteudo.empty()) return ValorCampo::DataHora(0);
+      return ValorCampo::DataHora(
+          Data(Numero(c, 1, 4), Numero(c, 5, 2), Numero(c, 7, 2)) +
+          Hora(Numero(c, 9, 2), Numero(c, 11, 2), Numero(c, 13, 2)));
+    case fcDataDDMMAAAA:
+      if (conteudo.empty()) return ValorCampo::DataHora(0);
+      return ValorCampo::DataHora(Data(Numero(c, 5, 4), Numero(c, 3, 2), Numero(c, 1, 2)));
+    default:
+      throw std::runtime_error("Tag <" + T + "> com conteúdo inválido. " + conteudo);
+  }
+}
+
+std::string TLeitor::LerCNPJCPF(std::string_view TAGparada) {
+  std::string resultado = LerCampo(fcTexto, "CNPJ", TAGparada).AsString();
+  if (Trim(resultado).empty()) resultado = LerCampo(fcTexto, "CPF", TAGparada).AsString();
+  return resultado;
+}
+
+std::string TLeitor::LerAtributo(std::string_view Atributo, std::string_view Tag) {
+  const std::string atributo = Trim(Atributo);
+  if (atributo.empty()) return {};
+  const std::string tag = Trim(Tag);
+  size_t a = 0;
+  if (!tag.empty()) {
+    size_t p = grupo_.find(tag);
+    a = p == std::string::npos ? 0 : p + 1;
+  }
+  size_t b = PosAtributo(atributo, grupo_, 1);
+  if (a > 0 && b < a) b = PosAtributo(atributo, grupo_, a);
+  if (b == 0) return {};
+
+  std::string_view resto = std::string_view(grupo_).substr(b - 1 + atributo.size());
+  std::string r = Trim(resto);
+  size_t aspas = r.find('"');
+  size_t apostrofo = r.find('\'');
+  char quote = '"';
+  if (apostrofo != std::string::npos && (aspas == std::string::npos || apostrofo < aspas))
+    quote = '\'';
+  size_t primeira = r.find(quote);
+  if (primeira == std::string::npos) return {};
+  r = Trim(std::string_view(r).substr(primeira + 1));
+  size_t segunda = r.find(quote);
+  if (segunda == std::string::npos) return {};
+  std::string valor = r.substr(0, segunda);
+  if (valor.empty()) return {};
+
+  size_t cdata = valor.find("<![CDATA[");
+  if (cdata != std::string::npos) {
+    valor.erase(cdata, 9);
+    size_t fimCdata = valor.find("]]>");
+    if (fimCdata != std::string::npos) valor.erase(fimCdata, 3);
+  } else {
+    valor = DecodificarEntidadesAtributo(valor);
+  }
+  return Trim(valor);
+}
+
+size_t TLeitor::UltimaPosicao(std::string_view pattern, std::string_view text) {
+  if (pattern.empty()) return 0;
+  size_t ultima = 0;
+  size_t pos = text.find(pattern);
+  while (pos != std::string_view::npos) {
+    ultima = pos + 1;
+    pos = text.find(pattern, pos + 1);
+  }
+  return ultima;
+}
+
+size_t TLeitor::PosAtributo(std::string_view name, std::string_view text, size_t offset) {
+  auto buscar = [&](const std::string& padrao) -> size_t {
+    if (padrao.empty() || offset == 0) return 0;
+    size_t p = text.find(padrao, offset - 1);
+    return p == std::string_view::npos ? 0 : p + 1;
+  };
+  if (!name.empty() && name.back() == '=') return buscar(std::string(name));
+  size_t pos = buscar(std::string(name) + "=");
+  if (pos == 0) pos = buscar(std::string(name) + " ");
+  return pos;
+}
+
+}  // namespace nfe
