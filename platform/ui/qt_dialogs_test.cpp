@@ -15,6 +15,12 @@
 
 #include "platform/core/paths.h"
 
+// fontconfig keeps its configuration cache for the life of the process; the
+// leak checker would count it against these tests.
+extern "C" [[gnu::used]] const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 namespace platform {
 namespace {
 
