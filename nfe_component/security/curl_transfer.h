@@ -1,0 +1,71 @@
+// CurlTransfer: one HTTP exchange over libcurl for the HTTP back ends: TLS with
+// TLS 1.2 as the floor, the server verified against the system store plus an
+// optional CA file (or, when an installation turns that off, logged as
+// unverified), a client certificate from shared credentials, proxy, a time-out,
+// and an abort that any thread may trigger. One exchange at a time per object.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "nfe_component/security/dfe_ssl_http_class.h"
+
+typedef void CURLM;
+
+namespace nfe {
+
+struct CurlPedido {
+  std::string metodo = "GET";
+  std::string url;
+  std::string corpo;
+  std::vector<std::string> cabecalhos;  // "Name: value"; "Name:" removes a default one
+  std::string userAgent;
+  int timeOutMs = 0;                    // <= 0: none
+  std::string proxy;                    // "host:port"; empty: none
+  bool proxyDoAmbiente = false;         // with no proxy: take the environment's
+  std::string proxyUser;
+  std::string proxyPass;
+  TSSLType sslType = TSSLType::LT_TLSv1_2;
+  std::shared_ptr<const TlsCredentials> credenciais;
+  std::string arquivoCA;
+  bool verificarServidor = true;
+  std::shared_ptr<SecurityLog> log;
+};
+
+enum class CurlFalha { kNenhuma, kTimeOut, kConexaoRecusada, kNomeNaoResolvido, kAbortada, kCertificadoServidor,
+                       kTls, kConexaoPerdida, kOutra };
+
+struct CurlResposta {
+  long status = 0;
+  std::string cabecalhos;  // raw header lines of the last response
+  std::string corpo;
+  CurlFalha falha = CurlFalha::kNenhuma;
+  int codigoCurl = 0;
+  std::string erro;        // libcurl's description; empty on success
+};
+
+class CurlTransfer {
+ public:
+  CurlTransfer() = default;
+  CurlTransfer(const CurlTransfer&) = delete;
+  CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+  // Performs the exchange; transport failures are reported in `resposta`
+  // (falha != kNenhuma), never thrown.
+  void Executar(const CurlPedido& pedido, CurlResposta& resposta);
+  // Makes the running (or the next) exchange fail at once as kAbortada.
+  void Abortar();
+
+ private:
+  std::atomic<bool> abortar_{false};
+  std::mutex mutex_;
+  CURLM* multi_ = nullptr;
+};
+
+// The URL's host name (no port), or empty when the URL cannot be parsed.
+std::string HostDaUrl(const std::string& url);
+
+}  // namespace nfe

@@ -1,0 +1,70 @@
+#include "nfe_component/security/dfe_http_open_ssl.h"
+
+#include "nfe_component/security/dfe_exceptions.h"
+
+namespace nfe {
+
+int CodigoSocket(CurlFalha falha) {
+  switch (falha) {
+    case CurlFalha::kNenhuma:
+      return 0;
+    case CurlFalha::kTimeOut:
+      return 10060;
+    case CurlFalha::kConexaoRecusada:
+      return 10061;
+    case CurlFalha::kNomeNaoResolvido:
+      return 11001;
+    case CurlFalha::kAbortada:
+      return 10053;
+    default:
+      return 10054;
+  }
+}
+
+std::unique_ptr<TDFeSSLHttpClass> TDFeHttpOpenSSL::NovaInstancia(const HttpConfig& config) const {
+  return std::make_unique<TDFeHttpOpenSSL>(config);
+}
+
+void TDFeHttpOpenSSL::Configurar() {
+  TDFeSSLHttpClass::Configurar();
+  ultimoErro_.clear();
+  pedido_ = CurlPedido();
+  if (!config_.proxyHost.empty()) {
+    pedido_.proxy = config_.proxyHost + (config_.proxyPort.empty() ? "" : ":" + config_.proxyPort);
+    pedido_.proxyUser = config_.proxyUser;
+    pedido_.proxyPass = config_.proxyPass;
+  }
+  pedido_.userAgent = "Synapse OpenSSL Fiscal/1.0";
+  if (!mimeType_.empty()) pedido_.cabecalhos.push_back("Content-Type: " + mimeType_);
+  if (!soapAction_.empty()) pedido_.cabecalhos.push_back("SOAPAction: \"" + soapAction_ + "\"");
+  for (const auto& header : headerReq_) pedido_.cabecalhos.push_back(header.name + ": " + header.value);
+  // The Host header never carries the port.
+  const std::string host = HostDaUrl(url_);
+  if (!host.empty()) pedido_.cabecalhos.push_back("Host: " + host);
+  if (config_.useCertificate) pedido_.credenciais = config_.credentials;
+  pedido_.sslType = config_.sslType;
+  pedido_.timeOutMs = config_.timeOut;
+  pedido_.arquivoCA = config_.arquivoCA;
+  pedido_.verificarServidor = config_.verificarServidor;
+  pedido_.log = config_.log;
+  pedido_.metodo = metodo_.empty() ? "GET" : metodo_;
+  pedido_.url = url_;
+  pedido_.corpo = dataReq_;
+}
+
+void TDFeHttpOpenSSL::Executar() {
+  TDFeSSLHttpClass::Executar();
+  CurlResposta resposta;
+  transfer_.Executar(pedido_, resposta);
+  httpResultCode_ = static_cast<int>(resposta.status);
+  internalErrorCode_ = CodigoSocket(resposta.falha);
+  if (resposta.falha != CurlFalha::kNenhuma) {
+    ultimoErro_ = resposta.erro;
+    throw EFiscalDFeException("Erro Interno: " + std::to_string(internalErrorCode_) + "\r\nErro HTTP: " +
+                              std::to_string(httpResultCode_) + "\r\nURL: " + url_ + "\r\n" + ultimoErro_);
+  }
+  dataResp_ = std::move(resposta.corpo);
+  headerResp_ = ParseHeaderLines(resposta.cabecalhos);
+}
+
+}  // namespace nfe

@@ -1,0 +1,296 @@
+#include "nfe_component/security/dfe_open_ssl.h"
+
+#include <openssl/asn1.h>
+#include <openssl/bio.h>
+#include <openssl/crypto.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "nfe_component/security/dfe_ssl.h"
+#include "nfe_component/security/local_time.h"
+
+namespace nfe {
+
+namespace {
+
+constexpr size_t kBlocoDigest = 32768;
+
+struct BioDeleter {
+  void operator()(BIO* bio) const { BIO_free_all(bio); }
+};
+using BioPtr = std::unique_ptr<BIO, BioDeleter>;
+
+struct MdCtxDeleter {
+  void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+};
+
+std::string Hex(const unsigned char* data, size_t size) {
+  static const char* const kDigits = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(size * 2);
+  for (size_t i = 0; i < size; ++i) {
+    out += kDigits[data[i] >> 4];
+    out += kDigits[data[i] & 0x0F];
+  }
+  return out;
+}
+
+std::string LerBio(BIO* bio) {
+  std::string out;
+  char buffer[1024];
+  int n;
+  while ((n = BIO_read(bio, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+  return out;
+}
+
+std::string NomeX509(const X509_NAME* name) {
+  BioPtr bio(BIO_new(BIO_s_mem()));
+  X509_NAME_print_ex(bio.get(), name, 0, XN_FLAG_SEP_CPLUS_SPC);
+  return LerBio(bio.get());
+}
+
+std::string Trim(const std::string& text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  return text.substr(begin, end - begin);
+}
+
+// The value of the ICP-Brasil other-name whose OID ends in `marca`, found in
+// the raw extension bytes as the Part of the OID followed by the [0] tag.
+std::string ValorOutroNome(X509* cert, const unsigned char (&marca)[4]) {
+  for (int i = 0;; ++i) {
+    X509_EXTENSION* ext = X509_get_ext(cert, i);
+    if (ext == nullptr) break;
+    const ASN1_OCTET_STRING* data = X509_EXTENSION_get_data(ext);
+    const unsigned char* bytes = ASN1_STRING_get0_data(data);
+    const size_t size = static_cast<size_t>(ASN1_STRING_length(data));
+    for (size_t p = 0; p + 4 < size; ++p) {
+      if (std::memcmp(bytes + p, marca, 4) != 0) continue;
+      size_t len = bytes[p + 4];
+      size_t start = p + 5;
+      if (start + len > size) len = size - start;
+      std::string value(reinterpret_cast<const char*>(bytes + start), len);
+      // The value is an OCTET STRING in the ICP-Brasil profile; issuers that
+      // wrote a text string type are read the same way.
+      if (value.size() >= 2) {
+        unsigned char tag = static_cast<unsigned char>(value[0]);
+        if (tag == 0x04 || tag == 0x0C || tag == 0x13 || tag == 0x16) value = value.substr(2);
+      }
+      return Trim(value);
+    }
+  }
+  return "";
+}
+
+platform::TDateTime DataAsn1(const ASN1_TIME* time) {
+  struct tm utc {};
+  if (time == nullptr || ASN1_TIME_to_tm(time, &utc) != 1) return 0;
+  return UtcParaLocal(utc);
+}
+
+const EVP_MD* CarregarDigest(TSSLDgst digest) {
+  const std::string name = NomeDigest(digest);
+  const EVP_MD* md = EVP_get_digestbyname(name.c_str());
+  if (md == nullptr) throw EFiscalDFeException("Erro ao carregar Digest: " + name + "\r\n" + TextoErroOpenSSL());
+  return md;
+}
+
+std::unique_ptr<EVP_MD_CTX, MdCtxDeleter> DigerirStream(std::istream& stream, const EVP_MD* md) {
+  std::unique_ptr<EVP_MD_CTX, MdCtxDeleter> ctx(EVP_MD_CTX_new());
+  if (!ctx || EVP_DigestInit(ctx.get(), md) != 1) {
+    throw EFiscalDFeException("Erro ao iniciar Digest\r\n" + TextoErroOpenSSL());
+  }
+  stream.clear();
+  stream.seekg(0);
+  std::string block(kBlocoDigest, '\0');
+  while (stream) {
+    stream.read(block.data(), static_cast<std::streamsize>(block.size()));
+    const std::streamsize n = stream.gcount();
+    if (n <= 0) break;
+    EVP_DigestUpdate(ctx.get(), block.data(), static_cast<size_t>(n));
+  }
+  return ctx;
+}
+
+}  // namespace
+
+std::string NomeDigest(TSSLDgst digest) {
+  static const char* const kNames[] = {"md2", "md4", "md5", "rmd160", "sha", "sha1", "sha256", "sha512"};
+  return kNames[static_cast<int>(digest)];
+}
+
+std::string CodificarBase64(const std::string& bytes) {
+  if (bytes.empty()) return "";
+  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                          reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+std::string DecodificarBase64(const std::string& text) {
+  std::string clean;
+  clean.reserve(text.size());
+  for (char c : text) {
+    if (!std::isspace(static_cast<unsigned char>(c))) clean += c;
+  }
+  if (clean.empty() || clean.size() % 4 != 0) return "";
+  std::string out(clean.size() / 4 * 3, '\0');
+  int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                          reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
+  if (n < 0) return "";
+  size_t size = static_cast<size_t>(n);
+  // EVP_DecodeBlock counts the padding as data bytes.
+  if (clean.size() >= 1 && clean[clean.size() - 1] == '=') --size;
+  if (clean.size() >= 2 && clean[clean.size() - 2] == '=') --size;
+  out.resize(size);
+  return out;
+}
+
+TDFeOpenSSL::~TDFeOpenSSL() {
+  chave_.reset();
+  certificado_.reset();
+  cadeia_.clear();
+}
+
+std::string TDFeOpenSSL::VersaoBiblioteca() { return OpenSSL_version(OPENSSL_VERSION); }
+
+void TDFeOpenSSL::CarregarCertificadoDeDadosPFX() {
+  chave_.reset();
+  certificado_.reset();
+  cadeia_.clear();
+  Pkcs12Conteudo conteudo;
+  std::string erro;
+  if (!LerPkcs12(ssl_.DadosPFX(), ssl_.Senha(), conteudo, erro)) {
+    throw EFiscalDFeException("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada\r\n" +
+                              erro);
+  }
+  Adotar(std::move(conteudo));
+}
+
+void TDFeOpenSSL::Adotar(Pkcs12Conteudo conteudo) {
+  chave_ = std::move(conteudo.key);
+  certificado_ = std::move(conteudo.certificate);
+  cadeia_ = std::move(conteudo.chain);
+  PreencherDados(certificado_.get());
+}
+
+void TDFeOpenSSL::PreencherDados(X509* cert) {
+  dados_.Limpar();
+  const ASN1_INTEGER* serial = X509_get_serialNumber(cert);
+  dados_.SetNumeroSerie(Hex(ASN1_STRING_get0_data(serial), static_cast<size_t>(ASN1_STRING_length(serial))));
+
+  unsigned char fingerprint[EVP_MAX_MD_SIZE];
+  unsigned int fingerprintSize = 0;
+  if (X509_digest(cert, EVP_sha1(), fingerprint, &fingerprintSize) == 1) {
+    dados_.SetImpressaoDigital(Hex(fingerprint, fingerprintSize));
+  }
+  dados_.SetSubjectName(NomeX509(X509_get_subject_name(cert)));
+  if (dados_.CNPJ().empty()) {
+    static const unsigned char kCnpj[4] = {0x01, 0x03, 0x03, 0xA0};
+    static const unsigned char kPessoa[4] = {0x01, 0x03, 0x01, 0xA0};
+    std::string cnpj = ValorOutroNome(cert, kCnpj).substr(0, 14);
+    if (cnpj.empty()) {
+      std::string pessoa = ValorOutroNome(cert, kPessoa);
+      if (pessoa.size() > 8) cnpj = pessoa.substr(8, 11);
+    }
+    dados_.SetCNPJ(cnpj);
+  }
+  dados_.SetDataVenc(DataAsn1(X509_get0_notAfter(cert)));
+  dados_.SetDataInicioValidade(DataAsn1(X509_get0_notBefore(cert)));
+  dados_.SetIssuerName(NomeX509(X509_get_issuer_name(cert)));
+
+  unsigned char* der = nullptr;
+  int derSize = i2d_X509(cert, &der);
+  if (derSize > 0) {
+    dados_.SetCertificadoBase64(CodificarBase64(std::string(reinterpret_cast<char*>(der), static_cast<size_t>(derSize))));
+    OPENSSL_free(der);
+  }
+  dados_.SetTipo(TTipoCertificado::tcA1);
+}
+
+void TDFeOpenSSL::Limpar() { TDFeSSLCryptClass::Limpar(); }
+
+std::string TDFeOpenSSL::CalcHash(std::istream& stream, TSSLDgst digest, bool assina) {
+  if (assina && !chave_) CarregarCertificado();
+  if (assina && !chave_) throw EFiscalDFeException("Certificado sem chave privada carregada");
+  const EVP_MD* md = CarregarDigest(digest);
+  auto ctx = DigerirStream(stream, md);
+  if (assina) {
+    std::string signature(static_cast<size_t>(EVP_PKEY_get_size(chave_.get())), '\0');
+    unsigned int size = 0;
+    if (EVP_SignFinal(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, chave_.get()) != 1) {
+      throw EFiscalDFeException("Erro ao assinar o Digest\r\n" + TextoErroOpenSSL());
+    }
+    signature.resize(size);
+    return signature;
+  }
+  unsigned char value[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  EVP_DigestFinal(ctx.get(), value, &size);
+  return std::string(reinterpret_cast<char*>(value), size);
+}
+
+bool TDFeOpenSSL::ValidarHash(std::istream& stream, TSSLDgst digest, bool assinado, const std::string& hash) {
+  if (assinado && !certificado_) CarregarCertificado();
+  if (assinado && !certificado_) return false;
+  const EVP_MD* md = CarregarDigest(digest);
+  auto ctx = DigerirStream(stream, md);
+  if (assinado) {
+    EvpPkeyPtr publica(X509_get_pubkey(certificado_.get()));
+    if (!publica) return false;
+    int ok = EVP_VerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(hash.data()),
+                             static_cast<unsigned int>(hash.size()), publica.get());
+    ERR_clear_error();
+    return ok == 1;
+  }
+  unsigned char value[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  EVP_DigestFinal(ctx.get(), value, &size);
+  return hash.find(std::string(reinterpret_cast<char*>(value), size)) != std::string::npos;
+}
+
+void TDFeOpenSSL::DescarregarCertificado() {
+  chave_.reset();
+  certificado_.reset();
+  cadeia_.clear();
+  TDFeSSLCryptClass::DescarregarCertificado();
+}
+
+bool TDFeOpenSSL::CarregarCertificadoPublico(const std::string& dadosX509Base64) {
+  DescarregarCertificado();
+  const std::string der = DecodificarBase64(dadosX509Base64);
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+  X509Ptr cert(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
+  if (!cert) {
+    ERR_clear_error();
+    return false;
+  }
+  certificado_ = std::move(cert);
+  PreencherDados(certificado_.get());
+  return true;
+}
+
+std::shared_ptr<const TlsCredentials> TDFeOpenSSL::CredenciaisTLS() {
+  GarantirCertificadoCarregado();
+  if (!chave_ || !certificado_) return TDFeSSLCryptClass::CredenciaisTLS();
+  auto credenciais = std::make_shared<TlsCredentials>();
+  EVP_PKEY_up_ref(chave_.get());
+  credenciais->key.reset(chave_.get());
+  X509_up_ref(certificado_.get());
+  credenciais->certificate.reset(certificado_.get());
+  for (const auto& c : cadeia_) {
+    X509_up_ref(c.get());
+    credenciais->chain.emplace_back(c.get());
+  }
+  return credenciais;
+}
+
+}  // namespace nfe

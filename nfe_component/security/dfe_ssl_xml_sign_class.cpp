@@ -1,0 +1,190 @@
+#include "nfe_component/security/dfe_ssl_xml_sign_class.h"
+
+#include <cctype>
+
+#include "nfe_component/security/dfe_exceptions.h"
+#include "nfe_component/security/dfe_ssl.h"
+
+namespace nfe {
+
+namespace {
+
+const char* const kDsig = "http://www.w3.org/2000/09/xmldsig#";
+const char* const kDsigMore = "http://www.w3.org/2001/04/xmldsig-more#";
+const char* const kXmlEnc = "http://www.w3.org/2001/04/xmlenc#";
+
+std::string ToLower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Apagar(std::string text, const std::string& what) {
+  size_t p;
+  while ((p = text.find(what)) != std::string::npos) text.erase(p, what.size());
+  return text;
+}
+
+}  // namespace
+
+std::string MontarModeloAssinaturaDFe(const std::string& uri, bool comX509, const std::string& atributosSignature,
+                                      TSSLDgst digest, const std::string& atributosSignatureValue) {
+  std::string metodoAssinatura;
+  std::string metodoDigest;
+  switch (digest) {
+    case TSSLDgst::dgstSHA256:
+      metodoAssinatura = std::string(kDsigMore) + "rsa-sha256";
+      metodoDigest = std::string(kXmlEnc) + "sha256";
+      break;
+    case TSSLDgst::dgstSHA512:
+      metodoAssinatura = std::string(kDsigMore) + "rsa-sha512";
+      metodoDigest = std::string(kXmlEnc) + "sha512";
+      break;
+    default:
+      metodoAssinatura = std::string(kDsig) + "rsa-sha1";
+      metodoDigest = std::string(kDsig) + "sha1";
+      break;
+  }
+  std::string out = "<Signature xmlns=\"" + std::string(kDsig) + "\"" + atributosSignature + ">";
+  out += "<SignedInfo>";
+  out += "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" />";
+  out += "<SignatureMethod Algorithm=\"" + metodoAssinatura + "\" />";
+  out += "<Reference URI=\"" + (uri.empty() ? std::string() : "#" + uri) + "\">";
+  out += "<Transforms>";
+  out += "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />";
+  out += "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" />";
+  out += "</Transforms>";
+  out += "<DigestMethod Algorithm=\"" + metodoDigest + "\" />";
+  out += "<DigestValue></DigestValue>";
+  out += "</Reference>";
+  out += "</SignedInfo>";
+  out += "<SignatureValue" + atributosSignatureValue + "></SignatureValue>";
+  out += "<KeyInfo>";
+  if (comX509) out += "<X509Data><X509Certificate></X509Certificate></X509Data>";
+  out += "</KeyInfo>";
+  out += "</Signature>";
+  return out;
+}
+
+std::string ExtrairURIDFe(const std::string& xml, const std::string& elemento, const std::string& atributoId) {
+  const std::string atributo = atributoId.empty() ? "Id" : atributoId;
+  size_t inicio = 0;
+  if (!elemento.empty()) {
+    inicio = xml.find("<" + elemento);
+    if (inicio == std::string::npos) inicio = 0;
+  }
+  size_t p = xml.find(atributo + "=", inicio);
+  if (p == std::string::npos) return "";
+  size_t abre = xml.find('"', p + atributo.size() + 1);
+  if (abre == std::string::npos) throw EFiscalDFeException("Não encontrei inicio do URI: aspas inicial");
+  size_t fecha = xml.find('"', abre + 1);
+  if (fecha == std::string::npos) throw EFiscalDFeException("Não encontrei inicio do URI: aspas final");
+  return xml.substr(abre + 1, fecha - abre - 1);
+}
+
+std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&, const std::string&,
+                                         const std::string&, const std::string&, const std::string&,
+                                         const std::string&, const std::string&) {
+  throw EFiscalDFeException(ClassName() + ".Assinar, não implementado");
+}
+
+bool TDFeSSLXmlSignClass::Validar(const std::string&, const std::string&, std::string& msgErro) {
+  msgErro.clear();
+  throw EFiscalDFeException("\"Validar\" não suportado em: " + ClassName());
+}
+
+bool TDFeSSLXmlSignClass::ValidarAssinatura(const std::string&, std::string& msgErro, const std::string&,
+                                            const std::string&, const std::string&, const std::string&,
+                                            const std::string&) {
+  msgErro.clear();
+  throw EFiscalDFeException("\"ValidarAssinatura\" não suportado em: " + ClassName());
+}
+
+TSSLDgst TDFeSSLXmlSignClass::DigestDoXML(const std::string& xml) {
+  size_t metodo = xml.find("SignatureMethod");
+  std::string resto = metodo == std::string::npos ? std::string() : xml.substr(metodo);
+  std::string nome;
+  for (const char* ns : {kDsig, kDsigMore}) {
+    const std::string marca = "Algorithm=\"" + std::string(ns);
+    size_t p = resto.find(marca);
+    if (p == std::string::npos) continue;
+    size_t start = p + marca.size();
+    size_t end = resto.find('"', start);
+    if (end == std::string::npos) continue;
+    nome = ToLower(resto.substr(start, end - start));
+    break;
+  }
+  if (nome.empty()) throw EFiscalDFeException("Não foi possivel recuperar o \"Digest Algorithm\" do XML");
+  if (nome == "rsa-sha1") return TSSLDgst::dgstSHA1;
+  if (nome == "rsa-sha256") return TSSLDgst::dgstSHA256;
+  if (nome == "rsa-sha512") return TSSLDgst::dgstSHA512;
+  throw EFiscalDFeException("Digest Algorithm, \"" + nome + "\" não suportado");
+}
+
+std::string TDFeSSLXmlSignClass::InserirModeloTexto(const std::string& conteudoXml, bool comX509Data,
+                                                    const std::string& docElement, const std::string& idSignature,
+                                                    const std::string& idAttr,
+                                                    const std::string& idSignatureValue) const {
+  const std::string uri = ExtrairURIDFe(conteudoXml, docElement, idAttr);
+  const std::string fechamento = "</" + docElement + ">";
+  size_t p = conteudoXml.rfind(fechamento);
+  if (p == std::string::npos) throw EFiscalDFeException("Não encontrei final do elemento: " + fechamento);
+  return conteudoXml.substr(0, p) +
+         MontarModeloAssinaturaDFe(uri, comX509Data, idSignature, ssl_.SSLDgst(), idSignatureValue) +
+         conteudoXml.substr(p);
+}
+
+std::string TDFeSSLXmlSignClass::AjustarXMLAssinado(const std::string& xmlIn, const std::string& certificadoBase64) {
+  std::string xml = xmlIn;
+  // 1. A declaration that does not name UTF-8 goes.
+  size_t decl = xml.find("<?xml");
+  if (decl != std::string::npos) {
+    size_t end = xml.find("?>", decl);
+    if (end != std::string::npos) {
+      std::string text = ToLower(xml.substr(decl, end + 2 - decl));
+      if (text.find("utf-8") == std::string::npos) xml.erase(decl, end + 2 - decl);
+    }
+  }
+  // 2. No line breaks.
+  xml = Apagar(Apagar(xml, "\n"), "\r");
+  // 3. Certificate.
+  size_t sv = xml.rfind("<SignatureValue>");
+  if (sv != std::string::npos) {
+    if (!certificadoBase64.empty()) {
+      size_t x509 = xml.find("<X509Data>", sv);
+      size_t x509End = xml.rfind("</X509Data>");
+      if (x509 != std::string::npos && x509End != std::string::npos && x509End > x509) {
+        size_t contentStart = x509 + std::string("<X509Data>").size();
+        xml.replace(contentStart, x509End - contentStart,
+                    "<X509Certificate>" + certificadoBase64 + "</X509Certificate>");
+      } else {
+        size_t keyInfo = xml.find("<KeyInfo>", sv);
+        size_t keyInfoEnd = xml.find("</KeyInfo>", sv);
+        if (keyInfo != std::string::npos && keyInfoEnd != std::string::npos && keyInfoEnd > keyInfo) {
+          size_t contentStart = keyInfo + std::string("<KeyInfo>").size();
+          xml.replace(contentStart, keyInfoEnd - contentStart,
+                      "<X509Data><X509Certificate>" + certificadoBase64 + "</X509Certificate></X509Data>");
+        }
+      }
+    } else {
+      size_t first = xml.find("<X509Certificate>", sv);
+      size_t last = xml.rfind("<X509Certificate>");
+      if (first != std::string::npos && last > first) xml.erase(first, last - first);
+    }
+  }
+  // 4. No blanks inside the signature value and key info.
+  sv = xml.rfind("<SignatureValue>");
+  if (sv != std::string::npos) {
+    size_t end = xml.find("</KeyInfo>", sv);
+    if (end != std::string::npos) {
+      std::string middle = xml.substr(sv, end - sv);
+      std::string compact;
+      for (char c : middle) {
+        if (c != ' ') compact += c;
+      }
+      xml.replace(sv, end - sv, compact);
+    }
+  }
+  return xml;
+}
+
+}  // namespace nfe

@@ -1,0 +1,66 @@
+// TDFeSSLXmlSignClass: the XML-signature back end's base, refusing every
+// operation with a clear message, plus the text helpers every signer shares
+// (digest from a signature, text template insertion, signed-text adjustment).
+// Owned by one TDFeSSL; one thread at a time.
+#pragma once
+
+#include <string>
+
+#include "nfe_component/security/dfe_ssl_types.h"
+
+namespace nfe {
+
+class TDFeSSL;
+
+class TDFeSSLXmlSignClass {
+ public:
+  explicit TDFeSSLXmlSignClass(TDFeSSL& ssl) : ssl_(ssl) {}
+  virtual ~TDFeSSLXmlSignClass() = default;
+  TDFeSSLXmlSignClass(const TDFeSSLXmlSignClass&) = delete;
+  TDFeSSLXmlSignClass& operator=(const TDFeSSLXmlSignClass&) = delete;
+
+  virtual std::string ClassName() const { return "TDFeSSLXmlSignClass"; }
+
+  // Returns the signed text. Throws EFiscalDFeException.
+  virtual std::string Assinar(const std::string& conteudoXml, const std::string& docElement,
+                              const std::string& infElement, const std::string& signatureNode,
+                              const std::string& selectionNamespaces, const std::string& idSignature,
+                              const std::string& idAttr, const std::string& idSignatureValue);
+  // True when the document is valid against the schema file; otherwise false
+  // with the reason in `msgErro`.
+  virtual bool Validar(const std::string& conteudoXml, const std::string& arqSchema, std::string& msgErro);
+  // True when the digest and the signature verify; otherwise false with the
+  // reason in `msgErro`.
+  virtual bool ValidarAssinatura(const std::string& conteudoXml, std::string& msgErro,
+                                 const std::string& infElement, const std::string& signatureNode = "",
+                                 const std::string& selectionNamespaces = "", const std::string& idSignature = "",
+                                 const std::string& idAttr = "");
+
+  // The digest named by the SignatureMethod of a signed text. Throws
+  // EFiscalDFeException when it is missing or not supported.
+  static TSSLDgst DigestDoXML(const std::string& xml);
+  // The text with the signature template inserted before the last "</docElement>".
+  std::string InserirModeloTexto(const std::string& conteudoXml, bool comX509Data, const std::string& docElement,
+                                 const std::string& idSignature, const std::string& idAttr,
+                                 const std::string& idSignatureValue) const;
+  // Normalises a signed text made by another signer (declaration, line breaks,
+  // certificate, blanks in the signature).
+  static std::string AjustarXMLAssinado(const std::string& xml, const std::string& certificadoBase64);
+
+ protected:
+  TDFeSSL& ssl_;
+};
+
+// The enveloped XML-DSig template as one line: Reference to "#" + uri (empty
+// URI when `uri` is empty), algorithms by `digest`, attribute texts inserted
+// in the Signature and SignatureValue start tags.
+std::string MontarModeloAssinaturaDFe(const std::string& uri, bool comX509, const std::string& atributosSignature,
+                                      TSSLDgst digest, const std::string& atributosSignatureValue);
+
+// The Id value of the element to sign: after the first "<" + elemento, the
+// first atributoId + "=" and the text between the next pair of double quotes.
+// Empty when there is no such attribute. Throws EFiscalDFeException for a
+// missing quote.
+std::string ExtrairURIDFe(const std::string& xml, const std::string& elemento, const std::string& atributoId = "Id");
+
+}  // namespace nfe

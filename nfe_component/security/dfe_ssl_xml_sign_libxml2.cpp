@@ -1,0 +1,469 @@
+#include "nfe_component/security/dfe_ssl_xml_sign_libxml2.h"
+
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xmlschemas.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "nfe_component/security/dfe_open_ssl.h"
+#include "nfe_component/security/dfe_ssl.h"
+
+namespace nfe {
+
+namespace {
+
+const char* const kDsigNs = "http://www.w3.org/2000/09/xmldsig#";
+const char* const kDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+struct DocDeleter {
+  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, DocDeleter>;
+
+void Silencio(void*, const char*, ...) {}
+void SilencioEstruturado(void*, xmlErrorPtr) {}
+
+// One-time parser set-up, then, per thread, errors kept out of stderr: the
+// callers read them from the last-error record.
+void Inicializar() {
+  static std::once_flag once;
+  std::call_once(once, [] { xmlInitParser(); });
+  thread_local bool silenciado = false;
+  if (!silenciado) {
+    xmlSetGenericErrorFunc(nullptr, Silencio);
+    xmlSetStructuredErrorFunc(nullptr, SilencioEstruturado);
+    silenciado = true;
+  }
+}
+
+std::string Trim(const std::string& text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  return text.substr(begin, end - begin);
+}
+
+std::string ToLower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string SemQuebras(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c != '\r' && c != '\n') out += c;
+  }
+  return out;
+}
+
+std::string SufixoErro(const xmlError* error) {
+  if (error == nullptr || error->code == 0) return "";
+  std::string out = " --> " + std::to_string(error->code);
+  if (error->message != nullptr && error->message[0] != '\0') out += " - " + Trim(error->message);
+  return out;
+}
+
+std::string SufixoUltimoErro() { return SufixoErro(xmlGetLastError()); }
+
+std::string SemPrefixo(const std::string& name) {
+  size_t colon = name.find(':');
+  return colon == std::string::npos ? name : name.substr(colon + 1);
+}
+
+bool DeclaraUtf8(const std::string& xml) {
+  std::string head = ToLower(xml.substr(0, 50));
+  size_t enc = head.find("encoding");
+  return enc != std::string::npos && head.find("utf-8", enc) != std::string::npos;
+}
+
+std::string RemoverDeclaracao(const std::string& xml) {
+  size_t start = xml.find("<?xml");
+  if (start == std::string::npos) return xml;
+  size_t end = xml.find("?>", start);
+  if (end == std::string::npos) return xml;
+  return xml.substr(0, start) + xml.substr(end + 2);
+}
+
+// External entities and the network stay out of reach of a document.
+DocPtr Interpretar(const std::string& xml) {
+  xmlResetLastError();
+  return DocPtr(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET));
+}
+
+bool NomeConfere(xmlNode* node, const std::string& name, const char* nameSpace) {
+  if (node->type != XML_ELEMENT_NODE || name != reinterpret_cast<const char*>(node->name)) return false;
+  if (nameSpace == nullptr || nameSpace[0] == '\0') return true;
+  return node->ns != nullptr && node->ns->href != nullptr &&
+         std::string(reinterpret_cast<const char*>(node->ns->href)) == nameSpace;
+}
+
+xmlNode* LocalizarNo(xmlNode* start, const std::string& name, const char* nameSpace = nullptr) {
+  if (start == nullptr) return nullptr;
+  if (Trim(name).empty()) return start;
+  if (NomeConfere(start, name, nameSpace)) return start;
+  for (xmlNode* child = start->children; child != nullptr; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE) continue;
+    if (xmlNode* found = LocalizarNo(child, name, nameSpace)) return found;
+  }
+  return nullptr;
+}
+
+std::string C14n(xmlDoc* doc) {
+  xmlChar* out = nullptr;
+  int size = xmlC14NDocDumpMemory(doc, nullptr, XML_C14N_1_0, nullptr, 0, &out);
+  if (size <= 0 || out == nullptr) {
+    if (out != nullptr) xmlFree(out);
+    throw EFiscalDFeException("Erro ao aplicar transformação C14N");
+  }
+  std::string text(reinterpret_cast<char*>(out), static_cast<size_t>(size));
+  xmlFree(out);
+  return text;
+}
+
+// An element alone is canonicalised in a document of its own that declares
+// the source root's namespaces, which is what the element inherits in place.
+std::string CanonizarNo(xmlDoc* doc, xmlNode* node) {
+  xmlNode* root = xmlDocGetRootElement(doc);
+  if (node == nullptr || node == root) return C14n(doc);
+  DocPtr copyDoc(xmlNewDoc(BAD_CAST "1.0"));
+  xmlNode* copy = xmlDocCopyNode(node, copyDoc.get(), 1);
+  if (copy == nullptr) throw EFiscalDFeException("Erro ao selecionar os elementos do XML.");
+  xmlDocSetRootElement(copyDoc.get(), copy);
+  if (root != nullptr) {
+    for (xmlNs* ns = root->nsDef; ns != nullptr; ns = ns->next) {
+      bool declared = false;
+      for (xmlNs* own = copy->nsDef; own != nullptr; own = own->next) {
+        if ((own->prefix == nullptr && ns->prefix == nullptr) ||
+            (own->prefix != nullptr && ns->prefix != nullptr && xmlStrEqual(own->prefix, ns->prefix))) {
+          declared = true;
+          break;
+        }
+      }
+      if (!declared) xmlNewNs(copy, ns->href, ns->prefix);
+    }
+  }
+  return C14n(copyDoc.get());
+}
+
+std::string CanonizarElemento(xmlDoc* doc, const std::string& nameIn) {
+  const std::string name = SemPrefixo(nameIn);
+  if (name.empty()) return C14n(doc);
+  xmlNode* root = xmlDocGetRootElement(doc);
+  if (root == nullptr) throw EFiscalDFeException("Erro: Falha ao localizar o nó Raiz");
+  xmlNode* node = LocalizarNo(root, name);
+  if (node == nullptr) throw EFiscalDFeException("Erro: Falha ao localizar o nó de Assinatura");
+  return CanonizarNo(doc, node);
+}
+
+std::string Serializar(xmlDoc* doc) {
+  xmlBuffer* buffer = xmlBufferCreate();
+  xmlSaveCtxt* ctxt = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_EMPTY);
+  xmlSaveDoc(ctxt, doc);
+  xmlSaveClose(ctxt);
+  std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer)), static_cast<size_t>(xmlBufferLength(buffer)));
+  xmlBufferFree(buffer);
+  return text;
+}
+
+std::string SerializarNo(xmlDoc* doc, xmlNode* node) {
+  xmlBuffer* buffer = xmlBufferCreate();
+  xmlNodeDump(buffer, doc, node, 0, 0);
+  std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer)), static_cast<size_t>(xmlBufferLength(buffer)));
+  xmlBufferFree(buffer);
+  return text;
+}
+
+// Character references can still put line breaks into text and attribute
+// values; they go too, before anything is digested.
+void RemoverQuebrasDoArvore(xmlNode* node) {
+  for (; node != nullptr; node = node->next) {
+    if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+      if (node->content != nullptr) {
+        std::string text(reinterpret_cast<const char*>(node->content));
+        if (text.find_first_of("\r\n") != std::string::npos) {
+          xmlNodeSetContentLen(node, BAD_CAST SemQuebras(text).c_str(), static_cast<int>(SemQuebras(text).size()));
+        }
+      }
+    } else if (node->type == XML_ELEMENT_NODE) {
+      for (xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
+        RemoverQuebrasDoArvore(attr->children);
+      }
+      RemoverQuebrasDoArvore(node->children);
+    }
+  }
+}
+
+std::string ConteudoEntre(const std::string& text, const std::string& open, const std::string& close) {
+  size_t p = text.find(open);
+  if (p == std::string::npos) return "";
+  p += open.size();
+  size_t e = text.find(close, p);
+  if (e == std::string::npos) return "";
+  return text.substr(p, e - p);
+}
+
+// ---- compiled schemas, shared by the process, rebuilt when the file changes
+
+struct SchemaDeleter {
+  void operator()(xmlSchema* schema) const { xmlSchemaFree(schema); }
+};
+
+struct SchemaEntrada {
+  std::shared_ptr<xmlSchema> schema;
+  time_t mtime = 0;
+  off_t size = 0;
+};
+
+std::mutex& SchemasMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::map<std::string, SchemaEntrada>& Schemas() {
+  static std::map<std::string, SchemaEntrada> cache;
+  return cache;
+}
+
+std::shared_ptr<xmlSchema> SchemaCompilado(const std::string& path, std::string& msgErro) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  std::lock_guard<std::mutex> lock(SchemasMutex());
+  auto it = Schemas().find(path);
+  if (it != Schemas().end() && it->second.mtime == st.st_mtime && it->second.size == st.st_size) {
+    return it->second.schema;
+  }
+  xmlResetLastError();
+  xmlSchemaParserCtxt* parser = xmlSchemaNewParserCtxt(path.c_str());
+  if (parser == nullptr) {
+    msgErro = "Error: não foi possivel criar um contexto de validação para o Schema" + SufixoUltimoErro();
+    return nullptr;
+  }
+  xmlSchemaSetParserStructuredErrors(parser, SilencioEstruturado, nullptr);
+  xmlSchema* schema = xmlSchemaParse(parser);
+  xmlSchemaFreeParserCtxt(parser);
+  if (schema == nullptr) {
+    msgErro = "Erro: Schema inválido" + SufixoUltimoErro();
+    return nullptr;
+  }
+  std::shared_ptr<xmlSchema> shared(schema, SchemaDeleter());
+  Schemas()[path] = SchemaEntrada{shared, st.st_mtime, st.st_size};
+  return shared;
+}
+
+struct UltimoErroValidacao {
+  int code = 0;
+  std::string message;
+};
+
+void GuardarErroValidacao(void* user, xmlErrorPtr error) {
+  if (error == nullptr) return;
+  auto* last = static_cast<UltimoErroValidacao*>(user);
+  last->code = error->code;
+  last->message = error->message != nullptr ? error->message : "";
+}
+
+}  // namespace
+
+size_t SchemasEmCache() {
+  std::lock_guard<std::mutex> lock(SchemasMutex());
+  return Schemas().size();
+}
+
+void TDFeSSLXmlSignLibXml2::AjustarNomeNamespaceAssinatura(std::string& nome, std::string& nameSpace) const {
+  nome = "Signature";
+  nameSpace = kDsigNs;
+}
+
+namespace {
+
+xmlNode* LocalizarAssinatura(const TDFeSSLXmlSignLibXml2& signer, xmlDoc* doc, std::string signatureNode,
+                             const std::string& infElement, std::string selectionNamespaces) {
+  signer.AjustarNomeNamespaceAssinatura(signatureNode, selectionNamespaces);
+  auto isSignature = [&](xmlNode* node) {
+    return node != nullptr && NomeConfere(node, signatureNode, selectionNamespaces.c_str());
+  };
+  xmlNode* root = xmlDocGetRootElement(doc);
+  if (root == nullptr) return nullptr;
+  xmlNode* inf = LocalizarNo(root, SemPrefixo(infElement));
+  if (inf != nullptr && !SemPrefixo(infElement).empty() && inf->parent != nullptr && inf->parent->name != nullptr) {
+    for (xmlNode* child = inf->parent->last; child != nullptr && child != inf; child = child->prev) {
+      if (isSignature(child)) return child;
+    }
+  }
+  if (inf != nullptr && !SemPrefixo(infElement).empty()) {
+    for (xmlNode* next = inf->next; next != nullptr; next = next->next) {
+      if (isSignature(next)) return next;
+    }
+  }
+  if (isSignature(root->last)) return root->last;
+  for (xmlNode* next = root->next; next != nullptr; next = next->next) {
+    if (isSignature(next)) return next;
+  }
+  return nullptr;
+}
+
+xmlNode* InserirModeloDOM(xmlDoc* doc, const std::string& modelo, const std::string& docElement) {
+  const std::string texto = "<a>" + modelo + "</a>";
+  DocPtr modeloDoc(xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, nullptr, XML_PARSE_NONET));
+  if (!modeloDoc) throw EFiscalDFeException("Erro ao interpretar o modelo da assinatura" + SufixoUltimoErro());
+  xmlNode* root = xmlDocGetRootElement(doc);
+  xmlNode* parent = root;
+  if (!SemPrefixo(docElement).empty()) parent = LocalizarNo(root, SemPrefixo(docElement));
+  if (parent == nullptr) throw EFiscalDFeException("Nenhum elemento encontrado");
+  xmlNode* assinatura = nullptr;
+  for (xmlNode* child = xmlDocGetRootElement(modeloDoc.get())->children; child != nullptr; child = child->next) {
+    xmlNode* copy = xmlDocCopyNode(child, doc, 1);
+    xmlAddChild(parent, copy);
+    if (assinatura == nullptr && copy->type == XML_ELEMENT_NODE) assinatura = copy;
+  }
+  return assinatura;
+}
+
+void DefinirConteudo(xmlNode* signature, const std::string& name, const std::string& value,
+                     const std::string& faltando) {
+  xmlNode* node = LocalizarNo(signature, name);
+  if (node == nullptr || node == signature) throw EFiscalDFeException(faltando);
+  xmlNodeSetContent(node, BAD_CAST value.c_str());
+}
+
+}  // namespace
+
+std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXml, const std::string& docElement,
+                                           const std::string& infElement, const std::string& signatureNode,
+                                           const std::string& selectionNamespaces, const std::string& idSignature,
+                                           const std::string& idAttr, const std::string& idSignatureValue) {
+  Inicializar();
+  const bool utf8 = DeclaraUtf8(conteudoXml);
+  std::string xml = utf8 ? conteudoXml : std::string(kDeclaracaoUtf8) + RemoverDeclaracao(conteudoXml);
+  const std::string uri = ExtrairURIDFe(xml, docElement, idAttr);
+
+  // Line breaks would be stripped from the signed text anyway; taking them out
+  // first keeps the digest over exactly what is sent.
+  xml = SemQuebras(xml);
+  DocPtr doc = Interpretar(xml);
+  if (!doc) throw EFiscalDFeException("Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + SufixoUltimoErro());
+  RemoverQuebrasDoArvore(doc->children);
+
+  if (xmlNode* antiga = LocalizarAssinatura(*this, doc.get(), signatureNode, infElement, selectionNamespaces)) {
+    xmlUnlinkNode(antiga);
+    xmlFreeNode(antiga);
+  }
+
+  const std::string canonico = uri.empty() ? C14n(doc.get()) : CanonizarElemento(doc.get(), infElement);
+  const TSSLDgst digest = ssl_.SSLDgst();
+  xmlNode* assinatura = InserirModeloDOM(
+      doc.get(), MontarModeloAssinaturaDFe(uri, true, idSignature, digest, idSignatureValue), docElement);
+
+  DefinirConteudo(assinatura, "DigestValue", ssl_.CalcHash(canonico, digest, TFormatoHash::fhBase64, false),
+                  "Node DigestValue não encontrado");
+  xmlNode* signedInfo = LocalizarNo(assinatura, "SignedInfo");
+  if (signedInfo == nullptr || signedInfo == assinatura) throw EFiscalDFeException("Node SignedInfo não encontrado");
+  const std::string signedInfoCanonico = CanonizarNo(doc.get(), signedInfo);
+  DefinirConteudo(assinatura, "SignatureValue",
+                  ssl_.CalcHash(signedInfoCanonico, digest, TFormatoHash::fhBase64, true),
+                  "Node SignatureValue não encontrado");
+  DefinirConteudo(assinatura, "X509Certificate", ssl_.GetDadosCertificado().CertificadoBase64(),
+                  "Node X509Certificate não encontrado");
+
+  std::string saida = Serializar(doc.get());
+  if (!utf8) saida = RemoverDeclaracao(saida);
+  // Only the serialiser's own line ends are left at this point.
+  return SemQuebras(saida);
+}
+
+bool TDFeSSLXmlSignLibXml2::Validar(const std::string& conteudoXml, const std::string& arqSchema,
+                                    std::string& msgErro) {
+  Inicializar();
+  msgErro.clear();
+  DocPtr doc = Interpretar(conteudoXml);
+  if (!doc || xmlDocGetRootElement(doc.get()) == nullptr) {
+    msgErro = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + SufixoUltimoErro();
+    return false;
+  }
+  std::shared_ptr<xmlSchema> schema = SchemaCompilado(arqSchema, msgErro);
+  if (!schema) return false;
+  xmlSchemaValidCtxt* ctxt = xmlSchemaNewValidCtxt(schema.get());
+  if (ctxt == nullptr) {
+    msgErro = "Erro: Não foi possivel criar um contexto para o Schema" + SufixoUltimoErro();
+    return false;
+  }
+  UltimoErroValidacao ultimo;
+  xmlSchemaSetValidStructuredErrors(ctxt, GuardarErroValidacao, &ultimo);
+  const int result = xmlSchemaValidateDoc(ctxt, doc.get());
+  xmlSchemaFreeValidCtxt(ctxt);
+  if (result == 0) return true;
+  if (ultimo.code != 0) {
+    msgErro = " --> " + std::to_string(ultimo.code);
+    if (!Trim(ultimo.message).empty()) msgErro += " - " + Trim(ultimo.message);
+  } else {
+    msgErro = "Erro indefinido, ao validar o Documento com o Schema";
+  }
+  return false;
+}
+
+bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const std::string& conteudoXml, std::string& msgErro,
+                                              const std::string& infElement, const std::string& signatureNode,
+                                              const std::string& selectionNamespaces, const std::string&,
+                                              const std::string&) {
+  Inicializar();
+  msgErro.clear();
+  bool result = false;
+  try {
+    DocPtr doc = Interpretar(conteudoXml);
+    if (!doc) {
+      msgErro = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + SufixoUltimoErro();
+    } else if (xmlNode* root = xmlDocGetRootElement(doc.get()); root == nullptr) {
+      msgErro = "Erro: Falha ao localizar o nó Raiz";
+    } else if (xmlNode* assinatura =
+                   LocalizarAssinatura(*this, doc.get(), signatureNode, infElement, selectionNamespaces);
+               assinatura == nullptr) {
+      msgErro = "Erro: Falha ao localizar o nó de Assinatura";
+    } else {
+      const std::string texto = SerializarNo(doc.get(), assinatura);
+      const std::string uri = ConteudoEntre(texto, "<Reference URI=\"", "\">");
+      const std::string digestValue = DecodificarBase64(ConteudoEntre(texto, "<DigestValue>", "</DigestValue>"));
+      const std::string signatureValue =
+          DecodificarBase64(ConteudoEntre(texto, "<SignatureValue", "</SignatureValue>").substr(
+              ConteudoEntre(texto, "<SignatureValue", "</SignatureValue>").find('>') + 1));
+      const std::string certificado = ConteudoEntre(texto, "<X509Certificate>", "</X509Certificate>");
+      const TSSLDgst digest = DigestDoXML(texto);
+
+      std::string canonico;
+      if (!uri.empty()) {
+        canonico = CanonizarElemento(doc.get(), infElement);
+      } else {
+        xmlUnlinkNode(assinatura);
+        canonico = CanonizarElemento(doc.get(), reinterpret_cast<const char*>(root->name));
+        xmlAddChild(root, assinatura);
+      }
+      if (digestValue.empty() || !ssl_.ValidarHash(canonico, digest, digestValue, false)) {
+        msgErro = "DigestValue não confere. Conteúdo de \"" + infElement + "\" foi alterado";
+      } else if (!ssl_.CarregarCertificadoPublico(certificado)) {
+        msgErro = "Erro ao ler o certificado da assinatura";
+      } else {
+        xmlNode* signedInfo = LocalizarNo(root, "SignedInfo");
+        const std::string signedInfoCanonico = CanonizarNo(doc.get(), signedInfo);
+        result = !signatureValue.empty() && ssl_.ValidarHash(signedInfoCanonico, digest, signatureValue, true);
+        if (!result) msgErro = "SignatureValue não confere";
+      }
+    }
+  } catch (const std::exception& e) {
+    msgErro = e.what();
+    result = false;
+  }
+  ssl_.DescarregarCertificado();
+  return result;
+}
+
+}  // namespace nfe

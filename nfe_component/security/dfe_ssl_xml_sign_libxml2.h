@@ -1,0 +1,36 @@
+// TDFeSSLXmlSignLibXml2: the libxml2 signer: enveloped XML-DSig signatures
+// (Canonical XML 1.0, RSA with the facade's digest, the certificate in
+// KeyInfo), signature checks and XSD validation with compiled schemas cached
+// per file for the whole process. Digests and RSA come from the facade's crypt
+// back end. Owned by one TDFeSSL; one thread at a time per object (the schema
+// cache is shared and locked).
+#pragma once
+
+#include "nfe_component/security/dfe_ssl_xml_sign_class.h"
+
+namespace nfe {
+
+class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
+ public:
+  explicit TDFeSSLXmlSignLibXml2(TDFeSSL& ssl) : TDFeSSLXmlSignClass(ssl) {}
+
+  std::string ClassName() const override { return "TDFeSSLXmlSignLibXml2"; }
+  // Line breaks are taken out of the document before it is signed, so the
+  // signed text carries none and stays valid. An existing signature is replaced.
+  std::string Assinar(const std::string& conteudoXml, const std::string& docElement, const std::string& infElement,
+                      const std::string& signatureNode, const std::string& selectionNamespaces,
+                      const std::string& idSignature, const std::string& idAttr,
+                      const std::string& idSignatureValue) override;
+  bool Validar(const std::string& conteudoXml, const std::string& arqSchema, std::string& msgErro) override;
+  bool ValidarAssinatura(const std::string& conteudoXml, std::string& msgErro, const std::string& infElement,
+                         const std::string& signatureNode = "", const std::string& selectionNamespaces = "",
+                         const std::string& idSignature = "", const std::string& idAttr = "") override;
+
+  // Whatever the caller names, the signature sought is "Signature" in the XML-DSig namespace.
+  virtual void AjustarNomeNamespaceAssinatura(std::string& nome, std::string& nameSpace) const;
+};
+
+// Compiled schemas kept by the process (for tests and benchmarks).
+size_t SchemasEmCache();
+
+}  // namespace nfe

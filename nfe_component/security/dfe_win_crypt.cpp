@@ -1,0 +1,102 @@
+#include "nfe_component/security/dfe_win_crypt.h"
+
+#include <openssl/asn1.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "nfe_component/security/dfe_ssl.h"
+
+namespace nfe {
+
+namespace {
+
+std::string SerialHex(X509* cert) {
+  static const char* const kDigits = "0123456789ABCDEF";
+  const ASN1_INTEGER* serial = X509_get_serialNumber(cert);
+  const unsigned char* bytes = ASN1_STRING_get0_data(serial);
+  std::string out;
+  for (int i = 0; i < ASN1_STRING_length(serial); ++i) {
+    out += kDigits[bytes[i] >> 4];
+    out += kDigits[bytes[i] & 0x0F];
+  }
+  return out;
+}
+
+std::string ToLower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+std::vector<TDFeWinCrypt::ArquivoStore> TDFeWinCrypt::ArquivosDoStore() const {
+  const std::string pasta = ssl_.PastaStore();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(pasta, ec)) {
+    throw EFiscalDFeException("TDFeWinCrypt. Erro ao abrir StoreName: " + ssl_.StoreName() +
+                              " Location: " + std::to_string(static_cast<int>(ssl_.StoreLocation())));
+  }
+  std::vector<std::string> caminhos;
+  for (const auto& entry : std::filesystem::directory_iterator(pasta, ec)) {
+    const std::string ext = ToLower(entry.path().extension().string());
+    if (entry.is_regular_file() && (ext == ".pfx" || ext == ".p12")) caminhos.push_back(entry.path().string());
+  }
+  // A fixed order, so the first match is the same on every machine.
+  std::sort(caminhos.begin(), caminhos.end());
+  std::vector<ArquivoStore> out;
+  for (const auto& caminho : caminhos) {
+    std::ifstream in(caminho, std::ios::binary);
+    out.push_back({caminho, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
+  }
+  return out;
+}
+
+bool TDFeWinCrypt::AbrirArquivo(const std::string& dados, Pkcs12Conteudo& conteudo) const {
+  std::string erro;
+  if (LerPkcs12(dados, ssl_.Senha(), conteudo, erro)) return true;
+  return !ssl_.Senha().empty() && LerPkcs12(dados, "", conteudo, erro);
+}
+
+void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie() {
+  const std::string serial = ssl_.NumeroSerie();
+  for (const auto& arquivo : ArquivosDoStore()) {
+    Pkcs12Conteudo conteudo;
+    if (!AbrirArquivo(arquivo.dados, conteudo) || !conteudo.key) continue;
+    if (SerialHex(conteudo.certificate.get()) != serial) continue;
+    dadosDoStore_ = arquivo.dados;
+    Adotar(std::move(conteudo));
+    return;
+  }
+  throw EFiscalDFeException("Certificado Série: \"" + serial + "\", não encontrado!");
+}
+
+void TDFeWinCrypt::LerCertificadosStore() {
+  lista_.Clear();
+  for (const auto& arquivo : ArquivosDoStore()) {
+    Pkcs12Conteudo conteudo;
+    if (!AbrirArquivo(arquivo.dados, conteudo)) continue;
+    // The listing reuses the one routine that fills the loaded certificate's data.
+    TDadosCertificado salvo = dados_;
+    PreencherDados(conteudo.certificate.get());
+    lista_.New() = dados_;
+    dados_ = salvo;
+  }
+}
+
+std::string TDFeWinCrypt::DadosPFXCertificado() {
+  if (!dadosDoStore_.empty()) return dadosDoStore_;
+  return TDFeOpenSSL::DadosPFXCertificado();
+}
+
+std::string TDFeWinCrypt::VersaoBiblioteca() { return "Store PKCS#12 " + TDFeOpenSSL::VersaoBiblioteca(); }
+
+void TDFeWinCrypt::DescarregarCertificado() {
+  dadosDoStore_.clear();
+  TDFeOpenSSL::DescarregarCertificado();
+}
+
+}  // namespace nfe

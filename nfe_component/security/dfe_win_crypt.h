@@ -1,0 +1,38 @@
+// TDFeWinCrypt: the crypt back end chosen by cryWinCrypt. The system certificate
+// store it stands for is a folder of PKCS#12 files (<PastaCertificados>/
+// <CurrentUser|LocalMachine>/<StoreName>), indexed by serial number (upper-case
+// hex, most significant byte first); the files open with the facade's Senha
+// (files without a password open too). Keys are software keys (A1).
+// Owned by one TDFeSSL; one thread at a time.
+#pragma once
+
+#include "nfe_component/security/dfe_open_ssl.h"
+
+namespace nfe {
+
+class TDFeWinCrypt : public TDFeOpenSSL {
+ public:
+  explicit TDFeWinCrypt(TDFeSSL& ssl) : TDFeOpenSSL(ssl) {}
+
+  std::string ClassName() const override { return "TDFeWinCrypt"; }
+  // The PKCS#12 file of the loaded certificate when it came from the store.
+  std::string DadosPFXCertificado() override;
+  // Throws EFiscalDFeException "Certificado Série: \"<serial>\", não encontrado!".
+  void CarregarCertificadoDeNumeroSerie() override;
+  // Fills ListaCertificados with one record per certificate of the store.
+  void LerCertificadosStore() override;
+  std::string VersaoBiblioteca() override;
+  void DescarregarCertificado() override;
+
+ private:
+  struct ArquivoStore {
+    std::string caminho;
+    std::string dados;
+  };
+  std::vector<ArquivoStore> ArquivosDoStore() const;
+  bool AbrirArquivo(const std::string& dados, Pkcs12Conteudo& conteudo) const;
+
+  std::string dadosDoStore_;
+};
+
+}  // namespace nfe
