@@ -1,19 +1,7 @@
 #include "platform/core/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <utility>
-
-#include "platform/core/error.h"
-#include "platform/core/win1252.h"
 
 namespace platform {
 namespace {
@@ -39,8 +27,6 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
 }
-
-std::string ErrnoText() { return std::strerror(errno); }
 
 }  // namespace
 
@@ -81,29 +67,7 @@ IniFile IniFile::FromText(std::string_view text) {
 }
 
 IniFile IniFile::Load(const std::filesystem::path& path, IniEncoding encoding) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return IniFile();
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (encoding == IniEncoding::kWin1252) {
-    std::string utf8;
-    utf8.reserve(bytes.size());
-    // Line by line, so a file that an editor saved partly as UTF-8 still reads
-    // right: a line that is valid UTF-8 is taken as it stands.
-    size_t start = 0;
-    while (start < bytes.size()) {
-      size_t end = bytes.find('\n', start);
-      end = end == std::string::npos ? bytes.size() : end + 1;
-      const std::string_view line(bytes.data() + start, end - start);
-      if (IsValidUtf8(line)) {
-        utf8.append(line);
-      } else {
-        utf8.append(Win1252ToUtf8(line));
-      }
-      start = end;
-    }
-    bytes = std::move(utf8);
-  }
-  return FromText(bytes);
+  return FromText(ReadTextFile(path, encoding).value_or(std::string()));
 }
 
 std::string IniFile::ToText() const {
@@ -127,48 +91,7 @@ std::string IniFile::ToText() const {
 }
 
 void IniFile::Save(const std::filesystem::path& path, IniEncoding encoding) const {
-  std::string bytes = ToText();
-  if (encoding == IniEncoding::kWin1252) bytes = Utf8ToWin1252(bytes);
-
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string tmpl = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) {
-    throw FileError("Não foi possível gravar \"" + path.string() + "\": " + ErrnoText());
-  }
-  // Keep the permissions the file had; a new one gets the usual 0644.
-  struct stat st {};
-  const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-  ::fchmod(fd, mode);
-  size_t written = 0;
-  bool ok = true;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    written += static_cast<size_t>(n);
-  }
-  std::string failure = ok ? std::string() : ErrnoText();
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    failure = ErrnoText();
-  }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    failure = ErrnoText();
-  }
-  if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) {
-    ok = false;
-    failure = ErrnoText();
-  }
-  if (!ok) {
-    ::unlink(tmpl.c_str());
-    throw FileError("Não foi possível gravar \"" + path.string() + "\": " + failure);
-  }
+  WriteTextFile(path, ToText(), encoding);
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {

@@ -10,17 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/text_file.h"
+
 namespace platform {
 
-// How the bytes of a file map to the UTF-8 strings of an IniFile.
-enum class IniEncoding {
-  // Bytes are kept exactly as given, both ways.
-  kAsIs,
-  // The file is WIN1252 on disk: lines that are not well-formed UTF-8 are read
-  // as WIN1252 (so a file mixing both reads right) and everything is written
-  // back as WIN1252.
-  kWin1252,
-};
+// How the bytes of a profile file map to the UTF-8 strings of an IniFile.
+using IniEncoding = TextEncoding;
 
 class IniFile {
  public:

@@ -124,3 +124,20 @@ TEST(IniFile, MissingFileReadsAsDefaultsAndUnwritableFolderThrows) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(TextFile, ReadsMixedLinesAndWritesWin1252Atomically) {
+  TempFolder folder;
+  const fs::path path = folder.path() / "zozerirorad.ini";
+  EXPECT_FALSE(ReadTextFile(path).has_value());
+  WriteTextFile(path, "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeição\r\n");
+  EXPECT_EQ(ReadBytes(path), "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejei\xE7\xE3o\r\n");
+  EXPECT_EQ(ReadTextFile(path), "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeição\r\n");
+  EXPECT_EQ(DecodeLocalText("a\xE7\nb\xC3\xA7\n"), "aç\nbç\n");
+  EXPECT_EQ(ReadTextFile(path, TextEncoding::kAsIs), ReadBytes(path));
+}
+
+}  // namespace
+}  // namespace platform
