@@ -1,0 +1,835 @@
+/* Shared database of the shops' programs: SQL dialect 1, text stored as
+   single-byte WIN1252 bytes under character set NONE. In dialect 1 DATE holds
+   a date and a time, and NUMERIC wider than 9 digits is DOUBLE PRECISION.
+
+   Per-company tables are keyed by <PREFIX>_ID + <PREFIX>_EMPR_ID; a reference
+   to a GENERICA row is the triple <...>_GENE_EMPR_ID_x / _GENE_TGEN_ID_x /
+   _GENE_ID_x and carries no foreign key, since company 0 holds rows shared by
+   every company. Generators (GEN_<TABLE>_<company>) are created on first use.
+
+   Runs through the database layer's script runner and through isql:
+     isql-fb -q -i schema.sql <database>                                    */
+
+SET SQL DIALECT 1;
+
+/* ---- Companies and settings ------------------------------------------ */
+
+CREATE TABLE EMPRESA (
+  EMPR_ID                         INTEGER NOT NULL,
+  EMPR_NOME_FANTASIA              VARCHAR(60),
+  EMPR_RAZAO_SOCIAL               VARCHAR(60),
+  EMPR_CNPJ                       VARCHAR(20),
+  EMPR_IE                         VARCHAR(20),
+  EMPR_IM                         VARCHAR(20),
+  EMPR_ENDERECO                   VARCHAR(60),
+  EMPR_BAIRRO                     VARCHAR(40),
+  EMPR_CIDADE                     VARCHAR(60),
+  EMPR_UF                         CHAR(2),
+  EMPR_CEP                        VARCHAR(10),
+  EMPR_TELEFONE                   VARCHAR(20),
+  EMPR_FAX                        VARCHAR(20),
+  EMPR_SITE                       VARCHAR(100),
+  EMPR_EMAIL                      VARCHAR(100),
+  EMPR_LOGOTIPO                   BLOB SUB_TYPE 0,
+  EMPR_ICONE                      BLOB SUB_TYPE 0,
+  EMPR_GENE_EMPR_ID_CIDADE        INTEGER,
+  EMPR_GENE_TGEN_ID_CIDADE        INTEGER,
+  EMPR_GENE_ID_CIDADE             INTEGER,
+  EMPR_DTA_CADASTRO               TIMESTAMP,
+  EMPR_USER_ID                    INTEGER,
+  EMPR_PAPEL_PAREDE               BLOB SUB_TYPE 0,
+  EMPR_PAPEL_PAREDE_POSICAO       INTEGER,
+  EMPR_PAPEL_PAREDE_TRANSPARENTE  INTEGER,
+  CONSTRAINT PK_EMPRESA PRIMARY KEY (EMPR_ID)
+);
+
+CREATE TABLE CONF_SISTEMA (
+  CSIS_ID                         INTEGER NOT NULL,
+  CSIS_EMPR_ID                    INTEGER NOT NULL,
+  CSIS_CLIE_ID                    INTEGER,
+  CSIS_FLG_INTEGRACAO             INTEGER,
+  CSIS_PROD_GENE_ID_ALQ_ECF       INTEGER,
+  CONSTRAINT PK_CONF_SISTEMA PRIMARY KEY (CSIS_ID, CSIS_EMPR_ID)
+);
+
+CREATE TABLE CONF_NFE (
+  CNFE_ID                         INTEGER NOT NULL,
+  CNFE_EMPR_ID                    INTEGER NOT NULL,
+  CNFE_CSIS_ID                    INTEGER,
+  CNFE_CSIS_EMPR_ID               INTEGER,
+  CNFE_SERIE_NOTA                 INTEGER,
+  CNFE_NUMERO_NOTA                INTEGER,
+  CNFE_NUMERO_LOTE                INTEGER,
+  CNFE_SERIE_SCAN                 INTEGER,
+  CNFE_FORMA_EMISSAO              INTEGER,
+  CNFE_LOGO_MARCA                 VARCHAR(255),
+  CNFE_SALVAR                     INTEGER,
+  CNFE_PATH_SCHEMA                VARCHAR(255),
+  CNFE_DATA_INICIO_CONTINGENCIA   TIMESTAMP,
+  CNFE_MOTIVO_CONTINGENCIA        VARCHAR(255),
+  CNFE_CERTIFICADO_SERIE          VARCHAR(100),
+  CNFE_UF_WS                      CHAR(2),
+  CNFE_AMBIENTE                   INTEGER,
+  CNFE_VISUALIZA_WS               INTEGER,
+  CNFE_TIPO_DANFE                 INTEGER,
+  CNFE_PROXY_HOST                 VARCHAR(100),
+  CNFE_PROXY_PORTA                VARCHAR(10),
+  CNFE_PROXY_USUARIO              VARCHAR(60),
+  CNFE_PROXY_SENHA                VARCHAR(60),
+  CNFE_REGIME_TRIBUTARIO          INTEGER,
+  CNFE_ALIQ_ICMS                  NUMERIC(9,4),
+  CNFE_NOME_FANTASIA              VARCHAR(60),
+  CNFE_RAZAO_SOCIAL               VARCHAR(60),
+  CNFE_CNPJ                       VARCHAR(20),
+  CNFE_IE                         VARCHAR(20),
+  CNFE_ENDERECO                   VARCHAR(60),
+  CNFE_ENDERECO_NRO               VARCHAR(10),
+  CNFE_ENDERECO_COMPL             VARCHAR(60),
+  CNFE_BAIRRO                     VARCHAR(60),
+  CNFE_GENE_EMPR_ID_CIDADE        INTEGER,
+  CNFE_GENE_TGEN_ID_CIDADE        INTEGER,
+  CNFE_GENE_ID_CIDADE             INTEGER,
+  CNFE_CEP                        VARCHAR(10),
+  CNFE_TELEFONE                   VARCHAR(20),
+  CNFE_FAX                        VARCHAR(20),
+  CNFE_EMAIL                      VARCHAR(100),
+  CNFE_EMAIL_SMTP                 VARCHAR(100),
+  CNFE_EMAIL_PORTA                VARCHAR(10),
+  CNFE_EMAIL_USUARIO              VARCHAR(100),
+  CNFE_EMAIL_SENHA                VARCHAR(100),
+  CNFE_EMAIL_ASSUNTO              VARCHAR(255),
+  CNFE_EMAIL_MENSAGEM             BLOB SUB_TYPE 1,
+  CNFE_EMAIL_AUT_SSL              INTEGER,
+  CNFE_EMAIL_AUT_TLS              INTEGER,
+  CNFE_EMAIL_COPIA_EMITENTE       INTEGER,
+  CNFE_EMAIL_TIPO_ANEXO           INTEGER,
+  CNFE_TIPO_INTEGRACAO            INTEGER,
+  CNFE_ENVIA_EMAIL_DESTINATARIO   INTEGER,
+  CNFE_EMAIL_CONFIGURACOES        BLOB SUB_TYPE 1,
+  CNFE_DIR_ENVIO_HOMO             VARCHAR(255),
+  CNFE_DIR_RETORNO_HOMO           VARCHAR(255),
+  CNFE_DIR_ENVIO_PRODUCAO         VARCHAR(255),
+  CNFE_DIR_RETORNO_PRODUCAO       VARCHAR(255),
+  CNFE_DTA_CADASTRO               TIMESTAMP,
+  CNFE_USER_ID                    INTEGER,
+  CNFE_DATA_VENC_CERTIFICADO      TIMESTAMP,
+  CNFE_SVCRS_UF                   VARCHAR(60),
+  CNFE_SVCAN_UF                   VARCHAR(60),
+  CNFE_MUDAR_DATA_SAIDA_NFE       INTEGER,
+  CNFE_NFCE_IDTOKEN               VARCHAR(10),
+  CNFE_NFCE_TOKEN                 VARCHAR(60),
+  CNFE_NFCE_SERIE_NOTA            INTEGER,
+  CNFE_NFCE_NUMERO_NOTA           INTEGER,
+  CNFE_NFCE_NUMERO_LOTE           INTEGER,
+  CNFE_NFCE_SERIE_SCAN            INTEGER,
+  CNFE_NFCE_FORMA_EMISSAO         INTEGER,
+  CNFE_NFCE_DATA_INICIO_CONTI     TIMESTAMP,
+  CNFE_NFCE_MOTIVO_CONTI          VARCHAR(255),
+  CNFE_CERTIFICADO_SENHA          VARCHAR(100),
+  CNFE_VERSAO_PROTOCOLO           INTEGER,
+  CNFE_XML_SIGN_LIB               INTEGER,
+  CNFE_HTTP_LIB                   INTEGER,
+  CNFE_CRYPT_LIB                  INTEGER,
+  CNFE_SSL_LIB                    INTEGER,
+  CNFE_SSL_TYPE                   INTEGER,
+  CNFE_REGEDIT                    INTEGER,
+  CONSTRAINT PK_CONF_NFE PRIMARY KEY (CNFE_ID, CNFE_EMPR_ID)
+);
+
+CREATE TABLE CONF_OMIE (
+  COOM_ID                         INTEGER NOT NULL,
+  COOM_EMPR_ID                    INTEGER NOT NULL,
+  COOM_CSIS_ID                    INTEGER,
+  COOM_CSIS_EMPR_ID               INTEGER,
+  COOM_APP_KEY                    VARCHAR(100),
+  COOM_SECRET_KEY                 VARCHAR(100),
+  COOM_ORIGEM_PROD_PADRAO         VARCHAR(10),
+  COOM_FLG_PERC_AUTO              INTEGER,
+  COOM_PERC_DESC_FINAL            NUMERIC(9,4),
+  COOM_PERC_DESC_MINIMO           NUMERIC(9,4),
+  COOM_PERC_DESC_ESPECIAL         NUMERIC(9,4),
+  COOM_PERC_DESC_ATACADO          NUMERIC(9,4),
+  COOM_FLG_ARREDONDA_PRECO        INTEGER,
+  COOM_COD_CC_CAIXA               NUMERIC(18,0),
+  COOM_COD_CATEGORIA_SUPRIMENTO   VARCHAR(20),
+  COMM_COD_CATEGORIA_SANGRIA      VARCHAR(20),
+  COOM_COD_CATEGORIA_CAIXA        VARCHAR(20),
+  COOM_COD_CC_CRED                NUMERIC(18,0),
+  COOM_COD_CATEGORIA_CRED         VARCHAR(20),
+  COOM_COD_CC_CARTAO              NUMERIC(18,0),
+  COOM_COD_CATEGORIA_CARTAO       VARCHAR(20),
+  CONSTRAINT PK_CONF_OMIE PRIMARY KEY (COOM_ID, COOM_EMPR_ID)
+);
+
+CREATE TABLE CONF_OMIE_ETAPAS (
+  COOD_ID                         INTEGER NOT NULL,
+  COOD_EMPR_ID                    INTEGER NOT NULL,
+  COOD_ETAPA_VAREJON              INTEGER,
+  COOD_GENE_EMPR_ID_OMIE_ETAPA    INTEGER,
+  COOD_GENE_TGEN_ID_OMIE_ETAPA    INTEGER,
+  COOD_GENE_ID_OMIE_ETAPA         INTEGER,
+  CONSTRAINT PK_CONF_OMIE_ETAPAS PRIMARY KEY (COOD_ID, COOD_EMPR_ID)
+);
+
+CREATE TABLE CONF_SAIBWEB (
+  CSWE_ID                         INTEGER NOT NULL,
+  CSWE_EMPR_ID                    INTEGER NOT NULL,
+  CSWE_CSIS_ID                    INTEGER,
+  CSWE_CSIS_EMPR_ID               INTEGER,
+  CSWE_FLG_INT_ATIVA              VARCHAR(1),
+  CSWE_TOKEN                      VARCHAR(255),
+  CSWE_BASEURL                    VARCHAR(255),
+  CSWE_FLG_PERC_AUTO              NUMERIC(9,4),
+  CSWE_PERC_DESC_FINAL            NUMERIC(9,4),
+  CSWE_PERC_DESC_MINIMO           NUMERIC(9,4),
+  CSWE_PERC_DESC_ESPECIAL         NUMERIC(9,4),
+  CSWE_PERC_DESC_ATACADO          NUMERIC(9,4),
+  CSWE_FLG_ARREDONDA_PRECO        INTEGER,
+  CSWE_ORIGEM_PROD_PADRAO         VARCHAR(10),
+  CSWE_SINCRONIZA_CAIXA           INTEGER,
+  CSWE_ALIQ_COFINS                NUMERIC(9,4),
+  CSWE_ALIQ_PIS                   NUMERIC(9,4),
+  CSWE_FLG_EST_ONLINE             INTEGER,
+  CSWE_GEN_ID_EST_ONLINE          INTEGER,
+  CSWE_GEN_DESCR_EST_ONLINE       VARCHAR(60),
+  CSWE_FLG_DV                     VARCHAR(1),
+  CONSTRAINT PK_CONF_SAIBWEB PRIMARY KEY (CSWE_ID, CSWE_EMPR_ID)
+);
+
+CREATE TABLE CONF_DASHBOARD (
+  CODA_ID                         INTEGER NOT NULL,
+  CODA_EMPR_ID                    INTEGER NOT NULL,
+  CODA_CSIS_ID                    INTEGER,
+  CODA_CSIS_EMPR_ID               INTEGER,
+  CODA_LOJA_ID                    INTEGER,
+  CODA_FLG_INT_ATIVA              VARCHAR(1),
+  CONSTRAINT PK_CONF_DASHBOARD PRIMARY KEY (CODA_ID, CODA_EMPR_ID)
+);
+
+CREATE TABLE TERMINAL (
+  TERM_ID                         INTEGER NOT NULL,
+  TERM_SERIAL                     VARCHAR(60),
+  CONSTRAINT PK_TERMINAL PRIMARY KEY (TERM_ID)
+);
+
+/* ---- Generic code lists ---------------------------------------------- */
+
+CREATE TABLE GENERICA (
+  GENE_EMPR_ID                    INTEGER NOT NULL,
+  GENE_TGEN_ID                    INTEGER NOT NULL,
+  GENE_ID                         INTEGER NOT NULL,
+  GENE_DESCR                      VARCHAR(100),
+  GENE_COMENTARIO                 VARCHAR(255),
+  GENE_NUMBER1                    NUMERIC(15,4),
+  GENE_NUMBER2                    NUMERIC(15,4),
+  GENE_NUMBER3                    NUMERIC(15,4),
+  GENE_PAR1                       VARCHAR(60),
+  GENE_PAR2                       VARCHAR(60),
+  GENE_PAR3                       VARCHAR(60),
+  GENE_GENE_EMPR_ID_PROP          INTEGER,
+  GENE_GENE_TGEN_ID_PROP          INTEGER,
+  GENE_GENE_ID_PROP               INTEGER,
+  GENE_DTA_CADASTRO               TIMESTAMP,
+  GENE_USER_ID                    INTEGER,
+  CONSTRAINT PK_GENERICA PRIMARY KEY (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID)
+);
+
+CREATE TABLE GENERICA_BLOB (
+  GEBL_ID                         INTEGER NOT NULL,
+  GEBL_GENE_EMPR_ID               INTEGER,
+  GEBL_GENE_TGEN_ID               INTEGER,
+  GEBL_GENE_ID                    INTEGER,
+  GEBL_BLOB                       BLOB SUB_TYPE 1,
+  GEBL_USER_ID                    INTEGER,
+  GEBL_DTA_CADASTRO               TIMESTAMP,
+  CONSTRAINT PK_GENERICA_BLOB PRIMARY KEY (GEBL_ID)
+);
+
+/* ---- Customers and sellers ------------------------------------------- */
+
+CREATE TABLE CLIENTES (
+  CLIE_ID                         INTEGER NOT NULL,
+  CLIE_EMPR_ID                    INTEGER NOT NULL,
+  CLIE_TIPO_PESSOA                CHAR(1),
+  CLIE_RAZAO_SOCIAL               VARCHAR(60),
+  CLIE_NOME_FANTASIA              VARCHAR(60),
+  CLIE_CNPJ                       VARCHAR(20),
+  CLIE_IE                         VARCHAR(20),
+  CLIE_EMAIL                      VARCHAR(100),
+  CLIE_ATIVO                      INTEGER,
+  CLIE_TP_IE                      INTEGER,
+  CLIE_DTA_CADASTRO               TIMESTAMP,
+  CLIE_USER_ID                    INTEGER,
+  CLIE_OBS                        BLOB SUB_TYPE 1,
+  CLIE_OMIE_ID                    VARCHAR(30),
+  CLIE_OMSY_EMPR_ID               INTEGER,
+  CLIE_OMSY_ID                    INTEGER,
+  CLIE_AVISAR                     INTEGER,
+  CONSTRAINT PK_CLIENTES PRIMARY KEY (CLIE_ID, CLIE_EMPR_ID)
+);
+
+CREATE TABLE CLIENTE_END (
+  CLEN_ID                         INTEGER NOT NULL,
+  CLEN_CLIE_ID                    INTEGER,
+  CLEN_CLIE_EMPR_ID               INTEGER NOT NULL,
+  CLEN_GENE_EMPR_ID_TP_END        INTEGER,
+  CLEN_GENE_TGEN_ID_TP_END        INTEGER,
+  CLEN_GENE_ID_TP_END             INTEGER,
+  CLEN_CEP                        VARCHAR(10),
+  CLEN_ENDERECO                   VARCHAR(60),
+  CLEN_BAIRRO                     VARCHAR(30),
+  CLEN_NUMERO                     INTEGER,
+  CLEN_GENE_EMPR_ID_CIDADE        INTEGER,
+  CLEN_GENE_TGEN_ID_CIDADE        INTEGER,
+  CLEN_GENE_ID_CIDADE             INTEGER,
+  CLEN_COMPLEMENTO                VARCHAR(50),
+  CLEN_DTA_CADASTRO               TIMESTAMP,
+  CLEN_USER_ID                    INTEGER,
+  CONSTRAINT PK_CLIENTE_END PRIMARY KEY (CLEN_ID, CLEN_CLIE_EMPR_ID)
+);
+
+CREATE TABLE CLIENTE_TEL (
+  CLIT_ID                         INTEGER NOT NULL,
+  CLIT_CLIE_ID                    INTEGER,
+  CLIT_CLIE_EMPR_ID               INTEGER NOT NULL,
+  CLIT_GENE_EMPR_ID_TP_TEL        INTEGER,
+  CLIT_GENE_TGEN_ID_TP_TEL        INTEGER,
+  CLIT_GENE_ID_TP_TEL             INTEGER,
+  CLIT_DDD                        VARCHAR(2),
+  CLIT_NUMERO                     VARCHAR(9),
+  CLIT_DTA_CADASTRO               TIMESTAMP,
+  CLIT_USER_ID                    INTEGER,
+  CONSTRAINT PK_CLIENTE_TEL PRIMARY KEY (CLIT_ID, CLIT_CLIE_EMPR_ID)
+);
+
+CREATE TABLE VENDEDOR (
+  VEND_ID                         INTEGER NOT NULL,
+  VEND_EMPR_ID                    INTEGER NOT NULL,
+  VEND_NOME                       VARCHAR(60),
+  VEND_ATIVO                      CHAR(1),
+  VEND_EMAIL                      VARCHAR(100),
+  VEND_USER_ID                    INTEGER,
+  VEND_DTA_CADASTRO               TIMESTAMP,
+  VEND_OMIE_ID                    VARCHAR(30),
+  VEND_OMSY_EMPR_ID               INTEGER,
+  VEND_OMSY_ID                    INTEGER,
+  CONSTRAINT PK_VENDEDOR PRIMARY KEY (VEND_ID, VEND_EMPR_ID)
+);
+
+CREATE TABLE OMIE_SYNC (
+  OMSY_ID                         INTEGER NOT NULL,
+  OMSY_EMPR_ID                    INTEGER NOT NULL,
+  OMSY_DTA_CADASTRO               TIMESTAMP,
+  OMSY_USER_ID                    INTEGER,
+  CONSTRAINT PK_OMIE_SYNC PRIMARY KEY (OMSY_ID, OMSY_EMPR_ID)
+);
+
+/* ---- Products, prices and stock -------------------------------------- */
+
+CREATE TABLE GRUPO_FISCAL (
+  GRFC_ID                         INTEGER NOT NULL,
+  GRFC_EMPR_ID                    INTEGER NOT NULL,
+  GRFC_DESCRICAO                  VARCHAR(60),
+  GRFC_ATIVO                      INTEGER,
+  GRFC_TRIBUTACAO                 INTEGER,
+  GRFC_ORIGEM_PROD                INTEGER,
+  GRFC_DTA_CADASTRO               TIMESTAMP,
+  GRFC_USER_ID                    INTEGER,
+  CONSTRAINT PK_GRUPO_FISCAL PRIMARY KEY (GRFC_ID, GRFC_EMPR_ID)
+);
+
+CREATE TABLE GRUPO_FISCAL_ITENS_S (
+  GRFS_ID                         INTEGER NOT NULL,
+  GRFS_EMPR_ID                    INTEGER NOT NULL,
+  GRFS_GENE_EMPR_ID_CFOP          INTEGER,
+  GRFS_GENE_TGEN_ID_CFOP          INTEGER,
+  GRFS_GENE_ID_CFOP               INTEGER,
+  GRFS_GENE_EMPR_ID_ICMS          INTEGER,
+  GRFS_GENE_TGEN_ID_ICMS          INTEGER,
+  GRFS_GENE_ID_ICMS               INTEGER,
+  GRFS_GENE_EMPR_ID_ICMS_SIMP     INTEGER,
+  GRFS_GENE_TGEN_ID_ICMS_SIMP     INTEGER,
+  GRFS_GENE_ID_ICMS_SIMP          INTEGER,
+  GRFS_GENE_EMPR_ID_IPI           INTEGER,
+  GRFS_GENE_TGEN_ID_IPI           INTEGER,
+  GRFS_GENE_ID_IPI                INTEGER,
+  GRFS_GENE_EMPR_ID_PIS           INTEGER,
+  GRFS_GENE_TGEN_ID_PIS           INTEGER,
+  GRFS_GENE_ID_PIS                INTEGER,
+  GRFS_GENE_EMPR_ID_COFINS        INTEGER,
+  GRFS_GENE_TGEN_ID_COFINS        INTEGER,
+  GRFS_GENE_ID_COFINS             INTEGER,
+  GRFS_ALIQ_ICMS                  NUMERIC(9,4),
+  GRFS_ALIQ_ICMS_SIMP             NUMERIC(9,4),
+  GRFS_ALIQ_IPI                   NUMERIC(9,4),
+  GRFS_ALIQ_PIS                   NUMERIC(9,4),
+  GRFS_ALIQ_COFINS                NUMERIC(9,4),
+  CONSTRAINT PK_GRUPO_FISCAL_ITENS_S PRIMARY KEY (GRFS_ID, GRFS_EMPR_ID)
+);
+
+CREATE TABLE GRUPO_FISCAL_ITENS (
+  GRFI_ID                         INTEGER NOT NULL,
+  GRFI_EMPR_ID                    INTEGER NOT NULL,
+  GRFI_GRFC_ID                    INTEGER,
+  GRFI_GRFC_EMPR_ID               INTEGER,
+  GRFI_GENE_EMPR_ID_CFOP          INTEGER,
+  GRFI_GENE_TGEN_ID_CFOP          INTEGER,
+  GRFI_GENE_ID_CFOP               INTEGER,
+  GRFI_GENE_EMPR_ID_ICMS          INTEGER,
+  GRFI_GENE_TGEN_ID_ICMS          INTEGER,
+  GRFI_GENE_ID_ICMS               INTEGER,
+  GRFI_GENE_EMPR_ID_ICMS_SIMP     INTEGER,
+  GRFI_GENE_TGEN_ID_ICMS_SIMP     INTEGER,
+  GRFI_GENE_ID_ICMS_SIMP          INTEGER,
+  GRFI_GENE_EMPR_ID_IPI           INTEGER,
+  GRFI_GENE_TGEN_ID_IPI           INTEGER,
+  GRFI_GENE_ID_IPI                INTEGER,
+  GRFI_GENE_EMPR_ID_PIS           INTEGER,
+  GRFI_GENE_TGEN_ID_PIS           INTEGER,
+  GRFI_GENE_ID_PIS                INTEGER,
+  GRFI_GENE_EMPR_ID_COFINS        INTEGER,
+  GRFI_GENE_TGEN_ID_COFINS        INTEGER,
+  GRFI_GENE_ID_COFINS             INTEGER,
+  GRFI_ALIQ_ICMS                  NUMERIC(9,4),
+  GRFI_ALIQ_ICMS_SIMP             NUMERIC(9,4),
+  GRFI_ALIQ_IPI                   NUMERIC(9,4),
+  GRFI_ALIQ_PIS                   NUMERIC(9,4),
+  GRFI_ALIQ_COFINS                NUMERIC(9,4),
+  GRFI_GRFS_ID                    INTEGER,
+  GRFI_GRFS_EMPR_ID               INTEGER,
+  GRFI_DTA_CADASTRO               TIMESTAMP,
+  GRFI_USER_ID                    INTEGER,
+  CONSTRAINT PK_GRUPO_FISCAL_ITENS PRIMARY KEY (GRFI_ID, GRFI_EMPR_ID)
+);
+
+CREATE TABLE PRODUTOS (
+  PROD_ID                         INTEGER NOT NULL,
+  PROD_EMPR_ID                    INTEGER NOT NULL,
+  PROD_DESCRICAO                  VARCHAR(60),
+  PROD_ABREV                      VARCHAR(35),
+  PROD_UNIDADE                    VARCHAR(3),
+  PROD_GENE_EMPR_ID_TP_PROD       INTEGER,
+  PROD_GENE_TGEN_ID_TP_PROD       INTEGER,
+  PROD_GENE_ID_TP_PROD            INTEGER,
+  PROD_GENE_EMPR_ID_GRUPO         INTEGER,
+  PROD_GENE_TGEN_ID_GRUPO         INTEGER,
+  PROD_GENE_ID_GRUPO              INTEGER,
+  PROD_GENE_EMPR_ID_ALQ_ECF       INTEGER,
+  PROD_GENE_TGEN_ID_ALQ_ECF       INTEGER,
+  PROD_GENE_ID_ALQ_ECF            INTEGER,
+  PROD_GENE_EMPR_ID_MARCA         INTEGER,
+  PROD_GENE_TGEN_ID_MARCA         INTEGER,
+  PROD_GENE_ID_MARCA              INTEGER,
+  PROD_GENE_EMPR_ID_MODELO        INTEGER,
+  PROD_GENE_TGEN_ID_MODELO        INTEGER,
+  PROD_GENE_ID_MODELO             INTEGER,
+  PROD_GENE_EMPR_ID_NCM           INTEGER,
+  PROD_GENE_TGEN_ID_NCM           INTEGER,
+  PROD_GENE_ID_NCM                INTEGER,
+  PROD_EST_MINIMO                 NUMERIC(15,4),
+  PROD_FLG_ATIVO                  INTEGER,
+  PROD_GARANTIA                   INTEGER,
+  PROD_FLG_FRACIONADO             INTEGER,
+  PROD_DTA_CADASTRO               TIMESTAMP,
+  PROD_USER_ID                    INTEGER,
+  PROD_GRFC_ID                    INTEGER,
+  PROD_GRFC_EMPR_ID               INTEGER,
+  PROD_CEST                       VARCHAR(10),
+  PROD_DESC_BASEICMS              NUMERIC(15,4),
+  PROD_OMSY_EMPR_ID               INTEGER,
+  PROD_OMSY_ID                    INTEGER,
+  PROD_OMIE_ID                    VARCHAR(30),
+  PROD_FLG_ESTOQUE                INTEGER,
+  PROD_PRC_CUSTO                  NUMERIC(15,4),
+  CONSTRAINT PK_PRODUTOS PRIMARY KEY (PROD_ID, PROD_EMPR_ID)
+);
+
+CREATE TABLE PRODUTO_GRADE (
+  PROG_ID                         INTEGER NOT NULL,
+  PROG_PROD_ID                    INTEGER,
+  PROG_PROD_EMPR_ID               INTEGER NOT NULL,
+  CONSTRAINT PK_PRODUTO_GRADE PRIMARY KEY (PROG_ID, PROG_PROD_EMPR_ID)
+);
+
+CREATE TABLE PRODUTO_BAR (
+  PRBA_ID                         INTEGER NOT NULL,
+  PRBA_PROD_ID                    INTEGER,
+  PRBA_PROD_EMPR_ID               INTEGER NOT NULL,
+  PRBA_COD_BARRA                  VARCHAR(30),
+  PRBA_COD_BARRA_INTERNO          VARCHAR(1),
+  PRBA_DTA_CADASTRO               TIMESTAMP,
+  PRBA_USER_ID                    INTEGER,
+  CONSTRAINT PK_PRODUTO_BAR PRIMARY KEY (PRBA_ID, PRBA_PROD_EMPR_ID)
+);
+
+CREATE INDEX IX_PRODUTO_BAR_COD_BARRA ON PRODUTO_BAR (PRBA_COD_BARRA);
+
+CREATE TABLE PRODUTO_CODBARRA_GRADE (
+  PRCB_ID                         INTEGER NOT NULL,
+  PRCB_PROG_ID                    INTEGER,
+  PRCB_PROG_PROD_EMPR_ID          INTEGER NOT NULL,
+  PRCB_COD_BARRA                  VARCHAR(30),
+  PRCB_COD_BARRA_INTERNO          VARCHAR(1),
+  CONSTRAINT PK_PRODUTO_CODBARRA_GRADE PRIMARY KEY (PRCB_ID, PRCB_PROG_PROD_EMPR_ID)
+);
+
+CREATE TABLE PRODUTO_PESQUISA (
+  PRPQ_ID                         INTEGER NOT NULL,
+  PRPQ_EMPR_ID                    INTEGER NOT NULL,
+  PRPQ_PROD_ID                    INTEGER,
+  PRPQ_PROD_EMPR_ID               INTEGER,
+  PRPQ_COD_PESQUISA               VARCHAR(60),
+  PRPQ_DTA_CADASTRO               TIMESTAMP,
+  PRPQ_USER_ID                    INTEGER,
+  CONSTRAINT PK_PRODUTO_PESQUISA PRIMARY KEY (PRPQ_ID, PRPQ_EMPR_ID)
+);
+
+CREATE INDEX IX_PRODUTO_PESQUISA_COD ON PRODUTO_PESQUISA (PRPQ_COD_PESQUISA);
+
+CREATE TABLE PRODUTO_CARAC (
+  PRCA_ID                         INTEGER NOT NULL,
+  PRCA_EMPR_ID                    INTEGER NOT NULL,
+  PRCA_PROD_ID                    INTEGER,
+  PRCA_PROD_EMPR_ID               INTEGER,
+  PRCA_GENE_EMPR_ID_CARAC         INTEGER,
+  PRCA_GENE_TGEN_ID_CARAC         INTEGER,
+  PRCA_GENE_ID_CARAC              INTEGER,
+  PRCA_DTA_CADASTRO               TIMESTAMP,
+  PRCA_USER_ID                    INTEGER,
+  CONSTRAINT PK_PRODUTO_CARAC PRIMARY KEY (PRCA_ID, PRCA_EMPR_ID)
+);
+
+CREATE TABLE TAB_PRECO (
+  TPRC_ID                         INTEGER NOT NULL,
+  TPRC_EMPR_ID                    INTEGER NOT NULL,
+  TPRC_GENE_EMPR_ID_TAB_PRC       INTEGER,
+  TPRC_GENE_TGEN_ID_TAB_PRC       INTEGER,
+  TPRC_GENE_ID_TAB_PRC            INTEGER,
+  TPRC_PROD_ID                    INTEGER,
+  TPRC_PROD_EMPR_ID               INTEGER,
+  TPRC_DTA_VIGENCIA               TIMESTAMP,
+  TPRC_DTA_VALIDADE               TIMESTAMP,
+  TPRC_PRC_FINAL                  NUMERIC(15,4),
+  TPRC_PRC_ESP                    NUMERIC(15,4),
+  TPRC_PRC_VAREJO                 NUMERIC(15,4),
+  TPRC_PRC_MINIMO                 NUMERIC(15,4),
+  TPRC_OMSY_EMPR_ID               INTEGER,
+  TPRC_OMSY_ID                    INTEGER,
+  TPRC_DTA_CADASTRO               TIMESTAMP,
+  TPRC_USER_ID                    INTEGER,
+  CONSTRAINT PK_TAB_PRECO PRIMARY KEY (TPRC_ID, TPRC_EMPR_ID)
+);
+
+CREATE TABLE TAB_PRECO_CABECALHO (
+  TPCA_ID                         INTEGER NOT NULL,
+  TPCA_EMPR_ID                    INTEGER NOT NULL,
+  TPCA_GENE_EMPR_ID_TAB_PRC       INTEGER,
+  TPCA_GENE_TGEN_ID_TAB_PRC       INTEGER,
+  TPCA_GENE_ID_TAB_PRC            INTEGER,
+  TPCA_OMIE_ID                    VARCHAR(30),
+  TPCA_FLG_ARRENDONDAR            INTEGER,
+  TPCA_FLG_TEM_VALIDADE           INTEGER,
+  TPCA_FLG_TEM_DESCONTO           INTEGER,
+  TPCA_DATA_VIGENCIA              TIMESTAMP,
+  TPCA_DATA_VALIDADE              TIMESTAMP,
+  TPCA_PERC_DESC_SUGERIDO         NUMERIC(9,4),
+  TPCA_PERC_DESC_MAXIMO           NUMERIC(9,4),
+  TPCA_GENE_EMPR_ID_TAG_CLIE      INTEGER,
+  TPCA_GENE_TGEN_ID_TAG_CLIE      INTEGER,
+  TPCA_GENE_ID_TAG_CLIE           INTEGER,
+  TPCA_FLG_TODOS_CLIENTES         INTEGER,
+  TPCA_PERC_ACRESCIMO_PRECO       NUMERIC(9,4),
+  TPCA_PERC_DESCONTO_PRECO        NUMERIC(9,4),
+  TPCA_GENE_EMPR_ID_TAG_PROD      INTEGER,
+  TPCA_GENE_TGEN_ID_TAG_PROD      INTEGER,
+  TPCA_GENE_ID_TAG_PROD           INTEGER,
+  TPCA_GENE_EMPR_ID_NCM           INTEGER,
+  TPCA_GENE_TGEN_ID_NCM           INTEGER,
+  TPCA_GENE_ID_NCM                INTEGER,
+  TPCA_FLG_TODOS_PRODUTOS         INTEGER,
+  TPCA_OMSY_EMPR_ID               INTEGER,
+  TPCA_OMSY_ID                    INTEGER,
+  TPCA_DTA_CADASTRO               TIMESTAMP,
+  TPCA_USER_ID                    INTEGER,
+  CONSTRAINT PK_TAB_PRECO_CABECALHO PRIMARY KEY (TPCA_ID, TPCA_EMPR_ID)
+);
+
+CREATE TABLE KARDEX (
+  KARD_ID                         INTEGER NOT NULL,
+  KARD_EMPR_ID                    INTEGER NOT NULL,
+  KARD_PROD_ID                    INTEGER,
+  KARD_PROD_EMPR_ID               INTEGER,
+  KARD_ESTOQUE_ATUAL              NUMERIC(15,4),
+  KARD_ESTOQUE_DISP               NUMERIC(15,4),
+  KARD_DTA_CADASTRO               TIMESTAMP,
+  KARD_USER_ID                    INTEGER,
+  CONSTRAINT PK_KARDEX PRIMARY KEY (KARD_ID, KARD_EMPR_ID)
+);
+
+CREATE TABLE KARDEX_MOV (
+  KDMV_ID                         INTEGER NOT NULL,
+  KDMV_EMPR_ID                    INTEGER NOT NULL,
+  KDMV_KARD_ID                    INTEGER,
+  KDMV_KARD_EMPR_ID               INTEGER,
+  CONSTRAINT PK_KARDEX_MOV PRIMARY KEY (KDMV_ID, KDMV_EMPR_ID)
+);
+
+/* ---- Sales orders, payments and cash --------------------------------- */
+
+CREATE TABLE PEDIDO_FAT (
+  PDFT_ID                         INTEGER NOT NULL,
+  PDFT_EMPR_ID                    INTEGER NOT NULL,
+  PDFT_STATUS_ID                  INTEGER,
+  PDFT_OMIE_STATUS_ID             INTEGER,
+  PDFT_OMIE_ID                    VARCHAR(30),
+  PDFT_CLIE_ID                    INTEGER,
+  PDFT_CLIE_EMPR_ID               INTEGER,
+  PDFT_GENE_EMPR_ID_TIPO_PED      INTEGER,
+  PDFT_GENE_TGEN_ID_TIPO_PED      INTEGER,
+  PDFT_GENE_ID_TIPO_PED           INTEGER,
+  PDFT_LOCAL                      VARCHAR(60),
+  PDFT_CUPOM_BR                   NUMERIC(18,0),
+  CONSTRAINT PK_PEDIDO_FAT PRIMARY KEY (PDFT_ID, PDFT_EMPR_ID)
+);
+
+CREATE TABLE PEDIDO_FAT_INTEGRACAO (
+  PEFI_ID                         INTEGER NOT NULL,
+  PEFI_EMPR_ID                    INTEGER NOT NULL,
+  PEFI_PDFT_ID                    INTEGER,
+  PEFI_PDFT_EMPR_ID               INTEGER,
+  PEFI_STATUS_ID                  INTEGER,
+  PEFI_ETAPA_VAREJON              INTEGER,
+  PEFI_DTA_CADASTRO               TIMESTAMP,
+  CONSTRAINT PK_PEDIDO_FAT_INTEGRACAO PRIMARY KEY (PEFI_ID, PEFI_EMPR_ID)
+);
+
+CREATE INDEX IX_PEDIDO_FAT_INTEGRACAO_STATUS ON PEDIDO_FAT_INTEGRACAO (PEFI_STATUS_ID, PEFI_DTA_CADASTRO);
+
+CREATE TABLE ACERTOS_PEDIDO_FAT (
+  ACPF_ID                         INTEGER NOT NULL,
+  ACPF_EMPR_ID                    INTEGER NOT NULL,
+  ACPF_PDFT_ID                    INTEGER,
+  ACPF_PDFT_EMPR_ID               INTEGER,
+  ACPF_GENE_ID_TIPO_PGTO          INTEGER,
+  ACPF_GENE_EMPR_ID_BCO           INTEGER,
+  ACPF_GENE_TGEN_ID_BCO           INTEGER,
+  ACPF_GENE_ID_BCO                INTEGER,
+  ACPF_AGENCIA                    VARCHAR(20),
+  ACPF_NR_DOC                     VARCHAR(30),
+  ACPF_DTA_VCTO                   TIMESTAMP,
+  ACPF_VALOR_DOC                  NUMERIC(15,2),
+  CONSTRAINT PK_ACERTOS_PEDIDO_FAT PRIMARY KEY (ACPF_ID, ACPF_EMPR_ID)
+);
+
+CREATE TABLE CAIXA (
+  CAIX_ID                         INTEGER NOT NULL,
+  CAIX_EMPR_ID                    INTEGER NOT NULL,
+  CAIX_LOCAL                      VARCHAR(60),
+  CAIX_OMIE_STATUS_ID             INTEGER,
+  CAIX_VALOR_ABERTURA             NUMERIC(15,2),
+  CONSTRAINT PK_CAIXA PRIMARY KEY (CAIX_ID, CAIX_EMPR_ID)
+);
+
+CREATE TABLE CAIXA_MOV (
+  CAMV_ID                         INTEGER NOT NULL,
+  CAMV_EMPR_ID                    INTEGER NOT NULL,
+  CAMV_CAIX_ID                    INTEGER,
+  CAMV_CAIX_EMPR_ID               INTEGER,
+  CAMV_CAMPO1_TAB_MOV             INTEGER,
+  CAMV_CAMPO2_TAB_MOV             INTEGER,
+  CAMV_GENE_EMPR_ID_TAB_MOV       INTEGER,
+  CAMV_GENE_TGEN_ID_TAB_MOV       INTEGER,
+  CAMV_GENE_ID_TAB_MOV            INTEGER,
+  CONSTRAINT PK_CAIXA_MOV PRIMARY KEY (CAMV_ID, CAMV_EMPR_ID)
+);
+
+/* ---- Fiscal notes ----------------------------------------------------- */
+
+CREATE TABLE NOTAS_FISCAIS (
+  NTFI_ID                         INTEGER NOT NULL,
+  NTFI_EMPR_ID                    INTEGER NOT NULL,
+  NTFI_SITUACAO_NFE               INTEGER DEFAULT 0,
+  NTFI_TIPO_NFE                   INTEGER,
+  NTFI_XML                        BLOB SUB_TYPE 0,
+  NTFI_XML_CANCELAMENTO           BLOB SUB_TYPE 0,
+  NTFI_VALIDACAO                  BLOB SUB_TYPE 1,
+  NTFI_ARQUIVO_XML                VARCHAR(255),
+  NTFI_CHAVE_ACESSO_NFE           VARCHAR(60),
+  NTFI_MOTIVO_NFE                 VARCHAR(1000),
+  NTFI_NUM_RECIBO_NFE             VARCHAR(30),
+  NTFI_COD_STATUS                 INTEGER,
+  NTFI_NUM_PROTOCOLO_NFE          VARCHAR(30),
+  NTFI_DTA_HORA_NFE               TIMESTAMP,
+  NTFI_DTA_CADASTRO               TIMESTAMP,
+  NTFI_DTA_EMISSAO                TIMESTAMP,
+  NTFI_DTA_SAIDA                  TIMESTAMP,
+  NTFI_PEDIDO                     INTEGER,
+  NTFI_PEDIDO_EMPRESA             INTEGER,
+  NTFI_ORIGEM_NOTA                INTEGER,
+  NTFI_TIPO_NOTA                  CHAR(1),
+  NTFI_SERIE_NOTA                 INTEGER,
+  NTFI_NUMERO_NOTA                INTEGER,
+  NTFI_CFOP                       VARCHAR(10),
+  NTFI_NATUREZA                   VARCHAR(60),
+  NTFI_MODALIDADE_FRETE           INTEGER,
+  NTFI_DEST_TP_IE                 INTEGER,
+  NTFI_DEST_OPERACAO              INTEGER,
+  NTFI_DEST_CNPJ                  VARCHAR(20),
+  NTFI_INFORMACAO_COMPL           BLOB SUB_TYPE 1,
+  NTFI_INFORMACAO_FISCAL          BLOB SUB_TYPE 1,
+  NTFI_JUSTIFICATIVA_CANC         BLOB SUB_TYPE 1,
+  NTFI_NUM_PROTOCOLO_NFE_CANC     VARCHAR(30),
+  NTFI_CHAVE_ACESSO_NFE_CANC      VARCHAR(60),
+  NTFI_DTA_HORA_NFE_CANC          TIMESTAMP,
+  NTFI_DEVOLUCAO_CHAVE_ACESSO_NFE VARCHAR(60),
+  NTFI_PRODUTOR_UF                CHAR(2),
+  NTFI_PRODUTOR_UF_CODIGO         INTEGER,
+  NTFI_PRODUTOR_DATA_NOTA         TIMESTAMP,
+  NTFI_PRODUTOR_MODELO_NOTA       VARCHAR(2),
+  NTFI_PRODUTOR_SERIE_NOTA        INTEGER,
+  NTFI_PRODUTOR_NUMERO_NOTA       INTEGER,
+  NTFI_BASE_ICMS                  NUMERIC(15,2),
+  NTFI_VALOR_ICMS                 NUMERIC(15,2),
+  NTFI_BASE_ICMS_SUB              NUMERIC(15,2),
+  NTFI_VALOR_ICMS_SUB             NUMERIC(15,2),
+  NTFI_VALOR_PRODUTOS             NUMERIC(15,2),
+  NTFI_VALOR_DESCONTO             NUMERIC(15,2),
+  NTFI_VALOR_FRETE                NUMERIC(15,2),
+  NTFI_VALOR_SEGURO               NUMERIC(15,2),
+  NTFI_VALOR_OUTROS               NUMERIC(15,2),
+  NTFI_VALOR_ISENTO               NUMERIC(15,2),
+  NTFI_VALOR_IPI                  NUMERIC(15,2),
+  NTFI_VALOR_NOTA                 NUMERIC(15,2),
+  NTFI_VFCPUFDEST                 NUMERIC(15,2),
+  NTFI_VICMSUFDEST                NUMERIC(15,2),
+  NTFI_VICMSUFREMET               NUMERIC(15,2),
+  NTFI_TRAN_NOME                  VARCHAR(60),
+  NTFI_TRAN_VEIC_PLACA            VARCHAR(10),
+  NTFI_TRAN_VEIC_UF               CHAR(2),
+  NTFI_TRAN_CNPJ                  VARCHAR(20),
+  NTFI_TRAN_IE                    VARCHAR(20),
+  NTFI_TRAN_ENDERECO              VARCHAR(60),
+  NTFI_TRAN_MUNICIPIO             VARCHAR(60),
+  NTFI_TRAN_UF                    CHAR(2),
+  NTFI_TRAN_QUANTIDADE            NUMERIC(15,4),
+  NTFI_TRAN_ESPECIE               VARCHAR(60),
+  NTFI_TRAN_MARCA                 VARCHAR(60),
+  NTFI_TRAN_NUMERACAO             VARCHAR(60),
+  NTFI_TRAN_PESO_BRUTO            NUMERIC(15,4),
+  NTFI_TRAN_PESO_LIQUIDO          NUMERIC(15,4),
+  NTFI_DEST_NOME                  VARCHAR(60),
+  NTFI_DEST_IE                    VARCHAR(20),
+  NTFI_DEST_ENDERECO              VARCHAR(60),
+  NTFI_DEST_BAIRRO                VARCHAR(60),
+  NTFI_DEST_CEP                   VARCHAR(10),
+  NTFI_DEST_MUNICIPIO             VARCHAR(60),
+  NTFI_DEST_MUNICIPIO_CODIGO      INTEGER,
+  NTFI_DEST_FONE                  VARCHAR(20),
+  NTFI_DEST_UF                    CHAR(2),
+  NTFI_DEST_UF_CODIGO             INTEGER,
+  NTFI_DEST_PAIS                  VARCHAR(60),
+  NTFI_DEST_PAIS_CODIGO           INTEGER,
+  NTFI_DEST_EMAIL                 VARCHAR(100),
+  NTFI_EXPORTA_UF_EMBARQUE        CHAR(2),
+  NTFI_EXPORTA_CIDADE_EMBARQUE    VARCHAR(60),
+  NTFI_EXPORTA_UF_SAIDA_PAIS      CHAR(2),
+  NTFI_EXPORTA_LOC_DESPACHO       VARCHAR(60),
+  NTFI_EXPORTA_LOC_EXPORTA        VARCHAR(60),
+  NTFI_NUMERO_LOTE                INTEGER,
+  NTFI_TIPO_VENDA                 INTEGER,
+  NTFI_STATUS_ATU                 INTEGER,
+  NTFI_USER_ID                    INTEGER,
+  NTFI_ID_CONTIGENCIA             INTEGER,
+  NTFI_FORMA_EMISSAO              INTEGER,
+  NTFI_OMIE_CUPOM_ID              VARCHAR(30),
+  NTFI_OMIE_CUPOM_ID_CANC         VARCHAR(30),
+  NTFI_OMIE_CUPOM_LOTE_ID         VARCHAR(30),
+  NTFI_NUM_RECIBO_NFE_CANC        VARCHAR(30),
+  NTFI_DEVOLUCAO_NUMERO_NOTA      INTEGER,
+  NTFI_DEVOLUCAO_SERIE_NOTA       INTEGER,
+  NTFI_DEVOLUCAO_DTA_EMISSAO      TIMESTAMP,
+  CONSTRAINT PK_NOTAS_FISCAIS PRIMARY KEY (NTFI_ID, NTFI_EMPR_ID)
+);
+
+CREATE INDEX IX_NOTAS_FISCAIS_FILA ON NOTAS_FISCAIS (NTFI_TIPO_NFE, NTFI_SITUACAO_NFE, NTFI_DTA_CADASTRO);
+CREATE INDEX IX_NOTAS_FISCAIS_SITUACAO ON NOTAS_FISCAIS (NTFI_SITUACAO_NFE, NTFI_DTA_EMISSAO);
+
+CREATE TABLE NOTAS_FISCAIS_ITENS (
+  NTIT_ID                         INTEGER NOT NULL,
+  NTIT_EMPR_ID                    INTEGER NOT NULL,
+  NTIT_NTFI_ID                    INTEGER,
+  NTIT_NTFI_EMPR_ID               INTEGER,
+  NTIT_PROD_CODIGO                VARCHAR(60),
+  NTIT_PROD_DESCRICAO             VARCHAR(120),
+  NTIT_PROD_UNIDADE               VARCHAR(6),
+  NTIT_PROD_COD_BARRAS            VARCHAR(30),
+  NTIT_PROD_NCM                   VARCHAR(10),
+  NTIT_PROD_CEST                  INTEGER,
+  NTIT_PROD_CFOP                  VARCHAR(10),
+  NTIT_PROD_ORIGEM                INTEGER,
+  NTIT_PROD_CST_ICMS              VARCHAR(5),
+  NTIT_PROD_CST_IPI               VARCHAR(5),
+  NTIT_PROD_CST_PIS               VARCHAR(5),
+  NTIT_PROD_CST_COFINS            VARCHAR(5),
+  NTIT_PROD_ALIQ_ICMS             NUMERIC(9,4),
+  NTIT_PROD_ALIQ_IPI              NUMERIC(9,4),
+  NTIT_PROD_ALIQ_PIS              NUMERIC(9,4),
+  NTIT_PROD_ALIQ_COFINS           NUMERIC(9,4),
+  NTIT_QTDE                       NUMERIC(15,4),
+  NTIT_VALOR_UNITARIO             NUMERIC(15,4),
+  NTIT_BASE_ICMS                  NUMERIC(15,2),
+  NTIT_VALOR_ICMS                 NUMERIC(15,2),
+  NTIT_BASE_ICMS_SUB              NUMERIC(15,2),
+  NTIT_VALOR_ICMS_SUB             NUMERIC(15,2),
+  NTIT_VALOR_IPI                  NUMERIC(15,2),
+  NTIT_VALOR_DESCONTO             NUMERIC(15,2),
+  NTIT_VALOR_FRETE                NUMERIC(15,2),
+  NTIT_VALOR_SEGURO               NUMERIC(15,2),
+  NTIT_VALOR_TOTAL                NUMERIC(15,2),
+  NTIT_VBCUFDEST                  NUMERIC(15,2),
+  NTIT_PFCPUFDEST                 NUMERIC(9,4),
+  NTIT_PICMSUFDEST                NUMERIC(9,4),
+  NTIT_PICMSINTER                 NUMERIC(9,4),
+  NTIT_PICMSINTERPART             NUMERIC(9,4),
+  NTIT_VFCPUFDEST                 NUMERIC(15,2),
+  NTIT_VICMSUFDEST                NUMERIC(15,2),
+  NTIT_VICMSUFREMET               NUMERIC(15,2),
+  NTIT_VBCFCPUFDEST               NUMERIC(15,2),
+  NTIT_DTA_CADASTRO               TIMESTAMP,
+  NTIT_USER_ID                    INTEGER,
+  /* The item query selects these two under the note's prefix. */
+  NTFI_VALOR_OUTROS               NUMERIC(15,2),
+  NTFI_VALOR_ISENTO               NUMERIC(15,2),
+  CONSTRAINT PK_NOTAS_FISCAIS_ITENS PRIMARY KEY (NTIT_ID, NTIT_EMPR_ID)
+);
+
+CREATE TABLE NOTAS_FISCAIS_ACERTOS (
+  NFAC_ID                         INTEGER NOT NULL,
+  NFAC_NTFI_ID                    INTEGER,
+  NFAC_NTFI_EMPR_ID               INTEGER NOT NULL,
+  NFAC_NUMERO                     VARCHAR(60),
+  NFAC_DTA_VCTO                   TIMESTAMP,
+  NFAC_VALOR                      NUMERIC(15,2),
+  NFAC_USER_ID                    INTEGER,
+  NFAC_DTA_CADASTRO               TIMESTAMP,
+  CONSTRAINT PK_NOTAS_FISCAIS_ACERTOS PRIMARY KEY (NFAC_ID, NFAC_NTFI_EMPR_ID)
+);
+
+CREATE TABLE INUTILIZACAO_NFE (
+  INUT_ID                         INTEGER NOT NULL,
+  INUT_EMPR_ID                    INTEGER NOT NULL,
+  INUT_CNPJ                       VARCHAR(20),
+  INUT_SERIE                      INTEGER,
+  INUT_ANO                        INTEGER,
+  INUT_MODELO                     INTEGER,
+  INUT_NUMERO_INICIAL             INTEGER,
+  INUT_NUMERO_FINAL               INTEGER,
+  INUT_COD_STATUS                 VARCHAR(10),
+  INUT_NUM_PROTOCOLO              VARCHAR(30),
+  INUT_MOTIVO                     VARCHAR(255),
+  INUT_DATA                       TIMESTAMP,
+  INUT_USER_ID                    INTEGER,
+  CONSTRAINT PK_INUTILIZACAO_NFE PRIMARY KEY (INUT_ID, INUT_EMPR_ID)
+);
+
+COMMIT;

@@ -1,0 +1,94 @@
+// Statement: one prepared SQL statement with named parameters (:NAME) and
+// typed reads of its result rows. Move-only owner of the engine's statement
+// handle and of its parameter and result buffers; prepare once, execute many.
+// The transaction it runs in must outlive it. Same thread rule as its connection.
+//
+// Text goes in and comes out as UTF-8; the layer converts it to and from the
+// database's single-byte text. Nullable reads return std::optional.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/date_time.h"
+#include "platform/db/decimal.h"
+#include "platform/db/value.h"
+
+namespace platform::db {
+
+class Transaction;
+
+class Statement {
+ public:
+  // Prepares `sql` in `transaction`. Throws DbError (the engine's message and
+  // the SQL text).
+  Statement(Transaction& transaction, std::string_view sql);
+  Statement(Statement&&) noexcept;
+  Statement& operator=(Statement&&) noexcept;
+  ~Statement();
+
+  // Binds every occurrence of :name. Throws DbError (kUsage) when the
+  // statement has no such parameter.
+  void Set(std::string_view name, Value value);
+  bool HasParam(std::string_view name) const;
+  // Forgets every bound value.
+  void ClearParams();
+
+  // Runs the statement; a SELECT opens its cursor, a statement with RETURNING
+  // or an EXECUTE PROCEDURE yields its single row through Fetch().
+  // Throws DbError (kUsage before execution when a parameter is not bound).
+  void Execute();
+  // Moves to the next result row; false when there is none. Throws DbError.
+  bool Fetch();
+  // Rows inserted, updated or deleted by the last Execute.
+  int64_t RowsAffected();
+
+  bool IsSelect() const;
+  int ColumnCount() const;
+  // The column's alias (or name), as the engine reports it.
+  const std::string& ColumnName(int column) const;
+  // Index of the column with this alias, compared without regard to case.
+  // Throws DbError (kUsage) when absent.
+  int ColumnIndex(std::string_view name) const;
+  // Declared decimal places of a numeric column (0 for others).
+  int ColumnScale(int column) const;
+
+  // The current row's value, typed by the column (BLOBs read here).
+  // Requires: a row fetched. Throws DbError.
+  Value Get(int column);
+  Value Get(std::string_view name) { return Get(ColumnIndex(name)); }
+  bool IsNull(int column) const;
+
+  // Typed reads; nullopt for NULL. A value that cannot become the wanted type
+  // throws DbError (kUsage). Decimals of DOUBLE PRECISION columns with a
+  // declared scale are rounded to that scale; integers read from decimals
+  // are rounded, halves away from zero.
+  std::optional<int32_t> GetInt(int column);
+  std::optional<int64_t> GetInt64(int column);
+  std::optional<Decimal> GetDecimal(int column);
+  std::optional<double> GetDouble(int column);
+  // Text columns as UTF-8; other columns as their display text (FormatValue).
+  std::optional<std::string> GetText(int column);
+  std::optional<platform::TDateTime> GetDateTime(int column);
+  std::optional<std::string> GetBinary(int column);
+
+  std::optional<int32_t> GetInt(std::string_view name) { return GetInt(ColumnIndex(name)); }
+  std::optional<int64_t> GetInt64(std::string_view name) { return GetInt64(ColumnIndex(name)); }
+  std::optional<Decimal> GetDecimal(std::string_view name) { return GetDecimal(ColumnIndex(name)); }
+  std::optional<double> GetDouble(std::string_view name) { return GetDouble(ColumnIndex(name)); }
+  std::optional<std::string> GetText(std::string_view name) { return GetText(ColumnIndex(name)); }
+  std::optional<platform::TDateTime> GetDateTime(std::string_view name) { return GetDateTime(ColumnIndex(name)); }
+  std::optional<std::string> GetBinary(std::string_view name) { return GetBinary(ColumnIndex(name)); }
+
+  const std::string& Sql() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::db

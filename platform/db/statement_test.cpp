@@ -1,0 +1,231 @@
+#include "platform/db/statement.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/db/error.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+
+namespace platform::db {
+namespace {
+
+using testing::TestDatabase;
+
+class StatementTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    db_ = std::make_unique<TestDatabase>(TestDatabase::Content::kEmpty);
+    Connection c = db_->Connect();
+    ExecuteAutoCommit(c,
+                      "CREATE TABLE TIPOS (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), SIGLA CHAR(4),"
+                      " GRANDE NUMERIC(18,0), VALOR NUMERIC(15,2), TAXA NUMERIC(9,4), REAL_ DOUBLE PRECISION,"
+                      " QUANDO DATE, MEMO BLOB SUB_TYPE 1, DADOS BLOB SUB_TYPE 0)");
+  }
+  static void TearDownTestSuite() { db_.reset(); }
+
+  void SetUp() override {
+    conn_ = db_->Connect();
+    ExecuteAutoCommit(conn_, "DELETE FROM TIPOS");
+  }
+
+  int64_t CountRows() {
+    Transaction t(conn_);
+    Statement s(t, "SELECT COUNT(*) FROM TIPOS");
+    s.Execute();
+    EXPECT_TRUE(s.Fetch());
+    return *s.GetInt64(0);
+  }
+
+  static std::unique_ptr<TestDatabase> db_;
+  Connection conn_;
+};
+
+std::unique_ptr<TestDatabase> StatementTest::db_;
+
+TEST_F(StatementTest, WritesAndReadsEveryTypeThroughParameters) {
+  const std::string memo = "linha 1\r\nlinha 2 com acentuação: ção";
+  const std::string dados("\x00\x01\xFF\x78\xDA", 5);
+  const platform::TDateTime quando = platform::EncodeDateTime(2024, 3, 5, 14, 7, 9, 7);
+  {
+    Transaction t(conn_);
+    Statement s(t,
+                "INSERT INTO TIPOS (ID, NOME, SIGLA, GRANDE, VALOR, TAXA, REAL_, QUANDO, MEMO, DADOS) "
+                "VALUES (:ID, :NOME, :SIGLA, :GRANDE, :VALOR, :TAXA, :REAL, :QUANDO, :MEMO, :DADOS)");
+    s.Set("id", 1);
+    s.Set("NOME", "Ação D'Oeste");
+    s.Set("SIGLA", "AB");
+    s.Set("GRANDE", int64_t{4000000000123});
+    s.Set("VALOR", Decimal(123456, 2));
+    s.Set("TAXA", Decimal(175, 2));
+    s.Set("REAL", 0.125);
+    s.Set("QUANDO", Timestamp{quando});
+    s.Set("MEMO", memo);
+    s.Set("DADOS", Binary{dados});
+    s.Execute();
+    EXPECT_EQ(s.RowsAffected(), 1);
+    s.Set("ID", 2);
+    for (const char* name : {"NOME", "SIGLA", "GRANDE", "VALOR", "TAXA", "REAL", "QUANDO", "MEMO", "DADOS"}) {
+      s.Set(name, std::nullopt);
+    }
+    s.Execute();
+    t.Commit();
+  }
+  Transaction t(conn_, {.readOnly = true});
+  Statement s(t, "SELECT * FROM TIPOS ORDER BY ID");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetInt("ID"), 1);
+  EXPECT_EQ(s.GetText("NOME"), "Ação D'Oeste");
+  EXPECT_EQ(s.GetText("SIGLA"), "AB  ");
+  EXPECT_EQ(s.GetInt64("GRANDE"), 4000000000123);
+  EXPECT_EQ(s.GetDecimal("VALOR")->ToString(), "1234.56");
+  EXPECT_EQ(s.GetDecimal("TAXA")->ToString(), "1.7500");
+  EXPECT_EQ(s.GetDouble("REAL_"), 0.125);
+  EXPECT_NEAR(*s.GetDateTime("QUANDO"), quando, 1e-9);
+  EXPECT_EQ(platform::DecodeDateTime(*s.GetDateTime("QUANDO")).millisecond, 7);
+  EXPECT_EQ(s.GetText("MEMO"), memo);
+  EXPECT_EQ(s.GetBinary("DADOS"), dados);
+  ASSERT_TRUE(s.Fetch());
+  for (int i = 1; i < s.ColumnCount(); ++i) {
+    SCOPED_TRACE(s.ColumnName(i));
+    EXPECT_TRUE(s.IsNull(i));
+    EXPECT_FALSE(s.GetText(i).has_value());
+  }
+  EXPECT_FALSE(s.Fetch());
+}
+
+TEST_F(StatementTest, StoresTextAsSingleByteWin1252) {
+  ExecuteAutoCommit(conn_, "INSERT INTO TIPOS (ID, NOME) VALUES (1, :NOME)", {{"NOME", "Ação D'Oeste"}});
+  Transaction t(conn_);
+  Statement s(t, "SELECT CAST(NOME AS VARCHAR(40) CHARACTER SET OCTETS), NOME FROM TIPOS WHERE ID = 1");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetBinary(0), std::string("A\xE7\xE3o D'Oeste"));
+  EXPECT_EQ(s.GetText(1), "Ação D'Oeste");
+}
+
+TEST_F(StatementTest, RoundsDialectOneWideNumericToItsDeclaredScale) {
+  // NUMERIC(15,2) is DOUBLE PRECISION in dialect 1: the stored double is not
+  // the decimal, the read must be.
+  ExecuteAutoCommit(conn_, "INSERT INTO TIPOS (ID, VALOR) VALUES (1, :V)", {{"V", 0.285}});
+  ExecuteAutoCommit(conn_, "INSERT INTO TIPOS (ID, VALOR) VALUES (2, :V)", {{"V", 0.1 + 0.2}});
+  Transaction t(conn_);
+  Statement s(t, "SELECT VALOR FROM TIPOS ORDER BY ID");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.ColumnScale(0), 2);
+  EXPECT_EQ(s.GetDecimal(0)->ToString(), "0.29");
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetDecimal(0)->ToString(), "0.30");
+}
+
+TEST_F(StatementTest, RepeatedNameBindsEveryOccurrence) {
+  ExecuteAutoCommit(conn_, "INSERT INTO TIPOS (ID, GRANDE, TAXA) VALUES (:N, :N, :N)", {{"N", 7}});
+  Transaction t(conn_);
+  Statement s(t, "SELECT GRANDE, TAXA FROM TIPOS WHERE ID = :N AND GRANDE = :n");
+  s.Set("N", 7);
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetInt(0), 7);
+  EXPECT_EQ(s.GetDecimal(1)->ToString(), "7.0000");
+}
+
+TEST_F(StatementTest, UnknownOrUnboundNameFailsBeforeExecution) {
+  Transaction t(conn_);
+  Statement s(t, "INSERT INTO TIPOS (ID, NOME) VALUES (:ID, :NOME)");
+  try {
+    s.Set("NOPE", 1);
+    ADD_FAILURE() << "unknown name accepted";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.Kind(), ErrorKind::kUsage);
+  }
+  s.Set("ID", 1);
+  try {
+    s.Execute();
+    ADD_FAILURE() << "unbound name accepted";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.Kind(), ErrorKind::kUsage);
+    EXPECT_NE(std::string(e.what()).find("NOME"), std::string::npos);
+  }
+  t.Commit();
+  EXPECT_EQ(CountRows(), 0);
+}
+
+TEST_F(StatementTest, DestructorRollsBackWhenOwnerDoesNotCommit) {
+  {
+    Transaction t(conn_);
+    t.Execute("INSERT INTO TIPOS (ID) VALUES (1)");
+  }
+  EXPECT_EQ(CountRows(), 0);
+  ExecuteAutoCommit(conn_, "INSERT INTO TIPOS (ID) VALUES (1)");
+  Connection other = db_->Connect();
+  Transaction t(other);
+  Statement s(t, "SELECT COUNT(*) FROM TIPOS");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetInt(0), 1);
+}
+
+TEST_F(StatementTest, ErrorsCarryKindMessageAndSqlButNoParameterValues) {
+  ExecuteAutoCommit(conn_, "INSERT INTO TIPOS (ID) VALUES (1)");
+  try {
+    ExecuteAutoCommit(conn_, "INSERT INTO TIPOS (ID, NOME) VALUES (:ID, :SEGREDO)",
+                      {{"ID", 1}, {"SEGREDO", "senha-super-secreta"}});
+    ADD_FAILURE() << "duplicate key accepted";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.Kind(), ErrorKind::kConstraintViolation);
+    EXPECT_NE(e.Message().find("PRIMARY"), std::string::npos) << e.Message();
+    EXPECT_EQ(e.Sql(), "INSERT INTO TIPOS (ID, NOME) VALUES (:ID, :SEGREDO)");
+    EXPECT_EQ(std::string(e.what()).find("senha-super-secreta"), std::string::npos);
+    EXPECT_FALSE(e.Codes().empty());
+    EXPECT_NE(e.SqlCode(), 0);
+  }
+  try {
+    Transaction t(conn_);
+    Statement s(t, "SELEC * FROM TIPOS");
+    ADD_FAILURE() << "bad SQL prepared";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.Kind(), ErrorKind::kOther);
+    EXPECT_EQ(e.Sql(), "SELEC * FROM TIPOS");
+  }
+}
+
+TEST_F(StatementTest, ConcurrentUpdateOfOneRowIsAnUpdateConflict) {
+  ExecuteAutoCommit(conn_, "INSERT INTO TIPOS (ID, NOME) VALUES (1, 'a')");
+  Connection other = db_->Connect();
+  Transaction first(conn_);
+  first.Execute("UPDATE TIPOS SET NOME = 'b' WHERE ID = 1");
+  Transaction second(other, {.wait = false});
+  try {
+    second.Execute("UPDATE TIPOS SET NOME = 'c' WHERE ID = 1");
+    ADD_FAILURE() << "conflict not reported";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.Kind(), ErrorKind::kUpdateConflict);
+  }
+}
+
+TEST_F(StatementTest, DialectOneReadsDoubleQuotesAsTextAndReportsItsDialect) {
+  EXPECT_EQ(conn_.DatabaseDialect(), 1);
+  Transaction t(conn_);
+  Statement s(t, "SELECT \"VAREJON\", CURRENT_TIMESTAMP FROM RDB$DATABASE");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetText(0), "VAREJON");
+  EXPECT_TRUE(s.GetDateTime(1).has_value());
+}
+
+TEST_F(StatementTest, ReturningRowComesBackThroughFetch) {
+  Transaction t(conn_);
+  Statement s(t, "INSERT INTO TIPOS (ID, NOME) VALUES (:ID, 'x') RETURNING ID, NOME");
+  s.Set("ID", 9);
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetInt("ID"), 9);
+  EXPECT_EQ(s.GetText("NOME"), "x");
+  EXPECT_FALSE(s.Fetch());
+}
+
+}  // namespace
+}  // namespace platform::db
