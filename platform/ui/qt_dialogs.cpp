@@ -67,8 +67,17 @@ void CenterOnScreen(QWidget* window) {
 QtDialogs::QtDialogs(QtDialogsOptions options) : options_(std::move(options)) {}
 
 QtDialogs::~QtDialogs() {
+  Shutdown();
   if (box_) delete box_.data();
   if (backdrop_) delete backdrop_.data();
+}
+
+void QtDialogs::Shutdown() {
+  {
+    std::lock_guard lock(handover_->mutex);
+    handover_->shutdown = true;
+  }
+  handover_->changed.notify_all();
 }
 
 bool QtDialogs::OnUiThread(const char* what, const std::string& detail,
@@ -79,7 +88,42 @@ bool QtDialogs::OnUiThread(const char* what, const std::string& detail,
     return true;
   }
   if (options_.log) options_.log(std::string(what) + " chamado de outra thread: " + detail);
-  return QMetaObject::invokeMethod(this, task, Qt::BlockingQueuedConnection);
+  // A queued call plus our own wait rather than a blocking queued call: the
+  // wait can be ended by Shutdown when the UI thread stops serving, so a
+  // worker never hangs on a window that is going away.
+  struct Call {
+    std::function<void()> task;
+    bool started = false;
+    bool done = false;
+  };
+  auto call = std::make_shared<Call>();
+  call->task = task;
+  const std::shared_ptr<Handover> handover = handover_;
+  {
+    std::lock_guard lock(handover->mutex);
+    if (handover->shutdown) return false;
+  }
+  const bool posted = QMetaObject::invokeMethod(
+      this,
+      [call, handover] {
+        {
+          std::lock_guard lock(handover->mutex);
+          if (handover->shutdown) return;
+          call->started = true;
+        }
+        call->task();
+        {
+          std::lock_guard lock(handover->mutex);
+          call->done = true;
+        }
+        handover->changed.notify_all();
+      },
+      Qt::QueuedConnection);
+  if (!posted) return false;
+  std::unique_lock lock(handover->mutex);
+  // A call already running finishes: it refers to the caller's data.
+  handover->changed.wait(lock, [&] { return call->done || (handover->shutdown && !call->started); });
+  return call->done;
 }
 
 int QtDialogs::DoAlerta(const AlertaPedido& pedido) {

@@ -1,14 +1,17 @@
 // QtDialogs: Alerta and the "A G U A R D E" wait box on Qt widgets. The object
 // lives on the user-interface thread; calls from other threads are handed to
-// that thread and wait for it (so that thread must keep its event loop
-// running), and no widget is touched anywhere else. Also SetaFoco and
+// that thread and wait for it (that thread must keep its event loop running
+// until Shutdown), and no widget is touched anywhere else. Also SetaFoco and
 // CentralizaForm for widgets, and a poster onto the UI thread.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/core/dialogs.h"
@@ -38,6 +41,11 @@ class QtDialogs : public QObject, public Dialogs {
   explicit QtDialogs(QtDialogsOptions options = {});
   ~QtDialogs() override;
 
+  // Stops serving other threads: calls waiting for the UI thread, and later
+  // ones, return at once (Alerta with kMrNone). For the window's closing,
+  // before it waits for its workers. Any thread.
+  void Shutdown();
+
   // The wait box while it is shown, else null (UI thread only).
   QWidget* WaitBox() const { return box_; }
   QWidget* Backdrop() const { return backdrop_; }
@@ -55,7 +63,16 @@ class QtDialogs : public QObject, public Dialogs {
   // application to run it.
   bool OnUiThread(const char* what, const std::string& detail, const std::function<void()>& task);
 
+  // Shared with the calls handed to the UI thread, which may outlive a
+  // caller that stopped waiting.
+  struct Handover {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool shutdown = false;
+  };
+
   QtDialogsOptions options_;
+  std::shared_ptr<Handover> handover_ = std::make_shared<Handover>();
   QPointer<QWidget> box_;
   QPointer<QWidget> backdrop_;
 };

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -149,6 +150,31 @@ TEST(QtDialogs, WorkerEndHandlerRunsThroughTheEventLoop) {
   worker.Start();
   loop.exec();
   EXPECT_EQ(ranOn, App().thread());
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(QtDialogs, ShutdownReleasesAWorkerWaitingForTheUiThread) {
+  App();
+  bool shown = false;
+  QtDialogsOptions options;
+  options.beforeShow = [&](QMessageBox&) { shown = true; };
+  QtDialogs dialogs(options);
+  std::atomic<int> answer{-1};
+  std::thread worker([&] { answer = dialogs.Alerta("sem janela", kAlertaErro); });
+  // The UI thread never runs its loop here; closing the window releases the worker.
+  dialogs.Shutdown();
+  worker.join();
+  EXPECT_EQ(answer.load(), kMrNone);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(shown);
+  std::thread later([&] { answer = dialogs.Alerta("depois", kAlertaErro); });
+  later.join();
+  EXPECT_EQ(answer.load(), kMrNone);
 }
 
 }  // namespace
