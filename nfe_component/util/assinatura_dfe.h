@@ -43,7 +43,8 @@ std::string ExtrairURI(std::string_view xml, std::string_view elemento = "",
 std::string ExtrairElementoDFe(std::string_view xml, std::string_view nome,
                                std::string_view namespaceUri);
 
-// Base64 of SHA-1(CSRT + chave): 28 characters.
+// Base64 of SHA-1(CSRT + chave): 28 characters. Throws EFiscalDFeException
+// only when the digest itself fails (OpenSSL unusable).
 std::string CalcularHashCSRT(std::string_view CSRT, std::string_view chave);
 
 // Plain Base64 (RFC 4648, with padding) and its reverse; DecodificarBase64
