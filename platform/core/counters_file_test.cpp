@@ -11,13 +11,17 @@
 #include <thread>
 
 #include "platform/core/file_gate.h"
-#include "platform/core/test_folder.h"
+#include "platform/core/text_file.h"
+#include "platform/testing/temp_dir.h"
 
 namespace platform {
 namespace {
 
-using platform::testing::ReadFileBytes;
-using platform::testing::TestFolder;
+using platform::testing::TempDir;
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  return ReadTextFile(path, TextEncoding::kAsIs).value_or("");
+}
 
 // Another process holding the file exclusively, as long as the object lives.
 class ForeignHolder {
@@ -59,8 +63,8 @@ class ForeignHolder {
 const TDateTime kDia = EncodeDateTime(2024, 3, 5, 10, 30);
 
 TEST(FileGate, GivesUpAfterItsAttemptsWhileAnotherProcessHoldsTheFile) {
-  TestFolder folder;
-  const auto file = folder.path() / "status_zozerirorad.txt";
+  TempDir folder;
+  const auto file = folder.Path() / "status_zozerirorad.txt";
   {
     ForeignHolder holder(file);
     ASSERT_TRUE(holder.holding());
@@ -75,8 +79,8 @@ TEST(FileGate, GivesUpAfterItsAttemptsWhileAnotherProcessHoldsTheFile) {
 }
 
 TEST(FileGate, CreatesFolderAndFileAndRefusesZeroAttempts) {
-  TestFolder folder;
-  const auto file = folder.path() / "novo" / "regras.ini";
+  TempDir folder;
+  const auto file = folder.Path() / "novo" / "regras.ini";
   EXPECT_FALSE(AguardaArquivoDisponivel(file, 0));
   EXPECT_TRUE(AguardaArquivoDisponivel(file, 1));
   EXPECT_TRUE(std::filesystem::exists(file));
@@ -84,8 +88,8 @@ TEST(FileGate, CreatesFolderAndFileAndRefusesZeroAttempts) {
 }
 
 TEST(CountersFile, ReadsGiveDefaultsWhenAnotherProcessHoldsTheFile) {
-  TestFolder folder;
-  CountersFile counters(folder.path() / "status_zozerirorad.txt", 10);
+  TempDir folder;
+  CountersFile counters(folder.Path() / "status_zozerirorad.txt", 10);
   ASSERT_TRUE(counters.GravarContador(kDia, kNfceSefazSucesso, 7));
   ASSERT_TRUE(counters.GravarIntervaloOmie(12));
   ForeignHolder holder(counters.Path());
@@ -97,8 +101,8 @@ TEST(CountersFile, ReadsGiveDefaultsWhenAnotherProcessHoldsTheFile) {
 }
 
 TEST(CountersFile, ThreadsIncrementingDifferentKeysLoseNothing) {
-  TestFolder folder;
-  CountersFile counters(folder.path() / "status_zozerirorad.txt");
+  TempDir folder;
+  CountersFile counters(folder.Path() / "status_zozerirorad.txt");
   constexpr int kTimes = 1000;
   auto run = [&counters](std::string_view key) {
     for (int i = 0; i < kTimes; ++i) ASSERT_TRUE(counters.Incrementar(kDia, key).has_value());
@@ -112,8 +116,8 @@ TEST(CountersFile, ThreadsIncrementingDifferentKeysLoseNothing) {
 }
 
 TEST(CountersFile, ValuesAndDefaultsFollowTheFileLayout) {
-  TestFolder folder;
-  CountersFile counters(folder.path() / "status_zozerirorad.txt");
+  TempDir folder;
+  CountersFile counters(folder.Path() / "status_zozerirorad.txt");
   EXPECT_EQ(counters.LerContador(kDia, kSaibSucesso), 0);
   EXPECT_EQ(counters.LerIntervaloOmie(), 5);
   EXPECT_EQ(counters.UltimoSincronismoOmie(), 0.0);
@@ -130,7 +134,7 @@ TEST(CountersFile, ValuesAndDefaultsFollowTheFileLayout) {
   EXPECT_TRUE(counters.GravarIntervaloOmie(15));
   EXPECT_EQ(counters.LerIntervaloOmie(), 15);
 
-  EXPECT_EQ(ReadFileBytes(counters.Path()),
+  EXPECT_EQ(ReadBytes(counters.Path()),
             "[05/03/2024]\r\nNFCE_SEFAZ_AGUARDANDO=4\r\nNFCE_SEFAZ_SUCESSO=1\r\n"
             "[OMIE_ULTIMO_SINCROMISMO]\r\nNFCE_OMIE_SUCESSO=05/03/2024 14:07:09\r\n"
             "[SINCRONISMO_OMIE]\r\nINTERVALO_TEMPO=15\r\n");

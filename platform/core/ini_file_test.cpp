@@ -7,26 +7,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/testing/temp_dir.h"
+
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "ini_test.XXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -94,8 +80,8 @@ TEST(IniFile, NumbersAndSwitches) {
 }
 
 TEST(IniFile, SavesWithCrLfAndReadsWin1252OrUtf8Lines) {
-  TempFolder folder;
-  const fs::path path = folder.path() / "varejon.ini";
+  platform::testing::TempDir folder;
+  const fs::path path = folder.Path() / "varejon.ini";
   {
     // One line in WIN1252, one already in UTF-8, LF endings.
     std::ofstream out(path, std::ios::binary);
@@ -108,7 +94,7 @@ TEST(IniFile, SavesWithCrLfAndReadsWin1252OrUtf8Lines) {
   ini.Save(path, IniEncoding::kWin1252);
   EXPECT_EQ(ReadBytes(path), "[Empresa]\r\nNome=A\xE7\xE3o D'Oeste\r\nCidade=S\xE3o Paulo\r\n");
   // Only the file itself is left in the folder: the temporary was renamed.
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 
   // As-is keeps the bytes untouched both ways.
   const IniFile raw = IniFile::Load(path);
@@ -116,10 +102,10 @@ TEST(IniFile, SavesWithCrLfAndReadsWin1252OrUtf8Lines) {
 }
 
 TEST(IniFile, MissingFileReadsAsDefaultsAndUnwritableFolderThrows) {
-  TempFolder folder;
-  const IniFile ini = IniFile::Load(folder.path() / "nao_existe.ini");
+  platform::testing::TempDir folder;
+  const IniFile ini = IniFile::Load(folder.Path() / "nao_existe.ini");
   EXPECT_EQ(ini.ReadInteger("SINCRONISMO_OMIE", "INTERVALO_TEMPO", 5), 5);
-  EXPECT_THROW(ini.Save(folder.path() / "sem_pasta" / "x.ini"), std::runtime_error);
+  EXPECT_THROW(ini.Save(folder.Path() / "sem_pasta" / "x.ini"), std::runtime_error);
 }
 
 }  // namespace
@@ -129,8 +115,8 @@ namespace platform {
 namespace {
 
 TEST(TextFile, ReadsMixedLinesAndWritesWin1252Atomically) {
-  TempFolder folder;
-  const fs::path path = folder.path() / "zozerirorad.ini";
+  platform::testing::TempDir folder;
+  const fs::path path = folder.Path() / "zozerirorad.ini";
   EXPECT_FALSE(ReadTextFile(path).has_value());
   WriteTextFile(path, "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeição\r\n");
   EXPECT_EQ(ReadBytes(path), "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejei\xE7\xE3o\r\n");

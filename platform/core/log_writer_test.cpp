@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/file_gate.h"
-#include "platform/core/test_folder.h"
+#include "platform/core/text_file.h"
+#include "platform/testing/temp_dir.h"
 
 namespace platform {
 namespace {
 
-using platform::testing::ReadFileBytes;
-using platform::testing::TestFolder;
+using platform::testing::TempDir;
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  return ReadTextFile(path, TextEncoding::kAsIs).value_or("");
+}
 
 TEST(LogWriter, LineFormatCarriesMillisecondsWithAtLeastTwoDigits) {
   EXPECT_EQ(FormatLogLine(EncodeDateTime(2024, 3, 5, 14, 7, 9, 7), "#dbok#"),
@@ -19,11 +23,11 @@ TEST(LogWriter, LineFormatCarriesMillisecondsWithAtLeastTwoDigits) {
 }
 
 TEST(LogWriter, AppendsInWin1252AndDropsLinesItCannotWrite) {
-  TestFolder folder;
-  const LogWriter log(folder.path() / "logs" / "log_zozerirorad.txt");
+  TempDir folder;
+  const LogWriter log(folder.Path() / "logs" / "log_zozerirorad.txt");
   EXPECT_TRUE(log.WriteAt(EncodeDateTime(2024, 3, 5, 14, 7, 9, 7), "#iniciando#"));
   EXPECT_TRUE(log.WriteAt(EncodeDateTime(2024, 3, 5, 14, 7, 10), "Não conectado"));
-  EXPECT_EQ(ReadFileBytes(log.Path()),
+  EXPECT_EQ(ReadBytes(log.Path()),
             "[05/03/2024 14:07:09:07]-#iniciando#\r\n[05/03/2024 14:07:10:00]-N\xE3o conectado\r\n");
 
   EXPECT_FALSE(LogWriter("").Write("perdida"));
@@ -35,7 +39,7 @@ TEST(LogWriter, AppendsInWin1252AndDropsLinesItCannotWrite) {
     std::thread other([&] { EXPECT_FALSE(impatient.Write("perdida")); });
     other.join();
   }
-  EXPECT_EQ(ReadFileBytes(log.Path()).find("perdida"), std::string::npos);
+  EXPECT_EQ(ReadBytes(log.Path()).find("perdida"), std::string::npos);
   EXPECT_TRUE(impatient.Write("ok"));
 }
 

@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "platform/core/test_folder.h"
+#include "platform/testing/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -42,9 +42,9 @@ TEST(Paths, WindowsStylePathsAndInstallFolder) {
 }
 
 TEST(Paths, FileVersions) {
-  platform::testing::TestFolder folder;
-  const auto plain = folder.path() / "plain.bin";
-  const auto module = folder.path() / "module.so";
+  platform::testing::TempDir folder;
+  const auto plain = folder.Path() / "plain.bin";
+  const auto module = folder.Path() / "module.so";
   {
     // Built from pieces so that this program's own bytes hold no such mark.
     const std::string mark = std::string("@(#)varejon-") + "version:";
@@ -54,11 +54,11 @@ TEST(Paths, FileVersions) {
         << std::string(1, '\0') << "tail";
   }
   EXPECT_EQ(GetFileVersionStr(plain), "0.0.0.0");
-  EXPECT_EQ(GetFileVersionStr(folder.path() / "missing"), "0.0.0.0");
+  EXPECT_EQ(GetFileVersionStr(folder.Path() / "missing"), "0.0.0.0");
   EXPECT_EQ(GetFileVersionStr(module), "2.10.0.345");
   EXPECT_EQ(GetFileVersionStr(CaminhoExecutavel() + "platform_core_test"), VersaoCompilada());
   // The mark is in the binary itself, so other programs can read it too.
-  const auto copy = folder.path() / "copia";
+  const auto copy = folder.Path() / "copia";
   std::filesystem::copy_file(CaminhoExecutavel() + "platform_core_test", copy);
   EXPECT_EQ(GetFileVersionStr(copy), VersaoCompilada());
 }

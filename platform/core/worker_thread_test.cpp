@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -18,13 +19,13 @@ class CountingWorker : public WorkerThread {
   using WorkerThread::WorkerThread;
   ~CountingWorker() override { StopAndJoin(); }
   std::atomic<int> passes{0};
-  std::atomic<std::thread::id> ranOn;
+  // Set when the first wait begins.
+  std::promise<void> waiting;
 
  protected:
   void Execute() override {
-    ranOn = std::this_thread::get_id();
     while (!Terminated()) {
-      ++passes;
+      if (passes++ == 0) waiting.set_value();
       Esperar(std::chrono::hours(24 * 14));
     }
   }
@@ -38,8 +39,9 @@ TEST(WorkerThread, TerminateEndsALongWaitAndOnTerminateRunsOnTheUiThread) {
     handlerThread = std::this_thread::get_id();
     worker.reset();  // the owner lets go of the worker in its handler
   });
+  std::future<void> waiting = worker->waiting.get_future();
   worker->Start();
-  while (worker->passes.load() == 0) std::this_thread::yield();
+  waiting.wait();
   worker->Terminate();
   // The handler arrives on the "UI" queue, and only there.
   ASSERT_TRUE(ui.RunOne(10s));
