@@ -174,8 +174,16 @@ int QtDialogs::ShowAlerta(const AlertaPedido& pedido) {
 
 void QtDialogs::ShowAguarde(const AguardePedido& pedido) {
   if (!pedido.mostrar) {
-    if (box_) box_->close();
-    if (backdrop_) backdrop_->close();
+    // Forget them at once: they delete themselves only later, and a box shown
+    // again before that must be a new one.
+    if (QWidget* box = box_.data()) {
+      box_ = nullptr;
+      box->close();
+    }
+    if (QWidget* backdrop = backdrop_.data()) {
+      backdrop_ = nullptr;
+      backdrop->close();
+    }
     return;
   }
   if (box_) {

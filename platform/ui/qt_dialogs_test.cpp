@@ -115,6 +115,12 @@ TEST(QtDialogs, WaitBoxWithAndWithoutTextAndBackdrop) {
 
   dialogs.MSGAguarde("", true);
   EXPECT_EQ(dialogs.WaitBox()->size(), QSize(329, 110));
+  // Closed and shown again before the closed box is deleted: a new, visible box.
+  dialogs.MSGAguarde("", false);
+  EXPECT_EQ(dialogs.WaitBox(), nullptr);
+  dialogs.MSGAguarde("De novo", true);
+  ASSERT_NE(dialogs.WaitBox(), nullptr);
+  EXPECT_TRUE(dialogs.WaitBox()->isVisible());
   dialogs.MSGAguarde("", false);
   FlushDeletes();
   EXPECT_EQ(dialogs.WaitBox(), nullptr);
