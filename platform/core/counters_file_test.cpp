@@ -89,21 +89,47 @@ TEST(FileGate, CreatesFolderAndFileAndRefusesZeroAttempts) {
 
 TEST(CountersFile, ReadsGiveDefaultsWhenAnotherProcessHoldsTheFile) {
   TempDir folder;
-  CountersFile counters(folder.Path() / "status_zozerirorad.txt", 10);
+  CountersFile counters(folder.Path() / "status_zozerirorad.txt");
   ASSERT_TRUE(counters.GravarContador(kDia, kNfceSefazSucesso, 7));
   ASSERT_TRUE(counters.GravarIntervaloOmie(12));
-  ForeignHolder holder(counters.Path());
-  ASSERT_TRUE(holder.holding());
-  EXPECT_EQ(counters.LerContador(kDia, kNfceSefazSucesso), 0);
-  EXPECT_EQ(counters.LerIntervaloOmie(), 0);
-  EXPECT_FALSE(counters.Incrementar(kDia, kNfceSefazSucesso).has_value());
-  EXPECT_FALSE(counters.GravarIntervaloOmie(3));
+  {
+    ForeignHolder holder(counters.Path());
+    ASSERT_TRUE(holder.holding());
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(counters.LerContador(kDia, kNfceSefazSucesso), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(450));
+
+    // The rest with a shorter gate, to keep the test quick.
+    CountersFile impatient(counters.Path(), 5);
+    EXPECT_EQ(impatient.LerIntervaloOmie(), 0);
+    EXPECT_EQ(impatient.UltimoSincronismoOmie(), 0.0);
+    EXPECT_FALSE(impatient.Incrementar(kDia, kNfceSefazSucesso).has_value());
+    EXPECT_FALSE(impatient.GravarAguardando(kDia, kNfceSefazAguardando, 3).has_value());
+    EXPECT_FALSE(impatient.GravarIntervaloOmie(3));
+  }
+  // Nothing was written while the other process held the file.
+  EXPECT_EQ(counters.LerContador(kDia, kNfceSefazSucesso), 7);
+  EXPECT_EQ(counters.LerIntervaloOmie(), 12);
 }
 
-TEST(CountersFile, ThreadsIncrementingDifferentKeysLoseNothing) {
+TEST(CountersFile, ThreadsAndProcessesIncrementingLoseNothing) {
   TempDir folder;
   CountersFile counters(folder.Path() / "status_zozerirorad.txt");
   constexpr int kTimes = 1000;
+  constexpr int kChildTimes = 200;
+  // Another process adds to one of the threads' keys at the same time: only
+  // the flock (and the check that it still holds the file that the path
+  // names after each replacement) keeps these apart.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int failures = 0;
+    for (int i = 0; i < kChildTimes; ++i) {
+      if (!counters.Incrementar(kDia, kNfceSefazSucesso).has_value()) ++failures;
+    }
+    ::_exit(failures == 0 ? 0 : 1);
+  }
   auto run = [&counters](std::string_view key) {
     for (int i = 0; i < kTimes; ++i) ASSERT_TRUE(counters.Incrementar(kDia, key).has_value());
   };
@@ -111,7 +137,11 @@ TEST(CountersFile, ThreadsIncrementingDifferentKeysLoseNothing) {
   std::thread b(run, kNfceOmieSucesso);
   a.join();
   b.join();
-  EXPECT_EQ(counters.LerContador(kDia, kNfceSefazSucesso), kTimes);
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(counters.LerContador(kDia, kNfceSefazSucesso), kTimes + kChildTimes);
   EXPECT_EQ(counters.LerContador(kDia, kNfceOmieSucesso), kTimes);
 }
 
