@@ -57,9 +57,14 @@ class Dialogs {
   // over a dark backdrop when `fundo`. A shown box is updated in place.
   void MSGAguarde(std::string_view texto, bool mostrar, bool fundo = false);
 
+  // Lets the calling thread's pending window events run (long loops on the
+  // user-interface thread call it now and then); no effect elsewhere.
+  void ProcessaMensagens() { DoProcessaMensagens(); }
+
  protected:
   virtual int DoAlerta(const AlertaPedido& pedido) = 0;
   virtual void DoMSGAguarde(const AguardePedido& pedido) = 0;
+  virtual void DoProcessaMensagens() {}
 };
 
 // Answers dialogs from a queue and records every call. When the queue is

@@ -136,6 +136,12 @@ void QtDialogs::DoMSGAguarde(const AguardePedido& pedido) {
   OnUiThread("MSGAguarde", pedido.mostrar ? pedido.texto : "(fechar)", [&] { ShowAguarde(pedido); });
 }
 
+void QtDialogs::DoProcessaMensagens() {
+  if (QCoreApplication::instance() != nullptr && QThread::currentThread() == thread()) {
+    QCoreApplication::processEvents();
+  }
+}
+
 int QtDialogs::ShowAlerta(const AlertaPedido& pedido) {
   try {
     QMessageBox box;

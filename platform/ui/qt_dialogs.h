@@ -53,6 +53,7 @@ class QtDialogs : public QObject, public Dialogs {
  protected:
   int DoAlerta(const AlertaPedido& pedido) override;
   void DoMSGAguarde(const AguardePedido& pedido) override;
+  void DoProcessaMensagens() override;
 
  private:
   int ShowAlerta(const AlertaPedido& pedido);

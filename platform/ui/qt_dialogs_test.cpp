@@ -185,3 +185,20 @@ TEST(QtDialogs, ShutdownReleasesAWorkerWaitingForTheUiThread) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(QtDialogs, ProcessaMensagensRunsPendingEventsOfTheUiThread) {
+  App();
+  QtDialogs dialogs;
+  bool ran = false;
+  QMetaObject::invokeMethod(&App(), [&] { ran = true; }, Qt::QueuedConnection);
+  dialogs.ProcessaMensagens();
+  EXPECT_TRUE(ran);
+  ScriptedDialogs scripted;
+  scripted.ProcessaMensagens();  // nothing to do without a window system
+}
+
+}  // namespace
+}  // namespace platform
