@@ -99,7 +99,7 @@ bool ConferirInscricaoSuframa(std::string_view isuf) {
 
 std::string ValidarGTIN(std::string_view codigo) {
   const std::string c = SemPontuacao(codigo);
-  if (!EhNumerico(c)) return "Código GTIN inválido, o código GTIN deve conter somente números.";
+  if (!c.empty() && !EhNumerico(c)) return "Código GTIN inválido, o código GTIN deve conter somente números.";
   if (c.size() != 8 && c.size() != 12 && c.size() != 13 && c.size() != 14) {
     return "Código GTIN inválido, o código GTIN deve ter 8, 12, 13 ou 14 caracteres.";
   }

@@ -1,1 +1,81 @@
+#include "nfe_component/util/texto.h"
+
 #include <gtest/gtest.h>
+
+namespace nfe {
+namespace {
+
+TEST(FiltrarTexto, LineBreaksFollowQuebraLinha) {
+  EXPECT_EQ(FiltrarTextoGerador(true, "a\r\nb", true, true, ";"), "a;b");
+  EXPECT_EQ(FiltrarTextoGerador(true, "a\r\nb", true, true, ""), "ab");
+  EXPECT_EQ(FiltrarTextoGerador(true, "a\rb\nc", true, true, "|"), "a|b|c");
+  EXPECT_EQ(FiltrarTextoGerador(true, "a\r\nb", true, true, "\n"), "a\nb");
+  EXPECT_EQ(FiltrarTextoGerador(true, "a\r\nb", true, false, ";"), "a\r\nb");
+  EXPECT_EQ(FiltrarTextoDOM(true, "a\r\nb", true, true, ";"), "a;b");
+}
+
+TEST(FiltrarTexto, EscapingOnlyInGeneratorFilter) {
+  EXPECT_EQ(FiltrarTextoGerador(true, "a &  b <c", true, true, ""), "a &amp; b &lt;c");
+  EXPECT_EQ(FiltrarTextoDOM(true, "a &  b <c", true, true, ""), "a & b <c");
+  EXPECT_EQ(FiltrarTextoGerador(false, "\"x\" 'y' >", true), "&quot;x&quot; &#39;y&#39; &gt;");
+  // An entity already in the text is escaped once more.
+  EXPECT_EQ(FiltrarTextoGerador(true, "&amp;", true), "&amp;amp;");
+  EXPECT_EQ(FiltrarTextoGerador(false, "a    b", true), "a    b");
+  EXPECT_EQ(FiltrarTextoGerador(true, "a    b", true), "a b");
+}
+
+TEST(FiltrarTexto, FoldsLatin1AccentsAndBlanksTheRest) {
+  struct Caso {
+    const char* entrada;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"AÇÃO É ÓTIMA", "ACAO E OTIMA"},
+      {"àáâãäåæ çèéêë ìíîï ñòóôõö ùúûü", "aaaaaaa ceeee iiii nooooo uuuu"},
+      {"ÀÆ", "AA"},
+      {"nº 5", "n  5"},             // º is not a letter: one blank per character
+      {"x\ty", "x y"},              // tab is not kept
+      {"x€y", "x y"},               // one blank for a three-byte character
+      {"ýÿÐ", ""},                  // all blanks, trimmed away
+      {"a\bb", "a\bb"},             // backspace is kept
+      {"  \x01 pão  ", "pao"},      // control characters trimmed at the ends
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.entrada);
+    EXPECT_EQ(FiltrarTextoGerador(false, c.entrada, true, false), c.esperado);
+  }
+  EXPECT_EQ(FiltrarTextoGerador(true, "AÇÃO  nº", false), "AÇÃO nº");
+}
+
+TEST(TextoUtil, PreencherZerosKeepsLowOrderDigits) {
+  EXPECT_EQ(PreencherZeros(7, 3), "007");
+  EXPECT_EQ(PreencherZeros(12345, 3), "345");
+  EXPECT_EQ(PreencherZeros(0, 2), "00");
+  EXPECT_EQ(PreencherZeros(5, 0), "");
+  EXPECT_EQ(PreencherZeros(123456789012LL, 12), "123456789012");
+}
+
+TEST(TextoUtil, PosAPartirDe) {
+  EXPECT_EQ(PosAPartirDe("ab", "xxabyyab", 1), 3);
+  EXPECT_EQ(PosAPartirDe("ab", "xxabyyab", 3), 3);
+  EXPECT_EQ(PosAPartirDe("ab", "xxabyyab", 4), 7);
+  EXPECT_EQ(PosAPartirDe("ab", "xxabyyab", 8), 0);
+  EXPECT_EQ(PosAPartirDe("ab", "xxabyyab", 99), 0);
+  EXPECT_EQ(PosAPartirDe("", "xxabyyab", 1), 0);
+}
+
+TEST(TextoUtil, CountsCodePointsNotBytes) {
+  EXPECT_EQ(ContarCaracteres("AÇÃO"), 4);
+  EXPECT_EQ(ContarCaracteres("€"), 1);
+  EXPECT_EQ(ContarCaracteres("\xC3"), 1);  // a truncated sequence is one character
+  EXPECT_EQ(ContarCaracteres(""), 0);
+  EXPECT_EQ(SomenteNumeros("12.345-6/x"), "123456");
+  EXPECT_TRUE(EhNumerico("0123"));
+  EXPECT_FALSE(EhNumerico(""));
+  EXPECT_FALSE(EhNumerico("12a"));
+  EXPECT_EQ(NormalizarNome("São João d'Aliança"), "SAO JOAO D'ALIANCA");
+  EXPECT_EQ(Trim("\t a b \r\n"), "a b");
+}
+
+}  // namespace
+}  // namespace nfe
