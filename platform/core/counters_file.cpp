@@ -31,7 +31,7 @@ bool CountersFile::GravarContador(TDateTime dia, std::string_view chave, int val
   return Update([&](IniFile& ini) { ini.WriteInteger(SecaoDoDia(dia), chave, valor); });
 }
 
-std::optional<int> CountersFile::Incrementar(TDateTime dia, std::string_view chave, int delta) {
+std::optional<int> CountersFile::Increment(TDateTime dia, std::string_view chave, int delta) {
   int value = 0;
   const bool done = Update([&](IniFile& ini) {
     const std::string secao = SecaoDoDia(dia);

@@ -60,7 +60,7 @@ class CountersFile {
   bool GravarContador(TDateTime dia, std::string_view chave, int valor);
   // Adds `delta` to the stored day's counter (missing = 0) in one gated
   // read-modify-write. Returns the new value, or nothing when the gate failed.
-  std::optional<int> Incrementar(TDateTime dia, std::string_view chave, int delta = 1);
+  std::optional<int> Increment(TDateTime dia, std::string_view chave, int delta = 1);
   // Writes a pending count: `n`, or for n == -1 the stored value less one
   // (never below what is stored when that is 0 or less). Returns the value
   // written, or nothing when the gate failed.

@@ -104,7 +104,7 @@ TEST(CountersFile, ReadsGiveDefaultsWhenAnotherProcessHoldsTheFile) {
     CountersFile impatient(counters.Path(), 5);
     EXPECT_EQ(impatient.LerIntervaloOmie(), 0);
     EXPECT_EQ(impatient.UltimoSincronismoOmie(), 0.0);
-    EXPECT_FALSE(impatient.Incrementar(kDia, kNfceSefazSucesso).has_value());
+    EXPECT_FALSE(impatient.Increment(kDia, kNfceSefazSucesso).has_value());
     EXPECT_FALSE(impatient.GravarAguardando(kDia, kNfceSefazAguardando, 3).has_value());
     EXPECT_FALSE(impatient.GravarIntervaloOmie(3));
   }
@@ -126,12 +126,12 @@ TEST(CountersFile, ThreadsAndProcessesIncrementingLoseNothing) {
   if (child == 0) {
     int failures = 0;
     for (int i = 0; i < kChildTimes; ++i) {
-      if (!counters.Incrementar(kDia, kNfceSefazSucesso).has_value()) ++failures;
+      if (!counters.Increment(kDia, kNfceSefazSucesso).has_value()) ++failures;
     }
     ::_exit(failures == 0 ? 0 : 1);
   }
   auto run = [&counters](std::string_view key) {
-    for (int i = 0; i < kTimes; ++i) ASSERT_TRUE(counters.Incrementar(kDia, key).has_value());
+    for (int i = 0; i < kTimes; ++i) ASSERT_TRUE(counters.Increment(kDia, key).has_value());
   };
   std::thread a(run, kNfceSefazSucesso);
   std::thread b(run, kNfceOmieSucesso);
@@ -156,7 +156,7 @@ TEST(CountersFile, ValuesAndDefaultsFollowTheFileLayout) {
   EXPECT_EQ(counters.GravarAguardando(kDia, kNfceSefazAguardando, -1), 0);
   EXPECT_EQ(counters.GravarAguardando(kDia, kNfceSefazAguardando, 5), 5);
   EXPECT_EQ(counters.GravarAguardando(kDia, kNfceSefazAguardando, -1), 4);
-  EXPECT_EQ(counters.Incrementar(kDia, kNfceSefazSucesso), 1);
+  EXPECT_EQ(counters.Increment(kDia, kNfceSefazSucesso), 1);
 
   const TDateTime stamp = EncodeDateTime(2024, 3, 5, 14, 7, 9);
   EXPECT_TRUE(counters.GravarUltimoSincronismoOmie(stamp));
