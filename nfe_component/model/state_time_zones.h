@@ -1,12 +1,10 @@
 // StateTimeZones: UTC offsets of Brazilian states from the tzdata zones
 // (historical daylight saving included), for the date-times with offset of
-// NF-e documents. Each writer/builder owns one; zones are cached per
-// instance, so nothing is shared between threads and the process TZ is
-// never read or changed.
+// NF-e documents. Each writer/builder owns one (its override is per
+// instance); the zones themselves are immutable tzdata loaded once per
+// process. The process TZ is never read or changed.
 #pragma once
 
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,11 +14,6 @@ namespace nfe {
 
 class StateTimeZones {
  public:
-  StateTimeZones();
-  ~StateTimeZones();
-  StateTimeZones(StateTimeZones&&) noexcept;
-  StateTimeZones& operator=(StateTimeZones&&) noexcept;
-
   // IANA zone of a state by IBGE code (35) or abbreviation ("SP"); empty
   // for a code or abbreviation that is not one of the 27 states.
   static std::string_view ZoneOfState(int cUF);
@@ -45,11 +38,9 @@ class StateTimeZones {
   static std::string FormatOffset(int minutes);
 
  private:
-  int OffsetOfZone(std::string_view zone, platform::TDateTime local);
+  int OffsetOfZone(std::string_view zone, platform::TDateTime local) const;
 
-  struct Cache;
   std::string override_;
-  std::unique_ptr<Cache> cache_;
 };
 
 }  // namespace nfe

@@ -1,0 +1,209 @@
+#include "nfe_component/model/proc_nfe.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "nfe_component/util/texto.h"
+#include "nfe_component/xml/leitor.h"
+
+namespace nfe {
+
+namespace {
+
+constexpr const char* kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
+constexpr const char* kArquivoNaoEncontrado = "Arquivo não encontrado";
+constexpr const char* kNenhumValor = "Nenhum valor informado";
+
+std::string LerTexto(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    throw std::system_error(errno, std::generic_category(), "Não foi possível abrir " + path);
+  }
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+bool Existe(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+// The text between the first `abre` and the next `fecha` after it; empty
+// when either is missing.
+std::string Entre(const std::string& texto, const std::string& abre, const std::string& fecha) {
+  const size_t a = texto.find(abre);
+  if (a == std::string::npos) return {};
+  const size_t inicio = a + abre.size();
+  const size_t f = texto.find(fecha, inicio);
+  if (f == std::string::npos) return {};
+  return texto.substr(inicio, f - inicio);
+}
+
+// The element rebuilt from its first occurrence in `fonte`, content as is.
+std::string Elemento(const std::string& fonte, const std::string& tag) {
+  return "<" + tag + ">" + Entre(fonte, "<" + tag + ">", "</" + tag + ">") + "</" + tag + ">";
+}
+
+std::string Escapar(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string Dois(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+std::string DataHora(platform::TDateTime value) {
+  const platform::DateTimeParts p = platform::DecodeDateTime(value);
+  std::string ano = std::to_string(p.year);
+  while (ano.size() < 4) ano.insert(0, "0");
+  return ano + "-" + Dois(p.month) + "-" + Dois(p.day) + "T" + Dois(p.hour) + ":" +
+         Dois(p.minute) + ":" + Dois(p.second);
+}
+
+}  // namespace
+
+std::string TProcNFe::ProtocoloDeSituacao(const std::string& resposta) const {
+  const std::string cStatResposta = Trim(Entre(resposta, "<cStat>", "</cStat>"));
+  const bool cancelada = cStatResposta == "101" || cStatResposta == "151" || cStatResposta == "155";
+  const std::string parte = cancelada ? Entre(resposta, "<infCanc", "</infCanc>")
+                                      : Entre(resposta, "<infProt", "</infProt>");
+  std::string t = "<protNFe versao=\"" + versao + "\">";
+  t += "<infProt Id=\"ID" + Entre(parte, "<nProt>", "</nProt>") + "\">";
+  t += Elemento(resposta, "tpAmb");
+  t += Elemento(resposta, "verAplic");
+  t += Elemento(resposta, "chNFe");
+  t += Elemento(parte, "dhRecbto");
+  t += Elemento(parte, "nProt");
+  t += Elemento(resposta, "digVal");
+  t += Elemento(resposta, "cStat");
+  t += Elemento(resposta, "xMotivo");
+  t += Elemento(resposta, "cMsg");
+  t += Elemento(resposta, "xMsg");
+  t += "</infProt></protNFe>";
+  return t;
+}
+
+std::string TProcNFe::ProtocoloDeCampos() {
+  // The authoriser's state gives the clock of dhRecbto; a contingency
+  // authoriser ("SV...") answers in the issuer's time, taken from the key.
+  std::string uf = verAplic.substr(0, std::min<size_t>(2, verAplic.size()));
+  if (uf == "SV") uf = CodigoUFToUF(std::atoi(chNFe.substr(0, 2).c_str()));
+  const std::string id = nProt.find("ID") != std::string::npos ? nProt : "ID" + nProt;
+  std::string dh = DataHora(dhRecbto);
+  if (!(versao < "3.10")) dh += zones_.OffsetTextUF(uf, dhRecbto);
+  std::string t = "<protNFe versao=\"" + versao + "\">";
+  t += "<infProt Id=\"" + id + "\">";
+  t += "<tpAmb>" + TpAmbToStr(tpAmb) + "</tpAmb>";
+  t += "<verAplic>" + verAplic + "</verAplic>";
+  t += "<chNFe>" + chNFe + "</chNFe>";
+  t += "<dhRecbto>" + dh + "</dhRecbto>";
+  t += "<nProt>" + nProt + "</nProt>";
+  t += "<digVal>" + digVal + "</digVal>";
+  t += "<cStat>" + std::to_string(cStat) + "</cStat>";
+  // Reasons and messages come from the tax authority and may hold "&" or "<".
+  t += "<xMotivo>" + Escapar(xMotivo) + "</xMotivo>";
+  t += "<cMsg>" + std::to_string(cMsg) + "</cMsg>";
+  t += "<xMsg>" + Escapar(xMsg) + "</xMsg>";
+  t += "</infProt></protNFe>";
+  return t;
+}
+
+bool TProcNFe::GerarXML() {
+  Gerador.ListaDeAlertas().clear();
+  std::string protocolo;
+  bool deCampos = false;
+
+  if (XMLNFe.empty() && XMLProt.empty()) {
+    std::string textoNFe;
+    if (Existe(ArquivoNFe)) {
+      textoNFe = LerTexto(ArquivoNFe);
+    } else {
+      Gerador.AdicionarAlerta("XR04", "NFE", "NFE", kArquivoNaoEncontrado);
+    }
+    chNFe = Entre(textoNFe, "Id=\"NFe", "\"");
+    if (Trim(chNFe).empty()) {
+      Gerador.AdicionarAlerta("XR01", "ID/NFE", "Numero da chave da NFe", kNenhumValor);
+    }
+    if (ArquivoRetRecibo.empty() && ArquivoRetSituacao.empty()) {
+      if (!chNFe.empty() || !nProt.empty()) {
+        deCampos = true;
+      } else {
+        Gerador.AdicionarAlerta("XR06", "RECIBO/SITUAÇÃO", "RECIBO/SITUAÇÃO", kArquivoNaoEncontrado);
+      }
+    }
+    if (!ArquivoRetRecibo.empty() && ArquivoRetSituacao.empty() && !deCampos) {
+      if (!Existe(ArquivoRetRecibo)) {
+        Gerador.AdicionarAlerta("XR06", "PROTOCOLO", "PROTOCOLO", kArquivoNaoEncontrado);
+      } else {
+        TLeitor leitor;
+        leitor.CarregarArquivo(ArquivoRetRecibo);
+        // Only the group of this note is taken: a batch reply holds the
+        // protocols of other notes too, and a preset nProt must not attach
+        // one of them to this note.
+        bool achou = false;
+        int grupos = 0;
+        for (int item = 1;; ++item) {
+          const std::string grupo = leitor.ExtrairGrupo(1, "protNFe", "", item);
+          if (grupo.empty()) break;
+          ++grupos;
+          if (leitor.LerCampo(fcTexto, "chNFe").AsString() == chNFe) {
+            nProt = leitor.LerCampo(fcTexto, "nProt").AsString();
+            if (!Trim(nProt).empty()) {
+              protocolo = grupo;
+              Gerador.ListaDeAlertas().clear();
+              achou = true;
+              break;
+            }
+          }
+          Gerador.AdicionarAlerta("XR01", "PROTOCOLO/NFe", "Numero do protocolo", kNenhumValor);
+        }
+        // A reply without any protNFe must not pass for success.
+        if (!achou && grupos == 0) {
+          Gerador.AdicionarAlerta("XR01", "PROTOCOLO/NFe", "Numero do protocolo", kNenhumValor);
+        }
+      }
+    }
+    if (ArquivoRetRecibo.empty() && !ArquivoRetSituacao.empty() && !deCampos) {
+      if (!Existe(ArquivoRetSituacao)) {
+        Gerador.AdicionarAlerta("XR06", "SITUAÇÃO", "SITUAÇÃO", kArquivoNaoEncontrado);
+      } else {
+        protocolo = ProtocoloDeSituacao(LerTexto(ArquivoRetSituacao));
+      }
+    }
+    if (deCampos) protocolo = ProtocoloDeCampos();
+    XMLNFe = textoNFe;
+    XMLProt = protocolo;
+  }
+
+  if (Gerador.ListaDeAlertas().empty() && !XMLNFe.empty() && !XMLProt.empty()) {
+    Gerador.SetArquivoFormatoXML(std::string());
+    Gerador.GerarGrupo("?xml version=\"1.0\" encoding=\"UTF-8\"?");
+    Gerador.GerarGrupo("nfeProc versao=\"" + versao + "\" xmlns=\"" + kNamespaceNFe + "\"");
+    std::string nfe;
+    const size_t inicio = XMLNFe.find("<NFe xmlns");
+    if (inicio != std::string::npos) {
+      const size_t fim = XMLNFe.find("</NFe>", inicio);
+      if (fim != std::string::npos) nfe = XMLNFe.substr(inicio, fim + 6 - inicio);
+    }
+    Gerador.GerarTexto(nfe);
+    Gerador.GerarTexto(XMLProt);
+    Gerador.GerarGrupo("/nfeProc");
+  }
+  return Gerador.ListaDeAlertas().empty();
+}
+
+}  // namespace nfe
