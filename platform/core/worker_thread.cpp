@@ -1,6 +1,7 @@
 #include "platform/core/worker_thread.h"
 
 #include <cassert>
+#include <memory>
 #include <utility>
 
 namespace platform {
@@ -92,6 +93,50 @@ std::exception_ptr WorkerThread::FatalException() const {
 
 bool WorkerThread::Esperar(std::chrono::milliseconds limite) {
   return wait_.WaitFor(limite, stop_.get_token());
+}
+
+bool WorkerThread::Synchronize(const std::function<void()>& task) {
+  if (!postToUi_) {
+    task();
+    return true;
+  }
+  // Shared with the posted call, which may run after this wait was given up.
+  struct Call {
+    std::mutex mutex;
+    std::condition_variable_any changed;
+    std::function<void()> task;
+    bool started = false;
+    bool abandoned = false;
+    bool done = false;
+  };
+  auto call = std::make_shared<Call>();
+  call->task = task;
+  postToUi_([call] {
+    {
+      std::lock_guard lock(call->mutex);
+      if (call->abandoned) return;
+      call->started = true;
+    }
+    call->task();
+    {
+      std::lock_guard lock(call->mutex);
+      call->done = true;
+    }
+    call->changed.notify_all();
+  });
+  std::unique_lock lock(call->mutex);
+  const std::stop_token stop = stop_.get_token();
+  while (!call->done) {
+    // Wakes at a stop request; a call already running is waited for, since it
+    // may use what the caller handed it.
+    call->changed.wait(lock, stop, [&] { return call->done; });
+    if (!call->done && stop.stop_requested() && !call->started) {
+      call->abandoned = true;
+      return false;
+    }
+    if (!call->done && stop.stop_requested()) call->changed.wait(lock, [&] { return call->done; });
+  }
+  return true;
 }
 
 void WorkerThread::Run() {

@@ -86,6 +86,13 @@ class WorkerThread {
  protected:
   virtual void Execute() = 0;
 
+  // Runs `task` on the user-interface thread (through the poster) and waits
+  // until it has run; without a poster it runs here. Returns true when it
+  // ran. A call still waiting for the UI thread when termination is
+  // requested is skipped (false), so an owner that terminates the worker and
+  // waits for it never waits on a call that needs its own thread.
+  bool Synchronize(const std::function<void()>& task);
+
   // Waits up to `limite` or until Terminate or Acordar; true when terminated.
   bool Esperar(std::chrono::milliseconds limite);
   // Ends the current wait early without terminating.

@@ -90,3 +90,60 @@ TEST(InterruptibleWait, NotifyAndStopEndTheWait) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Runs one synchronised step per pass, like the workers' counter updates.
+class SynchronizingWorker : public WorkerThread {
+ public:
+  using WorkerThread::WorkerThread;
+  ~SynchronizingWorker() override { StopAndJoin(); }
+  std::atomic<std::thread::id> stepThread;
+  std::atomic<int> skipped{0};
+  std::promise<void> firstDone;
+
+ protected:
+  void Execute() override {
+    bool first = true;
+    while (!Terminated()) {
+      if (!Synchronize([this] { stepThread = std::this_thread::get_id(); })) ++skipped;
+      if (first) {
+        first = false;
+        firstDone.set_value();
+      }
+      Esperar(std::chrono::hours(1));
+    }
+  }
+};
+
+TEST(WorkerThread, SynchronizeRunsOnTheUiThreadAndGivesWayToTermination) {
+  TaskQueue ui;
+  {
+    SynchronizingWorker worker(ui.Poster());
+    std::future<void> firstDone = worker.firstDone.get_future();
+    worker.Start();
+    ASSERT_TRUE(ui.RunOne(10s));
+    firstDone.wait();
+    EXPECT_EQ(worker.stepThread.load(), std::this_thread::get_id());
+    EXPECT_EQ(worker.skipped.load(), 0);
+  }
+  // A worker blocked in Synchronize while the UI thread itself waits for it
+  // (never running its queue) is let go by the termination request.
+  std::promise<void> posted;
+  std::atomic<bool> postedOnce{false};
+  SynchronizingWorker stuck([&](std::function<void()> task) {
+    ui.Post(std::move(task));
+    if (!postedOnce.exchange(true)) posted.set_value();
+  });
+  stuck.Start();
+  posted.get_future().wait();
+  stuck.Terminate();
+  stuck.WaitFor();
+  EXPECT_EQ(stuck.skipped.load(), 1);
+  ui.RunPending();  // the abandoned call does nothing when it finally runs
+  EXPECT_NE(stuck.stepThread.load(), std::this_thread::get_id());
+}
+
+}  // namespace
+}  // namespace platform
