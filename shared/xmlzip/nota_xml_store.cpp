@@ -1,0 +1,209 @@
+#include "shared/xmlzip/nota_xml_store.h"
+
+#include <cctype>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "shared/xmlzip/xml_zip.h"
+
+namespace shared {
+namespace {
+
+namespace fs = std::filesystem;
+namespace db = platform::db;
+
+constexpr size_t kChaveLength = 44;
+
+std::string Trim(std::string_view s) {
+  size_t first = 0;
+  size_t last = s.size();
+  while (first < last && static_cast<unsigned char>(s[first]) <= ' ') ++first;
+  while (last > first && static_cast<unsigned char>(s[last - 1]) <= ' ') --last;
+  return std::string(s.substr(first, last - first));
+}
+
+std::string Digits(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    if (c >= '0' && c <= '9') out.push_back(c);
+  }
+  return out;
+}
+
+// The note's file name comes from the database and the key from the XML: both
+// become paths here, so only plain names inside the temporary folder pass.
+void CheckPlainName(const std::string& name) {
+  if (name.empty() || name == "." || name.find('/') != std::string::npos ||
+      name.find('\\') != std::string::npos || name.find("..") != std::string::npos ||
+      name.find('\0') != std::string::npos) {
+    throw XmlZipError("Nome de arquivo XML inválido: \"" + name + "\"");
+  }
+}
+
+// The access key of the first Id="NFe..." attribute, or empty.
+std::string ChaveDoXml(std::string_view xml) {
+  static constexpr std::string_view kMarca = "Id=\"NFe";
+  const auto start = xml.find(kMarca);
+  if (start == std::string_view::npos) return {};
+  const auto from = start + kMarca.size();
+  const auto end = xml.find('"', from);
+  if (end == std::string_view::npos) return {};
+  return std::string(xml.substr(from, end - from));
+}
+
+// Removes the file on every way out of a scope.
+struct RemoveOnExit {
+  fs::path path;
+  ~RemoveOnExit() { NotaXmlStore::LimpaArquivo(path); }
+};
+
+}  // namespace
+
+NotaXmlStore::NotaXmlStore(TFuncoes& funcoes, fs::path pastaTemp, Log log)
+    : funcoes_(funcoes), pastaTemp_(std::move(pastaTemp)), log_(std::move(log)) {}
+
+std::string NotaXmlStore::NomeCancelamento(std::string_view arquivo) {
+  const size_t keep = arquivo.size() >= 4 ? arquivo.size() - 4 : 0;
+  return std::string(arquivo.substr(0, keep)) + "_Cancelamento.xml";
+}
+
+void NotaXmlStore::LimpaArquivo(const fs::path& arquivo) {
+  std::error_code ignored;
+  fs::remove(arquivo, ignored);
+}
+
+fs::path NotaXmlStore::ArquivoNaPasta(std::string_view arquivo) const {
+  const std::string nome = Trim(arquivo);
+  CheckPlainName(nome);
+  return pastaTemp_ / nome;
+}
+
+bool NotaXmlStore::GravarXMLNota(int32_t notaId, int32_t empId, bool cancelamento, std::string& erro,
+                                 TFuncoes& funcoes, const fs::path& container) {
+  erro.clear();
+  bool gravou = false;
+  try {
+    const std::string bytes = ReadFileBytes(container);
+    const std::string sql = cancelamento
+                                ? "UPDATE NOTAS_FISCAIS SET NTFI_XML_CANCELAMENTO=:XML WHERE NTFI_ID=:NOTAID "
+                                  "AND NTFI_EMPR_ID=:EMPID"
+                                : "UPDATE NOTAS_FISCAIS SET NTFI_XML=:XML WHERE NTFI_ID=:NOTAID AND NTFI_EMPR_ID=:EMPID";
+    const db::Params params = {{"XML", db::Binary{bytes}}, {"NOTAID", notaId}, {"EMPID", empId}};
+    db::Transaction* transacao = funcoes.Transact();
+    if (transacao != nullptr && transacao->IsActive()) {
+      gravou = transacao->Execute(sql, params) > 0;
+    } else if (funcoes.Conexao() != nullptr && funcoes.Conexao()->IsOpen()) {
+      gravou = db::ExecuteAutoCommit(*funcoes.Conexao(), sql, params) > 0;
+    } else {
+      erro = "Sem conexão com o banco de dados.";
+    }
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  if (!gravou && erro.empty()) erro = "Nota fiscal não encontrada!";
+  return gravou;
+}
+
+bool NotaXmlStore::LoadXML(int32_t notaId, int32_t empId, bool cancelamento, std::string_view arquivo) {
+  std::string nome = Trim(arquivo);
+  if (cancelamento) nome = NomeCancelamento(nome);
+  const fs::path xml = ArquivoNaPasta(nome);
+  fs::path zip = xml;
+  zip += ".Zip";
+  RemoveOnExit limpaXml{xml};
+  RemoveOnExit limpaZip{zip};
+
+  if (fs::exists(xml)) Comprimir(zip, {xml});
+  if (!fs::exists(zip)) return false;
+  std::string erro;
+  if (GravarXMLNota(notaId, empId, cancelamento, erro, funcoes_, zip)) return true;
+  // The send pass goes on either way; the log keeps the lost store visible.
+  if (log_) log_("#LoadXML# Nota " + std::to_string(notaId) + "/" + std::to_string(empId) + ": " + erro);
+  return false;
+}
+
+void NotaXmlStore::UnLoadXML(int32_t notaId, int32_t empId, std::string& caminho, bool cancelamento,
+                             std::string_view arquivo) {
+  UnLoad(notaId, empId, caminho, cancelamento, arquivo, true);
+}
+
+void NotaXmlStore::UnLoad(int32_t notaId, int32_t empId, std::string& caminho, bool cancelamento,
+                          std::string_view arquivo, bool renomear) {
+  if (log_) log_("#UnLoadXML#");
+  std::string nome = Trim(arquivo);
+  if (cancelamento) nome = NomeCancelamento(nome);
+  const fs::path xml = ArquivoNaPasta(nome);
+  fs::path zip = xml;
+  zip += ".Zip";
+  RemoveOnExit limpaZip{zip};
+
+  std::optional<std::string> blob;
+  bool achou = false;
+  {
+    const std::string sql = std::string("SELECT ") + (cancelamento ? "NTFI_XML_CANCELAMENTO" : "NTFI_XML") +
+                            " FROM NOTAS_FISCAIS WHERE NTFI_ID = :NOTAID AND NTFI_EMPR_ID = :EMPID";
+    std::optional<db::Transaction> propria;
+    db::Transaction* transacao = funcoes_.Transact();
+    if (transacao == nullptr || !transacao->IsActive()) {
+      if (funcoes_.Conexao() == nullptr) throw XmlZipError("Sem conexão com o banco de dados.");
+      propria.emplace(*funcoes_.Conexao(), db::TransactionOptions{.readOnly = true});
+      transacao = &*propria;
+    }
+    db::Statement consulta(*transacao, sql);
+    consulta.Set("NOTAID", notaId);
+    consulta.Set("EMPID", empId);
+    consulta.Execute();
+    if (consulta.Fetch()) {
+      achou = true;
+      blob = consulta.GetBinary(0);
+    }
+    if (propria) propria->Commit();
+  }
+  if (!achou) throw XmlZipError("Nota fiscal não encontrada!");
+  if (!blob || blob->empty()) throw XmlZipError("Nota fiscal sem XML armazenado.");
+
+  WriteFileReplacing(zip, *blob);
+  std::string ultimo;
+  Descomprimir(zip, pastaTemp_, ultimo);
+
+  // Reading fails here when the container's entry is not named like the row says.
+  const std::string texto = ReadFileBytes(xml);
+  if (cancelamento) {
+    caminho = xml.string();
+    return;
+  }
+  const std::string digitos = Digits(xml.stem().string());
+  if (!digitos.empty() && texto.find(digitos) != std::string::npos) {
+    caminho = xml.string();
+    return;
+  }
+  if (!renomear) {
+    throw XmlZipError("O XML da nota não corresponde ao arquivo \"" + nome + "\".");
+  }
+
+  const std::string chave = ChaveDoXml(texto);
+  if (chave.size() != kChaveLength || Digits(chave) != chave) {
+    throw XmlZipError("XML da nota sem chave de acesso válida (Id=\"NFe...\").");
+  }
+  const std::string novoNome = chave + "-nfe.xml";
+  std::string erro;
+  if (!funcoes_.ExecuteSQL("UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :ARQUIVO, NTFI_CHAVE_ACESSO_NFE = :CHAVE "
+                           "WHERE NTFI_ID = :NOTAID AND NTFI_EMPR_ID = :EMPID",
+                           {{"ARQUIVO", novoNome}, {"CHAVE", chave}, {"NOTAID", notaId}, {"EMPID", empId}}, erro)) {
+    throw XmlZipError(erro);
+  }
+  const fs::path novo = pastaTemp_ / novoNome;
+  std::error_code ec;
+  fs::rename(xml, novo, ec);
+  if (ec) throw XmlZipError("Não foi possível renomear \"" + xml.string() + "\": " + ec.message());
+  if (!LoadXML(notaId, empId, false, novoNome)) {
+    throw XmlZipError("Não foi possível gravar o XML da nota com o nome \"" + novoNome + "\".");
+  }
+  UnLoad(notaId, empId, caminho, false, novoNome, false);
+  caminho = novo.string();
+}
+
+}  // namespace shared

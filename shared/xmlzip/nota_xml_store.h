@@ -1,0 +1,74 @@
+// NotaXmlStore: the NFC-e worker's moves of a note's XML between the note row
+// (NOTAS_FISCAIS.NTFI_XML / NTFI_XML_CANCELAMENTO, as XmlZip containers) and
+// files in the worker's temporary folder. Borrows the worker's TFuncoes (and
+// through it the connection), which must outlive it; one thread, like the
+// helper it borrows.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "shared/funcoes/funcoes.h"
+
+namespace shared {
+
+class NotaXmlStore {
+ public:
+  // Receives the worker's trace lines ("#UnLoadXML#").
+  using Log = std::function<void(std::string_view)>;
+
+  // `pastaTemp` is the folder the note files are written to and read from.
+  NotaXmlStore(TFuncoes& funcoes, std::filesystem::path pastaTemp, Log log = {});
+
+  const std::filesystem::path& PastaTemp() const { return pastaTemp_; }
+
+  // Stores the bytes of the file `container` into the note's NTFI_XML (or
+  // NTFI_XML_CANCELAMENTO with `cancelamento`) on funcoes' connection, inside
+  // its StartCommit transaction when one is active, otherwise committed at
+  // once. True when a row changed. Otherwise false, with `erro` = the failure's
+  // message, or "Nota fiscal não encontrada!" when no row matched. Never throws.
+  static bool GravarXMLNota(int32_t notaId, int32_t empId, bool cancelamento, std::string& erro, TFuncoes& funcoes,
+                            const std::filesystem::path& container);
+
+  // Packs the note's XML file (pasta temporária + trimmed `arquivo`, or its
+  // cancellation name with `cancelamento`) into "<file>.Zip" and stores that
+  // into the row; both files are removed afterwards, also after a failure.
+  // Returns true when stored. A missing XML file stores nothing (false); a
+  // failed store is logged and gives false. Throws XmlZipError when the file
+  // cannot be packed or `arquivo` is not a plain file name.
+  bool LoadXML(int32_t notaId, int32_t empId, bool cancelamento, std::string_view arquivo);
+
+  // Unpacks the note's stored container into the temporary folder and sets
+  // `caminho` to the note's XML file there (pasta temporária + trimmed
+  // `arquivo`). When the file's name does not carry the digits of a name the
+  // XML itself holds, the note is renamed after its access key: the file
+  // becomes "<key>-nfe.xml", NTFI_ARQUIVO_XML and NTFI_CHAVE_ACESSO_NFE are
+  // rewritten and the container is stored again under the new name.
+  // With `cancelamento` the cancellation container and its file are read and
+  // no renaming happens. The ".Zip" file is always removed; the XML file stays.
+  // Throws XmlZipError (no row, no stored XML, damaged container, missing or
+  // unnamed entry, no usable access key, a name that is not a plain file name)
+  // or platform::db::DbError.
+  void UnLoadXML(int32_t notaId, int32_t empId, std::string& caminho, bool cancelamento, std::string_view arquivo);
+
+  // Deletes the file when it exists. Never throws.
+  static void LimpaArquivo(const std::filesystem::path& arquivo);
+
+  // The cancellation file's name: the last four characters of `arquivo`
+  // (".xml") replaced by "_Cancelamento.xml".
+  static std::string NomeCancelamento(std::string_view arquivo);
+
+ private:
+  void UnLoad(int32_t notaId, int32_t empId, std::string& caminho, bool cancelamento, std::string_view arquivo,
+              bool renomear);
+  std::filesystem::path ArquivoNaPasta(std::string_view arquivo) const;
+
+  TFuncoes& funcoes_;
+  std::filesystem::path pastaTemp_;
+  Log log_;
+};
+
+}  // namespace shared

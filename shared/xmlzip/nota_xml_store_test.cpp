@@ -1,0 +1,192 @@
+#include "shared/xmlzip/nota_xml_store.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "platform/db/statement.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "platform/testing/temp_dir.h"
+#include "shared/xmlzip/xml_zip.h"
+
+namespace shared {
+namespace {
+
+namespace fs = std::filesystem;
+namespace db = platform::db;
+
+const std::string kChave = "35201212345678000195650010000000011000000019";
+const std::string kArquivo = kChave + "-nfe.xml";
+
+std::string NotaXml(const std::string& chave = kChave) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+         "<infNFe Id=\"NFe" + chave + "\" versao=\"4.00\"><ide><xNome>Ação</xNome></ide></infNFe></NFe>";
+}
+
+void Write(const fs::path& p, std::string_view bytes) {
+  std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class NotaXmlStoreTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { database_ = std::make_unique<db::testing::TestDatabase>(); }
+  static void TearDownTestSuite() { database_.reset(); }
+
+  void SetUp() override {
+    conexao_ = database_->Connect();
+    funcoes_.SetConexao(&conexao_);
+    db::ExecuteAutoCommit(conexao_, "DELETE FROM NOTAS_FISCAIS");
+    db::ExecuteAutoCommit(conexao_,
+                          "INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_ARQUIVO_XML) VALUES (7, 1, :A)",
+                          {{"A", kArquivo}});
+  }
+
+  NotaXmlStore Store() {
+    return NotaXmlStore(funcoes_, pasta_.Path(), [this](std::string_view linha) { log_.emplace_back(linha); });
+  }
+
+  // A column of note 7/1, read raw.
+  std::optional<std::string> Coluna(const std::string& coluna) {
+    db::Transaction t(conexao_);
+    db::Statement s(t, "SELECT " + coluna + " FROM NOTAS_FISCAIS WHERE NTFI_ID = 7 AND NTFI_EMPR_ID = 1");
+    s.Execute();
+    EXPECT_TRUE(s.Fetch());
+    return coluna.find("XML") != std::string::npos && coluna != "NTFI_ARQUIVO_XML" ? s.GetBinary(0)
+                                                                                  : s.GetText(0);
+  }
+
+  void GuardarContainer(const std::string& nome, const std::string& conteudo) {
+    db::ExecuteAutoCommit(conexao_, "UPDATE NOTAS_FISCAIS SET NTFI_XML = :X WHERE NTFI_ID = 7",
+                          {{"X", db::Binary{ComprimirBytes({{nome, conteudo}})}}});
+  }
+
+  std::vector<std::string> ArquivosNaPasta() {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(pasta_.Path())) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  static std::unique_ptr<db::testing::TestDatabase> database_;
+  db::Connection conexao_;
+  TFuncoes funcoes_;
+  platform::testing::TempDir pasta_;
+  std::vector<std::string> log_;
+};
+
+std::unique_ptr<db::testing::TestDatabase> NotaXmlStoreTest::database_;
+
+TEST_F(NotaXmlStoreTest, LoadThenUnloadRoundTripsTheNoteXml) {
+  auto store = Store();
+  Write(pasta_ / kArquivo, NotaXml());
+  EXPECT_TRUE(store.LoadXML(7, 1, false, " " + kArquivo + " "));
+  EXPECT_TRUE(ArquivosNaPasta().empty());  // the XML and its .Zip are cleaned up
+
+  const auto blob = Coluna("NTFI_XML");
+  ASSERT_TRUE(blob);
+  EXPECT_EQ(blob->substr(0, 2), "\x78\xDA");
+  EXPECT_EQ(DescomprimirBytes(*blob), (std::vector<XmlZipEntry>{{kArquivo, NotaXml()}}));
+  EXPECT_FALSE(Coluna("NTFI_XML_CANCELAMENTO"));
+
+  std::string caminho;
+  store.UnLoadXML(7, 1, caminho, false, kArquivo);
+  EXPECT_EQ(caminho, (pasta_ / kArquivo).string());
+  EXPECT_EQ(ReadFileBytes(caminho), NotaXml());
+  EXPECT_EQ(ArquivosNaPasta(), std::vector<std::string>{kArquivo});  // no .Zip left
+  EXPECT_EQ(log_, std::vector<std::string>{"#UnLoadXML#"});
+}
+
+TEST_F(NotaXmlStoreTest, CancellationGoesToItsOwnColumnUnderItsOwnName) {
+  auto store = Store();
+  const std::string evento = kChave + "-nfe_Cancelamento.xml";
+  EXPECT_EQ(NotaXmlStore::NomeCancelamento(kArquivo), evento);
+  Write(pasta_ / evento, "<procEventoNFe/>");
+  EXPECT_TRUE(store.LoadXML(7, 1, true, kArquivo));
+  EXPECT_FALSE(Coluna("NTFI_XML"));
+  EXPECT_EQ(DescomprimirBytes(*Coluna("NTFI_XML_CANCELAMENTO")),
+            (std::vector<XmlZipEntry>{{evento, "<procEventoNFe/>"}}));
+}
+
+TEST_F(NotaXmlStoreTest, LoadWithoutTheFileStoresNothing) {
+  auto store = Store();
+  EXPECT_FALSE(store.LoadXML(7, 1, false, kArquivo));
+  EXPECT_FALSE(Coluna("NTFI_XML"));
+}
+
+TEST_F(NotaXmlStoreTest, GravarXMLNotaReportsWhatWentWrong) {
+  Write(pasta_ / "c.Zip", ComprimirBytes({{kArquivo, NotaXml()}}));
+  std::string erro = "antigo";
+  EXPECT_FALSE(NotaXmlStore::GravarXMLNota(8, 1, false, erro, funcoes_, pasta_ / "c.Zip"));
+  EXPECT_EQ(erro, "Nota fiscal não encontrada!");
+
+  EXPECT_FALSE(NotaXmlStore::GravarXMLNota(7, 1, false, erro, funcoes_, pasta_ / "faltando.Zip"));
+  EXPECT_NE(erro, "");
+  EXPECT_NE(erro, "Nota fiscal não encontrada!");
+
+  // Inside the helper's own transaction the store waits for its owner.
+  ASSERT_TRUE(funcoes_.StartCommit());
+  EXPECT_TRUE(NotaXmlStore::GravarXMLNota(7, 1, false, erro, funcoes_, pasta_ / "c.Zip"));
+  EXPECT_EQ(erro, "");
+  EXPECT_FALSE(Coluna("NTFI_XML"));
+  ASSERT_TRUE(funcoes_.Rollback());
+  EXPECT_FALSE(Coluna("NTFI_XML"));
+
+  EXPECT_TRUE(NotaXmlStore::GravarXMLNota(7, 1, false, erro, funcoes_, pasta_ / "c.Zip"));
+  EXPECT_EQ(Coluna("NTFI_XML"), ReadFileBytes(pasta_ / "c.Zip"));
+}
+
+TEST_F(NotaXmlStoreTest, UnloadRenamesANoteWhoseFileNameTheXmlDoesNotCarry) {
+  for (const std::string antigo : {"nota 987.xml", "semdigitos.xml"}) {
+    SCOPED_TRACE(antigo);
+    SetUp();
+    log_.clear();
+    db::ExecuteAutoCommit(conexao_, "UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :A, NTFI_CHAVE_ACESSO_NFE = NULL",
+                          {{"A", antigo}});
+    GuardarContainer(antigo, NotaXml());
+    auto store = Store();
+
+    std::string caminho;
+    store.UnLoadXML(7, 1, caminho, false, antigo);
+
+    EXPECT_EQ(caminho, (pasta_ / kArquivo).string());
+    EXPECT_EQ(ReadFileBytes(caminho), NotaXml());
+    EXPECT_EQ(ArquivosNaPasta(), std::vector<std::string>{kArquivo});
+    EXPECT_EQ(Coluna("NTFI_ARQUIVO_XML"), kArquivo);
+    EXPECT_EQ(Coluna("NTFI_CHAVE_ACESSO_NFE"), kChave);
+    EXPECT_EQ(DescomprimirBytes(*Coluna("NTFI_XML")), (std::vector<XmlZipEntry>{{kArquivo, NotaXml()}}));
+    fs::remove(caminho);
+  }
+}
+
+TEST_F(NotaXmlStoreTest, UnloadFailsCleanlyOnBadRowsAndNames) {
+  auto store = Store();
+  std::string caminho = "inalterado";
+
+  // Nothing stored yet.
+  EXPECT_THROW(store.UnLoadXML(7, 1, caminho, false, kArquivo), XmlZipError);
+  // No such note.
+  EXPECT_THROW(store.UnLoadXML(99, 1, caminho, false, kArquivo), XmlZipError);
+  // Damaged column value.
+  db::ExecuteAutoCommit(conexao_, "UPDATE NOTAS_FISCAIS SET NTFI_XML = :X", {{"X", db::Binary{"\x78\xDA lixo"}}});
+  EXPECT_THROW(store.UnLoadXML(7, 1, caminho, false, kArquivo), XmlZipError);
+  // The container's entry is named otherwise than the row says.
+  GuardarContainer("outro.xml", NotaXml());
+  EXPECT_THROW(store.UnLoadXML(7, 1, caminho, false, kArquivo), XmlZipError);
+  // A name from the row that would leave the folder.
+  EXPECT_THROW(store.UnLoadXML(7, 1, caminho, false, "../" + kArquivo), XmlZipError);
+  // Renaming needed, but the XML has no usable key (absent, or one that would
+  // leave the folder).
+  for (const std::string chave : {"", "../../evil"}) {
+    GuardarContainer("nota.xml", chave.empty() ? "<NFe/>" : NotaXml(chave));
+    EXPECT_THROW(store.UnLoadXML(7, 1, caminho, false, "nota.xml"), XmlZipError);
+  }
+  EXPECT_EQ(caminho, "inalterado");
+  EXPECT_EQ(Coluna("NTFI_ARQUIVO_XML"), kArquivo);
+  for (const auto& nome : ArquivosNaPasta()) EXPECT_EQ(nome.find(".Zip"), std::string::npos) << nome;
+  EXPECT_FALSE(fs::exists(pasta_.Path().parent_path() / "evil-nfe.xml"));
+}
+
+}  // namespace
+}  // namespace shared
