@@ -1,0 +1,21 @@
+// The demo installation uplinker runs on when asked with --demo: a folder with
+// a "varejon.ini" that points at an embedded database built from the shared
+// schema and demo data in db/. Free functions; one caller at a time per folder.
+#pragma once
+
+#include <filesystem>
+
+namespace transmitter {
+
+// The folder holding the schema and demo data scripts this build came from.
+std::filesystem::path ScriptsFolder();
+
+// Makes `folder` a demo installation: creates it, builds "varejon.fdb" from
+// `scripts`/schema.sql and demo_data.sql when the file does not exist yet, and
+// writes "varejon.ini" (section DBConfig) pointing at it when the ini is
+// missing. An existing database or ini is left as it is.
+// Throws platform::db::DbError or std::runtime_error.
+void PrepararPastaDemo(const std::filesystem::path& folder,
+                       const std::filesystem::path& scripts = ScriptsFolder());
+
+}  // namespace transmitter

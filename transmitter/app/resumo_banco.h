@@ -1,0 +1,19 @@
+// A short text account of what a shop database holds: its companies and, per
+// company, its fiscal notes by queue situation. Reads through the caller's
+// TFuncoes (its connection); holds nothing.
+#pragma once
+
+#include <string>
+
+#include "shared/funcoes/funcoes.h"
+
+namespace transmitter {
+
+// Returns the account, one line per fact, lines ended by '\n'. On a failed
+// query returns false with the helper's error text in `erro`.
+bool ResumoBanco(shared::TFuncoes& funcoes, std::string& resumo, std::string& erro);
+
+// The Portuguese name of a value of NTFI_SITUACAO_NFE.
+std::string NomeSituacaoNota(int situacao);
+
+}  // namespace transmitter
