@@ -3,15 +3,16 @@
 // Hierarchy: EFiscalException <- EFiscalDFeException <- EFiscalNFeException.
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "platform/core/error.h"
 
 namespace nfe {
 
 // Raised by the strict code conversions and as the base of every fiscal error.
-class EFiscalException : public std::runtime_error {
+class EFiscalException : public platform::Error {
  public:
-  explicit EFiscalException(const std::string& message) : std::runtime_error(message) {}
+  explicit EFiscalException(const std::string& message) : platform::Error(message) {}
 };
 
 // Errors of the DFe services and utilities (key, URI and lookup helpers).
