@@ -1,1 +1,115 @@
+// Whole documents written from the fixtures, signed with xmlsec1 and checked
+// against the official schemas with libxml2 and xmllint.
+#include <functional>
 
+#include <gtest/gtest.h>
+
+#include "nfe_component/writer/nfe_w.h"
+#include "nfe_component/writer/nfe_w_test_util.h"
+#include "nfe_component/writer/test_fixtures.h"
+#include "nfe_component/writer/xml_test_support.h"
+
+namespace nfe {
+namespace {
+
+using testes::AssinadorTeste;
+using testes::ErrosSchema;
+using testes::ErrosXmllint;
+
+const AssinadorTeste& Assinador() {
+  static const AssinadorTeste assinador;
+  return assinador;
+}
+
+// Writes with the empty signature template, then signs the result.
+std::string EscreverEAssinar(TNFeW& w) {
+  w.Opcoes().SetGerarTagAssinatura(taSempre);
+  EXPECT_TRUE(w.GerarXml()) << testes::Alertas(w);
+  return Assinador().Assinar(w.Gerador().ArquivoFormatoXML());
+}
+
+struct CasoSchema {
+  const char* nome;
+  std::function<void(TNFe&)> preencher;
+  const char* schema;
+};
+
+class DocumentoSchemaTest : public ::testing::TestWithParam<CasoSchema> {};
+
+TEST_P(DocumentoSchemaTest, SignedDocumentPassesTheSchemaAndVerifies) {
+  TNFe nfe;
+  GetParam().preencher(nfe);
+  TNFeW w(nfe);
+  const std::string assinado = EscreverEAssinar(w);
+  EXPECT_EQ(ErrosSchema(assinado, GetParam().schema), "");
+  EXPECT_EQ(ErrosXmllint(assinado, GetParam().schema), "");
+  std::string saida;
+  EXPECT_TRUE(Assinador().Verificar(assinado, saida)) << saida;
+}
+
+const CasoSchema kDocumentos[] = {
+    {"NFCe400", fixtures::NFCe400, "nfe_v4.00.xsd"},
+    {"NFe400GruposICMS", fixtures::NFe400GruposICMS, "nfe_v4.00.xsd"},
+    {"NFe400SimplesNacional", fixtures::NFe400SimplesNacional, "nfe_v4.00.xsd"},
+    {"NFe400Com20Itens", [](TNFe& n) { fixtures::NFe400ComItens(n, 20); }, "nfe_v4.00.xsd"},
+    {"NFCe310", fixtures::NFCe310, "nfe_v3.10.xsd"},
+    {"NFe310", fixtures::NFe310, "nfe_v3.10.xsd"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, DocumentoSchemaTest, ::testing::ValuesIn(kDocumentos),
+                         [](const ::testing::TestParamInfo<CasoSchema>& info) {
+                           return std::string(info.param.nome);
+                         });
+
+TEST(NFCeSchemaTest, NFCeFixtureHasThreeItemsTwoPaymentsACardAndNoRecipient) {
+  TNFe nfe;
+  fixtures::NFCe400(nfe);
+  TNFeW w(nfe);
+  ASSERT_TRUE(w.GerarXml()) << testes::Alertas(w);
+  const std::string& xml = w.Gerador().ArquivoFormatoXML();
+  EXPECT_FALSE(testes::Contem(xml, "<dest>"));
+  EXPECT_TRUE(testes::Contem(xml, "<det nItem=\"3\">"));
+  EXPECT_TRUE(testes::Contem(xml, "<CSOSN>102</CSOSN>"));
+  EXPECT_TRUE(testes::Contem(xml, "<detPag><tPag>01</tPag>"));
+  EXPECT_TRUE(testes::Contem(xml, "<detPag><tPag>03</tPag><vPag>20.00</vPag><card>"));
+  // Unsigned and with the default signature option: no Signature element.
+  EXPECT_FALSE(testes::Contem(xml, "<Signature"));
+}
+
+TEST(EscapingSchemaTest, QuoteInFieldNameAndAmpersandInReasonStayWellFormedAndValid) {
+  TNFe nfe;
+  fixtures::NFe400GruposICMS(nfe);
+  nfe.infAdic.obsCont[0].xCampo = "Pedido \"A\" & <B>";
+  TobsFiscoCollectionItem& fisco = nfe.infAdic.obsFisco.Add();
+  fisco.xCampo = "Lei \"X\"";
+  fisco.xTexto = "Art. 1";
+  nfe.det[0].obsCont.xCampo = "Lote \"7\"";
+  nfe.det[0].obsCont.xTexto = "L7";
+  TNFeW w(nfe);
+  const std::string assinado = EscreverEAssinar(w);
+  EXPECT_TRUE(testes::Contem(assinado, "xCampo=\"Pedido &quot;A&quot; &amp; &lt;B&gt;\""));
+  EXPECT_EQ(ErrosSchema(assinado, "nfe_v4.00.xsd"), "");
+
+  // The same document with a protocol whose reason holds "&".
+  nfe.Signature.SetDigestValue(testes::TrechoAte(assinado, "<DigestValue>", "</DigestValue>")
+                                   .substr(13));
+  nfe.Signature.SetSignatureValue(
+      testes::TrechoAte(assinado, "<SignatureValue>", "</SignatureValue>").substr(16));
+  nfe.Signature.SetX509Certificate(
+      testes::TrechoAte(assinado, "<X509Certificate>", "</X509Certificate>").substr(17));
+  fixtures::ProtocoloAutorizacao(nfe);
+  nfe.protNFe.xMotivo = "Autorizado o uso da NF-e & entregue";
+  nfe.protNFe.xMsg = "Mensagem <da> SEFAZ";
+  nfe.protNFe.cMsg = 1;
+  TNFeW w2(nfe);
+  ASSERT_TRUE(w2.GerarXml()) << testes::Alertas(w2);
+  const std::string proc = w2.Gerador().ArquivoFormatoXML();
+  EXPECT_EQ(testes::ErrosBemFormado(proc), "");
+  EXPECT_TRUE(testes::Contem(proc, "<xMotivo>Autorizado o uso da NF-e &amp; entregue</xMotivo>"));
+  EXPECT_EQ(ErrosSchema(proc, "procNFe_v4.00.xsd"), "");
+  std::string saida;
+  EXPECT_TRUE(Assinador().Verificar(proc, saida)) << saida;
+}
+
+}  // namespace
+}  // namespace nfe

@@ -196,7 +196,8 @@ void NFe400GruposICMS(TNFe& nfe) {
       case cstPart90:
         icms.vBC = C("100"); icms.pICMS = C("12"); icms.vICMS = C("12");
         if (cst == cstPart90) {
-          icms.pBCOp = C("50"); icms.UFST = "MG";
+          icms.pMVAST = C("30"); icms.vBCST = C("130"); icms.pICMSST = C("18");
+          icms.vICMSST = C("11.40"); icms.pBCOp = C("50"); icms.UFST = "MG";
         }
         break;
       case cstRep41:
@@ -320,7 +321,9 @@ void NFCe310(TNFe& nfe) {
   nfe.infNFeSupl.qrCode =
       "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/"
       "ConsultaQRCode.aspx?chNFe=35181211222333000181650010000010021202405171&nVersao=100"
-      "&tpAmb=1&dhEmi=323031382d31322d30315431303a31353a30302d30323a3030&vNF=17.30";
+      "&tpAmb=1&dhEmi=323031382d31322d30315431303a31353a30302d30323a3030&vNF=17.30"
+      "&vICMS=0.00&digVal=6e4c66565a78515a6f6d49554c3046316a7745647a4b314c4a68513d"
+      "&cIdToken=000001&cHashQRCode=0123456789abcdef0123456789abcdef01234567";
 }
 
 void NFe310(TNFe& nfe) {
