@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "nfe_component/util/locale_teste.h"
+
 #include <vector>
 
 #include "nfe_component/codes/exceptions.h"
@@ -9,7 +11,9 @@
 namespace nfe {
 namespace {
 
-TEST(AssinaturaDFe, TemplateWithCertificateAndSha1) {
+class AssinaturaDFe : public teste::TesteSobLocale {};
+
+TEST_P(AssinaturaDFe, TemplateWithCertificateAndSha1) {
   EXPECT_EQ(
       MontarModeloAssinatura("NFe123", true),
       "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
@@ -25,7 +29,7 @@ TEST(AssinaturaDFe, TemplateWithCertificateAndSha1) {
       "<KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data></KeyInfo></Signature>");
 }
 
-TEST(AssinaturaDFe, TemplateVariants) {
+TEST_P(AssinaturaDFe, TemplateVariants) {
   const std::string sha256 =
       MontarModeloAssinatura("", false, " Id=\"ID1\"", DigestAssinatura::Sha256, " Id=\"SV1\"");
   EXPECT_EQ(sha256.rfind("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"ID1\">", 0),
@@ -42,7 +46,7 @@ TEST(AssinaturaDFe, TemplateVariants) {
   EXPECT_FALSE(XMLEstaAssinado("<NFe><Sign/></NFe>"));
 }
 
-TEST(AssinaturaDFe, ExtractsTheIdToSign) {
+TEST_P(AssinaturaDFe, ExtractsTheIdToSign) {
   const std::string xml =
       "<enviNFe versao=\"4.00\"><idLote>1</idLote><NFe><infNFe versao=\"4.00\" "
       "Id=\"NFe35240311222333000181550010000000011000000015\"></infNFe></NFe></enviNFe>";
@@ -65,7 +69,7 @@ TEST(AssinaturaDFe, ExtractsTheIdToSign) {
   }
 }
 
-TEST(AssinaturaDFe, ExtractsTheElementWithItsNamespace) {
+TEST_P(AssinaturaDFe, ExtractsTheElementWithItsNamespace) {
   const std::string ns = "http://www.portalfiscal.inf.br/nfe";
   EXPECT_EQ(ExtrairElementoDFe("<?xml version=\"1.0\"?><nfeProc><NFe xmlns=\"" + ns +
                                    "\"><infNFe/></NFe><protNFe/></nfeProc>",
@@ -77,7 +81,7 @@ TEST(AssinaturaDFe, ExtractsTheElementWithItsNamespace) {
   EXPECT_EQ(ExtrairElementoDFe("<NFe><infNFe>", "NFe", ns), "");
 }
 
-TEST(AssinaturaDFe, HashCsrtAndBase64) {
+TEST_P(AssinaturaDFe, HashCsrtAndBase64) {
   const std::string hash = CalcularHashCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO",
                                             "41180678393592000146558900000006041028190697");
   EXPECT_EQ(hash, "aWv6LeEM4X6u4+qBI2OYZ8grigw=");
@@ -95,6 +99,8 @@ TEST(AssinaturaDFe, HashCsrtAndBase64) {
   EXPECT_FALSE(DecodificarBase64("YWJ", saida));
   EXPECT_FALSE(DecodificarBase64("Y!Jj", saida));
 }
+
+INSTANTIATE_SOB_LOCALES(AssinaturaDFe);
 
 }  // namespace
 }  // namespace nfe

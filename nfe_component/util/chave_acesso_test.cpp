@@ -106,6 +106,8 @@ std::vector<ChaveGerada> GerarChaves(int quantidade) {
   return chaves;
 }
 
+class ChaveAcessoSobLocale : public teste::TesteSobLocale {};
+
 TEST(ChaveAcesso, TenThousandRandomKeysPassIndependentChecks) {
   const auto chaves = GerarChaves(10000);
   for (const auto& c : chaves) {
@@ -186,7 +188,7 @@ TEST(ChaveAcesso, FlippingADigitIsRejectedExceptTheRemainderZeroOneBlindSpot) {
   EXPECT_LT(aceitasPeloModulo, 200 * 44 * 9 * 4 / 100);
 }
 
-TEST(ChaveAcesso, LayoutOfTheComposedKey) {
+TEST_P(ChaveAcessoSobLocale, LayoutOfTheComposedKey) {
   const auto data = platform::EncodeDateTime(2024, 3, 5, 10, 0);
   const std::string chave =
       MontarChaveAcesso(35, data, "11.222.333/0001-81", 1, 1, 1, 1, 55, -1);
@@ -233,7 +235,7 @@ TEST(ChaveAcesso, RandomCodeNeverExcludedNorEqualToNumber) {
   for (int i = 0; i < 200; ++i) ASSERT_NE(GerarCodigoNumerico(0, 1), 0);
 }
 
-TEST(ChaveAcesso, CheckDigitEdgeCases) {
+TEST_P(ChaveAcessoSobLocale, CheckDigitEdgeCases) {
   int d = -1;
   // 43 zeros weigh 0: remainder 0 gives digit 0.
   EXPECT_TRUE(GerarDigitoChave(d, std::string(43, '0')));
@@ -264,7 +266,7 @@ TEST(ChaveAcesso, CheckDigitEdgeCases) {
   EXPECT_FALSE(CalcularDigitoChave(d, std::string(21, '1') + "-" + std::string(22, '1')));
 }
 
-TEST(ChaveAcesso, ValidationRejectsBadFieldsAndAcceptsSeparators) {
+TEST_P(ChaveAcessoSobLocale, ValidationRejectsBadFieldsAndAcceptsSeparators) {
   const auto data = platform::EncodeDateTime(2024, 3, 5);
   const std::string boa = MontarChaveAcesso(35, data, "11222333000181", 1, 1, 1, 1);
   ASSERT_TRUE(ValidarChaveAcesso(boa));
@@ -289,7 +291,7 @@ TEST(ChaveAcesso, ValidationRejectsBadFieldsAndAcceptsSeparators) {
   EXPECT_FALSE(ValidarChaveAcesso(""));
 }
 
-TEST(ChaveAcesso, EmitterDocumentBySeriesAndEmissionType) {
+TEST_P(ChaveAcessoSobLocale, EmitterDocumentBySeriesAndEmissionType) {
   // Model 55 (digits 21-22), series at 23-25, tpEmis at 35, digit 30 inside nNF.
   const std::string base = "35" "2403" "12345678901234" "55";
   auto chave = [&](const char* serie, const char* numero, char tpEmis) {
@@ -316,7 +318,7 @@ TEST(ChaveAcesso, EmitterDocumentBySeriesAndEmissionType) {
   EXPECT_EQ(ExtrairDigitoChave("NFe"), 0);
 }
 
-TEST(ChaveAcesso, SmallCodeTests) {
+TEST_P(ChaveAcessoSobLocale, SmallCodeTests) {
   EXPECT_TRUE(ValidarAAMM("2412"));
   EXPECT_FALSE(ValidarAAMM("2413"));
   EXPECT_FALSE(ValidarAAMM("2400"));
@@ -342,6 +344,8 @@ TEST(ChaveAcesso, KeyDoesNotDependOnLocale) {
   }
   EXPECT_EQ(porLocale[0], porLocale[1]);
 }
+
+INSTANTIATE_SOB_LOCALES(ChaveAcessoSobLocale);
 
 }  // namespace
 }  // namespace nfe

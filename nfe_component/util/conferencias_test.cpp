@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "nfe_component/util/locale_teste.h"
+
 #include <ctime>
 
 namespace nfe {
 namespace {
+
+class Conferencias : public teste::TesteSobLocale {};
 
 Relogio RelogioNoAno(int ano) {
   return [ano] {
@@ -18,7 +22,7 @@ Relogio RelogioNoAno(int ano) {
   };
 }
 
-TEST(Conferencias, StateCodesAndAbbreviations) {
+TEST_P(Conferencias, StateCodesAndAbbreviations) {
   for (int c : {12, 27, 16, 13, 29, 23, 53, 32, 52, 21, 51, 50, 31, 15, 25, 41, 26, 22, 33, 24,
                 43, 11, 14, 42, 35, 28, 17, 90, 91}) {
     EXPECT_TRUE(ConferirCodigoUF(c)) << c;
@@ -34,7 +38,7 @@ TEST(Conferencias, StateCodesAndAbbreviations) {
   EXPECT_FALSE(ConferirAnoMes("24011"));
 }
 
-TEST(Conferencias, MunicipalityCodes) {
+TEST_P(Conferencias, MunicipalityCodes) {
   EXPECT_TRUE(ConferirCodigoMunicipio(3550308));  // São Paulo
   EXPECT_TRUE(ConferirCodigoMunicipio(3304557));  // Rio de Janeiro
   EXPECT_FALSE(ConferirCodigoMunicipio(3550309));
@@ -51,7 +55,7 @@ TEST(Conferencias, MunicipalityCodes) {
   EXPECT_FALSE(ConferirCodigoMunicipio(0));
 }
 
-TEST(Conferencias, CountryCodes) {
+TEST_P(Conferencias, CountryCodes) {
   EXPECT_EQ(ConferirCodigoPais(1058), 1);  // Brazil
   EXPECT_EQ(ConferirCodigoPais(132), 1);   // written 0132
   EXPECT_EQ(ConferirCodigoPais(9946), 1);
@@ -62,7 +66,7 @@ TEST(Conferencias, CountryCodes) {
   EXPECT_EQ(ConferirCodigoPais(12345), -1);
 }
 
-TEST(Conferencias, ExportRegistrationDependsOnInjectedYear) {
+TEST_P(Conferencias, ExportRegistrationDependsOnInjectedYear) {
   const auto em2026 = RelogioNoAno(2026);
   EXPECT_TRUE(ConferirNumeroRE("", em2026));
   EXPECT_TRUE(ConferirNumeroRE("000000000000", em2026));
@@ -77,7 +81,7 @@ TEST(Conferencias, ExportRegistrationDependsOnInjectedYear) {
   EXPECT_FALSE(ConferirNumeroRE("261234567001", RelogioNoAno(2030)));
 }
 
-TEST(Conferencias, DrawbackNumbers) {
+TEST_P(Conferencias, DrawbackNumbers) {
   const auto em2026 = RelogioNoAno(2026);
   EXPECT_TRUE(ConferirNumeroDrawback("260000019", em2026));
   EXPECT_TRUE(ConferirNumeroDrawback("20260000019", em2026));  // 11 digits lose the first two
@@ -89,7 +93,7 @@ TEST(Conferencias, DrawbackNumbers) {
   EXPECT_FALSE(ConferirNumeroDrawback("", em2026));
 }
 
-TEST(Conferencias, RecopiNvePreviousModelsAndServiceItems) {
+TEST_P(Conferencias, RecopiNvePreviousModelsAndServiceItems) {
   EXPECT_TRUE(ConferirNumeroRECOPI("20120815093000000172"));
   EXPECT_FALSE(ConferirNumeroRECOPI("20120815093000000173"));
   EXPECT_FALSE(ConferirNumeroRECOPI("20120815093000000162"));
@@ -111,6 +115,8 @@ TEST(Conferencias, RecopiNvePreviousModelsAndServiceItems) {
     EXPECT_FALSE(ConferirItemListaServico(item)) << item;
   }
 }
+
+INSTANTIATE_SOB_LOCALES(Conferencias);
 
 }  // namespace
 }  // namespace nfe

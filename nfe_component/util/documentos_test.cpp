@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "nfe_component/util/locale_teste.h"
+
 namespace nfe {
 namespace {
 
-TEST(Documentos, CnpjAndCpfCheckDigits) {
+class Documentos : public teste::TesteSobLocale {};
+
+TEST_P(Documentos, CnpjAndCpfCheckDigits) {
   EXPECT_TRUE(ValidarCNPJ("11222333000181"));
   EXPECT_FALSE(ValidarCNPJ("11222333000182"));
   EXPECT_FALSE(ValidarCNPJ("00000000000000"));
@@ -24,7 +28,7 @@ TEST(Documentos, CnpjAndCpfCheckDigits) {
   EXPECT_FALSE(ConferirCNPJouCPF("1122233300018"));
 }
 
-TEST(Documentos, SuframaRegistration) {
+TEST_P(Documentos, SuframaRegistration) {
   EXPECT_TRUE(ConferirInscricaoSuframa("100100040"));
   EXPECT_TRUE(ConferirInscricaoSuframa("10.0100.040"));
   EXPECT_FALSE(ConferirInscricaoSuframa("100100041"));
@@ -32,7 +36,7 @@ TEST(Documentos, SuframaRegistration) {
   EXPECT_FALSE(ConferirInscricaoSuframa(""));
 }
 
-TEST(Documentos, GtinAnswersWithItsErrorTexts) {
+TEST_P(Documentos, GtinAnswersWithItsErrorTexts) {
   struct Caso {
     const char* codigo;
     const char* erro;
@@ -58,6 +62,8 @@ TEST(Documentos, GtinAnswersWithItsErrorTexts) {
     EXPECT_EQ(GTINValido(c.codigo), std::string(c.erro).empty());
   }
 }
+
+INSTANTIATE_SOB_LOCALES(Documentos);
 
 }  // namespace
 }  // namespace nfe

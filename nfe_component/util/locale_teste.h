@@ -4,6 +4,8 @@
 // Not thread-safe (the process locale is global); tests only.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -36,5 +38,25 @@ class LocaleEscopo {
 };
 
 inline constexpr const char* kLocalesTeste[] = {"C", "pt_BR.UTF-8"};
+
+// Fixture of tests that must give the same answers under every test locale;
+// instantiate with INSTANTIATE_SOB_LOCALES(Suite).
+class TesteSobLocale : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (!AtivarLocale(GetParam())) GTEST_SKIP() << "locale " << GetParam() << " ausente";
+  }
+
+ private:
+  LocaleEscopo escopo_;
+};
+
+inline std::string NomeLocale(const ::testing::TestParamInfo<const char*>& info) {
+  return info.param[0] == 'C' ? "C" : "ptBR";
+}
+
+#define INSTANTIATE_SOB_LOCALES(Suite)                                                  \
+  INSTANTIATE_TEST_SUITE_P(Locales, Suite, ::testing::ValuesIn(::nfe::teste::kLocalesTeste), \
+                           ::nfe::teste::NomeLocale)
 
 }  // namespace nfe::teste

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "nfe_component/util/locale_teste.h"
+
 namespace nfe {
 namespace {
 
-TEST(FiltrarTexto, LineBreaksFollowQuebraLinha) {
+class FiltrarTexto : public teste::TesteSobLocale {};
+class TextoUtil : public teste::TesteSobLocale {};
+
+TEST_P(FiltrarTexto, LineBreaksFollowQuebraLinha) {
   EXPECT_EQ(FiltrarTextoGerador(true, "a\r\nb", true, true, ";"), "a;b");
   EXPECT_EQ(FiltrarTextoGerador(true, "a\r\nb", true, true, ""), "ab");
   EXPECT_EQ(FiltrarTextoGerador(true, "a\rb\nc", true, true, "|"), "a|b|c");
@@ -14,7 +19,7 @@ TEST(FiltrarTexto, LineBreaksFollowQuebraLinha) {
   EXPECT_EQ(FiltrarTextoDOM(true, "a\r\nb", true, true, ";"), "a;b");
 }
 
-TEST(FiltrarTexto, EscapingOnlyInGeneratorFilter) {
+TEST_P(FiltrarTexto, EscapingOnlyInGeneratorFilter) {
   EXPECT_EQ(FiltrarTextoGerador(true, "a &  b <c", true, true, ""), "a &amp; b &lt;c");
   EXPECT_EQ(FiltrarTextoDOM(true, "a &  b <c", true, true, ""), "a & b <c");
   EXPECT_EQ(FiltrarTextoGerador(false, "\"x\" 'y' >", true), "&quot;x&quot; &#39;y&#39; &gt;");
@@ -24,7 +29,7 @@ TEST(FiltrarTexto, EscapingOnlyInGeneratorFilter) {
   EXPECT_EQ(FiltrarTextoGerador(true, "a    b", true), "a b");
 }
 
-TEST(FiltrarTexto, FoldsLatin1AccentsAndBlanksTheRest) {
+TEST_P(FiltrarTexto, FoldsLatin1AccentsAndBlanksTheRest) {
   struct Caso {
     const char* entrada;
     const char* esperado;
@@ -47,7 +52,7 @@ TEST(FiltrarTexto, FoldsLatin1AccentsAndBlanksTheRest) {
   EXPECT_EQ(FiltrarTextoGerador(true, "AÇÃO  nº", false), "AÇÃO nº");
 }
 
-TEST(TextoUtil, PreencherZerosKeepsLowOrderDigits) {
+TEST_P(TextoUtil, PreencherZerosKeepsLowOrderDigits) {
   EXPECT_EQ(PreencherZeros(7, 3), "007");
   EXPECT_EQ(PreencherZeros(12345, 3), "345");
   EXPECT_EQ(PreencherZeros(0, 2), "00");
@@ -55,7 +60,7 @@ TEST(TextoUtil, PreencherZerosKeepsLowOrderDigits) {
   EXPECT_EQ(PreencherZeros(123456789012LL, 12), "123456789012");
 }
 
-TEST(TextoUtil, PosAPartirDe) {
+TEST_P(TextoUtil, PosAPartirDe) {
   EXPECT_EQ(PosAPartirDe("ab", "xxabyyab", 1), 3);
   EXPECT_EQ(PosAPartirDe("ab", "xxabyyab", 3), 3);
   EXPECT_EQ(PosAPartirDe("ab", "xxabyyab", 4), 7);
@@ -64,7 +69,7 @@ TEST(TextoUtil, PosAPartirDe) {
   EXPECT_EQ(PosAPartirDe("", "xxabyyab", 1), 0);
 }
 
-TEST(TextoUtil, CountsCodePointsNotBytes) {
+TEST_P(TextoUtil, CountsCodePointsNotBytes) {
   EXPECT_EQ(ContarCaracteres("AÇÃO"), 4);
   EXPECT_EQ(ContarCaracteres("€"), 1);
   EXPECT_EQ(ContarCaracteres("\xC3"), 1);  // a truncated sequence is one character
@@ -76,6 +81,9 @@ TEST(TextoUtil, CountsCodePointsNotBytes) {
   EXPECT_EQ(NormalizarNome("São João d'Aliança"), "SAO JOAO D'ALIANCA");
   EXPECT_EQ(Trim("\t a b \r\n"), "a b");
 }
+
+INSTANTIATE_SOB_LOCALES(FiltrarTexto);
+INSTANTIATE_SOB_LOCALES(TextoUtil);
 
 }  // namespace
 }  // namespace nfe
