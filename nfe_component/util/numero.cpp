@@ -189,7 +189,7 @@ bool TextoParaDouble(std::string_view texto, double& valor) {
   const char* inicio = s.data() + i;
   const char* fim = s.data() + s.size();
   const auto r = std::from_chars(inicio, fim, v);
-  if (r.ec != std::errc() || r.ptr != fim) return false;
+  if (r.ec != std::errc() || r.ptr != fim || !std::isfinite(v)) return false;
   valor = negativo ? -v : v;
   return true;
 }

@@ -37,6 +37,7 @@ int64_t ArredondarEscalado(int64_t valorEscalado, int escalaOrigem, int escalaDe
 
 // Reads a decimal text accepting "." or "," as separator (when several
 // separators appear, all but the last are dropped: "1.234,56" -> 1234.56),
+// "inf" and "nan" refused,
 // an optional leading sign, surrounding blanks ignored. False (and `valor`
 // untouched) for an empty or non-numeric text.
 bool TextoParaDouble(std::string_view texto, double& valor);

@@ -74,6 +74,8 @@ TEST_P(NumeroSobLocale, ReadsEitherSeparator) {
   EXPECT_FALSE(TextoParaDouble("", v));
   EXPECT_FALSE(TextoParaDouble("abc", v));
   EXPECT_FALSE(TextoParaDouble("--1", v));
+  EXPECT_FALSE(TextoParaDouble("inf", v));
+  EXPECT_FALSE(TextoParaDouble("nan", v));
   EXPECT_EQ(v, 9);
 
   int64_t e = 0;
