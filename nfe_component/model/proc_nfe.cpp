@@ -116,8 +116,12 @@ std::string TProcNFe::ProtocoloDeCampos() {
   t += "<cStat>" + std::to_string(cStat) + "</cStat>";
   // Reasons and messages come from the tax authority and may hold "&" or "<".
   t += "<xMotivo>" + Escapar(xMotivo) + "</xMotivo>";
-  t += "<cMsg>" + std::to_string(cMsg) + "</cMsg>";
-  t += "<xMsg>" + Escapar(xMsg) + "</xMsg>";
+  // An empty xMsg is not valid in the schema: the pair goes out only when
+  // there is a message, as in the protocol the document writer appends.
+  if (cMsg > 0 || !xMsg.empty()) {
+    t += "<cMsg>" + std::to_string(cMsg) + "</cMsg>";
+    t += "<xMsg>" + Escapar(xMsg) + "</xMsg>";
+  }
   t += "</infProt></protNFe>";
   return t;
 }

@@ -1,1 +1,250 @@
+#include "nfe_component/model/proc_nfe.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <gtest/gtest.h>
+
+namespace nfe {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kChaveSP = "35181211222333000181550010000000101123456706";
+constexpr const char* kChaveAM = "13181211222333000181550010000000101123456706";
+
+class Pasta {
+ public:
+  Pasta() {
+    std::random_device rd;
+    caminho_ = fs::temp_directory_path() /
+               ("proc_nfe_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+    fs::create_directories(caminho_);
+  }
+  ~Pasta() {
+    std::error_code ec;
+    fs::remove_all(caminho_, ec);
+  }
+  std::string Gravar(const std::string& nome, const std::string& texto) const {
+    const std::string p = (caminho_ / nome).string();
+    std::ofstream(p, std::ios::binary) << texto;
+    return p;
+  }
+
+ private:
+  fs::path caminho_;
+};
+
+std::string NFe(const std::string& chave) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+         "<infNFe versao=\"4.00\" Id=\"NFe" + chave + "\"><ide><cUF>35</cUF></ide></infNFe></NFe>";
+}
+
+// The offset that the system's own tzdata tools give for that wall time.
+std::string OffsetDoSistema(const char* zona, const char* quando) {
+  std::string cmd = std::string("TZ=") + zona + " date -d '" + quando + "' +%:z";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  char buf[32] = {};
+  if (p) {
+    if (!fgets(buf, sizeof buf, p)) buf[0] = 0;
+    ::pclose(p);
+  }
+  std::string s(buf);
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
+void Campos(TProcNFe& p) {
+  p.tpAmb = taProducao;
+  p.verAplic = "SP_NFE_PL009_V4";
+  p.dhRecbto = platform::EncodeDateTime(2018, 12, 1, 10, 20, 30);
+  p.nProt = "135180000000001";
+  p.digVal = "YWJj";
+  p.cStat = 100;
+  p.xMotivo = "Autorizado o uso da NF-e";
+  p.versao = "4.00";
+}
+
+TEST(TProcNFeTest, BuildsFromFieldsWithTheAuthorisersStateOffset) {
+  Pasta pasta;
+  TProcNFe p;
+  Campos(p);
+  p.ArquivoNFe = pasta.Gravar("nfe.xml", NFe(kChaveSP));
+  ASSERT_TRUE(p.GerarXML());
+  EXPECT_EQ(p.chNFe, kChaveSP);
+  const std::string esperado =
+      std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                  "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">") +
+      "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" +
+      kChaveSP + "\"><ide><cUF>35</cUF></ide></infNFe></NFe>"
+      "<protNFe versao=\"4.00\"><infProt Id=\"ID135180000000001\"><tpAmb>1</tpAmb>"
+      "<verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" + kChaveSP + "</chNFe>"
+      "<dhRecbto>2018-12-01T10:20:30-02:00</dhRecbto><nProt>135180000000001</nProt>"
+      "<digVal>YWJj</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+      "</infProt></protNFe></nfeProc>";
+  EXPECT_EQ(p.Gerador.ArquivoFormatoXML(), esperado);
+}
+
+TEST(TProcNFeTest, ReceiptOffsetsMatchTheSystemTzdataForSaoPauloAndManaus) {
+  const std::string sp = OffsetDoSistema("America/Sao_Paulo", "2018-12-01 10:20:30");
+  const std::string am = OffsetDoSistema("America/Manaus", "2018-12-01 10:20:30");
+  EXPECT_EQ(sp, "-02:00");
+  EXPECT_EQ(am, "-04:00");
+  Pasta pasta;
+  for (const auto& [verAplic, chave, esperado] :
+       {std::tuple{"SP_NFE_PL009_V4", kChaveSP, sp}, std::tuple{"AM4.00", kChaveAM, am},
+        std::tuple{"SVRS202401", kChaveAM, am}}) {
+    SCOPED_TRACE(verAplic);
+    TProcNFe p;
+    Campos(p);
+    p.verAplic = verAplic;
+    p.ArquivoNFe = pasta.Gravar("nfe.xml", NFe(chave));
+    ASSERT_TRUE(p.GerarXML());
+    EXPECT_NE(p.XMLProt.find("<dhRecbto>2018-12-01T10:20:30" + esperado + "</dhRecbto>"),
+              std::string::npos)
+        << p.XMLProt;
+  }
+}
+
+TEST(TProcNFeTest, ProtocolIdVersionAndMessageRules) {
+  Pasta pasta;
+  const std::string arquivo = pasta.Gravar("nfe.xml", NFe(kChaveSP));
+  struct Caso {
+    const char* nProt;
+    const char* versao;
+    const char* idEsperado;
+    const char* dhEsperado;
+    const char* versaoEsperada;
+  };
+  const Caso casos[] = {
+      {"ID135000", "4.00", "ID135000", "2018-12-01T10:20:30-02:00", "versao=\"4.00\""},
+      {"135000", "3.10", "ID135000", "2018-12-01T10:20:30-02:00", "versao=\"3.10\""},
+      {"135000", "2.00", "ID135000", "2018-12-01T10:20:30<", "versao=\"2.00\""},
+      {"135000", "", "ID135000", "2018-12-01T10:20:30<", "versao=\"\""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.nProt) + " " + c.versao);
+    TProcNFe p;
+    Campos(p);
+    p.nProt = c.nProt;
+    p.versao = c.versao;
+    p.cMsg = 7;
+    p.xMsg = "Aviso <importante> & urgente";
+    p.xMotivo = "Rejeicao & outra";
+    p.ArquivoNFe = arquivo;
+    ASSERT_TRUE(p.GerarXML());
+    EXPECT_NE(p.XMLProt.find(std::string("<infProt Id=\"") + c.idEsperado + "\">"), std::string::npos);
+    EXPECT_NE(p.XMLProt.find(std::string("<dhRecbto>") + c.dhEsperado), std::string::npos)
+        << p.XMLProt;
+    EXPECT_NE(p.XMLProt.find(std::string("<protNFe ") + c.versaoEsperada + ">"), std::string::npos);
+    EXPECT_NE(p.XMLProt.find("<cMsg>7</cMsg><xMsg>Aviso &lt;importante&gt; &amp; urgente</xMsg>"),
+              std::string::npos);
+    EXPECT_NE(p.XMLProt.find("<xMotivo>Rejeicao &amp; outra</xMotivo>"), std::string::npos);
+  }
+}
+
+TEST(TProcNFeTest, StatusReplyOfACancelledNoteTakesTheCancellationPart) {
+  Pasta pasta;
+  TProcNFe p;
+  p.versao = "4.00";
+  p.ArquivoNFe = pasta.Gravar("nfe.xml", NFe(kChaveSP));
+  p.ArquivoRetSituacao = pasta.Gravar(
+      "sit.xml",
+      std::string("<retConsSitNFe versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_1</verAplic>"
+                  "<cStat>101</cStat><xMotivo>Cancelamento homologado</xMotivo><chNFe>") +
+          kChaveSP +
+          "</chNFe><protNFe><infProt><dhRecbto>2018-12-01T09:00:00-02:00</dhRecbto>"
+          "<nProt>111</nProt></infProt></protNFe><retCancNFe><infCanc Id=\"ID222\">"
+          "<dhRecbto>2018-12-02T11:00:00-02:00</dhRecbto><nProt>222</nProt></infCanc>"
+          "</retCancNFe><digVal>ZGln</digVal></retConsSitNFe>");
+  ASSERT_TRUE(p.GerarXML());
+  EXPECT_EQ(p.XMLProt,
+            std::string("<protNFe versao=\"4.00\"><infProt Id=\"ID222\"><tpAmb>2</tpAmb>"
+                        "<verAplic>SP_1</verAplic><chNFe>") +
+                kChaveSP +
+                "</chNFe><dhRecbto>2018-12-02T11:00:00-02:00</dhRecbto><nProt>222</nProt>"
+                "<digVal>ZGln</digVal><cStat>101</cStat><xMotivo>Cancelamento homologado"
+                "</xMotivo><cMsg></cMsg><xMsg></xMsg></infProt></protNFe>");
+}
+
+std::string Recibo(const std::string& grupos) {
+  return "<retConsReciNFe versao=\"4.00\"><tpAmb>1</tpAmb><cStat>104</cStat>" + grupos +
+         "</retConsReciNFe>";
+}
+
+std::string GrupoProt(const std::string& chave, const std::string& nProt) {
+  return "<protNFe versao=\"4.00\"><infProt><chNFe>" + chave + "</chNFe><nProt>" + nProt +
+         "</nProt><cStat>100</cStat></infProt></protNFe>";
+}
+
+TEST(TProcNFeTest, ReceiptReplyTakesOnlyTheGroupOfThisNote) {
+  Pasta pasta;
+  TProcNFe p;
+  p.versao = "4.00";
+  p.nProt = "999";  // preset by a caller: must not attach another note's protocol
+  p.ArquivoNFe = pasta.Gravar("nfe.xml", NFe(kChaveSP));
+  p.ArquivoRetRecibo =
+      pasta.Gravar("rec.xml", Recibo(GrupoProt(kChaveAM, "111") + GrupoProt(kChaveSP, "222")));
+  ASSERT_TRUE(p.GerarXML());
+  EXPECT_EQ(p.nProt, "222");
+  EXPECT_NE(p.XMLProt.find("<nProt>222</nProt>"), std::string::npos);
+  EXPECT_EQ(p.XMLProt.find("111"), std::string::npos);
+  EXPECT_NE(p.Gerador.ArquivoFormatoXML().find("</NFe><protNFe"), std::string::npos);
+}
+
+TEST(TProcNFeTest, FailuresAreAlertsAndWriteNothing) {
+  Pasta pasta;
+  const std::string nfe = pasta.Gravar("nfe.xml", NFe(kChaveSP));
+  struct Caso {
+    const char* nome;
+    std::string recibo;
+    std::string situacao;
+    std::string arquivoNFe;
+    const char* alerta;
+  };
+  const Caso casos[] = {
+      {"ReceiptWithoutProtocol", pasta.Gravar("r1.xml", Recibo("")), "", nfe,
+       "PROTOCOLO/NFe(Numero do protocolo) - Nenhum valor informado."},
+      {"ReceiptOfOtherNotesOnly", pasta.Gravar("r2.xml", Recibo(GrupoProt(kChaveAM, "1"))), "",
+       nfe, "PROTOCOLO/NFe(Numero do protocolo) - Nenhum valor informado."},
+      {"MissingReceipt", (fs::path(nfe).parent_path() / "nada.xml").string(), "", nfe,
+       "ID:XR06/PROTOCOLO(PROTOCOLO) - Arquivo não encontrado."},
+      {"MissingStatus", "", (fs::path(nfe).parent_path() / "nada.xml").string(), nfe,
+       "ID:XR06/SITUAÇÃO(SITUAÇÃO) - Arquivo não encontrado."},
+      {"MissingNote", "", "", (fs::path(nfe).parent_path() / "nada.xml").string(),
+       "ID:XR04/NFE(NFE) - Arquivo não encontrado."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TProcNFe p;
+    p.versao = "4.00";
+    p.ArquivoNFe = c.arquivoNFe;
+    p.ArquivoRetRecibo = c.recibo;
+    p.ArquivoRetSituacao = c.situacao;
+    EXPECT_FALSE(p.GerarXML());
+    EXPECT_TRUE(p.Gerador.ArquivoFormatoXML().empty());
+    std::string alertas;
+    for (const auto& a : p.Gerador.ListaDeAlertas()) alertas += a + "\n";
+    EXPECT_NE(alertas.find(c.alerta), std::string::npos) << alertas;
+  }
+}
+
+TEST(TProcNFeTest, PresetTextsAreJoinedWithoutReadingFiles) {
+  TProcNFe p;
+  p.versao = "4.00";
+  p.ArquivoNFe = "/nonexistent/nfe.xml";
+  p.XMLNFe = "lixo<NFe xmlns=\"x\"><a/></NFe>resto";
+  p.XMLProt = "<protNFe/>";
+  ASSERT_TRUE(p.GerarXML());
+  EXPECT_EQ(p.Gerador.ArquivoFormatoXML(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
+            "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe xmlns=\"x\"><a/></NFe><protNFe/>"
+            "</nfeProc>");
+}
+
+}  // namespace
+}  // namespace nfe
