@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -329,7 +330,13 @@ struct FakeServer::Impl {
   std::vector<RecordedRequest> requests;
   size_t handshakeFailures = 0;
   std::set<int> openFds;
-  std::vector<std::thread> connections;
+  // Connection threads with the flag each sets as its last act, so that
+  // finished ones can be joined while the server keeps running.
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  std::vector<Worker> connections;
   std::thread acceptThread;
 
   void SetUpTls() {
@@ -391,9 +398,24 @@ struct FakeServer::Impl {
         if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) continue;
         return;
       }
+      ReapFinished();
       openFds.insert(fd);
-      connections.emplace_back([this, fd] { Serve(fd); });
+      auto done = std::make_shared<std::atomic<bool>>(false);
+      connections.push_back({std::thread([this, fd, done] {
+                               Serve(fd);
+                               done->store(true);
+                             }),
+                             done});
     }
+  }
+
+  // Requires: mu held. A finished thread no longer needs the lock, so joining
+  // it here cannot deadlock.
+  void ReapFinished() {
+    auto finished = std::stable_partition(connections.begin(), connections.end(),
+                                          [](const Worker& w) { return !w.done->load(); });
+    for (auto it = finished; it != connections.end(); ++it) it->thread.join();
+    connections.erase(finished, connections.end());
   }
 
   ScriptedReply ChooseReply(const RecordedRequest& request) {
@@ -480,13 +502,13 @@ struct FakeServer::Impl {
     if (acceptThread.joinable()) acceptThread.join();
     if (listenFd >= 0) ::close(listenFd);
     listenFd = -1;
-    std::vector<std::thread> threads;
+    std::vector<Worker> workers;
     {
       std::lock_guard lock(mu);
       for (int fd : openFds) ::shutdown(fd, SHUT_RDWR);
-      threads = std::move(connections);
+      workers = std::move(connections);
     }
-    for (auto& t : threads) t.join();
+    for (auto& w : workers) w.thread.join();
   }
 };
 

@@ -122,6 +122,18 @@ TEST(FakeServer, PlainHttpRecordsRequestsAndAnswersAsScripted) {
   EXPECT_EQ(requests[2].clientCertSubject, "");
 }
 
+TEST(FakeServer, QueuedRepliesGoOutInOrderOverManyConnections) {
+  FakeServer server;
+  constexpr int kCount = 100;
+  for (int i = 0; i < kCount; ++i) server.QueueReply({200, "", {}, std::to_string(i)});
+  for (int i = 0; i < kCount; ++i) {
+    const auto r = Fetch(server.BaseUrl() + "/n/" + std::to_string(i));
+    ASSERT_EQ(r.body, std::to_string(i)) << r.error;
+  }
+  EXPECT_EQ(Fetch(server.BaseUrl() + "/depois").status, 404);  // queue used up
+  EXPECT_EQ(server.Requests().size(), kCount + 1u);
+}
+
 TEST(FakeServer, HandlerAnswersFromTheRequest) {
   FakeServer server;
   server.SetHandler([](const RecordedRequest& r) { return ScriptedReply{200, "", {}, "eco:" + r.body}; });

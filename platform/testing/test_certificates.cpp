@@ -1,6 +1,7 @@
 #include "platform/testing/test_certificates.h"
 
 #include <openssl/bn.h>
+#include <openssl/ec.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -46,9 +47,17 @@ void Check(bool ok, const std::string& what) {
   if (!ok) Fail(what);
 }
 
-Owned<EVP_PKEY> NewKey() {
+// Client keys are RSA 2048, as the fiscal certificates are; the CA and the
+// server use P-256, whose keys are made in a fraction of the time.
+Owned<EVP_PKEY> NewRsaKey() {
   Owned<EVP_PKEY> key(EVP_RSA_gen(2048));
   Check(key != nullptr, "RSA key generation");
+  return key;
+}
+
+Owned<EVP_PKEY> NewEcKey() {
+  Owned<EVP_PKEY> key(EVP_EC_gen("P-256"));
+  Check(key != nullptr, "EC key generation");
   return key;
 }
 
@@ -153,7 +162,7 @@ TestCertificates GenerateTestCertificates(const fs::path& folder) {
   c.folder = folder;
   c.pfxPassword = "senha-teste";
 
-  auto caKey = NewKey();
+  auto caKey = NewEcKey();
   auto ca = MakeCert({"Varejon Teste AC", "Varejon Testes"}, caKey.get(), nullptr, nullptr,
                      {{NID_basic_constraints, "critical,CA:TRUE"}, {NID_key_usage, "critical,keyCertSign,cRLSign"}});
   c.caCert = folder / "ca.pem";
@@ -161,7 +170,7 @@ TestCertificates GenerateTestCertificates(const fs::path& folder) {
   WritePem(c.caCert, ca.get());
   WritePem(c.caKey, caKey.get());
 
-  auto serverKey = NewKey();
+  auto serverKey = NewEcKey();
   auto server = MakeCert({"localhost", "Varejon Testes"}, serverKey.get(), ca.get(), caKey.get(),
                          {{NID_basic_constraints, "critical,CA:FALSE"},
                           {NID_key_usage, "critical,digitalSignature,keyEncipherment"},
@@ -191,7 +200,7 @@ TestCertificates GenerateTestCertificates(const fs::path& folder) {
        &c.icpSanSerial},
   };
   for (const auto& client : clients) {
-    auto key = NewKey();
+    auto key = NewRsaKey();
     Owned<X509> cert = client.san
                            ? MakeCert(client.subject, key.get(), ca.get(), caKey.get(),
                                       {{NID_basic_constraints, "critical,CA:FALSE"},

@@ -23,7 +23,7 @@ struct TestCertificates {
   std::filesystem::path caCert;  // self-signed CA, PEM
   std::filesystem::path caKey;   // PEM, unencrypted
 
-  std::filesystem::path serverCert;  // CN=localhost, SAN DNS:localhost, IP:127.0.0.1
+  std::filesystem::path serverCert;  // CN=localhost, SAN DNS:localhost, IP:127.0.0.1, signed by the CA
   std::filesystem::path serverKey;
 
   std::filesystem::path clientCert;  // CN=Cliente Teste
@@ -46,9 +46,9 @@ struct TestCertificates {
   std::string icpSanSerial;
 };
 
-// Generates a fresh set into `folder` (which must exist). All keys are RSA
-// 2048, certificates are valid from a day ago for 365 days and signed with
-// SHA-256. Throws std::runtime_error with OpenSSL's message on failure.
+// Generates a fresh set into `folder` (which must exist). Client keys are RSA
+// 2048, the CA and server keys EC P-256; certificates are valid from a day ago
+// for 365 days and signed with SHA-256. Throws std::runtime_error with OpenSSL's message on failure.
 TestCertificates GenerateTestCertificates(const std::filesystem::path& folder);
 
 // One set per test process, generated on first use into a private temporary
