@@ -123,8 +123,12 @@ TFiscalXmlNode::TFiscalXmlNode(TFiscalXmlDocument* document, xmlNodePtr element)
     : document_(document), node_(element) {
   if (!document) throw EFiscalXmlException("XmlDocument não pode ser nulo.");
   if (!element) throw EFiscalXmlException("XmlNode não pode ser nulo.");
-  for (xmlNodePtr filho = element->children; filho; filho = filho->next)
-    children_.Add(std::make_unique<TFiscalXmlNode>(document, filho));
+  // The children of an entity reference are the entity declaration itself,
+  // owned by the DTD: wrapping them would free it twice.
+  if (element->type != XML_ENTITY_REF_NODE) {
+    for (xmlNodePtr filho = element->children; filho; filho = filho->next)
+      children_.Add(std::make_unique<TFiscalXmlNode>(document, filho));
+  }
   if (element->type == XML_ELEMENT_NODE) {
     for (xmlAttrPtr atributo = element->properties; atributo; atributo = atributo->next)
       if (atributo->type == XML_ATTRIBUTE_NODE)

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "nfe_component/xml/exceptions.h"
 #include "nfe_component/xml/formato_campo.h"
 #include "nfe_component/xml/valor_campo.h"
 

@@ -1,1 +1,175 @@
+#include "nfe_component/xml/leitor.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "nfe_component/xml/exceptions.h"
+#include "platform/core/date_time.h"
+
+namespace nfe {
+namespace {
+
+const std::string kItens =
+    "<NFe><infNFe versao=\"4.00\" Id=\"NFe1\">"
+    "<det nItem=\"1\"><prod><xProd>Um</xProd></prod></det>"
+    "<det nItem=\"2\"><prod><xProd>Dois</xProd><vProd>2.50</vProd></prod></det>  \r\n"
+    "<det nItem=\"3\"><prod><xProd>Tres</xProd></prod></det>"
+    "</infNFe></NFe>";
+
+TEST(TLeitorTest, CutsTheRequestedOccurrenceOfAGroup) {
+  TLeitor leitor;
+  leitor.SetArquivo(kItens);
+  EXPECT_EQ(leitor.ExtrairGrupo(1, "det", "", 2),
+            "<det nItem=\"2\"><prod><xProd>Dois</xProd><vProd>2.50</vProd></prod></det>");
+  EXPECT_EQ(leitor.Grupo(), leitor.Nivel(1));
+  EXPECT_EQ(leitor.ExtrairGrupo(2, "prod"), "<prod><xProd>Dois</xProd><vProd>2.50</vProd></prod>");
+  EXPECT_EQ(leitor.LerCampo(fcTexto, "xProd").AsString(), "Dois");
+  EXPECT_EQ(leitor.LerCampo(fcDec2, "vProd").AsEscalado(4), 25000);
+  EXPECT_EQ(leitor.ExtrairGrupo(1, "det", "", 3),
+            "<det nItem=\"3\"><prod><xProd>Tres</xProd></prod></det>");
+  EXPECT_EQ(leitor.ExtrairGrupo(1, "det", "", 4), "");
+  EXPECT_EQ(leitor.Grupo(), "");
+  EXPECT_EQ(leitor.Nivel(1), "<det nItem=\"3\"><prod><xProd>Tres</xProd></prod></det>");
+}
+
+TEST(TLeitorTest, AbsentGroupLeavesGroupEmpty) {
+  TLeitor leitor;
+  leitor.SetArquivo(kItens);
+  leitor.ExtrairGrupo(1, "infNFe");
+  EXPECT_EQ(leitor.ExtrairGrupo(2, "cobr"), "");
+  EXPECT_EQ(leitor.Grupo(), "");
+  EXPECT_NE(leitor.Nivel(1).find("<infNFe"), std::string::npos);
+  EXPECT_THROW(leitor.ExtrairGrupo(11, "det"), std::out_of_range);
+  EXPECT_THROW(leitor.ExtrairGrupo(0, "det"), std::out_of_range);
+}
+
+TEST(TLeitorTest, FieldSearchIgnoresCaseOfTheTagButKeepsContent) {
+  TLeitor leitor;
+  leitor.SetGrupo("<emit><XNOME>Loja Água &amp; Cia &#65;&#x42; &bogus; &eacute;</XNOME>"
+                  "<empty/><IE>  123  </IE><vazio></vazio></emit>");
+  EXPECT_EQ(leitor.LerCampo(fcTexto, " xNome ").AsString(), "Loja Água & Cia AB &bogus; é");
+  EXPECT_EQ(leitor.LerCampo(fcDigitos, "xNome").AsString(), "Loja Água &amp; Cia &#65;&#x42; "
+                                                             "&bogus; &eacute;");
+  EXPECT_EQ(leitor.LerCampo(fcTexto, "IE").AsString(), "123");
+  for (const char* tag : {"ausente", "empty", "vazio"}) {
+    SCOPED_TRACE(tag);
+    EXPECT_EQ(leitor.LerCampo(fcTexto, tag).AsString(), "");
+    EXPECT_EQ(leitor.LerCampo(fcInteiro, tag).AsInt64(), 0);
+    EXPECT_EQ(leitor.LerCampo(fcData, tag).AsDateTime(), 0);
+    EXPECT_EQ(leitor.LerCampo(fcDec2, tag).AsDouble(), 0);
+  }
+}
+
+TEST(TLeitorTest, StopTagBeforeTheTagFindsNothing) {
+  TLeitor leitor;
+  leitor.SetGrupo("<ICMS><ICMSTot><vBC>1.00</vBC></ICMSTot><vBC>9.00</vBC></ICMS>");
+  EXPECT_EQ(leitor.LerCampo(fcTexto, "vBC", "ICMSTot").AsString(), "");
+  leitor.SetGrupo("<ICMS><vBC>9.00</vBC><ICMSTot><vBC>1.00</vBC></ICMSTot></ICMS>");
+  EXPECT_EQ(leitor.LerCampo(fcTexto, "vBC", "ICMSTot").AsString(), "9.00");
+}
+
+TEST(TLeitorTest, TagWithAttributesIsReadAfterItsOpeningTag) {
+  TLeitor leitor;
+  leitor.SetGrupo("<x><obsCont xCampo=\"a\"><xTexto>t</xTexto> abc &amp; d </obsCont></x>");
+  EXPECT_EQ(leitor.LerCampo(fcTexto, "obsCont").AsString(), "abc & d");
+  leitor.SetGrupo("<x><qrCode><![CDATA[https://q?p=1&a=2]]></qrCode></x>");
+  EXPECT_EQ(leitor.LerCampo(fcDigitos, "qrCode").AsString(), "<![CDATA[https://q?p=1&a=2]]>");
+}
+
+TEST(TLeitorTest, ConvertsByKind) {
+  TLeitor leitor;
+  leitor.SetGrupo(
+      "<g><neg>-15</neg><big>12345678901234</big><dec>1234,5678</dec><dh>2024-05-06T07:08:09-03:00"
+      "</dh><dhbr>06/05/2024 07:08:09</dhbr><dhbrt>06/05/2024T07:08</dhbrt><d>2024-05-06</d>"
+      "<h>07:08:09</h><dc>20240506</dc><hc>070809</hc><br>06/05/2024</br>"
+      "<dhc>20240506070809</dhc><ddmm>06052024</ddmm></g>");
+  const platform::TDateTime momento = platform::EncodeDateTime(2024, 5, 6, 7, 8, 9);
+  const platform::TDateTime dia = platform::EncodeDateTime(2024, 5, 6);
+  EXPECT_EQ(leitor.LerCampo(fcInteiro, "neg").AsInt64(), 15);
+  EXPECT_EQ(leitor.LerCampo(fcInteiro, "big").AsInt64(), 0);
+  EXPECT_EQ(leitor.LerCampo(fcInteiro64, "big").AsInt64(), 12345678901234);
+  EXPECT_EQ(leitor.LerCampo(fcDec4, "dec").AsEscalado(4), 12345678);
+  EXPECT_NEAR(leitor.LerCampo(fcDataHora, "dh").AsDateTime(), momento, 1e-8);
+  EXPECT_NEAR(leitor.LerCampo(fcDataHora, "dhbr").AsDateTime(), momento, 1e-8);
+  EXPECT_NEAR(leitor.LerCampo(fcDataHora, "dhbrt").AsDateTime(),
+                   platform::EncodeDateTime(2024, 5, 6, 7, 8, 0), 1e-8);
+  EXPECT_NEAR(leitor.LerCampo(fcData, "d").AsDateTime(), dia, 1e-8);
+  EXPECT_NEAR(leitor.LerCampo(fcHora, "h").AsDateTime(), momento - dia, 1e-8);
+  EXPECT_NEAR(leitor.LerCampo(fcDataCompacta, "dc").AsDateTime(), dia, 1e-8);
+  EXPECT_NEAR(leitor.LerCampo(fcHoraCompacta, "hc").AsDateTime(), momento - dia, 1e-8);
+  EXPECT_NEAR(leitor.LerCampo(fcDataBR, "br").AsDateTime(), dia, 1e-8);
+  EXPECT_NEAR(leitor.LerCampo(fcDataHoraCompacta, "dhc").AsDateTime(), momento, 1e-8);
+  EXPECT_NEAR(leitor.LerCampo(fcDataDDMMAAAA, "ddmm").AsDateTime(), dia, 1e-8);
+}
+
+TEST(TLeitorTest, UnreadableKindsAndMalformedDatesRaise) {
+  TLeitor leitor;
+  leitor.SetGrupo("<g><flag>true</flag><d>2024-13-06</d><h>ab:00:00</h></g>");
+  try {
+    leitor.LerCampo(fcTextoBruto, "flag");
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Tag <FLAG> com conteúdo inválido. true");
+  }
+  for (TpcnFormatoCampo kind : {fcBooleano, fcNumeroTexto, fcDec1}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    EXPECT_THROW(leitor.LerCampo(kind, "flag"), std::runtime_error);
+  }
+  EXPECT_THROW(leitor.LerCampo(fcData, "d"), EConvertError);
+  EXPECT_THROW(leitor.LerCampo(fcHora, "h"), EConvertError);
+}
+
+TEST(TLeitorTest, ReadsAttributes) {
+  TLeitor leitor;
+  leitor.SetGrupo("<infNFe versao=\"4.00\" Id=\"NFe1\"><det nItem='2'><x a=\"&lt;b&amp;lt;&#x41;\" "
+                  "c=\"<![CDATA[z&amp;]]>\"/></det></infNFe>");
+  EXPECT_EQ(leitor.LerAtributo("versao"), "4.00");
+  EXPECT_EQ(leitor.LerAtributo("Id="), "NFe1");
+  EXPECT_EQ(leitor.LerAtributo("nItem"), "2");
+  EXPECT_EQ(leitor.LerAtributo("a", "<x"), "<b&lt;A");
+  EXPECT_EQ(leitor.LerAtributo("c"), "z&amp;");
+  EXPECT_EQ(leitor.LerAtributo("ausente"), "");
+  EXPECT_EQ(leitor.LerAtributo("  "), "");
+  leitor.SetGrupo("<ide><cUF>35</cUF></ide>");
+  EXPECT_EQ(leitor.LerAtributo("versao"), "");
+}
+
+TEST(TLeitorTest, AttributeSearchStartsAtTheGivenTag) {
+  TLeitor leitor;
+  leitor.SetGrupo("<a Id=\"primeiro\"><b Id=\"segundo\"/></a>");
+  EXPECT_EQ(leitor.LerAtributo("Id"), "primeiro");
+  EXPECT_EQ(leitor.LerAtributo("Id", "<b"), "segundo");
+}
+
+TEST(TLeitorTest, CnpjOrCpf) {
+  TLeitor leitor;
+  leitor.SetGrupo("<dest><CNPJ> </CNPJ><CPF>12345678909</CPF></dest>");
+  EXPECT_EQ(leitor.LerCNPJCPF(), "12345678909");
+  leitor.SetGrupo("<dest><CNPJ>11222333000181</CNPJ></dest>");
+  EXPECT_EQ(leitor.LerCNPJCPF(), "11222333000181");
+}
+
+TEST(TLeitorTest, PositionHelpers) {
+  EXPECT_EQ(TLeitor::UltimaPosicao("ab", "xabyab"), 5u);
+  EXPECT_EQ(TLeitor::UltimaPosicao("zz", "xabyab"), 0u);
+  EXPECT_EQ(TLeitor::PosAtributo("Id", "<a xId=\"1\" Id \"2\"", 1), 5u);
+  EXPECT_EQ(TLeitor::PosAtributo("Id", "<a Id \"2\"", 1), 4u);
+  EXPECT_EQ(TLeitor::PosAtributo("Id=", "<a Id=\"1\" Id=\"2\"", 5), 11u);
+}
+
+TEST(TLeitorTest, LoadsAFileWithCrLfLineEnds) {
+  const auto caminho = std::filesystem::temp_directory_path() /
+                       ("leitor-" + std::to_string(::getpid()) + ".xml");
+  std::ofstream(caminho, std::ios::binary) << "\xEF\xBB\xBF<a>\n<b>1</b>\r\n</a>";
+  TLeitor leitor;
+  EXPECT_TRUE(leitor.CarregarArquivo(caminho.string()));
+  EXPECT_EQ(leitor.Arquivo(), "<a>\r\n<b>1</b>\r\n</a>\r\n");
+  std::filesystem::remove(caminho);
+  EXPECT_THROW(leitor.CarregarArquivo(caminho.string()), std::system_error);
+}
+
+}  // namespace
+}  // namespace nfe
