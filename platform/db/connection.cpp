@@ -114,10 +114,11 @@ Connection Connection::Open(const ConnectionParams& params) {
   return c;
 }
 
-Connection Connection::Create(const ConnectionParams& params, int pageSize) {
+Connection Connection::Create(const ConnectionParams& params, const CreateOptions& options) {
   CheckParams(params);
   DpbBuilder dpb = BuildDpb(params);
-  dpb.AddInt(isc_dpb_page_size, pageSize);
+  dpb.AddInt(isc_dpb_page_size, options.pageSize);
+  dpb.AddInt(isc_dpb_force_write, options.forcedWrites ? 1 : 0);
   dpb.AddInt(isc_dpb_sql_dialect, params.dialect);
   dpb.AddInt(isc_dpb_set_db_sql_dialect, params.dialect);
   auto state = std::make_shared<detail::AttachmentState>();

@@ -28,6 +28,13 @@ struct ConnectionParams {
   int dialect = 1;  // SQL dialect statements are prepared in
 };
 
+struct CreateOptions {
+  int pageSize = 8192;
+  // Synchronous writes: every commit reaches the disk before it returns. Off
+  // only for throw-away databases (tests), where speed matters more.
+  bool forcedWrites = true;
+};
+
 class Connection {
  public:
   Connection() = default;  // not open
@@ -40,9 +47,9 @@ class Connection {
   static Connection Open(const ConnectionParams& params);
 
   // Creates the database file params.database in SQL dialect params.dialect
-  // with the given page size, and returns the open connection to it.
-  // Throws DbError, also when the file exists already.
-  static Connection Create(const ConnectionParams& params, int pageSize = 8192);
+  // and returns the open connection to it. Throws DbError, also when the file
+  // exists already.
+  static Connection Create(const ConnectionParams& params, const CreateOptions& options = {});
 
   bool IsOpen() const { return state_ != nullptr; }
 

@@ -11,7 +11,7 @@ namespace platform::db {
 
 DbError::DbError(ErrorKind kind, std::string message, std::string sql,
                  std::vector<intptr_t> codes, int sqlCode, std::string doing)
-    : std::runtime_error(message),
+    : platform::Error(message),
       kind_(kind),
       message_(std::move(message)),
       sql_(std::move(sql)),

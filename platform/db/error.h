@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/error.h"
+
 namespace platform::db {
 
 enum class ErrorKind {
@@ -22,7 +24,7 @@ enum class ErrorKind {
 // A failed database operation. what() is the engine's message (the text users
 // and logs see); the operation and the SQL text are kept apart. Parameter
 // values and connection passwords never enter an error.
-class DbError : public std::runtime_error {
+class DbError : public platform::Error {
  public:
   DbError(ErrorKind kind, std::string message, std::string sql = {},
           std::vector<intptr_t> codes = {}, int sqlCode = 0, std::string doing = {});

@@ -153,8 +153,9 @@ void RunScriptFile(const Connection& connection, const std::filesystem::path& fi
 }
 
 Connection CreateDatabaseFromScripts(const ConnectionParams& params,
-                                     const std::vector<std::filesystem::path>& scripts) {
-  Connection connection = Connection::Create(params);
+                                     const std::vector<std::filesystem::path>& scripts,
+                                     const CreateOptions& options) {
+  Connection connection = Connection::Create(params, options);
   try {
     for (const auto& script : scripts) RunScriptFile(connection, script);
   } catch (...) {

@@ -35,6 +35,7 @@ void RunScriptFile(const Connection& connection, const std::filesystem::path& fi
 // `scripts` on it in order. Returns the open connection. On failure the
 // half-built file is removed and the error rethrown.
 Connection CreateDatabaseFromScripts(const ConnectionParams& params,
-                                     const std::vector<std::filesystem::path>& scripts);
+                                     const std::vector<std::filesystem::path>& scripts,
+                                     const CreateOptions& options = {});
 
 }  // namespace platform::db

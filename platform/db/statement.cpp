@@ -508,6 +508,13 @@ int Statement::ColumnIndex(std::string_view name) const {
 
 int Statement::ColumnScale(int column) const { return -impl_->Column(column).sqlscale; }
 
+bool Statement::ColumnIsBlob(int column) const { return (impl_->Column(column).sqltype & ~1) == SQL_BLOB; }
+
+bool Statement::ColumnIsApproximate(int column) const {
+  int type = impl_->Column(column).sqltype & ~1;
+  return type == SQL_DOUBLE || type == SQL_FLOAT || type == SQL_D_FLOAT;
+}
+
 Value Statement::Get(int column) { return impl_->Read(column); }
 
 bool Statement::IsNull(int column) const {

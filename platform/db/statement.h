@@ -56,6 +56,11 @@ class Statement {
   int ColumnIndex(std::string_view name) const;
   // Declared decimal places of a numeric column (0 for others).
   int ColumnScale(int column) const;
+  // BLOB columns cannot be compared in a WHERE clause.
+  bool ColumnIsBlob(int column) const;
+  // Values stored as binary floating point (DOUBLE PRECISION, FLOAT, and
+  // dialect-1 NUMERIC wider than 9 digits): equality tests on them are unsafe.
+  bool ColumnIsApproximate(int column) const;
 
   // The current row's value, typed by the column (BLOBs read here).
   // Requires: a row fetched. Throws DbError.

@@ -1,8 +1,13 @@
 #include "platform/db/testing/test_database.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
-#include <map>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
@@ -13,20 +18,11 @@ namespace platform::db::testing {
 
 namespace {
 
-// Building from the scripts costs far more than copying a file, so each
-// process builds each kind once and copies it per test database.
+// Building from the scripts costs seconds, copying a file milliseconds: each
+// kind is built once into a cache in the build tree, named after a hash of the
+// scripts' text so that an edited script builds afresh. Every test process
+// (ctest runs one per test) then only copies it.
 std::mutex templatesMutex;
-std::map<TestDatabase::Content, std::filesystem::path> templates;
-std::filesystem::path templatesFolder;
-
-struct TemplatesCleanup {
-  ~TemplatesCleanup() {
-    if (!templatesFolder.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove_all(templatesFolder, ignored);
-    }
-  }
-} templatesCleanup;
 
 ConnectionParams ParamsFor(const std::filesystem::path& file) {
   ConnectionParams params;
@@ -37,14 +33,53 @@ ConnectionParams ParamsFor(const std::filesystem::path& file) {
   return params;
 }
 
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("não foi possível ler o script " + file.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string ScriptsHash(TestDatabase::Content content) {
+  uint64_t hash = 1469598103934665603ULL;  // FNV-1a
+  auto mix = [&hash](std::string_view bytes) {
+    for (unsigned char c : bytes) {
+      hash ^= c;
+      hash *= 1099511628211ULL;
+    }
+  };
+  mix(std::to_string(static_cast<int>(content)));
+  for (const auto& script : ScriptsFor(content)) {
+    mix(script.filename().string());
+    mix(ReadAll(script));
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
 std::filesystem::path TemplateFor(TestDatabase::Content content) {
   std::lock_guard lock(templatesMutex);
-  auto it = templates.find(content);
-  if (it != templates.end()) return it->second;
-  if (templatesFolder.empty()) templatesFolder = MakeTempFolder("varejon-dbtemplates-");
-  std::filesystem::path file = templatesFolder / ("template" + std::to_string(static_cast<int>(content)) + ".fdb");
-  CreateDatabaseFromScripts(ParamsFor(file), ScriptsFor(content)).Close();
-  templates[content] = file;
+  std::filesystem::path folder = VAREJON_DB_TEMPLATE_DIR;
+  std::filesystem::create_directories(folder);
+  std::filesystem::path file = folder / ("schema-" + ScriptsHash(content) + ".fdb");
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) return file;
+  // Built under a private name and renamed into place, so a concurrent test
+  // process never copies a half-built file.
+  std::filesystem::path building = MakeTempFolder("varejon-dbtemplate-");
+  std::filesystem::path partial = building / "template.fdb";
+  try {
+    CreateDatabaseFromScripts(ParamsFor(partial), ScriptsFor(content), {.forcedWrites = false}).Close();
+    std::filesystem::path staged = folder / (file.filename().string() + "." + std::to_string(::getpid()));
+    std::filesystem::copy_file(partial, staged, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(staged, file);
+  } catch (...) {
+    std::filesystem::remove_all(building, ec);
+    throw;
+  }
+  std::filesystem::remove_all(building, ec);
   return file;
 }
 
@@ -94,3 +129,15 @@ ConnectionParams TestDatabase::Params() const { return ParamsFor(file_); }
 Connection TestDatabase::Connect() const { return Connection::Open(Params()); }
 
 }  // namespace platform::db::testing
+
+// The Firebird client and its engine keep process-wide caches (character-set
+// converters, ICU tables) that they never free; under LeakSanitizer those
+// would fail every database test. Only their own allocations are exempted.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfbclient.so\n"
+         "leak:libEngine12.so\n"
+         "leak:libicuuc.so\n"
+         "leak:libicui18n.so\n"
+         "leak:__gconv_open\n"
+         "leak:__gconv_lookup_cache\n";
+}

@@ -1,0 +1,359 @@
+#include "shared/funcoes/funcoes.h"
+
+#include <cctype>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+#include "platform/core/file_gate.h"
+#include "platform/core/paths.h"
+#include "platform/db/error.h"
+#include "platform/db/statement.h"
+
+namespace shared {
+
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+constexpr char kCr[] = "\r";
+
+std::string ErroComSql(const std::exception& e, std::string_view sql) {
+  return std::string(e.what()) + kCrLf + std::string(sql) + kCrLf;
+}
+
+// Generator names come from code and ids, but they are spliced into DDL
+// (a generator name cannot be a parameter): only plain names pass.
+bool IsGeneratorName(std::string_view name) {
+  if (name.empty() || name.size() > 31) return false;
+  if (!std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+  for (char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '$') return false;
+  }
+  return true;
+}
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+TFuncoes::TFuncoes(platform::Dialogs* dialogs, const platform::LogWriter* log) : dialogs_(dialogs), log_(log) {}
+
+TFuncoes::~TFuncoes() = default;  // the Transaction destructor rolls back
+
+void TFuncoes::SetTransact(std::unique_ptr<platform::db::Transaction> value) { transact_ = std::move(value); }
+
+void TFuncoes::Registra(std::string texto) {
+  ultimoErro_ = std::move(texto);
+  if (log_ != nullptr) {
+    try {
+      log_->Write("TFuncoes->" + ultimoErro_);
+    } catch (const std::exception&) {
+      // The failure is still returned to the caller and kept in UltimoErro.
+    }
+  }
+}
+
+// ---- Transactions -------------------------------------------------------------
+
+bool TFuncoes::StartCommit() {
+  if (transact_ && transact_->IsActive()) return true;
+  if (conexao_ == nullptr) platform::db::ThrowUsage("TFuncoes sem conexão com o banco de dados");
+  transact_ = std::make_unique<platform::db::Transaction>(*conexao_);
+  return true;
+}
+
+bool TFuncoes::Commit() {
+  if (!transact_) return true;
+  if (!transact_->IsActive()) return false;
+  try {
+    transact_->Commit();
+  } catch (const std::exception& e) {
+    Registra(std::string("Falha ao confirmar a transação: ") + e.what());
+    return false;
+  }
+  transact_.reset();
+  return true;
+}
+
+bool TFuncoes::Rollback() {
+  if (!transact_) return true;
+  std::unique_ptr<platform::db::Transaction> t = std::move(transact_);
+  if (t->IsActive()) t->Rollback();
+  return true;
+}
+
+template <typename Fn>
+void TFuncoes::InTransaction(Fn&& fn) {
+  if (transact_ && transact_->IsActive()) {
+    fn(*transact_);
+    return;
+  }
+  if (conexao_ == nullptr || !conexao_->IsOpen()) {
+    platform::db::ThrowUsage("TFuncoes sem conexão com o banco de dados");
+  }
+  // Outside StartCommit every statement commits on its own, as the programs'
+  // data-access layer did.
+  platform::db::Transaction own(*conexao_);
+  fn(own);
+  own.Commit();
+}
+
+// ---- Queries ------------------------------------------------------------------
+
+bool TFuncoes::RunSelect(std::string_view sql, const platform::db::Params& params, std::vector<std::string>& lista,
+                         std::string& erro, std::string_view separador, bool& anyRow) {
+  erro.clear();
+  lista.clear();
+  anyRow = false;
+  try {
+    InTransaction([&](platform::db::Transaction& t) {
+      platform::db::Statement s(t, sql);
+      for (const auto& [name, value] : params) s.Set(name, value);
+      s.Execute();
+      while (s.Fetch()) {
+        anyRow = true;
+        std::string linha;
+        for (int i = 0; i < s.ColumnCount(); ++i) {
+          linha += platform::db::FormatValue(s.Get(i));
+          linha += separador;
+        }
+        if (linha != separador) lista.push_back(std::move(linha));
+      }
+    });
+    return true;
+  } catch (const std::exception& e) {
+    erro = ErroComSql(e, sql);
+    return false;
+  }
+}
+
+bool TFuncoes::SelectSQL(std::string_view sql, std::vector<std::string>& lista, std::string& erro,
+                         std::string_view separador) {
+  bool anyRow = false;
+  return RunSelect(sql, {}, lista, erro, separador, anyRow);
+}
+
+bool TFuncoes::SelectSQL(std::string_view sql, const platform::db::Params& params, std::vector<std::string>& lista,
+                         std::string& erro, std::string_view separador) {
+  bool anyRow = false;
+  return RunSelect(sql, params, lista, erro, separador, anyRow);
+}
+
+bool TFuncoes::SelectSQL(std::string_view campos, std::string_view tabela, std::string_view condicao,
+                         std::vector<std::string>& lista, std::string& erro, std::string_view separador) {
+  std::string sql = std::string("SELECT") + kCrLf + std::string(campos) + kCrLf + "FROM" + kCrLf +
+                    std::string(tabela) + kCrLf;
+  if (!condicao.empty()) sql += std::string("WHERE") + kCrLf + std::string(condicao) + kCrLf;
+  bool anyRow = false;
+  bool ok = RunSelect(sql, {}, lista, erro, separador, anyRow);
+  return ok && anyRow;
+}
+
+bool TFuncoes::ExecuteSQL(std::string_view sql, std::string& erro) { return ExecuteSQL(sql, {}, erro); }
+
+bool TFuncoes::ExecuteSQL(std::string_view sql, const platform::db::Params& params, std::string& erro) {
+  erro.clear();
+  try {
+    InTransaction([&](platform::db::Transaction& t) { t.Execute(sql, params); });
+    return true;
+  } catch (const std::exception& e) {
+    erro = ErroComSql(e, sql);
+    return false;
+  }
+}
+
+bool TFuncoes::ExecuteScript(const std::vector<std::string>& linhas, std::string& erro) {
+  erro.clear();
+  const size_t count = linhas.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (!linhas[i].empty()) {
+      std::string erroLinha;
+      if (!ExecuteSQL(linhas[i], erroLinha)) {
+        erro += erroLinha;
+        erro += "ERRO NA LINHA : " + std::to_string(i) + "/" + std::to_string(count - 1) +
+                " DURANTE EXECUÇÃO DO SCRIPT.";
+        return false;
+      }
+    }
+    if (i % 300 == 0 && ProcessarMensagens) ProcessarMensagens();
+  }
+  return true;
+}
+
+std::string TFuncoes::Buscar_Coluna(std::string_view linha, int n, std::string_view separador) {
+  std::string resto = std::string(linha) + std::string(separador);
+  std::string resultado;
+  if (separador.empty()) return resultado;
+  for (int i = 0; i < n; ++i) {
+    size_t pos = resto.find(separador);
+    if (pos == std::string::npos) {
+      resultado.clear();
+      resto.clear();
+      continue;
+    }
+    resultado = resto.substr(0, pos);
+    // Drops the value and one character after it, as the row texts use a
+    // one-character separator.
+    resto.erase(0, std::min(resto.size(), pos + 1));
+  }
+  return resultado;
+}
+
+// ---- Server time, sequences, batches -------------------------------------------
+
+platform::TDateTime TFuncoes::DataServidor(const platform::db::Connection& conexao, bool comHora) {
+  platform::db::Transaction t(conexao, {.readOnly = true});
+  platform::db::Statement s(t, "SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE");
+  s.Execute();
+  if (!s.Fetch()) platform::db::ThrowUsage("servidor não informou a data", s.Sql());
+  platform::TDateTime agora = s.GetDateTime(0).value_or(0);
+  t.Commit();
+  platform::DateTimeParts p = platform::DecodeDateTime(agora);
+  return comHora ? platform::EncodeDateTime(p.year, p.month, p.day, p.hour, p.minute, p.second)
+                 : platform::EncodeDateTime(p.year, p.month, p.day);
+}
+
+std::string TFuncoes::ObterSequencia(std::string_view nome, std::string_view sufixo, bool /*ignorado*/) {
+  const std::string generator = "GEN_" + Upper(nome) + "_" + std::string(sufixo);
+  try {
+    if (!IsGeneratorName(generator)) {
+      throw std::invalid_argument("Nome de sequência inválido: " + generator);
+    }
+    bool existe = false;
+    InTransaction([&](platform::db::Transaction& t) {
+      platform::db::Statement s(t,
+                                "SELECT * FROM RDB$GENERATORS \r\n"
+                                "WHERE ((RDB$SYSTEM_FLAG = 0) OR (RDB$SYSTEM_FLAG IS NULL))\r\n"
+                                "AND   TRIM(RDB$GENERATOR_NAME) = :NOME");
+      s.Set("NOME", generator);
+      s.Execute();
+      existe = s.Fetch();
+    });
+    if (!existe) {
+      // A transaction of its own: the caller's Transact (if any) is neither
+      // committed nor lost by the DDL.
+      if (conexao_ == nullptr) platform::db::ThrowUsage("TFuncoes sem conexão com o banco de dados");
+      try {
+        platform::db::Transaction ddl(*conexao_);
+        ddl.Execute("CREATE SEQUENCE " + generator);
+        ddl.Commit();
+      } catch (const std::exception& e) {
+        // Another program may have created it meanwhile; the read below tells.
+        Registra("Falha ao criar a sequência " + generator + ": " + e.what());
+      }
+    }
+    std::string valor;
+    InTransaction([&](platform::db::Transaction& t) {
+      platform::db::Statement s(t, "SELECT GEN_ID(" + generator + ",1) FROM RDB$DATABASE");
+      s.Execute();
+      if (s.Fetch()) valor = s.GetText(0).value_or("");
+    });
+    return valor;
+  } catch (const std::exception& e) {
+    Alerta(e.what(), platform::kAlertaErro);
+    return {};
+  }
+}
+
+bool TFuncoes::GeneratorExiste(std::string_view nome) {
+  std::vector<std::string> lista;
+  std::string erro;
+  std::string generator = "GEN_" + std::string(nome) + "_" + std::to_string(empId_);
+  if (!SelectSQL("SELECT\r\nCOUNT(*)\r\nFROM\r\nRDB$GENERATORS\r\nWHERE\r\n"
+                 "((RDB$SYSTEM_FLAG = 0) OR (RDB$SYSTEM_FLAG IS NULL)) AND TRIM(RDB$GENERATOR_NAME) = :NOME\r\n",
+                 {{"NOME", generator}}, lista, erro)) {
+    return false;
+  }
+  return !lista.empty() && Buscar_Coluna(lista[0], 1) != "0";
+}
+
+int32_t TFuncoes::BuscaProximoNumeroLote(int modelo) {
+  std::string valor = ObterSequencia(modelo != 0 ? "NFCE_LOTE" : "NFE_LOTE", std::to_string(empId_));
+  size_t used = 0;
+  int32_t numero = std::stoi(valor, &used);  // throws std::invalid_argument for ""
+  if (used != valor.size()) throw std::invalid_argument("'" + valor + "' não é um número de lote válido");
+  return numero;
+}
+
+// ---- Kept settings -------------------------------------------------------------
+
+bool TFuncoes::GetIntegracao() {
+  if (integracao_ != -1) return integracao_ == 1;
+  if (conexao_ == nullptr || !conexao_->IsOpen()) {
+    integracao_ = 0;
+    return false;
+  }
+  try {
+    int64_t flag = 0;
+    InTransaction([&](platform::db::Transaction& t) {
+      platform::db::Statement s(t,
+                                "SELECT\r\n      COALESCE(CSIS_FLG_INTEGRACAO,0)\r\nFROM  CONF_SISTEMA\r\n"
+                                "WHERE CSIS_EMPR_ID = 0");
+      s.Execute();
+      if (s.Fetch()) flag = s.GetInt64(0).value_or(0);
+    });
+    integracao_ = flag == 1 ? 1 : 0;
+  } catch (const std::exception& e) {
+    Alerta(std::string("Erro na leitura da integração dos dados entre empresas.") + kCr + "[" + e.what() + "]",
+           platform::kAlertaAviso);
+    integracao_ = 0;
+  }
+  return integracao_ == 1;
+}
+
+bool TFuncoes::GetAtivoOmie() {
+  if (omieAppKey_ != "no_key") return ativoOmie_;
+  std::vector<std::string> lista;
+  std::string erro;
+  SelectSQL("COOM_APP_KEY,COOM_SECRET_KEY",
+            "CONF_OMIE INNER JOIN CONF_SISTEMA ON (CSIS_ID = COOM_CSIS_ID AND CSIS_EMPR_ID = COOM_CSIS_EMPR_ID)",
+            "CSIS_EMPR_ID =" + std::to_string(empId_), lista, erro, ";");
+  std::string chave = lista.empty() ? std::string() : Buscar_Coluna(lista[0], 1, ";");
+  std::string segredo = lista.empty() ? std::string() : Buscar_Coluna(lista[0], 2, ";");
+  ativoOmie_ = !chave.empty() && !segredo.empty();
+  if (ativoOmie_) {
+    omieAppKey_ = chave;
+    omieAppSecret_ = segredo;
+  }
+  return ativoOmie_;
+}
+
+// ---- Dialogs ----------------------------------------------------------------------
+
+int TFuncoes::Alerta(std::string_view mensagem, int tipo, bool confirmar) {
+  if (dialogs_ == nullptr) return platform::kMrNone;
+  return dialogs_->Alerta(mensagem, tipo, confirmar, bplAtiva_);
+}
+
+void TFuncoes::MSGAguarde(std::string_view texto, bool mostrar, bool fundo) {
+  if (dialogs_ != nullptr) dialogs_->MSGAguarde(texto, mostrar, fundo);
+  if (ProcessarMensagens) ProcessarMensagens();
+}
+
+std::pair<int, int> TFuncoes::CentralizaForm(int largura, int altura, int larguraCliente, int alturaCliente) {
+  return platform::CentralizaForm(largura, altura, larguraCliente, alturaCliente);
+}
+
+bool TFuncoes::SetaFoco(std::string_view janela) { return OnSetaFoco ? OnSetaFoco(janela) : false; }
+
+// ---- Files and paths ------------------------------------------------------------
+
+bool TFuncoes::AguardaArquivoDisponivel(const std::string& arquivo, int tentativas) {
+  return platform::AguardaArquivoDisponivel(arquivo, tentativas);
+}
+
+std::string TFuncoes::GetFileVersionStr(const std::string& arquivo) { return platform::GetFileVersionStr(arquivo); }
+
+std::string TFuncoes::LeVariavelAmbiente(std::string_view nome) { return platform::LeVariavelAmbiente(nome); }
+
+std::string TFuncoes::GetInstallDIR() { return platform::GetInstallDIR(); }
+
+std::string TFuncoes::GetTempDirectory() { return platform::GetTempDirectory(); }
+
+std::string TFuncoes::CaminhoExecutavel() { return platform::CaminhoExecutavel(); }
+
+}  // namespace shared
