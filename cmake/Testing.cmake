@@ -1,6 +1,7 @@
 # varejon_add_test(<name> SOURCES <files...> LIBS <targets...> LABELS <labels...>)
-# One GoogleTest program per folder; every test in it carries the given ctest labels.
-include(GoogleTest)
+# One GoogleTest program per folder. Each test suite in it is one ctest test,
+# so a suite's fixture (often a freshly built database) is set up once per run
+# of the suite rather than once per test, and suites still run in parallel.
 enable_testing()
 
 function(varejon_add_test name)
@@ -13,11 +14,28 @@ function(varejon_add_test name)
   target_compile_definitions(${name} PRIVATE
     VAREJON_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VAREJON_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=0")
+
+  set(suites)
+  foreach(src IN LISTS T_SOURCES)
+    get_filename_component(path ${src} ABSOLUTE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+    file(STRINGS ${path} lines REGEX "^[ \t]*(TYPED_)?TEST(_F|_P)?[ \t]*\\(")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*(TYPED_)?TEST(_F|_P)?[ \t]*\\([ \t]*([A-Za-z0-9_]+).*" "\\3" suite "${line}")
+      list(APPEND suites ${suite})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+
+  foreach(suite IN LISTS suites)
+    # Plain, parameterised (Prefix/Suite) and typed (Suite/N) forms of the suite.
+    add_test(NAME ${name}.${suite}
+             COMMAND ${name} "--gtest_filter=${suite}.*:*/${suite}.*:${suite}/*:*/${suite}/*")
+    set_tests_properties(${name}.${suite} PROPERTIES
+      LABELS "${T_LABELS}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
+      TIMEOUT 900)
+  endforeach()
 endfunction()
 
 # varejon_add_bench(<name> SOURCES <files...> LIBS <targets...>)
