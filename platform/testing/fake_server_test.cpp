@@ -226,6 +226,22 @@ TEST(FakeServer, RequiredClientCertificateIsCheckedAndRecorded) {
             "CN=EMPRESA TESTE LTDA:12345678000195,OU=Certificado PJ A1,O=ICP-Brasil,C=BR");
 }
 
+TEST(FakeServer, RequestedClientCertificateIsOptional) {
+  const auto& certs = SharedTestCertificates();
+  FakeServer server(FakeServerOptions::Https(certs, ClientCertMode::kRequest));
+  ClientSetup none;
+  none.caFile = certs.caCert.string();
+  ClientSetup withCert = none;
+  withCert.certFile = certs.icpSanCert.string();
+  withCert.keyFile = certs.icpSanKey.string();
+  EXPECT_EQ(Fetch(server.BaseUrl() + "/", none).code, CURLE_OK);
+  EXPECT_EQ(Fetch(server.BaseUrl() + "/", withCert).code, CURLE_OK);
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].clientCertSubject, "");
+  EXPECT_EQ(requests[1].clientCertSubject, "CN=EMPRESA TESTE LTDA,OU=Certificado PJ A1,O=ICP-Brasil,C=BR");
+}
+
 TEST(FakeServer, StallingServerLetsTheClientTimeOutAndStopsPromptly) {
   FakeServer server;
   server.SetDefaultReply({200, "", {}, "tarde demais", 30s});
