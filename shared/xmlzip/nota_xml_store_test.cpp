@@ -80,6 +80,9 @@ std::unique_ptr<db::testing::TestDatabase> NotaXmlStoreTest::database_;
 
 TEST_F(NotaXmlStoreTest, LoadThenUnloadRoundTripsTheNoteXml) {
   auto store = Store();
+  EXPECT_FALSE(store.LoadXML(7, 1, false, kArquivo));  // no file yet: nothing stored
+  EXPECT_FALSE(Coluna("NTFI_XML"));
+
   Write(pasta_ / kArquivo, NotaXml());
   EXPECT_TRUE(store.LoadXML(7, 1, false, " " + kArquivo + " "));
   EXPECT_TRUE(ArquivosNaPasta().empty());  // the XML and its .Zip are cleaned up
@@ -107,12 +110,6 @@ TEST_F(NotaXmlStoreTest, CancellationGoesToItsOwnColumnUnderItsOwnName) {
   EXPECT_FALSE(Coluna("NTFI_XML"));
   EXPECT_EQ(DescomprimirBytes(*Coluna("NTFI_XML_CANCELAMENTO")),
             (std::vector<XmlZipEntry>{{evento, "<procEventoNFe/>"}}));
-}
-
-TEST_F(NotaXmlStoreTest, LoadWithoutTheFileStoresNothing) {
-  auto store = Store();
-  EXPECT_FALSE(store.LoadXML(7, 1, false, kArquivo));
-  EXPECT_FALSE(Coluna("NTFI_XML"));
 }
 
 TEST_F(NotaXmlStoreTest, GravarXMLNotaReportsWhatWentWrong) {

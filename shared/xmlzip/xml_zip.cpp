@@ -54,7 +54,9 @@ struct InflateEnd {
 };
 
 std::string Deflate(std::string_view raw) {
-  if (raw.size() > std::numeric_limits<uInt>::max() / 2) throw XmlZipError("XmlZip: conteúdo grande demais para o contêiner");
+  if (raw.size() > std::numeric_limits<uInt>::max() / 2) {
+    throw XmlZipError("XmlZip: conteúdo grande demais para o contêiner");
+  }
   z_stream zs{};
   int rc = deflateInit2(&zs, kLevel, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY);
   if (rc != Z_OK) throw XmlZipError("XmlZip: falha ao iniciar a compressão (" + ZlibMessage(zs, rc) + ")");
