@@ -1,5 +1,5 @@
 // Checks of Brazilian document numbers used by the fiscal layouts: CNPJ, CPF,
-// SUFRAMA registration, and the GS1 GTIN check with its error texts. Pure functions; never raise; safe from any thread.
+// state registration (IE), SUFRAMA registration, and the GS1 GTIN check with its error texts. Pure functions; never raise; safe from any thread.
 #pragma once
 
 #include <string>
@@ -18,6 +18,11 @@ bool ConferirCNPJ(std::string_view text);
 bool ConferirCPF(std::string_view text);
 // CPF for 11 digits, CNPJ for 14 (after the punctuation is dropped); else false.
 bool ConferirCNPJouCPF(std::string_view text);
+
+// State registration (IE) of state `UF` (upper-case abbreviation) by that
+// state's published check-digit rule; ".", "/", "-" and blanks are ignored.
+// "ISENTO" (any case) is accepted for every state. False for an unknown state.
+bool ConferirInscricaoEstadual(std::string_view IE, std::string_view UF);
 
 // SUFRAMA registration: at least nine digits (other characters ignored) whose
 // ninth is the mod-11 digit of the first eight (weights 9..2; 0 above 9).

@@ -28,6 +28,44 @@ TEST_P(Documentos, CnpjAndCpfCheckDigits) {
   EXPECT_FALSE(ConferirCNPJouCPF("1122233300018"));
 }
 
+TEST_P(Documentos, StateRegistrationPerState) {
+  struct Caso {
+    const char* uf;
+    const char* ie;
+  };
+  const Caso validas[] = {
+      {"AC", "01.004.823/001-12"}, {"AL", "240000048"},       {"AP", "030123459"},
+      {"AM", "999999990"},         {"BA", "123456-63"},       {"BA", "612345-57"},
+      {"BA", "1000003-06"},        {"CE", "06000001-5"},      {"DF", "07300001001-09"},
+      {"ES", "99999999-0"},        {"GO", "10.987.654-7"},    {"MA", "12000038-5"},
+      {"MT", "0013000001-9"},      {"MS", "283115947"},       {"MG", "062.307.904/0081"},
+      {"PA", "15-999999-5"},       {"PB", "06000001-5"},      {"PR", "123.45678-50"},
+      {"PE", "0321418-40"},        {"PE", "18.1.001.0000004-9"}, {"PI", "19.301.656-7"},
+      {"RJ", "99.999.99-3"},       {"RN", "20.040.040-1"},    {"RN", "20.0.040.040-0"},
+      {"RS", "224/3658792"},       {"RO", "0000000062521-3"}, {"RO", "101.62521-3"},
+      {"RR", "24006628-1"},        {"SC", "251.040.852"},     {"SP", "110.042.490.114"},
+      {"SP", "P-01100424.3/002"},  {"SE", "27123456-3"},      {"TO", "29010227836"},
+  };
+  for (const auto& c : validas) {
+    SCOPED_TRACE(std::string(c.uf) + " " + c.ie);
+    EXPECT_TRUE(ConferirInscricaoEstadual(c.ie, c.uf));
+    // The same registration with its last digit changed fails (the rural
+    // producer's registration of SP ends in a sequence, not a check digit).
+    if (std::string(c.ie)[0] == 'P') continue;
+    std::string alterada = c.ie;
+    char& ultimo = alterada.back();
+    ultimo = static_cast<char>('0' + (ultimo - '0' + 1) % 10);
+    EXPECT_FALSE(ConferirInscricaoEstadual(alterada, c.uf));
+  }
+  EXPECT_FALSE(ConferirInscricaoEstadual("P-01100423.3/002", "SP"));
+  EXPECT_TRUE(ConferirInscricaoEstadual("isento", "SP"));
+  EXPECT_FALSE(ConferirInscricaoEstadual("ISENTO", "XX"));
+  EXPECT_FALSE(ConferirInscricaoEstadual("110042490114", "sp"));
+  EXPECT_FALSE(ConferirInscricaoEstadual("", "SP"));
+  EXPECT_FALSE(ConferirInscricaoEstadual("11004249011A", "SP"));
+  EXPECT_FALSE(ConferirInscricaoEstadual("110042490114", "RJ"));
+}
+
 TEST_P(Documentos, SuframaRegistration) {
   EXPECT_TRUE(ConferirInscricaoSuframa("100100040"));
   EXPECT_TRUE(ConferirInscricaoSuframa("10.0100.040"));
