@@ -3,22 +3,23 @@
 // number a field kind needs (EConvertError). Plain value types.
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "platform/core/error.h"
 
 namespace nfe {
 
 // A structural error of the DOM document: parse failure, null node, refused
 // attribute or namespace, save failure.
-class EFiscalXmlException : public std::runtime_error {
+class EFiscalXmlException : public platform::Error {
  public:
-  explicit EFiscalXmlException(const std::string& message) : std::runtime_error(message) {}
+  explicit EFiscalXmlException(const std::string& message) : platform::Error(message) {}
 };
 
 // A value that cannot be converted to the date, time or number asked for.
-class EConvertError : public std::runtime_error {
+class EConvertError : public platform::Error {
  public:
-  explicit EConvertError(const std::string& message) : std::runtime_error(message) {}
+  explicit EConvertError(const std::string& message) : platform::Error(message) {}
 };
 
 }  // namespace nfe

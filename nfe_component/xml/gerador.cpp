@@ -2,7 +2,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <system_error>
+#include <cerrno>
+#include <cstring>
 
 #include "nfe_component/util/documentos.h"
 #include "nfe_component/util/texto.h"
@@ -379,11 +380,11 @@ void TGerador::GerarTexto(std::string_view texto) { arquivoFormatoXML_ += texto;
 bool TGerador::SalvarArquivo(const std::string& path, TpcnFormatoGravacao format) {
   std::ofstream arquivo(path, std::ios::binary | std::ios::trunc);
   if (!arquivo)
-    throw std::system_error(errno, std::generic_category(), "Não foi possível criar " + path);
+    throw platform::FileError("Não foi possível criar " + path + ": " + std::strerror(errno));
   arquivo << (format == fgTXT ? arquivoFormatoTXT_ : arquivoFormatoXML_) << kCrLf;
   arquivo.close();
   if (!arquivo)
-    throw std::system_error(errno, std::generic_category(), "Não foi possível gravar " + path);
+    throw platform::FileError("Não foi possível gravar " + path + ": " + std::strerror(errno));
   return true;
 }
 

@@ -127,7 +127,7 @@ class TGerador {
 
   // Writes ArquivoFormatoXML (fgXML) or ArquivoFormatoTXT (fgTXT) followed by
   // CR LF as the whole content of the file. Returns true.
-  // Throws: std::system_error when the file cannot be written.
+  // Throws: platform::FileError when the file cannot be written.
   bool SalvarArquivo(const std::string& path, TpcnFormatoGravacao format = fgXML);
 
   // Finishes ArquivoFormatoTXT after the last group (no-op without a layout).

@@ -311,7 +311,7 @@ TEST(TGeradorTest, SavesTheXmlWithALineBreak) {
   conteudo << arquivo.rdbuf();
   EXPECT_EQ(conteudo.str(), "<a/>\r\n");
   std::filesystem::remove(caminho);
-  EXPECT_THROW(g.SalvarArquivo("/nonexistent-dir/x.xml"), std::system_error);
+  EXPECT_THROW(g.SalvarArquivo("/nonexistent-dir/x.xml"), platform::FileError);
 }
 
 TEST(TGeradorTest, TxtRenderingFillsLayoutFields) {

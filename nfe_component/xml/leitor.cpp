@@ -5,7 +5,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
-#include <system_error>
+#include <cstring>
 
 #include "nfe_component/util/texto.h"
 #include "nfe_component/xml/exceptions.h"
@@ -69,10 +69,10 @@ const std::string& TLeitor::Nivel(int nivel) const {
 bool TLeitor::CarregarArquivo(const std::string& path) {
   std::ifstream arquivo(path, std::ios::binary);
   if (!arquivo)
-    throw std::system_error(errno, std::generic_category(), "Não foi possível abrir " + path);
+    throw platform::FileError("Não foi possível abrir " + path + ": " + std::strerror(errno));
   std::string bruto((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
   if (arquivo.bad())
-    throw std::system_error(errno, std::generic_category(), "Não foi possível ler " + path);
+    throw platform::FileError("Não foi possível ler " + path + ": " + std::strerror(errno));
   std::string_view texto(bruto);
   if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
   std::string resultado;
@@ -238,7 +238,7 @@ ValorCampo TLeitor::LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
       if (conteudo.empty()) return ValorCampo::DataHora(0);
       return ValorCampo::DataHora(Data(Numero(c, 5, 4), Numero(c, 3, 2), Numero(c, 1, 2)));
     default:
-      throw std::runtime_error("Tag <" + T + "> com conteúdo inválido. " + conteudo);
+      throw platform::Error("Tag <" + T + "> com conteúdo inválido. " + conteudo);
   }
 }
 

@@ -25,11 +25,11 @@ class TLeitor {
   // The current group: the text cut by the last ExtrairGrupo.
   const std::string& Grupo() const { return grupo_; }
   void SetGrupo(std::string value) { grupo_ = std::move(value); }
-  // Cut text of nesting level 0..10 (entry 0 is Arquivo after ExtrairGrupo).
+  // Cut text of nesting level 0..10 (entry 0 is Arquivo).
   const std::string& Nivel(int nivel) const;
 
   // Arquivo becomes the file's lines, each ended by CR LF. Returns true.
-  // Throws: std::system_error when the file cannot be read.
+  // Throws: platform::FileError when the file cannot be read.
   bool CarregarArquivo(const std::string& path);
 
   // The text of the item-th TagInicio ... TagFim group inside the text of
@@ -43,7 +43,7 @@ class TLeitor {
   // letter case), converted by kind: texts, integers from the digits, dates
   // and times (day counts), decimals (exact), ...; a missing tag gives "", 0
   // or the empty date.
-  // Throws: std::runtime_error "Tag <TAG> com conteúdo inválido. ..." for a
+  // Throws: platform::Error "Tag <TAG> com conteúdo inválido. ..." for a
   // kind the reader does not read; EConvertError for a malformed date/time.
   ValorCampo LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
                       std::string_view TAGparada = {});

@@ -111,12 +111,12 @@ TEST(TLeitorTest, UnreadableKindsAndMalformedDatesRaise) {
   try {
     leitor.LerCampo(fcTextoBruto, "flag");
     FAIL() << "no exception";
-  } catch (const std::runtime_error& e) {
+  } catch (const platform::Error& e) {
     EXPECT_STREQ(e.what(), "Tag <FLAG> com conteúdo inválido. true");
   }
   for (TpcnFormatoCampo kind : {fcBooleano, fcNumeroTexto, fcDec1}) {
     SCOPED_TRACE(static_cast<int>(kind));
-    EXPECT_THROW(leitor.LerCampo(kind, "flag"), std::runtime_error);
+    EXPECT_THROW(leitor.LerCampo(kind, "flag"), platform::Error);
   }
   EXPECT_THROW(leitor.LerCampo(fcData, "d"), EConvertError);
   EXPECT_THROW(leitor.LerCampo(fcHora, "h"), EConvertError);
@@ -168,7 +168,7 @@ TEST(TLeitorTest, LoadsAFileWithCrLfLineEnds) {
   EXPECT_TRUE(leitor.CarregarArquivo(caminho.string()));
   EXPECT_EQ(leitor.Arquivo(), "<a>\r\n<b>1</b>\r\n</a>\r\n");
   std::filesystem::remove(caminho);
-  EXPECT_THROW(leitor.CarregarArquivo(caminho.string()), std::system_error);
+  EXPECT_THROW(leitor.CarregarArquivo(caminho.string()), platform::FileError);
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ ValorCampo LerConteudoTag(const TFiscalXmlNode* node, TipoCampo tipo) {
     case TipoCampo::Booleano:
       return MinusculasAscii(texto) == "true";
   }
-  throw std::runtime_error("Node <" + (node ? node->GetName() : std::string()) +
+  throw platform::Error("Node <" + (node ? node->GetName() : std::string()) +
                            "> com conteúdo inválido. " + texto);
 }
 

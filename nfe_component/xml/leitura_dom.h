@@ -21,7 +21,7 @@ std::string ObterValorAtributo(const TFiscalXmlAttribute* attribute);
 // texts; integers from the digits; dates and times as day counts (any UTC
 // offset, "Z" and fractions of a second dropped); decimals with "." or ",";
 // Booleans.
-// Throws: std::runtime_error "Node <name> com conteúdo inválido. text" for a
+// Throws: platform::Error "Node <name> com conteúdo inválido. text" for a
 // type above 22; EConvertError for text that is not the date/time asked for.
 ValorCampo LerConteudoTag(const TFiscalXmlNode* node, TipoCampo tipo);
 

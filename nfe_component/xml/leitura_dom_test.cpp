@@ -69,7 +69,7 @@ TEST_F(LeituraDomTest, UnknownTypeRaisesWithNodeName) {
   try {
     LerConteudoTag(No("abc"), static_cast<TipoCampo>(23));
     FAIL();
-  } catch (const std::runtime_error& e) {
+  } catch (const platform::Error& e) {
     EXPECT_STREQ(e.what(), "Node <v> com conteúdo inválido. abc");
   }
 }
