@@ -205,6 +205,8 @@ std::vector<XmlZipEntry> DescomprimirBytes(std::string_view blob) {
 }
 
 std::string ReadFileBytes(const fs::path& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) throw XmlZipError("\"" + path.string() + "\" é uma pasta, não um arquivo");
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     throw XmlZipError("Não foi possível abrir o arquivo \"" + path.string() + "\": " + std::strerror(errno));

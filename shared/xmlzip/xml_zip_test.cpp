@@ -266,6 +266,8 @@ TEST(XmlZip, FailedWriteKeepsThePreviousContainerAndLeavesNoTemporaryFile) {
 
   EXPECT_THROW(Comprimir(dir / "c.Zip", {dir / "nota.xml", dir / "faltando.xml"}), XmlZipError);
   EXPECT_EQ(ReadFileBytes(dir / "c.Zip"), before);
+  EXPECT_THROW(Comprimir(dir / "c.Zip", {dir.Path()}), XmlZipError);
+  EXPECT_EQ(ReadFileBytes(dir / "c.Zip"), before);
   EXPECT_THROW(Comprimir(dir / "sem-pasta" / "c.Zip", {dir / "nota.xml"}), XmlZipError);
   EXPECT_EQ(FilesIn(dir.Path()).size(), 2u);
 }
