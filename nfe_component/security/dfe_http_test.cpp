@@ -1,1 +1,307 @@
+#include <openssl/ssl.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <gtest/gtest.h>
+
+#include "nfe_component/security/dfe_http_win_http.h"
+#include "nfe_component/security/dfe_ssl.h"
+#include "nfe_component/security/test_certificates.h"
+#include "platform/testing/fake_server.h"
+
+namespace nfe {
+namespace {
+
+using platform::testing::ClientCertMode;
+using platform::testing::FakeServer;
+using platform::testing::FakeServerOptions;
+using platform::testing::ScriptedReply;
+using teste::TestPki;
+using Clock = std::chrono::steady_clock;
+
+std::string Mensagem(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EFiscalDFeException& e) {
+    return e.what();
+  }
+  return "(nenhuma exceção)";
+}
+
+ScriptedReply Resposta(int status, const std::string& body, std::chrono::milliseconds delay = {}) {
+  ScriptedReply reply;
+  reply.status = status;
+  reply.body = body;
+  reply.delay = delay;
+  return reply;
+}
+
+class HttpTest : public ::testing::TestWithParam<TSSLHttpLib> {
+ protected:
+  void Configurar(TDFeSSL& ssl) {
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetSSLHttpLib(GetParam());
+    ssl.SetDadosPFX(teste::LerArquivoTeste(TestPki().clientP12));
+    ssl.SetSenha(TestPki().senha);
+    ssl.SetArquivoCA(TestPki().caCert);
+    ssl.SetOnLog([this](const std::string& line) { log_ += line + "\n"; });
+  }
+  std::string log_;
+};
+
+// Waits of a second or more: kept apart so the quick runs can leave them out.
+class HttpTimeOutTest : public HttpTest {};
+
+TEST_P(HttpTest, PostWithClientCertificateReachesAServerThatRequiresIt) {
+  FakeServer server(teste::ServidorHttps(ClientCertMode::kRequire));
+  server.SetDefaultReply(Resposta(200, "<retorno>ok</retorno>"));
+  TDFeSSL ssl;
+  Configurar(ssl);
+  std::string envelope = "<soap:Envelope/>";
+  EXPECT_EQ(ssl.Enviar(envelope, server.BaseUrl() + "/ws/NFeAutorizacao4.asmx", "urn:acao"), "<retorno>ok</retorno>");
+  EXPECT_EQ(ssl.HTTPResultCode(), 200);
+  ASSERT_EQ(server.Requests().size(), 1u);
+  const auto request = server.Requests()[0];
+  EXPECT_NE(request.clientCertSubject.find("EMPRESA TESTE LTDA:12345678000195"), std::string::npos);
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.body, envelope);
+  EXPECT_EQ(request.Header("SOAPAction").value_or(""), "\"urn:acao\"");
+  EXPECT_EQ(request.Header("Content-Type").value_or("").rfind("application/soap+xml; charset=utf-8", 0), 0u);
+  EXPECT_EQ(log_, "");
+
+  // Without the certificate the server refuses the handshake.
+  ssl.SetUseCertificateHTTP(false);
+  const std::string msg = Mensagem([&] { ssl.Enviar(envelope, server.BaseUrl() + "/ws", "urn:acao"); });
+  EXPECT_EQ(msg.rfind("Erro Interno: ", 0), 0u) << msg;
+  EXPECT_TRUE(server.WaitForHandshakeFailures(1, std::chrono::seconds(5)));
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST_P(HttpTest, ServerOfAnUnknownAuthorityIsRefusedUnlessTrustedOrCheckedOff) {
+  FakeServerOptions options;
+  options.tls = true;
+  options.certFile = TestPki().otherServerCert;
+  options.keyFile = TestPki().otherServerKey;
+  FakeServer server(options);
+  server.SetDefaultReply(Resposta(200, "ok"));
+  TDFeSSL ssl;
+  Configurar(ssl);
+  std::string envelope = "<x/>";
+  EXPECT_EQ(Mensagem([&] { ssl.Enviar(envelope, server.BaseUrl() + "/ws", ""); }).rfind("Erro Interno: ", 0), 0u);
+  ssl.SetArquivoCA("");
+  EXPECT_EQ(Mensagem([&] { ssl.Enviar(envelope, server.BaseUrl() + "/ws", ""); }).rfind("Erro Interno: ", 0), 0u);
+  EXPECT_EQ(server.Requests().size(), 0u);
+
+  ssl.SetArquivoCA(TestPki().otherCaCert);
+  EXPECT_EQ(ssl.Enviar(envelope, server.BaseUrl() + "/ws", ""), "ok");
+  EXPECT_EQ(log_, "");
+
+  ssl.SetArquivoCA("");
+  ssl.SetVerificarServidor(false);
+  EXPECT_EQ(ssl.Enviar(envelope, server.BaseUrl() + "/ws?token=1", ""), "ok");
+  EXPECT_NE(log_.find("Conexão sem verificação do certificado do servidor"), std::string::npos);
+  EXPECT_NE(log_.find(server.BaseUrl() + "/ws"), std::string::npos);
+  EXPECT_EQ(log_.find("token"), std::string::npos);
+}
+
+TEST_P(HttpTest, OldTlsVersionsRunOnTls12AndAreLogged) {
+  FakeServerOptions options = teste::ServidorHttps();
+  options.minTlsVersion = TLS1_2_VERSION;
+  options.maxTlsVersion = TLS1_2_VERSION;
+  FakeServer server(options);
+  server.SetDefaultReply(Resposta(200, "ok"));
+  TDFeSSL ssl;
+  Configurar(ssl);
+  ssl.SetSSLType(TSSLType::LT_TLSv1);
+  std::string envelope = "<x/>";
+  EXPECT_EQ(ssl.Enviar(envelope, server.BaseUrl() + "/ws", ""), "ok");
+  EXPECT_NE(log_.find("SSLType LT_TLSv1 não é mais aceito; usando TLS 1.2"), std::string::npos) << log_;
+}
+
+TEST_P(HttpTest, StatusValidationAndGetWithoutBody) {
+  FakeServer server(FakeServerOptions::Http());
+  server.SetReply("/erro", Resposta(500, "<falha/>"));
+  server.SetReply("/ok", Resposta(200, "corpo"));
+  TDFeSSL ssl;
+  Configurar(ssl);
+  ssl.SetUseCertificateHTTP(false);
+  std::string envelope = "<x/>";
+  const std::string msg = Mensagem([&] { ssl.Enviar(envelope, server.BaseUrl() + "/erro", ""); });
+  EXPECT_EQ(msg.rfind("Erro Interno: 0\r\nErro HTTP: 500\r\nURL: " + server.BaseUrl() + "/erro", 0), 0u) << msg;
+  EXPECT_EQ(msg.substr(msg.size() - 8), "<falha/>");
+  EXPECT_EQ(ssl.Enviar(envelope, server.BaseUrl() + "/erro", "", "", "", false), "<falha/>");
+
+  std::string vazio;
+  EXPECT_EQ(ssl.Enviar(vazio, server.BaseUrl() + "/ok", "", "text/plain", "Bearer abc"), "corpo");
+  const auto last = server.Requests().back();
+  EXPECT_EQ(last.method, "GET");
+  EXPECT_EQ(last.Header("Authorization").value_or(""), "Bearer abc");
+  EXPECT_FALSE(last.Header("SOAPAction").has_value());
+}
+
+TEST_P(HttpTimeOutTest, StallingServerTimesOutAfterTheConfiguredTime) {
+  FakeServer server(FakeServerOptions::Http());
+  server.SetDefaultReply(Resposta(200, "tarde", std::chrono::milliseconds(8000)));
+  TDFeSSL ssl;
+  Configurar(ssl);
+  ssl.SetUseCertificateHTTP(false);
+  ssl.SetTimeOut(1500);
+  std::string envelope = "<x/>";
+  const auto inicio = Clock::now();
+  const std::string msg = Mensagem([&] { ssl.Enviar(envelope, server.BaseUrl() + "/ws", ""); });
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - inicio).count();
+  EXPECT_GE(ms, 1400);
+  EXPECT_LT(ms, 3500);
+  const int esperado = GetParam() == TSSLHttpLib::httpOpenSSL ? 10060 : 12002;
+  EXPECT_EQ(ssl.InternalErrorCode(), esperado);
+  EXPECT_EQ(msg.rfind("Erro Interno: " + std::to_string(esperado), 0), 0u) << msg;
+  server.Stop();
+}
+
+TEST_P(HttpTimeOutTest, AbandonedThreadedPostDoesNotOutliveItsFacade) {
+  FakeServer server(FakeServerOptions::Http());
+  server.SetDefaultReply(Resposta(200, "tarde", std::chrono::milliseconds(8000)));
+  Clock::time_point inicio;
+  {
+    TDFeSSL ssl;
+    Configurar(ssl);
+    ssl.SetUseCertificateHTTP(false);
+    ssl.SetTimeOut(1500);
+    ssl.SetTimeOutPorThread(true);
+    std::string envelope = "<x/>";
+    inicio = Clock::now();
+    EXPECT_EQ(Mensagem([&] { ssl.Enviar(envelope, server.BaseUrl() + "/ws", ""); }),
+              "Timeout - Não foi possível obter a resposta do servidor");
+    EXPECT_TRUE(server.WaitForRequests(1, std::chrono::seconds(5)));
+  }
+  // The facade went while the post was still waiting for its reply.
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - inicio).count();
+  EXPECT_LT(ms, 3000);
+  server.Stop();
+}
+
+TEST_P(HttpTest, ThreadedPostReturnsTheReplyOrTheTransportError) {
+  FakeServer server(teste::ServidorHttps(ClientCertMode::kRequire));
+  server.SetReply("/ok", Resposta(200, "resposta"));
+  server.SetReply("/erro", Resposta(503, "fora"));
+  TDFeSSL ssl;
+  Configurar(ssl);
+  ssl.SetTimeOutPorThread(true);
+  std::string envelope = "<x/>";
+  EXPECT_EQ(ssl.Enviar(envelope, server.BaseUrl() + "/ok", "acao"), "resposta");
+  EXPECT_EQ(Mensagem([&] { ssl.Enviar(envelope, server.BaseUrl() + "/erro", "acao"); })
+                .rfind("Erro na thread de envio: Erro Interno: 0\r\nErro HTTP: 503", 0),
+            0u);
+}
+
+std::string NomeBackEnd(const ::testing::TestParamInfo<TSSLHttpLib>& info) {
+  return info.param == TSSLHttpLib::httpOpenSSL ? "OpenSSL" : "WinHttp";
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, HttpTest, ::testing::Values(TSSLHttpLib::httpOpenSSL, TSSLHttpLib::httpWinHttp),
+                         NomeBackEnd);
+INSTANTIATE_TEST_SUITE_P(BackEnds, HttpTimeOutTest,
+                         ::testing::Values(TSSLHttpLib::httpOpenSSL, TSSLHttpLib::httpWinHttp), NomeBackEnd);
+
+TEST(HttpOpenSSLTest, HostHeaderCarriesNoPort) {
+  FakeServer server(FakeServerOptions::Http());
+  server.SetDefaultReply(Resposta(200, "ok"));
+  TDFeSSL ssl;
+  ssl.SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
+  ssl.SetUseCertificateHTTP(false);
+  std::string envelope = "<x/>";
+  ssl.Enviar(envelope, server.BaseUrl() + "/ws", "");
+  EXPECT_EQ(server.Requests()[0].Header("Host").value_or(""), "127.0.0.1");
+  EXPECT_EQ(server.Requests()[0].Header("User-Agent").value_or(""), "Synapse OpenSSL Fiscal/1.0");
+}
+
+TEST(HttpWinHttpTest, HeadersRedirectionsAndErrorTexts) {
+  FakeServer server(FakeServerOptions::Http());
+  ScriptedReply see = Resposta(303, "");
+  see.headers = {{"Location", "destino; x=1"}};
+  server.SetReply("/ws/origem", see);
+  server.SetReply("/ws/destino", Resposta(200, "final"));
+  ScriptedReply loop = Resposta(302, "volta");
+  loop.headers = {{"Location", "/loop"}};
+  server.SetReply("/loop", loop);
+
+  TDFeSSL ssl;
+  ssl.SetSSLHttpLib(TSSLHttpLib::httpWinHttp);
+  ssl.SetUseCertificateHTTP(false);
+  std::string envelope = "<x/>";
+  EXPECT_EQ(ssl.Enviar(envelope, server.BaseUrl() + "/ws/origem", "acao"), "final");
+  auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].method, "POST");
+  EXPECT_EQ(requests[0].Header("Host").value_or(""), "127.0.0.1:" + std::to_string(server.Port()));
+  EXPECT_EQ(requests[0].Header("Content-Type").value_or(""),
+            "application/soap+xml; charset=utf-8; charset=utf-8");
+  EXPECT_EQ(requests[0].Header("Accept-Charset").value_or(""), "utf-8");
+  EXPECT_EQ(requests[0].Header("SOAPAction").value_or(""), "\"acao\"");
+  EXPECT_EQ(requests[1].method, "GET");
+  EXPECT_EQ(requests[1].body, "");
+  EXPECT_EQ(requests[1].Path(), "/ws/destino");
+
+  // After ten redirections the last reply is returned as it is.
+  EXPECT_EQ(ssl.Enviar(envelope, server.BaseUrl() + "/loop", "", "", "", false), "volta");
+  EXPECT_EQ(server.Requests().size(), 2u + 11u);
+  EXPECT_EQ(ssl.HTTPResultCode(), 302);
+
+  EXPECT_EQ(TDFeHttpWinHttp::TextoErro(12002), "Erro: 12002 - TimeOut de Requisição");
+  EXPECT_EQ(TDFeHttpWinHttp::TextoErro(0), "");
+  EXPECT_EQ(TDFeHttpWinHttp::TextoErro(12999), "Erro: 12999 - ");
+}
+
+TEST(CertificadoUrlTest, DownloadOverVerifiedHttpsIsCachedPrivately) {
+  FakeServer server(teste::ServidorHttps());
+  server.SetDefaultReply(Resposta(200, teste::LerArquivoTeste(TestPki().clientP12)));
+  const std::string pasta = teste::PastaTemporaria("url");
+  TDFeSSL ssl;
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  ssl.SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
+  ssl.SetArquivoCA(TestPki().caCert);
+  ssl.SetSenha(TestPki().senha);
+  ssl.SetURLPFX(server.BaseUrl() + "/cert.pfx");
+  ssl.SetArquivoPFX(pasta + "/cache/cert.pfx");
+  EXPECT_EQ(ssl.GetCertCNPJ(), "12345678000195");
+  struct stat st {};
+  ASSERT_EQ(stat((pasta + "/cache/cert.pfx").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(teste::LerArquivoTeste(pasta + "/cache/cert.pfx"), teste::LerArquivoTeste(TestPki().clientP12));
+
+  // A second facade finds a cache with a year left and does not download.
+  TDFeSSL outro;
+  outro.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  outro.SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
+  outro.SetSenha(TestPki().senha);
+  outro.SetURLPFX(server.BaseUrl() + "/cert.pfx");
+  outro.SetArquivoPFX(pasta + "/cache/cert.pfx");
+  EXPECT_EQ(outro.GetCertCNPJ(), "12345678000195");
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST(CertificadoUrlTest, PlainHttpDownloadIsRefusedUnlessAllowed) {
+  FakeServer server(FakeServerOptions::Http());
+  server.SetDefaultReply(Resposta(200, teste::LerArquivoTeste(TestPki().clientP12)));
+  TDFeSSL ssl;
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  ssl.SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
+  ssl.SetSenha(TestPki().senha);
+  ssl.SetURLPFX(server.BaseUrl() + "/cert.pfx");
+  EXPECT_NE(Mensagem([&] { ssl.GarantirCertificadoCarregado(); }).find("exige HTTPS"), std::string::npos);
+  EXPECT_EQ(server.Requests().size(), 0u);
+  ssl.SetPermitirURLPFXInsegura(true);
+  EXPECT_EQ(ssl.GetCertCNPJ(), "12345678000195");
+
+  server.SetDefaultReply(Resposta(404, "nada"));
+  TDFeSSL outro;
+  outro.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  outro.SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
+  outro.SetPermitirURLPFXInsegura(true);
+  outro.SetURLPFX(server.BaseUrl() + "/cert.pfx");
+  EXPECT_EQ(Mensagem([&] { outro.GarantirCertificadoCarregado(); }),
+            "Http erro 404, baixando Certificado de " + server.BaseUrl() + "/cert.pfx");
+}
+
+}  // namespace
+}  // namespace nfe

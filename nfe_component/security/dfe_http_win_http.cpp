@@ -131,6 +131,12 @@ std::string TDFeHttpWinHttp::MontarUrlRedirecionada(const std::string& location)
   if (destino.compare(0, 2, "//") == 0) return (https ? "https:" : "http:") + destino;
   if (destino.compare(0, 4, "www.") == 0) return (https ? "https://" : "http://") + destino;
   if (destino.find("://") != std::string::npos) return destino;
+  // An absolute path replaces the path; appending it would double the slash.
+  if (!destino.empty() && destino[0] == '/') {
+    size_t scheme = engineUrl_.find("://");
+    size_t pathStart = engineUrl_.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    return engineUrl_.substr(0, pathStart == std::string::npos ? engineUrl_.size() : pathStart) + destino;
+  }
   size_t slash = engineUrl_.rfind('/');
   return engineUrl_.substr(0, slash == std::string::npos ? engineUrl_.size() : slash + 1) + destino;
 }

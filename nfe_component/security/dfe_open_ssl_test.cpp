@@ -1,1 +1,105 @@
+#include "nfe_component/security/dfe_open_ssl.h"
 
+#include <gtest/gtest.h>
+
+#include "nfe_component/security/dfe_ssl.h"
+#include "nfe_component/security/local_time.h"
+#include "nfe_component/security/test_certificates.h"
+
+namespace nfe {
+namespace {
+
+using teste::TestPki;
+
+std::string Mensagem(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EFiscalDFeException& e) {
+    return e.what();
+  }
+  return "(nenhuma exceção)";
+}
+
+TEST(TDFeOpenSSLTest, LoadsModernAndLegacyPkcs12AndReadsTheCertificateData) {
+  for (const std::string& arquivo : {TestPki().clientP12, TestPki().clientLegacyP12}) {
+    SCOPED_TRACE(arquivo);
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetArquivoPFX(arquivo);
+    ssl.SetSenha(TestPki().senha);
+    ssl.GarantirCertificadoCarregado();
+    // Loading from the file leaves its bytes in DadosPFX.
+    EXPECT_EQ(ssl.ArquivoPFX(), "");
+    EXPECT_EQ(ssl.DadosPFX(), teste::LerArquivoTeste(arquivo));
+    const TDadosCertificado& dados = ssl.GetDadosCertificado();
+    EXPECT_EQ(dados.RazaoSocial(), "EMPRESA TESTE LTDA");
+    EXPECT_EQ(dados.CNPJ(), "12345678000195");
+    EXPECT_EQ(dados.NumeroSerie(), TestPki().clientSerial);
+    EXPECT_EQ(dados.Tipo(), TTipoCertificado::tcA1);
+    EXPECT_EQ(dados.ImpressaoDigital().size(), 40u);
+    EXPECT_FALSE(dados.CertificadoBase64().empty());
+    EXPECT_GT(dados.DataVenc(), AgoraLocal() + 300);
+    EXPECT_LT(dados.DataInicioValidade(), AgoraLocal());
+    EXPECT_NE(dados.SubjectName().find("CN=EMPRESA TESTE LTDA:12345678000195"), std::string::npos);
+  }
+}
+
+TEST(TDFeOpenSSLTest, CnpjOnlyInTheSubjectAlternativeNameIsFound) {
+  TDFeSSL ssl;
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  ssl.SetDadosPFX(teste::LerArquivoTeste(TestPki().sanP12));
+  ssl.SetSenha(TestPki().senha);
+  EXPECT_EQ(ssl.GetCertCNPJ(), "12345678000195");
+  EXPECT_EQ(ssl.GetDadosCertificado().RazaoSocial(), "EMPRESA TESTE LTDA");
+}
+
+TEST(TDFeOpenSSLTest, WrongPasswordAndDamagedDataGiveTheSameMessage) {
+  for (const auto& [dados, senha] : {std::pair{teste::LerArquivoTeste(TestPki().clientP12), std::string("errada")},
+                                     std::pair{std::string("isto nao e pkcs12"), TestPki().senha}}) {
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetDadosPFX(dados);
+    ssl.SetSenha(senha);
+    const std::string msg = Mensagem([&] { ssl.GarantirCertificadoCarregado(); });
+    EXPECT_EQ(msg.rfind("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada\r\nError: ", 0),
+              0u)
+        << msg;
+    EXPECT_FALSE(ssl.CertificadoLido());
+  }
+}
+
+TEST(TDFeOpenSSLTest, SerialOnlyConfigurationIsNotServedByThisBackEnd) {
+  TDFeSSL ssl;
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  ssl.SetNumeroSerie("1A2B");
+  EXPECT_EQ(Mensagem([&] { ssl.GarantirCertificadoCarregado(); }),
+            "\"CarregarCertificadoDeNumeroSerie\" não suportado em: TDFeOpenSSL");
+  EXPECT_EQ(Mensagem([&] { ssl.CalcHash("x", TSSLDgst::dgstMD2); }).rfind("Erro ao carregar Digest: md2\r\n", 0),
+            0u);
+}
+
+TEST(TDFeOpenSSLTest, PublicCertificateFromASignatureReplacesTheSigningOne) {
+  TDFeSSL ssl;
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  ssl.SetDadosPFX(teste::LerArquivoTeste(TestPki().clientP12));
+  ssl.SetSenha(TestPki().senha);
+  ssl.GarantirCertificadoCarregado();
+  const std::string base64 = ssl.GetDadosCertificado().CertificadoBase64();
+  const std::string assinatura = ssl.CalcHash("abc", TSSLDgst::dgstSHA256, TFormatoHash::fhBinario, true);
+  ASSERT_TRUE(ssl.CarregarCertificadoPublico(base64));
+  EXPECT_EQ(ssl.GetDadosCertificado().CNPJ(), "12345678000195");
+  EXPECT_TRUE(ssl.ValidarHash("abc", TSSLDgst::dgstSHA256, assinatura, true));
+  EXPECT_FALSE(ssl.CarregarCertificadoPublico("bm90IGEgY2VydA=="));
+}
+
+TEST(TDFeOpenSSLTest, Base64RoundTrip) {
+  for (const std::string& s : {std::string(""), std::string("a"), std::string("ab"), std::string("abc"),
+                               std::string("\x00\xff\x10", 3)}) {
+    EXPECT_EQ(DecodificarBase64(CodificarBase64(s)), s);
+  }
+  EXPECT_EQ(CodificarBase64("ab"), "YWI=");
+  EXPECT_EQ(DecodificarBase64("YW\nI="), "ab");
+}
+
+}  // namespace
+}  // namespace nfe

@@ -101,7 +101,8 @@ bool TDFeSSLXmlSignClass::ValidarAssinatura(const std::string&, std::string& msg
 
 TSSLDgst TDFeSSLXmlSignClass::DigestDoXML(const std::string& xml) {
   size_t metodo = xml.find("SignatureMethod");
-  std::string resto = metodo == std::string::npos ? std::string() : xml.substr(metodo);
+  size_t fimTag = metodo == std::string::npos ? std::string::npos : xml.find('>', metodo);
+  std::string resto = metodo == std::string::npos ? std::string() : xml.substr(metodo, fimTag == std::string::npos ? std::string::npos : fimTag - metodo);
   std::string nome;
   for (const char* ns : {kDsig, kDsigMore}) {
     const std::string marca = "Algorithm=\"" + std::string(ns);

@@ -1,1 +1,215 @@
+#include "nfe_component/security/dfe_ssl_xml_sign_libxml2.h"
 
+#include <gtest/gtest.h>
+
+#include "nfe_component/security/dfe_ssl.h"
+#include "nfe_component/security/test_certificates.h"
+
+namespace nfe {
+namespace {
+
+using teste::TestPki;
+
+const std::string kSchemas = std::string(VAREJON_SHARED_DIR) + "/nfe-schemas/PL_009_V4/";
+
+class AssinaturaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ssl_.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl_.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    ssl_.SetDadosPFX(teste::LerArquivoTeste(TestPki().clientP12));
+    ssl_.SetSenha(TestPki().senha);
+    nfce_ = teste::DadoDeTeste("nfce_sem_assinatura.xml");
+  }
+
+  std::string AssinarNFe(const std::string& xml) { return ssl_.Assinar(xml, "NFe", "infNFe"); }
+
+  // Verifies with the xmlsec1 command-line tool, trusting the test CA.
+  bool XmlSecVerifica(const std::string& xml) {
+    const std::string pasta = teste::PastaTemporaria("xmlsec");
+    teste::GravarArquivoTeste(pasta + "/doc.xml", xml);
+    int rc = -1;
+    teste::Executar("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " + TestPki().caCert + " " + pasta +
+                        "/doc.xml 2>&1",
+                    &rc);
+    return rc == 0;
+  }
+
+  static size_t Contar(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+  }
+
+  TDFeSSL ssl_;
+  std::string nfce_;
+};
+
+TEST_F(AssinaturaTest, SignedNfceVerifiesWithXmlSecAndTamperingBreaksBothChecks) {
+  const std::string assinado = AssinarNFe(nfce_);
+  EXPECT_TRUE(XmlSecVerifica(assinado));
+  std::string msg;
+  EXPECT_TRUE(ssl_.SSLXmlSignClass().ValidarAssinatura(assinado, msg, "infNFe")) << msg;
+
+  std::string alterado = assinado;
+  const size_t p = alterado.find("CAMISETA");
+  ASSERT_NE(p, std::string::npos);
+  alterado[p] = 'K';
+  EXPECT_FALSE(XmlSecVerifica(alterado));
+  EXPECT_FALSE(ssl_.SSLXmlSignClass().ValidarAssinatura(alterado, msg, "infNFe"));
+  EXPECT_EQ(msg, "DigestValue não confere. Conteúdo de \"infNFe\" foi alterado");
+  // The check leaves the signing certificate to be loaded again.
+  EXPECT_FALSE(ssl_.CertificadoLido());
+}
+
+TEST_F(AssinaturaTest, SigningTwiceLeavesOneSignature) {
+  const std::string duas = AssinarNFe(AssinarNFe(nfce_));
+  EXPECT_EQ(Contar(duas, "<Signature "), 1u);
+  EXPECT_TRUE(XmlSecVerifica(duas));
+}
+
+TEST_F(AssinaturaTest, LineBreaksAreRemovedBeforeSigningSoTheSignatureHolds) {
+  std::string xml = nfce_;
+  xml.replace(xml.find("Obrigado pela"), 13, "Obrigado\r\npela&#10;sua&#13;");
+  xml.replace(xml.find("<ide>"), 5, "\n  <ide>\n");
+  const std::string assinado = AssinarNFe(xml);
+  EXPECT_EQ(assinado.find_first_of("\r\n"), std::string::npos);
+  EXPECT_EQ(assinado.find("&#"), std::string::npos);
+  EXPECT_NE(assinado.find("Obrigadopelasua"), std::string::npos);
+  EXPECT_TRUE(XmlSecVerifica(assinado));
+}
+
+TEST_F(AssinaturaTest, DeclarationIsKeptForUtf8AndDroppedOtherwise) {
+  const std::string utf8 = AssinarNFe(nfce_);
+  EXPECT_EQ(utf8.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe", 0), 0u);
+
+  std::string minusculo = nfce_;
+  minusculo.replace(0, minusculo.find("?>") + 2, "<?xml version='1.0' encoding='utf-8'?>");
+  EXPECT_EQ(ssl_.Assinar(minusculo, "NFe", "infNFe").rfind("<?xml version='1.0' encoding='utf-8'?><NFe", 0), 0u);
+
+  std::string latin = nfce_;
+  latin.replace(0, latin.find("?>") + 2, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+  EXPECT_EQ(AssinarNFe(latin).rfind("<NFe", 0), 0u);
+}
+
+TEST_F(AssinaturaTest, DocumentWithoutIdIsSignedWithAnEmptyReference) {
+  const std::string assinado =
+      ssl_.Assinar("<?xml version=\"1.0\" encoding=\"UTF-8\"?><doc xmlns=\"urn:x\"><dado>1</dado></doc>", "doc", "");
+  EXPECT_NE(assinado.find("<Reference URI=\"\">"), std::string::npos);
+  std::string msg;
+  EXPECT_TRUE(ssl_.SSLXmlSignClass().ValidarAssinatura(assinado, msg, "")) << msg;
+  const std::string pasta = teste::PastaTemporaria("semid");
+  teste::GravarArquivoTeste(pasta + "/d.xml", assinado);
+  int rc = -1;
+  teste::Executar("xmlsec1 --verify --trusted-pem " + TestPki().caCert + " " + pasta + "/d.xml 2>&1", &rc);
+  EXPECT_EQ(rc, 0);
+}
+
+TEST_F(AssinaturaTest, Sha256SignatureVerifiesAndNamesItsAlgorithm) {
+  ssl_.SetSSLDgst(TSSLDgst::dgstSHA256);
+  const std::string assinado = AssinarNFe(nfce_);
+  EXPECT_EQ(TDFeSSLXmlSignClass::DigestDoXML(assinado), TSSLDgst::dgstSHA256);
+  EXPECT_TRUE(XmlSecVerifica(assinado));
+  try {
+    TDFeSSLXmlSignClass::DigestDoXML(
+        "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#dsa-sha1\" />");
+    FAIL();
+  } catch (const EFiscalDFeException& e) {
+    EXPECT_STREQ(e.what(), "Digest Algorithm, \"dsa-sha1\" não suportado");
+  }
+}
+
+TEST_F(AssinaturaTest, MissingParentElementAndBrokenTextAreReported) {
+  try {
+    ssl_.Assinar(nfce_, "NaoExiste", "infNFe");
+    FAIL();
+  } catch (const EFiscalDFeException& e) {
+    EXPECT_STREQ(e.what(), "Nenhum elemento encontrado");
+  }
+  try {
+    ssl_.Assinar("<NFe><infNFe Id=\"NFe1\"></NFe>", "NFe", "infNFe");
+    FAIL();
+  } catch (const EFiscalDFeException& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> ", 0), 0u);
+  }
+}
+
+TEST_F(AssinaturaTest, ExternalEntitiesAreNeverRead) {
+  const std::string pasta = teste::PastaTemporaria("xxe");
+  teste::GravarArquivoTeste(pasta + "/segredo.txt", "SEGREDO");
+  const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE NFe [<!ENTITY e SYSTEM \"file://" +
+                          pasta + "/segredo.txt\">]><NFe><infNFe Id=\"NFe1\"><x>&e;</x></infNFe></NFe>";
+  std::string assinado;
+  try {
+    assinado = AssinarNFe(xml);
+  } catch (const EFiscalDFeException&) {
+  }
+  EXPECT_EQ(assinado.find("SEGREDO"), std::string::npos);
+}
+
+TEST_F(AssinaturaTest, SchemaValidationOfValidAndInvalidDocumentsWithTheSchemaCached) {
+  const std::string assinado = AssinarNFe(nfce_);
+  std::string msg;
+  EXPECT_TRUE(ssl_.Validar(assinado, kSchemas + "nfe_v4.00.xsd", msg)) << msg;
+  EXPECT_EQ(msg, "");
+  const size_t emCache = SchemasEmCache();
+
+  std::string invalido = assinado;
+  invalido.replace(invalido.find("<mod>65</mod>"), 13, "<mod>99</mod>");
+  EXPECT_FALSE(ssl_.Validar(invalido, kSchemas + "nfe_v4.00.xsd", msg));
+  EXPECT_EQ(msg.rfind(" --> 1", 0), 0u) << msg;
+  EXPECT_NE(msg.find("mod"), std::string::npos) << msg;
+  EXPECT_EQ(SchemasEmCache(), emCache);
+
+  std::string semAssinatura = nfce_;
+  EXPECT_FALSE(ssl_.Validar(semAssinatura, kSchemas + "nfe_v4.00.xsd", msg));
+  EXPECT_NE(msg.find("Signature"), std::string::npos) << msg;
+
+  EXPECT_FALSE(ssl_.Validar("<NFe", kSchemas + "nfe_v4.00.xsd", msg));
+  EXPECT_EQ(msg.rfind("Erro: Falha ao interpretar o XML \"xmlParseDoc\"", 0), 0u);
+}
+
+TEST_F(AssinaturaTest, SchemaPathErrors) {
+  std::string msg;
+  try {
+    ssl_.Validar(nfce_, "", msg);
+    FAIL();
+  } catch (const EFiscalDFeException& e) {
+    EXPECT_STREQ(e.what(), "Arquivo de Schema não especificado");
+  }
+  try {
+    ssl_.Validar(nfce_, "/nao/existe.xsd", msg);
+    FAIL();
+  } catch (const EFiscalDFeException& e) {
+    EXPECT_STREQ(e.what(), "Arquivo \r\n/nao/existe.xsd\r\nNão encontrado");
+  }
+  const std::string pasta = teste::PastaTemporaria("xsd");
+  teste::GravarArquivoTeste(pasta + "/ruim.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:bad/>");
+  EXPECT_FALSE(ssl_.Validar(nfce_, pasta + "/ruim.xsd", msg));
+  EXPECT_EQ(msg.rfind("Erro: Schema inválido", 0), 0u) << msg;
+}
+
+TEST_F(AssinaturaTest, HookThatChangesTheTextReplacesSigning) {
+  ssl_.SetAntesDeAssinar([](std::string& xml, const std::string&, const std::string&, const std::string&,
+                            const std::string&, const std::string&) { xml += "<!-- assinado fora -->"; });
+  EXPECT_EQ(AssinarNFe(nfce_), nfce_ + "<!-- assinado fora -->");
+}
+
+TEST(AssinaturaTextoTest, TemplateUriAndSignedTextAdjustments) {
+  EXPECT_EQ(ExtrairURIDFe("<NFe><infNFe versao=\"4.00\" Id=\"NFe123\">", "NFe"), "NFe123");
+  EXPECT_EQ(ExtrairURIDFe("<NFe><infNFe>", "NFe"), "");
+  EXPECT_THROW(ExtrairURIDFe("<NFe Id=abc", "NFe"), EFiscalDFeException);
+  const std::string modelo = MontarModeloAssinaturaDFe("X1", false, " Id=\"S\"", TSSLDgst::dgstSHA1, "");
+  EXPECT_NE(modelo.find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"S\">"), std::string::npos);
+  EXPECT_NE(modelo.find("<Reference URI=\"#X1\">"), std::string::npos);
+  EXPECT_NE(modelo.find("<KeyInfo></KeyInfo>"), std::string::npos);
+  EXPECT_EQ(TDFeSSLXmlSignClass::AjustarXMLAssinado(
+                "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a><SignatureValue>A B</SignatureValue>"
+                "<KeyInfo></KeyInfo></a>",
+                "CERT"),
+            "<a><SignatureValue>AB</SignatureValue><KeyInfo><X509Data><X509Certificate>CERT</X509Certificate>"
+            "</X509Data></KeyInfo></a>");
+}
+
+}  // namespace
+}  // namespace nfe

@@ -1,1 +1,86 @@
+#include "nfe_component/security/dfe_win_crypt.h"
 
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "nfe_component/security/dfe_ssl.h"
+#include "nfe_component/security/test_certificates.h"
+
+namespace nfe {
+namespace {
+
+using teste::TestPki;
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    raiz_ = teste::PastaTemporaria("store");
+    const std::string pasta = raiz_ + "/CurrentUser/My";
+    std::filesystem::create_directories(pasta);
+    std::filesystem::copy_file(TestPki().sanP12, pasta + "/a-outro.pfx");
+    std::filesystem::copy_file(TestPki().clientP12, pasta + "/b-empresa.p12");
+    teste::GravarArquivoTeste(pasta + "/leia-me.txt", "não é certificado");
+    ssl_.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+    ssl_.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    ssl_.SetPastaCertificados(raiz_);
+    ssl_.SetSenha(TestPki().senha);
+  }
+
+  static std::string ComBrancosEMinusculas(const std::string& serial) {
+    std::string out;
+    for (size_t i = 0; i < serial.size(); i += 2) {
+      out += " " + serial.substr(i, 2);
+    }
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  }
+
+  std::string raiz_;
+  TDFeSSL ssl_;
+};
+
+TEST_F(StoreTest, SerialWithBlanksAndLowerCaseFindsTheRightFile) {
+  ssl_.SetNumeroSerie(ComBrancosEMinusculas(TestPki().clientSerial));
+  EXPECT_EQ(ssl_.NumeroSerie(), TestPki().clientSerial);
+  ssl_.GarantirCertificadoCarregado();
+  EXPECT_EQ(ssl_.GetDadosCertificado().NumeroSerie(), TestPki().clientSerial);
+  EXPECT_EQ(ssl_.GetDadosCertificado().RazaoSocial(), "EMPRESA TESTE LTDA");
+  // The loaded key signs, and the TLS side gets the file's PKCS#12 data.
+  EXPECT_FALSE(ssl_.Assinar(teste::DadoDeTeste("nfce_sem_assinatura.xml"), "NFe", "infNFe").empty());
+  EXPECT_EQ(ssl_.SSLCryptClass().DadosPFXCertificado(), teste::LerArquivoTeste(TestPki().clientP12));
+
+  ssl_.SetNumeroSerie(TestPki().sanSerial);
+  EXPECT_EQ(ssl_.GetCertCNPJ(), "12345678000195");
+  EXPECT_EQ(ssl_.GetDadosCertificado().NumeroSerie(), TestPki().sanSerial);
+}
+
+TEST_F(StoreTest, UnknownSerialAndMissingStoreAreReported) {
+  ssl_.SetNumeroSerie("0a 0b");
+  try {
+    ssl_.GarantirCertificadoCarregado();
+    FAIL();
+  } catch (const EFiscalDFeException& e) {
+    EXPECT_STREQ(e.what(), "Certificado Série: \"0A0B\", não encontrado!");
+  }
+  ssl_.SetStoreLocation(TSSLStoreLocation::slLocalMachine);
+  ssl_.SetStoreName("Root");
+  try {
+    ssl_.GarantirCertificadoCarregado();
+    FAIL();
+  } catch (const EFiscalDFeException& e) {
+    EXPECT_STREQ(e.what(), "TDFeWinCrypt. Erro ao abrir StoreName: Root Location: 1");
+  }
+}
+
+TEST_F(StoreTest, ListingReadsEveryCertificateOfTheStore) {
+  ssl_.SSLCryptClass().LerCertificadosStore();
+  const auto& lista = ssl_.SSLCryptClass().ListaCertificados();
+  ASSERT_EQ(lista.Count(), 2u);
+  EXPECT_EQ(lista[0].NumeroSerie(), TestPki().sanSerial);
+  EXPECT_EQ(lista[1].NumeroSerie(), TestPki().clientSerial);
+  EXPECT_EQ(lista[1].CNPJ(), "12345678000195");
+  EXPECT_FALSE(ssl_.CertificadoLido());
+}
+
+}  // namespace
+}  // namespace nfe

@@ -37,13 +37,13 @@ struct Pkcs12Deleter {
 // provider is loaded alongside, as an explicit load turns off its automatic one.
 bool CarregarProvedorLegado() {
   static std::once_flag once;
-  static bool ok = false;
+  static OSSL_PROVIDER* legacy = nullptr;
+  static OSSL_PROVIDER* standard = nullptr;
   std::call_once(once, [] {
-    OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
-    OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
-    ok = legacy != nullptr && standard != nullptr;
+    legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+    standard = OSSL_PROVIDER_load(nullptr, "default");
   });
-  return ok;
+  return legacy != nullptr && standard != nullptr;
 }
 
 bool TentarLer(const std::string& dados, const std::string& senha, Pkcs12Conteudo& saida) {
