@@ -98,11 +98,18 @@ const DataSet::Row& DataSet::RowAt(size_t row) const {
 
 const Value& DataSet::Get(size_t row, std::string_view field) const { return RowAt(row).values[FieldIndex(field)]; }
 
+const Value& DataSet::GetAt(size_t row, size_t field) const {
+  FieldName(field);
+  return RowAt(row).values[field];
+}
+
 RowState DataSet::State(size_t row) const { return RowAt(row).state; }
 
-void DataSet::Set(size_t row, std::string_view field, Value value) {
+void DataSet::Set(size_t row, std::string_view field, Value value) { SetAt(row, FieldIndex(field), std::move(value)); }
+
+void DataSet::SetAt(size_t row, size_t index, Value value) {
   Row& r = RowAt(row);
-  size_t index = FieldIndex(field);
+  FieldName(index);
   r.editing = true;
   if (r.values[index] == value) return;
   r.values[index] = std::move(value);

@@ -48,10 +48,13 @@ class DataSet {
   // Rows on show: loaded and appended ones, deleted ones left out.
   size_t RowCount() const { return rows_.size(); }
   const Value& Get(size_t row, std::string_view field) const;
+  // By field index, for grids and record forms.
+  const Value& GetAt(size_t row, size_t field) const;
   RowState State(size_t row) const;
 
   // Changes one field; the row is being edited until Post.
   void Set(size_t row, std::string_view field, Value value);
+  void SetAt(size_t row, size_t field, Value value);
   // Adds an empty (all null) row being edited and returns its index.
   size_t Append();
   // Ends editing the row: runs BeforePost first, which may fill fields (the

@@ -86,7 +86,8 @@ TEST_F(DataSetTest, AppliesEditsAppendsAndDeletesByKey) {
 TEST_F(DataSetTest, CancelUpdatesRestoresTheLoadedRows) {
   Transaction t(conn_);
   DataSet ds = Load(t);
-  ds.Set(0, "GENE_DESCR", "mudado");
+  ds.SetAt(0, ds.FieldIndex("GENE_DESCR"), "mudado");
+  EXPECT_EQ(ds.GetAt(0, 3).AsText(), "mudado");
   ds.Delete(2);
   ds.Append();
   ds.CancelUpdates();
