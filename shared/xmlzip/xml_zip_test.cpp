@@ -23,7 +23,7 @@ std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 // Runs the independent Python reader/writer; returns its exit code and output.
 int RunTool(const std::string& args, std::string* output = nullptr) {
-  const std::string cmd = "python3 " + Quote(kTool) + " " + args + " 2>&1";
+  const std::string cmd = "python3 -S " + Quote(kTool) + " " + args + " 2>&1";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(cmd.c_str(), "r"), ::pclose);
   if (!pipe) return -1;
   std::string out;
@@ -75,10 +75,11 @@ const std::string kNota =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
     "<infNFe Id=\"NFe35201212345678000195650010000000011000000019\" versao=\"4.00\"/></NFe>";
 
-TEST(XmlZip, OurContainerStartsWithZlibHeaderAndPythonDecodesIt) {
+TEST(XmlZip, OurContainersStartWithZlibHeaderAndPythonDecodesThem) {
   TempDir dir;
   fs::create_directory(dir / "in");
   fs::create_directory(dir / "out");
+  fs::create_directory(dir / "out-vazio");
   const fs::path nota = dir / "in" / "35201212345678000195650010000000011000000019-nfe.xml";
   Write(nota, kNota);
   Write(dir / "in" / "vazio.xml", "");
@@ -86,28 +87,25 @@ TEST(XmlZip, OurContainerStartsWithZlibHeaderAndPythonDecodesIt) {
 
   const fs::path container = dir / "nota.xml.Zip";
   Comprimir(container, {nota, dir / "in" / "vazio.xml", dir / "in" / "Ação.xml"});
+  Comprimir(dir / "vazio.Zip", {});  // a writer given no files writes count 0
 
   const std::string blob = ReadFileBytes(container);
   ASSERT_GE(blob.size(), 2u);
   EXPECT_EQ(Hex(blob.substr(0, 2)), "78da");
+  EXPECT_EQ(Hex(ReadFileBytes(dir / "vazio.Zip").substr(0, 2)), "78da");
 
   std::string out;
-  ASSERT_EQ(RunTool("decode " + Quote(container.string()) + " " + Quote((dir / "out").string()), &out), 0) << out;
-  EXPECT_EQ(out, "3\n");
+  ASSERT_EQ(RunTool("decode " + Quote(container.string()) + " " + Quote((dir / "out").string()) + " + decode " +
+                        Quote((dir / "vazio.Zip").string()) + " " + Quote((dir / "out-vazio").string()),
+                    &out),
+            0)
+      << out;
+  EXPECT_EQ(out, "3\n0\n");
   EXPECT_EQ(ReadFileBytes(dir / "out" / Hex(nota.filename().string())), kNota);
   EXPECT_EQ(ReadFileBytes(dir / "out" / Hex("vazio.xml")), "");
   // The name travels in WIN1252: "Ação.xml" is 8 bytes, not the 10 of UTF-8.
   EXPECT_EQ(ReadFileBytes(dir / "out" / "41e7e36f2e786d6c"), "acentuado");
-}
-
-TEST(XmlZip, WriterGivenNoFilesWritesCountZero) {
-  TempDir dir;
-  fs::create_directory(dir / "out");
-  Comprimir(dir / "c.Zip", {});
-  std::string out;
-  ASSERT_EQ(RunTool("decode " + Quote((dir / "c.Zip").string()) + " " + Quote((dir / "out").string()), &out), 0) << out;
-  EXPECT_EQ(out, "0\n");
-  EXPECT_TRUE(DescomprimirBytes(ReadFileBytes(dir / "c.Zip")).empty());
+  EXPECT_TRUE(DescomprimirBytes(ReadFileBytes(dir / "vazio.Zip")).empty());
 }
 
 struct PythonCase {
