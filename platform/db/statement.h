@@ -1,10 +1,8 @@
 // Statement: one prepared SQL statement with named parameters (:NAME) and
-// typed reads of its result rows. Move-only owner of the engine's statement
-// handle and of its parameter and result buffers; prepare once, execute many.
-// The transaction it runs in must outlive it. Same thread rule as its connection.
-//
-// Text goes in and comes out as UTF-8; the layer converts it to and from the
-// database's single-byte text. Nullable reads return std::optional.
+// typed reads of its rows; text in and out is UTF-8, converted here to the
+// database's single-byte text. Move-only owner of the statement handle and its
+// buffers (prepare once, execute many); the transaction it runs in must outlive
+// it and stay in place. Same thread rule as its connection.
 #pragma once
 
 #include <cstdint>

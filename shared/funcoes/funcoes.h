@@ -1,9 +1,8 @@
-// TFuncoes: the helper component every program and module of the system
-// carries: session context (company, user, database connection, the
-// transaction of StartCommit) and small database, dialog, file and path
-// services. One object per thread of work: an object, its transaction and its
-// kept answers are never used by two threads. It does not own the connection
-// nor the dialogs it is given; it owns the transaction StartCommit opens.
+// TFuncoes: the helper every program and module carries: session context
+// (company, user, connection, the transaction of StartCommit) and small
+// database, dialog, file and path services. Owns the StartCommit transaction,
+// not the connection, dialogs or log it is given. One object per thread of
+// work: never used by two threads.
 #pragma once
 
 #include <functional>
