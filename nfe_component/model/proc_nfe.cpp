@@ -64,13 +64,11 @@ std::string Escapar(const std::string& text) {
   return out;
 }
 
-std::string Dois(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+std::string Dois(int v) { return PreencherZeros(v, 2); }
 
 std::string DataHora(platform::TDateTime value) {
   const platform::DateTimeParts p = platform::DecodeDateTime(value);
-  std::string ano = std::to_string(p.year);
-  while (ano.size() < 4) ano.insert(0, "0");
-  return ano + "-" + Dois(p.month) + "-" + Dois(p.day) + "T" + Dois(p.hour) + ":" +
+  return PreencherZeros(p.year, 4) + "-" + Dois(p.month) + "-" + Dois(p.day) + "T" + Dois(p.hour) + ":" +
          Dois(p.minute) + ":" + Dois(p.second);
 }
 
@@ -102,7 +100,7 @@ std::string TProcNFe::ProtocoloDeCampos() {
   // authoriser ("SV...") answers in the issuer's time, taken from the key.
   std::string uf = verAplic.substr(0, std::min<size_t>(2, verAplic.size()));
   if (uf == "SV") uf = CodigoUFToUF(std::atoi(chNFe.substr(0, 2).c_str()));
-  const std::string id = nProt.find("ID") != std::string::npos ? nProt : "ID" + nProt;
+  const std::string id = nProt.find("ID") != std::string::npos ? nProt : std::string("ID") + nProt;
   std::string dh = DataHora(dhRecbto);
   if (!(versao < "3.10")) dh += zones_.OffsetTextUF(uf, dhRecbto);
   std::string t = "<protNFe versao=\"" + versao + "\">";
@@ -113,13 +111,13 @@ std::string TProcNFe::ProtocoloDeCampos() {
   t += "<dhRecbto>" + dh + "</dhRecbto>";
   t += "<nProt>" + nProt + "</nProt>";
   t += "<digVal>" + digVal + "</digVal>";
-  t += "<cStat>" + std::to_string(cStat) + "</cStat>";
+  t += std::string("<cStat>") + std::to_string(cStat) + "</cStat>";
   // Reasons and messages come from the tax authority and may hold "&" or "<".
   t += "<xMotivo>" + Escapar(xMotivo) + "</xMotivo>";
   // An empty xMsg is not valid in the schema: the pair goes out only when
   // there is a message, as in the protocol the document writer appends.
   if (cMsg > 0 || !xMsg.empty()) {
-    t += "<cMsg>" + std::to_string(cMsg) + "</cMsg>";
+    t += std::string("<cMsg>") + std::to_string(cMsg) + "</cMsg>";
     t += "<xMsg>" + Escapar(xMsg) + "</xMsg>";
   }
   t += "</infProt></protNFe>";

@@ -23,25 +23,18 @@ std::string TextoVersao(double versao) {
   const long long centesimos = std::llround(versao * 100);
   const bool negativo = centesimos < 0;
   const long long abs = negativo ? -centesimos : centesimos;
-  std::string frac = std::to_string(abs % 100);
-  if (frac.size() < 2) frac.insert(0, "0");
-  return (negativo ? "-" : "") + std::to_string(abs / 100) + "." + frac;
+  return std::string(negativo ? "-" : "") + std::to_string(abs / 100) + "." +
+         PreencherZeros(abs % 100, 2);
 }
 
-std::string Dois(int v) {
-  std::string s = std::to_string(v);
-  if (s.size() < 2) s.insert(0, "0");
-  return s;
-}
+std::string Dois(int v) { return PreencherZeros(v, 2); }
 
 }  // namespace
 
 // "yyyy-mm-ddThh:nn:ss" (no offset).
 std::string DataHoraSemFuso(platform::TDateTime value) {
   const platform::DateTimeParts p = platform::DecodeDateTime(value);
-  std::string ano = std::to_string(p.year);
-  while (ano.size() < 4) ano.insert(0, "0");
-  return ano + "-" + Dois(p.month) + "-" + Dois(p.day) + "T" + Dois(p.hour) + ":" +
+  return PreencherZeros(p.year, 4) + "-" + Dois(p.month) + "-" + Dois(p.day) + "T" + Dois(p.hour) + ":" +
          Dois(p.minute) + ":" + Dois(p.second);
 }
 
@@ -75,14 +68,18 @@ bool TNFeW::GerarXml() {
   const int tpEmis = std::atoi(TpEmisToStr(nfe_.ide.tpEmis).c_str());
   chave_ = MontarChaveAcesso(nfe_.ide.cUF, nfe_.ide.dhEmi, documento, nfe_.ide.serie,
                              nfe_.ide.nNF, tpEmis, nfe_.ide.cNF, nfe_.ide.mod, -1);
-  nfe_.infNFe.Id = "NFe" + chave_;
+  nfe_.infNFe.Id = std::string("NFe") + chave_;
   nfe_.ide.cDV = ExtrairDigitoChave(nfe_.infNFe.Id);
   nfe_.ide.cNF = static_cast<int>(ExtrairCodigoNumericoChave(nfe_.infNFe.Id));
 
   // The TXT rendering is never produced: no layout is loaded, so the
   // generator's TXT steps do nothing.
   gerador_.LayoutArquivoTXT().clear();
-  gerador_.SetArquivoFormatoXML(std::string());
+  // One allocation up front: a written item takes about 1.5 kB, and growing
+  // a large text step by step costs more than the writing itself.
+  std::string saida;
+  saida.reserve(4096 + static_cast<size_t>(nfe_.det.Count()) * 1536);
+  gerador_.SetArquivoFormatoXML(std::move(saida));
   gerador_.SetArquivoFormatoTXT(std::string());
 
   const bool comProtocolo = !nfe_.protNFe.nProt.empty();
@@ -175,11 +172,11 @@ void TNFeW::GerarProtNFe() {
   t += "<dhRecbto>" + dhRecbto + "</dhRecbto>";
   t += "<nProt>" + p.nProt + "</nProt>";
   t += "<digVal>" + p.digVal + "</digVal>";
-  t += "<cStat>" + std::to_string(p.cStat) + "</cStat>";
+  t += std::string("<cStat>") + std::to_string(p.cStat) + "</cStat>";
   // Reasons and messages come from the tax authority and may hold "&" or "<".
   t += "<xMotivo>" + EscaparTextoXml(p.xMotivo) + "</xMotivo>";
   if (p.cMsg > 0 || !p.xMsg.empty()) {
-    t += "<cMsg>" + std::to_string(p.cMsg) + "</cMsg>";
+    t += std::string("<cMsg>") + std::to_string(p.cMsg) + "</cMsg>";
     t += "<xMsg>" + EscaparTextoXml(p.xMsg) + "</xMsg>";
   }
   t += "</infProt>";
@@ -237,7 +234,7 @@ void TNFeW::Alerta(const char* id, const char* tag, const char* desc, const std:
 void TNFeW::AlertaMaximo(const char* id, const char* tag, const char* desc, int maximo) {
   gerador_.AdicionarAlerta(
       id, tag, desc,
-      "Número de ocorrências maior que o máximo permitido - Máximo " + std::to_string(maximo));
+      std::string("Número de ocorrências maior que o máximo permitido - Máximo ") + std::to_string(maximo));
 }
 
 }  // namespace nfe

@@ -22,7 +22,7 @@ void TNFeW::GerarDet() {
   const int n = nfe_.det.Count();
   for (int i = 0; i < n; ++i) {
     TDetCollectionItem& det = nfe_.det[i];
-    Grupo("det nItem=\"" + std::to_string(det.prod.nItem) + "\"", "H01");
+    Grupo(std::string("det nItem=\"") + std::to_string(det.prod.nItem) + "\"", "H01");
     GerarProd(i);
     GerarImposto(i);
     if (det.pDevol.IsPositive()) GerarImpostoDevol(i);

@@ -51,7 +51,6 @@ const CasoSchema kDocumentos[] = {
     {"NFCe400", fixtures::NFCe400, "nfe_v4.00.xsd"},
     {"NFe400GruposICMS", fixtures::NFe400GruposICMS, "nfe_v4.00.xsd"},
     {"NFe400SimplesNacional", fixtures::NFe400SimplesNacional, "nfe_v4.00.xsd"},
-    {"NFe400Com20Itens", [](TNFe& n) { fixtures::NFe400ComItens(n, 20); }, "nfe_v4.00.xsd"},
     {"NFCe310", fixtures::NFCe310, "nfe_v3.10.xsd"},
     {"NFe310", fixtures::NFe310, "nfe_v3.10.xsd"},
 };

@@ -308,7 +308,7 @@ void TNFeW::GerarCana() {
     AlertaMaximo("ZC04", "forDia", "Grupo de Fornecimento diário de cana", 31);
   }
   for (const TForDiaCollectionItem& f : c.forDia) {
-    Grupo("forDia dia=\"" + std::to_string(f.dia) + "\"", "ZC04");
+    Grupo(std::string("forDia dia=\"") + std::to_string(f.dia) + "\"", "ZC04");
     Decimal(fcDec10, "ZC06", "qtde", 11, 21, 1, f.qtde, "Quantidade");
     Fecha("/forDia");
   }

@@ -117,7 +117,7 @@ void NFCe400(TNFe& nfe) {
   Emitente(nfe, crtSimplesNacional);
   const char* valores[] = {"10.50", "25.00", "4.75"};
   for (int i = 0; i < 3; ++i) {
-    TDetCollectionItem& d = Item(nfe, "P00" + std::to_string(i + 1), valores[i]);
+    TDetCollectionItem& d = Item(nfe, std::string("P00") + std::to_string(i + 1), valores[i]);
     d.imposto.ICMS.CSOSN = csosn102;
   }
   Totais(nfe);
@@ -149,7 +149,7 @@ void NFe400GruposICMS(TNFe& nfe) {
                               cstRep60,  cst02,     cst15,    cst53,    cst61};
   int n = 0;
   for (const TpcnCSTIcms cst : csts) {
-    TDetCollectionItem& d = Item(nfe, "G" + std::to_string(++n), "100.00");
+    TDetCollectionItem& d = Item(nfe, std::string("G") + std::to_string(++n), "100.00");
     TICMS& icms = d.imposto.ICMS;
     icms.CST = cst;
     icms.modBC = dbiValorOperacao;
@@ -270,7 +270,7 @@ void NFe400SimplesNacional(TNFe& nfe) {
   const TpcnCSOSNIcms codigos[] = {csosn101, csosn102, csosn201, csosn202, csosn500, csosn900};
   int n = 0;
   for (const TpcnCSOSNIcms csosn : codigos) {
-    TDetCollectionItem& d = Item(nfe, "S" + std::to_string(++n), "50.00");
+    TDetCollectionItem& d = Item(nfe, std::string("S") + std::to_string(++n), "50.00");
     TICMS& icms = d.imposto.ICMS;
     icms.CSOSN = csosn;
     icms.modBC = dbiValorOperacao;
@@ -364,7 +364,7 @@ void NFe400ComItens(TNFe& nfe, int itens) {
   Currency vICMSUFDest;
   Currency vTotTrib;
   for (int i = 0; i < itens; ++i) {
-    TDetCollectionItem& d = Item(nfe, "ITEM" + std::to_string(i + 1), "123.45");
+    TDetCollectionItem& d = Item(nfe, std::string("ITEM") + std::to_string(i + 1), "123.45");
     d.prod.setCFOP("6102");
     d.prod.qCom = C("3");
     d.prod.vUnCom = 41.15;
@@ -372,7 +372,7 @@ void NFe400ComItens(TNFe& nfe, int itens) {
     d.prod.qTrib = C("3");
     d.prod.vUnTrib = 41.15;
     d.prod.CEST = "2806300";
-    d.infAdProd = "Lote " + std::to_string(1000 + i);
+    d.infAdProd = std::string("Lote ") + std::to_string(1000 + i);
     TImposto& imp = d.imposto;
     imp.vTotTrib = C("30.12");
     TICMS& icms = imp.ICMS;

@@ -49,8 +49,8 @@ PastaTemporaria::PastaTemporaria() {
   static std::atomic<int> contador{0};
   std::random_device rd;
   caminho_ = std::filesystem::temp_directory_path() /
-             ("nfe_writer_" + std::to_string(::getpid()) + "_" + std::to_string(contador++) +
-              "_" + std::to_string(rd()));
+             (std::string("nfe_writer_") + std::to_string(::getpid()) + std::string("_") + std::to_string(contador++) +
+              std::string("_") + std::to_string(rd()));
   std::filesystem::create_directories(caminho_);
 }
 
@@ -90,7 +90,7 @@ std::string ErrosSchema(const std::string& xml, const std::string& arquivoXsd) {
   const int rc = xmlSchemaValidateDoc(vctx, doc);
   xmlSchemaFreeValidCtxt(vctx);
   xmlFreeDoc(doc);
-  if (rc != 0 && erros.empty()) erros = "invalid (" + std::to_string(rc) + ")";
+  if (rc != 0 && erros.empty()) erros = std::string("invalid (") + std::to_string(rc) + ")";
   return erros;
 }
 

@@ -1,0 +1,100 @@
+// bench_nfe_xml: time of writing NF-e XML with TNFeW. Cases: one 990-item
+// NF-e 4.00 with full taxes, its growth over 100, 300 and 990 items, and
+// 1,000 typical 3-item NFC-e in a loop. Fixed inputs, a warm-up, one line
+// per case, and a check of every result.
+//
+// The reading half lives in bench_nfe_xml_read.cpp, which defines
+//   int BenchLeituraNFe(int argc, char** argv);
+// and is called after the writing cases when that file is built in.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "nfe_component/codes/inicializacao.h"
+#include "nfe_component/writer/nfe_w.h"
+#include "nfe_component/writer/test_fixtures.h"
+
+#ifdef BENCH_NFE_XML_LEITURA
+int BenchLeituraNFe(int argc, char** argv);
+#endif
+
+namespace {
+
+using Relogio = std::chrono::steady_clock;
+
+[[noreturn]] void Falha(const std::string& caso, const std::string& motivo) {
+  std::fprintf(stderr, "bench_nfe_xml: %s: %s\n", caso.c_str(), motivo.c_str());
+  std::exit(1);
+}
+
+// Writes the document once and checks the result; returns the XML size.
+size_t Escrever(nfe::TNFe& nfe, const std::string& caso) {
+  nfe::TNFeW w(nfe);
+  if (!w.GerarXml()) Falha(caso, "alerts: " + w.Gerador().ListaDeAlertas().front());
+  const std::string& xml = w.Gerador().ArquivoFormatoXML();
+  if (xml.rfind("<NFe xmlns=", 0) != 0 || xml.find("</NFe>") == std::string::npos) {
+    Falha(caso, "unexpected XML");
+  }
+  return xml.size();
+}
+
+struct Medida {
+  double msPorDoc;
+  double docsPorSegundo;
+};
+
+Medida Medir(nfe::TNFe& nfe, const std::string& caso, int repeticoes) {
+  for (int i = 0; i < 3; ++i) Escrever(nfe, caso);  // warm-up
+  const auto inicio = Relogio::now();
+  for (int i = 0; i < repeticoes; ++i) Escrever(nfe, caso);
+  const double ms =
+      std::chrono::duration<double, std::milli>(Relogio::now() - inicio).count() / repeticoes;
+  return {ms, 1000.0 / ms};
+}
+
+void Linha(const char* caso, int n, const Medida& m) {
+  std::printf("%-28s N=%-5d %10.4f ms/doc %12.1f docs/s\n", caso, n, m.msPorDoc, m.docsPorSegundo);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  nfe::InicializarTabelasCodigos();
+
+  double porTamanho[3] = {};
+  const int tamanhos[3] = {100, 300, 990};
+  for (int k = 0; k < 3; ++k) {
+    nfe::TNFe nfe;
+    nfe::fixtures::NFe400ComItens(nfe, tamanhos[k]);
+    const std::string caso = "nfe400_itens_" + std::to_string(tamanhos[k]);
+    const Medida m = Medir(nfe, caso, tamanhos[k] == 990 ? 30 : 60);
+    porTamanho[k] = m.msPorDoc;
+    Linha(caso.c_str(), tamanhos[k], m);
+  }
+  std::printf("growth 100->300 items: x%.2f (items x3.00); 300->990: x%.2f (items x3.30); "
+              "ms/item %.4f, %.4f, %.4f\n",
+              porTamanho[1] / porTamanho[0], porTamanho[2] / porTamanho[1],
+              porTamanho[0] / 100, porTamanho[1] / 300, porTamanho[2] / 990);
+
+  {
+    nfe::TNFe nfce;
+    nfe::fixtures::NFCe400(nfce);
+    const int n = 1000;
+    for (int i = 0; i < 50; ++i) Escrever(nfce, "nfce400_3_itens");  // warm-up
+    size_t bytes = 0;
+    const auto inicio = Relogio::now();
+    for (int i = 0; i < n; ++i) bytes += Escrever(nfce, "nfce400_3_itens");
+    const double ms = std::chrono::duration<double, std::milli>(Relogio::now() - inicio).count();
+    if (bytes == 0) Falha("nfce400_3_itens", "no output");
+    Linha("nfce400_3_itens_loop", n, {ms / n, n * 1000.0 / ms});
+  }
+
+#ifdef BENCH_NFE_XML_LEITURA
+  return BenchLeituraNFe(argc, argv);
+#else
+  (void)argc;
+  (void)argv;
+  return 0;
+#endif
+}
