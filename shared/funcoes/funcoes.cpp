@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <exception>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/core/file_gate.h"
@@ -30,6 +31,13 @@ bool IsGeneratorName(std::string_view name) {
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '$') return false;
   }
   return true;
+}
+
+constexpr int kCriacaoSequenciaTimeout = 5;  // seconds
+
+std::mutex& GeneratorCreationMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
 
 std::string Upper(std::string_view s) {
@@ -223,27 +231,34 @@ std::string TFuncoes::ObterSequencia(std::string_view nome, std::string_view suf
     if (!IsGeneratorName(generator)) {
       throw std::invalid_argument("Nome de sequência inválido: " + generator);
     }
-    bool existe = false;
-    InTransaction([&](platform::db::Transaction& t) {
-      platform::db::Statement s(t,
-                                "SELECT * FROM RDB$GENERATORS \r\n"
-                                "WHERE ((RDB$SYSTEM_FLAG = 0) OR (RDB$SYSTEM_FLAG IS NULL))\r\n"
-                                "AND   TRIM(RDB$GENERATOR_NAME) = :NOME");
-      s.Set("NOME", generator);
-      s.Execute();
-      existe = s.Fetch();
-    });
-    if (!existe) {
-      // A transaction of its own: the caller's Transact (if any) is neither
-      // committed nor lost by the DDL.
-      if (conexao_ == nullptr) platform::db::ThrowUsage("TFuncoes sem conexão com o banco de dados");
-      try {
-        platform::db::Transaction ddl(*conexao_);
-        ddl.Execute("CREATE SEQUENCE " + generator);
-        ddl.Commit();
-      } catch (const std::exception& e) {
-        // Another program may have created it meanwhile; the read below tells.
-        Registra("Falha ao criar a sequência " + generator + ": " + e.what());
+    {
+      // Two attachments creating the same generator at once wait on each
+      // other's DDL until the engine's deadlock timeout (seconds); the
+      // workers of one program take turns here instead, and another
+      // program's creation is waited for only briefly.
+      std::lock_guard turn(GeneratorCreationMutex());
+      bool existe = false;
+      InTransaction([&](platform::db::Transaction& t) {
+        platform::db::Statement s(t,
+                                  "SELECT * FROM RDB$GENERATORS \r\n"
+                                  "WHERE ((RDB$SYSTEM_FLAG = 0) OR (RDB$SYSTEM_FLAG IS NULL))\r\n"
+                                  "AND   TRIM(RDB$GENERATOR_NAME) = :NOME");
+        s.Set("NOME", generator);
+        s.Execute();
+        existe = s.Fetch();
+      });
+      if (!existe) {
+        if (conexao_ == nullptr) platform::db::ThrowUsage("TFuncoes sem conexão com o banco de dados");
+        // A transaction of its own: the caller's Transact (if any) is neither
+        // committed nor lost by the DDL.
+        try {
+          platform::db::Transaction ddl(*conexao_, {.lockTimeoutSeconds = kCriacaoSequenciaTimeout});
+          ddl.Execute("CREATE SEQUENCE " + generator);
+          ddl.Commit();
+        } catch (const std::exception& e) {
+          // Another program may have created it meanwhile; the read below tells.
+          Registra("Falha ao criar a sequência " + generator + ": " + e.what());
+        }
       }
     }
     std::string valor;

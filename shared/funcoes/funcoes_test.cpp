@@ -5,7 +5,9 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
@@ -70,6 +72,31 @@ TEST_F(TFuncoesTest, ObterSequenciaCreatesTheGeneratorWithoutTouchingTheCallersT
   EXPECT_EQ(funcoes_->Transact(), nullptr);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM TERMINAL WHERE TERM_ID = 90"), 0);
   EXPECT_TRUE(dialogs_.Alertas().empty());
+}
+
+TEST_F(TFuncoesTest, HelpersOnSeveralThreadsNeverShareANumber) {
+  // Workers each own a connection and a helper; they race to create the
+  // generator on first use and then draw from it.
+  constexpr int kThreads = 4;
+  constexpr int kCalls = 25;
+  std::vector<std::vector<std::string>> drawn(kThreads);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      Connection own = db_->Connect();
+      platform::ScriptedDialogs quiet;
+      TFuncoes f(&quiet);
+      f.SetConexao(&own);
+      for (int n = 0; n < kCalls; ++n) drawn[i].push_back(f.ObterSequencia("corrida", "9"));
+    });
+  }
+  for (auto& t : threads) t.join();
+  std::set<std::string> all;
+  for (const auto& values : drawn) all.insert(values.begin(), values.end());
+  EXPECT_EQ(all.size(), static_cast<size_t>(kThreads * kCalls));
+  EXPECT_EQ(all.count(""), 0u);
+  EXPECT_EQ(all.count("1"), 1u);
+  EXPECT_EQ(all.count(std::to_string(kThreads * kCalls)), 1u);
 }
 
 TEST_F(TFuncoesTest, ObterSequenciaRefusesNamesThatAreNotPlainGeneratorNames) {
