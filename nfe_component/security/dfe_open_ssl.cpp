@@ -5,6 +5,7 @@
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/rsa.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
@@ -154,7 +155,10 @@ std::string DecodificarBase64(const std::string& text) {
   return out;
 }
 
+void TDFeOpenSSL::PkeyCtxDeleter::operator()(EVP_PKEY_CTX* ctx) const { EVP_PKEY_CTX_free(ctx); }
+
 TDFeOpenSSL::~TDFeOpenSSL() {
+  contextoAssinatura_.reset();
   chave_.reset();
   certificado_.reset();
   cadeia_.clear();
@@ -163,6 +167,7 @@ TDFeOpenSSL::~TDFeOpenSSL() {
 std::string TDFeOpenSSL::VersaoBiblioteca() { return OpenSSL_version(OPENSSL_VERSION); }
 
 void TDFeOpenSSL::CarregarCertificadoDeDadosPFX() {
+  contextoAssinatura_.reset();
   chave_.reset();
   certificado_.reset();
   cadeia_.clear();
@@ -176,6 +181,7 @@ void TDFeOpenSSL::CarregarCertificadoDeDadosPFX() {
 }
 
 void TDFeOpenSSL::Adotar(Pkcs12Conteudo conteudo) {
+  contextoAssinatura_.reset();
   chave_ = std::move(conteudo.key);
   certificado_ = std::move(conteudo.certificate);
   cadeia_ = std::move(conteudo.chain);
@@ -223,18 +229,33 @@ std::string TDFeOpenSSL::CalcHash(std::istream& stream, TSSLDgst digest, bool as
   if (assina && !chave_) throw EFiscalDFeException("Certificado sem chave privada carregada");
   const EVP_MD* md = CarregarDigest(digest);
   auto ctx = DigerirStream(stream, md);
-  if (assina) {
-    std::string signature(static_cast<size_t>(EVP_PKEY_get_size(chave_.get())), '\0');
-    unsigned int size = 0;
-    if (EVP_SignFinal(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, chave_.get()) != 1) {
-      throw EFiscalDFeException("Erro ao assinar o Digest\r\n" + TextoErroOpenSSL());
-    }
-    signature.resize(size);
-    return signature;
-  }
   unsigned char value[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   EVP_DigestFinal(ctx.get(), value, &size);
+  if (assina) {
+    // PKCS#1 v1.5 over the digest, as EVP_SignFinal does, with the key's
+    // context prepared once per loaded key.
+    if (!contextoAssinatura_) {
+      contextoAssinatura_.reset(EVP_PKEY_CTX_new(chave_.get(), nullptr));
+      if (!contextoAssinatura_ || EVP_PKEY_sign_init(contextoAssinatura_.get()) != 1 ||
+          EVP_PKEY_CTX_set_rsa_padding(contextoAssinatura_.get(), RSA_PKCS1_PADDING) != 1) {
+        contextoAssinatura_.reset();
+        throw EFiscalDFeException("Erro ao assinar o Digest\r\n" + TextoErroOpenSSL());
+      }
+    }
+    size_t signatureSize = 0;
+    if (EVP_PKEY_CTX_set_signature_md(contextoAssinatura_.get(), md) != 1 ||
+        EVP_PKEY_sign(contextoAssinatura_.get(), nullptr, &signatureSize, value, size) != 1) {
+      throw EFiscalDFeException("Erro ao assinar o Digest\r\n" + TextoErroOpenSSL());
+    }
+    std::string signature(signatureSize, '\0');
+    if (EVP_PKEY_sign(contextoAssinatura_.get(), reinterpret_cast<unsigned char*>(signature.data()), &signatureSize,
+                      value, size) != 1) {
+      throw EFiscalDFeException("Erro ao assinar o Digest\r\n" + TextoErroOpenSSL());
+    }
+    signature.resize(signatureSize);
+    return signature;
+  }
   return std::string(reinterpret_cast<char*>(value), size);
 }
 
@@ -258,6 +279,7 @@ bool TDFeOpenSSL::ValidarHash(std::istream& stream, TSSLDgst digest, bool assina
 }
 
 void TDFeOpenSSL::DescarregarCertificado() {
+  contextoAssinatura_.reset();
   chave_.reset();
   certificado_.reset();
   cadeia_.clear();

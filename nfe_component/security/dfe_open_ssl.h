@@ -7,6 +7,8 @@
 #include "nfe_component/security/dfe_ssl_crypt_class.h"
 #include "nfe_component/security/tls_credentials.h"
 
+typedef struct evp_pkey_ctx_st EVP_PKEY_CTX;
+
 namespace nfe {
 
 class TDFeOpenSSL : public TDFeSSLCryptClass {
@@ -31,6 +33,10 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
   void Adotar(Pkcs12Conteudo conteudo);
   void PreencherDados(X509* certificado);
 
+  struct PkeyCtxDeleter {
+    void operator()(EVP_PKEY_CTX* ctx) const;
+  };
+  std::unique_ptr<EVP_PKEY_CTX, PkeyCtxDeleter> contextoAssinatura_;
   EvpPkeyPtr chave_;
   X509Ptr certificado_;
   std::vector<X509Ptr> cadeia_;

@@ -1,0 +1,13 @@
+# Signing and schema validation of NF-e documents, beside OpenSSL's raw RSA
+# rate; also a command-line signer for comparing with other signers' output.
+if(TARGET nfe_component_security)
+  varejon_add_bench(bench_dfe_sign SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_dfe_sign.cpp
+                    LIBS nfe_component_security)
+  target_compile_definitions(bench_dfe_sign PRIVATE
+    BENCH_DFE_SIGN_FIXTURE="${PROJECT_SOURCE_DIR}/nfe_component/security/testdata/nfce_sem_assinatura.xml"
+    BENCH_DFE_SIGN_SCHEMAS="${PROJECT_SOURCE_DIR}/../shared/nfe-schemas/PL_009_V4/")
+  if(VAREJON_TESTS)
+    add_test(NAME bench_dfe_sign COMMAND bench_dfe_sign --rapido)
+    set_tests_properties(bench_dfe_sign PROPERTIES LABELS "bench;dfe-security" TIMEOUT 600)
+  endif()
+endif()

@@ -1,0 +1,275 @@
+// bench_dfe_sign: signs and schema-validates one NFC-e and one 990-item NF-e
+// and prints the per-document times beside OpenSSL's raw RSA-2048 signing rate
+// measured in the same run. With arguments it signs a document instead:
+//
+//   bench_dfe_sign                       run the benchmark (--rapido: short run)
+//   bench_dfe_sign DOC.xml CERT.pfx SENHA [SAIDA.xml] [--sha256]
+//
+// The document may be an NF-e (NFe, or enviNFe with NF-e inside), an event
+// (evento, or envEvento with events inside) or a number voiding (inutNFe);
+// each signable element is signed the way the NF-e component does it, and the
+// signed document goes to SAIDA.xml or standard output.
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "nfe_component/security/dfe_ssl.h"
+#include "nfe_component/security/dfe_ssl_xml_sign_libxml2.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string LerArquivo(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("não foi possível ler " + path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Alvo {
+  const char* raiz;        // element that is signed as a document of its own
+  const char* docElement;
+  const char* infElement;
+};
+
+const Alvo kAlvos[] = {
+    {"NFe", "NFe", "infNFe"},
+    {"evento", "evento", "infEvento"},
+    {"inutNFe", "inutNFe", "infInut"},
+};
+
+std::string NomeDaRaiz(const std::string& xml) {
+  size_t p = 0;
+  while ((p = xml.find('<', p)) != std::string::npos) {
+    if (xml[p + 1] != '?' && xml[p + 1] != '!') break;
+    ++p;
+  }
+  if (p == std::string::npos) return "";
+  size_t end = xml.find_first_of(" \t\r\n/>", p + 1);
+  std::string name = xml.substr(p + 1, end - p - 1);
+  size_t colon = name.find(':');
+  return colon == std::string::npos ? name : name.substr(colon + 1);
+}
+
+// Signs every `alvo.raiz` element of a container in place, each as a document
+// of its own, as the component builds and signs them before joining them.
+std::string AssinarPartes(nfe::TDFeSSL& ssl, const std::string& xml, const Alvo& alvo, const std::string& ns) {
+  std::string out;
+  size_t pos = 0;
+  const std::string abre = std::string("<") + alvo.raiz;
+  const std::string fecha = std::string("</") + alvo.raiz + ">";
+  while (true) {
+    size_t inicio = xml.find(abre, pos);
+    while (inicio != std::string::npos && std::strchr(" >", xml[inicio + abre.size()]) == nullptr) {
+      inicio = xml.find(abre, inicio + 1);
+    }
+    if (inicio == std::string::npos) break;
+    size_t fim = xml.find(fecha, inicio);
+    if (fim == std::string::npos) throw std::runtime_error(std::string("elemento sem fim: ") + alvo.raiz);
+    fim += fecha.size();
+    std::string parte = xml.substr(inicio, fim - inicio);
+    size_t fimTag = parte.find('>');
+    if (!ns.empty() && parte.substr(0, fimTag).find("xmlns=") == std::string::npos) {
+      parte.insert(abre.size(), " xmlns=\"" + ns + "\"");
+    }
+    out += xml.substr(pos, inicio - pos);
+    out += ssl.Assinar(parte, alvo.docElement, alvo.infElement);
+    pos = fim;
+  }
+  out += xml.substr(pos);
+  return out;
+}
+
+int AssinarArquivo(int argc, char** argv) {
+  std::vector<std::string> args;
+  bool sha256 = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--sha256") == 0) {
+      sha256 = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  if (args.size() < 3) {
+    std::cerr << "uso: bench_dfe_sign DOC.xml CERT.pfx SENHA [SAIDA.xml] [--sha256]\n";
+    return 2;
+  }
+  nfe::TDFeSSL ssl;
+  ssl.SetSSLCryptLib(nfe::TSSLCryptLib::cryOpenSSL);
+  ssl.SetSSLXmlSignLib(nfe::TSSLXmlSignLib::xsLibXml2);
+  ssl.SetDadosPFX(LerArquivo(args[1]));
+  ssl.SetSenha(args[2]);
+  if (sha256) ssl.SetSSLDgst(nfe::TSSLDgst::dgstSHA256);
+
+  const std::string xml = LerArquivo(args[0]);
+  const std::string raiz = NomeDaRaiz(xml);
+  std::string assinado;
+  for (const Alvo& alvo : kAlvos) {
+    if (raiz == alvo.raiz) {
+      assinado = ssl.Assinar(xml, alvo.docElement, alvo.infElement);
+    }
+  }
+  if (assinado.empty()) {
+    const Alvo* alvo = raiz == "enviNFe" ? &kAlvos[0] : raiz == "envEvento" ? &kAlvos[1] : nullptr;
+    if (alvo == nullptr) {
+      std::cerr << "documento não reconhecido: <" << raiz << ">\n";
+      return 2;
+    }
+    size_t ns = xml.find("xmlns=\"");
+    std::string nameSpace;
+    if (ns != std::string::npos) nameSpace = xml.substr(ns + 7, xml.find('"', ns + 7) - ns - 7);
+    assinado = AssinarPartes(ssl, xml, *alvo, nameSpace);
+  }
+  if (args.size() >= 4) {
+    std::ofstream(args[3], std::ios::binary) << assinado;
+  } else {
+    std::cout << assinado;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------- benchmark
+
+std::string PfxDeTeste(const std::string& senha) {
+  EVP_PKEY* key = EVP_RSA_gen(2048);
+  X509* cert = X509_new();
+  ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+  X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+  X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
+  X509_set_pubkey(cert, key);
+  X509_NAME* name = X509_get_subject_name(cert);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
+                             reinterpret_cast<const unsigned char*>("EMPRESA TESTE LTDA:12345678000195"), -1, -1, 0);
+  X509_set_issuer_name(cert, name);
+  X509_sign(cert, key, EVP_sha256());
+  PKCS12* p12 = PKCS12_create(senha.c_str(), "bench", key, cert, nullptr, 0, 0, 0, 0, 0);
+  unsigned char* der = nullptr;
+  int size = i2d_PKCS12(p12, &der);
+  std::string out(reinterpret_cast<char*>(der), static_cast<size_t>(size));
+  OPENSSL_free(der);
+  PKCS12_free(p12);
+  X509_free(cert);
+  EVP_PKEY_free(key);
+  return out;
+}
+
+std::string NFeCom990Itens(const std::string& nfce) {
+  std::string xml = nfce;
+  xml.replace(xml.find("<mod>65</mod>"), 13, "<mod>55</mod>");
+  xml.replace(xml.find("<tpImp>4</tpImp>"), 16, "<tpImp>1</tpImp>");
+  const size_t inicio = xml.find("<det nItem=\"1\">");
+  const size_t fim = xml.find("</det>") + 6;
+  const std::string det = xml.substr(inicio, fim - inicio);
+  std::string dets;
+  for (int i = 1; i <= 990; ++i) {
+    std::string item = det;
+    item.replace(0, 15, "<det nItem=\"" + std::to_string(i) + "\">");
+    dets += item;
+  }
+  return xml.substr(0, inicio) + dets + xml.substr(fim);
+}
+
+struct Medida {
+  double segundosPorOp = 0;
+  int n = 0;
+};
+
+Medida Medir(const std::string& nome, int n, const std::function<void()>& op) {
+  for (int i = 0; i < std::max(1, n / 10); ++i) op();  // warm-up
+  const auto inicio = Clock::now();
+  for (int i = 0; i < n; ++i) op();
+  const double total = std::chrono::duration<double>(Clock::now() - inicio).count();
+  Medida m{total / n, n};
+  std::printf("%-28s N=%-6d %10.3f ms/op %10.1f ops/s\n", nome.c_str(), n, m.segundosPorOp * 1000, 1 / m.segundosPorOp);
+  return m;
+}
+
+double RsaSignPorSegundo(int segundos) {
+  std::string cmd = "openssl speed -seconds " + std::to_string(segundos) + " rsa2048 2>/dev/null";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (pipe == nullptr) return 0;
+  char line[512];
+  double rate = 0;
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    double sign = 0, verify = 0, signRate = 0, verifyRate = 0;
+    if (std::sscanf(line, "rsa 2048 bits %lfs %lfs %lf %lf", &sign, &verify, &signRate, &verifyRate) == 4) {
+      rate = signRate;
+    }
+  }
+  pclose(pipe);
+  return rate;
+}
+
+int Benchmark(bool rapido) {
+  const std::string senha = "bench";
+  nfe::TDFeSSL ssl;
+  ssl.SetSSLCryptLib(nfe::TSSLCryptLib::cryOpenSSL);
+  ssl.SetSSLXmlSignLib(nfe::TSSLXmlSignLib::xsLibXml2);
+  ssl.SetDadosPFX(PfxDeTeste(senha));
+  ssl.SetSenha(senha);
+  ssl.GarantirCertificadoCarregado();
+
+  const std::string schema = std::string(BENCH_DFE_SIGN_SCHEMAS) + "nfe_v4.00.xsd";
+  const std::string nfce = LerArquivo(BENCH_DFE_SIGN_FIXTURE);
+  const std::string nfe990 = NFeCom990Itens(nfce);
+
+  // The results are checked before anything is timed.
+  std::string msg;
+  const std::string nfceAssinada = ssl.Assinar(nfce, "NFe", "infNFe");
+  const std::string nfeAssinada = ssl.Assinar(nfe990, "NFe", "infNFe");
+  for (const std::string* doc : {&nfceAssinada, &nfeAssinada}) {
+    if (!ssl.Validar(*doc, schema, msg)) {
+      std::fprintf(stderr, "documento assinado inválido: %s\n", msg.c_str());
+      return 1;
+    }
+    if (!ssl.SSLXmlSignClass().ValidarAssinatura(*doc, msg, "infNFe")) {
+      std::fprintf(stderr, "assinatura não confere: %s\n", msg.c_str());
+      return 1;
+    }
+  }
+  ssl.GarantirCertificadoCarregado();
+  std::printf("documentos: NFC-e %zu bytes, NF-e de 990 itens %zu bytes\n", nfceAssinada.size(), nfeAssinada.size());
+
+  const int n = rapido ? 20 : 400;
+  const Medida assinaNfce = Medir("assinar NFC-e", n, [&] { ssl.Assinar(nfce, "NFe", "infNFe"); });
+  const Medida validaNfce = Medir("validar schema NFC-e", n * 2, [&] { ssl.Validar(nfceAssinada, schema, msg); });
+  const Medida rsa = Medir("RSA-2048 CalcHash assinado", n, [&] {
+    ssl.CalcHash("<SignedInfo/>", nfe::TSSLDgst::dgstSHA1, nfe::TFormatoHash::fhBinario, true);
+  });
+  Medir("assinar NF-e 990 itens", rapido ? 2 : 20, [&] { ssl.Assinar(nfe990, "NFe", "infNFe"); });
+  Medir("validar schema NF-e 990", rapido ? 2 : 20, [&] { ssl.Validar(nfeAssinada, schema, msg); });
+
+  const double openssl = RsaSignPorSegundo(rapido ? 1 : 3);
+  if (openssl > 0) {
+    const double bruto = 1 / openssl;
+    std::printf("openssl speed rsa2048: %.1f sign/s (%.3f ms)\n", openssl, bruto * 1000);
+    std::printf("assinar NFC-e / assinatura RSA bruta: %.2fx (meta < 2x); taxa relativa %.2f\n",
+                assinaNfce.segundosPorOp / bruto, (1 / assinaNfce.segundosPorOp) / openssl);
+    std::printf("CalcHash assinado / assinatura RSA bruta: %.2fx\n", rsa.segundosPorOp / bruto);
+  }
+  std::printf("validar schema NFC-e: %.3f ms (meta < 1 ms, schema em cache: %zu)\n", validaNfce.segundosPorOp * 1000,
+              nfe::SchemasEmCache());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    if (argc > 1 && std::strcmp(argv[1], "--rapido") != 0) return AssinarArquivo(argc, argv);
+    return Benchmark(argc > 1);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "erro: %s\n", e.what());
+    return 1;
+  }
+}
