@@ -227,5 +227,54 @@ TEST_F(StatementTest, ReturningRowComesBackThroughFetch) {
   EXPECT_FALSE(s.Fetch());
 }
 
+TEST_F(StatementTest, LargeBlobsCrossSegmentBoundaries) {
+  std::string dados;
+  for (int i = 0; i < 100000; ++i) dados.push_back(static_cast<char>(i * 7 % 256));
+  std::string memo(70000, 'x');
+  memo += "ção";
+  ExecuteAutoCommit(conn_, "INSERT INTO TIPOS (ID, MEMO, DADOS) VALUES (1, :M, :D)",
+                    {{"M", memo}, {"D", Binary{dados}}});
+  Transaction t(conn_);
+  Statement s(t, "SELECT MEMO, DADOS FROM TIPOS WHERE ID = 1");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetText(0), memo);
+  EXPECT_EQ(s.GetBinary(1), dados);
+}
+
+TEST_F(StatementTest, SnapshotKeepsItsViewWhileReadCommittedSeesNewCommits) {
+  Transaction snapshot(conn_, {.isolation = Isolation::kSnapshot});
+  Transaction readCommitted(conn_);
+  auto count = [](Transaction& t) {
+    Statement s(t, "SELECT COUNT(*) FROM TIPOS");
+    s.Execute();
+    EXPECT_TRUE(s.Fetch());
+    return *s.GetInt(0);
+  };
+  EXPECT_EQ(count(snapshot), 0);
+  ExecuteAutoCommit(conn_, "INSERT INTO TIPOS (ID) VALUES (1)");
+  EXPECT_EQ(count(snapshot), 0);
+  EXPECT_EQ(count(readCommitted), 1);
+}
+
+TEST_F(StatementTest, PreparedOnceExecutesManyTimes) {
+  Transaction t(conn_);
+  Statement insert(t, "INSERT INTO TIPOS (ID, NOME) VALUES (:ID, :NOME)");
+  for (int id = 1; id <= 50; ++id) {
+    insert.Set("ID", id);
+    insert.Set("NOME", "n" + std::to_string(id));
+    insert.Execute();
+  }
+  Statement select(t, "SELECT NOME FROM TIPOS WHERE ID = :ID");
+  for (int id : {1, 25, 50}) {
+    select.Set("ID", id);
+    select.Execute();
+    ASSERT_TRUE(select.Fetch());
+    EXPECT_EQ(select.GetText(0), "n" + std::to_string(id));
+  }
+  t.Commit();
+  EXPECT_EQ(CountRows(), 50);
+}
+
 }  // namespace
 }  // namespace platform::db
