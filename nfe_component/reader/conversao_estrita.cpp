@@ -66,24 +66,28 @@ std::optional<ValorCampo::DecimalExato> DecimalDeTexto(std::string_view texto) {
 }
 
 int64_t EscaladoQuatroCasas(const ValorCampo::DecimalExato& valor) {
-  std::string digitos = valor.digitos;
+  std::string_view digitos = valor.digitos;
   int casas = valor.casas;
   bool arredondaParaCima = false;
   if (casas > 4) {
+    const size_t descartadas = static_cast<size_t>(casas - 4);
     // Fewer digits than dropped places: the parser stripped leading zeros, so
     // the value is below half a ten-thousandth.
-    if (digitos.size() < static_cast<size_t>(casas - 4)) return 0;
-    const size_t corte = digitos.size() - static_cast<size_t>(casas - 4);
+    if (digitos.size() < descartadas) return 0;
+    const size_t corte = digitos.size() - descartadas;
     arredondaParaCima = digitos[corte] >= '5';
-    digitos.resize(corte);
+    digitos = digitos.substr(0, corte);
     casas = 4;
   }
-  digitos.append(static_cast<size_t>(4 - casas), '0');
   int64_t escalado = 0;
   if (!digitos.empty()) {
     auto [p, erro] = std::from_chars(digitos.data(), digitos.data() + digitos.size(), escalado);
     (void)p;
     if (erro != std::errc()) return 0;
+  }
+  for (int i = casas; i < 4; ++i) {
+    if (escalado > std::numeric_limits<int64_t>::max() / 10) return 0;
+    escalado *= 10;
   }
   if (arredondaParaCima) {
     if (escalado == std::numeric_limits<int64_t>::max()) return 0;
@@ -105,21 +109,26 @@ double ParaDouble(const ValorCampo::DecimalExato& valor) {
 }
 
 std::string TextoDecimalCurto(const ValorCampo::DecimalExato& valor) {
-  std::string inteiro = valor.digitos;
-  std::string fracao;
-  if (valor.casas > 0) {
-    if (inteiro.size() <= static_cast<size_t>(valor.casas))
-      inteiro.insert(0, static_cast<size_t>(valor.casas) - inteiro.size() + 1, '0');
-    fracao = inteiro.substr(inteiro.size() - static_cast<size_t>(valor.casas));
-    inteiro.resize(inteiro.size() - static_cast<size_t>(valor.casas));
-  }
+  const std::string_view digitos = valor.digitos;
+  const size_t casas = static_cast<size_t>(valor.casas);
+  // Integer part and the places, the latter padded with the zeros the parser
+  // stripped in front ("5" with 2 places is 0.05).
+  std::string_view inteiro = digitos.size() > casas ? digitos.substr(0, digitos.size() - casas)
+                                                    : std::string_view();
+  std::string fracao(casas > digitos.size() ? casas - digitos.size() : 0, '0');
+  fracao.append(digitos.substr(inteiro.size()));
   while (!fracao.empty() && fracao.back() == '0') fracao.pop_back();
-  size_t zeros = 0;
-  while (zeros + 1 < inteiro.size() && inteiro[zeros] == '0') ++zeros;
-  inteiro.erase(0, zeros);
-  if (inteiro.empty()) inteiro = "0";
-  std::string texto = fracao.empty() ? inteiro : inteiro + "." + fracao;
-  if (valor.negativo && texto != "0") texto.insert(0, 1, '-');
+  while (inteiro.size() > 1 && inteiro.front() == '0') inteiro.remove_prefix(1);
+
+  std::string texto;
+  if (valor.negativo && (!(inteiro.empty() || inteiro == "0") || !fracao.empty()))
+    texto.push_back('-');
+  if (inteiro.empty()) texto.push_back('0');
+  else texto.append(inteiro);
+  if (!fracao.empty()) {
+    texto.push_back('.');
+    texto.append(fracao);
+  }
   return texto;
 }
 

@@ -13,21 +13,36 @@ TNFeR::TNFeR(TNFe& nfe) : nfe_(nfe) {}
 
 // ---- field kinds ----
 
-std::string TNFeR::T(std::string_view tag) { return leitor_.LerCampo(fcTexto, tag).AsString(); }
+// A field the index knows to be absent gets the empty value of its kind, the
+// value the tag reader would give it.
 
-std::string TNFeR::R(std::string_view tag) { return leitor_.LerCampo(fcDigitos, tag).AsString(); }
+std::string TNFeR::T(std::string_view tag) {
+  if (CampoAusente(tag)) return {};
+  return leitor_.LerCampo(fcTexto, tag).AsString();
+}
 
-int TNFeR::I(std::string_view tag) { return leitor_.LerCampo(fcInteiro, tag).AsInteger(); }
+std::string TNFeR::R(std::string_view tag) {
+  if (CampoAusente(tag)) return {};
+  return leitor_.LerCampo(fcDigitos, tag).AsString();
+}
+
+int TNFeR::I(std::string_view tag) {
+  if (CampoAusente(tag)) return 0;
+  return leitor_.LerCampo(fcInteiro, tag).AsInteger();
+}
 
 platform::TDateTime TNFeR::D(std::string_view tag) {
+  if (CampoAusente(tag)) return 0;
   return leitor_.LerCampo(fcData, tag).AsDouble();
 }
 
 platform::TDateTime TNFeR::DH(std::string_view tag) {
+  if (CampoAusente(tag)) return 0;
   return leitor_.LerCampo(fcDataHora, tag).AsDouble();
 }
 
 platform::TDateTime TNFeR::H(std::string_view tag) {
+  if (CampoAusente(tag)) return 0;
   return leitor_.LerCampo(fcHora, tag).AsDouble();
 }
 
@@ -44,9 +59,17 @@ double TNFeR::Real(std::string_view tag) {
   return valor ? ParaDouble(*valor) : 0.0;
 }
 
-std::string TNFeR::CNPJCPF() { return leitor_.LerCNPJCPF(); }
+std::string TNFeR::CNPJCPF() {
+  if (CampoAusente("CNPJ") && CampoAusente("CPF")) return {};
+  return leitor_.LerCNPJCPF();
+}
 
 bool TNFeR::Grupo(int nivel, std::string_view tag, int ocorrencia) {
+  if (indiceAtivo_ && !indice_.TemGrupo(tag)) {
+    // What ExtrairGrupo leaves behind when the group is absent.
+    leitor_.SetGrupo({});
+    return false;
+  }
   return !leitor_.ExtrairGrupo(nivel, tag, {}, ocorrencia).empty();
 }
 
@@ -63,6 +86,7 @@ bool TemDigito(const std::string& texto) {
 // ---- frame ----
 
 bool TNFeR::LerXml() {
+  indiceAtivo_ = false;
   leitor_.SetGrupo(leitor_.Arquivo());
   aspas_ = leitor_.Arquivo().find("versao=\"") != std::string::npos ? '"' : '\'';
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "nfe_component/model/nfe.h"
+#include "nfe_component/reader/indice_fechamentos.h"
 #include "nfe_component/xml/leitor.h"
 
 namespace nfe {
@@ -59,6 +60,11 @@ class TNFeR {
   bool Desde300() const { return nfe_.infNFe.versao >= 3.0; }
   bool Desde400() const { return nfe_.infNFe.versao >= 4.0; }
   bool Grupo(int nivel, std::string_view tag, int ocorrencia = 1);
+  // True when the indexed text has no closing tag for the field, so the tag
+  // reader would read it empty.
+  bool CampoAusente(std::string_view tag) const {
+    return indiceAtivo_ && !indice_.TemCampo(tag);
+  }
 
   void LerIdentificacao();
   void LerIde();
@@ -101,6 +107,10 @@ class TNFeR {
   TLeitor leitor_;
   TNFe& nfe_;
   char aspas_ = '"';  // quote of the nItem attributes: the one versao uses
+  // Closing tags of the item being read: lets lookups of the many groups and
+  // fields an item does not carry skip the search.
+  IndiceFechamentos indice_;
+  bool indiceAtivo_ = false;
 };
 
 }  // namespace nfe

@@ -74,9 +74,19 @@ void TNFeR::LerItens() {
   CortadorItens cortador(std::move(itens));
 
   nfe_.det.Clear();
+  // The index holds views into the item texts: it must not outlive this call,
+  // also when an item fails.
+  struct DesligaIndice {
+    TNFeR& r;
+    ~DesligaIndice() {
+      r.indiceAtivo_ = false;
+      r.indice_.Limpar();
+    }
+  } desliga{*this};
   while (!cortador.Atual().empty()) {
     const std::string_view atual = cortador.Atual();
     leitor_.SetArquivo("Item " + std::string(atual));
+    indiceAtivo_ = false;
 
     // The number as written between the quotes: the item is found again by
     // that same text, so a number written with leading zeros or blanks still
@@ -96,6 +106,8 @@ void TNFeR::LerItens() {
       throw EFiscalNFeException("Não encontrei o item nItem=" + std::string(escrito));
     TDetCollectionItem& item = nfe_.det.Add();
     item.prod.nItem = numero;
+    indice_.Indexar(atual);
+    indiceAtivo_ = true;
     LerItem(item);
   }
   leitor_.SetArquivo(std::move(salvo));
