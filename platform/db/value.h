@@ -39,7 +39,9 @@ class Value {
   Value(Decimal v) : data_(v) {}
   Value(double v) : data_(v) {}
   Value(std::string v) : data_(std::move(v)) {}  // UTF-8 text
-  Value(const char* v) : data_(std::string(v)) {}
+  Value(const char* v) {
+    if (v != nullptr) data_ = std::string(v);
+  }
   Value(Binary v) : data_(std::move(v)) {}
   Value(Timestamp v) : data_(v) {}
   template <typename T>
