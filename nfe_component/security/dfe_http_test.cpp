@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "nfe_component/security/dfe_http_win_http.h"
@@ -48,6 +49,26 @@ class HttpTest : public ::testing::TestWithParam<TSSLHttpLib> {
   }
   std::string log_;
 };
+
+TEST_P(HttpTest, ConfiguredProxyCarriesTheRequestWithItsCredentials) {
+  FakeServer proxy(FakeServerOptions::Http());
+  proxy.SetDefaultReply(Resposta(200, "via proxy"));
+  TDFeSSL ssl;
+  Configurar(ssl);
+  ssl.SetUseCertificateHTTP(false);
+  ssl.SetProxyHost("127.0.0.1");
+  ssl.SetProxyPort(std::to_string(proxy.Port()));
+  ssl.SetProxyUser("usuario");
+  ssl.SetProxyPass("segredo");
+  std::string envelope = "<x/>";
+  // The authority's host is never contacted: the proxy answers.
+  EXPECT_EQ(ssl.Enviar(envelope, "http://sefaz.invalid/ws/servico.asmx", "acao"), "via proxy");
+  ASSERT_EQ(proxy.Requests().size(), 1u);
+  const auto request = proxy.Requests()[0];
+  EXPECT_EQ(request.target, "http://sefaz.invalid/ws/servico.asmx");
+  EXPECT_EQ(request.Header("Proxy-Authorization").value_or(""), "Basic dXN1YXJpbzpzZWdyZWRv");
+  EXPECT_EQ(log_.find("segredo"), std::string::npos);
+}
 
 // Waits of a second or more: kept apart so the quick runs can leave them out.
 class HttpTimeOutTest : public HttpTest {};
@@ -278,6 +299,59 @@ TEST(CertificadoUrlTest, DownloadOverVerifiedHttpsIsCachedPrivately) {
   outro.SetArquivoPFX(pasta + "/cache/cert.pfx");
   EXPECT_EQ(outro.GetCertCNPJ(), "12345678000195");
   EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+// A self-signed PKCS#12 with the given common name and validity in days.
+std::string Pkcs12Curto(const std::string& pasta, const std::string& nome, const std::string& cn, int dias) {
+  const std::string base = pasta + "/" + nome;
+  int rc = -1;
+  teste::Executar("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days " +
+                      std::to_string(dias) + " -subj '/CN=" + cn + "' -keyout " + base + "-key.pem -out " + base +
+                      ".pem 2>&1 && openssl pkcs12 -export -in " + base + ".pem -inkey " + base +
+                      "-key.pem -passout pass:" + TestPki().senha + " -out " + base + ".pfx 2>&1",
+                  &rc);
+  EXPECT_EQ(rc, 0);
+  return base + ".pfx";
+}
+
+TEST(CertificadoUrlTest, CacheCloseToExpiryIsRenewedUnlessWrittenToday) {
+  const std::string pasta = teste::PastaTemporaria("expira");
+  const std::string proximo = Pkcs12Curto(pasta, "proximo", "EMPRESA TESTE LTDA:12345678000195", 10);
+  const std::string novo = Pkcs12Curto(pasta, "novo", "EMPRESA TESTE LTDA:12345678000195", 400);
+  const std::string outra = Pkcs12Curto(pasta, "outra", "OUTRA EMPRESA:11222333000181", 400);
+  FakeServer server(teste::ServidorHttps());
+  server.SetReply("/novo.pfx", Resposta(200, teste::LerArquivoTeste(novo)));
+  server.SetReply("/outra.pfx", Resposta(200, teste::LerArquivoTeste(outra)));
+  const std::string cache = pasta + "/cache.pfx";
+  auto carregar = [&](const std::string& caminho) {
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
+    ssl.SetArquivoCA(TestPki().caCert);
+    ssl.SetSenha(TestPki().senha);
+    ssl.SetURLPFX(server.BaseUrl() + caminho);
+    ssl.SetArquivoPFX(cache);
+    ssl.GarantirCertificadoCarregado();
+    return ssl.GetDadosCertificado().DataVenc();
+  };
+
+  // Ten days left, but the file was written today: it is used as it is.
+  std::filesystem::copy_file(proximo, cache);
+  const double vencProximo = carregar("/novo.pfx");
+  EXPECT_EQ(server.Requests().size(), 0u);
+
+  // The same file dated yesterday is renewed from the URL.
+  std::filesystem::last_write_time(cache, std::filesystem::file_time_type::clock::now() - std::chrono::hours(30));
+  EXPECT_GT(carregar("/novo.pfx"), vencProximo + 300);
+  EXPECT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(teste::LerArquivoTeste(cache), teste::LerArquivoTeste(novo));
+
+  // A download of another company's certificate is refused and the cache kept.
+  std::filesystem::copy_file(proximo, cache, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::last_write_time(cache, std::filesystem::file_time_type::clock::now() - std::chrono::hours(30));
+  EXPECT_EQ(Mensagem([&] { carregar("/outra.pfx"); }),
+            "CNPJ do Certificado obtido de " + server.BaseUrl() + "/outra.pfx é diferente do CNPJ atual");
+  EXPECT_EQ(teste::LerArquivoTeste(cache), teste::LerArquivoTeste(proximo));
 }
 
 TEST(CertificadoUrlTest, PlainHttpDownloadIsRefusedUnlessAllowed) {
