@@ -1,6 +1,5 @@
 #include "nfe_component/codes/conversao_dfe.h"
 
-#include <algorithm>
 #include <array>
 #include <mutex>
 #include <shared_mutex>

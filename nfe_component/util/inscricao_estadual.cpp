@@ -1,6 +1,5 @@
 // State registration (IE) check digits, one rule per state as each state's
 // tax authority publishes it.
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
