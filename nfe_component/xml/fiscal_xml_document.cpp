@@ -291,7 +291,7 @@ void TFiscalXmlDocument::LoadFromXml(std::string_view text) {
   // Replies and stored notes come from outside: never fetch a DTD or an
   // external entity, never touch the network, and keep entity references
   // unexpanded, whatever another library set as process-wide defaults.
-  xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET);
+  xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   ctxt->replaceEntities = 0;
   ctxt->loadsubset = 0;
   ctxt->validate = 0;

@@ -176,6 +176,22 @@ TEST(TFiscalXmlDocumentTest, ExternalEntitiesAndDtdsAreNeverRead) {
   EXPECT_EQ(registro.Pedidos(), 0);
 }
 
+TEST(TFiscalXmlDocumentTest, InternalEntitiesWorkButAnExpansionBombIsRefused) {
+  TFiscalXmlDocument doc;
+  doc.LoadFromXml("<!DOCTYPE r [<!ENTITY a \"x&amp;y\">]><r>1&a;2</r>");
+  EXPECT_EQ(doc.Root()->GetContent(), "1x&y2");
+
+  std::string bomba = "<!DOCTYPE r [<!ENTITY e0 \"aaaaaaaaaa\">";
+  for (int i = 1; i < 10; ++i) {
+    bomba += "<!ENTITY e" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) bomba += "&e" + std::to_string(i - 1) + ";";
+    bomba += "\">";
+  }
+  bomba += "]><r>&e9;</r>";
+  EXPECT_THROW(doc.LoadFromXml(bomba), EFiscalXmlException);
+  EXPECT_EQ(doc.Root()->GetContent(), "1x&y2");
+}
+
 TEST(TFiscalXmlDocumentTest, DocumentsOnSeveralThreadsAtOnce) {
   std::atomic<int> certos{0};
   std::vector<std::thread> threads;
