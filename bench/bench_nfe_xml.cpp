@@ -4,19 +4,23 @@
 // per case, and a check of every result.
 //
 // The reading half lives in bench_nfe_xml_read.cpp, which defines
-//   int BenchLeituraNFe(int argc, char** argv);
-// and is called after the writing cases when that file is built in.
+//   int nfe::bench::ExecutarLeitura(const std::vector<std::string>& args);
+// It runs after the writing cases when that file is built in; given
+// arguments (XML files, "--rewrite DIR") only the reading half runs.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "nfe_component/codes/inicializacao.h"
 #include "nfe_component/writer/nfe_w.h"
 #include "nfe_component/writer/test_fixtures.h"
 
 #ifdef BENCH_NFE_XML_LEITURA
-int BenchLeituraNFe(int argc, char** argv);
+namespace nfe::bench {
+int ExecutarLeitura(const std::vector<std::string>& args);
+}
 #endif
 
 namespace {
@@ -61,6 +65,15 @@ void Linha(const char* caso, int n, const Medida& m) {
 
 int main(int argc, char** argv) {
   nfe::InicializarTabelasCodigos();
+  const std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef BENCH_NFE_XML_LEITURA
+  if (!args.empty()) return nfe::bench::ExecutarLeitura(args);
+#else
+  if (!args.empty()) {
+    std::fprintf(stderr, "bench_nfe_xml: built without the reading half; no arguments taken\n");
+    return 2;
+  }
+#endif
 
   double porTamanho[3] = {};
   const int tamanhos[3] = {100, 300, 990};
@@ -91,10 +104,8 @@ int main(int argc, char** argv) {
   }
 
 #ifdef BENCH_NFE_XML_LEITURA
-  return BenchLeituraNFe(argc, argv);
+  return nfe::bench::ExecutarLeitura(args);
 #else
-  (void)argc;
-  (void)argv;
   return 0;
 #endif
 }
