@@ -146,10 +146,9 @@ TFiscalXmlNode::~TFiscalXmlNode() {
   }
 }
 
-xmlNodePtr TFiscalXmlNode::Release() {
-  xmlNodePtr node = node_;
-  node_ = nullptr;
-  return node;
+void TFiscalXmlNode::Rebind(TFiscalXmlDocument* document) {
+  document_ = document;
+  for (const auto& filho : children_) filho->Rebind(document);
 }
 
 std::string TFiscalXmlNode::GetName() const { return node_ ? Texto(node_->name) : ""; }
@@ -192,6 +191,14 @@ std::string TFiscalXmlNode::GetOuterXml() const {
 TFiscalXmlNode* TFiscalXmlNode::AppendChild(std::unique_ptr<TFiscalXmlNode> node) {
   if (!node || !node->node_) return nullptr;
   xmlNodePtr original = node->node_;
+  if (original->doc != node_->doc && original->doc != nullptr && original->doc->dict != nullptr) {
+    // A parsed document keeps names in its dictionary, which dies with it:
+    // a node moving in from there is copied into this document instead.
+    xmlNodePtr copia = xmlDocCopyNode(original, node_->doc, 1);
+    if (!copia) throw EFiscalXmlException("Erro ao copiar nó");
+    node = std::make_unique<TFiscalXmlNode>(document_, copia);
+    original = copia;
+  }
   xmlUnlinkNode(original);
   xmlNodePtr adicionado = xmlAddChild(node_, original);
   if (!adicionado) throw EFiscalXmlException("Erro ao adicionar nó");
@@ -201,7 +208,7 @@ TFiscalXmlNode* TFiscalXmlNode::AppendChild(std::unique_ptr<TFiscalXmlNode> node
     node->node_ = nullptr;
     return nullptr;
   }
-  node->document_ = document_;
+  node->Rebind(document_);
   return children_.Add(std::move(node));
 }
 
@@ -276,7 +283,7 @@ TFiscalXmlNode* TFiscalXmlDocument::SetRoot(std::unique_ptr<TFiscalXmlNode> node
   if (!node || !node->XmlNode()) return nullptr;
   xmlUnlinkNode(node->XmlNode());
   xmlDocSetRootElement(doc_, node->XmlNode());
-  node->document_ = this;
+  node->Rebind(this);
   root_ = std::move(node);
   return root_.get();
 }

@@ -156,8 +156,8 @@ class TFiscalXmlNode {
 
  private:
   friend class TFiscalXmlDocument;
-  // Gives up the libxml2 node without freeing it (the document frees it).
-  xmlNodePtr Release();
+  // Moves the wrappers of this subtree to `document`.
+  void Rebind(TFiscalXmlDocument* document);
 
   TFiscalXmlDocument* document_;
   xmlNodePtr node_;

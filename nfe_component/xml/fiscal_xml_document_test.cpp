@@ -176,6 +176,29 @@ TEST(TFiscalXmlDocumentTest, ExternalEntitiesAndDtdsAreNeverRead) {
   EXPECT_EQ(registro.Pedidos(), 0);
 }
 
+TEST(TFiscalXmlDocumentTest, NodesMovedFromAnotherDocumentOutliveIt) {
+  TFiscalXmlDocument destino("lote");
+  {
+    TFiscalXmlDocument lido;
+    lido.LoadFromXml("<a><NFe><infNFe Id=\"NFe1\"><x>1</x></infNFe></NFe></a>");
+    TFiscalXmlDocument criado;
+    auto nota = lido.CreateElement("NFe");
+    nota->AddChild("infNFe")->SetContent("<![CDATA[q]]>");
+    destino.Root()->AppendChild(std::move(nota));
+    auto vindo = criado.CreateElement("evento");
+    vindo->AddChild("detEvento")->SetAttribute("versao", "1.00");
+    destino.Root()->AppendChild(std::move(vindo));
+  }
+  destino.SetSaveOptions(0);
+  EXPECT_EQ(destino.SaveToXml(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<lote><NFe><infNFe><![CDATA[q]]>"
+            "</infNFe></NFe><evento><detEvento versao=\"1.00\"/></evento></lote>\n");
+  TFiscalXmlNode* inf = destino.Root()->Children().Find("NFe")->Children().Find("infNFe");
+  EXPECT_EQ(inf->Document(), &destino);
+  inf->SetContent("<![CDATA[r]]>");
+  EXPECT_EQ(inf->GetContent(), "qr");
+}
+
 TEST(TFiscalXmlDocumentTest, InternalEntitiesWorkButAnExpansionBombIsRefused) {
   TFiscalXmlDocument doc;
   doc.LoadFromXml("<!DOCTYPE r [<!ENTITY a \"x&amp;y\">]><r>1&a;2</r>");
