@@ -184,8 +184,9 @@ std::string SerializarNo(xmlDoc* doc, xmlNode* node) {
   return text;
 }
 
-// Character references can still put line breaks into text and attribute
-// values; they go too, before anything is digested.
+// Line breaks in text content (literal or written as character references)
+// go. Attribute values keep theirs: the serialiser writes them as references,
+// so they never reach the text as line breaks.
 void RemoverQuebrasDoArvore(xmlNode* node) {
   for (; node != nullptr; node = node->next) {
     if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
@@ -196,9 +197,6 @@ void RemoverQuebrasDoArvore(xmlNode* node) {
         }
       }
     } else if (node->type == XML_ELEMENT_NODE) {
-      for (xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
-        RemoverQuebrasDoArvore(attr->children);
-      }
       RemoverQuebrasDoArvore(node->children);
     }
   }
@@ -348,11 +346,10 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXml, const
   std::string xml = utf8 ? conteudoXml : std::string(kDeclaracaoUtf8) + RemoverDeclaracao(conteudoXml);
   const std::string uri = ExtrairURIDFe(xml, docElement, idAttr);
 
-  // Line breaks would be stripped from the signed text anyway; taking them out
-  // first keeps the digest over exactly what is sent.
-  xml = SemQuebras(xml);
   DocPtr doc = Interpretar(xml);
   if (!doc) throw EFiscalDFeException("Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + SufixoUltimoErro());
+  // The signed text is sent without line breaks; taking them out of the text
+  // nodes before digesting keeps the signature over exactly what is sent.
   RemoverQuebrasDoArvore(doc->children);
 
   if (xmlNode* antiga = LocalizarAssinatura(*this, doc.get(), signatureNode, infElement, selectionNamespaces)) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/security/test_certificates.h"
 
@@ -72,9 +76,11 @@ TEST_F(AssinaturaTest, LineBreaksAreRemovedBeforeSigningSoTheSignatureHolds) {
   std::string xml = nfce_;
   xml.replace(xml.find("Obrigado pela"), 13, "Obrigado\r\npela&#10;sua&#13;");
   xml.replace(xml.find("<ide>"), 5, "\n  <ide>\n");
+  xml.replace(xml.find("<det nItem"), 10, "<det\r\n nItem");
   const std::string assinado = AssinarNFe(xml);
   EXPECT_EQ(assinado.find_first_of("\r\n"), std::string::npos);
   EXPECT_EQ(assinado.find("&#"), std::string::npos);
+  EXPECT_NE(assinado.find("<det nItem=\"1\">"), std::string::npos);
   EXPECT_NE(assinado.find("Obrigadopelasua"), std::string::npos);
   EXPECT_TRUE(XmlSecVerifica(assinado));
 }
@@ -167,6 +173,27 @@ TEST_F(AssinaturaTest, SchemaValidationOfValidAndInvalidDocumentsWithTheSchemaCa
 
   EXPECT_FALSE(ssl_.Validar("<NFe", kSchemas + "nfe_v4.00.xsd", msg));
   EXPECT_EQ(msg.rfind("Erro: Falha ao interpretar o XML \"xmlParseDoc\"", 0), 0u);
+}
+
+TEST_F(AssinaturaTest, CachedSchemaServesSeveralThreadsAtOnce) {
+  const std::string assinado = AssinarNFe(nfce_);
+  std::string invalido = assinado;
+  invalido.replace(invalido.find("<mod>65</mod>"), 13, "<mod>99</mod>");
+  std::atomic<int> certos{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      TDFeSSL ssl;
+      ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+      for (int i = 0; i < 10; ++i) {
+        std::string msg;
+        const bool valido = (i + t) % 2 == 0;
+        if (ssl.Validar(valido ? assinado : invalido, kSchemas + "nfe_v4.00.xsd", msg) == valido) ++certos;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(certos, 40);
 }
 
 TEST_F(AssinaturaTest, SchemaPathErrors) {
