@@ -27,16 +27,7 @@ std::string TextoVersao(double versao) {
          PreencherZeros(abs % 100, 2);
 }
 
-std::string Dois(int v) { return PreencherZeros(v, 2); }
-
 }  // namespace
-
-// "yyyy-mm-ddThh:nn:ss" (no offset).
-std::string DataHoraSemFuso(platform::TDateTime value) {
-  const platform::DateTimeParts p = platform::DecodeDateTime(value);
-  return PreencherZeros(p.year, 4) + "-" + Dois(p.month) + "-" + Dois(p.day) + "T" + Dois(p.hour) + ":" +
-         Dois(p.minute) + ":" + Dois(p.second);
-}
 
 TNFeW::TNFeW(TNFe& nfe) : nfe_(nfe) {
   gerador_.SetTagsForaDoCaminho("|?xml version|NFe xmlns|infNFe versao|obsCont|obsFisco|");

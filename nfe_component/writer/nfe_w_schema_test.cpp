@@ -112,3 +112,27 @@ TEST(EscapingSchemaTest, QuoteInFieldNameAndAmpersandInReasonStayWellFormedAndVa
 
 }  // namespace
 }  // namespace nfe
+
+namespace nfe {
+namespace {
+
+// Kept forms that the layout rejects: the schema is what reports them.
+TEST(KeptFormsSchemaTest, BareIcmsGroupAndEmptyPaymentGroupAreRejectedByTheSchema) {
+  TNFe nfe;
+  fixtures::NFCe400(nfe);
+  nfe.emit.CRT = crtRegimeNormal;
+  nfe.det[0].imposto.ICMS.CST = cst45;
+  nfe.pag.Clear();
+  TNFeW w(nfe);
+  w.Opcoes().SetGerarTagAssinatura(taSempre);
+  w.GerarXml();
+  const std::string& xml = w.Gerador().ArquivoFormatoXML();
+  EXPECT_TRUE(testes::Contem(xml, "<ICMS><ICMS><orig>0</orig><CST>45</CST></ICMS></ICMS>"));
+  EXPECT_TRUE(testes::Contem(xml, "<pag></pag>"));
+  const std::string erros = ErrosSchema(xml, "nfe_v4.00.xsd");
+  EXPECT_TRUE(testes::Contem(erros, "}ICMS': This element is not expected")) << erros;
+  EXPECT_TRUE(testes::Contem(erros, "}pag': Missing child element")) << erros;
+}
+
+}  // namespace
+}  // namespace nfe

@@ -1,5 +1,9 @@
 // Frame and header of the NF-e writer: envelope, key, QR code, signature,
 // offsets of date-times, identification and parties.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -285,6 +289,37 @@ TEST(TNFeWFrameTest, AgriculturalGroupWritesPrescriptionsBeforeTransitGuide) {
   EXPECT_TRUE(Contem(xml, "<agropecuario><defensivo><nReceituario>R1</nReceituario><CPFRespTec>"
                           "52998224725</CPFRespTec></defensivo></agropecuario>"));
   EXPECT_FALSE(Contem(xml, "<guiaTransito>"));
+}
+
+}  // namespace
+}  // namespace nfe
+
+namespace nfe {
+namespace {
+
+TEST(TNFeWMunicipioTest, NormalisationLooksUpCodeByNameAndNameByCode) {
+  const std::filesystem::path pasta =
+      std::filesystem::temp_directory_path() / ("municipios_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(pasta);
+  std::ofstream(pasta / "FiscalIBGE.txt") << "3550308;SAO PAULO;SP\n1302603;MANAUS;AM\n";
+  TNFe nfe;
+  DocumentoMinimo(nfe, 4.00);
+  nfe.emit.enderEmit.cMun = 0;
+  nfe.emit.enderEmit.xMun = "São Paulo";
+  nfe.dest.enderDest.cMun = 1302603;
+  nfe.dest.enderDest.xMun = "";
+  nfe.dest.enderDest.UF = "";
+  TNFeW sem(nfe);
+  sem.GerarXml();
+  EXPECT_TRUE(testes::Contem(sem.Gerador().ArquivoFormatoXML(), "<cMun>0</cMun>"));
+  TNFeW w(nfe);
+  w.Opcoes().SetNormatizarMunicipios(true);
+  w.Opcoes().SetPathArquivoMunicipios(pasta.string());
+  const std::string xml = Escrever(nfe, &w);
+  std::filesystem::remove_all(pasta);
+  EXPECT_TRUE(testes::Contem(xml, "<enderEmit><xLgr>RUA DAS FLORES</xLgr><nro>100</nro><xBairro>"
+                                  "CENTRO</xBairro><cMun>3550308</cMun><xMun>Sao Paulo</xMun>"));
+  EXPECT_TRUE(testes::Contem(xml, "<cMun>1302603</cMun><xMun>MANAUS</xMun><UF>AM</UF>"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "nfe_component/writer/xml_escape.h"
 
+#include "nfe_component/util/texto.h"
+
 namespace nfe {
 
 namespace {
@@ -25,7 +27,15 @@ std::string Escapar(std::string_view text, bool aspas) {
   return out;
 }
 
+std::string Dois(int v) { return PreencherZeros(v, 2); }
+
 }  // namespace
+
+std::string DataHoraSemFuso(platform::TDateTime value) {
+  const platform::DateTimeParts p = platform::DecodeDateTime(value);
+  return PreencherZeros(p.year, 4) + "-" + Dois(p.month) + "-" + Dois(p.day) + "T" +
+         Dois(p.hour) + ":" + Dois(p.minute) + ":" + Dois(p.second);
+}
 
 std::string EscaparTextoXml(std::string_view text) { return Escapar(text, false); }
 
