@@ -34,31 +34,42 @@ struct CasoSchema {
   const char* schema;
 };
 
-class DocumentoSchemaTest : public ::testing::TestWithParam<CasoSchema> {};
-
-TEST_P(DocumentoSchemaTest, SignedDocumentPassesTheSchemaAndVerifies) {
+// The checks every fixture goes through.
+void ConferirDocumento(const CasoSchema& caso) {
   TNFe nfe;
-  GetParam().preencher(nfe);
+  caso.preencher(nfe);
   TNFeW w(nfe);
   const std::string assinado = EscreverEAssinar(w);
-  EXPECT_EQ(ErrosSchema(assinado, GetParam().schema), "");
-  EXPECT_EQ(ErrosXmllint(assinado, GetParam().schema), "");
+  EXPECT_EQ(ErrosSchema(assinado, caso.schema), "");
+  EXPECT_EQ(ErrosXmllint(assinado, caso.schema), "");
   std::string saida;
   EXPECT_TRUE(Assinador().Verificar(assinado, saida)) << saida;
 }
 
-const CasoSchema kDocumentos[] = {
+std::string NomeCaso(const ::testing::TestParamInfo<CasoSchema>& info) {
+  return std::string(info.param.nome);
+}
+
+class Layout400SchemaTest : public ::testing::TestWithParam<CasoSchema> {};
+class Layout310SchemaTest : public ::testing::TestWithParam<CasoSchema> {};
+
+TEST_P(Layout400SchemaTest, SignedDocumentPassesTheSchemaAndVerifies) { ConferirDocumento(GetParam()); }
+TEST_P(Layout310SchemaTest, SignedDocumentPassesTheSchemaAndVerifies) { ConferirDocumento(GetParam()); }
+
+const CasoSchema kDocumentos400[] = {
     {"NFCe400", fixtures::NFCe400, "nfe_v4.00.xsd"},
     {"NFe400GruposICMS", fixtures::NFe400GruposICMS, "nfe_v4.00.xsd"},
     {"NFe400SimplesNacional", fixtures::NFe400SimplesNacional, "nfe_v4.00.xsd"},
+};
+const CasoSchema kDocumentos310[] = {
     {"NFCe310", fixtures::NFCe310, "nfe_v3.10.xsd"},
     {"NFe310", fixtures::NFe310, "nfe_v3.10.xsd"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, DocumentoSchemaTest, ::testing::ValuesIn(kDocumentos),
-                         [](const ::testing::TestParamInfo<CasoSchema>& info) {
-                           return std::string(info.param.nome);
-                         });
+INSTANTIATE_TEST_SUITE_P(Fixtures, Layout400SchemaTest, ::testing::ValuesIn(kDocumentos400),
+                         NomeCaso);
+INSTANTIATE_TEST_SUITE_P(Fixtures, Layout310SchemaTest, ::testing::ValuesIn(kDocumentos310),
+                         NomeCaso);
 
 TEST(NFCeSchemaTest, NFCeFixtureHasThreeItemsTwoPaymentsACardAndNoRecipient) {
   TNFe nfe;
