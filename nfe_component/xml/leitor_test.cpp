@@ -77,6 +77,8 @@ TEST(TLeitorTest, TagWithAttributesIsReadAfterItsOpeningTag) {
   EXPECT_EQ(leitor.LerCampo(fcTexto, "obsCont").AsString(), "abc & d");
   leitor.SetGrupo("<x><qrCode><![CDATA[https://q?p=1&a=2]]></qrCode></x>");
   EXPECT_EQ(leitor.LerCampo(fcDigitos, "qrCode").AsString(), "<![CDATA[https://q?p=1&a=2]]>");
+  // The NF-e reader strips the CDATA markers itself; text reading keeps them.
+  EXPECT_EQ(leitor.LerCampo(fcTexto, "qrCode").AsString(), "<![CDATA[https://q?p=1&a=2]]>");
 }
 
 TEST(TLeitorTest, ConvertsByKind) {
