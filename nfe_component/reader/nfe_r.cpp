@@ -65,7 +65,7 @@ std::string TNFeR::CNPJCPF() {
 }
 
 bool TNFeR::Grupo(int nivel, std::string_view tag, int ocorrencia) {
-  if (indiceAtivo_ && !indice_.TemGrupo(tag)) {
+  if (indiceAtivo_ != nullptr && !indiceAtivo_->TemFechamento(tag)) {
     // What ExtrairGrupo leaves behind when the group is absent.
     leitor_.SetGrupo({});
     return false;
@@ -86,11 +86,29 @@ bool TemDigito(const std::string& texto) {
 // ---- frame ----
 
 bool TNFeR::LerXml() {
-  indiceAtivo_ = false;
-  leitor_.SetGrupo(leitor_.Arquivo());
-  aspas_ = leitor_.Arquivo().find("versao=\"") != std::string::npos ? '"' : '\'';
+  // The whole text stays in `texto` for the whole call: the indexes point
+  // into it, and once the items are read Leitor().Arquivo() holds it again
+  // however the call ends.
+  const std::string texto = leitor_.Arquivo();
+  struct Restaura {
+    TNFeR& r;
+    const std::string& texto;
+    bool naCauda = false;
+    ~Restaura() {
+      r.indiceAtivo_ = nullptr;
+      r.indiceTexto_.Limpar();
+      r.indiceItem_.Limpar();
+      if (naCauda) r.leitor_.SetArquivo(texto);
+    }
+  } restaura{*this, texto};
+  indiceAtivo_ = nullptr;
+  indiceTexto_.Indexar(texto);
+
+  leitor_.SetGrupo(texto);
+  aspas_ = texto.find("versao=\"") != std::string::npos ? '"' : '\'';
 
   LerIdentificacao();
+  indiceAtivo_ = &indiceTexto_;
   LerIde();
   LerEmit();
   LerAvulsa();
@@ -99,8 +117,18 @@ bool TNFeR::LerXml() {
   LerEntrega();
   LerAutXML();
 
-  LerItens();
+  LerItens(texto);
 
+  // The closing groups come after the items. Reading them from the text's
+  // tail gives what the whole text gives when none of their tags occurs
+  // before it, and spares searching the items once per group.
+  indiceAtivo_ = &indiceTexto_;
+  const size_t inicioCauda = texto.find("<total");
+  if (inicioCauda != std::string::npos && inicioCauda > 0 &&
+      CaudaLeComoOTodo(texto, inicioCauda)) {
+    leitor_.SetArquivo(texto.substr(inicioCauda));
+    restaura.naCauda = true;
+  }
   LerTotal();
   LerTransp();
   LerCobr();
@@ -116,6 +144,20 @@ bool TNFeR::LerXml() {
   LerAgropecuario();
   LerProtNFe();
   return true;
+}
+
+bool TNFeR::CaudaLeComoOTodo(std::string_view texto, size_t inicioCauda) const {
+  // Every name the closing groups look for in the whole text.
+  static constexpr std::string_view kNomes[] = {
+      "total",  "transp",     "cobr",         "fat",          "dup",
+      "pag",    "detPag",     "infIntermed",  "infAdic",      "exporta",
+      "compra", "cana",       "infRespTec",   "DigestValue",  "SignatureValue",
+      "X509Certificate",      "infNFeSupl",   "agropecuario", "protNFe"};
+  for (std::string_view nome : kNomes) {
+    const size_t primeira = indiceTexto_.PrimeiraPosicao(nome);
+    if (primeira != std::string::npos && primeira < inicioCauda) return false;
+  }
+  return texto.substr(0, inicioCauda).find("Reference URI=") == std::string_view::npos;
 }
 
 void TNFeR::LerIdentificacao() {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "nfe_component/model/nfe.h"
-#include "nfe_component/reader/indice_fechamentos.h"
+#include "nfe_component/reader/indice_tags.h"
 #include "nfe_component/xml/leitor.h"
 
 namespace nfe {
@@ -63,7 +63,7 @@ class TNFeR {
   // True when the indexed text has no closing tag for the field, so the tag
   // reader would read it empty.
   bool CampoAusente(std::string_view tag) const {
-    return indiceAtivo_ && !indice_.TemCampo(tag);
+    return indiceAtivo_ != nullptr && !indiceAtivo_->TemFechamento(tag);
   }
 
   void LerIdentificacao();
@@ -80,7 +80,7 @@ class TNFeR {
   template <typename Local>
   void LerLocal(Local& local);
 
-  void LerItens();
+  void LerItens(const std::string& texto);
   void LerItem(TDetCollectionItem& item);
   bool LerProduto(TDetCollectionItem& item);  // true when the item has a prod
   void LerListasProduto(TProd& prod, bool temProd);
@@ -89,6 +89,7 @@ class TNFeR {
   void LerICMS(TICMS& icms);
   void LerIPI(TIPI& ipi);
 
+  bool CaudaLeComoOTodo(std::string_view texto, size_t inicioCauda) const;
   void LerTotal();
   void LerTransp();
   void LerCobr();
@@ -107,10 +108,12 @@ class TNFeR {
   TLeitor leitor_;
   TNFe& nfe_;
   char aspas_ = '"';  // quote of the nItem attributes: the one versao uses
-  // Closing tags of the item being read: lets lookups of the many groups and
-  // fields an item does not carry skip the search.
-  IndiceFechamentos indice_;
-  bool indiceAtivo_ = false;
+  // Tags of the whole text and of the item being read: lookups of the many
+  // groups and fields a note does not carry skip the search, and the groups
+  // after the items are read from the text's tail when that gives the same.
+  IndiceTags indiceTexto_;
+  IndiceTags indiceItem_;
+  const IndiceTags* indiceAtivo_ = nullptr;
 };
 
 }  // namespace nfe

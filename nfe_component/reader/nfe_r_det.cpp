@@ -64,29 +64,28 @@ class CortadorItens {
 
 }  // namespace
 
-void TNFeR::LerItens() {
-  std::string salvo = leitor_.Arquivo();
+void TNFeR::LerItens(const std::string& texto) {
   std::string itens;
-  const size_t inicio = salvo.find(kInicioItem);
-  const size_t fim = salvo.find("<total");
+  const size_t inicio = texto.find(kInicioItem);
+  const size_t fim = texto.find("<total");
   if (inicio != std::string::npos && fim != std::string::npos && fim > inicio)
-    itens = SemCrLf(std::string_view(salvo).substr(inicio, fim - inicio));
+    itens = SemCrLf(std::string_view(texto).substr(inicio, fim - inicio));
   CortadorItens cortador(std::move(itens));
 
   nfe_.det.Clear();
-  // The index holds views into the item texts: it must not outlive this call,
-  // also when an item fails.
+  // The item index holds views into the item texts: it must not outlive this
+  // call, also when an item fails.
   struct DesligaIndice {
     TNFeR& r;
     ~DesligaIndice() {
-      r.indiceAtivo_ = false;
-      r.indice_.Limpar();
+      r.indiceAtivo_ = nullptr;
+      r.indiceItem_.Limpar();
     }
   } desliga{*this};
   while (!cortador.Atual().empty()) {
     const std::string_view atual = cortador.Atual();
     leitor_.SetArquivo("Item " + std::string(atual));
-    indiceAtivo_ = false;
+    indiceAtivo_ = nullptr;
 
     // The number as written between the quotes: the item is found again by
     // that same text, so a number written with leading zeros or blanks still
@@ -106,11 +105,11 @@ void TNFeR::LerItens() {
       throw EFiscalNFeException("Não encontrei o item nItem=" + std::string(escrito));
     TDetCollectionItem& item = nfe_.det.Add();
     item.prod.nItem = numero;
-    indice_.Indexar(atual);
-    indiceAtivo_ = true;
+    indiceItem_.Indexar(atual);
+    indiceAtivo_ = &indiceItem_;
     LerItem(item);
   }
-  leitor_.SetArquivo(std::move(salvo));
+  leitor_.SetArquivo(texto);
 }
 
 void TNFeR::LerItem(TDetCollectionItem& item) {

@@ -609,6 +609,39 @@ TEST(TNFeR, ReadingOverwritesOnlyWhatTheTextHolds) {
   EXPECT_EQ(l.nfe->infNFeSupl.qrCode, "https://x/qr?p=1|2");
 }
 
+TEST(TNFeR, ClosingGroupsOutOfPlaceAreStillFoundInTheWholeText) {
+  // Groups that normally follow the items, written before them: the reading
+  // must find them as a search of the whole text does.
+  Leitura l;
+  l.Ler(Nota("4.00", "",
+             "<compra><xPed>P1</xPed></compra>"
+             "<det nItem=\"1\"><prod><cProd>A</cProd></prod><infAdic><infCpl>no item</infCpl>"
+             "</infAdic></det>"
+             "<total><ICMSTot><vNF>1.00</vNF></ICMSTot></total>"
+             "<infAdic><infCpl>da nota</infCpl></infAdic>"));
+  EXPECT_EQ(l.nfe->compra.xPed, "P1");
+  EXPECT_EQ(l.nfe->infAdic.infCpl, "no item") << "the first infAdic of the text";
+  EXPECT_EQ(l.nfe->total.ICMSTot.vNF, Currency::Units(1));
+  ASSERT_EQ(l.nfe->det.Count(), 1);
+
+  Leitura assinada;
+  assinada.Ler(Nota("4.00", "<Reference URI=\"#antes\"/>",
+                    "<total/><Signature><Reference URI=\"#depois\"/>"
+                    "<DigestValue>d</DigestValue></Signature>"));
+  EXPECT_EQ(assinada.nfe->Signature.URI(), "#antes");
+  EXPECT_EQ(assinada.nfe->Signature.DigestValue(), "d");
+}
+
+TEST(TNFeR, FailureAfterTheItemsLeavesTheGivenTextInTheReader) {
+  Leitura l;
+  const std::string xml =
+      Nota("4.00", "", "<det nItem=\"1\"><prod/></det><total/><agropecuario><guiaTransito>"
+                       "<tpGuia>8</tpGuia></guiaTransito></agropecuario>");
+  l.leitor->Leitor().SetArquivo(xml);
+  EXPECT_THROW(l.leitor->LerXml(), EFiscalException);
+  EXPECT_EQ(l.leitor->Leitor().Arquivo(), xml);
+}
+
 TEST(TNFeR, ItemGroupsReadByPositionAndPresence) {
   Leitura l;
   l.Ler(Nota(

@@ -1,0 +1,42 @@
+#include "nfe_component/reader/indice_tags.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace nfe {
+namespace {
+
+TEST(IndiceTags, KnowsClosingTagsAndFirstPositionsInAnyLetterCase) {
+  const std::string texto =
+      "<a><ICMS><CST>10</cst></ICMS><obsCont xCampo=\"x\"><xTexto/></obsCont>"
+      "<ns:tag>1</ns:tag><pref:x/></a><vol>";
+  IndiceTags indice;
+  indice.Indexar(texto);
+  EXPECT_TRUE(indice.TemFechamento("ICMS"));
+  EXPECT_TRUE(indice.TemFechamento("icms"));
+  EXPECT_TRUE(indice.TemFechamento("CST")) << "closed in another letter case";
+  EXPECT_TRUE(indice.TemFechamento("obsCont"));
+  EXPECT_TRUE(indice.TemFechamento("ns")) << "\"</ns:\" is a closing form the tag reader accepts";
+  EXPECT_FALSE(indice.TemFechamento("xTexto")) << "only written as an empty element";
+  EXPECT_FALSE(indice.TemFechamento("vol")) << "opened, never closed";
+  EXPECT_FALSE(indice.TemFechamento("tag"));
+  EXPECT_FALSE(indice.TemFechamento("IPI"));
+
+  EXPECT_EQ(indice.PrimeiraPosicao("a"), 0u);
+  EXPECT_EQ(indice.PrimeiraPosicao("icms"), texto.find("<ICMS>"));
+  EXPECT_EQ(indice.PrimeiraPosicao("obsCont"), texto.find("<obsCont "));
+  EXPECT_EQ(indice.PrimeiraPosicao("vol"), texto.find("<vol>"));
+  EXPECT_EQ(indice.PrimeiraPosicao("IPI"), std::string::npos);
+}
+
+TEST(IndiceTags, StartsACandidateAtEveryLessThanSign) {
+  IndiceTags indice;
+  indice.Indexar("<a<b>x</b<c>");
+  EXPECT_TRUE(indice.TemFechamento("b") == false);
+  EXPECT_NE(indice.PrimeiraPosicao("b"), std::string::npos);
+  EXPECT_NE(indice.PrimeiraPosicao("c"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nfe
