@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "nfe_component/util/documentos.h"
+#include "nfe_component/util/texto.h"
+
 namespace nfe {
 
 namespace {
@@ -14,46 +17,8 @@ std::string Trim(const std::string& text) {
   return text.substr(begin, end - begin);
 }
 
-int DigitoMod11(const std::string& digits, size_t count, int pesoInicial, int pesoMaximo) {
-  // Weights run from the rightmost digit upward, restarting at 2 after the
-  // maximum (CNPJ) or growing without restart (CPF: maximum above the length).
-  int soma = 0;
-  int peso = pesoInicial;
-  for (size_t i = count; i-- > 0;) {
-    soma += (digits[i] - '0') * peso;
-    peso = peso == pesoMaximo ? 2 : peso + 1;
-  }
-  int resto = soma % 11;
-  return resto < 2 ? 0 : 11 - resto;
-}
-
-bool TodosIguais(const std::string& digits) {
-  return digits.find_first_not_of(digits[0]) == std::string::npos;
-}
-
 }  // namespace
 
-namespace seguranca {
-
-std::string SomenteDigitos(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') out += c;
-  }
-  return out;
-}
-
-bool CnpjValido(const std::string& digits) {
-  if (digits.size() != 14 || SomenteDigitos(digits) != digits || TodosIguais(digits)) return false;
-  return DigitoMod11(digits, 12, 2, 9) == digits[12] - '0' && DigitoMod11(digits, 13, 2, 9) == digits[13] - '0';
-}
-
-bool CpfValido(const std::string& digits) {
-  if (digits.size() != 11 || SomenteDigitos(digits) != digits || TodosIguais(digits)) return false;
-  return DigitoMod11(digits, 9, 2, 100) == digits[9] - '0' && DigitoMod11(digits, 10, 2, 100) == digits[10] - '0';
-}
-
-}  // namespace seguranca
 
 std::string RazaoSocialDoSubject(const std::string& subjectName) {
   size_t cn = subjectName.find("CN=");
@@ -70,8 +35,8 @@ std::string CNPJDoSubject(const std::string& subjectName) {
   if (cn == std::string::npos) return "";
   size_t colon = subjectName.find(':', cn + 3);
   if (colon == std::string::npos) return "";
-  std::string digits = seguranca::SomenteDigitos(subjectName.substr(colon + 1, 14));
-  if (seguranca::CnpjValido(digits) || seguranca::CpfValido(digits)) return digits;
+  std::string digits = SomenteNumeros(subjectName.substr(colon + 1, 14));
+  if (ValidarCNPJ(digits) || ValidarCPF(digits)) return digits;
   return "";
 }
 

@@ -80,15 +80,5 @@ std::string CNPJDoSubject(const std::string& subjectName);
 // end; trimmed.
 std::string CertificadoraDoIssuer(const std::string& issuerName);
 
-namespace seguranca {
-
-// Check digits of the national CNPJ (14 digits) and CPF (11 digits) rules.
-bool CnpjValido(const std::string& digits);
-bool CpfValido(const std::string& digits);
-
-// Only the decimal digits of `text`.
-std::string SomenteDigitos(const std::string& text);
-
-}  // namespace seguranca
 
 }  // namespace nfe

@@ -47,16 +47,5 @@ TEST(DadosCertificadoTest, UnchangedSubjectKeepsACnpjSetLater) {
   EXPECT_EQ(dados.Tipo(), TTipoCertificado::tcDesconhecido);
 }
 
-TEST(DadosCertificadoTest, CheckDigitsOfCnpjAndCpf) {
-  EXPECT_TRUE(seguranca::CnpjValido("12345678000195"));
-  EXPECT_TRUE(seguranca::CnpjValido("11222333000181"));
-  EXPECT_FALSE(seguranca::CnpjValido("11222333000182"));
-  EXPECT_FALSE(seguranca::CnpjValido("00000000000000"));
-  EXPECT_FALSE(seguranca::CnpjValido("1122233300018"));
-  EXPECT_TRUE(seguranca::CpfValido("52998224725"));
-  EXPECT_FALSE(seguranca::CpfValido("52998224726"));
-  EXPECT_FALSE(seguranca::CpfValido("11111111111"));
-}
-
 }  // namespace
 }  // namespace nfe

@@ -14,6 +14,7 @@
 
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/security/local_time.h"
+#include "nfe_component/util/assinatura_dfe.h"
 
 namespace nfe {
 
@@ -125,34 +126,6 @@ std::unique_ptr<EVP_MD_CTX, MdCtxDeleter> DigerirStream(std::istream& stream, co
 std::string NomeDigest(TSSLDgst digest) {
   static const char* const kNames[] = {"md2", "md4", "md5", "rmd160", "sha", "sha1", "sha256", "sha512"};
   return kNames[static_cast<int>(digest)];
-}
-
-std::string CodificarBase64(const std::string& bytes) {
-  if (bytes.empty()) return "";
-  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  out.resize(static_cast<size_t>(n));
-  return out;
-}
-
-std::string DecodificarBase64(const std::string& text) {
-  std::string clean;
-  clean.reserve(text.size());
-  for (char c : text) {
-    if (!std::isspace(static_cast<unsigned char>(c))) clean += c;
-  }
-  if (clean.empty() || clean.size() % 4 != 0) return "";
-  std::string out(clean.size() / 4 * 3, '\0');
-  int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
-  if (n < 0) return "";
-  size_t size = static_cast<size_t>(n);
-  // EVP_DecodeBlock counts the padding as data bytes.
-  if (clean.size() >= 1 && clean[clean.size() - 1] == '=') --size;
-  if (clean.size() >= 2 && clean[clean.size() - 2] == '=') --size;
-  out.resize(size);
-  return out;
 }
 
 void TDFeOpenSSL::PkeyCtxDeleter::operator()(EVP_PKEY_CTX* ctx) const { EVP_PKEY_CTX_free(ctx); }
@@ -288,7 +261,8 @@ void TDFeOpenSSL::DescarregarCertificado() {
 
 bool TDFeOpenSSL::CarregarCertificadoPublico(const std::string& dadosX509Base64) {
   DescarregarCertificado();
-  const std::string der = DecodificarBase64(dadosX509Base64);
+  std::string der;
+  if (!DecodificarBase64(dadosX509Base64, der)) return false;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
   X509Ptr cert(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
   if (!cert) {

@@ -45,9 +45,4 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
 // Digest name of OpenSSL for a TSSLDgst ("sha256").
 std::string NomeDigest(TSSLDgst digest);
 
-// Standard Base64 without line breaks, and its inverse (blanks and line breaks
-// in the input are skipped).
-std::string CodificarBase64(const std::string& bytes);
-std::string DecodificarBase64(const std::string& text);
-
 }  // namespace nfe

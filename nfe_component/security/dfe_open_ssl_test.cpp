@@ -92,14 +92,5 @@ TEST(TDFeOpenSSLTest, PublicCertificateFromASignatureReplacesTheSigningOne) {
   EXPECT_FALSE(ssl.CarregarCertificadoPublico("bm90IGEgY2VydA=="));
 }
 
-TEST(TDFeOpenSSLTest, Base64RoundTrip) {
-  for (const std::string& s : {std::string(""), std::string("a"), std::string("ab"), std::string("abc"),
-                               std::string("\x00\xff\x10", 3)}) {
-    EXPECT_EQ(DecodificarBase64(CodificarBase64(s)), s);
-  }
-  EXPECT_EQ(CodificarBase64("ab"), "YWI=");
-  EXPECT_EQ(DecodificarBase64("YW\nI="), "ab");
-}
-
 }  // namespace
 }  // namespace nfe

@@ -15,6 +15,9 @@
 #include "nfe_component/security/dfe_open_ssl.h"
 #include "nfe_component/security/dfe_ssl_xml_sign_libxml2.h"
 #include "nfe_component/security/dfe_win_crypt.h"
+#include "nfe_component/util/assinatura_dfe.h"
+#include "nfe_component/util/documentos.h"
+#include "nfe_component/util/texto.h"
 
 namespace nfe {
 
@@ -380,11 +383,11 @@ bool TDFeSSL::CarregarCertificadoPublico(const std::string& dadosX509Base64) {
 }
 
 void TDFeSSL::ConferirCNPJCertificado(const std::string& cnpjDocumento) {
-  const std::string documento = seguranca::SomenteDigitos(cnpjDocumento);
+  const std::string documento = SomenteNumeros(cnpjDocumento);
   if (documento.size() != 14) return;
-  const std::string certificado = seguranca::SomenteDigitos(GetCertCNPJ());
+  const std::string certificado = SomenteNumeros(GetCertCNPJ());
   if (certificado.size() != 14) return;
-  if (!seguranca::CnpjValido(documento)) {
+  if (!ValidarCNPJ(documento)) {
     throw EFiscalDFeException("Erro CNPJ Documento: CNPJ " + documento + " inválido");
   }
   if (documento.substr(0, 8) != certificado.substr(0, 8)) {

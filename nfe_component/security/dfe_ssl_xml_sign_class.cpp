@@ -11,7 +11,6 @@ namespace {
 
 const char* const kDsig = "http://www.w3.org/2000/09/xmldsig#";
 const char* const kDsigMore = "http://www.w3.org/2001/04/xmldsig-more#";
-const char* const kXmlEnc = "http://www.w3.org/2001/04/xmlenc#";
 
 std::string ToLower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -26,59 +25,15 @@ std::string Apagar(std::string text, const std::string& what) {
 
 }  // namespace
 
-std::string MontarModeloAssinaturaDFe(const std::string& uri, bool comX509, const std::string& atributosSignature,
-                                      TSSLDgst digest, const std::string& atributosSignatureValue) {
-  std::string metodoAssinatura;
-  std::string metodoDigest;
+DigestAssinatura DigestDoModelo(TSSLDgst digest) {
   switch (digest) {
     case TSSLDgst::dgstSHA256:
-      metodoAssinatura = std::string(kDsigMore) + "rsa-sha256";
-      metodoDigest = std::string(kXmlEnc) + "sha256";
-      break;
+      return DigestAssinatura::Sha256;
     case TSSLDgst::dgstSHA512:
-      metodoAssinatura = std::string(kDsigMore) + "rsa-sha512";
-      metodoDigest = std::string(kXmlEnc) + "sha512";
-      break;
+      return DigestAssinatura::Sha512;
     default:
-      metodoAssinatura = std::string(kDsig) + "rsa-sha1";
-      metodoDigest = std::string(kDsig) + "sha1";
-      break;
+      return DigestAssinatura::Sha1;
   }
-  std::string out = "<Signature xmlns=\"" + std::string(kDsig) + "\"" + atributosSignature + ">";
-  out += "<SignedInfo>";
-  out += "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" />";
-  out += "<SignatureMethod Algorithm=\"" + metodoAssinatura + "\" />";
-  out += "<Reference URI=\"" + (uri.empty() ? std::string() : "#" + uri) + "\">";
-  out += "<Transforms>";
-  out += "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />";
-  out += "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" />";
-  out += "</Transforms>";
-  out += "<DigestMethod Algorithm=\"" + metodoDigest + "\" />";
-  out += "<DigestValue></DigestValue>";
-  out += "</Reference>";
-  out += "</SignedInfo>";
-  out += "<SignatureValue" + atributosSignatureValue + "></SignatureValue>";
-  out += "<KeyInfo>";
-  if (comX509) out += "<X509Data><X509Certificate></X509Certificate></X509Data>";
-  out += "</KeyInfo>";
-  out += "</Signature>";
-  return out;
-}
-
-std::string ExtrairURIDFe(const std::string& xml, const std::string& elemento, const std::string& atributoId) {
-  const std::string atributo = atributoId.empty() ? "Id" : atributoId;
-  size_t inicio = 0;
-  if (!elemento.empty()) {
-    inicio = xml.find("<" + elemento);
-    if (inicio == std::string::npos) inicio = 0;
-  }
-  size_t p = xml.find(atributo + "=", inicio);
-  if (p == std::string::npos) return "";
-  size_t abre = xml.find('"', p + atributo.size() + 1);
-  if (abre == std::string::npos) throw EFiscalDFeException("Não encontrei inicio do URI: aspas inicial");
-  size_t fecha = xml.find('"', abre + 1);
-  if (fecha == std::string::npos) throw EFiscalDFeException("Não encontrei inicio do URI: aspas final");
-  return xml.substr(abre + 1, fecha - abre - 1);
 }
 
 std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&, const std::string&,
@@ -125,12 +80,12 @@ std::string TDFeSSLXmlSignClass::InserirModeloTexto(const std::string& conteudoX
                                                     const std::string& docElement, const std::string& idSignature,
                                                     const std::string& idAttr,
                                                     const std::string& idSignatureValue) const {
-  const std::string uri = ExtrairURIDFe(conteudoXml, docElement, idAttr);
+  const std::string uri = ExtrairURI(conteudoXml, docElement, idAttr);
   const std::string fechamento = "</" + docElement + ">";
   size_t p = conteudoXml.rfind(fechamento);
   if (p == std::string::npos) throw EFiscalDFeException("Não encontrei final do elemento: " + fechamento);
   return conteudoXml.substr(0, p) +
-         MontarModeloAssinaturaDFe(uri, comX509Data, idSignature, ssl_.SSLDgst(), idSignatureValue) +
+         MontarModeloAssinatura(uri, comX509Data, idSignature, DigestDoModelo(ssl_.SSLDgst()), idSignatureValue) +
          conteudoXml.substr(p);
 }
 

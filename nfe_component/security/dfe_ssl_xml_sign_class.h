@@ -7,6 +7,7 @@
 #include <string>
 
 #include "nfe_component/security/dfe_ssl_types.h"
+#include "nfe_component/util/assinatura_dfe.h"
 
 namespace nfe {
 
@@ -51,16 +52,8 @@ class TDFeSSLXmlSignClass {
   TDFeSSL& ssl_;
 };
 
-// The enveloped XML-DSig template as one line: Reference to "#" + uri (empty
-// URI when `uri` is empty), algorithms by `digest`, attribute texts inserted
-// in the Signature and SignatureValue start tags.
-std::string MontarModeloAssinaturaDFe(const std::string& uri, bool comX509, const std::string& atributosSignature,
-                                      TSSLDgst digest, const std::string& atributosSignatureValue);
-
-// The Id value of the element to sign: after the first "<" + elemento, the
-// first atributoId + "=" and the text between the next pair of double quotes.
-// Empty when there is no such attribute. Throws EFiscalDFeException for a
-// missing quote.
-std::string ExtrairURIDFe(const std::string& xml, const std::string& elemento, const std::string& atributoId = "Id");
+// The digest of the signature template for a TSSLDgst: SHA-256 and SHA-512
+// as such, anything else SHA-1.
+DigestAssinatura DigestDoModelo(TSSLDgst digest);
 
 }  // namespace nfe

@@ -344,7 +344,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXml, const
   Inicializar();
   const bool utf8 = DeclaraUtf8(conteudoXml);
   std::string xml = utf8 ? conteudoXml : std::string(kDeclaracaoUtf8) + RemoverDeclaracao(conteudoXml);
-  const std::string uri = ExtrairURIDFe(xml, docElement, idAttr);
+  const std::string uri = ExtrairURI(xml, docElement, idAttr);
 
   DocPtr doc = Interpretar(xml);
   if (!doc) throw EFiscalDFeException("Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + SufixoUltimoErro());
@@ -360,7 +360,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXml, const
   const std::string canonico = uri.empty() ? C14n(doc.get()) : CanonizarElemento(doc.get(), infElement);
   const TSSLDgst digest = ssl_.SSLDgst();
   xmlNode* assinatura = InserirModeloDOM(
-      doc.get(), MontarModeloAssinaturaDFe(uri, true, idSignature, digest, idSignatureValue), docElement);
+      doc.get(), MontarModeloAssinatura(uri, true, idSignature, DigestDoModelo(digest), idSignatureValue), docElement);
 
   DefinirConteudo(assinatura, "DigestValue", ssl_.CalcHash(canonico, digest, TFormatoHash::fhBase64, false),
                   "Node DigestValue não encontrado");
@@ -429,10 +429,11 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const std::string& conteudoXml, st
     } else {
       const std::string texto = SerializarNo(doc.get(), assinatura);
       const std::string uri = ConteudoEntre(texto, "<Reference URI=\"", "\">");
-      const std::string digestValue = DecodificarBase64(ConteudoEntre(texto, "<DigestValue>", "</DigestValue>"));
-      const std::string signatureValue =
-          DecodificarBase64(ConteudoEntre(texto, "<SignatureValue", "</SignatureValue>").substr(
-              ConteudoEntre(texto, "<SignatureValue", "</SignatureValue>").find('>') + 1));
+      std::string digestValue;
+      DecodificarBase64(ConteudoEntre(texto, "<DigestValue>", "</DigestValue>"), digestValue);
+      const std::string valorAssinatura = ConteudoEntre(texto, "<SignatureValue", "</SignatureValue>");
+      std::string signatureValue;
+      DecodificarBase64(valorAssinatura.substr(valorAssinatura.find('>') + 1), signatureValue);
       const std::string certificado = ConteudoEntre(texto, "<X509Certificate>", "</X509Certificate>");
       const TSSLDgst digest = DigestDoXML(texto);
 

@@ -222,14 +222,17 @@ TEST_F(AssinaturaTest, HookThatChangesTheTextReplacesSigning) {
   EXPECT_EQ(AssinarNFe(nfce_), nfce_ + "<!-- assinado fora -->");
 }
 
-TEST(AssinaturaTextoTest, TemplateUriAndSignedTextAdjustments) {
-  EXPECT_EQ(ExtrairURIDFe("<NFe><infNFe versao=\"4.00\" Id=\"NFe123\">", "NFe"), "NFe123");
-  EXPECT_EQ(ExtrairURIDFe("<NFe><infNFe>", "NFe"), "");
-  EXPECT_THROW(ExtrairURIDFe("<NFe Id=abc", "NFe"), EFiscalDFeException);
-  const std::string modelo = MontarModeloAssinaturaDFe("X1", false, " Id=\"S\"", TSSLDgst::dgstSHA1, "");
-  EXPECT_NE(modelo.find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"S\">"), std::string::npos);
-  EXPECT_NE(modelo.find("<Reference URI=\"#X1\">"), std::string::npos);
-  EXPECT_NE(modelo.find("<KeyInfo></KeyInfo>"), std::string::npos);
+TEST(AssinaturaTextoTest, TextTemplateAndSignedTextAdjustments) {
+  TDFeSSL ssl;
+  const std::string comModelo = ssl.SSLXmlSignClass().InserirModeloTexto(
+      "<NFe><infNFe Id=\"NFe1\"></infNFe></NFe>", false, "NFe", " Id=\"S\"", "Id", "");
+  EXPECT_EQ(comModelo.rfind("<NFe><infNFe Id=\"NFe1\"></infNFe><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" "
+                            "Id=\"S\">",
+                            0),
+            0u);
+  EXPECT_NE(comModelo.find("<Reference URI=\"#NFe1\">"), std::string::npos);
+  EXPECT_NE(comModelo.find("<KeyInfo></KeyInfo></Signature></NFe>"), std::string::npos);
+  EXPECT_THROW(ssl.SSLXmlSignClass().InserirModeloTexto("<NFe/>", false, "NFe", "", "Id", ""), EFiscalDFeException);
   EXPECT_EQ(TDFeSSLXmlSignClass::AjustarXMLAssinado(
                 "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a><SignatureValue>A B</SignatureValue>"
                 "<KeyInfo></KeyInfo></a>",
