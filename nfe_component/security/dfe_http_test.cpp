@@ -210,6 +210,9 @@ TEST_P(HttpTest, ThreadedPostReturnsTheReplyOrTheTransportError) {
   ssl.SetTimeOutPorThread(true);
   std::string envelope = "<x/>";
   EXPECT_EQ(ssl.Enviar(envelope, server.BaseUrl() + "/ok", "acao"), "resposta");
+  std::string vazio;
+  EXPECT_EQ(Mensagem([&] { ssl.Enviar(vazio, server.BaseUrl() + "/ok", "acao"); }),
+            "TDFeSendThread, parâmetros inválidos");
   EXPECT_EQ(Mensagem([&] { ssl.Enviar(envelope, server.BaseUrl() + "/erro", "acao"); })
                 .rfind("Erro na thread de envio: Erro Interno: 0\r\nErro HTTP: 503", 0),
             0u);

@@ -54,7 +54,7 @@ TEST(TDFeOpenSSLTest, CnpjOnlyInTheSubjectAlternativeNameIsFound) {
 }
 
 TEST(TDFeOpenSSLTest, WrongPasswordAndDamagedDataGiveTheSameMessage) {
-  for (const auto& [dados, senha] : {std::pair{teste::LerArquivoTeste(TestPki().clientP12), std::string("errada")},
+  for (const auto& [dados, senha] : {std::pair{teste::LerArquivoTeste(TestPki().clientP12), std::string("Xy-segredo-9")},
                                      std::pair{std::string("isto nao e pkcs12"), TestPki().senha}}) {
     TDFeSSL ssl;
     ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
@@ -64,6 +64,7 @@ TEST(TDFeOpenSSLTest, WrongPasswordAndDamagedDataGiveTheSameMessage) {
     EXPECT_EQ(msg.rfind("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada\r\nError: ", 0),
               0u)
         << msg;
+    EXPECT_EQ(msg.find(senha), std::string::npos);
     EXPECT_FALSE(ssl.CertificadoLido());
   }
 }
