@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "nfe_component/codes/layout_txt_nfe.h"
 #include "nfe_component/util/assinatura_dfe.h"
 #include "nfe_component/util/chave_acesso.h"
 #include "nfe_component/util/texto.h"
@@ -63,9 +64,21 @@ bool TNFeW::GerarXml() {
   nfe_.ide.cDV = ExtrairDigitoChave(nfe_.infNFe.Id);
   nfe_.ide.cNF = static_cast<int>(ExtrairCodigoNumericoChave(nfe_.infNFe.Id));
 
-  // The TXT rendering is never produced: no layout is loaded, so the
-  // generator's TXT steps do nothing.
+  // The TXT rendering follows the layout of the version when asked for;
+  // callers switch it off, and without a layout the TXT steps do nothing.
   gerador_.LayoutArquivoTXT().clear();
+  if (opcoes_.GerarTXTSimultaneamente()) {
+    const std::string layout = LayoutTXTNFe(versaoTexto_);
+    size_t inicio = 0;
+    while (inicio < layout.size()) {
+      size_t fim = layout.find('\n', inicio);
+      if (fim == std::string::npos) fim = layout.size();
+      std::string linha = layout.substr(inicio, fim - inicio);
+      if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+      if (!linha.empty()) gerador_.LayoutArquivoTXT().push_back(std::move(linha));
+      inicio = fim + 1;
+    }
+  }
   // One allocation up front: a written item takes about 1.5 kB, and growing
   // a large text step by step costs more than the writing itself.
   std::string saida;

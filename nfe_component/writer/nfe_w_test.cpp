@@ -324,3 +324,24 @@ TEST(TNFeWMunicipioTest, NormalisationLooksUpCodeByNameAndNameByCode) {
 
 }  // namespace
 }  // namespace nfe
+
+namespace nfe {
+namespace {
+
+TEST(TNFeWTxtTest, TxtRenderingOnlyWhenAskedFor) {
+  TNFe nfe;
+  DocumentoMinimo(nfe, 4.00);
+  TNFeW w(nfe);
+  w.GerarXml();
+  EXPECT_TRUE(w.Gerador().ArquivoFormatoTXT().empty());
+  w.Opcoes().SetGerarTXTSimultaneamente(true);
+  w.GerarXml();
+  EXPECT_FALSE(w.Gerador().ArquivoFormatoTXT().empty());
+  EXPECT_EQ(w.Gerador().ArquivoFormatoTXT().rfind("A|4.00|" + nfe.infNFe.Id, 0), 0u);
+  w.Opcoes().SetGerarTXTSimultaneamente(false);
+  w.GerarXml();
+  EXPECT_TRUE(w.Gerador().ArquivoFormatoTXT().empty());
+}
+
+}  // namespace
+}  // namespace nfe

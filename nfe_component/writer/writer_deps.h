@@ -1,5 +1,6 @@
-// What the NF-e writer builds on: code tables, field checks, key utilities,
-// the string-template generator and the signature template.
+// What the NF-e writer builds on: the code tables, the string-template
+// generator with its field kinds and values, and the signature template.
+// Declarations only; each header states its own contracts.
 #pragma once
 
 #include "nfe_component/codes/conversao_dfe.h"
