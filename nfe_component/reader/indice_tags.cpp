@@ -1,5 +1,7 @@
 #include "nfe_component/reader/indice_tags.h"
 
+#include <cstring>
+
 namespace nfe {
 
 namespace {
@@ -24,19 +26,23 @@ bool IndiceTags::IgualSemCaixa::operator()(std::string_view a, std::string_view 
   return true;
 }
 
-void IndiceTags::Indexar(std::string_view texto) {
+void IndiceTags::Indexar(std::string_view texto, bool soFechamentos) {
   Limpar();
+  const char* const fimTexto = texto.data() + texto.size();
   // Every '<' starts a candidate, also one inside another candidate's name,
   // so that no occurrence the tag reader could match is left out.
-  for (size_t p = texto.find('<'); p != std::string_view::npos; p = texto.find('<', p + 1)) {
-    const bool fecha = p + 1 < texto.size() && texto[p + 1] == '/';
-    const size_t inicio = p + (fecha ? 2 : 1);
-    size_t fim = texto.find_first_of(">:< ", inicio);
-    if (fim == std::string_view::npos) fim = texto.size();
-    Ocorrencias& o = tags_[texto.substr(inicio, fim - inicio)];
-    if (o.primeira == std::string::npos) o.primeira = p;
-    if (fecha && fim < texto.size() && (texto[fim] == '>' || texto[fim] == ':'))
-      o.fechamento = true;
+  for (const char* p = texto.data(); p < fimTexto; ++p) {
+    p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(fimTexto - p)));
+    if (p == nullptr) break;
+    const char* nome = p + 1;
+    const bool fecha = nome < fimTexto && *nome == '/';
+    if (fecha) ++nome;
+    else if (soFechamentos) continue;
+    const char* fim = nome;
+    while (fim < fimTexto && *fim != '>' && *fim != ':' && *fim != '<' && *fim != ' ') ++fim;
+    Ocorrencias& o = tags_[std::string_view(nome, static_cast<size_t>(fim - nome))];
+    if (o.primeira == std::string::npos) o.primeira = static_cast<size_t>(p - texto.data());
+    if (fecha && fim < fimTexto && (*fim == '>' || *fim == ':')) o.fechamento = true;
   }
 }
 

@@ -16,8 +16,10 @@ namespace nfe {
 class IndiceTags {
  public:
   // Replaces the index with the tags of `texto`: every "<name" and "</name",
-  // the name running up to the first '>', ' ', ':' or '<'.
-  void Indexar(std::string_view texto);
+  // the name running up to the first '>', ' ', ':' or '<'. With
+  // `soFechamentos` only closing tags are kept (PrimeiraPosicao then answers
+  // for those alone).
+  void Indexar(std::string_view texto, bool soFechamentos = false);
   void Limpar();
 
   // False only when `texto` has no "</tag>" and no "</tag:" in any letter

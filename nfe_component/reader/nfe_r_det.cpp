@@ -105,7 +105,7 @@ void TNFeR::LerItens(const std::string& texto) {
       throw EFiscalNFeException("Não encontrei o item nItem=" + std::string(escrito));
     TDetCollectionItem& item = nfe_.det.Add();
     item.prod.nItem = numero;
-    indiceItem_.Indexar(atual);
+    indiceItem_.Indexar(atual, true);
     indiceAtivo_ = &indiceItem_;
     LerItem(item);
   }
