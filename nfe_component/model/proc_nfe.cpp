@@ -192,15 +192,20 @@ bool TProcNFe::GerarXML() {
   }
 
   if (Gerador.ListaDeAlertas().empty() && !XMLNFe.empty() && !XMLProt.empty()) {
-    Gerador.SetArquivoFormatoXML(std::string());
-    Gerador.GerarGrupo("?xml version=\"1.0\" encoding=\"UTF-8\"?");
-    Gerador.GerarGrupo("nfeProc versao=\"" + versao + "\" xmlns=\"" + kNamespaceNFe + "\"");
     std::string nfe;
     const size_t inicio = XMLNFe.find("<NFe xmlns");
     if (inicio != std::string::npos) {
       const size_t fim = XMLNFe.find("</NFe>", inicio);
       if (fim != std::string::npos) nfe = XMLNFe.substr(inicio, fim + 6 - inicio);
     }
+    // A processed note without its NFe element must not pass for success.
+    if (nfe.empty()) {
+      Gerador.AdicionarAlerta("XR04", "NFE", "NFE", kNenhumValor);
+      return false;
+    }
+    Gerador.SetArquivoFormatoXML(std::string());
+    Gerador.GerarGrupo("?xml version=\"1.0\" encoding=\"UTF-8\"?");
+    Gerador.GerarGrupo("nfeProc versao=\"" + versao + "\" xmlns=\"" + kNamespaceNFe + "\"");
     Gerador.GerarTexto(nfe);
     Gerador.GerarTexto(XMLProt);
     Gerador.GerarGrupo("/nfeProc");

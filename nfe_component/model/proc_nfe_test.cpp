@@ -246,5 +246,17 @@ TEST(TProcNFeTest, PresetTextsAreJoinedWithoutReadingFiles) {
             "</nfeProc>");
 }
 
+TEST(TProcNFeTest, NoteTextWithoutTheNFeElementIsAnAlertNotAnEmptyProc) {
+  TProcNFe p;
+  p.versao = "4.00";
+  p.XMLNFe = "<NFe><infNFe/></NFe>";
+  p.XMLProt = "<protNFe/>";
+  EXPECT_FALSE(p.GerarXML());
+  EXPECT_TRUE(p.Gerador.ArquivoFormatoXML().empty());
+  ASSERT_EQ(p.Gerador.ListaDeAlertas().size(), 1u);
+  EXPECT_NE(p.Gerador.ListaDeAlertas()[0].find("ID:XR04/NFE(NFE) - Nenhum valor informado."),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace nfe
