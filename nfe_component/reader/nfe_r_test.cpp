@@ -687,6 +687,33 @@ TEST(TNFeR, ItemGroupsReadByPositionAndPresence) {
   EXPECT_EQ(item.obsCont.xTexto, "t");
 }
 
+TEST(TNFeR, SmallRulesOfPartiesReferencesAndAgriculturalGroup) {
+  Leitura l;
+  l.nfe->emit.CRT = crtSimplesNacional;
+  l.nfe->agropecuario.defensivo.Add().nReceituario = "antes";
+  l.Ler(Nota("4.00",
+             "<NFref><refNFP><cUF>35</cUF><AAMM>2001</AAMM><CPF>12345678909</CPF><IE>ISENTO</IE>"
+             "<mod>04</mod><serie>0</serie><nNF>12</nNF></refNFP></NFref>",
+             "<emit><CNPJ>1</CNPJ><enderEmit><cMun>-3550308</cMun></enderEmit></emit>"
+             "<det nItem=\"1\"><prod/><infAdProd>a\nb</infAdProd></det><total/>"
+             "<agropecuario><guiaTransito><UFGuia>MT</UFGuia><tpGuia></tpGuia><nGuia>007</nGuia>"
+             "</guiaTransito><defensivo><nReceituario>R</nReceituario></defensivo></agropecuario>"));
+  const TNFe& n = *l.nfe;
+  ASSERT_EQ(n.ide.NFref.Count(), 1);
+  EXPECT_EQ(n.ide.NFref[0].refNFP.CNPJCPF, "12345678909");
+  EXPECT_EQ(n.ide.NFref[0].refNFP.mod, "4") << "the model's integer as text";
+  EXPECT_EQ(n.ide.NFref[0].refNFP.nNF, 12);
+  EXPECT_EQ(n.emit.CRT, crtRegimeNormal) << "an absent CRT reads as \"3\"";
+  EXPECT_EQ(n.emit.enderEmit.cMun, 3550308);
+  EXPECT_EQ(n.emit.enderEmit.xPais, "BRASIL");
+  ASSERT_EQ(n.det.Count(), 1);
+  EXPECT_EQ(n.det[0].infAdProd, "a\nb") << "a bare line feed stays";
+  EXPECT_EQ(n.agropecuario.guiaTransito.tpGuia, tpgNenhum);
+  EXPECT_EQ(n.agropecuario.guiaTransito.nGuia, "7");
+  ASSERT_EQ(n.agropecuario.defensivo.Count(), 1);
+  EXPECT_EQ(n.agropecuario.defensivo[0].nReceituario, "antes") << "guiaTransito leaves it";
+}
+
 TEST(TNFeR, ClosingGroupsReadTheirLists) {
   Leitura l;
   l.Ler(Nota(
