@@ -470,3 +470,65 @@ TEST(TNFeWTotalTest, ServiceAndWithheldTotalsOnlyWithPositiveAmounts) {
 
 }  // namespace
 }  // namespace nfe
+
+namespace nfe {
+namespace {
+
+TEST(TNFeWDestTest, RecipientRegistrationRules) {
+  struct Caso {
+    const char* nome;
+    double versao;
+    int modelo;
+    TpcnindIEDest ind;
+    const char* ie;
+    const char* esperado;  // text between </enderDest> (or indIEDest) and </dest>
+  };
+  const Caso casos[] = {
+      {"ContribuinteDigitos", 4.00, 55, inContribuinte, "110.042.490.114",
+       "<indIEDest>1</indIEDest><IE>110042490114</IE></dest>"},
+      {"Isento", 4.00, 55, inContribuinte, "ISENTO", "<indIEDest>1</indIEDest><IE>ISENTO</IE></dest>"},
+      {"IsentoPorIndicadorNaoEscreve", 4.00, 55, inIsento, "123", "<indIEDest>2</indIEDest></dest>"},
+      {"VazioNaoEscreve", 4.00, 55, inNaoContribuinte, "", "<indIEDest>9</indIEDest></dest>"},
+      {"NFCeEmBrancoNaoEscreve", 4.00, 65, inNaoContribuinte, "  ", "<indIEDest>9</indIEDest></dest>"},
+      {"NFeEmBrancoVazio", 4.00, 55, inNaoContribuinte, "  ", "<indIEDest>9</indIEDest><IE/></dest>"},
+      {"Layout200VazioEscreveVazio", 2.00, 55, inNaoContribuinte, "", "</enderDest><IE/></dest>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFe nfe;
+    DocumentoMinimo(nfe, c.versao, crtRegimeNormal, c.modelo);
+    nfe.dest.indIEDest = c.ind;
+    nfe.dest.IE = c.ie;
+    EXPECT_TRUE(Contem(Escrever(nfe).xml, c.esperado)) << Trecho(Escrever(nfe).xml, "<dest>", "</dest>");
+  }
+}
+
+TEST(TNFeWClosingTest, ExportPurchaseAuthorisedPersonsAndWithholding) {
+  TNFe nfe;
+  DocumentoMinimo(nfe, 4.00);
+  nfe.exporta.UFEmbarq = "SP";
+  nfe.exporta.xLocEmbarq = "SANTOS";
+  nfe.exporta.UFSaidaPais = "RJ";
+  nfe.exporta.xLocExporta = "PORTO";
+  nfe.compra.xPed = "P1";
+  for (int i = 0; i < 11; ++i) nfe.autXML.Add().CNPJCPF = "52998224725";
+  nfe.transp.retTransp.vServ = C("100");
+  nfe.transp.retTransp.CFOP = "5.352";
+  Saida s = Escrever(nfe);
+  EXPECT_TRUE(Contem(s.xml, "<exporta><UFSaidaPais>RJ</UFSaidaPais><xLocExporta>PORTO"
+                            "</xLocExporta></exporta><compra><xPed>P1</xPed></compra>"));
+  EXPECT_TRUE(Contem(s.xml, "<autXML><CPF>52998224725</CPF></autXML><det "));
+  EXPECT_TRUE(Contem(s.alertas, "ID:G50/autXML() - Número de ocorrências maior que o máximo "
+                                "permitido - Máximo 10."));
+  EXPECT_TRUE(Contem(s.xml, "<retTransp><vServ>100.00</vServ><vBCRet>0.00</vBCRet><pICMSRet>0.00"
+                            "</pICMSRet><vICMSRet>0.00</vICMSRet><CFOP>5352</CFOP><cMunFG>0"
+                            "</cMunFG></retTransp>"));
+  EXPECT_TRUE(Contem(s.alertas, "ID:X17/cMunFG(Código do Município FG) - Conteúdo inválido."));
+  nfe.infNFe.versao = 3.00;
+  s = Escrever(nfe);
+  EXPECT_TRUE(Contem(s.xml, "<exporta><UFEmbarq>SP</UFEmbarq><xLocEmbarq>SANTOS</xLocEmbarq>"
+                            "</exporta>"));
+}
+
+}  // namespace
+}  // namespace nfe
