@@ -88,6 +88,265 @@ TEST(TNFeRIdaVolta, EveryWriterFixtureRewritesToTheSameBytes) {
   }
 }
 
+Currency V(const char* texto) { return Currency::ParseOrZero(texto); }
+
+// A 4.00 NF-e carrying every group the writer knows, so that any field the
+// reader leaves out shows up as a difference in the rewritten text.
+void TodosOsGrupos(TNFe& nfe) {
+  fixtures::NFe400GruposICMS(nfe);
+  nfe.ide.dhSaiEnt = platform::EncodeDateTime(2018, 12, 1, 11, 0, 0);
+  nfe.ide.indIntermed = iitOperacaoComIntermediador;
+  TNFrefCollectionItem& ref1 = nfe.ide.NFref.Add();
+  ref1.refNFe = "35181111222333000181550010000010011000000017";
+  TNFrefCollectionItem& ref2 = nfe.ide.NFref.Add();
+  ref2.refNF.cUF = 35;
+  ref2.refNF.AAMM = "1811";
+  ref2.refNF.CNPJ = "11222333000181";
+  ref2.refNF.mod = 1;
+  ref2.refNF.serie = 2;
+  ref2.refNF.nNF = 345;
+  TNFrefCollectionItem& ref3 = nfe.ide.NFref.Add();
+  ref3.refCTe = "35181111222333000181570010000000011000000019";
+  nfe.emit.IEST = "123456789";
+  nfe.emit.IM = "98765";
+  nfe.emit.CNAE = "4751201";
+  nfe.dest.IM = "4321";
+  nfe.dest.email = "cliente@example.com";
+  nfe.dest.enderDest.xCpl = "SALA 2";
+  nfe.dest.enderDest.fone = "1144445555";
+  nfe.retirada.CNPJCPF = "11444777000161";
+  nfe.retirada.xNome = "DEPOSITO";
+  nfe.retirada.xLgr = "RUA A";
+  nfe.retirada.nro = "1";
+  nfe.retirada.xBairro = "B";
+  nfe.retirada.cMun = 3550308;
+  nfe.retirada.xMun = "SAO PAULO";
+  nfe.retirada.UF = "SP";
+  nfe.entrega.CNPJCPF = "12345678909";
+  nfe.entrega.xNome = "ENTREGA";
+  nfe.entrega.xLgr = "RUA C";
+  nfe.entrega.nro = "2";
+  nfe.entrega.xBairro = "D";
+  nfe.entrega.cMun = 3550308;
+  nfe.entrega.xMun = "SAO PAULO";
+  nfe.entrega.UF = "SP";
+  nfe.autXML.Add().CNPJCPF = "11444777000161";
+  nfe.autXML.Add().CNPJCPF = "12345678909";
+
+  TDetCollectionItem& d0 = nfe.det[0];
+  d0.infAdProd = "LOTE & VALIDADE <30 DIAS>";
+  d0.prod.cBenef = "SP123456";
+  d0.prod.CEST = "2806300";
+  d0.prod.indEscala = ieRelevante;
+  d0.prod.xPed = "PED-1";
+  d0.prod.nItemPed = "1";
+  d0.prod.vFrete = V("1.00");
+  d0.prod.vSeg = V("0.50");
+  d0.prod.vDesc = V("2.00");
+  d0.prod.vOutro = V("0.25");
+  d0.prod.NVE.Add().NVE = "AA0001";
+  TDICollectionItem& di = d0.prod.DI.Add();
+  di.nDI = "1234567890";
+  di.dDI = platform::EncodeDateTime(2018, 11, 20);
+  di.xLocDesemb = "SANTOS";
+  di.UFDesemb = "SP";
+  di.dDesemb = platform::EncodeDateTime(2018, 11, 21);
+  di.tpViaTransp = tvMaritima;
+  di.vAFRMM = V("10.00");
+  di.tpIntermedio = fiContaPropria;
+  di.cExportador = "EXP1";
+  TAdiCollectionItem& adi = di.adi.Add();
+  adi.nAdicao = 1;
+  adi.nSeqAdic = 1;
+  adi.cFabricante = "FAB1";
+  TRastroCollectionItem& r = d0.prod.rastro.Add();
+  r.nLote = "L1";
+  r.qLote = V("5.000");
+  r.dFab = platform::EncodeDateTime(2018, 1, 2);
+  r.dVal = platform::EncodeDateTime(2019, 1, 2);
+  TMedCollectionItem& m = d0.prod.med.Add();
+  m.cProdANVISA = "1234567890123";
+  m.vPMC = V("12.34");
+  d0.imposto.vTotTrib = V("3.21");
+  d0.imposto.ICMSUFDest.vBCUFDest = V("100.00");
+  d0.imposto.ICMSUFDest.pFCPUFDest = V("2.00");
+  d0.imposto.ICMSUFDest.pICMSUFDest = V("18.00");
+  d0.imposto.ICMSUFDest.pICMSInter = V("12.00");
+  d0.imposto.ICMSUFDest.pICMSInterPart = V("100.00");
+  d0.imposto.ICMSUFDest.vFCPUFDest = V("2.00");
+  d0.imposto.ICMSUFDest.vICMSUFDest = V("6.00");
+  d0.imposto.IPI.cEnq = "999";
+  d0.imposto.IPI.CST = ipi50;
+  d0.imposto.IPI.vBC = V("100.00");
+  d0.imposto.IPI.pIPI = V("5.00");
+  d0.imposto.IPI.vIPI = V("5.00");
+  d0.imposto.II.vBC = V("100.00");
+  d0.imposto.II.vII = V("1.00");
+  d0.imposto.PISST.vBC = V("100.00");
+  d0.imposto.PISST.pPIS = V("0.65");
+  d0.imposto.PISST.vPIS = V("0.65");
+  d0.imposto.COFINSST.vBC = V("100.00");
+  d0.imposto.COFINSST.pCOFINS = V("3.00");
+  d0.imposto.COFINSST.vCOFINS = V("3.00");
+  d0.pDevol = V("50.00");
+  d0.vIPIDevol = V("2.50");
+  d0.obsCont.xCampo = "Lote \"A\"";
+  d0.obsCont.xTexto = "L1";
+  d0.obsFisco.xCampo = "Fisco";
+  d0.obsFisco.xTexto = "F1";
+
+  TDetCollectionItem& d1 = nfe.det[1];
+  TveicProd& v = d1.prod.veicProd;
+  v.tpOp = toVendaConcessionaria;
+  v.chassi = "9BWZZZ377VT004251";
+  v.cCor = "01";
+  v.xCor = "PRETO";
+  v.pot = "100";
+  v.cilin = "1600";
+  v.pesoL = "1000";
+  v.pesoB = "1100";
+  v.nSerie = "123";
+  v.tpComb = "16";
+  v.nMotor = "M1";
+  v.CMT = "1500";
+  v.dist = "2500";
+  v.anoMod = 2019;
+  v.anoFab = 2018;
+  v.tpPint = "S";
+  v.tpVeic = 6;
+  v.espVeic = 1;
+  v.VIN = "N";
+  v.condVeic = cvAcabado;
+  v.cMod = "123456";
+  v.cCorDENATRAN = "02";
+  v.lota = 5;
+  v.tpRest = 0;
+
+  TDetCollectionItem& d2 = nfe.det[2];
+  TArmaCollectionItem& a = d2.prod.arma.Add();
+  a.tpArma = tarUsoPermitido;
+  a.nSerie = "S1";
+  a.nCano = "C1";
+  a.descr = "PISTOLA";
+
+  TDetCollectionItem& d3 = nfe.det[3];
+  TComb& c = d3.prod.comb;
+  c.cProdANP = 320102001;
+  c.descANP = "GASOLINA C COMUM";
+  c.pGLP = V("0");
+  c.CODIF = "123";
+  c.qTemp = V("100.0000");
+  c.UFCons = "SP";
+  c.ICMSCons.UFcons = "SP";
+  c.CIDE.qBCProd = V("100.0000");
+  c.CIDE.vAliqProd = V("0.1000");
+  c.CIDE.vCIDE = V("10.00");
+  c.encerrante.nBico = 1;
+  c.encerrante.nTanque = 2;
+  c.encerrante.vEncIni = V("1000.000");
+  c.encerrante.vEncFin = V("1100.000");
+
+  TDetCollectionItem& d4 = nfe.det[4];
+  d4.imposto.ISSQN.vBC = V("10.00");
+  d4.imposto.ISSQN.vAliq = V("5.00");
+  d4.imposto.ISSQN.vISSQN = V("0.50");
+  d4.imposto.ISSQN.cMunFG = 3550308;
+  d4.imposto.ISSQN.cListServ = "01.01";
+  d4.imposto.ISSQN.indISS = exiExigivel;
+  d4.imposto.ISSQN.indIncentivo = iiNao;
+
+  nfe.total.ISSQNtot.vServ = V("10.00");
+  nfe.total.ISSQNtot.vBC = V("10.00");
+  nfe.total.ISSQNtot.vISS = V("0.50");
+  nfe.total.ISSQNtot.dCompet = platform::EncodeDateTime(2018, 12, 1);
+  nfe.total.ISSQNtot.cRegTrib = RTISSMEEPP;
+  nfe.total.retTrib.vRetPIS = V("1.00");
+  nfe.total.retTrib.vIRRF = V("2.00");
+
+  nfe.transp.retTransp.vServ = V("50.00");
+  nfe.transp.retTransp.vBCRet = V("50.00");
+  nfe.transp.retTransp.pICMSRet = V("12.00");
+  nfe.transp.retTransp.vICMSRet = V("6.00");
+  nfe.transp.retTransp.CFOP = "5352";
+  nfe.transp.retTransp.cMunFG = 3550308;
+  nfe.transp.veicTransp.placa = "ABC1234";
+  nfe.transp.veicTransp.UF = "SP";
+  nfe.transp.veicTransp.RNTC = "12345678";
+  TReboqueCollectionItem& reb = nfe.transp.reboque.Add();
+  reb.placa = "DEF5678";
+  reb.UF = "SP";
+  TVolCollectionItem& vol = nfe.transp.vol[0];
+  vol.marca = "MARCA";
+  vol.nVol = "1/2";
+  vol.lacres.Add().nLacre = "LACRE1";
+  vol.lacres.Add().nLacre = "LACRE2";
+  TDupCollectionItem& dup = nfe.cobr.dup.Add();
+  dup.nDup = "002";
+  dup.dVenc = platform::EncodeDateTime(2019, 2, 1);
+  dup.vDup = V("1.00");
+
+  TpagCollectionItem& pag = nfe.pag.Add();
+  pag.indPag = ipPrazo;
+  pag.tPag = fpCartaoCredito;
+  pag.vPag = V("1.00");
+  pag.tpIntegra = tinIntegrado;
+  pag.CNPJ = "11444777000161";
+  pag.tBand = bcVisa;
+  pag.cAut = "AUT1";
+  nfe.pag.vTroco = V("0.50");
+  nfe.infIntermed.CNPJ = "11444777000161";
+  nfe.infIntermed.idCadIntTran = "LOJA1";
+  nfe.infAdic.infAdFisco = "FISCO";
+  nfe.infAdic.infCpl = "OBRIGADO";
+  TobsFiscoCollectionItem& of = nfe.infAdic.obsFisco.Add();
+  of.xCampo = "Campo";
+  of.xTexto = "Texto";
+  TprocRefCollectionItem& pr = nfe.infAdic.procRef.Add();
+  pr.nProc = "123";
+  pr.indProc = ipcSEFAZ;
+  nfe.exporta.UFSaidaPais = "SP";
+  nfe.exporta.xLocExporta = "SANTOS";
+  nfe.exporta.xLocDespacho = "PORTO";
+  nfe.compra.xNEmp = "EMP1";
+  nfe.compra.xPed = "PED1";
+  nfe.compra.xCont = "CONT1";
+  nfe.cana.safra = "2018/2019";
+  nfe.cana.ref = "12/2018";
+  TForDiaCollectionItem& fd = nfe.cana.forDia.Add();
+  fd.dia = 1;
+  fd.qtde = V("10.0000");
+  nfe.cana.qTotMes = 10;
+  nfe.cana.qTotAnt = 5;
+  nfe.cana.qTotGer = 15;
+  TDeducCollectionItem& dd = nfe.cana.deduc.Add();
+  dd.xDed = "DED";
+  dd.vDed = V("1.00");
+  nfe.cana.vFor = V("100.00");
+  nfe.cana.vTotDed = V("1.00");
+  nfe.cana.vLiqFor = V("99.00");
+  nfe.agropecuario.guiaTransito.UFGuia = "SP";
+  nfe.agropecuario.guiaTransito.tpGuia = tpgGTA;
+  nfe.agropecuario.guiaTransito.serieGuia = "1";
+  nfe.agropecuario.guiaTransito.nGuia = "123";
+}
+
+TEST(TNFeRIdaVolta, NoteWithEveryGroupRewritesToTheSameBytes) {
+  TNFe original;
+  TodosOsGrupos(original);
+  fixtures::ProtocoloAutorizacao(original);
+  const std::string xml = Escrever(original);
+  for (const char* grupo :
+       {"<NFref>", "<retirada>", "<entrega>", "<autXML>", "<DI>", "<adi>", "<rastro>", "<med>",
+        "<veicProd>", "<arma>", "<comb>", "<encerrante>", "<ICMSUFDest>", "<IPITrib>", "<II>",
+        "<PISST>", "<COFINSST>", "<ISSQN>", "<impostoDevol>", "<obsItem>", "<ISSQNtot>",
+        "<retTrib>", "<retTransp>", "<veicTransp>", "<reboque>", "<lacres>", "<dup>", "<card>",
+        "<vTroco>", "<infIntermed>", "<obsFisco", "<procRef>", "<exporta>", "<compra>", "<cana>",
+        "<forDia", "<deduc>", "<agropecuario>", "<protNFe"}) {
+    EXPECT_NE(xml.find(grupo), std::string::npos) << grupo << " not written";
+  }
+  EXPECT_EQ(Diferenca(Reescrever(xml), xml), "");
+}
+
 // The writer puts the signature template in, xmlsec1 signs it, and the
 // protocol wraps it: the shape of an authorised note as this system stores it.
 std::string NotaAutorizada(const testes::AssinadorTeste& assinador,
