@@ -347,6 +347,28 @@ TEST(TNFeRIdaVolta, NoteWithEveryGroupRewritesToTheSameBytes) {
   EXPECT_EQ(Diferenca(Reescrever(xml), xml), "");
 }
 
+TEST(TNFeRIdaVolta, OlderLayoutsWithEveryGroupRewriteToTheSameBytes) {
+  for (double versao : {3.10, 3.00, 2.00}) {
+    SCOPED_TRACE(versao);
+    TNFe original;
+    TodosOsGrupos(original);
+    original.infNFe.versao = versao;
+    original.exporta.UFEmbarq = "SP";
+    original.exporta.xLocEmbarq = "SANTOS";
+    original.ide.hSaiEnt = platform::EncodeDateTime(1899, 12, 30, 11, 0, 0);
+    // Two asymmetries of these layouts: the writer puts the ST-transfer of
+    // situation 60 in ICMS60, where nothing tells it from a plain 60, and it
+    // writes the recipient's IM, which the reader takes from 3.00 on.
+    for (TDetCollectionItem& item : original.det)
+      if (item.imposto.ICMS.CST == cstRep60) item.imposto.ICMS.CST = cst60;
+    if (versao < 3.0) original.dest.IM.clear();
+    fixtures::ProtocoloAutorizacao(original);
+    const std::string xml = Escrever(original);
+    ASSERT_NE(xml.find("<nfeProc"), std::string::npos);
+    EXPECT_EQ(Diferenca(Reescrever(xml), xml), "");
+  }
+}
+
 // The writer puts the signature template in, xmlsec1 signs it, and the
 // protocol wraps it: the shape of an authorised note as this system stores it.
 std::string NotaAutorizada(const testes::AssinadorTeste& assinador,
