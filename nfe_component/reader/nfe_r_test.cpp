@@ -105,7 +105,7 @@ const char* const kNotaManual = R"(<?xml version="1.0" encoding="UTF-8"?>
         <enderEmit>
           <xLgr>Rua Direita</xLgr>
           <nro>10</nro>
-          <xBairro>Centro</xBairro>
+          <xBairro>S&#233; &#x26; Centro</xBairro>
           <cMun>3550308</cMun>
           <xMun>São Paulo</xMun>
           <UF>SP</UF>
@@ -348,6 +348,7 @@ TEST(TNFeR, HandMadeNoteReadsIntoItsFields) {
       {"emit.xNome", n.emit.xNome, "Loja & Cia Ltda"},
       {"emit.CRT", std::to_string(n.emit.CRT), std::to_string(crtSimplesNacional)},
       {"enderEmit.xMun", n.emit.enderEmit.xMun, "São Paulo"},
+      {"enderEmit.xBairro", n.emit.enderEmit.xBairro, "Sé & Centro"},
       {"enderEmit.CEP", std::to_string(n.emit.enderEmit.CEP), "1001000"},
       {"enderEmit.xPais", n.emit.enderEmit.xPais, "Brasil"},
       {"dest.CNPJCPF", n.dest.CNPJCPF, "12345678909"},
@@ -534,6 +535,19 @@ TEST(TNFeR, ItemNumberWithLeadingZerosOrBlanksReadsItsOwnGroups) {
   }
   EXPECT_EQ(l.nfe->det[1].imposto.ICMS.CST, cst20);
   EXPECT_EQ(l.nfe->det[2].imposto.ICMS.CST, cst00) << "no taxes borrowed from item 2";
+}
+
+TEST(TNFeR, SingleQuotedAttributesReadTheirItems) {
+  Leitura l;
+  l.Ler("<?xml version='1.0' encoding='UTF-8'?><NFe><infNFe versao='4.00' "
+        "Id='NFe35200514200166000187550010000000071123456786'><ide><mod>65</mod></ide>"
+        "<det nItem='1'><prod><cProd>A</cProd></prod></det>"
+        "<det nItem='2'><prod><cProd>B</cProd></prod></det><total/></infNFe></NFe>");
+  EXPECT_EQ(l.nfe->infNFe.Id, "NFe35200514200166000187550010000000071123456786");
+  EXPECT_EQ(l.nfe->ide.mod, 65);
+  ASSERT_EQ(l.nfe->det.Count(), 2);
+  EXPECT_EQ(l.nfe->det[1].prod.nItem, 2);
+  EXPECT_EQ(l.nfe->det[1].prod.cProd, "B");
 }
 
 TEST(TNFeR, ItemsNeedTheirTotalAndTheirOwnClosingTag) {
