@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "nfe_component/codes/exceptions.h"
+#include "nfe_component/reader/cortador_itens.h"
 #include "nfe_component/reader/conversao_estrita.h"
 #include "nfe_component/reader/nfe_r.h"
 #include "nfe_component/util/texto.h"
@@ -14,7 +15,6 @@ namespace nfe {
 namespace {
 
 constexpr std::string_view kInicioItem = "<det nItem=";
-constexpr std::string_view kFimItem = "</det>";
 
 std::string SemCrLf(std::string_view texto) {
   std::string resultado;
@@ -28,39 +28,6 @@ std::string SemCrLf(std::string_view texto) {
   }
   return resultado;
 }
-
-// Walks the items in text order. The items not yet read are the text from
-// `posicao_` on, so each item is cut without copying what follows it.
-class CortadorItens {
- public:
-  explicit CortadorItens(std::string texto) : texto_(std::move(texto)) { Cortar(); }
-
-  // The current item, from its "<det nItem=" through its "</det>"; empty when
-  // no further item is complete.
-  std::string_view Atual() const { return atual_; }
-
-  void Avancar() {
-    posicao_ = fimAtual_;
-    Cortar();
-  }
-
- private:
-  void Cortar() {
-    atual_ = {};
-    const size_t inicio = texto_.find(kInicioItem, posicao_);
-    const size_t fim = texto_.find(kFimItem, posicao_);
-    // A closing tag before the next opening one ends the walk, as does a
-    // missing one.
-    if (inicio == std::string::npos || fim == std::string::npos || fim < inicio) return;
-    fimAtual_ = fim + kFimItem.size();
-    atual_ = std::string_view(texto_).substr(inicio, fimAtual_ - inicio);
-  }
-
-  std::string texto_;
-  size_t posicao_ = 0;
-  size_t fimAtual_ = 0;
-  std::string_view atual_;
-};
 
 }  // namespace
 
@@ -83,26 +50,27 @@ void TNFeR::LerItens(const std::string& texto) {
     }
   } desliga{*this};
   while (!cortador.Atual().empty()) {
-    const std::string_view atual = cortador.Atual();
-    leitor_.SetArquivo("Item " + std::string(atual));
+    leitor_.SetArquivo("Item " + std::string(cortador.Atual()));
+    cortador.Avancar();
     indiceAtivo_ = nullptr;
+    // The item's own text, stable while the item is read.
+    const std::string_view atual = std::string_view(leitor_.Arquivo()).substr(5);
 
     // The number as written between the quotes: the item is found again by
     // that same text, so a number written with leading zeros or blanks still
     // reads its own groups.
     const size_t abre = atual.find("nItem=") + 6;
-    std::string_view escrito;
+    std::string escrito;
     if (abre < atual.size() && atual[abre] == aspas_) {
       const size_t fecha = atual.find(aspas_, abre + 1);
       if (fecha != std::string_view::npos) escrito = atual.substr(abre + 1, fecha - abre - 1);
     }
     const int numero = StrToIntEstrito(escrito);
-    const std::string inicioTag = "det nItem=" + std::string(1, aspas_) + std::string(escrito) +
+    const std::string inicioTag = "det nItem=" + std::string(1, aspas_) + escrito +
                                   std::string(1, aspas_);
-    cortador.Avancar();
 
     if (leitor_.ExtrairGrupo(1, inicioTag, "det").empty())
-      throw EFiscalNFeException("Não encontrei o item nItem=" + std::string(escrito));
+      throw EFiscalNFeException("Não encontrei o item nItem=" + escrito);
     TDetCollectionItem& item = nfe_.det.Add();
     item.prod.nItem = numero;
     indiceItem_.Indexar(atual, true);
