@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -159,12 +160,19 @@ int Arquivos(const std::vector<std::string>& arquivos, const std::string& pastaR
 
 // Entry of the reading half. `args` are the program's arguments without the
 // program name: XML files (NFe or nfeProc) to read instead of the generated
-// notes, and "--rewrite DIR". Returns the exit status.
+// notes, "--rewrite DIR", and "--keep-heap" (freed memory stays in the
+// process, so the figures leave out the page faults of memory the allocator
+// hands back to the system after every read of a large note). Returns the
+// exit status.
 int ExecutarLeitura(const std::vector<std::string>& args) {
   std::vector<std::string> arquivos;
   std::string pastaReescrita;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--rewrite" && i + 1 < args.size()) {
+    if (args[i] == "--keep-heap") {
+      mallopt(M_TRIM_THRESHOLD, 1 << 30);
+      mallopt(M_MMAP_THRESHOLD, 256 << 20);
+      std::printf("# --keep-heap: freed memory is kept in the process\n");
+    } else if (args[i] == "--rewrite" && i + 1 < args.size()) {
       pastaReescrita = args[++i];
     } else if (args[i] == "--rewrite") {
       std::fprintf(stderr, "--rewrite needs a folder\n");
