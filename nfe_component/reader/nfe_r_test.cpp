@@ -480,7 +480,15 @@ TEST(TNFeR, StrictConversionsStopTheReading) {
     Leitura l;
     l.leitor->Leitor().SetArquivo(
         Nota("4.00", ide, std::string("<transp><modFrete>0</modFrete>") + retTransp + "</transp>"));
-    EXPECT_THROW(l.leitor->LerXml(), EVariantTypeCastError);
+    try {
+      l.leitor->LerXml();
+      ADD_FAILURE() << "no exception";
+    } catch (const EVariantTypeCastError& e) {
+      EXPECT_STREQ(e.what(), "Could not convert variant of type (String) into type (Integer)");
+    }
+    const bool comValor = std::string(retTransp).find("<vServ>") != std::string::npos;
+    EXPECT_EQ(l.nfe->transp.retTransp.vServ.Raw(), comValor ? 10000 : 0)
+        << "filled up to the failing field";
   }
   {
     SCOPED_TRACE("forDia without dia");
