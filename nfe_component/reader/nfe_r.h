@@ -32,8 +32,8 @@ class TNFeR {
   //   platform::Error "Não encontrei o atributo: Id" / "...: versao";
   //   EConvertError for an item number that is not an integer, and for a
   //     malformed date or time;
-  //   EVariantTypeCastError for a retTransp cMunFG or a forDia dia that is
-  //     not an integer;
+  //   EVariantTypeCastError (reader/conversao_estrita.h) for a retTransp
+  //     cMunFG or a forDia dia that is not an integer;
   //   EFiscalException "Valor string inválido para TtpGuia: <code>";
   //   EFiscalNFeException when an item's own text cannot be cut out.
   bool LerXml();
