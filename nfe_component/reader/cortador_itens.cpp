@@ -11,7 +11,11 @@ constexpr std::string_view kFimItem = "</det>";
 
 }  // namespace
 
-CortadorItens::CortadorItens(std::string itens) : texto_(std::move(itens)) { Cortar(); }
+CortadorItens::CortadorItens(std::string itens) : dono_(std::move(itens)), texto_(dono_) {
+  Cortar();
+}
+
+CortadorItens::CortadorItens(std::string_view itens) : texto_(itens) { Cortar(); }
 
 size_t CortadorItens::Buscar(std::string_view padrao, size_t primeiraNaSobra) const {
   if (primeiraNaSobra != std::string::npos) return primeiraNaSobra;
@@ -19,13 +23,12 @@ size_t CortadorItens::Buscar(std::string_view padrao, size_t primeiraNaSobra) co
   const size_t lado = std::min(sobra_.size(), padrao.size() - 1);
   if (lado > 0) {
     std::string ponte = sobra_.substr(sobra_.size() - lado);
-    ponte.append(std::string_view(texto_).substr(std::min(posicao_, texto_.size()),
-                                                 padrao.size() - 1));
+    ponte.append(texto_.substr(std::min(posicao_, texto_.size()), padrao.size() - 1));
     const size_t p = ponte.find(padrao);
     if (p != std::string::npos && p < lado) return sobra_.size() - lado + p;
   }
   const size_t p = texto_.find(padrao, posicao_);
-  return p == std::string::npos ? p : sobra_.size() + (p - posicao_);
+  return p == std::string_view::npos ? std::string::npos : sobra_.size() + (p - posicao_);
 }
 
 void CortadorItens::Cortar() {
@@ -39,7 +42,7 @@ void CortadorItens::Cortar() {
   if (inicio < sobra_.size()) atual_ = sobra_.substr(inicio, fimItem - inicio);
   if (fimItem > sobra_.size()) {
     const size_t de = std::max(inicio, sobra_.size()) - sobra_.size();
-    atual_.append(std::string_view(texto_).substr(posicao_ + de, fimItem - sobra_.size() - de));
+    atual_.append(texto_.substr(posicao_ + de, fimItem - sobra_.size() - de));
   }
 }
 
@@ -62,7 +65,7 @@ void CortadorItens::Avancar() {
     const size_t inicioBusca = sobra_.size() >= kInicioItem.size() - 1
                                    ? sobra_.size() - (kInicioItem.size() - 1)
                                    : 0;
-    sobra_.append(texto_, posicao_, juntar);
+    sobra_.append(texto_.substr(posicao_, juntar));
     posicao_ += b - tamanhoSobra;
     if (juntar > 0) {
       if (inicioNaSobra_ == std::string::npos) inicioNaSobra_ = sobra_.find(kInicioItem, inicioBusca);

@@ -4,7 +4,7 @@
 // from its start again gives, without copying the remaining text per item:
 // the remainder is the text from an offset on, preceded by whatever was left
 // before the items already cut (normally nothing but blanks).
-// Owns its text. One thread at a time.
+// Owns its text, or views one that must outlive it. One thread at a time.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +15,12 @@ namespace nfe {
 
 class CortadorItens {
  public:
-  // `itens`: the text of the items, from the first "<det nItem=" on.
+  // `itens`: the text of the items, from the first "<det nItem=" on; kept.
   explicit CortadorItens(std::string itens);
+  // The same over a text the caller keeps alive while the cutter is used.
+  explicit CortadorItens(std::string_view itens);
+  CortadorItens(const CortadorItens&) = delete;
+  CortadorItens& operator=(const CortadorItens&) = delete;
 
   // The current item; empty when no further item is complete (no opening,
   // no closing, or a closing before the next opening).
@@ -32,7 +36,8 @@ class CortadorItens {
   void Cortar();
   void RecalcularSobra();
 
-  std::string texto_;
+  std::string dono_;
+  std::string_view texto_;
   size_t posicao_ = 0;
   // What was left in front of the items already removed. Kept so that
   // searches see the same text as searching the shortened text would.

@@ -89,16 +89,16 @@ bool TNFeR::LerXml() {
   // The whole text stays in `texto` for the whole call: the indexes point
   // into it, and once the items are read Leitor().Arquivo() holds it again
   // however the call ends.
-  const std::string texto = leitor_.Arquivo();
+  std::string texto = leitor_.Arquivo();
   struct Restaura {
     TNFeR& r;
-    const std::string& texto;
-    bool naCauda = false;
+    std::string& texto;
+    bool devolver = false;
     ~Restaura() {
       r.indiceAtivo_ = nullptr;
       r.indiceTexto_.Limpar();
       r.indiceItem_.Limpar();
-      if (naCauda) r.leitor_.SetArquivo(texto);
+      if (devolver) r.leitor_.SetArquivo(std::move(texto));
     }
   } restaura{*this, texto};
   indiceAtivo_ = nullptr;
@@ -117,7 +117,7 @@ bool TNFeR::LerXml() {
   LerEntrega();
   LerAutXML();
 
-  LerItens(texto);
+  const bool trocouArquivo = LerItens(texto);
 
   // The closing groups come after the items. Reading them from the text's
   // tail gives what the whole text gives when none of their tags occurs
@@ -127,7 +127,9 @@ bool TNFeR::LerXml() {
   if (inicioCauda != std::string::npos && inicioCauda > 0 &&
       CaudaLeComoOTodo(texto, inicioCauda)) {
     leitor_.SetArquivo(texto.substr(inicioCauda));
-    restaura.naCauda = true;
+    restaura.devolver = true;
+  } else if (trocouArquivo) {
+    leitor_.SetArquivo(texto);
   }
   LerTotal();
   LerTransp();

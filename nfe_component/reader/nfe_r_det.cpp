@@ -1,5 +1,6 @@
 // Items of the NF-e reader: every det with its product, special-product groups
 // and item taxes.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,13 +32,19 @@ std::string SemCrLf(std::string_view texto) {
 
 }  // namespace
 
-void TNFeR::LerItens(const std::string& texto) {
-  std::string itens;
+bool TNFeR::LerItens(const std::string& texto) {
+  std::string_view itens;
   const size_t inicio = texto.find(kInicioItem);
   const size_t fim = texto.find("<total");
   if (inicio != std::string::npos && fim != std::string::npos && fim > inicio)
-    itens = SemCrLf(std::string_view(texto).substr(inicio, fim - inicio));
-  CortadorItens cortador(std::move(itens));
+    itens = std::string_view(texto).substr(inicio, fim - inicio);
+  // A copy only when there are line breaks to take out.
+  std::optional<CortadorItens> semQuebras;
+  std::optional<CortadorItens> direto;
+  if (itens.find("\r\n") != std::string_view::npos) semQuebras.emplace(SemCrLf(itens));
+  else direto.emplace(itens);
+  CortadorItens& cortador = semQuebras ? *semQuebras : *direto;
+  bool trocouArquivo = false;
 
   nfe_.det.Clear();
   // The item index holds views into the item texts: it must not outlive this
@@ -51,6 +58,7 @@ void TNFeR::LerItens(const std::string& texto) {
   } desliga{*this};
   while (!cortador.Atual().empty()) {
     leitor_.SetArquivo("Item " + std::string(cortador.Atual()));
+    trocouArquivo = true;
     cortador.Avancar();
     indiceAtivo_ = nullptr;
     // The item's own text, stable while the item is read.
@@ -77,7 +85,8 @@ void TNFeR::LerItens(const std::string& texto) {
     indiceAtivo_ = &indiceItem_;
     LerItem(item);
   }
-  leitor_.SetArquivo(texto);
+  // The caller puts the whole text back when it reads the closing groups.
+  return trocouArquivo;
 }
 
 void TNFeR::LerItem(TDetCollectionItem& item) {
