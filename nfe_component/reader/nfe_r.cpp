@@ -166,7 +166,11 @@ void TNFeR::LerIdentificacao() {
   nfe_.infNFe.Id = leitor_.LerAtributo("Id=", "infNFe");
   if (!TemDigito(nfe_.infNFe.Id)) throw platform::Error("Não encontrei o atributo: Id");
 
-  auto versao = DecimalDeTexto(leitor_.LerAtributo("versao=", "infNFe"));
+  // One separator, point or comma: no thousands grouping in a version.
+  std::string textoVersao = leitor_.LerAtributo("versao=", "infNFe");
+  for (char& c : textoVersao)
+    if (c == ',') c = '.';
+  auto versao = numero::LerDecimal(textoVersao);
   const double numero = versao ? ParaDouble(*versao) : -1;
   if (numero == -1) throw platform::Error("Não encontrei o atributo: versao");
   nfe_.infNFe.versao = numero;

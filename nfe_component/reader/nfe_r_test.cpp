@@ -441,6 +441,7 @@ TEST(TNFeR, MissingIdOrVersionRaisesPlatformError) {
       {"version of letters", Nota("quatro", "", ""), "Não encontrei o atributo: versao"},
       {"version -1", Nota("-1", "", ""), "Não encontrei o atributo: versao"},
       {"empty version", Nota("", "", ""), "Não encontrei o atributo: versao"},
+      {"version with two separators", Nota("4.0.0", "", ""), "Não encontrei o atributo: versao"},
       {"no version", "<NFe><infNFe Id=\"NFe3520\"><ide/></infNFe></NFe>",
        "Não encontrei o atributo: versao"},
   };
