@@ -134,9 +134,9 @@ bool TNFeR::LerProduto(TDetCollectionItem& item) {
       TCredPresumidoCollectionItem& cred = prod.gCred.Add();
       cred.cCredPresumido = T("cCredPresumido");
       Grupo(2, "pCredPresumido", k);
-      cred.pCredPresumido = N("pCredPresumido").ToDouble();
+      cred.pCredPresumido = Real("pCredPresumido");
       Grupo(2, "vCredPresumido", k);
-      cred.vCredPresumido = N("vCredPresumido").ToDouble();
+      cred.vCredPresumido = Real("vCredPresumido");
     }
   }
 

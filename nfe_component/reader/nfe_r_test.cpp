@@ -670,7 +670,7 @@ TEST(TNFeR, ItemGroupsReadByPositionAndPresence) {
   l.Ler(Nota(
       "4.00", "<tpNF>0</tpNF>",
       "<det nItem=\"1\"><prod><cProd>C</cProd><indEscala>s</indEscala>"
-      "<gCred><cCredPresumido>A1</cCredPresumido><pCredPresumido>1.50</pCredPresumido>"
+      "<gCred><cCredPresumido>A1</cCredPresumido><pCredPresumido>1.123456</pCredPresumido>"
       "<vCredPresumido>2.25</vCredPresumido></gCred>"
       "<gCred><cCredPresumido>B2</cCredPresumido><pCredPresumido>3.00</pCredPresumido>"
       "<vCredPresumido>4.00</vCredPresumido></gCred>"
@@ -689,7 +689,7 @@ TEST(TNFeR, ItemGroupsReadByPositionAndPresence) {
   EXPECT_EQ(item.prod.indEscala, ieRelevante);
   ASSERT_EQ(item.prod.gCred.Count(), 2);
   EXPECT_EQ(item.prod.gCred[1].cCredPresumido, "B2");
-  EXPECT_DOUBLE_EQ(item.prod.gCred[0].pCredPresumido, 1.5);
+  EXPECT_DOUBLE_EQ(item.prod.gCred[0].pCredPresumido, 1.123456) << "a real field keeps every place";
   EXPECT_DOUBLE_EQ(item.prod.gCred[1].vCredPresumido, 4.0);
   EXPECT_EQ(item.prod.CFOP, "1102");
   ASSERT_EQ(item.prod.DI.Count(), 1);
