@@ -7,6 +7,7 @@
 
 #include "nfe_component/codes/exceptions.h"
 #include "nfe_component/codes/tabela_codigos.h"
+#include "platform/core/ascii_text.h"
 
 namespace nfe {
 
@@ -78,26 +79,6 @@ constexpr std::array<SV, 16> kNomesSchemaDFe = {
     "schprocCTe", "schprocCTeOS",      "schprocEventoCTe", "schresMDFe",  "schprocMDFe",
     "schprocEventoMDFe", "schresBPe",  "schprocBPe",  "schprocEventoBPe", "schprocGTVe",
     "schprocCTeSimp"};
-
-bool MesmoTextoAsciiSemCaixa(SV a, SV b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::string MaiusculoAscii(SV s) {
-  std::string r(s);
-  for (char& c : r) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return r;
-}
 
 struct EntradaRegistro {
   TStrToTpEventoDFe parser;
@@ -253,7 +234,7 @@ TSchemaDFe StrToSchemaDFe(std::string_view s) {
   const SV parte = sublinhado == SV::npos ? s : s.substr(0, sublinhado);
   std::string nome = parte.substr(0, 3) == "sch" ? std::string(parte) : "sch" + std::string(parte);
   for (size_t i = 0; i < kNomesSchemaDFe.size(); ++i) {
-    if (MesmoTextoAsciiSemCaixa(nome, kNomesSchemaDFe[i])) return static_cast<TSchemaDFe>(i);
+    if (platform::EqualsIgnoreCase(nome, kNomesSchemaDFe[i])) return static_cast<TSchemaDFe>(i);
   }
   throw EFiscalException("\"" + nome + "\" não é um valor TSchemaDFe válido.");
 }
@@ -264,7 +245,7 @@ std::string SchemaDFeToNome(TSchemaDFe v) {
 
 void RegistrarStrToTpEventoDFe(TStrToTpEventoDFe parser, std::string_view nomeDFe) {
   auto& r = Registro();
-  std::string nome = MaiusculoAscii(nomeDFe);
+  std::string nome = platform::ToUpper(nomeDFe);
   std::unique_lock lock(r.mutex);
   for (const auto& e : r.entradas) {
     if (e.nome == nome) return;
@@ -274,7 +255,7 @@ void RegistrarStrToTpEventoDFe(TStrToTpEventoDFe parser, std::string_view nomeDF
 
 TpcnTpEvento StrToTpEventoDFe(bool& ok, std::string_view code, std::string_view nomeDFe) {
   auto& r = Registro();
-  const std::string nome = MaiusculoAscii(nomeDFe);
+  const std::string nome = platform::ToUpper(nomeDFe);
   std::shared_lock lock(r.mutex);
   TpcnTpEvento result = teNaoMapeado;
   for (const auto& e : r.entradas) {

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "platform/core/ascii_text.h"
+
 namespace nfe {
 namespace {
 
@@ -9,11 +11,7 @@ namespace {
 // a field placeholder.
 void Adicionar(std::string& layout, std::initializer_list<std::string_view> linhas) {
   for (std::string_view linha : linhas) {
-    std::string l(linha);
-    for (char& c : l) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    layout += l;
+    layout += platform::ToUpper(linha);
     layout += '\n';
   }
 }

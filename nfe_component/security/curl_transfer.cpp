@@ -4,7 +4,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
-#include <cctype>
+#include "platform/core/ascii_text.h"
 
 namespace nfe {
 
@@ -56,11 +56,7 @@ std::string SemConsulta(const std::string& url) {
   return q == std::string::npos ? url : url.substr(0, q);
 }
 
-bool EHttps(const std::string& url) {
-  std::string head = url.substr(0, 8);
-  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return head == "https://";
-}
+bool EHttps(const std::string& url) { return platform::StartsWithIgnoreCase(url, "https://"); }
 
 // Versions below TLS 1.2 are refused by the tax authorities and broken anyway:
 // a request for one runs on TLS 1.2 and says so in the log.

@@ -1,24 +1,10 @@
 #include "nfe_component/security/dados_certificado.h"
 
-#include <cctype>
-
 #include "nfe_component/util/documentos.h"
 #include "nfe_component/util/texto.h"
+#include "platform/core/ascii_text.h"
 
 namespace nfe {
-
-namespace {
-
-std::string Trim(const std::string& text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  return text.substr(begin, end - begin);
-}
-
-}  // namespace
-
 
 std::string RazaoSocialDoSubject(const std::string& subjectName) {
   size_t cn = subjectName.find("CN=");
@@ -47,7 +33,7 @@ std::string CertificadoraDoIssuer(const std::string& issuerName) {
   size_t end = issuerName.find("RFB", start);
   if (end == std::string::npos) end = issuerName.find(',', start);
   if (end == std::string::npos) end = issuerName.size();
-  return Trim(issuerName.substr(start, end - start));
+  return std::string(platform::TrimSpace(issuerName.substr(start, end - start)));
 }
 
 void TDadosCertificado::SetSubjectName(const std::string& value) {

@@ -1,6 +1,6 @@
 #include "nfe_component/security/dfe_http_win_http.h"
 
-#include <cctype>
+#include "platform/core/ascii_text.h"
 
 namespace nfe {
 
@@ -31,19 +31,6 @@ int CodigoWinInet(CurlFalha falha) {
   }
 }
 
-std::string ToUpper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string Trim(const std::string& text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  return text.substr(begin, end - begin);
-}
-
 struct PartesUrl {
   bool https = false;
   std::string host;
@@ -53,7 +40,7 @@ struct PartesUrl {
 PartesUrl Partir(const std::string& url) {
   PartesUrl out;
   size_t scheme = url.find("://");
-  out.https = scheme != std::string::npos && ToUpper(url.substr(0, scheme)) == "HTTPS";
+  out.https = scheme != std::string::npos && platform::ToUpper(url.substr(0, scheme)) == "HTTPS";
   size_t start = scheme == std::string::npos ? 0 : scheme + 3;
   size_t end = url.find_first_of("/?#", start);
   std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
@@ -76,7 +63,7 @@ PartesUrl Partir(const std::string& url) {
 
 std::string ValorCabecalho(const std::vector<HttpHeader>& headers, const std::string& name) {
   for (const auto& h : headers) {
-    if (ToUpper(h.name) == ToUpper(name)) return h.value;
+    if (platform::ToUpper(h.name) == platform::ToUpper(name)) return h.value;
   }
   return "";
 }
@@ -119,14 +106,14 @@ std::unique_ptr<TDFeSSLHttpClass> TDFeHttpWinHttp::NovaInstancia(const HttpConfi
 void TDFeHttpWinHttp::Configurar() {
   TDFeSSLHttpClass::Configurar();
   engineUrl_ = url_;
-  engineMetodo_ = ToUpper(metodo_.empty() ? "GET" : metodo_);
+  engineMetodo_ = platform::ToUpper(metodo_.empty() ? "GET" : metodo_);
   engineMimeType_ = mimeType_.empty() ? "text/html" : mimeType_;
   engineHeaders_ = headerReq_;
   engineData_ = dataReq_;
 }
 
 std::string TDFeHttpWinHttp::MontarUrlRedirecionada(const std::string& location) const {
-  std::string destino = Trim(location.substr(0, location.find(';')));
+  std::string destino(platform::TrimSpace(location.substr(0, location.find(';'))));
   const bool https = Partir(engineUrl_).https;
   if (destino.compare(0, 2, "//") == 0) return (https ? "https:" : "http:") + destino;
   if (destino.compare(0, 4, "www.") == 0) return (https ? "https://" : "http://") + destino;
@@ -155,8 +142,8 @@ void TDFeHttpWinHttp::Executar() {
     pedido.timeOutMs = config_.timeOut;
     if (!config_.proxyHost.empty()) {
       pedido.proxy = config_.proxyHost + (config_.proxyPort.empty() ? "" : ":" + config_.proxyPort);
-      pedido.proxyUser = Trim(config_.proxyUser);
-      pedido.proxyPass = Trim(config_.proxyPass);
+      pedido.proxyUser = platform::TrimSpace(config_.proxyUser);
+      pedido.proxyPass = platform::TrimSpace(config_.proxyPass);
     } else {
       // Without a configured proxy the user's own settings apply.
       pedido.proxyDoAmbiente = true;
@@ -176,7 +163,7 @@ void TDFeHttpWinHttp::Executar() {
     for (const auto& extra : engineHeaders_) {
       bool replaced = false;
       for (auto& h : headers) {
-        if (ToUpper(h.name) == ToUpper(extra.name)) {
+        if (platform::ToUpper(h.name) == platform::ToUpper(extra.name)) {
           h.value = extra.value;
           replaced = true;
         }

@@ -9,12 +9,12 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-#include <cctype>
 #include <cstring>
 
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/security/local_time.h"
 #include "nfe_component/util/assinatura_dfe.h"
+#include "platform/core/ascii_text.h"
 
 namespace nfe {
 
@@ -56,14 +56,6 @@ std::string NomeX509(const X509_NAME* name) {
   return LerBio(bio.get());
 }
 
-std::string Trim(const std::string& text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  return text.substr(begin, end - begin);
-}
-
 // The value of the ICP-Brasil other-name whose OID ends in `marca`, found in
 // the raw extension bytes as the Part of the OID followed by the [0] tag.
 std::string ValorOutroNome(X509* cert, const unsigned char (&marca)[4]) {
@@ -85,7 +77,7 @@ std::string ValorOutroNome(X509* cert, const unsigned char (&marca)[4]) {
         unsigned char tag = static_cast<unsigned char>(value[0]);
         if (tag == 0x04 || tag == 0x0C || tag == 0x13 || tag == 0x16) value = value.substr(2);
       }
-      return Trim(value);
+      return std::string(platform::TrimSpace(value));
     }
   }
   return "";

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -18,6 +17,7 @@
 #include "nfe_component/util/assinatura_dfe.h"
 #include "nfe_component/util/documentos.h"
 #include "nfe_component/util/texto.h"
+#include "platform/core/ascii_text.h"
 
 namespace nfe {
 
@@ -51,22 +51,9 @@ std::string ChaveDoMomento() {
   return buffer;
 }
 
-std::string ToLower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string Trim(const std::string& text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  return text.substr(begin, end - begin);
-}
-
 // The XML declaration of a text that declares UTF-8 in its first 50 characters, else empty.
 std::string DeclaracaoUtf8(const std::string& xml) {
-  std::string head = ToLower(xml.substr(0, 50));
+  std::string head = platform::ToLower(xml.substr(0, 50));
   size_t enc = head.find("encoding");
   if (enc == std::string::npos || head.find("utf-8", enc) == std::string::npos) return "";
   size_t start = xml.find("<?");
@@ -202,9 +189,9 @@ void TDFeSSL::SetNumeroSerie(const std::string& value) {
   if (value == numeroSerie_) return;
   std::string normal;
   for (char c : value) {
-    if (c != ' ') normal += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (c != ' ') normal += platform::ToUpperAscii(c);
   }
-  numeroSerie_ = Trim(normal);
+  numeroSerie_ = platform::TrimSpace(normal);
   if (numeroSerie_.empty()) return;
   arquivoPFX_.clear();
   dadosPFX_.clear();
@@ -343,7 +330,7 @@ std::string TDFeSSL::CalcHash(std::istream* stream, TSSLDgst digest, TFormatoHas
       return out;
     }
     case TFormatoHash::fhBase64:
-      return Trim(CodificarBase64(raw));
+      return std::string(platform::TrimSpace(CodificarBase64(raw)));
     default:
       return raw;
   }

@@ -12,6 +12,7 @@
 
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/security/local_time.h"
+#include "platform/core/ascii_text.h"
 
 namespace nfe {
 
@@ -59,13 +60,6 @@ void GravarCache(const std::string& path, const std::string& dados) {
   }
 }
 
-bool ComecaComHttps(const std::string& url) {
-  if (url.size() < 8) return false;
-  std::string prefix = url.substr(0, 8);
-  for (char& c : prefix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return prefix == "https://";
-}
-
 std::string Formatar(const char* modelo, const std::string& a) {
   std::string out(modelo);
   size_t p = out.find("%s");
@@ -108,7 +102,8 @@ void TDFeSSLCryptClass::CarregarCertificadoDaURL() {
 
   // The download carries a private key: it must come from a verified server
   // unless the installation said otherwise.
-  if (!ssl_.PermitirURLPFXInsegura() && (!ComecaComHttps(url) || !ssl_.VerificarServidor())) {
+  const bool https = platform::StartsWithIgnoreCase(url, "https://");
+  if (!ssl_.PermitirURLPFXInsegura() && (!https || !ssl_.VerificarServidor())) {
     throw EFiscalDFeException(
         Formatar("Certificado de %s recusado: o download exige HTTPS com verificação do servidor", url));
   }

@@ -1,9 +1,8 @@
 #include "nfe_component/security/dfe_ssl_xml_sign_class.h"
 
-#include <cctype>
-
 #include "nfe_component/security/dfe_exceptions.h"
 #include "nfe_component/security/dfe_ssl.h"
+#include "platform/core/ascii_text.h"
 
 namespace nfe {
 
@@ -11,11 +10,6 @@ namespace {
 
 const char* const kDsig = "http://www.w3.org/2000/09/xmldsig#";
 const char* const kDsigMore = "http://www.w3.org/2001/04/xmldsig-more#";
-
-std::string ToLower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::string Apagar(std::string text, const std::string& what) {
   size_t p;
@@ -66,7 +60,7 @@ TSSLDgst TDFeSSLXmlSignClass::DigestDoXML(const std::string& xml) {
     size_t start = p + marca.size();
     size_t end = resto.find('"', start);
     if (end == std::string::npos) continue;
-    nome = ToLower(resto.substr(start, end - start));
+    nome = platform::ToLower(resto.substr(start, end - start));
     break;
   }
   if (nome.empty()) throw EFiscalDFeException("Não foi possivel recuperar o \"Digest Algorithm\" do XML");
@@ -96,7 +90,7 @@ std::string TDFeSSLXmlSignClass::AjustarXMLAssinado(const std::string& xmlIn, co
   if (decl != std::string::npos) {
     size_t end = xml.find("?>", decl);
     if (end != std::string::npos) {
-      std::string text = ToLower(xml.substr(decl, end + 2 - decl));
+      std::string text = platform::ToLower(xml.substr(decl, end + 2 - decl));
       if (text.find("utf-8") == std::string::npos) xml.erase(decl, end + 2 - decl);
     }
   }

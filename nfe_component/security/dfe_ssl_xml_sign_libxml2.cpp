@@ -8,7 +8,6 @@
 #include <libxml/xmlschemas.h>
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -16,6 +15,7 @@
 
 #include "nfe_component/security/dfe_open_ssl.h"
 #include "nfe_component/security/dfe_ssl.h"
+#include "platform/core/ascii_text.h"
 
 namespace nfe {
 
@@ -45,19 +45,6 @@ void Inicializar() {
   }
 }
 
-std::string Trim(const std::string& text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  return text.substr(begin, end - begin);
-}
-
-std::string ToLower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string SemQuebras(const std::string& text) {
   std::string out;
   out.reserve(text.size());
@@ -70,7 +57,9 @@ std::string SemQuebras(const std::string& text) {
 std::string SufixoErro(const xmlError* error) {
   if (error == nullptr || error->code == 0) return "";
   std::string out = " --> " + std::to_string(error->code);
-  if (error->message != nullptr && error->message[0] != '\0') out += " - " + Trim(error->message);
+  if (error->message != nullptr && error->message[0] != '\0') {
+    out += " - " + std::string(platform::TrimSpace(error->message));
+  }
   return out;
 }
 
@@ -82,7 +71,7 @@ std::string SemPrefixo(const std::string& name) {
 }
 
 bool DeclaraUtf8(const std::string& xml) {
-  std::string head = ToLower(xml.substr(0, 50));
+  std::string head = platform::ToLower(xml.substr(0, 50));
   size_t enc = head.find("encoding");
   return enc != std::string::npos && head.find("utf-8", enc) != std::string::npos;
 }
@@ -110,7 +99,7 @@ bool NomeConfere(xmlNode* node, const std::string& name, const char* nameSpace) 
 
 xmlNode* LocalizarNo(xmlNode* start, const std::string& name, const char* nameSpace = nullptr) {
   if (start == nullptr) return nullptr;
-  if (Trim(name).empty()) return start;
+  if (platform::TrimSpace(name).empty()) return start;
   if (NomeConfere(start, name, nameSpace)) return start;
   for (xmlNode* child = start->children; child != nullptr; child = child->next) {
     if (child->type != XML_ELEMENT_NODE) continue;
@@ -402,7 +391,8 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& conteudoXml, const std::s
   if (result == 0) return true;
   if (ultimo.code != 0) {
     msgErro = " --> " + std::to_string(ultimo.code);
-    if (!Trim(ultimo.message).empty()) msgErro += " - " + Trim(ultimo.message);
+    const std::string_view mensagem = platform::TrimSpace(ultimo.message);
+    if (!mensagem.empty()) msgErro += " - " + std::string(mensagem);
   } else {
     msgErro = "Erro indefinido, ao validar o Documento com o Schema";
   }

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "nfe_component/security/dfe_ssl.h"
+#include "platform/core/ascii_text.h"
 
 namespace nfe {
 
@@ -26,11 +27,6 @@ std::string SerialHex(X509* cert) {
   return out;
 }
 
-std::string ToLower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 }  // namespace
 
 std::vector<TDFeWinCrypt::ArquivoStore> TDFeWinCrypt::ArquivosDoStore() const {
@@ -42,7 +38,7 @@ std::vector<TDFeWinCrypt::ArquivoStore> TDFeWinCrypt::ArquivosDoStore() const {
   }
   std::vector<std::string> caminhos;
   for (const auto& entry : std::filesystem::directory_iterator(pasta, ec)) {
-    const std::string ext = ToLower(entry.path().extension().string());
+    const std::string ext = platform::ToLower(entry.path().extension().string());
     if (entry.is_regular_file() && (ext == ".pfx" || ext == ".p12")) caminhos.push_back(entry.path().string());
   }
   // A fixed order, so the first match is the same on every machine.

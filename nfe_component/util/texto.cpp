@@ -1,5 +1,7 @@
 #include "nfe_component/util/texto.h"
 
+#include "platform/core/ascii_text.h"
+
 namespace nfe {
 namespace {
 
@@ -192,13 +194,7 @@ bool EhNumerico(std::string_view text) {
   return true;
 }
 
-std::string Trim(std::string_view text) {
-  size_t b = 0;
-  size_t e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  return std::string(text.substr(b, e - b));
-}
+std::string Trim(std::string_view text) { return std::string(platform::TrimControls(text)); }
 
 int ContarCaracteres(std::string_view text) {
   int n = 0;
@@ -211,21 +207,9 @@ int ContarCaracteres(std::string_view text) {
   return n;
 }
 
-std::string MaiusculasAscii(std::string_view text) {
-  std::string s(text);
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return s;
-}
+std::string MaiusculasAscii(std::string_view text) { return platform::ToUpper(text); }
 
-std::string MinusculasAscii(std::string_view text) {
-  std::string s(text);
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return s;
-}
+std::string MinusculasAscii(std::string_view text) { return platform::ToLower(text); }
 
 std::string NormalizarNome(std::string_view text) {
   std::string out;

@@ -8,18 +8,11 @@
 #include <system_error>
 
 #include "nfe_component/xml/exceptions.h"
+#include "platform/core/ascii_text.h"
 
 namespace nfe {
 
 namespace {
-
-bool EhBranco(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string_view Aparar(std::string_view texto) {
-  while (!texto.empty() && EhBranco(texto.front())) texto.remove_prefix(1);
-  while (!texto.empty() && EhBranco(texto.back())) texto.remove_suffix(1);
-  return texto;
-}
 
 std::string SemZerosAEsquerda(std::string digitos) {
   size_t i = 0;
@@ -270,7 +263,7 @@ platform::TDateTime ValorCampo::AsDateTime() const {
     case Tipo::Nulo:
       return 0;
     case Tipo::Texto: {
-      std::string_view texto = Aparar(texto_);
+      std::string_view texto = platform::TrimControls(texto_);
       if (texto.empty()) return 0;
       if (auto data = LerDataTexto(texto)) return *data;
       throw EConvertError("'" + texto_ + "' is not a valid date and time");
@@ -285,9 +278,7 @@ bool ValorCampo::AsBoolean() const {
     case Tipo::Nulo:
       return false;
     case Tipo::Texto: {
-      std::string texto(Aparar(texto_));
-      for (char& c : texto)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      const std::string texto = platform::ToLower(platform::TrimControls(texto_));
       return texto == "true" || texto == "1";
     }
     case Tipo::Inteiro:
@@ -354,7 +345,7 @@ std::string FormatarDecimal(const ValorCampo::DecimalExato& valor, int casas, ch
 }
 
 std::optional<ValorCampo::DecimalExato> LerDecimal(std::string_view texto) {
-  texto = Aparar(texto);
+  texto = platform::TrimControls(texto);
   ValorCampo::DecimalExato valor;
   if (!texto.empty() && (texto.front() == '-' || texto.front() == '+')) {
     valor.negativo = texto.front() == '-';
@@ -380,7 +371,7 @@ std::optional<ValorCampo::DecimalExato> LerDecimal(std::string_view texto) {
 }
 
 std::optional<int64_t> LerInteiro(std::string_view texto) {
-  texto = Aparar(texto);
+  texto = platform::TrimControls(texto);
   if (!texto.empty() && texto.front() == '+') texto.remove_prefix(1);
   if (texto.empty()) return std::nullopt;
   int64_t v = 0;

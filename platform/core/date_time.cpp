@@ -4,6 +4,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/core/ascii_text.h"
+
 namespace platform {
 namespace {
 
@@ -105,8 +107,6 @@ void AppendNumber(std::string& out, int64_t value, size_t minDigits) {
   out.append(digits);
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Reads 1..maxDigits decimal digits at `pos`.
 bool ReadField(std::string_view text, size_t& pos, size_t maxDigits, int& value) {
   size_t n = 0;
@@ -155,9 +155,9 @@ std::string FormatDateTime(std::string_view pattern, TDateTime value) {
       i = end == pattern.size() ? end : end + 1;
       continue;
     }
-    const char lc = Lower(c);
+    const char lc = ToLowerAscii(c);
     size_t count = 1;
-    while (i + count < pattern.size() && Lower(pattern[i + count]) == lc) ++count;
+    while (i + count < pattern.size() && ToLowerAscii(pattern[i + count]) == lc) ++count;
     switch (lc) {
       case 'd':
         AppendNumber(out, p.day, count >= 2 ? 2 : 1);
@@ -205,8 +205,7 @@ std::string FormatDateTime(std::string_view pattern, TDateTime value) {
 }
 
 std::optional<TDateTime> ParseDateTime(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  text = TrimBlanks(text);
   size_t pos = 0;
   int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
   if (!ReadField(text, pos, 2, day) || pos >= text.size() || text[pos++] != '/') return std::nullopt;

@@ -1,10 +1,10 @@
 #include "platform/db/connection.h"
 
-#include <cctype>
 #include <cstdio>
 #include <utility>
 #include <vector>
 
+#include "platform/core/ascii_text.h"
 #include "platform/core/win1252.h"
 #include "platform/db/detail.h"
 #include "platform/db/error.h"
@@ -73,8 +73,7 @@ DpbBuilder BuildDpb(const ConnectionParams& params) {
 }
 
 bool CharsetNeedsConversion(const std::string& charset) {
-  std::string upper;
-  for (char c : charset) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string upper = ToUpper(charset);
   return upper != "UTF8" && upper != "UNICODE_FSS";
 }
 

@@ -3,19 +3,12 @@
 #include <exception>
 #include <system_error>
 
+#include "platform/core/ascii_text.h"
 #include "platform/db/error.h"
 
 namespace platform::db {
 
 namespace {
-
-std::string Trim(std::string_view s) {
-  size_t b = 0;
-  size_t e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-  return std::string(s.substr(b, e - b));
-}
 
 std::filesystem::path WithoutTrailingSeparator(const std::filesystem::path& folder) {
   std::string text = folder.string();
@@ -41,7 +34,7 @@ ConnectionSettings ReadConnectionSettings(const platform::IniFile& ini) {
   }
   DriverSettings& d = settings.driver;
   auto text = [&ini](const char* key, const std::string& def) {
-    return Trim(ini.ReadString(kSecaoDBParam, key, def));
+    return std::string(TrimBlanks(ini.ReadString(kSecaoDBParam, key, def)));
   };
   auto flag = [&ini](const char* key, const char* def) { return ini.ReadString(kSecaoDBParam, key, def) == "True"; };
   d.connectionName = text("ConnectionName", d.connectionName);
@@ -58,14 +51,14 @@ ConnectionSettings ReadConnectionSettings(const platform::IniFile& ini) {
 
 ConnectionParams ToConnectionParams(const ConnectionSettings& settings) {
   ConnectionParams params;
-  params.database = Trim(settings.Parameter("DataBase"));
-  std::string user = Trim(settings.Parameter("User_Name"));
+  params.database = TrimBlanks(settings.Parameter("DataBase"));
+  std::string user(TrimBlanks(settings.Parameter("User_Name")));
   if (!user.empty()) params.user = user;
   params.password = settings.Parameter("Password");
-  params.role = Trim(settings.Parameter("RoleName"));
-  std::string charset = Trim(settings.Parameter("ServerCharSet"));
+  params.role = TrimBlanks(settings.Parameter("RoleName"));
+  std::string charset(TrimBlanks(settings.Parameter("ServerCharSet")));
   if (!charset.empty()) params.charset = charset;
-  std::string dialect = Trim(settings.Parameter("SQLDialect"));
+  std::string dialect(TrimBlanks(settings.Parameter("SQLDialect")));
   if (dialect == "3") params.dialect = 3;
   return params;
 }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/core/ascii_text.h"
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
 
@@ -14,14 +15,6 @@ bool IsPlainIdentifier(std::string_view name) {
   if (!std::isalpha(static_cast<unsigned char>(name[0]))) return false;
   for (char c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '$') return false;
-  }
-  return true;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
   }
   return true;
 }
@@ -55,7 +48,7 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
   for (const auto& key : keyFields_) {
     size_t index = fields.size();
     for (size_t i = 0; i < fields.size(); ++i) {
-      if (EqualNoCase(fields[i].name, key)) index = i;
+      if (EqualsIgnoreCase(fields[i].name, key)) index = i;
     }
     if (index == fields.size()) ThrowUsage("campo de chave ausente da consulta: " + key, sql);
     keyIndexes.push_back(index);
@@ -81,7 +74,7 @@ const std::string& DataSet::FieldName(size_t field) const {
 
 size_t DataSet::FieldIndex(std::string_view name) const {
   for (size_t i = 0; i < fields_.size(); ++i) {
-    if (EqualNoCase(fields_[i].name, name)) return i;
+    if (EqualsIgnoreCase(fields_[i].name, name)) return i;
   }
   ThrowUsage("campo inexistente no conjunto de dados: " + std::string(name));
 }

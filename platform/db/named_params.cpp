@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/core/ascii_text.h"
 #include "platform/db/error.h"
 
 namespace platform::db {
@@ -49,8 +50,7 @@ ParsedSql ParseNamedParameters(std::string_view sql) {
     } else if (c == ':' && i + 1 < n && IsNameStart(sql[i + 1])) {
       size_t j = i + 1;
       while (j < n && IsNamePart(sql[j])) ++j;
-      std::string name(sql.substr(i + 1, j - i - 1));
-      for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      std::string name = ToUpper(sql.substr(i + 1, j - i - 1));
       out.names.push_back(std::move(name));
       out.positional += '?';
       i = j;

@@ -7,20 +7,13 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/core/ascii_text.h"
 #include "platform/db/error.h"
 #include "platform/db/transaction.h"
 
 namespace platform::db {
 
 namespace {
-
-std::string Trim(std::string_view s) {
-  size_t b = 0;
-  size_t e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return std::string(s.substr(b, e - b));
-}
 
 // The statement's leading words, upper-cased, comments skipped.
 std::vector<std::string> LeadingWords(std::string_view sql, size_t count) {
@@ -64,7 +57,7 @@ std::vector<std::string> SplitSqlScript(std::string_view script) {
   size_t i = 0;
   const size_t n = script.size();
   auto flush = [&]() {
-    std::string s = Trim(current);
+    std::string s(TrimSpace(current));
     if (hasCode && !s.empty()) statements.push_back(std::move(s));
     current.clear();
     hasCode = false;

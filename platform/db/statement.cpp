@@ -1,7 +1,6 @@
 #include "platform/db/statement.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <limits>
 #include <map>
 
+#include "platform/core/ascii_text.h"
 #include "platform/db/blob.h"
 #include "platform/db/detail.h"
 #include "platform/db/error.h"
@@ -34,20 +34,6 @@ SqldaPtr AllocSqlda(int n) {
   p->version = SQLDA_VERSION1;
   p->sqln = static_cast<ISC_SHORT>(n);
   return SqldaPtr(p);
-}
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
 }
 
 Value TimestampFromEngine(ISC_DATE date, ISC_TIME time) {
@@ -405,12 +391,12 @@ Statement& Statement::operator=(Statement&&) noexcept = default;
 Statement::~Statement() = default;
 
 void Statement::Set(std::string_view name, Value value) {
-  auto it = impl_->bound.find(Upper(name));
+  auto it = impl_->bound.find(ToUpper(name));
   if (it == impl_->bound.end()) ThrowUsage("parâmetro inexistente: " + std::string(name), impl_->sql);
   it->second = std::move(value);
 }
 
-bool Statement::HasParam(std::string_view name) const { return impl_->bound.count(Upper(name)) > 0; }
+bool Statement::HasParam(std::string_view name) const { return impl_->bound.count(ToUpper(name)) > 0; }
 
 void Statement::ClearParams() {
   for (auto& entry : impl_->bound) entry.second.reset();
@@ -501,7 +487,7 @@ const std::string& Statement::ColumnName(int column) const {
 
 int Statement::ColumnIndex(std::string_view name) const {
   for (size_t i = 0; i < impl_->columnNames.size(); ++i) {
-    if (EqualNoCase(impl_->columnNames[i], name)) return static_cast<int>(i);
+    if (EqualsIgnoreCase(impl_->columnNames[i], name)) return static_cast<int>(i);
   }
   ThrowUsage("coluna inexistente no resultado: " + std::string(name), impl_->sql);
 }

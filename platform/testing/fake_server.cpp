@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <condition_variable>
@@ -22,6 +21,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/core/ascii_text.h"
 #include "platform/testing/test_certificates.h"
 
 namespace platform::testing {
@@ -29,19 +29,6 @@ namespace {
 
 constexpr size_t kMaxHeaderBytes = 1 << 20;
 constexpr size_t kMaxBodyBytes = 256u << 20;
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-std::string Trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t");
-  return std::string(s.substr(first, last - first + 1));
-}
 
 std::string OpenSslErrors() {
   std::string detail;
@@ -197,7 +184,7 @@ bool ReadChunkedBody(Source& source, std::string& body) {
   for (;;) {
     std::string line;
     if (!source.ReadLine(line)) return false;
-    const std::string sizeText = Trim(line.substr(0, line.find(';')));
+    const std::string sizeText(TrimBlanks(line.substr(0, line.find(';'))));
     size_t size = 0;
     try {
       size_t used = 0;
@@ -239,7 +226,7 @@ bool ReadRequest(Connection& conn, Source& source, RecordedRequest& request) {
     const std::string line = block.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
     const auto colon = line.find(':');
     if (colon == std::string::npos) continue;
-    request.headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+    request.headers.emplace_back(TrimBlanks(line.substr(0, colon)), TrimBlanks(line.substr(colon + 1)));
   }
 
   if (auto expect = request.Header("Expect"); expect && EqualsIgnoreCase(*expect, "100-continue")) {

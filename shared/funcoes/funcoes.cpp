@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/core/ascii_text.h"
 #include "platform/core/file_gate.h"
 #include "platform/core/paths.h"
 #include "platform/db/error.h"
@@ -38,12 +39,6 @@ constexpr int kCriacaoSequenciaTimeout = 5;  // seconds
 std::mutex& GeneratorCreationMutex() {
   static std::mutex mutex;
   return mutex;
-}
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 }  // namespace
@@ -226,7 +221,7 @@ platform::TDateTime TFuncoes::DataServidor(const platform::db::Connection& conex
 }
 
 std::string TFuncoes::ObterSequencia(std::string_view nome, std::string_view sufixo, bool /*ignorado*/) {
-  const std::string generator = "GEN_" + Upper(nome) + "_" + std::string(sufixo);
+  const std::string generator = "GEN_" + platform::ToUpper(nome) + "_" + std::string(sufixo);
   try {
     if (!IsGeneratorName(generator)) {
       throw std::invalid_argument("Nome de sequência inválido: " + generator);

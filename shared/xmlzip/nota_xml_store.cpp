@@ -1,10 +1,10 @@
 #include "shared/xmlzip/nota_xml_store.h"
 
-#include <cctype>
 #include <memory>
 #include <optional>
 #include <system_error>
 
+#include "platform/core/ascii_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/xmlzip/xml_zip.h"
@@ -16,14 +16,6 @@ namespace fs = std::filesystem;
 namespace db = platform::db;
 
 constexpr size_t kChaveLength = 44;
-
-std::string Trim(std::string_view s) {
-  size_t first = 0;
-  size_t last = s.size();
-  while (first < last && static_cast<unsigned char>(s[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(s[last - 1]) <= ' ') --last;
-  return std::string(s.substr(first, last - first));
-}
 
 std::string Digits(std::string_view s) {
   std::string out;
@@ -76,7 +68,7 @@ void NotaXmlStore::LimpaArquivo(const fs::path& arquivo) {
 }
 
 fs::path NotaXmlStore::ArquivoNaPasta(std::string_view arquivo) const {
-  const std::string nome = Trim(arquivo);
+  const std::string nome(platform::TrimControls(arquivo));
   CheckPlainName(nome);
   return pastaTemp_ / nome;
 }
@@ -108,7 +100,7 @@ bool NotaXmlStore::GravarXMLNota(int32_t notaId, int32_t empId, bool cancelament
 }
 
 bool NotaXmlStore::LoadXML(int32_t notaId, int32_t empId, bool cancelamento, std::string_view arquivo) {
-  std::string nome = Trim(arquivo);
+  std::string nome(platform::TrimControls(arquivo));
   if (cancelamento) nome = NomeCancelamento(nome);
   const fs::path xml = ArquivoNaPasta(nome);
   fs::path zip = xml;
@@ -133,7 +125,7 @@ void NotaXmlStore::UnLoadXML(int32_t notaId, int32_t empId, std::string& caminho
 void NotaXmlStore::UnLoad(int32_t notaId, int32_t empId, std::string& caminho, bool cancelamento,
                           std::string_view arquivo, bool renomear) {
   if (log_) log_("#UnLoadXML#");
-  std::string nome = Trim(arquivo);
+  std::string nome(platform::TrimControls(arquivo));
   if (cancelamento) nome = NomeCancelamento(nome);
   const fs::path xml = ArquivoNaPasta(nome);
   fs::path zip = xml;

@@ -1,0 +1,43 @@
+// Trimming and case folding of ASCII letters and white space, the same under
+// every process locale (the GUI programs take LC_ALL from the environment).
+// Bytes above 0x7F pass through untouched, so UTF-8 and WIN1252 text keep
+// their accented letters. Pure functions; safe from any thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// True for ' ', '\t', '\n', '\v', '\f' and '\r': the white space of the "C" locale.
+bool IsAsciiSpace(char c);
+
+// The trimming functions return a view into `text`: keep `text` alive while
+// the result is used.
+
+// `text` without leading and trailing white space as IsAsciiSpace sees it.
+std::string_view TrimSpace(std::string_view text);
+
+// `text` without leading and trailing spaces and tabs only; line breaks and
+// other control characters stay (ini lines, settings, HTTP header fields).
+std::string_view TrimBlanks(std::string_view text);
+
+// `text` without leading and trailing bytes up to ' ': every control
+// character and the space, as Delphi's Trim treats the shops' text fields.
+std::string_view TrimControls(std::string_view text);
+
+// `c` with 'a'..'z' mapped to 'A'..'Z' (ToUpperAscii) or 'A'..'Z' to 'a'..'z' (ToLowerAscii).
+char ToUpperAscii(char c);
+char ToLowerAscii(char c);
+
+// A copy of `text` with its ASCII letters upper- or lower-cased.
+std::string ToUpper(std::string_view text);
+std::string ToLower(std::string_view text);
+
+// True when `a` and `b` differ at most in the case of ASCII letters.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+// True when `text` begins with `prefix`, ignoring the case of ASCII letters.
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
+
+}  // namespace platform
