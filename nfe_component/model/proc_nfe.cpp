@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "nfe_component/util/texto.h"
+#include "nfe_component/util/xml_escape.h"
 #include "nfe_component/xml/leitor.h"
 
 namespace nfe {
@@ -50,28 +51,6 @@ std::string Elemento(const std::string& fonte, const std::string& tag) {
   return "<" + tag + ">" + Entre(fonte, "<" + tag + ">", "</" + tag + ">") + "</" + tag + ">";
 }
 
-std::string Escapar(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out.push_back(c);
-    }
-  }
-  return out;
-}
-
-std::string Dois(int v) { return PreencherZeros(v, 2); }
-
-std::string DataHora(platform::TDateTime value) {
-  const platform::DateTimeParts p = platform::DecodeDateTime(value);
-  return PreencherZeros(p.year, 4) + "-" + Dois(p.month) + "-" + Dois(p.day) + "T" + Dois(p.hour) + ":" +
-         Dois(p.minute) + ":" + Dois(p.second);
-}
-
 }  // namespace
 
 std::string TProcNFe::ProtocoloDeSituacao(const std::string& resposta) const {
@@ -101,7 +80,7 @@ std::string TProcNFe::ProtocoloDeCampos() {
   std::string uf = verAplic.substr(0, std::min<size_t>(2, verAplic.size()));
   if (uf == "SV") uf = CodigoUFToUF(std::atoi(chNFe.substr(0, 2).c_str()));
   const std::string id = nProt.find("ID") != std::string::npos ? nProt : std::string("ID") + nProt;
-  std::string dh = DataHora(dhRecbto);
+  std::string dh = DataHoraSemFuso(dhRecbto);
   if (!(versao < "3.10")) dh += zones_.OffsetTextUF(uf, dhRecbto);
   std::string t = "<protNFe versao=\"" + versao + "\">";
   t += "<infProt Id=\"" + id + "\">";
@@ -113,12 +92,12 @@ std::string TProcNFe::ProtocoloDeCampos() {
   t += "<digVal>" + digVal + "</digVal>";
   t += std::string("<cStat>") + std::to_string(cStat) + "</cStat>";
   // Reasons and messages come from the tax authority and may hold "&" or "<".
-  t += "<xMotivo>" + Escapar(xMotivo) + "</xMotivo>";
+  t += "<xMotivo>" + EscaparTextoXml(xMotivo) + "</xMotivo>";
   // An empty xMsg is not valid in the schema: the pair goes out only when
   // there is a message, as in the protocol the document writer appends.
   if (cMsg > 0 || !xMsg.empty()) {
     t += std::string("<cMsg>") + std::to_string(cMsg) + "</cMsg>";
-    t += "<xMsg>" + Escapar(xMsg) + "</xMsg>";
+    t += "<xMsg>" + EscaparTextoXml(xMsg) + "</xMsg>";
   }
   t += "</infProt></protNFe>";
   return t;

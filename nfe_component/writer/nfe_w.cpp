@@ -11,7 +11,7 @@
 #include "nfe_component/util/assinatura_dfe.h"
 #include "nfe_component/util/chave_acesso.h"
 #include "nfe_component/util/texto.h"
-#include "nfe_component/writer/xml_escape.h"
+#include "nfe_component/util/xml_escape.h"
 
 namespace nfe {
 

@@ -9,7 +9,7 @@
 #include "nfe_component/util/municipios.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/writer/nfe_w.h"
-#include "nfe_component/writer/xml_escape.h"
+#include "nfe_component/util/xml_escape.h"
 
 namespace nfe {
 

@@ -1,4 +1,4 @@
-#include "nfe_component/writer/xml_escape.h"
+#include "nfe_component/util/xml_escape.h"
 
 #include "nfe_component/util/texto.h"
 

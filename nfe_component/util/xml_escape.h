@@ -1,5 +1,6 @@
-// Escaping of values that the NF-e writers insert into pre-built XML text
-// (protocol fragments, attribute values). Pure functions; any thread.
+// Forms of the values that the NF-e model and writers insert into XML text
+// they build by hand (protocol fragments, attribute values): escaped text and
+// dates without UTC offset. Pure functions; any thread.
 #pragma once
 
 #include <string>
