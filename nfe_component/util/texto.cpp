@@ -106,22 +106,6 @@ std::string RetirarAcentosTexto(std::string_view text) {
   return out;
 }
 
-void TrocarTudo(std::string& s, std::string_view de, std::string_view para) {
-  if (de.empty()) return;
-  std::string out;
-  out.reserve(s.size());
-  size_t pos = 0;
-  while (true) {
-    const size_t achado = s.find(de, pos);
-    if (achado == std::string::npos) break;
-    out.append(s, pos, achado - pos);
-    out += para;
-    pos = achado + de.size();
-  }
-  out.append(s, pos, std::string::npos);
-  s = std::move(out);
-}
-
 std::string ColapsarBrancos(std::string_view s) {
   std::string out;
   out.reserve(s.size());
@@ -137,17 +121,17 @@ std::string Filtrar(bool retirarEspacos, std::string_view text, bool retirarAcen
   std::string s = retirarAcentos ? RetirarAcentosTexto(text) : std::string(text);
   if (escapar) {
     // "&" first, so an entity already in the text is escaped once more.
-    TrocarTudo(s, "&", "&amp;");
-    TrocarTudo(s, "<", "&lt;");
-    TrocarTudo(s, ">", "&gt;");
-    TrocarTudo(s, "\"", "&quot;");
-    TrocarTudo(s, "'", "&#39;");
+    SubstituirTodos(s, "&", "&amp;");
+    SubstituirTodos(s, "<", "&lt;");
+    SubstituirTodos(s, ">", "&gt;");
+    SubstituirTodos(s, "\"", "&quot;");
+    SubstituirTodos(s, "'", "&#39;");
   }
   if (retirarEspacos) s = ColapsarBrancos(s);
   if (trocarQuebras && !Trim(s).empty()) {
-    TrocarTudo(s, "\r\n", "\n");
-    TrocarTudo(s, "\r", "\n");
-    if (quebraLinha != "\n") TrocarTudo(s, "\n", quebraLinha);
+    SubstituirTodos(s, "\r\n", "\n");
+    SubstituirTodos(s, "\r", "\n");
+    if (quebraLinha != "\n") SubstituirTodos(s, "\n", quebraLinha);
   }
   return Trim(s);
 }
@@ -192,6 +176,22 @@ bool EhNumerico(std::string_view text) {
     if (c < '0' || c > '9') return false;
   }
   return true;
+}
+
+void SubstituirTodos(std::string& texto, std::string_view de, std::string_view para) {
+  if (de.empty()) return;
+  std::string out;
+  out.reserve(texto.size());
+  size_t pos = 0;
+  while (true) {
+    const size_t achado = texto.find(de, pos);
+    if (achado == std::string::npos) break;
+    out.append(texto, pos, achado - pos);
+    out += para;
+    pos = achado + de.size();
+  }
+  out.append(texto, pos, std::string::npos);
+  texto = std::move(out);
 }
 
 std::string Trim(std::string_view text) { return std::string(platform::TrimControls(text)); }

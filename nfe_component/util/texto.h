@@ -33,6 +33,11 @@ std::string PreencherZeros(int64_t number, int width);
 // after `offset` (1 = ordinary search); 0 when none or `pattern` is empty.
 int PosAPartirDe(std::string_view pattern, std::string_view text, int offset = 1);
 
+// Replaces in `texto` every occurrence of `de`, left to right and without
+// overlap, with `para`; the replacement text is not searched again. An empty
+// `de` changes nothing.
+void SubstituirTodos(std::string& texto, std::string_view de, std::string_view para);
+
 // Every character of `text` that is an ASCII digit, in order.
 std::string SomenteNumeros(std::string_view text);
 

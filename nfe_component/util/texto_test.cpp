@@ -82,6 +82,28 @@ TEST_P(TextoUtil, CountsCodePointsNotBytes) {
   EXPECT_EQ(Trim("\t a b \r\n"), "a b");
 }
 
+TEST(SubstituirTodos, ReplacesLeftToRightWithoutSearchingTheReplacement) {
+  struct Caso {
+    std::string texto;
+    std::string de;
+    std::string para;
+    std::string esperado;
+  };
+  const Caso casos[] = {
+      {"a&b&c", "&", "&amp;", "a&amp;b&amp;c"},
+      {"aaa", "aa", "b", "ba"},
+      {"%TAG% - %TAG%", "%TAG%", "%TAG%x", "%TAG%x - %TAG%x"},
+      {"abc", "", "x", "abc"},
+      {"\r\n\r", "\r", "", "\n"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto + " / " + c.de);
+    std::string texto = c.texto;
+    SubstituirTodos(texto, c.de, c.para);
+    EXPECT_EQ(texto, c.esperado);
+  }
+}
+
 INSTANTIATE_SOB_LOCALES(FiltrarTexto);
 INSTANTIATE_SOB_LOCALES(TextoUtil);
 

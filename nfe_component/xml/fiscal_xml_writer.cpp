@@ -1,39 +1,12 @@
 #include "nfe_component/xml/fiscal_xml_writer.h"
 
-#include <cstdio>
-
 #include "nfe_component/util/documentos.h"
 #include "nfe_component/util/texto.h"
+#include "nfe_component/xml/texto_campo.h"
 
 namespace nfe {
 
 namespace {
-
-void SubstituirTodos(std::string& texto, std::string_view de, std::string_view para) {
-  size_t pos = 0;
-  while ((pos = texto.find(de, pos)) != std::string::npos) {
-    texto.replace(pos, de.size(), para);
-    pos += para.size();
-  }
-}
-
-std::string Dois(int n) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02d", n);
-  return buffer;
-}
-
-std::string Quatro(int n) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%04d", n);
-  return buffer;
-}
-
-std::string PreencherAEsquerda(std::string texto, int minimo) {
-  int atual = ContarCaracteres(texto);
-  if (atual < minimo) texto.insert(0, static_cast<size_t>(minimo - atual), '0');
-  return texto;
-}
 
 int CasasDoTipo(TipoCampo tipo) {
   switch (tipo) {
@@ -157,20 +130,16 @@ std::unique_ptr<TFiscalXmlNode> TFiscalXmlWriter::AddNode(TipoCampo tipo, std::s
       case TipoCampo::DataCompacta:
       case TipoCampo::HoraCompacta:
       case TipoCampo::DataBR: {
-        platform::DateTimeParts p = platform::DecodeDateTime(valor.AsDateTime());
-        const std::string data = Quatro(p.year) + "-" + Dois(p.month) + "-" + Dois(p.day);
-        const std::string hora = Dois(p.hour) + ":" + Dois(p.minute) + ":" + Dois(p.second);
-        const bool dataVazia = p.year == 1899 && p.month == 12 && p.day == 30;
-        const bool horaVazia = p.hour == 0 && p.minute == 0 && p.second == 0;
+        const DataCampo d = FormasDataCampo(valor.AsDateTime());
         switch (tipo) {
-          case TipoCampo::Data: texto = data; vazio = dataVazia; break;
-          case TipoCampo::DataHora: texto = data + "T" + hora; vazio = dataVazia; break;
-          case TipoCampo::Hora: texto = hora; vazio = horaVazia; break;
-          case TipoCampo::DataCompacta: texto = SomenteNumeros(data); vazio = dataVazia; break;
-          case TipoCampo::HoraCompacta: texto = SomenteNumeros(hora); vazio = horaVazia; break;
+          case TipoCampo::Data: texto = d.data; vazio = d.dataVazia; break;
+          case TipoCampo::DataHora: texto = d.data + "T" + d.hora; vazio = d.dataVazia; break;
+          case TipoCampo::Hora: texto = d.hora; vazio = d.horaVazia; break;
+          case TipoCampo::DataCompacta: texto = SomenteNumeros(d.data); vazio = d.dataVazia; break;
+          case TipoCampo::HoraCompacta: texto = SomenteNumeros(d.hora); vazio = d.horaVazia; break;
           default:
-            texto = Dois(p.day) + "/" + Dois(p.month) + "/" + Quatro(p.year);
-            vazio = dataVazia;
+            texto = d.dataBR;
+            vazio = d.dataVazia;
             break;
         }
         break;

@@ -1,12 +1,12 @@
 #include "nfe_component/xml/gerador.h"
 
-#include <cstdio>
 #include <fstream>
 #include <cerrno>
 #include <cstring>
 
 #include "nfe_component/util/documentos.h"
 #include "nfe_component/util/texto.h"
+#include "nfe_component/xml/texto_campo.h"
 #include "platform/core/date_time.h"
 
 namespace nfe {
@@ -16,15 +16,6 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 // The field placeholder mark of the TXT layouts ("|campo¨").
 constexpr std::string_view kMarcaCampo = "\xC2\xA8";
-
-void SubstituirTodos(std::string& texto, std::string_view de, std::string_view para) {
-  if (de.empty()) return;
-  size_t pos = 0;
-  while ((pos = texto.find(de, pos)) != std::string::npos) {
-    texto.replace(pos, de.size(), para);
-    pos += para.size();
-  }
-}
 
 bool SubstituirPrimeiro(std::string& texto, std::string_view de, std::string_view para,
                         size_t aPartirDe = 0) {
@@ -72,24 +63,6 @@ std::string Juntar(const std::vector<std::string>& linhas) {
   return texto;
 }
 
-std::string Dois(int n) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02d", n);
-  return buffer;
-}
-
-std::string Quatro(int n) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%04d", n);
-  return buffer;
-}
-
-std::string PreencherAEsquerda(std::string texto, int minimo) {
-  int atual = ContarCaracteres(texto);
-  if (atual < minimo) texto.insert(0, static_cast<size_t>(minimo - atual), '0');
-  return texto;
-}
-
 // Text written for the date and time kinds, and whether it counts as empty.
 struct DataFormatada {
   std::string texto;
@@ -97,21 +70,16 @@ struct DataFormatada {
 };
 
 DataFormatada FormatarData(TpcnFormatoCampo kind, platform::TDateTime valor) {
-  platform::DateTimeParts p = platform::DecodeDateTime(valor);
-  const std::string data = Quatro(p.year) + "-" + Dois(p.month) + "-" + Dois(p.day);
-  const std::string hora = Dois(p.hour) + ":" + Dois(p.minute) + ":" + Dois(p.second);
-  const bool dataVazia = TGerador::DataVazia(p.year, p.month, p.day);
-  const bool horaVazia = p.hour == 0 && p.minute == 0 && p.second == 0;
-  auto soDigitos = [](const std::string& texto) { return SomenteNumeros(texto); };
+  const DataCampo d = FormasDataCampo(valor);
   switch (kind) {
-    case fcData: return {data, dataVazia};
-    case fcDataHora: return {data + "T" + hora, dataVazia};
-    case fcHora: return {hora, horaVazia};
-    case fcDataCompacta: return {soDigitos(data), dataVazia};
-    case fcHoraCompacta: return {soDigitos(hora), horaVazia};
-    case fcDataBR: return {Dois(p.day) + "/" + Dois(p.month) + "/" + Quatro(p.year), dataVazia};
-    case fcDataHoraCompacta: return {soDigitos(data) + soDigitos(hora), dataVazia};
-    case fcDataDDMMAAAA: return {Dois(p.day) + Dois(p.month) + Quatro(p.year), dataVazia};
+    case fcData: return {d.data, d.dataVazia};
+    case fcDataHora: return {d.data + "T" + d.hora, d.dataVazia};
+    case fcHora: return {d.hora, d.horaVazia};
+    case fcDataCompacta: return {SomenteNumeros(d.data), d.dataVazia};
+    case fcHoraCompacta: return {SomenteNumeros(d.hora), d.horaVazia};
+    case fcDataBR: return {d.dataBR, d.dataVazia};
+    case fcDataHoraCompacta: return {SomenteNumeros(d.data) + SomenteNumeros(d.hora), d.dataVazia};
+    case fcDataDDMMAAAA: return {SomenteNumeros(d.dataBR), d.dataVazia};
     default: return {};
   }
 }
