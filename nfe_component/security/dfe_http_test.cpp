@@ -17,17 +17,9 @@ using platform::testing::ClientCertMode;
 using platform::testing::FakeServer;
 using platform::testing::FakeServerOptions;
 using platform::testing::ScriptedReply;
+using teste::Mensagem;
 using teste::TestPki;
 using Clock = std::chrono::steady_clock;
-
-std::string Mensagem(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EFiscalDFeException& e) {
-    return e.what();
-  }
-  return "(nenhuma exceção)";
-}
 
 ScriptedReply Resposta(int status, const std::string& body, std::chrono::milliseconds delay = {}) {
   ScriptedReply reply;

@@ -9,16 +9,8 @@
 namespace nfe {
 namespace {
 
+using teste::Mensagem;
 using teste::TestPki;
-
-std::string Mensagem(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EFiscalDFeException& e) {
-    return e.what();
-  }
-  return "(nenhuma exceção)";
-}
 
 TEST(TDFeOpenSSLTest, LoadsModernAndLegacyPkcs12AndReadsTheCertificateData) {
   for (const std::string& arquivo : {TestPki().clientP12, TestPki().clientLegacyP12}) {

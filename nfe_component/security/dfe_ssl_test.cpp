@@ -7,6 +7,7 @@
 namespace nfe {
 namespace {
 
+using teste::Mensagem;
 using teste::TestPki;
 
 void ConfigurarOpenSSL(TDFeSSL& ssl) {
@@ -15,15 +16,6 @@ void ConfigurarOpenSSL(TDFeSSL& ssl) {
   ssl.SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
   ssl.SetDadosPFX(teste::LerArquivoTeste(TestPki().clientP12));
   ssl.SetSenha(TestPki().senha);
-}
-
-std::string Mensagem(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EFiscalDFeException& e) {
-    return e.what();
-  }
-  return "(nenhuma exceção)";
 }
 
 TEST(TDFeSSLTest, DefaultsAndBaseBackEndsRefuseByName) {

@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "nfe_component/security/dfe_exceptions.h"
 #include "platform/testing/test_certificates.h"
 
 namespace nfe::teste {
@@ -225,6 +226,15 @@ std::string SerialDoCertificado(const std::string& pemPath) {
   std::string serial = out.substr(eq + 1);
   while (!serial.empty() && (serial.back() == '\n' || serial.back() == '\r')) serial.pop_back();
   return serial;
+}
+
+std::string Mensagem(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EFiscalDFeException& e) {
+    return e.what();
+  }
+  return "(nenhuma exceção)";
 }
 
 }  // namespace nfe::teste

@@ -1,4 +1,4 @@
-// Test PKI for the security layer's tests: the test certificates of the test
+// Test PKI and helpers for the security layer's tests: the test certificates of the test
 // support library (CA, server for 127.0.0.1, ICP-Brasil-like e-CNPJ client
 // certificates) plus the e-CNPJ certificate in the old RC2-40 PKCS#12 form and
 // a second, unknown CA with its own server certificate. Made once per build
@@ -6,6 +6,7 @@
 // removed at exit.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/testing/fake_server.h"
@@ -47,5 +48,7 @@ std::string PastaTemporaria(const std::string& nome);
 std::string DadoDeTeste(const std::string& nome);
 // Serial of a PEM certificate file, upper-case hex.
 std::string SerialDoCertificado(const std::string& pemPath);
+// The message of the EFiscalDFeException `f` throws, or "(nenhuma exceção)".
+std::string Mensagem(const std::function<void()>& f);
 
 }  // namespace nfe::teste
