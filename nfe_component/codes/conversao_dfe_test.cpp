@@ -2,21 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <set>
 
+#include "nfe_component/codes/caso_leitura_teste.h"
 #include "nfe_component/codes/exceptions.h"
 
 namespace nfe {
 namespace {
 
-struct CasoLeitura {
-  const char* nome;
-  std::function<int(bool&, std::string_view)> ler;
-  std::string_view codigo;
-  int esperado;
-  bool okEsperado;
-};
+using teste::CasoLeitura;
 
 TEST(ConversaoDFe, ReadsCodesWithFallbackAndCaseRules) {
   auto tpAmb = [](bool& ok, std::string_view s) { return static_cast<int>(StrToTpAmb(ok, s)); };
@@ -58,12 +52,7 @@ TEST(ConversaoDFe, ReadsCodesWithFallbackAndCaseRules) {
       {"Modal 06", modal, "06", mdMultimodal, true},
       {"indIEDest 9", ieDest, "9", inNaoContribuinte, true},
   };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.nome);
-    bool ok = !c.okEsperado;
-    EXPECT_EQ(c.ler(ok, c.codigo), c.esperado);
-    EXPECT_EQ(ok, c.okEsperado);
-  }
+  teste::ConferirLeituras(casos);
 }
 
 TEST(ConversaoDFe, WritesCodesLastRowWins) {

@@ -4,18 +4,13 @@
 
 #include <functional>
 
+#include "nfe_component/codes/caso_leitura_teste.h"
 #include "nfe_component/codes/exceptions.h"
 
 namespace nfe {
 namespace {
 
-struct CasoLeitura {
-  const char* nome;
-  std::function<int(bool&, std::string_view)> ler;
-  std::string_view codigo;
-  int esperado;
-  bool okEsperado;
-};
+using teste::CasoLeitura;
 
 template <typename E, E (*F)(bool&, std::string_view)>
 int Ler(bool& ok, std::string_view s) {
@@ -70,12 +65,7 @@ TEST(ConversaoNFe, ReadsFieldCodes) {
       {"event 510630", Ler<TpcnTpEvento, StrToTpEventoNFe>, "510630", 78, true},
       {"event -99999", Ler<TpcnTpEvento, StrToTpEventoNFe>, "-99999", 0, true},
   };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.nome);
-    bool ok = !c.okEsperado;
-    EXPECT_EQ(c.ler(ok, c.codigo), c.esperado);
-    EXPECT_EQ(ok, c.okEsperado);
-  }
+  teste::ConferirLeituras(casos);
 }
 
 TEST(ConversaoNFe, WritesFieldCodes) {
