@@ -1,23 +1,15 @@
 #include "platform/db/data_set.h"
 
-#include <cctype>
-
 #include "platform/core/ascii_text.h"
 #include "platform/db/error.h"
+#include "platform/db/identifier.h"
 #include "platform/db/statement.h"
 
 namespace platform::db {
 
 namespace {
 
-bool IsPlainIdentifier(std::string_view name) {
-  if (name.empty() || name.size() > 63) return false;
-  if (!std::isalpha(static_cast<unsigned char>(name[0]))) return false;
-  for (char c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '$') return false;
-  }
-  return true;
-}
+constexpr size_t kMaxIdentifierLength = 63;
 
 bool IsWriteConflict(const DbError& e) {
   return e.Kind() == ErrorKind::kUpdateConflict || e.Kind() == ErrorKind::kConstraintViolation;
@@ -27,10 +19,10 @@ bool IsWriteConflict(const DbError& e) {
 
 DataSet::DataSet(std::string table, std::vector<std::string> keyFields)
     : table_(std::move(table)), keyFields_(std::move(keyFields)) {
-  if (!IsPlainIdentifier(table_)) ThrowUsage("nome de tabela inválido: " + table_);
+  if (!IsPlainIdentifier(table_, kMaxIdentifierLength)) ThrowUsage("nome de tabela inválido: " + table_);
   if (keyFields_.empty()) ThrowUsage("tabela " + table_ + " sem campos de chave");
   for (const auto& key : keyFields_) {
-    if (!IsPlainIdentifier(key)) ThrowUsage("nome de campo inválido: " + key);
+    if (!IsPlainIdentifier(key, kMaxIdentifierLength)) ThrowUsage("nome de campo inválido: " + key);
   }
 }
 
@@ -41,7 +33,9 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
   std::vector<Field> fields;
   for (int i = 0; i < statement.ColumnCount(); ++i) {
     const std::string& name = statement.ColumnName(i);
-    if (!IsPlainIdentifier(name)) ThrowUsage("coluna sem nome simples no conjunto de dados: " + name, sql);
+    if (!IsPlainIdentifier(name, kMaxIdentifierLength)) {
+      ThrowUsage("coluna sem nome simples no conjunto de dados: " + name, sql);
+    }
     fields.push_back({name, !statement.ColumnIsBlob(i) && !statement.ColumnIsApproximate(i)});
   }
   std::vector<size_t> keyIndexes;

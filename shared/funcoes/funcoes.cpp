@@ -1,6 +1,5 @@
 #include "shared/funcoes/funcoes.h"
 
-#include <cctype>
 #include <cmath>
 #include <exception>
 #include <mutex>
@@ -10,6 +9,7 @@
 #include "platform/core/file_gate.h"
 #include "platform/core/paths.h"
 #include "platform/db/error.h"
+#include "platform/db/identifier.h"
 #include "platform/db/statement.h"
 
 namespace shared {
@@ -25,13 +25,10 @@ std::string ErroComSql(const std::exception& e, std::string_view sql) {
 
 // Generator names come from code and ids, but they are spliced into DDL
 // (a generator name cannot be a parameter): only plain names pass.
+constexpr size_t kMaxGeneratorNameLength = 31;
+
 bool IsGeneratorName(std::string_view name) {
-  if (name.empty() || name.size() > 31) return false;
-  if (!std::isalpha(static_cast<unsigned char>(name[0]))) return false;
-  for (char c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '$') return false;
-  }
-  return true;
+  return platform::db::IsPlainIdentifier(name, kMaxGeneratorNameLength);
 }
 
 constexpr int kCriacaoSequenciaTimeout = 5;  // seconds
