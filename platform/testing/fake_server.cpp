@@ -30,16 +30,6 @@ namespace {
 constexpr size_t kMaxHeaderBytes = 1 << 20;
 constexpr size_t kMaxBodyBytes = 256u << 20;
 
-std::string OpenSslErrors() {
-  std::string detail;
-  while (unsigned long code = ERR_get_error()) {
-    char buf[256];
-    ERR_error_string_n(code, buf, sizeof buf);
-    detail += std::string(detail.empty() ? "" : "; ") + buf;
-  }
-  return detail;
-}
-
 const char* ReasonPhrase(int status) {
   switch (status) {
     case 100: return "Continue";

@@ -34,12 +34,7 @@ template <typename T>
 using Owned = std::unique_ptr<T, Free>;
 
 [[noreturn]] void Fail(const std::string& what) {
-  std::string detail;
-  while (unsigned long code = ERR_get_error()) {
-    char buf[256];
-    ERR_error_string_n(code, buf, sizeof buf);
-    detail += std::string(detail.empty() ? "" : "; ") + buf;
-  }
+  const std::string detail = OpenSslErrors();
   throw std::runtime_error("test certificates: " + what + (detail.empty() ? "" : ": " + detail));
 }
 
@@ -156,6 +151,16 @@ constexpr const char* kClientUsage = "critical,digitalSignature,nonRepudiation,k
 constexpr const char* kClientExtUsage = "clientAuth,emailProtection";
 
 }  // namespace
+
+std::string OpenSslErrors() {
+  std::string detail;
+  while (unsigned long code = ERR_get_error()) {
+    char buf[256];
+    ERR_error_string_n(code, buf, sizeof buf);
+    detail += std::string(detail.empty() ? "" : "; ") + buf;
+  }
+  return detail;
+}
 
 TestCertificates GenerateTestCertificates(const fs::path& folder) {
   TestCertificates c;

@@ -56,4 +56,8 @@ TestCertificates GenerateTestCertificates(const std::filesystem::path& folder);
 // do not need their own set share this one. Thread-safe.
 const TestCertificates& SharedTestCertificates();
 
+// Empties this thread's OpenSSL error queue into one text, the messages joined
+// by "; "; empty when the queue was empty.
+std::string OpenSslErrors();
+
 }  // namespace platform::testing
