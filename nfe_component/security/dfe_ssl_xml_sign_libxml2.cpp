@@ -121,7 +121,9 @@ std::string C14n(xmlDoc* doc) {
 }
 
 // An element alone is canonicalised in a document of its own that declares
-// the source root's namespaces, which is what the element inherits in place.
+// every namespace the element inherits in place (from its parent up to the
+// root, the nearest declaration of a prefix winning): Canonical XML 1.0 of a
+// referenced element renders all of them, and a verifier computes it so.
 std::string CanonizarNo(xmlDoc* doc, xmlNode* node) {
   xmlNode* root = xmlDocGetRootElement(doc);
   if (node == nullptr || node == root) return C14n(doc);
@@ -129,8 +131,10 @@ std::string CanonizarNo(xmlDoc* doc, xmlNode* node) {
   xmlNode* copy = xmlDocCopyNode(node, copyDoc.get(), 1);
   if (copy == nullptr) throw EFiscalDFeException("Erro ao selecionar os elementos do XML.");
   xmlDocSetRootElement(copyDoc.get(), copy);
-  if (root != nullptr) {
-    for (xmlNs* ns = root->nsDef; ns != nullptr; ns = ns->next) {
+  for (xmlNode* ancestor = node->parent; ancestor != nullptr && ancestor->type == XML_ELEMENT_NODE;
+       ancestor = ancestor->parent) {
+    for (xmlNs* ns = ancestor->nsDef; ns != nullptr; ns = ns->next) {
+      if (ns->href == nullptr || ns->href[0] == '\0') continue;
       bool declared = false;
       for (xmlNs* own = copy->nsDef; own != nullptr; own = own->next) {
         if ((own->prefix == nullptr && ns->prefix == nullptr) ||

@@ -125,6 +125,49 @@ TEST_F(AssinaturaTest, Sha256SignatureVerifiesAndNamesItsAlgorithm) {
   }
 }
 
+// Events and number voiding are signed under their own elements, and a
+// standard verifier must agree, also when an ancestor between the root and the
+// signed element declares namespaces of its own.
+TEST_F(AssinaturaTest, EventAndVoidingSignaturesVerifyWithXmlSec) {
+  const std::string evento =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><envEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+      "versao=\"1.00\"><idLote>1</idLote><evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" versao=\"1.00\"><infEvento "
+      "Id=\"ID1101113524011234567800019565001000000001112345678001\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb>"
+      "<CNPJ>12345678000195</CNPJ><chNFe>35240112345678000195650010000000011123456780</chNFe>"
+      "<dhEvento>2024-01-15T10:30:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+      "<verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento</descEvento>"
+      "<nProt>135240000000001</nProt><xJust>Cancelamento por erro de digitacao</xJust></detEvento></infEvento>"
+      "</evento></envEvento>";
+  const std::string inutilizacao =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><inutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+      "versao=\"4.00\"><infInut Id=\"ID35241234567800019565001000000010000000020\"><tpAmb>2</tpAmb>"
+      "<xServ>INUTILIZAR</xServ><cUF>35</cUF><ano>24</ano><CNPJ>12345678000195</CNPJ><mod>65</mod>"
+      "<serie>1</serie><nNFIni>10</nNFIni><nNFFin>20</nNFFin><xJust>Numeracao pulada por falha</xJust>"
+      "</infInut></inutNFe>";
+  const struct {
+    const char* nome;
+    std::string xml;
+    const char* docElement;
+    const char* infElement;
+  } casos[] = {{"evento", evento, "evento", "infEvento"}, {"inutilizacao", inutilizacao, "inutNFe", "infInut"}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const std::string assinado = ssl_.Assinar(caso.xml, caso.docElement, caso.infElement);
+    EXPECT_NE(assinado.find("</" + std::string(caso.infElement) + "><Signature "), std::string::npos);
+    const std::string pasta = teste::PastaTemporaria(caso.nome);
+    teste::GravarArquivoTeste(pasta + "/doc.xml", assinado);
+    int rc = -1;
+    const std::string saida = teste::Executar("xmlsec1 --verify --id-attr:Id " + std::string(caso.infElement) +
+                                                  " --trusted-pem " + TestPki().caCert + " " + pasta +
+                                                  "/doc.xml 2>&1",
+                                              &rc);
+    EXPECT_EQ(rc, 0) << saida;
+    std::string msg;
+    EXPECT_TRUE(ssl_.SSLXmlSignClass().ValidarAssinatura(assinado, msg, caso.infElement)) << msg;
+  }
+}
+
 TEST_F(AssinaturaTest, MissingParentElementAndBrokenTextAreReported) {
   try {
     ssl_.Assinar(nfce_, "NaoExiste", "infNFe");
