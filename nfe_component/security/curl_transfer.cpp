@@ -51,7 +51,8 @@ CURLcode AjustarContextoTls(CURL*, void* sslCtx, void* user) {
   return CURLE_OK;
 }
 
-std::string SemConsulta(const std::string& url) {
+std::string SemConsulta(const std::string& urlCompleta) {
+  const std::string url = UrlSemCredenciais(urlCompleta);
   size_t q = url.find('?');
   return q == std::string::npos ? url : url.substr(0, q);
 }

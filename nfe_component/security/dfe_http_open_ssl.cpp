@@ -61,7 +61,7 @@ void TDFeHttpOpenSSL::Executar() {
   if (resposta.falha != CurlFalha::kNenhuma) {
     ultimoErro_ = resposta.erro;
     throw EFiscalDFeException("Erro Interno: " + std::to_string(internalErrorCode_) + "\r\nErro HTTP: " +
-                              std::to_string(httpResultCode_) + "\r\nURL: " + url_ + "\r\n" + ultimoErro_);
+                              std::to_string(httpResultCode_) + "\r\nURL: " + UrlSemCredenciais(url_) + "\r\n" + ultimoErro_);
   }
   dataResp_ = std::move(resposta.corpo);
   headerResp_ = ParseHeaderLines(resposta.cabecalhos);

@@ -372,5 +372,41 @@ TEST(CertificadoUrlTest, PlainHttpDownloadIsRefusedUnlessAllowed) {
             "Http erro 404, baixando Certificado de " + server.BaseUrl() + "/cert.pfx");
 }
 
+
+// A URL may carry a user name and password before the host; neither may reach
+// a message or the log.
+TEST(CertificadoUrlTest, CredentialsInAUrlNeverReachMessagesOrTheLog) {
+  FakeServer server(teste::ServidorHttps());
+  server.SetDefaultReply(Resposta(404, "nada"));
+  auto comCredenciais = [](const std::string& url) {
+    std::string out = url;
+    out.insert(out.find("://") + 3, "usuario:segredo@");
+    return out;
+  };
+  std::string log;
+  TDFeSSL ssl;
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  ssl.SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
+  ssl.SetArquivoCA(TestPki().caCert);
+  ssl.SetOnLog([&](const std::string& line) { log += line + "\n"; });
+  ssl.SetURLPFX(comCredenciais(server.BaseUrl()) + "/cert.pfx");
+  EXPECT_EQ(Mensagem([&] { ssl.GarantirCertificadoCarregado(); }),
+            "Http erro 404, baixando Certificado de " + server.BaseUrl() + "/cert.pfx");
+  ASSERT_EQ(server.Requests().size(), 1u);
+
+  ssl.SetURLPFX("http://usuario:segredo@127.0.0.1:1/cert.pfx");
+  EXPECT_EQ(Mensagem([&] { ssl.GarantirCertificadoCarregado(); }).find("segredo"), std::string::npos);
+
+  ssl.SetUseCertificateHTTP(false);
+  ssl.SetVerificarServidor(false);
+  std::string corpo = "<a/>";
+  const std::string erro = Mensagem([&] { ssl.Enviar(corpo, comCredenciais(server.BaseUrl()) + "/ws", "acao"); });
+  EXPECT_EQ(erro.rfind("Erro Interno: ", 0), 0u) << erro;
+  EXPECT_NE(erro.find("URL: " + server.BaseUrl() + "/ws"), std::string::npos) << erro;
+  EXPECT_EQ(erro.find("segredo"), std::string::npos) << erro;
+  EXPECT_NE(log.find(server.BaseUrl()), std::string::npos) << log;
+  EXPECT_EQ(log.find("segredo"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace nfe

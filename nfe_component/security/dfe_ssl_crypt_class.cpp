@@ -91,6 +91,8 @@ void TDFeSSLCryptClass::CarregarCertificadoDoArquivo() {
 void TDFeSSLCryptClass::CarregarCertificadoDaURL() {
   const std::string cache = ssl_.ArquivoPFX();
   const std::string url = ssl_.URLPFX();
+  // Messages name the URL without the credentials it may carry.
+  const std::string urlMensagem = UrlSemCredenciais(url);
   std::string cnpjAtual;
   if (!cache.empty() && std::filesystem::is_regular_file(cache)) {
     CarregarCertificadoDoArquivo();
@@ -105,7 +107,7 @@ void TDFeSSLCryptClass::CarregarCertificadoDaURL() {
   const bool https = platform::StartsWithIgnoreCase(url, "https://");
   if (!ssl_.PermitirURLPFXInsegura() && (!https || !ssl_.VerificarServidor())) {
     throw EFiscalDFeException(
-        Formatar("Certificado de %s recusado: o download exige HTTPS com verificação do servidor", url));
+        Formatar("Certificado de %s recusado: o download exige HTTPS com verificação do servidor", urlMensagem));
   }
 
   std::string baixado;
@@ -120,19 +122,19 @@ void TDFeSSLCryptClass::CarregarCertificadoDaURL() {
   }
   const int codigo = ssl_.HTTPResultCode();
   if (codigo < 200 || codigo > 202) {
-    throw EFiscalDFeException("Http erro " + std::to_string(codigo) + ", baixando Certificado de " + url);
+    throw EFiscalDFeException("Http erro " + std::to_string(codigo) + ", baixando Certificado de " + urlMensagem);
   }
-  if (baixado.empty()) throw EFiscalDFeException(Formatar("Certificado obtido de %s é inválido", url));
+  if (baixado.empty()) throw EFiscalDFeException(Formatar("Certificado obtido de %s é inválido", urlMensagem));
 
   try {
     ssl_.SetDadosPFX(baixado);
     DescarregarCertificado();
     CarregarCertificadoDeDadosPFX();
   } catch (const std::exception&) {
-    throw EFiscalDFeException(Formatar("Certificado obtido de %s é inválido", url));
+    throw EFiscalDFeException(Formatar("Certificado obtido de %s é inválido", urlMensagem));
   }
   if (!cnpjAtual.empty() && dados_.CNPJ() != cnpjAtual) {
-    throw EFiscalDFeException(Formatar("CNPJ do Certificado obtido de %s é diferente do CNPJ atual", url));
+    throw EFiscalDFeException(Formatar("CNPJ do Certificado obtido de %s é diferente do CNPJ atual", urlMensagem));
   }
   if (!cache.empty()) GravarCache(cache, baixado);
 }

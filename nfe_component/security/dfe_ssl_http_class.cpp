@@ -19,6 +19,15 @@ void SecurityLog::Set(std::function<void(const std::string&)> sink) {
   sink_ = std::move(sink);
 }
 
+std::string UrlSemCredenciais(const std::string& url) {
+  const size_t scheme = url.find("://");
+  const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+  const size_t end = url.find_first_of("/?#", start);
+  const size_t at = url.rfind('@', end == std::string::npos ? std::string::npos : end);
+  if (at == std::string::npos || at < start) return url;
+  return url.substr(0, start) + url.substr(at + 1);
+}
+
 std::vector<HttpHeader> ParseHeaderLines(const std::string& raw) {
   std::vector<HttpHeader> out;
   size_t pos = 0;
@@ -92,7 +101,7 @@ std::string TDFeSSLHttpClass::Enviar(const std::string& conteudoXml, const std::
     }
   } catch (const std::exception&) {
     std::string message = "Erro Interno: " + std::to_string(internalErrorCode_) +
-                          "\r\nErro HTTP: " + std::to_string(httpResultCode_) + "\r\nURL: " + url;
+                          "\r\nErro HTTP: " + std::to_string(httpResultCode_) + "\r\nURL: " + UrlSemCredenciais(url);
     message += "\r\n" + DescricaoUltimoErro() + "\r\n" + dataResp_;
     throw EFiscalDFeException(message);
   }

@@ -112,6 +112,10 @@ class TDFeSSLHttpClass {
   int internalErrorCode_ = 0;
 };
 
+// The URL as messages and logs may show it: without the user name and
+// password some URLs carry before the host ("https://user:pass@host/...").
+std::string UrlSemCredenciais(const std::string& url);
+
 // Parses raw response header lines ("Name: value") into the list, skipping status lines.
 std::vector<HttpHeader> ParseHeaderLines(const std::string& raw);
 
