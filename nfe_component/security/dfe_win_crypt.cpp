@@ -27,6 +27,15 @@ std::string SerialHex(X509* cert) {
   return out;
 }
 
+// Windows writes a serial with its sign byte ("00" in front when the first
+// byte has its high bit set), OpenSSL without it; a serial copied from either
+// names the same certificate.
+std::string SemZerosAEsquerda(const std::string& serial) {
+  size_t start = 0;
+  while (serial.size() - start > 2 && serial.compare(start, 2, "00") == 0) start += 2;
+  return serial.substr(start);
+}
+
 }  // namespace
 
 std::vector<TDFeWinCrypt::ArquivoStore> TDFeWinCrypt::ArquivosDoStore() const {
@@ -62,7 +71,7 @@ void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie() {
   for (const auto& arquivo : ArquivosDoStore()) {
     Pkcs12Conteudo conteudo;
     if (!AbrirArquivo(arquivo.dados, conteudo) || !conteudo.key) continue;
-    if (SerialHex(conteudo.certificate.get()) != serial) continue;
+    if (SemZerosAEsquerda(SerialHex(conteudo.certificate.get())) != SemZerosAEsquerda(serial)) continue;
     dadosDoStore_ = arquivo.dados;
     Adotar(std::move(conteudo));
     return;

@@ -54,6 +54,28 @@ TEST_F(StoreTest, SerialWithBlanksAndLowerCaseFindsTheRightFile) {
   EXPECT_EQ(ssl_.GetDadosCertificado().NumeroSerie(), TestPki().sanSerial);
 }
 
+TEST_F(StoreTest, SerialWrittenWithItsSignByteFindsTheCertificate) {
+  const std::string base = raiz_ + "/sinal";
+  int rc = -1;
+  teste::Executar("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 30 "
+                  "-set_serial 0x8A1B2C3D4E -subj '/CN=SINAL LTDA:11222333000181' -keyout " + base +
+                      "-key.pem -out " + base + ".pem 2>&1 && openssl pkcs12 -export -in " + base + ".pem -inkey " +
+                      base + "-key.pem -passout pass:" + TestPki().senha + " -out " + raiz_ +
+                      "/CurrentUser/My/c-sinal.pfx 2>&1",
+                  &rc);
+  ASSERT_EQ(rc, 0);
+  for (const std::string serial : {"00 8a 1b 2c 3d 4e", "8A1B2C3D4E"}) {
+    SCOPED_TRACE(serial);
+    ssl_.SetNumeroSerie(serial);
+    ssl_.GarantirCertificadoCarregado();
+    EXPECT_EQ(ssl_.GetDadosCertificado().NumeroSerie(), "8A1B2C3D4E");
+    EXPECT_EQ(ssl_.GetCertCNPJ(), "11222333000181");
+  }
+  ssl_.SetNumeroSerie("00 1b 2c 3d 4e");
+  EXPECT_EQ(teste::Mensagem([&] { ssl_.GarantirCertificadoCarregado(); }),
+            "Certificado Série: \"001B2C3D4E\", não encontrado!");
+}
+
 TEST_F(StoreTest, UnknownSerialAndMissingStoreAreReported) {
   ssl_.SetNumeroSerie("0a 0b");
   try {
