@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "nfe_component/security/dfe_open_ssl.h"
 #include "nfe_component/security/dfe_ssl.h"
@@ -131,9 +132,13 @@ std::string CanonizarNo(xmlDoc* doc, xmlNode* node) {
   xmlNode* copy = xmlDocCopyNode(node, copyDoc.get(), 1);
   if (copy == nullptr) throw EFiscalDFeException("Erro ao selecionar os elementos do XML.");
   xmlDocSetRootElement(copyDoc.get(), copy);
+  std::set<std::string> vistos;  // prefixes a nearer ancestor already settled ("" for the default)
   for (xmlNode* ancestor = node->parent; ancestor != nullptr && ancestor->type == XML_ELEMENT_NODE;
        ancestor = ancestor->parent) {
     for (xmlNs* ns = ancestor->nsDef; ns != nullptr; ns = ns->next) {
+      const std::string prefixo = ns->prefix == nullptr ? "" : reinterpret_cast<const char*>(ns->prefix);
+      if (!vistos.insert(prefixo).second) continue;
+      // xmlns="" takes the default namespace away; there is nothing to declare.
       if (ns->href == nullptr || ns->href[0] == '\0') continue;
       bool declared = false;
       for (xmlNs* own = copy->nsDef; own != nullptr; own = own->next) {

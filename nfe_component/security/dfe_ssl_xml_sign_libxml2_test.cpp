@@ -150,7 +150,13 @@ TEST_F(AssinaturaTest, EventAndVoidingSignaturesVerifyWithXmlSec) {
     std::string xml;
     const char* docElement;
     const char* infElement;
-  } casos[] = {{"evento", evento, "evento", "infEvento"}, {"inutilizacao", inutilizacao, "inutNFe", "infInut"}};
+  } casos[] = {{"evento", evento, "evento", "infEvento"},
+               {"inutilizacao", inutilizacao, "inutNFe", "infInut"},
+               // An element that takes the root's default namespace away.
+               {"sem-namespace",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><lote xmlns=\"urn:lote\"><item xmlns=\"\">"
+                "<infItem Id=\"I1\"><v>1</v></infItem></item></lote>",
+                "item", "infItem"}};
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
     const std::string assinado = ssl_.Assinar(caso.xml, caso.docElement, caso.infElement);
