@@ -10,6 +10,7 @@
 #include "nfe_component/util/texto.h"
 #include "nfe_component/xml/exceptions.h"
 #include "nfe_component/xml/texto_xml.h"
+#include "platform/core/ascii_text.h"
 #include "platform/core/date_time.h"
 
 namespace nfe {
@@ -29,6 +30,32 @@ size_t PosFechamento(std::string_view texto, std::string_view tag) {
   size_t pos = texto.find(fecha + ">");
   if (pos == std::string_view::npos) pos = texto.find(fecha + ":");
   return pos;
+}
+
+// 0-based position of `padrao` (ASCII letters already upper-cased) in `texto`
+// read with its ASCII letters upper-cased; npos when absent. Same positions
+// as searching an upper-cased copy, without making one per field read.
+size_t PosSemCaixa(std::string_view texto, std::string_view padrao) {
+  if (padrao.empty()) return 0;
+  if (padrao.size() > texto.size()) return std::string_view::npos;
+  const char primeiro = padrao.front();
+  const bool primeiroLetra = primeiro >= 'A' && primeiro <= 'Z';
+  const size_t ultimo = texto.size() - padrao.size();
+  size_t pos = 0;
+  while (pos <= ultimo) {
+    if (!primeiroLetra) {
+      pos = texto.find(primeiro, pos);
+      if (pos == std::string_view::npos || pos > ultimo) return std::string_view::npos;
+    } else if (platform::ToUpperAscii(texto[pos]) != primeiro) {
+      ++pos;
+      continue;
+    }
+    size_t k = 1;
+    while (k < padrao.size() && platform::ToUpperAscii(texto[pos + k]) == padrao[k]) ++k;
+    if (k == padrao.size()) return pos;
+    ++pos;
+  }
+  return std::string_view::npos;
 }
 
 int Numero(std::string_view conteudo, size_t inicio1, size_t n) {
@@ -132,15 +159,17 @@ std::string TLeitor::ExtrairGrupo(int nivel, std::string_view TagInicio, std::st
 ValorCampo TLeitor::LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
                              std::string_view TAGparada) {
   const std::string T = MaiusculasAscii(Trim(TAG));
-  const std::string G = MaiusculasAscii(grupo_);
+  // Tags are searched ignoring the case of ASCII letters, so positions in
+  // Grupo are byte positions of Grupo itself.
+  const std::string_view G(grupo_);
   const std::string abre = "<" + T + ">";
   const std::string fecha = "</" + T + ">";
   const std::string parada = MaiusculasAscii(Trim(TAGparada));
 
   // 1-based positions, 0 when absent, as the comparisons below need.
   auto pos1 = [&](const std::string& padrao) -> size_t {
-    size_t p = G.find(padrao);
-    return p == std::string::npos ? 0 : p + 1;
+    size_t p = PosSemCaixa(G, padrao);
+    return p == std::string_view::npos ? 0 : p + 1;
   };
   const size_t i = pos1(abre);
   size_t f;
@@ -162,9 +191,9 @@ ValorCampo TLeitor::LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
       size_t maior = grupo_.rfind('>', f - 1);
       if (maior != std::string::npos) inicio = maior + 1;
     }
-    size_t fim = G.find(fecha);
-    if (inicio != std::string::npos && fim != std::string::npos && fim >= inicio)
-      conteudo = Trim(std::string_view(grupo_).substr(inicio, fim - inicio));
+    size_t fim = PosSemCaixa(G, fecha);
+    if (inicio != std::string::npos && fim != std::string_view::npos && fim >= inicio)
+      conteudo = Trim(G.substr(inicio, fim - inicio));
   }
 
   const std::string_view c(conteudo);
@@ -261,19 +290,20 @@ std::string TLeitor::LerAtributo(std::string_view Atributo, std::string_view Tag
   if (a > 0 && b < a) b = PosAtributo(atributo, grupo_, a);
   if (b == 0) return {};
 
-  std::string_view resto = std::string_view(grupo_).substr(b - 1 + atributo.size());
-  std::string r = Trim(resto);
+  // Views into Grupo: only the value itself is copied.
+  std::string_view r =
+      platform::TrimControls(std::string_view(grupo_).substr(b - 1 + atributo.size()));
   size_t aspas = r.find('"');
   size_t apostrofo = r.find('\'');
   char quote = '"';
-  if (apostrofo != std::string::npos && (aspas == std::string::npos || apostrofo < aspas))
+  if (apostrofo != std::string_view::npos && (aspas == std::string_view::npos || apostrofo < aspas))
     quote = '\'';
   size_t primeira = r.find(quote);
-  if (primeira == std::string::npos) return {};
-  r = Trim(std::string_view(r).substr(primeira + 1));
+  if (primeira == std::string_view::npos) return {};
+  r = platform::TrimControls(r.substr(primeira + 1));
   size_t segunda = r.find(quote);
-  if (segunda == std::string::npos) return {};
-  std::string valor = r.substr(0, segunda);
+  if (segunda == std::string_view::npos) return {};
+  std::string valor(r.substr(0, segunda));
   if (valor.empty()) return {};
 
   size_t cdata = valor.find("<![CDATA[");

@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
+#include "nfe_component/util/texto.h"
 #include "nfe_component/xml/exceptions.h"
+#include "nfe_component/xml/texto_xml.h"
 #include "platform/core/date_time.h"
 
 namespace nfe {
@@ -160,6 +163,121 @@ TEST(TLeitorTest, PositionHelpers) {
   EXPECT_EQ(TLeitor::PosAtributo("Id", "<a xId=\"1\" Id \"2\"", 1), 5u);
   EXPECT_EQ(TLeitor::PosAtributo("Id", "<a Id \"2\"", 1), 4u);
   EXPECT_EQ(TLeitor::PosAtributo("Id=", "<a Id=\"1\" Id=\"2\"", 5), 11u);
+}
+
+// The field and attribute searches as first written: over an upper-cased copy
+// of the group and over copies of the rest of the group. The reader must give
+// exactly what these give.
+std::string ConteudoPorCopia(const std::string& grupo, std::string_view TAG,
+                             std::string_view TAGparada) {
+  const std::string T = MaiusculasAscii(Trim(TAG));
+  const std::string G = MaiusculasAscii(grupo);
+  const std::string abre = "<" + T + ">";
+  const std::string fecha = "</" + T + ">";
+  const std::string parada = MaiusculasAscii(Trim(TAGparada));
+  auto pos1 = [&](const std::string& padrao) -> size_t {
+    size_t p = G.find(padrao);
+    return p == std::string::npos ? 0 : p + 1;
+  };
+  const size_t i = pos1(abre);
+  size_t f;
+  if (!parada.empty()) {
+    f = pos1("<" + parada + ">");
+    if (f == 0) f = i;
+  } else {
+    f = pos1(fecha);
+  }
+  std::string conteudo;
+  if (f >= i) {
+    size_t inicio = std::string::npos;
+    if (i > 0) {
+      inicio = i - 1 + abre.size();
+    } else if (f > 0) {
+      size_t maior = grupo.rfind('>', f - 1);
+      if (maior != std::string::npos) inicio = maior + 1;
+    }
+    size_t fim = G.find(fecha);
+    if (inicio != std::string::npos && fim != std::string::npos && fim >= inicio)
+      conteudo = Trim(std::string_view(grupo).substr(inicio, fim - inicio));
+  }
+  return conteudo;
+}
+
+std::string AtributoPorCopia(const std::string& grupo, std::string_view Atributo,
+                             std::string_view Tag) {
+  const std::string atributo = Trim(Atributo);
+  if (atributo.empty()) return {};
+  const std::string tag = Trim(Tag);
+  size_t a = 0;
+  if (!tag.empty()) {
+    size_t p = grupo.find(tag);
+    a = p == std::string::npos ? 0 : p + 1;
+  }
+  size_t b = TLeitor::PosAtributo(atributo, grupo, 1);
+  if (a > 0 && b < a) b = TLeitor::PosAtributo(atributo, grupo, a);
+  if (b == 0) return {};
+  std::string r = Trim(std::string_view(grupo).substr(b - 1 + atributo.size()));
+  size_t aspas = r.find('"');
+  size_t apostrofo = r.find('\'');
+  char quote = '"';
+  if (apostrofo != std::string::npos && (aspas == std::string::npos || apostrofo < aspas))
+    quote = '\'';
+  size_t primeira = r.find(quote);
+  if (primeira == std::string::npos) return {};
+  r = Trim(std::string_view(r).substr(primeira + 1));
+  size_t segunda = r.find(quote);
+  if (segunda == std::string::npos) return {};
+  std::string valor = r.substr(0, segunda);
+  if (valor.empty()) return {};
+  size_t cdata = valor.find("<![CDATA[");
+  if (cdata != std::string::npos) {
+    valor.erase(cdata, 9);
+    size_t fimCdata = valor.find("]]>");
+    if (fimCdata != std::string::npos) valor.erase(fimCdata, 3);
+  } else {
+    valor = DecodificarEntidadesAtributo(valor);
+  }
+  return Trim(valor);
+}
+
+TEST(TLeitorTest, FieldAndAttributeSearchesGiveWhatCopyingSearchesGave) {
+  // Pieces that put tags in every letter case, with and without attributes,
+  // in the short form, out of order, unclosed, next to stop tags, quotes of
+  // both kinds, blanks, line breaks and accented (multi-byte) letters.
+  const std::vector<std::string> pecas = {
+      "<xNome>", "</xNome>", "<XNOME>", "</xnome>", "<xNome a=\"1\">", "<xNome/>", "<XnOmE>",
+      "</XnOmE>", "<ICMSTot>", "</ICMSTot>", "<icmstot>", "<vBC>", "</vBC>", "<VBC>", "</vbc>",
+      "Loja", " ", "  ", "\r\n", "\t", "Água", "ç", "\xFF", "&amp;", "&lt;", "&#x41;", ">", "<",
+      "</", "\"", "'", "=", " Id=\"NFe1\"", " Id='x'", " versao = \"4.00\"", " nItem=\"2\"",
+      "<![CDATA[a&b]]>", " xId=\"z\"", "<det", " Id", "<x c=\"<![CDATA[q]]>\"/>", "9.00", "-15",
+      "<a", "<emit>", "</emit>", "<ide>", "</ide>"};
+  const std::vector<std::pair<std::string, std::string>> buscas = {
+      {"xNome", ""}, {" XNOME ", ""}, {"xnome", ""}, {"vBC", "ICMSTot"}, {"VBC", " icmstot "},
+      {"vBC", ""}, {"xNome", "vBC"}, {"ICMSTot", ""}, {"emit", "ide"}, {"ide", "xNome"},
+      {"a", ""}, {"", ""}};
+  const std::vector<std::pair<std::string, std::string>> atributos = {
+      {"Id", ""}, {"Id=", ""}, {"versao", ""}, {"nItem", "<det"}, {"Id", "<det"},
+      {"c", "<x"}, {" Id ", " <xNome "}, {"versao", "<ide>"}, {"a", ""}, {"=", ""}};
+
+  std::mt19937 aleatorio(20241214);
+  std::uniform_int_distribution<size_t> qualPeca(0, pecas.size() - 1);
+  std::uniform_int_distribution<int> quantas(0, 24);
+  TLeitor leitor;
+  for (int caso = 0; caso < 4000; ++caso) {
+    std::string grupo;
+    for (int n = quantas(aleatorio); n > 0; --n) grupo += pecas[qualPeca(aleatorio)];
+    SCOPED_TRACE(grupo);
+    leitor.SetGrupo(grupo);
+    for (const auto& [tag, parada] : buscas) {
+      EXPECT_EQ(leitor.LerCampo(fcDigitos, tag, parada).AsString(),
+                ConteudoPorCopia(grupo, tag, parada))
+          << tag << " / " << parada;
+    }
+    for (const auto& [atributo, tag] : atributos) {
+      EXPECT_EQ(leitor.LerAtributo(atributo, tag), AtributoPorCopia(grupo, atributo, tag))
+          << atributo << " / " << tag;
+    }
+  }
 }
 
 TEST(TLeitorTest, LoadsAFileWithCrLfLineEnds) {
