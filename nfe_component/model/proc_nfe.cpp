@@ -169,6 +169,15 @@ bool TProcNFe::GerarXML() {
     XMLNFe = textoNFe;
     XMLProt = protocolo;
   }
+  // Both reply files named, or only one text preset: nothing gathers the
+  // missing half, and an unwritten processed note must not pass for success.
+  if (Gerador.ListaDeAlertas().empty()) {
+    if (XMLProt.empty()) {
+      Gerador.AdicionarAlerta("XR01", "PROTOCOLO/NFe", "Numero do protocolo", kNenhumValor);
+    } else if (XMLNFe.empty()) {
+      Gerador.AdicionarAlerta("XR04", "NFE", "NFE", kNenhumValor);
+    }
+  }
 
   if (Gerador.ListaDeAlertas().empty() && !XMLNFe.empty() && !XMLProt.empty()) {
     std::string nfe;

@@ -21,8 +21,8 @@ class TProcNFe {
 
   // Builds nfeProc into Gerador.ArquivoFormatoXML. Returns true when the
   // generator's alert list is empty at the end; on false nothing is written
-  // and the alerts say why (missing files, key or protocol, or a receipt
-  // reply that holds no protNFe for this note).
+  // and the alerts say why (missing files, key or protocol, a receipt reply
+  // that holds no protNFe for this note, or no note or protocol text to join).
   // Throws: file read errors of a file that exists but cannot be read.
   bool GerarXML();
 

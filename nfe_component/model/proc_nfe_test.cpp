@@ -217,6 +217,10 @@ TEST(TProcNFeTest, FailuresAreAlertsAndWriteNothing) {
        "ID:XR06/SITUAÇÃO(SITUAÇÃO) - Arquivo não encontrado."},
       {"MissingNote", "", "", (fs::path(nfe).parent_path() / "nada.xml").string(),
        "ID:XR04/NFE(NFE) - Arquivo não encontrado."},
+      // With both replies named neither is read, so there is no protocol.
+      {"BothRepliesNamed", pasta.Gravar("r3.xml", Recibo(GrupoProt(kChaveSP, "222"))),
+       pasta.Gravar("s3.xml", "<retConsSitNFe><cStat>100</cStat></retConsSitNFe>"), nfe,
+       "ID:XR01/PROTOCOLO/NFe(Numero do protocolo) - Nenhum valor informado."},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -244,6 +248,24 @@ TEST(TProcNFeTest, PresetTextsAreJoinedWithoutReadingFiles) {
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
             "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe xmlns=\"x\"><a/></NFe><protNFe/>"
             "</nfeProc>");
+}
+
+TEST(TProcNFeTest, OnlyOnePresetTextIsAnAlertNotAnEmptyProc) {
+  // A preset text skips the gathering, so the missing one is never found.
+  for (const bool comNFe : {true, false}) {
+    SCOPED_TRACE(comNFe);
+    TProcNFe p;
+    p.versao = "4.00";
+    (comNFe ? p.XMLNFe : p.XMLProt) = comNFe ? NFe(kChaveSP) : "<protNFe/>";
+    EXPECT_FALSE(p.GerarXML());
+    EXPECT_TRUE(p.Gerador.ArquivoFormatoXML().empty());
+    ASSERT_EQ(p.Gerador.ListaDeAlertas().size(), 1u);
+    EXPECT_NE(p.Gerador.ListaDeAlertas()[0].find(
+                  comNFe ? "ID:XR01/PROTOCOLO/NFe(Numero do protocolo) - Nenhum valor informado."
+                         : "ID:XR04/NFE(NFE) - Nenhum valor informado."),
+              std::string::npos)
+        << p.Gerador.ListaDeAlertas()[0];
+  }
 }
 
 TEST(TProcNFeTest, NoteTextWithoutTheNFeElementIsAnAlertNotAnEmptyProc) {
