@@ -299,6 +299,10 @@ void TFiscalXmlDocument::LoadFromXml(std::string_view text) {
   // external entity, never touch the network, and keep entity references
   // unexpanded, whatever another library set as process-wide defaults.
   xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  // The context starts from those defaults and setting options only adds
+  // flags, so the substitution and DTD flags a default turned on are cleared
+  // here (with them set libxml2 loads external entities even unsubstituted).
+  ctxt->options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
   ctxt->replaceEntities = 0;
   ctxt->loadsubset = 0;
   ctxt->validate = 0;

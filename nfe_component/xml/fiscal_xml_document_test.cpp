@@ -176,6 +176,39 @@ TEST(TFiscalXmlDocumentTest, ExternalEntitiesAndDtdsAreNeverRead) {
   EXPECT_EQ(registro.Pedidos(), 0);
 }
 
+// Signing libraries switch on entity substitution and external DTD loading
+// for the whole process (xmlsec's initialisation does): a reply parsed after
+// that must still not read what its entities point at.
+TEST(TFiscalXmlDocumentTest, ExternalEntitiesStayUnreadWhenProcessDefaultsSubstituteThem) {
+  const auto canario = std::filesystem::temp_directory_path() /
+                       ("canario-padrao-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(canario) << "SEGREDO-DO-CANARIO";
+  const std::string url = "file://" + canario.string();
+
+  const int substituirAntes = xmlSubstituteEntitiesDefault(1);
+  const int dtdAntes = xmlLoadExtDtdDefaultValue;
+  xmlLoadExtDtdDefaultValue = XML_DETECT_IDS | XML_COMPLETE_ATTRS;
+  std::string conteudo, salvo;
+  int pedidos = 0;
+  {
+    RegistroDeCarga registro;
+    TFiscalXmlDocument doc;
+    doc.LoadFromXml("<!DOCTYPE r [<!ENTITY x SYSTEM \"" + url + "\">]><r><a>&x;</a></r>");
+    conteudo = doc.Root()->GetContent();
+    salvo = doc.SaveToXml();
+    doc.LoadFromXml("<!DOCTYPE r SYSTEM \"" + url + "\"><r><a>dtd</a></r>");
+    doc.LoadFromXml("<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + url + "\"> %p;]><r><a>p</a></r>");
+    pedidos = registro.Pedidos();
+  }
+  xmlSubstituteEntitiesDefault(substituirAntes);
+  xmlLoadExtDtdDefaultValue = dtdAntes;
+  std::filesystem::remove(canario);
+
+  EXPECT_EQ(pedidos, 0);
+  EXPECT_EQ(conteudo.find("SEGREDO"), std::string::npos);
+  EXPECT_EQ(salvo.find("SEGREDO"), std::string::npos);
+}
+
 TEST(TFiscalXmlDocumentTest, NodesMovedFromAnotherDocumentOutliveIt) {
   TFiscalXmlDocument destino("lote");
   {
