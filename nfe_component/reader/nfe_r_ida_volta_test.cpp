@@ -369,6 +369,23 @@ TEST(TNFeRIdaVolta, OlderLayoutsWithEveryGroupRewriteToTheSameBytes) {
   }
 }
 
+TEST(TNFeRIdaVolta, TechnicalResponsibleWithCsrtHashRewritesWithoutTheToken) {
+  // Issued with the token configured; read back and written where it is not.
+  TNFe original;
+  fixtures::NFe400GruposICMS(original);
+  original.infRespTec.CNPJ = "11222333000181";
+  original.infRespTec.xContato = "Suporte";
+  original.infRespTec.email = "a@b.com.br";
+  original.infRespTec.fone = "1133334444";
+  TNFeW escritor(original);
+  escritor.SetIdCSRT(1);
+  escritor.SetCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
+  escritor.GerarXml();
+  const std::string xml = escritor.Gerador().ArquivoFormatoXML();
+  ASSERT_NE(xml.find("<idCSRT>01</idCSRT><hashCSRT>"), std::string::npos);
+  EXPECT_EQ(Diferenca(Reescrever(xml), xml), "");
+}
+
 // The writer puts the signature template in, xmlsec1 signs it, and the
 // protocol wraps it: the shape of an authorised note as this system stores it.
 std::string NotaAutorizada(const testes::AssinadorTeste& assinador,

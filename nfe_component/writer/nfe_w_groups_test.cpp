@@ -173,6 +173,29 @@ TEST(TNFeWInfRespTecTest, TechnicalResponsibleAndItsCsrtHash) {
                                 "</hashCSRT></infRespTec>"));
 }
 
+TEST(TNFeWInfRespTecTest, StoredCsrtHashIsKeptWhenTheWriterHasNoToken) {
+  TNFe nfe;
+  DocumentoMinimo(nfe, 4.00);
+  nfe.infRespTec.CNPJ = "11222333000181";
+  nfe.infRespTec.xContato = "Suporte";
+  nfe.infRespTec.email = "a@b.com.br";
+  nfe.infRespTec.fone = "1133334444";
+  // As a note read from its XML holds them.
+  nfe.infRespTec.idCSRT = 1;
+  nfe.infRespTec.hashCSRT = "aWv6LeEM4X6u4+qBI2OYZ8grigw=";
+  EXPECT_TRUE(Contem(Escrever(nfe).xml, "<fone>1133334444</fone><idCSRT>01</idCSRT>"
+                                        "<hashCSRT>aWv6LeEM4X6u4+qBI2OYZ8grigw=</hashCSRT>"
+                                        "</infRespTec>"));
+  // A configured token makes the hash of this key, whatever the note held.
+  const Saida s = Escrever(nfe, [](TNFeW& w) {
+    w.SetIdCSRT(2);
+    w.SetCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
+  });
+  const std::string hash = CalcularHashCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO",
+                                            nfe.infNFe.Id.substr(3));
+  EXPECT_TRUE(Contem(s.xml, "<idCSRT>02</idCSRT><hashCSRT>" + hash + "</hashCSRT>"));
+}
+
 TEST(TNFeWProdTest, BarcodesInLayout400AndTheGtinCheck) {
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);

@@ -343,6 +343,14 @@ void TNFeW::GerarInfRespTec() {
             "Identificador do código de segurança do responsável técnico");
     Texto("#087", "hashCSRT", 28, 28, 1, CalcularHashCSRT(csrt_, chave_),
           "Hash do token do código de segurança do responsável técnico");
+  } else if (r.idCSRT != 0 && !r.hashCSRT.empty()) {
+    // A note read back from its XML keeps the hash it was signed with: without
+    // the token the hash cannot be made again, and leaving it out would change
+    // the content the signature covers.
+    Inteiro("#086", "idCSRT", 2, 2, 1, r.idCSRT,
+            "Identificador do código de segurança do responsável técnico");
+    Texto("#087", "hashCSRT", 28, 28, 1, r.hashCSRT,
+          "Hash do token do código de segurança do responsável técnico");
   }
   Fecha("/infRespTec");
 }
