@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -286,6 +287,70 @@ TEST_F(TFuncoesTest, IntegracaoIsKeptUntilWrittenAndAFailureWarns) {
   EXPECT_EQ(dialogs_.Alertas()[0].tipo, platform::kAlertaAviso);
   EXPECT_EQ(dialogs_.Alertas()[0].mensagem.rfind("Erro na leitura da integração dos dados entre empresas.\r[", 0),
             0u);
+}
+
+// Runs isql-fb, the engine's own tool, on `database` with the statements of
+// `input`; returns what it printed.
+std::string RunIsql(const std::filesystem::path& database, const std::string& input) {
+  const std::filesystem::path script = database.parent_path() / "consulta.sql";
+  std::ofstream(script, std::ios::binary) << input;
+  const std::string cmd = "isql-fb -q -u SYSDBA -i '" + script.string() + "' '" + database.string() + "' 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(cmd.c_str(), "r"), ::pclose);
+  if (!pipe) return {};
+  std::string out;
+  char buffer[512];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
+  return out;
+}
+
+// What the helper leaves in the database, as another program sees it: the
+// generator it created, the script lines that took effect and the bytes of
+// text written through a parameter.
+TEST(TFuncoesIsqlTest, EngineToolSeesTheGeneratorTheScriptLinesAndWin1252Text) {
+  db::testing::TestDatabase banco(db::testing::TestDatabase::Content::kSchemaAndDemoData);
+  {
+    Connection c = banco.Connect();
+    platform::ScriptedDialogs dialogs;
+    TFuncoes f(&dialogs);
+    f.SetConexao(&c);
+    std::string erro;
+    ASSERT_TRUE(f.StartCommit());
+    ASSERT_TRUE(f.ExecuteSQL("INSERT INTO TERMINAL (TERM_ID, TERM_SERIAL) VALUES (90, 'pendente')", erro)) << erro;
+    EXPECT_EQ(f.ObterSequencia("nfce_lote", "3"), "1");
+    EXPECT_EQ(f.ObterSequencia("nfce_lote", "3"), "2");
+    EXPECT_TRUE(f.Rollback());
+
+    EXPECT_FALSE(f.ExecuteScript({"INSERT INTO TERMINAL (TERM_ID, TERM_SERIAL) VALUES (201, 'um')",
+                                  "INSERT INTO TERMINAL (TERM_ID, TERM_SERIAL) VALUES (202, 'dois')",
+                                  "INSERT INTO TABELA_QUE_NAO_EXISTE (X) VALUES (1)",
+                                  "INSERT INTO TERMINAL (TERM_ID, TERM_SERIAL) VALUES (204, 'quatro')",
+                                  "INSERT INTO TERMINAL (TERM_ID, TERM_SERIAL) VALUES (205, 'cinco')"},
+                                 erro));
+    EXPECT_NE(erro.find("ERRO NA LINHA : 2/4 DURANTE EXECUÇÃO DO SCRIPT."), std::string::npos) << erro;
+
+    ASSERT_TRUE(f.ExecuteSQL("INSERT INTO TERMINAL (TERM_ID, TERM_SERIAL) VALUES (300, :S)", {{"S", "Ação D'Oeste"}},
+                             erro))
+        << erro;
+    EXPECT_TRUE(dialogs.Alertas().empty());
+  }
+  // The tool opens the file through an engine of its own, so only once every
+  // attachment of this process is gone.
+  const std::string out = RunIsql(banco.File(),
+                                  "SHOW GENERATORS;\n"
+                                  "SELECT 'LINHA' || TERM_ID FROM TERMINAL WHERE TERM_ID >= 90 ORDER BY TERM_ID;\n"
+                                  "SELECT CAST(TERM_SERIAL AS VARCHAR(60) CHARACTER SET OCTETS) FROM TERMINAL\n"
+                                  "WHERE TERM_ID = 300;\n");
+  EXPECT_NE(out.find("Generator GEN_NFCE_LOTE_3, current value: 2"), std::string::npos) << out;
+  // The caller's rolled-back insert is gone; the script's first two lines
+  // stayed, the two after the failing one never ran.
+  for (const char* ausente : {"LINHA90", "LINHA204", "LINHA205"}) {
+    EXPECT_EQ(out.find(ausente), std::string::npos) << ausente << "\n" << out;
+  }
+  for (const char* presente : {"LINHA201", "LINHA202", "LINHA300"}) {
+    EXPECT_NE(out.find(presente), std::string::npos) << presente << "\n" << out;
+  }
+  // WIN1252: "ç" is E7 and "ã" is E3, one byte each.
+  EXPECT_NE(out.find("41E7E36F2044274F65737465"), std::string::npos) << out;
 }
 
 TEST_F(TFuncoesTest, DataServidorTruncatesToTheSecondOrTheDay) {
