@@ -199,12 +199,17 @@ bool TextoParaEscalado(std::string_view texto, int escala, int64_t& valorEscalad
   std::string inteiros;
   std::string fracao;
   if (!LerDecimalSimples(NormalizarSeparadores(texto), negativo, inteiros, fracao)) return false;
+  // An integer part of more than 19 significant digits never fits, and only
+  // the first place beyond `escala` decides the rounding: bounding both keeps
+  // the arithmetic inside 128 bits however long the text is.
+  const size_t significativo = inteiros.find_first_not_of('0');
+  if (significativo != std::string::npos && inteiros.size() - significativo > 19) return false;
+  if (escala >= 0 && fracao.size() > static_cast<size_t>(escala) + 1) {
+    fracao.resize(static_cast<size_t>(escala) + 1);
+  }
   Int128 m = 0;
   const Int128 limite = static_cast<Int128>(std::numeric_limits<int64_t>::max());
-  for (char c : inteiros + fracao) {
-    m = m * 10 + (c - '0');
-    if (m > limite * 1000000000000000000LL) return false;
-  }
+  for (char c : inteiros + fracao) m = m * 10 + (c - '0');
   m = ArredondarMagnitude(m, static_cast<int>(fracao.size()), escala);
   if (m > limite) return false;
   valorEscalado = static_cast<int64_t>(negativo ? -m : m);

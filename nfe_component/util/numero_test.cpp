@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "nfe_component/util/locale_teste.h"
 
 namespace nfe {
@@ -89,6 +92,39 @@ TEST_P(NumeroSobLocale, ReadsEitherSeparator) {
   EXPECT_EQ(e, 1200);
   EXPECT_FALSE(TextoParaEscalado("1e5", 4, e));
   EXPECT_FALSE(TextoParaEscalado("99999999999999999999", 4, e));
+}
+
+// A value read from outside may carry any number of places or leading zeros:
+// the reading must stay exact (or refuse) whatever the length of the text.
+TEST(TextoParaEscaladoTest, LongTextsReadAsTheirValue) {
+  struct Caso {
+    std::string texto;
+    int escala;
+    bool lido;
+    int64_t esperado;
+  };
+  const std::vector<Caso> casos = {
+      {"0." + std::string(45, '0') + "1", 4, true, 0},
+      {"1." + std::string(60, '0'), 4, true, 10000},
+      {"2.4999" + std::string(40, '9'), 4, true, 25000},
+      {"-2.00004" + std::string(40, '9'), 4, true, -20000},
+      {"-2.00005" + std::string(40, '0'), 4, true, -20001},
+      {std::string(40, '0') + "1,5", 4, true, 15000},
+      {"9." + std::string(50, '9'), 18, false, 0},
+      {"1." + std::string(50, '0'), 18, true, 1000000000000000000},
+      {std::string(35, '9'), 4, false, 0},
+      {std::string(35, '9'), 0, false, 0},
+      {"922337203685477.5807", 4, true, 9223372036854775807},
+      {"922337203685477.58075", 4, false, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto + " @" + std::to_string(c.escala));
+    int64_t e = 7;
+    EXPECT_EQ(TextoParaEscalado(c.texto, c.escala, e), c.lido);
+    if (c.lido) {
+      EXPECT_EQ(e, c.esperado);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, NumeroSobLocale, ::testing::ValuesIn(teste::kLocalesTeste),
