@@ -2,6 +2,7 @@
 
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
@@ -85,10 +86,29 @@ std::string RemoverDeclaracao(const std::string& xml) {
   return xml.substr(0, start) + xml.substr(end + 2);
 }
 
-// External entities and the network stay out of reach of a document.
+struct ParserCtxtDeleter {
+  void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
+};
+
+// External entities, external DTDs and the network stay out of reach of a
+// document, whatever another library set as process-wide parser defaults: a
+// context starts from those defaults and options only add flags, so the
+// substitution and DTD-loading ones are cleared by hand.
 DocPtr Interpretar(const std::string& xml) {
   xmlResetLastError();
-  return DocPtr(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET));
+  std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter> ctxt(
+      xmlCreateMemoryParserCtxt(xml.data(), static_cast<int>(xml.size())));
+  if (!ctxt) return nullptr;
+  xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET);
+  ctxt->options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
+  ctxt->replaceEntities = 0;
+  ctxt->loadsubset = 0;
+  ctxt->validate = 0;
+  xmlParseDocument(ctxt.get());
+  DocPtr doc(ctxt->myDoc);
+  ctxt->myDoc = nullptr;
+  if (!ctxt->wellFormed) return nullptr;
+  return doc;
 }
 
 bool NomeConfere(xmlNode* node, const std::string& name, const char* nameSpace) {

@@ -1,6 +1,7 @@
 #include "nfe_component/security/dfe_ssl_xml_sign_libxml2.h"
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
 
 #include <atomic>
 #include <thread>
@@ -200,6 +201,48 @@ TEST_F(AssinaturaTest, ExternalEntitiesAreNeverRead) {
   } catch (const EFiscalDFeException&) {
   }
   EXPECT_EQ(assinado.find("SEGREDO"), std::string::npos);
+}
+
+// Counts attempts to open a resource whose name carries the canary word; the
+// attempt itself is refused, so the default handlers take over.
+std::atomic<int> aberturasCanario{0};
+int ContarCanario(const char* uri) {
+  if (uri != nullptr && std::string(uri).find("canario-assinatura") != std::string::npos) ++aberturasCanario;
+  return 0;
+}
+
+// Other libraries may turn entity substitution and external DTD loading on for
+// the whole process; the signer and the validator still open nothing outside.
+TEST_F(AssinaturaTest, ExternalEntitiesStayUnreadWhenProcessDefaultsSubstituteThem) {
+  static const bool registrado = xmlRegisterInputCallbacks(ContarCanario, nullptr, nullptr, nullptr) >= 0;
+  ASSERT_TRUE(registrado);
+  const std::string pasta = teste::PastaTemporaria("xxe-padrao");
+  teste::GravarArquivoTeste(pasta + "/canario-assinatura.txt", "SEGREDO");
+  const std::string entidade = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE NFe [<!ENTITY e SYSTEM \"file://" +
+                               pasta + "/canario-assinatura.txt\">]><NFe><infNFe Id=\"NFe1\"><x>&e;</x></infNFe></NFe>";
+  const std::string dtd = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE NFe SYSTEM \"file://" + pasta +
+                          "/canario-assinatura.dtd\"><NFe><infNFe Id=\"NFe1\"><x>1</x></infNFe></NFe>";
+  const int substituirAntes = xmlSubstituteEntitiesDefault(1);
+  const int dtdAntes = xmlLoadExtDtdDefaultValue;
+  xmlLoadExtDtdDefaultValue = XML_DETECT_IDS | XML_COMPLETE_ATTRS;
+  aberturasCanario = 0;
+  std::string textos;
+  for (const std::string& xml : {entidade, dtd}) {
+    try {
+      textos += AssinarNFe(xml);
+    } catch (const EFiscalDFeException& e) {
+      textos += e.what();
+    }
+    std::string msg;
+    ssl_.Validar(xml, kSchemas + "nfe_v4.00.xsd", msg);
+    textos += msg;
+    ssl_.SSLXmlSignClass().ValidarAssinatura(xml, msg, "infNFe");
+    textos += msg;
+  }
+  xmlSubstituteEntitiesDefault(substituirAntes);
+  xmlLoadExtDtdDefaultValue = dtdAntes;
+  EXPECT_EQ(aberturasCanario, 0);
+  EXPECT_EQ(textos.find("SEGREDO"), std::string::npos) << textos;
 }
 
 TEST_F(AssinaturaTest, SchemaValidationOfValidAndInvalidDocumentsWithTheSchemaCached) {
