@@ -268,6 +268,27 @@ TEST(HttpWinHttpTest, HeadersRedirectionsAndErrorTexts) {
   EXPECT_EQ(TDFeHttpWinHttp::TextoErro(12999), "Erro: 12999 - ");
 }
 
+TEST(HttpWinHttpTest, RedirectFromHttpsToPlainHttpIsRefused) {
+  FakeServer plain(FakeServerOptions::Http());
+  plain.SetDefaultReply(Resposta(200, teste::LerArquivoTeste(TestPki().clientP12)));
+  FakeServer server(teste::ServidorHttps());
+  ScriptedReply downgrade = Resposta(302, "");
+  downgrade.headers = {{"Location", "http://usuario:segredo@127.0.0.1:" + std::to_string(plain.Port()) + "/cert.pfx"}};
+  server.SetDefaultReply(downgrade);
+
+  TDFeSSL ssl;
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  ssl.SetSSLHttpLib(TSSLHttpLib::httpWinHttp);
+  ssl.SetArquivoCA(TestPki().caCert);
+  ssl.SetSenha(TestPki().senha);
+  ssl.SetURLPFX(server.BaseUrl() + "/cert.pfx");
+  ssl.SetArquivoPFX(teste::PastaTemporaria("redir") + "/cert.pfx");
+  const std::string mensagem = Mensagem([&] { (void)ssl.GetCertCNPJ(); });
+  EXPECT_NE(mensagem.find("Redirecionamento de HTTPS para HTTP recusado"), std::string::npos) << mensagem;
+  EXPECT_EQ(mensagem.find("segredo"), std::string::npos) << mensagem;
+  EXPECT_TRUE(plain.Requests().empty());
+}
+
 TEST(CertificadoUrlTest, DownloadOverVerifiedHttpsIsCachedPrivately) {
   FakeServer server(teste::ServidorHttps());
   server.SetDefaultReply(Resposta(200, teste::LerArquivoTeste(TestPki().clientP12)));

@@ -188,7 +188,13 @@ void TDFeHttpWinHttp::Executar() {
     const bool redireciona = status == 301 || status == 302 || status == 303 || status == 307;
     if (!redireciona || redirecionamentos >= 10) break;
     ++redirecionamentos;
-    engineUrl_ = MontarUrlRedirecionada(ValorCabecalho(headerResp_, "Location"));
+    const std::string destino = MontarUrlRedirecionada(ValorCabecalho(headerResp_, "Location"));
+    // A verified TLS peer must not hand the request (a certificate download,
+    // a signed envelope) over to plain HTTP.
+    if (Partir(engineUrl_).https && !platform::StartsWithIgnoreCase(destino, "https://")) {
+      throw EFiscalWinReqResp("Redirecionamento de HTTPS para HTTP recusado: " + UrlSemCredenciais(destino));
+    }
+    engineUrl_ = destino;
     engineData_.clear();
     engineHeaders_.clear();
     engineMimeType_ = "text/html";
