@@ -15,23 +15,12 @@
 #include <vector>
 
 #include "platform/core/paths.h"
-
-// fontconfig keeps its configuration cache for the life of the process; the
-// leak checker would count it against these tests.
-extern "C" [[gnu::used]] const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
+#include "platform/ui/test_application.h"
 
 namespace platform {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "platform_ui_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+QApplication& App() { return platform::ui::TestApplication(); }
 
 // Answers the box with `button` as soon as its loop runs.
 std::function<void(QMessageBox&)> Answer(QMessageBox::StandardButton button,

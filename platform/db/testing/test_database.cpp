@@ -129,15 +129,3 @@ ConnectionParams TestDatabase::Params() const { return ParamsFor(file_); }
 Connection TestDatabase::Connect() const { return Connection::Open(Params()); }
 
 }  // namespace platform::db::testing
-
-// The Firebird client and its engine keep process-wide caches (character-set
-// converters, ICU tables) that they never free; under LeakSanitizer those
-// would fail every database test. Only their own allocations are exempted.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfbclient.so\n"
-         "leak:libEngine12.so\n"
-         "leak:libicuuc.so\n"
-         "leak:libicui18n.so\n"
-         "leak:__gconv_open\n"
-         "leak:__gconv_lookup_cache\n";
-}
