@@ -1,0 +1,128 @@
+#include "platform/ui/data_set_model.h"
+
+#include <charconv>
+#include <exception>
+#include <optional>
+
+#include "platform/core/ascii_text.h"
+#include "platform/core/date_time.h"
+
+namespace platform::ui {
+namespace {
+
+using platform::db::Value;
+
+// The new value of a cell that held `current`, from the text typed in; nothing
+// when the text does not read in that kind.
+std::optional<Value> ReadAs(const Value& current, const std::string& text) {
+  const std::string trimmed(platform::TrimSpace(text));
+  switch (current.GetKind()) {
+    case Value::Kind::kInteger: {
+      if (trimmed.empty()) return Value();
+      int64_t number = 0;
+      const auto [end, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), number);
+      if (ec != std::errc() || end != trimmed.data() + trimmed.size()) return std::nullopt;
+      return Value(number);
+    }
+    case Value::Kind::kDecimal:
+    case Value::Kind::kDouble: {
+      if (trimmed.empty()) return Value();
+      const auto decimal = platform::db::Decimal::Parse(trimmed);
+      if (!decimal) return std::nullopt;
+      if (current.GetKind() == Value::Kind::kDouble) return Value(decimal->ToDouble());
+      return Value(*decimal);
+    }
+    case Value::Kind::kTimestamp: {
+      if (trimmed.empty()) return Value();
+      const auto when = platform::ParseDateTime(trimmed);
+      if (!when) return std::nullopt;
+      return Value(platform::db::Timestamp{*when});
+    }
+    case Value::Kind::kBinary:
+      return std::nullopt;
+    case Value::Kind::kNull:
+    case Value::Kind::kText:
+      return Value(text);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+DataSetModel::DataSetModel(platform::db::DataSet& dataSet, QObject* parent)
+    : QAbstractTableModel(parent), dataSet_(dataSet) {}
+
+void DataSetModel::Reset() {
+  beginResetModel();
+  endResetModel();
+}
+
+bool DataSetModel::PostRow(int row, std::string& erro) {
+  erro.clear();
+  if (row < 0 || static_cast<size_t>(row) >= dataSet_.RowCount()) return false;
+  try {
+    dataSet_.Post(static_cast<size_t>(row));
+  } catch (const std::exception& e) {
+    erro = e.what();
+    return false;
+  }
+  // BeforePost may have filled fields (the key, the registration date).
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+  return true;
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(dataSet_.RowCount());
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(dataSet_.FieldCount());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  const Value& value = dataSet_.GetAt(static_cast<size_t>(index.row()), static_cast<size_t>(index.column()));
+  if (value.IsNull()) return QString();
+  return QString::fromStdString(platform::db::FormatValue(value));
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Vertical) return section + 1;
+  if (section < 0 || static_cast<size_t>(section) >= dataSet_.FieldCount()) return {};
+  return QString::fromStdString(dataSet_.FieldName(static_cast<size_t>(section)));
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole) return false;
+  const auto row = static_cast<size_t>(index.row());
+  const auto column = static_cast<size_t>(index.column());
+  const std::optional<Value> novo = ReadAs(dataSet_.GetAt(row, column), value.toString().toStdString());
+  if (!novo) return false;
+  dataSet_.SetAt(row, column, *novo);
+  emit dataChanged(index, index);
+  return true;
+}
+
+bool DataSetModel::insertRows(int row, int count, const QModelIndex& parent) {
+  if (parent.isValid() || count <= 0 || row != rowCount()) return false;
+  beginInsertRows(parent, row, row + count - 1);
+  for (int i = 0; i < count; ++i) (void)dataSet_.Append();
+  endInsertRows();
+  return true;
+}
+
+bool DataSetModel::removeRows(int row, int count, const QModelIndex& parent) {
+  if (parent.isValid() || count <= 0 || row < 0 || row + count > rowCount()) return false;
+  beginRemoveRows(parent, row, row + count - 1);
+  for (int i = row + count - 1; i >= row; --i) dataSet_.Delete(static_cast<size_t>(i));
+  endRemoveRows();
+  return true;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,42 @@
+// DataSetModel: shows a cached-update DataSet to Qt grids and to
+// QDataWidgetMapper record forms. Cells read as the data set's display text;
+// edits go into the data set's cache (nothing reaches the database until its
+// owner calls ApplyUpdates). The model does not own the data set, which must
+// outlive it; user-interface thread only.
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include "platform/db/data_set.h"
+
+namespace platform::ui {
+
+class DataSetModel : public QAbstractTableModel {
+ public:
+  explicit DataSetModel(platform::db::DataSet& dataSet, QObject* parent = nullptr);
+
+  // Tells attached views that the data set was reloaded or changed by code.
+  void Reset();
+
+  // Posts the row being edited (the data set's BeforePost runs). Returns false
+  // with the refusal's message in `erro` when BeforePost throws.
+  bool PostRow(int row, std::string& erro);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // Text is read in the kind the cell already holds (integer, decimal with
+  // either separator, "dd/mm/yyyy[ hh:mm:ss]" date-time); empty text makes a
+  // number or date null. Text that does not read is refused (false).
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+  // Appends empty rows at the end (rows elsewhere are refused).
+  bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+  bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+
+ private:
+  platform::db::DataSet& dataSet_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,98 @@
+#include "platform/ui/data_set_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QDataWidgetMapper>
+#include <QLineEdit>
+
+#include <memory>
+
+#include "platform/db/statement.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/ui/test_application.h"
+
+namespace platform::ui {
+namespace {
+
+namespace db = platform::db;
+
+class DataSetModelTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    database_ = std::make_unique<db::testing::TestDatabase>(db::testing::TestDatabase::Content::kSchemaAndDemoData);
+  }
+  static void TearDownTestSuite() { database_.reset(); }
+
+  void SetUp() override {
+    TestApplication();
+    connection_ = database_->Connect();
+    transaction_ = std::make_unique<db::Transaction>(connection_);
+    dataSet_.Open(*transaction_, "SELECT EMPR_ID, EMPR_RAZAO_SOCIAL, EMPR_DTA_CADASTRO FROM EMPRESA ORDER BY EMPR_ID");
+  }
+
+  static std::unique_ptr<db::testing::TestDatabase> database_;
+  db::Connection connection_;
+  std::unique_ptr<db::Transaction> transaction_;
+  db::DataSet dataSet_{"EMPRESA", {"EMPR_ID"}};
+};
+
+std::unique_ptr<db::testing::TestDatabase> DataSetModelTest::database_;
+
+TEST_F(DataSetModelTest, GridEditsReachTheDatabaseOnlyThroughApplyUpdates) {
+  DataSetModel model(dataSet_);
+  ASSERT_EQ(model.rowCount(), 2);
+  ASSERT_EQ(model.columnCount(), 3);
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "EMPR_RAZAO_SOCIAL");
+  EXPECT_EQ(model.data(model.index(0, 0)).toString(), "1");
+
+  EXPECT_TRUE(model.setData(model.index(0, 1), QString::fromUtf8("Mercearia São João")));
+  EXPECT_FALSE(model.setData(model.index(0, 0), "um"));  // an integer cell refuses words
+  EXPECT_TRUE(model.setData(model.index(0, 2), "05/03/2024 14:07:09"));
+  EXPECT_FALSE(model.setData(model.index(0, 2), "31/02/2024"));
+  EXPECT_EQ(model.data(model.index(0, 2)).toString(), "05/03/2024 14:07:09");
+  EXPECT_EQ(dataSet_.State(0), db::RowState::kModified);
+
+  ASSERT_TRUE(dataSet_.ApplyUpdates(*transaction_).Ok());
+  db::Statement read(*transaction_, "SELECT EMPR_RAZAO_SOCIAL FROM EMPRESA WHERE EMPR_ID = 1");
+  read.Execute();
+  ASSERT_TRUE(read.Fetch());
+  EXPECT_EQ(read.GetText(0).value_or(""), "Mercearia São João");
+}
+
+TEST_F(DataSetModelTest, AppendedRowTakesItsKeyFromBeforePostAndRemovedRowsLeave) {
+  dataSet_.BeforePost = [](db::DataSet& set, size_t row) {
+    if (set.Get(row, "EMPR_ID").IsNull()) set.Set(row, "EMPR_ID", db::Value(int64_t{9}));
+  };
+  DataSetModel model(dataSet_);
+  ASSERT_TRUE(model.insertRows(2, 1));
+  EXPECT_FALSE(model.insertRows(0, 1));
+  EXPECT_TRUE(model.setData(model.index(2, 1), "Nova Loja"));
+  std::string erro;
+  ASSERT_TRUE(model.PostRow(2, erro)) << erro;
+  EXPECT_EQ(model.data(model.index(2, 0)).toString(), "9");
+
+  ASSERT_TRUE(model.removeRows(1, 1));
+  EXPECT_EQ(model.rowCount(), 2);
+  ASSERT_TRUE(dataSet_.ApplyUpdates(*transaction_).Ok());
+  db::Statement count(*transaction_, "SELECT COUNT(*) FROM EMPRESA WHERE EMPR_ID IN (2, 9)");
+  count.Execute();
+  ASSERT_TRUE(count.Fetch());
+  EXPECT_EQ(count.GetInt64(0).value_or(-1), 1);  // 2 removed, 9 added
+}
+
+TEST_F(DataSetModelTest, RecordFormEditsTheCurrentRow) {
+  DataSetModel model(dataSet_);
+  QDataWidgetMapper mapper;
+  QLineEdit razao;
+  mapper.setModel(&model);
+  mapper.setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
+  mapper.addMapping(&razao, 1);
+  mapper.toFirst();
+  EXPECT_EQ(razao.text(), "Mercearia Modelo Ltda");
+  razao.setText("Mercearia Central");
+  ASSERT_TRUE(mapper.submit());
+  EXPECT_EQ(dataSet_.Get(0, "EMPR_RAZAO_SOCIAL").AsText(), "Mercearia Central");
+}
+
+}  // namespace
+}  // namespace platform::ui
