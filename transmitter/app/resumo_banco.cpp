@@ -1,5 +1,6 @@
 #include "transmitter/app/resumo_banco.h"
 
+#include <charconv>
 #include <vector>
 
 namespace transmitter {
@@ -40,11 +41,8 @@ bool ResumoBanco(shared::TFuncoes& funcoes, std::string& resumo, std::string& er
     if (situacoes.empty()) resumo += "      nenhuma nota fiscal\n";
     for (const std::string& s : situacoes) {
       const std::string codigo = shared::TFuncoes::Buscar_Coluna(s, 1, ";");
-      int situacao = -1;
-      try {
-        situacao = std::stoi(codigo);
-      } catch (const std::exception&) {
-      }
+      int situacao = -1;  // stays -1 when the column does not read as a number
+      std::from_chars(codigo.data(), codigo.data() + codigo.size(), situacao);
       resumo += "      notas " + NomeSituacaoNota(situacao) + ": " + shared::TFuncoes::Buscar_Coluna(s, 2, ";") +
                 "\n";
     }
