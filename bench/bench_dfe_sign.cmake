@@ -5,7 +5,7 @@ if(TARGET nfe_component_security)
                     LIBS nfe_component_security)
   target_compile_definitions(bench_dfe_sign PRIVATE
     BENCH_DFE_SIGN_FIXTURE="${PROJECT_SOURCE_DIR}/nfe_component/security/testdata/nfce_sem_assinatura.xml"
-    BENCH_DFE_SIGN_SCHEMAS="${PROJECT_SOURCE_DIR}/../shared/nfe-schemas/PL_009_V4/")
+    BENCH_DFE_SIGN_SCHEMAS="${PROJECT_SOURCE_DIR}/nfe_component/schemas/PL_009_V4/")
   if(VAREJON_TESTS)
     add_test(NAME bench_dfe_sign COMMAND bench_dfe_sign --rapido)
     set_tests_properties(bench_dfe_sign PROPERTIES LABELS bench TIMEOUT 600)

@@ -13,7 +13,7 @@ function(varejon_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VAREJON_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VAREJON_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
+    VAREJON_SCHEMAS_DIR="${PROJECT_SOURCE_DIR}/nfe_component/schemas/PL_009_V4/")
 
   set(suites)
   foreach(src IN LISTS T_SOURCES)

@@ -15,7 +15,7 @@ namespace {
 
 using teste::TestPki;
 
-const std::string kSchemas = std::string(VAREJON_SHARED_DIR) + "/nfe-schemas/PL_009_V4/";
+const std::string kSchemas = std::string(VAREJON_SCHEMAS_DIR);
 
 class AssinaturaTest : public ::testing::Test {
  protected:

@@ -67,7 +67,7 @@ std::string PastaTemporaria::Gravar(const std::string& nome, const std::string& 
 }
 
 std::string CaminhoSchema(const std::string& arquivo) {
-  return std::string(VAREJON_SHARED_DIR) + "/nfe-schemas/PL_009_V4/" + arquivo;
+  return std::string(VAREJON_SCHEMAS_DIR) + arquivo;
 }
 
 std::string ErrosSchema(const std::string& xml, const std::string& arquivoXsd) {
