@@ -9,5 +9,11 @@ if(TARGET nfe_component_security)
   if(VAREJON_TESTS)
     add_test(NAME bench_dfe_sign COMMAND bench_dfe_sign --rapido)
     set_tests_properties(bench_dfe_sign PROPERTIES LABELS bench TIMEOUT 600)
+    # The command-line signature check agrees with xmlsec1; part of the normal run.
+    add_test(NAME bench_dfe_sign_validar
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/bench_dfe_sign_validar_test.sh $<TARGET_FILE:bench_dfe_sign>
+                     ${PROJECT_SOURCE_DIR}/nfe_component/security/testdata/nfce_sem_assinatura.xml)
+    set_tests_properties(bench_dfe_sign_validar PROPERTIES LABELS "dfe-security;nfe_component;mends" TIMEOUT 600
+                         ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endif()
 endif()

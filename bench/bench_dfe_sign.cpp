@@ -4,11 +4,13 @@
 //
 //   bench_dfe_sign                       run the benchmark (--rapido: short run)
 //   bench_dfe_sign DOC.xml CERT.pfx SENHA [SAIDA.xml] [--sha256]
+//   bench_dfe_sign --validar DOC.xml     check the signatures of a signed document
 //
 // The document may be an NF-e (NFe, or enviNFe with NF-e inside), an event
 // (evento, or envEvento with events inside) or a number voiding (inutNFe);
 // each signable element is signed the way the NF-e component does it, and the
-// signed document goes to SAIDA.xml or standard output.
+// signed document goes to SAIDA.xml or standard output. --validar also takes a
+// processed note (nfeProc) and prints "valid", or the reason, exiting 0 or 1.
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
@@ -135,6 +137,62 @@ int AssinarArquivo(int argc, char** argv) {
   } else {
     std::cout << assinado;
   }
+  return 0;
+}
+
+// What is checked in each kind of signed document: the element that carries
+// the signature, checked as a document of its own (a lot holds several), and
+// the element it signs.
+struct Verificado {
+  const char* raiz;
+  const char* documento;  // empty: the whole document is the signed one
+  const char* infElement;
+};
+
+const Verificado kVerificados[] = {
+    {"NFe", "", "infNFe"},           {"nfeProc", "", "infNFe"},          {"enviNFe", "NFe", "infNFe"},
+    {"evento", "", "infEvento"},     {"envEvento", "evento", "infEvento"}, {"procEventoNFe", "", "infEvento"},
+    {"inutNFe", "", "infInut"},      {"procInutNFe", "", "infInut"},
+};
+
+int ValidarArquivo(const std::string& arquivo) {
+  const std::string xml = LerArquivo(arquivo);
+  const std::string raiz = NomeDaRaiz(xml);
+  const Verificado* tipo = nullptr;
+  for (const Verificado& v : kVerificados) {
+    if (raiz == v.raiz) tipo = &v;
+  }
+  if (tipo == nullptr) {
+    std::cout << "documento não reconhecido: <" << raiz << ">\n";
+    return 1;
+  }
+  nfe::TDFeSSL ssl;
+  ssl.SetSSLCryptLib(nfe::TSSLCryptLib::cryOpenSSL);
+  ssl.SetSSLXmlSignLib(nfe::TSSLXmlSignLib::xsLibXml2);
+  std::vector<std::string> documentos;
+  if (tipo->documento[0] == '\0') {
+    documentos.push_back(xml);
+  } else {
+    try {
+      documentos = nfe::ElementosComoDocumentos(xml, tipo->documento);
+    } catch (const std::exception& e) {
+      std::cout << e.what() << "\n";
+      return 1;
+    }
+    if (documentos.empty()) {
+      std::cout << "nenhum <" << tipo->documento << "> em <" << raiz << ">\n";
+      return 1;
+    }
+  }
+  for (size_t i = 0; i < documentos.size(); ++i) {
+    std::string msg;
+    if (!ssl.SSLXmlSignClass().ValidarAssinatura(documentos[i], msg, tipo->infElement)) {
+      if (documentos.size() > 1) std::cout << "<" << tipo->documento << "> " << i + 1 << ": ";
+      std::cout << msg << "\n";
+      return 1;
+    }
+  }
+  std::cout << "valid\n";
   return 0;
 }
 
@@ -266,6 +324,7 @@ int Benchmark(bool rapido) {
 
 int main(int argc, char** argv) {
   try {
+    if (argc == 3 && std::strcmp(argv[1], "--validar") == 0) return ValidarArquivo(argv[2]);
     if (argc > 1 && std::strcmp(argv[1], "--rapido") != 0) return AssinarArquivo(argc, argv);
     return Benchmark(argc > 1);
   } catch (const std::exception& e) {

@@ -38,6 +38,17 @@ function(varejon_add_test name)
   endforeach()
 endfunction()
 
+# varejon_label_suites(<program> LABELS <labels...> SUITES <suites...>)
+# Adds labels to some suites of a test program on top of the program's own.
+function(varejon_label_suites program)
+  cmake_parse_arguments(L "" "" "LABELS;SUITES" ${ARGN})
+  foreach(suite IN LISTS L_SUITES)
+    if(TEST ${program}.${suite})
+      set_property(TEST ${program}.${suite} APPEND PROPERTY LABELS ${L_LABELS})
+    endif()
+  endforeach()
+endfunction()
+
 # varejon_add_bench(<name> SOURCES <files...> LIBS <targets...>)
 # Benchmarks build into build/bench/ and stay out of the default test run.
 function(varejon_add_bench name)

@@ -52,16 +52,25 @@ TSSLDgst TDFeSSLXmlSignClass::DigestDoXML(const std::string& xml) {
   size_t metodo = xml.find("SignatureMethod");
   size_t fimTag = metodo == std::string::npos ? std::string::npos : xml.find('>', metodo);
   std::string resto = metodo == std::string::npos ? std::string() : xml.substr(metodo, fimTag == std::string::npos ? std::string::npos : fimTag - metodo);
+  for (const char* ns : {kDsig, kDsigMore}) {
+    const std::string atributo = "Algorithm=\"";
+    size_t p = resto.find(atributo + ns);
+    if (p == std::string::npos) continue;
+    const size_t valor = p + atributo.size();
+    size_t end = resto.find('"', valor);
+    if (end == std::string::npos) continue;
+    return DigestDoAlgoritmo(resto.substr(valor, end - valor));
+  }
+  return DigestDoAlgoritmo("");
+}
+
+TSSLDgst TDFeSSLXmlSignClass::DigestDoAlgoritmo(const std::string& algoritmo) {
   std::string nome;
   for (const char* ns : {kDsig, kDsigMore}) {
-    const std::string marca = "Algorithm=\"" + std::string(ns);
-    size_t p = resto.find(marca);
-    if (p == std::string::npos) continue;
-    size_t start = p + marca.size();
-    size_t end = resto.find('"', start);
-    if (end == std::string::npos) continue;
-    nome = platform::ToLower(resto.substr(start, end - start));
-    break;
+    if (algoritmo.rfind(ns, 0) == 0) {
+      nome = platform::ToLower(algoritmo.substr(std::string(ns).size()));
+      break;
+    }
   }
   if (nome.empty()) throw EFiscalDFeException("Não foi possivel recuperar o \"Digest Algorithm\" do XML");
   if (nome == "rsa-sha1") return TSSLDgst::dgstSHA1;

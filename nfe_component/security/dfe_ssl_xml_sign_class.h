@@ -40,6 +40,8 @@ class TDFeSSLXmlSignClass {
   // The digest named by the SignatureMethod of a signed text. Throws
   // EFiscalDFeException when it is missing or not supported.
   static TSSLDgst DigestDoXML(const std::string& xml);
+  // The same for the Algorithm value of a SignatureMethod element itself.
+  static TSSLDgst DigestDoAlgoritmo(const std::string& algoritmo);
   // The text with the signature template inserted before the last "</docElement>".
   std::string InserirModeloTexto(const std::string& conteudoXml, bool comX509Data, const std::string& docElement,
                                  const std::string& idSignature, const std::string& idAttr,

@@ -13,7 +13,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "nfe_component/security/dfe_open_ssl.h"
 #include "nfe_component/security/dfe_ssl.h"
@@ -141,13 +143,11 @@ std::string C14n(xmlDoc* doc) {
   return text;
 }
 
-// An element alone is canonicalised in a document of its own that declares
+// A copy of an element as the root of a document of its own that declares
 // every namespace the element inherits in place (from its parent up to the
-// root, the nearest declaration of a prefix winning): Canonical XML 1.0 of a
-// referenced element renders all of them, and a verifier computes it so.
-std::string CanonizarNo(xmlDoc* doc, xmlNode* node) {
-  xmlNode* root = xmlDocGetRootElement(doc);
-  if (node == nullptr || node == root) return C14n(doc);
+// root, the nearest declaration of a prefix winning), so the copy keeps the
+// element's canonical form.
+DocPtr CopiarComNamespaces(xmlNode* node) {
   DocPtr copyDoc(xmlNewDoc(BAD_CAST "1.0"));
   xmlNode* copy = xmlDocCopyNode(node, copyDoc.get(), 1);
   if (copy == nullptr) throw EFiscalDFeException("Erro ao selecionar os elementos do XML.");
@@ -171,6 +171,16 @@ std::string CanonizarNo(xmlDoc* doc, xmlNode* node) {
       if (!declared) xmlNewNs(copy, ns->href, ns->prefix);
     }
   }
+  return copyDoc;
+}
+
+// An element alone is canonicalised in a document of its own with every
+// namespace it inherits: Canonical XML 1.0 of a referenced element renders all
+// of them, and a verifier computes it so.
+std::string CanonizarNo(xmlDoc* doc, xmlNode* node) {
+  xmlNode* root = xmlDocGetRootElement(doc);
+  if (node == nullptr || node == root) return C14n(doc);
+  DocPtr copyDoc = CopiarComNamespaces(node);
   return C14n(copyDoc.get());
 }
 
@@ -194,14 +204,6 @@ std::string Serializar(xmlDoc* doc) {
   return text;
 }
 
-std::string SerializarNo(xmlDoc* doc, xmlNode* node) {
-  xmlBuffer* buffer = xmlBufferCreate();
-  xmlNodeDump(buffer, doc, node, 0, 0);
-  std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer)), static_cast<size_t>(xmlBufferLength(buffer)));
-  xmlBufferFree(buffer);
-  return text;
-}
-
 // Line breaks in text content (literal or written as character references)
 // go. Attribute values keep theirs: the serialiser writes them as references,
 // so they never reach the text as line breaks.
@@ -218,15 +220,6 @@ void RemoverQuebrasDoArvore(xmlNode* node) {
       RemoverQuebrasDoArvore(node->children);
     }
   }
-}
-
-std::string ConteudoEntre(const std::string& text, const std::string& open, const std::string& close) {
-  size_t p = text.find(open);
-  if (p == std::string::npos) return "";
-  p += open.size();
-  size_t e = text.find(close, p);
-  if (e == std::string::npos) return "";
-  return text.substr(p, e - p);
 }
 
 // ---- compiled schemas, shared by the process, rebuilt when the file changes
@@ -428,48 +421,192 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& conteudoXml, const std::s
   return false;
 }
 
+namespace {
+
+// Where the signature of each kind of signed element goes: beside the element,
+// as the last part of the parent named here. Other elements take theirs beside
+// them under whatever parent they have.
+struct LugarDaAssinatura {
+  const char* infElement;
+  const char* pai;
+};
+const LugarDaAssinatura kLugares[] = {{"infNFe", "NFe"}, {"infEvento", "evento"}, {"infInut", "inutNFe"}};
+
+std::string Nome(const xmlNode* node) { return reinterpret_cast<const char*>(node->name); }
+
+void ColetarElementos(xmlNode* node, const std::string& name, const char* nameSpace, std::vector<xmlNode*>& out) {
+  for (; node != nullptr; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    if (NomeConfere(node, name, nameSpace)) out.push_back(node);
+    ColetarElementos(node->children, name, nameSpace, out);
+  }
+}
+
+std::vector<xmlNode*> Filhos(xmlNode* parent, const std::string& name, const char* nameSpace) {
+  std::vector<xmlNode*> out;
+  for (xmlNode* child = parent->children; child != nullptr; child = child->next) {
+    if (NomeConfere(child, name, nameSpace)) out.push_back(child);
+  }
+  return out;
+}
+
+// The one child of that name; none or several is a malformed signature.
+xmlNode* FilhoUnico(xmlNode* parent, const std::string& name, const char* nameSpace = kDsigNs) {
+  const std::vector<xmlNode*> filhos = Filhos(parent, name, nameSpace);
+  if (filhos.empty()) throw EFiscalDFeException("Node " + name + " não encontrado");
+  if (filhos.size() > 1) throw EFiscalDFeException("Erro: mais de um nó " + name + " em " + Nome(parent));
+  return filhos.front();
+}
+
+std::string Conteudo(xmlNode* node) {
+  xmlChar* text = xmlNodeGetContent(node);
+  std::string out = text == nullptr ? "" : reinterpret_cast<const char*>(text);
+  xmlFree(text);
+  return out;
+}
+
+std::optional<std::string> Atributo(xmlNode* node, const char* name) {
+  xmlAttr* attr = xmlHasNsProp(node, BAD_CAST name, nullptr);
+  if (attr == nullptr) return std::nullopt;
+  xmlChar* value = xmlNodeListGetString(node->doc, attr->children, 1);
+  std::string out = value == nullptr ? "" : reinterpret_cast<const char*>(value);
+  xmlFree(value);
+  return out;
+}
+
+void ColetarPorId(xmlNode* node, const char* idAttr, const std::string& id, std::vector<xmlNode*>& out) {
+  for (; node != nullptr; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    if (Atributo(node, idAttr) == id) out.push_back(node);
+    ColetarPorId(node->children, idAttr, id, out);
+  }
+}
+
+// The signature being checked and the element it signs (null for a signature
+// over the whole document), found in the tree: the signed element is the only
+// one of its name, the signature sits beside it in its place, and nothing is
+// taken from the first match of a name anywhere, which a planted element could
+// win.
+struct AssinaturaLocalizada {
+  xmlNode* signature = nullptr;
+  xmlNode* inf = nullptr;
+};
+
+AssinaturaLocalizada LocalizarAssinaturaVerificada(xmlNode* root, const std::string& infElement,
+                                                   const std::string& signatureNode,
+                                                   const std::string& signatureNs) {
+  AssinaturaLocalizada out;
+  xmlNode* pai = root;
+  if (!infElement.empty()) {
+    std::vector<xmlNode*> elementos;
+    ColetarElementos(root, infElement, nullptr, elementos);
+    if (elementos.empty()) throw EFiscalDFeException("Erro: Falha ao localizar o nó " + infElement);
+    if (elementos.size() > 1) {
+      throw EFiscalDFeException("Erro: mais de um elemento \"" + infElement + "\" no documento");
+    }
+    out.inf = elementos.front();
+    pai = out.inf->parent;
+    if (pai == nullptr || pai->type != XML_ELEMENT_NODE) {
+      throw EFiscalDFeException("Erro: Falha ao localizar o nó de Assinatura");
+    }
+    for (const LugarDaAssinatura& lugar : kLugares) {
+      if (infElement == lugar.infElement && Nome(pai) != lugar.pai) {
+        throw EFiscalDFeException("Erro: \"" + infElement + "\" fora de \"" + lugar.pai + "\"");
+      }
+    }
+  }
+  const std::vector<xmlNode*> assinaturas = Filhos(pai, signatureNode, signatureNs.c_str());
+  if (assinaturas.empty()) throw EFiscalDFeException("Erro: Falha ao localizar o nó de Assinatura");
+  if (assinaturas.size() > 1) throw EFiscalDFeException("Erro: mais de uma Assinatura em " + Nome(pai));
+  out.signature = assinaturas.front();
+  return out;
+}
+
+// The element the Reference URI names: "#id" must name exactly one element,
+// and it must be the signed element; an empty URI is the whole document.
+void ConferirReferencia(xmlNode* root, const AssinaturaLocalizada& local, const std::string& uri,
+                        const char* idAttr) {
+  if (uri.empty()) return;
+  if (uri[0] != '#' || uri.size() == 1) throw EFiscalDFeException("Erro: Reference URI \"" + uri + "\" não suportada");
+  std::vector<xmlNode*> alvos;
+  ColetarPorId(root, idAttr, uri.substr(1), alvos);
+  if (alvos.empty()) throw EFiscalDFeException("Erro: Reference URI \"" + uri + "\" não encontrada no documento");
+  if (alvos.size() > 1) {
+    throw EFiscalDFeException("Erro: Reference URI \"" + uri + "\" aponta para mais de um elemento");
+  }
+  if (local.inf == nullptr || alvos.front() != local.inf) {
+    throw EFiscalDFeException("Erro: Reference URI \"" + uri + "\" não aponta para o elemento assinado");
+  }
+}
+
+// The signature taken out of the document while the rest is canonicalised (the
+// enveloped-signature transform), then put back where it was.
+std::string CanonizarSemAssinatura(xmlDoc* doc, xmlNode* signature) {
+  xmlNode* parent = signature->parent;
+  xmlNode* next = signature->next;
+  xmlUnlinkNode(signature);
+  std::string canonico;
+  try {
+    canonico = C14n(doc);
+  } catch (...) {
+    if (next != nullptr) {
+      xmlAddPrevSibling(next, signature);
+    } else {
+      xmlAddChild(parent, signature);
+    }
+    throw;
+  }
+  if (next != nullptr) {
+    xmlAddPrevSibling(next, signature);
+  } else {
+    xmlAddChild(parent, signature);
+  }
+  return canonico;
+}
+
+}  // namespace
+
 bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const std::string& conteudoXml, std::string& msgErro,
-                                              const std::string& infElement, const std::string& signatureNode,
-                                              const std::string& selectionNamespaces, const std::string&,
-                                              const std::string&) {
+                                              const std::string& infElement, const std::string&,
+                                              const std::string&, const std::string&, const std::string& idAttr) {
   Inicializar();
   msgErro.clear();
   bool result = false;
   try {
     DocPtr doc = Interpretar(conteudoXml);
+    xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!doc) {
       msgErro = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + SufixoUltimoErro();
-    } else if (xmlNode* root = xmlDocGetRootElement(doc.get()); root == nullptr) {
+    } else if (root == nullptr) {
       msgErro = "Erro: Falha ao localizar o nó Raiz";
-    } else if (xmlNode* assinatura =
-                   LocalizarAssinatura(*this, doc.get(), signatureNode, infElement, selectionNamespaces);
-               assinatura == nullptr) {
-      msgErro = "Erro: Falha ao localizar o nó de Assinatura";
     } else {
-      const std::string texto = SerializarNo(doc.get(), assinatura);
-      const std::string uri = ConteudoEntre(texto, "<Reference URI=\"", "\">");
+      std::string signatureNode, signatureNs;
+      AjustarNomeNamespaceAssinatura(signatureNode, signatureNs);
+      const AssinaturaLocalizada local =
+          LocalizarAssinaturaVerificada(root, SemPrefixo(infElement), signatureNode, signatureNs);
+      // The SignedInfo verified is the one of this signature, and the values
+      // come from its own children: the only parts the signature value covers.
+      xmlNode* signedInfo = FilhoUnico(local.signature, "SignedInfo");
+      xmlNode* reference = FilhoUnico(signedInfo, "Reference");
+      const std::string uri = Atributo(reference, "URI").value_or("");
+      ConferirReferencia(root, local, uri, idAttr.empty() ? "Id" : idAttr.c_str());
+      const TSSLDgst digest =
+          DigestDoAlgoritmo(Atributo(FilhoUnico(signedInfo, "SignatureMethod"), "Algorithm").value_or(""));
       std::string digestValue;
-      DecodificarBase64(ConteudoEntre(texto, "<DigestValue>", "</DigestValue>"), digestValue);
-      const std::string valorAssinatura = ConteudoEntre(texto, "<SignatureValue", "</SignatureValue>");
+      DecodificarBase64(Conteudo(FilhoUnico(reference, "DigestValue")), digestValue);
       std::string signatureValue;
-      DecodificarBase64(valorAssinatura.substr(valorAssinatura.find('>') + 1), signatureValue);
-      const std::string certificado = ConteudoEntre(texto, "<X509Certificate>", "</X509Certificate>");
-      const TSSLDgst digest = DigestDoXML(texto);
+      DecodificarBase64(Conteudo(FilhoUnico(local.signature, "SignatureValue")), signatureValue);
+      xmlNode* x509Data = FilhoUnico(FilhoUnico(local.signature, "KeyInfo"), "X509Data");
+      const std::vector<xmlNode*> certificados = Filhos(x509Data, "X509Certificate", kDsigNs);
+      const std::string certificado = certificados.empty() ? "" : Conteudo(certificados.front());
 
-      std::string canonico;
-      if (!uri.empty()) {
-        canonico = CanonizarElemento(doc.get(), infElement);
-      } else {
-        xmlUnlinkNode(assinatura);
-        canonico = CanonizarElemento(doc.get(), reinterpret_cast<const char*>(root->name));
-        xmlAddChild(root, assinatura);
-      }
+      const std::string canonico =
+          uri.empty() ? CanonizarSemAssinatura(doc.get(), local.signature) : CanonizarNo(doc.get(), local.inf);
       if (digestValue.empty() || !ssl_.ValidarHash(canonico, digest, digestValue, false)) {
         msgErro = "DigestValue não confere. Conteúdo de \"" + infElement + "\" foi alterado";
       } else if (!ssl_.CarregarCertificadoPublico(certificado)) {
         msgErro = "Erro ao ler o certificado da assinatura";
       } else {
-        xmlNode* signedInfo = LocalizarNo(root, "SignedInfo");
         const std::string signedInfoCanonico = CanonizarNo(doc.get(), signedInfo);
         result = !signatureValue.empty() && ssl_.ValidarHash(signedInfoCanonico, digest, signatureValue, true);
         if (!result) msgErro = "SignatureValue não confere";
@@ -481,6 +618,22 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const std::string& conteudoXml, st
   }
   ssl_.DescarregarCertificado();
   return result;
+}
+
+std::vector<std::string> ElementosComoDocumentos(const std::string& conteudoXml, const std::string& nome) {
+  Inicializar();
+  DocPtr doc = Interpretar(conteudoXml);
+  if (!doc || xmlDocGetRootElement(doc.get()) == nullptr) {
+    throw EFiscalDFeException("Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + SufixoUltimoErro());
+  }
+  std::vector<xmlNode*> elementos;
+  ColetarElementos(xmlDocGetRootElement(doc.get()), SemPrefixo(nome), nullptr, elementos);
+  std::vector<std::string> out;
+  for (xmlNode* elemento : elementos) {
+    DocPtr copia = CopiarComNamespaces(elemento);
+    out.push_back(Serializar(copia.get()));
+  }
+  return out;
 }
 
 }  // namespace nfe

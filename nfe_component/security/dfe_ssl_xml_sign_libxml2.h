@@ -6,6 +6,9 @@
 // cache is shared and locked).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "nfe_component/security/dfe_ssl_xml_sign_class.h"
 
 namespace nfe {
@@ -22,6 +25,12 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
                       const std::string& idSignature, const std::string& idAttr,
                       const std::string& idSignatureValue) override;
   bool Validar(const std::string& conteudoXml, const std::string& arqSchema, std::string& msgErro) override;
+  // Checks the signature that sits beside `infElement` (the only element of
+  // that name in the document; with no name, the signature over the whole
+  // document, a child of the root): its own SignedInfo, a Reference URI that
+  // names exactly the signed element by its Id, the digest and the signature
+  // value. NF-e, event and voiding signatures must sit in NFe, evento and
+  // inutNFe. False with the reason in `msgErro` otherwise.
   bool ValidarAssinatura(const std::string& conteudoXml, std::string& msgErro, const std::string& infElement,
                          const std::string& signatureNode = "", const std::string& selectionNamespaces = "",
                          const std::string& idSignature = "", const std::string& idAttr = "") override;
@@ -29,6 +38,13 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   // Whatever the caller names, the signature sought is "Signature" in the XML-DSig namespace.
   virtual void AjustarNomeNamespaceAssinatura(std::string& nome, std::string& nameSpace) const;
 };
+
+// Each element named `nome` (prefix ignored) of a document, in document order,
+// as a document of its own that declares every namespace the element inherits,
+// so each keeps its canonical form and its signature can be checked alone (the
+// events of an envEvento, the notes of an enviNFe). Throws EFiscalDFeException
+// when the text does not parse.
+std::vector<std::string> ElementosComoDocumentos(const std::string& conteudoXml, const std::string& nome);
 
 // Compiled schemas kept by the process (for tests and benchmarks).
 size_t SchemasEmCache();

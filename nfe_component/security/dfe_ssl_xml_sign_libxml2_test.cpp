@@ -67,6 +67,114 @@ TEST_F(AssinaturaTest, SignedNfceVerifiesWithXmlSecAndTamperingBreaksBothChecks)
   EXPECT_FALSE(ssl_.CertificadoLido());
 }
 
+class AssinaturaForjadaTest : public AssinaturaTest {};
+
+// Forged documents that keep a genuine signature somewhere but change what it
+// is taken to cover. Each must be refused; xmlsec1 refuses the first three and
+// accepts the misplaced signatures, which the schema refuses as ours does.
+TEST_F(AssinaturaForjadaTest, ForgedSignaturePlacementsAreRefused) {
+  const std::string original = AssinarNFe(nfce_);
+  std::string alterada = nfce_;
+  alterada.replace(alterada.find("<vUnCom>10.00</vUnCom>"), 22, "<vUnCom>0.01</vUnCom>");
+  const std::string reassinada = AssinarNFe(alterada);
+  auto trecho = [](const std::string& xml, const std::string& abre, const std::string& fecha) {
+    const size_t inicio = xml.find(abre);
+    return xml.substr(inicio, xml.find(fecha, inicio) + fecha.size() - inicio);
+  };
+  const std::string signedInfoOriginal = trecho(original, "<SignedInfo", "</SignedInfo>");
+  const std::string valorOriginal = trecho(original, "<SignatureValue", "</SignatureValue>");
+  const std::string assinatura = trecho(original, "<Signature ", "</Signature>");
+  const std::string infOriginal = trecho(original, "<infNFe", "</infNFe>");
+  const std::string infAlterado = trecho(reassinada, "<infNFe", "</infNFe>");
+  auto trocar = [](std::string xml, const std::string& de, const std::string& para) {
+    const size_t p = xml.find(de);
+    EXPECT_NE(p, std::string::npos) << de;
+    if (p != std::string::npos) xml.replace(p, de.size(), para);
+    return xml;
+  };
+
+  // The changed note keeps its recomputed digest, takes the original signature
+  // value, and carries the original SignedInfo in an extra element before infNFe.
+  std::string embrulhada = trocar(reassinada, trecho(reassinada, "<SignatureValue", "</SignatureValue>"), valorOriginal);
+  embrulhada = trocar(embrulhada, "<infNFe", "<extra>" + signedInfoOriginal.substr(0, 11) +
+                                                 " xmlns=\"http://www.w3.org/2000/09/xmldsig#\"" +
+                                                 signedInfoOriginal.substr(11) + "</extra><infNFe");
+  const std::string duplicada = trocar(original, infOriginal, infOriginal + infAlterado);
+  const std::string idAusente = trocar(original, "Id=\"NFe3524", "Id=\"NFe9924");
+  const std::string dentroDoInf = trocar(trocar(original, assinatura, ""), "</infNFe>", assinatura + "</infNFe>");
+  const std::string protocolo =
+      "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
+      "<chNFe>35240112345678000195650010000000011123456780</chNFe><dhRecbto>2024-01-15T10:30:00-03:00</dhRecbto>"
+      "<nProt>135240000000001</nProt><digVal>Qm9ndXNEaWdlc3RWYWx1ZTEyMzQ1Njc=</digVal><cStat>100</cStat>"
+      "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>";
+  std::string nota = trocar(original, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "");
+  nota = trocar(nota, " xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "");
+  const std::string proc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
+                           "xmlns=\"http://www.portalfiscal.inf.br/nfe\">" +
+                           nota + protocolo + "</nfeProc>";
+  std::string msg;
+  ASSERT_TRUE(ssl_.SSLXmlSignClass().ValidarAssinatura(proc, msg, "infNFe")) << msg;
+  const std::string foraDaNota = trocar(trocar(proc, assinatura, ""), "</nfeProc>", assinatura + "</nfeProc>");
+
+  const struct {
+    const char* nome;
+    std::string xml;
+    const char* erro;
+    bool xmlsecAceita;
+    const char* schema;
+  } casos[] = {
+      {"SignedInfo plantado", embrulhada, "SignatureValue não confere", false, nullptr},
+      {"infNFe duplicado", duplicada, "Erro: mais de um elemento \"infNFe\" no documento", false, nullptr},
+      {"URI sem Id", idAusente,
+       "Erro: Reference URI \"#NFe35240112345678000195650010000000011123456780\" não encontrada no documento", false,
+       nullptr},
+      {"Signature dentro de infNFe", dentroDoInf, "Erro: Falha ao localizar o nó de Assinatura", true,
+       "nfe_v4.00.xsd"},
+      {"Signature fora de NFe", foraDaNota, "Erro: Falha ao localizar o nó de Assinatura", true,
+       "procNFe_v4.00.xsd"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    EXPECT_FALSE(ssl_.SSLXmlSignClass().ValidarAssinatura(caso.xml, msg, "infNFe"));
+    EXPECT_EQ(msg, caso.erro);
+    EXPECT_EQ(XmlSecVerifica(caso.xml), caso.xmlsecAceita);
+    if (caso.schema != nullptr) {
+      EXPECT_FALSE(ssl_.Validar(caso.xml, kSchemas + caso.schema, msg));
+      EXPECT_NE(msg.find("Signature"), std::string::npos) << msg;
+    }
+  }
+}
+
+// An event lot holds several signed events: each is checked in a document of
+// its own, and checking the lot as one document is refused.
+TEST_F(AssinaturaForjadaTest, EachEventOfALotIsCheckedAlone) {
+  const std::string evento =
+      "<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"IDX\"><cOrgao>35</cOrgao>"
+      "<tpAmb>2</tpAmb><CNPJ>12345678000195</CNPJ><chNFe>35240112345678000195650010000000011123456780</chNFe>"
+      "<dhEvento>2024-01-15T10:30:00-03:00</dhEvento><tpEvento>110110</tpEvento><nSeqEvento>N</nSeqEvento>"
+      "<verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Carta de Correcao</descEvento>"
+      "<xCorrecao>Texto da correcao numero N</xCorrecao><xCondUso>Uso</xCondUso></detEvento></infEvento></evento>";
+  std::string lote = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><envEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+                     "versao=\"1.00\"><idLote>1</idLote>";
+  for (const char* n : {"1", "2"}) {
+    std::string um = evento;
+    um.replace(um.find("IDX"), 3, std::string("ID11011035240112345678000195650010000000011123456780") + "0" + n);
+    um.replace(um.find(">N<"), 3, std::string(">") + n + "<");
+    um.replace(um.find("numero N"), 8, std::string("numero ") + n);
+    const std::string assinado = ssl_.Assinar(um, "evento", "infEvento");
+    lote += assinado;
+  }
+  lote += "</envEvento>";
+  std::string msg;
+  EXPECT_FALSE(ssl_.SSLXmlSignClass().ValidarAssinatura(lote, msg, "infEvento"));
+  EXPECT_EQ(msg, "Erro: mais de um elemento \"infEvento\" no documento");
+  const std::vector<std::string> eventos = ElementosComoDocumentos(lote, "evento");
+  ASSERT_EQ(eventos.size(), 2u);
+  for (const std::string& um : eventos) {
+    EXPECT_TRUE(ssl_.SSLXmlSignClass().ValidarAssinatura(um, msg, "infEvento")) << msg;
+  }
+}
+
 TEST_F(AssinaturaTest, SigningTwiceLeavesOneSignature) {
   const std::string duas = AssinarNFe(AssinarNFe(nfce_));
   EXPECT_EQ(Contar(duas, "<Signature "), 1u);
