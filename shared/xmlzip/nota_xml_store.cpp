@@ -54,8 +54,8 @@ struct RemoveOnExit {
 
 }  // namespace
 
-NotaXmlStore::NotaXmlStore(TFuncoes& funcoes, fs::path pastaTemp, Log log)
-    : funcoes_(funcoes), pastaTemp_(std::move(pastaTemp)), log_(std::move(log)) {}
+NotaXmlStore::NotaXmlStore(TFuncoes& funcoes, fs::path pastaTemp, Log log, XmlZipLimits limites)
+    : funcoes_(funcoes), pastaTemp_(std::move(pastaTemp)), log_(std::move(log)), limites_(limites) {}
 
 std::string NotaXmlStore::NomeCancelamento(std::string_view arquivo) {
   const size_t keep = arquivo.size() >= 4 ? arquivo.size() - 4 : 0;
@@ -159,7 +159,7 @@ void NotaXmlStore::UnLoad(int32_t notaId, int32_t empId, std::string& caminho, b
 
   WriteFileReplacing(zip, *blob);
   std::string ultimo;
-  Descomprimir(zip, pastaTemp_, ultimo);
+  Descomprimir(zip, pastaTemp_, ultimo, limites_);
 
   // Reading fails here when the container's entry is not named like the row says.
   const std::string texto = ReadFileBytes(xml);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "shared/funcoes/funcoes.h"
+#include "shared/xmlzip/xml_zip.h"
 
 namespace shared {
 
@@ -20,8 +21,9 @@ class NotaXmlStore {
   // Receives the worker's trace lines ("#UnLoadXML#").
   using Log = std::function<void(std::string_view)>;
 
-  // `pastaTemp` is the folder the note files are written to and read from.
-  NotaXmlStore(TFuncoes& funcoes, std::filesystem::path pastaTemp, Log log = {});
+  // `pastaTemp` is the folder the note files are written to and read from;
+  // `limites` bound what a stored container may inflate to.
+  NotaXmlStore(TFuncoes& funcoes, std::filesystem::path pastaTemp, Log log = {}, XmlZipLimits limites = {});
 
   const std::filesystem::path& PastaTemp() const { return pastaTemp_; }
 
@@ -69,6 +71,7 @@ class NotaXmlStore {
   TFuncoes& funcoes_;
   std::filesystem::path pastaTemp_;
   Log log_;
+  XmlZipLimits limites_;
 };
 
 }  // namespace shared

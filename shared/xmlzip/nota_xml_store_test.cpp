@@ -185,5 +185,23 @@ TEST_F(NotaXmlStoreTest, UnloadFailsCleanlyOnBadRowsAndNames) {
   EXPECT_FALSE(fs::exists(pasta_.Path().parent_path() / "evil-nfe.xml"));
 }
 
+// Failures in the middle of unpacking or renaming a note, and containers that
+// would take more than the store allows.
+class NotaXmlStoreFalhasTest : public NotaXmlStoreTest {};
+
+TEST_F(NotaXmlStoreFalhasTest, ContainerLargerThanTheStoresLimitIsRefused) {
+  GuardarContainer(kArquivo, NotaXml() + std::string(5000, ' '));
+  NotaXmlStore store(funcoes_, pasta_.Path(), {}, XmlZipLimits{4096, 4096});
+  std::string caminho = "inalterado";
+  try {
+    store.UnLoadXML(7, 1, caminho, false, kArquivo);
+    FAIL() << "sem exceção";
+  } catch (const XmlZipError& e) {
+    EXPECT_STREQ(e.what(), "XmlZip: conteúdo descompactado maior que o limite de 4096 bytes");
+  }
+  EXPECT_EQ(caminho, "inalterado");
+  EXPECT_TRUE(ArquivosNaPasta().empty());
+}
+
 }  // namespace
 }  // namespace shared

@@ -73,12 +73,13 @@ std::string Deflate(std::string_view raw) {
   return out;
 }
 
-// Inflates the whole blob. Memory grows only with data actually decoded, never
-// with a size announced inside the container, so a forged header cannot force
-// a large allocation. A stream cut short after its data (no trailer) is
+// Inflates the whole blob, up to `maxBytes`. Memory grows only with data
+// actually decoded, never with a size announced inside the container, and
+// decoding stops past `maxBytes`, so neither a forged header nor a small
+// stream of a huge run of zeros can force a large allocation. A stream cut short after its data (no trailer) is
 // returned as far as it goes; the caller then finds out whether the entries
 // are complete. Corrupt data, including a checksum mismatch, throws.
-std::string Inflate(std::string_view blob) {
+std::string Inflate(std::string_view blob, size_t maxBytes) {
   if (blob.empty()) throw XmlZipError("XmlZip truncado: contêiner vazio");
   if (blob.size() > std::numeric_limits<uInt>::max()) throw XmlZipError("XmlZip: contêiner grande demais");
 
@@ -97,6 +98,10 @@ std::string Inflate(std::string_view blob) {
     zs.avail_out = sizeof chunk;
     rc = inflate(&zs, Z_NO_FLUSH);
     out.append(chunk, sizeof chunk - zs.avail_out);
+    if (out.size() > maxBytes) {
+      throw XmlZipError("XmlZip: conteúdo descompactado maior que o limite de " + std::to_string(maxBytes) +
+                        " bytes");
+    }
     if (rc == Z_STREAM_END) return out;
     if (rc == Z_OK) continue;
     if (rc == Z_BUF_ERROR && zs.avail_in == 0) return out;  // input ended early
@@ -173,8 +178,8 @@ std::string ComprimirBytes(const std::vector<XmlZipEntry>& entries) {
   return Deflate(raw);
 }
 
-std::vector<XmlZipEntry> DescomprimirBytes(std::string_view blob) {
-  const std::string raw = Inflate(blob);
+std::vector<XmlZipEntry> DescomprimirBytes(std::string_view blob, const XmlZipLimits& limits) {
+  const std::string raw = Inflate(blob, limits.maxInflatedBytes);
   Reader reader(raw);
   const int32_t count = reader.Int32("o número de arquivos");
   // A negative count reads as no entry, as the format's other readers do.
@@ -194,6 +199,10 @@ std::vector<XmlZipEntry> DescomprimirBytes(std::string_view blob) {
     const int32_t size = reader.Int32("o tamanho do arquivo");
     if (size < 0 || static_cast<size_t>(size) > reader.Remaining()) {
       throw XmlZipError("XmlZip danificado: tamanho de arquivo inválido (" + std::to_string(size) + ")");
+    }
+    if (static_cast<size_t>(size) > limits.maxEntryBytes) {
+      throw XmlZipError("XmlZip: arquivo \"" + platform::Win1252ToUtf8(name) + "\" maior que o limite de " +
+                        std::to_string(limits.maxEntryBytes) + " bytes");
     }
     XmlZipEntry entry;
     entry.name = platform::Win1252ToUtf8(name);
@@ -250,8 +259,9 @@ void Comprimir(const fs::path& containerPath, const std::vector<fs::path>& files
   WriteFileReplacing(containerPath, ComprimirBytes(entries));
 }
 
-void Descomprimir(const fs::path& containerPath, const fs::path& targetFolder, std::string& lastFile) {
-  const auto entries = DescomprimirBytes(ReadFileBytes(containerPath));
+void Descomprimir(const fs::path& containerPath, const fs::path& targetFolder, std::string& lastFile,
+                  const XmlZipLimits& limits) {
+  const auto entries = DescomprimirBytes(ReadFileBytes(containerPath), limits);
   for (const auto& entry : entries) {
     const fs::path target = targetFolder / fs::path(entry.name);
     std::ofstream out(target, std::ios::binary | std::ios::trunc);

@@ -4,6 +4,7 @@
 // the data and an end mark. Pure functions over values and files; any thread.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -28,19 +29,30 @@ class XmlZipError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// How much a container may inflate to, as a whole and per entry: a few
+// hundred kilobytes of zlib can name gigabytes of zeros, so every reader stops
+// at these sizes, whatever the container announces. A setting of the programs
+// that unpack containers; the defaults suit any note.
+struct XmlZipLimits {
+  static constexpr size_t kDefaultBytes = 64u * 1024 * 1024;
+  size_t maxInflatedBytes = kDefaultBytes;
+  size_t maxEntryBytes = kDefaultBytes;
+};
+
 // Returns the container bytes holding `entries` in the given order (an empty
 // list gives a container with count 0). The stream is deflate at level 9,
 // window bits 15, memory level 8, default strategy, so it starts with 78 DA.
 // Throws XmlZipError when a name or a file is too large for the 32-bit fields.
 std::string ComprimirBytes(const std::vector<XmlZipEntry>& entries);
 
-// Returns the entries of the container `blob`, in stored order.
-// Throws XmlZipError on a damaged or truncated stream, on a count or size that
-// the blob cannot hold, and on an entry name that is empty or holds "/", "\",
+// Returns the entries of the container `blob`, in stored order. Memory stays
+// within `limits` (plus one inflation chunk).
+// Throws XmlZipError on a damaged or truncated stream, on content or an entry
+// larger than `limits`, on a count or size that the blob cannot hold, and on an entry name that is empty or holds "/", "\",
 // "..", a NUL byte or is "." (entry names become file names, so they must
 // stay plain).
 // The end mark's value is not checked; a checksum that is present must match.
-std::vector<XmlZipEntry> DescomprimirBytes(std::string_view blob);
+std::vector<XmlZipEntry> DescomprimirBytes(std::string_view blob, const XmlZipLimits& limits = {});
 
 // Creates or replaces `containerPath` with one container holding `files`
 // (possibly none) in the given order, each under its name without folder.
@@ -58,7 +70,7 @@ void Comprimir(const std::filesystem::path& containerPath,
 // when a file cannot be read or written.
 void Descomprimir(const std::filesystem::path& containerPath,
                   const std::filesystem::path& targetFolder,
-                  std::string& lastFile);
+                  std::string& lastFile, const XmlZipLimits& limits = {});
 
 // Reads a whole file into memory. Throws XmlZipError when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <memory>
 
+#include <sys/resource.h>
+
 #include "platform/testing/temp_dir.h"
 
 namespace shared {
@@ -254,6 +256,92 @@ TEST(XmlZip, ForgedHugeFieldsAreRefusedQuickly) {
   }
   // A negative count reads as no entry.
   EXPECT_TRUE(DescomprimirBytes(Pack(Le32(-3))).empty());
+}
+
+// A container of one entry announcing `size` zero bytes, all of them present:
+// a few hundred kilobytes of zlib that inflate to `size` bytes.
+std::string ZeroBomb(uint64_t size) {
+  const std::string header = Le32(1) + Le32(5) + "a.xml" + Le32(static_cast<int32_t>(std::min<uint64_t>(size, 0x7FFFFFFF)));
+  z_stream zs{};
+  EXPECT_EQ(deflateInit2(&zs, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out;
+  std::vector<char> buffer(1 << 16);
+  std::string zeros(1 << 20, '\0');
+  auto pump = [&](const char* data, size_t n, int flush) {
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    zs.avail_in = static_cast<uInt>(n);
+    do {
+      zs.next_out = reinterpret_cast<Bytef*>(buffer.data());
+      zs.avail_out = static_cast<uInt>(buffer.size());
+      deflate(&zs, flush);
+      out.append(buffer.data(), buffer.size() - zs.avail_out);
+    } while (zs.avail_out == 0);
+  };
+  pump(header.data(), header.size(), Z_NO_FLUSH);
+  for (uint64_t left = size; left > 0;) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(left, zeros.size()));
+    pump(zeros.data(), n, Z_NO_FLUSH);
+    left -= n;
+  }
+  pump("", 1, Z_FINISH);  // the end mark
+  deflateEnd(&zs);
+  return out;
+}
+
+long PeakRssKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST(XmlZipLimitsTest, ASmallContainerOfAGigabyteOfZerosIsRefusedWithinTheCap) {
+  const std::string bomb = ZeroBomb(1000000000);
+  EXPECT_LT(bomb.size(), 2u * 1024 * 1024);
+  const long before = PeakRssKb();
+  try {
+    DescomprimirBytes(bomb);
+    FAIL() << "sem exceção";
+  } catch (const XmlZipError& e) {
+    EXPECT_STREQ(e.what(), "XmlZip: conteúdo descompactado maior que o limite de 67108864 bytes");
+  }
+  // The default cap, not the announced gigabyte, bounds the memory taken.
+  EXPECT_LT(PeakRssKb() - before, 512L * 1024);
+
+  TempDir dir;
+  fs::create_directory(dir / "alvo");
+  Write(dir / "c.Zip", bomb);
+  std::string lastFile;
+  EXPECT_THROW(Descomprimir(dir / "c.Zip", dir / "alvo", lastFile), XmlZipError);
+  EXPECT_TRUE(FilesIn(dir / "alvo").empty());
+}
+
+TEST(XmlZipLimitsTest, ContentAndEntriesUpToTheSetLimitsPassAndOneByteMoreIsRefused) {
+  const std::string cem(100, 'x');
+  const std::string blob = ComprimirBytes({{"a.xml", cem}, {"b.xml", cem}});
+  const size_t conteudo = 4 + 2 * (4 + 5 + 4 + 100 + 1);
+  const struct {
+    const char* nome;
+    XmlZipLimits limites;
+    const char* erro;  // nullptr: accepted
+  } casos[] = {
+      {"conteúdo no limite", {conteudo, 100}, nullptr},
+      {"conteúdo um byte acima", {conteudo - 1, 100},
+       "XmlZip: conteúdo descompactado maior que o limite de 231 bytes"},
+      {"arquivo um byte acima", {conteudo, 99}, "XmlZip: arquivo \"a.xml\" maior que o limite de 99 bytes"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    if (caso.erro == nullptr) {
+      EXPECT_EQ(DescomprimirBytes(blob, caso.limites).size(), 2u);
+      continue;
+    }
+    try {
+      DescomprimirBytes(blob, caso.limites);
+      ADD_FAILURE() << "sem exceção";
+    } catch (const XmlZipError& e) {
+      EXPECT_STREQ(e.what(), caso.erro);
+    }
+  }
 }
 
 TEST(XmlZip, FailedWriteKeepsThePreviousContainerAndLeavesNoTemporaryFile) {
