@@ -53,13 +53,27 @@ std::string Elemento(const std::string& fonte, const std::string& tag) {
 
 }  // namespace
 
-std::string TProcNFe::ProtocoloDeSituacao(const std::string& resposta) const {
+std::string TProcNFe::ProtocoloDeSituacao(const std::string& resposta) {
   const std::string cStatResposta = Trim(Entre(resposta, "<cStat>", "</cStat>"));
   const bool cancelada = cStatResposta == "101" || cStatResposta == "151" || cStatResposta == "155";
   const std::string parte = cancelada ? Entre(resposta, "<infCanc", "</infCanc>")
                                       : Entre(resposta, "<infProt", "</infProt>");
+  // A reply about another note, or one without a protocol number (a
+  // rejection such as "not in the database"), gives no processed note: the
+  // protocol would belong to someone else or be empty.
+  const std::string chaveResposta = Trim(Entre(resposta, "<chNFe>", "</chNFe>"));
+  const std::string chaveParte = Trim(Entre(parte, "<chNFe>", "</chNFe>"));
+  if (chaveResposta != Trim(chNFe) || (!chaveParte.empty() && chaveParte != Trim(chNFe))) {
+    Gerador.AdicionarAlerta("XR01", "SITUAÇÃO/chNFe", "Chave da NFe", "Retorno de outra NF-e");
+    return {};
+  }
+  const std::string protocolo = Entre(parte, "<nProt>", "</nProt>");
+  if (Trim(protocolo).empty()) {
+    Gerador.AdicionarAlerta("XR01", "PROTOCOLO/NFe", "Numero do protocolo", kNenhumValor);
+    return {};
+  }
   std::string t = "<protNFe versao=\"" + versao + "\">";
-  t += "<infProt Id=\"ID" + Entre(parte, "<nProt>", "</nProt>") + "\">";
+  t += "<infProt Id=\"ID" + protocolo + "\">";
   t += Elemento(resposta, "tpAmb");
   t += Elemento(resposta, "verAplic");
   t += Elemento(resposta, "chNFe");
@@ -68,8 +82,10 @@ std::string TProcNFe::ProtocoloDeSituacao(const std::string& resposta) const {
   t += Elemento(resposta, "digVal");
   t += Elemento(resposta, "cStat");
   t += Elemento(resposta, "xMotivo");
-  t += Elemento(resposta, "cMsg");
-  t += Elemento(resposta, "xMsg");
+  // Empty message elements are not valid in the schema; they go out only
+  // when the reply carries a message.
+  if (!Trim(Entre(resposta, "<cMsg>", "</cMsg>")).empty()) t += Elemento(resposta, "cMsg");
+  if (!Trim(Entre(resposta, "<xMsg>", "</xMsg>")).empty()) t += Elemento(resposta, "xMsg");
   t += "</infProt></protNFe>";
   return t;
 }

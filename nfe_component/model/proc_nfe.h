@@ -21,8 +21,9 @@ class TProcNFe {
 
   // Builds nfeProc into Gerador.ArquivoFormatoXML. Returns true when the
   // generator's alert list is empty at the end; on false nothing is written
-  // and the alerts say why (missing files, key or protocol, a receipt reply
-  // that holds no protNFe for this note, or no note or protocol text to join).
+  // and the alerts say why (missing files, key or protocol, a receipt or
+  // status reply that holds no protocol number for this note, or no note or
+  // protocol text to join).
   // Throws: file read errors of a file that exists but cannot be read.
   bool GerarXML();
 
@@ -50,7 +51,9 @@ class TProcNFe {
 
  private:
   std::string ProtocoloDeCampos();
-  std::string ProtocoloDeSituacao(const std::string& reply) const;
+  // The protNFe built from a status-query reply; empty, with an alert, when the
+  // reply is about another note or carries no protocol number.
+  std::string ProtocoloDeSituacao(const std::string& reply);
 
   StateTimeZones zones_;
 };

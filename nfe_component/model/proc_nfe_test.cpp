@@ -168,7 +168,75 @@ TEST(TProcNFeTest, StatusReplyOfACancelledNoteTakesTheCancellationPart) {
                 kChaveSP +
                 "</chNFe><dhRecbto>2018-12-02T11:00:00-02:00</dhRecbto><nProt>222</nProt>"
                 "<digVal>ZGln</digVal><cStat>101</cStat><xMotivo>Cancelamento homologado"
-                "</xMotivo><cMsg></cMsg><xMsg></xMsg></infProt></protNFe>");
+                "</xMotivo></infProt></protNFe>");
+}
+
+std::string Situacao(const std::string& chaveResposta, const std::string& cStat, const std::string& protocolo,
+                     const std::string& mensagem = "") {
+  return "<retConsSitNFe versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_1</verAplic><cStat>" + cStat +
+         "</cStat><xMotivo>Motivo</xMotivo><cUF>35</cUF><dhRecbto>2018-12-01T09:00:00-02:00</dhRecbto><chNFe>" +
+         chaveResposta + "</chNFe>" + protocolo + "<digVal>ZGln</digVal>" + mensagem + "</retConsSitNFe>";
+}
+
+std::string InfProt(const std::string& chave, const std::string& nProt) {
+  return "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chNFe>" + chave +
+         "</chNFe><dhRecbto>2018-12-01T09:00:00-02:00</dhRecbto><nProt>" + nProt +
+         "</nProt><cStat>100</cStat></infProt></protNFe>";
+}
+
+// A status reply gives a processed note only for this note's key and with a
+// protocol number; anything else is an alert, and nothing is written.
+TEST(TProcNFeSituacaoTest, StatusReplyWithoutThisNotesProtocolIsAnAlert) {
+  Pasta pasta;
+  const struct {
+    const char* nome;
+    std::string resposta;
+    const char* alerta;  // nullptr: accepted
+  } casos[] = {
+      {"rejeitada sem protNFe", Situacao(kChaveSP, "217", ""),
+       "ID:XR01/PROTOCOLO/NFe(Numero do protocolo) - Nenhum valor informado."},
+      {"autorizada sem nProt", Situacao(kChaveSP, "100", InfProt(kChaveSP, "")),
+       "ID:XR01/PROTOCOLO/NFe(Numero do protocolo) - Nenhum valor informado."},
+      {"autorizada de outra chave", Situacao(kChaveAM, "100", InfProt(kChaveAM, "135180000000009")),
+       "ID:XR01/SITUAÇÃO/chNFe(Chave da NFe) - Retorno de outra NF-e."},
+      {"protocolo de outra chave", Situacao(kChaveSP, "100", InfProt(kChaveAM, "135180000000009")),
+       "ID:XR01/SITUAÇÃO/chNFe(Chave da NFe) - Retorno de outra NF-e."},
+      {"autorizada desta chave", Situacao(kChaveSP, "100", InfProt(kChaveSP, "135180000000001")), nullptr},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TProcNFe p;
+    p.versao = "4.00";
+    p.ArquivoNFe = pasta.Gravar("nfe.xml", NFe(kChaveSP));
+    p.ArquivoRetSituacao = pasta.Gravar("sit.xml", caso.resposta);
+    std::string alertas;
+    const bool gerou = p.GerarXML();
+    for (const auto& a : p.Gerador.ListaDeAlertas()) alertas += a + "\n";
+    if (caso.alerta == nullptr) {
+      EXPECT_TRUE(gerou) << alertas;
+      EXPECT_NE(p.Gerador.ArquivoFormatoXML().find("<nProt>135180000000001</nProt>"), std::string::npos);
+      EXPECT_EQ(p.XMLProt.find("<cMsg>"), std::string::npos);
+      EXPECT_EQ(p.XMLProt.find("<xMsg>"), std::string::npos);
+    } else {
+      EXPECT_FALSE(gerou);
+      EXPECT_TRUE(p.Gerador.ArquivoFormatoXML().empty());
+      EXPECT_NE(alertas.find(caso.alerta), std::string::npos) << alertas;
+    }
+  }
+}
+
+TEST(TProcNFeSituacaoTest, StatusReplyMessageIsKeptWhenTheReplyCarriesOne) {
+  Pasta pasta;
+  TProcNFe p;
+  p.versao = "4.00";
+  p.ArquivoNFe = pasta.Gravar("nfe.xml", NFe(kChaveSP));
+  p.ArquivoRetSituacao = pasta.Gravar(
+      "sit.xml", Situacao(kChaveSP, "100", InfProt(kChaveSP, "135180000000001"),
+                          "<cMsg>200</cMsg><xMsg>Mensagem da SEFAZ</xMsg>"));
+  ASSERT_TRUE(p.GerarXML());
+  EXPECT_NE(p.XMLProt.find("<xMotivo>Motivo</xMotivo><cMsg>200</cMsg><xMsg>Mensagem da SEFAZ</xMsg></infProt>"),
+            std::string::npos)
+      << p.XMLProt;
 }
 
 std::string Recibo(const std::string& grupos) {

@@ -92,5 +92,33 @@ TEST_F(NfeProcTest, ProcessedNoteFromFieldsIsValidAndKeepsTheSignature) {
   }
 }
 
+// A status-query reply of an authorised note gives a processed note that the
+// schema accepts: no empty message elements.
+class NfeProcSituacaoTest : public NfeProcTest {};
+
+TEST_F(NfeProcSituacaoTest, ProcessedNoteFromAStatusReplyIsValid) {
+  testes::PastaTemporaria pasta;
+  TProcNFe p;
+  p.versao = "4.00";
+  p.ArquivoNFe = pasta.Gravar("nfe.xml", *assinado_);
+  p.ArquivoRetSituacao = pasta.Gravar(
+      "sit.xml",
+      "<retConsSitNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+      "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+      "<cUF>35</cUF><dhRecbto>2018-12-01T10:20:30-02:00</dhRecbto><chNFe>" +
+          *chave_ +
+          "</chNFe><protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
+          "<chNFe>" +
+          *chave_ +
+          "</chNFe><dhRecbto>2018-12-01T10:20:30-02:00</dhRecbto><nProt>135180000000001</nProt>"
+          "<digVal>Qm9ndXNEaWdlc3RWYWx1ZTEyMzQ1Njc=</digVal><cStat>100</cStat>"
+          "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></retConsSitNFe>");
+  ASSERT_TRUE(p.GerarXML());
+  const std::string& proc = p.Gerador.ArquivoFormatoXML();
+  EXPECT_EQ(testes::ErrosSchema(proc, "procNFe_v4.00.xsd"), "");
+  std::string saida;
+  EXPECT_TRUE(assinador_->Verificar(proc, saida)) << saida;
+}
+
 }  // namespace
 }  // namespace nfe
