@@ -1,10 +1,13 @@
 #include "shared/xmlzip/nota_xml_store.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <optional>
 #include <system_error>
 
 #include "platform/core/ascii_text.h"
+#include "platform/core/plain_name.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/xmlzip/xml_zip.h"
@@ -28,9 +31,7 @@ std::string Digits(std::string_view s) {
 // The note's file name comes from the database and the key from the XML: both
 // become paths here, so only plain names inside the temporary folder pass.
 void CheckPlainName(const std::string& name) {
-  if (name.empty() || name == "." || name.find('/') != std::string::npos ||
-      name.find('\\') != std::string::npos || name.find("..") != std::string::npos ||
-      name.find('\0') != std::string::npos) {
+  if (!platform::IsPlainFileName(name)) {
     throw XmlZipError("Nome de arquivo XML inválido: \"" + name + "\"");
   }
 }
@@ -119,18 +120,10 @@ bool NotaXmlStore::LoadXML(int32_t notaId, int32_t empId, bool cancelamento, std
 
 void NotaXmlStore::UnLoadXML(int32_t notaId, int32_t empId, std::string& caminho, bool cancelamento,
                              std::string_view arquivo) {
-  UnLoad(notaId, empId, caminho, cancelamento, arquivo, true);
-}
-
-void NotaXmlStore::UnLoad(int32_t notaId, int32_t empId, std::string& caminho, bool cancelamento,
-                          std::string_view arquivo, bool renomear) {
   if (log_) log_("#UnLoadXML#");
   std::string nome(platform::TrimControls(arquivo));
   if (cancelamento) nome = NomeCancelamento(nome);
   const fs::path xml = ArquivoNaPasta(nome);
-  fs::path zip = xml;
-  zip += ".Zip";
-  RemoveOnExit limpaZip{zip};
 
   std::optional<std::string> blob;
   bool achou = false;
@@ -157,45 +150,58 @@ void NotaXmlStore::UnLoad(int32_t notaId, int32_t empId, std::string& caminho, b
   if (!achou) throw XmlZipError("Nota fiscal não encontrada!");
   if (!blob || blob->empty()) throw XmlZipError("Nota fiscal sem XML armazenado.");
 
-  WriteFileReplacing(zip, *blob);
-  std::string ultimo;
-  Descomprimir(zip, pastaTemp_, ultimo, limites_);
+  // Only the entry the row names leaves the container, and only into this
+  // store's folder: other entries of a foreign container never reach disk.
+  std::vector<XmlZipEntry> entradas = DescomprimirBytes(*blob, limites_);
+  auto entrada = std::find_if(entradas.begin(), entradas.end(), [&](const XmlZipEntry& e) { return e.name == nome; });
+  if (entrada == entradas.end()) {
+    throw XmlZipError("O XML armazenado da nota não contém o arquivo \"" + nome + "\".");
+  }
+  const std::string texto = std::move(entrada->data);
+  entradas.clear();
 
-  // Reading fails here when the container's entry is not named like the row says.
-  const std::string texto = ReadFileBytes(xml);
-  if (cancelamento) {
-    caminho = xml.string();
-    return;
-  }
   const std::string digitos = Digits(xml.stem().string());
-  if (!digitos.empty() && texto.find(digitos) != std::string::npos) {
+  if (cancelamento || (!digitos.empty() && texto.find(digitos) != std::string::npos)) {
+    WriteFileReplacing(xml, texto);
     caminho = xml.string();
     return;
-  }
-  if (!renomear) {
-    throw XmlZipError("O XML da nota não corresponde ao arquivo \"" + nome + "\".");
   }
 
   const std::string chave = ChaveDoXml(texto);
   if (chave.size() != kChaveLength || Digits(chave) != chave) {
     throw XmlZipError("XML da nota sem chave de acesso válida (Id=\"NFe...\").");
   }
+  Renomear(notaId, empId, texto, chave);
+  caminho = (pastaTemp_ / (chave + "-nfe.xml")).string();
+}
+
+void NotaXmlStore::Renomear(int32_t notaId, int32_t empId, const std::string& texto, const std::string& chave) {
   const std::string novoNome = chave + "-nfe.xml";
-  std::string erro;
-  if (!funcoes_.ExecuteSQL("UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :ARQUIVO, NTFI_CHAVE_ACESSO_NFE = :CHAVE "
-                           "WHERE NTFI_ID = :NOTAID AND NTFI_EMPR_ID = :EMPID",
-                           {{"ARQUIVO", novoNome}, {"CHAVE", chave}, {"NOTAID", notaId}, {"EMPID", empId}}, erro)) {
-    throw XmlZipError(erro);
-  }
   const fs::path novo = pastaTemp_ / novoNome;
-  std::error_code ec;
-  fs::rename(xml, novo, ec);
-  if (ec) throw XmlZipError("Não foi possível renomear \"" + xml.string() + "\": " + ec.message());
-  if (!LoadXML(notaId, empId, false, novoNome)) {
-    throw XmlZipError("Não foi possível gravar o XML da nota com o nome \"" + novoNome + "\".");
+  // Name, key and container change in one statement of one transaction: a
+  // failure anywhere leaves the row naming the entry its container holds.
+  const std::string container = ComprimirBytes({{novoNome, texto}});
+  const std::string sql =
+      "UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :ARQUIVO, NTFI_CHAVE_ACESSO_NFE = :CHAVE, NTFI_XML = :XML "
+      "WHERE NTFI_ID = :NOTAID AND NTFI_EMPR_ID = :EMPID";
+  const db::Params params = {
+      {"ARQUIVO", novoNome}, {"CHAVE", chave}, {"XML", db::Binary{container}}, {"NOTAID", notaId}, {"EMPID", empId}};
+  WriteFileReplacing(novo, texto);
+  try {
+    db::Transaction* transacao = funcoes_.Transact();
+    if (transacao != nullptr && transacao->IsActive()) {
+      // The helper's own transaction belongs to its owner, who commits it.
+      if (transacao->Execute(sql, params) == 0) throw XmlZipError("Nota fiscal não encontrada!");
+    } else {
+      if (funcoes_.Conexao() == nullptr) throw XmlZipError("Sem conexão com o banco de dados.");
+      db::Transaction propria(*funcoes_.Conexao());
+      if (propria.Execute(sql, params) == 0) throw XmlZipError("Nota fiscal não encontrada!");
+      propria.Commit();
+    }
+  } catch (...) {
+    LimpaArquivo(novo);
+    throw;
   }
-  UnLoad(notaId, empId, caminho, false, novoNome, false);
-  caminho = novo.string();
 }
 
 }  // namespace shared

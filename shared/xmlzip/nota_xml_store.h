@@ -43,17 +43,19 @@ class NotaXmlStore {
   // cannot be packed or `arquivo` is not a plain file name.
   bool LoadXML(int32_t notaId, int32_t empId, bool cancelamento, std::string_view arquivo);
 
-  // Unpacks the note's stored container into the temporary folder and sets
-  // `caminho` to the note's XML file there (pasta temporária + trimmed
-  // `arquivo`). When the file's name does not carry the digits of a name the
-  // XML itself holds, the note is renamed after its access key: the file
-  // becomes "<key>-nfe.xml", NTFI_ARQUIVO_XML and NTFI_CHAVE_ACESSO_NFE are
-  // rewritten and the container is stored again under the new name.
-  // With `cancelamento` the cancellation container and its file are read and
-  // no renaming happens. The ".Zip" file is always removed; the XML file stays.
-  // Throws XmlZipError (no row, no stored XML, damaged container, missing or
-  // unnamed entry, no usable access key, a name that is not a plain file name)
-  // or platform::db::DbError.
+  // Writes the note's XML file, taken from the row's stored container, into
+  // the store's folder and sets `caminho` to it (folder + trimmed `arquivo`).
+  // Only the entry the row names is written. When the file's name does not
+  // carry the digits of a name the XML itself holds, the note is renamed after
+  // its access key: the file becomes "<key>-nfe.xml" and NTFI_ARQUIVO_XML,
+  // NTFI_CHAVE_ACESSO_NFE and the container (holding the file under its new
+  // name) change in one statement, inside the helper's StartCommit transaction
+  // when one is active, otherwise committed at once; a failure leaves the row
+  // as it was. With `cancelamento` the cancellation container and its file are
+  // read and no renaming happens. No ".Zip" file is left behind.
+  // Throws XmlZipError (no row, no stored XML, damaged or oversized container,
+  // no entry under the row's name, no usable access key, a name that is not a
+  // plain file name) or platform::db::DbError.
   void UnLoadXML(int32_t notaId, int32_t empId, std::string& caminho, bool cancelamento, std::string_view arquivo);
 
   // Deletes the file when it exists. Never throws.
@@ -64,8 +66,7 @@ class NotaXmlStore {
   static std::string NomeCancelamento(std::string_view arquivo);
 
  private:
-  void UnLoad(int32_t notaId, int32_t empId, std::string& caminho, bool cancelamento, std::string_view arquivo,
-              bool renomear);
+  void Renomear(int32_t notaId, int32_t empId, const std::string& texto, const std::string& chave);
   std::filesystem::path ArquivoNaPasta(std::string_view arquivo) const;
 
   TFuncoes& funcoes_;

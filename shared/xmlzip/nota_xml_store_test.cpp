@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <memory>
 
+#include "platform/db/error.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
@@ -134,28 +136,30 @@ TEST_F(NotaXmlStoreTest, GravarXMLNotaReportsWhatWentWrong) {
   EXPECT_EQ(Coluna("NTFI_XML"), ReadFileBytes(pasta_ / "c.Zip"));
 }
 
-TEST_F(NotaXmlStoreTest, UnloadRenamesANoteWhoseFileNameTheXmlDoesNotCarry) {
-  for (const std::string antigo : {"nota 987.xml", "semdigitos.xml"}) {
-    SCOPED_TRACE(antigo);
-    SetUp();
-    log_.clear();
-    db::ExecuteAutoCommit(conexao_, "UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :A, NTFI_CHAVE_ACESSO_NFE = NULL",
-                          {{"A", antigo}});
-    GuardarContainer(antigo, NotaXml());
-    auto store = Store();
+// File names the note's XML does not carry: with digits of their own, and
+// with none at all (an empty digit string is never found).
+class NotaXmlStoreRenomeiaTest : public NotaXmlStoreTest, public ::testing::WithParamInterface<const char*> {};
 
-    std::string caminho;
-    store.UnLoadXML(7, 1, caminho, false, antigo);
+TEST_P(NotaXmlStoreRenomeiaTest, UnloadRenamesANoteWhoseFileNameTheXmlDoesNotCarry) {
+  const std::string antigo = GetParam();
+  db::ExecuteAutoCommit(conexao_, "UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :A, NTFI_CHAVE_ACESSO_NFE = NULL",
+                        {{"A", antigo}});
+  GuardarContainer(antigo, NotaXml());
+  auto store = Store();
 
-    EXPECT_EQ(caminho, (pasta_ / kArquivo).string());
-    EXPECT_EQ(ReadFileBytes(caminho), NotaXml());
-    EXPECT_EQ(ArquivosNaPasta(), std::vector<std::string>{kArquivo});
-    EXPECT_EQ(Coluna("NTFI_ARQUIVO_XML"), kArquivo);
-    EXPECT_EQ(Coluna("NTFI_CHAVE_ACESSO_NFE"), kChave);
-    EXPECT_EQ(DescomprimirBytes(*Coluna("NTFI_XML")), (std::vector<XmlZipEntry>{{kArquivo, NotaXml()}}));
-    fs::remove(caminho);
-  }
+  std::string caminho;
+  store.UnLoadXML(7, 1, caminho, false, antigo);
+
+  EXPECT_EQ(caminho, (pasta_ / kArquivo).string());
+  EXPECT_EQ(ReadFileBytes(caminho), NotaXml());
+  EXPECT_EQ(ArquivosNaPasta(), std::vector<std::string>{kArquivo});
+  EXPECT_EQ(Coluna("NTFI_ARQUIVO_XML"), kArquivo);
+  EXPECT_EQ(Coluna("NTFI_CHAVE_ACESSO_NFE"), kChave);
+  EXPECT_EQ(DescomprimirBytes(*Coluna("NTFI_XML")), (std::vector<XmlZipEntry>{{kArquivo, NotaXml()}}));
+  EXPECT_EQ(log_, std::vector<std::string>{"#UnLoadXML#"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Nomes, NotaXmlStoreRenomeiaTest, ::testing::Values("nota 987.xml", "semdigitos.xml"));
 
 TEST_F(NotaXmlStoreTest, UnloadFailsCleanlyOnBadRowsAndNames) {
   auto store = Store();
@@ -188,6 +192,47 @@ TEST_F(NotaXmlStoreTest, UnloadFailsCleanlyOnBadRowsAndNames) {
 // Failures in the middle of unpacking or renaming a note, and containers that
 // would take more than the store allows.
 class NotaXmlStoreFalhasTest : public NotaXmlStoreTest {};
+
+// The rename's store fails (a trigger refuses the new container): the row
+// keeps its old name, key and container, and a later unpack still works.
+TEST_F(NotaXmlStoreFalhasTest, FailedRenameLeavesTheRowAsItWas) {
+  const std::string antigo = "nota 987.xml";
+  db::ExecuteAutoCommit(conexao_, "UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :A, NTFI_CHAVE_ACESSO_NFE = NULL",
+                        {{"A", antigo}});
+  GuardarContainer(antigo, NotaXml());
+  const auto antes = Coluna("NTFI_XML");
+  db::ExecuteAutoCommit(conexao_, "CREATE EXCEPTION E_CONTAINER_RECUSADO 'container recusado'");
+  db::ExecuteAutoCommit(conexao_,
+                        "CREATE TRIGGER T_RECUSA_CONTAINER FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
+                        "IF (NEW.NTFI_XML IS DISTINCT FROM OLD.NTFI_XML) THEN EXCEPTION E_CONTAINER_RECUSADO; END");
+  auto store = Store();
+  std::string caminho = "inalterado";
+  EXPECT_THROW(store.UnLoadXML(7, 1, caminho, false, antigo), platform::db::DbError);
+  EXPECT_EQ(caminho, "inalterado");
+  EXPECT_EQ(Coluna("NTFI_ARQUIVO_XML"), antigo);
+  EXPECT_EQ(Coluna("NTFI_CHAVE_ACESSO_NFE"), std::nullopt);
+  EXPECT_EQ(Coluna("NTFI_XML"), antes);
+  EXPECT_FALSE(fs::exists(pasta_ / kArquivo));
+
+  db::ExecuteAutoCommit(conexao_, "DROP TRIGGER T_RECUSA_CONTAINER");
+  db::ExecuteAutoCommit(conexao_, "DROP EXCEPTION E_CONTAINER_RECUSADO");
+  store.UnLoadXML(7, 1, caminho, false, antigo);
+  EXPECT_EQ(caminho, (pasta_ / kArquivo).string());
+  EXPECT_EQ(ReadFileBytes(caminho), NotaXml());
+}
+
+// A container holding other entries besides the note's: only the entry the
+// row names reaches the folder.
+TEST_F(NotaXmlStoreFalhasTest, OnlyTheEntryTheRowNamesIsWritten) {
+  db::ExecuteAutoCommit(conexao_, "UPDATE NOTAS_FISCAIS SET NTFI_XML = :X WHERE NTFI_ID = 7",
+                        {{"X", db::Binary{ComprimirBytes({{"outro.xml", "<x/>"}, {kArquivo, NotaXml()},
+                                                           {"nota..v2.xml", "<y/>"}})}}});
+  auto store = Store();
+  std::string caminho;
+  store.UnLoadXML(7, 1, caminho, false, kArquivo);
+  EXPECT_EQ(ReadFileBytes(caminho), NotaXml());
+  EXPECT_EQ(ArquivosNaPasta(), std::vector<std::string>{kArquivo});
+}
 
 TEST_F(NotaXmlStoreFalhasTest, ContainerLargerThanTheStoresLimitIsRefused) {
   GuardarContainer(kArquivo, NotaXml() + std::string(5000, ' '));

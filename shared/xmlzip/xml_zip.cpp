@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "platform/core/plain_name.h"
 #include "platform/core/win1252.h"
 
 namespace shared {
@@ -141,12 +142,10 @@ class Reader {
   size_t pos_ = 0;
 };
 
+// Entry names become file names, so the writer and the reader hold them to
+// the same plain-name rule.
 void CheckEntryName(std::string_view name) {
-  const bool bad = name.empty() || name == "." || name.find('/') != std::string_view::npos ||
-                   name.find('\\') != std::string_view::npos ||
-                   name.find("..") != std::string_view::npos ||
-                   name.find('\0') != std::string_view::npos;
-  if (bad) {
+  if (!platform::IsPlainFileName(name)) {
     std::string shown = platform::Win1252ToUtf8(name);
     for (char& c : shown) {
       if (c == '\0') c = '?';
@@ -169,6 +168,7 @@ std::string ComprimirBytes(const std::vector<XmlZipEntry>& entries) {
   AppendInt32(raw, CheckedLength(entries.size(), "número de arquivos"));
   for (const auto& entry : entries) {
     const std::string name = platform::Utf8ToWin1252(entry.name);
+    CheckEntryName(name);
     AppendInt32(raw, CheckedLength(name.size(), "nome \"" + entry.name + "\""));
     raw += name;
     AppendInt32(raw, CheckedLength(entry.data.size(), "arquivo \"" + entry.name + "\""));

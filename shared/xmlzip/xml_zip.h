@@ -42,15 +42,16 @@ struct XmlZipLimits {
 // Returns the container bytes holding `entries` in the given order (an empty
 // list gives a container with count 0). The stream is deflate at level 9,
 // window bits 15, memory level 8, default strategy, so it starts with 78 DA.
-// Throws XmlZipError when a name or a file is too large for the 32-bit fields.
+// Throws XmlZipError when a name is not a plain file name (the rule the reader
+// applies) or a name or a file is too large for the 32-bit fields.
 std::string ComprimirBytes(const std::vector<XmlZipEntry>& entries);
 
 // Returns the entries of the container `blob`, in stored order. Memory stays
 // within `limits` (plus one inflation chunk).
 // Throws XmlZipError on a damaged or truncated stream, on content or an entry
-// larger than `limits`, on a count or size that the blob cannot hold, and on an entry name that is empty or holds "/", "\",
-// "..", a NUL byte or is "." (entry names become file names, so they must
-// stay plain).
+// larger than `limits`, on a count or size that the blob cannot hold, and on
+// an entry name that is not a plain file name (platform::IsPlainFileName:
+// entry names become file names).
 // The end mark's value is not checked; a checksum that is present must match.
 std::vector<XmlZipEntry> DescomprimirBytes(std::string_view blob, const XmlZipLimits& limits = {});
 

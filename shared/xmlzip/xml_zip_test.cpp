@@ -166,7 +166,7 @@ TEST(XmlZip, InMemoryRoundTripKeepsEveryByteAndOrder) {
 }
 
 TEST(XmlZip, RefusesUnsafeNamesAndWritesNothing) {
-  const std::vector<std::string> badNames = {"../evil", "..", "a/b.xml", "a\\b.xml", "/etc/evil", "x..y", ".", ""};
+  const std::vector<std::string> badNames = {"../evil", "..", "a/b.xml", "a\\b.xml", "/etc/evil", ".", ""};
   TempDir dir;
   // A good entry first: the whole container is refused, not just the bad entry.
   std::string command;
@@ -187,6 +187,32 @@ TEST(XmlZip, RefusesUnsafeNamesAndWritesNothing) {
   EXPECT_TRUE(FilesIn(dir / "alvo").empty());
   EXPECT_FALSE(fs::exists(dir / "evil"));
   EXPECT_EQ(FilesIn(dir.Path()).size(), badNames.size() + 1);  // the containers and the target folder
+}
+
+// The writer holds entry names to the reader's rule: what one refuses the
+// other refuses, and dots inside a name are plain on both sides.
+TEST(XmlZipNomesTest, WriterAndReaderShareThePlainNameRule) {
+  const struct {
+    std::string name;
+    bool plain;
+  } cases[] = {
+      {"nota..v2.xml", true}, {"..nota.xml", true}, {"nota.xml..", true}, {"../evil", false}, {"..", false},
+      {".", false},           {"", false},          {"a/b.xml", false},   {"a\\b.xml", false},
+      {std::string("a\0b", 3), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<XmlZipEntry> entries = {{c.name, kNota}};
+    if (c.plain) {
+      EXPECT_EQ(DescomprimirBytes(ComprimirBytes(entries)), entries);
+    } else {
+      EXPECT_THROW(ComprimirBytes(entries), XmlZipError);
+      // The same name written by hand is refused by the reader too.
+      EXPECT_THROW(DescomprimirBytes(Pack(Le32(1) + Le32(static_cast<int32_t>(c.name.size())) + c.name +
+                                          Le32(static_cast<int32_t>(kNota.size())) + kNota + '\0')),
+                   XmlZipError);
+    }
+  }
 }
 
 TEST(XmlZip, DamagedStreamFailsCleanly) {
