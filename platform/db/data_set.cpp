@@ -36,7 +36,7 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
     if (!IsPlainIdentifier(name, kMaxIdentifierLength)) {
       ThrowUsage("coluna sem nome simples no conjunto de dados: " + name, sql);
     }
-    fields.push_back({name, !statement.ColumnIsBlob(i) && !statement.ColumnIsApproximate(i)});
+    fields.push_back({name, !statement.ColumnIsBlob(i) && !statement.ColumnIsApproximate(i), statement.GetColumnType(i)});
   }
   std::vector<size_t> keyIndexes;
   for (const auto& key : keyFields_) {
@@ -64,6 +64,11 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
 const std::string& DataSet::FieldName(size_t field) const {
   if (field >= fields_.size()) ThrowUsage("campo inexistente no conjunto de dados");
   return fields_[field].name;
+}
+
+const ColumnType& DataSet::FieldType(size_t field) const {
+  if (field >= fields_.size()) ThrowUsage("campo inexistente no conjunto de dados");
+  return fields_[field].type;
 }
 
 size_t DataSet::FieldIndex(std::string_view name) const {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/db/value.h"
 
@@ -44,6 +45,9 @@ class DataSet {
   const std::string& FieldName(size_t field) const;
   // Index of a field, name without regard to case; DbError (kUsage) when absent.
   size_t FieldIndex(std::string_view name) const;
+  // The field's declared type, scale and nullability, recorded when the data
+  // set opened, so a null cell or a new row still knows what it takes.
+  const ColumnType& FieldType(size_t field) const;
 
   // Rows on show: loaded and appended ones, deleted ones left out.
   size_t RowCount() const { return rows_.size(); }
@@ -85,6 +89,7 @@ class DataSet {
   struct Field {
     std::string name;
     bool comparable = true;  // usable in a WHERE equality
+    ColumnType type;
   };
   struct Row {
     std::vector<Value> values;

@@ -140,6 +140,33 @@ TEST_F(DataSetTest, BeforePostCanRefuseARow) {
   EXPECT_THROW((void)ds.ApplyUpdates(t), std::runtime_error);
 }
 
+// The data set keeps each column's declared type, scale and nullability from
+// the moment it opens, with no row loaded at all.
+class DataSetTiposTest : public DataSetTest {};
+
+TEST_F(DataSetTiposTest, RecordsEachColumnsTypeScaleAndNullability) {
+  ExecuteAutoCommit(conn_, "DELETE FROM GENERICA");
+  Transaction t(conn_);
+  DataSet ds = Load(t);
+  ASSERT_EQ(ds.RowCount(), 0u);
+  auto tipo = [](Value::Kind kind, int scale, bool nullable) {
+    ColumnType out;
+    out.kind = kind;
+    out.scale = scale;
+    out.nullable = nullable;
+    return out;
+  };
+  EXPECT_EQ(ds.FieldType(ds.FieldIndex("GENE_ID")), tipo(Value::Kind::kInteger, 0, false));
+  EXPECT_EQ(ds.FieldType(ds.FieldIndex("GENE_DESCR")), tipo(Value::Kind::kText, 0, true));
+  EXPECT_EQ(ds.FieldType(ds.FieldIndex("GENE_NUMBER1")), tipo(Value::Kind::kDecimal, 4, true));
+
+  DataSet todos("EMPRESA", {"EMPR_ID"});
+  todos.Open(t, "SELECT EMPR_ID, EMPR_DTA_CADASTRO, EMPR_LOGOTIPO, CAST(NULL AS NUMERIC(15,2)) AS VALOR FROM EMPRESA");
+  EXPECT_EQ(todos.FieldType(1), tipo(Value::Kind::kTimestamp, 0, true));
+  EXPECT_EQ(todos.FieldType(2), tipo(Value::Kind::kBinary, 0, true));
+  EXPECT_EQ(todos.FieldType(3), tipo(Value::Kind::kDecimal, 2, true));
+}
+
 TEST(DataSetNamesTest, RefusesTableAndKeyNamesThatAreNotPlainIdentifiers) {
   EXPECT_THROW(DataSet("GENERICA; DROP TABLE X", {"GENE_ID"}), DbError);
   EXPECT_THROW(DataSet("GENERICA", {"GENE_ID = 1 OR 1"}), DbError);

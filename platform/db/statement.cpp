@@ -98,6 +98,7 @@ struct Statement::Impl {
   std::vector<std::vector<char>> outBuffers;
   std::vector<short> outNulls;
   std::vector<std::string> columnNames;
+  std::vector<bool> columnNullable;  // as described, before the null flag is forced on
   int statementType = 0;
   bool cursorOpen = false;
   bool singletonPending = false;  // EXECUTE PROCEDURE / RETURNING row not yet handed out
@@ -144,6 +145,7 @@ struct Statement::Impl {
       outBuffers[i].assign(size + 8, 0);
       v.sqldata = outBuffers[i].data();
       v.sqlind = &outNulls[i];
+      columnNullable.push_back((v.sqltype & 1) != 0);
       v.sqltype = static_cast<ISC_SHORT>(v.sqltype | 1);  // always hand back the null flag
       std::string alias(v.aliasname, v.aliasname_length);
       if (alias.empty()) alias.assign(v.sqlname, v.sqlname_length);
@@ -493,6 +495,54 @@ int Statement::ColumnIndex(std::string_view name) const {
 }
 
 int Statement::ColumnScale(int column) const { return -impl_->Column(column).sqlscale; }
+
+ColumnType Statement::GetColumnType(int column) const {
+  const XSQLVAR& v = impl_->Column(column);
+  ColumnType out;
+  out.nullable = impl_->columnNullable[column];
+  out.scale = v.sqlscale < 0 ? -v.sqlscale : 0;
+  // The same kinds Read hands back for each engine type.
+  switch (v.sqltype & ~1) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+      out.kind = v.sqlsubtype == 1 ? Value::Kind::kBinary : Value::Kind::kText;
+      break;
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+      out.kind = v.sqlscale < 0 ? Value::Kind::kDecimal : Value::Kind::kInteger;
+      break;
+    case SQL_FLOAT:
+      out.kind = Value::Kind::kDouble;
+      break;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+      out.kind = v.sqlscale < 0 ? Value::Kind::kDecimal : Value::Kind::kDouble;
+      break;
+    case SQL_TIMESTAMP:
+      out.kind = Value::Kind::kTimestamp;
+      break;
+    case SQL_TYPE_DATE:
+      out.kind = Value::Kind::kTimestamp;
+      out.dateOnly = true;
+      break;
+    case SQL_TYPE_TIME:
+      out.kind = Value::Kind::kTimestamp;
+      out.timeOnly = true;
+      break;
+    case SQL_BOOLEAN:
+      out.kind = Value::Kind::kInteger;
+      out.boolean = true;
+      break;
+    case SQL_BLOB:
+      out.kind = v.sqlsubtype == 1 ? Value::Kind::kText : Value::Kind::kBinary;
+      break;
+    default:
+      out.kind = Value::Kind::kNull;
+      break;
+  }
+  return out;
+}
 
 bool Statement::ColumnIsBlob(int column) const { return (impl_->Column(column).sqltype & ~1) == SQL_BLOB; }
 

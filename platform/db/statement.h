@@ -20,6 +20,21 @@ namespace platform::db {
 
 class Transaction;
 
+// What a result column holds, as the engine describes it: the kind of Value
+// it reads as, and what the kind alone does not tell.
+struct ColumnType {
+  // kInteger (also BOOLEAN, as 0/1), kDecimal (NUMERIC/DECIMAL with places),
+  // kDouble, kText (also text BLOBs), kBinary (octets, binary BLOBs),
+  // kTimestamp (TIMESTAMP, DATE, TIME), or kNull for an untyped NULL.
+  Value::Kind kind = Value::Kind::kNull;
+  int scale = 0;           // declared decimal places of a numeric column
+  bool dateOnly = false;   // a DATE column of dialect 3: no time of day
+  bool timeOnly = false;   // a TIME column: a time of day alone
+  bool boolean = false;    // a BOOLEAN column
+  bool nullable = true;    // false when the column is declared NOT NULL
+  friend bool operator==(const ColumnType&, const ColumnType&) = default;
+};
+
 class Statement {
  public:
   // Prepares `sql` in `transaction`. Throws DbError (the engine's message and
@@ -54,6 +69,8 @@ class Statement {
   int ColumnIndex(std::string_view name) const;
   // Declared decimal places of a numeric column (0 for others).
   int ColumnScale(int column) const;
+  // The column's declared type, scale and nullability.
+  ColumnType GetColumnType(int column) const;
   // BLOB columns cannot be compared in a WHERE clause.
   bool ColumnIsBlob(int column) const;
   // Values stored as binary floating point (DOUBLE PRECISION, FLOAT, and

@@ -1,8 +1,10 @@
 #include "platform/ui/data_set_model.h"
 
 #include <charconv>
+#include <cmath>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/core/ascii_text.h"
 #include "platform/core/date_time.h"
@@ -12,32 +14,52 @@ namespace {
 
 using platform::db::Value;
 
-// The new value of a cell that held `current`, from the text typed in; nothing
-// when the text does not read in that kind.
-std::optional<Value> ReadAs(const Value& current, const std::string& text) {
+using platform::db::ColumnType;
+
+std::optional<Value> ReadTimestamp(const ColumnType& type, const std::string& text) {
+  // A time-of-day column reads "hh:mm[:ss]" as a time of day zero.
+  const std::string full = type.timeOnly ? "30/12/1899 " + text : text;
+  const auto when = platform::ParseDateTime(full);
+  if (!when) return std::nullopt;
+  if (type.dateOnly && *when != std::trunc(*when)) return std::nullopt;
+  return Value(platform::db::Timestamp{*when});
+}
+
+// The new value of a cell of a column of `type`, from the text typed in;
+// nothing when the text does not read as that type. The column's declared
+// type decides, never the value the cell holds now: a null cell or a new row
+// would otherwise take a date as text and leave its reading to the engine.
+std::optional<Value> ReadAs(const ColumnType& type, const std::string& text) {
   const std::string trimmed(platform::TrimSpace(text));
-  switch (current.GetKind()) {
+  if (trimmed.empty() && type.kind != Value::Kind::kText && type.kind != Value::Kind::kNull) {
+    if (!type.nullable) return std::nullopt;
+    return Value();
+  }
+  switch (type.kind) {
     case Value::Kind::kInteger: {
-      if (trimmed.empty()) return Value();
       int64_t number = 0;
       const auto [end, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), number);
       if (ec != std::errc() || end != trimmed.data() + trimmed.size()) return std::nullopt;
+      if (type.boolean && number != 0 && number != 1) return std::nullopt;
       return Value(number);
     }
-    case Value::Kind::kDecimal:
-    case Value::Kind::kDouble: {
-      if (trimmed.empty()) return Value();
+    case Value::Kind::kDecimal: {
       const auto decimal = platform::db::Decimal::Parse(trimmed);
       if (!decimal) return std::nullopt;
-      if (current.GetKind() == Value::Kind::kDouble) return Value(decimal->ToDouble());
-      return Value(*decimal);
+      try {
+        // More places than the column keeps are rounded as the engine would.
+        return Value(decimal->Rescale(type.scale));
+      } catch (const std::out_of_range&) {
+        return std::nullopt;
+      }
     }
-    case Value::Kind::kTimestamp: {
-      if (trimmed.empty()) return Value();
-      const auto when = platform::ParseDateTime(trimmed);
-      if (!when) return std::nullopt;
-      return Value(platform::db::Timestamp{*when});
+    case Value::Kind::kDouble: {
+      const auto decimal = platform::db::Decimal::Parse(trimmed);
+      if (!decimal) return std::nullopt;
+      return Value(decimal->ToDouble());
     }
+    case Value::Kind::kTimestamp:
+      return ReadTimestamp(type, trimmed);
     case Value::Kind::kBinary:
       return std::nullopt;
     case Value::Kind::kNull:
@@ -102,7 +124,8 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
   if (!index.isValid() || role != Qt::EditRole) return false;
   const auto row = static_cast<size_t>(index.row());
   const auto column = static_cast<size_t>(index.column());
-  const std::optional<Value> novo = ReadAs(dataSet_.GetAt(row, column), value.toString().toStdString());
+  if (row >= dataSet_.RowCount() || column >= dataSet_.FieldCount()) return false;
+  const std::optional<Value> novo = ReadAs(dataSet_.FieldType(column), value.toString().toStdString());
   if (!novo) return false;
   dataSet_.SetAt(row, column, *novo);
   emit dataChanged(index, index);

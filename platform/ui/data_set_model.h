@@ -27,9 +27,11 @@ class DataSetModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
-  // Text is read in the kind the cell already holds (integer, decimal with
-  // either separator, "dd/mm/yyyy[ hh:mm:ss]" date-time); empty text makes a
-  // number or date null. Text that does not read is refused (false).
+  // Text is read as the column's declared type (integer, decimal with either
+  // separator rounded to the column's places, "dd/mm/yyyy[ hh:mm[:ss]]"
+  // date-time, "hh:mm[:ss]" time), whatever the cell holds now; empty text
+  // makes a number or date null where the column allows it. Text that does
+  // not read, and binary cells, are refused (false).
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
   // Appends empty rows at the end (rows elsewhere are refused).
   bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;

@@ -94,5 +94,92 @@ TEST_F(DataSetModelTest, RecordFormEditsTheCurrentRow) {
   EXPECT_EQ(dataSet_.Get(0, "EMPR_RAZAO_SOCIAL").AsText(), "Mercearia Central");
 }
 
+// Cells of every column type, read by the column's declared type whatever the
+// cell holds now: a new row and a null cell take dates as dates (day first),
+// numbers as numbers, and refuse text that does not read.
+class DataSetModelTiposTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    database_ = std::make_unique<db::testing::TestDatabase>(db::testing::TestDatabase::Content::kSchema);
+    db::Connection c = database_->Connect();
+    db::ExecuteAutoCommit(c,
+                          "CREATE TABLE TIPOS_TESTE (ID INTEGER NOT NULL PRIMARY KEY, QTD INTEGER, "
+                          "VALOR NUMERIC(15,2), PRECO NUMERIC(9,4), QUANDO TIMESTAMP, NOME VARCHAR(20), "
+                          "FOTO BLOB SUB_TYPE 0)");
+    db::ExecuteAutoCommit(c, "INSERT INTO TIPOS_TESTE (ID) VALUES (1)");
+  }
+  static void TearDownTestSuite() { database_.reset(); }
+
+  void SetUp() override {
+    TestApplication();
+    connection_ = database_->Connect();
+    transaction_ = std::make_unique<db::Transaction>(connection_);
+    dataSet_.Open(*transaction_, "SELECT ID, QTD, VALOR, PRECO, QUANDO, NOME, FOTO FROM TIPOS_TESTE ORDER BY ID");
+  }
+
+  static std::unique_ptr<db::testing::TestDatabase> database_;
+  db::Connection connection_;
+  std::unique_ptr<db::Transaction> transaction_;
+  db::DataSet dataSet_{"TIPOS_TESTE", {"ID"}};
+};
+
+std::unique_ptr<db::testing::TestDatabase> DataSetModelTiposTest::database_;
+
+TEST_F(DataSetModelTiposTest, NullCellsAndNewRowsReadTextAsTheColumnsType) {
+  DataSetModel model(dataSet_);
+  ASSERT_TRUE(model.insertRows(1, 1));
+  const struct {
+    const char* coluna;
+    const char* texto;
+    db::Value esperado;  // null Value with `aceito` false: refused
+    bool aceito;
+  } casos[] = {
+      {"QUANDO", "05/03/2024", db::Timestamp{platform::EncodeDateTime(2024, 3, 5, 0, 0, 0)}, true},
+      {"QUANDO", "05/03/2024 14:07", db::Timestamp{platform::EncodeDateTime(2024, 3, 5, 14, 7, 0)}, true},
+      {"QUANDO", "2024-03-05", {}, false},
+      {"QUANDO", "31/02/2024", {}, false},
+      {"QUANDO", "", {}, true},
+      {"QTD", "42", int64_t{42}, true},
+      {"QTD", "abc", {}, false},
+      {"QTD", "1,5", {}, false},
+      {"VALOR", "1234,5", db::Decimal(123450, 2), true},
+      {"VALOR", "0,005", db::Decimal(1, 2), true},  // rounded to the column's places
+      {"VALOR", "dez", {}, false},
+      {"PRECO", "2.5", db::Decimal(25000, 4), true},
+      {"NOME", "05/03/2024", std::string("05/03/2024"), true},
+      {"FOTO", "bytes", {}, false},
+      {"ID", "", {}, false},  // NOT NULL
+      {"ID", "x", {}, false},
+  };
+  for (int row : {0, 1}) {  // a loaded row with null cells, and a new row
+    for (const auto& caso : casos) {
+      SCOPED_TRACE(std::string(caso.coluna) + " <- \"" + caso.texto + "\" na linha " + std::to_string(row));
+      const int coluna = static_cast<int>(dataSet_.FieldIndex(caso.coluna));
+      dataSet_.SetAt(static_cast<size_t>(row), static_cast<size_t>(coluna), db::Value());
+      EXPECT_EQ(model.setData(model.index(row, coluna), QString::fromUtf8(caso.texto)), caso.aceito);
+      if (caso.aceito) {
+        EXPECT_EQ(dataSet_.GetAt(static_cast<size_t>(row), static_cast<size_t>(coluna)), caso.esperado);
+      }
+    }
+  }
+}
+
+TEST_F(DataSetModelTiposTest, DateTypedIntoANewRowReachesTheDatabaseDayFirst) {
+  DataSetModel model(dataSet_);
+  ASSERT_TRUE(model.insertRows(1, 1));
+  ASSERT_TRUE(model.setData(model.index(1, 0), "2"));
+  ASSERT_TRUE(model.setData(model.index(1, 4), "05/03/2024"));
+  ASSERT_TRUE(model.setData(model.index(0, 4), "06/04/2024 10:00"));  // a null cell of a loaded row
+  ASSERT_TRUE(dataSet_.ApplyUpdates(*transaction_).Ok());
+  db::Statement read(*transaction_, "SELECT EXTRACT(DAY FROM QUANDO), EXTRACT(MONTH FROM QUANDO) FROM TIPOS_TESTE "
+                                    "ORDER BY ID");
+  read.Execute();
+  for (const auto& [dia, mes] : {std::pair{6, 4}, std::pair{5, 3}}) {
+    ASSERT_TRUE(read.Fetch());
+    EXPECT_EQ(read.GetInt(0).value_or(0), dia);
+    EXPECT_EQ(read.GetInt(1).value_or(0), mes);
+  }
+}
+
 }  // namespace
 }  // namespace platform::ui
