@@ -1,5 +1,6 @@
 #include "nfe_component/reader/conversao_estrita.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -49,8 +50,44 @@ int VariantParaInteiro(std::string_view texto) {
   throw EVariantTypeCastError("Could not convert variant of type (String) into type (Integer)");
 }
 
+namespace {
+
+// Exponents beyond this already put any value out of every field's range (or
+// below its last place); capping them bounds the digits a text can ask for.
+constexpr long kMaiorExpoente = 4000;
+
+// Splits "<mantissa>e<exponent>" ("E" too); the whole text and exponent 0
+// when there is no exponent. False when the exponent is not a signed integer.
+bool SepararExpoente(std::string_view texto, std::string_view& mantissa, long& expoente) {
+  mantissa = texto;
+  expoente = 0;
+  const size_t e = texto.find_first_of("eE");
+  if (e == std::string_view::npos) return true;
+  mantissa = texto.substr(0, e);
+  std::string_view resto = texto.substr(e + 1);
+  while (!resto.empty() && EhBranco(resto.back())) resto.remove_suffix(1);
+  bool negativo = false;
+  if (!resto.empty() && (resto.front() == '-' || resto.front() == '+')) {
+    negativo = resto.front() == '-';
+    resto.remove_prefix(1);
+  }
+  if (resto.empty()) return false;
+  for (char c : resto) {
+    if (c < '0' || c > '9') return false;
+    if (expoente <= kMaiorExpoente) expoente = expoente * 10 + (c - '0');
+  }
+  expoente = std::min(expoente, kMaiorExpoente);
+  if (negativo) expoente = -expoente;
+  return true;
+}
+
+}  // namespace
+
 std::optional<ValorCampo::DecimalExato> DecimalDeTexto(std::string_view texto) {
-  std::string normal(texto);
+  std::string_view mantissa;
+  long expoente = 0;
+  if (!SepararExpoente(texto, mantissa, expoente)) return std::nullopt;
+  std::string normal(mantissa);
   for (char& c : normal)
     if (c == ',') c = '.';
   // Thousands separators: only the last separator counts.
@@ -62,10 +99,19 @@ std::optional<ValorCampo::DecimalExato> DecimalDeTexto(std::string_view texto) {
       if (normal[i] != '.' || i == ultimo) semMilhar += normal[i];
     normal = std::move(semMilhar);
   }
-  return numero::LerDecimal(normal);
+  auto valor = numero::LerDecimal(normal);
+  if (!valor || expoente == 0) return valor;
+  // The exponent moves the separator: fewer places, or zeros appended.
+  long casas = valor->casas - expoente;
+  if (casas < 0) {
+    valor->digitos.append(static_cast<size_t>(-casas), '0');
+    casas = 0;
+  }
+  valor->casas = static_cast<int>(casas);
+  return valor;
 }
 
-int64_t EscaladoQuatroCasas(const ValorCampo::DecimalExato& valor) {
+std::optional<int64_t> EscaladoQuatroCasas(const ValorCampo::DecimalExato& valor) {
   std::string_view digitos = valor.digitos;
   int casas = valor.casas;
   bool arredondaParaCima = false;
@@ -83,14 +129,14 @@ int64_t EscaladoQuatroCasas(const ValorCampo::DecimalExato& valor) {
   if (!digitos.empty()) {
     auto [p, erro] = std::from_chars(digitos.data(), digitos.data() + digitos.size(), escalado);
     (void)p;
-    if (erro != std::errc()) return 0;
+    if (erro != std::errc()) return std::nullopt;
   }
   for (int i = casas; i < 4; ++i) {
-    if (escalado > std::numeric_limits<int64_t>::max() / 10) return 0;
+    if (escalado > std::numeric_limits<int64_t>::max() / 10) return std::nullopt;
     escalado *= 10;
   }
   if (arredondaParaCima) {
-    if (escalado == std::numeric_limits<int64_t>::max()) return 0;
+    if (escalado == std::numeric_limits<int64_t>::max()) return std::nullopt;
     ++escalado;
   }
   return valor.negativo ? -escalado : escalado;
@@ -104,7 +150,16 @@ double ParaDouble(const ValorCampo::DecimalExato& valor) {
     texto.insert(texto.size() - static_cast<size_t>(valor.casas), 1, '.');
   }
   double resultado = 0;
-  std::from_chars(texto.data(), texto.data() + texto.size(), resultado);
+  const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), resultado);
+  (void)fim;
+  if (erro == std::errc::result_out_of_range) {
+    // Too large with whole digits, too small without: from_chars leaves the
+    // result untouched either way.
+    const bool inteiro = valor.digitos.size() > static_cast<size_t>(valor.casas) &&
+                         valor.digitos.find_first_not_of('0') <
+                             valor.digitos.size() - static_cast<size_t>(valor.casas);
+    resultado = inteiro ? std::numeric_limits<double>::infinity() : 0.0;
+  }
   return valor.negativo ? -resultado : resultado;
 }
 

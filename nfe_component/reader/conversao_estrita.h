@@ -31,15 +31,16 @@ int StrToIntEstrito(std::string_view texto);
 int VariantParaInteiro(std::string_view texto);
 
 // The decimal of `texto` read with "." and "," both as separator; when several
-// separators occur all but the last are dropped ("1.234,56" is 1234.56).
-// nullopt when the text is empty or not such a number.
+// separators occur all but the last are dropped ("1.234,56" is 1234.56). An
+// exponent may follow ("1e308", "2,5E-3"). nullopt when the text is empty or
+// not such a number.
 std::optional<ValorCampo::DecimalExato> DecimalDeTexto(std::string_view texto);
 
-// `valor` x 10^4 rounded half away from zero (a Currency raw value); 0 when
-// it does not fit in 64 bits.
-int64_t EscaladoQuatroCasas(const ValorCampo::DecimalExato& valor);
+// `valor` x 10^4 rounded half away from zero (a Currency raw value); nullopt
+// when it does not fit in 64 bits.
+std::optional<int64_t> EscaladoQuatroCasas(const ValorCampo::DecimalExato& valor);
 
-// `valor` as the nearest double.
+// `valor` as the nearest double (infinite when beyond the double range).
 double ParaDouble(const ValorCampo::DecimalExato& valor);
 
 // The shortest decimal text of `valor`: "1" for 1.00, "1.5" for 1.50, "0" for

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
 #include "nfe_component/xml/exceptions.h"
 
 namespace nfe {
@@ -66,6 +70,36 @@ TEST(DecimalDeTexto, TakesPointOrCommaAndDropsThousandsSeparators) {
     EXPECT_EQ(TextoDecimalCurto(*valor), c.curto);
   }
   for (const char* texto : {"", "abc", "1.2.x", "--1"}) {
+    SCOPED_TRACE(texto);
+    EXPECT_FALSE(DecimalDeTexto(texto).has_value());
+  }
+}
+
+// Exponents move the separator; numbers beyond 64 bits of ten-thousandths
+// have no scaled value (the reader then refuses them).
+TEST(DecimalDeTextoLimitesTest, ExponentsReadAndOverflowHasNoScaledValue) {
+  const struct {
+    const char* texto;
+    std::optional<int64_t> escalado;
+  } casos[] = {
+      {"1e2", 1000000},
+      {"2,5E-3", 25},
+      {"1.5e+1", 150000},
+      {"922337203685477.5807", INT64_MAX},
+      {"922337203685477.5808", std::nullopt},
+      {"12345678901234567890123", std::nullopt},
+      {"1e308", std::nullopt},
+      {"1e999999999", std::nullopt},
+      {"1e-999999999", 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    auto valor = DecimalDeTexto(c.texto);
+    ASSERT_TRUE(valor.has_value());
+    EXPECT_EQ(EscaladoQuatroCasas(*valor), c.escalado);
+  }
+  EXPECT_TRUE(std::isinf(ParaDouble(*DecimalDeTexto("1e999"))));
+  for (const char* texto : {"1e", "1e+", "e5", "1e2.5", "1ee2"}) {
     SCOPED_TRACE(texto);
     EXPECT_FALSE(DecimalDeTexto(texto).has_value());
   }

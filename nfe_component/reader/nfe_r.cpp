@@ -1,9 +1,12 @@
 #include "nfe_component/reader/nfe_r.h"
 
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "nfe_component/reader/conversao_estrita.h"
 #include "nfe_component/util/texto.h"
+#include "nfe_component/xml/exceptions.h"
 #include "nfe_component/xml/formato_campo.h"
 #include "platform/core/error.h"
 
@@ -49,14 +52,24 @@ platform::TDateTime TNFeR::H(std::string_view tag) {
 // Decimals are parsed here from the raw content so that money never passes
 // through binary floating point and thousands separators are dropped the same
 // way for every decimal field.
+// A number that reads but does not fit its field stops the reading: taking it
+// as 0 would pass a note whose values are not the ones written.
 Currency TNFeR::N(std::string_view tag) {
-  auto valor = DecimalDeTexto(R(tag));
-  return valor ? Currency::FromRaw(EscaladoQuatroCasas(*valor)) : Currency();
+  const std::string texto = R(tag);
+  auto valor = DecimalDeTexto(texto);
+  if (!valor) return Currency();
+  const std::optional<int64_t> escalado = EscaladoQuatroCasas(*valor);
+  if (!escalado) throw EConvertError("'" + texto + "' is not a valid floating point value");
+  return Currency::FromRaw(*escalado);
 }
 
 double TNFeR::Real(std::string_view tag) {
-  auto valor = DecimalDeTexto(R(tag));
-  return valor ? ParaDouble(*valor) : 0.0;
+  const std::string texto = R(tag);
+  auto valor = DecimalDeTexto(texto);
+  if (!valor) return 0.0;
+  const double numero = ParaDouble(*valor);
+  if (!std::isfinite(numero)) throw EConvertError("'" + texto + "' is not a valid floating point value");
+  return numero;
 }
 
 std::string TNFeR::CNPJCPF() {

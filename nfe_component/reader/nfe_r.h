@@ -30,8 +30,9 @@ class TNFeR {
   // Returns true whenever it returns.
   // Throws (the document stays filled up to the failing field):
   //   platform::Error "Não encontrei o atributo: Id" / "...: versao";
-  //   EConvertError for an item number that is not an integer, and for a
-  //     malformed date or time;
+  //   EConvertError for an item number that is not an integer, for a
+  //     malformed date or time, and for a number too large for its field
+  //     ("'<text>' is not a valid floating point value");
   //   EVariantTypeCastError (reader/conversao_estrita.h) for a retTransp
   //     cMunFG or a forDia dia that is not an integer;
   //   EFiscalException "Valor string inválido para TtpGuia: <code>";

@@ -521,6 +521,39 @@ TEST(TNFeR, StrictConversionsStopTheReading) {
   }
 }
 
+// A number that reads but does not fit its field stops the reading instead of
+// becoming 0; one that fits, exponent or not, reads as written.
+TEST(TNFeRLimitesTest, NumbersTooLargeForTheirFieldRaiseEConvertError) {
+  const struct {
+    const char* nome;
+    std::string prod;
+    const char* mensagem;  // nullptr: read
+  } casos[] = {
+      {"qCom de 23 dígitos", "<qCom>12345678901234567890123</qCom>",
+       "'12345678901234567890123' is not a valid floating point value"},
+      {"vProd 1e308", "<vProd>1e308</vProd>", "'1e308' is not a valid floating point value"},
+      {"vUnCom 1e999", "<vUnCom>1e999</vUnCom>", "'1e999' is not a valid floating point value"},
+      {"vProd 1e3", "<vProd>1e3</vProd>", nullptr},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    Leitura l;
+    l.leitor->Leitor().SetArquivo(
+        Nota("4.00", "", "<det nItem=\"1\"><prod><cProd>A</cProd>" + caso.prod + "</prod></det><total/>"));
+    if (caso.mensagem == nullptr) {
+      ASSERT_TRUE(l.leitor->LerXml());
+      EXPECT_EQ(l.nfe->det[0].prod.vProd, Currency::FromRaw(10000000));
+      continue;
+    }
+    try {
+      l.leitor->LerXml();
+      ADD_FAILURE() << "no exception";
+    } catch (const EConvertError& e) {
+      EXPECT_STREQ(e.what(), caso.mensagem);
+    }
+  }
+}
+
 TEST(TNFeR, ItemNumberWithLeadingZerosOrBlanksReadsItsOwnGroups) {
   Leitura l;
   l.Ler(Nota("4.00", "<tpNF>1</tpNF>",

@@ -6,6 +6,8 @@
 #include <random>
 
 #include "platform/db/connection_settings.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/test_database.h"
 #include "shared/funcoes/funcoes.h"
 #include "transmitter/app/resumo_banco.h"
 
@@ -36,9 +38,37 @@ TEST_F(DemoFolderTest, PreparedFolderConnectsLikeAnInstallationAndListsItsCompan
   funcoes.SetConexao(&conexao);
   std::string resumo;
   ASSERT_TRUE(ResumoBanco(funcoes, resumo, erro)) << erro;
-  EXPECT_NE(resumo.find("Empresas: 2\n"), std::string::npos) << resumo;
-  EXPECT_NE(resumo.find("notas autorizada: "), std::string::npos) << resumo;
-  EXPECT_NE(resumo.find("notas assinada: "), std::string::npos) << resumo;
+  // The demo data: five notes of the first company (two signed, two
+  // authorised, one rejected) and one waiting note of the second.
+  EXPECT_EQ(resumo,
+            "Empresas: 2\n"
+            "  [1] Mercearia Modelo Ltda\n"
+            "      notas assinada: 2\n"
+            "      notas autorizada: 2\n"
+            "      notas rejeitada: 1\n"
+            "  [2] Ferragens do Porto ME\n"
+            "      notas aguardando: 1\n");
+}
+
+// Company names are shown whole, whatever characters they hold.
+TEST(ResumoBancoTest, CompanyNamesWithSeparatorsAreShownWhole) {
+  platform::db::testing::TestDatabase banco(platform::db::testing::TestDatabase::Content::kSchema);
+  platform::db::Connection conexao = banco.Connect();
+  platform::db::ExecuteAutoCommit(conexao, "INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (7, :NOME)",
+                                  {{"NOME", "Ferragens; Filial \"Centro\"; São João"}});
+  shared::TFuncoes funcoes;
+  funcoes.SetConexao(&conexao);
+  std::string resumo;
+  std::string erro;
+  ASSERT_TRUE(ResumoBanco(funcoes, resumo, erro)) << erro;
+  EXPECT_EQ(resumo,
+            "Empresas: 1\n"
+            "  [7] Ferragens; Filial \"Centro\"; São João\n"
+            "      nenhuma nota fiscal\n");
+
+  shared::TFuncoes semConexao;
+  EXPECT_FALSE(ResumoBanco(semConexao, resumo, erro));
+  EXPECT_EQ(erro, "Sem conexão com o banco de dados.");
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 
 namespace transmitter {
 
-// Returns the account, one line per fact, lines ended by '\n'. On a failed
-// query returns false with the helper's error text in `erro`.
+// Returns the account, one line per fact, lines ended by '\n', read in a
+// read-only transaction of its own on the helper's connection. On a failed
+// query returns false with the failure's message in `erro`.
 bool ResumoBanco(shared::TFuncoes& funcoes, std::string& resumo, std::string& erro);
 
 // The Portuguese name of a value of NTFI_SITUACAO_NFE.
