@@ -380,19 +380,29 @@ TEST_F(AssinaturaTest, CachedSchemaServesSeveralThreadsAtOnce) {
   std::string invalido = assinado;
   invalido.replace(invalido.find("<mod>65</mod>"), 13, "<mod>99</mod>");
   std::atomic<int> certos{0};
+  // An exception must not leave its thread (that would abort the whole test
+  // program): each thread keeps the first one it meets for the test to report.
+  std::vector<std::string> falhas(4);
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&, t] {
-      TDFeSSL ssl;
-      ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
-      for (int i = 0; i < 10; ++i) {
-        std::string msg;
-        const bool valido = (i + t) % 2 == 0;
-        if (ssl.Validar(valido ? assinado : invalido, kSchemas + "nfe_v4.00.xsd", msg) == valido) ++certos;
+      try {
+        TDFeSSL ssl;
+        ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+        for (int i = 0; i < 10; ++i) {
+          std::string msg;
+          const bool valido = (i + t) % 2 == 0;
+          if (ssl.Validar(valido ? assinado : invalido, kSchemas + "nfe_v4.00.xsd", msg) == valido) ++certos;
+        }
+      } catch (const std::exception& e) {
+        falhas[static_cast<size_t>(t)] = e.what();
+      } catch (...) {
+        falhas[static_cast<size_t>(t)] = "exceção desconhecida";
       }
     });
   }
   for (auto& thread : threads) thread.join();
+  for (const std::string& falha : falhas) EXPECT_EQ(falha, "");
   EXPECT_EQ(certos, 40);
 }
 

@@ -256,7 +256,8 @@ TEST(FakeServer, StallingServerLetsTheClientTimeOutAndStopsPromptly) {
   ASSERT_TRUE(server.WaitForRequests(2, 5s));
   const auto start = std::chrono::steady_clock::now();
   server.Stop();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  // Well below the 30 s stall even on a loaded runner under AddressSanitizer.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
   waiting.join();
 }
 

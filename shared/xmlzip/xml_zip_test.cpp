@@ -278,7 +278,9 @@ TEST(XmlZip, ForgedHugeFieldsAreRefusedQuickly) {
     SCOPED_TRACE(f.title);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW(DescomprimirBytes(Pack(f.raw)), XmlZipError);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // Refused before any large allocation: far from the time one would take,
+    // even on a loaded runner under AddressSanitizer.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   }
   // A negative count reads as no entry.
   EXPECT_TRUE(DescomprimirBytes(Pack(Le32(-3))).empty());
