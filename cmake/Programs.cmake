@@ -1,0 +1,27 @@
+# varejon_program(<target>)
+# A program the shops run. It installs into VAREJON_INSTALL_BINDIR, and the
+# published NF-e schemas and service addresses it needs at run time sit beside
+# it, in the build tree as in an installation: <program folder>/Schemas/ (the
+# component's default schema folder) and <program folder>/Servicos/.
+set(VAREJON_INSTALL_BINDIR "bin" CACHE STRING "Folder, under the install prefix, of the programs and their data")
+set(VAREJON_SCHEMAS_SOURCE ${PROJECT_SOURCE_DIR}/nfe_component/schemas/PL_009_V4)
+set(VAREJON_SERVICES_SOURCE ${PROJECT_SOURCE_DIR}/nfe_component/services)
+
+install(DIRECTORY ${VAREJON_SCHEMAS_SOURCE}/ DESTINATION ${VAREJON_INSTALL_BINDIR}/Schemas)
+install(DIRECTORY ${VAREJON_SERVICES_SOURCE}/ DESTINATION ${VAREJON_INSTALL_BINDIR}/Servicos)
+
+function(varejon_program target)
+  install(TARGETS ${target} RUNTIME DESTINATION ${VAREJON_INSTALL_BINDIR})
+  file(GLOB data CONFIGURE_DEPENDS ${VAREJON_SCHEMAS_SOURCE}/* ${VAREJON_SERVICES_SOURCE}/*)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_data.stamp)
+  # The copies are replaced whole, so a file taken out of the tree leaves them too.
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf $<TARGET_FILE_DIR:${target}>/Schemas $<TARGET_FILE_DIR:${target}>/Servicos
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${VAREJON_SCHEMAS_SOURCE} $<TARGET_FILE_DIR:${target}>/Schemas
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${VAREJON_SERVICES_SOURCE} $<TARGET_FILE_DIR:${target}>/Servicos
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${data}
+    VERBATIM)
+  add_custom_target(${target}_data DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_data)
+endfunction()

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Checks that a program finds the published NF-e schemas and service addresses
+# beside it, in the build tree and in an installation made from it.
+# Usage: programs_test.sh SOURCE_DIR BUILD_DIR PROGRAM
+set -euo pipefail
+source_dir=$1
+build_dir=$2
+program=$3
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+falhou=0
+confere() {  # confere DESCRIÇÃO PASTA_DO_PROGRAMA
+  if ! diff -r "$source_dir/nfe_component/schemas/PL_009_V4" "$2/Schemas" >/dev/null; then
+    echo "FALHOU $1: $2/Schemas difere dos esquemas publicados"
+    falhou=1
+  fi
+  if ! diff -r "$source_dir/nfe_component/services" "$2/Servicos" >/dev/null; then
+    echo "FALHOU $1: $2/Servicos difere dos endereços publicados"
+    falhou=1
+  fi
+}
+
+confere "árvore de build" "$(dirname "$program")"
+
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+nome=$(basename "$program")
+if [[ ! -x "$prefix/bin/$nome" ]]; then
+  echo "FALHOU instalação: $prefix/bin/$nome ausente"
+  falhou=1
+fi
+confere "instalação" "$prefix/bin"
+exit $falhou
