@@ -1,0 +1,23 @@
+// Fuzz target: the compressed XML container reader on arbitrary bytes. Any
+// input either gives entries within the limits or raises XmlZipError.
+// clang++ -std=c++20 -fsanitize=fuzzer,address,undefined -I. fuzz/xml_zip_reader.cpp
+//   shared/xmlzip/xml_zip.cpp platform/core/win1252.cpp platform/core/plain_name.cpp -lz
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "shared/xmlzip/xml_zip.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Small limits keep each run quick while exercising the cap.
+  const shared::XmlZipLimits limites{1u << 20, 1u << 19};
+  try {
+    const auto entries =
+        shared::DescomprimirBytes(std::string_view(reinterpret_cast<const char*>(data), size), limites);
+    size_t total = 0;
+    for (const auto& entry : entries) total += entry.data.size();
+    if (total > limites.maxInflatedBytes) __builtin_trap();
+  } catch (const shared::XmlZipError&) {
+  }
+  return 0;
+}
