@@ -89,7 +89,10 @@ bool VariantToBool(const Json* value) {
   if (value->is_string()) {
     const std::string text = VariantToStr(value);
     if (platform::EqualsIgnoreCase(text, "true")) return true;
-    if (const auto number = ReadInt(text)) return *number != 0;
+    double number = 0;
+    const char* begin = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
+    const auto [end, ec] = std::from_chars(begin, text.data() + text.size(), number);
+    return ec == std::errc() && end == text.data() + text.size() && begin != end && number != 0;
   }
   return false;
 }

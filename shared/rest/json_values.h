@@ -49,8 +49,9 @@ std::string VariantToStr(const Json* value);
 // VariantToStr read as a decimal integer (optional sign); any other text, or
 // one out of the 32-bit range, gives 0.
 int32_t VariantToInt(const Json* value);
-// true/false as they stand; numbers are true when not 0; the texts "true" and
-// "false" in any case; everything else false.
+// true/false as they stand; numbers, and texts that are numbers written with
+// ".", are true when not 0; the text "true" in any case is true; everything
+// else is false.
 bool VariantToBool(const Json* value);
 // A JSON number as it stands. A text has every "." removed and is then read
 // with "," as decimal separator ("1.234,56" is 1234.56, "12.50" is 1250); an
