@@ -4,6 +4,7 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -267,6 +268,141 @@ std::string Cliente(int i, bool completo) {
          "<recomendacoes><codigo_vendedor>7</codigo_vendedor></recomendacoes><campo_novo>x</campo_novo>";
   }
   return s + "</clientes_cadastro>";
+}
+
+// The request object's children as "name" or "name(nil)" or "name[n]" for an
+// element with n element children, read back with libxml2.
+std::string Filhos(const PortSchema& porta, const std::string& operacao, const SoapMessage& pedido,
+                   const std::string& caminho = "") {
+  const std::string texto = WriteRequestEnvelope(porta, operacao, pedido, kCredenciais);
+  xmlDocPtr doc = xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, nullptr, XML_PARSE_NONET);
+  if (doc == nullptr) return "<not xml>";
+  xmlNodePtr no = xmlDocGetRootElement(doc);
+  // Envelope > Body > wrapper > request object
+  for (const char* nome : {"Body", "*", "*"}) {
+    xmlNodePtr filho = no->children;
+    while (filho != nullptr && (filho->type != XML_ELEMENT_NODE ||
+                                (std::string(nome) != "*" && std::string(reinterpret_cast<const char*>(filho->name)) != nome))) {
+      filho = filho->next;
+    }
+    no = filho;
+  }
+  std::string resto = caminho;
+  while (!resto.empty()) {
+    const size_t barra = resto.find('/');
+    const std::string parte = resto.substr(0, barra);
+    resto = barra == std::string::npos ? "" : resto.substr(barra + 1);
+    xmlNodePtr filho = no->children;
+    while (filho != nullptr && std::string(reinterpret_cast<const char*>(filho->name)) != parte) filho = filho->next;
+    no = filho;
+  }
+  std::string lista;
+  for (xmlNodePtr filho = no->children; filho != nullptr; filho = filho->next) {
+    if (filho->type != XML_ELEMENT_NODE) continue;
+    if (!lista.empty()) lista += " ";
+    lista += reinterpret_cast<const char*>(filho->name);
+    xmlChar* nil = xmlGetProp(filho, BAD_CAST "nil");
+    if (nil != nullptr) lista += "(nil)";
+    xmlFree(nil);
+    int elementos = 0;
+    for (xmlNodePtr neto = filho->children; neto != nullptr; neto = neto->next) elementos += neto->type == XML_ELEMENT_NODE;
+    if (elementos > 0) lista += "[" + std::to_string(elementos) + "]";
+  }
+  xmlFreeDoc(doc);
+  return lista;
+}
+
+TEST(OmieSoapTest, CatalogueRequestsWriteWhatTheServicesExpect) {
+  struct Caso {
+    const char* nome;
+    std::function<std::string()> escrever;
+    const char* filhos;
+  };
+  const std::vector<Caso> casos = {
+      {"coupon include with nil parts",
+       [] {
+         SoapMessage p(CupomFiscalIncluirPort(), "cfIncluirNfceRequest");
+         p.NewObject("NFe").AddItem("det");
+         SoapMessage& pag = p.AddItem("formasPag");
+         pag.NewObject("pag").SetDecimal("vPag", "10.00");
+         return Filhos(CupomFiscalIncluirPort(), "IncluirNfce", p);
+       },
+       "emissor(nil) nfce(nil) nfceCanc(nil) caixa(nil) NFe[4] cupomIdent(nil) formasPag[1]"},
+      {"coupon NFe with an item",
+       [] {
+         SoapMessage p(CupomFiscalIncluirPort(), "cfIncluirNfceRequest");
+         p.NewObject("NFe").AddItem("det");
+         return Filhos(CupomFiscalIncluirPort(), "IncluirNfce", p, "NFe");
+       },
+       "lCanc det[1] outrasInf(nil) total(nil)"},
+      {"coupon item without taxes",
+       [] {
+         SoapMessage p(CupomFiscalIncluirPort(), "cfIncluirNfceRequest");
+         p.NewObject("NFe").AddItem("det");
+         return Filhos(CupomFiscalIncluirPort(), "IncluirNfce", p, "NFe/det/det");
+       },
+       "lCanc prod(nil) prodIdent(nil) imposto(nil)"},
+      {"payment without card or cheque",
+       [] {
+         SoapMessage p(CupomFiscalIncluirPort(), "cfIncluirNfceRequest");
+         p.AddItem("formasPag").NewObject("pag").SetDecimal("vPag", "10.00");
+         return Filhos(CupomFiscalIncluirPort(), "IncluirNfce", p, "formasPag/formasPag");
+       },
+       "lCanc pag[1] pagIdent(nil) TEF(nil) Cheque(nil) parcelas"},
+      {"cancellation carries both nested objects",
+       [] {
+         SoapMessage p(CupomFiscalPort(), "cfCancelarNfceRequest");
+         p.NewObject("IdenticacaoNFCE").SetText("nNumeroNFCE", "");
+         p.NewObject("DadosCancNFCE");
+         return Filhos(CupomFiscalPort(), "CancelarNFCE", p);
+       },
+       "IdenticacaoNFCE[1] DadosCancNFCE"},
+      {"receivable writes its required amount and action only",
+       [] {
+         SoapMessage p(LancamentoContaReceberPort(), "conta_receber_cadastro");
+         return Filhos(LancamentoContaReceberPort(), "IncluirContaReceber", p);
+       },
+       "valor_documento(nil) acao"},
+      {"billing stages page fields only",
+       [] {
+         SoapMessage p(EtapasFaturamentoPort(), "etaproListarRequest");
+         p.SetInt64("pagina", 1);
+         p.SetInt64("registros_por_pagina", 50);
+         return Filhos(EtapasFaturamentoPort(), "ListarEtapasFaturamento", p);
+       },
+       "pagina registros_por_pagina"},
+      {"current-account entry with nil transfer and empty departments",
+       [] {
+         SoapMessage p(ContaCorrenteLancamentosPort(), "lanccIncluirRequest");
+         const std::string todos = Filhos(ContaCorrenteLancamentosPort(), "IncluirLancCC", p);
+         return todos.substr(todos.find("transferencia"));
+       },
+       "transferencia(nil) departamentos"},
+      {"account batch without its number",
+       [] {
+         SoapMessage p(ContaCorrenteCadastroPort(), "fin_conta_corrente_lote_request");
+         p.AddItem("fin_conta_corrente_cadastro").SetInt64("nCodCC", 5);
+         return Filhos(ContaCorrenteCadastroPort(), "UpsertContaCorrentePorLote", p);
+       },
+       "fin_conta_corrente_cadastro[1]"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    EXPECT_EQ(caso.escrever(), caso.filhos);
+  }
+  // The item listing answers with one table object, not a list of them.
+  const ClassDef& itens = TabelaPrecosPort().Class("tprItensListarResponse");
+  EXPECT_EQ(itens.fields[static_cast<size_t>(itens.FieldIndex("listaTabelaPreco"))].kind, FieldKind::kObject);
+}
+
+TEST(OmieSoapTest, RecordReadFromAReplyIsWrittenBackWithItsPresence) {
+  const PortSchema& porta = ContaCorrenteCadastroPort();
+  const std::string ns = porta.TypeNamespace();
+  auto conta = ReadReplyEnvelope(porta, "ConsultarContaCorrente",
+                                 Resposta("ConsultarContaCorrenteResponse", ns,
+                                          "<ListarContasCorrentes><nCodCC>12</nCodCC><descricao></descricao>"
+                                          "<saldo_inicial>100.00</saldo_inicial></ListarContasCorrentes>"));
+  EXPECT_EQ(Filhos(porta, "AlterarContaCorrente", *conta), "nCodCC descricao saldo_inicial");
 }
 
 TEST(OmieSoapTest, ListingReplyTellsPresentFromAbsent) {
