@@ -1,19 +1,17 @@
-// CurlTransfer: one HTTP exchange over libcurl for the HTTP back ends: TLS with
-// TLS 1.2 as the floor, the server verified against the system store plus an
-// optional CA file (or, when an installation turns that off, logged as
-// unverified), a client certificate from shared credentials, proxy, a time-out,
-// and an abort that any thread may trigger. One exchange at a time per object.
+// CurlTransfer: one HTTP exchange for the HTTP back ends, over the platform's
+// libcurl transfer: TLS with TLS 1.2 as the floor, the server verified against
+// the system store plus an optional CA file (or, when an installation turns that
+// off, logged as unverified), a client certificate from shared credentials,
+// proxy, a time-out, and an abort that any thread may trigger. One exchange at
+// a time per object.
 #pragma once
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "nfe_component/security/dfe_ssl_http_class.h"
-
-typedef void CURLM;
+#include "platform/net/http_transfer.h"
 
 namespace nfe {
 
@@ -60,9 +58,7 @@ class CurlTransfer {
   void Abortar();
 
  private:
-  std::atomic<bool> abortar_{false};
-  std::mutex mutex_;
-  CURLM* multi_ = nullptr;
+  platform::net::HttpTransfer transfer_;
 };
 
 // The URL's host name (no port), or empty when the URL cannot be parsed.

@@ -1,0 +1,29 @@
+// The Omie SOAP reply reader over any bytes a peer may send, for a listing
+// with nested records and lists and for the coupon include: it returns a reply
+// or throws EOmieSoap (a fault included); nothing else may escape or crash.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "shared/omie/ports.h"
+#include "shared/omie/soap_envelope.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string xml(reinterpret_cast<const char*>(data), size);
+  struct Chamada {
+    const shared::omie::PortSchema& porta;
+    const char* operacao;
+  };
+  const Chamada chamadas[] = {
+      {shared::omie::ClientesCadastroPort(), "ListarClientes"},
+      {shared::omie::CupomFiscalIncluirPort(), "IncluirNfce"},
+      {shared::omie::PedidoVendaProdutoPort(), "ListarPedidos"},
+  };
+  for (const Chamada& c : chamadas) {
+    try {
+      auto reply = shared::omie::ReadReplyEnvelope(c.porta, c.operacao, xml);
+    } catch (const shared::omie::EOmieSoap&) {
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,235 @@
+#include "platform/net/http_transfer.h"
+
+#include <curl/curl.h>
+#include <openssl/x509.h>
+
+#include <memory>
+
+#include "platform/core/ascii_text.h"
+
+namespace platform::net {
+
+namespace {
+
+void InitCurl() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyDeleter {
+  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct SlistDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+
+size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
+  auto* headers = static_cast<std::string*>(user);
+  std::string line(data, size * count);
+  // Keep only the final response's headers (after 100-continue and the like).
+  if (line.compare(0, 5, "HTTP/") == 0) headers->clear();
+  headers->append(line);
+  return size * count;
+}
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
+CURLcode ConfigureTlsContext(CURL*, void* sslCtx, void* user) {
+  const auto* hook = static_cast<const std::function<bool(void*)>*>(user);
+  return (*hook)(sslCtx) ? CURLE_OK : CURLE_SSL_CERTPROBLEM;
+}
+
+bool IsHttps(const std::string& url) { return platform::StartsWithIgnoreCase(url, "https://"); }
+
+long CurlTlsVersion(TlsVersion version) {
+  switch (version) {
+    case TlsVersion::kTls12Only:
+      return static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2);
+    case TlsVersion::kTls12OrLater:
+    default:
+      return CURL_SSLVERSION_TLSv1_2;
+  }
+}
+
+HttpFailure Classify(CURLcode code) {
+  switch (code) {
+    case CURLE_OK:
+      return HttpFailure::kNone;
+    case CURLE_OPERATION_TIMEDOUT:
+      return HttpFailure::kTimeOut;
+    case CURLE_COULDNT_CONNECT:
+      return HttpFailure::kConnectionRefused;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return HttpFailure::kHostNotResolved;
+    case CURLE_ABORTED_BY_CALLBACK:
+      return HttpFailure::kAborted;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+      return HttpFailure::kServerCertificate;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+      return HttpFailure::kTls;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+      return HttpFailure::kConnectionLost;
+    default:
+      return HttpFailure::kOther;
+  }
+}
+
+}  // namespace
+
+std::string HostOfUrl(const std::string& url) {
+  InitCurl();
+  CURLU* handle = curl_url();
+  std::string host;
+  if (curl_url_set(handle, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    char* part = nullptr;
+    if (curl_url_get(handle, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+      host = part;
+      curl_free(part);
+    }
+  }
+  curl_url_cleanup(handle);
+  return host;
+}
+
+void HttpTransfer::Abort() {
+  abort_ = true;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (multi_ != nullptr) curl_multi_wakeup(multi_);
+}
+
+void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
+  InitCurl();
+  response = HttpResponse();
+  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+  std::unique_ptr<curl_slist, SlistDeleter> headers;
+  char errorBuffer[CURL_ERROR_SIZE] = {0};
+  CURL* e = easy.get();
+
+  curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(e, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+  if (request.method == "GET") {
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  } else {
+    if (request.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  }
+  if (!request.userAgent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, request.userAgent.c_str());
+
+  curl_slist* list = nullptr;
+  for (const auto& line : request.headers) list = curl_slist_append(list, line.c_str());
+  // A "100-continue" round trip is not something the peers expect.
+  list = curl_slist_append(list, "Expect:");
+  headers.reset(list);
+  curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
+
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &response.body);
+  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, WriteHeader);
+  curl_easy_setopt(e, CURLOPT_HEADERDATA, &response.headers);
+  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, Progress);
+  curl_easy_setopt(e, CURLOPT_XFERINFODATA, &abort_);
+
+  if (request.timeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+  const int connectTimeoutMs = request.connectTimeoutMs > 0 ? request.connectTimeoutMs : request.timeoutMs;
+  if (connectTimeoutMs > 0) curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs));
+
+  if (!request.proxy.empty()) {
+    curl_easy_setopt(e, CURLOPT_PROXY, request.proxy.c_str());
+    if (!request.proxyUser.empty()) curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, request.proxyUser.c_str());
+    if (!request.proxyPass.empty()) curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, request.proxyPass.c_str());
+  } else if (request.proxyFromEnvironment) {
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  } else {
+    curl_easy_setopt(e, CURLOPT_PROXY, "");
+  }
+
+  if (IsHttps(request.url)) {
+    curl_easy_setopt(e, CURLOPT_SSLVERSION, CurlTlsVersion(request.tlsVersion));
+    if (request.verifyPeer) {
+      curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+      curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+      if (!request.caFile.empty()) {
+        // The extra file and the system's hashed folder are both trusted.
+        curl_easy_setopt(e, CURLOPT_CAINFO, request.caFile.c_str());
+        curl_easy_setopt(e, CURLOPT_CAPATH, X509_get_default_cert_dir());
+      }
+    } else {
+      curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 0L);
+      curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 0L);
+    }
+    if (request.configureTls) {
+      curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, ConfigureTlsContext);
+      curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &request.configureTls);
+    }
+  }
+
+  CURLM* multi = curl_multi_init();
+  curl_multi_add_handle(multi, e);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    multi_ = multi;
+  }
+  CURLcode result = CURLE_OK;
+  bool done = false;
+  while (!done) {
+    if (abort_) {
+      result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    int pending = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &pending)) {
+      if (msg->msg == CURLMSG_DONE) {
+        result = msg->data.result;
+        done = true;
+      }
+    }
+    if (!done && running > 0) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    if (!done && running == 0) done = true;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    multi_ = nullptr;
+  }
+  curl_multi_remove_handle(multi, e);
+  curl_multi_cleanup(multi);
+
+  long status = 0;
+  curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+  response.status = status;
+  response.curlCode = static_cast<int>(result);
+  response.failure = Classify(result);
+  if (result != CURLE_OK) {
+    response.error = errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(result));
+    if (result == CURLE_ABORTED_BY_CALLBACK) response.error = "Conexão foi abortada";
+  }
+}
+
+}  // namespace platform::net

@@ -1,0 +1,86 @@
+// HttpTransfer: one HTTP or HTTPS exchange over libcurl, for every client of an
+// outside service. TLS has 1.2 as its floor; the server is verified against the
+// system store plus an optional CA file unless the caller turns verification
+// off; a hook may add a client certificate to the TLS context. Transport
+// failures come back classified in the response, never thrown. One exchange at
+// a time per object; Abort() may be called from any thread.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+typedef void CURLM;
+
+namespace platform::net {
+
+enum class TlsVersion {
+  kTls12Only,     // TLS 1.2 exactly (what the tax authorities speak)
+  kTls12OrLater,  // TLS 1.2 or any later version
+};
+
+struct HttpRequest {
+  std::string method = "GET";
+  std::string url;
+  std::string body;
+  std::vector<std::string> headers;  // "Name: value"; "Name:" removes a default one
+  std::string userAgent;
+  int timeoutMs = 0;         // whole exchange; <= 0: none
+  int connectTimeoutMs = 0;  // connection only; <= 0: the same as timeoutMs
+  std::string proxy;         // "host:port"; empty: none
+  bool proxyFromEnvironment = false;  // with no proxy: take the environment's
+  std::string proxyUser;
+  std::string proxyPass;
+  TlsVersion tlsVersion = TlsVersion::kTls12OrLater;
+  std::string caFile;        // trusted besides the system store; empty: system store only
+  bool verifyPeer = true;
+  // Called with the OpenSSL SSL_CTX* of an HTTPS exchange; false fails the
+  // exchange as a TLS failure. Empty: nothing added.
+  std::function<bool(void* sslCtx)> configureTls;
+};
+
+enum class HttpFailure {
+  kNone,
+  kTimeOut,
+  kConnectionRefused,
+  kHostNotResolved,
+  kAborted,
+  kServerCertificate,
+  kTls,
+  kConnectionLost,
+  kOther,
+};
+
+struct HttpResponse {
+  long status = 0;
+  std::string headers;  // raw header lines of the last response
+  std::string body;
+  HttpFailure failure = HttpFailure::kNone;
+  int curlCode = 0;
+  std::string error;    // libcurl's description; empty on success
+};
+
+class HttpTransfer {
+ public:
+  HttpTransfer() = default;
+  HttpTransfer(const HttpTransfer&) = delete;
+  HttpTransfer& operator=(const HttpTransfer&) = delete;
+
+  // Performs the exchange into `response` (reset first). Transport failures
+  // are reported there (failure != kNone), never thrown.
+  void Execute(const HttpRequest& request, HttpResponse& response);
+  // Makes the running (or the next) exchange fail at once as kAborted.
+  void Abort();
+
+ private:
+  std::atomic<bool> abort_{false};
+  std::mutex mutex_;
+  CURLM* multi_ = nullptr;
+};
+
+// The URL's host name (no port), or empty when the URL cannot be parsed.
+std::string HostOfUrl(const std::string& url);
+
+}  // namespace platform::net

@@ -1,0 +1,536 @@
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/testing/fake_server.h"
+#include "platform/testing/test_certificates.h"
+#include "shared/omie/omie_soap_client.h"
+#include "shared/omie/ports.h"
+
+namespace shared::omie {
+namespace {
+
+using platform::testing::FakeServer;
+using platform::testing::ScriptedReply;
+
+const OmieCredentials kCredenciais{"KEY-1234567890", "SECRET-abcdefghij"};
+constexpr const char* kClientesNs = "http://app.omie.com.br/api/v1/geral/clientes/?WSDL";
+
+// An independent look at a request: libxml2's tree and XPath, not our writer.
+class Xml {
+ public:
+  explicit Xml(const std::string& text)
+      : doc_(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET)) {
+    EXPECT_NE(doc_, nullptr) << text;
+    ctx_ = xmlXPathNewContext(doc_);
+    xmlXPathRegisterNs(ctx_, BAD_CAST "s", BAD_CAST "http://schemas.xmlsoap.org/soap/envelope/");
+    xmlXPathRegisterNs(ctx_, BAD_CAST "u", BAD_CAST "urn:uOmieInterface");
+    xmlXPathRegisterNs(ctx_, BAD_CAST "c", BAD_CAST kClientesNs);
+    xmlXPathRegisterNs(ctx_, BAD_CAST "xsi", BAD_CAST "http://www.w3.org/2001/XMLSchema-instance");
+  }
+  ~Xml() {
+    xmlXPathFreeContext(ctx_);
+    xmlFreeDoc(doc_);
+  }
+  std::string Str(const std::string& xpath) const {
+    xmlXPathObjectPtr r = xmlXPathEvalExpression(BAD_CAST("string(" + xpath + ")").c_str(), ctx_);
+    std::string s = r && r->stringval ? reinterpret_cast<const char*>(r->stringval) : "<error>";
+    xmlXPathFreeObject(r);
+    return s;
+  }
+  double Num(const std::string& xpath) const {
+    xmlXPathObjectPtr r = xmlXPathEvalExpression(BAD_CAST xpath.c_str(), ctx_);
+    double n = r ? xmlXPathCastToNumber(r) : -1;
+    xmlXPathFreeObject(r);
+    return n;
+  }
+
+ private:
+  xmlDocPtr doc_;
+  xmlXPathContextPtr ctx_ = nullptr;
+};
+
+std::string Resposta(const std::string& wrapper, const std::string& ns, const std::string& corpo) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+         "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><SOAP-ENV:Body><ns1:" +
+         wrapper + " xmlns:ns1=\"" + ns + "\">" + corpo + "</ns1:" + wrapper + "></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+std::string Falha(const std::string& texto) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+         "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+         "<SOAP-ENV:Fault><faultcode>SOAP-ENV:Client-5113</faultcode><faultstring>" +
+         texto + "</faultstring></SOAP-ENV:Fault></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+ScriptedReply Xml200(std::string body, int status = 200) {
+  ScriptedReply r;
+  r.status = status;
+  r.body = std::move(body);
+  r.headers = {{"Content-Type", "text/xml; charset=utf-8"}};
+  return r;
+}
+
+// The request of the client pull's first page.
+std::unique_ptr<SoapMessage> PedidoListarClientes() {
+  auto pedido = std::make_unique<SoapMessage>(ClientesCadastroPort(), "clientes_list_request");
+  pedido->SetInt64("pagina", 1);
+  pedido->SetInt64("registros_por_pagina", 50);
+  pedido->SetText("apenas_importado_api", "N");
+  return pedido;
+}
+
+TEST(OmieSoapTest, EveryPortDeclarationReads) {
+  struct Esperado {
+    const PortSchema& (*porta)();
+    const char* caminho;
+    size_t operacoes;
+    size_t classes;
+    size_t listas;
+  };
+  const std::vector<Esperado> tabela = {
+      {CupomFiscalIncluirPort, "/api/v1/produtos/cupomfiscalincluir/", 5, 37, 4},
+      {CupomFiscalPort, "/api/v1/produtos/cupomfiscal/", 8, 21, 1},
+      {ContaCorrenteLancamentosPort, "/api/v1/financas/contacorrentelancamentos/", 5, 17, 2},
+      {ExtratoContaCorrentePort, "/api/v1/financas/extrato/", 1, 3, 1},
+      {ClientesCadastroPort, "/api/v1/geral/clientes/", 10, 14, 4},
+      {ProdutosCadastroPort, "/api/v1/geral/produtos/", 9, 13, 4},
+      {TabelaPrecosPort, "/api/v1/produtos/tabelaprecos/", 9, 27, 2},
+      {ProdutosCaracteristicasPort, "/api/v1/geral/prodcaract/", 5, 12, 1},
+      {VendedoresCadastroPort, "/api/v1/geral/vendedores/", 6, 13, 1},
+      {ConsultaEstoquePort, "/api/v1/estoque/consulta/", 3, 9, 3},
+      {NcmPort, "/api/v1/produtos/ncm/", 2, 5, 1},
+      {LancamentoContaReceberPort, "/api/v1/financas/contareceber/", 15, 19, 3},
+      {CategoriasCadastroPort, "/api/v1/geral/categorias/", 2, 4, 1},
+      {EtapasFaturamentoPort, "/api/v1/produtos/etapafat/", 1, 4, 2},
+      {ContaCorrenteCadastroPort, "/api/v1/geral/contacorrente/", 9, 13, 3},
+      {PedidoVendaProdutoPort, "/api/v1/produtos/pedido/", 6, 43, 6},
+  };
+  ASSERT_EQ(AllPorts().size(), tabela.size());
+  for (const Esperado& e : tabela) {
+    const PortSchema& porta = e.porta();
+    SCOPED_TRACE(porta.Unit());
+    EXPECT_EQ(porta.ServicePath(), e.caminho);
+    EXPECT_EQ(porta.Operations().size(), e.operacoes);
+    EXPECT_EQ(porta.ListTypes().size(), e.listas);
+    EXPECT_EQ(porta.RegistrationOrder().size(), e.classes + e.listas);
+    EXPECT_EQ(porta.TypeNamespace(), std::string("http://app.omie.com.br") + e.caminho + "?WSDL");
+    // Every operation's request can be built and written.
+    for (const OperationDef& op : porta.Operations()) {
+      SoapMessage pedido(porta, op.requestClass);
+      EXPECT_NO_THROW(WriteRequestEnvelope(porta, op.name, pedido, kCredenciais)) << op.name;
+    }
+  }
+}
+
+TEST(OmieSoapTest, ListarClientesGoldenRequest) {
+  FakeServer server;
+  server.SetDefaultReply(Xml200(Resposta("ListarClientesResponse", kClientesNs,
+                                         "<clientes_listfull_response><pagina>1</pagina><total_de_paginas>1"
+                                         "</total_de_paginas><registros>0</registros><total_de_registros>0"
+                                         "</total_de_registros><clientes_cadastro/></clientes_listfull_response>")));
+  OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 5000, 10000});
+  auto resposta = cliente.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais);
+  ASSERT_NE(resposta, nullptr);
+
+  ASSERT_EQ(server.Requests().size(), 1u);
+  const auto pedido = server.Requests()[0];
+  EXPECT_EQ(pedido.method, "POST");
+  EXPECT_EQ(pedido.target, "/api/v1/geral/clientes/");
+  EXPECT_EQ(pedido.Header("SOAPAction"), "\"" + std::string(kClientesNs) + "#ListarClientes\"");
+  EXPECT_EQ(pedido.Header("Content-Type"), "text/xml; charset=\"utf-8\"");
+
+  EXPECT_EQ(pedido.body,
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+            "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+            "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+            "<SOAP-ENV:Header>"
+            "<NS1:APP_KEY xmlns:NS1=\"urn:uOmieInterface\">KEY-1234567890</NS1:APP_KEY>"
+            "<NS2:APP_SECRET xmlns:NS2=\"urn:uOmieInterface\">SECRET-abcdefghij</NS2:APP_SECRET>"
+            "</SOAP-ENV:Header><SOAP-ENV:Body>"
+            "<NS3:ListarClientes xmlns:NS3=\"http://app.omie.com.br/api/v1/geral/clientes/?WSDL\">"
+            "<clientes_list_request><pagina>1</pagina><registros_por_pagina>50</registros_por_pagina>"
+            "<apenas_importado_api>N</apenas_importado_api><clientesFiltro xsi:nil=\"true\"/>"
+            "<clientesPorCodigo></clientesPorCodigo></clientes_list_request>"
+            "</NS3:ListarClientes></SOAP-ENV:Body></SOAP-ENV:Envelope>");
+
+  const Xml xml(pedido.body);
+  EXPECT_EQ(xml.Num("count(/s:Envelope/s:Header/*)"), 2);
+  EXPECT_EQ(xml.Str("/s:Envelope/s:Header/*[1][self::u:APP_KEY]"), "KEY-1234567890");
+  EXPECT_EQ(xml.Str("/s:Envelope/s:Header/*[2][self::u:APP_SECRET]"), "SECRET-abcdefghij");
+  EXPECT_EQ(xml.Num("count(/s:Envelope/s:Header/*/@*)"), 0);  // no mustUnderstand, no actor
+  const std::string pedidoXp = "/s:Envelope/s:Body/c:ListarClientes/clientes_list_request";
+  EXPECT_EQ(xml.Num("count(" + pedidoXp + "/*)"), 5);
+  EXPECT_EQ(xml.Str(pedidoXp + "/pagina"), "1");
+  EXPECT_EQ(xml.Str(pedidoXp + "/registros_por_pagina"), "50");
+  EXPECT_EQ(xml.Str(pedidoXp + "/apenas_importado_api"), "N");
+  EXPECT_EQ(xml.Str(pedidoXp + "/clientesFiltro/@xsi:nil"), "true");
+  EXPECT_EQ(xml.Num("count(" + pedidoXp + "/clientesPorCodigo/node())"), 0);
+}
+
+TEST(OmieSoapTest, PresenceOfOptionalFields) {
+  const PortSchema& porta = ClientesCadastroPort();
+  SoapMessage pedido(porta, "clientes_list_request");
+  pedido.SetText("ordenar_por", "");
+  EXPECT_TRUE(pedido.IsStored("ordenar_por"));
+  EXPECT_FALSE(pedido.IsStored("ordem_decrescente"));
+  EXPECT_TRUE(pedido.IsStored("pagina"));  // required: always written
+  const Xml xml(WriteRequestEnvelope(porta, "ListarClientes", pedido, kCredenciais));
+  const std::string p = "/s:Envelope/s:Body/c:ListarClientes/clientes_list_request";
+  EXPECT_EQ(xml.Num("count(" + p + "/ordenar_por)"), 1);
+  EXPECT_EQ(xml.Str(p + "/ordenar_por"), "");
+  EXPECT_EQ(xml.Num("count(" + p + "/ordem_decrescente)"), 0);
+  EXPECT_EQ(xml.Num("count(" + p + "/ordem_descrescente)"), 0);
+  // Page fields never assigned go out as 0.
+  EXPECT_EQ(xml.Str(p + "/pagina"), "0");
+  EXPECT_EQ(xml.Str(p + "/registros_por_pagina"), "0");
+
+  // Misuse is a programming error, caught before anything is sent.
+  EXPECT_THROW(pedido.SetText("pagina_inexistente", "1"), ESoapSchema);
+  EXPECT_THROW(pedido.SetText("pagina", "1"), ESoapSchema);
+  EXPECT_THROW(WriteRequestEnvelope(porta, "ExcluirCliente", pedido, kCredenciais), ESoapSchema);
+}
+
+TEST(OmieSoapTest, NcmListingWithoutPageSendsZeros) {
+  const PortSchema& porta = NcmPort();
+  SoapMessage pedido(porta, porta.Operation("ListarNCM").requestClass);
+  const std::string xml = WriteRequestEnvelope(porta, "ListarNCM", pedido, kCredenciais);
+  EXPECT_NE(xml.find("<ncmListarRequest><nPagina>0</nPagina><nRegPorPagina>0</nRegPorPagina></ncmListarRequest>"),
+            std::string::npos)
+      << xml;
+}
+
+TEST(OmieSoapTest, TextIsEscapedAndCouponWireNamesAreKept) {
+  const PortSchema& porta = CupomFiscalIncluirPort();
+  SoapMessage pedido(porta, "cfIncluirNfceRequest");
+  SoapMessage& nfce = pedido.NewObject("nfce");
+  nfce.SetText("nfceXml", "<NFe a=\"1\">&amp;</NFe>\r\n");
+  pedido.NewObject("caixa").SetFlag("lCxAberto", false);
+  SoapMessage& pag = pedido.AddItem("formasPag");
+  SoapMessage& tef = pag.NewObject("TEF");
+  tef.SetText("NSU", "");
+  tef.SetDecimal("nValorAut", "10.50");
+  const std::string texto = WriteRequestEnvelope(porta, "IncluirNfce", pedido, kCredenciais);
+  const Xml xml(texto);
+  const std::string p = "/s:Envelope/s:Body/*[local-name()='IncluirNfce']/cfIncluirNfceRequest";
+  EXPECT_EQ(xml.Str(p + "/nfce/nfceXml"), "<NFe a=\"1\">&amp;</NFe>\r\n");
+  EXPECT_EQ(xml.Str(p + "/caixa/lCxAberto"), "false");
+  EXPECT_EQ(xml.Str(p + "/nfceCanc/@xsi:nil"), "true");
+  EXPECT_EQ(xml.Str(p + "/emissor/@xsi:nil"), "true");
+  EXPECT_EQ(xml.Num("count(" + p + "/formasPag/formasPag)"), 1);
+  EXPECT_EQ(xml.Num("count(" + p + "/formasPag/formasPag/TEF/NSU)"), 1);
+  EXPECT_EQ(xml.Num("count(" + p + "/formasPag/formasPag/TEF/cRedeTef)"), 0);
+  EXPECT_EQ(xml.Str(p + "/formasPag/formasPag/TEF/nValorAut"), "10.50");
+  EXPECT_EQ(xml.Str(p + "/formasPag/formasPag/lCanc"), "false");
+
+  // Misspelt wire names stay as the service spells them.
+  EXPECT_TRUE(CupomFiscalPort().HasClass("IdenticacaoNFCE"));
+  EXPECT_GE(CupomFiscalPort().Class("listaCupons").FieldIndex("cHrEmisao"), 0);
+}
+
+TEST(OmieSoapTest, SameNamedClassesOfDifferentPortsKeepTheirOwnFields) {
+  const ClassDef& estoque = ConsultaEstoquePort().Class("produtos");
+  const ClassDef& precos = TabelaPrecosPort().Class("produtos");
+  EXPECT_NE(estoque.fields.size() == precos.fields.size() &&
+                std::equal(estoque.fields.begin(), estoque.fields.end(), precos.fields.begin(),
+                           [](const FieldDef& a, const FieldDef& b) { return a.name == b.name; }),
+            true);
+  const ClassDef& infoClientes = ClientesCadastroPort().Class("info");
+  EXPECT_GE(infoClientes.FieldIndex("cImpAPI"), 0);
+  // An object of one port takes only its own port's fields.
+  SoapMessage p1(ConsultaEstoquePort(), "produtos");
+  SoapMessage p2(TabelaPrecosPort(), "produtos");
+  for (const FieldDef& f : estoque.fields) {
+    if (precos.FieldIndex(f.name) < 0 && f.kind == FieldKind::kText) {
+      EXPECT_NO_THROW(p1.SetText(f.name, "x"));
+      EXPECT_THROW(p2.SetText(f.name, "x"), ESoapSchema);
+      return;
+    }
+  }
+  ADD_FAILURE() << "the two produtos classes share every text field";
+}
+
+std::string Cliente(int i, bool completo) {
+  std::string s = "<clientes_cadastro><codigo_cliente_omie>" + std::to_string(1000 + i) +
+                  "</codigo_cliente_omie><razao_social>Cliente " + std::to_string(i) +
+                  " &amp; Cia</razao_social><complemento></complemento>";
+  if (completo) {
+    s += "<tags><tags><tag>VIP</tag></tags><tags><tag>Atacado</tag></tags></tags>"
+         "<info><dInc>01/02/2024</dInc><uAlt>ana</uAlt></info><cidade_ibge>3550308</cidade_ibge>"
+         "<valor_limite_credito>1500.75</valor_limite_credito>"
+         "<recomendacoes><codigo_vendedor>7</codigo_vendedor></recomendacoes><campo_novo>x</campo_novo>";
+  }
+  return s + "</clientes_cadastro>";
+}
+
+// The request object's children as "name" or "name(nil)" or "name[n]" for an
+// element with n element children, read back with libxml2.
+std::string Filhos(const PortSchema& porta, const std::string& operacao, const SoapMessage& pedido,
+                   const std::string& caminho = "") {
+  const std::string texto = WriteRequestEnvelope(porta, operacao, pedido, kCredenciais);
+  xmlDocPtr doc = xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, nullptr, XML_PARSE_NONET);
+  if (doc == nullptr) return "<not xml>";
+  xmlNodePtr no = xmlDocGetRootElement(doc);
+  // Envelope > Body > wrapper > request object
+  for (const char* nome : {"Body", "*", "*"}) {
+    xmlNodePtr filho = no->children;
+    while (filho != nullptr && (filho->type != XML_ELEMENT_NODE ||
+                                (std::string(nome) != "*" && std::string(reinterpret_cast<const char*>(filho->name)) != nome))) {
+      filho = filho->next;
+    }
+    no = filho;
+  }
+  std::string resto = caminho;
+  while (!resto.empty()) {
+    const size_t barra = resto.find('/');
+    const std::string parte = resto.substr(0, barra);
+    resto = barra == std::string::npos ? "" : resto.substr(barra + 1);
+    xmlNodePtr filho = no->children;
+    while (filho != nullptr && std::string(reinterpret_cast<const char*>(filho->name)) != parte) filho = filho->next;
+    no = filho;
+  }
+  std::string lista;
+  for (xmlNodePtr filho = no->children; filho != nullptr; filho = filho->next) {
+    if (filho->type != XML_ELEMENT_NODE) continue;
+    if (!lista.empty()) lista += " ";
+    lista += reinterpret_cast<const char*>(filho->name);
+    xmlChar* nil = xmlGetProp(filho, BAD_CAST "nil");
+    if (nil != nullptr) lista += "(nil)";
+    xmlFree(nil);
+    int elementos = 0;
+    for (xmlNodePtr neto = filho->children; neto != nullptr; neto = neto->next) elementos += neto->type == XML_ELEMENT_NODE;
+    if (elementos > 0) lista += "[" + std::to_string(elementos) + "]";
+  }
+  xmlFreeDoc(doc);
+  return lista;
+}
+
+TEST(OmieSoapTest, CatalogueRequestsWriteWhatTheServicesExpect) {
+  struct Caso {
+    const char* nome;
+    std::function<std::string()> escrever;
+    const char* filhos;
+  };
+  const std::vector<Caso> casos = {
+      {"coupon include with nil parts",
+       [] {
+         SoapMessage p(CupomFiscalIncluirPort(), "cfIncluirNfceRequest");
+         p.NewObject("NFe").AddItem("det");
+         SoapMessage& pag = p.AddItem("formasPag");
+         pag.NewObject("pag").SetDecimal("vPag", "10.00");
+         return Filhos(CupomFiscalIncluirPort(), "IncluirNfce", p);
+       },
+       "emissor(nil) nfce(nil) nfceCanc(nil) caixa(nil) NFe[4] cupomIdent(nil) formasPag[1]"},
+      {"coupon NFe with an item",
+       [] {
+         SoapMessage p(CupomFiscalIncluirPort(), "cfIncluirNfceRequest");
+         p.NewObject("NFe").AddItem("det");
+         return Filhos(CupomFiscalIncluirPort(), "IncluirNfce", p, "NFe");
+       },
+       "lCanc det[1] outrasInf(nil) total(nil)"},
+      {"coupon item without taxes",
+       [] {
+         SoapMessage p(CupomFiscalIncluirPort(), "cfIncluirNfceRequest");
+         p.NewObject("NFe").AddItem("det");
+         return Filhos(CupomFiscalIncluirPort(), "IncluirNfce", p, "NFe/det/det");
+       },
+       "lCanc prod(nil) prodIdent(nil) imposto(nil)"},
+      {"payment without card or cheque",
+       [] {
+         SoapMessage p(CupomFiscalIncluirPort(), "cfIncluirNfceRequest");
+         p.AddItem("formasPag").NewObject("pag").SetDecimal("vPag", "10.00");
+         return Filhos(CupomFiscalIncluirPort(), "IncluirNfce", p, "formasPag/formasPag");
+       },
+       "lCanc pag[1] pagIdent(nil) TEF(nil) Cheque(nil) parcelas"},
+      {"cancellation carries both nested objects",
+       [] {
+         SoapMessage p(CupomFiscalPort(), "cfCancelarNfceRequest");
+         p.NewObject("IdenticacaoNFCE").SetText("nNumeroNFCE", "");
+         p.NewObject("DadosCancNFCE");
+         return Filhos(CupomFiscalPort(), "CancelarNFCE", p);
+       },
+       "IdenticacaoNFCE[1] DadosCancNFCE"},
+      {"receivable writes its required amount and action only",
+       [] {
+         SoapMessage p(LancamentoContaReceberPort(), "conta_receber_cadastro");
+         return Filhos(LancamentoContaReceberPort(), "IncluirContaReceber", p);
+       },
+       "valor_documento(nil) acao"},
+      {"billing stages page fields only",
+       [] {
+         SoapMessage p(EtapasFaturamentoPort(), "etaproListarRequest");
+         p.SetInt64("pagina", 1);
+         p.SetInt64("registros_por_pagina", 50);
+         return Filhos(EtapasFaturamentoPort(), "ListarEtapasFaturamento", p);
+       },
+       "pagina registros_por_pagina"},
+      {"current-account entry with nil transfer and empty departments",
+       [] {
+         SoapMessage p(ContaCorrenteLancamentosPort(), "lanccIncluirRequest");
+         const std::string todos = Filhos(ContaCorrenteLancamentosPort(), "IncluirLancCC", p);
+         return todos.substr(todos.find("transferencia"));
+       },
+       "transferencia(nil) departamentos"},
+      {"account batch without its number",
+       [] {
+         SoapMessage p(ContaCorrenteCadastroPort(), "fin_conta_corrente_lote_request");
+         p.AddItem("fin_conta_corrente_cadastro").SetInt64("nCodCC", 5);
+         return Filhos(ContaCorrenteCadastroPort(), "UpsertContaCorrentePorLote", p);
+       },
+       "fin_conta_corrente_cadastro[1]"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    EXPECT_EQ(caso.escrever(), caso.filhos);
+  }
+  // The item listing answers with one table object, not a list of them.
+  const ClassDef& itens = TabelaPrecosPort().Class("tprItensListarResponse");
+  EXPECT_EQ(itens.fields[static_cast<size_t>(itens.FieldIndex("listaTabelaPreco"))].kind, FieldKind::kObject);
+}
+
+TEST(OmieSoapTest, RecordReadFromAReplyIsWrittenBackWithItsPresence) {
+  const PortSchema& porta = ContaCorrenteCadastroPort();
+  const std::string ns = porta.TypeNamespace();
+  auto conta = ReadReplyEnvelope(porta, "ConsultarContaCorrente",
+                                 Resposta("ConsultarContaCorrenteResponse", ns,
+                                          "<ListarContasCorrentes><nCodCC>12</nCodCC><descricao></descricao>"
+                                          "<saldo_inicial>100.00</saldo_inicial></ListarContasCorrentes>"));
+  EXPECT_EQ(Filhos(porta, "AlterarContaCorrente", *conta), "nCodCC descricao saldo_inicial");
+}
+
+TEST(OmieSoapTest, ListingReplyTellsPresentFromAbsent) {
+  const std::string corpo = "<clientes_listfull_response><pagina>1</pagina><total_de_paginas>3</total_de_paginas>"
+                            "<registros>2</registros><total_de_registros>120</total_de_registros>"
+                            "<clientes_cadastro>" +
+                            Cliente(1, true) + Cliente(2, false) + "</clientes_cadastro></clientes_listfull_response>";
+  auto r = ReadReplyEnvelope(ClientesCadastroPort(), "ListarClientes",
+                             Resposta("ListarClientesResponse", kClientesNs, corpo));
+  EXPECT_EQ(r->Int64("total_de_paginas"), 3);
+  EXPECT_EQ(r->Int64("registros"), 2);
+  const auto& clientes = r->List("clientes_cadastro");
+  ASSERT_EQ(clientes.size(), 2u);
+  const SoapMessage& completo = *clientes[0];
+  EXPECT_EQ(completo.Int64("codigo_cliente_omie"), 1001);
+  EXPECT_EQ(completo.Text("razao_social"), "Cliente 1 & Cia");
+  ASSERT_EQ(completo.List("tags").size(), 2u);
+  EXPECT_EQ(completo.List("tags")[1]->Text("tag"), "Atacado");
+  EXPECT_EQ(completo.Object("info")->Text("uAlt"), "ana");
+  EXPECT_FALSE(completo.Object("info")->IsStored("hInc"));
+  EXPECT_EQ(completo.Decimal("valor_limite_credito"), "1500.75");
+  EXPECT_EQ(completo.Object("recomendacoes")->Int64("codigo_vendedor"), 7);
+  EXPECT_EQ(completo.Text("cidade_ibge"), "3550308");
+
+  const SoapMessage& curto = *clientes[1];
+  EXPECT_TRUE(curto.IsStored("complemento"));  // present, empty
+  EXPECT_EQ(curto.Text("complemento"), "");
+  EXPECT_FALSE(curto.IsStored("cidade_ibge"));  // absent
+  EXPECT_EQ(curto.Text("cidade_ibge"), "");
+  EXPECT_FALSE(curto.IsStored("tags"));
+  EXPECT_TRUE(curto.List("tags").empty());
+  EXPECT_EQ(curto.Object("info"), nullptr);
+  EXPECT_FALSE(curto.Decimal("valor_limite_credito").has_value());
+}
+
+TEST(OmieSoapTest, LargeListingIsReadAndFreed) {
+  std::string itens;
+  for (int i = 0; i < 5000; ++i) itens += Cliente(i, true);
+  const std::string texto = Resposta("ListarClientesResponse", kClientesNs,
+                                     "<clientes_listfull_response><pagina>1</pagina><total_de_paginas>1"
+                                     "</total_de_paginas><registros>5000</registros><total_de_registros>5000"
+                                     "</total_de_registros><clientes_cadastro>" +
+                                         itens + "</clientes_cadastro></clientes_listfull_response>");
+  for (int vez = 0; vez < 3; ++vez) {
+    auto r = ReadReplyEnvelope(ClientesCadastroPort(), "ListarClientes", texto);
+    ASSERT_EQ(r->List("clientes_cadastro").size(), 5000u);
+    EXPECT_EQ(r->List("clientes_cadastro")[4999]->List("tags").size(), 2u);
+  }
+}
+
+TEST(OmieSoapTest, FaultSurfacesWithItsTextAndWithoutCredentials) {
+  FakeServer server;
+  server.SetDefaultReply(Xml200(Falha("ERROR: Nenhum registro foi encontrado! [KEY-1234567890]"), 500));
+  OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 5000, 10000});
+  try {
+    (void)cliente.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais);
+    FAIL() << "no fault";
+  } catch (const EOmieSoapFault& fault) {
+    const std::string texto = fault.what();
+    EXPECT_NE(texto.find("Nenhum registro foi encontrado"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find(kCredenciais.appKey), std::string::npos) << texto;
+  }
+}
+
+TEST(OmieSoapTest, UnreadableRepliesAndRefusedAddressesRaise) {
+  struct Caso {
+    const char* nome;
+    std::string corpo;
+    int status;
+  };
+  const std::vector<Caso> casos = {
+      {"empty", "", 200},
+      {"html error page", "<html><body>502</body></html>", 502},
+      {"not an envelope", "<a/>", 200},
+      {"doctype", "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"e\">]><x/>", 200},
+      {"bad number", Resposta("ListarClientesResponse", kClientesNs,
+                              "<clientes_listfull_response><pagina>um</pagina></clientes_listfull_response>"),
+       200},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    FakeServer server;
+    server.SetDefaultReply(Xml200(caso.corpo, caso.status));
+    OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 5000, 10000});
+    EXPECT_THROW(cliente.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais),
+                 EOmieSoap);
+  }
+  // Plain HTTP leaves the machine only over TLS: refused before any traffic.
+  OmieSoapClient aberto(OmieTransportSettings{"http://app.omie.com.br", "", 5000, 10000});
+  try {
+    (void)aberto.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais);
+    FAIL() << "plain HTTP accepted";
+  } catch (const EOmieSoap& e) {
+    EXPECT_NE(std::string(e.what()).find("https://"), std::string::npos);
+  }
+}
+
+TEST(OmieSoapTest, UntrustedCertificateIsRefused) {
+  const auto& certs = platform::testing::SharedTestCertificates();
+  FakeServer server(platform::testing::FakeServerOptions::Https(certs));
+  server.SetDefaultReply(Xml200(Resposta("ListarClientesResponse", kClientesNs,
+                                         "<clientes_listfull_response><registros>0</registros>"
+                                         "</clientes_listfull_response>")));
+  OmieSoapClient confiavel(OmieTransportSettings{server.BaseUrl(), certs.caCert.string(), 5000, 10000});
+  EXPECT_NO_THROW(
+      confiavel.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais));
+  OmieSoapClient desconfiado(OmieTransportSettings{server.BaseUrl(), "", 5000, 10000});
+  try {
+    (void)desconfiado.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais);
+    FAIL() << "untrusted peer accepted";
+  } catch (const EOmieSoap& e) {
+    EXPECT_EQ(std::string(e.what()).find(kCredenciais.appSecret), std::string::npos);
+  }
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST(OmieSoapTest, SilentPeerTimesOut) {
+  FakeServer server;
+  ScriptedReply lento = Xml200("");
+  lento.delay = std::chrono::milliseconds(5000);
+  server.SetDefaultReply(lento);
+  OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 500, 700});
+  const auto inicio = std::chrono::steady_clock::now();
+  EXPECT_THROW(cliente.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais),
+               EOmieSoap);
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(4000));
+  server.Stop();
+}
+
+}  // namespace
+}  // namespace shared::omie
