@@ -1,6 +1,9 @@
 #include "platform/core/worker_thread.h"
 
+#include <unistd.h>
+
 #include <cassert>
+#include <future>
 #include <memory>
 #include <utility>
 
@@ -71,7 +74,14 @@ WorkerThread::~WorkerThread() {
 
 void WorkerThread::Start() {
   assert(!thread_.joinable() && !finished_.load());
-  thread_ = std::jthread([this] { Run(); });
+  std::promise<void> known;
+  std::future<void> ready = known.get_future();
+  thread_ = std::jthread([this, &known] {
+    threadId_.store(static_cast<uint64_t>(::gettid()));
+    known.set_value();
+    Run();
+  });
+  ready.wait();
 }
 
 void WorkerThread::Terminate() { stop_.request_stop(); }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -65,8 +66,13 @@ class WorkerThread {
   // before those members go.
   virtual ~WorkerThread();
 
-  // Runs Execute on a new thread. Requires: not started before.
+  // Runs Execute on a new thread and returns once that thread is known by its
+  // id (ThreadId). Requires: not started before.
   void Start();
+  // The operating system's id of the worker thread (the decimal number the
+  // logs show, as /proc lists it); 0 before Start. Stays readable after the
+  // thread has ended, also in OnTerminate.
+  uint64_t ThreadId() const { return threadId_.load(); }
   // Asks Execute to stop: Terminated() turns true and Esperar returns.
   // Valid before Start too (the thread then starts already terminated).
   void Terminate();
@@ -109,6 +115,7 @@ class WorkerThread {
   std::stop_source stop_;
   InterruptibleWait wait_;
   std::atomic<bool> finished_{false};
+  std::atomic<uint64_t> threadId_{0};
   mutable std::mutex fatalMutex_;
   std::exception_ptr fatal_;
   std::jthread thread_;

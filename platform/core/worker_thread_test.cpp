@@ -1,6 +1,10 @@
 #include "platform/core/worker_thread.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include <atomic>
 #include <future>
@@ -41,6 +45,10 @@ TEST(WorkerThread, TerminateEndsALongWaitAndOnTerminateRunsOnTheUiThread) {
   });
   std::future<void> waiting = worker->waiting.get_future();
   worker->Start();
+  const uint64_t id = worker->ThreadId();
+  // Known as soon as Start returns, and listed among the process's threads.
+  EXPECT_TRUE(std::filesystem::exists("/proc/self/task/" + std::to_string(id)));
+  EXPECT_NE(id, static_cast<uint64_t>(::gettid()));
   waiting.wait();
   worker->Terminate();
   // The handler arrives on the "UI" queue, and only there.

@@ -1,43 +1,45 @@
-// uplinker: connects to the shop database named in "varejon.ini" beside the
-// program (or, with --demo DIR, in a demo installation it prepares there),
-// logs its start in "log_zozerirorad.txt" and prints what the database holds.
+// uplinker: the tray program that transmits what the shop records. Connects
+// to the shop database named in "varejon.ini" beside the program (or, with
+// --demo DIR, in a demo installation it prepares there) and shows its main
+// window; with --resumo it prints what the database holds and ends instead.
+#include <QApplication>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 #include "platform/core/log_writer.h"
 #include "platform/core/paths.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_settings.h"
+#include "platform/desktop/autostart.h"
+#include "platform/desktop/keep_awake.h"
+#include "platform/desktop/memory_trim.h"
+#include "platform/desktop/single_instance.h"
+#include "platform/desktop/url_opener.h"
+#include "platform/ui/qt_dialogs.h"
+#include "platform/ui/qt_tray_icon.h"
 #include "shared/funcoes/funcoes.h"
 #include "transmitter/app/demo_folder.h"
 #include "transmitter/app/resumo_banco.h"
+#include "transmitter/app/uplinker.h"
+#include "transmitter/core/dm_zozerirorad.h"
+#include "transmitter/ui/fprincipal.h"
 
 namespace {
 
-int Run(int argc, char** argv) {
-  std::filesystem::path pasta = platform::CaminhoExecutavel();
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--demo" && i + 1 < argc) {
-      pasta = argv[++i];
-      transmitter::PrepararPastaDemo(pasta);
-    }
-  }
-
-  const platform::LogWriter log(pasta / "log_zozerirorad.txt");
+// Prints the account of the database and ends: the run without a screen.
+int Resumo(const transmitter::LinhaComando& linha) {
+  const platform::LogWriter log(linha.pasta / "log_zozerirorad.txt");
   (void)log.Write("#iniciando#");
-
   platform::db::Connection conexao;
   std::string erro;
-  if (!platform::db::Conectar(pasta, conexao, erro)) {
+  if (!platform::db::Conectar(linha.pasta, conexao, erro)) {
     (void)log.Write("#dberror:" + erro + "#");
     std::fprintf(stderr, "Não foi possível conectar no Varejon.\n%s\n", erro.c_str());
     return 1;
   }
   (void)log.Write("#dbok#");
-
   shared::TFuncoes funcoes;
   funcoes.SetConexao(&conexao);
   std::string resumo;
@@ -50,11 +52,38 @@ int Run(int argc, char** argv) {
   return 0;
 }
 
+int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
+  QApplication app(argc, argv);
+  const platform::LogWriter log(linha.pasta / "log_zozerirorad.txt");
+  platform::DbusKeepAwake keepAwake([&log](const std::string& texto) { (void)log.Write(texto); });
+  platform::LockFileInstance instancia("TFPrincipal", transmitter::kTituloAplicacao);
+  platform::XdgAutostart autostart(transmitter::kNomeAutostart);
+  platform::MallocTrimmer memoria;
+  platform::XdgUrlOpener navegador;
+  platform::QtTrayIcon tray;
+  platform::QtDialogs dialogs;
+
+  transmitter::ServicosDesktop servicos;
+  servicos.keepAwake = &keepAwake;
+  servicos.instancia = &instancia;
+  servicos.autostart = &autostart;
+  servicos.memoria = &memoria;
+  servicos.navegador = &navegador;
+  servicos.tray = &tray;
+  servicos.dialogs = &dialogs;
+  // The workers join their factories here as they are built.
+  return transmitter::RunUplinker(linha, servicos);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
-    return Run(argc, argv);
+    const transmitter::LinhaComando linha =
+        transmitter::LerLinhaComando(argc, argv, platform::ExecutavelAtual());
+    if (linha.demo) transmitter::PrepararPastaDemo(linha.pasta);
+    if (linha.resumo) return Resumo(linha);
+    return Janela(argc, argv, linha);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "uplinker: %s\n", e.what());
     return 1;

@@ -1,0 +1,66 @@
+#include "platform/desktop/keep_awake.h"
+
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QString>
+
+namespace platform {
+namespace {
+
+constexpr const char* kService = "org.freedesktop.ScreenSaver";
+constexpr const char* kPath = "/org/freedesktop/ScreenSaver";
+constexpr const char* kInterface = "org.freedesktop.ScreenSaver";
+
+}  // namespace
+
+void TSystemCritical::SetCritical(bool ligado) {
+  if (ligado == ligado_) return;
+  ligado_ = ligado;
+  keepAwake_.AplicaEstado(ligado);
+}
+
+DbusKeepAwake::DbusKeepAwake(std::function<void(const std::string&)> log) : log_(std::move(log)) {}
+
+DbusKeepAwake::~DbusKeepAwake() {
+  if (held_) AplicaEstado(false);
+}
+
+void DbusKeepAwake::AplicaEstado(bool ligado) {
+  try {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+      if (ligado && log_) log_("#manter_ativo:indisponivel:sem barramento de sessao#");
+      return;
+    }
+    QDBusInterface screensaver(kService, kPath, kInterface, bus);
+    if (ligado) {
+      if (held_) return;
+      QDBusReply<unsigned> reply =
+          screensaver.call("Inhibit", QStringLiteral("Zozerirorad Varejon"), QStringLiteral("Transmissao em andamento"));
+      if (!reply.isValid()) {
+        if (log_) log_("#manter_ativo:indisponivel:" + reply.error().message().toStdString() + "#");
+        return;
+      }
+      cookie_ = reply.value();
+      held_ = true;
+    } else if (held_) {
+      screensaver.call("UnInhibit", cookie_);
+      held_ = false;
+    }
+  } catch (...) {
+    // Keeping the machine awake is a courtesy; the program runs without it.
+  }
+}
+
+void RecordingKeepAwake::AplicaEstado(bool ligado) {
+  std::lock_guard lock(mutex_);
+  estados_.push_back(ligado);
+}
+
+std::vector<bool> RecordingKeepAwake::Estados() const {
+  std::lock_guard lock(mutex_);
+  return estados_;
+}
+
+}  // namespace platform

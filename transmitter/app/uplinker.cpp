@@ -1,0 +1,61 @@
+#include "transmitter/app/uplinker.h"
+
+#include <QApplication>
+#include <string_view>
+
+#include "transmitter/app/demo_folder.h"
+#include "transmitter/core/dm_zozerirorad.h"
+#include "transmitter/ui/fprincipal.h"
+
+namespace transmitter {
+
+LinhaComando LerLinhaComando(int argc, const char* const* argv, const std::filesystem::path& executavel) {
+  LinhaComando linha;
+  linha.pasta = executavel.parent_path();
+  linha.comando.push_back(executavel.string());
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argumento = argv[i];
+    if (argumento == "--demo" && i + 1 < argc) {
+      linha.demo = true;
+      linha.pasta = std::filesystem::absolute(argv[++i]);
+      linha.comando.push_back("--demo");
+      linha.comando.push_back(linha.pasta.string());
+    } else if (argumento == "--resumo") {
+      linha.resumo = true;
+    } else {
+      linha.argumentos.emplace_back(argumento);
+    }
+  }
+  return linha;
+}
+
+int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
+  // Released on every way out, exceptions included.
+  platform::TSystemCritical critico(*servicos.keepAwake);
+  critico.SetCritical(true);
+  QApplication::setApplicationName(kTituloAplicacao);
+  QApplication::setApplicationDisplayName(kTituloAplicacao);
+  QApplication::setQuitOnLastWindowClosed(false);
+  if (!servicos.instancia->Adquirir()) return 0;
+
+  ConfigDmZozerirorad config;
+  config.pastaPrograma = linha.pasta;
+  config.nomeExecutavel = linha.comando.empty() ? "uplinker" : std::filesystem::path(linha.comando.front()).stem().string();
+  config.argumentos = linha.argumentos;
+  config.comandoPrograma = linha.comando;
+  config.dialogs = servicos.dialogs;
+  config.autostart = servicos.autostart;
+  TDmZozerirorad dm(std::move(config));
+
+  ServicosPrincipal principal;
+  principal.dialogs = servicos.dialogs;
+  principal.tray = servicos.tray;
+  principal.memoria = servicos.memoria;
+  principal.navegador = servicos.navegador;
+  principal.fabricas = servicos.fabricas;
+  TFPrincipal janela(dm, std::move(principal));
+  janela.show();
+  return QApplication::exec();
+}
+
+}  // namespace transmitter

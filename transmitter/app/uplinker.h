@@ -1,0 +1,57 @@
+// The uplinker program block: keep-awake on, single-instance rule, data module
+// (which connects), main window, message loop, keep-awake off on every way
+// out. The desktop services and the worker factories come in from main (or
+// from a test, with doubles), so the whole program runs in-process.
+// User-interface thread only; requires a QApplication.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/dialogs.h"
+#include "platform/desktop/autostart.h"
+#include "platform/desktop/keep_awake.h"
+#include "platform/desktop/memory_trim.h"
+#include "platform/desktop/single_instance.h"
+#include "platform/desktop/tray_icon.h"
+#include "platform/desktop/url_opener.h"
+#include "transmitter/core/orquestrador_servicos.h"
+
+namespace transmitter {
+
+// The command line, split into the program's own options and the arguments
+// the transmitter reads (first: a company id or "minimize").
+struct LinhaComando {
+  // "varejon.ini", the local files and the logs live here: the executable's
+  // folder, or the folder given with --demo DIR (prepared as a demo
+  // installation).
+  std::filesystem::path pasta;
+  bool demo = false;
+  // --resumo: print what the database holds and end, without a window.
+  bool resumo = false;
+  std::vector<std::string> argumentos;
+  // How to start this program again with the same folder (the start entry).
+  std::vector<std::string> comando;
+};
+
+// Reads argv. `executavel` is the running program's path.
+LinhaComando LerLinhaComando(int argc, const char* const* argv, const std::filesystem::path& executavel);
+
+struct ServicosDesktop {
+  platform::KeepAwake* keepAwake = nullptr;
+  platform::SingleInstance* instancia = nullptr;
+  platform::Autostart* autostart = nullptr;
+  platform::MemoryTrimmer* memoria = nullptr;
+  platform::UrlOpener* navegador = nullptr;
+  platform::TrayIcon* tray = nullptr;
+  platform::Dialogs* dialogs = nullptr;
+  FabricasWorkers fabricas;
+};
+
+// Runs the program until its window closes or it ends by itself; returns the
+// exit code (0 also for a second instance, which ends at once and silently).
+// Every service pointer is required.
+int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos);
+
+}  // namespace transmitter

@@ -1,0 +1,175 @@
+#include "transmitter/core/dm_zozerirorad.h"
+
+#include <charconv>
+#include <exception>
+
+#include "platform/core/ini_file.h"
+#include "platform/core/text_file.h"
+#include "platform/db/connection_settings.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace transmitter {
+namespace {
+
+constexpr std::string_view kSecaoStart = "START";
+
+int32_t LerInteiro(std::string_view texto) {
+  int32_t valor = 0;
+  const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+  if (erro != std::errc() || fim != texto.data() + texto.size()) return 0;
+  return valor;
+}
+
+}  // namespace
+
+TDmZozerirorad::TDmZozerirorad(ConfigDmZozerirorad config)
+    : config_(std::move(config)),
+      funcLocal_(config_.dialogs),
+      log_(config_.pastaPrograma / "log_zozerirorad.txt"),
+      logDashboard_(config_.pastaPrograma / "log_dashboard.txt"),
+      contadores_(config_.pastaPrograma / "status_zozerirorad.txt") {
+  if (!config_.argumentos.empty()) preSelecionada_ = LerInteiro(config_.argumentos.front());
+  conectado_ = platform::db::Conectar(config_.pastaPrograma, dbVarejon_, erro_);
+  if (conectado_) funcLocal_.SetConexao(&dbVarejon_);
+}
+
+TDmZozerirorad::~TDmZozerirorad() { funcLocal_.SetConexao(nullptr); }
+
+std::optional<std::vector<Empresa>> TDmZozerirorad::CarregarEmpresas() {
+  std::vector<std::string> linhas;
+  std::string erro;
+  if (!funcLocal_.SelectSQL("SELECT EMPR_ID, EMPR_RAZAO_SOCIAL FROM EMPRESA ORDER BY EMPR_ID", linhas, erro, ";")) {
+    return std::nullopt;
+  }
+  std::vector<Empresa> empresas;
+  for (const std::string& linha : linhas) {
+    const std::string id = shared::TFuncoes::Buscar_Coluna(linha, 1, ";");
+    int32_t valor = 0;
+    const auto [fim, falha] = std::from_chars(id.data(), id.data() + id.size(), valor);
+    if (id.empty() || falha != std::errc() || fim != id.data() + id.size()) continue;
+    empresas.push_back({valor, shared::TFuncoes::Buscar_Coluna(linha, 2, ";")});
+  }
+  return empresas;
+}
+
+std::string TDmZozerirorad::LogoEmpresa(int32_t empresaId) {
+  if (!conectado_) return {};
+  try {
+    platform::db::Transaction transacao(dbVarejon_, {.readOnly = true});
+    platform::db::Statement consulta(transacao, "SELECT EMPR_LOGOTIPO FROM EMPRESA WHERE EMPR_ID = :EMPR_ID");
+    consulta.Set("EMPR_ID", empresaId);
+    consulta.Execute();
+    std::string logo;
+    if (consulta.Fetch()) logo = consulta.GetBinary(0).value_or("");
+    transacao.Commit();
+    return logo;
+  } catch (const std::exception&) {
+    // A logo is decoration: a company shown without one is no failure.
+    return {};
+  }
+}
+
+bool TDmZozerirorad::OmieAtivo() {
+  if (omieAtivo_ < 0) {
+    std::vector<std::string> linhas;
+    std::string erro;
+    bool ativo = false;
+    if (funcLocal_.SelectSQL("COOM_APP_KEY,COOM_SECRET_KEY",
+                             "CONF_OMIE INNER JOIN CONF_SISTEMA ON (CSIS_ID = COOM_CSIS_ID AND CSIS_EMPR_ID = "
+                             "COOM_CSIS_EMPR_ID)",
+                             "CSIS_EMPR_ID =" + std::to_string(funcLocal_.Emp_ID()), linhas, erro, ";")) {
+      ativo = !shared::TFuncoes::Buscar_Coluna(linhas.front(), 1, ";").empty() &&
+              !shared::TFuncoes::Buscar_Coluna(linhas.front(), 2, ";").empty();
+    }
+    omieAtivo_ = ativo ? 1 : 0;
+  }
+  return omieAtivo_ == 1;
+}
+
+bool TDmZozerirorad::SaibWebAtivo() {
+  if (saibWebAtivo_ < 0) {
+    std::vector<std::string> linhas;
+    std::string erro;
+    bool ativo = false;
+    if (funcLocal_.SelectSQL(kColunasSaibWeb, "CONF_SAIBWEB", "CSWE_EMPR_ID = " + std::to_string(funcLocal_.Emp_ID()),
+                             linhas, erro, ";")) {
+      ativo = shared::TFuncoes::Buscar_Coluna(linhas.front(), 5, ";") == "1";
+      if (ativo) {
+        for (const std::string& linha : linhas) CopiarLinhaSaibWeb(linha, configSaibWeb_);
+      }
+    }
+    saibWebAtivo_ = ativo ? 1 : 0;
+  }
+  return saibWebAtivo_ == 1;
+}
+
+bool TDmZozerirorad::DashboardAtivo() {
+  if (!config_.dashboardAtivo || !conectado_) return false;
+  try {
+    return config_.dashboardAtivo(funcLocal_);
+  } catch (const std::exception& e) {
+    GravarLogDashboard(std::string("#DashboardAtivo:") + e.what() + "#");
+    return false;
+  }
+}
+
+bool TDmZozerirorad::DashboardOnline() {
+  if (!config_.dashboardOnline) return false;
+  try {
+    return config_.dashboardOnline();
+  } catch (const std::exception& e) {
+    GravarLogDashboard(std::string("Servidor da Dashboard não respondeu ao comando de inicialização:") + e.what());
+    return false;
+  }
+}
+
+bool TDmZozerirorad::LerStart(std::string_view chave) const {
+  return platform::IniFile::Load(CaminhoServicos(), platform::IniEncoding::kWin1252).ReadBool(kSecaoStart, chave);
+}
+
+void TDmZozerirorad::GravarStart(std::string_view chave, bool valor) {
+  platform::IniFile ini = platform::IniFile::Load(CaminhoServicos(), platform::IniEncoding::kWin1252);
+  ini.WriteBool(kSecaoStart, chave, valor);
+  ini.Save(CaminhoServicos(), platform::IniEncoding::kWin1252);
+}
+
+int TDmZozerirorad::LerContador(platform::TDateTime dia, std::string_view chave) const {
+  return contadores_.LerContador(dia, chave);
+}
+
+platform::TDateTime TDmZozerirorad::UltimoSincronismoOmie() const { return contadores_.UltimoSincronismoOmie(); }
+
+int TDmZozerirorad::LerIntervaloOmie() const { return contadores_.LerIntervaloOmie(); }
+
+void TDmZozerirorad::GravarIntervaloOmie(int minutos) { (void)contadores_.GravarIntervaloOmie(minutos); }
+
+void TDmZozerirorad::GravarLog(std::string_view texto) const { (void)log_.Write(texto); }
+
+void TDmZozerirorad::GravarLogDashboard(std::string_view texto) const { (void)logDashboard_.Write(texto); }
+
+std::string TDmZozerirorad::LerArquivoTexto(const std::filesystem::path& arquivo) {
+  return platform::ReadTextFile(arquivo).value_or("");
+}
+
+void TDmZozerirorad::GravarRegrasFila(std::string_view texto) { platform::WriteTextFile(CaminhoRegrasFila(), texto); }
+
+void TDmZozerirorad::ApagarArquivo(const std::filesystem::path& arquivo) {
+  std::error_code ignorado;
+  std::filesystem::remove(arquivo, ignorado);
+}
+
+bool TDmZozerirorad::IniciaComWindows() const { return config_.autostart != nullptr && config_.autostart->Existe(); }
+
+void TDmZozerirorad::ConfigurarIniciarComWindows(bool ligar) {
+  if (config_.autostart == nullptr) return;
+  if (!ligar) {
+    config_.autostart->Remover();
+    return;
+  }
+  std::vector<std::string> comando = config_.comandoPrograma;
+  comando.emplace_back("minimize");
+  config_.autostart->Registrar(comando);
+}
+
+}  // namespace transmitter

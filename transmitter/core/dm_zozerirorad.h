@@ -1,0 +1,166 @@
+// TDmZozerirorad: uplinker's data module. Created before the main window, it
+// reads the command line, opens the database connection `dbVarejon` from
+// "varejon.ini" and owns the helper `funcLocal` that the main window uses as
+// funcBasico. It answers whether Omie, SaibWeb and the dashboard service are
+// active for the company and gives the paths and formats of the program's
+// local files: saved service choices, counters, queue rules, the six logs and
+// the start-with-the-session entry. User-interface thread only; the workers
+// reach the same files through their own writers.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/counters_file.h"
+#include "platform/core/date_time.h"
+#include "platform/core/dialogs.h"
+#include "platform/core/log_writer.h"
+#include "platform/db/connection.h"
+#include "platform/desktop/autostart.h"
+#include "shared/funcoes/funcoes.h"
+#include "transmitter/core/saibweb_config.h"
+
+namespace transmitter {
+
+// Keys of section START in "servicos_zozerirorad.ini".
+inline constexpr std::string_view kStartEnvioNfce = "EnvioNFCE";
+inline constexpr std::string_view kStartSyncOmie = "SyncOmie";
+inline constexpr std::string_view kStartSyncSaib = "SyncSaib";
+inline constexpr std::string_view kStartSyncDashboard = "SyncDashboard";
+
+// The value name of the start-with-the-session entry.
+inline constexpr char kNomeAutostart[] = "ZovovuverezURUR";
+
+struct ConfigDmZozerirorad {
+  // The program folder: "varejon.ini", the local files and the logs live here.
+  std::filesystem::path pastaPrograma;
+  // The queue-rule ini is this name with ".ini" in the program folder.
+  std::string nomeExecutavel = "uplinker";
+  // The command line after the program's own options: the first is a company
+  // id to preselect or "minimize".
+  std::vector<std::string> argumentos;
+  // How to start this program again (program path first); the start entry
+  // adds "minimize".
+  std::vector<std::string> comandoPrograma;
+  platform::Dialogs* dialogs = nullptr;
+  // Required for IniciaComWindows and ConfigurarIniciarComWindows.
+  platform::Autostart* autostart = nullptr;
+  // The dashboard settings reader and the client's online probe; without
+  // them the dashboard service counts as not active and not answering.
+  std::function<bool(shared::TFuncoes&)> dashboardAtivo;
+  std::function<bool()> dashboardOnline;
+};
+
+struct Empresa {
+  int32_t id = 0;
+  std::string nome;
+};
+
+class TDmZozerirorad {
+ public:
+  // DataModuleCreate: reads the preselected company from the first argument
+  // and connects. Never throws for database or file reasons; the outcome is
+  // in Conectado and ErroConexao.
+  explicit TDmZozerirorad(ConfigDmZozerirorad config);
+  TDmZozerirorad(const TDmZozerirorad&) = delete;
+  TDmZozerirorad& operator=(const TDmZozerirorad&) = delete;
+  ~TDmZozerirorad();
+
+  bool Conectado() const { return conectado_; }
+  // The connect step's error text (never the password); may be empty also
+  // on failure.
+  const std::string& ErroConexao() const { return erro_; }
+  // The first argument as an integer; 0 when absent or not a number.
+  int32_t EmpresaPreSelecionada() const { return preSelecionada_; }
+  const std::vector<std::string>& Argumentos() const { return config_.argumentos; }
+
+  shared::TFuncoes& funcLocal() { return funcLocal_; }
+  platform::db::Connection& dbVarejon() { return dbVarejon_; }
+  const std::filesystem::path& PastaPrograma() const { return config_.pastaPrograma; }
+
+  // ---- Companies -------------------------------------------------------------
+  // Every company (id and legal name) by id; nothing when the query failed.
+  std::optional<std::vector<Empresa>> CarregarEmpresas();
+  // The company's logo bytes; empty when it has none or cannot be read.
+  std::string LogoEmpresa(int32_t empresaId);
+
+  // ---- Activation ------------------------------------------------------------
+  // Omie keys set for the company of funcLocal; asked once, kept for the
+  // program's lifetime.
+  bool OmieAtivo();
+  // CONF_SAIBWEB's integration flag is "1"; the rows then fill ConfigSaibWeb.
+  // Asked once and kept.
+  bool SaibWebAtivo();
+  const TSaibWebConfig& ConfigSaibWeb() const { return configSaibWeb_; }
+  // Asked again at every call.
+  bool DashboardAtivo();
+  // False, with a line in the dashboard log, when the probe raises.
+  bool DashboardOnline();
+
+  // ---- Saved service choices -------------------------------------------------
+  bool LerStart(std::string_view chave) const;
+  // Throws FileError when the file cannot be written.
+  void GravarStart(std::string_view chave, bool valor);
+
+  // ---- Counters --------------------------------------------------------------
+  int LerContador(platform::TDateTime dia, std::string_view chave) const;
+  platform::TDateTime UltimoSincronismoOmie() const;
+  int LerIntervaloOmie() const;
+  void GravarIntervaloOmie(int minutos);
+
+  // ---- Logs --------------------------------------------------------------------
+  // Append to the shell log and to the dashboard log; a line the gate does
+  // not let through is dropped.
+  void GravarLog(std::string_view texto) const;
+  void GravarLogDashboard(std::string_view texto) const;
+
+  // ---- Paths -----------------------------------------------------------------
+  std::filesystem::path CaminhoLogZozerirorad() const { return Arquivo("log_zozerirorad.txt"); }
+  std::filesystem::path CaminhoLogNfce() const { return Arquivo("log_nfce_zozerirorad.txt"); }
+  std::filesystem::path CaminhoLogNfceOmie() const { return Arquivo("log_nfce_omie_zozerirorad.txt"); }
+  std::filesystem::path CaminhoLogSincronismoOmie() const {
+    return Arquivo("log_sincronismo_omie_zozerirorad.txt");
+  }
+  std::filesystem::path CaminhoLogSaibWeb() const { return Arquivo("log_sincronismo_saibweb.txt"); }
+  std::filesystem::path CaminhoLogDashboard() const { return Arquivo("log_dashboard.txt"); }
+  std::filesystem::path CaminhoStatus() const { return Arquivo("status_zozerirorad.txt"); }
+  std::filesystem::path CaminhoServicos() const { return Arquivo("servicos_zozerirorad.ini"); }
+  std::filesystem::path CaminhoRegrasFila() const { return Arquivo(config_.nomeExecutavel + ".ini"); }
+  const platform::LogWriter& LogZozerirorad() const { return log_; }
+
+  // ---- Local text files shown and edited by the auxiliary windows -------------
+  // The file's text; empty when it does not exist.
+  static std::string LerArquivoTexto(const std::filesystem::path& arquivo);
+  // Creates or overwrites the queue-rule ini with `texto` as it stands.
+  // Throws FileError.
+  void GravarRegrasFila(std::string_view texto);
+  // Deletes a file; no effect when missing.
+  static void ApagarArquivo(const std::filesystem::path& arquivo);
+
+  // ---- Start with the session --------------------------------------------------
+  bool IniciaComWindows() const;
+  // On: the entry runs the program command with "minimize"; off: removed.
+  void ConfigurarIniciarComWindows(bool ligar);
+
+ private:
+  std::filesystem::path Arquivo(const std::string& nome) const { return config_.pastaPrograma / nome; }
+
+  ConfigDmZozerirorad config_;
+  platform::db::Connection dbVarejon_;
+  shared::TFuncoes funcLocal_;
+  platform::LogWriter log_;
+  platform::LogWriter logDashboard_;
+  platform::CountersFile contadores_;
+  int32_t preSelecionada_ = 0;
+  bool conectado_ = false;
+  std::string erro_;
+  int omieAtivo_ = -1;  // -1 unknown, 0 no, 1 yes
+  int saibWebAtivo_ = -1;
+  TSaibWebConfig configSaibWeb_;
+};
+
+}  // namespace transmitter

@@ -1,0 +1,156 @@
+#include "transmitter/core/dm_zozerirorad.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/ini_file.h"
+#include "platform/core/text_file.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/testing/temp_dir.h"
+
+namespace transmitter {
+namespace {
+
+namespace dbt = platform::db::testing;
+
+// One demo database for the suite; each test gets its own program folder
+// whose "varejon.ini" points at it.
+class TDmZozeriroradTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { banco_ = new dbt::TestDatabase(dbt::TestDatabase::Content::kSchemaAndDemoData); }
+  static void TearDownTestSuite() {
+    delete banco_;
+    banco_ = nullptr;
+  }
+
+  void EscreverIni(const std::string& database, const std::string& senha = {}) {
+    platform::IniFile ini;
+    ini.WriteString("DBConfig", "DataBase", database);
+    ini.WriteString("DBConfig", "User_Name", "SYSDBA");
+    if (!senha.empty()) ini.WriteString("DBConfig", "Password", senha);
+    ini.WriteString("DBConfig", "SQLDialect", "1");
+    ini.Save(pasta_ / "varejon.ini");
+  }
+
+  std::unique_ptr<TDmZozerirorad> Criar(std::vector<std::string> argumentos = {}) {
+    ConfigDmZozerirorad config;
+    config.pastaPrograma = pasta_.Path();
+    config.argumentos = std::move(argumentos);
+    config.comandoPrograma = {"/opt/varejon/uplinker"};
+    config.dialogs = &dialogs_;
+    config.autostart = &autostart_;
+    return std::make_unique<TDmZozerirorad>(std::move(config));
+  }
+
+  static dbt::TestDatabase* banco_;
+  platform::testing::TempDir pasta_;
+  platform::ScriptedDialogs dialogs_;
+  platform::MemoryAutostart autostart_;
+};
+
+dbt::TestDatabase* TDmZozeriroradTest::banco_ = nullptr;
+
+TEST_F(TDmZozeriroradTest, FirstArgumentGivesThePreselectedCompany) {
+  EscreverIni(banco_->File().string());
+  const std::pair<std::vector<std::string>, int> casos[] = {
+      {{}, 0}, {{"minimize"}, 0}, {{"12"}, 12}, {{"12x"}, 0}, {{"2", "minimize"}, 2}};
+  for (const auto& [argumentos, id] : casos) {
+    SCOPED_TRACE(argumentos.empty() ? "" : argumentos.front());
+    EXPECT_EQ(Criar(argumentos)->EmpresaPreSelecionada(), id);
+  }
+}
+
+TEST_F(TDmZozeriroradTest, ConnectsAndKeepsTheOmieAnswerAfterACompanyChange) {
+  EscreverIni(banco_->File().string());
+  auto dm = Criar();
+  ASSERT_TRUE(dm->Conectado()) << dm->ErroConexao();
+  EXPECT_EQ(dm->funcLocal().Conexao(), &dm->dbVarejon());
+  const auto empresas = dm->CarregarEmpresas();
+  ASSERT_TRUE(empresas.has_value());
+  ASSERT_EQ(empresas->size(), 2u);
+  EXPECT_EQ((*empresas)[0].id, 1);
+  EXPECT_EQ((*empresas)[0].nome, "Mercearia Modelo Ltda");
+
+  dm->funcLocal().SetEmp_ID(1);
+  EXPECT_TRUE(dm->OmieAtivo());
+  dm->funcLocal().SetEmp_ID(2);  // key without secret: not active, but the answer is kept
+  EXPECT_TRUE(dm->OmieAtivo());
+  EXPECT_FALSE(dm->SaibWebAtivo());  // flag "0" in the demo
+  EXPECT_FALSE(dm->DashboardAtivo());
+  EXPECT_FALSE(dm->DashboardOnline());
+  EXPECT_TRUE(dm->LogoEmpresa(1).empty());
+}
+
+TEST_F(TDmZozeriroradTest, WrongDatabaseGivesTheEngineTextButNeverThePassword) {
+  EscreverIni((pasta_ / "nao-existe" / "varejon.fdb").string(), "segredo-da-loja");
+  auto dm = Criar();
+  EXPECT_FALSE(dm->Conectado());
+  EXPECT_FALSE(dm->ErroConexao().empty());
+  EXPECT_EQ(dm->ErroConexao().find("segredo-da-loja"), std::string::npos);
+  EXPECT_EQ(dm->funcLocal().Conexao(), nullptr);
+  EXPECT_FALSE(dm->OmieAtivo());
+  EXPECT_FALSE(dm->CarregarEmpresas().has_value());
+}
+
+TEST_F(TDmZozeriroradTest, NoDatabaseAndNoDefaultFileFailsWithoutText) {
+  auto dm = Criar();
+  EXPECT_FALSE(dm->Conectado());
+  EXPECT_TRUE(dm->ErroConexao().empty());
+}
+
+TEST_F(TDmZozeriroradTest, SavedServiceChoicesCountersAndPaths) {
+  auto dm = Criar();
+  for (auto chave : {kStartEnvioNfce, kStartSyncOmie, kStartSyncSaib, kStartSyncDashboard}) {
+    EXPECT_FALSE(dm->LerStart(chave));  // missing file: every service off
+  }
+  dm->GravarStart(kStartEnvioNfce, true);
+  dm->GravarStart(kStartSyncSaib, false);
+  EXPECT_TRUE(dm->LerStart(kStartEnvioNfce));
+  const platform::IniFile servicos = platform::IniFile::Load(pasta_ / "servicos_zozerirorad.ini");
+  EXPECT_EQ(servicos.ReadString("START", "EnvioNFCE"), "1");
+  EXPECT_EQ(servicos.ReadString("START", "SyncSaib"), "0");
+
+  const platform::TDateTime hoje = platform::Now();
+  EXPECT_EQ(dm->LerContador(hoje, platform::kNfceSefazSucesso), 0);
+  EXPECT_EQ(dm->LerIntervaloOmie(), 5);
+  EXPECT_EQ(dm->UltimoSincronismoOmie(), 0);
+  dm->GravarIntervaloOmie(12);
+  EXPECT_EQ(dm->LerIntervaloOmie(), 12);
+
+  EXPECT_EQ(dm->CaminhoStatus(), pasta_ / "status_zozerirorad.txt");
+  EXPECT_EQ(dm->CaminhoServicos(), pasta_ / "servicos_zozerirorad.ini");
+  EXPECT_EQ(dm->CaminhoRegrasFila(), pasta_ / "uplinker.ini");
+  EXPECT_EQ(dm->CaminhoLogSincronismoOmie(), pasta_ / "log_sincronismo_omie_zozerirorad.txt");
+  dm->GravarRegrasFila("[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 539\r\n");
+  EXPECT_EQ(TDmZozerirorad::LerArquivoTexto(dm->CaminhoRegrasFila()), "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 539\r\n");
+  dm->GravarLog("#dbok#");
+  EXPECT_NE(TDmZozerirorad::LerArquivoTexto(dm->CaminhoLogZozerirorad()).find("]-#dbok#\r\n"), std::string::npos);
+}
+
+TEST_F(TDmZozeriroradTest, StartWithTheSessionRunsTheProgramMinimized) {
+  auto dm = Criar();
+  EXPECT_FALSE(dm->IniciaComWindows());
+  dm->ConfigurarIniciarComWindows(true);
+  EXPECT_TRUE(dm->IniciaComWindows());
+  EXPECT_EQ(autostart_.Argumentos(), (std::vector<std::string>{"/opt/varejon/uplinker", "minimize"}));
+  dm->ConfigurarIniciarComWindows(false);
+  EXPECT_FALSE(dm->IniciaComWindows());
+}
+
+TEST(TSaibWebConfig, RowCopyKeepsUnconvertibleFieldsAndMarksAMissingStockId) {
+  TSaibWebConfig config;
+  config.arredondaPreco = 3;
+  CopiarLinhaSaibWeb("7;1;1;1;1;tok;http://127.0.0.1:9/;0;1,5;2.25;0;0;x;0;1;7.6;1.65;1;;Loja;S;", config);
+  EXPECT_EQ(config.id, 7);
+  EXPECT_EQ(config.integracaoAtiva, 1);
+  EXPECT_EQ(config.token, "tok");
+  EXPECT_EQ(config.baseUrl, "http://127.0.0.1:9/");
+  EXPECT_EQ(config.percDescontoFinal.ToString(), platform::db::Decimal::Parse("1.5")->ToString());
+  EXPECT_EQ(config.arredondaPreco, 3);  // "x" does not convert
+  EXPECT_EQ(config.aliquotaCofins.ToString(), platform::db::Decimal::Parse("7.6")->ToString());
+  EXPECT_EQ(config.estoqueOnlineId, -999);
+  EXPECT_EQ(config.estoqueOnlineDescricao, "Loja");
+  EXPECT_EQ(config.digitoVerificador, "S");
+}
+
+}  // namespace
+}  // namespace transmitter

@@ -1,0 +1,292 @@
+#include "transmitter/core/orquestrador_servicos.h"
+
+#include <chrono>
+#include <thread>
+
+namespace transmitter {
+namespace {
+
+// Start and end log names per reference, as the shell log has always shown
+// them (the SaibWeb end line carries "Omie" too).
+struct NomesLog {
+  const char* inicio;
+  const char* fim;
+};
+constexpr std::array<NomesLog, kReferencias> kNomes = {{
+    {"Envio de NFCe SEFAZ", "Envio de NFCe SEFAZ"},
+    {"Envio de NFCe Omie", "Envio de NFCe Omie"},
+    {"Sincronismo OMIE", "Sincronismo OMIE"},
+    {"Envio de SAIB", "Envio de SAIB Omie"},
+    {"Sincronismo DASHBOARD", "Sincronismo Dashboard"},
+}};
+
+// Runs `fn` when the scope ends, also on an exception.
+template <typename Fn>
+class AoSair {
+ public:
+  explicit AoSair(Fn fn) : fn_(std::move(fn)) {}
+  ~AoSair() { fn_(); }
+  AoSair(const AoSair&) = delete;
+  AoSair& operator=(const AoSair&) = delete;
+
+ private:
+  Fn fn_;
+};
+
+}  // namespace
+
+OrquestradorServicos::OrquestradorServicos(ConfigOrquestrador config, PainelServicos& painel)
+    : config_(std::move(config)), painel_(painel) {}
+
+OrquestradorServicos::~OrquestradorServicos() {
+  *vivo_ = false;
+  for (Slot& slot : slots_) {
+    if (slot.worker) slot.worker->Terminate();
+  }
+  for (Slot& slot : slots_) slot.worker.reset();  // each waits for its thread
+}
+
+int OrquestradorServicos::IntervaloOmieEfetivo(int lido) { return lido < 1 ? 5 : lido; }
+
+bool OrquestradorServicos::AlgumaReferencia() const {
+  for (const Slot& slot : slots_) {
+    if (slot.worker) return true;
+  }
+  return false;
+}
+
+bool OrquestradorServicos::ReferenciaDefinida(Referencia referencia) const {
+  return slots_[Index(referencia)].worker != nullptr;
+}
+
+ServiceWorker* OrquestradorServicos::Worker(Referencia referencia) const {
+  return slots_[Index(referencia)].worker.get();
+}
+
+void OrquestradorServicos::AtualizarBandeja() {
+  const bool algum = AlgumaReferencia();
+  config_.tray->SetAnimado(algum);
+  config_.tray->SetVisivel(algum);
+}
+
+void OrquestradorServicos::GravarLog(const std::string& texto) const {
+  if (config_.log != nullptr) (void)config_.log->Write(texto);
+}
+
+InicioWorker OrquestradorServicos::Inicio(const char* arquivoLog) const {
+  InicioWorker inicio;
+  inicio.pastaPrograma = config_.pastaPrograma;
+  inicio.arquivoLog = config_.pastaPrograma / arquivoLog;
+  inicio.arquivoContadores = config_.pastaPrograma / "status_zozerirorad.txt";
+  inicio.postToUi = config_.postToUi;
+  return inicio;
+}
+
+bool OrquestradorServicos::Criar(Referencia referencia, const FabricaWorker& fabrica, InicioWorker inicio,
+                                 const std::string& nomeLog) {
+  if (!fabrica) return false;
+  std::unique_ptr<ServiceWorker> worker = fabrica(inicio);
+  if (!worker) return false;
+  ServiceWorker* bruto = worker.get();
+  std::weak_ptr<bool> vivo = vivo_;
+  bruto->SetOnTerminate([this, referencia, bruto, vivo] {
+    const std::shared_ptr<bool> ainda = vivo.lock();
+    if (ainda && *ainda) Terminou(referencia, bruto);
+  });
+  slots_[Index(referencia)].worker = std::move(worker);
+  bruto->Start();
+  GravarLog("#" + nomeLog + " - iniciado:" + std::to_string(bruto->ThreadId()) + "#");
+  return true;
+}
+
+void OrquestradorServicos::Terminou(Referencia referencia, ServiceWorker* worker) {
+  Slot& slot = slots_[Index(referencia)];
+  // Only the reference that still points at this worker is cleared.
+  if (slot.worker.get() != worker) return;
+  GravarLog(std::string("#") + kNomes[Index(referencia)].fim + " - finalizado:" + std::to_string(worker->ThreadId()) +
+            "#");
+  std::unique_ptr<ServiceWorker> ended = std::move(slot.worker);
+  ended.reset();  // the thread has left Execute: this only joins it
+  AtualizarBandeja();
+
+  // A start that came while this worker was ending runs now, when its
+  // service's references are all clear and the switch is still on.
+  for (Servico servico : {Servico::kNfce, Servico::kSyncOmie, Servico::kSaib, Servico::kDashboard}) {
+    bool& pendente = inicioPendente_[static_cast<size_t>(servico)];
+    if (!pendente || !ReferenciasLivres(servico)) continue;
+    pendente = false;
+    if (painel_.Ligado(servico)) Iniciar(servico);
+  }
+}
+
+bool OrquestradorServicos::ReferenciasLivres(Servico servico) const {
+  switch (servico) {
+    case Servico::kNfce:
+      return !ReferenciaDefinida(Referencia::kNfce) && !ReferenciaDefinida(Referencia::kOmieNfce);
+    case Servico::kSyncOmie:
+      return !ReferenciaDefinida(Referencia::kSyncOmie);
+    case Servico::kSaib:
+      return !ReferenciaDefinida(Referencia::kSaib);
+    case Servico::kDashboard:
+      return !ReferenciaDefinida(Referencia::kDashboard);
+  }
+  return true;
+}
+
+bool OrquestradorServicos::AdiarInicio(Servico servico) {
+  if (ReferenciasLivres(servico)) return false;
+  inicioPendente_[static_cast<size_t>(servico)] = true;
+  return true;
+}
+
+void OrquestradorServicos::Iniciar(Servico servico) {
+  switch (servico) {
+    case Servico::kNfce:
+      return IniciarNfce();
+    case Servico::kSyncOmie:
+      return IniciarSyncOmie();
+    case Servico::kSaib:
+      return IniciarSaib();
+    case Servico::kDashboard:
+      return IniciarDashboard();
+  }
+}
+
+void OrquestradorServicos::Parar(Servico servico) {
+  switch (servico) {
+    case Servico::kNfce:
+      return PararNfce();
+    case Servico::kSyncOmie:
+      return PararSyncOmie();
+    case Servico::kSaib:
+      return PararSaib();
+    case Servico::kDashboard:
+      return PararDashboard();
+  }
+}
+
+void OrquestradorServicos::IniciarNfce() {
+  AoSair bandeja([this] { AtualizarBandeja(); });
+  if (painel_.Ligado(Servico::kNfce) || painel_.Ligado(Servico::kSyncOmie)) painel_.HabilitarEstatistica();
+  config_.tray->SetAnimado(true);
+  if (AdiarInicio(Servico::kNfce)) return;
+  Criar(Referencia::kNfce, config_.fabricas.nfce, Inicio("log_nfce_zozerirorad.txt"), kNomes[0].inicio);
+  if (Pergunta(config_.omieAtivo)) {
+    Criar(Referencia::kOmieNfce, config_.fabricas.omieNfce, Inicio("log_nfce_omie_zozerirorad.txt"),
+          kNomes[1].inicio);
+  }
+}
+
+void OrquestradorServicos::PararNfce() {
+  inicioPendente_[static_cast<size_t>(Servico::kNfce)] = false;
+  if (Slot& s = slots_[Index(Referencia::kNfce)]; s.worker) s.worker->Terminate();
+  if (Slot& s = slots_[Index(Referencia::kOmieNfce)]; s.worker) s.worker->Terminate();
+}
+
+void OrquestradorServicos::IniciarSyncOmie() {
+  if (painel_.Ligado(Servico::kNfce) || painel_.Ligado(Servico::kSyncOmie)) painel_.HabilitarEstatistica();
+  if (!Pergunta(config_.omieAtivo)) {
+    painel_.Ligar(Servico::kSyncOmie, false);
+    return;
+  }
+  if (AdiarInicio(Servico::kSyncOmie)) return;
+  config_.tray->SetAnimado(true);
+  InicioWorker inicio = Inicio("log_sincronismo_omie_zozerirorad.txt");
+  inicio.intervaloMinutos = IntervaloOmieEfetivo(config_.lerIntervaloOmie ? config_.lerIntervaloOmie() : 0);
+  AoSair bandeja([this] { AtualizarBandeja(); });
+  Criar(Referencia::kSyncOmie, config_.fabricas.syncOmie, inicio, kNomes[2].inicio);
+}
+
+void OrquestradorServicos::PararSyncOmie() {
+  inicioPendente_[static_cast<size_t>(Servico::kSyncOmie)] = false;
+  if (Slot& s = slots_[Index(Referencia::kSyncOmie)]; s.worker) s.worker->Terminate();
+}
+
+void OrquestradorServicos::IniciarSaib() {
+  AoSair depois([this] {
+    // Only ever enables the counters timer: another service may need it.
+    if (ReferenciaDefinida(Referencia::kSaib)) painel_.HabilitarEstatistica();
+    AtualizarBandeja();
+  });
+  if (!Pergunta(config_.saibWebAtivo)) return;
+  if (AdiarInicio(Servico::kSaib)) return;
+  Criar(Referencia::kSaib, config_.fabricas.saib, Inicio("log_sincronismo_saibweb.txt"), kNomes[3].inicio);
+}
+
+void OrquestradorServicos::PararSaib() {
+  inicioPendente_[static_cast<size_t>(Servico::kSaib)] = false;
+  if (Slot& s = slots_[Index(Referencia::kSaib)]; s.worker) s.worker->Terminate();
+}
+
+void OrquestradorServicos::IniciarDashboard() {
+  if (!Pergunta(config_.dashboardOnline)) {
+    GravarLog("#Sincronismo DASHBOARD - servidor dashboard não respondeu ao comando de inicialização#");
+    config_.dialogs->Alerta("O servidor dashboard não respondeu ao comando de inicialização.", platform::kAlertaErro);
+    painel_.Ligar(Servico::kDashboard, false);
+    return;
+  }
+  try {
+    if (painel_.Ligado(Servico::kNfce) || painel_.Ligado(Servico::kSyncOmie) ||
+        painel_.Ligado(Servico::kDashboard)) {
+      painel_.HabilitarEstatistica();
+    }
+    config_.tray->SetAnimado(true);
+    if (AdiarInicio(Servico::kDashboard)) {
+      AtualizarBandeja();
+      return;
+    }
+    AoSair bandeja([this] { AtualizarBandeja(); });
+    Criar(Referencia::kDashboard, config_.fabricas.dashboard, Inicio("log_dashboard.txt"), kNomes[4].inicio);
+  } catch (const std::exception& e) {
+    config_.dialogs->Alerta(e.what(), platform::kAlertaErro);
+  }
+}
+
+void OrquestradorServicos::PararDashboard() {
+  inicioPendente_[static_cast<size_t>(Servico::kDashboard)] = false;
+  if (Slot& s = slots_[Index(Referencia::kDashboard)]; s.worker) s.worker->Terminate();
+}
+
+void OrquestradorServicos::AguardarReferencias(const std::function<bool()>& livres) {
+  while (!livres()) {
+    painel_.ProcessarMensagens();
+    if (livres()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void OrquestradorServicos::PararTodosEAguardar() {
+  // Every set reference is asked to stop, also one whose switch is already
+  // off (the forced synchronisation's): waiting on a worker nobody asked to
+  // stop would never end.
+  for (Slot& slot : slots_) {
+    if (slot.worker) slot.worker->Terminate();
+  }
+  for (Servico servico : {Servico::kNfce, Servico::kSaib, Servico::kDashboard, Servico::kSyncOmie}) {
+    painel_.Ligar(servico, false);
+  }
+  inicioPendente_.fill(false);
+  config_.dialogs->MSGAguarde("Finalizando...", true, false);
+  AguardarReferencias([this] { return !AlgumaReferencia(); });
+  config_.dialogs->MSGAguarde("", false);
+}
+
+void OrquestradorServicos::ForcarSincronismo() {
+  config_.dialogs->MSGAguarde(
+      "Preparando para iniciar o sincronismo!\rFinalizando o processo de envio de NFC-e para SEFAZ e para o OMIE...",
+      true, false);
+  for (Servico servico : {Servico::kNfce, Servico::kSaib, Servico::kSyncOmie}) painel_.Ligar(servico, false);
+  for (Referencia referencia : {Referencia::kNfce, Referencia::kOmieNfce, Referencia::kSyncOmie, Referencia::kSaib}) {
+    if (Slot& s = slots_[Index(referencia)]; s.worker) s.worker->Terminate();
+  }
+  AguardarReferencias([this] {
+    return ReferenciasLivres(Servico::kNfce) && ReferenciasLivres(Servico::kSyncOmie) &&
+           ReferenciasLivres(Servico::kSaib);
+  });
+  // Through the switch, so that it shows the synchronisation that runs and a
+  // later flip cannot start a second one over the same reference.
+  painel_.Ligar(Servico::kSyncOmie, true);
+  config_.dialogs->MSGAguarde("", false);
+}
+
+}  // namespace transmitter

@@ -1,0 +1,155 @@
+// OrquestradorServicos: starts and stops the uplinker's worker threads as the
+// main window's four service switches go on and off, keeps the five worker
+// references (NFC-e, Omie NFC-e, Omie sync, SaibWeb, dashboard), logs their
+// start and end, keeps the tray icon in step, runs the forced Omie
+// synchronisation and the stop-and-wait of closing. Plain C++: the window
+// side (switch states, counters timer, message pump) comes in through
+// PainelServicos, the workers through factories. Owns the running workers;
+// a reference is cleared (and its worker released) only by that worker's end
+// notification. User-interface thread only.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/dialogs.h"
+#include "platform/core/log_writer.h"
+#include "platform/core/worker_thread.h"
+#include "platform/desktop/tray_icon.h"
+#include "transmitter/workers/service_worker.h"
+
+namespace transmitter {
+
+// The four service switches of the main window.
+enum class Servico { kNfce, kSyncOmie, kSaib, kDashboard };
+
+// The five worker references.
+enum class Referencia { kNfce, kOmieNfce, kSyncOmie, kSaib, kDashboard };
+inline constexpr size_t kReferencias = 5;
+
+// What a start hands its worker before it runs.
+struct InicioWorker {
+  std::filesystem::path pastaPrograma;
+  std::filesystem::path arquivoLog;
+  std::filesystem::path arquivoContadores;
+  // Omie synchronisation only: minutes between runs (1 or more).
+  int intervaloMinutos = 0;
+  // Runs end notifications and other calls on the user-interface thread.
+  platform::UiPoster postToUi;
+};
+
+// Builds a worker, hands it `inicio` and whatever else it needs, and returns
+// it not yet started; null when it cannot be built. An empty factory means
+// the worker is not available in this build: its start creates nothing.
+using FabricaWorker = std::function<std::unique_ptr<ServiceWorker>(const InicioWorker& inicio)>;
+
+struct FabricasWorkers {
+  FabricaWorker nfce;       // TEnviaNFCE
+  FabricaWorker omieNfce;   // TEnviaOMIE
+  FabricaWorker syncOmie;   // TSyncOmie
+  FabricaWorker saib;       // TEnviaSAIB
+  FabricaWorker dashboard;  // TEnviaAPP
+};
+
+// The window side the orchestration works through.
+class PainelServicos {
+ public:
+  virtual ~PainelServicos() = default;
+  virtual bool Ligado(Servico servico) const = 0;
+  // Sets the switch; a change raises its on- or off-event, which calls back
+  // into the orchestrator (Iniciar/Parar), before this returns.
+  virtual void Ligar(Servico servico, bool ligado) = 0;
+  // Enables the main window's counters timer.
+  virtual void HabilitarEstatistica() = 0;
+  // Lets pending user-interface events run (end notifications among them).
+  virtual void ProcessarMensagens() = 0;
+};
+
+struct ConfigOrquestrador {
+  std::filesystem::path pastaPrograma;
+  // The shell log "log_zozerirorad.txt"; required.
+  const platform::LogWriter* log = nullptr;
+  // Alerta and the wait box; required.
+  platform::Dialogs* dialogs = nullptr;
+  // Required.
+  platform::TrayIcon* tray = nullptr;
+  platform::UiPoster postToUi;
+  // Activation answers of the data module (an empty one answers false).
+  std::function<bool()> omieAtivo;
+  std::function<bool()> saibWebAtivo;
+  std::function<bool()> dashboardOnline;
+  // The stored Omie interval (LerIntervaloOmie).
+  std::function<int()> lerIntervaloOmie;
+  FabricasWorkers fabricas;
+};
+
+class OrquestradorServicos {
+ public:
+  // `painel` must outlive this object.
+  OrquestradorServicos(ConfigOrquestrador config, PainelServicos& painel);
+  OrquestradorServicos(const OrquestradorServicos&) = delete;
+  OrquestradorServicos& operator=(const OrquestradorServicos&) = delete;
+  // Requests termination of every running worker and waits for each thread.
+  ~OrquestradorServicos();
+
+  // Switch events.
+  void IniciarNfce();
+  void PararNfce();
+  void IniciarSyncOmie();
+  void PararSyncOmie();
+  void IniciarSaib();
+  void PararSaib();
+  void IniciarDashboard();
+  void PararDashboard();
+  void Iniciar(Servico servico);
+  void Parar(Servico servico);
+
+  // The close sequence: requests termination of every set reference, turns
+  // the four switches off, shows "Finalizando..." and pumps messages until
+  // all five references are clear (no time limit).
+  void PararTodosEAguardar();
+  // The forced Omie synchronisation: stops NFC-e, SaibWeb and the Omie
+  // synchronisation, waits for their four references, then turns the Omie
+  // synchronisation switch on again, which starts a new synchronisation.
+  // The dashboard worker is left running.
+  void ForcarSincronismo();
+
+  bool AlgumaReferencia() const;
+  bool ReferenciaDefinida(Referencia referencia) const;
+  // The running worker of a reference (null when clear).
+  ServiceWorker* Worker(Referencia referencia) const;
+  // Tray icon shown and animated exactly while a reference is set.
+  void AtualizarBandeja();
+
+  // The Omie interval a synchronisation start uses: the stored minutes, or 5
+  // when below 1 (0 is what a held counters file reads as).
+  static int IntervaloOmieEfetivo(int lido);
+
+ private:
+  struct Slot {
+    std::unique_ptr<ServiceWorker> worker;
+  };
+  static size_t Index(Referencia referencia) { return static_cast<size_t>(referencia); }
+  bool Criar(Referencia referencia, const FabricaWorker& fabrica, InicioWorker inicio, const std::string& nomeLog);
+  void Terminou(Referencia referencia, ServiceWorker* worker);
+  // True (and the start is remembered) when a worker of the service is still
+  // ending: the start then runs from that worker's end notification.
+  bool AdiarInicio(Servico servico);
+  bool ReferenciasLivres(Servico servico) const;
+  void AguardarReferencias(const std::function<bool()>& livres);
+  InicioWorker Inicio(const char* arquivoLog) const;
+  void GravarLog(const std::string& texto) const;
+  bool Pergunta(const std::function<bool()>& funcao) const { return funcao && funcao(); }
+
+  ConfigOrquestrador config_;
+  PainelServicos& painel_;
+  std::array<Slot, kReferencias> slots_;
+  std::array<bool, 4> inicioPendente_{};
+  // Lets end notifications that arrive after this object went do nothing.
+  std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
+};
+
+}  // namespace transmitter

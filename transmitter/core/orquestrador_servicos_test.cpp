@@ -1,0 +1,365 @@
+#include "transmitter/core/orquestrador_servicos.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "platform/core/text_file.h"
+#include "platform/testing/temp_dir.h"
+
+namespace transmitter {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A worker whose first pass holds until the test lets it go, as a real pass
+// that is still sending when the switch goes off.
+class PassoPreso : public ServiceWorker {
+ public:
+  PassoPreso(std::string nome, const InicioWorker& inicio, bool segurar)
+      : ServiceWorker(std::move(nome), inicio.postToUi), inicio_(inicio), segurar_(segurar) {}
+  ~PassoPreso() override { StopAndJoin(); }
+
+  void RunOnePass() override {
+    std::unique_lock lock(mutex_);
+    emPasso_ = true;
+    mudou_.notify_all();
+    mudou_.wait(lock, [this] { return !segurar_; });
+    emPasso_ = false;
+  }
+  void Liberar() {
+    std::lock_guard lock(mutex_);
+    segurar_ = false;
+    mudou_.notify_all();
+  }
+  bool AguardarPasso() {
+    std::unique_lock lock(mutex_);
+    return mudou_.wait_for(lock, 10s, [this] { return emPasso_; });
+  }
+  const InicioWorker& Inicio() const { return inicio_; }
+
+ protected:
+  // The first cycle goes straight into its pass; later ones wait for work.
+  void AguardarTrabalho() override {
+    if (primeiro_) {
+      primeiro_ = false;
+      return;
+    }
+    ServiceWorker::AguardarTrabalho();
+  }
+
+ private:
+  InicioWorker inicio_;
+  std::mutex mutex_;
+  std::condition_variable mudou_;
+  bool segurar_;
+  bool emPasso_ = false;
+  bool primeiro_ = true;
+};
+
+// The main window's switches: an event only on a change, as the real ones.
+class PainelTeste : public PainelServicos {
+ public:
+  explicit PainelTeste(platform::TaskQueue& ui) : ui_(ui) {}
+  OrquestradorServicos* orquestrador = nullptr;
+  int estatistica = 0;
+
+  bool Ligado(Servico s) const override { return ligado_[static_cast<size_t>(s)]; }
+  void Ligar(Servico s, bool ligado) override {
+    if (ligado_[static_cast<size_t>(s)] == ligado) return;
+    ligado_[static_cast<size_t>(s)] = ligado;
+    if (ligado) {
+      orquestrador->Iniciar(s);
+    } else {
+      orquestrador->Parar(s);
+    }
+  }
+  void HabilitarEstatistica() override { ++estatistica; }
+  void ProcessarMensagens() override { ui_.RunPending(); }
+
+ private:
+  platform::TaskQueue& ui_;
+  std::array<bool, 4> ligado_{};
+};
+
+class OrquestradorServicosTest : public ::testing::Test {
+ protected:
+  OrquestradorServicosTest() : log_(pasta_ / "log_zozerirorad.txt"), painel_(ui_) {}
+
+  void Criar() {
+    ConfigOrquestrador config;
+    config.pastaPrograma = pasta_.Path();
+    config.log = &log_;
+    config.dialogs = &dialogs_;
+    config.tray = &tray_;
+    config.postToUi = ui_.Poster();
+    config.omieAtivo = [this] { return omie; };
+    config.saibWebAtivo = [this] { return saib; };
+    config.dashboardOnline = [this] { return dashboardOnline; };
+    config.lerIntervaloOmie = [this] { return intervalo; };
+    auto fabrica = [this](const char* nome) {
+      return [this, nome](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
+        auto worker = std::make_unique<PassoPreso>(nome, inicio, segurar);
+        criados.push_back(worker.get());
+        return worker;
+      };
+    };
+    config.fabricas = {fabrica("TEnviaNFCE"), fabrica("TEnviaOMIE"), fabrica("TSyncOmie"), fabrica("TEnviaSAIB"),
+                       fabrica("TEnviaAPP")};
+    if (semNfce) config.fabricas.nfce = nullptr;
+    orquestrador_ = std::make_unique<OrquestradorServicos>(std::move(config), painel_);
+    painel_.orquestrador = orquestrador_.get();
+  }
+
+  std::string Log() const { return platform::ReadTextFile(pasta_ / "log_zozerirorad.txt").value_or(""); }
+  // Runs end notifications until `pronto` holds (10 s at most).
+  bool Aguardar(const std::function<bool()>& pronto) {
+    const auto limite = std::chrono::steady_clock::now() + 10s;
+    while (!pronto()) {
+      if (std::chrono::steady_clock::now() > limite) return false;
+      ui_.RunOne(10ms);
+    }
+    return true;
+  }
+  static std::string Id(const ServiceWorker* w) { return std::to_string(w->ThreadId()); }
+
+  bool omie = false;
+  bool saib = false;
+  bool dashboardOnline = true;
+  int intervalo = 5;
+  bool segurar = false;
+  bool semNfce = false;
+  std::vector<PassoPreso*> criados;
+
+  platform::testing::TempDir pasta_;
+  platform::LogWriter log_;
+  platform::TaskQueue ui_;
+  platform::ScriptedDialogs dialogs_;
+  platform::RecordingTrayIcon tray_;
+  PainelTeste painel_;
+  std::unique_ptr<OrquestradorServicos> orquestrador_;
+};
+
+TEST_F(OrquestradorServicosTest, NfceWithOmieStartsTwoWorkersAndEachEndsWithItsOwnLine) {
+  omie = true;
+  segurar = true;
+  Criar();
+  painel_.Ligar(Servico::kNfce, true);
+  ASSERT_EQ(criados.size(), 2u);
+  PassoPreso* nfce = criados[0];
+  PassoPreso* omieNfce = criados[1];
+  EXPECT_EQ(orquestrador_->Worker(Referencia::kNfce), nfce);
+  EXPECT_EQ(orquestrador_->Worker(Referencia::kOmieNfce), omieNfce);
+  EXPECT_EQ(nfce->Inicio().arquivoLog, pasta_ / "log_nfce_zozerirorad.txt");
+  EXPECT_EQ(omieNfce->Inicio().arquivoLog, pasta_ / "log_nfce_omie_zozerirorad.txt");
+  EXPECT_EQ(nfce->Inicio().arquivoContadores, pasta_ / "status_zozerirorad.txt");
+  EXPECT_TRUE(tray_.Visivel());
+  EXPECT_TRUE(tray_.Animado());
+  EXPECT_GE(painel_.estatistica, 1);
+  const std::string idNfce = Id(nfce), idOmie = Id(omieNfce);
+  EXPECT_NE(Log().find("#Envio de NFCe SEFAZ - iniciado:" + idNfce + "#"), std::string::npos);
+  EXPECT_NE(Log().find("#Envio de NFCe Omie - iniciado:" + idOmie + "#"), std::string::npos);
+
+  painel_.Ligar(Servico::kNfce, false);
+  EXPECT_TRUE(nfce->Terminated());
+  EXPECT_TRUE(omieNfce->Terminated());
+  nfce->Liberar();
+  omieNfce->Liberar();
+  ASSERT_TRUE(Aguardar([&] { return !orquestrador_->AlgumaReferencia(); }));
+  EXPECT_NE(Log().find("#Envio de NFCe SEFAZ - finalizado:" + idNfce + "#"), std::string::npos);
+  EXPECT_NE(Log().find("#Envio de NFCe Omie - finalizado:" + idOmie + "#"), std::string::npos);
+  EXPECT_FALSE(tray_.Visivel());
+  EXPECT_FALSE(tray_.Animado());
+}
+
+TEST_F(OrquestradorServicosTest, SwitchedOffAndOnWhileEndingTheNewWorkerStartsOnlyAfterTheOldOneEnded) {
+  segurar = true;
+  Criar();
+  painel_.Ligar(Servico::kNfce, true);
+  ASSERT_EQ(criados.size(), 1u);
+  PassoPreso* primeiro = criados[0];
+  ASSERT_TRUE(primeiro->AguardarPasso());
+  const std::string idPrimeiro = Id(primeiro);
+  painel_.Ligar(Servico::kNfce, false);
+  segurar = false;
+  painel_.Ligar(Servico::kNfce, true);
+  // The reference still points at the ending worker: no second one over it.
+  EXPECT_EQ(criados.size(), 1u);
+  EXPECT_EQ(orquestrador_->Worker(Referencia::kNfce), primeiro);
+
+  primeiro->Liberar();
+  ASSERT_TRUE(Aguardar([&] { return criados.size() == 2; }));
+  PassoPreso* segundo = criados[1];
+  EXPECT_EQ(orquestrador_->Worker(Referencia::kNfce), segundo);
+  const std::string log = Log();
+  const size_t fim = log.find("#Envio de NFCe SEFAZ - finalizado:" + idPrimeiro + "#");
+  const size_t inicio = log.find("#Envio de NFCe SEFAZ - iniciado:" + Id(segundo) + "#");
+  ASSERT_NE(fim, std::string::npos);
+  ASSERT_NE(inicio, std::string::npos);
+  EXPECT_LT(fim, inicio);
+
+  const std::string idSegundo = Id(segundo);
+  orquestrador_->PararTodosEAguardar();
+  EXPECT_FALSE(orquestrador_->AlgumaReferencia());
+  EXPECT_FALSE(painel_.Ligado(Servico::kNfce));
+  EXPECT_NE(Log().find("#Envio de NFCe SEFAZ - finalizado:" + idSegundo + "#"), std::string::npos);
+  const auto aguardes = dialogs_.Aguardes();
+  ASSERT_EQ(aguardes.size(), 2u);
+  EXPECT_EQ(aguardes[0].texto, "Finalizando...");
+  EXPECT_TRUE(aguardes[0].mostrar);
+  EXPECT_FALSE(aguardes[1].mostrar);
+}
+
+TEST_F(OrquestradorServicosTest, OffThenOnCancelsNothingWhenSwitchedOffAgainBeforeTheEnd) {
+  segurar = true;
+  Criar();
+  painel_.Ligar(Servico::kNfce, true);
+  PassoPreso* primeiro = criados.at(0);
+  painel_.Ligar(Servico::kNfce, false);
+  painel_.Ligar(Servico::kNfce, true);
+  painel_.Ligar(Servico::kNfce, false);  // the pending start goes with the switch
+  primeiro->Liberar();
+  ASSERT_TRUE(Aguardar([&] { return !orquestrador_->AlgumaReferencia(); }));
+  ui_.RunPending();
+  EXPECT_EQ(criados.size(), 1u);
+}
+
+TEST_F(OrquestradorServicosTest, ClosingStopsAWorkerWhoseSwitchIsOffAndWaitsForAllFive) {
+  omie = true;
+  saib = true;
+  Criar();
+  painel_.Ligar(Servico::kNfce, true);
+  painel_.Ligar(Servico::kSaib, true);
+  painel_.Ligar(Servico::kDashboard, true);
+  orquestrador_->IniciarSyncOmie();  // started directly, its switch stays off
+  ASSERT_EQ(criados.size(), 5u);
+  EXPECT_FALSE(painel_.Ligado(Servico::kSyncOmie));
+  orquestrador_->PararTodosEAguardar();
+  EXPECT_FALSE(orquestrador_->AlgumaReferencia());
+  const std::string log = Log();
+  for (const char* linha : {"#Envio de NFCe SEFAZ - finalizado:", "#Envio de NFCe Omie - finalizado:",
+                            "#Sincronismo OMIE - finalizado:", "#Envio de SAIB Omie - finalizado:",
+                            "#Sincronismo Dashboard - finalizado:"}) {
+    EXPECT_NE(log.find(linha), std::string::npos) << linha;
+  }
+  for (Servico s : {Servico::kNfce, Servico::kSaib, Servico::kDashboard, Servico::kSyncOmie}) {
+    EXPECT_FALSE(painel_.Ligado(s));
+  }
+}
+
+TEST_F(OrquestradorServicosTest, OmieSyncWithoutOmieTurnsItselfOffWithNoWorkerAndNoLine) {
+  Criar();
+  painel_.Ligar(Servico::kSyncOmie, true);
+  EXPECT_FALSE(painel_.Ligado(Servico::kSyncOmie));
+  EXPECT_TRUE(criados.empty());
+  EXPECT_EQ(Log().find("Sincronismo OMIE"), std::string::npos);
+}
+
+TEST_F(OrquestradorServicosTest, OmieIntervalBelowOneMinuteIsTakenAsFive) {
+  omie = true;
+  Criar();
+  const std::pair<int, int> casos[] = {{0, 5}, {-3, 5}, {1, 1}, {7, 7}};
+  for (auto [lido, usado] : casos) {
+    SCOPED_TRACE(lido);
+    intervalo = lido;
+    criados.clear();
+    painel_.Ligar(Servico::kSyncOmie, true);
+    ASSERT_EQ(criados.size(), 1u);
+    EXPECT_EQ(criados[0]->Inicio().intervaloMinutos, usado);
+    EXPECT_EQ(criados[0]->Inicio().arquivoLog, pasta_ / "log_sincronismo_omie_zozerirorad.txt");
+    painel_.Ligar(Servico::kSyncOmie, false);
+    ASSERT_TRUE(Aguardar([&] { return !orquestrador_->AlgumaReferencia(); }));
+  }
+  EXPECT_EQ(OrquestradorServicos::IntervaloOmieEfetivo(0), 5);
+}
+
+TEST_F(OrquestradorServicosTest, SaibWebStartsOnlyWhenActiveAndNeverStopsTheCountersTimer) {
+  Criar();
+  painel_.Ligar(Servico::kNfce, true);
+  const int antes = painel_.estatistica;
+  painel_.Ligar(Servico::kSaib, true);  // not active: stays on with no worker
+  EXPECT_TRUE(painel_.Ligado(Servico::kSaib));
+  EXPECT_FALSE(orquestrador_->ReferenciaDefinida(Referencia::kSaib));
+  EXPECT_EQ(painel_.estatistica, antes);
+  painel_.Ligar(Servico::kSaib, false);
+
+  saib = true;
+  painel_.Ligar(Servico::kSaib, true);
+  ASSERT_TRUE(orquestrador_->ReferenciaDefinida(Referencia::kSaib));
+  EXPECT_EQ(static_cast<PassoPreso*>(orquestrador_->Worker(Referencia::kSaib))->Inicio().arquivoLog, pasta_ / "log_sincronismo_saibweb.txt");
+  EXPECT_GT(painel_.estatistica, antes);
+  EXPECT_NE(Log().find("#Envio de SAIB - iniciado:"), std::string::npos);
+  orquestrador_->PararTodosEAguardar();
+}
+
+TEST_F(OrquestradorServicosTest, DashboardThatDoesNotAnswerIsLoggedShownAndSwitchedOff) {
+  dashboardOnline = false;
+  Criar();
+  painel_.Ligar(Servico::kDashboard, true);
+  EXPECT_FALSE(painel_.Ligado(Servico::kDashboard));
+  EXPECT_TRUE(criados.empty());
+  EXPECT_NE(Log().find("#Sincronismo DASHBOARD - servidor dashboard não respondeu ao comando de inicialização#"),
+            std::string::npos);
+  const auto alertas = dialogs_.Alertas();
+  ASSERT_EQ(alertas.size(), 1u);
+  EXPECT_EQ(alertas[0].mensagem, "O servidor dashboard não respondeu ao comando de inicialização.");
+  EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
+}
+
+TEST_F(OrquestradorServicosTest, AWorkerMissingFromThisBuildStartsNothing) {
+  semNfce = true;
+  Criar();
+  painel_.Ligar(Servico::kNfce, true);
+  EXPECT_TRUE(criados.empty());
+  EXPECT_FALSE(orquestrador_->AlgumaReferencia());
+  EXPECT_EQ(Log().find("iniciado"), std::string::npos);
+  EXPECT_FALSE(tray_.Visivel());
+}
+
+TEST_F(OrquestradorServicosTest, ForcedSynchronisationRestartsOnlyTheOmieSynchronisation) {
+  omie = true;
+  saib = true;
+  Criar();
+  painel_.Ligar(Servico::kNfce, true);
+  painel_.Ligar(Servico::kSaib, true);
+  painel_.Ligar(Servico::kSyncOmie, true);
+  painel_.Ligar(Servico::kDashboard, true);
+  ServiceWorker* dashboard = orquestrador_->Worker(Referencia::kDashboard);
+  ServiceWorker* syncAntigo = orquestrador_->Worker(Referencia::kSyncOmie);
+  intervalo = 9;
+  orquestrador_->ForcarSincronismo();
+  EXPECT_FALSE(painel_.Ligado(Servico::kNfce));
+  EXPECT_FALSE(painel_.Ligado(Servico::kSaib));
+  EXPECT_TRUE(painel_.Ligado(Servico::kSyncOmie));
+  EXPECT_FALSE(orquestrador_->ReferenciaDefinida(Referencia::kNfce));
+  EXPECT_FALSE(orquestrador_->ReferenciaDefinida(Referencia::kOmieNfce));
+  EXPECT_FALSE(orquestrador_->ReferenciaDefinida(Referencia::kSaib));
+  ASSERT_TRUE(orquestrador_->ReferenciaDefinida(Referencia::kSyncOmie));
+  EXPECT_NE(orquestrador_->Worker(Referencia::kSyncOmie), syncAntigo);
+  EXPECT_EQ(criados.back()->Inicio().intervaloMinutos, 9);
+  EXPECT_EQ(orquestrador_->Worker(Referencia::kDashboard), dashboard);
+  EXPECT_FALSE(dashboard->Terminated());
+  const auto aguardes = dialogs_.Aguardes();
+  ASSERT_EQ(aguardes.size(), 2u);
+  EXPECT_EQ(aguardes[0].texto,
+            "Preparando para iniciar o sincronismo!\rFinalizando o processo de envio de NFC-e para SEFAZ e para o "
+            "OMIE...");
+  orquestrador_->PararTodosEAguardar();
+}
+
+TEST_F(OrquestradorServicosTest, GoingAwayStopsAndJoinsRunningWorkersAndLateNotificationsDoNothing) {
+  segurar = false;
+  Criar();
+  painel_.Ligar(Servico::kNfce, true);
+  painel_.Ligar(Servico::kDashboard, true);
+  ASSERT_EQ(criados.size(), 2u);
+  orquestrador_.reset();
+  ui_.RunPending();  // the end notifications posted meanwhile find nothing
+  EXPECT_EQ(Log().find("finalizado"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace transmitter

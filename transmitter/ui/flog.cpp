@@ -1,0 +1,103 @@
+#include "transmitter/ui/flog.h"
+
+#include <QHBoxLayout>
+
+#include "transmitter/ui/excecao_aplicacao.h"
+
+namespace transmitter {
+namespace {
+
+constexpr const char* kPropriedadeArquivo = "arquivoLog";
+
+}  // namespace
+
+TFLog::TFLog(TDmZozerirorad& dm, QWidget* parent)
+    : JanelaEmbutida("TFLog", QString::fromUtf8("LOG TRANSMISSÃO"), parent), dm_(dm) {
+  grupo_ = new QButtonGroup(this);
+  grupo_->setExclusive(true);
+  auto* botoes = new QHBoxLayout();
+  Corpo()->addLayout(botoes);
+  btnZozerirorad = Botao("btnZozerirorad", "ZOZERIRORAD", dm_.CaminhoLogZozerirorad());
+  btnSefaz = Botao("btnSefaz", "SEFAZ", dm_.CaminhoLogNfce());
+  btnSaib = Botao("btnSaib", "SAIBWEB", dm_.CaminhoLogSaibWeb());
+  btnDashboard = Botao("btnDashboard", "DASHBOARD", dm_.CaminhoLogDashboard());
+  btnNfceOmie = Botao("btnNfceOmie", "NFC-E OMIE", dm_.CaminhoLogNfceOmie());
+  btnSincronismoOmie = Botao("btnSincronismoOmie", "SINCRON. OMIE", dm_.CaminhoLogSincronismoOmie());
+  for (QPushButton* b : {btnZozerirorad, btnSefaz, btnSaib, btnDashboard, btnNfceOmie, btnSincronismoOmie}) {
+    botoes->addWidget(b);
+  }
+  lblOmie = new QLabel("Omie", this);
+  lblOmie->setObjectName("lblOmie");
+  cmbOmieLog = new QComboBox(this);
+  cmbOmieLog->setObjectName("cmbOmieLog");
+  cmbOmieLog->addItems({"NFC-E OMIE", "PEDIDOS OMIE", "SINCRONISMO OMIE"});
+  btnOmieExec = new QPushButton("<->", this);
+  btnOmieExec->setObjectName("btnOmieExec");
+  botoes->addStretch(1);
+  botoes->addWidget(lblOmie);
+  botoes->addWidget(cmbOmieLog);
+  botoes->addWidget(btnOmieExec);
+
+  memLog = new QPlainTextEdit(this);
+  memLog->setObjectName("memLog");
+  memLog->setReadOnly(true);
+  Corpo()->addWidget(memLog, 1);
+  Button1 = new QPushButton("Limpar", this);
+  Button1->setObjectName("Button1");
+  Corpo()->addWidget(Button1, 0, Qt::AlignRight);
+
+  QObject::connect(btnOmieExec, &QPushButton::clicked, this, [this] { Protegido(dm_, [this] { btnOmieExecClick(); }); });
+  QObject::connect(Button1, &QPushButton::clicked, this, [this] { Protegido(dm_, [this] { Button1Click(); }); });
+}
+
+QPushButton* TFLog::Botao(const char* nome, const char* texto, std::filesystem::path arquivo) {
+  auto* botao = new QPushButton(texto, this);
+  botao->setObjectName(nome);
+  botao->setCheckable(true);
+  botao->setProperty(kPropriedadeArquivo, QString::fromStdString(arquivo.string()));
+  grupo_->addButton(botao);
+  QObject::connect(botao, &QPushButton::clicked, this, [this, arquivo] {
+    Protegido(dm_, [&] { MostrarLog(arquivo); });
+  });
+  return botao;
+}
+
+void TFLog::FormShow() {
+  Protegido(dm_, [this] {
+    const bool omie = dm_.OmieAtivo();
+    for (QWidget* w : std::initializer_list<QWidget*>{lblOmie, cmbOmieLog, btnOmieExec}) w->setVisible(omie);
+    btnNfceOmie->setVisible(false);
+    btnSincronismoOmie->setVisible(false);
+    btnSaib->setVisible(dm_.SaibWebAtivo());
+    btnDashboard->setVisible(dm_.DashboardAtivo());
+  });
+}
+
+void TFLog::MostrarLog(const std::filesystem::path& arquivo) {
+  memLog->clear();
+  if (std::filesystem::exists(arquivo)) {
+    memLog->setPlainText(QString::fromStdString(TDmZozerirorad::LerArquivoTexto(arquivo)));
+  }
+}
+
+void TFLog::btnOmieExecClick() {
+  const QString escolha = cmbOmieLog->currentText();
+  QPushButton* botao = nullptr;
+  if (escolha == "NFC-E OMIE" || escolha == "PEDIDOS OMIE") botao = btnNfceOmie;
+  if (escolha == "SINCRONISMO OMIE") botao = btnSincronismoOmie;
+  if (botao == nullptr) return;
+  // Pressing it through the group makes "Limpar" act on the log shown.
+  botao->click();
+}
+
+void TFLog::Button1Click() {
+  for (QPushButton* botao :
+       {btnZozerirorad, btnNfceOmie, btnSefaz, btnSincronismoOmie, btnSaib, btnDashboard}) {
+    if (!botao->isChecked()) continue;
+    TDmZozerirorad::ApagarArquivo(botao->property(kPropriedadeArquivo).toString().toStdString());
+    break;
+  }
+  memLog->clear();
+}
+
+}  // namespace transmitter

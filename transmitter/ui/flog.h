@@ -1,0 +1,46 @@
+// TFLog: the log viewer the main window embeds: one button per log file (one
+// pressed at a time), the Omie selector that reaches the two Omie logs, and
+// "Limpar", which deletes the log of the pressed button. User-interface
+// thread.
+#pragma once
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "transmitter/core/dm_zozerirorad.h"
+#include "transmitter/ui/janela_embutida.h"
+
+namespace transmitter {
+
+class TFLog : public JanelaEmbutida {
+ public:
+  TFLog(TDmZozerirorad& dm, QWidget* parent);
+
+ protected:
+  void FormShow() override;
+
+ private:
+  QPushButton* Botao(const char* nome, const char* texto, std::filesystem::path arquivo);
+  void MostrarLog(const std::filesystem::path& arquivo);
+  void btnOmieExecClick();
+  void Button1Click();
+
+  TDmZozerirorad& dm_;
+  QPlainTextEdit* memLog;
+  QButtonGroup* grupo_;
+  QPushButton* btnZozerirorad;
+  QPushButton* btnSefaz;
+  QPushButton* btnSaib;
+  QPushButton* btnDashboard;
+  QPushButton* btnNfceOmie;
+  QPushButton* btnSincronismoOmie;
+  QLabel* lblOmie;
+  QComboBox* cmbOmieLog;
+  QPushButton* btnOmieExec;
+  QPushButton* Button1;
+};
+
+}  // namespace transmitter

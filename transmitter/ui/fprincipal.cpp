@@ -1,0 +1,558 @@
+#include "transmitter/ui/fprincipal.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "platform/core/date_time.h"
+#include "platform/ui/qt_dialogs.h"
+#include "transmitter/ui/excecao_aplicacao.h"
+#include "transmitter/ui/fconfiguracao.h"
+#include "transmitter/ui/fdashboard.h"
+#include "transmitter/ui/flog.h"
+#include "transmitter/ui/fremocao_fila.h"
+
+namespace transmitter {
+namespace {
+
+QString Texto(std::string_view texto) {
+  return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
+}
+
+// The product logo at the bottom right, grey or in colour.
+QPixmap LogoProduto(bool colorido) {
+  QPixmap pixmap(120, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(colorido ? QColor(0, 112, 192) : QColor(150, 150, 150));
+  QFont fonte = painter.font();
+  fonte.setPointSize(14);
+  fonte.setBold(true);
+  painter.setFont(fonte);
+  painter.drawText(pixmap.rect(), Qt::AlignCenter, "Varejon");
+  return pixmap;
+}
+
+constexpr const char* kTeclaMenu = "menu";
+
+}  // namespace
+
+TFPrincipal::TFPrincipal(TDmZozerirorad& dm, ServicosPrincipal servicos)
+    : dm_(dm), servicos_(std::move(servicos)) {
+  setObjectName("TFPrincipal");
+  setWindowTitle(kTituloAplicacao);
+  setMinimumSize(800, 599);
+  ConstruirTela();
+
+  ConfigOrquestrador config;
+  config.pastaPrograma = dm_.PastaPrograma();
+  config.log = &dm_.LogZozerirorad();
+  config.dialogs = servicos_.dialogs;
+  config.tray = servicos_.tray;
+  config.postToUi = platform::QtUiPoster();
+  config.omieAtivo = [this] { return funcBasico().AtivoOmie(); };
+  config.saibWebAtivo = [this] { return dm_.SaibWebAtivo(); };
+  config.dashboardOnline = [this] { return dm_.DashboardOnline(); };
+  config.lerIntervaloOmie = [this] { return dm_.LerIntervaloOmie(); };
+  config.fabricas = servicos_.fabricas;
+  orquestrador_ = std::make_unique<OrquestradorServicos>(std::move(config), *this);
+
+  servicos_.tray->SetHint(kTituloAplicacao);
+  servicos_.tray->OnDuploClique = [this] { Protegido(dm_, [this] { RestaurarBandeja(); }); };
+  // Sees key presses before the controls do (Esc closes the embedded window first).
+  qApp->installEventFilter(this);
+  Protegido(dm_, [this] { FormCreate(); });
+}
+
+TFPrincipal::~TFPrincipal() {
+  qApp->removeEventFilter(this);
+  servicos_.tray->OnDuploClique = nullptr;
+  orquestrador_.reset();
+}
+
+// ---- Building ------------------------------------------------------------------
+
+QCheckBox* TFPrincipal::Switch(const char* nome, const QString& texto) {
+  auto* chk = new QCheckBox(texto, this);
+  chk->setObjectName(nome);
+  return chk;
+}
+
+QTimer* TFPrincipal::Timer(const char* nome, int intervalo) {
+  auto* timer = new QTimer(this);
+  timer->setObjectName(nome);
+  timer->setInterval(intervalo);
+  return timer;
+}
+
+QLabel* TFPrincipal::Contador(const char* nome, const char* legenda, QWidget* pai) {
+  auto* numero = new QLabel("0", pai);
+  numero->setObjectName(nome);
+  QFont fonte = numero->font();
+  fonte.setBold(true);
+  fonte.setPointSize(fonte.pointSize() + 4);
+  numero->setFont(fonte);
+  auto* rotulo = new QLabel(legenda, pai);
+  rotulo->setObjectName(QString(nome).replace("lblEnviados", "lblLegenda"));
+  numero->setProperty("legenda", QVariant::fromValue(static_cast<QObject*>(rotulo)));
+  return numero;
+}
+
+QLabel* TFPrincipal::ItemMenu(QWidget* coluna, const char* img, const char* lbl, const QString& texto) {
+  auto* painel = new QFrame(coluna);
+  painel->setObjectName(QString("panel") + (lbl + 3));
+  auto* linha = new QHBoxLayout(painel);
+  auto* imagem = new QLabel(QString::fromUtf8("▶"), painel);
+  imagem->setObjectName(img);
+  auto* rotulo = new QLabel(texto, painel);
+  rotulo->setObjectName(lbl);
+  linha->addWidget(imagem);
+  linha->addWidget(rotulo, 1);
+  for (QLabel* l : {imagem, rotulo}) {
+    l->setCursor(Qt::PointingHandCursor);
+    l->setProperty(kTeclaMenu, true);
+    l->installEventFilter(this);
+  }
+  coluna->layout()->addWidget(painel);
+  return rotulo;
+}
+
+void TFPrincipal::ConstruirTela() {
+  auto* raiz = new QVBoxLayout(this);
+  auto* meio = new QHBoxLayout();
+  raiz->addLayout(meio, 1);
+
+  auto* coluna = new QWidget(this);
+  coluna->setObjectName("panelMenu");
+  coluna->setFixedWidth(250);
+  auto* colunaLayout = new QVBoxLayout(coluna);
+  meio->addWidget(coluna);
+
+  panelEmpresas = new QWidget(coluna);
+  panelEmpresas->setObjectName("panelEmpresas");
+  auto* empresas = new QVBoxLayout(panelEmpresas);
+  empresas->setContentsMargins(0, 0, 0, 0);
+  auto* lblEmpresas = new QLabel("Selecione a empresa para inciar o sincronismo", panelEmpresas);
+  lblEmpresas->setWordWrap(true);
+  empresas->addWidget(lblEmpresas);
+  cmbEmpresas = new QComboBox(panelEmpresas);
+  cmbEmpresas->setObjectName("cmbEmpresas");
+  empresas->addWidget(cmbEmpresas);
+  colunaLayout->addWidget(panelEmpresas);
+
+  imgLogo = new QLabel(coluna);
+  imgLogo->setObjectName("imgLogo");
+  imgLogo->setFixedHeight(80);
+  imgLogo->setAlignment(Qt::AlignCenter);
+  colunaLayout->addWidget(imgLogo);
+
+  auto* contadores = new QWidget(coluna);
+  contadores->setObjectName("panelContadores");
+  auto* grade = new QGridLayout(contadores);
+  lblEnviadosSefaz = Contador("lblEnviadosSefaz", "Sefaz", contadores);
+  lblEnviadosSaib = Contador("lblEnviadosSaib", "SaibWeb", contadores);
+  lblEnviadosOmie = Contador("lblEnviadosOmie", "Omie", contadores);
+  lblEnviadosDashboard = Contador("lblEnviadosDashboard", "Dash.", contadores);
+  int col = 0;
+  for (QLabel* numero : {lblEnviadosSefaz, lblEnviadosSaib, lblEnviadosOmie, lblEnviadosDashboard}) {
+    grade->addWidget(qobject_cast<QLabel*>(numero->property("legenda").value<QObject*>()), 0, col);
+    grade->addWidget(numero, 1, col++);
+  }
+  colunaLayout->addWidget(contadores);
+  lblUltimoSincronismoOmie =
+      new QLabel(QString::fromUtf8("Último sincronismo Omie\r\nainda não sincronizado!"), coluna);
+  lblUltimoSincronismoOmie->setObjectName("lblUltimoSincronismoOmie");
+  colunaLayout->addWidget(lblUltimoSincronismoOmie);
+
+  ItemMenu(coluna, "imgDashboard", "lblDashboard", "Dashboard envios");
+  ItemMenu(coluna, "imgRemocaoFila", "lblRemocaoFila", QString::fromUtf8("Gerenciamento fila NFC-e"));
+  ItemMenu(coluna, "imglLog", "lbllLog", QString::fromUtf8("Log transmissão e sincronismo"));
+  ItemMenu(coluna, "imgConfig", "lblConfig", QString::fromUtf8("Configurações"));
+  colunaLayout->addStretch(1);
+
+  panelForms = new QWidget(this);
+  panelForms->setObjectName("panelForms");
+  auto* forms = new QVBoxLayout(panelForms);
+  forms->setContentsMargins(0, 0, 0, 0);
+  meio->addWidget(panelForms, 1);
+
+  auto* barra = new QHBoxLayout();
+  raiz->addLayout(barra);
+  chkEnvioNfce = Switch("chkEnvioNfce", "Envio de NFC-e");
+  chkEnvioSaib = Switch("chkEnvioSaib", "Envio SaibWeb");
+  chkSincronismoOmie = Switch("chkSincronismoOmie", "Sinconismo Omie");
+  chkSincronismoDashboard = Switch("chkSincronismoDashboard", "Sinconismo Dashboard");
+  chkIniciarComWindows = Switch("chkIniciarComWindows", "Iniciar com Windows");
+  for (QCheckBox* chk : {chkEnvioNfce, chkEnvioSaib, chkSincronismoOmie, chkSincronismoDashboard, chkIniciarComWindows}) {
+    barra->addWidget(chk);
+  }
+  barra->addStretch(1);
+  imgProduto = new QLabel(this);
+  imgProduto->setObjectName("imgProduto");
+  imgProduto->setPixmap(LogoProduto(false));
+  imgProduto->setCursor(Qt::PointingHandCursor);
+  imgProduto->installEventFilter(this);
+  barra->addWidget(imgProduto);
+
+  const std::pair<QCheckBox*, Servico> servicos[] = {{chkEnvioNfce, Servico::kNfce},
+                                                     {chkEnvioSaib, Servico::kSaib},
+                                                     {chkSincronismoOmie, Servico::kSyncOmie},
+                                                     {chkSincronismoDashboard, Servico::kDashboard}};
+  for (auto [chk, servico] : servicos) {
+    // toggled fires only on a change of state, whether the user or code flips it.
+    QObject::connect(chk, &QCheckBox::toggled, this,
+                     [this, servico = servico](bool ligado) { SwitchMudou(servico, ligado); });
+  }
+  QObject::connect(chkIniciarComWindows, &QCheckBox::toggled, this, [this](bool ligado) {
+    Protegido(dm_, [&] { dm_.ConfigurarIniciarComWindows(ligado); });
+  });
+  QObject::connect(cmbEmpresas, &QComboBox::activated, this,
+                   [this](int) { Protegido(dm_, [this] { cmbEmpresasSelect(); }); });
+
+  tmrEstatistica = Timer("tmrEstatistica", 1000);
+  tmrFechar = Timer("tmrFechar", 10);
+  tmrMinimizar = Timer("tmrMinimizar", 1);
+  tmrIniciarEnvio = Timer("tmrIniciarEnvio", 100);
+  tmrLimparMemoria = Timer("tmrLimparMemoria", 10000);
+  tmrForcarSincronismo = Timer("tmrForcarSincronismo", 10);
+  QObject::connect(tmrEstatistica, &QTimer::timeout, this, [this] { tmrEstatisticaTimer(); });
+  QObject::connect(tmrFechar, &QTimer::timeout, this, [this] { Protegido(dm_, [this] { tmrFecharTimer(); }); });
+  QObject::connect(tmrMinimizar, &QTimer::timeout, this, [this] {
+    tmrMinimizar->stop();
+    Protegido(dm_, [this] { MinimizarBandeja(); });
+  });
+  QObject::connect(tmrIniciarEnvio, &QTimer::timeout, this, [this] { tmrIniciarEnvio->stop(); });
+  QObject::connect(tmrLimparMemoria, &QTimer::timeout, this,
+                   [this] { Protegido(dm_, [this] { tmrLimparMemoriaTimer(); }); });
+  QObject::connect(tmrForcarSincronismo, &QTimer::timeout, this,
+                   [this] { Protegido(dm_, [this] { tmrForcarSincronismoTimer(); }); });
+}
+
+// ---- Start ---------------------------------------------------------------------
+
+void TFPrincipal::FormCreate() {
+  dm_.GravarLog("#iniciando#");
+  if (!dm_.Conectado()) {
+    const std::string& erro = dm_.ErroConexao();
+    dm_.GravarLog("#dberror:" + erro + "#");
+    const QString texto = QString::fromUtf8("ATENÇÃO\r\r\rNão foi possível conectar no Varejon.\r\r") + Texto(erro).toUpper();
+    servicos_.dialogs->Alerta(texto.toStdString(), platform::kAlertaErro, false);
+    tmrFechar->start();
+    return;
+  }
+  dm_.GravarLog("#dbok#");
+  const int empresas = CarregarEmpresas(dm_.EmpresaPreSelecionada());
+  panelEmpresas->setVisible(empresas > 1);
+  AplicarEmpresa();
+}
+
+int TFPrincipal::CarregarEmpresas(int id) {
+  const std::optional<std::vector<Empresa>> empresas = dm_.CarregarEmpresas();
+  if (!empresas) return -1;
+  QString escolhida;
+  bool achou = false;
+  int contadas = 0;
+  QSignalBlocker bloqueio(cmbEmpresas);
+  for (const Empresa& empresa : *empresas) {
+    cmbEmpresas->addItem(Texto(empresa.nome), empresa.id);
+    ++contadas;
+    if (id != -1 && empresa.id == id) {
+      escolhida = Texto(empresa.nome);
+      achou = true;
+    }
+  }
+  cmbEmpresas->setCurrentIndex(-1);
+  if (achou) SelecionarEmpresa(escolhida);
+  return contadas;
+}
+
+void TFPrincipal::SelecionarEmpresa(const QString& nome) {
+  // Selecting in code never runs the user's selection handler.
+  QSignalBlocker bloqueio(cmbEmpresas);
+  cmbEmpresas->setCurrentIndex(cmbEmpresas->findText(nome, Qt::MatchFixedString));
+}
+
+void TFPrincipal::AplicarEmpresa() {
+  if (cmbEmpresas->currentIndex() >= 0) {
+    funcBasico().SetEmp_ID(cmbEmpresas->currentData().toInt());
+    funcBasico().SetEmp_NOME(cmbEmpresas->currentText().toStdString());
+  }
+  CarregarLogo();
+}
+
+void TFPrincipal::CarregarLogo() {
+  const int32_t id = cmbEmpresas->currentIndex() >= 0 ? cmbEmpresas->currentData().toInt() : 0;
+  const std::string logo = dm_.LogoEmpresa(id);
+  if (logo.empty()) return;
+  QPixmap imagem;
+  if (imagem.loadFromData(reinterpret_cast<const uchar*>(logo.data()), static_cast<uint>(logo.size()))) {
+    imgLogo->setPixmap(imagem.scaled(imgLogo->width(), imgLogo->height(), Qt::KeepAspectRatio));
+  }
+}
+
+void TFPrincipal::cmbEmpresasSelect() {
+  if (orquestrador_->AlgumaReferencia()) {
+    servicos_.dialogs->Alerta("Antes de mudar a empresa desative as tarefas do zozerirorad.",
+                              platform::kAlertaInformacao, false);
+    SelecionarEmpresa(Texto(funcBasico().Emp_NOME()));
+    return;
+  }
+  AplicarEmpresa();
+}
+
+void TFPrincipal::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (mostrada_) return;
+  mostrada_ = true;
+  Protegido(dm_, [this] { FormShow(); });
+}
+
+void TFPrincipal::FormShow() {
+  chkIniciarComWindows->setChecked(dm_.IniciaComWindows());
+  if (tmrFechar->isActive()) {
+    dm_.GravarLog("#finalizando#");
+    return;
+  }
+  if (!naBandeja_ && !dm_.Argumentos().empty() && dm_.Argumentos().front() == "minimize") {
+    dm_.GravarLog("#minimizando#");
+    tmrMinimizar->start();
+  }
+  const bool omie = dm_.OmieAtivo();
+  const bool dashboard = dm_.DashboardAtivo();
+  for (QWidget* w : {static_cast<QWidget*>(chkSincronismoOmie), static_cast<QWidget*>(lblUltimoSincronismoOmie)}) {
+    w->setVisible(omie);
+  }
+  for (QLabel* numero : {lblEnviadosOmie, lblEnviadosDashboard}) {
+    const bool visivel = numero == lblEnviadosOmie ? omie : dashboard;
+    numero->setVisible(visivel);
+    qobject_cast<QWidget*>(numero->property("legenda").value<QObject*>())->setVisible(visivel);
+  }
+  tmrIniciarEnvio->start();
+  chkIniciarComWindows->setChecked(dm_.IniciaComWindows());
+  chkSincronismoOmie->setChecked(dm_.LerStart(kStartSyncOmie));
+  chkEnvioNfce->setChecked(dm_.LerStart(kStartEnvioNfce));
+  chkEnvioSaib->setVisible(dm_.SaibWebAtivo());
+  chkEnvioSaib->setChecked(dm_.LerStart(kStartSyncSaib));
+  chkSincronismoDashboard->setVisible(dashboard);
+  chkSincronismoDashboard->setChecked(dashboard && dm_.LerStart(kStartSyncDashboard));
+  if (!chkEnvioNfce->isChecked() && !chkSincronismoOmie->isChecked() && !chkSincronismoDashboard->isChecked()) {
+    tmrLimparMemoria->start();
+  }
+}
+
+// ---- Switches --------------------------------------------------------------------
+
+static QCheckBox* SwitchDe(QCheckBox* nfce, QCheckBox* omie, QCheckBox* saib, QCheckBox* dashboard, Servico servico) {
+  switch (servico) {
+    case Servico::kNfce:
+      return nfce;
+    case Servico::kSyncOmie:
+      return omie;
+    case Servico::kSaib:
+      return saib;
+    case Servico::kDashboard:
+      return dashboard;
+  }
+  return nfce;
+}
+
+bool TFPrincipal::Ligado(Servico servico) const {
+  return SwitchDe(chkEnvioNfce, chkSincronismoOmie, chkEnvioSaib, chkSincronismoDashboard, servico)->isChecked();
+}
+
+void TFPrincipal::Ligar(Servico servico, bool ligado) {
+  SwitchDe(chkEnvioNfce, chkSincronismoOmie, chkEnvioSaib, chkSincronismoDashboard, servico)->setChecked(ligado);
+}
+
+void TFPrincipal::HabilitarEstatistica() { tmrEstatistica->start(); }
+
+void TFPrincipal::ProcessarMensagens() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void TFPrincipal::SwitchMudou(Servico servico, bool ligado) {
+  Protegido(dm_, [&] {
+    if (ligado) {
+      orquestrador_->Iniciar(servico);
+    } else {
+      orquestrador_->Parar(servico);
+    }
+  });
+}
+
+// ---- Timers ------------------------------------------------------------------------
+
+void TFPrincipal::tmrEstatisticaTimer() {
+  tmrEstatistica->stop();
+  Protegido(dm_, [this] {
+    const platform::TDateTime hoje = platform::Now();
+    lblEnviadosDashboard->setText(QString::number(dm_.LerContador(hoje, platform::kDashboardSucesso)));
+    lblEnviadosSaib->setText(QString::number(dm_.LerContador(hoje, platform::kSaibSucesso)));
+    lblEnviadosOmie->setText(QString::number(dm_.LerContador(hoje, platform::kNfceOmieSucesso)));
+    lblEnviadosSefaz->setText(QString::number(dm_.LerContador(hoje, platform::kNfceSefazSucesso)));
+    const platform::TDateTime ultimo = dm_.UltimoSincronismoOmie();
+    lblUltimoSincronismoOmie->setText(
+        ultimo == 0 ? QString::fromUtf8("Último sincronismo Omie\rainda não sincronizado!")
+                    : QString::fromUtf8("Último sincronismo Omie\r") +
+                          Texto(platform::FormatDateTime("dd/mm/yyyy hh:nn:ss", ultimo)));
+  });
+  if (chkEnvioNfce->isChecked() || chkEnvioSaib->isChecked() || chkSincronismoOmie->isChecked() ||
+      chkSincronismoDashboard->isChecked()) {
+    tmrEstatistica->start();
+  }
+}
+
+void TFPrincipal::tmrFecharTimer() {
+  tmrFechar->stop();
+  FinalizarAplicacao();
+}
+
+void TFPrincipal::FinalizarAplicacao() {
+  servicos_.tray->SetAnimado(false);
+  servicos_.tray->SetVisivel(false);
+  // exit, not quit: quit would first ask every window to close.
+  QCoreApplication::exit(0);
+}
+
+void TFPrincipal::tmrLimparMemoriaTimer() {
+  if (chkEnvioNfce->isChecked() || chkSincronismoOmie->isChecked() || chkEnvioSaib->isChecked()) {
+    tmrLimparMemoria->stop();
+    return;
+  }
+  servicos_.memoria->LiberarMemoria();
+}
+
+void TFPrincipal::tmrForcarSincronismoTimer() {
+  tmrForcarSincronismo->stop();
+  orquestrador_->ForcarSincronismo();
+}
+
+// ---- Tray ----------------------------------------------------------------------------
+
+void TFPrincipal::MinimizarBandeja() {
+  naBandeja_ = true;
+  showMinimized();
+  hide();
+  servicos_.tray->SetVisivel(true);
+  servicos_.tray->SetAnimado(chkEnvioNfce->isChecked());
+}
+
+void TFPrincipal::RestaurarBandeja() {
+  naBandeja_ = false;
+  showNormal();
+  show();
+  servicos_.tray->SetVisivel(false);
+  servicos_.tray->SetAnimado(chkEnvioNfce->isChecked());
+  platform::SetaFoco(this);
+}
+
+void TFPrincipal::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && !naBandeja_) {
+    // Hidden once the state change is through.
+    QTimer::singleShot(0, this, [this] { Protegido(dm_, [this] { MinimizarBandeja(); }); });
+  }
+}
+
+// ---- Embedded windows ----------------------------------------------------------------
+
+void TFPrincipal::ExecutarMenu(const QString& nome) {
+  FecharFormFilho();
+  if (nome.contains("Dashboard")) AbrirFormFilho("TFDashboard", "Dashboard");
+  if (nome.contains("Remocao")) AbrirFormFilho("TFRemocaoFila", QString::fromUtf8("Gerenciamento fila NFC-e"));
+  if (nome.contains("Log")) AbrirFormFilho("TFLog", "Log");
+  if (nome.contains("Config")) AbrirFormFilho("TFConfiguracao", QString::fromUtf8("Configuração"));
+}
+
+bool TFPrincipal::AbrirFormFilho(const char* classe, const QString& titulo) {
+  FecharFormFilho();
+  try {
+    const std::string nome = classe;
+    JanelaEmbutida* janela = nullptr;
+    if (nome == "TFDashboard") janela = new TFDashboard(dm_, panelForms);
+    if (nome == "TFRemocaoFila") janela = new TFRemocaoFila(dm_, panelForms);
+    if (nome == "TFLog") janela = new TFLog(dm_, panelForms);
+    if (nome == "TFConfiguracao") janela = new TFConfiguracao(dm_, *servicos_.dialogs, panelForms);
+    if (janela == nullptr) return false;
+    janela->setWindowTitle(titulo);
+    panelForms->layout()->addWidget(janela);
+    janela->show();
+    formFilho_ = janela;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void TFPrincipal::FecharFormFilho() {
+  if (formFilho_) formFilho_->close();
+}
+
+void TFPrincipal::FormKeyPress() {
+  if (formFilho_) {
+    formFilho_->close();
+  } else {
+    close();
+  }
+}
+
+bool TFPrincipal::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget != nullptr && widget->window() == this) {
+      Protegido(dm_, [this] { FormKeyPress(); });
+      return true;
+    }
+  }
+  if (watched->property(kTeclaMenu).toBool()) {
+    auto* painel = qobject_cast<QFrame*>(static_cast<QWidget*>(watched)->parentWidget());
+    if (event->type() == QEvent::MouseButtonRelease) {
+      const QString nome = watched->objectName();
+      Protegido(dm_, [&] { ExecutarMenu(nome); });
+      return true;
+    }
+    if (painel != nullptr && event->type() == QEvent::Enter) painel->setFrameShape(QFrame::StyledPanel);
+    if (painel != nullptr && event->type() == QEvent::Leave) painel->setFrameShape(QFrame::NoFrame);
+  }
+  if (watched == imgProduto) {
+    if (event->type() == QEvent::Enter) imgProduto->setPixmap(LogoProduto(true));
+    if (event->type() == QEvent::Leave) imgProduto->setPixmap(LogoProduto(false));
+    if (event->type() == QEvent::MouseButtonRelease) {
+      Protegido(dm_, [this] { servicos_.navegador->Abrir(servicos_.siteProduto); });
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---- Closing -------------------------------------------------------------------------
+
+void TFPrincipal::closeEvent(QCloseEvent* event) {
+  if (fechando_) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  Protegido(dm_, [&] {
+    const QString pergunta = QString::fromUtf8("ATENÇÃO\r\r\rVocê está prestes a fechar o ") +
+                             QString::fromUtf8(kTituloAplicacao) + ".\r\rQuer realmente fazer isso?";
+    if (servicos_.dialogs->Alerta(pergunta.toStdString(), platform::kAlertaAviso, true) != platform::kMrYes) return;
+    dm_.GravarLog("#fechando#");
+    if (chkEnvioNfce->isChecked() || chkEnvioSaib->isChecked() || chkSincronismoOmie->isChecked() ||
+        chkSincronismoDashboard->isChecked() || orquestrador_->AlgumaReferencia()) {
+      orquestrador_->PararTodosEAguardar();
+    }
+    fechando_ = true;
+    event->accept();
+    servicos_.tray->SetAnimado(false);
+    servicos_.tray->SetVisivel(false);
+    QCoreApplication::exit(0);
+  });
+}
+
+}  // namespace transmitter

@@ -1,0 +1,130 @@
+// TFPrincipal: uplinker's main window. Picks the company to work for, shows
+// the day's counters, embeds one auxiliary window at a time in `panelForms`,
+// carries the service switches (the live state of the services, started and
+// stopped through OrquestradorServicos), lives in the notification area when
+// minimised and closes the program in an orderly way. Every control keeps the
+// component name the other windows and the tests look it up by. The window
+// works with the data module's helper (funcBasico) and never frees a worker
+// itself. User-interface thread only.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "platform/core/dialogs.h"
+#include "platform/desktop/memory_trim.h"
+#include "platform/desktop/tray_icon.h"
+#include "platform/desktop/url_opener.h"
+#include "transmitter/core/dm_zozerirorad.h"
+#include "transmitter/core/orquestrador_servicos.h"
+
+namespace transmitter {
+
+inline constexpr char kTituloAplicacao[] = "Zozerirorad Varejon";
+inline constexpr char kSiteProduto[] = "https://www.varejon.com.br";
+
+// What the window works with besides the data module; all must outlive it.
+struct ServicosPrincipal {
+  platform::Dialogs* dialogs = nullptr;
+  platform::TrayIcon* tray = nullptr;
+  platform::MemoryTrimmer* memoria = nullptr;
+  platform::UrlOpener* navegador = nullptr;
+  FabricasWorkers fabricas;
+  std::string siteProduto = kSiteProduto;
+};
+
+class TFPrincipal : public QWidget, public PainelServicos {
+ public:
+  // FormCreate: logs "#iniciando#", then either the connection error (alert,
+  // tmrFechar) or "#dbok#" and the company choice.
+  TFPrincipal(TDmZozerirorad& dm, ServicosPrincipal servicos);
+  ~TFPrincipal() override;
+
+  shared::TFuncoes& funcBasico() { return dm_.funcLocal(); }
+  OrquestradorServicos& Orquestrador() { return *orquestrador_; }
+  // The embedded window, or null.
+  QWidget* FormFilho() const { return formFilho_; }
+  bool NaBandeja() const { return naBandeja_; }
+
+  // Menu dispatcher: closes the embedded window, then embeds the window of
+  // every key the name holds ("Dashboard", "Remocao", "Log", "Config").
+  void ExecutarMenu(const QString& nome);
+  void MinimizarBandeja();
+  void RestaurarBandeja();
+
+  // PainelServicos
+  bool Ligado(Servico servico) const override;
+  void Ligar(Servico servico, bool ligado) override;
+  void HabilitarEstatistica() override;
+  void ProcessarMensagens() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ConstruirTela();
+  QLabel* ItemMenu(QWidget* coluna, const char* img, const char* lbl, const QString& texto);
+  QCheckBox* Switch(const char* nome, const QString& texto);
+  QTimer* Timer(const char* nome, int intervalo);
+  QLabel* Contador(const char* nome, const char* legenda, QWidget* pai);
+
+  void FormCreate();
+  void FormShow();
+  int CarregarEmpresas(int id);
+  void SelecionarEmpresa(const QString& nome);
+  void AplicarEmpresa();
+  void CarregarLogo();
+  void cmbEmpresasSelect();
+  bool AbrirFormFilho(const char* classe, const QString& titulo);
+  void FecharFormFilho();
+  void FormKeyPress();
+  void SwitchMudou(Servico servico, bool ligado);
+
+  void tmrEstatisticaTimer();
+  void tmrFecharTimer();
+  void tmrLimparMemoriaTimer();
+  void tmrForcarSincronismoTimer();
+  void FinalizarAplicacao();
+
+  TDmZozerirorad& dm_;
+  ServicosPrincipal servicos_;
+  std::unique_ptr<OrquestradorServicos> orquestrador_;
+  QPointer<QWidget> formFilho_;
+  bool naBandeja_ = false;
+  bool mostrada_ = false;
+  bool fechando_ = false;
+
+  QWidget* panelEmpresas = nullptr;
+  QComboBox* cmbEmpresas = nullptr;
+  QLabel* imgLogo = nullptr;
+  QLabel* lblEnviadosSefaz = nullptr;
+  QLabel* lblEnviadosSaib = nullptr;
+  QLabel* lblEnviadosOmie = nullptr;
+  QLabel* lblEnviadosDashboard = nullptr;
+  QLabel* lblUltimoSincronismoOmie = nullptr;
+  QLabel* imgProduto = nullptr;
+  QWidget* panelForms = nullptr;
+  QCheckBox* chkEnvioNfce = nullptr;
+  QCheckBox* chkEnvioSaib = nullptr;
+  QCheckBox* chkSincronismoOmie = nullptr;
+  QCheckBox* chkSincronismoDashboard = nullptr;
+  QCheckBox* chkIniciarComWindows = nullptr;
+  QTimer* tmrEstatistica = nullptr;
+  QTimer* tmrFechar = nullptr;
+  QTimer* tmrMinimizar = nullptr;
+  QTimer* tmrIniciarEnvio = nullptr;
+  QTimer* tmrLimparMemoria = nullptr;
+  QTimer* tmrForcarSincronismo = nullptr;
+  QMetaObject::Connection selecao_;
+};
+
+}  // namespace transmitter

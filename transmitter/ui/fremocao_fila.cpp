@@ -1,0 +1,38 @@
+#include "transmitter/ui/fremocao_fila.h"
+
+#include <QLabel>
+
+#include "transmitter/ui/excecao_aplicacao.h"
+
+namespace transmitter {
+
+TFRemocaoFila::TFRemocaoFila(TDmZozerirorad& dm, QWidget* parent)
+    : JanelaEmbutida("TFRemocaoFila", "GERENCIAMENTO FILA NFC-E", parent), dm_(dm) {
+  Corpo()->addWidget(new QLabel(QString::fromUtf8("Configuração remoção da fila"), this));
+  memRemocaoFila = new QPlainTextEdit(this);
+  memRemocaoFila->setObjectName("memRemocaoFila");
+  Corpo()->addWidget(memRemocaoFila, 1);
+  Button5 = new QPushButton("Salvar", this);
+  Button5->setObjectName("Button5");
+  Corpo()->addWidget(Button5, 0, Qt::AlignRight);
+  QObject::connect(Button5, &QPushButton::clicked, this, [this] { Protegido(dm_, [this] { Button5Click(); }); });
+}
+
+void TFRemocaoFila::FormShow() {
+  Protegido(dm_, [this] {
+    if (std::filesystem::exists(dm_.CaminhoRegrasFila())) {
+      memRemocaoFila->setPlainText(QString::fromStdString(TDmZozerirorad::LerArquivoTexto(dm_.CaminhoRegrasFila())));
+    }
+  });
+}
+
+void TFRemocaoFila::Button5Click() {
+  // The rule file's lines end in CR LF like the programs' other ini files.
+  QString texto = memRemocaoFila->toPlainText();
+  if (!texto.isEmpty() && !texto.endsWith('\n')) texto += '\n';
+  texto.replace("\n", "\r\n");
+  dm_.GravarRegrasFila(texto.toStdString());
+  close();
+}
+
+}  // namespace transmitter

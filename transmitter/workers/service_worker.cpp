@@ -1,0 +1,56 @@
+#include "transmitter/workers/service_worker.h"
+
+#include <exception>
+
+namespace transmitter {
+
+ServiceWorker::ServiceWorker(std::string nomeClasse, platform::UiPoster postToUi)
+    : platform::WorkerThread(std::move(postToUi)), nomeClasse_(std::move(nomeClasse)) {}
+
+ServiceWorker::~ServiceWorker() { StopAndJoin(); }
+
+void ServiceWorker::Execute() {
+  Iniciar();
+  while (!Terminated()) {
+    try {
+      AguardarTrabalho();
+      RunOnePass();
+    } catch (const std::exception& e) {
+      ErroNaoTratado(e.what());
+    } catch (...) {
+      ErroNaoTratado("erro desconhecido");
+    }
+  }
+  Finalizar();
+}
+
+void ServiceWorker::AguardarTrabalho() {
+  while (!Esperar(std::chrono::hours(24))) {
+  }
+}
+
+void ServiceWorker::ErroNaoTratado(const std::string& mensagem) {
+  try {
+    GravarLog(nomeClasse_ + "->Erro não tratado!!!!" + mensagem);
+  } catch (...) {
+    // The log itself failed: there is nowhere left to report to, and the
+    // loop must go on.
+  }
+}
+
+bool ServiceWorker::AguardarComChecagem(std::chrono::milliseconds limite, std::chrono::milliseconds checagem,
+                                        const std::function<bool()>& haTrabalho) {
+  const auto fim = std::chrono::steady_clock::now() + limite;
+  while (!Terminated()) {
+    const auto agora = std::chrono::steady_clock::now();
+    if (agora >= fim) return false;
+    const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(fim - agora);
+    if (Esperar(std::min(checagem, resta))) return false;
+    if (haTrabalho()) return true;
+  }
+  return false;
+}
+
+void ServiceWorker::GravarLog(std::string_view texto) const { (void)log_.Write(texto); }
+
+}  // namespace transmitter

@@ -1,0 +1,74 @@
+// ServiceWorker: the frame every uplinker worker thread shares (the NFC-e,
+// Omie, SaibWeb and dashboard senders and the Omie synchronisation). It is a
+// thin shell over platform::WorkerThread: Execute waits for work and runs one
+// pass at a time until termination is requested; RunOnePass holds the work
+// and is called directly by tests. The creator hands the paths over before
+// Start; the end notification (SetOnTerminate) runs on the user-interface
+// thread. A worker owns everything it uses; no object is shared with other
+// threads except the files it names.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/counters_file.h"
+#include "platform/core/log_writer.h"
+#include "platform/core/worker_thread.h"
+
+namespace transmitter {
+
+class ServiceWorker : public platform::WorkerThread {
+ public:
+  // `nomeClasse` names the worker in its unhandled-error lines
+  // ("TEnviaSAIB->Erro não tratado!!!!").
+  ServiceWorker(std::string nomeClasse, platform::UiPoster postToUi);
+  // Requests termination and waits for the thread.
+  ~ServiceWorker() override;
+
+  const std::string& NomeClasse() const { return nomeClasse_; }
+
+  // Values the creator hands over before Start.
+  void SetPastaPrograma(std::filesystem::path pasta) { pastaPrograma_ = std::move(pasta); }
+  void SetArquivoLog(std::filesystem::path arquivo) { log_ = platform::LogWriter(std::move(arquivo)); }
+  void SetArquivoContadores(std::filesystem::path arquivo) { contadores_ = platform::CountersFile(std::move(arquivo)); }
+  const std::filesystem::path& PastaPrograma() const { return pastaPrograma_; }
+  const platform::LogWriter& Log() const { return log_; }
+  platform::CountersFile& Contadores() { return contadores_; }
+
+  // One pass of the worker's work. Failures it does not handle itself escape
+  // as exceptions; Execute reports them and goes on with the next cycle.
+  virtual void RunOnePass() = 0;
+
+ protected:
+  // The loop: Iniciar; then, until termination is requested, AguardarTrabalho
+  // and one pass (also the pass of a cycle whose wait ended by termination);
+  // then Finalizar.
+  void Execute() override;
+  virtual void Iniciar() {}
+  virtual void Finalizar() {}
+  // The pause between passes. The default waits until termination.
+  virtual void AguardarTrabalho();
+  // An error that escaped a pass. The default logs the class name,
+  // "->Erro não tratado!!!!" and the message.
+  virtual void ErroNaoTratado(const std::string& mensagem);
+
+  // Waits up to `limite`, asking `haTrabalho` every `checagem`; returns true
+  // as soon as it answers yes, false at the limit or at termination.
+  bool AguardarComChecagem(std::chrono::milliseconds limite, std::chrono::milliseconds checagem,
+                           const std::function<bool()>& haTrabalho);
+
+  // Appends a line to the worker's log (dropped when no log was handed over
+  // or the file stays held by another writer).
+  void GravarLog(std::string_view texto) const;
+
+ private:
+  std::string nomeClasse_;
+  std::filesystem::path pastaPrograma_;
+  platform::LogWriter log_{std::filesystem::path{}};
+  platform::CountersFile contadores_{std::filesystem::path{}};
+};
+
+}  // namespace transmitter

@@ -1,0 +1,92 @@
+#include "transmitter/workers/service_worker.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <stdexcept>
+
+#include "platform/core/text_file.h"
+#include "platform/testing/temp_dir.h"
+
+namespace transmitter {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A pass that fails the first time and counts the others.
+class FlakyWorker : public ServiceWorker {
+ public:
+  FlakyWorker() : ServiceWorker("TFlaky", {}) {}
+  std::atomic<int> passes{0};
+  std::promise<void> secondPass;
+  void RunOnePass() override {
+    const int n = ++passes;
+    if (n == 1) throw std::runtime_error("banco caiu");
+    if (n == 2) secondPass.set_value();
+  }
+
+ protected:
+  void AguardarTrabalho() override {
+    if (passes.load() >= 2) ServiceWorker::AguardarTrabalho();
+  }
+};
+
+TEST(ServiceWorker, AnUnhandledErrorIsLoggedAndTheLoopGoesOn) {
+  platform::testing::TempDir pasta;
+  FlakyWorker worker;
+  worker.SetArquivoLog(pasta / "log.txt");
+  std::future<void> second = worker.secondPass.get_future();
+  worker.Start();
+  ASSERT_EQ(second.wait_for(10s), std::future_status::ready);
+  worker.Terminate();
+  worker.WaitFor();
+  EXPECT_EQ(worker.passes.load(), 2);
+  const std::string log = platform::ReadTextFile(pasta / "log.txt").value_or("");
+  EXPECT_NE(log.find("]-TFlaky->Erro não tratado!!!!banco caiu"), std::string::npos) << log;
+}
+
+TEST(ServiceWorker, RunOnePassRunsWithoutAThread) {
+  FlakyWorker worker;
+  EXPECT_THROW(worker.RunOnePass(), std::runtime_error);
+  worker.RunOnePass();
+  EXPECT_EQ(worker.passes.load(), 2);
+}
+
+// Waits for a flag with the periodic check, as the queue workers count rows.
+class PollingWorker : public ServiceWorker {
+ public:
+  PollingWorker() : ServiceWorker("TPolling", {}) {}
+  std::atomic<bool> pending{false};
+  std::atomic<int> found{0};
+  std::atomic<int> checks{0};
+  void RunOnePass() override {}
+
+ protected:
+  void AguardarTrabalho() override {
+    if (AguardarComChecagem(std::chrono::hours(1), 2ms, [this] {
+          ++checks;
+          return pending.load();
+        })) {
+      ++found;
+      pending = false;
+    }
+  }
+};
+
+TEST(ServiceWorker, PeriodicCheckEndsTheWaitWhenWorkIsPendingAndTerminationEndsItAtOnce) {
+  PollingWorker worker;
+  worker.Start();
+  worker.pending = true;
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (worker.found.load() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  EXPECT_EQ(worker.found.load(), 1);
+  const auto before = std::chrono::steady_clock::now();
+  worker.Terminate();
+  worker.WaitFor();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+  EXPECT_GT(worker.checks.load(), 0);
+}
+
+}  // namespace
+}  // namespace transmitter
