@@ -30,7 +30,7 @@ void DbusKeepAwake::AplicaEstado(bool ligado) {
   try {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-      if (ligado && log_) log_("#manter_ativo:indisponivel:sem barramento de sessao#");
+      if (ligado && log_) log_("manter ativo indisponível: sem barramento de sessão D-Bus");
       return;
     }
     QDBusInterface screensaver(kService, kPath, kInterface, bus);
@@ -39,7 +39,7 @@ void DbusKeepAwake::AplicaEstado(bool ligado) {
       QDBusReply<unsigned> reply =
           screensaver.call("Inhibit", QStringLiteral("Zozerirorad Varejon"), QStringLiteral("Transmissao em andamento"));
       if (!reply.isValid()) {
-        if (log_) log_("#manter_ativo:indisponivel:" + reply.error().message().toStdString() + "#");
+        if (log_) log_("manter ativo indisponível: " + reply.error().message().toStdString());
         return;
       }
       cookie_ = reply.value();

@@ -54,8 +54,9 @@ int Resumo(const transmitter::LinhaComando& linha) {
 
 int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   QApplication app(argc, argv);
-  const platform::LogWriter log(linha.pasta / "log_zozerirorad.txt");
-  platform::DbusKeepAwake keepAwake([&log](const std::string& texto) { (void)log.Write(texto); });
+  // Not in the shell log: a second instance, which must leave no trace there,
+  // asks for keep-awake too before it learns that it is the second.
+  platform::DbusKeepAwake keepAwake([](const std::string& texto) { std::fprintf(stderr, "uplinker: %s\n", texto.c_str()); });
   platform::LockFileInstance instancia("TFPrincipal", transmitter::kTituloAplicacao);
   platform::XdgAutostart autostart(transmitter::kNomeAutostart);
   platform::MallocTrimmer memoria;

@@ -1,2 +1,623 @@
+// The uplinker program run in-process, offscreen, on an embedded database in
+// a temporary install folder, with the desktop services replaced by test
+// doubles and the workers by test workers. One run per test: a script runs
+// once the message loop has started and ends by closing the window.
+#include "transmitter/app/uplinker.h"
+
 #include <gtest/gtest.h>
-TEST(Placeholder, X) {}
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+
+#include "platform/core/counters_file.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/text_file.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/ui/test_application.h"
+#include "transmitter/app/demo_folder.h"
+#include "transmitter/ui/fprincipal.h"
+
+namespace transmitter {
+namespace {
+
+namespace dbt = platform::db::testing;
+using namespace std::chrono_literals;
+
+// A worker whose passes hold while the test says so (a send still running).
+class WorkerTeste : public ServiceWorker {
+ public:
+  WorkerTeste(const InicioWorker& inicio, bool segurar)
+      : ServiceWorker("TWorkerTeste", inicio.postToUi), segurar_(segurar) {}
+  ~WorkerTeste() override { StopAndJoin(); }
+  void RunOnePass() override {
+    std::unique_lock lock(mutex_);
+    emPasso_ = true;
+    mudou_.notify_all();
+    mudou_.wait(lock, [this] { return !segurar_; });
+    emPasso_ = false;
+  }
+  void Liberar() {
+    std::lock_guard lock(mutex_);
+    segurar_ = false;
+    mudou_.notify_all();
+  }
+  bool EmPasso() {
+    std::lock_guard lock(mutex_);
+    return emPasso_;
+  }
+
+ protected:
+  void AguardarTrabalho() override {
+    if (primeiro_) {
+      primeiro_ = false;
+      return;
+    }
+    ServiceWorker::AguardarTrabalho();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable mudou_;
+  bool segurar_;
+  bool emPasso_ = false;
+  bool primeiro_ = true;
+};
+
+// Pumps events until `pronto` holds; false after `limite`.
+bool EsperarAte(const std::function<bool()>& pronto, int limite = 10000) {
+  QElapsedTimer relogio;
+  relogio.start();
+  while (!pronto()) {
+    if (relogio.elapsed() > limite) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+TFPrincipal* Principal() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == "TFPrincipal") return static_cast<TFPrincipal*>(w);
+  }
+  return nullptr;
+}
+
+template <typename T>
+T* Achar(const char* nome) {
+  TFPrincipal* janela = Principal();
+  return janela == nullptr ? nullptr : janela->findChild<T*>(nome);
+}
+
+void Clicar(QWidget* w) {
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w, Qt::LeftButton);
+}
+
+size_t TarefasDoProcesso() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& entrada : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// Saves a PNG of `janela` when VAREJON_SCREENSHOTS names a folder (off by default).
+void Fotografar(QWidget* janela, const char* nome) {
+  const char* pasta = std::getenv("VAREJON_SCREENSHOTS");
+  if (pasta == nullptr || *pasta == '\0' || janela == nullptr) return;
+  std::filesystem::create_directories(pasta);
+  janela->grab().save(QString::fromStdString((std::filesystem::path(pasta) / nome).string()));
+}
+
+class UplinkerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    platform::ui::TestApplication();
+    demo_ = new dbt::TestDatabase(dbt::TestDatabase::Content::kSchemaAndDemoData);
+    // Kept attached so that the engine's own threads live through every run.
+    aberta_ = new platform::db::Connection(demo_->Connect());
+  }
+  static void TearDownTestSuite() {
+    delete aberta_;
+    delete demo_;
+  }
+
+  void SetUp() override {
+    EscreverIni(demo_->File().string());
+    servicos_.keepAwake = &keepAwake_;
+    servicos_.instancia = &instancia_;
+    servicos_.autostart = &autostart_;
+    servicos_.memoria = &memoria_;
+    servicos_.navegador = &navegador_;
+    servicos_.tray = &tray_;
+    servicos_.dialogs = &dialogs_;
+    servicos_.fabricas.nfce = [this](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
+      auto worker = std::make_unique<WorkerTeste>(inicio, segurar_);
+      criados_.push_back(worker.get());
+      inicios_.push_back(inicio);
+      return worker;
+    };
+    servicos_.fabricas.syncOmie = servicos_.fabricas.nfce;
+  }
+
+  void EscreverIni(const std::string& database, const std::string& senha = {}) {
+    platform::IniFile ini;
+    ini.WriteString("DBConfig", "DataBase", database);
+    ini.WriteString("DBConfig", "User_Name", "SYSDBA");
+    if (!senha.empty()) ini.WriteString("DBConfig", "Password", senha);
+    ini.WriteString("DBConfig", "SQLDialect", "1");
+    ini.Save(pasta_ / "varejon.ini");
+  }
+
+  // Runs the program with `argumentos`; `roteiro` runs once the loop has
+  // started and must close the window (a run that hangs ends after 60 s).
+  int Rodar(std::vector<std::string> argumentos, const std::function<void(TFPrincipal&)>& roteiro = {}) {
+    LinhaComando linha;
+    linha.pasta = pasta_.Path();
+    linha.argumentos = std::move(argumentos);
+    linha.comando = {"/opt/varejon/uplinker"};
+    QTimer salvaguarda;
+    salvaguarda.setSingleShot(true);
+    QObject::connect(&salvaguarda, &QTimer::timeout, [] {
+      ADD_FAILURE() << "the run did not end";
+      QCoreApplication::exit(99);
+    });
+    salvaguarda.start(60000);
+    if (roteiro) {
+      QTimer::singleShot(0, [roteiro] {
+        if (TFPrincipal* janela = Principal()) roteiro(*janela);
+      });
+    }
+    return RunUplinker(linha, servicos_);
+  }
+
+  std::string Log() const { return platform::ReadTextFile(pasta_ / "log_zozerirorad.txt").value_or(""); }
+  // The log's markers ("#...#" texts) in order.
+  std::vector<std::string> Marcadores() const {
+    std::vector<std::string> linhas;
+    const std::string log = Log();
+    size_t inicio = 0;
+    while (inicio < log.size()) {
+      size_t fim = log.find("\r\n", inicio);
+      if (fim == std::string::npos) fim = log.size();
+      const std::string linha = log.substr(inicio, fim - inicio);
+      const size_t texto = linha.find("]-");
+      if (texto != std::string::npos) linhas.push_back(linha.substr(texto + 2));
+      inicio = fim + 2;
+    }
+    return linhas;
+  }
+
+  static dbt::TestDatabase* demo_;
+  static platform::db::Connection* aberta_;
+  platform::testing::TempDir pasta_;
+  platform::RecordingKeepAwake keepAwake_;
+  platform::FixedInstance instancia_{true};
+  platform::MemoryAutostart autostart_;
+  platform::CountingTrimmer memoria_;
+  platform::RecordingUrlOpener navegador_;
+  platform::RecordingTrayIcon tray_;
+  platform::ScriptedDialogs dialogs_;
+  ServicosDesktop servicos_;
+  bool segurar_ = false;
+  std::vector<WorkerTeste*> criados_;
+  std::vector<InicioWorker> inicios_;
+};
+
+dbt::TestDatabase* UplinkerTest::demo_ = nullptr;
+platform::db::Connection* UplinkerTest::aberta_ = nullptr;
+
+TEST_F(UplinkerTest, WrongDatabasePathShowsTheErrorAndEndsByItself) {
+  EscreverIni((pasta_ / "sem-banco" / "varejon.fdb").string(), "senha-secreta");
+  QElapsedTimer relogio;
+  relogio.start();
+  EXPECT_EQ(Rodar({}), 0);
+  EXPECT_LT(relogio.elapsed(), 3000);
+
+  const auto alertas = dialogs_.Alertas();
+  ASSERT_EQ(alertas.size(), 1u);
+  EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
+  EXPECT_FALSE(alertas[0].confirmar);
+  EXPECT_EQ(alertas[0].mensagem.rfind("ATENÇÃO\r\r\rNão foi possível conectar no Varejon.\r\r", 0), 0u);
+  const std::vector<std::string> marcadores = Marcadores();
+  ASSERT_EQ(marcadores.size(), 3u) << Log();
+  EXPECT_EQ(marcadores[0], "#iniciando#");
+  EXPECT_EQ(marcadores[1].rfind("#dberror:", 0), 0u);
+  EXPECT_GT(marcadores[1].size(), std::string("#dberror:#").size());
+  EXPECT_EQ(marcadores[1].back(), '#');
+  EXPECT_EQ(marcadores[2], "#finalizando#");
+  // The error text is the engine's, shown in capitals; the password never appears.
+  const std::string erro = marcadores[1].substr(9, marcadores[1].size() - 10);
+  EXPECT_EQ(alertas[0].mensagem.substr(alertas[0].mensagem.size() - erro.size()),
+            QString::fromStdString(erro).toUpper().toStdString());
+  EXPECT_EQ(Log().find("senha-secreta"), std::string::npos);
+  EXPECT_EQ(keepAwake_.Estados(), (std::vector<bool>{true, false}));
+  EXPECT_TRUE(criados_.empty());
+}
+
+TEST_F(UplinkerTest, ASecondInstanceEndsAtOnceAndSilently) {
+  platform::FixedInstance ocupada(false);
+  servicos_.instancia = &ocupada;
+  EXPECT_EQ(Rodar({}), 0);
+  EXPECT_FALSE(std::filesystem::exists(pasta_ / "log_zozerirorad.txt"));
+  EXPECT_TRUE(dialogs_.Alertas().empty());
+  EXPECT_EQ(keepAwake_.Estados(), (std::vector<bool>{true, false}));
+}
+
+TEST_F(UplinkerTest, MinimizeStartsInTheTrayAndADoubleClickBringsTheWindowBack) {
+  bool naBandeja = false, iconeVisivel = false, restaurada = false;
+  EXPECT_EQ(Rodar({"minimize"},
+                  [&](TFPrincipal& janela) {
+                    naBandeja = EsperarAte([&] { return janela.NaBandeja() && !janela.isVisible(); });
+                    iconeVisivel = tray_.Visivel();
+                    tray_.DuploClique();
+                    restaurada = janela.isVisible() && !janela.NaBandeja() && !tray_.Visivel();
+                    janela.close();
+                  }),
+            0);
+  EXPECT_TRUE(naBandeja);
+  EXPECT_TRUE(iconeVisivel);
+  EXPECT_TRUE(restaurada);
+  const std::vector<std::string> marcadores = Marcadores();
+  ASSERT_GE(marcadores.size(), 4u) << Log();
+  EXPECT_EQ(marcadores[0], "#iniciando#");
+  EXPECT_EQ(marcadores[1], "#dbok#");
+  EXPECT_EQ(marcadores[2], "#minimizando#");
+  EXPECT_EQ(marcadores[3], "#fechando#");
+  EXPECT_EQ(tray_.Hint(), "Zozerirorad Varejon");
+}
+
+TEST_F(UplinkerTest, CompanyOnTheCommandLineIsSelectedAndTwoCompaniesShowTheChooser) {
+  const struct {
+    std::vector<std::string> argumentos;
+    int empresa;
+    QString nome;
+  } casos[] = {
+      {{"2"}, 2, "Ferragens do Porto ME"},
+      {{"12"}, 0, ""},
+      {{}, 0, ""},
+      {{"minimize"}, 0, ""},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.argumentos.empty() ? "-" : caso.argumentos.front());
+    int empresa = -1;
+    QString escolhida;
+    bool chooser = false;
+    Rodar(caso.argumentos, [&](TFPrincipal& janela) {
+      empresa = janela.funcBasico().Emp_ID();
+      auto* combo = janela.findChild<QComboBox*>("cmbEmpresas");
+      escolhida = combo->currentText();
+      chooser = janela.findChild<QWidget*>("panelEmpresas")->isVisibleTo(&janela);
+      janela.close();
+    });
+    EXPECT_EQ(empresa, caso.empresa);
+    EXPECT_EQ(escolhida, caso.nome);
+    EXPECT_TRUE(chooser);
+  }
+}
+
+TEST_F(UplinkerTest, OneCompanyHidesTheChooserAndItsIdSelectsIt) {
+  dbt::TestDatabase uma(dbt::TestDatabase::Content::kSchema);
+  {
+    platform::db::Connection conexao = uma.Connect();
+    platform::db::Transaction transacao(conexao);
+    platform::db::Statement(transacao, "INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (12, 'Loja Doze')")
+        .Execute();
+    transacao.Commit();
+  }
+  EscreverIni(uma.File().string());
+  int empresa = -1;
+  bool chooser = true;
+  std::string nome;
+  Rodar({"12"}, [&](TFPrincipal& janela) {
+    empresa = janela.funcBasico().Emp_ID();
+    nome = janela.funcBasico().Emp_NOME();
+    chooser = janela.findChild<QWidget*>("panelEmpresas")->isVisibleTo(&janela);
+    janela.close();
+  });
+  EXPECT_EQ(empresa, 12);
+  EXPECT_EQ(nome, "Loja Doze");
+  EXPECT_FALSE(chooser);
+}
+
+TEST_F(UplinkerTest, SavedNfceChoiceStartsTheWorkerAtShowAndClosingEndsItWithNoThreadLeft) {
+  platform::IniFile servicos;
+  servicos.WriteString("START", "EnvioNFCE", "1");
+  servicos.Save(pasta_ / "servicos_zozerirorad.ini");
+  const size_t antes = TarefasDoProcesso();
+  uint64_t id = 0;
+  bool ligado = false, animado = false;
+  Rodar({}, [&](TFPrincipal& janela) {
+    ligado = janela.findChild<QCheckBox*>("chkEnvioNfce")->isChecked();
+    animado = tray_.Animado();
+    if (!criados_.empty()) id = criados_[0]->ThreadId();
+    janela.close();
+  });
+  EXPECT_TRUE(ligado);
+  EXPECT_TRUE(animado);
+  ASSERT_EQ(criados_.size(), 1u);
+  EXPECT_EQ(inicios_[0].arquivoLog, pasta_ / "log_nfce_zozerirorad.txt");
+  const std::vector<std::string> marcadores = Marcadores();
+  const std::vector<std::string> esperados = {"#iniciando#", "#dbok#",
+                                              "#Envio de NFCe SEFAZ - iniciado:" + std::to_string(id) + "#",
+                                              "#fechando#",
+                                              "#Envio de NFCe SEFAZ - finalizado:" + std::to_string(id) + "#"};
+  EXPECT_EQ(marcadores, esperados) << Log();
+  EXPECT_FALSE(std::filesystem::exists("/proc/self/task/" + std::to_string(id)));
+  EXPECT_LE(TarefasDoProcesso(), antes);
+  const auto aguardes = dialogs_.Aguardes();
+  ASSERT_FALSE(aguardes.empty());
+  EXPECT_EQ(aguardes.front().texto, "Finalizando...");
+  EXPECT_EQ(keepAwake_.Estados(), (std::vector<bool>{true, false}));
+}
+
+TEST_F(UplinkerTest, NfceSwitchedOffAndOnDuringAPassThenClosedWaitsForBothWorkers) {
+  segurar_ = true;
+  const size_t antes = TarefasDoProcesso();
+  bool segundoCriado = false;
+  Rodar({}, [&](TFPrincipal& janela) {
+    auto* nfce = janela.findChild<QCheckBox*>("chkEnvioNfce");
+    nfce->setChecked(true);
+    if (criados_.size() != 1 || !EsperarAte([&] { return criados_[0]->EmPasso(); })) return janela.close(), void();
+    nfce->setChecked(false);
+    nfce->setChecked(true);
+    criados_[0]->Liberar();
+    segundoCriado = EsperarAte([&] { return criados_.size() == 2 && criados_[1]->EmPasso(); });
+    // The second worker is still in its pass when the close waits for it.
+    QTimer::singleShot(200, [this] { criados_.back()->Liberar(); });
+    janela.close();
+  });
+  EXPECT_TRUE(segundoCriado);
+  ASSERT_EQ(criados_.size(), 2u);
+  const std::string log = Log();
+  size_t finalizados = 0;
+  for (size_t p = log.find("#Envio de NFCe SEFAZ - finalizado:"); p != std::string::npos;
+       p = log.find("#Envio de NFCe SEFAZ - finalizado:", p + 1)) {
+    ++finalizados;
+  }
+  EXPECT_EQ(finalizados, 2u) << log;
+  EXPECT_LE(TarefasDoProcesso(), antes);
+}
+
+TEST_F(UplinkerTest, SettingsSwitchesWriteTheStartKeysAtOnceAndTheIntervalOnClose) {
+  std::string depoisLigar, depoisDesligar;
+  bool fechada = false;
+  Rodar({}, [&](TFPrincipal& janela) {
+    janela.ExecutarMenu("lblConfig");
+    auto* chk = janela.findChild<QCheckBox*>("chkIniciarNFCe");
+    if (chk == nullptr) return janela.close(), void();
+    Fotografar(&janela, "uplinker_configuracao.png");
+    chk->click();
+    depoisLigar = platform::IniFile::Load(pasta_ / "servicos_zozerirorad.ini").ReadString("START", "EnvioNFCE");
+    chk->click();
+    depoisDesligar = platform::IniFile::Load(pasta_ / "servicos_zozerirorad.ini").ReadString("START", "EnvioNFCE");
+    janela.findChild<QCheckBox*>("chkIniciarComWindows")->click();
+    janela.findChild<QSpinBox*>("edtIntervaloSincronismoOmie")->setValue(17);
+    Clicar(janela.FormFilho()->findChild<QLabel*>("Image1"));
+    fechada = EsperarAte([&] { return janela.FormFilho() == nullptr; });
+    janela.close();
+  });
+  EXPECT_EQ(depoisLigar, "1");
+  EXPECT_EQ(depoisDesligar, "0");
+  EXPECT_TRUE(fechada);
+  EXPECT_EQ(autostart_.Argumentos(), (std::vector<std::string>{"/opt/varejon/uplinker", "minimize"}));
+  EXPECT_EQ(platform::CountersFile(pasta_ / "status_zozerirorad.txt").LerIntervaloOmie(), 17);
+}
+
+TEST_F(UplinkerTest, SynchroniseNowAnsweredYesStartsTheOmieSynchronisationAndNoLeavesTheWindowOpen) {
+  bool abertaDepoisDoNao = false, sincronizando = false;
+  dialogs_.QueueAnswer(platform::kMrNo);
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    janela.ExecutarMenu("lblConfig");
+    auto* botao = janela.FormFilho() == nullptr ? nullptr : janela.FormFilho()->findChild<QPushButton*>("Button1");
+    if (botao == nullptr) return janela.close(), void();
+    botao->click();
+    abertaDepoisDoNao = janela.FormFilho() != nullptr;
+    botao->click();  // Yes (the queue is empty)
+    sincronizando = EsperarAte([&] {
+      return janela.Orquestrador().ReferenciaDefinida(Referencia::kSyncOmie) &&
+             janela.findChild<QCheckBox*>("chkSincronismoOmie")->isChecked();
+    });
+    janela.close();
+  });
+  EXPECT_TRUE(abertaDepoisDoNao);
+  EXPECT_TRUE(sincronizando);
+  ASSERT_FALSE(inicios_.empty());
+  EXPECT_EQ(inicios_.back().arquivoLog, pasta_ / "log_sincronismo_omie_zozerirorad.txt");
+  EXPECT_NE(Log().find("#Sincronismo OMIE - iniciado:"), std::string::npos);
+  EXPECT_NE(Log().find("#Sincronismo OMIE - finalizado:"), std::string::npos);
+}
+
+TEST_F(UplinkerTest, LogViewerShowsAndClearsTheChosenLogIncludingThroughTheOmieSelector) {
+  platform::WriteTextFile(pasta_ / "log_nfce_zozerirorad.txt", "[01/01/2026 10:00:00:00]-#Esperar#\r\n");
+  platform::WriteTextFile(pasta_ / "log_nfce_omie_zozerirorad.txt", "pedido omie\r\n");
+  QString mostrado, omieMostrado;
+  bool seletorVisivel = false;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    janela.ExecutarMenu("lbllLog");
+    QWidget* log = janela.FormFilho();
+    if (log == nullptr) return janela.close(), void();
+    Fotografar(&janela, "uplinker_log.png");
+    seletorVisivel = log->findChild<QComboBox*>("cmbOmieLog")->isVisibleTo(log);
+    log->findChild<QPushButton*>("btnSefaz")->click();
+    mostrado = log->findChild<QPlainTextEdit*>("memLog")->toPlainText();
+    log->findChild<QPushButton*>("Button1")->click();
+    log->findChild<QComboBox*>("cmbOmieLog")->setCurrentText("PEDIDOS OMIE");
+    log->findChild<QPushButton*>("btnOmieExec")->click();
+    omieMostrado = log->findChild<QPlainTextEdit*>("memLog")->toPlainText();
+    log->findChild<QPushButton*>("Button1")->click();
+    janela.close();
+  });
+  EXPECT_TRUE(mostrado.contains("#Esperar#"));
+  EXPECT_FALSE(std::filesystem::exists(pasta_ / "log_nfce_zozerirorad.txt"));
+  EXPECT_TRUE(seletorVisivel);  // company 1 has Omie
+  EXPECT_TRUE(omieMostrado.contains("pedido omie"));
+  EXPECT_FALSE(std::filesystem::exists(pasta_ / "log_nfce_omie_zozerirorad.txt"));
+  EXPECT_TRUE(std::filesystem::exists(pasta_ / "log_zozerirorad.txt"));
+}
+
+TEST_F(UplinkerTest, QueueRuleEditorShowsAndOverwritesTheRuleFile) {
+  const std::filesystem::path regras = pasta_ / "uplinker.ini";
+  platform::WriteTextFile(regras, "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 999\r\n");
+  QString carregado;
+  bool fechou = false;
+  Rodar({}, [&](TFPrincipal& janela) {
+    janela.ExecutarMenu("lblRemocaoFila");
+    QWidget* editor = janela.FormFilho();
+    if (editor == nullptr) return janela.close(), void();
+    auto* memo = editor->findChild<QPlainTextEdit*>("memRemocaoFila");
+    carregado = memo->toPlainText();
+    memo->setPlainText("[RETIRAR_FILA_SUCESSO]\nSUCESSO1=Duplicidade de NF-e");
+    editor->findChild<QPushButton*>("Button5")->click();
+    fechou = EsperarAte([&] { return janela.FormFilho() == nullptr; });
+    janela.close();
+  });
+  EXPECT_TRUE(carregado.contains("ERRO1=Rejeicao 999"));
+  EXPECT_TRUE(fechou);
+  EXPECT_EQ(platform::ReadTextFile(regras).value_or(""), "[RETIRAR_FILA_SUCESSO]\r\nSUCESSO1=Duplicidade de NF-e\r\n");
+  EXPECT_EQ(platform::IniFile::Load(regras).ReadString("RETIRAR_FILA_SUCESSO", "SUCESSO1"), "Duplicidade de NF-e");
+}
+
+TEST_F(UplinkerTest, EscClosesTheEmbeddedWindowFirstAndTheProgramSecond) {
+  bool embutidaFechada = false, principalAberta = false;
+  dialogs_.QueueAnswer(platform::kMrNo);  // the first close question is refused
+  Rodar({}, [&](TFPrincipal& janela) {
+    janela.ExecutarMenu("lblDashboard");
+    QWidget* painel = janela.FormFilho();
+    if (painel == nullptr) return janela.close(), void();
+    Fotografar(&janela, "uplinker_dashboard.png");
+    QTest::keyClick(painel->findChild<QLabel*>("lblEnviadosSefaz"), Qt::Key_Escape);
+    embutidaFechada = EsperarAte([&] { return janela.FormFilho() == nullptr; });
+    QTest::keyClick(&janela, Qt::Key_Escape);  // answered No: stays open
+    principalAberta = janela.isVisible();
+    QTest::keyClick(janela.findChild<QCheckBox*>("chkEnvioNfce"), Qt::Key_Escape);  // Yes
+  });
+  EXPECT_TRUE(embutidaFechada);
+  EXPECT_TRUE(principalAberta);
+  const auto alertas = dialogs_.Alertas();
+  ASSERT_EQ(alertas.size(), 2u);
+  EXPECT_EQ(alertas[0].mensagem,
+            "ATENÇÃO\r\r\rVocê está prestes a fechar o Zozerirorad Varejon.\r\rQuer realmente fazer isso?");
+  EXPECT_TRUE(alertas[0].confirmar);
+  EXPECT_EQ(alertas[0].tipo, platform::kAlertaAviso);
+  EXPECT_TRUE(dialogs_.Aguardes().empty());  // every service off: no wait window
+}
+
+TEST_F(UplinkerTest, CountersViewShowsTodaysNumbersAndStopsRefreshingWhenNothingCanChangeThem) {
+  platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
+  const platform::TDateTime hoje = platform::Now();
+  ASSERT_TRUE(contadores.GravarContador(hoje, platform::kNfceSefazSucesso, 42));
+  ASSERT_TRUE(contadores.GravarContador(hoje, platform::kNfceSefazAguardando, 3));
+  QString enviados, aguardando;
+  bool parou = false, omieOculto = false;
+  Rodar({"2"}, [&](TFPrincipal& janela) {
+    janela.ExecutarMenu("imgDashboard");
+    QWidget* painel = janela.FormFilho();
+    if (painel == nullptr) return janela.close(), void();
+    omieOculto = !painel->findChild<QWidget*>("panelOmieNFCe")->isVisibleTo(painel);
+    auto* timer = painel->findChild<QTimer*>("tmrEstatistica");
+    EsperarAte([&] { return painel->findChild<QLabel*>("lblEnviadosSefaz")->text() == "42"; }, 5000);
+    enviados = painel->findChild<QLabel*>("lblEnviadosSefaz")->text();
+    aguardando = painel->findChild<QLabel*>("lblAguardandoSefaz")->text();
+    parou = !timer->isActive();
+    janela.close();
+  });
+  EXPECT_EQ(enviados, "42");
+  EXPECT_EQ(aguardando, "3");
+  EXPECT_TRUE(omieOculto);  // company 2 has no Omie secret
+  EXPECT_TRUE(parou);
+}
+
+TEST_F(UplinkerTest, ChangingCompanyWhileAWorkerRunsIsRefusedAndTheProductLogoOpensTheSite) {
+  std::string empresaDepois;
+  QString nomeDepois;
+  Rodar({"2"}, [&](TFPrincipal& janela) {
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(true);
+    auto* combo = janela.findChild<QComboBox*>("cmbEmpresas");
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    empresaDepois = janela.funcBasico().Emp_NOME();
+    nomeDepois = combo->currentText();
+    Clicar(janela.findChild<QLabel*>("imgProduto"));
+    Fotografar(&janela, "uplinker_principal.png");
+    janela.close();
+  });
+  EXPECT_EQ(empresaDepois, "Ferragens do Porto ME");
+  EXPECT_EQ(nomeDepois, "Ferragens do Porto ME");
+  const auto alertas = dialogs_.Alertas();
+  ASSERT_FALSE(alertas.empty());
+  EXPECT_EQ(alertas[0].mensagem, "Antes de mudar a empresa desative as tarefas do zozerirorad.");
+  EXPECT_EQ(navegador_.Abertos(), (std::vector<std::string>{kSiteProduto}));
+}
+
+// The real program: a second start while one runs ends in under a second
+// with code 0 and leaves the first instance's log as it was.
+TEST(UplinkerPrograma, SecondStartEndsAtOnceWhileTheFirstRuns) {
+  platform::testing::TempDir runtime;
+  platform::testing::TempDir demo;
+  PrepararPastaDemo(demo.Path());
+  const std::string pasta = demo.Path().string();
+  std::vector<std::string> ambiente = {"QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=detect_leaks=0",
+                                       "XDG_RUNTIME_DIR=" + runtime.Path().string(),
+                                       "XDG_CONFIG_HOME=" + runtime.Path().string(), "HOME=" + runtime.Path().string()};
+  if (const char* path = std::getenv("PATH")) ambiente.push_back(std::string("PATH=") + path);
+  std::vector<char*> env;
+  for (std::string& e : ambiente) env.push_back(e.data());
+  env.push_back(nullptr);
+  auto iniciar = [&]() {
+    std::vector<std::string> args = {UPLINKER_EXE, "--demo", pasta};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, UPLINKER_EXE, nullptr, nullptr, argv.data(), env.data()), 0);
+    return pid;
+  };
+  const std::filesystem::path log = demo.Path() / "log_zozerirorad.txt";
+  const pid_t primeiro = iniciar();
+  QElapsedTimer relogio;
+  relogio.start();
+  while (platform::ReadTextFile(log).value_or("").find("#dbok#") == std::string::npos && relogio.elapsed() < 60000) {
+    QThread::msleep(20);
+  }
+  const std::string antes = platform::ReadTextFile(log).value_or("");
+  ASSERT_NE(antes.find("#dbok#"), std::string::npos);
+  QThread::msleep(300);  // the first instance is in its message loop
+  const std::string estavel = platform::ReadTextFile(log).value_or("");
+
+  relogio.restart();
+  const pid_t segundo = iniciar();
+  int status = -1;
+  ASSERT_EQ(waitpid(segundo, &status, 0), segundo);
+  const qint64 duracao = relogio.elapsed();
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_LT(duracao, 1000);
+  EXPECT_EQ(platform::ReadTextFile(log).value_or(""), estavel);
+
+  kill(primeiro, SIGKILL);
+  waitpid(primeiro, &status, 0);
+}
+
+}  // namespace
+}  // namespace transmitter

@@ -480,6 +480,9 @@ bool TFPrincipal::AbrirFormFilho(const char* classe, const QString& titulo) {
     if (nome == "TFConfiguracao") janela = new TFConfiguracao(dm_, *servicos_.dialogs, panelForms);
     if (janela == nullptr) return false;
     janela->setWindowTitle(titulo);
+    janela->OnFechar = [this, janela] {
+      if (formFilho_ == janela) formFilho_ = nullptr;
+    };
     panelForms->layout()->addWidget(janela);
     janela->show();
     formFilho_ = janela;

@@ -1,5 +1,6 @@
 #include "transmitter/ui/janela_embutida.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -38,6 +39,15 @@ void JanelaEmbutida::showEvent(QShowEvent* event) {
   if (mostrada_) return;
   mostrada_ = true;
   FormShow();
+}
+
+void JanelaEmbutida::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (event->isAccepted() && OnFechar) {
+    std::function<void()> aviso = std::move(OnFechar);
+    OnFechar = nullptr;
+    aviso();
+  }
 }
 
 bool JanelaEmbutida::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 
 namespace transmitter {
 
@@ -14,11 +15,17 @@ class JanelaEmbutida : public QWidget {
  public:
   JanelaEmbutida(const char* classe, const QString& titulo, QWidget* parent);
 
+  // Runs when the window has closed (it is freed a moment later): the
+  // embedding window forgets it here.
+  std::function<void()> OnFechar;
+
  protected:
   QVBoxLayout* Corpo() const { return corpo_; }
   // The first show runs FormShow; later shows do not.
   void showEvent(QShowEvent* event) override;
   virtual void FormShow() {}
+  // Subclasses that override it call this last.
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
