@@ -126,6 +126,7 @@ void Fotografar(QWidget* janela, const char* nome) {
   const char* pasta = std::getenv("VAREJON_SCREENSHOTS");
   if (pasta == nullptr || *pasta == '\0' || janela == nullptr) return;
   std::filesystem::create_directories(pasta);
+  QCoreApplication::processEvents();  // pending layout requests first
   janela->grab().save(QString::fromStdString((std::filesystem::path(pasta) / nome).string()));
 }
 
@@ -438,6 +439,7 @@ TEST_F(UplinkerTest, SynchroniseNowAnsweredYesStartsTheOmieSynchronisationAndNoL
       return janela.Orquestrador().ReferenciaDefinida(Referencia::kSyncOmie) &&
              janela.findChild<QCheckBox*>("chkSincronismoOmie")->isChecked();
     });
+    Fotografar(&janela, "uplinker_principal.png");
     janela.close();
   });
   EXPECT_TRUE(abertaDepoisDoNao);
@@ -559,7 +561,6 @@ TEST_F(UplinkerTest, ChangingCompanyWhileAWorkerRunsIsRefusedAndTheProductLogoOp
     empresaDepois = janela.funcBasico().Emp_NOME();
     nomeDepois = combo->currentText();
     Clicar(janela.findChild<QLabel*>("imgProduto"));
-    Fotografar(&janela, "uplinker_principal.png");
     janela.close();
   });
   EXPECT_EQ(empresaDepois, "Ferragens do Porto ME");

@@ -45,6 +45,7 @@ TFConfiguracao::TFConfiguracao(TDmZozerirorad& dm, platform::Dialogs& dialogs, Q
   omie->addWidget(Button1);
   Corpo()->addWidget(panelOmieSincronismo);
   Corpo()->addStretch(1);
+  grupo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   QObject::connect(Button1, &QPushButton::clicked, this, [this] { Protegido(dm_, [this] { Button1Click(); }); });
 }
 

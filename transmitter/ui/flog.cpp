@@ -31,6 +31,7 @@ TFLog::TFLog(TDmZozerirorad& dm, QWidget* parent)
   cmbOmieLog = new QComboBox(this);
   cmbOmieLog->setObjectName("cmbOmieLog");
   cmbOmieLog->addItems({"NFC-E OMIE", "PEDIDOS OMIE", "SINCRONISMO OMIE"});
+  cmbOmieLog->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   btnOmieExec = new QPushButton("<->", this);
   btnOmieExec->setObjectName("btnOmieExec");
   botoes->addStretch(1);
@@ -54,6 +55,7 @@ QPushButton* TFLog::Botao(const char* nome, const char* texto, std::filesystem::
   auto* botao = new QPushButton(texto, this);
   botao->setObjectName(nome);
   botao->setCheckable(true);
+  botao->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   botao->setProperty(kPropriedadeArquivo, QString::fromStdString(arquivo.string()));
   grupo_->addButton(botao);
   QObject::connect(botao, &QPushButton::clicked, this, [this, arquivo] {

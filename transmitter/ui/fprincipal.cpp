@@ -132,6 +132,8 @@ void TFPrincipal::ConstruirTela() {
   auto* coluna = new QWidget(this);
   coluna->setObjectName("panelMenu");
   coluna->setFixedWidth(250);
+  coluna->setAttribute(Qt::WA_StyledBackground);
+  coluna->setStyleSheet("#panelMenu { background: #2d3e50; } #panelMenu QLabel { color: white; }");
   auto* colunaLayout = new QVBoxLayout(coluna);
   meio->addWidget(coluna);
 
@@ -179,6 +181,8 @@ void TFPrincipal::ConstruirTela() {
 
   panelForms = new QWidget(this);
   panelForms->setObjectName("panelForms");
+  panelForms->setAttribute(Qt::WA_StyledBackground);
+  panelForms->setStyleSheet("#panelForms { background: #fafafa; border: 1px solid #d0d0d0; }");
   auto* forms = new QVBoxLayout(panelForms);
   forms->setContentsMargins(0, 0, 0, 0);
   meio->addWidget(panelForms, 1);
