@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cassert>
-#include <future>
 #include <memory>
 #include <utility>
 
@@ -74,14 +73,12 @@ WorkerThread::~WorkerThread() {
 
 void WorkerThread::Start() {
   assert(!thread_.joinable() && !finished_.load());
-  std::promise<void> known;
-  std::future<void> ready = known.get_future();
-  thread_ = std::jthread([this, &known] {
+  thread_ = std::jthread([this] {
     threadId_.store(static_cast<uint64_t>(::gettid()));
-    known.set_value();
+    threadId_.notify_all();
     Run();
   });
-  ready.wait();
+  threadId_.wait(0);
 }
 
 void WorkerThread::Terminate() { stop_.request_stop(); }

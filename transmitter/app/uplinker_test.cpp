@@ -21,12 +21,14 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 
 #include "platform/core/counters_file.h"
 #include "platform/core/ini_file.h"
@@ -569,6 +571,30 @@ TEST_F(UplinkerTest, ChangingCompanyWhileAWorkerRunsIsRefusedAndTheProductLogoOp
   ASSERT_FALSE(alertas.empty());
   EXPECT_EQ(alertas[0].mensagem, "Antes de mudar a empresa desative as tarefas do zozerirorad.");
   EXPECT_EQ(navegador_.Abertos(), (std::vector<std::string>{kSiteProduto}));
+}
+
+TEST_F(UplinkerTest, AFailedStartIsLoggedAsAnExceptionWithoutADialogAndIdleMemoryIsTrimmed) {
+  servicos_.fabricas.nfce = [](const InicioWorker&) -> std::unique_ptr<ServiceWorker> {
+    throw std::runtime_error("certificado ausente");
+  };
+  bool trimmed = false, parado = false;
+  Rodar({}, [&](TFPrincipal& janela) {
+    auto* limpar = janela.findChild<QTimer*>("tmrLimparMemoria");
+    limpar->setInterval(1);  // every service is off: the idle trim runs
+    trimmed = EsperarAte([&] { return memoria_.chamadas.load() > 0; });
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(true);
+    parado = EsperarAte([&] { return !limpar->isActive(); });
+    janela.close();
+  });
+  EXPECT_TRUE(trimmed);
+  EXPECT_TRUE(parado);  // a service switched on stops the trimming for good
+  const std::vector<std::string> marcadores = Marcadores();
+  const auto excecao = std::find(marcadores.begin(), marcadores.end(), "#exception#");
+  ASSERT_NE(excecao, marcadores.end()) << Log();
+  ASSERT_NE(excecao + 1, marcadores.end());
+  EXPECT_EQ(*(excecao + 1), "certificado ausente");
+  EXPECT_EQ(dialogs_.Alertas().size(), 1u);  // only the close question
+  EXPECT_FALSE(tray_.Visivel());
 }
 
 // The real program: a second start while one runs ends in under a second

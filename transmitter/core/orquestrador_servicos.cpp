@@ -91,7 +91,14 @@ bool OrquestradorServicos::Criar(Referencia referencia, const FabricaWorker& fab
   std::weak_ptr<bool> vivo = vivo_;
   bruto->SetOnTerminate([this, referencia, bruto, vivo] {
     const std::shared_ptr<bool> ainda = vivo.lock();
-    if (ainda && *ainda) Terminou(referencia, bruto);
+    if (!ainda || !*ainda) return;
+    try {
+      Terminou(referencia, bruto);
+    } catch (const std::exception& e) {
+      if (config_.aoExcecao) config_.aoExcecao(e.what());
+    } catch (...) {
+      if (config_.aoExcecao) config_.aoExcecao("erro desconhecido");
+    }
   });
   slots_[Index(referencia)].worker = std::move(worker);
   bruto->Start();
@@ -108,8 +115,11 @@ void OrquestradorServicos::Terminou(Referencia referencia, ServiceWorker* worker
   std::unique_ptr<ServiceWorker> ended = std::move(slot.worker);
   ended.reset();  // the thread has left Execute: this only joins it
   AtualizarBandeja();
+  IniciarPendentes();
+}
 
-  // A start that came while this worker was ending runs now, when its
+void OrquestradorServicos::IniciarPendentes() {
+  // A start that came while a worker was ending runs now, when its
   // service's references are all clear and the switch is still on.
   for (Servico servico : {Servico::kNfce, Servico::kSyncOmie, Servico::kSaib, Servico::kDashboard}) {
     bool& pendente = inicioPendente_[static_cast<size_t>(servico)];

@@ -84,6 +84,10 @@ struct ConfigOrquestrador {
   // The stored Omie interval (LerIntervaloOmie).
   std::function<int()> lerIntervaloOmie;
   FabricasWorkers fabricas;
+  // Receives the message of an exception raised while an end notification
+  // ran (a start that had waited for it failed); those run from the event
+  // loop, where nothing may escape.
+  std::function<void(const char* mensagem)> aoExcecao;
 };
 
 class OrquestradorServicos {
@@ -135,6 +139,7 @@ class OrquestradorServicos {
   static size_t Index(Referencia referencia) { return static_cast<size_t>(referencia); }
   bool Criar(Referencia referencia, const FabricaWorker& fabrica, InicioWorker inicio, const std::string& nomeLog);
   void Terminou(Referencia referencia, ServiceWorker* worker);
+  void IniciarPendentes();
   // True (and the start is remembered) when a worker of the service is still
   // ending: the start then runs from that worker's end notification.
   bool AdiarInicio(Servico servico);

@@ -62,6 +62,7 @@ TFPrincipal::TFPrincipal(TDmZozerirorad& dm, ServicosPrincipal servicos)
   config.dashboardOnline = [this] { return dm_.DashboardOnline(); };
   config.lerIntervaloOmie = [this] { return dm_.LerIntervaloOmie(); };
   config.fabricas = servicos_.fabricas;
+  config.aoExcecao = [this](const char* mensagem) { ApplicationEvents1Exception(dm_, mensagem); };
   orquestrador_ = std::make_unique<OrquestradorServicos>(std::move(config), *this);
 
   servicos_.tray->SetHint(kTituloAplicacao);
