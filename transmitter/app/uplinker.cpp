@@ -1,6 +1,7 @@
 #include "transmitter/app/uplinker.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <string_view>
 
 #include "transmitter/app/demo_folder.h"
@@ -54,6 +55,10 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   principal.navegador = servicos.navegador;
   principal.fabricas = servicos.fabricas;
   TFPrincipal janela(dm, std::move(principal));
+  janela.resize(janela.minimumSize());
+  if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+    janela.move(tela->availableGeometry().center() - janela.rect().center());
+  }
   janela.show();
   return QApplication::exec();
 }

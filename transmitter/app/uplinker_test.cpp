@@ -597,6 +597,22 @@ TEST_F(UplinkerTest, AFailedStartIsLoggedAsAnExceptionWithoutADialogAndIdleMemor
   EXPECT_FALSE(tray_.Visivel());
 }
 
+TEST(LerLinhaComando, ProgramOptionsAreTakenOutAndTheRestIsTheTransmittersArguments) {
+  const char* argv[] = {"/opt/varejon/uplinker", "--demo", "/tmp/loja", "12", "--resumo"};
+  const LinhaComando linha = LerLinhaComando(5, argv, "/opt/varejon/uplinker");
+  EXPECT_EQ(linha.pasta, "/tmp/loja");
+  EXPECT_TRUE(linha.demo);
+  EXPECT_TRUE(linha.resumo);
+  EXPECT_EQ(linha.argumentos, (std::vector<std::string>{"12"}));
+  EXPECT_EQ(linha.comando, (std::vector<std::string>{"/opt/varejon/uplinker", "--demo", "/tmp/loja"}));
+
+  const char* simples[] = {"/opt/varejon/uplinker", "minimize"};
+  const LinhaComando padrao = LerLinhaComando(2, simples, "/opt/varejon/uplinker");
+  EXPECT_EQ(padrao.pasta, "/opt/varejon");
+  EXPECT_FALSE(padrao.demo);
+  EXPECT_EQ(padrao.argumentos, (std::vector<std::string>{"minimize"}));
+}
+
 // The real program: a second start while one runs ends in under a second
 // with code 0 and leaves the first instance's log as it was.
 TEST(UplinkerPrograma, SecondStartEndsAtOnceWhileTheFirstRuns) {

@@ -19,29 +19,30 @@ class FlakyWorker : public ServiceWorker {
  public:
   FlakyWorker() : ServiceWorker("TFlaky", {}) {}
   std::atomic<int> passes{0};
-  std::promise<void> secondPass;
+  // Set when the worker waits after its second pass.
+  std::promise<void> waiting;
   void RunOnePass() override {
-    const int n = ++passes;
-    if (n == 1) throw std::runtime_error("banco caiu");
-    if (n == 2) secondPass.set_value();
+    if (++passes == 1) throw std::runtime_error("banco caiu");
   }
 
  protected:
   void AguardarTrabalho() override {
-    if (passes.load() >= 2) ServiceWorker::AguardarTrabalho();
+    if (passes.load() < 2) return;
+    if (passes.load() == 2) waiting.set_value();
+    ServiceWorker::AguardarTrabalho();
   }
 };
 
-TEST(ServiceWorker, AnUnhandledErrorIsLoggedAndTheLoopGoesOn) {
+TEST(ServiceWorker, AnUnhandledErrorIsLoggedAndTheLoopGoesOnAndAWaitEndedByTerminationStillRunsItsPass) {
   platform::testing::TempDir pasta;
   FlakyWorker worker;
   worker.SetArquivoLog(pasta / "log.txt");
-  std::future<void> second = worker.secondPass.get_future();
+  std::future<void> waiting = worker.waiting.get_future();
   worker.Start();
-  ASSERT_EQ(second.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
   worker.Terminate();
   worker.WaitFor();
-  EXPECT_EQ(worker.passes.load(), 2);
+  EXPECT_EQ(worker.passes.load(), 3);
   const std::string log = platform::ReadTextFile(pasta / "log.txt").value_or("");
   EXPECT_NE(log.find("]-TFlaky->Erro não tratado!!!!banco caiu"), std::string::npos) << log;
 }
