@@ -404,7 +404,7 @@ TEST_F(UplinkerTest, NfceSwitchedOffAndOnDuringAPassThenClosedWaitsForBothWorker
 
 TEST_F(UplinkerTest, SettingsSwitchesWriteTheStartKeysAtOnceAndTheIntervalOnClose) {
   std::string depoisLigar, depoisDesligar;
-  bool fechada = false;
+  bool fechada = false, omieOculto = false;
   Rodar({}, [&](TFPrincipal& janela) {
     janela.ExecutarMenu("lblConfig");
     auto* chk = janela.findChild<QCheckBox*>("chkIniciarNFCe");
@@ -415,6 +415,7 @@ TEST_F(UplinkerTest, SettingsSwitchesWriteTheStartKeysAtOnceAndTheIntervalOnClos
     chk->click();
     depoisDesligar = platform::IniFile::Load(pasta_ / "servicos_zozerirorad.ini").ReadString("START", "EnvioNFCE");
     janela.findChild<QCheckBox*>("chkIniciarComWindows")->click();
+    omieOculto = !janela.FormFilho()->findChild<QWidget*>("panelOmieSincronismo")->isVisibleTo(janela.FormFilho());
     janela.findChild<QSpinBox*>("edtIntervaloSincronismoOmie")->setValue(17);
     Clicar(janela.FormFilho()->findChild<QLabel*>("Image1"));
     fechada = EsperarAte([&] { return janela.FormFilho() == nullptr; });
@@ -424,6 +425,8 @@ TEST_F(UplinkerTest, SettingsSwitchesWriteTheStartKeysAtOnceAndTheIntervalOnClos
   EXPECT_EQ(depoisDesligar, "0");
   EXPECT_TRUE(fechada);
   EXPECT_EQ(autostart_.Argumentos(), (std::vector<std::string>{"/opt/varejon/uplinker", "minimize"}));
+  // No company chosen, no Omie: the interval panel is hidden, yet the interval is stored.
+  EXPECT_TRUE(omieOculto);
   EXPECT_EQ(platform::CountersFile(pasta_ / "status_zozerirorad.txt").LerIntervaloOmie(), 17);
 }
 

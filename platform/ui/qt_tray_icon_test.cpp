@@ -1,0 +1,52 @@
+#include "platform/ui/qt_tray_icon.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/keep_awake.h"
+#include "platform/ui/test_application.h"
+
+namespace platform {
+namespace {
+
+TEST(QtTrayIcon, AnimationStepsOnceASecondAndStopsOnTheFirstPicture) {
+  ui::TestApplication();
+  QtTrayIcon tray;
+  tray.SetHint("Zozerirorad Varejon");
+  tray.SetVisivel(true);  // offscreen there is no notification area; the state is kept
+  EXPECT_TRUE(tray.Visivel());
+  tray.SetAnimado(true);
+  EXPECT_TRUE(tray.Animado());
+  QElapsedTimer relogio;
+  relogio.start();
+  while (tray.Quadro() == 0 && relogio.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  EXPECT_EQ(tray.Quadro(), 1);
+  EXPECT_GE(relogio.elapsed(), 900);
+  tray.SetAnimado(false);
+  EXPECT_FALSE(tray.Animado());
+  EXPECT_EQ(tray.Quadro(), 0);
+}
+
+TEST(DbusKeepAwake, WithoutASessionBusTheRequestIsLoggedAsUnavailable) {
+  ui::TestApplication();
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  std::vector<std::string> linhas;
+  {
+    DbusKeepAwake keepAwake([&](const std::string& linha) { linhas.push_back(linha); });
+    TSystemCritical critical(keepAwake);
+    critical.SetCritical(true);
+  }
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0].rfind("manter ativo indisponível", 0), 0u) << linhas[0];
+}
+
+}  // namespace
+}  // namespace platform
