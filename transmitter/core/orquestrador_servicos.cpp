@@ -149,7 +149,14 @@ bool OrquestradorServicos::AdiarInicio(Servico servico) {
   return true;
 }
 
+bool OrquestradorServicos::Bloqueado(Servico servico) {
+  if (!bloqueado_[static_cast<size_t>(servico)]) return false;
+  painel_.Ligar(servico, false);
+  return true;
+}
+
 void OrquestradorServicos::Iniciar(Servico servico) {
+  if (Bloqueado(servico)) return;
   switch (servico) {
     case Servico::kNfce:
       return IniciarNfce();
@@ -276,6 +283,7 @@ void OrquestradorServicos::PararTodosEAguardar() {
     painel_.Ligar(servico, false);
   }
   inicioPendente_.fill(false);
+  bloqueado_.fill(true);  // the program is closing: nothing starts again
   config_.dialogs->MSGAguarde("Finalizando...", true, false);
   AguardarReferencias([this] { return !AlgumaReferencia(); });
   config_.dialogs->MSGAguarde("", false);
@@ -285,14 +293,17 @@ void OrquestradorServicos::ForcarSincronismo() {
   config_.dialogs->MSGAguarde(
       "Preparando para iniciar o sincronismo!\rFinalizando o processo de envio de NFC-e para SEFAZ e para o OMIE...",
       true, false);
-  for (Servico servico : {Servico::kNfce, Servico::kSaib, Servico::kSyncOmie}) painel_.Ligar(servico, false);
+  const Servico parados[] = {Servico::kNfce, Servico::kSaib, Servico::kSyncOmie};
+  for (Servico servico : parados) painel_.Ligar(servico, false);
   for (Referencia referencia : {Referencia::kNfce, Referencia::kOmieNfce, Referencia::kSyncOmie, Referencia::kSaib}) {
     if (Slot& s = slots_[Index(referencia)]; s.worker) s.worker->Terminate();
   }
+  for (Servico servico : parados) bloqueado_[static_cast<size_t>(servico)] = true;
   AguardarReferencias([this] {
     return ReferenciasLivres(Servico::kNfce) && ReferenciasLivres(Servico::kSyncOmie) &&
            ReferenciasLivres(Servico::kSaib);
   });
+  for (Servico servico : parados) bloqueado_[static_cast<size_t>(servico)] = false;
   // Through the switch, so that it shows the synchronisation that runs and a
   // later flip cannot start a second one over the same reference.
   painel_.Ligar(Servico::kSyncOmie, true);

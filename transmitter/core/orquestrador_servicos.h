@@ -143,6 +143,8 @@ class OrquestradorServicos {
   // True (and the start is remembered) when a worker of the service is still
   // ending: the start then runs from that worker's end notification.
   bool AdiarInicio(Servico servico);
+  // True (and the switch turned back off) while a wait blocks the service.
+  bool Bloqueado(Servico servico);
   bool ReferenciasLivres(Servico servico) const;
   void AguardarReferencias(const std::function<bool()>& livres);
   InicioWorker Inicio(const char* arquivoLog) const;
@@ -153,6 +155,10 @@ class OrquestradorServicos {
   PainelServicos& painel_;
   std::array<Slot, kReferencias> slots_;
   std::array<bool, 4> inicioPendente_{};
+  // Services whose workers a wait is ending: a switch turned on meanwhile
+  // (the user can still use the window) goes back off instead of starting a
+  // worker the wait would then wait for.
+  std::array<bool, 4> bloqueado_{};
   // Lets end notifications that arrive after this object went do nothing.
   std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
 };

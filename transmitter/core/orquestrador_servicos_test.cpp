@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 #include "platform/core/text_file.h"
 #include "platform/testing/temp_dir.h"
@@ -78,7 +79,12 @@ class PainelTeste : public PainelServicos {
     }
   }
   void HabilitarEstatistica() override { ++estatistica; }
-  void ProcessarMensagens() override { ui_.RunPending(); }
+  void ProcessarMensagens() override {
+    if (duranteEspera) std::exchange(duranteEspera, nullptr)();
+    ui_.RunPending();
+  }
+  // Runs once in the next message pump, as a user's click during a wait.
+  std::function<void()> duranteEspera;
 
  private:
   platform::TaskQueue& ui_;
@@ -248,6 +254,42 @@ TEST_F(OrquestradorServicosTest, ClosingStopsAWorkerWhoseSwitchIsOffAndWaitsForA
   for (Servico s : {Servico::kNfce, Servico::kSaib, Servico::kDashboard, Servico::kSyncOmie}) {
     EXPECT_FALSE(painel_.Ligado(s));
   }
+}
+
+TEST_F(OrquestradorServicosTest, ASwitchTurnedOnDuringAWaitGoesBackOffInsteadOfStartingAWorker) {
+  omie = true;
+  segurar = true;
+  Criar();
+  // Lets every running worker finish its pass.
+  auto liberarVivos = [&] {
+    for (Referencia r : {Referencia::kNfce, Referencia::kOmieNfce, Referencia::kSyncOmie, Referencia::kSaib,
+                         Referencia::kDashboard}) {
+      if (auto* w = static_cast<PassoPreso*>(orquestrador_->Worker(r))) w->Liberar();
+    }
+  };
+  painel_.Ligar(Servico::kNfce, true);
+  painel_.Ligar(Servico::kDashboard, true);
+  ASSERT_EQ(criados.size(), 3u);
+  painel_.duranteEspera = [&] {
+    painel_.Ligar(Servico::kSaib, true);
+    painel_.Ligar(Servico::kNfce, true);
+    liberarVivos();
+  };
+  orquestrador_->ForcarSincronismo();
+  EXPECT_FALSE(painel_.Ligado(Servico::kNfce));
+  EXPECT_FALSE(painel_.Ligado(Servico::kSaib));
+  EXPECT_FALSE(orquestrador_->ReferenciaDefinida(Referencia::kNfce));
+  EXPECT_TRUE(painel_.Ligado(Servico::kSyncOmie));
+  EXPECT_EQ(criados.size(), 4u);  // only the new synchronisation
+
+  painel_.duranteEspera = [&] {
+    painel_.Ligar(Servico::kNfce, true);
+    liberarVivos();
+  };
+  orquestrador_->PararTodosEAguardar();
+  EXPECT_FALSE(painel_.Ligado(Servico::kNfce));
+  EXPECT_EQ(criados.size(), 4u);
+  EXPECT_FALSE(orquestrador_->AlgumaReferencia());
 }
 
 TEST_F(OrquestradorServicosTest, OmieSyncWithoutOmieTurnsItselfOffWithNoWorkerAndNoLine) {

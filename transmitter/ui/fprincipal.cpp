@@ -546,11 +546,14 @@ void TFPrincipal::closeEvent(QCloseEvent* event) {
     return;
   }
   event->ignore();
+  // A close asked for again while the first one waits for the workers.
+  if (encerrando_) return;
   Protegido(dm_, [&] {
     const QString pergunta = QString::fromUtf8("ATENÇÃO\r\r\rVocê está prestes a fechar o ") +
                              QString::fromUtf8(kTituloAplicacao) + ".\r\rQuer realmente fazer isso?";
     if (servicos_.dialogs->Alerta(pergunta.toStdString(), platform::kAlertaAviso, true) != platform::kMrYes) return;
     dm_.GravarLog("#fechando#");
+    encerrando_ = true;
     if (chkEnvioNfce->isChecked() || chkEnvioSaib->isChecked() || chkSincronismoOmie->isChecked() ||
         chkSincronismoDashboard->isChecked() || orquestrador_->AlgumaReferencia()) {
       orquestrador_->PararTodosEAguardar();

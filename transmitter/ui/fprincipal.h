@@ -102,6 +102,7 @@ class TFPrincipal : public QWidget, public PainelServicos {
   bool naBandeja_ = false;
   bool mostrada_ = false;
   bool fechando_ = false;
+  bool encerrando_ = false;
 
   QWidget* panelEmpresas = nullptr;
   QComboBox* cmbEmpresas = nullptr;
