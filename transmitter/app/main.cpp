@@ -72,6 +72,7 @@ int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   servicos.navegador = &navegador;
   servicos.tray = &tray;
   servicos.dialogs = &dialogs;
+  servicos.aoEncerrar = [&dialogs] { dialogs.Shutdown(); };
   // The workers join their factories here as they are built.
   return transmitter::RunUplinker(linha, servicos);
 }

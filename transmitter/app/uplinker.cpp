@@ -6,6 +6,8 @@
 
 #include "transmitter/app/demo_folder.h"
 #include "transmitter/core/dm_zozerirorad.h"
+#include "platform/desktop/termination_signals.h"
+#include "transmitter/ui/excecao_aplicacao.h"
 #include "transmitter/ui/fprincipal.h"
 
 namespace transmitter {
@@ -54,11 +56,15 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   principal.memoria = servicos.memoria;
   principal.navegador = servicos.navegador;
   principal.fabricas = servicos.fabricas;
+  principal.aoEncerrar = servicos.aoEncerrar;
   TFPrincipal janela(dm, std::move(principal));
   janela.resize(janela.minimumSize());
   if (const QScreen* tela = QGuiApplication::primaryScreen()) {
     janela.move(tela->availableGeometry().center() - janela.rect().center());
   }
+  // After the data module: the database engine, loaded by the connect, puts
+  // handlers of its own on these signals that would keep the program running.
+  platform::TerminationSignals sinais([&](int) { Protegido(dm, [&] { janela.EncerrarSemPerguntar(); }); });
   janela.show();
   return QApplication::exec();
 }

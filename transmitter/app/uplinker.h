@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct ServicosDesktop {
   platform::TrayIcon* tray = nullptr;
   platform::Dialogs* dialogs = nullptr;
   FabricasWorkers fabricas;
+  // See ServicosPrincipal::aoEncerrar.
+  std::function<void()> aoEncerrar;
 };
 
 // Runs the program until its window closes or it ends by itself; returns the

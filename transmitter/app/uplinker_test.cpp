@@ -347,6 +347,8 @@ TEST_F(UplinkerTest, SavedNfceChoiceStartsTheWorkerAtShowAndClosingEndsItWithNoT
   platform::IniFile servicos;
   servicos.WriteString("START", "EnvioNFCE", "1");
   servicos.Save(pasta_ / "servicos_zozerirorad.ini");
+  bool encerrou = false;
+  servicos_.aoEncerrar = [&] { encerrou = true; };
   const size_t antes = TarefasDoProcesso();
   uint64_t id = 0;
   bool ligado = false, animado = false;
@@ -358,6 +360,7 @@ TEST_F(UplinkerTest, SavedNfceChoiceStartsTheWorkerAtShowAndClosingEndsItWithNoT
   });
   EXPECT_TRUE(ligado);
   EXPECT_TRUE(animado);
+  EXPECT_TRUE(encerrou);
   ASSERT_EQ(criados_.size(), 1u);
   EXPECT_EQ(inicios_[0].arquivoLog, pasta_ / "log_nfce_zozerirorad.txt");
   const std::vector<std::string> marcadores = Marcadores();
@@ -617,7 +620,8 @@ TEST(LerLinhaComando, ProgramOptionsAreTakenOutAndTheRestIsTheTransmittersArgume
 }
 
 // The real program: a second start while one runs ends in under a second
-// with code 0 and leaves the first instance's log as it was.
+// with code 0 and leaves the first instance's log as it was; the first ends
+// in order when the session asks it to (SIGTERM).
 TEST(UplinkerPrograma, SecondStartEndsAtOnceWhileTheFirstRuns) {
   platform::testing::TempDir runtime;
   platform::testing::TempDir demo;
@@ -661,8 +665,19 @@ TEST(UplinkerPrograma, SecondStartEndsAtOnceWhileTheFirstRuns) {
   EXPECT_LT(duracao, 1000);
   EXPECT_EQ(platform::ReadTextFile(log).value_or(""), estavel);
 
-  kill(primeiro, SIGKILL);
-  waitpid(primeiro, &status, 0);
+  ASSERT_EQ(kill(primeiro, SIGTERM), 0);
+  relogio.restart();
+  pid_t fim = 0;
+  while ((fim = waitpid(primeiro, &status, WNOHANG)) == 0 && relogio.elapsed() < 20000) QThread::msleep(20);
+  if (fim == 0) {
+    kill(primeiro, SIGKILL);
+    waitpid(primeiro, &status, 0);
+    FAIL() << "the first instance did not end on SIGTERM";
+  }
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string depois = platform::ReadTextFile(log).value_or("");
+  EXPECT_NE(depois.find("#fechando#", estavel.size()), std::string::npos) << depois;
 }
 
 }  // namespace

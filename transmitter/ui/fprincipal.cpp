@@ -552,18 +552,25 @@ void TFPrincipal::closeEvent(QCloseEvent* event) {
     const QString pergunta = QString::fromUtf8("ATENÇÃO\r\r\rVocê está prestes a fechar o ") +
                              QString::fromUtf8(kTituloAplicacao) + ".\r\rQuer realmente fazer isso?";
     if (servicos_.dialogs->Alerta(pergunta.toStdString(), platform::kAlertaAviso, true) != platform::kMrYes) return;
-    dm_.GravarLog("#fechando#");
-    encerrando_ = true;
-    if (chkEnvioNfce->isChecked() || chkEnvioSaib->isChecked() || chkSincronismoOmie->isChecked() ||
-        chkSincronismoDashboard->isChecked() || orquestrador_->AlgumaReferencia()) {
-      orquestrador_->PararTodosEAguardar();
-    }
-    fechando_ = true;
+    EncerrarSemPerguntar();
     event->accept();
-    servicos_.tray->SetAnimado(false);
-    servicos_.tray->SetVisivel(false);
-    QCoreApplication::exit(0);
   });
+}
+
+void TFPrincipal::EncerrarSemPerguntar() {
+  if (encerrando_) return;
+  dm_.GravarLog("#fechando#");
+  encerrando_ = true;
+  if (servicos_.aoEncerrar) servicos_.aoEncerrar();
+  if (chkEnvioNfce->isChecked() || chkEnvioSaib->isChecked() || chkSincronismoOmie->isChecked() ||
+      chkSincronismoDashboard->isChecked() || orquestrador_->AlgumaReferencia()) {
+    orquestrador_->PararTodosEAguardar();
+  }
+  fechando_ = true;
+  servicos_.tray->SetAnimado(false);
+  servicos_.tray->SetVisivel(false);
+  // exit, not quit: quit would first ask every window to close.
+  QCoreApplication::exit(0);
 }
 
 }  // namespace transmitter

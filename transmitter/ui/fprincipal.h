@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,10 @@ struct ServicosPrincipal {
   platform::UrlOpener* navegador = nullptr;
   FabricasWorkers fabricas;
   std::string siteProduto = kSiteProduto;
+  // Runs when the close has been confirmed, before the wait for the workers:
+  // the dialogs stop serving worker threads, so none of them keeps the
+  // program open behind a message nobody will answer.
+  std::function<void()> aoEncerrar;
 };
 
 class TFPrincipal : public QWidget, public PainelServicos {
@@ -57,6 +62,9 @@ class TFPrincipal : public QWidget, public PainelServicos {
   void ExecutarMenu(const QString& nome);
   void MinimizarBandeja();
   void RestaurarBandeja();
+  // Closes without asking (the session is ending): logs "#fechando#", stops
+  // every worker and waits for them, then ends the message loop.
+  void EncerrarSemPerguntar();
 
   // PainelServicos
   bool Ligado(Servico servico) const override;
