@@ -4,11 +4,13 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/keep_awake.h"
+#include "platform/desktop/termination_signals.h"
 #include "platform/ui/test_application.h"
 
 namespace platform {
@@ -46,6 +48,21 @@ TEST(DbusKeepAwake, WithoutASessionBusTheRequestIsLoggedAsUnavailable) {
   }
   ASSERT_EQ(linhas.size(), 1u);
   EXPECT_EQ(linhas[0].rfind("manter ativo indisponível", 0), 0u) << linhas[0];
+}
+
+TEST(TerminationSignals, ASignalBecomesACallInTheEventLoop) {
+  ui::TestApplication();
+  std::vector<int> recebidos;
+  {
+    TerminationSignals sinais([&](int sinal) { recebidos.push_back(sinal); });
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    ASSERT_EQ(std::raise(SIGINT), 0);
+    EXPECT_TRUE(recebidos.empty());  // nothing runs inside the handler
+    QElapsedTimer relogio;
+    relogio.start();
+    while (recebidos.size() < 2 && relogio.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  EXPECT_EQ(recebidos, (std::vector<int>{SIGTERM, SIGINT}));
 }
 
 }  // namespace
