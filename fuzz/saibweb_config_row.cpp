@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "transmitter/core/saibweb_config.h"
+#include "transmitter/core/linha_saibweb.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  transmitter::TSaibWebConfig config;
+  shared::saibweb::TSaibWebConfig config;
   transmitter::CopiarLinhaSaibWeb(std::string_view(reinterpret_cast<const char*>(data), size), config);
   return 0;
 }

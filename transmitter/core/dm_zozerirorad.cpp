@@ -8,6 +8,7 @@
 #include "platform/db/connection_settings.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "transmitter/core/linha_saibweb.h"
 
 namespace transmitter {
 namespace {
@@ -96,7 +97,9 @@ bool TDmZozerirorad::SaibWebAtivo() {
                              linhas, erro, ";")) {
       ativo = shared::TFuncoes::Buscar_Coluna(linhas.front(), 5, ";") == "1";
       if (ativo) {
-        for (const std::string& linha : linhas) CopiarLinhaSaibWeb(linha, configSaibWeb_);
+        shared::saibweb::TSaibWebConfig config;
+        for (const std::string& linha : linhas) CopiarLinhaSaibWeb(linha, config);
+        saibWeb_.SetConfig(config);
       }
     }
     saibWebAtivo_ = ativo ? 1 : 0;
@@ -107,7 +110,7 @@ bool TDmZozerirorad::SaibWebAtivo() {
 bool TDmZozerirorad::DashboardAtivo() {
   if (!config_.dashboardAtivo || !conectado_) return false;
   try {
-    return config_.dashboardAtivo(funcLocal_);
+    return config_.dashboardAtivo(funcLocal_, dashboard_);
   } catch (const std::exception& e) {
     GravarLogDashboard(std::string("#DashboardAtivo:") + e.what() + "#");
     return false;
@@ -115,9 +118,9 @@ bool TDmZozerirorad::DashboardAtivo() {
 }
 
 bool TDmZozerirorad::DashboardOnline() {
-  if (!config_.dashboardOnline) return false;
   try {
-    return config_.dashboardOnline();
+    const auto resposta = dashboard_.Online();
+    return resposta != nullptr && resposta->sucesso;
   } catch (const std::exception& e) {
     GravarLogDashboard(std::string("Servidor da Dashboard não respondeu ao comando de inicialização:") + e.what());
     return false;

@@ -22,7 +22,8 @@
 #include "platform/db/connection.h"
 #include "platform/desktop/autostart.h"
 #include "shared/funcoes/funcoes.h"
-#include "transmitter/core/saibweb_config.h"
+#include "shared/dashboard/dashboard_interface.h"
+#include "shared/saibweb/saib_web_interface.h"
 
 namespace transmitter {
 
@@ -49,10 +50,10 @@ struct ConfigDmZozerirorad {
   platform::Dialogs* dialogs = nullptr;
   // Required for IniciaComWindows and ConfigurarIniciarComWindows.
   platform::Autostart* autostart = nullptr;
-  // The dashboard settings reader and the client's online probe; without
-  // them the dashboard service counts as not active and not answering.
-  std::function<bool(shared::TFuncoes&)> dashboardAtivo;
-  std::function<bool()> dashboardOnline;
+  // The dashboard settings reader: answers whether the service is active for
+  // the helper's company and, when it is, configures the client. Without it
+  // the dashboard service counts as not active.
+  std::function<bool(shared::TFuncoes&, shared::dashboard::TDashboardInterface&)> dashboardAtivo;
 };
 
 struct Empresa {
@@ -92,14 +93,18 @@ class TDmZozerirorad {
   // Omie keys set for the company of funcLocal; asked once, kept for the
   // program's lifetime.
   bool OmieAtivo();
-  // CONF_SAIBWEB's integration flag is "1"; the rows then fill ConfigSaibWeb.
-  // Asked once and kept.
+  // CONF_SAIBWEB's integration flag is "1"; the rows then configure the
+  // SaibWeb client. Asked once and kept.
   bool SaibWebAtivo();
-  const TSaibWebConfig& ConfigSaibWeb() const { return configSaibWeb_; }
   // Asked again at every call.
   bool DashboardAtivo();
-  // False, with a line in the dashboard log, when the probe raises.
+  // The dashboard client's online probe succeeded. False, with a line in the
+  // dashboard log, when it raises (an unconfigured client among others).
   bool DashboardOnline();
+
+  // ---- Clients of the outside services, handed to the workers -----------------
+  shared::saibweb::TSaibWebInterface& SaibWeb() { return saibWeb_; }
+  shared::dashboard::TDashboardInterface& Dashboard() { return dashboard_; }
 
   // ---- Saved service choices -------------------------------------------------
   bool LerStart(std::string_view chave) const;
@@ -160,7 +165,8 @@ class TDmZozerirorad {
   std::string erro_;
   int omieAtivo_ = -1;  // -1 unknown, 0 no, 1 yes
   int saibWebAtivo_ = -1;
-  TSaibWebConfig configSaibWeb_;
+  shared::saibweb::TSaibWebInterface saibWeb_;
+  shared::dashboard::TDashboardInterface dashboard_;
 };
 
 }  // namespace transmitter

@@ -4,6 +4,9 @@
 
 #include "platform/core/ini_file.h"
 #include "platform/core/text_file.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "transmitter/core/linha_saibweb.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/testing/temp_dir.h"
 
@@ -76,7 +79,10 @@ TEST_F(TDmZozeriroradTest, ConnectsAndKeepsTheOmieAnswerAfterACompanyChange) {
   EXPECT_TRUE(dm->OmieAtivo());
   EXPECT_FALSE(dm->SaibWebAtivo());  // flag "0" in the demo
   EXPECT_FALSE(dm->DashboardAtivo());
-  EXPECT_FALSE(dm->DashboardOnline());
+  EXPECT_FALSE(dm->DashboardOnline());  // the client is not configured
+  EXPECT_NE(TDmZozerirorad::LerArquivoTexto(dm->CaminhoLogDashboard())
+                .find("Servidor da Dashboard não respondeu ao comando de inicialização:"),
+            std::string::npos);
   EXPECT_TRUE(dm->LogoEmpresa(1).empty());
 }
 
@@ -136,20 +142,43 @@ TEST_F(TDmZozeriroradTest, StartWithTheSessionRunsTheProgramMinimized) {
   EXPECT_FALSE(dm->IniciaComWindows());
 }
 
-TEST(TSaibWebConfig, RowCopyKeepsUnconvertibleFieldsAndMarksAMissingStockId) {
-  TSaibWebConfig config;
-  config.arredondaPreco = 3;
+TEST_F(TDmZozeriroradTest, ActiveSaibWebConfiguresTheClientFromItsRow) {
+  dbt::TestDatabase banco(dbt::TestDatabase::Content::kSchemaAndDemoData);
+  {
+    platform::db::Connection conexao = banco.Connect();
+    platform::db::Transaction transacao(conexao);
+    platform::db::Statement(transacao, "UPDATE CONF_SAIBWEB SET CSWE_FLG_INT_ATIVA = '1' WHERE CSWE_EMPR_ID = 1")
+        .Execute();
+    transacao.Commit();
+  }
+  EscreverIni(banco.File().string());
+  auto dm = Criar();
+  dm->funcLocal().SetEmp_ID(1);
+  ASSERT_TRUE(dm->SaibWebAtivo());
+  const shared::saibweb::TSaibWebConfig& config = dm->SaibWeb().Config();
+  EXPECT_EQ(config.id, 1);
+  EXPECT_EQ(config.flgIntAtiva, 1);
+  EXPECT_EQ(config.token, "demo-token");
+  EXPECT_EQ(config.baseUrl, "http://127.0.0.1:9/");
+  EXPECT_DOUBLE_EQ(config.aliqCofins, 7.6);
+  EXPECT_EQ(config.genIdEstOnline, -999);  // empty in the demo row
+}
+
+TEST(LinhaSaibWeb, RowCopyKeepsUnconvertibleFieldsAndMarksAMissingStockId) {
+  shared::saibweb::TSaibWebConfig config;
+  config.flgArredondaPreco = 3;
   CopiarLinhaSaibWeb("7;1;1;1;1;tok;http://127.0.0.1:9/;0;1,5;2.25;0;0;x;0;1;7.6;1.65;1;;Loja;S;", config);
   EXPECT_EQ(config.id, 7);
-  EXPECT_EQ(config.integracaoAtiva, 1);
+  EXPECT_EQ(config.flgIntAtiva, 1);
   EXPECT_EQ(config.token, "tok");
   EXPECT_EQ(config.baseUrl, "http://127.0.0.1:9/");
-  EXPECT_EQ(config.percDescontoFinal.ToString(), platform::db::Decimal::Parse("1.5")->ToString());
-  EXPECT_EQ(config.arredondaPreco, 3);  // "x" does not convert
-  EXPECT_EQ(config.aliquotaCofins.ToString(), platform::db::Decimal::Parse("7.6")->ToString());
-  EXPECT_EQ(config.estoqueOnlineId, -999);
-  EXPECT_EQ(config.estoqueOnlineDescricao, "Loja");
-  EXPECT_EQ(config.digitoVerificador, "S");
+  EXPECT_DOUBLE_EQ(config.percDescFinal, 1.5);
+  EXPECT_DOUBLE_EQ(config.percDescMinimo, 2.25);
+  EXPECT_EQ(config.flgArredondaPreco, 3);  // "x" does not convert
+  EXPECT_DOUBLE_EQ(config.aliqCofins, 7.6);
+  EXPECT_EQ(config.genIdEstOnline, -999);
+  EXPECT_EQ(config.genDescrEstOnline, "Loja");
+  EXPECT_EQ(config.flgDv, "S");
 }
 
 }  // namespace
