@@ -1,9 +1,11 @@
 // uplinker: the tray program that transmits what the shop records. Connects
 // to the shop database named in "varejon.ini" beside the program (or, with
 // --demo DIR, in a demo installation it prepares there) and shows its main
-// window; with --resumo it prints what the database holds and ends instead.
+// window; with --resumo, or without a screen to show it on, it prints what
+// the database holds and ends instead.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -52,6 +54,16 @@ int Resumo(const transmitter::LinhaComando& linha) {
   return 0;
 }
 
+// A window can be shown: a display server, or a Qt platform chosen by hand
+// (offscreen included).
+bool TemTela() {
+  for (const char* nome : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* valor = std::getenv(nome);
+    if (valor != nullptr && *valor != '\0') return true;
+  }
+  return false;
+}
+
 int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   QApplication app(argc, argv);
   // Not in the shell log: a second instance, which must leave no trace there,
@@ -73,7 +85,9 @@ int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   servicos.tray = &tray;
   servicos.dialogs = &dialogs;
   servicos.aoEncerrar = [&dialogs] { dialogs.Shutdown(); };
-  // The workers join their factories here as they are built.
+  // Each worker joins here as it is built: servicos.fabricas returns, for the
+  // data module, the factories of TEnviaNFCE, TEnviaOMIE, TSyncOmie,
+  // TEnviaSAIB and TEnviaAPP.
   return transmitter::RunUplinker(linha, servicos);
 }
 
@@ -85,6 +99,11 @@ int main(int argc, char** argv) {
         transmitter::LerLinhaComando(argc, argv, platform::ExecutavelAtual());
     if (linha.demo) transmitter::PrepararPastaDemo(linha.pasta);
     if (linha.resumo) return Resumo(linha);
+    if (!TemTela()) {
+      std::fprintf(stderr, "uplinker: sem tela disponível (DISPLAY, WAYLAND_DISPLAY ou QT_QPA_PLATFORM); "
+                           "mostrando o resumo do banco.\n");
+      return Resumo(linha);
+    }
     return Janela(argc, argv, linha);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "uplinker: %s\n", e.what());

@@ -55,7 +55,7 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   principal.tray = servicos.tray;
   principal.memoria = servicos.memoria;
   principal.navegador = servicos.navegador;
-  principal.fabricas = servicos.fabricas;
+  if (servicos.fabricas) principal.fabricas = servicos.fabricas(dm);
   principal.aoEncerrar = servicos.aoEncerrar;
   TFPrincipal janela(dm, std::move(principal));
   janela.resize(janela.minimumSize());

@@ -17,6 +17,7 @@
 #include "platform/desktop/single_instance.h"
 #include "platform/desktop/tray_icon.h"
 #include "platform/desktop/url_opener.h"
+#include "transmitter/core/dm_zozerirorad.h"
 #include "transmitter/core/orquestrador_servicos.h"
 
 namespace transmitter {
@@ -47,7 +48,10 @@ struct ServicosDesktop {
   platform::UrlOpener* navegador = nullptr;
   platform::TrayIcon* tray = nullptr;
   platform::Dialogs* dialogs = nullptr;
-  FabricasWorkers fabricas;
+  // Builds the worker factories once the data module exists, so that they
+  // can hand each worker what it takes from it (the connection to clone,
+  // funcBasico, the service clients). Empty: no worker is available.
+  std::function<FabricasWorkers(TDmZozerirorad& dm)> fabricas;
   // See ServicosPrincipal::aoEncerrar.
   std::function<void()> aoEncerrar;
 };

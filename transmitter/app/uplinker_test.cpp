@@ -154,13 +154,17 @@ class UplinkerTest : public ::testing::Test {
     servicos_.navegador = &navegador_;
     servicos_.tray = &tray_;
     servicos_.dialogs = &dialogs_;
-    servicos_.fabricas.nfce = [this](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
+    fabricas_.nfce = [this](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
       auto worker = std::make_unique<WorkerTeste>(inicio, segurar_);
       criados_.push_back(worker.get());
       inicios_.push_back(inicio);
       return worker;
     };
-    servicos_.fabricas.syncOmie = servicos_.fabricas.nfce;
+    fabricas_.syncOmie = fabricas_.nfce;
+    servicos_.fabricas = [this](TDmZozerirorad& dm) {
+      dmDasFabricas_ = &dm;
+      return fabricas_;
+    };
   }
 
   void EscreverIni(const std::string& database, const std::string& senha = {}) {
@@ -222,6 +226,8 @@ class UplinkerTest : public ::testing::Test {
   platform::RecordingTrayIcon tray_;
   platform::ScriptedDialogs dialogs_;
   ServicosDesktop servicos_;
+  FabricasWorkers fabricas_;
+  TDmZozerirorad* dmDasFabricas_ = nullptr;
   bool segurar_ = false;
   std::vector<WorkerTeste*> criados_;
   std::vector<InicioWorker> inicios_;
@@ -361,6 +367,7 @@ TEST_F(UplinkerTest, SavedNfceChoiceStartsTheWorkerAtShowAndClosingEndsItWithNoT
   EXPECT_TRUE(ligado);
   EXPECT_TRUE(animado);
   EXPECT_TRUE(encerrou);
+  EXPECT_NE(dmDasFabricas_, nullptr);  // the factories were built for the running data module
   ASSERT_EQ(criados_.size(), 1u);
   EXPECT_EQ(inicios_[0].arquivoLog, pasta_ / "log_nfce_zozerirorad.txt");
   const std::vector<std::string> marcadores = Marcadores();
@@ -580,7 +587,7 @@ TEST_F(UplinkerTest, ChangingCompanyWhileAWorkerRunsIsRefusedAndTheProductLogoOp
 }
 
 TEST_F(UplinkerTest, AFailedStartIsLoggedAsAnExceptionWithoutADialogAndIdleMemoryIsTrimmed) {
-  servicos_.fabricas.nfce = [](const InicioWorker&) -> std::unique_ptr<ServiceWorker> {
+  fabricas_.nfce = [](const InicioWorker&) -> std::unique_ptr<ServiceWorker> {
     throw std::runtime_error("certificado ausente");
   };
   bool trimmed = false, parado = false;
