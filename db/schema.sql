@@ -208,8 +208,10 @@ CREATE TABLE CONF_DASHBOARD (
 
 CREATE TABLE TERMINAL (
   TERM_ID                         INTEGER NOT NULL,
+  TERM_EMPR_ID                    INTEGER DEFAULT 0 NOT NULL,
   TERM_SERIAL                     VARCHAR(60),
-  CONSTRAINT PK_TERMINAL PRIMARY KEY (TERM_ID)
+  TERM_HARDWARE                   VARCHAR(100),
+  CONSTRAINT PK_TERMINAL PRIMARY KEY (TERM_ID, TERM_EMPR_ID)
 );
 
 /* ---- Generic code lists ---------------------------------------------- */

@@ -88,6 +88,11 @@ bool TFuncoes::Rollback() {
 
 template <typename Fn>
 void TFuncoes::InTransaction(Fn&& fn) {
+  if (escopo_ != nullptr) {
+    if (!escopo_->IsActive()) platform::db::ThrowUsage("TFuncoes: a transação da operação já foi encerrada");
+    fn(*escopo_);
+    return;
+  }
   if (transact_ && transact_->IsActive()) {
     fn(*transact_);
     return;
@@ -101,6 +106,8 @@ void TFuncoes::InTransaction(Fn&& fn) {
   fn(own);
   own.Commit();
 }
+
+void TFuncoes::EmTransacao(const std::function<void(platform::db::Transaction&)>& fn) { InTransaction(fn); }
 
 // ---- Queries ------------------------------------------------------------------
 
@@ -127,6 +134,7 @@ bool TFuncoes::RunSelect(std::string_view sql, const platform::db::Params& param
     return true;
   } catch (const std::exception& e) {
     erro = ErroComSql(e, sql);
+    if (escopo_ != nullptr) throw;
     return false;
   }
 }
@@ -162,6 +170,7 @@ bool TFuncoes::ExecuteSQL(std::string_view sql, const platform::db::Params& para
     return true;
   } catch (const std::exception& e) {
     erro = ErroComSql(e, sql);
+    if (escopo_ != nullptr) throw;
     return false;
   }
 }
@@ -218,8 +227,17 @@ platform::TDateTime TFuncoes::DataServidor(const platform::db::Connection& conex
 }
 
 std::string TFuncoes::ObterSequencia(std::string_view nome, std::string_view sufixo, bool /*ignorado*/) {
-  const std::string generator = "GEN_" + platform::ToUpper(nome) + "_" + std::string(sufixo);
   try {
+    return ProximoValorSequencia(nome, sufixo);
+  } catch (const std::exception& e) {
+    Alerta(e.what(), platform::kAlertaErro);
+    return {};
+  }
+}
+
+std::string TFuncoes::ProximoValorSequencia(std::string_view nome, std::string_view sufixo) {
+  const std::string generator = "GEN_" + platform::ToUpper(nome) + "_" + std::string(sufixo);
+  {
     if (!IsGeneratorName(generator)) {
       throw std::invalid_argument("Nome de sequência inválido: " + generator);
     }
@@ -259,11 +277,17 @@ std::string TFuncoes::ObterSequencia(std::string_view nome, std::string_view suf
       s.Execute();
       if (s.Fetch()) valor = s.GetText(0).value_or("");
     });
+    if (valor.empty()) throw std::runtime_error("A sequência " + generator + " não retornou valor");
     return valor;
-  } catch (const std::exception& e) {
-    Alerta(e.what(), platform::kAlertaErro);
-    return {};
   }
+}
+
+int64_t TFuncoes::ObterSequenciaId(std::string_view nome, std::string_view sufixo) {
+  const std::string valor = ProximoValorSequencia(nome, sufixo);
+  size_t usado = 0;
+  int64_t id = std::stoll(valor, &usado);
+  if (usado != valor.size()) throw std::runtime_error("Valor de sequência inválido: " + valor);
+  return id;
 }
 
 bool TFuncoes::GeneratorExiste(std::string_view nome) {

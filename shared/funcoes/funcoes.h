@@ -114,8 +114,26 @@ class TFuncoes {
   // rollback itself throws DbError (Transact is cleared all the same).
   bool Rollback();
 
-  // ---- Queries (on Conexao, in Transact when one is active, otherwise each in
-  // a transaction of its own that is committed at once) ---------------------
+  // ---- Operation scope ------------------------------------------------------
+  // The transaction of the operation in progress (an OperationScope), or none.
+  // While one is set, every database member of the helper (queries,
+  // statements, sequence reads, the packages' helper members) works in it,
+  // never commits it and raises on failure; StartCommit's Transact is left
+  // alone and keeps its own contract.
+  platform::db::Transaction* Escopo() const { return escopo_; }
+  // For OperationScope: sets (or, with null, clears) the scope transaction.
+  void SetEscopo(platform::db::Transaction* escopo) { escopo_ = escopo; }
+
+  // Runs `fn` in the transaction the helper's members would use now: the
+  // scope's, else an active Transact, else a short transaction of its own
+  // that is committed after `fn` returns (rolled back when it throws).
+  // Exceptions of `fn` and DbError pass through.
+  void EmTransacao(const std::function<void(platform::db::Transaction&)>& fn);
+
+  // ---- Queries (in Escopo, else in Transact when one is active, otherwise each
+  // in a transaction of its own that is committed at once). Inside a scope a
+  // failure is raised (DbError) instead of returned, so the operation stops
+  // and its owner rolls it back. ---------------------------------------------
   // Fills `lista` with one text per row: every column's display text followed
   // by `separador` (a row that is only one empty column is left out). True
   // when the query ran, also with no rows. On failure `erro` = message + CRLF
@@ -148,6 +166,10 @@ class TFuncoes {
   // caller holds is neither committed nor lost). A name that is not a plain
   // generator name, or a failure, is shown with Alerta and gives "".
   std::string ObterSequencia(std::string_view nome, std::string_view sufixo, bool ignorado = false);
+  // ObterSequencia for callers that must not go on without a key: the value as
+  // a number. Throws std::runtime_error with the engine's text (nothing is
+  // shown) when no value could be drawn.
+  int64_t ObterSequenciaId(std::string_view nome, std::string_view sufixo);
   // True when the generator "GEN_" + nome + "_" + Emp_ID exists (nome as given).
   bool GeneratorExiste(std::string_view nome);
   // ObterSequencia of "NFCE_LOTE" (modelo != 0) or "NFE_LOTE" with Emp_ID.
@@ -194,6 +216,8 @@ class TFuncoes {
   bool RunSelect(std::string_view sql, const platform::db::Params& params, std::vector<std::string>& lista,
                  std::string& erro, std::string_view separador, bool& anyRow);
   void Registra(std::string texto);
+  // ObterSequencia's steps; throws on failure.
+  std::string ProximoValorSequencia(std::string_view nome, std::string_view sufixo);
 
   platform::Dialogs* dialogs_;
   const platform::LogWriter* log_;
@@ -211,6 +235,7 @@ class TFuncoes {
   std::string windowsReturn_;
   std::string parametrosAbertura_;
   platform::db::Connection* conexao_ = nullptr;
+  platform::db::Transaction* escopo_ = nullptr;
   std::string janelaAtiva_;
   std::string confSystem_;
   bool impressao_ = false;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/db/statement.h"
+#include "platform/db/testing/isql.h"
 #include "platform/db/testing/test_database.h"
 
 namespace shared {
@@ -289,19 +290,7 @@ TEST_F(TFuncoesTest, IntegracaoIsKeptUntilWrittenAndAFailureWarns) {
             0u);
 }
 
-// Runs isql-fb, the engine's own tool, on `database` with the statements of
-// `input`; returns what it printed.
-std::string RunIsql(const std::filesystem::path& database, const std::string& input) {
-  const std::filesystem::path script = database.parent_path() / "consulta.sql";
-  std::ofstream(script, std::ios::binary) << input;
-  const std::string cmd = "isql-fb -q -u SYSDBA -i '" + script.string() + "' '" + database.string() + "' 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(cmd.c_str(), "r"), ::pclose);
-  if (!pipe) return {};
-  std::string out;
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
-  return out;
-}
+using platform::db::testing::RunIsql;
 
 // What the helper leaves in the database, as another program sees it: the
 // generator it created, the script lines that took effect and the bytes of
