@@ -49,6 +49,7 @@ CREATE TABLE CONF_SISTEMA (
   CSIS_CLIE_ID                    INTEGER,
   CSIS_FLG_INTEGRACAO             INTEGER,
   CSIS_PROD_GENE_ID_ALQ_ECF       INTEGER,
+  CSIS_CAIXA_EMPRESARIAL          INTEGER DEFAULT 0,
   CONSTRAINT PK_CONF_SISTEMA PRIMARY KEY (CSIS_ID, CSIS_EMPR_ID)
 );
 
@@ -213,6 +214,73 @@ CREATE TABLE TERMINAL (
   TERM_HARDWARE                   VARCHAR(100),
   CONSTRAINT PK_TERMINAL PRIMARY KEY (TERM_ID, TERM_EMPR_ID)
 );
+
+/* ---- Host menu, users and rights ------------------------------------- */
+
+/* MENU_DESCRICAO, MENU_NOME_BPL and MENU_CLASSE_FORM_BPL hold the helper's
+   enciphered form (TFuncoes.Criptografar); MENU_ID is also the routine number. */
+CREATE TABLE MENU (
+  MENU_ID                         INTEGER NOT NULL,
+  MENU_GENE_EMPR_ID_TIPO          INTEGER,
+  MENU_GENE_TGEN_ID_TIPO          INTEGER,
+  MENU_GENE_ID_TIPO               INTEGER,
+  MENU_CODIGO                     VARCHAR(20),
+  MENU_DESCRICAO                  VARCHAR(100),
+  MENU_ATIVO                      INTEGER DEFAULT 1,
+  MENU_NOME_BPL                   VARCHAR(100),
+  MENU_CLASSE_FORM_BPL            VARCHAR(100),
+  MENU_PARAMETRO_ABERT            VARCHAR(255),
+  MENU_MENU_ID                    INTEGER,
+  MENU_IMAGEM                     BLOB SUB_TYPE 0,
+  MENU_IMAGEM2                    BLOB SUB_TYPE 0,
+  CONSTRAINT PK_MENU PRIMARY KEY (MENU_ID)
+);
+
+CREATE TABLE MENU_PROD (
+  MNPR_MENU_ID                    INTEGER NOT NULL,
+  MNPR_GENE_ID_PROD               INTEGER NOT NULL,
+  CONSTRAINT PK_MENU_PROD PRIMARY KEY (MNPR_MENU_ID, MNPR_GENE_ID_PROD)
+);
+
+/* USER_SENHA: the upper-cased password through TFuncoes.Criptografar, trimmed. */
+CREATE TABLE USUARIO (
+  USER_ID                         INTEGER NOT NULL,
+  USER_NOME_COMPLETO              VARCHAR(50),
+  USER_LOGIN                      CHAR(10),
+  USER_SENHA                      CHAR(10),
+  USER_ATIVO                      INTEGER DEFAULT 1,
+  USER_NUNCA_EXPIRA               INTEGER,
+  USER_VALIDADE_SENHA             TIMESTAMP,
+  USER_DIAS_EXPIRAR               INTEGER,
+  USER_DTA_SENHA                  TIMESTAMP,
+  USER_DTA_CADASTRO               TIMESTAMP,
+  USER_USER_ID                    INTEGER,
+  USER_MENU_ID                    INTEGER,
+  USER_GENE_EMPR_ID_GRUPO         INTEGER,
+  USER_GENE_TGEN_ID_GRUPO         INTEGER,
+  USER_GENE_ID_GRUPO              INTEGER,
+  USER_PERF_ID                    INTEGER,
+  USER_PERF_EMPR_ID               INTEGER,
+  CONSTRAINT PK_USUARIO PRIMARY KEY (USER_ID)
+);
+
+CREATE TABLE USUARIO_EMPR (
+  USEP_ID                         INTEGER NOT NULL,
+  USEP_USER_ID                    INTEGER,
+  USEP_EMPR_ID                    INTEGER,
+  CONSTRAINT PK_USUARIO_EMPR PRIMARY KEY (USEP_ID)
+);
+
+/* One menu right of a user in a company; ids come from GEN_USUARIO_M_<company>. */
+CREATE TABLE USUARIO_M (
+  USRM_ID                         INTEGER NOT NULL,
+  USRM_USER_ID                    INTEGER,
+  USRM_EMPR_ID                    INTEGER NOT NULL,
+  USRM_MENU_ID                    INTEGER,
+  CONSTRAINT PK_USUARIO_M PRIMARY KEY (USRM_ID, USRM_EMPR_ID)
+);
+
+CREATE INDEX IX_USUARIO_M_USUARIO ON USUARIO_M (USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID);
 
 /* ---- Generic code lists ---------------------------------------------- */
 

@@ -1,0 +1,173 @@
+#include "packages/common/funcoes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "packages/common/testing/test_host.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "platform/testing/temp_dir.h"
+#include "shared/funcoes/operation_scope.h"
+
+namespace packages {
+namespace {
+
+namespace db = platform::db;
+
+class HostMembersTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { host_ = std::make_unique<testing::TestHost>(); }
+  static void TearDownTestSuite() { host_.reset(); }
+  void SetUp() override {
+    f().SetEmp_ID(1);
+    f().SetUsr_ID(1);
+  }
+  static TFuncoes& f() { return host_->Funcoes(); }
+  static void Executa(const std::string& sql) { db::ExecuteAutoCommit(host_->Conexao(), sql); }
+
+  static std::unique_ptr<testing::TestHost> host_;
+};
+
+std::unique_ptr<testing::TestHost> HostMembersTest::host_;
+
+TEST_F(HostMembersTest, BuscaRegistroReturnsTheListedFieldsOfTheMatchingRowOrNothing) {
+  db::DataSet linhas("CLIENTES", {"CLIE_ID"});
+  f().EmTransacao([&](db::Transaction& t) {
+    linhas.Open(t,
+                "SELECT CAST(12 AS INTEGER) AS CLIE_ID, CAST(3 AS INTEGER) AS CFIM_ID, CAST('ABACATE' AS VARCHAR(20))"
+                " AS DESCRICAO, CAST(1 AS NUMERIC(15,4)) AS GENE_NUMBER1, CAST(3 AS INTEGER) AS GENE_EMPR_ID "
+                "FROM RDB$DATABASE UNION ALL "
+                "SELECT 13, 4, 'BANANA', 2, 3 FROM RDB$DATABASE");
+  });
+  EXPECT_EQ(f().Busca_Registro(linhas, "CLIE_ID;DESCRICAO;", "(CLIE_ID=12)"), "12;ABACATE;");
+  EXPECT_EQ(f().Busca_Registro(linhas, "DESCRICAO;", "CFIM_ID =3"), "ABACATE;");
+  EXPECT_EQ(f().Busca_Registro(linhas, "CLIE_ID;", "GENE_NUMBER1 = 2 AND GENE_EMPR_ID = 3"), "13;");
+  EXPECT_EQ(f().Busca_Registro(linhas, "CLIE_ID;", "DESCRICAO LIKE 'BA%'"), "13;");
+  EXPECT_EQ(f().Busca_Registro(linhas, "CLIE_ID;", "CLIE_ID = 99"), "");
+  EXPECT_EQ(f().Busca_Registro(linhas, "CAMPO_AUSENTE;", "CLIE_ID = 12"), "");
+
+  const size_t alertas = host_->Dialogs().Alertas().size();
+  EXPECT_EQ(f().Busca_Registro(linhas, "CLIE_ID;", "1) OR (1=1"), "");
+  EXPECT_EQ(host_->Dialogs().Alertas().size(), alertas);
+  EXPECT_TRUE(f().RotinasPedidas().empty());
+
+  // An empty condition asks the search window: the queued answer picks.
+  f().FilaEscolhaRegistro(1);
+  EXPECT_EQ(f().Busca_Registro(linhas, "DESCRICAO;CLIE_ID;", ""), "BANANA;13;");
+  f().FilaEscolhaRegistro(std::nullopt);
+  EXPECT_EQ(f().Busca_Registro(linhas, "DESCRICAO;", ""), "");
+}
+
+TEST_F(HostMembersTest, DeletaRegistroMatchesForeignKeyColumnsByPosition) {
+  Executa("CREATE TABLE T_PAI (PAI_ID INTEGER NOT NULL, PAI_EMPR_ID INTEGER NOT NULL,"
+          " CONSTRAINT PK_T_PAI PRIMARY KEY (PAI_ID, PAI_EMPR_ID))");
+  Executa("CREATE TABLE T_UNICO (UNI_ID INTEGER NOT NULL PRIMARY KEY)");
+  Executa("CREATE TABLE T_FILHO (FIL_ID INTEGER NOT NULL PRIMARY KEY, FIL_PAI_EMPR_ID INTEGER,"
+          " FIL_PAI_ID INTEGER, FIL_UNI_ID INTEGER,"
+          " CONSTRAINT FK_T_FILHO_PAI FOREIGN KEY (FIL_PAI_ID, FIL_PAI_EMPR_ID) REFERENCES T_PAI (PAI_ID, PAI_EMPR_ID),"
+          " CONSTRAINT FK_T_FILHO_UNI FOREIGN KEY (FIL_UNI_ID) REFERENCES T_UNICO (UNI_ID))");
+  Executa("INSERT INTO T_PAI VALUES (7, 1)");
+  Executa("INSERT INTO T_PAI VALUES (1, 7)");
+  Executa("INSERT INTO T_PAI VALUES (7, 2)");
+  Executa("INSERT INTO T_UNICO VALUES (7)");
+  Executa("INSERT INTO T_UNICO VALUES (1)");
+  Executa("INSERT INTO T_FILHO VALUES (1, 1, 7, 7)");
+
+  struct Caso {
+    const char* tabela;
+    int64_t id;
+    int32_t empresa;
+    bool referido;
+  };
+  const Caso casos[] = {
+      {"T_PAI", 7, 1, true},    {"T_PAI", 1, 7, false}, {"T_PAI", 7, 2, false}, {"t_pai", 7, 1, true},
+      {"T_UNICO", 7, 5, true},  {"T_UNICO", 1, 1, false}, {"T_FILHO", 1, 1, false},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(std::string(caso.tabela) + " " + std::to_string(caso.id) + "/" + std::to_string(caso.empresa));
+    f().SetEmp_ID(caso.empresa);
+    EXPECT_EQ(f().DeletaRegistro(caso.tabela, caso.id, ""), caso.referido);
+  }
+  EXPECT_THROW(f().DeletaRegistro("T_PAI; DROP TABLE T_PAI", 7), std::invalid_argument);
+}
+
+TEST_F(HostMembersTest, RightsFollowUsuarioMOfTheUserAndCompany) {
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (1, 5, 1, 751)");
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (1, 5, 2, 96)");
+  f().SetUsr_ID(5);
+  f().PermissoesUsuario(-1);
+  EXPECT_TRUE(f().BuscaPermissaoUsuario(751));
+  EXPECT_FALSE(f().BuscaPermissaoUsuario(96));
+  // Kept until reloaded.
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (2, 5, 1, 96)");
+  EXPECT_FALSE(f().BuscaPermissaoUsuario(96));
+  f().PermissoesUsuario(-1);
+  EXPECT_TRUE(f().BuscaPermissaoUsuario(96));
+  f().SetEmp_ID(2);
+  f().PermissoesUsuario(-1);
+  EXPECT_FALSE(f().BuscaPermissaoUsuario(751));
+  EXPECT_TRUE(f().BuscaPermissaoUsuario(96));
+  f().SetUsr_ID(6);
+  f().PermissoesUsuario(-1);
+  EXPECT_FALSE(f().BuscaPermissaoUsuario(96));
+}
+
+TEST_F(HostMembersTest, GeneratorsAndNoteNumbers) {
+  f().SetGenerator("GEN_TESTE_HOST", 41);
+  EXPECT_EQ(f().GetGenerator("GEN_TESTE_HOST"), 41);
+  EXPECT_EQ(f().GetGenerator("gen_teste_host"), 41);
+  f().SetGenerator("GEN_TESTE_HOST", 100);
+  EXPECT_EQ(f().GetGenerator("GEN_TESTE_HOST"), 100);
+  EXPECT_THROW(f().GetGenerator("GEN_X, 1) FROM RDB$DATABASE --"), std::invalid_argument);
+  f().SetEmp_ID(3);
+  EXPECT_EQ(f().BuscaProximoNumeroNotaFiscal(0), 1);
+  EXPECT_EQ(f().BuscaProximoNumeroNotaFiscal(0), 2);
+  EXPECT_EQ(f().BuscaProximoNumeroNotaFiscal(1), 1);
+  EXPECT_EQ(f().GetGenerator("GEN_NFE_NUMERO_3"), 2);
+}
+
+TEST_F(HostMembersTest, CaixaEmprFollowsTheCompanySetting) {
+  Executa("INSERT INTO CONF_SISTEMA (CSIS_ID, CSIS_EMPR_ID, CSIS_CAIXA_EMPRESARIAL) VALUES (900, 90, 1)");
+  Executa("INSERT INTO CONF_SISTEMA (CSIS_ID, CSIS_EMPR_ID, CSIS_CAIXA_EMPRESARIAL) VALUES (901, 91, 0)");
+  f().SetEmp_ID(90);
+  f().TrabalhaCaixaEmpresarial();
+  EXPECT_TRUE(f().Caixa_Empr());
+  f().SetEmp_ID(91);
+  f().TrabalhaCaixaEmpresarial();
+  EXPECT_FALSE(f().Caixa_Empr());
+  f().SetEmp_ID(92);  // no settings row
+  EXPECT_FALSE(f().TrabalhaCaixaEmpresarial());
+}
+
+TEST_F(HostMembersTest, ExecutaRotinaReachesTheHostOrIsRecorded) {
+  std::vector<RotinaPedido> recebidos;
+  f().OnExecutaRotina = [&](const RotinaPedido& p) { recebidos.push_back(p); };
+  f().ExecutaRotina("1726", "btnTerminal", "", true, "1000");
+  f().ExecutaRotina(96, "TFClientes", true);
+  f().OnExecutaRotina = nullptr;
+  ASSERT_EQ(recebidos.size(), 2u);
+  EXPECT_EQ(recebidos[0].rotina, "1726");
+  EXPECT_EQ(recebidos[0].extra, "1000");
+  EXPECT_EQ(recebidos[1].classe, "TFClientes");
+  EXPECT_GE(f().RotinasPedidas().size(), 2u);
+}
+
+TEST(HostMembersText, KeysPathsAndForwardedRoutines) {
+  EXPECT_EQ(TFuncoes::SoNumeros("edt", '5'), '5');
+  EXPECT_EQ(TFuncoes::SoNumeros("edt", 8), 8);
+  EXPECT_EQ(TFuncoes::SoNumeros("edt", 'a'), 0);
+  EXPECT_EQ(TFuncoes::SoNumeros("edt", ','), 0);
+  platform::testing::TempDir dir("acesso");
+  EXPECT_TRUE(TFuncoes::HaveAccessToCreate(dir.Path().string(), true, 100));
+  EXPECT_TRUE(TFuncoes::HaveAccessToCreate((dir.Path() / "novo.txt").string(), true, 100));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "novo.txt"));
+  EXPECT_FALSE(TFuncoes::HaveAccessToCreate((dir.Path() / "nao" / "existe.txt").string(), true, 100));
+  EXPECT_EQ(TFuncoes::Crypt("D", TFuncoes::Crypt("E", "HW")), "HW");
+  EXPECT_EQ(TFuncoes::Criptografar(TFuncoes::Criptografar("Ação")), "Ação");
+  EXPECT_EQ(TFuncoes::split(";", "a;b;c").size(), 3u);
+  EXPECT_TRUE(TFuncoes::ValidaCPF_CNPJ("529.982.247-25"));
+}
+
+}  // namespace
+}  // namespace packages

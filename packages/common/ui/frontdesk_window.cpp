@@ -1,0 +1,61 @@
+#include "packages/common/ui/frontdesk_window.h"
+
+#include <QListWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "packages/common/ui/host_objects.h"
+
+namespace packages::ui {
+
+FrontdeskWindow::FrontdeskWindow(TFuncoes& funcoes, std::filesystem::path installDir,
+                                 std::function<void(const std::string&)> log)
+    : funcoes_(funcoes), registry_(log) {
+  setObjectName("FPrincipal");
+  setWindowTitle("Varejon");
+  new FuncoesComponent(funcoes_, this);
+  omie_ = new HostSlot(kOmieInterface, this);
+  tmrBackup_ = new QTimer(this);
+  tmrBackup_->setObjectName(kTmrBackup);
+
+  auto* panel = new QWidget(this);
+  panel->setObjectName(kPanelPrincipal);
+  auto* layout = new QVBoxLayout(panel);
+  lista_ = new QListWidget(panel);
+  lista_->setObjectName("lstMenu");
+  layout->addWidget(lista_);
+  setCentralWidget(panel);
+
+  loader_ = std::make_unique<PackageLoader>(registry_, std::move(log));
+  opener_ = std::make_unique<FormOpener>(this, funcoes_, registry_, *loader_, std::move(installDir));
+  funcoes_.OnExecutaRotina = [this](const RotinaPedido& pedido) { (void)opener_->AbrirRotina(pedido); };
+
+  QObject::connect(lista_, &QListWidget::itemActivated, this,
+                   [this](QListWidgetItem* item) { (void)AbreItem(lista_->row(item)); });
+  RecarregaMenu();
+}
+
+FrontdeskWindow::~FrontdeskWindow() {
+  funcoes_.OnExecutaRotina = nullptr;
+  // Forms are gone; packages close before the registry they registered in.
+  opener_.reset();
+  loader_.reset();
+}
+
+void FrontdeskWindow::RecarregaMenu() {
+  menu_.clear();
+  lista_->clear();
+  try {
+    menu_ = LerMenusAtivos(funcoes_, funcoes_.IdProdutoVarejon());
+  } catch (const std::exception& e) {
+    funcoes_.Alerta(std::string("Erro ao ler o menu.\r[") + e.what() + "]", platform::kAlertaErro);
+  }
+  for (const MenuEntry& entry : menu_) lista_->addItem(QString::fromStdString(entry.descricao));
+}
+
+Abertura FrontdeskWindow::AbreItem(int index) {
+  if (index < 0 || index >= static_cast<int>(menu_.size())) return Abertura{};
+  return opener_->AbrirMenu(menu_[static_cast<size_t>(index)]);
+}
+
+}  // namespace packages::ui
