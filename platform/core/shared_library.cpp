@@ -24,8 +24,11 @@ SharedLibrary SharedLibrary::Open(const std::filesystem::path& path, std::string
   erro.clear();
   SharedLibrary library;
   // RTLD_NOW: an unresolved symbol fails here, where it can be reported,
-  // rather than at the first call into the package.
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // rather than at the first call into the package. RTLD_NODELETE: closing
+  // gives the library up but leaves its code mapped, so anything a library
+  // left behind in a process-wide table (Qt's type and event registrations,
+  // exit handlers, thread-local storage) never points into unmapped memory.
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (handle == nullptr) {
     const char* reason = dlerror();
     erro = reason != nullptr ? reason : "falha desconhecida ao carregar " + path.string();

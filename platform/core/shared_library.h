@@ -1,7 +1,8 @@
-// SharedLibrary: one run-time loaded shared object (dlopen), closed when the
-// owner goes. Move-only. Symbols found in it stay valid only while the owner
-// lives, so whoever keeps a function or object from the library must keep the
-// owner too. Loading and closing are safe from any thread; one owner is used
+// SharedLibrary: one run-time loaded shared object (dlopen), given up when
+// the owner goes. Move-only. Symbols found in it may be used only while the
+// owner lives, so whoever keeps a function or object from the library must
+// keep the owner too (the code itself stays mapped after closing, so a stray
+// process-wide reference into it cannot crash the program). Loading and closing are safe from any thread; one owner is used
 // by one thread at a time.
 #pragma once
 

@@ -38,7 +38,9 @@ Abertura FormOpener::AbrirMenu(const MenuEntry& entry, std::optional<std::string
 }
 
 Abertura FormOpener::AbrirRotina(const RotinaPedido& pedido) {
-  if (!pedido.classe.empty()) return AbrirClasse(pedido.classe, pedido.parametro);
+  if (!pedido.classe.empty() && registry_.Find(pedido.classe) != nullptr) {
+    return AbrirClasse(pedido.classe, pedido.parametro);
+  }
   int32_t numero = 0;
   try {
     size_t usado = 0;
@@ -54,6 +56,8 @@ Abertura FormOpener::AbrirRotina(const RotinaPedido& pedido) {
     return Falha("Erro ao ler a rotina " + pedido.rotina + ".\r[" + e.what() + "]");
   }
   if (!entry) return Falha("Rotina " + pedido.rotina + " não encontrada no menu.");
+  // The (number, class) form names the class to create from the routine's package.
+  if (!pedido.classe.empty()) entry->classeForm = pedido.classe;
   return AbrirMenu(*entry, pedido.parametro);
 }
 

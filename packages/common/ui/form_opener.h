@@ -36,8 +36,9 @@ class FormOpener {
   // MENU_PARAMETRO_ABERT when nullopt).
   Abertura AbrirMenu(const MenuEntry& entry, std::optional<std::string> parametro = std::nullopt);
 
-  // ExecutaRotina: the routine's MENU row by number, or, when the request
-  // names a class, that registered class directly.
+  // ExecutaRotina: the routine's MENU row by number; when the request names
+  // a class, that class if it is registered, else that class from the
+  // routine's package.
   Abertura AbrirRotina(const RotinaPedido& pedido);
 
   // A class already registered (by the host or a loaded package).

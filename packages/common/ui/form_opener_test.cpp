@@ -1,1 +1,60 @@
+#include "packages/common/ui/form_opener.h"
 
+#include <gtest/gtest.h>
+
+#include "packages/common/testing/fixtures/fixture_form.h"
+#include "packages/common/testing/test_host.h"
+#include "packages/common/ui/host_objects.h"
+
+namespace packages::ui {
+namespace {
+
+// The package's Register linked statically, as package tests do.
+TEST(FormOpenerStatic, ParameterReachesTheTagNineEditAndTheReplyIsReadBack) {
+  testing::TestHost host(testing::TestHost::Content::kSchema);
+  host.Registra(fixture::Register, "fixture");
+  host.Funcoes().SetWindowsReturn("resposta antiga");
+  bool abertoDurante = false;
+  std::string retornoDurante;
+  Abertura abertura = host.Abre("TFFixture", "A;B", [&](QWidget*) {
+    abertoDurante = host.Funcoes().FormAberto("TFFIXTURE");
+    retornoDurante = host.Funcoes().WindowsReturn();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_EQ(abertura.retorno, "OK;A;B");
+  EXPECT_TRUE(abertoDurante);
+  // The stale reply was cleared before the form opened.
+  EXPECT_EQ(retornoDurante, "OK;A;B");
+  EXPECT_FALSE(host.Funcoes().FormAberto("TFFixture"));
+  EXPECT_TRUE(host.Dialogs().Alertas().empty());
+}
+
+TEST(FormOpenerStatic, MainFormWithoutFuncBasicoIsAClearRefusal) {
+  testing::TestHost host(testing::TestHost::Content::kSchema);
+  host.Registra(fixture::Register, "fixture");
+  QWidget semFuncBasico;
+  PackageLoader loader(host.Registry());
+  FormOpener opener(&semFuncBasico, host.Funcoes(), host.Registry(), loader, host.Banco().Folder());
+  Abertura abertura = opener.AbrirClasse("TFFixture", "x");
+  EXPECT_FALSE(abertura.aberto);
+  EXPECT_NE(abertura.erro.find("funcBasico"), std::string::npos) << abertura.erro;
+  ASSERT_EQ(host.Dialogs().Alertas().size(), 1u);
+  EXPECT_EQ(host.Dialogs().Alertas()[0].tipo, platform::kAlertaErro);
+  EXPECT_TRUE(host.Funcoes().Janelas().empty());
+}
+
+TEST(FormOpenerStatic, HostObjectsAreFoundByName) {
+  testing::TestHost host(testing::TestHost::Content::kSchema);
+  EXPECT_EQ(&FuncBasico(host.MainForm()), &host.Funcoes());
+  HostSlot* omie = FindSlot(host.MainForm(), kOmieInterface);
+  ASSERT_NE(omie, nullptr);
+  EXPECT_FALSE(omie->Valor().has_value());
+  omie->SetValor(std::string("cliente de teste"));
+  EXPECT_EQ(std::any_cast<std::string>(FindSlot(host.MainForm(), kOmieInterface)->Valor()), "cliente de teste");
+  EXPECT_NE(host.MainForm()->findChild<QObject*>(kTmrBackup), nullptr);
+  EXPECT_NE(host.MainForm()->findChild<QWidget*>(kPanelPrincipal), nullptr);
+  EXPECT_THROW(FuncBasico(nullptr), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace packages::ui

@@ -98,9 +98,7 @@ std::optional<size_t> TfBasico::LinhaAtual() const {
   return linha;
 }
 
-void TfBasico::FormShow() {
-  if (dsGrid_) dsGrid_->Reset();
-}
+void TfBasico::FormShow() { RecarregaGrade(LinhaAtual()); }
 
 void TfBasico::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -126,9 +124,7 @@ void TfBasico::FormKeyPress(int key) {
   if (key == 27) close();
 }
 
-void TfBasico::btnPesquisarClick() {
-  if (dsGrid_) dsGrid_->Reset();
-}
+void TfBasico::btnPesquisarClick() { RecarregaGrade(LinhaAtual()); }
 
 void TfBasico::AbreCadastro(TfCadastro::Modo modo) {
   if (frmCadastro_ == nullptr || cdsBasico_ == nullptr) return;
@@ -140,8 +136,19 @@ void TfBasico::AbreCadastro(TfCadastro::Modo modo) {
     if (!linha) return;
     frmCadastro_->SetLinha(*linha);
   }
+  std::optional<size_t> linha = LinhaAtual();
   frmCadastro_->exec();
-  if (dsGrid_) dsGrid_->Reset();
+  RecarregaGrade(modo == TfCadastro::Modo::kInsercao ? frmCadastro_->Linha() : linha);
+}
+
+void TfBasico::RecarregaGrade(std::optional<size_t> linha) {
+  if (!dsGrid_) return;
+  dsGrid_->Reset();
+  // A reset model forgets the grid's position: put it back on the row.
+  if (cdsBasico_ != nullptr && cdsBasico_->RowCount() > 0) {
+    size_t alvo = std::min(linha.value_or(0), cdsBasico_->RowCount() - 1);
+    grdBasico_->setCurrentIndex(dsGrid_->index(static_cast<int>(alvo), 0));
+  }
 }
 
 void TfBasico::btnNovoClick() { AbreCadastro(TfCadastro::Modo::kInsercao); }
@@ -164,10 +171,10 @@ void TfBasico::btnExcluirClick() {
     });
   } catch (...) {
     cdsBasico_->CancelUpdates();
-    if (dsGrid_) dsGrid_->Reset();
+    RecarregaGrade(linha);
     throw;
   }
-  if (dsGrid_) dsGrid_->Reset();
+  RecarregaGrade(linha);
 }
 
 }  // namespace packages::ui

@@ -77,6 +77,8 @@ class TfBasico : public QDialog {
   template <typename Fn>
   void Protegido(const char* oque, Fn&& fn);
   void AbreCadastro(TfCadastro::Modo modo);
+  // Shows the data set again and puts the grid on `linha` (or the last row).
+  void RecarregaGrade(std::optional<size_t> linha);
 
   TFuncoes* funcBasico_ = nullptr;
   platform::db::DataSet* cdsBasico_ = nullptr;
