@@ -277,16 +277,14 @@ bool ComparaCampo(const platform::db::Value& valor, const Node& node) {
   return false;
 }
 
-bool Avalia(const Node& node, const platform::db::DataSet& dataSet, size_t row) {
+bool Avalia(const Node& node, const SearchCondition::Campo& campo) {
   switch (node.kind) {
-    case Node::Kind::kAnd: return Avalia(*node.left, dataSet, row) && Avalia(*node.right, dataSet, row);
-    case Node::Kind::kOr: return Avalia(*node.left, dataSet, row) || Avalia(*node.right, dataSet, row);
+    case Node::Kind::kAnd: return Avalia(*node.left, campo) && Avalia(*node.right, campo);
+    case Node::Kind::kOr: return Avalia(*node.left, campo) || Avalia(*node.right, campo);
     case Node::Kind::kCompare: break;
   }
-  for (size_t i = 0; i < dataSet.FieldCount(); ++i) {
-    if (platform::ToUpper(dataSet.FieldName(i)) == node.field) return ComparaCampo(dataSet.GetAt(row, i), node);
-  }
-  return false;
+  const platform::db::Value* valor = campo(node.field);
+  return valor != nullptr && ComparaCampo(*valor, node);
 }
 
 void Campos(const Node& node, std::vector<std::string>& out) {
@@ -319,8 +317,15 @@ std::vector<std::string> SearchCondition::Fields() const {
 }
 
 bool SearchCondition::Matches(const platform::db::DataSet& dataSet, size_t row) const {
-  return Avalia(*root_, dataSet, row);
+  return Matches([&](const std::string& nome) -> const platform::db::Value* {
+    for (size_t i = 0; i < dataSet.FieldCount(); ++i) {
+      if (platform::ToUpper(dataSet.FieldName(i)) == nome) return &dataSet.GetAt(row, i);
+    }
+    return nullptr;
+  });
 }
+
+bool SearchCondition::Matches(const Campo& campo) const { return Avalia(*root_, campo); }
 
 bool LikeMatches(std::string_view text, std::string_view pattern) {
   // Iterative wildcard match with one backtrack point: linear in practice,

@@ -14,6 +14,7 @@
 // nesting). A value type; any thread.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,11 @@ class SearchCondition {
   // such, a null field or a field the data set lacks makes its comparison
   // false. Text compares without trailing blanks, case kept.
   bool Matches(const platform::db::DataSet& dataSet, size_t row) const;
+
+  // The same on any row: `campo` gives the value of an upper-cased field
+  // name, or null for a field the row lacks.
+  using Campo = std::function<const platform::db::Value*(const std::string& campo)>;
+  bool Matches(const Campo& campo) const;
 
   struct Node;
 
