@@ -636,11 +636,39 @@ CREATE TABLE KARDEX (
   CONSTRAINT PK_KARDEX PRIMARY KEY (KARD_ID, KARD_EMPR_ID)
 );
 
+/* Stock of grid variants, per company. */
+CREATE TABLE KARDEX_GRADE (
+  KGRD_ID                         INTEGER NOT NULL,
+  KGRD_EMPR_ID                    INTEGER NOT NULL,
+  KGRD_PROG_ID                    INTEGER,
+  KGRD_PROG_EMPR_ID               INTEGER,
+  KGRD_PROG_PROD_ID               INTEGER,
+  KGRD_PROG_PROD_EMPR_ID          INTEGER,
+  KGRD_QTDE_ATUAL                 NUMERIC(15,4),
+  KGRD_QTDE_DISP                  NUMERIC(15,4),
+  KGRD_DTA_CADASTRO               TIMESTAMP,
+  KGRD_USER_ID                    INTEGER,
+  CONSTRAINT PK_KARDEX_GRADE PRIMARY KEY (KGRD_ID, KGRD_EMPR_ID)
+);
+
+/* One stock movement (TFuncoes.AtualizarEstoque): the movement type as a
+   GENERICA type-8 triple, the quantity kind (1 stock, 2 reservation, 3
+   withdrawal of a reservation), the signed quantity and the origin. */
 CREATE TABLE KARDEX_MOV (
   KDMV_ID                         INTEGER NOT NULL,
   KDMV_EMPR_ID                    INTEGER NOT NULL,
   KDMV_KARD_ID                    INTEGER,
   KDMV_KARD_EMPR_ID               INTEGER,
+  KDMV_KGRD_ID                    INTEGER,
+  KDMV_KGRD_EMPR_ID               INTEGER,
+  KDMV_GENE_EMPR_ID_TIPO          INTEGER,
+  KDMV_GENE_TGEN_ID_TIPO          INTEGER,
+  KDMV_GENE_ID_TIPO               INTEGER,
+  KDMV_TIPO_QTDE                  INTEGER,
+  KDMV_QTDE                       NUMERIC(15,4),
+  KDMV_ORIGEM                     VARCHAR(30),
+  KDMV_DTA_CADASTRO               TIMESTAMP,
+  KDMV_USER_ID                    INTEGER,
   CONSTRAINT PK_KARDEX_MOV PRIMARY KEY (KDMV_ID, KDMV_EMPR_ID)
 );
 
@@ -691,26 +719,185 @@ CREATE TABLE ACERTOS_PEDIDO_FAT (
   CONSTRAINT PK_ACERTOS_PEDIDO_FAT PRIMARY KEY (ACPF_ID, ACPF_EMPR_ID)
 );
 
+/* One cash session of a terminal (CAIX_LOCAL = workstation id); CAIX_ESTADO
+   1 open, 0 closed. */
 CREATE TABLE CAIXA (
   CAIX_ID                         INTEGER NOT NULL,
   CAIX_EMPR_ID                    INTEGER NOT NULL,
   CAIX_LOCAL                      VARCHAR(60),
   CAIX_OMIE_STATUS_ID             INTEGER,
   CAIX_VALOR_ABERTURA             NUMERIC(15,2),
+  CAIX_DT_ABERTURA                TIMESTAMP,
+  CAIX_USER_ID_ABERTURA           INTEGER,
+  CAIX_ESTADO                     INTEGER DEFAULT 1,
+  CAIX_CONCILIADO                 INTEGER DEFAULT 0,
+  CAIX_DT_FECHAMENTO              TIMESTAMP,
+  CAIX_USER_ID_FECHAMENTO         INTEGER,
+  CAIX_NOME_PC_ABERTURA           VARCHAR(50),
+  CAIX_DT_CADASTRO                TIMESTAMP,
+  CAIX_USER_ID                    INTEGER,
   CONSTRAINT PK_CAIXA PRIMARY KEY (CAIX_ID, CAIX_EMPR_ID)
 );
 
+/* The movements of a session, columns in the order TFuncoes.MovimentoCaixa
+   takes them; the origin is a GENERICA triple (type 9 service-order payment,
+   16 receivable, 17 payable, 18 supply or withdrawal, 21 sales order, ...)
+   plus the origin row's key in CAMPO1..3. */
 CREATE TABLE CAIXA_MOV (
   CAMV_ID                         INTEGER NOT NULL,
   CAMV_EMPR_ID                    INTEGER NOT NULL,
   CAMV_CAIX_ID                    INTEGER,
   CAMV_CAIX_EMPR_ID               INTEGER,
-  CAMV_CAMPO1_TAB_MOV             INTEGER,
-  CAMV_CAMPO2_TAB_MOV             INTEGER,
+  CAMV_PLCT_ID                    INTEGER,
+  CAMV_PLCT_EMPR_ID               INTEGER,
+  CAMV_PLCT_CECU_ID               INTEGER,
+  CAMV_PLCT_CECU_EMPR_ID          INTEGER,
+  CAMV_VALOR                      NUMERIC(15,2),
   CAMV_GENE_EMPR_ID_TAB_MOV       INTEGER,
   CAMV_GENE_TGEN_ID_TAB_MOV       INTEGER,
   CAMV_GENE_ID_TAB_MOV            INTEGER,
+  CAMV_CAMPO1_TAB_MOV             INTEGER,
+  CAMV_CAMPO2_TAB_MOV             INTEGER,
+  CAMV_CAMPO3_TAB_MOV             INTEGER,
+  CAMV_DT_CADASTRO                TIMESTAMP,
+  CAMV_USER_ID                    INTEGER,
   CONSTRAINT PK_CAIXA_MOV PRIMARY KEY (CAMV_ID, CAMV_EMPR_ID)
+);
+
+CREATE INDEX IX_CAIXA_MOV_CAIXA ON CAIXA_MOV (CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID);
+
+/* The cash book per cost centre, columns in the order
+   TFuncoes.MovimentoLivroCaixa takes them. */
+CREATE TABLE LIVRO_CAIXA (
+  LCAI_ID                         INTEGER NOT NULL,
+  LCAI_EMPR_ID                    INTEGER NOT NULL,
+  LCAI_PLCT_ID                    INTEGER,
+  LCAI_PLCT_EMPR_ID               INTEGER,
+  LCAI_PLCT_CECU_ID               INTEGER,
+  LCAI_PLCT_CECU_EMPR_ID          INTEGER,
+  LCAI_GENE_EMPR_ID_TAB_MOV       INTEGER,
+  LCAI_GENE_TGEN_ID_TAB_MOV       INTEGER,
+  LCAI_GENE_ID_TAB_MOV            INTEGER,
+  LCAI_CAMPO1_TAB_MOV             INTEGER,
+  LCAI_CAMPO2_TAB_MOV             INTEGER,
+  LCAI_CAMPO3_TAB_MOV             INTEGER,
+  LCAI_DT_LANCAMENTO              TIMESTAMP,
+  LCAI_VALOR_LANCAMENTO           NUMERIC(15,2),
+  LCAI_SALDO                      NUMERIC(15,2),
+  LCAI_DT_CADASTRO                TIMESTAMP,
+  LCAI_USER_ID                    INTEGER,
+  CONSTRAINT PK_LIVRO_CAIXA PRIMARY KEY (LCAI_ID, LCAI_EMPR_ID)
+);
+
+CREATE TABLE CENTRO_CUSTO (
+  CECU_ID                         INTEGER NOT NULL,
+  CECU_EMPR_ID                    INTEGER NOT NULL,
+  CECU_DESCRICAO                  VARCHAR(60),
+  CECU_SALDO_NEGATIVO             INTEGER DEFAULT 0,
+  CECU_NR_CONTA                   VARCHAR(20),
+  CECU_NR_AGENCIA                 VARCHAR(20),
+  CECU_ATIVO                      INTEGER DEFAULT 1,
+  CECU_GENE_EMPR_ID_BCO           INTEGER,
+  CECU_GENE_TGEN_ID_BCO           INTEGER,
+  CECU_GENE_ID_BCO                INTEGER,
+  CONSTRAINT PK_CENTRO_CUSTO PRIMARY KEY (CECU_ID, CECU_EMPR_ID)
+);
+
+/* Account plan entries per cost centre, found by code (TFuncoes.RetornaPlanoContas). */
+CREATE TABLE PLANO_CONTAS (
+  PLCT_ID                         INTEGER NOT NULL,
+  PLCT_EMPR_ID                    INTEGER NOT NULL,
+  PLCT_CECU_ID                    INTEGER NOT NULL,
+  PLCT_CECU_EMPR_ID               INTEGER NOT NULL,
+  PLCT_CODIGO                     VARCHAR(20),
+  PLCT_DESCRICAO                  VARCHAR(60),
+  PLCT_TIPO                       INTEGER,
+  PLCT_FLG_SISTEMA                INTEGER DEFAULT 0,
+  PLCT_FLG_ATIVA                  INTEGER DEFAULT 1,
+  CONSTRAINT PK_PLANO_CONTAS PRIMARY KEY (PLCT_ID, PLCT_EMPR_ID, PLCT_CECU_ID, PLCT_CECU_EMPR_ID)
+);
+
+/* Payments of service orders; ACER_SITUACAO 0 recorded, 1 posted to a cash
+   session, 2 reversed, 999 posted in another session when the order was
+   cancelled. */
+CREATE TABLE ACERTOS (
+  ACER_ID                         INTEGER NOT NULL,
+  ACER_EMPR_ID                    INTEGER NOT NULL,
+  ACER_ORDS_ID                    INTEGER,
+  ACER_ORDS_EMPR_ID               INTEGER,
+  ACER_OSSP_ID                    INTEGER,
+  ACER_OSSP_EMPR_ID               INTEGER,
+  ACER_GENE_EMPR_ID_TIPO_PGTO     INTEGER,
+  ACER_GENE_TGEN_ID_TIPO_PGTO     INTEGER,
+  ACER_GENE_ID_TIPO_PGTO          INTEGER,
+  ACER_DTA_VCTO                   TIMESTAMP,
+  ACER_DTA_LCTO                   TIMESTAMP,
+  ACER_NR_DOC                     VARCHAR(25),
+  ACER_NOME_PROP_DOC              VARCHAR(80),
+  ACER_GENE_EMPR_ID_BCO           INTEGER,
+  ACER_GENE_TGEN_ID_BCO           INTEGER,
+  ACER_GENE_ID_BCO                INTEGER,
+  ACER_AGENCIA                    VARCHAR(15),
+  ACER_SITUACAO                   INTEGER DEFAULT 0,
+  ACER_VALOR_DOC                  DOUBLE PRECISION,
+  ACER_FLG_RETIRADO               INTEGER,
+  ACER_CPAG_ID                    INTEGER,
+  ACER_CPAG_EMPR_ID               INTEGER,
+  ACER_BAIXA_CHEQUE               INTEGER,
+  ACER_PLCT_ID                    INTEGER,
+  ACER_PLCT_EMPR_ID               INTEGER,
+  ACER_PLCT_CECU_ID               INTEGER,
+  ACER_PLCT_CECU_EMPR_ID          INTEGER,
+  ACER_DTA_CADASTRO               TIMESTAMP,
+  ACER_USER_ID                    INTEGER,
+  CONSTRAINT PK_ACERTOS PRIMARY KEY (ACER_ID, ACER_EMPR_ID)
+);
+
+/* Receivable titles; CREC_STATUS "A" open, "F" settled, "C" cancelled. */
+CREATE TABLE CONTAS_RECEBER (
+  CREC_ID                         INTEGER NOT NULL,
+  CREC_EMPR_ID                    INTEGER NOT NULL,
+  CREC_CLIE_ID                    INTEGER,
+  CREC_CLIE_EMPR_ID               INTEGER,
+  CREC_NUMERO                     VARCHAR(30),
+  CREC_DESCRICAO                  VARCHAR(100),
+  CREC_STATUS                     VARCHAR(1),
+  CREC_VALOR                      NUMERIC(15,2),
+  CREC_VALOR_PAGO                 NUMERIC(15,2),
+  CREC_VALOR_MORA                 NUMERIC(15,2),
+  CREC_VALOR_JUROS                NUMERIC(15,2),
+  CREC_DTA_EMISSAO                TIMESTAMP,
+  CREC_DTA_VCTO                   TIMESTAMP,
+  CREC_DTA_PGTO                   TIMESTAMP,
+  CREC_GENE_EMPR_ID_TIPO_PGTO     INTEGER,
+  CREC_GENE_TGEN_ID_TIPO_PGTO     INTEGER,
+  CREC_GENE_ID_TIPO_PGTO          INTEGER,
+  CREC_GENE_EMPR_ID_BCO           INTEGER,
+  CREC_GENE_TGEN_ID_BCO           INTEGER,
+  CREC_GENE_ID_BCO                INTEGER,
+  CREC_AGENCIA                    VARCHAR(15),
+  CREC_NR_DOC                     VARCHAR(25),
+  CREC_NOME_PROP_DOC              VARCHAR(80),
+  CREC_BAIXA_CHEQUE               INTEGER,
+  CREC_PLCT_ID                    INTEGER,
+  CREC_PLCT_EMPR_ID               INTEGER,
+  CREC_PLCT_CECU_ID               INTEGER,
+  CREC_PLCT_CECU_EMPR_ID          INTEGER,
+  CREC_GENE_EMPR_ID_TAB_MOV       INTEGER,
+  CREC_GENE_TGEN_ID_TAB_MOV       INTEGER,
+  CREC_GENE_ID_TAB_MOV            INTEGER,
+  CREC_CAMPO1_TAB_MOV             INTEGER,
+  CREC_CAMPO2_TAB_MOV             INTEGER,
+  CREC_CAMPO3_TAB_MOV             INTEGER,
+  CREC_CREC_ID                    INTEGER,
+  CREC_CREC_EMPR_ID               INTEGER,
+  CREC_CPAG_ID                    INTEGER,
+  CREC_CPAG_EMPR_ID               INTEGER,
+  CREC_CANC_MOTIVO                VARCHAR(255),
+  CREC_OBS                        VARCHAR(255),
+  CREC_DTA_CADASTRO               TIMESTAMP,
+  CREC_USER_ID                    INTEGER,
+  CONSTRAINT PK_CONTAS_RECEBER PRIMARY KEY (CREC_ID, CREC_EMPR_ID)
 );
 
 /* ---- Fiscal notes ----------------------------------------------------- */

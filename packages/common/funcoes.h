@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "packages/common/lancamento_financeiro.h"
 #include "platform/db/data_set.h"
 #include "shared/funcoes/funcoes.h"
 
@@ -106,6 +107,75 @@ class TFuncoes : public shared::TFuncoes {
   // key taking Emp_ID; one-column keys compare the id alone. Throws DbError;
   // std::invalid_argument for a name that is not plain.
   bool DeletaRegistro(std::string_view tabela, int64_t id, std::string_view ignorado = {});
+
+  // ---- Cash sessions ---------------------------------------------------------------
+  // The open session (CAIX_ESTADO 1) of workstation `estacao` (CAIX_LOCAL) in
+  // company `empresa`: item 0 its id, 1 its company, 2 the workstation,
+  // 3 the opening value, 4 the opening date and time, 5 the opening user.
+  // With no open session: one empty item. Throws DbError.
+  std::vector<std::string> EstadoCaixa(std::string_view estacao, int32_t empresa);
+  // Writes one CAIXA_MOV row. The flag and text are accepted as the callers
+  // pass them and change nothing. Throws DbError (also a key clash).
+  void MovimentoCaixa(int flag, const CaixaMov& movimento, std::string_view texto = {});
+  // Writes one LIVRO_CAIXA row, as MovimentoCaixa.
+  void MovimentoLivroCaixa(int flag, const LivroCaixaMov& lancamento, std::string_view texto = {});
+  // Closes session (`caixaId`, `caixaEmpresa`): state 0, closing time
+  // `dataHora`, closing user Usr_ID. True when the session is closed
+  // afterwards (also when it already was); false when there is no such
+  // session. Throws DbError.
+  bool FechaCaixa(int flag, platform::TDateTime dataHora, int32_t caixaId, int32_t caixaEmpresa, int ignorado = 0);
+  // False when session `caixaId` of the company (0: this workstation's open
+  // session) holds less than `valor` (the sum of its movements), or there is
+  // no such session. Throws DbError.
+  bool ValidaSaldoCaixa(int32_t caixaId, const platform::db::Decimal& valor);
+  // PLCT_ID of plan code `codigo` in cost centre `centroCusto` of the
+  // company, as text; "" when there is none. Throws DbError.
+  std::string RetornaPlanoContas(std::string_view codigo, std::string_view centroCusto);
+
+  // ---- Stock ----------------------------------------------------------------------
+  // True when product `produto` (id as text; company 0 when GetIntegracao,
+  // else Emp_ID) has PROD_FLG_ESTOQUE = 1. Throws DbError.
+  bool ProdutoControlaEstoque(std::string_view produto);
+  // Applies one stock movement record: "PRODUTO NORMAL" (12 values: type,
+  // movement GENERICA triple, quantity kind, signed quantity, product id,
+  // company, user, company, "Null", origin) or "PRODUTO GRADE" (13 values:
+  // type, triple, kind, quantity, grid id, grid's product id, company, user,
+  // company, "Null", origin). Kind 1 moves the stock and the available
+  // quantity, 2 the available quantity (a reservation), 3 the stock alone
+  // (withdrawing what was reserved). A missing KARDEX/KARDEX_GRADE row is
+  // created at zero first; one KARDEX_MOV row records the movement. Throws
+  // std::invalid_argument for a malformed record, DbError on failure.
+  void AtualizarEstoque(const std::vector<std::string>& registro);
+
+  // ---- Reversal of payments -----------------------------------------------------------
+  // Marks service-order payment (`acerto`, `empresa`) reversed (ACER_SITUACAO
+  // 2) and gives back its amount and key (primeiro = ACER_ID, segundo =
+  // ACER_EMPR_ID). False with `erro` when there is no such payment or it was
+  // reversed already. Throws DbError.
+  bool ExtornaAcertosServiceorders(int32_t acerto, int32_t empresa, int32_t caixa, double& valor, int32_t& primeiro,
+                                   int32_t& segundo, std::string& erro);
+  // Reopens settled receivable (`contaReceber`, `empresa`): status "A", the
+  // paid amount and date cleared; gives back the amount that was paid and
+  // its key (primeiro = CREC_ID, segundo = CREC_EMPR_ID). False with `erro`
+  // when there is no such settled receivable. Throws DbError.
+  bool ExtornaAcertosContasReceber(int32_t contaReceber, int32_t empresa, int32_t caixa, double& valor,
+                                   int32_t& primeiro, int32_t& segundo, std::string& erro);
+  // Writes the movement that reverses one of `valor` in session `caixa` of the
+  // company: CAMV_VALOR = -valor, origin (0, OrigemLancamentoFinanceiroToInt
+  // (origem), 1), CAMPO1/CAMPO2 = primeiro/segundo. True; throws DbError.
+  bool InsereExtornoCaixaMov(int32_t caixa, int32_t segundo, int32_t primeiro, double valor, int tipoPlano,
+                             int origem, std::string& erro);
+  // Cancels receivable (`contaReceber`, `empresa`): status "C". False with
+  // `erro` when there is no such receivable. Throws DbError.
+  bool CancelaContasReceber(int32_t contaReceber, int32_t empresa, std::string& erro);
+  // Sets ACER_SITUACAO = `situacao` on the company's payments whose ids are
+  // listed in `acertos` (joined by ","). Throws std::invalid_argument for a
+  // list or situation that is not made of integers, DbError on failure.
+  void AtualizaSituacaoAcertosServiceorders(std::string_view acertos, std::string_view situacao,
+                                            std::string_view ignorado = {});
+  static int OrigemLancamentoFinanceiroToInt(TOrigemLancamentoFinanceiro origem) {
+    return packages::OrigemLancamentoFinanceiroToInt(origem);
+  }
 
   // ---- Text ---------------------------------------------------------------------
   static bool ValidaCPF_CNPJ(std::string_view texto);
