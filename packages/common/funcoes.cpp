@@ -45,13 +45,20 @@ std::string TFuncoes::HardwareIdCifrado() const { return shared::Crypt("E", plat
 
 void TFuncoes::ExecutaRotina(std::string_view rotina, std::string_view sender, std::string_view parametro,
                              bool modal, std::string_view extra) {
-  RotinaPedido pedido{std::string(rotina), {}, std::string(sender), std::string(parametro), modal, std::string(extra)};
+  RotinaPedido pedido{std::string(rotina), {}, {}, std::string(sender), std::string(parametro), modal,
+                      std::string(extra)};
   rotinasPedidas_.push_back(pedido);
   if (OnExecutaRotina) OnExecutaRotina(pedido);
 }
 
 void TFuncoes::ExecutaRotina(int32_t rotina, std::string_view classe, bool modal) {
-  RotinaPedido pedido{std::to_string(rotina), std::string(classe), {}, {}, modal, {}};
+  RotinaPedido pedido{std::to_string(rotina), {}, std::string(classe), {}, {}, modal, {}};
+  rotinasPedidas_.push_back(pedido);
+  if (OnExecutaRotina) OnExecutaRotina(pedido);
+}
+
+void TFuncoes::LoadDynaPackage(std::string_view pacote, std::string_view classe, bool /*ignorado*/) {
+  RotinaPedido pedido{{}, std::string(pacote), std::string(classe), {}, {}, true, {}};
   rotinasPedidas_.push_back(pedido);
   if (OnExecutaRotina) OnExecutaRotina(pedido);
 }
@@ -110,6 +117,42 @@ std::string TFuncoes::Busca_Registro(const platform::db::DataSet& dataSet, std::
     resultado += ';';
   }
   return resultado;
+}
+
+bool TFuncoes::BuscaGenerica(int32_t empresa, int32_t tipo, int32_t id, std::string& par1, std::string& par2,
+                             std::string& par3, std::string& numero1, std::string& numero2, std::string& numero3) {
+  bool achou = false;
+  EmTransacao([&](platform::db::Transaction& t) {
+    platform::db::Statement s(t,
+                              "SELECT GENE_PAR1, GENE_PAR2, GENE_PAR3, GENE_NUMBER1, GENE_NUMBER2, GENE_NUMBER3\r\n"
+                              "FROM GENERICA WHERE GENE_EMPR_ID = :E AND GENE_TGEN_ID = :T AND GENE_ID = :I");
+    s.Set("E", empresa);
+    s.Set("T", tipo);
+    s.Set("I", id);
+    s.Execute();
+    if (s.Fetch()) {
+      achou = true;
+      std::string* saidas[] = {&par1, &par2, &par3, &numero1, &numero2, &numero3};
+      for (int i = 0; i < 6; ++i) *saidas[i] = platform::db::FormatValue(s.Get(i));
+    }
+  });
+  return achou;
+}
+
+std::string TFuncoes::GetValorGenerica(int32_t empresa, int32_t tipo, int32_t id, std::string_view coluna) {
+  const std::string nome = NomeSimples(coluna, "Coluna da genérica");
+  if (nome.rfind("GENE_", 0) != 0) throw std::invalid_argument("Coluna da genérica inválida: " + nome);
+  std::string valor;
+  EmTransacao([&](platform::db::Transaction& t) {
+    platform::db::Statement s(t, "SELECT " + nome +
+                                     " FROM GENERICA WHERE GENE_EMPR_ID = :E AND GENE_TGEN_ID = :T AND GENE_ID = :I");
+    s.Set("E", empresa);
+    s.Set("T", tipo);
+    s.Set("I", id);
+    s.Execute();
+    if (s.Fetch()) valor = platform::db::FormatValue(s.Get(0));
+  });
+  return valor;
 }
 
 // ---- Generators and numbers ----------------------------------------------------------
@@ -298,6 +341,17 @@ std::vector<std::string> TFuncoes::split(std::string_view separador, std::string
 
 std::string TFuncoes::Criptografar(std::string_view texto) { return shared::Criptografar(texto); }
 std::string TFuncoes::Crypt(std::string_view modo, std::string_view texto) { return shared::Crypt(modo, texto); }
+
+double TFuncoes::ConverteStrToFloat(std::string_view texto) {
+  std::string limpo;
+  for (char c : texto) {
+    if (c != ' ') limpo += c;
+  }
+  // With a comma present, dots group thousands.
+  if (limpo.find(',') != std::string::npos) std::erase(limpo, '.');
+  std::optional<platform::db::Decimal> numero = platform::db::Decimal::Parse(limpo);
+  return numero ? numero->ToDouble() : 0.0;
+}
 
 bool TFuncoes::HaveAccessToCreate(const std::string& caminho, bool /*ignorado*/, int /*tentativas*/) {
   std::error_code ec;

@@ -25,7 +25,8 @@ namespace packages {
 
 // One call of ExecutaRotina, as the host receives it.
 struct RotinaPedido {
-  std::string rotina;      // routine (MENU_ID) as text, or a routine number
+  std::string rotina;      // routine (MENU_ID) as text, or a routine number; "" with a package
+  std::string pacote;      // LoadDynaPackage: the package file as menus spell it
   std::string classe;      // form class for the (number, class name) form; else ""
   std::string sender;      // objectName of the calling control, when given
   std::string parametro;
@@ -55,6 +56,9 @@ class TFuncoes : public shared::TFuncoes {
                      std::string_view extra);
   // The (number, class name, modal) form: opens that registered class.
   void ExecutaRotina(int32_t rotina, std::string_view classe, bool modal);
+  // Loads the package at `pacote` ("bpl\x.bpl"), creates `classe` from it,
+  // shows it modally and unloads it: a routine request with that package.
+  void LoadDynaPackage(std::string_view pacote, std::string_view classe, bool ignorado = false);
   std::function<void(const RotinaPedido&)> OnExecutaRotina;
   const std::vector<RotinaPedido>& RotinasPedidas() const { return rotinasPedidas_; }
 
@@ -74,6 +78,15 @@ class TFuncoes : public shared::TFuncoes {
   // The search window: the row chosen, or nullopt when the user gave up.
   std::function<std::optional<size_t>(const platform::db::DataSet&)> OnEscolheRegistro;
   void FilaEscolhaRegistro(std::optional<size_t> linha) { escolhas_.push_back(linha); }
+
+  // GENERICA row (`empresa`, `tipo`, `id`): its GENE_PAR1..3 and GENE_NUMBER1..3
+  // (numbers as display text, "" for null). False when there is no such row.
+  // Throws DbError.
+  bool BuscaGenerica(int32_t empresa, int32_t tipo, int32_t id, std::string& par1, std::string& par2,
+                     std::string& par3, std::string& numero1, std::string& numero2, std::string& numero3);
+  // One column (a plain GENE_ name) of that row as display text; "" when the
+  // row is missing. Throws std::invalid_argument for any other column name.
+  std::string GetValorGenerica(int32_t empresa, int32_t tipo, int32_t id, std::string_view coluna);
 
   // ---- Generators and numbers ---------------------------------------------------
   // Current value of generator `nome` (a plain name), without changing it.
@@ -188,6 +201,8 @@ class TFuncoes : public shared::TFuncoes {
   static std::vector<std::string> split(std::string_view separador, std::string_view texto, int limite = 0);
   static std::string Criptografar(std::string_view texto);
   static std::string Crypt(std::string_view modo, std::string_view texto);
+  // "1.234,56", "1234,56" or "1234.56" as a number; 0 for text that is none.
+  static double ConverteStrToFloat(std::string_view texto);
   // True when a file can be created at `caminho` (a folder: a file in it);
   // the probe file is removed again.
   static bool HaveAccessToCreate(const std::string& caminho, bool ignorado = true, int tentativas = 100);

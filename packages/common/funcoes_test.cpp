@@ -153,7 +153,26 @@ TEST_F(HostMembersTest, ExecutaRotinaReachesTheHostOrIsRecorded) {
   EXPECT_GE(f().RotinasPedidas().size(), 2u);
 }
 
+TEST_F(HostMembersTest, GenericRowsAreReadByKeyAndOnlyGeneColumns) {
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1, GENE_PAR2, GENE_NUMBER1)"
+          " VALUES (0, 517, 2, 'Reabertura', 'S', 'N', 1)");
+  std::string p1, p2, p3, n1, n2, n3;
+  ASSERT_TRUE(f().BuscaGenerica(0, 517, 2, p1, p2, p3, n1, n2, n3));
+  EXPECT_EQ(p1, "S");
+  EXPECT_EQ(p2, "N");
+  EXPECT_EQ(p3, "");
+  EXPECT_EQ(n1, "1");
+  EXPECT_FALSE(f().BuscaGenerica(0, 517, 3, p1, p2, p3, n1, n2, n3));
+  EXPECT_EQ(f().GetValorGenerica(0, 517, 2, "GENE_DESCR"), "Reabertura");
+  EXPECT_EQ(f().GetValorGenerica(0, 517, 9, "GENE_DESCR"), "");
+  EXPECT_THROW(f().GetValorGenerica(0, 517, 2, "USER_SENHA FROM USUARIO --"), std::invalid_argument);
+  EXPECT_THROW(f().GetValorGenerica(0, 517, 2, "USER_SENHA"), std::invalid_argument);
+}
+
 TEST(HostMembersText, KeysPathsAndForwardedRoutines) {
+  EXPECT_DOUBLE_EQ(TFuncoes::ConverteStrToFloat("1.234,56"), 1234.56);
+  EXPECT_DOUBLE_EQ(TFuncoes::ConverteStrToFloat("10.5"), 10.5);
+  EXPECT_DOUBLE_EQ(TFuncoes::ConverteStrToFloat("abc"), 0.0);
   EXPECT_EQ(TFuncoes::SoNumeros("edt", '5'), '5');
   EXPECT_EQ(TFuncoes::SoNumeros("edt", 8), 8);
   EXPECT_EQ(TFuncoes::SoNumeros("edt", 'a'), 0);

@@ -38,6 +38,13 @@ Abertura FormOpener::AbrirMenu(const MenuEntry& entry, std::optional<std::string
 }
 
 Abertura FormOpener::AbrirRotina(const RotinaPedido& pedido) {
+  if (!pedido.pacote.empty()) {
+    MenuEntry entry;
+    entry.nomeBpl = pedido.pacote;
+    entry.classeForm = pedido.classe;
+    entry.parametro = pedido.parametro;
+    return AbrirMenu(entry);
+  }
   if (!pedido.classe.empty() && registry_.Find(pedido.classe) != nullptr) {
     return AbrirClasse(pedido.classe, pedido.parametro);
   }

@@ -102,6 +102,12 @@ TEST_F(FrontdeskWindowTest, RoutineReplyReachesItsCallerAndTheMailboxIsCleared) 
   EXPECT_TRUE(abertoDurante);
   EXPECT_EQ(f.WindowsReturn(), "OK;");
 
+  // A package named directly, as LoadDynaPackage does.
+  abertoDurante = false;
+  f.LoadDynaPackage("bpl\\fixture.bpl", "TFFixture", false);
+  EXPECT_TRUE(abertoDurante);
+  EXPECT_EQ(janela.Loader().LoadedCount(), 0);
+
   const size_t antes = host_.Dialogs().Alertas().size();
   f.ExecutaRotina("9999", "", "", true, "1000");
   ASSERT_EQ(host_.Dialogs().Alertas().size(), antes + 1);
