@@ -13,6 +13,8 @@
 #include "platform/db/statement.h"
 #include "shared/funcoes/cifra.h"
 #include "shared/funcoes/texto_documento.h"
+#include "nfe_component/util/documentos.h"
+#include "nfe_component/util/texto.h"
 
 namespace packages {
 
@@ -313,9 +315,9 @@ bool TFuncoes::DeletaRegistro(std::string_view tabela, int64_t id, std::string_v
 
 // ---- Text ----------------------------------------------------------------------------------------
 
-bool TFuncoes::ValidaCPF_CNPJ(std::string_view texto) { return shared::ValidaCPF_CNPJ(texto); }
+bool TFuncoes::ValidaCPF_CNPJ(std::string_view texto) { return nfe::ConferirCNPJouCPF(texto); }
 std::string TFuncoes::EliminaCaracteres(std::string_view texto) { return shared::EliminaCaracteres(texto); }
-std::string TFuncoes::SomenteNumeros(std::string_view texto) { return shared::SomenteNumeros(texto); }
+std::string TFuncoes::SomenteNumeros(std::string_view texto) { return nfe::SomenteNumeros(texto); }
 
 int TFuncoes::SoNumeros(std::string_view /*sender*/, int tecla) {
   if (tecla >= '0' && tecla <= '9') return tecla;
@@ -332,7 +334,9 @@ int TFuncoes::SoNumeros(std::string_view /*sender*/, int tecla) {
 }
 
 std::string TFuncoes::Busca_Troca(std::string_view texto, std::string_view busca, std::string_view troca) {
-  return shared::Busca_Troca(texto, busca, troca);
+  std::string resultado(texto);
+  nfe::SubstituirTodos(resultado, busca, troca);
+  return resultado;
 }
 
 std::vector<std::string> TFuncoes::split(std::string_view separador, std::string_view texto, int limite) {

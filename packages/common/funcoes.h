@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "packages/common/lancamento_financeiro.h"
+#include "platform/core/prompts.h"
 #include "platform/db/data_set.h"
 #include "shared/funcoes/funcoes.h"
 
@@ -39,6 +40,11 @@ class TFuncoes : public shared::TFuncoes {
   using shared::TFuncoes::TFuncoes;
 
   // ---- Host context ---------------------------------------------------------
+  // The input box and pickers the package forms ask through (not owned; the
+  // host sets them, tests set a platform::ScriptedPrompts). Null: none.
+  platform::Prompts* Perguntas() const { return prompts_; }
+  void SetPerguntas(platform::Prompts* prompts) { prompts_ = prompts; }
+
   // The running product, which selects the MENU_PROD rows.
   int32_t IdProdutoVarejon() const { return idProdutoVarejon_; }
   void SetIdProdutoVarejon(int32_t value) { idProdutoVarejon_ = value; }
@@ -191,6 +197,7 @@ class TFuncoes : public shared::TFuncoes {
   }
 
   // ---- Text ---------------------------------------------------------------------
+  // True for a valid CPF or CNPJ (".", "/" and "-" allowed; mod-11 digits).
   static bool ValidaCPF_CNPJ(std::string_view texto);
   static std::string EliminaCaracteres(std::string_view texto);
   static std::string SomenteNumeros(std::string_view texto);
@@ -209,6 +216,7 @@ class TFuncoes : public shared::TFuncoes {
 
  private:
   int32_t idProdutoVarejon_ = 0;
+  platform::Prompts* prompts_ = nullptr;
   std::vector<RotinaPedido> rotinasPedidas_;
   std::deque<std::optional<size_t>> escolhas_;
   std::optional<std::vector<int32_t>> permissoes_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "packages/common/testing/test_host.h"
@@ -169,6 +170,47 @@ TEST_F(HostMembersTest, GenericRowsAreReadByKeyAndOnlyGeneColumns) {
   EXPECT_THROW(f().GetValorGenerica(0, 517, 2, "USER_SENHA"), std::invalid_argument);
 }
 
+// Check digits computed independently (plain mod-11 as the tax authority
+// publishes it), including numbers whose remainder gives digit 0.
+TEST(HostMembersText, ValidaCPF_CNPJFollowsTheMod11CheckDigits) {
+  struct Caso {
+    const char* texto;
+    bool valido;
+  };
+  const Caso casos[] = {
+      {"529.982.247-25", true},     {"52998224725", true},         {"529.982.247-24", false},
+      {"111.444.777-35", true},     {"000.000.001-91", true},      {"111.111.111-11", false},
+      {"11.222.333/0001-81", true}, {"11222333000181", true},      {"11.222.333/0001-80", false},
+      {"00.000.000/0001-91", true}, {"00.000.000/0000-00", false}, {"123", false},
+      {"", false},                  {"5299822472a", false},        {"529982247250", false},
+  };
+  for (const Caso& caso : casos) {
+    EXPECT_EQ(TFuncoes::ValidaCPF_CNPJ(caso.texto), caso.valido) << caso.texto;
+  }
+}
+
+// The same numbers through an independent implementation in Python.
+TEST(HostMembersText, ValidaCPF_CNPJAgreesWithAnIndependentMod11Check) {
+  const std::string cmd = std::string("python3 '") + VAREJON_SOURCE_DIR + "/packages/common/testdata/mod11.py'";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(cmd.c_str(), "r"), ::pclose);
+  ASSERT_TRUE(pipe);
+  char linha[128];
+  int casos = 0, validos = 0;
+  while (std::fgets(linha, sizeof linha, pipe.get()) != nullptr) {
+    std::string texto(linha);
+    while (!texto.empty() && (texto.back() == '\n' || texto.back() == '\r')) texto.pop_back();
+    const size_t corte = texto.rfind(';');
+    ASSERT_NE(corte, std::string::npos) << texto;
+    const bool esperado = texto.substr(corte + 1) == "1";
+    EXPECT_EQ(TFuncoes::ValidaCPF_CNPJ(texto.substr(0, corte)), esperado) << texto;
+    ++casos;
+    validos += esperado ? 1 : 0;
+  }
+  EXPECT_GT(casos, 1500);
+  EXPECT_GT(validos, 500);
+  EXPECT_LT(validos, casos);
+}
+
 TEST(HostMembersText, KeysPathsAndForwardedRoutines) {
   EXPECT_DOUBLE_EQ(TFuncoes::ConverteStrToFloat("1.234,56"), 1234.56);
   EXPECT_DOUBLE_EQ(TFuncoes::ConverteStrToFloat("10.5"), 10.5);
@@ -185,7 +227,10 @@ TEST(HostMembersText, KeysPathsAndForwardedRoutines) {
   EXPECT_EQ(TFuncoes::Crypt("D", TFuncoes::Crypt("E", "HW")), "HW");
   EXPECT_EQ(TFuncoes::Criptografar(TFuncoes::Criptografar("Ação")), "Ação");
   EXPECT_EQ(TFuncoes::split(";", "a;b;c").size(), 3u);
-  EXPECT_TRUE(TFuncoes::ValidaCPF_CNPJ("529.982.247-25"));
+  EXPECT_EQ(TFuncoes::SomenteNumeros("(11) 98765-4321 ramal 2"), "119876543212");
+  EXPECT_EQ(TFuncoes::Busca_Troca("a;b;;c", ";", "|"), "a|b||c");
+  EXPECT_EQ(TFuncoes::Busca_Troca("abc", "", "x"), "abc");
+  EXPECT_EQ(TFuncoes::EliminaCaracteres("ÁçÕü&ª"), "AcOua");
 }
 
 }  // namespace

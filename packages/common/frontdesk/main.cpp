@@ -4,11 +4,13 @@
 // package from "bpl/" there. Arguments: [company id [user id]].
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
 #include "packages/common/funcoes.h"
 #include "packages/common/ui/frontdesk_window.h"
+#include "packages/common/ui/qt_prompts.h"
 #include "platform/core/log_writer.h"
 #include "platform/core/paths.h"
 #include "platform/db/connection.h"
@@ -34,8 +36,12 @@ int Run(int argc, char** argv) {
   funcoes.SetConexao(&conexao);
   funcoes.SetEmp_ID(argc > 1 ? std::stoi(argv[1]) : 1);
   funcoes.SetUsr_ID(argc > 2 ? std::stoi(argv[2]) : 1);
+  // The running product selects the menu entries (MENU_PROD); all when unset.
+  if (const char* produto = std::getenv("VAREJON_PRODUTO")) funcoes.SetIdProdutoVarejon(std::atoi(produto));
   funcoes.TrabalhaCaixaEmpresarial();
 
+  packages::ui::QtPrompts prompts;
+  funcoes.SetPerguntas(&prompts);
   packages::ui::FrontdeskWindow janela(funcoes, pasta, [&log](const std::string& texto) { (void)log.Write(texto); });
   janela.show();
   return app.exec();

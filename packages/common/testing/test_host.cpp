@@ -14,6 +14,7 @@ TestHost::TestHost(Content content)
       loader_(registry_) {
   platform::ui::TestApplication();
   funcoes_->SetConexao(&conexao_);
+  funcoes_->SetPerguntas(&prompts_);
   funcoes_->SetEmp_ID(1);
   funcoes_->SetUsr_ID(1);
   funcoes_->SetUsr_LOGIN("TESTE");

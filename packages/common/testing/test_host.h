@@ -19,6 +19,7 @@
 #include "packages/common/package_loader.h"
 #include "packages/common/ui/form_opener.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/prompts.h"
 #include "platform/db/connection.h"
 #include "platform/db/testing/test_database.h"
 
@@ -35,6 +36,8 @@ class TestHost {
 
   TFuncoes& Funcoes() { return *funcoes_; }
   platform::ScriptedDialogs& Dialogs() { return dialogs_; }
+  // The input box and pickers, answered from a queue.
+  platform::ScriptedPrompts& Perguntas() { return prompts_; }
   platform::db::Connection& Conexao() { return conexao_; }
   const platform::db::testing::TestDatabase& Banco() const { return *banco_; }
   // The host's main form: owns "funcBasico", "OmieInterface" (empty),
@@ -60,6 +63,7 @@ class TestHost {
   std::unique_ptr<platform::db::testing::TestDatabase> banco_;
   platform::db::Connection conexao_;
   platform::ScriptedDialogs dialogs_;
+  platform::ScriptedPrompts prompts_;
   std::unique_ptr<TFuncoes> funcoes_;
   FormRegistry registry_;
   PackageLoader loader_;
