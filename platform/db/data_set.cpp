@@ -15,6 +15,17 @@ bool IsWriteConflict(const DbError& e) {
   return e.Kind() == ErrorKind::kUpdateConflict || e.Kind() == ErrorKind::kConstraintViolation;
 }
 
+// Under an error limit any refusal of one row is that row's problem; only a
+// lost attachment or our own misuse stops the whole store.
+bool IsRowRefusal(const DbError& e) {
+  return e.Kind() != ErrorKind::kConnectionLost && e.Kind() != ErrorKind::kUsage;
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
 }  // namespace
 
 DataSet::DataSet(std::string table, std::vector<std::string> keyFields)
@@ -26,7 +37,25 @@ DataSet::DataSet(std::string table, std::vector<std::string> keyFields)
   }
 }
 
+DataSet DataSet::EmMemoria(std::vector<std::pair<std::string, ColumnType>> fields) {
+  DataSet ds("MEMORIA", {"MEMORIA"});
+  ds.keyFields_.clear();
+  ds.table_.clear();
+  ds.memoryOnly_ = true;
+  for (auto& [name, type] : fields) {
+    if (!IsPlainIdentifier(name, kMaxIdentifierLength)) ThrowUsage("nome de campo inválido: " + name);
+    ds.fields_.push_back({name, true, type, false, false, name});
+  }
+  return ds;
+}
+
+void DataSet::AddCalculatedField(std::string name, ColumnType type) {
+  if (!IsPlainIdentifier(name, kMaxIdentifierLength)) ThrowUsage("nome de campo inválido: " + name);
+  calculated_.emplace_back(std::move(name), type);
+}
+
 void DataSet::Open(Transaction& transaction, std::string_view sql, const Params& params) {
+  if (memoryOnly_) ThrowUsage("conjunto de dados em memória não abre consultas", sql);
   Statement statement(transaction, sql);
   for (const auto& [name, value] : params) statement.Set(name, value);
   statement.Execute();
@@ -36,12 +65,20 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
     if (!IsPlainIdentifier(name, kMaxIdentifierLength)) {
       ThrowUsage("coluna sem nome simples no conjunto de dados: " + name, sql);
     }
-    fields.push_back({name, !statement.ColumnIsBlob(i) && !statement.ColumnIsApproximate(i), statement.GetColumnType(i)});
+    // What the engine says the column is: only a column of the update table,
+    // under its own name there, can be written back.
+    const std::string relation = TrimRight(statement.ColumnRelation(i));
+    const std::string origin = TrimRight(statement.ColumnOrigin(i));
+    const bool inUpdate = EqualsIgnoreCase(relation, table_) && IsPlainIdentifier(origin, kMaxIdentifierLength);
+    fields.push_back({name, !statement.ColumnIsBlob(i) && !statement.ColumnIsApproximate(i), statement.GetColumnType(i),
+                      inUpdate, false, inUpdate ? origin : name});
   }
+  const size_t loadedColumns = fields.size();
+  for (const auto& [name, type] : calculated_) fields.push_back({name, false, type, false, true, name});
   std::vector<size_t> keyIndexes;
   for (const auto& key : keyFields_) {
     size_t index = fields.size();
-    for (size_t i = 0; i < fields.size(); ++i) {
+    for (size_t i = 0; i < loadedColumns; ++i) {
       if (EqualsIgnoreCase(fields[i].name, key)) index = i;
     }
     if (index == fields.size()) ThrowUsage("campo de chave ausente da consulta: " + key, sql);
@@ -51,14 +88,26 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
   while (statement.Fetch()) {
     Row row;
     for (int i = 0; i < statement.ColumnCount(); ++i) row.values.push_back(statement.Get(i));
+    row.values.resize(fields.size());
     row.original = row.values;
     rows.push_back(std::move(row));
   }
   fields_ = std::move(fields);
   keyIndexes_ = std::move(keyIndexes);
-  rows_ = rows;
-  loaded_ = std::move(rows);
+  rows_ = std::move(rows);
   deleted_.clear();
+  // Every row is calculated, shown or not, before the filter (which may read
+  // calculated fields) picks the rows on show.
+  std::function<bool(const FieldLookup&)> filter = std::move(filter_);
+  filter_ = nullptr;
+  view_.clear();
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    Calcula(i);
+    rows_[i].original = rows_[i].values;
+  }
+  filter_ = std::move(filter);
+  loaded_ = rows_;
+  Refiltra();
 }
 
 const std::string& DataSet::FieldName(size_t field) const {
@@ -78,15 +127,25 @@ size_t DataSet::FieldIndex(std::string_view name) const {
   ThrowUsage("campo inexistente no conjunto de dados: " + std::string(name));
 }
 
-DataSet::Row& DataSet::RowAt(size_t row) {
-  if (row >= rows_.size()) ThrowUsage("linha inexistente no conjunto de dados");
-  return rows_[row];
+bool DataSet::InUpdate(size_t field) const {
+  FieldName(field);
+  return fields_[field].inUpdate;
 }
 
-const DataSet::Row& DataSet::RowAt(size_t row) const {
-  if (row >= rows_.size()) ThrowUsage("linha inexistente no conjunto de dados");
-  return rows_[row];
+void DataSet::SetInUpdate(std::string_view field, bool inUpdate) {
+  Field& f = fields_[FieldIndex(field)];
+  if (inUpdate && (f.calculated || memoryOnly_)) ThrowUsage("campo calculado não é gravado: " + f.name);
+  f.inUpdate = inUpdate;
 }
+
+size_t DataSet::Raw(size_t row) const {
+  if (row >= RowCount()) ThrowUsage("linha inexistente no conjunto de dados");
+  return filter_ ? view_[row] : row;
+}
+
+DataSet::Row& DataSet::RowAt(size_t row) { return rows_[Raw(row)]; }
+
+const DataSet::Row& DataSet::RowAt(size_t row) const { return rows_[Raw(row)]; }
 
 const Value& DataSet::Get(size_t row, std::string_view field) const { return RowAt(row).values[FieldIndex(field)]; }
 
@@ -105,7 +164,23 @@ void DataSet::SetAt(size_t row, size_t index, Value value) {
   r.editing = true;
   if (r.values[index] == value) return;
   r.values[index] = std::move(value);
-  if (r.state == RowState::kUnchanged) r.state = RowState::kModified;
+  if (r.state == RowState::kUnchanged && !fields_[index].calculated) r.state = RowState::kModified;
+}
+
+void DataSet::Calcula(size_t rawRow) {
+  if (!OnCalcFields || calculated_.empty()) return;
+  // The handler sees the row through the public, on-show indexes.
+  size_t shown = rawRow;
+  if (filter_) {
+    shown = view_.size();
+    for (size_t i = 0; i < view_.size(); ++i) {
+      if (view_[i] == rawRow) shown = i;
+    }
+    if (shown == view_.size()) return;  // hidden rows are calculated when shown
+  }
+  const RowState before = rows_[rawRow].state;
+  OnCalcFields(*this, shown);
+  rows_[rawRow].state = before;
 }
 
 size_t DataSet::Append() {
@@ -114,7 +189,24 @@ size_t DataSet::Append() {
   row.state = RowState::kInserted;
   row.editing = true;
   rows_.push_back(std::move(row));
-  return rows_.size() - 1;
+  if (filter_) view_.push_back(rows_.size() - 1);
+  const size_t shown = RowCount() - 1;
+  if (OnNewRecord) {
+    try {
+      OnNewRecord(*this, shown);
+    } catch (...) {
+      rows_.pop_back();
+      if (filter_) view_.pop_back();
+      throw;
+    }
+  }
+  return shown;
+}
+
+size_t DataSet::Edit(size_t row) {
+  if (RowCount() == 0) return Append();
+  RowAt(row).editing = true;
+  return row;
 }
 
 void DataSet::Post(size_t row) {
@@ -123,11 +215,19 @@ void DataSet::Post(size_t row) {
   Row& r = RowAt(row);
   r.editing = false;
   if (r.state == RowState::kModified && r.values == r.original) r.state = RowState::kUnchanged;
+  Calcula(Raw(row));
 }
 
 void DataSet::Delete(size_t row) {
-  Row r = std::move(RowAt(row));
-  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
+  const size_t raw = Raw(row);
+  Row r = std::move(rows_[raw]);
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(raw));
+  if (filter_) {
+    view_.erase(view_.begin() + static_cast<std::ptrdiff_t>(row));
+    for (size_t& v : view_) {
+      if (v > raw) --v;
+    }
+  }
   if (r.state == RowState::kInserted) return;
   r.state = RowState::kDeleted;
   r.editing = false;
@@ -142,103 +242,237 @@ bool DataSet::HasChanges() const {
   return false;
 }
 
+std::optional<size_t> DataSet::Locate(std::string_view fields, const std::vector<Value>& values) const {
+  std::vector<size_t> indexes;
+  size_t start = 0;
+  while (start <= fields.size()) {
+    size_t end = fields.find(';', start);
+    if (end == std::string_view::npos) end = fields.size();
+    std::string name(fields.substr(start, end - start));
+    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+    name = TrimRight(name);
+    if (!name.empty()) indexes.push_back(FieldIndex(name));
+    start = end + 1;
+  }
+  if (indexes.size() != values.size() || indexes.empty()) ThrowUsage("Locate: campos e valores não correspondem");
+  std::vector<std::string> wanted;
+  for (const Value& v : values) wanted.push_back(TrimRight(FormatValue(v)));
+  for (size_t row = 0; row < RowCount(); ++row) {
+    const Row& r = RowAt(row);
+    bool match = true;
+    for (size_t i = 0; i < indexes.size() && match; ++i) {
+      const Value& cell = r.values[indexes[i]];
+      match = cell.IsNull() == values[i].IsNull() && TrimRight(FormatValue(cell)) == wanted[i];
+    }
+    if (match) return row;
+  }
+  return std::nullopt;
+}
+
+void DataSet::SetFilter(std::function<bool(const FieldLookup& row)> filter) {
+  filter_ = std::move(filter);
+  Refiltra();
+}
+
+void DataSet::Refiltra() {
+  view_.clear();
+  if (!filter_) return;
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const Row& r = rows_[i];
+    FieldLookup lookup = [&](const std::string& upperName) -> const Value* {
+      for (size_t f = 0; f < fields_.size(); ++f) {
+        if (EqualsIgnoreCase(fields_[f].name, upperName)) return &r.values[f];
+      }
+      return nullptr;
+    };
+    if (filter_(lookup)) view_.push_back(i);
+  }
+}
+
 std::vector<Value> DataSet::KeyOf(const Row& row, bool original) const {
   std::vector<Value> key;
   for (size_t index : keyIndexes_) key.push_back(original ? row.original[index] : row.values[index]);
   return key;
 }
 
-ApplyResult DataSet::ApplyUpdates(Transaction& transaction) {
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    if (rows_[i].editing) Post(i);
+void DataSet::TakeIn() {
+  loaded_.clear();
+  for (const Row& row : rows_) {
+    if (row.state == RowState::kInserted) continue;
+    Row stored = row;
+    stored.values = row.original;
+    stored.state = RowState::kUnchanged;
+    stored.editing = false;
+    loaded_.push_back(std::move(stored));
+  }
+  for (const Row& row : deleted_) {
+    Row stored = row;
+    stored.values = row.original;
+    stored.state = RowState::kUnchanged;
+    loaded_.push_back(std::move(stored));
+  }
+}
+
+ApplyResult DataSet::ApplyUpdates(Transaction& transaction, int maxErrors) {
+  if (memoryOnly_) ThrowUsage("conjunto de dados em memória não grava no banco");
+  for (size_t i = 0; i < RowCount(); ++i) {
+    if (RowAt(i).editing) Post(i);
+  }
+  for (Row& row : rows_) {
+    if (row.editing) {  // rows the filter hides are posted too
+      row.editing = false;
+      if (row.state == RowState::kModified && row.values == row.original) row.state = RowState::kUnchanged;
+    }
   }
   ApplyResult result;
+  const bool rowByRow = maxErrors != kAllOrNothing;
 
   std::string keyWhere;
   for (size_t k = 0; k < keyFields_.size(); ++k) {
     if (k > 0) keyWhere += " AND ";
-    keyWhere += fields_[keyIndexes_[k]].name + " = :K" + std::to_string(k);
+    keyWhere += fields_[keyIndexes_[k]].origin + " = :K" + std::to_string(k);
   }
   auto bindKey = [this](Params& params, const Row& row) {
     std::vector<Value> key = KeyOf(row, true);
     for (size_t k = 0; k < key.size(); ++k) params.emplace_back("K" + std::to_string(k), key[k]);
   };
+  // The loaded values a row must still hold, as the update mode asks.
+  auto checkWhere = [this](Params& params, const Row& row, bool changedOnly) {
+    std::string check;
+    for (size_t f = 0; f < fields_.size(); ++f) {
+      const Field& field = fields_[f];
+      if (!field.inUpdate || !field.comparable) continue;
+      bool isKey = false;
+      for (size_t k : keyIndexes_) isKey = isKey || k == f;
+      if (isKey) continue;
+      if (changedOnly && row.values[f] == row.original[f]) continue;
+      if (row.original[f].IsNull()) {
+        check += " AND " + field.origin + " IS NULL";
+      } else {
+        check += " AND " + field.origin + " = :O" + std::to_string(f);
+        params.emplace_back("O" + std::to_string(f), row.original[f]);
+      }
+    }
+    return check;
+  };
+  auto stop = [&] { return maxErrors > 0 && static_cast<int>(result.conflicts.size()) >= maxErrors; };
+  // Runs one row's statement; true when it was written.
   auto run = [&](RowState state, const Row& row, const std::string& sql, const Params& params) {
+    ApplyConflict conflict{state, KeyOf(row, state != RowState::kInserted), {}};
+    if (OnStatement) OnStatement(sql);
     try {
       if (transaction.Execute(sql, params) == 1) {
         ++result.applied;
-      } else {
-        result.conflicts.push_back({state, KeyOf(row, state != RowState::kInserted),
-                                    "registro alterado ou excluído por outro usuário"});
+        return true;
       }
+      conflict.message = "registro alterado ou excluído por outro usuário";
     } catch (const DbError& e) {
-      if (!IsWriteConflict(e)) throw;
-      result.conflicts.push_back({state, KeyOf(row, state != RowState::kInserted), e.Message()});
+      if (!(rowByRow ? IsRowRefusal(e) : IsWriteConflict(e))) throw;
+      conflict.message = e.Message();
     }
+    result.conflicts.push_back(conflict);
+    if (rowByRow && OnReconcileError) OnReconcileError(*this, conflict);
+    return false;
   };
 
-  for (const Row& row : deleted_) {
+  std::vector<bool> deletedDone(deleted_.size(), false);
+  for (size_t i = 0; i < deleted_.size() && !stop(); ++i) {
+    const Row& row = deleted_[i];
     Params params;
     bindKey(params, row);
-    run(RowState::kDeleted, row, "DELETE FROM " + table_ + " WHERE " + keyWhere, params);
+    std::string check = updateMode_ == UpdateMode::kWhereAll ? checkWhere(params, row, false) : std::string();
+    deletedDone[i] = run(RowState::kDeleted, row, "DELETE FROM " + table_ + " WHERE " + keyWhere + check, params);
   }
-  for (const Row& row : rows_) {
+  std::vector<bool> rowDone(rows_.size(), false);
+  for (size_t i = 0; i < rows_.size() && !stop(); ++i) {
+    const Row& row = rows_[i];
     if (row.state != RowState::kModified) continue;
     Params params;
     std::string set;
-    std::string check;
     for (size_t f = 0; f < fields_.size(); ++f) {
-      if (row.values[f] == row.original[f]) continue;
+      if (!fields_[f].inUpdate || row.values[f] == row.original[f]) continue;
       std::string n = std::to_string(f);
       if (!set.empty()) set += ", ";
-      set += fields_[f].name + " = :V" + n;
+      set += fields_[f].origin + " = :V" + n;
       params.emplace_back("V" + n, row.values[f]);
-      if (fields_[f].comparable) {
-        if (row.original[f].IsNull()) {
-          check += " AND " + fields_[f].name + " IS NULL";
-        } else {
-          check += " AND " + fields_[f].name + " = :O" + n;
-          params.emplace_back("O" + n, row.original[f]);
-        }
-      }
+    }
+    if (set.empty()) {  // only shown columns changed: nothing to store
+      rowDone[i] = true;
+      continue;
     }
     bindKey(params, row);
-    run(RowState::kModified, row, "UPDATE " + table_ + " SET " + set + " WHERE " + keyWhere + check, params);
+    std::string check;
+    if (updateMode_ != UpdateMode::kWhereKeyOnly) {
+      check = checkWhere(params, row, updateMode_ == UpdateMode::kWhereChanged);
+    }
+    rowDone[i] = run(RowState::kModified, row, "UPDATE " + table_ + " SET " + set + " WHERE " + keyWhere + check, params);
   }
-  for (const Row& row : rows_) {
+  for (size_t i = 0; i < rows_.size() && !stop(); ++i) {
+    const Row& row = rows_[i];
     if (row.state != RowState::kInserted) continue;
     Params params;
     std::string names;
     std::string marks;
     for (size_t f = 0; f < fields_.size(); ++f) {
-      if (row.values[f].IsNull()) continue;  // leave column defaults in place
+      if (!fields_[f].inUpdate || row.values[f].IsNull()) continue;  // leave column defaults in place
       std::string n = std::to_string(f);
       if (!names.empty()) {
         names += ", ";
         marks += ", ";
       }
-      names += fields_[f].name;
+      names += fields_[f].origin;
       marks += ":V" + n;
       params.emplace_back("V" + n, row.values[f]);
     }
     if (names.empty()) ThrowUsage("registro novo sem valores em " + table_);
-    run(RowState::kInserted, row, "INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")", params);
+    rowDone[i] = run(RowState::kInserted, row, "INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")",
+                     params);
   }
 
-  if (result.Ok()) {
-    deleted_.clear();
-    for (Row& row : rows_) {
-      row.original = row.values;
-      row.state = RowState::kUnchanged;
+  if (!rowByRow) {
+    if (result.Ok()) {
+      deleted_.clear();
+      for (Row& row : rows_) {
+        row.original = row.values;
+        row.state = RowState::kUnchanged;
+      }
+      TakeIn();
     }
-    loaded_ = rows_;
+    return result;
   }
+  // Row by row: what was written is taken in, the rest stays pending.
+  std::vector<Row> pendingDeletes;
+  for (size_t i = 0; i < deleted_.size(); ++i) {
+    if (!deletedDone[i]) pendingDeletes.push_back(std::move(deleted_[i]));
+  }
+  deleted_ = std::move(pendingDeletes);
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    if (rowDone[i]) {
+      rows_[i].original = rows_[i].values;
+      rows_[i].state = RowState::kUnchanged;
+    }
+  }
+  TakeIn();
   return result;
 }
 
 void DataSet::CancelUpdates() {
   rows_ = loaded_;
   deleted_.clear();
+  Refiltra();
+}
+
+void DataSet::MergeChangeLog() {
+  for (size_t i = 0; i < RowCount(); ++i) {
+    if (RowAt(i).editing) Post(i);
+  }
+  deleted_.clear();
+  for (Row& row : rows_) {
+    row.editing = false;
+    row.original = row.values;
+    row.state = RowState::kUnchanged;
+  }
+  TakeIn();
 }
 
 }  // namespace platform::db

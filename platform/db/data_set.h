@@ -1,12 +1,16 @@
 // DataSet: the cached-update record set forms and data modules work on. A
 // query loads rows; edits, appends and deletes stay local until
 // ApplyUpdates writes them in the caller's transaction, keyed by the primary
-// key, with parameterised statements. A plain value owner; one thread at a
-// time.
+// key, with parameterised statements. Only columns of the update table are
+// ever written: joined columns, expressions and calculated fields are shown,
+// never stored. A set may also live in memory only, and may show a filtered
+// view of its rows (row indexes then count the rows on show). A plain value
+// owner; one thread at a time.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +29,21 @@ struct ApplyConflict {
   std::string message;
 };
 
+// How an update or delete finds its row, as a provider's update mode does.
+enum class UpdateMode {
+  kWhereKeyOnly,  // the key alone: the last writer wins
+  kWhereAll,      // the key and every comparable column as loaded
+  kWhereChanged,  // the key and the changed columns as loaded
+};
+
+// Error limits of ApplyUpdates.
+inline constexpr int kAllOrNothing = 0;
+inline constexpr int kNoErrorLimit = -1;
+
+// Gives the value of a field (upper-case name) of one row, or null when the
+// set has no such field: what filters read rows through.
+using FieldLookup = std::function<const Value*(const std::string& upperName)>;
+
 struct [[nodiscard]] ApplyResult {
   int applied = 0;
   std::vector<ApplyConflict> conflicts;
@@ -37,9 +56,29 @@ class DataSet {
   // identifiers (letters, digits, '_', '$'); DbError (kUsage) otherwise.
   DataSet(std::string table, std::vector<std::string> keyFields);
 
+  // A set that lives in memory only (a client data set created without a
+  // provider): the given fields, no rows. ApplyUpdates refuses (kUsage);
+  // MergeChangeLog takes the local changes in.
+  static DataSet EmMemoria(std::vector<std::pair<std::string, ColumnType>> fields);
+
   // Runs `sql` in `transaction` and loads every row, forgetting earlier rows
   // and changes. Throws DbError; requires the key fields among the columns.
+  // A column is written back only when the engine reports it comes from the
+  // update table (joined columns and expressions are not); calculated fields
+  // follow the loaded ones and OnCalcFields fills them for every row.
   void Open(Transaction& transaction, std::string_view sql, const Params& params = {});
+
+  // A field computed in memory, never read or written (declare before Open).
+  void AddCalculatedField(std::string name, ColumnType type);
+  // Fills the calculated fields of a row: after loading and after each Post.
+  std::function<void(DataSet&, size_t row)> OnCalcFields;
+
+  void SetUpdateMode(UpdateMode mode) { updateMode_ = mode; }
+  UpdateMode GetUpdateMode() const { return updateMode_; }
+  // Whether a field is written back (see Open); a field of the update table
+  // can also be kept from being written. kUsage for an unknown field.
+  bool InUpdate(size_t field) const;
+  void SetInUpdate(std::string_view field, bool inUpdate);
 
   size_t FieldCount() const { return fields_.size(); }
   const std::string& FieldName(size_t field) const;
@@ -49,8 +88,9 @@ class DataSet {
   // set opened, so a null cell or a new row still knows what it takes.
   const ColumnType& FieldType(size_t field) const;
 
-  // Rows on show: loaded and appended ones, deleted ones left out.
-  size_t RowCount() const { return rows_.size(); }
+  // Rows on show: loaded and appended ones, deleted ones and those the
+  // filter hides left out.
+  size_t RowCount() const { return filter_ ? view_.size() : rows_.size(); }
   const Value& Get(size_t row, std::string_view field) const;
   // By field index, for grids and record forms.
   const Value& GetAt(size_t row, size_t field) const;
@@ -59,8 +99,25 @@ class DataSet {
   // Changes one field; the row is being edited until Post.
   void Set(size_t row, std::string_view field, Value value);
   void SetAt(size_t row, size_t field, Value value);
-  // Adds an empty (all null) row being edited and returns its index.
+  // Adds an empty (all null) row being edited, runs OnNewRecord on it and
+  // returns its index.
   size_t Append();
+  // Fills a new row (the key from a generator, the company, the user, the
+  // registration date); may throw to refuse it, and the row is dropped.
+  std::function<void(DataSet&, size_t row)> OnNewRecord;
+  // Puts a row in edit state and returns it; on an empty set, editing
+  // appends a new row instead (as the data-access layer did).
+  size_t Edit(size_t row = 0);
+
+  // The first row on show whose fields (names joined by ";") show the given
+  // values (compared as display text, trailing blanks ignored); nullopt when
+  // none. kUsage when the counts differ or a field is unknown.
+  std::optional<size_t> Locate(std::string_view fields, const std::vector<Value>& values) const;
+
+  // Shows only the rows the filter accepts (rows appended later show until
+  // the filter is set again); an empty function shows every row.
+  void SetFilter(std::function<bool(const FieldLookup& row)> filter);
+  bool Filtered() const { return static_cast<bool>(filter_); }
   // Ends editing the row: runs BeforePost first, which may fill fields (the
   // key from a generator, the registration date) or throw to refuse.
   void Post(size_t row);
@@ -70,17 +127,29 @@ class DataSet {
   bool HasChanges() const;
 
   // Posts rows still being edited, then writes deletes, updates and inserts
-  // in `transaction`. An update or delete matches the key and, for updates,
-  // the loaded values of the changed fields, so a row someone else changed or
-  // removed meanwhile is reported as a conflict instead of overwritten; a key
-  // clash or lock conflict is reported too. When every change was written
-  // the cache takes them in as unchanged rows; with any conflict the cache is
-  // left as it was and the owner should roll the transaction back. Never
-  // commits. Other database failures throw DbError.
-  ApplyResult ApplyUpdates(Transaction& transaction);
+  // in `transaction`. Rows are found as the update mode says (by default the
+  // key and the loaded values of the changed fields), so a row someone else
+  // changed or removed meanwhile is reported as a conflict instead of
+  // overwritten; a key clash or lock conflict is reported too. Never commits.
+  //   kAllOrNothing: when every change was written the cache takes them in
+  //   as unchanged rows; with any conflict the cache is left as it was and
+  //   the owner should roll the transaction back. Other database failures
+  //   throw DbError.
+  //   kNoErrorLimit (or a positive limit): each row on its own. A row the
+  //   database refuses for any reason (a trigger's exception too) goes to
+  //   OnReconcileError with the engine's text and stays pending; the others
+  //   are taken in. A positive limit stops after that many refusals, leaving
+  //   the rest pending. A lost connection or a usage error still throws.
+  ApplyResult ApplyUpdates(Transaction& transaction, int maxErrors = kAllOrNothing);
+  // Told of each row refused under an error limit.
+  std::function<void(DataSet&, const ApplyConflict&)> OnReconcileError;
+  // Told the text of every statement ApplyUpdates runs (never the values).
+  std::function<void(const std::string& sql)> OnStatement;
 
-  // Drops every local change, back to the rows as loaded.
+  // Drops every local change, back to the rows as last loaded or stored.
   void CancelUpdates();
+  // Takes every local change in as if stored (for sets in memory).
+  void MergeChangeLog();
 
   // Called by Post (also the implicit ones of ApplyUpdates).
   std::function<void(DataSet&, size_t row)> BeforePost;
@@ -90,6 +159,9 @@ class DataSet {
     std::string name;
     bool comparable = true;  // usable in a WHERE equality
     ColumnType type;
+    bool inUpdate = true;      // written back to the update table
+    bool calculated = false;   // filled by OnCalcFields, never read nor written
+    std::string origin;        // its name in the update table
   };
   struct Row {
     std::vector<Value> values;
@@ -100,7 +172,19 @@ class DataSet {
 
   Row& RowAt(size_t row);
   const Row& RowAt(size_t row) const;
+  // The index in rows_ of a row on show. kUsage beyond the last.
+  size_t Raw(size_t row) const;
   std::vector<Value> KeyOf(const Row& row, bool original) const;
+  void Calcula(size_t rawRow);
+  void Refiltra();
+  // The rows as they now stand in the database, for CancelUpdates.
+  void TakeIn();
+
+  bool memoryOnly_ = false;
+  UpdateMode updateMode_ = UpdateMode::kWhereChanged;
+  std::vector<std::pair<std::string, ColumnType>> calculated_;
+  std::function<bool(const FieldLookup&)> filter_;
+  std::vector<size_t> view_;  // rows_ indexes on show while filtered
 
   std::string table_;
   std::vector<std::string> keyFields_;

@@ -167,6 +167,192 @@ TEST_F(DataSetTiposTest, RecordsEachColumnsTypeScaleAndNullability) {
   EXPECT_EQ(todos.FieldType(3), tipo(Value::Kind::kDecimal, 2, true));
 }
 
+
+// Stores as a provider with cached updates does: joined columns, expressions
+// and calculated fields shown but never written, update modes, a store that
+// goes on past refused rows, new-record defaults, locating and filtering, and
+// sets that live in memory only.
+class DataSetProviderTest : public DataSetTest {
+ protected:
+  DataSet Joined(Transaction& t) {
+    DataSet ds("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"});
+    ds.AddCalculatedField("ROTULO", ColumnType{Value::Kind::kText});
+    ds.OnCalcFields = [](DataSet& set, size_t row) {
+      set.Set(row, "ROTULO", "#" + FormatValue(set.Get(row, "GENE_ID")));
+    };
+    ds.Open(t,
+            "SELECT G.GENE_EMPR_ID, G.GENE_TGEN_ID, G.GENE_ID, G.GENE_DESCR, G.GENE_NUMBER1,"
+            " E.EMPR_RAZAO_SOCIAL, G.GENE_ID * 2 AS DOBRO "
+            "FROM GENERICA G LEFT JOIN EMPRESA E ON E.EMPR_ID = G.GENE_EMPR_ID "
+            "WHERE G.GENE_TGEN_ID = 6 ORDER BY G.GENE_ID");
+    return ds;
+  }
+};
+
+TEST_F(DataSetProviderTest, JoinedExpressionAndCalculatedFieldsNeverReachTheStatements) {
+  ExecuteAutoCommit(conn_, "DELETE FROM EMPRESA");
+  ExecuteAutoCommit(conn_, "INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (1, 'Loja Um')");
+  Transaction t(conn_);
+  DataSet ds = Joined(t);
+  std::vector<std::string> log;
+  ds.OnStatement = [&](const std::string& sql) { log.push_back(sql); };
+  EXPECT_TRUE(ds.InUpdate(ds.FieldIndex("GENE_DESCR")));
+  EXPECT_FALSE(ds.InUpdate(ds.FieldIndex("EMPR_RAZAO_SOCIAL")));
+  EXPECT_FALSE(ds.InUpdate(ds.FieldIndex("DOBRO")));
+  EXPECT_FALSE(ds.InUpdate(ds.FieldIndex("ROTULO")));
+  EXPECT_EQ(FormatValue(ds.Get(1, "ROTULO")), "#2");
+  EXPECT_EQ(FormatValue(ds.Get(0, "EMPR_RAZAO_SOCIAL")), "Loja Um");
+
+  ds.Set(0, "GENE_DESCR", "alterada");
+  ds.Set(0, "EMPR_RAZAO_SOCIAL", "Outra Razão");
+  ds.Set(0, "DOBRO", 99);
+  ds.Set(1, "EMPR_RAZAO_SOCIAL", "Só o nome da empresa");
+  size_t novo = ds.Append();
+  ds.Set(novo, "GENE_EMPR_ID", 1);
+  ds.Set(novo, "GENE_TGEN_ID", 6);
+  ds.Set(novo, "GENE_ID", 9);
+  ds.Set(novo, "EMPR_RAZAO_SOCIAL", "não grava");
+  ds.Delete(2);
+  ApplyResult result = ds.ApplyUpdates(t);
+  ASSERT_TRUE(result.Ok()) << result.conflicts[0].message;
+  t.Commit();
+
+  ASSERT_EQ(log.size(), 3u);  // the delete, one update (row 1 changed only shown columns), the insert
+  for (const std::string& sql : log) {
+    EXPECT_EQ(sql.find("EMPR_RAZAO_SOCIAL"), std::string::npos) << sql;
+    EXPECT_EQ(sql.find("DOBRO"), std::string::npos) << sql;
+    EXPECT_EQ(sql.find("ROTULO"), std::string::npos) << sql;
+  }
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"alterada", "forma 2", "<null>"}));
+  Transaction r(conn_);
+  Statement s(r, "SELECT EMPR_RAZAO_SOCIAL FROM EMPRESA WHERE EMPR_ID = 1");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetText(0).value_or(""), "Loja Um");
+}
+
+TEST_F(DataSetProviderTest, WhereAllRefusesARowAnotherConnectionChangedInAnyColumn) {
+  auto carrega = [&](Transaction& t) {
+    DataSet ds("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"});
+    ds.Open(t, "SELECT GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1 FROM GENERICA ORDER BY GENE_ID");
+    return ds;
+  };
+  DataSet porTudo("GENERICA", {"GENE_ID"});
+  DataSet porMudanca("GENERICA", {"GENE_ID"});
+  DataSet porChave("GENERICA", {"GENE_ID"});
+  {
+    Transaction t(conn_);
+    porTudo = carrega(t);
+    porMudanca = carrega(t);
+    porChave = carrega(t);
+    t.Commit();
+  }
+  porTudo.SetUpdateMode(UpdateMode::kWhereAll);
+  porChave.SetUpdateMode(UpdateMode::kWhereKeyOnly);
+  // Another program changes a column none of the three edits.
+  Connection other = db_->Connect();
+  ExecuteAutoCommit(other, "UPDATE GENERICA SET GENE_PAR1 = 'mudou' WHERE GENE_ID IN (1, 2, 3)");
+
+  porTudo.Set(0, "GENE_DESCR", "por tudo");
+  porMudanca.Set(1, "GENE_DESCR", "por mudança");
+  porChave.Set(2, "GENE_PAR1", "minha");  // overwrites the other program's value
+  Transaction t(conn_);
+  ApplyResult tudo = porTudo.ApplyUpdates(t);
+  ASSERT_EQ(tudo.conflicts.size(), 1u);
+  EXPECT_EQ(tudo.conflicts[0].key[2], Value(1));
+  EXPECT_TRUE(porMudanca.ApplyUpdates(t).Ok());
+  EXPECT_TRUE(porChave.ApplyUpdates(t).Ok());
+  t.Commit();
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"forma 1", "por mudança", "forma 3"}));
+}
+
+TEST_F(DataSetProviderTest, WithoutAnErrorLimitRefusedRowsStayPendingAndTheOthersAreStored) {
+  ExecuteAutoCommit(conn_, "CREATE EXCEPTION E_RECUSA_FORMA 'forma recusada pelo gatilho'");
+  ExecuteAutoCommit(conn_,
+                    "CREATE TRIGGER TR_RECUSA_FORMA FOR GENERICA BEFORE UPDATE AS "
+                    "BEGIN IF (NEW.GENE_DESCR = 'proibida') THEN EXCEPTION E_RECUSA_FORMA; END");
+  Transaction t(conn_);
+  DataSet ds = Load(t);
+  ds.Set(0, "GENE_DESCR", "um");
+  ds.Set(1, "GENE_DESCR", "proibida");
+  ds.Set(2, "GENE_DESCR", "três");
+  std::vector<ApplyConflict> recusas;
+  ds.OnReconcileError = [&](DataSet&, const ApplyConflict& c) { recusas.push_back(c); };
+  ApplyResult result = ds.ApplyUpdates(t, kNoErrorLimit);
+  t.Commit();
+  ExecuteAutoCommit(conn_, "DROP TRIGGER TR_RECUSA_FORMA");
+  ExecuteAutoCommit(conn_, "DROP EXCEPTION E_RECUSA_FORMA");
+
+  EXPECT_EQ(result.applied, 2);
+  ASSERT_EQ(recusas.size(), 1u);
+  EXPECT_EQ(recusas[0].key[2], Value(2));
+  EXPECT_NE(recusas[0].message.find("forma recusada pelo gatilho"), std::string::npos) << recusas[0].message;
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"um", "forma 2", "três"}));
+  // The refused row is still pending; the stored ones are not.
+  EXPECT_EQ(ds.State(0), RowState::kUnchanged);
+  EXPECT_EQ(ds.State(1), RowState::kModified);
+  EXPECT_EQ(ds.State(2), RowState::kUnchanged);
+  // Cancelling drops only what is still pending.
+  ds.CancelUpdates();
+  EXPECT_EQ(FormatValue(ds.Get(0, "GENE_DESCR")), "um");
+  EXPECT_EQ(FormatValue(ds.Get(1, "GENE_DESCR")), "forma 2");
+}
+
+TEST_F(DataSetProviderTest, NewRecordsEditingAnEmptySetLocateAndFilter) {
+  ExecuteAutoCommit(conn_, "DELETE FROM GENERICA WHERE GENE_ID > 1");
+  Transaction t(conn_);
+  DataSet ds("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"});
+  ds.Open(t, "SELECT GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR FROM GENERICA WHERE GENE_TGEN_ID = 99");
+  int proximo = 50;
+  ds.OnNewRecord = [&](DataSet& set, size_t row) {
+    set.Set(row, "GENE_EMPR_ID", 1);
+    set.Set(row, "GENE_TGEN_ID", 99);
+    set.Set(row, "GENE_ID", proximo++);
+  };
+  ASSERT_EQ(ds.RowCount(), 0u);
+  size_t linha = ds.Edit();  // an empty set inserts
+  EXPECT_EQ(ds.State(linha), RowState::kInserted);
+  EXPECT_EQ(ds.Get(linha, "GENE_ID"), Value(50));
+  ds.Set(linha, "GENE_DESCR", "primeira");
+  size_t outra = ds.Append();
+  ds.Set(outra, "GENE_DESCR", "segunda  ");
+  EXPECT_EQ(ds.Edit(0), 0u);  // not empty any more: edits the row
+
+  EXPECT_EQ(ds.Locate("GENE_ID", {Value(51)}), std::optional<size_t>(1));
+  EXPECT_EQ(ds.Locate("GENE_TGEN_ID;GENE_DESCR", {Value(99), Value("segunda")}), std::optional<size_t>(1));
+  EXPECT_EQ(ds.Locate("GENE_DESCR", {Value("terceira")}), std::nullopt);
+  EXPECT_EQ(ds.Locate("GENE_DESCR", {Value()}), std::nullopt);
+  EXPECT_THROW((void)ds.Locate("GENE_ID;GENE_DESCR", {Value(1)}), DbError);
+
+  ds.SetFilter([](const FieldLookup& row) { return row("GENE_ID") != nullptr && *row("GENE_ID") == Value(51); });
+  ASSERT_EQ(ds.RowCount(), 1u);
+  EXPECT_EQ(FormatValue(ds.Get(0, "GENE_DESCR")), "segunda  ");
+  ds.Delete(0);
+  EXPECT_EQ(ds.RowCount(), 0u);
+  ds.SetFilter(nullptr);
+  ASSERT_EQ(ds.RowCount(), 1u);
+  ASSERT_TRUE(ds.ApplyUpdates(t).Ok());
+  t.Commit();
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"forma 1", "primeira"}));
+}
+
+TEST(DataSetMemoryTest, InMemorySetsKeepRowsButNeverTouchTheDatabase) {
+  DataSet ds = DataSet::EmMemoria({{"CODIGO", ColumnType{Value::Kind::kInteger}},
+                                   {"NOME", ColumnType{Value::Kind::kText}}});
+  EXPECT_EQ(ds.FieldCount(), 2u);
+  size_t row = ds.Append();
+  ds.Set(row, "CODIGO", 7);
+  ds.Set(row, "NOME", "sete");
+  ds.MergeChangeLog();
+  EXPECT_FALSE(ds.HasChanges());
+  ds.Set(0, "NOME", "mudou");
+  ds.CancelUpdates();
+  EXPECT_EQ(FormatValue(ds.Get(0, "NOME")), "sete");
+  EXPECT_EQ(ds.Locate("CODIGO", {Value(7)}), std::optional<size_t>(0));
+  EXPECT_FALSE(ds.InUpdate(0));
+  EXPECT_THROW(DataSet::EmMemoria({{"NOME; DROP", ColumnType{}}}), DbError);
+}
+
 TEST(DataSetNamesTest, RefusesTableAndKeyNamesThatAreNotPlainIdentifiers) {
   EXPECT_THROW(DataSet("GENERICA; DROP TABLE X", {"GENE_ID"}), DbError);
   EXPECT_THROW(DataSet("GENERICA", {"GENE_ID = 1 OR 1"}), DbError);

@@ -98,6 +98,8 @@ struct Statement::Impl {
   std::vector<std::vector<char>> outBuffers;
   std::vector<short> outNulls;
   std::vector<std::string> columnNames;
+  std::vector<std::string> columnRelations;  // table a column comes from ("" for expressions)
+  std::vector<std::string> columnOrigins;    // its name in that table
   std::vector<bool> columnNullable;  // as described, before the null flag is forced on
   int statementType = 0;
   bool cursorOpen = false;
@@ -150,6 +152,8 @@ struct Statement::Impl {
       std::string alias(v.aliasname, v.aliasname_length);
       if (alias.empty()) alias.assign(v.sqlname, v.sqlname_length);
       columnNames.push_back(alias);
+      columnRelations.emplace_back(v.relname, v.relname_length);
+      columnOrigins.emplace_back(v.sqlname, v.sqlname_length);
     }
 
     in = AllocSqlda(std::max<int>(1, static_cast<int>(paramNames.size())));
@@ -481,6 +485,16 @@ bool Statement::IsSelect() const {
 }
 
 int Statement::ColumnCount() const { return impl_->out->sqld; }
+
+const std::string& Statement::ColumnRelation(int column) const {
+  impl_->Column(column);
+  return impl_->columnRelations[column];
+}
+
+const std::string& Statement::ColumnOrigin(int column) const {
+  impl_->Column(column);
+  return impl_->columnOrigins[column];
+}
 
 const std::string& Statement::ColumnName(int column) const {
   impl_->Column(column);

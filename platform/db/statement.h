@@ -67,6 +67,10 @@ class Statement {
   // Index of the column with this alias, compared without regard to case.
   // Throws DbError (kUsage) when absent.
   int ColumnIndex(std::string_view name) const;
+  // The table a result column comes from and its name there, as the engine
+  // describes them: "" for a column computed by an expression.
+  const std::string& ColumnRelation(int column) const;
+  const std::string& ColumnOrigin(int column) const;
   // Declared decimal places of a numeric column (0 for others).
   int ColumnScale(int column) const;
   // The column's declared type, scale and nullability.

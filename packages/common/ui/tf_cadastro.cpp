@@ -83,20 +83,21 @@ void TfCadastro::btnOKClick() {
       GravaControles(this, *dataSetCadastro_, *linha_);
       dataSetCadastro_->Post(*linha_);
       if (funcCadastro_ == nullptr) throw std::logic_error("TfCadastro sem funcCadastro para gravar");
-      std::string conflito;
+      // Rows the database refuses are shown and stay pending; the others are
+      // stored (the data-access convention of the packages).
+      std::vector<std::string> recusas;
       try {
         funcCadastro_->EmTransacao([&](platform::db::Transaction& t) {
-          platform::db::ApplyResult result = dataSetCadastro_->ApplyUpdates(t);
-          if (!result.Ok()) {
-            conflito = result.conflicts.front().message;
-            // Raised so that the transaction's partial work is rolled back.
-            throw std::runtime_error(conflito);
-          }
+          platform::db::ApplyResult result = dataSetCadastro_->ApplyUpdates(t, platform::db::kNoErrorLimit);
+          for (const auto& conflito : result.conflicts) recusas.push_back(conflito.message);
         });
       } catch (const std::exception& e) {
-        funcCadastro_->Alerta(std::string("Erro ao gravar o registro.\r[") + e.what() + "]", platform::kAlertaAviso);
-        return;
+        recusas.push_back(e.what());
       }
+      for (const std::string& recusa : recusas) {
+        funcCadastro_->Alerta("Erro ao gravar o registro.\r[" + recusa + "]", platform::kAlertaAviso);
+      }
+      if (!recusas.empty()) return;
     }
     fechando_ = true;
     accept();
