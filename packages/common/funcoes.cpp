@@ -191,7 +191,7 @@ void TFuncoes::SetGenerator(std::string_view nome, int64_t valor) {
 }
 
 int32_t TFuncoes::BuscaProximoNumeroNotaFiscal(int modelo) {
-  return static_cast<int32_t>(ObterSequenciaId(modelo != 0 ? "NFCE_NUMERO" : "NFE_NUMERO", std::to_string(Emp_ID())));
+  return static_cast<int32_t>(ObterSequenciaId(modelo != 0 ? "NFCE" : "NFE", std::to_string(Emp_ID())));
 }
 
 // ---- Rights ------------------------------------------------------------------------------

@@ -101,7 +101,8 @@ class TFuncoes : public shared::TFuncoes {
   // Sets generator `nome` to `valor`, creating it when missing. Throws as GetGenerator.
   void SetGenerator(std::string_view nome, int64_t valor);
   // Next note number of the company: 0 NF-e, 1 NFC-e (generators
-  // "GEN_NFE_NUMERO_<company>" and "GEN_NFCE_NUMERO_<company>"). Throws
+  // "GEN_NFE_<company>" and "GEN_NFCE_<company>", which the NF-e settings
+  // adjust). Throws
   // std::runtime_error with the engine's text when no number could be drawn.
   int32_t BuscaProximoNumeroNotaFiscal(int modelo);
 

@@ -125,7 +125,7 @@ TEST_F(HostMembersTest, GeneratorsAndNoteNumbers) {
   EXPECT_EQ(f().BuscaProximoNumeroNotaFiscal(0), 1);
   EXPECT_EQ(f().BuscaProximoNumeroNotaFiscal(0), 2);
   EXPECT_EQ(f().BuscaProximoNumeroNotaFiscal(1), 1);
-  EXPECT_EQ(f().GetGenerator("GEN_NFE_NUMERO_3"), 2);
+  EXPECT_EQ(f().GetGenerator("GEN_NFE_3"), 2);
 }
 
 TEST_F(HostMembersTest, CaixaEmprFollowsTheCompanySetting) {

@@ -7,6 +7,7 @@
 #include "platform/db/data_set.h"
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/isql.h"
 #include "platform/db/testing/test_database.h"
 
 namespace shared {
@@ -82,6 +83,12 @@ TEST_F(OperationScopeTest, HelperStatementAndDataSetApplyGoTogetherOnRollbackAnd
     scope.Commit();
   }
   EXPECT_EQ(Terminais("TERM_ID IN (1, 2)"), 2);
+  // The engine's own tool, with no attachment of ours left, sees the same.
+  conn_.Close();
+  const std::string out = db::testing::RunIsql(
+      db_->File(), "SELECT 'TERM=' || TERM_ID || ':' || TERM_SERIAL FROM TERMINAL ORDER BY TERM_ID;\n");
+  EXPECT_NE(out.find("TERM=1:sql"), std::string::npos) << out;
+  EXPECT_NE(out.find("TERM=2:dataset"), std::string::npos) << out;
 }
 
 TEST_F(OperationScopeTest, LeavingWithoutCommitRollsBack) {
