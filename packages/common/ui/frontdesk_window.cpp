@@ -1,10 +1,12 @@
 #include "packages/common/ui/frontdesk_window.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "packages/common/ui/host_objects.h"
+#include "packages/common/ui/search_dialog.h"
 
 namespace packages::ui {
 
@@ -29,6 +31,9 @@ FrontdeskWindow::FrontdeskWindow(TFuncoes& funcoes, std::filesystem::path instal
   loader_ = std::make_unique<PackageLoader>(registry_, std::move(log));
   opener_ = std::make_unique<FormOpener>(this, funcoes_, registry_, *loader_, std::move(installDir));
   funcoes_.OnExecutaRotina = [this](const RotinaPedido& pedido) { (void)opener_->AbrirRotina(pedido); };
+  funcoes_.OnEscolheRegistro = [this](const platform::db::DataSet& dataSet) {
+    return EscolheRegistro(QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this, dataSet);
+  };
 
   QObject::connect(lista_, &QListWidget::itemActivated, this,
                    [this](QListWidgetItem* item) { (void)AbreItem(lista_->row(item)); });
@@ -37,6 +42,7 @@ FrontdeskWindow::FrontdeskWindow(TFuncoes& funcoes, std::filesystem::path instal
 
 FrontdeskWindow::~FrontdeskWindow() {
   funcoes_.OnExecutaRotina = nullptr;
+  funcoes_.OnEscolheRegistro = nullptr;
   // Forms are gone; packages close before the registry they registered in.
   opener_.reset();
   loader_.reset();
