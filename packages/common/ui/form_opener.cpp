@@ -106,6 +106,9 @@ Abertura FormOpener::MostraModal(std::string_view classe, std::string_view param
     }
   }
   funcoes_.SetWindowsParams({});
+  // A form a package opened over its own: the opener's rights are those of
+  // the routine the host keeps for package-opened forms.
+  if (!funcoes_.Janelas().empty()) funcoes_.SetParametrosAbertura(kRotinaAbertaPorPacote);
   form.reset();
   return abertura;
 }

@@ -21,6 +21,9 @@
 
 namespace packages::ui {
 
+// ParametrosAbertura after a form that a package opened closes.
+inline constexpr char kRotinaAbertaPorPacote[] = "1578";
+
 struct [[nodiscard]] Abertura {
   bool aberto = false;   // the form was shown and closed
   std::string retorno;   // the tag-9 edit's text after the form closed

@@ -29,6 +29,18 @@ TEST(FormOpenerStatic, ParameterReachesTheTagNineEditAndTheReplyIsReadBack) {
   EXPECT_TRUE(host.Dialogs().Alertas().empty());
 }
 
+TEST(FormOpenerStatic, AFormAPackageOpenedLeavesTheRoutineOfPackageOpenedForms) {
+  testing::TestHost host(testing::TestHost::Content::kSchema);
+  host.Registra(fixture::Register, "fixture");
+  host.Funcoes().SetParametrosAbertura("96");
+  ASSERT_TRUE(host.Abre("TFFixture", "").aberto);
+  EXPECT_EQ(host.Funcoes().ParametrosAbertura(), "96");  // opened by the host
+  host.Funcoes().Janelas().push_back("TFCADASTRO_OS");    // a package form is open...
+  ASSERT_TRUE(host.Abre("TFFixture", "").aberto);         // ...and opens another
+  EXPECT_EQ(host.Funcoes().ParametrosAbertura(), kRotinaAbertaPorPacote);
+  EXPECT_EQ(host.Funcoes().Janelas(), std::vector<std::string>{"TFCADASTRO_OS"});
+}
+
 TEST(FormOpenerStatic, MainFormWithoutFuncBasicoIsAClearRefusal) {
   testing::TestHost host(testing::TestHost::Content::kSchema);
   host.Registra(fixture::Register, "fixture");
