@@ -1,6 +1,9 @@
 #include "packages/common/testing/test_host.h"
 
+#include <QCoreApplication>
 #include <QTimer>
+#include <cstdlib>
+#include <filesystem>
 
 #include "packages/common/ui/host_objects.h"
 #include "platform/ui/test_application.h"
@@ -56,6 +59,14 @@ ui::Abertura TestHost::Abre(std::string_view classe, std::string_view parametro,
 void TestHost::Desconecta() {
   funcoes_->Rollback();
   conexao_.Close();
+}
+
+void Fotografar(QWidget* janela, const char* nome) {
+  const char* pasta = std::getenv("VAREJON_SCREENSHOTS");
+  if (pasta == nullptr || *pasta == '\0' || janela == nullptr) return;
+  std::filesystem::create_directories(pasta);
+  QCoreApplication::processEvents();  // pending layout requests first
+  janela->grab().save(QString::fromStdString((std::filesystem::path(pasta) / nome).string()));
 }
 
 void TestHost::Reconecta() { conexao_ = banco_->Connect(); }

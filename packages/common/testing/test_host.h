@@ -71,4 +71,8 @@ class TestHost {
   std::unique_ptr<ui::FormOpener> opener_;
 };
 
+// Saves a PNG of `janela` as `nome` in the folder VAREJON_SCREENSHOTS names
+// (nothing when it is unset), so the forms can be looked at.
+void Fotografar(QWidget* janela, const char* nome);
+
 }  // namespace packages::testing

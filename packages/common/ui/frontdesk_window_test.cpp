@@ -47,6 +47,9 @@ class FrontdeskWindowTest : public ::testing::Test {
 
 TEST_F(FrontdeskWindowTest, OpensAPackageFromAnEncipheredMenuRowAndUnloadsIt) {
   FrontdeskWindow janela(host_.Funcoes(), install_);
+  janela.resize(420, 300);
+  janela.show();
+  testing::Fotografar(&janela, "frontdesk.png");
   ASSERT_EQ(janela.Menu().size(), 6u);
   EXPECT_EQ(janela.Menu()[Indice(janela, 500)].descricao, "Fixture");
   Abertura abertura = janela.AbreItem(Indice(janela, 500));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -83,6 +84,7 @@ TEST_F(TfCadastroTest, OkStoresTheEditedRowAndCloses) {
   EXPECT_EQ(form.mudancas, 0);  // loading by code is no change
   form.serial->setText("ALTERADO Ação");
   EXPECT_GT(form.mudancas, 0);
+  testing::Fotografar(&form, "tf_cadastro.png");
   form.btnOK()->click();
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_FALSE(form.isVisible());
@@ -157,6 +159,9 @@ TEST_F(TfCadastroTest, ListFormOpensTheRegisterFormOnTheCurrentRowAndDeletesAfte
   lista.show();
   QApplication::processEvents();
   ASSERT_EQ(lista.grdBasico()->model()->rowCount(), 2);
+  lista.Label1()->setText("Terminais");
+  lista.resize(640, 320);
+  testing::Fotografar(&lista, "tf_basico.png");
   lista.grdBasico()->setCurrentIndex(lista.grdBasico()->model()->index(1, 0));
 
   std::optional<size_t> linhaAberta;
