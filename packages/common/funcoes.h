@@ -19,6 +19,7 @@
 
 #include "packages/common/lancamento_financeiro.h"
 #include "platform/core/prompts.h"
+#include "platform/core/registry.h"
 #include "platform/db/data_set.h"
 #include "shared/funcoes/funcoes.h"
 
@@ -44,6 +45,10 @@ class TFuncoes : public shared::TFuncoes {
   // host sets them, tests set a platform::ScriptedPrompts). Null: none.
   platform::Prompts* Perguntas() const { return prompts_; }
   void SetPerguntas(platform::Prompts* prompts) { prompts_ = prompts; }
+  // The machine's registry the packages read and write (not owned; the host
+  // sets it, tests give one in a temporary folder). Null: none.
+  platform::Registry* Registro() const { return registro_; }
+  void SetRegistro(platform::Registry* registro) { registro_ = registro; }
 
   // The running product, which selects the MENU_PROD rows.
   int32_t IdProdutoVarejon() const { return idProdutoVarejon_; }
@@ -218,6 +223,7 @@ class TFuncoes : public shared::TFuncoes {
  private:
   int32_t idProdutoVarejon_ = 0;
   platform::Prompts* prompts_ = nullptr;
+  platform::Registry* registro_ = nullptr;
   std::vector<RotinaPedido> rotinasPedidas_;
   std::deque<std::optional<size_t>> escolhas_;
   std::optional<std::vector<int32_t>> permissoes_;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "packages/common/funcoes.h"
@@ -13,6 +14,7 @@
 #include "packages/common/ui/qt_prompts.h"
 #include "platform/core/log_writer.h"
 #include "platform/core/paths.h"
+#include "platform/core/registry.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_settings.h"
 #include "platform/ui/qt_dialogs.h"
@@ -42,6 +44,10 @@ int Run(int argc, char** argv) {
 
   packages::ui::QtPrompts prompts;
   funcoes.SetPerguntas(&prompts);
+  // The registry of this user and machine, beside the user's settings.
+  const char* home = std::getenv("HOME");
+  platform::Registry registro(std::filesystem::path(home != nullptr ? home : pasta.string()) / ".varejon" / "registro");
+  funcoes.SetRegistro(&registro);
   packages::ui::FrontdeskWindow janela(funcoes, pasta, [&log](const std::string& texto) { (void)log.Write(texto); });
   janela.show();
   return app.exec();

@@ -18,6 +18,8 @@ TestHost::TestHost(Content content)
   platform::ui::TestApplication();
   funcoes_->SetConexao(&conexao_);
   funcoes_->SetPerguntas(&prompts_);
+  registro_ = std::make_unique<platform::Registry>(banco_->Folder() / "registro");
+  funcoes_->SetRegistro(registro_.get());
   funcoes_->SetEmp_ID(1);
   funcoes_->SetUsr_ID(1);
   funcoes_->SetUsr_LOGIN("TESTE");

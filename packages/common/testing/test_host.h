@@ -20,6 +20,7 @@
 #include "packages/common/ui/form_opener.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/prompts.h"
+#include "platform/core/registry.h"
 #include "platform/db/connection.h"
 #include "platform/db/testing/test_database.h"
 
@@ -38,6 +39,8 @@ class TestHost {
   platform::ScriptedDialogs& Dialogs() { return dialogs_; }
   // The input box and pickers, answered from a queue.
   platform::ScriptedPrompts& Perguntas() { return prompts_; }
+  // The registry, kept in the database's temporary folder.
+  platform::Registry& Registro() { return *registro_; }
   platform::db::Connection& Conexao() { return conexao_; }
   const platform::db::testing::TestDatabase& Banco() const { return *banco_; }
   // The host's main form: owns "funcBasico", "OmieInterface" (empty),
@@ -64,6 +67,7 @@ class TestHost {
   platform::db::Connection conexao_;
   platform::ScriptedDialogs dialogs_;
   platform::ScriptedPrompts prompts_;
+  std::unique_ptr<platform::Registry> registro_;
   std::unique_ptr<TFuncoes> funcoes_;
   FormRegistry registry_;
   PackageLoader loader_;

@@ -66,6 +66,9 @@ TEST(FormOpenerStatic, HostObjectsAreFoundByName) {
   EXPECT_NE(host.MainForm()->findChild<QObject*>(kTmrBackup), nullptr);
   EXPECT_NE(host.MainForm()->findChild<QWidget*>(kPanelPrincipal), nullptr);
   EXPECT_THROW(FuncBasico(nullptr), std::runtime_error);
+  ASSERT_NE(host.Funcoes().Registro(), nullptr);
+  EXPECT_FALSE(host.Funcoes().Registro()->OpenKey(platform::RegistryRoot::kCurrentUser, "Software\\Varejon", false));
+  ASSERT_EQ(host.Funcoes().Perguntas(), &host.Perguntas());
 }
 
 }  // namespace
