@@ -75,8 +75,9 @@ bool TFuncoes::FormAberto(std::string_view classe) {
 
 // ---- Lookups -----------------------------------------------------------------------
 
-std::string TFuncoes::Busca_Registro(const platform::db::DataSet& dataSet, std::string_view campos,
+std::string TFuncoes::Busca_Registro(platform::db::DataSet& dataSet, std::string_view campos,
                                      std::string_view condicao) {
+  if (!dataSet.IsOpen()) EmTransacao([&](platform::db::Transaction& t) { dataSet.Open(t); });
   std::vector<size_t> indices;
   for (const std::string& campo : shared::split(";", campos)) {
     std::string nome = Trim(campo);

@@ -83,9 +83,10 @@ class TFuncoes : public shared::TFuncoes {
   // silently; a condition that does not parse, or names a field the data set
   // lacks, matches nothing. With an empty condition the user picks the row in
   // the search window (OnEscolheRegistro; unset: the next queued answer).
-  // "" when nothing was picked or found. Never runs SQL.
-  std::string Busca_Registro(const platform::db::DataSet& dataSet, std::string_view campos,
-                             std::string_view condicao);
+  // "" when nothing was picked or found. A set not yet open is opened first
+  // with its command text (in the helper's transaction); the condition
+  // itself never becomes SQL. Throws DbError when the set cannot be opened.
+  std::string Busca_Registro(platform::db::DataSet& dataSet, std::string_view campos, std::string_view condicao);
   // The search window: the row chosen, or nullopt when the user gave up.
   std::function<std::optional<size_t>(const platform::db::DataSet&)> OnEscolheRegistro;
   void FilaEscolhaRegistro(std::optional<size_t> linha) { escolhas_.push_back(linha); }

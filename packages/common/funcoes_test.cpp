@@ -58,6 +58,13 @@ TEST_F(HostMembersTest, BuscaRegistroReturnsTheListedFieldsOfTheMatchingRowOrNot
   EXPECT_EQ(f().Busca_Registro(linhas, "DESCRICAO;CLIE_ID;", ""), "BANANA;13;");
   f().FilaEscolhaRegistro(std::nullopt);
   EXPECT_EQ(f().Busca_Registro(linhas, "DESCRICAO;", ""), "");
+
+  // A list the package never opened is opened with its command text first.
+  db::DataSet fechada("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"});
+  fechada.SetCommandText("SELECT CAST(0 AS INTEGER) AS GENE_EMPR_ID, CAST(1 AS INTEGER) AS GENE_TGEN_ID,"
+                         " CAST(5 AS INTEGER) AS GENE_ID, CAST('SP' AS VARCHAR(2)) AS UF FROM RDB$DATABASE");
+  EXPECT_EQ(f().Busca_Registro(fechada, "GENE_ID;", "UF = 'SP'"), "5;");
+  EXPECT_TRUE(fechada.IsOpen());
 }
 
 TEST_F(HostMembersTest, DeletaRegistroMatchesForeignKeyColumnsByPosition) {

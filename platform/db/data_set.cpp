@@ -108,6 +108,23 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
   filter_ = std::move(filter);
   loaded_ = rows_;
   Refiltra();
+  open_ = true;
+  if (commandText_.empty()) {
+    commandText_ = std::string(sql);
+    commandParams_ = params;
+  }
+}
+
+void DataSet::SetCommandText(std::string sql, Params params) {
+  commandText_ = std::move(sql);
+  commandParams_ = std::move(params);
+}
+
+void DataSet::Open(Transaction& transaction) {
+  if (commandText_.empty()) ThrowUsage("conjunto de dados sem consulta para abrir: " + table_);
+  const std::string sql = commandText_;
+  const Params params = commandParams_;
+  Open(transaction, sql, params);
 }
 
 const std::string& DataSet::FieldName(size_t field) const {

@@ -67,6 +67,13 @@ class DataSet {
   // update table (joined columns and expressions are not); calculated fields
   // follow the loaded ones and OnCalcFields fills them for every row.
   void Open(Transaction& transaction, std::string_view sql, const Params& params = {});
+  // The query a set opens with when it is opened by whoever needs it first
+  // (a provider's command text); Open(transaction) runs it. kUsage when no
+  // query was given.
+  void SetCommandText(std::string sql, Params params = {});
+  void Open(Transaction& transaction);
+  // True once opened (a set in memory always is).
+  bool IsOpen() const { return open_ || memoryOnly_; }
 
   // A field computed in memory, never read or written (declare before Open).
   void AddCalculatedField(std::string name, ColumnType type);
@@ -181,6 +188,9 @@ class DataSet {
   void TakeIn();
 
   bool memoryOnly_ = false;
+  bool open_ = false;
+  std::string commandText_;
+  Params commandParams_;
   UpdateMode updateMode_ = UpdateMode::kWhereChanged;
   std::vector<std::pair<std::string, ColumnType>> calculated_;
   std::function<bool(const FieldLookup&)> filter_;

@@ -336,6 +336,19 @@ TEST_F(DataSetProviderTest, NewRecordsEditingAnEmptySetLocateAndFilter) {
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"forma 1", "primeira"}));
 }
 
+TEST_F(DataSetProviderTest, ASetWithACommandTextOpensWhenFirstNeeded) {
+  DataSet ds("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"});
+  EXPECT_FALSE(ds.IsOpen());
+  Transaction t(conn_);
+  EXPECT_THROW(ds.Open(t), DbError);
+  ds.SetCommandText("SELECT GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR FROM GENERICA WHERE GENE_ID = :ID",
+                    {{"ID", 2}});
+  ds.Open(t);
+  EXPECT_TRUE(ds.IsOpen());
+  ASSERT_EQ(ds.RowCount(), 1u);
+  EXPECT_EQ(FormatValue(ds.Get(0, "GENE_DESCR")), "forma 2");
+}
+
 TEST(DataSetMemoryTest, InMemorySetsKeepRowsButNeverTouchTheDatabase) {
   DataSet ds = DataSet::EmMemoria({{"CODIGO", ColumnType{Value::Kind::kInteger}},
                                    {"NOME", ColumnType{Value::Kind::kText}}});
