@@ -1,0 +1,219 @@
+// Services-table look-ups on a small table given through WebServices.Params,
+// schema versions from the schema folder, file saving, error routing and the
+// component's status and classification rules.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/component/teste_componente.h"
+
+namespace nfe {
+namespace {
+
+constexpr const char* kTabela =
+    "[NFCe_RJ_P]\r\n"
+    "Usar=NFCe_SVRS_P\r\n"
+    "URL-QRCode=http://rj.example/qrcode\r\n"
+    "\r\n"
+    "[NFCe_SVRS_P]\r\n"
+    "NfeAutorizacao_3.10=https://svrs.example/aut310\r\n"
+    "NFeAutorizacao_4.00=https://svrs.example/aut400\r\n"
+    "NfeStatusServico=https://svrs.example/status\r\n"
+    "\r\n"
+    "[NFCe_SP_P]\r\n"
+    "URL-QRCode=http://sp.example/qr\r\n"
+    "URL-QRCode_1.00=https://sp.example/qr1\r\n"
+    "RecepcaoEvento_4.00=https://sp.example/evento\r\n"
+    "\r\n"
+    "[NFCe_RN_P]\r\n"
+    "Usar=NFCe_SVRS_P\r\n"
+    "URL-QRCode=http://rn.example/qr\r\n"
+    "\r\n"
+    "[NFCe_MG_P]\r\n"
+    "NfeConsultaCadastro_4.00=\r\n"
+    "URL-QRCode_2.00=https://mg.example/qr\r\n"
+    "\r\n"
+    "[NFCe_PR_P]\r\n"
+    "Usar=NFCe_SC_P\r\n"
+    "\r\n"
+    "[NFCe_SC_P]\r\n"
+    "Usar=NFCe_PR_P\r\n";
+
+class FiscalDFeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pasta_ = teste::PastaTemporaria("dfe");
+    teste::ConfigurarPastas(nfe_, pasta_);
+    nfe_.Configuracoes().WebServices().SetParamsTexto(kTabela);
+  }
+  std::string Url(const std::string& uf, const std::string& servico, double versao) {
+    return nfe_.LerURLServico("NFCe", uf, taProducao, servico, versao);
+  }
+  std::string pasta_;
+  TFiscalNFe nfe_;
+};
+
+TEST_F(FiscalDFeTest, VersionedKeyLookupTakesTheHighestVersionNotAboveTheRequest) {
+  struct Caso {
+    double pedida;
+    const char* valor;
+    double encontrada;
+  } casos[] = {{4.00, "https://svrs.example/aut400", 4.00},
+               {3.50, "https://svrs.example/aut310", 3.10},
+               {2.00, "", 0.0}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.pedida);
+    std::string valor;
+    double versao = c.pedida;
+    nfe_.LerChaveVersionada("NFCe_SVRS_P", "NfeAutorizacao", valor, versao);
+    EXPECT_EQ(valor, c.valor);
+    EXPECT_DOUBLE_EQ(versao, c.encontrada);
+  }
+}
+
+TEST_F(FiscalDFeTest, RedirectionsAndFallbacksFollowTheTable) {
+  EXPECT_EQ(Url("RJ", "NfeAutorizacao", 4.00), "https://svrs.example/aut400") << "RJ uses NFCe_SVRS_P";
+  EXPECT_EQ(Url("SP", "URL-QRCode", 2.00), "https://sp.example/qr1") << "falls back to _1.00";
+  EXPECT_EQ(Url("RN", "URL-QRCode", 2.00), "http://rn.example/qr") << "the unversioned key";
+  EXPECT_EQ(Url("MG", "URL-QRCode", 2.00), "https://mg.example/qr");
+
+  // A service without schema found only under its unversioned key keeps the
+  // requested version.
+  double versao = 3.10;
+  std::string url, wsdl, acao;
+  nfe_.LerServicoDaTabela("NFCe", "RJ", taProducao, "URL-QRCode", versao, url, wsdl, acao);
+  EXPECT_EQ(url, "http://rj.example/qrcode");
+  EXPECT_DOUBLE_EQ(versao, 3.10);
+}
+
+TEST_F(FiscalDFeTest, LookupFailuresNameTheSectionAndTheTable) {
+  EXPECT_EQ(teste::Mensagem([&] { Url("MG", "NfeConsultaCadastro", 4.00); }),
+            "URL para o serviço \"NfeConsultaCadastro\" não encontrada na sessão \"NFCe_MG_P\" no arquivo "
+            "\"FiscalNFeServicos\"");
+  EXPECT_EQ(teste::Mensagem([&] { Url("AC", "NfeAutorizacao", 4.00); }),
+            "Sessão \"NFCe_AC_P\", não encontrada no arquivo \"FiscalNFeServicos\"");
+  EXPECT_EQ(teste::Mensagem([&] { Url("PR", "NfeAutorizacao", 4.00); }),
+            "Redirecionamento circular detectado: Sessão \"NFCe_PR_P\" no arquivo \"FiscalNFeServicos\"");
+  EXPECT_EQ(teste::Mensagem([&] { nfe_.LerURLServico("", "SP", taProducao, "NfeAutorizacao", 4.0); }),
+            "ModeloDFe não pode ser vazio");
+  EXPECT_EQ(teste::Mensagem([&] { nfe_.LerURLServico("NFCe", "", taProducao, "NfeAutorizacao", 4.0); }),
+            "UF não pode ser vazia");
+}
+
+TEST_F(FiscalDFeTest, RequestVersionFollowsTheSchemaFolder) {
+  auto& c = nfe_.Configuracoes();
+  c.Geral().SetModeloDF(moNFCe);
+  c.WebServices().SetAmbiente(taProducao);
+  c.WebServices().SetUF("SP");
+
+  const std::string schemas = teste::PastaTemporaria("schemas-evento");
+  std::ofstream(schemas + "/envEvento_v1.00.xsd") << "<schema/>";
+  c.Arquivos().SetPathSchemas(schemas);
+  EXPECT_EQ(nfe_.VersaoServicoLayout(LayNFeEvento), "1.00");
+
+  // The in-tree schemas hold envEvento 1.00 too; a service's own key version
+  // counts only when the service has no schema.
+  c.Arquivos().SetPathSchemas(VAREJON_SCHEMAS_DIR);
+  EXPECT_EQ(nfe_.VersaoServicoLayout(LayNFeEvento), "1.00");
+
+  const std::string vazia = teste::PastaTemporaria("schemas-vazia");
+  c.Arquivos().SetPathSchemas(vazia);
+  EXPECT_EQ(teste::Mensagem([&] { nfe_.VersaoServicoLayout(LayNFeEvento); }),
+            "Nenhum arquivo de Schema encontrado na pasta: \r\n" + vazia + "/");
+}
+
+TEST_F(FiscalDFeTest, SchemaFilesAreFoundWithoutRegardToCase) {
+  double versao = 4.00;
+  std::string arquivo;
+  nfe_.LocalizarArquivoSchema("Nfe", versao, arquivo);
+  EXPECT_EQ(arquivo, std::string(VAREJON_SCHEMAS_DIR) + "nfe_v4.00.xsd");
+  EXPECT_EQ(nfe_.CaminhoSchemaLayout(LayNfeAutorizacao, 4.00), std::string(VAREJON_SCHEMAS_DIR) + "nfe_v4.00.xsd");
+  versao = 3.50;
+  nfe_.LocalizarArquivoSchema("consStatServ", versao, arquivo);
+  EXPECT_DOUBLE_EQ(versao, 3.10);
+  EXPECT_EQ(arquivo, std::string(VAREJON_SCHEMAS_DIR) + "consStatServ_v3.10.xsd");
+  EXPECT_EQ(nfe_.NomeArquivoSchemaEvento(schEnvEPEC, 1.0), std::string(VAREJON_SCHEMAS_DIR) + "e110140NFe_v1.00.xsd");
+  EXPECT_EQ(nfe_.NomeArquivoSchemaEvento(schcancNFe, 0), "");
+}
+
+TEST_F(FiscalDFeTest, SavingGoesToPathSalvarAndAnEmptyNameIsAnError) {
+  ASSERT_TRUE(nfe_.GravarArquivo("nota.xml", "<a>ção</a>"));
+  std::ifstream arquivo(pasta_ + "/Docs/nota.xml");
+  std::string conteudo((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(conteudo, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ção</a>");
+
+  EXPECT_EQ(teste::Mensagem([&] { nfe_.GravarArquivo("", "<a/>"); }), "Nome de arquivo não informado");
+
+  std::vector<std::string> linhas;
+  nfe_.SetOnGerarLog([&](const std::string& linha, bool& tratado) {
+    linhas.push_back(linha);
+    tratado = true;
+  });
+  EXPECT_FALSE(nfe_.GravarArquivo("", "<a/>"));
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0], "ERRO: Nome de arquivo não informado");
+}
+
+TEST_F(FiscalDFeTest, ErrorsReachTheLogHookBeforeTheyRaise) {
+  std::string linha;
+  bool tratar = false;
+  nfe_.SetOnGerarLog([&](const std::string& l, bool& tratado) {
+    linha = l;
+    tratado = tratar;
+  });
+  const std::runtime_error causa("falha de disco");
+  EXPECT_EQ(teste::Mensagem([&] { nfe_.LevantarErro("Erro ao salvar.", &causa); }),
+            "Erro ao salvar.\r\nfalha de disco");
+  EXPECT_EQ(linha, "ERRO: Erro ao salvar.\r\nfalha de disco");
+  tratar = true;
+  EXPECT_NO_THROW(nfe_.LevantarErro("tratado"));
+}
+
+TEST(FiscalNFeTest, StatusCodesAndAuthorisationFamily) {
+  EXPECT_TRUE(TFiscalNFe::EhConfirmada(150));
+  EXPECT_TRUE(TFiscalNFe::EhCancelada(135));
+  EXPECT_FALSE(TFiscalNFe::EhConfirmada(101));
+  EXPECT_FALSE(TFiscalNFe::UsaAutorizacao(ve310, moNFCe, 13));
+  EXPECT_TRUE(TFiscalNFe::UsaAutorizacao(ve310, moNFCe, 35));
+  EXPECT_FALSE(TFiscalNFe::UsaAutorizacao(ve300, moNFe, 35));
+  for (int uf : {11, 13, 35, 53}) EXPECT_TRUE(TFiscalNFe::UsaAutorizacao(ve400, moNFe, uf));
+  EXPECT_EQ(TFiscalNFe::VersaoQRCodeEfetiva(veqr200, 3.10), veqr000);
+  EXPECT_EQ(TFiscalNFe::VersaoQRCodeEfetiva(veqr000, 4.00), veqr100);
+  EXPECT_EQ(TFiscalNFe::VersaoQRCodeEfetiva(veqr300, 4.00), veqr300);
+}
+
+class CorreioFalho : public TFiscalMail {
+ public:
+  void Clear() override {}
+  void AddAddress(const std::string& e) override { para = e; }
+  void SetSubject(const std::string&) override {}
+  void SetBody(const std::string&, const std::string& texto) override { corpoTexto = texto; }
+  void ClearAttachments() override {}
+  void AddAttachment(const std::string&, const std::string&) override {}
+  void AddAttachmentFile(const std::string&) override {}
+  void AddCC(const std::string&) override {}
+  void AddReplyTo(const std::string&) override {}
+  void AddBCC(const std::string&) override {}
+  void Send() override { throw EFiscalDFeException("SMTP indisponível"); }
+  std::string para, corpoTexto;
+};
+
+TEST(FiscalNFeTest, SendingMailSetsStatusNineAndAlwaysReturnsToIdle) {
+  TFiscalNFe nfe;
+  std::vector<int> status;
+  nfe.OnStatusChange = [&](TFiscalDFe&) { status.push_back(nfe.Status()); };
+  EXPECT_EQ(teste::Mensagem([&] { nfe.EnviarPorEmail("a@b.c", "x", {}, {}, {}, nullptr, "", {}, {}); }),
+            "Componente FiscalMail não associado");
+  CorreioFalho correio;
+  nfe.SetMAIL(&correio);
+  EXPECT_EQ(teste::Mensagem([&] { nfe.EnviarPorEmail("a@b.c", "x", {"<b>Olá</b>"}, {}, {}, nullptr, "", {}, {}); }),
+            "SMTP indisponível");
+  EXPECT_EQ(nfe.Status(), 0);
+  EXPECT_EQ(status, (std::vector<int>{9, 0, 9, 0}));
+  EXPECT_EQ(correio.corpoTexto, "Olá\r\n");
+}
+
+}  // namespace
+}  // namespace nfe

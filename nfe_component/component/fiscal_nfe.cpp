@@ -1,0 +1,110 @@
+#include "nfe_component/component/fiscal_nfe.h"
+
+#include "nfe_component/codes/conversao_nfe.h"
+#include "nfe_component/component/dfe_report.h"
+#include "nfe_component/util/numero.h"
+
+namespace nfe {
+
+TFiscalNFe::TFiscalNFe() {
+  Inicializar();
+  notasFiscais_ = std::make_unique<TNotasFiscais>(*this);
+}
+
+TFiscalNFe::~TFiscalNFe() {
+  notasFiscais_.reset();
+  SetDANFE(nullptr);
+}
+
+std::unique_ptr<TConfiguracoes> TFiscalNFe::CriarConfiguracoes() { return std::make_unique<TConfiguracoesNFe>(this); }
+
+void TFiscalNFe::AlterarStatus(uint8_t value) {
+  if (value == status_) return;
+  status_ = value;
+  if (OnStatusChange) OnStatusChange(*this);
+}
+
+void TFiscalNFe::SetDANFE(TFiscalDFeDANFeReport* report) {
+  if (report == danfe_) return;
+  if (report != nullptr) {
+    report->SetFiscalNFe(this);
+    return;
+  }
+  if (danfe_ != nullptr && danfe_->fiscalNFe_ == this) danfe_->fiscalNFe_ = nullptr;
+  danfe_ = nullptr;
+}
+
+std::string TFiscalNFe::NomeSchemaServico(const std::string& servico) const { return ServicoToSchema(servico); }
+
+std::string TFiscalNFe::NomeModeloDFe() const { return ModeloDFToPrefixo(Configuracoes().Geral().ModeloDF()); }
+
+std::string TFiscalNFe::NamespaceDFe() const { return kNamespaceNFe; }
+
+void TFiscalNFe::EnviarPorEmail(const std::string& para, const std::string& assunto,
+                                const std::vector<std::string>& mensagem, const std::vector<std::string>& cc,
+                                const std::vector<std::string>& anexos, const std::string* stream,
+                                const std::string& nomeStream, const std::vector<std::string>& listaA,
+                                const std::vector<std::string>& listaB) {
+  AlterarStatus(9);
+  try {
+    TFiscalDFe::EnviarPorEmail(para, assunto, mensagem, cc, anexos, stream, nomeStream, listaA, listaB);
+  } catch (...) {
+    AlterarStatus(0);
+    throw;
+  }
+  AlterarStatus(0);
+}
+
+bool TFiscalNFe::EhConfirmada(int cStat) { return cStat == 100 || cStat == 150; }
+
+bool TFiscalNFe::EhProcessada(int cStat) { return cStat == 100 || cStat == 150; }
+
+bool TFiscalNFe::EhCancelada(int cStat) { return cStat == 101 || cStat == 135 || cStat == 151 || cStat == 155; }
+
+bool TFiscalNFe::UsaAutorizacao(TpcnVersaoDF versao, TpcnModeloDF modelo, int cUF) {
+  if (modelo == moNFCe && versao == ve310) return cUF != 13;
+  return VersaoDFToDbl(versao) > 3.0;
+}
+
+TpcnVersaoQrCode TFiscalNFe::VersaoQRCodeEfetiva(TpcnVersaoQrCode configurada, double versaoDF) {
+  if (versaoDF < 4.0) return veqr000;
+  return configurada > veqr100 ? configurada : veqr100;
+}
+
+void TFiscalNFe::LerServicoLayout(TLayOutNFe layout, double& versao, std::string& url, std::string& servico,
+                                  std::string& soapAction) {
+  const auto& c = Configuracoes();
+  std::string uf = c.WebServices().UF();
+  if (c.Geral().FormaEmissao() == teSVCAN) uf = "SVC-AN";
+  if (c.Geral().FormaEmissao() == teSVCRS) uf = "SVC-RS";
+  versao = VersaoDFToDbl(c.Geral().VersaoDF());
+  url.clear();
+  servico.clear();
+  soapAction.clear();
+  LerServicoDaTabela(NomeModeloDFe(), uf, c.WebServices().Ambiente(), LayOutToServico(layout), versao, url, servico,
+                     soapAction);
+}
+
+std::string TFiscalNFe::VersaoServicoLayout(TLayOutNFe layout) {
+  const auto& c = Configuracoes();
+  const double versao = LerVersaoServico(NomeModeloDFe(), c.WebServices().UF(), c.WebServices().Ambiente(),
+                                         LayOutToServico(layout), VersaoDFToDbl(c.Geral().VersaoDF()));
+  return FormatarDecimal(versao, 2);
+}
+
+std::string TFiscalNFe::NomeArquivoSchemaEvento(TSchemaNFe schema, double versao) const {
+  if (versao == 0) return {};
+  std::string nome = Configuracoes().Arquivos().PathSchemas() + TpEventoToSchemaEvento(schema);
+  if (schema == schEnvEPEC) nome += NomeModeloDFe();
+  return nome + "_v" + FormatarDecimal(versao, 2) + ".xsd";
+}
+
+std::string TFiscalNFe::CaminhoSchemaLayout(TLayOutNFe layout, double versao) {
+  const std::string schema = NomeSchemaServico(LayOutToServico(layout));
+  if (schema.empty()) return {};
+  std::string arquivo;
+  LocalizarArquivoSchema(schema, versao, arquivo);
+  return arquivo;
+}
+
+}  // namespace nfe

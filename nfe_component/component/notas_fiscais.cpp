@@ -1,0 +1,311 @@
+#include "nfe_component/component/notas_fiscais.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "nfe_component/codes/exceptions.h"
+#include "nfe_component/component/dfe_report.h"
+#include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/util/assinatura_dfe.h"
+#include "nfe_component/util/texto.h"
+#include "nfe_component/xml/fiscal_xml_document.h"
+#include "nfe_component/xml/leitura_dom.h"
+#include "platform/core/error.h"
+#include "platform/core/win1252.h"
+
+namespace nfe {
+
+namespace {
+
+constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+bool TemDeclaracao(const std::string& texto) {
+  const size_t inicio = texto.find_first_not_of(" \t\r\n");
+  return inicio != std::string::npos && texto.compare(inicio, 5, "<?xml") == 0;
+}
+
+std::string SemDeclaracao(const std::string& texto) {
+  const size_t inicio = texto.find_first_not_of(" \t\r\n");
+  if (inicio == std::string::npos || texto.compare(inicio, 5, "<?xml") != 0) return texto;
+  const size_t fim = texto.find("?>", inicio);
+  return fim == std::string::npos ? texto : texto.substr(fim + 2);
+}
+
+bool DeclaraUTF8(const std::string& texto) {
+  const std::string inicio = MinusculasAscii(std::string_view(texto).substr(0, 50));
+  const size_t enc = inicio.find("encoding");
+  return enc != std::string::npos && inicio.find("utf-8", enc) != std::string::npos;
+}
+
+// The text in UTF-8 with the UTF-8 declaration in front.
+std::string ComoUTF8ComDeclaracao(const std::string& texto) {
+  if (DeclaraUTF8(texto)) return texto;
+  std::string corpo = SemDeclaracao(texto);
+  if (!platform::IsValidUtf8(corpo)) corpo = platform::Win1252ToUtf8(corpo);
+  return kDeclaracaoUTF8 + corpo;
+}
+
+std::string PartePasta(const std::string& caminho) {
+  const size_t barra = caminho.find_last_of('/');
+  return barra == std::string::npos ? std::string() : caminho.substr(0, barra + 1);
+}
+
+std::string ComBarra(std::string pasta) {
+  if (!pasta.empty() && pasta.back() != '/') pasta += '/';
+  return pasta;
+}
+
+std::string ZonaIana(const TTimeZoneConf& fuso) {
+  if (fuso.ModoDeteccao != tzManual) return {};
+  // A fixed whole-hour offset maps onto the Etc zones (whose sign is reversed).
+  const std::string& t = fuso.TimeZoneStr;
+  if (t.size() != 6 || (t[0] != '-' && t[0] != '+') || t[3] != ':' || t.substr(4) != "00") return {};
+  if (!EhNumerico(t.substr(1, 2))) return {};
+  const int horas = std::stoi(t.substr(1, 2));
+  if (horas == 0) return "Etc/GMT";
+  return std::string("Etc/GMT") + (t[0] == '-' ? "+" : "-") + std::to_string(horas);
+}
+
+}  // namespace
+
+// ---- NotaFiscal ----
+
+NotaFiscal::NotaFiscal(TFiscalNFe& componente)
+    : componente_(componente),
+      nfe_(std::make_unique<TNFe>()),
+      writer_(std::make_unique<TNFeW>(*nfe_)),
+      reader_(std::make_unique<TNFeR>(*nfe_)) {
+  const auto& c = Configuracoes();
+  TNFe& nfe = *nfe_;
+  nfe.ide.tpNF = tnSaida;
+  nfe.ide.indPag = ipVista;
+  nfe.ide.verProc = "FiscalNFe";
+  nfe.emit.enderEmit.xPais = "BRASIL";
+  nfe.emit.enderEmit.cPais = 1058;
+  nfe.emit.enderEmit.nro = "SEM NUMERO";
+  nfe.dest.enderDest.xPais = "BRASIL";
+  nfe.dest.enderDest.cPais = 1058;
+  nfe.ide.mod = c.Geral().ModeloDFCodigo();
+  nfe.infNFe.versao = VersaoDFToDbl(c.Geral().VersaoDF());
+  nfe.ide.tpAmb = c.WebServices().Ambiente();
+  nfe.ide.tpEmis = c.Geral().FormaEmissao();
+  if (componente_.DANFE() != nullptr) nfe.ide.tpImp = componente_.DANFE()->TipoDANFE;
+}
+
+TConfiguracoesNFe& NotaFiscal::Configuracoes() const { return componente_.Configuracoes(); }
+
+std::string NotaFiscal::NumID() const { return SomenteNumeros(nfe_->infNFe.Id); }
+
+bool NotaFiscal::Confirmada() const { return TFiscalNFe::EhConfirmada(cStat()); }
+
+bool NotaFiscal::Processada() const { return TFiscalNFe::EhProcessada(cStat()); }
+
+void NotaFiscal::SetXMLOriginal(const std::string& texto) {
+  xmlOriginal_ = ComoUTF8ComDeclaracao(texto);
+  xmlAssinado_ = XMLEstaAssinado(xmlOriginal_) ? xmlOriginal_ : std::string();
+}
+
+const std::string& NotaFiscal::XMLAssinado() {
+  if (xmlAssinado_.empty()) Assinar();
+  return xmlAssinado_;
+}
+
+bool NotaFiscal::LerXML(const std::string& texto) {
+  SetXMLOriginal(texto);
+  std::string entrada = xmlOriginal_;
+  SubstituirTodos(entrada, std::string(" xmlns=\"") + kNamespaceNFe + "\"", "");
+  reader_->Leitor().SetArquivo(std::move(entrada));
+  reader_->LerXml();
+  return true;
+}
+
+std::string NotaFiscal::GerarXML() {
+  const auto& c = Configuracoes();
+  TGeradorOpcoes& opcoes = writer_->Gerador().Opcoes();
+  opcoes.SetFormatoAlerta(c.Geral().FormatoAlerta());
+  opcoes.SetRetirarAcentos(c.Geral().RetirarAcentos());
+  opcoes.SetRetirarEspacos(c.Geral().RetirarEspacos());
+  opcoes.SetIdentarXML(c.Geral().IdentarXML());
+  opcoes.SetQuebraLinha(c.WebServices().QuebradeLinha());
+  TNFeW::TGeradorOpcoes& nfeOpcoes = writer_->Opcoes();
+  nfeOpcoes.SetNormatizarMunicipios(c.Arquivos().NormatizarMunicipios());
+  nfeOpcoes.SetPathArquivoMunicipios(c.Arquivos().PathArquivoMunicipios());
+  nfeOpcoes.SetCamposFatObrigatorios(c.Geral().CamposFatObrigatorios());
+  nfeOpcoes.SetForcarGerarTagRejeicao938(c.Geral().ForcarGerarTagRejeicao938());
+  nfeOpcoes.SetForcarGerarTagRejeicao906(c.Geral().ForcarGerarTagRejeicao906());
+  nfeOpcoes.SetGerarTXTSimultaneamente(false);
+  // The time-zone setting is this component's own (never process-wide).
+  writer_->FusosHorarios().SetOverride(ZonaIana(c.WebServices().TimeZoneConf()));
+  writer_->SetIdCSRT(c.RespTec().IdCSRT());
+  writer_->SetCSRT(c.RespTec().CSRT());
+
+  const std::string idAntes = nfe_->infNFe.Id;
+  writer_->GerarXml();
+  SetXMLOriginal(writer_->Gerador().ArquivoFormatoXML());
+  if (!nomeArquivo_.empty() && nfe_->infNFe.Id != idAntes) {
+    nomeArquivo_ = NomeArquivoCompleto("", PartePasta(nomeArquivo_));
+  }
+  alertas_.clear();
+  for (const std::string& alerta : writer_->Gerador().ListaDeAlertas()) {
+    if (!alertas_.empty()) alertas_ += "\r\n";
+    alertas_ += alerta;
+  }
+  return xmlOriginal_;
+}
+
+void NotaFiscal::Assinar() {
+  TDFeSSL& ssl = componente_.SSL();
+  if (!componente_.OnAntesDeAssinar()) ssl.ConferirCNPJCertificado(nfe_->emit.CNPJCPF);
+
+  // A note loaded already signed is signed afresh: the old values must not
+  // reach the template the signer fills.
+  nfe_->Signature.SetDigestValue("");
+  nfe_->Signature.SetSignatureValue("");
+  nfe_->Signature.SetX509Certificate("");
+  const std::string xml = GerarXML();
+  const std::string assinado = ssl.Assinar(xml, "NFe", "infNFe");
+  xmlAssinado_ = assinado;
+  xmlOriginal_ = assinado;
+
+  // The signature values come from the signed tree: NFe/Signature.
+  TFiscalXmlDocument documento;
+  documento.LoadFromXml(assinado);
+  const TFiscalXmlNode* raiz = documento.Root();
+  const TFiscalXmlNode* assinatura = raiz != nullptr ? raiz->Children().FindAnyNs("Signature") : nullptr;
+  if (assinatura == nullptr) throw EFiscalNFeException("Assinatura não encontrada no XML assinado");
+  LerAssinatura(assinatura, nfe_->Signature);
+
+  if (nfe_->ide.mod == 65) {
+    nfe_->infNFeSupl.qrCode = componente_.MontarURLQRCode(*nfe_);
+    if (nfe_->infNFe.versao >= 4.0) {
+      nfe_->infNFeSupl.urlChave =
+          componente_.MontarURLConsultaNFCe(nfe_->ide.cUF, nfe_->ide.tpAmb, nfe_->infNFe.versao);
+    }
+    GerarXML();
+    xmlAssinado_ = xmlOriginal_;
+  }
+
+  const auto& arquivos = Configuracoes().Arquivos();
+  if (arquivos.Salvar() && !arquivos.SalvarApenasNFeProcessadas()) {
+    const std::string destino = nomeArquivo_.empty() ? NomeArquivoCompleto("", "") : nomeArquivo_;
+    componente_.GravarArquivo(destino, xmlAssinado_);
+  }
+}
+
+void NotaFiscal::Validar() {
+  const std::string xml = xmlAssinado_.empty() ? xmlOriginal_ : xmlAssinado_;
+  bool okVersao = false;
+  const TpcnVersaoDF versao = DblToVersaoDF(okVersao, nfe_->infNFe.versao);
+  const TpcnModeloDF modelo = nfe_->ide.mod == 65 ? moNFCe : moNFe;
+  const TLayOutNFe layout =
+      TFiscalNFe::UsaAutorizacao(versao, modelo, nfe_->ide.cUF) ? LayNfeAutorizacao : LayNfeRecepcao;
+
+  const std::string elemento = ExtrairElementoDFe(xml, "NFe", kNamespaceNFe);
+  bool valido = false;
+  std::string erro;
+  if (elemento.empty()) {
+    erro = "NFe não encontrada no XML";
+  } else {
+    valido = componente_.SSL().Validar(elemento, componente_.CaminhoSchemaLayout(layout, nfe_->infNFe.versao), erro);
+  }
+  if (valido) return;
+  erroValidacao_ = "Falha na validação dos dados da nota: " + std::to_string(nfe_->ide.nNF) + "\r\n" + alertas_;
+  erroValidacaoCompleto_ = erroValidacao_ + "\r\n" + erro;
+  throw EFiscalNFeException(Configuracoes().Geral().ExibirErroSchema() ? erroValidacaoCompleto_ : erroValidacao_);
+}
+
+void NotaFiscal::Imprimir() {
+  TFiscalDFeDANFeReport* danfe = componente_.DANFE();
+  if (danfe == nullptr) {
+    throw EFiscalNFeException("Componente DA" + componente_.NomeModeloDFe() + " não associado.");
+  }
+  danfe->ImprimirDANFE(nfe_.get());
+}
+
+bool NotaFiscal::GravarXML(const std::string& nomeArquivo, const std::string& pathArquivo) {
+  if (xmlOriginal_.empty()) GerarXML();
+  nomeArquivo_ = NomeArquivoCompleto(nomeArquivo, pathArquivo);
+  return componente_.GravarArquivo(nomeArquivo_, xmlOriginal_);
+}
+
+std::string NotaFiscal::NomeArquivoPadrao() const {
+  const std::string id = NumID();
+  if (id.empty()) throw EFiscalNFeException("ID Inválido. Impossível Salvar XML");
+  return id + "-nfe.xml";
+}
+
+std::string NotaFiscal::PastaArquivoPadrao() const {
+  auto& arquivos = componente_.Configuracoes().Arquivos();
+  const platform::TDateTime data = arquivos.EmissaoPathNFe() ? nfe_->ide.dhEmi : platform::Now();
+  return ComBarra(arquivos.GetPathNFe(data, nfe_->emit.CNPJCPF, nfe_->emit.IE, nfe_->ide.mod));
+}
+
+std::string NotaFiscal::NomeArquivoCompleto(std::string nome, std::string pasta) const {
+  if (nome.empty()) nome = NomeArquivoPadrao();
+  if (!PartePasta(nome).empty()) return nome;
+  const std::string dir = pasta.empty() ? PastaArquivoPadrao() : ComBarra(pasta);
+  return dir + nome;
+}
+
+// ---- TNotasFiscais ----
+
+NotaFiscal& TNotasFiscais::Add() {
+  notas_.push_back(std::make_unique<NotaFiscal>(componente_));
+  return *notas_.back();
+}
+
+void TNotasFiscais::Assinar() {
+  for (auto& nota : notas_) nota->Assinar();
+}
+
+void TNotasFiscais::Validar() {
+  for (auto& nota : notas_) nota->Validar();
+}
+
+bool TNotasFiscais::LoadFromFile(const std::string& caminhoArquivo, bool gerarNFe) {
+  std::ifstream arquivo(caminhoArquivo, std::ios::binary);
+  if (!arquivo) throw platform::FileError("Não foi possível ler o arquivo \"" + caminhoArquivo + "\"");
+  std::string texto((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  std::string semBOM = texto.compare(0, 3, "\xEF\xBB\xBF") == 0 ? texto.substr(3) : texto;
+  if (!TemDeclaracao(semBOM)) texto = kDeclaracaoUTF8 + semBOM;
+  const int antes = Count();
+  const bool ok = LoadFromString(texto, gerarNFe);
+  if (ok) {
+    for (int i = antes; i < Count(); ++i) Items(i).SetNomeArquivo(caminhoArquivo);
+  }
+  return ok;
+}
+
+bool TNotasFiscais::LoadFromString(const std::string& xml, bool gerarNFe) {
+  std::string texto = xml;
+  const std::string aparado = Trim(texto);
+  if (aparado.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    texto = aparado.substr(3);
+  }
+  if (!DeclaraUTF8(texto) && !platform::IsValidUtf8(texto)) texto = platform::Win1252ToUtf8(texto);
+  texto = SemDeclaracao(texto);
+
+  while (texto.find("</NFe>") != std::string::npos) {
+    size_t fim = std::string::npos;
+    size_t tamanhoFecho = 0;
+    for (const char* fecho : {"</nfeProc>", "</procNFe>"}) {
+      fim = texto.find(fecho);
+      if (fim != std::string::npos) {
+        tamanhoFecho = std::char_traits<char>::length(fecho);
+        break;
+      }
+    }
+    if (fim == std::string::npos) {
+      fim = texto.find("</NFe>");
+      tamanhoFecho = 6;
+    }
+    const std::string documento = texto.substr(0, fim + tamanhoFecho);
+    texto = Trim(std::string_view(texto).substr(fim + tamanhoFecho));
+    NotaFiscal& nota = Add();
+    nota.LerXML(documento);
+    if (gerarNFe) nota.GerarXML();
+  }
+  return Count() > 0;
+}
+
+}  // namespace nfe

@@ -1,0 +1,289 @@
+// The note list with real parts: stored NFC-e files loaded, signed with the
+// test PKI's e-CNPJ certificate, the QR code checked against one computed by
+// the openssl tool, schema validation against the in-tree schemas and the
+// signature verified by xmlsec1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "nfe_component/component/dfe_report.h"
+#include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/component/teste_componente.h"
+#include "nfe_component/util/texto.h"
+#include "nfe_component/writer/nfe_w.h"
+#include "nfe_component/writer/test_fixtures.h"
+#include "platform/core/ini_file.h"
+
+namespace nfe {
+namespace {
+
+constexpr const char* kCSC = "CSC0TESTE0VAREJON0123";
+
+// The NF-e text of a fixture document whose emitter is the certificate's company.
+std::string XmlDaNota(void (*fixture)(TNFe&), const std::function<void(TNFe&)>& ajustar = {},
+                      bool retirarAcentos = true) {
+  TNFe nfe;
+  fixture(nfe);
+  nfe.emit.CNPJCPF = teste::kCnpjCertificado;
+  if (ajustar) ajustar(nfe);
+  TNFeW w(nfe);
+  w.Gerador().Opcoes().SetRetirarAcentos(retirarAcentos);
+  w.GerarXml();
+  return w.Gerador().ArquivoFormatoXML();
+}
+
+std::string LerArquivo(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+void Gravar(const std::string& caminho, const std::string& texto) { std::ofstream(caminho, std::ios::binary) << texto; }
+
+std::string Sha1HexMaiusculoPorOpenssl(const std::string& texto) {
+  const std::string pasta = teste::PastaTemporaria("sha1");
+  Gravar(pasta + "/entrada.txt", texto);
+  const std::string saida = teste::Executar("openssl dgst -sha1 -r " + pasta + "/entrada.txt");
+  return MaiusculasAscii(saida.substr(0, 40));
+}
+
+std::string Hex(const std::string& texto, bool minusculo) {
+  std::string saida;
+  char par[3];
+  for (unsigned char c : texto) {
+    std::snprintf(par, sizeof par, minusculo ? "%02x" : "%02X", c);
+    saida += par;
+  }
+  return saida;
+}
+
+std::string InfNFe(const std::string& xml) {
+  const size_t inicio = xml.find("<infNFe");
+  const size_t fim = xml.find("</infNFe>");
+  return inicio == std::string::npos || fim == std::string::npos ? std::string()
+                                                                : xml.substr(inicio, fim + 9 - inicio);
+}
+
+const platform::IniFile& TabelaEmbutida() {
+  static const platform::IniFile tabela =
+      platform::IniFile::Load(std::string(VAREJON_SOURCE_DIR) + "/nfe_component/services/FiscalNFeServicos.ini");
+  return tabela;
+}
+
+class NotasFiscaisTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pasta_ = teste::PastaTemporaria("notas");
+    Configurar(nfe_);
+  }
+  void Configurar(TFiscalNFe& nfe) {
+    teste::ConfigurarPastas(nfe, pasta_);
+    teste::ConfigurarCertificado(nfe);
+    auto& c = nfe.Configuracoes();
+    c.Geral().SetModeloDF(moNFCe);
+    c.Geral().SetCSC(kCSC);
+    c.Geral().SetIdCSC("1");
+    c.Geral().SetVersaoQRCode(veqr200);
+    c.WebServices().SetAmbiente(taProducao);
+  }
+  std::string Armazenar(const std::string& nome, const std::string& xml) {
+    const std::string caminho = pasta_ + "/" + nome;
+    Gravar(caminho, xml);
+    return caminho;
+  }
+  bool VerificarComXmlsec(const std::string& xml, std::string& saida) {
+    const std::string arquivo = Armazenar("verificar.xml", xml);
+    int rc = -1;
+    saida = teste::Executar("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " + teste::TestPki().caCert + " " +
+                                arquivo + " 2>&1",
+                            &rc);
+    return rc == 0;
+  }
+
+  std::string pasta_;
+  TFiscalNFe nfe_;
+};
+
+TEST_F(NotasFiscaisTest, StoredNFCeIsSignedWithItsQrCodeValidatedAndVerified) {
+  const std::string caminho = Armazenar("nfce.xml", XmlDaNota(fixtures::NFCe400));
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromFile(caminho, false));
+  NotaFiscal& nota = nfe_.NotasFiscais().Items(0);
+  EXPECT_EQ(nota.NomeArquivo(), caminho);
+  nota.Assinar();
+
+  const std::string chave = nota.NumID();
+  ASSERT_EQ(chave.size(), 44u);
+  const std::string p = chave + "|2|1|";
+  const std::string base = TabelaEmbutida().ReadString("NFCe_SP_P", "URL-QRCode_2.00");
+  ASSERT_FALSE(base.empty());
+  const std::string esperado = base + (base.find("?p=") == std::string::npos ? "?p=" : "") + p + "1|" +
+                               Sha1HexMaiusculoPorOpenssl(p + "1" + kCSC);
+  EXPECT_EQ(nota.NFe().infNFeSupl.qrCode, esperado);
+  EXPECT_EQ(nota.NFe().infNFeSupl.urlChave, TabelaEmbutida().ReadString("NFCe_SP_P", "URL-ConsultaNFCe_2.00"));
+  EXPECT_NE(nota.XMLAssinado().find(esperado), std::string::npos) << "the signed XML carries infNFeSupl";
+  EXPECT_FALSE(nota.NFe().Signature.DigestValue().empty());
+
+  EXPECT_NO_THROW(nota.Validar());
+  std::string saida;
+  EXPECT_TRUE(VerificarComXmlsec(nota.XMLAssinado(), saida)) << saida;
+  EXPECT_EQ(LerArquivo(caminho), nota.XMLAssinado()) << "signing saves over the loaded file";
+}
+
+TEST_F(NotasFiscaisTest, LoadedNoteRegeneratesTheSameInfNFe) {
+  const std::string caminho = Armazenar("nfce.xml", XmlDaNota(fixtures::NFCe400));
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromFile(caminho, false));
+  nfe_.NotasFiscais().Items(0).Assinar();
+  const std::string armazenado = LerArquivo(caminho);
+
+  TFiscalNFe outro;
+  Configurar(outro);
+  ASSERT_TRUE(outro.NotasFiscais().LoadFromFile(caminho, false));
+  const std::string gerado = outro.NotasFiscais().Items(0).GerarXML();
+  ASSERT_FALSE(InfNFe(armazenado).empty());
+  EXPECT_EQ(InfNFe(gerado), InfNFe(armazenado));
+
+  // Signed again after the load, the note still verifies.
+  outro.NotasFiscais().Items(0).Assinar();
+  std::string saida;
+  EXPECT_TRUE(VerificarComXmlsec(outro.NotasFiscais().Items(0).XMLAssinado(), saida)) << saida;
+}
+
+TEST_F(NotasFiscaisTest, OfflineNoteHashesTheLowerCaseDigestHexInSaoPaulo) {
+  const std::string xml = XmlDaNota(fixtures::NFCe400, [](TNFe& n) { n.ide.tpEmis = teOffLine; });
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(xml, false));
+  NotaFiscal& nota = nfe_.NotasFiscais().Items(0);
+  nota.Assinar();
+  const std::string chave = nota.NumID();
+  ASSERT_EQ(chave[34], '9');
+  const TNFe& n = nota.NFe();
+  char dia[4];
+  std::snprintf(dia, sizeof dia, "%02d", platform::DecodeDateTime(n.ide.dhEmi).day);
+  const std::string p = chave + "|2|1|" + dia + "|" + n.total.ICMSTot.vNF.ToString(2) + "|" +
+                        Hex(n.Signature.DigestValue(), true) + "|";
+  const std::string hash = Sha1HexMaiusculoPorOpenssl(p + "1" + kCSC);
+  const std::string& qr = n.infNFeSupl.qrCode;
+  ASSERT_GT(qr.size(), p.size() + 43);
+  EXPECT_EQ(qr.substr(qr.size() - (p.size() + 2 + 40)), p + "1|" + hash);
+}
+
+TEST_F(NotasFiscaisTest, EmptyCscStillGivesACodeAndLogsAWarning) {
+  nfe_.Configuracoes().Geral().SetCSC("");
+  std::vector<std::string> linhas;
+  nfe_.SetOnGerarLog([&](const std::string& l, bool&) { linhas.push_back(l); });
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlDaNota(fixtures::NFCe400), false));
+  nfe_.NotasFiscais().Items(0).Assinar();
+  EXPECT_FALSE(nfe_.NotasFiscais().Items(0).NFe().infNFeSupl.qrCode.empty());
+  ASSERT_FALSE(linhas.empty());
+  EXPECT_EQ(linhas[0].rfind("AVISO: CSC não configurado", 0), 0u);
+}
+
+TEST_F(NotasFiscaisTest, Layout310NoteGetsAVersionOneCodeAndNoQueryAddress) {
+  nfe_.Configuracoes().Geral().SetVersaoDF(ve310);
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlDaNota(fixtures::NFCe310), false));
+  NotaFiscal& nota = nfe_.NotasFiscais().Items(0);
+  nota.Assinar();
+  const std::string& qr = nota.NFe().infNFeSupl.qrCode;
+  const std::string base = TabelaEmbutida().ReadString("NFCe_SP_P", "URL-QRCode");
+  EXPECT_EQ(qr.rfind(base + "?chNFe=" + nota.NumID() + "&nVersao=100&tpAmb=1&dhEmi=", 0), 0u) << qr;
+  EXPECT_NE(qr.find("&cIdToken=000001&cHashQRCode="), std::string::npos);
+  EXPECT_EQ(qr.find("&cDest="), std::string::npos) << "no recipient";
+  EXPECT_TRUE(nota.NFe().infNFeSupl.urlChave.empty());
+}
+
+TEST_F(NotasFiscaisTest, SigningChecksTheEmitterAgainstTheCertificateUnlessAHookSigns) {
+  const std::string xml = XmlDaNota(fixtures::NFCe400, [](TNFe& n) { n.emit.CNPJCPF = "11222333000181"; });
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(xml, false));
+  EXPECT_EQ(teste::Mensagem([&] { nfe_.NotasFiscais().Assinar(); }),
+            "O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
+}
+
+TEST_F(NotasFiscaisTest, OneTextMayHoldSeveralNotesBareOrProcessed) {
+  std::string uma = XmlDaNota(fixtures::NFCe400);
+  std::string outra = XmlDaNota(fixtures::NFCe400, [](TNFe& n) { n.ide.nNF = 2; });
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(uma + "\r\n" + outra, false));
+  ASSERT_EQ(nfe_.NotasFiscais().Count(), 2);
+  EXPECT_EQ(nfe_.NotasFiscais().Items(1).NFe().ide.nNF, 2);
+
+  nfe_.NotasFiscais().Clear();
+  const size_t inicioId = uma.find("Id=\"NFe") + 7;
+  const std::string key = uma.substr(inicioId, 44);
+  const std::string proc = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + uma +
+                           "<protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
+                           "<chNFe>" + key + "</chNFe><dhRecbto>2018-12-01T10:20:30-02:00</dhRecbto>"
+                           "<nProt>135180000000001</nProt><digVal>Qm9ndXM=</digVal><cStat>100</cStat>"
+                           "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(proc, false));
+  ASSERT_EQ(nfe_.NotasFiscais().Count(), 1);
+  const NotaFiscal& nota = nfe_.NotasFiscais().Items(0);
+  EXPECT_EQ(nota.NFe().protNFe.nProt, "135180000000001");
+  EXPECT_TRUE(nota.Confirmada());
+  EXPECT_NE(nota.XMLOriginal().find("<protNFe"), std::string::npos);
+
+  EXPECT_FALSE(TFiscalNFe().NotasFiscais().LoadFromString("<semNota/>", false));
+}
+
+TEST_F(NotasFiscaisTest, FilesLoadAsUtf8WithOrWithoutMarkAndDeclaration) {
+  const std::string corpo = XmlDaNota(fixtures::NFCe400, [](TNFe& n) { n.emit.xNome = "LOJA AÇÃO LTDA"; }, false);
+  const std::string declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const std::string variantes[] = {"\xEF\xBB\xBF" + declaracao + corpo, declaracao + corpo, corpo};
+  for (const std::string& texto : variantes) {
+    TFiscalNFe nfe;
+    Configurar(nfe);
+    ASSERT_TRUE(nfe.NotasFiscais().LoadFromFile(Armazenar("utf8.xml", texto), false));
+    EXPECT_EQ(nfe.NotasFiscais().Items(0).NFe().emit.xNome, "LOJA AÇÃO LTDA");
+  }
+}
+
+TEST_F(NotasFiscaisTest, GravarXMLWithoutArgumentsUsesTheKeyInTheDefaultFolder) {
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlDaNota(fixtures::NFCe400), false));
+  NotaFiscal& nota = nfe_.NotasFiscais().Items(0);
+  ASSERT_TRUE(nota.GravarXML());
+  const std::string esperado = pasta_ + "/Docs/" + nota.NumID() + "-nfe.xml";
+  EXPECT_EQ(nota.NomeArquivo(), esperado);
+  EXPECT_TRUE(std::filesystem::exists(esperado));
+
+  nfe_.Configuracoes().Arquivos().SetSepararPorCNPJ(true);
+  nfe_.Configuracoes().Arquivos().SetSepararPorMes(true);
+  nfe_.Configuracoes().Arquivos().SetEmissaoPathNFe(true);
+  ASSERT_TRUE(nota.GravarXML());
+  EXPECT_EQ(nota.NomeArquivo(),
+            pasta_ + "/Docs/" + teste::kCnpjCertificado + "/201812/" + nota.NumID() + "-nfe.xml");
+
+  NotaFiscal& vazia = nfe_.NotasFiscais().Add();
+  EXPECT_EQ(teste::Mensagem([&] { (void)vazia.NomeArquivoPadrao(); }), "ID Inválido. Impossível Salvar XML");
+}
+
+TEST_F(NotasFiscaisTest, ValidationAndPrintingFailuresSayWhy) {
+  NotaFiscal& nota = nfe_.NotasFiscais().Add();
+  nota.NFe().ide.nNF = 77;
+  nota.SetXMLOriginal("<outro/>");
+  const std::string mensagem = teste::Mensagem([&] { nota.Validar(); });
+  EXPECT_EQ(mensagem.rfind("Falha na validação dos dados da nota: 77\r\n", 0), 0u) << mensagem;
+  EXPECT_NE(mensagem.find("NFe não encontrada no XML"), std::string::npos);
+  nfe_.Configuracoes().Geral().SetExibirErroSchema(false);
+  EXPECT_EQ(teste::Mensagem([&] { nota.Validar(); }).find("NFe não encontrada"), std::string::npos);
+
+  EXPECT_EQ(teste::Mensagem([&] { nota.Imprimir(); }), "Componente DANFCe não associado.");
+  TFiscalDFeDANFeReport danfe;
+  nfe_.SetDANFE(&danfe);
+  EXPECT_EQ(teste::Mensagem([&] { nota.Imprimir(); }), "ImprimirDANFE não implementado em: TFiscalDFeDANFeReport");
+}
+
+TEST_F(NotasFiscaisTest, NewNotesCarryTheComponentDefaults) {
+  nfe_.Configuracoes().Geral().SetFormaEmissao(teOffLine);
+  TFiscalDFeDANFeReport danfe;
+  danfe.TipoDANFE = tiNFCe;
+  nfe_.SetDANFE(&danfe);
+  const TNFe& n = nfe_.NotasFiscais().Add().NFe();
+  EXPECT_EQ(n.ide.mod, 65);
+  EXPECT_DOUBLE_EQ(n.infNFe.versao, 4.0);
+  EXPECT_EQ(n.ide.tpAmb, taProducao);
+  EXPECT_EQ(n.ide.tpEmis, teOffLine);
+  EXPECT_EQ(n.ide.tpImp, tiNFCe);
+  EXPECT_EQ(n.ide.verProc, "FiscalNFe");
+  EXPECT_EQ(n.emit.enderEmit.nro, "SEM NUMERO");
+  EXPECT_EQ(n.dest.enderDest.cPais, 1058);
+}
+
+}  // namespace
+}  // namespace nfe
