@@ -269,6 +269,19 @@ TEST_F(NotasFiscaisTest, ValidationAndPrintingFailuresSayWhy) {
   EXPECT_EQ(teste::Mensagem([&] { nota.Imprimir(); }), "ImprimirDANFE não implementado em: TFiscalDFeDANFeReport");
 }
 
+TEST_F(NotasFiscaisTest, TruncatedOrCutTextsAreRefusedWithoutHarm) {
+  const std::string texto = "\xEF\xBB\xBF" + XmlDaNota(fixtures::NFCe400) + XmlDaNota(fixtures::NFe400SimplesNacional);
+  for (size_t corte = 0; corte < texto.size(); corte += 53) {
+    TFiscalNFe nfe;
+    try {
+      nfe.NotasFiscais().LoadFromString(texto.substr(0, corte), false);
+      nfe.NotasFiscais().LoadFromString(texto.substr(corte), false);
+    } catch (const std::exception&) {
+      // A cut document may be refused; it must never be read out of bounds.
+    }
+  }
+}
+
 TEST_F(NotasFiscaisTest, NewNotesCarryTheComponentDefaults) {
   nfe_.Configuracoes().Geral().SetFormaEmissao(teOffLine);
   TFiscalDFeDANFeReport danfe;
