@@ -59,10 +59,16 @@ class TFiscalDFe {
 
   const TFiscalGravarLog& OnGerarLog() const { return onGerarLog_; }
   void SetOnGerarLog(TFiscalGravarLog hook) { onGerarLog_ = std::move(hook); }
-  // Called by the web services around each post (the request text, the reply).
-  std::function<void(const std::string& cabecalho, const std::string& dados)> OnTransmit;
-  std::function<void(int httpError, int internalError, const std::string& url, const std::string& dados,
-                     const std::string& soapAction, bool& tentarNovamente)>
+  // When set, the web services hand each post to it instead of the security
+  // layer: it fills the reply and the HTTP and internal codes (a non-zero
+  // internal code is a transmission error).
+  std::function<void(const std::string& dados, const std::string& url, const std::string& soapAction,
+                     const std::string& mimeType, std::string& resposta, int& httpCodigo, int& erroInterno)>
+      OnTransmit;
+  // Called when a post fails; may ask for another attempt (bounded by
+  // WebServices.Tentativas) or mark the failure handled (empty reply).
+  std::function<void(int httpCodigo, int erroInterno, const std::string& url, const std::string& dados,
+                     const std::string& soapAction, bool& retentar, bool& tratado)>
       OnTransmitError;
   std::function<void(TFiscalDFe& sender)> OnStatusChange;
   // Stored in the facade: runs before each signature.

@@ -3,15 +3,18 @@
 #include "nfe_component/codes/conversao_nfe.h"
 #include "nfe_component/component/dfe_report.h"
 #include "nfe_component/util/numero.h"
+#include "nfe_component/webservices/web_services.h"
 
 namespace nfe {
 
 TFiscalNFe::TFiscalNFe() {
   Inicializar();
   notasFiscais_ = std::make_unique<TNotasFiscais>(*this);
+  webServices_ = std::make_unique<TWebServices>(*this, *notasFiscais_);
 }
 
 TFiscalNFe::~TFiscalNFe() {
+  webServices_.reset();
   notasFiscais_.reset();
   SetDANFE(nullptr);
 }
@@ -105,6 +108,49 @@ std::string TFiscalNFe::CaminhoSchemaLayout(TLayOutNFe layout, double versao) {
   std::string arquivo;
   LocalizarArquivoSchema(schema, versao, arquivo);
   return arquivo;
+}
+
+bool TFiscalNFe::Enviar(int64_t lote, bool imprimir, bool sincrono, bool zipado) {
+  return Enviar(std::to_string(lote), imprimir, sincrono, zipado);
+}
+
+bool TFiscalNFe::Enviar(const std::string& lote, bool imprimir, bool sincrono, bool zipado) {
+  webServices_->Recepcao.Limpar();
+  if (notasFiscais_->Count() <= 0) LevantarErro("ERRO: Nenhuma NF-e adicionada ao Lote");
+  if (notasFiscais_->Count() > 50) {
+    LevantarErro("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: " +
+                 std::to_string(notasFiscais_->Count()));
+  }
+  notasFiscais_->Assinar();
+  notasFiscais_->Validar();
+  const bool resultado = webServices_->EnviarLote(lote, sincrono, zipado);
+  if (imprimir && danfe_ != nullptr) {
+    for (int i = 0; i < notasFiscais_->Count(); ++i) {
+      if (notasFiscais_->Items(i).Confirmada()) notasFiscais_->Items(i).Imprimir();
+    }
+  }
+  return resultado;
+}
+
+bool TFiscalNFe::Consultar(const std::string& chave, bool extrairEventos) {
+  if (notasFiscais_->Count() == 0 && chave.empty()) {
+    LevantarErro("ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!");
+    return true;
+  }
+  TNFeConsulta& consulta = webServices_->Consulta;
+  if (!chave.empty()) {
+    notasFiscais_->Clear();
+    consulta.SetNFeChave(chave);
+    consulta.ExtrairEventos = extrairEventos;
+    consulta.ExecutarServico();
+    return true;
+  }
+  for (int i = 0; i < notasFiscais_->Count(); ++i) {
+    consulta.SetNFeChave(notasFiscais_->Items(i).NumID());
+    consulta.ExtrairEventos = extrairEventos;
+    consulta.ExecutarServico();
+  }
+  return true;
 }
 
 }  // namespace nfe

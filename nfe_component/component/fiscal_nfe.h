@@ -17,6 +17,7 @@
 namespace nfe {
 
 class TFiscalDFeDANFeReport;
+class TWebServices;
 
 // The NF-e namespace of the published standard.
 inline constexpr const char* kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
@@ -35,6 +36,23 @@ class TFiscalNFe : public TFiscalDFe {
   uint8_t Status() const { return status_; }
   // Stores a changed value and calls OnStatusChange.
   void AlterarStatus(uint8_t value);
+
+  // The tax-authority services of this component.
+  TWebServices& WebServices() { return *webServices_; }
+
+  // Signs and validates every loaded note (regenerated from its document) and
+  // sends them as batch `lote`; synchronous for NFC-e. Returns true when
+  // authorised (the notes then hold their protocol and nfeProc). Throws
+  // EFiscalDFeException "ERRO: Nenhuma NF-e adicionada ao Lote" without notes,
+  // the batch-size message above 50 notes, what signing and validation throw,
+  // and the authority's reason for a rejection.
+  bool Enviar(const std::string& lote, bool imprimir = false, bool sincrono = false, bool zipado = false);
+  bool Enviar(int64_t lote, bool imprimir = false, bool sincrono = false, bool zipado = false);
+  // Queries the situation of `chave`, or of every loaded note when it is
+  // empty (a key drops the loaded notes first). Returns true; the query
+  // service holds the outcome. Throws EFiscalDFeException
+  // "ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!" with neither.
+  bool Consultar(const std::string& chave = "", bool extrairEventos = false);
 
   TNotasFiscais& NotasFiscais() { return *notasFiscais_; }
   const TNotasFiscais& NotasFiscais() const { return *notasFiscais_; }
@@ -98,6 +116,7 @@ class TFiscalNFe : public TFiscalDFe {
 
   uint8_t status_ = 0;
   std::unique_ptr<TNotasFiscais> notasFiscais_;
+  std::unique_ptr<TWebServices> webServices_;
   TFiscalDFeDANFeReport* danfe_ = nullptr;
 };
 

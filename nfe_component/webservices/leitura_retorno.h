@@ -1,0 +1,26 @@
+// Field readers shared by the tax-authority reply readers: children found by
+// local name (any namespace prefix), trimmed texts, integers from the digits,
+// date-times as written (offset dropped). Missing children give "", 0 or the
+// zero date; a malformed date-time throws (the readers turn it into false).
+// Pure functions over a parsed tree; any thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "nfe_component/codes/conversao_dfe.h"
+#include "nfe_component/xml/fiscal_xml_document.h"
+#include "platform/core/date_time.h"
+
+namespace nfe::retorno {
+
+const TFiscalXmlNode* Filho(const TFiscalXmlNode* no, std::string_view nome);
+std::string Texto(const TFiscalXmlNode* no, std::string_view nome);
+// The digits of the content as a number (0 without digits; overflow gives 0).
+int64_t Inteiro(const TFiscalXmlNode* no, std::string_view nome);
+platform::TDateTime DataHora(const TFiscalXmlNode* no, std::string_view nome);
+// "2" homologation; anything else production.
+TpcnTipoAmbiente Ambiente(const TFiscalXmlNode* no, std::string_view nome);
+std::string Atributo(const TFiscalXmlNode* no, std::string_view nome);
+
+}  // namespace nfe::retorno

@@ -1,0 +1,182 @@
+#include "nfe_component/webservices/nfe_consulta.h"
+
+#include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/util/chave_acesso.h"
+#include "nfe_component/util/numero.h"
+#include "nfe_component/util/texto.h"
+#include "nfe_component/webservices/nfe_recepcao.h"
+
+namespace nfe {
+
+TNFeConsulta::TNFeConsulta(TFiscalNFe& componente, TNotasFiscais& notas) : TNFeWebService(componente), notas_(notas) {
+  Limpar();
+}
+
+void TNFeConsulta::Limpar() {
+  TNFeWebService::Limpar();
+  Status = 4;
+  Layout = LayNfeConsulta;
+  SufixoEnvio = "ped-sit";
+  SufixoResposta = "sit";
+  verAplic.clear();
+  xMotivo.clear();
+  Protocolo.clear();
+  versao.clear();
+  cStat = 0;
+  DhRecbto = 0;
+  tpAmb = configuracoes_.WebServices().Ambiente();
+  cUF = configuracoes_.WebServices().UFCodigo();
+  procNFe.cStat = 0;
+  procNFe.nProt.clear();
+  procNFe.chNFe.clear();
+  procNFe.digVal.clear();
+  procNFe.xMotivo.clear();
+  retCancNFe = TRetCancNFe();
+  procEventoNFe.clear();
+}
+
+void TNFeConsulta::SetNFeChave(const std::string& valor) {
+  if (valor == nfeChave_) return;
+  const std::string digitos = SomenteNumeros(valor);
+  if (!ValidarChaveAcesso(digitos)) throw EFiscalNFeException("Chave \"" + valor + "\" inválida.");
+  nfeChave_ = digitos;
+}
+
+void TNFeConsulta::DefinirURL() {
+  VersaoServico.clear();
+  URL.clear();
+  Servico.clear();
+  SoapAction.clear();
+  const TpcnModeloDF modelo = ModeloDaChave(nfeChave_);
+  cUF = ExtrairCodigoUFChave(nfeChave_);
+  tpAmb = notas_.Count() > 0 ? notas_.Items(0).NFe().ide.tpAmb : configuracoes_.WebServices().Ambiente();
+  std::string uf = CodigoUFToUF(cUF);
+  if (configuracoes_.Geral().FormaEmissao() == teSVCAN) uf = "SVC-AN";
+  if (configuracoes_.Geral().FormaEmissao() == teSVCRS) uf = "SVC-RS";
+  double versao = VersaoDFToDbl(configuracoes_.Geral().VersaoDF());
+  componente_.LerServicoDaTabela(ModeloDFToPrefixo(modelo), uf, tpAmb, LayOutToServico(Layout), versao, URL, Servico,
+                                 SoapAction);
+  VersaoServico = FormatarDecimal(versao, 2);
+}
+
+void TNFeConsulta::DefinirServicoEAction() {
+  const auto& g = configuracoes_.Geral();
+  if (g.VersaoDF() == ve400) {
+    if (Servico.empty()) Servico = NamespaceWsdl() + "NFeConsultaProtocolo4";
+    if (SoapAction.empty()) SoapAction = Servico + "/nfeConsultaNF";
+    return;
+  }
+  const bool bahia = configuracoes_.WebServices().UFCodigo() == 29 && g.ModeloDF() == moNFe &&
+                     g.VersaoDF() == ve310 && g.FormaEmissao() == teNormal;
+  Servico = NamespaceWsdl() + (bahia ? "NfeConsulta" : "NfeConsulta2");
+  SoapAction = Servico;
+}
+
+void TNFeConsulta::DefinirDadosMsg() {
+  DadosMsg = std::string("<consSitNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"" + VersaoServico + "\"><tpAmb>" +
+             TpAmbToStr(tpAmb) + "</tpAmb><xServ>CONSULTAR</xServ><chNFe>" + nfeChave_ + "</chNFe></consSitNFe>";
+}
+
+std::string TNFeConsulta::GerarCUFSoap() { return "<cUF>" + std::to_string(ExtrairCodigoUFChave(nfeChave_)) + "</cUF>"; }
+
+bool TNFeConsulta::TratarResposta() {
+  ExtrairResposta({"NfeConsultaNF2Result", "NfeConsultaNFResult", "nfeResultMsg"});
+  TRetConsSitNFe ret(VersaoServico);
+  ret.XML = RespostaWS;
+  ret.LerXml();
+  versao = ret.versao;
+  tpAmb = ret.tpAmb;
+  verAplic = ret.verAplic;
+  cStat = ret.cStat;
+  xMotivo = ret.xMotivo;
+  cUF = ret.cUF;
+  Mensagem = xMotivo;
+  bool cancelada = false;
+  if (ret.retCancNFe.cStat > 0) {
+    retCancNFe = ret.retCancNFe;
+    Protocolo = ret.retCancNFe.nProt;
+    DhRecbto = ret.retCancNFe.dhRecbto;
+    cancelada = true;
+  }
+  procNFe.tpAmb = ret.protNFe.tpAmb;
+  procNFe.verAplic = ret.protNFe.verAplic;
+  procNFe.chNFe = ret.protNFe.chDFe;
+  procNFe.dhRecbto = ret.protNFe.dhRecbto;
+  procNFe.nProt = ret.protNFe.nProt;
+  procNFe.digVal = ret.protNFe.digVal;
+  procNFe.cStat = ret.protNFe.cStat;
+  procNFe.xMotivo = ret.protNFe.xMotivo;
+  procNFe.cMsg = ret.protNFe.cMsg;
+  procNFe.xMsg = ret.protNFe.xMsg;
+  procNFe.versao = versao;
+  procEventoNFe = ret.procEventoNFe;
+  for (const TEventoConsultado& e : procEventoNFe) {
+    if (e.tpEvento == "110111" || e.tpEvento == "110112") {
+      cancelada = true;
+      Protocolo = e.nProt;
+      DhRecbto = e.dhRegEvento;
+      Mensagem = e.xMotivo;
+    }
+  }
+  if (!cancelada && !ret.protNFe.nProt.empty()) {
+    Protocolo = ret.protNFe.nProt;
+    DhRecbto = ret.protNFe.dhRecbto;
+    Mensagem = ret.protNFe.xMotivo;
+  }
+  const bool resultado = TFiscalNFe::EhProcessada(cStat) || TFiscalNFe::EhCancelada(cStat);
+  if (!resultado || notas_.Count() == 0) return resultado;
+
+  NotaFiscal* nota = nullptr;
+  for (int i = 0; i < notas_.Count() && nota == nullptr; ++i) {
+    if (notas_.Items(i).NumID() == nfeChave_) nota = &notas_.Items(i);
+  }
+  if (nota == nullptr) return resultado;
+
+  bool atualizar = !ret.XMLprotNFe.empty();
+  const bool atualizarCancelado = configuracoes_.Geral().AtualizarXMLCancelado();
+  if (TFiscalNFe::EhCancelada(cStat) && !atualizarCancelado) atualizar = false;
+  if (!atualizar && TFiscalNFe::EhProcessada(ret.protNFe.cStat) && !ret.XMLprotNFe.empty()) atualizar = true;
+
+  const std::string& digestNota = nota->NFe().Signature.DigestValue();
+  if (configuracoes_.Geral().ValidarDigest() && !procNFe.digVal.empty() && !digestNota.empty() &&
+      MinusculasAscii(procNFe.digVal) != MinusculasAscii(digestNota)) {
+    throw EFiscalNFeException("DigestValue do documento " + nota->NumID() + " não confere.");
+  }
+  TProcNFe& p = nota->NFe().protNFe;
+  p.cStat = cStat;
+  if (!atualizar) return resultado;
+  if (TFiscalNFe::EhCancelada(cStat) && atualizarCancelado) {
+    p.tpAmb = tpAmb;
+    p.verAplic = verAplic;
+    p.chNFe = nfeChave_;
+    p.xMotivo = xMotivo;
+    p.nProt = Protocolo;
+    p.dhRecbto = DhRecbto;
+    nota->GerarXML();
+    return resultado;
+  }
+  p.tpAmb = procNFe.tpAmb;
+  p.verAplic = procNFe.verAplic;
+  p.chNFe = procNFe.chNFe;
+  p.dhRecbto = procNFe.dhRecbto;
+  p.nProt = procNFe.nProt;
+  p.cStat = procNFe.cStat;
+  p.xMotivo = procNFe.xMotivo;
+  p.cMsg = procNFe.cMsg;
+  p.xMsg = procNFe.xMsg;
+  std::string protocolo = ret.XMLprotNFe;
+  SubstituirTodos(protocolo, "'", "\"");
+  p.XMLProt = protocolo;
+  AplicarNFeProc(componente_, *nota, protocolo, versao.empty() ? VersaoServico : versao);
+  return resultado;
+}
+
+std::string TNFeConsulta::TextoLog() const {
+  return "Versão Layout: " + versao + " \r\nIdentificador: " + nfeChave_ + " \r\nAmbiente: " + TpAmbToStr(tpAmb) +
+         " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat) +
+         " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + CodigoUFToUF(cUF) + " \r\nChave Acesso: " + nfeChave_ +
+         " \r\nRecebimento: " + DataHoraLog(DhRecbto) + " \r\nProtocolo: " + Protocolo +
+         " \r\nDigest Value: " + procNFe.digVal + " \r\n";
+}
+
+}  // namespace nfe

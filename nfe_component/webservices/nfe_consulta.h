@@ -1,0 +1,57 @@
+// The situation query by access key (consSitNFe / retConsSitNFe): the note's
+// protocol, an old-style cancellation and its events; a cancellation wins
+// over the authorisation for Protocolo and DhRecbto. A loaded note with that
+// key is brought up to date (protocol fields, nfeProc, saved file). Owned by
+// TWebServices; one thread at a time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "nfe_component/model/proc_nfe.h"
+#include "nfe_component/webservices/nfe_webservice.h"
+#include "nfe_component/webservices/retornos_autorizacao.h"
+
+namespace nfe {
+
+class TNotasFiscais;
+
+class TNFeConsulta : public TNFeWebService {
+ public:
+  TNFeConsulta(TFiscalNFe& componente, TNotasFiscais& notas);
+  std::string NomeClasse() const override { return "TNFeConsulta"; }
+  void Limpar() override;
+
+  const std::string& NFeChave() const { return nfeChave_; }
+  // Stores the digits. Throws EFiscalNFeException "Chave \"<valor>\" inválida."
+  // for a value that is not a valid access key.
+  void SetNFeChave(const std::string& valor);
+  bool ExtrairEventos = false;
+
+  std::string Protocolo;
+  platform::TDateTime DhRecbto = 0;
+  std::string xMotivo;
+  std::string versao;
+  TpcnTipoAmbiente tpAmb = taHomologacao;
+  std::string verAplic;
+  int cStat = 0;
+  int cUF = 0;
+  TProcNFe procNFe;
+  TRetCancNFe retCancNFe;
+  std::vector<TEventoConsultado> procEventoNFe;
+
+ protected:
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  std::string GerarCUFSoap() override;
+  bool TratarResposta() override;
+  std::string TextoLog() const override;
+  std::string PrefixoArquivo() override { return nfeChave_; }
+
+ private:
+  TNotasFiscais& notas_;
+  std::string nfeChave_;
+};
+
+}  // namespace nfe

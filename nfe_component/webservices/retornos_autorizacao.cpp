@@ -1,0 +1,111 @@
+#include "nfe_component/webservices/retornos_autorizacao.h"
+
+#include <exception>
+
+#include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/webservices/leitura_retorno.h"
+#include "nfe_component/xml/fiscal_xml_document.h"
+
+namespace nfe {
+
+using namespace retorno;
+
+bool TretEnvDFe::LerXml() {
+  if (XML.empty()) return false;
+  try {
+    TFiscalXmlDocument doc;
+    doc.LoadFromXml(XML);
+    const TFiscalXmlNode* raiz = doc.Root();
+    if (raiz == nullptr) return true;
+    versao = Atributo(raiz, "versao");
+    tpAmb = Ambiente(raiz, "tpAmb");
+    cUF = static_cast<int>(Inteiro(raiz, "cUF"));
+    verAplic = Texto(raiz, "verAplic");
+    cStat = static_cast<int>(Inteiro(raiz, "cStat"));
+    xMotivo = Texto(raiz, "xMotivo");
+    if (const TFiscalXmlNode* rec = Filho(raiz, "infRec")) {
+      infRec.nRec = Texto(rec, "nRec");
+      infRec.dhRecbto = DataHora(rec, "dhRecbto");
+      infRec.tMed = static_cast<int>(Inteiro(rec, "tMed"));
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+TRetConsSitNFe::TRetConsSitNFe(std::string versaoLayout)
+    : protNFe(std::move(versaoLayout), std::string("xmlns=\"") + kNamespaceNFe + "\"", "nfeProc", "NFe") {}
+
+bool TRetConsSitNFe::LerXml() {
+  if (XML.empty()) return false;
+  try {
+    TFiscalXmlDocument doc;
+    doc.LoadFromXml(XML);
+    const TFiscalXmlNode* raiz = doc.Root();
+    if (raiz == nullptr) return false;
+    versao = Atributo(raiz, "versao");
+    verAplic = Texto(raiz, "verAplic");
+    tpAmb = Ambiente(raiz, "tpAmb");
+    cUF = static_cast<int>(Inteiro(raiz, "cUF"));
+    nRec = Texto(raiz, "nRec");
+    cStat = static_cast<int>(Inteiro(raiz, "cStat"));
+    xMotivo = Texto(raiz, "xMotivo");
+    dhRecbto = DataHora(raiz, "dhRecbto");
+    chNFe = Texto(raiz, "chNFe");
+
+    const bool comProtocolo = cStat == 100 || cStat == 101 || cStat == 104 || cStat == 150 || cStat == 151 ||
+                              cStat == 155;
+    if (const TFiscalXmlNode* prot = Filho(raiz, "protNFe"); comProtocolo && prot != nullptr) {
+      XMLprotNFe = prot->GetOuterXml();
+      if (const TFiscalXmlNode* inf = Filho(prot, "infProt")) {
+        protNFe.tpAmb = Ambiente(inf, "tpAmb");
+        protNFe.verAplic = Texto(inf, "verAplic");
+        protNFe.chDFe = Texto(inf, "chNFe");
+        protNFe.dhRecbto = DataHora(inf, "dhRecbto");
+        protNFe.nProt = Texto(inf, "nProt");
+        protNFe.digVal = Texto(inf, "digVal");
+        protNFe.cStat = static_cast<int>(Inteiro(inf, "cStat"));
+        protNFe.xMotivo = Texto(inf, "xMotivo");
+        protNFe.cMsg = static_cast<int>(Inteiro(inf, "cMsg"));
+        protNFe.xMsg = Texto(inf, "xMsg");
+      }
+    }
+
+    retCancNFe.cStat = 0;
+    if (cStat == 101 || cStat == 151 || cStat == 155) {
+      if (const TFiscalXmlNode* inf = Filho(Filho(raiz, "retCancNFe"), "infCanc")) {
+        retCancNFe.tpAmb = Ambiente(inf, "tpAmb");
+        retCancNFe.verAplic = Texto(inf, "verAplic");
+        retCancNFe.cStat = static_cast<int>(Inteiro(inf, "cStat"));
+        retCancNFe.xMotivo = Texto(inf, "xMotivo");
+        retCancNFe.cUF = static_cast<int>(Inteiro(inf, "cUF"));
+        retCancNFe.chNFe = Texto(inf, "chNFe");
+        retCancNFe.dhRecbto = DataHora(inf, "dhRecbto");
+        retCancNFe.nProt = Texto(inf, "nProt");
+      }
+    }
+
+    procEventoNFe.clear();
+    for (const TFiscalXmlNode* proc : raiz->Children().FindAllAnyNs("procEventoNFe")) {
+      TEventoConsultado evento;
+      evento.XML = proc->GetOuterXml();
+      try {
+        const TFiscalXmlNode* inf = Filho(Filho(proc, "retEvento"), "infEvento");
+        evento.tpEvento = Texto(inf, "tpEvento");
+        evento.nProt = Texto(inf, "nProt");
+        evento.dhRegEvento = DataHora(inf, "dhRegEvento");
+        evento.cStat = static_cast<int>(Inteiro(inf, "cStat"));
+        evento.xMotivo = Texto(inf, "xMotivo");
+      } catch (const std::exception&) {
+        // A malformed event does not spoil the answer.
+      }
+      procEventoNFe.push_back(std::move(evento));
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace nfe

@@ -1,0 +1,276 @@
+#include "nfe_component/webservices/testing/autoridade_fiscal_fake.h"
+
+#include <deque>
+#include <map>
+
+#include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/security/dfe_ssl.h"
+#include "nfe_component/security/test_certificates.h"
+#include "nfe_component/util/texto.h"
+#include "nfe_component/xml/fiscal_xml_document.h"
+#include "platform/core/date_time.h"
+
+namespace nfe::teste {
+
+namespace {
+
+using platform::testing::RecordedRequest;
+using platform::testing::ScriptedReply;
+
+constexpr const char* kNs = "http://www.portalfiscal.inf.br/nfe";
+constexpr const char* kSoap12 = "http://www.w3.org/2003/05/soap-envelope";
+
+const TFiscalXmlNode* PrimeiroElemento(const TFiscalXmlNode* no) {
+  if (no == nullptr) return nullptr;
+  for (const auto& filho : no->Children()) {
+    if (filho->XmlNode()->type == XML_ELEMENT_NODE) return filho.get();
+  }
+  return nullptr;
+}
+
+std::string Campo(const std::string& xml, const std::string& tag) {
+  const std::string abre = "<" + tag + ">";
+  const size_t i = xml.find(abre);
+  if (i == std::string::npos) return {};
+  const size_t f = xml.find("</" + tag + ">", i);
+  return f == std::string::npos ? std::string() : xml.substr(i + abre.size(), f - i - abre.size());
+}
+
+std::string Agora() {
+  return platform::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", platform::Now()) + "-03:00";
+}
+
+std::string Envelope(const std::string& servico, const std::string& corpo) {
+  return std::string("<soap:Envelope xmlns:soap=\"") + kSoap12 + "\"><soap:Body><nfeResultMsg xmlns=\"" + kNs +
+         "/wsdl/" + servico + "\">" + corpo + "</nfeResultMsg></soap:Body></soap:Envelope>";
+}
+
+ScriptedReply Resposta(int status, std::string corpo, std::chrono::milliseconds atraso) {
+  ScriptedReply r;
+  r.status = status;
+  r.body = std::move(corpo);
+  r.delay = atraso;
+  r.headers.push_back({"Content-Type", "application/soap+xml; charset=utf-8"});
+  return r;
+}
+
+// The schema file of a request root.
+std::string SchemaDe(const std::string& raiz) {
+  if (raiz == "enviNFe") return "enviNFe_v4.00.xsd";
+  if (raiz == "consStatServ") return "consStatServ_v4.00.xsd";
+  if (raiz == "consSitNFe") return "consSitNFe_v4.00.xsd";
+  if (raiz == "inutNFe") return "inutNFe_v4.00.xsd";
+  if (raiz == "consReciNFe") return "consReciNFe_v4.00.xsd";
+  return {};
+}
+
+}  // namespace
+
+struct AutoridadeFiscalFake::Estado {
+  std::mutex mutex;
+  std::map<std::string, std::deque<Roteiro>> roteiros;
+  std::vector<PedidoRecebido> pedidos;
+  std::map<std::string, std::string> protocolos;  // key -> protNFe issued
+  long long proximoProtocolo = 135260000000001;
+  TDFeSSL validador;
+};
+
+AutoridadeFiscalFake::AutoridadeFiscalFake() : estado_(std::make_unique<Estado>()) {
+  estado_->validador.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  estado_->validador.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+  servidor_ = std::make_unique<platform::testing::FakeServer>(
+      ServidorHttps(platform::testing::ClientCertMode::kRequire));
+  servidor_->SetHandler([this](const RecordedRequest& pedido) { return Atender(pedido); });
+}
+
+AutoridadeFiscalFake::~AutoridadeFiscalFake() { servidor_->Stop(); }
+
+std::string AutoridadeFiscalFake::TabelaServicos() const {
+  const std::string base = servidor_->BaseUrl() + "/ws/";
+  std::string texto;
+  for (const char* modelo : {"NFe", "NFCe"}) {
+    for (const char* amb : {"P", "H"}) {
+      texto += std::string("[") + modelo + "_SP_" + amb + "]\r\n";
+      texto += "NfeStatusServico_4.00=" + base + "NFeStatusServico4\r\n";
+      texto += "NFeAutorizacao_4.00=" + base + "NFeAutorizacao4\r\n";
+      texto += "NFeRetAutorizacao_4.00=" + base + "NFeRetAutorizacao4\r\n";
+      texto += "NfeConsultaProtocolo_4.00=" + base + "NFeConsultaProtocolo4\r\n";
+      texto += "NfeInutilizacao_4.00=" + base + "NFeInutilizacao4\r\n";
+      texto += "RecepcaoEvento_4.00=" + base + "NFeRecepcaoEvento4\r\n";
+      texto += "URL-QRCode_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode\r\n";
+      texto += "URL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\r\n\r\n";
+    }
+  }
+  return texto;
+}
+
+void AutoridadeFiscalFake::Configurar(TFiscalNFe& componente) const {
+  componente.Configuracoes().WebServices().SetParamsTexto(TabelaServicos());
+  componente.CarregarTabelaServicos(false);
+  componente.SSL().SetArquivoCA(TestPki().caCert);
+}
+
+void AutoridadeFiscalFake::ProximaResposta(const std::string& servico, Roteiro roteiro) {
+  std::lock_guard<std::mutex> trava(estado_->mutex);
+  estado_->roteiros[servico].push_back(std::move(roteiro));
+}
+
+std::vector<PedidoRecebido> AutoridadeFiscalFake::Pedidos() const {
+  std::lock_guard<std::mutex> trava(estado_->mutex);
+  return estado_->pedidos;
+}
+
+ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
+  std::lock_guard<std::mutex> trava(estado_->mutex);
+  PedidoRecebido pedido;
+  pedido.recebido = std::chrono::steady_clock::now();
+  const std::string path = http.Path();
+  pedido.servico = path.substr(path.find_last_of('/') + 1);
+  pedido.contentType = http.Header("Content-Type").value_or("");
+  pedido.envelope = http.body;
+
+  Roteiro roteiro;
+  auto& fila = estado_->roteiros[pedido.servico];
+  if (!fila.empty()) {
+    roteiro = fila.front();
+    fila.pop_front();
+  }
+
+  std::string raiz;
+  try {
+    TFiscalXmlDocument doc;
+    doc.LoadFromXml(http.body);
+    const TFiscalXmlNode* env = doc.Root();
+    const TFiscalXmlNode* header = env != nullptr ? env->Children().FindAnyNs("Header") : nullptr;
+    const TFiscalXmlNode* body = env != nullptr ? env->Children().FindAnyNs("Body") : nullptr;
+    pedido.temCabecalho = header != nullptr;
+    const TFiscalXmlNode* dados = PrimeiroElemento(body);
+    if (env == nullptr || env->GetLocalName() != "Envelope" || dados == nullptr) {
+      pedido.erros = "envelope SOAP 1.2 inválido";
+    } else {
+      pedido.elementoCorpo = dados->GetLocalName();
+      pedido.namespaceCorpo = dados->XmlNode()->ns != nullptr
+                                  ? reinterpret_cast<const char*>(dados->XmlNode()->ns->href)
+                                  : std::string();
+      const TFiscalXmlNode* mensagem = PrimeiroElemento(dados);
+      if (mensagem != nullptr) {
+        pedido.mensagem = mensagem->GetOuterXml();
+        raiz = mensagem->GetLocalName();
+      }
+    }
+  } catch (const std::exception& e) {
+    pedido.erros = std::string("envelope malformado: ") + e.what();
+  }
+
+  // Schema and signature checks of the message, as the authority does.
+  if (pedido.erros.empty()) {
+    const std::string schema = SchemaDe(raiz);
+    std::string erro;
+    if (schema.empty()) {
+      pedido.erros = "mensagem desconhecida: " + raiz;
+    } else if (!estado_->validador.Validar(pedido.mensagem, std::string(VAREJON_SCHEMAS_DIR) + schema, erro)) {
+      pedido.erros = "schema: " + erro;
+    } else if (raiz == "enviNFe" || raiz == "inutNFe") {
+      std::string msg;
+      const std::string alvo = raiz == "enviNFe" ? "infNFe" : "infInut";
+      if (!estado_->validador.SSLXmlSignClass().ValidarAssinatura(pedido.mensagem, msg, alvo)) {
+        pedido.erros = "assinatura: " + msg;
+      }
+    }
+  }
+  estado_->pedidos.push_back(pedido);
+
+  if (roteiro.falhaSoap) {
+    return Resposta(500,
+                    std::string("<soap:Envelope xmlns:soap=\"") + kSoap12 +
+                        "\"><soap:Body><soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code>"
+                        "<soap:Reason><soap:Text xml:lang=\"pt\">Erro interno do servidor</soap:Text></soap:Reason>"
+                        "</soap:Fault></soap:Body></soap:Envelope>",
+                    roteiro.atraso);
+  }
+  if (roteiro.corpoMalformado) return Resposta(200, "<soap:Envelope><soap:Body><nfeResultMsg>", roteiro.atraso);
+
+  const std::string cabecalho = std::string("xmlns=\"") + kNs + "\" versao=\"4.00\"";
+  const std::string& m = pedido.mensagem;
+  const std::string tpAmb = Campo(m, "tpAmb").empty() ? "2" : Campo(m, "tpAmb");
+  const bool invalido = !pedido.erros.empty();
+  const int cStatInvalido = pedido.erros.rfind("assinatura", 0) == 0 ? 297 : 225;
+  const std::string xMotivoInvalido =
+      cStatInvalido == 297 ? "Rejeição: Assinatura difere do calculado" : "Rejeição: Falha no Schema XML";
+
+  std::string corpo;
+  if (pedido.servico == "NFeStatusServico4") {
+    const int cStat = invalido ? cStatInvalido : roteiro.cStat.value_or(107);
+    corpo = "<retConsStatServ " + cabecalho + "><tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic><cStat>" +
+            std::to_string(cStat) + "</cStat><xMotivo>" +
+            (invalido ? xMotivoInvalido : roteiro.xMotivo.empty() ? "Serviço em Operação" : roteiro.xMotivo) +
+            "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() + "</dhRecbto><tMed>1</tMed></retConsStatServ>";
+  } else if (pedido.servico == "NFeAutorizacao4") {
+    const std::string lote = "<tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic>";
+    if (invalido) {
+      corpo = "<retEnviNFe " + cabecalho + ">" + lote + "<cStat>" + std::to_string(cStatInvalido) +
+              "</cStat><xMotivo>" + xMotivoInvalido + "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
+              "</dhRecbto></retEnviNFe>";
+    } else if (Campo(m, "indSinc") != "1") {
+      corpo = "<retEnviNFe " + cabecalho + ">" + lote +
+              "<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
+              "</dhRecbto><infRec><nRec>351000000000001</nRec><tMed>1</tMed></infRec></retEnviNFe>";
+    } else {
+      const size_t id = m.find("Id=\"NFe");
+      std::string chave = id == std::string::npos ? std::string() : m.substr(id + 7, 44);
+      std::string digest = Campo(m, "DigestValue");
+      if (!roteiro.chNFe.empty()) chave = roteiro.chNFe;
+      if (!roteiro.digVal.empty()) digest = roteiro.digVal;
+      const int cStat = roteiro.cStat.value_or(100);
+      const std::string xMotivo =
+          !roteiro.xMotivo.empty() ? roteiro.xMotivo : cStat == 100 ? "Autorizado o uso da NF-e" : "Rejeição";
+      std::string infProt = "<tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic><chNFe>" + chave +
+                            "</chNFe><dhRecbto>" + Agora() + "</dhRecbto>";
+      if (cStat == 100 || cStat == 150) {
+        infProt += "<nProt>" + std::to_string(estado_->proximoProtocolo++) + "</nProt><digVal>" + digest + "</digVal>";
+      }
+      infProt += "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo>";
+      const std::string protNFe = "<protNFe versao=\"4.00\"><infProt>" + infProt + "</infProt></protNFe>";
+      if (cStat == 100 || cStat == 150) estado_->protocolos[chave] = protNFe;
+      corpo = "<retEnviNFe " + cabecalho + ">" + lote + "<cStat>" + std::to_string(roteiro.cStatLote.value_or(104)) +
+              "</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() + "</dhRecbto>" +
+              protNFe + "</retEnviNFe>";
+    }
+  } else if (pedido.servico == "NFeConsultaProtocolo4") {
+    const std::string chave = Campo(m, "chNFe");
+    const auto achado = estado_->protocolos.find(chave);
+    int cStat = invalido ? cStatInvalido : achado != estado_->protocolos.end() ? 100 : 217;
+    if (roteiro.cStat) cStat = *roteiro.cStat;
+    const std::string xMotivo = invalido ? xMotivoInvalido
+                                : !roteiro.xMotivo.empty() ? roteiro.xMotivo
+                                : cStat == 100 ? "Autorizado o uso da NF-e"
+                                               : "Rejeição: NF-e não consta na base de dados da SEFAZ";
+    corpo = "<retConsSitNFe " + cabecalho + "><tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic><cStat>" +
+            std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
+            "</dhRecbto><chNFe>" + chave + "</chNFe>" +
+            (achado != estado_->protocolos.end() ? achado->second : std::string()) + "</retConsSitNFe>";
+  } else if (pedido.servico == "NFeInutilizacao4") {
+    const int cStat = invalido ? cStatInvalido : roteiro.cStat.value_or(102);
+    const std::string xMotivo = invalido ? xMotivoInvalido
+                                : !roteiro.xMotivo.empty() ? roteiro.xMotivo
+                                : cStat == 102 ? "Inutilização de número homologado"
+                                               : "Rejeição: Inutilização já solicitada";
+    std::string inf = "<tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic><cStat>" + std::to_string(cStat) +
+                      "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>35</cUF>";
+    if (!invalido) {
+      const std::string doc = Campo(m, "CNPJ").empty() ? "<CPF>" + Campo(m, "CPF") + "</CPF>"
+                                                       : "<CNPJ>" + Campo(m, "CNPJ") + "</CNPJ>";
+      inf += "<ano>" + Campo(m, "ano") + "</ano>" + doc + "<mod>" + Campo(m, "mod") + "</mod><serie>" +
+             Campo(m, "serie") + "</serie><nNFIni>" + Campo(m, "nNFIni") + "</nNFIni><nNFFin>" +
+             Campo(m, "nNFFin") + "</nNFFin>";
+    }
+    inf += "<dhRecbto>" + Agora() + "</dhRecbto>";
+    if (cStat == 102) inf += "<nProt>" + std::to_string(estado_->proximoProtocolo++) + "</nProt>";
+    corpo = "<retInutNFe " + cabecalho + "><infInut>" + inf + "</infInut></retInutNFe>";
+  } else {
+    return Resposta(404, "", roteiro.atraso);
+  }
+  return Resposta(200, Envelope(pedido.servico, corpo), roteiro.atraso);
+}
+
+}  // namespace nfe::teste

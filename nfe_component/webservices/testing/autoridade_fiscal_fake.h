@@ -1,0 +1,79 @@
+// A fake tax authority for tests and benchmarks, on 127.0.0.1 only: HTTPS
+// with the test PKI's server certificate, requiring a client certificate of
+// the test CA. It answers SOAP 1.2 for the status, authorisation, situation
+// query and voiding services, checks each request against the in-tree
+// published schema and its signature, and computes its replies from what it
+// received (protNFe key and digVal from the note, the voided range from the
+// request). Replies can be scripted per service: status codes and reason,
+// another key or digest, SOAP faults with HTTP 500, stalls, malformed bodies.
+// Its methods may be called from any thread. Test code: never reaches any
+// other address.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/testing/fake_server.h"
+
+namespace nfe {
+class TFiscalNFe;
+}
+
+namespace nfe::teste {
+
+// One scripted reply of a service; unset fields keep the computed values.
+struct Roteiro {
+  std::optional<int> cStatLote;  // retEnviNFe cStat (104 by default)
+  std::optional<int> cStat;      // protNFe / answer cStat
+  std::string xMotivo;
+  std::string chNFe;   // protocol for another key
+  std::string digVal;  // protocol with another digest
+  bool falhaSoap = false;   // SOAP Fault with HTTP 500
+  bool corpoMalformado = false;
+  std::chrono::milliseconds atraso{0};
+};
+
+// What the fake received in one request.
+struct PedidoRecebido {
+  std::string servico;      // "NFeAutorizacao4", ...
+  std::string contentType;
+  std::string envelope;
+  std::string mensagem;     // the element inside the body element
+  std::string elementoCorpo;
+  std::string namespaceCorpo;
+  bool temCabecalho = false;
+  std::string erros;        // schema and signature errors; empty when valid
+  std::chrono::steady_clock::time_point recebido;
+};
+
+class AutoridadeFiscalFake {
+ public:
+  AutoridadeFiscalFake();
+  ~AutoridadeFiscalFake();
+  AutoridadeFiscalFake(const AutoridadeFiscalFake&) = delete;
+  AutoridadeFiscalFake& operator=(const AutoridadeFiscalFake&) = delete;
+
+  // A replacement services table whose NF-e and NFC-e sections of SP (both
+  // environments) point at this server.
+  std::string TabelaServicos() const;
+  // Points the component at this server: the table above through
+  // WebServices.Params and the test CA as trusted authority.
+  void Configurar(TFiscalNFe& componente) const;
+
+  // Queues a scripted reply for the next request of `servico` ("NFeAutorizacao4").
+  void ProximaResposta(const std::string& servico, Roteiro roteiro);
+  std::vector<PedidoRecebido> Pedidos() const;
+  platform::testing::FakeServer& Servidor() { return *servidor_; }
+
+ private:
+  platform::testing::ScriptedReply Atender(const platform::testing::RecordedRequest& pedido);
+  struct Estado;
+  std::unique_ptr<Estado> estado_;
+  std::unique_ptr<platform::testing::FakeServer> servidor_;
+};
+
+}  // namespace nfe::teste

@@ -1,0 +1,41 @@
+// TWebServices: one instance of each tax-authority service of an NF-e
+// component, created with it and reused for every call, and the compound
+// operations callers use: EnviarLote (authorise the loaded notes) and
+// Inutiliza (void a number range). Owned by TFiscalNFe; one thread at a time.
+#pragma once
+
+#include <string>
+
+#include "nfe_component/webservices/nfe_consulta.h"
+#include "nfe_component/webservices/nfe_inutilizacao.h"
+#include "nfe_component/webservices/nfe_recepcao.h"
+#include "nfe_component/webservices/nfe_status_servico.h"
+
+namespace nfe {
+
+class TWebServices {
+ public:
+  TWebServices(TFiscalNFe& componente, TNotasFiscais& notas);
+
+  // Authorises the loaded notes as batch `lote`. Returns true when the
+  // authority authorised them. Throws EFiscalDFeException with the service's
+  // Mensagem for a rejection (unless the log hook marks it handled: then
+  // false), and what the service throws. An answer that asks for a receipt
+  // query (asynchronous NF-e batch) throws: receipt polling is not available.
+  bool EnviarLote(const std::string& lote, bool sincrono = false, bool zipado = false);
+  // Voids the range. Throws EFiscalNFeException "CNPJ: <digits>, inválido."
+  // for a bad CNPJ/CPF, the justification errors, and EFiscalDFeException
+  // with the authority's xMotivo when the range is not voided.
+  void Inutiliza(const std::string& cnpj, const std::string& justificativa, int ano, int modelo, int serie,
+                 int numeroInicial, int numeroFinal);
+
+  TNFeStatusServico StatusServico;
+  TNFeRecepcao Recepcao;
+  TNFeConsulta Consulta;
+  TNFeInutilizacao Inutilizacao;
+
+ private:
+  TFiscalNFe& componente_;
+};
+
+}  // namespace nfe

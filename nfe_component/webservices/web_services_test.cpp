@@ -1,0 +1,267 @@
+// The tax-authority services against the fake authority on 127.0.0.1 (HTTPS,
+// client certificate required, requests checked against the published
+// schemas and their signatures).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/component/teste_componente.h"
+#include "nfe_component/security/dfe_exceptions.h"
+#include "nfe_component/webservices/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/webservices/web_services.h"
+#include "nfe_component/writer/nfe_w.h"
+#include "nfe_component/writer/test_fixtures.h"
+
+namespace nfe {
+namespace {
+
+using teste::Mensagem;
+using teste::Roteiro;
+
+std::string XmlNFCe(int numero = 1) {
+  TNFe nfe;
+  fixtures::NFCe400(nfe);
+  nfe.emit.CNPJCPF = teste::kCnpjCertificado;
+  nfe.ide.tpAmb = taHomologacao;
+  nfe.ide.nNF = numero;
+  TNFeW w(nfe);
+  w.GerarXml();
+  return w.Gerador().ArquivoFormatoXML();
+}
+
+class WebServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pasta_ = teste::PastaTemporaria("ws");
+    teste::ConfigurarPastas(nfe_, pasta_);
+    teste::ConfigurarCertificado(nfe_);
+    auto& c = nfe_.Configuracoes();
+    c.Geral().SetModeloDF(moNFCe);
+    c.Geral().SetCSC("CSC0TESTE0VAREJON0123");
+    c.Geral().SetIdCSC("1");
+    c.WebServices().SetUF("SP");
+    c.WebServices().SetAmbiente(taHomologacao);
+    fake_.Configurar(nfe_);
+  }
+  NotaFiscal& Carregar(int numero = 1) {
+    const std::string caminho = pasta_ + "/nfce" + std::to_string(numero) + ".xml";
+    std::ofstream(caminho) << XmlNFCe(numero);
+    EXPECT_TRUE(nfe_.NotasFiscais().LoadFromFile(caminho, false));
+    return nfe_.NotasFiscais().Items(nfe_.NotasFiscais().Count() - 1);
+  }
+
+  teste::AutoridadeFiscalFake fake_;
+  std::string pasta_;
+  TFiscalNFe nfe_;
+};
+
+TEST_F(WebServicesTest, SynchronousNFCeIsAuthorisedAndHoldsAVerifiedNfeProc) {
+  NotaFiscal& nota = Carregar();
+  ASSERT_TRUE(nfe_.Enviar(17, false, true, false));
+
+  const auto pedidos = fake_.Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  const auto& p = pedidos[0];
+  EXPECT_EQ(p.servico, "NFeAutorizacao4");
+  EXPECT_EQ(p.erros, "") << "the request passes the schema and its signature verifies";
+  EXPECT_FALSE(p.temCabecalho);
+  EXPECT_EQ(p.elementoCorpo, "nfeDadosMsg");
+  EXPECT_EQ(p.namespaceCorpo, std::string(kNamespaceNFe) + "/wsdl/NFeAutorizacao4");
+  EXPECT_EQ(p.mensagem.rfind(std::string("<enviNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"4.00\">"
+                                 "<idLote>17</idLote><indSinc>1</indSinc><NFe",
+                             0),
+            0u)
+      << p.mensagem.substr(0, 200);
+  EXPECT_NE(p.contentType.find("application/soap+xml"), std::string::npos);
+
+  EXPECT_TRUE(nota.Confirmada());
+  EXPECT_FALSE(nota.NFe().protNFe.nProt.empty());
+  EXPECT_EQ(nfe_.WebServices().Recepcao.cStat, 100);
+  const std::string& proc = nota.XMLOriginal();
+  ASSERT_NE(proc.find("<nfeProc"), std::string::npos);
+  std::string erroSchema;
+  EXPECT_TRUE(nfe_.SSL().Validar(proc, std::string(VAREJON_SCHEMAS_DIR) + "procNFe_v4.00.xsd", erroSchema))
+      << erroSchema;
+  const std::string arquivo = pasta_ + "/proc.xml";
+  std::ofstream(arquivo) << proc;
+  int rc = -1;
+  const std::string saida = teste::Executar("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " +
+                                                teste::TestPki().caCert + " " + arquivo + " 2>&1",
+                                            &rc);
+  EXPECT_EQ(rc, 0) << saida;
+  EXPECT_TRUE(std::filesystem::exists(pasta_ + "/Docs/17-env-lot.xml"));
+  EXPECT_TRUE(std::filesystem::exists(pasta_ + "/Docs/17-pro-lot.xml"));
+}
+
+TEST_F(WebServicesTest, RejectedNoteRaisesTheReasonAndStaysUntouched) {
+  NotaFiscal& nota = Carregar();
+  Roteiro r;
+  r.cStat = 204;
+  r.xMotivo = "Rejeição: Duplicidade de NF-e";
+  fake_.ProximaResposta("NFeAutorizacao4", r);
+  EXPECT_EQ(Mensagem([&] { nfe_.Enviar(17, false, true, false); }), "Rejeição: Duplicidade de NF-e");
+  EXPECT_EQ(nota.NFe().protNFe.cStat, 0);
+  EXPECT_EQ(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
+  EXPECT_EQ(nfe_.WebServices().Recepcao.cStat, 204);
+}
+
+TEST_F(WebServicesTest, ProtocolWithAnotherDigestOrAnotherKeyIsRefused) {
+  NotaFiscal& nota = Carregar();
+  Roteiro digest;
+  digest.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  fake_.ProximaResposta("NFeAutorizacao4", digest);
+  EXPECT_EQ(Mensagem([&] { nfe_.Enviar(17, false, true, false); }),
+            "DigestValue do documento " + nota.NumID() + " não confere.");
+  EXPECT_EQ(nota.NFe().protNFe.cStat, 0);
+
+  Roteiro outra;
+  outra.chNFe = "35181211222333000181650010000000021202405170";
+  fake_.ProximaResposta("NFeAutorizacao4", outra);
+  EXPECT_EQ(Mensagem([&] { nfe_.Enviar(18, false, true, false); }),
+            "Protocolo recebido para chave diferente: 35181211222333000181650010000000021202405170");
+  EXPECT_EQ(nota.NFe().protNFe.cStat, 0);
+  EXPECT_EQ(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
+}
+
+TEST_F(WebServicesTest, BatchLimitsAreCheckedBeforeAnythingIsSent) {
+  EXPECT_EQ(Mensagem([&] { nfe_.Enviar(1, false, true); }), "ERRO: Nenhuma NF-e adicionada ao Lote");
+  Carregar(1);
+  Carregar(2);
+  EXPECT_EQ(Mensagem([&] { nfe_.Enviar(1, false, true); }),
+            "ERRO: Conjunto de NFC-e transmitidas (máximo de 1 NFC-e) excedido. Quantidade atual: 2");
+  EXPECT_TRUE(fake_.Pedidos().empty());
+}
+
+TEST_F(WebServicesTest, StatusServiceReadsTheAnswer) {
+  TNFeStatusServico& status = nfe_.WebServices().StatusServico;
+  ASSERT_TRUE(status.ExecutarServico());
+  EXPECT_EQ(status.cStat, 107);
+  EXPECT_EQ(status.xMotivo, "Serviço em Operação");
+  EXPECT_EQ(status.Mensagem, "Serviço em Operação\r\n");
+  EXPECT_EQ(status.tMed, 1);
+  ASSERT_EQ(fake_.Pedidos().size(), 1u);
+  EXPECT_EQ(fake_.Pedidos()[0].erros, "");
+  EXPECT_NE(fake_.Pedidos()[0].mensagem.find("<cUF>35</cUF><xServ>STATUS</xServ>"), std::string::npos);
+
+  Roteiro parado;
+  parado.cStat = 108;
+  parado.xMotivo = "Serviço Paralisado Momentaneamente";
+  fake_.ProximaResposta("NFeStatusServico4", parado);
+  EXPECT_FALSE(status.ExecutarServico());
+  EXPECT_EQ(status.cStat, 108);
+  EXPECT_EQ(nfe_.Status(), 0);
+}
+
+TEST_F(WebServicesTest, QueryByKeyReportsTheProtocolOfAnAuthorisedNote) {
+  const std::string chave = Carregar().NumID();
+  ASSERT_TRUE(nfe_.Enviar(17, false, true));
+  const std::string protocolo = nfe_.NotasFiscais().Items(0).NFe().protNFe.nProt;
+
+  ASSERT_TRUE(nfe_.Consultar(chave));
+  EXPECT_EQ(nfe_.NotasFiscais().Count(), 0) << "a key drops the loaded notes";
+  const TNFeConsulta& consulta = nfe_.WebServices().Consulta;
+  EXPECT_EQ(consulta.cStat, 100);
+  EXPECT_EQ(consulta.Protocolo, protocolo);
+  EXPECT_EQ(fake_.Pedidos().back().erros, "");
+
+  Carregar(2);
+  ASSERT_TRUE(nfe_.Consultar());
+  EXPECT_EQ(nfe_.WebServices().Consulta.cStat, 217) << "the fake never authorised note 2";
+  EXPECT_EQ(Mensagem([&] { nfe_.WebServices().Consulta.SetNFeChave("123"); }), "Chave \"123\" inválida.");
+}
+
+TEST_F(WebServicesTest, VoidingSignsTheRequestAndKeepsTheProcessedDocument) {
+  TWebServices& ws = nfe_.WebServices();
+  ws.Inutiliza(teste::kCnpjCertificado, "Numeracao pulada por falha no caixa", 2026, 65, 1, 15, 17);
+  EXPECT_EQ(fake_.Pedidos().back().erros, "");
+  EXPECT_EQ(ws.Inutilizacao.cStat, 102);
+  EXPECT_FALSE(ws.Inutilizacao.Protocolo.empty());
+  EXPECT_EQ(ws.Inutilizacao.ID, std::string("ID3526") + teste::kCnpjCertificado + "65001000000015000000017");
+  EXPECT_TRUE(std::filesystem::exists(ws.Inutilizacao.NomeArquivo));
+  EXPECT_NE(ws.Inutilizacao.XML_ProcInutNFe.find("<ProcInutNFe"), std::string::npos);
+
+  Roteiro repetida;
+  repetida.cStat = 563;
+  fake_.ProximaResposta("NFeInutilizacao4", repetida);
+  EXPECT_EQ(Mensagem([&] {
+              ws.Inutiliza(teste::kCnpjCertificado, "Numeracao pulada por falha no caixa", 2026, 65, 1, 15, 17);
+            }),
+            "Rejeição: Inutilização já solicitada");
+  EXPECT_FALSE(ws.Inutilizacao.XML_ProcInutNFe.empty()) << "563 still builds the processed document";
+
+  EXPECT_EQ(Mensagem([&] { ws.Inutiliza(teste::kCnpjCertificado, "curta demais..", 2026, 65, 1, 1, 1); }),
+            "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 "
+            "caracteres");
+  EXPECT_EQ(Mensagem([&] { ws.Inutiliza("11111111111111", "Numeracao pulada por falha", 2026, 65, 1, 1, 1); }),
+            "CNPJ: 11111111111111, inválido.");
+}
+
+TEST_F(WebServicesTest, FaultsAndMalformedRepliesSurfaceAsErrors) {
+  Roteiro falha;
+  falha.falhaSoap = true;
+  fake_.ProximaResposta("NFeStatusServico4", falha);
+  const std::string erro = Mensagem([&] { nfe_.WebServices().StatusServico.ExecutarServico(); });
+  EXPECT_NE(erro.find("Erro HTTP: 500"), std::string::npos) << erro;
+  EXPECT_NE(erro.find("Erro interno do servidor"), std::string::npos) << erro;
+
+  Roteiro malformado;
+  malformado.corpoMalformado = true;
+  fake_.ProximaResposta("NFeStatusServico4", malformado);
+  EXPECT_EQ(Mensagem([&] { nfe_.WebServices().StatusServico.ExecutarServico(); }),
+            "Erro ao obter resposta do webservice.\r\n<soap:Envelope><soap:Body><nfeResultMsg>");
+
+  std::vector<std::string> log;
+  nfe_.SetOnGerarLog([&](const std::string& linha, bool& tratado) {
+    log.push_back(linha);
+    tratado = linha.rfind("ERRO: ", 0) == 0;
+  });
+  fake_.ProximaResposta("NFeStatusServico4", malformado);
+  EXPECT_FALSE(nfe_.WebServices().StatusServico.ExecutarServico()) << "a handled error ends the call with false";
+}
+
+class TempoEsgotadoTest : public WebServicesTest {};
+
+TEST_F(TempoEsgotadoTest, StallingAuthorityGivesTheTimeOutAndRestoresTheSettings) {
+  nfe_.Configuracoes().WebServices().SetTimeOut(1000);
+  nfe_.Configuracoes().Geral().SetVersaoDF(ve400);
+  Roteiro parado;
+  parado.atraso = std::chrono::milliseconds(4000);
+  fake_.ProximaResposta("NFeStatusServico4", parado);
+  const TSSLType antes = nfe_.SSL().SSLType();
+  try {
+    nfe_.WebServices().StatusServico.ExecutarServico();
+    ADD_FAILURE() << "no time-out";
+  } catch (const EFiscalDFeExceptionTimeOut& e) {
+    EXPECT_STREQ(e.what(), "Connection Time Out");
+  }
+  EXPECT_EQ(nfe_.SSL().SSLType(), antes);
+  EXPECT_EQ(nfe_.WebServices().StatusServico.ElementoCabecalho, "nfeCabecMsg");
+  EXPECT_EQ(nfe_.Status(), 0);
+}
+
+TEST(FusoPorComponenteTest, EachComponentWritesItsOwnOffsetOnItsOwnThread) {
+  auto gerar = [](const std::string& fuso, std::string& dhEmi) {
+    TFiscalNFe nfe;
+    nfe.Configuracoes().WebServices().SetTimeZoneConf({tzManual, fuso});
+    for (int i = 0; i < 20; ++i) {
+      nfe.NotasFiscais().Clear();
+      NotaFiscal& nota = nfe.NotasFiscais().Add();
+      fixtures::NFCe400(nota.NFe());
+      const std::string xml = nota.GerarXML();
+      dhEmi = xml.substr(xml.find("<dhEmi>") + 7, 25);
+    }
+  };
+  std::string a, b;
+  std::thread ta([&] { gerar("-04:00", a); });
+  std::thread tb([&] { gerar("-05:00", b); });
+  ta.join();
+  tb.join();
+  EXPECT_EQ(a, "2018-12-01T10:15:00-04:00");
+  EXPECT_EQ(b, "2018-12-01T10:15:00-05:00");
+}
+
+}  // namespace
+}  // namespace nfe
