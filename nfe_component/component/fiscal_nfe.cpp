@@ -3,6 +3,7 @@
 #include "nfe_component/codes/conversao_nfe.h"
 #include "nfe_component/component/dfe_report.h"
 #include "nfe_component/util/numero.h"
+#include "nfe_component/util/texto.h"
 #include "nfe_component/webservices/web_services.h"
 
 namespace nfe {
@@ -10,11 +11,13 @@ namespace nfe {
 TFiscalNFe::TFiscalNFe() {
   Inicializar();
   notasFiscais_ = std::make_unique<TNotasFiscais>(*this);
-  webServices_ = std::make_unique<TWebServices>(*this, *notasFiscais_);
+  eventoNFe_ = std::make_unique<TEventoNFe>();
+  webServices_ = std::make_unique<TWebServices>(*this, *notasFiscais_, *eventoNFe_);
 }
 
 TFiscalNFe::~TFiscalNFe() {
   webServices_.reset();
+  eventoNFe_.reset();
   notasFiscais_.reset();
   SetDANFE(nullptr);
 }
@@ -129,6 +132,52 @@ bool TFiscalNFe::Enviar(const std::string& lote, bool imprimir, bool sincrono, b
       if (notasFiscais_->Items(i).Confirmada()) notasFiscais_->Items(i).Imprimir();
     }
   }
+  return resultado;
+}
+
+bool TFiscalNFe::EnviarEvento(int64_t idLote) {
+  TEventoNFe& eventos = *eventoNFe_;
+  const int quantidade = static_cast<int>(eventos.Evento.size());
+  if (quantidade <= 0) LevantarErro("ERRO: Nenhum Evento adicionado ao Lote");
+  if (quantidade > 20) {
+    LevantarErro("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: " +
+                 std::to_string(quantidade));
+  }
+  TNFeEnvEvento& servico = webServices_->EnvEvento;
+  servico.idLote = idLote;
+  for (auto& item : eventos.Evento) {
+    TInfEvento& evento = item->InfEvento;
+    if (evento.nSeqEvento == 0) evento.nSeqEvento = 1;
+    evento.tpAmb = Configuracoes().WebServices().Ambiente();
+    if (notasFiscais_->Count() == 0) continue;
+    const std::string chave = SomenteNumeros(evento.chNFe);
+    int j = 0;
+    if (!chave.empty()) {
+      j = -1;
+      for (int i = 0; i < notasFiscais_->Count() && j < 0; ++i) {
+        if (notasFiscais_->Items(i).NumID() == chave) j = i;
+      }
+      if (j < 0) {
+        LevantarErro("Não existe NFe com a chave [" + chave + "] carregada");
+        // Handled by the log hook: this event is sent as the caller left it.
+        continue;
+      }
+    }
+    NotaFiscal& nota = notasFiscais_->Items(j);
+    if (Trim(evento.CNPJ).empty()) evento.CNPJ = nota.NFe().emit.CNPJCPF;
+    if (chave.empty()) evento.chNFe = nota.NumID();
+    if (evento.tpEvento == teCancelamento && Trim(evento.detEvento.nProt).empty()) {
+      evento.detEvento.nProt = nota.NFe().protNFe.nProt;
+      if (Trim(evento.detEvento.nProt).empty()) {
+        TNFeConsulta& consulta = webServices_->Consulta;
+        consulta.SetNFeChave(evento.chNFe);
+        if (!consulta.ExecutarServico()) LevantarErro(consulta.Mensagem);
+        evento.detEvento.nProt = consulta.Protocolo;
+      }
+    }
+  }
+  const bool resultado = servico.ExecutarServico();
+  if (!resultado) LevantarErro(servico.Mensagem);
   return resultado;
 }
 

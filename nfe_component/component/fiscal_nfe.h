@@ -18,6 +18,7 @@ namespace nfe {
 
 class TFiscalDFeDANFeReport;
 class TWebServices;
+class TEventoNFe;
 
 // The NF-e namespace of the published standard.
 inline constexpr const char* kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
@@ -53,6 +54,17 @@ class TFiscalNFe : public TFiscalDFe {
   // service holds the outcome. Throws EFiscalDFeException
   // "ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!" with neither.
   bool Consultar(const std::string& chave = "", bool extrairEventos = false);
+
+  // The event batch EnviarEvento sends.
+  TEventoNFe& EventoNFe() { return *eventoNFe_; }
+  // Completes the events of EventoNFe from the loaded notes (key, author,
+  // environment, a cancellation's protocol, queried when the note has none)
+  // and sends them as batch `idLote`. Returns true when the batch was
+  // processed (each event's result is in its RetInfEvento). Throws
+  // EFiscalDFeException "ERRO: Nenhum Evento adicionado ao Lote", the
+  // more-than-20 message, "Não existe NFe com a chave [<key>] carregada",
+  // and the service's Mensagem when the batch is refused.
+  bool EnviarEvento(int64_t idLote);
 
   TNotasFiscais& NotasFiscais() { return *notasFiscais_; }
   const TNotasFiscais& NotasFiscais() const { return *notasFiscais_; }
@@ -116,6 +128,7 @@ class TFiscalNFe : public TFiscalDFe {
 
   uint8_t status_ = 0;
   std::unique_ptr<TNotasFiscais> notasFiscais_;
+  std::unique_ptr<TEventoNFe> eventoNFe_;
   std::unique_ptr<TWebServices> webServices_;
   TFiscalDFeDANFeReport* danfe_ = nullptr;
 };

@@ -6,11 +6,12 @@
 
 namespace nfe {
 
-TWebServices::TWebServices(TFiscalNFe& componente, TNotasFiscais& notas)
+TWebServices::TWebServices(TFiscalNFe& componente, TNotasFiscais& notas, TEventoNFe& eventos)
     : StatusServico(componente),
       Recepcao(componente, notas),
       Consulta(componente, notas),
       Inutilizacao(componente),
+      EnvEvento(componente, eventos),
       componente_(componente) {}
 
 bool TWebServices::EnviarLote(const std::string& lote, bool sincrono, bool zipado) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "nfe_component/webservices/nfe_consulta.h"
+#include "nfe_component/webservices/nfe_env_evento.h"
 #include "nfe_component/webservices/nfe_inutilizacao.h"
 #include "nfe_component/webservices/nfe_recepcao.h"
 #include "nfe_component/webservices/nfe_status_servico.h"
@@ -15,7 +16,7 @@ namespace nfe {
 
 class TWebServices {
  public:
-  TWebServices(TFiscalNFe& componente, TNotasFiscais& notas);
+  TWebServices(TFiscalNFe& componente, TNotasFiscais& notas, TEventoNFe& eventos);
 
   // Authorises the loaded notes as batch `lote`. Returns true when the
   // authority authorised them. Throws EFiscalDFeException with the service's
@@ -33,6 +34,7 @@ class TWebServices {
   TNFeRecepcao Recepcao;
   TNFeConsulta Consulta;
   TNFeInutilizacao Inutilizacao;
+  TNFeEnvEvento EnvEvento;
 
  private:
   TFiscalNFe& componente_;

@@ -222,6 +222,67 @@ TEST_F(WebServicesTest, FaultsAndMalformedRepliesSurfaceAsErrors) {
   EXPECT_FALSE(nfe_.WebServices().StatusServico.ExecutarServico()) << "a handled error ends the call with false";
 }
 
+TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeepsTheProcessedEvent) {
+  const std::string caminho = pasta_ + "/nfce1.xml";
+  std::ofstream(caminho) << XmlNFCe(1);
+  {
+    // Another till authorised the note; this component only has the unsigned file.
+    TFiscalNFe outro;
+    teste::ConfigurarPastas(outro, pasta_ + "/outro");
+    teste::ConfigurarCertificado(outro);
+    outro.Configuracoes().Geral().SetModeloDF(moNFCe);
+    outro.Configuracoes().Geral().SetCSC("CSC0TESTE0VAREJON0123");
+    outro.Configuracoes().WebServices().SetAmbiente(taHomologacao);
+    fake_.Configurar(outro);
+    const std::string copia = pasta_ + "/copia.xml";
+    std::filesystem::copy_file(caminho, copia);
+    ASSERT_TRUE(outro.NotasFiscais().LoadFromFile(copia, false));
+    ASSERT_TRUE(outro.Enviar(1, false, true));
+  }
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromFile(caminho, false));
+  const std::string chave = nfe_.NotasFiscais().Items(0).NumID();
+  nfe_.Configuracoes().Arquivos().SetSalvarEvento(true);
+
+  TInfEventoCollectionItem& item = nfe_.EventoNFe().New();
+  item.InfEvento.tpEvento = teCancelamento;
+  item.InfEvento.dhEvento = platform::Now();
+  item.InfEvento.detEvento.xJust = "Cliente desistiu da compra no caixa";
+  ASSERT_TRUE(nfe_.EnviarEvento(7));
+
+  const auto pedidos = fake_.Pedidos();
+  ASSERT_EQ(pedidos.size(), 3u);
+  EXPECT_EQ(pedidos[1].servico, "NFeConsultaProtocolo4");
+  EXPECT_EQ(pedidos[2].servico, "NFeRecepcaoEvento4");
+  EXPECT_EQ(pedidos[2].erros, "") << "the batch passes its schema and every evento's signature verifies";
+  EXPECT_EQ(item.InfEvento.chNFe, chave) << "an event without key takes the first note's";
+  EXPECT_EQ(item.InfEvento.CNPJ, teste::kCnpjCertificado);
+  EXPECT_EQ(item.RetInfEvento.cStat, 135);
+  EXPECT_FALSE(item.RetInfEvento.nProt.empty());
+  std::string erro;
+  EXPECT_TRUE(nfe_.SSL().Validar(item.RetInfEvento.XML, std::string(VAREJON_SCHEMAS_DIR) + "procEventoCancNFe_v1.00.xsd",
+                                 erro))
+      << erro << "\n" << item.RetInfEvento.XML;
+  EXPECT_TRUE(std::filesystem::exists(item.RetInfEvento.NomeArquivo)) << item.RetInfEvento.NomeArquivo;
+
+  // The situation query now reports the cancellation's protocol.
+  ASSERT_TRUE(nfe_.Consultar(chave));
+  EXPECT_EQ(nfe_.WebServices().Consulta.cStat, 101);
+  EXPECT_EQ(nfe_.WebServices().Consulta.Protocolo, item.RetInfEvento.nProt);
+}
+
+TEST_F(WebServicesTest, EventBatchLimitsAndMissingNotesAreRefused) {
+  EXPECT_EQ(Mensagem([&] { nfe_.EnviarEvento(1); }), "ERRO: Nenhum Evento adicionado ao Lote");
+  for (int i = 0; i < 21; ++i) nfe_.EventoNFe().New();
+  EXPECT_EQ(Mensagem([&] { nfe_.EnviarEvento(1); }),
+            "ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: 21");
+  nfe_.EventoNFe().Evento.clear();
+  Carregar();
+  nfe_.EventoNFe().New().InfEvento.chNFe = "35181211222333000181650010000000021202405170";
+  EXPECT_EQ(Mensagem([&] { nfe_.EnviarEvento(1); }),
+            "Não existe NFe com a chave [35181211222333000181650010000000021202405170] carregada");
+  EXPECT_TRUE(fake_.Pedidos().empty());
+}
+
 class TempoEsgotadoTest : public WebServicesTest {};
 
 TEST_F(TempoEsgotadoTest, StallingAuthorityGivesTheTimeOutAndRestoresTheSettings) {

@@ -61,6 +61,7 @@ std::string SchemaDe(const std::string& raiz) {
   if (raiz == "consSitNFe") return "consSitNFe_v4.00.xsd";
   if (raiz == "inutNFe") return "inutNFe_v4.00.xsd";
   if (raiz == "consReciNFe") return "consReciNFe_v4.00.xsd";
+  if (raiz == "envEvento") return "envEvento_v1.00.xsd";
   return {};
 }
 
@@ -71,6 +72,7 @@ struct AutoridadeFiscalFake::Estado {
   std::map<std::string, std::deque<Roteiro>> roteiros;
   std::vector<PedidoRecebido> pedidos;
   std::map<std::string, std::string> protocolos;  // key -> protNFe issued
+  std::map<std::string, std::string> eventos;     // key -> procEventoNFe registered
   long long proximoProtocolo = 135260000000001;
   TDFeSSL validador;
 };
@@ -100,6 +102,9 @@ std::string AutoridadeFiscalFake::TabelaServicos() const {
       texto += "URL-QRCode_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode\r\n";
       texto += "URL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\r\n\r\n";
     }
+  }
+  for (const char* amb : {"P", "H"}) {
+    texto += std::string("[NFe_AN_") + amb + "]\r\nRecepcaoEvento_4.00=" + base + "NFeRecepcaoEvento4\r\n\r\n";
   }
   return texto;
 }
@@ -176,6 +181,18 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
       if (!estado_->validador.SSLXmlSignClass().ValidarAssinatura(pedido.mensagem, msg, alvo)) {
         pedido.erros = "assinatura: " + msg;
       }
+    } else if (raiz == "envEvento") {
+      // Every evento carries its own signature.
+      for (size_t pos = 0; (pos = pedido.mensagem.find("<evento", pos)) != std::string::npos;) {
+        const size_t fim = pedido.mensagem.find("</evento>", pos);
+        if (fim == std::string::npos) break;
+        std::string msg;
+        const std::string peca = pedido.mensagem.substr(pos, fim + 9 - pos);
+        if (!estado_->validador.SSLXmlSignClass().ValidarAssinatura(peca, msg, "infEvento")) {
+          pedido.erros = "assinatura: " + msg;
+        }
+        pos = fim;
+      }
     }
   }
   estado_->pedidos.push_back(pedido);
@@ -239,16 +256,21 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
   } else if (pedido.servico == "NFeConsultaProtocolo4") {
     const std::string chave = Campo(m, "chNFe");
     const auto achado = estado_->protocolos.find(chave);
-    int cStat = invalido ? cStatInvalido : achado != estado_->protocolos.end() ? 100 : 217;
+    const auto evento = estado_->eventos.find(chave);
+    int cStat = invalido ? cStatInvalido
+                : achado == estado_->protocolos.end() ? 217
+                : evento != estado_->eventos.end() ? 101 : 100;
     if (roteiro.cStat) cStat = *roteiro.cStat;
     const std::string xMotivo = invalido ? xMotivoInvalido
                                 : !roteiro.xMotivo.empty() ? roteiro.xMotivo
                                 : cStat == 100 ? "Autorizado o uso da NF-e"
+                                : cStat == 101 ? "Cancelamento de NF-e homologado"
                                                : "Rejeição: NF-e não consta na base de dados da SEFAZ";
     corpo = "<retConsSitNFe " + cabecalho + "><tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic><cStat>" +
             std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
             "</dhRecbto><chNFe>" + chave + "</chNFe>" +
-            (achado != estado_->protocolos.end() ? achado->second : std::string()) + "</retConsSitNFe>";
+            (achado != estado_->protocolos.end() ? achado->second : std::string()) +
+            (evento != estado_->eventos.end() ? evento->second : std::string()) + "</retConsSitNFe>";
   } else if (pedido.servico == "NFeInutilizacao4") {
     const int cStat = invalido ? cStatInvalido : roteiro.cStat.value_or(102);
     const std::string xMotivo = invalido ? xMotivoInvalido
@@ -267,6 +289,38 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
     inf += "<dhRecbto>" + Agora() + "</dhRecbto>";
     if (cStat == 102) inf += "<nProt>" + std::to_string(estado_->proximoProtocolo++) + "</nProt>";
     corpo = "<retInutNFe " + cabecalho + "><infInut>" + inf + "</infInut></retInutNFe>";
+  } else if (pedido.servico == "NFeRecepcaoEvento4") {
+    const int cStatLote = invalido ? cStatInvalido : roteiro.cStatLote.value_or(128);
+    corpo = "<retEnvEvento xmlns=\"" + std::string(kNs) + "\" versao=\"1.00\"><idLote>" + Campo(m, "idLote") +
+            "</idLote><tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic><cOrgao>35</cOrgao><cStat>" +
+            std::to_string(cStatLote) + "</cStat><xMotivo>" +
+            (invalido ? xMotivoInvalido : std::string("Lote de evento processado")) + "</xMotivo>";
+    for (size_t pos = 0; !invalido && (pos = m.find("<evento", pos)) != std::string::npos;) {
+      const size_t fim = m.find("</evento>", pos);
+      if (fim == std::string::npos) break;
+      const std::string peca = m.substr(pos, fim + 9 - pos);
+      pos = fim;
+      const std::string chave = roteiro.chNFe.empty() ? Campo(peca, "chNFe") : roteiro.chNFe;
+      const int cStat = roteiro.cStat.value_or(135);
+      const std::string nProt = std::to_string(estado_->proximoProtocolo++);
+      const std::string tpEvento = Campo(peca, "tpEvento");
+      const std::string infEvento =
+          "<infEvento><tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic><cOrgao>35</cOrgao><cStat>" +
+          std::to_string(cStat) + "</cStat><xMotivo>" +
+          (roteiro.xMotivo.empty() ? std::string("Evento registrado e vinculado a NF-e") : roteiro.xMotivo) +
+          "</xMotivo><chNFe>" + chave + "</chNFe><tpEvento>" + tpEvento + "</tpEvento><xEvento>" +
+          (tpEvento == "110111" ? "Cancelamento registrado" : "Evento registrado") + "</xEvento><nSeqEvento>" +
+          Campo(peca, "nSeqEvento") + "</nSeqEvento><dhRegEvento>" + Agora() + "</dhRegEvento><nProt>" + nProt +
+          "</nProt></infEvento>";
+      corpo += "<retEvento versao=\"1.00\">" + infEvento + "</retEvento>";
+      if (cStat == 135 && tpEvento == "110111") {
+        const size_t abre = peca.find('>');
+        estado_->eventos[chave] = "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\">" +
+                                  peca.substr(abre + 1, peca.size() - abre - 1 - 9) +
+                                  "</evento><retEvento versao=\"1.00\">" + infEvento + "</retEvento></procEventoNFe>";
+      }
+    }
+    corpo += "</retEnvEvento>";
   } else {
     return Resposta(404, "", roteiro.atraso);
   }

@@ -1,0 +1,44 @@
+// The event service (envEvento / retEnvEvento): sends the component's event
+// document as one batch, each event signed on its own and the batch and its
+// details validated against the published schemas before anything is posted;
+// for each registered event (135, 136, 155) builds, stores and saves the
+// procEventoNFe. Owned by TWebServices; one thread at a time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "nfe_component/webservices/evento_nfe.h"
+#include "nfe_component/webservices/nfe_webservice.h"
+
+namespace nfe {
+
+class TNFeEnvEvento : public TNFeWebService {
+ public:
+  TNFeEnvEvento(TFiscalNFe& componente, TEventoNFe& eventos);
+  std::string NomeClasse() const override { return "TNFeEnvEvento"; }
+  void Limpar() override;
+
+  int64_t idLote = 0;
+  int cStat = 0;
+  std::string xMotivo;
+  std::string versao;
+  std::string verAplic;
+  TpcnTipoAmbiente tpAmb = taHomologacao;
+  std::string CNPJ;
+
+ protected:
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string TextoLog() const override;
+  std::string PrefixoArquivo() override { return std::to_string(idLote); }
+
+ private:
+  TEventoNFe& eventos_;
+  std::vector<std::string> eventosAssinados_;
+  platform::TDateTime dhRegPrimeiro_ = 0;
+};
+
+}  // namespace nfe
