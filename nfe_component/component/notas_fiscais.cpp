@@ -167,10 +167,12 @@ void NotaFiscal::Assinar() {
   xmlAssinado_ = assinado;
   xmlOriginal_ = assinado;
 
-  // The signature values come from the signed tree: NFe/Signature.
+  // The signature values come from the signed tree: NFe/Signature (the NFe
+  // is the root, or inside nfeProc for a note that already had a protocol).
   TFiscalXmlDocument documento;
   documento.LoadFromXml(assinado);
   const TFiscalXmlNode* raiz = documento.Root();
+  if (raiz != nullptr && raiz->GetLocalName() != "NFe") raiz = raiz->Children().FindAnyNs("NFe");
   const TFiscalXmlNode* assinatura = raiz != nullptr ? raiz->Children().FindAnyNs("Signature") : nullptr;
   if (assinatura == nullptr) throw EFiscalNFeException("Assinatura não encontrada no XML assinado");
   LerAssinatura(assinatura, nfe_->Signature);

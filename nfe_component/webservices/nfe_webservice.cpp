@@ -7,6 +7,7 @@
 #include "nfe_component/util/assinatura_dfe.h"
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
+#include "nfe_component/xml/fiscal_xml_document.h"
 #include "platform/core/date_time.h"
 
 namespace nfe {
@@ -75,6 +76,29 @@ std::string ConteudoDoElemento(const std::string& bruto, const std::string& minu
 }
 
 }  // namespace
+
+std::string ConteudoResultadoSoap(const std::string& bruto) {
+  try {
+    TFiscalXmlDocument doc;
+    doc.LoadFromXml(bruto);
+    const TFiscalXmlNode* raiz = doc.Root();
+    if (raiz == nullptr || raiz->GetLocalName() != "Envelope") return bruto;
+    const TFiscalXmlNode* corpo = raiz->Children().FindAnyNs("Body");
+    auto primeiro = [](const TFiscalXmlNode* no) -> const TFiscalXmlNode* {
+      if (no == nullptr) return nullptr;
+      for (const auto& filho : no->Children()) {
+        if (filho->XmlNode()->type == XML_ELEMENT_NODE) return filho.get();
+      }
+      return nullptr;
+    };
+    const TFiscalXmlNode* resultado = primeiro(corpo);
+    if (resultado == nullptr) return bruto;
+    const TFiscalXmlNode* mensagem = primeiro(resultado);
+    return (mensagem != nullptr ? mensagem : resultado)->GetOuterXml();
+  } catch (const std::exception&) {
+    return bruto;
+  }
+}
 
 std::string NomeArquivoSeguro(const std::string& texto) {
   std::string saida;

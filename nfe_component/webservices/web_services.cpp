@@ -9,6 +9,7 @@ namespace nfe {
 TWebServices::TWebServices(TFiscalNFe& componente, TNotasFiscais& notas, TEventoNFe& eventos)
     : StatusServico(componente),
       Recepcao(componente, notas),
+      RetRecepcao(componente, notas),
       Consulta(componente, notas),
       Inutilizacao(componente),
       EnvEvento(componente, eventos),
@@ -16,6 +17,7 @@ TWebServices::TWebServices(TFiscalNFe& componente, TNotasFiscais& notas, TEvento
 
 bool TWebServices::EnviarLote(const std::string& lote, bool sincrono, bool zipado) {
   Recepcao.Limpar();
+  RetRecepcao.Limpar();
   Recepcao.Lote = lote;
   Recepcao.Sincrono = sincrono;
   Recepcao.Zipado = zipado;
@@ -23,11 +25,15 @@ bool TWebServices::EnviarLote(const std::string& lote, bool sincrono, bool zipad
     Recepcao.LevantarErro(Recepcao.Mensagem);
     // The hook took the error: a receipt may still be due.
   }
-  (void)sincrono;
-  if (Recepcao.Recibo.empty() || Recepcao.cStat != 103) return true;
-  Recepcao.LevantarErro("Consulta do recibo " + NomeArquivoSeguro(Recepcao.Recibo) +
-                        " não disponível neste componente");
-  return false;
+  // An NFC-e batch is answered synchronously even when asked otherwise: no
+  // receipt to poll then.
+  if ((sincrono || Recepcao.Sincrono) && (Recepcao.Recibo.empty() || Recepcao.cStat != 103)) return true;
+  RetRecepcao.Recibo = Recepcao.Recibo;
+  if (!RetRecepcao.ExecutarServico()) {
+    RetRecepcao.LevantarErro(RetRecepcao.Mensagem);
+    return false;
+  }
+  return true;
 }
 
 void TWebServices::Inutiliza(const std::string& cnpj, const std::string& justificativa, int ano, int modelo, int serie,

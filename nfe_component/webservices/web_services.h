@@ -10,6 +10,7 @@
 #include "nfe_component/webservices/nfe_env_evento.h"
 #include "nfe_component/webservices/nfe_inutilizacao.h"
 #include "nfe_component/webservices/nfe_recepcao.h"
+#include "nfe_component/webservices/nfe_ret_recepcao.h"
 #include "nfe_component/webservices/nfe_status_servico.h"
 
 namespace nfe {
@@ -18,11 +19,11 @@ class TWebServices {
  public:
   TWebServices(TFiscalNFe& componente, TNotasFiscais& notas, TEventoNFe& eventos);
 
-  // Authorises the loaded notes as batch `lote`. Returns true when the
-  // authority authorised them. Throws EFiscalDFeException with the service's
-  // Mensagem for a rejection (unless the log hook marks it handled: then
-  // false), and what the service throws. An answer that asks for a receipt
-  // query (asynchronous NF-e batch) throws: receipt polling is not available.
+  // Authorises the loaded notes as batch `lote`; an answer with a receipt
+  // (103) is polled until processed. Returns true when the authority
+  // authorised them. Throws EFiscalDFeException with the service's Mensagem
+  // for a rejection (the authority's reason, or "Nota(s) não confirmadas:"
+  // with one line per note), unless the log hook marks it handled.
   bool EnviarLote(const std::string& lote, bool sincrono = false, bool zipado = false);
   // Voids the range. Throws EFiscalNFeException "CNPJ: <digits>, inválido."
   // for a bad CNPJ/CPF, the justification errors, and EFiscalDFeException
@@ -32,6 +33,7 @@ class TWebServices {
 
   TNFeStatusServico StatusServico;
   TNFeRecepcao Recepcao;
+  TNFeRetRecepcao RetRecepcao;
   TNFeConsulta Consulta;
   TNFeInutilizacao Inutilizacao;
   TNFeEnvEvento EnvEvento;

@@ -283,6 +283,66 @@ TEST_F(WebServicesTest, EventBatchLimitsAndMissingNotesAreRefused) {
   EXPECT_TRUE(fake_.Pedidos().empty());
 }
 
+std::string XmlNFe(int numero) {
+  TNFe nfe;
+  fixtures::NFe400SimplesNacional(nfe);
+  nfe.emit.CNPJCPF = teste::kCnpjCertificado;
+  nfe.ide.tpAmb = taHomologacao;
+  nfe.ide.nNF = numero;
+  TNFeW w(nfe);
+  w.GerarXml();
+  return w.Gerador().ArquivoFormatoXML();
+}
+
+class LoteAssincronoTest : public WebServicesTest {
+ protected:
+  void SetUp() override {
+    WebServicesTest::SetUp();
+    nfe_.Configuracoes().Geral().SetModeloDF(moNFe);
+    nfe_.Configuracoes().WebServices().SetIntervaloTentativas(1000);
+    nfe_.Configuracoes().WebServices().SetTentativas(3);
+    for (int numero : {1, 2}) ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlNFe(numero), false));
+  }
+};
+
+TEST_F(LoteAssincronoTest, ReceiptIsPolledUntilProcessedWithTheConfiguredInterval) {
+  Roteiro processando;
+  processando.cStat = 105;
+  fake_.ProximaResposta("NFeRetAutorizacao4", processando);
+  ASSERT_TRUE(nfe_.Enviar(30, false, false));
+  const auto pedidos = fake_.Pedidos();
+  ASSERT_EQ(pedidos.size(), 3u);
+  EXPECT_EQ(pedidos[0].servico, "NFeAutorizacao4");
+  EXPECT_NE(pedidos[0].mensagem.find("<indSinc>0</indSinc>"), std::string::npos);
+  EXPECT_EQ(pedidos[1].servico, "NFeRetAutorizacao4");
+  EXPECT_EQ(pedidos[1].erros, "");
+  EXPECT_EQ(pedidos[2].servico, "NFeRetAutorizacao4");
+  EXPECT_GE(pedidos[2].recebido - pedidos[1].recebido, std::chrono::milliseconds(1000)) << "the interval was waited";
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(nfe_.NotasFiscais().Items(i).Confirmada());
+    EXPECT_NE(nfe_.NotasFiscais().Items(i).XMLOriginal().find("<nfeProc"), std::string::npos);
+  }
+  EXPECT_EQ(nfe_.Status(), 0);
+}
+
+TEST_F(LoteAssincronoTest, OneRejectedNoteOfTwoIsListedAsUnconfirmed) {
+  Roteiro umRejeitado;
+  umRejeitado.cStatNotas = {100, 204};
+  fake_.ProximaResposta("NFeRetAutorizacao4", umRejeitado);
+  ASSERT_TRUE(nfe_.Enviar(31, false, false)) << "one note was authorised";
+  EXPECT_EQ(nfe_.WebServices().RetRecepcao.Mensagem,
+            "Nota(s) não confirmadas:\r\n2->204-Rejeição: Duplicidade de NF-e\r\n");
+  EXPECT_TRUE(nfe_.NotasFiscais().Items(0).Confirmada());
+  EXPECT_FALSE(nfe_.NotasFiscais().Items(1).Confirmada());
+
+  Roteiro todosRejeitados;
+  todosRejeitados.cStatNotas = {204, 204};
+  fake_.ProximaResposta("NFeRetAutorizacao4", todosRejeitados);
+  EXPECT_EQ(Mensagem([&] { nfe_.Enviar(32, false, false); }),
+            "Nota(s) não confirmadas:\r\n1->204-Rejeição: Duplicidade de NF-e\r\n"
+            "2->204-Rejeição: Duplicidade de NF-e\r\n");
+}
+
 class TempoEsgotadoTest : public WebServicesTest {};
 
 TEST_F(TempoEsgotadoTest, StallingAuthorityGivesTheTimeOutAndRestoresTheSettings) {

@@ -73,6 +73,9 @@ struct AutoridadeFiscalFake::Estado {
   std::vector<PedidoRecebido> pedidos;
   std::map<std::string, std::string> protocolos;  // key -> protNFe issued
   std::map<std::string, std::string> eventos;     // key -> procEventoNFe registered
+  // receipt -> (key, digest) of each note of an asynchronous batch
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> lotes;
+  long long proximoRecibo = 351000000000001;
   long long proximoProtocolo = 135260000000001;
   TDFeSSL validador;
 };
@@ -129,6 +132,16 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
   std::lock_guard<std::mutex> trava(estado_->mutex);
   PedidoRecebido pedido;
   pedido.recebido = std::chrono::steady_clock::now();
+  struct Cronometro {
+    PedidoRecebido* registrado = nullptr;
+    std::chrono::steady_clock::time_point inicio;
+    ~Cronometro() {
+      if (registrado != nullptr) {
+        registrado->duracaoMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+      }
+    }
+  } cronometro{nullptr, pedido.recebido};
   const std::string path = http.Path();
   pedido.servico = path.substr(path.find_last_of('/') + 1);
   pedido.contentType = http.Header("Content-Type").value_or("");
@@ -196,6 +209,7 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
     }
   }
   estado_->pedidos.push_back(pedido);
+  cronometro.registrado = &estado_->pedidos.back();
 
   if (roteiro.falhaSoap) {
     return Resposta(500,
@@ -229,9 +243,16 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
               "</cStat><xMotivo>" + xMotivoInvalido + "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
               "</dhRecbto></retEnviNFe>";
     } else if (Campo(m, "indSinc") != "1") {
+      const std::string recibo = std::to_string(estado_->proximoRecibo++);
+      auto& notas = estado_->lotes[recibo];
+      for (size_t pos = 0; (pos = m.find("Id=\"NFe", pos)) != std::string::npos; pos += 7) {
+        const size_t assinatura = m.find("<DigestValue>", pos);
+        const size_t fim = m.find("</DigestValue>", assinatura);
+        notas.emplace_back(m.substr(pos + 7, 44), m.substr(assinatura + 13, fim - assinatura - 13));
+      }
       corpo = "<retEnviNFe " + cabecalho + ">" + lote +
               "<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
-              "</dhRecbto><infRec><nRec>351000000000001</nRec><tMed>1</tMed></infRec></retEnviNFe>";
+              "</dhRecbto><infRec><nRec>" + recibo + "</nRec><tMed>1</tMed></infRec></retEnviNFe>";
     } else {
       const size_t id = m.find("Id=\"NFe");
       std::string chave = id == std::string::npos ? std::string() : m.substr(id + 7, 44);
@@ -253,6 +274,35 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
               "</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() + "</dhRecbto>" +
               protNFe + "</retEnviNFe>";
     }
+  } else if (pedido.servico == "NFeRetAutorizacao4") {
+    const std::string recibo = Campo(m, "nRec");
+    const auto lote = estado_->lotes.find(recibo);
+    int cStat = invalido ? cStatInvalido : lote == estado_->lotes.end() ? 106 : roteiro.cStat.value_or(104);
+    const std::string xMotivo = invalido ? xMotivoInvalido
+                                : cStat == 104 ? "Lote processado"
+                                : cStat == 105 ? "Lote em processamento"
+                                               : "Lote não localizado";
+    corpo = "<retConsReciNFe " + cabecalho + "><tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic><nRec>" +
+            recibo + "</nRec><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
+            "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() + "</dhRecbto>";
+    if (cStat == 104) {
+      for (size_t i = 0; i < lote->second.size(); ++i) {
+        const auto& [chave, digest] = lote->second[i];
+        const int cStatNota = i < roteiro.cStatNotas.size() ? roteiro.cStatNotas[i] : 100;
+        std::string infProt = "<tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic><chNFe>" + chave +
+                              "</chNFe><dhRecbto>" + Agora() + "</dhRecbto>";
+        if (cStatNota == 100) {
+          infProt += "<nProt>" + std::to_string(estado_->proximoProtocolo++) + "</nProt><digVal>" + digest + "</digVal>";
+        }
+        infProt += "<cStat>" + std::to_string(cStatNota) + "</cStat><xMotivo>" +
+                   (cStatNota == 100 ? std::string("Autorizado o uso da NF-e") : "Rejeição: Duplicidade de NF-e") +
+                   "</xMotivo>";
+        const std::string protNFe = "<protNFe versao=\"4.00\"><infProt>" + infProt + "</infProt></protNFe>";
+        if (cStatNota == 100) estado_->protocolos[chave] = protNFe;
+        corpo += protNFe;
+      }
+    }
+    corpo += "</retConsReciNFe>";
   } else if (pedido.servico == "NFeConsultaProtocolo4") {
     const std::string chave = Campo(m, "chNFe");
     const auto achado = estado_->protocolos.find(chave);

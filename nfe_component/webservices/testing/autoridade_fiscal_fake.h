@@ -35,6 +35,8 @@ struct Roteiro {
   bool falhaSoap = false;   // SOAP Fault with HTTP 500
   bool corpoMalformado = false;
   std::chrono::milliseconds atraso{0};
+  // Receipt answers: one cStat per note of the batch (100 by default).
+  std::vector<int> cStatNotas;
 };
 
 // What the fake received in one request.
@@ -48,6 +50,7 @@ struct PedidoRecebido {
   bool temCabecalho = false;
   std::string erros;        // schema and signature errors; empty when valid
   std::chrono::steady_clock::time_point recebido;
+  double duracaoMs = 0;     // the fake's own handling (parsing, checks, reply)
 };
 
 class AutoridadeFiscalFake {

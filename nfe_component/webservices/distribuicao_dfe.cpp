@@ -1,0 +1,155 @@
+#include "nfe_component/webservices/distribuicao_dfe.h"
+
+#include <zlib.h>
+
+#include <exception>
+
+#include "nfe_component/codes/exceptions.h"
+#include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/util/assinatura_dfe.h"
+#include "nfe_component/util/texto.h"
+#include "nfe_component/webservices/leitura_retorno.h"
+#include "nfe_component/xml/fiscal_xml_document.h"
+
+namespace nfe {
+
+using namespace retorno;
+
+namespace {
+
+std::string Nsu15(const std::string& texto) {
+  const std::string t = Trim(texto);
+  unsigned long long valor = 0;
+  if (EhNumerico(t) && t.size() <= 15) valor = std::stoull(t);
+  std::string s = std::to_string(valor);
+  return std::string(15 - s.size(), '0') + s;
+}
+
+}  // namespace
+
+std::string DescompactarDocZip(const std::string& base64, size_t limite) {
+  std::string dados;
+  if (!DecodificarBase64(base64, dados)) throw EFiscalDFeException("docZip com Base64 inválido");
+  z_stream zs{};
+  if (inflateInit2(&zs, 15 + 32) != Z_OK) throw EFiscalDFeException("Falha ao descompactar o docZip");
+  std::string saida;
+  char bloco[16384];
+  zs.next_in = reinterpret_cast<Bytef*>(dados.data());
+  zs.avail_in = static_cast<uInt>(dados.size());
+  int rc = Z_OK;
+  while (rc != Z_STREAM_END) {
+    zs.next_out = reinterpret_cast<Bytef*>(bloco);
+    zs.avail_out = sizeof bloco;
+    rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END) {
+      inflateEnd(&zs);
+      throw EFiscalDFeException("Falha ao descompactar o docZip: dados compactados inválidos");
+    }
+    saida.append(bloco, sizeof bloco - zs.avail_out);
+    if (saida.size() > limite) {
+      inflateEnd(&zs);
+      throw EFiscalDFeException("docZip excede o tamanho máximo de " + std::to_string(limite) + " bytes");
+    }
+    if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
+      inflateEnd(&zs);
+      throw EFiscalDFeException("Falha ao descompactar o docZip: dados truncados");
+    }
+  }
+  inflateEnd(&zs);
+  return saida;
+}
+
+std::string TDistDFeInt::GerarXML() const {
+  std::string xml = std::string("<distDFeInt xmlns=\"") + kNamespaceNFe + "\" versao=\"" + Versao + "\"><tpAmb>" +
+                    TpAmbToStr(tpAmb) + "</tpAmb>";
+  if (GerarcUFAutor && cUFAutor > 0) xml += "<cUFAutor>" + std::to_string(cUFAutor) + "</cUFAutor>";
+  const std::string doc = SomenteNumeros(CNPJCPF);
+  xml += doc.size() == 11 ? "<CPF>" + doc + "</CPF>" : "<CNPJ>" + doc + "</CNPJ>";
+  if (!Trim(NSU).empty()) {
+    xml += "<consNSU><NSU>" + Nsu15(NSU) + "</NSU></consNSU>";
+  } else if (!Trim(chDFe).empty()) {
+    xml += "<consChNFe><chNFe>" + SomenteNumeros(chDFe) + "</chNFe></consChNFe>";
+  } else {
+    xml += "<distNSU><ultNSU>" + Nsu15(ultNSU) + "</ultNSU></distNSU>";
+  }
+  return xml + "</distDFeInt>";
+}
+
+bool TRetDistDFeInt::LerXml() {
+  TFiscalXmlDocument doc;
+  try {
+    doc.LoadFromXml(XML);
+  } catch (const std::exception&) {
+    return false;
+  }
+  const TFiscalXmlNode* raiz = doc.Root();
+  if (raiz == nullptr || raiz->GetLocalName() != "retDistDFeInt") return false;
+  try {
+    versao = Atributo(raiz, "versao");
+    tpAmb = Ambiente(raiz, "tpAmb");
+    verAplic = Texto(raiz, "verAplic");
+    cStat = static_cast<int>(Inteiro(raiz, "cStat"));
+    xMotivo = Texto(raiz, "xMotivo");
+    dhResp = DataHora(raiz, "dhResp");
+    ultNSU = Texto(raiz, "ultNSU");
+    maxNSU = Texto(raiz, "maxNSU");
+  } catch (const std::exception&) {
+    return false;
+  }
+  const TFiscalXmlNode* lote = Filho(raiz, "loteDistDFeInt");
+  if (lote == nullptr) return true;
+  for (const TFiscalXmlNode* zip : lote->Children().FindAllAnyNs("docZip")) {
+    TdocZipCollectionItem item;
+    item.NSU = Atributo(zip, "NSU");
+    item.schema = Atributo(zip, "schema");
+    item.InfZip = Trim(zip->GetContent());
+    const std::string documento = DescompactarDocZip(item.InfZip);
+    TFiscalXmlDocument interno;
+    interno.LoadFromXml(documento);
+    const TFiscalXmlNode* r = interno.Root();
+    item.RaizDocumento = r != nullptr ? r->GetLocalName() : std::string();
+    item.XML = documento.rfind("<?xml", 0) == 0 ? documento
+                                                 : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + documento;
+    if (item.RaizDocumento == "resNFe") {
+      item.resDFe.chDFe = Texto(r, "chNFe");
+      item.resDFe.CNPJCPF = Texto(r, "CNPJ").empty() ? Texto(r, "CPF") : Texto(r, "CNPJ");
+      item.resDFe.xNome = Texto(r, "xNome");
+      item.resDFe.IE = Texto(r, "IE");
+      item.resDFe.dhEmi = DataHora(r, "dhEmi");
+      item.resDFe.tpNF = Texto(r, "tpNF");
+      item.resDFe.vNF = Texto(r, "vNF");
+      item.resDFe.digVal = Texto(r, "digVal");
+      item.resDFe.dhRecbto = DataHora(r, "dhRecbto");
+      item.resDFe.nProt = Texto(r, "nProt");
+      item.resDFe.cSitDFe = Texto(r, "cSitNFe");
+    } else if (item.RaizDocumento == "resEvento") {
+      item.resEvento.cOrgao = static_cast<int>(Inteiro(r, "cOrgao"));
+      item.resEvento.CNPJCPF = Texto(r, "CNPJ").empty() ? Texto(r, "CPF") : Texto(r, "CNPJ");
+      item.resEvento.chDFe = Texto(r, "chNFe");
+      item.resEvento.dhEvento = DataHora(r, "dhEvento");
+      item.resEvento.tpEvento = Texto(r, "tpEvento");
+      item.resEvento.nSeqEvento = static_cast<int>(Inteiro(r, "nSeqEvento"));
+      item.resEvento.xEvento = Texto(r, "xEvento");
+      item.resEvento.dhRecbto = DataHora(r, "dhRecbto");
+      item.resEvento.nProt = Texto(r, "nProt");
+    } else if (item.RaizDocumento == "nfeProc") {
+      const TFiscalXmlNode* inf = Filho(Filho(r, "NFe"), "infNFe");
+      const std::string id = Atributo(inf, "Id");
+      item.resDFe.chDFe = id.size() > 3 ? id.substr(3) : id;
+      const TFiscalXmlNode* emit = Filho(inf, "emit");
+      item.resDFe.CNPJCPF = Texto(emit, "CNPJ").empty() ? Texto(emit, "CPF") : Texto(emit, "CNPJ");
+      item.resDFe.xNome = Texto(emit, "xNome");
+      item.resDFe.IE = Texto(emit, "IE");
+      item.resDFe.dhEmi = DataHora(Filho(inf, "ide"), "dhEmi");
+      item.resDFe.vNF = Texto(Filho(Filho(inf, "total"), "ICMSTot"), "vNF");
+      const TFiscalXmlNode* prot = Filho(Filho(r, "protNFe"), "infProt");
+      item.resDFe.digVal = Texto(prot, "digVal");
+      item.resDFe.dhRecbto = DataHora(prot, "dhRecbto");
+      item.resDFe.nProt = Texto(prot, "nProt");
+    }
+    docZip.push_back(std::move(item));
+  }
+  return true;
+}
+
+}  // namespace nfe

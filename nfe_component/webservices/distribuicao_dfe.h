@@ -1,0 +1,92 @@
+// DF-e distribution messages: TDistDFeInt writes distDFeInt (after the last
+// NSU, one NSU, or one key; NSUs are 64-bit, written with 15 digits) and
+// TRetDistDFeInt reads retDistDFeInt, unpacking each docZip (Base64 of gzip
+// or zlib) with a bounded inflated size. One thread at a time.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "nfe_component/codes/conversao_dfe.h"
+#include "platform/core/date_time.h"
+
+namespace nfe {
+
+// The largest document a docZip may inflate to.
+inline constexpr size_t kLimiteDocZip = 16u * 1024u * 1024u;
+
+// Base64 of gzip/zlib data inflated, at most `limite` bytes. Throws
+// EFiscalDFeException for invalid Base64, invalid compressed data or a
+// document above the limit.
+std::string DescompactarDocZip(const std::string& base64, size_t limite = kLimiteDocZip);
+
+class TDistDFeInt {
+ public:
+  TpcnTipoAmbiente tpAmb = taHomologacao;
+  int cUFAutor = 0;
+  std::string CNPJCPF;
+  std::string ultNSU;
+  std::string NSU;
+  std::string chDFe;
+  std::string Versao = "1.01";
+  bool GerarcUFAutor = true;
+  // The request (no declaration).
+  std::string GerarXML() const;
+};
+
+struct TresDFe {
+  std::string chDFe;
+  std::string CNPJCPF;
+  std::string xNome;
+  std::string IE;
+  platform::TDateTime dhEmi = 0;
+  std::string tpNF;
+  std::string vNF;
+  std::string digVal;
+  platform::TDateTime dhRecbto = 0;
+  std::string nProt;
+  std::string cSitDFe;
+};
+
+struct TresEvento {
+  int cOrgao = 0;
+  std::string CNPJCPF;
+  std::string chDFe;
+  platform::TDateTime dhEvento = 0;
+  std::string tpEvento;
+  int nSeqEvento = 0;
+  std::string xEvento;
+  platform::TDateTime dhRecbto = 0;
+  std::string nProt;
+};
+
+struct TdocZipCollectionItem {
+  std::string NSU;
+  std::string schema;         // as written ("resNFe_v1.01")
+  std::string InfZip;         // the Base64 text as received
+  std::string RaizDocumento;  // root element of the unpacked document
+  TresDFe resDFe;
+  TresEvento resEvento;
+  std::string XML;            // the unpacked document, with declaration
+};
+
+class TRetDistDFeInt {
+ public:
+  std::string versao;
+  TpcnTipoAmbiente tpAmb = taProducao;
+  std::string verAplic;
+  int cStat = 0;
+  std::string xMotivo;
+  platform::TDateTime dhResp = 0;
+  std::string ultNSU;
+  std::string maxNSU;
+  std::vector<TdocZipCollectionItem> docZip;
+  std::string XML;
+
+  // False without retDistDFeInt. Throws EFiscalDFeException for a docZip
+  // that cannot be unpacked (the items before it stay).
+  bool LerXml();
+};
+
+}  // namespace nfe

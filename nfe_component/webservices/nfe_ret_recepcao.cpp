@@ -1,0 +1,265 @@
+#include "nfe_component/webservices/nfe_ret_recepcao.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/util/numero.h"
+#include "nfe_component/util/texto.h"
+#include "nfe_component/webservices/leitura_retorno.h"
+#include "nfe_component/webservices/nfe_recepcao.h"
+#include "nfe_component/xml/fiscal_xml_document.h"
+
+namespace nfe {
+
+using namespace retorno;
+
+std::string TConsReciDFe::GerarXML() const {
+  return std::string("<consReciNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"" + Versao + "\"><tpAmb>" +
+         TpAmbToStr(tpAmb) + "</tpAmb><nRec>" + SomenteNumeros(nRec) + "</nRec></consReciNFe>";
+}
+
+bool TRetConsReciDFe::LerXml() {
+  if (XML.empty()) return false;
+  try {
+    TFiscalXmlDocument doc;
+    doc.LoadFromXml(XML);
+    const TFiscalXmlNode* raiz = doc.Root();
+    if (raiz == nullptr || raiz->GetLocalName() != "retConsReciNFe") return false;
+    versao = Atributo(raiz, "versao");
+    tpAmb = Ambiente(raiz, "tpAmb");
+    verAplic = Texto(raiz, "verAplic");
+    nRec = Texto(raiz, "nRec");
+    cStat = static_cast<int>(Inteiro(raiz, "cStat"));
+    xMotivo = Texto(raiz, "xMotivo");
+    cUF = static_cast<int>(Inteiro(raiz, "cUF"));
+    cMsg = static_cast<int>(Inteiro(raiz, "cMsg"));
+    xMsg = Texto(raiz, "xMsg");
+    if (cStat != 104) return true;
+    for (const TFiscalXmlNode* prot : raiz->Children().FindAllAnyNs("protNFe")) {
+      TProtDFeCollectionItem item;
+      item.XMLprotDFe = prot->GetOuterXml();
+      if (const TFiscalXmlNode* inf = Filho(prot, "infProt")) {
+        item.Id = Atributo(inf, "Id");
+        item.tpAmb = Ambiente(inf, "tpAmb");
+        item.verAplic = Texto(inf, "verAplic");
+        item.chDFe = Texto(inf, "chNFe");
+        item.dhRecbto = DataHora(inf, "dhRecbto");
+        item.nProt = Texto(inf, "nProt");
+        item.digVal = Texto(inf, "digVal");
+        item.cStat = static_cast<int>(Inteiro(inf, "cStat"));
+        item.xMotivo = Texto(inf, "xMotivo");
+        item.cMsg = static_cast<int>(Inteiro(inf, "cMsg"));
+        item.xMsg = Texto(inf, "xMsg");
+      }
+      ProtDFe.push_back(std::move(item));
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+TNFeRetRecepcao::TNFeRetRecepcao(TFiscalNFe& componente, TNotasFiscais& notas)
+    : TNFeWebService(componente), notas_(notas) {
+  Limpar();
+}
+
+void TNFeRetRecepcao::Limpar() {
+  TNFeWebService::Limpar();
+  Status = 3;
+  Layout = LayNfeRetRecepcao;
+  SufixoEnvio = "ped-rec";
+  SufixoResposta = "pro-rec";
+  // No stale protocol of the previous answer survives a new poll.
+  for (const std::string& chave : chavesGravadas_) {
+    for (int i = 0; i < notas_.Count(); ++i) {
+      if (notas_.Items(i).NumID() != chave) continue;
+      TProcNFe& p = notas_.Items(i).NFe().protNFe;
+      p.verAplic.clear();
+      p.chNFe.clear();
+      p.dhRecbto = 0;
+      p.nProt.clear();
+      p.digVal.clear();
+      p.cStat = 0;
+      p.xMotivo.clear();
+      p.cMsg = 0;
+      p.xMsg.clear();
+    }
+  }
+  chavesGravadas_.clear();
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  xMsg.clear();
+  nProt.clear();
+  chNFe.clear();
+  cStat = 0;
+  cMsg = 0;
+  tpAmb = configuracoes_.WebServices().Ambiente();
+  cUF = configuracoes_.WebServices().UFCodigo();
+  ultima_ = TRetConsReciDFe();
+}
+
+void TNFeRetRecepcao::PrepararServico() {
+  bool ok = false;
+  versaoLote_ = notas_.Count() > 0 ? DblToVersaoDF(ok, notas_.Items(0).NFe().infNFe.versao)
+                                   : configuracoes_.Geral().VersaoDF();
+  TNFeWebService::PrepararServico();
+  ElementoCabecalho = versaoLote_ < ve400 ? elementoCabecalhoSalvo_ : std::string();
+}
+
+void TNFeRetRecepcao::DefinirURL() {
+  int codigoUF = configuracoes_.WebServices().UFCodigo();
+  TpcnModeloDF modelo = configuracoes_.Geral().ModeloDF();
+  if (notas_.Count() > 0) {
+    const TNFe& nfe = notas_.Items(0).NFe();
+    modelo = nfe.ide.mod == 65 ? moNFCe : moNFe;
+    codigoUF = nfe.ide.cUF;
+    if (nfe.ide.tpAmb != configuracoes_.WebServices().Ambiente()) {
+      throw EFiscalNFeException(
+          "Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+          "(Configuracoes.WebServices.Ambiente)");
+    }
+  }
+  tpAmb = configuracoes_.WebServices().Ambiente();
+  VersaoServico.clear();
+  URL.clear();
+  Servico.clear();
+  SoapAction.clear();
+  Layout = TFiscalNFe::UsaAutorizacao(versaoLote_, modelo, codigoUF) ? LayNfeRetAutorizacao : LayNfeRetRecepcao;
+  std::string uf = CodigoUFToUF(codigoUF);
+  if (configuracoes_.Geral().FormaEmissao() == teSVCAN) uf = "SVC-AN";
+  if (configuracoes_.Geral().FormaEmissao() == teSVCRS) uf = "SVC-RS";
+  double versao = VersaoDFToDbl(versaoLote_);
+  componente_.LerServicoDaTabela(ModeloDFToPrefixo(modelo), uf, tpAmb, LayOutToServico(Layout), versao, URL, Servico,
+                                 SoapAction);
+  VersaoServico = FormatarDecimal(versao, 2);
+}
+
+void TNFeRetRecepcao::DefinirServicoEAction() {
+  const std::string w = NamespaceWsdl();
+  if (Layout == LayNfeRetRecepcao) {
+    Servico = w + "NfeRetRecepcao2";
+    SoapAction = Servico;
+  } else if (versaoLote_ < ve400) {
+    Servico = w + "NfeRetAutorizacao";
+    SoapAction = Servico;
+  } else {
+    if (Servico.empty()) Servico = w + "NFeRetAutorizacao4";
+    if (SoapAction.empty()) SoapAction = Servico + "/nfeRetAutorizacaoLote";
+  }
+}
+
+void TNFeRetRecepcao::DefinirDadosMsg() {
+  TConsReciDFe cons;
+  cons.tpAmb = tpAmb;
+  cons.nRec = Recibo;
+  cons.Versao = VersaoServico;
+  DadosMsg = cons.GerarXML();
+}
+
+bool TNFeRetRecepcao::TratarResposta() {
+  ExtrairResposta({"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg", "nfeRetRecepcao2Result"});
+  ultima_ = TRetConsReciDFe();
+  ultima_.XML = RespostaWS;
+  ultima_.LerXml();
+  versao = ultima_.versao;
+  tpAmb = ultima_.tpAmb;
+  verAplic = ultima_.verAplic;
+  cStat = ultima_.cStat;
+  cUF = ultima_.cUF;
+  xMotivo = ultima_.xMotivo;
+  Mensagem = xMotivo;
+  cMsg = ultima_.cMsg;
+  xMsg = ultima_.xMsg;
+  return cStat == 105;
+}
+
+void TNFeRetRecepcao::EncerrarServico() {
+  // The status stays 3 between attempts; ExecutarServico resets it.
+  componente_.SSL().SetSSLType(tipoSSLSalvo_);
+  ElementoCabecalho = elementoCabecalhoSalvo_;
+}
+
+bool TNFeRetRecepcao::ExecutarServico() {
+  componente_.AlterarStatus(3);
+  struct Status0 {
+    TFiscalNFe& c;
+    ~Status0() { c.AlterarStatus(0); }
+  } status0{componente_};
+  const auto& ws = configuracoes_.WebServices();
+  if (ws.AguardarConsultaRet() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ws.AguardarConsultaRet()));
+  const auto intervalo = std::chrono::milliseconds(std::max<unsigned>(1000, ws.IntervaloTentativas()));
+  int esperas = 0;
+  bool processando = TDFeWebService::ExecutarServico();
+  while (processando && esperas < ws.Tentativas()) {
+    std::this_thread::sleep_for(intervalo);
+    ++esperas;
+    processando = TDFeWebService::ExecutarServico();
+  }
+  if (cStat != 104) return false;
+  return DistribuirProtocolos();
+}
+
+bool TNFeRetRecepcao::DistribuirProtocolos() {
+  if (!ultima_.ProtDFe.empty()) {
+    xMotivo = ultima_.ProtDFe.front().xMotivo;
+    Mensagem = xMotivo;
+  }
+  for (const TProtDFeCollectionItem& prot : ultima_.ProtDFe) {
+    const std::string chave = SomenteNumeros(prot.chDFe);
+    NotaFiscal* nota = nullptr;
+    for (int i = 0; i < notas_.Count() && nota == nullptr; ++i) {
+      if (notas_.Items(i).NumID() == chave) nota = &notas_.Items(i);
+    }
+    if (nota == nullptr) continue;
+    if (configuracoes_.Geral().ValidarDigest() && !prot.digVal.empty() &&
+        prot.digVal != nota->NFe().Signature.DigestValue()) {
+      throw EFiscalNFeException("DigestValue do documento " + nota->NumID() + " não confere.");
+    }
+    TProcNFe& p = nota->NFe().protNFe;
+    p.tpAmb = prot.tpAmb;
+    p.verAplic = prot.verAplic;
+    p.chNFe = prot.chDFe;
+    p.dhRecbto = prot.dhRecbto;
+    p.nProt = prot.nProt;
+    p.digVal = prot.digVal;
+    p.cStat = prot.cStat;
+    p.xMotivo = prot.xMotivo;
+    p.cMsg = prot.cMsg;
+    p.xMsg = prot.xMsg;
+    p.XMLProt = prot.XMLprotDFe;
+    chavesGravadas_.push_back(chave);
+    if (TFiscalNFe::EhConfirmada(prot.cStat)) AplicarNFeProc(componente_, *nota, prot.XMLprotDFe, VersaoServico);
+  }
+  bool algumaConfirmada = false;
+  std::string naoConfirmadas;
+  for (int i = 0; i < notas_.Count(); ++i) {
+    const NotaFiscal& nota = notas_.Items(i);
+    if (nota.Confirmada()) {
+      algumaConfirmada = true;
+    } else {
+      naoConfirmadas += std::to_string(nota.NFe().ide.nNF) + "->" + std::to_string(nota.cStat()) + "-" + nota.Msg() +
+                        "\r\n";
+    }
+  }
+  if (!naoConfirmadas.empty()) Mensagem = "Nota(s) não confirmadas:\r\n" + naoConfirmadas;
+  if (!ultima_.ProtDFe.empty()) {
+    chNFe = ultima_.ProtDFe.front().chDFe;
+    nProt = ultima_.ProtDFe.front().nProt;
+    cStat = ultima_.ProtDFe.front().cStat;
+  }
+  return algumaConfirmada;
+}
+
+std::string TNFeRetRecepcao::TextoLog() const {
+  return "Versão Layout: " + versao + " \r\nAmbiente: " + TpAmbToStr(tpAmb) + " \r\nVersão Aplicativo: " + verAplic +
+         " \r\nRecibo: " + Recibo + " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " +
+         xMotivo + " \r\nUF: " + CodigoUFToUF(cUF) + " \r\ncMsg: " + std::to_string(cMsg) + " \r\nxMsg: " + xMsg +
+         " \r\n";
+}
+
+}  // namespace nfe

@@ -1,0 +1,99 @@
+// Receipt polling of an asynchronous batch (consReciNFe / retConsReciNFe):
+// TConsReciDFe writes the request, TRetConsReciDFe reads the answer with one
+// protocol per note, TNFeRetRecepcao asks again while the batch is still
+// being processed (105), waiting between attempts, and then writes each
+// note's protocol and nfeProc. Owned by TWebServices; one thread at a time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "nfe_component/webservices/nfe_webservice.h"
+
+namespace nfe {
+
+class TNotasFiscais;
+
+class TConsReciDFe {
+ public:
+  TpcnTipoAmbiente tpAmb = taHomologacao;
+  std::string nRec;
+  std::string Versao;
+  std::string GerarXML() const;
+};
+
+struct TProtDFeCollectionItem {
+  std::string Id;
+  TpcnTipoAmbiente tpAmb = taProducao;
+  std::string verAplic;
+  std::string chDFe;
+  platform::TDateTime dhRecbto = 0;
+  std::string nProt;
+  std::string digVal;
+  int cStat = 0;
+  std::string xMotivo;
+  std::string XMLprotDFe;
+  int cMsg = 0;
+  std::string xMsg;
+};
+
+class TRetConsReciDFe {
+ public:
+  std::string versao;
+  TpcnTipoAmbiente tpAmb = taProducao;
+  std::string verAplic;
+  std::string nRec;
+  int cStat = 0;
+  std::string xMotivo;
+  int cUF = 0;
+  int cMsg = 0;
+  std::string xMsg;
+  // Read only when cStat is 104; appended in answer order.
+  std::vector<TProtDFeCollectionItem> ProtDFe;
+  std::string XML;
+  // False for empty or malformed text or a text without retConsReciNFe; never throws.
+  bool LerXml();
+};
+
+class TNFeRetRecepcao : public TNFeWebService {
+ public:
+  TNFeRetRecepcao(TFiscalNFe& componente, TNotasFiscais& notas);
+  std::string NomeClasse() const override { return "TNFeRetRecepcao"; }
+  void Limpar() override;
+  // Polls: waits AguardarConsultaRet, then asks while the answer is 105, at
+  // most Tentativas more times, IntervaloTentativas (at least 1000 ms) apart.
+  // True when the final answer is 104 and at least one loaded note was
+  // confirmed; Mensagem lists the notes that were not.
+  bool ExecutarServico() override;
+
+  std::string Recibo;
+  std::string versao;
+  TpcnTipoAmbiente tpAmb = taHomologacao;
+  std::string verAplic;
+  int cStat = 0;
+  int cUF = 0;
+  std::string xMotivo;
+  int cMsg = 0;
+  std::string xMsg;
+  std::string nProt;
+  std::string chNFe;
+
+ protected:
+  void PrepararServico() override;
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  void EncerrarServico() override;
+  std::string TextoLog() const override;
+  std::string PrefixoArquivo() override { return NomeArquivoSeguro(Recibo); }
+
+ private:
+  bool DistribuirProtocolos();
+  TNotasFiscais& notas_;
+  TpcnVersaoDF versaoLote_ = ve400;
+  TRetConsReciDFe ultima_;
+  std::vector<std::string> chavesGravadas_;
+};
+
+}  // namespace nfe

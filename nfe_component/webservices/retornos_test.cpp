@@ -1,0 +1,196 @@
+// The reply readers on literal replies: prefixes, missing groups, malformed
+// text, and the distribution's packed documents.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "nfe_component/codes/exceptions.h"
+#include "nfe_component/util/assinatura_dfe.h"
+#include "nfe_component/webservices/distribuicao_dfe.h"
+#include "nfe_component/webservices/inut_nfe.h"
+#include "nfe_component/webservices/nfe_recepcao.h"
+#include "nfe_component/webservices/nfe_ret_recepcao.h"
+#include "nfe_component/webservices/nfe_status_servico.h"
+#include "nfe_component/webservices/nfe_webservice.h"
+#include "nfe_component/webservices/ret_evento_nfe.h"
+#include "nfe_component/webservices/retornos_autorizacao.h"
+#include "platform/core/date_time.h"
+
+namespace nfe {
+namespace {
+
+TEST(RetornosTest, AuthorisationReplyReadsPrefixedElementsAndKeepsLocalTime) {
+  TretEnvDFe r;
+  r.XML =
+      "<ns2:retEnviNFe xmlns:ns2=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><ns2:tpAmb>2</ns2:tpAmb>"
+      "<ns2:cStat>103</ns2:cStat><ns2:xMotivo> Lote recebido </ns2:xMotivo><ns2:cUF>35</ns2:cUF>"
+      "<ns2:infRec><ns2:nRec>351000000000001</ns2:nRec><ns2:dhRecbto>2024-05-02T14:03:27-04:00</ns2:dhRecbto>"
+      "<ns2:tMed>3</ns2:tMed></ns2:infRec></ns2:retEnviNFe>";
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.versao, "4.00");
+  EXPECT_EQ(r.tpAmb, taHomologacao);
+  EXPECT_EQ(r.cStat, 103);
+  EXPECT_EQ(r.xMotivo, "Lote recebido");
+  EXPECT_EQ(r.infRec.nRec, "351000000000001");
+  EXPECT_EQ(r.infRec.tMed, 3);
+  EXPECT_DOUBLE_EQ(r.infRec.dhRecbto, platform::EncodeDateTime(2024, 5, 2, 14, 3, 27));
+
+  for (const char* ruim : {"", "<retEnviNFe><cStat>"}) {
+    TretEnvDFe falho;
+    falho.XML = ruim;
+    EXPECT_FALSE(falho.LerXml()) << ruim;
+  }
+
+  // A reply never makes the reader open local files.
+  const std::string segredo = std::string(testing::TempDir()) + "/segredo_resposta.txt";
+  std::ofstream(segredo) << "SEGREDO-LOCAL";
+  TretEnvDFe externa;
+  externa.XML = "<!DOCTYPE r [<!ENTITY e SYSTEM \"file://" + segredo +
+                "\">]><retEnviNFe><cStat>104</cStat><xMotivo>&e;</xMotivo></retEnviNFe>";
+  externa.LerXml();
+  EXPECT_EQ(externa.xMotivo.find("SEGREDO"), std::string::npos);
+}
+
+TEST(RetornosTest, SituationReplyReadsProtocolCancellationAndEvents) {
+  TRetConsSitNFe r("4.00");
+  r.XML =
+      "<retConsSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>1</tpAmb><cStat>101</cStat>"
+      "<xMotivo>Cancelamento de NF-e homologado</xMotivo><cUF>35</cUF><chNFe>K</chNFe>"
+      "<protNFe versao=\"4.00\"><infProt><chNFe>K</chNFe><nProt>135000000000001</nProt><digVal>d=</digVal>"
+      "<cStat>100</cStat></infProt></protNFe>"
+      "<procEventoNFe versao=\"1.00\"><evento/><retEvento><infEvento><tpEvento>110111</tpEvento>"
+      "<nProt>135000000000002</nProt><cStat>135</cStat><dhRegEvento>2024-03-10T23:59:59-03:00</dhRegEvento>"
+      "</infEvento></retEvento></procEventoNFe></retConsSitNFe>";
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.protNFe.nProt, "135000000000001");
+  EXPECT_NE(r.XMLprotNFe.find("<protNFe"), std::string::npos);
+  ASSERT_EQ(r.procEventoNFe.size(), 1u);
+  EXPECT_EQ(r.procEventoNFe[0].tpEvento, "110111");
+  EXPECT_EQ(r.procEventoNFe[0].nProt, "135000000000002");
+  EXPECT_DOUBLE_EQ(r.procEventoNFe[0].dhRegEvento, platform::EncodeDateTime(2024, 3, 10, 23, 59, 59));
+
+  TRetConsSitNFe negada("4.00");
+  negada.XML = "<retConsSitNFe><cStat>110</cStat><protNFe><infProt><nProt>1</nProt></infProt></protNFe></retConsSitNFe>";
+  ASSERT_TRUE(negada.LerXml());
+  EXPECT_EQ(negada.protNFe.nProt, "") << "110 is not among the codes whose protocol is read";
+}
+
+TEST(RetornosTest, ReceiptReplyReadsProtocolsOnlyWhenProcessed) {
+  const std::string prot = "<protNFe versao=\"4.00\"><infProt><chNFe>A</chNFe><cStat>100</cStat></infProt></protNFe>";
+  TRetConsReciDFe processando;
+  processando.XML = "<retConsReciNFe><cStat>105</cStat>" + prot + "</retConsReciNFe>";
+  ASSERT_TRUE(processando.LerXml());
+  EXPECT_TRUE(processando.ProtDFe.empty());
+  TRetConsReciDFe pronto;
+  pronto.XML = "<retConsReciNFe><cStat>104</cStat>" + prot + prot + "<protNFe/></retConsReciNFe>";
+  ASSERT_TRUE(pronto.LerXml());
+  ASSERT_EQ(pronto.ProtDFe.size(), 3u);
+  EXPECT_EQ(pronto.ProtDFe[0].XMLprotDFe, prot);
+  EXPECT_EQ(pronto.ProtDFe[2].chDFe, "");
+  TRetConsReciDFe outro;
+  outro.XML = "<retEnviNFe/>";
+  EXPECT_FALSE(outro.LerXml());
+}
+
+TEST(RetornosTest, EventReplyReadsEveryRetEventoAndTheCpfRecipient) {
+  TRetEventoNFe r;
+  r.XML =
+      "<retEnvEvento versao=\"1.00\"><idLote>7</idLote><cStat>128</cStat>"
+      "<retEvento><infEvento Id=\"ID1\"><cStat>135</cStat><chNFe>A</chNFe><tpEvento>110111</tpEvento>"
+      "<CPFDest>12345678909</CPFDest></infEvento></retEvento>"
+      "<retEvento><infEvento><cStat>573</cStat><chNFe>B</chNFe></infEvento></retEvento></retEnvEvento>";
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.idLote, 7);
+  ASSERT_EQ(r.retEvento.size(), 2u);
+  EXPECT_EQ(r.retEvento[0].tpEvento, teCancelamento);
+  EXPECT_EQ(r.retEvento[0].CNPJDest, "12345678909");
+  EXPECT_EQ(r.retEvento[1].cStat, 573);
+  TRetEventoNFe semEvento;
+  semEvento.XML = "<procEventoNFe versao=\"1.00\"><retEvento/></procEventoNFe>";
+  EXPECT_FALSE(semEvento.LerXml());
+}
+
+TEST(RetornosTest, VoidingRequestAndReply) {
+  TinutNFe inut;
+  inut.tpAmb = taHomologacao;
+  inut.cUF = 35;
+  inut.ano = 2024;
+  inut.CNPJ = "12.345.678/0001-95";
+  inut.modelo = 65;
+  inut.serie = 1;
+  inut.nNFIni = 15;
+  inut.nNFFin = 17;
+  inut.xJust = "Falha <no> caixa & sistema";
+  inut.Versao = "4.00";
+  const std::string xml = inut.GerarXML();
+  EXPECT_EQ(inut.ID, std::string("ID") + "35" + "24" + "12345678000195" + "65" + "001" + "000000015" + "000000017");
+  EXPECT_EQ(inut.ID.size(), 43u);
+  EXPECT_NE(xml.find("<ano>24</ano><CNPJ>12345678000195</CNPJ><mod>65</mod><serie>1</serie><nNFIni>15</nNFIni>"),
+            std::string::npos);
+  EXPECT_NE(xml.find("<xJust>Falha &lt;no&gt; caixa &amp; sistema</xJust>"), std::string::npos);
+  inut.GerarXML();
+  EXPECT_EQ(inut.ano, 24) << "a second call keeps the two-digit year";
+
+  TinutNFe cpf;
+  cpf.cUF = 51;
+  cpf.CNPJ = "12345678909";
+  cpf.ano = 24;
+  EXPECT_NE(cpf.GerarXML().find("<CPF>12345678909</CPF>"), std::string::npos);
+  EXPECT_EQ(cpf.ID.substr(6, 14), "00012345678909");
+
+  TRetInutNFe r;
+  r.XML = "<ProcInutNFe><inutNFe/><retInutNFe versao=\"4.00\"><infInut><cStat>102</cStat><nProt>1</nProt>"
+          "</infInut></retInutNFe></ProcInutNFe>";
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.cStat, 102);
+  EXPECT_EQ(r.nProt, "1");
+}
+
+TEST(RetornosTest, SoapEnvelopesAreUnwrapped) {
+  const std::string envelope =
+      "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+      "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4\">"
+      "<retConsStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><cStat>107</cStat>"
+      "</retConsStatServ></nfeResultMsg></soap:Body></soap:Envelope>";
+  const std::string corpo = ConteudoResultadoSoap(envelope);
+  EXPECT_EQ(corpo.rfind("<retConsStatServ", 0), 0u) << corpo;
+  TRetConsStatServ r;
+  r.XML = corpo;
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.cStat, 107);
+  EXPECT_EQ(ConteudoResultadoSoap("<retConsStatServ/>"), "<retConsStatServ/>");
+  EXPECT_EQ(ConteudoResultadoSoap("não é xml"), "não é xml");
+}
+
+TEST(RetornosTest, DistributionUnpacksDocumentsWithinBounds) {
+  const std::string res =
+      "<resNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><chNFe>K</chNFe><CNPJ>1</CNPJ>"
+      "<xNome>LOJA</xNome><nProt>9</nProt><cSitNFe>1</cSitNFe></resNFe>";
+  const std::string doc = CodificarBase64(CompactarGzip(res));
+  TRetDistDFeInt r;
+  r.XML = "<retDistDFeInt versao=\"1.01\"><tpAmb>1</tpAmb><cStat>138</cStat><ultNSU>000000000000201</ultNSU>"
+          "<maxNSU>000000000000999</maxNSU><loteDistDFeInt><docZip NSU=\"000000000000200\" schema=\"resNFe_v1.01.xsd\">" +
+          doc + "</docZip></loteDistDFeInt></retDistDFeInt>";
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.ultNSU, "000000000000201");
+  ASSERT_EQ(r.docZip.size(), 1u);
+  EXPECT_EQ(r.docZip[0].RaizDocumento, "resNFe");
+  EXPECT_EQ(r.docZip[0].resDFe.xNome, "LOJA");
+  EXPECT_EQ(r.docZip[0].NSU, "000000000000200");
+
+  // A packed document larger than the bound is refused, not inflated.
+  const std::string grande = CodificarBase64(CompactarGzip(std::string(2 * 1024 * 1024, 'a')));
+  EXPECT_THROW(DescompactarDocZip(grande, 1024 * 1024), EFiscalDFeException);
+  EXPECT_THROW(DescompactarDocZip(CodificarBase64("não é gzip")), EFiscalDFeException);
+
+  TDistDFeInt pedido;
+  pedido.CNPJCPF = "12345678000195";
+  pedido.ultNSU = "4211";
+  EXPECT_NE(pedido.GerarXML().find("<distNSU><ultNSU>000000000004211</ultNSU></distNSU>"), std::string::npos);
+  pedido.NSU = "123456789012345";
+  EXPECT_NE(pedido.GerarXML().find("<consNSU><NSU>123456789012345</NSU></consNSU>"), std::string::npos)
+      << "NSUs are 64-bit";
+}
+
+}  // namespace
+}  // namespace nfe
