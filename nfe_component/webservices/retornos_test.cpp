@@ -2,7 +2,9 @@
 // text, and the distribution's packed documents.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "nfe_component/codes/exceptions.h"
 #include "nfe_component/util/assinatura_dfe.h"
@@ -190,6 +192,53 @@ TEST(RetornosTest, DistributionUnpacksDocumentsWithinBounds) {
   pedido.NSU = "123456789012345";
   EXPECT_NE(pedido.GerarXML().find("<consNSU><NSU>123456789012345</NSU></consNSU>"), std::string::npos)
       << "NSUs are 64-bit";
+}
+
+// The seeds of the reply readers' fuzz targets go through every reader,
+// plain and unwrapped from their envelopes.
+TEST(RetornosTest, FuzzSeedsReadWithoutHarm) {
+  const std::filesystem::path corpus = std::filesystem::path(VAREJON_SOURCE_DIR) / "fuzz" / "corpus";
+  int lidos = 0;
+  for (const auto& pasta : std::filesystem::directory_iterator(corpus)) {
+    for (const auto& arquivo : std::filesystem::directory_iterator(pasta.path())) {
+      std::ifstream in(arquivo.path(), std::ios::binary);
+      const std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      for (const std::string& xml : {texto, ConteudoResultadoSoap(texto)}) {
+        TRetConsStatServ a;
+        a.XML = xml;
+        a.LerXml();
+        TretEnvDFe b;
+        b.XML = xml;
+        b.LerXml();
+        TRetConsSitNFe c("4.00");
+        c.XML = xml;
+        c.LerXml();
+        TRetConsReciDFe d;
+        d.XML = xml;
+        d.LerXml();
+        TRetEventoNFe e;
+        e.XML = xml;
+        e.LerXml();
+        TRetInutNFe f;
+        f.XML = xml;
+        f.LerXml();
+        TRetDistDFeInt g;
+        g.XML = xml;
+        try {
+          g.LerXml();
+        } catch (const EFiscalDFeException&) {
+        }
+      }
+      ++lidos;
+    }
+  }
+  EXPECT_GT(lidos, 10);
+  TRetDistDFeInt dist;
+  std::ifstream in(corpus / "nfe_ret_dist_dfe" / "envelope.xml");
+  dist.XML = ConteudoResultadoSoap(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  ASSERT_TRUE(dist.LerXml());
+  ASSERT_EQ(dist.docZip.size(), 1u);
+  EXPECT_EQ(dist.docZip[0].RaizDocumento, "resNFe");
 }
 
 }  // namespace
