@@ -13,6 +13,10 @@ TWebServices::TWebServices(TFiscalNFe& componente, TNotasFiscais& notas, TEvento
       Consulta(componente, notas),
       Inutilizacao(componente),
       EnvEvento(componente, eventos),
+      ConsultaCadastro(componente),
+      AdministrarCSCNFCe(componente),
+      DistribuicaoDFe(componente),
+      EnvioWebService(componente),
       componente_(componente) {}
 
 bool TWebServices::EnviarLote(const std::string& lote, bool sincrono, bool zipado) {

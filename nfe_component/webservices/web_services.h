@@ -11,6 +11,7 @@
 #include "nfe_component/webservices/nfe_inutilizacao.h"
 #include "nfe_component/webservices/nfe_recepcao.h"
 #include "nfe_component/webservices/nfe_ret_recepcao.h"
+#include "nfe_component/webservices/nfe_servicos_cadastro.h"
 #include "nfe_component/webservices/nfe_status_servico.h"
 
 namespace nfe {
@@ -37,6 +38,10 @@ class TWebServices {
   TNFeConsulta Consulta;
   TNFeInutilizacao Inutilizacao;
   TNFeEnvEvento EnvEvento;
+  TNFeConsultaCadastro ConsultaCadastro;
+  TAdministrarCSCNFCe AdministrarCSCNFCe;
+  TDistribuicaoDFe DistribuicaoDFe;
+  TNFeEnvioWebService EnvioWebService;
 
  private:
   TFiscalNFe& componente_;

@@ -14,6 +14,7 @@
 #include "nfe_component/webservices/web_services.h"
 #include "nfe_component/writer/nfe_w.h"
 #include "nfe_component/writer/test_fixtures.h"
+#include "nfe_component/util/assinatura_dfe.h"
 
 namespace nfe {
 namespace {
@@ -341,6 +342,54 @@ TEST_F(LoteAssincronoTest, OneRejectedNoteOfTwoIsListedAsUnconfirmed) {
   EXPECT_EQ(Mensagem([&] { nfe_.Enviar(32, false, false); }),
             "Nota(s) não confirmadas:\r\n1->204-Rejeição: Duplicidade de NF-e\r\n"
             "2->204-Rejeição: Duplicidade de NF-e\r\n");
+}
+
+TEST_F(WebServicesTest, RegisterQueryCscAdministrationAndDistributionRoundTrips) {
+  TWebServices& ws = nfe_.WebServices();
+  ws.ConsultaCadastro.UF = "SP";
+  ws.ConsultaCadastro.CNPJ = teste::kCnpjCertificado;
+  ws.ConsultaCadastro.IE.clear();
+  nfe_.Configuracoes().Geral().SetModeloDF(moNFe);
+  ASSERT_TRUE(ws.ConsultaCadastro.ExecutarServico());
+  EXPECT_EQ(fake_.Pedidos().back().erros, "");
+  EXPECT_EQ(ws.ConsultaCadastro.cStat, 111);
+  ASSERT_EQ(ws.ConsultaCadastro.RetConsCad.InfCad.size(), 1u);
+  EXPECT_EQ(ws.ConsultaCadastro.RetConsCad.InfCad[0].xNome, "EMPRESA TESTE LTDA");
+  EXPECT_EQ(ws.ConsultaCadastro.RetConsCad.InfCad[0].CEP, "1001000");
+
+  nfe_.Configuracoes().Geral().SetModeloDF(moNFCe);
+  ws.AdministrarCSCNFCe.raizCNPJ = "12345678";
+  ws.AdministrarCSCNFCe.indOp = 2;
+  ASSERT_TRUE(ws.AdministrarCSCNFCe.ExecutarServico());
+  EXPECT_TRUE(fake_.Pedidos().back().temCabecalho) << "CSC administration always sends the header";
+  ASSERT_EQ(ws.AdministrarCSCNFCe.RetAdmCSCNFCe.dadosCsc.size(), 1u);
+  EXPECT_EQ(ws.AdministrarCSCNFCe.RetAdmCSCNFCe.dadosCsc[0].codigoCsc, "CSCNOVO0123456789");
+  EXPECT_EQ(ws.AdministrarCSCNFCe.ElementoCabecalho, "nfeCabecMsg");
+
+  // Distribution: one note summary packed by the test.
+  const std::string resumo =
+      std::string("<resNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"1.01\"><chNFe>" +
+      "35240112345678000195550010000000011123456780</chNFe><CNPJ>11222333000181</CNPJ><xNome>FORNECEDOR</xNome>"
+      "<IE>110042490114</IE><dhEmi>2024-01-15T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>10.00</vNF>"
+      "<digVal>abc=</digVal><dhRecbto>2024-01-15T10:00:05-03:00</dhRecbto><nProt>135240000000001</nProt>"
+      "<cSitNFe>1</cSitNFe></resNFe>";
+  Roteiro distribuicao;
+  distribuicao.docZips.push_back({"resNFe_v1.01.xsd", CodificarBase64(CompactarGzip(resumo))});
+  fake_.ProximaResposta("NFeDistribuicaoDFe", distribuicao);
+  nfe_.Configuracoes().Geral().SetModeloDF(moNFe);
+  ws.DistribuicaoDFe.CNPJCPF = teste::kCnpjCertificado;
+  ws.DistribuicaoDFe.ultNSU = "0";
+  ASSERT_TRUE(ws.DistribuicaoDFe.ExecutarServico());
+  EXPECT_EQ(fake_.Pedidos().back().erros, "");
+  EXPECT_FALSE(fake_.Pedidos().back().temCabecalho);
+  ASSERT_EQ(ws.DistribuicaoDFe.ListaArqs.size(), 1u);
+  EXPECT_NE(ws.DistribuicaoDFe.ListaArqs[0].find("35240112345678000195550010000000011123456780-resNFe.xml"),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(ws.DistribuicaoDFe.ListaArqs[0]));
+
+  ws.DistribuicaoDFe.Limpar();
+  ASSERT_TRUE(ws.DistribuicaoDFe.ExecutarServico()) << "137: nothing found is a valid answer";
+  EXPECT_TRUE(ws.DistribuicaoDFe.ListaArqs.empty());
 }
 
 class TempoEsgotadoTest : public WebServicesTest {};

@@ -41,8 +41,12 @@ std::string Agora() {
 }
 
 std::string Envelope(const std::string& servico, const std::string& corpo) {
-  return std::string("<soap:Envelope xmlns:soap=\"") + kSoap12 + "\"><soap:Body><nfeResultMsg xmlns=\"" + kNs +
-         "/wsdl/" + servico + "\">" + corpo + "</nfeResultMsg></soap:Body></soap:Envelope>";
+  // The result element each service answers in.
+  const std::string resultado = servico == "CscNFCe"              ? "admCscNFCeResult"
+                                : servico == "NFeDistribuicaoDFe" ? "nfeDistDFeInteresseResult"
+                                                                  : "nfeResultMsg";
+  return std::string("<soap:Envelope xmlns:soap=\"") + kSoap12 + "\"><soap:Body><" + resultado + " xmlns=\"" + kNs +
+         "/wsdl/" + servico + "\">" + corpo + "</" + resultado + "></soap:Body></soap:Envelope>";
 }
 
 ScriptedReply Resposta(int status, std::string corpo, std::chrono::milliseconds atraso) {
@@ -62,6 +66,9 @@ std::string SchemaDe(const std::string& raiz) {
   if (raiz == "inutNFe") return "inutNFe_v4.00.xsd";
   if (raiz == "consReciNFe") return "consReciNFe_v4.00.xsd";
   if (raiz == "envEvento") return "envEvento_v1.00.xsd";
+  if (raiz == "ConsCad") return "consCad_v2.00.xsd";
+  if (raiz == "distDFeInt") return "distDFeInt_v1.01.xsd";
+  if (raiz == "admCscNFCe") return "-";
   return {};
 }
 
@@ -102,12 +109,15 @@ std::string AutoridadeFiscalFake::TabelaServicos() const {
       texto += "NfeConsultaProtocolo_4.00=" + base + "NFeConsultaProtocolo4\r\n";
       texto += "NfeInutilizacao_4.00=" + base + "NFeInutilizacao4\r\n";
       texto += "RecepcaoEvento_4.00=" + base + "NFeRecepcaoEvento4\r\n";
+      texto += "NfeConsultaCadastro_4.00=" + base + "CadConsultaCadastro4\r\n";
+      texto += "AdministrarCSCNFCe_1.00=" + base + "CscNFCe\r\n";
       texto += "URL-QRCode_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode\r\n";
       texto += "URL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\r\n\r\n";
     }
   }
   for (const char* amb : {"P", "H"}) {
-    texto += std::string("[NFe_AN_") + amb + "]\r\nRecepcaoEvento_4.00=" + base + "NFeRecepcaoEvento4\r\n\r\n";
+    texto += std::string("[NFe_AN_") + amb + "]\r\nRecepcaoEvento_4.00=" + base +
+             "NFeRecepcaoEvento4\r\nNFeDistribuicaoDFe_1.01=" + base + "NFeDistribuicaoDFe\r\n\r\n";
   }
   return texto;
 }
@@ -171,6 +181,8 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
                                   ? reinterpret_cast<const char*>(dados->XmlNode()->ns->href)
                                   : std::string();
       const TFiscalXmlNode* mensagem = PrimeiroElemento(dados);
+      // Some requests travel inside a bare nfeDadosMsg of their own.
+      if (mensagem != nullptr && mensagem->GetLocalName() == "nfeDadosMsg") mensagem = PrimeiroElemento(mensagem);
       if (mensagem != nullptr) {
         pedido.mensagem = mensagem->GetOuterXml();
         raiz = mensagem->GetLocalName();
@@ -186,6 +198,8 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
     std::string erro;
     if (schema.empty()) {
       pedido.erros = "mensagem desconhecida: " + raiz;
+    } else if (schema == "-") {
+      // No published schema for this message.
     } else if (!estado_->validador.Validar(pedido.mensagem, std::string(VAREJON_SCHEMAS_DIR) + schema, erro)) {
       pedido.erros = "schema: " + erro;
     } else if (raiz == "enviNFe" || raiz == "inutNFe") {
@@ -339,6 +353,43 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
     inf += "<dhRecbto>" + Agora() + "</dhRecbto>";
     if (cStat == 102) inf += "<nProt>" + std::to_string(estado_->proximoProtocolo++) + "</nProt>";
     corpo = "<retInutNFe " + cabecalho + "><infInut>" + inf + "</infInut></retInutNFe>";
+  } else if (pedido.servico == "CadConsultaCadastro4") {
+    const int cStat = invalido ? cStatInvalido : roteiro.cStat.value_or(111);
+    std::string inf = "<verAplic>FAKE_1.0</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
+                      (invalido ? xMotivoInvalido : std::string("Consulta cadastro com uma ocorrência")) +
+                      "</xMotivo><UF>" + Campo(m, "UF") + "</UF><CNPJ>" + Campo(m, "CNPJ") + "</CNPJ><dhCons>" +
+                      Agora() + "</dhCons><cUF>35</cUF>";
+    if (cStat == 111) {
+      inf += "<infCad><IE>110042490114</IE><CNPJ>" + Campo(m, "CNPJ") +
+             "</CNPJ><UF>SP</UF><cSit>1</cSit><indCredNFe>1</indCredNFe><indCredCTe>4</indCredCTe>"
+             "<xNome>EMPRESA TESTE LTDA</xNome><ender><xLgr>RUA A</xLgr><nro>1</nro><cMun>3550308</cMun>"
+             "<xMun>SAO PAULO</xMun><CEP>1001000</CEP></ender></infCad>";
+    }
+    corpo = "<retConsCad xmlns=\"" + std::string(kNs) + "\" versao=\"2.00\"><infCons>" + inf + "</infCons></retConsCad>";
+  } else if (pedido.servico == "CscNFCe") {
+    const std::string indOp = Campo(m, "indOp");
+    const int cStat = roteiro.cStat.value_or(indOp == "3" ? 152 : indOp == "2" ? 151 : 150);
+    corpo = "<retAdmCscNFCe xmlns=\"" + std::string(kNs) + "\" versao=\"1.00\"><tpAmb>" + tpAmb + "</tpAmb><indOp>" +
+            indOp + "</indOp><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>Solicitação processada</xMotivo>";
+    if (indOp != "3") corpo += "<dadosCsc><idCsc>000001</idCsc><codigoCsc>CSCNOVO0123456789</codigoCsc></dadosCsc>";
+    corpo += "</retAdmCscNFCe>";
+  } else if (pedido.servico == "NFeDistribuicaoDFe") {
+    const int cStat = invalido ? cStatInvalido : roteiro.docZips.empty() ? 137 : 138;
+    corpo = "<retDistDFeInt xmlns=\"" + std::string(kNs) + "\" versao=\"1.01\"><tpAmb>" + tpAmb +
+            "</tpAmb><verAplic>FAKE_1.0</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
+            (invalido ? xMotivoInvalido : cStat == 137 ? "Nenhum documento localizado" : "Documento localizado") +
+            "</xMotivo><dhResp>" + Agora() + "</dhResp><ultNSU>000000000000001</ultNSU><maxNSU>000000000000001</maxNSU>";
+    if (!roteiro.docZips.empty()) {
+      corpo += "<loteDistDFeInt>";
+      int nsu = 1;
+      for (const auto& [schema, dados] : roteiro.docZips) {
+        corpo += "<docZip NSU=\"" + std::string(15 - std::to_string(nsu).size(), '0') + std::to_string(nsu) +
+                 "\" schema=\"" + schema + "\">" + dados + "</docZip>";
+        ++nsu;
+      }
+      corpo += "</loteDistDFeInt>";
+    }
+    corpo += "</retDistDFeInt>";
   } else if (pedido.servico == "NFeRecepcaoEvento4") {
     const int cStatLote = invalido ? cStatInvalido : roteiro.cStatLote.value_or(128);
     corpo = "<retEnvEvento xmlns=\"" + std::string(kNs) + "\" versao=\"1.00\"><idLote>" + Campo(m, "idLote") +

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/testing/fake_server.h"
@@ -37,6 +38,8 @@ struct Roteiro {
   std::chrono::milliseconds atraso{0};
   // Receipt answers: one cStat per note of the batch (100 by default).
   std::vector<int> cStatNotas;
+  // Distribution answers: (schema, Base64 docZip) of each document.
+  std::vector<std::pair<std::string, std::string>> docZips;
 };
 
 // What the fake received in one request.

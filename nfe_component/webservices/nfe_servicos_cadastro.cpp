@@ -1,0 +1,394 @@
+#include "nfe_component/webservices/nfe_servicos_cadastro.h"
+
+#include <exception>
+
+#include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/util/numero.h"
+#include "nfe_component/util/texto.h"
+#include "nfe_component/util/xml_escape.h"
+#include "nfe_component/webservices/leitura_retorno.h"
+#include "nfe_component/xml/fiscal_xml_document.h"
+
+namespace nfe {
+
+using namespace retorno;
+
+namespace {
+
+std::string Zeros(const std::string& texto, size_t largura) {
+  return texto.size() < largura ? std::string(largura - texto.size(), '0') + texto : texto;
+}
+
+std::string CnpjLido(const TFiscalXmlNode* no) {
+  const std::string t = Texto(no, "CNPJ");
+  return t.empty() ? t : Zeros(t, 14);
+}
+
+std::string CpfLido(const TFiscalXmlNode* no) {
+  const std::string t = Texto(no, "CPF");
+  return t.empty() || t.size() > 10 ? t : Zeros(t, 11);
+}
+
+}  // namespace
+
+// ---- register query ----
+
+bool TRetConsCad::LerXml() {
+  if (XML.empty()) return false;
+  try {
+    TFiscalXmlDocument doc;
+    doc.LoadFromXml(XML);
+    const TFiscalXmlNode* raiz = doc.Root();
+    if (raiz == nullptr) return true;
+    versao = Atributo(raiz, "versao");
+    const TFiscalXmlNode* inf = Filho(raiz, "infCons");
+    if (inf == nullptr) return true;
+    verAplic = Texto(inf, "verAplic");
+    cStat = static_cast<int>(Inteiro(inf, "cStat"));
+    xMotivo = Texto(inf, "xMotivo");
+    UF = Texto(inf, "UF");
+    IE = Texto(inf, "IE");
+    CNPJ = CnpjLido(inf);
+    CPF = CpfLido(inf);
+    dhCons = DataHora(inf, "dhCons");
+    cUF = static_cast<int>(Inteiro(inf, "cUF"));
+    InfCad.clear();
+    for (const TFiscalXmlNode* cad : inf->Children().FindAllAnyNs("infCad")) {
+      TInfCadCollectionItem item;
+      item.IE = Texto(cad, "IE");
+      item.CNPJ = CnpjLido(cad);
+      item.CPF = CpfLido(cad);
+      item.UF = Texto(cad, "UF");
+      item.cSit = static_cast<int>(Inteiro(cad, "cSit"));
+      item.indCredNFe = static_cast<int>(Inteiro(cad, "indCredNFe"));
+      item.indCredCTe = static_cast<int>(Inteiro(cad, "indCredCTe"));
+      item.xNome = Texto(cad, "xNome");
+      item.xFant = Texto(cad, "xFant");
+      item.xRegApur = Texto(cad, "xRegApur");
+      item.CNAE = static_cast<int>(Inteiro(cad, "CNAE"));
+      item.IEUnica = Texto(cad, "IEUnica");
+      item.IEAtual = Texto(cad, "IEAtual");
+      if (const TFiscalXmlNode* ender = Filho(cad, "ender")) {
+        item.xLgr = Texto(ender, "xLgr");
+        item.nro = Texto(ender, "nro");
+        item.xCpl = Texto(ender, "xCpl");
+        item.xBairro = Texto(ender, "xBairro");
+        item.cMun = static_cast<int>(Inteiro(ender, "cMun"));
+        item.xMun = Texto(ender, "xMun");
+        item.CEP = Texto(ender, "CEP");
+      }
+      InfCad.push_back(std::move(item));
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+TNFeConsultaCadastro::TNFeConsultaCadastro(TFiscalNFe& componente) : TNFeWebService(componente) { Limpar(); }
+
+void TNFeConsultaCadastro::Limpar() {
+  TNFeWebService::Limpar();
+  Status = 8;
+  Layout = LayNfeCadastro;
+  SufixoEnvio = "ped-cad";
+  SufixoResposta = "cad";
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  cStat = 0;
+  dhCons = 0;
+  cUF = configuracoes_.WebServices().UFCodigo();
+  RetConsCad = TRetConsCad();
+}
+
+void TNFeConsultaCadastro::PrepararServico() {
+  TNFeWebService::PrepararServico();
+  elementoDadosSalvo_ = ElementoDados;
+  if (configuracoes_.Geral().VersaoDF() == ve400 && MaiusculasAscii(UF) == "MT") ElementoDados = "consultaCadastro";
+}
+
+void TNFeConsultaCadastro::EncerrarServico() {
+  TNFeWebService::EncerrarServico();
+  ElementoDados = elementoDadosSalvo_;
+}
+
+void TNFeConsultaCadastro::DefinirURL() {
+  VersaoServico.clear();
+  URL.clear();
+  Servico.clear();
+  SoapAction.clear();
+  if (UF.empty()) UF = configuracoes_.WebServices().UF();
+  double versaoPedida = VersaoDFToDbl(configuracoes_.Geral().VersaoDF());
+  componente_.LerServicoDaTabela(componente_.NomeModeloDFe(), UF, configuracoes_.WebServices().Ambiente(),
+                                 LayOutToServico(Layout), versaoPedida, URL, Servico, SoapAction);
+  VersaoServico = FormatarDecimal(versaoPedida, 2);
+}
+
+void TNFeConsultaCadastro::DefinirServicoEAction() {
+  if (configuracoes_.Geral().VersaoDF() < ve400) {
+    Servico = NamespaceWsdl() + "CadConsultaCadastro2";
+    SoapAction = Servico;
+    return;
+  }
+  if (Servico.empty()) Servico = NamespaceWsdl() + "CadConsultaCadastro4";
+  if (SoapAction.empty()) SoapAction = Servico + "/consultaCadastro";
+}
+
+std::string TNFeConsultaCadastro::GerarCUFSoap() {
+  return "<cUF>" + std::to_string(UFToCodigoUF(MaiusculasAscii(UF))) + "</cUF>";
+}
+
+void TNFeConsultaCadastro::DefinirDadosMsg() {
+  std::string id;
+  if (!IE.empty()) {
+    id = "<IE>" + EscaparTextoXml(IE) + "</IE>";
+  } else if (!CNPJ.empty()) {
+    id = "<CNPJ>" + EscaparTextoXml(CNPJ) + "</CNPJ>";
+  } else {
+    id = "<CPF>" + EscaparTextoXml(CPF) + "</CPF>";
+  }
+  DadosMsg = std::string("<ConsCad xmlns=\"") + kNamespaceNFe + "\" versao=\"" + VersaoServico +
+             "\"><infCons><xServ>CONS-CAD</xServ><UF>" + EscaparTextoXml(UF) + "</UF>" + id + "</infCons></ConsCad>";
+  if (configuracoes_.Geral().VersaoDF() == ve400 && MaiusculasAscii(UF) == "MT") {
+    DadosMsg = "<nfeDadosMsg>" + DadosMsg + "</nfeDadosMsg>";
+  }
+}
+
+bool TNFeConsultaCadastro::TratarResposta() {
+  ExtrairResposta({"consultaCadastroResult", "consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"});
+  RetConsCad = TRetConsCad();
+  RetConsCad.XML = RespostaWS;
+  RetConsCad.LerXml();
+  versao = RetConsCad.versao;
+  verAplic = RetConsCad.verAplic;
+  cStat = RetConsCad.cStat;
+  xMotivo = RetConsCad.xMotivo;
+  Mensagem = xMotivo;
+  dhCons = RetConsCad.dhCons;
+  cUF = RetConsCad.cUF;
+  return cStat == 111 || cStat == 112;
+}
+
+std::string TNFeConsultaCadastro::TextoLog() const {
+  return "Versão Layout: " + versao + " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " +
+         std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + CodigoUFToUF(cUF) +
+         " \r\nConsulta: " + DataHoraLog(dhCons) + " \r\n";
+}
+
+// ---- CSC administration ----
+
+std::string TAdmCSCNFCe::GerarXML() const {
+  std::string xml = std::string("<admCscNFCe xmlns=\"") + kNamespaceNFe + "\" versao=\"" + EscaparAtributoXml(versao) +
+                    "\"><tpAmb>" + TpAmbToStr(tpAmb) + "</tpAmb><indOp>" + std::to_string(indOp) +
+                    "</indOp><raizCNPJ>" + EscaparTextoXml(raizCNPJ) + "</raizCNPJ>";
+  if (indOp == 3) {
+    std::string id = std::to_string(idCsc);
+    if (id.size() < 6) id.insert(0, 6 - id.size(), '0');
+    xml += "<dadosCsc><idCsc>" + id + "</idCsc><codigoCsc>" + EscaparTextoXml(codigoCsc) + "</codigoCsc></dadosCsc>";
+  }
+  return xml + "</admCscNFCe>";
+}
+
+bool TRetAdmCSCNFCe::LerXml() {
+  if (XML.empty()) return false;
+  try {
+    TFiscalXmlDocument doc;
+    doc.LoadFromXml(XML);
+    const TFiscalXmlNode* raiz = doc.Root();
+    if (raiz == nullptr) return true;
+    versao = Atributo(raiz, "versao");
+    tpAmb = Ambiente(raiz, "tpAmb");
+    indOp = static_cast<int>(Inteiro(raiz, "indOp"));
+    cStat = static_cast<int>(Inteiro(raiz, "cStat"));
+    xMotivo = Texto(raiz, "xMotivo");
+    dadosCsc.clear();
+    for (const TFiscalXmlNode* d : raiz->Children().FindAllAnyNs("dadosCsc")) {
+      dadosCsc.push_back({static_cast<int>(Inteiro(d, "idCsc")), Texto(d, "codigoCsc")});
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+TAdministrarCSCNFCe::TAdministrarCSCNFCe(TFiscalNFe& componente) : TNFeWebService(componente) {
+  Limpar();
+}
+
+void TAdministrarCSCNFCe::Limpar() {
+  TNFeWebService::Limpar();
+  Status = 14;
+  Layout = LayAdministrarCSCNFCe;
+  SufixoEnvio = "ped-csc";
+  SufixoResposta = "csc";
+  RetAdmCSCNFCe = TRetAdmCSCNFCe();
+}
+
+void TAdministrarCSCNFCe::PrepararServico() {
+  TNFeWebService::PrepararServico();
+  // This service always sends the header, also with layout 4.00.
+  ElementoCabecalho = "nfeCabecMsg";
+}
+
+void TAdministrarCSCNFCe::DefinirServicoEAction() {
+  Servico = NamespaceWsdl() + "CscNFCe";
+  SoapAction = Servico + "/admCscNFCe";
+}
+
+void TAdministrarCSCNFCe::DefinirDadosMsg() {
+  TAdmCSCNFCe adm;
+  adm.versao = VersaoServico;
+  adm.tpAmb = configuracoes_.WebServices().Ambiente();
+  adm.indOp = indOp;
+  adm.raizCNPJ = raizCNPJ;
+  adm.idCsc = idCsc;
+  adm.codigoCsc = codigoCsc;
+  DadosMsg = adm.GerarXML();
+}
+
+bool TAdministrarCSCNFCe::TratarResposta() {
+  ExtrairResposta({"admCscNFCeResult"});
+  RetAdmCSCNFCe = TRetAdmCSCNFCe();
+  RetAdmCSCNFCe.XML = RespostaWS;
+  RetAdmCSCNFCe.LerXml();
+  Mensagem = RetAdmCSCNFCe.xMotivo;
+  const int c = RetAdmCSCNFCe.cStat;
+  return c >= 150 && c <= 153;
+}
+
+std::string TAdministrarCSCNFCe::TextoLog() const {
+  return "Versão Layout: " + RetAdmCSCNFCe.versao + " \r\nAmbiente: " + TpAmbToStr(RetAdmCSCNFCe.tpAmb) +
+         " \r\nStatus Código: " + std::to_string(RetAdmCSCNFCe.cStat) + " \r\nStatus Descrição: " +
+         RetAdmCSCNFCe.xMotivo + " \r\n";
+}
+
+std::string TAdministrarCSCNFCe::TextoErro() const {
+  return "WebService Administrar CSC da NFC-e:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---- distribution ----
+
+TDistribuicaoDFe::TDistribuicaoDFe(TFiscalNFe& componente) : TNFeWebService(componente) { Limpar(); }
+
+void TDistribuicaoDFe::Limpar() {
+  TNFeWebService::Limpar();
+  Status = 15;
+  Layout = LayDistDFeInt;
+  SufixoEnvio = "con-dist-dfe";
+  SufixoResposta = "dist-dfe";
+  ElementoDados = "nfeDistDFeInteresse";
+  ElementoCabecalho.clear();
+  RetDistDFeInt = TRetDistDFeInt();
+  ListaArqs.clear();
+  NomeArq.clear();
+}
+
+void TDistribuicaoDFe::DefinirURL() {
+  VersaoServico.clear();
+  URL.clear();
+  Servico.clear();
+  SoapAction.clear();
+  double versaoPedida = VersaoDFToDbl(configuracoes_.Geral().VersaoDF());
+  componente_.LerServicoDaTabela(ModeloDFToPrefixo(ModeloDaChave(chNFe)), "AN", configuracoes_.WebServices().Ambiente(),
+                                 LayOutToServico(Layout), versaoPedida, URL, Servico, SoapAction);
+  VersaoServico = FormatarDecimal(versaoPedida, 2);
+}
+
+void TDistribuicaoDFe::DefinirServicoEAction() {
+  Servico = NamespaceWsdl() + "NFeDistribuicaoDFe";
+  SoapAction = Servico + "/nfeDistDFeInteresse";
+}
+
+void TDistribuicaoDFe::DefinirDadosMsg() {
+  TDistDFeInt pedido;
+  pedido.Versao = VersaoServico;
+  pedido.tpAmb = configuracoes_.WebServices().Ambiente();
+  pedido.cUFAutor = cUFAutor;
+  pedido.CNPJCPF = CNPJCPF;
+  pedido.ultNSU = Trim(ultNSU);
+  pedido.NSU = Trim(NSU);
+  pedido.chDFe = Trim(chNFe);
+  DadosMsg = "<nfeDadosMsg>" + pedido.GerarXML() + "</nfeDadosMsg>";
+}
+
+bool TDistribuicaoDFe::TratarResposta() {
+  ExtrairResposta({"nfeDistDFeInteresseResult", "nfeResultMsg"});
+  RetDistDFeInt = TRetDistDFeInt();
+  RetDistDFeInt.XML = ConteudoResultadoSoap(RespostaWS);
+  RetDistDFeInt.LerXml();
+  auto& arquivos = configuracoes_.Arquivos();
+  for (TdocZipCollectionItem& doc : RetDistDFeInt.docZip) {
+    if (doc.XML.empty()) continue;
+    std::string nome;
+    std::string pasta;
+    const bool evento = doc.RaizDocumento == "resEvento" || doc.RaizDocumento == "procEventoNFe";
+    if (doc.RaizDocumento == "resNFe") {
+      nome = NomeArquivoSeguro(doc.resDFe.chDFe) + "-resNFe.xml";
+    } else if (doc.RaizDocumento == "nfeProc") {
+      nome = NomeArquivoSeguro(doc.resDFe.chDFe) + "-nfe.xml";
+    } else if (doc.RaizDocumento == "resEvento") {
+      std::string seq = std::to_string(doc.resEvento.nSeqEvento);
+      if (seq.size() < 2) seq.insert(0, 1, '0');
+      nome = SomenteNumeros(doc.resEvento.tpEvento + doc.resEvento.chDFe + seq) + "-resEventoNFe.xml";
+    } else if (doc.RaizDocumento == "procEventoNFe") {
+      nome = "NSU" + NomeArquivoSeguro(doc.NSU) + "-procEventoNFe.xml";
+    }
+    if (nome.empty()) continue;
+    const std::string cnpj = evento ? doc.resEvento.CNPJCPF : doc.resDFe.CNPJCPF;
+    bool tipoOk = false;
+    const TpcnTpEvento tipo = StrToTpEventoNFe(tipoOk, doc.resEvento.tpEvento);
+    pasta = evento ? arquivos.GetPathDownloadEvento(tipo, "", cnpj, "", 0) : arquivos.GetPathDownload("", cnpj, "", 0);
+    NomeArq = pasta + "/" + nome;
+    ListaArqs.push_back(NomeArq);
+    if (arquivos.Salvar() && (!evento || configuracoes_.Arquivos().SalvarEvento())) {
+      componente_.GravarArquivo(nome, doc.XML, pasta);
+    }
+  }
+  Mensagem = RetDistDFeInt.xMotivo;
+  return RetDistDFeInt.cStat == 137 || RetDistDFeInt.cStat == 138;
+}
+
+std::string TDistribuicaoDFe::TextoLog() const {
+  const auto& r = RetDistDFeInt;
+  return "Versão Layout: " + r.versao + " \r\nAmbiente: " + TpAmbToStr(r.tpAmb) + " \r\nVersão Aplicativo: " +
+         r.verAplic + " \r\nStatus Código: " + std::to_string(r.cStat) + " \r\nStatus Descrição: " + r.xMotivo +
+         " \r\nResposta: " + DataHoraLog(r.dhResp) + " \r\nÚltimo NSU: " + r.ultNSU + " \r\nMáximo NSU: " +
+         r.maxNSU + " \r\n";
+}
+
+std::string TDistribuicaoDFe::TextoErro() const {
+  return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---- generic sender ----
+
+TNFeEnvioWebService::TNFeEnvioWebService(TFiscalNFe& componente) : TNFeWebService(componente) { Limpar(); }
+
+void TNFeEnvioWebService::Limpar() {
+  TNFeWebService::Limpar();
+  Status = 0;
+  versaoLida_.clear();
+}
+
+void TNFeEnvioWebService::DefinirDadosMsg() {
+  try {
+    TFiscalXmlDocument doc;
+    doc.LoadFromXml(XMLPedido);
+    versaoLida_ = Atributo(doc.Root(), "versao");
+  } catch (const std::exception&) {
+    versaoLida_.clear();
+  }
+  DadosMsg = XMLPedido;
+}
+
+bool TNFeEnvioWebService::TratarResposta() {
+  ExtrairResposta({"Body"});
+  return true;
+}
+
+std::string TNFeEnvioWebService::TextoErro() const {
+  return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+}  // namespace nfe
