@@ -202,20 +202,22 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
       // No published schema for this message.
     } else if (!estado_->validador.Validar(pedido.mensagem, std::string(VAREJON_SCHEMAS_DIR) + schema, erro)) {
       pedido.erros = "schema: " + erro;
-    } else if (raiz == "enviNFe" || raiz == "inutNFe") {
+    } else if (raiz == "inutNFe") {
       std::string msg;
-      const std::string alvo = raiz == "enviNFe" ? "infNFe" : "infInut";
-      if (!estado_->validador.SSLXmlSignClass().ValidarAssinatura(pedido.mensagem, msg, alvo)) {
+      if (!estado_->validador.SSLXmlSignClass().ValidarAssinatura(pedido.mensagem, msg, "infInut")) {
         pedido.erros = "assinatura: " + msg;
       }
-    } else if (raiz == "envEvento") {
-      // Every evento carries its own signature.
-      for (size_t pos = 0; (pos = pedido.mensagem.find("<evento", pos)) != std::string::npos;) {
-        const size_t fim = pedido.mensagem.find("</evento>", pos);
+    } else if (raiz == "enviNFe" || raiz == "envEvento") {
+      // Every NFe / evento carries its own signature and is checked alone.
+      const std::string abre = raiz == "enviNFe" ? "<NFe" : "<evento";
+      const std::string fecha = raiz == "enviNFe" ? "</NFe>" : "</evento>";
+      const std::string alvo = raiz == "enviNFe" ? "infNFe" : "infEvento";
+      for (size_t pos = 0; (pos = pedido.mensagem.find(abre, pos)) != std::string::npos;) {
+        const size_t fim = pedido.mensagem.find(fecha, pos);
         if (fim == std::string::npos) break;
         std::string msg;
-        const std::string peca = pedido.mensagem.substr(pos, fim + 9 - pos);
-        if (!estado_->validador.SSLXmlSignClass().ValidarAssinatura(peca, msg, "infEvento")) {
+        const std::string peca = pedido.mensagem.substr(pos, fim + fecha.size() - pos);
+        if (!estado_->validador.SSLXmlSignClass().ValidarAssinatura(peca, msg, alvo)) {
           pedido.erros = "assinatura: " + msg;
         }
         pos = fim;
