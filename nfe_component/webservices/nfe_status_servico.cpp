@@ -4,12 +4,26 @@
 #include <exception>
 
 #include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/model/state_time_zones.h"
 #include "nfe_component/webservices/leitura_retorno.h"
 #include "nfe_component/xml/fiscal_xml_document.h"
 
 namespace nfe {
 
 using namespace retorno;
+
+namespace {
+
+// Whether `data` falls in a summer-time season of the state (its offset is
+// then ahead of the offset the state keeps in July of that year).
+bool HorarioDeVerao(int cUF, platform::TDateTime data) {
+  if (CodigoUFToUF(cUF).empty()) return false;
+  StateTimeZones zonas;
+  const auto partes = platform::DecodeDateTime(data);
+  return zonas.OffsetMinutes(cUF, data) > zonas.OffsetMinutes(cUF, platform::EncodeDateTime(partes.year, 7, 1));
+}
+
+}  // namespace
 
 std::string TConsStatServ::GerarXML() const {
   std::string xml = "<consStatServ" + Sufixo + " " + Atributos + " versao=\"" + Versao + "\">";
@@ -97,6 +111,12 @@ bool TNFeStatusServico::TratarResposta() {
   xMotivo = ret.xMotivo;
   cUF = ret.cUF;
   dhRecbto = ret.dhRecbto;
+  // The shared authority of Rio Grande do Sul has answered an hour ahead
+  // outside the summer-time seasons; its clock is put back then.
+  if (URL.find("svrs.rs.gov.br") != std::string::npos && ret.dhRecbto != 0) {
+    const double minutos = std::abs(ret.dhRecbto - platform::Now()) * 24 * 60;
+    if (minutos > 50 && !HorarioDeVerao(ret.cUF, ret.dhRecbto)) dhRecbto = ret.dhRecbto - 1.0 / 24;
+  }
   tMed = ret.tMed;
   dhRetorno = ret.dhRetorno;
   xObs = ret.xObs;

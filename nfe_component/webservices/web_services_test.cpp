@@ -97,6 +97,17 @@ TEST_F(WebServicesTest, SynchronousNFCeIsAuthorisedAndHoldsAVerifiedNfeProc) {
   EXPECT_TRUE(std::filesystem::exists(pasta_ + "/Docs/17-pro-lot.xml"));
 }
 
+TEST_F(WebServicesTest, ZippedBatchTravelsAsBase64OfGzip) {
+  NotaFiscal& nota = Carregar();
+  ASSERT_TRUE(nfe_.Enviar(19, false, true, true));
+  const auto p = fake_.Pedidos().back();
+  EXPECT_EQ(p.elementoCorpo, "nfeDadosMsgZip");
+  EXPECT_EQ(p.erros, "");
+  EXPECT_EQ(nfe_.WebServices().Recepcao.SoapAction,
+            std::string(kNamespaceNFe) + "/wsdl/NFeAutorizacao4/nfeAutorizacaoLoteZIP");
+  EXPECT_TRUE(nota.Confirmada());
+}
+
 TEST_F(WebServicesTest, RejectedNoteRaisesTheReasonAndStaysUntouched) {
   NotaFiscal& nota = Carregar();
   Roteiro r;
@@ -392,6 +403,38 @@ TEST_F(WebServicesTest, RegisterQueryCscAdministrationAndDistributionRoundTrips)
   EXPECT_TRUE(ws.DistribuicaoDFe.ListaArqs.empty());
 }
 
+TEST(StatusSvrsTest, TransmitHookPostsAndTheSharedAuthorityClockIsCorrected) {
+  TFiscalNFe nfe;
+  const std::string pasta = teste::PastaTemporaria("svrs");
+  teste::ConfigurarPastas(nfe, pasta);
+  nfe.Configuracoes().WebServices().SetUF("RS");
+  nfe.Configuracoes().WebServices().SetParamsTexto(
+      "[NFe_RS_H]\r\nNfeStatusServico_4.00=https://nfe-homologacao.svrs.rs.gov.br/ws/NfeStatusServico/"
+      "NfeStatusServico4.asmx\r\n");
+  int postagens = 0;
+  double atrasoMinutos = 60;
+  nfe.OnTransmit = [&](const std::string& dados, const std::string& url, const std::string&, const std::string&,
+                       std::string& resposta, int& http, int& interno) {
+    ++postagens;
+    EXPECT_NE(dados.find("<consStatServ"), std::string::npos);
+    EXPECT_NE(url.find("svrs.rs.gov.br"), std::string::npos);
+    const platform::TDateTime quando = platform::Now() - atrasoMinutos / (24 * 60);
+    resposta = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg>"
+               "<retConsStatServ versao=\"4.00\"><cStat>107</cStat><cUF>43</cUF><dhRecbto>" +
+               platform::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", quando) +
+               "-03:00</dhRecbto></retConsStatServ></nfeResultMsg></soap:Body></soap:Envelope>";
+    http = 200;
+    interno = 0;
+  };
+  TNFeStatusServico& status = nfe.WebServices().StatusServico;
+  ASSERT_TRUE(status.ExecutarServico());
+  EXPECT_EQ(postagens, 1) << "the hook does the post; nothing leaves the machine";
+  EXPECT_NEAR((platform::Now() - status.dhRecbto) * 24 * 60, 120, 2) << "60 minutes behind: one more hour back";
+  atrasoMinutos = 40;
+  ASSERT_TRUE(status.ExecutarServico());
+  EXPECT_NEAR((platform::Now() - status.dhRecbto) * 24 * 60, 40, 2) << "40 minutes behind: no shift";
+}
+
 class TempoEsgotadoTest : public WebServicesTest {};
 
 TEST_F(TempoEsgotadoTest, StallingAuthorityGivesTheTimeOutAndRestoresTheSettings) {
@@ -424,13 +467,32 @@ TEST(FusoPorComponenteTest, EachComponentWritesItsOwnOffsetOnItsOwnThread) {
       dhEmi = xml.substr(xml.find("<dhEmi>") + 7, 25);
     }
   };
-  std::string a, b;
+  auto evento = [](const std::string& fuso, std::string& dhEvento) {
+    for (int i = 0; i < 20; ++i) {
+      TEventoNFe lote;
+      lote.FusoHorario = {tzManual, fuso};
+      lote.Versao = "1.00";
+      TInfEvento& e = lote.New().InfEvento;
+      e.tpEvento = teCancelamento;
+      e.chNFe = "35181211222333000181650010000000011202405170";
+      e.dhEvento = platform::EncodeDateTime(2024, 1, 15, 10, 30, 0);
+      lote.GerarXml();
+      dhEvento = lote.XML.substr(lote.XML.find("<dhEvento>") + 10, 25);
+    }
+  };
+  std::string a, b, c, d;
   std::thread ta([&] { gerar("-04:00", a); });
   std::thread tb([&] { gerar("-05:00", b); });
+  std::thread tc([&] { evento("-04:00", c); });
+  std::thread td([&] { evento("-05:00", d); });
   ta.join();
   tb.join();
+  tc.join();
+  td.join();
   EXPECT_EQ(a, "2018-12-01T10:15:00-04:00");
   EXPECT_EQ(b, "2018-12-01T10:15:00-05:00");
+  EXPECT_EQ(c, "2024-01-15T10:30:00-04:00");
+  EXPECT_EQ(d, "2024-01-15T10:30:00-05:00");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/security/test_certificates.h"
 #include "nfe_component/util/texto.h"
+#include "nfe_component/webservices/distribuicao_dfe.h"
 #include "nfe_component/xml/fiscal_xml_document.h"
 #include "platform/core/date_time.h"
 
@@ -181,9 +182,18 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
                                   ? reinterpret_cast<const char*>(dados->XmlNode()->ns->href)
                                   : std::string();
       const TFiscalXmlNode* mensagem = PrimeiroElemento(dados);
+      if (pedido.elementoCorpo == "nfeDadosMsgZip") {
+        // A zipped batch: Base64 of the gzip of the message.
+        const std::string texto = DescompactarDocZip(Trim(dados->GetContent()));
+        TFiscalXmlDocument zipado;
+        zipado.LoadFromXml(texto);
+        pedido.mensagem = zipado.Root() != nullptr ? zipado.Root()->GetOuterXml() : std::string();
+        raiz = zipado.Root() != nullptr ? zipado.Root()->GetLocalName() : std::string();
+        mensagem = nullptr;
+      }
       // Some requests travel inside a bare nfeDadosMsg of their own.
       if (mensagem != nullptr && mensagem->GetLocalName() == "nfeDadosMsg") mensagem = PrimeiroElemento(mensagem);
-      if (mensagem != nullptr) {
+      if (mensagem != nullptr && pedido.mensagem.empty()) {
         pedido.mensagem = mensagem->GetOuterXml();
         raiz = mensagem->GetLocalName();
       }
