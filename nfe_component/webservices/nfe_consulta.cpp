@@ -5,6 +5,7 @@
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/webservices/nfe_recepcao.h"
+#include "nfe_component/webservices/ret_evento_nfe.h"
 
 namespace nfe {
 
@@ -33,6 +34,40 @@ void TNFeConsulta::Limpar() {
   procNFe.xMotivo.clear();
   retCancNFe = TRetCancNFe();
   procEventoNFe.clear();
+  XMLNFeDFe.clear();
+}
+
+namespace {
+
+// The inner text of an element given as text ("<a ...>inner</a>").
+std::string Interno(const std::string& elemento) {
+  const size_t abre = elemento.find('>');
+  const size_t fecha = elemento.rfind("</");
+  if (abre == std::string::npos || fecha == std::string::npos || fecha < abre) return {};
+  return elemento.substr(abre + 1, fecha - abre - 1);
+}
+
+}  // namespace
+
+void TNFeConsulta::SalvarEventos() {
+  auto& arquivos = configuracoes_.Arquivos();
+  if (!arquivos.SalvarEvento()) return;
+  for (const TEventoConsultado& e : procEventoNFe) {
+    const std::string documento = std::string("<procEventoNFe versao=\"") + versao + "\" xmlns=\"" + kNamespaceNFe +
+                                  "\">" + Interno(e.XML) + "</procEventoNFe>";
+    const size_t id = documento.find("Id=");
+    const std::string nome =
+        id == std::string::npos
+            ? platform::FormatDateTime("yyyymmddhhnnss", platform::Now())
+            : NomeArquivoSeguro(documento.substr(id + 6, 52));
+    TRetEventoNFe leitor;
+    leitor.XML = documento;
+    leitor.LerXml();
+    const TInfEvento& inf = leitor.InfEvento;
+    const platform::TDateTime data = inf.dhEvento == 0 ? 0 : static_cast<double>(static_cast<long long>(inf.dhEvento));
+    const std::string pasta = arquivos.GetPathEvento(inf.tpEvento, inf.CNPJ, "", data);
+    componente_.GravarArquivo(nome + "-procEventoNFe.xml", documento, pasta);
+  }
 }
 
 void TNFeConsulta::SetNFeChave(const std::string& valor) {
@@ -124,7 +159,11 @@ bool TNFeConsulta::TratarResposta() {
     Mensagem = ret.protNFe.xMotivo;
   }
   const bool resultado = TFiscalNFe::EhProcessada(cStat) || TFiscalNFe::EhCancelada(cStat);
-  if (!resultado || notas_.Count() == 0) return resultado;
+  if (!resultado) return resultado;
+  if (notas_.Count() == 0) {
+    if (ExtrairEventos && configuracoes_.Arquivos().SalvarEvento()) SalvarEventos();
+    return resultado;
+  }
 
   NotaFiscal* nota = nullptr;
   for (int i = 0; i < notas_.Count() && nota == nullptr; ++i) {
@@ -153,6 +192,8 @@ bool TNFeConsulta::TratarResposta() {
     p.nProt = Protocolo;
     p.dhRecbto = DhRecbto;
     nota->GerarXML();
+    if (configuracoes_.Arquivos().Salvar()) nota->GravarXML();
+    if (ExtrairEventos) SalvarEventos();
     return resultado;
   }
   p.tpAmb = procNFe.tpAmb;
@@ -168,6 +209,26 @@ bool TNFeConsulta::TratarResposta() {
   SubstituirTodos(protocolo, "'", "\"");
   p.XMLProt = protocolo;
   AplicarNFeProc(componente_, *nota, protocolo, versao.empty() ? VersaoServico : versao);
+
+  if (!procEventoNFe.empty()) {
+    std::string eventos;
+    for (const TEventoConsultado& e : procEventoNFe) eventos += e.XML;
+    const std::string& xmlNota = nota->XMLOriginal();
+    const size_t inicio = xmlNota.find("<nfeProc");
+    XMLNFeDFe = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFeDFe><procNFe versao=\"") + versao + "\">" +
+                (inicio == std::string::npos ? std::string() : Interno(xmlNota.substr(inicio))) +
+                "</procNFe><procEventoNFe versao=\"" + versao + "\">" + eventos + "</procEventoNFe></NFeDFe>";
+  }
+  auto& arquivos = configuracoes_.Arquivos();
+  if (arquivos.Salvar()) {
+    if (!XMLNFeDFe.empty()) {
+      const TNFe& n = nota->NFe();
+      const std::string pasta = arquivos.GetPathNFe(arquivos.EmissaoPathNFe() ? n.ide.dhEmi : platform::Now(),
+                                                    n.emit.CNPJCPF, n.emit.IE, n.ide.mod);
+      componente_.GravarArquivo(nfeChave_ + "-NFeDFe.xml", XMLNFeDFe, pasta);
+    }
+    if (ExtrairEventos) SalvarEventos();
+  }
   return resultado;
 }
 

@@ -39,6 +39,9 @@ class TNFeConsulta : public TNFeWebService {
   TProcNFe procNFe;
   TRetCancNFe retCancNFe;
   std::vector<TEventoConsultado> procEventoNFe;
+  // The note's nfeProc and its events in one document (NFeDFe), when the
+  // answer carried events for a loaded note.
+  std::string XMLNFeDFe;
 
  protected:
   void DefinirURL() override;
@@ -50,6 +53,8 @@ class TNFeConsulta : public TNFeWebService {
   std::string PrefixoArquivo() override { return nfeChave_; }
 
  private:
+  // Saves each event of the answer as <event id>-procEventoNFe.xml.
+  void SalvarEventos();
   TNotasFiscais& notas_;
   std::string nfeChave_;
 };

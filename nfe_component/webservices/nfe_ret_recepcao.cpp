@@ -262,4 +262,24 @@ std::string TNFeRetRecepcao::TextoLog() const {
          " \r\n";
 }
 
+TNFeRecibo::TNFeRecibo(TFiscalNFe& componente, TNotasFiscais& notas) : TNFeRetRecepcao(componente, notas) {
+  Limpar();
+}
+
+void TNFeRecibo::Limpar() {
+  TNFeRetRecepcao::Limpar();
+  Status = 7;
+}
+
+bool TNFeRecibo::TratarResposta() {
+  TNFeRetRecepcao::TratarResposta();
+  return cStat == 104;
+}
+
+std::string TNFeRecibo::TextoLog() const {
+  return "Versão Layout: " + versao + " \r\nAmbiente: " + TpAmbToStr(tpAmb) + " \r\nVersão Aplicativo: " + verAplic +
+         " \r\nRecibo: " + Recibo + " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " +
+         xMotivo + " \r\nUF: " + CodigoUFToUF(cUF) + " \r\n";
+}
+
 }  // namespace nfe

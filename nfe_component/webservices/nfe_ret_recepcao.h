@@ -92,8 +92,28 @@ class TNFeRetRecepcao : public TNFeWebService {
   bool DistribuirProtocolos();
   TNotasFiscais& notas_;
   TpcnVersaoDF versaoLote_ = ve400;
-  TRetConsReciDFe ultima_;
   std::vector<std::string> chavesGravadas_;
+
+ protected:
+  TRetConsReciDFe ultima_;
+};
+
+// The one-shot query of a receipt: exposes the answer, changes no note.
+class TNFeRecibo : public TNFeRetRecepcao {
+ public:
+  TNFeRecibo(TFiscalNFe& componente, TNotasFiscais& notas);
+  std::string NomeClasse() const override { return "TNFeRecibo"; }
+  void Limpar() override;
+  // One call; true when the batch was processed (104).
+  bool ExecutarServico() override { return TDFeWebService::ExecutarServico(); }
+  // The protocols of the last answer.
+  const TRetConsReciDFe& Resposta() const { return ultima_; }
+
+ protected:
+  bool TratarResposta() override;
+  void EncerrarServico() override { TNFeWebService::EncerrarServico(); }
+  std::string PrefixoArquivo() override { return TDFeWebService::PrefixoArquivo(); }
+  std::string TextoLog() const override;
 };
 
 }  // namespace nfe

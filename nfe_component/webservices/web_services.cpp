@@ -10,6 +10,7 @@ TWebServices::TWebServices(TFiscalNFe& componente, TNotasFiscais& notas, TEvento
     : StatusServico(componente),
       Recepcao(componente, notas),
       RetRecepcao(componente, notas),
+      Recibo(componente, notas),
       Consulta(componente, notas),
       Inutilizacao(componente),
       EnvEvento(componente, eventos),
@@ -25,13 +26,14 @@ bool TWebServices::EnviarLote(const std::string& lote, bool sincrono, bool zipad
   Recepcao.Lote = lote;
   Recepcao.Sincrono = sincrono;
   Recepcao.Zipado = zipado;
-  if (!Recepcao.ExecutarServico()) {
+  const bool autorizado = Recepcao.ExecutarServico();
+  if (!autorizado) {
+    // When the log hook takes the error, a receipt may still be due.
     Recepcao.LevantarErro(Recepcao.Mensagem);
-    // The hook took the error: a receipt may still be due.
   }
   // An NFC-e batch is answered synchronously even when asked otherwise: no
-  // receipt to poll then.
-  if ((sincrono || Recepcao.Sincrono) && (Recepcao.Recibo.empty() || Recepcao.cStat != 103)) return true;
+  // receipt to poll then. A rejection taken by the log hook stays false.
+  if ((sincrono || Recepcao.Sincrono) && (Recepcao.Recibo.empty() || Recepcao.cStat != 103)) return autorizado;
   RetRecepcao.Recibo = Recepcao.Recibo;
   if (!RetRecepcao.ExecutarServico()) {
     RetRecepcao.LevantarErro(RetRecepcao.Mensagem);

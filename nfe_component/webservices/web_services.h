@@ -24,7 +24,8 @@ class TWebServices {
   // (103) is polled until processed. Returns true when the authority
   // authorised them. Throws EFiscalDFeException with the service's Mensagem
   // for a rejection (the authority's reason, or "Nota(s) não confirmadas:"
-  // with one line per note), unless the log hook marks it handled.
+  // with one line per note), unless the log hook marks it handled: then the
+  // result is false (never success for a rejected batch).
   bool EnviarLote(const std::string& lote, bool sincrono = false, bool zipado = false);
   // Voids the range. Throws EFiscalNFeException "CNPJ: <digits>, inválido."
   // for a bad CNPJ/CPF, the justification errors, and EFiscalDFeException
@@ -35,6 +36,7 @@ class TWebServices {
   TNFeStatusServico StatusServico;
   TNFeRecepcao Recepcao;
   TNFeRetRecepcao RetRecepcao;
+  TNFeRecibo Recibo;
   TNFeConsulta Consulta;
   TNFeInutilizacao Inutilizacao;
   TNFeEnvEvento EnvEvento;

@@ -118,6 +118,11 @@ TEST_F(WebServicesTest, RejectedNoteRaisesTheReasonAndStaysUntouched) {
   EXPECT_EQ(nota.NFe().protNFe.cStat, 0);
   EXPECT_EQ(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
   EXPECT_EQ(nfe_.WebServices().Recepcao.cStat, 204);
+
+  // A log hook that takes the error turns the rejection into false, never true.
+  nfe_.SetOnGerarLog([](const std::string& linha, bool& tratado) { tratado = linha.rfind("ERRO: ", 0) == 0; });
+  fake_.ProximaResposta("NFeAutorizacao4", r);
+  EXPECT_FALSE(nfe_.Enviar(18, false, true, false));
 }
 
 TEST_F(WebServicesTest, ProtocolWithAnotherDigestOrAnotherKeyIsRefused) {
@@ -276,10 +281,15 @@ TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeeps
       << erro << "\n" << item.RetInfEvento.XML;
   EXPECT_TRUE(std::filesystem::exists(item.RetInfEvento.NomeArquivo)) << item.RetInfEvento.NomeArquivo;
 
-  // The situation query now reports the cancellation's protocol.
-  ASSERT_TRUE(nfe_.Consultar(chave));
+  // The situation query now reports the cancellation's protocol, and with
+  // ExtrairEventos saves the event apart.
+  const std::string salvoNoEnvio = item.RetInfEvento.NomeArquivo;
+  std::filesystem::remove(salvoNoEnvio);
+  ASSERT_TRUE(nfe_.Consultar(chave, true));
   EXPECT_EQ(nfe_.WebServices().Consulta.cStat, 101);
   EXPECT_EQ(nfe_.WebServices().Consulta.Protocolo, item.RetInfEvento.nProt);
+  ASSERT_EQ(nfe_.WebServices().Consulta.procEventoNFe.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(salvoNoEnvio)) << salvoNoEnvio;
 }
 
 TEST_F(WebServicesTest, EventBatchLimitsAndMissingNotesAreRefused) {
@@ -330,6 +340,11 @@ TEST_F(LoteAssincronoTest, ReceiptIsPolledUntilProcessedWithTheConfiguredInterva
   EXPECT_EQ(pedidos[1].erros, "");
   EXPECT_EQ(pedidos[2].servico, "NFeRetAutorizacao4");
   EXPECT_GE(pedidos[2].recebido - pedidos[1].recebido, std::chrono::milliseconds(1000)) << "the interval was waited";
+  // The one-shot receipt query reads the same answer without touching notes.
+  TNFeRecibo& recibo = nfe_.WebServices().Recibo;
+  recibo.Recibo = nfe_.WebServices().Recepcao.Recibo;
+  ASSERT_TRUE(recibo.ExecutarServico());
+  EXPECT_EQ(recibo.Resposta().ProtDFe.size(), 2u);
   for (int i = 0; i < 2; ++i) {
     EXPECT_TRUE(nfe_.NotasFiscais().Items(i).Confirmada());
     EXPECT_NE(nfe_.NotasFiscais().Items(i).XMLOriginal().find("<nfeProc"), std::string::npos);
