@@ -1,10 +1,12 @@
 // The event batch of NF-e (envEvento): TEventoNFe keeps the events and writes
 // the message through the DOM writer (typed, size-checked fields; problems
-// become alerts). Detail groups are written for the correction letter
-// (110110), cancellation (110111), cancellation by substitution (110112) and
-// the recipient manifestations (210200-210240); other kinds get an infEvento
-// without detEvento. The date-times carry the offset of the component's
-// time-zone setting, given per instance. One thread at a time.
+// become alerts). Detail groups are written for the NF-e event kinds
+// (correction letter, cancellation, cancellation by substitution, EPEC,
+// extension requests and their cancellation, delivery proof, interested
+// party, delivery failure, financial reconciliation, recipient
+// manifestations); other kinds get an infEvento without detEvento. The
+// date-times carry the offset of the component's time-zone setting, given
+// per instance. One thread at a time.
 #pragma once
 
 #include <memory>
@@ -12,7 +14,9 @@
 #include <vector>
 
 #include "nfe_component/codes/conversao_dfe.h"
+#include "nfe_component/codes/conversao_nfe.h"
 #include "nfe_component/component/configuracoes.h"
+#include "nfe_component/model/currency.h"
 #include "nfe_component/xml/fiscal_xml_writer.h"
 #include "nfe_component/xml/signature.h"
 #include "platform/core/date_time.h"
@@ -21,6 +25,27 @@ namespace nfe {
 
 // The correction letter's condition of use (stored by xCondUso for an empty text).
 extern const char* const kCondicaoUsoCCe;
+
+struct TDestinatario {
+  std::string UF;
+  std::string CNPJCPF;
+  std::string idEstrangeiro;
+  std::string IE;
+};
+
+struct TitemPedidoCollectionItem {
+  Currency qtdeItem;
+  int numItem = 0;
+};
+
+struct TdetPagCollectionItem {
+  std::string indPag;  // "0", "1" or "" (not written)
+  std::string tPag;
+  std::string xPag;
+  Currency vPag;
+  platform::TDateTime dPag = 0;
+  std::string CNPJPag, UFPag, CNPJIF, tBand, cAut, CNPJReceb, UFReceb;
+};
 
 class TDetEvento {
  public:
@@ -32,8 +57,36 @@ class TDetEvento {
   std::string nProt;
   std::string xJust;
   int cOrgaoAutor = 0;
+  TpcnTipoAutor tpAutor{};
   std::string verAplic;
   std::string chNFeRef;
+  platform::TDateTime dhEmi = 0;
+  TpcnTipoNFe tpNF = tnSaida;
+  std::string IE;
+  TDestinatario dest;
+  Currency vNF;
+  Currency vICMS;
+  Currency vST;
+  std::vector<TitemPedidoCollectionItem> itemPedido;
+  std::string idPedidoCancelado;
+  platform::TDateTime dhEntrega = 0;
+  std::string nDoc;
+  std::string xNome;
+  double latGPS = 0;
+  double longGPS = 0;
+  std::string hashComprovante;
+  platform::TDateTime dhHashComprovante = 0;
+  std::string nProtEvento;
+  std::vector<std::string> autXML;  // CNPJ or CPF of each authorised party
+  TpcnAutorizacao tpAutorizacao = auNenhum;
+  platform::TDateTime dhTentativaEntrega = 0;
+  int nTentativa = 0;
+  TpcnTipoMotivo tpMotivo = tmNaoRecebido;
+  std::string xJustMotivo;
+  std::string hashTentativaEntrega;
+  platform::TDateTime dhHashTentativaEntrega = 0;
+  std::string UF;  // state whose offset the delivery-failure date-times use
+  std::vector<TdetPagCollectionItem> detPag;
 
  private:
   std::string xCondUso_;
@@ -107,6 +160,9 @@ class TEventoNFe : public TFiscalXmlWriter {
 
  private:
   std::unique_ptr<TFiscalXmlNode> GerarInfEvento(TInfEvento& inf);
+  void GerarDetalhe(const TInfEvento& inf, TFiscalXmlNode& det);
+  std::unique_ptr<TFiscalXmlNode> GerarDocumento(const std::string& idCnpj, const std::string& idCpf,
+                                                 const std::string& documento);
   std::string DataHoraComFuso(platform::TDateTime valor, int cUF) const;
 };
 

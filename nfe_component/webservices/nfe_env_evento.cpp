@@ -9,8 +9,6 @@
 
 namespace nfe {
 
-namespace {
-
 TSchemaNFe SchemaDoEvento(TpcnTpEvento tipo) {
   switch (tipo) {
     case teCCe: return schEnvCCe;
@@ -25,9 +23,18 @@ TSchemaNFe SchemaDoEvento(TpcnTpEvento tipo) {
     case teCanPedProrrog1: return schCanPedProrrog1;
     case teCanPedProrrog2: return schCanPedProrrog2;
     case teCancelamentoPorSubstituicao: return schCancSubst;
+    case teComprEntregaNFe: return schCompEntrega;
+    case teCancComprEntregaNFe: return schCancCompEntrega;
+    case teAtorInteressadoNFe: return schAtorInteressadoNFe;
+    case teInsucessoEntregaNFe: return schInsucessoEntregaNFe;
+    case teCancInsucessoEntregaNFe: return schCancInsucessoEntregaNFe;
+    case teConcFinanceira: return schConcFinanceira;
+    case teCancConcFinanceira: return schCancConcFinanceira;
     default: return schErro;
   }
 }
+
+namespace {
 
 // The inner text of the first element `tag` of `xml` (plain tag names).
 std::string Interno(const std::string& xml, const std::string& tag) {
@@ -93,6 +100,18 @@ void TNFeEnvEvento::DefinirURL() {
     case tePedProrrog2:
     case teCanPedProrrog1:
     case teCanPedProrrog2:
+      break;
+    case teInsucessoEntregaNFe:
+    case teCancInsucessoEntregaNFe:
+      uf = "SVRS";
+      break;
+    case teConcFinanceira:
+    case teCancConcFinanceira:
+      if (modelo == moNFe) {
+        uf = "SVRS";
+      } else if (primeiro.chNFe.size() >= 2 && EhNumerico(primeiro.chNFe.substr(0, 2))) {
+        uf = CodigoUFToUF(std::stoi(primeiro.chNFe.substr(0, 2)));
+      }
       break;
     default:
       Layout = LayNFeEventoAN;

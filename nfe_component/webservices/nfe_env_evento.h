@@ -13,6 +13,9 @@
 
 namespace nfe {
 
+// The detail schema of an event kind (schErro for kinds without one).
+TSchemaNFe SchemaDoEvento(TpcnTpEvento tipo);
+
 class TNFeEnvEvento : public TNFeWebService {
  public:
   TNFeEnvEvento(TFiscalNFe& componente, TEventoNFe& eventos);
