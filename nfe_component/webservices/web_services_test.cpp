@@ -450,6 +450,78 @@ TEST(StatusSvrsTest, TransmitHookPostsAndTheSharedAuthorityClockIsCorrected) {
   EXPECT_NEAR((platform::Now() - status.dhRecbto) * 24 * 60, 40, 2) << "40 minutes behind: no shift";
 }
 
+TEST_F(WebServicesTest, OnlyTheSoapFilesAreSavedWhenOnlyTheWebServiceSwitchIsOn) {
+  nfe_.Configuracoes().Geral().SetSalvar(false);
+  nfe_.Configuracoes().WebServices().SetSalvar(true);
+  ASSERT_TRUE(nfe_.WebServices().StatusServico.ExecutarServico());
+  int soap = 0, outros = 0;
+  for (const auto& arquivo : std::filesystem::directory_iterator(pasta_ + "/Docs")) {
+    const std::string nome = arquivo.path().filename().string();
+    (nome.find("-soap.xml") != std::string::npos ? soap : outros) += 1;
+  }
+  EXPECT_EQ(soap, 2) << "ped-sta-soap and sta-soap";
+  EXPECT_EQ(outros, 0);
+}
+
+TEST(EnvioGenericoTest, StarActionIsPostedEmptyAndNamesTheBodyNamespace) {
+  TFiscalNFe nfe;
+  teste::ConfigurarPastas(nfe, teste::PastaTemporaria("generico"));
+  std::string acaoPostada = "nao chamado";
+  std::string envelope;
+  nfe.OnTransmit = [&](const std::string& dados, const std::string&, const std::string& acao, const std::string&,
+                       std::string& resposta, int& http, int& interno) {
+    acaoPostada = acao;
+    envelope = dados;
+    resposta = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><ok>sim</ok>"
+               "</soap:Body></soap:Envelope>";
+    http = 200;
+    interno = 0;
+  };
+  TNFeEnvioWebService& envio = nfe.WebServices().EnvioWebService;
+  envio.XMLPedido = "<consStatServ versao=\"4.00\"><tpAmb>2</tpAmb></consStatServ>";
+  envio.URLPedido = "https://127.0.0.1:1/ws";
+  envio.SoapAction = "*";
+  ASSERT_TRUE(envio.ExecutarServico());
+  EXPECT_EQ(acaoPostada, "");
+  EXPECT_NE(envelope.find("<nfeDadosMsg xmlns=\"*\">"), std::string::npos) << envelope;
+  EXPECT_EQ(envio.RespostaWS, "<ok>sim</ok>");
+}
+
+TEST(ConsultaCadastroTest, MatoGrossoWrapsTheRequestAndTheNextStateDoesNot) {
+  TFiscalNFe nfe;
+  teste::ConfigurarPastas(nfe, teste::PastaTemporaria("cadastro"));
+  nfe.Configuracoes().WebServices().SetParamsTexto(
+      "[NFe_MT_H]\r\nNfeConsultaCadastro_4.00=https://127.0.0.1:1/mt\r\n"
+      "[NFe_SP_H]\r\nNfeConsultaCadastro_4.00=https://127.0.0.1:1/sp\r\n");
+  std::vector<std::string> envelopes;
+  nfe.OnTransmit = [&](const std::string& dados, const std::string&, const std::string&, const std::string&,
+                       std::string& resposta, int& http, int& interno) {
+    envelopes.push_back(dados);
+    resposta = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg>"
+               "<retConsCad versao=\"2.00\"><infCons><cStat>111</cStat><infCad><CNPJ>123456780001</CNPJ>"
+               "<CPF>1234567890</CPF></infCad></infCons></retConsCad></nfeResultMsg></soap:Body></soap:Envelope>";
+    http = 200;
+    interno = 0;
+  };
+  TNFeConsultaCadastro& cad = nfe.WebServices().ConsultaCadastro;
+  cad.UF = "MT";
+  cad.IE = "131234567";
+  cad.CNPJ = "12345678000195";
+  ASSERT_TRUE(cad.ExecutarServico());
+  ASSERT_EQ(cad.RetConsCad.InfCad.size(), 1u);
+  EXPECT_EQ(cad.RetConsCad.InfCad[0].CNPJ, "00123456780001");
+  EXPECT_EQ(cad.RetConsCad.InfCad[0].CPF, "01234567890");
+  cad.UF = "SP";
+  cad.IE.clear();
+  ASSERT_TRUE(cad.ExecutarServico());
+  ASSERT_EQ(envelopes.size(), 2u);
+  EXPECT_NE(envelopes[0].find("<consultaCadastro xmlns="), std::string::npos);
+  EXPECT_NE(envelopes[0].find("<nfeDadosMsg><ConsCad"), std::string::npos);
+  EXPECT_NE(envelopes[0].find("<IE>131234567</IE></infCons>"), std::string::npos) << "IE wins over CNPJ";
+  EXPECT_NE(envelopes[1].find("<nfeDadosMsg xmlns="), std::string::npos);
+  EXPECT_NE(envelopes[1].find("<CNPJ>12345678000195</CNPJ>"), std::string::npos);
+}
+
 class TempoEsgotadoTest : public WebServicesTest {};
 
 TEST_F(TempoEsgotadoTest, StallingAuthorityGivesTheTimeOutAndRestoresTheSettings) {
