@@ -302,4 +302,11 @@ std::string TFiscalDFeDANFeReport::TotalTributosItem(double vTotTrib) const {
   return FormatarNumeroRelatorio(ExibeTotalTributosItem ? vTotTrib : 0.0, 2);
 }
 
+std::string TFiscalDFeDANFeReport::CSTCSOSN(const TNFe& nfe, const TDetCollectionItem& item) const {
+  if (nfe.emit.CRT == crtSimplesNacional || nfe.emit.CRT == crtSimplesExcessoReceita) {
+    return CSOSNIcmsToStr(item.imposto.ICMS.CSOSN);
+  }
+  return CSTICMSToStr(item.imposto.ICMS.CST);
+}
+
 }  // namespace nfe

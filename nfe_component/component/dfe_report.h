@@ -182,6 +182,9 @@ class TFiscalDFeDANFeReport : public TFiscalDFeReport {
   virtual std::string ProcessosReferenciados(const TNFe& nfe) const;
   virtual std::string TotalLiquido(double valor, double desconto) const;
   virtual std::string TotalTributosItem(double vTotTrib) const;
+  // The item's CSOSN for an emitter under Simples Nacional (CRT 1 or 2),
+  // else its ICMS CST.
+  virtual std::string CSTCSOSN(const TNFe& nfe, const TDetCollectionItem& item) const;
 
  protected:
   // With a linked component holding notes: Arquivos.GetPath for the note at

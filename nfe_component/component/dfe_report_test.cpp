@@ -81,6 +81,14 @@ TEST(DFeReportTest, TextHelpersFormatNoteData) {
   obs.xTexto = "Ana";
   EXPECT_EQ(r.InformacoesComplementares(nfe), "Obrigado|");
   EXPECT_EQ(r.ObservacoesContribuinte(nfe), "Vendedor: Ana| ");
+
+  auto& item = nfe.det.Add();
+  item.imposto.ICMS.CSOSN = csosn102;
+  item.imposto.ICMS.CST = cst00;
+  nfe.emit.CRT = crtSimplesNacional;
+  EXPECT_EQ(r.CSTCSOSN(nfe, item), "102");
+  nfe.emit.CRT = crtRegimeNormal;
+  EXPECT_EQ(r.CSTCSOSN(nfe, item), "00");
 }
 
 }  // namespace
