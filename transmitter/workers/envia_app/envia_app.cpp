@@ -171,7 +171,7 @@ struct TEnviaAPP::Produto {
   nlohmann::ordered_json objeto;
 };
 
-TEnviaAPP::TEnviaAPP(platform::db::ConnectionParams parametros, shared::dashboard::TDashboardInterface& cliente,
+TEnviaAPP::TEnviaAPP(platform::db::ConnectionParams parametros, const shared::dashboard::TDashboardInterface& cliente,
                      int32_t empresa, platform::UiPoster postToUi)
     : ServiceWorker("TEnviaAPP", std::move(postToUi)),
       parametros_(std::move(parametros)),

@@ -4,8 +4,8 @@
 // marks the order, customer, seller and products as known to the service;
 // once per reference date it sends the company's product catalogue in
 // batches of 300. Between rounds it waits, reconnecting and recounting the
-// pending orders now and then. Owns its connection and helper; uses the data
-// module's dashboard client, which nothing else calls while it runs.
+// pending orders now and then. Owns its connection and its copy of the data
+// module's configured dashboard client; shares nothing with other threads.
 #pragma once
 
 #include <chrono>
@@ -28,7 +28,7 @@ class TEnviaAPP : public ServiceWorker {
 
   // `parametros`: the creator's connection settings; `empresa`: the chosen
   // company, whose store id the configured `cliente` carries (copied now).
-  TEnviaAPP(platform::db::ConnectionParams parametros, shared::dashboard::TDashboardInterface& cliente,
+  TEnviaAPP(platform::db::ConnectionParams parametros, const shared::dashboard::TDashboardInterface& cliente,
             int32_t empresa, platform::UiPoster postToUi = {});
   ~TEnviaAPP() override;
 
@@ -64,7 +64,9 @@ class TEnviaAPP : public ServiceWorker {
                       const std::set<int32_t>& grades);
 
   platform::db::ConnectionParams parametros_;
-  shared::dashboard::TDashboardInterface& cliente_;
+  // A copy of the data module's configured client: the windows may configure
+  // that one again while this worker runs.
+  shared::dashboard::TDashboardInterface cliente_;
   int32_t empresa_;
   int32_t loja_;
   platform::db::Connection conexao_;

@@ -65,21 +65,16 @@ struct TEnviaSAIB::Pedido {
   std::string caixa;
 };
 
-TEnviaSAIB::TEnviaSAIB(platform::db::ConnectionParams parametros, shared::saibweb::TSaibWebInterface& cliente,
+TEnviaSAIB::TEnviaSAIB(platform::db::ConnectionParams parametros, const shared::saibweb::TSaibWebInterface& cliente,
                        platform::UiPoster postToUi)
     : ServiceWorker("TEnviaSAIB", std::move(postToUi)), parametros_(std::move(parametros)), cliente_(cliente) {}
 
-TEnviaSAIB::~TEnviaSAIB() {
-  StopAndJoin();
-  funcoes_.SetConexao(nullptr);
-}
+TEnviaSAIB::~TEnviaSAIB() { StopAndJoin(); }
 
 bool TEnviaSAIB::Conectar() {
   try {
-    funcoes_.SetConexao(nullptr);
     conexao_ = platform::db::Connection::Open(parametros_);
     if (!conexao_.Ping()) throw std::runtime_error("#Não conectado ao BD#");
-    funcoes_.SetConexao(&conexao_);
     if (!conectado_) dataReferencia_ = shared::TFuncoes::DataServidor(conexao_, false);
     conectado_ = true;
     return true;

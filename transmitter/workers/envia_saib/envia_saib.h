@@ -5,8 +5,7 @@
 // order received (PDFT_SAIB_STATUS_ID = 2). A note stored without access key
 // is repaired first and sent in a later pass. Between passes it waits,
 // reconnecting and recounting the pending orders now and then.
-// Owns its connection (opened from the creator's settings) and helper; uses
-// the data module's SaibWeb client, which nothing else calls while it runs.
+// Owns its connection (opened from the creator's settings) and its copy of the data module's configured SaibWeb client.
 #pragma once
 
 #include <chrono>
@@ -27,8 +26,8 @@ namespace transmitter {
 class TEnviaSAIB : public ServiceWorker {
  public:
   // `parametros` are the creator's connection settings (the worker opens a
-  // connection of its own); `cliente` must outlive the worker.
-  TEnviaSAIB(platform::db::ConnectionParams parametros, shared::saibweb::TSaibWebInterface& cliente,
+  // connection of its own); `cliente` is the configured client, copied now.
+  TEnviaSAIB(platform::db::ConnectionParams parametros, const shared::saibweb::TSaibWebInterface& cliente,
              platform::UiPoster postToUi = {});
   ~TEnviaSAIB() override;
 
@@ -67,9 +66,10 @@ class TEnviaSAIB : public ServiceWorker {
   void LembrarCancelamento(const Pedido& pedido, bool pendente);
 
   platform::db::ConnectionParams parametros_;
-  shared::saibweb::TSaibWebInterface& cliente_;
+  // A copy of the data module's configured client: the windows may configure
+  // that one again while this worker runs.
+  shared::saibweb::TSaibWebInterface cliente_;
   platform::db::Connection conexao_;
-  shared::TFuncoes funcoes_;
   platform::TDateTime dataReferencia_ = 0;
   bool conectado_ = false;
   bool semEspera_ = true;  // the first pass and the pass after an error run at once
