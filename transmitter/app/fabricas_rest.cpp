@@ -16,18 +16,20 @@ void Entregar(ServiceWorker& worker, const InicioWorker& inicio) {
 
 }  // namespace
 
-void AdicionarFabricasRest(FabricasWorkers& fabricas, TDmZozerirorad& dm) {
-  fabricas.saib = [&dm](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
+void AdicionarFabricasRest(FabricasWorkers& fabricas, TDmZozerirorad& dm, std::function<void()> aparaMemoria) {
+  fabricas.saib = [&dm, aparaMemoria](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
     if (!dm.dbVarejon().IsOpen()) return nullptr;
     auto worker = std::make_unique<TEnviaSAIB>(dm.dbVarejon().Params(), dm.SaibWeb(), inicio.postToUi);
     Entregar(*worker, inicio);
+    worker->SetAparaMemoria(aparaMemoria);
     return worker;
   };
-  fabricas.dashboard = [&dm](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
+  fabricas.dashboard = [&dm, aparaMemoria](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
     if (!dm.dbVarejon().IsOpen()) return nullptr;
     auto worker = std::make_unique<TEnviaAPP>(dm.dbVarejon().Params(), dm.Dashboard(), dm.funcLocal().Emp_ID(),
                                               inicio.postToUi);
     Entregar(*worker, inicio);
+    worker->SetAparaMemoria(aparaMemoria);
     return worker;
   };
 }

@@ -4,13 +4,16 @@
 // client of its service. The data module must outlive the factories.
 #pragma once
 
+#include <functional>
+
 #include "transmitter/core/dm_zozerirorad.h"
 #include "transmitter/core/orquestrador_servicos.h"
 
 namespace transmitter {
 
 // Sets `fabricas.saib` (TEnviaSAIB) and `fabricas.dashboard` (TEnviaAPP, for
-// the company chosen when the switch goes on).
-void AdicionarFabricasRest(FabricasWorkers& fabricas, TDmZozerirorad& dm);
+// the company chosen when the switch goes on). `aparaMemoria`, when given,
+// runs on a worker's thread after an idle recount.
+void AdicionarFabricasRest(FabricasWorkers& fabricas, TDmZozerirorad& dm, std::function<void()> aparaMemoria = {});
 
 }  // namespace transmitter

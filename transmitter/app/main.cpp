@@ -89,9 +89,9 @@ int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   // Each worker joins here as it is built: servicos.fabricas returns, for the
   // data module, the factories of TEnviaNFCE, TEnviaOMIE, TSyncOmie,
   // TEnviaSAIB and TEnviaAPP.
-  servicos.fabricas = [](transmitter::TDmZozerirorad& dm) {
+  servicos.fabricas = [&memoria](transmitter::TDmZozerirorad& dm) {
     transmitter::FabricasWorkers fabricas;
-    transmitter::AdicionarFabricasRest(fabricas, dm);
+    transmitter::AdicionarFabricasRest(fabricas, dm, [&memoria] { memoria.LiberarMemoria(); });
     return fabricas;
   };
   return transmitter::RunUplinker(linha, servicos);

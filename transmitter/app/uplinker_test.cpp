@@ -266,7 +266,9 @@ class UplinkerRestTest : public UplinkerTest {
     online.status = dashboardResponde ? 200 : 500;
     online.body = R"({"sucesso":true,"mensagem":"ok","erro":null,"dados":{}})";
     servidor_.SetReply("/v1/accounts/validartoken", online);
-    servidor_.SetDefaultReply({.status = 200, .body = R"({"sucesso":true,"mensagem":"ok","erro":null,"dados":{}})"});
+    platform::testing::ScriptedReply aceito;
+    aceito.body = R"({"sucesso":true,"mensagem":"ok","erro":null,"dados":{}})";
+    servidor_.SetDefaultReply(aceito);
     servicos_.fabricas = [](TDmZozerirorad& dm) {
       FabricasWorkers fabricas;
       AdicionarFabricasRest(fabricas, dm);

@@ -214,7 +214,9 @@ void TEnviaAPP::AguardarTrabalho() {
   GravarLog("#Esperar#");
   AguardarComChecagem(std::chrono::milliseconds(1215752191), intervaloRecontagem_, [this] {
     if (!Conectar()) return false;
-    return ContarPedidos() > 0;
+    if (ContarPedidos() > 0) return true;
+    if (aparaMemoria_) aparaMemoria_();
+    return false;
   });
 }
 

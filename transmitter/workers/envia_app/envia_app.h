@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -45,6 +46,9 @@ class TEnviaAPP : public ServiceWorker {
 
   platform::TDateTime DataReferencia() const { return dataReferencia_; }
   void SetIntervaloRecontagem(std::chrono::milliseconds intervalo) { intervaloRecontagem_ = intervalo; }
+  // Gives unused memory back to the system after a recount that found
+  // nothing (a long-running tray program); must be safe on this thread.
+  void SetAparaMemoria(std::function<void()> aparar) { aparaMemoria_ = std::move(aparar); }
 
  protected:
   void Iniciar() override;
@@ -72,6 +76,7 @@ class TEnviaAPP : public ServiceWorker {
   platform::db::Connection conexao_;
   platform::TDateTime dataReferencia_ = 0;
   bool conectado_ = false;
+  std::function<void()> aparaMemoria_;
   bool semEspera_ = true;
   std::chrono::milliseconds intervaloRecontagem_{10000};
   // Sellers and products the service learnt in the current round: their

@@ -106,7 +106,9 @@ void TEnviaSAIB::AguardarTrabalho() {
   // recount that finds work.
   AguardarComChecagem(std::chrono::milliseconds(1215752191), intervaloRecontagem_, [this] {
     if (!Conectar()) return false;
-    return ContarCupons() > 0;
+    if (ContarCupons() > 0) return true;
+    if (aparaMemoria_) aparaMemoria_();
+    return false;
   });
 }
 

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -44,6 +45,9 @@ class TEnviaSAIB : public ServiceWorker {
   platform::TDateTime DataReferencia() const { return dataReferencia_; }
   // The pause between idle recounts (5000 rounds of 1 ms).
   void SetIntervaloRecontagem(std::chrono::milliseconds intervalo) { intervaloRecontagem_ = intervalo; }
+  // Gives unused memory back to the system after a recount that found
+  // nothing (a long-running tray program); must be safe on this thread.
+  void SetAparaMemoria(std::function<void()> aparar) { aparaMemoria_ = std::move(aparar); }
   // Where orders whose coupon was accepted but whose cancellation was not
   // are remembered between passes (in the program folder).
   std::filesystem::path ArquivoCancelamentosPendentes() const;
@@ -72,6 +76,7 @@ class TEnviaSAIB : public ServiceWorker {
   platform::db::Connection conexao_;
   platform::TDateTime dataReferencia_ = 0;
   bool conectado_ = false;
+  std::function<void()> aparaMemoria_;
   bool semEspera_ = true;  // the first pass and the pass after an error run at once
   std::chrono::milliseconds intervaloRecontagem_{5000};
 };

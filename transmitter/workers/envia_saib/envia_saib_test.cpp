@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <atomic>
+#include <thread>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -283,6 +285,32 @@ TEST_F(EnviaSaibTest, StockPlaceFollowsTheOnlineStockSettingAndCashRegisterTheCo
   ASSERT_EQ(envios.size(), 1u);
   EXPECT_EQ(envios[0].corpo["estoqueId"], "7");
   EXPECT_EQ(envios[0].corpo["caixaId"], "");
+}
+
+TEST_F(EnviaSaibTest, IdleWaitRecountsTrimsMemoryWakesForANewSaleAndEndsAtTermination) {
+  auto worker = Worker();
+  std::atomic<int> aparas{0};
+  worker->SetIntervaloRecontagem(std::chrono::milliseconds(20));
+  worker->SetAparaMemoria([&] { ++aparas; });
+  worker->Start();
+  const auto ate = [](const std::function<bool()>& pronto) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!pronto() && std::chrono::steady_clock::now() < limite) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return pronto();
+  };
+  EXPECT_TRUE(ate([&] { return aparas.load() >= 2; }));
+  Pedido(50, 1, 3, 0, 3, Chave(50), Chave(50) + "-nfe.xml", NotaXml(Chave(50)));
+  EXPECT_TRUE(servidor_.WaitForRequests(1, std::chrono::seconds(20)));
+  EXPECT_TRUE(ate([&] { return Status(50) == 2; }));
+  worker->Terminate();
+  worker->WaitFor();
+  const std::string log = Log();
+  EXPECT_EQ(log.find("Iniciando envio SAIBWEB..."), log.find("]-Iniciando") + 2) << log;
+  EXPECT_NE(log.find("#Esperar#"), std::string::npos);
+  EXPECT_NE(log.find("#ContarCupons#"), std::string::npos);
+  EXPECT_NE(log.find("Encerrando envio Saibweb..."), std::string::npos);
 }
 
 }  // namespace
