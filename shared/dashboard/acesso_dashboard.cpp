@@ -90,6 +90,11 @@ void AcessoServicoRest::Gravar() {
   try {
     ChecarValor("TOKEN", token_);
     ChecarValor("SERVER", server_);
+    if (!ini_.SectionExists(secao_.secao)) {
+      // A new section is written as the editor always wrote them: its keys,
+      // then an empty line.
+      ini_ = platform::IniFile::FromText(ini_.ToText() + "[" + secao_.secao + "]\r\n\r\n");
+    }
     ini_.WriteString(secao_.secao, "TOKEN", token_);
     ini_.WriteString(secao_.secao, "SERVER", server_);
     ini_.WriteInteger(secao_.secao, "TIMEOUT", timeout_);

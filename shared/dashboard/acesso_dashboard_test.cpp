@@ -82,7 +82,7 @@ TEST_F(AcessoDashboardTest, FirstSaveCreatesRowAndGeneratorAndEverySaveAdvancesT
   acesso.SetTimeout(7000);
   acesso.GravarConfiguracaoDashboard();
   EXPECT_EQ(Linha().first, 1);
-  EXPECT_EQ(Linha().second, "[SERVER-RESTCONFIG]\r\nTOKEN=tok-1\r\nSERVER=https://dash.exemplo\r\nTIMEOUT=7000\r\n");
+  EXPECT_EQ(Linha().second, "[SERVER-RESTCONFIG]\r\nTOKEN=tok-1\r\nSERVER=https://dash.exemplo\r\nTIMEOUT=7000\r\n\r\n");
   acesso.GravarConfiguracaoDashboard();
   EXPECT_EQ(Linha().first, 2);
 
@@ -116,6 +116,8 @@ TEST_F(AcessoDashboardTest, EachClassRewritesOnlyItsOwnSection) {
 
   varejon.SetTimeout(1);
   varejon.GravarConfiguracao();
+  EXPECT_NE(Linha().second.find("TIMEOUT=1\r\nEXTRA=fica\r\n\r\n[SERVER-RESTCONFIG]"), std::string::npos)
+      << Linha().second;
   dash.CarregarConfiguracaoDashboard();
   EXPECT_EQ(dash.Token(), "novo");
 }
