@@ -304,15 +304,19 @@ CREATE TABLE GENERICA (
   CONSTRAINT PK_GENERICA PRIMARY KEY (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID)
 );
 
+/* One row per (company, type, id): type 40 is the installation's dashboard
+   and server access (INI text), type 43 the PIX settings. GEBL_ID is drawn
+   from a generator at every save and identifies nothing. */
 CREATE TABLE GENERICA_BLOB (
   GEBL_ID                         INTEGER NOT NULL,
-  GEBL_GENE_EMPR_ID               INTEGER,
-  GEBL_GENE_TGEN_ID               INTEGER,
-  GEBL_GENE_ID                    INTEGER,
-  GEBL_BLOB                       BLOB SUB_TYPE 1,
+  GEBL_GENE_EMPR_ID               INTEGER NOT NULL,
+  GEBL_GENE_TGEN_ID               INTEGER NOT NULL,
+  GEBL_GENE_ID                    INTEGER NOT NULL,
+  GEBL_BLOB1                      BLOB SUB_TYPE 1,
+  GEBL_BLOB2                      BLOB SUB_TYPE 0,
   GEBL_USER_ID                    INTEGER,
   GEBL_DTA_CADASTRO               TIMESTAMP,
-  CONSTRAINT PK_GENERICA_BLOB PRIMARY KEY (GEBL_ID)
+  CONSTRAINT PK_GENERICA_BLOB PRIMARY KEY (GEBL_GENE_EMPR_ID, GEBL_GENE_TGEN_ID, GEBL_GENE_ID)
 );
 
 /* ---- Customers and sellers ------------------------------------------- */
@@ -335,6 +339,7 @@ CREATE TABLE CLIENTES (
   CLIE_OMSY_EMPR_ID               INTEGER,
   CLIE_OMSY_ID                    INTEGER,
   CLIE_AVISAR                     INTEGER,
+  CLIE_DASH_STATUS_ID             INTEGER,
   CONSTRAINT PK_CLIENTES PRIMARY KEY (CLIE_ID, CLIE_EMPR_ID)
 );
 
@@ -383,6 +388,7 @@ CREATE TABLE VENDEDOR (
   VEND_OMIE_ID                    VARCHAR(30),
   VEND_OMSY_EMPR_ID               INTEGER,
   VEND_OMSY_ID                    INTEGER,
+  VEND_DASH_STATUS_ID             INTEGER,
   CONSTRAINT PK_VENDEDOR PRIMARY KEY (VEND_ID, VEND_EMPR_ID)
 );
 
@@ -511,6 +517,7 @@ CREATE TABLE PRODUTOS (
   PROD_OMIE_ID                    VARCHAR(30),
   PROD_FLG_ESTOQUE                INTEGER,
   PROD_PRC_CUSTO                  NUMERIC(15,4),
+  PROD_DASH_STATUS_ID             INTEGER,
   CONSTRAINT PK_PRODUTOS PRIMARY KEY (PROD_ID, PROD_EMPR_ID)
 );
 
@@ -518,6 +525,8 @@ CREATE TABLE PRODUTO_GRADE (
   PROG_ID                         INTEGER NOT NULL,
   PROG_PROD_ID                    INTEGER,
   PROG_PROD_EMPR_ID               INTEGER NOT NULL,
+  PROG_EMPR_ID                    INTEGER,
+  PROG_DESCRICAO                  VARCHAR(60),
   CONSTRAINT PK_PRODUTO_GRADE PRIMARY KEY (PROG_ID, PROG_PROD_EMPR_ID)
 );
 
@@ -687,7 +696,40 @@ CREATE TABLE PEDIDO_FAT (
   PDFT_GENE_ID_TIPO_PED           INTEGER,
   PDFT_LOCAL                      VARCHAR(60),
   PDFT_CUPOM_BR                   NUMERIC(18,0),
+  PDFT_VEND_ID                    INTEGER,
+  PDFT_VEND_EMPR_ID               INTEGER,
+  PDFT_DTA_CADASTRO               TIMESTAMP,
+  PDFT_VALOR_PEDIDO               NUMERIC(15,2),
+  PDFT_GENE_EMPR_ID_TP_END        INTEGER,
+  PDFT_GENE_TGEN_ID_TP_END        INTEGER,
+  PDFT_GENE_ID_TP_END             INTEGER,
+  PDFT_SAIB_STATUS_ID             INTEGER,
+  PDFT_DASH_STATUS_ID             INTEGER,
   CONSTRAINT PK_PEDIDO_FAT PRIMARY KEY (PDFT_ID, PDFT_EMPR_ID)
+);
+
+/* An item is a plain product (PDIT_TPRC_PROD_*) or a grade variant
+   (PDIT_TPRC_PROG_*), sold from a price table (GENERICA type 514). */
+CREATE TABLE PEDIDO_FAT_ITENS (
+  PDIT_ID                         INTEGER NOT NULL,
+  PDIT_EMPR_ID                    INTEGER NOT NULL,
+  PDIT_PDFT_ID                    INTEGER,
+  PDIT_PDFT_EMPR_ID               INTEGER,
+  PDIT_TPRC_PROD_ID               INTEGER,
+  PDIT_TPRC_PROD_EMPR_ID          INTEGER,
+  PDIT_TPRC_PROG_ID               INTEGER,
+  PDIT_TPRC_PROG_EMPR_ID          INTEGER,
+  PDIT_TPRC_PROG_PROD_ID          INTEGER,
+  PDIT_TPRC_PROG_PROD_EMPR_ID     INTEGER,
+  PDIT_GENE_EMPR_ID_TAB_PRC       INTEGER,
+  PDIT_GENE_TGEN_ID_TAB_PRC       INTEGER,
+  PDIT_GENE_ID_TAB_PRC            INTEGER,
+  PDIT_QTDE                       NUMERIC(15,4),
+  PDIT_VALOR_UNITARIO             NUMERIC(15,4),
+  PDIT_VALOR_DESCONTO             NUMERIC(15,4),
+  PDIT_VALOR_VENDA                NUMERIC(15,4),
+  PDIT_VALOR_FINAL                NUMERIC(15,4),
+  CONSTRAINT PK_PEDIDO_FAT_ITENS PRIMARY KEY (PDIT_ID, PDIT_EMPR_ID)
 );
 
 CREATE TABLE PEDIDO_FAT_INTEGRACAO (
@@ -708,6 +750,8 @@ CREATE TABLE ACERTOS_PEDIDO_FAT (
   ACPF_EMPR_ID                    INTEGER NOT NULL,
   ACPF_PDFT_ID                    INTEGER,
   ACPF_PDFT_EMPR_ID               INTEGER,
+  ACPF_GENE_EMPR_ID_TIPO_PGTO     INTEGER,
+  ACPF_GENE_TGEN_ID_TIPO_PGTO     INTEGER,
   ACPF_GENE_ID_TIPO_PGTO          INTEGER,
   ACPF_GENE_EMPR_ID_BCO           INTEGER,
   ACPF_GENE_TGEN_ID_BCO           INTEGER,

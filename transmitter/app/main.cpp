@@ -23,6 +23,7 @@
 #include "platform/ui/qt_tray_icon.h"
 #include "shared/funcoes/funcoes.h"
 #include "transmitter/app/demo_folder.h"
+#include "transmitter/app/fabricas_rest.h"
 #include "transmitter/app/resumo_banco.h"
 #include "transmitter/app/uplinker.h"
 #include "transmitter/core/dm_zozerirorad.h"
@@ -88,6 +89,11 @@ int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   // Each worker joins here as it is built: servicos.fabricas returns, for the
   // data module, the factories of TEnviaNFCE, TEnviaOMIE, TSyncOmie,
   // TEnviaSAIB and TEnviaAPP.
+  servicos.fabricas = [&memoria](transmitter::TDmZozerirorad& dm) {
+    transmitter::FabricasWorkers fabricas;
+    transmitter::AdicionarFabricasRest(fabricas, dm, [&memoria] { memoria.LiberarMemoria(); });
+    return fabricas;
+  };
   return transmitter::RunUplinker(linha, servicos);
 }
 

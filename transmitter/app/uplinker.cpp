@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "transmitter/app/demo_folder.h"
+#include "transmitter/core/ativacao_dashboard.h"
 #include "transmitter/core/dm_zozerirorad.h"
 #include "platform/desktop/termination_signals.h"
 #include "transmitter/ui/excecao_aplicacao.h"
@@ -48,6 +49,7 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   config.comandoPrograma = linha.comando;
   config.dialogs = servicos.dialogs;
   config.autostart = servicos.autostart;
+  config.dashboardAtivo = AtivarDashboard;
   TDmZozerirorad dm(std::move(config));
 
   ServicosPrincipal principal;

@@ -36,9 +36,11 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/fake_server.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/ui/test_application.h"
 #include "transmitter/app/demo_folder.h"
+#include "transmitter/app/fabricas_rest.h"
 #include "transmitter/ui/fprincipal.h"
 
 namespace transmitter {
@@ -236,6 +238,95 @@ class UplinkerTest : public ::testing::Test {
 dbt::TestDatabase* UplinkerTest::demo_ = nullptr;
 platform::db::Connection* UplinkerTest::aberta_ = nullptr;
 
+// A company with SaibWeb and the dashboard switched on, both services on a
+// fake peer; the saved choices turn both switches on at show.
+class UplinkerRestTest : public UplinkerTest {
+ protected:
+  void Preparar(bool dashboardResponde) {
+    banco_ = std::make_unique<dbt::TestDatabase>(dbt::TestDatabase::Content::kSchema);
+    platform::db::Connection conexao = banco_->Connect();
+    platform::db::Transaction t(conexao);
+    t.Execute("INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (12, 'Loja Doze')");
+    t.Execute("INSERT INTO CONF_SAIBWEB (CSWE_ID, CSWE_EMPR_ID, CSWE_FLG_INT_ATIVA, CSWE_TOKEN, CSWE_BASEURL) "
+              "VALUES (1, 12, '1', 'tok-saib', :URL)",
+              {{"URL", servidor_.BaseUrl()}});
+    t.Execute("INSERT INTO CONF_DASHBOARD (CODA_ID, CODA_EMPR_ID, CODA_LOJA_ID, CODA_FLG_INT_ATIVA) "
+              "VALUES (1, 12, 9, '1')");
+    t.Execute("INSERT INTO GENERICA_BLOB (GEBL_ID, GEBL_GENE_EMPR_ID, GEBL_GENE_TGEN_ID, GEBL_GENE_ID, GEBL_BLOB1) "
+              "VALUES (1, 0, 40, 1, :T)",
+              {{"T", "[SERVER-RESTCONFIG]\r\nTOKEN=tok-dash\r\nSERVER=" + servidor_.BaseUrl() +
+                         "\r\nTIMEOUT=5000\r\n"}});
+    t.Commit();
+    EscreverIni(banco_->File().string());
+    platform::IniFile servicos;
+    servicos.WriteString("START", "SyncSaib", "1");
+    servicos.WriteString("START", "SyncDashboard", "1");
+    servicos.Save(pasta_ / "servicos_zozerirorad.ini");
+    platform::testing::ScriptedReply online;
+    online.status = dashboardResponde ? 200 : 500;
+    online.body = R"({"sucesso":true,"mensagem":"ok","erro":null,"dados":{}})";
+    servidor_.SetReply("/v1/accounts/validartoken", online);
+    platform::testing::ScriptedReply aceito;
+    aceito.body = R"({"sucesso":true,"mensagem":"ok","erro":null,"dados":{}})";
+    servidor_.SetDefaultReply(aceito);
+    servicos_.fabricas = [](TDmZozerirorad& dm) {
+      FabricasWorkers fabricas;
+      AdicionarFabricasRest(fabricas, dm);
+      return fabricas;
+    };
+  }
+  std::string Arquivo(const char* nome) const { return platform::ReadTextFile(pasta_ / nome).value_or(""); }
+
+  platform::testing::FakeServer servidor_;
+  std::unique_ptr<dbt::TestDatabase> banco_;
+};
+
+TEST_F(UplinkerRestTest, SaibWebAndDashboardSwitchesRunBothWorkers) {
+  Preparar(true);
+  bool saib = false, dashboard = false;
+  Rodar({"12"}, [&](TFPrincipal& janela) {
+    EsperarAte([&] {
+      return Arquivo("log_sincronismo_saibweb.txt").find("#Esperar#") != std::string::npos &&
+             Arquivo("log_dashboard.txt").find("#Esperar#") != std::string::npos;
+    });
+    saib = janela.findChild<QCheckBox*>("chkEnvioSaib")->isChecked();
+    dashboard = janela.findChild<QCheckBox*>("chkSincronismoDashboard")->isChecked();
+    janela.close();
+  });
+  EXPECT_TRUE(saib);
+  EXPECT_TRUE(dashboard);
+  const std::string log = Log();
+  for (const char* linha : {"#Envio de SAIB - iniciado:", "#Envio de SAIB Omie - finalizado:",
+                            "#Sincronismo DASHBOARD - iniciado:", "#Sincronismo Dashboard - finalizado:"}) {
+    EXPECT_NE(log.find(linha), std::string::npos) << linha << "\n" << log;
+  }
+  EXPECT_NE(Arquivo("log_sincronismo_saibweb.txt").find("Encerrando envio Saibweb..."), std::string::npos);
+  EXPECT_NE(Arquivo("log_dashboard.txt").find("Encerrando envio DASHBOARD..."), std::string::npos);
+  for (const char* arquivo : {"log_zozerirorad.txt", "log_sincronismo_saibweb.txt", "log_dashboard.txt"}) {
+    EXPECT_EQ(Arquivo(arquivo).find("tok-"), std::string::npos) << arquivo;
+  }
+  for (const auto& a : dialogs_.Alertas()) {
+    EXPECT_TRUE(a.confirmar) << a.mensagem;  // only the closing question
+  }
+}
+
+TEST_F(UplinkerRestTest, DashboardSwitchTurnsItselfOffWhenTheProbeFails) {
+  Preparar(false);
+  bool dashboard = true;
+  Rodar({"12"}, [&](TFPrincipal& janela) {
+    dashboard = janela.findChild<QCheckBox*>("chkSincronismoDashboard")->isChecked();
+    janela.close();
+  });
+  EXPECT_FALSE(dashboard);
+  EXPECT_NE(Log().find("#Sincronismo DASHBOARD - servidor dashboard não respondeu ao comando de inicialização#"),
+            std::string::npos);
+  EXPECT_EQ(Log().find("#Sincronismo DASHBOARD - iniciado:"), std::string::npos);
+  const auto alertas = dialogs_.Alertas();
+  ASSERT_FALSE(alertas.empty());
+  EXPECT_EQ(alertas[0].mensagem, "O servidor dashboard não respondeu ao comando de inicialização.");
+  EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
+}
+
 TEST_F(UplinkerTest, WrongDatabasePathShowsTheErrorAndEndsByItself) {
   EscreverIni((pasta_ / "sem-banco" / "varejon.fdb").string(), "senha-secreta");
   QElapsedTimer relogio;
@@ -269,7 +360,9 @@ TEST_F(UplinkerTest, ASecondInstanceEndsAtOnceAndSilently) {
   servicos_.instancia = &ocupada;
   EXPECT_EQ(Rodar({}), 0);
   EXPECT_FALSE(std::filesystem::exists(pasta_ / "log_zozerirorad.txt"));
-  EXPECT_TRUE(dialogs_.Alertas().empty());
+  for (const auto& a : dialogs_.Alertas()) {
+    EXPECT_TRUE(a.confirmar) << a.mensagem;  // only the closing question
+  }
   EXPECT_EQ(keepAwake_.Estados(), (std::vector<bool>{true, false}));
 }
 

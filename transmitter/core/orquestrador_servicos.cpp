@@ -236,6 +236,14 @@ void OrquestradorServicos::PararSaib() {
 }
 
 void OrquestradorServicos::IniciarDashboard() {
+  if (!Pergunta(config_.dashboardAtivo)) {
+    GravarLog("#Dashboard não ativa para esta empresa# - O seu Varejon não tem autorização para sincronizar as vendas "
+              "com o aplicativo.");
+    config_.dialogs->Alerta("O seu Varejon não tem autorização para sincronizar as vendas com o aplicativo.",
+                            platform::kAlertaAviso);
+    painel_.Ligar(Servico::kDashboard, false);
+    return;
+  }
   if (!Pergunta(config_.dashboardOnline)) {
     GravarLog("#Sincronismo DASHBOARD - servidor dashboard não respondeu ao comando de inicialização#");
     config_.dialogs->Alerta("O servidor dashboard não respondeu ao comando de inicialização.", platform::kAlertaErro);

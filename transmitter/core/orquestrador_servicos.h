@@ -80,6 +80,9 @@ struct ConfigOrquestrador {
   // Activation answers of the data module (an empty one answers false).
   std::function<bool()> omieAtivo;
   std::function<bool()> saibWebAtivo;
+  // Whether the company may use the dashboard service (it also configures
+  // the dashboard client), asked before the probe.
+  std::function<bool()> dashboardAtivo;
   std::function<bool()> dashboardOnline;
   // The stored Omie interval (LerIntervaloOmie).
   std::function<int()> lerIntervaloOmie;

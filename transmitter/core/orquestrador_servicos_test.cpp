@@ -104,6 +104,7 @@ class OrquestradorServicosTest : public ::testing::Test {
     config.postToUi = ui_.Poster();
     config.omieAtivo = [this] { return omie; };
     config.saibWebAtivo = [this] { return saib; };
+    config.dashboardAtivo = [this] { return dashboardAtivo; };
     config.dashboardOnline = [this] { return dashboardOnline; };
     config.lerIntervaloOmie = [this] { return intervalo; };
     auto fabrica = [this](const char* nome) {
@@ -134,6 +135,7 @@ class OrquestradorServicosTest : public ::testing::Test {
 
   bool omie = false;
   bool saib = false;
+  bool dashboardAtivo = true;
   bool dashboardOnline = true;
   int intervalo = 5;
   bool segurar = false;
@@ -349,6 +351,21 @@ TEST_F(OrquestradorServicosTest, DashboardThatDoesNotAnswerIsLoggedShownAndSwitc
   ASSERT_EQ(alertas.size(), 1u);
   EXPECT_EQ(alertas[0].mensagem, "O servidor dashboard não respondeu ao comando de inicialização.");
   EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
+}
+
+TEST_F(OrquestradorServicosTest, DashboardNotAuthorisedForTheCompanyIsLoggedShownAndSwitchedOffBeforeTheProbe) {
+  dashboardAtivo = false;
+  Criar();
+  painel_.Ligar(Servico::kDashboard, true);
+  EXPECT_FALSE(painel_.Ligado(Servico::kDashboard));
+  EXPECT_TRUE(criados.empty());
+  EXPECT_NE(Log().find("#Dashboard não ativa para esta empresa# - O seu Varejon não tem autorização para sincronizar "
+                       "as vendas com o aplicativo."),
+            std::string::npos);
+  EXPECT_EQ(Log().find("não respondeu"), std::string::npos);
+  const auto alertas = dialogs_.Alertas();
+  ASSERT_EQ(alertas.size(), 1u);
+  EXPECT_EQ(alertas[0].mensagem, "O seu Varejon não tem autorização para sincronizar as vendas com o aplicativo.");
 }
 
 TEST_F(OrquestradorServicosTest, AWorkerMissingFromThisBuildStartsNothing) {

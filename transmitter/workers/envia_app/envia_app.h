@@ -1,0 +1,89 @@
+// TEnviaAPP: the uplinker worker that feeds the maker's dashboard service for
+// the company chosen in the main window. It sends every received or
+// cancelled sales order (customer, seller, items, payments) as one sale and
+// marks the order, customer, seller and products as known to the service;
+// once per reference date it sends the company's product catalogue in
+// batches of 300. Between rounds it waits, reconnecting and recounting the
+// pending orders now and then. Owns its connection and its copy of the data
+// module's configured dashboard client; shares nothing with other threads.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "platform/core/date_time.h"
+#include "platform/db/connection.h"
+#include "shared/dashboard/dashboard_interface.h"
+#include "shared/funcoes/funcoes.h"
+#include "transmitter/workers/service_worker.h"
+
+namespace transmitter {
+
+class TEnviaAPP : public ServiceWorker {
+ public:
+  // Catalogue batches hold at most this many products.
+  static constexpr size_t kLoteProdutos = 300;
+
+  // `parametros`: the creator's connection settings; `empresa`: the chosen
+  // company, whose store id the configured `cliente` carries (copied now).
+  TEnviaAPP(platform::db::ConnectionParams parametros, const shared::dashboard::TDashboardInterface& cliente,
+            int32_t empresa, platform::UiPoster postToUi = {});
+  ~TEnviaAPP() override;
+
+  // Opens the connection and, the first time, reads the reference date.
+  // False, logged, when it cannot.
+  bool Conectar();
+
+  // One round: the orders pass, then the products pass.
+  void RunOnePass() override;
+  void AtualizaPedidos();
+  void AtualizaProdutos();
+  // Pending orders of the company, written as DASHBOARD_AGUARDANDO.
+  int ContarPedidos();
+
+  platform::TDateTime DataReferencia() const { return dataReferencia_; }
+  void SetIntervaloRecontagem(std::chrono::milliseconds intervalo) { intervaloRecontagem_ = intervalo; }
+  // Gives unused memory back to the system after a recount that found
+  // nothing (a long-running tray program); must be safe on this thread.
+  void SetAparaMemoria(std::function<void()> aparar) { aparaMemoria_ = std::move(aparar); }
+
+ protected:
+  void Iniciar() override;
+  void Finalizar() override;
+  void AguardarTrabalho() override;
+  void ErroNaoTratado(const std::string& mensagem) override;
+
+ private:
+  struct Pedido;
+  struct Produto;
+  // Sends one order; true when the service has it (accepted, or refused as
+  // a duplicate). Throws on a transport or database failure.
+  bool EnviarPedido(const Pedido& pedido);
+  // Marks, in one transaction that is rolled back on any failure.
+  void MarcarPedido(const Pedido& pedido, const std::set<int32_t>& produtos, const std::set<int32_t>& grades);
+  void MarcarProdutos(platform::db::Transaction& transacao, const std::set<int32_t>& produtos,
+                      const std::set<int32_t>& grades);
+
+  platform::db::ConnectionParams parametros_;
+  // A copy of the data module's configured client: the windows may configure
+  // that one again while this worker runs.
+  shared::dashboard::TDashboardInterface cliente_;
+  int32_t empresa_;
+  int32_t loja_;
+  platform::db::Connection conexao_;
+  platform::TDateTime dataReferencia_ = 0;
+  bool conectado_ = false;
+  std::function<void()> aparaMemoria_;
+  bool semEspera_ = true;
+  std::chrono::milliseconds intervaloRecontagem_{10000};
+  // Sellers and products the service learnt in the current round: their
+  // names and descriptions are not sent again.
+  std::set<int32_t> vendedoresEnviados_;
+  std::set<int32_t> produtosEnviados_;
+  std::set<int32_t> gradesEnviadas_;
+};
+
+}  // namespace transmitter

@@ -1,0 +1,236 @@
+#include "transmitter/workers/envia_app/envia_app.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/counters_file.h"
+#include "platform/core/text_file.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/testing/fake_server.h"
+#include "platform/testing/temp_dir.h"
+
+namespace transmitter {
+namespace {
+
+namespace db = platform::db;
+using nlohmann::json;
+using platform::testing::FakeServer;
+using platform::testing::RecordedRequest;
+using platform::testing::ScriptedReply;
+
+constexpr char kVendas[] = "/v1/vendas/adicionarvenda";
+constexpr char kProdutos[] = "/v1/produtos/sincronizar";
+constexpr char kAceito[] = R"({"sucesso":true,"mensagem":"ok","erro":null,"dados":{}})";
+constexpr int kEmpresa = 1;
+constexpr int kLoja = 55;
+
+size_t Ocorrencias(const std::string& texto, const std::string& parte) {
+  size_t n = 0;
+  for (auto pos = texto.find(parte); pos != std::string::npos; pos = texto.find(parte, pos + 1)) ++n;
+  return n;
+}
+
+class EnviaAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db_ = std::make_unique<db::testing::TestDatabase>(db::testing::TestDatabase::Content::kSchema);
+    conn_ = db_->Connect();
+    Executar("INSERT INTO VENDEDOR (VEND_ID, VEND_EMPR_ID, VEND_NOME) VALUES (3, 1, ' ANA ')");
+    Executar("INSERT INTO VENDEDOR (VEND_ID, VEND_EMPR_ID, VEND_NOME, VEND_DASH_STATUS_ID) VALUES (4, 1, 'BIA', 1)");
+    Executar("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL) VALUES (8, 1, 'JOSÉ')");
+    Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_PAR1) VALUES (0, 90, 35, 'SP')");
+    Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_GENE_EMPR_ID_PROP, "
+             "GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP) VALUES (0, 91, 3550308, 'SÃO PAULO', 0, 90, 35)");
+    Executar("INSERT INTO CLIENTE_END (CLEN_ID, CLEN_CLIE_ID, CLEN_CLIE_EMPR_ID, CLEN_GENE_EMPR_ID_TP_END, "
+             "CLEN_GENE_TGEN_ID_TP_END, CLEN_GENE_ID_TP_END, CLEN_ENDERECO, CLEN_NUMERO, CLEN_BAIRRO, "
+             "CLEN_GENE_EMPR_ID_CIDADE, CLEN_GENE_TGEN_ID_CIDADE, CLEN_GENE_ID_CIDADE) "
+             "VALUES (1, 8, 1, 0, 2, 4, 'RUA DA ENTREGA', 12, 'CENTRO', 0, 91, 3550308)");
+    Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 6, 1, 'DINHEIRO')");
+    servidor_.SetHandler([this](const RecordedRequest& pedido) {
+      std::lock_guard trava(mutex_);
+      ScriptedReply resposta;
+      resposta.body = kAceito;
+      auto& fila = pedido.Path() == kVendas ? respostasVendas_ : respostasProdutos_;
+      if (!fila.empty()) {
+        resposta.body = fila.front();
+        fila.erase(fila.begin());
+      } else if (pedido.Path() == kProdutos && recusarProdutos_) {
+        resposta.body = R"({"sucesso":false,"mensagem":"lote recusado","erro":{}})";
+      }
+      return resposta;
+    });
+    shared::dashboard::TDashboardConfig config;
+    config.server = servidor_.BaseUrl();
+    config.token = "token-secreto";
+    config.timeout = 5000;
+    config.empresaId = kEmpresa;
+    config.lojaId = kLoja;
+    cliente_.SetConfig(config);
+  }
+
+  void Executar(const std::string& sql, const db::Params& params = {}) { db::ExecuteAutoCommit(conn_, sql, params); }
+
+  void Pedido(int id, int status, std::optional<int> dash, std::optional<int> vendedor, int tipoEndereco = 4,
+              int empresa = kEmpresa) {
+    Executar("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_STATUS_ID, PDFT_CLIE_ID, PDFT_CLIE_EMPR_ID, "
+             "PDFT_VEND_ID, PDFT_VEND_EMPR_ID, PDFT_VALOR_PEDIDO, PDFT_DTA_CADASTRO, PDFT_DASH_STATUS_ID, "
+             "PDFT_GENE_EMPR_ID_TP_END, PDFT_GENE_TGEN_ID_TP_END, PDFT_GENE_ID_TP_END) "
+             "VALUES (:ID, :EMPR, :ST, 8, 1, :VEND, 1, 25.5, '2024-03-05 14:07:09', :DASH, 0, 2, :TP)",
+             {{"ID", id}, {"EMPR", empresa}, {"ST", status}, {"VEND", vendedor}, {"DASH", dash}, {"TP", tipoEndereco}});
+  }
+  void Item(int pedido, int item, int produto) {
+    Executar("INSERT INTO PEDIDO_FAT_ITENS (PDIT_ID, PDIT_EMPR_ID, PDIT_PDFT_ID, PDIT_PDFT_EMPR_ID, PDIT_TPRC_PROD_ID, "
+             "PDIT_TPRC_PROD_EMPR_ID, PDIT_QTDE, PDIT_VALOR_UNITARIO, PDIT_VALOR_VENDA, PDIT_VALOR_FINAL) "
+             "VALUES (:ID, 1, :PD, 1, :PR, 1, 2, 5, 10, 10)",
+             {{"ID", item}, {"PD", pedido}, {"PR", produto}});
+  }
+  void Produtos(int de, int ate) {
+    db::Transaction t(conn_);
+    for (int id = de; id <= ate; ++id) {
+      t.Execute("INSERT INTO PRODUTOS (PROD_ID, PROD_EMPR_ID, PROD_DESCRICAO, PROD_UNIDADE) VALUES (:ID, 1, :D, 'UN')",
+                {{"ID", id}, {"D", "PRODUTO " + std::to_string(id)}});
+    }
+    t.Commit();
+  }
+  int64_t Contar(const std::string& sql) {
+    db::Connection outra = db_->Connect();
+    db::Transaction t(outra);
+    db::Statement s(t, sql);
+    s.Execute();
+    EXPECT_TRUE(s.Fetch());
+    return s.GetInt64(0).value_or(-1);
+  }
+  std::unique_ptr<TEnviaAPP> Worker() {
+    auto worker = std::make_unique<TEnviaAPP>(db_->Params(), cliente_, kEmpresa);
+    worker->SetPastaPrograma(pasta_.Path());
+    worker->SetArquivoLog(pasta_ / "log_dashboard.txt");
+    worker->SetArquivoContadores(pasta_ / "status_zozerirorad.txt");
+    EXPECT_TRUE(worker->Conectar());
+    return worker;
+  }
+  std::vector<json> Corpos(const std::string& caminho) {
+    std::vector<json> corpos;
+    for (const RecordedRequest& r : servidor_.Requests()) {
+      if (r.Path() == caminho) corpos.push_back(json::parse(r.body));
+    }
+    return corpos;
+  }
+  std::string Log() { return platform::ReadTextFile(pasta_ / "log_dashboard.txt").value_or(""); }
+
+  std::unique_ptr<db::testing::TestDatabase> db_;
+  db::Connection conn_;
+  platform::testing::TempDir pasta_{"envia-app"};
+  FakeServer servidor_;
+  std::mutex mutex_;
+  std::vector<std::string> respostasVendas_;
+  std::vector<std::string> respostasProdutos_;
+  bool recusarProdutos_ = false;
+  shared::dashboard::TDashboardInterface cliente_;
+};
+
+TEST_F(EnviaAppTest, SendsTheCompanysOrdersAndMarksWhatTheServiceKnows) {
+  Produtos(1, 2);
+  Executar("UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 1");  // keep the catalogue out of this test
+  Executar("UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 0 WHERE PROD_ID = 2");
+  Pedido(1, 3, std::nullopt, 3);
+  Item(1, 1, 2);
+  Executar("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID, "
+           "ACPF_GENE_EMPR_ID_TIPO_PGTO, ACPF_GENE_TGEN_ID_TIPO_PGTO, ACPF_GENE_ID_TIPO_PGTO, ACPF_VALOR_DOC) "
+           "VALUES (1, 1, 1, 1, 0, 6, 1, 25.5)");
+  Pedido(2, 4, 0, 3, 2);  // same seller; commercial address, which the customer lacks
+  Item(2, 2, 2);
+  Pedido(3, 4, 1, 4);     // cancelled after it was sent
+  Pedido(4, 3, 0, std::nullopt);  // no seller: never sent
+  Pedido(5, 3, 2, 3);     // up to date
+  Pedido(6, 3, 0, 3, 4, 2);  // another company
+  respostasVendas_ = {kAceito, R"({"sucesso":false,"mensagem":"duplicada","erro":{"code":"23505","detail":"x"}})",
+                      kAceito};
+  auto worker = Worker();
+  worker->RunOnePass();
+
+  const auto vendas = Corpos(kVendas);
+  ASSERT_EQ(vendas.size(), 3u);
+  EXPECT_EQ(vendas[0]["venda_codigo_integracao"], "1");
+  EXPECT_EQ(vendas[0]["empresa"], kLoja);
+  EXPECT_EQ(vendas[0]["vendedor_nome"], "ANA");
+  EXPECT_EQ(vendas[0]["cliente_nome"], "JOSÉ");
+  EXPECT_EQ(vendas[0]["cliente_endereco"], "RUA DA ENTREGA");
+  EXPECT_EQ(vendas[0]["cliente_numero"], "12");
+  EXPECT_EQ(vendas[0]["cliente_cidade"], "SÃO PAULO");
+  EXPECT_EQ(vendas[0]["cliente_estado"], "SP");
+  EXPECT_EQ(vendas[0]["venda_data_cadastro"], "2024-03-05 14:07:09");
+  ASSERT_EQ(vendas[0]["venda_itens_vendidos"].size(), 1u);
+  EXPECT_EQ(vendas[0]["venda_itens_vendidos"][0]["produto_codigo_integracao"], "2");
+  EXPECT_EQ(vendas[0]["venda_itens_vendidos"][0]["produto_descricao"], "PRODUTO 2");
+  ASSERT_EQ(vendas[0]["venda_formas_pagamento"].size(), 1u);
+  EXPECT_EQ(vendas[0]["venda_formas_pagamento"][0]["acerto_descricao"], "DINHEIRO");
+  EXPECT_EQ(vendas[1]["venda_codigo_integracao"], "2");
+  EXPECT_EQ(vendas[1]["vendedor_nome"], "") << "the seller was sent with the first order";
+  EXPECT_EQ(vendas[1]["venda_itens_vendidos"][0]["produto_descricao"], "");
+  EXPECT_EQ(vendas[1]["cliente_endereco"], "");
+  EXPECT_EQ(vendas[2]["venda_codigo_integracao"], "3");
+  EXPECT_EQ(vendas[2]["venda_dash_status"], 1);
+  EXPECT_EQ(vendas[2]["venda_status_id"], 4);
+  EXPECT_EQ(vendas[2]["vendedor_nome"], "") << "a seller the service knows";
+
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_DASH_STATUS_ID = 2 AND PDFT_ID IN (1,2,3,5)"), 4);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID IN (4,6) AND PDFT_DASH_STATUS_ID IS NULL"), 0);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID IN (4,6) AND COALESCE(PDFT_DASH_STATUS_ID,0) = 0"),
+            2);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_ID = 3 AND VEND_DASH_STATUS_ID = 1"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_ID = 8 AND CLIE_DASH_STATUS_ID = 1"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_ID = 2 AND PROD_DASH_STATUS_ID = 1"), 1);
+
+  platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardSucesso), 3);
+  EXPECT_EQ(worker->ContarPedidos(), 1);  // the order without seller keeps the count up
+  EXPECT_NE(Log().find("duplicada =>"), std::string::npos);
+  EXPECT_EQ(Log().find("token-secreto"), std::string::npos);
+}
+
+TEST_F(EnviaAppTest, CatalogueGoesInBatchesOfThreeHundredOncePerReferenceDate) {
+  Produtos(1, 650);
+  auto worker = Worker();
+  worker->RunOnePass();
+  auto lotes = Corpos(kProdutos);
+  ASSERT_EQ(lotes.size(), 3u);
+  EXPECT_EQ(lotes[0].size(), 300u);
+  EXPECT_EQ(lotes[1].size(), 300u);
+  EXPECT_EQ(lotes[2].size(), 50u);
+  EXPECT_EQ(lotes[0][0]["empresa"], kLoja);
+  EXPECT_EQ(lotes[0][0]["produto_codigo_integracao"], "1");
+  EXPECT_EQ(lotes[2][49]["produto_codigo_integracao"], "650");
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_DASH_STATUS_ID = 1"), 650);
+  EXPECT_EQ(Ocorrencias(Log(), "#Setando o último sincronismo dos dados de produtos para:"), 1u);
+  platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
+  EXPECT_EQ(contadores.LerDataHora(platform::kSecaoProdutoSync, platform::kChaveLastSyncProdutos),
+            worker->DataReferencia());
+
+  // Same reference date with products pending: nothing more is sent.
+  Produtos(651, 660);
+  worker->RunOnePass();
+  EXPECT_EQ(Corpos(kProdutos).size(), 3u);
+}
+
+TEST_F(EnviaAppTest, RefusedBatchesEndThePassWithoutMarking) {
+  Produtos(1, 400);
+  recusarProdutos_ = true;
+  auto worker = Worker();
+  const auto inicio = std::chrono::steady_clock::now();
+  worker->RunOnePass();
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(60));
+  const auto lotes = Corpos(kProdutos);
+  ASSERT_EQ(lotes.size(), 2u);
+  EXPECT_EQ(lotes[0].size(), 300u);
+  EXPECT_EQ(lotes[1].size(), 100u);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_DASH_STATUS_ID = 1"), 0);
+  EXPECT_NE(Log().find("lote recusado =>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace transmitter

@@ -1,0 +1,340 @@
+#include "transmitter/workers/envia_saib/envia_saib.h"
+
+#include <exception>
+#include <vector>
+
+#include "platform/core/counters_file.h"
+#include "platform/core/ini_file.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "shared/xmlzip/nota_xml_store.h"
+#include "transmitter/workers/envia_saib/nota_armazenada.h"
+
+namespace transmitter {
+namespace {
+
+// Fiscal-coupon orders (type 0/20/3) whose NFC-e is authorised or cancelled
+// and that SaibWeb has not received; every company of the database.
+constexpr char kCondicoes[] =
+    " FROM PEDIDO_FAT"
+    " INNER JOIN NOTAS_FISCAIS ON (NOTAS_FISCAIS.NTFI_PEDIDO = PDFT_ID AND NOTAS_FISCAIS.NTFI_PEDIDO_EMPRESA = "
+    "PDFT_EMPR_ID)"
+    " WHERE"
+    " PEDIDO_FAT.PDFT_STATUS_ID IN (3,4)"
+    " AND PEDIDO_FAT.PDFT_GENE_EMPR_ID_TIPO_PED = 0"
+    " AND PEDIDO_FAT.PDFT_SAIB_STATUS_ID <> 2"
+    " AND PEDIDO_FAT.PDFT_GENE_TGEN_ID_TIPO_PED = 20"
+    " AND PEDIDO_FAT.PDFT_GENE_ID_TIPO_PED = 3"
+    " AND NOTAS_FISCAIS.NTFI_SITUACAO_NFE IN (3,4)";
+
+constexpr char kFila[] =
+    "SELECT DISTINCT PDFT_ID, PDFT_EMPR_ID, NTFI_ID, NTFI_EMPR_ID, NTFI_NUMERO_NOTA, NTFI_CHAVE_ACESSO_NFE,"
+    " NTFI_ARQUIVO_XML, NTFI_SITUACAO_NFE, PDFT_STATUS_ID, PDFT_DTA_CADASTRO,"
+    " (SELECT VEND_OMIE_ID FROM VENDEDOR WHERE VEND_ID = PDFT_VEND_ID AND VEND_EMPR_ID = PDFT_VEND_EMPR_ID) AS VEND_ID,"
+    " (SELECT FIRST 1"
+    " CAIXA_MOV.CAMV_CAIX_ID"
+    " FROM ACERTOS_PEDIDO_FAT AC"
+    " INNER JOIN CAIXA_MOV ON (CAIXA_MOV.CAMV_CAMPO1_TAB_MOV = ACPF_ID AND CAIXA_MOV.CAMV_CAMPO2_TAB_MOV = "
+    "ACPF_EMPR_ID)"
+    " INNER JOIN CONF_SAIBWEB ON (CONF_SAIBWEB.CSWE_EMPR_ID = ACPF_EMPR_ID)"
+    " WHERE"
+    " CAIXA_MOV.CAMV_GENE_EMPR_ID_TAB_MOV = 0"
+    " AND CAIXA_MOV.CAMV_GENE_TGEN_ID_TAB_MOV = 21"
+    " AND CAIXA_MOV.CAMV_GENE_ID_TAB_MOV = 1"
+    " AND AC.ACPF_PDFT_ID = PDFT_ID"
+    " AND AC.ACPF_PDFT_EMPR_ID = PDFT_EMPR_ID"
+    " AND CONF_SAIBWEB.CSWE_SINCRONIZA_CAIXA = 1) AS CAIX_ID";
+
+constexpr char kSecaoPendentes[] = "CANCELAMENTOS_PENDENTES";
+
+std::string Texto(platform::db::Statement& s, const char* coluna) { return s.GetText(coluna).value_or(""); }
+
+}  // namespace
+
+struct TEnviaSAIB::Pedido {
+  int32_t id = 0;
+  int32_t empresa = 0;
+  int32_t status = 0;
+  int32_t notaId = 0;
+  int32_t notaEmpresa = 0;
+  int32_t numero = 0;
+  int32_t situacao = 0;
+  std::string chave;
+  std::string arquivoXml;
+  std::string vendedor;
+  std::string caixa;
+};
+
+TEnviaSAIB::TEnviaSAIB(platform::db::ConnectionParams parametros, const shared::saibweb::TSaibWebInterface& cliente,
+                       platform::UiPoster postToUi)
+    : ServiceWorker("TEnviaSAIB", std::move(postToUi)), parametros_(std::move(parametros)), cliente_(cliente) {}
+
+TEnviaSAIB::~TEnviaSAIB() { StopAndJoin(); }
+
+bool TEnviaSAIB::Conectar() {
+  try {
+    conexao_ = platform::db::Connection::Open(parametros_);
+    if (!conexao_.Ping()) throw std::runtime_error("#Não conectado ao BD#");
+    if (!conectado_) dataReferencia_ = shared::TFuncoes::DataServidor(conexao_, false);
+    conectado_ = true;
+    return true;
+  } catch (const std::exception& e) {
+    GravarLog(std::string("Não foi possível conectar no banco de dados. [") + e.what() + "]");
+    return false;
+  }
+}
+
+void TEnviaSAIB::Iniciar() {
+  GravarLog("Iniciando envio SAIBWEB...");
+  if (!Conectar()) Terminate();
+}
+
+void TEnviaSAIB::Finalizar() { GravarLog("Encerrando envio Saibweb..."); }
+
+void TEnviaSAIB::ErroNaoTratado(const std::string& mensagem) {
+  semEspera_ = true;
+  GravarLog("TEnviaSAIB->Erro não tratado!!!!\r" + mensagem);
+}
+
+void TEnviaSAIB::AguardarTrabalho() {
+  if (semEspera_) {
+    semEspera_ = false;
+    return;
+  }
+  GravarLog("#Esperar#");
+  // About fourteen days: in practice the wait ends by termination or by a
+  // recount that finds work.
+  AguardarComChecagem(std::chrono::milliseconds(1215752191), intervaloRecontagem_, [this] {
+    if (!Conectar()) return false;
+    if (ContarCupons() > 0) return true;
+    if (aparaMemoria_) aparaMemoria_();
+    return false;
+  });
+}
+
+int TEnviaSAIB::ContarCupons() {
+  GravarLog("#ContarCupons#");
+  platform::db::Transaction transacao(conexao_, {.readOnly = true});
+  platform::db::Statement consulta(transacao, std::string("SELECT COUNT(*)") + kCondicoes);
+  consulta.Execute();
+  const int total = consulta.Fetch() ? consulta.GetInt(0).value_or(0) : 0;
+  transacao.Commit();
+  (void)Contadores().GravarContador(dataReferencia_, platform::kSaibAguardando, total);
+  return total;
+}
+
+void TEnviaSAIB::RunOnePass() {
+  GravarLog("#IncluirNFCE#");
+  GravarLog("#AtualizaPedidosNFCe#");
+  // A fresh connection per pass: one lost since the last pass is replaced.
+  if (!Conectar()) return;
+  std::vector<Pedido> pedidos;
+  {
+    platform::db::Transaction transacao(conexao_, {.readOnly = true});
+    platform::db::Statement fila(transacao, std::string(kFila) + kCondicoes + " ORDER BY PDFT_ID, PDFT_DTA_CADASTRO");
+    fila.Execute();
+    while (fila.Fetch()) {
+      Pedido p;
+      p.id = fila.GetInt("PDFT_ID").value_or(0);
+      p.empresa = fila.GetInt("PDFT_EMPR_ID").value_or(0);
+      p.status = fila.GetInt("PDFT_STATUS_ID").value_or(0);
+      p.notaId = fila.GetInt("NTFI_ID").value_or(0);
+      p.notaEmpresa = fila.GetInt("NTFI_EMPR_ID").value_or(0);
+      p.numero = fila.GetInt("NTFI_NUMERO_NOTA").value_or(0);
+      p.situacao = fila.GetInt("NTFI_SITUACAO_NFE").value_or(0);
+      p.chave = Texto(fila, "NTFI_CHAVE_ACESSO_NFE");
+      p.arquivoXml = Texto(fila, "NTFI_ARQUIVO_XML");
+      p.vendedor = Texto(fila, "VEND_ID");
+      p.caixa = Texto(fila, "CAIX_ID");
+      pedidos.push_back(std::move(p));
+    }
+    transacao.Commit();
+  }
+  for (const Pedido& pedido : pedidos) {
+    if (!EnviarPedido(pedido)) continue;
+    if (Contadores().Increment(dataReferencia_, platform::kSaibSucesso)) {
+      GravarLog("#sucesso_envio pedido número:" + std::to_string(pedido.id) + "#");
+    }
+    (void)Contadores().GravarAguardando(dataReferencia_, platform::kSaibAguardando, -1);
+  }
+}
+
+bool TEnviaSAIB::EnviarPedido(const Pedido& pedido) {
+  GravarLog("#DoIncluirNFCe#");
+  const std::string chave = SomenteDigitos(pedido.chave);
+  const std::string arquivo = NomeBaseArquivo(pedido.arquivoXml);
+  const std::string pedidoTexto = "Pedido " + std::to_string(pedido.id) + ": ";
+  if (chave.empty()) {
+    RepararChave(pedido);
+    return false;
+  }
+  if (arquivo.empty()) {
+    GravarLog(pedidoTexto + "nota sem nome de arquivo XML utilizável.");
+    return false;
+  }
+  const bool cancelada = pedido.situacao == 4 || pedido.status == 4;
+  const std::string caixa = SomenteDigitos(pedido.caixa);
+  const std::string rota = SomenteDigitos(pedido.vendedor);
+  // The coupon of an order remembered here was accepted in an earlier pass:
+  // only its cancellation is still owed.
+  if (!(cancelada && CancelamentoPendente(pedido))) {
+    const std::optional<std::string> xml = UnLoadXML(pedido, false, arquivo);
+    if (!xml || xml->empty()) {
+      // Posting an empty coupon would only be refused, or worse, accepted.
+      GravarLog(pedidoTexto + "nota sem XML armazenado; fica pendente.");
+      return false;
+    }
+    GravarLog("ChaveNFE:" + chave + "|" + "NumeroNfe:" + std::to_string(pedido.numero) + "|" + "Rota:" + rota + "|" +
+              "Caixa:" + caixa);
+    const shared::saibweb::TSaibWebConfig& config = cliente_.Config();
+    const std::string estoque = config.flgEstOnline == 1 ? std::to_string(config.genIdEstOnline) : std::string();
+    std::unique_ptr<shared::saibweb::TSaibWebCupomFiscal4Resp> resposta;
+    try {
+      // The stored bytes travel unchanged: the note's signature covers them.
+      resposta = cliente_.InserirCupomFiscal(chave, pedido.numero, Base64(*xml), rota, caixa, estoque,
+                                             std::to_string(pedido.id));
+    } catch (const std::exception& e) {
+      GravarLog(pedidoTexto + e.what());
+      return false;
+    }
+    if (!resposta || !resposta->sucesso) {
+      GravarLog(pedidoTexto + (resposta ? resposta->mensagem : std::string()));
+      GravarLog(pedidoTexto + (resposta ? resposta->erro : std::string()));
+      return false;
+    }
+  }
+  if (cancelada) {
+    const std::string arquivoCancelamento = shared::NotaXmlStore::NomeCancelamento(arquivo);
+    GravarLog("Enviando cancelamento da nota..." + arquivoCancelamento);
+    const std::optional<std::string> xml = UnLoadXML(pedido, true, arquivoCancelamento);
+    bool aceito = false;
+    if (!xml || xml->empty()) {
+      GravarLog(pedidoTexto + "cancelamento sem XML armazenado; fica pendente.");
+    } else {
+      try {
+        const auto resposta = cliente_.InserirCupomFiscalCancelado(chave, pedido.numero, Base64(*xml));
+        aceito = resposta && resposta->sucesso;
+        if (!aceito && resposta) {
+          GravarLog(pedidoTexto + resposta->mensagem);
+          GravarLog(pedidoTexto + resposta->erro);
+        }
+      } catch (const std::exception& e) {
+        GravarLog(pedidoTexto + e.what());
+      }
+    }
+    if (!aceito) {
+      LembrarCancelamento(pedido, true);
+      return false;
+    }
+  }
+  GravarLog("ChaveNFE:" + chave + "|" + "NumeroNfe:" + std::to_string(pedido.numero));
+  const bool marcado = MarcarRecebido(pedido);
+  if (marcado && cancelada) LembrarCancelamento(pedido, false);
+  // Received also when the mark failed: the order then comes back later.
+  return true;
+}
+
+std::optional<std::string> TEnviaSAIB::UnLoadXML(const Pedido& pedido, bool cancelamento, const std::string& arquivo) {
+  GravarLog("#UnLoadXML#");
+  platform::db::Transaction transacao(conexao_, {.readOnly = true});
+  platform::db::Statement consulta(
+      transacao, std::string("SELECT ") + (cancelamento ? "NTFI_XML_CANCELAMENTO" : "NTFI_XML") +
+                     " FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR");
+  consulta.Set("ID", pedido.notaId);
+  consulta.Set("EMPR", pedido.notaEmpresa);
+  consulta.Execute();
+  std::optional<std::string> blob;
+  if (consulta.Fetch()) blob = consulta.GetBinary(0);
+  transacao.Commit();
+  if (!blob || blob->empty()) return std::nullopt;
+  try {
+    return EntradaDaNota(*blob, arquivo);
+  } catch (const shared::XmlZipError& e) {
+    GravarLog("Pedido " + std::to_string(pedido.id) + ": " + e.what());
+    return std::nullopt;
+  }
+}
+
+void TEnviaSAIB::RepararChave(const Pedido& pedido) {
+  const std::string pedidoTexto = "Pedido " + std::to_string(pedido.id) + ": ";
+  platform::db::Transaction leitura(conexao_, {.readOnly = true});
+  platform::db::Statement consulta(leitura,
+                                   "SELECT NTFI_XML FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR");
+  consulta.Set("ID", pedido.notaId);
+  consulta.Set("EMPR", pedido.notaEmpresa);
+  consulta.Execute();
+  std::optional<std::string> blob;
+  if (consulta.Fetch()) blob = consulta.GetBinary(0);
+  leitura.Commit();
+  std::optional<ReparoChave> reparo;
+  try {
+    if (blob && !blob->empty()) reparo = PlanejarReparoChave(*blob);
+  } catch (const shared::XmlZipError& e) {
+    GravarLog(pedidoTexto + e.what());
+  }
+  if (!reparo) {
+    GravarLog(pedidoTexto + "nota sem chave de acesso e sem XML que a informe.");
+    return;
+  }
+  // A copy under the key's name is kept in "Notas" beside the program.
+  try {
+    const std::filesystem::path pasta = PastaPrograma() / "Notas";
+    std::filesystem::create_directories(pasta);
+    shared::WriteFileReplacing(pasta / reparo->arquivo, reparo->xml);
+  } catch (const std::exception& e) {
+    GravarLog(pedidoTexto + e.what());
+  }
+  // The file name, the key and the container holding the file under that
+  // name change together, so the row always names what its container holds.
+  platform::db::Transaction transacao(conexao_);
+  transacao.Execute(
+      "UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :ARQUIVO, NTFI_CHAVE_ACESSO_NFE = :CHAVE, NTFI_XML = :XML "
+      "WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
+      {{"ARQUIVO", reparo->arquivo},
+       {"CHAVE", reparo->chave},
+       {"XML", platform::db::Binary{reparo->container}},
+       {"ID", pedido.notaId},
+       {"EMPR", pedido.notaEmpresa}});
+  transacao.Commit();
+}
+
+bool TEnviaSAIB::MarcarRecebido(const Pedido& pedido) {
+  try {
+    platform::db::Transaction transacao(conexao_);
+    transacao.Execute("UPDATE PEDIDO_FAT SET PDFT_SAIB_STATUS_ID = 2 WHERE PDFT_ID = :ID AND PDFT_EMPR_ID = :EMPR",
+                      {{"ID", pedido.id}, {"EMPR", pedido.empresa}});
+    transacao.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    GravarLog("Pedido " + std::to_string(pedido.id) + ": " + e.what());
+    return false;
+  }
+}
+
+std::filesystem::path TEnviaSAIB::ArquivoCancelamentosPendentes() const {
+  return PastaPrograma() / "saibweb_cancelamentos_pendentes.ini";
+}
+
+bool TEnviaSAIB::CancelamentoPendente(const Pedido& pedido) const {
+  const platform::IniFile ini = platform::IniFile::Load(ArquivoCancelamentosPendentes());
+  return ini.ReadBool(kSecaoPendentes, std::to_string(pedido.empresa) + "_" + std::to_string(pedido.id));
+}
+
+void TEnviaSAIB::LembrarCancelamento(const Pedido& pedido, bool pendente) {
+  platform::IniFile ini = platform::IniFile::Load(ArquivoCancelamentosPendentes());
+  const std::string chave = std::to_string(pedido.empresa) + "_" + std::to_string(pedido.id);
+  if (pendente) {
+    if (ini.ReadBool(kSecaoPendentes, chave)) return;
+    ini.WriteBool(kSecaoPendentes, chave, true);
+  } else {
+    if (!ini.ValueExists(kSecaoPendentes, chave)) return;
+    ini.DeleteKey(kSecaoPendentes, chave);
+  }
+  try {
+    ini.Save(ArquivoCancelamentosPendentes());
+  } catch (const std::exception& e) {
+    GravarLog("Pedido " + std::to_string(pedido.id) + ": " + e.what());
+  }
+}
+
+}  // namespace transmitter

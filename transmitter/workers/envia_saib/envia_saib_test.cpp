@@ -1,0 +1,317 @@
+#include "transmitter/workers/envia_saib/envia_saib.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <atomic>
+#include <thread>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/core/counters_file.h"
+#include "platform/core/text_file.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/testing/fake_server.h"
+#include "platform/testing/temp_dir.h"
+#include "shared/xmlzip/xml_zip.h"
+
+namespace transmitter {
+namespace {
+
+namespace db = platform::db;
+using platform::testing::FakeServer;
+using platform::testing::RecordedRequest;
+using platform::testing::ScriptedReply;
+
+constexpr char kCupom[] = "/v4/cuponsfiscais/inserircupomfiscal";
+constexpr char kCancelado[] = "/v4/cuponsfiscais/inserircupomfiscal/cancelado";
+constexpr char kAceito[] = R"({"sucesso":true,"mensagem":"ok","erro":null,"dados":{}})";
+
+std::string Chave(int n) {
+  std::string chave = "3524011234567800019565001000000" + std::to_string(100 + n);
+  chave.resize(44, '7');
+  return chave;
+}
+
+std::string NotaXml(const std::string& chave) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe "
+         "versao=\"4.00\" Id=\"NFe" +
+         chave + "\"><dest><xNome>JOSÉ DA CONCEIÇÃO</xNome></dest></infNFe></NFe>\n";
+}
+
+std::string Decodificar(const std::string& base64) {
+  const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(base64));
+  return bytes.toStdString();
+}
+
+class EnviaSaibTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db_ = std::make_unique<db::testing::TestDatabase>(db::testing::TestDatabase::Content::kSchema);
+    conn_ = db_->Connect();
+    Executar("INSERT INTO CONF_SAIBWEB (CSWE_ID, CSWE_EMPR_ID, CSWE_FLG_INT_ATIVA, CSWE_SINCRONIZA_CAIXA) "
+             "VALUES (1, 1, '1', 1)");
+    Executar("INSERT INTO VENDEDOR (VEND_ID, VEND_EMPR_ID, VEND_NOME, VEND_OMIE_ID) VALUES (3, 1, 'ANA', 'R-15')");
+    servidor_.SetHandler([this](const RecordedRequest& pedido) {
+      std::lock_guard trava(mutex_);
+      ScriptedReply resposta;
+      resposta.body = kAceito;
+      if (pedido.Path() == kCancelado && !respostasCancelamento_.empty()) {
+        resposta.body = respostasCancelamento_.front();
+        respostasCancelamento_.erase(respostasCancelamento_.begin());
+      } else if (pedido.Path() == kCupom && !respostasCupom_.empty()) {
+        resposta.body = respostasCupom_.front();
+        respostasCupom_.erase(respostasCupom_.begin());
+      }
+      return resposta;
+    });
+    shared::saibweb::TSaibWebConfig config;
+    config.id = 1;
+    config.emprId = 1;
+    config.token = "token-secreto";
+    config.baseUrl = servidor_.BaseUrl();
+    cliente_.SetConfig(config);
+  }
+
+  void Executar(const std::string& sql, const db::Params& params = {}) { db::ExecuteAutoCommit(conn_, sql, params); }
+
+  // One order of type 0/20/3 with its note; `saib` null leaves the status empty.
+  void Pedido(int id, int empresa, int status, std::optional<int> saib, int situacao, const std::string& chave,
+              const std::string& arquivo, const std::optional<std::string>& xml,
+              const std::optional<std::string>& cancelamento = std::nullopt, int tipo = 3) {
+    Executar("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_STATUS_ID, PDFT_GENE_EMPR_ID_TIPO_PED, "
+             "PDFT_GENE_TGEN_ID_TIPO_PED, PDFT_GENE_ID_TIPO_PED, PDFT_VEND_ID, PDFT_VEND_EMPR_ID, PDFT_SAIB_STATUS_ID) "
+             "VALUES (:ID, :EMPR, :ST, 0, 20, :TIPO, 3, 1, :SAIB)",
+             {{"ID", id}, {"EMPR", empresa}, {"ST", status}, {"TIPO", tipo}, {"SAIB", saib}});
+    db::Value blob, blobCanc;
+    // The point of sale stores the file under its name without folder.
+    const std::string nome = arquivo.substr(arquivo.find_last_of('\\') + 1);
+    if (xml) blob = db::Binary{shared::ComprimirBytes({{nome, *xml}})};
+    if (cancelamento) {
+      blobCanc = db::Binary{shared::ComprimirBytes({{nome.substr(0, nome.size() - 4) + "_Cancelamento.xml",
+                                                     *cancelamento}})};
+    }
+    Executar("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_SITUACAO_NFE, NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA, "
+             "NTFI_NUMERO_NOTA, NTFI_CHAVE_ACESSO_NFE, NTFI_ARQUIVO_XML, NTFI_XML, NTFI_XML_CANCELAMENTO) "
+             "VALUES (:ID, :EMPR, :SIT, :ID, :EMPR, :NUM, :CHAVE, :ARQ, :XML, :CANC)",
+             {{"ID", id},
+              {"EMPR", empresa},
+              {"SIT", situacao},
+              {"NUM", 1000 + id},
+              {"CHAVE", chave},
+              {"ARQ", arquivo},
+              {"XML", blob},
+              {"CANC", blobCanc}});
+  }
+  // A payment of the order moved through cash register `caixa`.
+  void Caixa(int pedido, int caixa) {
+    Executar("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID) "
+             "VALUES (:ID, 1, :ID, 1)",
+             {{"ID", pedido}});
+    Executar("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_CAMPO1_TAB_MOV, "
+             "CAMV_CAMPO2_TAB_MOV, CAMV_GENE_EMPR_ID_TAB_MOV, CAMV_GENE_TGEN_ID_TAB_MOV, CAMV_GENE_ID_TAB_MOV) "
+             "VALUES (:ID, 1, :CX, 1, :ID, 1, 0, 21, 1)",
+             {{"ID", pedido}, {"CX", caixa}});
+  }
+  std::optional<int32_t> Status(int id, int empresa = 1) {
+    db::Connection outra = db_->Connect();
+    db::Transaction t(outra);
+    db::Statement s(t, "SELECT PDFT_SAIB_STATUS_ID FROM PEDIDO_FAT WHERE PDFT_ID = :ID AND PDFT_EMPR_ID = :EMPR");
+    s.Set("ID", id);
+    s.Set("EMPR", empresa);
+    s.Execute();
+    EXPECT_TRUE(s.Fetch());
+    return s.GetInt(0);
+  }
+  std::unique_ptr<TEnviaSAIB> Worker() {
+    auto worker = std::make_unique<TEnviaSAIB>(db_->Params(), cliente_);
+    worker->SetPastaPrograma(pasta_.Path());
+    worker->SetArquivoLog(pasta_ / "log_sincronismo_saibweb.txt");
+    worker->SetArquivoContadores(pasta_ / "status_zozerirorad.txt");
+    EXPECT_TRUE(worker->Conectar());
+    return worker;
+  }
+  // (path, numeroChaveNf, decoded xmlNf, body) of every coupon request.
+  struct Envio {
+    std::string caminho;
+    nlohmann::json corpo;
+    std::string xml;
+  };
+  std::vector<Envio> Envios() {
+    std::vector<Envio> envios;
+    for (const RecordedRequest& r : servidor_.Requests()) {
+      Envio e{r.Path(), nlohmann::json::parse(r.body), ""};
+      e.xml = Decodificar(e.corpo["xmlNf"].get<std::string>());
+      envios.push_back(std::move(e));
+    }
+    return envios;
+  }
+  std::string Log() { return platform::ReadTextFile(pasta_ / "log_sincronismo_saibweb.txt").value_or(""); }
+
+  std::unique_ptr<db::testing::TestDatabase> db_;
+  db::Connection conn_;
+  platform::testing::TempDir pasta_{"envia-saib"};
+  FakeServer servidor_;
+  std::mutex mutex_;
+  std::vector<std::string> respostasCupom_;
+  std::vector<std::string> respostasCancelamento_;
+  shared::saibweb::TSaibWebInterface cliente_;
+};
+
+TEST_F(EnviaSaibTest, SendsExactlyTheSendableOrdersAndRepairsAMissingKeyForTheNextPass) {
+  std::ifstream assinada(std::string(VAREJON_SOURCE_DIR) + "/fuzz/corpus/validar_assinatura/nfce_assinada.xml",
+                         std::ios::binary);
+  std::stringstream bytes;
+  bytes << assinada.rdbuf();
+  const std::string notaAssinada = bytes.str();
+  ASSERT_FALSE(notaAssinada.empty());
+  const std::string chaveAssinada = "35240112345678000195650010000000011123456780";
+
+  Pedido(10, 1, 3, 0, 3, chaveAssinada, chaveAssinada + "-nfe.xml", notaAssinada);
+  Caixa(10, 4);
+  Pedido(11, 1, 3, std::nullopt, 3, Chave(11), Chave(11) + "-nfe.xml", NotaXml(Chave(11)));
+  Pedido(12, 1, 3, 0, 3, Chave(12), Chave(12) + "-nfe.xml", NotaXml(Chave(12)), std::nullopt, 2);
+  Pedido(13, 1, 4, 0, 4, " " + Chave(13).substr(0, 10) + "." + Chave(13).substr(10), Chave(13) + "-nfe.xml",
+         NotaXml(Chave(13)), "<procEventoNFe>cancelamento ção</procEventoNFe>");
+  Pedido(14, 1, 3, 0, 3, "", "C:\\Notas\\antigo.xml", NotaXml(Chave(14)));
+  Pedido(15, 1, 3, 2, 3, Chave(15), Chave(15) + "-nfe.xml", NotaXml(Chave(15)));
+  Pedido(16, 2, 3, 0, 1, Chave(16), Chave(16) + "-nfe.xml", NotaXml(Chave(16)));
+  Pedido(17, 2, 3, 0, 3, Chave(17), Chave(17) + "-nfe.xml", std::nullopt);
+
+  auto worker = Worker();
+  EXPECT_EQ(worker->ContarCupons(), 4);  // 10, 13, 14 and 17
+  worker->RunOnePass();
+  EXPECT_EQ(Status(10), 2);
+  EXPECT_EQ(Status(13), 2);
+  EXPECT_EQ(Status(14), 0);
+  worker->RunOnePass();
+  EXPECT_EQ(Status(14), 2);
+  EXPECT_EQ(Status(11), std::nullopt);
+  EXPECT_EQ(Status(12), 0);
+  EXPECT_EQ(Status(15), 2);
+  EXPECT_EQ(Status(16, 2), 0);
+  EXPECT_EQ(Status(17, 2), 0);
+
+  const std::vector<Envio> envios = Envios();
+  ASSERT_EQ(envios.size(), 4u);
+  EXPECT_EQ(envios[0].caminho, kCupom);
+  EXPECT_EQ(envios[0].corpo["codigoOriginal"], "10");
+  EXPECT_EQ(envios[0].corpo["numeroChaveNf"], chaveAssinada);
+  EXPECT_EQ(envios[0].corpo["rotaId"], "15");
+  EXPECT_EQ(envios[0].corpo["caixaId"], "4");
+  EXPECT_EQ(envios[0].corpo["estoqueId"], "");
+  EXPECT_EQ(envios[0].xml, notaAssinada) << "the signed bytes must travel unchanged";
+  EXPECT_EQ(envios[1].caminho, kCupom);
+  EXPECT_EQ(envios[1].corpo["numeroChaveNf"], Chave(13));
+  EXPECT_EQ(envios[1].xml, NotaXml(Chave(13)));
+  EXPECT_EQ(envios[2].caminho, kCancelado);
+  EXPECT_EQ(envios[2].xml, "<procEventoNFe>cancelamento ção</procEventoNFe>");
+  EXPECT_EQ(envios[3].caminho, kCupom);
+  EXPECT_EQ(envios[3].corpo["numeroChaveNf"], Chave(14));
+  EXPECT_EQ(envios[3].xml, NotaXml(Chave(14)));
+
+  // The repaired row names the file its own container holds.
+  db::Connection outra = db_->Connect();
+  db::Transaction t(outra);
+  db::Statement s(t, "SELECT NTFI_ARQUIVO_XML, NTFI_CHAVE_ACESSO_NFE, NTFI_XML FROM NOTAS_FISCAIS WHERE NTFI_ID = 14");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetText(0), Chave(14) + "-nfe.xml");
+  EXPECT_EQ(s.GetText(1), Chave(14));
+  const auto entradas = shared::DescomprimirBytes(s.GetBinary(2).value());
+  ASSERT_EQ(entradas.size(), 1u);
+  EXPECT_EQ(entradas[0].name, Chave(14) + "-nfe.xml");
+  EXPECT_EQ(entradas[0].data, NotaXml(Chave(14)));
+  EXPECT_TRUE(std::filesystem::exists(pasta_ / "Notas" / (Chave(14) + "-nfe.xml")));
+
+  platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kSaibSucesso), 3);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kSaibAguardando), 1);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Pedido 17: nota sem XML armazenado; fica pendente."), std::string::npos) << log;
+  EXPECT_EQ(log.find("token-secreto"), std::string::npos);
+}
+
+TEST_F(EnviaSaibTest, ARefusedCancellationIsRememberedAndOnlyItIsSentAgain) {
+  Pedido(20, 1, 4, 0, 3, Chave(20), Chave(20) + "-nfe.xml", NotaXml(Chave(20)), "<cancelamento/>");
+  respostasCancelamento_ = {R"({"sucesso":false,"mensagem":"fora do ar","erro":{"message":"tente depois","status":503}})"};
+  auto worker = Worker();
+  worker->RunOnePass();
+  EXPECT_EQ(Status(20), 0);
+  worker->RunOnePass();
+  EXPECT_EQ(Status(20), 2);
+  worker->RunOnePass();
+  std::vector<std::string> caminhos;
+  for (const Envio& e : Envios()) caminhos.push_back(e.caminho);
+  EXPECT_EQ(caminhos, (std::vector<std::string>{kCupom, kCancelado, kCancelado}));
+  const std::string log = Log();
+  EXPECT_NE(log.find("Pedido 20: fora do ar"), std::string::npos) << log;
+  EXPECT_NE(log.find("Pedido 20: tente depois"), std::string::npos) << log;
+  EXPECT_FALSE(platform::IniFile::Load(worker->ArquivoCancelamentosPendentes())
+                   .ValueExists("CANCELAMENTOS_PENDENTES", "1_20"));
+}
+
+TEST_F(EnviaSaibTest, ARefusedCouponStaysPendingWithMessageThenErrorLogged) {
+  Pedido(30, 1, 3, 0, 3, Chave(30), Chave(30) + "-nfe.xml", NotaXml(Chave(30)));
+  respostasCupom_ = {R"({"sucesso":false,"mensagem":"Cupom inválido","erro":{"message":"chave duplicada","status":422}})"};
+  auto worker = Worker();
+  worker->RunOnePass();
+  EXPECT_EQ(Status(30), 0);
+  const std::string log = Log();
+  const auto mensagem = log.find("Pedido 30: Cupom inválido");
+  const auto erro = log.find("Pedido 30: chave duplicada");
+  ASSERT_NE(mensagem, std::string::npos) << log;
+  ASSERT_NE(erro, std::string::npos) << log;
+  EXPECT_LT(mensagem, erro);
+  platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kSaibSucesso), 0);
+}
+
+TEST_F(EnviaSaibTest, StockPlaceFollowsTheOnlineStockSettingAndCashRegisterTheCompanySetting) {
+  Executar("UPDATE CONF_SAIBWEB SET CSWE_SINCRONIZA_CAIXA = 0");
+  Pedido(40, 1, 3, 0, 3, Chave(40), Chave(40) + "-nfe.xml", NotaXml(Chave(40)));
+  Caixa(40, 9);
+  shared::saibweb::TSaibWebConfig config = cliente_.Config();
+  config.flgEstOnline = 1;
+  config.genIdEstOnline = 7;
+  cliente_.SetConfig(config);
+  auto worker = Worker();
+  worker->RunOnePass();
+  const auto envios = Envios();
+  ASSERT_EQ(envios.size(), 1u);
+  EXPECT_EQ(envios[0].corpo["estoqueId"], "7");
+  EXPECT_EQ(envios[0].corpo["caixaId"], "");
+}
+
+TEST_F(EnviaSaibTest, IdleWaitRecountsTrimsMemoryWakesForANewSaleAndEndsAtTermination) {
+  auto worker = Worker();
+  std::atomic<int> aparas{0};
+  worker->SetIntervaloRecontagem(std::chrono::milliseconds(20));
+  worker->SetAparaMemoria([&] { ++aparas; });
+  worker->Start();
+  const auto ate = [](const std::function<bool()>& pronto) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!pronto() && std::chrono::steady_clock::now() < limite) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return pronto();
+  };
+  EXPECT_TRUE(ate([&] { return aparas.load() >= 2; }));
+  Pedido(50, 1, 3, 0, 3, Chave(50), Chave(50) + "-nfe.xml", NotaXml(Chave(50)));
+  EXPECT_TRUE(servidor_.WaitForRequests(1, std::chrono::seconds(20)));
+  EXPECT_TRUE(ate([&] { return Status(50) == 2; }));
+  worker->Terminate();
+  worker->WaitFor();
+  const std::string log = Log();
+  EXPECT_EQ(log.find("Iniciando envio SAIBWEB..."), log.find("]-Iniciando") + 2) << log;
+  EXPECT_NE(log.find("#Esperar#"), std::string::npos);
+  EXPECT_NE(log.find("#ContarCupons#"), std::string::npos);
+  EXPECT_NE(log.find("Encerrando envio Saibweb..."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace transmitter
