@@ -1,0 +1,213 @@
+// TOmieInterface: the one component through which the programs talk to the
+// Omie cloud ERP. It holds the company, user and Omie credentials, opens its
+// own database connection (a clone of the caller's) or shares the caller's,
+// owns one TDmInterfaceOmie whose transports carry the SOAP calls, and turns
+// Omie master data into SQL statements for the local database: one
+// statement per entry, ";"-terminated, numbers with a decimal point and text
+// as quoted literals (every quote doubled), so that the caller can run all
+// lists in one transaction. Look-ups and the rows written at once (new
+// GENERICA entries, fiscal groups, the OMIE_SYNC row) go through parameters
+// on the component's own connection, outside that transaction.
+// No lock: one thread at a time per instance (each worker has its own).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/date_time.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "shared/funcoes/funcoes.h"
+#include "shared/omie/omie_soap_client.h"
+#include "shared/omie_client/dm_interface_omie.h"
+
+namespace shared::omie {
+
+// Omie product code -> local product id, in the order the products came.
+class MapaProdutos {
+ public:
+  void Adicionar(const std::string& codigoOmie, int idLocal);
+  // The local id, or nothing when the code is not in the map.
+  std::optional<int> Buscar(const std::string& codigoOmie) const;
+  const std::vector<std::pair<std::string, int>>& Itens() const { return itens_; }
+  size_t Tamanho() const { return itens_.size(); }
+  bool Vazio() const { return itens_.empty(); }
+  void Limpar();
+
+ private:
+  std::vector<std::pair<std::string, int>> itens_;
+  std::unordered_map<std::string, int> indice_;
+};
+
+// One Omie price table taken by the table pull, handed to the items pull.
+struct TabelaPrecoOmie {
+  int64_t codigoOmie = 0;
+  int idLocal = 0;
+  platform::TDateTime inicio = 0;  // 0: none
+  platform::TDateTime fim = 0;     // 0: none
+};
+
+using ListaSql = std::vector<std::string>;
+
+class TOmieInterface {
+ public:
+  TOmieInterface();
+  TOmieInterface(const TOmieInterface&) = delete;
+  TOmieInterface& operator=(const TOmieInterface&) = delete;
+  // Frees the data module and a cloned connection; a borrowed one is kept.
+  ~TOmieInterface();
+
+  // ---- Properties ----------------------------------------------------------
+  bool Inicializado() const { return inicializado_; }
+  const std::string& IniLog() const { return iniLog_; }
+  void SetIniLog(std::string value) { iniLog_ = std::move(value); }
+  // Omie active for Empr_ID (see GetAtivoOmie).
+  bool AtivoOmie() { return GetAtivoOmie(); }
+  const std::string& Omie_AppKey() const { return appKey_; }
+  void SetOmie_AppKey(std::string value) { appKey_ = std::move(value); }
+  const std::string& Omie_AppSecret() const { return appSecret_; }
+  void SetOmie_AppSecret(std::string value) { appSecret_ = std::move(value); }
+  bool Integracao() const { return integracao_; }
+  void SetIntegracao(bool value) { integracao_ = value; }
+  const std::string& BplAtiva() const { return bplAtiva_; }
+  void SetBplAtiva(std::string value) { bplAtiva_ = std::move(value); }
+  int Empr_ID() const { return emprId_; }
+  void SetEmpr_ID(int value) { emprId_ = value; }
+  int User_ID() const { return userId_; }
+  void SetUser_ID(int value) { userId_ = value; }
+
+  // Where the SOAP calls go (base address, CA file, time-outs). Read by
+  // Inicializar when it builds the data module.
+  void SetTransporte(OmieTransportSettings value) { transporte_ = std::move(value); }
+  const OmieTransportSettings& Transporte() const { return transporte_; }
+
+  // Receives the progress texts of the pulls ("\r\nClientes - Página 1/3...").
+  std::function<void(const std::string& texto)> OnProgresso;
+
+  // ---- Lifecycle -------------------------------------------------------------
+  // Copies company, module name, user, integration flag, key and secret from
+  // `funcoes`; shares its connection (compartilhar) or opens a clone of it;
+  // reads the activation; builds and binds a fresh data module; then
+  // Inicializado is true. A second call frees what the first created. Throws
+  // std::runtime_error when there is no connection (Inicializado stays
+  // false) and DbError when the clone cannot connect.
+  void Inicializar(TFuncoes& funcoes, bool compartilhar, std::string iniLog);
+
+  // Active when CONF_OMIE of the company has key, secret and a default
+  // origin other than "-1". Answers from the cache once the key is loaded
+  // and the origin known. An inactive answer keeps the previous key and secret.
+  bool GetAtivoOmie();
+
+  // Throws EOmieNaoInicializado unless Inicializado.
+  void VerificaInicializado() const;
+
+  // Formats "[Bpl: <file of bpl> / Procedure: <procedimento> / Error: <dd/mm
+  // hh:mm:ss>] - <erro>", writes it to the log, and returns it, or "Verifique
+  // a sua conexão com a internet e tente novamente!" when `erro` names the
+  // Omie API address followed by "/api".
+  std::string MontaMensagemErro(std::string_view bpl, std::string_view procedimento, std::string_view erro);
+  // One stamped line in IniLog (nothing when empty or held by another writer).
+  void GravaLog(std::string_view texto) const;
+
+  // Makes the running call fail at once; any thread.
+  void Abortar();
+
+  // ---- Database helpers (on the component's connection, each statement
+  // committed on its own) -----------------------------------------------------
+  // "SELECT" campos "FROM" tabela ["WHERE" where]; row texts into `lista`;
+  // true when a row came back. Never throws.
+  bool SelectSQL(std::string_view campos, std::string_view tabela, std::string_view separador, std::string& erro,
+                 std::vector<std::string>& lista, std::string_view where);
+  bool SelectSQL(std::string_view sql, const platform::db::Params& params, std::vector<std::string>& lista,
+                 std::string& erro);
+  bool ExecuteSQL(std::string_view sql, std::string& erro);
+  bool ExecuteSQL(std::string_view sql, const platform::db::Params& params, std::string& erro);
+  static std::string Buscar_Coluna(std::string_view linha, int coluna, std::string_view separador = ";");
+  // The first column of the first row of a parameterised query, if any.
+  std::optional<std::string> PrimeiroValor(std::string_view sql, const platform::db::Params& params);
+  platform::TDateTime DataServidor(bool comHora);
+
+  // Sequences "GEN_" + name + "_" + suffix (suffix: the company).
+  bool GeneratorExiste(std::string_view nome, std::string_view nomeCompleto = {});
+  // Next value, creating the sequence when missing. Throws std::runtime_error
+  // "Erro ao executar a SQL:..." on failure.
+  std::string GetProximoGenerator(std::string_view nome, std::string_view sufixo);
+  // Current value; -1 when missing and not `criar` (then created, 0).
+  int LerGenerator(std::string_view nome, bool criar);
+  bool ReiniciaGenerator(std::string_view nome, int valor);
+  // Next GENE_ID of a new GENERICA row of `tipo`; the sequence keeps the
+  // last id handed out.
+  int ProximoIdGenerica(std::string_view limite, std::string_view tipo, std::string_view empresa);
+  // Numbers a sync batch: a new OMIE_SYNC row, written at once. -1 with
+  // `erro` when the row could not be written.
+  int GetNextOmieSyncID(std::string& erro);
+
+  // ---- Omie pulls --------------------------------------------------------
+  // Each clears `erro`, returns the statements built and leaves in `erro` the
+  // text of a failed page. UltimaListagemCompleta() tells whether the last
+  // pull read every page: the statements that deactivate or delete what was
+  // not listed are appended only after a complete listing.
+  ListaSql SyncClientes(int syncId, int emprId, std::string& erro);
+  ListaSql SyncVendedores(int syncId, int emprId, std::string& erro);
+  ListaSql SyncProdutos(int syncId, int emprId, MapaProdutos& produtos, ListaSql& precos, ListaSql& barras,
+                        ListaSql& pesquisas, std::string& erro);
+  ListaSql SyncTabeladePrecos(int syncId, int emprId, std::vector<TabelaPrecoOmie>& tabelas, std::string& erro);
+  ListaSql SyncTabeladePrecosItens(const MapaProdutos& produtos, int64_t codTabela, int idTabela,
+                                   platform::TDateTime inicio, platform::TDateTime fim, std::string& erro);
+  ListaSql SyncEstoqueProdutos(const MapaProdutos& produtos, int syncId, int emprId, std::string& erro);
+  ListaSql SyncCaracteristicasProduto(const MapaProdutos& produtos, int syncId, int emprId, std::string& erro);
+  bool UltimaListagemCompleta() const { return listagemCompleta_; }
+
+  // The description of an NCM code from Omie; false with `erro` on failure.
+  bool OmieGetNcmParams(std::string_view ncm, std::string& descricao, std::string& erro);
+
+  // The data module (null before Inicializar).
+  TDmInterfaceOmie* Dm() const { return dm_.get(); }
+  platform::db::Connection* Conexao() const { return conexao_; }
+
+ private:
+  OmieCredentials Credenciais() const { return {appKey_, appSecret_}; }
+  void Progresso(const std::string& texto) const;
+  // The shared frame of every call: credentials, transport, and the
+  // operation's error text; rethrows nothing but non-standard exceptions.
+  std::unique_ptr<SoapMessage> Chamar(const std::string& transporte, const PortSchema& porta,
+                                      std::string_view operacao, const SoapMessage& pedido, std::string_view tag,
+                                      std::string& erro);
+  std::string CidadeId(const std::string& cidade, const std::string& uf, long long ibge, std::string& erro);
+  void MontarCliente(const SoapMessage& cliente, int syncId, int emprId, ListaSql& lista);
+
+  bool inicializado_ = false;
+  std::string iniLog_;
+  std::string appKey_ = "no_key";
+  std::string appSecret_ = "no_key";
+  bool integracao_ = false;
+  std::string bplAtiva_;
+  int emprId_ = 0;
+  int userId_ = 0;
+  OmieTransportSettings transporte_;
+
+  std::unique_ptr<TDmInterfaceOmie> dm_;
+  std::unique_ptr<platform::db::Connection> conexaoPropria_;
+  platform::db::Connection* conexao_ = nullptr;
+  // The database helpers of TFuncoes, bound to this component's connection.
+  std::unique_ptr<TFuncoes> banco_;
+
+  std::string origemPadrao_;
+  bool ativo_ = false;
+  bool listagemCompleta_ = true;
+};
+
+// The exception of an operation called before Inicializar.
+class EOmieNaoInicializado : public std::runtime_error {
+ public:
+  EOmieNaoInicializado()
+      : std::runtime_error("Não consegui me comunicar com o Omie.\r\rComponente de interface não inicializado!") {}
+};
+
+}  // namespace shared::omie
