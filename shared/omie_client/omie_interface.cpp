@@ -120,7 +120,9 @@ void TOmieInterface::Abortar() {
 
 std::string TOmieInterface::MontaMensagemErro(std::string_view bpl, std::string_view procedimento,
                                               std::string_view erro) {
-  const std::string arquivo = std::filesystem::path(std::string(bpl)).filename().string();
+  // The module names come with Windows paths too.
+  const size_t barra = bpl.find_last_of("\\/");
+  const std::string arquivo(barra == std::string_view::npos ? bpl : bpl.substr(barra + 1));
   const std::string texto = "[Bpl: " + arquivo + " / Procedure: " + std::string(procedimento) +
                             " / Error: " + platform::FormatDateTime("dd/mm hh:mm:ss", platform::Now()) + "] - " +
                             std::string(erro);

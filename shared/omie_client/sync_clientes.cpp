@@ -191,7 +191,10 @@ ListaSql TOmieInterface::SyncClientes(int syncId, int emprId, std::string& erro)
       }
       progresso();
     } catch (const std::exception& e) {
-      if (std::string_view(e.what()).find(kNenhumRegistro) != std::string_view::npos) break;
+      if (std::string_view(e.what()).find(kNenhumRegistro) != std::string_view::npos) {
+        erro.clear();
+        break;
+      }
       erro = "Erro ao sincronizar o(s) Cliente(s). =>" + MontaMensagemErro(bplAtiva_, "SyncClientes", e.what());
       listagemCompleta_ = false;
     }

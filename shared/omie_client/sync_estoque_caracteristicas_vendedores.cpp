@@ -203,7 +203,10 @@ ListaSql TOmieInterface::SyncVendedores(int syncId, int emprId, std::string& err
       }
       progresso();
     } catch (const std::exception& e) {
-      if (std::string_view(e.what()).find("Nenhum registro foi encontrado") != std::string_view::npos) break;
+      if (std::string_view(e.what()).find("Nenhum registro foi encontrado") != std::string_view::npos) {
+        erro.clear();
+        break;
+      }
       erro = "Erro ao sincronizar o(s) Vendedore(s). =>" + MontaMensagemErro(bplAtiva_, "SyncVendedores", e.what());
       listagemCompleta_ = false;
     }
