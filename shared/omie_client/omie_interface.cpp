@@ -157,9 +157,14 @@ std::unique_ptr<SoapMessage> TOmieInterface::Chamar(const std::string& transport
                                                     std::string_view operacao, const SoapMessage& pedido,
                                                     std::string_view tag, std::string& erro) {
   VerificaInicializado();
+  const auto inicio = std::chrono::steady_clock::now();
+  ++chamadas_;
   try {
-    return dm_->Transporte(transporte).Call(porta, operacao, pedido, Credenciais());
+    auto resposta = dm_->Transporte(transporte).Call(porta, operacao, pedido, Credenciais());
+    tempoEmChamadas_ += std::chrono::steady_clock::now() - inicio;
+    return resposta;
   } catch (const std::exception& e) {
+    tempoEmChamadas_ += std::chrono::steady_clock::now() - inicio;
     erro = MontaMensagemErro(bplAtiva_, tag, e.what());
     return nullptr;
   }
@@ -325,7 +330,10 @@ bool TOmieInterface::OmieGetNcmParams(std::string_view ncm, std::string& descric
   try {
     Ncm::ncmListarRequest pedido;
     pedido.SetcCodigo(std::string(ncm));
+    const auto inicio = std::chrono::steady_clock::now();
+    ++chamadas_;
     auto resposta = dm_->Transporte("httpNcm").Call(NcmPort(), "ListarNCM", pedido.Message(), Credenciais());
+    tempoEmChamadas_ += std::chrono::steady_clock::now() - inicio;
     Ncm::ncmListarResponse r(std::move(resposta));
     if (r.nRegistros() > 0) {
       auto lista = r.listaNCM();

@@ -11,6 +11,7 @@
 // No lock: one thread at a time per instance (each worker has its own).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -167,6 +168,10 @@ class TOmieInterface {
   // The description of an NCM code from Omie; false with `erro` on failure.
   bool OmieGetNcmParams(std::string_view ncm, std::string& descricao, std::string& erro);
 
+  // Calls made and the time spent waiting for their answers, since creation.
+  size_t Chamadas() const { return chamadas_; }
+  std::chrono::nanoseconds TempoEmChamadas() const { return tempoEmChamadas_; }
+
   // The data module (null before Inicializar).
   TDmInterfaceOmie* Dm() const { return dm_.get(); }
   platform::db::Connection* Conexao() const { return conexao_; }
@@ -201,6 +206,8 @@ class TOmieInterface {
   std::string origemPadrao_;
   bool ativo_ = false;
   bool listagemCompleta_ = true;
+  size_t chamadas_ = 0;
+  std::chrono::nanoseconds tempoEmChamadas_{0};
 };
 
 // The exception of an operation called before Inicializar.

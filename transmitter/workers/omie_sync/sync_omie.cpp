@@ -193,7 +193,9 @@ void TSyncOmie::OmieFullSincronize() {
         std::vector<std::string> comandos;
         comandos.reserve(script.size());
         for (const std::string& linha : script) comandos.push_back(SemPontoEVirgula(linha));
+        const auto inicio = std::chrono::steady_clock::now();
         funcoes_.ExecuteScript(comandos, erro);
+        tempoScript_ = std::chrono::steady_clock::now() - inicio;
       }
       if (!erro.empty()) erros.push_back(erro);
       if (erros.empty()) {

@@ -58,6 +58,8 @@ class TSyncOmie : public platform::WorkerThread {
   // The script path and the error file of the last rolled-back cycle.
   std::filesystem::path CaminhoScript() const { return pastaPrograma_ / "omie_sync.sql"; }
   const std::filesystem::path& UltimoArquivoErro() const { return ultimoArquivoErro_; }
+  // Time the last cycle's script took to run.
+  std::chrono::nanoseconds TempoScript() const { return tempoScript_; }
 
  protected:
   void Execute() override;
@@ -79,6 +81,7 @@ class TSyncOmie : public platform::WorkerThread {
   platform::LogWriter log_{std::filesystem::path{}, 100};
   platform::CountersFile status_{std::filesystem::path{}, 100};
   std::filesystem::path ultimoArquivoErro_;
+  std::chrono::nanoseconds tempoScript_{0};
 };
 
 }  // namespace transmitter
