@@ -10,7 +10,10 @@
 //   bench_omie_sync --rapido   N = 500
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "platform/db/statement.h"
@@ -90,6 +93,24 @@ int main(int argc, char** argv) {
                   resto, 100 * resto / t, 100 * (script + resto) / t,
                   worker.UltimoArquivoErro().empty() ? "" : "  (ERRO: script revertido)");
       if (!worker.UltimoArquivoErro().empty()) return 1;
+    }
+    if (std::getenv("BENCH_OMIE_PERFIL") != nullptr) {
+      // Where the script's time goes, by kind of statement (rolled back).
+      std::ifstream in(worker.CaminhoScript());
+      std::map<std::string, std::pair<double, int>> tempos;
+      platform::db::Transaction perfil(conexao);
+      for (std::string linha; std::getline(in, linha);) {
+        while (!linha.empty() && (linha.back() == '\r' || linha.back() == ';')) linha.pop_back();
+        const auto t0 = Clock::now();
+        perfil.Execute(linha);
+        auto& [s, c] = tempos[linha.substr(0, 60)];
+        s += Segundos(Clock::now() - t0);
+        ++c;
+      }
+      perfil.Rollback();
+      for (const auto& [k, v] : tempos) {
+        if (v.first > 0.05) std::printf("%8.3f s %6d  %s\n", v.first, v.second, k.c_str());
+      }
     }
     platform::db::Transaction t(conexao, {.readOnly = true});
     platform::db::Statement s(t, "SELECT COUNT(*) FROM PRODUTOS WHERE PROD_OMIE_ID IS NOT NULL");

@@ -50,14 +50,15 @@ ListaSql TOmieInterface::SyncEstoqueProdutos(const MapaProdutos& produtos, int s
         const std::optional<int> id = produtos.Buscar(codigo);
         if (!id) continue;
         const std::string saldo = TextoDecimal(Decimal(*posicao, "nSaldo"));
+        // The stock row is found through the product's local id (the product
+        // of that Omie code), which the engine reaches by index.
         lista.push_back("update PRODUTOS set    PROD_PRC_CUSTO = " + TextoDecimal(Decimal(*posicao, "nCMC")) +
                         "where (PROD_ID = " + std::to_string(*id) + ") and      (PROD_EMPR_ID = " + empresa + ");");
         lista.push_back(
             "update or insert into KARDEX (KARD_ID, KARD_EMPR_ID, KARD_PROD_ID, KARD_PROD_EMPR_ID, "
-            "KARD_ESTOQUE_ATUAL,KARD_ESTOQUE_DISP, KARD_DTA_CADASTRO, KARD_USER_ID)values (COALESCE((SELECT KARD_ID "
-            "FROM KARDEX INNER JOIN PRODUTOS ON (PROD_EMPR_ID = KARD_PROD_EMPR_ID AND PROD_ID = KARD_PROD_ID) WHERE "
-            "PROD_OMIE_ID = " +
-            QuotedStr(codigo) + " AND PROD_EMPR_ID = " + empresa + "),GEN_ID(GEN_KARDEX_" + empresa + ",1)), " +
+            "KARD_ESTOQUE_ATUAL,KARD_ESTOQUE_DISP, KARD_DTA_CADASTRO, KARD_USER_ID)values (COALESCE((SELECT FIRST 1 "
+            "KARD_ID FROM KARDEX WHERE KARD_PROD_ID = " +
+            std::to_string(*id) + " AND KARD_PROD_EMPR_ID = " + empresa + "),GEN_ID(GEN_KARDEX_" + empresa + ",1)), " +
             empresa + ", " + std::to_string(*id) + ", " + empresa + ", " + saldo + ", " + saldo + "," + kAgora + ", " +
             usuario + ")matching (KARD_ID, KARD_EMPR_ID);");
       }
