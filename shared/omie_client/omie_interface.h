@@ -56,6 +56,37 @@ struct TabelaPrecoOmie {
 
 using ListaSql = std::vector<std::string>;
 
+// Kinds of Omie current account the host lists.
+enum class TipoContaCorrente { kCaixa, kBanco, kCartao, kCrediario };
+// Omie's code of each kind ("CX", "CC", "AC", "CR").
+const char* CodigoTipoContaCorrente(TipoContaCorrente tipo);
+
+struct ContaCorrenteOmie {
+  int64_t codigo = 0;
+  std::string descricao;
+  std::string categoria;
+};
+
+enum class TipoCategoria { kCredito, kDebito };
+
+struct CategoriaOmie {
+  std::string natureza;
+  std::string descricao;
+  std::string codigo;
+  std::string contaDespesa;  // "S" or "N"
+  std::string contaReceita;  // "S" or "N"
+};
+
+// A local customer registered in Omie by the host.
+struct ClienteInclusaoOmie {
+  int id = 0;  // travels as Omie's integration code
+  std::string razaoSocial;
+  std::string cnpjCpf;  // digits
+  std::string cidade;
+  std::string estado;
+  std::string tags;  // ";"-separated, e.g. "Cliente;Transportadora"
+};
+
 class TOmieInterface {
  public:
   TOmieInterface();
@@ -165,6 +196,35 @@ class TOmieInterface {
   ListaSql SyncCaracteristicasProduto(const MapaProdutos& produtos, int syncId, int emprId, std::string& erro);
   bool UltimaListagemCompleta() const { return listagemCompleta_; }
 
+  // ---- Current accounts, till settings and the host's own members ----------
+  // Read from CONF_OMIE of the company while initialised; the kept value
+  // otherwise (0 or "" until read).
+  int64_t GetCodCCCaixa();
+  std::string GetCategoriaSuprimento();
+  std::string GetCategoriaSangria();
+  int64_t CodCCCaixa() { return GetCodCCCaixa(); }
+  std::string CategoriaSuprimento() { return GetCategoriaSuprimento(); }
+  std::string CategoriaSangria() { return GetCategoriaSangria(); }
+  // Posts one cash movement ("DIN") to an Omie current account, numbered by
+  // the company's OMIE_SEQCAIXA sequence; true when Omie answers status "0".
+  bool MovimentaContaCorrente(int64_t codCC, const std::string& categoria, const std::string& obs, double valor,
+                              std::string& erro);
+  // The current balance of an Omie current account; 0 with `erro` set when
+  // none was obtained.
+  double SaldoContaCorrente(int64_t codCC, std::string& erro);
+  // Every Omie current account of `tipo`.
+  bool GetContasCorrente(TipoContaCorrente tipo, std::vector<ContaCorrenteOmie>& lista, std::string& erro);
+  // Every Omie category of revenue (credit) or expense (debit).
+  bool GetCategoriasContasCorrente(TipoCategoria tipo, std::vector<CategoriaOmie>& lista, std::string& erro);
+  // The Omie id of a local customer ("" when Omie does not know it).
+  bool GetClienteOmie_ID(int clienteId, std::string& omieId, std::string& erro);
+  // Registers a local customer in Omie; its Omie id in `omieId`.
+  bool IncluirCliente(const ClienteInclusaoOmie& cliente, std::string& omieId, std::string& erro);
+  // Omie's billing stages per operation (`cadastros` with `cCodOperacao` and
+  // `etapas`); the reply in `resposta`.
+  bool ListarEtapasFaturamento(int64_t pagina, int64_t registrosPorPagina, std::unique_ptr<SoapMessage>& resposta,
+                               std::string& erro);
+
   // The description of an NCM code from Omie; false with `erro` on failure.
   bool OmieGetNcmParams(std::string_view ncm, std::string& descricao, std::string& erro);
 
@@ -204,6 +264,9 @@ class TOmieInterface {
   std::unique_ptr<TFuncoes> banco_;
 
   std::string origemPadrao_;
+  int64_t codCCCaixa_ = 0;
+  std::string categoriaSuprimento_;
+  std::string categoriaSangria_;
   bool ativo_ = false;
   bool listagemCompleta_ = true;
   size_t chamadas_ = 0;

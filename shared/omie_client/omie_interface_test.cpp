@@ -264,5 +264,94 @@ TEST_F(OmieInterfaceTest, ClientsAreMatchedWithinTheirCompany) {
   EXPECT_EQ(lista[0].find("VALUES (77,"), std::string::npos) << lista[0];
 }
 
+TEST_F(OmieInterfaceTest, HostMembersOnTheirPorts) {
+  std::string erro;
+  // Before Inicializar: the kept values, and the calls refuse.
+  EXPECT_EQ(omie_.CodCCCaixa(), 0);
+  EXPECT_EQ(omie_.CategoriaSuprimento(), "");
+  EXPECT_THROW(omie_.MovimentaContaCorrente(1, "x", "y", 1, erro), EOmieNaoInicializado);
+  omie_.Inicializar(funcoes_, false, "");
+  EXPECT_EQ(omie_.CodCCCaixa(), 1001);
+  EXPECT_EQ(omie_.CategoriaSuprimento(), "1.01.01");
+  EXPECT_EQ(omie_.CategoriaSangria(), "2.01.01");
+
+  fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><nCodLanc>55</nCodLanc><cCodStatus>0</cCodStatus>"
+                                     "<cDesStatus>ok</cDesStatus></lanccIncluirResponse>";
+  EXPECT_TRUE(omie_.MovimentaContaCorrente(1001, "1.01.01", "Suprimento", 150.5, erro)) << erro;
+  const std::string pedido = fake_.UltimoPedido("IncluirLancCC");
+  EXPECT_NE(pedido.find("<cCodIntLanc>1</cCodIntLanc>"), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find("<nValorLanc>150.5</nValorLanc>"), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find("<cTipo>DIN</cTipo>"), std::string::npos) << pedido;
+  // Another status: false without an error text; the sequence still moves on.
+  fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><cCodStatus>3</cCodStatus><cDesStatus>x</cDesStatus>"
+                                     "</lanccIncluirResponse>";
+  EXPECT_FALSE(omie_.MovimentaContaCorrente(1001, "2.01.01", "Sangria", 10, erro));
+  EXPECT_EQ(erro, "");
+  EXPECT_NE(fake_.UltimoPedido("IncluirLancCC").find("<cCodIntLanc>2</cCodIntLanc>"), std::string::npos);
+
+  fake_.respostas["ListarExtrato"] =
+      "<eccListarExtratoResponse><nCodCC>1001</nCodCC><nSaldoAnterior>0</nSaldoAnterior><nSaldoAtual>1234.56"
+      "</nSaldoAtual><listaMovimentos/></eccListarExtratoResponse>";
+  EXPECT_DOUBLE_EQ(omie_.SaldoContaCorrente(1001, erro), 1234.56);
+  EXPECT_EQ(erro, "");
+  fake_.respostas.erase("ListarExtrato");
+  EXPECT_DOUBLE_EQ(omie_.SaldoContaCorrente(1001, erro), 0);
+  EXPECT_NE(erro, "");
+
+  fake_.respostas["ListarContasCorrentes"] =
+      "<fin_conta_corrente_listar_response><pagina>1</pagina><total_de_paginas>1</total_de_paginas><registros>2"
+      "</registros><total_de_registros>2</total_de_registros><ListarContasCorrentes><i><nCodCC>1</nCodCC>"
+      "<tipo_conta_corrente>CX</tipo_conta_corrente><descricao>Caixinha</descricao><pdv_categoria>1.01.02"
+      "</pdv_categoria></i><i><nCodCC>2</nCodCC><tipo_conta_corrente>CC</tipo_conta_corrente><descricao>Banco"
+      "</descricao></i></ListarContasCorrentes></fin_conta_corrente_listar_response>";
+  std::vector<ContaCorrenteOmie> contas;
+  ASSERT_TRUE(omie_.GetContasCorrente(TipoContaCorrente::kCaixa, contas, erro)) << erro;
+  ASSERT_EQ(contas.size(), 1u);
+  EXPECT_EQ(contas[0].codigo, 1);
+  EXPECT_EQ(contas[0].descricao, "Caixinha");
+  EXPECT_EQ(contas[0].categoria, "1.01.02");
+
+  fake_.respostas["ListarCategorias"] =
+      "<categoria_listfull_response><pagina>1</pagina><total_de_paginas>1</total_de_paginas><registros>2</registros>"
+      "<total_de_registros>2</total_de_registros><categoria_cadastro><i><codigo>1.01.01</codigo><descricao>Vendas"
+      "</descricao><conta_receita>S</conta_receita><conta_despesa>N</conta_despesa><natureza>R</natureza></i><i>"
+      "<codigo>2.01.01</codigo><descricao>Compras</descricao><conta_receita>N</conta_receita><conta_despesa>S"
+      "</conta_despesa></i></categoria_cadastro></categoria_listfull_response>";
+  std::vector<CategoriaOmie> categorias;
+  ASSERT_TRUE(omie_.GetCategoriasContasCorrente(TipoCategoria::kDebito, categorias, erro)) << erro;
+  ASSERT_EQ(categorias.size(), 1u);
+  EXPECT_EQ(categorias[0].codigo, "2.01.01");
+  EXPECT_EQ(categorias[0].contaDespesa, "S");
+
+  fake_.respostas["IncluirCliente"] = "<clientes_status><codigo_cliente_omie>998877</codigo_cliente_omie>"
+                                      "<codigo_status>0</codigo_status><descricao_status>ok</descricao_status>"
+                                      "</clientes_status>";
+  std::string omieId;
+  ASSERT_TRUE(omie_.IncluirCliente({42, "Transportes Sul", "11.222.333/0001-81", "CURITIBA", "PR",
+                                    "Cliente;Transportadora"},
+                                   omieId, erro))
+      << erro;
+  EXPECT_EQ(omieId, "998877");
+  const std::string inclusao = fake_.UltimoPedido("IncluirCliente");
+  EXPECT_NE(inclusao.find("<tags><tags><tag>Cliente</tag></tags><tags><tag>Transportadora</tag></tags></tags>"),
+            std::string::npos)
+      << inclusao;
+  EXPECT_NE(inclusao.find("<codigo_cliente_integracao>42</codigo_cliente_integracao>"), std::string::npos);
+
+  fake_.respostas["ConsultarCliente"] = "<clientes_cadastro><codigo_cliente_omie>998877</codigo_cliente_omie>"
+                                        "</clientes_cadastro>";
+  ASSERT_TRUE(omie_.GetClienteOmie_ID(42, omieId, erro)) << erro;
+  EXPECT_EQ(omieId, "998877");
+
+  fake_.respostas["ListarEtapasFaturamento"] =
+      "<etaproListarResponse><pagina>1</pagina><total_de_paginas>1</total_de_paginas><registros>1</registros>"
+      "<total_de_registros>1</total_de_registros><cadastros><i><cCodOperacao>11</cCodOperacao><etapas><e><cCodigo>50"
+      "</cCodigo><cDescricao>Faturar</cDescricao></e></etapas></i></cadastros></etaproListarResponse>";
+  std::unique_ptr<SoapMessage> etapas;
+  ASSERT_TRUE(omie_.ListarEtapasFaturamento(1, 50, etapas, erro)) << erro;
+  ASSERT_EQ(etapas->List("cadastros").size(), 1u);
+  EXPECT_EQ(etapas->List("cadastros")[0]->List("etapas")[0]->Text("cDescricao"), "Faturar");
+}
+
 }  // namespace
 }  // namespace shared::omie

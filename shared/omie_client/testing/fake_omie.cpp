@@ -102,6 +102,15 @@ size_t FakeOmie::TotalChamadas() const {
   return operacoes_.size();
 }
 
+std::string FakeOmie::UltimoPedido(const std::string& operacao) const {
+  std::string corpo;
+  for (const auto& pedido : server_.Requests()) {
+    const std::string acao = pedido.Header("SOAPAction").value_or("");
+    if (acao.find("#" + operacao + "\"") != std::string::npos) corpo = pedido.body;
+  }
+  return corpo;
+}
+
 bool FakeOmie::TodasComCredenciais(const std::string& chave, const std::string& segredo) const {
   for (const auto& pedido : server_.Requests()) {
     if (Texto(pedido.body, "NS1:APP_KEY xmlns:NS1=\"urn:uOmieInterface\"") != chave) return false;
@@ -267,6 +276,7 @@ platform::testing::ScriptedReply FakeOmie::Responder(const platform::testing::Re
     }
     return Falha(nenhum);
   }
+  if (auto it = respostas.find(op); it != respostas.end()) return Xml(Envelope(op, it->second));
   return Falha("Operação desconhecida: " + op);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -93,12 +94,16 @@ class FakeOmie {
   std::vector<TabelaFake> tabelas;
   std::vector<VendedorFake> vendedores;
   std::vector<std::pair<std::string, std::string>> ncms;  // code, description
+  // Fixed replies of other operations: operation -> the reply object's XML.
+  std::map<std::string, std::string> respostas;
   // (operation, page) pairs answered with a fault.
   std::set<std::pair<std::string, int64_t>> falhas;
 
   // Requests answered so far, by operation.
   size_t Chamadas(const std::string& operacao) const;
   size_t TotalChamadas() const;
+  // The body of the last request of an operation ("" when none came).
+  std::string UltimoPedido(const std::string& operacao) const;
   // Whether every request so far carried exactly this key and secret.
   bool TodasComCredenciais(const std::string& chave, const std::string& segredo) const;
 
