@@ -33,6 +33,17 @@ TEST(OmieTextoTest, ConversionsOfValues) {
   EXPECT_EQ(FormatValor(2, -3), "0");
   EXPECT_EQ(FormatValor(2, 1234.5), "1234.50");
   EXPECT_EQ(FormatValor(2, 18), "18.00");
+  EXPECT_EQ(FormatValor(2, 89.994), "89.99");
+  EXPECT_EQ(TextoDecimal(19.9), "19.9");
+  {
+    ArredondamentoParaCima paraCima;
+    EXPECT_EQ(FormatValor(2, 89.991), "90.00");
+    EXPECT_EQ(FormatValor(2, 18), "18.00");
+    EXPECT_EQ(FormatValor(2, 0.1 + 0.2), "0.30");
+    EXPECT_EQ(TextoDecimal(19.9), "19.9");  // exact forms are not rounded
+    paraCima.Restaurar();
+    EXPECT_EQ(FormatValor(2, 89.991), "89.99");
+  }
   EXPECT_EQ(RemoveAcentos("Ação; Éçüñ ÅØÝåøý"), "Acao, Ecun ÅØÝåøý");
   EXPECT_EQ(EscapaXML("  <a href=\"x\">Tom & 'Jerry'|</a> "),
             "&lt;a href=&quot;x&quot;&gt;Tom &amp; &apos;Jerry&apos;&#124;&lt;/a&gt;");

@@ -1,5 +1,6 @@
 #include "shared/omie_client/omie_texto.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -61,26 +62,35 @@ double LerDecimal(std::string_view texto) {
 }
 
 std::string TextoDecimal(double x) {
-  if (x == 0) return "0";
-  char buf[64];
-  // Fifteen significant digits, as the programs' general number format.
-  std::snprintf(buf, sizeof buf, "%.15g", x);
-  std::string s = buf;
-  if (s.find('e') != std::string::npos || s.find('E') != std::string::npos) {
-    // Keep SQL and Omie free of exponents: fixed form without trailing zeros.
-    std::snprintf(buf, sizeof buf, "%.15f", x);
-    s = buf;
-    if (s.find('.') != std::string::npos) {
-      while (!s.empty() && s.back() == '0') s.pop_back();
-      if (!s.empty() && s.back() == '.') s.pop_back();
-    }
-  }
-  return s;
+  if (x == 0 || !std::isfinite(x)) return "0";
+  char buf[400];
+  auto [fim, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+  if (ec != std::errc()) return "0";
+  return std::string(buf, fim);
+}
+
+namespace {
+thread_local int arredondamentoParaCima = 0;
+}  // namespace
+
+ArredondamentoParaCima::ArredondamentoParaCima() { ++arredondamentoParaCima; }
+ArredondamentoParaCima::~ArredondamentoParaCima() { Restaurar(); }
+void ArredondamentoParaCima::Restaurar() {
+  if (ativo_) --arredondamentoParaCima;
+  ativo_ = false;
 }
 
 std::string FormatValor(int casas, double x) {
   if (!(x > 0)) return "0";
-  char buf[64];
+  if (arredondamentoParaCima > 0) {
+    const double escala = std::pow(10.0, casas);
+    // A value already at that many decimals (18.00 stored as 17.9999...)
+    // stays; anything beyond goes up one unit of the last decimal.
+    const double escalado = x * escala;
+    const double perto = std::nearbyint(escalado);
+    x = (std::fabs(escalado - perto) < 1e-7 * std::max(1.0, std::fabs(escalado)) ? perto : std::ceil(escalado)) / escala;
+  }
+  char buf[400];
   std::snprintf(buf, sizeof buf, "%.*f", casas, x);
   return buf;
 }

@@ -14,13 +14,31 @@ namespace shared::omie {
 // that is not a number reads as 0.
 double LerDecimal(std::string_view texto);
 
-// `x` in the shortest general form with "." and no thousands separator
-// (18, 2.5, 0.1). Follows the thread's current rounding mode.
+// `x` in the shortest form that reads back as the same number, with "." and
+// neither thousands separator nor exponent (18, 2.5, 0.1).
 std::string TextoDecimal(double x);
 
 // "0" when `x` <= 0; otherwise `x` with exactly `casas` decimals and "."
-// (1234.5 with 2 gives "1234.50").
+// (1234.5 with 2 gives "1234.50"). Rounds to nearest, or upward while an
+// ArredondamentoParaCima lives on the calling thread.
 std::string FormatValor(int casas, double x);
+
+// While alive, FormatValor on this thread rounds upward (toward positive
+// infinity), as the master-data cycle's conversions do. The rounding is done
+// in the conversion itself, so nothing else on the thread (the database
+// engine, the HTTP and XML libraries) sees a changed floating-point mode.
+class ArredondamentoParaCima {
+ public:
+  ArredondamentoParaCima();
+  ~ArredondamentoParaCima();
+  ArredondamentoParaCima(const ArredondamentoParaCima&) = delete;
+  ArredondamentoParaCima& operator=(const ArredondamentoParaCima&) = delete;
+  // Back to rounding to nearest before the object goes.
+  void Restaurar();
+
+ private:
+  bool ativo_ = true;
+};
 
 // Maps the accented Latin-1 letters to their bare forms and ";" to ",";
 // every other character (also Å, Ø, Ý) stays. UTF-8 in and out.

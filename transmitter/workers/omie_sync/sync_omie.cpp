@@ -1,6 +1,5 @@
 #include "transmitter/workers/omie_sync/sync_omie.h"
 
-#include <cfenv>
 #include <fstream>
 
 #include "platform/core/date_time.h"
@@ -41,16 +40,6 @@ constexpr Sequencia kSequencias[] = {
     {"PRODUTO", "#GenProduto", "PRODUTOS", "PROD_ID", "PROD_EMPR_ID"},
     {"GRUPO_FISCAL", "#GenGrupoFiscal", "GRUPO_FISCAL", "GRFC_ID", "GRFC_EMPR_ID"},
     {"GRUPO_FISCAL_ITENS", "#GenGrupoFiscalItens", "GRUPO_FISCAL_ITENS", "GRFI_ID", "GRFI_EMPR_ID"},
-};
-
-// Number-to-text conversions of the pulls round upward during a cycle, as
-// the synchronisation always has; everything after the pulls rounds to
-// nearest again.
-class ArredondamentoParaCima {
- public:
-  ArredondamentoParaCima() { std::fesetround(FE_UPWARD); }
-  ~ArredondamentoParaCima() { Restaurar(); }
-  void Restaurar() { std::fesetround(FE_TONEAREST); }
 };
 
 void Acrescentar(std::vector<std::string>& destino, const std::vector<std::string>& origem) {
@@ -125,7 +114,9 @@ void TSyncOmie::ReiniciaSequencia(const std::string& nome, const std::string& ta
 void TSyncOmie::OmieFullSincronize() {
   omie_.SetIniLog(semLog_ ? std::string() : log_.Path().string());
   std::string erro;
-  ArredondamentoParaCima arredondamento;
+  // The pulls' conversions round upward during the cycle, as the
+  // synchronisation always has; the script runs with rounding to nearest.
+  shared::omie::ArredondamentoParaCima arredondamento;
 
   std::vector<std::string> clientes, vendedores, produtos, precos, barras, pesquisas, estoque, caracteristicas;
   std::vector<std::string> erros;
