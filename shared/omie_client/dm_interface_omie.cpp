@@ -52,6 +52,10 @@ const std::vector<std::string>& TDmInterfaceOmie::NomesTransportes() {
 }
 
 TDmInterfaceOmie::TDmInterfaceOmie(OmieTransportSettings settings) : settings_(std::move(settings)) {
+  RecriarTransportes();
+}
+
+void TDmInterfaceOmie::RecriarTransportes() {
   for (const std::string& nome : NomesTransportes()) {
     transportes_[nome] = std::make_unique<OmieSoapClient>(settings_);
   }

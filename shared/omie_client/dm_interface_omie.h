@@ -56,8 +56,11 @@ class TDmInterfaceOmie {
   OmieSoapClient& Transporte(const std::string& nome);
   const OmieTransportSettings& Configuracao() const { return settings_; }
 
-  // Makes every running call fail at once (from any thread).
+  // Makes every running call fail at once (from any thread). An aborted
+  // transport fails every later call too, until RecriarTransportes.
   void AbortarTudo();
+  // Fresh transports in place of the old ones. Requires: no call running.
+  void RecriarTransportes();
 
   // The active fiscal groups of `emprId` with the query text of
   // TextoConsultaGrupoFiscal. Throws DbError.

@@ -116,6 +116,10 @@ void TOmieInterface::Abortar() {
   if (dm_) dm_->AbortarTudo();
 }
 
+void TOmieInterface::Rearmar() {
+  if (dm_) dm_->RecriarTransportes();
+}
+
 // ---- Errors and log ----------------------------------------------------------
 
 std::string TOmieInterface::MontaMensagemErro(std::string_view bpl, std::string_view procedimento,

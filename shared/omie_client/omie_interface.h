@@ -147,8 +147,11 @@ class TOmieInterface {
   // One stamped line in IniLog (nothing when empty or held by another writer).
   void GravaLog(std::string_view texto) const;
 
-  // Makes the running call fail at once; any thread.
+  // Makes the running call fail at once; any thread. Later calls fail too
+  // until Rearmar.
   void Abortar();
+  // Fresh transports after Abortar. Requires: no call running.
+  void Rearmar();
 
   // ---- Database helpers (on the component's connection, each statement
   // committed on its own) -----------------------------------------------------

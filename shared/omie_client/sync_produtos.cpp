@@ -4,6 +4,7 @@
 // and families the local register lacks are created at once.
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "platform/core/ascii_text.h"
 #include "platform/db/statement.h"
@@ -95,6 +96,7 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
 
   std::vector<GrupoFiscal> grupos = dm_->CarregarGruposFiscais(emprId);
   std::map<std::string, int> cacheGrupos;
+  std::set<std::string> confNfeVistas;
   std::map<std::string, std::string> cacheNcm;
   std::map<std::string, std::string> cacheFamilia;
   std::optional<std::optional<std::string>> cacheEcf;
@@ -130,7 +132,7 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
 
     const std::string confNfe = "UPDATE CONF_NFE SET CNFE_ALIQ_ICMS = " + FormatValor(2, aliqIcmsOmie) +
                                 " WHERE CONF_NFE.CNFE_EMPR_ID = " + empresa + ";";
-    if (std::find(lista.begin(), lista.end(), confNfe) == lista.end()) lista.push_back(confNfe);
+    if (confNfeVistas.insert(confNfe).second) lista.push_back(confNfe);
     // Products go to the till with the exempt ECF rate; the company's rate
     // lives in CONF_NFE.
     const double aliqIcms = 0;

@@ -87,7 +87,11 @@ Pagina Paginar(size_t n, int64_t pagina, int64_t tamanho) {
 }  // namespace
 
 FakeOmie::FakeOmie() {
-  server_.SetHandler([this](const platform::testing::RecordedRequest& r) { return Responder(r); });
+  server_.SetHandler([this](const platform::testing::RecordedRequest& r) {
+    platform::testing::ScriptedReply resposta = Responder(r);
+    resposta.delay = atraso;
+    return resposta;
+  });
 }
 
 FakeOmie::~FakeOmie() { server_.Stop(); }

@@ -6,6 +6,7 @@
 // the server threads only read it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -96,6 +97,8 @@ class FakeOmie {
   std::vector<std::pair<std::string, std::string>> ncms;  // code, description
   // Fixed replies of other operations: operation -> the reply object's XML.
   std::map<std::string, std::string> respostas;
+  // How long every answer waits (a slow peer).
+  std::chrono::milliseconds atraso{0};
   // (operation, page) pairs answered with a fault.
   std::set<std::pair<std::string, int64_t>> falhas;
 

@@ -80,7 +80,6 @@ TSyncOmie::TSyncOmie(shared::TFuncoes& funcoes, shared::omie::TOmieInterface& om
 }
 
 TSyncOmie::~TSyncOmie() {
-  omie_.Abortar();
   StopAndJoin();
   GravaLog("Encerrando sincronismo OMIE...");
   funcoes_.Rollback();
@@ -223,6 +222,17 @@ void TSyncOmie::RunOnePass() {
 
 void TSyncOmie::Execute() {
   GravaLog("Iniciando sincronismo OMIE...");
+  {
+    // A stop request cuts a running Omie call short instead of waiting for
+    // its time-out; the transports are renewed once the loop has ended, so
+    // the client can serve a later worker.
+    std::stop_callback abortar(StopToken(), [this] { omie_.Abortar(); });
+    Ciclos();
+  }
+  omie_.Rearmar();
+}
+
+void TSyncOmie::Ciclos() {
   while (!Terminated()) {
     try {
       RunOnePass();

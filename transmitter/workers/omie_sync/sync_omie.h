@@ -65,6 +65,7 @@ class TSyncOmie : public platform::WorkerThread {
   void Execute() override;
 
  private:
+  void Ciclos();
   void GravaLog(std::string_view texto) const;
   // Creates a missing sequence and starts it after the highest key the
   // table holds for the company, so new rows never take an existing key.

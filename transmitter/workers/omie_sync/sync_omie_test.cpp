@@ -378,6 +378,23 @@ TEST_F(SyncOmieTest, ThreadRunsACycleAndStopsWhenTerminated) {
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IS NOT NULL"), 120);
 }
 
+TEST_F(SyncOmieTest, TerminatingCutsARunningCallShortAndTheClientServesAgain) {
+  auto worker = NovoWorker();
+  fake_.atraso = std::chrono::seconds(60);
+  worker->Start();
+  ASSERT_TRUE(fake_.Server().WaitForRequests(1, std::chrono::seconds(60)));
+  const auto inicio = std::chrono::steady_clock::now();
+  worker->Terminate();
+  worker->WaitFor();
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(30));
+  // Nothing was run: the cycle ended by termination.
+  EXPECT_FALSE(std::filesystem::exists(worker->CaminhoScript()));
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IS NOT NULL"), 0);
+  fake_.atraso = std::chrono::milliseconds(0);
+  std::string erro;
+  EXPECT_EQ(omie_->SyncVendedores(1, 1, erro).size(), 4u) << erro;
+}
+
 TEST_F(SyncOmieTest, TerminatedBeforeTheCycleRunsNoScript) {
   auto worker = NovoWorker();
   worker->Terminate();
