@@ -1,6 +1,7 @@
 #include "shared/omie_client/omie_interface.h"
 
 #include <filesystem>
+#include <map>
 
 #include "platform/core/ascii_text.h"
 #include "platform/core/log_writer.h"
@@ -26,6 +27,29 @@ void ExigirNomeSequencia(const std::string& nome) {
 }
 
 }  // namespace
+
+// ---- Look-up session ------------------------------------------------------------
+
+struct TOmieInterface::Consultas {
+  std::unique_ptr<platform::db::Transaction> transacao;
+  std::map<std::string, std::unique_ptr<platform::db::Statement>, std::less<>> preparadas;
+};
+
+TOmieInterface::SessaoConsultas::SessaoConsultas(TOmieInterface& dono) : dono_(dono) { ++dono_.sessoes_; }
+
+TOmieInterface::SessaoConsultas::~SessaoConsultas() {
+    if (--dono_.sessoes_ == 0 && dono_.consultas_) {
+      dono_.consultas_->preparadas.clear();
+      try {
+        if (dono_.consultas_->transacao && dono_.consultas_->transacao->IsActive()) {
+          dono_.consultas_->transacao->Commit();
+        }
+      } catch (const std::exception&) {
+        // A read-only transaction that cannot end is rolled back by its owner.
+      }
+      dono_.consultas_.reset();
+    }
+}
 
 // ---- MapaProdutos --------------------------------------------------------
 
@@ -212,6 +236,27 @@ std::string TOmieInterface::Buscar_Coluna(std::string_view linha, int coluna, st
 
 std::optional<std::string> TOmieInterface::PrimeiroValor(std::string_view sql, const platform::db::Params& params) {
   if (conexao_ == nullptr || !conexao_->IsOpen()) throw std::runtime_error("Sem conexão com o banco de dados");
+  if (sessoes_ > 0) {
+    if (!consultas_) {
+      consultas_ = std::make_unique<Consultas>();
+      consultas_->transacao = std::make_unique<platform::db::Transaction>(
+          *conexao_, platform::db::TransactionOptions{.isolation = platform::db::Isolation::kReadCommitted,
+                                                      .readOnly = true});
+    }
+    auto it = consultas_->preparadas.find(sql);
+    if (it == consultas_->preparadas.end()) {
+      it = consultas_->preparadas
+               .emplace(std::string(sql), std::make_unique<platform::db::Statement>(*consultas_->transacao, sql))
+               .first;
+    }
+    platform::db::Statement& s = *it->second;
+    s.ClearParams();
+    for (const auto& [nome, valor] : params) s.Set(nome, valor);
+    s.Execute();
+    std::optional<std::string> valor;
+    if (s.Fetch() && !s.IsNull(0)) valor = s.GetText(0);
+    return valor;
+  }
   platform::db::Transaction t(*conexao_);
   platform::db::Statement s(t, sql);
   for (const auto& [nome, valor] : params) s.Set(nome, valor);

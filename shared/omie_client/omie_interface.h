@@ -240,6 +240,21 @@ class TOmieInterface {
   platform::db::Connection* Conexao() const { return conexao_; }
 
  private:
+  // Look-ups of one pull share a read-only read-committed transaction and
+  // keep their statements prepared: the pull repeats the same few queries for
+  // every record, and each sees what was committed meanwhile.
+  struct Consultas;
+  class SessaoConsultas {
+   public:
+    explicit SessaoConsultas(TOmieInterface& dono);
+    ~SessaoConsultas();
+    SessaoConsultas(const SessaoConsultas&) = delete;
+    SessaoConsultas& operator=(const SessaoConsultas&) = delete;
+
+   private:
+    TOmieInterface& dono_;
+  };
+
   OmieCredentials Credenciais() const { return {appKey_, appSecret_}; }
   void Progresso(const std::string& texto) const;
   // The shared frame of every call: credentials, transport, and the
@@ -265,6 +280,8 @@ class TOmieInterface {
   platform::db::Connection* conexao_ = nullptr;
   // The database helpers of TFuncoes, bound to this component's connection.
   std::unique_ptr<TFuncoes> banco_;
+  std::unique_ptr<Consultas> consultas_;
+  int sessoes_ = 0;
 
   std::string origemPadrao_;
   int64_t codCCCaixa_ = 0;

@@ -157,6 +157,7 @@ void TOmieInterface::MontarCliente(const SoapMessage& c, int syncId, int emprId,
 ListaSql TOmieInterface::SyncClientes(int syncId, int emprId, std::string& erro) {
   erro.clear();
   VerificaInicializado();
+  SessaoConsultas sessao(*this);
   listagemCompleta_ = true;
   ListaSql lista;
   long long total = -1;

@@ -85,6 +85,7 @@ ListaSql TOmieInterface::SyncCaracteristicasProduto(const MapaProdutos& produtos
   (void)syncId;
   (void)emprId;
   VerificaInicializado();
+  SessaoConsultas sessao(*this);
   listagemCompleta_ = true;
   ListaSql lista;
   const std::string empresa = std::to_string(emprId_);

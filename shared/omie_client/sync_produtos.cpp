@@ -48,6 +48,7 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
   pesquisas.clear();
   erro.clear();
   VerificaInicializado();
+  SessaoConsultas sessao(*this);
   listagemCompleta_ = false;
   ListaSql lista;
   const std::string empresa = std::to_string(emprId_);

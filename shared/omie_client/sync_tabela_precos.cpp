@@ -30,6 +30,7 @@ ListaSql TOmieInterface::SyncTabeladePrecos(int syncId, int emprId, std::vector<
                                             std::string& erro) {
   erro.clear();
   VerificaInicializado();
+  SessaoConsultas sessao(*this);
   listagemCompleta_ = true;
   ListaSql lista;
   const std::string empresa = std::to_string(emprId_);
