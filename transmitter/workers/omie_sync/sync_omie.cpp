@@ -42,6 +42,8 @@ constexpr Sequencia kSequencias[] = {
     {"GRUPO_FISCAL_ITENS", "#GenGrupoFiscalItens", "GRUPO_FISCAL_ITENS", "GRFI_ID", "GRFI_EMPR_ID"},
 };
 
+constexpr std::chrono::seconds kPausaAposErro{5};
+
 void Acrescentar(std::vector<std::string>& destino, const std::vector<std::string>& origem) {
   destino.insert(destino.end(), origem.begin(), origem.end());
 }
@@ -238,7 +240,10 @@ void TSyncOmie::Ciclos() {
       RunOnePass();
     } catch (const std::exception& e) {
       GravaLog(std::string("Erro não tratado!!!!\r") + e.what());
-      continue;  // the next cycle starts at once
+      // The next cycle follows soon, but not in a tight loop while the
+      // database or the network stays down.
+      if (Esperar(kPausaAposErro)) break;
+      continue;
     }
     GravaLog("#Esperar#");
     if (Esperar(std::chrono::minutes(intervaloMinutos_))) break;
