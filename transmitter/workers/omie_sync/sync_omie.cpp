@@ -66,7 +66,7 @@ void SalvarLinhas(const std::filesystem::path& arquivo, const std::vector<std::s
 
 TSyncOmie::TSyncOmie(shared::TFuncoes& funcoes, shared::omie::TOmieInterface& omie, bool semLog,
                      platform::UiPoster postToUi)
-    : platform::WorkerThread(std::move(postToUi)), omie_(omie), semLog_(semLog) {
+    : ServiceWorker("TSyncOmie", std::move(postToUi)), omie_(omie), semLog_(semLog) {
   funcoes_.SetEmp_ID(funcoes.Emp_ID());
   funcoes_.SetUsr_ID(funcoes.Usr_ID());
   funcoes_.SetBplAtiva(funcoes.BplAtiva());
@@ -87,14 +87,6 @@ TSyncOmie::~TSyncOmie() {
   funcoes_.Rollback();
 }
 
-void TSyncOmie::GravaLog(std::string_view texto) const {
-  try {
-    log_.Write(texto);
-  } catch (const std::exception&) {
-    // A log that cannot be written never stops the synchronisation.
-  }
-}
-
 void TSyncOmie::ReiniciaSequencia(const std::string& nome, const std::string& tabela, const std::string& colunaId,
                                   const std::string& colunaEmpresa) {
   const std::string sequencia = "GEN_" + nome + "_" + std::to_string(funcoes_.Emp_ID());
@@ -113,7 +105,7 @@ void TSyncOmie::ReiniciaSequencia(const std::string& nome, const std::string& ta
 }
 
 void TSyncOmie::OmieFullSincronize() {
-  omie_.SetIniLog(semLog_ ? std::string() : log_.Path().string());
+  omie_.SetIniLog(semLog_ ? std::string() : Log().Path().string());
   std::string erro;
   // The pulls' conversions round upward during the cycle, as the
   // synchronisation always has; the script runs with rounding to nearest.
@@ -196,7 +188,7 @@ void TSyncOmie::OmieFullSincronize() {
       } else {
         funcoes_.Rollback();
         const std::string stamp = platform::FormatDateTime("yyyymmddhhnnss", platform::Now());
-        ultimoArquivoErro_ = pastaPrograma_ / ("omie_err_" + stamp + ".txt");
+        ultimoArquivoErro_ = PastaPrograma() / ("omie_err_" + stamp + ".txt");
         SalvarLinhas(ultimoArquivoErro_, erros);
         GravaLog("#Atenção! Existem informações que não foram sincronizados corretamente. Um arquivo com log do erro "
                  "foi gerado em: " +
@@ -214,40 +206,44 @@ void TSyncOmie::LogSincronismo() {
   GravaLog("#LogSincronismo#");
   if (conexao_ == nullptr) return;
   const platform::TDateTime agora = shared::TFuncoes::DataServidor(*conexao_, true);
-  Synchronize([&] { status_.GravarUltimoSincronismoOmie(agora); });
+  Synchronize([&] { Contadores().GravarUltimoSincronismoOmie(agora); });
 }
 
 void TSyncOmie::RunOnePass() {
+  if (Terminated()) return;
+  ultimoFalhou_ = true;
   OmieFullSincronize();
   LogSincronismo();
+  ultimoFalhou_ = false;
 }
 
-void TSyncOmie::Execute() {
+void TSyncOmie::Iniciar() {
   GravaLog("Iniciando sincronismo OMIE...");
-  {
-    // A stop request cuts a running Omie call short instead of waiting for
-    // its time-out; the transports are renewed once the loop has ended, so
-    // the client can serve a later worker.
-    std::stop_callback abortar(StopToken(), [this] { omie_.Abortar(); });
-    Ciclos();
-  }
+  // A stop request cuts a running Omie call short instead of waiting for
+  // its time-out.
+  abortarAoParar_.emplace(StopToken(), std::function<void()>([this] { omie_.Abortar(); }));
+}
+
+void TSyncOmie::Finalizar() {
+  abortarAoParar_.reset();
+  // The client serves a later worker with fresh transports.
   omie_.Rearmar();
 }
 
-void TSyncOmie::Ciclos() {
-  while (!Terminated()) {
-    try {
-      RunOnePass();
-    } catch (const std::exception& e) {
-      GravaLog(std::string("Erro não tratado!!!!\r") + e.what());
-      // The next cycle follows soon, but not in a tight loop while the
-      // database or the network stays down.
-      if (Esperar(kPausaAposErro)) break;
-      continue;
-    }
-    GravaLog("#Esperar#");
-    if (Esperar(std::chrono::minutes(intervaloMinutos_))) break;
+void TSyncOmie::AguardarTrabalho() {
+  if (primeiroCiclo_) {
+    primeiroCiclo_ = false;
+    return;
   }
+  // After a failed cycle the next follows soon, but not in a tight loop
+  // while the database or the network stays down.
+  GravaLog("#Esperar#");
+  Esperar(ultimoFalhou_ ? std::chrono::milliseconds(kPausaAposErro)
+                        : std::chrono::milliseconds(std::chrono::minutes(intervaloMinutos_)));
+}
+
+void TSyncOmie::ErroNaoTratado(const std::string& mensagem) {
+  GravaLog("Erro não tratado!!!!\r" + mensagem);
 }
 
 }  // namespace transmitter

@@ -8,7 +8,9 @@
 // or rolls back and leaves "omie_err_<yyyymmddhhnnss>.txt". The Omie client
 // is lent by the creator and used by this worker alone; the worker owns its
 // connection and TFuncoes. OmieFullSincronize and RunOnePass may be called
-// directly (tests) without starting the thread.
+// directly (tests) without starting the thread. The creator hands over the
+// program folder, the log ("log_sincronismo_omie_zozerirorad.txt"), the
+// counters file and the interval before Start.
 #pragma once
 
 #include <chrono>
@@ -18,16 +20,18 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/counters_file.h"
-#include "platform/core/log_writer.h"
-#include "platform/core/worker_thread.h"
+#include <functional>
+#include <optional>
+#include <stop_token>
+
 #include "platform/db/connection.h"
 #include "shared/funcoes/funcoes.h"
 #include "shared/omie_client/omie_interface.h"
+#include "transmitter/workers/service_worker.h"
 
 namespace transmitter {
 
-class TSyncOmie : public platform::WorkerThread {
+class TSyncOmie : public ServiceWorker {
  public:
   // Clones the connection of `funcoes` (company and user copied) for the
   // cycle's transaction. A failed connection is logged once a log path is
@@ -36,14 +40,9 @@ class TSyncOmie : public platform::WorkerThread {
             platform::UiPoster postToUi = {});
   ~TSyncOmie() override;
 
-  // Values the creator hands over before Start.
-  void SetPastaPrograma(std::filesystem::path pasta) { pastaPrograma_ = std::move(pasta); }
-  void SetArquivoLog(std::filesystem::path arquivo) { log_ = platform::LogWriter(std::move(arquivo), 100); }
-  void SetArquivoStatus(std::filesystem::path arquivo) { status_ = platform::CountersFile(std::move(arquivo), 100); }
   // Minutes between cycles; below 1 is taken as 5.
   void SetIntervalo(int minutos) { intervaloMinutos_ = minutos < 1 ? 5 : minutos; }
   int Intervalo() const { return intervaloMinutos_; }
-  const std::filesystem::path& PastaPrograma() const { return pastaPrograma_; }
   bool Conectado() const { return conectado_; }
 
   // One cycle (see above). Exceptions of the steps escape after the script
@@ -52,21 +51,28 @@ class TSyncOmie : public platform::WorkerThread {
   // Records the server's time of the last cycle in the status file (on the
   // user-interface thread when there is one).
   void LogSincronismo();
-  // A cycle and its record: what the loop runs between waits.
-  void RunOnePass();
+  // A cycle and its record: what the loop runs between waits (nothing once
+  // termination was requested).
+  void RunOnePass() override;
 
   // The script path and the error file of the last rolled-back cycle.
-  std::filesystem::path CaminhoScript() const { return pastaPrograma_ / "omie_sync.sql"; }
+  std::filesystem::path CaminhoScript() const { return PastaPrograma() / "omie_sync.sql"; }
   const std::filesystem::path& UltimoArquivoErro() const { return ultimoArquivoErro_; }
   // Time the last cycle's script took to run.
   std::chrono::nanoseconds TempoScript() const { return tempoScript_; }
 
  protected:
-  void Execute() override;
+  // Logs the start and lets a stop request cut a running Omie call short.
+  void Iniciar() override;
+  // Renews the client's transports once the loop has ended.
+  void Finalizar() override;
+  // No wait before the first cycle; then the interval, or a short pause
+  // after a cycle that failed.
+  void AguardarTrabalho() override;
+  void ErroNaoTratado(const std::string& mensagem) override;
 
  private:
-  void Ciclos();
-  void GravaLog(std::string_view texto) const;
+  void GravaLog(std::string_view texto) const { GravarLog(texto); }
   // Creates a missing sequence and starts it after the highest key the
   // table holds for the company, so new rows never take an existing key.
   void ReiniciaSequencia(const std::string& nome, const std::string& tabela, const std::string& colunaId,
@@ -78,9 +84,9 @@ class TSyncOmie : public platform::WorkerThread {
   bool semLog_;
   bool conectado_ = false;
   int intervaloMinutos_ = 5;
-  std::filesystem::path pastaPrograma_;
-  platform::LogWriter log_{std::filesystem::path{}, 100};
-  platform::CountersFile status_{std::filesystem::path{}, 100};
+  bool primeiroCiclo_ = true;
+  bool ultimoFalhou_ = false;
+  std::optional<std::stop_callback<std::function<void()>>> abortarAoParar_;
   std::filesystem::path ultimoArquivoErro_;
   std::chrono::nanoseconds tempoScript_{0};
 };

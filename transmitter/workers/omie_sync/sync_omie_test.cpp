@@ -130,7 +130,7 @@ class SyncOmieTest : public ::testing::Test {
     auto worker = std::make_unique<TSyncOmie>(funcoes_, *omie_, false);
     worker->SetPastaPrograma(pasta_);
     worker->SetArquivoLog(pasta_ / "log_sincronismo_omie_zozerirorad.txt");
-    worker->SetArquivoStatus(pasta_ / "status_zozerirorad.txt");
+    worker->SetArquivoContadores(pasta_ / "status_zozerirorad.txt");
     return worker;
   }
 
