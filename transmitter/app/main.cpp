@@ -24,6 +24,7 @@
 #include "shared/funcoes/funcoes.h"
 #include "transmitter/app/demo_folder.h"
 #include "transmitter/app/resumo_banco.h"
+#include "transmitter/app/fabricas_workers.h"
 #include "transmitter/app/uplinker.h"
 #include "transmitter/core/dm_zozerirorad.h"
 #include "transmitter/ui/fprincipal.h"
@@ -87,7 +88,8 @@ int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   servicos.aoEncerrar = [&dialogs] { dialogs.Shutdown(); };
   // Each worker joins here as it is built: servicos.fabricas returns, for the
   // data module, the factories of TEnviaNFCE, TEnviaOMIE, TSyncOmie,
-  // TEnviaSAIB and TEnviaAPP.
+  // TEnviaSAIB and TEnviaAPP (so far TSyncOmie).
+  servicos.fabricas = transmitter::FabricasDoModulo;
   return transmitter::RunUplinker(linha, servicos);
 }
 
