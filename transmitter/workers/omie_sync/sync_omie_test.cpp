@@ -350,6 +350,28 @@ TEST_F(SyncOmieTest, ValuesWithQuotesAreStoredExactly) {
   EXPECT_EQ(Linhas("SELECT VEND_NOME, VEND_EMAIL FROM VENDEDOR"), std::vector<std::string>{"O'NEIL;o'neil@exemplo.com;"});
 }
 
+TEST_F(SyncOmieTest, ExistingRowsAreFoundAgainByBarcodeAndOmieCode) {
+  // A demo product known by its barcode only takes the Omie code.
+  const auto demo = Linhas("SELECT PB.PRBA_PROD_ID FROM PRODUTO_BAR PB WHERE PB.PRBA_COD_BARRA = '7891234567895'");
+  ASSERT_EQ(demo.size(), 1u);
+  fake_.produtos.resize(1);
+  fake_.produtos[0].ean = "7891234567895";
+  fake_.produtos[0].codigoPesquisa = "";
+  auto worker = NovoWorker();
+  worker->RunOnePass();
+  EXPECT_EQ(Linhas("SELECT PROD_ID FROM PRODUTOS WHERE PROD_OMIE_ID = '70001'"), demo);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_OMIE_ID IS NOT NULL"), 1);
+
+  // A seller renamed in Omie keeps its local id through the Omie code.
+  const auto antes = Linhas("SELECT VEND_ID FROM VENDEDOR WHERE VEND_OMIE_ID = '601'");
+  ASSERT_EQ(antes.size(), 1u);
+  fake_.vendedores[0].nome = "João Renomeado";
+  fake_.vendedores[0].email = "novo@exemplo.com";
+  worker->RunOnePass();
+  EXPECT_EQ(Linhas("SELECT VEND_ID FROM VENDEDOR WHERE VEND_NOME = 'JOAO RENOMEADO'"), antes);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM VENDEDOR"), 3);
+}
+
 TEST_F(SyncOmieTest, IntervalBelowOneMinuteIsFive) {
   auto worker = NovoWorker();
   EXPECT_EQ(worker->Intervalo(), 5);
