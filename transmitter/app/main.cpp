@@ -25,6 +25,7 @@
 #include "transmitter/app/demo_folder.h"
 #include "transmitter/app/fabricas_rest.h"
 #include "transmitter/app/resumo_banco.h"
+#include "transmitter/app/fabricas_workers.h"
 #include "transmitter/app/uplinker.h"
 #include "transmitter/core/dm_zozerirorad.h"
 #include "transmitter/ui/fprincipal.h"
@@ -88,9 +89,9 @@ int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   servicos.aoEncerrar = [&dialogs] { dialogs.Shutdown(); };
   // Each worker joins here as it is built: servicos.fabricas returns, for the
   // data module, the factories of TEnviaNFCE, TEnviaOMIE, TSyncOmie,
-  // TEnviaSAIB and TEnviaAPP.
+  // TEnviaSAIB and TEnviaAPP (so far TSyncOmie, TEnviaSAIB and TEnviaAPP).
   servicos.fabricas = [&memoria](transmitter::TDmZozerirorad& dm) {
-    transmitter::FabricasWorkers fabricas;
+    transmitter::FabricasWorkers fabricas = transmitter::FabricasDoModulo(dm);
     transmitter::AdicionarFabricasRest(fabricas, dm, [&memoria] { memoria.LiberarMemoria(); });
     return fabricas;
   };

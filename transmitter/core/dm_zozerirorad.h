@@ -23,6 +23,7 @@
 #include "platform/desktop/autostart.h"
 #include "shared/funcoes/funcoes.h"
 #include "shared/dashboard/dashboard_interface.h"
+#include "shared/omie_client/omie_interface.h"
 #include "shared/saibweb/saib_web_interface.h"
 
 namespace transmitter {
@@ -80,6 +81,9 @@ class TDmZozerirorad {
   const std::vector<std::string>& Argumentos() const { return config_.argumentos; }
 
   shared::TFuncoes& funcLocal() { return funcLocal_; }
+  // The Omie client lent to the master-data synchronisation worker
+  // (OmieSync); whoever starts that worker initialises it first.
+  shared::omie::TOmieInterface& OmieSync() { return omieSync_; }
   platform::db::Connection& dbVarejon() { return dbVarejon_; }
   const std::filesystem::path& PastaPrograma() const { return config_.pastaPrograma; }
 
@@ -167,6 +171,7 @@ class TDmZozerirorad {
   int saibWebAtivo_ = -1;
   shared::saibweb::TSaibWebInterface saibWeb_;
   shared::dashboard::TDashboardInterface dashboard_;
+  shared::omie::TOmieInterface omieSync_;
 };
 
 }  // namespace transmitter

@@ -1,0 +1,397 @@
+#include "shared/omie_client/omie_interface.h"
+
+#include <filesystem>
+#include <map>
+
+#include "platform/core/ascii_text.h"
+#include "platform/core/log_writer.h"
+#include "platform/db/identifier.h"
+#include "platform/db/statement.h"
+#include "platform/net/http_transfer.h"
+#include "shared/omie/ports.h"
+#include "shared/omie/typed/ncm.h"
+#include "shared/omie_client/omie_texto.h"
+
+namespace shared::omie {
+
+namespace {
+
+constexpr const char* kJuncaoConfOmie =
+    "CONF_OMIE INNER JOIN CONF_SISTEMA ON (CSIS_ID = COOM_CSIS_ID AND CSIS_EMPR_ID = COOM_CSIS_EMPR_ID)";
+
+// Sequence names are spliced into DDL; only plain names pass.
+void ExigirNomeSequencia(const std::string& nome) {
+  if (!platform::db::IsPlainIdentifier(nome, 31)) {
+    throw std::runtime_error("Nome de sequência inválido: " + nome);
+  }
+}
+
+}  // namespace
+
+// ---- Look-up session ------------------------------------------------------------
+
+struct TOmieInterface::Consultas {
+  std::unique_ptr<platform::db::Transaction> transacao;
+  std::map<std::string, std::unique_ptr<platform::db::Statement>, std::less<>> preparadas;
+};
+
+TOmieInterface::SessaoConsultas::SessaoConsultas(TOmieInterface& dono) : dono_(dono) { ++dono_.sessoes_; }
+
+TOmieInterface::SessaoConsultas::~SessaoConsultas() {
+    if (--dono_.sessoes_ == 0 && dono_.consultas_) {
+      dono_.consultas_->preparadas.clear();
+      try {
+        if (dono_.consultas_->transacao && dono_.consultas_->transacao->IsActive()) {
+          dono_.consultas_->transacao->Commit();
+        }
+      } catch (const std::exception&) {
+        // A read-only transaction that cannot end is rolled back by its owner.
+      }
+      dono_.consultas_.reset();
+    }
+}
+
+// ---- MapaProdutos --------------------------------------------------------
+
+void MapaProdutos::Adicionar(const std::string& codigoOmie, int idLocal) {
+  itens_.emplace_back(codigoOmie, idLocal);
+  indice_.emplace(codigoOmie, idLocal);  // the first entry of a code wins, as a list search finds it
+}
+
+std::optional<int> MapaProdutos::Buscar(const std::string& codigoOmie) const {
+  auto it = indice_.find(codigoOmie);
+  if (it == indice_.end()) return std::nullopt;
+  return it->second;
+}
+
+void MapaProdutos::Limpar() {
+  itens_.clear();
+  indice_.clear();
+}
+
+// ---- Lifecycle -------------------------------------------------------------
+
+TOmieInterface::TOmieInterface() = default;
+TOmieInterface::~TOmieInterface() = default;
+
+void TOmieInterface::Inicializar(TFuncoes& funcoes, bool compartilhar, std::string iniLog) {
+  iniLog_ = std::move(iniLog);
+  emprId_ = funcoes.Emp_ID();
+  bplAtiva_ = funcoes.BplAtiva();
+  userId_ = funcoes.Usr_ID();
+  integracao_ = funcoes.GetIntegracao();
+  appKey_ = funcoes.Omie_AppKey();
+  appSecret_ = funcoes.Omie_AppSecret();
+
+  // What an earlier call created goes now, before the new connection and
+  // data module take its place.
+  inicializado_ = false;
+  dm_.reset();
+  banco_.reset();
+  conexaoPropria_.reset();
+  conexao_ = nullptr;
+
+  platform::db::Connection* origem = funcoes.Conexao();
+  if (compartilhar) {
+    conexao_ = origem;
+  } else if (origem != nullptr) {
+    conexaoPropria_ = std::make_unique<platform::db::Connection>();
+    if (origem->IsOpen()) *conexaoPropria_ = platform::db::Connection::Open(origem->Params());
+    conexao_ = conexaoPropria_.get();
+  }
+  banco_ = std::make_unique<TFuncoes>();
+  banco_->SetConexao(conexao_);
+  banco_->SetEmp_ID(emprId_);
+
+  GetAtivoOmie();
+
+  auto dm = std::make_unique<TDmInterfaceOmie>(transporte_);
+  dm->SetConexao(conexao_);
+  dm_ = std::move(dm);
+  inicializado_ = true;
+}
+
+bool TOmieInterface::GetAtivoOmie() {
+  if (appKey_ != "no_key" && !origemPadrao_.empty()) return ativo_;
+  std::vector<std::string> lista;
+  std::string erro;
+  const bool achou = SelectSQL("COOM_APP_KEY,COOM_SECRET_KEY,COOM_ORIGEM_PROD_PADRAO", kJuncaoConfOmie, ";", erro,
+                               lista, "CSIS_EMPR_ID =" + std::to_string(emprId_));
+  std::string chave, segredo, origem;
+  if (achou && !lista.empty()) {
+    chave = Buscar_Coluna(lista[0], 1, ";");
+    segredo = Buscar_Coluna(lista[0], 2, ";");
+    origem = Buscar_Coluna(lista[0], 3, ";");
+  }
+  ativo_ = achou && !chave.empty() && !segredo.empty() && !origem.empty() && origem != "-1";
+  if (ativo_) {
+    appKey_ = chave;
+    appSecret_ = segredo;
+    origemPadrao_ = origem;
+  }
+  return ativo_;
+}
+
+void TOmieInterface::VerificaInicializado() const {
+  if (!inicializado_) throw EOmieNaoInicializado();
+}
+
+void TOmieInterface::Abortar() {
+  if (dm_) dm_->AbortarTudo();
+}
+
+void TOmieInterface::Rearmar() {
+  if (dm_) dm_->RecriarTransportes();
+}
+
+// ---- Errors and log ----------------------------------------------------------
+
+std::string TOmieInterface::MontaMensagemErro(std::string_view bpl, std::string_view procedimento,
+                                              std::string_view erro) {
+  // The module names come with Windows paths too.
+  const size_t barra = bpl.find_last_of("\\/");
+  const std::string arquivo(barra == std::string_view::npos ? bpl : bpl.substr(barra + 1));
+  const std::string texto = "[Bpl: " + arquivo + " / Procedure: " + std::string(procedimento) +
+                            " / Error: " + platform::FormatDateTime("dd/mm hh:mm:ss", platform::Now()) + "] - " +
+                            std::string(erro);
+  GravaLog(texto);
+  // A failure that names the API address is a connection problem to the
+  // user, whatever the transport said.
+  std::vector<std::string> enderecos = {std::string(kOmieApiHost) + "/api"};
+  const std::string host = platform::net::HostOfUrl(transporte_.baseUrl);
+  if (!host.empty()) enderecos.push_back(host + "/api");
+  for (const std::string& endereco : enderecos) {
+    if (erro.find(endereco) != std::string_view::npos) {
+      return "Verifique a sua conexão com a internet e tente novamente!";
+    }
+  }
+  return texto;
+}
+
+void TOmieInterface::GravaLog(std::string_view texto) const {
+  if (iniLog_.empty()) return;
+  try {
+    platform::LogWriter(iniLog_, 100).Write(texto);
+  } catch (const std::exception&) {
+    // A log that cannot be written never stops the work it describes.
+  }
+}
+
+void TOmieInterface::Progresso(const std::string& texto) const {
+  if (OnProgresso) OnProgresso(texto);
+}
+
+std::unique_ptr<SoapMessage> TOmieInterface::Chamar(const std::string& transporte, const PortSchema& porta,
+                                                    std::string_view operacao, const SoapMessage& pedido,
+                                                    std::string_view tag, std::string& erro) {
+  VerificaInicializado();
+  const auto inicio = std::chrono::steady_clock::now();
+  ++chamadas_;
+  try {
+    auto resposta = dm_->Transporte(transporte).Call(porta, operacao, pedido, Credenciais());
+    tempoEmChamadas_ += std::chrono::steady_clock::now() - inicio;
+    return resposta;
+  } catch (const std::exception& e) {
+    tempoEmChamadas_ += std::chrono::steady_clock::now() - inicio;
+    erro = MontaMensagemErro(bplAtiva_, tag, e.what());
+    return nullptr;
+  }
+}
+
+// ---- Database helpers -----------------------------------------------------------
+
+bool TOmieInterface::SelectSQL(std::string_view campos, std::string_view tabela, std::string_view separador,
+                               std::string& erro, std::vector<std::string>& lista, std::string_view where) {
+  lista.clear();
+  if (!banco_) {
+    erro = "Sem conexão com o banco de dados";
+    return false;
+  }
+  return banco_->SelectSQL(campos, tabela, where, lista, erro, separador);
+}
+
+bool TOmieInterface::SelectSQL(std::string_view sql, const platform::db::Params& params,
+                               std::vector<std::string>& lista, std::string& erro) {
+  lista.clear();
+  if (!banco_) {
+    erro = "Sem conexão com o banco de dados";
+    return false;
+  }
+  return banco_->SelectSQL(sql, params, lista, erro, ";");
+}
+
+bool TOmieInterface::ExecuteSQL(std::string_view sql, std::string& erro) { return ExecuteSQL(sql, {}, erro); }
+
+bool TOmieInterface::ExecuteSQL(std::string_view sql, const platform::db::Params& params, std::string& erro) {
+  if (!banco_) {
+    erro = "Sem conexão com o banco de dados";
+    return false;
+  }
+  return banco_->ExecuteSQL(sql, params, erro);
+}
+
+std::string TOmieInterface::Buscar_Coluna(std::string_view linha, int coluna, std::string_view separador) {
+  return TFuncoes::Buscar_Coluna(linha, coluna, separador);
+}
+
+std::optional<std::string> TOmieInterface::PrimeiroValor(std::string_view sql, const platform::db::Params& params) {
+  if (conexao_ == nullptr || !conexao_->IsOpen()) throw std::runtime_error("Sem conexão com o banco de dados");
+  if (sessoes_ > 0) {
+    if (!consultas_) {
+      consultas_ = std::make_unique<Consultas>();
+      consultas_->transacao = std::make_unique<platform::db::Transaction>(
+          *conexao_, platform::db::TransactionOptions{.isolation = platform::db::Isolation::kReadCommitted,
+                                                      .readOnly = true});
+    }
+    auto it = consultas_->preparadas.find(sql);
+    if (it == consultas_->preparadas.end()) {
+      it = consultas_->preparadas
+               .emplace(std::string(sql), std::make_unique<platform::db::Statement>(*consultas_->transacao, sql))
+               .first;
+    }
+    platform::db::Statement& s = *it->second;
+    s.ClearParams();
+    for (const auto& [nome, valor] : params) s.Set(nome, valor);
+    s.Execute();
+    std::optional<std::string> valor;
+    if (s.Fetch() && !s.IsNull(0)) valor = s.GetText(0);
+    return valor;
+  }
+  platform::db::Transaction t(*conexao_);
+  platform::db::Statement s(t, sql);
+  for (const auto& [nome, valor] : params) s.Set(nome, valor);
+  s.Execute();
+  std::optional<std::string> valor;
+  if (s.Fetch() && !s.IsNull(0)) valor = s.GetText(0);
+  t.Commit();
+  return valor;
+}
+
+platform::TDateTime TOmieInterface::DataServidor(bool comHora) {
+  if (conexao_ == nullptr) throw std::runtime_error("Sem conexão com o banco de dados");
+  return TFuncoes::DataServidor(*conexao_, comHora);
+}
+
+bool TOmieInterface::GeneratorExiste(std::string_view nome, std::string_view nomeCompleto) {
+  const std::string sequencia =
+      nomeCompleto.empty() ? "GEN_" + std::string(nome) + "_" + std::to_string(emprId_) : std::string(nomeCompleto);
+  std::vector<std::string> lista;
+  std::string erro;
+  if (!SelectSQL("SELECT COUNT(*) FROM RDB$GENERATORS WHERE ((RDB$SYSTEM_FLAG = 0) OR (RDB$SYSTEM_FLAG IS NULL)) "
+                 "AND TRIM(RDB$GENERATOR_NAME) = :NOME",
+                 {{"NOME", sequencia}}, lista, erro)) {
+    return false;
+  }
+  return !lista.empty() && Buscar_Coluna(lista[0], 1) != "0";
+}
+
+std::string TOmieInterface::GetProximoGenerator(std::string_view nome, std::string_view sufixo) {
+  const std::string sequencia = "GEN_" + platform::ToUpper(nome) + "_" + std::string(sufixo);
+  ExigirNomeSequencia(sequencia);
+  std::string erro;
+  if (!GeneratorExiste("", sequencia)) {
+    const std::string ddl = "CREATE SEQUENCE " + sequencia;
+    if (!ExecuteSQL(ddl, erro) && !GeneratorExiste("", sequencia)) {
+      throw std::runtime_error("Erro ao executar a SQL:" + ddl + "\r" + erro);
+    }
+  }
+  const std::string sql = "SELECT GEN_ID(" + sequencia + ",1) FROM RDB$DATABASE";
+  try {
+    std::optional<std::string> valor = PrimeiroValor(sql, {});
+    if (valor && !valor->empty()) return *valor;
+    erro = "sem valor";
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  throw std::runtime_error("Erro ao executar a SQL:" + sql + "\r" + erro);
+}
+
+int TOmieInterface::LerGenerator(std::string_view nome, bool criar) {
+  const std::string sequencia = "GEN_" + std::string(nome) + "_" + std::to_string(emprId_);
+  ExigirNomeSequencia(sequencia);
+  std::string erro;
+  if (!GeneratorExiste("", sequencia)) {
+    if (!criar) return -1;
+    ExecuteSQL("CREATE SEQUENCE " + sequencia, erro);  // a failure shows in the next read
+    return 0;
+  }
+  std::optional<std::string> valor = PrimeiroValor("SELECT GEN_ID(" + sequencia + ",0) FROM RDB$DATABASE", {});
+  return static_cast<int>(LerInteiro(valor.value_or("0"), 0));
+}
+
+bool TOmieInterface::ReiniciaGenerator(std::string_view nome, int valor) {
+  const std::string sequencia = "GEN_" + std::string(nome) + "_" + std::to_string(emprId_);
+  try {
+    ExigirNomeSequencia(sequencia);
+    std::string erro;
+    if (!GeneratorExiste("", sequencia)) ExecuteSQL("CREATE SEQUENCE " + sequencia, erro);
+    return ExecuteSQL("ALTER SEQUENCE " + sequencia + " RESTART WITH " + std::to_string(valor), erro);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+int TOmieInterface::ProximoIdGenerica(std::string_view limite, std::string_view tipo, std::string_view empresa) {
+  const std::string nome = "GENERICA" + std::string(tipo);
+  int v = LerGenerator(nome, false);
+  if (v == -1) {
+    std::string sql =
+        "Select Max(gene_id)+1 as novo from Generica\r\nwhere GENE_EMPR_ID=:pGENE_EMPR_ID\r\nand "
+        "GENE_TGEN_ID=:pGENE_TGEN_ID";
+    platform::db::Params params = {{"pGENE_EMPR_ID", LerInteiro(empresa)}, {"pGENE_TGEN_ID", LerInteiro(tipo)}};
+    if (limite != "0") {
+      sql += "\r\nAND GENE_ID<:pintSist";
+      params.emplace_back("pintSist", LerInteiro(limite));
+    }
+    v = 1;
+    try {
+      std::optional<std::string> novo = PrimeiroValor(sql, params);
+      if (novo) v = static_cast<int>(LerInteiro(*novo, 1));
+    } catch (const std::exception&) {
+      v = 1;
+    }
+  } else {
+    v = v + 1;
+  }
+  ReiniciaGenerator(nome, v);
+  return v;
+}
+
+int TOmieInterface::GetNextOmieSyncID(std::string& erro) {
+  erro.clear();
+  VerificaInicializado();
+  const std::string valor = GetProximoGenerator("OMIE_SYNC", std::to_string(emprId_));
+  const int id = static_cast<int>(LerInteiro(valor, -1));
+  if (!ExecuteSQL("insert into OMIE_SYNC (OMSY_ID, OMSY_EMPR_ID, OMSY_DTA_CADASTRO, OMSY_USER_ID) values (:ID, "
+                  ":EMPR, (SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE), :USR)",
+                  {{"ID", id}, {"EMPR", emprId_}, {"USR", userId_}}, erro)) {
+    return -1;
+  }
+  return id;
+}
+
+// ---- NCM -------------------------------------------------------------------------
+
+bool TOmieInterface::OmieGetNcmParams(std::string_view ncm, std::string& descricao, std::string& erro) {
+  descricao.clear();
+  erro.clear();
+  VerificaInicializado();
+  try {
+    Ncm::ncmListarRequest pedido;
+    pedido.SetcCodigo(std::string(ncm));
+    const auto inicio = std::chrono::steady_clock::now();
+    ++chamadas_;
+    auto resposta = dm_->Transporte("httpNcm").Call(NcmPort(), "ListarNCM", pedido.Message(), Credenciais());
+    tempoEmChamadas_ += std::chrono::steady_clock::now() - inicio;
+    Ncm::ncmListarResponse r(std::move(resposta));
+    if (r.nRegistros() > 0) {
+      auto lista = r.listaNCM();
+      if (!lista.empty()) descricao = lista.front().cDescricao();
+    }
+  } catch (const std::exception& e) {
+    erro = std::string("#OmieGetNcmParams#:") + e.what();
+  }
+  return !descricao.empty();
+}
+
+}  // namespace shared::omie

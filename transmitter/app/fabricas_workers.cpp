@@ -1,0 +1,44 @@
+#include "transmitter/app/fabricas_workers.h"
+
+#include <exception>
+
+#include "platform/core/ini_file.h"
+#include "transmitter/workers/omie_sync/sync_omie.h"
+
+namespace transmitter {
+
+shared::omie::OmieTransportSettings LerTransporteOmie(const std::filesystem::path& pastaPrograma) {
+  shared::omie::OmieTransportSettings transporte;
+  const std::filesystem::path ini = pastaPrograma / "varejon.ini";
+  if (!std::filesystem::exists(ini)) return transporte;
+  const platform::IniFile arquivo = platform::IniFile::Load(ini, platform::IniEncoding::kWin1252);
+  transporte.baseUrl = arquivo.ReadString("OMIE", "URL", transporte.baseUrl);
+  transporte.caFile = arquivo.ReadString("OMIE", "ArquivoCA", transporte.caFile);
+  return transporte;
+}
+
+FabricasWorkers FabricasDoModulo(TDmZozerirorad& dm) {
+  FabricasWorkers fabricas;
+  fabricas.syncOmie = [&dm](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
+    // The client is prepared afresh for every worker: activation read, own
+    // connection cloned from the shared helper's, no log of its own (the
+    // worker points it at the synchronisation log).
+    shared::omie::TOmieInterface& omie = dm.OmieSync();
+    try {
+      omie.SetTransporte(LerTransporteOmie(inicio.pastaPrograma));
+      omie.GetAtivoOmie();
+      omie.Inicializar(dm.funcLocal(), false, "");
+    } catch (const std::exception&) {
+      return nullptr;  // no connection to clone: no worker, the switch goes back off
+    }
+    auto worker = std::make_unique<TSyncOmie>(dm.funcLocal(), omie, false, inicio.postToUi);
+    worker->SetPastaPrograma(inicio.pastaPrograma);
+    worker->SetArquivoLog(inicio.arquivoLog);
+    worker->SetArquivoContadores(inicio.arquivoContadores);
+    worker->SetIntervalo(inicio.intervaloMinutos);
+    return worker;
+  };
+  return fabricas;
+}
+
+}  // namespace transmitter

@@ -1,0 +1,21 @@
+// The uplinker's worker factories for a running data module: each takes from
+// the data module what its worker needs (the helper whose connection it
+// clones, its service client) and hands over what the start gives (folder,
+// log, counters, interval). The Omie master-data synchronisation is built
+// here; the SaibWeb and dashboard factories come from fabricas_rest.h.
+#pragma once
+
+#include "transmitter/core/dm_zozerirorad.h"
+#include "transmitter/core/orquestrador_servicos.h"
+
+namespace transmitter {
+
+// Where the Omie client's calls go, from "varejon.ini" in the program folder:
+// section OMIE, key URL (the public HTTPS address when absent) and key
+// ArquivoCA (roots trusted besides the system store).
+shared::omie::OmieTransportSettings LerTransporteOmie(const std::filesystem::path& pastaPrograma);
+
+// The factories for `dm`, which must outlive every worker they build.
+FabricasWorkers FabricasDoModulo(TDmZozerirorad& dm);
+
+}  // namespace transmitter

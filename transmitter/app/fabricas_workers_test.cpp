@@ -1,0 +1,66 @@
+#include "transmitter/app/fabricas_workers.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/ini_file.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "shared/omie_client/testing/fake_omie.h"
+#include "transmitter/workers/omie_sync/sync_omie.h"
+
+namespace transmitter {
+namespace {
+
+namespace dbt = platform::db::testing;
+
+// The factory of the Omie synchronisation, on a data module connected to a
+// demo database, with the Omie address taken from varejon.ini.
+TEST(FabricasWorkersTest, OmieSynchronisationWorkerRunsFromTheDataModule) {
+  dbt::TestDatabase banco(dbt::TestDatabase::Content::kSchemaAndDemoData);
+  shared::omie::testing::FakeOmie fake;
+  fake.vendedores = {{1, "Ana", "ana@exemplo.com", "N"}};
+  const std::filesystem::path pasta = banco.Folder() / "uplinker";
+  std::filesystem::create_directories(pasta);
+  platform::IniFile ini;
+  ini.WriteString("DBConfig", "DataBase", banco.File().string());
+  ini.WriteString("DBConfig", "User_Name", "SYSDBA");
+  ini.WriteString("DBConfig", "SQLDialect", "1");
+  ini.WriteString("OMIE", "URL", fake.BaseUrl());
+  ini.Save(pasta / "varejon.ini");
+  EXPECT_EQ(LerTransporteOmie(pasta).baseUrl, fake.BaseUrl());
+  EXPECT_EQ(LerTransporteOmie(banco.Folder()).baseUrl, "https://app.omie.com.br");
+
+  ConfigDmZozerirorad config;
+  config.pastaPrograma = pasta;
+  TDmZozerirorad dm(config);
+  ASSERT_TRUE(dm.Conectado()) << dm.ErroConexao();
+  dm.funcLocal().SetEmp_ID(1);
+  dm.funcLocal().SetUsr_ID(1);
+
+  FabricasWorkers fabricas = FabricasDoModulo(dm);
+  ASSERT_TRUE(fabricas.syncOmie);
+  InicioWorker inicio;
+  inicio.pastaPrograma = pasta;
+  inicio.arquivoLog = dm.CaminhoLogSincronismoOmie();
+  inicio.arquivoContadores = pasta / "status_zozerirorad.txt";
+  inicio.intervaloMinutos = 3;
+  std::unique_ptr<ServiceWorker> worker = fabricas.syncOmie(inicio);
+  ASSERT_NE(worker, nullptr);
+  auto* sync = dynamic_cast<TSyncOmie*>(worker.get());
+  ASSERT_NE(sync, nullptr);
+  EXPECT_EQ(sync->Intervalo(), 3);
+  EXPECT_TRUE(dm.OmieSync().Inicializado());
+
+  EXPECT_EQ(dm.UltimoSincronismoOmie(), 0);
+  sync->RunOnePass();
+  EXPECT_TRUE(sync->UltimoArquivoErro().empty());
+  EXPECT_NE(dm.UltimoSincronismoOmie(), 0);  // what the main window shows
+  std::vector<std::string> linhas;
+  std::string erro;
+  ASSERT_TRUE(dm.funcLocal().SelectSQL("SELECT VEND_NOME FROM VENDEDOR", linhas, erro)) << erro;
+  EXPECT_EQ(linhas, std::vector<std::string>{"ANA;"});
+  EXPECT_TRUE(fake.TodasComCredenciais("demo-app-key", "demo-app-secret"));
+}
+
+}  // namespace
+}  // namespace transmitter
