@@ -1,0 +1,94 @@
+#include "packages/configuracoes/backup_estacao.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/error.h"
+#include "platform/core/file_gate.h"
+#include "platform/core/ini_file.h"
+
+namespace packages::configuracoes {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kArquivo[] = "varejon.ini";
+constexpr char kSecao[] = "Backup";
+
+std::string Minusculas(std::string texto) {
+  std::transform(texto.begin(), texto.end(), texto.begin(), [](unsigned char c) { return std::tolower(c); });
+  return texto;
+}
+
+// The section name of a header line ("[Nome]" with blanks around), or "".
+std::string Cabecalho(std::string_view linha) {
+  const size_t ini = linha.find_first_not_of(" \t");
+  if (ini == std::string_view::npos || linha[ini] != '[') return {};
+  const size_t fim = linha.find(']', ini);
+  if (fim == std::string_view::npos) return {};
+  return std::string(linha.substr(ini + 1, fim - ini - 1));
+}
+
+}  // namespace
+
+std::string PastaBackupPadrao(const fs::path& pastaPrograma) {
+  std::string pasta = pastaPrograma.string();
+  if (!pasta.empty() && pasta.back() == '/') pasta.pop_back();
+  return pasta + "_backup/";
+}
+
+BackupEstacao LeBackup(const fs::path& pastaPrograma) {
+  const platform::IniFile ini = platform::IniFile::Load(pastaPrograma / kArquivo);
+  BackupEstacao b;
+  b.executar = ini.ReadBool(kSecao, "ExecutarBackup", false);
+  b.pasta = ini.ReadString(kSecao, "PastaBackup", PastaBackupPadrao(pastaPrograma));
+  return b;
+}
+
+void GravaBackup(const fs::path& pastaPrograma, const std::optional<std::string>& pasta) {
+  const fs::path arquivo = pastaPrograma / kArquivo;
+  platform::FileGate gate = platform::FileGate::Acquire(arquivo);
+  if (!gate.Held()) throw platform::FileError("arquivo em uso: " + arquivo.string());
+  std::string texto;
+  {
+    std::ifstream in(arquivo, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    texto = buffer.str();
+  }
+  // The text is edited line by line, so the other sections keep their bytes
+  // (line ends included); only the Backup section goes and comes back.
+  const std::string fimLinha = texto.find("\r\n") != std::string::npos || texto.empty() ? "\r\n" : "\n";
+  std::string saida;
+  bool naSecao = false;
+  size_t pos = 0;
+  while (pos < texto.size()) {
+    size_t fim = texto.find('\n', pos);
+    fim = fim == std::string::npos ? texto.size() : fim + 1;
+    const std::string_view linha(texto.data() + pos, fim - pos);
+    const std::string secao = Cabecalho(linha);
+    if (!secao.empty()) naSecao = Minusculas(secao) == Minusculas(kSecao);
+    if (!naSecao) saida.append(linha);
+    pos = fim;
+  }
+  if (pasta && !pasta->empty() && fs::is_directory(*pasta)) {
+    if (!saida.empty() && saida.back() != '\n') saida += fimLinha;
+    saida += std::string("[") + kSecao + "]" + fimLinha + "PastaBackup=" + *pasta + fimLinha + "ExecutarBackup=1" +
+             fimLinha;
+  }
+  const fs::path temporario = arquivo.string() + ".tmp";
+  {
+    std::ofstream out(temporario, std::ios::binary | std::ios::trunc);
+    out << saida;
+    out.flush();
+    if (!out) throw platform::FileError("não foi possível gravar " + temporario.string());
+  }
+  std::error_code ec;
+  fs::rename(temporario, arquivo, ec);
+  if (ec) throw platform::FileError("não foi possível gravar " + arquivo.string() + ": " + ec.message());
+}
+
+}  // namespace packages::configuracoes

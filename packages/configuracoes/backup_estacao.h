@@ -1,0 +1,27 @@
+// The workstation's local backup choice, section "Backup" of "varejon.ini" in
+// the program's folder: ExecutarBackup and PastaBackup. Writes go through the
+// file gate and replace the file atomically; every other section stays byte
+// for byte. Any thread; the gate serialises writers.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace packages::configuracoes {
+
+struct BackupEstacao {
+  bool executar = false;
+  std::string pasta;
+};
+
+// The folder a backup goes to when none was chosen: the program's folder + "_backup/".
+std::string PastaBackupPadrao(const std::filesystem::path& pastaPrograma);
+// The choice stored in `pastaPrograma`/varejon.ini (defaults when missing).
+BackupEstacao LeBackup(const std::filesystem::path& pastaPrograma);
+// Erases the section, then, when `pasta` names an existing folder, writes
+// PastaBackup and ExecutarBackup. Throws platform::FileError when the file
+// cannot be written or the gate not taken.
+void GravaBackup(const std::filesystem::path& pastaPrograma, const std::optional<std::string>& pasta);
+
+}  // namespace packages::configuracoes

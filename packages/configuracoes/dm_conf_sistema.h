@@ -1,0 +1,111 @@
+// TdmConf_Sistema: the settings package's data module. Owns the data sets
+// over the company's CONF_SISTEMA row and its satellites (the settings row,
+// the GENERICA flag rows, the register lists, the lookups, the workstations'
+// updater rows) with their new-row defaults and reconcile messages, and the
+// company bootstrap that creates a company's missing settings. Works on the
+// host's helper (not owned) and its connection. One per open entry form; UI
+// thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "packages/common/funcoes.h"
+#include "platform/db/data_set.h"
+
+namespace packages::configuracoes {
+
+// One GENERICA flag row of a company: its type and id, the value the
+// bootstrap gives it (nullopt: Null) and the value a row the editor creates gets.
+struct FlagGenerica {
+  int32_t tipo;
+  int32_t id;
+  std::optional<int32_t> valorBootstrap;
+  int32_t valorEditor;
+};
+// The nine flag rows in the bootstrap's order.
+const std::vector<FlagGenerica>& FlagsGenerica();
+
+class TdmConf_Sistema {
+ public:
+  // `funcoes` is the host's helper; its connection must be open while the
+  // module is used. Creates the data sets (nothing is read yet).
+  explicit TdmConf_Sistema(TFuncoes& funcoes);
+  TdmConf_Sistema(const TdmConf_Sistema&) = delete;
+  TdmConf_Sistema& operator=(const TdmConf_Sistema&) = delete;
+
+  TFuncoes& Funcoes() const { return funcoes_; }
+
+  // ---- Company bootstrap ----------------------------------------------------
+  // True when the company has a settings row. A failing count is shown
+  // ("Erro no processo de abertura da rotina.") and counts as missing.
+  bool ConfSistemaExiste(std::string_view empresa);
+  // Creates the company's missing flag rows (each committed on its own) and
+  // its settings row, counting again and inserting under a lock on the
+  // company's EMPRESA row so two workstations never both create one. A
+  // failure is shown ("Erro ao salvar as configurações desta empresa.\r[...]")
+  // and its transaction rolled back; flag rows already stored stay.
+  void CriarConfSistema(std::string_view empresa);
+  void CriarParametrosGenerica(std::string_view empresa);
+  // True when the flag row is missing; a failing read is shown and counts as present.
+  bool GenericaNaoExiste(std::string_view empresa, int32_t tipo, int32_t id);
+  // Inserts one flag row (value nullopt: Null) and commits it; failures shown.
+  void InserirGenerica(std::string_view empresa, int32_t tipo, int32_t id, std::optional<int32_t> valor);
+
+  // ---- Workstation ------------------------------------------------------------
+  // TERM_ID of the first TERMINAL row whose deciphered TERM_HARDWARE equals
+  // `hardware` exactly; 0 when none does. Throws DbError.
+  int32_t RetornaIdTerminal(std::string_view hardware);
+
+  // ---- Data sets ----------------------------------------------------------------
+  // Opens `dataSet` with its command text and `params` in a short
+  // transaction of the helper. Throws DbError.
+  void Abre(platform::db::DataSet& dataSet, const platform::db::Params& params = {});
+  // Stores `dataSet` (every row on its own; refused rows reach its reconcile
+  // handler) in a short transaction of the helper. Throws DbError on a lost
+  // connection or usage error.
+  void Grava(platform::db::DataSet& dataSet);
+
+  platform::db::DataSet cdsConf_Sistema;
+  // GENERICA flag rows shown by the editor: 515/1, 516/2, 517/1, 517/2, 518/1.
+  platform::db::DataSet cds515_1, cds516_2, cds517_1, cds517_2, cds518_1;
+  // The editor's flag sets in the order they are opened and stored.
+  std::vector<platform::db::DataSet*> FlagsEditor();
+
+  // Companies of the user (USER_ID), and lookups of the tabs.
+  platform::db::DataSet cdsPesq_Empresas;
+  platform::db::DataSet cdsPesq_Cliente, cdsPesq_Vendedor, cdsPesq_Op_Fat, cdsImpressoras, cdsTabela_Preco;
+  platform::db::DataSet cdsGene_Grupo, cdsGene_MarcaProd, cdsGene_ModeloProd, cdsGene_Aliquota, cdsGene_TipoProd,
+      cdsPesq_Grp_Fiscal;
+  // Register lists of the CPF/CNPJ rules: key, name, CPF/CNPJ text.
+  platform::db::DataSet cdsLista_Cliente, cdsLista_Fornecedores, cdsLista_Vendedores, cdsLista_Empresas;
+  // Every TERMINAL_CONF row with its TERMINAL's hardware identifier.
+  platform::db::DataSet cdsTerminalConf;
+
+  // Later tabs' data sets, declared with their keys (opened by their tabs).
+  platform::db::DataSet cdsConfNfe, cdsConf_OS, cdsOmie, cdsSaibWeb, cdsConfDashboard, cdsConfFastFood,
+      cdsConfBandeiras, cdsMensagem;
+
+  // Told the text of every statement the module runs (opens, stores,
+  // bootstrap), never the values.
+  std::function<void(const std::string& sql)> OnSql;
+
+ private:
+  void Registra(const std::string& sql) const;
+  // Gives `dataSet` its query, kept for every later opening.
+  void Consulta(platform::db::DataSet& dataSet, std::string sql);
+  void NovoFlag(platform::db::DataSet& ds, size_t row, const FlagGenerica& flag);
+  std::string CompanyText(std::string_view empresa) const;
+  platform::TDateTime Hoje() const;
+
+  TFuncoes& funcoes_;
+  std::map<const platform::db::DataSet*, std::string> sql_;
+};
+
+}  // namespace packages::configuracoes

@@ -1,0 +1,633 @@
+#include "packages/configuracoes/editor_conf_sistema.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/dialogs.h"
+#include "platform/core/registry.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace packages::configuracoes {
+
+namespace db = platform::db;
+
+namespace {
+
+constexpr char kAbaEmpresa[] = "&1.Empresa";
+constexpr char kAbaFaturamento[] = "&3.Faturamento";
+
+constexpr char kMsgSemDivergencia[] = "Não foi encontrado nenhum registro com divergência.";
+constexpr char kMsgListaVazia[] = "Não consta registros cadastrados para a empresa selecionado.";
+constexpr char kMsgErroVerificacao[] = "Erro no processo de verificação dos CPF/CNPJ.\r[";
+
+constexpr char kPerguntaIntegracao[] =
+    "A T E N Ç Ã O ! ! !\r\rVocê optou por alterar a propriedade \"INTEGRAR CADASTRO DE PRODUTOS\", esta propriedade "
+    "faz com que o seu cadastro de produtos seja ou não compartilhado pela demais empresas de seus sistema.\r\rI M P "
+    "O R T A N T E ! ! !\r\rO uso incorreto desta propriedade poderá causar inconsistencia das informações já "
+    "existentes em seu sistema. Por tanto antes de realizar está operação certifique-se de que ao altera-la isso não "
+    "acarretará problemas futuros no uso do sistema.\r\rDeseja continuar?";
+
+// The maker's web address the fiscal printer shows.
+constexpr char kEnderecoWeb[] = "www.varejon.com.br";
+
+double Numero(const db::Value& v) {
+  switch (v.GetKind()) {
+    case db::Value::Kind::kNull: return 0;
+    case db::Value::Kind::kInteger: return static_cast<double>(v.AsInteger());
+    case db::Value::Kind::kDecimal: return v.AsDecimal().ToDouble();
+    case db::Value::Kind::kDouble: return v.AsDouble();
+    default: return TFuncoes::ConverteStrToFloat(db::FormatValue(v));
+  }
+}
+
+bool SoDigitos(std::string_view texto) {
+  return !texto.empty() && std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int64_t ComoInteiro(const std::string& texto) { return SoDigitos(texto) ? std::stoll(texto) : 0; }
+
+}  // namespace
+
+const std::vector<AbaComTag>& AbasComTag() {
+  static const std::vector<AbaComTag> abas = {{"&2.Ordem de Serviço", 1514},
+                                              {"&3.Faturamento", 1507},
+                                              {"&6.Tele-Atendimento", 1421},
+                                              {"&8.NF-e", 1567}};
+  return abas;
+}
+
+EditorConfSistema::EditorConfSistema(TdmConf_Sistema& dm)
+    : dm_(dm),
+      cadastros_{{
+          {"Cliente(s).", "Relação de Clientes",
+           "Confirma a verificação dos CPF/CNPJ dos clientes cadastrados?\rEste processo poderá levar alguns minutos.",
+           &dm.cdsLista_Cliente, "CLIE_ID", "CLIE_RAZAO_SOCIAL", "CLIE_CNPJ", "CSIS_VALIDA_CPF_CNPJ_CLIE",
+           "CSIS_PERMITE_DUP_CLIE", true, false, true},
+          {"Fornecedore(s).", "Relação de Fornecedores",
+           "Confirma a verificação dos CPF/CNPJ dos fornecedores cadastrados?\rEste processo poderá levar alguns "
+           "minutos.",
+           &dm.cdsLista_Fornecedores, "FORN_ID", "FORN_RAZAO_SOCIAL", "FORN_CNPJ", "CSIS_VALIDA_CPF_CNPJ_FORNEC",
+           "CSIS_PERMITE_DUP_FORNEC", false, false, false},
+          {"Vendedore(s).", "Relação de Vendedores",
+           "Confirma a verificação dos CPF/CNPJ dos vendedores cadastrados?\rEste processo poderá levar alguns "
+           "minutos.",
+           &dm.cdsLista_Vendedores, "VEND_ID", "VEND_NOME", "VEND_CPF_CNPJ", "CSIS_VALIDA_CPF_CNPJ_VEND",
+           "CSIS_PERMITE_DUP_VEND", true, false, false},
+          {"Empresa(s)", "Relação de Empresas",
+           "Confirma a verificação dos CPF/CNPJ das empresas cadastradas?\rEste processo poderá levar alguns minutos.",
+           &dm.cdsLista_Empresas, "EMPR_ID", "EMPR_RAZAO_SOCIAL", "EMPR_CNPJ", "CSIS_VALIDA_CPF_CNPJ_EMPR",
+           "CSIS_PERMITE_DUP_EMPR", false, true, false},
+      }} {
+}
+
+// ---- Opening ---------------------------------------------------------------------------
+
+std::optional<std::set<int>> EditorConfSistema::MenusDoProduto() {
+  const int32_t produto = Funcoes().IdProdutoVarejon();
+  if (produto <= 0) return std::nullopt;
+  std::vector<std::string> linhas;
+  std::string erro;
+  if (!Funcoes().SelectSQL("SELECT DISTINCT M.MENU_ID FROM MENU M INNER JOIN MENU_PROD P ON P.MNPR_MENU_ID = "
+                           "M.MENU_ID WHERE P.MNPR_GENE_ID_PROD = :pPROD_ID",
+                           {{"pPROD_ID", produto}}, linhas, erro, "")) {
+    throw std::runtime_error(erro);
+  }
+  std::set<int> menus;
+  for (const auto& linha : linhas) menus.insert(static_cast<int>(ComoInteiro(linha)));
+  return menus;
+}
+
+void EditorConfSistema::Abre(db::DataSet& ds, const db::Params& params, bool editar) {
+  dm_.Abre(ds, params);
+  if (std::find(abertos_.begin(), abertos_.end(), &ds) == abertos_.end()) abertos_.push_back(&ds);
+  if (editar) ds.Edit(0);
+}
+
+void EditorConfSistema::Abrir(bool edicao) {
+  db::DataSet& cds = dm_.cdsConf_Sistema;
+  if (!cds.IsOpen()) dm_.Abre(cds, {{"EMPR_ID", Funcoes().Emp_ID()}, {"USER_ID", Funcoes().Usr_ID()}});
+  if (std::find(abertos_.begin(), abertos_.end(), &cds) == abertos_.end()) abertos_.push_back(&cds);
+  if (edicao && cds.RowCount() > 0) {
+    cds.Edit(0);
+  } else {
+    cds.Append();
+  }
+  OpenClientDataSet();
+  if (Campo("CSIS_FLG_INTEGRACAO").IsNull()) SetCampo("CSIS_FLG_INTEGRACAO", 0);
+  integracaoAoMostrar_ = Marcado("CSIS_FLG_INTEGRACAO");
+  alertas_ = StringToAlerta(db::FormatValue(Campo("CSIS_ALERTA_BOLETO_WEBSERVICE")));
+}
+
+// The data sets of every tab, in the order they are opened. The service-order,
+// delivery, card-brand, printer, NF-e and integration sets join this list as
+// their tabs are built.
+void EditorConfSistema::OpenClientDataSet() {
+  Abre(dm_.cdsPesq_Empresas, {{"USER_ID", Funcoes().Usr_ID()}}, false);
+  ReOpenClientDataSet();
+}
+
+void EditorConfSistema::ReOpenClientDataSet() {
+  const db::Params empresa = {{"EMPR_ID", EmpresaConf()}};
+  Abre(dm_.cdsPesq_Cliente, empresa, false);
+  Abre(dm_.cdsPesq_Op_Fat, empresa, false);
+  Abre(dm_.cdsTabela_Preco, empresa, false);
+  Abre(dm_.cdsPesq_Vendedor, empresa, false);
+  for (db::DataSet* flag : dm_.FlagsEditor()) Abre(*flag, empresa, true);
+}
+
+int64_t EditorConfSistema::EmpresaConf() const {
+  const db::Value& v = Campo("CSIS_EMPR_ID");
+  return v.IsNull() ? Funcoes().Emp_ID() : v.AsInteger();
+}
+
+db::Value EditorConfSistema::Campo(std::string_view coluna) const {
+  const db::DataSet& cds = dm_.cdsConf_Sistema;
+  if (!cds.IsOpen() || cds.RowCount() == 0) return {};
+  return cds.Get(0, coluna);
+}
+
+void EditorConfSistema::SetCampo(std::string_view coluna, db::Value valor) {
+  db::DataSet& cds = dm_.cdsConf_Sistema;
+  cds.Set(cds.Edit(0), coluna, std::move(valor));
+}
+
+bool EditorConfSistema::Marcado(std::string_view coluna) const { return Numero(Campo(coluna)) == 1; }
+
+bool EditorConfSistema::Flag(const db::DataSet& ds) {
+  return ds.RowCount() > 0 && Numero(ds.Get(0, "GENE_NUMBER1")) == 1;
+}
+
+void EditorConfSistema::SetFlag(db::DataSet& ds, bool ligado) {
+  ds.Set(ds.Edit(0), "GENE_NUMBER1", db::Decimal::FromDouble(ligado ? 1 : 0, 4));
+}
+
+bool EditorConfSistema::Mostra(std::string aba, std::string subAba, std::string controle) {
+  foco_ = {std::move(aba), std::move(subAba), std::move(controle)};
+  return false;
+}
+
+// ---- Validation ------------------------------------------------------------------------
+
+bool EditorConfSistema::ValidaDados() {
+  foco_ = {};
+  TFuncoes& f = Funcoes();
+  if (Campo("CSIS_EMPR_ID").IsNull()) {
+    f.Alerta("Campos obrigatórios não informados: \rEmpresa\r", platform::kAlertaInformacao);
+    return Mostra(kAbaEmpresa, {}, "edtCod_Empr");
+  }
+  std::string nome;
+  if (!ValidaCPF_CNPJ(nome)) {
+    f.Alerta("Consta(m) divergência(s) no(s) CPF/CNPJ do(s) " + nome + "\rVerifique as divergências antes de continuar.",
+             platform::kAlertaInformacao);
+    return Mostra(kAbaEmpresa);
+  }
+  bool resultado = true;
+  if (Marcado("CSIS_FLG_INTEGRACAO") != integracaoAoMostrar_) {
+    Mostra(kAbaEmpresa);
+    if (f.Alerta(kPerguntaIntegracao, platform::kAlertaAviso, true) == platform::kMrNo) resultado = false;
+  }
+  if (!Marcado("CSIS_CALCULA_MARGEM")) return resultado;
+  const auto semTabela = [&](const char* mensagem) {
+    f.Alerta(mensagem, platform::kAlertaErro);
+    SetCampo("CSIS_CALCULA_MARGEM", 0);
+    return Mostra(kAbaEmpresa, "Produtos", "chkCalculaMargem");
+  };
+  if (!TemTabelaPreco()) {
+    return semTabela(
+        "Não existe Tabela de Preços cadastrada no sistema!\r\r[Adm.Estoque->Tab.Preços] Por favor, cadastre uma "
+        "Tabela de Preço e marque-a como Tabela de Preço do Sistema.");
+  }
+  if (TabelaPrecoPadrao().empty()) {
+    return semTabela(
+        "Não existe tabela de preço do sistema!\r\r[Adm.Estoque->Tab.Preços] Por favor, escolha uma das tabelas de "
+        "preços cadastradas para ser a do sistema.");
+  }
+  const auto erro = ValidaMargens(Numero(Campo("CSIS_CALCULA_MARGEM_FINAL")), Numero(Campo("CSIS_CALCULA_MARGEM_MINIMO")),
+                                  Numero(Campo("CSIS_CALCULA_MARGEM_ESPECIAL")),
+                                  Numero(Campo("CSIS_CALCULA_MARGEM_ATACADO")));
+  if (erro) {
+    f.Alerta(erro->mensagem, platform::kAlertaErro);
+    static const char* const kFocos[] = {"edtMargemFinal", "edtMargemMinimo", "edtMargemEspecial", "edtMargemAtacado"};
+    return Mostra(kAbaEmpresa, "Produtos", kFocos[static_cast<int>(erro->foco)]);
+  }
+  return resultado;
+}
+
+// ---- Storing ---------------------------------------------------------------------------
+
+// One data set the editor stores, and when.
+struct EditorConfSistema::Passo {
+  db::DataSet* ds;
+  enum class Quando { kAberto, kComAlteracoes } quando;
+};
+
+void EditorConfSistema::SalvaDados(int passo) {
+  const auto aberto = [&](db::DataSet& ds) {
+    return ds.IsOpen() && std::find(abertos_.begin(), abertos_.end(), &ds) != abertos_.end();
+  };
+  if (passo == 1) {
+    // The service-order labels, their lists and the NF-e row post here once
+    // their tabs open them; ApplyUpdates posts whatever is still being edited.
+    return;
+  }
+  if (passo == 2) {
+    db::DataSet& cds = dm_.cdsConf_Sistema;
+    if (aberto(cds)) {
+      SetCampo("CSIS_ALERTA_BOLETO_WEBSERVICE", AlertaToString(alertas_));
+      dm_.Grava(cds);
+    }
+    for (db::DataSet* flag : dm_.FlagsEditor()) {
+      if (aberto(*flag)) dm_.Grava(*flag);
+    }
+    // The integration and NF-e rows are stored after the flags when their
+    // tabs opened them.
+    for (db::DataSet* ds : {&dm_.cdsConfNfe, &dm_.cdsOmie, &dm_.cdsSaibWeb, &dm_.cdsConfDashboard}) {
+      if (aberto(*ds) && ds->HasChanges()) dm_.Grava(*ds);
+    }
+    return;
+  }
+  if (passo == 3) {
+    // The delivery row and the card brands, each when open and holding changes.
+    for (db::DataSet* ds : {&dm_.cdsConfFastFood, &dm_.cdsConfBandeiras}) {
+      if (aberto(*ds) && ds->HasChanges()) dm_.Grava(*ds);
+    }
+  }
+}
+
+void EditorConfSistema::Gravar() {
+  SalvaDados(1);
+  SalvaDados(2);
+  SalvaDados(3);
+  (void)Funcoes().TrabalhaCaixaEmpresarial();
+}
+
+void EditorConfSistema::Cancelar() {
+  for (db::DataSet* ds : abertos_) ds->CancelUpdates();
+}
+
+// ---- Registers ---------------------------------------------------------------------------
+
+Cadastro& EditorConfSistema::CadastroDe(IdCadastro id) { return cadastros_[static_cast<size_t>(id)]; }
+
+void EditorConfSistema::AbreLista(Cadastro& c) {
+  c.lista->SetFilter({});
+  db::Params params;
+  if (c.porEmpresa) params.push_back({"EMPR_ID", EmpresaConf()});
+  if (c.porUsuario) params.push_back({"USER_ID", Funcoes().Usr_ID()});
+  dm_.Abre(*c.lista, params);
+}
+
+void EditorConfSistema::DesligaValidacao(IdCadastro id) {
+  SetCampo(CadastroDe(id).colunaDuplicidade, 0);
+}
+
+void EditorConfSistema::VerificarCpf(IdCadastro id) {
+  TFuncoes& f = Funcoes();
+  Cadastro& c = CadastroDe(id);
+  if (f.Alerta(c.pergunta, platform::kAlertaAviso, true) != platform::kMrYes) return;
+  f.MSGAguarde("Aguarde...", true);
+  try {
+    AbreLista(c);
+    if (c.lista->RowCount() == 0) {
+      f.MSGAguarde("", false);
+      f.Alerta(kMsgListaVazia, platform::kAlertaInformacao);
+      return;
+    }
+    const std::vector<std::string> chaves = ChavesInvalidas(*c.lista, c.campoChave, c.campoCpf);
+    f.MSGAguarde("", false);
+    if (chaves.empty()) {
+      f.Alerta(kMsgSemDivergencia, platform::kAlertaInformacao);
+      return;
+    }
+    if (f.Alerta("Foram encontrados CPF/CNPJ inválidos, deseja visualiza-los para correção?", platform::kAlertaAviso,
+                 true) == platform::kMrYes) {
+      if (OnMostraRelacao) OnMostraRelacao(c, 1, chaves);
+      return;
+    }
+    f.Alerta("Por constar CPF/CNPJ irregulares no sistema, não será possivel habilitar está função.\rVerifique as "
+             "inconsistências existentes no sistema e tente novamente.",
+             platform::kAlertaInformacao);
+    SetCampo(c.colunaValida, 0);
+    SetCampo(c.colunaDuplicidade, 0);
+    if (OnRegraDesligada) OnRegraDesligada(id, true);
+  } catch (const std::exception& e) {
+    f.MSGAguarde("", false);
+    f.Alerta(kMsgErroVerificacao + std::string(e.what()) + "]", platform::kAlertaAviso);
+  }
+}
+
+void EditorConfSistema::VerificarDuplicidade(IdCadastro id) {
+  TFuncoes& f = Funcoes();
+  Cadastro& c = CadastroDe(id);
+  if (f.Alerta("Confirma a verificação de duplicidade dos resgistros?\rEste processo poderá levar alguns minutos.",
+               platform::kAlertaAviso, true) != platform::kMrYes) {
+    return;
+  }
+  f.MSGAguarde("Aguarde...", true);
+  try {
+    AbreLista(c);
+    if (c.lista->RowCount() == 0) {
+      f.MSGAguarde("", false);
+      f.Alerta(kMsgListaVazia, platform::kAlertaInformacao);
+      return;
+    }
+    const std::vector<std::string> chaves =
+        ChavesDuplicadas(*c.lista, c.campoChave, c.campoCpf, c.duplicidadeComPrimeiro);
+    f.MSGAguarde("", false);
+    if (chaves.empty()) {
+      f.Alerta(kMsgSemDivergencia, platform::kAlertaInformacao);
+      return;
+    }
+    if (f.Alerta("Foram encontrados registros duplicados, deseja visualiza-los para correção?", platform::kAlertaAviso,
+                 true) == platform::kMrYes) {
+      if (OnMostraRelacao) OnMostraRelacao(c, 2, chaves);
+      return;
+    }
+    f.Alerta("Por constar registros irregulares no sistema, não será possivel habilitar está função.\rVerifique as "
+             "inconsistências existentes no sistema e tente novamente.",
+             platform::kAlertaInformacao);
+    SetCampo(c.colunaDuplicidade, 0);
+    if (OnRegraDesligada) OnRegraDesligada(id, false);
+  } catch (const std::exception& e) {
+    f.MSGAguarde("", false);
+    f.Alerta(kMsgErroVerificacao + std::string(e.what()) + "]", platform::kAlertaAviso);
+  }
+}
+
+bool EditorConfSistema::ValidaCPF_CNPJ(std::string& nome) {
+  for (IdCadastro id : {IdCadastro::kClientes, IdCadastro::kFornecedores, IdCadastro::kVendedores,
+                        IdCadastro::kEmpresas}) {
+    Cadastro& c = CadastroDe(id);
+    if (!Marcado(c.colunaValida)) continue;
+    nome = c.nome;
+    AbreLista(c);
+    if (!ChavesInvalidas(*c.lista, c.campoChave, c.campoCpf).empty()) return false;
+    if (Marcado(c.colunaDuplicidade) && TemDuplicidade(*c.lista, c.campoCpf)) return false;
+  }
+  nome.clear();
+  return true;
+}
+
+// ---- Company tab ---------------------------------------------------------------------------
+
+std::optional<int64_t> EditorConfSistema::ContaSql(std::string_view sql, const db::Params& params) {
+  std::vector<std::string> linhas;
+  std::string erro;
+  if (!Funcoes().SelectSQL(sql, params, linhas, erro, "") || linhas.empty()) return std::nullopt;
+  return ComoInteiro(linhas.front());
+}
+
+bool EditorConfSistema::TemEstoqueNegativo() {
+  const auto soma = ContaSql(
+      "SELECT (SELECT COUNT(*) FROM KARDEX K INNER JOIN PRODUTOS P ON P.PROD_ID = K.KARD_PROD_ID "
+      "AND P.PROD_EMPR_ID = K.KARD_PROD_EMPR_ID WHERE K.KARD_EMPR_ID = :EMPR_ID AND P.PROD_FLG_ATIVO = 1 "
+      "AND (K.KARD_ESTOQUE_ATUAL < 0 OR K.KARD_ESTOQUE_DISP < 0)) + "
+      "(SELECT COUNT(*) FROM KARDEX_GRADE G INNER JOIN PRODUTO_GRADE PG ON PG.PROG_ID = G.KGRD_PROG_ID "
+      "AND PG.PROG_PROD_EMPR_ID = G.KGRD_PROG_EMPR_ID INNER JOIN PRODUTOS P ON P.PROD_ID = PG.PROG_PROD_ID "
+      "AND P.PROD_EMPR_ID = PG.PROG_PROD_EMPR_ID WHERE G.KGRD_EMPR_ID = :EMPR_ID AND P.PROD_FLG_ATIVO = 1 "
+      "AND (G.KGRD_QTDE_ATUAL < 0 OR G.KGRD_QTDE_DISP < 0)) FROM RDB$DATABASE",
+      {{"EMPR_ID", Funcoes().Emp_ID()}});
+  return soma.value_or(0) != 0;
+}
+
+bool EditorConfSistema::PodeDesligarEstoqueNegativo() {
+  if (!TemEstoqueNegativo()) return true;
+  Funcoes().Alerta(
+      "NÃO é possível DESATIVAR a função de Estoque Negativo.\r\rAlgum(ns) produto(s) esta(ão) com estoque negativo.",
+      platform::kAlertaErro);
+  return false;
+}
+
+bool EditorConfSistema::TemProdutosEmOutrasEmpresas() {
+  const auto produtos = ContaSql("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_EMPR_ID <> 0", {});
+  // A count that cannot be read counts as products existing.
+  return !produtos || *produtos > 0 || TemTabelasAcessoriasProdutosEmOutrasEmpresas();
+}
+
+bool EditorConfSistema::TemTabelasAcessoriasProdutosEmOutrasEmpresas() {
+  const auto tabelas = ContaSql(
+      "SELECT COUNT(*) FROM GENERICA WHERE GENE_TGEN_ID IN (503, 522, 523, 514) AND GENE_EMPR_ID <> 0", {});
+  return !tabelas || *tabelas > 0;
+}
+
+bool EditorConfSistema::PodeMudarIntegracao(bool ligar) {
+  if (!TemProdutosEmOutrasEmpresas() && !TemTabelasAcessoriasProdutosEmOutrasEmpresas()) return true;
+  Funcoes().Alerta(ligar ? "NÃO é possível ativar a Integração de Produtos, já existem produtos cadastrados em "
+                           "outras empresas."
+                         : "NÃO será possível DESATIVAR a Integração de Produtos, já existem produtos cadastrados em "
+                           "outras empresas.",
+                   platform::kAlertaErro);
+  return false;
+}
+
+bool EditorConfSistema::PodeMudarCaixaEmpresarial(bool novo) {
+  TFuncoes& f = Funcoes();
+  if (novo == f.Caixa_Empr()) return true;
+  std::vector<std::string> linhas;
+  std::string erro;
+  if (!f.SelectSQL("SELECT U.USER_ID || ' - ' || U.USER_NOME_COMPLETO NOME_USUARIO FROM CAIXA C "
+                   "INNER JOIN USUARIO U ON U.USER_ID = C.CAIX_USER_ID_ABERTURA "
+                   "WHERE C.CAIX_EMPR_ID = :EMPR_ID AND C.CAIX_ESTADO = 1",
+                   {{"EMPR_ID", f.Emp_ID()}}, linhas, erro, "")) {
+    throw std::runtime_error(erro);
+  }
+  if (linhas.empty()) {
+    f.Alerta("É necessario reiniar o sistema em todos os computadores!", platform::kAlertaInformacao);
+    return true;
+  }
+  std::string mensagem = "Feche o(s) caixa(s) em aberto antes de mudar essa opção\r    Caixa(s):";
+  for (const auto& linha : linhas) mensagem += "\r  " + linha;
+  f.Alerta(mensagem, platform::kAlertaAviso);
+  return false;
+}
+
+std::optional<std::string> EditorConfSistema::Busca(db::DataSet& ds, std::string_view campos,
+                                                    std::string_view condicao) {
+  const std::string linha = Funcoes().Busca_Registro(ds, campos, condicao);
+  if (linha.empty()) return std::nullopt;
+  return linha;
+}
+
+void EditorConfSistema::AplicaEscolha(const std::vector<std::string>& colunas, const std::optional<std::string>& linha) {
+  for (size_t i = 0; i < colunas.size(); ++i) {
+    if (!linha) {
+      SetCampo(colunas[i], db::Value());
+      continue;
+    }
+    const std::string valor = TFuncoes::Buscar_Coluna(*linha, static_cast<int>(i + 1));
+    if (colunas[i].rfind("CSIS_", 0) == 0) {
+      SetCampo(colunas[i], SoDigitos(valor) ? db::Value(std::stoll(valor)) : db::Value());
+    } else {
+      SetCampo(colunas[i], valor.empty() ? db::Value() : db::Value(valor));
+    }
+  }
+}
+
+void EditorConfSistema::EscolheCliente() {
+  AplicaEscolha({"CSIS_CLIE_ID", "CSIS_CLIE_EMPR_ID", "CLIE_RAZAO_SOCIAL"},
+                Busca(dm_.cdsPesq_Cliente, "CLIE_ID;CLIE_EMPR_ID;CLIE_RAZAO_SOCIAL", ""));
+}
+
+void EditorConfSistema::DigitouCliente(std::string_view codigo) {
+  std::optional<std::string> linha;
+  if (SoDigitos(codigo)) {
+    linha = Busca(dm_.cdsPesq_Cliente, "CLIE_ID;CLIE_EMPR_ID;CLIE_RAZAO_SOCIAL", "(CLIE_ID=" + std::string(codigo) + ")");
+  }
+  AplicaEscolha({"CSIS_CLIE_ID", "CSIS_CLIE_EMPR_ID", "CLIE_RAZAO_SOCIAL"}, linha);
+}
+
+std::optional<size_t> EditorConfSistema::LinhaServidorAtualizacao() {
+  TFuncoes& f = Funcoes();
+  db::DataSet& ds = dm_.cdsTerminalConf;
+  dm_.Abre(ds);
+  if (std::find(abertos_.begin(), abertos_.end(), &ds) == abertos_.end()) abertos_.push_back(&ds);
+  const std::string hardware = TFuncoes::Crypt("D", f.HardwareIdCifrado());
+  for (size_t row = 0; row < ds.RowCount(); ++row) {
+    if (Numero(ds.Get(row, "TRCF_FLAG_SERVIDOR")) != 1) continue;
+    if (TFuncoes::Crypt("D", db::FormatValue(ds.Get(row, "TERM_HARDWARE"))) != hardware) {
+      f.Alerta("Já existe um servidor cadastro desative esse servidor para continuar.", platform::kAlertaInformacao);
+      return std::nullopt;
+    }
+    break;
+  }
+  const int32_t terminal = dm_.RetornaIdTerminal(hardware);
+  const auto linha = ds.Locate("TRCF_TERM_ID", {terminal});
+  if (!linha) return std::nullopt;
+  ds.Edit(*linha);
+  return linha;
+}
+
+void EditorConfSistema::GravaServidorAtualizacao(size_t linha, std::string_view valor) {
+  db::DataSet& ds = dm_.cdsTerminalConf;
+  ds.Set(linha, "TRCF_FLAG_SERVIDOR", SoDigitos(valor) ? db::Value(std::stoll(std::string(valor))) : db::Value());
+  if (valor == "0") ds.Set(linha, "TRCF_DIR_SERVIDOR", db::Value());
+  ds.Post(linha);
+  dm_.Grava(ds);
+}
+
+// ---- Products tab ---------------------------------------------------------------------------
+
+bool EditorConfSistema::TemTabelaPreco() {
+  return ContaSql("SELECT COUNT(*) FROM GENERICA WHERE GENE_EMPR_ID = :EMPR_ID AND GENE_TGEN_ID = 514",
+                  {{"EMPR_ID", Funcoes().Emp_ID()}})
+             .value_or(0) > 0;
+}
+
+std::string EditorConfSistema::TabelaPrecoPadrao() {
+  std::vector<std::string> linhas;
+  std::string erro;
+  if (!Funcoes().SelectSQL("SELECT GENE_ID FROM GENERICA WHERE GENE_EMPR_ID = :EMPR_ID AND GENE_TGEN_ID = 514 "
+                           "AND GENE_NUMBER1 = 1",
+                           {{"EMPR_ID", Funcoes().Emp_ID()}}, linhas, erro, "") ||
+      linhas.empty()) {
+    return {};
+  }
+  return linhas.front();
+}
+
+bool EditorConfSistema::AtualizarMargem(bool todos, double final, double minimo, double especial, double atacado) {
+  TFuncoes& f = Funcoes();
+  if (f.Alerta("A T E N Ç Ã O !!!\r\rEsta ação irá modificar a margem de lucro dos produtos já cadastrados. Este "
+               "procedimento é IRREVERSÍVEL.\rDeseja continuar?",
+               platform::kAlertaAviso, true) != platform::kMrYes) {
+    return false;
+  }
+  const std::pair<const char*, double> margens[] = {{"prod_margem_final", final},
+                                                    {"prod_margem_minimo", minimo},
+                                                    {"prod_margem_especial", especial},
+                                                    {"prod_margem_atacado", atacado}};
+  const int32_t empresa = f.GetIntegracao() ? 0 : f.Emp_ID();
+  try {
+    // Value and company are bound, and the four updates share one
+    // transaction of their own: all of them or none.
+    db::Transaction t(*f.Conexao());
+    for (const auto& [coluna, valor] : margens) {
+      std::string sql = std::string("update produtos set ") + coluna + " = :VALOR where prod_empr_id = :EMPR_ID";
+      if (!todos) sql += std::string(" and ((") + coluna + " is null) or (" + coluna + " = 0))";
+      db::Statement st(t, sql);
+      st.Set("VALOR", std::round(valor * 10000.0) / 10000.0);
+      st.Set("EMPR_ID", empresa);
+      st.Execute();
+    }
+    t.Commit();
+  } catch (const std::exception& e) {
+    f.Alerta("Erro na atualização da margem de lucro.\r" + std::string(e.what()), platform::kAlertaErro);
+    return false;
+  }
+  f.Alerta("Atualização efetuada com sucesso!", platform::kAlertaAviso);
+  return true;
+}
+
+// ---- Billing tab -------------------------------------------------------------------------------
+
+void EditorConfSistema::EscolheVendedor() {
+  AplicaEscolha({"CSIS_VEND_ID", "CSIS_VEND_EMPR_ID", "VEND_NOME"},
+                Busca(dm_.cdsPesq_Vendedor, "VEND_ID;VEND_EMPR_ID;VEND_NOME", ""));
+}
+
+void EditorConfSistema::DigitouVendedor(std::string_view codigo) {
+  std::optional<std::string> linha;
+  if (SoDigitos(codigo)) {
+    linha = Busca(dm_.cdsPesq_Vendedor, "VEND_ID;VEND_EMPR_ID;VEND_NOME", "(VEND_ID=" + std::string(codigo) + ")");
+  }
+  AplicaEscolha({"CSIS_VEND_ID", "CSIS_VEND_EMPR_ID", "VEND_NOME"}, linha);
+}
+
+namespace {
+std::vector<std::string> ColunasOperacao(bool pdv) {
+  if (pdv) return {"CSIS_OPFT_ID_PADRA_PDV", "CSIS_OPFT_EMPR_ID_PADRA_PDV", "OPFT_DESCRICAO_1"};
+  return {"CSIS_OPFT_ID_PADRA", "CSIS_OPFT_EMPR_ID_PADRA", "OPFT_DESCRICAO"};
+}
+}  // namespace
+
+void EditorConfSistema::EscolheOperacao(bool pdv) {
+  AplicaEscolha(ColunasOperacao(pdv), Busca(dm_.cdsPesq_Op_Fat, "OPFT_ID;OPFT_EMPR_ID;OPFT_DESCRICAO", ""));
+}
+
+void EditorConfSistema::DigitouOperacao(bool pdv, std::string_view codigo) {
+  // An empty code keeps the stored operation.
+  if (codigo.empty()) return;
+  std::optional<std::string> linha;
+  if (SoDigitos(codigo)) {
+    linha = Busca(dm_.cdsPesq_Op_Fat, "OPFT_ID;OPFT_EMPR_ID;OPFT_DESCRICAO", "OPFT_ID = " + std::string(codigo));
+  }
+  AplicaEscolha(ColunasOperacao(pdv), linha);
+}
+
+void EditorConfSistema::EscolheImpressora() {
+  dm_.Abre(dm_.cdsImpressoras, {{"EMPR_ID", Funcoes().Emp_ID()}});
+  AplicaEscolha({"CSIS_CFIM_ID_IMP_PADRA_PED", "CSIS_CFIM_EMPR_ID_IMP_PADRA_PED", "CFIM_NOME"},
+                Busca(dm_.cdsImpressoras, "CFIM_ID;CFIM_EMPR_ID;CFIM_NOME", ""));
+}
+
+void EditorConfSistema::DigitouImpressora(std::string_view codigo) {
+  if (codigo.empty()) return;
+  dm_.Abre(dm_.cdsImpressoras, {{"EMPR_ID", Funcoes().Emp_ID()}});
+  std::optional<std::string> linha;
+  if (SoDigitos(codigo)) {
+    linha = Busca(dm_.cdsImpressoras, "CFIM_ID;CFIM_EMPR_ID;CFIM_NOME", "CFIM_ID = " + std::string(codigo));
+  }
+  AplicaEscolha({"CSIS_CFIM_ID_IMP_PADRA_PED", "CSIS_CFIM_EMPR_ID_IMP_PADRA_PED", "CFIM_NOME"}, linha);
+}
+
+void EditorConfSistema::MensagemDaruma() {
+  TFuncoes& f = Funcoes();
+  try {
+    platform::Registry* registro = f.Registro();
+    if (registro == nullptr || !registro->OpenKey(platform::RegistryRoot::kLocalMachine, "SOFTWARE\\Daruma\\ecf\\",
+                                                  false)) {
+      throw std::runtime_error("chave não encontrada");
+    }
+    registro->WriteString("AplMensagem1", "Varejon - Automação Comercial");
+    registro->WriteString("AplMensagem2", kEnderecoWeb);
+    registro->CloseKey();
+    f.Alerta("Impressora configurada com sucesso.", platform::kAlertaInformacao);
+  } catch (const std::exception&) {
+    f.Alerta("Impressora desligada ou não localizada, verifique as configurações da impressora antes de continuar.",
+             platform::kAlertaInformacao);
+  }
+}
+
+}  // namespace packages::configuracoes

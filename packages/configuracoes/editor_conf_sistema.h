@@ -1,0 +1,163 @@
+// EditorConfSistema: what the settings editor does, without its screen: the
+// order in which it opens, validates and stores every data set of a company's
+// settings (each a table of steps), and the actions of the company, products,
+// billing and finance tabs. Works on the settings data module and the host's
+// helper (neither owned). Messages and questions go through the helper's
+// Alerta; where a form must show a tab, a list or a dialog it is told through
+// the hooks below. UI thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "packages/configuracoes/dm_conf_sistema.h"
+#include "packages/configuracoes/regras_conf.h"
+
+namespace packages::configuracoes {
+
+// Where the editor asks its form to go after a refusal.
+struct Foco {
+  std::string aba;       // caption of the top-level tab ("&1.Empresa")
+  std::string subAba;    // caption of the sub-tab, "" for none
+  std::string controle;  // object name of the control to focus, "" for none
+};
+
+// A register whose CPF/CNPJ numbers the company may validate and keep unique.
+struct Cadastro {
+  std::string nome;             // as the validation message names it: "Cliente(s)."
+  std::string titulo;           // caption of the correction list: "Relação de Clientes"
+  std::string pergunta;         // the confirmation of the number check
+  platform::db::DataSet* lista;
+  std::string campoChave, campoNome, campoCpf;
+  std::string colunaValida, colunaDuplicidade;  // CONF_SISTEMA columns
+  bool porEmpresa;              // parameter EMPR_ID (else USER_ID or none)
+  bool porUsuario;
+  bool duplicidadeComPrimeiro;  // customers also list the first row of a repeated value
+};
+enum class IdCadastro { kClientes, kFornecedores, kVendedores, kEmpresas };
+
+// The tabs with a menu tag that the product filter may hide.
+struct AbaComTag {
+  const char* titulo;
+  int tag;
+};
+const std::vector<AbaComTag>& AbasComTag();
+
+class EditorConfSistema {
+ public:
+  explicit EditorConfSistema(TdmConf_Sistema& dm);
+
+  TdmConf_Sistema& Dm() const { return dm_; }
+  TFuncoes& Funcoes() const { return dm_.Funcoes(); }
+
+  // ---- Opening -------------------------------------------------------------------
+  // The menu ids the installation's product holds (MENU_PROD); nullopt when
+  // no product id is set (every tab shows).
+  std::optional<std::set<int>> MenusDoProduto();
+  // Puts the settings row into edit (`edicao`) or inserts a new one, then
+  // opens every data set of the tabs in order (OpenClientDataSet, then
+  // ReOpenClientDataSet); remembers whether products were shared at show.
+  void Abrir(bool edicao);
+  void OpenClientDataSet();
+  void ReOpenClientDataSet();
+  // The settings row being edited (row 0 of cdsConf_Sistema).
+  size_t Linha() const { return 0; }
+  int64_t EmpresaConf() const;
+  platform::db::Value Campo(std::string_view coluna) const;
+  void SetCampo(std::string_view coluna, platform::db::Value valor);
+  bool Marcado(std::string_view coluna) const;
+  // The value of a flag row (GENE_NUMBER1 = 1) and its change.
+  static bool Flag(const platform::db::DataSet& ds);
+  static void SetFlag(platform::db::DataSet& ds, bool ligado);
+  // The bank-slip alert boxes as shown (loaded from the row at Abrir).
+  std::array<bool, kAlertas>& Alertas() { return alertas_; }
+
+  // ---- Validation and storing ---------------------------------------------------------
+  // The checks of OK in order; false keeps the editor open (UltimoFoco says where).
+  bool ValidaDados();
+  const Foco& UltimoFoco() const { return foco_; }
+  // 1 posts pending edits, 2 stores the settings data sets, 3 the delivery
+  // and card-brand sets.
+  void SalvaDados(int passo);
+  // OK after a passed validation: the three steps and the business cash book.
+  void Gravar();
+  // Drops every pending change of every data set the editor opened.
+  void Cancelar();
+
+  // ---- Registers ------------------------------------------------------------------------
+  Cadastro& CadastroDe(IdCadastro id);
+  // Reopens the register's list with its parameters.
+  void AbreLista(Cadastro& cadastro);
+  // "Verificar CPF/CNPJ" and "Verificar Duplicidade": the questions, the
+  // scan and the correction list (OnMostraRelacao) or the switched-off rule.
+  void VerificarCpf(IdCadastro id);
+  void VerificarDuplicidade(IdCadastro id);
+  // Unticking a register's validation switches its duplicates rule off.
+  void DesligaValidacao(IdCadastro id);
+  // The validation of OK: false with `nome` of the first register that fails.
+  bool ValidaCPF_CNPJ(std::string& nome);
+  // Shows the correction list: (register, mode 1 invalid / 2 duplicates, keys).
+  std::function<void(Cadastro&, int modo, const std::vector<std::string>& chaves)> OnMostraRelacao;
+  // A register's rule was switched off by declining: the form disables its controls.
+  std::function<void(IdCadastro id, bool tambemValidacao)> OnRegraDesligada;
+
+  // ---- Company tab ------------------------------------------------------------------------
+  bool TemEstoqueNegativo();
+  // Unticking "Permite estoque negativo": false (and the message) when refused.
+  bool PodeDesligarEstoqueNegativo();
+  bool TemProdutosEmOutrasEmpresas();
+  bool TemTabelasAcessoriasProdutosEmOutrasEmpresas();
+  // Changing "Integrar Cadastro de Produtos" to `ligar`: false (and the message) when refused.
+  bool PodeMudarIntegracao(bool ligar);
+  // Changing "Caixa Empresarial" to `novo`: false (and the open sessions) when refused.
+  bool PodeMudarCaixaEmpresarial(bool novo);
+  // Default customer: a chosen row (picker) or a typed code. Empties on no match.
+  void EscolheCliente();
+  void DigitouCliente(std::string_view codigo);
+  // Update server: the row of this workstation to edit, or nullopt (with the
+  // message when another workstation is the server).
+  std::optional<size_t> LinhaServidorAtualizacao();
+  // Tfcad_atualizador's OK: the value chosen ("1"/"0") stored on that row.
+  void GravaServidorAtualizacao(size_t linha, std::string_view valor);
+
+  // ---- Products tab ------------------------------------------------------------------------
+  bool TemTabelaPreco();
+  std::string TabelaPrecoPadrao();
+  // The bulk margin update with the margins on screen, in one transaction.
+  bool AtualizarMargem(bool todos, double final, double minimo, double especial, double atacado);
+
+  // ---- Billing tab -------------------------------------------------------------------------
+  void EscolheVendedor();
+  void DigitouVendedor(std::string_view codigo);
+  // `pdv` selects the point-of-sale operation.
+  void EscolheOperacao(bool pdv);
+  void DigitouOperacao(bool pdv, std::string_view codigo);
+  void EscolheImpressora();
+  void DigitouImpressora(std::string_view codigo);
+  // "Mensagem Daruma": the two application messages of the fiscal printer.
+  void MensagemDaruma();
+
+ private:
+  struct Passo;
+  void Abre(platform::db::DataSet& ds, const platform::db::Params& params, bool editar);
+  // Sets the columns of a lookup from a picked row (nullopt: empties them).
+  void AplicaEscolha(const std::vector<std::string>& colunas, const std::optional<std::string>& linha);
+  std::optional<std::string> Busca(platform::db::DataSet& ds, std::string_view campos, std::string_view condicao);
+  std::optional<int64_t> ContaSql(std::string_view sql, const platform::db::Params& params);
+  bool Mostra(std::string aba, std::string subAba = {}, std::string controle = {});
+
+  TdmConf_Sistema& dm_;
+  std::array<Cadastro, 4> cadastros_;
+  std::array<bool, kAlertas> alertas_{};
+  bool integracaoAoMostrar_ = false;
+  Foco foco_;
+  std::vector<platform::db::DataSet*> abertos_;
+};
+
+}  // namespace packages::configuracoes

@@ -1,0 +1,291 @@
+#include "packages/configuracoes/editor_conf_sistema.h"
+
+#include <gtest/gtest.h>
+
+#include "packages/common/testing/test_host.h"
+#include "packages/configuracoes/relacao_dados.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace packages::configuracoes {
+namespace {
+
+namespace db = platform::db;
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_ = std::make_unique<testing::TestHost>();
+    Executa("INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (900, 1, 1)");
+    NovoEditor();
+  }
+  void NovoEditor() {
+    editor_.reset();
+    dm_ = std::make_unique<TdmConf_Sistema>(host_->Funcoes());
+    dm_->OnSql = [this](const std::string& sql) { sqls_.push_back(sql); };
+    editor_ = std::make_unique<EditorConfSistema>(*dm_);
+  }
+  void Executa(const std::string& sql, const db::Params& p = {}) { db::ExecuteAutoCommit(host_->Conexao(), sql, p); }
+  std::string Valor(const std::string& sql) {
+    db::Transaction t(host_->Conexao());
+    db::Statement st(t, sql);
+    st.Execute();
+    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
+  }
+  std::vector<std::string> Mensagens() {
+    std::vector<std::string> m;
+    for (const auto& a : host_->Dialogs().Alertas()) m.push_back(a.mensagem);
+    return m;
+  }
+  std::string UltimaMensagem() {
+    const auto m = Mensagens();
+    return m.empty() ? "" : m.back();
+  }
+  // Every row of the settings tables, to compare before and after.
+  std::string Retrato() {
+    std::string r;
+    for (const char* sql : {"SELECT LIST(CSIS_ID || ':' || COALESCE(CSIS_NR_LOG, -1) || ':' || "
+                            "COALESCE(CSIS_ALERTA_BOLETO_WEBSERVICE, '-')) FROM CONF_SISTEMA",
+                            "SELECT COUNT(*) || '/' || COALESCE(SUM(GENE_NUMBER1), 0) FROM GENERICA",
+                            "SELECT LIST(CLIE_ID || '=' || COALESCE(CLIE_CNPJ, '')) FROM CLIENTES"}) {
+      r += Valor(sql) + "|";
+    }
+    return r;
+  }
+
+  std::unique_ptr<testing::TestHost> host_;
+  std::unique_ptr<TdmConf_Sistema> dm_;
+  std::unique_ptr<EditorConfSistema> editor_;
+  std::vector<std::string> sqls_;
+};
+
+TEST_F(EditorTest, CancelChangesNothingAndOkCreatesTheMissingFlagRows) {
+  Executa("DELETE FROM GENERICA WHERE GENE_EMPR_ID = 1 AND GENE_TGEN_ID BETWEEN 515 AND 519");
+  const std::string antes = Retrato();
+  editor_->Abrir(true);
+  editor_->SetCampo("CSIS_NR_LOG", 7);
+  editor_->Cancelar();
+  EXPECT_EQ(Retrato(), antes);
+
+  NovoEditor();
+  editor_->Abrir(true);
+  editor_->Alertas().fill(true);
+  ASSERT_TRUE(editor_->ValidaDados()) << UltimaMensagem();
+  editor_->Gravar();
+  EXPECT_EQ(Valor("SELECT CAST(GENE_NUMBER1 AS INTEGER) || GENE_DESCR FROM GENERICA WHERE GENE_EMPR_ID = 1 AND "
+                  "GENE_TGEN_ID = 516 AND GENE_ID = 2"),
+            "1Permite Estoque Negativo");
+  EXPECT_EQ(Valor("SELECT CAST(GENE_NUMBER1 AS INTEGER) FROM GENERICA WHERE GENE_EMPR_ID = 1 AND GENE_TGEN_ID = 517 "
+                  "AND GENE_ID = 1"),
+            "0");
+  EXPECT_EQ(Valor("SELECT CAST(GENE_NUMBER1 AS INTEGER) FROM GENERICA WHERE GENE_EMPR_ID = 1 AND GENE_TGEN_ID = 518 "
+                  "AND GENE_ID = 1"),
+            "0");
+  EXPECT_EQ(Valor("SELECT CSIS_ALERTA_BOLETO_WEBSERVICE FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 1"),
+            "-15;-10;-07;-05;-02;02;05;07;10;15;00;PAGO;");
+
+  // Closed and opened again, the editor reads back what it stored.
+  NovoEditor();
+  editor_->Abrir(true);
+  EXPECT_TRUE(EditorConfSistema::Flag(dm_->cds516_2));
+  EXPECT_EQ(editor_->Alertas(), StringToAlerta("-15;-10;-07;-05;-02;02;05;07;10;15;00;PAGO;"));
+  editor_->Alertas().fill(false);
+  editor_->Gravar();
+  EXPECT_EQ(Valor("SELECT COALESCE(CSIS_ALERTA_BOLETO_WEBSERVICE, 'NULL') FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 1"),
+            "NULL");
+}
+
+TEST_F(EditorTest, MarginsAreCheckedInOrderAndTheIntegrationQuestionCanKeepTheEditorOpen) {
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_NUMBER1) VALUES "
+          "(1, 514, 77, 'TABELA', 1)");
+  editor_->Abrir(true);
+  editor_->SetCampo("CSIS_CALCULA_MARGEM", 1);
+  struct Caso {
+    double f, m, e, a;
+    const char* inicio;
+    const char* foco;
+  };
+  const Caso casos[] = {{10, 20, 0, 0, "O Percentual da Margem de Lucro PREÇO FINAL", "edtMargemFinal"},
+                        {30, 20, 25, 0, "O Percentual da Margem de Lucro PREÇO MÍNIMO", "edtMargemMinimo"},
+                        {30, 25, 20, 22, "O Percentual da Margem de Lucro PREÇO ESPECIAL", "edtMargemEspecial"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.foco);
+    editor_->SetCampo("CSIS_CALCULA_MARGEM_FINAL", c.f);
+    editor_->SetCampo("CSIS_CALCULA_MARGEM_MINIMO", c.m);
+    editor_->SetCampo("CSIS_CALCULA_MARGEM_ESPECIAL", c.e);
+    editor_->SetCampo("CSIS_CALCULA_MARGEM_ATACADO", c.a);
+    EXPECT_FALSE(editor_->ValidaDados());
+    EXPECT_EQ(UltimaMensagem().rfind(c.inicio, 0), 0u) << UltimaMensagem();
+    EXPECT_EQ(editor_->UltimoFoco().subAba, "Produtos");
+    EXPECT_EQ(editor_->UltimoFoco().controle, c.foco);
+  }
+  editor_->SetCampo("CSIS_CALCULA_MARGEM", 0);
+  editor_->SetCampo("CSIS_FLG_INTEGRACAO", 1);
+  host_->Dialogs().QueueAnswer(platform::kMrNo);
+  EXPECT_FALSE(editor_->ValidaDados());
+  EXPECT_EQ(UltimaMensagem().rfind("A T E N Ç Ã O ! ! !", 0), 0u);
+  host_->Dialogs().QueueAnswer(platform::kMrYes);
+  EXPECT_TRUE(editor_->ValidaDados());
+}
+
+TEST_F(EditorTest, ProductFilterReadsTheMenusOfTheProduct) {
+  EXPECT_FALSE(editor_->MenusDoProduto().has_value());
+  host_->Funcoes().SetIdProdutoVarejon(5);
+  Executa("INSERT INTO MENU (MENU_ID) VALUES (1507)");
+  Executa("INSERT INTO MENU_PROD (MNPR_MENU_ID, MNPR_GENE_ID_PROD) VALUES (1507, 5)");
+  const auto menus = editor_->MenusDoProduto();
+  ASSERT_TRUE(menus.has_value());
+  EXPECT_EQ(*menus, std::set<int>{1507});
+}
+
+TEST_F(EditorTest, RegisterChecksListTheRightKeysAndDecliningSwitchesOffOnlyThatRegister) {
+  for (int id : {801, 802, 803}) {
+    Executa("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL, CLIE_CNPJ) VALUES (:ID, 1, 'C', "
+            "'529.982.247-25')",
+            {{"ID", id}});
+    Executa("INSERT INTO FORNECEDORES (FORN_ID, FORN_RAZAO_SOCIAL, FORN_CNPJ) VALUES (:ID, 'F', '529.982.247-25')",
+            {{"ID", id}});
+  }
+  Executa("DELETE FROM CLIENTES WHERE CLIE_EMPR_ID = 1 AND CLIE_ID NOT IN (801, 802, 803)");
+  editor_->Abrir(true);
+  std::vector<std::string> listadas;
+  editor_->OnMostraRelacao = [&](Cadastro&, int modo, const std::vector<std::string>& chaves) {
+    EXPECT_EQ(modo, 2);
+    listadas = chaves;
+  };
+  editor_->VerificarDuplicidade(IdCadastro::kClientes);
+  EXPECT_EQ(listadas, (std::vector<std::string>{"801", "802", "803"}));
+  editor_->VerificarDuplicidade(IdCadastro::kFornecedores);
+  EXPECT_EQ(listadas, (std::vector<std::string>{"802", "803"}));
+
+  // Sellers with an invalid number: declining the list switches their rules off.
+  Executa("INSERT INTO VENDEDOR (VEND_ID, VEND_EMPR_ID, VEND_NOME, VEND_CPF_CNPJ) VALUES (801, 1, 'V', '123')");
+  for (const char* c : {"CSIS_VALIDA_CPF_CNPJ_CLIE", "CSIS_PERMITE_DUP_CLIE", "CSIS_VALIDA_CPF_CNPJ_VEND",
+                        "CSIS_PERMITE_DUP_VEND"}) {
+    editor_->SetCampo(c, 1);
+  }
+  IdCadastro desligado = IdCadastro::kClientes;
+  editor_->OnRegraDesligada = [&](IdCadastro id, bool) { desligado = id; };
+  host_->Dialogs().QueueAnswer(platform::kMrYes);  // confirm the check
+  host_->Dialogs().QueueAnswer(platform::kMrNo);   // do not show the list
+  editor_->VerificarCpf(IdCadastro::kVendedores);
+  EXPECT_EQ(desligado, IdCadastro::kVendedores);
+  EXPECT_FALSE(editor_->Marcado("CSIS_VALIDA_CPF_CNPJ_VEND"));
+  EXPECT_FALSE(editor_->Marcado("CSIS_PERMITE_DUP_VEND"));
+  EXPECT_TRUE(editor_->Marcado("CSIS_VALIDA_CPF_CNPJ_CLIE"));
+  EXPECT_TRUE(editor_->Marcado("CSIS_PERMITE_DUP_CLIE"));
+
+  // The customers' duplicates fail the validation of OK.
+  std::string nome;
+  EXPECT_FALSE(editor_->ValidaCPF_CNPJ(nome));
+  EXPECT_EQ(nome, "Cliente(s).");
+}
+
+TEST_F(EditorTest, CorrectedNumberReachesTheRegisterOnlyAfterTheListsOk) {
+  Executa("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL, CLIE_CNPJ) VALUES (811, 1, 'C', '111')");
+  editor_->Abrir(true);
+  Cadastro& c = editor_->CadastroDe(IdCadastro::kClientes);
+  editor_->AbreLista(c);
+  RelacaoDados relacao(host_->Funcoes(), c, 1, {"811"});
+  ASSERT_EQ(relacao.Lista().RowCount(), 1u);
+  EXPECT_EQ(relacao.RetornaFilter(), "(CLIE_ID = 811)");
+  EXPECT_FALSE(relacao.Corrige(0, "123.456.789-00"));
+  EXPECT_EQ(UltimaMensagem(), "CPF/CNPJ inválido.");
+  EXPECT_TRUE(relacao.Corrige(0, "529.982.247-25"));
+  EXPECT_EQ(Valor("SELECT CLIE_CNPJ FROM CLIENTES WHERE CLIE_ID = 811"), "111");
+  EXPECT_TRUE(relacao.Confirma());
+  EXPECT_EQ(Valor("SELECT CLIE_CNPJ FROM CLIENTES WHERE CLIE_ID = 811"), "529.982.247-25");
+  EXPECT_EQ(RelacaoDados::Mascara("529.982.247-25"), "###.###.###-##");
+  EXPECT_EQ(RelacaoDados::Mascara("11.222.333/0001-81"), "##.###.###/####-##");
+}
+
+TEST_F(EditorTest, NegativeStockOfActiveProductsRefusesTheUncheck) {
+  Executa("INSERT INTO PRODUTOS (PROD_ID, PROD_EMPR_ID, PROD_FLG_ATIVO) VALUES (901, 1, 0)");
+  Executa("INSERT INTO KARDEX (KARD_ID, KARD_EMPR_ID, KARD_PROD_ID, KARD_PROD_EMPR_ID, KARD_ESTOQUE_ATUAL, "
+          "KARD_ESTOQUE_DISP) VALUES (901, 1, 901, 1, 0, -2)");
+  EXPECT_TRUE(editor_->PodeDesligarEstoqueNegativo());
+  Executa("UPDATE PRODUTOS SET PROD_FLG_ATIVO = 1 WHERE PROD_ID = 901");
+  EXPECT_FALSE(editor_->PodeDesligarEstoqueNegativo());
+  EXPECT_EQ(UltimaMensagem(),
+            "NÃO é possível DESATIVAR a função de Estoque Negativo.\r\rAlgum(ns) produto(s) esta(ão) com estoque "
+            "negativo.");
+}
+
+TEST_F(EditorTest, BusinessCashBookListsTheOpenSessions) {
+  Executa("DELETE FROM CAIXA");
+  host_->Funcoes().SetCaixa_Empr(false);
+  EXPECT_TRUE(editor_->PodeMudarCaixaEmpresarial(false));
+  EXPECT_TRUE(Mensagens().empty());
+  EXPECT_TRUE(editor_->PodeMudarCaixaEmpresarial(true));
+  EXPECT_EQ(UltimaMensagem(), "É necessario reiniar o sistema em todos os computadores!");
+  Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_USER_ID_ABERTURA, CAIX_ESTADO) VALUES (950, 1, 1, 1)");
+  EXPECT_FALSE(editor_->PodeMudarCaixaEmpresarial(true));
+  const std::string nome = Valor("SELECT USER_NOME_COMPLETO FROM USUARIO WHERE USER_ID = 1");
+  EXPECT_EQ(UltimaMensagem(), "Feche o(s) caixa(s) em aberto antes de mudar essa opção\r    Caixa(s):\r  1 - " + nome);
+}
+
+TEST_F(EditorTest, MarginUpdateIsAllOrNothingAndFollowsTheIntegration) {
+  Executa("DELETE FROM PRODUTOS");
+  Executa("INSERT INTO PRODUTOS (PROD_ID, PROD_EMPR_ID, PROD_MARGEM_FINAL, PROD_MARGEM_MINIMO) VALUES (1, 1, 30, NULL)");
+  Executa("INSERT INTO PRODUTOS (PROD_ID, PROD_EMPR_ID, PROD_MARGEM_FINAL) VALUES (1, 0, 0)");
+  host_->Dialogs().QueueAnswer(platform::kMrNo);
+  EXPECT_FALSE(editor_->AtualizarMargem(false, 40, 12.5, 10, 5));
+  EXPECT_EQ(Valor("SELECT PROD_MARGEM_FINAL FROM PRODUTOS WHERE PROD_EMPR_ID = 1"), "30");
+
+  EXPECT_TRUE(editor_->AtualizarMargem(false, 40, 12.5, 10, 5));
+  EXPECT_EQ(UltimaMensagem(), "Atualização efetuada com sucesso!");
+  EXPECT_EQ(Valor("SELECT PROD_MARGEM_FINAL || ';' || PROD_MARGEM_MINIMO || ';' || PROD_MARGEM_ATACADO FROM PRODUTOS "
+                  "WHERE PROD_EMPR_ID = 1"),
+            Valor("SELECT CAST(30 AS DOUBLE PRECISION) || ';' || CAST(12.5 AS DOUBLE PRECISION) || ';' || "
+                  "CAST(5 AS DOUBLE PRECISION) FROM RDB$DATABASE"));
+
+  Executa("CREATE EXCEPTION E_MARGEM 'margem recusada'");
+  Executa("CREATE TRIGGER T_MARGEM FOR PRODUTOS BEFORE UPDATE AS BEGIN "
+          "IF (NEW.PROD_MARGEM_ESPECIAL = 99) THEN EXCEPTION E_MARGEM; END");
+  const std::string antes = Valor("SELECT LIST(PROD_MARGEM_FINAL || '/' || PROD_MARGEM_MINIMO) FROM PRODUTOS");
+  EXPECT_FALSE(editor_->AtualizarMargem(true, 50, 40, 99, 1));
+  EXPECT_EQ(UltimaMensagem().rfind("Erro na atualização da margem de lucro.\r", 0), 0u);
+  EXPECT_EQ(Valor("SELECT LIST(PROD_MARGEM_FINAL || '/' || PROD_MARGEM_MINIMO) FROM PRODUTOS"), antes);
+
+  Executa("UPDATE CONF_SISTEMA SET CSIS_FLG_INTEGRACAO = 1 WHERE CSIS_EMPR_ID = 0");
+  host_->Funcoes().SetIntegracao(true);
+  EXPECT_TRUE(editor_->AtualizarMargem(true, 60, 0, 0, 0));
+  EXPECT_EQ(Valor("SELECT CAST(PROD_MARGEM_FINAL AS INTEGER) FROM PRODUTOS WHERE PROD_EMPR_ID = 0"), "60");
+  EXPECT_EQ(Valor("SELECT CAST(PROD_MARGEM_FINAL AS INTEGER) FROM PRODUTOS WHERE PROD_EMPR_ID = 1"), "30");
+}
+
+TEST_F(EditorTest, DarumaMessagesNeedTheExistingKey) {
+  editor_->MensagemDaruma();
+  EXPECT_EQ(UltimaMensagem(),
+            "Impressora desligada ou não localizada, verifique as configurações da impressora antes de continuar.");
+  EXPECT_FALSE(host_->Registro().KeyExists(platform::RegistryRoot::kLocalMachine, "SOFTWARE\\Daruma\\ecf\\"));
+  ASSERT_TRUE(host_->Registro().OpenKey(platform::RegistryRoot::kLocalMachine, "SOFTWARE\\Daruma\\ecf\\", true));
+  host_->Registro().CloseKey();
+  editor_->MensagemDaruma();
+  EXPECT_EQ(UltimaMensagem(), "Impressora configurada com sucesso.");
+  ASSERT_TRUE(host_->Registro().OpenKey(platform::RegistryRoot::kLocalMachine, "SOFTWARE\\Daruma\\ecf\\", false));
+  EXPECT_EQ(host_->Registro().ReadString("AplMensagem1").value_or(""), "Varejon - Automação Comercial");
+  EXPECT_TRUE(host_->Registro().ReadString("AplMensagem2").has_value());
+}
+
+TEST_F(EditorTest, ShowAndOkIssueTheSameNumberOfStatementsWhateverTheCustomers) {
+  const auto mede = [&] {
+    sqls_.clear();
+    NovoEditor();
+    editor_->Abrir(true);
+    editor_->SetCampo("CSIS_NR_LOG", 3);
+    EXPECT_TRUE(editor_->ValidaDados());
+    editor_->Gravar();
+    return sqls_.size();
+  };
+  const size_t poucos = mede();
+  Executa("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 500) DO BEGIN "
+          "INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL, CLIE_ATIVO) VALUES (10000 + :I, 1, 'X', 1); "
+          "INSERT INTO CLIENTE_END (CLEN_ID, CLEN_CLIE_ID, CLEN_CLIE_EMPR_ID) VALUES (10000 + :I, 10000 + :I, 1); "
+          "I = I + 1; END END");
+  EXPECT_EQ(mede(), poucos);
+  EXPECT_LT(poucos, 30u);
+}
+
+}  // namespace
+}  // namespace packages::configuracoes

@@ -1,0 +1,77 @@
+// TfCad_Conf_Sistema: the tabbed settings editor of one company ("Configurações
+// do Sistema"). The screen of EditorConfSistema: the tabs "&1.Empresa"
+// (group "Empresa", "Geral", "Produtos"), "&3.Faturamento" and "&4.Financeiro"
+// with their controls, the other tabs as places later filled, and OK/Cancel
+// wired to the editor's validation, storing and cancelling. Owned by the entry
+// form; UI thread only.
+#pragma once
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+#include <map>
+#include <string>
+
+#include "packages/common/ui/data_aware.h"
+#include "packages/common/ui/tf_cadastro.h"
+#include "packages/configuracoes/editor_conf_sistema.h"
+
+class QTabWidget;
+
+namespace packages::configuracoes::ui {
+
+class TfCad_Conf_Sistema : public packages::ui::TfCadastro {
+ public:
+  TfCad_Conf_Sistema(EditorConfSistema& editor, QWidget* parent = nullptr);
+
+  EditorConfSistema& Editor() const { return editor_; }
+  // The tab with this caption ("&3.Faturamento"), or null.
+  QWidget* Aba(const std::string& titulo) const;
+  QTabWidget* pageEmpresa() const { return pageEmpresa_; }
+  // A named control of the editor (findChild by object name).
+  template <typename T>
+  T* Controle(const char* nome) const {
+    return findChild<T*>(nome);
+  }
+  QPushButton* btnMsgDaruma() const { return btnMsgDaruma_; }
+
+  void FormCreate() override;
+  void FormShow() override;
+  void btnOKClick() override;
+  void btnCancelarClick() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void MontaEmpresa(QWidget* aba);
+  void MontaGeral(QWidget* aba);
+  void MontaProdutos(QWidget* aba);
+  void MontaFaturamento(QWidget* aba);
+  void MontaFinanceiro(QWidget* aba);
+  void AplicaFiltroProduto();
+  void CarregaExtras();
+  void GravaExtras();
+  void Recarrega();
+  void IrPara(const Foco& foco);
+  // Runs a handler with every failure shown, none thrown into the event loop.
+  template <typename Fn>
+  void Protegido(Fn&& fn);
+
+  EditorConfSistema& editor_;
+  QTabWidget* pageEmpresa_ = nullptr;
+  QPushButton* btnMsgDaruma_ = nullptr;
+  std::map<std::string, QWidget*> abas_;
+  std::array<QCheckBox*, kAlertas> alertas_{};
+  QCheckBox* chkEstoqueNegativo_ = nullptr;
+  QCheckBox* chkReabreCaixa_ = nullptr;
+  QCheckBox* chkReabreOutroTerminal_ = nullptr;
+  QCheckBox* chkMotivoPreco_ = nullptr;
+  QLineEdit* edtCodigoBarras_ = nullptr;
+  QLineEdit* edtProdutoLido_ = nullptr;
+  QLineEdit* edtValorLido_ = nullptr;
+  bool carregando_ = false;
+};
+
+}  // namespace packages::configuracoes::ui

@@ -1,0 +1,64 @@
+// TFConfiguracoes ("Configurações do Sistema"): the settings package's entry
+// form, the one class the package registers. It creates the settings data
+// module, bootstraps the logged company's missing settings, lists the
+// company's settings row, opens the editor with "&Configurar", keeps the
+// workstation's backup choice ("Executar backup nesta estação") and offers
+// the tools menu. Owns the data module, the editor controller and the editor
+// form. UI thread only.
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <filesystem>
+#include <memory>
+
+#include "packages/common/ui/tf_basico.h"
+#include "packages/configuracoes/dm_conf_sistema.h"
+#include "packages/configuracoes/editor_conf_sistema.h"
+
+class QLineEdit;
+
+namespace packages::configuracoes::ui {
+
+class TfCad_Conf_Sistema;
+
+class TFConfiguracoes : public packages::ui::TfBasico {
+ public:
+  // `mainForm` carries "funcBasico"; the backup file lives in `pastaPrograma`
+  // (default: the installation folder).
+  explicit TFConfiguracoes(QWidget* mainForm, std::filesystem::path pastaPrograma = {});
+  ~TFConfiguracoes() override;
+
+  TdmConf_Sistema& dmConf_Sistema() const { return *dm_; }
+  EditorConfSistema& Editor() const { return *editor_; }
+  TfCad_Conf_Sistema* Cadastro() const { return cadastro_.get(); }
+  QCheckBox* chkBackup() const { return chkBackup_; }
+  QLabel* labelDir() const { return labelDir_; }
+  QPushButton* btnSolicitacoes() const { return btnSolicitacoes_; }
+  QMenu* pmOpcoes_Notas() const { return pmOpcoes_Notas_; }
+
+  void OpenClientDataSet();
+  void FormShow() override;
+  void btnPesquisarClick() override;
+  void chkBackupClick();
+  void labelDirDblClick();
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+ private:
+  QWidget* mainForm_;
+  std::filesystem::path pastaPrograma_;
+  std::unique_ptr<TdmConf_Sistema> dm_;
+  std::unique_ptr<EditorConfSistema> editor_;
+  std::unique_ptr<TfCad_Conf_Sistema> cadastro_;
+  QCheckBox* chkBackup_;
+  QLabel* labelDir_;
+  QLineEdit* dirBackup_;
+  QPushButton* btnSolicitacoes_;
+  QMenu* pmOpcoes_Notas_;
+};
+
+}  // namespace packages::configuracoes::ui

@@ -1,0 +1,107 @@
+#include "packages/configuracoes/ui/tfconfiguracoes.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTabWidget>
+
+#include "packages/common/testing/test_host.h"
+#include "packages/configuracoes/ui/configuracoes_package.h"
+#include "packages/configuracoes/ui/tfcad_conf_sistema.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace packages::configuracoes::ui {
+namespace {
+
+namespace db = platform::db;
+namespace fs = std::filesystem;
+
+class TFConfiguracoesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_ = std::make_unique<testing::TestHost>();
+    db::ExecuteAutoCommit(host_->Conexao(), "INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (3, 'Nova')");
+    db::ExecuteAutoCommit(host_->Conexao(),
+                          "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (900, 1, 3)");
+    host_->Funcoes().SetEmp_ID(3);
+    pasta_ = host_->Banco().Folder() / "programa";
+    fs::create_directories(pasta_ / "destino");
+  }
+  std::string Valor(const std::string& sql) {
+    db::Transaction t(host_->Conexao());
+    db::Statement st(t, sql);
+    st.Execute();
+    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
+  }
+
+  std::unique_ptr<testing::TestHost> host_;
+  fs::path pasta_;
+};
+
+TEST_F(TFConfiguracoesTest, OpensBootstrapsListsAndTheEditorStoresOnOk) {
+  host_->Registra(&packages::configuracoes::Register, "configuracoes");
+  ASSERT_NE(host_->Registry().Find("TFConfiguracoes"), nullptr);
+
+  TFConfiguracoes form(host_->MainForm(), pasta_);
+  form.show();
+  EXPECT_EQ(form.windowTitle().toStdString(), "Configurações do Sistema");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 3"), "1");
+  EXPECT_EQ(form.dmConf_Sistema().cdsConf_Sistema.RowCount(), 1u);
+  EXPECT_EQ(form.btnAlterar()->text().toStdString(), "&Configurar");
+  EXPECT_FALSE(form.btnNovo()->isVisible());
+  EXPECT_EQ(form.chkBackup()->text().toStdString(), "Executar backup nesta estação");
+  EXPECT_FALSE(form.chkBackup()->isChecked());
+  EXPECT_EQ(form.labelDir()->text().toStdString(), (pasta_.string() + "_backup/"));
+  EXPECT_EQ(form.btnSolicitacoes()->text().toStdString(), "Ferramentas");
+  testing::Fotografar(&form, "TFConfiguracoes.png");
+
+  // Ticking backup with a chosen folder writes the section.
+  host_->Perguntas().QueueAnswer((pasta_ / "destino").string());
+  form.chkBackup()->click();
+  EXPECT_EQ(form.labelDir()->text().toStdString(), (pasta_ / "destino").string());
+  form.chkBackup()->click();
+  EXPECT_TRUE(form.labelDir()->text().isEmpty());
+
+  TfCad_Conf_Sistema* editor = form.Cadastro();
+  editor->SetModo(packages::ui::TfCadastro::Modo::kEdicao);
+  editor->SetLinha(0);
+  editor->show();
+  QApplication::processEvents();
+  EXPECT_FALSE(editor->btnMsgDaruma()->isVisible());
+  EXPECT_NE(editor->Aba("&3.Faturamento"), nullptr);
+  EXPECT_NE(editor->Aba("&4.Financeiro"), nullptr);
+  EXPECT_FALSE(editor->Controle<QWidget>("grpEmpresa")->isEnabled());
+  testing::Fotografar(editor, "TfCad_Conf_Sistema.png");
+
+  editor->Controle<QLineEdit>("DBEdit10")->setText("9");
+  editor->Controle<QCheckBox>("chkAlerta12")->setChecked(true);
+  editor->Controle<QCheckBox>("chkReabreCaixa")->setChecked(true);
+  editor->btnOK()->click();
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(Valor("SELECT CSIS_NR_LOG || CSIS_ALERTA_BOLETO_WEBSERVICE FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 3"),
+            "9PAGO;");
+  EXPECT_EQ(Valor("SELECT CAST(GENE_NUMBER1 AS INTEGER) FROM GENERICA WHERE GENE_EMPR_ID = 3 AND GENE_TGEN_ID = 517 "
+                  "AND GENE_ID = 1"),
+            "1");
+}
+
+TEST_F(TFConfiguracoesTest, ScalePreviewFollowsTheSampleCode) {
+  TFConfiguracoes form(host_->MainForm(), pasta_);
+  TfCad_Conf_Sistema* editor = form.Cadastro();
+  editor->SetModo(packages::ui::TfCadastro::Modo::kEdicao);
+  editor->SetLinha(0);
+  editor->show();
+  const std::pair<const char*, const char*> layout[] = {{"edtDigitoInicial", "2"}, {"edtTamanhoTotal", "13"},
+                                                        {"edtIniProduto", "2"},    {"edtFimProduto", "7"},
+                                                        {"edtIniLido", "8"},       {"edtFimLido", "12"},
+                                                        {"edtDecimais", "3"}};
+  for (const auto& [nome, valor] : layout) editor->Controle<QLineEdit>(nome)->setText(valor);
+  editor->Controle<QLineEdit>("edtCodigoBarras")->setText("2123456012349");
+  EXPECT_EQ(editor->Controle<QLineEdit>("edtProduto")->text().toStdString(), "123456");
+  EXPECT_EQ(editor->Controle<QLineEdit>("edtValorLido")->text().toStdString(), "01,234");
+  editor->btnCancelar()->click();
+}
+
+}  // namespace
+}  // namespace packages::configuracoes::ui

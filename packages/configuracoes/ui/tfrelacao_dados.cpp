@@ -1,0 +1,129 @@
+#include "packages/configuracoes/ui/tfrelacao_dados.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "platform/core/dialogs.h"
+
+namespace packages::configuracoes::ui {
+
+namespace db = platform::db;
+
+TfRelacao_Dados::TfRelacao_Dados(RelacaoDados& relacao, QWidget* parent) : QDialog(parent), relacao_(relacao) {
+  setObjectName("TfRelacao_Dados");
+  resize(708, 519);
+  auto* layout = new QVBoxLayout(this);
+  modelo_ = std::make_unique<platform::ui::DataSetModel>(relacao.Lista());
+  grid_ = new QTableView(this);
+  grid_->setObjectName("gridLocal");
+  grid_->setModel(modelo_.get());
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  layout->addWidget(grid_, 1);
+  // Widths kept per user: above 0 used, 0 as 100, negative left as made.
+  const auto larguras =
+      RelacaoDados::LeLarguras(RelacaoDados::ArquivoLarguras(TFuncoes::GetInstallDIR(), relacao.Usuario()));
+  for (int c = 0; c < modelo_->columnCount(); ++c) {
+    const auto it = larguras.find(relacao.Lista().FieldName(static_cast<size_t>(c)));
+    if (it == larguras.end()) {
+      grid_->setColumnWidth(c, 100);
+    } else if (it->second > 0) {
+      grid_->setColumnWidth(c, it->second);
+    }
+  }
+
+  auto* info = new QFormLayout;
+  edtCodigo_ = new QLineEdit(this);
+  edtNome_ = new QLineEdit(this);
+  edtCpf_ = new QLineEdit(this);
+  edtCodigo_->setReadOnly(true);
+  edtNome_->setReadOnly(true);
+  edtCpf_->setObjectName("edtCPF");
+  info->addRow(QString::fromUtf8("Código"), edtCodigo_);
+  info->addRow(QString::fromUtf8("Nome"), edtNome_);
+  info->addRow(QString::fromUtf8("CPF/CNPJ"), edtCpf_);
+  layout->addLayout(info);
+
+  auto* botoes = new QHBoxLayout;
+  auto* gravar = new QPushButton(QString::fromUtf8("Gravar"), this);
+  gravar->setObjectName("btnPost");
+  auto* ok = new QPushButton(QString::fromUtf8("&OK"), this);
+  ok->setObjectName("btnOK");
+  auto* cancelar = new QPushButton(QString::fromUtf8("C&ancelar"), this);
+  cancelar->setObjectName("btnCancelar");
+  botoes->addWidget(gravar);
+  botoes->addStretch();
+  botoes->addWidget(ok);
+  botoes->addWidget(cancelar);
+  layout->addLayout(botoes);
+  connect(gravar, &QPushButton::clicked, this, [this] { Grava(); });
+  connect(ok, &QPushButton::clicked, this, [this] { btnOKClick(); });
+  connect(cancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { MostraLinha(); });
+  connect(grid_, &QTableView::doubleClicked, edtCpf_, [this] { edtCpf_->setFocus(); });
+  if (modelo_->rowCount() > 0) grid_->selectRow(0);
+  MostraLinha();
+}
+
+TfRelacao_Dados::~TfRelacao_Dados() {
+  try {
+    std::map<std::string, int> larguras;
+    for (int c = 0; c < modelo_->columnCount(); ++c) {
+      larguras[relacao_.Lista().FieldName(static_cast<size_t>(c))] = grid_->columnWidth(c);
+    }
+    RelacaoDados::GravaLarguras(
+        RelacaoDados::ArquivoLarguras(TFuncoes::GetInstallDIR(), relacao_.Usuario()), larguras);
+  } catch (const std::exception&) {
+    // Column widths are a convenience; a file that cannot be written costs nothing.
+  }
+}
+
+std::optional<size_t> TfRelacao_Dados::Linha() const {
+  const QModelIndex atual = grid_->currentIndex();
+  if (!atual.isValid()) {
+    if (relacao_.Lista().RowCount() > 0) return 0;
+    return std::nullopt;
+  }
+  return static_cast<size_t>(atual.row());
+}
+
+void TfRelacao_Dados::MostraLinha() {
+  const auto linha = Linha();
+  if (!linha) return;
+  const Cadastro& c = relacao_.Registro();
+  db::DataSet& lista = relacao_.Lista();
+  edtCodigo_->setText(QString::fromStdString(db::FormatValue(lista.Get(*linha, c.campoChave))));
+  edtNome_->setText(QString::fromStdString(db::FormatValue(lista.Get(*linha, c.campoNome))));
+  const std::string cpf = db::FormatValue(lista.Get(*linha, c.campoCpf));
+  const std::string mascara = RelacaoDados::Mascara(cpf);
+  if (!mascara.empty()) edtCpf_->setInputMask(QString::fromStdString(mascara));
+  edtCpf_->setText(QString::fromStdString(cpf));
+}
+
+void TfRelacao_Dados::Grava() {
+  const auto linha = Linha();
+  if (!linha) return;
+  if (!relacao_.Corrige(*linha, edtCpf_->text().toStdString())) {
+    MostraLinha();
+    edtCpf_->setFocus();
+    return;
+  }
+  modelo_->Reset();
+}
+
+void TfRelacao_Dados::btnOKClick() {
+  if (relacao_.Confirma()) accept();
+}
+
+void TfRelacao_Dados::btnCancelarClick() {
+  relacao_.Cancela();
+  reject();
+}
+
+}  // namespace packages::configuracoes::ui
