@@ -91,8 +91,9 @@ TEST_F(EditorTest, CancelChangesNothingAndOkCreatesTheMissingFlagRows) {
   EXPECT_EQ(editor_->Alertas(), StringToAlerta("-15;-10;-07;-05;-02;02;05;07;10;15;00;PAGO;"));
   editor_->Alertas().fill(false);
   editor_->Gravar();
-  EXPECT_EQ(Valor("SELECT COALESCE(CSIS_ALERTA_BOLETO_WEBSERVICE, 'NULL') FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 1"),
-            "NULL");
+  EXPECT_EQ(Valor("SELECT '[' || COALESCE(CSIS_ALERTA_BOLETO_WEBSERVICE, 'NULL') || ']' FROM CONF_SISTEMA "
+                  "WHERE CSIS_EMPR_ID = 1"),
+            "[]");
 }
 
 TEST_F(EditorTest, MarginsAreCheckedInOrderAndTheIntegrationQuestionCanKeepTheEditorOpen) {
@@ -213,6 +214,7 @@ TEST_F(EditorTest, NegativeStockOfActiveProductsRefusesTheUncheck) {
 
 TEST_F(EditorTest, BusinessCashBookListsTheOpenSessions) {
   Executa("DELETE FROM CAIXA");
+  Executa("UPDATE OR INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO) VALUES (1, 'OPERADOR UM') MATCHING (USER_ID)");
   host_->Funcoes().SetCaixa_Empr(false);
   EXPECT_TRUE(editor_->PodeMudarCaixaEmpresarial(false));
   EXPECT_TRUE(Mensagens().empty());
@@ -220,8 +222,7 @@ TEST_F(EditorTest, BusinessCashBookListsTheOpenSessions) {
   EXPECT_EQ(UltimaMensagem(), "É necessario reiniar o sistema em todos os computadores!");
   Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_USER_ID_ABERTURA, CAIX_ESTADO) VALUES (950, 1, 1, 1)");
   EXPECT_FALSE(editor_->PodeMudarCaixaEmpresarial(true));
-  const std::string nome = Valor("SELECT USER_NOME_COMPLETO FROM USUARIO WHERE USER_ID = 1");
-  EXPECT_EQ(UltimaMensagem(), "Feche o(s) caixa(s) em aberto antes de mudar essa opção\r    Caixa(s):\r  1 - " + nome);
+  EXPECT_EQ(UltimaMensagem(), "Feche o(s) caixa(s) em aberto antes de mudar essa opção\r    Caixa(s):\r  1 - OPERADOR UM");
 }
 
 TEST_F(EditorTest, MarginUpdateIsAllOrNothingAndFollowsTheIntegration) {
@@ -269,21 +270,31 @@ TEST_F(EditorTest, DarumaMessagesNeedTheExistingKey) {
 }
 
 TEST_F(EditorTest, ShowAndOkIssueTheSameNumberOfStatementsWhateverTheCustomers) {
-  const auto mede = [&] {
+  const auto mede = [&](int nrLog) {
     sqls_.clear();
     NovoEditor();
     editor_->Abrir(true);
-    editor_->SetCampo("CSIS_NR_LOG", 3);
+    editor_->SetCampo("CSIS_NR_LOG", nrLog);
     EXPECT_TRUE(editor_->ValidaDados());
     editor_->Gravar();
     return sqls_.size();
   };
-  const size_t poucos = mede();
-  Executa("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 500) DO BEGIN "
-          "INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL, CLIE_ATIVO) VALUES (10000 + :I, 1, 'X', 1); "
-          "INSERT INTO CLIENTE_END (CLEN_ID, CLEN_CLIE_ID, CLEN_CLIE_EMPR_ID) VALUES (10000 + :I, 10000 + :I, 1); "
-          "I = I + 1; END END");
-  EXPECT_EQ(mede(), poucos);
+  (void)mede(3);  // creates the company's missing flag rows
+  const size_t poucos = mede(4);
+  {
+    db::Transaction t(host_->Conexao());
+    db::Statement cliente(t, "INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL, CLIE_ATIVO) "
+                             "VALUES (:ID, 1, 'X', 1)");
+    db::Statement endereco(t, "INSERT INTO CLIENTE_END (CLEN_ID, CLEN_CLIE_ID, CLEN_CLIE_EMPR_ID) VALUES (:ID, :ID, 1)");
+    for (int i = 0; i < 500; ++i) {
+      cliente.Set("ID", 10000 + i);
+      cliente.Execute();
+      endereco.Set("ID", 10000 + i);
+      endereco.Execute();
+    }
+    t.Commit();
+  }
+  EXPECT_EQ(mede(5), poucos);
   EXPECT_LT(poucos, 30u);
 }
 
