@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
     packages::testing::TestHost host;
     db::ExecuteAutoCommit(host.Conexao(),
                           "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (900, 1, 1)");
+    // Without Omie, the default customer is chosen on this tab.
+    db::ExecuteAutoCommit(host.Conexao(), "DELETE FROM CONF_OMIE");
     Popula(host.Conexao(), clientes);
 
     bool ok = true;
@@ -79,12 +81,19 @@ int main(int argc, char** argv) {
       const bool valido = editor.ValidaDados();
       editor.Gravar();
       const auto t2 = Clock::now();
+      // The customer search, read when first used.
+      editor.DigitouCliente(std::to_string(100000 + clientes / 2));
+      const auto t3 = Clock::now();
+      const bool achou = !editor.Campo("CSIS_CLIE_ID").IsNull();
       const double show = std::chrono::duration<double>(t1 - t0).count();
       const double gravar = std::chrono::duration<double>(t2 - t1).count();
+      const double busca = std::chrono::duration<double>(t3 - t2).count();
       const size_t linhas = dm.cdsPesq_Cliente.RowCount();
-      std::printf("round %d: show %.3f s (%zu statements, %zu search rows), OK %.3f s (%zu statements)%s\n", rodada,
-                  show, sqlsShow, linhas, gravar, sqls - sqlsShow, valido ? "" : " [validation refused]");
-      if (rodada > 0) ok = ok && valido && show < 2.0 && gravar < 2.0;
+      std::printf("round %d: show %.3f s (%zu statements), OK %.3f s (%zu statements, %d customers validated), "
+                  "first customer search %.3f s (%zu rows)%s\n",
+                  rodada, show, sqlsShow, gravar, sqls - sqlsShow, clientes, busca, linhas,
+                  valido && achou ? "" : " [validation refused or customer not found]");
+      if (rodada > 0) ok = ok && valido && achou && show < 2.0 && gravar < 2.0;
     }
     std::printf("%s\n", ok ? "target met: show and OK under 2 s" : "target NOT met");
     return ok ? 0 : 1;

@@ -168,7 +168,8 @@ TdmConf_Sistema::TdmConf_Sistema(TFuncoes& funcoes)
       "FROM CLIENTES C LEFT OUTER JOIN CLIENTE_END E ON E.CLEN_CLIE_ID = C.CLIE_ID AND E.CLEN_CLIE_EMPR_ID = "
       "C.CLIE_EMPR_ID LEFT OUTER JOIN GENERICA G ON G.GENE_EMPR_ID = E.CLEN_GENE_EMPR_ID_CIDADE AND G.GENE_TGEN_ID = "
       "E.CLEN_GENE_TGEN_ID_CIDADE AND G.GENE_ID = E.CLEN_GENE_ID_CIDADE "
-      "WHERE C.CLIE_EMPR_ID = :EMPR_ID AND C.CLIE_ATIVO = 1 ORDER BY C.CLIE_RAZAO_SOCIAL");
+      "WHERE C.CLIE_EMPR_ID = :EMPR_ID AND C.CLIE_ATIVO = 1 ORDER BY C.CLIE_RAZAO_SOCIAL",
+      "CLIENTES", {"CLIE_ID", "CLIE_EMPR_ID"});
   Consulta(cdsPesq_Vendedor, 
       "SELECT VEND_ID, VEND_EMPR_ID, VEND_NOME FROM VENDEDOR WHERE VEND_EMPR_ID = :EMPR_ID AND VEND_ATIVO = '1' "
       "ORDER BY VEND_NOME");
@@ -227,9 +228,17 @@ std::vector<db::DataSet*> TdmConf_Sistema::FlagsEditor() {
   return {&cds515_1, &cds516_2, &cds517_1, &cds517_2, &cds518_1};
 }
 
-void TdmConf_Sistema::Consulta(db::DataSet& dataSet, std::string sql) {
+void TdmConf_Sistema::Consulta(db::DataSet& dataSet, std::string sql, std::string tabela,
+                               std::vector<std::string> chaves) {
   dataSet.SetCommandText(sql);
-  sql_[&dataSet] = std::move(sql);
+  sql_[&dataSet] = {std::move(sql), std::move(tabela), std::move(chaves)};
+}
+
+void TdmConf_Sistema::Prepara(db::DataSet& dataSet, const db::Params& params) {
+  const auto it = sql_.find(&dataSet);
+  if (it == sql_.end() || it->second.tabela.empty()) throw std::logic_error("data set sem consulta");
+  dataSet = db::DataSet(it->second.tabela, it->second.chaves);
+  dataSet.SetCommandText(it->second.sql, params);
 }
 
 void TdmConf_Sistema::Registra(const std::string& sql) const {
@@ -259,8 +268,8 @@ void TdmConf_Sistema::Abre(db::DataSet& dataSet, const db::Params& params) {
   // The module keeps each set's query; the parameters change per company.
   const auto it = sql_.find(&dataSet);
   if (it == sql_.end()) throw std::logic_error("data set sem consulta");
-  Registra(it->second);
-  dataSet.SetCommandText(it->second, params);
+  Registra(it->second.sql);
+  dataSet.SetCommandText(it->second.sql, params);
   funcoes_.EmTransacao([&](db::Transaction& t) { dataSet.Open(t); });
 }
 

@@ -67,6 +67,10 @@ class TdmConf_Sistema {
   // Opens `dataSet` with its command text and `params` in a short
   // transaction of the helper. Throws DbError.
   void Abre(platform::db::DataSet& dataSet, const platform::db::Params& params = {});
+  // Gives `dataSet` its parameters and forgets its rows without reading it:
+  // the first search over it opens it (Busca_Registro). For lists that may
+  // be large and are only read when the user searches.
+  void Prepara(platform::db::DataSet& dataSet, const platform::db::Params& params);
   // Stores `dataSet` (every row on its own; refused rows reach its reconcile
   // handler) in a short transaction of the helper. Throws DbError on a lost
   // connection or usage error.
@@ -99,13 +103,19 @@ class TdmConf_Sistema {
  private:
   void Registra(const std::string& sql) const;
   // Gives `dataSet` its query, kept for every later opening.
-  void Consulta(platform::db::DataSet& dataSet, std::string sql);
+  void Consulta(platform::db::DataSet& dataSet, std::string sql, std::string tabela = {},
+                std::vector<std::string> chaves = {});
   void NovoFlag(platform::db::DataSet& ds, size_t row, const FlagGenerica& flag);
   std::string CompanyText(std::string_view empresa) const;
   platform::TDateTime Hoje() const;
 
   TFuncoes& funcoes_;
-  std::map<const platform::db::DataSet*, std::string> sql_;
+  struct Consultado {
+    std::string sql;
+    std::string tabela;
+    std::vector<std::string> chaves;
+  };
+  std::map<const platform::db::DataSet*, Consultado> sql_;
 };
 
 }  // namespace packages::configuracoes

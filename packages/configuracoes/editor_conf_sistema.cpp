@@ -130,7 +130,9 @@ void EditorConfSistema::OpenClientDataSet() {
 
 void EditorConfSistema::ReOpenClientDataSet() {
   const db::Params empresa = {{"EMPR_ID", EmpresaConf()}};
-  Abre(dm_.cdsPesq_Cliente, empresa, false);
+  // The customer search holds a row per address of every customer: read
+  // when the user first searches, not at every show.
+  dm_.Prepara(dm_.cdsPesq_Cliente, empresa);
   Abre(dm_.cdsPesq_Op_Fat, empresa, false);
   Abre(dm_.cdsTabela_Preco, empresa, false);
   Abre(dm_.cdsPesq_Vendedor, empresa, false);
@@ -466,11 +468,23 @@ void EditorConfSistema::AplicaEscolha(const std::vector<std::string>& colunas, c
 }
 
 void EditorConfSistema::EscolheCliente() {
+  if (OmieAtivo()) {
+    Funcoes().Alerta("O Cliente Padrão para venda deve ser selecionado na aba Integração -> Omie quando esta estiver "
+                     "ativa.",
+                     platform::kAlertaErro);
+    return;
+  }
   AplicaEscolha({"CSIS_CLIE_ID", "CSIS_CLIE_EMPR_ID", "CLIE_RAZAO_SOCIAL"},
                 Busca(dm_.cdsPesq_Cliente, "CLIE_ID;CLIE_EMPR_ID;CLIE_RAZAO_SOCIAL", ""));
 }
 
 void EditorConfSistema::DigitouCliente(std::string_view codigo) {
+  if (OmieAtivo()) {
+    Funcoes().Alerta("O Cliente Padrão para venda deve ser selecionado na aba Integração -> Omie quando esta estiver "
+                     "ativa.",
+                     platform::kAlertaErro);
+    return;
+  }
   std::optional<std::string> linha;
   if (SoDigitos(codigo)) {
     linha = Busca(dm_.cdsPesq_Cliente, "CLIE_ID;CLIE_EMPR_ID;CLIE_RAZAO_SOCIAL", "(CLIE_ID=" + std::string(codigo) + ")");
@@ -559,6 +573,108 @@ bool EditorConfSistema::AtualizarMargem(bool todos, double final, double minimo,
   f.Alerta("Atualização efetuada com sucesso!", platform::kAlertaAviso);
   return true;
 }
+
+// ---- Product defaults ----------------------------------------------------------------------
+
+db::DataSet& EditorConfSistema::ListaPadrao(PadraoProduto padrao, bool digitado) {
+  TFuncoes& f = Funcoes();
+  const int32_t integrada = f.GetIntegracao() ? 0 : f.Emp_ID();
+  switch (padrao) {
+    case PadraoProduto::kGrupo: dm_.Abre(dm_.cdsGene_Grupo, {{"EMPR_ID", integrada}}); return dm_.cdsGene_Grupo;
+    case PadraoProduto::kMarca:
+      dm_.Abre(dm_.cdsGene_MarcaProd, {{"EMPR_ID", integrada}});
+      return dm_.cdsGene_MarcaProd;
+    case PadraoProduto::kModelo:
+      dm_.Abre(dm_.cdsGene_ModeloProd, {{"EMPR_ID", integrada}});
+      return dm_.cdsGene_ModeloProd;
+    case PadraoProduto::kAliquota: dm_.Abre(dm_.cdsGene_Aliquota, {{"EMPR_ID", 0}}); return dm_.cdsGene_Aliquota;
+    case PadraoProduto::kTipo: dm_.Abre(dm_.cdsGene_TipoProd, {{"EMPR_ID", 0}}); return dm_.cdsGene_TipoProd;
+    case PadraoProduto::kGrupoFiscal: break;
+  }
+  // Fiscal groups of the company's NF-e tax regime.
+  std::vector<std::string> linhas;
+  std::string erro;
+  (void)f.SelectSQL("SELECT CNFE_REGIME_TRIBUTARIO FROM CONF_NFE WHERE CNFE_CSIS_EMPR_ID = :EMPR_ID",
+                    {{"EMPR_ID", EmpresaConf()}}, linhas, erro, "");
+  const int64_t regime = linhas.empty() ? 0 : ComoInteiro(linhas.front());
+  dm_.Abre(dm_.cdsPesq_Grp_Fiscal, {{"EMPR_ID", digitado ? integrada : f.Emp_ID()}, {"TRIBUTACAO", regime}});
+  return dm_.cdsPesq_Grp_Fiscal;
+}
+
+namespace {
+struct DescricaoPadrao {
+  const char* sufixo;  // of the CSIS_PROD_GENE_* triple; "" for the fiscal group
+  const char* mostrado;
+  const char* campos;
+  int tipo;            // GENERICA type, 0 when the picked row gives it
+};
+const DescricaoPadrao& Descreve(EditorConfSistema::PadraoProduto padrao) {
+  static const DescricaoPadrao tabela[] = {
+      {"GRUPO", "GRUPO", "GENE_ID;GENE_DESCR", 503},
+      {"MARCA", "MARCA", "GENE_EMPR_ID;GENE_TGEN_ID;GENE_ID;GENE_DESCR", 0},
+      {"MODELO", "MODELO", "GENE_EMPR_ID;GENE_TGEN_ID;GENE_ID;GENE_DESCR", 0},
+      {"ALQ_ECF", "ALIQUOTA", "GENE_ID;GENE_DESCR", 5},
+      {"TP_PROD", "TIPO", "GENE_ID;GENE_DESCR", 4},
+      {"", "GRFC_DESCRICAO", "GRFC_ID;GRFC_EMPR_ID;GRFC_DESCRICAO", 0},
+  };
+  return tabela[static_cast<int>(padrao)];
+}
+}  // namespace
+
+void EditorConfSistema::AplicaPadrao(PadraoProduto padrao, const std::optional<std::string>& linha) {
+  const DescricaoPadrao& d = Descreve(padrao);
+  const auto coluna = [&](int n) { return linha ? TFuncoes::Buscar_Coluna(*linha, n) : std::string(); };
+  const auto inteiro = [](const std::string& v) { return SoDigitos(v) ? db::Value(std::stoll(v)) : db::Value(); };
+  const auto texto = [](const std::string& v) { return v.empty() ? db::Value() : db::Value(v); };
+  if (padrao == PadraoProduto::kGrupoFiscal) {
+    SetCampo("CSIS_PROD_GRFC_ID", inteiro(coluna(1)));
+    SetCampo("CSIS_PROD_GRFC_EMPR_ID", inteiro(coluna(2)));
+    SetCampo(d.mostrado, texto(coluna(3)));
+    return;
+  }
+  const std::string sufixo = d.sufixo;
+  if (!linha) {
+    for (const char* parte : {"EMPR_ID_", "TGEN_ID_", "ID_"}) SetCampo("CSIS_PROD_GENE_" + std::string(parte) + sufixo, {});
+    SetCampo(d.mostrado, {});
+    return;
+  }
+  const bool quatroColunas = d.tipo == 0;
+  int64_t empresa = 0;
+  if (padrao == PadraoProduto::kGrupo) empresa = Funcoes().GetIntegracao() ? 0 : Funcoes().Emp_ID();
+  if (quatroColunas) empresa = Funcoes().GetIntegracao() ? 0 : ComoInteiro(coluna(1));
+  SetCampo("CSIS_PROD_GENE_EMPR_ID_" + sufixo, empresa);
+  SetCampo("CSIS_PROD_GENE_TGEN_ID_" + sufixo, quatroColunas ? inteiro(coluna(2)) : db::Value(d.tipo));
+  SetCampo("CSIS_PROD_GENE_ID_" + sufixo, inteiro(coluna(quatroColunas ? 3 : 1)));
+  SetCampo(d.mostrado, texto(coluna(quatroColunas ? 4 : 2)));
+}
+
+void EditorConfSistema::EscolhePadrao(PadraoProduto padrao) {
+  db::DataSet& lista = ListaPadrao(padrao, false);
+  AplicaPadrao(padrao, Busca(lista, Descreve(padrao).campos, ""));
+}
+
+void EditorConfSistema::DigitouPadrao(PadraoProduto padrao, std::string_view codigo) {
+  std::optional<std::string> linha;
+  if (SoDigitos(codigo)) {
+    const std::string c(codigo);
+    const std::string filtro = padrao == PadraoProduto::kGrupoFiscal ? "GRFC_ID = " + c
+                               : padrao == PadraoProduto::kAliquota  ? "(GENE_ID =" + c + ")"
+                                                                     : "(GENE_ID=" + c + ")";
+    db::DataSet& lista = ListaPadrao(padrao, true);
+    linha = Busca(lista, Descreve(padrao).campos, filtro);
+  }
+  AplicaPadrao(padrao, linha);
+}
+
+void EditorConfSistema::AbreCadastroPadrao(PadraoProduto padrao) {
+  const std::pair<int, const char*> rotinas[] = {{342, "345"}, {422, "430"}, {423, "431"}, {899, "642"}};
+  const auto indice = static_cast<size_t>(padrao);
+  if (indice >= std::size(rotinas)) return;
+  if (!Funcoes().BuscaPermissaoUsuario(rotinas[indice].first)) return;
+  Funcoes().ExecutaRotina(rotinas[indice].second, "", "1000", true, "");
+}
+
+bool EditorConfSistema::OmieAtivo() { return Funcoes().GetAtivoOmie(); }
 
 // ---- Billing tab -------------------------------------------------------------------------------
 

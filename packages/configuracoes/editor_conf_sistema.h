@@ -132,6 +132,17 @@ class EditorConfSistema {
   // The bulk margin update with the margins on screen, in one transaction.
   bool AtualizarMargem(bool todos, double final, double minimo, double especial, double atacado);
 
+  // Product defaults: the search button (picker) and a typed code (empty or
+  // not found: the default is emptied). Lists follow the product integration
+  // where the default does (company 0 when products are shared).
+  enum class PadraoProduto { kGrupo, kMarca, kModelo, kAliquota, kTipo, kGrupoFiscal };
+  void EscolhePadrao(PadraoProduto padrao);
+  void DigitouPadrao(PadraoProduto padrao, std::string_view codigo);
+  // Link labels of the products tab open their register when the user holds its right.
+  void AbreCadastroPadrao(PadraoProduto padrao);
+  // True when the Omie integration is on (the default customer is then chosen there).
+  bool OmieAtivo();
+
   // ---- Billing tab -------------------------------------------------------------------------
   void EscolheVendedor();
   void DigitouVendedor(std::string_view codigo);
@@ -150,6 +161,8 @@ class EditorConfSistema {
   void AplicaEscolha(const std::vector<std::string>& colunas, const std::optional<std::string>& linha);
   std::optional<std::string> Busca(platform::db::DataSet& ds, std::string_view campos, std::string_view condicao);
   std::optional<int64_t> ContaSql(std::string_view sql, const platform::db::Params& params);
+  void AplicaPadrao(PadraoProduto padrao, const std::optional<std::string>& linha);
+  platform::db::DataSet& ListaPadrao(PadraoProduto padrao, bool digitado);
   bool Mostra(std::string aba, std::string subAba = {}, std::string controle = {});
 
   TdmConf_Sistema& dm_;

@@ -255,6 +255,39 @@ TEST_F(EditorTest, MarginUpdateIsAllOrNothingAndFollowsTheIntegration) {
   EXPECT_EQ(Valor("SELECT CAST(PROD_MARGEM_FINAL AS INTEGER) FROM PRODUTOS WHERE PROD_EMPR_ID = 1"), "30");
 }
 
+TEST_F(EditorTest, LookupsSetOrEmptyTheirDefaults) {
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (1, 522, 7, 'MARCA SETE')");
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 5, 3, 'T18')");
+  Executa("INSERT INTO OPERACAO_FAT (OPFT_ID, OPFT_EMPR_ID, OPFT_DESCRICAO, OPFT_ATIVO, OPFT_TIPO_MOV_ESTOQUE) "
+          "VALUES (4, 1, 'VENDA', 1, 'S')");
+  editor_->Abrir(true);
+  using P = EditorConfSistema::PadraoProduto;
+  editor_->DigitouPadrao(P::kMarca, "7");
+  EXPECT_EQ(db::FormatValue(editor_->Campo("MARCA")), "MARCA SETE");
+  EXPECT_EQ(editor_->Campo("CSIS_PROD_GENE_EMPR_ID_MARCA").AsInteger(), 1);
+  EXPECT_EQ(editor_->Campo("CSIS_PROD_GENE_TGEN_ID_MARCA").AsInteger(), 522);
+  editor_->DigitouPadrao(P::kAliquota, "3");
+  EXPECT_EQ(db::FormatValue(editor_->Campo("ALIQUOTA")), "T18");
+  EXPECT_EQ(editor_->Campo("CSIS_PROD_GENE_TGEN_ID_ALQ_ECF").AsInteger(), 5);
+  editor_->DigitouPadrao(P::kAliquota, "");
+  EXPECT_TRUE(editor_->Campo("CSIS_PROD_GENE_ID_ALQ_ECF").IsNull());
+  EXPECT_TRUE(editor_->Campo("ALIQUOTA").IsNull());
+
+  editor_->DigitouOperacao(false, "4");
+  EXPECT_EQ(db::FormatValue(editor_->Campo("OPFT_DESCRICAO")), "VENDA");
+  editor_->DigitouOperacao(false, "");  // an empty code keeps the operation
+  EXPECT_EQ(editor_->Campo("CSIS_OPFT_ID_PADRA").AsInteger(), 4);
+  editor_->DigitouVendedor("");
+  EXPECT_TRUE(editor_->Campo("CSIS_VEND_ID").IsNull());
+  EXPECT_TRUE(editor_->Campo("VEND_NOME").IsNull());
+  // The demo company integrates with Omie: its default customer is chosen there.
+  ASSERT_TRUE(editor_->OmieAtivo());
+  editor_->DigitouCliente("99999");
+  EXPECT_EQ(UltimaMensagem(),
+            "O Cliente Padrão para venda deve ser selecionado na aba Integração -> Omie quando esta estiver ativa.");
+  EXPECT_EQ(editor_->Campo("CSIS_CLIE_ID").AsInteger(), 1);
+}
+
 TEST_F(EditorTest, DarumaMessagesNeedTheExistingKey) {
   editor_->MensagemDaruma();
   EXPECT_EQ(UltimaMensagem(),

@@ -334,17 +334,38 @@ void TfCad_Conf_Sistema::MontaProdutos(QWidget* aba) {
 
   auto* padroes = new QGroupBox(Q("Padrões do cadastro de produtos"), aba);
   auto* grade = new QFormLayout(padroes);
-  const std::tuple<const char*, const char*, const char*> defaults[] = {
-      {"&Grupo", "CSIS_PROD_GENE_ID_GRUPO", "GRUPO"},       {"&Marca", "CSIS_PROD_GENE_ID_MARCA", "MARCA"},
-      {"Mod&elo", "CSIS_PROD_GENE_ID_MODELO", "MODELO"},    {"Aliq. ECF", "CSIS_PROD_GENE_ID_ALQ_ECF", "ALIQUOTA"},
-      {"&Tipo", "CSIS_PROD_GENE_ID_TP_PROD", "TIPO"},       {"Grupo Fiscal", "CSIS_PROD_GRFC_ID", "GRFC_DESCRICAO"}};
-  for (const auto& [rotulo, campo, descricao] : defaults) {
-    auto* linha = new QHBoxLayout;
-    auto* codigo = new pui::DbEdit(campo, padroes);
-    codigo->setReadOnly(true);
-    linha->addWidget(codigo);
-    linha->addWidget(Descricao(descricao, padroes), 1);
-    grade->addRow(Q(rotulo), linha);
+  using Padrao = EditorConfSistema::PadraoProduto;
+  const std::tuple<const char*, const char*, const char*, const char*, const char*, Padrao> defaults[] = {
+      {"&Grupo", "CSIS_PROD_GENE_ID_GRUPO", "GRUPO", "edtCodigoGrupo", "btnLocalizaGrupo", Padrao::kGrupo},
+      {"&Marca", "CSIS_PROD_GENE_ID_MARCA", "MARCA", "edtCodMarca", "btnLocalizaMarca", Padrao::kMarca},
+      {"Mod&elo", "CSIS_PROD_GENE_ID_MODELO", "MODELO", "edtCodModelo", "btnLocalizaModelo", Padrao::kModelo},
+      {"Aliq. ECF", "CSIS_PROD_GENE_ID_ALQ_ECF", "ALIQUOTA", "edtCodigoAliquota", "btnLocalizaAliquota",
+       Padrao::kAliquota},
+      {"&Tipo", "CSIS_PROD_GENE_ID_TP_PROD", "TIPO", "edtCodigoTipo", "btnLocalizaTipo", Padrao::kTipo},
+      {"Grupo Fiscal", "CSIS_PROD_GRFC_ID", "GRFC_DESCRICAO", "edtCod_Grp_Fiscal", "btnLocaliza_Grp_Fiscal",
+       Padrao::kGrupoFiscal}};
+  for (const auto& [rotulo, campo, descricao, nomeCodigo, nomeBotao, padrao] : defaults) {
+    auto* codigo = Codigo(campo, nomeCodigo, padroes);
+    auto* botao = Nomeado(new QPushButton(Q("..."), padroes), nomeBotao);
+    grade->addRow(Q(rotulo), Busca(codigo, botao, Descricao(descricao, padroes)));
+    const Padrao qual = padrao;
+    connect(botao, &QPushButton::clicked, this, [this, qual, codigo] {
+      Protegido([&] {
+        GravaExtras();
+        editor_.EscolhePadrao(qual);
+        Recarrega();
+        if (qual != Padrao::kGrupoFiscal) codigo->setFocus();
+      });
+    });
+    connect(codigo, &QLineEdit::editingFinished, this, [this, qual, codigo] {
+      if (!codigo->isModified()) return;
+      codigo->setModified(false);
+      Protegido([&] {
+        GravaExtras();
+        editor_.DigitouPadrao(qual, codigo->text().toStdString());
+        Recarrega();
+      });
+    });
   }
   layout->addWidget(padroes);
   layout->addStretch();
@@ -592,6 +613,8 @@ void TfCad_Conf_Sistema::FormShow() {
     integracao->setEnabled(editor_.EmpresaConf() == 0);
   }
   Controle<QGroupBox>("grpMargem")->setEnabled(editor_.Marcado("CSIS_CALCULA_MARGEM"));
+  // With Omie on, the default customer is chosen on the integration tab.
+  Controle<QGroupBox>("grpClientePadrao")->setEnabled(!editor_.OmieAtivo());
 }
 
 void TfCad_Conf_Sistema::CarregaExtras() {
