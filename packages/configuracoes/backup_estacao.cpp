@@ -48,17 +48,7 @@ BackupEstacao LeBackup(const fs::path& pastaPrograma) {
   return b;
 }
 
-void GravaBackup(const fs::path& pastaPrograma, const std::optional<std::string>& pasta) {
-  const fs::path arquivo = pastaPrograma / kArquivo;
-  platform::FileGate gate = platform::FileGate::Acquire(arquivo);
-  if (!gate.Held()) throw platform::FileError("arquivo em uso: " + arquivo.string());
-  std::string texto;
-  {
-    std::ifstream in(arquivo, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    texto = buffer.str();
-  }
+std::string SubstituiSecaoBackup(std::string_view texto, const std::optional<std::string>& pasta) {
   // The text is edited line by line, so the other sections keep their bytes
   // (line ends included); only the Backup section goes and comes back.
   const std::string fimLinha = texto.find("\r\n") != std::string::npos || texto.empty() ? "\r\n" : "\n";
@@ -74,11 +64,29 @@ void GravaBackup(const fs::path& pastaPrograma, const std::optional<std::string>
     if (!naSecao) saida.append(linha);
     pos = fim;
   }
-  if (pasta && !pasta->empty() && fs::is_directory(*pasta)) {
+  if (pasta) {
     if (!saida.empty() && saida.back() != '\n') saida += fimLinha;
     saida += std::string("[") + kSecao + "]" + fimLinha + "PastaBackup=" + *pasta + fimLinha + "ExecutarBackup=1" +
              fimLinha;
   }
+  return saida;
+}
+
+void GravaBackup(const fs::path& pastaPrograma, const std::optional<std::string>& pasta) {
+  const fs::path arquivo = pastaPrograma / kArquivo;
+  platform::FileGate gate = platform::FileGate::Acquire(arquivo);
+  if (!gate.Held()) throw platform::FileError("arquivo em uso: " + arquivo.string());
+  std::string texto;
+  {
+    std::ifstream in(arquivo, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    texto = buffer.str();
+  }
+  // A line break in the folder would write keys of its own into the file.
+  const bool existe = pasta && !pasta->empty() && pasta->find_first_of("\r\n") == std::string::npos &&
+                      fs::is_directory(*pasta);
+  const std::string saida = SubstituiSecaoBackup(texto, existe ? pasta : std::nullopt);
   const fs::path temporario = arquivo.string() + ".tmp";
   {
     std::ofstream out(temporario, std::ios::binary | std::ios::trunc);

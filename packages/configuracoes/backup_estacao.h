@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace packages::configuracoes {
 
@@ -19,6 +20,9 @@ struct BackupEstacao {
 std::string PastaBackupPadrao(const std::filesystem::path& pastaPrograma);
 // The choice stored in `pastaPrograma`/varejon.ini (defaults when missing).
 BackupEstacao LeBackup(const std::filesystem::path& pastaPrograma);
+// `texto` (a varejon.ini) with its Backup section removed and, when `pasta`
+// is given, a new one naming it; every other line keeps its bytes.
+std::string SubstituiSecaoBackup(std::string_view texto, const std::optional<std::string>& pasta);
 // Erases the section, then, when `pasta` names an existing folder, writes
 // PastaBackup and ExecutarBackup. Throws platform::FileError when the file
 // cannot be written or the gate not taken.
