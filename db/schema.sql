@@ -1322,9 +1322,6 @@ CREATE TABLE CONF_IMPRESSORAS (
 /* CPF/CNPJ of companies and sellers, as typed with punctuation. */
 ALTER TABLE VENDEDOR ADD VEND_CPF_CNPJ VARCHAR(18);
 
-/* The settings' customer search lists every address of a company's customers. */
-CREATE INDEX IX_CLIENTE_END_CLIENTE ON CLIENTE_END (CLEN_CLIE_ID, CLEN_CLIE_EMPR_ID);
-
 /* Profit margins (percent) of the four price levels. */
 ALTER TABLE PRODUTOS
   ADD PROD_MARGEM_FINAL               DOUBLE PRECISION,

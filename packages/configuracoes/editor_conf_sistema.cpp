@@ -674,6 +674,21 @@ void EditorConfSistema::AbreCadastroPadrao(PadraoProduto padrao) {
   Funcoes().ExecutaRotina(rotinas[indice].second, "", "1000", true, "");
 }
 
+void EditorConfSistema::AbreCadastroCliente() {
+  Funcoes().ExecutaRotina("96", "", "1000", true, "");
+  dm_.Prepara(dm_.cdsPesq_Cliente, {{"EMPR_ID", EmpresaConf()}});
+}
+
+void EditorConfSistema::AbreCadastroVendedor() {
+  Funcoes().ExecutaRotina("97", "", "1000", true, "");
+  dm_.Abre(dm_.cdsPesq_Vendedor, {{"EMPR_ID", EmpresaConf()}});
+}
+
+void EditorConfSistema::AbreCadastroOperacao() {
+  Funcoes().ExecutaRotina("1477", "", "1000", true, "");
+  dm_.Abre(dm_.cdsPesq_Op_Fat, {{"EMPR_ID", EmpresaConf()}});
+}
+
 bool EditorConfSistema::OmieAtivo() { return Funcoes().GetAtivoOmie(); }
 
 // ---- Billing tab -------------------------------------------------------------------------------

@@ -143,6 +143,12 @@ class EditorConfSistema {
   // True when the Omie integration is on (the default customer is then chosen there).
   bool OmieAtivo();
 
+  // Link labels: open the customer ("96"), seller ("97") or billing-operation
+  // ("1477") register, then read its list again.
+  void AbreCadastroCliente();
+  void AbreCadastroVendedor();
+  void AbreCadastroOperacao();
+
   // ---- Billing tab -------------------------------------------------------------------------
   void EscolheVendedor();
   void DigitouVendedor(std::string_view codigo);

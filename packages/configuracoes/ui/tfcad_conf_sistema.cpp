@@ -5,11 +5,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <functional>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "packages/common/ui/host_objects.h"
+#include "packages/common/ui/link_label.h"
 #include "packages/configuracoes/regras_conf.h"
 #include "packages/configuracoes/ui/tfcad_atualizador.h"
 #include "packages/configuracoes/ui/tfrelacao_dados.h"
@@ -31,6 +34,24 @@ T* Nomeado(T* widget, const char* nome) {
   widget->setObjectName(nome);
   return widget;
 }
+
+// A caption that opens a register when clicked, with the link look.
+class RotuloLink : public QLabel {
+ public:
+  RotuloLink(const QString& texto, std::function<void()> acao, QWidget* dono)
+      : QLabel(texto, dono), acao_(std::move(acao)) {
+    pui::LigaLink(this);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* evento) override {
+    QLabel::mouseReleaseEvent(evento);
+    if (acao_) acao_();
+  }
+
+ private:
+  std::function<void()> acao_;
+};
 
 QValidator* SoDigitos(QObject* dono) {
   return new QRegularExpressionValidator(QRegularExpression("[0-9]*"), dono);
@@ -238,7 +259,10 @@ void TfCad_Conf_Sistema::MontaGeral(QWidget* aba) {
   auto* codCliente = Codigo("CSIS_CLIE_ID", "edtCod_Clie", cliente);
   auto* btnCliente = Nomeado(new QPushButton(Q("..."), cliente), "btnPesq_Cliente");
   auto* linhaCliente = Busca(codCliente, btnCliente, Descricao("CLIE_RAZAO_SOCIAL", cliente));
-  linhaCliente->insertWidget(0, new QLabel(Q("Cód. C&lie."), cliente));
+  linhaCliente->insertWidget(
+      0, Nomeado(new RotuloLink(Q("Cód. C&lie."), [this] { Protegido([&] { editor_.AbreCadastroCliente(); }); },
+                                cliente),
+                 "Label6"));
   cliente->setLayout(linhaCliente);
   layout->addWidget(cliente);
   connect(btnCliente, &QPushButton::clicked, this, [this] {
@@ -347,8 +371,10 @@ void TfCad_Conf_Sistema::MontaProdutos(QWidget* aba) {
   for (const auto& [rotulo, campo, descricao, nomeCodigo, nomeBotao, padrao] : defaults) {
     auto* codigo = Codigo(campo, nomeCodigo, padroes);
     auto* botao = Nomeado(new QPushButton(Q("..."), padroes), nomeBotao);
-    grade->addRow(Q(rotulo), Busca(codigo, botao, Descricao(descricao, padroes)));
     const Padrao qual = padrao;
+    grade->addRow(new RotuloLink(Q(rotulo), [this, qual] { Protegido([&] { editor_.AbreCadastroPadrao(qual); }); },
+                                 padroes),
+                  Busca(codigo, botao, Descricao(descricao, padroes)));
     connect(botao, &QPushButton::clicked, this, [this, qual, codigo] {
       Protegido([&] {
         GravaExtras();
@@ -379,7 +405,10 @@ void TfCad_Conf_Sistema::MontaFaturamento(QWidget* aba) {
   auto* codVend = Codigo("CSIS_VEND_ID", "edtCod_Vend", vendedor);
   auto* btnVend = Nomeado(new QPushButton(Q("..."), vendedor), "btnPesq_Vend");
   auto* linhaVend = Busca(codVend, btnVend, Descricao("VEND_NOME", vendedor));
-  linhaVend->insertWidget(0, new QLabel(Q("Cód. &Vend."), vendedor));
+  linhaVend->insertWidget(
+      0, Nomeado(new RotuloLink(Q("Cód. &Vend."), [this] { Protegido([&] { editor_.AbreCadastroVendedor(); }); },
+                                vendedor),
+                 "Label8"));
   vendedor->setLayout(linhaVend);
   layout->addWidget(vendedor);
   connect(btnVend, &QPushButton::clicked, this, [this] {
@@ -411,7 +440,10 @@ void TfCad_Conf_Sistema::MontaFaturamento(QWidget* aba) {
     auto* grupo = new QGroupBox(Q("Operação de faturamento padrão"), dono);
     auto* codigo = Codigo(ehPdv ? "CSIS_OPFT_ID_PADRA_PDV" : "CSIS_OPFT_ID_PADRA", nomeCodigo, grupo);
     auto* botao = Nomeado(new QPushButton(Q("..."), grupo), nomeBotao);
-    grupo->setLayout(Busca(codigo, botao, Descricao(ehPdv ? "OPFT_DESCRICAO_1" : "OPFT_DESCRICAO", grupo)));
+    auto* linha = Busca(codigo, botao, Descricao(ehPdv ? "OPFT_DESCRICAO_1" : "OPFT_DESCRICAO", grupo));
+    linha->insertWidget(0, new RotuloLink(Q("Código"), [this] { Protegido([&] { editor_.AbreCadastroOperacao(); }); },
+                                          grupo));
+    grupo->setLayout(linha);
     connect(botao, &QPushButton::clicked, this, [this, ehPdv] {
       Protegido([&] {
         GravaExtras();

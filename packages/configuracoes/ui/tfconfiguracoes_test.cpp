@@ -6,8 +6,14 @@
 #include <QTabWidget>
 
 #include "packages/common/testing/test_host.h"
+#include "packages/common/ui/host_objects.h"
 #include "packages/configuracoes/ui/configuracoes_package.h"
+#include "packages/configuracoes/ui/tfcad_atualizador.h"
 #include "packages/configuracoes/ui/tfcad_conf_sistema.h"
+#include "packages/configuracoes/ui/tfrelacao_dados.h"
+
+#include <QRadioButton>
+#include <QTimer>
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -68,7 +74,7 @@ TEST_F(TFConfiguracoesTest, OpensBootstrapsListsAndTheEditorStoresOnOk) {
   editor->SetLinha(0);
   editor->show();
   QApplication::processEvents();
-  EXPECT_FALSE(editor->btnMsgDaruma()->isVisible());
+  EXPECT_TRUE(editor->btnMsgDaruma()->isHidden());
   EXPECT_NE(editor->Aba("&3.Faturamento"), nullptr);
   EXPECT_NE(editor->Aba("&4.Financeiro"), nullptr);
   EXPECT_FALSE(editor->Controle<QWidget>("grpEmpresa")->isEnabled());
@@ -101,6 +107,90 @@ TEST_F(TFConfiguracoesTest, ScalePreviewFollowsTheSampleCode) {
   EXPECT_EQ(editor->Controle<QLineEdit>("edtProduto")->text().toStdString(), "123456");
   EXPECT_EQ(editor->Controle<QLineEdit>("edtValorLido")->text().toStdString(), "01,234");
   editor->btnCancelar()->click();
+}
+
+TEST_F(TFConfiguracoesTest, ProductFilterHidesTaggedTabsAndRegisterBoxesEnableTheirButtons) {
+  host_->Funcoes().SetIdProdutoVarejon(5);
+  db::ExecuteAutoCommit(host_->Conexao(), "INSERT INTO MENU (MENU_ID) VALUES (1300)");
+  db::ExecuteAutoCommit(host_->Conexao(), "INSERT INTO MENU_PROD (MNPR_MENU_ID, MNPR_GENE_ID_PROD) VALUES (1300, 5)");
+  host_->Funcoes().SetUsr_ID(0);
+  db::ExecuteAutoCommit(host_->Conexao(),
+                        "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (901, 0, 3)");
+  TFConfiguracoes form(host_->MainForm(), pasta_);
+  TfCad_Conf_Sistema* editor = form.Cadastro();
+  editor->SetModo(packages::ui::TfCadastro::Modo::kEdicao);
+  editor->SetLinha(0);
+  editor->show();
+  QTabWidget* page = editor->pageCadastro();
+  int visiveis = 0;
+  for (int i = 0; i < page->count(); ++i) {
+    const bool comTag = packages::ui::Tag(page->widget(i)) > 0;
+    EXPECT_EQ(page->isTabVisible(i), !comTag) << page->tabText(i).toStdString();
+    visiveis += page->isTabVisible(i) ? 1 : 0;
+  }
+  EXPECT_EQ(visiveis, 5);
+  EXPECT_FALSE(editor->btnMsgDaruma()->isHidden());
+
+  auto* valida = editor->Controle<QCheckBox>("chValid_CPF_Clie");
+  auto* dup = editor->Controle<QCheckBox>("chDuplic_Clie");
+  auto* btnValida = editor->Controle<QPushButton>("btnValid_CPF_Clie");
+  auto* btnDup = editor->Controle<QPushButton>("btnDuplic_Clie");
+  valida->click();
+  EXPECT_TRUE(btnValida->isEnabled());
+  EXPECT_TRUE(dup->isEnabled());
+  dup->click();
+  EXPECT_TRUE(btnDup->isEnabled());
+  valida->click();
+  EXPECT_FALSE(dup->isChecked());
+  EXPECT_FALSE(dup->isEnabled());
+  EXPECT_FALSE(btnValida->isEnabled());
+  EXPECT_FALSE(btnDup->isEnabled());
+  editor->btnCancelar()->click();
+}
+
+TEST_F(TFConfiguracoesTest, UpdateServerFormClearsTheFolderOnNo) {
+  const std::string hardware = host_->Funcoes().HardwareIdCifrado();
+  db::ExecuteAutoCommit(host_->Conexao(), "UPDATE TERMINAL SET TERM_HARDWARE = :H WHERE TERM_ID = 2", {{"H", hardware}});
+  db::ExecuteAutoCommit(host_->Conexao(),
+                        "INSERT INTO TERMINAL_CONF (TRCF_ID, TRCF_TERM_ID, TRCF_TERM_EMPR_ID, TRCF_FLAG_SERVIDOR, "
+                        "TRCF_DIR_SERVIDOR) VALUES (1, 2, 0, 1, '/srv/atualiza')");
+  TFConfiguracoes form(host_->MainForm(), pasta_);
+  TfCad_Conf_Sistema* editor = form.Cadastro();
+  editor->SetModo(packages::ui::TfCadastro::Modo::kEdicao);
+  editor->SetLinha(0);
+  editor->show();
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialogo = dynamic_cast<Tfcad_atualizador*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr);
+    viu = dialogo->windowTitle().toStdString() == "Cadastro Zorazozezuv";
+    dialogo->rgServidor()->SetItemIndex(1);
+    dialogo->btnOKClick();
+  });
+  editor->Controle<QPushButton>("QXSpeedButton1")->click();
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(Valor("SELECT TRCF_FLAG_SERVIDOR || '|' || COALESCE(TRCF_DIR_SERVIDOR, 'NULL') FROM TERMINAL_CONF"),
+            "0|NULL");
+  editor->btnCancelar()->click();
+}
+
+TEST_F(TFConfiguracoesTest, CorrectionListPostsValidNumbersAndStoresOnOk) {
+  db::ExecuteAutoCommit(host_->Conexao(),
+                        "INSERT INTO FORNECEDORES (FORN_ID, FORN_RAZAO_SOCIAL, FORN_CNPJ) VALUES (7, 'F', '123')");
+  TFConfiguracoes form(host_->MainForm(), pasta_);
+  Cadastro& c = form.Editor().CadastroDe(IdCadastro::kFornecedores);
+  form.Editor().AbreLista(c);
+  RelacaoDados relacao(host_->Funcoes(), c, 1, {"7"});
+  TfRelacao_Dados dialogo(relacao);
+  dialogo.show();
+  dialogo.edtCPF()->setText("123.456.789-00");
+  dialogo.Grava();
+  EXPECT_EQ(host_->Dialogs().Alertas().back().mensagem, "CPF/CNPJ inválido.");
+  dialogo.edtCPF()->setText("529.982.247-25");
+  dialogo.Grava();
+  EXPECT_EQ(Valor("SELECT FORN_CNPJ FROM FORNECEDORES WHERE FORN_ID = 7"), "123");
+  dialogo.btnOKClick();
+  EXPECT_EQ(Valor("SELECT FORN_CNPJ FROM FORNECEDORES WHERE FORN_ID = 7"), "529.982.247-25");
 }
 
 }  // namespace
