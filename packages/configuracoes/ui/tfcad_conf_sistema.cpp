@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <functional>
 #include <QRegularExpressionValidator>
@@ -623,6 +624,15 @@ void TfCad_Conf_Sistema::showEvent(QShowEvent* event) {
   // Shown once per edit action, so the opening runs at every show.
   QDialog::showEvent(event);
   Protegido([&] { FormShow(); });
+}
+
+void TfCad_Conf_Sistema::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      qobject_cast<QLineEdit*>(focusWidget()) != nullptr) {
+    focusNextChild();
+    return;
+  }
+  TfCadastro::keyPressEvent(event);
 }
 
 void TfCad_Conf_Sistema::FormShow() {

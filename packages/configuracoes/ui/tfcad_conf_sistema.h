@@ -43,6 +43,8 @@ class TfCad_Conf_Sistema : public packages::ui::TfCadastro {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Enter in an edit moves to the next control instead of pressing OK.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void MontaEmpresa(QWidget* aba);
