@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "packages/common/testing/test_host.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/isql.h"
@@ -88,6 +91,37 @@ TEST_F(BootstrapTest, FailingInsertIsShownRolledBackAndLeavesNoTransaction) {
   // Nothing of the bootstrap is left open on this attachment (only the counting transaction).
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"), 1);
   EXPECT_EQ(host_->Funcoes().Transact(), nullptr);
+}
+
+TEST_F(BootstrapTest, AWorkstationBootstrappingMeanwhileLeavesOneSettingsRow) {
+  // Another workstation holds the company's row and creates the settings
+  // while this one bootstraps: this one waits, then finds them (or is
+  // refused and says so); never a second row.
+  db::Connection outra = host_->Banco().Connect();
+  db::Transaction t(outra);
+  {
+    db::Statement lock(t, "SELECT EMPR_ID FROM EMPRESA WHERE EMPR_ID = 3 WITH LOCK");
+    lock.Execute();
+    while (lock.Fetch()) {
+    }
+  }
+  std::thread estacao([this] { dm_->CriarConfSistema("3"); });
+  // Go on once the bootstrap waits on the lock (the engine shows its statement running).
+  for (int tentativa = 0; tentativa < 500; ++tentativa) {
+    db::Transaction olha(outra);
+    db::Statement st(olha, "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
+                           "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'WITH LOCK'");
+    st.Execute();
+    if (st.Fetch() && st.Get(0).AsInteger() > 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  db::Statement(t, "INSERT INTO CONF_SISTEMA (CSIS_ID, CSIS_EMPR_ID) VALUES (77, 3)").Execute();
+  t.Commit();
+  estacao.join();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 3"), 1);
+  for (const auto& alerta : Alertas()) {
+    EXPECT_EQ(alerta.mensagem.rfind("Erro ao salvar as configurações desta empresa.\r[", 0), 0u);
+  }
 }
 
 TEST_F(BootstrapTest, CountThatFailsIsShownAndCountsAsMissing) {
