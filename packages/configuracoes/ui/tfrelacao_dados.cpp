@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/core/dialogs.h"
 
 namespace packages::configuracoes::ui {
@@ -50,7 +52,23 @@ TfRelacao_Dados::TfRelacao_Dados(RelacaoDados& relacao, QWidget* parent) : QDial
   info->addRow(QString::fromUtf8("CPF/CNPJ"), edtCpf_);
   layout->addLayout(info);
 
+  // The navigator: first, prior, next, last, edit, post and cancel.
   auto* botoes = new QHBoxLayout;
+  const std::pair<const char*, int> movimentos[] = {{"|<", 0}, {"<", 1}, {">", 2}, {">|", 3}};
+  for (const auto& [texto, qual] : movimentos) {
+    auto* botao = new QPushButton(QString::fromUtf8(texto), this);
+    botoes->addWidget(botao);
+    connect(botao, &QPushButton::clicked, this, [this, q = qual] {
+      const int total = modelo_->rowCount();
+      if (total == 0) return;
+      const int atual = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
+      const int destino = q == 0 ? 0 : q == 1 ? std::max(0, atual - 1) : q == 2 ? std::min(total - 1, atual + 1) : total - 1;
+      grid_->selectRow(destino);
+    });
+  }
+  auto* editar = new QPushButton(QString::fromUtf8("Editar"), this);
+  botoes->addWidget(editar);
+  connect(editar, &QPushButton::clicked, edtCpf_, [this] { edtCpf_->setFocus(); });
   auto* gravar = new QPushButton(QString::fromUtf8("Gravar"), this);
   gravar->setObjectName("btnPost");
   auto* ok = new QPushButton(QString::fromUtf8("&OK"), this);
@@ -58,6 +76,10 @@ TfRelacao_Dados::TfRelacao_Dados(RelacaoDados& relacao, QWidget* parent) : QDial
   auto* cancelar = new QPushButton(QString::fromUtf8("C&ancelar"), this);
   cancelar->setObjectName("btnCancelar");
   botoes->addWidget(gravar);
+  auto* desfazer = new QPushButton(QString::fromUtf8("Cancelar"), this);
+  desfazer->setObjectName("btnCancelarLinha");
+  botoes->addWidget(desfazer);
+  connect(desfazer, &QPushButton::clicked, this, [this] { MostraLinha(); });
   botoes->addStretch();
   botoes->addWidget(ok);
   botoes->addWidget(cancelar);
