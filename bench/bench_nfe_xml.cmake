@@ -3,7 +3,8 @@
 set(_bench_nfe_xml_sources ${CMAKE_CURRENT_SOURCE_DIR}/bench_nfe_xml.cpp)
 set(_bench_nfe_xml_libs nfe_component_writer nfe_component_writer_fixtures)
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/bench_nfe_xml_read.cpp AND TARGET nfe_component_reader)
-  list(APPEND _bench_nfe_xml_sources ${CMAKE_CURRENT_SOURCE_DIR}/bench_nfe_xml_read.cpp)
+  list(APPEND _bench_nfe_xml_sources ${CMAKE_CURRENT_SOURCE_DIR}/bench_nfe_xml_read.cpp
+                                     ${CMAKE_CURRENT_SOURCE_DIR}/arquivo_nota.cpp)
   list(APPEND _bench_nfe_xml_libs nfe_component_reader)
   set(_bench_nfe_xml_leitura ON)
 endif()

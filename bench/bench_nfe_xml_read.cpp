@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/arquivo_nota.h"
 #include "nfe_component/reader/nfe_r.h"
 #include "nfe_component/writer/nfe_w.h"
 #include "nfe_component/writer/test_fixtures.h"
 #include "nfe_component/util/texto.h"
-#include "platform/core/win1252.h"
 
 namespace nfe::bench {
 
@@ -97,39 +97,13 @@ int Gerados() {
   return 0;
 }
 
-std::string LerArquivo(const std::filesystem::path& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  if (!f) throw std::runtime_error("cannot open " + caminho.string());
-  std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (texto.starts_with("\xEF\xBB\xBF")) texto.erase(0, 3);
-  // Notes declared in a single-byte encoding are brought to the UTF-8 the
-  // document model holds.
-  const size_t fimDeclaracao = texto.starts_with("<?xml") ? texto.find("?>") : std::string::npos;
-  if (fimDeclaracao != std::string::npos) {
-    const std::string declaracao = MinusculasAscii(texto.substr(0, fimDeclaracao));
-    if (declaracao.find("iso-8859-1") != std::string::npos ||
-        declaracao.find("windows-1252") != std::string::npos)
-      texto = platform::Win1252ToUtf8(texto);
-  }
-  return texto;
-}
-
-// Drops the default NF-e namespace declarations, as the note component does
-// before it hands a note to the reader.
-std::string SemNamespaceNFe(std::string texto) {
-  const std::string declaracao = " xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
-  for (size_t p = texto.find(declaracao); p != std::string::npos; p = texto.find(declaracao, p))
-    texto.erase(p, declaracao.size());
-  return texto;
-}
-
 int Arquivos(const std::vector<std::string>& arquivos, const std::string& pastaReescrita) {
   std::printf("# reading %zu file(s) (TNFeR)\n", arquivos.size());
   int falhas = 0;
   if (!pastaReescrita.empty()) std::filesystem::create_directories(pastaReescrita);
   for (const std::string& arquivo : arquivos) {
     try {
-      const std::string xml = SemNamespaceNFe(LerArquivo(arquivo));
+      const std::string xml = SemNamespaceNFe(LerArquivoNota(arquivo));
       TNFe nfe;
       Ler(nfe, xml);
       const int vezes = xml.size() > 200000 ? 5 : 50;

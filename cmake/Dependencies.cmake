@@ -10,6 +10,14 @@ pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(XMLSEC REQUIRED IMPORTED_TARGET xmlsec1-openssl)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 
+# Debian's libzint-dev ships no pkg-config file.
+find_library(ZINT_LIBRARY NAMES zint REQUIRED)
+find_path(ZINT_INCLUDE_DIR NAMES zint.h REQUIRED)
+add_library(Zint::zint UNKNOWN IMPORTED)
+set_target_properties(Zint::zint PROPERTIES
+  IMPORTED_LOCATION ${ZINT_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${ZINT_INCLUDE_DIR})
+
 find_library(FBCLIENT_LIBRARY NAMES fbclient REQUIRED)
 find_path(FBCLIENT_INCLUDE_DIR NAMES ibase.h PATHS /usr/include/firebird /usr/include REQUIRED)
 add_library(Firebird::fbclient UNKNOWN IMPORTED)

@@ -1,0 +1,62 @@
+#include "nfe_component/danfe/danfe_pdf.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <filesystem>
+#include <system_error>
+
+#include "nfe_component/codes/exceptions.h"
+#include "nfe_component/danfe/danfe_nfce.h"
+#include "nfe_component/danfe/danfe_nfe.h"
+#include "nfe_component/util/texto.h"
+
+namespace nfe {
+
+namespace {
+
+// Fine enough that text and bar widths keep their proportions exactly.
+constexpr int kResolucaoPdf = 600;
+
+}  // namespace
+
+int DesenharDanfe(const TNFe& nfe, const OpcoesDanfe& opcoes, QPagedPaintDevice& dispositivo) {
+  if (nfe.ide.mod == 65) return DanfeNFCe(nfe, opcoes).Desenhar(dispositivo);
+  return DanfeNFe(nfe, opcoes).Desenhar(dispositivo);
+}
+
+int GerarPdfDanfe(const TNFe& nfe, const OpcoesDanfe& opcoes, QIODevice& saida) {
+  QPdfWriter pdf(&saida);
+  pdf.setResolution(kResolucaoPdf);
+  pdf.setCreator(QString::fromStdString(Trim(opcoes.Sistema)));
+  pdf.setTitle(QStringLiteral("DANFE ") + QString::fromStdString(SomenteNumeros(nfe.infNFe.Id)));
+  return DesenharDanfe(nfe, opcoes, pdf);
+}
+
+std::string NomeArquivoPdfDanfe(const TNFe& nfe) {
+  const std::string chave = SomenteNumeros(nfe.infNFe.Id);
+  if (chave.size() != 44) {
+    throw EFiscalNFeException("Chave de acesso inválida para o nome do PDF: " + nfe.infNFe.Id);
+  }
+  return chave + "-nfe.pdf";
+}
+
+std::string ImprimirDANFEPDF(const TNFe& nfe, const OpcoesDanfe& opcoes, const std::string& pasta) {
+  const std::filesystem::path caminho = std::filesystem::path(pasta) / NomeArquivoPdfDanfe(nfe);
+  std::error_code erro;
+  if (!pasta.empty()) std::filesystem::create_directories(pasta, erro);
+  QSaveFile arquivo(QString::fromStdString(caminho.string()));
+  if (!arquivo.open(QIODevice::WriteOnly)) {
+    throw EFiscalNFeException("Não foi possível gravar o PDF " + caminho.string() + ": " +
+                              arquivo.errorString().toStdString());
+  }
+  GerarPdfDanfe(nfe, opcoes, arquivo);
+  if (!arquivo.commit()) {
+    throw EFiscalNFeException("Não foi possível gravar o PDF " + caminho.string() + ": " +
+                              arquivo.errorString().toStdString());
+  }
+  return caminho.string();
+}
+
+}  // namespace nfe

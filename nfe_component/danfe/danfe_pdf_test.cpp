@@ -1,0 +1,335 @@
+#include "nfe_component/danfe/danfe_pdf.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "nfe_component/codes/exceptions.h"
+#include "nfe_component/codes/inicializacao.h"
+#include "nfe_component/reader/nfe_r.h"
+#include "nfe_component/util/texto.h"
+#include "nfe_component/writer/nfe_w.h"
+#include "nfe_component/writer/test_fixtures.h"
+#include "nfe_component/writer/xml_test_support.h"
+
+namespace nfe {
+namespace {
+
+using testes::Executar;
+using testes::PastaTemporaria;
+
+// Fonts and the PDF writer need the GUI application; one per process.
+void GarantirAplicacao() {
+  if (QCoreApplication::instance() != nullptr) return;
+  static int argc = 1;
+  static char nome[] = "danfe_test";
+  static char* argv[] = {nome, nullptr};
+  new QGuiApplication(argc, argv);
+}
+
+// A note the way the printouts get it: written as XML and read back.
+// `ajustar` may change the XML text before it is read.
+std::unique_ptr<TNFe> Carregar(void (*preencher)(TNFe&),
+                               const std::function<void(std::string&)>& ajustar = {}) {
+  InicializarTabelasCodigos();
+  TNFe original;
+  preencher(original);
+  TNFeW escritor(original);
+  escritor.GerarXml();
+  std::string xml = escritor.Gerador().ArquivoFormatoXML();
+  if (ajustar) ajustar(xml);
+  auto nfe = std::make_unique<TNFe>();
+  TNFeR leitor(*nfe);
+  leitor.Leitor().SetArquivo(xml);
+  leitor.LerXml();
+  return nfe;
+}
+
+std::string Chave(const TNFe& nfe) { return SomenteNumeros(nfe.infNFe.Id); }
+
+std::string Rodar(const std::string& comando) {
+  std::string saida;
+  const int status = Executar(comando, saida);
+  EXPECT_EQ(status, 0) << comando << "\n" << saida;
+  return saida;
+}
+
+// The text of every page of a PDF, in reading order, with each run of blanks
+// and line breaks made one blank (wrapped lines read as one text).
+std::vector<std::string> PaginasTexto(const std::string& pdf) {
+  const std::string texto = Rodar("pdftotext -enc UTF-8 '" + pdf + "' -");
+  std::vector<std::string> paginas;
+  std::string atual;
+  for (char c : texto) {
+    if (c == '\f') {
+      paginas.push_back(atual);
+      atual.clear();
+    } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+      if (!atual.empty() && atual.back() != ' ') atual += ' ';
+    } else {
+      atual += c;
+    }
+  }
+  if (!Trim(atual).empty()) paginas.push_back(atual);
+  return paginas;
+}
+
+std::string TextoTodo(const std::string& pdf) {
+  std::string todo;
+  for (const std::string& p : PaginasTexto(pdf)) todo += p + "\n";
+  return todo;
+}
+
+// What zbarimg reads on the first page rendered at 300 dpi ("CODE-128:...").
+std::string CodigosLidos(const std::string& pdf, const std::string& pasta) {
+  const std::string png = pasta + "/pagina";
+  Rodar("pdftoppm -r 300 -png -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'");
+  std::string saida;
+  Executar("zbarimg -q '" + png + ".png'", saida);
+  return saida;
+}
+
+std::vector<std::string> Palavras(const std::string& texto) {
+  std::istringstream in(texto);
+  std::vector<std::string> palavras;
+  for (std::string p; in >> p;) palavras.push_back(p);
+  return palavras;
+}
+
+class DanfePdf : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { GarantirAplicacao(); }
+
+  std::string Gerar(const TNFe& nfe, const OpcoesDanfe& opcoes = {}) {
+    return ImprimirDANFEPDF(nfe, opcoes, pasta_.Caminho().string());
+  }
+
+  PastaTemporaria pasta_;
+};
+
+void TresItens(TNFe& nfe) { fixtures::NFe400ComItens(nfe, 3); }
+void NoventaENoveItens(TNFe& nfe) { fixtures::NFe400ComItens(nfe, 990); }
+
+TEST_F(DanfePdf, NFeShowsEveryFieldAndItsBarCodeReadsTheKey) {
+  auto nfe = Carregar(TresItens);
+  fixtures::ProtocoloAutorizacao(*nfe);
+  const std::string chave = Chave(*nfe);
+  ASSERT_EQ(chave.size(), 44u);
+  const std::string pdf = Gerar(*nfe);
+  EXPECT_EQ(std::filesystem::path(pdf).filename().string(), chave + "-nfe.pdf");
+
+  const std::vector<std::string> paginas = PaginasTexto(pdf);
+  ASSERT_EQ(paginas.size(), 1u);
+  const std::string& texto = paginas[0];
+  std::string grupos;
+  for (size_t i = 0; i < 44; i += 4) grupos += (i ? " " : "") + chave.substr(i, 4);
+  for (const std::string& esperado : std::vector<std::string>{
+           grupos, "DANFE", "Nº 000.004.001", "SÉRIE 001", "FOLHA 1/1", "LOJA EXEMPLO LTDA",
+           "11.222.333/0001-81", "110042490114", "CLIENTE EXEMPLO SA", "11.444.777/0001-61",
+           "RIO DE JANEIRO", "VENDA", "01/12/2018", "PRODUTO ITEM1", "PRODUTO ITEM2",
+           "PRODUTO ITEM3", "Lote 1002", "61091000", "6102", "41,15", "123,45", "370,35",
+           "18,51", "388,86", "135180000000001 01/12/2018 10:20:30",
+           "0 - Por conta do Emitente", "PROTOCOLO DE AUTORIZAÇÃO DE USO"}) {
+    EXPECT_NE(texto.find(esperado), std::string::npos) << "missing: " << esperado;
+  }
+  EXPECT_EQ(texto.find("SEM VALOR FISCAL"), std::string::npos);
+  EXPECT_EQ(texto.find("SEM AUTORIZAÇÃO"), std::string::npos);
+  EXPECT_NE(CodigosLidos(pdf, pasta_.Caminho().string()).find("CODE-128:" + chave + "\n"),
+            std::string::npos);
+}
+
+TEST_F(DanfePdf, EveryItemOfA990ItemNoteAppearsOnceWithTheHeaderOnEveryPage) {
+  auto nfe = Carregar(NoventaENoveItens);
+  fixtures::ProtocoloAutorizacao(*nfe);
+  const std::string chave = Chave(*nfe);
+  std::string grupos;
+  for (size_t i = 0; i < 44; i += 4) grupos += (i ? " " : "") + chave.substr(i, 4);
+  for (TpcnTipoImpressao tipo : {tiRetrato, tiPaisagem}) {
+    SCOPED_TRACE(tipo == tiRetrato ? "portrait" : "landscape");
+    OpcoesDanfe opcoes;
+    opcoes.TipoDANFE = tipo;
+    const std::string pdf = Gerar(*nfe, opcoes);
+    const std::vector<std::string> paginas = PaginasTexto(pdf);
+    const int n = static_cast<int>(paginas.size());
+    ASSERT_GT(n, 5);
+    // Where each item's code word appears: code column and description.
+    std::map<std::string, std::vector<int>> ondeItem;
+    for (int p = 0; p < n; ++p) {
+      const std::string& texto = paginas[static_cast<size_t>(p)];
+      EXPECT_NE(texto.find("FOLHA " + std::to_string(p + 1) + "/" + std::to_string(n)),
+                std::string::npos)
+          << "page " << p + 1;
+      EXPECT_NE(texto.find(grupos), std::string::npos) << "page " << p + 1;
+      EXPECT_NE(texto.find("LOJA EXEMPLO LTDA"), std::string::npos) << "page " << p + 1;
+      EXPECT_NE(texto.find("DADOS DOS PRODUTOS / SERVIÇOS"), std::string::npos) << "page " << p + 1;
+      for (const std::string& palavra : Palavras(texto)) {
+        if (palavra.rfind("ITEM", 0) == 0) ondeItem[palavra].push_back(p);
+      }
+    }
+    for (int i = 1; i <= 990; ++i) {
+      const auto& paginasItem = ondeItem["ITEM" + std::to_string(i)];
+      ASSERT_EQ(paginasItem.size(), 2u) << "ITEM" << i;
+      EXPECT_EQ(paginasItem[0], paginasItem[1]) << "ITEM" << i << " split over two pages";
+    }
+    EXPECT_EQ(ondeItem.size(), 990u);
+    EXPECT_EQ(paginas[0].find("CLIENTE EXEMPLO SA") != std::string::npos, true);
+    EXPECT_NE(paginas[static_cast<size_t>(n - 1)].find("DADOS ADICIONAIS"), std::string::npos);
+  }
+}
+
+TEST_F(DanfePdf, NFCeReceiptIs80mmWideAndItsQrCodeReadsTheNoteText) {
+  auto nfe = Carregar(fixtures::NFCe400);
+  fixtures::ProtocoloAutorizacao(*nfe);
+  ASSERT_FALSE(nfe->infNFeSupl.qrCode.empty());
+  const std::string pdf = Gerar(*nfe);
+  const std::string info = Rodar("pdfinfo '" + pdf + "'");
+  // 80 mm is 226.77 pt; PDF page sizes are written in whole points.
+  double largura = 0;
+  double altura = 0;
+  ASSERT_EQ(std::sscanf(info.substr(info.find("Page size:")).c_str(), "Page size: %lf x %lf",
+                        &largura, &altura),
+            2)
+      << info;
+  EXPECT_NEAR(largura * 25.4 / 72, 80.0, 0.2) << info;
+  EXPECT_GT(altura, largura);
+  EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+  const std::string lidos = CodigosLidos(pdf, pasta_.Caminho().string());
+  EXPECT_NE(lidos.find("QR-Code:" + nfe->infNFeSupl.qrCode + "\n"), std::string::npos) << lidos;
+
+  const std::string texto = TextoTodo(pdf);
+  const std::string chave = Chave(*nfe);
+  std::string grupos;
+  for (size_t i = 0; i < 44; i += 4) grupos += (i ? " " : "") + chave.substr(i, 4);
+  for (const std::string& esperado : std::vector<std::string>{
+           grupos, "DANFE NFC-e", "LOJA EXEMPLO LTDA", "CNPJ: 11.222.333/0001-81", "PRODUTO P001",
+           "PRODUTO P002", "PRODUTO P003", "40,25", "Dinheiro", "20,25", "Cartão de Crédito",
+           "CONSUMIDOR NÃO IDENTIFICADO", "NFC-e nº 000001001 Série 001", "135180000000001",
+           "https://www.nfce.fazenda.sp.gov.br/consulta", "Obrigado pela preferencia",
+           "Consulta via leitor de QR Code"}) {
+    EXPECT_NE(texto.find(esperado), std::string::npos) << "missing: " << esperado;
+  }
+}
+
+TEST_F(DanfePdf, AccentsAndAmpersandsPrintAsWritten) {
+  auto ajustar = [](std::string& xml) {
+    SubstituirTodos(xml, "<xNome>LOJA EXEMPLO LTDA</xNome>",
+                    "<xNome>PADARIA SÃO JOÃO &amp; FILHOS LTDA</xNome>");
+    SubstituirTodos(xml, "<xProd>PRODUTO ITEM2</xProd>",
+                    "<xProd>PÃO FRANCÊS &amp; MANTEIGA &lt;500g&gt;</xProd>");
+    SubstituirTodos(xml, "<xProd>PRODUTO P002</xProd>", "<xProd>AÇAÍ &amp; GUARANÁ</xProd>");
+  };
+  auto nfe = Carregar(TresItens, ajustar);
+  auto nfce = Carregar(fixtures::NFCe400, ajustar);
+  for (const TNFe* nota : {nfe.get(), nfce.get()}) {
+    const std::string texto = TextoTodo(Gerar(*nota));
+    EXPECT_NE(texto.find("PADARIA SÃO JOÃO & FILHOS LTDA"), std::string::npos) << texto;
+  }
+  EXPECT_NE(TextoTodo(Gerar(*nfe)).find("PÃO FRANCÊS & MANTEIGA <500g>"), std::string::npos);
+  EXPECT_NE(TextoTodo(Gerar(*nfce)).find("AÇAÍ & GUARANÁ"), std::string::npos);
+}
+
+TEST_F(DanfePdf, NoteStatesPrintTheirNotices) {
+  struct Caso {
+    const char* nome;
+    void (*preencher)(TNFe&);
+    std::function<void(TNFe&, OpcoesDanfe&)> estado;
+    std::vector<std::string> textos;
+  } casos[] = {
+      {"NF-e in homologation", TresItens,
+       [](TNFe& n, OpcoesDanfe&) { n.ide.tpAmb = taHomologacao; fixtures::ProtocoloAutorizacao(n); },
+       {"SEM VALOR FISCAL", "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"}},
+      {"NF-e cancelled", TresItens,
+       [](TNFe& n, OpcoesDanfe& o) { fixtures::ProtocoloAutorizacao(n); o.Cancelada = true; },
+       {"NF-e CANCELADA", "135180000000001"}},
+      {"NF-e in FS-DA contingency without protocol", TresItens,
+       [](TNFe& n, OpcoesDanfe&) {
+         n.ide.tpEmis = teFSDA;
+         n.ide.dhCont = platform::EncodeDateTime(2018, 12, 1, 9, 0, 0);
+         n.ide.xJust = "Falha de comunicação com a SEFAZ autorizadora";
+       },
+       {"DANFE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS",
+        "Contingência desde 01/12/2018 09:00:00"}},
+      {"NF-e without protocol", TresItens, [](TNFe&, OpcoesDanfe&) {},
+       {"NF-e SEM AUTORIZAÇÃO DE USO"}},
+      {"NFC-e in homologation", fixtures::NFCe400,
+       [](TNFe& n, OpcoesDanfe&) { n.ide.tpAmb = taHomologacao; fixtures::ProtocoloAutorizacao(n); },
+       {"SEM VALOR FISCAL", "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"}},
+      {"NFC-e offline contingency", fixtures::NFCe400,
+       [](TNFe& n, OpcoesDanfe&) { n.ide.tpEmis = teOffLine; },
+       {"EMITIDA EM CONTINGÊNCIA", "Pendente de autorização"}},
+      {"NFC-e cancelled", fixtures::NFCe400,
+       [](TNFe& n, OpcoesDanfe& o) { fixtures::ProtocoloAutorizacao(n); o.Cancelada = true; },
+       {"NFC-e CANCELADA"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto nfe = Carregar(c.preencher);
+    OpcoesDanfe opcoes;
+    c.estado(*nfe, opcoes);
+    const std::string texto = TextoTodo(Gerar(*nfe, opcoes));
+    for (const std::string& esperado : c.textos) {
+      EXPECT_NE(texto.find(esperado), std::string::npos) << "missing: " << esperado;
+    }
+  }
+}
+
+TEST_F(DanfePdf, LogoAndSettingsDoNotDisturbTheCodes) {
+  const std::string logo = (pasta_.Caminho() / "logo.png").string();
+  QImage imagem(120, 60, QImage::Format_RGB32);
+  imagem.fill(Qt::darkBlue);
+  ASSERT_TRUE(imagem.save(QString::fromStdString(logo)));
+  OpcoesDanfe opcoes;
+  opcoes.Logo = logo;
+  opcoes.Sistema = "Varejon";
+  opcoes.Usuario = "caixa1";
+  opcoes.ImprimeNomeFantasia = true;
+  opcoes.Protocolo = "135180000009999 02/12/2018 08:00:00";
+  auto nfe = Carregar(TresItens);
+  const std::string pdf = Gerar(*nfe, opcoes);
+  const std::string texto = TextoTodo(pdf);
+  EXPECT_NE(texto.find("LOJA EXEMPLO"), std::string::npos);
+  EXPECT_EQ(texto.find("LOJA EXEMPLO LTDA"), std::string::npos);
+  EXPECT_NE(texto.find("135180000009999 02/12/2018 08:00:00"), std::string::npos);
+  EXPECT_NE(texto.find("Usuário: caixa1"), std::string::npos);
+  EXPECT_NE(CodigosLidos(pdf, pasta_.Caminho().string()).find("CODE-128:" + Chave(*nfe)),
+            std::string::npos);
+}
+
+TEST_F(DanfePdf, RefusesNotesItCannotPrintAndKeepsTheOldFile) {
+  auto semChave = std::make_unique<TNFe>();
+  semChave->infNFe.Id = "NFe../../etc/passwd";
+  EXPECT_THROW(Gerar(*semChave), EFiscalNFeException);
+
+  auto nfce = Carregar(fixtures::NFCe400);
+  const std::string pdf = Gerar(*nfce);
+  const auto tamanho = std::filesystem::file_size(pdf);
+  nfce->infNFeSupl.qrCode.clear();
+  EXPECT_THROW(Gerar(*nfce), EFiscalNFeException);
+  EXPECT_EQ(std::filesystem::file_size(pdf), tamanho);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pasta_.Caminho()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(DanfePdf, PdfGoesToAnyDevice) {
+  auto nfe = Carregar(TresItens);
+  QBuffer buffer;
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+  EXPECT_EQ(GerarPdfDanfe(*nfe, OpcoesDanfe{}, buffer), 1);
+  EXPECT_TRUE(buffer.data().startsWith("%PDF-"));
+}
+
+}  // namespace
+}  // namespace nfe
