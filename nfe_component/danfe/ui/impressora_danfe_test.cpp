@@ -1,0 +1,137 @@
+#include "nfe_component/danfe/ui/impressora_danfe.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "nfe_component/codes/exceptions.h"
+#include "nfe_component/codes/inicializacao.h"
+#include "nfe_component/reader/nfe_r.h"
+#include "nfe_component/util/texto.h"
+#include "nfe_component/writer/nfe_w.h"
+#include "nfe_component/writer/test_fixtures.h"
+#include "nfe_component/writer/xml_test_support.h"
+#include "platform/ui/test_application.h"
+
+namespace nfe {
+namespace {
+
+std::unique_ptr<TNFe> NotaLida(void (*preencher)(TNFe&)) {
+  InicializarTabelasCodigos();
+  TNFe original;
+  preencher(original);
+  TNFeW escritor(original);
+  escritor.GerarXml();
+  auto nfe = std::make_unique<TNFe>();
+  TNFeR leitor(*nfe);
+  leitor.Leitor().SetArquivo(escritor.Gerador().ArquivoFormatoXML());
+  leitor.LerXml();
+  fixtures::ProtocoloAutorizacao(*nfe);
+  return nfe;
+}
+
+void TresItens(TNFe& nfe) { fixtures::NFe400ComItens(nfe, 3); }
+
+std::string TextoPdf(const std::string& pdf) {
+  std::string saida;
+  EXPECT_EQ(testes::Executar("pdftotext -enc UTF-8 '" + pdf + "' -", saida), 0) << saida;
+  return saida;
+}
+
+// Acts on the preview once it is shown: its print action, or closing it.
+void AoAbrirPrevia(bool imprimir) {
+  QTimer::singleShot(50, [imprimir] {
+    QPrintPreviewDialog* previa = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* p = qobject_cast<QPrintPreviewDialog*>(w); p && p->isVisible()) previa = p;
+    }
+    if (previa == nullptr) {
+      ADD_FAILURE() << "no preview shown";
+      return;
+    }
+    if (imprimir) {
+      // Printing from the preview asks for the printer first.
+      QTimer::singleShot(50, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) d->accept();
+        }
+      });
+      for (QAction* acao : previa->findChildren<QAction*>()) {
+        if (acao->text().remove(QLatin1Char('&')) == QStringLiteral("Print")) {
+          acao->trigger();
+          return;
+        }
+      }
+      ADD_FAILURE() << "no print action in the preview";
+    }
+    previa->reject();
+  });
+}
+
+class ImpressoraDanfeTeste : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { platform::ui::TestApplication(); }
+
+  // A printer that writes a PDF into the scratch folder.
+  ImpressoraDanfe ParaArquivo(const std::string& nome) {
+    ImpressoraDanfe impressora;
+    arquivo_ = (pasta_.Caminho() / nome).string();
+    impressora.PrepararImpressora = [this](QPrinter& p) {
+      copias_ = p.copyCount();
+      p.setOutputFormat(QPrinter::PdfFormat);
+      p.setOutputFileName(QString::fromStdString(arquivo_));
+    };
+    return impressora;
+  }
+
+  testes::PastaTemporaria pasta_;
+  std::string arquivo_;
+  int copias_ = 0;
+};
+
+TEST_F(ImpressoraDanfeTeste, PrintsWithoutPreviewAndIgnoresANegativeCopyCount) {
+  auto nfe = NotaLida(TresItens);
+  ImpressoraDanfe impressora = ParaArquivo("direto.pdf");
+  impressora.MostraPreview = false;
+  impressora.NumCopias = -1;
+  EXPECT_TRUE(impressora.Imprimir(*nfe, OpcoesDanfe{}));
+  EXPECT_EQ(copias_, 1);
+  const std::string texto = TextoPdf(arquivo_);
+  EXPECT_NE(texto.find("FOLHA 1/1"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("PRODUTO ITEM3"), std::string::npos);
+}
+
+TEST_F(ImpressoraDanfeTeste, PreviewPrintsWhenTheUserPrintsAndNothingWhenClosed) {
+  auto nfce = NotaLida(fixtures::NFCe400);
+  {
+    ImpressoraDanfe impressora = ParaArquivo("previa.pdf");
+    AoAbrirPrevia(true);
+    EXPECT_TRUE(impressora.Imprimir(*nfce, OpcoesDanfe{}));
+    EXPECT_NE(TextoPdf(arquivo_).find("DANFE NFC-e"), std::string::npos);
+  }
+  {
+    ImpressoraDanfe impressora = ParaArquivo("fechada.pdf");
+    AoAbrirPrevia(false);
+    EXPECT_FALSE(impressora.Imprimir(*nfce, OpcoesDanfe{}));
+    EXPECT_FALSE(std::filesystem::exists(arquivo_));
+  }
+}
+
+TEST_F(ImpressoraDanfeTeste, AFailureInsideThePreviewReachesTheCaller) {
+  auto nfce = NotaLida(fixtures::NFCe400);
+  nfce->infNFeSupl.qrCode.clear();
+  ImpressoraDanfe impressora = ParaArquivo("falha.pdf");
+  AoAbrirPrevia(false);
+  EXPECT_THROW(impressora.Imprimir(*nfce, OpcoesDanfe{}), EFiscalNFeException);
+}
+
+}  // namespace
+}  // namespace nfe
