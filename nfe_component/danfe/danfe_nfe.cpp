@@ -44,6 +44,7 @@ struct ColunaItem {
 constexpr int kEsquerda = Qt::AlignLeft;
 constexpr int kDireita = Qt::AlignRight;
 constexpr int kCentro = Qt::AlignHCenter;
+constexpr int kColunaCodigo = 0;
 constexpr int kColunaDescricao = 1;
 
 const ColunaItem kColunas[] = {
@@ -168,8 +169,17 @@ class Composicao {
       c[12] = Q(FormatarValor(det.imposto.IPI.vIPI));
       c[13] = Q(FormatarValor(icms.pICMS));
       c[14] = Q(FormatarValor(det.imposto.IPI.pIPI));
+      // Code and description wrap; the other columns wrap only values too
+      // long for their column.
       linha.altura = std::max(alturaMinima,
-                              d_->AlturaParagrafo(larguraDescricao_, c[1], kFonteItens) + 0.8);
+                              d_->AlturaParagrafo(larguraDescricao_, c[kColunaDescricao], kFonteItens) + 0.8);
+      for (int i = 0; i < kNumColunas; ++i) {
+        if (i == kColunaDescricao) continue;
+        const double altura = i == kColunaCodigo
+                                  ? d_->AlturaParagrafo(kColunas[i].largura, c[i], kFonteItens)
+                                  : d_->AlturaCelula(kColunas[i].largura, c[i], kFonteItens);
+        linha.altura = std::max(linha.altura, altura + 0.8);
+      }
       itens_.push_back(std::move(linha));
     }
   }
@@ -487,11 +497,11 @@ class Composicao {
       const LinhaItem& linha = itens_[static_cast<size_t>(i)];
       x = x0_;
       for (int c = 0; c < kNumColunas; ++c) {
-        if (c == kColunaDescricao) {
+        if (c == kColunaDescricao || c == kColunaCodigo) {
           d_->Paragrafo(x, y + 0.4, larguras[c], linha.celulas[c], kFonteItens);
         } else {
-          d_->Texto(x, y + 0.4, larguras[c], d_->AlturaLinha(kFonteItens), linha.celulas[c],
-                   kFonteItens, false, kColunas[c].alinhamento | Qt::AlignVCenter);
+          d_->Celula(x, y + 0.4, larguras[c], d_->AlturaLinha(kFonteItens), linha.celulas[c],
+                     kFonteItens, kColunas[c].alinhamento | Qt::AlignVCenter);
         }
         x += larguras[c];
       }

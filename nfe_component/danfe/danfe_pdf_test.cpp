@@ -150,6 +150,37 @@ TEST_F(DanfePdf, NFeShowsEveryFieldAndItsBarCodeReadsTheKey) {
             std::string::npos);
 }
 
+TEST_F(DanfePdf, LongCodesAndValuesPrintWhole) {
+  auto nfe = Carregar(TresItens);
+  TProd& p = nfe->det[1].prod;
+  p.cProd = "CODIGO-DE-PRODUTO-MUITO-LONGO-0123456789-ABCDEFGHIJ";
+  p.vUnCom = 1234567.12345678;
+  p.qCom = Currency::ParseOrZero("1234567.1234");
+  OpcoesDanfe opcoes;
+  opcoes.CasasValorUnitario = 10;
+  opcoes.CasasQuantidade = 4;
+  const std::string pdf = Gerar(*nfe, opcoes);
+  // Each column read alone (pdftotext crops in points), joined over its
+  // wrapped lines; pdftotext drops the hyphen at a line's end.
+  auto coluna = [&](double xMm, double larguraMm) {
+    const std::string texto = Rodar("pdftotext -enc UTF-8 -x " + std::to_string(int(xMm * 72 / 25.4)) +
+                                    " -y 0 -W " + std::to_string(int(larguraMm * 72 / 25.4)) +
+                                    " -H 842 '" + pdf + "' -");
+    std::string junto;
+    for (char c : texto) {
+      if (c != ' ' && c != '\n' && c != '-' && c != '\f') junto += c;
+    }
+    return junto;
+  };
+  std::string codigo = p.cProd;
+  std::erase(codigo, '-');
+  EXPECT_NE(coluna(6, 15).find(codigo), std::string::npos) << coluna(6, 15);
+  const std::string texto = TextoTodo(pdf);
+  EXPECT_NE(texto.find("1.234.567,1234"), std::string::npos);
+  // The unit-value column of the portrait page starts 113 mm from the left.
+  EXPECT_NE(coluna(113, 13.5).find("1.234.567,1234567800"), std::string::npos) << coluna(113, 13.5);
+}
+
 TEST_F(DanfePdf, EveryItemOfA990ItemNoteAppearsOnceWithTheHeaderOnEveryPage) {
   auto nfe = Carregar(NoventaENoveItens);
   fixtures::ProtocoloAutorizacao(*nfe);

@@ -73,12 +73,40 @@ void Desenho::Texto(double x, double y, double largura, double altura, const QSt
   const QRectF caixa(Px(x) + margem, Px(y), std::max(0.0, Px(largura) - 2 * margem), Px(altura));
   QString linha = texto;
   linha.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  if (f.medida.horizontalAdvance(linha) > caixa.width()) {
-    linha = f.medida.elidedText(linha, Qt::ElideRight, caixa.width());
+  // A value that does not fit is drawn smaller (down to 60% of its size, in
+  // quarter points) before anything of it is cut off.
+  FonteMedida* fonte = &f;
+  const double larguraTexto = f.medida.horizontalAdvance(linha);
+  if (larguraTexto > caixa.width()) {
+    const double menor =
+        std::max(pontos * 0.6, std::floor(pontos * caixa.width() / larguraTexto * 4) / 4);
+    fonte = &Fonte(menor, negrito);
+    if (fonte->medida.horizontalAdvance(linha) > caixa.width()) {
+      linha = fonte->medida.elidedText(linha, Qt::ElideRight, caixa.width());
+    }
   }
-  pintor_->setFont(f.fonte);
+  pintor_->setFont(fonte->fonte);
   pintor_->setPen(Qt::black);
   pintor_->drawText(caixa, alinhamento | Qt::TextSingleLine, linha);
+}
+
+bool Desenho::CabeEmUmaLinha(double largura, const QString& texto, double pontos) {
+  const double disponivel = Px(largura) - 2 * Px(0.6);
+  return Fonte(pontos * 0.6, false).medida.horizontalAdvance(texto) <= disponivel;
+}
+
+void Desenho::Celula(double x, double y, double largura, double altura, const QString& texto,
+                     double pontos, int alinhamento) {
+  if (CabeEmUmaLinha(largura, texto, pontos)) {
+    Texto(x, y, largura, altura, texto, pontos, false, alinhamento);
+  } else {
+    Paragrafo(x, y, largura, texto, pontos, false, alinhamento & Qt::AlignHorizontal_Mask);
+  }
+}
+
+double Desenho::AlturaCelula(double largura, const QString& texto, double pontos) {
+  return CabeEmUmaLinha(largura, texto, pontos) ? AlturaLinha(pontos)
+                                                : AlturaParagrafo(largura, texto, pontos);
 }
 
 double Desenho::AlturaLinha(double pontos, bool negrito) {

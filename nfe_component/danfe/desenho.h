@@ -39,8 +39,9 @@ class Desenho {
   // A filled rectangle (grey levels 0 black .. 255 white).
   void Preencher(double x, double y, double largura, double altura, int cinza);
 
-  // One line of text in the box, elided at its right end when it does not
-  // fit. `alinhamento` is a Qt::Alignment value.
+  // One line of text in the box; when it does not fit it is drawn smaller,
+  // down to 60% of `pontos`, and only then elided at its right end.
+  // `alinhamento` is a Qt::Alignment value.
   void Texto(double x, double y, double largura, double altura, const QString& texto,
              double pontos, bool negrito = false, int alinhamento = 0x0001 | 0x0080);
 
@@ -53,6 +54,13 @@ class Desenho {
   double AlturaParagrafo(double largura, const QString& texto, double pontos, bool negrito = false) {
     return MedirOuDesenhar(nullptr, 0, 0, largura, texto, pontos, negrito, 0x0001);
   }
+  // A cell of a table: one line (drawn smaller when needed, see Texto) when
+  // the text fits at 60% of `pontos`, else wrapped like Paragrafo. Nothing
+  // of the text is lost either way.
+  void Celula(double x, double y, double largura, double altura, const QString& texto,
+              double pontos, int alinhamento);
+  // The height Celula takes.
+  double AlturaCelula(double largura, const QString& texto, double pontos);
   // Height of one text line of that font, in millimetres.
   double AlturaLinha(double pontos, bool negrito = false);
 
@@ -71,6 +79,7 @@ class Desenho {
  private:
   struct FonteMedida;
   FonteMedida& Fonte(double pontos, bool negrito);
+  bool CabeEmUmaLinha(double largura, const QString& texto, double pontos);
   double MedirOuDesenhar(QPainter* pintor, double x, double y, double largura,
                          const QString& texto, double pontos, bool negrito, int alinhamento);
 
