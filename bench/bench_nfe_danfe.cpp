@@ -117,12 +117,30 @@ int Amostras(const std::string& pasta) {
     const char* nome;
     void (*preencher)(nfe::TNFe&);
     nfe::TpcnTipoImpressao tipo;
+    void (*estado)(nfe::TNFe&, nfe::OpcoesDanfe&);
   } amostras[] = {
-      {"nfe_3_itens", [](nfe::TNFe& n) { nfe::fixtures::NFe400ComItens(n, 3); }, nfe::tiRetrato},
-      {"nfe_990_retrato", [](nfe::TNFe& n) { nfe::fixtures::NFe400ComItens(n, 990); }, nfe::tiRetrato},
+      {"nfe_3_itens", [](nfe::TNFe& n) { nfe::fixtures::NFe400ComItens(n, 3); }, nfe::tiRetrato,
+       nullptr},
+      {"nfe_990_retrato", [](nfe::TNFe& n) { nfe::fixtures::NFe400ComItens(n, 990); },
+       nfe::tiRetrato, nullptr},
       {"nfe_990_paisagem", [](nfe::TNFe& n) { nfe::fixtures::NFe400ComItens(n, 990); },
-       nfe::tiPaisagem},
-      {"nfce", nfe::fixtures::NFCe400, nfe::tiNFCe},
+       nfe::tiPaisagem, nullptr},
+      {"nfe_contingencia_fsda", [](nfe::TNFe& n) { nfe::fixtures::NFe400ComItens(n, 3); },
+       nfe::tiRetrato,
+       [](nfe::TNFe& n, nfe::OpcoesDanfe&) {
+         n.ide.tpEmis = nfe::teFSDA;
+         n.protNFe.nProt.clear();
+         n.protNFe.cStat = 0;
+       }},
+      {"nfe_homologacao_cancelada", [](nfe::TNFe& n) { nfe::fixtures::NFe400ComItens(n, 3); },
+       nfe::tiRetrato,
+       [](nfe::TNFe& n, nfe::OpcoesDanfe& o) {
+         n.ide.tpAmb = nfe::taHomologacao;
+         o.Cancelada = true;
+       }},
+      {"nfce", nfe::fixtures::NFCe400, nfe::tiNFCe, nullptr},
+      {"nfce_homologacao", nfe::fixtures::NFCe400, nfe::tiNFCe,
+       [](nfe::TNFe& n, nfe::OpcoesDanfe&) { n.ide.tpAmb = nfe::taHomologacao; }},
   };
   std::filesystem::create_directories(pasta);
   for (const Amostra& a : amostras) {
@@ -131,6 +149,7 @@ int Amostras(const std::string& pasta) {
     Preparar(nfe);
     nfe::OpcoesDanfe opcoes;
     opcoes.TipoDANFE = a.tipo;
+    if (a.estado) a.estado(nfe, opcoes);
     const std::string pdf = nfe::ImprimirDANFEPDF(nfe, opcoes, pasta);
     const std::filesystem::path destino = std::filesystem::path(pasta) / (std::string(a.nome) + ".pdf");
     std::filesystem::rename(pdf, destino);

@@ -83,6 +83,10 @@ class Composicao {
     limite_ = alturaPagina_ - opcoes.MargemInferior - kRodape;
     chave_ = SomenteNumeros(nfe.infNFe.Id);
     if (chave_.size() == 44) codigoBarras_ = CodificarCode128(chave_);
+    // Printed on security forms before the authority answered: the second
+    // bar code carries the note's data in place of the protocol.
+    if (situacao_.Protocolo.empty()) dadosContingencia_ = DadosNFeContingencia(nfe);
+    if (!dadosContingencia_.empty()) codigoDados_ = CodificarCode128(dadosContingencia_);
     if (!opcoes.Logo.empty()) logo_.load(Q(opcoes.Logo));
     double fixas = 0;
     for (const ColunaItem& c : kColunas) fixas += c.largura;
@@ -310,16 +314,25 @@ class Composicao {
     d_->Campo(xc, y + 14, lChave, 7, QStringLiteral("CHAVE DE ACESSO"),
              Q(FormatarChaveAcesso(chave_)), Qt::AlignHCenter, 7, true);
     d_->Caixa(xc, y + 21, lChave, h - 21);
-    d_->Paragrafo(xc, y + 22.5, lChave,
-                 QStringLiteral("Consulta de autenticidade no portal nacional da NF-e "
-                                "www.nfe.fazenda.gov.br/portal ou no site da Sefaz Autorizadora"),
-                 7, false, Qt::AlignHCenter);
+    if (dadosContingencia_.empty()) {
+      d_->Paragrafo(xc, y + 22.5, lChave,
+                    QStringLiteral("Consulta de autenticidade no portal nacional da NF-e "
+                                   "www.nfe.fazenda.gov.br/portal ou no site da Sefaz Autorizadora"),
+                    7, false, Qt::AlignHCenter);
+    } else {
+      d_->Code128(xc + 4, y + 22.5, lChave - 8, h - 24, codigoDados_);
+    }
     y += h;
 
     d_->Campo(x0_, y, lEmit + lDanfe, kLinhaCampo, QStringLiteral("NATUREZA DA OPERAÇÃO"),
              Q(Trim(nfe_.ide.natOp)));
-    d_->Campo(xc, y, lChave, kLinhaCampo, QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"),
-             Q(situacao_.Protocolo), Qt::AlignHCenter, 7.5, true);
+    if (dadosContingencia_.empty()) {
+      d_->Campo(xc, y, lChave, kLinhaCampo, QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"),
+                Q(situacao_.Protocolo), Qt::AlignHCenter, 7.5, true);
+    } else {
+      d_->Campo(xc, y, lChave, kLinhaCampo, QStringLiteral("DADOS DA NF-e"),
+                Q(FormatarChaveAcesso(dadosContingencia_)), Qt::AlignHCenter, 7, true);
+    }
     y += kLinhaCampo;
     const double terco = largura_ / 3;
     d_->Campo(x0_, y, terco, kLinhaCampo, QStringLiteral("INSCRIÇÃO ESTADUAL"), Q(nfe_.emit.IE));
@@ -547,6 +560,8 @@ class Composicao {
   double larguraPagina_, alturaPagina_, x0_, y0_, largura_, limite_, larguraDescricao_;
   std::string chave_;
   SimboloCode128 codigoBarras_;
+  std::string dadosContingencia_;
+  SimboloCode128 codigoDados_;
   QImage logo_;
   std::vector<LinhaItem> itens_;
 };

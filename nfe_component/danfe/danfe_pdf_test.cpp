@@ -18,6 +18,7 @@
 
 #include "nfe_component/codes/exceptions.h"
 #include "nfe_component/codes/inicializacao.h"
+#include "nfe_component/danfe/textos_danfe.h"
 #include "nfe_component/reader/nfe_r.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/writer/nfe_w.h"
@@ -148,6 +149,20 @@ TEST_F(DanfePdf, NFeShowsEveryFieldAndItsBarCodeReadsTheKey) {
   EXPECT_EQ(texto.find("SEM AUTORIZAÇÃO"), std::string::npos);
   EXPECT_NE(CodigosLidos(pdf, pasta_.Caminho().string()).find("CODE-128:" + chave + "\n"),
             std::string::npos);
+}
+
+TEST_F(DanfePdf, SecurityFormContingencyPrintsTheNoteDataAsASecondBarCode) {
+  auto nfe = Carregar(TresItens);
+  nfe->ide.tpEmis = teFSDA;
+  const std::string dados = DadosNFeContingencia(*nfe);
+  ASSERT_EQ(dados.size(), 36u);
+  const std::string pdf = Gerar(*nfe);
+  const std::string lidos = CodigosLidos(pdf, pasta_.Caminho().string());
+  EXPECT_NE(lidos.find("CODE-128:" + Chave(*nfe) + "\n"), std::string::npos) << lidos;
+  EXPECT_NE(lidos.find("CODE-128:" + dados + "\n"), std::string::npos) << lidos;
+  std::string grupos;
+  for (size_t i = 0; i < 36; i += 4) grupos += (i ? " " : "") + dados.substr(i, 4);
+  EXPECT_NE(TextoTodo(pdf).find(grupos), std::string::npos);
 }
 
 TEST_F(DanfePdf, LongCodesAndValuesPrintWhole) {
@@ -291,7 +306,7 @@ TEST_F(DanfePdf, NoteStatesPrintTheirNotices) {
          n.ide.xJust = "Falha de comunicação com a SEFAZ autorizadora";
        },
        {"DANFE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS",
-        "Contingência desde 01/12/2018 09:00:00"}},
+        "Contingência desde 01/12/2018 09:00:00", "DADOS DA NF-e"}},
       {"NF-e without protocol", TresItens, [](TNFe&, OpcoesDanfe&) {},
        {"NF-e SEM AUTORIZAÇÃO DE USO"}},
       {"NFC-e in homologation", fixtures::NFCe400,
@@ -309,10 +324,15 @@ TEST_F(DanfePdf, NoteStatesPrintTheirNotices) {
     auto nfe = Carregar(c.preencher);
     OpcoesDanfe opcoes;
     c.estado(*nfe, opcoes);
-    const std::string texto = TextoTodo(Gerar(*nfe, opcoes));
+    const std::string pdf = Gerar(*nfe, opcoes);
+    const std::string texto = TextoTodo(pdf);
     for (const std::string& esperado : c.textos) {
       EXPECT_NE(texto.find(esperado), std::string::npos) << "missing: " << esperado;
     }
+    // Stamps never cover the codes.
+    const std::string codigo = nfe->ide.mod == 65 ? "QR-Code:" + nfe->infNFeSupl.qrCode
+                                                  : "CODE-128:" + Chave(*nfe);
+    EXPECT_NE(CodigosLidos(pdf, pasta_.Caminho().string()).find(codigo + "\n"), std::string::npos);
   }
 }
 

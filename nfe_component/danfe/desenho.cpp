@@ -167,6 +167,7 @@ void Desenho::Code128(double x, double y, double largura, double altura,
                       const SimboloCode128& simbolo) {
   if (!pintor_ || simbolo.LarguraModulos <= 0) return;
   const double modulo = Px(largura) / simbolo.LarguraModulos;
+  pintor_->fillRect(QRectF(Px(x), Px(y), Px(largura), Px(altura)), Qt::white);
   QPainterPath barras;
   barras.setFillRule(Qt::WindingFill);
   for (const BarraCodigo& b : simbolo.Barras) {
@@ -178,6 +179,10 @@ void Desenho::Code128(double x, double y, double largura, double altura,
 void Desenho::QrCode(double x, double y, double lado, const SimboloQrCode& simbolo) {
   if (!pintor_ || simbolo.Lado <= 0) return;
   const double modulo = Px(lado) / simbolo.Lado;
+  // A white ground with a quiet zone, so no stamp under it reaches a reader.
+  pintor_->fillRect(QRectF(Px(x) - 2 * modulo, Px(y) - 2 * modulo, Px(lado) + 4 * modulo,
+                           Px(lado) + 4 * modulo),
+                    Qt::white);
   QPainterPath escuros;
   escuros.setFillRule(Qt::WindingFill);
   // Runs of dark modules per row: fewer shapes and no seams between them.

@@ -152,5 +152,27 @@ TEST(TextosDanfe, ItemAndAdditionalTexts) {
   EXPECT_EQ(InformacoesFisco(nfe), "Regime especial\nProcesso: 123");
 }
 
+TEST(TextosDanfe, ContingencyDataCarryRecipientValueTaxesDayAndCheckDigit) {
+  TNFe nfe;
+  nfe.ide.tpEmis = teNormal;
+  EXPECT_EQ(DadosNFeContingencia(nfe), "");
+  nfe.ide.tpEmis = teFSDA;
+  nfe.ide.dhEmi = platform::EncodeDateTime(2018, 12, 7, 10, 0, 0);
+  nfe.dest.CNPJCPF = "12345678909";
+  nfe.dest.enderDest.UF = "RJ";
+  nfe.total.ICMSTot.vNF = Currency::ParseOrZero("1234.56");
+  nfe.total.ICMSTot.vICMS = Currency::ParseOrZero("10");
+  const std::string dados = DadosNFeContingencia(nfe);
+  ASSERT_EQ(dados.size(), 36u);
+  EXPECT_EQ(dados.substr(0, 35), "33" "5" "00012345678909" "00000000123456" "1" "2" "07");
+  // Weights 2..9 from the right over the 35 digits.
+  int soma = 0;
+  for (int i = 34, peso = 2; i >= 0; --i, peso = peso == 9 ? 2 : peso + 1) soma += (dados[i] - '0') * peso;
+  const int resto = soma % 11;
+  EXPECT_EQ(dados[35] - '0', resto < 2 ? 0 : 11 - resto);
+  nfe.ide.tpEmis = teContingencia;
+  EXPECT_EQ(DadosNFeContingencia(nfe).substr(2, 1), "2");
+}
+
 }  // namespace
 }  // namespace nfe

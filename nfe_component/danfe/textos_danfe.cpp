@@ -1,7 +1,10 @@
 #include "nfe_component/danfe/textos_danfe.h"
 
+#include <algorithm>
+
 #include "nfe_component/codes/conversao_nfe.h"
 #include "nfe_component/danfe/formatacao_danfe.h"
+#include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
 
 namespace nfe {
@@ -19,6 +22,18 @@ void Acrescentar(std::string& texto, const std::string& linha) {
   if (linha.empty()) return;
   if (!texto.empty()) texto += '\n';
   texto += linha;
+}
+
+// Mod-11 digit with weights 2..9 from the right; 0 for remainders 0 and 1.
+int DigitoModulo11(const std::string& digitos) {
+  int soma = 0;
+  int peso = 2;
+  for (auto it = digitos.rbegin(); it != digitos.rend(); ++it) {
+    soma += (*it - '0') * peso;
+    peso = peso == 9 ? 2 : peso + 1;
+  }
+  const int resto = soma % 11;
+  return resto < 2 ? 0 : 11 - resto;
 }
 
 }  // namespace
@@ -65,6 +80,20 @@ std::string InformacoesFisco(const TNFe& nfe) {
     Acrescentar(texto, Trim(obs.xCampo) + ": " + Trim(obs.xTexto));
   }
   return texto;
+}
+
+std::string DadosNFeContingencia(const TNFe& nfe) {
+  if (nfe.ide.tpEmis != teContingencia && nfe.ide.tpEmis != teFSDA) return "";
+  const TICMSTot& t = nfe.total.ICMSTot;
+  std::string documento = SomenteNumeros(nfe.dest.CNPJCPF);
+  documento = std::string(14 - std::min<size_t>(14, documento.size()), '0') + documento.substr(0, 14);
+  const int64_t centavos = ArredondarEscalado(t.vNF.Raw(), kEscalaMoeda, 2);
+  std::string dados = PreencherZeros(UFToCodigoUF(Trim(nfe.dest.enderDest.UF)), 2) +
+                      TpEmisToStr(nfe.ide.tpEmis) +
+                      documento + PreencherZeros(centavos < 0 ? 0 : centavos, 14) +
+                      (t.vICMS.IsPositive() ? "1" : "2") + (t.vST.IsPositive() ? "1" : "2") +
+                      PreencherZeros(nfe.ide.dhEmi == 0 ? 0 : platform::DecodeDateTime(nfe.ide.dhEmi).day, 2);
+  return dados + static_cast<char>('0' + DigitoModulo11(dados));
 }
 
 }  // namespace nfe

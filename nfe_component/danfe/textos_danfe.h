@@ -29,4 +29,12 @@ std::string InformacoesComplementares(const TNFe& nfe);
 // infAdFisco, then each tax-authority observation ("xCampo: xTexto").
 std::string InformacoesFisco(const TNFe& nfe);
 
+// The 36 digits "DADOS DA NF-e" a DANFE printed in security-form
+// contingency (FS-IA, FS-DA) carries as its second bar code: recipient's
+// state code (2), tpEmis (1), recipient's CNPJ/CPF (14), vNF in cents (14),
+// 1/2 for own ICMS present/absent, 1/2 for ICMS-ST present/absent, day of
+// emission (2) and a mod-11 check digit computed like the access key's.
+// "" for any other emission type.
+std::string DadosNFeContingencia(const TNFe& nfe);
+
 }  // namespace nfe
