@@ -32,7 +32,8 @@ SimboloCode128 CodificarCode128(std::string_view dados) {
   const int erro = ZBarcode_Encode_and_Buffer_Vector(
       simbolo.get(), reinterpret_cast<const unsigned char*>(dados.data()),
       static_cast<int>(dados.size()), 0);
-  if (erro >= ZINT_ERROR || simbolo->vector == nullptr || simbolo->vector->width <= 0) {
+  if (erro >= ZINT_ERROR || simbolo->vector == nullptr || simbolo->vector->width <= 0 ||
+      simbolo->width <= 0) {
     throw EFiscalNFeException(std::string("Código de barras não gerado: ") + simbolo->errtxt);
   }
   // The vector output is in zint's own scale; bring it back to modules.

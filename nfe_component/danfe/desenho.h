@@ -43,16 +43,16 @@ class Desenho {
   // down to 60% of `pontos`, and only then elided at its right end.
   // `alinhamento` is a Qt::Alignment value.
   void Texto(double x, double y, double largura, double altura, const QString& texto,
-             double pontos, bool negrito = false, int alinhamento = 0x0001 | 0x0080);
+             double pontos, bool negrito = false, int alinhamento = Qt::AlignLeft | Qt::AlignVCenter);
 
   // Text wrapped into `largura` (at word boundaries, inside a word only when
   // it is wider than the line; "\n" starts a new line). Draws when painting;
   // returns the height taken in millimetres either way.
   double Paragrafo(double x, double y, double largura, const QString& texto, double pontos,
-                   bool negrito = false, int alinhamento = 0x0001);
+                   bool negrito = false, int alinhamento = Qt::AlignLeft);
   // The height Paragrafo would take.
   double AlturaParagrafo(double largura, const QString& texto, double pontos, bool negrito = false) {
-    return MedirOuDesenhar(nullptr, 0, 0, largura, texto, pontos, negrito, 0x0001);
+    return MedirOuDesenhar(nullptr, 0, 0, largura, texto, pontos, negrito, Qt::AlignLeft);
   }
   // A cell of a table: one line (drawn smaller when needed, see Texto) when
   // the text fits at 60% of `pontos`, else wrapped like Paragrafo. Nothing
@@ -66,7 +66,7 @@ class Desenho {
 
   // A box with a small caption at its top left and a value under it.
   void Campo(double x, double y, double largura, double altura, const QString& rotulo,
-             const QString& valor, int alinhamento = 0x0001, double pontos = 7.5,
+             const QString& valor, int alinhamento = Qt::AlignLeft, double pontos = 7.5,
              bool negrito = false);
 
   void Code128(double x, double y, double largura, double altura, const SimboloCode128& simbolo);
