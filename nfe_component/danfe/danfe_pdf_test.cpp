@@ -268,6 +268,31 @@ TEST_F(DanfePdf, NFCeReceiptIs80mmWideAndItsQrCodeReadsTheNoteText) {
   }
 }
 
+TEST_F(DanfePdf, LongReceiptGoesOnSeveralSheetsWithEveryItemOnce) {
+  auto nfce = Carregar(fixtures::NFCe400);
+  for (int i = 4; i <= 990; ++i) {
+    TProd& p = nfce->det.Add().prod;
+    p.nItem = i;
+    p.cProd = "C" + std::to_string(i);
+    p.xProd = "ARTIGO " + std::to_string(i);
+    p.uCom = "UN";
+    p.qCom = Currency::Units(1);
+    p.vUnCom = 1;
+    p.vProd = Currency::Units(1);
+  }
+  const std::string pdf = Gerar(*nfce);
+  const std::vector<std::string> paginas = PaginasTexto(pdf);
+  ASSERT_GT(paginas.size(), 1u);
+  std::map<std::string, int> vezes;
+  for (const std::string& pagina : paginas) {
+    for (const std::string& palavra : Palavras(pagina)) {
+      if (palavra.size() > 1 && palavra[0] == 'C' && EhNumerico(palavra.substr(1))) ++vezes[palavra];
+    }
+  }
+  for (int i = 4; i <= 990; ++i) EXPECT_EQ(vezes["C" + std::to_string(i)], 1) << i;
+  EXPECT_NE(paginas.back().find("Consulta via leitor de QR Code"), std::string::npos);
+}
+
 TEST_F(DanfePdf, AccentsAndAmpersandsPrintAsWritten) {
   auto ajustar = [](std::string& xml) {
     SubstituirTodos(xml, "<xNome>LOJA EXEMPLO LTDA</xNome>",
