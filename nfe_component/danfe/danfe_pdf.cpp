@@ -1,6 +1,5 @@
 #include "nfe_component/danfe/danfe_pdf.h"
 
-#include <QBuffer>
 #include <QPdfWriter>
 #include <QSaveFile>
 
