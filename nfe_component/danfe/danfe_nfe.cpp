@@ -220,10 +220,15 @@ class Composicao {
     return y + kTituloSecao + kCabecalhoItens;
   }
 
+  bool TemISSQN() const { return nfe_.total.ISSQNtot.vServ.IsPositive(); }
+
+  // The service tax block (when the note has services) and the additional
+  // data, which close the last sheet.
   double AlturaAdicionais() {
     const double texto = std::max(d_->AlturaParagrafo(largura_ * 2 / 3, TextoComplementar(), 6.5),
                                   d_->AlturaParagrafo(largura_ / 3, TextoFisco(), 6.5));
-    return kTituloSecao + std::max(20.0, texto + 4.0);
+    return (TemISSQN() ? kTituloSecao + kLinhaCampo : 0) + kTituloSecao +
+           std::max(20.0, texto + 4.0);
   }
 
   // ---- Blocks; each returns the y under it ----
@@ -532,8 +537,17 @@ class Composicao {
   }
 
   void Adicionais(double y) {
+    const double fim = y + AlturaAdicionais();
+    if (TemISSQN()) {
+      const TISSQNtot& iss = nfe_.total.ISSQNtot;
+      y = Titulo(y, "CÁLCULO DO ISSQN");
+      y = LinhaIgual(y, {{QStringLiteral("INSCRIÇÃO MUNICIPAL"), Q(Trim(nfe_.emit.IM))},
+                         {QStringLiteral("VALOR TOTAL DOS SERVIÇOS"), Q(FormatarValor(iss.vServ))},
+                         {QStringLiteral("BASE DE CÁLCULO DO ISSQN"), Q(FormatarValor(iss.vBC))},
+                         {QStringLiteral("VALOR DO ISSQN"), Q(FormatarValor(iss.vISS))}});
+    }
     y = Titulo(y, "DADOS ADICIONAIS");
-    const double altura = AlturaAdicionais() - kTituloSecao;
+    const double altura = fim - y;
     const double l1 = largura_ * 2 / 3;
     d_->Caixa(x0_, y, l1, altura);
     d_->Texto(x0_, y + 0.2, l1, 2.6, QStringLiteral("INFORMAÇÕES COMPLEMENTARES"), 5);

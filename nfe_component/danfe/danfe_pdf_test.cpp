@@ -334,6 +334,15 @@ TEST_F(DanfePdf, NoteStatesPrintTheirNotices) {
         "Contingência desde 01/12/2018 09:00:00", "DADOS DA NF-e"}},
       {"NF-e without protocol", TresItens, [](TNFe&, OpcoesDanfe&) {},
        {"NF-e SEM AUTORIZAÇÃO DE USO"}},
+      {"NF-e with services", TresItens,
+       [](TNFe& n, OpcoesDanfe&) {
+         fixtures::ProtocoloAutorizacao(n);
+         n.emit.IM = "7654321";
+         n.total.ISSQNtot.vServ = Currency::ParseOrZero("1500");
+         n.total.ISSQNtot.vBC = Currency::ParseOrZero("1500");
+         n.total.ISSQNtot.vISS = Currency::ParseOrZero("75");
+       },
+       {"CÁLCULO DO ISSQN", "7654321", "1.500,00", "75,00"}},
       {"NFC-e in homologation", fixtures::NFCe400,
        [](TNFe& n, OpcoesDanfe&) { n.ide.tpAmb = taHomologacao; fixtures::ProtocoloAutorizacao(n); },
        {"SEM VALOR FISCAL", "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"}},
