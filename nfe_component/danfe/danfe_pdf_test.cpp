@@ -165,6 +165,26 @@ TEST_F(DanfePdf, SecurityFormContingencyPrintsTheNoteDataAsASecondBarCode) {
   EXPECT_NE(TextoTodo(pdf).find(grupos), std::string::npos);
 }
 
+TEST_F(DanfePdf, AdditionalDataTooTallForTheFirstSheetMovesWholeToTheNext) {
+  auto nfe = Carregar(TresItens);
+  std::string texto;
+  for (int i = 1; i <= 450; ++i) texto += "OBS" + std::to_string(1000 + i) + " ";
+  nfe->infAdic.infCpl = texto;  // about 4 500 characters
+  nfe->infAdic.infAdFisco = "Reservado ao fisco: regime especial 123";
+  const std::vector<std::string> paginas = PaginasTexto(Gerar(*nfe));
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_NE(paginas[0].find("FOLHA 1/2"), std::string::npos);
+  EXPECT_NE(paginas[0].find("PRODUTO ITEM3"), std::string::npos);
+  EXPECT_EQ(paginas[0].find("DADOS ADICIONAIS"), std::string::npos);
+  EXPECT_NE(paginas[1].find("FOLHA 2/2"), std::string::npos);
+  EXPECT_NE(paginas[1].find("regime especial 123"), std::string::npos);
+  std::map<std::string, int> vezes;
+  for (const std::string& palavra : Palavras(paginas[1])) {
+    if (palavra.rfind("OBS", 0) == 0) ++vezes[palavra];
+  }
+  for (int i = 1; i <= 450; ++i) EXPECT_EQ(vezes["OBS" + std::to_string(1000 + i)], 1) << i;
+}
+
 TEST_F(DanfePdf, LongCodesAndValuesPrintWhole) {
   auto nfe = Carregar(TresItens);
   TProd& p = nfe->det[1].prod;
