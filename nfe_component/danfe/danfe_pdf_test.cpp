@@ -288,6 +288,23 @@ TEST_F(DanfePdf, NFCeReceiptIs80mmWideAndItsQrCodeReadsTheNoteText) {
   }
 }
 
+TEST_F(DanfePdf, NarrowRollKeepsTheQrCodeReadable) {
+  auto nfce = Carregar(fixtures::NFCe400);
+  OpcoesDanfe opcoes;
+  opcoes.LarguraBobina = 58;
+  const std::string pdf = Gerar(*nfce, opcoes);
+  const std::string info = Rodar("pdfinfo '" + pdf + "'");
+  double largura = 0;
+  double altura = 0;
+  ASSERT_EQ(std::sscanf(info.substr(info.find("Page size:")).c_str(), "Page size: %lf x %lf",
+                        &largura, &altura),
+            2);
+  EXPECT_NEAR(largura * 25.4 / 72, 58.0, 0.2);
+  EXPECT_NE(CodigosLidos(pdf, pasta_.Caminho().string()).find("QR-Code:" + nfce->infNFeSupl.qrCode),
+            std::string::npos);
+  EXPECT_NE(TextoTodo(pdf).find("PRODUTO P003"), std::string::npos);
+}
+
 TEST_F(DanfePdf, LongReceiptGoesOnSeveralSheetsWithEveryItemOnce) {
   auto nfce = Carregar(fixtures::NFCe400);
   for (int i = 4; i <= 990; ++i) {
