@@ -66,6 +66,16 @@ std::string ZonaIana(const TTimeZoneConf& fuso) {
   return std::string("Etc/GMT") + (t[0] == '-' ? "+" : "-") + std::to_string(horas);
 }
 
+// The component's linked DANFE report. Throws EFiscalNFeException
+// "Componente DANFe não associado." (or DANFCe) without one.
+TFiscalDFeDANFeReport& RelatorioAssociado(const TFiscalNFe& componente) {
+  TFiscalDFeDANFeReport* danfe = componente.DANFE();
+  if (danfe == nullptr) {
+    throw EFiscalNFeException("Componente DA" + componente.NomeModeloDFe() + " não associado.");
+  }
+  return *danfe;
+}
+
 }  // namespace
 
 // ---- NotaFiscal ----
@@ -216,13 +226,9 @@ void NotaFiscal::Validar() {
   throw EFiscalNFeException(Configuracoes().Geral().ExibirErroSchema() ? erroValidacaoCompleto_ : erroValidacao_);
 }
 
-void NotaFiscal::Imprimir() {
-  TFiscalDFeDANFeReport* danfe = componente_.DANFE();
-  if (danfe == nullptr) {
-    throw EFiscalNFeException("Componente DA" + componente_.NomeModeloDFe() + " não associado.");
-  }
-  danfe->ImprimirDANFE(nfe_.get());
-}
+void NotaFiscal::Imprimir() { RelatorioAssociado(componente_).ImprimirDANFE(nfe_.get()); }
+
+void NotaFiscal::ImprimirPDF() { RelatorioAssociado(componente_).ImprimirDANFEPDF(nfe_.get()); }
 
 bool NotaFiscal::GravarXML(const std::string& nomeArquivo, const std::string& pathArquivo) {
   if (xmlOriginal_.empty()) GerarXML();
@@ -263,6 +269,11 @@ void TNotasFiscais::Assinar() {
 void TNotasFiscais::Validar() {
   for (auto& nota : notas_) nota->Validar();
 }
+
+// The linked report prints every loaded note when it is given none.
+void TNotasFiscais::Imprimir() { RelatorioAssociado(componente_).ImprimirDANFE(nullptr); }
+
+void TNotasFiscais::ImprimirPDF() { RelatorioAssociado(componente_).ImprimirDANFEPDF(nullptr); }
 
 bool TNotasFiscais::LoadFromFile(const std::string& caminhoArquivo, bool gerarNFe) {
   std::ifstream arquivo(caminhoArquivo, std::ios::binary);

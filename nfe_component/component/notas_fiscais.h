@@ -49,6 +49,8 @@ class NotaFiscal {
   // Throws EFiscalNFeException "Componente DANFe não associado." (or DANFCe)
   // without a linked report; else the report's ImprimirDANFE.
   void Imprimir();
+  // The same with the report's ImprimirDANFEPDF (a file in its PathPDF).
+  void ImprimirPDF();
   // Saves XMLOriginal (generated first when empty) to
   // NomeArquivoCompleto(nomeArquivo, pathArquivo); the result of GravarArquivo.
   bool GravarXML(const std::string& nomeArquivo = "", const std::string& pathArquivo = "");
@@ -113,6 +115,10 @@ class TNotasFiscais {
   // Each note in order; the first failure throws.
   void Assinar();
   void Validar();
+  // Every loaded note through the linked report (ImprimirDANFE or
+  // ImprimirDANFEPDF without a note). Throws like NotaFiscal::Imprimir.
+  void Imprimir();
+  void ImprimirPDF();
 
   // Reads the file (an undeclared file counts as UTF-8) and loads it; the
   // notes it added get NomeArquivo := the path. Returns LoadFromString's

@@ -20,13 +20,17 @@
 namespace nfe {
 namespace {
 
-std::string XmlTresItens() {
+std::string Xml(void (*preencher)(TNFe&)) {
   InicializarTabelasCodigos();
   TNFe nfe;
-  fixtures::NFe400ComItens(nfe, 3);
+  preencher(nfe);
   TNFeW escritor(nfe);
   escritor.GerarXml();
   return escritor.Gerador().ArquivoFormatoXML();
+}
+
+std::string XmlTresItens() {
+  return Xml([](TNFe& nfe) { fixtures::NFe400ComItens(nfe, 3); });
 }
 
 std::string TextoPdf(const std::string& pdf) {
@@ -74,6 +78,31 @@ TEST(RelatorioDanfeQtTeste, TheComponentsNotesPrintThroughItsDanfeLink) {
 
   componente.NotasFiscais().Clear();
   EXPECT_THROW(relatorio.ImprimirDANFEPDF(), EFiscalNFeException);
+}
+
+TEST(RelatorioDanfeQtTeste, TheNoteListPrintsEveryNoteAsItsOwnPdf) {
+  platform::ui::TestApplication();
+  testes::PastaTemporaria pasta;
+  TFiscalNFe componente;
+  ASSERT_TRUE(componente.NotasFiscais().LoadFromString(XmlTresItens(), false));
+  ASSERT_TRUE(componente.NotasFiscais().LoadFromString(Xml(fixtures::NFCe400), false));
+  ASSERT_EQ(componente.NotasFiscais().Count(), 2);
+  EXPECT_THROW(componente.NotasFiscais().ImprimirPDF(), EFiscalNFeException);
+
+  RelatorioDanfeQt relatorio;
+  componente.SetDANFE(&relatorio);
+  relatorio.SetPathPDF(pasta.Caminho().string() + "/");
+  componente.NotasFiscais().ImprimirPDF();
+  const std::string nfe = SomenteNumeros(componente.NotasFiscais().Items(0).NFe().infNFe.Id);
+  const std::string nfce = SomenteNumeros(componente.NotasFiscais().Items(1).NFe().infNFe.Id);
+  EXPECT_NE(TextoPdf((pasta.Caminho() / (nfe + "-nfe.pdf")).string()).find("DANFE"), std::string::npos);
+  EXPECT_NE(TextoPdf((pasta.Caminho() / (nfce + "-nfe.pdf")).string()).find("DANFE NFC-e"),
+            std::string::npos);
+  EXPECT_EQ(relatorio.ArquivoPDF(), (pasta.Caminho() / (nfce + "-nfe.pdf")).string());
+
+  std::filesystem::remove(relatorio.ArquivoPDF());
+  componente.NotasFiscais().Items(1).ImprimirPDF();
+  EXPECT_TRUE(std::filesystem::exists(relatorio.ArquivoPDF()));
 }
 
 }  // namespace
