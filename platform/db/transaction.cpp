@@ -72,6 +72,14 @@ unsigned int* Transaction::Handle() {
   return &handle_;
 }
 
+void Transaction::ExecuteImmediate(std::string_view sql) {
+  std::string engineSql = state_->ToDatabase(sql);
+  ISC_STATUS_ARRAY status{};
+  isc_dsql_execute_immediate(status, &state_->handle, Handle(), 0, engineSql.c_str(),
+                             static_cast<unsigned short>(state_->dialect), nullptr);
+  ThrowOnError(status, "execute", sql);
+}
+
 void Transaction::Commit() {
   ISC_STATUS_ARRAY status{};
   isc_commit_transaction(status, Handle());

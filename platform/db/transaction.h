@@ -51,6 +51,10 @@ class Transaction {
   // Prepares and runs one statement with named parameters; returns the number
   // of rows it inserted, updated or deleted. Throws DbError.
   int64_t Execute(std::string_view sql, const Params& params = {});
+  // Runs one statement exactly as written, without reading ":NAME" as a
+  // parameter: routine and trigger bodies use ":VARIABLE" for their own
+  // variables. Throws DbError (with the SQL text).
+  void ExecuteImmediate(std::string_view sql);
 
   // For the layer's own classes.
   const std::shared_ptr<detail::AttachmentState>& State() const { return state_; }

@@ -1,0 +1,60 @@
+// TObjs: the program's object container, which frees its objects, stores the
+// create texts before a compare and writes the creation script of a whole
+// structure; TDBStructure: the component that owns one TObjs. Find routines
+// look objects up by key in the container's sorted lists. Single-threaded.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "updater/comparer/custom_extract.h"
+#include "updater/comparer/custom_objs.h"
+
+namespace updater::comparer {
+
+class TObjs : public TCustomObjs {
+ public:
+  TScriptOptions ScriptOptions;
+
+  ~TObjs() override;
+  // Frees every object, then empties the lists.
+  void Clear() override;
+  // Every view's, procedure's and trigger's CreateSnapshot and CompareText
+  // become its current create text.
+  void StoreDDLTexts() override;
+  // Fills ScriptLines with the creation script of the whole structure.
+  void BuildScript() override;
+  // Appends the creation script to `lines`; ScriptLines is left empty.
+  void WriteScript(std::vector<std::string>& lines) override;
+
+ private:
+  void AddScriptHeader();
+  void AddObjectText(TDbObj* obj, bool blankAfter);
+  void AddExtras(TDbObj* obj);
+};
+
+TDbObj* FindDomain(TCustomObjs* objs, std::string_view key);
+TDbObj* FindTable(TCustomObjs* objs, std::string_view key);
+TDbObj* FindView(TCustomObjs* objs, std::string_view key);
+TDbObj* FindProcedure(TCustomObjs* objs, std::string_view key);
+TDbObj* FindTrigger(TCustomObjs* objs, std::string_view key);
+TDbObj* FindGenerator(TCustomObjs* objs, std::string_view key);
+TDbObj* FindException(TCustomObjs* objs, std::string_view key);
+TDbObj* FindIndex(TCustomObjs* objs, std::string_view key);
+TDbObj* FindUDF(TCustomObjs* objs, std::string_view key);
+// A column of a table or view; null when either is missing.
+TDbObj* FindTableField(TCustomObjs* objs, std::string_view tableKey, std::string_view columnName);
+TDbObj* FindViewField(TCustomObjs* objs, std::string_view viewKey, std::string_view columnName);
+
+class TDBStructure : public TCustomDBStructure {
+ public:
+  explicit TDBStructure(std::string name = {});
+  ~TDBStructure() override;
+  TObjs& Container() { return *objs_; }
+
+ private:
+  std::unique_ptr<TObjs> objs_;
+};
+
+}  // namespace updater::comparer

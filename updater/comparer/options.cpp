@@ -1,0 +1,127 @@
+#include "updater/comparer/options.h"
+
+#include <array>
+#include <cstdio>
+
+#include "platform/core/ascii_text.h"
+
+namespace updater::comparer {
+
+std::string OnOffText(bool flag) { return flag ? "On" : "Off"; }
+std::string TrueFalseText(bool flag) { return flag ? "True" : "False"; }
+
+void TConnectionOptions::Clear() {
+  *this = TConnectionOptions();
+  Protocol = ptLocal;
+}
+
+void TIBCompareOptions::Clear() {
+  UseRECONNECT = true;
+  UpdateFieldPosition = true;
+  ExtractOnlyComparedObjects = true;
+  IgnoreIBEObjects = true;
+  DbCharsetCompare = false;
+  FldCharsetCompare = false;
+  SetUpdateDescriptionMode(udSysTables);
+}
+
+void TIBCompareOptions::Assign(const TIBCompareOptions& source) {
+  bool keepReconnect = UseRECONNECT;
+  *this = source;
+  UseRECONNECT = keepReconnect;
+}
+
+void TIBServerOptions::SetSQLDialect(int dialect) {
+  if (dialect >= 1 && dialect <= 3) sqlDialect_ = dialect;
+}
+
+void TIBServerOptions::SetDBCharSet(std::string_view charset) { dbCharSet_ = platform::ToUpper(charset); }
+
+void TIBServerOptions::Clear() {
+  sqlDialect_ = 3;
+  dbCharSet_.clear();
+  database_.Clear();
+  compare_.Clear();
+}
+
+void TIBServerOptions::Assign(const TIBServerOptions& source) {
+  if (&source == this) return;
+  sqlServerVersion_ = source.sqlServerVersion_;
+  sqlDialect_ = source.sqlDialect_;
+  SetDBCharSet(source.dbCharSet_);
+  compare_.Assign(source.compare_);
+  database_.Assign(source.database_);
+}
+
+bool TIBServerOptions::SupportsInt64() const {
+  if (database_.ODSMajorVersion >= 10) return true;
+  return sqlServerVersion_ != st_InterBase_4x && sqlServerVersion_ != st_InterBase_5x;
+}
+
+std::string TIBServerOptions::GetSetNamesSQL() const {
+  if (dbCharSet_.empty() || dbCharSet_ == "NONE") return {};
+  return "SET NAMES " + dbCharSet_;
+}
+
+std::string TIBServerOptions::GetSetDialectSQL() const { return sqlDialect_ == 3 ? "SET SQL DIALECT 3" : std::string(); }
+
+std::string TIBServerOptions::GetConnectSQL(const TConnectionOptions& connection, bool maskPassword) const {
+  if (connection.DatabaseName.empty()) return {};
+  std::string text = "CONNECT " + QuotedStr(connection.DatabaseName);
+  if (!connection.UserName.empty()) text += " USER " + QuotedStr(connection.UserName);
+  if (!connection.Password.empty()) text += " PASSWORD " + QuotedStr(maskPassword ? "*****" : connection.Password);
+  if (!connection.RoleName.empty()) text += " ROLE " + QuotedStr(connection.RoleName);
+  return text;
+}
+
+std::string TIBServerOptions::GetDatabaseSummary() const {
+  std::string text;
+  if (!database_.ServerVersion.empty()) text += "   Server version: " + database_.ServerVersion + " \r\n";
+  if (database_.ODSMajorVersion > 0) {
+    char buffer[512];
+    long long cacheKb = static_cast<long long>(database_.NumBuffers) * database_.PageSize / 1024;
+    std::snprintf(buffer, sizeof buffer,
+                  "   SQLDialect: %d. ODS: %d.%d. Forced writes: %s. Sweep inteval: %d.\r\n"
+                  "   Page size: %d. Cache pages: %d (%lld Kb). Read-only: %s. ",
+                  database_.DBSQLDialect, database_.ODSMajorVersion, database_.ODSMinorVersion,
+                  OnOffText(database_.ForcedWrites).c_str(), database_.SweepInterval, database_.PageSize,
+                  database_.NumBuffers, cacheKb, TrueFalseText(database_.ReadOnly).c_str());
+    text += buffer;
+  }
+  if (text.empty()) return text;
+  return "/*" + text.substr(2) + "*/";
+}
+
+std::string AseDatabaseOptionName(int number) {
+  static constexpr std::array<const char*, 15> kNames = {
+      "abort tran on log full", "allow nulls by default", "async log service", "auto identity", "dbo use only",
+      "ddl in tran", "disable alias access", "identity in nonunique index", "no chkpt on recovery",
+      "no free space acctg", "read only", "select into/bulkcopy/pllsort", "single user", "trunc log on chkpt",
+      "unique auto_identity index"};
+  if (number < 0 || number >= static_cast<int>(kNames.size())) return {};
+  return kNames[static_cast<size_t>(number)];
+}
+
+void TServerOptionsSet::Clear() {
+  IBServerOptions.Clear();
+  MSSQLServerOptions.Clear();
+  MySQLServerOptions.Clear();
+  ASAServerOptions.Clear();
+  ASEServerOptions.Clear();
+  OracleServerOptions.Clear();
+  PGSQLServerOptions.Clear();
+  DB2ServerOptions.Clear();
+}
+
+void TServerOptionsSet::Assign(const TServerOptionsSet& source) {
+  IBServerOptions.Assign(source.IBServerOptions);
+  MSSQLServerOptions.Assign(source.MSSQLServerOptions);
+  MySQLServerOptions.Assign(source.MySQLServerOptions);
+  ASAServerOptions.Assign(source.ASAServerOptions);
+  ASEServerOptions.Assign(source.ASEServerOptions);
+  OracleServerOptions.Assign(source.OracleServerOptions);
+  PGSQLServerOptions.Assign(source.PGSQLServerOptions);
+  DB2ServerOptions.Assign(source.DB2ServerOptions);
+}
+
+}  // namespace updater::comparer
