@@ -1,0 +1,113 @@
+// TSQLExec runs the generated statements against one connection and writes
+// them as a script text; TIBSQLExec is its InterBase/Firebird form. Each DDL
+// statement runs and commits in a transaction of its own; data statements
+// wait for the next DDL commit or the end of the run, and a failing one rolls
+// back every data statement since the last commit. The executor owns its
+// statements and its work query; the connection is referred to, not owned
+// (cleared when it goes). Passwords of CONNECT statements run as written but
+// never reach a log line or a script text. Single-threaded.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "updater/comparer/custom_sql_exec.h"
+#include "updater/comparer/dbc_connection.h"
+#include "updater/comparer/options.h"
+
+namespace updater::engine {
+
+using comparer::TConnectionOptions;
+using comparer::TDBCCustomConnection;
+using comparer::TDBCParam;
+using comparer::TDBCQuery;
+using comparer::TIBServerOptions;
+using comparer::TServerOptionsSet;
+using comparer::TStatement;
+
+using TGetParamValueEvent = std::function<void(const void* sender, TDBCParam& param)>;
+
+class TSQLExec : public comparer::TCustomSQLExec {
+ public:
+  explicit TSQLExec(std::string name = {});
+  ~TSQLExec() override;
+
+  TConnectionOptions ConnectionOptions;
+  TServerOptionsSet ServerOptions;
+  TGetParamValueEvent OnGetParamValue;
+
+  TIBServerOptions& IBServerOptions() { return ServerOptions.IBServerOptions; }
+  const TIBServerOptions& IBServerOptions() const { return ServerOptions.IBServerOptions; }
+  // Copies the given options (the published property's writer).
+  void SetIBServerOptions(const TIBServerOptions& options) { ServerOptions.IBServerOptions.Assign(options); }
+
+  TDBCCustomConnection* DBCConnection() const { return connection_; }
+  virtual void SetDBCConnection(TDBCCustomConnection* connection);
+
+  // The current statement stores the text as its ErrorText first.
+  void DoErrorMessage(const std::string& text) override;
+  void ExecuteStatement(TStatement* statement) override;
+  TStatement* AddComment(const std::string& text) override;
+  void AddReconnect() override;
+  // Resets the connection options and every server's options, then empties
+  // the list.
+  void ClearStatements() override;
+  void AddCommit() override;
+  void GetScriptText(std::vector<std::string>& lines, bool recordLines) override;
+  // Runs every statement; true when no error was reported during the run.
+  bool Execute() override;
+
+  virtual std::string QuoteName(std::string_view name) const;
+  virtual bool ExecStatement(TStatement* statement);
+
+ protected:
+  virtual bool ExecDescriptionSQL(TStatement* statement);
+  bool BindParams();
+  bool ExecConnect(TStatement* statement);
+  bool ExecReconnect();
+  bool ExecCreateDatabase();
+  bool ExecDescription(TStatement* statement);
+  bool OpenBlobFile(TStatement* statement);
+  bool ExecDML(TStatement* statement);
+  bool ExecSQL(TStatement* statement);
+  void GetParamValue(TDBCParam& param);
+  void CopyOptionsToConnection();
+  void Notification(platform::Component* gone) override;
+  std::string SelfCaption() const;
+
+  std::unique_ptr<TDBCQuery> query_;
+  TStatement* current_ = nullptr;
+
+ private:
+  TDBCCustomConnection* connection_ = nullptr;
+  std::string blobFileName_;
+  std::unique_ptr<std::ifstream> blobFile_;
+};
+
+class TIBSQLExec : public TSQLExec {
+ public:
+  explicit TIBSQLExec(std::string name = {});
+  std::string ClassName() const { return "TIBSQLExec"; }
+
+  void Connect() override;
+  void Disconnect() override;
+  void ExecuteStatement(TStatement* statement) override;
+  // Reads database, user, password and role from a CONNECT text: the
+  // successive single-quoted values, doubled quotes read as one.
+  void SetConnectText(const std::string& text) override;
+  bool ExecStatement(TStatement* statement) override;
+
+ protected:
+  // Writes the description through the system table, or runs the COMMENT ON
+  // text; on a Firebird 3 database (ODS 12 and up) always COMMENT ON.
+  bool ExecDescriptionSQL(TStatement* statement) override;
+};
+
+// `text` with the value after PASSWORD (a quoted literal) replaced by
+// '*****': the form of CONNECT and CREATE DATABASE texts for logs and
+// saved scripts.
+std::string MaskPassword(std::string_view text);
+
+}  // namespace updater::engine
