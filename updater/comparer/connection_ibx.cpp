@@ -104,6 +104,7 @@ void TDBCIBXDatabase::Connect() {
   TIBServerOptions& ib = Connection->IBServerOptions();
   const TConnectionOptions& o = Connection->ConnectionOptions;
   for (int pass = 1;; ++pass) {
+    connectPasses_ = pass;
     database_.DatabaseName = Connection->GetFullDatabaseName();
     database_.LoginPrompt = o.UserName.empty() || o.Password.empty();
     FillAttachParams(ib.DBCharSet());

@@ -46,6 +46,9 @@ class TDBCIBXDatabase : public TDBCDatabase {
   bool InTransaction() const override { return transaction_.InTransaction(); }
   void ReconnectWithCharSet(const std::string& charset) override;
   std::string ReadDatabaseCharSet();
+  // Attaches the last connect needed (1 when the database's character set
+  // and dialect were the connection's already).
+  int ConnectPasses() const { return connectPasses_; }
 
   platform::ibx::TIBDatabase& IBDatabase() { return database_; }
   platform::ibx::TIBTransaction& IBTransaction() { return transaction_; }
@@ -59,6 +62,7 @@ class TDBCIBXDatabase : public TDBCDatabase {
   platform::ibx::TIBDatabaseInfo info_;
   platform::ibx::TIBServerProperties server_;
   platform::ibx::TIBTransaction transaction_;
+  int connectPasses_ = 0;
 };
 
 class TDBCIBXQuery : public TDBCQuery {

@@ -1,0 +1,112 @@
+#include "updater/comparer/dbc_types.h"
+
+#include <gtest/gtest.h>
+
+#include "updater/comparer/reserved_words.h"
+
+namespace updater::comparer {
+namespace {
+
+struct QuoteCase {
+  const char* name;
+  TIBSQLServerVersionType version;
+  bool quoted;
+};
+
+TEST(ReservedWords, QuotingFollowsTheServerVersion) {
+  const QuoteCase cases[] = {
+      {"CUSTOMER", st_InterBase_4x, false}, {"CUSTOMER", st_Firebird_21, false}, {"CUSTOMER", st_Firebird_30, false},
+      {"Customer", st_Firebird_21, true},   {"1ST", st_Firebird_21, true},       {"MY$TABLE_1", st_Firebird_21, false},
+      {"USER", st_InterBase_4x, true},      {"USER", st_Firebird_30, true},      {"COLUMN", st_InterBase_5x, false},
+      {"COLUMN", st_Firebird_21, true},     {"DAY", st_InterBase_5x, false},     {"DAY", st_InterBase_6x, true},
+      {"DAY", st_Firebird_21, true},        {"RESTRICT", st_InterBase_5x, true}, {"RESTRICT", st_Firebird_21, false},
+      {"LENGTH", st_Firebird_30, false},    {"ROLE", st_FireBird_15, true},      {"ROLE", st_Firebird_21, false},
+      {"TYPE", st_InterBase_5x, false},     {"DESCRIBE", st_Firebird_25, false}, {"DESCRIBE", st_Firebird_30, true},
+      {"", st_Firebird_21, false},          {"A B", st_Firebird_21, true},       {"AÇÃO", st_Firebird_21, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " under version " + std::to_string(c.version));
+    EXPECT_EQ(NeedsQuotedIdentifier(c.name, c.version), c.quoted);
+  }
+}
+
+TEST(ReservedWords, KeywordsAndSharedCodes) {
+  for (const char* word : {"USER", "NULL", "TABLE", "SELECT", "CHECK", "VALUE"})
+    for (int v = st_InterBase_4x; v <= st_InterBase_75; ++v)
+      EXPECT_NE(ReservedWordToken(word, static_cast<TIBSQLServerVersionType>(v)), kIdentifierToken) << word << v;
+  EXPECT_EQ(ReservedWordToken("ROLE", st_Firebird_21), kIdentifierToken);
+  EXPECT_NE(ReservedWordToken("ROLE", st_FireBird_15), kIdentifierToken);
+  EXPECT_EQ(ReservedWordToken("INTEGER", st_Firebird_21), ReservedWordToken("INT", st_Firebird_21));
+  EXPECT_EQ(ReservedWordToken("ASC", st_Firebird_21), ReservedWordToken("ASCENDING", st_Firebird_21));
+  EXPECT_EQ(ReservedWordToken("integer", st_Firebird_21), kIdentifierToken);  // callers upper-case
+  EXPECT_EQ(KeywordTable().size(), 196u);
+}
+
+TEST(ComparerNames, QuoteObjectNameByDialect) {
+  EXPECT_EQ(QuoteObjectName("CLIENTES", dbInterBase, st_Firebird_21, 1), "CLIENTES");
+  EXPECT_EQ(QuoteObjectName("Clientes", dbInterBase, st_Firebird_21, 1), "Clientes");
+  EXPECT_EQ(QuoteObjectName("USER", dbInterBase, st_Firebird_21, 1), "USER");
+  EXPECT_EQ(QuoteObjectName("Clientes", dbInterBase, st_Firebird_21, 3), "\"Clientes\"");
+  EXPECT_EQ(QuoteObjectName("CLIENTES", dbInterBase, st_Firebird_21, 3), "CLIENTES");
+  EXPECT_EQ(QuoteObjectName("ROLE", dbInterBase, st_FireBird_15, 3), "\"ROLE\"");
+  EXPECT_EQ(QuoteObjectName("ROLE", dbInterBase, st_Firebird_21, 3), "ROLE");
+  EXPECT_EQ(QuoteObjectName("Clientes", dbMySQL, st_Firebird_21, 3), "`Clientes`");
+  EXPECT_EQ(QuoteObjectName("my table", dbMSSQL, st_Firebird_21, 3), "[my table]");
+}
+
+TEST(ComparerNames, TerminatorsAndLiterals) {
+  EXPECT_EQ(GetStatementTerminator(dbInterBase), ";\r\n");
+  EXPECT_EQ(GetStatementTerminator(dbMSSQL), "\r\nGO\r\n");
+  EXPECT_EQ(GetStatementTerminator(dbSybaseASA), "\r\ngo\r\n");
+  EXPECT_EQ(QuotedSQLStr("O'Brien", dbInterBase), "'O''Brien'");
+  EXPECT_EQ(QuotedSQLStr("O'Brien\\", dbMySQL), "'O\\'Brien\\\\'");
+  EXPECT_EQ(QuotedSQLStr("a'\\", dbPostgreSQL), "'a''\\x5C'");
+  EXPECT_EQ(MakeQualifiedName("DBO", "T"), "DBO.T");
+  EXPECT_EQ(MakeQualifiedName("", "T"), "T");
+  int value = 0;
+  EXPECT_FALSE(TryStrToInteger("12a", value));
+  EXPECT_TRUE(TryStrToInteger("-12", value));
+  EXPECT_EQ(value, -12);
+}
+
+TEST(ComparerStatements, CaptionsAndMessages) {
+  TStatement column;
+  column.ObjKind = dboField;
+  column.FieldName = "ITEM";
+  column.ObjName = "QTD";
+  column.Operation = odbDrop;
+  EXPECT_EQ(column.GetCaption(), "ITEM (QTD): alter");
+
+  TStatement procedure;
+  procedure.ObjKind = dboProcedure;
+  procedure.ObjName = "P_TOTAL";
+  procedure.Operation = odbEmptyCreate;
+  EXPECT_EQ(procedure.GetCaption(), "P_TOTAL: create empty");
+
+  TStatement bare;
+  EXPECT_EQ(bare.GetCaption(), "");
+  bare.Lines = {"COMMIT WORK;", "x"};
+  EXPECT_EQ(bare.GetCaption(), "COMMIT WORK;");
+
+  TMsgManager messages;
+  messages.AddMessage("info", 0);
+  messages.AddParseMessage("warning", "T", 3, 4, 1);
+  EXPECT_FALSE(messages.HasErrors());
+  TMsgManager other;
+  other.AddObjMessage("error", nullptr, 1, 2, 2);
+  messages.AddMessages(&other);
+  messages.AddMessages(nullptr);
+  EXPECT_TRUE(messages.HasErrors());
+  EXPECT_EQ(messages.Items().size(), 3u);
+  EXPECT_EQ(messages.Items()[1].ObjName, "T");
+}
+
+TEST(ComparerStatements, CompareSetStartsWithEveryKind) {
+  EXPECT_EQ(kAllCmpObjects.Mask(), 0x7FFFFFu);
+  EXPECT_TRUE(IsExecutableStatType(stDescription));
+  EXPECT_FALSE(IsExecutableStatType(stComment));
+  EXPECT_EQ(StatTypeName(stReconnect), "ReConnect");
+}
+
+}  // namespace
+}  // namespace updater::comparer
