@@ -1,0 +1,376 @@
+#include "updater/engine/sql_exec.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "platform/db/statement.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "updater/comparer/connection_ibx.h"
+#include "updater/comparer/db_structure.h"
+#include "updater/testing/isql_runner.h"
+
+namespace updater::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace updater::comparer;
+
+constexpr const char* kPassword = "Segr3do-de-teste";
+
+class ScriptExecutor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = platform::db::testing::MakeTempFolder("varejon-exec-");
+    file_ = folder_ / "target.fdb";
+    updater::testing::CreateDatabaseWithIsql(
+        file_, 1, "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20));\n"
+                  "CREATE TABLE B (ID INTEGER NOT NULL, DADOS BLOB SUB_TYPE 0);");
+    ASSERT_TRUE(RegisterConnectionIBX(registry_));
+    connection_ = std::make_unique<TDBCConnection>(registry_, "LocalDB");
+    connection_->ConnectionOptions.DatabaseName = file_.string();
+    connection_->ConnectionOptions.UserName = "SYSDBA";
+    connection_->ConnectionOptions.Password = kPassword;
+    connection_->IBServerOptions().SetSQLDialect(1);
+    connection_->IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+    connection_->IBServerOptions().SetDBCharSet("NONE");
+    connection_->SetDatabaseType(dbInterBase);
+    connection_->SetConnectionType(cnIBX);
+    connection_->OnErrorMessage = [this](const void*, const std::string& t) { connectionErrors_.push_back(t); };
+    exec_ = std::make_unique<TIBSQLExec>("LocalExec");
+    exec_->SetDBCConnection(connection_.get());
+    exec_->OnLogNextLine = [this](const void*, const std::string& t) { log_.push_back(t); };
+    exec_->OnErrorMessage = [this](const void*, const std::string& t) { errors_.push_back(t); };
+  }
+
+  void TearDown() override {
+    exec_.reset();
+    connection_.reset();
+    // Nothing logged or reported may carry the password.
+    for (const auto& line : log_) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
+    for (const auto& line : errors_) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
+    fs::remove_all(folder_);
+  }
+
+  int64_t Count(const std::string& sql) {
+    platform::db::ConnectionParams params;
+    params.database = file_.string();
+    params.dialect = 1;
+    auto connection = platform::db::Connection::Open(params);
+    platform::db::Transaction transaction(connection);
+    platform::db::Statement statement(transaction, sql);
+    statement.Execute();
+    EXPECT_TRUE(statement.Fetch());
+    return statement.GetInt64(0).value_or(-1);
+  }
+
+  bool Logged(const std::string& text) const { return std::find(log_.begin(), log_.end(), text) != log_.end(); }
+  int LoggedStartingWith(const std::string& prefix) const {
+    int n = 0;
+    for (const auto& line : log_) n += line.starts_with(prefix);
+    return n;
+  }
+
+  fs::path folder_;
+  fs::path file_;
+  TDBCConnectionRegistry registry_;
+  std::unique_ptr<TDBCConnection> connection_;
+  std::unique_ptr<TIBSQLExec> exec_;
+  std::vector<std::string> log_;
+  std::vector<std::string> errors_;
+  std::vector<std::string> connectionErrors_;
+};
+
+TEST_F(ScriptExecutor, CommentsOnlySendNothing) {
+  exec_->AddComment("/* Create Tables... */");
+  exec_->AddComment("\r\n");
+  EXPECT_TRUE(exec_->Execute());
+  EXPECT_TRUE(Logged("< Script executed succesfully! >"));
+  EXPECT_EQ(LoggedStartingWith("< Exec SQL >"), 0);
+  EXPECT_FALSE(connection_->GetConnected());
+  EXPECT_FALSE(exec_->HasExecutable());
+}
+
+TEST_F(ScriptExecutor, EmptyListAndMissingConnection) {
+  EXPECT_TRUE(exec_->Execute());
+  EXPECT_TRUE(Logged("Update script is empty."));
+  exec_->SetDBCConnection(nullptr);
+  exec_->AddStatement("CREATE TABLE X (A INTEGER)", stStatement, "X", dboTable, odbCreate);
+  EXPECT_FALSE(exec_->Execute());
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0], "TIBSQLExec(LocalExec): Connection property not assigned.");
+}
+
+TEST_F(ScriptExecutor, FailingInsertRollsBackEveryInsertSinceTheLastCommit) {
+  for (int i = 1; i <= 10; ++i)
+    exec_->AddStatement("INSERT INTO T (ID) VALUES (" + std::to_string(i) + ")", stInsert, "T", dboTable, odbInsert);
+  exec_->AddStatement("INSERT INTO T (ID) VALUES (1)", stInsert, "T", dboTable, odbInsert);
+  EXPECT_FALSE(exec_->Execute());
+  EXPECT_EQ(exec_->ErrorCount(), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM T"), 0);
+  EXPECT_FALSE(exec_->GetStatement(10)->ErrorText.empty());
+  EXPECT_TRUE(Logged("< Script executed: 1 errors... >"));
+}
+
+TEST_F(ScriptExecutor, DefinitionCommitsTheInsertsBeforeIt) {
+  for (int i = 1; i <= 3; ++i)
+    exec_->AddStatement("INSERT INTO T (ID) VALUES (" + std::to_string(i) + ")", stInsert, "T", dboTable, odbInsert);
+  exec_->AddStatement("ALTER TABLE T ADD EXTRA INTEGER", stStatement, "EXTRA", dboField, odbCreate, "T");
+  exec_->AddStatement("INSERT INTO T (ID) VALUES (10)", stInsert, "T", dboTable, odbInsert);
+  exec_->AddStatement("INSERT INTO T (ID) VALUES (1)", stInsert, "T", dboTable, odbInsert);
+  EXPECT_FALSE(exec_->Execute());
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM T"), 3);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'EXTRA'"), 1);
+}
+
+TEST_F(ScriptExecutor, BreakOnErrorStopsAtTheFirstFailure) {
+  for (bool breakOnError : {false, true}) {
+    SCOPED_TRACE(breakOnError ? "BreakOnError" : "go on");
+    exec_->ClearStatements();
+    log_.clear();
+    exec_->BreakOnError = breakOnError;
+    std::string suffix = breakOnError ? "B" : "A";
+    exec_->AddStatement("CREATE TABLE S1" + suffix + " (A INTEGER)", stStatement, "S1", dboTable, odbCreate);
+    exec_->AddStatement("CREATE TABLE S2" + suffix + " (A INTEGER)", stStatement, "S2", dboTable, odbCreate);
+    exec_->AddStatement("CREATE TABLE T (A INTEGER)", stStatement, "T", dboTable, odbCreate);
+    exec_->AddStatement("CREATE TABLE S4" + suffix + " (A INTEGER)", stStatement, "S4", dboTable, odbCreate);
+    exec_->AddStatement("CREATE TABLE S5" + suffix + " (A INTEGER)", stStatement, "S5", dboTable, odbCreate);
+    EXPECT_FALSE(exec_->Execute());
+    EXPECT_EQ(exec_->ErrorCount(), 1);
+    EXPECT_EQ(Logged("< Break on Error! >"), breakOnError);
+    EXPECT_TRUE(Logged("< Script executed: 1 errors... >"));
+    EXPECT_EQ(LoggedStartingWith("< Exec SQL >"), breakOnError ? 3 : 5);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'S5" + suffix + "'"),
+              breakOnError ? 0 : 1);
+  }
+}
+
+TEST_F(ScriptExecutor, SkippedStatementsAreLoggedNotRun) {
+  exec_->AddStatement("CREATE TABLE SKIPPED (A INTEGER)", stStatement, "SKIPPED", dboTable, odbCreate)->Skip = true;
+  EXPECT_TRUE(exec_->Execute());
+  EXPECT_TRUE(Logged("< Skipping statement >: SKIPPED: create"));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SKIPPED'"), 0);
+}
+
+TEST_F(ScriptExecutor, ScriptTextGoldenAndRunnableByIsql) {
+  exec_->IBServerOptions().IBCompareOptions().UseRECONNECT = true;
+  exec_->AddComment("/* Create Tables... */");
+  exec_->AddStatement("CREATE TABLE ITEM (\r\n  ID INTEGER NOT NULL,\r\n  QTD INTEGER)", stStatement, "ITEM", dboTable,
+                      odbCreate);
+  exec_->AddReconnect();
+  exec_->AddStatement("CREATE PROCEDURE P_DOBRO (X INTEGER)\r\nRETURNS (Y INTEGER)\r\nAS\r\nBEGIN\r\n  Y = :X * 2;\r\n"
+                      "  SUSPEND;\r\nEND",
+                      stProcedure, "P_DOBRO", dboProcedure, odbCreate);
+  exec_->AddStatement("CREATE TRIGGER T_ITEM_BI FOR ITEM\r\nACTIVE BEFORE INSERT POSITION 0 \r\nAS\r\nBEGIN\r\n"
+                      "  NEW.QTD = 1;\r\nEND",
+                      stTrigger, "T_ITEM_BI", dboTrigger, odbCreate);
+  exec_->AddStatement("ALTER TABLE ITEM ADD OBS VARCHAR(10)", stStatement, "OBS", dboField, odbCreate, "ITEM");
+  std::vector<std::string> lines;
+  exec_->GetScriptText(lines, true);
+  const std::vector<std::string> golden = {
+      "/* Create Tables... */",
+      "CREATE TABLE ITEM (", "  ID INTEGER NOT NULL,", "  QTD INTEGER);", "",
+      "RECONNECT;", "",
+      "SET TERM ^ ;", "",
+      "CREATE PROCEDURE P_DOBRO (X INTEGER)", "RETURNS (Y INTEGER)", "AS", "BEGIN", "  Y = :X * 2;", "  SUSPEND;", "END",
+      "^", "",
+      "CREATE TRIGGER T_ITEM_BI FOR ITEM", "ACTIVE BEFORE INSERT POSITION 0 ", "AS", "BEGIN", "  NEW.QTD = 1;", "END",
+      "^", "",
+      "SET TERM ; ^", "",
+      "ALTER TABLE ITEM ADD OBS VARCHAR(10);", ""};
+  EXPECT_EQ(lines, golden);
+  EXPECT_EQ(exec_->GetStatement(2)->StartLine, 5);
+  EXPECT_EQ(exec_->GetStatement(3)->StartLine, 9);  // after the SET TERM lines
+  EXPECT_EQ(exec_->GetStatement(5)->StartLine, 28);
+
+  std::string script;
+  for (const auto& line : lines)
+    if (line != "RECONNECT;") script += line + "\n";
+  updater::testing::IsqlResult run = updater::testing::RunIsql(file_, "SET AUTODDL ON;\n" + script + "COMMIT;\n");
+  EXPECT_EQ(run.output.find("Statement failed"), std::string::npos) << run.output;
+  updater::testing::IsqlResult show = updater::testing::RunIsql(file_, "SHOW PROCEDURE P_DOBRO;\nSHOW TRIGGER T_ITEM_BI;\n"
+                                                                       "SELECT OBS FROM ITEM;\n");
+  EXPECT_NE(show.output.find("Y = :X * 2;"), std::string::npos) << show.output;
+  EXPECT_NE(show.output.find("NEW.QTD = 1;"), std::string::npos) << show.output;
+}
+
+TEST_F(ScriptExecutor, GenerateCommitAndSkippedStatementsInTheScriptText) {
+  exec_->IBServerOptions().IBCompareOptions().GenerateCOMMIT = true;
+  exec_->AddStatement("CREATE PROCEDURE A AS BEGIN END", stProcedure, "A", dboProcedure, odbCreate);
+  exec_->AddComment("/* between */");
+  exec_->AddStatement("CREATE TABLE X (A INTEGER)", stStatement, "X", dboTable, odbCreate)->Skip = true;
+  exec_->AddStatement("CREATE PROCEDURE B AS BEGIN END", stProcedure, "B", dboProcedure, odbCreate);
+  std::vector<std::string> lines;
+  exec_->GetScriptText(lines, false);
+  const std::vector<std::string> golden = {"SET TERM ^ ;", "", "CREATE PROCEDURE A AS BEGIN END", "^", "",
+                                           "COMMIT WORK ^", "/* between */", "CREATE PROCEDURE B AS BEGIN END",
+                                           "^", "", "COMMIT WORK ^", "SET TERM ; ^", ""};
+  EXPECT_EQ(lines, golden);
+}
+
+TEST_F(ScriptExecutor, BlobParameterReadsItsBytesFromTheBlobFile) {
+  fs::path blobs = folder_ / "result.lob";
+  std::string bytes;
+  for (int i = 0; i < 32; ++i) bytes.push_back(static_cast<char>(i * 7));
+  {
+    std::ofstream out(blobs, std::ios::binary);
+    out << bytes;
+  }
+  exec_->AddStatement("SET BLOBFILE '" + blobs.string() + "'", stSetBlobFile, blobs.string());
+  exec_->AddStatement("INSERT INTO B (ID, DADOS) VALUES (1, :H00000000_00000010)", stInsert, "B", dboTable, odbInsert);
+  exec_->AddStatement("INSERT INTO B (ID, DADOS) VALUES (2, :H00000000_00000000)", stInsert, "B", dboTable, odbInsert);
+  exec_->AddStatement("INSERT INTO B (ID, DADOS) VALUES (3, :HELLO)", stInsert, "B", dboTable, odbInsert);
+  exec_->OnGetParamValue = [](const void*, TDBCParam& param) {
+    if (param.Name == "HELLO") param.LoadFromBytes("hi");
+  };
+  EXPECT_TRUE(exec_->Execute()) << (errors_.empty() ? "" : errors_.front());
+  platform::db::ConnectionParams params;
+  params.database = file_.string();
+  auto connection = platform::db::Connection::Open(params);
+  platform::db::Transaction transaction(connection);
+  platform::db::Statement statement(transaction, "SELECT ID, DADOS FROM B ORDER BY ID");
+  statement.Execute();
+  ASSERT_TRUE(statement.Fetch());
+  EXPECT_EQ(statement.GetBinary(1).value_or(""), bytes.substr(0, 16));
+  ASSERT_TRUE(statement.Fetch());
+  EXPECT_EQ(statement.GetBinary(1).value_or("null"), "");
+  ASSERT_TRUE(statement.Fetch());
+  EXPECT_EQ(statement.GetBinary(1).value_or(""), "hi");
+}
+
+TEST_F(ScriptExecutor, BlobFileErrors) {
+  exec_->AddStatement("SET BLOBFILE 'nofolder.lob'", stSetBlobFile, "nofolder.lob");
+  exec_->AddStatement("SET BLOBFILE '/nowhere/x.lob'", stSetBlobFile, (folder_ / "missing.lob").string());
+  EXPECT_FALSE(exec_->Execute());
+  ASSERT_EQ(errors_.size(), 2u);
+  EXPECT_EQ(errors_[0], "ScriptFileName not specified (for BlobFile).");
+  EXPECT_EQ(errors_[1], "BlobFile not found: " + (folder_ / "missing.lob").string());
+}
+
+// A table as the object kinds will describe it: enough for the description
+// statement of the base object.
+class DescribedTable : public TDbObj {
+ public:
+  using TDbObj::TDbObj;
+  std::string ClassName() const override { return "TTblData"; }
+};
+
+class DescribedColumn : public TDbObj {
+ public:
+  DescribedColumn(TCustomObjs* objs, TDbObj* table) : TDbObj(objs), table_(table) { SetObjType(dboField); }
+  TDbObj* ParentObj() const override { return table_; }
+
+ private:
+  TDbObj* table_;
+};
+
+TEST_F(ScriptExecutor, DescriptionsOnFirebird3AreCommentStatements) {
+  connection_->SetConnected(true);
+  ASSERT_TRUE(connection_->GetConnected());
+  // After ClearStatements the executor's mode is back to the system tables;
+  // the target's ODS decides.
+  exec_->ClearStatements();
+  ASSERT_EQ(exec_->IBServerOptions().IBCompareOptions().UpdateDescriptionMode(), udSysTables);
+  TObjs target;
+  target.SetDatabaseType(dbInterBase);
+  target.Side = 2;
+  target.IBServerOptions().SetSQLDialect(1);
+  target.IBServerOptions().DatabaseOptions() = connection_->IBServerOptions().DatabaseOptions();
+  target.SQLExec = exec_.get();
+  auto table = std::make_unique<DescribedTable>(&target);
+  table->SetObjType(dboTable);
+  table->SetName("T");
+  table->Description = "Cadastro d'itens";
+  DescribedColumn column(&target, table.get());
+  column.SetName("NOME");
+  column.Description = "Nome do item";
+  ASSERT_NE(exec_->AddDescription(*table), nullptr);
+  ASSERT_NE(exec_->AddDescription(column), nullptr);
+  // A statement written for the system tables is run as COMMENT ON too.
+  exec_->AddStatement("UPDATE RDB$RELATIONS SET RDB$DESCRIPTION = 'x' WHERE RDB$RELATION_NAME = 'B'", stDescription,
+                      "B", dboTable, odbDescription)->Description = "Blobs";
+  EXPECT_EQ(exec_->GetStatement(0)->Text(), "COMMENT ON TABLE T IS\r\n'Cadastro d''itens'");
+  EXPECT_EQ(exec_->GetStatement(1)->Text(), "COMMENT ON COLUMN T.NOME IS\r\n'Nome do item'");
+  EXPECT_TRUE(exec_->Execute()) << (errors_.empty() ? "" : errors_.front());
+  connection_->SetConnected(false);
+
+  std::vector<std::string> lines;
+  exec_->GetScriptText(lines, false);
+  std::regex systemWrite("update\\s+rdb\\$", std::regex::icase);
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(std::regex_search(exec_->GetStatement(i)->Text(), systemWrite));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'T' AND "
+                  "CAST(RDB$DESCRIPTION AS VARCHAR(100)) = 'Cadastro d''itens'"),
+            1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'T' AND "
+                  "RDB$FIELD_NAME = 'NOME' AND CAST(RDB$DESCRIPTION AS VARCHAR(100)) = 'Nome do item'"),
+            1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'B' AND "
+                  "CAST(RDB$DESCRIPTION AS VARCHAR(100)) = 'Blobs'"),
+            1);
+  table.reset();
+}
+
+TEST_F(ScriptExecutor, ConnectStatementKeepsThePasswordOutOfLogsAndScripts) {
+  exec_->ConnectionOptions.DatabaseName = file_.string();
+  exec_->ConnectionOptions.UserName = "SYSDBA";
+  exec_->ConnectionOptions.Password = std::string(kPassword) + "'x";
+  exec_->IBServerOptions().IBCompareOptions().UseRECONNECT = false;
+  exec_->IBServerOptions().SetSQLDialect(1);
+  exec_->AddReconnect();
+  ASSERT_EQ(exec_->GetStatementCount(), 1);
+  EXPECT_EQ(exec_->GetStatement(0)->StatType, stConnect);
+  exec_->AddStatement("CREATE TABLE AFTER_CONNECT (A INTEGER)", stStatement, "AFTER_CONNECT", dboTable, odbCreate);
+  EXPECT_TRUE(exec_->Execute()) << (errors_.empty() ? "" : errors_.front());
+  EXPECT_EQ(connection_->ConnectionOptions.Password, std::string(kPassword) + "'x");  // quotes read back
+  EXPECT_TRUE(Logged("Connect: \"" + file_.string() + "\""));
+  std::vector<std::string> lines;
+  exec_->GetScriptText(lines, false);
+  std::string script;
+  for (const auto& line : lines) script += line + "\n";
+  EXPECT_EQ(script.find(kPassword), std::string::npos) << script;
+  EXPECT_NE(script.find("PASSWORD '*****'"), std::string::npos) << script;
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AFTER_CONNECT'"), 1);
+}
+
+TEST(ScriptExecutorText, SetConnectTextAndMasking) {
+  TIBSQLExec exec;
+  exec.SetConnectText("CONNECT '/db/a.fdb' USER 'SYSDBA' PASSWORD 'it''s' ROLE 'R1'");
+  EXPECT_EQ(exec.ConnectionOptions.DatabaseName, "/db/a.fdb");
+  EXPECT_EQ(exec.ConnectionOptions.UserName, "SYSDBA");
+  EXPECT_EQ(exec.ConnectionOptions.Password, "it's");
+  EXPECT_EQ(exec.ConnectionOptions.RoleName, "R1");
+  exec.SetConnectText("connect 'b.fdb' USER 'U' PASSWORD 'P'");
+  EXPECT_EQ(exec.ConnectionOptions.DatabaseName, "b.fdb");
+  EXPECT_EQ(exec.ConnectionOptions.RoleName, "");
+  EXPECT_EQ(MaskPassword("CONNECT 'a' USER 'u' PASSWORD 'x''y' ROLE 'r'"),
+            "CONNECT 'a' USER 'u' PASSWORD '*****' ROLE 'r'");
+
+  // Statement bookkeeping of the base.
+  TIBSQLExec other;
+  bool refuse = false;
+  other.OnStatementAdd = [&refuse](TStatement*, bool& accept) { accept = !refuse; };
+  TStatement* comment = other.AddStatement("", stComment);
+  ASSERT_NE(comment, nullptr);
+  EXPECT_EQ(comment->Terminator, "");
+  TStatement* statement = other.AddStatement("CREATE TABLE X (A INTEGER)", stStatement);
+  EXPECT_EQ(statement->Terminator, ";\r\n");
+  EXPECT_EQ(other.AddStatement("X", stStatement, {}, dboUnknown, odbUnknown, {}, "^")->Terminator, "^");
+  EXPECT_EQ(other.AddStatement("", stStatement), nullptr);
+  int lines = other.ScriptLineCount();
+  refuse = true;
+  EXPECT_EQ(other.AddStatement("CREATE TABLE Y (A INTEGER)", stStatement), nullptr);
+  EXPECT_EQ(other.ScriptLineCount(), lines);
+  EXPECT_EQ(other.GetStatementCount(), 3);
+  other.AddCommit();
+  EXPECT_EQ(other.GetStatementCount(), 3);
+  refuse = false;
+  other.AddCommit();
+  EXPECT_EQ(other.GetStatement(3)->Text(), "COMMIT WORK;");
+  EXPECT_EQ(other.GetStatement(3)->ObjName, "COMMIT WORK");
+}
+
+}  // namespace
+}  // namespace updater::engine
