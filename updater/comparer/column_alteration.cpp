@@ -1,0 +1,354 @@
+#include "updater/comparer/column_alteration.h"
+
+#include "updater/comparer/compare_step.h"
+
+namespace updater::comparer {
+
+namespace {
+
+bool IsCharCode(int code) { return code == kDtVarChar || code == kDtChar || code == kDtCString; }
+
+bool OldServer(const TCustomDBComparer& comparer) {
+  TIBSQLServerVersionType v = comparer.IBServerOptions().GetSQLServerVersion();
+  return (v == st_InterBase_4x || v == st_InterBase_5x) && !Firebird3Road(comparer);
+}
+
+bool Fb2x(const TCustomDBComparer& comparer) {
+  TIBSQLServerVersionType v = comparer.IBServerOptions().GetSQLServerVersion();
+  return v == st_Firebird_20 || v == st_Firebird_21 || v == st_Firebird_25;
+}
+
+TStatement* Alter(TCustomDBComparer& comparer, TTblData& table, TFldData& column, const std::string& sql) {
+  return StepStatement(comparer, sql, stStatement, column.GetName(), dboField, odbAlter, table.GetName());
+}
+
+std::string Where(const std::string& table, const std::string& column) {
+  return std::string(kCrLf) + "  WHERE RDB$FIELD_NAME=(SELECT RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS" + kCrLf +
+         "  WHERE RDB$FIELD_NAME='" + column + "' AND RDB$RELATION_NAME='" + table + "')";
+}
+
+std::string Suffix(const std::string& table, const std::string& column) { return " /" + table + "(" + column + ")/"; }
+
+// The column stays as it is: a "WARNING:" comment in the script, a note and
+// a log line naming table and column.
+void KeepColumn(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldData& t) {
+  std::string text = "WARNING:" + std::string(kCrLf) + "Cannot perform safe conversion of " +
+                     comparer.QuoteName(table.GetName()) + "." + comparer.QuoteName(m.GetName()) + " datatype from " +
+                     t.GetTypeSQL() + " to " + m.GetTypeSQL();
+  StepComment(comparer, t, text);
+  StepNote(comparer, "DataType conversion: " + t.GetTypeSQL() + " -> " + m.GetTypeSQL() + " not made" +
+                         Suffix(table.GetName(), m.GetName()),
+           nullptr);
+  comparer.DoLogNextLine("Column " + table.GetName() + "." + m.GetName() + " kept as " + t.GetTypeSQL() + " (" +
+                         m.GetTypeSQL() + " wanted): no statement converts it safely");
+}
+
+}  // namespace
+
+void ConvertColumnBySystemTables(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldData& t) {
+  if (Firebird3Road(comparer)) {
+    KeepColumn(comparer, table, m, t);
+    return;
+  }
+  if (!CanModifySystemTables(comparer)) return;
+  const std::string& tn = table.GetName();
+  const std::string& cn = m.GetName();
+  std::string qt = comparer.QuoteName(tn);
+  bool mDomain = m.DataType == kDtDomain;
+  bool tDomain = t.DataType == kDtDomain;
+  if (!mDomain && tDomain) {
+    TFldData temp(m.Objs());
+    temp.Assign(m);
+    temp.SetName("IBCTEMP");
+    temp.OwnerObject = &table;
+    Alter(comparer, table, m, "Alter Table " + qt + " ADD " + temp.GetCreateSQL());
+    TStatement* st = Alter(comparer, table, m,
+                           "Update Rdb$Relation_Fields Set Rdb$Field_Source=" + std::string(kCrLf) +
+                               "(Select R.Rdb$Field_Source from Rdb$Relation_Fields R" + kCrLf +
+                               "where R.Rdb$Relation_Name = '" + tn + "' and R.Rdb$Field_Name='IBCTEMP')" + kCrLf +
+                               "WHERE RDB$FIELD_NAME='" + cn + "' AND RDB$RELATION_NAME='" + tn + "'");
+    Alter(comparer, table, m, "Alter Table " + qt + " DROP IBCTEMP");
+    StepNote(comparer, "Domain > SimpleType conversion", st);
+    table.MarkViewsChanged();
+    return;
+  }
+  if (mDomain && !tDomain) {
+    TStatement* st = Alter(comparer, table, m,
+                           "Update rdb$Relation_Fields set Rdb$Field_Source = '" + m.DomainName + "'" + kCrLf +
+                               "WHERE RDB$FIELD_NAME='" + cn + "' AND RDB$RELATION_NAME='" + tn + "'");
+    StepNote(comparer, "SimpleType > Domain conversion", st);
+    table.MarkViewsChanged();
+    return;
+  }
+  if (mDomain && tDomain) return;
+  if (m.GetTypeSQL() == t.GetTypeSQL() || m.IsComputed()) return;
+  std::string note = "Alter Field: " + qt + "." + comparer.QuoteName(cn) + ": (" + t.GetDefinitionSQL() + " -> " +
+                     m.GetDefinitionSQL() + ")";
+  StepComment(comparer, m, note);
+  std::string head = "UPDATE RDB$FIELDS SET" + std::string(kCrLf);
+  std::string sql;
+  switch (m.DataType) {
+    case kDtDouble: sql = head + " RDB$FIELD_LENGTH=8, RDB$FIELD_TYPE=27" + Where(tn, cn); break;
+    case kDtFloat: sql = head + " RDB$FIELD_LENGTH=4, RDB$FIELD_TYPE=10" + Where(tn, cn) + kCrLf; break;
+    case kDtBigInt: sql = head + " RDB$FIELD_LENGTH=8, RDB$FIELD_TYPE=16" + Where(tn, cn); break;
+    case kDtInteger: sql = head + " RDB$FIELD_LENGTH=4, RDB$FIELD_TYPE=8" + Where(tn, cn); break;
+    case kDtSmallInt: sql = head + " RDB$FIELD_LENGTH=2, RDB$FIELD_TYPE=7" + Where(tn, cn); break;
+    case kDtVarChar:
+    case kDtChar:
+      if (m.ByteLength > 0)
+        sql = head + " RDB$FIELD_LENGTH=" + std::to_string(m.ByteLength) + ", RDB$CHARACTER_LENGTH=" +
+              std::to_string(m.Length) + "," + kCrLf + " RDB$FIELD_TYPE=" + (m.DataType == kDtVarChar ? "37" : "14") +
+              Where(tn, cn) + kCrLf;
+      break;
+    case kDtBlob:
+      sql = "UPDATE RDB$FIELDS" + std::string(kCrLf) + " SET RDB$FIELD_LENGTH=8," + kCrLf +
+            " RDB$FIELD_TYPE=261, RDB$FIELD_SUB_TYPE=" + std::to_string(m.SubType) + Where(tn, cn) + kCrLf;
+      break;
+    case kDtNumeric:
+    case kDtDecimal: {
+      int type = 7;
+      int length = 2;
+      if (m.Precision > 9) {
+        bool int64 = comparer.TargetObjs() != nullptr && comparer.TargetObjs()->IBServerOptions().SupportsInt64();
+        type = int64 ? 16 : 27;
+        length = 8;
+      } else if (m.Precision >= 5) {
+        type = 8;
+        length = 4;
+      }
+      sql = "UPDATE RDB$FIELDS SET RDB$FIELD_LENGTH=" + std::to_string(length) + ", RDB$FIELD_TYPE=" +
+            std::to_string(type) + "," + kCrLf + "RDB$CHARACTER_LENGTH=0, RDB$FIELD_PRECISION=" +
+            std::to_string(m.Precision) + ", RDB$FIELD_SCALE=" + std::to_string(-m.Scale) +
+            ", RDB$FIELD_SUB_TYPE=" + (m.DataType == kDtNumeric ? "1" : "2") + Where(tn, cn);
+      break;
+    }
+    default: break;
+  }
+  TStatement* last = sql.empty() ? nullptr : Alter(comparer, table, m, sql);
+  StepNote(comparer, note, last);
+  if (last != nullptr) table.MarkViewsChanged();
+}
+
+void ChangeColumnType(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldData& t) {
+  if (m.GetTypeSQL() == t.GetTypeSQL()) return;
+  auto lengthOf = [](const TFldData& c) {
+    if (!c.IsComputed() && IsCharCode(c.DataType)) return c.Length;
+    if (TFldData* domain = c.GetDomainColumn(); domain != nullptr && IsCharCode(domain->DataType)) return domain->Length;
+    return 0;
+  };
+  auto isBlob = [](const TFldData& c) {
+    TFldData* domain = c.GetDomainColumn();
+    return c.DataType == kDtBlob || (domain != nullptr && domain->DataType == kDtBlob);
+  };
+  const bool allow = comparer.IBServerOptions().IBCompareOptions().AllowDataTypeConversion;
+  std::string alter = "ALTER TABLE " + comparer.QuoteName(table.GetName()) + " ALTER COLUMN " +
+                      comparer.QuoteName(m.GetName()) + " TYPE " + m.GetTypeSQL();
+  std::string built;
+  const TStatement* written = nullptr;
+  int newLength = lengthOf(m);
+  int oldLength = lengthOf(t);
+  if (isBlob(m) || isBlob(t)) {
+    StepComment(comparer, t, "BLOB-datatype conversion not supported:" + std::string(kCrLf) + alter);
+  } else if (newLength > 0 && oldLength > 0 && newLength < oldLength) {
+    if (allow)
+      ConvertColumnBySystemTables(comparer, table, m, t);
+    else
+      StepComment(comparer, t, "String-length truncation not supported:" + std::string(kCrLf) + alter);
+  } else {
+    t.DropDependents();
+    if (allow && m.DataType == kDtSmallInt && t.DataType == kDtInteger) {
+      ConvertColumnBySystemTables(comparer, table, m, t);
+    } else {
+      built = m.GetTypeSQL();
+      if (m.ArrayBoundsDiffer(t))
+        StepComment(comparer, t, "Array conversion not supported:" + std::string(kCrLf) + alter);
+      else
+        written = Alter(comparer, table, m, alter);
+    }
+  }
+  StepNote(comparer, "DataType conversion: " + t.GetTypeSQL() + " -> " + built + Suffix(table.GetName(), m.GetName()),
+           written);
+}
+
+void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldData& t, bool& flag) {
+  const bool allow = comparer.IBServerOptions().IBCompareOptions().AllowDataTypeConversion;
+  const bool fb3 = Firebird3Road(comparer);
+  const std::string& tn = table.GetName();
+  const std::string& cn = m.GetName();
+  std::string qt = comparer.QuoteName(tn);
+  std::string qc = comparer.QuoteName(cn);
+
+  if (m.GetTypeSQL() == t.GetTypeSQL() || m.IsComputed() || m.DataType == kDtDomain) {
+    if (m.DataType == kDtDomain && t.DataType == kDtDomain && m.DomainName != t.DomainName) {
+      if (OldServer(comparer) || allow) {
+        if (CanModifySystemTables(comparer)) {
+          TStatement* st = Alter(comparer, table, m,
+                                 "UPDATE RDB$RELATION_FIELDS SET RDB$FIELD_SOURCE='" + m.DomainName +
+                                     "' WHERE RDB$FIELD_NAME='" + cn + "' AND RDB$RELATION_NAME='" + tn + "'" + kCrLf);
+          StepNote(comparer, "DataType conversion: replace DOMAIN /" + tn + " (" + cn + ")/", st);
+        } else {
+          ChangeColumnType(comparer, table, m, t);
+        }
+      } else {
+        ChangeColumnType(comparer, table, m, t);
+      }
+      table.MarkViewsChanged();
+    } else if (m.Source != t.Source) {
+      StepComment(comparer, m, "Alter Field (Computed)...");
+      flag = true;
+      t.DropDependDef();
+      m.SetExists(false);
+      m.CreateDependDef();
+      table.MarkViewsChanged();
+    } else if (m.DataType == t.DataType && IsCharCode(m.DataType) && !m.IsComputed() && m.Length != t.Length) {
+      StepComment(comparer, m, "Alter Field (Length): from " + std::to_string(t.Length) + " to " +
+                                   std::to_string(m.Length) + "...");
+      flag = true;
+      if (!OldServer(comparer)) {
+        ChangeColumnType(comparer, table, m, t);
+      } else if (CanModifySystemTables(comparer)) {
+        TStatement* st = Alter(comparer, table, m,
+                               "UPDATE RDB$FIELDS SET RDB$FIELD_LENGTH=" + std::to_string(m.ByteLength) + ", " +
+                                   "RDB$CHARACTER_LENGTH=" + std::to_string(m.Length) + kCrLf +
+                                   "  WHERE RDB$FIELD_NAME=(SELECT RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS" + kCrLf +
+                                   "  WHERE RDB$RELATION_NAME='" + tn + "' AND  RDB$FIELD_NAME='" + cn + "')" + kCrLf);
+        StepNote(comparer, "DataType conversion: field LENGTH change /" + tn + "(" + cn + ")/ from " +
+                               std::to_string(t.Length) + " to " + std::to_string(m.Length),
+                 st);
+      }
+      table.MarkViewsChanged();
+    }
+    // The character-set step needs FldCharsetCompare, which this system
+    // keeps off; column character sets are left as they are.
+  } else {
+    int cmp = CompareDataTypes(m, t);
+    auto floating = [](int c) { return c == kDtFloat || c == kDtDouble || c == kDtQuad; };
+    if (OldServer(comparer)) {
+      if (allow || cmp >= 0) ConvertColumnBySystemTables(comparer, table, m, t);
+    } else if ((floating(m.DataType) && t.DataType == kDtTimestamp) ||
+               (floating(t.DataType) && m.DataType == kDtTimestamp)) {
+      ConvertColumnBySystemTables(comparer, table, m, t);
+    } else if (allow) {
+      if (cmp < 0)
+        ConvertColumnBySystemTables(comparer, table, m, t);
+      else
+        ChangeColumnType(comparer, table, m, t);
+    } else if (cmp < 0) {
+      StepComment(comparer, t, "WARNING:" + std::string(kCrLf) + "Cannot perform safe conversion of " + qt + "." + qc +
+                                   " datatype from " + t.GetTypeSQL() + " to " + m.GetTypeSQL());
+    } else {
+      ChangeColumnType(comparer, table, m, t);
+    }
+  }
+
+  if (m.DataType == kDtBlob && t.DataType == kDtBlob) {
+    if (m.SubType != t.SubType) {
+      if (fb3) {
+        KeepColumn(comparer, table, m, t);
+      } else if (CanModifySystemTables(comparer)) {
+        StepNote(comparer, "DataType conversion: Blob SUB_TYPE" + Suffix(tn, cn),
+                 Alter(comparer, table, m, "UPDATE RDB$FIELDS SET RDB$FIELD_SUB_TYPE = " + std::to_string(m.SubType) +
+                                               Where(tn, cn) + kCrLf));
+      }
+    }
+    if (m.SegmentSize != t.SegmentSize && m.SegmentSize != 0) {
+      if (fb3) {
+        KeepColumn(comparer, table, m, t);
+      } else if (CanModifySystemTables(comparer)) {
+        StepNote(comparer, "DataType conversion: Blob SEGMENT_SIZE" + Suffix(tn, cn),
+                 Alter(comparer, table, m, "UPDATE RDB$FIELDS SET RDB$SEGMENT_LENGTH = " +
+                                               std::to_string(m.SegmentSize) + Where(tn, cn) + kCrLf));
+      }
+    }
+  }
+
+  if (m.DataType == kDtUnknown && t.DataType == kDtUnknown && m.DomainName != t.DomainName)
+    StepNote(comparer, "-- Table: " + tn + " Field: " + cn + " [Domain-defined Field's difference]", nullptr);
+
+  if (m.Nullable != t.Nullable && !m.IsComputed()) {
+    StepComment(comparer, m, "Alter Field (Null / Not Null)...");
+    if (fb3) {
+      // The engine checks the stored values: over NULLs the statement fails
+      // with its own message instead of leaving a constraint that lies.
+      flag = true;
+      Alter(comparer, table, m, "ALTER TABLE " + qt + " ALTER COLUMN " + qc + (m.Nullable ? " DROP NOT NULL" : " SET NOT NULL"));
+    } else if (CanModifySystemTables(comparer)) {
+      flag = true;
+      TStatement* st = Alter(comparer, table, m,
+                             std::string("UPDATE RDB$RELATION_FIELDS SET RDB$NULL_FLAG = ") + (m.Nullable ? "NULL" : "1") +
+                                 " WHERE RDB$FIELD_NAME='" + cn + "' AND RDB$RELATION_NAME='" + tn + "'" + kCrLf);
+      StepNote(comparer, "DataType conversion: Nullable difference" + Suffix(tn, cn), st);
+    }
+  }
+
+  if (m.GetDefaultValue() != t.GetDefaultValue() && !m.IsComputed()) {
+    if (fb3 || Fb2x(comparer)) {
+      t.DropDependents();
+      Alter(comparer, table, m,
+            "ALTER TABLE " + qt + " ALTER COLUMN " + qc + " " +
+                (m.GetDefaultValue().empty() ? std::string("DROP DEFAULT") : "SET DEFAULT " + m.GetDefaultValue()));
+    } else if (CanModifySystemTables(comparer)) {
+      TFldData temp(m.Objs());
+      if (TFldData* domain = m.GetDomainColumn())
+        temp.Assign(*domain);
+      else
+        temp.Assign(m);
+      temp.DefaultValue = m.GetDefaultValue();
+      temp.SetName("IBCXXX");
+      Alter(comparer, table, m, "CREATE DOMAIN " + temp.GetCreateSQL());
+      TStatement* st = Alter(comparer, table, m,
+                             "UPDATE RDB$RELATION_FIELDS SET RDB$DEFAULT_SOURCE=" + std::string(kCrLf) +
+                                 "(SELECT RDB$DEFAULT_SOURCE FROM RDB$FIELDS where RDB$FIELD_NAME='IBCXXX')," + kCrLf +
+                                 "RDB$DEFAULT_VALUE=" + kCrLf +
+                                 "(SELECT RDB$DEFAULT_VALUE FROM RDB$FIELDS where RDB$FIELD_NAME='IBCXXX')" + kCrLf +
+                                 "WHERE RDB$FIELD_NAME='" + cn + "' AND RDB$RELATION_NAME='" + tn + "'");
+      Alter(comparer, table, m, "DROP DOMAIN IBCXXX");
+      if (m.DataType != kDtDomain)
+        Alter(comparer, table, m,
+              "UPDATE RDB$FIELDS SET RDB$DEFAULT_VALUE = NULL," + std::string(kCrLf) +
+                  "RDB$DEFAULT_SOURCE = '' WHERE RDB$FIELD_NAME =" + kCrLf +
+                  "(SELECT RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS" + kCrLf + "WHERE RDB$FIELD_NAME = '" + cn +
+                  "' AND RDB$RELATION_NAME = '" + tn + "')");
+      StepNote(comparer, "DataType conversion: DEFAULT difference" + Suffix(tn, cn), st);
+    }
+  }
+
+  if ((m.DataType == kDtDomain) != (t.DataType == kDtDomain) && m.DataType == kDtDomain) {
+    if (TFldData* domain = m.GetDomainColumn()) {
+      int cmp = CompareDataTypes(*domain, t);
+      if (allow) {
+        if (cmp < 0 || OldServer(comparer))
+          ConvertColumnBySystemTables(comparer, table, m, t);
+        else
+          ChangeColumnType(comparer, table, m, t);
+      } else if (cmp < 0) {
+        StepComment(comparer, m, "DataType conversion not supported: " + std::string(kCrLf) + "ALTER TABLE " + qt +
+                                     " ALTER COLUMN " + qc + " TYPE " + m.GetTypeSQL());
+      } else {
+        ChangeColumnType(comparer, table, m, t);
+      }
+    }
+  }
+}
+
+void CompareColumns(TCustomDBComparer& comparer) {
+  TCustomObjs* master = comparer.MasterObjs();
+  if (master == nullptr) return;
+  bool flag = false;
+  for (const auto& entry : master->Tables) {
+    auto* m = static_cast<TTblData*>(entry.obj);
+    auto* t = dynamic_cast<TTblData*>(m->Pair());
+    if (t == nullptr) continue;
+    for (const auto& column : m->Fields()) {
+      TFldData* other = t->FindField(column->GetName());
+      if (other == nullptr) continue;
+      if (column->GetCreateSQL() != other->GetCreateSQL() && comparer.DatabaseType == dbInterBase)
+        AlterColumnIB(comparer, *m, *column, *other, flag);
+      if (Compares(comparer, coDescription) && column->Description != other->Description)
+        StepDescription(comparer, *column);
+    }
+  }
+  if (flag) StepLineBreak(comparer);
+}
+
+}  // namespace updater::comparer

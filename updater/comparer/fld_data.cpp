@@ -1,0 +1,367 @@
+#include "updater/comparer/fld_data.h"
+
+#include <array>
+
+#include "updater/comparer/custom_objs.h"
+#include "updater/comparer/custom_sql_exec.h"
+#include "updater/comparer/db_structure.h"
+#include "updater/comparer/dmn_data.h"
+#include "updater/comparer/tbl_data.h"
+
+namespace updater::comparer {
+
+namespace {
+
+constexpr std::array<const char*, 94> kTypeNames = {
+    "? DataType", "INTEGER", "BIGINT", "FLOAT", "DOUBLE PRECISION", "FLOAT4", "FLOAT8", "TINYINT", "REAL", "DOUBLE",
+    "NUMBER", "LONG", "LONG RAW", "VARCHAR", "CHAR", "LONG VARCHAR", "VARCHAR2", "DATE", "TIME", "TIMESTAMP", "TIME",
+    "TIMESTAMP", "SMALLDATETIME", "GRAPHIC", "VARGRAPHIC", "Geometry", "Point", "Curve", "LineString", "Surface",
+    "Polygon", "GeometryCollection", "MultiPoint", "MultiCurve", "MultiLineString", "MultiSurface", "MultiPolygon",
+    "BLOB", "CLOB", "DBCLOB", "BINARY", "LONG BINARY", "NUMERIC", "DECIMAL", "TEXT", "NCHAR", "NVARCHAR",
+    "NVARCHAR2", "NTEXT", "NCLOB", "SMALLINT", "QUAD", "CSTRING", "NATIONAL CHAR", "RAW", "ROWID", "UROWID",
+    "MEDIUMINT", "YEAR", "DATETIME", "TINYBLOB", "MEDIUMBLOB", "LONGBLOB", "TINYTEXT", "MEDIUMTEXT", "LONGTEXT",
+    "ENUM", "SET", "BIT", "VARBIT", "MONEY", "SMALLMONEY", "GUID", "VARBINARY", "IMAGE", "BFILE",
+    "UNIQUEIDENTIFIER", "SYSNAME", "SQL_VARIANT", "CURSOR", "CURSOR VARYING", "TABLE", "XML",
+    "INTERVAL YEAR TO MONTH", "INTERVAL DAY TO SECOND", "SERIAL", "BIGSERIAL", "BYTEA", "INTERVAL", "INT2", "INT4",
+    "INT8", "OID", "BOOLEAN"};
+
+}  // namespace
+
+std::string DataTypeName(int code) {
+  if (code < 0 || code >= static_cast<int>(kTypeNames.size())) return {};
+  return kTypeNames[static_cast<size_t>(code)];
+}
+
+TFldData::TFldData(TCustomObjs* objs) : TDbObj(objs) { SetObjType(dboField); }
+
+std::string TFldData::GetDefaultValue() const {
+  if (DefaultValue.size() >= 2 && DefaultValue.front() == '"' && DefaultValue.back() == '"')
+    return QuotedStr(std::string_view(DefaultValue).substr(1, DefaultValue.size() - 2));
+  return DefaultValue;
+}
+
+TDbObj* TFldData::GetDomain() const {
+  if (DataType != kDtDomain || Objs() == nullptr) return nullptr;
+  return FindDomain(Objs(), DomainName);
+}
+
+TFldData* TFldData::GetDomainColumn() const {
+  auto* domain = dynamic_cast<TDmnData*>(GetDomain());
+  return domain != nullptr ? &domain->Column() : nullptr;
+}
+
+bool TFldData::HasCharacterSet() const {
+  switch (DataType) {
+    case kDtVarChar:
+    case kDtChar:
+    case kDtNChar:
+    case kDtCString: return true;
+    case kDtBlob: return SubType == 1;
+    default: break;
+  }
+  if (TFldData* domain = GetDomainColumn()) return domain->HasCharacterSet();
+  return false;
+}
+
+std::string TFldData::GetEffectiveCharSet() const {
+  if (!HasCharacterSet()) return {};
+  if (!CharSet.empty()) return CharSet;
+  if (TFldData* domain = GetDomainColumn(); domain != nullptr && !domain->CharSet.empty()) return domain->CharSet;
+  if (GetDatabaseType() == dbInterBase) return GetIBServerOptions().DBCharSet();
+  return {};
+}
+
+void TFldData::SetCharsetCollation(int charSetId, const std::string& charSet, const std::string& collation,
+                                   int collationId) {
+  if (IsComputed()) {
+    CharSet.clear();
+    CharSetId = 0;
+    Collation.clear();
+    CollationId = 0;
+    return;
+  }
+  if (!HasCharacterSet()) {
+    Collation.clear();
+    CollationId = 0;
+    return;
+  }
+  CharSetId = charSetId;
+  CharSet = charSet;
+  Collation = collation;
+  CollationId = collationId;
+  TFldData* domain = GetDomainColumn();
+  if ((domain != nullptr && Collation == domain->Collation) || (domain == nullptr && Collation == GetEffectiveCharSet())) {
+    Collation.clear();
+    CollationId = 0;
+  }
+  const std::string& dbCharSet = GetIBServerOptions().DBCharSet();
+  if (CharSet == dbCharSet || (CharSet == "NONE" && dbCharSet.empty())) {
+    CharSet.clear();
+    CharSetId = 0;
+  }
+}
+
+std::string TFldData::GetTypeSQL() const {
+  if (ParamNumber != 0) return "PARAMETER " + std::to_string(ParamNumber);
+  if (DataType == kDtDomain) {
+    std::string text = TypeOf ? "TYPE OF " : "";
+    if (!TypeOfRelation.empty() && !TypeOfField.empty())
+      return text + "COLUMN " + QuoteName(TypeOfRelation) + "." + QuoteName(TypeOfField);
+    return text + QuoteName(DomainName);
+  }
+  if (IsComputed()) return (GetDatabaseType() == dbMSSQL ? "AS " : "COMPUTED BY ") + Source;
+  std::string text = DataTypeName(DataType);
+  TDatabaseType type = GetDatabaseType();
+  if (type == dbInterBase || type == dbAbstract) {
+    if ((DataType == kDtChar || DataType == kDtNChar) && Length > 1) text += "(" + std::to_string(Length) + ")";
+    if ((DataType == kDtVarChar || DataType == kDtNVarChar || DataType == kDtCString) && Length > 0)
+      text += "(" + std::to_string(Length) + ")";
+    if (!Dimensions.empty()) {
+      text += " [";
+      for (size_t i = 0; i < Dimensions.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += std::to_string(Dimensions[i].first) + ":" + std::to_string(Dimensions[i].second);
+      }
+      text += "]";
+    }
+    if (DataType == kDtBlob) {
+      if (SubType != 0) text += " SUB_TYPE " + std::to_string(SubType);
+      bool external = OwnerObject != nullptr && OwnerObject->GetObjType() == dboFunction;
+      if (SegmentSize != 0 && SegmentSize != 80 && !external) text += " SEGMENT SIZE " + std::to_string(SegmentSize);
+    }
+    if ((DataType == 10 || DataType == kDtNumeric || DataType == kDtDecimal) && Precision != 0) {
+      text += "(" + std::to_string(Precision);
+      if (Scale != 0) text += "," + std::to_string(Scale);
+      text += ")";
+    }
+    if (GetIBServerOptions().SQLDialect() != 3 && (DataType == kDtTime || DataType == kDtTimestamp)) text = "DATE";
+    return text;
+  }
+  // Other servers, compactly: length or MAX, precision and scale.
+  static constexpr int kSized[] = {13, 14, 16, 40, 45, 46, 52, 73};
+  for (int code : kSized)
+    if (DataType == code) {
+      if (Length > 1) text += "(" + std::to_string(Length) + ")";
+      if (Length == -1) text += "(MAX)";
+    }
+  if ((DataType == 10 || DataType == kDtNumeric || DataType == kDtDecimal) && Precision != 0) {
+    text += "(" + std::to_string(Precision);
+    if (Scale != 0) text += "," + std::to_string(Scale);
+    text += ")";
+  }
+  return text;
+}
+
+std::string TFldData::GetIBDefinitionSQL() const {
+  std::string text = GetTypeSQL();
+  if (ParamNumber != 0) return text;
+  if (ByDescriptor) text += " BY DESCRIPTOR";
+  if (ByValue) text += " BY VALUE";
+  const TIBServerOptions& ib = GetIBServerOptions();
+  bool charsetCompare = ib.IBCompareOptions().FldCharsetCompare;
+  if (!CharSet.empty() && DataType != kDtDomain && !IsComputed() && charsetCompare &&
+      (CharSet != ib.DBCharSet() || !Collation.empty()))
+    text += " CHARACTER SET " + CharSet;
+  if (Identity && ib.GetSQLServerVersion() == st_Firebird_30) text += " GENERATED BY DEFAULT AS IDENTITY";
+  std::string domainDefault;
+  if (TFldData* domain = GetDomainColumn()) domainDefault = domain->GetDefaultValue();
+  std::string value = GetDefaultValue();
+  if (!value.empty()) {
+    if (GetObjType() == dboParam || (OwnerObject != nullptr && OwnerObject->GetObjType() == dboProcedure))
+      text += " = " + value;
+    else if (value != domainDefault || TypeOf)
+      text += " DEFAULT " + value;
+  }
+  if (!Identity && !Nullable) text += " NOT NULL";
+  if (!CheckSource.empty()) text += " CHECK" + CheckSource;
+  if (charsetCompare && !Collation.empty()) text += " COLLATE " + Collation;
+  return text;
+}
+
+std::string TFldData::GetDefinitionSQL() const {
+  // The other servers' forms are not on this system's road; their columns
+  // are written in the InterBase/Firebird form.
+  return GetIBDefinitionSQL();
+}
+
+bool TFldData::InExternalRoutine() const { return false; }
+
+std::string TFldData::GetCreateSQL() const {
+  std::string text;
+  if (!GetName().empty()) text = GetQualifiedName() + " ";
+  return text + GetDefinitionSQL();
+}
+
+std::string TFldData::GetScriptCreateSQL() {
+  if (TCustomSQLExec* exec = GetSQLExec()) exec->SetCurrentOwner(Owner);
+  std::string table = OwnerObject != nullptr ? OwnerObject->GetQualifiedName() : QuoteName(TableName);
+  return "ALTER TABLE " + table + " ADD " + GetCreateSQL();
+}
+
+std::string TFldData::GetDropSQL() const {
+  return "ALTER TABLE " + QuoteName(TableName) + " DROP " + QuoteName(GetName());
+}
+
+void TFldData::CreatePrerequisites() {
+  TDbObj::CreatePrerequisites();
+  if (DataType == kDtDomain && Objs() != nullptr) {
+    TCustomObjs* master = Objs()->GetMasterObjs();
+    if (TDbObj* domain = FindDomain(master != nullptr ? master : Objs(), DomainName); domain && !domain->GetExists())
+      domain->CreateDependDef();
+  }
+  if (IsComputed())
+    for (const auto& entry : Uses())
+      if (entry->Active && entry->RefObj != nullptr && entry->RefObj->GetObjType() == dboFunction) {
+        entry->RefObj->CreateDependDef();
+        entry->Active = false;
+      }
+}
+
+void TFldData::DropDependents() {
+  for (const auto& entry : UsedBy()) {
+    if (!entry->Active || entry->RefObj == nullptr) continue;
+    TDbObj* user = entry->RefObj;
+    TDbObject kind = user->GetObjType();
+    if (kind == dboProcedure) {
+      if (user->Source == user->GetEmptyBody()) continue;
+      AddComment(user->MakeComment("Empty " + user->GetName() + " for drop " + TableName + "(" + GetName() + ")"));
+      user->MarkToEmpty();
+      entry->Active = false;
+    } else if (user->IsComputedColumn()) {
+      auto* column = static_cast<TFldData*>(user);
+      AddComment(MakeComment("Drop " + column->TableName + "(" + column->GetName() + ") for drop " + TableName + "(" +
+                             GetName() + ")"));
+      user->DropDependDef();
+      entry->Active = false;
+    } else if (kind == dboIndex || kind == dboConstraint || kind == dboPKey || kind == dboFKey || kind == dboUnique ||
+               kind == dboCheck || kind == dboPublication) {
+      user->DropDependDef();
+      entry->Active = false;
+    }
+  }
+  TCustomObjs* target = Objs() != nullptr ? Objs()->GetTargetObjs() : nullptr;
+  if (target != nullptr) {
+    for (const auto& view : target->Views) {
+      for (const auto& entry : view.obj->Uses()) {
+        if (!entry->Active || entry->RefObj == nullptr) continue;
+        bool namesTable = entry->RefObj == OwnerObject ||
+                          (entry->RefObj->GetObjType() == dboTable && entry->RefObj->GetName() == TableName) ||
+                          (entry->RefObj->GetObjType() == dboField && entry->RefObj->ParentObj() == OwnerObject);
+        if (!namesTable) continue;
+        entry->Active = false;
+        view.obj->DropDependDef();
+        break;
+      }
+    }
+  }
+  TDbObj::DropDependents();
+}
+
+void TFldData::AfterDrop() {
+  TDbObj::AfterDrop();
+  if (auto* table = dynamic_cast<TTblData*>(OwnerObject)) table->SetChanged(true);
+}
+
+void TFldData::Assign(const TFldData& other) {
+  SetName(other.GetName());
+  DataType = other.DataType;
+  StorageType = other.StorageType;
+  ByteLength = other.ByteLength;
+  Length = other.Length;
+  IBFieldType = other.IBFieldType;
+  Precision = other.Precision;
+  Scale = other.Scale;
+  Nullable = other.Nullable;
+  Position = other.Position;
+  FieldPosition = other.FieldPosition;
+  DefaultValue = other.GetDefaultValue();
+  DomainName = other.DomainName;
+  CharSet = other.CharSet;
+  CharSetId = other.CharSetId;
+  Source = other.Source;
+  CheckSource = other.CheckSource;
+  Collation = other.Collation;
+  CollationId = other.CollationId;
+  Description = other.Description;
+  SubType = other.SubType;
+  SegmentSize = other.SegmentSize;
+  ParamMode = other.ParamMode;
+  ByValue = other.ByValue;
+  ByDescriptor = other.ByDescriptor;
+  ParamNumber = other.ParamNumber;
+  TypeOf = other.TypeOf;
+  TypeOfRelation = other.TypeOfRelation;
+  TypeOfField = other.TypeOfField;
+  Identity = other.Identity;
+  IdentitySeed = other.IdentitySeed;
+  IdentityIncrement = other.IdentityIncrement;
+}
+
+bool TFldData::ArrayBoundsDiffer(const TFldData& other) const { return Dimensions != other.Dimensions; }
+
+uint8_t TFldData::MapIBFieldType(int fieldType) const {
+  switch (fieldType) {
+    case 7: return kDtSmallInt;
+    case 8: return kDtInteger;
+    case 9: return kDtQuad;
+    case 10: return kDtFloat;
+    case 12: return kDtDate;
+    case 13: return kDtTime;
+    case 14: return kDtChar;
+    case 16: return kDtBigInt;
+    case 17:
+    case 23: return kDtBoolean;
+    case 27: return kDtDouble;
+    case 35: return GetIBServerOptions().SQLDialect() == 3 ? kDtTimestamp : kDtDate;
+    case 37: return kDtVarChar;
+    case 40: return kDtCString;
+    case 261: return kDtBlob;
+    default: return kDtUnknown;
+  }
+}
+
+int CompareDataTypes(const TFldData& newIn, const TFldData& oldIn) {
+  const TFldData* n = &newIn;
+  const TFldData* o = &oldIn;
+  if (n->DataType == kDtDomain) {
+    n = n->GetDomainColumn();
+    if (n == nullptr) return 1;
+  }
+  if (o->DataType == kDtDomain) {
+    o = o->GetDomainColumn();
+    if (o == nullptr) return 1;
+  }
+  int result;
+  if (n->DataType == o->DataType && n->StorageType == o->StorageType) {
+    if ((n->DataType == kDtVarChar || n->DataType == kDtChar))
+      result = o->Length < n->Length ? 1 : (o->Length > n->Length ? -1 : 0);
+    else
+      result = 0;
+  } else {
+    auto effective = [](const TFldData* c) {
+      if ((c->DataType == kDtNumeric || c->DataType == kDtDecimal) && c->StorageType != 0) return int{c->StorageType};
+      return int{c->DataType};
+    };
+    int nt = effective(n);
+    int ot = effective(o);
+    switch (ot) {
+      case kDtInteger: result = (nt != kDtFloat && nt != kDtDouble && nt != kDtSmallInt) ? 1 : -1; break;
+      case kDtBigInt:
+        result = (nt != kDtInteger && nt != kDtFloat && nt != kDtDouble && nt != kDtSmallInt) ? 1 : -1;
+        break;
+      case kDtFloat: result = nt == kDtDouble ? 1 : -1; break;
+      case kDtDouble: result = -1; break;
+      case kDtVarChar:
+      case kDtChar: result = (nt == kDtVarChar || nt == kDtChar) ? 1 : -1; break;
+      case kDtBlob: result = -1; break;
+      case kDtSmallInt:
+        result = (nt == kDtInteger || nt == kDtBigInt || nt == kDtFloat || nt == kDtDouble) ? 1 : -1;
+        break;
+      default: result = 1; break;
+    }
+  }
+  if (newIn.ArrayBoundsDiffer(oldIn)) result = -1;
+  return result;
+}
+
+}  // namespace updater::comparer

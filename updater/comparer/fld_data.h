@@ -1,0 +1,105 @@
+// TFldData: one column, and in the same shape every other typed item of the
+// object model (procedure parameter, external-function argument, a domain's
+// type, a view column, an index or constraint key column). It gives the type
+// and definition texts for each database type, the add and drop texts, the
+// dependant and prerequisite walks of a column, and the data-type comparison
+// the column alteration uses. A column is owned by its table (or view,
+// procedure, domain ...); OwnerObject points back without owning.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "updater/comparer/db_obj.h"
+
+namespace updater::comparer {
+
+// Data-type codes of the fixed type-name table (0..93); 94 = typed by a domain.
+enum : uint8_t {
+  kDtUnknown = 0, kDtInteger = 1, kDtBigInt = 2, kDtFloat = 3, kDtDouble = 4, kDtVarChar = 13, kDtChar = 14,
+  kDtDate = 17, kDtTime = 18, kDtTimestamp = 19, kDtBlob = 37, kDtNumeric = 42, kDtDecimal = 43, kDtNChar = 45,
+  kDtNVarChar = 46, kDtSmallInt = 50, kDtQuad = 51, kDtCString = 52, kDtBoolean = 93, kDtDomain = 94
+};
+
+// The SQL name of a data-type code; empty for 94 and out-of-range codes.
+std::string DataTypeName(int code);
+
+class TFldData : public TDbObj {
+ public:
+  explicit TFldData(TCustomObjs* objs);
+  std::string ClassName() const override { return "TFldData"; }
+
+  std::string DefaultValue;
+  uint8_t DataType = kDtUnknown;
+  uint8_t StorageType = 0;
+  int ByteLength = 0;
+  int Length = 0;
+  int IBFieldType = 0;
+  int Precision = 0;
+  int Scale = 0;
+  bool Nullable = true;
+  int Position = 0;
+  int FieldPosition = 0;
+  std::string DomainName;
+  std::string TableName;
+  TDbObj* OwnerObject = nullptr;  // not owned
+  std::string CharSet;
+  int CharSetId = 0;
+  std::string CheckSource;
+  std::string Collation;
+  int CollationId = 0;
+  int SubType = 0;
+  int SegmentSize = 0;
+  bool TypeOf = false;
+  std::string TypeOfRelation;
+  std::string TypeOfField;
+  std::vector<std::pair<int, int>> Dimensions;
+  uint8_t ParamMode = 0;  // 0 none, 1 in, 2 out, 3 inout, 4 variadic
+  bool ByValue = false;
+  bool ByDescriptor = false;
+  int ParamNumber = 0;
+  bool Identity = false;
+  int IdentitySeed = 0;
+  int IdentityIncrement = 0;
+
+  TDbObj* ParentObj() const override { return OwnerObject; }
+  std::string GetCaption() const override { return GetName(); }
+  // The column text: name, a blank, the definition.
+  std::string GetCreateSQL() const override;
+  void DropDependents() override;
+  void AfterDrop() override;
+  void CreatePrerequisites() override;
+  // "ALTER TABLE <table> ADD <column text>".
+  std::string GetScriptCreateSQL() override;
+  // "ALTER TABLE <table> DROP <column>".
+  std::string GetDropSQL() const override;
+
+  bool IsComputed() const { return !Source.empty(); }
+  // The default; a text in double quotes comes back as a single-quoted string.
+  std::string GetDefaultValue() const;
+  // The domain named by DomainName (domain-typed columns only); null otherwise.
+  TDbObj* GetDomain() const;
+  // The domain's own column (its type), when the column is domain-typed.
+  TFldData* GetDomainColumn() const;
+  bool HasCharacterSet() const;
+  std::string GetEffectiveCharSet() const;
+  void SetCharsetCollation(int charSetId, const std::string& charSet, const std::string& collation, int collationId);
+  std::string GetTypeSQL() const;
+  std::string GetDefinitionSQL() const;
+  std::string GetIBDefinitionSQL() const;
+  bool InExternalRoutine() const;
+  // Copies everything but TableName, OwnerObject, Dimensions and the kind.
+  void Assign(const TFldData& other);
+  bool ArrayBoundsDiffer(const TFldData& other) const;
+
+  // The data-type code for an RDB$FIELD_TYPE number; TIMESTAMP (35) reads as
+  // DATE unless the container's dialect is 3.
+  uint8_t MapIBFieldType(int fieldType) const;
+};
+
+// 1 when the old column's values fit the new type, 0 for the same type, -1
+// when they may not.
+int CompareDataTypes(const TFldData& newColumn, const TFldData& oldColumn);
+
+}  // namespace updater::comparer

@@ -1,0 +1,62 @@
+// TPrcData: a stored procedure with its input and output parameters (owned
+// column objects) and body; create, alter, drop and empty-body texts, the
+// emptying that lets the script change what a body uses, and the procedure
+// compare steps.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "updater/comparer/db_comparer_base.h"
+#include "updater/comparer/fld_data.h"
+
+namespace updater::comparer {
+
+class TPrcData : public TDbObj {
+ public:
+  explicit TPrcData(TCustomObjs* objs);
+  std::string ClassName() const override { return "TPrcData"; }
+
+  bool IsFunction = false;
+
+  TFldData& AddInputParam(const std::string& name);
+  TFldData& AddOutputParam(const std::string& name);
+  const std::vector<std::unique_ptr<TFldData>>& InputParams() const { return input_; }
+  const std::vector<std::unique_ptr<TFldData>>& OutputParams() const { return output_; }
+
+  bool Emptied() const { return emptied_; }
+  // Sets the flag here and on the pair.
+  void SetEmptied(bool value);
+
+  std::string GetCaption() const override { return GetKey(); }
+  std::string GetCreateSQL() const override;
+  std::string GetAlterSQL() const override;
+  std::string GetDropSQL() const override;
+  void DropDependents() override;
+  void CreatePrerequisites() override;
+  std::string GetParamsSQL() const;
+  // " BEGIN EXIT; END", or " BEGIN SUSPEND; END" with output parameters.
+  std::string GetEmptyBody() const override;
+  std::string GetEmptyCreateSQL() const override;
+  std::string GetEmptyAlterSQL() const;
+  // Replaces the body by the empty body (existing procedures only); with
+  // `withStatement` the ALTER with the empty body is added.
+  void EmptyBody(bool withStatement);
+  void MarkToEmpty() override { EmptyBody(true); }
+  void MarkCreatedEmpty() override { SetEmptied(true); }
+  std::vector<TDbObj*> DescribedChildren() const override;
+
+ private:
+  std::string Text(const std::string& verb, const std::string& body) const;
+
+  std::vector<std::unique_ptr<TFldData>> input_;
+  std::vector<std::unique_ptr<TFldData>> output_;
+  bool emptied_ = false;
+};
+
+void CompareProceduresCreate(TCustomDBComparer& comparer);
+void CompareProceduresAlter(TCustomDBComparer& comparer);
+void CompareProceduresDrop(TCustomDBComparer& comparer);
+
+}  // namespace updater::comparer

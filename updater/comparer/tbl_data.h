@@ -1,0 +1,63 @@
+// TTblData: a table, owning its columns (in extraction order), with its
+// CREATE and DROP texts and the table compare steps: pair the tables, create
+// the missing ones, add and drop columns, alter changed columns, drop
+// surplus tables and rewrite column positions.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "updater/comparer/db_comparer_base.h"
+#include "updater/comparer/fld_data.h"
+
+namespace updater::comparer {
+
+class TTblData : public TDbObj {
+ public:
+  explicit TTblData(TCustomObjs* objs);
+  std::string ClassName() const override { return "TTblData"; }
+
+  bool PlainColumnsOnly = false;
+  bool Matched = false;
+  bool Unchanged = false;
+  std::string ExternalFile;
+  bool Temporary = false;
+  uint8_t OnCommit = 0;  // 0 none, 1 delete rows, 2 preserve rows
+  std::string AsQuery;
+
+  // Adds a column owned by the table (owner object and table name set).
+  TFldData& AddField(std::unique_ptr<TFldData> column);
+  TFldData& AddField(const std::string& name);
+  const std::vector<std::unique_ptr<TFldData>>& Fields() const { return fields_; }
+  TFldData* FindField(std::string_view name) const;
+
+  bool Changed() const { return changed_; }
+  // Raising it raises the pair's flag too.
+  void SetChanged(bool value);
+  void MarkViewsChanged();
+
+  std::vector<TDbObj*> ColumnObjs() const override;
+  bool GetPlainColumnsOnly() const override { return PlainColumnsOnly; }
+  void SetPlainColumnsOnly(bool value) override { PlainColumnsOnly = value; }
+  std::string GetCreateSQL() const override;
+  void CreateDependDef() override;
+  void DropDependents() override;
+  void CreatePrerequisites() override;
+  std::string GetScriptCreateSQL() override { return GetCreateSQL(); }
+  std::string GetDropSQL() const override { return "DROP TABLE " + GetQualifiedName(); }
+  std::string GetTableSQL() const;
+
+ private:
+  std::vector<std::unique_ptr<TFldData>> fields_;
+  bool changed_ = false;
+};
+
+void CompareTablesMatch(TCustomDBComparer& comparer);
+void CompareTablesCreate(TCustomDBComparer& comparer);
+void CompareTablesAddFields(TCustomDBComparer& comparer);
+void CompareTablesAlter(TCustomDBComparer& comparer);
+void CompareTablesDrop(TCustomDBComparer& comparer);
+void CompareTablesFieldPositions(TCustomDBComparer& comparer);
+
+}  // namespace updater::comparer

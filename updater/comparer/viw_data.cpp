@@ -1,0 +1,224 @@
+#include "updater/comparer/viw_data.h"
+
+#include "updater/comparer/compare_step.h"
+#include "updater/comparer/custom_sql_exec.h"
+#include "updater/comparer/db_structure.h"
+#include "updater/comparer/prc_data.h"
+#include "updater/comparer/trg_data.h"
+
+namespace updater::comparer {
+
+TViwData::TViwData(TCustomObjs* objs) : TDbObj(objs) { SetObjType(dboView); }
+
+TFldData& TViwData::AddColumn(const std::string& name) {
+  auto column = std::make_unique<TFldData>(Objs());
+  column->SetName(name);
+  column->OwnerObject = this;
+  column->TableName = GetName();
+  column->Position = static_cast<int>(columns_.size());
+  columns_.push_back(std::move(column));
+  return *columns_.back();
+}
+
+std::vector<TDbObj*> TViwData::ColumnObjs() const {
+  std::vector<TDbObj*> columns;
+  for (const auto& column : columns_) columns.push_back(column.get());
+  return columns;
+}
+
+void TViwData::SetRecreate(bool value) {
+  recreate_ = value;
+  auto* pair = dynamic_cast<TViwData*>(Pair());
+  if (pair != nullptr && pair->recreate_ != value) pair->SetRecreate(value);
+}
+
+std::string TViwData::GetColumnList() const {
+  if (columns_.empty()) return {};
+  std::string text = "(";
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (i > 0) text += ",";
+    text += kCrLf + QuoteName(columns_[i]->GetName());
+  }
+  return text + ")";
+}
+
+std::string TViwData::GetCreateSQL() const {
+  return "CREATE VIEW " + QuoteName(GetName()) + GetColumnList() + kCrLf + " AS " + kCrLf + Source;
+}
+
+void TViwData::CreateDependDef() {
+  if (GetExists()) return;
+  CreatePrerequisites();
+  if (TCustomSQLExec* exec = GetSQLExec()) exec->SetCurrentOwner(Owner);
+  AddComment(MakeComment("Create view: " + GetName() + " (ViwData.CreateDependDef)"));
+  AddStatement(GetScriptCreateSQL(), stStatement, GetName(), dboView, odbCreate);
+  SetExists(true);
+  TCustomObjs* master = Objs() != nullptr ? Objs()->GetMasterObjs() : nullptr;
+  if (master != nullptr) {
+    for (const auto& entry : master->Triggers) {
+      auto* trigger = static_cast<TTrgData*>(entry.obj);
+      if (trigger->TableObject() != this || trigger->GetExists()) continue;
+      std::string empty = trigger->GetEmptyBodySQL();
+      AddStatement(empty, stTrigger, trigger->GetName(), dboTrigger, odbEmptyCreate);
+      trigger->SetBodyEmptied(true);
+      trigger->SetExists(true);
+      if (trigger->Pair() != nullptr) trigger->Pair()->CompareText = empty;
+    }
+  }
+  AfterCreate();
+}
+
+void TViwData::CreatePrerequisites() {
+  TDbObj::CreatePrerequisites();
+  TCustomObjs* master = Objs() != nullptr ? Objs()->GetMasterObjs() : nullptr;
+  TCustomObjs* target = Objs() != nullptr ? Objs()->GetTargetObjs() : nullptr;
+  for (const auto& entry : Uses()) {
+    TDbObj* used = entry->RefObj;
+    if (used == nullptr) continue;
+    if (auto* view = dynamic_cast<TViwData*>(used)) {
+      if (view == this) continue;
+      if (!view->GetExists()) {
+        AddComment(MakeComment("Create view: " + view->GetName() + " for view: " + GetName()));
+        view->CreateDependDef();
+      }
+      TDbObj* m = FindView(master, view->GetKey());
+      TDbObj* t = FindView(target, view->GetKey());
+      if (m != nullptr && t != nullptr && m->CompareText != t->CompareText) {
+        std::string joint = view->GetName() + " for view: " + GetName();
+        AddComment(MakeComment("Alter view (drop/create): " + joint));
+        AddComment(MakeComment("Alter view (drop): " + joint));
+        t->DropDependDef();
+        AddComment(MakeComment("Alter view (create): " + joint));
+        m->CreateDependDef();
+        t->CompareText = m->CompareText;
+      }
+    } else if (used->GetObjType() == dboField && used->ParentObj() != nullptr &&
+               used->ParentObj()->GetObjType() == dboTable) {
+      TDbObj* targetColumn = FindTableField(target, used->ParentObj()->GetKey(), used->GetName());
+      if (targetColumn != nullptr && !targetColumn->GetExists() && used->Uses().empty()) {
+        used->CreateDependDef();
+        used->SetExists(true);
+        targetColumn->SetExists(true);
+      }
+    } else if (used->GetObjType() == dboGenerator) {
+      used->CreateDependDef();
+    }
+  }
+}
+
+void TViwData::AfterCreate() {
+  TDbObj::AfterCreate();
+  for (const auto& entry : UsedBy()) {
+    TDbObj* user = entry->RefObj;
+    if (user == nullptr || (user->GetObjType() != dboView && user->GetObjType() != dboDomain)) continue;
+    entry->Active = true;
+    for (const auto& back : user->Uses())
+      if (back->RefObj == this) back->Active = true;
+  }
+}
+
+void TViwData::DropDependents() {
+  bool ase = GetDatabaseType() == dbSybaseASE;
+  for (const auto& entry : UsedBy()) {
+    TDbObj* user = entry->RefObj;
+    if (!entry->Active || user == nullptr || user == this) continue;
+    if (auto* trigger = dynamic_cast<TTrgData*>(user)) {
+      if (ase) trigger->DropDependDef(); else trigger->EmptyBody();
+      entry->Active = false;
+    } else if (auto* procedure = dynamic_cast<TPrcData*>(user)) {
+      if (ase) procedure->DropDependDef(); else procedure->EmptyBody(true);
+      entry->Active = false;
+    } else if (user->GetObjType() == dboConstraint) {
+      user->DropDependDef();
+      entry->Active = false;
+    }
+  }
+  TCustomObjs* target = Objs() != nullptr ? Objs()->GetTargetObjs() : nullptr;
+  if (target != nullptr)
+    for (const auto& entry : target->Triggers) {
+      auto* trigger = static_cast<TTrgData*>(entry.obj);
+      if (trigger->TableObject() == this && trigger->GetExists()) trigger->DropDependDef();
+    }
+  TDbObj::DropDependents();
+}
+
+void TViwData::AfterDrop() {
+  TDbObj::AfterDrop();
+  TCustomObjs* master = Objs() != nullptr ? Objs()->GetMasterObjs() : nullptr;
+  if (master == nullptr) return;
+  for (const auto& entry : master->Grants)
+    if (entry.obj->OwningTableName() == GetName()) entry.obj->SetExists(false);
+}
+
+void CompareViewsDrop(TCustomDBComparer& comparer) {
+  TCustomObjs* target = comparer.TargetObjs();
+  if (target == nullptr) return;
+  bool any = false;
+  for (const auto& entry : target->Views) {
+    TDbObj* t = entry.obj;
+    if (t->Pair() != nullptr || !t->GetExists()) continue;
+    if (!any) StepComment(comparer, *t, "Drop View...");
+    any = true;
+    t->DropDependDef();
+    t->CompareText.clear();
+  }
+  if (any) StepLineBreak(comparer);
+}
+
+void CompareViewsCreate(TCustomDBComparer& comparer) {
+  TCustomObjs* master = comparer.MasterObjs();
+  if (master == nullptr) return;
+  bool any = false;
+  for (const auto& entry : master->Views) {
+    auto* m = static_cast<TViwData*>(entry.obj);
+    if (m->Pair() != nullptr && m->GetExists()) continue;
+    if (m->GetExists()) continue;
+    if (!any) StepComment(comparer, *m, "Create Views...");
+    any = true;
+    m->CreateDependDef();
+    m->SetRecreate(false);
+    if (Compares(comparer, coDescription) && !m->Description.empty()) StepDescription(comparer, *m);
+    if (m->Pair() != nullptr) m->Pair()->CompareText = m->CompareText;
+  }
+  if (any) StepLineBreak(comparer);
+}
+
+void CompareViewsAlter(TCustomDBComparer& comparer) {
+  TCustomObjs* master = comparer.MasterObjs();
+  if (master == nullptr) return;
+  bool any = false;
+  for (const auto& entry : master->Views) {
+    auto* m = static_cast<TViwData*>(entry.obj);
+    auto* t = dynamic_cast<TViwData*>(m->Pair());
+    if (t == nullptr) continue;
+    if (m->CompareText == t->CompareText && !m->GetRecreate()) {
+      if (!Compares(comparer, coDescription)) continue;
+      if (m->Description != t->Description) {
+        StepDescription(comparer, *m);
+        StepLineBreak(comparer);
+      }
+      for (TDbObj* column : m->ColumnObjs())
+        if (TDbObj* other = t->FindColumnObj(column->GetName()); other && other->Description != column->Description)
+          StepDescription(comparer, *column);
+      continue;
+    }
+    if (!any) StepComment(comparer, *m, "Alter View (Drop, Create)...");
+    any = true;
+    bool recreate = m->GetRecreate();
+    StepComment(comparer, *m, "Drop altered view: " + m->GetName() + (recreate ? " (recreate)" : ""));
+    t->DropDependDef();
+    t->CompareText.clear();
+    m->SetExists(false);
+    StepComment(comparer, *m, "Create altered view: " + m->GetName() + (recreate ? " (recreate)" : ""));
+    m->CreateDependDef();
+    t->CompareText = m->CompareText;
+    m->SetRecreate(false);
+    if (Compares(comparer, coDescription)) {
+      if (!m->Description.empty()) StepDescription(comparer, *m);
+      for (TDbObj* column : m->ColumnObjs())
+        if (!column->Description.empty()) StepDescription(comparer, *column);
+    }
+  }
+}
+
+}  // namespace updater::comparer

@@ -1,0 +1,46 @@
+// TViwData: a view with its columns. A view is never altered in place: a
+// changed one is dropped and created again, with what stands on it
+// (triggers, procedures, grants, other views) emptied or dropped before and
+// restored after.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "updater/comparer/db_comparer_base.h"
+#include "updater/comparer/fld_data.h"
+
+namespace updater::comparer {
+
+class TViwData : public TDbObj {
+ public:
+  explicit TViwData(TCustomObjs* objs);
+  std::string ClassName() const override { return "TViwData"; }
+
+  TFldData& AddColumn(const std::string& name);
+  std::vector<TDbObj*> ColumnObjs() const override;
+
+  bool GetRecreate() const { return recreate_; }
+  // Sets the flag here and along the pair.
+  void SetRecreate(bool value);
+
+  std::string GetColumnList() const;
+  std::string GetCreateSQL() const override;
+  std::string GetDropSQL() const override { return "DROP VIEW " + GetQualifiedName(); }
+  void CreateDependDef() override;
+  void CreatePrerequisites() override;
+  void AfterCreate() override;
+  void DropDependents() override;
+  void AfterDrop() override;
+
+ private:
+  std::vector<std::unique_ptr<TFldData>> columns_;
+  bool recreate_ = false;
+};
+
+void CompareViewsDrop(TCustomDBComparer& comparer);
+void CompareViewsCreate(TCustomDBComparer& comparer);
+void CompareViewsAlter(TCustomDBComparer& comparer);
+
+}  // namespace updater::comparer
