@@ -119,6 +119,9 @@ TStatement* TCustomSQLExec::AddDescription(const TDbObj& obj) {
     TDbObject parent = obj.ParentObj()->GetObjType();
     if (parent == dboTable || parent == dboView || parent == dboProcedure) fieldName = obj.ParentObj()->GetName();
   }
+  // A procedure parameter is a column object; its statement says parameter,
+  // so that the executor writes the parameter's description.
+  if (kind == dboField && obj.ParentObj() != nullptr && obj.ParentObj()->GetObjType() == dboProcedure) kind = dboParam;
   TStatement* statement = AddStatement(obj.GetDescriptionSQL(), stDescription, obj.GetName(), kind, odbDescription,
                                        fieldName);
   if (statement != nullptr) statement->Description = obj.Description;

@@ -432,7 +432,8 @@ std::string TDbObj::GetDescriptionSQL() const {
   std::string p = QuoteName(parentName);
   bool columnOfRelation = kind == dboField && parent != nullptr &&
                           (parent->GetObjType() == dboTable || parent->GetObjType() == dboView);
-  bool parameter = kind == dboParam && parent != nullptr;
+  // Procedure parameters are column objects too; their parent tells them apart.
+  bool parameter = (kind == dboParam || kind == dboField) && parent != nullptr && parent->GetObjType() == dboProcedure;
 
   if (type == dbInterBase) {
     TUpdateDescriptionType mode = GetIBServerOptions().IBCompareOptions().UpdateDescriptionMode();

@@ -383,7 +383,9 @@ bool TSQLExec::ExecReconnect() {
   try {
     DoLogNextLine("ReConnect...");
     connection_->SetConnected(false);
-    CopyOptionsToConnection();
+    // An executor that was never told a database reconnects where the
+    // connection already points, rather than to no database at all.
+    if (!ConnectionOptions.DatabaseName.empty()) CopyOptionsToConnection();
     connection_->SetConnected(true);
   } catch (const std::exception& e) {
     DoErrorMessage(e.what());

@@ -1,0 +1,627 @@
+// The object kinds on hand-built master and target structures: golden DDL,
+// the statement sequences of the dependency walks, and scripts executed on
+// embedded databases built by isql-fb, whose extract must then equal the
+// master's.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "platform/db/statement.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "updater/comparer/column_alteration.h"
+#include "updater/comparer/connection_ibx.h"
+#include "updater/comparer/db_structure.h"
+#include "updater/comparer/dmn_data.h"
+#include "updater/comparer/exc_data.h"
+#include "updater/comparer/gnr_data.h"
+#include "updater/comparer/prc_data.h"
+#include "updater/comparer/tbl_data.h"
+#include "updater/comparer/trg_data.h"
+#include "updater/comparer/viw_data.h"
+#include "updater/engine/sql_exec.h"
+#include "updater/testing/isql_runner.h"
+
+namespace updater::comparer {
+namespace {
+
+namespace fs = std::filesystem;
+using updater::engine::TIBSQLExec;
+
+// Pairs the objects of the two containers by key and stores the create
+// texts, as the compare driver does before its steps.
+void PairObjects(TCustomObjs& master, TCustomObjs& target) {
+  for (auto [m, t] : {std::pair{&master.Tables, &target.Tables}, {&master.Views, &target.Views},
+                      {&master.Domains, &target.Domains}, {&master.Procedures, &target.Procedures},
+                      {&master.Triggers, &target.Triggers}, {&master.Generators, &target.Generators},
+                      {&master.Exceptions, &target.Exceptions}}) {
+    for (const auto& entry : *m) {
+      TDbObj* other = t->Find(entry.key);
+      entry.obj->SetPair(other);
+      if (other != nullptr) other->SetPair(entry.obj);
+      entry.obj->SetExists(other != nullptr);
+    }
+    for (const auto& entry : *t) {
+      if (entry.obj->Pair() == nullptr) entry.obj->SetExists(true);
+    }
+  }
+  master.StoreDDLTexts();
+  target.StoreDDLTexts();
+}
+
+class Compare : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (TDBStructure* s : {&master_, &target_}) {
+      s->Container().SetDatabaseType(dbInterBase);
+      s->Container().IBServerOptions().SetSQLDialect(1);
+      s->Container().IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+      s->Container().SQLExec = &exec_;
+    }
+    comparer_.DatabaseType = dbInterBase;
+    comparer_.IBServerOptions().SetSQLDialect(1);
+    comparer_.IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+    comparer_.IBServerOptions().IBCompareOptions().AllowDataTypeConversion = true;
+    comparer_.SetDBStructureMaster(&master_);
+    comparer_.SetDBStructureTarget(&target_);
+    comparer_.SetSQLExec(&exec_);
+    comparer_.OnLogNextLine = [this](const void*, const std::string& text) { log_.push_back(text); };
+  }
+
+  // The Firebird 3 road: the target reports ODS 12, as its extraction would.
+  void TargetIsFirebird3() { target_.Container().IBServerOptions().DatabaseOptions().ODSMajorVersion = 12; }
+
+  TObjs& M() { return master_.Container(); }
+  TObjs& T() { return target_.Container(); }
+
+  template <typename K>
+  K* Add(TObjs& objs, const std::string& name) {
+    auto obj = std::make_unique<K>(&objs);
+    obj->SetName(name);
+    K* raw = obj.get();
+    EXPECT_NE(objs.AddObject(std::move(obj)), nullptr);
+    return raw;
+  }
+
+  static TFldData& Column(TTblData& table, const std::string& name, uint8_t type, int length = 0) {
+    TFldData& column = table.AddField(name);
+    column.DataType = type;
+    column.Length = length;
+    column.ByteLength = length;
+    return column;
+  }
+
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (int i = 0; i < exec_.GetStatementCount(); ++i) texts.push_back(exec_.GetStatement(i)->Text());
+    return texts;
+  }
+  std::string AllText() const {
+    std::string all;
+    for (const auto& t : Texts()) all += t + "\n";
+    return all;
+  }
+  int IndexOf(const std::string& prefix) const {
+    auto texts = Texts();
+    for (size_t i = 0; i < texts.size(); ++i)
+      if (texts[i].starts_with(prefix)) return static_cast<int>(i);
+    return -1;
+  }
+  void ExpectNoSystemTableWrites() const {
+    std::regex systemWrite("(update|delete\\s+from)\\s+rdb\\$", std::regex::icase);
+    for (const auto& text : Texts()) EXPECT_FALSE(std::regex_search(text, systemWrite)) << text;
+  }
+
+  TDBStructure master_{"Master"};
+  TDBStructure target_{"Target"};
+  TIBSQLExec exec_{"LocalExec"};
+  TCustomDBComparer comparer_{"DBComparer"};
+  std::vector<std::string> log_;
+};
+
+TEST_F(Compare, ColumnTypeTextsInDialect1) {
+  TTblData* table = Add<TTblData>(M(), "PRODUTO");
+  Column(*table, "ID", kDtInteger).Nullable = false;
+  Column(*table, "UN", kDtChar, 1);
+  Column(*table, "UF", kDtChar, 3);
+  TFldData& nome = Column(*table, "NOME", kDtVarChar, 60);
+  nome.DefaultValue = "\"X'Y\"";
+  nome.Nullable = false;
+  TFldData& preco = Column(*table, "PRECO", kDtNumeric);
+  preco.Precision = 15;
+  preco.Scale = 2;
+  Column(*table, "CADASTRO", kDtTimestamp);
+  TFldData& obs = Column(*table, "OBS", kDtBlob);
+  obs.SubType = 1;
+  obs.SegmentSize = 100;
+  TFldData& foto = Column(*table, "FOTO", kDtBlob);
+  foto.SegmentSize = 80;
+  Column(*table, "DIAS", kDtInteger).Dimensions = {{1, 10}};
+  Column(*table, "V1", kDtVarChar, 1);
+  EXPECT_EQ(table->GetCreateSQL(),
+            "CREATE TABLE PRODUTO(ID INTEGER NOT NULL,\r\n"
+            "UN CHAR,\r\n"
+            "UF CHAR(3),\r\n"
+            "NOME VARCHAR(60) DEFAULT 'X''Y' NOT NULL,\r\n"
+            "PRECO NUMERIC(15,2),\r\n"
+            "CADASTRO DATE,\r\n"
+            "OBS BLOB SUB_TYPE 1 SEGMENT SIZE 100,\r\n"
+            "FOTO BLOB,\r\n"
+            "DIAS INTEGER [1:10],\r\n"
+            "V1 VARCHAR(1))");
+  EXPECT_EQ(table->GetDropSQL(), "DROP TABLE PRODUTO");
+  EXPECT_EQ(nome.GetScriptCreateSQL(), "ALTER TABLE PRODUTO ADD NOME VARCHAR(60) DEFAULT 'X''Y' NOT NULL");
+  EXPECT_EQ(nome.GetDropSQL(), "ALTER TABLE PRODUTO DROP NOME");
+  EXPECT_EQ(nome.MapIBFieldType(35), kDtDate);
+  M().IBServerOptions().SetSQLDialect(3);
+  EXPECT_EQ(nome.MapIBFieldType(35), kDtTimestamp);
+  EXPECT_EQ(table->FindField("CADASTRO")->GetTypeSQL(), "TIMESTAMP");
+
+  TDmnData* domain = Add<TDmnData>(M(), "D_VALOR");
+  domain->Column().DataType = kDtNumeric;
+  domain->Column().Precision = 15;
+  domain->Column().Scale = 2;
+  domain->Column().DefaultValue = "0";
+  domain->Column().Nullable = false;
+  M().IBServerOptions().SetSQLDialect(1);
+  EXPECT_EQ(domain->GetCreateSQL(), "CREATE DOMAIN D_VALOR AS NUMERIC(15,2) DEFAULT 0 NOT NULL");
+  TFldData& typed = Column(*table, "TOTAL", kDtDomain);
+  typed.DomainName = "D_VALOR";
+  typed.DefaultValue = "0";
+  EXPECT_EQ(typed.GetCreateSQL(), "TOTAL D_VALOR");
+  typed.DefaultValue = "1";
+  EXPECT_EQ(typed.GetCreateSQL(), "TOTAL D_VALOR DEFAULT 1");
+
+  TExcData* exception = Add<TExcData>(M(), "E_SALDO");
+  exception->MessageText = "Saldo insuficiente d'estoque";
+  EXPECT_EQ(exception->GetCreateSQL(), "CREATE EXCEPTION E_SALDO 'Saldo insuficiente d''estoque'");
+  EXPECT_EQ(exception->GetDropSQL(), "/* Drop: E_SALDO (TExcData) */\r\nDROP EXCEPTION E_SALDO");
+  TGnrData* generator = Add<TGnrData>(M(), "G_PRODUTO");
+  EXPECT_EQ(generator->GetCreateSQL(), "CREATE GENERATOR G_PRODUTO");
+  EXPECT_EQ(generator->GetDropSQL(), "DROP GENERATOR G_PRODUTO");
+  M().IBServerOptions().SetSQLServerVersion(st_InterBase_6x);
+  EXPECT_EQ(generator->GetDropSQL(),
+            "/* Drop generator: G_PRODUTO */\r\nDELETE FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'G_PRODUTO'");
+}
+
+TEST_F(Compare, DataTypeComparison) {
+  TTblData* table = Add<TTblData>(M(), "T");
+  auto& integer = Column(*table, "A", kDtInteger);
+  auto& bigint = Column(*table, "B", kDtBigInt);
+  auto& v10 = Column(*table, "C", kDtVarChar, 10);
+  auto& v20 = Column(*table, "D", kDtVarChar, 20);
+  auto& date = Column(*table, "E", kDtDate);
+  auto& smallint = Column(*table, "F", kDtSmallInt);
+  auto& array1 = Column(*table, "G", kDtInteger);
+  array1.Dimensions = {{1, 5}};
+  EXPECT_EQ(CompareDataTypes(bigint, integer), 1);
+  EXPECT_EQ(CompareDataTypes(integer, bigint), -1);
+  EXPECT_EQ(CompareDataTypes(v20, v10), 1);
+  EXPECT_EQ(CompareDataTypes(v10, v20), -1);
+  EXPECT_EQ(CompareDataTypes(v10, v10), 0);
+  EXPECT_EQ(CompareDataTypes(integer, date), 1);
+  EXPECT_EQ(CompareDataTypes(smallint, integer), -1);
+  EXPECT_EQ(CompareDataTypes(integer, smallint), 1);
+  EXPECT_EQ(CompareDataTypes(array1, integer), -1);
+}
+
+TEST_F(Compare, TriggerTextsByType) {
+  TTblData* table = Add<TTblData>(M(), "ITEM");
+  (void)table;
+  TTrgData* trigger = Add<TTrgData>(M(), "T_ITEM_BIU");
+  trigger->SetTableName("ITEM");
+  trigger->TriggerType = 17;
+  trigger->Source = "AS BEGIN NEW.QTD = 1; END";
+  EXPECT_EQ(trigger->TableObject(), table);
+  EXPECT_EQ(trigger->GetCreateSQL(),
+            "CREATE TRIGGER T_ITEM_BIU FOR ITEM\r\nACTIVE BEFORE INSERT OR UPDATE POSITION 0 \r\nAS BEGIN NEW.QTD = 1; END");
+  trigger->TriggerType = 113;
+  EXPECT_NE(trigger->GetCreateSQL().find("BEFORE INSERT OR UPDATE OR DELETE POSITION 0"), std::string::npos);
+  trigger->TriggerType = 8192;
+  trigger->DatabaseEvent = "CONNECT";
+  EXPECT_EQ(trigger->GetCreateSQL(),
+            "CREATE TRIGGER T_ITEM_BIU\r\nACTIVE ON CONNECT\r\n POSITION 0 \r\nAS BEGIN NEW.QTD = 1; END");
+  EXPECT_EQ(trigger->GetEmptyBody(), " AS Declare variable I integer;\r\nBEGIN I = 0; END");
+  EXPECT_EQ(trigger->GetAlterSQL(), "ALTER TRIGGER T_ITEM_BIU\r\nAS BEGIN NEW.QTD = 1; END");
+}
+
+TEST_F(Compare, DescriptionStatementsPerMode) {
+  TTblData* table = Add<TTblData>(M(), "T");
+  table->Description = "Itens";
+  TFldData& column = Column(*table, "C", kDtInteger);
+  column.Description = "Quantidade";
+  TPrcData* procedure = Add<TPrcData>(M(), "P");
+  procedure->Description = "Calcula";
+  procedure->AddInputParam("A").Description = "Entrada";
+  procedure->AddOutputParam("B").Description = "Saída";
+  M().IBServerOptions().IBCompareOptions().SetUpdateDescriptionMode(udSysTables);
+  EXPECT_EQ(table->GetDescriptionSQL(),
+            "UPDATE RDB$RELATIONS SET RDB$DESCRIPTION = \r\n'Itens'\r\nWHERE RDB$RELATION_NAME = 'T'");
+  EXPECT_EQ(column.GetDescriptionSQL(), "UPDATE RDB$RELATION_FIELDS SET RDB$DESCRIPTION = \r\n'Quantidade'\r\n"
+                                        "WHERE RDB$RELATION_NAME = 'T' AND RDB$FIELD_NAME = 'C'");
+  M().IBServerOptions().IBCompareOptions().SetUpdateDescriptionMode(udDescribe);
+  EXPECT_EQ(column.GetDescriptionSQL(), "DESCRIBE FIELD C TABLE T\r\n'Quantidade'");
+  M().IBServerOptions().IBCompareOptions().SetUpdateDescriptionMode(udComment);
+  EXPECT_EQ(procedure->InputParams()[0]->GetDescriptionSQL(), "COMMENT ON PARAMETER P.A IS\r\n'Entrada'");
+  M().CompareObjects.Exclude(coDescription);
+  EXPECT_EQ(table->GetDescriptionSQL(), "");
+  M().CompareObjects.Include(coDescription);
+
+  // A described procedure with two described parameters: three statements.
+  M().IBServerOptions().IBCompareOptions().SetUpdateDescriptionMode(udSysTables);
+  TargetIsFirebird3();
+  procedure->SetExists(false);
+  procedure->CreateDependDef();
+  ASSERT_EQ(exec_.GetStatementCount(), 4);
+  EXPECT_EQ(exec_.GetStatement(0)->Operation, odbCreate);
+  EXPECT_EQ(exec_.GetStatement(1)->Text(), "COMMENT ON PROCEDURE P IS\r\n'Calcula'");
+  EXPECT_EQ(exec_.GetStatement(3)->Text(), "COMMENT ON PARAMETER P.B IS\r\n'Saída'");
+  EXPECT_EQ(exec_.GetStatement(3)->FieldName, "P");
+}
+
+TEST_F(Compare, DependenciesAreRecordedOnceAndOnlyForExistingColumns) {
+  TTblData* table = Add<TTblData>(M(), "T");
+  Column(*table, "A", kDtInteger);
+  TViwData* view = Add<TViwData>(M(), "V");
+  TDbObj::AddDependency(&M(), view, table, "A");
+  TDbObj::AddDependency(&M(), view, table, "A");
+  TDbObj::AddDependency(&M(), view, table, "NOPE");
+  ASSERT_EQ(view->Uses().size(), 1u);
+  EXPECT_EQ(view->Uses()[0]->RefObj, table->FindField("A"));
+  EXPECT_EQ(table->FindField("A")->UsedBy().size(), 1u);
+  EXPECT_EQ(view->Uses()[0]->GetCaption(), "A");
+
+  // Container rules.
+  TObjs objs;
+  EXPECT_EQ(objs.ConnectionOptions.UserName, "SYSDBA");
+  EXPECT_EQ(objs.Terminator, ";");
+  EXPECT_EQ(objs.CompareObjects, kAllCmpObjects);
+  objs.SetDatabaseType(dbInterBase);
+  auto ibe = std::make_unique<TTblData>(&objs);
+  ibe->SetName("IBE$LOG");
+  EXPECT_EQ(objs.AddObject(std::move(ibe)), nullptr);
+  objs.IBServerOptions().IBCompareOptions().IgnoreIBEObjects = false;
+  ibe = std::make_unique<TTblData>(&objs);
+  ibe->SetName("IBE$LOG");
+  EXPECT_NE(objs.AddObject(std::move(ibe)), nullptr);
+  auto lower = std::make_unique<TTblData>(&objs);
+  lower->SetName("Clientes");
+  objs.AddObject(std::move(lower));
+  EXPECT_EQ(objs.Tables.Find("CLIENTES"), nullptr);
+  objs.SetDatabaseType(dbMSSQL);
+  EXPECT_NE(objs.Tables.Find("CLIENTES"), nullptr);
+  TCustomExtract extract("Extract");
+  extract.SetDBStructure(&master_);
+  std::vector<std::string> errors;
+  extract.OnErrorMessage = [&errors](const void*, const std::string& e) { errors.push_back(e); };
+  M().AddObject(std::make_unique<TDependObj>(&M()));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Unknown DbObject to add (TDependObj)");
+  extract.SetIncludeObjsNames("CAD%");
+  EXPECT_TRUE(extract.AcceptName("CADASTRO", dboTable));
+  EXPECT_FALSE(extract.AcceptName("XCAD", dboTable));
+  extract.SetIncludeObjsNames("");
+  extract.SetExcludeObjsNames("*_LOG");
+  EXPECT_FALSE(extract.AcceptName("VENDA_LOG", dboTable));
+  EXPECT_TRUE(TCustomExtract::MatchMask("VENDA_LOG", "%_LOG"));
+  EXPECT_FALSE(TCustomExtract::MatchMask("CADASTRO", "CAD"));
+  EXPECT_FALSE(TCustomExtract::MatchMask("CADASTRO", "%"));
+}
+
+// Builds master and target databases from isql scripts, runs the given
+// steps with the target connected, and compares the extracts.
+class CompareOnDatabases : public Compare {
+ protected:
+  void SetUp() override {
+    Compare::SetUp();
+    folder_ = platform::db::testing::MakeTempFolder("varejon-cmp-");
+    ASSERT_TRUE(RegisterConnectionIBX(registry_));
+    connection_ = std::make_unique<TDBCConnection>(registry_, "LocalDB");
+    exec_.SetDBCConnection(connection_.get());
+    exec_.BreakOnError = true;
+    exec_.OnErrorMessage = [this](const void*, const std::string& text) { errors_.push_back(text); };
+    exec_.OnLogNextLine = [this](const void*, const std::string& text) { log_.push_back(text); };
+  }
+  void TearDown() override {
+    exec_.SetDBCConnection(nullptr);
+    connection_.reset();
+    fs::remove_all(folder_);
+  }
+
+  void Build(const std::string& masterDdl, const std::string& targetDdl) {
+    masterFile_ = folder_ / "master.fdb";
+    targetFile_ = folder_ / "target.fdb";
+    updater::testing::CreateDatabaseWithIsql(masterFile_, 1, masterDdl);
+    updater::testing::CreateDatabaseWithIsql(targetFile_, 1, targetDdl);
+    connection_->ConnectionOptions.DatabaseName = targetFile_.string();
+    connection_->ConnectionOptions.UserName = "SYSDBA";
+    connection_->IBServerOptions().SetSQLDialect(1);
+    connection_->IBServerOptions().SetDBCharSet("NONE");
+    connection_->SetDatabaseType(dbInterBase);
+    connection_->SetConnectionType(cnIBX);
+  }
+
+  bool Run() {
+    bool ok = exec_.Execute();
+    return ok;
+  }
+
+  void ExpectTargetEqualsMaster() {
+    EXPECT_EQ(updater::testing::ExtractDdl(targetFile_), updater::testing::ExtractDdl(masterFile_));
+  }
+
+  std::string Query(const std::string& sql) {
+    platform::db::ConnectionParams params;
+    params.database = targetFile_.string();
+    auto connection = platform::db::Connection::Open(params);
+    platform::db::Transaction transaction(connection);
+    platform::db::Statement statement(transaction, sql);
+    statement.Execute();
+    if (!statement.Fetch()) return "<none>";
+    return statement.GetText(0).value_or("<null>");
+  }
+
+  fs::path folder_;
+  fs::path masterFile_;
+  fs::path targetFile_;
+  TDBCConnectionRegistry registry_;
+  std::unique_ptr<TDBCConnection> connection_;
+  std::vector<std::string> errors_;
+};
+
+TEST_F(CompareOnDatabases, DomainUsedByAViewIsDroppedAfterTheView) {
+  Build("CREATE TABLE T (A INTEGER);\nCREATE VIEW V (X) AS SELECT A FROM T;",
+        "CREATE DOMAIN D AS INTEGER;\nCREATE TABLE T (A INTEGER);\nCREATE VIEW V (X) AS SELECT CAST(A AS D) FROM T;");
+  TTblData* mt = Add<TTblData>(M(), "T");
+  Column(*mt, "A", kDtInteger);
+  TViwData* mv = Add<TViwData>(M(), "V");
+  mv->AddColumn("X");
+  mv->Source = "SELECT A FROM T";
+  TDbObj::AddDependency(&M(), mv, mt, "A");
+  TTblData* tt = Add<TTblData>(T(), "T");
+  Column(*tt, "A", kDtInteger);
+  TDmnData* td = Add<TDmnData>(T(), "D");
+  td->Column().DataType = kDtInteger;
+  TViwData* tv = Add<TViwData>(T(), "V");
+  tv->AddColumn("X");
+  tv->Source = "SELECT CAST(A AS D) FROM T";
+  TDbObj::AddDependency(&T(), tv, td);
+  TDbObj::AddDependency(&T(), tv, tt, "A");
+  PairObjects(M(), T());
+  CompareDomainsDrop(comparer_);
+  int dropView = IndexOf("DROP VIEW V");
+  int dropDomain = IndexOf("/* Drop: D (TDmnData) */\r\nDROP DOMAIN D");
+  int createView = IndexOf("CREATE VIEW V");
+  ASSERT_GE(dropView, 0) << AllText();
+  EXPECT_LT(dropView, dropDomain);
+  EXPECT_LT(dropDomain, createView);
+  EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
+  ExpectTargetEqualsMaster();
+}
+
+TEST_F(CompareOnDatabases, TriggerUsingADroppedExceptionIsEmptiedThenRestored) {
+  const std::string table = "CREATE TABLE ITEM (ID INTEGER, QTD INTEGER);\nSET TERM ^ ;\n";
+  Build(table + "CREATE TRIGGER T_ITEM FOR ITEM ACTIVE BEFORE INSERT POSITION 0 AS BEGIN NEW.QTD = 1; END^\nSET TERM ; ^\n",
+        "CREATE EXCEPTION E_QTD 'sem quantidade';\n" + table +
+            "CREATE TRIGGER T_ITEM FOR ITEM ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.QTD IS NULL) THEN "
+            "EXCEPTION E_QTD; END^\nSET TERM ; ^\n");
+  for (TObjs* objs : {&M(), &T()}) {
+    TTblData* t = Add<TTblData>(*objs, "ITEM");
+    Column(*t, "ID", kDtInteger);
+    Column(*t, "QTD", kDtInteger);
+  }
+  TTrgData* mtr = Add<TTrgData>(M(), "T_ITEM");
+  mtr->SetTableName("ITEM");
+  mtr->TriggerType = 1;
+  mtr->Source = "AS BEGIN NEW.QTD = 1; END";
+  TExcData* exception = Add<TExcData>(T(), "E_QTD");
+  exception->MessageText = "sem quantidade";
+  TTrgData* ttr = Add<TTrgData>(T(), "T_ITEM");
+  ttr->SetTableName("ITEM");
+  ttr->TriggerType = 1;
+  ttr->Source = "AS BEGIN IF (NEW.QTD IS NULL) THEN EXCEPTION E_QTD; END";
+  TDbObj::AddDependency(&T(), ttr, exception);
+  PairObjects(M(), T());
+  CompareExceptionsDrop(comparer_);
+  CompareTriggersAlter(comparer_);
+  std::vector<std::string> expected = {
+      "/* Drop Exception... */",
+      "ALTER TRIGGER T_ITEM\r\n AS Declare variable I integer;\r\nBEGIN I = 0; END",
+      "/* Drop: E_QTD (TExcData) */\r\nDROP EXCEPTION E_QTD",
+      "",
+      "/* Alter exist trigger... */",
+      "ALTER TRIGGER T_ITEM\r\nAS BEGIN NEW.QTD = 1; END"};
+  EXPECT_EQ(Texts(), expected);
+  EXPECT_EQ(exec_.GetStatement(1)->Operation, odbEmpty);
+  EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
+  ExpectTargetEqualsMaster();
+}
+
+TEST_F(CompareOnDatabases, Firebird3WideningAndDefaultAreApplied) {
+  Build("CREATE TABLE CLIENTE (ID INTEGER NOT NULL, NOME VARCHAR(60) DEFAULT 'novo', CIDADE VARCHAR(30) NOT NULL);",
+        "CREATE TABLE CLIENTE (ID INTEGER NOT NULL, NOME VARCHAR(40) DEFAULT 'x', CIDADE VARCHAR(30));\n"
+        "INSERT INTO CLIENTE VALUES (1, 'Ana', 'Recife');");
+  TargetIsFirebird3();
+  for (TObjs* objs : {&M(), &T()}) {
+    bool master = objs == &M();
+    TTblData* t = Add<TTblData>(*objs, "CLIENTE");
+    Column(*t, "ID", kDtInteger).Nullable = false;
+    TFldData& nome = Column(*t, "NOME", kDtVarChar, master ? 60 : 40);
+    nome.DefaultValue = master ? "'novo'" : "'x'";
+    Column(*t, "CIDADE", kDtVarChar, 30).Nullable = !master;
+  }
+  PairObjects(M(), T());
+  CompareTablesMatch(comparer_);
+  CompareTablesAlter(comparer_);
+  ExpectNoSystemTableWrites();
+  EXPECT_GE(IndexOf("ALTER TABLE CLIENTE ALTER COLUMN NOME TYPE VARCHAR(60)"), 0) << AllText();
+  EXPECT_GE(IndexOf("ALTER TABLE CLIENTE ALTER COLUMN NOME SET DEFAULT 'novo'"), 0) << AllText();
+  EXPECT_GE(IndexOf("ALTER TABLE CLIENTE ALTER COLUMN CIDADE SET NOT NULL"), 0) << AllText();
+  EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
+  EXPECT_EQ(Query("SELECT RDB$DEFAULT_SOURCE FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'CLIENTE' AND "
+                  "RDB$FIELD_NAME = 'NOME'"),
+            "DEFAULT 'novo'");
+  ExpectTargetEqualsMaster();
+}
+
+TEST_F(CompareOnDatabases, Firebird3NotNullOverNullsFailsWithTheEnginesMessage) {
+  Build("CREATE TABLE CLIENTE (ID INTEGER NOT NULL, CIDADE VARCHAR(30) NOT NULL);",
+        "CREATE TABLE CLIENTE (ID INTEGER NOT NULL, CIDADE VARCHAR(30));\nINSERT INTO CLIENTE VALUES (1, NULL);");
+  TargetIsFirebird3();
+  for (TObjs* objs : {&M(), &T()}) {
+    TTblData* t = Add<TTblData>(*objs, "CLIENTE");
+    Column(*t, "ID", kDtInteger).Nullable = false;
+    Column(*t, "CIDADE", kDtVarChar, 30).Nullable = objs != &M();
+  }
+  PairObjects(M(), T());
+  CompareTablesMatch(comparer_);
+  CompareTablesAlter(comparer_);
+  EXPECT_FALSE(Run());
+  ASSERT_FALSE(errors_.empty());
+  EXPECT_NE(errors_[0].find("NULLs present"), std::string::npos) << errors_[0];
+}
+
+TEST_F(CompareOnDatabases, Firebird3NarrowingKeepsTheColumnWithAWarning) {
+  Build("CREATE TABLE T (NOME VARCHAR(20), QTD SMALLINT);", "CREATE TABLE T (NOME VARCHAR(40), QTD INTEGER);");
+  TargetIsFirebird3();
+  for (TObjs* objs : {&M(), &T()}) {
+    bool master = objs == &M();
+    TTblData* t = Add<TTblData>(*objs, "T");
+    Column(*t, "NOME", kDtVarChar, master ? 20 : 40);
+    Column(*t, "QTD", master ? kDtSmallInt : kDtInteger);
+  }
+  PairObjects(M(), T());
+  CompareTablesMatch(comparer_);
+  CompareTablesAlter(comparer_);
+  ExpectNoSystemTableWrites();
+  std::string all = AllText();
+  EXPECT_NE(all.find("/* WARNING:\r\nCannot perform safe conversion of T.NOME datatype from VARCHAR(40) to VARCHAR(20) */"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("Cannot perform safe conversion of T.QTD datatype from INTEGER to SMALLINT"), std::string::npos);
+  EXPECT_EQ(all.find("ALTER COLUMN"), std::string::npos) << all;
+  int logged = 0;
+  for (const auto& line : log_) logged += line.starts_with("Column T.NOME kept") || line.starts_with("Column T.QTD kept");
+  EXPECT_EQ(logged, 2);
+  EXPECT_EQ(comparer_.Conversions.size(), 2u);
+  EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
+  EXPECT_EQ(Query("SELECT RDB$FIELD_LENGTH FROM RDB$FIELDS F JOIN RDB$RELATION_FIELDS R ON R.RDB$FIELD_SOURCE = "
+                  "F.RDB$FIELD_NAME WHERE R.RDB$RELATION_NAME = 'T' AND R.RDB$FIELD_NAME = 'NOME'"),
+            "40");
+}
+
+TEST_F(CompareOnDatabases, DroppedColumnEmptiesTheProcedureThatUsesItAndRestoresIt) {
+  const std::string proc = "SET TERM ^ ;\nCREATE PROCEDURE P_TOTAL RETURNS (N INTEGER) AS BEGIN SELECT COUNT(*) FROM T "
+                           "INTO :N; SUSPEND; END^\nSET TERM ; ^\n";
+  Build("CREATE TABLE T (A INTEGER);\n" + proc,
+        "CREATE TABLE T (A INTEGER, B INTEGER);\nSET TERM ^ ;\nCREATE PROCEDURE P_TOTAL RETURNS (N INTEGER) AS BEGIN "
+        "SELECT COUNT(B) FROM T INTO :N; SUSPEND; END^\nSET TERM ; ^\n");
+  TTblData* mt = Add<TTblData>(M(), "T");
+  Column(*mt, "A", kDtInteger);
+  TTblData* tt = Add<TTblData>(T(), "T");
+  Column(*tt, "A", kDtInteger);
+  Column(*tt, "B", kDtInteger);
+  TPrcData* mp = Add<TPrcData>(M(), "P_TOTAL");
+  mp->AddOutputParam("N").DataType = kDtInteger;
+  mp->Source = "BEGIN SELECT COUNT(*) FROM T INTO :N; SUSPEND; END";
+  TDbObj::AddDependency(&M(), mp, mt);
+  TPrcData* tp = Add<TPrcData>(T(), "P_TOTAL");
+  tp->AddOutputParam("N").DataType = kDtInteger;
+  tp->Source = "BEGIN SELECT COUNT(B) FROM T INTO :N; SUSPEND; END";
+  TDbObj::AddDependency(&T(), tp, tt, "B");
+  PairObjects(M(), T());
+  CompareTablesMatch(comparer_);
+  CompareTablesDrop(comparer_);
+  CompareProceduresAlter(comparer_);
+  int empty = IndexOf("ALTER PROCEDURE P_TOTAL RETURNS(N INTEGER)\r\n AS\r\n BEGIN SUSPEND; END");
+  int drop = IndexOf("ALTER TABLE T DROP B");
+  int restore = IndexOf("ALTER PROCEDURE P_TOTAL RETURNS(N INTEGER)\r\n AS\r\nBEGIN SELECT COUNT(*)");
+  ASSERT_GE(empty, 0) << AllText();
+  EXPECT_LT(empty, drop);
+  EXPECT_LT(drop, restore) << AllText();
+  EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
+  ExpectTargetEqualsMaster();
+}
+
+TEST_F(CompareOnDatabases, TriggerHeaderChangeDropsAndCreatesBodyChangeAlters) {
+  const std::string table = "CREATE TABLE ITEM (ID INTEGER, QTD INTEGER);\nSET TERM ^ ;\n";
+  Build(table +
+            "CREATE TRIGGER T_A FOR ITEM ACTIVE BEFORE INSERT POSITION 5 AS BEGIN NEW.QTD = 1; END^\n"
+            "CREATE TRIGGER T_B FOR ITEM ACTIVE BEFORE UPDATE POSITION 0 AS BEGIN NEW.QTD = 2; END^\nSET TERM ; ^\n",
+        table +
+            "CREATE TRIGGER T_A FOR ITEM ACTIVE BEFORE INSERT POSITION 0 AS BEGIN NEW.QTD = 1; END^\n"
+            "CREATE TRIGGER T_B FOR ITEM ACTIVE BEFORE UPDATE POSITION 0 AS BEGIN NEW.QTD = 3; END^\nSET TERM ; ^\n");
+  for (TObjs* objs : {&M(), &T()}) {
+    bool master = objs == &M();
+    TTblData* t = Add<TTblData>(*objs, "ITEM");
+    Column(*t, "ID", kDtInteger);
+    Column(*t, "QTD", kDtInteger);
+    TTrgData* a = Add<TTrgData>(*objs, "T_A");
+    a->SetTableName("ITEM");
+    a->TriggerType = 1;
+    a->Position = master ? 5 : 0;
+    a->Source = "AS BEGIN NEW.QTD = 1; END";
+    TTrgData* b = Add<TTrgData>(*objs, "T_B");
+    b->SetTableName("ITEM");
+    b->TriggerType = 3;
+    b->Source = master ? "AS BEGIN NEW.QTD = 2; END" : "AS BEGIN NEW.QTD = 3; END";
+  }
+  PairObjects(M(), T());
+  CompareTriggersAlter(comparer_);
+  std::vector<std::string> expected = {
+      "/* Alter exist trigger... */",
+      "DROP TRIGGER T_A",
+      "CREATE TRIGGER T_A FOR ITEM\r\nACTIVE BEFORE INSERT POSITION 5 \r\nAS BEGIN NEW.QTD = 1; END",
+      "/* Alter exist trigger... */",
+      "ALTER TRIGGER T_B\r\nAS BEGIN NEW.QTD = 2; END"};
+  EXPECT_EQ(Texts(), expected);
+  EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
+  ExpectTargetEqualsMaster();
+}
+
+TEST_F(CompareOnDatabases, GeneratorsExceptionsAndTablesCreatedAndDropped) {
+  Build("CREATE GENERATOR G_NOVO;\nCREATE EXCEPTION E_MSG 'nova mensagem';\n"
+        "CREATE TABLE NOVA (ID INTEGER NOT NULL, NOME VARCHAR(10));\nCREATE TABLE FICA (ID INTEGER);",
+        "CREATE GENERATOR G_VELHO;\nCREATE EXCEPTION E_MSG 'mensagem';\nCREATE TABLE VELHA (ID INTEGER);\n"
+        "CREATE TABLE FICA (ID INTEGER, SOBRA INTEGER);");
+  Add<TGnrData>(M(), "G_NOVO");
+  Add<TGnrData>(T(), "G_VELHO");
+  Add<TExcData>(M(), "E_MSG")->MessageText = "nova mensagem";
+  Add<TExcData>(T(), "E_MSG")->MessageText = "mensagem";
+  TTblData* nova = Add<TTblData>(M(), "NOVA");
+  Column(*nova, "ID", kDtInteger).Nullable = false;
+  Column(*nova, "NOME", kDtVarChar, 10);
+  Column(*Add<TTblData>(M(), "FICA"), "ID", kDtInteger);
+  TTblData* fica = Add<TTblData>(T(), "FICA");
+  Column(*fica, "ID", kDtInteger);
+  Column(*fica, "SOBRA", kDtInteger);
+  Column(*Add<TTblData>(T(), "VELHA"), "ID", kDtInteger);
+  PairObjects(M(), T());
+  CompareTablesMatch(comparer_);
+  CompareTablesCreate(comparer_);
+  CompareTablesAddFields(comparer_);
+  CompareTablesAlter(comparer_);
+  CompareTablesDrop(comparer_);
+  CompareGeneratorsCreate(comparer_);
+  CompareExceptionsCreate(comparer_);
+  CompareExceptionsAlter(comparer_);
+  CompareGeneratorsDrop(comparer_);
+  CompareTablesFieldPositions(comparer_);
+  EXPECT_GE(IndexOf("CREATE TABLE NOVA(ID INTEGER NOT NULL,\r\nNOME VARCHAR(10))"), 0) << AllText();
+  EXPECT_GE(IndexOf("ALTER TABLE FICA DROP SOBRA"), 0);
+  EXPECT_GE(IndexOf("DROP TABLE VELHA"), 0);
+  EXPECT_GE(IndexOf("ALTER EXCEPTION E_MSG 'nova mensagem'"), 0);
+  EXPECT_GE(IndexOf("CREATE GENERATOR G_NOVO"), 0);
+  EXPECT_GE(IndexOf("DROP GENERATOR G_VELHO"), 0);
+  EXPECT_GE(IndexOf("ALTER TABLE FICA ALTER COLUMN ID POSITION 1"), 0) << AllText();
+  int dropped = 0;
+  for (const auto& line : log_) dropped += line.find("dropped (not in the update database)") != std::string::npos;
+  EXPECT_EQ(dropped, 2);
+  exec_.IBServerOptions().IBCompareOptions().UseRECONNECT = true;
+  EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
+  ExpectTargetEqualsMaster();
+}
+
+}  // namespace
+}  // namespace updater::comparer
