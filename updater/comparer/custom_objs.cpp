@@ -115,6 +115,7 @@ bool TCustomObjs::CheckAccept(TDbObj* obj) {
 }
 
 ObjList* TCustomObjs::ListFor(const TDbObj& obj) {
+  if (IsConstraintObject(&obj)) return &Constraints;
   switch (obj.GetObjType()) {
     case dboFunction: return &Functions;
     case dboDomain: return &Domains;

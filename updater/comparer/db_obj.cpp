@@ -545,6 +545,11 @@ void TDbObj::AddDependency(TCustomObjs* objs, TDbObj* user, TDbObj* used, std::s
   used->usedBy_.push_back(std::move(usedBy));
 }
 
+bool IsConstraintObject(const TDbObj* obj) {
+  return obj != nullptr && obj->GetObjType() != dboDepend && obj->SubKind() >= 0 && obj->GetObjType() != dboRole &&
+         (IsConstraintKind(obj->GetObjType()) || obj->GetObjType() == dboDefault || obj->GetObjType() == dboReferences);
+}
+
 TDependObj::TDependObj(TCustomObjs* objs) : TDbObj(objs) { SetObjType(dboDepend); }
 
 std::string TDependObj::GetCaption() const {

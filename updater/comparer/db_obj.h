@@ -148,6 +148,10 @@ class TDbObj {
   std::vector<std::unique_ptr<TDependObj>> uses_;
 };
 
+// A table constraint of any type (its kind is refined by the constraint
+// type: primary key, unique, foreign key, check, default, references).
+bool IsConstraintObject(const TDbObj* obj);
+
 // One dependency entry: Name and ObjType are those of the object on the
 // other side, RefObj points at it (not owned).
 class TDependObj : public TDbObj {

@@ -233,8 +233,7 @@ void TFldData::DropDependents() {
                              GetName() + ")"));
       user->DropDependDef();
       entry->Active = false;
-    } else if (kind == dboIndex || kind == dboConstraint || kind == dboPKey || kind == dboFKey || kind == dboUnique ||
-               kind == dboCheck || kind == dboPublication) {
+    } else if (kind == dboIndex || IsConstraintObject(user) || kind == dboPublication) {
       user->DropDependDef();
       entry->Active = false;
     }

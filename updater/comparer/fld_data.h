@@ -62,6 +62,7 @@ class TFldData : public TDbObj {
   bool Identity = false;
   int IdentitySeed = 0;
   int IdentityIncrement = 0;
+  bool Descending = false;  // sort order of an index key column
 
   TDbObj* ParentObj() const override { return OwnerObject; }
   std::string GetCaption() const override { return GetName(); }

@@ -110,7 +110,7 @@ void TTblData::DropDependents() {
     if (user == nullptr) continue;
     if (user == this) {
       entry->Active = false;
-    } else if (user->GetObjType() == dboConstraint || user->GetObjType() == dboPublication) {
+    } else if (IsConstraintObject(user) || user->GetObjType() == dboPublication) {
       user->DropDependDef();
       entry->Active = false;
     } else if (user->IsComputedColumn()) {

@@ -128,7 +128,7 @@ void TViwData::DropDependents() {
     } else if (auto* procedure = dynamic_cast<TPrcData*>(user)) {
       if (ase) procedure->DropDependDef(); else procedure->EmptyBody(true);
       entry->Active = false;
-    } else if (user->GetObjType() == dboConstraint) {
+    } else if (IsConstraintObject(user)) {
       user->DropDependDef();
       entry->Active = false;
     }

@@ -1,0 +1,55 @@
+// TCtrData: a table constraint (primary key, unique, foreign key, check),
+// with its ALTER TABLE texts and the two constraint compare steps: drop
+// what no longer matches (referencing foreign keys first), create what the
+// target lacks, by group.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "updater/comparer/db_comparer_base.h"
+#include "updater/comparer/db_obj.h"
+
+namespace updater::comparer {
+
+class TCtrData : public TDbObj {
+ public:
+  explicit TCtrData(TCustomObjs* objs);
+  std::string ClassName() const override { return "TCtrData"; }
+
+  std::string TableName;
+  std::string RefTableName;
+  std::vector<std::string> Fields;
+  std::vector<std::string> RefFields;
+  uint8_t UpdateRule = 0;  // 0 none, 1 RESTRICT, 2 CASCADE, 3 SET DEFAULT, 4 SET NULL
+  uint8_t DeleteRule = 0;
+  bool IndexDescending = false;
+  std::string IndexName;
+  bool Deferrable = false;
+
+  uint8_t ConstraintType() const { return constraintType_; }
+  // 0 primary key, 1 unique, 2 foreign key, 3 check, 5 default, 7 references.
+  void SetConstraintType(uint8_t type);
+
+  int SubKind() const override { return constraintType_; }
+  std::string OwningTableName() const override { return TableName; }
+  std::string GetCaption() const override;
+  // A named constraint by its name; an unnamed one by its dialect-1 text.
+  std::string GetKey() const override;
+  std::string GetCreateSQL() const override;
+  std::string GetDropSQL() const override;
+  void DropDependents() override;
+  void CreatePrerequisites() override;
+  std::string GetConstraintClause() const;
+
+ private:
+  std::string FieldList(const std::vector<std::string>& fields) const;
+  uint8_t constraintType_ = 2;
+};
+
+void CompareConstraintsDrop(TCustomDBComparer& comparer);
+// `kinds`: the constraint types this call creates.
+void CompareConstraintsCreate(TCustomDBComparer& comparer, const std::set<int>& kinds);
+
+}  // namespace updater::comparer

@@ -1,0 +1,105 @@
+#include "updater/comparer/idx_data.h"
+
+#include "updater/comparer/compare_step.h"
+
+namespace updater::comparer {
+
+TIdxData::TIdxData(TCustomObjs* objs) : TDbObj(objs) { SetObjType(dboIndex); }
+
+TFldData& TIdxData::AddField(const std::string& name, bool descending) {
+  auto column = std::make_unique<TFldData>(Objs());
+  column->SetName(name);
+  column->OwnerObject = this;
+  column->TableName = TableName;
+  column->Descending = descending;
+  fields_.push_back(std::move(column));
+  return *fields_.back();
+}
+
+std::string TIdxData::GetFieldList() const {
+  std::string text;
+  for (const auto& column : fields_) {
+    if (!text.empty()) text += ", ";
+    text += QuoteName(column->GetName());
+    if (column->Descending) text += " DESC";
+  }
+  return text;
+}
+
+std::string TIdxData::GetCreateSQL() const {
+  std::string text = "CREATE ";
+  if (Unique) text += "UNIQUE ";
+  if (Descending) text += "DESC ";
+  text += "INDEX " + QuoteName(GetName()) + " ON " + QuoteName(TableName);
+  if (Source.empty())
+    text += "(" + GetFieldList() + ")";
+  else
+    text += " COMPUTED BY" + Source;
+  return text;
+}
+
+void TIdxData::DropDependents() {
+  TDbObj::DropDependents();
+  if (GetDatabaseType() == dbInterBase)
+    if (TCustomSQLExec* exec = GetSQLExec()) exec->AddReconnect();
+}
+
+void CompareIndicesCreate(TCustomDBComparer& comparer) {
+  TCustomObjs* master = comparer.MasterObjs();
+  if (master == nullptr) return;
+  bool any = false;
+  for (const auto& entry : master->Indices) {
+    auto* index = static_cast<TIdxData*>(entry.obj);
+    if (index->Pair() != nullptr && index->GetExists()) continue;
+    if (index->GetExists()) continue;
+    if (!any) StepComment(comparer, *index, "Create index...");
+    any = true;
+    index->CreateDependDef();
+    if (!index->Active)
+      StepStatement(comparer, "ALTER INDEX " + comparer.QuoteName(index->GetName()) + " INACTIVE", stStatement,
+                    index->GetName(), dboIndex, odbAlter);
+    if (Compares(comparer, coDescription) && !index->Description.empty()) StepDescription(comparer, *index);
+  }
+  if (any) StepLineBreak(comparer);
+}
+
+void CompareIndicesAlter(TCustomDBComparer& comparer) {
+  TCustomObjs* master = comparer.MasterObjs();
+  if (master == nullptr) return;
+  bool any = false;
+  for (const auto& entry : master->Indices) {
+    auto* m = static_cast<TIdxData*>(entry.obj);
+    auto* t = dynamic_cast<TIdxData*>(m->Pair());
+    if (t == nullptr) continue;
+    if (m->GetCreateSQL() != t->GetCreateSQL()) {
+      if (!any) StepComment(comparer, *m, "Alter index (Drop, Create)...");
+      any = true;
+      t->DropDependDef();
+      m->CreateDependDef();
+    } else if (m->Active != t->Active) {
+      if (!any) StepComment(comparer, *m, "Alter index (Drop, Create)...");
+      any = true;
+      StepStatement(comparer, "ALTER INDEX " + m->GetQualifiedName() + (m->Active ? " ACTIVE" : " INACTIVE"),
+                    stStatement, m->GetName(), dboIndex, odbAlter);
+      t->Active = m->Active;
+    }
+    if (Compares(comparer, coDescription) && m->Description != t->Description) StepDescription(comparer, *m);
+  }
+  if (any) StepLineBreak(comparer);
+}
+
+void CompareIndicesDrop(TCustomDBComparer& comparer) {
+  TCustomObjs* target = comparer.TargetObjs();
+  if (target == nullptr) return;
+  bool any = false;
+  for (const auto& entry : target->Indices) {
+    TDbObj* index = entry.obj;
+    if (index->Pair() != nullptr || !index->GetExists()) continue;
+    if (!any) StepComment(comparer, *index, "Drop Index...");
+    any = true;
+    index->DropDependDef();
+  }
+  if (any) StepLineBreak(comparer);
+}
+
+}  // namespace updater::comparer

@@ -1,0 +1,44 @@
+// TIdxData: a free-standing index of a table (not the index behind a key
+// constraint), with its texts and the index compare steps that create,
+// re-create, activate or deactivate and drop indices.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "updater/comparer/db_comparer_base.h"
+#include "updater/comparer/fld_data.h"
+
+namespace updater::comparer {
+
+class TIdxData : public TDbObj {
+ public:
+  explicit TIdxData(TCustomObjs* objs);
+  std::string ClassName() const override { return "TIdxData"; }
+
+  bool Unique = false;
+  bool Descending = false;
+  std::string TableName;
+  bool Active = true;
+  int SegmentCount = 0;
+
+  // A key column; `descending` is its own sort order.
+  TFldData& AddField(const std::string& name, bool descending = false);
+  const std::vector<std::unique_ptr<TFldData>>& Fields() const { return fields_; }
+
+  std::string OwningTableName() const override { return TableName; }
+  std::string GetFieldList() const;
+  std::string GetCreateSQL() const override;
+  // Every DROP INDEX on Firebird follows a reconnect statement.
+  void DropDependents() override;
+
+ private:
+  std::vector<std::unique_ptr<TFldData>> fields_;
+};
+
+void CompareIndicesCreate(TCustomDBComparer& comparer);
+void CompareIndicesAlter(TCustomDBComparer& comparer);
+void CompareIndicesDrop(TCustomDBComparer& comparer);
+
+}  // namespace updater::comparer
