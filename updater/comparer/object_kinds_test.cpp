@@ -12,13 +12,17 @@
 #include "platform/db/transaction.h"
 #include "updater/comparer/column_alteration.h"
 #include "updater/comparer/connection_ibx.h"
+#include "updater/comparer/ctr_data.h"
 #include "updater/comparer/db_structure.h"
 #include "updater/comparer/dmn_data.h"
 #include "updater/comparer/exc_data.h"
 #include "updater/comparer/gnr_data.h"
+#include "updater/comparer/idx_data.h"
 #include "updater/comparer/prc_data.h"
+#include "updater/comparer/rol_data.h"
 #include "updater/comparer/tbl_data.h"
 #include "updater/comparer/trg_data.h"
+#include "updater/comparer/udf_data.h"
 #include "updater/comparer/viw_data.h"
 #include "updater/engine/sql_exec.h"
 #include "updater/testing/isql_runner.h"
@@ -35,7 +39,9 @@ void PairObjects(TCustomObjs& master, TCustomObjs& target) {
   for (auto [m, t] : {std::pair{&master.Tables, &target.Tables}, {&master.Views, &target.Views},
                       {&master.Domains, &target.Domains}, {&master.Procedures, &target.Procedures},
                       {&master.Triggers, &target.Triggers}, {&master.Generators, &target.Generators},
-                      {&master.Exceptions, &target.Exceptions}}) {
+                      {&master.Exceptions, &target.Exceptions}, {&master.Indices, &target.Indices},
+                      {&master.Constraints, &target.Constraints}, {&master.Grants, &target.Grants},
+                      {&master.Functions, &target.Functions}, {&master.Roles, &target.Roles}}) {
     for (const auto& entry : *m) {
       TDbObj* other = t->Find(entry.key);
       entry.obj->SetPair(other);
@@ -621,6 +627,294 @@ TEST_F(CompareOnDatabases, GeneratorsExceptionsAndTablesCreatedAndDropped) {
   exec_.IBServerOptions().IBCompareOptions().UseRECONNECT = true;
   EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
   ExpectTargetEqualsMaster();
+}
+
+TEST_F(Compare, IndexConstraintGrantAndFunctionTexts) {
+  TIdxData* index = Add<TIdxData>(M(), "IDX_A");
+  index->TableName = "T";
+  index->Unique = true;
+  index->AddField("A");
+  index->AddField("B", true);
+  EXPECT_EQ(index->GetCreateSQL(), "CREATE UNIQUE INDEX IDX_A ON T(A, B DESC)");
+  EXPECT_EQ(index->GetDropSQL(), "/* Drop: IDX_A (TIdxData) */\r\nDROP INDEX IDX_A");
+  index->Source = " (UPPER(NOME))";
+  index->Unique = false;
+  index->Descending = true;
+  EXPECT_EQ(index->GetCreateSQL(), "CREATE DESC INDEX IDX_A ON T COMPUTED BY (UPPER(NOME))");
+
+  auto fk = std::make_unique<TCtrData>(&M());
+  fk->SetConstraintType(2);
+  fk->TableName = "ITEM";
+  fk->Fields = {"ID_SALE"};
+  fk->RefTableName = "SALE";
+  fk->RefFields = {"ID"};
+  fk->DeleteRule = 2;
+  EXPECT_EQ(fk->GetCreateSQL(), "ALTER TABLE ITEM ADD FOREIGN KEY (ID_SALE) REFERENCES SALE (ID) ON DELETE CASCADE");
+  EXPECT_EQ(fk->GetKey(), fk->GetCreateSQL());
+  T().IBServerOptions().DatabaseOptions().ODSMajorVersion = 8;
+  EXPECT_EQ(fk->GetCreateSQL(), "ALTER TABLE ITEM ADD FOREIGN KEY (ID_SALE) REFERENCES SALE (ID)");
+  fk->SystemName = "INTEG_12";
+  EXPECT_EQ(fk->GetDropSQL(), "ALTER TABLE ITEM DROP CONSTRAINT INTEG_12");
+  auto pk = std::make_unique<TCtrData>(&M());
+  pk->SetConstraintType(0);
+  pk->TableName = "ITEM";
+  pk->Fields = {"ID"};
+  EXPECT_EQ(pk->GetDropSQL(), "Delete from Rdb$Relation_Constraints\r\nwhere Rdb$Relation_Name = 'ITEM'\r\n"
+                              "and Rdb$Constraint_Type = 'PRIMARY KEY'");
+  pk->SetName("PK_ITEM");
+  pk->IndexName = "IX_ITEM";
+  EXPECT_EQ(pk->GetCreateSQL(), "ALTER TABLE ITEM ADD CONSTRAINT PK_ITEM PRIMARY KEY (ID)\r\nUSING INDEX IX_ITEM");
+  auto check = std::make_unique<TCtrData>(&M());
+  check->SetConstraintType(3);
+  check->TableName = "ITEM";
+  check->Source = "(QTY > 0)";
+  EXPECT_EQ(check->GetCreateSQL(), "ALTER TABLE ITEM ADD CHECK(QTY > 0)");
+  EXPECT_EQ(M().AddObject(std::move(check))->GetObjType(), dboCheck);
+  EXPECT_EQ(M().Constraints.Count(), 1);
+
+  auto grant = std::make_unique<TGntData>(&M());
+  grant->ObjectName = "CUSTOMER";
+  grant->ObjectKind = dboTable;
+  grant->Grantee = "CLERK";
+  grant->GranteeKind = dboRole;
+  for (auto p : {gpInsert, gpUpdate, gpDelete, gpSelect, gpReferences}) grant->Add(p);
+  EXPECT_EQ(grant->GetCreateSQL(), "GRANT ALL ON CUSTOMER TO CLERK");
+  EXPECT_EQ(grant->GetDropSQL(), "REVOKE ALL ON CUSTOMER FROM CLERK");
+  grant->ObjectKind = dboView;
+  EXPECT_EQ(grant->GetCreateSQL(), "GRANT ALL ON CUSTOMER TO CLERK");
+  EXPECT_EQ(grant->GetDropSQL(), "REVOKE DELETE, INSERT, SELECT, UPDATE, REFERENCES ON CUSTOMER FROM CLERK");
+  auto execute = std::make_unique<TGntData>(&M());
+  execute->ObjectName = "SP_X";
+  execute->ObjectKind = dboProcedure;
+  execute->Grantee = "SALES";
+  execute->Add(gpExecute);
+  execute->GrantOption = 1;
+  EXPECT_EQ(execute->GetCreateSQL(), "GRANT EXECUTE ON PROCEDURE SP_X TO SALES WITH GRANT OPTION");
+  EXPECT_EQ(execute->GetDropSQL(), "REVOKE GRANT OPTION FOR EXECUTE ON PROCEDURE SP_X FROM SALES");
+  auto member = std::make_unique<TGntData>(&M());
+  member->ObjectName = "SALES";
+  member->ObjectKind = dboRole;
+  member->Grantee = "JOHN";
+  member->GrantOption = 1;
+  EXPECT_EQ(member->GetCreateSQL(), "GRANT SALES TO JOHN WITH ADMIN OPTION");
+
+  // Two grants of one grantee on one table end as one.
+  auto select = std::make_unique<TGntData>(&M());
+  select->ObjectName = "ITEM";
+  select->ObjectKind = dboTable;
+  select->Grantee = "JOHN";
+  select->Add(gpSelect);
+  auto update = std::make_unique<TGntData>(&M());
+  update->ObjectName = "ITEM";
+  update->ObjectKind = dboTable;
+  update->Grantee = "JOHN";
+  update->Add(gpUpdate);
+  ASSERT_NE(AddGrant(M(), std::move(select)), nullptr);
+  EXPECT_EQ(AddGrant(M(), std::move(update)), nullptr);
+  ASSERT_EQ(M().Grants.Count(), 1);
+  EXPECT_EQ(M().Grants[0]->GetCreateSQL(), "GRANT SELECT, UPDATE ON ITEM TO JOHN");
+  EXPECT_EQ(M().Grants.Key(0), "GRANT SELECT, UPDATE ON ITEM TO JOHN");
+
+  TRolData* role = Add<TRolData>(M(), "SALES");
+  EXPECT_EQ(role->GetKey(), "Role: SALES");
+  EXPECT_EQ(role->GetCreateSQL(), "CREATE ROLE SALES");
+
+  TUdfData* udf = Add<TUdfData>(M(), "F_ROUND");
+  TFldData& arg = udf->AddArgument();
+  arg.DataType = kDtDouble;
+  udf->ReturnValue().DataType = kDtDouble;
+  udf->ReturnValue().ByValue = true;
+  udf->EntryPoint = "IB_UDF_round";
+  udf->ModuleName = "ib_udf";
+  EXPECT_EQ(udf->GetCreateSQL(), "DECLARE EXTERNAL FUNCTION F_ROUND\r\nDOUBLE PRECISION\r\n"
+                                 "RETURNS DOUBLE PRECISION BY VALUE\r\nENTRY_POINT 'IB_UDF_round' MODULE_NAME 'ib_udf'");
+  udf->FreeIt = true;
+  EXPECT_NE(udf->GetCreateSQL().find("BY VALUE FREE_IT\r\n"), std::string::npos);
+}
+
+TEST_F(CompareOnDatabases, PrimaryKeyChangeDropsAndRecreatesTheForeignKeys) {
+  Build("CREATE TABLE T (ID INTEGER NOT NULL, CODE INTEGER NOT NULL, CONSTRAINT PK_T PRIMARY KEY (CODE));\n"
+        "CREATE TABLE C (ID INTEGER NOT NULL, T_ID INTEGER, CONSTRAINT FK_C_T FOREIGN KEY (T_ID) REFERENCES T);",
+        "CREATE TABLE T (ID INTEGER NOT NULL, CODE INTEGER NOT NULL, CONSTRAINT PK_T PRIMARY KEY (ID));\n"
+        "CREATE TABLE C (ID INTEGER NOT NULL, T_ID INTEGER, CONSTRAINT FK_C_T FOREIGN KEY (T_ID) REFERENCES T);");
+  TargetIsFirebird3();
+  for (TObjs* objs : {&M(), &T()}) {
+    bool master = objs == &M();
+    TTblData* t = Add<TTblData>(*objs, "T");
+    Column(*t, "ID", kDtInteger).Nullable = false;
+    Column(*t, "CODE", kDtInteger).Nullable = false;
+    TTblData* c = Add<TTblData>(*objs, "C");
+    Column(*c, "ID", kDtInteger).Nullable = false;
+    Column(*c, "T_ID", kDtInteger);
+    TCtrData* pk = Add<TCtrData>(*objs, "PK_T");
+    pk->SetConstraintType(0);
+    pk->TableName = "T";
+    pk->Fields = {master ? "CODE" : "ID"};
+    TCtrData* fk = Add<TCtrData>(*objs, "FK_C_T");
+    fk->SetConstraintType(2);
+    fk->TableName = "C";
+    fk->Fields = {"T_ID"};
+    fk->RefTableName = "T";
+    TDbObj::AddDependency(objs, fk, pk);
+  }
+  PairObjects(M(), T());
+  CompareConstraintsDrop(comparer_);
+  CompareConstraintsCreate(comparer_, {0, 1, 2, 3, 4, 6, 7});
+  std::vector<std::string> expected = {"RECONNECT",
+                                       "ALTER TABLE C DROP CONSTRAINT FK_C_T",
+                                       "ALTER TABLE T DROP CONSTRAINT PK_T",
+                                       "/* Create Primary Key... */",
+                                       "ALTER TABLE T ADD CONSTRAINT PK_T PRIMARY KEY (CODE)",
+                                       "/* Create Foreign Key... */",
+                                       "RECONNECT",
+                                       "ALTER TABLE C ADD CONSTRAINT FK_C_T FOREIGN KEY (T_ID) REFERENCES T"};
+  EXPECT_EQ(Texts(), expected);
+  EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM RDB$REF_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'FK_C_T'"), "1");
+  ExpectTargetEqualsMaster();
+}
+
+TEST_F(CompareOnDatabases, ChangedViewWithTwoTriggersAndAGrant) {
+  const std::string triggers =
+      "SET TERM ^ ;\nCREATE TRIGGER TV_BI FOR V ACTIVE BEFORE INSERT POSITION 0 AS BEGIN INSERT INTO T (A) VALUES "
+      "(NEW.A); END^\nCREATE TRIGGER TV_BD FOR V ACTIVE BEFORE DELETE POSITION 0 AS BEGIN DELETE FROM T WHERE A = "
+      "OLD.A; END^\nSET TERM ; ^\nGRANT SELECT ON V TO PUBLIC;\n";
+  Build("CREATE TABLE T (A INTEGER);\nCREATE VIEW V (A) AS SELECT A FROM T WHERE A > 0;\n" + triggers,
+        "CREATE TABLE T (A INTEGER);\nCREATE VIEW V (A) AS SELECT A FROM T;\n" + triggers);
+  for (TObjs* objs : {&M(), &T()}) {
+    bool master = objs == &M();
+    TTblData* t = Add<TTblData>(*objs, "T");
+    Column(*t, "A", kDtInteger);
+    TViwData* v = Add<TViwData>(*objs, "V");
+    v->AddColumn("A");
+    v->Source = master ? "SELECT A FROM T WHERE A > 0" : "SELECT A FROM T";
+    TDbObj::AddDependency(objs, v, t, "A");
+    TTrgData* bi = Add<TTrgData>(*objs, "TV_BI");
+    bi->SetTableName("V");
+    bi->TriggerType = 1;
+    bi->Source = "AS BEGIN INSERT INTO T (A) VALUES (NEW.A); END";
+    TTrgData* bd = Add<TTrgData>(*objs, "TV_BD");
+    bd->SetTableName("V");
+    bd->TriggerType = 5;
+    bd->Source = "AS BEGIN DELETE FROM T WHERE A = OLD.A; END";
+    for (TTrgData* trigger : {bi, bd}) {
+      TDbObj::AddDependency(objs, trigger, v);
+      TDbObj::AddDependency(objs, trigger, t, "A");
+    }
+    auto grant = std::make_unique<TGntData>(objs);
+    grant->ObjectName = "V";
+    grant->ObjectKind = dboView;
+    grant->Grantee = "PUBLIC";
+    grant->Add(gpSelect);
+    TDbObj* raw = AddGrant(*objs, std::move(grant));
+    ASSERT_NE(raw, nullptr);
+    TDbObj::AddDependency(objs, raw, v);
+  }
+  PairObjects(M(), T());
+  CompareViewsAlter(comparer_);
+  CompareTriggersAlter(comparer_);
+  CompareGrantsDrop(comparer_);
+  CompareGrantsCreate(comparer_);
+  int dropView = IndexOf("DROP VIEW V");
+  int createView = IndexOf("CREATE VIEW V");
+  int emptyCreate = IndexOf("CREATE TRIGGER TV_BD FOR V\r\nACTIVE BEFORE DELETE POSITION 0 \r\n AS Declare variable");
+  int alterBody = IndexOf("ALTER TRIGGER TV_BD\r\nAS BEGIN DELETE");
+  int grant = IndexOf("GRANT SELECT ON V TO PUBLIC");
+  ASSERT_GE(dropView, 0) << AllText();
+  EXPECT_LT(IndexOf("DROP TRIGGER TV_BD"), dropView);
+  EXPECT_LT(dropView, createView);
+  EXPECT_LT(createView, emptyCreate);
+  EXPECT_LT(emptyCreate, alterBody) << AllText();
+  EXPECT_LT(alterBody, grant) << AllText();
+  EXPECT_EQ(exec_.GetStatement(emptyCreate)->Operation, odbEmptyCreate);
+  EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'V' AND RDB$USER = 'PUBLIC'"),
+            "1");
+  ExpectTargetEqualsMaster();
+}
+
+TEST_F(CompareOnDatabases, ProcedureParameterChangeWithTwoCallers) {
+  auto script = [](bool master) {
+    std::string base = master ? "CREATE PROCEDURE P_BASE (A INTEGER, B INTEGER) RETURNS (R INTEGER) AS BEGIN R = A + B; "
+                                "SUSPEND; END^\n"
+                              : "CREATE PROCEDURE P_BASE (A INTEGER) RETURNS (R INTEGER) AS BEGIN R = A; SUSPEND; END^\n";
+    std::string call = master ? "P_BASE(1, 2)" : "P_BASE(1)";
+    return "SET TERM ^ ;\n" + base + "CREATE PROCEDURE P_C1 RETURNS (X INTEGER) AS BEGIN SELECT R FROM " + call +
+           " INTO :X; SUSPEND; END^\nCREATE PROCEDURE P_C2 RETURNS (X INTEGER) AS BEGIN SELECT R FROM " + call +
+           " INTO :X; SUSPEND; END^\nSET TERM ; ^\n";
+  };
+  Build(script(true), script(false));
+  for (TObjs* objs : {&M(), &T()}) {
+    bool master = objs == &M();
+    TPrcData* base = Add<TPrcData>(*objs, "P_BASE");
+    base->AddInputParam("A").DataType = kDtInteger;
+    if (master) base->AddInputParam("B").DataType = kDtInteger;
+    base->AddOutputParam("R").DataType = kDtInteger;
+    base->Source = master ? "BEGIN R = A + B; SUSPEND; END" : "BEGIN R = A; SUSPEND; END";
+    for (const char* name : {"P_C1", "P_C2"}) {
+      TPrcData* caller = Add<TPrcData>(*objs, name);
+      caller->AddOutputParam("X").DataType = kDtInteger;
+      caller->Source = std::string("BEGIN SELECT R FROM ") + (master ? "P_BASE(1, 2)" : "P_BASE(1)") +
+                       " INTO :X; SUSPEND; END";
+      TDbObj::AddDependency(objs, caller, base);
+    }
+  }
+  PairObjects(M(), T());
+  CompareProceduresAlter(comparer_);
+  CompareProceduresAlter(comparer_);
+  int emptyC1 = IndexOf("ALTER PROCEDURE P_C1 RETURNS(X INTEGER)\r\n AS\r\n BEGIN SUSPEND; END");
+  int alterBase = IndexOf("ALTER PROCEDURE P_BASE(A INTEGER,\r\nB INTEGER)\r\n RETURNS(R INTEGER)\r\n AS\r\nBEGIN R = A + B");
+  int restoreC1 = IndexOf("ALTER PROCEDURE P_C1 RETURNS(X INTEGER)\r\n AS\r\nBEGIN SELECT R FROM P_BASE(1, 2)");
+  ASSERT_GE(emptyC1, 0) << AllText();
+  EXPECT_LT(emptyC1, alterBase) << AllText();
+  EXPECT_LT(alterBase, restoreC1) << AllText();
+  EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
+  ExpectTargetEqualsMaster();
+}
+
+TEST_F(CompareOnDatabases, ChangedExternalFunctionWithItsStatementsSkipped) {
+  const std::string udf = "DECLARE EXTERNAL FUNCTION F_ABS DOUBLE PRECISION RETURNS DOUBLE PRECISION BY VALUE "
+                          "ENTRY_POINT 'IB_UDF_abs' MODULE_NAME 'ib_udf';\n";
+  // The engine here runs with external functions switched off (UdfAccess
+  // None) and refuses to compile a body that calls one: the body calls the
+  // built-in ABS while the object model records the use of F_ABS, as the
+  // body parser would for a call of it.
+  const std::string proc = "SET TERM ^ ;\nCREATE PROCEDURE P_ABS RETURNS (X DOUBLE PRECISION) AS BEGIN X = ABS(-1); "
+                           "SUSPEND; END^\nSET TERM ; ^\n";
+  Build(udf + proc, udf + proc);
+  for (TObjs* objs : {&M(), &T()}) {
+    bool master = objs == &M();
+    TUdfData* f = Add<TUdfData>(*objs, "F_ABS");
+    f->AddArgument().DataType = kDtDouble;
+    f->ReturnValue().DataType = kDtDouble;
+    f->ReturnValue().ByValue = true;
+    f->EntryPoint = master ? "IB_UDF_abs2" : "IB_UDF_abs";
+    f->ModuleName = "ib_udf";
+    TPrcData* p = Add<TPrcData>(*objs, "P_ABS");
+    p->AddOutputParam("X").DataType = kDtDouble;
+    p->Source = "BEGIN X = ABS(-1); SUSPEND; END";
+    TDbObj::AddDependency(objs, p, f);
+  }
+  PairObjects(M(), T());
+  CompareUDFsAlter(comparer_);
+  CompareProceduresAlter(comparer_);
+  std::vector<std::string> texts = Texts();
+  int empty = IndexOf("ALTER PROCEDURE P_ABS RETURNS(X DOUBLE PRECISION)\r\n AS\r\n BEGIN SUSPEND; END");
+  int drop = IndexOf("DROP EXTERNAL FUNCTION F_ABS");
+  int declare = IndexOf("DECLARE EXTERNAL FUNCTION F_ABS");
+  int restore = IndexOf("ALTER PROCEDURE P_ABS RETURNS(X DOUBLE PRECISION)\r\n AS\r\nBEGIN X = ABS(-1)");
+  ASSERT_GE(empty, 0) << AllText();
+  EXPECT_LT(empty, drop);
+  EXPECT_LT(drop, declare);
+  EXPECT_LT(declare, restore) << AllText();
+  // As the updater does: function statements are not run.
+  for (int i = 0; i < exec_.GetStatementCount(); ++i)
+    if (exec_.GetStatement(i)->ObjKind == dboFunction) exec_.GetStatement(i)->Skip = true;
+  EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
+  EXPECT_EQ(Query("SELECT TRIM(RDB$ENTRYPOINT) FROM RDB$FUNCTIONS WHERE RDB$FUNCTION_NAME = 'F_ABS'"), "IB_UDF_abs");
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'P_ABS' AND "
+                  "RDB$PROCEDURE_SOURCE CONTAINING 'ABS(-1)'"),
+            "1");
 }
 
 }  // namespace
