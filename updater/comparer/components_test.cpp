@@ -1,0 +1,142 @@
+// Component bases, structure scripts and the other servers' object kinds.
+#include <gtest/gtest.h>
+
+#include "platform/core/dialogs.h"
+#include "updater/comparer/custom_sql_exec.h"
+#include "updater/comparer/db_comparer_base.h"
+#include "updater/comparer/db_structure.h"
+#include "updater/comparer/gnr_data.h"
+#include "updater/comparer/other_kinds.h"
+#include "updater/comparer/prc_data.h"
+#include "updater/comparer/tbl_data.h"
+
+namespace updater::comparer {
+namespace {
+
+TEST(ComparerComponents, ReferencesAreClearedWhenTheOtherComponentGoes) {
+  TCustomDBComparer comparer("DBComparer");
+  auto master = std::make_unique<TDBStructure>("Master");
+  auto target = std::make_unique<TDBStructure>("Target");
+  auto extractor = std::make_unique<TCustomExtract>("ExtractTarget");
+  extractor->SetDBStructure(target.get());
+  extractor->DatabaseType = dbInterBase;
+  comparer.SetShowFullLog(false);
+  comparer.SetDBStructureMaster(master.get());
+  comparer.SetDBStructureTarget(target.get());
+  comparer.SetExtractorTarget(extractor.get());
+  EXPECT_EQ(comparer.DatabaseType, dbInterBase);
+  EXPECT_FALSE(extractor->ShowFullLog);
+  EXPECT_EQ(master->Container().Side, 1);
+  EXPECT_EQ(target->Container().Side, 2);
+  EXPECT_EQ(master->Container().PairObjs, &target->Container());
+  EXPECT_EQ(comparer.TargetObjs(), &target->Container());
+
+  extractor.reset();
+  EXPECT_EQ(comparer.ExtractorTarget(), nullptr);
+  EXPECT_EQ(target->Extractor, nullptr);
+  master.reset();
+  EXPECT_EQ(comparer.DBStructureMaster(), nullptr);
+  EXPECT_EQ(comparer.MasterObjs(), nullptr);
+
+  auto exec = std::make_unique<TCustomSQLExec>("Exec");
+  comparer.SetSQLExec(exec.get());
+  EXPECT_EQ(comparer.GetSQLExec(), exec.get());
+  exec.reset();
+  EXPECT_EQ(comparer.GetSQLExec(), nullptr);
+  // Without Extract the compare does not run.
+  EXPECT_FALSE(comparer.ExtractAndCompare());
+}
+
+TEST(ComparerComponents, MessagesGoToTheDialogsOrTheLogNeverToAModalBoxInTests) {
+  platform::ScriptedDialogs dialogs;
+  DialogsNotifier notifier(dialogs);
+  TCustomSQLExec exec("Exec");
+  exec.Notifier = &notifier;
+  exec.LoadScriptFromFile("/nonexistent/script.sql");
+  ASSERT_EQ(dialogs.Alertas().size(), 1u);
+  EXPECT_EQ(dialogs.Alertas()[0].mensagem, "File not found: /nonexistent/script.sql");
+  EXPECT_EQ(exec.ErrorCount(), 1);
+
+  std::vector<std::string> logged;
+  LoggingNotifier logging([&logged](const std::string& text) { logged.push_back(text); });
+  TCustomDBComparer comparer;
+  comparer.Notifier = &logging;
+  comparer.DoErrorMessage("falhou");
+  EXPECT_EQ(logged, std::vector<std::string>{"falhou"});
+}
+
+TEST(ComparerStructure, BuildScriptOfAnInterBaseStructure) {
+  TDBStructure structure("S");
+  TObjs& objs = structure.Container();
+  objs.SetDatabaseType(dbInterBase);
+  objs.IBServerOptions().SetSQLDialect(1);
+  objs.ConnectionOptions.DatabaseName.clear();
+  auto table = std::make_unique<TTblData>(&objs);
+  table->SetName("T");
+  table->AddField("A").DataType = kDtInteger;
+  objs.AddObject(std::move(table));
+  auto generator = std::make_unique<TGnrData>(&objs);
+  generator->SetName("G");
+  objs.AddObject(std::move(generator));
+  std::vector<std::string> lines{"-- before"};
+  objs.WriteScript(lines);
+  EXPECT_TRUE(objs.ScriptLines.empty());
+  EXPECT_EQ(lines[0], "-- before");
+  std::string all;
+  for (const auto& line : lines) all += line + "\n";
+  EXPECT_NE(all.find("CREATE TABLE T(A INTEGER);\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("CREATE GENERATOR G;\n"), std::string::npos);
+  EXPECT_EQ(all.find("SET TERM"), std::string::npos);
+
+  auto procedure = std::make_unique<TPrcData>(&objs);
+  procedure->SetName("P");
+  procedure->Source = "BEGIN EXIT; END";
+  objs.AddObject(std::move(procedure));
+  lines.clear();
+  objs.WriteScript(lines);
+  all.clear();
+  for (const auto& line : lines) all += line + "\n";
+  EXPECT_NE(all.find("SET TERM ^ ;\nCREATE PROCEDURE P AS\nBEGIN EXIT; END\n^\n\nSET TERM ; ^\n"), std::string::npos) << all;
+  EXPECT_EQ(FindTableField(&objs, "T", "NOPE"), nullptr);
+  EXPECT_EQ(FindTableField(&objs, "NOPE", "A"), nullptr);
+  EXPECT_NE(FindTableField(&objs, "T", "A"), nullptr);
+}
+
+TEST(ComparerOtherKinds, Texts) {
+  TObjs objs;
+  objs.SetDatabaseType(dbMSSQL);
+  TDefData def(&objs);
+  def.SetName("D_ZERO");
+  def.DefinitionText = "create default D_ZERO as 0";
+  EXPECT_EQ(def.GetCreateSQL(), "create default D_ZERO as 0");
+  def.DefaultExpression = "0";
+  EXPECT_EQ(def.GetCreateSQL(), "CREATE DEFAULT [D_ZERO] AS 0");
+
+  TObjs pg;
+  pg.SetDatabaseType(dbPostgreSQL);
+  TRulData rule(&pg);
+  rule.SetName("r_nothing");
+  rule.RuleEvent = 3;
+  rule.RuleTable = "items";
+  rule.DoNothing = true;
+  EXPECT_EQ(rule.GetCreateSQL(), "CREATE RULE r_nothing AS ON DELETE TO items DO NOTHING");
+
+  TObjs oracle;
+  oracle.SetDatabaseType(dbOracle);
+  TPkgData package(&oracle);
+  package.SetName("PKG");
+  package.PackageSpec = "AS PROCEDURE X; END;";
+  EXPECT_EQ(package.GetCreateSQL(), "CREATE OR REPLACE PACKAGE PKG\r\nAS PROCEDURE X; END;");
+  package.PackageBody = "AS PROCEDURE X IS BEGIN NULL; END; END;";
+  EXPECT_NE(package.GetCreateSQL().find("\r\n/\r\n\r\nCREATE OR REPLACE PACKAGE BODY PKG"), std::string::npos);
+
+  TObjs asa;
+  asa.SetDatabaseType(dbSybaseASA);
+  TEvtData event(&asa);
+  event.SetName("E");
+  event.Schedules.push_back({"", "08:00", "", "", 1, 30, 10, (1U << 0) | (1U << 14)});
+  EXPECT_EQ(event.GetCreateSQL(), "CREATE EVENT E\r\n SCHEDULE START TIME '08:00' EVERY 1 HOURS ON(1, 15)\r\n ENABLE");
+}
+
+}  // namespace
+}  // namespace updater::comparer
