@@ -315,6 +315,111 @@ TEST_F(Compare, DependenciesAreRecordedOnceAndOnlyForExistingColumns) {
   EXPECT_FALSE(TCustomExtract::MatchMask("CADASTRO", "%"));
 }
 
+TEST_F(Compare, Firebird21RoadWritesTheSystemTablesItNeeds) {
+  // The road older targets take: what ALTER cannot do is written into the
+  // system tables (the updater's settings: conversion allowed).
+  for (TObjs* objs : {&M(), &T()}) {
+    bool master = objs == &M();
+    TTblData* t = Add<TTblData>(*objs, "T");
+    Column(*t, "NOME", kDtVarChar, master ? 20 : 40).ByteLength = master ? 20 : 40;
+    Column(*t, "QTD", master ? kDtBigInt : kDtInteger);
+    Column(*t, "VALOR", master ? kDtInteger : kDtBigInt);
+    Column(*t, "CIDADE", kDtVarChar, 30).Nullable = !master;
+    Column(*t, "OBS", kDtVarChar, 10).DefaultValue = master ? "'x'" : "";
+  }
+  PairObjects(M(), T());
+  CompareTablesMatch(comparer_);
+  CompareTablesAlter(comparer_);
+  std::string all = AllText();
+  EXPECT_NE(all.find("/* Alter Field: T.NOME: (VARCHAR(40) -> VARCHAR(20)) */"), std::string::npos) << all;
+  EXPECT_NE(all.find("UPDATE RDB$FIELDS SET\r\n RDB$FIELD_LENGTH=20, RDB$CHARACTER_LENGTH=20,\r\n RDB$FIELD_TYPE=37"),
+            std::string::npos);
+  EXPECT_NE(all.find("ALTER TABLE T ALTER COLUMN QTD TYPE BIGINT"), std::string::npos);
+  EXPECT_NE(all.find("UPDATE RDB$FIELDS SET\r\n RDB$FIELD_LENGTH=4, RDB$FIELD_TYPE=8"), std::string::npos);
+  EXPECT_NE(all.find("UPDATE RDB$RELATION_FIELDS SET RDB$NULL_FLAG = 1 WHERE RDB$FIELD_NAME='CIDADE'"),
+            std::string::npos);
+  EXPECT_NE(all.find("ALTER TABLE T ALTER COLUMN OBS SET DEFAULT 'x'"), std::string::npos);
+  EXPECT_EQ(all.find("WARNING"), std::string::npos);
+  bool noted = false;
+  for (const auto& note : comparer_.Conversions)
+    noted = noted || note.caption == "DataType conversion: INTEGER -> BIGINT /T(QTD)/";
+  EXPECT_TRUE(noted);
+
+  // Without conversion allowed, the narrowing is a warning only.
+  exec_.ClearStatements();
+  comparer_.IBServerOptions().IBCompareOptions().AllowDataTypeConversion = false;
+  CompareTablesAlter(comparer_);
+  all = AllText();
+  EXPECT_NE(all.find("/* WARNING:\r\nCannot perform safe conversion of T.NOME datatype from VARCHAR(40) to VARCHAR(20) */"),
+            std::string::npos)
+      << all;
+  EXPECT_EQ(all.find("RDB$FIELD_LENGTH=20"), std::string::npos);
+}
+
+TEST_F(Compare, UnchangedStructuresGiveNoStatements) {
+  for (TObjs* objs : {&M(), &T()}) {
+    TTblData* t = Add<TTblData>(*objs, "T");
+    Column(*t, "A", kDtInteger).Nullable = false;
+    Column(*t, "B", kDtVarChar, 10).DefaultValue = "'b'";
+    TViwData* v = Add<TViwData>(*objs, "V");
+    v->AddColumn("A");
+    v->Source = "SELECT A FROM T";
+    TDbObj::AddDependency(objs, v, t, "A");
+    TTrgData* trigger = Add<TTrgData>(*objs, "T_BI");
+    trigger->SetTableName("T");
+    trigger->Source = "AS BEGIN NEW.A = 1; END";
+    TPrcData* p = Add<TPrcData>(*objs, "P");
+    p->AddOutputParam("N").DataType = kDtInteger;
+    p->Source = "BEGIN SUSPEND; END";
+    Add<TGnrData>(*objs, "G");
+    Add<TExcData>(*objs, "E")->MessageText = "e";
+    TDmnData* d = Add<TDmnData>(*objs, "D");
+    d->Column().DataType = kDtInteger;
+    TIdxData* index = Add<TIdxData>(*objs, "IX_B");
+    index->TableName = "T";
+    index->AddField("B");
+    TCtrData* pk = Add<TCtrData>(*objs, "PK_T");
+    pk->SetConstraintType(0);
+    pk->TableName = "T";
+    pk->Fields = {"A"};
+  }
+  PairObjects(M(), T());
+  CompareTablesMatch(comparer_);
+  CompareConstraintsDrop(comparer_);
+  CompareDomainsCreate(comparer_);
+  CompareTriggersEmptyBeforeDrop(comparer_);
+  CompareProceduresDrop(comparer_);
+  CompareIndicesDrop(comparer_);
+  CompareViewsDrop(comparer_);
+  CompareExceptionsDrop(comparer_);
+  CompareTriggersDrop(comparer_);
+  CompareTablesCreate(comparer_);
+  CompareTablesAddFields(comparer_);
+  CompareTablesAlter(comparer_);
+  CompareTablesDrop(comparer_);
+  CompareProceduresCreate(comparer_);
+  CompareDomainsAlter(comparer_);
+  CompareDomainsDrop(comparer_);
+  CompareViewsCreate(comparer_);
+  CompareViewsAlter(comparer_);
+  CompareIndicesCreate(comparer_);
+  CompareIndicesAlter(comparer_);
+  CompareGeneratorsCreate(comparer_);
+  CompareExceptionsCreate(comparer_);
+  CompareExceptionsAlter(comparer_);
+  CompareConstraintsCreate(comparer_, {0, 1, 2, 3, 4, 6, 7});
+  CompareProceduresAlter(comparer_);
+  CompareTriggersCreate(comparer_);
+  CompareTriggersAlter(comparer_);
+  CompareGeneratorsAlter(comparer_);
+  CompareGeneratorsDrop(comparer_);
+  CompareTablesFieldPositions(comparer_);
+  CompareGrantsDrop(comparer_);
+  CompareGrantsCreate(comparer_);
+  CompareRolesDrop(comparer_);
+  EXPECT_EQ(exec_.GetStatementCount(), 0) << AllText();
+}
+
 // Builds master and target databases from isql scripts, runs the given
 // steps with the target connected, and compares the extracts.
 class CompareOnDatabases : public Compare {
