@@ -8,6 +8,7 @@
 #include "updater/comparer/gnr_data.h"
 #include "updater/comparer/other_kinds.h"
 #include "updater/comparer/prc_data.h"
+#include "updater/comparer/rol_data.h"
 #include "updater/comparer/tbl_data.h"
 
 namespace updater::comparer {
@@ -100,6 +101,20 @@ TEST(ComparerStructure, BuildScriptOfAnInterBaseStructure) {
   EXPECT_EQ(FindTableField(&objs, "T", "NOPE"), nullptr);
   EXPECT_EQ(FindTableField(&objs, "NOPE", "A"), nullptr);
   EXPECT_NE(FindTableField(&objs, "T", "A"), nullptr);
+
+  auto both = std::make_unique<TPrcData>(&objs);
+  both->SetName("Q");
+  TFldData* input = &both->AddInputParam("X");
+  both->AddOutputParam("X");
+  objs.AddObject(std::move(both));
+  EXPECT_EQ(FindProcedureParam(&objs, "Q", "X"), input);
+  EXPECT_EQ(FindProcedureParam(&objs, "NOPE", "X"), nullptr);
+  auto user = std::make_unique<TRolData>(&objs);
+  user->SetName("JOHN");
+  user->RoleKind = 2;
+  objs.AddObject(std::move(user));
+  EXPECT_EQ(FindRole(&objs, "JOHN"), nullptr);
+  EXPECT_NE(FindUser(&objs, "JOHN"), nullptr);
 }
 
 TEST(ComparerOtherKinds, Texts) {

@@ -1,5 +1,7 @@
 #include "updater/comparer/db_structure.h"
 
+#include "updater/comparer/prc_data.h"
+
 namespace updater::comparer {
 
 namespace {
@@ -166,6 +168,30 @@ TDbObj* FindViewField(TCustomObjs* objs, std::string_view viewKey, std::string_v
   TDbObj* view = FindView(objs, viewKey);
   return view != nullptr ? view->FindColumnObj(columnName) : nullptr;
 }
+
+TDbObj* FindProcedureParam(TCustomObjs* objs, std::string_view procedureKey, std::string_view paramName) {
+  auto* procedure = dynamic_cast<TPrcData*>(FindProcedure(objs, procedureKey));
+  if (procedure == nullptr) return nullptr;
+  for (const auto* list : {&procedure->InputParams(), &procedure->OutputParams()})
+    for (const auto& param : *list)
+      if (param->GetName() == paramName) return param.get();
+  return nullptr;
+}
+
+namespace {
+
+TDbObj* FindRoleOfKind(TCustomObjs* objs, std::string_view name, int kind) {
+  if (objs == nullptr) return nullptr;
+  for (const auto& entry : objs->Roles)
+    if (entry.obj->GetName() == name && entry.obj->SubKind() == kind) return entry.obj;
+  return nullptr;
+}
+
+}  // namespace
+
+TDbObj* FindRole(TCustomObjs* objs, std::string_view name) { return FindRoleOfKind(objs, name, 0); }
+TDbObj* FindLogin(TCustomObjs* objs, std::string_view name) { return FindRoleOfKind(objs, name, 1); }
+TDbObj* FindUser(TCustomObjs* objs, std::string_view name) { return FindRoleOfKind(objs, name, 2); }
 
 TDBStructure::TDBStructure(std::string name)
     : TCustomDBStructure(std::move(name)), objs_(std::make_unique<TObjs>()) {

@@ -46,6 +46,12 @@ TDbObj* FindUDF(TCustomObjs* objs, std::string_view key);
 // A column of a table or view; null when either is missing.
 TDbObj* FindTableField(TCustomObjs* objs, std::string_view tableKey, std::string_view columnName);
 TDbObj* FindViewField(TCustomObjs* objs, std::string_view viewKey, std::string_view columnName);
+// A parameter of a procedure: the input parameters first, then the output.
+TDbObj* FindProcedureParam(TCustomObjs* objs, std::string_view procedureKey, std::string_view paramName);
+// The first role (kind 0), login (1) or user (2) of exactly that name.
+TDbObj* FindRole(TCustomObjs* objs, std::string_view name);
+TDbObj* FindLogin(TCustomObjs* objs, std::string_view name);
+TDbObj* FindUser(TCustomObjs* objs, std::string_view name);
 
 class TDBStructure : public TCustomDBStructure {
  public:

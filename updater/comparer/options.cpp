@@ -92,6 +92,37 @@ std::string TIBServerOptions::GetDatabaseSummary() const {
   return "/*" + text.substr(2) + "*/";
 }
 
+std::string TMySQLTableOptions::GetTableOptionsSQL() const {
+  std::string text;
+  auto add = [&text](const std::string& prefix, const std::string& value) {
+    if (!value.empty()) text += "\r\n" + prefix + value;
+  };
+  auto number = [&add](const std::string& prefix, int value) {
+    if (value > 0) add(prefix, std::to_string(value));
+  };
+  auto quoted = [&add](const std::string& prefix, const std::string& value) {
+    if (!value.empty()) add(prefix, QuotedStr(value));
+  };
+  add("ENGINE=", Engine);
+  if (AvgRowLength != 0) add("AVG_ROW_LENGTH=", std::to_string(AvgRowLength));
+  add("DEFAULT CHARSET=", DefaultCharset);
+  number("CHECKSUM=", Checksum);
+  add("DEFAULT COLLATE=", DefaultCollate);
+  quoted("COMMENT=", Comment);
+  quoted("CONNECTION=", Connection);
+  quoted("DATA DIRECTORY=", DataDirectory);
+  number("DELAY_KEY_WRITE=", DelayKeyWrite);
+  quoted("INDEX DIRECTORY=", IndexDirectory);
+  add("INSERT_METHOD=", InsertMethod);
+  number("KEY_BLOCK_SIZE=", KeyBlockSize);
+  number("MAX_ROWS=", MaxRows);
+  number("MIN_ROWS=", MinRows);
+  add("PACK_KEYS=", PackKeys);
+  quoted("PASSWORD=", Password);
+  add("ROW_FORMAT=", RowFormat);
+  return text;
+}
+
 std::string AseDatabaseOptionName(int number) {
   static constexpr std::array<const char*, 15> kNames = {
       "abort tran on log full", "allow nulls by default", "async log service", "auto identity", "dbo use only",

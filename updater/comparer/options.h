@@ -229,6 +229,31 @@ struct TDB2ServerOptions {
   void Assign(const TDB2ServerOptions& source) { *this = source; }
 };
 
+// MySQL table options: each one set is written as NAME=value on a line.
+struct TMySQLTableOptions {
+  std::string Engine;
+  int AvgRowLength = 0;
+  std::string DefaultCharset;
+  int Checksum = 0;
+  std::string DefaultCollate;
+  std::string Comment;
+  std::string Connection;
+  std::string DataDirectory;
+  int DelayKeyWrite = 0;
+  std::string IndexDirectory;
+  std::string InsertMethod;
+  int KeyBlockSize = 0;
+  int MaxRows = 0;
+  int MinRows = 0;
+  std::string PackKeys;
+  std::string Password;
+  std::string RowFormat;
+
+  void SetCharSet(const std::string& charset) { DefaultCharset = charset; }
+  // The table-option clause that follows a CREATE TABLE's closing bracket.
+  std::string GetTableOptionsSQL() const;
+};
+
 // Name of a Sybase ASE database option by number; empty for other numbers.
 std::string AseDatabaseOptionName(int number);
 

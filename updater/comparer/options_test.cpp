@@ -91,3 +91,20 @@ TEST(ComparerOptions, ResetAndCopyRules) {
 
 }  // namespace
 }  // namespace updater::comparer
+
+namespace updater::comparer {
+namespace {
+
+TEST(ComparerOptions, MySQLTableOptionClause) {
+  TMySQLTableOptions options;
+  EXPECT_EQ(options.GetTableOptionsSQL(), "");
+  options.Engine = "InnoDB";
+  options.SetCharSet("utf8");
+  options.Comment = "it's";
+  options.MaxRows = 10;
+  EXPECT_EQ(options.GetTableOptionsSQL(),
+            "\r\nENGINE=InnoDB\r\nDEFAULT CHARSET=utf8\r\nCOMMENT='it''s'\r\nMAX_ROWS=10");
+}
+
+}  // namespace
+}  // namespace updater::comparer

@@ -335,6 +335,22 @@ TEST_F(ScriptExecutor, ConnectStatementKeepsThePasswordOutOfLogsAndScripts) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AFTER_CONNECT'"), 1);
 }
 
+TEST_F(ScriptExecutor, ExecuteStatementRunsOneStatementAndMarksItDone) {
+  TStatement* statement =
+      exec_->AddStatement("CREATE TABLE ONE_OFF (A INTEGER)", stStatement, "ONE_OFF", dboTable, odbCreate);
+  exec_->ExecuteStatement(statement);
+  EXPECT_TRUE(statement->Skip);
+  EXPECT_TRUE(errors_.empty());
+  connection_->SetConnected(false);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ONE_OFF'"), 1);
+  TStatement* failing = exec_->AddStatement("CREATE TABLE T (A INTEGER)", stStatement, "T", dboTable, odbCreate);
+  exec_->ExecuteStatement(failing);
+  EXPECT_FALSE(failing->Skip);
+  EXPECT_FALSE(failing->ErrorText.empty());
+  EXPECT_EQ(errors_.size(), 1u);
+  connection_->SetConnected(false);
+}
+
 TEST(ScriptExecutorText, SetConnectTextAndMasking) {
   TIBSQLExec exec;
   exec.SetConnectText("CONNECT '/db/a.fdb' USER 'SYSDBA' PASSWORD 'it''s' ROLE 'R1'");
