@@ -37,6 +37,7 @@ TEST(ComparerComponents, ReferencesAreClearedWhenTheOtherComponentGoes) {
   EXPECT_EQ(target->Extractor, nullptr);
   master.reset();
   EXPECT_EQ(comparer.DBStructureMaster(), nullptr);
+  EXPECT_EQ(target->Container().PairObjs, nullptr);
   EXPECT_EQ(comparer.MasterObjs(), nullptr);
 
   auto exec = std::make_unique<TCustomSQLExec>("Exec");

@@ -20,6 +20,11 @@ void TCustomDBComparer::Unlink(platform::Component* old) {
 }
 
 void TCustomDBComparer::Notification(platform::Component* gone) {
+  // The other container must not keep pointing at the container that went.
+  if (gone == master_ || gone == target_) {
+    TCustomDBStructure* other = gone == master_ ? target_ : master_;
+    if (other != nullptr && other != gone && other->Objs() != nullptr) other->Objs()->PairObjs = nullptr;
+  }
   if (gone == master_) master_ = nullptr;
   if (gone == target_) target_ = nullptr;
   if (gone == sqlExec_) sqlExec_ = nullptr;

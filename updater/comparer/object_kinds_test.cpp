@@ -52,6 +52,20 @@ void PairObjects(TCustomObjs& master, TCustomObjs& target) {
       if (entry.obj->Pair() == nullptr) entry.obj->SetExists(true);
     }
   }
+  // Table columns are paired and flagged too.
+  for (const auto& entry : master.Tables) {
+    auto* m = static_cast<TTblData*>(entry.obj);
+    auto* t = dynamic_cast<TTblData*>(m->Pair());
+    for (const auto& column : m->Fields()) {
+      TFldData* other = t != nullptr ? t->FindField(column->GetName()) : nullptr;
+      column->SetPair(other);
+      if (other != nullptr) other->SetPair(column.get());
+      column->SetExists(other != nullptr);
+    }
+  }
+  for (const auto& entry : target.Tables)
+    for (const auto& column : static_cast<TTblData*>(entry.obj)->Fields())
+      if (column->Pair() == nullptr) column->SetExists(true);
   master.StoreDDLTexts();
   target.StoreDDLTexts();
 }
@@ -1020,6 +1034,97 @@ TEST_F(CompareOnDatabases, ChangedExternalFunctionWithItsStatementsSkipped) {
   EXPECT_EQ(Query("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'P_ABS' AND "
                   "RDB$PROCEDURE_SOURCE CONTAINING 'ABS(-1)'"),
             "1");
+}
+
+TEST_F(CompareOnDatabases, Firebird3DomainChanges) {
+  Build("CREATE DOMAIN D_NOME AS VARCHAR(60) DEFAULT 'novo' NOT NULL;\nCREATE DOMAIN D_COD AS VARCHAR(10);\n"
+        "CREATE TABLE T (NOME D_NOME, COD D_COD);",
+        "CREATE DOMAIN D_NOME AS VARCHAR(40) DEFAULT 'x';\nCREATE DOMAIN D_COD AS VARCHAR(20);\n"
+        "CREATE TABLE T (NOME D_NOME, COD D_COD);\nINSERT INTO T VALUES ('Ana', 'A1');");
+  TargetIsFirebird3();
+  for (TObjs* objs : {&M(), &T()}) {
+    bool master = objs == &M();
+    TDmnData* nome = Add<TDmnData>(*objs, "D_NOME");
+    nome->Column().DataType = kDtVarChar;
+    nome->Column().Length = master ? 60 : 40;
+    nome->Column().DefaultValue = master ? "'novo'" : "'x'";
+    nome->Column().Nullable = !master;
+    TDmnData* cod = Add<TDmnData>(*objs, "D_COD");
+    cod->Column().DataType = kDtVarChar;
+    cod->Column().Length = master ? 10 : 20;
+    TTblData* t = Add<TTblData>(*objs, "T");
+    TFldData& n = Column(*t, "NOME", kDtDomain);
+    n.DomainName = "D_NOME";
+    TFldData& c = Column(*t, "COD", kDtDomain);
+    c.DomainName = "D_COD";
+    TDbObj::AddDependency(objs, t, nome, "NOME");
+    TDbObj::AddDependency(objs, t, cod, "COD");
+  }
+  PairObjects(M(), T());
+  CompareDomainsAlter(comparer_);
+  std::vector<std::string> expected = {"ALTER DOMAIN D_COD DROP NOT NULL",
+                                       "ALTER DOMAIN D_NOME TYPE VARCHAR(60)",
+                                       "ALTER DOMAIN D_NOME SET DEFAULT 'novo'",
+                                       "ALTER DOMAIN D_NOME SET NOT NULL"};
+  std::vector<std::string> statements;
+  for (const auto& text : Texts())
+    if (!text.starts_with("/*")) statements.push_back(text);
+  // D_COD shrinks: kept, with the warning; nothing else changes there.
+  EXPECT_NE(AllText().find("WARNING:\r\nCannot perform safe conversion of domain D_COD: VARCHAR(20) -> VARCHAR(10)"),
+            std::string::npos)
+      << AllText();
+  EXPECT_EQ(statements, std::vector<std::string>(expected.begin() + 1, expected.end())) << AllText();
+  ExpectNoSystemTableWrites();
+  EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
+  EXPECT_EQ(Query("SELECT RDB$NULL_FLAG FROM RDB$FIELDS WHERE RDB$FIELD_NAME = 'D_NOME'"), "1");
+  EXPECT_EQ(Query("SELECT RDB$CHARACTER_LENGTH FROM RDB$FIELDS WHERE RDB$FIELD_NAME = 'D_COD'"), "20");
+}
+
+TEST_F(CompareOnDatabases, IndexChangesAndComputedColumnsOfANewTable) {
+  Build("CREATE TABLE T (A INTEGER, B INTEGER);\nCREATE INDEX IX_A ON T (A, B);\nCREATE INDEX IX_B ON T (B);\n"
+        "ALTER INDEX IX_B INACTIVE;\nCREATE TABLE N (X INTEGER, Y COMPUTED BY (X * 2));",
+        "CREATE TABLE T (A INTEGER, B INTEGER);\nCREATE INDEX IX_A ON T (A);\nCREATE INDEX IX_B ON T (B);");
+  for (TObjs* objs : {&M(), &T()}) {
+    bool master = objs == &M();
+    TTblData* t = Add<TTblData>(*objs, "T");
+    Column(*t, "A", kDtInteger);
+    Column(*t, "B", kDtInteger);
+    TIdxData* a = Add<TIdxData>(*objs, "IX_A");
+    a->TableName = "T";
+    a->AddField("A");
+    if (master) a->AddField("B");
+    TIdxData* b = Add<TIdxData>(*objs, "IX_B");
+    b->TableName = "T";
+    b->AddField("B");
+    b->Active = !master;
+  }
+  TTblData* n = Add<TTblData>(M(), "N");
+  Column(*n, "X", kDtInteger);
+  TFldData& y = Column(*n, "Y", kDtInteger);
+  y.Source = "(X * 2)";
+  TDbObj::AddDependency(&M(), &y, n, "X");
+  PairObjects(M(), T());
+  CompareTablesMatch(comparer_);
+  CompareTablesCreate(comparer_);
+  CompareIndicesCreate(comparer_);
+  CompareIndicesAlter(comparer_);
+  std::vector<std::string> expected = {"/* Create Table... */",
+                                       "CREATE TABLE N(X INTEGER)",
+                                       "\r\n",
+                                       "ALTER TABLE N ADD Y COMPUTED BY (X * 2)",
+                                       "\r\n",
+                                       "/* Alter index (Drop, Create)... */",
+                                       "RECONNECT",
+                                       "/* Drop: IX_A (TIdxData) */\r\nDROP INDEX IX_A",
+                                       "CREATE INDEX IX_A ON T(A, B)",
+                                       "ALTER INDEX IX_B INACTIVE",
+                                       "\r\n"};
+  std::vector<std::string> texts = Texts();
+  for (auto& text : texts)
+    if (text.empty()) text = "\r\n";  // a line-break comment splits into no lines
+  EXPECT_EQ(texts, expected);
+  EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
+  ExpectTargetEqualsMaster();
 }
 
 }  // namespace
