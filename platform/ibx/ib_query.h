@@ -59,7 +59,7 @@ class TIBQuery {
   TIBTransaction* Transaction = nullptr;
   bool UniDirectional = true;  // rows are never kept: always forward-only here
 
-  std::vector<std::string>& SQL() { return sql_; }
+  const std::vector<std::string>& SQL() const { return sql_; }
   // Closes and unprepares; the parameter list stays (the caller rebuilds it).
   void SetSQL(std::vector<std::string> lines);
   std::string SQLText() const;

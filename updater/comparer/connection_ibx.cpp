@@ -171,7 +171,7 @@ std::string TDBCIBXDatabase::ReadDatabaseCharSet() {
   return value.substr(first, value.find_last_not_of(' ') - first + 1);
 }
 
-std::vector<std::string> TDBCIBXQuery::SQL() const { return const_cast<platform::ibx::TIBQuery&>(query_).SQL(); }
+std::vector<std::string> TDBCIBXQuery::SQL() const { return query_.SQL(); }
 
 void TDBCIBXQuery::SetSQL(std::vector<std::string> lines) {
   query_.SetSQL(std::move(lines));
