@@ -137,6 +137,10 @@ TEST_F(IbxConnection, Dialect1NoneDatabaseAttachesInOnePass) {
   EXPECT_EQ(db.ODSMajorVersion, 12);
   EXPECT_EQ(db.DBSQLDialect, 1);
   EXPECT_NE(db.ServerVersion.find("Firebird 3.0"), std::string::npos) << db.ServerVersion;
+  // The services manager names the implementation; where it cannot answer,
+  // an information line says the version came from the attachment.
+  bool fellBack = !log_.empty() && log_[0].starts_with("Server version read from the attachment");
+  EXPECT_TRUE(!db.ServerImplementation.empty() || fellBack);
 
   EXPECT_NE(connection->GetServerInfo().find("ODS version   : 12.0\r\n"), std::string::npos);
   for (const auto& line : log_) EXPECT_EQ(line.find("rror"), std::string::npos) << line;
