@@ -38,7 +38,7 @@ std::vector<TDbObj*> TTblData::ColumnObjs() const {
 
 void TTblData::SetChanged(bool value) {
   changed_ = value;
-  if (value && Pair() != nullptr) static_cast<TTblData*>(Pair())->changed_ = true;
+  if (auto* pair = dynamic_cast<TTblData*>(Pair())) pair->changed_ = value;
 }
 
 void TTblData::MarkViewsChanged() {

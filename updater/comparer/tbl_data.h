@@ -33,7 +33,7 @@ class TTblData : public TDbObj {
   TFldData* FindField(std::string_view name) const;
 
   bool Changed() const { return changed_; }
-  // Raising it raises the pair's flag too.
+  // Writes the pair's flag too.
   void SetChanged(bool value);
   void MarkViewsChanged();
 
