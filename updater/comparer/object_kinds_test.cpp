@@ -434,6 +434,81 @@ TEST_F(Compare, UnchangedStructuresGiveNoStatements) {
   EXPECT_EQ(exec_.GetStatementCount(), 0) << AllText();
 }
 
+TEST_F(Compare, ColumnOrderChangeGetsPositionStatements) {
+  for (TObjs* objs : {&M(), &T()}) {
+    TTblData* t = Add<TTblData>(*objs, "T");
+    if (objs == &M()) {
+      Column(*t, "A", kDtInteger);
+      Column(*t, "B", kDtInteger);
+    } else {
+      Column(*t, "B", kDtInteger);
+      Column(*t, "A", kDtInteger);
+    }
+  }
+  PairObjects(M(), T());
+  CompareTablesMatch(comparer_);
+  CompareTablesAlter(comparer_);
+  CompareTablesFieldPositions(comparer_);
+  std::vector<std::string> expected = {"ALTER TABLE T ALTER COLUMN A POSITION 1", "ALTER TABLE T ALTER COLUMN B POSITION 2"};
+  EXPECT_EQ(Texts(), expected);
+  EXPECT_EQ(exec_.GetStatement(0)->GetCaption(), "T (A): alter");
+}
+
+TEST_F(Compare, TargetTriggerOnAViewIsEmptiedThenDropped) {
+  TTblData* table = Add<TTblData>(T(), "T");
+  Column(*table, "A", kDtInteger);
+  Add<TViwData>(T(), "V")->Source = "SELECT A FROM T";
+  TTrgData* trigger = Add<TTrgData>(T(), "TV");
+  trigger->SetTableName("V");
+  trigger->Source = "AS BEGIN END";
+  PairObjects(M(), T());
+  CompareTriggersEmptyBeforeDrop(comparer_);
+  CompareTriggersDrop(comparer_);
+  std::vector<std::string> expected = {"/* Empty trigger body before drop... */",
+                                       "ALTER TRIGGER TV\r\n AS Declare variable I integer;\r\nBEGIN I = 0; END",
+                                       "/* Drop Trigger... */", "DROP TRIGGER TV", ""};
+  EXPECT_EQ(Texts(), expected);
+  EXPECT_EQ(exec_.GetStatement(1)->Operation, odbEmptyDrop);
+}
+
+TEST_F(Compare, IndexActiveStateAloneAndUnnamedChecksThatMatch) {
+  for (TObjs* objs : {&M(), &T()}) {
+    TIdxData* index = Add<TIdxData>(*objs, "IX");
+    index->TableName = "T";
+    index->AddField("A");
+    index->Active = objs == &T();
+    // Unnamed constraints are keyed by their text: filled before listing.
+    auto check = std::make_unique<TCtrData>(objs);
+    check->SetConstraintType(3);
+    check->TableName = "T";
+    check->Source = "(A > 0)";
+    check->SystemName = objs == &M() ? "INTEG_1" : "INTEG_7";
+    ASSERT_NE(objs->AddObject(std::move(check)), nullptr);
+  }
+  EXPECT_EQ(M().Constraints.Key(0), "ALTER TABLE T ADD CHECK(A > 0)");
+  PairObjects(M(), T());
+  CompareConstraintsDrop(comparer_);
+  CompareIndicesAlter(comparer_);
+  CompareConstraintsCreate(comparer_, {0, 1, 2, 3, 4, 6, 7});
+  std::vector<std::string> expected = {"/* Alter index (Drop, Create)... */", "ALTER INDEX IX INACTIVE", ""};
+  EXPECT_EQ(Texts(), expected);
+}
+
+TEST_F(Compare, ExceptionDescriptionOnlyAndTrailingBlanks) {
+  TExcData* m1 = Add<TExcData>(M(), "E1");
+  m1->MessageText = "falta";
+  m1->Description = "nova";
+  Add<TExcData>(T(), "E1")->MessageText = "falta";
+  Add<TExcData>(M(), "E2")->MessageText = "sobra ";
+  Add<TExcData>(T(), "E2")->MessageText = "sobra";
+  TargetIsFirebird3();
+  PairObjects(M(), T());
+  CompareExceptionsAlter(comparer_);
+  std::vector<std::string> expected = {"COMMENT ON EXCEPTION E1 IS\r\n'nova'", "/* Alter Exception... */",
+                                       "ALTER EXCEPTION E2 'sobra '", ""};
+  EXPECT_EQ(Texts(), expected);
+}
+
 // Builds master and target databases from isql scripts, runs the given
 // steps with the target connected, and compares the extracts.
 class CompareOnDatabases : public Compare {
