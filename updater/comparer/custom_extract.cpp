@@ -99,7 +99,7 @@ bool TCustomExtract::IsExcluded(std::string_view name) const {
 
 bool TCustomExtract::AcceptName(const std::string& name, TDbObject kind) {
   bool accept = !IsExcluded(name) && IsIncluded(name);
-  if (OnAcceptObj) OnAcceptObj(this, name, static_cast<int>(kind), accept);
+  if (OnAcceptObj) OnAcceptObj(this, name, kind, accept);
   return accept;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "updater/comparer/dbc_types.h"
+
 namespace platform {
 class Dialogs;
 }
@@ -17,7 +19,6 @@ class Dialogs;
 namespace updater::comparer {
 
 class TDbObj;
-class TStatement;
 
 // The first argument is always the object that raises the event.
 using TProgressUpdateEvent = std::function<void(const void* sender, int value, int maxValue)>;
@@ -27,7 +28,8 @@ using TStatementExecuteEvent = std::function<void(const void* sender, int index)
 // May supply the statement object to use; a null result lets the executor make one.
 using TStatementCreateEvent = std::function<std::unique_ptr<TStatement>(const void* sender)>;
 using TStatementAddEvent = std::function<void(TStatement* statement, bool& accept)>;
-using TAcceptObjEvent = std::function<void(const void* sender, const std::string& objName, int objType, bool& accept)>;
+using TAcceptObjEvent =
+    std::function<void(const void* sender, const std::string& objName, TDbObject objType, bool& accept)>;
 using TAccept_ObjEvent = std::function<void(const void* sender, TDbObj* obj, bool& accept)>;
 using TNotifyEvent = std::function<void(const void* sender)>;
 
