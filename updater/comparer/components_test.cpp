@@ -9,6 +9,7 @@
 #include "updater/comparer/other_kinds.h"
 #include "updater/comparer/prc_data.h"
 #include "updater/comparer/rol_data.h"
+#include "updater/comparer/sch_data.h"
 #include "updater/comparer/tbl_data.h"
 
 namespace updater::comparer {
@@ -152,6 +153,20 @@ TEST(ComparerOtherKinds, Texts) {
   event.SetName("E");
   event.Schedules.push_back({"", "08:00", "", "", 1, 30, 10, (1U << 0) | (1U << 14)});
   EXPECT_EQ(event.GetCreateSQL(), "CREATE EVENT E\r\n SCHEDULE START TIME '08:00' EVERY 1 HOURS ON(1, 15)\r\n ENABLE");
+
+  TObjs ms;
+  ms.SetDatabaseType(dbMSSQL);
+  TSchData schema(&ms);
+  schema.SetName("vendas");
+  schema.Authorization = "dono";
+  EXPECT_EQ(schema.GetCreateSQL(), "CREATE SCHEMA VENDAS AUTHORIZATION dono");  // names fold to upper case there
+  TPblData publication(&asa);
+  publication.SetName("PUB");
+  publication.Creator = "DBA";
+  publication.Articles.push_back({"ITEM", "DBA", {"ID", "QTD"}});
+  publication.Articles.push_back({"SALE", "DBA", {}});
+  EXPECT_EQ(publication.GetCreateSQL(),
+            "CREATE PUBLICATION DBA.PUB (\r\n    TABLE DBA.ITEM(ID, QTD), \r\n    TABLE DBA.SALE\r\n)");
 }
 
 }  // namespace
