@@ -228,6 +228,24 @@ class TOmieInterface {
   bool ListarEtapasFaturamento(int64_t pagina, int64_t registrosPorPagina, std::unique_ptr<SoapMessage>& resposta,
                                std::string& erro);
 
+  // ---- Sale, cancellation and till status updates (each committed at once;
+  // true when the statement ran) ------------------------------------------
+  // The Omie coupon and batch ids on the order's note.
+  bool AtualizaOmieCupomIDPedido(int pdftId, int pdftEmprId, const std::string& cupomId, const std::string& loteId);
+  // The order's Omie state, and its Omie id when `omieId` is not empty.
+  bool AtualizaOmieIDPedido(int pdftId, int pdftEmprId, int status, const std::string& omieId);
+  // The integration queue row's sent flag (1 when `enviado`, else 0).
+  bool AtualizaStatusIDPedidoIntegracao(int pefiId, int pefiEmprId, bool enviado);
+  // The Omie state of a till of the client's company. `erro` is empty on
+  // success; on failure it holds the database error, after the status's own
+  // explanation for 1 (opening withdrawal) and 2 (closing deposit).
+  void SetStatusOmieCaixa(int caixId, int status, std::string& erro);
+  // Reports to Omie the cancellation of the order's NFC-e, with the stored
+  // cancellation XML. `idCupom` is the coupon id Omie answers (-1 when none);
+  // true when it is not -1. False with `erro` ("Pedido de número <id> não foi
+  // encontrado!" when the order has no sale payment in a till) otherwise.
+  bool CancelarNFCE(int pdftId, int pdftEmprId, int64_t& idCupom, std::string& erro);
+
   // The description of an NCM code from Omie; false with `erro` on failure.
   bool OmieGetNcmParams(std::string_view ncm, std::string& descricao, std::string& erro);
 

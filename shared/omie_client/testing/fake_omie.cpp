@@ -142,6 +142,7 @@ platform::testing::ScriptedReply FakeOmie::Responder(const platform::testing::Re
                                             ? "registros_por_pagina"
                                             : "nRegPorPagina",
                                  50);
+  if (auto it = faltas.find(op); it != faltas.end()) return Falha(it->second);
   if (falhas.count({op, pagina})) return Falha("Falha simulada em " + op + " página " + std::to_string(pagina));
 
   auto cabecalho = [](bool omie, int64_t pagina, const Pagina& p, size_t n) {

@@ -97,6 +97,8 @@ class FakeOmie {
   std::vector<std::pair<std::string, std::string>> ncms;  // code, description
   // Fixed replies of other operations: operation -> the reply object's XML.
   std::map<std::string, std::string> respostas;
+  // Operations answered with a fault of this text instead of their reply.
+  std::map<std::string, std::string> faltas;
   // How long every answer waits (a slow peer).
   std::chrono::milliseconds atraso{0};
   // (operation, page) pairs answered with a fault.

@@ -1,0 +1,608 @@
+#include "transmitter/workers/envia_omie/envia_omie.h"
+
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "nfe_component/codes/conversao_dfe.h"
+#include "nfe_component/component/fiscal_nfe.h"
+#include "platform/core/counters_file.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "shared/omie/ports.h"
+#include "shared/omie_client/omie_texto.h"
+#include "transmitter/workers/envia_saib/nota_armazenada.h"
+
+namespace transmitter {
+
+namespace {
+
+// Joins and conditions shared by the sales list and its count.
+constexpr const char* kVendaFiscal =
+    " AND PDFT_GENE_EMPR_ID_TIPO_PED = 0 AND PDFT_GENE_TGEN_ID_TIPO_PED = 20 AND PDFT_GENE_ID_TIPO_PED = 3";
+
+constexpr const char* kListaVendas =
+    "SELECT DISTINCT PDFT_ID, PDFT_EMPR_ID, PEFI_ID, PEFI_EMPR_ID, PEFI_DTA_CADASTRO,"
+    " COALESCE(PDFT_OMIE_STATUS_ID, 0) AS PDFT_OMIE_STATUS_ID,"
+    " CLIENTES.CLIE_OMIE_ID AS CODIGO_CLIENTE,"
+    " COOM_COD_CATEGORIA_CAIXA AS CODIGO_CATEGORIA_CAIXA, COOM_COD_CC_CAIXA AS CODIGO_CONTA_CORRENTE_CAIXA,"
+    " COOM_COD_CATEGORIA_CRED AS CODIGO_CATEGORIA_CRED, COOM_COD_CC_CRED AS CODIGO_CONTA_CORRENTE_CRED,"
+    " COOM_COD_CATEGORIA_CARTAO AS CODIGO_CATEGORIA_CARTAO, COOM_COD_CC_CARTAO AS CODIGO_CONTA_CORRENTE_CARTAO"
+    " FROM PEDIDO_FAT_INTEGRACAO"
+    " INNER JOIN PEDIDO_FAT ON (PEFI_PDFT_ID = PDFT_ID AND PEFI_PDFT_EMPR_ID = PDFT_EMPR_ID)"
+    " INNER JOIN CLIENTES ON (CLIE_ID = PDFT_CLIE_ID AND CLIE_EMPR_ID = PDFT_CLIE_EMPR_ID)"
+    " INNER JOIN CONF_OMIE_ETAPAS ON (COOD_ETAPA_VAREJON = PEFI_ETAPA_VAREJON)"
+    " INNER JOIN GENERICA ETAPA ON (ETAPA.GENE_EMPR_ID = COOD_GENE_EMPR_ID_OMIE_ETAPA AND"
+    " ETAPA.GENE_TGEN_ID = COOD_GENE_TGEN_ID_OMIE_ETAPA AND ETAPA.GENE_ID = COOD_GENE_ID_OMIE_ETAPA)"
+    " INNER JOIN CONF_OMIE ON (COOM_EMPR_ID = PDFT_EMPR_ID)"
+    " INNER JOIN NOTAS_FISCAIS ON (NTFI_PEDIDO = PDFT_ID AND NTFI_PEDIDO_EMPRESA = PDFT_EMPR_ID)"
+    " WHERE PEFI_STATUS_ID = 0 AND PDFT_STATUS_ID IN (3,4)";
+
+constexpr const char* kCondicoesVendas =
+    " AND NTFI_OMIE_CUPOM_ID IS NULL AND NTFI_SITUACAO_NFE IN (3,4) AND PEFI_ETAPA_VAREJON = 3";
+
+constexpr const char* kContaVendas =
+    "SELECT COUNT(*) FROM PEDIDO_FAT_INTEGRACAO"
+    " INNER JOIN PEDIDO_FAT ON (PEFI_PDFT_ID = PDFT_ID AND PEFI_PDFT_EMPR_ID = PDFT_EMPR_ID)"
+    " INNER JOIN NOTAS_FISCAIS ON (NTFI_PEDIDO = PDFT_ID AND NTFI_PEDIDO_EMPRESA = PDFT_EMPR_ID)"
+    " WHERE PEFI_STATUS_ID = 0 AND PDFT_STATUS_ID IN (3,4) AND NTFI_OMIE_CUPOM_ID IS NULL"
+    " AND NTFI_SITUACAO_NFE IN (3,4)";
+
+constexpr const char* kJuncoesCancelados =
+    " FROM PEDIDO_FAT_INTEGRACAO"
+    " INNER JOIN PEDIDO_FAT ON (PEFI_PDFT_ID = PDFT_ID AND PEFI_PDFT_EMPR_ID = PDFT_EMPR_ID)"
+    " INNER JOIN CLIENTES ON (CLIE_ID = PDFT_CLIE_ID AND CLIE_EMPR_ID = PDFT_CLIE_EMPR_ID)"
+    " INNER JOIN CONF_OMIE_ETAPAS ON (COOD_ETAPA_VAREJON = PEFI_ETAPA_VAREJON)"
+    " INNER JOIN GENERICA ETAPA ON (ETAPA.GENE_EMPR_ID = COOD_GENE_EMPR_ID_OMIE_ETAPA AND"
+    " ETAPA.GENE_TGEN_ID = COOD_GENE_TGEN_ID_OMIE_ETAPA AND ETAPA.GENE_ID = COOD_GENE_ID_OMIE_ETAPA)"
+    " INNER JOIN CONF_OMIE ON (COOM_EMPR_ID = PDFT_EMPR_ID)"
+    " INNER JOIN NOTAS_FISCAIS ON (NTFI_PEDIDO = PDFT_ID AND NTFI_PEDIDO_EMPRESA = PDFT_EMPR_ID)"
+    " WHERE PEFI_STATUS_ID = 0 AND PDFT_STATUS_ID IN (4)"
+    " AND PDFT_GENE_EMPR_ID_TIPO_PED = 0 AND PDFT_GENE_TGEN_ID_TIPO_PED = 20 AND PDFT_GENE_ID_TIPO_PED = 3"
+    " AND NTFI_OMIE_CUPOM_ID IS NOT NULL AND PDFT_OMIE_STATUS_ID = 1 AND NTFI_SITUACAO_NFE IN (4)"
+    " AND PEFI_ETAPA_VAREJON = 4 AND NTFI_XML_CANCELAMENTO IS NOT NULL AND NTFI_CHAVE_ACESSO_NFE_CANC IS NOT NULL";
+
+// The till and note data of one sale. The terminal is the one the sale was
+// made on (1 when it is not registered).
+constexpr const char* kDadosNfce =
+    "SELECT DISTINCT NTFI_ID, NTFI_EMPR_ID, NTFI_ARQUIVO_XML,"
+    " CAIXA.CAIX_LOCAL EMISERIAL,"
+    " COALESCE((SELECT FIRST 1 TERM_ID FROM TERMINAL WHERE TERM_SERIAL = PEDIDO_FAT.PDFT_LOCAL), 1) AS EMIID,"
+    " NOTAS_FISCAIS.NTFI_NUM_PROTOCOLO_NFE NFCEPROT, CAIXA.CAIX_ID SEQCAIXA, PEDIDO_FAT.PDFT_CUPOM_BR SEQCUPOM"
+    " FROM CAIXA"
+    " INNER JOIN CAIXA_MOV ON (CAMV_CAIX_ID = CAIX_ID AND CAMV_CAIX_EMPR_ID = CAIX_EMPR_ID)"
+    " INNER JOIN ACERTOS_PEDIDO_FAT ON (ACPF_ID = CAMV_CAMPO1_TAB_MOV AND ACPF_EMPR_ID = CAMV_CAMPO2_TAB_MOV)"
+    " INNER JOIN PEDIDO_FAT ON (PDFT_ID = ACPF_PDFT_ID AND PDFT_EMPR_ID = ACPF_PDFT_EMPR_ID)"
+    " INNER JOIN NOTAS_FISCAIS ON (NTFI_PEDIDO = ACPF_PDFT_ID AND NTFI_PEDIDO_EMPRESA = ACPF_PDFT_EMPR_ID)"
+    " WHERE CAMV_GENE_EMPR_ID_TAB_MOV = 0 AND CAMV_GENE_TGEN_ID_TAB_MOV = 21 AND CAMV_GENE_ID_TAB_MOV = 1"
+    " AND PDFT_ID = :PDFT_ID AND PDFT_EMPR_ID = :PDFT_EMPR_ID";
+
+constexpr const char* kParcelas =
+    "SELECT ACPF_ID, ACPF_GENE_ID_TIPO_PGTO,"
+    " (SELECT FIRST 1 GENE_PAR1 FROM GENERICA WHERE GENE_EMPR_ID = ACPF_GENE_EMPR_ID_BCO AND"
+    " GENE_TGEN_ID = ACPF_GENE_TGEN_ID_BCO AND GENE_ID = ACPF_GENE_ID_BCO) AS CHBANCO,"
+    " ACPF_AGENCIA CHAGENCIA, ACPF_NR_DOC CHNUMERO,"
+    " COALESCE(ACPF_DTA_VCTO, CURRENT_TIMESTAMP) AS DATA_VENCIMENTO, ACPF_VALOR_DOC VALOR"
+    " FROM ACERTOS_PEDIDO_FAT WHERE ACPF_PDFT_ID = :PDFT_ID AND ACPF_PDFT_EMPR_ID = :PDFT_EMPR_ID";
+
+constexpr const char* kDuplicada = "NFC-e já cadastrada para a chave";
+
+std::string Texto(platform::db::Statement& s, const char* coluna) { return s.GetText(coluna).value_or(""); }
+
+std::string DecimalXS(double valor) { return shared::omie::TextoDecimal(valor); }
+
+// The MD5 digest of the bytes, as lower-case hexadecimal; empty when the
+// digest service fails.
+std::string GerarMD5(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int tamanho = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &tamanho, EVP_md5(), nullptr) != 1) return {};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < tamanho; ++i) {
+    out += kHex[digest[i] >> 4];
+    out += kHex[digest[i] & 15];
+  }
+  return out;
+}
+
+// Omie's payment type of a local payment form.
+std::string TipoPagamento(int forma) {
+  switch (forma) {
+    case 1: return "DIN";
+    case 2: case 10: return "CHQ";
+    case 3: return "CRD";
+    case 4: return "CRC";
+    case 5: case 11: return "CRE";
+    case 6: return "BOL";
+    default: return "99999";
+  }
+}
+
+int64_t Inteiro64(const std::string& texto, const char* oque) {
+  size_t fim = 0;
+  try {
+    const long long v = std::stoll(texto, &fim);
+    if (fim == texto.size()) return v;
+  } catch (const std::exception&) {
+  }
+  throw std::runtime_error(std::string("'") + texto + "' não é um número válido (" + oque + ")");
+}
+
+}  // namespace
+
+struct TEnviaOMIE::Venda {
+  int pdftId = 0;
+  int pdftEmprId = 0;
+  int pefiId = 0;
+  int pefiEmprId = 0;
+  int omieStatus = 0;
+  std::string codigoCliente;
+  std::string categoriaCaixa, contaCaixa, categoriaCred, contaCred, categoriaCartao, contaCartao;
+};
+
+TEnviaOMIE::TEnviaOMIE(shared::TFuncoes& funcoes, shared::omie::TOmieInterface& omie, platform::UiPoster postToUi)
+    : ServiceWorker("TEnviaOMIE", std::move(postToUi)), omie_(omie) {
+  funcoes_.SetEmp_ID(funcoes.Emp_ID());
+  funcoes_.SetUsr_ID(funcoes.Usr_ID());
+  funcoes_.SetBplAtiva(funcoes.BplAtiva());
+  try {
+    if (funcoes.Conexao() == nullptr || !funcoes.Conexao()->IsOpen()) throw std::runtime_error("#Não conectado ao BD#");
+    conexao_ = std::make_unique<platform::db::Connection>(platform::db::Connection::Open(funcoes.Conexao()->Params()));
+    funcoes_.SetConexao(conexao_.get());
+    diaContadores_ = shared::TFuncoes::DataServidor(*conexao_, false);
+    conectado_ = true;
+  } catch (const std::exception& e) {
+    GravaLog(std::string("Não foi possível conectar no banco de dados. [") + e.what() + "]");
+    Terminate();
+  }
+  transporte_ = std::make_unique<shared::omie::OmieSoapClient>(omie_.Transporte());
+}
+
+TEnviaOMIE::~TEnviaOMIE() {
+  StopAndJoin();
+  GravaLog("Encerrando envio OMIE...");
+}
+
+void TEnviaOMIE::Iniciar() {
+  GravaLog("Iniciando envio OMIE...");
+  // A stop request cuts a running Omie call short instead of waiting for its
+  // time-out.
+  abortarAoParar_.emplace(StopToken(), std::function<void()>([this] {
+                            omie_.Abortar();
+                            transporte_->Abort();
+                          }));
+}
+
+void TEnviaOMIE::Finalizar() {
+  abortarAoParar_.reset();
+  omie_.Rearmar();
+}
+
+void TEnviaOMIE::AguardarTrabalho() {
+  GravaLog("#Esperar#");
+  AguardarComChecagem(std::chrono::hours(24 * 14), std::chrono::seconds(10), [this] {
+    // A fresh connection at every check, so a dropped one heals.
+    auto nova = std::make_unique<platform::db::Connection>(platform::db::Connection::Open(conexao_->Params()));
+    funcoes_.SetConexao(nova.get());
+    conexao_ = std::move(nova);
+    const int vendas = ContarCupons();
+    const int cancelados = ContarCuponsCancelados();
+    return vendas > 0 || cancelados > 0;
+  });
+}
+
+void TEnviaOMIE::RunOnePass() {
+  if (Terminated() || !conectado_) return;
+  IncluirNFCE();
+  if (Terminated()) return;
+  IncluirNFCECancelados();
+  if (Terminated()) return;
+  CaixasSangria();
+}
+
+int TEnviaOMIE::Contar(const std::string& sql) {
+  platform::db::Transaction leitura(*conexao_, {.readOnly = true});
+  platform::db::Statement q(leitura, sql);
+  q.Execute();
+  return q.Fetch() ? q.GetInt(0).value_or(0) : 0;
+}
+
+int TEnviaOMIE::ContarCupons() {
+  GravaLog("#ContarCupons#");
+  const int n = Contar(std::string(kContaVendas) + kVendaFiscal);
+  LogAguardando(n);
+  return n;
+}
+
+int TEnviaOMIE::ContarCuponsCancelados() {
+  GravaLog("#ContarCuponsCancelados#");
+  const int n = Contar(std::string("SELECT COUNT(*)") + kJuncoesCancelados);
+  LogAguardandoCancelados(n);
+  return n;
+}
+
+// ---- Sales -------------------------------------------------------------------
+
+void TEnviaOMIE::IncluirNFCE() {
+  GravaLog("#IncluirNFCE#");
+  GravaLog("#AtualizaPedidosNFCe#");
+  std::vector<Venda> vendas;
+  {
+    platform::db::Transaction leitura(*conexao_, {.readOnly = true});
+    platform::db::Statement q(leitura, std::string(kListaVendas) + kVendaFiscal + kCondicoesVendas +
+                                           " ORDER BY PDFT_ID, PEFI_DTA_CADASTRO");
+    q.Execute();
+    while (q.Fetch()) {
+      Venda v;
+      v.pdftId = q.GetInt("PDFT_ID").value_or(0);
+      v.pdftEmprId = q.GetInt("PDFT_EMPR_ID").value_or(0);
+      v.pefiId = q.GetInt("PEFI_ID").value_or(0);
+      v.pefiEmprId = q.GetInt("PEFI_EMPR_ID").value_or(0);
+      v.omieStatus = q.GetInt("PDFT_OMIE_STATUS_ID").value_or(0);
+      v.codigoCliente = Texto(q, "CODIGO_CLIENTE");
+      v.categoriaCaixa = Texto(q, "CODIGO_CATEGORIA_CAIXA");
+      v.contaCaixa = Texto(q, "CODIGO_CONTA_CORRENTE_CAIXA");
+      v.categoriaCred = Texto(q, "CODIGO_CATEGORIA_CRED");
+      v.contaCred = Texto(q, "CODIGO_CONTA_CORRENTE_CRED");
+      v.categoriaCartao = Texto(q, "CODIGO_CATEGORIA_CARTAO");
+      v.contaCartao = Texto(q, "CODIGO_CONTA_CORRENTE_CARTAO");
+      vendas.push_back(std::move(v));
+    }
+  }
+  for (const Venda& v : vendas) {
+    if (Terminated()) return;
+    if (DoIncluirNFCe(v)) {
+      LogEnvio(v.pdftId);
+      LogAguardando(-1);
+    }
+  }
+}
+
+void TEnviaOMIE::MarcarVendaEnviada(const Venda& venda, const std::string& cupomId, const std::string& loteId,
+                                    const std::string& omieId) {
+  GravaLog("#DoIncluirNFCe#AtualizaOmieCupomIDPedido");
+  omie_.AtualizaOmieCupomIDPedido(venda.pdftId, venda.pdftEmprId, cupomId, loteId);
+  if (venda.omieStatus == 0) {
+    GravaLog("#DoIncluirNFCe#AtualizaOmieIDPedido");
+    omie_.AtualizaOmieIDPedido(venda.pdftId, venda.pdftEmprId, 2, omieId);
+  }
+  GravaLog("#DoIncluirNFCe#AtualizaStatusIDPedidoIntegracao");
+  omie_.AtualizaStatusIDPedidoIntegracao(venda.pefiId, venda.pefiEmprId, true);
+}
+
+bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
+  try {
+    GravaLog("#DoIncluirNFCe#");
+    shared::omie::SoapMessage pedido(shared::omie::CupomFiscalIncluirPort(), "cfIncluirNfceRequest");
+    std::string xml;
+    std::string arquivo;
+    {
+      platform::db::Transaction leitura(*conexao_, {.readOnly = true});
+      GravaLog("#AtualizaIncluirNfce#");
+      platform::db::Statement dados(leitura, kDadosNfce);
+      dados.Set("PDFT_ID", venda.pdftId);
+      dados.Set("PDFT_EMPR_ID", venda.pdftEmprId);
+      dados.Execute();
+      if (!dados.Fetch()) throw std::runtime_error("Venda sem movimento de caixa");
+      arquivo = Texto(dados, "NTFI_ARQUIVO_XML");
+      shared::omie::SoapMessage& emissor = pedido.NewObject("emissor");
+      emissor.SetText("emiNome", "VAREJON");
+      emissor.SetText("emiVersao", versao_);
+      emissor.SetText("emiSerial", Texto(dados, "EMISERIAL"));
+      emissor.SetText("emiId", Texto(dados, "EMIID"));
+      shared::omie::SoapMessage& caixa = pedido.NewObject("caixa");
+      caixa.SetInt64("seqCaixa", dados.GetInt64("SEQCAIXA").value_or(0));
+      caixa.SetInt64("seqCupom", static_cast<int64_t>(dados.GetDouble("SEQCUPOM").value_or(0)));
+      caixa.SetFlag("lCxAberto", false);
+      const std::string protocolo = Texto(dados, "NFCEPROT");
+      const int32_t notaId = dados.GetInt("NTFI_ID").value_or(0);
+      const int32_t notaEmpresa = dados.GetInt("NTFI_EMPR_ID").value_or(0);
+
+      // The note's XML, from the stored container, in memory.
+      GravaLog("#UnLoadXML#");
+      platform::db::Statement blob(leitura, "SELECT NTFI_XML FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR");
+      blob.Set("ID", notaId);
+      blob.Set("EMPR", notaEmpresa);
+      blob.Execute();
+      const std::string container = blob.Fetch() ? blob.GetBinary(0).value_or("") : std::string();
+      const std::optional<std::string> entrada = EntradaDaNota(container, NomeBaseArquivo(arquivo));
+      if (!entrada) throw std::runtime_error("XML da nota não encontrado no arquivo armazenado");
+      xml = *entrada;
+
+      shared::omie::SoapMessage& nfce = pedido.NewObject("nfce");
+      nfce.SetText("nfceProt", protocolo);
+      // The stored text goes out as it is stored (UTF-8): escaped here, and
+      // once more by the SOAP layer; the digest covers the escaped text.
+      const std::string escapado = shared::omie::EscapaXML(xml);
+      nfce.SetText("nfceXml", escapado);
+      nfce.SetText("nfceMd5", GerarMD5(escapado));
+
+      GravaLog("#AtualizaParcelasNFCe#");
+      platform::db::Statement parcelas(leitura, kParcelas);
+      parcelas.Set("PDFT_ID", venda.pdftId);
+      parcelas.Set("PDFT_EMPR_ID", venda.pdftEmprId);
+      parcelas.Execute();
+      while (parcelas.Fetch()) {
+        const double valor = parcelas.GetDouble("VALOR").value_or(0);
+        const std::string tipo = TipoPagamento(parcelas.GetInt("ACPF_GENE_ID_TIPO_PGTO").value_or(0));
+        const platform::TDateTime vencimento =
+            parcelas.GetDateTime("DATA_VENCIMENTO").value_or(shared::TFuncoes::DataServidor(*conexao_, false));
+        const std::string dataVencimento = platform::FormatDateTime("dd/mm/yyyy", vencimento);
+        shared::omie::SoapMessage& fp = pedido.AddItem("formasPag");
+        fp.SetInt64("seqPag", parcelas.GetInt64("ACPF_ID").value_or(0));
+        fp.SetFlag("lCanc", false);
+        shared::omie::SoapMessage& pag = fp.NewObject("pag");
+        pag.SetDecimal("vPag", DecimalXS(valor));
+        pag.SetDecimal("vLiq", DecimalXS(valor));
+        shared::omie::SoapMessage& ident = fp.NewObject("pagIdent");
+        ident.SetText("cTipoPag", tipo);
+        auto conta = [&](const std::string& categoria, const std::string& conta) {
+          ident.SetText("cCategoria", categoria);
+          ident.SetInt64("idConta", Inteiro64(conta, "conta corrente"));
+        };
+        if (tipo == "DIN" || tipo == "CHQ" || tipo == "99999") conta(venda.categoriaCaixa, venda.contaCaixa);
+        if (tipo == "CRE") conta(venda.categoriaCred, venda.contaCred);
+        if (tipo == "CRC" || tipo == "CRD") {
+          conta(venda.categoriaCartao, venda.contaCartao);
+          shared::omie::SoapMessage& tef = fp.NewObject("TEF");
+          tef.SetText("NSU", "");
+          tef.SetText("nNumeroAut", "");
+          tef.SetText("cTipoCartao", "");
+          tef.SetDecimal("nValorAut", DecimalXS(valor));
+        }
+        if (tipo == "CHQ") {
+          shared::omie::SoapMessage& cheque = fp.NewObject("Cheque");
+          cheque.SetText("chBanco", Texto(parcelas, "CHBANCO"));
+          cheque.SetText("chAgencia", Texto(parcelas, "CHAGENCIA"));
+          cheque.SetText("chNumero", Texto(parcelas, "CHNUMERO"));
+          cheque.SetText("chVencimento", dataVencimento);
+        }
+        if (tipo == "CRE" || tipo == "CRC") {
+          shared::omie::SoapMessage& parcela = fp.AddItem("parcelas");
+          parcela.SetText("nParc", "1");
+          parcela.SetText("dVenc", dataVencimento);
+          parcela.SetDecimal("vParc", DecimalXS(valor));
+        }
+      }
+    }
+
+    nfe::TFiscalNFe componente;
+    componente.NotasFiscais().Clear();
+    if (!componente.NotasFiscais().LoadFromString(xml, false)) throw std::runtime_error("XML da nota ilegível");
+    const nfe::TNFe& nota = componente.NotasFiscais().Items(0).NFe();
+    shared::omie::SoapMessage& nfe = pedido.NewObject("NFe");
+    nfe.SetText("nNF", std::to_string(nota.ide.nNF));
+    nfe.SetText("serie", std::to_string(nota.ide.serie));
+    nfe.SetText("chNFe", nota.protNFe.chNFe.empty() ? SomenteDigitos(arquivo) : nota.protNFe.chNFe);
+    nfe.SetText("tpAmb", nota.protNFe.tpAmb == nfe::taHomologacao ? "H" : "P");
+    nfe.SetText("tpEmis", nfe::TpEmisToStr(nota.ide.tpEmis));
+    nfe.SetText("dEmi", platform::FormatDateTime("dd/mm/yyyy", nota.ide.dhEmi));
+    nfe.SetText("hEmi", platform::FormatDateTime("hh:nn:ss", nota.ide.dhEmi));
+    nfe.SetFlag("lCanc", false);
+    for (int i = 0; i < nota.det.Count(); ++i) {
+      const nfe::TProd& p = nota.det.Items(i).prod;
+      shared::omie::SoapMessage& det = nfe.AddItem("det");
+      det.SetInt64("seqItem", p.nItem + 1);
+      det.SetFlag("lCanc", false);
+      shared::omie::SoapMessage& prod = det.NewObject("prod");
+      prod.SetText("cProd", p.cProd);
+      prod.SetText("xProd", p.xProd);
+      prod.SetText("CFOP", p.CFOP);
+      prod.SetText("NCM", p.NCM);
+      prod.SetText("cEAN", p.cEAN);
+      prod.SetText("cUn", p.uCom);
+      prod.SetDecimal("nQuant", DecimalXS(p.qCom.ToDouble()));
+      prod.SetDecimal("vUnit", DecimalXS(p.vUnCom));
+      prod.SetDecimal("vProd", DecimalXS(p.vProd.ToDouble()));
+      prod.SetDecimal("vDesc", DecimalXS(p.vDesc.ToDouble()));
+      prod.SetDecimal("vItem", DecimalXS(p.qCom.ToDouble() * p.vUnCom));
+      shared::omie::SoapMessage& ident = det.NewObject("prodIdent");
+      ident.SetText("emiProduto", p.cProd);
+      ident.SetInt64("idProduto", Inteiro64(p.cProd, "código do produto"));
+    }
+    const nfe::TICMSTot& tot = nota.total.ICMSTot;
+    shared::omie::SoapMessage& total = nfe.NewObject("total");
+    total.SetDecimal("vItem", DecimalXS(tot.vProd.ToDouble()));
+    total.SetDecimal("vICMS", DecimalXS(tot.vICMS.ToDouble()));
+    total.SetDecimal("vDesc", DecimalXS(tot.vDesc.ToDouble()));
+    total.SetDecimal("vCF", DecimalXS(tot.vNF.ToDouble()));
+    total.SetDecimal("vTotTrib", DecimalXS(tot.vTotTrib.ToDouble()));
+    pedido.NewObject("cupomIdent").SetInt64("idCliente", Inteiro64(venda.codigoCliente, "cliente Omie"));
+
+    auto resposta = transporte_->Call(shared::omie::CupomFiscalIncluirPort(), "IncluirNfce", pedido,
+                                      {omie_.Omie_AppKey(), omie_.Omie_AppSecret()});
+    if (!resposta || resposta->Text("cCodStatus") != "0") return false;
+    const std::string cupom = std::to_string(resposta->Int64("idCupom"));
+    MarcarVendaEnviada(venda, cupom, std::to_string(resposta->Int64("idLote")), cupom);
+    return true;
+  } catch (const std::exception& e) {
+    const std::string mensagem = e.what();
+    if (mensagem.find(kDuplicada) != std::string::npos) {
+      GravaLog("Nota já enviada anteriormente.. marcando no Varejon");
+      MarcarVendaEnviada(venda, std::to_string(venda.pdftId), std::to_string(venda.pdftId), "");
+      return true;
+    }
+    GravaLog(omie_.MontaMensagemErro(PastaPrograma().string(), "DoIncluirNFCe",
+                                     "Pedido Número: " + std::to_string(venda.pdftId) + " -> " + mensagem));
+    return false;
+  }
+}
+
+// ---- Cancellations -------------------------------------------------------------
+
+void TEnviaOMIE::IncluirNFCECancelados() {
+  GravaLog("#IncluirNFCECancelados#");
+  GravaLog("#AtualizaPedidosNFCeCancelados#");
+  struct Cancelado {
+    int pdftId, pdftEmprId, pefiId, pefiEmprId;
+  };
+  std::vector<Cancelado> lista;
+  {
+    platform::db::Transaction leitura(*conexao_, {.readOnly = true});
+    platform::db::Statement q(leitura, std::string("SELECT PDFT_ID, PDFT_EMPR_ID, PEFI_ID, PEFI_EMPR_ID, NTFI_ID, "
+                                                   "NTFI_EMPR_ID") +
+                                           kJuncoesCancelados);
+    q.Execute();
+    while (q.Fetch()) {
+      lista.push_back({q.GetInt("PDFT_ID").value_or(0), q.GetInt("PDFT_EMPR_ID").value_or(0),
+                       q.GetInt("PEFI_ID").value_or(0), q.GetInt("PEFI_EMPR_ID").value_or(0)});
+    }
+  }
+  for (const Cancelado& c : lista) {
+    if (Terminated()) return;
+    if (DoIncluirNFCeCancelados(c.pdftId, c.pdftEmprId, c.pefiId, c.pefiEmprId)) {
+      LogAguardandoCancelados(-1);
+      LogEnvioCancelados(c.pdftId);
+    }
+  }
+}
+
+bool TEnviaOMIE::DoIncluirNFCeCancelados(int pdftId, int pdftEmprId, int pefiId, int pefiEmprId) {
+  GravaLog("#DoIncluirNFCeCancelados#");
+  GravaLog("#DoIncluirNFCeCancelados#CancelarNFCE");
+  int64_t idCupom = -1;
+  std::string erro;
+  if (!omie_.CancelarNFCE(pdftId, pdftEmprId, idCupom, erro)) return false;
+  GravaLog("#DoIncluirNFCeCancelados#AtualizaOmieIDPedido");
+  omie_.AtualizaOmieIDPedido(pdftId, pdftEmprId, 2, "");
+  GravaLog("#DoIncluirNFCeCancelados#AtualizaStatusIDPedidoIntegracao");
+  omie_.AtualizaStatusIDPedidoIntegracao(pefiId, pefiEmprId, true);
+  return true;
+}
+
+// ---- Till deposits ---------------------------------------------------------------
+
+std::set<int> TEnviaOMIE::LerCaixasDepositados() const {
+  std::set<int> ids;
+  std::ifstream in(ArquivoCaixasDepositados());
+  const std::string prefixo = std::to_string(omie_.Empr_ID()) + ";";
+  std::string linha;
+  while (std::getline(in, linha)) {
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    if (linha.rfind(prefixo, 0) != 0) continue;
+    try {
+      ids.insert(std::stoi(linha.substr(prefixo.size())));
+    } catch (const std::exception&) {
+    }
+  }
+  return ids;
+}
+
+void TEnviaOMIE::GravarCaixasDepositados(const std::set<int>& ids) const {
+  // Lines of other companies stay as they are.
+  std::vector<std::string> outras;
+  {
+    std::ifstream in(ArquivoCaixasDepositados());
+    const std::string prefixo = std::to_string(omie_.Empr_ID()) + ";";
+    std::string linha;
+    while (std::getline(in, linha)) {
+      if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+      if (!linha.empty() && linha.rfind(prefixo, 0) != 0) outras.push_back(linha);
+    }
+  }
+  const std::filesystem::path destino = ArquivoCaixasDepositados();
+  const std::filesystem::path temporario = destino.string() + ".tmp";
+  {
+    std::ofstream out(temporario, std::ios::binary | std::ios::trunc);
+    for (const std::string& l : outras) out << l << "\r\n";
+    for (int id : ids) out << omie_.Empr_ID() << ';' << id << "\r\n";
+    if (!out) throw std::runtime_error("Não foi possível gravar " + temporario.string());
+  }
+  std::filesystem::rename(temporario, destino);
+}
+
+void TEnviaOMIE::CaixasSangria() {
+  GravaLog("#CaixasSangria#");
+  GravaLog("#AtualizaCaixasSangria#");
+  struct Caixa {
+    int id, terminal;
+    double valor;
+  };
+  std::vector<Caixa> caixas;
+  {
+    // Only tills of the client's company: the deposit goes to that company's
+    // account and only its tills can be marked.
+    platform::db::Transaction leitura(*conexao_, {.readOnly = true});
+    platform::db::Statement q(leitura,
+                              "SELECT CAIX_ID, CAIX_EMPR_ID,"
+                              " COALESCE((SELECT FIRST 1 TERM_ID FROM TERMINAL WHERE TERM_SERIAL = CAIX_LOCAL), 1)"
+                              " AS TERMINAL_ID, CAIX_VALOR_ABERTURA AS VALOR_ABERTURA"
+                              " FROM CAIXA WHERE CAIX_OMIE_STATUS_ID = 1 AND CAIX_EMPR_ID = :EMPR");
+    q.Set("EMPR", omie_.Empr_ID());
+    q.Execute();
+    while (q.Fetch()) {
+      caixas.push_back({q.GetInt("CAIX_ID").value_or(0), q.GetInt("TERMINAL_ID").value_or(1),
+                        q.GetDouble("VALOR_ABERTURA").value_or(0)});
+    }
+  }
+  for (const Caixa& c : caixas) {
+    if (Terminated()) return;
+    GravaLog("#DoCaixasSangria#");
+    std::string erro;
+    DepositoCaixinhaOmie(c.id, c.terminal, c.valor, erro);
+  }
+}
+
+bool TEnviaOMIE::DepositoCaixinhaOmie(int caixaId, int terminalId, double valor, std::string& erro) {
+  erro.clear();
+  GravaLog("#DepositoCaixinhaOmie#");
+  std::set<int> depositados = LerCaixasDepositados();
+  bool ok = depositados.count(caixaId) > 0;
+  // A till whose deposit Omie already took is never deposited again; only
+  // its state is written once more.
+  if (!ok) {
+    GravaLog("#DepositoCaixinhaOmie#MovimentaContaCorrente");
+    char obs[200];
+    std::snprintf(obs, sizeof obs, "Lançamento referente à Sangria de Fechamento do Caixa %d no PDV %d", caixaId,
+                  terminalId);
+    ok = omie_.MovimentaContaCorrente(omie_.CodCCCaixa(), omie_.CategoriaSangria(), obs, valor, erro);
+    if (ok) {
+      depositados.insert(caixaId);
+      GravarCaixasDepositados(depositados);
+    }
+  }
+  GravaLog("#DepositoCaixinhaOmie#SetStatusOmieCaixa");
+  erro.clear();
+  omie_.SetStatusOmieCaixa(caixaId, ok ? 2 : 1, erro);
+  if (ok && erro.empty()) {
+    depositados.erase(caixaId);
+    GravarCaixasDepositados(depositados);
+  }
+  return ok;
+}
+
+// ---- Counters ----------------------------------------------------------------------
+
+void TEnviaOMIE::LogEnvio(int pdftId) {
+  Synchronize([&] {
+    if (Contadores().Increment(diaContadores_, platform::kNfceOmieSucesso)) {
+      GravaLog("#sucesso_envio pedido número:" + std::to_string(pdftId) + "#");
+    }
+  });
+}
+
+void TEnviaOMIE::LogEnvioCancelados(int pdftId) {
+  GravaLog("#LogEnvioCancelados#");
+  Synchronize([&] {
+    if (Contadores().Increment(diaContadores_, platform::kNfceOmieSucessoCancelados)) {
+      GravaLog("#sucesso_envio pedido cancelado número:" + std::to_string(pdftId) + "#");
+    }
+  });
+}
+
+void TEnviaOMIE::LogAguardando(int v) {
+  Synchronize([&] { (void)Contadores().GravarAguardando(diaContadores_, platform::kNfceOmieAguardando, v); });
+}
+
+void TEnviaOMIE::LogAguardandoCancelados(int v) {
+  GravaLog("#LogAguardandoCancelados#");
+  Synchronize(
+      [&] { (void)Contadores().GravarAguardando(diaContadores_, platform::kNfceOmieAguardandoCancelados, v); });
+}
+
+}  // namespace transmitter

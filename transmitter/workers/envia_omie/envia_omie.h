@@ -1,0 +1,97 @@
+// TEnviaOMIE: the uplinker worker that reports the shop's NFC-e sales to Omie.
+// Each pass sends every authorised (or already cancelled) sale Omie has not
+// acknowledged as one coupon built from the note's stored XML, the till and
+// the order's payments; then the cancellations of sales Omie already holds;
+// then the closing deposits of tills still pending. Progress goes back to the
+// shared database through the Omie client, into the counters file and the
+// worker's log. The Omie client is lent by the creator and used by this worker
+// alone; the worker owns its connection and TFuncoes. RunOnePass and the three
+// passes may be called directly (tests) without starting the thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <string_view>
+
+#include "platform/core/date_time.h"
+#include "platform/db/connection.h"
+#include "shared/funcoes/funcoes.h"
+#include "shared/omie/omie_soap_client.h"
+#include "shared/omie_client/omie_interface.h"
+#include "transmitter/workers/service_worker.h"
+
+namespace transmitter {
+
+class TEnviaOMIE : public ServiceWorker {
+ public:
+  // Clones the connection of `funcoes` (company and user copied) and reads the
+  // counter day from the server. A failed connection is logged once a log
+  // path is set and leaves the worker terminated. `omie` must be initialised
+  // and outlive the worker.
+  TEnviaOMIE(shared::TFuncoes& funcoes, shared::omie::TOmieInterface& omie, platform::UiPoster postToUi = {});
+  ~TEnviaOMIE() override;
+
+  bool Conectado() const { return conectado_; }
+  // The day whose counters section every update of this worker writes.
+  platform::TDateTime DiaContadores() const { return diaContadores_; }
+  // The program version sent as emiVersao.
+  void SetVersaoPrograma(std::string versao) { versao_ = std::move(versao); }
+
+  // The three passes, in this order.
+  void RunOnePass() override;
+  void IncluirNFCE();
+  void IncluirNFCECancelados();
+  void CaixasSangria();
+
+  // Pending sales and cancellations; each count is also stored as the day's
+  // waiting counter.
+  int ContarCupons();
+  int ContarCuponsCancelados();
+
+  // Where the ids of tills whose deposit Omie took are kept until their state
+  // is written ("omie_caixas_depositados.txt" in the program folder).
+  std::filesystem::path ArquivoCaixasDepositados() const { return PastaPrograma() / "omie_caixas_depositados.txt"; }
+
+ protected:
+  void Iniciar() override;
+  void Finalizar() override;
+  // Until sales or cancellations are pending (checked every ten seconds) or
+  // termination is requested.
+  void AguardarTrabalho() override;
+
+ private:
+  struct Venda;
+  bool DoIncluirNFCe(const Venda& venda);
+  bool DoIncluirNFCeCancelados(int pdftId, int pdftEmprId, int pefiId, int pefiEmprId);
+  bool DepositoCaixinhaOmie(int caixaId, int terminalId, double valor, std::string& erro);
+  void MarcarVendaEnviada(const Venda& venda, const std::string& cupomId, const std::string& loteId,
+                          const std::string& omieId);
+  int Contar(const std::string& sql);
+
+  void LogEnvio(int pdftId);
+  void LogEnvioCancelados(int pdftId);
+  void LogAguardando(int v);
+  void LogAguardandoCancelados(int v);
+  void GravaLog(std::string_view texto) const { GravarLog(texto); }
+
+  std::set<int> LerCaixasDepositados() const;
+  void GravarCaixasDepositados(const std::set<int>& ids) const;
+
+  shared::omie::TOmieInterface& omie_;
+  std::unique_ptr<platform::db::Connection> conexao_;
+  shared::TFuncoes funcoes_;
+  bool conectado_ = false;
+  platform::TDateTime diaContadores_ = 0;
+  std::string versao_ = "1.0.0.0";
+  // The coupon-include transport: its own, so a stop can cut it short.
+  std::unique_ptr<shared::omie::OmieSoapClient> transporte_;
+  std::optional<std::stop_callback<std::function<void()>>> abortarAoParar_;
+};
+
+}  // namespace transmitter
