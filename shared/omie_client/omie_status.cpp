@@ -160,7 +160,7 @@ bool TOmieInterface::CancelarNFCE(int pdftId, int pdftEmprId, int64_t& idCupom, 
     dados.SetText("cHoraCancelamento", platform::FormatDateTime("hh:nn:ss", cancelamento));
 
     std::string falha;
-    auto resposta = Chamar("httpCancelarNFCE", CupomFiscalPort(), "CancelarNfce", pedido, "CancelarNFCE", falha);
+    auto resposta = Chamar("httpCancelarNFCE", CupomFiscalPort(), "CancelarNFCE", pedido, "CancelarNFCE", falha);
     if (!resposta) {
       erro = falha;
       return false;

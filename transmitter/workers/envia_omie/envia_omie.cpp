@@ -185,7 +185,7 @@ void TEnviaOMIE::Finalizar() {
 
 void TEnviaOMIE::AguardarTrabalho() {
   GravaLog("#Esperar#");
-  AguardarComChecagem(std::chrono::hours(24 * 14), std::chrono::seconds(10), [this] {
+  AguardarComChecagem(std::chrono::hours(24 * 14), checagem_, [this] {
     // A fresh connection at every check, so a dropped one heals.
     auto nova = std::make_unique<platform::db::Connection>(platform::db::Connection::Open(conexao_->Params()));
     funcoes_.SetConexao(nova.get());

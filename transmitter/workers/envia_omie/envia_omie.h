@@ -9,6 +9,7 @@
 // passes may be called directly (tests) without starting the thread.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -40,6 +41,8 @@ class TEnviaOMIE : public ServiceWorker {
   bool Conectado() const { return conectado_; }
   // The day whose counters section every update of this worker writes.
   platform::TDateTime DiaContadores() const { return diaContadores_; }
+  // How often the wait looks for pending work (ten seconds by default).
+  void SetIntervaloChecagem(std::chrono::milliseconds intervalo) { checagem_ = intervalo; }
   // The program version sent as emiVersao.
   void SetVersaoPrograma(std::string versao) { versao_ = std::move(versao); }
 
@@ -61,8 +64,8 @@ class TEnviaOMIE : public ServiceWorker {
  protected:
   void Iniciar() override;
   void Finalizar() override;
-  // Until sales or cancellations are pending (checked every ten seconds) or
-  // termination is requested.
+  // Until sales or cancellations are pending (checked every
+  // SetIntervaloChecagem) or termination is requested.
   void AguardarTrabalho() override;
 
  private:
@@ -89,6 +92,7 @@ class TEnviaOMIE : public ServiceWorker {
   bool conectado_ = false;
   platform::TDateTime diaContadores_ = 0;
   std::string versao_ = "1.0.0.0";
+  std::chrono::milliseconds checagem_{10000};
   // The coupon-include transport: its own, so a stop can cut it short.
   std::unique_ptr<shared::omie::OmieSoapClient> transporte_;
   std::optional<std::stop_callback<std::function<void()>>> abortarAoParar_;

@@ -1,1 +1,433 @@
+#include "transmitter/workers/envia_omie/envia_omie.h"
+
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+#include <openssl/evp.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/core/counters_file.h"
+#include "platform/core/text_file.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "shared/omie_client/testing/fake_omie.h"
+#include "shared/xmlzip/xml_zip.h"
+
+namespace transmitter {
+namespace {
+
+using platform::db::testing::TestDatabase;
+using shared::omie::testing::FakeOmie;
+
+constexpr const char* kChave = "35240111222333000181650010000001221000001223";
+
+// The sale's NFC-e as stored: an authorised note in homologation, one item
+// of 1.5 x 2 with an accented description.
+std::string XmlNota() {
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
+                     "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe versao=\"4.00\" Id=\"NFe") +
+         kChave +
+         "\"><ide><cUF>35</cUF><cNF>00000122</cNF><natOp>VENDA</natOp><mod>65</mod><serie>1</serie><nNF>122</nNF>"
+         "<dhEmi>2024-01-15T10:20:30-03:00</dhEmi><tpNF>1</tpNF><idDest>1</idDest><cMunFG>3550308</cMunFG>"
+         "<tpImp>4</tpImp><tpEmis>1</tpEmis><cDV>3</cDV><tpAmb>2</tpAmb><finNFe>1</finNFe><indFinal>1</indFinal>"
+         "<indPres>1</indPres><procEmi>0</procEmi><verProc>Varejon</verProc></ide><emit><CNPJ>11222333000181</CNPJ>"
+         "<xNome>LOJA</xNome><enderEmit><xLgr>RUA</xLgr><nro>1</nro><xBairro>CENTRO</xBairro><cMun>3550308</cMun>"
+         "<xMun>SAO PAULO</xMun><UF>SP</UF><CEP>01001000</CEP><cPais>1058</cPais><xPais>BRASIL</xPais></enderEmit>"
+         "<IE>111111111119</IE><CRT>1</CRT></emit><det nItem=\"1\"><prod><cProd>0042</cProd><cEAN>SEM GTIN</cEAN>"
+         "<xProd>AÇÚCAR & CAFÉ \"Açaí\" | 1kg</xProd><NCM>17019900</NCM><CFOP>5102</CFOP><uCom>KG</uCom>"
+         "<qCom>1.5000</qCom><vUnCom>2.00</vUnCom><vProd>3.00</vProd><cEANTrib>SEM GTIN</cEANTrib><uTrib>KG</uTrib>"
+         "<qTrib>1.5000</qTrib><vUnTrib>2.00</vUnTrib><vDesc>0.10</vDesc><indTot>1</indTot></prod><imposto><ICMS>"
+         "<ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS></imposto></det><total><ICMSTot>"
+         "<vBC>0.00</vBC><vICMS>0.00</vICMS><vProd>3.00</vProd><vDesc>0.10</vDesc><vNF>2.90</vNF>"
+         "<vTotTrib>0.45</vTotTrib></ICMSTot></total></infNFe></NFe><protNFe versao=\"4.00\"><infProt>"
+         "<tpAmb>2</tpAmb><verAplic>SP</verAplic><chNFe>" +
+         kChave +
+         "</chNFe><dhRecbto>2024-01-15T10:20:40-03:00</dhRecbto><nProt>135240000000122</nProt>"
+         "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>\r\n";
+}
+
+std::string Md5(std::string_view bytes) {
+  unsigned char d[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  EVP_Digest(bytes.data(), bytes.size(), d, &n, EVP_md5(), nullptr);
+  std::ostringstream out;
+  for (unsigned int i = 0; i < n; ++i) out << std::hex << (d[i] >> 4) << (d[i] & 15);
+  return out.str();
+}
+
+// An independent reading of a request: libxml2's tree and XPath.
+class Xml {
+ public:
+  explicit Xml(const std::string& text)
+      : doc_(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET)) {
+    EXPECT_NE(doc_, nullptr) << text;
+    ctx_ = xmlXPathNewContext(doc_);
+  }
+  ~Xml() {
+    xmlXPathFreeContext(ctx_);
+    xmlFreeDoc(doc_);
+  }
+  std::string Str(const std::string& caminho) const {
+    xmlXPathObjectPtr r = xmlXPathEvalExpression(BAD_CAST("string(" + caminho + ")").c_str(), ctx_);
+    std::string s = r && r->stringval ? reinterpret_cast<const char*>(r->stringval) : "<error>";
+    xmlXPathFreeObject(r);
+    return s;
+  }
+  double Num(const std::string& caminho) const {
+    xmlXPathObjectPtr r = xmlXPathEvalExpression(BAD_CAST caminho.c_str(), ctx_);
+    double n = r ? xmlXPathCastToNumber(r) : -1;
+    xmlXPathFreeObject(r);
+    return n;
+  }
+
+ private:
+  xmlDocPtr doc_;
+  xmlXPathContextPtr ctx_ = nullptr;
+};
+
+// Path of an element of the request, namespace prefixes ignored.
+std::string P(const std::string& caminho) {
+  std::string out = "/*[local-name()='Envelope']/*[local-name()='Body']/*/*";
+  std::stringstream partes(caminho);
+  std::string parte;
+  while (std::getline(partes, parte, '/')) out += "/*[local-name()='" + parte + "']";
+  return out;
+}
+
+class EnviaOmieTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db_ = std::make_unique<TestDatabase>(TestDatabase::Content::kSchemaAndDemoData);
+    conexao_ = db_->Connect();
+    funcoes_.SetConexao(&conexao_);
+    funcoes_.SetEmp_ID(1);
+    funcoes_.SetUsr_ID(1);
+    pasta_ = db_->Folder() / "programa";
+    std::filesystem::create_directories(pasta_);
+    // The authorised sale (order 2): its client known to Omie, its stored
+    // NFC-e, a second payment in cash.
+    Executar("UPDATE CLIENTES SET CLIE_OMIE_ID = '777001' WHERE CLIE_ID = 2 AND CLIE_EMPR_ID = 1");
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = 2 AND NTFI_EMPR_ID = 1",
+             {{"XML", platform::db::Binary{shared::ComprimirBytes(
+                          {{std::string(kChave) + "-nfe.xml", XmlNota()}})}}});
+    Executar("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID, "
+             "ACPF_GENE_ID_TIPO_PGTO, ACPF_VALOR_DOC) VALUES (7, 1, 2, 1, 6, 5)");
+  }
+
+  void Executar(const std::string& sql, const platform::db::Params& params = {}) {
+    platform::db::Transaction t(conexao_);
+    platform::db::Statement s(t, sql);
+    for (const auto& [nome, valor] : params) s.Set(nome, valor);
+    s.Execute();
+    t.Commit();
+  }
+
+  std::string Valor(const std::string& sql) {
+    platform::db::Transaction t(conexao_, {.readOnly = true});
+    platform::db::Statement s(t, sql);
+    s.Execute();
+    return s.Fetch() ? s.GetText(0).value_or("<null>") : "<nenhuma>";
+  }
+
+  std::unique_ptr<TEnviaOMIE> NovoWorker(int timeoutMs = 30000) {
+    omie_ = std::make_unique<shared::omie::TOmieInterface>();
+    omie_->SetTransporte({fake_.BaseUrl(), "", 5000, timeoutMs});
+    omie_->Inicializar(funcoes_, false, "");
+    auto worker = std::make_unique<TEnviaOMIE>(funcoes_, *omie_);
+    worker->SetPastaPrograma(pasta_);
+    worker->SetArquivoLog(pasta_ / "log_nfce_omie_zozerirorad.txt");
+    worker->SetArquivoContadores(pasta_ / "status_zozerirorad.txt");
+    return worker;
+  }
+
+  std::string Log() { return platform::ReadTextFile(pasta_ / "log_nfce_omie_zozerirorad.txt").value_or(""); }
+
+  int Contador(TEnviaOMIE& w, std::string_view chave) {
+    return platform::CountersFile(pasta_ / "status_zozerirorad.txt").LerContador(w.DiaContadores(), chave);
+  }
+
+  std::unique_ptr<TestDatabase> db_;
+  platform::db::Connection conexao_;
+  shared::TFuncoes funcoes_;
+  std::filesystem::path pasta_;
+  FakeOmie fake_;
+  std::unique_ptr<shared::omie::TOmieInterface> omie_;
+};
+
+TEST_F(EnviaOmieTest, SaleGoesOutAsOneCouponAndIsMarkedReported) {
+  fake_.respostas["IncluirNfce"] =
+      "<cfIncluirNfceResponse><idCupom>9001</idCupom><idLote>77</idLote><cCodStatus>0</cCodStatus>"
+      "<cDesStatus>ok</cDesStatus></cfIncluirNfceResponse>";
+  auto worker = NovoWorker();
+  ASSERT_TRUE(worker->Conectado());
+  worker->IncluirNFCE();
+
+  ASSERT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
+  const std::string corpo = fake_.UltimoPedido("IncluirNfce");
+  const Xml xml(corpo);
+  // The XML travels as its stored UTF-8 text, escaped once by the sender and
+  // once more on the wire; the digest covers the once-escaped text.
+  const std::string nfceXml = xml.Str(P("nfce/nfceXml"));
+  EXPECT_NE(nfceXml.find("A\xC3\x87\xC3\x9A" "CAR &amp; CAF\xC3\x89 &quot;A\xC3\xA7" "a\xC3\xAD&quot; &#124; 1kg"),
+            std::string::npos)
+      << nfceXml;
+  EXPECT_EQ(nfceXml.find('\r'), std::string::npos);  // trimmed
+  EXPECT_EQ(xml.Str(P("nfce/nfceMd5")), Md5(nfceXml));
+  EXPECT_NE(corpo.find("A\xC3\xA7" "a\xC3\xAD"), std::string::npos);  // "ç" as UTF-8 bytes on the wire
+  EXPECT_EQ(xml.Str(P("nfce/nfceProt")), "135240000000122");
+
+  EXPECT_EQ(xml.Str(P("emissor/emiNome")), "VAREJON");
+  EXPECT_EQ(xml.Str(P("emissor/emiSerial")), "TERM-0001");
+  EXPECT_EQ(xml.Str(P("emissor/emiId")), "1");
+  EXPECT_EQ(xml.Str(P("caixa/seqCaixa")), "1");
+  EXPECT_EQ(xml.Str(P("caixa/seqCupom")), "122");
+  EXPECT_EQ(xml.Str(P("caixa/lCxAberto")), "false");
+
+  EXPECT_EQ(xml.Str(P("NFe/nNF")), "122");
+  EXPECT_EQ(xml.Str(P("NFe/serie")), "1");
+  EXPECT_EQ(xml.Str(P("NFe/chNFe")), kChave);
+  EXPECT_EQ(xml.Str(P("NFe/tpAmb")), "H");
+  EXPECT_EQ(xml.Str(P("NFe/tpEmis")), "1");
+  EXPECT_EQ(xml.Str(P("NFe/dEmi")), "15/01/2024");
+  EXPECT_EQ(xml.Str(P("NFe/hEmi")), "10:20:30");
+  EXPECT_EQ(xml.Num("count(" + P("NFe/det/det") + ")"), 1);
+  EXPECT_EQ(xml.Str(P("NFe/det/det/seqItem")), "2");
+  EXPECT_EQ(xml.Str(P("NFe/det/det/prod/nQuant")), "1.5");
+  EXPECT_EQ(xml.Str(P("NFe/det/det/prod/vUnit")), "2");
+  EXPECT_EQ(xml.Str(P("NFe/det/det/prod/vItem")), "3");
+  EXPECT_EQ(xml.Str(P("NFe/det/det/prod/vDesc")), "0.1");
+  EXPECT_EQ(xml.Str(P("NFe/det/det/prod/cUn")), "KG");
+  EXPECT_EQ(xml.Str(P("NFe/det/det/prodIdent/idProduto")), "42");
+  EXPECT_EQ(xml.Str(P("NFe/det/det/prodIdent/emiProduto")), "0042");
+  EXPECT_EQ(xml.Str(P("NFe/total/vCF")), "2.9");
+  EXPECT_EQ(xml.Str(P("NFe/total/vTotTrib")), "0.45");
+  EXPECT_EQ(xml.Str(P("cupomIdent/idCliente")), "777001");
+
+  // Payments by type: a credit card (till card account, card data and one
+  // parcel) and a bank slip (no category, account, card data or parcel).
+  ASSERT_EQ(xml.Num("count(" + P("formasPag/formasPag") + ")"), 2);
+  const std::string cartao = P("formasPag/formasPag") + "[*[local-name()='seqPag']='2']";
+  EXPECT_EQ(xml.Str(cartao + "/*[local-name()='pagIdent']/*[local-name()='cTipoPag']"), "CRC");
+  EXPECT_EQ(xml.Str(cartao + "/*[local-name()='pagIdent']/*[local-name()='cCategoria']"), "1.01.04");
+  EXPECT_EQ(xml.Str(cartao + "/*[local-name()='pagIdent']/*[local-name()='idConta']"), "1003");
+  EXPECT_EQ(xml.Str(cartao + "/*[local-name()='pag']/*[local-name()='vPag']"), "89.8");
+  EXPECT_EQ(xml.Str(cartao + "/*[local-name()='TEF']/*[local-name()='nValorAut']"), "89.8");
+  EXPECT_EQ(xml.Num("count(" + cartao + "/*[local-name()='parcelas']/*)"), 1);
+  const std::string boleto = P("formasPag/formasPag") + "[*[local-name()='seqPag']='7']";
+  EXPECT_EQ(xml.Str(boleto + "/*[local-name()='pagIdent']/*[local-name()='cTipoPag']"), "BOL");
+  EXPECT_EQ(xml.Num("count(" + boleto + "/*[local-name()='pagIdent']/*[local-name()='idConta'])"), 0);
+  EXPECT_EQ(xml.Num("count(" + boleto + "/*[local-name()='parcelas']/*)"), 0);
+  EXPECT_TRUE(fake_.TodasComCredenciais("demo-app-key", "demo-app-secret"));
+
+  EXPECT_EQ(Valor("SELECT NTFI_OMIE_CUPOM_ID || '/' || NTFI_OMIE_CUPOM_LOTE_ID FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"),
+            "9001/77");
+  EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID || '/' || PDFT_OMIE_ID FROM PEDIDO_FAT WHERE PDFT_ID = 2 AND "
+                  "PDFT_EMPR_ID = 1"),
+            "2/9001");
+  EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "1");
+  EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucesso), 1);
+  EXPECT_NE(Log().find("#sucesso_envio pedido número:2#"), std::string::npos);
+
+  // Reported: the next pass sends nothing.
+  worker->IncluirNFCE();
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
+}
+
+TEST_F(EnviaOmieTest, SaleOmieAlreadyHoldsIsMarkedWithTheOrderId) {
+  fake_.faltas["IncluirNfce"] = "ERROR: NFC-e já cadastrada para a chave " + std::string(kChave);
+  Executar("UPDATE PEDIDO_FAT SET PDFT_OMIE_ID = 'antigo' WHERE PDFT_ID = 2 AND PDFT_EMPR_ID = 1");
+  auto worker = NovoWorker();
+  worker->IncluirNFCE();
+  EXPECT_EQ(Valor("SELECT NTFI_OMIE_CUPOM_ID || '/' || NTFI_OMIE_CUPOM_LOTE_ID FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"),
+            "2/2");
+  EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID || '/' || PDFT_OMIE_ID FROM PEDIDO_FAT WHERE PDFT_ID = 2 AND "
+                  "PDFT_EMPR_ID = 1"),
+            "2/antigo");
+  EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "1");
+  EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucesso), 1);
+  EXPECT_NE(Log().find("Nota já enviada anteriormente.. marcando no Varejon"), std::string::npos);
+}
+
+TEST_F(EnviaOmieTest, RefusedOrFailedSaleStaysPending) {
+  struct Caso {
+    const char* nome;
+    std::function<void(FakeOmie&)> preparar;
+  };
+  const Caso casos[] = {
+      {"status", [](FakeOmie& f) {
+         f.respostas["IncluirNfce"] = "<cfIncluirNfceResponse><cCodStatus>5</cCodStatus></cfIncluirNfceResponse>";
+       }},
+      {"falha", [](FakeOmie& f) { f.faltas["IncluirNfce"] = "ERROR: chave inválida"; }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fake_.respostas.clear();
+    fake_.faltas.clear();
+    c.preparar(fake_);
+    auto worker = NovoWorker();
+    worker->IncluirNFCE();
+    EXPECT_EQ(Valor("SELECT COALESCE(NTFI_OMIE_CUPOM_ID, 'nulo') FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "nulo");
+    EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "0");
+    EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucesso), 0);
+  }
+  EXPECT_NE(Log().find("Pedido Número: 2 -> "), std::string::npos);
+}
+
+class EnviaOmieCanceladoTest : public EnviaOmieTest {
+ protected:
+  void SetUp() override {
+    EnviaOmieTest::SetUp();
+    // Order 4: reported, then cancelled; its cancellation stored.
+    Executar("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID, "
+             "ACPF_GENE_ID_TIPO_PGTO, ACPF_VALOR_DOC) VALUES (8, 1, 4, 1, 1, 10)");
+    Executar("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_CAMPO1_TAB_MOV, "
+             "CAMV_CAMPO2_TAB_MOV, CAMV_GENE_EMPR_ID_TAB_MOV, CAMV_GENE_TGEN_ID_TAB_MOV, CAMV_GENE_ID_TAB_MOV) "
+             "VALUES (9, 1, 1, 1, 8, 1, 0, 21, 1)");
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 4, NTFI_OMIE_CUPOM_ID = '5005', "
+             "NTFI_ARQUIVO_XML = 'nota4-nfe.xml', NTFI_NUMERO_NOTA = 124, NTFI_SERIE_NOTA = 1, "
+             "NTFI_CHAVE_ACESSO_NFE = 'NFe35240111222333000181650010000001241000001240', "
+             "NTFI_NUM_PROTOCOLO_NFE_CANC = '135240000000999', NTFI_CHAVE_ACESSO_NFE_CANC = 'ID1101113524', "
+             "NTFI_DTA_EMISSAO = '2024-01-15 10:00:00', NTFI_DTA_HORA_NFE_CANC = '2024-01-15 11:22:33', "
+             "NTFI_XML_CANCELAMENTO = :XML WHERE NTFI_PEDIDO = 4 AND NTFI_PEDIDO_EMPRESA = 1",
+             {{"XML", platform::db::Binary{shared::ComprimirBytes(
+                          {{"nota4-nfe_Cancelamento.xml", "<procEventoNFe><x>Canc & ç</x></procEventoNFe>"}})}}});
+  }
+};
+
+TEST_F(EnviaOmieCanceladoTest, CancellationIsSentAndMarked) {
+  fake_.respostas["CancelarNFCE"] =
+      "<cfCancelarNfceResponse><nIdCupom>5005</nIdCupom><cCodStatus>0</cCodStatus></cfCancelarNfceResponse>";
+  auto worker = NovoWorker();
+  EXPECT_EQ(worker->ContarCuponsCancelados(), 1);
+  worker->IncluirNFCECancelados();
+  ASSERT_EQ(fake_.Chamadas("CancelarNFCE"), 1u);
+  const Xml xml(fake_.UltimoPedido("CancelarNFCE"));
+  EXPECT_EQ(xml.Str(P("nCodigoPDV")), "1");
+  EXPECT_EQ(xml.Str(P("nNumeroCaixa")), "1");
+  EXPECT_EQ(xml.Str(P("cDataEmissao")), "15/01/2024");
+  EXPECT_EQ(xml.Str(P("IdenticacaoNFCE/nNumeroNFCE")), "124");
+  EXPECT_EQ(xml.Str(P("IdenticacaoNFCE/nSerieNFCE")), "1");
+  EXPECT_EQ(xml.Str(P("IdenticacaoNFCE/nChaveNFCE")), "35240111222333000181650010000001241000001240");
+  EXPECT_EQ(xml.Str(P("DadosCancNFCE/nProtCancNFCE")), "135240000000999");
+  EXPECT_EQ(xml.Str(P("DadosCancNFCE/nChaveCancNFCE")), "ID1101113524");
+  EXPECT_EQ(xml.Str(P("DadosCancNFCE/cXmlCancNFCE")), "&lt;procEventoNFe&gt;&lt;x&gt;Canc &amp; \xC3\xA7&lt;/x&gt;"
+                                                       "&lt;/procEventoNFe&gt;");
+  EXPECT_EQ(xml.Str(P("DadosCancNFCE/cDataCancelamento")), "15/01/2024");
+  EXPECT_EQ(xml.Str(P("DadosCancNFCE/cHoraCancelamento")), "11:22:33");
+  EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID FROM PEDIDO_FAT WHERE PDFT_ID = 4 AND PDFT_EMPR_ID = 1"), "2");
+  EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 2 AND PEFI_EMPR_ID = 1"), "1");
+  EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucessoCancelados), 1);
+  EXPECT_NE(Log().find("#sucesso_envio pedido cancelado número:4#"), std::string::npos);
+}
+
+TEST_F(EnviaOmieCanceladoTest, RefusedCancellationStaysPendingAndIsSentAgain) {
+  fake_.faltas["CancelarNFCE"] = "ERROR: cupom não encontrado";
+  auto worker = NovoWorker();
+  worker->IncluirNFCECancelados();
+  worker->IncluirNFCECancelados();
+  EXPECT_EQ(fake_.Chamadas("CancelarNFCE"), 2u);
+  EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID FROM PEDIDO_FAT WHERE PDFT_ID = 4 AND PDFT_EMPR_ID = 1"), "1");
+  EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 2 AND PEFI_EMPR_ID = 1"), "0");
+  EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucessoCancelados), 0);
+}
+
+TEST_F(EnviaOmieTest, OrderWithoutTillSaleIsNotFoundForCancellation) {
+  auto worker = NovoWorker();
+  int64_t cupom = 0;
+  std::string erro;
+  EXPECT_FALSE(omie_->CancelarNFCE(3, 1, cupom, erro));
+  EXPECT_EQ(cupom, -1);
+  EXPECT_EQ(erro, "Pedido de número 3 não foi encontrado!");
+}
+
+class EnviaOmieCaixaTest : public EnviaOmieTest {
+ protected:
+  void SetUp() override {
+    EnviaOmieTest::SetUp();
+    Executar("UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = 1 WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1");
+    // The same till id in another company, pending too.
+    Executar("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_OMIE_STATUS_ID, CAIX_VALOR_ABERTURA) "
+             "VALUES (1, 2, 'TERM-0002', 1, 70)");
+  }
+};
+
+TEST_F(EnviaOmieCaixaTest, PendingTillIsDepositedOnceAndOtherCompaniesAreUntouched) {
+  fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><nCodLanc>55</nCodLanc><cCodStatus>0</cCodStatus>"
+                                     "</lanccIncluirResponse>";
+  auto worker = NovoWorker();
+  worker->CaixasSangria();
+  ASSERT_EQ(fake_.Chamadas("IncluirLancCC"), 1u);
+  const Xml xml(fake_.UltimoPedido("IncluirLancCC"));
+  EXPECT_EQ(xml.Str(P("cabecalho/nValorLanc")), "150");
+  EXPECT_EQ(xml.Str(P("cabecalho/nCodCC")), "1001");
+  EXPECT_EQ(xml.Str(P("detalhes/cCodCateg")), "2.01.01");
+  EXPECT_EQ(xml.Str(P("detalhes/cObs")), "Lançamento referente à Sangria de Fechamento do Caixa 1 no PDV 1");
+  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1"), "2");
+  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 2"), "1");
+  worker->CaixasSangria();
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 1u);
+}
+
+TEST_F(EnviaOmieCaixaTest, RefusedDepositLeavesTheTillPending) {
+  fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><cCodStatus>3</cCodStatus></lanccIncluirResponse>";
+  auto worker = NovoWorker();
+  worker->CaixasSangria();
+  worker->CaixasSangria();
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 2u);
+  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1"), "1");
+}
+
+TEST_F(EnviaOmieCaixaTest, AcceptedDepositWhoseStateWasNotWrittenIsNotDepositedAgain) {
+  fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><nCodLanc>55</nCodLanc><cCodStatus>0</cCodStatus>"
+                                     "</lanccIncluirResponse>";
+  auto worker = NovoWorker();
+  // As if the state update had failed after Omie took the deposit.
+  {
+    std::ofstream out(worker->ArquivoCaixasDepositados());
+    out << "1;1\r\n2;1\r\n";
+  }
+  worker->CaixasSangria();
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 0u);
+  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1"), "2");
+  std::ifstream in(worker->ArquivoCaixasDepositados());
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(s.str(), "2;1\r\n");  // another company's entry kept
+}
+
+TEST_F(EnviaOmieTest, PendingWorkIsCountedIntoTheDaysCounters) {
+  auto worker = NovoWorker();
+  // The count has no stage condition: the cancelled order 4, never reported,
+  // is counted beside the pending sale.
+  EXPECT_EQ(worker->ContarCupons(), 2);
+  EXPECT_EQ(Contador(*worker, platform::kNfceOmieAguardando), 2);
+  EXPECT_EQ(worker->ContarCuponsCancelados(), 0);
+}
+
+TEST_F(EnviaOmieTest, TerminatingWhileOmieStallsEndsTheWorker) {
+  fake_.respostas["IncluirNfce"] = "<cfIncluirNfceResponse><cCodStatus>0</cCodStatus></cfIncluirNfceResponse>";
+  fake_.atraso = std::chrono::milliseconds(8000);
+  auto worker = NovoWorker(60000);
+  worker->SetIntervaloChecagem(std::chrono::milliseconds(50));
+  worker->Start();
+  const auto inicio = std::chrono::steady_clock::now();
+  // Let the first check find the pending sale and the call begin.
+  while (fake_.Chamadas("IncluirNfce") == 0 && std::chrono::steady_clock::now() - inicio < std::chrono::seconds(30)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
+  const auto parada = std::chrono::steady_clock::now();
+  worker->Terminate();
+  worker->WaitFor();
+  EXPECT_LT(std::chrono::steady_clock::now() - parada, std::chrono::seconds(4));
+  EXPECT_EQ(Valor("SELECT COALESCE(NTFI_OMIE_CUPOM_ID, 'nulo') FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "nulo");
+}
+
+}  // namespace
+}  // namespace transmitter
