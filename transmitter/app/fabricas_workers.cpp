@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/core/ini_file.h"
+#include "transmitter/workers/envia_omie/envia_omie.h"
 #include "transmitter/workers/omie_sync/sync_omie.h"
 
 namespace transmitter {
@@ -36,6 +37,25 @@ FabricasWorkers FabricasDoModulo(TDmZozerirorad& dm) {
     worker->SetArquivoLog(inicio.arquivoLog);
     worker->SetArquivoContadores(inicio.arquivoContadores);
     worker->SetIntervalo(inicio.intervaloMinutos);
+    return worker;
+  };
+  fabricas.omieNfce = [&dm](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
+    // Initialised once, with no log of its own; the sender is its only user.
+    shared::omie::TOmieInterface& omie = dm.OmieEnvio();
+    if (!omie.Inicializado()) {
+      try {
+        omie.SetBplAtiva(inicio.pastaPrograma.string());
+        omie.SetTransporte(LerTransporteOmie(inicio.pastaPrograma));
+        omie.GetAtivoOmie();
+        omie.Inicializar(dm.funcLocal(), false, "");
+      } catch (const std::exception&) {
+        return nullptr;  // no connection to clone: no worker
+      }
+    }
+    auto worker = std::make_unique<TEnviaOMIE>(dm.funcLocal(), omie, inicio.postToUi);
+    worker->SetPastaPrograma(inicio.pastaPrograma);
+    worker->SetArquivoLog(inicio.arquivoLog);
+    worker->SetArquivoContadores(inicio.arquivoContadores);
     return worker;
   };
   return fabricas;

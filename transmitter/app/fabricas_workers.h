@@ -2,7 +2,7 @@
 // the data module what its worker needs (the helper whose connection it
 // clones, its service client) and hands over what the start gives (folder,
 // log, counters, interval). The Omie master-data synchronisation is built
-// here; the SaibWeb and dashboard factories come from fabricas_rest.h.
+// here, and so is the Omie NFC-e sales sender; the SaibWeb and dashboard factories come from fabricas_rest.h.
 #pragma once
 
 #include "transmitter/core/dm_zozerirorad.h"

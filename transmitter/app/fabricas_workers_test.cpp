@@ -6,6 +6,7 @@
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 #include "shared/omie_client/testing/fake_omie.h"
+#include "transmitter/workers/envia_omie/envia_omie.h"
 #include "transmitter/workers/omie_sync/sync_omie.h"
 
 namespace transmitter {
@@ -60,6 +61,47 @@ TEST(FabricasWorkersTest, OmieSynchronisationWorkerRunsFromTheDataModule) {
   ASSERT_TRUE(dm.funcLocal().SelectSQL("SELECT VEND_NOME FROM VENDEDOR", linhas, erro)) << erro;
   EXPECT_EQ(linhas, std::vector<std::string>{"ANA;"});
   EXPECT_TRUE(fake.TodasComCredenciais("demo-app-key", "demo-app-secret"));
+}
+
+// The factory of the Omie NFC-e sender: it initialises the data module's own
+// sender client once and hands the worker its files.
+TEST(FabricasWorkersTest, OmieSalesSenderComesFromTheDataModule) {
+  dbt::TestDatabase banco(dbt::TestDatabase::Content::kSchemaAndDemoData);
+  shared::omie::testing::FakeOmie fake;
+  const std::filesystem::path pasta = banco.Folder() / "uplinker";
+  std::filesystem::create_directories(pasta);
+  platform::IniFile ini;
+  ini.WriteString("DBConfig", "DataBase", banco.File().string());
+  ini.WriteString("DBConfig", "User_Name", "SYSDBA");
+  ini.WriteString("DBConfig", "SQLDialect", "1");
+  ini.WriteString("OMIE", "URL", fake.BaseUrl());
+  ini.Save(pasta / "varejon.ini");
+
+  ConfigDmZozerirorad config;
+  config.pastaPrograma = pasta;
+  TDmZozerirorad dm(config);
+  ASSERT_TRUE(dm.Conectado()) << dm.ErroConexao();
+  dm.funcLocal().SetEmp_ID(1);
+  dm.funcLocal().SetUsr_ID(1);
+
+  FabricasWorkers fabricas = FabricasDoModulo(dm);
+  ASSERT_TRUE(fabricas.omieNfce);
+  InicioWorker inicio;
+  inicio.pastaPrograma = pasta;
+  inicio.arquivoLog = dm.CaminhoLogNfceOmie();
+  inicio.arquivoContadores = dm.CaminhoStatus();
+  std::unique_ptr<ServiceWorker> worker = fabricas.omieNfce(inicio);
+  ASSERT_NE(worker, nullptr);
+  auto* envio = dynamic_cast<TEnviaOMIE*>(worker.get());
+  ASSERT_NE(envio, nullptr);
+  EXPECT_TRUE(envio->Conectado());
+  EXPECT_TRUE(dm.OmieEnvio().Inicializado());
+  EXPECT_FALSE(dm.OmieSync().Inicializado());
+  EXPECT_EQ(envio->Log().Path(), dm.CaminhoLogNfceOmie());
+  EXPECT_EQ(envio->Contadores().Path(), dm.CaminhoStatus());
+  const int pendentes = envio->ContarCupons();
+  EXPECT_GT(pendentes, 0);
+  EXPECT_EQ(dm.LerContador(envio->DiaContadores(), platform::kNfceOmieAguardando), pendentes);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   servicos.aoEncerrar = [&dialogs] { dialogs.Shutdown(); };
   // Each worker joins here as it is built: servicos.fabricas returns, for the
   // data module, the factories of TEnviaNFCE, TEnviaOMIE, TSyncOmie,
-  // TEnviaSAIB and TEnviaAPP (so far TSyncOmie, TEnviaSAIB and TEnviaAPP).
+  // TEnviaSAIB and TEnviaAPP (so far TEnviaOMIE, TSyncOmie, TEnviaSAIB and TEnviaAPP).
   servicos.fabricas = [&memoria](transmitter::TDmZozerirorad& dm) {
     transmitter::FabricasWorkers fabricas = transmitter::FabricasDoModulo(dm);
     transmitter::AdicionarFabricasRest(fabricas, dm, [&memoria] { memoria.LiberarMemoria(); });

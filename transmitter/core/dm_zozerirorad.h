@@ -84,6 +84,9 @@ class TDmZozerirorad {
   // The Omie client lent to the master-data synchronisation worker
   // (OmieSync); whoever starts that worker initialises it first.
   shared::omie::TOmieInterface& OmieSync() { return omieSync_; }
+  // The Omie client lent to the NFC-e sales sender (OmieEnvio); initialised
+  // by the first start of that worker.
+  shared::omie::TOmieInterface& OmieEnvio() { return omieEnvio_; }
   platform::db::Connection& dbVarejon() { return dbVarejon_; }
   const std::filesystem::path& PastaPrograma() const { return config_.pastaPrograma; }
 
@@ -172,6 +175,7 @@ class TDmZozerirorad {
   shared::saibweb::TSaibWebInterface saibWeb_;
   shared::dashboard::TDashboardInterface dashboard_;
   shared::omie::TOmieInterface omieSync_;
+  shared::omie::TOmieInterface omieEnvio_;
 };
 
 }  // namespace transmitter

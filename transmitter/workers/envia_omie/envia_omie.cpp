@@ -161,6 +161,7 @@ TEnviaOMIE::TEnviaOMIE(shared::TFuncoes& funcoes, shared::omie::TOmieInterface& 
     Terminate();
   }
   transporte_ = std::make_unique<shared::omie::OmieSoapClient>(omie_.Transporte());
+  versao_ = shared::TFuncoes::GetFileVersionStr(shared::TFuncoes::CaminhoExecutavel());
 }
 
 TEnviaOMIE::~TEnviaOMIE() {

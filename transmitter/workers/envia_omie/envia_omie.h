@@ -43,7 +43,8 @@ class TEnviaOMIE : public ServiceWorker {
   platform::TDateTime DiaContadores() const { return diaContadores_; }
   // How often the wait looks for pending work (ten seconds by default).
   void SetIntervaloChecagem(std::chrono::milliseconds intervalo) { checagem_ = intervalo; }
-  // The program version sent as emiVersao.
+  // The program version sent as emiVersao (the running program's, four
+  // numbers joined by dots, unless set).
   void SetVersaoPrograma(std::string versao) { versao_ = std::move(versao); }
 
   // The three passes, in this order.
@@ -91,7 +92,7 @@ class TEnviaOMIE : public ServiceWorker {
   shared::TFuncoes funcoes_;
   bool conectado_ = false;
   platform::TDateTime diaContadores_ = 0;
-  std::string versao_ = "1.0.0.0";
+  std::string versao_;
   std::chrono::milliseconds checagem_{10000};
   // The coupon-include transport: its own, so a stop can cut it short.
   std::unique_ptr<shared::omie::OmieSoapClient> transporte_;
