@@ -15,6 +15,8 @@
 #include "platform/db/transaction.h"
 #include "shared/omie/ports.h"
 #include "shared/omie_client/omie_texto.h"
+#include "shared/xmlzip/xml_zip.h"
+#include "transmitter/workers/envia_omie/caixas_depositados.h"
 #include "transmitter/workers/envia_saib/nota_armazenada.h"
 
 namespace transmitter {
@@ -478,43 +480,22 @@ bool TEnviaOMIE::DoIncluirNFCeCancelados(int pdftId, int pdftEmprId, int pefiId,
 
 // ---- Till deposits ---------------------------------------------------------------
 
+namespace {
+
+std::string LerSeExistir(const std::filesystem::path& arquivo) {
+  return std::filesystem::exists(arquivo) ? shared::ReadFileBytes(arquivo) : std::string();
+}
+
+}  // namespace
+
 std::set<int> TEnviaOMIE::LerCaixasDepositados() const {
-  std::set<int> ids;
-  std::ifstream in(ArquivoCaixasDepositados());
-  const std::string prefixo = std::to_string(omie_.Empr_ID()) + ";";
-  std::string linha;
-  while (std::getline(in, linha)) {
-    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-    if (linha.rfind(prefixo, 0) != 0) continue;
-    try {
-      ids.insert(std::stoi(linha.substr(prefixo.size())));
-    } catch (const std::exception&) {
-    }
-  }
-  return ids;
+  return transmitter::LerCaixasDepositados(LerSeExistir(ArquivoCaixasDepositados()), omie_.Empr_ID());
 }
 
 void TEnviaOMIE::GravarCaixasDepositados(const std::set<int>& ids) const {
-  // Lines of other companies stay as they are.
-  std::vector<std::string> outras;
-  {
-    std::ifstream in(ArquivoCaixasDepositados());
-    const std::string prefixo = std::to_string(omie_.Empr_ID()) + ";";
-    std::string linha;
-    while (std::getline(in, linha)) {
-      if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-      if (!linha.empty() && linha.rfind(prefixo, 0) != 0) outras.push_back(linha);
-    }
-  }
-  const std::filesystem::path destino = ArquivoCaixasDepositados();
-  const std::filesystem::path temporario = destino.string() + ".tmp";
-  {
-    std::ofstream out(temporario, std::ios::binary | std::ios::trunc);
-    for (const std::string& l : outras) out << l << "\r\n";
-    for (int id : ids) out << omie_.Empr_ID() << ';' << id << "\r\n";
-    if (!out) throw std::runtime_error("Não foi possível gravar " + temporario.string());
-  }
-  std::filesystem::rename(temporario, destino);
+  const std::string anterior = LerSeExistir(ArquivoCaixasDepositados());
+  shared::WriteFileReplacing(ArquivoCaixasDepositados(),
+                             transmitter::GravarCaixasDepositados(anterior, omie_.Empr_ID(), ids));
 }
 
 void TEnviaOMIE::CaixasSangria() {
