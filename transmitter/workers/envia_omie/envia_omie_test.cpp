@@ -239,6 +239,44 @@ TEST_F(EnviaOmieTest, SaleGoesOutAsOneCouponAndIsMarkedReported) {
   EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
 }
 
+TEST_F(EnviaOmieTest, ProductionNoteWithoutProtocolKeyTakesTheKeyFromItsFileName) {
+  std::string xml = XmlNota();
+  const std::string chave = std::string("<chNFe>") + kChave + "</chNFe>";
+  xml.erase(xml.find(chave), chave.size());
+  const std::string amb = "<infProt><tpAmb>2</tpAmb>";
+  xml.replace(xml.find(amb), amb.size(), "<infProt><tpAmb>1</tpAmb>");
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = 2 AND NTFI_EMPR_ID = 1",
+           {{"XML", platform::db::Binary{shared::ComprimirBytes({{std::string(kChave) + "-nfe.xml", xml}})}}});
+  // An order whose Omie state is already set keeps it.
+  Executar("UPDATE PEDIDO_FAT SET PDFT_OMIE_STATUS_ID = 1 WHERE PDFT_ID = 2 AND PDFT_EMPR_ID = 1");
+  fake_.respostas["IncluirNfce"] =
+      "<cfIncluirNfceResponse><idCupom>9002</idCupom><idLote>78</idLote><cCodStatus>0</cCodStatus>"
+      "</cfIncluirNfceResponse>";
+  auto worker = NovoWorker();
+  worker->IncluirNFCE();
+  const Xml pedido(fake_.UltimoPedido("IncluirNfce"));
+  EXPECT_EQ(pedido.Str(P("NFe/chNFe")), kChave);
+  EXPECT_EQ(pedido.Str(P("NFe/tpAmb")), "P");
+  EXPECT_EQ(Valor("SELECT NTFI_OMIE_CUPOM_ID FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "9002");
+  EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID || '/' || COALESCE(PDFT_OMIE_ID, 'nulo') FROM PEDIDO_FAT WHERE "
+                  "PDFT_ID = 2 AND PDFT_EMPR_ID = 1"),
+            "1/nulo");
+  EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "1");
+}
+
+TEST_F(EnviaOmieTest, OrderStateWithoutOmieIdChangesOnlyTheState) {
+  Executar("UPDATE PEDIDO_FAT SET PDFT_OMIE_ID = 'x1' WHERE PDFT_ID = 2 AND PDFT_EMPR_ID = 1");
+  auto worker = NovoWorker();
+  EXPECT_TRUE(omie_->AtualizaOmieIDPedido(2, 1, 2, ""));
+  EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID || '/' || PDFT_OMIE_ID FROM PEDIDO_FAT WHERE PDFT_ID = 2 AND "
+                  "PDFT_EMPR_ID = 1"),
+            "2/x1");
+  // Texts reach the database as values, never as SQL.
+  EXPECT_TRUE(omie_->AtualizaOmieIDPedido(2, 1, 2, "a'; DELETE FROM PEDIDO_FAT; --"));
+  EXPECT_EQ(Valor("SELECT PDFT_OMIE_ID FROM PEDIDO_FAT WHERE PDFT_ID = 2 AND PDFT_EMPR_ID = 1"),
+            "a'; DELETE FROM PEDIDO_FAT; --");
+}
+
 TEST_F(EnviaOmieTest, SaleOmieAlreadyHoldsIsMarkedWithTheOrderId) {
   fake_.faltas["IncluirNfce"] = "ERROR: NFC-e já cadastrada para a chave " + std::string(kChave);
   Executar("UPDATE PEDIDO_FAT SET PDFT_OMIE_ID = 'antigo' WHERE PDFT_ID = 2 AND PDFT_EMPR_ID = 1");
