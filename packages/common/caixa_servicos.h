@@ -1,0 +1,108 @@
+// The outside services a cash session talks to when it opens or closes: the
+// Omie petty-cash current account and the SaibWeb back office. The cash
+// packages see them only through these interfaces, which the host puts in
+// the main form's slots "OmieInterface" and "SaibWebInterface" (as
+// CaixinhaOmie* and SaibWebCaixa*); an empty slot means the service is not
+// reachable from this host. The adapters over the real clients are templates
+// so that a package instantiates nothing of the clients' libraries.
+// UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shared/saibweb/saib_web_config.h"
+
+class QWidget;
+
+namespace packages {
+
+// The company's Omie petty-cash current account.
+class CaixinhaOmie {
+ public:
+  virtual ~CaixinhaOmie() = default;
+  // Balance of the account; 0 with `erro` set when none was obtained.
+  virtual double Saldo(std::string& erro) = 0;
+  // Posts one cash entry of `valor` with the supply category (withdrawal
+  // from the account into the till) or the withdrawal category (the till
+  // gives the fund back). True when Omie took it; `erro` says why not.
+  virtual bool Movimenta(bool devolucao, const std::string& texto, double valor, std::string& erro) = 0;
+};
+
+// The SaibWeb cash-register calls.
+class SaibWebCaixa {
+ public:
+  virtual ~SaibWebCaixa() = default;
+  virtual void SetConfig(const shared::saibweb::TSaibWebConfig& config) = 0;
+  // True only when the service answered with success; never throws.
+  virtual bool Online() = 0;
+  virtual bool AbrirCaixa(const std::string& numero) = 0;
+  virtual bool FecharCaixa(const std::string& numero) = 0;
+};
+
+inline constexpr char kSaibWebInterface[] = "SaibWebInterface";
+
+// The Omie component (shared::omie::TOmieInterface or alike) as the till's
+// petty-cash account.
+template <typename Omie>
+class CaixinhaOmieCliente : public CaixinhaOmie {
+ public:
+  explicit CaixinhaOmieCliente(Omie& omie) : omie_(omie) {}
+  double Saldo(std::string& erro) override {
+    try {
+      return omie_.SaldoContaCorrente(omie_.GetCodCCCaixa(), erro);
+    } catch (const std::exception& e) {
+      erro = e.what();
+      return 0;
+    }
+  }
+  bool Movimenta(bool devolucao, const std::string& texto, double valor, std::string& erro) override {
+    try {
+      const std::string categoria = devolucao ? omie_.GetCategoriaSangria() : omie_.GetCategoriaSuprimento();
+      return omie_.MovimentaContaCorrente(omie_.GetCodCCCaixa(), categoria, texto, valor, erro);
+    } catch (const std::exception& e) {
+      erro = e.what();
+      return false;
+    }
+  }
+
+ private:
+  Omie& omie_;
+};
+
+// The SaibWeb client (shared::saibweb::TSaibWebInterface or alike).
+template <typename Cliente>
+class SaibWebCaixaCliente : public SaibWebCaixa {
+ public:
+  explicit SaibWebCaixaCliente(Cliente& cliente) : cliente_(cliente) {}
+  void SetConfig(const shared::saibweb::TSaibWebConfig& config) override { cliente_.SetConfig(config); }
+  bool Online() override {
+    try {
+      auto r = cliente_.SaibWebOnline();
+      return r && r->sucesso;
+    } catch (...) {
+      return false;
+    }
+  }
+  bool AbrirCaixa(const std::string& numero) override {
+    try {
+      auto r = cliente_.AbrirCaixa(numero);
+      return r && r->sucesso;
+    } catch (...) {
+      return false;
+    }
+  }
+  bool FecharCaixa(const std::string& numero) override {
+    try {
+      auto r = cliente_.FecharCaixa(numero);
+      return r && r->sucesso;
+    } catch (...) {
+      return false;
+    }
+  }
+
+ private:
+  Cliente& cliente_;
+};
+
+}  // namespace packages

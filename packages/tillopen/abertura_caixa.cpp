@@ -1,0 +1,430 @@
+#include "packages/tillopen/abertura_caixa.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <optional>
+
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "shared/funcoes/operation_scope.h"
+
+namespace packages::tillopen {
+
+namespace {
+
+using platform::db::Decimal;
+using platform::db::Statement;
+using platform::db::Timestamp;
+using platform::db::Transaction;
+
+constexpr char kCR[] = "\r";
+
+// Hides the wait window whatever happens.
+class Aguarde {
+ public:
+  explicit Aguarde(TFuncoes& f) : f_(f) { f_.MSGAguarde("", true, true); }
+  ~Aguarde() {
+    try {
+      f_.MSGAguarde("", false);
+    } catch (...) {
+    }
+  }
+  Aguarde(const Aguarde&) = delete;
+  Aguarde& operator=(const Aguarde&) = delete;
+
+ private:
+  TFuncoes& f_;
+};
+
+std::optional<int32_t> Inteiro(const std::string& texto) {
+  try {
+    size_t fim = 0;
+    long v = std::stol(texto, &fim);
+    if (fim != texto.size() || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(v);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+std::optional<double> Real(const std::string& texto) {
+  try {
+    size_t fim = 0;
+    double v = std::stod(texto, &fim);
+    if (fim != texto.size()) return std::nullopt;
+    return v;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+AberturaCaixa::AberturaCaixa(TFuncoes& funcoes, ServicosCaixa servicos) : funcoes_(funcoes), servicos_(servicos) {}
+
+std::string AberturaCaixa::NomeComputador() {
+  char nome[256] = {};
+  if (gethostname(nome, sizeof nome - 1) != 0) return {};
+  std::string s(nome);
+  return s.size() > 50 ? s.substr(0, 50) : s;
+}
+
+std::string AberturaCaixa::NomeUsuario() {
+  std::string nome;
+  try {
+    funcoes_.EmTransacao([&](Transaction& t) {
+      Statement s(t, "SELECT USER_ID, USER_NOME_COMPLETO FROM USUARIO WHERE USER_ID = :P1");
+      s.Set("P1", funcoes_.Usr_ID());
+      s.Execute();
+      if (s.Fetch()) nome = s.GetText(1).value_or("");
+    });
+  } catch (const std::exception&) {
+  }
+  return nome;
+}
+
+int32_t AberturaCaixa::GetIdTerminal() {
+  int32_t terminal = 1;
+  try {
+    funcoes_.EmTransacao([&](Transaction& t) {
+      Statement s(t, "SELECT FIRST 1 COALESCE(TERM_ID, 1) FROM TERMINAL WHERE TERM_SERIAL = :SERIAL");
+      s.Set("SERIAL", funcoes_.MacAddress());
+      s.Execute();
+      if (s.Fetch()) terminal = s.GetInt(0).value_or(1);
+    });
+  } catch (const std::exception&) {
+    return 0;
+  }
+  return terminal;
+}
+
+double AberturaCaixa::SaldoCaixinhaOmie(std::string& erro) {
+  if (servicos_.omie == nullptr) {
+    erro = "O Omie não está disponível neste terminal.";
+    return 0;
+  }
+  return servicos_.omie->Saldo(erro);
+}
+
+double AberturaCaixa::RetornaValorSaldoUltimoLivroCaixa(double valor, std::string& erro) {
+  erro.clear();
+  if (valor > 0 && OmieAtivo()) return SaldoCaixinhaOmie(erro);
+  double saldo = 0;
+  try {
+    funcoes_.EmTransacao([&](Transaction& t) {
+      Statement s(t,
+                  "SELECT FIRST 1\r\n"
+                  "       LCAI_SALDO\r\n"
+                  "FROM   LIVRO_CAIXA\r\n"
+                  "WHERE  LCAI_EMPR_ID           = :EMPRESA\r\n"
+                  "AND    LCAI_PLCT_CECU_ID      = 0 \r\n"
+                  "AND    LCAI_PLCT_CECU_EMPR_ID = :EMPRESA\r\n"
+                  "ORDER BY LCAI_ID DESC");
+      s.Set("EMPRESA", funcoes_.Emp_ID());
+      s.Execute();
+      if (s.Fetch()) saldo = s.GetDouble(0).value_or(0);
+    });
+  } catch (const std::exception&) {
+    funcoes_.Alerta("Erro ao verificar saldo do ultimo livro caixa!", 0);
+    return 0;
+  }
+  return saldo;
+}
+
+bool AberturaCaixa::PermiteValorNegativoCentroDeCusto() {
+  if (OmieAtivo()) return false;
+  bool permite = false;
+  try {
+    funcoes_.EmTransacao([&](Transaction& t) {
+      Statement s(t,
+                  "SELECT CECU_ID\r\nFROM CENTRO_CUSTO\r\nWHERE CECU_ID = 0\r\nAND CECU_EMPR_ID = :EMPRESA\r\n"
+                  "AND CECU_SALDO_NEGATIVO = 1");
+      s.Set("EMPRESA", funcoes_.Emp_ID());
+      s.Execute();
+      permite = s.Fetch();
+    });
+  } catch (const std::exception&) {
+    funcoes_.Alerta("Erro ao verificar flag valor negativo centro de custo!", 0);
+    return false;
+  }
+  return permite;
+}
+
+bool AberturaCaixa::GetSaibWebAtivo() {
+  std::vector<std::string> linhas;
+  std::string erro;
+  funcoes_.SelectSQL(
+      "SELECT CSWE_ID, CSWE_EMPR_ID, CSWE_CSIS_ID, CSWE_CSIS_EMPR_ID, CSWE_TOKEN, CSWE_BASEURL, CSWE_FLG_PERC_AUTO,"
+      " CSWE_PERC_DESC_FINAL, CSWE_PERC_DESC_MINIMO, CSWE_PERC_DESC_ESPECIAL, CSWE_PERC_DESC_ATACADO,"
+      " CSWE_FLG_ARREDONDA_PRECO, CSWE_SINCRONIZA_CAIXA FROM CONF_SAIBWEB WHERE CSWE_EMPR_ID = :EMPRESA",
+      {{"EMPRESA", funcoes_.Emp_ID()}}, linhas, erro, ";");
+  bool ativo = false;
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    auto col = [&](int n) { return TFuncoes::Buscar_Coluna(linhas[i], n, ";"); };
+    if (i == 0) ativo = !col(5).empty() && !col(6).empty();
+    auto inteiro = [&](int n, int32_t& campo) {
+      if (auto v = Inteiro(col(n))) campo = *v;
+    };
+    auto real = [&](int n, double& campo) {
+      if (auto v = Real(col(n))) campo = *v;
+    };
+    inteiro(1, config_.id);
+    inteiro(2, config_.emprId);
+    inteiro(3, config_.csisId);
+    inteiro(4, config_.csisEmprId);
+    config_.token = col(5);
+    config_.baseUrl = col(6);
+    real(7, config_.flgPercAuto);
+    real(8, config_.percDescFinal);
+    real(9, config_.percDescMinimo);
+    real(10, config_.percDescEspecial);
+    real(11, config_.percDescAtacado);
+    inteiro(12, config_.flgArredondaPreco);
+    inteiro(13, config_.sincronizaCaixa);
+  }
+  if (servicos_.saibWeb != nullptr) servicos_.saibWeb->SetConfig(config_);
+  return ativo;
+}
+
+bool AberturaCaixa::AbrirCaixaSaibWeb(const std::string& caixa) {
+  try {
+    if (!GetSaibWebAtivo() || servicos_.saibWeb == nullptr) return false;
+    return servicos_.saibWeb->Online() && servicos_.saibWeb->AbrirCaixa(caixa);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool AberturaCaixa::SaqueCaixinhaOmie(int32_t caixa, int32_t terminal, double valor, std::string& erro) {
+  erro.clear();
+  if (servicos_.omie == nullptr) {
+    erro = "O Omie não está disponível neste terminal.";
+    return false;
+  }
+  const std::string texto = "Lançamento referente ao Suprimento de Abertura do Caixa Nº " + std::to_string(caixa) +
+                            " no PDV " + std::to_string(terminal);
+  return servicos_.omie->Movimenta(false, texto, valor, erro);
+}
+
+bool AberturaCaixa::JaTemUmCaixa(int32_t usuario, int32_t empresa, const std::string& estacao) {
+  bool existe = false;
+  try {
+    funcoes_.EmTransacao([&](Transaction& t) {
+      std::string sql = "SELECT\r\n      CAIX_ID\r\nFROM  CAIXA\r\nWHERE CAIX_EMPR_ID          = :EMPRESA\r\n";
+      if (!funcoes_.Caixa_Empr()) {
+        sql += "AND   CAIX_USER_ID_ABERTURA = :USUARIO\r\nAND   CAIX_LOCAL           <> :LOCAL\r\n";
+      }
+      sql += "AND   CAIX_ESTADO          = 1";
+      Statement s(t, sql);
+      s.Set("EMPRESA", empresa);
+      if (!funcoes_.Caixa_Empr()) {
+        s.Set("USUARIO", usuario);
+        s.Set("LOCAL", estacao);
+      }
+      s.Execute();
+      existe = s.Fetch();
+    });
+  } catch (const std::exception& e) {
+    funcoes_.Alerta(std::string("Erro na verificação dos caixas.") + kCR + "[" + e.what() + "]", 1);
+    return false;
+  }
+  return existe;
+}
+
+bool AberturaCaixa::AbreCaixaAqui(int32_t usuario, int32_t empresa, const std::string& estacao) {
+  try {
+    shared::OperationScope escopo(funcoes_);
+    std::optional<int32_t> caixa;
+    {
+      Statement s(escopo.Transaction(),
+                  "SELECT\r\n      CAIX_ID\r\nFROM  CAIXA\r\nWHERE CAIX_EMPR_ID          = :EMPRESA\r\n"
+                  "AND   CAIX_USER_ID_ABERTURA = :USUARIO\r\nAND   CAIX_LOCAL           <> :LOCAL\r\n"
+                  "AND   CAIX_ESTADO          = 1");
+      s.Set("EMPRESA", empresa);
+      s.Set("USUARIO", usuario);
+      s.Set("LOCAL", estacao);
+      s.Execute();
+      if (s.Fetch()) caixa = s.GetInt(0);
+    }
+    if (!caixa) return false;
+    escopo.Transaction().Execute(
+        "UPDATE CAIXA\r\nSET    CAIX_LOCAL   = :LOCAL\r\nWHERE  CAIX_EMPR_ID = :EMPRESA\r\nAND    CAIX_ID      = :ID",
+        {{"LOCAL", estacao}, {"EMPRESA", funcoes_.Emp_ID()}, {"ID", *caixa}});
+    escopo.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    funcoes_.Alerta(std::string("Erro na transferencia do caixa.") + kCR + "[" + e.what() + "]", 1);
+    return false;
+  }
+}
+
+void AberturaCaixa::Grava(int32_t caixa, double valor, double saldo, bool omie, platform::TDateTime agora) {
+  TFuncoes& f = funcoes_;
+  const int32_t empresa = f.Emp_ID();
+  // Sequence numbers are drawn before the transaction: a rolled-back opening
+  // only leaves a gap.
+  const int32_t movimento = valor > 0 ? static_cast<int32_t>(f.ObterSequenciaId("CAIXA_MOV", std::to_string(empresa))) : 0;
+  const int32_t lancamento = omie ? 0 : static_cast<int32_t>(f.ObterSequenciaId("LIVRO_CAIXA", std::to_string(empresa)));
+  std::optional<int32_t> plano;
+  int32_t usuarioLista = 0;
+  {
+    std::vector<std::string> linhas;
+    std::string erro;
+    f.SelectSQL("SELECT USER_ID FROM USUARIO WHERE USER_ID = :P1", {{"P1", f.Usr_ID()}}, linhas, erro, ";");
+    if (!linhas.empty()) usuarioLista = Inteiro(TFuncoes::Buscar_Coluna(linhas[0], 1)).value_or(0);
+  }
+
+  shared::OperationScope escopo(f);
+  plano = Inteiro(f.RetornaPlanoContas("10006", "0"));
+  escopo.Transaction().Execute(
+      "INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_DT_ABERTURA, CAIX_USER_ID_ABERTURA, CAIX_LOCAL,\r\n"
+      "  CAIX_VALOR_ABERTURA, CAIX_DT_CADASTRO, CAIX_USER_ID, CAIX_ESTADO, CAIX_CONCILIADO, CAIX_NOME_PC_ABERTURA)\r\n"
+      "VALUES (:pCAIX_ID, :pCAIX_EMPR_ID, :pCAIX_DT_ABERTURA, :pCAIX_USER_ID_ABERTURA, :pCAIX_LOCAL,\r\n"
+      "  :pCAIX_VALOR_ABERTURA, :pCAIX_DT_CADASTRO, :pCAIX_USER_ID, 1, 0, :pCAIX_NOME_PC_ABERTURA)",
+      {{"pCAIX_ID", caixa},
+       {"pCAIX_EMPR_ID", empresa},
+       {"pCAIX_DT_ABERTURA", Timestamp{agora}},
+       {"pCAIX_USER_ID_ABERTURA", usuarioLista},
+       {"pCAIX_LOCAL", f.MacAddress()},
+       {"pCAIX_VALOR_ABERTURA", Decimal::FromDouble(valor, 2)},
+       {"pCAIX_DT_CADASTRO", Timestamp{agora}},
+       {"pCAIX_USER_ID", f.Usr_ID()},
+       {"pCAIX_NOME_PC_ABERTURA", NomeComputador()}});
+  if (valor > 0) {
+    CaixaMov m;
+    m.id = movimento;
+    m.empresa = empresa;
+    m.caixaId = caixa;
+    m.caixaEmpresa = empresa;
+    m.planoId = plano;
+    m.planoEmpresa = empresa;
+    m.planoCentroCusto = 0;
+    m.planoCentroCustoEmpresa = empresa;
+    m.valor = Decimal::FromDouble(valor, 2);
+    m.origemEmpresa = 0;
+    m.origemTipo = 18;
+    m.origemId = 1;
+    m.cadastro = agora;
+    m.usuario = f.Usr_ID();
+    f.MovimentoCaixa(0, m, "");
+  }
+  if (!omie) {
+    const platform::TDateTime segunda = TFuncoes::DataServidor(*f.Conexao(), true);
+    LivroCaixaMov l;
+    l.id = lancamento;
+    l.empresa = empresa;
+    l.planoId = plano;
+    l.planoEmpresa = empresa;
+    l.planoCentroCusto = 0;
+    l.planoCentroCustoEmpresa = empresa;
+    l.origemEmpresa = 0;
+    l.origemTipo = 10;
+    l.origemId = 1;
+    // The new session itself, not a read-back of "the terminal's open
+    // session", which may be another one.
+    l.campo1 = caixa;
+    l.campo2 = empresa;
+    l.campo3 = 0;
+    l.lancamento = segunda;
+    l.valor = Decimal::FromDouble(-valor, 2);
+    l.saldo = Decimal::FromDouble(saldo - valor, 2);
+    l.cadastro = segunda;
+    l.usuario = f.Usr_ID();
+    f.MovimentoLivroCaixa(1, l, "");
+  }
+  escopo.Commit();
+}
+
+bool AberturaCaixa::AbrirCaixa(double valor, double saldo, std::string& mensagem) {
+  mensagem.clear();
+  try {
+    Aguarde aguarde(funcoes_);
+    TFuncoes& f = funcoes_;
+    if (f.Conexao() == nullptr) {
+      mensagem = std::string("Erro ao abrir o Caixa") + kCR + "sem conexão com o banco de dados";
+      return false;
+    }
+    platform::TDateTime agora = 0;
+    int32_t caixa = 0;
+    try {
+      agora = TFuncoes::DataServidor(*f.Conexao(), true);
+      caixa = static_cast<int32_t>(f.ObterSequenciaId("CAIXA", std::to_string(f.Emp_ID())));
+    } catch (const std::exception& e) {
+      mensagem = std::string("Erro ao abrir o Caixa") + kCR + e.what();
+      return false;
+    }
+
+    if (GetSaibWebAtivo() && SincronizaCaixa() == 1) {
+      f.MSGAguarde("Abrindo caixa no SAIB...", true, true);
+      if (!AbrirCaixaSaibWeb(std::to_string(caixa))) {
+        mensagem = "Não foi possível abrir o caixa no Saib.";
+        return false;
+      }
+    }
+
+    const bool omie = OmieAtivo();
+    bool sacou = false;
+    int32_t terminal = 0;
+    if (omie && valor > 0) {
+      terminal = GetIdTerminal();
+      if (!SaqueCaixinhaOmie(caixa, terminal, valor, mensagem)) return false;
+      sacou = true;
+    }
+
+    try {
+      Grava(caixa, valor, saldo, omie, agora);
+    } catch (const std::exception& e) {
+      mensagem = std::string("Erro ao abrir o Caixa") + kCR + e.what();
+      if (sacou) {
+        // The withdrawal cannot be taken back from here: say so, so that
+        // someone gives it back in Omie.
+        mensagem += std::string(kCR) + kCR + "O suprimento de abertura do Caixa Nº " + std::to_string(caixa) +
+                    " no PDV " + std::to_string(terminal) +
+                    " já foi lançado no Omie e precisa ser estornado lá.";
+        std::fprintf(stderr, "tillopen: retirada no Omie sem caixa aberto (caixa %d, PDV %d, valor %.2f): %s\n",
+                     caixa, terminal, valor, e.what());
+      }
+      return false;
+    }
+    return true;
+  } catch (const std::exception& e) {
+    if (mensagem.empty()) mensagem = std::string("Erro ao abrir o Caixa") + kCR + e.what();
+    return false;
+  } catch (...) {
+    if (mensagem.empty()) mensagem = "Erro ao abrir o Caixa";
+    return false;
+  }
+}
+
+bool AberturaCaixa::AbrirCaixaExterno(double valor, std::string& mensagem) {
+  mensagem.clear();
+  try {
+    std::vector<std::string> estado = funcoes_.EstadoCaixa(funcoes_.MacAddress(), funcoes_.Emp_ID());
+    if (!estado.empty() && !estado[0].empty()) {
+      mensagem = std::string("Já consta um caixa aberto para este terminal:") + kCR + "Caixa Nrº " + estado[0];
+      return false;
+    }
+    std::string erro;
+    const double saldo = RetornaValorSaldoUltimoLivroCaixa(valor, erro);
+    if (!erro.empty() && OmieAtivo()) {
+      mensagem = valor > 0
+                     ? std::string("Não é possível abrir o Caixa com saldo sem conexão com Omie.") + kCR + kCR + erro
+                     : erro;
+      return false;
+    }
+    if (valor > 0 && valor > saldo && !PermiteValorNegativoCentroDeCusto()) {
+      mensagem = std::string("Saldo no livro caixa insuficiente!") + kCR + "Não é possivel abrir o caixa com este valor!";
+      return false;
+    }
+    return AbrirCaixa(valor, saldo, mensagem);
+  } catch (const std::exception& e) {
+    mensagem = std::string("Erro ao abrir o Caixa") + kCR + e.what();
+    return false;
+  }
+}
+
+}  // namespace packages::tillopen

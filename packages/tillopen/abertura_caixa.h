@@ -1,0 +1,76 @@
+// AberturaCaixa: opening this workstation's cash session (the data module
+// and opening steps behind the form Tftillopen and the exported AbrirCaixa).
+// The session row, the opening-fund movement and the cash-book entry are
+// written in one transaction of the opening's own, so a failure leaves none
+// of them; SaibWeb and the Omie withdrawal come first, and a withdrawal left
+// without its session is named in the message. Plain class; UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "packages/common/caixa_servicos.h"
+#include "packages/common/funcoes.h"
+
+namespace packages::tillopen {
+
+// The outside services of this host (either may be null).
+struct ServicosCaixa {
+  CaixinhaOmie* omie = nullptr;
+  SaibWebCaixa* saibWeb = nullptr;
+};
+
+class AberturaCaixa {
+ public:
+  AberturaCaixa(TFuncoes& funcoes, ServicosCaixa servicos);
+
+  TFuncoes& Funcoes() const { return funcoes_; }
+
+  // ---- Lookups (a database error is shown and gives the neutral value) ---------
+  // USER_NOME_COMPLETO of the current user, "" when none.
+  std::string NomeUsuario();
+  // Terminal number of this workstation: TERMINAL.TERM_ID of its serial, 1
+  // without a row.
+  int32_t GetIdTerminal();
+  // Balance the opening may draw from: the Omie petty-cash account when
+  // Omie is active and `valor` > 0 (`erro` tells why it is unknown), else
+  // the last cash-book balance of cost centre 0.
+  double RetornaValorSaldoUltimoLivroCaixa(double valor, std::string& erro);
+  // Whether cost centre 0 may go negative; always false with Omie active.
+  bool PermiteValorNegativoCentroDeCusto();
+  bool OmieAtivo() { return funcoes_.GetAtivoOmie(); }
+  // Reads CONF_SAIBWEB into the SaibWeb client; true when token and base
+  // address are both set. SincronizaCaixa() then tells CSWE_SINCRONIZA_CAIXA.
+  bool GetSaibWebAtivo();
+  int32_t SincronizaCaixa() const { return config_.sincronizaCaixa; }
+
+  // ---- Sessions of this user elsewhere ------------------------------------------
+  // True when the user has an open session of the company on another
+  // terminal (with Caixa_Empr: any open session of the company).
+  bool JaTemUmCaixa(int32_t usuario, int32_t empresa, const std::string& estacao);
+  // Moves that session to `estacao`; true when it moved.
+  bool AbreCaixaAqui(int32_t usuario, int32_t empresa, const std::string& estacao);
+
+  // ---- Opening ------------------------------------------------------------------
+  // Opens a session with fund `valor` drawn from balance `saldo`. False with
+  // the reason in `mensagem`; never throws.
+  bool AbrirCaixa(double valor, double saldo, std::string& mensagem);
+  // The opening as outside programs ask for it: refuses a terminal that
+  // already has a session, checks the balance without asking, opens.
+  bool AbrirCaixaExterno(double valor, std::string& mensagem);
+
+  // Computer name (at most 50 characters), "" when it cannot be read.
+  static std::string NomeComputador();
+
+ private:
+  double SaldoCaixinhaOmie(std::string& erro);
+  bool SaqueCaixinhaOmie(int32_t caixa, int32_t terminal, double valor, std::string& erro);
+  bool AbrirCaixaSaibWeb(const std::string& caixa);
+  void Grava(int32_t caixa, double valor, double saldo, bool omie, platform::TDateTime agora);
+
+  TFuncoes& funcoes_;
+  ServicosCaixa servicos_;
+  shared::saibweb::TSaibWebConfig config_;
+};
+
+}  // namespace packages::tillopen

@@ -1,0 +1,242 @@
+#include "packages/tillopen/abertura_caixa.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "packages/common/testing/test_host.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/isql.h"
+#include "platform/db/transaction.h"
+#include "platform/testing/fake_server.h"
+#include "platform/ui/test_application.h"
+#include "shared/omie_client/omie_interface.h"
+#include "shared/omie_client/testing/fake_omie.h"
+#include "shared/saibweb/saib_web_interface.h"
+
+namespace packages::tillopen {
+namespace {
+
+namespace db = platform::db;
+using testing::TestHost;
+
+constexpr char kTerminal[] = "AA-BB-CC-00-11-22";
+
+class TillOpenBase : public ::testing::Test {
+ protected:
+  explicit TillOpenBase(TestHost::Content content) {
+    platform::ui::TestApplication();
+    setenv("VAREJON_MAC_ADDRESS", kTerminal, 1);
+    host_ = std::make_unique<TestHost>(content);
+  }
+  ~TillOpenBase() override { unsetenv("VAREJON_MAC_ADDRESS"); }
+
+  void Executa(const std::string& sql) { db::ExecuteAutoCommit(host_->Conexao(), sql); }
+  std::string Isql(const std::string& sql) {
+    host_->Desconecta();
+    std::string out = db::testing::RunIsql(host_->Banco().File(), sql);
+    host_->Reconecta();
+    return out;
+  }
+  int64_t Conta(const std::string& sql) {
+    db::Transaction t(host_->Conexao());
+    db::Statement s(t, sql);
+    s.Execute();
+    s.Fetch();
+    return s.GetInt64(0).value_or(-1);
+  }
+  TFuncoes& f() { return host_->Funcoes(); }
+
+  std::unique_ptr<TestHost> host_;
+};
+
+// Omie off (no CONF_OMIE), cost centre 0 with a balance of 500.
+class TillOpenTest : public TillOpenBase {
+ protected:
+  TillOpenTest() : TillOpenBase(TestHost::Content::kSchema) {
+    Executa("INSERT INTO CENTRO_CUSTO (CECU_ID, CECU_EMPR_ID, CECU_DESCRICAO) VALUES (0, 1, 'GERAL')");
+    Executa("INSERT INTO PLANO_CONTAS (PLCT_ID, PLCT_EMPR_ID, PLCT_CECU_ID, PLCT_CECU_EMPR_ID, PLCT_CODIGO,"
+            " PLCT_DESCRICAO) VALUES (61, 1, 0, 1, '10006', 'FUNDO DE CAIXA')");
+    Executa("INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO) VALUES (1, 'OPERADORA UM')");
+    Executa("INSERT INTO LIVRO_CAIXA (LCAI_ID, LCAI_EMPR_ID, LCAI_PLCT_CECU_ID, LCAI_PLCT_CECU_EMPR_ID,"
+            " LCAI_VALOR_LANCAMENTO, LCAI_SALDO) VALUES (7, 1, 0, 1, 500, 500)");
+  }
+  AberturaCaixa dm_{f(), {}};
+};
+
+TEST_F(TillOpenTest, ExportRefusesTerminalWithOpenSessionAndWritesNothing) {
+  Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO) VALUES (41, 1, 'AA-BB-CC-00-11-22', 1)");
+  std::string mensagem;
+  EXPECT_FALSE(dm_.AbrirCaixaExterno(100, mensagem));
+  EXPECT_NE(mensagem.find("Caixa Nrº 41"), std::string::npos) << mensagem;
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM LIVRO_CAIXA"), 1);
+}
+
+TEST_F(TillOpenTest, FundAfterBalanceWritesSessionMovementAndCashBookTogether) {
+  EXPECT_EQ(dm_.NomeUsuario(), "OPERADORA UM");
+  std::string mensagem;
+  ASSERT_TRUE(dm_.AbrirCaixaExterno(100, mensagem)) << mensagem;
+  EXPECT_EQ(mensagem, "");
+  std::vector<std::string> estado = f().EstadoCaixa(kTerminal, 1);
+  ASSERT_FALSE(estado[0].empty());
+  const std::string id = estado[0];
+  const std::string out = Isql(
+      "SELECT 'CX', CAIX_ESTADO, CAIX_CONCILIADO, CAIX_LOCAL, CAIX_VALOR_ABERTURA, CAIX_USER_ID_ABERTURA FROM CAIXA;\n"
+      "SELECT 'MV', CAMV_CAIX_ID, CAMV_PLCT_ID, CAMV_PLCT_CECU_ID, CAMV_VALOR, CAMV_GENE_EMPR_ID_TAB_MOV,"
+      " CAMV_GENE_TGEN_ID_TAB_MOV, CAMV_GENE_ID_TAB_MOV FROM CAIXA_MOV;\n"
+      "SELECT 'LC', LCAI_PLCT_ID, LCAI_VALOR_LANCAMENTO, LCAI_SALDO, LCAI_GENE_TGEN_ID_TAB_MOV, LCAI_CAMPO1_TAB_MOV,"
+      " LCAI_CAMPO2_TAB_MOV FROM LIVRO_CAIXA WHERE LCAI_ID <> 7;\n");
+  auto linha = [&](const std::string& marca) {
+    size_t p = out.find(marca + " ");
+    return p == std::string::npos ? std::string() : out.substr(p, out.find('\n', p) - p);
+  };
+  auto campos = [](const std::string& l) {
+    std::vector<std::string> v;
+    std::istringstream in(l);
+    for (std::string c; in >> c;) v.push_back(c);
+    return v;
+  };
+  EXPECT_EQ(campos(linha("CX")), (std::vector<std::string>{"CX", "1", "0", kTerminal, "100.00", "1"})) << out;
+  EXPECT_EQ(campos(linha("MV")), (std::vector<std::string>{"MV", id, "61", "0", "100.00", "0", "18", "1"})) << out;
+  EXPECT_EQ(campos(linha("LC")), (std::vector<std::string>{"LC", "61", "-100.00", "400.00", "10", id, "1"})) << out;
+}
+
+TEST_F(TillOpenTest, ZeroFundWritesNoMovementAndACashBookRowOfZero) {
+  std::string mensagem;
+  ASSERT_TRUE(dm_.AbrirCaixaExterno(0, mensagem)) << mensagem;
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM LIVRO_CAIXA WHERE LCAI_ID <> 7 AND LCAI_VALOR_LANCAMENTO = 0"
+                  " AND LCAI_SALDO = 500"),
+            1);
+}
+
+TEST_F(TillOpenTest, BalanceRulesOfTheExport) {
+  std::string mensagem;
+  EXPECT_FALSE(dm_.AbrirCaixaExterno(600, mensagem));
+  EXPECT_EQ(mensagem, "Saldo no livro caixa insuficiente!\rNão é possivel abrir o caixa com este valor!");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), 0);
+  // A cost centre that may go negative lets it through without asking.
+  Executa("UPDATE CENTRO_CUSTO SET CECU_SALDO_NEGATIVO = 1 WHERE CECU_ID = 0");
+  ASSERT_TRUE(dm_.AbrirCaixaExterno(600, mensagem)) << mensagem;
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM LIVRO_CAIXA WHERE LCAI_SALDO = -100"), 1);
+  EXPECT_TRUE(host_->Dialogs().Alertas().empty());
+}
+
+TEST_F(TillOpenTest, RejectedCashBookRowLeavesNoSessionNorMovement) {
+  Executa("CREATE EXCEPTION E_LIVRO_FECHADO 'livro caixa fechado'");
+  Executa("CREATE TRIGGER T_LIVRO_FECHADO FOR LIVRO_CAIXA BEFORE INSERT AS BEGIN EXCEPTION E_LIVRO_FECHADO; END");
+  std::string mensagem;
+  EXPECT_FALSE(dm_.AbrirCaixaExterno(100, mensagem));
+  EXPECT_EQ(mensagem.rfind("Erro ao abrir o Caixa\r", 0), 0u) << mensagem;
+  EXPECT_NE(mensagem.find("livro caixa fechado"), std::string::npos) << mensagem;
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV"), 0);
+}
+
+TEST_F(TillOpenTest, SessionOfThisUserOnAnotherTerminalMovesHere) {
+  Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO, CAIX_USER_ID_ABERTURA)"
+          " VALUES (5, 1, 'OUTRO', 1, 1)");
+  EXPECT_TRUE(dm_.JaTemUmCaixa(1, 1, kTerminal));
+  EXPECT_FALSE(dm_.JaTemUmCaixa(2, 1, kTerminal));
+  // A terminal name with a quote is a value, not SQL.
+  EXPECT_TRUE(dm_.JaTemUmCaixa(1, 1, "X' OR '1'='1"));
+  ASSERT_TRUE(dm_.AbreCaixaAqui(1, 1, kTerminal));
+  EXPECT_EQ(f().EstadoCaixa(kTerminal, 1)[0], "5");
+  EXPECT_FALSE(dm_.JaTemUmCaixa(1, 1, kTerminal));
+}
+
+TEST_F(TillOpenTest, TerminalNumberFromItsSerial) {
+  EXPECT_EQ(dm_.GetIdTerminal(), 1);
+  Executa("INSERT INTO TERMINAL (TERM_ID, TERM_SERIAL) VALUES (7, 'AA-BB-CC-00-11-22')");
+  EXPECT_EQ(dm_.GetIdTerminal(), 7);
+}
+
+// SaibWeb configured with cash synchronisation, on a peer that keeps failing.
+TEST_F(TillOpenTest, SaibWebRefusalWritesNothing) {
+  platform::testing::FakeServer saib;
+  platform::testing::ScriptedReply online;
+  online.body = R"({"sucesso":true,"mensagem":"ok"})";
+  saib.SetReply("/v1/accounts/validartoken", online);
+  platform::testing::ScriptedReply vazia;  // unreadable: the client tries 3 times
+  saib.SetDefaultReply(vazia);
+  Executa("INSERT INTO CONF_SAIBWEB (CSWE_ID, CSWE_EMPR_ID, CSWE_TOKEN, CSWE_BASEURL, CSWE_SINCRONIZA_CAIXA)"
+          " VALUES (1, 1, 'tk', '" + saib.BaseUrl() + "', 1)");
+  shared::saibweb::TSaibWebInterface cliente;
+  SaibWebCaixaCliente<shared::saibweb::TSaibWebInterface> saibWeb(cliente);
+  AberturaCaixa dm(f(), {nullptr, &saibWeb});
+  std::string mensagem;
+  EXPECT_FALSE(dm.AbrirCaixaExterno(100, mensagem));
+  EXPECT_EQ(mensagem, "Não foi possível abrir o caixa no Saib.");
+  size_t aberturas = 0;
+  for (const auto& r : saib.Requests()) aberturas += r.target.find("/v1/caixas/abrir") != std::string::npos;
+  EXPECT_EQ(aberturas, 3u);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), 0);
+  // Without a token the settings row counts as not configured.
+  Executa("UPDATE CONF_SAIBWEB SET CSWE_TOKEN = ''");
+  EXPECT_FALSE(dm.GetSaibWebAtivo());
+  ASSERT_TRUE(dm.AbrirCaixaExterno(100, mensagem)) << mensagem;
+}
+
+// Omie on (the demo company 1 has key and secret) against the fake peer.
+class TillOpenOmieTest : public TillOpenBase {
+ protected:
+  TillOpenOmieTest() : TillOpenBase(TestHost::Content::kSchemaAndDemoData) {
+    // Past the demo rows' keys.
+    f().SetGenerator("GEN_CAIXA_1", 100);
+    f().SetGenerator("GEN_CAIXA_MOV_1", 100);
+    f().SetGenerator("GEN_LIVRO_CAIXA_1", 100);
+    omie_.SetTransporte({fake_.BaseUrl(), "", 5000, 30000});
+    omie_.Inicializar(f(), false, "");
+  }
+  shared::omie::testing::FakeOmie fake_;
+  shared::omie::TOmieInterface omie_;
+  CaixinhaOmieCliente<shared::omie::TOmieInterface> caixinha_{omie_};
+};
+
+TEST_F(TillOpenOmieTest, FundIsWithdrawnFromPettyCashAndTheCashBookIsLeftAlone) {
+  ASSERT_TRUE(f().GetAtivoOmie());
+  fake_.respostas["ListarExtrato"] =
+      "<eccListarExtratoResponse><nCodCC>1001</nCodCC><nSaldoAnterior>0</nSaldoAnterior><nSaldoAtual>300"
+      "</nSaldoAtual><listaMovimentos/></eccListarExtratoResponse>";
+  fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><nCodLanc>55</nCodLanc><cCodStatus>0</cCodStatus>"
+                                     "<cDesStatus>ok</cDesStatus></lanccIncluirResponse>";
+  AberturaCaixa dm(f(), {&caixinha_, nullptr});
+  const int64_t livro = Conta("SELECT COUNT(*) FROM LIVRO_CAIXA");
+  std::string mensagem;
+  ASSERT_TRUE(dm.AbrirCaixaExterno(100, mensagem)) << mensagem;
+  const std::string pedido = fake_.UltimoPedido("IncluirLancCC");
+  EXPECT_NE(pedido.find("DIN"), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find("Suprimento de Abertura do Caixa Nº 101 no PDV 1"), std::string::npos) << pedido;
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM LIVRO_CAIXA"), livro);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 101 AND CAMV_VALOR = 100"), 1);
+  // Above the petty-cash balance is refused: Omie never lets the cash book go negative.
+  unsetenv("VAREJON_MAC_ADDRESS");
+  setenv("VAREJON_MAC_ADDRESS", "OUTRO-TERMINAL", 1);
+  EXPECT_FALSE(dm.AbrirCaixaExterno(301, mensagem));
+  EXPECT_EQ(mensagem, "Saldo no livro caixa insuficiente!\rNão é possivel abrir o caixa com este valor!");
+}
+
+TEST_F(TillOpenOmieTest, FailingBalanceOrWithdrawalRefusesAndWritesNothing) {
+  AberturaCaixa dm(f(), {&caixinha_, nullptr});
+  const int64_t caixas = Conta("SELECT COUNT(*) FROM CAIXA");
+  std::string mensagem;
+  EXPECT_FALSE(dm.AbrirCaixaExterno(100, mensagem));
+  EXPECT_EQ(mensagem.rfind("Não é possível abrir o Caixa com saldo sem conexão com Omie.\r\r", 0), 0u) << mensagem;
+  fake_.respostas["ListarExtrato"] =
+      "<eccListarExtratoResponse><nCodCC>1001</nCodCC><nSaldoAtual>300</nSaldoAtual><listaMovimentos/>"
+      "</eccListarExtratoResponse>";
+  fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><cCodStatus>3</cCodStatus><cDesStatus>recusado"
+                                     "</cDesStatus></lanccIncluirResponse>";
+  EXPECT_FALSE(dm.AbrirCaixaExterno(100, mensagem));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), caixas);
+  // Omie without a client on this host refuses as well.
+  AberturaCaixa semOmie(f(), {});
+  EXPECT_FALSE(semOmie.AbrirCaixaExterno(100, mensagem));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), caixas);
+}
+
+}  // namespace
+}  // namespace packages::tillopen

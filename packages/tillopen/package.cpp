@@ -1,0 +1,4 @@
+// The tillopen package as the host loads it.
+#include "packages/tillopen/tftillopen.h"
+
+VAREJON_PACKAGE("tillopen", packages::tillopen::Register)

@@ -1,0 +1,239 @@
+#include "packages/tillopen/tftillopen.h"
+
+#include <QDate>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <any>
+#include <cstdio>
+
+#include "packages/common/ui/host_objects.h"
+#include "platform/core/date_time.h"
+
+namespace packages::tillopen {
+
+namespace {
+
+constexpr char kCR[] = "\r";
+
+template <typename T>
+T* DoSlot(QWidget* mainForm, const char* nome) {
+  ui::HostSlot* slot = ui::FindSlot(mainForm, nome);
+  if (slot == nullptr) return nullptr;
+  if (const auto* p = std::any_cast<T*>(&slot->Valor())) return *p;
+  return nullptr;
+}
+
+std::string Moeda(double valor) {
+  char texto[64];
+  std::snprintf(texto, sizeof texto, "%.2f", valor);
+  std::string s(texto);
+  for (char& c : s) {
+    if (c == '.') c = ',';
+  }
+  return "R$ " + s;
+}
+
+}  // namespace
+
+ServicosCaixa ServicosDoHost(QWidget* mainForm) {
+  return {DoSlot<CaixinhaOmie>(mainForm, ui::kOmieInterface), DoSlot<SaibWebCaixa>(mainForm, kSaibWebInterface)};
+}
+
+Tftillopen::Tftillopen(QWidget* mainForm) : TfBasico(mainForm) {
+  setObjectName("Tftillopen");
+  setWindowTitle("Caixa");
+  resize(630, 405);
+  SetFuncBasico(&ui::FuncBasico(mainForm));
+  dm_ = std::make_unique<AberturaCaixa>(*FuncBasico(), ServicosDoHost(mainForm));
+  Label1()->setText("Abertura do caixa");
+  Panel3()->setVisible(false);
+  grdBasico()->setVisible(false);
+
+  auto* central = new QFrame(this);
+  central->setObjectName("pnlCentral");
+  auto* form = new QFormLayout(central);
+  dbedtUsuario_ = new QLineEdit(central);
+  dbedtUsuario_->setObjectName("dbedt_usuario");
+  dbedtUsuario_->setReadOnly(true);
+  dbedtUsuario_->setFocusPolicy(Qt::NoFocus);
+  form->addRow("Usuário", dbedtUsuario_);
+  edtData_ = new QLineEdit(central);
+  edtData_->setObjectName("edt_data_caixa");
+  edtData_->setReadOnly(true);
+  edtData_->setFocusPolicy(Qt::NoFocus);
+  form->addRow("Data", edtData_);
+  bevel_ = new QFrame(central);
+  bevel_->setObjectName("Bevel1");
+  bevel_->setFrameShape(QFrame::Box);
+  auto* info = new QVBoxLayout(bevel_);
+  lblCaixa_ = new QLabel(bevel_);
+  lblCaixa_->setObjectName("lblCaixa");
+  lblInfo_ = new QLabel(bevel_);
+  lblInfo_->setObjectName("lbl_info");
+  lblUsuario_ = new QLabel(bevel_);
+  lblUsuario_->setObjectName("lbl_usuario");
+  for (QLabel* l : {lblCaixa_, lblInfo_, lblUsuario_}) {
+    l->setStyleSheet("color: maroon");
+    info->addWidget(l);
+  }
+  form->addRow(bevel_);
+  edtFundo_ = new QLineEdit(central);
+  edtFundo_->setObjectName("edt_fundo_caixa");
+  edtFundo_->setStyleSheet("color: blue; font-weight: bold");
+  // Only digits and the decimal comma: the minus sign never gets in.
+  edtFundo_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*(,[0-9]{0,2})?"), edtFundo_));
+  edtFundo_->setText("0,00");
+  form->addRow("Fundo de caixa", edtFundo_);
+  auto* botoes = new QHBoxLayout();
+  btnOK_ = new QPushButton("&OK", central);
+  btnOK_->setObjectName("btnOK");
+  btnCancelar_ = new QPushButton("&Cancelar", central);
+  btnCancelar_->setObjectName("btnCancelar");
+  botoes->addWidget(btnOK_);
+  botoes->addWidget(btnCancelar_);
+  form->addRow(botoes);
+  if (auto* raiz = qobject_cast<QVBoxLayout*>(layout())) {
+    raiz->addWidget(central);
+  } else {
+    central->setGeometry(10, 60, 600, 320);
+  }
+  connect(btnOK_, &QPushButton::clicked, this, [this] {
+    try {
+      btnOKClick();
+    } catch (const std::exception& e) {
+      FuncBasico()->Alerta(e.what(), 2);
+    }
+  });
+  connect(btnCancelar_, &QPushButton::clicked, this, [this] { btnSair()->click(); });
+
+  dbedtUsuario_->setText(QString::fromStdString(dm_->NomeUsuario()));
+}
+
+Tftillopen::~Tftillopen() = default;
+
+void Tftillopen::FormShow() {
+  TfBasico::FormShow();
+  edtFundo_->setFocus();
+  edtData_->setText(QDate::currentDate().toString("dd/MM/yyyy"));
+  if (VerificaCaixaAberto()) btnCancelar_->setFocus();
+}
+
+void Tftillopen::FormKeyPress(int key) {
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    focusNextChild();
+    return;
+  }
+  TfBasico::FormKeyPress(key);
+}
+
+bool Tftillopen::VerificaCaixaAberto() {
+  TFuncoes& f = *FuncBasico();
+  std::vector<std::string> estado = f.EstadoCaixa(f.MacAddress(), f.Emp_ID());
+  if (!estado.empty() && !estado[0].empty()) {
+    lblCaixa_->setVisible(true);
+    bevel_->setVisible(true);
+    lblCaixa_->setText(QString::fromStdString("Caixa Nrº " + estado[0]));
+    lblInfo_->setText(QString::fromStdString("Caixa já aberto em: " + (estado.size() > 4 ? estado[4] : "")));
+    lblUsuario_->setText(QString::fromStdString("Usuário: " + (estado.size() > 5 ? estado[5] : "")));
+    const std::string data = estado.size() > 4 ? estado[4] : "";
+    edtData_->setText(QString::fromStdString(data.size() >= 10 ? data.substr(0, 10) : data));
+    return true;
+  }
+  lblCaixa_->clear();
+  lblInfo_->clear();
+  lblUsuario_->clear();
+  lblCaixa_->setVisible(false);
+  bevel_->setVisible(false);
+  return false;
+}
+
+void Tftillopen::btnOKClick() {
+  TFuncoes& f = *FuncBasico();
+  struct Aguarde {
+    TFuncoes& f;
+    explicit Aguarde(TFuncoes& funcoes) : f(funcoes) { f.MSGAguarde("", true, true); }
+    ~Aguarde() { f.MSGAguarde("", false); }
+  } aguarde(f);
+  const double valor = TFuncoes::ConverteStrToFloat(edtFundo_->text().toStdString());
+
+  if (VerificaCaixaAberto()) {
+    f.Alerta(std::string("I N F O R M A Ç Ã O ! ! !") + kCR + kCR + "Já consta um caixa aberto para este terminal:" +
+                 kCR + lblCaixa_->text().toStdString() + kCR + lblInfo_->text().toStdString() + kCR +
+                 lblUsuario_->text().toStdString(),
+             0);
+    accept();
+    return;
+  }
+
+  std::string erro;
+  const double saldo = dm_->RetornaValorSaldoUltimoLivroCaixa(valor, erro);
+  if (!erro.empty() && dm_->OmieAtivo()) {
+    f.Alerta(valor > 0 ? std::string("Não é possível abrir o Caixa com saldo sem conexão com Omie.") + kCR + kCR + erro
+                       : erro,
+             0);
+    return;
+  }
+
+  if (valor > 0 && valor > saldo) {
+    if (dm_->PermiteValorNegativoCentroDeCusto()) {
+      if (f.Alerta(std::string("Saldo no livro caixa insuficiente para esta movimentação, se realizada, seu saldo "
+                               "ficará negativo. ") +
+                       kCR + "Deseja continuar ?",
+                   0, true) != platform::kMrYes) {
+        return;
+      }
+    } else {
+      f.Alerta(std::string("ATENÇÃO") + kCR + kCR + kCR + "Saldo no livro caixa insuficiente!" + kCR +
+                   "Saldo em caixa: " + Moeda(saldo) + kCR + kCR + "Não é possivel abrir o caixa com este valor!",
+               0);
+      return;
+    }
+  }
+
+  const std::string estacao = f.MacAddress();
+  if (dm_->JaTemUmCaixa(f.Usr_ID(), f.Emp_ID(), estacao) && !f.Caixa_Empr() &&
+      f.Alerta("Consta um caixa em aberto com este usuário em outra estação, gostaria de transferir este caixa para "
+               "esta estação?",
+               1, true) == platform::kMrYes) {
+    std::string p1, p2, p3, n1, n2, n3;
+    f.BuscaGenerica(f.Emp_ID(), 517, 2, p1, p2, p3, n1, n2, n3);
+    if (TFuncoes::ConverteStrToFloat(n1) != 1) {
+      f.Alerta(std::string("Não está permitida a reabertura de caixa em terminais diferentes para esta empresa !") +
+                   kCR + "Não é possível reabrir !",
+               1);
+      return;
+    }
+    if (dm_->AbreCaixaAqui(f.Usr_ID(), f.Emp_ID(), estacao)) f.Alerta("Transferência realizada com sucesso!", 0);
+    accept();
+    return;
+  }
+
+  if (TFuncoes::ConverteStrToFloat(edtFundo_->text().toStdString()) < 0) {
+    f.Alerta("O valor de abertura do caixa não pode ser um valor negativo.", 0);
+    edtFundo_->setFocus();
+    return;
+  }
+
+  std::string mensagem;
+  if (dm_->AbrirCaixa(valor, saldo, mensagem)) {
+    f.Alerta("Caixa aberto!", 1);
+    accept();
+  } else {
+    f.Alerta(std::string("Erro ao abrir o caixa!") + kCR + kCR + mensagem, 1);
+  }
+}
+
+void Register(PackageRegistry& registry) {
+  registry.RegisterForm("Tftillopen", [](QWidget* mainForm) -> std::unique_ptr<QWidget> {
+    return std::make_unique<Tftillopen>(mainForm);
+  });
+}
+
+}  // namespace packages::tillopen

@@ -1,0 +1,89 @@
+#include "packages/tillopen/tftillopen.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+#include "packages/common/testing/test_host.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/test_application.h"
+
+namespace packages::tillopen {
+namespace {
+
+namespace db = platform::db;
+using testing::TestHost;
+
+class TftillopenTest : public ::testing::Test {
+ protected:
+  TftillopenTest() {
+    platform::ui::TestApplication();
+    setenv("VAREJON_MAC_ADDRESS", "AA-BB-CC-00-11-22", 1);
+    host_ = std::make_unique<TestHost>(TestHost::Content::kSchema);
+    host_->Registra(Register, "tillopen");
+    Executa("INSERT INTO PLANO_CONTAS (PLCT_ID, PLCT_EMPR_ID, PLCT_CECU_ID, PLCT_CECU_EMPR_ID, PLCT_CODIGO)"
+            " VALUES (61, 1, 0, 1, '10006')");
+    Executa("INSERT INTO LIVRO_CAIXA (LCAI_ID, LCAI_EMPR_ID, LCAI_PLCT_CECU_ID, LCAI_PLCT_CECU_EMPR_ID, LCAI_SALDO)"
+            " VALUES (7, 1, 0, 1, 500)");
+  }
+  ~TftillopenTest() override { unsetenv("VAREJON_MAC_ADDRESS"); }
+  void Executa(const std::string& sql) { db::ExecuteAutoCommit(host_->Conexao(), sql); }
+  int64_t Conta(const std::string& sql) {
+    db::Transaction t(host_->Conexao());
+    db::Statement s(t, sql);
+    s.Execute();
+    s.Fetch();
+    return s.GetInt64(0).value_or(-1);
+  }
+  // Types `fundo` and presses OK on the shown form.
+  void Abre(const char* fundo) {
+    auto abertura = host_->Abre("Tftillopen", "", [&](QWidget* form) {
+      testing::Fotografar(form, "tftillopen.png");
+      auto* edit = form->findChild<QLineEdit*>("edt_fundo_caixa");
+      auto* ok = form->findChild<QPushButton*>("btnOK");
+      ASSERT_NE(edit, nullptr);
+      ASSERT_NE(ok, nullptr);
+      edit->setText(fundo);
+      ok->click();
+      if (form->isVisible()) form->close();
+    });
+    ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  }
+  std::vector<std::string> Textos() {
+    std::vector<std::string> v;
+    for (const auto& a : host_->Dialogs().Alertas()) v.push_back(a.mensagem);
+    return v;
+  }
+
+  std::unique_ptr<TestHost> host_;
+};
+
+TEST_F(TftillopenTest, OkOpensTheSessionWithTheTypedFund) {
+  Abre("100,00");
+  EXPECT_EQ(Textos(), std::vector<std::string>{"Caixa aberto!"});
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA WHERE CAIX_ESTADO = 1 AND CAIX_VALOR_ABERTURA = 100"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM LIVRO_CAIXA WHERE LCAI_SALDO = 400"), 1);
+}
+
+TEST_F(TftillopenTest, OpenSessionIsReportedAndNothingWritten) {
+  Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO, CAIX_DT_ABERTURA)"
+          " VALUES (41, 1, 'AA-BB-CC-00-11-22', 1, '2024-03-15 08:30:00')");
+  Abre("10");
+  ASSERT_EQ(Textos().size(), 1u);
+  EXPECT_NE(Textos()[0].find("Já consta um caixa aberto para este terminal:\rCaixa Nrº 41"), std::string::npos)
+      << Textos()[0];
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), 1);
+}
+
+TEST_F(TftillopenTest, FundAboveTheBalanceIsRefusedOnScreen) {
+  Abre("600");
+  ASSERT_EQ(Textos().size(), 1u);
+  EXPECT_NE(Textos()[0].find("Saldo em caixa: R$ 500,00"), std::string::npos) << Textos()[0];
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), 0);
+}
+
+}  // namespace
+}  // namespace packages::tillopen
