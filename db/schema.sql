@@ -760,6 +760,15 @@ CREATE TABLE ACERTOS_PEDIDO_FAT (
   ACPF_NR_DOC                     VARCHAR(30),
   ACPF_DTA_VCTO                   TIMESTAMP,
   ACPF_VALOR_DOC                  NUMERIC(15,2),
+  ACPF_SITUACAO                   INTEGER DEFAULT 1,
+  ACPF_BAIXA_CHEQUE               INTEGER DEFAULT 0,
+  ACPF_CPAG_ID                    INTEGER,
+  ACPF_CPAG_EMPR_ID               INTEGER,
+  ACPF_PLCT_ID                    INTEGER,
+  ACPF_PLCT_EMPR_ID               INTEGER,
+  ACPF_PLCT_CECU_ID               INTEGER,
+  ACPF_PLCT_CECU_EMPR_ID          INTEGER,
+  ACPF_USER_ID                    INTEGER,
   CONSTRAINT PK_ACERTOS_PEDIDO_FAT PRIMARY KEY (ACPF_ID, ACPF_EMPR_ID)
 );
 
@@ -1131,6 +1140,197 @@ CREATE TABLE INUTILIZACAO_NFE (
   INUT_DATA                       TIMESTAMP,
   INUT_USER_ID                    INTEGER,
   CONSTRAINT PK_INUTILIZACAO_NFE PRIMARY KEY (INUT_ID, INUT_EMPR_ID)
+);
+
+/* ---- Cash-session payments, titles and their history ---------------- */
+/* Payments taken in a cash session besides the service-order and
+   sales-order ones: each has one CAIXA_MOV row whose origin names it
+   (0, 16, 1) receivable payment, (0, 17, 1) payable payment, (0, 35, 1)
+   purchase-invoice payment, (0, 26, 1 or 2) cheque batch; situation 1
+   valid, 999 reversed; payment type a GENERICA type 6 triple (1 cash, 2 and
+   10 cheques). */
+
+CREATE TABLE ACERTOS_CONTAS_RECEBER (
+  ACCR_ID                         INTEGER NOT NULL,
+  ACCR_EMPR_ID                    INTEGER NOT NULL,
+  ACCR_CREC_ID                    INTEGER,
+  ACCR_CREC_EMPR_ID               INTEGER,
+  ACCR_CPAG_ID                    INTEGER,
+  ACCR_CPAG_EMPR_ID               INTEGER,
+  ACCR_GENE_EMPR_ID_TIPO_PGTO     INTEGER,
+  ACCR_GENE_TGEN_ID_TIPO_PGTO     INTEGER,
+  ACCR_GENE_ID_TIPO_PGTO          INTEGER,
+  ACCR_GENE_EMPR_ID_BCO           INTEGER,
+  ACCR_GENE_TGEN_ID_BCO           INTEGER,
+  ACCR_GENE_ID_BCO                INTEGER,
+  ACCR_AGENCIA                    VARCHAR(20),
+  ACCR_NR_DOC                     VARCHAR(30),
+  ACCR_NOME_PROP_DOC              VARCHAR(60),
+  ACCR_DTA_VCTO                   TIMESTAMP,
+  ACCR_DTA_LCTO                   TIMESTAMP,
+  ACCR_VALOR_DOC                  NUMERIC(15,2),
+  ACCR_SITUACAO                   INTEGER DEFAULT 1,
+  ACCR_BAIXA_CHEQUE               INTEGER DEFAULT 0,
+  ACCR_CONCILIAR                  INTEGER DEFAULT 0,
+  ACCR_PLCT_ID                    INTEGER,
+  ACCR_PLCT_EMPR_ID               INTEGER,
+  ACCR_PLCT_CECU_ID               INTEGER,
+  ACCR_PLCT_CECU_EMPR_ID          INTEGER,
+  ACCR_DTA_CADASTRO               TIMESTAMP,
+  ACCR_USER_ID                    INTEGER,
+  CONSTRAINT PK_ACERTOS_CONTAS_RECEBER PRIMARY KEY (ACCR_ID, ACCR_EMPR_ID)
+);
+
+CREATE TABLE ACERTOS_CONTAS_PAGAR (
+  ACPG_ID                         INTEGER NOT NULL,
+  ACPG_EMPR_ID                    INTEGER NOT NULL,
+  ACPG_CPAG_ID                    INTEGER,
+  ACPG_CPAG_EMPR_ID               INTEGER,
+  ACPG_GENE_EMPR_ID_TIPO_PGTO     INTEGER,
+  ACPG_GENE_TGEN_ID_TIPO_PGTO     INTEGER,
+  ACPG_GENE_ID_TIPO_PGTO          INTEGER,
+  ACPG_DTA_VCTO                   TIMESTAMP,
+  ACPG_DTA_LCTO                   TIMESTAMP,
+  ACPG_VALOR_DOC                  NUMERIC(15,2),
+  ACPG_SITUACAO                   INTEGER DEFAULT 1,
+  ACPG_CONCILIAR                  INTEGER DEFAULT 0,
+  ACPG_PLCT_ID                    INTEGER,
+  ACPG_PLCT_EMPR_ID               INTEGER,
+  ACPG_PLCT_CECU_ID               INTEGER,
+  ACPG_PLCT_CECU_EMPR_ID          INTEGER,
+  ACPG_DTA_CADASTRO               TIMESTAMP,
+  ACPG_USER_ID                    INTEGER,
+  CONSTRAINT PK_ACERTOS_CONTAS_PAGAR PRIMARY KEY (ACPG_ID, ACPG_EMPR_ID)
+);
+
+CREATE TABLE NF_ENTRADA_ACERTOS (
+  NFAC_ID                         INTEGER NOT NULL,
+  NFAC_EMPR_ID                    INTEGER NOT NULL,
+  NFAC_NFEN_ID                    INTEGER,
+  NFAC_NFEN_EMPR_ID               INTEGER,
+  NFAC_CAIX_ID                    INTEGER,
+  NFAC_CAIX_EMPR_ID               INTEGER,
+  NFAC_GENE_EMPR_ID_TP_PGTO       INTEGER,
+  NFAC_GENE_TGEN_ID_TP_PGTO       INTEGER,
+  NFAC_GENE_ID_TP_PGTO            INTEGER,
+  NFAC_NR_DOCUMENTO               VARCHAR(30),
+  NFAC_DTA_VCTO                   TIMESTAMP,
+  NFAC_DTA_LANC                   TIMESTAMP,
+  NFAC_VALOR                      NUMERIC(15,2),
+  NFAC_VALOR_JUROS                NUMERIC(15,2),
+  NFAC_VALOR_MORA                 NUMERIC(15,2),
+  NFAC_SITUACAO                   INTEGER DEFAULT 1,
+  NFAC_BAIXA_CHEQUE               INTEGER DEFAULT 0,
+  NFAC_PLCT_ID                    INTEGER,
+  NFAC_PLCT_EMPR_ID               INTEGER,
+  NFAC_PLCT_CECU_ID               INTEGER,
+  NFAC_PLCT_CECU_EMPR_ID          INTEGER,
+  NFAC_USER_ID                    INTEGER,
+  CONSTRAINT PK_NF_ENTRADA_ACERTOS PRIMARY KEY (NFAC_ID, NFAC_EMPR_ID)
+);
+
+/* Cheque batches deposited from a session; document type a GENERICA type 6 id. */
+CREATE TABLE BORDERO (
+  BORD_ID                         INTEGER NOT NULL,
+  BORD_EMPR_ID                    INTEGER NOT NULL,
+  BORD_GENE_ID_TP_DOC             INTEGER,
+  BORD_VALOR                      NUMERIC(15,2),
+  BORD_PLCT_ID                    INTEGER,
+  BORD_PLCT_EMPR_ID               INTEGER,
+  BORD_PLCT_CECU_ID               INTEGER,
+  BORD_PLCT_CECU_EMPR_ID          INTEGER,
+  BORD_DTA_CADASTRO               TIMESTAMP,
+  CONSTRAINT PK_BORDERO PRIMARY KEY (BORD_ID, BORD_EMPR_ID)
+);
+
+/* A customer's financial settings per company; CLIF_CECU_ID the cost centre
+   its payments go to. */
+CREATE TABLE CLIENTE_FINANC (
+  CLIF_CLIE_ID                    INTEGER NOT NULL,
+  CLIF_CLIE_EMPR_ID               INTEGER NOT NULL,
+  CLIF_EMPR_ID                    INTEGER NOT NULL,
+  CLIF_CECU_ID                    INTEGER,
+  CLIF_LIMITE_CRED                NUMERIC(15,2),
+  CLIF_BLOQUEADO                  INTEGER DEFAULT 0,
+  CLIF_DESC_BOLETO                NUMERIC(15,2),
+  CLIF_GENE_EMPR_ID_TAB_PRC       INTEGER,
+  CLIF_GENE_TGEN_ID_TAB_PRC       INTEGER,
+  CLIF_GENE_ID_TAB_PRC            INTEGER,
+  CONSTRAINT PK_CLIENTE_FINANC PRIMARY KEY (CLIF_CLIE_ID, CLIF_CLIE_EMPR_ID, CLIF_EMPR_ID)
+);
+
+/* Payables: status "A" open, "F" settled, "C" cancelled. */
+CREATE TABLE CONTAS_PAGAR (
+  CPAG_ID                         INTEGER NOT NULL,
+  CPAG_EMPR_ID                    INTEGER NOT NULL,
+  CPAG_FORN_ID                    INTEGER,
+  CPAG_NUMERO                     VARCHAR(30),
+  CPAG_DESCRICAO                  VARCHAR(100),
+  CPAG_STATUS                     VARCHAR(1),
+  CPAG_VALOR                      NUMERIC(15,2),
+  CPAG_VALOR_PAGO                 NUMERIC(15,2),
+  CPAG_VALOR_MORA                 NUMERIC(15,2),
+  CPAG_VALOR_JUROS                NUMERIC(15,2),
+  CPAG_DTA_EMISSAO                TIMESTAMP,
+  CPAG_DTA_VCTO                   TIMESTAMP,
+  CPAG_DTA_PGTO                   TIMESTAMP,
+  CPAG_GENE_EMPR_ID_TIPO_PGTO     INTEGER,
+  CPAG_GENE_TGEN_ID_TIPO_PGTO     INTEGER,
+  CPAG_GENE_ID_TIPO_PGTO          INTEGER,
+  CPAG_PLCT_ID                    INTEGER,
+  CPAG_PLCT_EMPR_ID               INTEGER,
+  CPAG_PLCT_CECU_ID               INTEGER,
+  CPAG_PLCT_CECU_EMPR_ID          INTEGER,
+  CPAG_GENE_EMPR_ID_TAB_MOV       INTEGER,
+  CPAG_GENE_TGEN_ID_TAB_MOV       INTEGER,
+  CPAG_GENE_ID_TAB_MOV            INTEGER,
+  CPAG_CAMPO1_TAB_MOV             INTEGER,
+  CPAG_CAMPO2_TAB_MOV             INTEGER,
+  CPAG_CAMPO3_TAB_MOV             INTEGER,
+  CPAG_CANC_MOTIVO                VARCHAR(255),
+  CPAG_OBS                        VARCHAR(255),
+  CPAG_DTA_CADASTRO               TIMESTAMP,
+  CPAG_USER_ID                    INTEGER,
+  CONSTRAINT PK_CONTAS_PAGAR PRIMARY KEY (CPAG_ID, CPAG_EMPR_ID)
+);
+
+/* History of a receivable; the kind is a GENERICA type 12 triple (1001
+   issue, 1004 value change, 1005 settled at once, 1006 cancellation, 1007
+   settlement undone, 1010 settled by a cleared cheque). */
+CREATE TABLE CONTAS_RECEBER_MOV (
+  CRMV_ID                         INTEGER NOT NULL,
+  CRMV_EMPR_ID                    INTEGER NOT NULL,
+  CRMV_CREC_ID                    INTEGER,
+  CRMV_CREC_EMPR_ID               INTEGER,
+  CRMV_GENE_EMPR_ID_MOVF          INTEGER,
+  CRMV_GENE_TGEN_ID_MOVF          INTEGER,
+  CRMV_GENE_ID_MOVF               INTEGER,
+  CRMV_VALOR                      NUMERIC(15,2),
+  CRMV_ALT_CAMPO                  VARCHAR(60),
+  CRMV_ALT_ANTES                  VARCHAR(100),
+  CRMV_ALT_DEPOIS                 VARCHAR(100),
+  CRMV_OBS                        VARCHAR(255),
+  CRMV_DTA_CADASTRO               TIMESTAMP,
+  CRMV_USER_ID                    INTEGER,
+  CONSTRAINT PK_CONTAS_RECEBER_MOV PRIMARY KEY (CRMV_ID, CRMV_EMPR_ID)
+);
+
+/* History of a payable, kinds as for receivables. */
+CREATE TABLE CONTAS_PAGAR_MOV (
+  CPMV_ID                         INTEGER NOT NULL,
+  CPMV_EMPR_ID                    INTEGER NOT NULL,
+  CPMV_CPAG_ID                    INTEGER,
+  CPMV_CPAG_EMPR_ID               INTEGER,
+  CPMV_GENE_EMPR_ID_MOVF          INTEGER,
+  CPMV_GENE_TGEN_ID_MOVF          INTEGER,
+  CPMV_GENE_ID_MOVF               INTEGER,
+  CPMV_VALOR                      NUMERIC(15,2),
+  CPMV_ALT_CAMPO                  VARCHAR(60),
+  CPMV_ALT_ANTES                  VARCHAR(100),
+  CPMV_ALT_DEPOIS                 VARCHAR(100),
+  CPMV_DTA_CADASTRO               TIMESTAMP,
+  CPMV_USER_ID                    INTEGER,
+  CONSTRAINT PK_CONTAS_PAGAR_MOV PRIMARY KEY (CPMV_ID, CPMV_EMPR_ID)
 );
 
 /* ---- Look-ups of the Omie master-data synchronisation ---------------- */

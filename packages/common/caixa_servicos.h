@@ -9,13 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 
 #include "shared/saibweb/saib_web_config.h"
 
-class QWidget;
-
 namespace packages {
+
+class TFuncoes;
 
 // The company's Omie petty-cash current account.
 class CaixinhaOmie {
@@ -41,6 +42,21 @@ class SaibWebCaixa {
 };
 
 inline constexpr char kSaibWebInterface[] = "SaibWebInterface";
+
+// The outside services of this host (either may be null: not reachable).
+struct ServicosCaixa {
+  CaixinhaOmie* omie = nullptr;
+  SaibWebCaixa* saibWeb = nullptr;
+};
+
+// Terminal number of this workstation: TERMINAL.TERM_ID of its serial
+// (MacAddress), 1 without a row, 0 when the lookup fails.
+int32_t IdTerminal(TFuncoes& funcoes);
+
+// Reads the company's CONF_SAIBWEB rows into `config` (a value that does not
+// convert leaves its field as it was). True when there is a row whose token
+// and base address are both set: SaibWeb is configured.
+bool LeConfigSaibWeb(TFuncoes& funcoes, shared::saibweb::TSaibWebConfig& config);
 
 // The Omie component (shared::omie::TOmieInterface or alike) as the till's
 // petty-cash account.

@@ -51,17 +51,6 @@ std::optional<int32_t> Inteiro(const std::string& texto) {
   }
 }
 
-std::optional<double> Real(const std::string& texto) {
-  try {
-    size_t fim = 0;
-    double v = std::stod(texto, &fim);
-    if (fim != texto.size()) return std::nullopt;
-    return v;
-  } catch (...) {
-    return std::nullopt;
-  }
-}
-
 }  // namespace
 
 AberturaCaixa::AberturaCaixa(TFuncoes& funcoes, ServicosCaixa servicos) : funcoes_(funcoes), servicos_(servicos) {}
@@ -87,20 +76,7 @@ std::string AberturaCaixa::NomeUsuario() {
   return nome;
 }
 
-int32_t AberturaCaixa::GetIdTerminal() {
-  int32_t terminal = 1;
-  try {
-    funcoes_.EmTransacao([&](Transaction& t) {
-      Statement s(t, "SELECT FIRST 1 COALESCE(TERM_ID, 1) FROM TERMINAL WHERE TERM_SERIAL = :SERIAL");
-      s.Set("SERIAL", funcoes_.MacAddress());
-      s.Execute();
-      if (s.Fetch()) terminal = s.GetInt(0).value_or(1);
-    });
-  } catch (const std::exception&) {
-    return 0;
-  }
-  return terminal;
-}
+int32_t AberturaCaixa::GetIdTerminal() { return IdTerminal(funcoes_); }
 
 double AberturaCaixa::SaldoCaixinhaOmie(std::string& erro) {
   if (servicos_.omie == nullptr) {
@@ -155,37 +131,7 @@ bool AberturaCaixa::PermiteValorNegativoCentroDeCusto() {
 }
 
 bool AberturaCaixa::GetSaibWebAtivo() {
-  std::vector<std::string> linhas;
-  std::string erro;
-  funcoes_.SelectSQL(
-      "SELECT CSWE_ID, CSWE_EMPR_ID, CSWE_CSIS_ID, CSWE_CSIS_EMPR_ID, CSWE_TOKEN, CSWE_BASEURL, CSWE_FLG_PERC_AUTO,"
-      " CSWE_PERC_DESC_FINAL, CSWE_PERC_DESC_MINIMO, CSWE_PERC_DESC_ESPECIAL, CSWE_PERC_DESC_ATACADO,"
-      " CSWE_FLG_ARREDONDA_PRECO, CSWE_SINCRONIZA_CAIXA FROM CONF_SAIBWEB WHERE CSWE_EMPR_ID = :EMPRESA",
-      {{"EMPRESA", funcoes_.Emp_ID()}}, linhas, erro, ";");
-  bool ativo = false;
-  for (size_t i = 0; i < linhas.size(); ++i) {
-    auto col = [&](int n) { return TFuncoes::Buscar_Coluna(linhas[i], n, ";"); };
-    if (i == 0) ativo = !col(5).empty() && !col(6).empty();
-    auto inteiro = [&](int n, int32_t& campo) {
-      if (auto v = Inteiro(col(n))) campo = *v;
-    };
-    auto real = [&](int n, double& campo) {
-      if (auto v = Real(col(n))) campo = *v;
-    };
-    inteiro(1, config_.id);
-    inteiro(2, config_.emprId);
-    inteiro(3, config_.csisId);
-    inteiro(4, config_.csisEmprId);
-    config_.token = col(5);
-    config_.baseUrl = col(6);
-    real(7, config_.flgPercAuto);
-    real(8, config_.percDescFinal);
-    real(9, config_.percDescMinimo);
-    real(10, config_.percDescEspecial);
-    real(11, config_.percDescAtacado);
-    inteiro(12, config_.flgArredondaPreco);
-    inteiro(13, config_.sincronizaCaixa);
-  }
+  const bool ativo = LeConfigSaibWeb(funcoes_, config_);
   if (servicos_.saibWeb != nullptr) servicos_.saibWeb->SetConfig(config_);
   return ativo;
 }

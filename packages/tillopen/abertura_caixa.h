@@ -14,12 +14,6 @@
 
 namespace packages::tillopen {
 
-// The outside services of this host (either may be null).
-struct ServicosCaixa {
-  CaixinhaOmie* omie = nullptr;
-  SaibWebCaixa* saibWeb = nullptr;
-};
-
 class AberturaCaixa {
  public:
   AberturaCaixa(TFuncoes& funcoes, ServicosCaixa servicos);

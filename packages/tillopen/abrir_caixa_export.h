@@ -10,8 +10,3 @@
 extern "C" {
 bool AbrirCaixa(char16_t* mensagem, size_t capacidade, double valor);
 }
-
-namespace packages::tillopen {
-// The text the routine gives when it finds no host.
-inline constexpr char kSemHost[] = "Não consegui me comunicar com o Varejon.\r\rVerifique se ele está aberto!";
-}  // namespace packages::tillopen

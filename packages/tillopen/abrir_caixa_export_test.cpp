@@ -1,5 +1,5 @@
-// The exported AbrirCaixa fetched by name from the package file, as an
-// outside program does.
+// The exported AbrirCaixa and FecharCaixa fetched by name from the package
+// files, as an outside program does.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 namespace {
 
 using AbrirCaixaFn = bool (*)(char16_t*, size_t, double);
+using FecharCaixaFn = bool (*)(char16_t*, size_t);
 
 TEST(AbrirCaixaExport, NeedsTheHostAndOpensThroughIt) {
   platform::ui::TestApplication();
@@ -23,6 +24,10 @@ TEST(AbrirCaixaExport, NeedsTheHostAndOpensThroughIt) {
   ASSERT_NE(pacote, nullptr) << dlerror();
   auto abrir = reinterpret_cast<AbrirCaixaFn>(dlsym(pacote, "AbrirCaixa"));
   ASSERT_NE(abrir, nullptr);
+  void* fechamento = dlopen(VAREJON_BPL_DIR "/libtillclose.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(fechamento, nullptr) << dlerror();
+  auto fechar = reinterpret_cast<FecharCaixaFn>(dlsym(fechamento, "FecharCaixa"));
+  ASSERT_NE(fechar, nullptr);
 
   char16_t mensagem[200];
   EXPECT_FALSE(abrir(mensagem, 200, 10));
@@ -32,6 +37,9 @@ TEST(AbrirCaixaExport, NeedsTheHostAndOpensThroughIt) {
   char16_t curto[4];
   EXPECT_FALSE(abrir(curto, 4, 10));
   EXPECT_EQ(std::u16string(curto), u"Não");
+  EXPECT_FALSE(fechar(mensagem, 200));
+  EXPECT_EQ(QString::fromStdU16String(mensagem).toStdString(),
+            "Não consegui me comunicar com o Varejon.\r\rVerifique se ele está aberto!");
 
   {
     packages::testing::TestHost host(packages::testing::TestHost::Content::kSchema);
@@ -44,7 +52,12 @@ TEST(AbrirCaixaExport, NeedsTheHostAndOpensThroughIt) {
     s.Execute();
     s.Fetch();
     EXPECT_EQ(s.GetInt64(0), 1);
+    t.Commit();
+    EXPECT_TRUE(fechar(mensagem, 200)) << QString::fromStdU16String(mensagem).toStdString();
+    EXPECT_FALSE(fechar(mensagem, 200));
+    EXPECT_EQ(QString::fromStdU16String(mensagem).toStdString(), "Não existe um caixa aberto !");
   }
+  dlclose(fechamento);
   dlclose(pacote);
   unsetenv("VAREJON_MAC_ADDRESS");
 }

@@ -10,10 +10,10 @@
 #include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <any>
 #include <cstdio>
 
 #include "packages/common/ui/host_objects.h"
+#include "packages/common/ui/servicos_caixa_host.h"
 #include "platform/core/date_time.h"
 
 namespace packages::tillopen {
@@ -21,14 +21,6 @@ namespace packages::tillopen {
 namespace {
 
 constexpr char kCR[] = "\r";
-
-template <typename T>
-T* DoSlot(QWidget* mainForm, const char* nome) {
-  ui::HostSlot* slot = ui::FindSlot(mainForm, nome);
-  if (slot == nullptr) return nullptr;
-  if (const auto* p = std::any_cast<T*>(&slot->Valor())) return *p;
-  return nullptr;
-}
 
 std::string Moeda(double valor) {
   char texto[64];
@@ -42,16 +34,12 @@ std::string Moeda(double valor) {
 
 }  // namespace
 
-ServicosCaixa ServicosDoHost(QWidget* mainForm) {
-  return {DoSlot<CaixinhaOmie>(mainForm, ui::kOmieInterface), DoSlot<SaibWebCaixa>(mainForm, kSaibWebInterface)};
-}
-
 Tftillopen::Tftillopen(QWidget* mainForm) : TfBasico(mainForm) {
   setObjectName("Tftillopen");
   setWindowTitle("Caixa");
   resize(630, 405);
   SetFuncBasico(&ui::FuncBasico(mainForm));
-  dm_ = std::make_unique<AberturaCaixa>(*FuncBasico(), ServicosDoHost(mainForm));
+  dm_ = std::make_unique<AberturaCaixa>(*FuncBasico(), ui::ServicosDoHost(mainForm));
   Label1()->setText("Abertura do caixa");
   Panel3()->setVisible(false);
   grdBasico()->setVisible(false);

@@ -16,9 +16,6 @@ class QPushButton;
 
 namespace packages::tillopen {
 
-// The outside services the host offers in its main form's slots.
-ServicosCaixa ServicosDoHost(QWidget* mainForm);
-
 class Tftillopen : public ui::TfBasico {
  public:
   explicit Tftillopen(QWidget* mainForm);

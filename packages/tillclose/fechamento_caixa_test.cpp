@@ -1,0 +1,228 @@
+#include "packages/tillclose/fechamento_caixa.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "packages/common/testing/test_host.h"
+#include "packages/tillclose/fechamento_sql.h"
+#include "packages/tillclose/sessao_exemplo.h"
+#include "platform/core/date_time.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/isql.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/test_application.h"
+#include "shared/omie_client/omie_interface.h"
+#include "shared/omie_client/testing/fake_omie.h"
+
+namespace packages::tillclose {
+namespace {
+
+namespace db = platform::db;
+using packages::testing::TestHost;
+
+class TillCloseBase : public ::testing::Test {
+ protected:
+  explicit TillCloseBase(TestHost::Content content) {
+    platform::ui::TestApplication();
+    setenv("VAREJON_MAC_ADDRESS", testing::kTerminal, 1);
+    host_ = std::make_unique<TestHost>(content);
+  }
+  ~TillCloseBase() override { unsetenv("VAREJON_MAC_ADDRESS"); }
+  void Executa(const std::string& sql) { db::ExecuteAutoCommit(host_->Conexao(), sql); }
+  std::string Isql(const std::string& sql) {
+    host_->Desconecta();
+    std::string out = db::testing::RunIsql(host_->Banco().File(), sql);
+    host_->Reconecta();
+    return out;
+  }
+  std::string Valor(const std::string& sql) {
+    db::Transaction t(host_->Conexao());
+    db::Statement s(t, sql);
+    s.Execute();
+    if (!s.Fetch()) return "<nenhuma linha>";
+    return s.GetText(0).value_or("<null>");
+  }
+  TFuncoes& f() { return host_->Funcoes(); }
+  std::unique_ptr<TestHost> host_;
+};
+
+class TillCloseTest : public TillCloseBase {
+ protected:
+  TillCloseTest() : TillCloseBase(TestHost::Content::kSchema) { testing::CriaSessaoExemplo(host_->Conexao()); }
+  FechamentoCaixa dm_{f(), {}};
+};
+
+TEST(TillCloseCounting, RulesOfTheCashBookTransfer) {
+  const platform::TDateTime hoje = platform::EncodeDateTime(2024, 3, 15);
+  const platform::TDateTime ontem = hoje - 1, amanha = hoje + 1;
+  struct Caso {
+    const char* nome;
+    PagamentoCentro p;
+    int64_t esperado;
+  };
+  const Caso casos[] = {
+      {"withdrawal stored positive", {99, "  SANGRIA ", 3000, 0, 'S', 0}, -3000},
+      {"withdrawal stored negative", {99, "SANGRIA", -3000, 0, 'S', 0}, -3000},
+      {"lower-case is not a withdrawal", {99, "sangria", 3000, 0, 'S', 0}, 3000},
+      {"cash", {1, "DINHEIRO", 5000, amanha, 'A', 0}, 5000},
+      {"types 12 and 13", {12, "X", 700, amanha, 'P', 0}, 700},
+      {"cheque due today", {2, "CHEQUE", 400, hoje, 'A', 0}, 400},
+      {"cheque due yesterday", {2, "CHEQUE", 400, ontem, 'P', 0}, 400},
+      {"post-dated cheque", {2, "CHEQUE", 400, amanha, 'A', 0}, 0},
+      {"post-dated cheque cleared", {2, "CHEQUE", 400, amanha, 'N', 1}, 400},
+      {"post-dated receivable cheque", {2, "CHEQUE", 400, amanha, 'R', 0}, 400},
+      {"negative post-dated receivable cheque", {2, "CHEQUE", -400, amanha, 'R', 0}, 0},
+      {"card", {3, "CARTAO", 900, hoje, 'R', 0}, 0},
+      {"supply", {99, "SUPRIMENTO", 1000, 0, 'S', 0}, 1000},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(FechamentoCaixa::TotalCentro({c.p}, hoje), c.esperado) << c.nome;
+  }
+}
+
+TEST_F(TillCloseTest, SummariesOfTheSession) {
+  dm_.AbreResumos(10, 1);
+  // Independent of the summary statement: the movements the payment-type
+  // summary covers, summed by isql.
+  const std::string soma = Isql(
+      "SELECT 'SOMA', SUM(CAMV_VALOR) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 10 AND CAMV_CAIX_EMPR_ID = 1"
+      " AND ((CAMV_GENE_TGEN_ID_TAB_MOV IN (9, 16, 17, 21) AND CAMV_PLCT_CECU_ID = 0)"
+      "   OR (CAMV_GENE_TGEN_ID_TAB_MOV = 35 AND CAMV_PLCT_CECU_ID = 0 AND EXISTS (SELECT 1 FROM NF_ENTRADA_ACERTOS"
+      "       WHERE NFAC_ID = CAMV_CAMPO1_TAB_MOV AND NFAC_GENE_ID_TP_PGTO = 1))"
+      "   OR CAMV_GENE_TGEN_ID_TAB_MOV = 18);\n");
+  EXPECT_NE(soma.find("330.00"), std::string::npos) << soma;
+  EXPECT_DOUBLE_EQ(dm_.SomaResumoPag(), 330.0);
+  // By payment type: cash 50 + 5 (reversed rows still show) - 20 - 15, cheques 35 + 40 + 25,
+  // card 70, supplies and withdrawals (type 0) 140.
+  std::map<std::string, std::string> porTipo;
+  for (size_t i = 0; i < dm_.ResumoPag().RowCount(); ++i) {
+    porTipo[db::FormatValue(dm_.ResumoPag().Get(i, "TIPO_PAGTO"))] =
+        db::FormatValue(dm_.ResumoPag().Get(i, "VALOR"));
+  }
+  EXPECT_EQ(porTipo["DINHEIRO"], "20");
+  EXPECT_EQ(porTipo["CHEQUE"], "100");
+  EXPECT_EQ(porTipo["CARTAO"], "70");
+  EXPECT_EQ(porTipo["FUNDO DE CAIXA"], "100");
+  // By plan: nothing that totals zero.
+  Executa("UPDATE CAIXA_MOV SET CAMV_VALOR = -30 WHERE CAMV_ID = 2");
+  Executa("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_PLCT_ID,"
+          " CAMV_PLCT_EMPR_ID, CAMV_PLCT_CECU_ID, CAMV_PLCT_CECU_EMPR_ID, CAMV_VALOR, CAMV_GENE_EMPR_ID_TAB_MOV,"
+          " CAMV_GENE_TGEN_ID_TAB_MOV, CAMV_GENE_ID_TAB_MOV, CAMV_CAMPO1_TAB_MOV, CAMV_CAMPO2_TAB_MOV)"
+          " VALUES (90, 1, 10, 1, 62, 1, 0, 1, 30, 0, 18, 1, 0, 0)");
+  dm_.AbreResumos(10, 1);
+  for (size_t i = 0; i < dm_.ResumoCaixa().RowCount(); ++i) {
+    EXPECT_NE(db::FormatValue(dm_.ResumoCaixa().Get(i, "ORIGEM")), "SANGRIA ");
+  }
+  EXPECT_GT(dm_.ResumoCaixa().RowCount(), 0u);
+}
+
+TEST_F(TillCloseTest, OneTransferPerBusyCostCentreAndTheSessionCloses) {
+  std::string mensagem;
+  ASSERT_TRUE(dm_.FecharCaixaExterno(mensagem)) << mensagem;
+  EXPECT_EQ(mensagem, "");
+  const std::string out = Isql(
+      "SELECT 'LC', LCAI_PLCT_CECU_ID, LCAI_PLCT_ID, LCAI_VALOR_LANCAMENTO, LCAI_SALDO, LCAI_GENE_TGEN_ID_TAB_MOV,"
+      " LCAI_CAMPO1_TAB_MOV FROM LIVRO_CAIXA ORDER BY LCAI_PLCT_CECU_ID;\n"
+      "SELECT 'CX', CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 10;\n");
+  auto linhas = [&](const std::string& marca) {
+    std::vector<std::string> v;
+    for (size_t p = out.find(marca + " "); p != std::string::npos; p = out.find(marca + " ", p + 1)) {
+      std::istringstream in(out.substr(p, out.find('\n', p) - p));
+      std::string l, c;
+      while (in >> c) l += (l.empty() ? "" : " ") + c;
+      v.push_back(l);
+    }
+    return v;
+  };
+  EXPECT_EQ(linhas("LC"), (std::vector<std::string>{"LC 0 20 210.00 210.00 10 10", "LC 1 21 90.00 90.00 10 10"}))
+      << out;
+  EXPECT_EQ(linhas("CX"), std::vector<std::string>{"CX 0"}) << out;
+  // Nothing open any more.
+  EXPECT_FALSE(dm_.FecharCaixaExterno(mensagem));
+  EXPECT_EQ(mensagem, "Não existe um caixa aberto !");
+}
+
+TEST_F(TillCloseTest, FailureInTheSecondCentreLeavesNothingAndTheRetryPostsOnce) {
+  Executa("INSERT INTO LIVRO_CAIXA (LCAI_ID, LCAI_EMPR_ID, LCAI_PLCT_CECU_ID, LCAI_PLCT_CECU_EMPR_ID, LCAI_SALDO)"
+          " VALUES (500, 1, 0, 1, 1000)");
+  f().SetGenerator("GEN_LIVRO_CAIXA_1", 500);
+  Executa("CREATE EXCEPTION E_CENTRO_FECHADO 'centro de custo fechado'");
+  Executa("CREATE TRIGGER T_CENTRO_FECHADO FOR LIVRO_CAIXA BEFORE INSERT AS BEGIN"
+          " IF (NEW.LCAI_PLCT_CECU_ID = 1) THEN EXCEPTION E_CENTRO_FECHADO; END");
+  std::string mensagem;
+  EXPECT_FALSE(dm_.FecharCaixaExterno(mensagem));
+  EXPECT_EQ(mensagem.rfind("Erro no processo de fechamento do caixa.", 0), 0u) << mensagem;
+  EXPECT_NE(mensagem.find("centro de custo fechado"), std::string::npos) << mensagem;
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM LIVRO_CAIXA"), "1");
+  EXPECT_EQ(Valor("SELECT CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 10"), "1");
+
+  Executa("DROP TRIGGER T_CENTRO_FECHADO");
+  ASSERT_TRUE(dm_.FecharCaixaExterno(mensagem)) << mensagem;
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM LIVRO_CAIXA WHERE LCAI_ID <> 500"), "2");
+  EXPECT_EQ(Valor("SELECT LCAI_SALDO FROM LIVRO_CAIXA WHERE LCAI_ID <> 500 AND LCAI_PLCT_CECU_ID = 0"), "1210");
+  EXPECT_EQ(Valor("SELECT CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 10"), "0");
+}
+
+TEST_F(TillCloseTest, ClosingAnAlreadyClosedSessionTransfersNothing) {
+  std::vector<std::string> caixa = dm_.CaixaAberto();
+  Executa("UPDATE CAIXA SET CAIX_ESTADO = 0 WHERE CAIX_ID = 10");
+  std::string mensagem;
+  EXPECT_FALSE(dm_.FecharCaixa(caixa, 100, mensagem));
+  EXPECT_EQ(mensagem, "Não foi possível fechar o caixa!");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM LIVRO_CAIXA"), "0");
+}
+
+// Omie on (demo company 1) against the fake peer.
+class TillCloseOmieTest : public TillCloseBase {
+ protected:
+  TillCloseOmieTest() : TillCloseBase(TestHost::Content::kSchemaAndDemoData) {
+    Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO, CAIX_VALOR_ABERTURA)"
+            " VALUES (501, 1, 'AA-BB-CC-00-11-22', 1, 100)");
+    omie_.SetTransporte({fake_.BaseUrl(), "", 5000, 30000});
+    omie_.Inicializar(f(), false, "");
+  }
+  shared::omie::testing::FakeOmie fake_;
+  shared::omie::TOmieInterface omie_;
+  CaixinhaOmieCliente<shared::omie::TOmieInterface> caixinha_{omie_};
+};
+
+TEST_F(TillCloseOmieTest, FailedDepositIsLeftPendingAndTheSessionCloses) {
+  fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><cCodStatus>3</cCodStatus><cDesStatus>fora do ar"
+                                     "</cDesStatus></lanccIncluirResponse>";
+  FechamentoCaixa dm(f(), {&caixinha_, nullptr});
+  const std::string livro = Valor("SELECT COUNT(*) FROM LIVRO_CAIXA");
+  std::string mensagem;
+  ASSERT_TRUE(dm.FecharCaixaExterno(mensagem)) << mensagem;
+  EXPECT_EQ(mensagem, "");
+  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 501"), "1");
+  EXPECT_EQ(Valor("SELECT CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 501"), "0");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM LIVRO_CAIXA"), livro);
+  EXPECT_NE(fake_.UltimoPedido("IncluirLancCC").find("Sangria de Fechamento do Caixa Nº 501 no PDV 1"),
+            std::string::npos);
+}
+
+TEST_F(TillCloseOmieTest, DepositedFundIsNeverSentAgain) {
+  fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><nCodLanc>9</nCodLanc><cCodStatus>0</cCodStatus>"
+                                     "<cDesStatus>ok</cDesStatus></lanccIncluirResponse>";
+  FechamentoCaixa dm(f(), {&caixinha_, nullptr});
+  std::vector<std::string> caixa = dm.CaixaAberto();
+  // A first attempt that deposited and then could not close.
+  Executa("CREATE EXCEPTION E_SEM_FECHAR 'sem fechar'");
+  Executa("CREATE TRIGGER T_SEM_FECHAR FOR CAIXA BEFORE UPDATE AS BEGIN"
+          " IF (NEW.CAIX_ESTADO = 0) THEN EXCEPTION E_SEM_FECHAR; END");
+  std::string mensagem;
+  EXPECT_FALSE(dm.FecharCaixa(caixa, 100, mensagem));
+  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 501"), "2");
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 1u);
+  Executa("DROP TRIGGER T_SEM_FECHAR");
+  ASSERT_TRUE(dm.FecharCaixa(caixa, 100, mensagem)) << mensagem;
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 1u);
+  EXPECT_EQ(Valor("SELECT CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 501"), "0");
+}
+
+}  // namespace
+}  // namespace packages::tillclose
