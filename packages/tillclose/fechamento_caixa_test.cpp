@@ -17,6 +17,8 @@
 #include "platform/ui/test_application.h"
 #include "shared/omie_client/omie_interface.h"
 #include "shared/omie_client/testing/fake_omie.h"
+#include "platform/testing/fake_server.h"
+#include "shared/saibweb/saib_web_interface.h"
 
 namespace packages::tillclose {
 namespace {
@@ -174,6 +176,29 @@ TEST_F(TillCloseTest, ClosingAnAlreadyClosedSessionTransfersNothing) {
   EXPECT_FALSE(dm_.FecharCaixa(caixa, 100, mensagem));
   EXPECT_EQ(mensagem, "Não foi possível fechar o caixa!");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM LIVRO_CAIXA"), "0");
+}
+
+// SaibWeb synchronising cash sessions, with a peer that does not answer the
+// closing: the session closes, the cash book gets its transfers and the
+// operator is told, also with Omie off.
+TEST_F(TillCloseTest, SaibWebNoticeSurvivesAClosingWithOmieOff) {
+  platform::testing::FakeServer saib;
+  platform::testing::ScriptedReply online;
+  online.body = R"({"sucesso":true,"mensagem":"ok"})";
+  saib.SetReply("/v1/accounts/validartoken", online);
+  saib.SetDefaultReply(platform::testing::ScriptedReply{});
+  Executa("INSERT INTO CONF_SAIBWEB (CSWE_ID, CSWE_EMPR_ID, CSWE_TOKEN, CSWE_BASEURL, CSWE_SINCRONIZA_CAIXA)"
+          " VALUES (1, 1, 'tk', '" + saib.BaseUrl() + "', 1)");
+  shared::saibweb::TSaibWebInterface cliente;
+  SaibWebCaixaCliente<shared::saibweb::TSaibWebInterface> saibWeb(cliente);
+  FechamentoCaixa dm(f(), {nullptr, &saibWeb});
+  std::string mensagem;
+  ASSERT_TRUE(dm.FecharCaixa(dm.CaixaAberto(), 100, mensagem));
+  EXPECT_EQ(mensagem, "Não foi possível fechar o caixa no saib.");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM LIVRO_CAIXA"), "2");
+  size_t fechamentos = 0;
+  for (const auto& r : saib.Requests()) fechamentos += r.target.find("/v1/caixas/fechar") != std::string::npos;
+  EXPECT_EQ(fechamentos, 3u);
 }
 
 // Omie on (demo company 1) against the fake peer.

@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <map>
 
 #include "packages/common/ui/host_objects.h"
 #include "packages/common/ui/servicos_caixa_host.h"
@@ -33,6 +35,26 @@ QLineEdit* Leitura(const char* nome, QWidget* pai) {
   e->setFocusPolicy(Qt::NoFocus);
   return e;
 }
+
+// Shows a grid's columns under their captions instead of the field names.
+class Titulos : public QIdentityProxyModel {
+ public:
+  Titulos(QAbstractItemModel* origem, std::map<QString, QString> titulos, QObject* dono)
+      : QIdentityProxyModel(dono), titulos_(std::move(titulos)) {
+    setSourceModel(origem);
+  }
+  QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override {
+    QVariant v = QIdentityProxyModel::headerData(secao, orientacao, papel);
+    if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole) {
+      auto it = titulos_.find(v.toString());
+      if (it != titulos_.end()) return it->second;
+    }
+    return v;
+  }
+
+ private:
+  std::map<QString, QString> titulos_;
+};
 
 }  // namespace
 
@@ -102,7 +124,9 @@ Tftillclose::Tftillclose(QWidget* mainForm) : TfBasico(mainForm) {
   }
   SetCdsBasico(&dm_->ResumoCaixa());
   dsPag_ = std::make_unique<platform::ui::DataSetModel>(dm_->ResumoPag());
-  grdResumoPag_->setModel(dsPag_.get());
+  grdResumoPag_->setModel(new Titulos(dsPag_.get(), {{"TIPO_PAGTO", "Tipo Pagamento"}, {"VALOR", "Valor"}}, this));
+  const int colunaId = static_cast<int>(dm_->ResumoPag().FieldIndex("ID"));
+  grdResumoPag_->setColumnHidden(colunaId, true);
   preencheEdits();
 }
 
