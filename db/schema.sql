@@ -1529,4 +1529,69 @@ ALTER TABLE PRODUTOS
   ADD PROD_MARGEM_ESPECIAL            DOUBLE PRECISION,
   ADD PROD_MARGEM_ATACADO             DOUBLE PRECISION;
 
+/* ---- User register: e-mail accounts, logins, personal menus, profiles -- */
+
+/* A user's e-mail account per company. CONF_SENHA and CONF_POP_PASSWORD are
+   kept as the mail package reads them. CONF_EMAIL_PADRAO 1: the company's
+   default account. */
+CREATE TABLE CONF_USUARIO (
+  CONF_ID                         INTEGER NOT NULL,
+  CONF_EMPR_ID                    INTEGER NOT NULL,
+  CONF_USER_ID_CONF               INTEGER NOT NULL,
+  CONF_SERVIDOR_SMTP              VARCHAR(50),
+  CONF_USUARIO                    VARCHAR(50),
+  CONF_SENHA                      VARCHAR(50),
+  CONF_PORTA                      VARCHAR(10),
+  CONF_TITULO_EMAIL               VARCHAR(50),
+  CONF_EMAIL_RESPOSTA             VARCHAR(50),
+  CONF_EMAIL_COPIA                VARCHAR(50),
+  CONF_EMAIL_PADRAO               INTEGER DEFAULT 0,
+  CONF_POP_REQUER_AUT             INTEGER DEFAULT 0,
+  CONF_POP_HOST                   VARCHAR(25),
+  CONF_POP_PORTA                  VARCHAR(10),
+  CONF_POP_USER_NAME              VARCHAR(50),
+  CONF_POP_PASSWORD               VARCHAR(50),
+  CONF_DTA_CADASTRO               TIMESTAMP,
+  CONF_USER_ID                    INTEGER,
+  CONSTRAINT PK_CONF_USUARIO PRIMARY KEY (CONF_ID, CONF_EMPR_ID, CONF_USER_ID_CONF)
+);
+
+/* The host's logins; LOGI_DTA_SAIDA stays empty while the login is open. */
+CREATE TABLE LOGIN_LOG (
+  LOGI_ID                         INTEGER NOT NULL,
+  LOGI_USER_ID                    INTEGER,
+  LOGI_DTA_ENTRADA                TIMESTAMP,
+  LOGI_DTA_SAIDA                  TIMESTAMP,
+  CONSTRAINT PK_LOGIN_LOG PRIMARY KEY (LOGI_ID)
+);
+
+CREATE INDEX IX_LOGIN_LOG_USUARIO ON LOGIN_LOG (LOGI_USER_ID, LOGI_DTA_SAIDA);
+
+/* A user's personal menu entries per company. */
+CREATE TABLE MENU_PERSONALIZADO (
+  MENP_USER_ID                    INTEGER NOT NULL,
+  MENP_MENU_ID                    INTEGER NOT NULL,
+  MENP_EMPR_ID                    INTEGER NOT NULL,
+  CONSTRAINT PK_MENU_PERSONALIZADO PRIMARY KEY (MENP_USER_ID, MENP_MENU_ID, MENP_EMPR_ID)
+);
+
+/* Permission profiles of a company and their menu entries. */
+CREATE TABLE PERFIL (
+  PERF_ID                         INTEGER NOT NULL,
+  PERF_EMPR_ID                    INTEGER NOT NULL,
+  PERF_DESCRICAO                  VARCHAR(60),
+  PERF_DTA_CADASTRO               TIMESTAMP,
+  PERF_USER_ID                    INTEGER,
+  CONSTRAINT PK_PERFIL PRIMARY KEY (PERF_ID, PERF_EMPR_ID)
+);
+
+/* No key: an entry listed twice is tolerated and gives one permission. */
+CREATE TABLE PERFIL_PERM (
+  PFPM_PERF_ID                    INTEGER NOT NULL,
+  PFPM_PERF_EMPR_ID               INTEGER NOT NULL,
+  PFPM_MENU_ID                    INTEGER NOT NULL
+);
+
+CREATE INDEX IX_PERFIL_PERM_PERFIL ON PERFIL_PERM (PFPM_PERF_EMPR_ID, PFPM_PERF_ID);
+
 COMMIT;

@@ -1,0 +1,389 @@
+#include "packages/usuarios/dm_usuario.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "shared/funcoes/operation_scope.h"
+
+namespace packages::usuarios {
+
+namespace db = platform::db;
+
+namespace {
+
+constexpr int kInformacao = 0;
+constexpr int kAviso = 1;
+constexpr int kSim = 6;
+constexpr int kGrupoReservado = 99;
+
+std::string Aparado(std::string_view texto) {
+  const auto inicio = texto.find_first_not_of(' ');
+  if (inicio == std::string_view::npos) return {};
+  const auto fim = texto.find_last_not_of(' ');
+  return std::string(texto.substr(inicio, fim - inicio + 1));
+}
+
+std::string Maiusculas(std::string_view texto) {
+  std::string s(texto);
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+std::string TextoDe(const db::Value& v) { return v.IsNull() ? std::string() : db::FormatValue(v); }
+
+void Parametros(db::Statement& s, const db::Params& params) {
+  for (const auto& [nome, valor] : params) s.Set(nome, valor);
+}
+
+int64_t InteiroDe(const db::Value& v) {
+  if (v.IsNull()) return 0;
+  if (v.GetKind() == db::Value::Kind::kInteger) return v.AsInteger();
+  return std::stoll(db::FormatValue(v));
+}
+
+const char* const kSelectUsuarios =
+    "SELECT DISTINCT GN.GENE_DESCR, US.*, PF.PERF_DESCRICAO\r\n"
+    "FROM USUARIO US\r\n"
+    "LEFT OUTER JOIN GENERICA GN ON (GN.GENE_EMPR_ID = US.USER_GENE_EMPR_ID_GRUPO\r\n"
+    "                            AND GN.GENE_TGEN_ID = US.USER_GENE_TGEN_ID_GRUPO\r\n"
+    "                            AND GN.GENE_ID      = US.USER_GENE_ID_GRUPO)\r\n"
+    "LEFT OUTER JOIN PERFIL PF ON (PF.PERF_ID = US.USER_PERF_ID AND PF.PERF_EMPR_ID = US.USER_PERF_EMPR_ID)\r\n"
+    "INNER JOIN USUARIO_EMPR UE ON (US.USER_ID = UE.USEP_USER_ID)\r\n";
+
+}  // namespace
+
+TdmUsuario::TdmUsuario(TFuncoes& funcoes)
+    : cdsUsuarios_("USUARIO", {"USER_ID"}),
+      cdsUsuario("USUARIO", {"USER_ID"}),
+      cdsEmpr_Usuario("USUARIO_EMPR", {"USEP_ID"}),
+      cdsPermissoes("USUARIO_M", {"USRM_ID", "USRM_EMPR_ID"}),
+      cdsConf_Usuario("CONF_USUARIO", {"CONF_ID", "CONF_EMPR_ID", "CONF_USER_ID_CONF"}),
+      funcoes_(funcoes) {
+  for (db::DataSet* ds : {&cdsUsuarios_, &cdsUsuario, &cdsEmpr_Usuario, &cdsPermissoes, &cdsConf_Usuario}) {
+    ds->SetUpdateMode(db::UpdateMode::kWhereKeyOnly);
+    ds->OnStatement = [this](const std::string& sql) { Registra(sql); };
+  }
+  cdsUsuario.OnNewRecord = [this](db::DataSet& ds, size_t row) {
+    ds.Set(row, "USER_ID", funcoes_.ObterSequenciaId("USUARIO", "0"));
+    ds.Set(row, "USER_NUNCA_EXPIRA", 0);
+    ds.Set(row, "USER_ATIVO", 1);
+    ds.Set(row, "USER_USER_ID", funcoes_.Usr_ID());
+    funcoes_.EmTransacao([&](db::Transaction& t) {
+      db::Statement s(t, "SELECT CAST(CURRENT_DATE AS TIMESTAMP), CAST(CURRENT_DATE + 30 AS TIMESTAMP) "
+                         "FROM RDB$DATABASE");
+      s.Execute();
+      s.Fetch();
+      ds.Set(row, "USER_DTA_CADASTRO", s.Get(0));
+      ds.Set(row, "USER_DTA_SENHA", s.Get(0));
+      ds.Set(row, "USER_VALIDADE_SENHA", s.Get(1));
+    });
+  };
+  cdsConf_Usuario.OnNewRecord = [this](db::DataSet& ds, size_t row) {
+    ds.Set(row, "CONF_ID", funcoes_.ObterSequenciaId("CONF_USUARIO", std::to_string(funcoes_.Emp_ID())));
+    ds.Set(row, "CONF_EMPR_ID", funcoes_.Emp_ID());
+    ds.Set(row, "CONF_USER_ID_CONF", UsuarioEditado());
+    ds.Set(row, "CONF_EMAIL_PADRAO", 0);
+    ds.Set(row, "CONF_POP_REQUER_AUT", 0);
+    ds.Set(row, "CONF_USER_ID", funcoes_.Usr_ID());
+    funcoes_.EmTransacao([&](db::Transaction& t) {
+      db::Statement s(t, "SELECT CAST(CURRENT_DATE AS TIMESTAMP) FROM RDB$DATABASE");
+      s.Execute();
+      s.Fetch();
+      ds.Set(row, "CONF_DTA_CADASTRO", s.Get(0));
+    });
+  };
+}
+
+void TdmUsuario::Registra(const std::string& sql) const {
+  if (OnSql) OnSql(sql);
+}
+
+void TdmUsuario::Abre(db::DataSet& dataSet, const std::string& sql, const db::Params& params) {
+  Registra(sql);
+  dataSet.SetCommandText(sql, params);
+  funcoes_.EmTransacao([&](db::Transaction& t) { dataSet.Open(t); });
+}
+
+// ---- Browse -------------------------------------------------------------------
+
+bool TdmUsuario::MembroGrupo99(int32_t userId) {
+  bool membro = false;
+  const std::string sql =
+      "SELECT GN.GENE_ID FROM USUARIO US\r\n"
+      "LEFT OUTER JOIN GENERICA GN ON (GN.GENE_EMPR_ID = US.USER_GENE_EMPR_ID_GRUPO\r\n"
+      "                            AND GN.GENE_TGEN_ID = US.USER_GENE_TGEN_ID_GRUPO\r\n"
+      "                            AND GN.GENE_ID      = US.USER_GENE_ID_GRUPO)\r\n"
+      " WHERE US.USER_ID = :USR_ID";
+  Registra(sql);
+  funcoes_.EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t, sql);
+    Parametros(s, {{"USR_ID", userId}});
+    s.Execute();
+    if (s.Fetch()) membro = InteiroDe(s.Get(0)) == kGrupoReservado;
+  });
+  return membro;
+}
+
+ConsultaUsuarios TdmUsuario::GeraSQL() {
+  const int32_t logado = funcoes_.Usr_ID();
+  const bool superusuario = MembroGrupo99(logado);
+  std::optional<std::string> par2;
+  const std::string sqlGrupo =
+      "SELECT GE.GENE_PAR2 FROM GENERICA GE\r\n"
+      "INNER JOIN USUARIO US ON (GE.GENE_EMPR_ID = US.USER_GENE_EMPR_ID_GRUPO\r\n"
+      "                      AND GE.GENE_TGEN_ID = US.USER_GENE_TGEN_ID_GRUPO\r\n"
+      "                      AND GE.GENE_ID      = US.USER_GENE_ID_GRUPO)\r\n"
+      "WHERE GE.GENE_TGEN_ID = 524\r\n"
+      "AND   GE.GENE_EMPR_ID = 0\r\n"
+      "AND   US.USER_ID      = :USR_ID";
+  Registra(sqlGrupo);
+  funcoes_.EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t, sqlGrupo);
+    Parametros(s, {{"USR_ID", logado}});
+    s.Execute();
+    if (s.Fetch()) par2 = Aparado(TextoDe(s.Get(0)));
+  });
+
+  ConsultaUsuarios consulta{kSelectUsuarios, {}};
+  const bool restrito = !par2 || *par2 == "N";
+  if (restrito) {
+    consulta.sql += "WHERE UE.USEP_EMPR_ID IN (SELECT USEP_EMPR_ID FROM USUARIO_EMPR WHERE USEP_USER_ID = :USR_ID)";
+    consulta.params.push_back({"USR_ID", logado});
+    if (!superusuario) consulta.sql += "\r\n  AND GN.GENE_ID <> 99";
+  } else if (!superusuario) {
+    consulta.sql += "WHERE GN.GENE_ID <> 99";
+  }
+  return consulta;
+}
+
+void TdmUsuario::OpenClientDataSet() {
+  try {
+    const ConsultaUsuarios consulta = GeraSQL();
+    Abre(cdsUsuarios_, consulta.sql, consulta.params);
+  } catch (const std::exception& e) {
+    funcoes_.Alerta(std::string("Erro na abertura da tabela.[") + e.what() + "]", kAviso);
+  }
+}
+
+bool TdmUsuario::Desbloquear(int32_t userId, std::string_view nomeCompleto) {
+  if (funcoes_.Alerta("Confirma o desbloqueio do usuário selecionado?\r\n\r\n" + std::string(nomeCompleto), kAviso,
+                      true) != kSim) {
+    return false;
+  }
+  funcoes_.MSGAguarde("", true);
+  std::string sql =
+      "UPDATE LOGIN_LOG\r\n"
+      "SET    LOGI_DTA_SAIDA  = CURRENT_TIMESTAMP\r\n"
+      "WHERE  LOGI_USER_ID    = :USER_ID\r\n"
+      "AND    LOGI_DTA_SAIDA  IS NULL";
+  db::Params params{{"USER_ID", userId}};
+  if (userId == funcoes_.Usr_ID() && !funcoes_.Log_ID().empty()) {
+    // The caller's own current login stays open.
+    sql += "\r\nAND  LOGI_ID         <> :LOG_ID";
+    params.push_back({"LOG_ID", std::stoll(funcoes_.Log_ID())});
+  }
+  Registra(sql);
+  bool ok = true;
+  try {
+    shared::OperationScope escopo(funcoes_);
+    escopo.Transaction().Execute(sql, params);
+    escopo.Commit();
+  } catch (const std::exception& e) {
+    ok = false;
+    funcoes_.Alerta(std::string("Erro no processo de desbloqueio do usuário selecionado.\r\n[") + e.what() + "]",
+                    kAviso);
+  }
+  funcoes_.MSGAguarde("", false);
+  return ok;
+}
+
+// ---- Edited user ----------------------------------------------------------------
+
+int32_t TdmUsuario::UsuarioEditado() const {
+  if (!cdsUsuario.IsOpen() || cdsUsuario.RowCount() == 0) return 0;
+  return static_cast<int32_t>(InteiroDe(cdsUsuario.Get(0, "USER_ID")));
+}
+
+void TdmUsuario::AbreUsuario(int32_t userId, int32_t empresaPermissoes) {
+  Abre(cdsUsuario, "SELECT * FROM USUARIO WHERE USER_ID = :USER_ID", {{"USER_ID", userId}});
+  if (cdsUsuario.RowCount() == 0) cdsUsuario.Append();
+  const int32_t editado = UsuarioEditado();
+  Abre(cdsEmpr_Usuario,
+       "SELECT UE.*, EP.EMPR_ID, EP.EMPR_RAZAO_SOCIAL FROM USUARIO_EMPR UE\r\n"
+       "INNER JOIN EMPRESA EP ON (EP.EMPR_ID = UE.USEP_EMPR_ID)\r\n"
+       "WHERE UE.USEP_USER_ID = :USER_ID\r\n"
+       "ORDER BY EP.EMPR_ID",
+       {{"USER_ID", editado}});
+  Abre(cdsConf_Usuario,
+       "SELECT CF.*, US.USER_LOGIN FROM CONF_USUARIO CF\r\n"
+       "LEFT OUTER JOIN USUARIO US ON (US.USER_ID = CF.CONF_USER_ID_CONF)\r\n"
+       "WHERE CF.CONF_EMPR_ID = :EMPR_ID AND CF.CONF_USER_ID_CONF = :USER_ID",
+       {{"EMPR_ID", funcoes_.Emp_ID()}, {"USER_ID", editado}});
+  cdsConf_Usuario.Edit(0);  // appends the account with its defaults when there is none
+  AbrePermissoes(empresaPermissoes);
+}
+
+void TdmUsuario::AbrePermissoes(int32_t empresa) {
+  empresaPermissoes_ = empresa;
+  Abre(cdsPermissoes, "SELECT * FROM USUARIO_M WHERE USRM_USER_ID = :USRM_USER_ID AND USRM_EMPR_ID = :USRM_EMPR_ID",
+       {{"USRM_USER_ID", UsuarioEditado()}, {"USRM_EMPR_ID", empresa}});
+}
+
+void TdmUsuario::AtribuiEmpresa(int32_t empresa) {
+  if (cdsEmpr_Usuario.Locate("USEP_EMPR_ID", {empresa})) return;
+  std::string razao;
+  funcoes_.EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t, "SELECT EMPR_RAZAO_SOCIAL FROM EMPRESA WHERE EMPR_ID = :EMPR_ID");
+    Parametros(s, {{"EMPR_ID", empresa}});
+    s.Execute();
+    if (s.Fetch()) razao = TextoDe(s.Get(0));
+  });
+  const size_t row = cdsEmpr_Usuario.Append();
+  cdsEmpr_Usuario.Set(row, "USEP_ID", funcoes_.ObterSequenciaId("USUARIO_EMPR", "0"));
+  cdsEmpr_Usuario.Set(row, "USEP_USER_ID", UsuarioEditado());
+  cdsEmpr_Usuario.Set(row, "USEP_EMPR_ID", empresa);
+  cdsEmpr_Usuario.Set(row, "EMPR_ID", empresa);
+  cdsEmpr_Usuario.Set(row, "EMPR_RAZAO_SOCIAL", razao);
+  cdsEmpr_Usuario.Post(row);
+}
+
+void TdmUsuario::RetiraEmpresa(int32_t empresa) {
+  if (auto row = cdsEmpr_Usuario.Locate("USEP_EMPR_ID", {empresa})) cdsEmpr_Usuario.Delete(*row);
+}
+
+bool TdmUsuario::JaExiste(std::string_view login, int32_t userId) {
+  const std::string sql =
+      "SELECT COUNT(*) FROM USUARIO\r\n"
+      "WHERE TRIM(USER_LOGIN) = :LOGIN\r\n"
+      "AND   USER_ID   <> :USER_ID";
+  Registra(sql);
+  int64_t quantos = 0;
+  funcoes_.EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t, sql);
+    Parametros(s, {{"LOGIN", Aparado(login)}, {"USER_ID", userId}});
+    s.Execute();
+    if (s.Fetch()) quantos = InteiroDe(s.Get(0));
+  });
+  return quantos > 0;
+}
+
+bool TdmUsuario::ValidaEmail(std::string_view texto) { return texto.empty() || texto.find('@') != texto.npos; }
+
+std::string TdmUsuario::SenhaArmazenada(std::string_view senha) {
+  return Aparado(TFuncoes::Criptografar(Maiusculas(senha)));
+}
+
+bool TdmUsuario::Valida(const EdicaoUsuario& edicao) {
+  const auto campo = [&](std::string_view nome) { return Aparado(TextoDe(cdsUsuario.Get(0, nome))); };
+  const bool novo = cdsUsuario.State(0) == db::RowState::kInserted;
+  if (campo("USER_NOME_COMPLETO").empty() || campo("USER_LOGIN").empty() || campo("USER_GENE_ID_GRUPO").empty() ||
+      (novo && Aparado(edicao.senha).empty())) {
+    funcoes_.Alerta("Há campos obrigatórios a serem preenchidos.", kInformacao);
+    return false;
+  }
+  if (cdsEmpr_Usuario.RowCount() == 0) {
+    funcoes_.Alerta("É necessário a atribuição de uma empresa para o usuário.", kInformacao);
+    return false;
+  }
+  try {
+    if (JaExiste(campo("USER_LOGIN"), UsuarioEditado())) {
+      funcoes_.Alerta("Já consta um usuário para o login informado.", kAviso);
+      return false;
+    }
+  } catch (const std::exception& e) {
+    funcoes_.Alerta(std::string("Erro no processo de validação do usuário.[") + e.what() + "]", kAviso);
+    return false;
+  }
+  if (cdsConf_Usuario.IsOpen() && cdsConf_Usuario.RowCount() > 0) {
+    for (const char* f : {"CONF_USUARIO", "CONF_EMAIL_RESPOSTA", "CONF_EMAIL_COPIA"}) {
+      if (!ValidaEmail(TextoDe(cdsConf_Usuario.Get(0, f)))) {
+        funcoes_.Alerta("E-mail inválido!", kInformacao);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void TdmUsuario::ContaPadrao(db::Transaction& t) {
+  if (!cdsConf_Usuario.IsOpen() || cdsConf_Usuario.RowCount() == 0) return;
+  if (InteiroDe(cdsConf_Usuario.Get(0, "CONF_EMAIL_PADRAO")) != 1) return;
+  const db::Params params{{"EMPR_ID", funcoes_.Emp_ID()}, {"USER_ID", UsuarioEditado()}};
+  const std::string onde =
+      " WHERE CONF_EMPR_ID      = :EMPR_ID\r\n"
+      "   AND CONF_USER_ID_CONF <> :USER_ID\r\n"
+      "   AND CONF_EMAIL_PADRAO = 1";
+  db::Statement s(t, "SELECT COUNT(*) FROM  CONF_USUARIO\r\n" + onde);
+  Parametros(s, params);
+  s.Execute();
+  if (!s.Fetch() || InteiroDe(s.Get(0)) == 0) return;
+  if (funcoes_.Alerta("Já existe outra Conta Padrão deseja mudar?", kAviso, true) == kSim) {
+    t.Execute("UPDATE CONF_USUARIO\r\n   SET CONF_EMAIL_PADRAO = 0\r\n" + onde, params);
+  } else {
+    cdsConf_Usuario.Edit(0);
+    cdsConf_Usuario.Set(0, "CONF_EMAIL_PADRAO", 0);
+    cdsConf_Usuario.Post(0);
+  }
+}
+
+bool TdmUsuario::Salvar(const EdicaoUsuario& edicao) {
+  if (!cdsUsuario.IsOpen() || cdsUsuario.RowCount() == 0) return false;
+  if (!Valida(edicao)) return false;
+  if (!Aparado(edicao.senha).empty()) {
+    cdsUsuario.Edit(0);
+    cdsUsuario.Set(0, "USER_SENHA", SenhaArmazenada(edicao.senha));
+    cdsUsuario.Post(0);
+  }
+  try {
+    shared::OperationScope escopo(funcoes_);
+    db::Transaction& t = escopo.Transaction();
+    ContaPadrao(t);
+    // Written from copies: a set that was written before a later one failed
+    // would otherwise take its rows in as stored although the rollback
+    // dropped them, and the next try would leave them out.
+    std::vector<db::DataSet*> sets{&cdsUsuario, &cdsEmpr_Usuario, &cdsPermissoes, &cdsConf_Usuario};
+    std::vector<db::DataSet> gravados;
+    for (db::DataSet* ds : sets) {
+      gravados.push_back(*ds);
+      if (!ds->IsOpen()) continue;
+      const db::ApplyResult r = gravados.back().ApplyUpdates(t, db::kAllOrNothing);
+      if (!r.Ok()) throw std::runtime_error(r.conflicts.front().message);
+    }
+    escopo.Commit();
+    for (size_t i = 0; i < sets.size(); ++i) *sets[i] = std::move(gravados[i]);
+  } catch (const std::exception& e) {
+    funcoes_.Alerta(std::string("Erro ao salvar as informações do usuário.\r\n[") + Maiusculas(e.what()) + "]",
+                    kAviso);
+    return false;
+  }
+  return true;
+}
+
+bool TdmUsuario::Excluir(int32_t userId) {
+  try {
+    if (funcoes_.DeletaRegistro("USUARIO", userId, "")) {
+      funcoes_.Alerta("O registro selecionado possui relacionamento com outros registros, processo cancelado.",
+                      kInformacao);
+      return false;
+    }
+    shared::OperationScope escopo(funcoes_);
+    db::Transaction& t = escopo.Transaction();
+    const db::Params id{{"USER_ID", userId}};
+    for (const char* sql : {"delete from usuario_empr where usep_user_id = :USER_ID",
+                            "DELETE FROM MENU_PERSONALIZADO WHERE MENP_USER_ID = :USER_ID",
+                            "delete from usuario_m where usrm_user_id = :USER_ID",
+                            "DELETE FROM USUARIO WHERE USER_ID = :USER_ID"}) {
+      Registra(sql);
+      t.Execute(sql, id);
+    }
+    escopo.Commit();
+  } catch (const std::exception& e) {
+    funcoes_.Alerta(std::string("Erro no processo de exclusão do usuário.[") + e.what() + "]", kAviso);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace packages::usuarios

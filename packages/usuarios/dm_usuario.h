@@ -1,0 +1,117 @@
+// TdmUsuario: the user register's data module. Owns the data sets over the
+// browse list, the edited user, its companies, its permissions in one
+// company and its e-mail account, and the operations on them that must hold
+// together: who may see whom, unblocking stuck logins, the login checks, the
+// save (one transaction) and the delete (one transaction). Works on the
+// host's helper (not owned) and its connection; messages go through its
+// Alerta. UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "packages/common/funcoes.h"
+#include "platform/db/data_set.h"
+
+namespace packages::usuarios {
+
+// The browse list's statement for the logged user (parameter :USR_ID).
+struct ConsultaUsuarios {
+  std::string sql;
+  platform::db::Params params;
+};
+
+// What the edit form holds besides the bound user row.
+struct EdicaoUsuario {
+  // The password as typed. Empty keeps the stored one of an existing user;
+  // a new user needs one. Never stored or shown in the clear.
+  std::string senha;
+};
+
+class TdmUsuario {
+ public:
+  explicit TdmUsuario(TFuncoes& funcoes);
+  TdmUsuario(const TdmUsuario&) = delete;
+  TdmUsuario& operator=(const TdmUsuario&) = delete;
+
+  TFuncoes& Funcoes() const { return funcoes_; }
+
+  // ---- Browse ---------------------------------------------------------------
+  // The users the logged user may see: only users with a company; a group
+  // marked "N" (or no group row) restricts to the logged user's companies;
+  // group 99 users only for members of group 99. Throws DbError.
+  ConsultaUsuarios GeraSQL();
+  // Reopens cdsUsuarios_ with GeraSQL. A failure is shown ("Erro na abertura
+  // da tabela.") and leaves the list empty.
+  void OpenClientDataSet();
+  // True when user `userId` belongs to group 99. Throws DbError.
+  bool MembroGrupo99(int32_t userId);
+
+  // Closes the open LOGIN_LOG rows of `userId` after the confirmation, the
+  // caller's own current login (Log_ID) excepted. False when not confirmed
+  // or on failure (shown).
+  bool Desbloquear(int32_t userId, std::string_view nomeCompleto);
+
+  // ---- Edited user ------------------------------------------------------------
+  // Opens the edited user's row, companies, e-mail account of the current
+  // company (a new row with defaults when there is none) and permissions in
+  // `empresaPermissoes` (0: none yet). `userId` 0 appends a new user.
+  // Throws DbError.
+  void AbreUsuario(int32_t userId, int32_t empresaPermissoes = 0);
+  int32_t UsuarioEditado() const;
+  // Reopens cdsPermissoes for the edited user in `empresa`, dropping
+  // pending permission changes. Throws DbError.
+  void AbrePermissoes(int32_t empresa);
+  int32_t EmpresaPermissoes() const { return empresaPermissoes_; }
+
+  // Adds company `empresa` to the edited user (once); removes it. The
+  // user's permissions in a removed company stay.
+  void AtribuiEmpresa(int32_t empresa);
+  void RetiraEmpresa(int32_t empresa);
+
+  // True when another user has `login` (compared trimmed). Throws DbError:
+  // a failing check stops the save instead of counting as "no duplicate".
+  bool JaExiste(std::string_view login, int32_t userId);
+  // True for an empty text or one containing "@".
+  static bool ValidaEmail(std::string_view texto);
+  // The stored form of a typed password.
+  static std::string SenhaArmazenada(std::string_view senha);
+
+  // Validates and writes the edited user, its companies, its pending
+  // permissions and its e-mail account in one transaction. Any refused row
+  // rolls everything back, shows the message and answers false (the pending
+  // changes stay for another try). True when committed.
+  bool Salvar(const EdicaoUsuario& edicao);
+
+  // Deletes user `userId` with its companies, personal menu entries and
+  // permissions, all or nothing. Refused (shown) when other rows refer to it.
+  bool Excluir(int32_t userId);
+
+  // Opens `dataSet` with `sql` and `params` in the helper's transaction. Throws DbError.
+  void Abre(platform::db::DataSet& dataSet, const std::string& sql, const platform::db::Params& params = {});
+
+  // Every statement the module runs (for the benchmark and the tests).
+  std::function<void(const std::string& sql)> OnSql;
+
+  platform::db::DataSet cdsUsuarios_;      // browse list (display only)
+  platform::db::DataSet cdsUsuario;        // the edited user's row
+  platform::db::DataSet cdsEmpr_Usuario;   // its companies
+  platform::db::DataSet cdsPermissoes;     // its permissions in one company
+  platform::db::DataSet cdsConf_Usuario;   // its e-mail account in the current company
+
+ private:
+  void Registra(const std::string& sql) const;
+  // Every rule of the save but the write; shows the first failure.
+  bool Valida(const EdicaoUsuario& edicao);
+  // Asks about and settles the company's default e-mail account.
+  void ContaPadrao(platform::db::Transaction& t);
+
+  TFuncoes& funcoes_;
+  int32_t empresaPermissoes_ = 0;
+};
+
+}  // namespace packages::usuarios
