@@ -71,7 +71,7 @@ TdmUsuario::TdmUsuario(TFuncoes& funcoes)
     ds.Set(row, "USER_ATIVO", 1);
     ds.Set(row, "USER_USER_ID", funcoes_.Usr_ID());
     funcoes_.EmTransacao([&](db::Transaction& t) {
-      db::Statement s(t, "SELECT CAST(CURRENT_DATE AS TIMESTAMP), CAST(CURRENT_DATE + 30 AS TIMESTAMP) "
+      db::Statement s(t, "SELECT CAST('TODAY' AS TIMESTAMP), CAST('TODAY' AS TIMESTAMP) + 30 "
                          "FROM RDB$DATABASE");
       s.Execute();
       s.Fetch();
@@ -88,7 +88,7 @@ TdmUsuario::TdmUsuario(TFuncoes& funcoes)
     ds.Set(row, "CONF_POP_REQUER_AUT", 0);
     ds.Set(row, "CONF_USER_ID", funcoes_.Usr_ID());
     funcoes_.EmTransacao([&](db::Transaction& t) {
-      db::Statement s(t, "SELECT CAST(CURRENT_DATE AS TIMESTAMP) FROM RDB$DATABASE");
+      db::Statement s(t, "SELECT CAST('TODAY' AS TIMESTAMP) FROM RDB$DATABASE");
       s.Execute();
       s.Fetch();
       ds.Set(row, "CONF_DTA_CADASTRO", s.Get(0));

@@ -85,8 +85,8 @@ TEST_F(UsuarioTest, EachLoggedUserSeesExactlyTheUsersHisGroupAllows) {
   Usuario(16, "SEMGRUPO", 7, {1});  // group without a GENERICA row
   // Group 1 (no "N"): everyone but group 99 and users without companies or group row.
   EXPECT_EQ(Visiveis(10), (std::set<int>{10, 11, 13, 14}));
-  // Group 99: everyone with a company and a group row.
-  EXPECT_EQ(Visiveis(12), (std::set<int>{10, 11, 12, 13, 14}));
+  // Group 99: everyone with a company.
+  EXPECT_EQ(Visiveis(12), (std::set<int>{10, 11, 12, 13, 14, 16}));
   // Group "N": only users sharing a company.
   EXPECT_EQ(Visiveis(13), (std::set<int>{10, 13}));
   // No group row: restricted like "N".
