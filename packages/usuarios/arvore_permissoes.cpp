@@ -32,6 +32,7 @@ void ArvorePermissoes::Carrega() {
       "SELECT M.MENU_ID, M.MENU_MENU_ID, M.MENU_CODIGO, M.MENU_DESCRICAO, M.MENU_NOME_BPL,\r\n"
       "       (SELECT COUNT(*) FROM MENU_PROD P WHERE P.MNPR_MENU_ID = M.MENU_ID AND P.MNPR_GENE_ID_PROD = :PROD)\r\n"
       "FROM MENU M WHERE M.MENU_ATIVO = 1";
+  dm_.Registra(sql);
   f.EmTransacao([&](db::Transaction& t) {
     db::Statement s(t, sql);
     s.Set("PROD", f.IdProdutoVarejon());
@@ -57,6 +58,7 @@ void ArvorePermissoes::Carrega() {
   // Children with a product row of any activity count for a tab; only
   // active ones are shown.
   std::set<int32_t> comFilhoDoProduto;
+  dm_.Registra("SELECT DISTINCT M.MENU_MENU_ID FROM MENU M INNER JOIN MENU_PROD P");
   f.EmTransacao([&](db::Transaction& t) {
     db::Statement s(t,
                     "SELECT DISTINCT M.MENU_MENU_ID FROM MENU M INNER JOIN MENU_PROD P ON (P.MNPR_MENU_ID = M.MENU_ID)"
@@ -122,6 +124,7 @@ void ArvorePermissoes::Concede(int32_t id) {
   db::DataSet& ds = dm_.cdsPermissoes;
   const int32_t empresa = dm_.EmpresaPermissoes();
   const size_t row = ds.Append();
+  dm_.Registra("GEN_ID(GEN_USUARIO_M_" + std::to_string(empresa) + ", 1)");
   ds.Set(row, "USRM_ID", dm_.Funcoes().ObterSequenciaId("USUARIO_M", std::to_string(empresa)));
   ds.Set(row, "USRM_USER_ID", dm_.UsuarioEditado());
   ds.Set(row, "USRM_EMPR_ID", empresa);

@@ -60,6 +60,7 @@ TdmUsuario::TdmUsuario(TFuncoes& funcoes)
       cdsEmpr_Usuario("USUARIO_EMPR", {"USEP_ID"}),
       cdsPermissoes("USUARIO_M", {"USRM_ID", "USRM_EMPR_ID"}),
       cdsConf_Usuario("CONF_USUARIO", {"CONF_ID", "CONF_EMPR_ID", "CONF_USER_ID_CONF"}),
+      cdsGrupoUser("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
       funcoes_(funcoes) {
   for (db::DataSet* ds : {&cdsUsuarios_, &cdsUsuario, &cdsEmpr_Usuario, &cdsPermissoes, &cdsConf_Usuario}) {
     ds->SetUpdateMode(db::UpdateMode::kWhereKeyOnly);
@@ -251,6 +252,34 @@ void TdmUsuario::AtribuiEmpresa(int32_t empresa) {
 
 void TdmUsuario::RetiraEmpresa(int32_t empresa) {
   if (auto row = cdsEmpr_Usuario.Locate("USEP_EMPR_ID", {empresa})) cdsEmpr_Usuario.Delete(*row);
+}
+
+void TdmUsuario::AbreGrupos(int32_t logado) {
+  Abre(cdsGrupoUser,
+       "SELECT GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR FROM GENERICA\r\n"
+       "WHERE GENE_EMPR_ID = 0 AND GENE_TGEN_ID = 524\r\n"
+       "  AND (GENE_ID < 99 OR (GENE_ID = 99 AND EXISTS (SELECT 1 FROM USUARIO US WHERE US.USER_ID = :USER_ID\r\n"
+       "       AND US.USER_GENE_EMPR_ID_GRUPO = 0 AND US.USER_GENE_TGEN_ID_GRUPO = 524\r\n"
+       "       AND US.USER_GENE_ID_GRUPO = 99)))\r\n"
+       "ORDER BY GENE_ID",
+       {{"USER_ID", logado}});
+}
+
+std::string TdmUsuario::EscolheGrupo(int32_t codigo) {
+  // The code is an integer: the condition is built from a number only.
+  const std::string linha = funcoes_.Busca_Registro(cdsGrupoUser, "GENE_EMPR_ID;GENE_TGEN_ID;GENE_ID;GENE_DESCR;",
+                                                    "GENE_ID=" + std::to_string(codigo));
+  cdsUsuario.Edit(0);
+  if (linha.empty()) {
+    for (const char* f : {"USER_GENE_EMPR_ID_GRUPO", "USER_GENE_TGEN_ID_GRUPO", "USER_GENE_ID_GRUPO"}) {
+      cdsUsuario.Set(0, f, db::Value());
+    }
+    return {};
+  }
+  cdsUsuario.Set(0, "USER_GENE_EMPR_ID_GRUPO", std::stoll(TFuncoes::Buscar_Coluna(linha, 1)));
+  cdsUsuario.Set(0, "USER_GENE_TGEN_ID_GRUPO", std::stoll(TFuncoes::Buscar_Coluna(linha, 2)));
+  cdsUsuario.Set(0, "USER_GENE_ID_GRUPO", std::stoll(TFuncoes::Buscar_Coluna(linha, 3)));
+  return TFuncoes::Buscar_Coluna(linha, 4);
 }
 
 bool TdmUsuario::JaExiste(std::string_view login, int32_t userId) {

@@ -73,6 +73,14 @@ class TdmUsuario {
   void AtribuiEmpresa(int32_t empresa);
   void RetiraEmpresa(int32_t empresa);
 
+  // Reopens cdsGrupoUser: the user groups numbered below 99, and group 99
+  // only when `logado` belongs to it. Throws DbError.
+  void AbreGrupos(int32_t logado);
+  // Fills the edited user's group triple from group `codigo` of
+  // cdsGrupoUser and answers its name; not found (or a group the logged user
+  // may not choose) clears the triple and answers "". Throws DbError.
+  std::string EscolheGrupo(int32_t codigo);
+
   // True when another user has `login` (compared trimmed). Throws DbError:
   // a failing check stops the save instead of counting as "no duplicate".
   bool JaExiste(std::string_view login, int32_t userId);
@@ -94,17 +102,19 @@ class TdmUsuario {
   // Opens `dataSet` with `sql` and `params` in the helper's transaction. Throws DbError.
   void Abre(platform::db::DataSet& dataSet, const std::string& sql, const platform::db::Params& params = {});
 
-  // Every statement the module runs (for the benchmark and the tests).
+  // Every statement the module and its tree run (for the benchmark and the
+  // tests); Registra reports one.
   std::function<void(const std::string& sql)> OnSql;
+  void Registra(const std::string& sql) const;
 
   platform::db::DataSet cdsUsuarios_;      // browse list (display only)
   platform::db::DataSet cdsUsuario;        // the edited user's row
   platform::db::DataSet cdsEmpr_Usuario;   // its companies
   platform::db::DataSet cdsPermissoes;     // its permissions in one company
   platform::db::DataSet cdsConf_Usuario;   // its e-mail account in the current company
+  platform::db::DataSet cdsGrupoUser;      // groups the logged user may choose
 
  private:
-  void Registra(const std::string& sql) const;
   // Every rule of the save but the write; shows the first failure.
   bool Valida(const EdicaoUsuario& edicao);
   // Asks about and settles the company's default e-mail account.

@@ -95,6 +95,20 @@ TEST_F(UsuarioTest, EachLoggedUserSeesExactlyTheUsersHisGroupAllows) {
   EXPECT_TRUE(dm_->MembroGrupo99(12));
 }
 
+TEST_F(UsuarioTest, OnlyMembersOfGroup99CanChooseIt) {
+  Usuario(10, "GERAL1", 1, {1});
+  Usuario(12, "SUPORTE", 99, {1});
+  dm_->AbreUsuario(10, 1);
+  dm_->AbreGrupos(10);
+  EXPECT_EQ(dm_->EscolheGrupo(99), "");
+  EXPECT_TRUE(dm_->cdsUsuario.Get(0, "USER_GENE_ID_GRUPO").IsNull());
+  EXPECT_EQ(dm_->EscolheGrupo(2), "Loja");
+  EXPECT_EQ(dm_->cdsUsuario.Get(0, "USER_GENE_ID_GRUPO").AsInteger(), 2);
+  dm_->AbreGrupos(12);
+  EXPECT_EQ(dm_->EscolheGrupo(99), "Suporte");
+  EXPECT_EQ(dm_->cdsUsuario.Get(0, "USER_GENE_TGEN_ID_GRUPO").AsInteger(), 524);
+}
+
 TEST_F(UsuarioTest, NewUserStoresTheCipheredPasswordWithCompanyAndDefaults) {
   PreencheNovo("o'neil");
   ASSERT_TRUE(dm_->Salvar({"segredo"})) << (Alertas().empty() ? "" : Alertas().back().mensagem);
