@@ -14,16 +14,23 @@ bash scripts/install-deps.sh
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-if ! command -v clang++ >/dev/null || ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
-    clang++ -x c++ -fsanitize=fuzzer - -o /tmp/varejon-fuzz-probe.$$ 2>/dev/null; then
+# libFuzzer comes with clang's runtime libraries (libclang-rt-<version>-dev).
+links_libfuzzer() {
+  command -v clang++ >/dev/null &&
+    echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
+      clang++ -x c++ -fsanitize=fuzzer,address,undefined - -o "${TMPDIR:-/tmp}/varejon-fuzz-probe.$$" 2>/dev/null
+}
+if ! links_libfuzzer; then
   echo "Installing clang and libFuzzer"
   "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-    clang libclang-rt-dev libfuzzer-dev 2>/dev/null ||
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends clang libclang-rt-dev
+  if ! links_libfuzzer; then
+    version=$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p')
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-      clang "libclang-rt-$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p')-dev"
+      "libclang-rt-$version-dev" "libfuzzer-$version-dev"
+  fi
 fi
-rm -f /tmp/varejon-fuzz-probe.$$
+rm -f "${TMPDIR:-/tmp}/varejon-fuzz-probe.$$"
 
 build=build/fuzz
 jobs=${JOBS:-$(nproc)}
@@ -64,8 +71,8 @@ for target in $targets; do
 done
 wait
 failed=$(cd "$build/logs" && ls -1 -- *.failed 2>/dev/null | sed 's/\.failed$//' | tr '\n' ' ' || true)
-if [ -n "$failed" ]; then
-  echo "fuzz: failing targets: $failed"
-  exit 1
-fi
-echo "fuzz: every target ran ${seconds}s without a fault"
+total=$(echo $targets | wc -w)
+bad=$(echo $failed | wc -w)
+[ -z "$failed" ] || echo "fuzz: failing targets: $failed"
+echo "fuzz: $((total - bad)) passed, $bad failed"
+[ -z "$failed" ]
