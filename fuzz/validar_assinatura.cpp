@@ -1,7 +1,6 @@
 // Fuzz target: signature verification of an arbitrary document by the libxml2
 // signer, as a signed NF-e is checked. Any input gives true or false with a
-// reason, never a crash or an escaping exception. Link with the security
-// layer (nfe_component_security and what it links) and -fsanitize=fuzzer.
+// reason, never a crash or an escaping exception.
 #include <cstddef>
 #include <cstdint>
 #include <string>

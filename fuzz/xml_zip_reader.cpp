@@ -1,11 +1,11 @@
 // Fuzz target: the compressed XML container reader on arbitrary bytes. Any
-// input either gives entries within the limits or raises XmlZipError.
-// clang++ -std=c++20 -fsanitize=fuzzer,address,undefined -I. fuzz/xml_zip_reader.cpp
-//   shared/xmlzip/xml_zip.cpp platform/core/win1252.cpp platform/core/plain_name.cpp -lz
+// input either gives entries with plain names within the limits or raises
+// XmlZipError.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "platform/core/plain_name.h"
 #include "shared/xmlzip/xml_zip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -15,7 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto entries =
         shared::DescomprimirBytes(std::string_view(reinterpret_cast<const char*>(data), size), limites);
     size_t total = 0;
-    for (const auto& entry : entries) total += entry.data.size();
+    for (const auto& entry : entries) {
+      total += entry.data.size();
+      // Entry names become file names: a name that got through must be plain.
+      if (!platform::IsPlainFileName(entry.name)) __builtin_trap();
+    }
     if (total > limites.maxInflatedBytes) __builtin_trap();
   } catch (const shared::XmlZipError&) {
   }
