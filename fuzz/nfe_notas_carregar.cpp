@@ -1,7 +1,5 @@
 // Fuzz target: loading note files (bare NFe, nfeProc, several documents in one
 // text, with or without byte-order mark and declaration) into the note list.
-// Build: clang++ -std=c++20 -fsanitize=fuzzer,address -I.. nfe_notas_carregar.cpp
-//        linked with the nfe_component libraries.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
