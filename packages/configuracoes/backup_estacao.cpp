@@ -51,7 +51,11 @@ BackupEstacao LeBackup(const fs::path& pastaPrograma) {
 std::string SubstituiSecaoBackup(std::string_view texto, const std::optional<std::string>& pasta) {
   // The text is edited line by line, so the other sections keep their bytes
   // (line ends included); only the Backup section goes and comes back.
-  const std::string fimLinha = texto.find("\r\n") != std::string::npos || texto.empty() ? "\r\n" : "\n";
+  // A last line ended by a lone CR becomes CR LF when it is completed, so such
+  // a text counts as CR LF too; otherwise the next edit would read it so and
+  // rewrite the section with other line ends.
+  const bool crlf = texto.empty() || texto.find("\r\n") != std::string::npos || texto.back() == '\r';
+  const std::string fimLinha = crlf ? "\r\n" : "\n";
   std::string saida;
   bool naSecao = false;
   size_t pos = 0;
@@ -65,7 +69,7 @@ std::string SubstituiSecaoBackup(std::string_view texto, const std::optional<std
     pos = fim;
   }
   if (pasta) {
-    if (!saida.empty() && saida.back() != '\n') saida += fimLinha;
+    if (!saida.empty() && saida.back() != '\n') saida += saida.back() == '\r' ? "\n" : fimLinha;
     saida += std::string("[") + kSecao + "]" + fimLinha + "PastaBackup=" + *pasta + fimLinha + "ExecutarBackup=1" +
              fimLinha;
   }

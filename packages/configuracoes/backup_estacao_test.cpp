@@ -42,5 +42,23 @@ TEST(BackupEstacaoTest, TickingWritesBothKeysUntickingRemovesTheSectionAndOthers
   fs::remove_all(pasta);
 }
 
+TEST(BackupEstacaoTest, SectionIsWrittenWithTheLineEndsTheTextWillBeReadWith) {
+  const struct {
+    const char* texto;
+    const char* esperado;
+  } casos[] = {
+      {"a=1\n", "a=1\n[Backup]\nPastaBackup=/p\nExecutarBackup=1\n"},
+      {"a=1\r\n", "a=1\r\n[Backup]\r\nPastaBackup=/p\r\nExecutarBackup=1\r\n"},
+      // A last line ended by a lone CR is completed into CR LF.
+      {"a=1\r", "a=1\r\n[Backup]\r\nPastaBackup=/p\r\nExecutarBackup=1\r\n"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.texto);
+    const std::string uma = SubstituiSecaoBackup(caso.texto, std::string("/p"));
+    EXPECT_EQ(uma, caso.esperado);
+    EXPECT_EQ(SubstituiSecaoBackup(uma, std::string("/p")), uma);
+  }
+}
+
 }  // namespace
 }  // namespace packages::configuracoes

@@ -154,7 +154,8 @@ TdmConf_Sistema::TdmConf_Sistema(TFuncoes& funcoes)
       {&cds517_2, &Flag(517, 2)}, {&cds518_1, &Flag(518, 1)}};
   for (const auto& [ds, flag] : flags) {
     Consulta(*ds, SqlFlag(*flag));
-    ds->OnNewRecord = [this, flag](db::DataSet& set, size_t row) { NovoFlag(set, row, *flag); };
+    // Captured by name, not as a structured binding: clang before 16 cannot capture those.
+    ds->OnNewRecord = [this, f = flag](db::DataSet& set, size_t row) { NovoFlag(set, row, *f); };
     ds->OnReconcileError = [this](db::DataSet&, const db::ApplyConflict& conflito) {
       funcoes_.Alerta("Erro ao tentar o registro selecionado.\r[" + conflito.message + "]", platform::kAlertaAviso);
     };
