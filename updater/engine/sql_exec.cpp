@@ -1,5 +1,7 @@
 #include "updater/engine/sql_exec.h"
 
+#include "updater/engine/ib_parser.h"
+
 #include <filesystem>
 
 #include "platform/core/ascii_text.h"
@@ -706,6 +708,28 @@ void TIBSQLExec::Disconnect() {
   } catch (const std::exception& e) {
     DoErrorMessage(e.what());
   }
+}
+
+void TIBSQLExec::ParseScript(const std::vector<std::string>& lines) {
+  while (GetStatementCount() > 0) DeleteStatement(GetStatementCount() - 1);
+  Messages().Clear();
+  TIbParser parser;
+  // The executor's options go in whole so the compare options survive the
+  // copy back; the script itself starts in dialect 1 until it says otherwise.
+  parser.IBServerOptions().Assign(IBServerOptions());
+  parser.ScriptName = ScriptFileName;
+  parser.OnErrorMessage = [this](const void*, const std::string& text) { DoErrorMessage(text); };
+  parser.OnLogNextLine = [this](const void*, const std::string& text) { DoLogNextLine(text); };
+  parser.OnProgressUpdate = [this](const void*, int value, int maxValue) { DoProgressUpdate(value, maxValue); };
+  parser.OnStatement = [this](const void*, const ParsedStatement& st) {
+    return AddStatement(st.Text, st.StatType, st.ObjName, st.ObjKind, st.Operation, st.ParentName);
+  };
+  DoLogNextLine("Loading script...");
+  parser.ParseStrings(lines);
+  ConnectionOptions.Assign(parser.ConnectionOptions());
+  SetIBServerOptions(parser.IBServerOptions());
+  Messages().AddMessages(&parser.Messages());
+  DoLogNextLine("Script loaded.");
 }
 
 }  // namespace updater::engine

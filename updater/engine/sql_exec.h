@@ -97,6 +97,12 @@ class TIBSQLExec : public TSQLExec {
   // Reads database, user, password and role from a CONNECT text: the
   // successive single-quoted values, doubled quotes read as one.
   void SetConnectText(const std::string& text) override;
+  // Replaces the statement list with the script's statements, as the script
+  // parser splits them (SET TERM, comments and quoted text honoured); the
+  // script's CONNECT, SET SQL DIALECT and SET NAMES become the executor's
+  // options. Parse problems go to the message list and the error event; the
+  // statements read around them are kept.
+  void ParseScript(const std::vector<std::string>& lines) override;
   bool ExecStatement(TStatement* statement) override;
 
  protected:
