@@ -187,7 +187,9 @@ void TCustomParser::ReadToken() {
     strValue_ = ReadQuotedString();
     return;
   }
-  if (IsDigit(c) || (c == '.' && IsDigit(PeekChar()))) {
+  // ".5" is a number, but in "1..5" the second point is a point of its own.
+  const bool afterPoint = tokenStart_ >= 2 && source_[static_cast<size_t>(tokenStart_) - 2] == '.';
+  if (IsDigit(c) || (c == '.' && IsDigit(PeekChar()) && !afterPoint)) {
     ReadNumber();
     return;
   }

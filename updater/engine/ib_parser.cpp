@@ -322,15 +322,21 @@ void TIbParser::ParseAlter() {
         kind = dboField;
         operation = clause == "ADD" ? odbCreate : clause == "DROP" ? odbDrop : odbAlter;
         parent = table;
-        if (token_ == tkComma) {  // more clauses follow: the statement is the table's
-          name = table;
-          kind = dboTable;
-          operation = odbAlter;
-          parent.clear();
-        }
       }
     }
-    SkipToTerminator();
+    int depth = 0;
+    bool moreClauses = false;
+    for (; token_ != tkTerminator && token_ != tkEOF; NextToken()) {
+      if (token_ == tkLParen) ++depth;
+      if (token_ == tkRParen) --depth;
+      if (token_ == tkComma && depth <= 0) moreClauses = true;
+    }
+    if (moreClauses) {  // several clauses: the statement is the table's
+      name = table;
+      kind = dboTable;
+      operation = odbAlter;
+      parent.clear();
+    }
     Report(stStatement, name, kind, operation, parent);
     StepPastTerminator();
     return;

@@ -1,0 +1,229 @@
+#include "updater/engine/ib_parser.h"
+
+#include <gtest/gtest.h>
+
+namespace updater::engine {
+namespace {
+
+using namespace updater::comparer;
+
+struct Parsed {
+  std::vector<ParsedStatement> statements;
+  std::vector<TMsgData> messages;
+  std::vector<std::string> events;
+};
+
+Parsed Parse(const std::string& script, TIbParser* given = nullptr) {
+  TIbParser own;
+  TIbParser& parser = given != nullptr ? *given : own;
+  Parsed out;
+  parser.OnStatement = [&out](const void*, const ParsedStatement& st) -> TStatement* {
+    out.statements.push_back(st);
+    return nullptr;
+  };
+  parser.OnErrorMessage = [&out](const void*, const std::string& t) { out.events.push_back(t); };
+  parser.ParseStrings(SplitLines(script));
+  out.messages = parser.Messages().Items();
+  return out;
+}
+
+TEST(IbScriptParser, SetTermKeepsRoutineBodiesWhole) {
+  const std::string script =
+      "CREATE TABLE T (ID INTEGER, S VARCHAR(10) DEFAULT ';');\r\n"
+      "SET TERM ^ ;\r\n"
+      "CREATE PROCEDURE P (A INTEGER) RETURNS (B INTEGER) AS\r\n"
+      "BEGIN\r\n  B = A; /* ; ^ */ -- ^\r\n  IF (A = 1) THEN B = 2;\r\n  SUSPEND;\r\nEND^\r\n"
+      "CREATE TRIGGER TG FOR T ACTIVE BEFORE INSERT POSITION 0 AS BEGIN NEW.S = '^'; END ^\r\n"
+      "SET TERM ; ^\r\n"
+      "INSERT INTO T (ID) VALUES (1);\r\n";
+  const Parsed parsed = Parse(script);
+  EXPECT_TRUE(parsed.messages.empty());
+  ASSERT_EQ(parsed.statements.size(), 4u);
+  EXPECT_EQ(parsed.statements[0].Text, "CREATE TABLE T (ID INTEGER, S VARCHAR(10) DEFAULT ';')");
+  EXPECT_EQ(parsed.statements[0].ObjKind, dboTable);
+  EXPECT_EQ(parsed.statements[0].ObjName, "T");
+  EXPECT_EQ(parsed.statements[1].StatType, stProcedure);
+  EXPECT_EQ(parsed.statements[1].ObjName, "P");
+  EXPECT_EQ(parsed.statements[1].Operation, odbCreate);
+  EXPECT_EQ(parsed.statements[1].Line, 3);
+  EXPECT_EQ(parsed.statements[1].Text,
+            "CREATE PROCEDURE P (A INTEGER) RETURNS (B INTEGER) AS\r\n"
+            "BEGIN\r\n  B = A; /* ; ^ */ -- ^\r\n  IF (A = 1) THEN B = 2;\r\n  SUSPEND;\r\nEND");
+  EXPECT_EQ(parsed.statements[2].StatType, stTrigger);
+  EXPECT_EQ(parsed.statements[2].ObjName, "TG");
+  EXPECT_EQ(parsed.statements[2].Text,
+            "CREATE TRIGGER TG FOR T ACTIVE BEFORE INSERT POSITION 0 AS BEGIN NEW.S = '^'; END");
+  EXPECT_EQ(parsed.statements[3].StatType, stInsert);
+  EXPECT_EQ(parsed.statements[3].ObjName, "T");
+  EXPECT_EQ(parsed.statements[3].Operation, odbInsert);
+}
+
+TEST(IbScriptParser, ReportsEachStatementWithItsKind) {
+  struct Case {
+    const char* sql;
+    TStatType type;
+    const char* name;
+    TDbObject kind;
+    TDbOperation operation;
+    const char* parent;
+  };
+  const std::vector<Case> cases = {
+      {"CREATE UNIQUE DESC INDEX IX ON T (A)", stStatement, "IX", dboIndex, odbCreate, ""},
+      {"CREATE GLOBAL TEMPORARY TABLE GT (A INTEGER) ON COMMIT PRESERVE ROWS", stStatement, "GT", dboTable,
+       odbCreate, ""},
+      {"CREATE OR ALTER VIEW V AS SELECT A FROM T", stStatement, "V", dboView, odbAlter, ""},
+      {"RECREATE TABLE R (A INTEGER)", stStatement, "R", dboTable, odbCreate, ""},
+      {"CREATE DOMAIN D AS INTEGER CHECK (VALUE > 0)", stStatement, "D", dboDomain, odbCreate, ""},
+      {"CREATE EXCEPTION E 'erro; grave'", stStatement, "E", dboException, odbCreate, ""},
+      {"CREATE SEQUENCE G", stStatement, "G", dboGenerator, odbCreate, ""},
+      {"CREATE GENERATOR G2", stStatement, "G2", dboGenerator, odbCreate, ""},
+      {"CREATE ROLE GERENTE", stStatement, "GERENTE", dboRole, odbCreate, ""},
+      {"DECLARE EXTERNAL FUNCTION F INTEGER RETURNS INTEGER BY VALUE ENTRY_POINT 'f' MODULE_NAME 'm'",
+       stStatement, "F", dboFunction, odbCreate, ""},
+      {"ALTER TABLE T ADD B VARCHAR(5)", stStatement, "B", dboField, odbCreate, "T"},
+      {"ALTER TABLE T ALTER COLUMN B TYPE VARCHAR(9)", stStatement, "B", dboField, odbAlter, "T"},
+      {"ALTER TABLE T DROP B", stStatement, "B", dboField, odbDrop, "T"},
+      {"ALTER TABLE T DROP CONSTRAINT PK_T", stStatement, "PK_T", dboConstraint, odbDrop, "T"},
+      {"ALTER TABLE T ADD CONSTRAINT PK_T PRIMARY KEY (A)", stStatement, "T", dboTable, odbAlter, ""},
+      {"ALTER TABLE T ADD X INTEGER, ADD Y INTEGER", stStatement, "T", dboTable, odbAlter, ""},
+      {"ALTER INDEX IX INACTIVE", stStatement, "IX", dboIndex, odbAlter, ""},
+      {"ALTER TRIGGER TG INACTIVE", stStatement, "TG", dboTrigger, odbAlter, ""},
+      {"ALTER SEQUENCE G RESTART WITH 5", stStatement, "G", dboGenerator, odbAlter, ""},
+      {"DROP SEQUENCE G", stStatement, "G", dboGenerator, odbDrop, ""},
+      {"DROP EXTERNAL FUNCTION F", stStatement, "F", dboFunction, odbDrop, ""},
+      {"GRANT SELECT, UPDATE ON T TO ALGUEM", stStatement, "", dboGrant, odbCreate, ""},
+      {"REVOKE ALL ON T FROM ALGUEM", stStatement, "", dboGrant, odbDrop, ""},
+      {"COMMENT ON TABLE T IS 'tabela; de teste'", stStatement, "", dboUnknown, odbComment, ""},
+      {"EXECUTE PROCEDURE P 1", stStatement, "P", dboProcedure, odbUnknown, ""},
+      {"UPDATE T SET A = 1", stUpdate, "T", dboTable, odbUpdate, ""},
+      {"UPDATE OR INSERT INTO T (A) VALUES (1)", stInsert, "T", dboTable, odbInsert, ""},
+      {"DELETE FROM T WHERE A = ';'", stDelete, "T", dboTable, odbDelete, ""},
+      {"SELECT * FROM T", stSelect, "", dboUnknown, odbUnknown, ""},
+      {"SET GENERATOR G TO 10", stStatement, "G", dboGenerator, odbAlter, ""},
+      {"SET STATISTICS INDEX IX", stStatement, "IX", dboIndex, odbSet, ""},
+      {"SET AUTODDL OFF", stSet, "", dboUnknown, odbSet, ""},
+      {"SET TRANSACTION READ COMMITTED", stSet, "", dboUnknown, odbSet, ""},
+      {"SET BLOBFILE 'dados.lob'", stSetBlobFile, "dados.lob", dboUnknown, odbSet, ""},
+      {"RECONNECT", stReconnect, "", dboUnknown, odbUnknown, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const Parsed parsed = Parse(std::string(c.sql) + ";\r\n");
+    EXPECT_TRUE(parsed.messages.empty()) << (parsed.messages.empty() ? "" : parsed.messages[0].Text);
+    ASSERT_EQ(parsed.statements.size(), 1u);
+    const auto& st = parsed.statements[0];
+    EXPECT_EQ(st.Text, c.sql);
+    EXPECT_EQ(st.StatType, c.type);
+    EXPECT_EQ(st.ObjName, c.name);
+    EXPECT_EQ(st.ObjKind, c.kind);
+    EXPECT_EQ(st.Operation, c.operation);
+    EXPECT_EQ(st.ParentName, c.parent);
+  }
+}
+
+TEST(IbScriptParser, ExecuteBlockAndFirebirdThreeRoutinesAreOneStatement) {
+  const Parsed parsed = Parse(
+      "SET TERM !! ;\r\n"
+      "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 3) DO BEGIN I = I + 1; CONTINUE; END END!!\r\n"
+      "CREATE FUNCTION FN (A INTEGER) RETURNS BOOLEAN AS BEGIN RETURN TRUE; END!!\r\n"
+      "CREATE PACKAGE BODY PK AS BEGIN PROCEDURE X AS BEGIN END END!!\r\n"
+      "SET TERM ; !!\r\nCOMMIT WORK;\r\n");
+  EXPECT_TRUE(parsed.messages.empty());
+  ASSERT_EQ(parsed.statements.size(), 3u);
+  EXPECT_EQ(parsed.statements[0].StatType, stProcedure);
+  EXPECT_EQ(parsed.statements[0].Text.rfind("EXECUTE BLOCK", 0), 0u);
+  EXPECT_EQ(parsed.statements[1].ObjKind, dboFunction);
+  EXPECT_EQ(parsed.statements[1].ObjName, "FN");
+  EXPECT_EQ(parsed.statements[2].ObjKind, dboPackage);
+  EXPECT_EQ(parsed.statements[2].ObjName, "PK");
+}
+
+TEST(IbScriptParser, ScriptSettingsReachTheParser) {
+  TIbParser parser;
+  const Parsed parsed = Parse(
+      "SET SQL DIALECT 3;\r\nSET NAMES win1252;\r\n"
+      "CONNECT 'C:\\dados\\loja.fdb' USER 'SYSDBA' PASSWORD 'segredo' ROLE 'GERENTE';\r\n"
+      "CREATE TABLE \"Tabela\" (A INTEGER);\r\n",
+      &parser);
+  EXPECT_TRUE(parsed.messages.empty());
+  ASSERT_EQ(parsed.statements.size(), 4u);
+  EXPECT_EQ(parsed.statements[0].StatType, stSqlDialect);
+  EXPECT_EQ(parsed.statements[0].ObjName, "3");
+  EXPECT_EQ(parsed.statements[1].StatType, stSetNames);
+  EXPECT_EQ(parsed.statements[1].ObjName, "WIN1252");
+  EXPECT_EQ(parsed.statements[2].StatType, stConnect);
+  EXPECT_EQ(parsed.statements[2].ObjName, "C:\\dados\\loja.fdb");
+  EXPECT_EQ(parsed.statements[3].ObjName, "Tabela");  // a dialect 3 quoted name keeps its case
+  EXPECT_EQ(parser.IBServerOptions().SQLDialect(), 3);
+  EXPECT_EQ(parser.IBServerOptions().DBCharSet(), "WIN1252");
+  EXPECT_EQ(parser.ConnectionOptions().UserName, "SYSDBA");
+  EXPECT_EQ(parser.ConnectionOptions().Password, "segredo");
+  EXPECT_EQ(parser.ConnectionOptions().RoleName, "GERENTE");
+
+  TIbParser creator;
+  const Parsed created = Parse("CREATE DATABASE 'novo.fdb' USER 'SYSDBA' PASSWORD 'x' PAGE_SIZE 8192 "
+                               "DEFAULT CHARACTER SET ISO8859_1;\r\n",
+                               &creator);
+  EXPECT_TRUE(created.messages.empty());
+  ASSERT_EQ(created.statements.size(), 1u);
+  EXPECT_EQ(created.statements[0].StatType, stCreateDb);
+  EXPECT_EQ(creator.IBServerOptions().DatabaseOptions().PageSize, 8192);
+  EXPECT_EQ(creator.IBServerOptions().DBCharSet(), "ISO8859_1");
+  // Each run starts over in dialect 1 with ";" as terminator.
+  Parse("SET TERM ^ ;\r\n", &parser);
+  Parse("", &parser);
+  EXPECT_EQ(parser.IBServerOptions().SQLDialect(), 1);
+  EXPECT_EQ(parser.Terminator(), ";");
+}
+
+TEST(IbScriptParser, AnErrorStopsOnlyItsOwnStatement) {
+  const Parsed parsed = Parse(
+      "FOO BAR BAZ;\r\n"
+      "CREATE TABLE A (X INTEGER);\r\n"
+      "CREATE WIDGET W;\r\n"
+      "SET AUTODDL MAYBE;\r\n"
+      "CREATE TABLE B (Y INTEGER);\r\n");
+  std::vector<std::string> names;
+  for (const auto& st : parsed.statements)
+    if (st.ObjKind == dboTable) names.push_back(st.ObjName);
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
+  ASSERT_EQ(parsed.messages.size(), 3u);
+  EXPECT_EQ(parsed.messages[0].Text, "Missing/unknown: DDL-statement: <Ident>: FOO");
+  EXPECT_EQ(parsed.messages[0].Line, 1);
+  EXPECT_EQ(parsed.messages[1].Text, "Unknown CREATE statement.");
+  EXPECT_EQ(parsed.messages[1].Line, 3);
+  EXPECT_EQ(parsed.messages[2].Text, "Missing: ON/OFF in \"SET AUTODDL...\"");
+  EXPECT_EQ(parsed.events.size(), 1u);
+}
+
+TEST(IbScriptParser, DescribeHandsItsTextToTheStatement) {
+  TIbParser parser;
+  TStatement statement;
+  std::vector<ParsedStatement> seen;
+  parser.OnStatement = [&](const void*, const ParsedStatement& st) {
+    seen.push_back(st);
+    return &statement;
+  };
+  parser.ParseStrings({"DESCRIBE FIELD C TABLE T 'o texto';", "DESCRIBE SEQUENCE G 'gerador';"});
+  EXPECT_FALSE(parser.Messages().HasErrors());
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].StatType, stDescription);
+  EXPECT_EQ(seen[0].ObjKind, dboField);
+  EXPECT_EQ(seen[0].ObjName, "C");
+  EXPECT_EQ(seen[0].ParentName, "T");
+  EXPECT_EQ(seen[1].ObjKind, dboGenerator);
+  EXPECT_EQ(statement.Description, "gerador");
+}
+
+TEST(IbScriptParser, UnterminatedInputEndsWithTheText) {
+  for (const char* script : {"CREATE TABLE T (A INTEGER)", "SET TERM ^ ;\r\nCREATE PROCEDURE P AS BEGIN END",
+                             "SET TERM", "SET TERM ;", "CONNECT", "CREATE", "INSERT INTO", "DESCRIBE",
+                             "ALTER TABLE T ADD", "'", "/*", "SET TERM ^ ;\r\nSET TERM ; ^\r\nSELECT 1;"}) {
+    SCOPED_TRACE(script);
+    const Parsed parsed = Parse(script);
+    EXPECT_LE(parsed.statements.size(), 2u);
+  }
+}
+
+}  // namespace
+}  // namespace updater::engine
