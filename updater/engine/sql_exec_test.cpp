@@ -388,5 +388,67 @@ TEST(ScriptExecutorText, SetConnectTextAndMasking) {
   EXPECT_EQ(other.GetStatement(3)->ObjName, "COMMIT WORK");
 }
 
+TEST_F(ScriptExecutor, LoadedScriptRunsWholeAndWritesBackTheSameStatements) {
+  const std::string script =
+      "/* a loaded script: comments, quoted terminators, SET TERM */\r\n"
+      "SET NAMES WIN1252;\r\n"
+      "CREATE TABLE C (ID INTEGER NOT NULL, NOME VARCHAR(20) DEFAULT 'a;b');\r\n"
+      "CREATE GENERATOR G_C;\r\n"
+      "SET TERM ^ ;\r\n"
+      "CREATE PROCEDURE DOBRO (A INTEGER) RETURNS (B INTEGER) AS\r\n"
+      "BEGIN\r\n  B = A * 2; -- ; inside a body\r\n  SUSPEND;\r\nEND^\r\n"
+      "CREATE TRIGGER C_BI FOR C BEFORE INSERT AS\r\n"
+      "BEGIN\r\n  IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(G_C, 1);\r\nEND^\r\n"
+      "EXECUTE BLOCK AS BEGIN INSERT INTO C (NOME) VALUES ('bloco;'); END^\r\n"
+      "SET TERM ; ^\r\n"
+      "INSERT INTO C (NOME) VALUES ('um; dois');\r\n"
+      "COMMENT ON TABLE C IS 'clientes';\r\n"
+      "COMMIT WORK;\r\n";
+  exec_->LoadScriptFromText(script);
+  EXPECT_FALSE(exec_->Messages().HasErrors());
+  EXPECT_EQ(exec_->IBServerOptions().DBCharSet(), "WIN1252");
+  ASSERT_EQ(exec_->GetStatementCount(), 8);
+  EXPECT_EQ(exec_->GetStatement(3)->StatType, stProcedure);
+  EXPECT_EQ(exec_->GetStatement(3)->ObjName, "DOBRO");
+  EXPECT_EQ(exec_->GetStatement(4)->StatType, stTrigger);
+  exec_->IBServerOptions().SetDBCharSet("NONE");
+
+  EXPECT_TRUE(exec_->Execute()) << (errors_.empty() ? "" : errors_[0]);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM C WHERE NOME IN ('bloco;', 'um; dois') AND ID IS NOT NULL"), 2);
+  EXPECT_EQ(Count("SELECT B FROM DOBRO(21)"), 42);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'C' AND "
+                  "RDB$DESCRIPTION IS NOT NULL"),
+            1);
+
+  // The written script reads back into the same statements.
+  std::vector<std::string> lines;
+  exec_->GetScriptText(lines, false);
+  TIBSQLExec again("Again");
+  again.LoadScriptFromText([&lines] {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+  }());
+  EXPECT_FALSE(again.Messages().HasErrors());
+  ASSERT_EQ(again.GetStatementCount(), exec_->GetStatementCount());
+  for (int i = 0; i < again.GetStatementCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(again.GetStatement(i)->Text(), exec_->GetStatement(i)->Text());
+    EXPECT_EQ(again.GetStatement(i)->StatType, exec_->GetStatement(i)->StatType);
+  }
+}
+
+TEST_F(ScriptExecutor, ParseErrorsReachTheMessagesAndKeepTheOtherStatements) {
+  exec_->ScriptFileName = "falho.sql";
+  exec_->LoadScriptFromText("CREATE TABLE X1 (A INTEGER);\r\nBOGUS STATEMENT;\r\nCREATE TABLE X2 (A INTEGER);\r\n");
+  ASSERT_EQ(exec_->GetStatementCount(), 2);
+  EXPECT_EQ(exec_->GetStatement(1)->ObjName, "X2");
+  ASSERT_TRUE(exec_->Messages().HasErrors());
+  EXPECT_EQ(exec_->Messages().Items()[0].ObjName, "falho.sql");
+  EXPECT_EQ(exec_->Messages().Items()[0].Line, 2);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("Script: falho.sql Line:2"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace updater::engine
