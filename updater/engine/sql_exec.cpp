@@ -711,6 +711,7 @@ void TIBSQLExec::Disconnect() {
 }
 
 void TIBSQLExec::ParseScript(const std::vector<std::string>& lines) {
+  current_ = nullptr;  // parse errors must not land on a statement about to go
   while (GetStatementCount() > 0) DeleteStatement(GetStatementCount() - 1);
   Messages().Clear();
   TIbParser parser;
