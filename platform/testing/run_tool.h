@@ -17,4 +17,12 @@ struct ToolResult {
 // them); standard error is discarded.
 ToolResult RunTool(const std::vector<std::string>& argv);
 
+// The text of a PDF file as pdftotext reads it (reading order, no layout).
+std::string PdfText(const std::string& pdf);
+
+// Every bar code a scanner finds on the pages of a PDF rendered at `dpi`
+// (pdftoppm, then zbarimg): "TYPE:value" per symbol, page by page, in the
+// order zbarimg reports them. The page images go into `folder`.
+std::vector<std::string> ScanPdfBarcodes(const std::string& pdf, int dpi, const std::string& folder);
+
 }  // namespace platform::testing
