@@ -350,6 +350,15 @@ INSERT INTO NOTAS_FISCAIS_ACERTOS (NFAC_ID, NFAC_NTFI_ID, NFAC_NTFI_EMPR_ID, NFA
 
 COMMIT;
 
+/* Label types (GENERICA 38) and one price label layout of company 1. */
+INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (1, 38, 1, 'ETIQUETA DE PRODUTOS');
+INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (1, 38, 2, 'CODIGO DE BARRAS SEQUENCIAL');
+INSERT INTO ETIQUETAS (ETIQ_ID, ETIQ_EMPR_ID, ETIQ_GENE_EMPR_ID_TP_ETIQUETA, ETIQ_GENE_TGEN_ID_TP_ETIQUETA,
+  ETIQ_GENE_ID_TP_ETIQUETA, ETIQ_DESCRICAO, ETIQ_CONTEUDO, ETIQ_USER_ID, ETIQ_DTA_CADASTRO)
+VALUES (1, 1, 1, 38, 1, 'GONDOLA 3 COLUNAS',
+  '{"format":"varejon-label","version":1,"page":{"widthMm":210,"heightMm":297,"marginLeftMm":10,"marginTopMm":10,"marginRightMm":10,"marginBottomMm":10},"label":{"widthMm":62,"heightMm":35,"columns":3,"gapXMm":2,"gapYMm":2},"items":[{"type":"text","xMm":1,"yMm":1,"widthMm":60,"heightMm":9,"text":"[frxDataSet.\"PROD_DESCRICAO\"]","font":{"family":"Arial","sizePt":9,"bold":true,"italic":false},"align":"left"},{"type":"text","xMm":1,"yMm":10,"widthMm":60,"heightMm":6,"text":"R$ [frxDataSet.\"TPRC_PRC_FINAL\"]","font":{"family":"Arial","sizePt":12,"bold":true,"italic":false},"align":"right","format":"#,##0.00"},{"type":"barcode","xMm":6,"yMm":17,"widthMm":50,"heightMm":17,"field":"COD_BAR","symbology":"auto","showText":true,"font":{"family":"Arial","sizePt":8,"bold":false,"italic":false}},{"type":"rect","xMm":0,"yMm":0,"widthMm":62,"heightMm":35,"lineWidthMm":0.2}]}',
+  1, '2024-01-02 08:00:00');
+
 /* Generators of the tables filled above start past the demo ids. */
 CREATE SEQUENCE GEN_NOTAS_FISCAIS_1;
 ALTER SEQUENCE GEN_NOTAS_FISCAIS_1 RESTART WITH 5;
@@ -367,5 +376,7 @@ CREATE SEQUENCE GEN_CLIENTES_1;
 ALTER SEQUENCE GEN_CLIENTES_1 RESTART WITH 2;
 CREATE SEQUENCE GEN_CLIENTES_2;
 ALTER SEQUENCE GEN_CLIENTES_2 RESTART WITH 1;
+CREATE SEQUENCE GEN_ETIQUETAS_1;
+ALTER SEQUENCE GEN_ETIQUETAS_1 RESTART WITH 1;
 
 COMMIT;

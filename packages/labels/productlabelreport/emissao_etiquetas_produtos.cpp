@@ -1,0 +1,393 @@
+#include "packages/labels/productlabelreport/emissao_etiquetas_produtos.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "packages/labels/report/data_set_rows.h"
+#include "packages/labels/report/label_template.h"
+#include "packages/labels/report/temp_file.h"
+#include "platform/core/dialogs.h"
+
+namespace packages::labels {
+
+namespace {
+
+using platform::db::DataSet;
+using platform::db::Value;
+
+struct PesquisaCodigo {
+  const char* campos;
+  const char* controle;  // the code edit's object name
+  size_t colunaDescricao;
+};
+
+constexpr PesquisaCodigo kPesquisas[] = {
+    {"PROD_ID;PROD_DESCRICAO;PRODUTO;SAIB_ID", "edtCod_Prod", 2},
+    {"GENE_ID;GENE_TGEN_ID;GENE_EMPR_ID;GENE_DESCR", "edtCodTabela", 4},
+    {"ETIQ_ID;ETIQ_DESCRICAO;ETIQ_GENE_ID_TP_ETIQUETA", "edtCod_Etiqueta", 2},
+    {"GENE_ID;GENE_DESCR", "edtCod_Grupo", 2},
+    {"GENE_ID;GENE_DESCR", "edtCod_Marca", 2},
+    {"GENE_ID;GENE_DESCR", "edtCod_Modelo", 2},
+};
+
+// Shows the wait box for the life of the object.
+class Aguarde {
+ public:
+  explicit Aguarde(shared::TFuncoes& f) : f_(f) { f_.MSGAguarde("", true, false); }
+  ~Aguarde() { f_.MSGAguarde("", false, false); }
+  Aguarde(const Aguarde&) = delete;
+  Aguarde& operator=(const Aguarde&) = delete;
+
+ private:
+  shared::TFuncoes& f_;
+};
+
+std::string Texto(const Value& v) { return platform::db::FormatValue(v); }
+
+std::optional<int64_t> Inteiro(const Value& v) {
+  if (v.GetKind() == Value::Kind::kInteger) return v.AsInteger();
+  if (v.IsNull()) return std::nullopt;
+  return CodigoInteiro(Texto(v));
+}
+
+}  // namespace
+
+std::optional<int32_t> CodigoInteiro(std::string_view texto) {
+  while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
+  while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
+  if (texto.empty()) return std::nullopt;
+  int32_t valor = 0;
+  const char* fim = texto.data() + texto.size();
+  const char* inicio = texto.data();
+  if (*inicio == '+') ++inicio;
+  auto [ptr, ec] = std::from_chars(inicio, fim, valor);
+  if (ec != std::errc() || ptr != fim || inicio == fim) return std::nullopt;
+  return valor;
+}
+
+std::function<void(const LabelDocument&)> PreviewEmPdf(std::string pdf) {
+  return [pdf = std::move(pdf)](const LabelDocument& documento) { documento.WritePdf(pdf); };
+}
+
+EmissaoEtiquetasProdutos::EmissaoEtiquetasProdutos(shared::TFuncoes& funcoes, ServicosEmissao servicos)
+    : funcoes_(funcoes), servicos_(std::move(servicos)), dm_(funcoes) {
+  if (!servicos_.GetTempFile) servicos_.GetTempFile = [](std::string_view p) { return GetTempFile(p); };
+}
+
+void EmissaoEtiquetasProdutos::FormCreate() {
+  tipoEtiqueta_.clear();
+  dm_.AbreListas();
+}
+
+void EmissaoEtiquetasProdutos::FormShow() {
+  alturaPainel_ = kPainelRecolhido;
+  btnFlatClick();
+}
+
+void EmissaoEtiquetasProdutos::btnFlatClick() {
+  if (alturaPainel_ == kPainelRecolhido) {
+    alturaPainel_ = kPainelExpandido;
+    lblTexto_ = "<< Clique aqui para recolher";
+  } else if (alturaPainel_ == kPainelExpandido) {
+    alturaPainel_ = kPainelRecolhido;
+    lblTexto_ = "<< Clique aqui para expandir";
+  }
+}
+
+void EmissaoEtiquetasProdutos::ExpandePainel() {
+  if (alturaPainel_ == kPainelRecolhido) btnFlatClick();
+}
+
+void EmissaoEtiquetasProdutos::Foca(const std::string& controle) {
+  if (servicos_.Foca) servicos_.Foca(controle);
+}
+
+void EmissaoEtiquetasProdutos::Alerta(const std::string& mensagem, int tipo) { funcoes_.Alerta(mensagem, tipo, false); }
+
+void EmissaoEtiquetasProdutos::DigitaCodigo(Codigo codigo, std::string texto) {
+  CampoCodigo& c = CampoRef(codigo);
+  c.codigo = std::move(texto);
+  c.modificado = true;
+}
+
+void EmissaoEtiquetasProdutos::Preenche(Codigo codigo, const std::string& linha) {
+  CampoCodigo& c = CampoRef(codigo);
+  const PesquisaCodigo& p = kPesquisas[Index(codigo)];
+  c.codigo = shared::TFuncoes::Buscar_Coluna(linha, 1, ";");
+  c.descricao = shared::TFuncoes::Buscar_Coluna(linha, static_cast<int>(p.colunaDescricao), ";");
+  if (codigo == Codigo::kEtiqueta) tipoEtiqueta_ = shared::TFuncoes::Buscar_Coluna(linha, 3, ";");
+}
+
+void EmissaoEtiquetasProdutos::Esvazia(Codigo codigo) {
+  CampoCodigo& c = CampoRef(codigo);
+  c.codigo.clear();
+  c.descricao.clear();
+  if (codigo == Codigo::kEtiqueta) tipoEtiqueta_.clear();
+}
+
+void EmissaoEtiquetasProdutos::Pesquisa(Codigo codigo) {
+  const DataSet* lista = nullptr;
+  switch (codigo) {
+    case Codigo::kProduto: lista = &dm_.cdsPesq_Produtos(); break;
+    case Codigo::kTabela:
+      dm_.AbrePesqTabPreco();
+      lista = &dm_.cdsPesqTabPreco();
+      break;
+    case Codigo::kEtiqueta: lista = &dm_.cdsEtiquetas(); break;
+    case Codigo::kGrupo: lista = &dm_.cdsGrupoProduto(); break;
+    case Codigo::kMarca: lista = &dm_.cdsPesq_Marca_Equip(); break;
+    case Codigo::kModelo: lista = &dm_.cdsPesq_Modelo_Equip(); break;
+  }
+  const std::string linha = servicos_.Busca_Registro(*lista, kPesquisas[Index(codigo)].campos, "");
+  if (linha.empty()) {
+    Esvazia(codigo);
+  } else {
+    Preenche(codigo, linha);
+    CampoRef(codigo).modificado = true;
+  }
+  Foca(kPesquisas[Index(codigo)].controle);
+}
+
+void EmissaoEtiquetasProdutos::SaiCodigo(Codigo codigo) {
+  CampoCodigo& c = CampoRef(codigo);
+  if (!c.modificado) return;
+  if (c.codigo.empty()) {
+    if (codigo != Codigo::kTabela) Esvazia(codigo);
+    return;
+  }
+  // The condition is built from the number the text reads as, never from the
+  // text itself: "1) OR (1=1" would otherwise make a valid, wider condition.
+  const std::optional<int32_t> numero = CodigoInteiro(c.codigo);
+  if (!numero) {
+    Esvazia(codigo);
+    return;
+  }
+  const std::string n = std::to_string(*numero);
+  const DataSet* lista = nullptr;
+  std::string condicao;
+  switch (codigo) {
+    case Codigo::kProduto:
+      lista = &dm_.cdsPesq_Produtos();
+      condicao = "PRODUTO = " + n + " OR SAIB_ID = " + n;
+      break;
+    case Codigo::kTabela:
+      dm_.AbrePesqTabPreco();
+      lista = &dm_.cdsPesqTabPreco();
+      condicao = "GENE_ID = " + n;
+      break;
+    case Codigo::kEtiqueta:
+      lista = &dm_.cdsEtiquetas();
+      condicao = "ETIQ_ID = " + n;
+      break;
+    case Codigo::kGrupo:
+      lista = &dm_.cdsGrupoProduto();
+      condicao = "GENE_ID = " + n;
+      break;
+    case Codigo::kMarca:
+      lista = &dm_.cdsPesq_Marca_Equip();
+      condicao = "GENE_ID = " + n;
+      break;
+    case Codigo::kModelo:
+      lista = &dm_.cdsPesq_Modelo_Equip();
+      condicao = "GENE_ID = " + n;
+      break;
+  }
+  const std::string linha = servicos_.Busca_Registro(*lista, kPesquisas[Index(codigo)].campos, condicao);
+  if (linha.empty()) {
+    Esvazia(codigo);
+  } else {
+    Preenche(codigo, linha);  // stays marked modified: leaving again checks again
+  }
+}
+
+void EmissaoEtiquetasProdutos::AplicaFiltro(std::function<bool(size_t)> aceita) {
+  linhas_.clear();
+  if (cdsBasico_ == nullptr) return;
+  for (size_t i = 0; i < cdsBasico_->RowCount(); ++i) {
+    if (!aceita || aceita(i)) linhas_.push_back(i);
+  }
+}
+
+void EmissaoEtiquetasProdutos::AplicaFiltroProdutos() { AplicaFiltro(filtroProdutos_); }
+
+void EmissaoEtiquetasProdutos::Filtrar() {
+  if (tipoEtiqueta_ == "2") {
+    cdsBasico_ = &dm_.cdsCodBarraSeq();
+  } else if (tipoEtiqueta_ == "1") {
+    cdsBasico_ = &dm_.cdsProdutos();
+  }
+  if (cdsBasico_ == nullptr) return;
+  Aguarde aguarde(funcoes_);
+
+  const std::string padrao = Campo(Codigo::kTabela).codigo.empty() ? dm_.TabPrecoPadrao() : std::string();
+  if (Campo(Codigo::kTabela).codigo.empty() && padrao.empty()) {
+    Alerta("Selecione uma tabela de preços para continuar.", platform::kAlertaErro);
+    return;
+  }
+  if (tipoEtiqueta_.empty()) {
+    Alerta("Selecione uma etiqueta para para continuar.", platform::kAlertaErro);
+    Foca("edtCod_Etiqueta");
+    return;
+  }
+  if (Campo(Codigo::kTabela).codigo.empty()) {
+    DigitaCodigo(Codigo::kTabela, padrao);
+    SaiCodigo(Codigo::kTabela);
+  }
+  const auto produto = CodigoInteiro(Campo(Codigo::kProduto).codigo);
+  const auto grupo = CodigoInteiro(Campo(Codigo::kGrupo).codigo);
+  const auto marca = CodigoInteiro(Campo(Codigo::kMarca).codigo);
+  const auto modelo = CodigoInteiro(Campo(Codigo::kModelo).codigo);
+  const int32_t tabela = CodigoInteiro(Campo(Codigo::kTabela).codigo).value_or(-1);
+
+  if (tipoEtiqueta_ == "2") {
+    FiltroCodBarraSeq f;
+    f.empresa = funcoes_.Emp_ID();
+    f.tabelaPreco = tabela;
+    f.produto = produto;
+    f.grupo = grupo;
+    f.marca = marca;
+    f.modelo = modelo;
+    f.dataInicial = dataInicial_;
+    f.dataFinal = dataFinal_;
+    dm_.AbreCodBarraSeq(f);
+    cdsBasico_ = &dm_.cdsCodBarraSeq();
+    filtro_.clear();
+    filtroProdutos_ = nullptr;
+  } else {
+    filtro_ = "PROD_ID > 0";
+    std::vector<std::pair<std::string, int64_t>> condicoes;
+    const std::pair<const std::optional<int32_t>*, const char*> codigos[] = {
+        {&produto, "PROD_ID"}, {&grupo, "PROD_GENE_ID_GRUPO"}, {&marca, "PROD_GENE_ID_MARCA"}, {&modelo, "PROD_GENE_ID_MODELO"}};
+    for (const auto& [valor, campo] : codigos) {
+      if (!*valor) continue;
+      filtro_ += std::string(" AND ") + campo + " = " + std::to_string(**valor);
+      condicoes.emplace_back(campo, **valor);
+    }
+    DataSet& ds = dm_.cdsProdutos();
+    dm_.AbreProdutos(funcoes_.Emp_ID(), tabela);
+    cdsBasico_ = &ds;
+    filtroProdutos_ = [&ds, condicoes](size_t linha) {
+      const auto id = Inteiro(ds.Get(linha, "PROD_ID"));
+      if (!id || *id <= 0) return false;
+      for (const auto& [campo, valor] : condicoes) {
+        const auto v = Inteiro(ds.Get(linha, campo));
+        if (!v || *v != valor) return false;
+      }
+      return true;
+    };
+  }
+  filtrou_ = true;
+  AplicaFiltroProdutos();
+  MarcaTodas("0");
+}
+
+void EmissaoEtiquetasProdutos::Limpar() {
+  for (auto& c : campos_) c = CampoCodigo{};
+  tipoEtiqueta_.clear();
+  dataInicial_.reset();
+  dataFinal_.reset();
+  filtro_.clear();
+  filtroProdutos_ = nullptr;
+  AplicaFiltro(nullptr);
+}
+
+void EmissaoEtiquetasProdutos::MarcaTodas(const char* valor) {
+  if (cdsBasico_ == nullptr) return;
+  for (size_t linha : linhas_) {
+    cdsBasico_->Set(linha, "IMPRIMIR", Value(valor));
+    cdsBasico_->Post(linha);
+  }
+}
+
+void EmissaoEtiquetasProdutos::AlternaMarca(size_t linha) {
+  if (cdsBasico_ == nullptr || linha >= linhas_.size()) return;
+  const size_t row = linhas_[linha];
+  const bool desmarcado = Texto(cdsBasico_->Get(row, "IMPRIMIR")) == "0";
+  cdsBasico_->Set(row, "IMPRIMIR", Value(desmarcado ? "1" : "0"));
+  cdsBasico_->Post(row);
+}
+
+void EmissaoEtiquetasProdutos::btnMarcarClick() {
+  Aguarde aguarde(funcoes_);
+  if (btnMarcarCaption_ == "&Desmarcar todos") {
+    btnMarcarCaption_ = "&Marcar todos";
+    MarcaTodas("0");
+  } else {
+    btnMarcarCaption_ = "&Desmarcar todos";
+    MarcaTodas("1");
+  }
+}
+
+void EmissaoEtiquetasProdutos::Imprimir() {
+  if (Campo(Codigo::kEtiqueta).codigo.empty()) {
+    Alerta("Antes de imprimir você precisa escolher um modelo de etiqueta.", platform::kAlertaErro);
+    ExpandePainel();
+    Foca("edtCod_Etiqueta");
+    return;
+  }
+  std::vector<size_t> marcadas;
+  if (cdsBasico_ != nullptr) {
+    for (size_t row : linhas_) {
+      if (Texto(cdsBasico_->Get(row, "IMPRIMIR")) == "1") marcadas.push_back(row);
+    }
+  }
+  if (marcadas.empty()) {
+    if (!filtrou_ || linhas_.empty()) {
+      Alerta("Antes de imprimir utilize o botão filtrar e selecione algum(ns) produto(s).", platform::kAlertaErro);
+      ExpandePainel();
+    } else {
+      Alerta("Antes de imprimir selecione algum(ns) produto(s) na lista que você filtrou", platform::kAlertaErro);
+      ExpandePainel();
+      Foca("grdBasico");
+    }
+    return;
+  }
+  const DataSet& etiquetas = dm_.cdsEtiquetas();
+  const std::optional<int32_t> codigo = CodigoInteiro(Campo(Codigo::kEtiqueta).codigo);
+  std::optional<size_t> achada;
+  for (size_t i = 0; codigo && i < etiquetas.RowCount(); ++i) {
+    if (Inteiro(etiquetas.Get(i, "ETIQ_ID")) == std::optional<int64_t>(*codigo)) {
+      achada = i;
+      break;
+    }
+  }
+  if (!achada) {
+    Alerta("Não foi possível acessar a etiqueta escolhida.. Escolha outra e tente novamente.", platform::kAlertaErro);
+    ExpandePainel();
+    Foca("edtCod_Etiqueta");
+    return;
+  }
+  // Printing shows only the marked rows; the list's own filter comes back
+  // afterwards, so the grid keeps the restriction of the last filtering.
+  AplicaFiltro([this](size_t row) { return Texto(cdsBasico_->Get(row, "IMPRIMIR")) == "1"; });
+  std::string temporario;
+  try {
+    const Value& conteudo = etiquetas.Get(*achada, "ETIQ_CONTEUDO");
+    const std::string texto = conteudo.IsNull() ? std::string() : Texto(conteudo);
+    temporario = servicos_.GetTempFile("etq");
+    {
+      std::ofstream out(temporario, std::ios::binary | std::ios::trunc);
+      out << texto;
+      if (!out) throw std::runtime_error("não foi possível gravar " + temporario);
+    }
+    std::ifstream in(temporario, std::ios::binary);
+    const std::string lido((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const LabelTemplate modelo = LabelTemplate::FromJson(lido);
+    const DataSetRows linhas(*cdsBasico_, linhas_);
+    const LabelDocument documento(modelo, linhas);
+    if (servicos_.Previsualiza) servicos_.Previsualiza(documento);
+  } catch (const std::exception& e) {
+    Alerta(std::string("Não foi possível carregar as configurações da etiqueta.\r\r") + e.what(),
+           platform::kAlertaAviso);
+  }
+  if (!temporario.empty()) {
+    std::error_code ignorado;
+    std::filesystem::remove(temporario, ignorado);
+  }
+  AplicaFiltroProdutos();
+}
+
+}  // namespace packages::labels

@@ -1,0 +1,25 @@
+// Test fixture of the label packages: products, variants, prices, bar codes,
+// characteristics, sequential codes and layouts of company 1 whose presence
+// or absence in the print data sets each test a rule. Test support.
+#pragma once
+
+#include <string>
+
+#include "platform/db/connection.h"
+
+namespace packages::labels::testing {
+
+// Price table 7 of company 1 (the default one).
+inline constexpr int kTabela = 7;
+// Layouts of company 1: 1 product labels, 2 sequential labels, 3 a template
+// of the old report engine.
+inline constexpr int kEtiquetaProdutos = 1;
+inline constexpr int kEtiquetaSequencial = 2;
+inline constexpr int kEtiquetaAntiga = 3;
+// The foreign-format template stored in layout 3.
+extern const char* const kTemplateAntigo;
+
+// Inserts the fixture rows (on a database with the schema, no demo data).
+void InsereFixture(const platform::db::Connection& conexao);
+
+}  // namespace packages::labels::testing
