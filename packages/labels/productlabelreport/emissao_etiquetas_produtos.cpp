@@ -1,6 +1,5 @@
 #include "packages/labels/productlabelreport/emissao_etiquetas_produtos.h"
 
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -54,19 +53,6 @@ std::optional<int64_t> Inteiro(const Value& v) {
 }
 
 }  // namespace
-
-std::optional<int32_t> CodigoInteiro(std::string_view texto) {
-  while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
-  while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
-  if (texto.empty()) return std::nullopt;
-  int32_t valor = 0;
-  const char* fim = texto.data() + texto.size();
-  const char* inicio = texto.data();
-  if (*inicio == '+') ++inicio;
-  auto [ptr, ec] = std::from_chars(inicio, fim, valor);
-  if (ec != std::errc() || ptr != fim || inicio == fim) return std::nullopt;
-  return valor;
-}
 
 std::function<void(const LabelDocument&)> PreviewEmPdf(std::string pdf) {
   return [pdf = std::move(pdf)](const LabelDocument& documento) { documento.WritePdf(pdf); };

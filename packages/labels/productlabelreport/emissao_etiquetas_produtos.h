@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "packages/labels/productlabelreport/dm_etiquetas_produtos.h"
+#include "packages/labels/report/codigo_inteiro.h"
 #include "packages/labels/report/label_document.h"
 #include "platform/core/date_time.h"
 
@@ -127,10 +128,6 @@ class EmissaoEtiquetasProdutos {
   std::string filtro_;
   std::function<bool(size_t)> filtroProdutos_;
 };
-
-// Reads a typed code as an integer: digits only (an optional sign), within
-// range; anything else is absent, so no typed text can widen a condition.
-std::optional<int32_t> CodigoInteiro(std::string_view texto);
 
 // A preview for tests and unattended runs: writes the prepared labels to `pdf`.
 std::function<void(const LabelDocument&)> PreviewEmPdf(std::string pdf);

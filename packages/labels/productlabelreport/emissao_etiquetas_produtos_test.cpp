@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "packages/labels/productlabelreport/label_fixture.h"
+#include "packages/labels/testing/busca_de_teste.h"
+#include "packages/labels/testing/label_fixture.h"
 #include "packages/labels/report/temp_file.h"
 #include "platform/core/dialogs.h"
 #include "platform/db/testing/test_database.h"
@@ -28,50 +29,6 @@ QGuiApplication& GuiApp() {
   static char* argv[] = {name, nullptr};
   return *new QGuiApplication(argc, argv);
 }
-
-std::string Trim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-// The host's record search as the tests need it: with a condition of the
-// form "F = n [OR G = n]" the first matching row; without, the queued choice.
-class BuscaDeTeste {
- public:
-  std::deque<std::optional<size_t>> escolhas;
-  std::vector<std::string> condicoes;
-
-  std::string operator()(const DataSet& ds, std::string_view campos, std::string_view condicao) {
-    condicoes.emplace_back(condicao);
-    std::optional<size_t> linha;
-    if (condicao.empty()) {
-      if (!escolhas.empty()) {
-        linha = escolhas.front();
-        escolhas.pop_front();
-      }
-    } else {
-      for (size_t r = 0; r < ds.RowCount() && !linha; ++r) {
-        std::string resto(condicao);
-        while (!resto.empty()) {
-          const size_t ou = resto.find(" OR ");
-          const std::string termo = resto.substr(0, ou);
-          resto = ou == std::string::npos ? "" : resto.substr(ou + 4);
-          const size_t igual = termo.find(" = ");
-          if (Trim(FormatValue(ds.Get(r, termo.substr(0, igual)))) == termo.substr(igual + 3)) linha = r;
-        }
-      }
-    }
-    if (!linha) return {};
-    std::string resultado;
-    std::string lista(campos);
-    for (size_t p = 0; p <= lista.size();) {
-      const size_t q = std::min(lista.find(';', p), lista.size());
-      resultado += Trim(FormatValue(ds.Get(*linha, lista.substr(p, q - p)))) + ";";
-      p = q + 1;
-    }
-    return resultado;
-  }
-};
 
 class EmissaoTest : public ::testing::Test {
  protected:
@@ -124,7 +81,7 @@ class EmissaoTest : public ::testing::Test {
   platform::db::Connection conexao_;
   platform::ScriptedDialogs dialogs_;
   std::unique_ptr<shared::TFuncoes> funcoes_;
-  BuscaDeTeste busca_;
+  testing::BuscaDeTeste busca_;
   std::vector<std::string> focos_;
   std::vector<std::string> temporarios_;
   int previas_ = 0;
@@ -141,7 +98,7 @@ TEST_F(EmissaoTest, ShowingOpensThePanelAndDatesFollowTheLayoutType) {
   EXPECT_EQ(form_->AlturaPainel(), 31);
   EXPECT_EQ(form_->lblTexto(), "<< Clique aqui para expandir");
   EXPECT_FALSE(form_->DatasHabilitadas());
-  Escolhe(Codigo::kEtiqueta, "2");
+  Escolhe(Codigo::kEtiqueta, "12");
   EXPECT_EQ(form_->Campo(Codigo::kEtiqueta).descricao, "SEQUENCIAL");
   EXPECT_TRUE(form_->DatasHabilitadas());
   Escolhe(Codigo::kEtiqueta, "99");
@@ -149,7 +106,7 @@ TEST_F(EmissaoTest, ShowingOpensThePanelAndDatesFollowTheLayoutType) {
   EXPECT_FALSE(form_->DatasHabilitadas());
   busca_.escolhas.push_back(0);
   form_->Pesquisa(Codigo::kEtiqueta);
-  EXPECT_EQ(form_->Campo(Codigo::kEtiqueta).codigo, "1");
+  EXPECT_EQ(form_->Campo(Codigo::kEtiqueta).codigo, "11");
   EXPECT_EQ(form_->TipoEtiqueta(), "1");
   EXPECT_EQ(focos_.back(), "edtCod_Etiqueta");
   Escolhe(Codigo::kProduto, "101");
@@ -165,7 +122,7 @@ TEST_F(EmissaoTest, FilteringBeforeAnyLayoutDoesNothingSilently) {
 }
 
 TEST_F(EmissaoTest, MarkedRowsPrintInListOrderWithScannableCodes) {
-  Escolhe(Codigo::kEtiqueta, "1");
+  Escolhe(Codigo::kEtiqueta, "11");
   Escolhe(Codigo::kTabela, "7");
   EXPECT_EQ(form_->Campo(Codigo::kTabela).descricao, "VAREJO");
   Escolhe(Codigo::kGrupo, "3");
@@ -206,7 +163,7 @@ TEST_F(EmissaoTest, MarkedRowsPrintInListOrderWithScannableCodes) {
 }
 
 TEST_F(EmissaoTest, MarkAllTogglesItsCaptionAndEveryRow) {
-  Escolhe(Codigo::kEtiqueta, "1");
+  Escolhe(Codigo::kEtiqueta, "11");
   Escolhe(Codigo::kTabela, "7");
   form_->Filtrar();
   form_->btnMarcarClick();
@@ -220,7 +177,7 @@ TEST_F(EmissaoTest, MarkAllTogglesItsCaptionAndEveryRow) {
 }
 
 TEST_F(EmissaoTest, TypedCodesAreReadAsNumbersSoPastedConditionsMatchNothing) {
-  Escolhe(Codigo::kEtiqueta, "1");
+  Escolhe(Codigo::kEtiqueta, "11");
   form_->DigitaCodigo(Codigo::kTabela, "1 OR 1=1");
   form_->Filtrar();
   ASSERT_NE(form_->cdsBasico(), nullptr);
@@ -238,7 +195,7 @@ TEST_F(EmissaoTest, TypedCodesAreReadAsNumbersSoPastedConditionsMatchNothing) {
 }
 
 TEST_F(EmissaoTest, EmptyPriceTableTakesTheDefaultOrStops) {
-  Escolhe(Codigo::kEtiqueta, "1");
+  Escolhe(Codigo::kEtiqueta, "11");
   form_->Filtrar();
   EXPECT_EQ(form_->Campo(Codigo::kTabela).codigo, "7");
   EXPECT_EQ(form_->Campo(Codigo::kTabela).descricao, "VAREJO");
@@ -259,7 +216,7 @@ TEST_F(EmissaoTest, EmptyPriceTableTakesTheDefaultOrStops) {
 }
 
 TEST_F(EmissaoTest, SequentialListFiltersOnBothDatesOrNone) {
-  Escolhe(Codigo::kEtiqueta, "2");
+  Escolhe(Codigo::kEtiqueta, "12");
   Escolhe(Codigo::kTabela, "7");
   form_->SetDataInicial(platform::EncodeDateTime(2026, 3, 1));
   form_->SetDataFinal(platform::EncodeDateTime(2026, 3, 5));
@@ -289,7 +246,7 @@ TEST_F(EmissaoTest, EachPrintingPreconditionShowsItsAlert) {
   EXPECT_EQ(form_->AlturaPainel(), 197);
   EXPECT_EQ(focos_.back(), "edtCod_Etiqueta");
 
-  Escolhe(Codigo::kEtiqueta, "1");
+  Escolhe(Codigo::kEtiqueta, "11");
   form_->Imprimir();
   esperados.push_back({"Antes de imprimir utilize o botão filtrar e selecione algum(ns) produto(s).",
                        platform::kAlertaErro});
@@ -307,7 +264,7 @@ TEST_F(EmissaoTest, EachPrintingPreconditionShowsItsAlert) {
   esperados.push_back({"Não foi possível acessar a etiqueta escolhida.. Escolha outra e tente novamente.",
                        platform::kAlertaErro});
 
-  Escolhe(Codigo::kEtiqueta, "3");  // a template of the old report engine
+  Escolhe(Codigo::kEtiqueta, "13");  // a template of the old report engine
   form_->Imprimir();
   const auto alertas = Alertas();
   ASSERT_EQ(alertas.size(), esperados.size() + 1);

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "packages/labels/productlabelreport/dm_etiquetas_produtos.h"
-#include "packages/labels/productlabelreport/label_fixture.h"
+#include "packages/labels/testing/label_fixture.h"
 #include "platform/db/testing/isql.h"
 #include "platform/db/testing/test_database.h"
 
@@ -106,7 +106,7 @@ TEST_F(PrintDataSetsTest, ListsOpenWithTheCompanyRule) {
   funcoes.SetEmp_ID(1);
   TDMEtiquetasProdutos dm(funcoes);
   dm.AbreListas();
-  EXPECT_EQ(Coluna(dm.cdsEtiquetas(), "ETIQ_ID"), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(Coluna(dm.cdsEtiquetas(), "ETIQ_ID"), (std::vector<std::string>{"11", "12", "13"}));
   EXPECT_EQ(Coluna(dm.cdsEtiquetas(), "TIPO_ETIQUETA"),
             (std::vector<std::string>{"PRODUTOS", "SEQUENCIAL", "PRODUTOS"}));
   EXPECT_EQ(Coluna(dm.cdsGrupoProduto(), "GENE_DESCR"), (std::vector<std::string>{"BISCOITOS", "MERCEARIA"}));

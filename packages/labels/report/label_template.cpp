@@ -7,7 +7,9 @@ namespace packages::labels {
 
 namespace {
 
-using nlohmann::json;
+// Members keep the order they are written in, so the stored text starts with
+// the format marker and reads in a fixed order.
+using json = nlohmann::ordered_json;
 using platform::print::SymbologyRequest;
 
 constexpr char kFormat[] = "varejon-label";

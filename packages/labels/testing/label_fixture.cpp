@@ -1,4 +1,4 @@
-#include "packages/labels/productlabelreport/label_fixture.h"
+#include "packages/labels/testing/label_fixture.h"
 
 #include "packages/labels/report/label_template.h"
 #include "platform/db/transaction.h"

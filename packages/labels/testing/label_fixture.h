@@ -11,11 +11,11 @@ namespace packages::labels::testing {
 
 // Price table 7 of company 1 (the default one).
 inline constexpr int kTabela = 7;
-// Layouts of company 1: 1 product labels, 2 sequential labels, 3 a template
+// Layouts of company 1: 11 product labels, 12 sequential labels, 13 a template
 // of the old report engine.
-inline constexpr int kEtiquetaProdutos = 1;
-inline constexpr int kEtiquetaSequencial = 2;
-inline constexpr int kEtiquetaAntiga = 3;
+inline constexpr int kEtiquetaProdutos = 11;
+inline constexpr int kEtiquetaSequencial = 12;
+inline constexpr int kEtiquetaAntiga = 13;
 // The foreign-format template stored in layout 3.
 extern const char* const kTemplateAntigo;
 

@@ -1,0 +1,142 @@
+#include "packages/labels/etiquetas/cad_etiquetas.h"
+
+#include <exception>
+
+#include "packages/labels/report/codigo_inteiro.h"
+#include "packages/labels/report/report_fields.h"
+#include "platform/core/dialogs.h"
+
+namespace packages::labels {
+
+namespace {
+
+using platform::db::Value;
+
+class Aguarde {
+ public:
+  explicit Aguarde(shared::TFuncoes& f) : f_(f) { f_.MSGAguarde("", true, false); }
+  ~Aguarde() { f_.MSGAguarde("", false, false); }
+  Aguarde(const Aguarde&) = delete;
+  Aguarde& operator=(const Aguarde&) = delete;
+
+ private:
+  shared::TFuncoes& f_;
+};
+
+}  // namespace
+
+CadEtiquetas::CadEtiquetas(TDmEtiquetas& dm, ServicosCadastro servicos) : dm_(dm), servicos_(std::move(servicos)) {}
+
+void CadEtiquetas::FormShow() { dm_.AbreTiposEtiqueta(); }
+
+void CadEtiquetas::Edita(size_t linha) {
+  linha_ = linha;
+  codigoTipo_ = platform::db::FormatValue(Ds().Get(linha, "ETIQ_GENE_ID_TP_ETIQUETA"));
+  codigoTipoModificado_ = false;
+}
+
+bool CadEtiquetas::MemoSomenteLeitura() const { return dm_.Funcoes().Usr_LOGIN() != kLoginSuporte; }
+
+void CadEtiquetas::DigitaCodigoTipo(std::string texto) {
+  codigoTipo_ = std::move(texto);
+  codigoTipoModificado_ = true;
+}
+
+void CadEtiquetas::PreencheTipo(const std::string& linha) {
+  const std::string id = shared::TFuncoes::Buscar_Coluna(linha, 1, ";");
+  Ds().Set(*linha_, "ETIQ_GENE_EMPR_ID_TP_ETIQUETA", dm_.Funcoes().Emp_ID());
+  Ds().Set(*linha_, "ETIQ_GENE_ID_TP_ETIQUETA", Value(static_cast<int64_t>(CodigoInteiro(id).value_or(-1))));
+  Ds().Set(*linha_, "ETIQ_GENE_TGEN_ID_TP_ETIQUETA", kTgenTipoEtiqueta);
+  Ds().Set(*linha_, "TIPO_ETIQUETA", shared::TFuncoes::Buscar_Coluna(linha, 2, ";"));
+  codigoTipo_ = id;
+}
+
+void CadEtiquetas::EsvaziaTipo() {
+  for (const char* c : {"ETIQ_GENE_EMPR_ID_TP_ETIQUETA", "ETIQ_GENE_ID_TP_ETIQUETA", "ETIQ_GENE_TGEN_ID_TP_ETIQUETA",
+                        "TIPO_ETIQUETA"}) {
+    Ds().Set(*linha_, c, Value());
+  }
+  codigoTipo_.clear();
+}
+
+void CadEtiquetas::btnPesqTipoClick() {
+  if (!linha_) return;
+  const std::string linha = servicos_.Busca_Registro(dm_.cdsTipoEtiqueta(), "GENE_ID;GENE_DESCR", "");
+  if (linha.empty()) {
+    EsvaziaTipo();
+  } else {
+    PreencheTipo(linha);
+    codigoTipoModificado_ = true;
+  }
+  if (servicos_.Foca) servicos_.Foca("edtCodTipo");
+}
+
+void CadEtiquetas::SaiCodigoTipo() {
+  if (!linha_ || !codigoTipoModificado_) return;
+  if (codigoTipo_.empty()) {
+    EsvaziaTipo();
+    return;
+  }
+  // Built from the number alone, as every condition from typed text.
+  const std::optional<int32_t> numero = CodigoInteiro(codigoTipo_);
+  const std::string linha =
+      numero ? servicos_.Busca_Registro(dm_.cdsTipoEtiqueta(), "GENE_ID;GENE_DESCR",
+                                        "(GENE_ID=" + std::to_string(*numero) + ")")
+             : std::string();
+  if (linha.empty()) {
+    EsvaziaTipo();
+  } else {
+    PreencheTipo(linha);
+    codigoTipoModificado_ = false;
+  }
+}
+
+void CadEtiquetas::btnDesignerClick() {
+  if (!linha_) return;
+  shared::TFuncoes& f = dm_.Funcoes();
+  Aguarde aguarde(f);
+  const Value& conteudo = Ds().Get(*linha_, "ETIQ_CONTEUDO");
+  const std::string texto = conteudo.IsNull() ? std::string() : platform::db::FormatValue(conteudo);
+  LabelTemplate modelo;
+  bool legivel = true;
+  if (!texto.empty()) {
+    try {
+      modelo = LabelTemplate::FromJson(texto);
+    } catch (const std::exception& e) {
+      legivel = false;
+      f.Alerta(std::string("Não foi possível carregar as configurações da etiqueta.\r\r") + e.what() + "\r[" +
+                   platform::db::FormatValue(Ds().Get(*linha_, "ETIQ_ID")) + " - " +
+                   platform::db::FormatValue(Ds().Get(*linha_, "ETIQ_DESCRICAO")) + "]",
+               platform::kAlertaErro, false);
+    }
+  }
+  try {
+    LabelDesigner designer(std::move(modelo), CamposDoTipo(codigoTipo_));
+    if (servicos_.AbreDesigner) servicos_.AbreDesigner(designer);
+    // A layout we could read goes back whether or not the user saved, as it
+    // now stands; one we could not read (an old engine's template) is kept
+    // byte for byte unless the user saved a new one over it.
+    if (legivel || designer.Salvo()) Ds().Set(*linha_, "ETIQ_CONTEUDO", designer.Layout().ToJson());
+  } catch (const std::exception& e) {
+    if (servicos_.Mensagem) servicos_.Mensagem(e.what());
+  }
+}
+
+bool CadEtiquetas::btnOKClick() {
+  if (!linha_) return false;
+  try {
+    Ds().Post(*linha_);
+  } catch (const std::exception& e) {
+    if (servicos_.Mensagem) servicos_.Mensagem(e.what());
+    return false;
+  }
+  const std::string erro = dm_.AplicaAlteracoes();
+  if (!erro.empty()) {
+    dm_.Funcoes().Alerta(erro, platform::kAlertaErro, false);
+    return false;
+  }
+  linha_.reset();
+  return true;
+}
+
+}  // namespace packages::labels

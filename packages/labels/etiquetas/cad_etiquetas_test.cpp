@@ -1,0 +1,241 @@
+#include "packages/labels/etiquetas/cad_etiquetas.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "packages/labels/testing/busca_de_teste.h"
+#include "packages/labels/testing/label_fixture.h"
+#include "platform/core/dialogs.h"
+#include "platform/db/testing/isql.h"
+#include "platform/db/testing/test_database.h"
+
+namespace packages::labels {
+namespace {
+
+using platform::db::FormatValue;
+using platform::db::Value;
+using platform::db::testing::TestDatabase;
+
+class CadEtiquetasTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    banco_ = std::make_unique<TestDatabase>(TestDatabase::Content::kSchema);
+    auto c = banco_->Connect();
+    testing::InsereFixture(c);
+  }
+  static void TearDownTestSuite() { banco_.reset(); }
+
+  void SetUp() override {
+    conexao_ = banco_->Connect();
+    funcoes_ = std::make_unique<shared::TFuncoes>(&dialogs_);
+    funcoes_->SetConexao(&conexao_);
+    funcoes_->SetEmp_ID(1);
+    funcoes_->SetUsr_ID(1);
+    funcoes_->SetUsr_LOGIN("MARIA");
+    dm_ = std::make_unique<TDmEtiquetas>(*funcoes_);
+    dm_->AbreEtiquetas();
+    ServicosCadastro s;
+    s.Busca_Registro = [this](const platform::db::DataSet& ds, std::string_view campos, std::string_view condicao) {
+      return busca_(ds, campos, condicao);
+    };
+    s.AbreDesigner = [this](LabelDesigner& d) {
+      ++designerAberto_;
+      if (roteiro_) roteiro_(d);
+    };
+    s.Mensagem = [this](const std::string& m) { mensagens_.push_back(m); };
+    cad_ = std::make_unique<CadEtiquetas>(*dm_, std::move(s));
+    cad_->FormShow();
+  }
+
+  size_t LinhaDe(int id) {
+    for (size_t r = 0; r < dm_->cdsEtiquetas().RowCount(); ++r) {
+      if (FormatValue(dm_->cdsEtiquetas().Get(r, "ETIQ_ID")) == std::to_string(id)) return r;
+    }
+    ADD_FAILURE() << "layout " << id << " not listed";
+    return 0;
+  }
+
+  std::string Isql(const std::string& comandos) {
+    conexao_.Close();
+    return platform::db::testing::RunIsql(banco_->File(), comandos);
+  }
+
+  static std::unique_ptr<TestDatabase> banco_;
+  platform::db::Connection conexao_;
+  platform::ScriptedDialogs dialogs_;
+  std::unique_ptr<shared::TFuncoes> funcoes_;
+  std::unique_ptr<TDmEtiquetas> dm_;
+  std::unique_ptr<CadEtiquetas> cad_;
+  testing::BuscaDeTeste busca_;
+  std::function<void(LabelDesigner&)> roteiro_;
+  int designerAberto_ = 0;
+  std::vector<std::string> mensagens_;
+};
+std::unique_ptr<TestDatabase> CadEtiquetasTest::banco_;
+
+TEST_F(CadEtiquetasTest, NewLayoutDesignedAndStoredWithKeyDateAndReadableTemplate) {
+  const size_t row = dm_->NovoRegistro();
+  auto& ds = dm_->cdsEtiquetas();
+  EXPECT_EQ(FormatValue(ds.Get(row, "ETIQ_EMPR_ID")), "1");
+  EXPECT_EQ(FormatValue(ds.Get(row, "ETIQ_USER_ID")), "1");
+  EXPECT_EQ(FormatValue(ds.Get(row, "ETIQ_GENE_EMPR_ID_TP_ETIQUETA")), "0");
+  EXPECT_EQ(FormatValue(ds.Get(row, "ETIQ_GENE_TGEN_ID_TP_ETIQUETA")), "38");
+  EXPECT_EQ(FormatValue(ds.Get(row, "ETIQ_GENE_ID_TP_ETIQUETA")), "-1");
+  cad_->Edita(row);
+  ds.Set(row, "ETIQ_DESCRICAO", "PRATELEIRA NOVA");
+  cad_->DigitaCodigoTipo("1");
+  cad_->SaiCodigoTipo();
+  EXPECT_EQ(busca_.condicoes.back(), "(GENE_ID=1)");
+  EXPECT_EQ(FormatValue(ds.Get(row, "TIPO_ETIQUETA")), "PRODUTOS");
+  EXPECT_EQ(FormatValue(ds.Get(row, "ETIQ_GENE_EMPR_ID_TP_ETIQUETA")), "1");
+  EXPECT_FALSE(cad_->CodigoTipoModificado());
+
+  roteiro_ = [](LabelDesigner& d) {
+    EXPECT_TRUE(d.Oferece("PROD_DESCRICAO"));
+    EXPECT_FALSE(d.Oferece("PRBS_COD_BARRA"));
+    d.AddCampo("PROD_DESCRICAO", 1, 1, 58, 6);
+    d.AddBarras("COD_BAR", platform::print::SymbologyRequest::kAuto, 5, 8, 50, 20);
+    // closed without saving inside the designer
+  };
+  cad_->btnDesignerClick();
+  EXPECT_EQ(designerAberto_, 1);
+  EXPECT_TRUE(dialogs_.Alertas().empty());
+  const auto aguardes = dialogs_.Aguardes();
+  ASSERT_EQ(aguardes.size(), 2u);
+  EXPECT_TRUE(aguardes[0].mostrar);
+  EXPECT_FALSE(aguardes[1].mostrar);
+  ASSERT_TRUE(cad_->btnOKClick());
+  EXPECT_TRUE(mensagens_.empty());
+
+  // The stored layout is listed again, and its template reads back.
+  bool achou = false;
+  for (size_t r = 0; r < ds.RowCount(); ++r) {
+    if (FormatValue(ds.Get(r, "ETIQ_DESCRICAO")) != "PRATELEIRA NOVA") continue;
+    achou = true;
+    const LabelTemplate t = LabelTemplate::FromJson(FormatValue(ds.Get(r, "ETIQ_CONTEUDO")));
+    ASSERT_EQ(t.items.size(), 2u);
+    EXPECT_EQ(t.items[1].field, "COD_BAR");
+  }
+  EXPECT_TRUE(achou);
+
+  const std::string saida = Isql(
+      "SET BLOB ALL;\n"
+      "SELECT ETIQ_ID, ETIQ_DTA_CADASTRO, ETIQ_GENE_ID_TP_ETIQUETA FROM ETIQUETAS WHERE ETIQ_DESCRICAO = 'PRATELEIRA NOVA'"
+      " AND ETIQ_DTA_CADASTRO IS NOT NULL AND ETIQ_ID > 0;\n"
+      "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'GEN_ETIQUETAS_1';\n"
+      "SELECT ETIQ_CONTEUDO FROM ETIQUETAS WHERE ETIQ_DESCRICAO = 'PRATELEIRA NOVA';\n");
+  EXPECT_NE(saida.find("ETIQ_DTA_CADASTRO"), std::string::npos) << saida;
+  EXPECT_EQ(saida.find("Records affected: 0"), std::string::npos) << saida;
+  EXPECT_NE(saida.find("GEN_ETIQUETAS_1"), std::string::npos) << saida;
+  EXPECT_NE(saida.find("{\"format\":\"varejon-label\",\"version\":1"), std::string::npos) << saida;
+  EXPECT_NE(saida.find("[frxDataSet.\\\"PROD_DESCRICAO\\\"]"), std::string::npos) << saida;
+}
+
+TEST_F(CadEtiquetasTest, SequentialTypeOffersTheSequentialFields) {
+  cad_->Edita(LinhaDe(testing::kEtiquetaSequencial));
+  EXPECT_EQ(cad_->CodigoTipo(), "2");
+  roteiro_ = [](LabelDesigner& d) {
+    EXPECT_TRUE(d.Oferece("PRBS_COD_BARRA"));
+    EXPECT_TRUE(d.Oferece("PRBS_LOTE_ATUAL"));
+    ASSERT_EQ(d.Layout().items.size(), 2u);  // the stored template loaded
+  };
+  cad_->btnDesignerClick();
+  EXPECT_EQ(designerAberto_, 1);
+}
+
+TEST_F(CadEtiquetasTest, ForeignTemplateIsKeptByteForByteUnlessSavedInTheDesigner) {
+  const size_t row = LinhaDe(testing::kEtiquetaAntiga);
+  cad_->Edita(row);
+  roteiro_ = [](LabelDesigner& d) { EXPECT_TRUE(d.Layout().items.empty()); };
+  cad_->btnDesignerClick();
+  const auto alertas = dialogs_.Alertas();
+  ASSERT_EQ(alertas.size(), 1u);
+  EXPECT_EQ(alertas[0].mensagem.rfind("Não foi possível carregar as configurações da etiqueta.\r\r", 0), 0u);
+  EXPECT_NE(alertas[0].mensagem.find("[13 - ANTIGA]"), std::string::npos) << alertas[0].mensagem;
+  EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
+  EXPECT_EQ(FormatValue(dm_->cdsEtiquetas().Get(row, "ETIQ_CONTEUDO")), testing::kTemplateAntigo);
+  dm_->cdsEtiquetas().Set(row, "ETIQ_DESCRICAO", "ANTIGA");  // an edit elsewhere in the row
+  ASSERT_TRUE(cad_->btnOKClick());
+  std::string saida = Isql("SET BLOB ALL;\nSELECT ETIQ_CONTEUDO FROM ETIQUETAS WHERE ETIQ_ID = 13;\n");
+  // The stored bytes: WIN1252, as the old engine wrote them.
+  std::string esperado = testing::kTemplateAntigo;
+  esperado.replace(esperado.find("Padrão"), std::string("Padrão").size(), "Padr\xE3o");
+  EXPECT_NE(saida.find(esperado), std::string::npos) << saida;
+
+  // Saving inside the designer replaces it with a layout of ours.
+  conexao_ = banco_->Connect();
+  dm_->AbreEtiquetas();
+  cad_->Edita(LinhaDe(testing::kEtiquetaAntiga));
+  roteiro_ = [](LabelDesigner& d) {
+    d.AddTexto("NOVA", 0, 0, 10, 5);
+    d.Salva();
+  };
+  cad_->btnDesignerClick();
+  EXPECT_NO_THROW(
+      LabelTemplate::FromJson(FormatValue(dm_->cdsEtiquetas().Get(LinhaDe(testing::kEtiquetaAntiga), "ETIQ_CONTEUDO"))));
+}
+
+TEST_F(CadEtiquetasTest, GarbageTemplateWarnsAndOpensAnEmptyDesigner) {
+  const size_t row = dm_->NovoRegistro();
+  dm_->cdsEtiquetas().Set(row, "ETIQ_CONTEUDO", "lixo {\"format\": nada");
+  dm_->cdsEtiquetas().Set(row, "ETIQ_DESCRICAO", "LIXO");
+  cad_->Edita(row);
+  roteiro_ = [](LabelDesigner& d) { EXPECT_TRUE(d.Layout().items.empty()); };
+  cad_->btnDesignerClick();
+  EXPECT_EQ(designerAberto_, 1);
+  ASSERT_EQ(dialogs_.Alertas().size(), 1u);
+  EXPECT_EQ(FormatValue(dm_->cdsEtiquetas().Get(row, "ETIQ_CONTEUDO")), "lixo {\"format\": nada");
+}
+
+TEST_F(CadEtiquetasTest, LayoutWithoutTypeIsStoredButNotListed) {
+  const size_t row = dm_->NovoRegistro();
+  dm_->cdsEtiquetas().Set(row, "ETIQ_DESCRICAO", "SEM TIPO");
+  cad_->Edita(row);
+  ASSERT_TRUE(cad_->btnOKClick());
+  for (size_t r = 0; r < dm_->cdsEtiquetas().RowCount(); ++r) {
+    EXPECT_NE(FormatValue(dm_->cdsEtiquetas().Get(r, "ETIQ_DESCRICAO")), "SEM TIPO");
+  }
+  const std::string saida =
+      Isql("SELECT ETIQ_GENE_EMPR_ID_TP_ETIQUETA || '/' || ETIQ_GENE_TGEN_ID_TP_ETIQUETA || '/' || "
+           "ETIQ_GENE_ID_TP_ETIQUETA FROM ETIQUETAS WHERE ETIQ_DESCRICAO = 'SEM TIPO';\n");
+  EXPECT_NE(saida.find("0/38/-1"), std::string::npos) << saida;
+}
+
+TEST_F(CadEtiquetasTest, AChangeThatCannotBeStoredIsShownAndKept) {
+  const size_t row = LinhaDe(testing::kEtiquetaProdutos);
+  cad_->Edita(row);
+  dm_->cdsEtiquetas().Set(row, "ETIQ_DESCRICAO", std::string(80, 'X'));  // wider than the column
+  EXPECT_FALSE(cad_->btnOKClick());
+  ASSERT_EQ(dialogs_.Alertas().size(), 1u);
+  EXPECT_EQ(dialogs_.Alertas()[0].tipo, platform::kAlertaErro);
+  EXPECT_EQ(FormatValue(dm_->cdsEtiquetas().Get(row, "ETIQ_DESCRICAO")), std::string(80, 'X'));
+  EXPECT_NE(dm_->cdsEtiquetas().State(row), platform::db::RowState::kUnchanged);
+}
+
+TEST_F(CadEtiquetasTest, TypeSearchAndMemoRule) {
+  const size_t row = dm_->NovoRegistro();
+  cad_->Edita(row);
+  busca_.escolhas.push_back(1);  // types ordered by description: PRODUTOS, SEQUENCIAL
+  cad_->btnPesqTipoClick();
+  auto& ds = dm_->cdsEtiquetas();
+  EXPECT_EQ(FormatValue(ds.Get(row, "ETIQ_GENE_ID_TP_ETIQUETA")), "2");
+  EXPECT_EQ(FormatValue(ds.Get(row, "TIPO_ETIQUETA")), "SEQUENCIAL");
+  EXPECT_TRUE(cad_->CodigoTipoModificado());
+  busca_.escolhas.push_back(std::nullopt);
+  cad_->btnPesqTipoClick();
+  EXPECT_TRUE(ds.Get(row, "ETIQ_GENE_ID_TP_ETIQUETA").IsNull());
+  EXPECT_TRUE(ds.Get(row, "TIPO_ETIQUETA").IsNull());
+  cad_->DigitaCodigoTipo("2) OR (1=1");
+  cad_->SaiCodigoTipo();
+  EXPECT_EQ(cad_->CodigoTipo(), "");
+
+  EXPECT_TRUE(cad_->MemoSomenteLeitura());
+  funcoes_->SetUsr_LOGIN("dorazid");
+  EXPECT_TRUE(cad_->MemoSomenteLeitura());
+  funcoes_->SetUsr_LOGIN("DORAZID");
+  EXPECT_FALSE(cad_->MemoSomenteLeitura());
+}
+
+}  // namespace
+}  // namespace packages::labels

@@ -1,0 +1,53 @@
+// TDmEtiquetas: the data module of the label layout register: the company's
+// layouts (cdsEtiquetas, with the type's description joined in) and the label
+// types (cdsTipoEtiqueta). New layouts get their defaults, every post its key
+// from the company's generator and the server's time; pending changes are
+// stored by key, writing only the ETIQUETAS columns that changed, so a
+// template nobody touched keeps its bytes. Refers to the helper. UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/db/data_set.h"
+#include "shared/funcoes/funcoes.h"
+
+namespace packages::labels {
+
+// Label types live in GENERICA under this type.
+inline constexpr int kTgenTipoEtiqueta = 38;
+
+class TDmEtiquetas {
+ public:
+  explicit TDmEtiquetas(shared::TFuncoes& funcoes);
+
+  platform::db::DataSet& cdsEtiquetas() { return cdsEtiquetas_; }
+  platform::db::DataSet& cdsTipoEtiqueta() { return cdsTipoEtiqueta_; }
+  shared::TFuncoes& Funcoes() { return funcoes_; }
+
+  // Reopens the layouts of the current company. Throws DbError.
+  void AbreEtiquetas();
+  // Reopens the label types of the current company. Throws DbError.
+  void AbreTiposEtiqueta();
+
+  // A new layout row with its defaults (company, user, type 0/38/-1).
+  size_t NovoRegistro();
+
+  // Stores every posted insert and change in one transaction of its own and
+  // reloads the list. On failure nothing is stored, the pending changes stay
+  // in the cache and the engine's reason comes back (empty on success).
+  std::string AplicaAlteracoes();
+
+ private:
+  void AntesDeGravar(platform::db::DataSet& ds, size_t row);
+  void GuardaCarregados();
+
+  shared::TFuncoes& funcoes_;
+  platform::db::DataSet cdsEtiquetas_;
+  platform::db::DataSet cdsTipoEtiqueta_;
+  // The rows as loaded, by key text, to tell which columns an edit changed.
+  std::vector<std::pair<std::string, std::vector<platform::db::Value>>> carregados_;
+};
+
+}  // namespace packages::labels
