@@ -32,6 +32,9 @@ class LabelDocument {
  public:
   LabelDocument(const LabelTemplate& layout, const LabelSource& rows);
 
+  const LabelTemplate& Layout() const { return layout_; }
+  size_t RowCount() const { return rows_.Count(); }
+
   // Labels on one page (at least one, even when the label is larger than
   // the page's printable area).
   size_t LabelsPerRow() const;

@@ -1,0 +1,53 @@
+// LabelDesignerDialog (frxDesigner1): the layout designer window over a
+// LabelDesigner: the label size and grid, the field picker with the report
+// data set's names, the items as an editable table, a live preview of one
+// label with sample values, and "Salvar"/"Fechar". Every edit goes through
+// the model, which the caller reads back when the window closes. Refers to
+// the model, which must outlive the window. UI thread only.
+#pragma once
+
+#include <QDialog>
+
+#include "packages/labels/report/label_designer.h"
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSpinBox;
+class QTableWidget;
+
+namespace packages::labels::ui {
+
+class LabelDesignerDialog : public QDialog {
+ public:
+  explicit LabelDesignerDialog(LabelDesigner& designer, QWidget* parent = nullptr);
+
+  // The picker's current field (its column name), "" when none is chosen.
+  std::string CampoSelecionado() const;
+  // Rebuilds the item table and the preview from the model.
+  void Atualiza();
+
+ private:
+  void AplicaGrade();
+  void AplicaCelula(int linha, int coluna);
+  void AtualizaPrevia();
+  // Below the last item, so a new one does not cover another.
+  double ProximoY() const;
+
+  LabelDesigner& designer_;
+  bool atualizando_ = false;
+  QDoubleSpinBox* spnLargura_;
+  QDoubleSpinBox* spnAltura_;
+  QSpinBox* spnColunas_;
+  QDoubleSpinBox* spnEspacoX_;
+  QDoubleSpinBox* spnEspacoY_;
+  QListWidget* lstCampos_;
+  QComboBox* cmbSimbologia_;
+  QLineEdit* edtTexto_;
+  QTableWidget* tblItens_;
+  QLabel* lblPrevia_;
+};
+
+}  // namespace packages::labels::ui

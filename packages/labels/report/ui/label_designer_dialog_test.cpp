@@ -1,0 +1,83 @@
+#include "packages/labels/report/ui/label_designer_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include "platform/ui/test_application.h"
+
+namespace packages::labels::ui {
+namespace {
+
+template <typename T>
+T* Filho(QWidget& w, const char* nome) {
+  T* f = w.findChild<T*>(nome);
+  EXPECT_NE(f, nullptr) << nome;
+  return f;
+}
+
+void EscolheCampo(QWidget& w, const char* campo) {
+  auto* lista = Filho<QListWidget>(w, "lstCampos");
+  for (int i = 0; i < lista->count(); ++i) {
+    if (lista->item(i)->data(Qt::UserRole).toString() == campo) lista->setCurrentRow(i);
+  }
+}
+
+TEST(LabelDesignerDialogTest, PickerButtonsAndGridEditTheModel) {
+  platform::ui::TestApplication();
+  LabelDesigner designer(LabelTemplate{}, CamposDoTipo("1"));
+  LabelDesignerDialog dialog(designer);
+  EXPECT_EQ(dialog.objectName(), "frxDesigner1");
+  auto* lista = Filho<QListWidget>(dialog, "lstCampos");
+  EXPECT_EQ(lista->count(), static_cast<int>(designer.Campos().size()));
+  EXPECT_EQ(lista->item(0)->text(), "Código");
+
+  EscolheCampo(dialog, "PROD_DESCRICAO");
+  Filho<QPushButton>(dialog, "btnAdicionarCampo")->click();
+  EscolheCampo(dialog, "COD_BAR");
+  Filho<QComboBox>(dialog, "cmbSimbologia")->setCurrentIndex(2);
+  Filho<QPushButton>(dialog, "btnAdicionarBarras")->click();
+  Filho<QSpinBox>(dialog, "spnColunas")->setValue(4);
+  ASSERT_EQ(designer.Layout().items.size(), 2u);
+  EXPECT_EQ(designer.Layout().items[0].text, "[frxDataSet.\"PROD_DESCRICAO\"]");
+  EXPECT_EQ(designer.Layout().items[1].field, "COD_BAR");
+  EXPECT_EQ(designer.Layout().items[1].symbology, platform::print::SymbologyRequest::kCode128);
+  EXPECT_GT(designer.Layout().items[1].yMm, designer.Layout().items[0].yMm) << "new items go below the others";
+  EXPECT_EQ(designer.Layout().label.columns, 4);
+
+  auto* tabela = Filho<QTableWidget>(dialog, "tblItens");
+  ASSERT_EQ(tabela->rowCount(), 2);
+  tabela->item(0, 6)->setText("#,##0.00");
+  tabela->item(0, 2)->setText("3,5");
+  EXPECT_EQ(designer.Layout().items[0].format, "#,##0.00");
+  EXPECT_DOUBLE_EQ(designer.Layout().items[0].xMm, 3.5);
+  tabela->item(1, 1)->setText("IMPRIMIR");  // not offered: refused
+  EXPECT_EQ(designer.Layout().items[1].field, "COD_BAR");
+  EXPECT_FALSE(Filho<QLabel>(dialog, "lblPrevia")->pixmap().isNull());
+
+  tabela->setCurrentCell(0, 0);
+  Filho<QPushButton>(dialog, "btnRemover")->click();
+  EXPECT_EQ(designer.Layout().items.size(), 1u);
+  EXPECT_FALSE(designer.Salvo());
+  Filho<QPushButton>(dialog, "btnSalvar")->click();
+  EXPECT_TRUE(designer.Salvo());
+}
+
+TEST(LabelDesignerDialogTest, SequentialLabelsOfferTheSequentialCode) {
+  platform::ui::TestApplication();
+  LabelDesigner designer(LabelTemplate{}, CamposDoTipo("2"));
+  LabelDesignerDialog dialog(designer);
+  EscolheCampo(dialog, "PRBS_COD_BARRA");
+  EXPECT_EQ(dialog.CampoSelecionado(), "PRBS_COD_BARRA");
+  Filho<QPushButton>(dialog, "btnAdicionarBarras")->click();
+  ASSERT_EQ(designer.Layout().items.size(), 1u);
+  EXPECT_EQ(designer.Layout().items[0].field, "PRBS_COD_BARRA");
+}
+
+}  // namespace
+}  // namespace packages::labels::ui
