@@ -137,6 +137,7 @@ LabelDesignerDialog::LabelDesignerDialog(LabelDesigner& designer, QWidget* paren
   tblItens_ = new QTableWidget(0, kColunas, this);
   tblItens_->setObjectName("tblItens");
   tblItens_->setHorizontalHeaderLabels({"Tipo", "Conteúdo", "X", "Y", "Largura", "Altura", "Formato"});
+  tblItens_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   tblItens_->horizontalHeader()->setSectionResizeMode(kConteudo, QHeaderView::Stretch);
   lblPrevia_ = new QLabel(this);
   lblPrevia_->setObjectName("lblPrevia");

@@ -11,6 +11,9 @@
 
 #include "platform/ui/test_application.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace packages::labels::ui {
 namespace {
 
@@ -60,6 +63,11 @@ TEST(LabelDesignerDialogTest, PickerButtonsAndGridEditTheModel) {
   EXPECT_EQ(designer.Layout().items[1].field, "COD_BAR");
   EXPECT_FALSE(Filho<QLabel>(dialog, "lblPrevia")->pixmap().isNull());
 
+  // VAREJON_SCREENSHOTS=DIR keeps a picture of the designer for a look by eye.
+  if (const char* pasta = std::getenv("VAREJON_SCREENSHOTS")) {
+    dialog.resize(1000, 640);
+    dialog.grab().save(QString::fromStdString((std::filesystem::path(pasta) / "frxDesigner1.png").string()));
+  }
   tabela->setCurrentCell(0, 0);
   Filho<QPushButton>(dialog, "btnRemover")->click();
   EXPECT_EQ(designer.Layout().items.size(), 1u);

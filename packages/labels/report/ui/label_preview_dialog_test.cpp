@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -51,6 +52,10 @@ TEST(LabelPreviewDialogTest, PagesThroughTheLabelsAndExportsTheSameDrawing) {
   EXPECT_FALSE(dialog.findChild<QPushButton*>("btnProximo")->isEnabled());
   EXPECT_FALSE(dialog.findChild<QLabel*>("imgPagina")->pixmap().isNull());
 
+  if (const char* pasta = std::getenv("VAREJON_SCREENSHOTS")) {
+    dialog.MostraPagina(0);
+    dialog.grab().save(QString::fromStdString((std::filesystem::path(pasta) / "frxPreview.png").string()));
+  }
   platform::testing::TempDir pasta("previa");
   const std::string pdf = (pasta / "exportado.pdf").string();
   dialog.EscolheArquivoPdf = [&] { return pdf; };
