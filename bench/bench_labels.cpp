@@ -13,7 +13,7 @@
 #include <string>
 
 #include "packages/labels/productlabelreport/emissao_etiquetas_produtos.h"
-#include "packages/labels/testing/busca_de_teste.h"
+#include "packages/common/funcoes.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
@@ -115,16 +115,16 @@ int main(int argc, char** argv) {
   Mede("fill database", kProdutos, [&] { PreencheBanco(conexao); });
 
   const std::string pdf = argc > 1 ? argv[1] : (banco.Folder() / "bench_labels.pdf").string();
-  shared::TFuncoes funcoes;
+  packages::TFuncoes funcoes;
   funcoes.SetConexao(&conexao);
   funcoes.SetEmp_ID(1);
-  packages::labels::testing::BuscaDeTeste busca;
   int paginas = 0;
   size_t impressas = 0;
   packages::labels::ServicosEmissao s;
   s.Busca_Registro = [&](const platform::db::DataSet& ds, std::string_view c, std::string_view f) {
-    return busca(ds, c, f);
+    return funcoes.Busca_Registro(ds, c, f);
   };
+  s.TabPrecoPadrao = [&] { return funcoes.TabPrecoPadrao(); };
   s.Previsualiza = [&](const packages::labels::LabelDocument& doc) {
     paginas = doc.PageCount();
     packages::labels::PreviewEmPdf(pdf)(doc);

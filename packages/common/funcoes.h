@@ -203,6 +203,15 @@ class TFuncoes : public shared::TFuncoes {
     return packages::OrigemLancamentoFinanceiroToInt(origem);
   }
 
+  // ---- Label printing -------------------------------------------------------------
+  // Full path of a new, empty file in the temporary folder whose name starts
+  // with `prefixo` (created exclusively, mode 0600). Throws std::runtime_error
+  // when none can be made.
+  static std::string GetTempFile(std::string_view prefixo);
+  // Code of the current company's default price table (its GENERICA 514 row
+  // marked with GENE_NUMBER1 = 1) as text; "" when there is none. Throws DbError.
+  std::string TabPrecoPadrao();
+
   // ---- Text ---------------------------------------------------------------------
   // True for a valid CPF or CNPJ (".", "/" and "-" allowed; mod-11 digits).
   static bool ValidaCPF_CNPJ(std::string_view texto);

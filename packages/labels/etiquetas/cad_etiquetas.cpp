@@ -130,11 +130,11 @@ bool CadEtiquetas::btnOKClick() {
     if (servicos_.Mensagem) servicos_.Mensagem(e.what());
     return false;
   }
-  const std::string erro = dm_.AplicaAlteracoes();
-  if (!erro.empty()) {
-    dm_.Funcoes().Alerta(erro, platform::kAlertaErro, false);
-    return false;
+  const std::vector<std::string> recusas = dm_.AplicaAlteracoes();
+  for (const std::string& recusa : recusas) {
+    dm_.Funcoes().Alerta("Erro ao gravar o registro.\r[" + recusa + "]", platform::kAlertaErro, false);
   }
+  if (!recusas.empty()) return false;
   linha_.reset();
   return true;
 }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "packages/labels/testing/busca_de_teste.h"
+#include "packages/common/funcoes.h"
 #include "packages/labels/testing/label_fixture.h"
 #include "platform/core/dialogs.h"
 #include "platform/db/testing/isql.h"
@@ -28,7 +28,7 @@ class CadEtiquetasTest : public ::testing::Test {
 
   void SetUp() override {
     conexao_ = banco_->Connect();
-    funcoes_ = std::make_unique<shared::TFuncoes>(&dialogs_);
+    funcoes_ = std::make_unique<packages::TFuncoes>(&dialogs_);
     funcoes_->SetConexao(&conexao_);
     funcoes_->SetEmp_ID(1);
     funcoes_->SetUsr_ID(1);
@@ -37,7 +37,8 @@ class CadEtiquetasTest : public ::testing::Test {
     dm_->AbreEtiquetas();
     ServicosCadastro s;
     s.Busca_Registro = [this](const platform::db::DataSet& ds, std::string_view campos, std::string_view condicao) {
-      return busca_(ds, campos, condicao);
+      condicoes_.emplace_back(condicao);
+      return funcoes_->Busca_Registro(ds, campos, condicao);
     };
     s.AbreDesigner = [this](LabelDesigner& d) {
       ++designerAberto_;
@@ -64,10 +65,10 @@ class CadEtiquetasTest : public ::testing::Test {
   static std::unique_ptr<TestDatabase> banco_;
   platform::db::Connection conexao_;
   platform::ScriptedDialogs dialogs_;
-  std::unique_ptr<shared::TFuncoes> funcoes_;
+  std::unique_ptr<packages::TFuncoes> funcoes_;
   std::unique_ptr<TDmEtiquetas> dm_;
   std::unique_ptr<CadEtiquetas> cad_;
-  testing::BuscaDeTeste busca_;
+  std::vector<std::string> condicoes_;
   std::function<void(LabelDesigner&)> roteiro_;
   int designerAberto_ = 0;
   std::vector<std::string> mensagens_;
@@ -86,7 +87,7 @@ TEST_F(CadEtiquetasTest, NewLayoutDesignedAndStoredWithKeyDateAndReadableTemplat
   ds.Set(row, "ETIQ_DESCRICAO", "PRATELEIRA NOVA");
   cad_->DigitaCodigoTipo("1");
   cad_->SaiCodigoTipo();
-  EXPECT_EQ(busca_.condicoes.back(), "(GENE_ID=1)");
+  EXPECT_EQ(condicoes_.back(), "(GENE_ID=1)");
   EXPECT_EQ(FormatValue(ds.Get(row, "TIPO_ETIQUETA")), "PRODUTOS");
   EXPECT_EQ(FormatValue(ds.Get(row, "ETIQ_GENE_EMPR_ID_TP_ETIQUETA")), "1");
   EXPECT_FALSE(cad_->CodigoTipoModificado());
@@ -216,13 +217,13 @@ TEST_F(CadEtiquetasTest, AChangeThatCannotBeStoredIsShownAndKept) {
 TEST_F(CadEtiquetasTest, TypeSearchAndMemoRule) {
   const size_t row = dm_->NovoRegistro();
   cad_->Edita(row);
-  busca_.escolhas.push_back(1);  // types ordered by description: PRODUTOS, SEQUENCIAL
+  funcoes_->FilaEscolhaRegistro(1);  // types ordered by description: PRODUTOS, SEQUENCIAL
   cad_->btnPesqTipoClick();
   auto& ds = dm_->cdsEtiquetas();
   EXPECT_EQ(FormatValue(ds.Get(row, "ETIQ_GENE_ID_TP_ETIQUETA")), "2");
   EXPECT_EQ(FormatValue(ds.Get(row, "TIPO_ETIQUETA")), "SEQUENCIAL");
   EXPECT_TRUE(cad_->CodigoTipoModificado());
-  busca_.escolhas.push_back(std::nullopt);
+  funcoes_->FilaEscolhaRegistro(std::nullopt);
   cad_->btnPesqTipoClick();
   EXPECT_TRUE(ds.Get(row, "ETIQ_GENE_ID_TP_ETIQUETA").IsNull());
   EXPECT_TRUE(ds.Get(row, "TIPO_ETIQUETA").IsNull());

@@ -13,13 +13,6 @@ using platform::db::DataSet;
 using platform::db::RowState;
 using platform::db::Value;
 
-// The stored columns; TIPO_ETIQUETA is the joined type description.
-const char* const kColunas[] = {
-    "ETIQ_ID",           "ETIQ_EMPR_ID",    "ETIQ_GENE_EMPR_ID_TP_ETIQUETA", "ETIQ_GENE_TGEN_ID_TP_ETIQUETA",
-    "ETIQ_GENE_ID_TP_ETIQUETA", "ETIQ_DESCRICAO", "ETIQ_QTDE_COLUNAS", "ETIQ_QTDE_CARACTERES_LINHA",
-    "ETIQ_CONTEUDO",     "ETIQ_USER_ID",    "ETIQ_DTA_CADASTRO",
-};
-
 // The layouts of a company, without the type-less ones (inner join).
 const char* const kSqlEtiquetasCadastro =
     "SELECT E.ETIQ_ID, E.ETIQ_EMPR_ID, E.ETIQ_GENE_EMPR_ID_TP_ETIQUETA, E.ETIQ_GENE_TGEN_ID_TP_ETIQUETA,\n"
@@ -38,10 +31,6 @@ const char* const kSqlTiposEtiqueta =
     "  AND GENE_TGEN_ID = 38\n"
     "ORDER BY GENE_DESCR";
 
-std::string Chave(const DataSet& ds, size_t row) {
-  return platform::db::FormatValue(ds.Get(row, "ETIQ_ID")) + "|" + platform::db::FormatValue(ds.Get(row, "ETIQ_EMPR_ID"));
-}
-
 platform::db::Connection& ConexaoDe(shared::TFuncoes& funcoes) {
   platform::db::Connection* c = funcoes.Conexao();
   if (c == nullptr || !c->IsOpen()) {
@@ -57,6 +46,9 @@ TDmEtiquetas::TDmEtiquetas(shared::TFuncoes& funcoes)
       cdsEtiquetas_("ETIQUETAS", {"ETIQ_ID", "ETIQ_EMPR_ID"}),
       cdsTipoEtiqueta_("GENERICA", {"GENE_ID"}) {
   cdsEtiquetas_.BeforePost = [this](DataSet& ds, size_t row) { AntesDeGravar(ds, row); };
+  cdsEtiquetas_.OnNewRecord = [this](DataSet& ds, size_t row) { NovoLayout(ds, row); };
+  // The provider of the layouts finds rows by their key alone.
+  cdsEtiquetas_.SetUpdateMode(platform::db::UpdateMode::kWhereKeyOnly);
 }
 
 void TDmEtiquetas::AbreEtiquetas() {
@@ -65,16 +57,6 @@ void TDmEtiquetas::AbreEtiquetas() {
   platform::db::Transaction t(ConexaoDe(funcoes_), leitura);
   cdsEtiquetas_.Open(t, kSqlEtiquetasCadastro, {{"EMPR_ID", funcoes_.Emp_ID()}});
   t.Commit();
-  GuardaCarregados();
-}
-
-void TDmEtiquetas::GuardaCarregados() {
-  carregados_.clear();
-  for (size_t r = 0; r < cdsEtiquetas_.RowCount(); ++r) {
-    std::vector<Value> valores;
-    for (const char* c : kColunas) valores.push_back(cdsEtiquetas_.Get(r, c));
-    carregados_.emplace_back(Chave(cdsEtiquetas_, r), std::move(valores));
-  }
 }
 
 void TDmEtiquetas::AbreTiposEtiqueta() {
@@ -85,14 +67,14 @@ void TDmEtiquetas::AbreTiposEtiqueta() {
   t.Commit();
 }
 
-size_t TDmEtiquetas::NovoRegistro() {
-  const size_t row = cdsEtiquetas_.Append();
-  cdsEtiquetas_.Set(row, "ETIQ_EMPR_ID", funcoes_.Emp_ID());
-  cdsEtiquetas_.Set(row, "ETIQ_USER_ID", funcoes_.Usr_ID());
-  cdsEtiquetas_.Set(row, "ETIQ_GENE_TGEN_ID_TP_ETIQUETA", kTgenTipoEtiqueta);
-  cdsEtiquetas_.Set(row, "ETIQ_GENE_EMPR_ID_TP_ETIQUETA", 0);
-  cdsEtiquetas_.Set(row, "ETIQ_GENE_ID_TP_ETIQUETA", -1);
-  return row;
+size_t TDmEtiquetas::NovoRegistro() { return cdsEtiquetas_.Append(); }
+
+void TDmEtiquetas::NovoLayout(DataSet& ds, size_t row) {
+  ds.Set(row, "ETIQ_EMPR_ID", funcoes_.Emp_ID());
+  ds.Set(row, "ETIQ_USER_ID", funcoes_.Usr_ID());
+  ds.Set(row, "ETIQ_GENE_TGEN_ID_TP_ETIQUETA", kTgenTipoEtiqueta);
+  ds.Set(row, "ETIQ_GENE_EMPR_ID_TP_ETIQUETA", 0);
+  ds.Set(row, "ETIQ_GENE_ID_TP_ETIQUETA", -1);
 }
 
 void TDmEtiquetas::AntesDeGravar(DataSet& ds, size_t row) {
@@ -114,49 +96,21 @@ void TDmEtiquetas::AntesDeGravar(DataSet& ds, size_t row) {
          platform::db::Timestamp{shared::TFuncoes::DataServidor(ConexaoDe(funcoes_), true)});
 }
 
-std::string TDmEtiquetas::AplicaAlteracoes() {
+std::vector<std::string> TDmEtiquetas::AplicaAlteracoes() {
+  std::vector<std::string> recusas;
+  cdsEtiquetas_.OnReconcileError = [&recusas](DataSet&, const platform::db::ApplyConflict& c) {
+    recusas.push_back(c.message);
+  };
   platform::db::Transaction t(ConexaoDe(funcoes_));
-  try {
-    for (size_t r = 0; r < cdsEtiquetas_.RowCount(); ++r) {
-      const RowState estado = cdsEtiquetas_.State(r);
-      if (estado == RowState::kInserted) {
-        std::string nomes, marcas;
-        platform::db::Params params;
-        for (const char* c : kColunas) {
-          const Value& v = cdsEtiquetas_.Get(r, c);
-          if (v.IsNull()) continue;
-          nomes += std::string(nomes.empty() ? "" : ", ") + c;
-          marcas += std::string(marcas.empty() ? ":" : ", :") + c;
-          params.emplace_back(c, v);
-        }
-        t.Execute("INSERT INTO ETIQUETAS (" + nomes + ") VALUES (" + marcas + ")", params);
-      } else if (estado == RowState::kModified) {
-        const std::string chave = Chave(cdsEtiquetas_, r);
-        const std::vector<Value>* antes = nullptr;
-        for (const auto& [k, v] : carregados_) {
-          if (k == chave) antes = &v;
-        }
-        std::string sets;
-        platform::db::Params params;
-        for (size_t i = 0; i < std::size(kColunas); ++i) {
-          const Value& v = cdsEtiquetas_.Get(r, kColunas[i]);
-          if (antes != nullptr && (*antes)[i] == v) continue;
-          sets += std::string(sets.empty() ? "" : ", ") + kColunas[i] + " = :" + kColunas[i];
-          params.emplace_back(kColunas[i], v);
-        }
-        if (sets.empty()) continue;
-        params.emplace_back("K_ID", antes ? (*antes)[0] : cdsEtiquetas_.Get(r, "ETIQ_ID"));
-        params.emplace_back("K_EMPR", antes ? (*antes)[1] : cdsEtiquetas_.Get(r, "ETIQ_EMPR_ID"));
-        t.Execute("UPDATE ETIQUETAS SET " + sets + " WHERE ETIQ_ID = :K_ID AND ETIQ_EMPR_ID = :K_EMPR", params);
-      }
-    }
-    t.Commit();
-  } catch (const platform::db::DbError& e) {
-    t.Rollback();
-    return e.Message();
+  platform::db::ApplyResult resultado = cdsEtiquetas_.ApplyUpdates(t, platform::db::kNoErrorLimit);
+  t.Commit();
+  cdsEtiquetas_.OnReconcileError = nullptr;
+  if (recusas.empty()) {
+    for (const auto& c : resultado.conflicts) recusas.push_back(c.message);
   }
-  AbreEtiquetas();
-  return {};
+  // Stored rows show as the list lists them (a layout without a type drops out).
+  if (recusas.empty()) AbreEtiquetas();
+  return recusas;
 }
 
 }  // namespace packages::labels

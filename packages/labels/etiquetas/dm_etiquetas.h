@@ -2,8 +2,9 @@
 // layouts (cdsEtiquetas, with the type's description joined in) and the label
 // types (cdsTipoEtiqueta). New layouts get their defaults, every post its key
 // from the company's generator and the server's time; pending changes are
-// stored by key, writing only the ETIQUETAS columns that changed, so a
-// template nobody touched keeps its bytes. Refers to the helper. UI thread only.
+// stored by key alone, writing only the ETIQUETAS columns that changed (never
+// the joined type description), so a template nobody touched keeps its bytes.
+// Refers to the helper. UI thread only.
 #pragma once
 
 #include <cstdint>
@@ -31,23 +32,23 @@ class TDmEtiquetas {
   // Reopens the label types of the current company. Throws DbError.
   void AbreTiposEtiqueta();
 
-  // A new layout row with its defaults (company, user, type 0/38/-1).
+  // A new layout row with its defaults (company, user, type 0/38/-1), as
+  // every row appended to cdsEtiquetas gets them.
   size_t NovoRegistro();
 
-  // Stores every posted insert and change in one transaction of its own and
-  // reloads the list. On failure nothing is stored, the pending changes stay
-  // in the cache and the engine's reason comes back (empty on success).
-  std::string AplicaAlteracoes();
+  // Stores every pending change in a transaction of its own, each row on its
+  // own: a row the database refuses stays pending and its reason comes back
+  // (one per refused row; none when everything was stored, and the list is
+  // then reopened).
+  std::vector<std::string> AplicaAlteracoes();
 
  private:
   void AntesDeGravar(platform::db::DataSet& ds, size_t row);
-  void GuardaCarregados();
+  void NovoLayout(platform::db::DataSet& ds, size_t row);
 
   shared::TFuncoes& funcoes_;
   platform::db::DataSet cdsEtiquetas_;
   platform::db::DataSet cdsTipoEtiqueta_;
-  // The rows as loaded, by key text, to tell which columns an edit changed.
-  std::vector<std::pair<std::string, std::vector<platform::db::Value>>> carregados_;
 };
 
 }  // namespace packages::labels

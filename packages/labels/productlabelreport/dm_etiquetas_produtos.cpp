@@ -1,7 +1,6 @@
 #include "packages/labels/productlabelreport/dm_etiquetas_produtos.h"
 
 #include "platform/db/error.h"
-#include "platform/db/statement.h"
 
 namespace packages::labels {
 
@@ -63,21 +62,6 @@ void TDMEtiquetasProdutos::AbreProdutos(int32_t empresa, int32_t tabelaPreco) {
 void TDMEtiquetasProdutos::AbreCodBarraSeq(const FiltroCodBarraSeq& filtro) {
   const ComandoSql comando = MontaSqlCodBarraSeq(filtro);
   Abre(cdsCodBarraSeq_, comando.sql.c_str(), comando.params);
-}
-
-std::string TDMEtiquetasProdutos::TabPrecoPadrao() {
-  platform::db::Transaction t(ConexaoDe(funcoes_), Leitura());
-  platform::db::Statement s(t,
-                            "SELECT FIRST 1 GENE_ID FROM GENERICA WHERE GENE_TGEN_ID = 514 "
-                            "AND GENE_EMPR_ID = :EMPR_ID AND GENE_NUMBER1 = 1 ORDER BY GENE_ID");
-  s.Set("EMPR_ID", funcoes_.Emp_ID());
-  s.Execute();
-  std::string codigo;
-  if (s.Fetch()) {
-    if (auto id = s.GetInt(0)) codigo = std::to_string(*id);
-  }
-  t.Commit();
-  return codigo;
 }
 
 }  // namespace packages::labels

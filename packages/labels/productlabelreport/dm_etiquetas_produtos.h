@@ -41,10 +41,6 @@ class TDMEtiquetasProdutos {
   // Opens the sequential data set for a filter. Throws DbError.
   void AbreCodBarraSeq(const FiltroCodBarraSeq& filtro);
 
-  // The current company's default price table (GENERICA 514 marked with
-  // GENE_NUMBER1 = 1), as text; "" when there is none. Throws DbError.
-  std::string TabPrecoPadrao();
-
  private:
   void Abre(platform::db::DataSet& dataSet, const char* sql, const platform::db::Params& params);
 

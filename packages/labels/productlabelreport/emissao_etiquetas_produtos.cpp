@@ -5,9 +5,10 @@
 #include <iterator>
 #include <sstream>
 
+#include "packages/common/search_condition.h"
 #include "packages/labels/report/data_set_rows.h"
 #include "packages/labels/report/label_template.h"
-#include "packages/labels/report/temp_file.h"
+#include "packages/common/funcoes.h"
 #include "platform/core/dialogs.h"
 
 namespace packages::labels {
@@ -60,7 +61,7 @@ std::function<void(const LabelDocument&)> PreviewEmPdf(std::string pdf) {
 
 EmissaoEtiquetasProdutos::EmissaoEtiquetasProdutos(shared::TFuncoes& funcoes, ServicosEmissao servicos)
     : funcoes_(funcoes), servicos_(std::move(servicos)), dm_(funcoes) {
-  if (!servicos_.GetTempFile) servicos_.GetTempFile = [](std::string_view p) { return GetTempFile(p); };
+  if (!servicos_.GetTempFile) servicos_.GetTempFile = [](std::string_view p) { return TFuncoes::GetTempFile(p); };
 }
 
 void EmissaoEtiquetasProdutos::FormCreate() {
@@ -189,15 +190,20 @@ void EmissaoEtiquetasProdutos::SaiCodigo(Codigo codigo) {
   }
 }
 
-void EmissaoEtiquetasProdutos::AplicaFiltro(std::function<bool(size_t)> aceita) {
+void EmissaoEtiquetasProdutos::AplicaFiltro(const std::string& condicao) {
   linhas_.clear();
   if (cdsBasico_ == nullptr) return;
-  for (size_t i = 0; i < cdsBasico_->RowCount(); ++i) {
-    if (!aceita || aceita(i)) linhas_.push_back(i);
+  if (condicao.empty()) {
+    cdsBasico_->SetFilter({});
+  } else {
+    std::optional<SearchCondition> filtro = SearchCondition::Parse(condicao);
+    if (!filtro) throw std::logic_error("filtro inválido: " + condicao);
+    cdsBasico_->SetFilter([f = *filtro](const platform::db::FieldLookup& linha) { return f.Matches(linha); });
   }
+  for (size_t i = 0; i < cdsBasico_->RowCount(); ++i) linhas_.push_back(i);
 }
 
-void EmissaoEtiquetasProdutos::AplicaFiltroProdutos() { AplicaFiltro(filtroProdutos_); }
+void EmissaoEtiquetasProdutos::AplicaFiltroProdutos() { AplicaFiltro(filtro_); }
 
 void EmissaoEtiquetasProdutos::Filtrar() {
   if (tipoEtiqueta_ == "2") {
@@ -208,7 +214,8 @@ void EmissaoEtiquetasProdutos::Filtrar() {
   if (cdsBasico_ == nullptr) return;
   Aguarde aguarde(funcoes_);
 
-  const std::string padrao = Campo(Codigo::kTabela).codigo.empty() ? dm_.TabPrecoPadrao() : std::string();
+  const std::string padrao =
+      Campo(Codigo::kTabela).codigo.empty() && servicos_.TabPrecoPadrao ? servicos_.TabPrecoPadrao() : std::string();
   if (Campo(Codigo::kTabela).codigo.empty() && padrao.empty()) {
     Alerta("Selecione uma tabela de preços para continuar.", platform::kAlertaErro);
     return;
@@ -241,29 +248,17 @@ void EmissaoEtiquetasProdutos::Filtrar() {
     dm_.AbreCodBarraSeq(f);
     cdsBasico_ = &dm_.cdsCodBarraSeq();
     filtro_.clear();
-    filtroProdutos_ = nullptr;
   } else {
+    // Built from the numbers alone; the data set evaluates it in memory.
     filtro_ = "PROD_ID > 0";
-    std::vector<std::pair<std::string, int64_t>> condicoes;
     const std::pair<const std::optional<int32_t>*, const char*> codigos[] = {
         {&produto, "PROD_ID"}, {&grupo, "PROD_GENE_ID_GRUPO"}, {&marca, "PROD_GENE_ID_MARCA"}, {&modelo, "PROD_GENE_ID_MODELO"}};
     for (const auto& [valor, campo] : codigos) {
-      if (!*valor) continue;
-      filtro_ += std::string(" AND ") + campo + " = " + std::to_string(**valor);
-      condicoes.emplace_back(campo, **valor);
+      if (*valor) filtro_ += std::string(" AND ") + campo + " = " + std::to_string(**valor);
     }
-    DataSet& ds = dm_.cdsProdutos();
+    cdsBasico_ = &dm_.cdsProdutos();
+    cdsBasico_->SetFilter({});
     dm_.AbreProdutos(funcoes_.Emp_ID(), tabela);
-    cdsBasico_ = &ds;
-    filtroProdutos_ = [&ds, condicoes](size_t linha) {
-      const auto id = Inteiro(ds.Get(linha, "PROD_ID"));
-      if (!id || *id <= 0) return false;
-      for (const auto& [campo, valor] : condicoes) {
-        const auto v = Inteiro(ds.Get(linha, campo));
-        if (!v || *v != valor) return false;
-      }
-      return true;
-    };
   }
   filtrou_ = true;
   AplicaFiltroProdutos();
@@ -276,8 +271,7 @@ void EmissaoEtiquetasProdutos::Limpar() {
   dataInicial_.reset();
   dataFinal_.reset();
   filtro_.clear();
-  filtroProdutos_ = nullptr;
-  AplicaFiltro(nullptr);
+  AplicaFiltro("");
 }
 
 void EmissaoEtiquetasProdutos::MarcaTodas(const char* valor) {
@@ -348,7 +342,7 @@ void EmissaoEtiquetasProdutos::Imprimir() {
   }
   // Printing shows only the marked rows; the list's own filter comes back
   // afterwards, so the grid keeps the restriction of the last filtering.
-  AplicaFiltro([this](size_t row) { return Texto(cdsBasico_->Get(row, "IMPRIMIR")) == "1"; });
+  AplicaFiltro("IMPRIMIR='1'");
   std::string temporario;
   try {
     const Value& conteudo = etiquetas.Get(*achada, "ETIQ_CONTEUDO");

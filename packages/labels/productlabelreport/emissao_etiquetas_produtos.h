@@ -40,7 +40,9 @@ struct ServicosEmissao {
   std::function<void(const LabelDocument&)> Previsualiza;
   // Moves the focus to a control by its object name ("edtCod_Etiqueta", "grdBasico").
   std::function<void(const std::string&)> Foca;
-  // Temporary file for the template; the default makes one in the system folder.
+  // The company's default price table ("" for none): the helper's TabPrecoPadrao.
+  std::function<std::string()> TabPrecoPadrao;
+  // Temporary file for the template; the default is the helper's GetTempFile.
   std::function<std::string(std::string_view prefixo)> GetTempFile;
 };
 
@@ -85,11 +87,13 @@ class EmissaoEtiquetasProdutos {
   // "&Limpar": every edit emptied, the list's filter off.
   void Limpar();
   // The browse data set (none before the first filtering) and the rows on
-  // show, in order, after its client-side filter.
+  // show, in order, after its client-side filter (the data set's own
+  // filtered view: these are its row numbers).
   platform::db::DataSet* cdsBasico() const { return cdsBasico_; }
   const std::vector<size_t>& Linhas() const { return linhas_; }
   // The filter text the product list is narrowed by ("" when none), as
-  // "PROD_ID > 0 AND PROD_GENE_ID_GRUPO = 3"; built only from numbers.
+  // "PROD_ID > 0 AND PROD_GENE_ID_GRUPO = 3"; built only from numbers and
+  // evaluated on the rows in memory, never as SQL.
   const std::string& FiltroAtivo() const { return filtro_; }
 
   // Click on an IMPRIMIR cell or Space on row `linha` (of Linhas()).
@@ -111,7 +115,8 @@ class EmissaoEtiquetasProdutos {
   void Alerta(const std::string& mensagem, int tipo);
   void AplicaFiltroProdutos();
   void MarcaTodas(const char* valor);
-  void AplicaFiltro(std::function<bool(size_t)> aceita);
+  // Sets the browse data set's filter to `condicao` ("" shows every row).
+  void AplicaFiltro(const std::string& condicao);
 
   shared::TFuncoes& funcoes_;
   ServicosEmissao servicos_;
@@ -126,7 +131,7 @@ class EmissaoEtiquetasProdutos {
   bool filtrou_ = false;
   std::vector<size_t> linhas_;
   std::string filtro_;
-  std::function<bool(size_t)> filtroProdutos_;
+
 };
 
 // A preview for tests and unattended runs: writes the prepared labels to `pdf`.

@@ -7,9 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "packages/labels/testing/busca_de_teste.h"
 #include "packages/labels/testing/label_fixture.h"
-#include "packages/labels/report/temp_file.h"
+#include "packages/common/funcoes.h"
 #include "platform/core/dialogs.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/testing/run_tool.h"
@@ -42,21 +41,23 @@ class EmissaoTest : public ::testing::Test {
   void SetUp() override {
     GuiApp();
     conexao_ = banco_->Connect();
-    funcoes_ = std::make_unique<shared::TFuncoes>(&dialogs_);
+    funcoes_ = std::make_unique<packages::TFuncoes>(&dialogs_);
     funcoes_->SetConexao(&conexao_);
     funcoes_->SetEmp_ID(1);
     funcoes_->SetUsr_ID(1);
     ServicosEmissao s;
     s.Busca_Registro = [this](const DataSet& ds, std::string_view campos, std::string_view condicao) {
-      return busca_(ds, campos, condicao);
+      condicoes_.emplace_back(condicao);
+      return funcoes_->Busca_Registro(ds, campos, condicao);
     };
     s.Foca = [this](const std::string& controle) { focos_.push_back(controle); };
     s.Previsualiza = [this](const LabelDocument& d) {
       ++previas_;
       PreviewEmPdf(pdf_)(d);
     };
+    s.TabPrecoPadrao = [this] { return funcoes_->TabPrecoPadrao(); };
     s.GetTempFile = [this](std::string_view prefixo) {
-      temporarios_.push_back(GetTempFile(prefixo));
+      temporarios_.push_back(packages::TFuncoes::GetTempFile(prefixo));
       return temporarios_.back();
     };
     form_ = std::make_unique<EmissaoEtiquetasProdutos>(*funcoes_, std::move(s));
@@ -80,8 +81,8 @@ class EmissaoTest : public ::testing::Test {
   static std::unique_ptr<TestDatabase> banco_;
   platform::db::Connection conexao_;
   platform::ScriptedDialogs dialogs_;
-  std::unique_ptr<shared::TFuncoes> funcoes_;
-  testing::BuscaDeTeste busca_;
+  std::unique_ptr<packages::TFuncoes> funcoes_;
+  std::vector<std::string> condicoes_;
   std::vector<std::string> focos_;
   std::vector<std::string> temporarios_;
   int previas_ = 0;
@@ -104,14 +105,14 @@ TEST_F(EmissaoTest, ShowingOpensThePanelAndDatesFollowTheLayoutType) {
   Escolhe(Codigo::kEtiqueta, "99");
   EXPECT_EQ(form_->Campo(Codigo::kEtiqueta).codigo, "");
   EXPECT_FALSE(form_->DatasHabilitadas());
-  busca_.escolhas.push_back(0);
+  funcoes_->FilaEscolhaRegistro(0);
   form_->Pesquisa(Codigo::kEtiqueta);
   EXPECT_EQ(form_->Campo(Codigo::kEtiqueta).codigo, "11");
   EXPECT_EQ(form_->TipoEtiqueta(), "1");
   EXPECT_EQ(focos_.back(), "edtCod_Etiqueta");
   Escolhe(Codigo::kProduto, "101");
   EXPECT_EQ(form_->Campo(Codigo::kProduto).descricao, "ARROZ AGULHINHA 5KG");
-  EXPECT_EQ(busca_.condicoes.back(), "PRODUTO = 101 OR SAIB_ID = 101");
+  EXPECT_EQ(condicoes_.back(), "PRODUTO = 101 OR SAIB_ID = 101");
 }
 
 TEST_F(EmissaoTest, FilteringBeforeAnyLayoutDoesNothingSilently) {
@@ -184,7 +185,7 @@ TEST_F(EmissaoTest, TypedCodesAreReadAsNumbersSoPastedConditionsMatchNothing) {
   EXPECT_TRUE(form_->Linhas().empty());
   Escolhe(Codigo::kGrupo, "1) OR (1=1");
   EXPECT_EQ(form_->Campo(Codigo::kGrupo).codigo, "");
-  for (const auto& c : busca_.condicoes) EXPECT_EQ(c.find("1=1"), std::string::npos) << c;
+  for (const auto& c : condicoes_) EXPECT_EQ(c.find("1=1"), std::string::npos) << c;
   EXPECT_EQ(CodigoInteiro("12"), 12);
   EXPECT_EQ(CodigoInteiro(" 12 "), 12);
   EXPECT_EQ(CodigoInteiro("-3"), -3);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "packages/common/funcoes.h"
 #include "packages/labels/productlabelreport/dm_etiquetas_produtos.h"
 #include "packages/labels/testing/label_fixture.h"
 #include "platform/db/testing/isql.h"
@@ -63,7 +64,7 @@ std::unique_ptr<TestDatabase> PrintDataSetsTest::banco_;
 
 TEST_F(PrintDataSetsTest, ProductDataSetListsVariantsOncePlainType1ProductsAndOnlyValidPrices) {
   auto conexao = banco_->Connect();
-  shared::TFuncoes funcoes;
+  packages::TFuncoes funcoes;
   funcoes.SetConexao(&conexao);
   funcoes.SetEmp_ID(1);
   TDMEtiquetasProdutos dm(funcoes);
@@ -96,12 +97,12 @@ TEST_F(PrintDataSetsTest, ProductDataSetListsVariantsOncePlainType1ProductsAndOn
   }
   dm.AbreProdutos(1, 8);
   EXPECT_EQ(p.RowCount(), 0u);
-  EXPECT_EQ(dm.TabPrecoPadrao(), "7");
+  EXPECT_EQ(funcoes.TabPrecoPadrao(), "7");
 }
 
 TEST_F(PrintDataSetsTest, ListsOpenWithTheCompanyRule) {
   auto conexao = banco_->Connect();
-  shared::TFuncoes funcoes;
+  packages::TFuncoes funcoes;
   funcoes.SetConexao(&conexao);
   funcoes.SetEmp_ID(1);
   TDMEtiquetasProdutos dm(funcoes);
@@ -124,7 +125,7 @@ TEST_F(PrintDataSetsTest, ListsOpenWithTheCompanyRule) {
 
 TEST_F(PrintDataSetsTest, SequentialStatementBindsEveryValueAndCountsTheWholeEndDay) {
   auto conexao = banco_->Connect();
-  shared::TFuncoes funcoes;
+  packages::TFuncoes funcoes;
   funcoes.SetConexao(&conexao);
   funcoes.SetEmp_ID(1);
   TDMEtiquetasProdutos dm(funcoes);

@@ -1,0 +1,80 @@
+#include "packages/labels/etiquetas/ui/tf_etiquetas.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "packages/common/testing/test_host.h"
+#include "packages/labels/etiquetas/ui/etiquetas_package.h"
+#include "packages/labels/testing/label_fixture.h"
+#include "platform/db/testing/isql.h"
+#include "platform/ui/test_application.h"
+
+namespace packages::labels::ui {
+namespace {
+
+void Tecla(QWidget* w, int key, const QString& texto = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, texto);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, texto);
+  QApplication::sendEvent(w, &release);
+}
+
+// Replaces the edit's text as the user would, and leaves it with Enter.
+void Digita(QLineEdit* edit, const QString& texto) {
+  edit->setFocus();
+  edit->selectAll();
+  Tecla(edit, Qt::Key_Backspace);
+  for (QChar c : texto) Tecla(edit, c.unicode(), QString(c));
+  Tecla(edit, Qt::Key_Return);
+}
+
+TEST(TFEtiquetasTest, NewLayoutThroughTheFormsIsStoredWithItsTemplate) {
+  platform::ui::TestApplication();
+  packages::testing::TestHost host(packages::testing::TestHost::Content::kSchema);
+  labels::testing::InsereFixture(host.Conexao());
+  FormRegistry registro;
+  etiquetas::Register(registro);
+  ASSERT_NE(registro.Find("TFEtiquetas"), nullptr);
+  {
+    TFEtiquetas lista(host.MainForm());
+    EXPECT_EQ(lista.windowTitle(), "Etiquetas de produtos");
+    EXPECT_EQ(lista.CdsBasico()->RowCount(), 3u);
+    TFCadEtiquetas& cad = lista.Cadastro();
+    cad.AbreDesigner = [](LabelDesigner& d) {
+      EXPECT_TRUE(d.Oferece("PROD_DESCRICAO"));
+      d.AddCampo("PROD_DESCRICAO", 1, 1, 58, 6);
+      d.AddBarras("COD_BAR", platform::print::SymbologyRequest::kAuto, 5, 8, 50, 20);
+    };
+    cad.SetDataSetCadastro(lista.CdsBasico());
+    cad.SetModo(packages::ui::TfCadastro::Modo::kInsercao);
+    cad.show();
+    EXPECT_EQ(cad.findChild<QLineEdit*>("edtCodTipo")->text(), "-1") << "a new layout has no type yet";
+    EXPECT_EQ(cad.windowTitle(), "Cadastro de Etiquetas de Produtos");
+    EXPECT_TRUE(cad.findChild<QPlainTextEdit*>("memConteudo")->isReadOnly());
+    Digita(cad.findChild<QLineEdit*>("edtDescricao"), "NOVA PELO FORM");
+    Digita(cad.findChild<QLineEdit*>("edtCodTipo"), "1");
+    EXPECT_EQ(cad.findChild<QLineEdit*>("edtTipo")->text(), "PRODUTOS");
+    EXPECT_EQ(cad.findChild<QLineEdit*>("edtCodTipo")->text(), "1");
+    cad.findChild<QPushButton*>("btnDesigner")->click();
+    EXPECT_NE(cad.findChild<QPlainTextEdit*>("memConteudo")->toPlainText().indexOf("varejon-label"), -1);
+    cad.findChild<QPushButton*>("btnOK")->click();
+    EXPECT_TRUE(host.Dialogs().Alertas().empty()) << host.Dialogs().Alertas().front().mensagem;
+  }
+  host.Desconecta();
+  const std::string saida = platform::db::testing::RunIsql(
+      host.Banco().File(),
+      "SET BLOB ALL;\nSELECT ETIQ_ID, ETIQ_DTA_CADASTRO, ETIQ_CONTEUDO FROM ETIQUETAS WHERE ETIQ_DESCRICAO = 'NOVA PELO FORM';\n"
+      "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'GEN_ETIQUETAS_1';\n");
+  EXPECT_NE(saida.find("{\"format\":\"varejon-label\",\"version\":1"), std::string::npos) << saida;
+  EXPECT_NE(saida.find("COD_BAR"), std::string::npos);
+  EXPECT_NE(saida.find("GEN_ETIQUETAS_1"), std::string::npos);
+  host.Reconecta();
+}
+
+}  // namespace
+}  // namespace packages::labels::ui

@@ -1,0 +1,137 @@
+#include "packages/labels/productlabelreport/ui/tf_emissao_etiquetas_produtos.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <algorithm>
+#include <filesystem>
+
+#include "packages/common/testing/test_host.h"
+#include "packages/labels/productlabelreport/ui/productlabelreport_package.h"
+#include "packages/labels/testing/label_fixture.h"
+#include "platform/testing/run_tool.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/ui/test_application.h"
+
+namespace packages::labels::ui {
+namespace {
+
+void Tecla(QWidget* w, int key, const QString& texto = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, texto);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, texto);
+  QApplication::sendEvent(w, &release);
+}
+
+// Types `texto` into an edit as the user would and leaves it with Enter.
+void Digita(QLineEdit* edit, const QString& texto) {
+  edit->setFocus();
+  edit->selectAll();
+  Tecla(edit, Qt::Key_Backspace);
+  for (QChar c : texto) Tecla(edit, c.unicode(), QString(c));
+  Tecla(edit, Qt::Key_Return);
+}
+
+class TFEmissaoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ui::TestApplication();
+    host_ = std::make_unique<packages::testing::TestHost>(packages::testing::TestHost::Content::kSchema);
+    labels::testing::InsereFixture(host_->Conexao());
+    form_ = std::make_unique<TFEmissaoEtiquetasProdutos>(host_->MainForm());
+    form_->Previsualiza = PreviewEmPdf(pdf_);
+    form_->show();
+  }
+  void TearDown() override {
+    form_.reset();
+    host_.reset();
+  }
+
+  template <typename T>
+  T* Filho(const char* nome) {
+    T* w = form_->findChild<T*>(nome);
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+  }
+
+  std::unique_ptr<packages::testing::TestHost> host_;
+  platform::testing::TempDir pasta_{"tfemissao"};
+  std::string pdf_ = (pasta_ / "etiquetas.pdf").string();
+  std::unique_ptr<TFEmissaoEtiquetasProdutos> form_;
+};
+
+TEST_F(TFEmissaoTest, RegistersByNameAndShowsWithThePanelOpen) {
+  FormRegistry registro;
+  productlabelreport::Register(registro);
+  ASSERT_NE(registro.Find("TFEmissaoEtiquetasProdutos"), nullptr);
+  EXPECT_EQ(form_->windowTitle(), "Emissão Etiquetas");
+  EXPECT_EQ(Filho<QLabel>("lblTexto")->text(), "<< Clique aqui para recolher");
+  EXPECT_FALSE(Filho<QPushButton>("btnNovo")->isVisible());
+  EXPECT_FALSE(Filho<QLineEdit>("edtDataInicial")->isEnabled());
+  Filho<QPushButton>("btnFlat")->click();
+  EXPECT_EQ(Filho<QWidget>("panelFiltro")->height(), 31);
+  EXPECT_EQ(Filho<QLabel>("lblTexto")->text(), "<< Clique aqui para expandir");
+  Filho<QPushButton>("btnFlat")->click();
+  Filho<QPushButton>("btnFiltrar")->click();  // no layout yet: nothing, silently
+  EXPECT_TRUE(host_->Dialogs().Alertas().empty());
+  Digita(Filho<QLineEdit>("edtCod_Etiqueta"), "12");
+  EXPECT_EQ(Filho<QLineEdit>("edtEtiqueta")->text(), "SEQUENCIAL");
+  EXPECT_TRUE(Filho<QLineEdit>("edtDataInicial")->isEnabled());
+  auto* grupo = Filho<QLineEdit>("edtCod_Grupo");
+  grupo->setFocus();
+  for (QChar c : QString("1) OR (1=1")) Tecla(grupo, c.unicode(), QString(c));
+  EXPECT_EQ(grupo->text(), "111") << "only digits go in";
+  Tecla(grupo, Qt::Key_Return);
+  EXPECT_EQ(grupo->text(), "") << "no group 111";
+  Digita(grupo, "3");
+  EXPECT_EQ(Filho<QLineEdit>("edtGrupo")->text(), "MERCEARIA");
+}
+
+TEST_F(TFEmissaoTest, SpaceMarksTwoRowsAndImprimirPrintsThemInListOrder) {
+  Digita(Filho<QLineEdit>("edtCod_Etiqueta"), "11");
+  Digita(Filho<QLineEdit>("edtCodTabela"), "7");
+  EXPECT_EQ(Filho<QLineEdit>("edtDescTabela")->text(), "VAREJO");
+  Filho<QPushButton>("btnFiltrar")->click();
+  auto* grade = Filho<QTableView>("grdBasico");
+  ASSERT_EQ(grade->model()->rowCount(), 4);
+  grade->setFocus();
+  grade->setCurrentIndex(grade->model()->index(1, 2));
+  Tecla(grade, Qt::Key_Space, " ");
+  grade->setCurrentIndex(grade->model()->index(0, 2));
+  Tecla(grade, Qt::Key_Space, " ");
+  Filho<QPushButton>("btnSolicitacoes")->click();
+  EXPECT_TRUE(host_->Dialogs().Alertas().empty());
+
+  const std::string texto = platform::testing::PdfText(pdf_);
+  const size_t arroz = texto.find("ARROZ AGULHINHA 5KG");
+  const size_t biscoito = texto.find("BISCOITO MAIZENA");
+  ASSERT_NE(arroz, std::string::npos) << texto;
+  ASSERT_NE(biscoito, std::string::npos) << texto;
+  EXPECT_LT(arroz, biscoito);
+  EXPECT_NE(texto.find("R$ 1.234,50"), std::string::npos);
+  EXPECT_NE(texto.find("R$ 3,50"), std::string::npos);
+  EXPECT_EQ(texto.find("CAMISETA"), std::string::npos);
+  auto codigos = platform::testing::ScanPdfBarcodes(pdf_, 300, pasta_.Path().string());
+  std::sort(codigos.begin(), codigos.end());
+  EXPECT_EQ(codigos, (std::vector<std::string>{"CODE-128:INT-000102", "EAN-13:7891000315507"}));
+  EXPECT_EQ(grade->model()->rowCount(), 4) << "the list's filter is back after printing";
+
+  Filho<QPushButton>("btnMarcar")->click();
+  EXPECT_EQ(Filho<QPushButton>("btnMarcar")->text(), "&Desmarcar todos");
+}
+
+TEST_F(TFEmissaoTest, PrintingWithoutLayoutShowsTheAlert) {
+  Filho<QPushButton>("btnSolicitacoes")->click();
+  const auto alertas = host_->Dialogs().Alertas();
+  ASSERT_EQ(alertas.size(), 1u);
+  EXPECT_EQ(alertas[0].mensagem, "Antes de imprimir você precisa escolher um modelo de etiqueta.");
+  EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
+}
+
+}  // namespace
+}  // namespace packages::labels::ui
