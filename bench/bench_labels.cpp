@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
   int paginas = 0;
   size_t impressas = 0;
   packages::labels::ServicosEmissao s;
-  s.Busca_Registro = [&](const platform::db::DataSet& ds, std::string_view c, std::string_view f) {
+  s.Busca_Registro = [&](platform::db::DataSet& ds, std::string_view c, std::string_view f) {
     return funcoes.Busca_Registro(ds, c, f);
   };
   s.TabPrecoPadrao = [&] { return funcoes.TabPrecoPadrao(); };

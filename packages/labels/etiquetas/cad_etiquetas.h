@@ -21,7 +21,7 @@ inline constexpr std::string_view kLoginSuporte = "DORAZID";
 
 struct ServicosCadastro {
   // The host's record search (see ServicosEmissao).
-  std::function<std::string(const platform::db::DataSet&, std::string_view campos, std::string_view condicao)>
+  std::function<std::string(platform::db::DataSet&, std::string_view campos, std::string_view condicao)>
       Busca_Registro;
   // Shows the designer modally on `designer` and returns when it closes; tests
   // script the designer here instead.

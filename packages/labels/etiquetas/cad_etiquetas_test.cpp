@@ -36,7 +36,7 @@ class CadEtiquetasTest : public ::testing::Test {
     dm_ = std::make_unique<TDmEtiquetas>(*funcoes_);
     dm_->AbreEtiquetas();
     ServicosCadastro s;
-    s.Busca_Registro = [this](const platform::db::DataSet& ds, std::string_view campos, std::string_view condicao) {
+    s.Busca_Registro = [this](platform::db::DataSet& ds, std::string_view campos, std::string_view condicao) {
       condicoes_.emplace_back(condicao);
       return funcoes_->Busca_Registro(ds, campos, condicao);
     };

@@ -116,7 +116,7 @@ void EmissaoEtiquetasProdutos::Esvazia(Codigo codigo) {
 }
 
 void EmissaoEtiquetasProdutos::Pesquisa(Codigo codigo) {
-  const DataSet* lista = nullptr;
+  DataSet* lista = nullptr;
   switch (codigo) {
     case Codigo::kProduto: lista = &dm_.cdsPesq_Produtos(); break;
     case Codigo::kTabela:
@@ -153,7 +153,7 @@ void EmissaoEtiquetasProdutos::SaiCodigo(Codigo codigo) {
     return;
   }
   const std::string n = std::to_string(*numero);
-  const DataSet* lista = nullptr;
+  DataSet* lista = nullptr;
   std::string condicao;
   switch (codigo) {
     case Codigo::kProduto:

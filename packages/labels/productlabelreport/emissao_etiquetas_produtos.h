@@ -34,7 +34,7 @@ struct CampoCodigo {
 struct ServicosEmissao {
   // The host's record search: the chosen row's `campos` joined by ";", "" for
   // none. With a condition: the first matching row, silently.
-  std::function<std::string(const platform::db::DataSet&, std::string_view campos, std::string_view condicao)>
+  std::function<std::string(platform::db::DataSet&, std::string_view campos, std::string_view condicao)>
       Busca_Registro;
   // Shows the prepared labels; the user prints or exports from there.
   std::function<void(const LabelDocument&)> Previsualiza;

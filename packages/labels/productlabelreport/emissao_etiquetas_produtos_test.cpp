@@ -46,7 +46,7 @@ class EmissaoTest : public ::testing::Test {
     funcoes_->SetEmp_ID(1);
     funcoes_->SetUsr_ID(1);
     ServicosEmissao s;
-    s.Busca_Registro = [this](const DataSet& ds, std::string_view campos, std::string_view condicao) {
+    s.Busca_Registro = [this](DataSet& ds, std::string_view campos, std::string_view condicao) {
       condicoes_.emplace_back(condicao);
       return funcoes_->Busca_Registro(ds, campos, condicao);
     };

@@ -89,7 +89,7 @@ TFCadEtiquetas::TFCadEtiquetas(TDmEtiquetas& dm, TFuncoes& funcoes, QWidget* par
 ServicosCadastro TFCadEtiquetas::Servicos() {
   // Called while constructing: the lambdas only keep `this` for later.
   ServicosCadastro s;
-  s.Busca_Registro = [this](const platform::db::DataSet& ds, std::string_view campos, std::string_view filtro) {
+  s.Busca_Registro = [this](platform::db::DataSet& ds, std::string_view campos, std::string_view filtro) {
     return funcoes_.Busca_Registro(ds, campos, filtro);
   };
   s.AbreDesigner = [this](LabelDesigner& designer) {

@@ -53,7 +53,7 @@ TFEmissaoEtiquetasProdutos::TFEmissaoEtiquetasProdutos(QWidget* mainForm) : TfBa
   TFuncoes& funcoes = packages::ui::FuncBasico(mainForm);
   SetFuncBasico(&funcoes);
   ServicosEmissao s;
-  s.Busca_Registro = [&funcoes](const platform::db::DataSet& ds, std::string_view campos, std::string_view filtro) {
+  s.Busca_Registro = [&funcoes](platform::db::DataSet& ds, std::string_view campos, std::string_view filtro) {
     return funcoes.Busca_Registro(ds, campos, filtro);
   };
   s.TabPrecoPadrao = [&funcoes] { return funcoes.TabPrecoPadrao(); };
