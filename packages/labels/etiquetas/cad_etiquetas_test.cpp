@@ -240,3 +240,24 @@ TEST_F(CadEtiquetasTest, TypeSearchAndMemoRule) {
 
 }  // namespace
 }  // namespace packages::labels
+
+namespace packages::labels {
+namespace {
+
+TEST(DemoLayoutTest, TheDemoDatabaseLayoutIsListedAndReadable) {
+  platform::db::testing::TestDatabase banco(platform::db::testing::TestDatabase::Content::kSchemaAndDemoData);
+  auto conexao = banco.Connect();
+  packages::TFuncoes funcoes;
+  funcoes.SetConexao(&conexao);
+  funcoes.SetEmp_ID(1);
+  TDmEtiquetas dm(funcoes);
+  dm.AbreEtiquetas();
+  ASSERT_EQ(dm.cdsEtiquetas().RowCount(), 1u);
+  const LabelTemplate t = LabelTemplate::FromJson(FormatValue(dm.cdsEtiquetas().Get(0, "ETIQ_CONTEUDO")));
+  EXPECT_EQ(t.label.columns, 3);
+  ASSERT_EQ(t.items.size(), 4u);
+  EXPECT_EQ(t.items[2].field, "COD_BAR");
+}
+
+}  // namespace
+}  // namespace packages::labels
