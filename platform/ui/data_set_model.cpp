@@ -1,5 +1,7 @@
 #include "platform/ui/data_set_model.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -112,7 +114,17 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Vertical) return section + 1;
   if (section < 0 || static_cast<size_t>(section) >= dataSet_.FieldCount()) return {};
+  std::string nome = dataSet_.FieldName(static_cast<size_t>(section));
+  for (char& c : nome) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (auto it = titulos_.find(nome); it != titulos_.end()) return it->second;
   return QString::fromStdString(dataSet_.FieldName(static_cast<size_t>(section)));
+}
+
+void DataSetModel::SetTitulo(std::string_view field, QString titulo) {
+  std::string nome(field);
+  for (char& c : nome) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  titulos_[nome] = std::move(titulo);
+  emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {

@@ -6,6 +6,10 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QString>
+#include <map>
+#include <string>
+#include <string_view>
 
 #include "platform/db/data_set.h"
 
@@ -17,6 +21,10 @@ class DataSetModel : public QAbstractTableModel {
 
   // Tells attached views that the data set was reloaded or changed by code.
   void Reset();
+
+  // The caption a field's column shows instead of the field's name (the
+  // grid labels of a form); an unknown field is ignored.
+  void SetTitulo(std::string_view field, QString titulo);
 
   // Posts the row being edited (the data set's BeforePost runs). Returns false
   // with the refusal's message in `erro` when BeforePost throws.
@@ -39,6 +47,7 @@ class DataSetModel : public QAbstractTableModel {
 
  private:
   platform::db::DataSet& dataSet_;
+  std::map<std::string, QString> titulos_;  // by upper-case field name
 };
 
 }  // namespace platform::ui

@@ -43,6 +43,10 @@ TEST_F(DataSetModelTest, GridEditsReachTheDatabaseOnlyThroughApplyUpdates) {
   ASSERT_EQ(model.rowCount(), 2);
   ASSERT_EQ(model.columnCount(), 3);
   EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "EMPR_RAZAO_SOCIAL");
+  model.SetTitulo("empr_razao_social", QString::fromUtf8("Razão social"));
+  model.SetTitulo("NAO_EXISTE", "x");
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QString::fromUtf8("Razão social"));
+  EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "EMPR_ID");
   EXPECT_EQ(model.data(model.index(0, 0)).toString(), "1");
 
   EXPECT_TRUE(model.setData(model.index(0, 1), QString::fromUtf8("Mercearia São João")));

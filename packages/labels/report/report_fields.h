@@ -25,4 +25,15 @@ const std::vector<ReportField>& CamposCodBarraSeq();
 // The list for a label type id ("2" sequential, anything else products).
 const std::vector<ReportField>& CamposDoTipo(std::string_view tipoEtiqueta);
 
+// How the printing form's grid shows a field: its caption, or hidden.
+struct RotuloGrade {
+  std::string_view name;
+  std::string_view caption;  // empty: the field's own name
+  bool hidden = false;
+};
+
+// The grid of the product list and of the sequential list.
+const std::vector<RotuloGrade>& GradeProdutos();
+const std::vector<RotuloGrade>& GradeCodBarraSeq();
+
 }  // namespace packages::labels

@@ -144,17 +144,20 @@ TFEtiquetas::TFEtiquetas(QWidget* mainForm) : TfBasico(mainForm) {
   TFuncoes& funcoes = packages::ui::FuncBasico(mainForm);
   SetFuncBasico(&funcoes);
   dm_ = std::make_unique<TDmEtiquetas>(funcoes);
-  SetCdsBasico(&dm_->cdsEtiquetas());
   dm_->AbreEtiquetas();
   SetCdsBasico(&dm_->cdsEtiquetas());
   cadastro_ = std::make_unique<TFCadEtiquetas>(*dm_, funcoes, this);
   cadastro_->SetFuncCadastro(&funcoes);
   SetFrmCadastro(cadastro_.get());
   // The grid shows the code, description, date and type.
-  for (size_t i = 0; i < dm_->cdsEtiquetas().FieldCount(); ++i) {
-    const std::string& nome = dm_->cdsEtiquetas().FieldName(i);
-    const bool mostra = nome == "ETIQ_ID" || nome == "ETIQ_DESCRICAO" || nome == "ETIQ_DTA_CADASTRO" || nome == "TIPO_ETIQUETA";
-    grdBasico()->setColumnHidden(static_cast<int>(i), !mostra);
+  const std::pair<const char*, const char*> visiveis[] = {{"ETIQ_ID", "Código"},
+                                                          {"ETIQ_DESCRICAO", "Descrição"},
+                                                          {"ETIQ_DTA_CADASTRO", "Data Cadastro"},
+                                                          {"TIPO_ETIQUETA", "Tipo de etiqueta"}};
+  for (size_t i = 0; i < dm_->cdsEtiquetas().FieldCount(); ++i) grdBasico()->setColumnHidden(static_cast<int>(i), true);
+  for (const auto& [campo, titulo] : visiveis) {
+    grdBasico()->setColumnHidden(static_cast<int>(dm_->cdsEtiquetas().FieldIndex(campo)), false);
+    dsGrid()->SetTitulo(campo, QString::fromUtf8(titulo));
   }
 }
 
@@ -168,7 +171,7 @@ void TFEtiquetas::btnPesquisarClick() {
   for (const std::string& recusa : dm_->AplicaAlteracoes()) {
     FuncBasico()->Alerta("Erro ao gravar o registro.\r[" + recusa + "]", platform::kAlertaErro);
   }
-  SetCdsBasico(&dm_->cdsEtiquetas());
+  if (dsGrid() != nullptr) dsGrid()->Reset();
 }
 
 }  // namespace packages::labels::ui

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include "packages/common/testing/test_host.h"
 #include "packages/labels/etiquetas/ui/etiquetas_package.h"
@@ -44,6 +45,8 @@ TEST(TFEtiquetasTest, NewLayoutThroughTheFormsIsStoredWithItsTemplate) {
     TFEtiquetas lista(host.MainForm());
     EXPECT_EQ(lista.windowTitle(), "Etiquetas de produtos");
     EXPECT_EQ(lista.CdsBasico()->RowCount(), 3u);
+    EXPECT_EQ(lista.dsGrid()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("Código"));
+    EXPECT_TRUE(lista.grdBasico()->isColumnHidden(static_cast<int>(lista.CdsBasico()->FieldIndex("ETIQ_CONTEUDO"))));
     TFCadEtiquetas& cad = lista.Cadastro();
     cad.AbreDesigner = [](LabelDesigner& d) {
       EXPECT_TRUE(d.Oferece("PROD_DESCRICAO"));

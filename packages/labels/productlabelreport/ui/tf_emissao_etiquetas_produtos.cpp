@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "packages/common/ui/host_objects.h"
+#include "packages/labels/report/report_fields.h"
 #include "packages/labels/report/ui/label_preview_dialog.h"
 #include "platform/core/date_time.h"
 #include "platform/ui/data_set_model.h"
@@ -255,6 +256,14 @@ void TFEmissaoEtiquetasProdutos::MostraLista() {
     if (CdsBasico() != nullptr) {
       const int coluna = static_cast<int>(CdsBasico()->FieldIndex("IMPRIMIR"));
       grdBasico()->setItemDelegateForColumn(coluna, new MarcaDelegate(grdBasico()));
+      const auto& grade =
+          CdsBasico() == &controlador_->Dm().cdsCodBarraSeq() ? GradeCodBarraSeq() : GradeProdutos();
+      for (size_t i = 0; i < CdsBasico()->FieldCount(); ++i) grdBasico()->setColumnHidden(static_cast<int>(i), false);
+      for (const RotuloGrade& r : grade) {
+        const int c = static_cast<int>(CdsBasico()->FieldIndex(r.name));
+        if (!r.caption.empty()) dsGrid()->SetTitulo(r.name, QString::fromUtf8(r.caption.data(), static_cast<qsizetype>(r.caption.size())));
+        grdBasico()->setColumnHidden(c, r.hidden);
+      }
     }
   } else if (dsGrid() != nullptr) {
     const auto atual = LinhaAtual();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "packages/common/testing/test_host.h"
@@ -99,11 +100,19 @@ TEST_F(TFEmissaoTest, SpaceMarksTwoRowsAndImprimirPrintsThemInListOrder) {
   Filho<QPushButton>("btnFiltrar")->click();
   auto* grade = Filho<QTableView>("grdBasico");
   ASSERT_EQ(grade->model()->rowCount(), 4);
+  EXPECT_EQ(grade->model()->headerData(2, Qt::Horizontal).toString(), QString::fromUtf8("Códdigo"));
+  EXPECT_TRUE(grade->isColumnHidden(1)) << "ID";
+  EXPECT_FALSE(grade->isColumnHidden(4)) << "PROD_DESCRICAO";
   grade->setFocus();
   grade->setCurrentIndex(grade->model()->index(1, 2));
   Tecla(grade, Qt::Key_Space, " ");
   grade->setCurrentIndex(grade->model()->index(0, 2));
   Tecla(grade, Qt::Key_Space, " ");
+  // VAREJON_SCREENSHOTS=DIR keeps a picture of the form for a look by eye.
+  if (const char* pasta = std::getenv("VAREJON_SCREENSHOTS")) {
+    form_->resize(1100, 700);
+    form_->grab().save(QString::fromStdString((std::filesystem::path(pasta) / "TFEmissaoEtiquetasProdutos.png").string()));
+  }
   Filho<QPushButton>("btnSolicitacoes")->click();
   EXPECT_TRUE(host_->Dialogs().Alertas().empty());
 
