@@ -173,26 +173,12 @@ struct TEnviaAPP::Produto {
 
 TEnviaAPP::TEnviaAPP(platform::db::ConnectionParams parametros, const shared::dashboard::TDashboardInterface& cliente,
                      int32_t empresa, platform::UiPoster postToUi)
-    : ServiceWorker("TEnviaAPP", std::move(postToUi)),
-      parametros_(std::move(parametros)),
+    : DbServiceWorker("TEnviaAPP", std::move(parametros), std::chrono::milliseconds(10000), std::move(postToUi)),
       cliente_(cliente),
       empresa_(empresa),
       loja_(cliente.Config().lojaId) {}
 
 TEnviaAPP::~TEnviaAPP() { StopAndJoin(); }
-
-bool TEnviaAPP::Conectar() {
-  try {
-    conexao_ = platform::db::Connection::Open(parametros_);
-    if (!conexao_.Ping()) throw std::runtime_error("#Não conectado ao BD#");
-    if (!conectado_) dataReferencia_ = shared::TFuncoes::DataServidor(conexao_, false);
-    conectado_ = true;
-    return true;
-  } catch (const std::exception& e) {
-    GravarLog(std::string("Não foi possível conectar no banco de dados. [") + e.what() + "]");
-    return false;
-  }
-}
 
 void TEnviaAPP::Iniciar() {
   GravarLog("Iniciando comunicação Dashboard...");
@@ -201,28 +187,9 @@ void TEnviaAPP::Iniciar() {
 
 void TEnviaAPP::Finalizar() { GravarLog("Encerrando envio DASHBOARD..."); }
 
-void TEnviaAPP::ErroNaoTratado(const std::string& mensagem) {
-  semEspera_ = true;
-  GravarLog("TEnviaAPP->Erro não tratado!!!!\r" + mensagem);
-}
-
-void TEnviaAPP::AguardarTrabalho() {
-  if (semEspera_) {
-    semEspera_ = false;
-    return;
-  }
-  GravarLog("#Esperar#");
-  AguardarComChecagem(std::chrono::milliseconds(1215752191), intervaloRecontagem_, [this] {
-    if (!Conectar()) return false;
-    if (ContarPedidos() > 0) return true;
-    if (aparaMemoria_) aparaMemoria_();
-    return false;
-  });
-}
-
 int TEnviaAPP::ContarPedidos() {
   GravarLog("#ContarCupons#");
-  platform::db::Transaction transacao(conexao_, {.readOnly = true});
+  platform::db::Transaction transacao(Conexao(), {.readOnly = true});
   platform::db::Statement consulta(transacao,
                                    "SELECT COUNT(*) FROM PEDIDO_FAT PD WHERE PD.PDFT_EMPR_ID = :EMPR"
                                    " AND PD.PDFT_STATUS_ID IN (3,4) AND COALESCE(PDFT_DASH_STATUS_ID, 0) IN (0,1)");
@@ -230,7 +197,7 @@ int TEnviaAPP::ContarPedidos() {
   consulta.Execute();
   const int total = consulta.Fetch() ? consulta.GetInt(0).value_or(0) : 0;
   transacao.Commit();
-  (void)Contadores().GravarContador(dataReferencia_, platform::kDashboardAguardando, total);
+  (void)Contadores().GravarContador(DataReferencia(), platform::kDashboardAguardando, total);
   return total;
 }
 
@@ -246,7 +213,7 @@ void TEnviaAPP::AtualizaPedidos() {
   GravarLog("#AtualizaPedidos#");
   std::vector<Pedido> pedidos;
   {
-    platform::db::Transaction transacao(conexao_, {.readOnly = true});
+    platform::db::Transaction transacao(Conexao(), {.readOnly = true});
     platform::db::Statement consulta(transacao, SqlPedidos());
     consulta.Set("EMPR", empresa_);
     consulta.Execute();
@@ -282,7 +249,7 @@ void TEnviaAPP::AtualizaPedidos() {
     }
     transacao.Commit();
   }
-  (void)Contadores().GravarContador(dataReferencia_, platform::kDashboardAguardando, static_cast<int>(pedidos.size()));
+  (void)Contadores().GravarContador(DataReferencia(), platform::kDashboardAguardando, static_cast<int>(pedidos.size()));
   for (const Pedido& pedido : pedidos) {
     if (Terminated()) break;
     bool aceito = false;
@@ -295,10 +262,10 @@ void TEnviaAPP::AtualizaPedidos() {
       break;
     }
     if (!aceito) continue;
-    if (const std::optional<int> total = Contadores().Increment(dataReferencia_, platform::kDashboardSucesso)) {
+    if (const std::optional<int> total = Contadores().Increment(DataReferencia(), platform::kDashboardSucesso)) {
       GravarLog("#sucesso_envio DASHBOARD_SUCESSO:" + std::to_string(*total) + "#");
     }
-    (void)Contadores().GravarAguardando(dataReferencia_, platform::kDashboardAguardando, -1);
+    (void)Contadores().GravarAguardando(DataReferencia(), platform::kDashboardAguardando, -1);
   }
   vendedoresEnviados_.clear();
 }
@@ -309,7 +276,7 @@ bool TEnviaAPP::EnviarPedido(const Pedido& pedido) {
   venda.vendedor_nome = vendedorConhecido ? std::string() : pedido.vendedorNome;
   std::set<int32_t> produtos, grades;
   {
-    platform::db::Transaction transacao(conexao_, {.readOnly = true});
+    platform::db::Transaction transacao(Conexao(), {.readOnly = true});
     GravarLog("#AtualizaItensPedido#");
     platform::db::Statement itens(transacao, kItens);
     itens.Set("EMPR", empresa_);
@@ -378,7 +345,7 @@ void TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& prod
     if (!gradesEnviadas_.count(g)) novasGrades.insert(g);
   }
   try {
-    platform::db::Transaction transacao(conexao_);
+    platform::db::Transaction transacao(Conexao());
     transacao.Execute("UPDATE PEDIDO_FAT SET PDFT_DASH_STATUS_ID = 2 WHERE PDFT_ID = :ID AND PDFT_EMPR_ID = :EMPR",
                       {{"ID", pedido.id}, {"EMPR", empresa_}});
     if (pedido.cliente != 0) {
@@ -417,7 +384,7 @@ void TEnviaAPP::AtualizaProdutos() {
   GravarLog("#AtualizaSinocronismoProdutos#");
   auto lerProdutos = [this] {
     std::vector<Produto> produtos;
-    platform::db::Transaction transacao(conexao_, {.readOnly = true});
+    platform::db::Transaction transacao(Conexao(), {.readOnly = true});
     platform::db::Statement consulta(transacao, SqlProdutos());
     consulta.Set("EMPR", empresa_);
     consulta.Execute();
@@ -443,7 +410,7 @@ void TEnviaAPP::AtualizaProdutos() {
       Contadores().LerDataHora(platform::kSecaoProdutoSync, platform::kChaveLastSyncProdutos);
   GravarLog("#Verificando último sincronismo dos dados de produtos:" + FormatoData(ultimo) + "#");
   std::vector<Produto> produtos = lerProdutos();
-  if (std::floor(ultimo) == std::floor(dataReferencia_) && !produtos.empty()) return;
+  if (std::floor(ultimo) == std::floor(DataReferencia()) && !produtos.empty()) return;
 
   // Each product goes into at most one batch per pass: a refused batch is
   // not rebuilt in the same pass, so the loop ends whatever the service says.
@@ -469,7 +436,7 @@ void TEnviaAPP::AtualizaProdutos() {
     }
     if (resposta && resposta->sucesso) {
       try {
-        platform::db::Transaction transacao(conexao_);
+        platform::db::Transaction transacao(Conexao());
         MarcarProdutos(transacao, loteProdutos, loteGrades);
         transacao.Commit();
       } catch (const std::exception& e) {
@@ -480,8 +447,8 @@ void TEnviaAPP::AtualizaProdutos() {
     }
     produtos = lerProdutos();
   }
-  (void)Contadores().GravarDataHora(platform::kSecaoProdutoSync, platform::kChaveLastSyncProdutos, dataReferencia_);
-  GravarLog("#Setando o último sincronismo dos dados de produtos para:" + FormatoData(dataReferencia_) + "#");
+  (void)Contadores().GravarDataHora(platform::kSecaoProdutoSync, platform::kChaveLastSyncProdutos, DataReferencia());
+  GravarLog("#Setando o último sincronismo dos dados de produtos para:" + FormatoData(DataReferencia()) + "#");
   if (!erro.empty()) {
     GravarLog(erro);
   } else {

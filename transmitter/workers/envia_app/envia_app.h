@@ -18,11 +18,11 @@
 #include "platform/db/connection.h"
 #include "shared/dashboard/dashboard_interface.h"
 #include "shared/funcoes/funcoes.h"
-#include "transmitter/workers/service_worker.h"
+#include "transmitter/workers/db_service_worker.h"
 
 namespace transmitter {
 
-class TEnviaAPP : public ServiceWorker {
+class TEnviaAPP : public DbServiceWorker {
  public:
   // Catalogue batches hold at most this many products.
   static constexpr size_t kLoteProdutos = 300;
@@ -33,10 +33,6 @@ class TEnviaAPP : public ServiceWorker {
             int32_t empresa, platform::UiPoster postToUi = {});
   ~TEnviaAPP() override;
 
-  // Opens the connection and, the first time, reads the reference date.
-  // False, logged, when it cannot.
-  bool Conectar();
-
   // One round: the orders pass, then the products pass.
   void RunOnePass() override;
   void AtualizaPedidos();
@@ -44,17 +40,10 @@ class TEnviaAPP : public ServiceWorker {
   // Pending orders of the company, written as DASHBOARD_AGUARDANDO.
   int ContarPedidos();
 
-  platform::TDateTime DataReferencia() const { return dataReferencia_; }
-  void SetIntervaloRecontagem(std::chrono::milliseconds intervalo) { intervaloRecontagem_ = intervalo; }
-  // Gives unused memory back to the system after a recount that found
-  // nothing (a long-running tray program); must be safe on this thread.
-  void SetAparaMemoria(std::function<void()> aparar) { aparaMemoria_ = std::move(aparar); }
-
  protected:
   void Iniciar() override;
   void Finalizar() override;
-  void AguardarTrabalho() override;
-  void ErroNaoTratado(const std::string& mensagem) override;
+  int ContarPendentes() override { return ContarPedidos(); }
 
  private:
   struct Pedido;
@@ -67,18 +56,11 @@ class TEnviaAPP : public ServiceWorker {
   void MarcarProdutos(platform::db::Transaction& transacao, const std::set<int32_t>& produtos,
                       const std::set<int32_t>& grades);
 
-  platform::db::ConnectionParams parametros_;
   // A copy of the data module's configured client: the windows may configure
   // that one again while this worker runs.
   shared::dashboard::TDashboardInterface cliente_;
   int32_t empresa_;
   int32_t loja_;
-  platform::db::Connection conexao_;
-  platform::TDateTime dataReferencia_ = 0;
-  bool conectado_ = false;
-  std::function<void()> aparaMemoria_;
-  bool semEspera_ = true;
-  std::chrono::milliseconds intervaloRecontagem_{10000};
   // Sellers and products the service learnt in the current round: their
   // names and descriptions are not sent again.
   std::set<int32_t> vendedoresEnviados_;

@@ -67,22 +67,10 @@ struct TEnviaSAIB::Pedido {
 
 TEnviaSAIB::TEnviaSAIB(platform::db::ConnectionParams parametros, const shared::saibweb::TSaibWebInterface& cliente,
                        platform::UiPoster postToUi)
-    : ServiceWorker("TEnviaSAIB", std::move(postToUi)), parametros_(std::move(parametros)), cliente_(cliente) {}
+    : DbServiceWorker("TEnviaSAIB", std::move(parametros), std::chrono::milliseconds(5000), std::move(postToUi)),
+      cliente_(cliente) {}
 
 TEnviaSAIB::~TEnviaSAIB() { StopAndJoin(); }
-
-bool TEnviaSAIB::Conectar() {
-  try {
-    conexao_ = platform::db::Connection::Open(parametros_);
-    if (!conexao_.Ping()) throw std::runtime_error("#Não conectado ao BD#");
-    if (!conectado_) dataReferencia_ = shared::TFuncoes::DataServidor(conexao_, false);
-    conectado_ = true;
-    return true;
-  } catch (const std::exception& e) {
-    GravarLog(std::string("Não foi possível conectar no banco de dados. [") + e.what() + "]");
-    return false;
-  }
-}
 
 void TEnviaSAIB::Iniciar() {
   GravarLog("Iniciando envio SAIBWEB...");
@@ -91,35 +79,14 @@ void TEnviaSAIB::Iniciar() {
 
 void TEnviaSAIB::Finalizar() { GravarLog("Encerrando envio Saibweb..."); }
 
-void TEnviaSAIB::ErroNaoTratado(const std::string& mensagem) {
-  semEspera_ = true;
-  GravarLog("TEnviaSAIB->Erro não tratado!!!!\r" + mensagem);
-}
-
-void TEnviaSAIB::AguardarTrabalho() {
-  if (semEspera_) {
-    semEspera_ = false;
-    return;
-  }
-  GravarLog("#Esperar#");
-  // About fourteen days: in practice the wait ends by termination or by a
-  // recount that finds work.
-  AguardarComChecagem(std::chrono::milliseconds(1215752191), intervaloRecontagem_, [this] {
-    if (!Conectar()) return false;
-    if (ContarCupons() > 0) return true;
-    if (aparaMemoria_) aparaMemoria_();
-    return false;
-  });
-}
-
 int TEnviaSAIB::ContarCupons() {
   GravarLog("#ContarCupons#");
-  platform::db::Transaction transacao(conexao_, {.readOnly = true});
+  platform::db::Transaction transacao(Conexao(), {.readOnly = true});
   platform::db::Statement consulta(transacao, std::string("SELECT COUNT(*)") + kCondicoes);
   consulta.Execute();
   const int total = consulta.Fetch() ? consulta.GetInt(0).value_or(0) : 0;
   transacao.Commit();
-  (void)Contadores().GravarContador(dataReferencia_, platform::kSaibAguardando, total);
+  (void)Contadores().GravarContador(DataReferencia(), platform::kSaibAguardando, total);
   return total;
 }
 
@@ -130,7 +97,7 @@ void TEnviaSAIB::RunOnePass() {
   if (!Conectar()) return;
   std::vector<Pedido> pedidos;
   {
-    platform::db::Transaction transacao(conexao_, {.readOnly = true});
+    platform::db::Transaction transacao(Conexao(), {.readOnly = true});
     platform::db::Statement fila(transacao, std::string(kFila) + kCondicoes + " ORDER BY PDFT_ID, PDFT_DTA_CADASTRO");
     fila.Execute();
     while (fila.Fetch()) {
@@ -152,10 +119,10 @@ void TEnviaSAIB::RunOnePass() {
   }
   for (const Pedido& pedido : pedidos) {
     if (!EnviarPedido(pedido)) continue;
-    if (Contadores().Increment(dataReferencia_, platform::kSaibSucesso)) {
+    if (Contadores().Increment(DataReferencia(), platform::kSaibSucesso)) {
       GravarLog("#sucesso_envio pedido número:" + std::to_string(pedido.id) + "#");
     }
-    (void)Contadores().GravarAguardando(dataReferencia_, platform::kSaibAguardando, -1);
+    (void)Contadores().GravarAguardando(DataReferencia(), platform::kSaibAguardando, -1);
   }
 }
 
@@ -236,7 +203,7 @@ bool TEnviaSAIB::EnviarPedido(const Pedido& pedido) {
 
 std::optional<std::string> TEnviaSAIB::UnLoadXML(const Pedido& pedido, bool cancelamento, const std::string& arquivo) {
   GravarLog("#UnLoadXML#");
-  platform::db::Transaction transacao(conexao_, {.readOnly = true});
+  platform::db::Transaction transacao(Conexao(), {.readOnly = true});
   platform::db::Statement consulta(
       transacao, std::string("SELECT ") + (cancelamento ? "NTFI_XML_CANCELAMENTO" : "NTFI_XML") +
                      " FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR");
@@ -257,7 +224,7 @@ std::optional<std::string> TEnviaSAIB::UnLoadXML(const Pedido& pedido, bool canc
 
 void TEnviaSAIB::RepararChave(const Pedido& pedido) {
   const std::string pedidoTexto = "Pedido " + std::to_string(pedido.id) + ": ";
-  platform::db::Transaction leitura(conexao_, {.readOnly = true});
+  platform::db::Transaction leitura(Conexao(), {.readOnly = true});
   platform::db::Statement consulta(leitura,
                                    "SELECT NTFI_XML FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR");
   consulta.Set("ID", pedido.notaId);
@@ -286,7 +253,7 @@ void TEnviaSAIB::RepararChave(const Pedido& pedido) {
   }
   // The file name, the key and the container holding the file under that
   // name change together, so the row always names what its container holds.
-  platform::db::Transaction transacao(conexao_);
+  platform::db::Transaction transacao(Conexao());
   transacao.Execute(
       "UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :ARQUIVO, NTFI_CHAVE_ACESSO_NFE = :CHAVE, NTFI_XML = :XML "
       "WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
@@ -300,7 +267,7 @@ void TEnviaSAIB::RepararChave(const Pedido& pedido) {
 
 bool TEnviaSAIB::MarcarRecebido(const Pedido& pedido) {
   try {
-    platform::db::Transaction transacao(conexao_);
+    platform::db::Transaction transacao(Conexao());
     transacao.Execute("UPDATE PEDIDO_FAT SET PDFT_SAIB_STATUS_ID = 2 WHERE PDFT_ID = :ID AND PDFT_EMPR_ID = :EMPR",
                       {{"ID", pedido.id}, {"EMPR", pedido.empresa}});
     transacao.Commit();

@@ -20,11 +20,11 @@
 #include "platform/db/connection.h"
 #include "shared/funcoes/funcoes.h"
 #include "shared/saibweb/saib_web_interface.h"
-#include "transmitter/workers/service_worker.h"
+#include "transmitter/workers/db_service_worker.h"
 
 namespace transmitter {
 
-class TEnviaSAIB : public ServiceWorker {
+class TEnviaSAIB : public DbServiceWorker {
  public:
   // `parametros` are the creator's connection settings (the worker opens a
   // connection of its own); `cliente` is the configured client, copied now.
@@ -32,22 +32,11 @@ class TEnviaSAIB : public ServiceWorker {
              platform::UiPoster postToUi = {});
   ~TEnviaSAIB() override;
 
-  // Opens the connection and reads the reference date (the server's day).
-  // False, with "Não foi possível conectar no banco de dados. [...]" in the
-  // log, when it cannot; the thread runs it before its first pass.
-  bool Conectar();
-
   // One pass over the pending orders.
   void RunOnePass() override;
   // The pending orders (written as SAIB_AGUARDANDO). Throws DbError.
   int ContarCupons();
 
-  platform::TDateTime DataReferencia() const { return dataReferencia_; }
-  // The pause between idle recounts (5000 rounds of 1 ms).
-  void SetIntervaloRecontagem(std::chrono::milliseconds intervalo) { intervaloRecontagem_ = intervalo; }
-  // Gives unused memory back to the system after a recount that found
-  // nothing (a long-running tray program); must be safe on this thread.
-  void SetAparaMemoria(std::function<void()> aparar) { aparaMemoria_ = std::move(aparar); }
   // Where orders whose coupon was accepted but whose cancellation was not
   // are remembered between passes (in the program folder).
   std::filesystem::path ArquivoCancelamentosPendentes() const;
@@ -55,8 +44,7 @@ class TEnviaSAIB : public ServiceWorker {
  protected:
   void Iniciar() override;
   void Finalizar() override;
-  void AguardarTrabalho() override;
-  void ErroNaoTratado(const std::string& mensagem) override;
+  int ContarPendentes() override { return ContarCupons(); }
 
  private:
   struct Pedido;
@@ -69,16 +57,9 @@ class TEnviaSAIB : public ServiceWorker {
   bool CancelamentoPendente(const Pedido& pedido) const;
   void LembrarCancelamento(const Pedido& pedido, bool pendente);
 
-  platform::db::ConnectionParams parametros_;
   // A copy of the data module's configured client: the windows may configure
   // that one again while this worker runs.
   shared::saibweb::TSaibWebInterface cliente_;
-  platform::db::Connection conexao_;
-  platform::TDateTime dataReferencia_ = 0;
-  bool conectado_ = false;
-  std::function<void()> aparaMemoria_;
-  bool semEspera_ = true;  // the first pass and the pass after an error run at once
-  std::chrono::milliseconds intervaloRecontagem_{5000};
 };
 
 }  // namespace transmitter
