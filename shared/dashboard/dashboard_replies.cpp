@@ -13,12 +13,6 @@ using rest::JsonTextOf;
 using rest::Member;
 using rest::ReplyReadError;
 
-std::optional<Json> ObjetoComMembros(std::string_view texto) {
-  std::optional<Json> json = rest::ParseJson(texto);
-  if (!json || !json->is_object() || json->empty()) return std::nullopt;
-  return json;
-}
-
 bool Sucesso(const Json& objeto) {
   const Json* flag = Member(objeto, "sucesso");
   if (flag == nullptr) throw ReplyReadError("Resposta sem o membro \"sucesso\"");
@@ -47,7 +41,7 @@ bool TDashboardResp::Ler(std::string_view texto) {
 }
 
 bool TDashboardAutorizarEmpresaResp::Ler(std::string_view texto) {
-  std::optional<Json> objeto = ObjetoComMembros(texto);
+  std::optional<Json> objeto = rest::ParseObjectWithMembers(texto);
   if (!objeto) return false;
   try {
     sucesso = Sucesso(*objeto);
@@ -77,7 +71,7 @@ bool TDashboardAutorizarEmpresaResp::Ler(std::string_view texto) {
 }
 
 bool TDashboardUsuariosListarResp::Ler(std::string_view texto) {
-  std::optional<Json> objeto = ObjetoComMembros(texto);
+  std::optional<Json> objeto = rest::ParseObjectWithMembers(texto);
   if (!objeto) return false;
   try {
     sucesso = Sucesso(*objeto);

@@ -52,6 +52,12 @@ std::optional<Json> ParseJson(std::string_view text) {
   return value;
 }
 
+std::optional<Json> ParseObjectWithMembers(std::string_view text) {
+  std::optional<Json> json = ParseJson(text);
+  if (!json || !json->is_object() || json->empty()) return std::nullopt;
+  return json;
+}
+
 Json ParseReplyObject(std::string_view text) {
   if (platform::TrimSpace(text).empty()) throw ReplyReadError("Resposta vazia");
   std::optional<Json> value = ParseJson(text);

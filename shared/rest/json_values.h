@@ -38,6 +38,10 @@ inline constexpr int kMaxJsonDepth = 128;
 // The value of `text`, or nothing when it is not JSON (or nests too deeply).
 std::optional<Json> ParseJson(std::string_view text);
 
+// The object of a reply that counts as read, or nothing for one that does
+// not (empty, not JSON, not an object, an object without members).
+std::optional<Json> ParseObjectWithMembers(std::string_view text);
+
 // The member `name` of `object`, or null when `object` is not an object or
 // has no such member.
 const Json* Member(const Json& object, std::string_view name);

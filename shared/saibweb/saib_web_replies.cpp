@@ -16,14 +16,6 @@ using rest::VariantToDouble;
 using rest::VariantToInt;
 using rest::VariantToStr;
 
-// The object of a readable reply, or nothing for one that does not count as
-// read (empty, not a JSON object, an object without members).
-std::optional<Json> ObjetoComMembros(std::string_view texto) {
-  std::optional<Json> json = rest::ParseJson(texto);
-  if (!json || !json->is_object() || json->empty()) return std::nullopt;
-  return json;
-}
-
 bool Sucesso(const Json& objeto) {
   if (const Json* flag = Member(objeto, "suesso")) return VariantToBool(flag);
   const Json* flag = Member(objeto, "sucesso");
@@ -67,7 +59,7 @@ Json LerPagina(std::string_view texto, TSaibWebPagina& pagina) {
 }  // namespace
 
 bool TSaibWebStatusResp::Ler(std::string_view texto) {
-  std::optional<Json> objeto = ObjetoComMembros(texto);
+  std::optional<Json> objeto = rest::ParseObjectWithMembers(texto);
   if (!objeto) return false;
   try {
     sucesso = Sucesso(*objeto);
