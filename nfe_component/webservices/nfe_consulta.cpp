@@ -78,20 +78,10 @@ void TNFeConsulta::SetNFeChave(const std::string& valor) {
 }
 
 void TNFeConsulta::DefinirURL() {
-  VersaoServico.clear();
-  URL.clear();
-  Servico.clear();
-  SoapAction.clear();
   const TpcnModeloDF modelo = ModeloDaChave(nfeChave_);
   cUF = ExtrairCodigoUFChave(nfeChave_);
   tpAmb = notas_.Count() > 0 ? notas_.Items(0).NFe().ide.tpAmb : configuracoes_.WebServices().Ambiente();
-  std::string uf = CodigoUFToUF(cUF);
-  if (configuracoes_.Geral().FormaEmissao() == teSVCAN) uf = "SVC-AN";
-  if (configuracoes_.Geral().FormaEmissao() == teSVCRS) uf = "SVC-RS";
-  double versao = VersaoDFToDbl(configuracoes_.Geral().VersaoDF());
-  componente_.LerServicoDaTabela(ModeloDFToPrefixo(modelo), uf, tpAmb, LayOutToServico(Layout), versao, URL, Servico,
-                                 SoapAction);
-  VersaoServico = FormatarDecimal(versao, 2);
+  DefinirURLDaUF(modelo, cUF, tpAmb, configuracoes_.Geral().VersaoDF());
 }
 
 void TNFeConsulta::DefinirServicoEAction() {

@@ -131,18 +131,8 @@ void TNFeRecepcao::DefinirURL() {
     }
   }
   tpAmb = configuracoes_.WebServices().Ambiente();
-  VersaoServico.clear();
-  URL.clear();
   Layout = TFiscalNFe::UsaAutorizacao(versaoLote_, modelo_, codigoUF) ? LayNfeAutorizacao : LayNfeRecepcao;
-  std::string uf = CodigoUFToUF(codigoUF);
-  if (configuracoes_.Geral().FormaEmissao() == teSVCAN) uf = "SVC-AN";
-  if (configuracoes_.Geral().FormaEmissao() == teSVCRS) uf = "SVC-RS";
-  double versao = VersaoDFToDbl(versaoLote_);
-  Servico.clear();
-  SoapAction.clear();
-  componente_.LerServicoDaTabela(ModeloDFToPrefixo(modelo_), uf, tpAmb, LayOutToServico(Layout), versao, URL, Servico,
-                                 SoapAction);
-  VersaoServico = FormatarDecimal(versao, 2);
+  DefinirURLDaUF(modelo_, codigoUF, tpAmb, versaoLote_);
 }
 
 void TNFeRecepcao::DefinirServicoEAction() {

@@ -125,18 +125,8 @@ void TNFeRetRecepcao::DefinirURL() {
     }
   }
   tpAmb = configuracoes_.WebServices().Ambiente();
-  VersaoServico.clear();
-  URL.clear();
-  Servico.clear();
-  SoapAction.clear();
   Layout = TFiscalNFe::UsaAutorizacao(versaoLote_, modelo, codigoUF) ? LayNfeRetAutorizacao : LayNfeRetRecepcao;
-  std::string uf = CodigoUFToUF(codigoUF);
-  if (configuracoes_.Geral().FormaEmissao() == teSVCAN) uf = "SVC-AN";
-  if (configuracoes_.Geral().FormaEmissao() == teSVCRS) uf = "SVC-RS";
-  double versao = VersaoDFToDbl(versaoLote_);
-  componente_.LerServicoDaTabela(ModeloDFToPrefixo(modelo), uf, tpAmb, LayOutToServico(Layout), versao, URL, Servico,
-                                 SoapAction);
-  VersaoServico = FormatarDecimal(versao, 2);
+  DefinirURLDaUF(modelo, codigoUF, tpAmb, versaoLote_);
 }
 
 void TNFeRetRecepcao::DefinirServicoEAction() {

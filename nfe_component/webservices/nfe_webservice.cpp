@@ -377,6 +377,21 @@ void TNFeWebService::DefinirURL() {
   VersaoServico = FormatarDecimal(versao, 2);
 }
 
+void TNFeWebService::DefinirURLDaUF(TpcnModeloDF modelo, int codigoUF, TpcnTipoAmbiente ambiente,
+                                    TpcnVersaoDF versaoDF) {
+  VersaoServico.clear();
+  URL.clear();
+  Servico.clear();
+  SoapAction.clear();
+  std::string uf = CodigoUFToUF(codigoUF);
+  if (configuracoes_.Geral().FormaEmissao() == teSVCAN) uf = "SVC-AN";
+  if (configuracoes_.Geral().FormaEmissao() == teSVCRS) uf = "SVC-RS";
+  double versao = VersaoDFToDbl(versaoDF);
+  componente_.LerServicoDaTabela(ModeloDFToPrefixo(modelo), uf, ambiente, LayOutToServico(Layout), versao, URL, Servico,
+                                 SoapAction);
+  VersaoServico = FormatarDecimal(versao, 2);
+}
+
 std::string TNFeWebService::GerarVersaoDadosSoap() {
   if (VersaoServico.empty()) VersaoServico = componente_.VersaoServicoLayout(Layout);
   return "<versaoDados>" + VersaoServico + "</versaoDados>";

@@ -114,6 +114,10 @@ class TNFeWebService : public TDFeWebService {
   void PrepararServico() override;
   // The endpoint of Layout for the configured state, model, version and environment.
   void DefinirURL() override;
+  // The endpoint of Layout for `modelo` of the state `codigoUF` (or of the
+  // contingency service the emission form names: SVC-AN, SVC-RS) at
+  // `versaoDF` in `ambiente`: fills URL, Servico, SoapAction, VersaoServico.
+  void DefinirURLDaUF(TpcnModeloDF modelo, int codigoUF, TpcnTipoAmbiente ambiente, TpcnVersaoDF versaoDF);
   void EncerrarServico() override;
   std::string GerarVersaoDadosSoap() override;
 
