@@ -39,12 +39,7 @@ std::string TinutNFe::GerarXML() {
 }
 
 bool TRetInutNFe::LerXml() {
-  if (XML.empty()) return false;
-  try {
-    TFiscalXmlDocument doc;
-    doc.LoadFromXml(XML);
-    const TFiscalXmlNode* raiz = doc.Root();
-    if (raiz == nullptr) return true;
+  return LerDocumento(XML, true, [&](const TFiscalXmlNode* raiz) {
     versao = Atributo(raiz, "versao");
     const TFiscalXmlNode* ret = Filho(raiz, "retInutNFe");
     const TFiscalXmlNode* inf = Filho(ret != nullptr ? ret : raiz, "infInut");
@@ -67,9 +62,7 @@ bool TRetInutNFe::LerXml() {
       xJust = Texto(inf, "xJust");
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 }  // namespace nfe

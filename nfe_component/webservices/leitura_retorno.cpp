@@ -1,8 +1,23 @@
 #include "nfe_component/webservices/leitura_retorno.h"
 
+#include <exception>
+
 #include "nfe_component/xml/leitura_dom.h"
 
 namespace nfe::retorno {
+
+bool LerDocumento(const std::string& xml, bool semRaiz, const std::function<bool(const TFiscalXmlNode*)>& ler) {
+  if (xml.empty()) return false;
+  try {
+    TFiscalXmlDocument doc;
+    doc.LoadFromXml(xml);
+    const TFiscalXmlNode* raiz = doc.Root();
+    if (raiz == nullptr) return semRaiz;
+    return ler(raiz);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 const TFiscalXmlNode* Filho(const TFiscalXmlNode* no, std::string_view nome) {
   return no == nullptr ? nullptr : no->Children().FindAnyNs(nome);

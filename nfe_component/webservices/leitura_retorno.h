@@ -5,6 +5,7 @@
 // Pure functions over a parsed tree; any thread.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,12 @@
 #include "platform/core/date_time.h"
 
 namespace nfe::retorno {
+
+// The frame of every reply reader: parses `xml` and hands its root to `ler`,
+// returning what `ler` returns. An empty or unparsable text, or a field `ler`
+// cannot read (it throws), gives false; a document without root gives
+// `semRaiz`.
+bool LerDocumento(const std::string& xml, bool semRaiz, const std::function<bool(const TFiscalXmlNode*)>& ler);
 
 const TFiscalXmlNode* Filho(const TFiscalXmlNode* no, std::string_view nome);
 std::string Texto(const TFiscalXmlNode* no, std::string_view nome);

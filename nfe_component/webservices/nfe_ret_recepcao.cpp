@@ -22,12 +22,8 @@ std::string TConsReciDFe::GerarXML() const {
 }
 
 bool TRetConsReciDFe::LerXml() {
-  if (XML.empty()) return false;
-  try {
-    TFiscalXmlDocument doc;
-    doc.LoadFromXml(XML);
-    const TFiscalXmlNode* raiz = doc.Root();
-    if (raiz == nullptr || raiz->GetLocalName() != "retConsReciNFe") return false;
+  return LerDocumento(XML, false, [&](const TFiscalXmlNode* raiz) {
+    if (raiz->GetLocalName() != "retConsReciNFe") return false;
     versao = Atributo(raiz, "versao");
     tpAmb = Ambiente(raiz, "tpAmb");
     verAplic = Texto(raiz, "verAplic");
@@ -57,9 +53,7 @@ bool TRetConsReciDFe::LerXml() {
       ProtDFe.push_back(std::move(item));
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 TNFeRetRecepcao::TNFeRetRecepcao(TFiscalNFe& componente, TNotasFiscais& notas)

@@ -34,12 +34,7 @@ std::string CpfLido(const TFiscalXmlNode* no) {
 // ---- register query ----
 
 bool TRetConsCad::LerXml() {
-  if (XML.empty()) return false;
-  try {
-    TFiscalXmlDocument doc;
-    doc.LoadFromXml(XML);
-    const TFiscalXmlNode* raiz = doc.Root();
-    if (raiz == nullptr) return true;
+  return LerDocumento(XML, true, [&](const TFiscalXmlNode* raiz) {
     versao = Atributo(raiz, "versao");
     const TFiscalXmlNode* inf = Filho(raiz, "infCons");
     if (inf == nullptr) return true;
@@ -80,9 +75,7 @@ bool TRetConsCad::LerXml() {
       InfCad.push_back(std::move(item));
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 TNFeConsultaCadastro::TNFeConsultaCadastro(TFiscalNFe& componente) : TNFeWebService(componente) { Limpar(); }
@@ -191,12 +184,7 @@ std::string TAdmCSCNFCe::GerarXML() const {
 }
 
 bool TRetAdmCSCNFCe::LerXml() {
-  if (XML.empty()) return false;
-  try {
-    TFiscalXmlDocument doc;
-    doc.LoadFromXml(XML);
-    const TFiscalXmlNode* raiz = doc.Root();
-    if (raiz == nullptr) return true;
+  return LerDocumento(XML, true, [&](const TFiscalXmlNode* raiz) {
     versao = Atributo(raiz, "versao");
     tpAmb = Ambiente(raiz, "tpAmb");
     indOp = static_cast<int>(Inteiro(raiz, "indOp"));
@@ -207,9 +195,7 @@ bool TRetAdmCSCNFCe::LerXml() {
       dadosCsc.push_back({static_cast<int>(Inteiro(d, "idCsc")), Texto(d, "codigoCsc")});
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 TAdministrarCSCNFCe::TAdministrarCSCNFCe(TFiscalNFe& componente) : TNFeWebService(componente) {

@@ -34,12 +34,7 @@ std::string TConsStatServ::GerarXML() const {
 }
 
 bool TRetConsStatServ::LerXml() {
-  if (XML.empty()) return false;
-  try {
-    TFiscalXmlDocument doc;
-    doc.LoadFromXml(XML);
-    const TFiscalXmlNode* raiz = doc.Root();
-    if (raiz == nullptr) return true;
+  return LerDocumento(XML, true, [&](const TFiscalXmlNode* raiz) {
     versao = Atributo(raiz, "versao");
     tpAmb = Ambiente(raiz, "tpAmb");
     verAplic = Texto(raiz, "verAplic");
@@ -51,9 +46,7 @@ bool TRetConsStatServ::LerXml() {
     dhRetorno = DataHora(raiz, "dhRetorno");
     xObs = Texto(raiz, "xObs");
     return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 TNFeStatusServico::TNFeStatusServico(TFiscalNFe& componente) : TNFeWebService(componente) { Limpar(); }

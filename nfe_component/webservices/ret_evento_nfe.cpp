@@ -77,12 +77,7 @@ void LerLote(const TFiscalXmlNode* no, TRetEventoNFe& ret) {
 }  // namespace
 
 bool TRetEventoNFe::LerXml() {
-  if (XML.empty()) return false;
-  try {
-    TFiscalXmlDocument doc;
-    doc.LoadFromXml(XML);
-    const TFiscalXmlNode* raiz = doc.Root();
-    if (raiz == nullptr) return true;
+  return LerDocumento(XML, true, [&](const TFiscalXmlNode* raiz) {
     const std::string nome = raiz->GetLocalName();
     if (nome == "procEventoNFe" || nome == "envEvento") {
       versao = Atributo(raiz, "versao");
@@ -97,9 +92,7 @@ bool TRetEventoNFe::LerXml() {
     }
     if (const TFiscalXmlNode* assinatura = raiz->Children().Find("Signature")) LerAssinatura(assinatura, signature);
     return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 }  // namespace nfe

@@ -11,12 +11,7 @@ namespace nfe {
 using namespace retorno;
 
 bool TretEnvDFe::LerXml() {
-  if (XML.empty()) return false;
-  try {
-    TFiscalXmlDocument doc;
-    doc.LoadFromXml(XML);
-    const TFiscalXmlNode* raiz = doc.Root();
-    if (raiz == nullptr) return true;
+  return LerDocumento(XML, true, [&](const TFiscalXmlNode* raiz) {
     versao = Atributo(raiz, "versao");
     tpAmb = Ambiente(raiz, "tpAmb");
     cUF = static_cast<int>(Inteiro(raiz, "cUF"));
@@ -29,21 +24,14 @@ bool TretEnvDFe::LerXml() {
       infRec.tMed = static_cast<int>(Inteiro(rec, "tMed"));
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 TRetConsSitNFe::TRetConsSitNFe(std::string versaoLayout)
     : protNFe(std::move(versaoLayout), std::string("xmlns=\"") + kNamespaceNFe + "\"", "nfeProc", "NFe") {}
 
 bool TRetConsSitNFe::LerXml() {
-  if (XML.empty()) return false;
-  try {
-    TFiscalXmlDocument doc;
-    doc.LoadFromXml(XML);
-    const TFiscalXmlNode* raiz = doc.Root();
-    if (raiz == nullptr) return false;
+  return LerDocumento(XML, false, [&](const TFiscalXmlNode* raiz) {
     versao = Atributo(raiz, "versao");
     verAplic = Texto(raiz, "verAplic");
     tpAmb = Ambiente(raiz, "tpAmb");
@@ -103,9 +91,7 @@ bool TRetConsSitNFe::LerXml() {
       procEventoNFe.push_back(std::move(evento));
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 }  // namespace nfe
