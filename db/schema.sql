@@ -1655,4 +1655,80 @@ CREATE TABLE PERFIL_PERM (
 
 CREATE INDEX IX_PERFIL_PERM_PERFIL ON PERFIL_PERM (PFPM_PERF_EMPR_ID, PFPM_PERF_ID);
 
+
+/* ---- Tax-rate and payment registers ------------------------------------ */
+
+/* FCP rate (percent) per state (GENERICA 502) and NCM code (GENERICA 534),
+   shared by every company. FCP_ID comes from the one generator GEN_FCP_0. */
+CREATE TABLE FCP (
+  FCP_ID                          INTEGER NOT NULL,
+  FCP_GENE_EMPR_ID_UF             INTEGER,
+  FCP_GENE_TGEN_ID_UF             INTEGER,
+  FCP_GENE_ID_UF                  INTEGER,
+  FCP_GENE_EMPR_ID_NCM            INTEGER,
+  FCP_GENE_TGEN_ID_NCM            INTEGER,
+  FCP_GENE_ID_NCM                 INTEGER,
+  FCP_ALIQUOTA                    DOUBLE PRECISION,
+  CONSTRAINT PK_FCP PRIMARY KEY (FCP_ID)
+);
+
+/* Interstate ICMS rate (percent) from an origin to a destination state,
+   shared by every company; ICMS_ID is typed by the user. */
+CREATE TABLE ICMS (
+  ICMS_ID                         INTEGER NOT NULL,
+  ICMS_GENE_EMPR_ID_UF_ORI        INTEGER,
+  ICMS_GENE_TGEN_ID_UF_ORI        INTEGER,
+  ICMS_GENE_ID_UF_ORI             INTEGER,
+  ICMS_GENE_EMPR_ID_UF_DES        INTEGER,
+  ICMS_GENE_TGEN_ID_UF_DES        INTEGER,
+  ICMS_GENE_ID_UF_DES             INTEGER,
+  ICMS_VALOR_ALIQUOTA             DOUBLE PRECISION,
+  CONSTRAINT PK_ICMS PRIMARY KEY (ICMS_ID)
+);
+
+/* Payment terms of a company, each for one payment form (GENERICA 6). */
+CREATE TABLE PAYMENTTERMS (
+  COPA_ID                         INTEGER NOT NULL,
+  COPA_EMPR_ID                    INTEGER NOT NULL,
+  COPA_DESCRICAO                  VARCHAR(50),
+  COPA_QTDE_PARCELAS              INTEGER,
+  COPA_JUROS                      DOUBLE PRECISION,
+  COPA_GENE_EMPR_ID_FORMA_PGTO    INTEGER,
+  COPA_GENE_TGEN_ID_FORMA_PGTO    INTEGER,
+  COPA_GENE_ID_FORMA_PGTO         INTEGER,
+  COPA_DTA_CADASTRO               TIMESTAMP,
+  COPA_USER_ID                    INTEGER,
+  CONSTRAINT PK_PAYMENTTERMS PRIMARY KEY (COPA_ID, COPA_EMPR_ID)
+);
+
+/* Card terminals of a company and their acquirer (GENERICA 550). */
+CREATE TABLE POS (
+  POS_ID                          INTEGER NOT NULL,
+  POS_EMPR_ID                     INTEGER NOT NULL,
+  POS_DESCRICAO                   VARCHAR(50),
+  POS_SERIAL                      VARCHAR(50),
+  POS_GENE_EMPR_ID_ADQUIRENTE     INTEGER,
+  POS_GENE_TGEN_ID_ADQUIRENTE     INTEGER,
+  POS_GENE_ID_ADQUIRENTE          INTEGER,
+  POS_CHAVE_REQUISICAO            VARCHAR(100),
+  POS_MERCHANTID                  INTEGER,
+  POS_DTA_CADASTRO                TIMESTAMP,
+  POS_USR_ID                      INTEGER,
+  CONSTRAINT PK_POS PRIMARY KEY (POS_ID, POS_EMPR_ID)
+);
+
+/* Payment forms (GENERICA 6) a company's settings row enables. */
+CREATE TABLE CONF_SISTEMA_PAGTO (
+  CSPG_ID                         INTEGER NOT NULL,
+  CSPG_EMPR_ID                    INTEGER NOT NULL,
+  CSPG_CSIS_ID                    INTEGER,
+  CSPG_CSIS_EMPR_ID               INTEGER,
+  CSPG_GENE_EMPR_ID_TP_PAGTO      INTEGER,
+  CSPG_GENE_TGEN_ID_TP_PAGTO      INTEGER,
+  CSPG_GENE_ID_TP_PAGTO           INTEGER,
+  CSPG_DTA_CADASTRO               TIMESTAMP,
+  CSPG_USER_ID                    INTEGER,
+  CONSTRAINT PK_CONF_SISTEMA_PAGTO PRIMARY KEY (CSPG_ID, CSPG_EMPR_ID)
+);
+
 COMMIT;

@@ -76,6 +76,12 @@ void TfCadastro::showEvent(QShowEvent* event) {
   }
 }
 
+void TfCadastro::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  mostrado_ = false;
+  fechando_ = false;
+}
+
 void TfCadastro::btnOKClick() {
   try {
     if (!IsValidData()) return;

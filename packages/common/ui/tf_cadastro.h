@@ -67,6 +67,9 @@ class TfCadastro : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The browse form opens one edit form again and again: every showing is a
+  // new edit (its own FormShow, its own OK or cancel).
+  void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
 

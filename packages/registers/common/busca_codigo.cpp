@@ -1,0 +1,99 @@
+#include "packages/registers/common/busca_codigo.h"
+
+#include <charconv>
+#include <limits>
+
+#include "platform/db/value.h"
+
+namespace packages::registers {
+
+namespace db = platform::db;
+
+std::optional<int32_t> CodigoInteiro(std::string_view texto) {
+  while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
+  while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
+  if (texto.empty() || texto.size() > 10) return std::nullopt;
+  int64_t valor = 0;
+  for (char c : texto) {
+    if (c < '0' || c > '9') return std::nullopt;
+    valor = valor * 10 + (c - '0');
+  }
+  if (valor > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  return static_cast<int32_t>(valor);
+}
+
+std::string LiteralTexto(std::string_view texto) {
+  std::string literal = "'";
+  for (char c : texto) {
+    literal += c;
+    if (c == '\'') literal += '\'';
+  }
+  literal += '\'';
+  return literal;
+}
+
+std::vector<std::string> ValoresBusca(std::string_view resultado) {
+  std::vector<std::string> valores;
+  if (resultado.empty()) return valores;
+  size_t inicio = 0;
+  while (inicio < resultado.size()) {
+    size_t fim = resultado.find(';', inicio);
+    if (fim == std::string_view::npos) fim = resultado.size();
+    valores.emplace_back(resultado.substr(inicio, fim - inicio));
+    inicio = fim + 1;
+  }
+  return valores;
+}
+
+db::Value ValorDoCampo(const db::DataSet& dataSet, std::string_view campo, std::string_view texto) {
+  if (texto.empty()) return {};
+  const db::ColumnType& tipo = dataSet.FieldType(dataSet.FieldIndex(campo));
+  switch (tipo.kind) {
+    case db::Value::Kind::kInteger: {
+      int64_t valor = 0;
+      const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+      if (erro != std::errc() || fim != texto.data() + texto.size()) return {};
+      return db::Value(valor);
+    }
+    case db::Value::Kind::kDouble:
+    case db::Value::Kind::kDecimal:
+      return db::Value(TFuncoes::ConverteStrToFloat(texto));
+    default:
+      return db::Value(std::string(texto));
+  }
+}
+
+double Numero(const db::Value& valor) {
+  switch (valor.GetKind()) {
+    case db::Value::Kind::kInteger:
+      return static_cast<double>(valor.AsInteger());
+    case db::Value::Kind::kDecimal:
+      return valor.AsDecimal().ToDouble();
+    case db::Value::Kind::kDouble:
+      return valor.AsDouble();
+    default:
+      return 0.0;
+  }
+}
+
+bool PreencheCampos(db::DataSet& dataSet, size_t linha, const std::vector<std::string>& destinos,
+                    std::string_view resultado) {
+  const std::vector<std::string> valores = ValoresBusca(resultado);
+  for (size_t i = 0; i < destinos.size(); ++i) {
+    const std::string_view texto = i < valores.size() ? std::string_view(valores[i]) : std::string_view();
+    dataSet.Set(linha, destinos[i], ValorDoCampo(dataSet, destinos[i], texto));
+  }
+  return !resultado.empty();
+}
+
+std::string BuscaPorCodigo(TFuncoes& funcoes, db::DataSet& origem, std::string_view campos,
+                           std::string_view formato, std::string_view texto) {
+  const std::optional<int32_t> codigo = CodigoInteiro(texto);
+  if (!codigo) return {};
+  std::string condicao(formato);
+  const size_t marca = condicao.find("{}");
+  condicao.replace(marca, 2, std::to_string(*codigo));
+  return funcoes.Busca_Registro(origem, campos, condicao);
+}
+
+}  // namespace packages::registers

@@ -1,0 +1,48 @@
+// What the register packages' lookup fields share: reading a typed code,
+// building the search condition from it without letting the typed text
+// change what the condition says, and writing a search result into the
+// reference fields of the edited row. Plain functions; UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "packages/common/funcoes.h"
+#include "platform/db/data_set.h"
+
+namespace packages::registers {
+
+// The typed code as an integer: decimal digits only, blanks around allowed,
+// within 32 bits. nullopt for anything else ("1) OR (1=1", "0x10", "'", "").
+std::optional<int32_t> CodigoInteiro(std::string_view texto);
+
+// `texto` as a condition literal: in single quotes, a quote inside doubled.
+std::string LiteralTexto(std::string_view texto);
+
+// The values of a Busca_Registro result ("a;b;c;"); empty for "".
+std::vector<std::string> ValoresBusca(std::string_view resultado);
+
+// `texto` as a value of `campo` of `dataSet`: a number for numeric fields
+// (null when it is none), text otherwise; null for "".
+platform::db::Value ValorDoCampo(const platform::db::DataSet& dataSet, std::string_view campo,
+                                 std::string_view texto);
+
+// A numeric value as a double (integer, decimal or double); 0 for null or text.
+double Numero(const platform::db::Value& valor);
+
+// Writes the i-th value of `resultado` into the field `destinos[i]` of row
+// `linha`; an empty result empties (nulls) every destination. True when
+// the result was not empty.
+bool PreencheCampos(platform::db::DataSet& dataSet, size_t linha, const std::vector<std::string>& destinos,
+                    std::string_view resultado);
+
+// Searches `origem` for the row whose integer `campoCodigo` equals the typed
+// code: `formato` gets the code's decimal text where "{}" stands ("(GENE_ID
+// = {})"). A code that is not an integer finds nothing and runs no search.
+std::string BuscaPorCodigo(TFuncoes& funcoes, platform::db::DataSet& origem, std::string_view campos,
+                           std::string_view formato, std::string_view texto);
+
+}  // namespace packages::registers

@@ -1,0 +1,57 @@
+#include "packages/registers/common/ui/campo_busca.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace packages::registers::ui {
+
+CampoBusca::CampoBusca(QWidget* form, QBoxLayout* layout, const QString& legenda, Nomes nomes,
+                       std::string campoCodigo, std::string campoDescricao, bool teclaNaDescricao)
+    : QObject(form), teclaNaDescricao_(teclaNaDescricao) {
+  legenda_ = new QLabel(legenda, form);
+  codigo_ = new packages::ui::DbEdit(std::move(campoCodigo), form);
+  codigo_->setObjectName(nomes.codigo);
+  descricao_ = new packages::ui::DbEdit(std::move(campoDescricao), form);
+  descricao_->setObjectName(nomes.descricao);
+  descricao_->setReadOnly(true);
+  botao_ = new QPushButton("...", form);
+  botao_->setObjectName(nomes.botao);
+  botao_->setAutoDefault(false);
+  auto* linha = new QHBoxLayout();
+  linha->addWidget(codigo_);
+  linha->addWidget(descricao_, 1);
+  linha->addWidget(botao_);
+  layout->addWidget(legenda_);
+  layout->addLayout(linha);
+
+  codigo_->installEventFilter(this);
+  descricao_->installEventFilter(this);
+  connect(botao_, &QPushButton::clicked, this, [this] {
+    if (OnBotao) OnBotao();
+  });
+  connect(codigo_, &QLineEdit::editingFinished, this, [this] { ConfirmaCodigo(); });
+}
+
+void CampoBusca::ConfirmaCodigo() {
+  if (!codigo_->isModified()) return;
+  codigo_->setModified(false);
+  if (OnSai) OnSai(codigo_->text().toStdString());
+}
+
+bool CampoBusca::eventFilter(QObject* objeto, QEvent* evento) {
+  if (evento->type() == QEvent::KeyPress) {
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    const bool altBaixo = tecla->key() == Qt::Key_Down && (tecla->modifiers() & Qt::AltModifier);
+    const bool naDescricao = objeto == descricao_ && teclaNaDescricao_ && !tecla->text().isEmpty();
+    if ((objeto == codigo_ && altBaixo) || naDescricao) {
+      if (OnBotao) OnBotao();
+      return true;
+    }
+  }
+  return QObject::eventFilter(objeto, evento);
+}
+
+}  // namespace packages::registers::ui

@@ -1,0 +1,56 @@
+// One lookup field of a register's edit form: a caption, a code edit, a
+// read-only description edit and a search button, all data-aware. The
+// button (and Alt+Down in the code edit, and with `teclaNaDescricao` any
+// key typed in the description) calls OnBotao; leaving the code edit after
+// the user changed it calls OnSai with its text. The owner writes the
+// result into the row and shows it again. UI thread only.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "packages/common/ui/data_aware.h"
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace packages::registers::ui {
+
+class CampoBusca : public QObject {
+ public:
+  struct Nomes {
+    const char* codigo;     // objectName of the code edit
+    const char* descricao;  // of the description edit
+    const char* botao;      // of the button
+  };
+  CampoBusca(QWidget* form, QBoxLayout* layout, const QString& legenda, Nomes nomes, std::string campoCodigo,
+             std::string campoDescricao, bool teclaNaDescricao);
+
+  packages::ui::DbEdit* Codigo() const { return codigo_; }
+  packages::ui::DbEdit* Descricao() const { return descricao_; }
+  QPushButton* Botao() const { return botao_; }
+  QLabel* Legenda() const { return legenda_; }
+
+  // Runs OnSai when the code edit holds a change not yet looked up (the
+  // leave step, also for a save pressed without leaving the edit).
+  void ConfirmaCodigo();
+
+  std::function<void()> OnBotao;
+  std::function<void(const std::string& texto)> OnSai;
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+ private:
+  QLabel* legenda_;
+  packages::ui::DbEdit* codigo_;
+  packages::ui::DbEdit* descricao_;
+  QPushButton* botao_;
+  bool teclaNaDescricao_;
+};
+
+}  // namespace packages::registers::ui

@@ -1,0 +1,124 @@
+#include "packages/registers/statefcp/ui/tfstatefcp.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include "packages/common/testing/test_host.h"
+#include "packages/registers/statefcp/statefcp_package.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace packages::statefcp::ui {
+namespace {
+
+namespace db = platform::db;
+
+// Types `texto` into a code edit and leaves it, as the user does.
+void Digita(QLineEdit* edit, const char* texto) {
+  edit->setText(texto);
+  edit->setModified(true);
+  emit edit->editingFinished();
+}
+
+class TfstatefcpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db::ExecuteAutoCommit(host_.Conexao(),
+                          "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1) "
+                          "VALUES (0, 534, 10, 'CAVALOS', '0101')");
+  }
+  std::string Valor(const std::string& sql) {
+    db::Transaction t(host_.Conexao());
+    db::Statement st(t, sql);
+    st.Execute();
+    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
+  }
+  testing::TestHost host_;
+};
+
+TEST_F(TfstatefcpTest, HostOpensTheRegisteredFormByName) {
+  host_.Registra(&Register, "statefcp");
+  bool viu = false;
+  (void)host_.Abre("Tfstatefcp", "", [&](QWidget* form) {
+    viu = true;
+    EXPECT_EQ(form->windowTitle().toStdString(), "FCP - Fundo de combate a pobreza");
+    form->close();
+  });
+  EXPECT_TRUE(viu);
+}
+
+TEST_F(TfstatefcpTest, NewRateTypedInTheEditFormIsCheckedStoredAndListed) {
+  Tfstatefcp form(host_.MainForm());
+  form.show();
+  Tfcadstatefcp* cad = form.frmCadastro();
+  EXPECT_EQ(cad->windowTitle().toStdString(), "Cadastro de Fundo de Combate a Pobreza");
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    viu = true;
+    // OK with nothing typed: the first check, focus on the state code.
+    cad->btnOK()->click();
+    EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "Selecione o Estado para continuar.");
+    Digita(cad->Estado().Codigo(), "35");
+    EXPECT_EQ(cad->Estado().Descricao()->text().toStdString(), "SAO PAULO");
+    Digita(cad->Ncm().Codigo(), "0101' OR '1'='1");
+    EXPECT_EQ(cad->Ncm().Descricao()->text().toStdString(), "");
+    Digita(cad->Ncm().Codigo(), "0101");
+    EXPECT_EQ(cad->Ncm().Descricao()->text().toStdString(), "CAVALOS");
+    cad->edtAliquota()->setText("0");
+    cad->btnOK()->click();
+    EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "Digite uma aliquota para continuar.");
+    cad->edtAliquota()->setText("2");
+    cad->btnOK()->click();
+  });
+  form.btnNovo()->click();
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(Valor("SELECT FCP_GENE_ID_UF || '/' || FCP_GENE_ID_NCM FROM FCP"), "35/10");
+  EXPECT_EQ(form.grdBasico()->model()->rowCount(), 1);
+  // Captions of the visible columns; the ids are hidden.
+  const int estado = static_cast<int>(form.DmStatefcp().cdsFCP.FieldIndex("ESTADO"));
+  EXPECT_EQ(form.grdBasico()->horizontalHeader()->model()->headerData(estado, Qt::Horizontal).toString().toStdString(),
+            "Estado");
+  EXPECT_TRUE(form.grdBasico()->isColumnHidden(static_cast<int>(form.DmStatefcp().cdsFCP.FieldIndex("FCP_ID"))));
+  EXPECT_FALSE(form.grdBasico()->isColumnHidden(estado));
+
+  // The same pair again: the duplicate message and no row.
+  QTimer::singleShot(0, [&] {
+    Digita(cad->Estado().Codigo(), "35");
+    Digita(cad->Ncm().Codigo(), "0101");
+    cad->edtAliquota()->setText("3");
+    cad->btnOK()->click();
+    EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem,
+              "Não é possível salvar o lançamento atual, já existe um FCP lançado para este estado!");
+    cad->btnCancelar()->click();
+  });
+  form.btnNovo()->click();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FCP"), "1");
+}
+
+TEST_F(TfstatefcpTest, AltDownAndAKeyInTheDescriptionOpenTheStateSearch) {
+  Tfstatefcp form(host_.MainForm());
+  form.show();
+  Tfcadstatefcp* cad = form.frmCadastro();
+  QTimer::singleShot(0, [&] {
+    host_.Funcoes().FilaEscolhaRegistro(0);  // first state by description
+    QKeyEvent altBaixo(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+    QApplication::sendEvent(cad->Estado().Codigo(), &altBaixo);
+    EXPECT_EQ(cad->Estado().Descricao()->text().toStdString(), "MINAS GERAIS");
+    host_.Funcoes().FilaEscolhaRegistro(std::nullopt);
+    QKeyEvent letra(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(cad->Estado().Descricao(), &letra);
+    EXPECT_EQ(cad->Estado().Descricao()->text().toStdString(), "");
+    EXPECT_EQ(cad->Estado().Codigo()->text().toStdString(), "");
+    cad->btnCancelar()->click();
+  });
+  form.btnNovo()->click();
+}
+
+}  // namespace
+}  // namespace packages::statefcp::ui
