@@ -21,6 +21,7 @@ struct Registro {
 
 const Registro kRegistros[] = {
     {"libstatefcp.so", "statefcp", "Tfstatefcp", "FCP - Fundo de combate a pobreza"},
+    {"libstateicms.so", "stateicms", "Tfstateicms", "ICMS por estado"},
 };
 
 TEST(RegistersPackageTest, EachLoadsRegistersShowsAndClosesItsEntryForm) {

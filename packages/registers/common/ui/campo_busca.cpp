@@ -6,7 +6,21 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/core/dialogs.h"
+
 namespace packages::registers::ui {
+
+void ExecutaBusca(packages::ui::TfCadastro& form, TFuncoes& funcoes, const std::function<void(size_t linha)>& passo) {
+  platform::db::DataSet* dataSet = form.DataSetCadastro();
+  if (dataSet == nullptr || !form.Linha()) return;
+  try {
+    packages::ui::GravaControles(&form, *dataSet, *form.Linha());
+    passo(*form.Linha());
+  } catch (const std::exception& e) {
+    funcoes.Alerta(e.what(), platform::kAlertaErro);
+  }
+  packages::ui::CarregaControles(&form, *dataSet, *form.Linha());
+}
 
 CampoBusca::CampoBusca(QWidget* form, QBoxLayout* layout, const QString& legenda, Nomes nomes,
                        std::string campoCodigo, std::string campoDescricao, bool teclaNaDescricao)

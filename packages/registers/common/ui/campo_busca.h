@@ -11,7 +11,9 @@
 #include <functional>
 #include <string>
 
+#include "packages/common/funcoes.h"
 #include "packages/common/ui/data_aware.h"
+#include "packages/common/ui/tf_cadastro.h"
 
 class QBoxLayout;
 class QLabel;
@@ -19,6 +21,11 @@ class QPushButton;
 class QWidget;
 
 namespace packages::registers::ui {
+
+// Runs a lookup step on the edit form's current row: what the user typed is
+// kept, the step writes its fields, and the controls show the row again. A
+// failing step is shown as an error alert with its text.
+void ExecutaBusca(packages::ui::TfCadastro& form, TFuncoes& funcoes, const std::function<void(size_t linha)>& passo);
 
 class CampoBusca : public QObject {
  public:

@@ -47,14 +47,7 @@ void Tfcadstatefcp::FormShow() {
 }
 
 void Tfcadstatefcp::Busca(const std::function<void(size_t linha)>& passo) {
-  if (DataSetCadastro() == nullptr || !Linha()) return;
-  try {
-    pui::GravaControles(this, *DataSetCadastro(), *Linha());
-    passo(*Linha());
-  } catch (const std::exception& e) {
-    dm_.Funcoes().Alerta(e.what(), platform::kAlertaErro);
-  }
-  pui::CarregaControles(this, *DataSetCadastro(), *Linha());
+  registers::ui::ExecutaBusca(*this, dm_.Funcoes(), passo);
 }
 
 bool Tfcadstatefcp::IsValidData() {

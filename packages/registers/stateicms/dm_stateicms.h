@@ -1,0 +1,48 @@
+// Tdmstateicms: the interstate ICMS rates register's data module and the
+// rules of its edit form, testable without a screen. Owns cdsIcms (the
+// rates with both state descriptions, ordered by origin) and cdsEstados
+// (GENERICA 502, opened by the first search). The origin and destination
+// lookups each write only their own four fields. Nothing is checked before
+// a save: the user types ICMS_ID, and a key the table already holds comes
+// back as a reconcile error ("ReconcileError:"). Works on the host's helper
+// (not owned). UI thread only.
+#pragma once
+
+#include <string_view>
+
+#include "packages/common/funcoes.h"
+#include "platform/db/data_set.h"
+
+namespace packages::stateicms {
+
+enum class Lado { kOrigem, kDestino };
+
+class Tdmstateicms {
+ public:
+  explicit Tdmstateicms(TFuncoes& funcoes);
+  Tdmstateicms(const Tdmstateicms&) = delete;
+  Tdmstateicms& operator=(const Tdmstateicms&) = delete;
+
+  TFuncoes& Funcoes() const { return funcoes_; }
+
+  // (Re)opens the rates list.
+  void AbreIcms();
+
+  // The button: the user picks a state (none picked empties the side's four
+  // fields). Leaving the code edit with `texto`: "" empties them; otherwise
+  // the state with that integer code, or the fields emptied. True when a
+  // state was written.
+  bool EscolheEstado(Lado lado, size_t linha);
+  bool SaiCodigoEstado(Lado lado, size_t linha, std::string_view texto);
+
+  // Stores the pending changes; refused rows are shown ("ReconcileError:").
+  void Grava();
+
+  platform::db::DataSet cdsIcms;
+  platform::db::DataSet cdsEstados;
+
+ private:
+  TFuncoes& funcoes_;
+};
+
+}  // namespace packages::stateicms

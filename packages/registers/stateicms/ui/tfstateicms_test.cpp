@@ -1,0 +1,88 @@
+#include "packages/registers/stateicms/ui/tfstateicms.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include "packages/common/testing/test_host.h"
+#include "packages/registers/stateicms/stateicms_package.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace packages::stateicms::ui {
+namespace {
+
+namespace db = platform::db;
+
+void Digita(QLineEdit* edit, const char* texto) {
+  edit->setText(texto);
+  edit->setModified(true);
+  emit edit->editingFinished();
+}
+
+class TfstateicmsTest : public ::testing::Test {
+ protected:
+  std::string Valor(const std::string& sql) {
+    db::Transaction t(host_.Conexao());
+    db::Statement st(t, sql);
+    st.Execute();
+    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
+  }
+  testing::TestHost host_;
+};
+
+TEST_F(TfstateicmsTest, HostOpensTheRegisteredFormByName) {
+  host_.Registra(&Register, "stateicms");
+  bool viu = false;
+  (void)host_.Abre("Tfstateicms", "", [&](QWidget* form) {
+    viu = true;
+    form->close();
+  });
+  EXPECT_TRUE(viu);
+}
+
+TEST_F(TfstateicmsTest, TypedKeyAndStatesAreStoredAndATakenKeyIsRefused) {
+  Tfstateicms form(host_.MainForm());
+  form.show();
+  Tfcadstateicms* cad = form.frmCadastro();
+  for (int vez = 0; vez < 2; ++vez) {
+    QTimer::singleShot(0, [&] {
+      cad->edtCodigo()->setText("7");
+      Digita(cad->Origem().Codigo(), "35");
+      EXPECT_EQ(cad->Origem().Descricao()->text().toStdString(), "SAO PAULO");
+      Digita(cad->Destino().Codigo(), "1) OR (1=1");
+      EXPECT_EQ(cad->Destino().Descricao()->text().toStdString(), "");
+      Digita(cad->Destino().Codigo(), "33");
+      EXPECT_EQ(cad->Destino().Descricao()->text().toStdString(), "RIO DE JANEIRO");
+      cad->edtAliquota()->setText("12");
+      cad->btnOK()->click();
+      if (cad->isVisible()) cad->btnCancelar()->click();
+    });
+    form.btnNovo()->click();
+  }
+  EXPECT_EQ(Valor("SELECT COUNT(*) || '/' || MIN(ICMS_GENE_ID_UF_DES) FROM ICMS WHERE ICMS_ID = 7"), "1/33");
+  bool recusou = false;
+  for (const auto& alerta : host_.Dialogs().Alertas()) {
+    recusou = recusou || alerta.mensagem.rfind("ReconcileError:", 0) == 0;
+  }
+  EXPECT_TRUE(recusou);
+
+  // Alt+Down searches in the origin only.
+  QTimer::singleShot(0, [&] {
+    host_.Funcoes().FilaEscolhaRegistro(0);
+    QKeyEvent altBaixo(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+    QApplication::sendEvent(cad->Destino().Codigo(), &altBaixo);
+    EXPECT_EQ(cad->Destino().Descricao()->text().toStdString(), "");
+    QApplication::sendEvent(cad->Origem().Codigo(), &altBaixo);
+    EXPECT_EQ(cad->Origem().Descricao()->text().toStdString(), "MINAS GERAIS");
+    cad->btnCancelar()->click();
+  });
+  form.btnNovo()->click();
+}
+
+}  // namespace
+}  // namespace packages::stateicms::ui
