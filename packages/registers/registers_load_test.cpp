@@ -22,6 +22,7 @@ struct Registro {
 const Registro kRegistros[] = {
     {"libstatefcp.so", "statefcp", "Tfstatefcp", "FCP - Fundo de combate a pobreza"},
     {"libstateicms.so", "stateicms", "Tfstateicms", "ICMS por estado"},
+    {"libpaymentterms.so", "paymentterms", "TFPaymentterms", "Condições de pagamento"},
 };
 
 TEST(RegistersPackageTest, EachLoadsRegistersShowsAndClosesItsEntryForm) {

@@ -1,0 +1,94 @@
+#include "packages/registers/paymentterms/ui/tfpaymentterms.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include "packages/common/form_registry.h"
+#include "packages/common/testing/test_host.h"
+#include "packages/registers/paymentterms/paymentterms_package.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace packages::paymentterms::ui {
+namespace {
+
+namespace db = platform::db;
+
+void Digita(QLineEdit* edit, const char* texto) {
+  edit->setText(texto);
+  edit->setModified(true);
+  emit edit->editingFinished();
+}
+
+class TFPaymenttermsTest : public ::testing::Test {
+ protected:
+  std::string Valor(const std::string& sql) {
+    db::Transaction t(host_.Conexao());
+    db::Statement st(t, sql);
+    st.Execute();
+    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
+  }
+  testing::TestHost host_;
+};
+
+TEST_F(TFPaymenttermsTest, HostOpensBothRegisteredFormsByName) {
+  host_.Registra(&Register, "paymentterms");
+  for (const char* classe : {"TFPaymentterms", "TFCadastroPaymentterms"}) {
+    bool viu = false;
+    (void)host_.Abre(classe, "", [&](QWidget* form) {
+      viu = true;
+      EXPECT_EQ(form->objectName().toStdString(), classe);
+      form->close();
+    });
+    EXPECT_TRUE(viu) << classe;
+  }
+}
+
+TEST_F(TFPaymenttermsTest, BrowseFormsShareOneModuleThatGoesWithTheLast) {
+  std::weak_ptr<ModuloPaymentterms> modulo;
+  {
+    TFPaymentterms primeira(host_.MainForm());
+    TFPaymentterms segunda(host_.MainForm());
+    EXPECT_EQ(primeira.frmCadastro(), segunda.frmCadastro());
+    modulo = ModuloPaymentterms::Obtem(host_.MainForm());
+  }
+  EXPECT_TRUE(modulo.expired());
+}
+
+TEST_F(TFPaymenttermsTest, RegisteringTouchesNoHostAndAMainFormWithoutHelperIsRefusedAtCreation) {
+  FormRegistry registry;
+  Register(registry);  // no main form, no helper: nothing is made yet
+  QWidget semAjudante;
+  EXPECT_THROW((*registry.Find("TFPaymentterms"))(&semAjudante), std::runtime_error);
+}
+
+TEST_F(TFPaymenttermsTest, NewTermTypedInTheEditFormIsStoredAndListed) {
+  TFPaymentterms form(host_.MainForm());
+  form.show();
+  TFCadastroPaymentterms* cad = form.frmCadastro();
+  EXPECT_EQ(cad->windowTitle().toStdString(), "Cadastro de condições de pagamento");
+  QTimer::singleShot(0, [&] {
+    cad->edtDescricao()->setText("30/60");
+    cad->edtQtdeParcelas()->setText("2");
+    cad->edtJuros()->setText("1,5");
+    Digita(cad->FormaPagamento().Codigo(), "2");  // not enabled
+    EXPECT_EQ(cad->FormaPagamento().Descricao()->text().toStdString(), "");
+    EXPECT_EQ(cad->FormaPagamento().Codigo()->text().toStdString(), "");
+    host_.Funcoes().FilaEscolhaRegistro(1);  // CARTAO DE DEBITO
+    cad->FormaPagamento().Botao()->click();
+    EXPECT_EQ(cad->FormaPagamento().Descricao()->text().toStdString(), "CARTAO DE DEBITO");
+    EXPECT_EQ(cad->edtDescricao()->text().toStdString(), "30/60");
+    cad->btnOK()->click();
+  });
+  form.btnNovo()->click();
+  EXPECT_EQ(Valor("SELECT COPA_DESCRICAO || '/' || COPA_QTDE_PARCELAS || '/' || COPA_GENE_ID_FORMA_PGTO "
+                  "FROM PAYMENTTERMS"),
+            "30/60/2/3");
+  EXPECT_EQ(form.grdBasico()->model()->rowCount(), 1);
+}
+
+}  // namespace
+}  // namespace packages::paymentterms::ui
