@@ -23,6 +23,7 @@ const Registro kRegistros[] = {
     {"libstatefcp.so", "statefcp", "Tfstatefcp", "FCP - Fundo de combate a pobreza"},
     {"libstateicms.so", "stateicms", "Tfstateicms", "ICMS por estado"},
     {"libpaymentterms.so", "paymentterms", "TFPaymentterms", "Condições de pagamento"},
+    {"libpos.so", "pos", "TFPos", "Cadastro de POS"},
 };
 
 TEST(RegistersPackageTest, EachLoadsRegistersShowsAndClosesItsEntryForm) {
