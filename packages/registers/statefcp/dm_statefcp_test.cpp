@@ -4,6 +4,7 @@
 
 #include "packages/common/testing/test_host.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/isql.h"
 #include "platform/db/transaction.h"
 
 namespace packages::statefcp {
@@ -107,6 +108,12 @@ TEST_F(DmStatefcpTest, TwoCompaniesGetDistinctIdsFromTheSharedGenerator) {
   EXPECT_EQ(Lanca("33", "0101", 2), "");
   EXPECT_EQ(Valor("SELECT COUNT(DISTINCT FCP_ID) || '/' || COUNT(*) FROM FCP"), "3/3");
   EXPECT_EQ(Valor("SELECT LIST(FCP_ID) FROM (SELECT FCP_ID FROM FCP ORDER BY FCP_ID)"), "1,2,3");
+  // As another program reads the table.
+  host_.Desconecta();
+  const std::string out =
+      db::testing::RunIsql(host_.Banco().File(), "SELECT 'FCP=' || COUNT(DISTINCT FCP_ID) || '/' || COUNT(*) FROM FCP;\n");
+  host_.Reconecta();
+  EXPECT_NE(out.find("FCP=3/3"), std::string::npos) << out;
 }
 
 TEST_F(DmStatefcpTest, LookupsWriteTheChosenRowOrEmptyTheFields) {
