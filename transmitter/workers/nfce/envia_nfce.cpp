@@ -53,7 +53,6 @@ TEnviaNFCE::~TEnviaNFCE() {
 
 void TEnviaNFCE::Iniciar() {
   GravarLogNfce("Iniciando envio de nota para SEFAZ...");
-  if (regrasFila_.empty()) regrasFila_ = PastaPrograma() / "uplinker.ini";
   if (!conexao_.IsOpen()) {
     GravarLogNfce("Não foi possível conectar no banco de dados. [" + erroConexao_ + "]");
     Terminate();
@@ -63,8 +62,7 @@ void TEnviaNFCE::Iniciar() {
 void TEnviaNFCE::Finalizar() { GravarLogNfce("Encerrando Envio SEFAZ..."); }
 
 void TEnviaNFCE::RunOnePass() {
-  if (!conexao_.IsOpen()) ReabrirConexao();
-  if (regrasFila_.empty()) regrasFila_ = PastaPrograma() / "uplinker.ini";
+  ReabrirConexao();
   EnviarInutilizacoes();
   EnviarNotas();
   EnviarCancelamentos();
@@ -226,10 +224,12 @@ void TEnviaNFCE::AdicionaLog(int32_t id, int32_t empresa, std::string_view mensa
 }
 
 int TEnviaNFCE::VerificaRegraFila(std::string_view mensagem) const {
-  if (!shared::TFuncoes::AguardaArquivoDisponivel(regrasFila_.string(), 100)) return 0;
+  const std::filesystem::path arquivo = regrasFila_.empty() ? PastaPrograma() / "uplinker.ini" : regrasFila_;
+  if (!shared::TFuncoes::AguardaArquivoDisponivel(arquivo.string(), 100)) return 0;
   platform::IniFile ini;
   try {
-    ini = platform::IniFile::Load(regrasFila_);
+    // Written by the rule editor or by hand: UTF-8 or WIN1252.
+    ini = platform::IniFile::Load(arquivo, platform::IniEncoding::kWin1252);
   } catch (const std::exception&) {
     return 0;
   }
