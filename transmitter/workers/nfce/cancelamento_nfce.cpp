@@ -7,6 +7,7 @@
 
 #include "nfe_component/webservices/evento_nfe.h"
 #include "nfe_component/webservices/web_services.h"
+#include "nfe_component/component/fiscal_nfe.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
 
 namespace transmitter {

@@ -4,6 +4,7 @@
 #include "nfe_component/security/dfe_ssl.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "nfe_component/component/fiscal_nfe.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
 
 namespace transmitter {

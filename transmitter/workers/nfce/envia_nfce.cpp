@@ -7,6 +7,7 @@
 #include <exception>
 #include <vector>
 
+#include "nfe_component/component/fiscal_nfe.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
 #include "platform/db/statement.h"

@@ -15,13 +15,16 @@
 #include <string>
 #include <string_view>
 
-#include "nfe_component/component/fiscal_nfe.h"
 #include "platform/core/date_time.h"
 #include "platform/core/dialogs.h"
 #include "platform/db/connection.h"
 #include "shared/funcoes/funcoes.h"
 #include "shared/xmlzip/nota_xml_store.h"
 #include "transmitter/workers/service_worker.h"
+
+namespace nfe {
+class TFiscalNFe;
+}
 
 namespace transmitter {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "nfe_component/webservices/web_services.h"
+#include "nfe_component/component/fiscal_nfe.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
 
 namespace transmitter {
