@@ -117,7 +117,7 @@ void TEnviaNFCE::AplicarConfiguracao(const ConfNfe& c) {
 
   auto& ws = conf.WebServices();
   ws.SetAjustaAguardaConsultaRet(true);
-  ws.SetTimeOut(15000);
+  ws.SetTimeOut(timeOut_);
   ws.SetTentativas(10);
   ws.SetAguardarConsultaRet(5000);
   ws.SetIntervaloTentativas(3000);

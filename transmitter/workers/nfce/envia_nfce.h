@@ -75,6 +75,8 @@ class TEnviaNFCE : public ServiceWorker {
   void SetArquivoRegrasFila(std::filesystem::path arquivo) { regrasFila_ = std::move(arquivo); }
   // A CA file trusted besides the system's roots (tests: the fake authority's CA).
   void SetArquivoCA(std::string arquivo) { arquivoCA_ = std::move(arquivo); }
+  // The web services' time-out (15 s).
+  void SetTimeOut(int milissegundos) { timeOut_ = milissegundos; }
   // How many request/reply files the web services keep in the private folder.
   void SetRetencaoArquivos(int quantidade) { retencao_ = quantidade; }
 
@@ -153,6 +155,7 @@ class TEnviaNFCE : public ServiceWorker {
   std::string erroConexao_;
   std::chrono::milliseconds checagem_{5000};
   int retencao_ = 200;
+  int timeOut_ = 15000;
   int32_t empresaConfigurada_ = -1;
   bool versao400_ = false;
   platform::TDateTime horaServidor_ = 0;

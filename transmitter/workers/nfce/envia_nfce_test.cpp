@@ -388,6 +388,31 @@ TEST_F(EnvioNfceTest, FaultsNeverMarkANoteAuthorisedWithoutProtocol) {
   }
 }
 
+TEST_F(EnvioNfceTest, StallsAndCutConnectionsLeaveTheNoteQueuedAndTheWorkerGoesOn) {
+  worker_->SetTimeOut(1000);
+  InserirNota({.id = 45, .numero = 45});
+  Roteiro lento;
+  lento.atraso = std::chrono::milliseconds(3000);
+  fake_.ProximaResposta("NFeAutorizacao4", lento);
+  worker_->EnviarNotas();
+  EXPECT_EQ(Ler(45).situacao, kSituacaoAssinada);
+  EXPECT_TRUE(Ler(45).protocolo.empty());
+
+  platform::testing::ScriptedReply corte;
+  corte.dropConnection = true;
+  fake_.Servidor().QueueReply(corte);
+  worker_->EnviarNotas();
+  EXPECT_EQ(Ler(45).situacao, kSituacaoAssinada);
+
+  // The database connection drops between passes: the next pass opens it
+  // again and the note is authorised.
+  worker_->Funcoes().Conexao()->Close();
+  worker_->RunOnePass();
+  const Linha l = Ler(45);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
+  EXPECT_FALSE(l.protocolo.empty());
+}
+
 TEST_F(EnvioNfceTest, DamagedStoredXmlKeepsTheNoteQueuedWithTheErrorLogged) {
   InserirNota({.id = 50, .numero = 50, .xmlDanificado = true});
   worker_->EnviarNotas();
