@@ -101,6 +101,14 @@ class TEnviaNFCE : public ServiceWorker {
   // Puts one entry at the top of the note log NTFI_VALIDACAO.
   void AdicionaLog(int32_t id, int32_t empresa, std::string_view mensagem);
 
+  // Rebuilds the note from its rows into item 0 of the component, signed and
+  // validated; `erro` receives a signing or validation failure (the note is
+  // then still sent). Throws when the note cannot be filled.
+  void GerarNotaDoBanco(int32_t id, int32_t empresa, std::string& erro);
+  // `valor` truncated to `decimais` (0: rounded to a whole number); 0 for
+  // values of 0 or below.
+  static double Truncar(int decimais, double valor);
+
   int ContadorExcecoes() const { return excecoes_; }
   const std::filesystem::path& PastaTemp() const { return pastaTemp_; }
   nfe::TFiscalNFe& Componente() { return *componente_; }
@@ -137,6 +145,9 @@ class TEnviaNFCE : public ServiceWorker {
   void CancelarNota(const NotaFila& nota);
   bool GravarCancelamento(const NotaFila& nota, const std::string& protocolo, const std::string& justificativa,
                           const std::string& chave, platform::TDateTime quando, const std::string& arquivoNota);
+
+  // ---- rebuild ----
+  bool PreencherNFe(int32_t id, int32_t empresa, std::string& erro);
 
   // ---- configuration ----
   struct ConfNfe;

@@ -413,12 +413,49 @@ TEST_F(EnvioNfceTest, StallsAndCutConnectionsLeaveTheNoteQueuedAndTheWorkerGoesO
   EXPECT_FALSE(l.protocolo.empty());
 }
 
-TEST_F(EnvioNfceTest, DamagedStoredXmlKeepsTheNoteQueuedWithTheErrorLogged) {
+TEST_F(EnvioNfceTest, DamagedStoredXmlIsRebuiltFromTheRowsAndSent) {
   InserirNota({.id = 50, .numero = 50, .xmlDanificado = true});
-  worker_->EnviarNotas();
+  Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_NUMBER1) VALUES (0, 1, 1058, 'BRASIL', 1058)");
+  Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1, GENE_NUMBER1,"
+           " GENE_GENE_EMPR_ID_PROP, GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP) VALUES (0, 2, 35, 'SAO PAULO', 'SP', 35, 0, 1, 1058)");
+  Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_NUMBER1,"
+           " GENE_GENE_EMPR_ID_PROP, GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP) VALUES (0, 3, 3550308, 'SAO PAULO', 3550308, 0, 2, 35)");
+  Executar("UPDATE CONF_NFE SET CNFE_REGIME_TRIBUTARIO = 1, CNFE_IE = '110.042.490.114', CNFE_RAZAO_SOCIAL = 'EMPRESA TESTE LTDA',"
+           " CNFE_NOME_FANTASIA = 'LOJA', CNFE_ENDERECO = 'RUA DAS FLORES', CNFE_ENDERECO_NRO = '100',"
+           " CNFE_BAIRRO = 'CENTRO', CNFE_CEP = '01001-000', CNFE_TELEFONE = '1133334444',"
+           " CNFE_GENE_EMPR_ID_CIDADE = 0, CNFE_GENE_TGEN_ID_CIDADE = 3, CNFE_GENE_ID_CIDADE = 3550308");
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_CFOP = '5102', NTFI_NATUREZA = 'VENDA', NTFI_VALOR_PRODUTOS = 12.5,"
+           " NTFI_VALOR_NOTA = 12.5, NTFI_MODALIDADE_FRETE = 9, NTFI_DEST_OPERACAO = 1 WHERE NTFI_ID = 50");
+  Executar("INSERT INTO NOTAS_FISCAIS_ITENS (NTIT_ID, NTIT_EMPR_ID, NTIT_NTFI_ID, NTIT_NTFI_EMPR_ID, NTIT_PROD_CODIGO,"
+           " NTIT_PROD_DESCRICAO, NTIT_PROD_UNIDADE, NTIT_PROD_COD_BARRAS, NTIT_PROD_NCM, NTIT_PROD_CFOP, NTIT_PROD_ORIGEM,"
+           " NTIT_PROD_CST_ICMS, NTIT_PROD_CST_PIS, NTIT_PROD_CST_COFINS, NTIT_QTDE, NTIT_VALOR_UNITARIO, NTIT_VALOR_TOTAL)"
+           " VALUES (1, 1, 50, 1, 'P001', 'CAMISETA', 'UN ', '123', '61091000', '5102', 0, '102', '07', '07', 1.25, 10, 12.5)");
+  worker_->RunOnePass();
   const Linha l = Ler(50);
-  EXPECT_EQ(l.situacao, kSituacaoAssinada);
   EXPECT_NE(LerLog().find("#err_envio:50#"), std::string::npos);
+  const auto pedidos = fake_.Pedidos();
+  ASSERT_FALSE(pedidos.empty()) << LerLog();
+  EXPECT_EQ(pedidos[0].servico, "NFeAutorizacao4");
+  EXPECT_EQ(pedidos[0].erros, "") << "the rebuilt note passes the schema and its signature verifies";
+  EXPECT_NE(pedidos[0].mensagem.find("<cProd>P001</cProd>"), std::string::npos);
+  EXPECT_NE(pedidos[0].mensagem.find("<qCom>1.2500</qCom>"), std::string::npos);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
+  EXPECT_FALSE(l.protocolo.empty());
+  EXPECT_EQ(l.arquivo, l.chave + "-nfe.xml");
+}
+
+TEST(TruncarTest, TruncatesToTheDecimalsAndRoundsToWholeNumbers) {
+  struct Caso {
+    int decimais;
+    double valor;
+    double esperado;
+  };
+  const Caso casos[] = {{3, 1.23456, 1.234}, {2, 9.999, 9.99}, {3, -1, 0}, {0, 13.45, 13}, {0, 13.5, 14},
+                        {2, 30000000.0, 30000000.0}, {3, 3000000.1234, 3000000.123}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.valor);
+    EXPECT_DOUBLE_EQ(TEnviaNFCE::Truncar(c.decimais, c.valor), c.esperado);
+  }
 }
 
 // ---- Voiding pass -------------------------------------------------------------------

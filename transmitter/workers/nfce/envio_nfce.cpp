@@ -75,13 +75,21 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
   try {
     AtualizaConfigFiscal(nota.empresa);
     nfe.NotasFiscais().Clear();
+    bool reconstruida = false;
     try {
       store_->UnLoadXML(nota.id, nota.empresa, caminho, false, Aparar(nota.arquivoXml));
     } catch (const std::exception& e) {
+      // The stored XML cannot be unpacked: the note is rebuilt from its rows
+      // and sent from the private folder, where it is written and read.
       LogErroEnvio(nota, e.what());
-      throw;
+      std::string erroGeracao;
+      GerarNotaDoBanco(nota.id, nota.empresa, erroGeracao);
+      nfe::NotaFiscal& refeita = nfe.NotasFiscais().Items(0);
+      caminho = (pastaTemp_ / refeita.NomeArquivoPadrao()).string();
+      refeita.GravarXML(refeita.NomeArquivoPadrao(), pastaTemp_.string() + "/");
+      reconstruida = true;
     }
-    nfe.NotasFiscais().LoadFromFile(caminho, false);
+    if (!reconstruida) nfe.NotasFiscais().LoadFromFile(caminho, false);
     chave = nfe.NotasFiscais().Items(0).NumID();
     if (!nfe.Enviar(nota.id, false, true, false)) throw std::runtime_error("Lote não autorizado");
     if (!AutorizacaoConfere(chave, aut)) {
