@@ -23,6 +23,7 @@
 #include "nfe_component/component/teste_componente.h"
 #include "nfe_component/security/test_certificates.h"
 #include "nfe_component/webservices/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/webservices/web_services.h"
 #include "nfe_component/writer/nfe_w.h"
 #include "nfe_component/writer/test_fixtures.h"
 #include "platform/db/statement.h"
@@ -200,8 +201,9 @@ int main(int argc, char** argv) {
     componente.NotasFiscais().Validar();
     auto e = Relogio::now();
     tValidar += Segundos(d, e);
-    componente.WebServices().StatusServico.ExecutarServico();
-    tSoap += Segundos(e, Relogio::now());
+    // The send signs and validates again: the round trip is what remains.
+    componente.Enviar(i, false, true, false);
+    tSoap += Segundos(e, Relogio::now()) - Segundos(c, e);
     (void)entradas;
   }
   const double porNota = total / notas;
@@ -224,16 +226,25 @@ int main(int argc, char** argv) {
   ocioso.WaitFor();
 
   // ---- Counting queries on a year of notes. ----
+  std::fprintf(stderr, "semeando %d notas...\n", grande);
+  // A server-side row source: a thousand numbers crossed with themselves.
+  const std::string n = std::to_string(grande);
   Executar(conexao,
-           "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
-           "WHILE (I < " + std::to_string(grande) + ") DO BEGIN "
            "INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_TIPO_NFE, NTFI_SITUACAO_NFE, NTFI_PEDIDO, "
-           "NTFI_PEDIDO_EMPRESA, NTFI_ORIGEM_NOTA, NTFI_DTA_CADASTRO, NTFI_DTA_EMISSAO) VALUES ("
-           "100000 + :I, 2, 1, 3, :I, 2, 0, CURRENT_TIMESTAMP - (:I * 365.0 / " + std::to_string(grande) + "), "
-           "CURRENT_TIMESTAMP - (:I * 365.0 / " + std::to_string(grande) + ")); "
-           "I = I + 1; END END");
-  Executar(conexao, "SET STATISTICS INDEX IX_NOTAS_FISCAIS_FILA");
-  Executar(conexao, "SET STATISTICS INDEX IX_NOTAS_FISCAIS_SITUACAO");
+           "NTFI_PEDIDO_EMPRESA, NTFI_ORIGEM_NOTA, NTFI_DTA_CADASTRO, NTFI_DTA_EMISSAO) "
+           "WITH RECURSIVE N AS (SELECT 0 AS I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 999) "
+           "SELECT 100000 + A.I * 1000 + B.I, 2, 1, 3, A.I * 1000 + B.I, 2, 0, "
+           "CURRENT_TIMESTAMP - ((A.I * 1000 + B.I) * 365.0 / " + n + "), "
+           "CURRENT_TIMESTAMP - ((A.I * 1000 + B.I) * 365.0 / " + n + ") "
+           "FROM N A CROSS JOIN N B WHERE A.I * 1000 + B.I < " + n);
+  // Fresh selectivity for the optimiser, as a maintained database has.
+  for (const char* indice : {"IX_NOTAS_FISCAIS_FILA", "IX_NOTAS_FISCAIS_SITUACAO"}) {
+    try {
+      Executar(conexao, std::string("SET STATISTICS INDEX ") + indice);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "SET STATISTICS %s: %s\n", indice, e.what());
+    }
+  }
   worker.ContarNotas();
   worker.ContarNotasCancelamento();
   const int repeticoes = 20;
