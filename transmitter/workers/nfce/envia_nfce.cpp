@@ -3,6 +3,8 @@
 // the note log; the unhandled-error report.
 #include "transmitter/workers/nfce/envia_nfce.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <exception>
 #include <vector>
@@ -91,7 +93,10 @@ void TEnviaNFCE::AguardarTrabalho() {
       ReabrirConexao();
       const int notas = ContarNotas();
       const int cancelamentos = ContarNotasCancelamento();
-      return notas > 0 || cancelamentos > 0;
+      if (notas > 0 || cancelamentos > 0) return true;
+      // Nothing to do: give the memory of the last cycle back to the system.
+      malloc_trim(0);
+      return false;
     } catch (const std::exception& e) {
       GravarLogNfce(std::string("#Esperar# - ") + e.what());
       return false;

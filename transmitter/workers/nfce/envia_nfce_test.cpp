@@ -424,7 +424,9 @@ TEST_F(EnvioNfceTest, DamagedStoredXmlIsRebuiltFromTheRowsAndSent) {
            " CNFE_NOME_FANTASIA = 'LOJA', CNFE_ENDERECO = 'RUA DAS FLORES', CNFE_ENDERECO_NRO = '100',"
            " CNFE_BAIRRO = 'CENTRO', CNFE_CEP = '01001-000', CNFE_TELEFONE = '1133334444',"
            " CNFE_GENE_EMPR_ID_CIDADE = 0, CNFE_GENE_TGEN_ID_CIDADE = 3, CNFE_GENE_ID_CIDADE = 3550308");
-  Executar("UPDATE NOTAS_FISCAIS SET NTFI_CFOP = '5102', NTFI_NATUREZA = 'VENDA', NTFI_VALOR_PRODUTOS = 12.5,"
+  Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_PAR1, GENE_PAR3) VALUES (1, 534, 1, '61091000', '13.45')");
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_INFORMACAO_FISCAL = '[INFOADFISCO]' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'INFOADFISCO=Regime especial 12',"
+           " NTFI_CFOP = '5102', NTFI_NATUREZA = 'VENDA', NTFI_VALOR_PRODUTOS = 12.5,"
            " NTFI_VALOR_NOTA = 12.5, NTFI_MODALIDADE_FRETE = 9, NTFI_DEST_OPERACAO = 1 WHERE NTFI_ID = 50");
   Executar("INSERT INTO NOTAS_FISCAIS_ITENS (NTIT_ID, NTIT_EMPR_ID, NTIT_NTFI_ID, NTIT_NTFI_EMPR_ID, NTIT_PROD_CODIGO,"
            " NTIT_PROD_DESCRICAO, NTIT_PROD_UNIDADE, NTIT_PROD_COD_BARRAS, NTIT_PROD_NCM, NTIT_PROD_CFOP, NTIT_PROD_ORIGEM,"
@@ -439,6 +441,9 @@ TEST_F(EnvioNfceTest, DamagedStoredXmlIsRebuiltFromTheRowsAndSent) {
   EXPECT_EQ(pedidos[0].erros, "") << "the rebuilt note passes the schema and its signature verifies";
   EXPECT_NE(pedidos[0].mensagem.find("<cProd>P001</cProd>"), std::string::npos);
   EXPECT_NE(pedidos[0].mensagem.find("<qCom>1.2500</qCom>"), std::string::npos);
+  EXPECT_NE(pedidos[0].mensagem.find("<infAdFisco>Regime especial 12</infAdFisco>"), std::string::npos);
+  EXPECT_NE(pedidos[0].mensagem.find("Valor aproximado tributos R$2,00 (13.45%) Fonte: IBPT"), std::string::npos)
+      << pedidos[0].mensagem;
   EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
   EXPECT_FALSE(l.protocolo.empty());
   EXPECT_EQ(l.arquivo, l.chave + "-nfe.xml");

@@ -12,6 +12,7 @@
 #include "nfe_component/codes/conversao_dfe.h"
 #include "nfe_component/codes/conversao_nfe.h"
 #include "nfe_component/component/fiscal_nfe.h"
+#include "platform/core/ini_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
@@ -286,6 +287,8 @@ bool TEnviaNFCE::PreencherNFe(int32_t id, int32_t empresa, std::string& erro) {
                                  {{"NTFI_ID", id}, {"NTFI_EMPR_ID", empresa}});
     const bool simples = Int(c, "CNFE_REGIME_TRIBUTARIO") != 0;
     int k = 0;
+    double totalTributos = 0;
+    std::string aliquotaTexto;
     for (const Registro& i : itens) {
       auto& det = nfe.det.Add();
       auto& p = det.prod;
@@ -318,6 +321,25 @@ bool TEnviaNFCE::PreencherNFe(int32_t id, int32_t empresa, std::string& erro) {
         std::snprintf(cest, sizeof cest, "%.7d", Int(i, "NTIT_PROD_CEST"));
         p.CEST = cest;
       }
+      // Approximate taxes of the item from the NCM's rate (IBPT table).
+      const auto aliquotas = Consultar(conexao_,
+                                       "SELECT GENE_PAR3 FROM GENERICA WHERE GENE_TGEN_ID = 534 AND GENE_EMPR_ID = :EMPR\n"
+                                       "AND GENE_PAR1 = :NCM",
+                                       {{"EMPR", empresa}, {"NCM", p.NCM}});
+      aliquotaTexto = aliquotas.empty() ? std::string() : Txt(aliquotas[0], "GENE_PAR3");
+      double aliquota = 0;
+      try {
+        std::string t = aliquotaTexto;
+        for (char& ch : t) {
+          if (ch == ',') ch = '.';
+        }
+        aliquota = t.empty() ? 0 : std::stod(t);
+      } catch (const std::exception&) {
+        aliquota = 0;
+      }
+      const double tributos = Truncar(0, Truncar(2, aliquota / 100 * Num(i, "NTIT_VALOR_TOTAL")));
+      det.imposto.vTotTrib = nfe::Currency::FromDouble(tributos);
+      totalTributos += tributos;
       const int origem = Int(i, "NTIT_PROD_ORIGEM");
       if (origem >= 0 && origem <= 2) det.imposto.ICMS.orig = nfe::StrToOrig(ok, std::to_string(origem));
       bool pisOk = false;
@@ -359,8 +381,25 @@ bool TEnviaNFCE::PreencherNFe(int32_t id, int32_t empresa, std::string& erro) {
     t.vICMSUFDest = Cur(n, "NTFI_VICMSUFDEST");
     t.vICMSUFRemet = Cur(n, "NTFI_VICMSUFREMET");
 
-    const std::string infCpl = Txt(n, "NTFI_INFORMACAO_COMPL");
+    t.vTotTrib = nfe::Currency::FromDouble(Truncar(0, totalTributos));
+
+    std::string infCpl = Txt(n, "NTFI_INFORMACAO_COMPL");
+    if (t.vTotTrib.Raw() > 0 && infCpl.find("Valor aproximado tributos") == std::string::npos) {
+      char valor[32];
+      std::snprintf(valor, sizeof valor, "%.2f", t.vTotTrib.ToDouble());
+      std::string texto = valor;
+      for (char& ch : texto) {
+        if (ch == '.') ch = ',';
+      }
+      infCpl += "\rValor aproximado tributos R$" + texto + " (" + aliquotaTexto + "%) Fonte: IBPT";
+    }
     if (!infCpl.empty()) nfe.infAdic.infCpl = infCpl;
+    // The fiscal note column holds a profile text.
+    const std::string fisco = Txt(n, "NTFI_INFORMACAO_FISCAL");
+    if (!fisco.empty()) {
+      const std::string infAdFisco = platform::IniFile::FromText(fisco).ReadString("INFOADFISCO", "INFOADFISCO");
+      if (!infAdFisco.empty()) nfe.infAdic.infAdFisco = infAdFisco;
+    }
     return true;
   } catch (const std::exception& e) {
     erro = e.what();
