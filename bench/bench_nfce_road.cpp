@@ -1,0 +1,273 @@
+// The main road of an NFC-e, end to end: pending signed notes in an embedded
+// database are sent by the NFC-e worker to the fake tax authority on the
+// loopback address and written back authorised (database -> unpack -> parse
+// -> sign -> validate -> SOAP -> reply -> database). Prints notes per second,
+// the share of each stage (measured apart on a sample with the same
+// component), the raw RSA-2048 signing rate of this machine, the idle cost of
+// the worker's wait and the time of its counting queries on a large table.
+// --rapido: fewer notes, a shorter idle window and a smaller table.
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/component/teste_componente.h"
+#include "nfe_component/security/test_certificates.h"
+#include "nfe_component/webservices/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/webservices/web_services.h"
+#include "nfe_component/writer/nfe_w.h"
+#include "nfe_component/writer/test_fixtures.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "shared/funcoes/funcoes.h"
+#include "shared/xmlzip/nota_xml_store.h"
+#include "shared/xmlzip/xml_zip.h"
+#include "transmitter/workers/nfce/envia_nfce.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Relogio = std::chrono::steady_clock;
+
+double Segundos(Relogio::time_point a, Relogio::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+double CpuProcesso() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+         static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+// Signatures per second of OpenSSL's RSA-2048 with SHA-256 over a small digest input.
+double TaxaRsaBruta(int n) {
+  EVP_PKEY* chave = EVP_RSA_gen(2048);
+  const std::string dados(256, 'x');
+  std::vector<unsigned char> assinatura(512);
+  const auto inicio = Relogio::now();
+  for (int i = 0; i < n; ++i) {
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    size_t tamanho = assinatura.size();
+    EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, chave);
+    EVP_DigestSign(ctx, assinatura.data(), &tamanho, reinterpret_cast<const unsigned char*>(dados.data()),
+                   dados.size());
+    EVP_MD_CTX_free(ctx);
+  }
+  const double s = Segundos(inicio, Relogio::now());
+  EVP_PKEY_free(chave);
+  return n / s;
+}
+
+void ConfigurarComponente(nfe::TFiscalNFe& c, const std::string& pasta, nfe::teste::AutoridadeFiscalFake& fake) {
+  nfe::teste::ConfigurarPastas(c, pasta);
+  nfe::teste::ConfigurarCertificado(c);
+  auto& conf = c.Configuracoes();
+  conf.Geral().SetModeloDF(nfe::moNFCe);
+  conf.Geral().SetCSC("CSC0TESTE0VAREJON0123");
+  conf.Geral().SetIdCSC("1");
+  conf.WebServices().SetUF("SP");
+  conf.WebServices().SetAmbiente(nfe::taHomologacao);
+  fake.Configurar(c);
+}
+
+void Executar(platform::db::Connection& conexao, std::string_view sql, const platform::db::Params& params = {}) {
+  platform::db::Transaction t(conexao);
+  t.Execute(sql, params);
+  t.Commit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool rapido = argc > 1 && std::strcmp(argv[1], "--rapido") == 0;
+  const int notas = rapido ? 50 : 1000;
+  const int amostra = rapido ? 20 : 100;
+  const int idleSegundos = rapido ? 6 : 60;
+  const int grande = rapido ? 20000 : 500000;
+
+  nfe::teste::AutoridadeFiscalFake fake;
+  platform::db::testing::TestDatabase db;
+  platform::db::Connection conexao = db.Connect();
+  const std::string pasta = nfe::teste::PastaTemporaria("bench_nfce");
+  const fs::path store = fs::path(pasta) / "Certificados" / "CurrentUser" / "My";
+  fs::create_directories(store);
+  fs::copy_file(nfe::teste::TestPki().clientP12, store / "empresa.p12");
+  std::ofstream(fs::path(pasta) / "FiscalNFeServicos.ini") << fake.TabelaServicos();
+  Executar(conexao,
+           "INSERT INTO CONF_NFE (CNFE_ID, CNFE_EMPR_ID, CNFE_CNPJ, CNFE_CERTIFICADO_SERIE, CNFE_CERTIFICADO_SENHA,"
+           " CNFE_UF_WS, CNFE_AMBIENTE, CNFE_VERSAO_PROTOCOLO, CNFE_PATH_SCHEMA, CNFE_NFCE_TOKEN, CNFE_NFCE_IDTOKEN,"
+           " CNFE_SSL_LIB, CNFE_SSL_TYPE) VALUES (1, 1, '12345678000195', :SERIE, :SENHA, 'SP', 2, 1, :SCHEMAS,"
+           " 'CSC0TESTE0VAREJON0123', '1', 1, 5)",
+           {{"SERIE", nfe::teste::TestPki().clientSerial},
+            {"SENHA", nfe::teste::TestPki().senha},
+            {"SCHEMAS", std::string(BENCH_SCHEMAS)}});
+
+  // ---- Pending notes, signed as the point of sale signs them. ----
+  std::vector<std::string> xmls;
+  {
+    nfe::TFiscalNFe assinador;
+    ConfigurarComponente(assinador, pasta + "/assinador", fake);
+    platform::db::Transaction t(conexao);
+    platform::db::Statement s(t,
+                              "INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_TIPO_NFE, NTFI_SITUACAO_NFE,"
+                              " NTFI_XML, NTFI_ARQUIVO_XML, NTFI_NUMERO_NOTA, NTFI_SERIE_NOTA, NTFI_ORIGEM_NOTA,"
+                              " NTFI_DTA_CADASTRO, NTFI_DTA_EMISSAO) VALUES (:ID, 1, 1, 2, :XML, :ARQ, :ID, 1, 1,"
+                              " :QUANDO, :QUANDO)");
+    const platform::TDateTime agora = shared::TFuncoes::DataServidor(conexao, true);
+    for (int i = 1; i <= notas; ++i) {
+      nfe::TNFe nota;
+      nfe::fixtures::NFCe400(nota);
+      nota.emit.CNPJCPF = nfe::teste::kCnpjCertificado;
+      nota.ide.tpAmb = nfe::taHomologacao;
+      nota.ide.nNF = i;
+      nfe::TNFeW w(nota);
+      w.GerarXml();
+      assinador.NotasFiscais().Clear();
+      assinador.NotasFiscais().LoadFromString(w.Gerador().ArquivoFormatoXML(), true);
+      assinador.NotasFiscais().Assinar();
+      const std::string xml = assinador.NotasFiscais().Items(0).XMLOriginal();
+      const std::string nome = assinador.NotasFiscais().Items(0).NumID() + "-nfe.xml";
+      xmls.push_back(xml);
+      s.ClearParams();
+      s.Set("ID", i);
+      s.Set("XML", platform::db::Binary{shared::ComprimirBytes({{nome, xml}})});
+      s.Set("ARQ", nome);
+      s.Set("QUANDO", platform::db::Timestamp{agora - 1.0 / 24});
+      s.Execute();
+    }
+    t.Commit();
+  }
+
+  transmitter::TEnviaNFCE worker(db.Params(), platform::UiPoster{}, nullptr);
+  worker.SetPastaPrograma(pasta);
+  worker.SetArquivoLog(fs::path(pasta) / "log_nfce_zozerirorad.txt");
+  worker.SetArquivoContadores(fs::path(pasta) / "status_zozerirorad.txt");
+  worker.SetArquivoCA(nfe::teste::TestPki().caCert);
+
+  // ---- End to end. ----
+  const double cpu0 = CpuProcesso();
+  const auto inicio = Relogio::now();
+  worker.EnviarNotas();
+  const double total = Segundos(inicio, Relogio::now());
+  const double cpuEnvio = CpuProcesso() - cpu0;
+  int autorizadas = 0;
+  {
+    platform::db::Transaction t(conexao);
+    platform::db::Statement s(t, "SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_SITUACAO_NFE = 3 AND NTFI_NUM_PROTOCOLO_NFE IS NOT NULL");
+    s.Execute();
+    s.Fetch();
+    autorizadas = s.GetInt(0).value_or(0);
+    t.Commit();
+  }
+  double fakeMs = 0;
+  for (const auto& p : fake.Pedidos()) fakeMs += p.duracaoMs;
+
+  // ---- Stages, measured apart on a sample with a component configured alike. ----
+  nfe::TFiscalNFe componente;
+  ConfigurarComponente(componente, pasta + "/etapas", fake);
+  shared::TFuncoes funcoes;
+  funcoes.SetConexao(&conexao);
+  shared::NotaXmlStore xmlStore(funcoes, fs::path(pasta) / "etapas");
+  fs::create_directories(fs::path(pasta) / "etapas");
+  double tBanco = 0, tLer = 0, tAssinar = 0, tValidar = 0, tSoap = 0;
+  for (int i = 1; i <= amostra; ++i) {
+    auto a = Relogio::now();
+    std::string caminho;
+    platform::db::Transaction t(conexao);
+    platform::db::Statement s(t, "SELECT NTFI_XML FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = 1");
+    s.Set("ID", i);
+    s.Execute();
+    s.Fetch();
+    const auto entradas = shared::DescomprimirBytes(s.GetBinary(0).value_or(""));
+    t.Commit();
+    auto b = Relogio::now();
+    tBanco += Segundos(a, b);
+    componente.NotasFiscais().Clear();
+    componente.NotasFiscais().LoadFromString(xmls[static_cast<size_t>(i - 1)], true);
+    auto c = Relogio::now();
+    tLer += Segundos(b, c);
+    componente.NotasFiscais().Assinar();
+    auto d = Relogio::now();
+    tAssinar += Segundos(c, d);
+    componente.NotasFiscais().Validar();
+    auto e = Relogio::now();
+    tValidar += Segundos(d, e);
+    // The send signs and validates again: the round trip is what remains.
+    componente.Enviar(i, false, true, false);
+    tSoap += Segundos(e, Relogio::now()) - Segundos(c, e);
+    (void)entradas;
+  }
+  const double porNota = total / notas;
+  const double somaAmostra = (tBanco + tLer + tAssinar + tValidar + tSoap) / amostra;
+  const double banco = porNota - somaAmostra > 0 ? porNota - somaAmostra : 0;
+
+  // ---- Raw RSA-2048. ----
+  const double rsa = TaxaRsaBruta(rapido ? 200 : 2000);
+
+  // ---- Idle cost: nothing pending, the real check interval. ----
+  transmitter::TEnviaNFCE ocioso(db.Params(), platform::UiPoster{}, nullptr);
+  ocioso.SetPastaPrograma(pasta);
+  ocioso.SetArquivoContadores(fs::path(pasta) / "status_zozerirorad.txt");
+  ocioso.Start();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const double cpuOcioso0 = CpuProcesso();
+  std::this_thread::sleep_for(std::chrono::seconds(idleSegundos));
+  const double cpuOcioso = CpuProcesso() - cpuOcioso0;
+  ocioso.Terminate();
+  ocioso.WaitFor();
+
+  // ---- Counting queries on a year of notes. ----
+  std::fprintf(stderr, "semeando %d notas...\n", grande);
+  // A server-side row source: a thousand numbers crossed with themselves.
+  const std::string n = std::to_string(grande);
+  Executar(conexao,
+           "INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_TIPO_NFE, NTFI_SITUACAO_NFE, NTFI_PEDIDO, "
+           "NTFI_PEDIDO_EMPRESA, NTFI_ORIGEM_NOTA, NTFI_DTA_CADASTRO, NTFI_DTA_EMISSAO) "
+           "WITH RECURSIVE N AS (SELECT 0 AS I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 999) "
+           "SELECT 100000 + A.I * 1000 + B.I, 2, 1, 3, A.I * 1000 + B.I, 2, 0, "
+           "CURRENT_TIMESTAMP - ((A.I * 1000 + B.I) * 365.0 / " + n + "), "
+           "CURRENT_TIMESTAMP - ((A.I * 1000 + B.I) * 365.0 / " + n + ") "
+           "FROM N A CROSS JOIN N B WHERE A.I * 1000 + B.I < " + n);
+  // Fresh selectivity for the optimiser, as a maintained database has.
+  for (const char* indice : {"IX_NOTAS_FISCAIS_FILA", "IX_NOTAS_FISCAIS_SITUACAO"}) {
+    try {
+      Executar(conexao, std::string("SET STATISTICS INDEX ") + indice);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "SET STATISTICS %s: %s\n", indice, e.what());
+    }
+  }
+  worker.ContarNotas();
+  worker.ContarNotasCancelamento();
+  const int repeticoes = 20;
+  auto c0 = Relogio::now();
+  for (int i = 0; i < repeticoes; ++i) worker.ContarNotas();
+  const double msContar = Segundos(c0, Relogio::now()) * 1000 / repeticoes;
+  c0 = Relogio::now();
+  for (int i = 0; i < repeticoes; ++i) worker.ContarNotasCancelamento();
+  const double msContarCanc = Segundos(c0, Relogio::now()) * 1000 / repeticoes;
+
+  std::printf("nfce_road envio fim a fim: N=%d autorizadas=%d tempo=%.3fs %.2f ms/nota %.1f notas/s (CPU do processo %.2fs)\n",
+              notas, autorizadas, total, porNota * 1000, notas / total, cpuEnvio);
+  std::printf("  etapas (amostra de %d, por nota): banco+descompactar %.2f ms, ler %.2f ms, assinar %.2f ms, validar %.2f ms,"
+              " ida e volta SOAP %.2f ms (autoridade falsa %.2f ms), restante (gravar, log da nota, contadores) %.2f ms\n",
+              amostra, tBanco / amostra * 1000, tLer / amostra * 1000, tAssinar / amostra * 1000,
+              tValidar / amostra * 1000, tSoap / amostra * 1000, fakeMs / notas, banco * 1000);
+  std::printf("  fatias: banco %.0f%%, ler %.0f%%, assinar %.0f%%, validar %.0f%%, SOAP %.0f%%, restante %.0f%%\n",
+              100 * tBanco / amostra / porNota, 100 * tLer / amostra / porNota, 100 * tAssinar / amostra / porNota,
+              100 * tValidar / amostra / porNota, 100 * tSoap / amostra / porNota, 100 * banco / porNota);
+  std::printf("ocioso: CPU %.3fs em %ds (%.3f%%)\n", cpuOcioso, idleSegundos, 100 * cpuOcioso / idleSegundos);
+  std::printf("contagens em %d notas de um ano: ContarNotas %.2f ms, ContarNotasCancelamento %.2f ms (meta < 50 ms)\n",
+              grande, msContar, msContarCanc);
+  std::printf("nfce_road: %.1f notas/s; RSA-2048 bruto %.1f assinaturas/s; razao %.3f\n", notas / total, rsa,
+              (notas / total) / rsa);
+  return autorizadas == notas ? 0 : 1;
+}

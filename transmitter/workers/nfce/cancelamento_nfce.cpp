@@ -1,0 +1,186 @@
+// The cancellation pass: an authorised note whose sales order was cancelled
+// afterwards is cancelled with a cancellation event.
+#include <exception>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "nfe_component/webservices/evento_nfe.h"
+#include "nfe_component/webservices/web_services.h"
+#include "nfe_component/component/fiscal_nfe.h"
+#include "transmitter/workers/nfce/envia_nfce.h"
+
+namespace transmitter {
+
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+
+std::string Aparar(std::string_view texto) {
+  const auto inicio = texto.find_first_not_of(" \t\r\n");
+  if (inicio == std::string_view::npos) return {};
+  const auto fim = texto.find_last_not_of(" \t\r\n");
+  return std::string(texto.substr(inicio, fim - inicio + 1));
+}
+
+// Characters, not bytes: the justification is UTF-8 here.
+size_t Caracteres(std::string_view texto) {
+  size_t n = 0;
+  for (unsigned char c : texto) {
+    if ((c & 0xC0) != 0x80) ++n;
+  }
+  return n;
+}
+
+void GravarTexto(const std::filesystem::path& arquivo, const std::string& texto) {
+  std::ofstream out(arquivo, std::ios::binary | std::ios::trunc);
+  out << texto;
+  if (!out.flush()) throw std::runtime_error("Não foi possível gravar " + arquivo.string());
+}
+
+}  // namespace
+
+void TEnviaNFCE::EnviarCancelamentos() {
+  LerHoraServidor();
+  GravarLogNfce("#AtualizaNotasCanceladas#");
+  const std::vector<NotaFila> fila = LerFila(
+      "  PDFT_STATUS_ID = 4\n"
+      "AND NOTAS_FISCAIS.NTFI_SITUACAO_NFE = 3\n"
+      "AND NTFI_DTA_EMISSAO >= :INICIO\n"
+      "AND NTFI_DTA_EMISSAO <= :FIM",
+      true);
+  for (const NotaFila& nota : fila) {
+    AtualizaConfigFiscal(nota.empresa);
+    CancelarNota(nota);
+  }
+}
+
+void TEnviaNFCE::CancelarNota(const NotaFila& nota) {
+  nfe::TFiscalNFe& nfe = *componente_;
+  std::string caminho;
+  try {
+    nfe.NotasFiscais().Clear();
+    store_->UnLoadXML(nota.id, nota.empresa, caminho, false, Aparar(nota.arquivoXml));
+    nfe.NotasFiscais().LoadFromFile(caminho, false);
+    shared::NotaXmlStore::LimpaArquivo(caminho);
+    const std::string arquivo = std::filesystem::path(caminho).filename().string();
+    const std::string chave = nfe.NotasFiscais().Items(0).NumID();
+    // An NF-e (model 55) of the order goes through the NF-e event service.
+    const bool modelo55 = nfe.NotasFiscais().Items(0).NFe().ide.mod == 55;
+    nfe.Configuracoes().Geral().SetModeloDF(modelo55 ? nfe::moNFe : nfe::moNFCe);
+
+    const std::string justificativa =
+        Caracteres(nota.justificativaCanc) > 20 ? nota.justificativaCanc : "ERRO DE PROCESSAMENTO";
+    nfe.EventoNFe().Evento.clear();
+    const int32_t lote = funcoes_.BuscaProximoNumeroLote(1);
+    nfe::TInfEventoCollectionItem& item = nfe.EventoNFe().New();
+    item.InfEvento.dhEvento = platform::Now();
+    item.InfEvento.tpEvento = nfe::teCancelamento;
+    item.InfEvento.detEvento.xJust = justificativa;
+    nfe.EnviarEvento(lote);
+    nfe.Configuracoes().Geral().SetModeloDF(nfe::moNFCe);
+
+    const nfe::TRetInfEvento& ret = item.RetInfEvento;
+    const std::filesystem::path arquivoEvento = pastaTemp_ / shared::NotaXmlStore::NomeCancelamento(arquivo);
+    if (ret.cStat == 128 || ret.cStat == 135 || ret.cStat == 155) {
+      AdicionaLog(nota.id, nota.empresa,
+                  "Nfe Cancelada." + std::string(kCrLf) + "Código: " + std::to_string(ret.cStat) + kCrLf +
+                      "NumeroProtocolo: " + ret.nProt + kCrLf + "Motivo: " + ret.xMotivo);
+      GravarTexto(arquivoEvento, ret.XML);
+      GravarCancelamento(nota, ret.nProt, justificativa, ret.chNFe.empty() ? chave : ret.chNFe, ret.dhRegEvento,
+                         arquivo);
+      return;
+    }
+    if (ret.cStat == 580 || ret.cStat == 573) {
+      // The event is already there (580) or a duplicate (573): only the key
+      // query tells whether the note is cancelled.
+      nfe.Configuracoes().Geral().SetModeloDF(modelo55 ? nfe::moNFe : nfe::moNFCe);
+      nfe.Consultar(chave);
+      nfe.Configuracoes().Geral().SetModeloDF(nfe::moNFCe);
+      const nfe::TNFeConsulta& consulta = nfe.WebServices().Consulta;
+      if (nfe::TFiscalNFe::EhCancelada(consulta.cStat)) {
+        std::string evento;
+        for (const auto& e : consulta.procEventoNFe) {
+          if (e.tpEvento == "110111") {
+            GravarTexto(arquivoEvento, e.XML);
+            evento = arquivo;
+          }
+        }
+        GravarCancelamento(nota, consulta.Protocolo, justificativa, chave, consulta.DhRecbto, evento);
+        return;
+      }
+      AdicionaLog(nota.id, nota.empresa,
+                  "Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:" + std::string(kCrLf) +
+                      "Código: " + std::to_string(ret.cStat) + kCrLf + "Motivo: " + ret.xMotivo + kCrLf +
+                      "A consulta da chave não informa a nota como cancelada (" + std::to_string(consulta.cStat) +
+                      " - " + consulta.xMotivo + "); a nota continua na fila.");
+      return;
+    }
+    AdicionaLog(nota.id, nota.empresa,
+                "Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:" + std::string(kCrLf) + "Código: " +
+                    std::to_string(ret.cStat) + kCrLf + "Motivo: " + ret.xMotivo);
+  } catch (const std::exception& e) {
+    nfe.Configuracoes().Geral().SetModeloDF(nfe::moNFCe);
+    shared::NotaXmlStore::LimpaArquivo(caminho);
+    try {
+      AdicionaLog(nota.id, nota.empresa, "Nfe não pode ser cancelada" + std::string(kCrLf) + e.what());
+    } catch (const std::exception& e2) {
+      GravarLogNfce(std::string("#exception# - ") + e2.what());
+    }
+  }
+}
+
+bool TEnviaNFCE::GravarCancelamento(const NotaFila& nota, const std::string& protocolo,
+                                    const std::string& justificativa, const std::string& chave,
+                                    platform::TDateTime quando, const std::string& arquivoNota) {
+  // arquivoNota names the note's file; its event file (beside it in the
+  // private folder) goes into NTFI_XML_CANCELAMENTO. The event file is kept
+  // aside until it is stored: the store removes its files also when it fails.
+  const std::filesystem::path arquivoEvento =
+      arquivoNota.empty() ? std::filesystem::path() : pastaTemp_ / shared::NotaXmlStore::NomeCancelamento(arquivoNota);
+  std::filesystem::path reserva;
+  if (!arquivoEvento.empty()) {
+    const std::filesystem::path pasta = PastaPrograma() / "EventosNaoGravados";
+    std::filesystem::create_directories(pasta);
+    reserva = pasta / arquivoEvento.filename();
+    std::filesystem::copy_file(arquivoEvento, reserva, std::filesystem::copy_options::overwrite_existing);
+  }
+  std::string erro;
+  funcoes_.StartCommit();
+  bool ok = true;
+  if (!arquivoEvento.empty()) ok = store_->LoadXML(nota.id, nota.empresa, true, arquivoNota);
+  if (!ok) erro = "XML do cancelamento não gravado";
+  if (ok) {
+    ok = funcoes_.ExecuteSQL(
+        "UPDATE NOTAS_FISCAIS\n"
+        "SET\n"
+        "    NTFI_SITUACAO_NFE = :NTFI_SITUACAO_NFE,\n"
+        "    NTFI_NUM_PROTOCOLO_NFE_CANC = :NTFI_NUM_PROTOCOLO_NFE_CANC,\n"
+        "    NTFI_CHAVE_ACESSO_NFE_CANC = :NTFI_CHAVE_ACESSO_NFE_CANC,\n"
+        "    NTFI_DTA_HORA_NFE_CANC = :NTFI_DTA_HORA_NFE_CANC,\n"
+        "    NTFI_JUSTIFICATIVA_CANC = :NTFI_JUSTIFICATIVA_CANC\n"
+        "WHERE (NTFI_ID = :NTFI_ID) AND (NTFI_EMPR_ID = :NTFI_EMPR_ID)",
+        {{"NTFI_SITUACAO_NFE", kSituacaoCancelada},
+         {"NTFI_NUM_PROTOCOLO_NFE_CANC", protocolo},
+         {"NTFI_CHAVE_ACESSO_NFE_CANC", chave},
+         {"NTFI_DTA_HORA_NFE_CANC", quando == 0 ? platform::db::Value() : platform::db::Value(platform::db::Timestamp{quando})},
+         {"NTFI_JUSTIFICATIVA_CANC", justificativa},
+         {"NTFI_ID", nota.id},
+         {"NTFI_EMPR_ID", nota.empresa}},
+        erro);
+  }
+  if (!ok || !funcoes_.Commit()) {
+    funcoes_.Rollback();
+    shared::NotaXmlStore::LimpaArquivo(arquivoEvento);
+    AdicionaLog(nota.id, nota.empresa,
+                "Nfe cancelada na SEFAZ, mas o cancelamento não pôde ser gravado" + std::string(kCrLf) + erro +
+                    (reserva.empty() ? std::string() : kCrLf + std::string("Evento guardado em ") + reserva.string()));
+    return false;
+  }
+  if (!reserva.empty()) shared::NotaXmlStore::LimpaArquivo(reserva);
+  ContarSucesso("NFCE_SEFAZ_SUCESSO_CANCELADOS", "#sucesso_envio_cancelamento:", nota.numero);
+  LogAguardando("NFCE_SEFAZ_AGUARDANDO_CANCELADOS", "#LogAguardandoCancelamento#", -1);
+  return true;
+}
+
+}  // namespace transmitter

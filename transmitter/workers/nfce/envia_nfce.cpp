@@ -1,0 +1,255 @@
+// The worker's frame: its own connection, helper, component and private
+// folder; the wait between cycles; the pending counts and success counters;
+// the note log; the unhandled-error report.
+#include "transmitter/workers/nfce/envia_nfce.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "nfe_component/component/fiscal_nfe.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/paths.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace transmitter {
+
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+
+// The window of the queues: recorded (or emitted) within the last day of the
+// server's time.
+constexpr double kUmDia = 1.0;
+
+}  // namespace
+
+TEnviaNFCE::TEnviaNFCE(const platform::db::ConnectionParams& conexao, platform::UiPoster postToUi,
+                       platform::Dialogs* dialogs)
+    : ServiceWorker("TEnviaNFCE", std::move(postToUi)), params_(conexao), dialogs_(dialogs), funcoes_(dialogs) {
+  funcoes_.SetUsr_LOGIN("DORAZID");
+  funcoes_.SetUsr_ID(0);
+  try {
+    conexao_ = platform::db::Connection::Open(params_);
+  } catch (const std::exception& e) {
+    erroConexao_ = e.what();
+  }
+  funcoes_.SetConexao(&conexao_);
+  // A folder of this worker's own inside the process's private temporary
+  // folder: note files, the web services' saved requests and replies.
+  pastaTemp_ = std::filesystem::path(platform::GetTempDirectory()) /
+               ("nfce-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+  std::filesystem::create_directories(pastaTemp_);
+  componente_ = std::make_unique<nfe::TFiscalNFe>();
+  store_ = std::make_unique<shared::NotaXmlStore>(funcoes_, pastaTemp_,
+                                                  [this](std::string_view linha) { GravarLogNfce(linha); });
+}
+
+TEnviaNFCE::~TEnviaNFCE() {
+  StopAndJoin();
+  std::error_code ec;
+  std::filesystem::remove_all(pastaTemp_, ec);
+}
+
+void TEnviaNFCE::Iniciar() {
+  GravarLogNfce("Iniciando envio de nota para SEFAZ...");
+  if (!conexao_.IsOpen()) {
+    GravarLogNfce("Não foi possível conectar no banco de dados. [" + erroConexao_ + "]");
+    Terminate();
+  }
+}
+
+void TEnviaNFCE::Finalizar() { GravarLogNfce("Encerrando Envio SEFAZ..."); }
+
+void TEnviaNFCE::RunOnePass() {
+  ReabrirConexao();
+  EnviarInutilizacoes();
+  EnviarNotas();
+  EnviarCancelamentos();
+  // Saved requests and replies: keep only the newest few.
+  std::vector<std::filesystem::directory_entry> salvos;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(pastaTemp_ / "ws", ec)) {
+    if (e.is_regular_file()) salvos.push_back(e);
+  }
+  if (static_cast<int>(salvos.size()) > retencao_) {
+    std::sort(salvos.begin(), salvos.end(),
+              [](const auto& a, const auto& b) { return a.last_write_time() > b.last_write_time(); });
+    for (size_t i = static_cast<size_t>(retencao_); i < salvos.size(); ++i) std::filesystem::remove(salvos[i], ec);
+  }
+}
+
+void TEnviaNFCE::AguardarTrabalho() {
+  // The first note of every cycle configures the component again, so a
+  // changed CONF_NFE row takes effect.
+  empresaConfigurada_ = -1;
+  GravarLogNfce("#Esperar#");
+  const auto quaseSempre = std::chrono::hours(24 * 14);
+  AguardarComChecagem(quaseSempre, checagem_, [this] {
+    try {
+      ReabrirConexao();
+      const int notas = ContarNotas();
+      const int cancelamentos = ContarNotasCancelamento();
+      if (notas > 0 || cancelamentos > 0) return true;
+      // Nothing to do: give the memory of the last cycle back to the system.
+      malloc_trim(0);
+      return false;
+    } catch (const std::exception& e) {
+      GravarLogNfce(std::string("#Esperar# - ") + e.what());
+      return false;
+    }
+  });
+}
+
+void TEnviaNFCE::ReabrirConexao() {
+  if (conexao_.IsOpen() && conexao_.Ping()) return;
+  conexao_.Close();
+  conexao_ = platform::db::Connection::Open(params_);
+  funcoes_.SetConexao(&conexao_);
+}
+
+void TEnviaNFCE::ErroNaoTratado(const std::string& mensagem) {
+  const std::string texto = "TEnviaNFCE->Erro não tratado!!!!\r" + mensagem;
+  try {
+    GravarLogNfce(texto);
+  } catch (...) {
+    // The log itself failed; the dialog below still tells the user.
+  }
+  // Shown on the user-interface thread; the worker waits for the answer.
+  Synchronize([this, &texto] { funcoes_.Alerta(texto, platform::kAlertaErro, false); });
+}
+
+void TEnviaNFCE::LerHoraServidor() { horaServidor_ = shared::TFuncoes::DataServidor(conexao_, true); }
+
+int TEnviaNFCE::Contar(std::string_view sql) {
+  platform::db::Transaction t(conexao_);
+  platform::db::Statement s(t, sql);
+  s.Set("INICIO", platform::db::Timestamp{horaServidor_ - kUmDia});
+  s.Set("FIM", platform::db::Timestamp{horaServidor_});
+  s.Execute();
+  const int n = s.Fetch() ? s.GetInt(0).value_or(0) : 0;
+  t.Commit();
+  return n;
+}
+
+int TEnviaNFCE::ContarNotas() {
+  GravarLogNfce("#ContarNotas#");
+  LerHoraServidor();
+  const int n = Contar(
+      "SELECT COUNT(*) FROM NOTAS_FISCAIS\n"
+      "WHERE\n"
+      "  NTFI_TIPO_NFE = 1\n"
+      "AND NTFI_SITUACAO_NFE = 2\n"
+      "AND NTFI_XML IS NOT NULL\n"
+      "AND NTFI_DTA_CADASTRO >= :INICIO\n"
+      "AND NTFI_DTA_CADASTRO <= :FIM");
+  LogAguardando("NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", n);
+  return n;
+}
+
+int TEnviaNFCE::ContarNotasCancelamento() {
+  GravarLogNfce("#ContarNotasCancelamento#");
+  LerHoraServidor();
+  const int n = Contar(
+      "SELECT COUNT(*)\n"
+      "FROM NOTAS_FISCAIS\n"
+      "INNER JOIN PEDIDO_FAT ON (PDFT_ID = NTFI_PEDIDO AND PDFT_EMPR_ID = NTFI_PEDIDO_EMPRESA)\n"
+      "WHERE\n"
+      "  PDFT_STATUS_ID = 4\n"
+      "AND NOTAS_FISCAIS.NTFI_SITUACAO_NFE = 3\n"
+      "AND NTFI_DTA_EMISSAO >= :INICIO\n"
+      "AND NTFI_DTA_EMISSAO <= :FIM");
+  LogAguardando("NFCE_SEFAZ_AGUARDANDO_CANCELADOS", "#LogAguardandoCancelamento#", n);
+  return n;
+}
+
+void TEnviaNFCE::LogAguardando(std::string_view chave, std::string_view marcador, int n) {
+  GravarLogNfce(marcador);
+  (void)Contadores().GravarAguardando(horaServidor_, chave, n);
+}
+
+void TEnviaNFCE::ContarSucesso(std::string_view chave, std::string_view marcador, int32_t numero) {
+  if (Contadores().Increment(horaServidor_, chave)) {
+    GravarLogNfce(std::string(marcador) + std::to_string(numero) + "#");
+  }
+}
+
+std::vector<NotaFila> TEnviaNFCE::LerFila(std::string_view condicao, bool comPedido) {
+  std::string sql =
+      "SELECT NTFI_ID, NTFI_EMPR_ID, NTFI_SERIE_NOTA, NTFI_NUMERO_NOTA, NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA,\n"
+      "       NTFI_DTA_EMISSAO, NTFI_ARQUIVO_XML, NTFI_JUSTIFICATIVA_CANC\n"
+      "FROM NOTAS_FISCAIS\n";
+  if (comPedido) sql += "INNER JOIN PEDIDO_FAT ON (PDFT_ID = NTFI_PEDIDO AND PDFT_EMPR_ID = NTFI_PEDIDO_EMPRESA)\n";
+  sql += "WHERE\n";
+  sql += condicao;
+  platform::db::Transaction t(conexao_);
+  platform::db::Statement s(t, sql);
+  s.Set("INICIO", platform::db::Timestamp{horaServidor_ - kUmDia});
+  s.Set("FIM", platform::db::Timestamp{horaServidor_});
+  s.Execute();
+  std::vector<NotaFila> fila;
+  while (s.Fetch()) {
+    NotaFila n;
+    n.id = s.GetInt(0).value_or(0);
+    n.empresa = s.GetInt(1).value_or(0);
+    n.serie = s.GetInt(2).value_or(0);
+    n.numero = s.GetInt(3).value_or(0);
+    n.pedido = s.GetInt(4).value_or(0);
+    n.pedidoEmpresa = s.GetInt(5).value_or(0);
+    n.emissao = s.GetDateTime(6).value_or(0);
+    n.arquivoXml = s.GetText(7).value_or("");
+    n.justificativaCanc = s.GetText(8).value_or("");
+    fila.push_back(std::move(n));
+  }
+  t.Commit();
+  return fila;
+}
+
+void TEnviaNFCE::AdicionaLog(int32_t id, int32_t empresa, std::string_view mensagem) {
+  // Built in memory: no file shared with other threads or programs.
+  const platform::db::Params chave{{"ID", id}, {"EMPR", empresa}};
+  std::string atual;
+  {
+    platform::db::Transaction t(conexao_);
+    platform::db::Statement s(t, "SELECT NTFI_VALIDACAO FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR");
+    s.Set("ID", id);
+    s.Set("EMPR", empresa);
+    s.Execute();
+    if (s.Fetch()) atual = s.GetText(0).value_or("");
+    t.Commit();
+  }
+  std::string entrada = "[" + platform::FormatDateTime("dd/mm/yyyy hh:nn:ss", horaServidor_) + "] - Usuario: DORAZID" +
+                        kCrLf + std::string(mensagem) + kCrLf + std::string(108, '_') + kCrLf;
+  platform::db::Transaction t(conexao_);
+  t.Execute("UPDATE NOTAS_FISCAIS SET NTFI_VALIDACAO = :VALIDACAO WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
+            {{"VALIDACAO", entrada + atual}, {"ID", id}, {"EMPR", empresa}});
+  t.Commit();
+}
+
+int TEnviaNFCE::VerificaRegraFila(std::string_view mensagem) const {
+  const std::filesystem::path arquivo = regrasFila_.empty() ? PastaPrograma() / "uplinker.ini" : regrasFila_;
+  if (!shared::TFuncoes::AguardaArquivoDisponivel(arquivo.string(), 100)) return 0;
+  platform::IniFile ini;
+  try {
+    // Written by the rule editor or by hand: UTF-8 or WIN1252.
+    ini = platform::IniFile::Load(arquivo, platform::IniEncoding::kWin1252);
+  } catch (const std::exception&) {
+    return 0;
+  }
+  const auto casa = [&](std::string_view secao) {
+    for (const std::string& linha : ini.ReadSectionValues(secao)) {
+      const auto igual = linha.find('=');
+      const std::string fragmento = igual == std::string::npos ? std::string() : linha.substr(igual + 1);
+      if (!fragmento.empty() && mensagem.find(fragmento) != std::string_view::npos) return true;
+    }
+    return false;
+  };
+  if (casa("RETIRAR_FILA_ERRO")) return 2;
+  if (casa("RETIRAR_FILA_SUCESSO")) return 1;
+  return 0;
+}
+
+}  // namespace transmitter

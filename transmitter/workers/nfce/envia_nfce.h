@@ -1,0 +1,176 @@
+// TEnviaNFCE: the uplinker worker that takes the NFC-e notes the point of sale
+// leaves signed in NOTAS_FISCAIS (situation 2) to the tax authority and writes
+// the outcome back: each cycle waits for work, then runs the voiding pass, the
+// send pass and the cancellation pass. It owns its own connection (a clone of
+// the data module's), its TFuncoes (user "DORAZID", id 0), its NF-e component
+// and a private temporary folder; no object is shared with other threads.
+// The passes are public so tests drive them without the thread.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/date_time.h"
+#include "platform/core/dialogs.h"
+#include "platform/db/connection.h"
+#include "shared/funcoes/funcoes.h"
+#include "shared/xmlzip/nota_xml_store.h"
+#include "transmitter/workers/service_worker.h"
+
+namespace nfe {
+class TFiscalNFe;
+}
+
+namespace transmitter {
+
+// Situations of NOTAS_FISCAIS.NTFI_SITUACAO_NFE the worker reads or writes.
+inline constexpr int kSituacaoAssinada = 2;
+inline constexpr int kSituacaoAutorizada = 3;
+inline constexpr int kSituacaoCancelada = 4;
+inline constexpr int kSituacaoInutilizada = 6;
+
+// The row of a queue the passes work on.
+struct NotaFila {
+  int32_t id = 0;
+  int32_t empresa = 0;
+  int32_t serie = 0;
+  int32_t numero = 0;
+  int32_t pedido = 0;
+  int32_t pedidoEmpresa = 0;
+  platform::TDateTime emissao = 0;
+  std::string arquivoXml;
+  std::string justificativaCanc;
+};
+
+// What a send settled, written by GravarAutorizacao.
+struct Autorizacao {
+  std::string chave;
+  std::string motivo;
+  std::string recibo;
+  int status = 0;
+  std::string protocolo;
+  platform::TDateTime dataHora = 0;
+  std::string nfeProc;  // the authorised note with its protocol
+};
+
+class TEnviaNFCE : public ServiceWorker {
+ public:
+  // Opens a connection of its own with `conexao` (the data module's
+  // parameters). A failed connection is logged once the log is known and the
+  // worker ends without a cycle. `dialogs` shows the unhandled-error alert
+  // (on the user-interface thread, through `postToUi`).
+  TEnviaNFCE(const platform::db::ConnectionParams& conexao, platform::UiPoster postToUi,
+             platform::Dialogs* dialogs);
+  ~TEnviaNFCE() override;
+
+  // ---- Settings handed over before Start --------------------------------------
+  // How often the wait asks the database for pending work (5 s).
+  void SetIntervaloChecagem(std::chrono::milliseconds valor) { checagem_ = valor; }
+  // The queue-rule ini (default: "uplinker.ini" in the program folder).
+  void SetArquivoRegrasFila(std::filesystem::path arquivo) { regrasFila_ = std::move(arquivo); }
+  // A CA file trusted besides the system's roots (tests: the fake authority's CA).
+  void SetArquivoCA(std::string arquivo) { arquivoCA_ = std::move(arquivo); }
+  // The web services' time-out (15 s).
+  void SetTimeOut(int milissegundos) { timeOut_ = milissegundos; }
+  // How many request/reply files the web services keep in the private folder.
+  void SetRetencaoArquivos(int quantidade) { retencao_ = quantidade; }
+
+  // ---- The passes (worker thread; tests call them directly) -------------------
+  void RunOnePass() override;
+  void EnviarInutilizacoes();
+  void EnviarNotas();
+  void EnviarCancelamentos();
+
+  // Pending notes and cancellations within the one-day window (also written
+  // to the counters file). Throw DbError.
+  int ContarNotas();
+  int ContarNotasCancelamento();
+
+  // Configures the component for the company's CONF_NFE row unless it is
+  // already configured for it. Throws when the row cannot be read.
+  void AtualizaConfigFiscal(int32_t empresa);
+
+  // Queue-rule result for a reply text: 0 none, 1 success fragment, 2 error fragment.
+  int VerificaRegraFila(std::string_view mensagem) const;
+
+  // Puts one entry at the top of the note log NTFI_VALIDACAO.
+  void AdicionaLog(int32_t id, int32_t empresa, std::string_view mensagem);
+
+  // Rebuilds the note from its rows into item 0 of the component, signed and
+  // validated; `erro` receives a signing or validation failure (the note is
+  // then still sent). Throws when the note cannot be filled.
+  void GerarNotaDoBanco(int32_t id, int32_t empresa, std::string& erro);
+  // `valor` truncated to `decimais` (0: rounded to a whole number); 0 for
+  // values of 0 or below.
+  static double Truncar(int decimais, double valor);
+
+  int ContadorExcecoes() const { return excecoes_; }
+  const std::filesystem::path& PastaTemp() const { return pastaTemp_; }
+  nfe::TFiscalNFe& Componente() { return *componente_; }
+  shared::TFuncoes& Funcoes() { return funcoes_; }
+  platform::TDateTime HoraServidor() const { return horaServidor_; }
+
+  void GravarLogNfce(std::string_view texto) const { GravarLog(texto); }
+
+ protected:
+  void Iniciar() override;
+  void Finalizar() override;
+  void AguardarTrabalho() override;
+  void ErroNaoTratado(const std::string& mensagem) override;
+
+ private:
+  // ---- frame ----
+  void LerHoraServidor();
+  std::vector<NotaFila> LerFila(std::string_view condicao, bool comPedido);
+  int Contar(std::string_view sql);
+  void LogAguardando(std::string_view chave, std::string_view marcador, int n);
+  void ContarSucesso(std::string_view chave, std::string_view marcador, int32_t numero);
+  void ReabrirConexao();
+
+  // ---- send ----
+  void EnviarNota(const NotaFila& nota);
+  bool ConsultarDuplicidade(Autorizacao& aut);
+  bool AutorizacaoConfere(const std::string& chave, Autorizacao& aut);
+  void GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut, const std::string& arquivo);
+  void AlterarSituacao(const NotaFila& nota, int situacao);
+  void LogErroEnvio(const NotaFila& nota, std::string_view mensagem);
+
+  // ---- voiding and cancellation ----
+  void InutilizarNota(const NotaFila& nota);
+  void CancelarNota(const NotaFila& nota);
+  bool GravarCancelamento(const NotaFila& nota, const std::string& protocolo, const std::string& justificativa,
+                          const std::string& chave, platform::TDateTime quando, const std::string& arquivoNota);
+
+  // ---- rebuild ----
+  bool PreencherNFe(int32_t id, int32_t empresa, std::string& erro);
+
+  // ---- configuration ----
+  struct ConfNfe;
+  void AplicarConfiguracao(const ConfNfe& conf);
+  std::string CnpjEmitente(int32_t empresa);
+
+  platform::db::ConnectionParams params_;
+  platform::db::Connection conexao_;
+  platform::Dialogs* dialogs_;
+  shared::TFuncoes funcoes_;
+  std::unique_ptr<nfe::TFiscalNFe> componente_;
+  std::unique_ptr<shared::NotaXmlStore> store_;
+  std::filesystem::path pastaTemp_;
+  std::filesystem::path regrasFila_;
+  std::string arquivoCA_;
+  std::string erroConexao_;
+  std::chrono::milliseconds checagem_{5000};
+  int retencao_ = 200;
+  int timeOut_ = 15000;
+  int32_t empresaConfigurada_ = -1;
+  bool versao400_ = false;
+  platform::TDateTime horaServidor_ = 0;
+  int excecoes_ = 0;
+};
+
+}  // namespace transmitter

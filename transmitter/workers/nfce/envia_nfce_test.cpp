@@ -1,0 +1,653 @@
+// The NFC-e worker end to end: a fresh embedded database, the company's
+// CONF_NFE row, a test certificate in the store folder named by its serial,
+// a services table pointing at the fake tax authority on 127.0.0.1, and
+// signed notes stored as the point of sale stores them.
+#include "transmitter/workers/nfce/envia_nfce.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/component/teste_componente.h"
+#include "nfe_component/security/test_certificates.h"
+#include "nfe_component/webservices/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/writer/nfe_w.h"
+#include "nfe_component/writer/test_fixtures.h"
+#include "platform/core/dialogs.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/win1252.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "shared/xmlzip/xml_zip.h"
+
+namespace transmitter {
+namespace {
+
+using nfe::teste::Roteiro;
+using nfe::teste::TestPki;
+namespace fs = std::filesystem;
+
+constexpr int32_t kEmpresa = 1;
+
+struct Linha {
+  int situacao = 0;
+  std::string chave, protocolo, recibo, motivo, arquivo, validacao;
+  int status = 0;
+  std::string xml, xmlCancelamento;
+  std::string protocoloCanc, chaveCanc, justificativaCanc;
+  bool temDataCanc = false;
+};
+
+class NfceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pasta_ = nfe::teste::PastaTemporaria("nfce");
+    const fs::path store = fs::path(pasta_) / "Certificados" / "CurrentUser" / "My";
+    fs::create_directories(store);
+    fs::copy_file(TestPki().clientP12, store / "empresa.p12");
+    std::ofstream(fs::path(pasta_) / "FiscalNFeServicos.ini") << fake_.TabelaServicos();
+    conexao_ = db_.Connect();
+    InserirConfNfe(kEmpresa, 1);
+    worker_ = std::make_unique<TEnviaNFCE>(db_.Params(), platform::UiPoster{}, &dialogs_);
+    worker_->SetPastaPrograma(pasta_);
+    worker_->SetArquivoLog(fs::path(pasta_) / "log_nfce_zozerirorad.txt");
+    worker_->SetArquivoContadores(fs::path(pasta_) / "status_zozerirorad.txt");
+    worker_->SetArquivoCA(TestPki().caCert);
+  }
+
+  void Executar(std::string_view sql, const platform::db::Params& params = {}) {
+    platform::db::Transaction t(conexao_);
+    t.Execute(sql, params);
+    t.Commit();
+  }
+
+  void InserirConfNfe(int32_t empresa, int sslLib) {
+    Executar(
+        "INSERT INTO CONF_NFE (CNFE_ID, CNFE_EMPR_ID, CNFE_CNPJ, CNFE_CERTIFICADO_SERIE, CNFE_CERTIFICADO_SENHA,"
+        " CNFE_UF_WS, CNFE_AMBIENTE, CNFE_VERSAO_PROTOCOLO, CNFE_PATH_SCHEMA, CNFE_NFCE_TOKEN, CNFE_NFCE_IDTOKEN,"
+        " CNFE_SSL_LIB, CNFE_CRYPT_LIB, CNFE_HTTP_LIB, CNFE_XML_SIGN_LIB, CNFE_SSL_TYPE, CNFE_NFCE_FORMA_EMISSAO)"
+        " VALUES (:ID, :EMPR, '12.345.678/0001-95', :SERIE, :SENHA, 'SP', 2, 1, :SCHEMAS,"
+        " 'CSC0TESTE0VAREJON0123', '1', :SSL, :CRYPT, :HTTP, :SIGN, 5, 1)",
+        {{"ID", empresa},
+         {"EMPR", empresa},
+         {"SERIE", TestPki().clientSerial},
+         {"SENHA", TestPki().senha},
+         {"SCHEMAS", std::string(VAREJON_SCHEMAS_DIR)},
+         {"SSL", sslLib},
+         {"CRYPT", sslLib == 4 ? 3 : 1},
+         {"HTTP", sslLib == 4 ? 2 : 3},
+         {"SIGN", sslLib == 4 ? 2 : 4}});
+  }
+
+  // The signed note as the point of sale stores it.
+  void ConfigurarAssinador(nfe::TFiscalNFe& assinador, int modelo) {
+    nfe::teste::ConfigurarPastas(assinador, pasta_ + "/assinador");
+    nfe::teste::ConfigurarCertificado(assinador);
+    auto& c = assinador.Configuracoes();
+    c.Geral().SetModeloDF(modelo == 55 ? nfe::moNFe : nfe::moNFCe);
+    c.Geral().SetCSC("CSC0TESTE0VAREJON0123");
+    c.Geral().SetIdCSC("1");
+    c.WebServices().SetUF("SP");
+    c.WebServices().SetAmbiente(nfe::taHomologacao);
+    fake_.Configurar(assinador);
+  }
+
+  std::string NotaAssinada(int numero, int modelo = 65) {
+    nfe::TFiscalNFe assinador;
+    ConfigurarAssinador(assinador, modelo);
+    nfe::TNFe nota;
+    if (modelo == 55) {
+      nfe::fixtures::NFe400SimplesNacional(nota);
+    } else {
+      nfe::fixtures::NFCe400(nota);
+    }
+    nota.emit.CNPJCPF = nfe::teste::kCnpjCertificado;
+    nota.ide.tpAmb = nfe::taHomologacao;
+    nota.ide.nNF = numero;
+    nfe::TNFeW w(nota);
+    w.GerarXml();
+    EXPECT_TRUE(assinador.NotasFiscais().LoadFromString(w.Gerador().ArquivoFormatoXML(), true));
+    assinador.NotasFiscais().Assinar();
+    chaves_[numero] = assinador.NotasFiscais().Items(0).NumID();
+    xmls_[numero] = assinador.NotasFiscais().Items(0).XMLOriginal();
+    return xmls_[numero];
+  }
+
+  // Another till sends the same note first: the authority then knows it.
+  void AutorizadaPorOutroCaixa(int numero) {
+    nfe::TFiscalNFe outro;
+    ConfigurarAssinador(outro, 65);
+    ASSERT_TRUE(outro.NotasFiscais().LoadFromString(xmls_[numero], false));
+    ASSERT_TRUE(outro.Enviar(1, false, true));
+  }
+
+  struct Semente {
+    int32_t id = 1;
+    int numero = 1;
+    int situacao = 2;
+    int statusPedido = 1;
+    int modelo = 65;
+    std::string arquivo{};  // default: "<key>-nfe.xml"
+    std::string justificativa{};
+    bool xmlDanificado = false;
+    double horasAtras = 1;
+    int32_t empresa = kEmpresa;
+  };
+
+  void InserirNota(Semente s) {
+    const std::string xml = NotaAssinada(s.numero, s.modelo);
+    if (s.arquivo.empty()) s.arquivo = chaves_[s.numero] + "-nfe.xml";
+    std::string container = shared::ComprimirBytes({{s.arquivo, xml}});
+    if (s.xmlDanificado) container = container.substr(0, container.size() / 2);
+    Executar("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_STATUS_ID, PDFT_OMIE_STATUS_ID) VALUES (:ID, :EMPR, :ST, 0)",
+             {{"ID", s.id * 10}, {"EMPR", s.empresa}, {"ST", s.statusPedido}});
+    Executar(
+        "INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_TIPO_NFE, NTFI_SITUACAO_NFE, NTFI_XML,"
+        " NTFI_ARQUIVO_XML, NTFI_NUMERO_NOTA, NTFI_SERIE_NOTA, NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA, NTFI_ORIGEM_NOTA,"
+        " NTFI_DTA_CADASTRO, NTFI_DTA_EMISSAO, NTFI_CHAVE_ACESSO_NFE, NTFI_JUSTIFICATIVA_CANC)"
+        " VALUES (:ID, :EMPR, 1, :SIT, :XML, :ARQ, :NUM, 1, :PED, :EMPR, 0,"
+        " :QUANDO, :QUANDO, :CHAVE, :JUST)",
+        {{"ID", s.id},
+         {"EMPR", s.empresa},
+         {"SIT", s.situacao},
+         {"XML", platform::db::Binary{container}},
+         {"ARQ", s.arquivo},
+         {"NUM", s.numero},
+         {"PED", s.id * 10},
+         {"QUANDO", platform::db::Timestamp{shared::TFuncoes::DataServidor(conexao_, true) - s.horasAtras / 24.0}},
+         {"CHAVE", chaves_[s.numero]},
+         {"JUST", s.justificativa}});
+  }
+
+  Linha Ler(int32_t id, int32_t empresa = kEmpresa) {
+    platform::db::Transaction t(conexao_);
+    platform::db::Statement s(t,
+                              "SELECT NTFI_SITUACAO_NFE, NTFI_CHAVE_ACESSO_NFE, NTFI_NUM_PROTOCOLO_NFE,"
+                              " NTFI_NUM_RECIBO_NFE, NTFI_MOTIVO_NFE, NTFI_ARQUIVO_XML, NTFI_VALIDACAO,"
+                              " NTFI_COD_STATUS, NTFI_XML, NTFI_XML_CANCELAMENTO, NTFI_NUM_PROTOCOLO_NFE_CANC,"
+                              " NTFI_CHAVE_ACESSO_NFE_CANC, NTFI_JUSTIFICATIVA_CANC, NTFI_DTA_HORA_NFE_CANC"
+                              " FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR");
+    s.Set("ID", id);
+    s.Set("EMPR", empresa);
+    s.Execute();
+    Linha l;
+    EXPECT_TRUE(s.Fetch());
+    l.situacao = s.GetInt(0).value_or(-1);
+    l.chave = s.GetText(1).value_or("");
+    l.protocolo = s.GetText(2).value_or("");
+    l.recibo = s.GetText(3).value_or("");
+    l.motivo = s.GetText(4).value_or("");
+    l.arquivo = s.GetText(5).value_or("");
+    l.validacao = s.GetText(6).value_or("");
+    l.status = s.GetInt(7).value_or(0);
+    l.xml = s.GetBinary(8).value_or("");
+    l.xmlCancelamento = s.GetBinary(9).value_or("");
+    l.protocoloCanc = s.GetText(10).value_or("");
+    l.chaveCanc = s.GetText(11).value_or("");
+    l.justificativaCanc = s.GetText(12).value_or("");
+    l.temDataCanc = !s.IsNull(13);
+    t.Commit();
+    return l;
+  }
+
+  std::string LerLog() const {
+    std::ifstream in(fs::path(pasta_) / "log_nfce_zozerirorad.txt", std::ios::binary);
+    return platform::Win1252ToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+
+  void Regras(const std::string& texto) { std::ofstream(fs::path(pasta_) / "uplinker.ini") << texto; }
+
+  // A counter of today's section read by Python's configparser, as another
+  // program would read the file.
+  int ContadorPython(const std::string& chave) {
+    const std::string script = pasta_ + "/contador.py";
+    std::ofstream(script) << "import configparser,sys,datetime\n"
+                             "c=configparser.ConfigParser()\nc.optionxform=str\n"
+                             "c.read(sys.argv[1], encoding='latin-1')\n"
+                             "d=datetime.datetime.now().strftime('%d/%m/%Y')\n"
+                             "print(c.get(d, sys.argv[2], fallback='0'))\n";
+    return std::stoi(nfe::teste::Executar("python3 " + script + " " + pasta_ + "/status_zozerirorad.txt " + chave));
+  }
+
+  static std::string Entrada(const shared::XmlZipEntry& e) { return e.data; }
+
+  platform::db::testing::TestDatabase db_;
+  platform::db::Connection conexao_;
+  nfe::teste::AutoridadeFiscalFake fake_;
+  platform::ScriptedDialogs dialogs_;
+  std::string pasta_;
+  std::map<int, std::string> chaves_;
+  std::map<int, std::string> xmls_;
+  std::unique_ptr<TEnviaNFCE> worker_;
+};
+
+// ---- Send pass --------------------------------------------------------------------
+
+class EnvioNfceTest : public NfceTest {};
+
+TEST_F(EnvioNfceTest, AuthorisedNoteIsStoredWithItsProtocolAndNfeProc) {
+  InserirNota({.id = 1, .numero = 1});
+  // A reason with an apostrophe is stored as it stands.
+  Roteiro r;
+  r.cStat = 100;
+  r.xMotivo = "Autorizado o uso da NF-e d'agora";
+  fake_.ProximaResposta("NFeAutorizacao4", r);
+  worker_->RunOnePass();
+
+  const Linha l = Ler(1);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada);
+  EXPECT_EQ(l.chave, chaves_[1]);
+  EXPECT_FALSE(l.protocolo.empty());
+  EXPECT_EQ(l.status, 100);
+  EXPECT_EQ(l.motivo, "Autorizado o uso da NF-e d'agora");
+  EXPECT_EQ(l.arquivo, chaves_[1] + "-nfe.xml");
+  EXPECT_EQ(l.validacao.find("] - Usuario: DORAZID\r\nNota transmitida com sucesso!\r\n" + std::string(108, '_')),
+            20u)
+      << l.validacao;
+
+  const auto entradas = shared::DescomprimirBytes(l.xml);
+  ASSERT_EQ(entradas.size(), 1u);
+  EXPECT_EQ(entradas[0].name, l.arquivo);
+  const std::string proc = pasta_ + "/proc.xml";
+  std::ofstream(proc) << entradas[0].data;
+  int rc = -1;
+  const std::string saida = nfe::teste::Executar("xmllint --noout --schema " + std::string(VAREJON_SCHEMAS_DIR) +
+                                                     "procNFe_v4.00.xsd " + proc + " 2>&1",
+                                                 &rc);
+  EXPECT_EQ(rc, 0) << saida;
+  const std::string verificacao = nfe::teste::Executar(
+      "xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " + TestPki().caCert + " " + proc + " 2>&1", &rc);
+  EXPECT_EQ(rc, 0) << verificacao;
+  EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO"), 1);
+}
+
+TEST_F(EnvioNfceTest, RowNamedOtherwiseAndWinCryptPresetAreAuthorisedToo) {
+  Executar("DELETE FROM CONF_NFE");
+  InserirConfNfe(kEmpresa, 4);
+  InserirNota({.id = 7, .numero = 7, .arquivo = "nota-do-caixa.xml"});
+  worker_->RunOnePass();
+  const Linha l = Ler(7);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
+  EXPECT_FALSE(l.protocolo.empty());
+  const auto entradas = shared::DescomprimirBytes(l.xml);
+  ASSERT_EQ(entradas.size(), 1u);
+  EXPECT_NE(entradas[0].data.find("<nfeProc"), std::string::npos) << "the stored note carries its protocol";
+  EXPECT_NE(entradas[0].data.find(l.protocolo), std::string::npos);
+  EXPECT_NE(LerLog().find("bibliotecas de segurança do Windows configuradas"), std::string::npos);
+}
+
+TEST_F(EnvioNfceTest, QueueRulesDecideWhatARejectionDoes) {
+  struct Caso {
+    const char* nome;
+    std::string regras;
+    int cStat;
+    std::string motivo;
+    int situacao;
+  };
+  const Caso casos[] = {
+      {"error fragment removes", "[RETIRAR_FILA_ERRO]\n1=Rejeição: Emissor não habilitado\n", 203,
+       "Rejeição: Emissor não habilitado", kSituacaoCancelada},
+      {"no rule keeps it queued", "", 203, "Rejeição: Emissor não habilitado", kSituacaoAssinada},
+      {"error wins over success", "[RETIRAR_FILA_ERRO]\n1=habilitado\n[RETIRAR_FILA_SUCESSO]\n1=Rejeição\n", 203,
+       "Rejeição: Emissor não habilitado", kSituacaoCancelada},
+  };
+  int32_t id = 10;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    Regras(caso.regras);
+    InserirNota({.id = id, .numero = id});
+    Roteiro r;
+    r.cStat = caso.cStat;
+    r.xMotivo = caso.motivo;
+    fake_.ProximaResposta("NFeAutorizacao4", r);
+    worker_->EnviarNotas();
+    const Linha l = Ler(id);
+    EXPECT_EQ(l.situacao, caso.situacao);
+    EXPECT_TRUE(l.protocolo.empty());
+    EXPECT_NE(l.validacao.find("Erro ao enviar a NFC-e\r\n"), std::string::npos) << l.validacao;
+    EXPECT_NE(l.validacao.find(caso.motivo), std::string::npos);
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 9 WHERE NTFI_ID = :ID", {{"ID", id}});
+    ++id;
+  }
+  EXPECT_NE(LerLog().find("#err_envio:11#"), std::string::npos);
+  EXPECT_NE(LerLog().find("11/1- #err_ini#"), std::string::npos);
+}
+
+TEST_F(EnvioNfceTest, DuplicateWithSuccessRuleIsSettledByTheKeyQuery) {
+  Regras("[RETIRAR_FILA_SUCESSO]\n1=Duplicidade de\n");
+  InserirNota({.id = 20, .numero = 20});
+  AutorizadaPorOutroCaixa(20);
+  Roteiro dup;
+  dup.cStat = 204;
+  dup.xMotivo = "Rejeição: Duplicidade de NF-e";
+  fake_.ProximaResposta("NFeAutorizacao4", dup);
+  worker_->EnviarNotas();
+  const Linha l = Ler(20);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
+  EXPECT_FALSE(l.protocolo.empty());
+  EXPECT_EQ(l.status, 100);
+  const auto entradas = shared::DescomprimirBytes(l.xml);
+  ASSERT_EQ(entradas.size(), 1u);
+  EXPECT_NE(entradas[0].data.find(l.protocolo), std::string::npos);
+}
+
+TEST_F(EnvioNfceTest, DuplicateTheQueryDoesNotConfirmStaysQueued) {
+  Regras("[RETIRAR_FILA_SUCESSO]\n1=Duplicidade de\n");
+  InserirNota({.id = 21, .numero = 21});
+  Roteiro dup;
+  dup.cStat = 204;
+  dup.xMotivo = "Rejeição: Duplicidade de NF-e";
+  fake_.ProximaResposta("NFeAutorizacao4", dup);
+  Roteiro naoConsta;
+  naoConsta.cStat = 217;
+  naoConsta.xMotivo = "Rejeição: NF-e não consta na base de dados da SEFAZ";
+  fake_.ProximaResposta("NFeConsultaProtocolo4", naoConsta);
+  worker_->EnviarNotas();
+  const Linha l = Ler(21);
+  EXPECT_EQ(l.situacao, kSituacaoAssinada);
+  EXPECT_TRUE(l.protocolo.empty());
+  EXPECT_NE(l.validacao.find("não confirmou a autorização"), std::string::npos) << l.validacao;
+}
+
+TEST_F(EnvioNfceTest, OutsideTheWindowOrOfACancelledOrderIsNotSent) {
+  InserirNota({.id = 30, .numero = 30, .horasAtras = 25});
+  worker_->EnviarNotas();
+  EXPECT_EQ(Ler(30).situacao, kSituacaoAssinada);
+  EXPECT_TRUE(fake_.Pedidos().empty());
+}
+
+TEST_F(EnvioNfceTest, FaultsNeverMarkANoteAuthorisedWithoutProtocol) {
+  struct Caso {
+    const char* nome;
+    Roteiro roteiro;
+  };
+  Roteiro outraChave;
+  outraChave.cStat = 100;
+  outraChave.chNFe = "35260112345678000195650010000009991000009990";
+  Roteiro soap;
+  soap.falhaSoap = true;
+  Roteiro malformado;
+  malformado.corpoMalformado = true;
+  const Caso casos[] = {{"protocol of another key", outraChave}, {"HTTP 500", soap}, {"malformed", malformado}};
+  int32_t id = 40;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    InserirNota({.id = id, .numero = id});
+    fake_.ProximaResposta("NFeAutorizacao4", caso.roteiro);
+    worker_->EnviarNotas();
+    const Linha l = Ler(id);
+    EXPECT_EQ(l.situacao, kSituacaoAssinada) << l.validacao;
+    EXPECT_TRUE(l.protocolo.empty());
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 9 WHERE NTFI_ID = :ID", {{"ID", id}});
+    ++id;
+  }
+}
+
+TEST_F(EnvioNfceTest, StallsAndCutConnectionsLeaveTheNoteQueuedAndTheWorkerGoesOn) {
+  worker_->SetTimeOut(1000);
+  InserirNota({.id = 45, .numero = 45});
+  Roteiro lento;
+  lento.atraso = std::chrono::milliseconds(3000);
+  fake_.ProximaResposta("NFeAutorizacao4", lento);
+  worker_->EnviarNotas();
+  EXPECT_EQ(Ler(45).situacao, kSituacaoAssinada);
+  EXPECT_TRUE(Ler(45).protocolo.empty());
+
+  platform::testing::ScriptedReply corte;
+  corte.dropConnection = true;
+  fake_.Servidor().QueueReply(corte);
+  worker_->EnviarNotas();
+  EXPECT_EQ(Ler(45).situacao, kSituacaoAssinada);
+
+  // The database connection drops between passes: the next pass opens it
+  // again and the note is authorised.
+  worker_->Funcoes().Conexao()->Close();
+  worker_->RunOnePass();
+  const Linha l = Ler(45);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
+  EXPECT_FALSE(l.protocolo.empty());
+}
+
+TEST_F(EnvioNfceTest, DamagedStoredXmlIsRebuiltFromTheRowsAndSent) {
+  InserirNota({.id = 50, .numero = 50, .xmlDanificado = true});
+  Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_NUMBER1) VALUES (0, 1, 1058, 'BRASIL', 1058)");
+  Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1, GENE_NUMBER1,"
+           " GENE_GENE_EMPR_ID_PROP, GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP) VALUES (0, 2, 35, 'SAO PAULO', 'SP', 35, 0, 1, 1058)");
+  Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_NUMBER1,"
+           " GENE_GENE_EMPR_ID_PROP, GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP) VALUES (0, 3, 3550308, 'SAO PAULO', 3550308, 0, 2, 35)");
+  Executar("UPDATE CONF_NFE SET CNFE_REGIME_TRIBUTARIO = 1, CNFE_IE = '110.042.490.114', CNFE_RAZAO_SOCIAL = 'EMPRESA TESTE LTDA',"
+           " CNFE_NOME_FANTASIA = 'LOJA', CNFE_ENDERECO = 'RUA DAS FLORES', CNFE_ENDERECO_NRO = '100',"
+           " CNFE_BAIRRO = 'CENTRO', CNFE_CEP = '01001-000', CNFE_TELEFONE = '1133334444',"
+           " CNFE_GENE_EMPR_ID_CIDADE = 0, CNFE_GENE_TGEN_ID_CIDADE = 3, CNFE_GENE_ID_CIDADE = 3550308");
+  Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_PAR1, GENE_PAR3) VALUES (1, 534, 1, '61091000', '13.45')");
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_INFORMACAO_FISCAL = '[INFOADFISCO]' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'INFOADFISCO=Regime especial 12',"
+           " NTFI_CFOP = '5102', NTFI_NATUREZA = 'VENDA', NTFI_VALOR_PRODUTOS = 12.5,"
+           " NTFI_VALOR_NOTA = 12.5, NTFI_MODALIDADE_FRETE = 9, NTFI_DEST_OPERACAO = 1 WHERE NTFI_ID = 50");
+  Executar("INSERT INTO NOTAS_FISCAIS_ITENS (NTIT_ID, NTIT_EMPR_ID, NTIT_NTFI_ID, NTIT_NTFI_EMPR_ID, NTIT_PROD_CODIGO,"
+           " NTIT_PROD_DESCRICAO, NTIT_PROD_UNIDADE, NTIT_PROD_COD_BARRAS, NTIT_PROD_NCM, NTIT_PROD_CFOP, NTIT_PROD_ORIGEM,"
+           " NTIT_PROD_CST_ICMS, NTIT_PROD_CST_PIS, NTIT_PROD_CST_COFINS, NTIT_QTDE, NTIT_VALOR_UNITARIO, NTIT_VALOR_TOTAL)"
+           " VALUES (1, 1, 50, 1, 'P001', 'CAMISETA', 'UN ', '123', '61091000', '5102', 0, '102', '07', '07', 1.25, 10, 12.5)");
+  worker_->RunOnePass();
+  const Linha l = Ler(50);
+  EXPECT_NE(LerLog().find("#err_envio:50#"), std::string::npos);
+  const auto pedidos = fake_.Pedidos();
+  ASSERT_FALSE(pedidos.empty()) << LerLog();
+  EXPECT_EQ(pedidos[0].servico, "NFeAutorizacao4");
+  EXPECT_EQ(pedidos[0].erros, "") << "the rebuilt note passes the schema and its signature verifies";
+  EXPECT_NE(pedidos[0].mensagem.find("<cProd>P001</cProd>"), std::string::npos);
+  EXPECT_NE(pedidos[0].mensagem.find("<qCom>1.2500</qCom>"), std::string::npos);
+  EXPECT_NE(pedidos[0].mensagem.find("<infAdFisco>Regime especial 12</infAdFisco>"), std::string::npos);
+  EXPECT_NE(pedidos[0].mensagem.find("Valor aproximado tributos R$2,00 (13.45%) Fonte: IBPT"), std::string::npos)
+      << pedidos[0].mensagem;
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
+  EXPECT_FALSE(l.protocolo.empty());
+  EXPECT_EQ(l.arquivo, l.chave + "-nfe.xml");
+}
+
+TEST(TruncarTest, TruncatesToTheDecimalsAndRoundsToWholeNumbers) {
+  struct Caso {
+    int decimais;
+    double valor;
+    double esperado;
+  };
+  const Caso casos[] = {{3, 1.23456, 1.234}, {2, 9.999, 9.99}, {3, -1, 0}, {0, 13.45, 13}, {0, 13.5, 14},
+                        {2, 30000000.0, 30000000.0}, {3, 3000000.1234, 3000000.123}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.valor);
+    EXPECT_DOUBLE_EQ(TEnviaNFCE::Truncar(c.decimais, c.valor), c.esperado);
+  }
+}
+
+// ---- Voiding pass -------------------------------------------------------------------
+
+class InutilizacaoNfceTest : public NfceTest {};
+
+TEST_F(InutilizacaoNfceTest, SignedNoteOfACancelledOrderIsVoidedNotSent) {
+  InserirNota({.id = 60, .numero = 60, .statusPedido = 4});
+  EXPECT_EQ(worker_->ContarNotas(), 1) << "it counts as waiting";
+  worker_->RunOnePass();
+  const auto pedidos = fake_.Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].servico, "NFeInutilizacao4");
+  EXPECT_EQ(Ler(60).situacao, kSituacaoInutilizada);
+
+  platform::db::Transaction t(conexao_);
+  platform::db::Statement s(t,
+                            "SELECT INUT_EMPR_ID, INUT_CNPJ, INUT_MODELO, INUT_NUMERO_INICIAL, INUT_NUMERO_FINAL,"
+                            " INUT_COD_STATUS, INUT_NUM_PROTOCOLO, INUT_MOTIVO FROM INUTILIZACAO_NFE");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetInt(0), kEmpresa);
+  EXPECT_EQ(s.GetText(1), "12345678000195");
+  EXPECT_EQ(s.GetInt(2), 65);
+  EXPECT_EQ(s.GetInt(3), 60);
+  EXPECT_EQ(s.GetInt(4), 60);
+  EXPECT_EQ(s.GetText(5), "102");
+  EXPECT_FALSE(s.GetText(6).value_or("").empty());
+  EXPECT_EQ(s.GetText(7), "PEDIDO N.600 FOI CANCELADO ANTES DA TRANSMISSAO PARA SEFAZ");
+  EXPECT_FALSE(s.Fetch());
+  platform::db::Statement p(t, "SELECT PDFT_OMIE_STATUS_ID FROM PEDIDO_FAT WHERE PDFT_ID = 600");
+  p.Execute();
+  ASSERT_TRUE(p.Fetch());
+  EXPECT_EQ(p.GetInt(0), 2);
+  t.Commit();
+  EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO_INUTILIZACAO"), 1);
+}
+
+TEST_F(InutilizacaoNfceTest, RefusedVoidingKeepsTheNoteQueued) {
+  InserirNota({.id = 61, .numero = 61, .statusPedido = 4});
+  Roteiro recusa;
+  recusa.cStat = 241;
+  recusa.xMotivo = "Rejeição: Um número da faixa já foi utilizado";
+  fake_.ProximaResposta("NFeInutilizacao4", recusa);
+  worker_->EnviarInutilizacoes();
+  EXPECT_EQ(Ler(61).situacao, kSituacaoAssinada);
+  EXPECT_NE(LerLog().find("Um número da faixa já foi utilizado"), std::string::npos);
+}
+
+// ---- Cancellation pass ------------------------------------------------------------------
+
+class CancelamentoNfceTest : public NfceTest {
+ protected:
+  // An authorised note of a cancelled order, authorised through the worker.
+  void Autorizada(int32_t id, int modelo = 65, std::string justificativa = "") {
+    InserirNota({.id = id, .numero = id, .modelo = modelo, .justificativa = std::move(justificativa)});
+    worker_->EnviarNotas();
+    ASSERT_EQ(Ler(id).situacao, kSituacaoAutorizada) << Ler(id).validacao << LerLog();
+    Executar("UPDATE PEDIDO_FAT SET PDFT_STATUS_ID = 4 WHERE PDFT_ID = :P", {{"P", id * 10}});
+  }
+};
+
+TEST_F(CancelamentoNfceTest, AnsweredWith135OrWith155TheNoteEndsCancelled) {
+  for (int cStat : {135, 155}) {
+    SCOPED_TRACE(cStat);
+    const int32_t id = cStat / 2;
+    Autorizada(id, 65, "Cliente desistiu da compra no caixa");
+    Roteiro r;
+    r.cStat = cStat;
+    fake_.ProximaResposta("NFeRecepcaoEvento4", r);
+    worker_->EnviarCancelamentos();
+    const Linha l = Ler(id);
+    EXPECT_EQ(l.situacao, kSituacaoCancelada) << l.validacao << LerLog();
+    EXPECT_FALSE(l.protocoloCanc.empty());
+    EXPECT_EQ(l.chaveCanc, chaves_[id]);
+    EXPECT_TRUE(l.temDataCanc);
+    EXPECT_EQ(l.justificativaCanc, "Cliente desistiu da compra no caixa");
+    const auto entradas = shared::DescomprimirBytes(l.xmlCancelamento);
+    ASSERT_EQ(entradas.size(), 1u);
+    EXPECT_EQ(entradas[0].name, chaves_[id] + "-nfe_Cancelamento.xml");
+    const std::string arquivo = pasta_ + "/canc.xml";
+    std::ofstream(arquivo) << entradas[0].data;
+    int rc = -1;
+    const std::string saida = nfe::teste::Executar("xmllint --noout --schema " + std::string(VAREJON_SCHEMAS_DIR) +
+                                                       "procEventoNFe_v1.00.xsd " + arquivo + " 2>&1",
+                                                   &rc);
+    EXPECT_EQ(rc, 0) << saida;
+  }
+  EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO_CANCELADOS"), 2);
+}
+
+TEST_F(CancelamentoNfceTest, ShortJustificationIsReplaced) {
+  Autorizada(80, 65, "12345678901234567890");
+  worker_->EnviarCancelamentos();
+  const Linha l = Ler(80);
+  EXPECT_EQ(l.situacao, kSituacaoCancelada) << l.validacao;
+  EXPECT_EQ(l.justificativaCanc, "ERRO DE PROCESSAMENTO");
+}
+
+TEST_F(CancelamentoNfceTest, DuplicateEventIsRecordedOnlyWhenTheQuerySaysCancelled) {
+  Autorizada(81, 65, "Cliente desistiu da compra no caixa");
+  Roteiro duplicado;
+  duplicado.cStat = 573;
+  duplicado.xMotivo = "Rejeição: Duplicidade de evento";
+  fake_.ProximaResposta("NFeRecepcaoEvento4", duplicado);
+  worker_->EnviarCancelamentos();
+  Linha l = Ler(81);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada) << "the query still reports the note authorised";
+  EXPECT_NE(l.validacao.find("Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:\r\nCódigo: 573"),
+            std::string::npos)
+      << l.validacao;
+
+  for (int consulta : {101, 135, 151, 155}) {
+    SCOPED_TRACE(consulta);
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 3 WHERE NTFI_ID = 81");
+    fake_.ProximaResposta("NFeRecepcaoEvento4", duplicado);
+    Roteiro cancelada;
+    cancelada.cStat = consulta;
+    fake_.ProximaResposta("NFeConsultaProtocolo4", cancelada);
+    worker_->EnviarCancelamentos();
+    EXPECT_EQ(Ler(81).situacao, kSituacaoCancelada) << Ler(81).validacao;
+  }
+}
+
+TEST_F(CancelamentoNfceTest, ModelFiftyFiveNoteGoesThroughTheNFeEventService) {
+  Autorizada(82, 55, "Cliente desistiu da compra no caixa");
+  worker_->EnviarCancelamentos();
+  EXPECT_EQ(Ler(82).situacao, kSituacaoCancelada) << Ler(82).validacao;
+  const auto pedidos = fake_.Pedidos();
+  ASSERT_FALSE(pedidos.empty());
+  EXPECT_EQ(pedidos.back().servico, "NFeRecepcaoEvento4");
+  EXPECT_NE(pedidos.back().mensagem.find("<chNFe>" + chaves_[82] + "</chNFe>"), std::string::npos);
+  EXPECT_NE(chaves_[82].substr(20, 2), "65");
+}
+
+TEST_F(CancelamentoNfceTest, RefusedBatchLogsAndKeepsTheNoteAuthorised) {
+  Autorizada(83, 65, "Cliente desistiu da compra no caixa");
+  Roteiro soap;
+  soap.falhaSoap = true;
+  fake_.ProximaResposta("NFeRecepcaoEvento4", soap);
+  worker_->EnviarCancelamentos();
+  const Linha l = Ler(83);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada);
+  EXPECT_NE(l.validacao.find("Nfe não pode ser cancelada\r\n"), std::string::npos) << l.validacao;
+}
+
+// ---- The thread ---------------------------------------------------------------------
+
+class EsperaNfceTest : public NfceTest {};
+
+TEST_F(EsperaNfceTest, IdleWorkerPicksUpANewNoteWithinOneCheckAndEndsOnTermination) {
+  worker_->SetIntervaloChecagem(std::chrono::milliseconds(100));
+  worker_->Start();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_TRUE(fake_.Pedidos().empty());
+  InserirNota({.id = 90, .numero = 90});
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (Ler(90).situacao != kSituacaoAutorizada && std::chrono::steady_clock::now() < limite) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(Ler(90).situacao, kSituacaoAutorizada);
+  worker_->Terminate();
+  worker_->WaitFor();
+  const std::string log = LerLog();
+  EXPECT_EQ(log.find("Iniciando envio de nota para SEFAZ..."), log.find("]-") + 2);
+  EXPECT_NE(log.rfind("Encerrando Envio SEFAZ..."), std::string::npos);
+  EXPECT_GT(log.rfind("Encerrando Envio SEFAZ..."), log.rfind("#AtualizaNotasCanceladas#"))
+      << "the passes of the cycle whose wait ended by termination ran";
+}
+
+TEST_F(EsperaNfceTest, UnhandledErrorIsLoggedAndShownThenTheLoopGoesOn) {
+  dialogs_.QueueAnswer(1);
+  // The passes fail on a dropped table: the error reaches the loop.
+  Executar("DROP TABLE INUTILIZACAO_NFE");
+  InserirNota({.id = 91, .numero = 91, .statusPedido = 4});
+  worker_->SetIntervaloChecagem(std::chrono::milliseconds(50));
+  worker_->Start();
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (dialogs_.Alertas().empty() && std::chrono::steady_clock::now() < limite) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  worker_->Terminate();
+  worker_->WaitFor();
+  ASSERT_FALSE(dialogs_.Alertas().empty());
+  EXPECT_EQ(dialogs_.Alertas()[0].mensagem.rfind("TEnviaNFCE->Erro não tratado!!!!\r", 0), 0u);
+  EXPECT_NE(LerLog().find("TEnviaNFCE->Erro não tratado!!!!"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace transmitter
