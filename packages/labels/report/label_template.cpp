@@ -146,6 +146,21 @@ LabelItem ItemFromJson(const json& j) {
   }
   item.showText = Flag(j, "showText", true);
   item.lineWidthMm = Number(j, "lineWidthMm", 0.2, 0, 20);
+  // Keys of another kind are checked but not kept, so an item reads back
+  // exactly as it is written (the writer stores only its own kind's keys).
+  const LabelItem defaults;
+  if (item.kind != ItemKind::kText) {
+    item.text = defaults.text;
+    item.align = defaults.align;
+    item.format = defaults.format;
+  }
+  if (item.kind != ItemKind::kText && item.kind != ItemKind::kBarcode) item.font = defaults.font;
+  if (item.kind != ItemKind::kBarcode) {
+    item.field = defaults.field;
+    item.symbology = defaults.symbology;
+    item.showText = defaults.showText;
+  }
+  if (item.kind != ItemKind::kLine && item.kind != ItemKind::kRect) item.lineWidthMm = defaults.lineWidthMm;
   return item;
 }
 
