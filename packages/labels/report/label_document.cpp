@@ -18,11 +18,11 @@ namespace {
 // Fine enough that a bar code's modules keep their proportions in the file.
 constexpr int kPdfResolution = 1200;
 
-QFont MakeFont(const FontSpec& spec) {
-  QFont font(QString::fromStdString(spec.family));
-  font.setPointSizeF(spec.sizePt);
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
+QFont MakeFont(const FontSpec& fonte) {
+  QFont font(QString::fromStdString(fonte.family));
+  font.setPointSizeF(fonte.sizePt);
+  font.setBold(fonte.bold);
+  font.setItalic(fonte.italic);
   return font;
 }
 
