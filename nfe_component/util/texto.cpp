@@ -162,13 +162,7 @@ int PosAPartirDe(std::string_view pattern, std::string_view text, int offset) {
   return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
 }
 
-std::string SomenteNumeros(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') out += c;
-  }
-  return out;
-}
+std::string SomenteNumeros(std::string_view text) { return platform::OnlyDigits(text); }
 
 bool EhNumerico(std::string_view text) {
   if (text.empty()) return false;

@@ -16,7 +16,6 @@ namespace db = platform::db;
 namespace {
 
 constexpr char kAbaEmpresa[] = "&1.Empresa";
-constexpr char kAbaFaturamento[] = "&3.Faturamento";
 
 constexpr char kMsgSemDivergencia[] = "Não foi encontrado nenhum registro com divergência.";
 constexpr char kMsgListaVazia[] = "Não consta registros cadastrados para a empresa selecionado.";

@@ -34,6 +34,10 @@ char ToLowerAscii(char c);
 std::string ToUpper(std::string_view text);
 std::string ToLower(std::string_view text);
 
+// The ASCII digits of `text`, in order; everything else dropped (masks of
+// CPF, CNPJ, postal codes, access keys).
+std::string OnlyDigits(std::string_view text);
+
 // True when `a` and `b` differ at most in the case of ASCII letters.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 

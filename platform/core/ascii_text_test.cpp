@@ -74,5 +74,12 @@ TEST(AsciiText, ComparesIgnoringAsciiCase) {
   }
 }
 
+TEST(AsciiTextTest, OnlyDigitsKeepsAsciiDigitsInOrder) {
+  EXPECT_EQ(OnlyDigits("12.345.678/0001-95"), "12345678000195");
+  EXPECT_EQ(OnlyDigits("NFe3519\xC2\xB2x9"), "35199");  // a superscript two is not a digit
+  EXPECT_EQ(OnlyDigits(std::string_view("1\0002", 3)), "12");
+  EXPECT_EQ(OnlyDigits("sem"), "");
+}
+
 }  // namespace
 }  // namespace platform

@@ -140,13 +140,7 @@ std::string QuotedStr(std::string_view texto) {
   return out;
 }
 
-std::string SomenteNumeros(std::string_view texto) {
-  std::string out;
-  for (char c : texto) {
-    if (c >= '0' && c <= '9') out += c;
-  }
-  return out;
-}
+std::string SomenteNumeros(std::string_view texto) { return platform::OnlyDigits(texto); }
 
 std::string Primeiros(std::string_view texto, size_t n) {
   size_t i = 0;

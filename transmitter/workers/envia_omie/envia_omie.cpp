@@ -10,6 +10,7 @@
 
 #include "nfe_component/codes/conversao_dfe.h"
 #include "nfe_component/component/fiscal_nfe.h"
+#include "platform/core/ascii_text.h"
 #include "platform/core/counters_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -381,7 +382,7 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
     shared::omie::SoapMessage& nfe = pedido.NewObject("NFe");
     nfe.SetText("nNF", std::to_string(nota.ide.nNF));
     nfe.SetText("serie", std::to_string(nota.ide.serie));
-    nfe.SetText("chNFe", nota.protNFe.chNFe.empty() ? SomenteDigitos(arquivo) : nota.protNFe.chNFe);
+    nfe.SetText("chNFe", nota.protNFe.chNFe.empty() ? platform::OnlyDigits(arquivo) : nota.protNFe.chNFe);
     nfe.SetText("tpAmb", nota.protNFe.tpAmb == nfe::taHomologacao ? "H" : "P");
     nfe.SetText("tpEmis", nfe::TpEmisToStr(nota.ide.tpEmis));
     nfe.SetText("dEmi", platform::FormatDateTime("dd/mm/yyyy", nota.ide.dhEmi));

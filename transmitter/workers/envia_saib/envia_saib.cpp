@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/core/ascii_text.h"
 #include "platform/core/counters_file.h"
 #include "platform/core/ini_file.h"
 #include "platform/db/statement.h"
@@ -128,7 +129,7 @@ void TEnviaSAIB::RunOnePass() {
 
 bool TEnviaSAIB::EnviarPedido(const Pedido& pedido) {
   GravarLog("#DoIncluirNFCe#");
-  const std::string chave = SomenteDigitos(pedido.chave);
+  const std::string chave = platform::OnlyDigits(pedido.chave);
   const std::string arquivo = NomeBaseArquivo(pedido.arquivoXml);
   const std::string pedidoTexto = "Pedido " + std::to_string(pedido.id) + ": ";
   if (chave.empty()) {
@@ -140,8 +141,8 @@ bool TEnviaSAIB::EnviarPedido(const Pedido& pedido) {
     return false;
   }
   const bool cancelada = pedido.situacao == 4 || pedido.status == 4;
-  const std::string caixa = SomenteDigitos(pedido.caixa);
-  const std::string rota = SomenteDigitos(pedido.vendedor);
+  const std::string caixa = platform::OnlyDigits(pedido.caixa);
+  const std::string rota = platform::OnlyDigits(pedido.vendedor);
   // The coupon of an order remembered here was accepted in an earlier pass:
   // only its cancellation is still owed.
   if (!(cancelada && CancelamentoPendente(pedido))) {

@@ -17,14 +17,6 @@ std::string NomeBaseArquivo(std::string_view valor) {
   return platform::IsPlainFileName(nome) ? nome : std::string();
 }
 
-std::string SomenteDigitos(std::string_view texto) {
-  std::string digitos;
-  for (char c : texto) {
-    if (c >= '0' && c <= '9') digitos.push_back(c);
-  }
-  return digitos;
-}
-
 bool ChaveValida(std::string_view chave) {
   return chave.size() == 44 && std::all_of(chave.begin(), chave.end(), [](char c) { return c >= '0' && c <= '9'; });
 }

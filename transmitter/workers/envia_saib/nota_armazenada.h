@@ -17,9 +17,6 @@ namespace transmitter {
 // names with control characters).
 std::string NomeBaseArquivo(std::string_view valor);
 
-// Every decimal digit of `texto`, in order.
-std::string SomenteDigitos(std::string_view texto);
-
 // True for exactly 44 decimal digits.
 bool ChaveValida(std::string_view chave);
 
