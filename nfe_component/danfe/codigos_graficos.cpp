@@ -1,20 +1,17 @@
 #include "nfe_component/danfe/codigos_graficos.h"
 
 #include <qrencode.h>
-#include <zint.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "nfe_component/codes/exceptions.h"
+#include "platform/print/barcode.h"
 
 namespace nfe {
 
 namespace {
-
-struct ApagarSimboloZint {
-  void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
-};
 
 struct ApagarQrCode {
   void operator()(QRcode* q) const { QRcode_free(q); }
@@ -23,26 +20,19 @@ struct ApagarQrCode {
 }  // namespace
 
 SimboloCode128 CodificarCode128(std::string_view dados) {
-  std::unique_ptr<zint_symbol, ApagarSimboloZint> simbolo(ZBarcode_Create());
-  if (!simbolo) throw EFiscalNFeException("Código de barras: memória insuficiente");
-  simbolo->symbology = BARCODE_CODE128;
-  simbolo->show_hrt = 0;
-  simbolo->whitespace_width = 0;
-  simbolo->border_width = 0;
-  const int erro = ZBarcode_Encode_and_Buffer_Vector(
-      simbolo.get(), reinterpret_cast<const unsigned char*>(dados.data()),
-      static_cast<int>(dados.size()), 0);
-  if (erro >= ZINT_ERROR || simbolo->vector == nullptr || simbolo->vector->width <= 0 ||
-      simbolo->width <= 0) {
-    throw EFiscalNFeException(std::string("Código de barras não gerado: ") + simbolo->errtxt);
+  platform::print::BarcodeSymbol simbolo;
+  try {
+    simbolo = platform::print::EncodeBarcode(dados, platform::print::Symbology::kCode128, /*showText=*/false,
+                                             /*quietZones=*/false);
+  } catch (const std::invalid_argument& e) {
+    throw EFiscalNFeException(std::string("Código de barras não gerado: ") + e.what());
   }
-  // The vector output is in zint's own scale; bring it back to modules.
-  const double porModulo = simbolo->vector->width / simbolo->width;
+  if (simbolo.modules <= 0) throw EFiscalNFeException("Código de barras não gerado");
+  // The geometry is in the encoder's own scale; bring it back to modules.
+  const double porModulo = simbolo.width / simbolo.modules;
   SimboloCode128 resultado;
-  resultado.LarguraModulos = simbolo->width;
-  for (const zint_vector_rect* r = simbolo->vector->rectangles; r != nullptr; r = r->next) {
-    resultado.Barras.push_back({r->x / porModulo, r->width / porModulo});
-  }
+  resultado.LarguraModulos = simbolo.modules;
+  for (const auto& barra : simbolo.bars) resultado.Barras.push_back({barra.x / porModulo, barra.width / porModulo});
   return resultado;
 }
 

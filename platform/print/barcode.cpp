@@ -36,7 +36,7 @@ Symbology ChooseSymbology(std::string_view value, SymbologyRequest request) {
   return IsValidEan13(value) ? Symbology::kEan13 : Symbology::kCode128;
 }
 
-BarcodeSymbol EncodeBarcode(std::string_view value, Symbology symbology, bool showText) {
+BarcodeSymbol EncodeBarcode(std::string_view value, Symbology symbology, bool showText, bool quietZones) {
   if (value.empty()) throw std::invalid_argument("código de barras vazio");
   if (value.size() > kMaxValueBytes) throw std::invalid_argument("código de barras longo demais");
   // The encoder would complete 12 digits with a check digit of its own and
@@ -50,7 +50,7 @@ BarcodeSymbol EncodeBarcode(std::string_view value, Symbology symbology, bool sh
   zs->symbology = symbology == Symbology::kEan13 ? BARCODE_EANX : BARCODE_CODE128;
   zs->input_mode = UNICODE_MODE;
   zs->show_hrt = showText ? 1 : 0;
-  zs->output_options |= BARCODE_QUIET_ZONES;
+  if (quietZones) zs->output_options |= BARCODE_QUIET_ZONES;
   const int rc = ZBarcode_Encode_and_Buffer_Vector(zs.get(), reinterpret_cast<const unsigned char*>(value.data()),
                                                    static_cast<int>(value.size()), 0);
   if (rc >= ZINT_ERROR || zs->vector == nullptr || zs->vector->width <= 0 || zs->vector->height <= 0) {
@@ -58,6 +58,7 @@ BarcodeSymbol EncodeBarcode(std::string_view value, Symbology symbology, bool sh
   }
   BarcodeSymbol symbol;
   symbol.symbology = symbology;
+  symbol.modules = zs->width;
   symbol.width = zs->vector->width;
   symbol.height = zs->vector->height;
   for (const zint_vector_rect* r = zs->vector->rectangles; r != nullptr; r = r->next) {

@@ -43,16 +43,19 @@ struct BarcodeSymbol {
     std::string text;     // UTF-8
   };
   Symbology symbology = Symbology::kCode128;
-  double width = 0;   // quiet zones included
+  int modules = 0;    // the symbol's width in modules, quiet zones excluded
+  double width = 0;   // quiet zones included when asked for
   double height = 0;  // text included
   std::vector<Bar> bars;
   std::vector<Text> texts;
 };
 
 // Encodes `value` (UTF-8) in `symbology`, with the human-readable line when
-// `showText`. Throws std::invalid_argument with the encoder's reason when the
-// value cannot be encoded (empty, too long, a wrong EAN-13).
-BarcodeSymbol EncodeBarcode(std::string_view value, Symbology symbology, bool showText);
+// `showText` and the standard quiet zones unless `quietZones` is false (a
+// printout that draws its own margins). Throws std::invalid_argument with the
+// encoder's reason when the value cannot be encoded (empty, too long, a wrong
+// EAN-13).
+BarcodeSymbol EncodeBarcode(std::string_view value, Symbology symbology, bool showText, bool quietZones = true);
 
 // Draws `symbol` stretched to `box` (device units of `painter`): bars in
 // black on the box's white ground; text in `font`'s family, sized from the
