@@ -1,8 +1,8 @@
 // The two machine-readable codes of the printouts, as geometry in module
 // units for the renderers to scale: Code-128 (the access key of the DANFE,
 // encoded by the printouts' bar-code layer, which picks code set C for a run
-// of digits) and the
-// QR code of the NFC-e (libqrencode, error correction level M).
+// of digits) and the QR code of the NFC-e (libqrencode, error correction
+// level M).
 // Pure functions over their input; safe from any thread.
 #pragma once
 
