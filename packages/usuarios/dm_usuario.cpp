@@ -61,6 +61,8 @@ TdmUsuario::TdmUsuario(TFuncoes& funcoes)
       cdsPermissoes("USUARIO_M", {"USRM_ID", "USRM_EMPR_ID"}),
       cdsConf_Usuario("CONF_USUARIO", {"CONF_ID", "CONF_EMPR_ID", "CONF_USER_ID_CONF"}),
       cdsGrupoUser("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
+      cdsPesq_Perfil("PERFIL", {"PERF_ID", "PERF_EMPR_ID"}),
+      cdsPesq_Usuarios("USUARIO", {"USER_ID"}),
       funcoes_(funcoes) {
   for (db::DataSet* ds : {&cdsUsuarios_, &cdsUsuario, &cdsEmpr_Usuario, &cdsPermissoes, &cdsConf_Usuario}) {
     ds->SetUpdateMode(db::UpdateMode::kWhereKeyOnly);
@@ -280,6 +282,121 @@ std::string TdmUsuario::EscolheGrupo(int32_t codigo) {
   cdsUsuario.Set(0, "USER_GENE_TGEN_ID_GRUPO", std::stoll(TFuncoes::Buscar_Coluna(linha, 2)));
   cdsUsuario.Set(0, "USER_GENE_ID_GRUPO", std::stoll(TFuncoes::Buscar_Coluna(linha, 3)));
   return TFuncoes::Buscar_Coluna(linha, 4);
+}
+
+std::vector<EmpresaItem> TdmUsuario::EmpresasDisponiveis() {
+  std::string sql = "SELECT EMPR_ID, EMPR_RAZAO_SOCIAL FROM EMPRESA\r\n";
+  db::Params params;
+  if (!funcoes_.BuscaPermissaoUsuario(751)) {
+    sql += "WHERE EMPR_ID IN (SELECT USEP_EMPR_ID FROM USUARIO_EMPR WHERE USEP_USER_ID = :USER_ID)\r\n";
+    params.push_back({"USER_ID", funcoes_.Usr_ID()});
+  }
+  sql += "ORDER BY EMPR_ID";
+  Registra(sql);
+  std::vector<EmpresaItem> empresas;
+  funcoes_.EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t, sql);
+    Parametros(s, params);
+    s.Execute();
+    while (s.Fetch()) {
+      const auto id = static_cast<int32_t>(InteiroDe(s.Get(0)));
+      empresas.push_back({id, std::to_string(id) + " - " + TextoDe(s.Get(1))});
+    }
+  });
+  return empresas;
+}
+
+std::vector<EmpresaItem> TdmUsuario::EmpresasAutorizadas() const {
+  std::vector<EmpresaItem> empresas;
+  if (!cdsEmpr_Usuario.IsOpen()) return empresas;
+  for (size_t row = 0; row < cdsEmpr_Usuario.RowCount(); ++row) {
+    const auto id = static_cast<int32_t>(InteiroDe(cdsEmpr_Usuario.Get(row, "USEP_EMPR_ID")));
+    empresas.push_back({id, std::to_string(id) + " - " + Aparado(TextoDe(cdsEmpr_Usuario.Get(row, "EMPR_RAZAO_SOCIAL")))});
+  }
+  std::sort(empresas.begin(), empresas.end(), [](const EmpresaItem& a, const EmpresaItem& b) { return a.id < b.id; });
+  return empresas;
+}
+
+namespace {
+
+// First column of the one row `sql` answers, as display text; "" without a row.
+std::string Primeiro(TFuncoes& f, const std::string& sql, const db::Params& params) {
+  std::string valor;
+  f.EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t, sql);
+    Parametros(s, params);
+    s.Execute();
+    if (s.Fetch()) valor = TextoDe(s.Get(0));
+  });
+  return valor;
+}
+
+}  // namespace
+
+std::string TdmUsuario::NomeGrupoAtual() {
+  if (!cdsUsuario.IsOpen() || cdsUsuario.RowCount() == 0 || cdsUsuario.Get(0, "USER_GENE_ID_GRUPO").IsNull()) return {};
+  return Primeiro(funcoes_,
+                  "SELECT GENE_DESCR FROM GENERICA WHERE GENE_EMPR_ID = :E AND GENE_TGEN_ID = :T AND GENE_ID = :G",
+                  {{"E", InteiroDe(cdsUsuario.Get(0, "USER_GENE_EMPR_ID_GRUPO"))},
+                   {"T", InteiroDe(cdsUsuario.Get(0, "USER_GENE_TGEN_ID_GRUPO"))},
+                   {"G", InteiroDe(cdsUsuario.Get(0, "USER_GENE_ID_GRUPO"))}});
+}
+
+std::string TdmUsuario::NomePerfilAtual() {
+  if (!cdsUsuario.IsOpen() || cdsUsuario.RowCount() == 0 || cdsUsuario.Get(0, "USER_PERF_ID").IsNull()) return {};
+  return Primeiro(funcoes_, "SELECT PERF_DESCRICAO FROM PERFIL WHERE PERF_ID = :P AND PERF_EMPR_ID = :E",
+                  {{"P", InteiroDe(cdsUsuario.Get(0, "USER_PERF_ID"))},
+                   {"E", InteiroDe(cdsUsuario.Get(0, "USER_PERF_EMPR_ID"))}});
+}
+
+void TdmUsuario::AbrePerfis() {
+  Abre(cdsPesq_Perfil,
+       "SELECT PERF_ID, PERF_EMPR_ID, PERF_DESCRICAO FROM PERFIL\r\n"
+       "WHERE PERF_EMPR_ID = :EMPR_ID\r\n"
+       "AND   PERF_ATIVO   = 1\r\n"
+       "ORDER BY PERF_DESCRICAO",
+       {{"EMPR_ID", funcoes_.Emp_ID()}});
+}
+
+std::string TdmUsuario::EscolhePerfil(int32_t codigo) {
+  const std::string linha = funcoes_.Busca_Registro(cdsPesq_Perfil, "PERF_ID;PERF_EMPR_ID;PERF_DESCRICAO;",
+                                                    "PERF_ID=" + std::to_string(codigo));
+  cdsUsuario.Edit(0);
+  if (linha.empty()) {
+    cdsUsuario.Set(0, "USER_PERF_ID", db::Value());
+    cdsUsuario.Set(0, "USER_PERF_EMPR_ID", db::Value());
+    return {};
+  }
+  cdsUsuario.Set(0, "USER_PERF_ID", std::stoll(TFuncoes::Buscar_Coluna(linha, 1)));
+  cdsUsuario.Set(0, "USER_PERF_EMPR_ID", std::stoll(TFuncoes::Buscar_Coluna(linha, 2)));
+  return TFuncoes::Buscar_Coluna(linha, 3);
+}
+
+int32_t TdmUsuario::PerfilAtual() const {
+  if (!cdsUsuario.IsOpen() || cdsUsuario.RowCount() == 0) return 0;
+  return static_cast<int32_t>(InteiroDe(cdsUsuario.Get(0, "USER_PERF_ID")));
+}
+
+void TdmUsuario::AbrePesqUsuarios(int32_t logado) {
+  std::string sql =
+      "SELECT US.* FROM USUARIO US\r\n"
+      "LEFT OUTER JOIN GENERICA GN ON (GN.GENE_EMPR_ID = US.USER_GENE_EMPR_ID_GRUPO\r\n"
+      "                            AND GN.GENE_TGEN_ID = US.USER_GENE_TGEN_ID_GRUPO\r\n"
+      "                            AND GN.GENE_ID      = US.USER_GENE_ID_GRUPO)\r\n";
+  if (!MembroGrupo99(logado)) sql += "WHERE GN.GENE_ID <> 99\r\n";
+  sql += "ORDER BY USER_NOME_COMPLETO";
+  Abre(cdsPesq_Usuarios, sql);
+}
+
+std::optional<std::string> TdmUsuario::NomeUsuario(int32_t userId) {
+  std::optional<std::string> nome;
+  funcoes_.EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t, "SELECT USER_NOME_COMPLETO FROM USUARIO WHERE USER_ID = :USER_ID");
+    Parametros(s, {{"USER_ID", userId}});
+    s.Execute();
+    if (s.Fetch()) nome = Aparado(TextoDe(s.Get(0)));
+  });
+  return nome;
 }
 
 bool TdmUsuario::JaExiste(std::string_view login, int32_t userId) {

@@ -25,6 +25,12 @@ struct ConsultaUsuarios {
   platform::db::Params params;
 };
 
+// One company as the company trees show it: "<code> - <name>".
+struct EmpresaItem {
+  int32_t id = 0;
+  std::string texto;
+};
+
 // What the edit form holds besides the bound user row.
 struct EdicaoUsuario {
   // The password as typed. Empty keeps the stored one of an existing user;
@@ -81,6 +87,33 @@ class TdmUsuario {
   // may not choose) clears the triple and answers "". Throws DbError.
   std::string EscolheGrupo(int32_t codigo);
 
+  // The companies the logged user may hand out: every company with routine
+  // permission 751, otherwise only his own. Ordered by code. Throws DbError.
+  std::vector<EmpresaItem> EmpresasDisponiveis();
+  // The edited user's companies (pending changes included), by code.
+  std::vector<EmpresaItem> EmpresasAutorizadas() const;
+  // The name shown for the edited user's group / profile ("" when none).
+  // Throws DbError.
+  std::string NomeGrupoAtual();
+  std::string NomePerfilAtual();
+
+  // Reopens cdsPesq_Perfil: the active profiles of the logged company.
+  // Throws DbError.
+  void AbrePerfis();
+  // Fills the edited user's profile pair from profile `codigo` of
+  // cdsPesq_Perfil and answers its name; not found clears the pair and
+  // answers "". Throws DbError.
+  std::string EscolhePerfil(int32_t codigo);
+  // The edited user's profile code (0: none).
+  int32_t PerfilAtual() const;
+
+  // Reopens cdsPesq_Usuarios as the copy dialog lists them: group 99 users
+  // only for a logged member of group 99. Throws DbError.
+  void AbrePesqUsuarios(int32_t logado);
+  // The full name of user `userId`; nullopt when there is no such user.
+  // Throws DbError.
+  std::optional<std::string> NomeUsuario(int32_t userId);
+
   // True when another user has `login` (compared trimmed). Throws DbError:
   // a failing check stops the save instead of counting as "no duplicate".
   bool JaExiste(std::string_view login, int32_t userId);
@@ -113,6 +146,8 @@ class TdmUsuario {
   platform::db::DataSet cdsPermissoes;     // its permissions in one company
   platform::db::DataSet cdsConf_Usuario;   // its e-mail account in the current company
   platform::db::DataSet cdsGrupoUser;      // groups the logged user may choose
+  platform::db::DataSet cdsPesq_Perfil;    // profiles of the logged company
+  platform::db::DataSet cdsPesq_Usuarios;  // copy sources
 
  private:
   // Every rule of the save but the write; shows the first failure.

@@ -1,7 +1,9 @@
 #include "packages/usuarios/ui/tfusuario.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "packages/common/ui/host_objects.h"
@@ -10,6 +12,30 @@
 namespace packages::usuarios::ui {
 
 namespace pui = packages::ui;
+
+namespace {
+
+// The active column: green with "Ativo" for 1, red with "Inativo" otherwise.
+class DelegadoAtivo : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool ativo = index.data(Qt::DisplayRole).toString().trimmed() == "1";
+    painter->save();
+    // VCL colours are BGR: $00A7EFA9 and $008080FF.
+    painter->fillRect(option.rect, ativo ? QColor(0xA9, 0xEF, 0xA7) : QColor(0xFF, 0x80, 0x80));
+    QFont fonte = option.font;
+    fonte.setBold(ativo);
+    painter->setFont(fonte);
+    painter->setPen(Qt::black);
+    const int margem = std::max(0, option.font.pointSize() - 4);
+    painter->drawText(option.rect.adjusted(margem, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                      ativo ? "Ativo        " : "Inativo      ");
+    painter->restore();
+  }
+};
+
+}  // namespace
 
 TfUsuario::TfUsuario(QWidget* mainForm) : TfBasico(mainForm) {
   setObjectName("TfUsuario");
@@ -20,6 +46,10 @@ TfUsuario::TfUsuario(QWidget* mainForm) : TfBasico(mainForm) {
   dm_ = std::make_unique<TdmUsuario>(funcoes);
   dm_->OpenClientDataSet();
   SetCdsBasico(&dm_->cdsUsuarios_);
+  cadastro_ = std::make_unique<TfCad_Usuario>(*dm_, this);
+  SetFrmCadastro(cadastro_.get());
+  delegadoAtivo_ = new DelegadoAtivo(grdBasico());
+  PintaAtivo();
   // Users are not deleted from the browse.
   btnExcluir()->setEnabled(false);
   btnExcluir()->setVisible(false);
@@ -34,12 +64,40 @@ TfUsuario::TfUsuario(QWidget* mainForm) : TfBasico(mainForm) {
           [this](const QPoint& p) { popup_->popup(grdBasico()->viewport()->mapToGlobal(p)); });
 }
 
-TfUsuario::~TfUsuario() { SetCdsBasico(nullptr); }
+TfUsuario::~TfUsuario() {
+  cadastro_.reset();
+  SetCdsBasico(nullptr);
+}
 
 void TfUsuario::OpenClientDataSet() {
   dm_->OpenClientDataSet();
   SetCdsBasico(&dm_->cdsUsuarios_);
+  PintaAtivo();
 }
+
+void TfUsuario::PintaAtivo() {
+  const platform::db::DataSet& ds = dm_->cdsUsuarios_;
+  if (!ds.IsOpen()) return;
+  for (size_t i = 0; i < ds.FieldCount(); ++i) {
+    if (ds.FieldName(i) == "USER_ATIVO") {
+      grdBasico()->setItemDelegateForColumn(static_cast<int>(i), delegadoAtivo_);
+    }
+  }
+}
+
+void TfUsuario::Edita(int32_t userId) {
+  cadastro_->AbreUsuario(userId);
+  cadastro_->exec();
+  OpenClientDataSet();
+}
+
+void TfUsuario::btnAlterarClick() {
+  const std::optional<size_t> linha = LinhaAtual();
+  if (!linha) return;
+  Edita(static_cast<int32_t>(dm_->cdsUsuarios_.Get(*linha, "USER_ID").AsInteger()));
+}
+
+void TfUsuario::btnNovoClick() { Edita(0); }
 
 void TfUsuario::FormShow() {
   TfBasico::FormShow();

@@ -1,7 +1,8 @@
 // TfUsuario ("Cadastro de Usuários"): the users' browse form, the class the
 // package registers. Lists the users the logged user may see and offers
 // "Desbloquear Usuário" on the grid's pop-up menu. Users are not deleted
-// from this browse. Owns the data module. UI thread only.
+// from this browse; the USER_ATIVO column reads "Ativo" on green or
+// "Inativo" on red. Owns the data module and the edit form. UI thread only.
 #pragma once
 
 #include <QMenu>
@@ -9,6 +10,7 @@
 
 #include "packages/common/ui/tf_basico.h"
 #include "packages/usuarios/dm_usuario.h"
+#include "packages/usuarios/ui/tfcad_usuario.h"
 
 namespace packages::usuarios::ui {
 
@@ -20,15 +22,26 @@ class TfUsuario : public packages::ui::TfBasico {
 
   TdmUsuario& dmUsuario() const { return *dm_; }
   QMenu* PopupMenu1() const { return popup_; }
+  TfCad_Usuario* fCad_Usuario() const { return cadastro_.get(); }
 
   void OpenClientDataSet();
   void FormShow() override;
   // Closes the selected user's open logins after confirmation.
   void DesbloquearUsurioo1Click();
+  // The edit form on the selected user / on a new one; the list is read
+  // again afterwards.
+  void btnAlterarClick() override;
+  void btnNovoClick() override;
 
  private:
+  void Edita(int32_t userId);
+  // Paints the USER_ATIVO column after each reload of the list.
+  void PintaAtivo();
+
   std::unique_ptr<TdmUsuario> dm_;
+  std::unique_ptr<TfCad_Usuario> cadastro_;
   QMenu* popup_;
+  QAbstractItemDelegate* delegadoAtivo_;
 };
 
 }  // namespace packages::usuarios::ui

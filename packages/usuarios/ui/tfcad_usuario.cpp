@@ -1,0 +1,568 @@
+#include "packages/usuarios/ui/tfcad_usuario.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "packages/common/ui/link_label.h"
+#include "packages/usuarios/perfis.h"
+#include "packages/usuarios/ui/tfcopy_permissoes.h"
+#include "platform/core/dialogs.h"
+
+namespace packages::usuarios::ui {
+
+namespace pui = packages::ui;
+
+namespace {
+
+constexpr int kInformacao = 0;
+constexpr int kAviso = 1;
+constexpr int kSim = 6;
+
+template <typename Edit>
+Edit* Rotulado(QGridLayout* grade, int linha, const char* legenda, Edit* edit, const char* nome) {
+  auto* rotulo = new QLabel(QString::fromUtf8(legenda));
+  rotulo->setBuddy(edit);
+  edit->setObjectName(nome);
+  grade->addWidget(rotulo, linha, 0);
+  grade->addWidget(edit, linha, 1, 1, 3);
+  return edit;
+}
+
+QValidator* SoDigitos(QObject* dono) {
+  return new QRegularExpressionValidator(QRegularExpression("[0-9]*"), dono);
+}
+
+void EnchePasta(QTreeWidget* arvore, const std::vector<EmpresaItem>& empresas) {
+  arvore->clear();
+  for (const EmpresaItem& e : empresas) {
+    auto* no = new QTreeWidgetItem(arvore, {QString::fromStdString(e.texto)});
+    no->setData(0, Qt::UserRole, e.id);
+  }
+}
+
+int32_t EmpresaSelecionada(const QTreeWidget* arvore) {
+  const QTreeWidgetItem* no = arvore->currentItem();
+  if (no == nullptr && !arvore->selectedItems().isEmpty()) no = arvore->selectedItems().front();
+  return no == nullptr ? 0 : no->data(0, Qt::UserRole).toInt();
+}
+
+}  // namespace
+
+TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
+    : TfCadastro(parent), dm_(dm), arvore_(std::make_unique<ArvorePermissoes>(dm)) {
+  setObjectName("TfCad_Usuario");
+  setWindowTitle(QString::fromUtf8("Cadastro de Usuários"));
+  QTabWidget* abas = pageCadastro();
+  abas->setTabText(0, QString::fromUtf8("&1.Dados Básicos"));
+
+  // ---- Basic data ----------------------------------------------------------------
+  auto* grade = new QGridLayout();
+  LayoutCadastro()->addLayout(grade);
+  auto* codigo = Rotulado(grade, 0, "Código", new pui::DbEdit("USER_ID"), "edtUSER_ID");
+  codigo->setReadOnly(true);
+  edtNome_ = Rotulado(grade, 1, "&Nome Completo", new pui::DbEdit("USER_NOME_COMPLETO"), "edtNome");
+  edtNome_->setMaxLength(50);
+  Rotulado(grade, 2, "&Ativo?",
+           new pui::DbRadioGroup("USER_ATIVO", "", {{"Sim", "1"}, {QString::fromUtf8("Não"), "0"}}), "rdgAtivo");
+  // Stored inverted: "Sim" is 1 in USER_NUNCA_EXPIRA.
+  rdgContaExpira_ = Rotulado(grade, 3, "Conta &Expira?",
+                             new pui::DbRadioGroup("USER_NUNCA_EXPIRA", "", {{"Sim", "1"}, {QString::fromUtf8("Não"), "0"}}),
+                             "rdgContaExpira");
+  auto* rotuloGrupo = new QLabel("Grupo");
+  rotuloGrupo->setObjectName("Label12");
+  rotuloGrupo->installEventFilter(this);
+  edtCodGrupo_ = new QLineEdit();
+  edtCodGrupo_->setObjectName("edtCodGrupo");
+  edtCodGrupo_->setValidator(SoDigitos(edtCodGrupo_));
+  edtCodGrupo_->installEventFilter(this);
+  edtGrupo_ = new QLineEdit();
+  edtGrupo_->setObjectName("edtGrupo");
+  edtGrupo_->setReadOnly(true);
+  btnLocalizaGrupo_ = new QPushButton("...");
+  btnLocalizaGrupo_->setObjectName("btnLocalizaGrupo");
+  grade->addWidget(rotuloGrupo, 4, 0);
+  grade->addWidget(edtCodGrupo_, 4, 1);
+  grade->addWidget(edtGrupo_, 4, 2);
+  grade->addWidget(btnLocalizaGrupo_, 4, 3);
+  edtLogin_ = Rotulado(grade, 5, "&Login", new pui::DbEdit("USER_LOGIN"), "edtLogin");
+  edtLogin_->setMaxLength(10);
+  edtSenha_ = Rotulado(grade, 6, "&Senha (até 10 caracteres)", new QLineEdit(), "edtSenha");
+  edtSenha_->setEchoMode(QLineEdit::Password);
+  edtSenha_->setMaxLength(10);
+  edtSenha_->setValidator(new QRegularExpressionValidator(QRegularExpression("[A-Za-z0-9]*"), edtSenha_));
+  edtValidade_ = Rotulado(grade, 7, "Expiração da Conta", new pui::DbDateEdit("USER_VALIDADE_SENHA"), "edtValidade");
+  Rotulado(grade, 8, "Data da Senha", new pui::DbDateEdit("USER_DTA_SENHA"), "edtDtaSenha")->setReadOnly(true);
+  Rotulado(grade, 9, "Exp. da Senha (dias)", new pui::DbEdit("USER_DIAS_EXPIRAR"), "edtDiasExpirar")
+      ->setValidator(SoDigitos(this));
+  LayoutCadastro()->addStretch();
+
+  // ---- Companies -------------------------------------------------------------------
+  tabEmpresas_ = new QWidget();
+  tabEmpresas_->setObjectName("tabEmpresas");
+  auto* empresas = new QHBoxLayout(tabEmpresas_);
+  trvDisponiveis_ = new QTreeWidget();
+  trvDisponiveis_->setObjectName("trvDisponiveis");
+  trvDisponiveis_->setHeaderLabel(QString::fromUtf8("Empresas Disponíveis"));
+  trvAutorizadas_ = new QTreeWidget();
+  trvAutorizadas_->setObjectName("trvAutorizadas");
+  trvAutorizadas_->setHeaderLabel("Empresas Autorizadas");
+  auto* meio = new QVBoxLayout();
+  auto* atribui = new QPushButton(">");
+  atribui->setObjectName("btnAtribuiEmpresa");
+  auto* retira = new QPushButton("<");
+  retira->setObjectName("btnRetiraEmpresa");
+  meio->addStretch();
+  meio->addWidget(atribui);
+  meio->addWidget(retira);
+  meio->addStretch();
+  empresas->addWidget(trvDisponiveis_);
+  empresas->addLayout(meio);
+  empresas->addWidget(trvAutorizadas_);
+  abas->addTab(tabEmpresas_, QString::fromUtf8("&2.Empresas Disponíveis"));
+  trvDisponiveis_->installEventFilter(this);
+  trvAutorizadas_->installEventFilter(this);
+
+  // ---- Permissions -----------------------------------------------------------------
+  tabPermissoes_ = new QWidget();
+  tabPermissoes_->setObjectName("TabSheet2");
+  auto* permissoes = new QVBoxLayout(tabPermissoes_);
+  auto* topo = new QHBoxLayout();
+  auto* rotuloEmpresa = new QLabel("Empresa");
+  edtCod_Empresa_ = new QLineEdit();
+  edtCod_Empresa_->setObjectName("edtCod_Empresa");
+  edtCod_Empresa_->setValidator(SoDigitos(edtCod_Empresa_));
+  edtCod_Empresa_->installEventFilter(this);
+  rotuloEmpresa->setBuddy(edtCod_Empresa_);
+  edtDesc_Empresa_ = new QLineEdit();
+  edtDesc_Empresa_->setObjectName("edtDesc_Empresa");
+  edtDesc_Empresa_->setReadOnly(true);
+  auto* rotuloPerfil = new QLabel("Perfil");
+  edtCod_Perfil_ = new QLineEdit();
+  edtCod_Perfil_->setObjectName("edtCod_Perfil");
+  edtCod_Perfil_->setValidator(SoDigitos(edtCod_Perfil_));
+  edtCod_Perfil_->installEventFilter(this);
+  edtPerfil_ = new QLineEdit();
+  edtPerfil_->setObjectName("edtPerfil");
+  edtPerfil_->setReadOnly(true);
+  auto* pesqPerfil = new QPushButton("...");
+  pesqPerfil->setObjectName("btnPesq_Perfil");
+  auto* aplicar = new QPushButton("Aplicar Perfil");
+  aplicar->setObjectName("BitBtn2");
+  auto* copiar = new QPushButton(QString::fromUtf8("Copiar &Permissões"));
+  copiar->setObjectName("BitBtn1");
+  for (QWidget* w : std::initializer_list<QWidget*>{rotuloEmpresa, edtCod_Empresa_, edtDesc_Empresa_, rotuloPerfil,
+                                                    edtCod_Perfil_, edtPerfil_, pesqPerfil, aplicar, copiar}) {
+    topo->addWidget(w);
+  }
+  permissoes->addLayout(topo);
+  painel_ = new PainelPermissoes(*arvore_);
+  painel_->setObjectName("Panel1");
+  permissoes->addWidget(painel_, 1);
+  abas->addTab(tabPermissoes_, QString::fromUtf8("&3.Permissões do Sistema"));
+
+  // ---- E-mail (hidden; loaded, checked and saved all the same) ----------------------
+  tabEmail_ = new QWidget();
+  tabEmail_->setObjectName("tabEmail");
+  auto* email = new QGridLayout(tabEmail_);
+  Rotulado(email, 0, "Conta de e-mail padrão", new pui::DbCheckBox("CONF_EMAIL_PADRAO", ""), "chkEmailPadrao");
+  Rotulado(email, 1, "Servidor de e-mail (SMTP)", new pui::DbEdit("CONF_SERVIDOR_SMTP"), "edtServidorSmtp");
+  Rotulado(email, 2, "Porta (SMTP)", new pui::DbEdit("CONF_PORTA"), "edtPorta")->setMaxLength(10);
+  edtEmailUsuario_ =
+      Rotulado(email, 3, "Usuário (ex.: loja@exemplo.com.br)", new pui::DbEdit("CONF_USUARIO"), "edtEmailUsuario");
+  Rotulado(email, 4, "Senha", new pui::DbEdit("CONF_SENHA"), "edtEmailSenha")->setEchoMode(QLineEdit::Password);
+  Rotulado(email, 5, "Título do e-mail", new pui::DbEdit("CONF_TITULO_EMAIL"), "edtTitulo")->setMaxLength(50);
+  Rotulado(email, 6, "e-mail de resposta", new pui::DbEdit("CONF_EMAIL_RESPOSTA"), "edtEmailResposta")
+      ->setMaxLength(50);
+  Rotulado(email, 7, "Cópia para (CC)", new pui::DbEdit("CONF_EMAIL_COPIA"), "edtEmailCopia")->setMaxLength(50);
+  abas->addTab(tabEmail_, QString::fromUtf8("&4.Configurações de e-mail"));
+  abas->setTabVisible(abas->indexOf(tabEmail_), false);
+
+  SetDataSetCadastro(&dm_.cdsUsuario);
+  SetFuncCadastro(&dm_.Funcoes());
+  SetPrimeiroControle(edtNome_);
+
+  connect(btnLocalizaGrupo_, &QPushButton::clicked, this, [this] { Protegido("localizar o grupo", [this] { btnLocalizaGrupoClick(); }); });
+  connect(edtCodGrupo_, &QLineEdit::editingFinished, this, [this] { Protegido("localizar o grupo", [this] { edtCodGrupoExit(); }); });
+  connect(pesqPerfil, &QPushButton::clicked, this, [this] { Protegido("localizar o perfil", [this] { btnPesq_PerfilClick(); }); });
+  connect(edtCod_Perfil_, &QLineEdit::editingFinished, this, [this] { Protegido("localizar o perfil", [this] { edtCod_PerfilExit(); }); });
+  connect(edtCod_Empresa_, &QLineEdit::textEdited, this, [this] { empresaAlterada_ = true; });
+  connect(edtCod_Empresa_, &QLineEdit::editingFinished, this, [this] { Protegido("trocar a empresa", [this] { edtCod_EmpresaExit(); }); });
+  connect(atribui, &QPushButton::clicked, this, [this] { Protegido("atribuir a empresa", [this] { btnAtribuiEmpresaClick(); }); });
+  connect(retira, &QPushButton::clicked, this, [this] { Protegido("retirar a empresa", [this] { btnRetiraEmpresaClick(); }); });
+  connect(trvDisponiveis_, &QTreeWidget::itemDoubleClicked, this, [this] { Protegido("atribuir a empresa", [this] { btnAtribuiEmpresaClick(); }); });
+  connect(trvAutorizadas_, &QTreeWidget::itemDoubleClicked, this, [this] { Protegido("retirar a empresa", [this] { btnRetiraEmpresaClick(); }); });
+  // Errors of the profile step reach the person as an error alert.
+  connect(aplicar, &QPushButton::clicked, this, [this] { Protegido("aplicar o perfil", [this] { BitBtn2Click(); }); });
+  connect(copiar, &QPushButton::clicked, this, [this] { Protegido("copiar as permissões", [this] { BitBtn1Click(); }); });
+  connect(abas, &QTabWidget::currentChanged, this, [this](int indice) { pageCadastroChange(indice); });
+}
+
+TfCad_Usuario::~TfCad_Usuario() = default;
+
+void TfCad_Usuario::Protegido(const char* oque, const std::function<void()>& passo) {
+  try {
+    passo();
+  } catch (const std::exception& e) {
+    dm_.Funcoes().Alerta(std::string("Erro ao ") + oque + ".\r[" + e.what() + "]", platform::kAlertaErro);
+  }
+}
+
+int32_t TfCad_Usuario::Inteiro(const QLineEdit* edit) const {
+  bool ok = false;
+  const int valor = edit->text().trimmed().toInt(&ok);
+  return ok ? valor : 0;
+}
+
+void TfCad_Usuario::AbreUsuario(int32_t userId) {
+  dm_.AbreUsuario(userId);
+  SetModo(Modo::kEdicao);
+  SetLinha(0);
+}
+
+void TfCad_Usuario::FormShow() {
+  if (!dm_.cdsUsuario.IsOpen()) AbreUsuario(0);
+  indiceAnterior_ = 0;
+  TfCadastro::FormShow();
+  dm_.AbreGrupos(dm_.Funcoes().Usr_ID());
+  dm_.AbrePerfis();
+  MostraUsuario();
+  EmpresasDisponiveis();
+  if (!menuCarregado_) {
+    arvore_->Carrega();
+    menuCarregado_ = true;
+  }
+  empresaAlterada_ = true;
+  copiaFeita_ = false;
+  arvore_->SetAlterado(false);
+  edtCod_Empresa_->clear();
+  edtDesc_Empresa_->clear();
+  perfilMontado_ = dm_.PerfilAtual();
+  edtValidade_->setEnabled(rdgContaExpira_->Valor().IsNull() || platform::db::FormatValue(rdgContaExpira_->Valor()) == "1");
+  // The stored password is never deciphered into the form.
+  edtSenha_->clear();
+}
+
+void TfCad_Usuario::MostraUsuario() {
+  pui::CarregaControles(this, dm_.cdsUsuario, 0);
+  if (dm_.cdsConf_Usuario.IsOpen() && dm_.cdsConf_Usuario.RowCount() > 0) {
+    pui::CarregaControles(tabEmail_, dm_.cdsConf_Usuario, 0);
+  }
+  const platform::db::Value& grupo = dm_.cdsUsuario.Get(0, "USER_GENE_ID_GRUPO");
+  edtCodGrupo_->setText(grupo.IsNull() ? QString() : QString::fromStdString(platform::db::FormatValue(grupo)));
+  edtGrupo_->setText(QString::fromStdString(dm_.NomeGrupoAtual()));
+  const platform::db::Value& perfil = dm_.cdsUsuario.Get(0, "USER_PERF_ID");
+  edtCod_Perfil_->setText(perfil.IsNull() ? QString() : QString::fromStdString(platform::db::FormatValue(perfil)));
+  edtPerfil_->setText(QString::fromStdString(dm_.NomePerfilAtual()));
+  EmpresasAutorizadas();
+}
+
+void TfCad_Usuario::GravaControlesNasLinhas() {
+  dm_.cdsUsuario.Edit(0);
+  pui::GravaControles(this, dm_.cdsUsuario, 0);
+  dm_.cdsUsuario.Post(0);
+  if (dm_.cdsConf_Usuario.IsOpen() && dm_.cdsConf_Usuario.RowCount() > 0) {
+    dm_.cdsConf_Usuario.Edit(0);
+    pui::GravaControles(tabEmail_, dm_.cdsConf_Usuario, 0);
+    dm_.cdsConf_Usuario.Post(0);
+  }
+}
+
+bool TfCad_Usuario::ValidaDados() const {
+  const bool novo = dm_.cdsUsuario.IsOpen() && dm_.cdsUsuario.RowCount() > 0 &&
+                    dm_.cdsUsuario.State(0) == platform::db::RowState::kInserted;
+  return !edtNome_->text().trimmed().isEmpty() && !edtCodGrupo_->text().trimmed().isEmpty() &&
+         !edtLogin_->text().trimmed().isEmpty() && (!novo || !edtSenha_->text().isEmpty());
+}
+
+void TfCad_Usuario::pageCadastroChange(int indice) {
+  QTabWidget* abas = pageCadastro();
+  const int anterior = indiceAnterior_;
+  indiceAnterior_ = indice;
+  if (indice == 0 || indice == anterior) return;
+  if (!ValidaDados()) {
+    dm_.Funcoes().Alerta(
+        "Constam informações sobre o cadastro do usuário ainda não preenchidas, preencha todos os dados antes de "
+        "continuar.",
+        kInformacao);
+    indiceAnterior_ = 0;
+    abas->setCurrentIndex(0);
+    return;
+  }
+  Protegido("mostrar a aba", [&] {
+    GravaControlesNasLinhas();
+    if (abas->widget(indice) == tabEmpresas_) {
+      EmpresasDisponiveis();
+    } else if (abas->widget(indice) == tabPermissoes_) {
+      if (dm_.cdsEmpr_Usuario.RowCount() == 0) {
+        dm_.Funcoes().Alerta(
+            "É necessário que seja informado às empresas a que o usuário terá acesso antes de continuar.",
+            kInformacao);
+        indiceAnterior_ = abas->indexOf(tabEmpresas_);
+        abas->setCurrentWidget(tabEmpresas_);
+        return;
+      }
+      TabPermissoesShow();
+    }
+  });
+}
+
+// ---- Companies ------------------------------------------------------------------------
+
+void TfCad_Usuario::EmpresasDisponiveis() {
+  try {
+    EnchePasta(trvDisponiveis_, dm_.EmpresasDisponiveis());
+  } catch (const std::exception& e) {
+    dm_.Funcoes().Alerta(std::string("Erro no processo de visualização das empresas disponíveis.[") + e.what() + "]",
+                         kAviso);
+  }
+  EmpresasAutorizadas();
+}
+
+void TfCad_Usuario::EmpresasAutorizadas() { EnchePasta(trvAutorizadas_, dm_.EmpresasAutorizadas()); }
+
+void TfCad_Usuario::btnAtribuiEmpresaClick() {
+  const int32_t empresa = EmpresaSelecionada(trvDisponiveis_);
+  if (empresa == 0) return;
+  dm_.AtribuiEmpresa(empresa);
+  EmpresasAutorizadas();
+}
+
+void TfCad_Usuario::btnRetiraEmpresaClick() {
+  const int32_t empresa = EmpresaSelecionada(trvAutorizadas_);
+  if (empresa == 0) return;
+  dm_.RetiraEmpresa(empresa);
+  EmpresasAutorizadas();
+}
+
+// ---- Group and profile ----------------------------------------------------------------
+
+void TfCad_Usuario::btnLocalizaGrupoClick() {
+  GravaControlesNasLinhas();
+  dm_.AbreGrupos(dm_.Funcoes().Usr_ID());
+  const std::string linha =
+      dm_.Funcoes().Busca_Registro(dm_.cdsGrupoUser, "GENE_EMPR_ID;GENE_TGEN_ID;GENE_ID;GENE_DESCR;", "");
+  const std::string codigo = linha.empty() ? std::string() : TFuncoes::Buscar_Coluna(linha, 3);
+  const std::string nome = dm_.EscolheGrupo(codigo.empty() ? -1 : std::stoi(codigo));
+  edtCodGrupo_->setText(nome.empty() ? QString() : QString::fromStdString(codigo));
+  edtGrupo_->setText(QString::fromStdString(nome));
+  edtCodGrupo_->setFocus();
+}
+
+void TfCad_Usuario::edtCodGrupoExit() {
+  if (!edtCodGrupo_->isModified()) return;
+  edtCodGrupo_->setModified(false);
+  GravaControlesNasLinhas();
+  const int32_t codigo = edtCodGrupo_->text().trimmed().isEmpty() ? -1 : Inteiro(edtCodGrupo_);
+  const std::string nome = dm_.EscolheGrupo(codigo);
+  if (nome.empty()) edtCodGrupo_->clear();
+  edtGrupo_->setText(QString::fromStdString(nome));
+}
+
+void TfCad_Usuario::btnPesq_PerfilClick() {
+  GravaControlesNasLinhas();
+  dm_.AbrePerfis();
+  const std::string linha = dm_.Funcoes().Busca_Registro(dm_.cdsPesq_Perfil, "PERF_ID;PERF_EMPR_ID;PERF_DESCRICAO;", "");
+  const std::string codigo = linha.empty() ? std::string() : TFuncoes::Buscar_Coluna(linha, 1);
+  const std::string nome = dm_.EscolhePerfil(codigo.empty() ? -1 : std::stoi(codigo));
+  edtCod_Perfil_->setText(nome.empty() ? QString() : QString::fromStdString(codigo));
+  edtPerfil_->setText(QString::fromStdString(nome));
+  edtCod_Perfil_->setFocus();
+}
+
+void TfCad_Usuario::edtCod_PerfilExit() {
+  if (!edtCod_Perfil_->isModified()) return;
+  edtCod_Perfil_->setModified(false);
+  GravaControlesNasLinhas();
+  const int32_t codigo = edtCod_Perfil_->text().trimmed().isEmpty() ? -1 : Inteiro(edtCod_Perfil_);
+  const std::string nome = dm_.EscolhePerfil(codigo);
+  if (nome.empty()) edtCod_Perfil_->clear();
+  edtPerfil_->setText(QString::fromStdString(nome));
+}
+
+// ---- Permissions ----------------------------------------------------------------------
+
+void TfCad_Usuario::TabPermissoesShow() {
+  const int32_t mostrada = Inteiro(edtCod_Empresa_);
+  const bool autorizada = mostrada != 0 && dm_.cdsEmpr_Usuario.Locate("USEP_EMPR_ID", {mostrada}).has_value();
+  if (autorizada && !empresaAlterada_ && dm_.PerfilAtual() == perfilMontado_) return;
+  int32_t empresa = mostrada;
+  if (!autorizada) {
+    const std::vector<EmpresaItem> empresas = dm_.EmpresasAutorizadas();
+    empresa = empresas.back().id;
+  }
+  arvore_->TrocaEmpresa(empresa);
+  edtCod_Empresa_->setText(QString::number(empresa));
+  for (const EmpresaItem& e : dm_.EmpresasAutorizadas()) {
+    if (e.id == empresa) edtDesc_Empresa_->setText(QString::fromStdString(e.texto.substr(e.texto.find(" - ") + 3)));
+  }
+  empresaAlterada_ = false;
+  perfilMontado_ = dm_.PerfilAtual();
+  painel_->Monta();
+}
+
+void TfCad_Usuario::edtCod_EmpresaExit() {
+  if (edtCod_Empresa_->text().trimmed().isEmpty() || !empresaAlterada_) return;
+  if (copiaFeita_) {
+    // The copied rows stay pending for the save.
+    copiaFeita_ = false;
+    empresaAlterada_ = false;
+    painel_->Monta();
+    return;
+  }
+  const int32_t empresa = Inteiro(edtCod_Empresa_);
+  if (!dm_.cdsEmpr_Usuario.Locate("USEP_EMPR_ID", {empresa})) {
+    edtCod_Empresa_->clear();
+    edtDesc_Empresa_->clear();
+    return;
+  }
+  arvore_->TrocaEmpresa(empresa);
+  for (const EmpresaItem& e : dm_.EmpresasAutorizadas()) {
+    if (e.id == empresa) edtDesc_Empresa_->setText(QString::fromStdString(e.texto.substr(e.texto.find(" - ") + 3)));
+  }
+  empresaAlterada_ = false;
+  painel_->Monta();
+}
+
+void TfCad_Usuario::BitBtn2Click() {
+  TFuncoes& f = dm_.Funcoes();
+  if (edtCod_Empresa_->text().trimmed().isEmpty()) {
+    f.Alerta("Informe a empresa a qual será aplicadas esse perfil antes de continuar.", kInformacao);
+    edtCod_Empresa_->setFocus();
+    return;
+  }
+  if (edtCod_Perfil_->text().trimmed().isEmpty()) {
+    f.Alerta("Informe um perfil a ser atribuido a este usuário antes de continuar.", kInformacao);
+    edtCod_Perfil_->setFocus();
+    return;
+  }
+  if (f.Alerta("Gostaria de aplicar as permissões deste perfil ?\r\nAtenção, esta alteração sobrescreverá todas as "
+               "suas permissões já existentes.",
+               kAviso, true) != kSim) {
+    return;
+  }
+  AtribuiPerfil(dm_, *arvore_, Inteiro(edtCod_Perfil_));
+  perfilMontado_ = dm_.PerfilAtual();
+  painel_->Monta();
+}
+
+void TfCad_Usuario::BitBtn1Click() {
+  if (edtCod_Empresa_->text().trimmed().isEmpty()) {
+    dm_.Funcoes().Alerta("Informe a empresa antes de continuar.", kInformacao);
+    return;
+  }
+  TfCopy_Permissoes copia(this, dm_, *arvore_, Inteiro(edtCod_Empresa_), dm_.UsuarioEditado(),
+                          edtNome_->text().toStdString(), edtDesc_Empresa_->text().toStdString());
+  copia.exec();
+  if (copia.Copiou()) {
+    copiaFeita_ = true;
+    empresaAlterada_ = true;
+    edtCod_EmpresaExit();
+  }
+}
+
+// ---- Save -----------------------------------------------------------------------------
+
+bool TfCad_Usuario::IsValidData() { return ValidaDados(); }
+
+void TfCad_Usuario::DbEditChange(QWidget* sender) {
+  TfCadastro::DbEditChange(sender);
+  // The account-expiry date matters only for an account that expires.
+  if (sender == rdgContaExpira_) {
+    const platform::db::Value valor = rdgContaExpira_->Valor();
+    edtValidade_->setEnabled(!valor.IsNull() && platform::db::FormatValue(valor) == "1");
+  }
+}
+
+void TfCad_Usuario::btnOKClick() {
+  Protegido("gravar o usuário", [this] {
+    if (!ValidaDados()) {
+      dm_.Funcoes().Alerta("Há campos obrigatórios a serem preenchidos.", kInformacao);
+      return;
+    }
+    GravaControlesNasLinhas();
+    const bool novo = dm_.cdsUsuario.State(0) == platform::db::RowState::kInserted;
+    EdicaoUsuario edicao;
+    edicao.senha = edtSenha_->text().toStdString();
+    if (!dm_.Salvar(edicao)) {
+      if (dm_.cdsEmpr_Usuario.RowCount() == 0) pageCadastro()->setCurrentWidget(tabEmpresas_);
+      return;
+    }
+    arvore_->SetAlterado(false);
+    edtSenha_->clear();
+    if (!novo) {
+      accept();
+      return;
+    }
+    // A new user: the form stays open for the next one.
+    AbreUsuario(0);
+    MostraUsuario();
+    EmpresasDisponiveis();
+    edtCod_Empresa_->clear();
+    edtDesc_Empresa_->clear();
+    empresaAlterada_ = true;
+    indiceAnterior_ = 0;
+    pageCadastro()->setCurrentIndex(0);
+  });
+}
+
+// ---- Keys and link labels ----------------------------------------------------------------
+
+bool TfCad_Usuario::eventFilter(QObject* objeto, QEvent* evento) {
+  auto* rotulo = qobject_cast<QLabel*>(objeto);
+  if (rotulo != nullptr && rotulo->objectName() == "Label12") {
+    switch (evento->type()) {
+      case QEvent::Enter:
+        pui::PrintLabel(rotulo);
+        break;
+      case QEvent::Leave:
+        pui::UnPrintLabel(rotulo);
+        break;
+      case QEvent::MouseButtonRelease:
+        Protegido("abrir os grupos", [this] {
+          if (dm_.Funcoes().BuscaPermissaoUsuario(867)) dm_.Funcoes().ExecutaRotina("491", "", "", true, "1000");
+          dm_.AbreGrupos(dm_.Funcoes().Usr_ID());
+        });
+        return true;
+      default:
+        break;
+    }
+  }
+  if (evento->type() == QEvent::KeyPress) {
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    const bool altBaixo = tecla->key() == Qt::Key_Down && (tecla->modifiers() & Qt::AltModifier);
+    if (objeto == edtCodGrupo_ && altBaixo) {
+      btnLocalizaGrupo_->click();
+      return true;
+    }
+    if (objeto == edtCod_Perfil_ && altBaixo) {
+      findChild<QPushButton*>("btnPesq_Perfil")->click();
+      return true;
+    }
+    if (tecla->key() == Qt::Key_Space && (objeto == trvDisponiveis_ || objeto == trvAutorizadas_)) {
+      const QString anterior = trvDisponiveis_->currentItem() ? trvDisponiveis_->currentItem()->text(0) : QString();
+      Protegido("mover a empresa", [&] {
+        if (objeto == trvDisponiveis_) {
+          btnAtribuiEmpresaClick();
+          // Back to the company that was chosen, as the list is filled again.
+          const auto achados = trvDisponiveis_->findItems(anterior, Qt::MatchContains);
+          if (!achados.isEmpty()) trvDisponiveis_->setCurrentItem(achados.front());
+        } else {
+          btnRetiraEmpresaClick();
+        }
+      });
+      static_cast<QWidget*>(objeto)->setFocus();
+      return true;
+    }
+  }
+  return TfCadastro::eventFilter(objeto, evento);
+}
+
+}  // namespace packages::usuarios::ui

@@ -1,0 +1,131 @@
+// TfCad_Usuario ("Cadastro de Usuários"): the user edit form. Tabs: basic
+// data (name, active, account expiry, group, login, password), the
+// companies the user may work in (two trees and ">"/"<"), the menu
+// permissions of one company with profiles and copying, and the e-mail
+// account of the current company (kept hidden: its fields are still loaded,
+// checked and saved). The save is the data module's, in one transaction:
+// a new user leaves the form open for the next one, an existing user closes
+// it. The stored password is never shown: the password edit starts empty
+// and an empty edit keeps it. UI thread only.
+#pragma once
+
+#include <QTreeWidget>
+#include <memory>
+
+#include "packages/common/ui/data_aware.h"
+#include "packages/common/ui/tf_cadastro.h"
+#include "packages/usuarios/arvore_permissoes.h"
+#include "packages/usuarios/dm_usuario.h"
+#include "packages/usuarios/ui/painel_permissoes.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace packages::usuarios::ui {
+
+class TfCad_Usuario : public packages::ui::TfCadastro {
+ public:
+  TfCad_Usuario(TdmUsuario& dm, QWidget* parent = nullptr);
+  ~TfCad_Usuario() override;
+
+  // Opens user `userId` (0: a new user) for the next showing.
+  void AbreUsuario(int32_t userId);
+
+  // ---- Basic data --------------------------------------------------------------
+  packages::ui::DbEdit* edtNome() const { return edtNome_; }
+  packages::ui::DbEdit* edtLogin() const { return edtLogin_; }
+  QLineEdit* edtSenha() const { return edtSenha_; }
+  QLineEdit* edtCodGrupo() const { return edtCodGrupo_; }
+  QLineEdit* edtGrupo() const { return edtGrupo_; }
+  QPushButton* btnLocalizaGrupo() const { return btnLocalizaGrupo_; }
+  packages::ui::DbRadioGroup* rdgContaExpira() const { return rdgContaExpira_; }
+  packages::ui::DbDateEdit* edtValidade() const { return edtValidade_; }
+  // ---- Companies -----------------------------------------------------------------
+  QWidget* tabEmpresas() const { return tabEmpresas_; }
+  QTreeWidget* trvDisponiveis() const { return trvDisponiveis_; }
+  QTreeWidget* trvAutorizadas() const { return trvAutorizadas_; }
+  // ---- Permissions ---------------------------------------------------------------
+  QWidget* tabPermissoes() const { return tabPermissoes_; }
+  QLineEdit* edtCod_Empresa() const { return edtCod_Empresa_; }
+  QLineEdit* edtDesc_Empresa() const { return edtDesc_Empresa_; }
+  QLineEdit* edtCod_Perfil() const { return edtCod_Perfil_; }
+  QLineEdit* edtPerfil() const { return edtPerfil_; }
+  PainelPermissoes* Painel() const { return painel_; }
+  ArvorePermissoes& Arvore() const { return *arvore_; }
+  // ---- E-mail --------------------------------------------------------------------
+  QWidget* tabEmail() const { return tabEmail_; }
+  packages::ui::DbEdit* edtEmailUsuario() const { return edtEmailUsuario_; }
+
+  // Fills both company trees.
+  void EmpresasDisponiveis();
+  void EmpresasAutorizadas();
+  // ">" and "<": the selected company of the tree on each side.
+  void btnAtribuiEmpresaClick();
+  void btnRetiraEmpresaClick();
+
+  // The group and profile look-ups: the search button lets the person pick,
+  // leaving a changed code looks it up.
+  void btnLocalizaGrupoClick();
+  void edtCodGrupoExit();
+  void btnPesq_PerfilClick();
+  void edtCod_PerfilExit();
+
+  // The permission tab: shown (company of the last authorised row when none
+  // is shown yet) and leaving a changed company code.
+  void TabPermissoesShow();
+  void edtCod_EmpresaExit();
+  // "Aplicar Perfil" and "Copiar &Permissões".
+  void BitBtn2Click();
+  void BitBtn1Click();
+  // Set by the copy dialog: the next company exit keeps the copied rows.
+  void SetCopiaFeita(bool feita) { copiaFeita_ = feita; }
+
+  void FormShow() override;
+  bool IsValidData() override;
+  void DbEditChange(QWidget* sender) override;
+  void btnOKClick() override;
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+ private:
+  void MostraUsuario();
+  // The tab change rule: leaving the first tab needs the basic data.
+  void pageCadastroChange(int indice);
+  // Writes the controls into the user row and the e-mail row.
+  void GravaControlesNasLinhas();
+  bool ValidaDados() const;
+  int32_t Inteiro(const QLineEdit* edit) const;
+  void Protegido(const char* oque, const std::function<void()>& passo);
+
+  TdmUsuario& dm_;
+  std::unique_ptr<ArvorePermissoes> arvore_;
+  bool menuCarregado_ = false;
+  bool empresaAlterada_ = true;
+  bool copiaFeita_ = false;
+  int32_t perfilMontado_ = 0;
+  int indiceAnterior_ = 0;
+
+  packages::ui::DbEdit* edtNome_;
+  packages::ui::DbEdit* edtLogin_;
+  QLineEdit* edtSenha_;
+  QLineEdit* edtCodGrupo_;
+  QLineEdit* edtGrupo_;
+  QPushButton* btnLocalizaGrupo_;
+  packages::ui::DbRadioGroup* rdgContaExpira_;
+  packages::ui::DbDateEdit* edtValidade_;
+  QWidget* tabEmpresas_;
+  QTreeWidget* trvDisponiveis_;
+  QTreeWidget* trvAutorizadas_;
+  QWidget* tabPermissoes_;
+  QLineEdit* edtCod_Empresa_;
+  QLineEdit* edtDesc_Empresa_;
+  QLineEdit* edtCod_Perfil_;
+  QLineEdit* edtPerfil_;
+  PainelPermissoes* painel_;
+  QWidget* tabEmail_;
+  packages::ui::DbEdit* edtEmailUsuario_;
+};
+
+}  // namespace packages::usuarios::ui

@@ -1,0 +1,242 @@
+#include "packages/usuarios/ui/tfcad_usuario.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QImage>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+#include "packages/common/testing/test_host.h"
+#include "packages/usuarios/ui/tfcopy_permissoes.h"
+#include "packages/usuarios/ui/tfusuario.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/isql.h"
+#include "platform/db/transaction.h"
+
+namespace packages::usuarios::ui {
+namespace {
+
+namespace db = platform::db;
+
+class CadUsuarioTest : public ::testing::Test {
+ protected:
+  CadUsuarioTest() {
+    for (const char* sql : {
+             "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 524, 1, 'Geral')",
+             "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 524, 99, 'Suporte')",
+             "INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO, USER_LOGIN, USER_SENHA, USER_ATIVO, "
+             "USER_GENE_EMPR_ID_GRUPO, USER_GENE_TGEN_ID_GRUPO, USER_GENE_ID_GRUPO) "
+             "VALUES (1, 'Admin', 'ADMIN', 'X', 1, 0, 524, 1)",
+             "INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO, USER_LOGIN, USER_SENHA, USER_ATIVO, "
+             "USER_GENE_EMPR_ID_GRUPO, USER_GENE_TGEN_ID_GRUPO, USER_GENE_ID_GRUPO) "
+             "VALUES (2, 'Maria', 'MARIA', 'Y', 0, 0, 524, 1)",
+             "INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO, USER_LOGIN, USER_SENHA, USER_ATIVO, "
+             "USER_GENE_EMPR_ID_GRUPO, USER_GENE_TGEN_ID_GRUPO, USER_GENE_ID_GRUPO) "
+             "VALUES (3, 'Suporte', 'SUP', 'Z', 1, 0, 524, 99)",
+             "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (1, 1, 1)",
+             "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (2, 2, 1)",
+             "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (3, 3, 1)",
+             "INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (1, 2, 1, 10)",
+             "INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (2, 2, 1, 1)",
+         }) {
+      db::ExecuteAutoCommit(host_.Conexao(), sql);
+    }
+    // Keys drawn from the generators start past the seeded rows.
+    for (const char* gen : {"GEN_USUARIO_0", "GEN_USUARIO_EMPR_0", "GEN_USUARIO_M_1"}) {
+      db::ExecuteAutoCommit(host_.Conexao(), std::string("CREATE SEQUENCE ") + gen);
+      db::ExecuteAutoCommit(host_.Conexao(), std::string("ALTER SEQUENCE ") + gen + " RESTART WITH 100");
+    }
+    host_.Funcoes().SetIdProdutoVarejon(7);
+    for (const auto& [id, pai, descr] : std::vector<std::tuple<int, int, const char*>>{{1, 0, "Cadastros"}, {10, 1, "Clientes"}}) {
+      db::ExecuteAutoCommit(host_.Conexao(),
+                            "INSERT INTO MENU (MENU_ID, MENU_MENU_ID, MENU_CODIGO, MENU_DESCRICAO, MENU_NOME_BPL, "
+                            "MENU_ATIVO) VALUES (:ID, :PAI, :COD, :D, :B, 1)",
+                            {{"ID", id},
+                             {"PAI", pai ? db::Value(pai) : db::Value()},
+                             {"COD", std::to_string(id)},
+                             {"D", TFuncoes::Criptografar(descr)},
+                             {"B", db::Value(TFuncoes::Criptografar("x.bpl"))}});
+      db::ExecuteAutoCommit(host_.Conexao(),
+                            "INSERT INTO MENU_PROD (MNPR_MENU_ID, MNPR_GENE_ID_PROD) VALUES (" + std::to_string(id) + ", 7)");
+    }
+  }
+
+  std::string Isql(const std::string& sql) {
+    host_.Desconecta();
+    std::string out = db::testing::RunIsql(host_.Banco().File(), sql);
+    host_.Reconecta();
+    return out;
+  }
+  int64_t Conta(const std::string& sql) {
+    db::Transaction t(host_.Conexao());
+    db::Statement s(t, sql);
+    s.Execute();
+    s.Fetch();
+    return s.GetInt64(0).value_or(-1);
+  }
+  // Types a new user's basic data.
+  static void Preenche(TfCad_Usuario& form, const char* nome, const char* login, const char* senha) {
+    form.edtNome()->setText(nome);
+    form.edtLogin()->setText(login);
+    form.edtSenha()->setText(senha);
+    form.edtCodGrupo()->setText("1");
+    form.edtCodGrupo()->setModified(true);
+    form.edtCodGrupoExit();
+  }
+  static void EscolheEmpresa(QTreeWidget* arvore, int32_t empresa) {
+    for (int i = 0; i < arvore->topLevelItemCount(); ++i) {
+      if (arvore->topLevelItem(i)->data(0, Qt::UserRole).toInt() == empresa) {
+        arvore->setCurrentItem(arvore->topLevelItem(i));
+      }
+    }
+  }
+
+  testing::TestHost host_;
+};
+
+TEST_F(CadUsuarioTest, NewUserIsSavedWithCompanyAndEncipheredPasswordAndTheFormWaitsForTheNext) {
+  TdmUsuario dm(host_.Funcoes());
+  TfCad_Usuario form(dm);
+  form.AbreUsuario(0);
+  form.show();
+  EXPECT_EQ(form.windowTitle().toStdString(), "Cadastro de Usuários");
+  EXPECT_FALSE(form.pageCadastro()->isTabVisible(form.pageCadastro()->indexOf(form.tabEmail())));
+  const QTabWidget* abas = form.pageCadastro();
+  EXPECT_EQ(abas->tabText(0).toStdString(), "&1.Dados Básicos");
+  EXPECT_EQ(abas->tabText(1).toStdString(), "&2.Empresas Disponíveis");
+  EXPECT_EQ(abas->tabText(2).toStdString(), "&3.Permissões do Sistema");
+
+  // Leaving the first tab with the basic data missing is refused.
+  form.pageCadastro()->setCurrentWidget(form.tabEmpresas());
+  EXPECT_EQ(form.pageCadastro()->currentIndex(), 0);
+  EXPECT_NE(host_.Dialogs().Alertas().back().mensagem.find("ainda não preenchidas"), std::string::npos);
+
+  Preenche(form, "Joana Silva", "joana", "Abc123");
+  EXPECT_EQ(form.edtGrupo()->text().toStdString(), "Geral");
+  // Saving without a company stops on the companies tab.
+  form.btnOK()->click();
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "É necessário a atribuição de uma empresa para o usuário.");
+  EXPECT_EQ(form.pageCadastro()->currentWidget(), form.tabEmpresas());
+  ASSERT_GE(form.trvDisponiveis()->topLevelItemCount(), 1);
+  EscolheEmpresa(form.trvDisponiveis(), 1);
+  form.btnAtribuiEmpresaClick();
+  form.btnAtribuiEmpresaClick();  // twice: one row
+  ASSERT_EQ(form.trvAutorizadas()->topLevelItemCount(), 1);
+  EXPECT_EQ(form.trvAutorizadas()->topLevelItem(0)->text(0).toStdString().rfind("1 - ", 0), 0u);
+
+  form.btnOK()->click();
+  EXPECT_TRUE(form.isVisible()) << "a new user leaves the form open for the next one";
+  EXPECT_TRUE(form.edtSenha()->text().isEmpty());
+  EXPECT_TRUE(form.edtNome()->text().isEmpty());
+  const std::string out = Isql(
+      "SET LIST ON;\nSELECT USER_ID, USER_LOGIN, USER_GENE_ID_GRUPO, "
+      "(SELECT COUNT(*) FROM USUARIO_EMPR WHERE USEP_USER_ID = US.USER_ID) AS EMPRESAS, "
+      "(SELECT COUNT(*) FROM CONF_USUARIO WHERE CONF_USER_ID_CONF = US.USER_ID) AS CONTAS "
+      "FROM USUARIO US WHERE USER_LOGIN = 'joana';\n");
+  EXPECT_NE(out.find("EMPRESAS                        1"), std::string::npos) << out;
+  EXPECT_NE(out.find("CONTAS                          1"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Abc123"), std::string::npos);
+  {
+    db::Transaction t(host_.Conexao());
+    db::Statement s(t, "SELECT TRIM(USER_SENHA) FROM USUARIO WHERE USER_LOGIN = 'joana'");
+    s.Execute();
+    ASSERT_TRUE(s.Fetch());
+    EXPECT_EQ(TdmUsuario::SenhaArmazenada("Abc123"), s.Get(0).AsText());
+    EXPECT_EQ(TdmUsuario::SenhaArmazenada("Abc123"), TdmUsuario::SenhaArmazenada("ABC123"));
+  }
+  form.btnCancelar()->click();
+}
+
+TEST_F(CadUsuarioTest, ExistingUserShowsNoPasswordKeepsTheStoredOneAndRefusesAnotherUsersLogin) {
+  TdmUsuario dm(host_.Funcoes());
+  TfCad_Usuario form(dm);
+  form.AbreUsuario(2);
+  form.show();
+  EXPECT_EQ(form.edtNome()->text().toStdString(), "Maria");
+  EXPECT_TRUE(form.edtSenha()->text().isEmpty()) << "the stored password is never shown";
+  EXPECT_TRUE(host_.Dialogs().Alertas().empty());
+  EXPECT_EQ(form.edtCodGrupo()->text().toStdString(), "1");
+  EXPECT_EQ(form.edtGrupo()->text().toStdString(), "Geral");
+
+  form.edtLogin()->setText("  ADMIN ");
+  form.btnOK()->click();
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "Já consta um usuário para o login informado.");
+  EXPECT_TRUE(form.isVisible());
+
+  form.edtLogin()->setText("MARIA");
+  form.edtNome()->setText("Maria Souza");
+  form.btnOK()->click();
+  EXPECT_FALSE(form.isVisible()) << "an existing user closes the form";
+  db::Transaction t(host_.Conexao());
+  db::Statement s(t, "SELECT USER_NOME_COMPLETO, TRIM(USER_SENHA) FROM USUARIO WHERE USER_ID = 2");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.Get(0).AsText(), "Maria Souza");
+  EXPECT_EQ(s.Get(1).AsText(), "Y");
+}
+
+TEST_F(CadUsuarioTest, CopyingPermissionsOntoAnUnsavedUserSavesThemWithIt) {
+  TdmUsuario dm(host_.Funcoes());
+  TfCad_Usuario form(dm);
+  form.AbreUsuario(0);
+  form.show();
+  Preenche(form, "Novo", "NOVO", "S3nha");
+  form.pageCadastro()->setCurrentWidget(form.tabEmpresas());
+  EscolheEmpresa(form.trvDisponiveis(), 1);
+  form.btnAtribuiEmpresaClick();
+  form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+  ASSERT_EQ(form.pageCadastro()->currentWidget(), form.tabPermissoes());
+  EXPECT_EQ(form.edtCod_Empresa()->text().toStdString(), "1");
+
+  // The dialog: group-99 users are not offered to a logged non-member.
+  const int32_t novo = dm.UsuarioEditado();
+  TfCopy_Permissoes copia(&form, dm, form.Arvore(), 1, novo, "Novo", "Empresa 1");
+  copia.show();
+  EXPECT_EQ(copia.windowTitle().toStdString(), "Copiando permissões do usuário");
+  EXPECT_EQ(copia.edtNome_Para()->text().toStdString(), "Novo");
+  EXPECT_FALSE(dm.cdsPesq_Usuarios.Locate("USER_ID", {3}).has_value());
+  copia.btnReplicar()->click();
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "Selecione o Usuário para copiar as permissões !");
+  copia.edtCod_User_De()->setText("2");
+  copia.edtCod_User_De()->setModified(true);
+  copia.btnReplicarClick();
+  EXPECT_EQ(copia.edtNome_De()->text().toStdString(), "Maria");
+  ASSERT_TRUE(copia.Copiou());
+  EXPECT_EQ(dm.cdsPermissoes.RowCount(), 2u);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M WHERE USRM_USER_ID = " + std::to_string(novo)), 0)
+      << "pending until the save";
+
+  form.btnOK()->click();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M WHERE USRM_USER_ID = " + std::to_string(novo) +
+                  " AND USRM_EMPR_ID = 1 AND USRM_MENU_ID IN (1, 10)"),
+            2);
+  form.btnCancelar()->click();
+}
+
+TEST_F(CadUsuarioTest, BrowsePaintsTheActiveColumnGreenOrRed) {
+  host_.Funcoes().SetUsr_ID(1);
+  TfUsuario browse(host_.MainForm());
+  browse.resize(900, 400);
+  browse.show();
+  const db::DataSet& ds = browse.dmUsuario().cdsUsuarios_;
+  ASSERT_EQ(ds.RowCount(), 2u);  // the group-99 user stays hidden from group 1
+  const int coluna = static_cast<int>(ds.FieldIndex("USER_ATIVO"));
+  QTableView* grade = browse.grdBasico();
+  grade->scrollTo(grade->model()->index(0, coluna));
+  const QImage imagem = grade->viewport()->grab().toImage();
+  for (int linha = 0; linha < 2; ++linha) {
+    const QRect celula = grade->visualRect(grade->model()->index(linha, coluna));
+    const QColor cor = imagem.pixelColor(celula.right() - 2, celula.bottom() - 2);
+    const bool ativo = ds.Get(static_cast<size_t>(linha), "USER_ATIVO").AsInteger() == 1;
+    EXPECT_EQ(cor, ativo ? QColor(0xA9, 0xEF, 0xA7) : QColor(0xFF, 0x80, 0x80)) << linha;
+  }
+  ASSERT_NE(browse.fCad_Usuario(), nullptr);
+  EXPECT_EQ(browse.FrmCadastro(), browse.fCad_Usuario());
+  browse.close();
+}
+
+}  // namespace
+}  // namespace packages::usuarios::ui
