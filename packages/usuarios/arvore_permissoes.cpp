@@ -81,6 +81,23 @@ void ArvorePermissoes::Carrega() {
     auto pai = menu_.find(l.entrada.pai);
     if (pai != menu_.end()) pai->second.filhos.push_back(l.entrada.id);
   }
+  // Pictures only for the modules (children of a top entry): the buttons of
+  // the tabs. One read for all of them.
+  const std::string imagens =
+      "SELECT M.MENU_ID, M.MENU_IMAGEM FROM MENU M\r\n"
+      "INNER JOIN MENU T ON (T.MENU_ID = M.MENU_MENU_ID AND T.MENU_MENU_ID IS NULL)\r\n"
+      "WHERE M.MENU_ATIVO = 1 AND M.MENU_IMAGEM IS NOT NULL";
+  dm_.Registra(imagens);
+  f.EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t, imagens);
+    s.Execute();
+    while (s.Fetch()) {
+      auto it = menu_.find(Inteiro(s.Get(0)));
+      if (it == menu_.end() || s.Get(1).IsNull()) continue;
+      const db::Value& v = s.Get(1);
+      it->second.imagem = v.GetKind() == db::Value::Kind::kBinary ? v.AsBinary().bytes : v.AsText();
+    }
+  });
 }
 
 const EntradaMenu* ArvorePermissoes::Entrada(int32_t id) const {

@@ -23,6 +23,7 @@ struct EntradaMenu {
   std::string descricao;        // plain text
   bool temPacote = false;       // a non-empty MENU_NOME_BPL
   std::vector<int32_t> filhos;  // shown children, in menu order
+  std::string imagem;           // MENU_IMAGEM of a module (the tab's button picture), raw bytes
 };
 
 class ArvorePermissoes {
