@@ -1529,6 +1529,9 @@ ALTER TABLE CONF_SISTEMA
   ADD CSIS_CAMPOS_VIS_PESQ_PROD       VARCHAR(5000),
   ADD CSIS_VERIF_ATUALIZACAO          INTEGER;
 
+/* The sender name of the company's outgoing e-mail (settings, "Servidores"). */
+ALTER TABLE CONF_NFE ADD CNFE_EMAIL_NAME VARCHAR(50);
+
 /* TERM_HARDWARE holds the enciphered hardware identifier (up to 126 characters). */
 ALTER TABLE TERMINAL ALTER COLUMN TERM_HARDWARE TYPE VARCHAR(126);
 

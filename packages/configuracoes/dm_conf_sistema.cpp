@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "platform/core/ascii_text.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/paths.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -218,6 +220,35 @@ TdmConf_Sistema::TdmConf_Sistema(TFuncoes& funcoes)
 
   Consulta(cdsConfNfe, 
       "SELECT * FROM CONF_NFE WHERE CNFE_CSIS_ID = :CSIS_ID AND CNFE_CSIS_EMPR_ID = :CSIS_EMPR_ID");
+  cdsConfNfe.OnNewRecord = [this](db::DataSet& ds, size_t row) {
+    const db::Value empresa = cdsConf_Sistema.RowCount() > 0 ? cdsConf_Sistema.Get(0, "CSIS_EMPR_ID") : db::Value();
+    const db::Value csis = cdsConf_Sistema.RowCount() > 0 ? cdsConf_Sistema.Get(0, "CSIS_ID") : db::Value();
+    ds.Set(row, "CNFE_ID", funcoes_.ObterSequenciaId("CONF_NFE", empresa.IsNull() ? "0" : db::FormatValue(empresa)));
+    ds.Set(row, "CNFE_EMPR_ID", empresa);
+    ds.Set(row, "CNFE_CSIS_EMPR_ID", empresa);
+    ds.Set(row, "CNFE_CSIS_ID", csis);
+    ds.Set(row, "CNFE_DTA_CADASTRO", db::Timestamp{Hoje()});
+    ds.Set(row, "CNFE_USER_ID", funcoes_.Usr_ID());
+    const std::pair<const char*, int> padroes[] = {
+        {"CNFE_FORMA_EMISSAO", 0},    {"CNFE_AMBIENTE", 2},        {"CNFE_REGIME_TRIBUTARIO", 1},
+        {"CNFE_TIPO_DANFE", 0},       {"CNFE_SERIE_NOTA", 1},      {"CNFE_NUMERO_NOTA", 1},
+        {"CNFE_SERIE_SCAN", 900},     {"CNFE_SALVAR", 1},          {"CNFE_VISUALIZA_WS", 0},
+        {"CNFE_EMAIL_TIPO_ANEXO", 2}, {"CNFE_EMAIL_AUT_SSL", 0},   {"CNFE_EMAIL_AUT_TLS", 0},
+        {"CNFE_EMAIL_COPIA_EMITENTE", 0}, {"CNFE_ENVIA_EMAIL_DESTINATARIO", 0}, {"CNFE_TIPO_INTEGRACAO", 0}};
+    for (const auto& [coluna, valor] : padroes) ds.Set(row, coluna, valor);
+    ds.Set(row, "CNFE_PATH_SCHEMA", platform::CaminhoExecutavel() + "Schemas/");
+  };
+  // The emitter's CNPJ and state registration are stored as digits only.
+  cdsConfNfe.BeforePost = [](db::DataSet& ds, size_t row) {
+    for (const char* coluna : {"CNFE_CNPJ", "CNFE_IE"}) {
+      const db::Value& v = ds.Get(row, coluna);
+      if (!v.IsNull()) ds.Set(row, coluna, platform::OnlyDigits(db::FormatValue(v)));
+    }
+  };
+  cdsConfNfe.OnReconcileError = [this](db::DataSet&, const db::ApplyConflict& conflito) {
+    funcoes_.Alerta("Erro ao tentar o registro selecionado.\r[" + conflito.message + "]",
+                    platform::kAlertaAviso);
+  };
   Consulta(cdsOmie, "SELECT * FROM CONF_OMIE WHERE COOM_CSIS_ID = :CSIS_ID AND COOM_CSIS_EMPR_ID = :CSIS_EMPR_ID");
   Consulta(cdsSaibWeb, 
       "SELECT * FROM CONF_SAIBWEB WHERE CSWE_CSIS_ID = :CSIS_ID AND CSWE_CSIS_EMPR_ID = :CSIS_EMPR_ID");

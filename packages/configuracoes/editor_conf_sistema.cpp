@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "packages/configuracoes/servidores.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/registry.h"
 #include "platform/db/statement.h"
@@ -136,6 +137,9 @@ void EditorConfSistema::ReOpenClientDataSet() {
   Abre(dm_.cdsTabela_Preco, empresa, false);
   Abre(dm_.cdsPesq_Vendedor, empresa, false);
   for (db::DataSet* flag : dm_.FlagsEditor()) Abre(*flag, empresa, true);
+  // The company's NF-e row, created with its defaults when it has none.
+  Abre(dm_.cdsConfNfe, {{"CSIS_ID", Campo("CSIS_ID")}, {"CSIS_EMPR_ID", EmpresaConf()}}, true);
+  Servidores::CarregaESalvaIniEmailConf(dm_.cdsConfNfe, 1);
 }
 
 int64_t EditorConfSistema::EmpresaConf() const {
@@ -229,8 +233,9 @@ void EditorConfSistema::SalvaDados(int passo) {
     return ds.IsOpen() && std::find(abertos_.begin(), abertos_.end(), &ds) != abertos_.end();
   };
   if (passo == 1) {
-    // The service-order labels, their lists and the NF-e row post here once
-    // their tabs open them; ApplyUpdates posts whatever is still being edited.
+    // The e-mail flags go into the NF-e row's INI text before anything is
+    // stored; ApplyUpdates posts whatever is still being edited.
+    if (aberto(dm_.cdsConfNfe)) Servidores::CarregaESalvaIniEmailConf(dm_.cdsConfNfe, 2);
     return;
   }
   if (passo == 2) {

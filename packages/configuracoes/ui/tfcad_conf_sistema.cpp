@@ -18,6 +18,7 @@
 #include "packages/configuracoes/ui/tfcad_atualizador.h"
 #include "packages/configuracoes/ui/tfrelacao_dados.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/paths.h"
 
 namespace packages::configuracoes::ui {
 
@@ -176,6 +177,10 @@ void TfCad_Conf_Sistema::MontaEmpresa(QWidget* aba) {
   layout->addWidget(pageEmpresa_, 1);
   MontaGeral(geral);
   MontaProdutos(produtos);
+  auto* layoutServidores = new QVBoxLayout(servidores);
+  painelServidores_ =
+      new PainelServidores(editor_, LePresetsServidores(platform::CaminhoExecutavel()), servidores);
+  layoutServidores->addWidget(painelServidores_);
 }
 
 void TfCad_Conf_Sistema::MontaGeral(QWidget* aba) {
@@ -645,6 +650,7 @@ void TfCad_Conf_Sistema::FormShow() {
   SetLinha(editor_.Linha());
   TfCadastro::FormShow();
   CarregaExtras();
+  painelServidores_->Mostra();
   carregando_ = false;
   pageCadastro()->setCurrentIndex(0);
   pageEmpresa_->setCurrentIndex(0);
@@ -672,6 +678,7 @@ void TfCad_Conf_Sistema::CarregaExtras() {
 void TfCad_Conf_Sistema::GravaExtras() {
   auto& dm = editor_.Dm();
   pui::GravaControles(this, dm.cdsConf_Sistema, editor_.Linha());
+  painelServidores_->Grava();
   const std::pair<db::DataSet*, QCheckBox*> flags[] = {{&dm.cds516_2, chkEstoqueNegativo_},
                                                        {&dm.cds517_1, chkReabreCaixa_},
                                                        {&dm.cds517_2, chkReabreOutroTerminal_},

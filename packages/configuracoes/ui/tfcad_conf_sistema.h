@@ -16,6 +16,7 @@
 #include "packages/common/ui/data_aware.h"
 #include "packages/common/ui/tf_cadastro.h"
 #include "packages/configuracoes/editor_conf_sistema.h"
+#include "packages/configuracoes/ui/painel_servidores.h"
 
 class QTabWidget;
 
@@ -26,6 +27,7 @@ class TfCad_Conf_Sistema : public packages::ui::TfCadastro {
   TfCad_Conf_Sistema(EditorConfSistema& editor, QWidget* parent = nullptr);
 
   EditorConfSistema& Editor() const { return editor_; }
+  PainelServidores* painelServidores() const { return painelServidores_; }
   // The tab with this caption ("&3.Faturamento"), or null.
   QWidget* Aba(const std::string& titulo) const;
   QTabWidget* pageEmpresa() const { return pageEmpresa_; }
@@ -62,6 +64,7 @@ class TfCad_Conf_Sistema : public packages::ui::TfCadastro {
   void Protegido(Fn&& fn);
 
   EditorConfSistema& editor_;
+  PainelServidores* painelServidores_ = nullptr;
   QTabWidget* pageEmpresa_ = nullptr;
   QPushButton* btnMsgDaruma_ = nullptr;
   std::map<std::string, QWidget*> abas_;

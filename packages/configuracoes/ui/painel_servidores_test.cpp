@@ -1,0 +1,93 @@
+#include "packages/configuracoes/ui/painel_servidores.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "packages/common/testing/test_host.h"
+#include "platform/testing/python_peer.h"
+#include "platform/testing/test_certificates.h"
+
+namespace packages::configuracoes::ui {
+namespace {
+
+namespace db = platform::db;
+
+class PainelServidoresTest : public ::testing::Test {
+ protected:
+  PainelServidoresTest() {
+    db::ExecuteAutoCommit(host_.Conexao(),
+                          "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (900, 1, 1)");
+    db::ExecuteAutoCommit(host_.Conexao(), "DELETE FROM CONF_NFE");
+    dm_ = std::make_unique<TdmConf_Sistema>(host_.Funcoes());
+    editor_ = std::make_unique<EditorConfSistema>(*dm_);
+    editor_->Abrir(true);
+  }
+  template <typename T = QLineEdit>
+  T* W(PainelServidores& p, const char* nome) {
+    T* w = p.findChild<T*>(nome);
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+  }
+
+  testing::TestHost host_;
+  std::unique_ptr<TdmConf_Sistema> dm_;
+  std::unique_ptr<EditorConfSistema> editor_;
+};
+
+TEST_F(PainelServidoresTest, PresetButtonsMoveTheBannerAndFillOrEmptyTheFields) {
+  PresetsServidores presets;
+  presets.smtp = {"smtp.varejon.exemplo", "587", "Varejon", "nfe@varejon.exemplo", "nfe", "segredo", true, false};
+  PainelServidores painel(*editor_, presets);
+  painel.show();
+  painel.Mostra();
+  EXPECT_FALSE(painel.BannerSmtp()->isVisible());
+  W<QPushButton>(painel, "btnSmtpVarejon")->click();
+  EXPECT_TRUE(painel.BannerSmtp()->isVisible());
+  EXPECT_EQ(db::FormatValue(dm_->cdsConfNfe.Get(0, "CNFE_EMAIL_SMTP")), "smtp.varejon.exemplo");
+  EXPECT_EQ(W(painel, "edtEmailSenha")->echoMode(), QLineEdit::Password);
+  W<QPushButton>(painel, "btnSmtpTerceiros")->click();
+  EXPECT_FALSE(painel.BannerSmtp()->isVisible());
+  EXPECT_TRUE(W(painel, "edtSmtp")->isVisible());
+  EXPECT_TRUE(W(painel, "edtSmtp")->text().isEmpty());
+  EXPECT_EQ(db::FormatValue(dm_->cdsConfNfe.Get(0, "CNFE_EMAIL_AUT_SSL")), "0");
+
+  // Typed fields reach the row when the editor stores.
+  W(painel, "edtSmtp")->setText("smtp.loja.exemplo");
+  painel.Grava();
+  EXPECT_EQ(db::FormatValue(dm_->cdsConfNfe.Get(0, "CNFE_EMAIL_SMTP")), "smtp.loja.exemplo");
+}
+
+TEST_F(PainelServidoresTest, TheTestsUseWhatIsOnTheScreen) {
+  platform::testing::FakeMailServer correio(platform::testing::FakeMailServer::Mode::kPlain);
+  PainelServidores painel(*editor_, {});
+  painel.show();
+  painel.Mostra();
+  W(painel, "edtSmtp")->setText("127.0.0.1");
+  W(painel, "edtSmtpPorta")->setText(QString::number(correio.Port()));
+  W(painel, "edtEmail")->setText("loja@exemplo.com.br");
+  host_.Perguntas().QueueAnswer(std::string());  // no address: nothing sent, nothing shown
+  painel.Button2Click();
+  EXPECT_TRUE(correio.Messages().empty());
+  EXPECT_TRUE(host_.Dialogs().Alertas().empty());
+  host_.Perguntas().QueueAnswer(std::string("cliente@exemplo.com.br"));
+  painel.Button2Click();
+  ASSERT_EQ(host_.Dialogs().Alertas().size(), 1u);
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "Enviado com sucesso!");
+  ASSERT_EQ(correio.Messages().size(), 1u);
+  EXPECT_EQ(correio.Messages()[0].to, std::vector<std::string>{"cliente@exemplo.com.br"});
+
+  // The FTP port edit takes digits only; a port that is no number ends the
+  // test before any connection.
+  W(painel, "edtFtpServidor")->setText("127.0.0.1");
+  W(painel, "edtFtpPort")->setText("");
+  painel.Button6Click();
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem.find("Erro ao acessar"), std::string::npos);
+  EXPECT_FALSE(host_.Dialogs().Alertas().back().mensagem.empty());
+}
+
+}  // namespace
+}  // namespace packages::configuracoes::ui
