@@ -7,7 +7,10 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <QEvent>
+
 #include "packages/common/ui/data_aware.h"
+#include "packages/common/ui/link_label.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/prompts.h"
 
@@ -21,11 +24,16 @@ namespace {
 QString Q(const char* texto) { return QString::fromUtf8(texto); }
 
 pui::DbEdit* Campo(QGridLayout* grade, int linha, const char* legenda, const char* campo, const char* nome,
-                   QWidget* dono, bool senha = false) {
+                   QWidget* dono, bool senha = false, QObject* filtroLink = nullptr) {
   auto* edit = new pui::DbEdit(campo, dono);
   edit->setObjectName(nome);
   if (senha) edit->setEchoMode(QLineEdit::Password);
   auto* rotulo = new QLabel(Q(legenda), dono);
+  if (filtroLink != nullptr) {
+    // A link to the register of the product's servers.
+    rotulo->setObjectName(QString("lnk") + nome);
+    rotulo->installEventFilter(filtroLink);
+  }
   rotulo->setBuddy(edit);
   grade->addWidget(rotulo, linha, 0);
   grade->addWidget(edit, linha, 1);
@@ -66,8 +74,9 @@ PainelServidores::PainelServidores(EditorConfSistema& editor, PresetsServidores 
   auto* camposEmail = new QWidget(grpEmail_);
   camposEmail->setObjectName("pnlCamposEmail");
   auto* gradeEmail = new QGridLayout(camposEmail);
-  Campo(gradeEmail, 0, "Servidor de e-mail (SMTP)", "CNFE_EMAIL_SMTP", "edtSmtp", camposEmail)->setMaxLength(50);
-  Campo(gradeEmail, 1, "Porta (SMTP)", "CNFE_EMAIL_PORTA", "edtSmtpPorta", camposEmail)->setMaxLength(10);
+  Campo(gradeEmail, 0, "Servidor de e-mail (SMTP)", "CNFE_EMAIL_SMTP", "edtSmtp", camposEmail, false, this)
+      ->setMaxLength(50);
+  Campo(gradeEmail, 1, "Porta (SMTP)", "CNFE_EMAIL_PORTA", "edtSmtpPorta", camposEmail, false, this)->setMaxLength(10);
   Campo(gradeEmail, 2, "Nome", "CNFE_EMAIL_NAME", "edtEmailNome", camposEmail)->setMaxLength(50);
   Campo(gradeEmail, 3, "E-mail", "CNFE_EMAIL", "edtEmail", camposEmail)->setMaxLength(50);
   Campo(gradeEmail, 4, "Usuário", "CNFE_EMAIL_USUARIO", "edtEmailUsuario", camposEmail)->setMaxLength(50);
@@ -94,8 +103,8 @@ PainelServidores::PainelServidores(EditorConfSistema& editor, PresetsServidores 
   auto* camposFtp = new QWidget(grpFtp_);
   camposFtp->setObjectName("pnlCamposFtp");
   auto* gradeFtp = new QGridLayout(camposFtp);
-  Campo(gradeFtp, 0, "Endereço", "CSIS_FTP_SERVIDOR", "edtFtpServidor", camposFtp)->setMaxLength(50);
-  auto* porta = Campo(gradeFtp, 1, "Porta", "CSIS_FTP_PORTA", "edtFtpPort", camposFtp);
+  Campo(gradeFtp, 0, "Endereço", "CSIS_FTP_SERVIDOR", "edtFtpServidor", camposFtp, false, this)->setMaxLength(50);
+  auto* porta = Campo(gradeFtp, 1, "Porta", "CSIS_FTP_PORTA", "edtFtpPort", camposFtp, false, this);
   porta->setMaxLength(10);
   porta->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), porta));
   Campo(gradeFtp, 2, "Usuário", "CSIS_FTP_USUARIO", "edtFtpUsuario", camposFtp)->setMaxLength(50);
@@ -107,6 +116,35 @@ PainelServidores::PainelServidores(EditorConfSistema& editor, PresetsServidores 
 }
 
 QLineEdit* PainelServidores::Edit(const char* nome) const { return findChild<QLineEdit*>(nome); }
+
+bool PainelServidores::eventFilter(QObject* objeto, QEvent* evento) {
+  auto* rotulo = qobject_cast<QLabel*>(objeto);
+  if (rotulo != nullptr && rotulo->objectName().startsWith("lnk")) {
+    switch (evento->type()) {
+      case QEvent::Enter:
+        pui::PrintLabel(rotulo);
+        break;
+      case QEvent::Leave:
+        pui::UnPrintLabel(rotulo);
+        break;
+      case QEvent::MouseButtonRelease:
+        Label85Click();
+        return true;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(objeto, evento);
+}
+
+void PainelServidores::Label85Click() {
+  TFuncoes& f = editor_.Funcoes();
+  try {
+    if (f.BuscaPermissaoUsuario(1624)) f.ExecutaRotina("1616", "", "1000", true, "");
+  } catch (const std::exception& e) {
+    f.Alerta(e.what(), platform::kAlertaErro);
+  }
+}
 
 void PainelServidores::Mostra() {
   db::DataSet& nfe = editor_.Dm().cdsConfNfe;

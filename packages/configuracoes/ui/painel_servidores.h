@@ -39,6 +39,12 @@ class PainelServidores : public QWidget {
   void btnPesqServEmailClick();
   void Button2Click();  // "Testar E-mail"
   void Button6Click();  // "Testar FTP"
+  // The links on the server and port captions: the servers' register
+  // (routine 1616) for a user with permission 1624.
+  void Label85Click();
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   QLineEdit* Edit(const char* nome) const;

@@ -55,6 +55,20 @@ TEST_F(PainelServidoresTest, PresetButtonsMoveTheBannerAndFillOrEmptyTheFields) 
   EXPECT_TRUE(W(painel, "edtSmtp")->text().isEmpty());
   EXPECT_EQ(db::FormatValue(dm_->cdsConfNfe.Get(0, "CNFE_EMAIL_AUT_SSL")), "0");
 
+  // The server caption is a link to the servers' register, for a user with the right.
+  ASSERT_NE(W<QLabel>(painel, "lnkedtSmtp"), nullptr);
+  const size_t antes = host_.Funcoes().RotinasPedidas().size();
+  painel.Label85Click();  // without the right nothing opens
+  EXPECT_EQ(host_.Funcoes().RotinasPedidas().size(), antes);
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (9001, " +
+                            std::to_string(host_.Funcoes().Usr_ID()) + ", " + std::to_string(host_.Funcoes().Emp_ID()) +
+                            ", 1624)");
+  host_.Funcoes().PermissoesUsuario();
+  painel.Label85Click();
+  ASSERT_EQ(host_.Funcoes().RotinasPedidas().size(), antes + 1);
+  EXPECT_EQ(host_.Funcoes().RotinasPedidas().back().rotina, "1616");
+
   // Typed fields reach the row when the editor stores.
   W(painel, "edtSmtp")->setText("smtp.loja.exemplo");
   painel.Grava();
