@@ -99,9 +99,9 @@ class TdmConf_Sistema {
   // Told the text of every statement the module runs (opens, stores,
   // bootstrap), never the values.
   std::function<void(const std::string& sql)> OnSql;
+  void Registra(const std::string& sql) const;
 
  private:
-  void Registra(const std::string& sql) const;
   // Gives `dataSet` its query, kept for every later opening.
   void Consulta(platform::db::DataSet& dataSet, std::string sql, std::string tabela = {},
                 std::vector<std::string> chaves = {});

@@ -124,6 +124,8 @@ void TfCad_Conf_Sistema::FormCreate() {
   }
   MontaFaturamento(abas_["&3.Faturamento"]);
   MontaFinanceiro(abas_["&4.Financeiro"]);
+  painelNfe_ = new PainelNfe(editor_, abas_["&8.NF-e"]);
+  (new QVBoxLayout(abas_["&8.NF-e"]))->addWidget(painelNfe_);
   // Products shared by every company are switched on the company 0 row only.
   if (auto* integracao = Controle<QCheckBox>("chIntegracao")) integracao->setEnabled(editor_.Funcoes().Emp_ID() == 0);
   AplicaFiltroProduto();
@@ -134,7 +136,9 @@ void TfCad_Conf_Sistema::FormCreate() {
       editor_.Funcoes().Alerta("Informe a empresa antes de continuar.", platform::kAlertaInformacao);
       pageCadastro()->setCurrentIndex(0);
       codigo->setFocus();
+      return;
     }
+    if (pageCadastro()->widget(index) == abas_["&8.NF-e"]) painelNfe_->AbaMostrada();
   });
   LigaControles();
 }
@@ -651,6 +655,7 @@ void TfCad_Conf_Sistema::FormShow() {
   TfCadastro::FormShow();
   CarregaExtras();
   painelServidores_->Mostra();
+  painelNfe_->Mostra();
   carregando_ = false;
   pageCadastro()->setCurrentIndex(0);
   pageEmpresa_->setCurrentIndex(0);
@@ -679,6 +684,7 @@ void TfCad_Conf_Sistema::GravaExtras() {
   auto& dm = editor_.Dm();
   pui::GravaControles(this, dm.cdsConf_Sistema, editor_.Linha());
   painelServidores_->Grava();
+  painelNfe_->Grava();
   const std::pair<db::DataSet*, QCheckBox*> flags[] = {{&dm.cds516_2, chkEstoqueNegativo_},
                                                        {&dm.cds517_1, chkReabreCaixa_},
                                                        {&dm.cds517_2, chkReabreOutroTerminal_},

@@ -16,6 +16,7 @@
 #include "packages/common/ui/data_aware.h"
 #include "packages/common/ui/tf_cadastro.h"
 #include "packages/configuracoes/editor_conf_sistema.h"
+#include "packages/configuracoes/ui/painel_nfe.h"
 #include "packages/configuracoes/ui/painel_servidores.h"
 
 class QTabWidget;
@@ -28,6 +29,7 @@ class TfCad_Conf_Sistema : public packages::ui::TfCadastro {
 
   EditorConfSistema& Editor() const { return editor_; }
   PainelServidores* painelServidores() const { return painelServidores_; }
+  PainelNfe* painelNfe() const { return painelNfe_; }
   // The tab with this caption ("&3.Faturamento"), or null.
   QWidget* Aba(const std::string& titulo) const;
   QTabWidget* pageEmpresa() const { return pageEmpresa_; }
@@ -65,6 +67,7 @@ class TfCad_Conf_Sistema : public packages::ui::TfCadastro {
 
   EditorConfSistema& editor_;
   PainelServidores* painelServidores_ = nullptr;
+  PainelNfe* painelNfe_ = nullptr;
   QTabWidget* pageEmpresa_ = nullptr;
   QPushButton* btnMsgDaruma_ = nullptr;
   std::map<std::string, QWidget*> abas_;

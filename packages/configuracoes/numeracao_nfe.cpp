@@ -1,0 +1,122 @@
+#include "packages/configuracoes/numeracao_nfe.h"
+
+#include "platform/core/dialogs.h"
+#include "platform/db/error.h"
+
+namespace packages::configuracoes {
+
+namespace db = platform::db;
+
+namespace {
+
+int64_t Inteiro(const db::Value& v) {
+  if (v.IsNull()) return 0;
+  if (v.GetKind() == db::Value::Kind::kInteger) return v.AsInteger();
+  return std::stoll(db::FormatValue(v));
+}
+
+}  // namespace
+
+std::string NumeracaoNfe::Generator(Numeracao n) const {
+  const char* prefixo = "";
+  switch (n) {
+    case Numeracao::kNfe: prefixo = "GEN_NFE_"; break;
+    case Numeracao::kNfeLote: prefixo = "GEN_NFE_LOTE_"; break;
+    case Numeracao::kNfce: prefixo = "GEN_NFCE_"; break;
+    case Numeracao::kNfceLote: prefixo = "GEN_NFCE_LOTE_"; break;
+    case Numeracao::kCfe: prefixo = "GEN_CFE_"; break;
+    case Numeracao::kOmieSeqCaixa: prefixo = "GEN_OMIE_SEQCAIXA_"; break;
+  }
+  return prefixo + std::to_string(dm_.Funcoes().Emp_ID());
+}
+
+const char* NumeracaoNfe::Descricao(Numeracao n) {
+  switch (n) {
+    case Numeracao::kNfe: return "o número da nota fiscal eletrônica";
+    case Numeracao::kNfeLote: return "o número do lote da nota fiscal eletrônica";
+    case Numeracao::kNfce: return "o número da nota fiscal ao consumidor eletrônica";
+    case Numeracao::kNfceLote: return "o número do lote da nota fiscal ao consumidor eletrônica";
+    case Numeracao::kCfe: return "o número da nota do Sat/CFe";
+    case Numeracao::kOmieSeqCaixa: return "o número de sequência do caixa da omie";
+  }
+  return "";
+}
+
+int64_t NumeracaoNfe::Atual(Numeracao n) {
+  TFuncoes& f = dm_.Funcoes();
+  const std::string nome = Generator(n);
+  dm_.Registra("SELECT GEN_ID(" + nome + ",0) FROM RDB$DATABASE");
+  try {
+    return f.GetGenerator(nome);
+  } catch (const db::DbError&) {
+    // Missing: created at 0, as the point of sale would create it.
+    f.SetGenerator(nome, 0);
+    return f.GetGenerator(nome);
+  }
+}
+
+bool NumeracaoNfe::Restart(Numeracao n, int64_t valor) {
+  TFuncoes& f = dm_.Funcoes();
+  const std::string nome = Generator(n);
+  try {
+    dm_.Registra("ALTER SEQUENCE " + nome + " RESTART WITH " + std::to_string(valor));
+    f.SetGenerator(nome, valor);
+    return true;
+  } catch (const std::exception& e) {
+    f.Alerta(e.what(), platform::kAlertaInformacao);
+    f.Alerta(std::string("Erro ao salvar ") + Descricao(n) + ".", platform::kAlertaErro);
+    return false;
+  }
+}
+
+bool NumeracaoNfe::Confirma(Numeracao n, int64_t valor) {
+  TFuncoes& f = dm_.Funcoes();
+  int64_t atual = 0;
+  try {
+    atual = Atual(n);
+  } catch (const std::exception& e) {
+    f.Alerta(e.what(), platform::kAlertaInformacao);
+    f.Alerta(std::string("Erro ao salvar ") + Descricao(n) + ".", platform::kAlertaErro);
+    return false;
+  }
+  if (valor == atual) return true;
+  if (valor < atual &&
+      f.Alerta("O número informado (" + std::to_string(valor) + ") é menor que o atual (" + std::to_string(atual) +
+                   "). Números já usados podem ser emitidos de novo. Deseja continuar?",
+               platform::kAlertaAviso, true) != platform::kMrYes) {
+    return true;
+  }
+  return Restart(n, valor);
+}
+
+void NumeracaoNfe::MostraAba(bool nfce) {
+  db::DataSet& ds = dm_.cdsConfNfe;
+  if (!ds.IsOpen() || ds.RowCount() == 0) return;
+  TFuncoes& f = dm_.Funcoes();
+  const char* colunaNumero = nfce ? "CNFE_NFCE_NUMERO_NOTA" : "CNFE_NUMERO_NOTA";
+  const char* colunaLote = nfce ? "CNFE_NFCE_NUMERO_LOTE" : "CNFE_NUMERO_LOTE";
+  const Numeracao numero = nfce ? Numeracao::kNfce : Numeracao::kNfe;
+  const Numeracao lote = nfce ? Numeracao::kNfceLote : Numeracao::kNfeLote;
+
+  const int64_t antigo = Inteiro(ds.Get(0, colunaNumero));
+  if (antigo > 0 && Restart(numero, antigo)) {
+    ds.Set(ds.Edit(0), colunaNumero, -1);
+    dm_.Grava(ds);
+    ds.Edit(0);
+    f.Alerta(nfce ? "Generator NFCE ajustado com sucesso!" : "Generator NFE ajustado com sucesso!",
+             platform::kAlertaAviso);
+  }
+  const db::Value& loteAntigo = ds.Get(0, colunaLote);
+  const int64_t valorLote = Inteiro(loteAntigo);
+  if (valorLote >= 0 || valorLote == -1) {
+    ds.Set(ds.Edit(0), colunaLote, -2);
+    dm_.Grava(ds);
+    ds.Edit(0);
+    if (Restart(lote, Atual(numero))) {
+      f.Alerta(nfce ? "Generator LOTE NFC-e ajustado com sucesso!" : "Generator NFE_LOTE ajustado com sucesso!",
+               platform::kAlertaAviso);
+    }
+  }
+}
+
+}  // namespace packages::configuracoes

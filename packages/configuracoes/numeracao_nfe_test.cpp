@@ -1,0 +1,108 @@
+#include "packages/configuracoes/numeracao_nfe.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "packages/common/testing/test_host.h"
+#include "packages/configuracoes/editor_conf_sistema.h"
+#include "platform/core/dialogs.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace packages::configuracoes {
+namespace {
+
+namespace db = platform::db;
+
+class NumeracaoTest : public ::testing::Test {
+ protected:
+  NumeracaoTest() {
+    db::ExecuteAutoCommit(host_.Conexao(),
+                          "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (900, 1, 1)");
+    db::ExecuteAutoCommit(host_.Conexao(), "DELETE FROM CONF_NFE");
+    dm_ = std::make_unique<TdmConf_Sistema>(host_.Funcoes());
+    dm_->OnSql = [this](const std::string& sql) { sqls_.push_back(sql); };
+    editor_ = std::make_unique<EditorConfSistema>(*dm_);
+    editor_->Abrir(true);
+  }
+  int64_t Valor(const std::string& sql) {
+    db::Transaction t(host_.Conexao());
+    db::Statement s(t, sql);
+    s.Execute();
+    s.Fetch();
+    return s.GetInt64(0).value_or(-999);
+  }
+  size_t Restarts() const {
+    return static_cast<size_t>(std::count_if(sqls_.begin(), sqls_.end(), [](const std::string& s) {
+      return s.find("RESTART WITH") != std::string::npos;
+    }));
+  }
+  std::vector<std::string> Mensagens() {
+    std::vector<std::string> m;
+    for (const auto& a : host_.Dialogs().Alertas()) m.push_back(a.mensagem);
+    return m;
+  }
+
+  testing::TestHost host_;
+  std::unique_ptr<TdmConf_Sistema> dm_;
+  std::unique_ptr<EditorConfSistema> editor_;
+  std::vector<std::string> sqls_;
+};
+
+TEST_F(NumeracaoTest, OnlyAConfirmedValueRestartsAndALowerOneAsksFirst) {
+  NumeracaoNfe numeracao(*dm_);
+  EXPECT_EQ(numeracao.Generator(Numeracao::kNfe), "GEN_NFE_" + std::to_string(host_.Funcoes().Emp_ID()));
+  ASSERT_TRUE(numeracao.Confirma(Numeracao::kNfe, 1200));
+  sqls_.clear();
+  // Typing goes through 1, 15, 150 on the way to 1500: nothing happens
+  // until the value is confirmed, then one restart.
+  ASSERT_TRUE(numeracao.Confirma(Numeracao::kNfe, 1500));
+  EXPECT_EQ(Restarts(), 1u);
+  EXPECT_NE(std::find(sqls_.begin(), sqls_.end(),
+                      "ALTER SEQUENCE " + numeracao.Generator(Numeracao::kNfe) + " RESTART WITH 1500"),
+            sqls_.end());
+  EXPECT_EQ(numeracao.Atual(Numeracao::kNfe), 1500);
+  ASSERT_TRUE(numeracao.Confirma(Numeracao::kNfe, 1500));  // the same value again: nothing
+  EXPECT_EQ(Restarts(), 1u);
+
+  host_.Dialogs().QueueAnswer(7);  // No
+  ASSERT_TRUE(numeracao.Confirma(Numeracao::kNfe, 150));
+  EXPECT_EQ(numeracao.Atual(Numeracao::kNfe), 1500);
+  EXPECT_NE(Mensagens().back().find("é menor que o atual (1500)"), std::string::npos) << Mensagens().back();
+  host_.Dialogs().QueueAnswer(platform::kMrYes);
+  ASSERT_TRUE(numeracao.Confirma(Numeracao::kNfe, 150));
+  EXPECT_EQ(numeracao.Atual(Numeracao::kNfe), 150);
+}
+
+TEST_F(NumeracaoTest, ShowingTheSubTabMovesTheOldCountersIntoTheGeneratorsOnce) {
+  db::DataSet& nfe = dm_->cdsConfNfe;
+  nfe.Set(nfe.Edit(0), "CNFE_NUMERO_NOTA", 1500);
+  nfe.Set(0, "CNFE_NUMERO_LOTE", 0);
+  NumeracaoNfe numeracao(*dm_);
+  numeracao.MostraAba(false);
+  const std::string empresa = std::to_string(host_.Funcoes().Emp_ID());
+  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_NFE_" + empresa + ", 0) FROM RDB$DATABASE"), 1500);
+  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_NFE_LOTE_" + empresa + ", 0) FROM RDB$DATABASE"), 1500);
+  EXPECT_EQ(Valor("SELECT CNFE_NUMERO_NOTA FROM CONF_NFE"), -1);
+  EXPECT_EQ(Valor("SELECT CNFE_NUMERO_LOTE FROM CONF_NFE"), -2);
+  const auto m = Mensagens();
+  EXPECT_EQ(std::count(m.begin(), m.end(), "Generator NFE ajustado com sucesso!"), 1);
+  EXPECT_EQ(std::count(m.begin(), m.end(), "Generator NFE_LOTE ajustado com sucesso!"), 1);
+
+  // Shown again: nothing moves any more.
+  numeracao.MostraAba(false);
+  EXPECT_EQ(Mensagens().size(), m.size());
+  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_NFE_" + empresa + ", 0) FROM RDB$DATABASE"), 1500);
+
+  // The NFC-e sub-tab works on its own columns and generators.
+  nfe.Set(nfe.Edit(0), "CNFE_NFCE_NUMERO_NOTA", 77);
+  nfe.Set(0, "CNFE_NFCE_NUMERO_LOTE", -5);  // another negative value: the batch stays
+  numeracao.MostraAba(true);
+  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_NFCE_" + empresa + ", 0) FROM RDB$DATABASE"), 77);
+  EXPECT_EQ(Valor("SELECT CNFE_NFCE_NUMERO_LOTE FROM CONF_NFE"), -5);
+  EXPECT_EQ(Mensagens().back(), "Generator NFCE ajustado com sucesso!");
+}
+
+}  // namespace
+}  // namespace packages::configuracoes

@@ -1,0 +1,59 @@
+#include "packages/configuracoes/ui/painel_nfe.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <algorithm>
+
+#include "packages/common/testing/test_host.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace packages::configuracoes::ui {
+namespace {
+
+namespace db = platform::db;
+
+TEST(PainelNfeTest, GeneratorEditsRestartOnlyOnConfirmationAndTheSubTabMovesOldCounters) {
+  testing::TestHost host;
+  db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (900, 1, 1)");
+  db::ExecuteAutoCommit(host.Conexao(), "DELETE FROM CONF_NFE");
+  TdmConf_Sistema dm(host.Funcoes());
+  std::vector<std::string> sqls;
+  dm.OnSql = [&](const std::string& sql) { sqls.push_back(sql); };
+  EditorConfSistema editor(dm);
+  editor.Abrir(true);
+  dm.cdsConfNfe.Set(dm.cdsConfNfe.Edit(0), "CNFE_NUMERO_NOTA", 1200);
+  PainelNfe painel(editor);
+  painel.show();
+  painel.Mostra();
+  painel.AbaMostrada();  // the NF-e sub-tab: the old counter moves into the generator
+  QLineEdit* numero = painel.EditGenerator(Numeracao::kNfe);
+  EXPECT_EQ(numero->text().toStdString(), "1200");
+  EXPECT_EQ(db::FormatValue(dm.cdsConfNfe.Get(0, "CNFE_NUMERO_NOTA")), "-1");
+
+  const auto restarts = [&] {
+    return std::count_if(sqls.begin(), sqls.end(),
+                         [](const std::string& s) { return s.find("RESTART WITH") != std::string::npos; });
+  };
+  const auto antes = restarts();
+  numero->setFocus();
+  for (const char* parcial : {"1", "15", "150", "1500"}) {
+    numero->setText(parcial);
+    numero->setModified(true);
+  }
+  EXPECT_EQ(restarts(), antes) << "typing restarts nothing";
+  painel.Grava();  // OK with the value still in the edit
+  EXPECT_EQ(restarts(), antes + 1);
+  EXPECT_NE(std::find(sqls.begin(), sqls.end(),
+                      "ALTER SEQUENCE GEN_NFE_" + std::to_string(host.Funcoes().Emp_ID()) + " RESTART WITH 1500"),
+            sqls.end());
+  db::Transaction t(host.Conexao());
+  db::Statement s(t, "SELECT GEN_ID(GEN_NFE_" + std::to_string(host.Funcoes().Emp_ID()) + ", 0) FROM RDB$DATABASE");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.Get(0).AsInteger(), 1500);
+}
+
+}  // namespace
+}  // namespace packages::configuracoes::ui
