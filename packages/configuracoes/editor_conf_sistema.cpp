@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "packages/configuracoes/bibliotecas_nfe.h"
 #include "packages/configuracoes/servidores.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/registry.h"
@@ -266,6 +267,13 @@ void EditorConfSistema::Gravar() {
   SalvaDados(1);
   SalvaDados(2);
   SalvaDados(3);
+  // "Atualizar Reg.": the Internet options follow the stored SSL type once
+  // the NF-e row is stored.
+  db::DataSet& nfe = dm_.cdsConfNfe;
+  if (nfe.IsOpen() && nfe.RowCount() > 0 && !nfe.HasChanges() && Numero(nfe.Get(0, "CNFE_REGEDIT")) == 1 &&
+      Funcoes().Registro() != nullptr) {
+    PrepararRegistro(*Funcoes().Registro(), static_cast<int64_t>(Numero(nfe.Get(0, "CNFE_SSL_TYPE"))));
+  }
   (void)Funcoes().TrabalhaCaixaEmpresarial();
 }
 

@@ -1,12 +1,17 @@
 #include "packages/configuracoes/ui/painel_nfe.h"
 
+#include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "packages/common/ui/data_aware.h"
+#include "packages/configuracoes/bibliotecas_nfe.h"
 #include "platform/core/dialogs.h"
 
 namespace packages::configuracoes::ui {
@@ -68,12 +73,91 @@ PainelNfe::PainelNfe(EditorConfSistema& editor, QWidget* parent)
           {"Nr.° Nota", "edtGenNfce", nullptr, Numeracao::kNfce},
           {"Lote", "edtGenNfceLote", nullptr, Numeracao::kNfceLote}});
   pagina("SAT/CF-e", "tabSat", {{"Nr.° Nota", "edtGenCfe", nullptr, Numeracao::kCfe}});
+  MontaBibliotecas();
   connect(subAbas_, &QTabWidget::currentChanged, this, [this](int indice) { MostraSubAba(indice); });
+}
+
+void PainelNfe::MontaBibliotecas() {
+  auto* aba = new QWidget(subAbas_);
+  aba->setObjectName("tabBibliotecas");
+  auto* grade = new QGridLayout(aba);
+  const std::pair<const char*, const std::vector<std::string>*> combos[] = {
+      {"SSLLib", &NomesSslLib()},         {"CryptLib", &NomesCryptLib()}, {"HttpLib", &NomesHttpLib()},
+      {"XMLSignLib", &NomesXmlSignLib()}, {"SSLType", &NomesSslType()}};
+  int linha = 0;
+  for (const auto& [nome, itens] : combos) {
+    auto* combo = new QComboBox(aba);
+    combo->setObjectName(nome);
+    for (const std::string& item : *itens) combo->addItem(QString::fromStdString(item));
+    grade->addWidget(new QLabel(Q(nome), aba), linha, 0);
+    grade->addWidget(combo, linha, 1);
+    ++linha;
+    combos_[nome] = combo;
+    const std::string coluna = ColunaDoCombo(nome);
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, coluna](int indice) {
+      if (carregando_ || indice < 0) return;
+      db::DataSet& nfe = editor_.Dm().cdsConfNfe;
+      if (nfe.IsOpen() && nfe.RowCount() > 0) nfe.Set(nfe.Edit(0), coluna, indice);
+    });
+  }
+  tipoSsl_ = new QGroupBox(Q("Tipo biblioteca SSL"), aba);
+  tipoSsl_->setObjectName("rdgTipoSSL");
+  auto* radios = new QHBoxLayout(tipoSsl_);
+  for (const auto& [texto, padrao] : {std::pair{"Wincrypt", PadraoSsl::kWinCrypt}, std::pair{"Capicom", PadraoSsl::kCapicom}}) {
+    auto* botao = new QRadioButton(Q(texto), tipoSsl_);
+    botao->setObjectName(QString("rdg") + texto);
+    radios->addWidget(botao);
+    const PadraoSsl p = padrao;
+    connect(botao, &QRadioButton::toggled, this, [this, p](bool marcado) {
+      if (!marcado || carregando_) return;
+      db::DataSet& nfe = editor_.Dm().cdsConfNfe;
+      if (!nfe.IsOpen() || nfe.RowCount() == 0) return;
+      SetPadraoNfe(nfe, p);
+      MostraBibliotecas();
+    });
+  }
+  grade->addWidget(tipoSsl_, linha++, 0, 1, 2);
+  auto* regedit = new pui::DbCheckBox("CNFE_REGEDIT", Q("Atualizar Reg."), aba);
+  regedit->setObjectName("chkRegedit");
+  regedit->setToolTip(Q("Força atualização parametros nas opções da internet"));
+  grade->addWidget(regedit, linha++, 0, 1, 2);
+  grade->setRowStretch(linha, 1);
+  subAbas_->addTab(aba, Q("Bibliotecas"));
+}
+
+std::string PainelNfe::ColunaDoCombo(const std::string& nome) {
+  if (nome == "SSLLib") return "CNFE_SSL_LIB";
+  if (nome == "CryptLib") return "CNFE_CRYPT_LIB";
+  if (nome == "HttpLib") return "CNFE_HTTP_LIB";
+  if (nome == "XMLSignLib") return "CNFE_XML_SIGN_LIB";
+  return "CNFE_SSL_TYPE";
+}
+
+void PainelNfe::MostraBibliotecas() {
+  db::DataSet& nfe = editor_.Dm().cdsConfNfe;
+  if (!nfe.IsOpen() || nfe.RowCount() == 0) return;
+  carregando_ = true;
+  for (const auto& [nome, combo] : combos_) {
+    const db::Value& v = nfe.Get(0, ColunaDoCombo(nome));
+    const int indice = v.IsNull() ? 0 : std::stoi(db::FormatValue(v));
+    combo->setCurrentIndex(indice >= 0 && indice < combo->count() ? indice : 0);
+    // Only the product's own support changes the back ends; the SSL type is open to all.
+    if (nome != "SSLType") combo->setEnabled(editor_.Funcoes().Usr_LOGIN() == "DORAZID");
+  }
+  const db::Value& ssl = nfe.Get(0, "CNFE_SSL_LIB");
+  const std::optional<PadraoSsl> padrao = PadraoDaBiblioteca(ssl.IsNull() ? 0 : std::stoll(db::FormatValue(ssl)));
+  for (QRadioButton* b : tipoSsl_->findChildren<QRadioButton*>()) {
+    b->setAutoExclusive(false);
+    b->setChecked(padrao && ((*padrao == PadraoSsl::kCapicom) == (b->objectName() == "rdgCapicom")));
+    b->setAutoExclusive(true);
+  }
+  carregando_ = false;
 }
 
 void PainelNfe::Mostra() {
   db::DataSet& nfe = editor_.Dm().cdsConfNfe;
   if (nfe.IsOpen() && nfe.RowCount() > 0) pui::CarregaControles(this, nfe, 0);
+  MostraBibliotecas();
   try {
     MostraValores();
   } catch (const std::exception& e) {

@@ -2,7 +2,8 @@
 // their series (bound to the company's CONF_NFE row) and the generator
 // edits, which show the generators' current values and restart them only
 // when a typed value is confirmed. Showing the NF-e or NFC-e sub-tab moves
-// the row's old counters into the generators once. UI thread only.
+// the row's old counters into the generators once. The "Bibliotecas"
+// sub-tab keeps the NF-e component's back ends. UI thread only.
 #pragma once
 
 #include <QTabWidget>
@@ -12,6 +13,8 @@
 #include "packages/configuracoes/editor_conf_sistema.h"
 #include "packages/configuracoes/numeracao_nfe.h"
 
+class QComboBox;
+class QGroupBox;
 class QLineEdit;
 
 namespace packages::configuracoes::ui {
@@ -22,6 +25,7 @@ class PainelNfe : public QWidget {
 
   QTabWidget* SubAbas() const { return subAbas_; }
   QLineEdit* EditGenerator(Numeracao n) const { return edits_.at(n); }
+  QComboBox* Combo(const std::string& nome) const { return combos_.at(nome); }
   NumeracaoNfe& Numeracao_() { return numeracao_; }
 
   // After the editor shows: the bound fields and the generators' values.
@@ -36,11 +40,19 @@ class PainelNfe : public QWidget {
   void MostraSubAba(int indice);
   void Confirma(Numeracao n);
   void MostraValores();
+  // The "Bibliotecas" sub-tab: the component's back ends, the two presets
+  // and "Atualizar Reg.".
+  void MontaBibliotecas();
+  void MostraBibliotecas();
+  static std::string ColunaDoCombo(const std::string& nome);
 
   EditorConfSistema& editor_;
   NumeracaoNfe numeracao_;
   QTabWidget* subAbas_;
   std::map<Numeracao, QLineEdit*> edits_;
+  std::map<std::string, QComboBox*> combos_;
+  QGroupBox* tipoSsl_ = nullptr;
+  bool carregando_ = false;
 };
 
 }  // namespace packages::configuracoes::ui

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <algorithm>
 
 #include "packages/common/testing/test_host.h"
@@ -53,6 +55,35 @@ TEST(PainelNfeTest, GeneratorEditsRestartOnlyOnConfirmationAndTheSubTabMovesOldC
   s.Execute();
   ASSERT_TRUE(s.Fetch());
   EXPECT_EQ(s.Get(0).AsInteger(), 1500);
+}
+
+TEST(PainelNfeTest, LibraryCombosShowTheStoredBackEndsAndThePresetsStoreFourColumns) {
+  testing::TestHost host;
+  db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (900, 1, 1)");
+  db::ExecuteAutoCommit(host.Conexao(), "DELETE FROM CONF_NFE");
+  TdmConf_Sistema dm(host.Funcoes());
+  EditorConfSistema editor(dm);
+  editor.Abrir(true);
+  dm.cdsConfNfe.Set(dm.cdsConfNfe.Edit(0), "CNFE_SSL_LIB", 4);
+  dm.cdsConfNfe.Set(0, "CNFE_SSL_TYPE", 5);
+  PainelNfe painel(editor);
+  painel.show();
+  painel.Mostra();
+  EXPECT_EQ(painel.Combo("SSLLib")->currentText().toStdString(), "libWinCrypt");
+  EXPECT_EQ(painel.Combo("SSLType")->currentText().toStdString(), "LT_TLSv1_2");
+  EXPECT_FALSE(painel.Combo("SSLLib")->isEnabled());
+  EXPECT_TRUE(painel.Combo("SSLType")->isEnabled());
+  EXPECT_TRUE(painel.findChild<QRadioButton*>("rdgWincrypt")->isChecked());
+
+  painel.findChild<QRadioButton*>("rdgCapicom")->click();
+  std::string colunas;
+  for (const char* c : {"CNFE_SSL_LIB", "CNFE_CRYPT_LIB", "CNFE_HTTP_LIB", "CNFE_XML_SIGN_LIB", "CNFE_SSL_TYPE"}) {
+    colunas += db::FormatValue(dm.cdsConfNfe.Get(0, c));
+  }
+  EXPECT_EQ(colunas, "22225");
+  EXPECT_EQ(painel.Combo("CryptLib")->currentText().toStdString(), "cryCapicom");
+  painel.Combo("SSLType")->setCurrentIndex(0);
+  EXPECT_EQ(db::FormatValue(dm.cdsConfNfe.Get(0, "CNFE_SSL_TYPE")), "0");
 }
 
 }  // namespace
