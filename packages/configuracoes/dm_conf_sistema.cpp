@@ -218,8 +218,14 @@ TdmConf_Sistema::TdmConf_Sistema(TFuncoes& funcoes)
       "SELECT C.*, T.TERM_HARDWARE, T.TERM_SERIAL FROM TERMINAL_CONF C INNER JOIN TERMINAL T "
       "ON T.TERM_ID = C.TRCF_TERM_ID AND T.TERM_EMPR_ID = C.TRCF_TERM_EMPR_ID");
 
-  Consulta(cdsConfNfe, 
-      "SELECT * FROM CONF_NFE WHERE CNFE_CSIS_ID = :CSIS_ID AND CNFE_CSIS_EMPR_ID = :CSIS_EMPR_ID");
+  // The emitter's city and state names come along for display.
+  Consulta(cdsConfNfe,
+           "SELECT NF.*, CD.GENE_DESCR AS CIDADE, UF.GENE_PAR1 AS UF FROM CONF_NFE NF\r\n"
+           "LEFT JOIN GENERICA CD ON (CD.GENE_EMPR_ID = NF.CNFE_GENE_EMPR_ID_CIDADE\r\n"
+           "   AND CD.GENE_TGEN_ID = NF.CNFE_GENE_TGEN_ID_CIDADE AND CD.GENE_ID = NF.CNFE_GENE_ID_CIDADE)\r\n"
+           "LEFT JOIN GENERICA UF ON (UF.GENE_EMPR_ID = CD.GENE_GENE_EMPR_ID_PROP\r\n"
+           "   AND UF.GENE_TGEN_ID = CD.GENE_GENE_TGEN_ID_PROP AND UF.GENE_ID = CD.GENE_GENE_ID_PROP)\r\n"
+           "WHERE NF.CNFE_CSIS_ID = :CSIS_ID AND NF.CNFE_CSIS_EMPR_ID = :CSIS_EMPR_ID");
   cdsConfNfe.OnNewRecord = [this](db::DataSet& ds, size_t row) {
     const db::Value empresa = cdsConf_Sistema.RowCount() > 0 ? cdsConf_Sistema.Get(0, "CSIS_EMPR_ID") : db::Value();
     const db::Value csis = cdsConf_Sistema.RowCount() > 0 ? cdsConf_Sistema.Get(0, "CSIS_ID") : db::Value();

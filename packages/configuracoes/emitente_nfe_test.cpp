@@ -1,0 +1,89 @@
+#include "packages/configuracoes/emitente_nfe.h"
+
+#include <gtest/gtest.h>
+
+#include "packages/common/testing/test_host.h"
+#include "packages/configuracoes/editor_conf_sistema.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace packages::configuracoes {
+namespace {
+
+namespace db = platform::db;
+
+class EmitenteTest : public ::testing::Test {
+ protected:
+  EmitenteTest() {
+    db::ExecuteAutoCommit(host_.Conexao(),
+                          "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (900, 1, 1)");
+    db::ExecuteAutoCommit(host_.Conexao(),
+                          "UPDATE EMPRESA SET EMPR_CNPJ = '11.222.333/0001-81', EMPR_TELEFONE = '(11) 3333-4444' "
+                          "WHERE EMPR_ID = 1");
+    db::ExecuteAutoCommit(host_.Conexao(), "DELETE FROM CONF_NFE");
+    host_.Funcoes().SetEmp_ID(1);
+    dm_ = std::make_unique<TdmConf_Sistema>(host_.Funcoes());
+    editor_ = std::make_unique<EditorConfSistema>(*dm_);
+    editor_->Abrir(true);
+  }
+  std::string Nfe(const char* coluna) { return db::FormatValue(dm_->cdsConfNfe.Get(0, coluna)); }
+  std::string Valor(const std::string& sql) {
+    db::Transaction t(host_.Conexao());
+    db::Statement s(t, sql);
+    s.Execute();
+    return s.Fetch() ? db::FormatValue(s.Get(0)) : "<nenhum>";
+  }
+
+  testing::TestHost host_;
+  std::unique_ptr<TdmConf_Sistema> dm_;
+  std::unique_ptr<EditorConfSistema> editor_;
+};
+
+TEST_F(EmitenteTest, CopyFromTheCompanyCleansTheCodesAndTakesTheCity) {
+  EmitenteNfe emitente(*dm_);
+  ASSERT_TRUE(emitente.CopiarDeEmpresa());
+  EXPECT_EQ(Nfe("CNFE_CNPJ"), "11222333000181");
+  EXPECT_EQ(Nfe("CNFE_TELEFONE"), "11 33334444");
+  EXPECT_EQ(Nfe("CNFE_ENDERECO_NRO"), "0");
+  EXPECT_EQ(Nfe("CNFE_GENE_ID_CIDADE"), "3550308");
+  EXPECT_EQ(Nfe("CIDADE"), "SAO PAULO");
+  EXPECT_EQ(Nfe("UF"), "SP");
+  editor_->Gravar();
+  EXPECT_EQ(Valor("SELECT CNFE_GENE_ID_CIDADE FROM CONF_NFE"), "3550308");
+}
+
+TEST_F(EmitenteTest, CopyToTheCompanyBindsEveryValue) {
+  EmitenteNfe emitente(*dm_);
+  DadosEmitente d;
+  d.razaoSocial = "O'Brien & Cia'; DELETE FROM EMPRESA; --";
+  d.uf = "SP";
+  d.codigoCidade = "3550308";
+  EXPECT_EQ(emitente.CopiarParaEmpresa(d), "As informações da empresa foram alteradas com sucesso!");
+  EXPECT_EQ(Valor("SELECT EMPR_RAZAO_SOCIAL FROM EMPRESA WHERE EMPR_ID = 1"), d.razaoSocial);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM EMPRESA WHERE EMPR_ID <> 1 AND EMPR_RAZAO_SOCIAL = 'O''Brien'"), "0");
+  EXPECT_NE(Valor("SELECT COUNT(*) FROM EMPRESA"), "0");
+  d.codigoCidade = "1 OR 1=1";
+  EXPECT_EQ(emitente.CopiarParaEmpresa(d).rfind("Não foi possível alterar as informações da empresa!\r\r", 0), 0u);
+}
+
+TEST_F(EmitenteTest, CityByIdOrOfficialCodeAndTheContingencyStamps) {
+  EmitenteNfe emitente(*dm_);
+  EXPECT_TRUE(emitente.EscolheCidade(3550308));
+  EXPECT_EQ(Nfe("CIDADE") + "/" + Nfe("UF"), "SAO PAULO/SP");
+  EXPECT_FALSE(emitente.EscolheCidade(999));
+  EXPECT_TRUE(dm_->cdsConfNfe.Get(0, "CNFE_GENE_ID_CIDADE").IsNull());
+  EXPECT_TRUE(dm_->cdsConfNfe.Get(0, "CIDADE").IsNull());
+  EXPECT_EQ(emitente.GetGen_IDCidade("3550308"), 3550308);
+  EXPECT_EQ(emitente.GetGen_IDCidade("1 OR 1=1"), std::nullopt);
+  EXPECT_EQ(emitente.GetGen_IDCidade(""), std::nullopt);
+
+  EXPECT_TRUE(emitente.MudaFormaEmissao(false, "9"));
+  EXPECT_FALSE(dm_->cdsConfNfe.Get(0, "CNFE_DATA_INICIO_CONTINGENCIA").IsNull());
+  EXPECT_FALSE(emitente.MudaFormaEmissao(false, "1"));
+  EXPECT_TRUE(dm_->cdsConfNfe.Get(0, "CNFE_DATA_INICIO_CONTINGENCIA").IsNull());
+  EXPECT_TRUE(emitente.MudaFormaEmissao(true, "9"));
+  EXPECT_EQ(Nfe("CNFE_NFCE_MOTIVO_CONTI"), "ESTABELECIMENTO SEM INTERNET");
+}
+
+}  // namespace
+}  // namespace packages::configuracoes
