@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "packages/common/testing/test_host.h"
-#include "packages/configuracoes/editor_conf_sistema.h"
+#include "packages/configuracoes/testing/editor_aberto.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/temp_dir.h"
 
@@ -61,22 +61,18 @@ TEST(BibliotecasNfeTest, RegistryPreparationFollowsTheSslType) {
   }
 }
 
-TEST(BibliotecasNfeTest, TheEditorPreparesTheRegistryAfterASaveWhenAsked) {
-  testing::TestHost host;
-  db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (900, 1, 1)");
-  db::ExecuteAutoCommit(host.Conexao(), "DELETE FROM CONF_NFE");
-  TdmConf_Sistema dm(host.Funcoes());
-  EditorConfSistema editor(dm);
-  editor.Abrir(true);
-  const size_t antes = host.Registro().Writes().size();
-  editor.Gravar();  // "Atualizar Reg." off: nothing written
-  EXPECT_EQ(host.Registro().Writes().size(), antes);
-  dm.cdsConfNfe.Set(dm.cdsConfNfe.Edit(0), "CNFE_REGEDIT", 1);
-  dm.cdsConfNfe.Set(0, "CNFE_SSL_TYPE", 0);
-  editor.Gravar();
-  ASSERT_EQ(host.Registro().Writes().size(), antes + 3);
-  EXPECT_EQ(host.Registro().Writes().back().name, "SecureProtocols");
-  EXPECT_EQ(host.Registro().Writes().back().value, "2728");
+using RegistroAposGravarTest = EditorAberto;
+
+TEST_F(RegistroAposGravarTest, TheEditorPreparesTheRegistryAfterASaveWhenAsked) {
+  const size_t antes = host_.Registro().Writes().size();
+  editor_->Gravar();  // "Atualizar Reg." off: nothing written
+  EXPECT_EQ(host_.Registro().Writes().size(), antes);
+  dm_->cdsConfNfe.Set(dm_->cdsConfNfe.Edit(0), "CNFE_REGEDIT", 1);
+  dm_->cdsConfNfe.Set(0, "CNFE_SSL_TYPE", 0);
+  editor_->Gravar();
+  ASSERT_EQ(host_.Registro().Writes().size(), antes + 3);
+  EXPECT_EQ(host_.Registro().Writes().back().name, "SecureProtocols");
+  EXPECT_EQ(host_.Registro().Writes().back().value, "2728");
 }
 
 }  // namespace

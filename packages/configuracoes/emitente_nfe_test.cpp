@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "packages/common/testing/test_host.h"
-#include "packages/configuracoes/editor_conf_sistema.h"
+#include "packages/configuracoes/testing/editor_aberto.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -12,31 +11,11 @@ namespace {
 
 namespace db = platform::db;
 
-class EmitenteTest : public ::testing::Test {
+class EmitenteTest : public EditorAberto {
  protected:
-  EmitenteTest() {
-    db::ExecuteAutoCommit(host_.Conexao(),
-                          "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (900, 1, 1)");
-    db::ExecuteAutoCommit(host_.Conexao(),
-                          "UPDATE EMPRESA SET EMPR_CNPJ = '11.222.333/0001-81', EMPR_TELEFONE = '(11) 3333-4444' "
-                          "WHERE EMPR_ID = 1");
-    db::ExecuteAutoCommit(host_.Conexao(), "DELETE FROM CONF_NFE");
-    host_.Funcoes().SetEmp_ID(1);
-    dm_ = std::make_unique<TdmConf_Sistema>(host_.Funcoes());
-    editor_ = std::make_unique<EditorConfSistema>(*dm_);
-    editor_->Abrir(true);
+  void SetUp() override {
+    Executa("UPDATE EMPRESA SET EMPR_CNPJ = '11.222.333/0001-81', EMPR_TELEFONE = '(11) 3333-4444' WHERE EMPR_ID = 1");
   }
-  std::string Nfe(const char* coluna) { return db::FormatValue(dm_->cdsConfNfe.Get(0, coluna)); }
-  std::string Valor(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement s(t, sql);
-    s.Execute();
-    return s.Fetch() ? db::FormatValue(s.Get(0)) : "<nenhum>";
-  }
-
-  testing::TestHost host_;
-  std::unique_ptr<TdmConf_Sistema> dm_;
-  std::unique_ptr<EditorConfSistema> editor_;
 };
 
 TEST_F(EmitenteTest, CopyFromTheCompanyCleansTheCodesAndTakesTheCity) {

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-#include "packages/common/testing/test_host.h"
-#include "packages/configuracoes/editor_conf_sistema.h"
+#include "packages/configuracoes/testing/editor_aberto.h"
 #include "platform/core/dialogs.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -15,39 +14,14 @@ namespace {
 
 namespace db = platform::db;
 
-class NumeracaoTest : public ::testing::Test {
+class NumeracaoTest : public EditorAberto {
  protected:
-  NumeracaoTest() {
-    db::ExecuteAutoCommit(host_.Conexao(),
-                          "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (900, 1, 1)");
-    db::ExecuteAutoCommit(host_.Conexao(), "DELETE FROM CONF_NFE");
-    dm_ = std::make_unique<TdmConf_Sistema>(host_.Funcoes());
-    dm_->OnSql = [this](const std::string& sql) { sqls_.push_back(sql); };
-    editor_ = std::make_unique<EditorConfSistema>(*dm_);
-    editor_->Abrir(true);
-  }
-  int64_t Valor(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement s(t, sql);
-    s.Execute();
-    s.Fetch();
-    return s.GetInt64(0).value_or(-999);
-  }
+  int64_t Numero(const std::string& sql) { return std::stoll(Valor(sql)); }
   size_t Restarts() const {
     return static_cast<size_t>(std::count_if(sqls_.begin(), sqls_.end(), [](const std::string& s) {
       return s.find("RESTART WITH") != std::string::npos;
     }));
   }
-  std::vector<std::string> Mensagens() {
-    std::vector<std::string> m;
-    for (const auto& a : host_.Dialogs().Alertas()) m.push_back(a.mensagem);
-    return m;
-  }
-
-  testing::TestHost host_;
-  std::unique_ptr<TdmConf_Sistema> dm_;
-  std::unique_ptr<EditorConfSistema> editor_;
-  std::vector<std::string> sqls_;
 };
 
 TEST_F(NumeracaoTest, OnlyAConfirmedValueRestartsAndALowerOneAsksFirst) {
@@ -82,10 +56,10 @@ TEST_F(NumeracaoTest, ShowingTheSubTabMovesTheOldCountersIntoTheGeneratorsOnce) 
   NumeracaoNfe numeracao(*dm_);
   numeracao.MostraAba(false);
   const std::string empresa = std::to_string(host_.Funcoes().Emp_ID());
-  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_NFE_" + empresa + ", 0) FROM RDB$DATABASE"), 1500);
-  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_NFE_LOTE_" + empresa + ", 0) FROM RDB$DATABASE"), 1500);
-  EXPECT_EQ(Valor("SELECT CNFE_NUMERO_NOTA FROM CONF_NFE"), -1);
-  EXPECT_EQ(Valor("SELECT CNFE_NUMERO_LOTE FROM CONF_NFE"), -2);
+  EXPECT_EQ(Numero("SELECT GEN_ID(GEN_NFE_" + empresa + ", 0) FROM RDB$DATABASE"), 1500);
+  EXPECT_EQ(Numero("SELECT GEN_ID(GEN_NFE_LOTE_" + empresa + ", 0) FROM RDB$DATABASE"), 1500);
+  EXPECT_EQ(Numero("SELECT CNFE_NUMERO_NOTA FROM CONF_NFE"), -1);
+  EXPECT_EQ(Numero("SELECT CNFE_NUMERO_LOTE FROM CONF_NFE"), -2);
   const auto m = Mensagens();
   EXPECT_EQ(std::count(m.begin(), m.end(), "Generator NFE ajustado com sucesso!"), 1);
   EXPECT_EQ(std::count(m.begin(), m.end(), "Generator NFE_LOTE ajustado com sucesso!"), 1);
@@ -93,14 +67,14 @@ TEST_F(NumeracaoTest, ShowingTheSubTabMovesTheOldCountersIntoTheGeneratorsOnce) 
   // Shown again: nothing moves any more.
   numeracao.MostraAba(false);
   EXPECT_EQ(Mensagens().size(), m.size());
-  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_NFE_" + empresa + ", 0) FROM RDB$DATABASE"), 1500);
+  EXPECT_EQ(Numero("SELECT GEN_ID(GEN_NFE_" + empresa + ", 0) FROM RDB$DATABASE"), 1500);
 
   // The NFC-e sub-tab works on its own columns and generators.
   nfe.Set(nfe.Edit(0), "CNFE_NFCE_NUMERO_NOTA", 77);
   nfe.Set(0, "CNFE_NFCE_NUMERO_LOTE", -5);  // another negative value: the batch stays
   numeracao.MostraAba(true);
-  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_NFCE_" + empresa + ", 0) FROM RDB$DATABASE"), 77);
-  EXPECT_EQ(Valor("SELECT CNFE_NFCE_NUMERO_LOTE FROM CONF_NFE"), -5);
+  EXPECT_EQ(Numero("SELECT GEN_ID(GEN_NFCE_" + empresa + ", 0) FROM RDB$DATABASE"), 77);
+  EXPECT_EQ(Numero("SELECT CNFE_NFCE_NUMERO_LOTE FROM CONF_NFE"), -5);
   EXPECT_EQ(Mensagens().back(), "Generator NFCE ajustado com sucesso!");
 }
 

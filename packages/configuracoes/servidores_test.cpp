@@ -5,8 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "packages/common/testing/test_host.h"
-#include "packages/configuracoes/editor_conf_sistema.h"
+#include "packages/configuracoes/testing/editor_aberto.h"
 #include "platform/core/paths.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/isql.h"
@@ -29,30 +28,14 @@ PresetsServidores Presets() {
   return p;
 }
 
-class ServidoresTest : public ::testing::Test {
+class ServidoresTest : public EditorAberto {
  protected:
-  ServidoresTest() {
-    Executa("INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (900, 1, 1)");
-    Executa("DELETE FROM CONF_NFE");
-    dm_ = std::make_unique<TdmConf_Sistema>(host_.Funcoes());
-    editor_ = std::make_unique<EditorConfSistema>(*dm_);
-    editor_->Abrir(true);
-  }
-  void Executa(const std::string& sql) { db::ExecuteAutoCommit(host_.Conexao(), sql); }
   std::string Isql(const std::string& sql) {
     host_.Desconecta();
     std::string out = db::testing::RunIsql(host_.Banco().File(), sql);
     host_.Reconecta();
     return out;
   }
-  std::string Nfe(const char* coluna) {
-    const db::Value& v = dm_->cdsConfNfe.Get(0, coluna);
-    return v.IsNull() ? "<null>" : db::FormatValue(v);
-  }
-
-  testing::TestHost host_;
-  std::unique_ptr<TdmConf_Sistema> dm_;
-  std::unique_ptr<EditorConfSistema> editor_;
 };
 
 TEST_F(ServidoresTest, NewNfeRowGetsItsDefaultsAndTheSaveKeepsTheFlagsInItsIniText) {
@@ -83,9 +66,7 @@ TEST_F(ServidoresTest, NewNfeRowGetsItsDefaultsAndTheSaveKeepsTheFlagsInItsIniTe
   EXPECT_NE(out.find("SSL=0"), std::string::npos) << out;
 
   // Opened again, the flags come back from the INI text.
-  dm_ = std::make_unique<TdmConf_Sistema>(host_.Funcoes());
-  editor_ = std::make_unique<EditorConfSistema>(*dm_);
-  editor_->Abrir(true);
+  Reabre();
   EXPECT_EQ(Nfe("CNFE_EMAIL_AUT_TLS"), "1");
   Servidores outra(*dm_, Presets());
   EXPECT_TRUE(outra.UsandoSmtpVarejon());

@@ -1,9 +1,6 @@
 #include "platform/net/ftp_client.h"
 
-#include <curl/curl.h>
-
-#include <memory>
-#include <mutex>
+#include "platform/net/curl_easy.h"
 
 namespace platform::net {
 
@@ -41,8 +38,6 @@ std::string FtpFolderPath(const std::string& folder) {
 }
 
 FtpResult FtpOpenFolder(const FtpServer& server, const std::string& folder) {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   FtpResult result;
   if (server.host.empty() || server.host.find_first_of("/@ \r\n") != std::string::npos) {
     result.error = "Servidor de FTP inválido: " + server.host;
@@ -52,31 +47,22 @@ FtpResult FtpOpenFolder(const FtpServer& server, const std::string& folder) {
     result.error = "Pasta inválida";
     return result;
   }
-  std::unique_ptr<CURL, void (*)(CURL*)> easy(curl_easy_init(), curl_easy_cleanup);
+  CurlEasy easy("ftp");
   CURL* e = easy.get();
-  char errorBuffer[CURL_ERROR_SIZE] = {0};
   // "%2F" starts at the root; with one CWD per request the server gets
   // "CWD /", then the folder's path from there.
   const std::string caminho = EscapedPath(e, FtpFolderPath(folder));
   const std::string url = "ftp://" + server.host + ":" + std::to_string(server.port) + "/%2F" +
                           (caminho.empty() ? std::string() : caminho.substr(1) + "/");
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer);
-  curl_easy_setopt(e, CURLOPT_PROXY, "");
   curl_easy_setopt(e, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
   curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Discard);
   if (server.timeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(server.timeoutMs));
   curl_easy_setopt(e, CURLOPT_USERNAME, server.user.empty() ? "anonymous" : server.user.c_str());
   curl_easy_setopt(e, CURLOPT_PASSWORD, server.password.c_str());
-  const CURLcode code = curl_easy_perform(e);
-  if (code == CURLE_OK) {
-    result.ok = true;
-    return result;
-  }
-  result.error = errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+  result.error = easy.Perform();
+  result.ok = result.error.empty();
   return result;
 }
 

@@ -6,15 +6,11 @@
 #include <memory>
 
 #include "platform/core/ascii_text.h"
+#include "platform/net/curl_easy.h"
 
 namespace platform::net {
 
 namespace {
-
-void InitCurl() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct EasyDeleter {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
@@ -93,7 +89,7 @@ HttpFailure Classify(CURLcode code) {
 }  // namespace
 
 std::string HostOfUrl(const std::string& url) {
-  InitCurl();
+  EnsureCurlInitialised();
   CURLU* handle = curl_url();
   std::string host;
   if (curl_url_set(handle, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
@@ -114,7 +110,7 @@ void HttpTransfer::Abort() {
 }
 
 void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
-  InitCurl();
+  EnsureCurlInitialised();
   response = HttpResponse();
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   std::unique_ptr<curl_slist, SlistDeleter> headers;

@@ -1,12 +1,12 @@
 #include "platform/net/smtp_sender.h"
 
-#include <curl/curl.h>
 #include <openssl/rand.h>
 #include <openssl/x509.h>
 
 #include <ctime>
 #include <memory>
-#include <mutex>
+
+#include "platform/net/curl_easy.h"
 
 namespace platform::net {
 
@@ -51,8 +51,6 @@ std::string Boundary() {
 }  // namespace
 
 SmtpResult SendMail(const SmtpServer& server, const MailMessage& message) {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   SmtpResult result;
   if (!IsPlainMailAddress(message.fromAddress)) {
     result.error = "Endereço do remetente inválido: " + message.fromAddress;
@@ -82,16 +80,11 @@ SmtpResult SendMail(const SmtpServer& server, const MailMessage& message) {
 
   const std::string text = BuildMailText(message, RfcDate(), Boundary());
   Upload upload{&text};
-  std::unique_ptr<CURL, void (*)(CURL*)> easy(curl_easy_init(), curl_easy_cleanup);
+  CurlEasy easy("smtp,smtps");
   CURL* e = easy.get();
-  char errorBuffer[CURL_ERROR_SIZE] = {0};
   const std::string url =
       std::string(server.implicitTls ? "smtps://" : "smtp://") + server.host + ":" + std::to_string(server.port);
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer);
-  curl_easy_setopt(e, CURLOPT_PROXY, "");
   if (server.timeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(server.timeoutMs));
   if (server.startTls && !server.implicitTls) curl_easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
   if (server.startTls || server.implicitTls) {
@@ -113,12 +106,8 @@ SmtpResult SendMail(const SmtpServer& server, const MailMessage& message) {
   curl_easy_setopt(e, CURLOPT_READFUNCTION, ReadUpload);
   curl_easy_setopt(e, CURLOPT_READDATA, &upload);
   curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
-  const CURLcode code = curl_easy_perform(e);
-  if (code == CURLE_OK) {
-    result.ok = true;
-    return result;
-  }
-  result.error = errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+  result.error = easy.Perform();
+  result.ok = result.error.empty();
   return result;
 }
 

@@ -14,14 +14,21 @@ constexpr char kEstiloOriginal[] = "varejonEstiloOriginal";
 
 class LinkFilter : public QObject {
  public:
-  using QObject::QObject;
+  LinkFilter(QObject* parent, std::function<void()> aoClicar) : QObject(parent), aoClicar_(std::move(aoClicar)) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (auto* label = qobject_cast<QLabel*>(watched)) {
       if (event->type() == QEvent::Enter) PrintLabel(label);
       if (event->type() == QEvent::Leave) UnPrintLabel(label);
+      if (event->type() == QEvent::MouseButtonRelease && aoClicar_) {
+        aoClicar_();
+        return true;
+      }
     }
     return false;
   }
+
+ private:
+  std::function<void()> aoClicar_;
 };
 
 }  // namespace
@@ -48,9 +55,9 @@ void ArredondarBordas(QWidget* controle, int largura, int altura) {
   controle->setMask(QRegion(caminho.toFillPolygon().toPolygon()));
 }
 
-void LigaLink(QLabel* label) {
+void LigaLink(QLabel* label, std::function<void()> aoClicar) {
   if (label == nullptr) return;
-  label->installEventFilter(new LinkFilter(label));
+  label->installEventFilter(new LinkFilter(label, std::move(aoClicar)));
 }
 
 }  // namespace packages::ui

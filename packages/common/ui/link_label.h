@@ -5,6 +5,8 @@
 // widgets. UI thread only.
 #pragma once
 
+#include <functional>
+
 class QLabel;
 class QWidget;
 
@@ -17,7 +19,8 @@ void UnPrintLabel(QLabel* label);
 // Rounds `controle`'s corners with ellipses of `largura` x `altura` pixels.
 void ArredondarBordas(QWidget* controle, int largura, int altura);
 
-// Makes `label` call PrintLabel/UnPrintLabel as the mouse enters and leaves.
-void LigaLink(QLabel* label);
+// Makes `label` call PrintLabel/UnPrintLabel as the mouse enters and leaves,
+// and `aoClicar` (when given) when it is clicked.
+void LigaLink(QLabel* label, std::function<void()> aoClicar = {});
 
 }  // namespace packages::ui

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "packages/common/testing/test_host.h"
+#include "packages/configuracoes/testing/editor_aberto.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -16,15 +16,13 @@ namespace {
 
 namespace db = platform::db;
 
-TEST(PainelNfeTest, GeneratorEditsRestartOnlyOnConfirmationAndTheSubTabMovesOldCounters) {
-  testing::TestHost host;
-  db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (900, 1, 1)");
-  db::ExecuteAutoCommit(host.Conexao(), "DELETE FROM CONF_NFE");
-  TdmConf_Sistema dm(host.Funcoes());
-  std::vector<std::string> sqls;
-  dm.OnSql = [&](const std::string& sql) { sqls.push_back(sql); };
-  EditorConfSistema editor(dm);
-  editor.Abrir(true);
+using PainelNfeTest = EditorAberto;
+
+TEST_F(PainelNfeTest, GeneratorEditsRestartOnlyOnConfirmationAndTheSubTabMovesOldCounters) {
+  TdmConf_Sistema& dm = *dm_;
+  EditorConfSistema& editor = *editor_;
+  std::vector<std::string>& sqls = sqls_;
+  packages::testing::TestHost& host = host_;
   dm.cdsConfNfe.Set(dm.cdsConfNfe.Edit(0), "CNFE_NUMERO_NOTA", 1200);
   PainelNfe painel(editor);
   painel.show();
@@ -57,13 +55,9 @@ TEST(PainelNfeTest, GeneratorEditsRestartOnlyOnConfirmationAndTheSubTabMovesOldC
   EXPECT_EQ(s.Get(0).AsInteger(), 1500);
 }
 
-TEST(PainelNfeTest, LibraryCombosShowTheStoredBackEndsAndThePresetsStoreFourColumns) {
-  testing::TestHost host;
-  db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (900, 1, 1)");
-  db::ExecuteAutoCommit(host.Conexao(), "DELETE FROM CONF_NFE");
-  TdmConf_Sistema dm(host.Funcoes());
-  EditorConfSistema editor(dm);
-  editor.Abrir(true);
+TEST_F(PainelNfeTest, LibraryCombosShowTheStoredBackEndsAndThePresetsStoreFourColumns) {
+  TdmConf_Sistema& dm = *dm_;
+  EditorConfSistema& editor = *editor_;
   dm.cdsConfNfe.Set(dm.cdsConfNfe.Edit(0), "CNFE_SSL_LIB", 4);
   dm.cdsConfNfe.Set(0, "CNFE_SSL_TYPE", 5);
   PainelNfe painel(editor);

@@ -24,15 +24,14 @@ namespace {
 QString Q(const char* texto) { return QString::fromUtf8(texto); }
 
 pui::DbEdit* Campo(QGridLayout* grade, int linha, const char* legenda, const char* campo, const char* nome,
-                   QWidget* dono, bool senha = false, QObject* filtroLink = nullptr) {
+                   QWidget* dono, bool senha = false, const std::function<void()>& aoClicar = {}) {
   auto* edit = new pui::DbEdit(campo, dono);
   edit->setObjectName(nome);
   if (senha) edit->setEchoMode(QLineEdit::Password);
   auto* rotulo = new QLabel(Q(legenda), dono);
-  if (filtroLink != nullptr) {
-    // A link to the register of the product's servers.
+  if (aoClicar) {
     rotulo->setObjectName(QString("lnk") + nome);
-    rotulo->installEventFilter(filtroLink);
+    pui::LigaLink(rotulo, aoClicar);
   }
   rotulo->setBuddy(edit);
   grade->addWidget(rotulo, linha, 0);
@@ -55,6 +54,8 @@ PainelServidores::PainelServidores(EditorConfSistema& editor, PresetsServidores 
   setObjectName("PainelServidores");
   auto* layout = new QVBoxLayout(this);
 
+  // The server and port captions link to the register of the product's servers.
+  const auto link = [this] { Label85Click(); };
   grpEmail_ = new QGroupBox(Q("E-mail"), this);
   grpEmail_->setObjectName("grpEmail");
   auto* email = new QVBoxLayout(grpEmail_);
@@ -74,9 +75,9 @@ PainelServidores::PainelServidores(EditorConfSistema& editor, PresetsServidores 
   auto* camposEmail = new QWidget(grpEmail_);
   camposEmail->setObjectName("pnlCamposEmail");
   auto* gradeEmail = new QGridLayout(camposEmail);
-  Campo(gradeEmail, 0, "Servidor de e-mail (SMTP)", "CNFE_EMAIL_SMTP", "edtSmtp", camposEmail, false, this)
+  Campo(gradeEmail, 0, "Servidor de e-mail (SMTP)", "CNFE_EMAIL_SMTP", "edtSmtp", camposEmail, false, link)
       ->setMaxLength(50);
-  Campo(gradeEmail, 1, "Porta (SMTP)", "CNFE_EMAIL_PORTA", "edtSmtpPorta", camposEmail, false, this)->setMaxLength(10);
+  Campo(gradeEmail, 1, "Porta (SMTP)", "CNFE_EMAIL_PORTA", "edtSmtpPorta", camposEmail, false, link)->setMaxLength(10);
   Campo(gradeEmail, 2, "Nome", "CNFE_EMAIL_NAME", "edtEmailNome", camposEmail)->setMaxLength(50);
   Campo(gradeEmail, 3, "E-mail", "CNFE_EMAIL", "edtEmail", camposEmail)->setMaxLength(50);
   Campo(gradeEmail, 4, "Usuário", "CNFE_EMAIL_USUARIO", "edtEmailUsuario", camposEmail)->setMaxLength(50);
@@ -103,8 +104,8 @@ PainelServidores::PainelServidores(EditorConfSistema& editor, PresetsServidores 
   auto* camposFtp = new QWidget(grpFtp_);
   camposFtp->setObjectName("pnlCamposFtp");
   auto* gradeFtp = new QGridLayout(camposFtp);
-  Campo(gradeFtp, 0, "Endereço", "CSIS_FTP_SERVIDOR", "edtFtpServidor", camposFtp, false, this)->setMaxLength(50);
-  auto* porta = Campo(gradeFtp, 1, "Porta", "CSIS_FTP_PORTA", "edtFtpPort", camposFtp, false, this);
+  Campo(gradeFtp, 0, "Endereço", "CSIS_FTP_SERVIDOR", "edtFtpServidor", camposFtp, false, link)->setMaxLength(50);
+  auto* porta = Campo(gradeFtp, 1, "Porta", "CSIS_FTP_PORTA", "edtFtpPort", camposFtp, false, link);
   porta->setMaxLength(10);
   porta->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), porta));
   Campo(gradeFtp, 2, "Usuário", "CSIS_FTP_USUARIO", "edtFtpUsuario", camposFtp)->setMaxLength(50);
@@ -116,26 +117,6 @@ PainelServidores::PainelServidores(EditorConfSistema& editor, PresetsServidores 
 }
 
 QLineEdit* PainelServidores::Edit(const char* nome) const { return findChild<QLineEdit*>(nome); }
-
-bool PainelServidores::eventFilter(QObject* objeto, QEvent* evento) {
-  auto* rotulo = qobject_cast<QLabel*>(objeto);
-  if (rotulo != nullptr && rotulo->objectName().startsWith("lnk")) {
-    switch (evento->type()) {
-      case QEvent::Enter:
-        pui::PrintLabel(rotulo);
-        break;
-      case QEvent::Leave:
-        pui::UnPrintLabel(rotulo);
-        break;
-      case QEvent::MouseButtonRelease:
-        Label85Click();
-        return true;
-      default:
-        break;
-    }
-  }
-  return QWidget::eventFilter(objeto, evento);
-}
 
 void PainelServidores::Label85Click() {
   TFuncoes& f = editor_.Funcoes();

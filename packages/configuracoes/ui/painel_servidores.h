@@ -43,9 +43,6 @@ class PainelServidores : public QWidget {
   // (routine 1616) for a user with permission 1624.
   void Label85Click();
 
- protected:
-  bool eventFilter(QObject* objeto, QEvent* evento) override;
-
  private:
   QLineEdit* Edit(const char* nome) const;
   // Shows the rows again after a preset or a pick changed them.

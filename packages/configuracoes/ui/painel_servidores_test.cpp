@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "packages/common/testing/test_host.h"
+#include "packages/configuracoes/testing/editor_aberto.h"
 #include "platform/testing/python_peer.h"
 #include "platform/testing/test_certificates.h"
 
@@ -16,26 +16,14 @@ namespace {
 
 namespace db = platform::db;
 
-class PainelServidoresTest : public ::testing::Test {
+class PainelServidoresTest : public EditorAberto {
  protected:
-  PainelServidoresTest() {
-    db::ExecuteAutoCommit(host_.Conexao(),
-                          "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (900, 1, 1)");
-    db::ExecuteAutoCommit(host_.Conexao(), "DELETE FROM CONF_NFE");
-    dm_ = std::make_unique<TdmConf_Sistema>(host_.Funcoes());
-    editor_ = std::make_unique<EditorConfSistema>(*dm_);
-    editor_->Abrir(true);
-  }
   template <typename T = QLineEdit>
   T* W(PainelServidores& p, const char* nome) {
     T* w = p.findChild<T*>(nome);
     EXPECT_NE(w, nullptr) << nome;
     return w;
   }
-
-  testing::TestHost host_;
-  std::unique_ptr<TdmConf_Sistema> dm_;
-  std::unique_ptr<EditorConfSistema> editor_;
 };
 
 TEST_F(PainelServidoresTest, PresetButtonsMoveTheBannerAndFillOrEmptyTheFields) {

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "packages/common/testing/test_host.h"
+#include "packages/usuarios/testing/menu_teste.h"
 #include "platform/db/transaction.h"
 
 namespace packages::usuarios::ui {
@@ -20,22 +21,10 @@ namespace db = platform::db;
 TEST(PainelPermissoesTest, PagesAndBoxesFollowTheMenuAndTickingAnOptionChecksItsModuleAndDependants) {
   testing::TestHost host;
   host.Funcoes().SetIdProdutoVarejon(7);
-  const auto menu = [&](int id, int pai, const char* descr, bool bpl) {
-    db::ExecuteAutoCommit(host.Conexao(),
-                          "INSERT INTO MENU (MENU_ID, MENU_MENU_ID, MENU_CODIGO, MENU_DESCRICAO, MENU_NOME_BPL, "
-                          "MENU_ATIVO) VALUES (:ID, :PAI, :COD, :D, :B, 1)",
-                          {{"ID", id},
-                           {"PAI", pai ? db::Value(pai) : db::Value()},
-                           {"COD", std::to_string(id)},
-                           {"D", TFuncoes::Criptografar(descr)},
-                           {"B", bpl ? db::Value(TFuncoes::Criptografar("x.bpl")) : db::Value()}});
-    db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO MENU_PROD (MNPR_MENU_ID, MNPR_GENE_ID_PROD) VALUES (" +
-                                              std::to_string(id) + ", 7)");
-  };
-  menu(1, 0, "Cadastros", true);
-  menu(10, 1, "Clientes", true);
-  menu(100, 10, "Incluir", false);
-  menu(1000, 100, "Pessoa", false);
+  InsereMenu(host, {1, 0, "Cadastros"});
+  InsereMenu(host, {10, 1, "Clientes"});
+  InsereMenu(host, {100, 10, "Incluir", false});
+  InsereMenu(host, {1000, 100, "Pessoa", false});
   db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO USUARIO (USER_ID, USER_LOGIN) VALUES (10, 'MARIA')");
   TdmUsuario dm(host.Funcoes());
   dm.AbreUsuario(10, 1);
@@ -75,24 +64,11 @@ TEST(PainelPermissoesTest, ModulePictureAndTheSubMenuPanelOfADependantWithChildr
   buffer.open(QIODevice::WriteOnly);
   imagem.save(&buffer, "PNG");
   const std::string figura = std::string("\x09TPngImage") + png.toStdString();
-  const auto menu = [&](int id, int pai, const char* descr) {
-    db::ExecuteAutoCommit(host.Conexao(),
-                          "INSERT INTO MENU (MENU_ID, MENU_MENU_ID, MENU_CODIGO, MENU_DESCRICAO, MENU_NOME_BPL, "
-                          "MENU_ATIVO, MENU_IMAGEM) VALUES (:ID, :PAI, :COD, :D, :B, 1, :IMG)",
-                          {{"ID", id},
-                           {"PAI", pai ? db::Value(pai) : db::Value()},
-                           {"COD", std::to_string(id)},
-                           {"D", TFuncoes::Criptografar(descr)},
-                           {"B", db::Value(TFuncoes::Criptografar("x.bpl"))},
-                           {"IMG", id == 10 ? db::Value(db::Binary{figura}) : db::Value()}});
-    db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO MENU_PROD (MNPR_MENU_ID, MNPR_GENE_ID_PROD) VALUES (" +
-                                              std::to_string(id) + ", 7)");
-  };
-  menu(1, 0, "Cadastros");
-  menu(10, 1, "Clientes");
-  menu(100, 10, "Incluir");
-  menu(1000, 100, "Pessoa");
-  menu(10000, 1000, "Jurídica");
+  InsereMenu(host, {1, 0, "Cadastros"});
+  InsereMenu(host, {10, 1, "Clientes", true, figura});
+  InsereMenu(host, {100, 10, "Incluir"});
+  InsereMenu(host, {1000, 100, "Pessoa"});
+  InsereMenu(host, {10000, 1000, "Jurídica"});
   db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO USUARIO (USER_ID, USER_LOGIN) VALUES (10, 'MARIA')");
   TdmUsuario dm(host.Funcoes());
   dm.AbreUsuario(10, 1);

@@ -78,7 +78,12 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
                              "rdgContaExpira");
   auto* rotuloGrupo = new QLabel("Grupo");
   rotuloGrupo->setObjectName("Label12");
-  rotuloGrupo->installEventFilter(this);
+  pui::LigaLink(rotuloGrupo, [this] {
+    Protegido("abrir os grupos", [this] {
+      if (dm_.Funcoes().BuscaPermissaoUsuario(867)) dm_.Funcoes().ExecutaRotina("491", "", "", true, "1000");
+      dm_.AbreGrupos(dm_.Funcoes().Usr_ID());
+    });
+  });
   edtCodGrupo_ = new QLineEdit();
   edtCodGrupo_->setObjectName("edtCodGrupo");
   edtCodGrupo_->setValidator(SoDigitos(edtCodGrupo_));
@@ -516,25 +521,6 @@ void TfCad_Usuario::btnOKClick() {
 // ---- Keys and link labels ----------------------------------------------------------------
 
 bool TfCad_Usuario::eventFilter(QObject* objeto, QEvent* evento) {
-  auto* rotulo = qobject_cast<QLabel*>(objeto);
-  if (rotulo != nullptr && rotulo->objectName() == "Label12") {
-    switch (evento->type()) {
-      case QEvent::Enter:
-        pui::PrintLabel(rotulo);
-        break;
-      case QEvent::Leave:
-        pui::UnPrintLabel(rotulo);
-        break;
-      case QEvent::MouseButtonRelease:
-        Protegido("abrir os grupos", [this] {
-          if (dm_.Funcoes().BuscaPermissaoUsuario(867)) dm_.Funcoes().ExecutaRotina("491", "", "", true, "1000");
-          dm_.AbreGrupos(dm_.Funcoes().Usr_ID());
-        });
-        return true;
-      default:
-        break;
-    }
-  }
   if (evento->type() == QEvent::KeyPress) {
     const auto* tecla = static_cast<QKeyEvent*>(evento);
     const bool altBaixo = tecla->key() == Qt::Key_Down && (tecla->modifiers() & Qt::AltModifier);

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "packages/common/testing/test_host.h"
+#include "packages/usuarios/testing/menu_teste.h"
 #include "packages/usuarios/ui/tfcopy_permissoes.h"
 #include "packages/usuarios/ui/tfusuario.h"
 #include "platform/db/statement.h"
@@ -50,18 +51,8 @@ class CadUsuarioTest : public ::testing::Test {
       db::ExecuteAutoCommit(host_.Conexao(), std::string("ALTER SEQUENCE ") + gen + " RESTART WITH 100");
     }
     host_.Funcoes().SetIdProdutoVarejon(7);
-    for (const auto& [id, pai, descr] : std::vector<std::tuple<int, int, const char*>>{{1, 0, "Cadastros"}, {10, 1, "Clientes"}}) {
-      db::ExecuteAutoCommit(host_.Conexao(),
-                            "INSERT INTO MENU (MENU_ID, MENU_MENU_ID, MENU_CODIGO, MENU_DESCRICAO, MENU_NOME_BPL, "
-                            "MENU_ATIVO) VALUES (:ID, :PAI, :COD, :D, :B, 1)",
-                            {{"ID", id},
-                             {"PAI", pai ? db::Value(pai) : db::Value()},
-                             {"COD", std::to_string(id)},
-                             {"D", TFuncoes::Criptografar(descr)},
-                             {"B", db::Value(TFuncoes::Criptografar("x.bpl"))}});
-      db::ExecuteAutoCommit(host_.Conexao(),
-                            "INSERT INTO MENU_PROD (MNPR_MENU_ID, MNPR_GENE_ID_PROD) VALUES (" + std::to_string(id) + ", 7)");
-    }
+    InsereMenu(host_, {1, 0, "Cadastros"});
+    InsereMenu(host_, {10, 1, "Clientes"});
   }
 
   std::string Isql(const std::string& sql) {
