@@ -1532,6 +1532,13 @@ ALTER TABLE CONF_SISTEMA
 /* The sender name of the company's outgoing e-mail (settings, "Servidores"). */
 ALTER TABLE CONF_NFE ADD CNFE_EMAIL_NAME VARCHAR(50);
 
+/* Each stage pair belongs to one Omie settings row. */
+ALTER TABLE CONF_OMIE_ETAPAS
+  ADD COOD_COOM_ID                    INTEGER,
+  ADD COOD_COOM_EMPR_ID               INTEGER,
+  ADD COOD_USER_ID                    INTEGER,
+  ADD COOD_DTA_CADASTRO               TIMESTAMP;
+
 /* TERM_HARDWARE holds the enciphered hardware identifier (up to 126 characters). */
 ALTER TABLE TERMINAL ALTER COLUMN TERM_HARDWARE TYPE VARCHAR(126);
 
