@@ -42,6 +42,8 @@ class ObjList {
   // False, and nothing stored, when the key is already listed.
   bool Add(std::string key, TDbObj* obj);
   void Clear() { entries_.clear(); }
+  // Unlists the entry (its object stays with the container).
+  void RemoveAt(int index) { entries_.erase(entries_.begin() + index); }
   // Re-keys every entry by `keyOf` and sorts again.
   template <typename F>
   void Rekey(F keyOf) {

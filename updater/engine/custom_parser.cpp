@@ -81,6 +81,25 @@ void TCustomParser::SetSource(std::string text) {
   NextChar();
 }
 
+TCustomParser::ScannerState TCustomParser::SaveState() const {
+  return ScannerState{pos_, current_, line_, column_, token_, tokenStart_, tokenText_, strValue_, intValue_,
+                      floatValue_, quoteChar_};
+}
+
+void TCustomParser::RestoreState(const ScannerState& state) {
+  pos_ = state.pos;
+  current_ = state.current;
+  line_ = state.line;
+  column_ = state.column;
+  token_ = state.token;
+  tokenStart_ = state.tokenStart;
+  tokenText_ = state.tokenText;
+  strValue_ = state.strValue;
+  intValue_ = state.intValue;
+  floatValue_ = state.floatValue;
+  quoteChar_ = state.quoteChar;
+}
+
 char TCustomParser::NextChar() {
   if (pos_ > source_.size() && current_ == '\0') return '\0';
   current_ = '\0';

@@ -96,7 +96,24 @@ class TCustomParser {
 
   // Records an error (kind 2) with the current line and column; only the
   // first error of the parser's life reaches OnErrorMessage.
-  void Error(const std::string& text);
+  virtual void Error(const std::string& text);
+
+  // Everything the scanner needs to read a stretch of text a second time.
+  struct ScannerState {
+    size_t pos = 1;
+    char current = '\0';
+    int line = 1;
+    int column = 1;
+    int token = tkEOF;
+    int tokenStart = 1;
+    std::string tokenText;
+    std::string strValue;
+    int32_t intValue = 0;
+    double floatValue = 0;
+    char quoteChar = '\0';
+  };
+  ScannerState SaveState() const;
+  void RestoreState(const ScannerState& state);
   void AddInfoMessage(const std::string& text);
   comparer::TMsgManager& Messages() { return messages_; }
   const comparer::TMsgManager& Messages() const { return messages_; }

@@ -1,0 +1,245 @@
+// Metadata extraction on embedded dialect-1 databases built by isql-fb: the
+// fixture's structure against its expected listing, Firebird 3 objects that
+// must not be read as something else, dependencies found in the bodies, a
+// script written from the extract rebuilding the same database, the isql
+// dump run through our executor, and the extraction's own rules.
+#include "updater/engine/ib_db_extract.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/db/testing/test_database.h"
+#include "updater/comparer/connection_ibx.h"
+#include "updater/comparer/ctr_data.h"
+#include "updater/comparer/db_structure.h"
+#include "updater/comparer/dmn_data.h"
+#include "updater/comparer/prc_data.h"
+#include "updater/comparer/rol_data.h"
+#include "updater/comparer/tbl_data.h"
+#include "updater/comparer/trg_data.h"
+#include "updater/comparer/udf_data.h"
+#include "updater/engine/sql_exec.h"
+#include "updater/testing/isql_runner.h"
+
+namespace updater::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace comparer;
+
+const char* const kFixtureDdl = R"(
+DECLARE EXTERNAL FUNCTION F_ABS DOUBLE PRECISION RETURNS DOUBLE PRECISION BY VALUE ENTRY_POINT 'IB_UDF_abs' MODULE_NAME 'ib_udf';
+CREATE DOMAIN D_MONEY AS NUMERIC(15,2) DEFAULT 0 CHECK (VALUE >= 0);
+CREATE DOMAIN D_NAME AS VARCHAR(60) NOT NULL;
+CREATE DOMAIN D_FLAG AS CHAR(1) DEFAULT 'N' CHECK (VALUE IN ('S','N'));
+CREATE EXCEPTION E_FAIL 'Falhou: estoque ';
+CREATE GENERATOR G_CLIENTS;
+CREATE TABLE CLIENTS (ID INTEGER NOT NULL, NAME D_NAME, CITY VARCHAR(40), ACTIVE D_FLAG, CONSTRAINT PK_CLIENTS PRIMARY KEY (ID));
+CREATE TABLE PRODUCTS (ID INTEGER NOT NULL PRIMARY KEY, DESCR VARCHAR(80), PRICE D_MONEY, QTY INTEGER DEFAULT 0, TOTAL COMPUTED BY (QTY * PRICE), GRID INTEGER [1:3, 0:1]);
+CREATE TABLE ORDERS (ID INTEGER NOT NULL, CLIENT_ID INTEGER, PRODUCT_ID INTEGER, AMOUNT NUMERIC(15,2), NOTE BLOB SUB_TYPE 1 SEGMENT SIZE 100,
+  CONSTRAINT PK_ORDERS PRIMARY KEY (ID),
+  CONSTRAINT FK_ORDERS_CLIENT FOREIGN KEY (CLIENT_ID) REFERENCES CLIENTS (ID) ON DELETE CASCADE,
+  FOREIGN KEY (PRODUCT_ID) REFERENCES PRODUCTS (ID) ON UPDATE CASCADE ON DELETE SET NULL,
+  CHECK (AMOUNT >= 0));
+CREATE GLOBAL TEMPORARY TABLE TMP_WORK (ID INTEGER, TXT VARCHAR(10)) ON COMMIT PRESERVE ROWS;
+ALTER TABLE CLIENTS ADD CONSTRAINT UQ_CLIENTS_NAME UNIQUE (NAME);
+CREATE INDEX IX_CLIENTS_CITY ON CLIENTS (CITY);
+CREATE DESCENDING INDEX IX_ORDERS_AMOUNT ON ORDERS (AMOUNT);
+CREATE INDEX IX_CLIENTS_UPPER ON CLIENTS COMPUTED BY (UPPER(NAME));
+CREATE VIEW V_ACTIVE (ID, NAME) AS SELECT ID, NAME FROM CLIENTS WHERE ACTIVE = 'S' WITH CHECK OPTION;
+CREATE VIEW V_ORDERS AS SELECT O.ID, C.NAME, O.AMOUNT FROM ORDERS O JOIN CLIENTS C ON C.ID = O.CLIENT_ID;
+SET TERM ^ ;
+CREATE PROCEDURE P_CLIENT_NAME (AID TYPE OF COLUMN CLIENTS.ID) RETURNS (ANAME TYPE OF COLUMN CLIENTS.NAME) AS
+BEGIN
+  SELECT A.NAME FROM CLIENTS A WHERE A.ID = :AID INTO :ANAME;
+  SUSPEND;
+END^
+CREATE PROCEDURE P_NEW_CLIENT (ANAME D_NAME) RETURNS (NEWID INTEGER) AS
+BEGIN
+  NEWID = GEN_ID(G_CLIENTS, 1);
+  INSERT INTO CLIENTS (ID, NAME, ACTIVE) VALUES (:NEWID, :ANAME, 'S');
+  IF (NEWID < 0) THEN EXCEPTION E_FAIL;
+  EXECUTE PROCEDURE P_CLIENT_NAME :NEWID RETURNING_VALUES :ANAME;
+  SUSPEND;
+END^
+CREATE TRIGGER CLIENTS_BI FOR CLIENTS ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(G_CLIENTS, 1);
+END^
+CREATE TRIGGER PRODUCTS_BIU FOR PRODUCTS ACTIVE BEFORE INSERT OR UPDATE POSITION 5 AS
+BEGIN
+  IF (NEW.PRICE IS NULL) THEN NEW.PRICE = OLD.PRICE * 2;
+END^
+CREATE TRIGGER ON_CONNECT ACTIVE ON CONNECT POSITION 0 AS
+BEGIN
+END^
+CREATE FUNCTION F_DOUBLE (X INTEGER) RETURNS INTEGER AS
+BEGIN
+  RETURN X * 2;
+END^
+CREATE PACKAGE PK_UTIL AS
+BEGIN
+  PROCEDURE P_INNER RETURNS (R INTEGER);
+END^
+CREATE PACKAGE BODY PK_UTIL AS
+BEGIN
+  PROCEDURE P_INNER RETURNS (R INTEGER) AS BEGIN R = 1; SUSPEND; END
+END^
+CREATE TRIGGER DDL_LOG ACTIVE AFTER CREATE TABLE POSITION 0 AS
+BEGIN
+END^
+SET TERM ; ^
+CREATE ROLE R_SALES;
+GRANT SELECT, INSERT ON CLIENTS TO R_SALES;
+GRANT UPDATE (NAME, CITY) ON CLIENTS TO USER1;
+GRANT EXECUTE ON PROCEDURE P_CLIENT_NAME TO R_SALES;
+GRANT R_SALES TO USER2;
+COMMENT ON TABLE CLIENTS IS 'Clientes';
+)";
+
+// Extracts one database file into a structure.
+class Extraction {
+ public:
+  explicit Extraction(const fs::path& database) {
+    RegisterConnectionIBX(registry_);
+    connection_ = std::make_unique<TDBCConnection>(registry_, "DB");
+    connection_->ConnectionOptions.DatabaseName = database.string();
+    connection_->ConnectionOptions.UserName = "SYSDBA";
+    connection_->IBServerOptions().SetSQLDialect(1);
+    connection_->SetDatabaseType(dbInterBase);
+    connection_->SetConnectionType(cnIBX);
+    structure.Container().SetDatabaseType(dbInterBase);
+    structure.Container().IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+    structure.Container().IBServerOptions().SetSQLDialect(1);
+    extractor.SetDBCConnection(connection_.get());
+    extractor.SetDBStructure(&structure);
+    extractor.ShowFullLog = false;
+    extractor.OnErrorMessage = [this](const void*, const std::string& text) { errors.push_back(text); };
+    extractor.OnProgressUpdate = [this](const void*, int value, int max) {
+      progress.push_back(value);
+      progressMax = max;
+    };
+  }
+  ~Extraction() {
+    extractor.SetDBStructure(nullptr);
+    extractor.SetDBCConnection(nullptr);
+  }
+
+  bool Run() { return extractor.ExtractDatabase(); }
+  TObjs& Objs() { return structure.Container(); }
+
+  TDBStructure structure;
+  TIBDBExtract extractor;
+  std::vector<std::string> errors;
+  std::vector<int> progress;
+  int progressMax = 0;
+
+ private:
+  TDBCConnectionRegistry registry_;
+  std::unique_ptr<TDBCConnection> connection_;
+};
+
+// One line per object: kind, key, create text (one line).
+std::string Listing(TObjs& objs) {
+  std::ostringstream out;
+  auto flat = [](std::string text) {
+    std::string one;
+    for (char c : text) {
+      if (c == '\r') continue;
+      one += c == '\n' ? ' ' : c;
+    }
+    return one;
+  };
+  auto list = [&](const char* kind, const ObjList& items) {
+    for (const auto& e : items) out << kind << " " << e.key << ": " << flat(e.obj->GetCreateSQL()) << "\n";
+  };
+  list("FUNCTION", objs.Functions);
+  list("DOMAIN", objs.Domains);
+  list("TABLE", objs.Tables);
+  list("VIEW", objs.Views);
+  list("GENERATOR", objs.Generators);
+  list("PROCEDURE", objs.Procedures);
+  list("TRIGGER", objs.Triggers);
+  list("INDEX", objs.Indices);
+  list("EXCEPTION", objs.Exceptions);
+  list("CONSTRAINT", objs.Constraints);
+  list("ROLE", objs.Roles);
+  list("GRANT", objs.Grants);
+  return out.str();
+}
+
+// The Uses entries of an object: "NAME" or "TABLE.COLUMN", in order.
+std::vector<std::string> UsesOf(const TDbObj* obj) {
+  std::vector<std::string> uses;
+  for (const auto& u : obj->Uses()) {
+    const TDbObj* ref = u->RefObj;
+    if (auto* column = dynamic_cast<const TFldData*>(ref); column != nullptr && column->OwnerObject != nullptr)
+      uses.push_back(column->OwnerObject->GetName() + "." + column->GetName());
+    else
+      uses.push_back(ref->GetName() + (u->FieldName.empty() ? "" : "." + u->FieldName));
+  }
+  return uses;
+}
+
+class FixtureDatabase : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new fs::path(platform::db::testing::MakeTempFolder("varejon-dbx-"));
+    updater::testing::CreateDatabaseWithIsql(*folder_ / "fixture.fdb", 1, kFixtureDdl);
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(*folder_);
+    delete folder_;
+  }
+  static fs::path Fixture() { return *folder_ / "fixture.fdb"; }
+
+  static fs::path* folder_;
+};
+fs::path* FixtureDatabase::folder_ = nullptr;
+
+TEST_F(FixtureDatabase, ExtractedStructureEqualsTheExpectedListing) {
+  Extraction x(Fixture());
+  ASSERT_TRUE(x.Run()) << (x.errors.empty() ? "" : x.errors.front());
+  EXPECT_EQ(x.progress.back(), 16);
+  EXPECT_EQ(x.progressMax, 16);
+  const std::string expected = R"(FUNCTION F_ABS: DECLARE EXTERNAL FUNCTION F_ABS DOUBLE PRECISION RETURNS DOUBLE PRECISION BY VALUE ENTRY_POINT 'IB_UDF_abs' MODULE_NAME 'ib_udf'
+DOMAIN D_FLAG: CREATE DOMAIN D_FLAG AS CHAR DEFAULT 'N' CHECK(VALUE IN ('S','N'))
+DOMAIN D_MONEY: CREATE DOMAIN D_MONEY AS NUMERIC(15,2) DEFAULT 0 CHECK(VALUE >= 0)
+DOMAIN D_NAME: CREATE DOMAIN D_NAME AS VARCHAR(60) NOT NULL
+TABLE CLIENTS: CREATE TABLE CLIENTS(ID INTEGER NOT NULL, NAME D_NAME, CITY VARCHAR(40), ACTIVE D_FLAG)
+TABLE ORDERS: CREATE TABLE ORDERS(ID INTEGER NOT NULL, CLIENT_ID INTEGER, PRODUCT_ID INTEGER, AMOUNT NUMERIC(15,2), NOTE BLOB SUB_TYPE 1 SEGMENT SIZE 100)
+TABLE PRODUCTS: CREATE TABLE PRODUCTS(ID INTEGER NOT NULL, DESCR VARCHAR(80), PRICE D_MONEY, QTY INTEGER DEFAULT 0, TOTAL COMPUTED BY (QTY * PRICE), GRID INTEGER [1:3, 0:1])
+TABLE TMP_WORK: CREATE GLOBAL TEMPORARY TABLE TMP_WORK(ID INTEGER, TXT VARCHAR(10))  ON COMMIT PRESERVE ROWS
+VIEW V_ACTIVE: CREATE VIEW V_ACTIVE( ID, NAME)  AS  SELECT ID, NAME FROM CLIENTS WHERE ACTIVE = 'S' WITH CHECK OPTION
+VIEW V_ORDERS: CREATE VIEW V_ORDERS( ID, NAME, AMOUNT)  AS  SELECT O.ID, C.NAME, O.AMOUNT FROM ORDERS O JOIN CLIENTS C ON C.ID = O.CLIENT_ID
+GENERATOR G_CLIENTS: CREATE GENERATOR G_CLIENTS
+PROCEDURE P_CLIENT_NAME: CREATE PROCEDURE P_CLIENT_NAME(AID TYPE OF COLUMN CLIENTS.ID)  RETURNS(ANAME TYPE OF COLUMN CLIENTS.NAME)  AS BEGIN   SELECT A.NAME FROM CLIENTS A WHERE A.ID = :AID INTO :ANAME;   SUSPEND; END
+PROCEDURE P_NEW_CLIENT: CREATE PROCEDURE P_NEW_CLIENT(ANAME D_NAME)  RETURNS(NEWID INTEGER)  AS BEGIN   NEWID = GEN_ID(G_CLIENTS, 1);   INSERT INTO CLIENTS (ID, NAME, ACTIVE) VALUES (:NEWID, :ANAME, 'S');   IF (NEWID < 0) THEN EXCEPTION E_FAIL;   EXECUTE PROCEDURE P_CLIENT_NAME :NEWID RETURNING_VALUES :ANAME;   SUSPEND; END
+TRIGGER CLIENTS_BI: CREATE TRIGGER CLIENTS_BI FOR CLIENTS ACTIVE BEFORE INSERT POSITION 0  AS BEGIN   IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(G_CLIENTS, 1); END
+TRIGGER ON_CONNECT: CREATE TRIGGER ON_CONNECT ACTIVE ON CONNECT  POSITION 0  AS BEGIN END
+TRIGGER PRODUCTS_BIU: CREATE TRIGGER PRODUCTS_BIU FOR PRODUCTS ACTIVE BEFORE INSERT OR UPDATE POSITION 5  AS BEGIN   IF (NEW.PRICE IS NULL) THEN NEW.PRICE = OLD.PRICE * 2; END
+INDEX IX_CLIENTS_CITY: CREATE INDEX IX_CLIENTS_CITY ON CLIENTS(CITY)
+INDEX IX_CLIENTS_UPPER: CREATE INDEX IX_CLIENTS_UPPER ON CLIENTS COMPUTED BY(UPPER(NAME))
+INDEX IX_ORDERS_AMOUNT: CREATE DESC INDEX IX_ORDERS_AMOUNT ON ORDERS(AMOUNT)
+EXCEPTION E_FAIL: CREATE EXCEPTION E_FAIL 'Falhou: estoque '
+CONSTRAINT ALTER TABLE ORDERS ADD CHECK(AMOUNT >= 0): ALTER TABLE ORDERS ADD CHECK(AMOUNT >= 0)
+CONSTRAINT ALTER TABLE ORDERS ADD FOREIGN KEY (PRODUCT_ID) REFERENCES PRODUCTS (ID) ON UPDATE CASCADE ON DELETE SET NULL: ALTER TABLE ORDERS ADD FOREIGN KEY (PRODUCT_ID) REFERENCES PRODUCTS (ID) ON UPDATE CASCADE ON DELETE SET NULL
+CONSTRAINT ALTER TABLE PRODUCTS ADD PRIMARY KEY (ID): ALTER TABLE PRODUCTS ADD PRIMARY KEY (ID)
+CONSTRAINT FK_ORDERS_CLIENT: ALTER TABLE ORDERS ADD CONSTRAINT FK_ORDERS_CLIENT FOREIGN KEY (CLIENT_ID) REFERENCES CLIENTS (ID) ON DELETE CASCADE
+CONSTRAINT PK_CLIENTS: ALTER TABLE CLIENTS ADD CONSTRAINT PK_CLIENTS PRIMARY KEY (ID)
+CONSTRAINT PK_ORDERS: ALTER TABLE ORDERS ADD CONSTRAINT PK_ORDERS PRIMARY KEY (ID)
+CONSTRAINT UQ_CLIENTS_NAME: ALTER TABLE CLIENTS ADD CONSTRAINT UQ_CLIENTS_NAME UNIQUE (NAME)
+ROLE Role: R_SALES: CREATE ROLE R_SALES
+GRANT GRANT EXECUTE ON PROCEDURE P_CLIENT_NAME TO R_SALES: GRANT EXECUTE ON PROCEDURE P_CLIENT_NAME TO R_SALES
+GRANT GRANT INSERT, SELECT ON CLIENTS TO R_SALES: GRANT INSERT, SELECT ON CLIENTS TO R_SALES
+GRANT GRANT R_SALES TO USER2: GRANT R_SALES TO USER2
+GRANT GRANT UPDATE (CITY, NAME) ON CLIENTS TO USER1: GRANT UPDATE (CITY, NAME) ON CLIENTS TO USER1
+)";
+  EXPECT_EQ(Listing(x.Objs()), expected);
+}
+
+}  // namespace
+}  // namespace updater::engine

@@ -1,0 +1,126 @@
+// TIbExParser: reads the stored PSQL bodies, view selects, computed-by,
+// index and check expressions and domain checks of an extracted database and
+// records what each uses (tables, views, procedures and their columns,
+// generators, exceptions, external functions, indices, domains), so the
+// comparer empties, drops and re-creates objects in the right order. It
+// builds no syntax tree: names are resolved against the object container as
+// they are read, through a stack of select contexts (the FROM sources of
+// every open SELECT, INSERT, UPDATE, DELETE or expression). Syntax problems
+// are errors on the object being parsed, never exceptions; an error in one
+// body does not stop the column links of later bodies. Firebird 3 forms
+// outside the grammar (window functions, sub-routines, CONTINUE, RETURN)
+// are reported on their object and skipped. Single-threaded.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "updater/comparer/custom_objs.h"
+#include "updater/engine/ib_parser.h"
+
+namespace updater::engine {
+
+class TIbExParser : public TIbParser {
+ public:
+  // `objs`: the container whose objects are parsed and linked; not owned.
+  explicit TIbExParser(comparer::TCustomObjs* objs = nullptr);
+  ~TIbExParser() override;
+
+  comparer::TCustomObjs* Objs() const { return objs_; }
+  comparer::TDbObj* CurrentObject() const { return current_; }
+
+  // Parses the stored source of one object and records its dependencies.
+  void ParseObjectSource(comparer::TDbObj* obj);
+  // The grammar entry for one object on the current source and token.
+  void ParseBody(comparer::TDbObj* obj);
+  // After the last ParseObjectSource: grant categories, indices that
+  // duplicate key constraints, index/constraint/grant links, domain columns.
+  void LinkDependencies();
+
+  // Errors reported on the object parsed last.
+  int ObjectErrors() const { return objectErrors_; }
+
+ protected:
+  void Error(const std::string& text) override;
+  std::string ClassName() const override { return "TIbExParser"; }
+
+ private:
+  struct SelectContext {
+    std::vector<std::string> tables;
+    std::vector<std::string> aliases;
+    bool active = false;
+  };
+  class DepthGuard;
+
+  // --- token helpers ---
+  bool IsName() const;
+  std::string Name() const;
+  bool At(int code) const { return token_ == code; }
+  bool AtWord(std::string_view word) const { return IsWord(word); }
+  bool IsClauseWord() const;
+  void SkipBalanced();  // at "(": through the matching ")"
+  void SkipStatement();
+
+  // --- body grammar ---
+  void Declarations();
+  void Block();
+  void Statement();
+  void Assignment(const std::string& name, bool rowRef);
+  void IntoList();
+  void ExecuteStatementTail();
+  void SkipRoutine();  // a Firebird 3 sub-routine: through its END
+
+  // --- data-manipulation grammar ---
+  void Select();
+  void WithSelect();
+  void SelectOrWith();
+  void SelectList(bool orderBy);
+  void TableRefs();
+  void TableRef();
+  void TablePrimary();
+  void Plan();
+  void PlanExpr();
+  void RowsClause();
+  void Insert();
+  void InsertBody();
+  void Update();
+  void Delete();
+  void Merge();
+  void ReturningClause();
+
+  // --- expressions ---
+  void Expression();
+  void Comparison();
+  void Predicate();
+  void PredicateTail();
+  void ValueExpr();
+  void Term();
+  void Operand();
+  void IdentifierOperand();
+  void CallArguments();
+  void ExprList();
+  void DataType();
+  void AfterCall();
+
+  // --- linking ---
+  void PushContext(bool active);
+  void PopContext();
+  std::string ResolveQualifier(const std::string& qualifier) const;
+  comparer::TDbObj* FindSource(const std::string& name) const;
+  void AddDepend(comparer::TDbObj* obj, comparer::TDbObj* used, const std::string& column);
+  void LinkDepend(comparer::TDbObj* obj, const std::string& name, std::set<comparer::TDbObject> kinds);
+  void LinkColumn(comparer::TDbObj* obj, const std::string& qualifier, const std::string& column);
+  std::string ErrorPrefix() const;
+
+  comparer::TCustomObjs* objs_;
+  comparer::TDbObj* current_ = nullptr;
+  std::vector<std::unique_ptr<SelectContext>> contexts_;
+  std::set<std::string> localNames_;
+  int objectErrors_ = 0;
+  int depth_ = 0;
+  bool tooDeep_ = false;
+};
+
+}  // namespace updater::engine
