@@ -913,7 +913,7 @@ void TIBDBExtract::ExtractTriggers() {
     // DDL triggers (type 16384 and up) have no counterpart in the model.
     if (type >= 16384) {
       const std::string note = "DDL trigger " + name + " skipped: DDL triggers are not compared.";
-      GetMessages().AddParseMessage(note, name, 0, 0, 1);
+      GetMessages().AddParseMessage(note, name, 0, 0, 0);
       LogLine(note);
       continue;
     }

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "platform/db/testing/test_database.h"
@@ -16,6 +18,7 @@
 #include "updater/comparer/ctr_data.h"
 #include "updater/comparer/db_structure.h"
 #include "updater/comparer/dmn_data.h"
+#include "updater/comparer/exc_data.h"
 #include "updater/comparer/prc_data.h"
 #include "updater/comparer/rol_data.h"
 #include "updater/comparer/tbl_data.h"
@@ -30,7 +33,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace comparer;
 
-const char* const kFixtureDdl = R"(
+// Everything older servers know too.
+const char* const kClassicDdl = R"(
 DECLARE EXTERNAL FUNCTION F_ABS DOUBLE PRECISION RETURNS DOUBLE PRECISION BY VALUE ENTRY_POINT 'IB_UDF_abs' MODULE_NAME 'ib_udf';
 CREATE DOMAIN D_MONEY AS NUMERIC(15,2) DEFAULT 0 CHECK (VALUE >= 0);
 CREATE DOMAIN D_NAME AS VARCHAR(60) NOT NULL;
@@ -76,6 +80,18 @@ END^
 CREATE TRIGGER ON_CONNECT ACTIVE ON CONNECT POSITION 0 AS
 BEGIN
 END^
+SET TERM ; ^
+CREATE ROLE R_SALES;
+GRANT SELECT, INSERT ON CLIENTS TO R_SALES;
+GRANT UPDATE (NAME, CITY) ON CLIENTS TO USER1;
+GRANT EXECUTE ON PROCEDURE P_CLIENT_NAME TO R_SALES;
+GRANT R_SALES TO USER2;
+COMMENT ON TABLE CLIENTS IS 'Clientes';
+)";
+
+// What only Firebird 3 has: a PSQL function, a package, a DDL trigger.
+const char* const kFirebird3Ddl = R"(
+SET TERM ^ ;
 CREATE FUNCTION F_DOUBLE (X INTEGER) RETURNS INTEGER AS
 BEGIN
   RETURN X * 2;
@@ -92,12 +108,6 @@ CREATE TRIGGER DDL_LOG ACTIVE AFTER CREATE TABLE POSITION 0 AS
 BEGIN
 END^
 SET TERM ; ^
-CREATE ROLE R_SALES;
-GRANT SELECT, INSERT ON CLIENTS TO R_SALES;
-GRANT UPDATE (NAME, CITY) ON CLIENTS TO USER1;
-GRANT EXECUTE ON PROCEDURE P_CLIENT_NAME TO R_SALES;
-GRANT R_SALES TO USER2;
-COMMENT ON TABLE CLIENTS IS 'Clientes';
 )";
 
 // Extracts one database file into a structure.
@@ -188,13 +198,15 @@ class FixtureDatabase : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new fs::path(platform::db::testing::MakeTempFolder("varejon-dbx-"));
-    updater::testing::CreateDatabaseWithIsql(*folder_ / "fixture.fdb", 1, kFixtureDdl);
+    updater::testing::CreateDatabaseWithIsql(*folder_ / "fixture.fdb", 1, std::string(kClassicDdl) + kFirebird3Ddl);
+    updater::testing::CreateDatabaseWithIsql(*folder_ / "classic.fdb", 1, kClassicDdl);
   }
   static void TearDownTestSuite() {
     fs::remove_all(*folder_);
     delete folder_;
   }
   static fs::path Fixture() { return *folder_ / "fixture.fdb"; }
+  static fs::path Classic() { return *folder_ / "classic.fdb"; }
 
   static fs::path* folder_;
 };
@@ -239,6 +251,205 @@ GRANT GRANT R_SALES TO USER2: GRANT R_SALES TO USER2
 GRANT GRANT UPDATE (CITY, NAME) ON CLIENTS TO USER1: GRANT UPDATE (CITY, NAME) ON CLIENTS TO USER1
 )";
   EXPECT_EQ(Listing(x.Objs()), expected);
+}
+
+
+TEST_F(FixtureDatabase, Firebird3RoutinesAndDdlTriggersAreNotReadAsOlderKinds) {
+  Extraction x(Fixture());
+  ASSERT_TRUE(x.Run());
+  EXPECT_EQ(FindUDF(&x.Objs(), "F_DOUBLE"), nullptr);        // a PSQL function
+  EXPECT_EQ(FindProcedure(&x.Objs(), "P_INNER"), nullptr);   // a packaged procedure
+  EXPECT_EQ(FindTrigger(&x.Objs(), "DDL_LOG"), nullptr);     // a DDL trigger
+  bool noted = false;
+  for (const auto& m : x.extractor.GetMessages().Items()) noted = noted || m.Text.find("DDL_LOG") != std::string::npos;
+  EXPECT_TRUE(noted);
+  auto* udf = dynamic_cast<TUdfData*>(FindUDF(&x.Objs(), "F_ABS"));
+  ASSERT_NE(udf, nullptr);
+  EXPECT_EQ(udf->Arguments().size(), 1u);
+  auto* trigger = dynamic_cast<TTrgData*>(FindTrigger(&x.Objs(), "PRODUCTS_BIU"));
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_EQ(trigger->TriggerType, 17);  // before insert or update
+  auto* connect = dynamic_cast<TTrgData*>(FindTrigger(&x.Objs(), "ON_CONNECT"));
+  ASSERT_NE(connect, nullptr);
+  EXPECT_EQ(connect->TableName(), "DATABASE");
+  EXPECT_EQ(connect->DatabaseEvent, "CONNECT");
+}
+
+TEST_F(FixtureDatabase, ColumnsParametersAndConstraintsCarryWhatTheServerHolds) {
+  Extraction x(Fixture());
+  ASSERT_TRUE(x.Run());
+  auto* orders = dynamic_cast<TTblData*>(FindTable(&x.Objs(), "ORDERS"));
+  ASSERT_NE(orders, nullptr);
+  TFldData* amount = orders->FindField("AMOUNT");
+  ASSERT_NE(amount, nullptr);  // NUMERIC(15,2) of dialect 1 is stored as DOUBLE PRECISION
+  EXPECT_EQ(amount->DataType, kDtNumeric);
+  EXPECT_EQ(amount->StorageType, kDtDouble);
+  EXPECT_EQ(amount->Precision, 15);
+  EXPECT_EQ(amount->Scale, 2);
+  auto* clients = dynamic_cast<TTblData*>(FindTable(&x.Objs(), "CLIENTS"));
+  ASSERT_NE(clients, nullptr);
+  EXPECT_EQ(clients->FindField("ACTIVE")->DataType, kDtDomain);
+  EXPECT_EQ(clients->FindField("ACTIVE")->DefaultValue, "");  // inherited from D_FLAG
+  EXPECT_EQ(clients->Description, "Clientes");
+  auto* procedure = dynamic_cast<TPrcData*>(FindProcedure(&x.Objs(), "P_CLIENT_NAME"));
+  ASSERT_NE(procedure, nullptr);
+  const TFldData& aid = *procedure->InputParams().at(0);
+  EXPECT_TRUE(aid.TypeOf);
+  EXPECT_EQ(aid.DataType, kDtDomain);
+  EXPECT_EQ(aid.TypeOfRelation, "CLIENTS");
+  EXPECT_EQ(aid.TypeOfField, "ID");
+  EXPECT_EQ(aid.Collation, "");
+  TCtrData* pk = nullptr;
+  TCtrData* fk = nullptr;
+  for (const auto& e : x.Objs().Constraints) {
+    auto* c = dynamic_cast<TCtrData*>(e.obj);
+    if (c->ConstraintType() == 0 && c->TableName == "PRODUCTS") pk = c;
+    if (c->ConstraintType() == 2 && c->TableName == "ORDERS" && c->GetName().empty()) fk = c;
+  }
+  ASSERT_NE(pk, nullptr);
+  EXPECT_TRUE(pk->SystemName.starts_with("INTEG_"));
+  EXPECT_TRUE(pk->IndexName.empty());
+  ASSERT_NE(fk, nullptr);
+  EXPECT_EQ(fk->UpdateRule, 2);
+  EXPECT_EQ(fk->DeleteRule, 4);
+  auto* exception = FindException(&x.Objs(), "E_FAIL");
+  ASSERT_NE(exception, nullptr);
+  EXPECT_EQ(static_cast<TExcData*>(exception)->MessageText, "Falhou: estoque ");  // untrimmed
+}
+
+TEST_F(FixtureDatabase, BodiesRecordWhatTheyUse) {
+  Extraction x(Fixture());
+  ASSERT_TRUE(x.Run());
+  EXPECT_TRUE(x.errors.empty()) << x.errors.front();
+  using V = std::vector<std::string>;
+  EXPECT_EQ(UsesOf(FindProcedure(&x.Objs(), "P_CLIENT_NAME")), (V{"CLIENTS", "CLIENTS.NAME", "CLIENTS.ID"}));
+  EXPECT_EQ(UsesOf(FindProcedure(&x.Objs(), "P_NEW_CLIENT")),
+            (V{"G_CLIENTS", "CLIENTS", "CLIENTS.ID", "CLIENTS.NAME", "CLIENTS.ACTIVE", "E_FAIL", "P_CLIENT_NAME"}));
+  EXPECT_EQ(UsesOf(FindTrigger(&x.Objs(), "CLIENTS_BI")), (V{"CLIENTS.ID", "G_CLIENTS"}));
+  EXPECT_EQ(UsesOf(FindTrigger(&x.Objs(), "PRODUCTS_BIU")), (V{"PRODUCTS.PRICE"}));
+  EXPECT_EQ(UsesOf(FindView(&x.Objs(), "V_ORDERS")),
+            (V{"ORDERS.ID", "D_NAME", "ORDERS.AMOUNT", "ORDERS", "CLIENTS", "CLIENTS.NAME", "D_FLAG", "CLIENTS.ID",
+               "ORDERS.CLIENT_ID"}));
+  auto* products = dynamic_cast<TTblData*>(FindTable(&x.Objs(), "PRODUCTS"));
+  EXPECT_EQ(UsesOf(products->FindField("TOTAL")), (V{"PRODUCTS.QTY", "PRODUCTS.PRICE"}));
+  EXPECT_EQ(UsesOf(FindIndex(&x.Objs(), "IX_CLIENTS_UPPER")), (V{"CLIENTS.NAME", "CLIENTS"}));
+}
+
+TEST_F(FixtureDatabase, TwoExtractsOfOneDatabaseWriteTheSameScript) {
+  Extraction a(Fixture());
+  Extraction b(Fixture());
+  ASSERT_TRUE(a.Run());
+  ASSERT_TRUE(b.Run());
+  std::vector<std::string> sa, sb;
+  a.Objs().WriteScript(sa);
+  b.Objs().WriteScript(sb);
+  EXPECT_EQ(sa, sb);
+  EXPECT_EQ(Listing(a.Objs()), Listing(b.Objs()));
+}
+
+TEST_F(FixtureDatabase, ScriptWrittenFromTheExtractRebuildsTheSameDatabase) {
+  Extraction x(Classic());
+  ASSERT_TRUE(x.Run());
+  std::vector<std::string> lines;
+  x.Objs().WriteScript(lines);
+  std::string ddl;
+  bool inCreate = false;
+  for (const auto& line : lines) {
+    // The header's CREATE DATABASE names the source; the copy is made fresh.
+    if (line.starts_with("CREATE DATABASE")) inCreate = true;
+    if (inCreate) {
+      inCreate = line.find(';') == std::string::npos;
+      continue;
+    }
+    if (line.starts_with("SET SQL DIALECT") || line.starts_with("SET NAMES")) continue;
+    ddl += line + "\n";
+  }
+  const fs::path copy = *folder_ / "rebuilt.fdb";
+  fs::remove(copy);
+  if (const char* keep = std::getenv("VAREJON_DBX_SCRIPT")) std::ofstream(keep) << ddl;
+  ASSERT_NO_THROW(updater::testing::CreateDatabaseWithIsql(copy, 1, ddl));
+  // The server keeps check texts as written; the model writes "CHECK(" without a blank.
+  auto checkSpelling = [](std::string text) { return std::regex_replace(text, std::regex("CHECK \\("), "CHECK("); };
+  EXPECT_EQ(checkSpelling(updater::testing::ExtractDdl(copy)), checkSpelling(updater::testing::ExtractDdl(Classic())));
+}
+
+TEST_F(FixtureDatabase, IsqlDumpRunByTheExecutorGivesTheSameExtract) {
+  const fs::path dumpFile = *folder_ / "dump.sql";
+  {
+    std::ofstream out(dumpFile, std::ios::binary);
+    out << updater::testing::ExtractDdl(Fixture());
+  }
+  const fs::path fresh = *folder_ / "fresh.fdb";
+  fs::remove(fresh);
+  updater::testing::CreateDatabaseWithIsql(fresh, 1, "");
+  TDBCConnectionRegistry registry;
+  RegisterConnectionIBX(registry);
+  TDBCConnection connection(registry, "Fresh");
+  connection.ConnectionOptions.DatabaseName = fresh.string();
+  connection.ConnectionOptions.UserName = "SYSDBA";
+  connection.IBServerOptions().SetSQLDialect(1);
+  connection.SetDatabaseType(dbInterBase);
+  connection.SetConnectionType(cnIBX);
+  TIBSQLExec exec;
+  exec.SetDBCConnection(&connection);
+  exec.BreakOnError = true;
+  std::vector<std::string> errors;
+  exec.OnErrorMessage = [&](const void*, const std::string& text) { errors.push_back(text); };
+  exec.LoadScriptFromFile(dumpFile.string());
+  EXPECT_TRUE(exec.Execute()) << (errors.empty() ? "" : errors.front());
+  exec.SetDBCConnection(nullptr);
+  Extraction original(Fixture());
+  Extraction copy(fresh);
+  ASSERT_TRUE(original.Run());
+  ASSERT_TRUE(copy.Run());
+  EXPECT_EQ(Listing(copy.Objs()), Listing(original.Objs()));
+}
+
+// --- the extraction's own rules ----------------------------------------------
+
+TEST(ExtractionRules, DefaultSourcesAreCleaned) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"DEFAULT 'A'", "'A'"},     {"= 0", "0"},           {"DEFAULT /* x */ 0", "0"},
+      {"DEFAULT  'a/*b*/'", "'a/*b*/'"}, {"default 'it''s'", "'it''s'"}, {"DEFAULT 1 /* open", "1"},
+      {"", ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(CleanDefaultSource(in), out) << in;
+}
+
+TEST(ExtractionRules, MissingPreconditionsAreReported) {
+  TIBDBExtract extractor;
+  std::vector<std::string> errors;
+  extractor.OnErrorMessage = [&](const void*, const std::string& text) { errors.push_back(text); };
+  EXPECT_FALSE(extractor.ExtractDatabase());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "TIBDBExtract.ExtractDatabase(): Connection property not assigned.");
+}
+
+class EmptyDatabase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = platform::db::testing::MakeTempFolder("varejon-dbx-empty-");
+    updater::testing::CreateDatabaseWithIsql(folder_ / "e.fdb", 1,
+                                             "CREATE DOMAIN D_INT AS INTEGER DEFAULT 7;\n"
+                                             "CREATE TABLE T (A D_INT, B INTEGER);");
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  fs::path folder_;
+};
+
+TEST_F(EmptyDatabase, StagesLeftOutStillReachTheLastStepAndDomainColumnsStayDomainTyped) {
+  Extraction x(folder_ / "e.fdb");
+  x.extractor.ExtractObjects = kAllCmpObjects;
+  x.extractor.ExtractObjects.Exclude(coDomain);
+  ASSERT_TRUE(x.Run());
+  EXPECT_EQ(x.progress.size(), 18u);  // 0, one per stage, and 16 once more at the end
+  EXPECT_EQ(x.progress.back(), 16);
+  ASSERT_EQ(x.errors.size(), 1u);
+  EXPECT_EQ(x.errors[0], "Domain: D_INT not found for: T(A).");
+  auto* table = dynamic_cast<TTblData*>(FindTable(&x.Objs(), "T"));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->FindField("A")->DataType, kDtDomain);
+  EXPECT_EQ(x.Objs().Domains.Count(), 0);
 }
 
 }  // namespace
