@@ -146,6 +146,7 @@ void TIbExParser::ParseObjectSource(TDbObj* obj) {
     supported = false;
   }
   objectErrors_ = 0;
+  recoveredErrors_ = 0;
   if (!supported) {
     Error("Body parsing for DB-Obj: (" + obj->ClassName() + ") not implemented.");
     return;
@@ -493,7 +494,9 @@ void TIbExParser::Statement() {
     Error("Invalid statement (" + (IsName() ? word : GetTokenName(token_)) + ")");
     if (TokenStart() == start && token_ != tkEOF && !AtWord("END")) NextToken();
   }
-  if (objectErrors_ > errorsBefore) {
+  // Resynchronise once, at the innermost statement that saw the error.
+  if (objectErrors_ > std::max(errorsBefore, recoveredErrors_)) {
+    recoveredErrors_ = objectErrors_;
     if (!At(tkSemicolon) && !AtWord("END")) SkipStatement();
   }
   if (At(tkSemicolon)) NextToken();
@@ -1375,16 +1378,7 @@ void TIbExParser::Operand() {
     NextToken();
     ValueExpr();
     Accept(tkRParen);
-  } else if (word == "NEXT" && !At(tkIdent)) {
-    NextToken();
-    MustBeWord("VALUE");
-    NextToken();
-    MustBeWord("FOR");
-    NextToken();
-    if (IsName()) {
-      LinkDepend(current_, Name(), {dboGenerator});
-      NextToken();
-    }
+  } else if (word == "NEXT" && NextValueFor()) {
   } else if (IsAny(word, {"CURRENT_TIME", "CURRENT_TIMESTAMP", "LOCALTIME", "LOCALTIMESTAMP"})) {
     NextToken();
     if (At(tkLParen)) SkipBalanced();
@@ -1403,13 +1397,31 @@ void TIbExParser::Operand() {
     IdentifierOperand();
   } else {
     Error("Invalid factor in expression (" + GetTokenName(token_) + ")");
-    if (token_ != tkEOF) NextToken();
+    // A statement's end stays for the statement to see.
+    if (token_ != tkEOF && token_ != tkSemicolon && token_ != tkRParen && !AtWord("END")) NextToken();
     return;
   }
   if (AtWord("COLLATE")) {
     NextToken();
     if (IsName()) NextToken();
   }
+}
+
+bool TIbExParser::NextValueFor() {
+  const ScannerState before = SaveState();
+  NextToken();
+  if (!AtWord("VALUE")) {
+    RestoreState(before);
+    return false;
+  }
+  NextToken();
+  MustBeWord("FOR");
+  NextToken();
+  if (IsName()) {
+    LinkDepend(current_, Name(), {dboGenerator});
+    NextToken();
+  }
+  return true;
 }
 
 void TIbExParser::IdentifierOperand() {

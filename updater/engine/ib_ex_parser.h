@@ -99,6 +99,7 @@ class TIbExParser : public TIbParser {
   void Term();
   void Operand();
   void IdentifierOperand();
+  bool NextValueFor();  // at NEXT: NEXT VALUE FOR generator
   void CallArguments();
   void ExprList();
   void DataType();
@@ -119,6 +120,7 @@ class TIbExParser : public TIbParser {
   std::vector<std::unique_ptr<SelectContext>> contexts_;
   std::set<std::string> localNames_;
   int objectErrors_ = 0;
+  int recoveredErrors_ = 0;  // errors a statement already resynchronised after
   int depth_ = 0;
   bool tooDeep_ = false;
 };

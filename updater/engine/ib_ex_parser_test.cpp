@@ -1,0 +1,276 @@
+// The PSQL body parser on a hand-built structure: what each body, view,
+// computed column, check and domain uses, errors on their objects, and the
+// column links of later bodies after a syntax error.
+#include "updater/engine/ib_ex_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "updater/comparer/ctr_data.h"
+#include "updater/comparer/db_structure.h"
+#include "updater/comparer/dmn_data.h"
+#include "updater/comparer/exc_data.h"
+#include "updater/comparer/gnr_data.h"
+#include "updater/comparer/idx_data.h"
+#include "updater/comparer/prc_data.h"
+#include "updater/comparer/rol_data.h"
+#include "updater/comparer/tbl_data.h"
+#include "updater/comparer/trg_data.h"
+#include "updater/comparer/udf_data.h"
+#include "updater/comparer/viw_data.h"
+
+namespace updater::engine {
+namespace {
+
+using namespace comparer;
+using V = std::vector<std::string>;
+
+std::vector<std::string> UsesOf(const TDbObj* obj) {
+  std::vector<std::string> uses;
+  for (const auto& u : obj->Uses()) {
+    const TDbObj* ref = u->RefObj;
+    if (auto* column = dynamic_cast<const TFldData*>(ref); column != nullptr && column->OwnerObject != nullptr)
+      uses.push_back(column->OwnerObject->GetName() + "." + column->GetName());
+    else
+      uses.push_back(ref->GetName() + (u->FieldName.empty() ? "" : "." + u->FieldName));
+  }
+  return uses;
+}
+
+// A small shop schema: clients, cities, products, order items, a view, a
+// generator, exceptions, a procedure, an external function, an index.
+class Psql : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    objs_ = &structure_.Container();
+    objs_->SetDatabaseType(dbInterBase);
+    objs_->IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+    objs_->IBServerOptions().SetSQLDialect(1);
+    Table("CLIENTS", {"ID", "NAME", "CITY_ID"});
+    Table("CITIES", {"ID", "NAME", "UF"});
+    Table("PRODUCTS", {"ID", "PRICE"});
+    TTblData* items = Table("ITEMS", {"QTY", "PRICE"});
+    TFldData& total = items->AddField("TOTAL");
+    total.Source = "(QTY * PRICE)";
+    TFldData& rounded = items->AddField("ROUNDED");
+    rounded.Source = "(F_ROUND(PRICE))";
+    auto view = std::make_unique<TViwData>(objs_);
+    view->SetName("V");
+    view->AddColumn("ID");
+    objs_->AddObject(std::move(view));
+    Add<TGnrData>("G_X");
+    Add<TExcData>("E_FAIL");
+    Add<TExcData>("E1");
+    Add<TExcData>("E2");
+    auto p1 = std::make_unique<TPrcData>(objs_);
+    p1->SetName("P1");
+    p1->AddInputParam("A");
+    objs_->AddObject(std::move(p1));
+    Add<TUdfData>("F_ROUND");
+    auto index = std::make_unique<TIdxData>(objs_);
+    index->SetName("PK_CLIENTS_IX");
+    index->TableName = "CLIENTS";
+    objs_->AddObject(std::move(index));
+  }
+
+  TTblData* Table(const std::string& name, std::initializer_list<const char*> columns) {
+    auto table = std::make_unique<TTblData>(objs_);
+    table->SetName(name);
+    for (const char* c : columns) table->AddField(c);
+    return static_cast<TTblData*>(objs_->AddObject(std::move(table)));
+  }
+  template <typename K>
+  K* Add(const std::string& name) {
+    auto obj = std::make_unique<K>(objs_);
+    obj->SetName(name);
+    return static_cast<K*>(objs_->AddObject(std::move(obj)));
+  }
+  TPrcData* Procedure(const std::string& name, const std::string& body) {
+    TPrcData* p = Add<TPrcData>(name);
+    p->Source = body;
+    return p;
+  }
+  TTrgData* Trigger(const std::string& name, const std::string& table, const std::string& body) {
+    TTrgData* t = Add<TTrgData>(name);
+    t->SetTableName(table);
+    t->Source = body;
+    return t;
+  }
+  TTblData* TableNamed(const std::string& name) { return static_cast<TTblData*>(FindTable(objs_, name)); }
+
+  TDBStructure structure_;
+  TObjs* objs_ = nullptr;
+};
+
+TEST_F(Psql, BodiesUseExactlyWhatTheyName) {
+  struct Case {
+    const char* what;
+    const char* body;
+    V uses;
+  };
+  const Case cases[] = {
+      {"aliased select into a variable", "DECLARE N VARCHAR(60); BEGIN SELECT A.NAME FROM CLIENTS A WHERE A.ID = 1 INTO :N; END",
+       {"CLIENTS", "CLIENTS.NAME", "CLIENTS.ID"}},
+      {"unqualified column: the first source that has it",
+       "BEGIN FOR SELECT NAME FROM CLIENTS C JOIN CITIES T ON T.ID = C.CITY_ID INTO :X DO SUSPEND; END",
+       {"CLIENTS", "CITIES", "CLIENTS.NAME", "CITIES.ID", "CLIENTS.CITY_ID"}},
+      {"select star from a view", "BEGIN FOR SELECT * FROM V INTO :X DO SUSPEND; END", {"V"}},
+      {"GEN_ID", "BEGIN X = GEN_ID(G_X, 1); END", {"G_X"}},
+      {"NEXT VALUE FOR", "BEGIN X = NEXT VALUE FOR G_X; END", {"G_X"}},
+      {"a local variable named like a generator", "DECLARE VARIABLE G_X INTEGER; BEGIN Y = G_X; END", {}},
+      {"execute procedure, exception, when handlers",
+       "BEGIN EXECUTE PROCEDURE P1(1); EXCEPTION E_FAIL; WHEN EXCEPTION E1, EXCEPTION E2 DO EXIT; END",
+       {"P1", "E_FAIL", "E1", "E2"}},
+      {"a recursive call", "BEGIN EXECUTE PROCEDURE SELF_CALL; END", {}},
+      {"a plan naming an index", "BEGIN FOR SELECT C.ID FROM CLIENTS C PLAN (C INDEX (PK_CLIENTS_IX)) INTO :X DO EXIT; END",
+       {"CLIENTS", "CLIENTS.ID", "PK_CLIENTS_IX"}},
+      {"insert, update and delete",
+       "BEGIN INSERT INTO CITIES (ID, UF) VALUES (1, 'SP'); UPDATE PRODUCTS SET PRICE = PRICE * 2 WHERE ID = 3; "
+       "DELETE FROM ITEMS WHERE QTY = 0; END",
+       {"CITIES", "CITIES.ID", "CITIES.UF", "PRODUCTS", "PRODUCTS.PRICE", "PRODUCTS.ID", "ITEMS", "ITEMS.QTY"}},
+      {"a sub-select and EXISTS",
+       "BEGIN IF (EXISTS (SELECT 1 FROM CITIES WHERE UF = 'SP')) THEN X = (SELECT MAX(PRICE) FROM PRODUCTS); END",
+       {"CITIES", "CITIES.UF", "PRODUCTS", "PRODUCTS.PRICE"}},
+      {"a selectable procedure as a source", "BEGIN FOR SELECT A FROM P1(2) INTO :X DO EXIT; END", {"P1"}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    // The recursive case calls itself by name.
+    TPrcData* p = Procedure(std::string(c.what) == "a recursive call" ? "SELF_CALL" : "P_" + std::to_string(++n), c.body);
+    TIbExParser parser(objs_);
+    parser.OnErrorMessage = [](const void*, const std::string&) {};
+    parser.ParseObjectSource(p);
+    EXPECT_EQ(parser.ObjectErrors(), 0) << c.what << ": "
+                                        << (parser.Messages().Items().empty() ? "" : parser.Messages().Items()[0].Text);
+    EXPECT_EQ(UsesOf(p), c.uses) << c.what;
+  }
+}
+
+TEST_F(Psql, TriggersComputedColumnsChecksAndDomains) {
+  TTrgData* trigger = Trigger("PRODUCTS_BU", "PRODUCTS", "AS BEGIN NEW.PRICE = OLD.PRICE * 2; END");
+  TFldData* total = TableNamed("ITEMS")->FindField("TOTAL");
+  TFldData* rounded = TableNamed("ITEMS")->FindField("ROUNDED");
+  auto check = std::make_unique<TCtrData>(objs_);
+  check->SetConstraintType(3);
+  check->TableName = "ITEMS";
+  check->SystemName = "INTEG_9";
+  check->Source = "(QTY > 0)";
+  TDbObj* checkObj = objs_->AddObject(std::move(check));
+  TDmnData* domain = Add<TDmnData>("D_POS");
+  domain->Column().CheckSource = "(VALUE > 0)";
+  domain->Column().DefaultValue = "0";
+  TIbExParser parser(objs_);
+  std::vector<std::string> errors;
+  parser.OnErrorMessage = [&](const void*, const std::string& text) { errors.push_back(text); };
+  for (TDbObj* obj : std::initializer_list<TDbObj*>{trigger, total, rounded, checkObj, domain}) parser.ParseObjectSource(obj);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(UsesOf(trigger), (V{"PRODUCTS.PRICE"}));
+  EXPECT_EQ(UsesOf(total), (V{"ITEMS.QTY", "ITEMS.PRICE"}));
+  EXPECT_EQ(UsesOf(rounded), (V{"F_ROUND", "ITEMS.PRICE"}));
+  EXPECT_EQ(UsesOf(checkObj), (V{"ITEMS.QTY"}));
+  EXPECT_TRUE(domain->Uses().empty());
+}
+
+TEST_F(Psql, ASyntaxErrorStaysWithItsObjectAndLaterBodiesStillLinkColumns) {
+  TPrcData* first = Procedure("P_OK", "BEGIN SELECT NAME FROM CLIENTS INTO :X; END");
+  TPrcData* broken = Procedure("P_BAD", "BEGIN\n  X = ; SELECT UF FROM CITIES INTO :Y;\nEND");
+  TPrcData* later = Procedure("P_LATER", "BEGIN SELECT PRICE FROM PRODUCTS INTO :Z; END");
+  TIbExParser parser(objs_);
+  std::vector<std::string> errors;
+  parser.OnErrorMessage = [&](const void*, const std::string& text) { errors.push_back(text); };
+  for (TPrcData* p : {first, broken, later}) parser.ParseObjectSource(p);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].starts_with("Procedure P_BAD: ")) << errors[0];
+  ASSERT_FALSE(parser.Messages().Items().empty());
+  EXPECT_EQ(parser.Messages().Items()[0].Line, 2);  // the line inside that procedure's own source
+  EXPECT_EQ(UsesOf(first), (V{"CLIENTS", "CLIENTS.NAME"}));
+  EXPECT_EQ(UsesOf(broken), (V{"CITIES", "CITIES.UF"}));  // recovered at the next statement
+  EXPECT_EQ(UsesOf(later), (V{"PRODUCTS", "PRODUCTS.PRICE"}));
+}
+
+TEST_F(Psql, Firebird3FormsOutsideTheGrammarAreErrorsOnTheirObjectOnly) {
+  const char* bodies[] = {
+      "BEGIN WHILE (1 = 1) DO BEGIN CONTINUE; END SELECT NAME FROM CLIENTS INTO :X; END",
+      "BEGIN FOR SELECT ROW_NUMBER() OVER (ORDER BY ID) FROM CLIENTS INTO :X DO EXIT; END",
+      "DECLARE FUNCTION F1 RETURNS INTEGER AS BEGIN RETURN 1; END BEGIN SELECT NAME FROM CLIENTS INTO :X; END",
+  };
+  int n = 0;
+  for (const char* body : bodies) {
+    TPrcData* p = Procedure("P_FB3_" + std::to_string(n++), body);
+    TIbExParser parser(objs_);
+    parser.OnErrorMessage = [](const void*, const std::string&) {};
+    parser.ParseObjectSource(p);
+    EXPECT_GE(parser.ObjectErrors(), 1) << body;
+    EXPECT_FALSE(UsesOf(p).empty()) << body;  // CLIENTS is still found
+  }
+  TPrcData* clean = Procedure("P_CLEAN", "BEGIN SELECT NAME FROM CLIENTS INTO :X; END");
+  TIbExParser parser(objs_);
+  parser.ParseObjectSource(clean);
+  EXPECT_EQ(parser.ObjectErrors(), 0);
+}
+
+TEST_F(Psql, LinkingAddsIndexConstraintGrantAndDomainUses) {
+  TDmnData* domain = Add<TDmnData>("D_NAME");
+  TFldData* name = TableNamed("CLIENTS")->FindField("NAME");
+  name->DataType = kDtDomain;
+  name->DomainName = "D_NAME";
+  auto view = std::make_unique<TViwData>(objs_);
+  view->SetName("V_NAMES");
+  view->Source = "SELECT NAME FROM CLIENTS";
+  TDbObj* v = objs_->AddObject(std::move(view));
+  auto fk = std::make_unique<TCtrData>(objs_);
+  fk->SetConstraintType(2);
+  fk->SetName("FK_CLIENT_CITY");
+  fk->TableName = "CLIENTS";
+  fk->Fields = {"CITY_ID"};
+  fk->RefTableName = "CITIES";
+  fk->RefFields = {"ID"};
+  TDbObj* fkObj = objs_->AddObject(std::move(fk));
+  auto pk = std::make_unique<TCtrData>(objs_);
+  pk->SetConstraintType(0);
+  pk->SetName("PK_CITIES");
+  pk->TableName = "CITIES";
+  pk->Fields = {"ID"};
+  objs_->AddObject(std::move(pk));
+  auto grant = std::make_unique<TGntData>(objs_);
+  grant->Grantee = "P1";
+  grant->GranteeKind = dboProcedure;
+  grant->ObjectName = "CLIENTS";
+  grant->ObjectKind = dboTable;
+  grant->Add(gpSelect);
+  TGntData* g = AddGrant(*objs_, std::move(grant));
+  TIbExParser parser(objs_);
+  parser.ParseObjectSource(v);
+  parser.LinkDependencies();
+  EXPECT_EQ(UsesOf(fkObj), (V{"CLIENTS", "CLIENTS.CITY_ID", "CITIES", "CITIES.ID", "PK_CITIES"}));
+  EXPECT_EQ(UsesOf(g), (V{"CLIENTS", "P1"}));
+  EXPECT_EQ(g->GrantCategory, coObjGrant);
+  EXPECT_EQ(UsesOf(name), (V{"D_NAME"}));
+  EXPECT_EQ(UsesOf(v), (V{"CLIENTS", "CLIENTS.NAME", "D_NAME"}));
+  EXPECT_EQ(UsesOf(FindIndex(objs_, "PK_CLIENTS_IX")), (V{"CLIENTS"}));
+  (void)domain;
+}
+
+TEST_F(Psql, MangledBodiesNeverHangOrRaise) {
+  const char* bodies[] = {"", "BEGIN", "END END END", "((((((((((", "BEGIN SELECT FROM WHERE; END",
+                          "BEGIN X = 'unterminated", "/* open comment", "BEGIN IF THEN ELSE; END", ":::::",
+                          "BEGIN FOR SELECT * FROM (((CLIENTS)) INTO DO; END", "BEGIN X = CASE WHEN END; END"};
+  int n = 0;
+  for (const char* body : bodies) {
+    TPrcData* p = Procedure("M" + std::to_string(++n), body);
+    TIbExParser parser(objs_);
+    parser.OnErrorMessage = [](const void*, const std::string&) {};
+    EXPECT_NO_THROW(parser.ParseObjectSource(p)) << body;
+  }
+  std::string deep = "BEGIN X = " + std::string(5000, '(') + "1" + std::string(5000, ')') + "; END";
+  TPrcData* p = Procedure("DEEP", deep);
+  TIbExParser parser(objs_);
+  parser.OnErrorMessage = [](const void*, const std::string&) {};
+  parser.ParseObjectSource(p);
+  EXPECT_GE(parser.ObjectErrors(), 1);
+}
+
+}  // namespace
+}  // namespace updater::engine
