@@ -22,6 +22,11 @@ class TPrcData : public TDbObj {
 
   TFldData& AddInputParam(const std::string& name);
   TFldData& AddOutputParam(const std::string& name);
+  // Empties both parameter lists (a script's ALTER gives them anew).
+  void ClearParams() {
+    input_.clear();
+    output_.clear();
+  }
   const std::vector<std::unique_ptr<TFldData>>& InputParams() const { return input_; }
   const std::vector<std::unique_ptr<TFldData>>& OutputParams() const { return output_; }
 

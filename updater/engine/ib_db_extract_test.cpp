@@ -24,6 +24,7 @@
 #include "updater/comparer/tbl_data.h"
 #include "updater/comparer/trg_data.h"
 #include "updater/comparer/udf_data.h"
+#include "updater/engine/ib_ex_parser.h"
 #include "updater/engine/sql_exec.h"
 #include "updater/testing/isql_runner.h"
 
@@ -371,6 +372,22 @@ TEST_F(FixtureDatabase, ScriptWrittenFromTheExtractRebuildsTheSameDatabase) {
   // The server keeps check texts as written; the model writes "CHECK(" without a blank.
   auto checkSpelling = [](std::string text) { return std::regex_replace(text, std::regex("CHECK \\("), "CHECK("); };
   EXPECT_EQ(checkSpelling(updater::testing::ExtractDdl(copy)), checkSpelling(updater::testing::ExtractDdl(Classic())));
+}
+
+TEST_F(FixtureDatabase, ScriptParserReadsTheIsqlDumpIntoTheExtractedStructure) {
+  Extraction x(Classic());
+  ASSERT_TRUE(x.Run());
+  TDBStructure parsed;
+  parsed.Container().SetDatabaseType(dbInterBase);
+  parsed.Container().IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+  TIbExParser parser(&parsed.Container());
+  std::vector<std::string> errors;
+  parser.OnErrorMessage = [&](const void*, const std::string& text) { errors.push_back(text); };
+  parser.ParseScript(SplitLines(updater::testing::ExtractDdl(Classic())));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(Listing(parsed.Container()), Listing(x.Objs()));
+  EXPECT_EQ(UsesOf(FindProcedure(&parsed.Container(), "P_CLIENT_NAME")),
+            UsesOf(FindProcedure(&x.Objs(), "P_CLIENT_NAME")));
 }
 
 TEST_F(FixtureDatabase, IsqlDumpRunByTheExecutorGivesTheSameExtract) {

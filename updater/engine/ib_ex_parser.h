@@ -20,6 +20,13 @@
 #include "updater/comparer/custom_objs.h"
 #include "updater/engine/ib_parser.h"
 
+namespace updater::comparer {
+class TFldData;
+class TTblData;
+class TCtrData;
+class TPrcData;
+}  // namespace updater::comparer
+
 namespace updater::engine {
 
 class TIbExParser : public TIbParser {
@@ -38,6 +45,18 @@ class TIbExParser : public TIbParser {
   // After the last ParseObjectSource: grant categories, indices that
   // duplicate key constraints, index/constraint/grant links, domain columns.
   void LinkDependencies();
+
+  // Reads a whole script (as isql writes and reads them) into the
+  // container: every CREATE, ALTER, DECLARE, GRANT and COMMENT ON builds or
+  // updates its object; then the bodies are parsed and the dependencies
+  // linked, as after an extraction.
+  void ParseScript(const std::vector<std::string>& lines);
+  // The same for a script file; false when it cannot be read.
+  bool ParseFile(const std::string& fileName);
+
+  // The server's trigger type number for a phase (0 before, 1 after) and up
+  // to three actions (1 insert, 2 update, 3 delete).
+  static int TriggerTypeOf(int phase, const std::vector<int>& actions);
 
   // Errors reported on the object parsed last.
   int ObjectErrors() const { return objectErrors_; }
@@ -104,6 +123,26 @@ class TIbExParser : public TIbParser {
   void ExprList();
   void DataType();
   void AfterCall();
+
+  // --- object building from DDL ---
+  void BuildStatement(const std::string& text);
+  void BuildCreate(bool orAlter);
+  void BuildTable();
+  void BuildColumnOptions(comparer::TFldData& column, bool domain, comparer::TTblData* table);
+  void BuildDataType(comparer::TFldData& column);
+  comparer::TCtrData* BuildConstraint(const std::string& name, const std::string& table, const std::string& column);
+  std::vector<std::string> NameList();
+  void BuildIndex();
+  void BuildView();
+  void BuildProcedure(bool alter);
+  void BuildParams(comparer::TPrcData& procedure, bool output);
+  void BuildTrigger(bool alter);
+  void BuildFunction();
+  void BuildAlter();
+  void BuildGrant();
+  void BuildComment();
+  std::string ReadDefault();
+  std::string RestOfSource(int from) const;
 
   // --- linking ---
   void PushContext(bool active);

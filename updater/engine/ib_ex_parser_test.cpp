@@ -272,5 +272,119 @@ TEST_F(Psql, MangledBodiesNeverHangOrRaise) {
   EXPECT_GE(parser.ObjectErrors(), 1);
 }
 
+
+// --- objects built from DDL scripts ------------------------------------------
+
+class Script : public ::testing::Test {
+ protected:
+  TObjs& Parse(const std::string& text) {
+    objs_ = &structure_.Container();
+    objs_->SetDatabaseType(dbInterBase);
+    objs_->IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+    parser_ = std::make_unique<TIbExParser>(objs_);
+    parser_->OnErrorMessage = [this](const void*, const std::string& t) { errors_.push_back(t); };
+    parser_->ParseScript(SplitLines(text));
+    return *objs_;
+  }
+  TFldData* Column(const std::string& table, const std::string& column) {
+    auto* t = dynamic_cast<TTblData*>(FindTable(objs_, table));
+    return t != nullptr ? t->FindField(column) : nullptr;
+  }
+
+  TDBStructure structure_;
+  TObjs* objs_ = nullptr;
+  std::unique_ptr<TIbExParser> parser_;
+  std::vector<std::string> errors_;
+};
+
+TEST(TriggerType, FormulaGivesTheServersNumbers) {
+  EXPECT_EQ(TIbExParser::TriggerTypeOf(0, {1}), 1);
+  EXPECT_EQ(TIbExParser::TriggerTypeOf(1, {1}), 2);
+  EXPECT_EQ(TIbExParser::TriggerTypeOf(0, {2}), 3);
+  EXPECT_EQ(TIbExParser::TriggerTypeOf(1, {3}), 6);
+  EXPECT_EQ(TIbExParser::TriggerTypeOf(0, {1, 2}), 17);
+  EXPECT_EQ(TIbExParser::TriggerTypeOf(1, {1, 2}), 18);
+  EXPECT_EQ(TIbExParser::TriggerTypeOf(1, {1, 2, 3}), 114);
+}
+
+TEST_F(Script, DataTypesAndColumnOptionsAsWritten) {
+  Parse("SET NAMES WIN1252;\n"
+        "CREATE DOMAIN D_ZERO AS INTEGER DEFAULT 0;\n"
+        "CREATE TABLE T (C CHAR, N NUMERIC, D DOUBLE PRECISION, V NCHAR VARYING(10), B BLOB SUB_TYPE TEXT SEGMENT SIZE 100,\n"
+        "  B2 BLOB SUB_TYPE -1, B3 BLOB, W VARCHAR(5) CHARACTER SET win1252, Z D_ZERO DEFAULT 0,\n"
+        "  A INTEGER [4, -1:2], ID INTEGER NOT NULL PRIMARY KEY, S VARCHAR(3) DEFAULT 'a;b' NOT NULL);");
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  struct Case {
+    const char* column;
+    int type, length, precision, scale, subType, segment;
+  };
+  const Case cases[] = {{"C", kDtChar, 1, 0, 0, 0, 0},      {"N", kDtNumeric, 0, 9, 0, 0, 0},
+                        {"D", kDtDouble, 0, 0, 0, 0, 0},    {"V", kDtVarChar, 10, 0, 0, 0, 0},
+                        {"B", kDtBlob, 0, 0, 0, 1, 100},    {"B2", kDtBlob, 0, 0, 0, -1, 80},
+                        {"B3", kDtBlob, 0, 0, 0, 0, 80}};
+  for (const auto& c : cases) {
+    TFldData* f = Column("T", c.column);
+    ASSERT_NE(f, nullptr) << c.column;
+    EXPECT_EQ(f->DataType, c.type) << c.column;
+    EXPECT_EQ(f->Length, c.length) << c.column;
+    EXPECT_EQ(f->Precision, c.precision) << c.column;
+    EXPECT_EQ(f->Scale, c.scale) << c.column;
+    EXPECT_EQ(f->SubType, c.subType) << c.column;
+    EXPECT_EQ(f->SegmentSize, c.segment) << c.column;
+  }
+  EXPECT_EQ(Column("T", "V")->CharSet, "ISO8859_1");
+  EXPECT_EQ(Column("T", "W")->CharSet, "");   // the script's own character set
+  EXPECT_EQ(Column("T", "Z")->DefaultValue, "");  // the domain's default
+  EXPECT_EQ(Column("T", "A")->Dimensions, (std::vector<std::pair<int, int>>{{1, 4}, {-1, 2}}));
+  EXPECT_FALSE(Column("T", "ID")->Nullable);
+  EXPECT_EQ(Column("T", "S")->DefaultValue, "'a;b'");
+  EXPECT_FALSE(Column("T", "S")->Nullable);
+  ASSERT_EQ(objs_->Constraints.Count(), 1);
+  auto* pk = dynamic_cast<TCtrData*>(objs_->Constraints[0]);
+  EXPECT_EQ(pk->ConstraintType(), 0);
+  EXPECT_EQ(pk->Fields, (std::vector<std::string>{"ID"}));
+}
+
+TEST_F(Script, RoutinesTriggersGrantsAndComments) {
+  Parse("CREATE TABLE X (ID INTEGER, NAME VARCHAR(10), CONSTRAINT PK_X PRIMARY KEY (ID), PRIMARY KEY (NAME));\n"
+        "SET TERM ^ ;\n"
+        "CREATE PROCEDURE P RETURNS (R INTEGER) AS\nBEGIN\n  R = 1;\n  SUSPEND;\nEND^\n"
+        "CREATE TRIGGER T FOR X AFTER INSERT OR UPDATE POSITION 5 AS\nBEGIN\n  NEW.ID = 1;\nEND^\n"
+        "CREATE TRIGGER TC ON CONNECT AS BEGIN END^\n"
+        "SET TERM ; ^\n"
+        "ALTER TRIGGER T INACTIVE;\n"
+        "GRANT SELECT, UPDATE ON X TO SOMEONE;\n"
+        "COMMENT ON TABLE X IS 'tabela';\n"
+        "COMMENT ON COLUMN X.NAME IS 'nome';\n"
+        "COMMENT ON COLUMN X.NAME IS NULL;\n");
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  auto* p = dynamic_cast<TPrcData*>(FindProcedure(objs_, "P"));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Source, "BEGIN\r\n  R = 1;\r\n  SUSPEND;\r\nEND");
+  ASSERT_EQ(p->OutputParams().size(), 1u);
+  auto* t = dynamic_cast<TTrgData*>(FindTrigger(objs_, "T"));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->TriggerType, 18);
+  EXPECT_EQ(t->Position, 5);
+  EXPECT_FALSE(t->Active);
+  EXPECT_EQ(t->TableName(), "X");
+  EXPECT_TRUE(t->Source.starts_with("AS"));
+  EXPECT_EQ(UsesOf(t), (V{"X.ID"}));
+  auto* tc = dynamic_cast<TTrgData*>(FindTrigger(objs_, "TC"));
+  ASSERT_NE(tc, nullptr);
+  EXPECT_EQ(tc->TableName(), "DATABASE");
+  EXPECT_EQ(tc->DatabaseEvent, "CONNECT");
+  ASSERT_EQ(objs_->Grants.Count(), 1);
+  auto* g = dynamic_cast<TGntData*>(objs_->Grants[0]);
+  EXPECT_TRUE(g->Has(gpSelect));
+  EXPECT_TRUE(g->Has(gpUpdate));
+  EXPECT_EQ(g->ObjectKind, dboTable);
+  EXPECT_EQ(g->GranteeKind, dboUser);
+  EXPECT_EQ(g->GrantCategory, coUserGrant);
+  EXPECT_EQ(FindTable(objs_, "X")->Description, "tabela");
+  EXPECT_EQ(Column("X", "NAME")->Description, "");
+  EXPECT_EQ(objs_->Constraints.Count(), 1);  // the second primary key is a note, not a constraint
+}
+
 }  // namespace
 }  // namespace updater::engine
