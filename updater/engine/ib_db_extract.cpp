@@ -56,7 +56,6 @@ int64_t Int(TDBCQuery& q, const std::string& name) {
     }
   }
 }
-bool HasField(TDBCQuery& q, const std::string& name) { return q.Fields().FindParam(name) != nullptr; }
 
 void BindText(TDBCQuery& q, const std::string& param, const std::string& value) {
   q.ParamByName(param).Value = platform::db::Value(value);
