@@ -167,6 +167,7 @@ void TIbExParser::ParseBody(TDbObj* obj) {
   contexts_.clear();
   current_ = obj;
   depth_ = 0;
+  firstPasses_ = 0;
   tooDeep_ = false;
   if (auto* trigger = dynamic_cast<TTrgData*>(obj)) {
     (void)trigger;
@@ -626,12 +627,16 @@ void TIbExParser::Select() {
   PushContext(false);
   const ScannerState saved = SaveState();
   const int errorsBefore = objectErrors_;
+  ++firstPasses_;
   SelectList(false);
   if (AtWord("FROM")) {
     NextToken();
     TableRefs();
   }
-  if (objectErrors_ == errorsBefore) {
+  --firstPasses_;
+  // Inside another select's first pass nothing needs resolving yet: that
+  // select's second pass reads this one again (so nesting costs n², not 2ⁿ).
+  if (objectErrors_ == errorsBefore && firstPasses_ == 0) {
     // Second pass: the sources are known now, so the select list resolves.
     contexts_.back()->active = true;
     RestoreState(saved);

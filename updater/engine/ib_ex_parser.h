@@ -161,6 +161,7 @@ class TIbExParser : public TIbParser {
   int objectErrors_ = 0;
   int recoveredErrors_ = 0;  // errors a statement already resynchronised after
   int depth_ = 0;
+  int firstPasses_ = 0;  // selects whose first pass is being read
   bool tooDeep_ = false;
 };
 

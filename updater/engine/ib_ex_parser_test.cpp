@@ -264,6 +264,17 @@ TEST_F(Psql, MangledBodiesNeverHangOrRaise) {
     parser.OnErrorMessage = [](const void*, const std::string&) {};
     EXPECT_NO_THROW(parser.ParseObjectSource(p)) << body;
   }
+  // Nested sub-selects are read in time proportional to n², not 2ⁿ.
+  std::string nested = "BEGIN X = ";
+  for (int i = 0; i < 24; ++i) nested += "(SELECT ";
+  nested += "NAME FROM CLIENTS)";
+  for (int i = 1; i < 24; ++i) nested += " FROM CITIES)";
+  nested += "; END";
+  TPrcData* q = Procedure("NESTED", nested);
+  TIbExParser nestedParser(objs_);
+  nestedParser.OnErrorMessage = [](const void*, const std::string&) {};
+  nestedParser.ParseObjectSource(q);
+  EXPECT_EQ(UsesOf(q), (V{"CLIENTS", "CITIES", "CLIENTS.NAME"}));
   std::string deep = "BEGIN X = " + std::string(5000, '(') + "1" + std::string(5000, ')') + "; END";
   TPrcData* p = Procedure("DEEP", deep);
   TIbExParser parser(objs_);
