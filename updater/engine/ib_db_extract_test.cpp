@@ -14,11 +14,16 @@
 #include <sstream>
 
 #include "platform/db/testing/test_database.h"
+#include "platform/core/ascii_text.h"
 #include "updater/comparer/connection_ibx.h"
+#include "updater/comparer/db_comparer_base.h"
+#include "updater/comparer/exc_data.h"
+#include "updater/comparer/gnr_data.h"
+#include "updater/comparer/idx_data.h"
+#include "updater/comparer/viw_data.h"
 #include "updater/comparer/ctr_data.h"
 #include "updater/comparer/db_structure.h"
 #include "updater/comparer/dmn_data.h"
-#include "updater/comparer/exc_data.h"
 #include "updater/comparer/prc_data.h"
 #include "updater/comparer/rol_data.h"
 #include "updater/comparer/tbl_data.h"
@@ -346,6 +351,76 @@ TEST_F(FixtureDatabase, TwoExtractsOfOneDatabaseWriteTheSameScript) {
   b.Objs().WriteScript(sb);
   EXPECT_EQ(sa, sb);
   EXPECT_EQ(Listing(a.Objs()), Listing(b.Objs()));
+}
+
+// Pairs the objects of two containers by key, as the compare driver does
+// before its steps.
+void PairByKey(TCustomObjs& master, TCustomObjs& target) {
+  for (auto [m, t] : {std::pair{&master.Tables, &target.Tables}, {&master.Views, &target.Views},
+                      {&master.Domains, &target.Domains}, {&master.Procedures, &target.Procedures},
+                      {&master.Triggers, &target.Triggers}, {&master.Generators, &target.Generators},
+                      {&master.Exceptions, &target.Exceptions}, {&master.Indices, &target.Indices},
+                      {&master.Constraints, &target.Constraints}, {&master.Grants, &target.Grants},
+                      {&master.Functions, &target.Functions}, {&master.Roles, &target.Roles}}) {
+    for (const auto& entry : *m) {
+      TDbObj* other = t->Find(entry.key);
+      entry.obj->SetPair(other);
+      if (other != nullptr) other->SetPair(entry.obj);
+      entry.obj->SetExists(other != nullptr);
+    }
+    for (const auto& entry : *t)
+      if (entry.obj->Pair() == nullptr) entry.obj->SetExists(true);
+  }
+  for (const auto& entry : master.Tables) {
+    auto* m = static_cast<TTblData*>(entry.obj);
+    auto* t = dynamic_cast<TTblData*>(m->Pair());
+    for (const auto& column : m->Fields()) {
+      TFldData* other = t != nullptr ? t->FindField(column->GetName()) : nullptr;
+      column->SetPair(other);
+      if (other != nullptr) other->SetPair(column.get());
+      column->SetExists(other != nullptr);
+    }
+  }
+  master.StoreDDLTexts();
+  target.StoreDDLTexts();
+}
+
+TEST_F(FixtureDatabase, ExtractsOfOneDatabaseCompareToOnlyTheChangedBody) {
+  Extraction master(Fixture());
+  Extraction target(Fixture());
+  ASSERT_TRUE(master.Run());
+  ASSERT_TRUE(target.Run());
+  TIBSQLExec exec{"Exec"};
+  TCustomDBComparer comparer{"Comparer"};
+  comparer.DatabaseType = dbInterBase;
+  comparer.IBServerOptions().SetSQLDialect(1);
+  comparer.IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+  comparer.SetDBStructureMaster(&master.structure);
+  comparer.SetDBStructureTarget(&target.structure);
+  comparer.SetSQLExec(&exec);
+  master.Objs().SQLExec = &exec;
+  target.Objs().SQLExec = &exec;
+  // A control: one changed body must show as the only statement.
+  FindTrigger(&master.Objs(), "CLIENTS_BI")->Source += " ";
+  PairByKey(master.Objs(), target.Objs());
+  for (auto step : {CompareUDFsDrop, CompareDomainsCreate, CompareDomainsAlter, CompareTablesMatch, CompareTablesCreate,
+                    CompareTablesAddFields, CompareTablesAlter, CompareGeneratorsCreate, CompareExceptionsCreate,
+                    CompareExceptionsAlter, CompareIndicesAlter, CompareConstraintsDrop, CompareViewsAlter,
+                    CompareProceduresAlter, CompareTriggersAlter, CompareRolesCreate, CompareGrantsDrop,
+                    CompareGrantsCreate, CompareTablesDrop, CompareDomainsDrop, CompareTablesFieldPositions})
+    step(comparer);
+  CompareConstraintsCreate(comparer, {0, 1, 2, 3});
+  std::vector<std::string> statements;
+  for (int i = 0; i < exec.GetStatementCount(); ++i) {
+    const std::string text = exec.GetStatement(i)->Text();
+    const std::string trimmed(platform::TrimSpace(text));
+    if (!trimmed.empty() && !trimmed.starts_with("/*")) statements.push_back(text);
+  }
+  ASSERT_EQ(statements.size(), 1u) << (statements.empty() ? "" : statements.back());
+  EXPECT_TRUE(statements[0].starts_with("ALTER TRIGGER CLIENTS_BI")) << statements[0];
+  comparer.SetDBStructureMaster(nullptr);
+  comparer.SetDBStructureTarget(nullptr);
+  comparer.SetSQLExec(nullptr);
 }
 
 TEST_F(FixtureDatabase, ScriptWrittenFromTheExtractRebuildsTheSameDatabase) {
