@@ -1,6 +1,7 @@
 // The PSQL body parser over any stored body, view select, computed-by,
-// check or domain expression: it never raises, never loops, keeps its
-// select-context stack balanced and only links objects of its container.
+// check or domain expression, and its DDL object building over any script:
+// it never raises, never loops, keeps its select-context stack balanced and
+// only links objects of its container.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,9 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   generator->SetName("G");
   objs.AddObject(std::move(generator));
 
+  if (data[0] % 7 == 6) {  // a whole script read into objects
+    updater::engine::TIbExParser parser(&objs);
+    parser.OnErrorMessage = [](const void*, const std::string&) {};
+    parser.ParseScript(SplitLines(text));
+    return 0;
+  }
   // The first byte picks the kind of object the text belongs to.
   TDbObj* obj = nullptr;
-  switch (data[0] % 6) {
+  switch (data[0] % 7) {
     case 0: {
       auto p = std::make_unique<TPrcData>(&objs);
       p->SetName("P");
