@@ -63,7 +63,8 @@ CREATE TABLE CONF_NFE (
   CNFE_NUMERO_LOTE                INTEGER,
   CNFE_SERIE_SCAN                 INTEGER,
   CNFE_FORMA_EMISSAO              INTEGER,
-  CNFE_LOGO_MARCA                 VARCHAR(255),
+  /* The DANFE logo picture (BMP bytes). */
+  CNFE_LOGO_MARCA                 BLOB SUB_TYPE 0,
   CNFE_SALVAR                     INTEGER,
   CNFE_PATH_SCHEMA                VARCHAR(255),
   CNFE_DATA_INICIO_CONTINGENCIA   TIMESTAMP,
@@ -134,6 +135,9 @@ CREATE TABLE CONF_NFE (
   CNFE_SSL_LIB                    INTEGER,
   CNFE_SSL_TYPE                   INTEGER,
   CNFE_REGEDIT                    INTEGER,
+  /* Third parties allowed to download the company's XML: INI text, section CNPJ. */
+  CNFE_CNPJ_AUTORIZADOS           BLOB SUB_TYPE 1,
+  CNFE_SEQUENCIA_CARTA_DE_CORRECA INTEGER,
   CONSTRAINT PK_CONF_NFE PRIMARY KEY (CNFE_ID, CNFE_EMPR_ID)
 );
 
@@ -1153,6 +1157,9 @@ CREATE TABLE NOTAS_FISCAIS_ITENS (
   /* The item query selects these two under the note's prefix. */
   NTFI_VALOR_OUTROS               NUMERIC(15,2),
   NTFI_VALOR_ISENTO               NUMERIC(15,2),
+  /* Tax-benefit code (cBenef) and its description for the additional information. */
+  NTIT_BENEF                      VARCHAR(10),
+  NTIT_BENEF_DESCRICAO_NFA        VARCHAR(255),
   CONSTRAINT PK_NOTAS_FISCAIS_ITENS PRIMARY KEY (NTIT_ID, NTIT_EMPR_ID)
 );
 
@@ -1166,6 +1173,48 @@ CREATE TABLE NOTAS_FISCAIS_ACERTOS (
   NFAC_USER_ID                    INTEGER,
   NFAC_DTA_CADASTRO               TIMESTAMP,
   CONSTRAINT PK_NOTAS_FISCAIS_ACERTOS PRIMARY KEY (NFAC_ID, NFAC_NTFI_EMPR_ID)
+);
+
+/* Correction letters of a note; NTFC_XML holds the event as an XmlZip container. */
+CREATE TABLE NOTAS_FISCAIS_CORRECOES (
+  NTFC_ID                         INTEGER NOT NULL,
+  NTFC_EMPR_ID                    INTEGER NOT NULL,
+  NTFC_NTFI_ID                    INTEGER,
+  NTFC_NTFI_EMPR_ID               INTEGER,
+  NTFC_NUMERO_CARTA               INTEGER,
+  NTFC_DESCRICAO                  BLOB SUB_TYPE 1,
+  NTFC_XML                        BLOB SUB_TYPE 0,
+  NTFC_DTA_CADASTRO               TIMESTAMP,
+  NTFC_USER_ID                    INTEGER,
+  CONSTRAINT PK_NOTAS_FISCAIS_CORRECOES PRIMARY KEY (NTFC_ID, NTFC_EMPR_ID)
+);
+
+/* A note's switches to contingency emission; ids share the correction letters' generator. */
+CREATE TABLE NOTAS_FISCAIS_CONTINGENCIA (
+  NTFC_ID                         INTEGER NOT NULL,
+  NTFC_EMPR_ID                    INTEGER NOT NULL,
+  NTFC_NTFI_ID                    INTEGER,
+  NTFC_NTFI_EMPR_ID               INTEGER,
+  NTFC_FORMA_EMISSAO              INTEGER,
+  NTFC_DESCRICAO                  BLOB SUB_TYPE 1,
+  NTFC_XML                        BLOB SUB_TYPE 0,
+  NTFC_DTA_CADASTRO               TIMESTAMP,
+  NTFC_USER_ID                    INTEGER,
+  CONSTRAINT PK_NOTAS_FISCAIS_CONTINGENCIA PRIMARY KEY (NTFC_ID, NTFC_EMPR_ID)
+);
+
+/* Simplified service orders, as far as the notes read them. */
+CREATE TABLE OS_SIMPLIFICADA (
+  OSSP_ID                         INTEGER NOT NULL,
+  OSSP_EMPR_ID                    INTEGER NOT NULL,
+  OSSP_NUMERO                     VARCHAR(20),
+  OSSP_CLIE_ID                    INTEGER,
+  OSSP_CLIE_EMPR_ID               INTEGER,
+  OSSP_OPFT_ID                    INTEGER,
+  OSSP_OPFT_EMPR_ID               INTEGER,
+  OSSP_DTA_CADASTRO               TIMESTAMP,
+  OSSP_USER_ID                    INTEGER,
+  CONSTRAINT PK_OS_SIMPLIFICADA PRIMARY KEY (OSSP_ID, OSSP_EMPR_ID)
 );
 
 /* ---- Label layouts ---------------------------------------------------- */
@@ -1577,6 +1626,8 @@ CREATE TABLE OPERACAO_FAT (
   OPFT_TIPO_MOV_ESTOQUE           CHAR(1),
   OPFT_DTA_CADASTRO               TIMESTAMP,
   OPFT_USER_ID                    INTEGER,
+  /* Destination of the operation: 1 internal, 2 interstate, 3 abroad. */
+  OPFT_DESTINO                    INTEGER,
   CONSTRAINT PK_OPERACAO_FAT PRIMARY KEY (OPFT_ID, OPFT_EMPR_ID)
 );
 

@@ -1,0 +1,591 @@
+#include "packages/nfe/dm_nfe.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <stdexcept>
+#include <system_error>
+
+#include "nfe_component/mapeamento/rotinas_fiscais.h"
+#include "platform/core/date_time.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/plain_name.h"
+#include "platform/db/statement.h"
+#include "shared/xmlzip/xml_zip.h"
+
+namespace packages::nfe {
+
+using platform::db::Params;
+using platform::db::Statement;
+using platform::db::Transaction;
+using platform::db::Value;
+
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+
+const char* const kColunasNota =
+    "SELECT N.*,\n"
+    "  CAST(CASE N.NTFI_SITUACAO_NFE WHEN 0 THEN 'Aguardando' WHEN 1 THEN 'Validada' WHEN 2 THEN 'Assinada'\n"
+    "    WHEN 3 THEN 'Autorizada' WHEN 4 THEN 'Cancelada' WHEN 5 THEN 'Rejeitada' WHEN 6 THEN 'Contingencia'\n"
+    "    ELSE '' END AS VARCHAR(12)) SITUACAO_NOTA,\n"
+    "  CAST(CASE N.NTFI_TIPO_NOTA WHEN 'S' THEN 'Saida' WHEN 'E' THEN 'Entrada' WHEN 'D' THEN 'Devolução'\n"
+    "    ELSE 'Saida' END AS VARCHAR(10)) TIPO_NOTA\n"
+    "FROM NOTAS_FISCAIS N\n";
+
+
+std::string Aparar(std::string_view texto) {
+  const auto inicio = texto.find_first_not_of(" \t\r\n");
+  if (inicio == std::string_view::npos) return {};
+  const auto fim = texto.find_last_not_of(" \t\r\n");
+  return std::string(texto.substr(inicio, fim - inicio + 1));
+}
+
+std::string TextoDe(const Value& v) {
+  if (v.IsNull()) return {};
+  if (v.GetKind() == Value::Kind::kText) return v.AsText();
+  if (v.GetKind() == Value::Kind::kBinary) return v.AsBinary().bytes;
+  return platform::db::FormatValue(v);
+}
+
+int64_t InteiroDe(const Value& v, int64_t padrao = 0) {
+  if (v.IsNull()) return padrao;
+  if (v.GetKind() == Value::Kind::kInteger) return v.AsInteger();
+  try {
+    return std::stoll(Aparar(TextoDe(v)));
+  } catch (const std::exception&) {
+    return padrao;
+  }
+}
+
+// The rows of a data set as records of the mapping.
+std::vector<::nfe::mapeamento::Registro> Registros(const platform::db::DataSet& ds) {
+  std::vector<::nfe::mapeamento::Registro> linhas;
+  if (!ds.IsOpen()) return linhas;
+  for (size_t r = 0; r < ds.RowCount(); ++r) {
+    ::nfe::mapeamento::Registro registro;
+    for (size_t f = 0; f < ds.FieldCount(); ++f) registro[ds.FieldName(f)] = ds.GetAt(r, f);
+    linhas.push_back(std::move(registro));
+  }
+  return linhas;
+}
+
+// Removes the listed files when the scope ends, whatever happened.
+class Limpeza {
+ public:
+  explicit Limpeza(std::vector<std::filesystem::path> arquivos) : arquivos_(std::move(arquivos)) {}
+  ~Limpeza() {
+    for (const auto& a : arquivos_) TdmNfe::LimpaArquivo(a);
+  }
+
+ private:
+  std::vector<std::filesystem::path> arquivos_;
+};
+
+std::string NomeCancelamento(const std::string& nome) {
+  return (nome.size() >= 4 ? nome.substr(0, nome.size() - 4) : std::string()) + "_Cancelamento.xml";
+}
+
+std::string Mascara(const std::string& digitos, std::string_view mascara) {
+  std::string out;
+  size_t i = 0;
+  for (char m : mascara) {
+    if (m == '#') {
+      if (i < digitos.size()) out.push_back(digitos[i++]);
+    } else if (i < digitos.size()) {
+      out.push_back(m);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string SituacaoNota(int codigo) {
+  switch (codigo) {
+    case 0: return "Aguardando";
+    case 1: return "Validada";
+    case 2: return "Assinada";
+    case 3: return "Autorizada";
+    case 4: return "Cancelada";
+    case 5: return "Rejeitada";
+    case 6: return "Contingencia";
+    default: return "";
+  }
+}
+
+TdmNfe::TdmNfe(TFuncoes& funcoes)
+    : cdsNotaFiscal("NOTAS_FISCAIS", {"NTFI_ID", "NTFI_EMPR_ID"}),
+      cdsNotaItens("NOTAS_FISCAIS_ITENS", {"NTIT_ID", "NTIT_EMPR_ID"}),
+      cdsConf_Nfe("CONF_NFE", {"CNFE_ID", "CNFE_EMPR_ID"}),
+      cdsAcertos("ACERTOS_PEDIDO_FAT", {"ACPF_ID", "ACPF_EMPR_ID"}),
+      cdsNotaManual("NOTAS_FISCAIS", {"NTFI_ID", "NTFI_EMPR_ID"}),
+      cdsNotaManual_Pgto("NOTAS_FISCAIS_ACERTOS", {"NFAC_ID", "NFAC_NTFI_EMPR_ID"}),
+      funcoes_(funcoes),
+      fiscalNFe_(std::make_unique<::nfe::TFiscalNFe>()) {
+  std::string modelo = (std::filesystem::path(TFuncoes::GetTempDirectory()) / "nfe-XXXXXX").string();
+  if (mkdtemp(modelo.data()) == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "pasta temporária do módulo de notas");
+  }
+  pastaTemp_ = modelo;
+  std::filesystem::permissions(pastaTemp_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  pastaPrograma_ = std::filesystem::path(TFuncoes::CaminhoExecutavel()).parent_path();
+  cdsNotaFiscal.OnReconcileError = [this](platform::db::DataSet&, const platform::db::ApplyConflict& c) {
+    funcoes_.Alerta(c.message, 2);
+  };
+  auto& geral = fiscalNFe_->Configuracoes().Geral();
+  geral.SetFormatoAlerta(::nfe::kFormatoAlertaPadrao);
+  geral.SetValidarDigest(false);
+  fiscalNFe_->Configuracoes().WebServices().SetQuebradeLinha("|");
+}
+
+TdmNfe::~TdmNfe() {
+  std::error_code ec;
+  std::filesystem::remove_all(pastaTemp_, ec);
+}
+
+std::string TdmNfe::GetTempDir() const { return pastaTemp_.string() + "/"; }
+
+void TdmNfe::Abre(platform::db::DataSet& ds, const std::string& sql, const Params& params) {
+  funcoes_.EmTransacao([&](Transaction& t) { ds.Open(t, sql, params); });
+}
+
+void TdmNfe::AbreNota(int32_t id) {
+  Abre(cdsNotaFiscal, std::string(kColunasNota) + "WHERE N.NTFI_ID = :ID AND N.NTFI_EMPR_ID = :EMPR",
+       {{"ID", id}, {"EMPR", funcoes_.Emp_ID()}});
+  notaAtual_ = 0;
+  editando_ = false;
+}
+
+// ---- Edit and save ------------------------------------------------------------
+
+void TdmNfe::StatusNota(std::string_view acao) {
+  if (acao == "Editar") {
+    if (!editando_) {
+      cdsNotaFiscal.Edit(notaAtual_);
+      editando_ = true;
+    }
+  } else if (acao == "Gravar") {
+    if (editando_) {
+      cdsNotaFiscal.Post(notaAtual_);
+      editando_ = false;
+    }
+    funcoes_.EmTransacao(
+        [&](Transaction& t) { (void)cdsNotaFiscal.ApplyUpdates(t, platform::db::kNoErrorLimit); });
+  }
+}
+
+void TdmNfe::AdicionaLog(std::string_view mensagem) {
+  const std::string cabecalho =
+      "[" + platform::FormatDateTime("dd/mm/yyyy hh:mm:ss", TFuncoes::DataServidor(*funcoes_.Conexao(), true)) +
+      "] - Usuario: " + NomeUsuario();
+  if (!funcoes_.WindowsParams().empty() && mensagem != "Danfe impresso") {
+    funcoes_.SetWindowsReturn(funcoes_.WindowsReturn() + " " + std::string(mensagem));
+  }
+  if (!editando_) throw std::logic_error("A nota não está em edição.");
+  const std::string anterior = TextoDe(cdsNotaFiscal.Get(notaAtual_, "NTFI_VALIDACAO"));
+  cdsNotaFiscal.Set(notaAtual_, "NTFI_VALIDACAO",
+                    cabecalho + kCrLf + std::string(mensagem) + kCrLf + std::string(108, '_') + kCrLf + anterior +
+                        kCrLf);
+}
+
+// ---- XML containers ------------------------------------------------------------
+
+void TdmNfe::LimpaArquivo(const std::filesystem::path& arquivo) {
+  std::error_code ec;
+  std::filesystem::remove(arquivo, ec);
+}
+
+void TdmNfe::LoadXML(std::string_view arquivo, bool cancelamento) {
+  std::string nome = Aparar(arquivo);
+  if (cancelamento) nome = NomeCancelamento(nome);
+  if (!platform::IsPlainFileName(nome)) throw shared::XmlZipError("Nome de arquivo inválido: " + nome);
+  const std::filesystem::path arquivoXml = pastaTemp_ / nome;
+  const std::filesystem::path container = arquivoXml.string() + ".Zip";
+  Limpeza limpeza({container, arquivoXml});
+  if (!std::filesystem::exists(arquivoXml)) return;
+  shared::Comprimir(container, {arquivoXml});
+  cdsNotaFiscal.Set(notaAtual_, cancelamento ? "NTFI_XML_CANCELAMENTO" : "NTFI_XML",
+                    platform::db::Binary{shared::ReadFileBytes(container)});
+}
+
+std::string TdmNfe::UnLoadXML(std::string_view, bool cancelamento, const std::string& pasta) {
+  const std::filesystem::path destino = pasta.empty() ? pastaTemp_ : std::filesystem::path(pasta);
+  std::string nome = Aparar(TextoDe(cdsNotaFiscal.Get(notaAtual_, "NTFI_ARQUIVO_XML")));
+  if (cancelamento) nome = NomeCancelamento(nome);
+  if (!platform::IsPlainFileName(nome)) throw shared::XmlZipError("Nome de arquivo inválido: " + nome);
+  const std::filesystem::path container = (destino / nome).string() + ".Zip";
+  Limpeza limpeza({container});
+  shared::WriteFileReplacing(container,
+                             TextoDe(cdsNotaFiscal.Get(notaAtual_, cancelamento ? "NTFI_XML_CANCELAMENTO" : "NTFI_XML")));
+  std::string ultimo;
+  shared::Descomprimir(container, destino, ultimo);
+  return ultimo;
+}
+
+// ---- Lookups and checks ------------------------------------------------------------
+
+int32_t TdmNfe::GetIdNota(int32_t numero, int32_t serie, int32_t tipoNfe) {
+  int32_t id = 0;
+  funcoes_.EmTransacao([&](Transaction& t) {
+    Statement s(t, tipoNfe == 0
+                       ? "SELECT NTFI_ID FROM NOTAS_FISCAIS WHERE NTFI_SERIE_NOTA = :SERIE AND NTFI_NUMERO_NOTA = :NUMERO"
+                         " AND NTFI_EMPR_ID = :EMPR AND (NTFI_TIPO_NFE = 0 OR NTFI_TIPO_NFE IS NULL)"
+                       : "SELECT NTFI_ID FROM NOTAS_FISCAIS WHERE NTFI_SERIE_NOTA = :SERIE AND NTFI_NUMERO_NOTA = :NUMERO"
+                         " AND NTFI_EMPR_ID = :EMPR AND NTFI_TIPO_NFE = :TIPO");
+    s.Set("SERIE", serie);
+    s.Set("NUMERO", numero);
+    s.Set("EMPR", funcoes_.Emp_ID());
+    if (tipoNfe != 0) s.Set("TIPO", tipoNfe);
+    s.Execute();
+    if (s.Fetch()) id = static_cast<int32_t>(s.GetInt(0).value_or(0));
+  });
+  return id;
+}
+
+void TdmNfe::ExcluirNotaFiscal(int32_t id) {
+  funcoes_.EmTransacao([&](Transaction& t) {
+    for (const char* sql : {"DELETE FROM NOTAS_FISCAIS_ACERTOS WHERE NFAC_NTFI_ID = :ID AND NFAC_NTFI_EMPR_ID = :EMPR",
+                            "DELETE FROM NOTAS_FISCAIS_ITENS WHERE NTIT_NTFI_ID = :ID AND NTIT_NTFI_EMPR_ID = :EMPR",
+                            "DELETE FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR"}) {
+      Statement s(t, sql);
+      s.Set("ID", id);
+      s.Set("EMPR", funcoes_.Emp_ID());
+      s.Execute();
+    }
+  });
+}
+
+std::string TdmNfe::RetornaSequencia(int64_t primeiro, int64_t ultimo) {
+  if (ultimo < primeiro) return "(" + std::to_string(primeiro) + ")";
+  std::string texto = "(";
+  for (int64_t n = primeiro; n <= ultimo; ++n) {
+    if (n != primeiro) texto += ",";
+    texto += std::to_string(n);
+  }
+  return texto + ")";
+}
+
+bool TdmNfe::ValidaIntervaloNotas(std::string_view serie, std::string_view serie2, int64_t primeiro, int64_t ultimo) {
+  // A reversed range checks its first number alone, as the listed form did.
+  if (ultimo < primeiro) ultimo = primeiro;
+  const auto serieNumero = [](std::string_view texto) {
+    const std::string t = Aparar(texto);
+    size_t usado = 0;
+    const long long n = std::stoll(t, &usado);
+    if (usado != t.size()) throw std::invalid_argument("'" + t + "' is not a valid integer value");
+    return n;
+  };
+  const long long s1 = serieNumero(serie);
+  const long long s2 = serieNumero(serie2);
+  int64_t quantos = 0;
+  funcoes_.EmTransacao([&](Transaction& t) {
+    Statement s(t,
+                "SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_NUMERO_NOTA BETWEEN :PRIMEIRO AND :ULTIMO"
+                " AND NTFI_SITUACAO_NFE IN (3, 4) AND (NTFI_SERIE_NOTA = :SERIE OR NTFI_SERIE_NOTA = :SERIE2)");
+    s.Set("PRIMEIRO", primeiro);
+    s.Set("ULTIMO", ultimo);
+    s.Set("SERIE", s1);
+    s.Set("SERIE2", s2);
+    s.Execute();
+    if (s.Fetch()) quantos = s.GetInt(0).value_or(0);
+  });
+  return quantos == 0;
+}
+
+bool TdmNfe::ValidaIntervaloInutilizados(int32_t serie, int64_t primeiro, int64_t ultimo) {
+  if (ultimo < primeiro) return true;
+  int64_t quantos = 0;
+  funcoes_.EmTransacao([&](Transaction& t) {
+    Statement s(t,
+                "SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_SERIE = :SERIE AND INUT_EMPR_ID = :EMPR"
+                " AND INUT_NUMERO_INICIAL <= :ULTIMO AND INUT_NUMERO_FINAL >= :PRIMEIRO"
+                " AND INUT_NUMERO_INICIAL <= INUT_NUMERO_FINAL");
+    s.Set("SERIE", serie);
+    s.Set("EMPR", funcoes_.Emp_ID());
+    s.Set("PRIMEIRO", primeiro);
+    s.Set("ULTIMO", ultimo);
+    s.Execute();
+    if (s.Fetch()) quantos = s.GetInt(0).value_or(0);
+  });
+  return quantos == 0;
+}
+
+std::string TdmNfe::RetornaEmailCliente(std::string_view documento) {
+  const std::string digitos(documento);
+  const std::string formatado =
+      digitos.size() == 14 ? Mascara(digitos, "##.###.###/####-##") : Mascara(digitos, "###.###.###-##");
+  std::string email;
+  funcoes_.EmTransacao([&](Transaction& t) {
+    Statement s(t, "SELECT FIRST 1 CLIE_EMAIL FROM CLIENTES WHERE CLIE_CNPJ = :DOC");
+    s.Set("DOC", formatado);
+    s.Execute();
+    if (s.Fetch()) email = s.GetText(0).value_or("");
+  });
+  return email;
+}
+
+std::string TdmNfe::NomeUsuario() {
+  std::string nome;
+  funcoes_.EmTransacao([&](Transaction& t) {
+    Statement s(t, "SELECT USER_NOME_COMPLETO FROM USUARIO WHERE USER_ID = :USUARIO");
+    s.Set("USUARIO", funcoes_.Usr_ID());
+    s.Execute();
+    if (s.Fetch()) nome = s.GetText(0).value_or("");
+  });
+  return nome;
+}
+
+// ---- Tax routines ---------------------------------------------------------------------
+
+::nfe::Currency TdmNfe::Truncar(::nfe::Currency valor, int decimais) {
+  return ::nfe::mapeamento::Truncar(valor, decimais);
+}
+
+std::string TdmNfe::RetornaAliqTributos(const std::string& ncm) {
+  if (!ncm_) {
+    ncm_.emplace();
+    funcoes_.EmTransacao([&](Transaction& t) {
+      Statement s(t, "SELECT GENE_PAR1, GENE_PAR3 FROM GENERICA WHERE GENE_TGEN_ID = 534");
+      s.Execute();
+      while (s.Fetch()) ncm_->emplace_back(s.GetText(0).value_or(""), s.GetText(1).value_or(""));
+    });
+  }
+  const std::string procurado = Aparar(ncm);
+  for (const auto& [codigo, aliquota] : *ncm_) {
+    if (codigo == procurado) return aliquota;
+  }
+  return {};
+}
+
+::nfe::Currency TdmNfe::CalculaTransparenciaDosImpostos(const std::string& ncm, ::nfe::Currency valor) {
+  const std::string aliquota = RetornaAliqTributos(ncm);
+  if (aliquota.empty()) return {};
+  return ::nfe::mapeamento::CalculaTransparencia(::nfe::mapeamento::LerAliquota(aliquota, separadorDecimal_), valor);
+}
+
+bool TdmNfe::GetIcmsUf(bool, const std::string& origem, const std::string& destino, double& aliqInter,
+                       double& aliqInterna, std::string& fcp, double& partOrigem, double& partDestino) {
+  bool achou = false;
+  funcoes_.EmTransacao([&](Transaction& t) {
+    // The FCP part only tells that the state row exists: its rate stays text
+    // (a "2,00" cannot become a number in SQL).
+    Statement s(t,
+                "SELECT 'ICMS_INTERESTADUAL' TIPO, I.ICMS_VALOR_ALIQUOTA ALIQUOTA, CAST(NULL AS VARCHAR(60)) TEXTO\n"
+                "FROM ICMS I\n"
+                "JOIN GENERICA O ON O.GENE_EMPR_ID = I.ICMS_GENE_EMPR_ID_UF_ORI AND O.GENE_TGEN_ID = "
+                "I.ICMS_GENE_TGEN_ID_UF_ORI AND O.GENE_ID = I.ICMS_GENE_ID_UF_ORI\n"
+                "JOIN GENERICA D ON D.GENE_EMPR_ID = I.ICMS_GENE_EMPR_ID_UF_DES AND D.GENE_TGEN_ID = "
+                "I.ICMS_GENE_TGEN_ID_UF_DES AND D.GENE_ID = I.ICMS_GENE_ID_UF_DES\n"
+                "WHERE O.GENE_PAR1 = :ORIGEM AND D.GENE_PAR1 = :DESTINO\n"
+                "UNION ALL\n"
+                "SELECT 'ICMS_INTERNO', I.ICMS_VALOR_ALIQUOTA, CAST(NULL AS VARCHAR(60))\n"
+                "FROM ICMS I\n"
+                "JOIN GENERICA O ON O.GENE_EMPR_ID = I.ICMS_GENE_EMPR_ID_UF_ORI AND O.GENE_TGEN_ID = "
+                "I.ICMS_GENE_TGEN_ID_UF_ORI AND O.GENE_ID = I.ICMS_GENE_ID_UF_ORI\n"
+                "JOIN GENERICA D ON D.GENE_EMPR_ID = I.ICMS_GENE_EMPR_ID_UF_DES AND D.GENE_TGEN_ID = "
+                "I.ICMS_GENE_TGEN_ID_UF_DES AND D.GENE_ID = I.ICMS_GENE_ID_UF_DES\n"
+                "WHERE O.GENE_PAR1 = :DESTINO2 AND D.GENE_PAR1 = :DESTINO3\n"
+                "UNION\n"
+                "SELECT 'FCP', CAST(NULL AS DOUBLE PRECISION), FCP.GENE_PAR2 FROM GENERICA FCP\n"
+                "WHERE FCP.GENE_TGEN_ID = 502 AND FCP.GENE_EMPR_ID = 0 AND FCP.GENE_PAR1 = :DESTINO4");
+    s.Set("ORIGEM", origem);
+    s.Set("DESTINO", destino);
+    s.Set("DESTINO2", destino);
+    s.Set("DESTINO3", destino);
+    s.Set("DESTINO4", destino);
+    s.Execute();
+    while (s.Fetch()) {
+      achou = true;
+      const std::string tipo = Aparar(s.GetText(0).value_or(""));
+      const Value aliquota = s.Get(1);
+      const double valor = aliquota.IsNull() ? 0
+                           : aliquota.GetKind() == Value::Kind::kDouble ? aliquota.AsDouble()
+                                                                        : ::nfe::mapeamento::Valor({{"A", aliquota}}, "A").ToDouble();
+      if (tipo == "ICMS_INTERESTADUAL") aliqInter = valor;
+      if (tipo == "ICMS_INTERNO") aliqInterna = valor;
+      if (tipo == "FCP") fcp = s.GetText(2).value_or("");
+    }
+  });
+  if (!achou) return false;
+  const int ano = platform::DecodeDateTime(TFuncoes::DataServidor(*funcoes_.Conexao(), false)).year;
+  if (ano == 2016) { partOrigem = 60; partDestino = 40; }
+  if (ano == 2017) { partOrigem = 40; partDestino = 60; }
+  if (ano == 2018) { partOrigem = 20; partDestino = 80; }
+  if (ano >= 2019) { partOrigem = 0; partDestino = 100; }
+  return true;
+}
+
+bool TdmNfe::CodigoBarrasInterno(const std::string& codigo) {
+  bool interno = false;
+  funcoes_.EmTransacao([&](Transaction& t) {
+    Statement s(t,
+                "SELECT FIRST 1 INTERNO FROM (\n"
+                "  SELECT COALESCE(B.PRBA_COD_BARRA_INTERNO, '0') INTERNO\n"
+                "  FROM PRODUTO_BAR B\n"
+                "  WHERE B.PRBA_COD_BARRA = :CODIGO\n"
+                "    AND NOT EXISTS (SELECT 1 FROM PRODUTO_GRADE G WHERE G.PROG_PROD_ID = B.PRBA_PROD_ID\n"
+                "                    AND G.PROG_PROD_EMPR_ID = B.PRBA_PROD_EMPR_ID)\n"
+                "  UNION ALL\n"
+                "  SELECT COALESCE(C.PRCB_COD_BARRA_INTERNO, '0')\n"
+                "  FROM PRODUTO_CODBARRA_GRADE C\n"
+                "  WHERE C.PRCB_COD_BARRA = :CODIGO2)");
+    s.Set("CODIGO", codigo);
+    s.Set("CODIGO2", codigo);
+    s.Execute();
+    if (s.Fetch()) interno = Aparar(s.GetText(0).value_or("")) == "1";
+  });
+  return interno;
+}
+
+::nfe::Currency TdmNfe::GetReducaoBaseCalculo(int64_t produto, int64_t empresa) {
+  ::nfe::Currency reducao;
+  funcoes_.EmTransacao([&](Transaction& t) {
+    Statement s(t, "SELECT PROD_DESC_BASEICMS FROM PRODUTOS WHERE PROD_ID = :PRODUTO AND PROD_EMPR_ID = :EMPR");
+    s.Set("PRODUTO", produto);
+    s.Set("EMPR", empresa);
+    s.Execute();
+    if (s.Fetch()) reducao = ::nfe::mapeamento::Valor({{"R", s.Get(0)}}, "R");
+  });
+  return reducao;
+}
+
+// ---- Document mapping ----------------------------------------------------------------------
+
+class TdmNfe::Consultas : public ::nfe::mapeamento::ConsultasMapeamento {
+ public:
+  explicit Consultas(TdmNfe& dm) : dm_(dm) {}
+  bool IcmsUf(const std::string& origem, const std::string& destino) override {
+    double a = 0, b = 0, d = 0, e = 0;
+    std::string fcp;
+    return dm_.GetIcmsUf(false, origem, destino, a, b, fcp, d, e);
+  }
+  bool CodigoBarrasInterno(const std::string& codigo) override { return dm_.CodigoBarrasInterno(codigo); }
+  ::nfe::Currency ReducaoBaseCalculo(int64_t produto, int64_t empresa) override {
+    return dm_.GetReducaoBaseCalculo(produto, empresa);
+  }
+  std::optional<std::string> AliquotaNcm(const std::string& ncm) override {
+    dm_.RetornaAliqTributos(ncm);
+    for (const auto& [codigo, aliquota] : *dm_.ncm_) {
+      if (codigo == ncm) return aliquota;
+    }
+    return std::nullopt;
+  }
+  platform::TDateTime DataServidor(bool comHora) override {
+    return TFuncoes::DataServidor(*dm_.funcoes_.Conexao(), comHora);
+  }
+
+ private:
+  TdmNfe& dm_;
+};
+
+::nfe::mapeamento::DadosNota TdmNfe::LeDadosNota() {
+  const Value id = cdsNotaFiscal.Get(notaAtual_, "NTFI_ID");
+  const Value empresa = cdsNotaFiscal.Get(notaAtual_, "NTFI_EMPR_ID");
+  Abre(cdsNotaManual,
+       "SELECT NOTAS.NTFI_ID, NOTAS.NTFI_EMPR_ID, COALESCE(NOTAS.NTFI_DEST_TP_IE, 9) CLIE_TP_IE,\n"
+       "  NOTAS.NTFI_DEST_OPERACAO OPFT_DESTINO,\n"
+       "  CASE CHAR_LENGTH(NOTAS.NTFI_DEST_CNPJ) WHEN 20 THEN 'F' WHEN 14 THEN 'J' ELSE NULL END CLIE_TIPO_PESSOA\n"
+       "FROM NOTAS_FISCAIS NOTAS WHERE NOTAS.NTFI_EMPR_ID = :NTFI_EMPR_ID AND NOTAS.NTFI_ID = :NTFI_ID",
+       {{"NTFI_ID", id}, {"NTFI_EMPR_ID", empresa}});
+  Abre(cdsNotaManual_Pgto,
+       "SELECT NFAC_ID, NFAC_NTFI_ID, NFAC_NTFI_EMPR_ID, NFAC_NUMERO, NFAC_DTA_VCTO, NFAC_VALOR, NFAC_USER_ID,\n"
+       "  NFAC_DTA_CADASTRO FROM NOTAS_FISCAIS_ACERTOS\n"
+       "WHERE NFAC_NTFI_ID = :NFAC_NTFI_ID AND NFAC_NTFI_EMPR_ID = :NFAC_NTFI_EMPR_ID ORDER BY NFAC_ID",
+       {{"NFAC_NTFI_ID", id}, {"NFAC_NTFI_EMPR_ID", empresa}});
+  Abre(cdsNotaItens,
+       "SELECT * FROM NOTAS_FISCAIS_ITENS WHERE NTIT_NTFI_ID = :NTFI_ID AND NTIT_NTFI_EMPR_ID = :NTFI_EMPR_ID\n"
+       "ORDER BY NTIT_ID",
+       {{"NTFI_ID", id}, {"NTFI_EMPR_ID", empresa}});
+  ::nfe::mapeamento::DadosNota dados;
+  for (size_t f = 0; f < cdsNotaFiscal.FieldCount(); ++f) {
+    dados.nota[cdsNotaFiscal.FieldName(f)] = cdsNotaFiscal.GetAt(notaAtual_, f);
+  }
+  const auto conf = Registros(cdsConf_Nfe);
+  if (!conf.empty()) dados.conf = conf.front();
+  const auto manual = Registros(cdsNotaManual);
+  if (!manual.empty()) dados.destinatario = manual.front();
+  dados.parcelas = Registros(cdsNotaManual_Pgto);
+  dados.itens = Registros(cdsNotaItens);
+  dados.autorizados = GetCnpjAutorizados();
+  return dados;
+}
+
+bool TdmNfe::Aplica(const ::nfe::mapeamento::Resultado& r) {
+  for (const auto& [coluna, valor] : r.alteracoes) cdsNotaFiscal.Set(notaAtual_, coluna, valor);
+  if (editando_) {
+    for (const auto& aviso : r.avisos) AdicionaLog(aviso);
+  }
+  return r.ok;
+}
+
+bool TdmNfe::PreencheDadosNFe() {
+  ::nfe::mapeamento::Resultado r;
+  try {
+    if (!editando_) throw std::logic_error("A nota não está em edição.");
+    AtualizaConfigFiscal();
+    auto& lista = fiscalNFe_->NotasFiscais();
+    lista.Clear();
+    auto dados = LeDadosNota();
+    dados.formaEmissao = fiscalNFe_->Configuracoes().Geral().FormaEmissao();
+    Consultas consultas(*this);
+    const auto variante = ::nfe::mapeamento::Variante::NFe(
+        versao_ == TNfeVersion::v40, TFuncoes::GetFileVersionStr(TFuncoes::CaminhoExecutavel()));
+    auto& nota = lista.Add();
+    auto v = variante;
+    v.separadorDecimal = separadorDecimal_;
+    r = ::nfe::mapeamento::PreencherNota(nota.NFe(), dados, v, consultas);
+  } catch (const std::exception& e) {
+    r.ok = false;
+    r.erro = std::string(::nfe::mapeamento::kPreparacaoFalhou) + e.what();
+  }
+  if (r.semAliquotaIcms) {
+    funcoes_.Alerta(::nfe::mapeamento::kSemAliquotaIcms, 2);
+    return false;
+  }
+  if (!r.ok) {
+    funcoes_.Alerta(r.erro, 0);
+    return false;
+  }
+  return Aplica(r);
+}
+
+bool TdmNfe::PreencheDadosNFCe(::nfe::TFiscalNFe& componente, std::string& falha) {
+  falha.clear();
+  ::nfe::mapeamento::Resultado r;
+  try {
+    auto& lista = componente.NotasFiscais();
+    lista.Clear();
+    auto dados = LeDadosNota();
+    dados.formaEmissao = componente.Configuracoes().Geral().FormaEmissao();
+    if (InteiroDe(dados.nota["NTFI_ORIGEM_NOTA"]) == 0 && !dados.parcelas.empty()) {
+      Abre(cdsAcertos,
+           "SELECT A.ACPF_ID, A.ACPF_EMPR_ID, A.ACPF_GENE_ID_TIPO_PGTO, A.ACPF_DTA_VCTO, A.ACPF_VALOR_DOC\n"
+           "FROM ACERTOS_PEDIDO_FAT A JOIN PEDIDO_FAT P ON P.PDFT_ID = A.ACPF_PDFT_ID AND P.PDFT_EMPR_ID = "
+           "A.ACPF_PDFT_EMPR_ID\n"
+           "WHERE A.ACPF_PDFT_ID = :PDFT_ID AND A.ACPF_PDFT_EMPR_ID = :EMPR_ID AND P.PDFT_STATUS_ID = 3\n"
+           "ORDER BY A.ACPF_DTA_VCTO",
+           {{"PDFT_ID", dados.nota["NTFI_PEDIDO"]}, {"EMPR_ID", dados.nota["NTFI_PEDIDO_EMPRESA"]}});
+      dados.acertosPedido = Registros(cdsAcertos);
+    }
+    Consultas consultas(*this);
+    auto v = ::nfe::mapeamento::Variante::NFCe(versao_ == TNfeVersion::v40,
+                                               TFuncoes::GetFileVersionStr(TFuncoes::CaminhoExecutavel()), editando_);
+    v.separadorDecimal = separadorDecimal_;
+    r = ::nfe::mapeamento::PreencherNota(lista.Add().NFe(), dados, v, consultas);
+  } catch (const std::exception& e) {
+    r.ok = false;
+    r.erro = std::string(::nfe::mapeamento::kPreparacaoFalhou) + e.what();
+  }
+  if (r.semAliquotaIcms) {
+    funcoes_.Alerta(::nfe::mapeamento::kSemAliquotaIcms, 2);
+    return false;
+  }
+  if (!r.ok) {
+    falha = r.erro;
+    return false;
+  }
+  return Aplica(r);
+}
+
+}  // namespace packages::nfe

@@ -1,0 +1,166 @@
+// TdmNfe: the nfe package's data module. Holds the data sets through which the
+// emission module reads and writes notes, items, installments and the
+// company's NF-e settings; keeps the note log and the note's XML containers;
+// looks notes up, deletes unsent ones and checks number ranges; configures
+// an NF-e component from CONF_NFE; and fills a component's note from the
+// stored note through the shared mapping. Works on the host's helper
+// ("funcBasico", not owned) and its connection. One per open module; UI thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/mapeamento/mapeamento_nota.h"
+#include "packages/common/funcoes.h"
+#include "platform/db/data_set.h"
+
+namespace packages::nfe {
+
+enum class TNfeVersion { v31, v40 };
+
+// Label of a status code in the note lists ("Aguardando", ..., "" for others).
+std::string SituacaoNota(int codigo);
+
+// The DANFE settings the configuration passes on (the printouts read them).
+struct ConfiguracaoDanfe {
+  ::nfe::TpcnTipoImpressao tipoDanfe = ::nfe::tiRetrato;
+  std::string logo;  // file of the logo picture, "" for none
+  int logoAltura = 0;
+  int logoLargura = 0;
+  bool expandeLogoMarca = false;
+  std::string pastaPdf;
+  bool mostraPreview = true;
+};
+
+class TdmNfe {
+ public:
+  // `funcoes`'s connection must be open while the module is used. The
+  // module's temporary folder is a private (0700) folder under the helper's
+  // temporary directory, removed with the module.
+  explicit TdmNfe(TFuncoes& funcoes);
+  ~TdmNfe();
+  TdmNfe(const TdmNfe&) = delete;
+  TdmNfe& operator=(const TdmNfe&) = delete;
+
+  TFuncoes& Funcoes() const { return funcoes_; }
+  ::nfe::TFiscalNFe& FiscalNFe() { return *fiscalNFe_; }
+  TNfeVersion Versao() const { return versao_; }
+  // The machine's decimal separator of the rate texts and sentences.
+  char SeparadorDecimal() const { return separadorDecimal_; }
+  void SetSeparadorDecimal(char separador) { separadorDecimal_ = separador; }
+  // The private temporary folder, with a trailing "/".
+  std::string GetTempDir() const;
+  // The folder of the running program (services table, schemas default).
+  void SetPastaPrograma(std::filesystem::path pasta) { pastaPrograma_ = std::move(pasta); }
+
+  // ---- Data sets ---------------------------------------------------------------
+  platform::db::DataSet cdsNotaFiscal;
+  platform::db::DataSet cdsNotaItens;
+  platform::db::DataSet cdsConf_Nfe;
+  platform::db::DataSet cdsAcertos;
+  platform::db::DataSet cdsNotaManual;
+  platform::db::DataSet cdsNotaManual_Pgto;
+  // Row of cdsNotaFiscal that is the current note.
+  size_t NotaAtual() const { return notaAtual_; }
+  void SetNotaAtual(size_t linha) { notaAtual_ = linha; }
+  // Loads one note (company of the helper) as the only row of cdsNotaFiscal.
+  void AbreNota(int32_t id);
+
+  // ---- Edit and save protocol ----------------------------------------------------
+  // "Editar": the current note into edit; "Gravar": posts it and stores every
+  // pending change in one transaction (refused rows reach the reconcile
+  // handler, which shows the engine's text as an error); others: nothing.
+  void StatusNota(std::string_view acao);
+  bool EmEdicao() const { return editando_; }
+  // Prepends an entry to the current note's NTFI_VALIDACAO (which must be in
+  // edit); while a mailbox command runs, collects the message into WindowsReturn.
+  void AdicionaLog(std::string_view mensagem);
+  bool PreValidacaoNota() const { return true; }
+
+  // ---- XML containers -----------------------------------------------------------
+  // Packs temp folder + trimmed `arquivo` (its cancellation name with the flag)
+  // into a container and puts it into NTFI_XML (NTFI_XML_CANCELAMENTO) of the
+  // current note; a missing file leaves the column alone. Both files are
+  // removed afterwards, also on failure. Throws XmlZipError.
+  void LoadXML(std::string_view arquivo, bool cancelamento);
+  // Writes the current note's stored XML (or cancellation XML) as a file named
+  // by NTFI_ARQUIVO_XML into `pasta` (temp folder when empty) and returns its
+  // path as the container names it. Throws XmlZipError.
+  std::string UnLoadXML(std::string_view arquivo, bool cancelamento, const std::string& pasta = {});
+  static void LimpaArquivo(const std::filesystem::path& arquivo);
+
+  // ---- Lookups and checks -----------------------------------------------------------
+  // NTFI_ID of the company's note (number, series, model 0 NF-e incl. null / 1 NFC-e); 0 when none.
+  int32_t GetIdNota(int32_t numero, int32_t serie, int32_t tipoNfe);
+  // Deletes one note with its installments and items, by the note's key, in
+  // one transaction; a failure rolls everything back and is raised.
+  void ExcluirNotaFiscal(int32_t id);
+  static std::string RetornaSequencia(int64_t primeiro, int64_t ultimo);
+  // True when no authorised or cancelled note (any company) of either series
+  // uses a number of the range.
+  bool ValidaIntervaloNotas(std::string_view serie, std::string_view serie2, int64_t primeiro, int64_t ultimo);
+  // True when no number of the range lies in a range the company voided.
+  bool ValidaIntervaloInutilizados(int32_t serie, int64_t primeiro, int64_t ultimo);
+  std::string RetornaEmailCliente(std::string_view documento);
+  std::string NomeUsuario();
+
+  // ---- Component configuration -------------------------------------------------------
+  void AtualizaDadosConfig();
+  void AtualizaConfigFiscal();
+  void AtualizaConfigFiscalNFCE(::nfe::TFiscalNFe& componente);
+  const std::vector<std::string>& GetCnpjAutorizados();
+  static std::vector<std::string> AdicionarCNPJAutorizacao(std::string_view ini);
+  const ConfiguracaoDanfe& DanfeNFe() const { return danfeNFe_; }
+  const ConfiguracaoDanfe& DanfeNFCe() const { return danfeNFCe_; }
+  // Told the setting groups as they are applied (never the secret values).
+  std::function<void(const std::string&)> OnConfiguracao;
+
+  // ---- Tax routines -------------------------------------------------------------------
+  static ::nfe::Currency Truncar(::nfe::Currency valor, int decimais);
+  ::nfe::Currency CalculaTransparenciaDosImpostos(const std::string& ncm, ::nfe::Currency valor);
+  std::string RetornaAliqTributos(const std::string& ncm);
+  // Rates of the state pair: out1 interstate, out2 internal, out3 FCP (as
+  // stored), out4/out5 origin/destination shares by year. False when no row.
+  bool GetIcmsUf(bool contribuinte, const std::string& origem, const std::string& destino, double& aliqInter,
+                 double& aliqInterna, std::string& fcp, double& partOrigem, double& partDestino);
+  bool CodigoBarrasInterno(const std::string& codigo);
+  ::nfe::Currency GetReducaoBaseCalculo(int64_t produto, int64_t empresa);
+
+  // ---- Document mapping -----------------------------------------------------------------
+  // Fills FiscalNFe's single note from the current note (in edit): configures
+  // first. False after showing the ICMS/FCP error or the preparation failure.
+  bool PreencheDadosNFe();
+  // Fills `componente` (configured for NFC-e) from the current note; on
+  // failure `falha` gets the preparation text (the ICMS/FCP case is shown).
+  bool PreencheDadosNFCe(::nfe::TFiscalNFe& componente, std::string& falha);
+
+ private:
+  class Consultas;
+  void Abre(platform::db::DataSet& ds, const std::string& sql, const platform::db::Params& params);
+  ::nfe::mapeamento::DadosNota LeDadosNota();
+  bool Aplica(const ::nfe::mapeamento::Resultado& r);
+  void ConfiguraComponente(::nfe::TFiscalNFe& componente, bool nfce);
+  void ConfiguraLogo(ConfiguracaoDanfe& danfe, bool nfce);
+  const platform::db::Value& Conf(std::string_view coluna) const;
+
+  TFuncoes& funcoes_;
+  std::unique_ptr<::nfe::TFiscalNFe> fiscalNFe_;
+  std::filesystem::path pastaTemp_;
+  std::filesystem::path pastaPrograma_;
+  TNfeVersion versao_ = TNfeVersion::v31;
+  char separadorDecimal_ = ',';
+  size_t notaAtual_ = 0;
+  bool editando_ = false;
+  std::optional<std::vector<std::string>> cnpjAutorizados_;
+  ConfiguracaoDanfe danfeNFe_;
+  ConfiguracaoDanfe danfeNFCe_;
+  std::optional<std::vector<std::pair<std::string, std::string>>> ncm_;
+};
+
+}  // namespace packages::nfe

@@ -1,0 +1,388 @@
+// The note data module on a real embedded database: the log as another
+// program reads it, the XML containers, note lookup and deletion, the range
+// checks and the component configuration from CONF_NFE.
+#include "packages/nfe/dm_nfe.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <fstream>
+
+#include "nfe_component/writer/xml_test_support.h"
+#include "packages/common/testing/test_host.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/isql.h"
+#include "platform/db/transaction.h"
+#include "shared/xmlzip/xml_zip.h"
+
+namespace packages::nfe {
+namespace {
+
+namespace db = platform::db;
+
+class DmNfeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Executa("INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO) VALUES (1, 'João Operador')");
+    dm_ = std::make_unique<TdmNfe>(host_.Funcoes());
+  }
+  void Executa(const std::string& sql, const db::Params& params = {}) {
+    db::Transaction t(host_.Conexao());
+    db::Statement s(t, sql);
+    for (const auto& [nome, valor] : params) s.Set(nome, valor);
+    s.Execute();
+    t.Commit();
+  }
+  int64_t Conta(const std::string& sql) {
+    db::Transaction t(host_.Conexao());
+    db::Statement s(t, sql);
+    s.Execute();
+    s.Fetch();
+    const int64_t n = s.Get(0).IsNull() ? 0 : s.Get(0).AsInteger();
+    t.Commit();
+    return n;
+  }
+  std::string Blob(const std::string& sql) {
+    db::Transaction t(host_.Conexao());
+    db::Statement s(t, sql);
+    s.Execute();
+    std::string bytes;
+    if (s.Fetch() && !s.Get(0).IsNull()) {
+      bytes = s.Get(0).GetKind() == db::Value::Kind::kBinary ? s.Get(0).AsBinary().bytes : s.Get(0).AsText();
+    }
+    t.Commit();
+    return bytes;
+  }
+  void Nota(int id, int numero, int serie, int situacao, std::optional<int> tipoNfe, int empresa = 1) {
+    Executa(
+        "INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_NUMERO_NOTA, NTFI_SERIE_NOTA, NTFI_SITUACAO_NFE, "
+        "NTFI_TIPO_NFE, NTFI_ARQUIVO_XML) VALUES (:ID, :EMPR, :NUM, :SERIE, :SIT, :TIPO, :ARQ)",
+        {{"ID", id}, {"EMPR", empresa}, {"NUM", numero}, {"SERIE", serie}, {"SIT", situacao}, {"TIPO", tipoNfe},
+         {"ARQ", "35190111222333000181550010000000" + std::to_string(id) + "-nfe.xml"}});
+  }
+  std::vector<std::string> ArquivosTemp() {
+    std::vector<std::string> nomes;
+    for (const auto& e : std::filesystem::directory_iterator(dm_->GetTempDir())) {
+      nomes.push_back(e.path().filename().string());
+    }
+    return nomes;
+  }
+
+  testing::TestHost host_;
+  std::unique_ptr<TdmNfe> dm_;
+};
+
+TEST_F(DmNfeTest, LogEntriesAreStoredNewestFirstInWin1252WithCrLfAndTheSeparator) {
+  Nota(900, 15, 1, 0, 0);
+  dm_->AbreNota(900);
+  dm_->StatusNota("Editar");
+  dm_->AdicionaLog("msg1");
+  dm_->AdicionaLog("msg2");
+  dm_->StatusNota("Gravar");
+  EXPECT_TRUE(host_.Dialogs().Alertas().empty());
+
+  host_.Desconecta();
+  const std::string saida = db::testing::RunIsql(
+      host_.Banco().File(), "SET BLOB ALL;\nSELECT NTFI_VALIDACAO FROM NOTAS_FISCAIS WHERE NTFI_ID = 900;\n");
+  host_.Reconecta();
+  const std::string separador(108, '_');
+  const auto p2 = saida.find("] - Usuario: Jo\xE3o Operador\r\nmsg2\r\n" + separador + "\r\n");
+  const auto p1 = saida.find("] - Usuario: Jo\xE3o Operador\r\nmsg1\r\n" + separador + "\r\n");
+  ASSERT_NE(p2, std::string::npos) << saida;
+  ASSERT_NE(p1, std::string::npos) << saida;
+  EXPECT_LT(p2, p1);
+  EXPECT_EQ(saida.find(std::string(109, '_')), std::string::npos);
+  // The first entry written on an empty log ends with an empty line.
+  const std::string texto = Blob("SELECT NTFI_VALIDACAO FROM NOTAS_FISCAIS WHERE NTFI_ID = 900");
+  EXPECT_EQ(texto.substr(texto.size() - 4 - separador.size()), separador + "\r\n\r\n");
+  EXPECT_EQ(texto.substr(0, 1), "[");
+}
+
+TEST_F(DmNfeTest, UnderAMailboxCommandTheLogMessagesAreCollectedExceptThePrintNotice) {
+  Nota(901, 16, 1, 0, 0);
+  dm_->AbreNota(901);
+  dm_->StatusNota("Editar");
+  dm_->AdicionaLog("fora do comando");
+  EXPECT_EQ(host_.Funcoes().WindowsReturn(), "");
+  host_.Funcoes().SetWindowsParams("ENVIAR;901");
+  dm_->AdicionaLog("msg1");
+  dm_->AdicionaLog("Danfe impresso");
+  dm_->AdicionaLog("msg2");
+  EXPECT_EQ(host_.Funcoes().WindowsReturn(), " msg1 msg2");
+}
+
+TEST_F(DmNfeTest, XmlGoesIntoTheNoteAsOneEntryContainerAndComesBackByteIdentical) {
+  Nota(902, 17, 1, 0, 0);
+  dm_->AbreNota(902);
+  const std::string nome = dm_->cdsNotaFiscal.Get(0, "NTFI_ARQUIVO_XML").AsText();
+  // Bytes a text layer would change: a BOM-less declaration, WIN1252-unsafe
+  // UTF-8, a lone CR and a trailing NUL-free tail.
+  const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe>A\xC3\xA7\xC3\xA3o\r<x/>\n</NFe>";
+  std::ofstream(dm_->GetTempDir() + nome, std::ios::binary) << xml;
+  dm_->StatusNota("Editar");
+  dm_->LoadXML("  " + nome + " ", false);
+  dm_->StatusNota("Gravar");
+  EXPECT_TRUE(ArquivosTemp().empty());
+
+  // Decoded by an independent reader: zlib and little-endian 32-bit fields.
+  nfe::testes::PastaTemporaria pasta;
+  const std::string blob = Blob("SELECT NTFI_XML FROM NOTAS_FISCAIS WHERE NTFI_ID = 902");
+  pasta.Gravar("nota.zip", blob);
+  pasta.Gravar("ler.py", R"PY(
+import sys, zlib, struct
+raw = zlib.decompress(open(sys.argv[1], 'rb').read())
+(n,) = struct.unpack_from('<i', raw, 0)
+pos = 4
+out = [str(n)]
+for _ in range(n):
+    (tn,) = struct.unpack_from('<i', raw, pos); pos += 4
+    nome = raw[pos:pos + tn].decode('cp1252'); pos += tn
+    (td,) = struct.unpack_from('<i', raw, pos); pos += 4
+    dados = raw[pos:pos + td]; pos += td + 1
+    out.append(nome)
+    open(sys.argv[2], 'wb').write(dados)
+print('|'.join(out))
+)PY");
+  std::string saida;
+  ASSERT_EQ(nfe::testes::Executar("python3 " + (pasta.Caminho() / "ler.py").string() + " " +
+                                      (pasta.Caminho() / "nota.zip").string() + " " +
+                                      (pasta.Caminho() / "dados.bin").string(),
+                                  saida),
+            0)
+      << saida;
+  EXPECT_EQ(saida, "1|" + nome + "\n");
+  EXPECT_EQ(shared::ReadFileBytes(pasta.Caminho() / "dados.bin"), xml);
+
+  // Round trip through UnLoadXML, reloaded from the database.
+  dm_->AbreNota(902);
+  const std::string caminho = dm_->UnLoadXML("ignorado.xml", false, pasta.Caminho().string());
+  EXPECT_EQ(caminho, (pasta.Caminho() / nome).string());
+  EXPECT_EQ(shared::ReadFileBytes(caminho), xml);
+  EXPECT_FALSE(std::filesystem::exists(caminho + ".Zip"));
+}
+
+TEST_F(DmNfeTest, ContainersAndFilesAreRemovedAlsoWhenStoringFails) {
+  Nota(903, 18, 1, 0, 0);
+  dm_->AbreNota(903);
+  const std::string nome = dm_->cdsNotaFiscal.Get(0, "NTFI_ARQUIVO_XML").AsText();
+  // A missing file leaves the column as it was.
+  dm_->StatusNota("Editar");
+  dm_->LoadXML(nome, true);
+  EXPECT_TRUE(dm_->cdsNotaFiscal.Get(0, "NTFI_XML_CANCELAMENTO").IsNull());
+  // A path in place of a name is refused, and the files it could name stay untouched.
+  std::ofstream(dm_->GetTempDir() + nome, std::ios::binary) << "<a/>";
+  EXPECT_THROW(dm_->LoadXML("../" + nome, false), shared::XmlZipError);
+  // A note whose stored container is damaged: the unpacking fails and no container is left.
+  dm_->cdsNotaFiscal.Set(0, "NTFI_XML", db::Binary{"isto nao e zlib"});
+  EXPECT_THROW(dm_->UnLoadXML("", false), shared::XmlZipError);
+  std::filesystem::remove(dm_->GetTempDir() + nome);
+  EXPECT_TRUE(ArquivosTemp().empty());
+  // The cancellation name replaces ".xml".
+  std::ofstream(dm_->GetTempDir() + nome.substr(0, nome.size() - 4) + "_Cancelamento.xml") << "<canc/>";
+  dm_->LoadXML(nome, true);
+  EXPECT_TRUE(ArquivosTemp().empty());
+  const auto entradas = shared::DescomprimirBytes(dm_->cdsNotaFiscal.Get(0, "NTFI_XML_CANCELAMENTO").AsBinary().bytes);
+  ASSERT_EQ(entradas.size(), 1u);
+  EXPECT_EQ(entradas[0].data, "<canc/>");
+}
+
+TEST_F(DmNfeTest, NotesAreFoundByNumberSeriesAndModelWithNullCountingAsNfe) {
+  Nota(910, 50, 1, 3, std::nullopt);
+  Nota(911, 51, 1, 3, 1);
+  Nota(912, 50, 1, 3, 0, 2);
+  struct Caso {
+    int numero, serie, tipo, esperado;
+  };
+  const Caso casos[] = {{50, 1, 0, 910}, {50, 1, 1, 0}, {51, 1, 1, 911}, {51, 1, 0, 0}, {50, 2, 0, 0}};
+  for (const Caso& c : casos) {
+    EXPECT_EQ(dm_->GetIdNota(c.numero, c.serie, c.tipo), c.esperado) << c.numero << "/" << c.tipo;
+  }
+  // Outside text never becomes SQL.
+  Executa("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_CNPJ, CLIE_EMAIL) VALUES (77, 1, '123.456.789-09', "
+          "'cliente@exemplo')");
+  EXPECT_EQ(dm_->RetornaEmailCliente("12345678909"), "cliente@exemplo");
+  EXPECT_EQ(dm_->RetornaEmailCliente("1' OR '1'='1"), "");
+  EXPECT_EQ(dm_->NomeUsuario(), "João Operador");
+}
+
+TEST_F(DmNfeTest, RangeChecksAgreeWithTheListedFormInOneQuery) {
+  EXPECT_EQ(TdmNfe::RetornaSequencia(5, 3), "(5)");
+  EXPECT_EQ(TdmNfe::RetornaSequencia(3, 5), "(3,4,5)");
+  Nota(920, 100, 1, 3, 0);
+  Nota(921, 200, 1, 4, 0);
+  Nota(922, 300, 1, 6, 0);
+  Nota(923, 400, 1, 3, 0, 2);  // another company counts
+  Nota(924, 500, 3, 3, 0);
+  struct Caso {
+    const char* serie;
+    const char* serie2;
+    int64_t primeiro, ultimo;
+    bool livre;
+  };
+  const Caso casos[] = {{"1", "1", 101, 199, true},   {"1", "1", 100, 100, false}, {"1", "1", 150, 250, false},
+                        {"1", "1", 250, 350, true},   {"1", "1", 390, 410, false}, {"1", "3", 450, 550, false},
+                        {"1", "1", 450, 550, true},   {"1", "1", 100, 50, false},  {"1", "1", 99, 50, true},
+                        {"1", "1", 1, 200000, false}, {"2", "2", 1, 200000, true}};
+  for (const Caso& c : casos) {
+    EXPECT_EQ(dm_->ValidaIntervaloNotas(c.serie, c.serie2, c.primeiro, c.ultimo), c.livre)
+        << c.serie << "/" << c.serie2 << " " << c.primeiro << ".." << c.ultimo;
+  }
+  EXPECT_THROW(dm_->ValidaIntervaloNotas("1; DROP TABLE X", "1", 1, 2), std::invalid_argument);
+
+  Executa("INSERT INTO INUTILIZACAO_NFE (INUT_ID, INUT_EMPR_ID, INUT_SERIE, INUT_NUMERO_INICIAL, INUT_NUMERO_FINAL) "
+          "VALUES (1, 1, 1, 10, 20)");
+  Executa("INSERT INTO INUTILIZACAO_NFE (INUT_ID, INUT_EMPR_ID, INUT_SERIE, INUT_NUMERO_INICIAL, INUT_NUMERO_FINAL) "
+          "VALUES (1, 2, 1, 30, 40)");
+  struct Voids {
+    int serie;
+    int64_t primeiro, ultimo;
+    bool livre;
+  };
+  const Voids inut[] = {{1, 1, 9, true},   {1, 5, 10, false}, {1, 20, 25, false}, {1, 21, 29, true},
+                        {1, 1, 100, false}, {1, 30, 40, true}, {2, 10, 20, true},  {1, 25, 5, true}};
+  for (const Voids& c : inut) {
+    EXPECT_EQ(dm_->ValidaIntervaloInutilizados(c.serie, c.primeiro, c.ultimo), c.livre)
+        << c.serie << " " << c.primeiro << ".." << c.ultimo;
+  }
+}
+
+TEST_F(DmNfeTest, DeletingAWaitingNoteRemovesExactlyItsRowsInOneTransaction) {
+  // Two waiting notes, both numbered -1 as every unsent note is.
+  Nota(930, -1, 1, 0, 0);
+  Nota(931, -1, 1, 0, 0);
+  for (int nota : {930, 931}) {
+    for (int i = 0; i < 2; ++i) {
+      Executa("INSERT INTO NOTAS_FISCAIS_ITENS (NTIT_ID, NTIT_EMPR_ID, NTIT_NTFI_ID, NTIT_NTFI_EMPR_ID) "
+              "VALUES (:ID, 1, :NOTA, 1)",
+              {{"ID", nota * 10 + i}, {"NOTA", nota}});
+      Executa("INSERT INTO NOTAS_FISCAIS_ACERTOS (NFAC_ID, NFAC_NTFI_ID, NFAC_NTFI_EMPR_ID) VALUES (:ID, :NOTA, 1)",
+              {{"ID", nota * 10 + i}, {"NOTA", nota}});
+    }
+  }
+  dm_->ExcluirNotaFiscal(931);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_ID IN (930, 931)"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_ID = 930"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_ITENS WHERE NTIT_NTFI_ID = 930"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_ITENS WHERE NTIT_NTFI_ID = 931"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_ACERTOS WHERE NFAC_NTFI_ID = 930"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_ACERTOS WHERE NFAC_NTFI_ID = 931"), 0);
+
+  // A trigger refusing the item delete: nothing changes and the caller hears of it.
+  Executa("CREATE EXCEPTION E_ITENS_PRESOS 'itens presos'");
+  Executa("CREATE TRIGGER T_ITENS_PRESOS FOR NOTAS_FISCAIS_ITENS BEFORE DELETE AS BEGIN "
+          "EXCEPTION E_ITENS_PRESOS; END");
+  EXPECT_ANY_THROW(dm_->ExcluirNotaFiscal(930));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_ID = 930"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_ITENS WHERE NTIT_NTFI_ID = 930"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_ACERTOS WHERE NFAC_NTFI_ID = 930"), 2);
+}
+
+class ConfigFiscalTest : public DmNfeTest {
+ protected:
+  void Conf(const std::string& sets) { Executa("UPDATE CONF_NFE SET " + sets + " WHERE CNFE_EMPR_ID = 1"); }
+};
+
+TEST_F(ConfigFiscalTest, EmissionFormEnvironmentAndVersionFollowTheRowOrStayAsBefore) {
+  auto& geral = dm_->FiscalNFe().Configuracoes().Geral();
+  auto& ws = dm_->FiscalNFe().Configuracoes().WebServices();
+  struct Caso {
+    const char* forma;
+    ::nfe::TpcnTipoEmissao esperada;
+  };
+  // Each row after the previous one: 2, 3, 5, 8 and 9 keep what was there.
+  const Caso casos[] = {{"4", ::nfe::teDPEC}, {"2", ::nfe::teDPEC},    {"6", ::nfe::teSVCAN}, {"3", ::nfe::teSVCAN},
+                        {"7", ::nfe::teSVCRS}, {"5", ::nfe::teSVCRS},  {"8", ::nfe::teSVCRS}, {"9", ::nfe::teSVCRS},
+                        {"1", ::nfe::teNormal}, {"NULL", ::nfe::teNormal}};
+  for (const Caso& c : casos) {
+    Conf(std::string("CNFE_FORMA_EMISSAO = ") + c.forma);
+    dm_->AtualizaConfigFiscal();
+    EXPECT_EQ(geral.FormaEmissao(), c.esperada) << c.forma;
+  }
+  ::nfe::TFiscalNFe nfce;
+  Conf("CNFE_NFCE_FORMA_EMISSAO = 7, CNFE_FORMA_EMISSAO = 4");
+  dm_->AtualizaConfigFiscalNFCE(nfce);
+  EXPECT_EQ(nfce.Configuracoes().Geral().FormaEmissao(), ::nfe::teSVCRS);
+  EXPECT_EQ(nfce.Configuracoes().Geral().ModeloDF(), ::nfe::moNFCe);
+  EXPECT_EQ(nfce.Configuracoes().Geral().CSC(), "DEMO0CSC0000000000000000000000000000");
+  EXPECT_EQ(geral.ModeloDF(), ::nfe::moNFe);
+
+  for (const char* versao : {"0", "NULL", "2"}) {
+    Conf(std::string("CNFE_VERSAO_PROTOCOLO = ") + versao);
+    dm_->AtualizaConfigFiscal();
+    EXPECT_EQ(dm_->Versao(), TNfeVersion::v31) << versao;
+    EXPECT_EQ(geral.VersaoDF(), ::nfe::ve310);
+  }
+  Conf("CNFE_VERSAO_PROTOCOLO = 1");
+  dm_->AtualizaConfigFiscal();
+  EXPECT_EQ(dm_->Versao(), TNfeVersion::v40);
+  EXPECT_EQ(geral.VersaoDF(), ::nfe::ve400);
+
+  Conf("CNFE_AMBIENTE = 1");
+  dm_->AtualizaConfigFiscal();
+  EXPECT_EQ(ws.Ambiente(), ::nfe::taProducao);
+  Conf("CNFE_AMBIENTE = 0");
+  dm_->AtualizaConfigFiscal();
+  EXPECT_EQ(ws.Ambiente(), ::nfe::taProducao);
+  Conf("CNFE_AMBIENTE = 2, CNFE_UF_WS = 'RJ', CNFE_PROXY_HOST = 'proxy.local', CNFE_PROXY_PORTA = '3128', "
+       "CNFE_PROXY_SENHA = 'segredo-proxy', CNFE_CERTIFICADO_SENHA = 'segredo-cert', CNFE_TIPO_DANFE = 1");
+  std::vector<std::string> avisos;
+  dm_->OnConfiguracao = [&](const std::string& grupo) { avisos.push_back(grupo); };
+  dm_->AtualizaConfigFiscal();
+  EXPECT_EQ(ws.Ambiente(), ::nfe::taHomologacao);
+  EXPECT_EQ(ws.UF(), "RJ");
+  EXPECT_EQ(ws.ProxyHost(), "proxy.local");
+  EXPECT_EQ(ws.ProxyPort(), "3128");
+  EXPECT_EQ(ws.ProxyPass(), "segredo-proxy");
+  EXPECT_EQ(ws.TimeOut(), 15000);
+  EXPECT_EQ(ws.Tentativas(), 10);
+  EXPECT_TRUE(ws.Salvar());
+  EXPECT_FALSE(geral.Salvar());
+  EXPECT_EQ(dm_->FiscalNFe().Configuracoes().Arquivos().PathSalvar(), dm_->GetTempDir());
+  EXPECT_EQ(dm_->DanfeNFe().tipoDanfe, ::nfe::tiPaisagem);
+  for (const auto& aviso : avisos) {
+    EXPECT_EQ(aviso.find("segredo"), std::string::npos) << aviso;
+  }
+  // The private folder is the owner's alone.
+  const auto permissoes = std::filesystem::status(dm_->GetTempDir()).permissions();
+  EXPECT_EQ(permissoes & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+}
+
+TEST_F(ConfigFiscalTest, AuthorisedListIsReadOnceInSectionOrder) {
+  Conf("CNFE_CNPJ_AUTORIZADOS = '[CNPJ]' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'CNPJ_1=11222333000181' || "
+       "ASCII_CHAR(13) || ASCII_CHAR(10) || 'CNPJ_2=12345678909'");
+  dm_->AtualizaConfigFiscal();
+  const std::vector<std::string> esperado = {"11222333000181", "12345678909"};
+  EXPECT_EQ(dm_->GetCnpjAutorizados(), esperado);
+  Conf("CNFE_CNPJ_AUTORIZADOS = '[CNPJ]' || ASCII_CHAR(10) || 'CNPJ_0=99999999000191'");
+  dm_->AtualizaConfigFiscal();
+  EXPECT_EQ(dm_->GetCnpjAutorizados(), esperado);
+  EXPECT_EQ(TdmNfe::AdicionarCNPJAutorizacao("[OUTRA]\nA=1\n[CNPJ]\nB=2\nA=\n"),
+            (std::vector<std::string>{"2", ""}));
+}
+
+TEST_F(ConfigFiscalTest, ALogoOf120By80ExpandsOnlyTheReceipt) {
+  QImage imagem(120, 80, QImage::Format_RGB32);
+  imagem.fill(Qt::white);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  imagem.save(&buffer, "BMP");
+  Executa("UPDATE CONF_NFE SET CNFE_LOGO_MARCA = NULL WHERE CNFE_EMPR_ID = 1");
+  dm_->AtualizaConfigFiscal();
+  EXPECT_EQ(dm_->DanfeNFe().logo, "");
+  const std::string logo(bytes.constData(), static_cast<size_t>(bytes.size()));
+  Executa("UPDATE CONF_NFE SET CNFE_LOGO_MARCA = :LOGO WHERE CNFE_EMPR_ID = 1", {{"LOGO", db::Binary{logo}}});
+  dm_->AtualizaConfigFiscal();
+  ::nfe::TFiscalNFe nfce;
+  dm_->AtualizaConfigFiscalNFCE(nfce);
+  EXPECT_EQ(dm_->DanfeNFe().logoLargura, 120);
+  EXPECT_EQ(dm_->DanfeNFe().logoAltura, 80);
+  EXPECT_FALSE(dm_->DanfeNFe().expandeLogoMarca);
+  EXPECT_TRUE(dm_->DanfeNFCe().expandeLogoMarca);
+  EXPECT_EQ(shared::ReadFileBytes(dm_->DanfeNFe().logo), logo);
+  EXPECT_EQ(std::filesystem::path(dm_->DanfeNFe().logo).filename(), "LogoNFe.bmp");
+}
+
+}  // namespace
+}  // namespace packages::nfe

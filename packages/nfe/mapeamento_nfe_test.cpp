@@ -1,0 +1,344 @@
+// Notes seeded in a real database become signed NF-e and NFC-e documents that
+// pass the published schemas and xmlsec1; the values are read back by XPath.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "nfe_component/component/teste_componente.h"
+#include "nfe_component/security/test_certificates.h"
+#include "nfe_component/writer/xml_test_support.h"
+#include "packages/common/testing/test_host.h"
+#include "packages/nfe/dm_nfe.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace packages::nfe {
+namespace {
+
+namespace db = platform::db;
+
+// The text of every node the XPath (local names) selects, joined by "|".
+std::string XPath(const std::string& xml, const std::string& caminho) {
+  ::nfe::testes::PastaTemporaria pasta;
+  const std::string arquivo = pasta.Gravar("doc.xml", xml);
+  pasta.Gravar("xpath.py", R"PY(
+import sys, xml.etree.ElementTree as ET
+raiz = ET.parse(sys.argv[1]).getroot()
+def local(t): return t.split('}')[-1]
+def anda(nos, partes):
+    if not partes: return nos
+    p = partes[0]
+    prox = []
+    for n in nos:
+        for c in (n.iter() if p == '' else n):
+            if c is n: continue
+            if p == '' or local(c.tag) == p: prox.append(c)
+    if p == '': return anda(prox, partes[1:]) if partes[1:] else prox
+    return anda(prox, partes[1:])
+partes = sys.argv[2].split('/')
+nos = anda([raiz], partes)
+print('|'.join((n.text or '') for n in nos), end='')
+)PY");
+  std::string saida;
+  ::nfe::testes::Executar("python3 " + (pasta.Caminho() / "xpath.py").string() + " " + arquivo + " '" + caminho + "'",
+                          saida);
+  return saida;
+}
+
+class MapeamentoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Executa("INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO) VALUES (1, 'Operador')");
+    Executa("UPDATE CONF_NFE SET CNFE_CNPJ = '12345678000195', CNFE_VERSAO_PROTOCOLO = 1, CNFE_AMBIENTE = 2, "
+            "CNFE_REGIME_TRIBUTARIO = 0, CNFE_SERIE_NOTA = 1, CNFE_PATH_SCHEMA = :SCHEMAS, "
+            "CNFE_CNPJ_AUTORIZADOS = '[CNPJ]' || ASCII_CHAR(10) || 'CNPJ_0=11222333000181' WHERE CNFE_EMPR_ID = 1",
+            {{"SCHEMAS", std::string(VAREJON_SCHEMAS_DIR)}});
+    Executa("UPDATE GENERICA SET GENE_PAR2 = '2,00' WHERE GENE_TGEN_ID = 502 AND GENE_ID = 33");
+    Executa("INSERT INTO ICMS (ICMS_ID, ICMS_GENE_EMPR_ID_UF_ORI, ICMS_GENE_TGEN_ID_UF_ORI, ICMS_GENE_ID_UF_ORI, "
+            "ICMS_GENE_EMPR_ID_UF_DES, ICMS_GENE_TGEN_ID_UF_DES, ICMS_GENE_ID_UF_DES, ICMS_VALOR_ALIQUOTA) "
+            "VALUES (1, 0, 502, 35, 0, 502, 33, 12)");
+    Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_PAR1, GENE_PAR3) "
+            "VALUES (1, 534, 1, '12345678', '13,45')");
+    Executa("INSERT INTO PRODUTOS (PROD_ID, PROD_EMPR_ID, PROD_DESCRICAO, PROD_DESC_BASEICMS) "
+            "VALUES (555, 1, 'Produto com reducao', 33.33)");
+    Executa("INSERT INTO PRODUTO_BAR (PRBA_ID, PRBA_PROD_ID, PRBA_PROD_EMPR_ID, PRBA_COD_BARRA, PRBA_COD_BARRA_INTERNO) "
+            "VALUES (1, 555, 1, '7891234567895', '1')");
+    dm_ = std::make_unique<TdmNfe>(host_.Funcoes());
+  }
+  void Executa(const std::string& sql, const db::Params& params = {}) {
+    db::Transaction t(host_.Conexao());
+    db::Statement s(t, sql);
+    for (const auto& [nome, valor] : params) s.Set(nome, valor);
+    s.Execute();
+    t.Commit();
+  }
+
+  void NotaRegimeNormal(int id) {
+    Executa(
+        "INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_SITUACAO_NFE, NTFI_TIPO_NFE, NTFI_ORIGEM_NOTA, "
+        "NTFI_TIPO_NOTA, NTFI_NUMERO_NOTA, NTFI_SERIE_NOTA, NTFI_CFOP, NTFI_NATUREZA, NTFI_MODALIDADE_FRETE, "
+        "NTFI_DEST_TP_IE, NTFI_DEST_OPERACAO, NTFI_DEST_CNPJ, NTFI_DEST_NOME, NTFI_DEST_IE, NTFI_DEST_ENDERECO, "
+        "NTFI_DEST_BAIRRO, NTFI_DEST_CEP, NTFI_DEST_MUNICIPIO, NTFI_DEST_MUNICIPIO_CODIGO, NTFI_DEST_FONE, NTFI_DEST_UF, "
+        "NTFI_DEST_PAIS, NTFI_DEST_PAIS_CODIGO, NTFI_EXPORTA_UF_SAIDA_PAIS, NTFI_EXPORTA_LOC_EXPORTA, "
+        "NTFI_EXPORTA_LOC_DESPACHO, NTFI_PRODUTOR_UF, NTFI_PRODUTOR_UF_CODIGO, NTFI_PRODUTOR_DATA_NOTA, "
+        "NTFI_PRODUTOR_MODELO_NOTA, NTFI_PRODUTOR_SERIE_NOTA, NTFI_PRODUTOR_NUMERO_NOTA, NTFI_VALOR_PRODUTOS, "
+        "NTFI_VALOR_FRETE, NTFI_VALOR_DESCONTO, NTFI_VALOR_NOTA, NTFI_BASE_ICMS, NTFI_VALOR_ICMS, "
+        "NTFI_TRAN_QUANTIDADE, NTFI_TRAN_ESPECIE, NTFI_TRAN_PESO_BRUTO, NTFI_TRAN_PESO_LIQUIDO, "
+        "NTFI_INFORMACAO_COMPL, NTFI_INFORMACAO_FISCAL, NTFI_ARQUIVO_XML) VALUES (:ID, 1, 0, 0, 2, 'S', 1234, 9, "
+        "'6102', 'VENDA', 0, 1, 3, '11222333000181', 'Cliente Exportador Ltda', '86.528.080', 'Rua do Porto, 10', "
+        "'Centro', '20040020', 'Rio de Janeiro', 3304557, '2133334444', 'RJ', 'BRASIL', 1058, 'RJ', 'Porto do Rio', "
+        "'Porto do Rio', 'RJ', 33, '2026-11-05 00:00:00', '04', 2, 4567, 180, 10, 5, 185, 120, 12.6, 2, 'CAIXA', "
+        "12.5, 11, 'Texto do usuário', '[INFOADFISCO]' || ASCII_CHAR(10) || 'INFOADFISCO=Informacao ao fisco', "
+        "'nota.xml')",
+        {{"ID", id}});
+    struct Item {
+      int id;
+      const char* codigo;
+      const char* barras;
+      const char* ncm;
+      const char* cst;
+      const char* qtde;
+      const char* unitario;
+      const char* total;
+    };
+    const Item itens[] = {{1, "555", "7891234567895", "87654321", "20", "2", "25", "50"},
+                          {2, "1002", "123", "87654321", "51", "1.23456", "24.30", "30"},
+                          {3, "1003", "7891000315507", " 12345678 ", "00", "4", "25", "100"}};
+    for (const Item& i : itens) {
+      Executa("INSERT INTO NOTAS_FISCAIS_ITENS (NTIT_ID, NTIT_EMPR_ID, NTIT_NTFI_ID, NTIT_NTFI_EMPR_ID, "
+              "NTIT_PROD_CODIGO, NTIT_PROD_DESCRICAO, NTIT_PROD_UNIDADE, NTIT_PROD_COD_BARRAS, NTIT_PROD_NCM, "
+              "NTIT_PROD_CFOP, NTIT_PROD_ORIGEM, NTIT_PROD_CST_ICMS, NTIT_PROD_ALIQ_ICMS, NTIT_QTDE, "
+              "NTIT_VALOR_UNITARIO, NTIT_VALOR_TOTAL, NTIT_BASE_ICMS, NTIT_VALOR_ICMS, NTIT_BENEF, "
+              "NTIT_BENEF_DESCRICAO_NFA, NTIT_PROD_CEST) VALUES (:ID, 1, :NOTA, 1, :COD, 'Produto ' || :COD2, ' UN ', "
+              ":BARRAS, :NCM, '6102', 0, :CST, 12, :QTDE, :UNIT, :TOTAL, :TOTAL2, 1.5, 'RJ810001', "
+              "'Beneficio RJ', 2803800)",
+              {{"ID", id * 10 + i.id}, {"NOTA", id}, {"COD", std::string(i.codigo)}, {"COD2", std::string(i.codigo)},
+               {"BARRAS", std::string(i.barras)}, {"NCM", std::string(i.ncm)}, {"CST", std::string(i.cst)},
+               {"QTDE", std::string(i.qtde)}, {"UNIT", std::string(i.unitario)}, {"TOTAL", std::string(i.total)},
+               {"TOTAL2", std::string(i.total)}});
+    }
+    const char* const parcelas[][3] = {
+        {"001", "2027-01-10 00:00:00", "61.67"}, {"002", nullptr, "61.67"}, {"003", "2027-03-10 00:00:00", "61.66"}};
+    int n = 0;
+    for (const auto& p : parcelas) {
+      Executa("INSERT INTO NOTAS_FISCAIS_ACERTOS (NFAC_ID, NFAC_NTFI_ID, NFAC_NTFI_EMPR_ID, NFAC_NUMERO, NFAC_DTA_VCTO, "
+              "NFAC_VALOR) VALUES (:ID, :NOTA, 1, :NUM, CAST(:VCTO AS TIMESTAMP), :VALOR)",
+              {{"ID", id * 10 + (++n)}, {"NOTA", id}, {"NUM", std::string(p[0])},
+               {"VCTO", p[1] ? db::Value(std::string(p[1])) : db::Value()}, {"VALOR", std::string(p[2])}});
+    }
+  }
+
+  // Fills, signs with the test certificate and validates the module's NF-e.
+  std::string EmiteNFe(int id) {
+    dm_->AbreNota(id);
+    dm_->StatusNota("Editar");
+    EXPECT_TRUE(dm_->PreencheDadosNFe()) << Alertas();
+    ::nfe::teste::ConfigurarCertificado(dm_->FiscalNFe());
+    auto& nota = dm_->FiscalNFe().NotasFiscais().Items(0);
+    nota.Assinar();
+    dm_->FiscalNFe().NotasFiscais().Validar();
+    return nota.XMLAssinado();
+  }
+  std::string Alertas() {
+    std::string texto;
+    for (const auto& a : host_.Dialogs().Alertas()) texto += a.mensagem + "\n";
+    return texto;
+  }
+  void ConfereAssinaturaESchema(const std::string& xml, const std::string& schema) {
+    EXPECT_EQ(::nfe::testes::ErrosXmllint(xml, ::nfe::testes::CaminhoSchema(schema)), "");
+    ::nfe::testes::PastaTemporaria pasta;
+    const std::string arquivo = pasta.Gravar("assinado.xml", xml);
+    std::string saida;
+    EXPECT_EQ(::nfe::testes::Executar("xmlsec1 --verify --trusted-pem '" + ::nfe::TestPki().caCert +
+                                          "' --id-attr:Id infNFe '" + arquivo + "'",
+                                      saida),
+              0)
+        << saida;
+  }
+
+  testing::TestHost host_;
+  std::unique_ptr<TdmNfe> dm_;
+};
+
+TEST_F(MapeamentoTest, RegimeNormalNoteBecomesASignedValidNfe) {
+  NotaRegimeNormal(950);
+  const std::string xml = EmiteNFe(950);
+  ConfereAssinaturaESchema(xml, "nfe_v4.00.xsd");
+
+  EXPECT_EQ(XPath(xml, "infNFe/ide/mod"), "55");
+  EXPECT_EQ(XPath(xml, "infNFe/ide/serie"), "1");
+  EXPECT_EQ(XPath(xml, "infNFe/ide/cNF"), "00009502");
+  EXPECT_EQ(XPath(xml, "infNFe/ide/tpNF"), "1");
+  EXPECT_EQ(XPath(xml, "infNFe/ide/idDest"), "3");
+  EXPECT_EQ(XPath(xml, "infNFe/ide/indFinal"), "0");
+  EXPECT_EQ(XPath(xml, "infNFe/ide/natOp"), "6102 - VENDA");
+  EXPECT_EQ(XPath(xml, "infNFe/ide/NFref/refNFP/AAMM"), "2611");
+  EXPECT_EQ(XPath(xml, "infNFe/ide/NFref/refNFP/mod"), "04");
+  EXPECT_EQ(XPath(xml, "infNFe/ide/NFref/refNFP/CNPJ"), "11222333000181");
+  EXPECT_EQ(XPath(xml, "infNFe/emit/CRT"), "3");
+  EXPECT_EQ(XPath(xml, "infNFe/dest/IE"), "86528080");
+  EXPECT_EQ(XPath(xml, "infNFe/dest/enderDest/nro"), ".");
+  EXPECT_EQ(XPath(xml, "infNFe/autXML/CNPJ"), "11222333000181");
+  EXPECT_EQ(XPath(xml, "infNFe/exporta/xLocExporta"), "Porto do Rio");
+  EXPECT_EQ(XPath(xml, "infNFe/det/prod/cEAN"), "SEM GTIN|SEM GTIN|7891000315507");
+  EXPECT_EQ(XPath(xml, "infNFe/det/prod/uCom"), "UN|UN|UN");
+  EXPECT_EQ(XPath(xml, "infNFe/det/prod/qCom"), "2.0000|1.2346|4.0000");
+  EXPECT_EQ(XPath(xml, "infNFe/det/prod/qTrib"), "2.0000|1.2340|4.0000");
+  EXPECT_EQ(XPath(xml, "infNFe/det/prod/vProd"), "50.00|30.00|100.00");
+  EXPECT_EQ(XPath(xml, "infNFe/det/prod/CEST"), "2803800|2803800|2803800");
+  EXPECT_EQ(XPath(xml, "infNFe/det/prod/cBenef"), "RJ810001|RJ810001|RJ810001");
+  EXPECT_EQ(XPath(xml, "infNFe/det/imposto/ICMS/ICMS20/pRedBC"), "33.33");
+  EXPECT_EQ(XPath(xml, "infNFe/det/imposto/ICMS/ICMS20/modBC"), "0");
+  EXPECT_EQ(XPath(xml, "infNFe/det/imposto/ICMS/ICMS51/modBC"), "3");
+  EXPECT_EQ(XPath(xml, "infNFe/det/imposto/ICMS/ICMS00/vICMS"), "1.50");
+  EXPECT_EQ(XPath(xml, "infNFe/det/imposto/vTotTrib"), "0.00|0.00|13.00");
+  EXPECT_EQ(XPath(xml, "infNFe/total/ICMSTot/vTotTrib"), "13.00");
+  EXPECT_EQ(XPath(xml, "infNFe/total/ICMSTot/vNF"), "185.00");
+  EXPECT_EQ(XPath(xml, "infNFe/transp/vol/qVol"), "2");
+  EXPECT_EQ(XPath(xml, "infNFe/transp/vol/pesoB"), "12.500");
+  EXPECT_EQ(XPath(xml, "infNFe/cobr/fat/nFat"), "001");
+  EXPECT_EQ(XPath(xml, "infNFe/cobr/fat/vOrig"), "190.00");
+  EXPECT_EQ(XPath(xml, "infNFe/cobr/fat/vLiq"), "185.00");
+  EXPECT_EQ(XPath(xml, "infNFe/cobr/dup/nDup"), "001|002|003");
+  EXPECT_EQ(XPath(xml, "infNFe/pag/detPag/tPag"), "99|99|99");
+  EXPECT_EQ(XPath(xml, "infNFe/pag/detPag/xPag"), "Paramento a prazo|Paramento a prazo|Paramento a prazo");
+  EXPECT_EQ(XPath(xml, "infNFe/infAdic/infAdFisco"), "Informacao ao fisco");
+  // The user's text stays; the benefit description joins it once, then the tax sentence.
+  const std::string infCpl = XPath(xml, "infNFe/infAdic/infCpl");
+  EXPECT_EQ(infCpl.find("Texto do usuário"), 0u) << infCpl;
+  EXPECT_NE(infCpl.find("Beneficio RJ,"), std::string::npos) << infCpl;
+  EXPECT_EQ(infCpl.find("Beneficio RJ,", infCpl.find("Beneficio RJ,") + 1), std::string::npos) << infCpl;
+  EXPECT_NE(infCpl.find("Valor aproximado tributos R$13,00 (13,45%) Fonte: IBPT"), std::string::npos) << infCpl;
+
+  // The note row got the series, dates and text, not yet stored.
+  EXPECT_EQ(dm_->cdsNotaFiscal.Get(0, "NTFI_SERIE_NOTA").AsInteger(), 1);
+  EXPECT_FALSE(dm_->cdsNotaFiscal.Get(0, "NTFI_DTA_EMISSAO").IsNull());
+  dm_->StatusNota("Gravar");
+
+  // A second preparation adds nothing to the text.
+  dm_->StatusNota("Editar");
+  ASSERT_TRUE(dm_->PreencheDadosNFe()) << Alertas();
+  EXPECT_EQ(dm_->cdsNotaFiscal.Get(0, "NTFI_INFORMACAO_COMPL").AsText(), infCpl);
+}
+
+TEST_F(MapeamentoTest, TheThreeTenLayoutPassesItsSchema) {
+  if (!std::filesystem::exists(::nfe::testes::CaminhoSchema("nfe_v3.10.xsd"))) {
+    GTEST_SKIP() << "the 3.10 schema is not in the tree";
+  }
+  Executa("UPDATE CONF_NFE SET CNFE_VERSAO_PROTOCOLO = 0 WHERE CNFE_EMPR_ID = 1");
+  NotaRegimeNormal(951);
+  const std::string xml = EmiteNFe(951);
+  ConfereAssinaturaESchema(xml, "nfe_v3.10.xsd");
+  EXPECT_EQ(XPath(xml, "infNFe/det/prod/cEAN"), "||7891000315507");
+}
+
+TEST_F(MapeamentoTest, SimplesNacionalItemsMapTheirCodes) {
+  Executa("UPDATE CONF_NFE SET CNFE_REGIME_TRIBUTARIO = 1 WHERE CNFE_EMPR_ID = 1");
+  NotaRegimeNormal(952);
+  Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_CST_ICMS = '102', NTIT_PROD_CST_PIS = '05', "
+          "NTIT_PROD_CST_COFINS = '67' WHERE NTIT_NTFI_ID = 952");
+  Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_VALOR_IPI = 3, NTIT_PROD_ALIQ_IPI = 10, NTIT_PROD_CST_IPI = '50' "
+          "WHERE NTIT_ID = 9523");
+  const std::string xml = EmiteNFe(952);
+  ConfereAssinaturaESchema(xml, "nfe_v4.00.xsd");
+  EXPECT_EQ(XPath(xml, "infNFe/emit/CRT"), "1");
+  EXPECT_EQ(XPath(xml, "infNFe/det/imposto/ICMS/ICMSSN102/CSOSN"), "102|102|102");
+  EXPECT_EQ(XPath(xml, "infNFe/det/imposto/PIS//CST"), "01|01|01");
+  EXPECT_EQ(XPath(xml, "infNFe/det/imposto/COFINS//CST"), "67|67|67");
+  EXPECT_EQ(XPath(xml, "infNFe/det/imposto/IPI/IPITrib/vIPI"), "3.00");
+  EXPECT_EQ(XPath(xml, "infNFe/det/prod/cBenef"), "");
+  // Under Simples the user's text is kept as it was, plus the tax sentence.
+  EXPECT_EQ(XPath(xml, "infNFe/infAdic/infCpl"),
+            "Texto do usuário\nValor aproximado tributos R$13,00 (13,45%) Fonte: IBPT");
+}
+
+TEST_F(MapeamentoTest, PreparationFailuresAreShownWithTheirTexts) {
+  NotaRegimeNormal(953);
+  // No ICMS nor FCP row for the pair: stopped before the items.
+  Executa("UPDATE NOTAS_FISCAIS SET NTFI_DEST_UF = 'ZZ' WHERE NTFI_ID = 953");
+  dm_->AbreNota(953);
+  dm_->StatusNota("Editar");
+  EXPECT_FALSE(dm_->PreencheDadosNFe());
+  ASSERT_EQ(host_.Dialogs().Alertas().size(), 1u);
+  EXPECT_EQ(host_.Dialogs().Alertas()[0].mensagem,
+            "Não é possivel emitir a nota fiscal.\rVerifique se as configurações de ICMS e FCP.");
+  EXPECT_EQ(host_.Dialogs().Alertas()[0].tipo, 2);
+  EXPECT_EQ(dm_->FiscalNFe().NotasFiscais().Items(0).NFe().det.Count(), 0);
+
+  // A destination city code that is not a number.
+  Executa("UPDATE NOTAS_FISCAIS SET NTFI_DEST_UF = 'RJ', NTFI_DEST_MUNICIPIO_CODIGO = NULL WHERE NTFI_ID = 953");
+  dm_->AbreNota(953);
+  dm_->StatusNota("Editar");
+  EXPECT_FALSE(dm_->PreencheDadosNFe());
+  ASSERT_EQ(host_.Dialogs().Alertas().size(), 2u);
+  EXPECT_EQ(host_.Dialogs().Alertas()[1].mensagem,
+            "Não foi possível preparar a nota para o envio.\r'' is not a valid integer value");
+  EXPECT_EQ(host_.Dialogs().Alertas()[1].tipo, 0);
+
+  // The FCP rate text "2,00" is only tested for existence.
+  double a = 0, b = 0, d = 0, e = 0;
+  std::string fcp;
+  EXPECT_TRUE(dm_->GetIcmsUf(true, "SP", "RJ", a, b, fcp, d, e));
+  EXPECT_EQ(a, 12);
+  EXPECT_EQ(fcp, "2,00");
+  EXPECT_EQ(e, 100);
+  EXPECT_TRUE(dm_->GetIcmsUf(true, "SP", "MG", a, b, fcp, d, e));
+  EXPECT_FALSE(dm_->GetIcmsUf(true, "SP", "ZZ", a, b, fcp, d, e));
+  // Bar codes with quotes are looked up as values.
+  EXPECT_FALSE(dm_->CodigoBarrasInterno("78' OR '1'='1"));
+  EXPECT_TRUE(dm_->CodigoBarrasInterno("7891234567895"));
+  EXPECT_EQ(dm_->GetReducaoBaseCalculo(555, 1), *::nfe::Currency::Parse("33.33"));
+}
+
+TEST_F(MapeamentoTest, SalesOrderNfceGetsTheOrdersSettlementsAndAQrCode) {
+  Executa("UPDATE CONF_NFE SET CNFE_REGIME_TRIBUTARIO = 1 WHERE CNFE_EMPR_ID = 1");
+  NotaRegimeNormal(960);
+  Executa("UPDATE NOTAS_FISCAIS SET NTFI_ORIGEM_NOTA = 0, NTFI_PEDIDO = 77, NTFI_PEDIDO_EMPRESA = 1, "
+          "NTFI_TIPO_NFE = 1, NTFI_DEST_OPERACAO = 1, NTFI_CFOP = '5102', NTFI_PRODUTOR_UF = NULL, "
+          "NTFI_DEST_CNPJ = '12345678909', NTFI_DEST_TP_IE = 9, NTFI_DEST_UF = 'SP', NTFI_DEST_MUNICIPIO_CODIGO = "
+          "3550308, NTFI_DEST_MUNICIPIO = 'Sao Paulo' WHERE NTFI_ID = 960");
+  Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_CST_ICMS = '102', NTIT_PROD_CFOP = '5102', NTIT_PROD_ORIGEM = 5, "
+          "NTIT_VALOR_UNITARIO = 1.999 WHERE NTIT_NTFI_ID = 960");
+  Executa("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_STATUS_ID) VALUES (77, 1, 3)");
+  Executa("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID, "
+          "ACPF_GENE_ID_TIPO_PGTO, ACPF_DTA_VCTO, ACPF_VALOR_DOC) VALUES (1, 1, 77, 1, 3, '2027-01-01 00:00:00', 100)");
+  Executa("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID, "
+          "ACPF_GENE_ID_TIPO_PGTO, ACPF_DTA_VCTO, ACPF_VALOR_DOC) VALUES (2, 1, 77, 1, 8, '2027-02-01 00:00:00', 85)");
+
+  ::nfe::TFiscalNFe nfce;
+  dm_->AtualizaConfigFiscalNFCE(nfce);
+  ::nfe::teste::ConfigurarCertificado(nfce);
+  dm_->AbreNota(960);
+  dm_->StatusNota("Editar");
+  std::string falha;
+  ASSERT_TRUE(dm_->PreencheDadosNFCe(nfce, falha)) << falha << Alertas();
+  auto& nota = nfce.NotasFiscais().Items(0);
+  nota.Assinar();
+  nfce.NotasFiscais().Validar();
+  const std::string xml = nota.XMLAssinado();
+  ConfereAssinaturaESchema(xml, "nfe_v4.00.xsd");
+  EXPECT_EQ(XPath(xml, "infNFe/ide/mod"), "65");
+  EXPECT_EQ(XPath(xml, "infNFe/ide/tpImp"), "4");
+  EXPECT_EQ(XPath(xml, "infNFe/ide/cNF"), "00000770");
+  EXPECT_EQ(XPath(xml, "infNFe/pag/detPag/tPag"), "04|99");
+  EXPECT_EQ(XPath(xml, "infNFe/pag/detPag/card/tpIntegra"), "2");
+  EXPECT_EQ(XPath(xml, "infNFe/pag/detPag/xPag"), "Pagamento a prazo - Cupom Fiscal");
+  EXPECT_EQ(XPath(xml, "infNFe/cobr/dup/nDup"), "001|002");
+  EXPECT_EQ(XPath(xml, "infNFe/cobr/fat/nFat"), "001");
+  EXPECT_EQ(XPath(xml, "infNFe/det/prod/qCom"), "2.0000|1.2340|4.0000");
+  EXPECT_EQ(XPath(xml, "infNFe/det/prod/vUnCom"), "1.99|1.99|1.99");
+  EXPECT_EQ(XPath(xml, "infNFe/det/imposto/ICMS/ICMSSN102/orig"), "0|0|0");
+  const std::string qrCode = XPath(xml, "infNFeSupl/qrCode");
+  EXPECT_NE(qrCode.find("?p="), std::string::npos) << qrCode;
+  EXPECT_NE(qrCode.find(nota.NumID()), std::string::npos) << qrCode;
+
+  // Rebuilt from a row in browse state: nothing of the row changes; when the
+  // tax sentence would have to be added the preparation fails with the text.
+  dm_->AbreNota(960);
+  EXPECT_FALSE(dm_->PreencheDadosNFCe(nfce, falha));
+  EXPECT_EQ(falha.rfind("Não foi possível preparar a nota para o envio.\r", 0), 0u) << falha;
+  EXPECT_FALSE(dm_->cdsNotaFiscal.HasChanges());
+}
+
+}  // namespace
+}  // namespace packages::nfe
