@@ -149,7 +149,7 @@ class Preenchimento {
     Identificacao();
     Finalidade();
     Pagamentos();
-    if (!regimeSimples_ && !consultas_.IcmsUf(Texto(d_.conf, "UF"), Texto(nota_, "NTFI_DEST_UF"))) {
+    if (v_.checaAliquotaIcms && !regimeSimples_ && !consultas_.IcmsUf(Texto(d_.conf, "UF"), Texto(nota_, "NTFI_DEST_UF"))) {
       res_.semAliquotaIcms = true;
       return false;
     }
@@ -204,6 +204,7 @@ class Preenchimento {
 
   void Destinatario() {
     const Registro& m = d_.destinatario;
+    if (v_.destinatarioSoComDocumento && Digitos(Texto(nota_, "NTFI_DEST_CNPJ")).empty()) return;
     const std::string tpIE = Texto(m, "CLIE_TP_IE");
     const std::string indIE = tpIE == "1" || tpIE == "2" || tpIE == "9" ? tpIE : "1";
     auto& dest = nfe_.dest;
@@ -261,9 +262,10 @@ class Preenchimento {
     ide.nNF = static_cast<int>(InteiroOu(nota_, "NTFI_NUMERO_NOTA", 0));
     for (const std::string& cnpj : d_.autorizados) nfe_.autXML.Add().CNPJCPF = cnpj;
     const int64_t origem = InteiroOu(nota_, "NTFI_ORIGEM_NOTA", 0);
-    const int64_t cNF = origem == 2 && v_.regrasNotaDigitada ? GerarcNF(2, InteiroOu(nota_, "NTFI_ID", 0))
-                                                             : GerarcNF(static_cast<int>(origem),
-                                                                        InteiroOu(nota_, "NTFI_PEDIDO", 0));
+    const int64_t cNF = v_.cNFDoNumero                             ? ide.nNF
+                        : origem == 2 && v_.regrasNotaDigitada ? GerarcNF(2, InteiroOu(nota_, "NTFI_ID", 0))
+                                                               : GerarcNF(static_cast<int>(origem),
+                                                                          InteiroOu(nota_, "NTFI_PEDIDO", 0));
     const int64_t permitido = CNFSubstituto(cNF, ide.nNF, ide.serie);
     if (permitido != cNF) {
       res_.avisos.push_back("Código numérico " + std::to_string(cNF) + " não permitido; usado " +
@@ -454,8 +456,13 @@ class Preenchimento {
       // Approximate taxes of the item from its NCM's rate.
       const auto aliquota = consultas_.AliquotaNcm(p.NCM);
       textoAliquota_ = aliquota.value_or("");
-      const Currency tributos = aliquota ? CalculaTransparencia(LerAliquota(*aliquota, v_.separadorDecimal),
-                                                                Valor(i, "NTIT_VALOR_TOTAL"))
+      const Currency taxa = !aliquota                     ? Currency()
+                            : v_.aliquotaQualquerSeparador ? LerAliquota(*aliquota, aliquota->find(',') ==
+                                                                                            std::string::npos
+                                                                                        ? '.'
+                                                                                        : ',')
+                                                           : LerAliquota(*aliquota, v_.separadorDecimal);
+      const Currency tributos = aliquota ? CalculaTransparencia(taxa, Valor(i, "NTIT_VALOR_TOTAL"))
                                          : Currency();
       det.imposto.vTotTrib = Truncar(tributos, 0);
       somaTributos_ += det.imposto.vTotTrib;

@@ -68,6 +68,10 @@ struct Variante {
   bool vencimentoZeroHoje = true;      // an installment due date of zero becomes today
   bool pagamentosDoPedido = false;     // an order's note pays by the order's settlements
   char separadorDecimal = ',';         // of the rate texts and the approximate-tax sentence
+  bool aliquotaQualquerSeparador = false;  // rate texts read with "," or "."
+  bool checaAliquotaIcms = true;       // regime normal stops without ICMS/FCP rates for the state pair
+  bool destinatarioSoComDocumento = false;  // no dest group for a note without CPF/CNPJ
+  bool cNFDoNumero = false;            // cNF from the note number (a substitute when forbidden)
   std::string verProc;
 
   static Variante NFe(bool versao400, std::string verProc);

@@ -126,7 +126,7 @@ TEST_F(DmNfeTest, XmlGoesIntoTheNoteAsOneEntryContainerAndComesBackByteIdentical
   EXPECT_TRUE(ArquivosTemp().empty());
 
   // Decoded by an independent reader: zlib and little-endian 32-bit fields.
-  nfe::testes::PastaTemporaria pasta;
+  ::nfe::testes::PastaTemporaria pasta;
   const std::string blob = Blob("SELECT NTFI_XML FROM NOTAS_FISCAIS WHERE NTFI_ID = 902");
   pasta.Gravar("nota.zip", blob);
   pasta.Gravar("ler.py", R"PY(
@@ -145,7 +145,7 @@ for _ in range(n):
 print('|'.join(out))
 )PY");
   std::string saida;
-  ASSERT_EQ(nfe::testes::Executar("python3 " + (pasta.Caminho() / "ler.py").string() + " " +
+  ASSERT_EQ(::nfe::testes::Executar("python3 " + (pasta.Caminho() / "ler.py").string() + " " +
                                       (pasta.Caminho() / "nota.zip").string() + " " +
                                       (pasta.Caminho() / "dados.bin").string(),
                                   saida),

@@ -149,7 +149,7 @@ class MapeamentoTest : public ::testing::Test {
     ::nfe::testes::PastaTemporaria pasta;
     const std::string arquivo = pasta.Gravar("assinado.xml", xml);
     std::string saida;
-    EXPECT_EQ(::nfe::testes::Executar("xmlsec1 --verify --trusted-pem '" + ::nfe::TestPki().caCert +
+    EXPECT_EQ(::nfe::testes::Executar("xmlsec1 --verify --trusted-pem '" + ::nfe::teste::TestPki().caCert +
                                           "' --id-attr:Id infNFe '" + arquivo + "'",
                                       saida),
               0)

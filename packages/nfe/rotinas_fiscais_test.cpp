@@ -63,7 +63,9 @@ TEST(GerarcNFTest, AForbiddenCodeGetsTheSameSubstituteEveryTime) {
     const int64_t substituto = CNFSubstituto(c.cNF, c.nNF, 1);
     EXPECT_TRUE(CNFPermitido(substituto, c.nNF)) << c.cNF;
     EXPECT_EQ(substituto, CNFSubstituto(c.cNF, c.nNF, 1));
-    if (c.permitido) EXPECT_EQ(substituto, c.cNF);
+    if (c.permitido) {
+      EXPECT_EQ(substituto, c.cNF);
+    }
   }
   EXPECT_NE(CNFSubstituto(0, 5, 1), CNFSubstituto(0, 6, 1));
 }
