@@ -40,11 +40,12 @@ Currency Truncar(Currency valor, int decimais) {
   if (decimais < 0) decimais = 0;
   if (decimais > 4) decimais = 4;
   const int dobro = 2 * decimais;
-  // The value written with twice the places (only n = 0 and 1 round here:
-  // four places are all a Currency holds).
-  const int64_t escrito = dobro <= 4 ? static_cast<int64_t>(DividirArredondando(valor.Raw(), Pot10(4 - dobro)))
-                                     : valor.Raw() * Pot10(dobro - 4);
-  const int64_t cortado = escrito / Pot10(decimais);
+  // Written with twice the places: only n = 0 and 1 round there, as four
+  // places are all a Currency holds; the extra places are then cut off.
+  const int64_t cortado = dobro <= 4
+                              ? static_cast<int64_t>(DividirArredondando(valor.Raw(), Pot10(4 - dobro))) /
+                                    Pot10(decimais)
+                              : valor.Raw() / Pot10(4 - decimais);
   return Currency::FromRaw(cortado * Pot10(4 - decimais));
 }
 
