@@ -93,9 +93,10 @@ TEST_F(DmNfeTest, LogEntriesAreStoredNewestFirstInWin1252WithCrLfAndTheSeparator
   ASSERT_NE(p1, std::string::npos) << saida;
   EXPECT_LT(p2, p1);
   EXPECT_EQ(saida.find(std::string(109, '_')), std::string::npos);
-  // The first entry written on an empty log ends with an empty line.
+  // Each entry is followed by the previous content and one more CR LF: the
+  // first entry on an empty log ends with an empty line, and so on.
   const std::string texto = Blob("SELECT NTFI_VALIDACAO FROM NOTAS_FISCAIS WHERE NTFI_ID = 900");
-  EXPECT_EQ(texto.substr(texto.size() - 4 - separador.size()), separador + "\r\n\r\n");
+  EXPECT_EQ(texto.substr(texto.size() - 6 - separador.size()), separador + "\r\n\r\n\r\n");
   EXPECT_EQ(texto.substr(0, 1), "[");
 }
 
@@ -209,21 +210,22 @@ TEST_F(DmNfeTest, NotesAreFoundByNumberSeriesAndModelWithNullCountingAsNfe) {
 TEST_F(DmNfeTest, RangeChecksAgreeWithTheListedFormInOneQuery) {
   EXPECT_EQ(TdmNfe::RetornaSequencia(5, 3), "(5)");
   EXPECT_EQ(TdmNfe::RetornaSequencia(3, 5), "(3,4,5)");
-  Nota(920, 100, 1, 3, 0);
-  Nota(921, 200, 1, 4, 0);
-  Nota(922, 300, 1, 6, 0);
-  Nota(923, 400, 1, 3, 0, 2);  // another company counts
-  Nota(924, 500, 3, 3, 0);
+  Nota(920, 100, 7, 3, 0);
+  Nota(921, 200, 7, 4, 0);
+  Nota(922, 300, 7, 6, 0);
+  Nota(923, 400, 7, 3, 0, 2);  // another company counts
+  Nota(924, 500, 8, 3, 0);
   struct Caso {
     const char* serie;
     const char* serie2;
     int64_t primeiro, ultimo;
     bool livre;
   };
-  const Caso casos[] = {{"1", "1", 101, 199, true},   {"1", "1", 100, 100, false}, {"1", "1", 150, 250, false},
-                        {"1", "1", 250, 350, true},   {"1", "1", 390, 410, false}, {"1", "3", 450, 550, false},
-                        {"1", "1", 450, 550, true},   {"1", "1", 100, 50, false},  {"1", "1", 99, 50, true},
-                        {"1", "1", 1, 200000, false}, {"2", "2", 1, 200000, true}};
+  // Series 7 and 8 (the demo notes use series 1).
+  const Caso casos[] = {{"7", "7", 101, 199, true},   {"7", "7", 100, 100, false}, {"7", "7", 150, 250, false},
+                        {"7", "7", 250, 350, true},   {"7", "7", 390, 410, false}, {"7", "8", 450, 550, false},
+                        {"7", "7", 450, 550, true},   {"7", "7", 100, 50, false},  {"7", "7", 99, 50, true},
+                        {"7", "7", 1, 200000, false}, {"9", "9", 1, 200000, true}};
   for (const Caso& c : casos) {
     EXPECT_EQ(dm_->ValidaIntervaloNotas(c.serie, c.serie2, c.primeiro, c.ultimo), c.livre)
         << c.serie << "/" << c.serie2 << " " << c.primeiro << ".." << c.ultimo;

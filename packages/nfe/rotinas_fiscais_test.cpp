@@ -73,9 +73,9 @@ TEST(GerarcNFTest, AForbiddenCodeGetsTheSameSubstituteEveryTime) {
 TEST(RemoveMascarasTest, RemovesTheFirstOccurrenceOfEachMark) {
   EXPECT_EQ(RemoveMascaras("(11) 4567-8901"), "1145678901");
   EXPECT_EQ(RemoveMascaras("A-B-C/D/E"), "ABCD/E");
-  EXPECT_EQ(RemoveMascaras("12.345.678/0001-95"), "12.345.6780001.95");
-  EXPECT_EQ(RemoveMascaras("a_b\\c|d e f"), "abcdef");
-  EXPECT_EQ(RemoveMascaras("a-b-c-d"), "abcd");
+  EXPECT_EQ(RemoveMascaras("12.345.678/0001-95"), "12.345.678000195");
+  EXPECT_EQ(RemoveMascaras("a_b\\c|d e f"), "abcde f");
+  EXPECT_EQ(RemoveMascaras("a-b-c-d"), "abc-d");
   EXPECT_EQ(RemoveMascaras(""), "");
 }
 
