@@ -162,8 +162,9 @@ class Preenchimento {
 
  private:
   void Altera(const std::string& coluna, Value valor) {
-    if (!v_.alteraNota) throw std::runtime_error("A nota não está em edição.");
+    if (!v_.alteraNota && v_.exigeEdicao) throw std::runtime_error("A nota não está em edição.");
     nota_[coluna] = valor;
+    if (!v_.alteraNota) return;
     res_.alteracoes[coluna] = std::move(valor);
   }
 

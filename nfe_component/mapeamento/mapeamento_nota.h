@@ -56,6 +56,9 @@ struct Variante {
   // Whether the note row may be changed (an NFC-e rebuilt from a row in
   // browse state may not: a needed change then fails the mapping).
   bool alteraNota = true;
+  // Whether a change the row cannot take fails the mapping (a rebuild that
+  // never stores the row only needs the document).
+  bool exigeEdicao = true;
   bool emissaoSempreAgora = false;     // NTFI_DTA_EMISSAO := now even when set
   bool regrasNotaDigitada = true;      // cNF and tpNF of notes typed by hand (origin 2)
   bool contingenciaNfce = false;       // dhCont/xJust from the NFC-e columns

@@ -210,6 +210,7 @@ bool TEnviaNFCE::PreencherNFe(int32_t id, int32_t empresa, std::string& erro) {
 
     std::string versao = shared::TFuncoes::GetFileVersionStr(shared::TFuncoes::CaminhoExecutavel());
     auto variante = nfe::mapeamento::Variante::NFCe(versao400_, versao.empty() ? "uplinker" : versao, false);
+    variante.exigeEdicao = false;
     variante.checaAliquotaIcms = false;
     variante.destinatarioSoComDocumento = true;
     variante.aliquotaQualquerSeparador = true;
