@@ -325,6 +325,84 @@ std::string TdmNfe::RetornaEmailCliente(std::string_view documento) {
   return email;
 }
 
+bool TdmNfe::ValidaDataEmissao(int32_t serie, int32_t serie2, platform::TDateTime data) {
+  std::optional<platform::TDateTime> ultima;
+  funcoes_.EmTransacao([&](Transaction& t) {
+    Statement s(t,
+                "SELECT MAX(NTFI_DTA_EMISSAO) FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = :EMPR AND NTFI_SITUACAO_NFE = 3"
+                " AND (NTFI_SERIE_NOTA = :SERIE OR NTFI_SERIE_NOTA = :SERIE2)");
+    s.Set("EMPR", funcoes_.Emp_ID());
+    s.Set("SERIE", serie);
+    s.Set("SERIE2", serie2);
+    s.Execute();
+    if (s.Fetch() && !s.Get(0).IsNull()) ultima = s.Get(0).AsTimestamp().value;
+  });
+  // Compared by calendar day.
+  return !ultima || static_cast<int64_t>(*ultima) <= static_cast<int64_t>(data);
+}
+
+void TdmNfe::AtualizaNotas(platform::TDateTime primeiroDia, platform::TDateTime ultimoDia) {
+  const auto dia = [](platform::TDateTime d) { return static_cast<platform::TDateTime>(static_cast<int64_t>(d)); };
+  Abre(cdsNotaFiscal,
+       std::string(kColunasNota) +
+           "WHERE N.NTFI_EMPR_ID = :EMPR AND N.NTFI_DTA_EMISSAO >= :INICIO AND N.NTFI_DTA_EMISSAO <= :FIM\n"
+           "  AND N.NTFI_SITUACAO_NFE IN (3, 4)\nORDER BY N.NTFI_ID",
+       {{"EMPR", funcoes_.Emp_ID()},
+        {"INICIO", platform::db::Timestamp{dia(primeiroDia)}},
+        {"FIM", platform::db::Timestamp{dia(ultimoDia) + 86399.0 / 86400.0}}});
+  notaAtual_ = 0;
+  editando_ = false;
+}
+
+void TdmNfe::AtualizaNotas(int32_t primeiro, int32_t ultimo) {
+  Abre(cdsNotaFiscal,
+       std::string(kColunasNota) +
+           "WHERE N.NTFI_EMPR_ID = :EMPR AND N.NTFI_NUMERO_NOTA >= :PRIMEIRO AND N.NTFI_NUMERO_NOTA <= :ULTIMO\n"
+           "  AND N.NTFI_SITUACAO_NFE IN (3, 4, 6)\nORDER BY N.NTFI_ID",
+       {{"EMPR", funcoes_.Emp_ID()}, {"PRIMEIRO", primeiro}, {"ULTIMO", ultimo}});
+  notaAtual_ = 0;
+  editando_ = false;
+}
+
+int32_t TdmNfe::BuscaProximoNumeroCartaDeCorrecao() {
+  int32_t numero = 0;
+  funcoes_.EmTransacao([&](Transaction& t) {
+    Statement le(t, "SELECT CNFE_SEQUENCIA_CARTA_DE_CORRECA FROM CONF_NFE WHERE CNFE_EMPR_ID = :EMPR");
+    le.Set("EMPR", funcoes_.Emp_ID());
+    le.Execute();
+    if (le.Fetch()) numero = static_cast<int32_t>(le.GetInt(0).value_or(0));
+    ++numero;
+    Statement grava(t, "UPDATE CONF_NFE SET CNFE_SEQUENCIA_CARTA_DE_CORRECA = :NUMERO WHERE CNFE_EMPR_ID = :EMPR");
+    grava.Set("NUMERO", numero);
+    grava.Set("EMPR", funcoes_.Emp_ID());
+    grava.Execute();
+  });
+  return numero;
+}
+
+std::string TdmNfe::GetNumeroOs(int32_t ordem, int32_t empresa) {
+  std::string numero;
+  funcoes_.EmTransacao([&](Transaction& t) {
+    Statement s(t, "SELECT OSSP_NUMERO FROM OS_SIMPLIFICADA WHERE OSSP_ID = :ID AND OSSP_EMPR_ID = :EMPR");
+    s.Set("ID", ordem);
+    s.Set("EMPR", empresa);
+    s.Execute();
+    if (s.Fetch()) numero = s.GetText(0).value_or("");
+  });
+  return numero;
+}
+
+int64_t TdmNfe::GetLastNSU() {
+  if (lastNsu_ == -1) lastNsu_ = funcoes_.GetGenerator("LAST_NSU", true);
+  return lastNsu_;
+}
+
+void TdmNfe::SetLastNSU(int64_t nsu) {
+  if (nsu == lastNsu_) return;
+  funcoes_.SetGenerator("LAST_NSU", nsu);
+  lastNsu_ = nsu;
+}
+
 std::string TdmNfe::NomeUsuario() {
   std::string nome;
   funcoes_.EmTransacao([&](Transaction& t) {

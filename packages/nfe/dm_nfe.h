@@ -107,8 +107,25 @@ class TdmNfe {
   bool ValidaIntervaloNotas(std::string_view serie, std::string_view serie2, int64_t primeiro, int64_t ultimo);
   // True when no number of the range lies in a range the company voided.
   bool ValidaIntervaloInutilizados(int32_t serie, int64_t primeiro, int64_t ultimo);
+  // True when no authorised note of the company in either series was emitted
+  // on a later day than `data`.
+  bool ValidaDataEmissao(int32_t serie, int32_t serie2, platform::TDateTime data);
   std::string RetornaEmailCliente(std::string_view documento);
   std::string NomeUsuario();
+  // Reloads cdsNotaFiscal with the company's authorised and cancelled notes
+  // emitted from the first day's start to the last day's end.
+  void AtualizaNotas(platform::TDateTime primeiroDia, platform::TDateTime ultimoDia);
+  // Reloads cdsNotaFiscal with the company's notes of the number range in
+  // states 3, 4 and 6 (any series or model).
+  void AtualizaNotas(int32_t primeiro, int32_t ultimo);
+  // Next correction-letter number of the company (stored at once, in the
+  // caller's transaction when one is open).
+  int32_t BuscaProximoNumeroCartaDeCorrecao();
+  // OSSP_NUMERO of the service order, "" when none.
+  std::string GetNumeroOs(int32_t ordem, int32_t empresa);
+  // The last NSU of the distribution query, read once from "LAST_NSU".
+  int64_t GetLastNSU();
+  void SetLastNSU(int64_t nsu);
 
   // ---- Component configuration -------------------------------------------------------
   void AtualizaDadosConfig();
@@ -161,6 +178,7 @@ class TdmNfe {
   ConfiguracaoDanfe danfeNFe_;
   ConfiguracaoDanfe danfeNFCe_;
   std::optional<std::vector<std::pair<std::string, std::string>>> ncm_;
+  int64_t lastNsu_ = -1;
 };
 
 }  // namespace packages::nfe

@@ -280,6 +280,44 @@ TEST_F(DmNfeTest, DeletingAWaitingNoteRemovesExactlyItsRowsInOneTransaction) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_ACERTOS WHERE NFAC_NTFI_ID = 930"), 2);
 }
 
+TEST_F(DmNfeTest, NoteListsByDayAndByNumberAndTheSmallCounters) {
+  const auto emite = [&](int id, int numero, int situacao, const char* quando) {
+    Nota(id, numero, 6, situacao, 0);
+    Executa("UPDATE NOTAS_FISCAIS SET NTFI_DTA_EMISSAO = CAST(:QUANDO AS TIMESTAMP) WHERE NTFI_ID = :ID",
+            {{"QUANDO", std::string(quando)}, {"ID", id}});
+  };
+  emite(940, 7001, 3, "2026-03-10 00:00:00");
+  emite(941, 7002, 4, "2026-03-11 23:59:59");
+  emite(942, 7003, 6, "2026-03-11 12:00:00");
+  emite(943, 7004, 3, "2026-03-12 00:00:00");
+  const auto ids = [&] {
+    std::vector<int64_t> v;
+    for (size_t i = 0; i < dm_->cdsNotaFiscal.RowCount(); ++i) v.push_back(dm_->cdsNotaFiscal.Get(i, "NTFI_ID").AsInteger());
+    return v;
+  };
+  dm_->AtualizaNotas(platform::EncodeDateTime(2026, 3, 10), platform::EncodeDateTime(2026, 3, 11, 8));
+  EXPECT_EQ(ids(), (std::vector<int64_t>{940, 941}));
+  EXPECT_EQ(dm_->cdsNotaFiscal.Get(1, "SITUACAO_NOTA").AsText(), "Cancelada");
+  dm_->AtualizaNotas(7002, 7004);
+  EXPECT_EQ(ids(), (std::vector<int64_t>{941, 942, 943}));
+  EXPECT_EQ(dm_->cdsNotaFiscal.Get(1, "SITUACAO_NOTA").AsText(), "Contingencia");
+  EXPECT_EQ(dm_->cdsNotaFiscal.Get(0, "TIPO_NOTA").AsText(), "Saida");
+
+  EXPECT_TRUE(dm_->ValidaDataEmissao(6, 6, platform::EncodeDateTime(2026, 3, 12)));
+  EXPECT_FALSE(dm_->ValidaDataEmissao(6, 6, platform::EncodeDateTime(2026, 3, 11, 23, 59)));
+  EXPECT_TRUE(dm_->ValidaDataEmissao(5, 5, platform::EncodeDateTime(2000, 1, 1)));
+
+  EXPECT_EQ(dm_->BuscaProximoNumeroCartaDeCorrecao(), 1);
+  EXPECT_EQ(dm_->BuscaProximoNumeroCartaDeCorrecao(), 2);
+  Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO) VALUES (5, 1, 'OS-0005')");
+  EXPECT_EQ(dm_->GetNumeroOs(5, 1), "OS-0005");
+  EXPECT_EQ(dm_->GetNumeroOs(5, 2), "");
+  const int64_t nsu = dm_->GetLastNSU();
+  dm_->SetLastNSU(nsu + 10);
+  EXPECT_EQ(dm_->GetLastNSU(), nsu + 10);
+  EXPECT_EQ(TdmNfe(host_.Funcoes()).GetLastNSU(), nsu + 10);
+}
+
 class ConfigFiscalTest : public DmNfeTest {
  protected:
   void Conf(const std::string& sets) { Executa("UPDATE CONF_NFE SET " + sets + " WHERE CNFE_EMPR_ID = 1"); }
