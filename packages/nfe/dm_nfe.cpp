@@ -10,6 +10,7 @@
 #include "platform/core/date_time.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/plain_name.h"
+#include "platform/db/error.h"
 #include "platform/db/statement.h"
 #include "shared/xmlzip/xml_zip.h"
 
@@ -393,7 +394,16 @@ std::string TdmNfe::GetNumeroOs(int32_t ordem, int32_t empresa) {
 }
 
 int64_t TdmNfe::GetLastNSU() {
-  if (lastNsu_ == -1) lastNsu_ = funcoes_.GetGenerator("LAST_NSU", true);
+  if (lastNsu_ == -1) {
+    try {
+      lastNsu_ = funcoes_.GetGenerator("LAST_NSU", true);
+    } catch (const platform::db::DbError&) {
+      // A database that never queried the distribution service has no
+      // generator yet: it starts at 0 (a lost connection fails here again).
+      funcoes_.SetGenerator("LAST_NSU", 0);
+      lastNsu_ = 0;
+    }
+  }
   return lastNsu_;
 }
 
