@@ -19,6 +19,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace db = platform::db;
 
+// Above the demo data's keys.
+constexpr int kBase = 100000;
+constexpr int kNota = 90000;
+
 double Segundos(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 // A 13-digit GTIN with its GS1 check digit, made from `n`.
@@ -37,13 +41,13 @@ void Popula(const db::Connection& conexao, int produtos, int itens) {
   db::Statement barra(t, "INSERT INTO PRODUTO_BAR (PRBA_ID, PRBA_PROD_ID, PRBA_PROD_EMPR_ID, PRBA_COD_BARRA, "
                          "PRBA_COD_BARRA_INTERNO) VALUES (:ID, :PROD, 1, :COD, :INTERNO)");
   for (int p = 1; p <= produtos; ++p) {
-    produto.Set("ID", p);
+    produto.Set("ID", kBase + p);
     produto.Set("NOME", "PRODUTO " + std::to_string(p));
     produto.Execute();
     for (int b = 0; b < 2; ++b) {
       const int id = p * 2 + b;
-      barra.Set("ID", id);
-      barra.Set("PROD", p);
+      barra.Set("ID", kBase + id);
+      barra.Set("PROD", kBase + p);
       barra.Set("COD", Gtin(id));
       barra.Set("INTERNO", id % 10 == 0 ? "1" : "0");
       barra.Execute();
@@ -56,10 +60,10 @@ void Popula(const db::Connection& conexao, int produtos, int itens) {
   conf.Execute();
   db::Statement(t, "INSERT INTO ICMS (ICMS_ID, ICMS_GENE_EMPR_ID_UF_ORI, ICMS_GENE_TGEN_ID_UF_ORI, "
                    "ICMS_GENE_ID_UF_ORI, ICMS_GENE_EMPR_ID_UF_DES, ICMS_GENE_TGEN_ID_UF_DES, ICMS_GENE_ID_UF_DES, "
-                   "ICMS_VALOR_ALIQUOTA) VALUES (1, 0, 502, 35, 0, 502, 35, 18)")
+                   "ICMS_VALOR_ALIQUOTA) VALUES (901, 0, 502, 35, 0, 502, 35, 18)")
       .Execute();
   db::Statement(t, "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_PAR1, GENE_PAR3) "
-                   "VALUES (1, 534, 1, '12345678', '13,45')")
+                   "VALUES (1, 534, 9534, '12345678', '13,45')")
       .Execute();
   const int total = itens * 10;
   db::Statement nota(t, "INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_SITUACAO_NFE, NTFI_ORIGEM_NOTA, "
@@ -67,9 +71,10 @@ void Popula(const db::Connection& conexao, int produtos, int itens) {
                         "NTFI_DEST_TP_IE, NTFI_DEST_OPERACAO, NTFI_DEST_CNPJ, NTFI_DEST_NOME, NTFI_DEST_IE, "
                         "NTFI_DEST_ENDERECO, NTFI_DEST_BAIRRO, NTFI_DEST_CEP, NTFI_DEST_MUNICIPIO, "
                         "NTFI_DEST_MUNICIPIO_CODIGO, NTFI_DEST_UF, NTFI_DEST_PAIS, NTFI_DEST_PAIS_CODIGO, "
-                        "NTFI_VALOR_PRODUTOS, NTFI_VALOR_NOTA) VALUES (1, 1, 0, 2, 'S', 77, '5102', 'VENDA', 9, 1, "
+                        "NTFI_VALOR_PRODUTOS, NTFI_VALOR_NOTA) VALUES (:NOTA, 1, 0, 2, 'S', 77, '5102', 'VENDA', 9, 1, "
                         "1, '11222333000181', 'Cliente', '111222333444', 'Rua A', 'Centro', '01001000', "
                         "'Sao Paulo', 3550308, 'SP', 'BRASIL', 1058, :TOTAL, :TOTAL2)");
+  nota.Set("NOTA", kNota);
   nota.Set("TOTAL", total);
   nota.Set("TOTAL2", total);
   nota.Execute();
@@ -77,12 +82,13 @@ void Popula(const db::Connection& conexao, int produtos, int itens) {
                         "NTIT_PROD_CODIGO, NTIT_PROD_DESCRICAO, NTIT_PROD_UNIDADE, NTIT_PROD_COD_BARRAS, "
                         "NTIT_PROD_NCM, NTIT_PROD_CFOP, NTIT_PROD_ORIGEM, NTIT_PROD_CST_ICMS, NTIT_QTDE, "
                         "NTIT_VALOR_UNITARIO, NTIT_VALOR_TOTAL, NTIT_BASE_ICMS, NTIT_PROD_ALIQ_ICMS, NTIT_VALOR_ICMS) "
-                        "VALUES (:ID, 1, 1, 1, :COD, :DESCR, 'UN', :BARRA, '12345678', '5102', 0, :CST, 1, 10, 10, "
+                        "VALUES (:ID, 1, :NOTA, 1, :COD, :DESCR, 'UN', :BARRA, '12345678', '5102', 0, :CST, 1, 10, 10, "
                         "10, 18, 1.8)");
   for (int i = 1; i <= itens; ++i) {
     const int produtoId = 1 + (i * 97) % produtos;
-    item.Set("ID", i);
-    item.Set("COD", std::to_string(produtoId));
+    item.Set("ID", kNota + i);
+    item.Set("NOTA", kNota);
+    item.Set("COD", std::to_string(kBase + produtoId));
     item.Set("DESCR", "PRODUTO " + std::to_string(produtoId));
     item.Set("BARRA", Gtin(produtoId * 2 + (i % 2)));
     item.Set("CST", i % 3 == 0 ? std::string("20") : std::string("00"));
@@ -111,12 +117,12 @@ int main(int argc, char** argv) {
     // The bar-code lookup alone, once per item.
     const auto b0 = Clock::now();
     int internos = 0;
-    for (int i = 1; i <= itens; ++i) internos += dm.CodigoBarrasInterno(Gtin(1 + (i * 97) % produtos)) ? 1 : 0;
+    for (int i = 1; i <= itens; ++i) internos += dm.CodigoBarrasInterno(Gtin((1 + (i * 97) % produtos) * 2 + i % 2)) ? 1 : 0;
     const double porItem = Segundos(b0, Clock::now()) * 1000 / itens;
 
     bool ok = true;
     for (int rodada = 0; rodada < 3; ++rodada) {
-      dm.AbreNota(1);
+      dm.AbreNota(kNota);
       dm.StatusNota("Editar");
       const auto t0 = Clock::now();
       const bool mapeou = dm.PreencheDadosNFe();
