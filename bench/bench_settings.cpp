@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
       packages::configuracoes::TdmConf_Sistema dm(host.Funcoes());
       size_t sqls = 0;
       dm.OnSql = [&](const std::string&) { ++sqls; };
-      packages::configuracoes::EditorConfSistema editor(dm);
+      const platform::ImpressorasFixas impressoras;
+      packages::configuracoes::TdmFast_Food ff(host.Funcoes(), impressoras);
+      packages::configuracoes::EditorConfSistema editor(dm, ff, host.Banco().Folder());
       const auto t0 = Clock::now();
       editor.Abrir(true);
       const auto t1 = Clock::now();

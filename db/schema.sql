@@ -1796,4 +1796,166 @@ CREATE TABLE CONF_SISTEMA_PAGTO (
   CONSTRAINT PK_CONF_SISTEMA_PAGTO PRIMARY KEY (CSPG_ID, CSPG_EMPR_ID)
 );
 
+
+/* ---- Settings: service orders, delivery, card brands, messages -------- */
+
+/* Kind, margins and condensed printing of a registered printer. CFIM_INDICE
+   is the printer's position in the list of the workstation that registered
+   it; CFIM_MODELO 0..5 names the kind (-1: none chosen). */
+ALTER TABLE CONF_IMPRESSORAS
+  ADD CFIM_INDICE                     INTEGER,
+  ADD CFIM_MODELO                     INTEGER,
+  ADD CFIM_MARGEM_ESQUERDA            INTEGER,
+  ADD CFIM_MARGEM_DIREITA             INTEGER,
+  ADD CFIM_CONDENSADO                 INTEGER DEFAULT 0;
+
+/* Service-order options and the captions the service-order screens show
+   (an empty caption switches its field off). One row per company. */
+CREATE TABLE CONF_OS_SIMP (
+  CFOS_ID                         INTEGER NOT NULL,
+  CFOS_EMPR_ID                    INTEGER NOT NULL,
+  CFOS_CSIS_ID                    INTEGER,
+  CFOS_CSIS_EMPR_ID               INTEGER,
+  CFOS_CFIM_ID                    INTEGER,
+  CFOS_CFIM_EMPR_ID               INTEGER,
+  CFOS_EFET_MANT_EQUIP            INTEGER,
+  CFOS_EMIT_LD_FINAL              INTEGER,
+  CFOS_PERM_DESC_ITEM             INTEGER,
+  CFOS_PERM_CANCELAMENTO_OSS      INTEGER,
+  CFOS_AGENDA_OSS                 INTEGER,
+  CFOS_USAR_CENTRAL_IMPRESSA      INTEGER,
+  CFOS_AGRUPA_DESCONTO_NOTA       INTEGER,
+  CFOS_OPFT_ID                    INTEGER,
+  CFOS_OPFT_EMPR_ID               INTEGER,
+  CFOS_LBL_EQUIPAMENTO            VARCHAR(60),
+  CFOS_LBL_TIPO_EQUIP             VARCHAR(60),
+  CFOS_LBL_MARCA_EQUIP            VARCHAR(60),
+  CFOS_LBL_MODELO_EQUIP           VARCHAR(60),
+  CFOS_LBL_NREQUIP                VARCHAR(60),
+  CFOS_LBL_DESC_EQUIP             VARCHAR(60),
+  CFOS_LBL_PECAS                  VARCHAR(60),
+  CFOS_LBL_SERVICOS               VARCHAR(60),
+  CFOS_LBL_TECNICO                VARCHAR(60),
+  CFOS_LBL_LAUDOFINAL             VARCHAR(60),
+  CFOS_LBL_DEFEITOSINFORMADOS     VARCHAR(60),
+  CFOS_LBL_ACESSORIOS             VARCHAR(60),
+  CFOS_LBL_AGENDADOR              VARCHAR(60),
+  CFOS_LBL_CAMPO1_CAPA            VARCHAR(60),
+  CFOS_FLG_CAMPO1_CAPA            INTEGER,
+  CFOS_DTA_CADASTRO               TIMESTAMP,
+  CFOS_USER_ID                    INTEGER,
+  CONSTRAINT PK_CONF_OS_SIMP PRIMARY KEY (CFOS_ID, CFOS_EMPR_ID),
+  CONSTRAINT FK_CONF_OS_SIMP_IMPRESSORA FOREIGN KEY (CFOS_CFIM_ID, CFOS_CFIM_EMPR_ID)
+    REFERENCES CONF_IMPRESSORAS (CFIM_ID, CFIM_EMPR_ID)
+);
+
+/* Delivery (tele-atendimento) and table-service settings of a settings row:
+   default freight neighbourhood (GENERICA 531), default printer of each
+   mode, the waiter's service and the order-ticket parameters. */
+CREATE TABLE CONF_FAST_FOOD (
+  CFFD_ID                         INTEGER NOT NULL,
+  CFFD_EMPR_ID                    INTEGER NOT NULL,
+  CFFD_CSIS_ID                    INTEGER,
+  CFFD_CSIS_EMPR_ID               INTEGER,
+  CFFD_GENE_EMPR_ID_FRETE         INTEGER,
+  CFFD_GENE_TGEN_ID_FRETE         INTEGER,
+  CFFD_GENE_ID_FRETE              INTEGER,
+  CFFD_CFIM_ID                    INTEGER,
+  CFFD_CFIM_EMPR_ID               INTEGER,
+  CFFD_CFIM_ID_MESA               INTEGER,
+  CFFD_CFIM_EMPR_ID_MESA          INTEGER,
+  CFFD_CALCULA_COMPOSICAO         INTEGER,
+  CFFD_PROD_ID_SERV_GARCOM        INTEGER,
+  CFFD_PROD_EMPR_ID_SERV_GARCOM   INTEGER,
+  CFFD_PORCENTAGEM_SERV_GARCOM    DOUBLE PRECISION,
+  CFFD_IMPRIMI_COMANDA            INTEGER,
+  CFFD_IMPRIMI_IMP_FISCAL         INTEGER,
+  CFFD_SENHA                      INTEGER,
+  CFFD_DELAY_IMPR_MESA            INTEGER,
+  CFFD_IMPR_COMPR_ADIANT          INTEGER,
+  CFFD_DTA_CADASTRO               TIMESTAMP,
+  CFFD_USER_ID                    INTEGER,
+  CONSTRAINT PK_CONF_FAST_FOOD PRIMARY KEY (CFFD_ID, CFFD_EMPR_ID),
+  CONSTRAINT FK_CONF_FAST_FOOD_IMPRESSORA FOREIGN KEY (CFFD_CFIM_ID, CFFD_CFIM_EMPR_ID)
+    REFERENCES CONF_IMPRESSORAS (CFIM_ID, CFIM_EMPR_ID),
+  CONSTRAINT FK_CONF_FAST_FOOD_IMPR_MESA FOREIGN KEY (CFFD_CFIM_ID_MESA, CFFD_CFIM_EMPR_ID_MESA)
+    REFERENCES CONF_IMPRESSORAS (CFIM_ID, CFIM_EMPR_ID)
+);
+
+/* Product groups (GENERICA 503) offered as add-ons, for both modes. */
+CREATE TABLE FAST_FOOD_ADICIONAIS (
+  FTFD_ID                         INTEGER NOT NULL,
+  FTFD_EMPR_ID                    INTEGER NOT NULL,
+  FTFD_CFFD_ID                    INTEGER,
+  FTFD_CFFD_EMPR_ID               INTEGER,
+  FTFD_CFFD_CSIS_ID               INTEGER,
+  FTFD_CFFD_CSIS_EMPR_ID          INTEGER,
+  FTFD_GENE_EMPR_ID_GRUPO         INTEGER,
+  FTFD_GENE_TGEN_ID_GRUPO         INTEGER,
+  FTFD_GENE_ID_GRUPO              INTEGER,
+  FTFD_DTA_CADASTRO               TIMESTAMP,
+  FTFD_USER_ID                    INTEGER,
+  CONSTRAINT PK_FAST_FOOD_ADICIONAIS PRIMARY KEY (FTFD_ID, FTFD_EMPR_ID)
+);
+
+/* Product groups (GENERICA 503) printed on a printer of their own;
+   CTFF_TIPO 1 (or null) delivery, 2 table service. */
+CREATE TABLE FAST_FOOD_CATEG_IMPR (
+  CTFF_ID                         INTEGER NOT NULL,
+  CTFF_EMPR_ID                    INTEGER NOT NULL,
+  CTFF_CFFD_ID                    INTEGER,
+  CTFF_CFFD_EMPR_ID               INTEGER,
+  CTFF_CFFD_CSIS_ID               INTEGER,
+  CTFF_CFFD_CSIS_EMPR_ID          INTEGER,
+  CTFF_GENE_EMPR_ID_CAT           INTEGER,
+  CTFF_GENE_TGEN_ID_CAT           INTEGER,
+  CTFF_GENE_ID_CAT                INTEGER,
+  CTFF_CFIM_ID                    INTEGER,
+  CTFF_CFIM_EMPR_ID               INTEGER,
+  CTFF_TIPO                       INTEGER,
+  CTFF_DTA_CADASTRO               TIMESTAMP,
+  CTFF_USER_ID                    INTEGER,
+  CONSTRAINT PK_FAST_FOOD_CATEG_IMPR PRIMARY KEY (CTFF_ID, CTFF_EMPR_ID),
+  CONSTRAINT FK_FAST_FOOD_CATEG_IMPRESSORA FOREIGN KEY (CTFF_CFIM_ID, CTFF_CFIM_EMPR_ID)
+    REFERENCES CONF_IMPRESSORAS (CFIM_ID, CFIM_EMPR_ID)
+);
+
+/* The order printer of the sales orders is a registered printer too. */
+ALTER TABLE CONF_SISTEMA ADD CONSTRAINT FK_CONF_SISTEMA_IMPRESSORA
+  FOREIGN KEY (CSIS_CFIM_ID_IMP_PADRA_PED, CSIS_CFIM_EMPR_ID_IMP_PADRA_PED)
+  REFERENCES CONF_IMPRESSORAS (CFIM_ID, CFIM_EMPR_ID);
+
+/* Card brands a settings row accepts (1 accepted, 0 not). */
+CREATE TABLE CONF_SIST_PAGTO_BANDEIRAS (
+  CSBD_ID                         INTEGER NOT NULL,
+  CSBD_EMPR_ID                    INTEGER NOT NULL,
+  CSBD_CSIS_ID                    INTEGER,
+  CSBD_CSIS_EMPR_ID               INTEGER,
+  CSBD_BAND_VISA                  INTEGER DEFAULT 0,
+  CSBD_BAND_MASTER                INTEGER DEFAULT 0,
+  CSBD_BAND_AMERICAN              INTEGER DEFAULT 0,
+  CSBD_BAND_DINERS                INTEGER DEFAULT 0,
+  CSBD_BAND_HIPERCARD             INTEGER DEFAULT 0,
+  CSBD_BAND_AURA                  INTEGER DEFAULT 0,
+  CSBD_BAND_SODEX                 INTEGER DEFAULT 0,
+  CSBD_BAND_VR                    INTEGER DEFAULT 0,
+  CSBD_DTA_CADASTRO               TIMESTAMP,
+  CSBD_USER_ID                    INTEGER,
+  CONSTRAINT PK_CONF_SIST_PAGTO_BANDEIRAS PRIMARY KEY (CSBD_ID, CSBD_EMPR_ID)
+);
+
+/* A company's fixed text of one message type (GENERICA 30 of company 0,
+   whose GENE_NUMBER1 limits its lines). */
+CREATE TABLE MENSAGEM (
+  MENS_ID                         INTEGER NOT NULL,
+  MENS_EMPR_ID                    INTEGER NOT NULL,
+  MENS_GENE_EMPR_ID_TIPO          INTEGER,
+  MENS_GENE_TGEN_ID_TIPO          INTEGER,
+  MENS_GENE_ID_TIPO               INTEGER,
+  MENS_TEXTO                      BLOB SUB_TYPE 1 NOT NULL,
+  MENS_DTA_CADASTRO               TIMESTAMP,
+  MENS_USER_ID                    INTEGER,
+  CONSTRAINT PK_MENSAGEM PRIMARY KEY (MENS_ID, MENS_EMPR_ID)
+);
+
 COMMIT;

@@ -101,13 +101,26 @@ TdmConf_Sistema::TdmConf_Sistema(TFuncoes& funcoes)
       cdsLista_Empresas("EMPRESA", {"EMPR_ID"}),
       cdsTerminalConf("TERMINAL_CONF", {"TRCF_ID", "TRCF_TERM_ID", "TRCF_TERM_EMPR_ID"}),
       cdsConfNfe("CONF_NFE", {"CNFE_ID", "CNFE_EMPR_ID"}),
-      cdsConf_OS("CONF_OS_SIMP", {"CFOS_ID", "CFOS_EMPR_ID"}),
       cdsOmie("CONF_OMIE", {"COOM_ID", "COOM_EMPR_ID"}),
       cdsSaibWeb("CONF_SAIBWEB", {"CSWE_ID", "CSWE_EMPR_ID"}),
       cdsConfDashboard("CONF_DASHBOARD", {"CODA_ID", "CODA_EMPR_ID"}),
-      cdsConfFastFood("CONF_FAST_FOOD", {"CFFD_ID", "CFFD_EMPR_ID"}),
-      cdsConfBandeiras("CONF_SIST_PAGTO_BANDEIRAS", {"CSBD_ID", "CSBD_EMPR_ID"}),
+      cdsGene_Tipo("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
+      cdsGene_Marca("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
+      cdsGene_Modelo("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
+      cdsGene_Nr_Serie("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
+      cdsGene_Nr_Patrimonio("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
+      cdsTitulo_Rotulo("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
+      cdsStatus_OS("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
+      cdsBotoes_OS("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
+      cdsAbas_OS("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
+      cdsAcessorios("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
+      cdsReclamacao("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
+      cdsEncontrado("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
+      cdsConf_OS("CONF_OS_SIMP", {"CFOS_ID", "CFOS_EMPR_ID"}),
+      cdsMenu("MENU", {"MENU_ID"}),
       cdsMensagem("MENSAGEM", {"MENS_ID", "MENS_EMPR_ID"}),
+      cdsTipoMsg("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
+      cdsFormasPgtoDias("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
       funcoes_(funcoes) {
   // Stores find their row by the key alone: the last writer wins column by
   // column, as two administrators editing one company's settings expect.
@@ -260,6 +273,126 @@ TdmConf_Sistema::TdmConf_Sistema(TFuncoes& funcoes)
       "SELECT * FROM CONF_SAIBWEB WHERE CSWE_CSIS_ID = :CSIS_ID AND CSWE_CSIS_EMPR_ID = :CSIS_EMPR_ID");
   Consulta(cdsConfDashboard, 
       "SELECT * FROM CONF_DASHBOARD WHERE CODA_CSIS_ID = :CSIS_ID AND CODA_CSIS_EMPR_ID = :CSIS_EMPR_ID");
+  ConsultasOrdemServico();
+  ConsultasMensagensEPagamentos();
+}
+
+namespace {
+// The one-row caption sets: GENERICA 33 id, the text of a new row, the
+// reconcile message.
+struct RotuloOS {
+  int id;
+  const char* padrao;
+  const char* erro;
+};
+constexpr char kErroConfiguracoes[] = "Erro ao tentar salvar as configurações do sistema.\r[";
+}  // namespace
+
+std::vector<db::DataSet*> TdmConf_Sistema::RotulosOS() {
+  return {&cdsTitulo_Rotulo, &cdsGene_Tipo, &cdsGene_Marca, &cdsGene_Modelo, &cdsGene_Nr_Serie,
+          &cdsGene_Nr_Patrimonio};
+}
+
+std::vector<db::DataSet*> TdmConf_Sistema::ListasOS() {
+  return {&cdsStatus_OS, &cdsAbas_OS, &cdsBotoes_OS, &cdsAcessorios, &cdsReclamacao, &cdsEncontrado};
+}
+
+void TdmConf_Sistema::ConsultasOrdemServico() {
+  const std::pair<db::DataSet*, RotuloOS> rotulos[] = {
+      {&cdsTitulo_Rotulo, {6, "Título", "Erro no processo de inclusão do título.\r["}},
+      {&cdsGene_Tipo, {1, "Tipo", kErroConfiguracoes}},
+      {&cdsGene_Marca, {2, "Marca", kErroConfiguracoes}},
+      {&cdsGene_Modelo, {3, "Modelo", kErroConfiguracoes}},
+      {&cdsGene_Nr_Serie, {4, "Nrº Série", kErroConfiguracoes}},
+      {&cdsGene_Nr_Patrimonio, {5, "Nrº Patrimonio", kErroConfiguracoes}}};
+  for (const auto& [ds, rotulo] : rotulos) {
+    // The settings row points at the captions of company 0 (its GENE_EMPR_ID
+    // columns hold 0): read and create them there, whatever the company.
+    Consulta(*ds, "SELECT * FROM GENERICA WHERE GENE_EMPR_ID = 0 AND GENE_TGEN_ID = 33 AND GENE_ID = " +
+                      std::to_string(rotulo.id));
+    ds->SetUpdateMode(db::UpdateMode::kWhereKeyOnly);
+    ds->OnNewRecord = [this, r = rotulo](db::DataSet& set, size_t row) {
+      set.Set(row, "GENE_EMPR_ID", 0);
+      set.Set(row, "GENE_TGEN_ID", 33);
+      set.Set(row, "GENE_ID", r.id);
+      set.Set(row, "GENE_DESCR", r.padrao);
+      set.Set(row, "GENE_DTA_CADASTRO", db::Timestamp{Hoje()});
+      set.Set(row, "GENE_USER_ID", funcoes_.Usr_ID());
+    };
+    ds->OnReconcileError = [this, erro = rotulo.erro](db::DataSet&, const db::ApplyConflict& conflito) {
+      funcoes_.Alerta(erro + conflito.message + "]", platform::kAlertaAviso);
+    };
+  }
+  const std::pair<db::DataSet*, const char*> listas[] = {
+      {&cdsStatus_OS, "GENE_ID BETWEEN 7 AND 16"}, {&cdsBotoes_OS, "GENE_ID BETWEEN 17 AND 23"},
+      {&cdsAbas_OS, "GENE_ID BETWEEN 24 AND 31"},  {&cdsAcessorios, "GENE_ID = 32"},
+      {&cdsReclamacao, "GENE_ID = 33"},            {&cdsEncontrado, "GENE_ID = 34"}};
+  for (const auto& [ds, ids] : listas) {
+    Consulta(*ds, std::string("SELECT * FROM GENERICA WHERE GENE_EMPR_ID = :EMPR_ID AND GENE_TGEN_ID = 33 AND ") +
+                      ids + " ORDER BY GENE_ID");
+    ds->SetUpdateMode(db::UpdateMode::kWhereKeyOnly);
+    ds->OnReconcileError = [this](db::DataSet&, const db::ApplyConflict& conflito) {
+      funcoes_.Alerta(kErroConfiguracoes + conflito.message + "]", platform::kAlertaAviso);
+    };
+  }
+
+  Consulta(cdsConf_OS,
+           "SELECT O.*, I.CFIM_NOME, OP.OPFT_DESCRICAO FROM CONF_OS_SIMP O "
+           "LEFT OUTER JOIN CONF_IMPRESSORAS I ON I.CFIM_ID = O.CFOS_CFIM_ID AND I.CFIM_EMPR_ID = O.CFOS_CFIM_EMPR_ID "
+           "LEFT OUTER JOIN OPERACAO_FAT OP ON OP.OPFT_ID = O.CFOS_OPFT_ID AND OP.OPFT_EMPR_ID = O.CFOS_OPFT_EMPR_ID "
+           "WHERE O.CFOS_EMPR_ID = :EMPR_ID");
+  cdsConf_OS.OnNewRecord = [this](db::DataSet& ds, size_t row) {
+    const db::Value empresa = cdsConf_Sistema.Get(0, "CSIS_EMPR_ID");
+    ds.Set(row, "CFOS_ID", funcoes_.ObterSequenciaId("CONF_OS_SIMP", db::FormatValue(empresa)));
+    ds.Set(row, "CFOS_EMPR_ID", empresa);
+    ds.Set(row, "CFOS_CSIS_EMPR_ID", empresa);
+    ds.Set(row, "CFOS_CSIS_ID", cdsConf_Sistema.Get(0, "CSIS_ID"));
+    ds.Set(row, "CFOS_DTA_CADASTRO", db::Timestamp{Hoje()});
+    ds.Set(row, "CFOS_USER_ID", funcoes_.Usr_ID());
+  };
+  cdsConf_OS.OnReconcileError = [this](db::DataSet&, const db::ApplyConflict& conflito) {
+    funcoes_.Alerta("Erro ao tentar salvar o registro.\r[" + conflito.message + "]", platform::kAlertaAviso);
+  };
+
+  // No key is declared for the menu: a row is found by all its loaded values.
+  Consulta(cdsMenu,
+           "SELECT MENU_ID, MENU_GENE_EMPR_ID_TIPO, MENU_GENE_TGEN_ID_TIPO, MENU_GENE_ID_TIPO, MENU_CODIGO, "
+           "MENU_DESCRICAO, MENU_ATIVO, MENU_NOME_BPL, MENU_CLASSE_FORM_BPL, MENU_PARAMETRO_ABERT, MENU_MENU_ID, "
+           "MENU_IMAGEM, MENU_IMAGEM2 FROM MENU");
+  cdsMenu.SetUpdateMode(db::UpdateMode::kWhereAll);
+  cdsMenu.OnReconcileError = [this](db::DataSet&, const db::ApplyConflict& conflito) {
+    funcoes_.Alerta("Erro ao tentar o alterar registro no menu.\r[" + conflito.message + "]", platform::kAlertaAviso);
+  };
+}
+
+void TdmConf_Sistema::ConsultasMensagensEPagamentos() {
+  Consulta(cdsMensagem,
+           "SELECT M.*, G.* FROM MENSAGEM M LEFT OUTER JOIN GENERICA G ON G.GENE_EMPR_ID = M.MENS_GENE_EMPR_ID_TIPO "
+           "AND G.GENE_TGEN_ID = M.MENS_GENE_TGEN_ID_TIPO AND G.GENE_ID = M.MENS_GENE_ID_TIPO "
+           "WHERE M.MENS_EMPR_ID = :EMPR_ID ORDER BY M.MENS_ID");
+  cdsMensagem.SetUpdateMode(db::UpdateMode::kWhereKeyOnly);
+  cdsMensagem.OnNewRecord = [this](db::DataSet& ds, size_t row) {
+    int64_t empresa = funcoes_.Emp_ID();
+    if (cdsConf_Sistema.IsOpen() && cdsConf_Sistema.RowCount() > 0 &&
+        !cdsConf_Sistema.Get(0, "CSIS_EMPR_ID").IsNull()) {
+      empresa = cdsConf_Sistema.Get(0, "CSIS_EMPR_ID").AsInteger();
+    }
+    ds.Set(row, "MENS_ID", funcoes_.ObterSequenciaId("MENSAGEM", std::to_string(empresa)));
+    ds.Set(row, "MENS_EMPR_ID", empresa);
+    ds.Set(row, "MENS_DTA_CADASTRO", db::Timestamp{Hoje()});
+    ds.Set(row, "MENS_USER_ID", funcoes_.Usr_ID());
+  };
+  cdsMensagem.OnReconcileError = [this](db::DataSet&, const db::ApplyConflict& conflito) {
+    funcoes_.Alerta("Erro ao tentar salvar o registro corrente.\r[" + conflito.message + "]", platform::kAlertaAviso);
+  };
+  Consulta(cdsTipoMsg, "SELECT * FROM GENERICA WHERE GENE_EMPR_ID = 0 AND GENE_TGEN_ID = 30 ORDER BY GENE_ID");
+  Consulta(cdsFormasPgtoDias,
+           "SELECT GENE_ID, GENE_EMPR_ID, GENE_TGEN_ID, GENE_DESCR, GENE_NUMBER1 FROM GENERICA WHERE GENE_EMPR_ID = 0 "
+           "AND GENE_TGEN_ID = 6 AND GENE_ID IN (3, 4, 5) ORDER BY GENE_ID");
+  cdsFormasPgtoDias.SetUpdateMode(db::UpdateMode::kWhereKeyOnly);
+  cdsFormasPgtoDias.OnReconcileError = [this](db::DataSet&, const db::ApplyConflict& conflito) {
+    funcoes_.Alerta(kErroConfiguracoes + conflito.message + "]", platform::kAlertaAviso);
+  };
 }
 
 std::vector<db::DataSet*> TdmConf_Sistema::FlagsEditor() {

@@ -93,8 +93,24 @@ class TdmConf_Sistema {
   platform::db::DataSet cdsTerminalConf;
 
   // Later tabs' data sets, declared with their keys (opened by their tabs).
-  platform::db::DataSet cdsConfNfe, cdsConf_OS, cdsOmie, cdsSaibWeb, cdsConfDashboard, cdsConfFastFood,
-      cdsConfBandeiras, cdsMensagem;
+  platform::db::DataSet cdsConfNfe, cdsOmie, cdsSaibWeb, cdsConfDashboard;
+
+  // Service-order tab: the caption rows of GENERICA 33 (ids 1 to 6 of company
+  // 0, one row each; 7 to 16, 17 to 23, 24 to 31 and 32, 33, 34 of the
+  // company), the options row CONF_OS_SIMP and the host menu it renames.
+  platform::db::DataSet cdsGene_Tipo, cdsGene_Marca, cdsGene_Modelo, cdsGene_Nr_Serie, cdsGene_Nr_Patrimonio,
+      cdsTitulo_Rotulo;
+  platform::db::DataSet cdsStatus_OS, cdsBotoes_OS, cdsAbas_OS, cdsAcessorios, cdsReclamacao, cdsEncontrado;
+  platform::db::DataSet cdsConf_OS, cdsMenu;
+  // The six one-row caption sets in the order they are opened and stored.
+  std::vector<platform::db::DataSet*> RotulosOS();
+  // The caption lists (phases, buttons, tabs, 32, 33, 34) in storing order.
+  std::vector<platform::db::DataSet*> ListasOS();
+
+  // Messages tab: the company's messages with their type, and the types.
+  platform::db::DataSet cdsMensagem, cdsTipoMsg;
+  // Payment forms tab: the days to revenue of the forms 3, 4 and 5.
+  platform::db::DataSet cdsFormasPgtoDias;
 
   // Told the text of every statement the module runs (opens, stores,
   // bootstrap), never the values.
@@ -106,6 +122,8 @@ class TdmConf_Sistema {
   void Consulta(platform::db::DataSet& dataSet, std::string sql, std::string tabela = {},
                 std::vector<std::string> chaves = {});
   void NovoFlag(platform::db::DataSet& ds, size_t row, const FlagGenerica& flag);
+  void ConsultasOrdemServico();
+  void ConsultasMensagensEPagamentos();
   std::string CompanyText(std::string_view empresa) const;
   platform::TDateTime Hoje() const;
 

@@ -59,8 +59,11 @@ const std::vector<AbaComTag>& AbasComTag() {
   return abas;
 }
 
-EditorConfSistema::EditorConfSistema(TdmConf_Sistema& dm)
+EditorConfSistema::EditorConfSistema(TdmConf_Sistema& dm, TdmFast_Food& ff, std::filesystem::path pastaPrograma)
     : dm_(dm),
+      ff_(ff),
+      pasta_(pastaPrograma.empty() ? std::filesystem::path(TFuncoes::GetInstallDIR()) : std::move(pastaPrograma)),
+      pix_(ValoresIniciaisPix()),
       cadastros_{{
           {"Cliente(s).", "Relação de Clientes",
            "Confirma a verificação dos CPF/CNPJ dos clientes cadastrados?\rEste processo poderá levar alguns minutos.",
@@ -115,32 +118,59 @@ void EditorConfSistema::Abrir(bool edicao) {
   } else {
     cds.Append();
   }
+  rotulosOSAlterados_ = false;
   OpenClientDataSet();
   if (Campo("CSIS_FLG_INTEGRACAO").IsNull()) SetCampo("CSIS_FLG_INTEGRACAO", 0);
   integracaoAoMostrar_ = Marcado("CSIS_FLG_INTEGRACAO");
   alertas_ = StringToAlerta(db::FormatValue(Campo("CSIS_ALERTA_BOLETO_WEBSERVICE")));
+  // A missing PIX row is reported at every show; the first OK creates it.
+  pix_ = ValoresIniciaisPix();
+  try {
+    CarregarConfiguracaoPix();
+  } catch (const std::exception& e) {
+    Funcoes().Alerta(e.what(), platform::kAlertaErro);
+  }
 }
 
-// The data sets of every tab, in the order they are opened. The service-order,
-// delivery, card-brand, printer, NF-e and integration sets join this list as
-// their tabs are built.
+// The data sets of every tab, in the order they are opened. The NF-e and
+// integration sets join this list as their tabs are built.
 void EditorConfSistema::OpenClientDataSet() {
   Abre(dm_.cdsPesq_Empresas, {{"USER_ID", Funcoes().Usr_ID()}}, false);
+  const db::Params empresa = {{"EMPR_ID", EmpresaConf()}};
+  // Phases, buttons, tabs and the rows 32 to 34 are never created here: an
+  // empty list stays empty (a row without a key could not be stored).
+  for (db::DataSet* lista : dm_.ListasOS()) Abre(*lista, empresa, false);
+  AbreTeleAtendimento();
+  AbreOrdemServico();
+  Abre(dm_.cdsFormasPgtoDias, {}, false);
   ReOpenClientDataSet();
 }
 
 void EditorConfSistema::ReOpenClientDataSet() {
   const db::Params empresa = {{"EMPR_ID", EmpresaConf()}};
+  for (db::DataSet* rotulo : dm_.RotulosOS()) Abre(*rotulo, {}, true);
   // The customer search holds a row per address of every customer: read
   // when the user first searches, not at every show.
   dm_.Prepara(dm_.cdsPesq_Cliente, empresa);
   Abre(dm_.cdsPesq_Op_Fat, empresa, false);
   Abre(dm_.cdsTabela_Preco, empresa, false);
   Abre(dm_.cdsPesq_Vendedor, empresa, false);
+  Abre(dm_.cdsMensagem, empresa, false);
+  Abre(dm_.cdsTipoMsg, {}, false);
   for (db::DataSet* flag : dm_.FlagsEditor()) Abre(*flag, empresa, true);
   // The company's NF-e row, created with its defaults when it has none.
   Abre(dm_.cdsConfNfe, {{"CSIS_ID", Campo("CSIS_ID")}, {"CSIS_EMPR_ID", EmpresaConf()}}, true);
   Servidores::CarregaESalvaIniEmailConf(dm_.cdsConfNfe, 1);
+}
+
+void EditorConfSistema::AbreFf(db::DataSet& ds, const db::Params& params, bool editar) {
+  ff_.Abre(ds, params);
+  if (std::find(abertos_.begin(), abertos_.end(), &ds) == abertos_.end()) abertos_.push_back(&ds);
+  if (editar) ds.Edit(0);
+}
+
+bool EditorConfSistema::Aberto(const db::DataSet& ds) const {
+  return ds.IsOpen() && std::find(abertos_.begin(), abertos_.end(), &ds) != abertos_.end();
 }
 
 int64_t EditorConfSistema::EmpresaConf() const {
@@ -176,13 +206,28 @@ bool EditorConfSistema::Mostra(std::string aba, std::string subAba, std::string 
 
 // ---- Validation ------------------------------------------------------------------------
 
+bool EditorConfSistema::ValidaObrigatorios() {
+  std::string faltam;
+  if (Campo("CSIS_EMPR_ID").IsNull()) faltam += "Empresa\r";
+  const std::pair<db::DataSet*, const char*> rotulos[] = {
+      {&dm_.cdsTitulo_Rotulo, "Titulo do Cadastro [2.Ordem de Serviço]"},
+      {&dm_.cdsGene_Tipo, "Tipo do Equipamento [2.Ordem de Serviço]"},
+      {&dm_.cdsGene_Marca, "Marca do Equipamento [2.Ordem de Serviço]"},
+      {&dm_.cdsGene_Modelo, "Modelo do Equipamento [2.Ordem de Serviço]"}};
+  for (const auto& [ds, nome] : rotulos) {
+    if (Aberto(*ds) && Rotulo(*ds).empty()) faltam += std::string(nome) + "\r";
+  }
+  if (!Campo("CSIS_EMPR_ID").IsNull() && MontaAtrib().empty()) faltam += "Forma de Pagamento [7.Formas Pagto]\r";
+  if (faltam.empty()) return true;
+  Funcoes().Alerta("Campos obrigatórios não informados: \r" + faltam, platform::kAlertaInformacao);
+  if (Campo("CSIS_EMPR_ID").IsNull()) return Mostra(kAbaEmpresa, {}, "edtCod_Empr");
+  return Mostra(faltam.find("[2.") != std::string::npos ? "&2.Ordem de Serviço" : "&7.Formas Pagto");
+}
+
 bool EditorConfSistema::ValidaDados() {
   foco_ = {};
   TFuncoes& f = Funcoes();
-  if (Campo("CSIS_EMPR_ID").IsNull()) {
-    f.Alerta("Campos obrigatórios não informados: \rEmpresa\r", platform::kAlertaInformacao);
-    return Mostra(kAbaEmpresa, {}, "edtCod_Empr");
-  }
+  if (!ValidaObrigatorios()) return false;
   std::string nome;
   if (!ValidaCPF_CNPJ(nome)) {
     f.Alerta("Consta(m) divergência(s) no(s) CPF/CNPJ do(s) " + nome + "\rVerifique as divergências antes de continuar.",
@@ -190,9 +235,18 @@ bool EditorConfSistema::ValidaDados() {
     return Mostra(kAbaEmpresa);
   }
   bool resultado = true;
+  if (Aberto(ff_.cdsConfFastFood) && ValidaFastFood() && CampoFF("CFFD_GENE_ID_FRETE").IsNull()) {
+    f.Alerta("É necessário informar um bairro padrão para Fast Food.", platform::kAlertaInformacao);
+    resultado = Mostra("&6.Tele-Atendimento", "Tele-Atendimento", "edtCodBairro");
+  }
   if (Marcado("CSIS_FLG_INTEGRACAO") != integracaoAoMostrar_) {
     Mostra(kAbaEmpresa);
     if (f.Alerta(kPerguntaIntegracao, platform::kAlertaAviso, true) == platform::kMrNo) resultado = false;
+  }
+  if (Aberto(ff_.cdsConfFastFood) && Numero(CampoFF("CFFD_PROD_ID_SERV_GARCOM")) > 0 &&
+      CampoFF("CFFD_PORCENTAGEM_SERV_GARCOM").IsNull()) {
+    f.Alerta("É necessário informar porcentagem para cobrança de serviço de garçom!", platform::kAlertaInformacao);
+    return Mostra("&6.Tele-Atendimento", "Atendimento-Mesa", "edtPorcServGarc");
   }
   if (!Marcado("CSIS_CALCULA_MARGEM")) return resultado;
   const auto semTabela = [&](const char* mensagem) {
@@ -223,44 +277,40 @@ bool EditorConfSistema::ValidaDados() {
 
 // ---- Storing ---------------------------------------------------------------------------
 
-// One data set the editor stores, and when.
-struct EditorConfSistema::Passo {
-  db::DataSet* ds;
-  enum class Quando { kAberto, kComAlteracoes } quando;
-};
-
 void EditorConfSistema::SalvaDados(int passo) {
-  const auto aberto = [&](db::DataSet& ds) {
-    return ds.IsOpen() && std::find(abertos_.begin(), abertos_.end(), &ds) != abertos_.end();
-  };
   if (passo == 1) {
     // The e-mail flags go into the NF-e row's INI text before anything is
-    // stored; ApplyUpdates posts whatever is still being edited.
-    if (aberto(dm_.cdsConfNfe)) Servidores::CarregaESalvaIniEmailConf(dm_.cdsConfNfe, 2);
+    // stored; ApplyUpdates posts whatever is still being edited. The PIX
+    // settings are written now, on their own.
+    if (Aberto(dm_.cdsConfNfe)) Servidores::CarregaESalvaIniEmailConf(dm_.cdsConfNfe, 2);
+    GravarConfiguracaoPix();
     return;
   }
   if (passo == 2) {
+    for (db::DataSet* rotulo : dm_.RotulosOS()) {
+      if (Aberto(*rotulo)) dm_.Grava(*rotulo);
+    }
     db::DataSet& cds = dm_.cdsConf_Sistema;
-    if (aberto(cds)) {
+    if (Aberto(cds)) {
       SetCampo("CSIS_ALERTA_BOLETO_WEBSERVICE", AlertaToString(alertas_));
       dm_.Grava(cds);
     }
     for (db::DataSet* flag : dm_.FlagsEditor()) {
-      if (aberto(*flag)) dm_.Grava(*flag);
+      if (Aberto(*flag)) dm_.Grava(*flag);
     }
+    for (db::DataSet* lista : dm_.ListasOS()) {
+      if (Aberto(*lista) && lista->HasChanges()) dm_.Grava(*lista);
+    }
+    GravaOrdemServico();
     // The integration and NF-e rows are stored after the flags when their
     // tabs opened them.
     for (db::DataSet* ds : {&dm_.cdsConfNfe, &dm_.cdsOmie, &dm_.cdsSaibWeb, &dm_.cdsConfDashboard}) {
-      if (aberto(*ds) && ds->HasChanges()) dm_.Grava(*ds);
+      if (Aberto(*ds) && ds->HasChanges()) dm_.Grava(*ds);
     }
+    if (Aberto(dm_.cdsFormasPgtoDias) && dm_.cdsFormasPgtoDias.HasChanges()) dm_.Grava(dm_.cdsFormasPgtoDias);
     return;
   }
-  if (passo == 3) {
-    // The delivery row and the card brands, each when open and holding changes.
-    for (db::DataSet* ds : {&dm_.cdsConfFastFood, &dm_.cdsConfBandeiras}) {
-      if (aberto(*ds) && ds->HasChanges()) dm_.Grava(*ds);
-    }
-  }
+  if (passo == 3) GravaTeleAtendimento();
 }
 
 void EditorConfSistema::Gravar() {

@@ -4,11 +4,14 @@
 // billing and finance tabs. Works on the settings data module and the host's
 // helper (neither owned). Messages and questions go through the helper's
 // Alerta; where a form must show a tab, a list or a dialog it is told through
-// the hooks below. UI thread only.
+// the hooks below. The service-order, delivery and payment-form actions live
+// in editor_ordem_servico.cpp, editor_tele_atendimento.cpp and
+// editor_formas_pagto.cpp. UI thread only.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
@@ -17,6 +20,8 @@
 #include <vector>
 
 #include "packages/configuracoes/dm_conf_sistema.h"
+#include "packages/configuracoes/dm_fast_food.h"
+#include "packages/configuracoes/pix_configuracao.h"
 #include "packages/configuracoes/regras_conf.h"
 
 namespace packages::configuracoes {
@@ -51,9 +56,11 @@ const std::vector<AbaComTag>& AbasComTag();
 
 class EditorConfSistema {
  public:
-  explicit EditorConfSistema(TdmConf_Sistema& dm);
+  // `pastaPrograma`: where the PIX files go (default: the installation folder).
+  EditorConfSistema(TdmConf_Sistema& dm, TdmFast_Food& ff, std::filesystem::path pastaPrograma = {});
 
   TdmConf_Sistema& Dm() const { return dm_; }
+  TdmFast_Food& Ff() const { return ff_; }
   TFuncoes& Funcoes() const { return dm_.Funcoes(); }
 
   // ---- Opening -------------------------------------------------------------------
@@ -149,6 +156,100 @@ class EditorConfSistema {
   void AbreCadastroVendedor();
   void AbreCadastroOperacao();
 
+  // ---- Service-order tab --------------------------------------------------------------------
+  // Reopens the menu and renames the service-order entries after the
+  // captions of CONF_OS_SIMP (posted in cdsMenu, stored by the save).
+  void AlteraMenuOS();
+  // The options row in edit (it always is while the editor is open).
+  size_t ConfiguracaoOSEditar();
+  // Fills the billing operation from a picked row ("id;company;description;").
+  void ConfiguracaoOSPreencheOperacaoFat(std::string_view linha);
+  // Leaving the operation code: empty clears the operation; else looks it up.
+  void DigitouOperacaoOS(std::string_view codigo);
+  void EscolheOperacaoOS();
+  // Leaving the printer code: empty keeps the printer; else looks it up
+  // (none found clears it).
+  void DigitouImpressoraOS(std::string_view codigo);
+  void EscolheImpressoraOS();
+  // The company's printer list again (Emp_ID).
+  void AbrirImpressoras();
+  // The five caption sets of the order's fields, by button (0 "E&letrônicas"
+  // ... 4 "Salão de Cabeleireiro"), each followed by its restart message.
+  static const std::vector<std::string>& PadroesOS();
+  void AplicaPadraoOS(size_t padrao);
+  // A caption edit of CONF_OS_SIMP was typed in (not set by a caption set).
+  void RotuloOSDigitado() { rotulosOSAlterados_ = true; }
+  bool RotulosOSAlterados() const { return rotulosOSAlterados_; }
+  platform::db::Value CampoOS(std::string_view coluna) const;
+  void SetCampoOS(std::string_view coluna, platform::db::Value valor);
+  // The text of a one-row caption set (GENERICA 33).
+  static std::string Rotulo(const platform::db::DataSet& ds);
+
+  // ---- Delivery and table-service tab ----------------------------------------------------------
+  // True when add-ons or delivery print groups are listed (a default
+  // neighbourhood is then required).
+  bool ValidaFastFood();
+  platform::db::Value CampoFF(std::string_view coluna) const;
+  void SetCampoFF(std::string_view coluna, platform::db::Value valor);
+  // The default neighbourhood typed or picked; none found clears it (freight 0).
+  void DigitouBairro(std::string_view codigo);
+  void EscolheBairro();
+  // Add-on groups: a typed code (an already listed group is selected
+  // instead; returns the row), the search, "+" and "-".
+  std::optional<size_t> DigitouAdicional(std::string_view codigo);
+  void EscolheAdicional(size_t linha);
+  std::optional<size_t> NovoAdicional();
+  void RemoveAdicional(size_t linha);
+  // Print groups of delivery (`mesa` false: a listed group is selected) or
+  // table service (true: a group may be listed twice).
+  platform::db::DataSet& Grupos(bool mesa) const;
+  std::optional<size_t> DigitouGrupo(bool mesa, std::string_view codigo);
+  void EscolheGrupo(bool mesa, size_t linha);
+  // "+": delivery needs a default neighbourhood (false and the message).
+  bool NovoGrupo(bool mesa);
+  void RemoveGrupo(bool mesa, size_t linha);
+  // A click on a print group's printer: false (and the message) when the
+  // workstation has no printer selected; the list is stored all the same.
+  bool PodeEscolherImpressoraGrupo(bool mesa);
+  // The printer dialog's result for the group row (nullopt or "": cleared).
+  void AplicaImpressoraGrupo(bool mesa, size_t linha, const std::optional<std::string>& escolha);
+  // After the dialog: the printer's company when missing, then the list
+  // stored at once ("Erro ao gravar a impressora do Grupo !" on refusal).
+  void GravaImpressoraGrupo(bool mesa, std::optional<size_t> linha);
+  // A default printer chosen in a panel (fields 1 and 4 of the row).
+  void EscolheImpressoraPadrao(bool mesa, const std::optional<std::string>& escolha);
+  // The waiter's service product: empty code changes nothing.
+  void DigitouServicoGarcom(std::string_view codigo);
+  void EscolheServicoGarcom();
+
+  // ---- Payment forms tab ------------------------------------------------------------------------
+  struct FormaPagto {
+    int64_t id;
+    std::string descricao;
+  };
+  // The offered forms (ids 1 to 11 and 13) and those the settings row has.
+  std::vector<FormaPagto> MontaDisp();
+  std::vector<FormaPagto> MontaAtrib();
+  bool JaExiste(std::string_view id);
+  // Enables one form at once (its own transaction); false and the message
+  // when the database refuses it.
+  bool AdicionaPagto(std::string_view id);
+  void RetiraPagto(std::string_view id);
+  // ">>" and "<<" over the selected forms, in selection order.
+  void AdicionaFormas(const std::vector<int64_t>& selecionadas);
+  void RetiraFormas(const std::vector<int64_t>& selecionadas);
+  // The brand columns of CONF_SIST_PAGTO_BANDEIRAS in screen order.
+  static const std::vector<std::string>& Bandeiras();
+
+  // ---- PIX ------------------------------------------------------------------------------------------
+  // The PIX controls' values (ValoresIniciaisPix until loaded).
+  ValoresPix& Pix() { return pix_; }
+  // Loads the stored settings into Pix(); throws what the load throws.
+  void CarregarConfiguracaoPix();
+  // Stores Pix() (creates the row when missing); throws EPixConfiguracao.
+  void GravarConfiguracaoPix();
+  const std::filesystem::path& PastaPrograma() const { return pasta_; }
+
   // ---- Billing tab -------------------------------------------------------------------------
   void EscolheVendedor();
   void DigitouVendedor(std::string_view codigo);
@@ -161,7 +262,6 @@ class EditorConfSistema {
   void MensagemDaruma();
 
  private:
-  struct Passo;
   void Abre(platform::db::DataSet& ds, const platform::db::Params& params, bool editar);
   // Sets the columns of a lookup from a picked row (nullopt: empties them).
   void AplicaEscolha(const std::vector<std::string>& colunas, const std::optional<std::string>& linha);
@@ -171,7 +271,27 @@ class EditorConfSistema {
   platform::db::DataSet& ListaPadrao(PadraoProduto padrao, bool digitado);
   bool Mostra(std::string aba, std::string subAba = {}, std::string controle = {});
 
+  void AbreFf(platform::db::DataSet& ds, const platform::db::Params& params, bool editar);
+  void AbreOrdemServico();
+  void AbreTeleAtendimento();
+  bool ValidaObrigatorios();
+  void GravaOrdemServico();
+  void GravaTeleAtendimento();
+  // Drops an appended row of a list that names no group (what opening an
+  // empty list for edit leaves).
+  static void DescartaLinhaVazia(platform::db::DataSet& ds, std::string_view colunaGrupo);
+  bool Aberto(const platform::db::DataSet& ds) const;
+  void LocalizaBairro(const std::optional<std::string>& linha);
+  void AplicaAdicional(size_t linha, const std::optional<std::string>& escolha);
+  void AplicaGrupo(bool mesa, size_t linha, const std::optional<std::string>& escolha);
+  void AplicaServicoGarcom(const std::optional<std::string>& linha);
+  void AplicaImpressoraOS(const std::optional<std::string>& linha);
+
   TdmConf_Sistema& dm_;
+  TdmFast_Food& ff_;
+  std::filesystem::path pasta_;
+  ValoresPix pix_;
+  bool rotulosOSAlterados_ = false;
   std::array<Cadastro, 4> cadastros_;
   std::array<bool, kAlertas> alertas_{};
   bool integracaoAoMostrar_ = false;

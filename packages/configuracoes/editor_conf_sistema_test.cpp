@@ -21,9 +21,11 @@ class EditorTest : public ::testing::Test {
   }
   void NovoEditor() {
     editor_.reset();
+    ff_.reset();
     dm_ = std::make_unique<TdmConf_Sistema>(host_->Funcoes());
     dm_->OnSql = [this](const std::string& sql) { sqls_.push_back(sql); };
-    editor_ = std::make_unique<EditorConfSistema>(*dm_);
+    ff_ = std::make_unique<TdmFast_Food>(host_->Funcoes(), impressoras_);
+    editor_ = std::make_unique<EditorConfSistema>(*dm_, *ff_, host_->Banco().Folder());
   }
   void Executa(const std::string& sql, const db::Params& p = {}) { db::ExecuteAutoCommit(host_->Conexao(), sql, p); }
   std::string Valor(const std::string& sql) {
@@ -55,6 +57,8 @@ class EditorTest : public ::testing::Test {
 
   std::unique_ptr<testing::TestHost> host_;
   std::unique_ptr<TdmConf_Sistema> dm_;
+  platform::ImpressorasFixas impressoras_;
+  std::unique_ptr<TdmFast_Food> ff_;
   std::unique_ptr<EditorConfSistema> editor_;
   std::vector<std::string> sqls_;
 };
@@ -328,7 +332,8 @@ TEST_F(EditorTest, ShowAndOkIssueTheSameNumberOfStatementsWhateverTheCustomers) 
     t.Commit();
   }
   EXPECT_EQ(mede(5), poucos);
-  EXPECT_LT(poucos, 30u);
+  // Every tab's sets now open and store here: still a fixed number.
+  EXPECT_LT(poucos, 80u);
 }
 
 }  // namespace

@@ -136,4 +136,58 @@ std::optional<ErroMargem> ValidaMargens(double final, double minimo, double espe
   return std::nullopt;
 }
 
+// ---- Messages ----------------------------------------------------------------------------
+
+size_t LinhasDaMensagem(std::string_view texto) {
+  if (texto.empty()) return 0;
+  size_t linhas = 1;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    if (texto[i] != '\r' && texto[i] != '\n') continue;
+    if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+    if (i + 1 < texto.size()) ++linhas;
+  }
+  return linhas;
+}
+
+bool CabeNoLimite(size_t linhas, const platform::db::Value& limite) {
+  if (limite.IsNull()) return true;
+  return static_cast<double>(linhas) <= ValorNumerico(limite);
+}
+
+// ---- Values ------------------------------------------------------------------------------
+
+double ValorNumerico(const platform::db::Value& v) {
+  using K = platform::db::Value::Kind;
+  switch (v.GetKind()) {
+    case K::kNull: return 0;
+    case K::kInteger: return static_cast<double>(v.AsInteger());
+    case K::kDecimal: return v.AsDecimal().ToDouble();
+    case K::kDouble: return v.AsDouble();
+    default: break;
+  }
+  const std::string texto = platform::db::FormatValue(v);
+  try {
+    size_t fim = 0;
+    const double d = std::stod(texto, &fim);
+    return fim == texto.size() ? d : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+bool ApenasDigitos(std::string_view texto) {
+  return !texto.empty() && std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+platform::db::Value InteiroOuNulo(std::string_view texto) {
+  // Eighteen digits still fit a 64-bit integer; anything longer is no code.
+  if (!ApenasDigitos(texto) || texto.size() > 18) return {};
+  return platform::db::Value(static_cast<int64_t>(std::stoll(std::string(texto))));
+}
+
+platform::db::Value TextoOuNulo(std::string_view texto) {
+  if (texto.empty()) return {};
+  return platform::db::Value(std::string(texto));
+}
+
 }  // namespace packages::configuracoes

@@ -1,6 +1,7 @@
 // Pure rules of the settings editor's tabs: the bank-slip alert text, the
-// scale bar-code preview, the CPF/CNPJ scans of a register list and the order
-// of the four profit margins. No database, no screen; any thread.
+// scale bar-code preview, the CPF/CNPJ scans of a register list, the order
+// of the four profit margins, the lines of a message and the readings of
+// typed codes and stored values. No database, no screen; any thread.
 #pragma once
 
 #include <array>
@@ -65,5 +66,23 @@ struct ErroMargem {
 // (minimum, special, wholesale each at most final, and so on); nullopt when
 // the margins are in order.
 std::optional<ErroMargem> ValidaMargens(double final, double minimo, double especial, double atacado);
+
+// ---- Messages ----------------------------------------------------------------------------
+// Lines of a message text: its paragraphs (CR LF, LF or CR end one), a final
+// line break adding none; 0 for an empty text.
+size_t LinhasDaMensagem(std::string_view texto);
+// Whether a text of `linhas` lines fits a type whose limit is `limite`
+// (GENE_NUMBER1); an empty limit means no limit.
+bool CabeNoLimite(size_t linhas, const platform::db::Value& limite);
+
+// ---- Values ------------------------------------------------------------------------------
+// A stored number as a double (null and text that is no number: 0).
+double ValorNumerico(const platform::db::Value& valor);
+// True for a non-empty text of ASCII digits only.
+bool ApenasDigitos(std::string_view texto);
+// A field of a picked row as an integer column value (null unless digits).
+platform::db::Value InteiroOuNulo(std::string_view texto);
+// A field of a picked row as a text column value (null when empty).
+platform::db::Value TextoOuNulo(std::string_view texto);
 
 }  // namespace packages::configuracoes

@@ -10,12 +10,14 @@
 #include "packages/configuracoes/backup_estacao.h"
 #include "packages/configuracoes/ui/tfcad_conf_sistema.h"
 #include "platform/core/dialogs.h"
+#include "platform/ui/qt_impressoras.h"
 
 namespace packages::configuracoes::ui {
 
 namespace pui = packages::ui;
 
-TFConfiguracoes::TFConfiguracoes(QWidget* mainForm, std::filesystem::path pastaPrograma)
+TFConfiguracoes::TFConfiguracoes(QWidget* mainForm, std::filesystem::path pastaPrograma,
+                                 const platform::ImpressorasEstacao* impressoras)
     : TfBasico(mainForm),
       mainForm_(mainForm),
       pastaPrograma_(pastaPrograma.empty() ? std::filesystem::path(TFuncoes::GetInstallDIR()) : pastaPrograma) {
@@ -67,8 +69,13 @@ TFConfiguracoes::TFConfiguracoes(QWidget* mainForm, std::filesystem::path pastaP
   connect(chkBackup_, &QCheckBox::clicked, this, [this] { chkBackupClick(); });
 
   // Creation, in order: data module, bootstrap, list, editor.
+  if (impressoras == nullptr) {
+    impressorasSistema_ = std::make_unique<platform::ui::QtImpressorasEstacao>();
+    impressoras = impressorasSistema_.get();
+  }
   dm_ = std::make_unique<TdmConf_Sistema>(funcoes);
-  editor_ = std::make_unique<EditorConfSistema>(*dm_);
+  ff_ = std::make_unique<TdmFast_Food>(funcoes, *impressoras);
+  editor_ = std::make_unique<EditorConfSistema>(*dm_, *ff_, pastaPrograma_);
   const std::string empresa = std::to_string(funcoes.Emp_ID());
   if (!dm_->ConfSistemaExiste(empresa)) dm_->CriarConfSistema(empresa);
   SetCdsBasico(&dm_->cdsConf_Sistema);
@@ -82,6 +89,7 @@ TFConfiguracoes::~TFConfiguracoes() {
   // The editor goes before the data module whose sets it edits.
   cadastro_.reset();
   editor_.reset();
+  ff_.reset();
 }
 
 void TFConfiguracoes::OpenClientDataSet() {

@@ -16,6 +16,8 @@
 
 #include "packages/common/ui/tf_basico.h"
 #include "packages/configuracoes/dm_conf_sistema.h"
+#include "packages/configuracoes/dm_fast_food.h"
+#include "platform/core/impressoras_estacao.h"
 #include "packages/configuracoes/editor_conf_sistema.h"
 
 class QLineEdit;
@@ -26,12 +28,15 @@ class TfCad_Conf_Sistema;
 
 class TFConfiguracoes : public packages::ui::TfBasico {
  public:
-  // `mainForm` carries "funcBasico"; the backup file lives in `pastaPrograma`
-  // (default: the installation folder).
-  explicit TFConfiguracoes(QWidget* mainForm, std::filesystem::path pastaPrograma = {});
+  // `mainForm` carries "funcBasico"; the backup file and the PIX files live in
+  // `pastaPrograma` (default: the installation folder); `impressoras` is the
+  // workstation's printer list (default: the system's, through Qt; not owned).
+  explicit TFConfiguracoes(QWidget* mainForm, std::filesystem::path pastaPrograma = {},
+                           const platform::ImpressorasEstacao* impressoras = nullptr);
   ~TFConfiguracoes() override;
 
   TdmConf_Sistema& dmConf_Sistema() const { return *dm_; }
+  TdmFast_Food& dmFast_Food() const { return *ff_; }
   EditorConfSistema& Editor() const { return *editor_; }
   TfCad_Conf_Sistema* Cadastro() const { return cadastro_.get(); }
   QCheckBox* chkBackup() const { return chkBackup_; }
@@ -51,7 +56,9 @@ class TFConfiguracoes : public packages::ui::TfBasico {
  private:
   QWidget* mainForm_;
   std::filesystem::path pastaPrograma_;
+  std::unique_ptr<platform::ImpressorasEstacao> impressorasSistema_;
   std::unique_ptr<TdmConf_Sistema> dm_;
+  std::unique_ptr<TdmFast_Food> ff_;
   std::unique_ptr<EditorConfSistema> editor_;
   std::unique_ptr<TfCad_Conf_Sistema> cadastro_;
   QCheckBox* chkBackup_;
