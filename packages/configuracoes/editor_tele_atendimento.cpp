@@ -214,8 +214,12 @@ void EditorConfSistema::GravaImpressoraGrupo(bool mesa, std::optional<size_t> li
     ds.Set(ds.Edit(*linha), "CTFF_CFIM_EMPR_ID", EmpresaConf());
     ds.Post(*linha);
   }
-  // The row that opening an empty list left is no group: never stored.
+  // The row that opening an empty list left is no group: never stored. A
+  // delivery row not stored yet goes first, so no stored group names a
+  // delivery row that is not there.
   DescartaLinhaVazia(ds, "CTFF_GENE_ID_CAT");
+  db::DataSet& ff = ff_.cdsConfFastFood;
+  if (ff.RowCount() > 0 && ff.State(0) == db::RowState::kInserted) ff_.Grava(ff);
   if (!ff_.Grava(ds)) Funcoes().Alerta("Erro ao gravar a impressora do Grupo !", platform::kAlertaInformacao);
 }
 

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/core/base64.h"
+#include "platform/core/win1252.h"
 
 namespace packages::configuracoes {
 
@@ -163,8 +164,9 @@ void TPixConfiguracao::AtualizarParametrosPix() {
   const auto completo = platform::Base64Decodifica(TFuncoes::Buscar_Coluna(linhas.front(), 1, ";"));
   const auto psp = platform::Base64Decodifica(TFuncoes::Buscar_Coluna(linhas.front(), 2, ";"));
   if (!completo || !psp) throw EPixConfiguracao(kErroCarregar);
-  parametrosPix_ = platform::IniFile::FromText(*completo);
-  parametrosPsp_ = platform::IniFile::FromText(*psp);
+  // The texts are kept in the shops' single-byte code page, as every other text.
+  parametrosPix_ = platform::IniFile::FromText(platform::Win1252ToUtf8(*completo));
+  parametrosPsp_ = platform::IniFile::FromText(platform::Win1252ToUtf8(*psp));
 }
 
 void TPixConfiguracao::PrepararAtualizarPspInter() {
@@ -219,8 +221,9 @@ void TPixConfiguracao::PrepararGravarPspInter() {
 
 void TPixConfiguracao::GravarConfiguracaoPix() {
   try {
-    const std::string blob = platform::Base64CodificaEmLinhas(Aparado(parametrosPix_.ToText()));
-    const std::string blob1 = platform::Base64CodificaEmLinhas(Aparado(parametrosPsp_.ToText()));
+    const std::string blob = platform::Base64CodificaEmLinhas(platform::Utf8ToWin1252(Aparado(parametrosPix_.ToText())));
+    const std::string blob1 =
+        platform::Base64CodificaEmLinhas(platform::Utf8ToWin1252(Aparado(parametrosPsp_.ToText())));
     // The readers cut each blob there: a longer text would come back broken.
     if (blob.size() > kMaxBlobPix || blob1.size() > kMaxBlobPix) {
       throw std::length_error("O texto das configurações passaria de " + std::to_string(kMaxBlobPix) +
@@ -402,7 +405,9 @@ void CarregaValoresPix(const platform::IniFile& completo, ValoresPix& valores) {
       case TipoCampoPix::kDecimal: valor = Decimal(valor); break;
       default: break;
     }
-    if (secao == "Proxy" && chave == "Pass") valor = platform::Base64Decodifica(valor).value_or(std::string());
+    if (secao == "Proxy" && chave == "Pass") {
+      valor = platform::Win1252ToUtf8(platform::Base64Decodifica(valor).value_or(std::string()));
+    }
     valores[c.controle] = valor;
   }
 }
@@ -420,7 +425,7 @@ std::string MontaTextoPix(const ValoresPix& valores, const TPixConfiguracao& pix
       default: break;
     }
     if (std::string_view(c.secao) == "Proxy" && std::string_view(c.chave) == "Pass") {
-      valor = platform::Base64Codifica(valor);
+      valor = platform::Base64Codifica(platform::Utf8ToWin1252(valor));
     }
     if (std::string_view(c.chave) == "CertificadoCSR" && !ArquivoExiste(pix.Caminho(valor))) continue;
     secoes.back().second.emplace_back(c.chave, valor);

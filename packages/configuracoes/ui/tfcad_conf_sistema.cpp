@@ -15,7 +15,10 @@
 #include "packages/common/ui/host_objects.h"
 #include "packages/common/ui/link_label.h"
 #include "packages/configuracoes/regras_conf.h"
+#include "packages/configuracoes/cadastro_impressoras.h"
 #include "packages/configuracoes/ui/tfcad_atualizador.h"
+#include "packages/configuracoes/ui/tfcad_impressora.h"
+#include "packages/configuracoes/ui/tfcad_mensagens.h"
 #include "packages/configuracoes/ui/tfrelacao_dados.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/paths.h"
@@ -83,15 +86,6 @@ QHBoxLayout* Busca(QWidget* codigo, QPushButton* botao, QWidget* descricao) {
 
 }  // namespace
 
-template <typename Fn>
-void TfCad_Conf_Sistema::Protegido(Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    editor_.Funcoes().Alerta(e.what(), platform::kAlertaErro);
-  }
-}
-
 TfCad_Conf_Sistema::TfCad_Conf_Sistema(EditorConfSistema& editor, QWidget* parent)
     : TfCadastro(parent), editor_(editor) {
   setObjectName("TfCad_Conf_Sistema");
@@ -100,6 +94,8 @@ TfCad_Conf_Sistema::TfCad_Conf_Sistema(EditorConfSistema& editor, QWidget* paren
   SetDataSetCadastro(&editor.Dm().cdsConf_Sistema);
   FormCreate();
 }
+
+TfCad_Conf_Sistema::~TfCad_Conf_Sistema() = default;
 
 QWidget* TfCad_Conf_Sistema::Aba(const std::string& titulo) const {
   const auto it = abas_.find(titulo);
@@ -122,10 +118,14 @@ void TfCad_Conf_Sistema::FormCreate() {
     page->addTab(aba, Q(titulo));
     abas_[titulo] = aba;
   }
+  MontaOrdemServico(abas_["&2.Ordem de Serviço"]);
   MontaFaturamento(abas_["&3.Faturamento"]);
   MontaFinanceiro(abas_["&4.Financeiro"]);
   painelNfe_ = new PainelNfe(editor_, abas_["&8.NF-e"]);
   (new QVBoxLayout(abas_["&8.NF-e"]))->addWidget(painelNfe_);
+  MontaMensagens(abas_["&5.Mensagens do Sistema"]);
+  MontaTeleAtendimento(abas_["&6.Tele-Atendimento"]);
+  MontaFormasPagto(abas_["&7.Formas Pagto"]);
   // Products shared by every company are switched on the company 0 row only.
   if (auto* integracao = Controle<QCheckBox>("chIntegracao")) integracao->setEnabled(editor_.Funcoes().Emp_ID() == 0);
   AplicaFiltroProduto();
@@ -317,6 +317,16 @@ void TfCad_Conf_Sistema::MontaGeral(QWidget* aba) {
   botoes->addWidget(impressoras);
   botoes->addWidget(atualizador);
   layout->addLayout(botoes);
+  connect(impressoras, &QPushButton::clicked, this, [this] {
+    Protegido([&] {
+      GravaExtras();
+      AbreImpressoras();
+      CadastroImpressoras cadastro(editor_.Ff());
+      TfCad_Impressora registro(cadastro, editor_.Funcoes(), this);
+      registro.exec();
+      AbreImpressoras();
+    });
+  });
   connect(atualizador, &QPushButton::clicked, this, [this] {
     Protegido([&] {
       const auto linha = editor_.LinhaServidorAtualizacao();
@@ -656,9 +666,20 @@ void TfCad_Conf_Sistema::FormShow() {
   CarregaExtras();
   painelServidores_->Mostra();
   painelNfe_->Mostra();
+  if (!mensagens_) {
+    mensagens_ = std::make_unique<CadastroMensagens>(editor_.Dm());
+    cadMensagens_ = new TfCad_Mensagens(*mensagens_, editor_.Funcoes(), this);
+  }
+  CarregaAbas();
+  MontaArvores();
   carregando_ = false;
   pageCadastro()->setCurrentIndex(0);
   pageEmpresa_->setCurrentIndex(0);
+  if (auto* os = Controle<QTabWidget>("pageConfOS")) {
+    for (int i = 0; i < 3; ++i) os->setTabVisible(i, false);
+    os->setCurrentIndex(3);
+  }
+  if (auto* tele = Controle<QTabWidget>("pageTeleAtendimento")) tele->setCurrentIndex(0);
   auto* grupo = Controle<QGroupBox>("grpEmpresa");
   grupo->setEnabled(!edicao);
   if (!edicao) Controle<QLineEdit>("edtCod_Empr")->setFocus();
@@ -695,19 +716,24 @@ void TfCad_Conf_Sistema::GravaExtras() {
     }
   }
   for (size_t i = 0; i < kAlertas; ++i) editor_.Alertas()[i] = alertas_[i]->isChecked();
+  GravaAbas();
 }
 
 void TfCad_Conf_Sistema::Recarrega() {
   carregando_ = true;
   pui::CarregaControles(this, editor_.Dm().cdsConf_Sistema, editor_.Linha());
+  CarregaAbas();
   carregando_ = false;
 }
 
 void TfCad_Conf_Sistema::IrPara(const Foco& foco) {
-  if (QWidget* aba = Aba(foco.aba)) pageCadastro()->setCurrentWidget(aba);
-  if (!foco.subAba.empty()) {
-    for (int i = 0; i < pageEmpresa_->count(); ++i) {
-      if (pageEmpresa_->tabText(i).toStdString() == foco.subAba) pageEmpresa_->setCurrentIndex(i);
+  QWidget* aba = Aba(foco.aba);
+  if (aba != nullptr) pageCadastro()->setCurrentWidget(aba);
+  if (!foco.subAba.empty() && aba != nullptr) {
+    for (QTabWidget* sub : aba->findChildren<QTabWidget*>()) {
+      for (int i = 0; i < sub->count(); ++i) {
+        if (sub->tabText(i).toStdString() == foco.subAba) sub->setCurrentIndex(i);
+      }
     }
   }
   if (!foco.controle.empty()) {

@@ -1,0 +1,318 @@
+// Tab "&7.Formas Pagto" of the settings editor (payment forms, card brands,
+// days to revenue and the two PIX pages), and the loading and writing of the
+// controls of the tabs whose data lives outside the settings row.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "packages/common/ui/data_aware.h"
+#include "packages/configuracoes/ui/controles_conf.h"
+#include "packages/configuracoes/ui/tfcad_conf_sistema.h"
+#include "platform/ui/data_set_model.h"
+
+namespace packages::configuracoes::ui {
+
+namespace pui = packages::ui;
+namespace db = platform::db;
+
+namespace {
+
+// The days grid takes digits, backspace and Enter in the days column only,
+// and never deletes a row.
+class FiltroDias : public QObject {
+ public:
+  FiltroDias(QTableView* grade, int colunaDias) : QObject(grade), grade_(grade), coluna_(colunaDias) {}
+  void SetColuna(int coluna) { coluna_ = coluna; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* evento) override {
+    if (evento->type() != QEvent::KeyPress) return false;
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    const int k = tecla->key();
+    if (k == Qt::Key_Delete) return true;
+    const bool navegacao = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right ||
+                           k == Qt::Key_Tab || k == Qt::Key_Backtab;
+    if (navegacao) return false;
+    const bool permitida = (k >= Qt::Key_0 && k <= Qt::Key_9) || k == Qt::Key_Backspace || k == Qt::Key_Return ||
+                           k == Qt::Key_Enter;
+    return !(permitida && grade_->currentIndex().column() == coluna_);
+  }
+
+ private:
+  QTableView* grade_;
+  int coluna_;
+};
+
+const std::vector<std::string>* ItensDoCombo(const std::string& nome) {
+  static const std::vector<std::string> certificados = {"PFX", "Chave Privada e Certificado"};
+  if (nome == "cbxPSPAtual") return &PaginasPsp();
+  if (nome == "cbxRecebedorUF") return &UFsPix();
+  if (nome == "cbxAmbiente") return &AmbientesPix();
+  if (nome == "cbxNivelLog") return &NiveisLogPix();
+  if (nome == "cbBBVersaoAPI") return &VersoesApiBB();
+  if (nome == "cbPIXPDVVersaoAPI") return &VersoesApiPixPDV();
+  if (nome == "cbMercadoPagoTipoChave") return &TiposChavePix();
+  if (nome.rfind("rg", 0) == 0) return &certificados;
+  return nullptr;
+}
+
+// The PSP page a section's keys go on; -1 for the receiver page.
+int PaginaDaSecao(const std::string& secao) {
+  static const char* const kSecoes[] = {"Shipay", "BancoBrasil", "Itau",   "Santander",   "Sicredi",  "Sicoob",
+                                        "PagSeguro", "GerenciaNet", "Bradesco", "PixPDV", "Inter",     "Ailos",
+                                        "Matera", "Cielo",  "MercadoPago", "Gate2All", "Banrisul", "C6Bank",
+                                        "AppLess"};
+  for (int i = 0; i < static_cast<int>(std::size(kSecoes)); ++i) {
+    if (secao == kSecoes[i]) return i;
+  }
+  return -1;
+}
+
+std::string ValorDe(QWidget* w, const CampoPix& c) {
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    return c.tipo == TipoCampoPix::kIndice ? std::to_string(combo->currentIndex()) : combo->currentText().toStdString();
+  }
+  if (auto* spin = qobject_cast<QSpinBox*>(w)) return std::to_string(spin->value());
+  if (auto* caixa = qobject_cast<QCheckBox*>(w)) return caixa->isChecked() ? "1" : "0";
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text().toStdString();
+  return {};
+}
+
+void Mostra(QWidget* w, const CampoPix& c, const std::string& valor) {
+  int numero = 0;
+  try {
+    numero = valor.empty() ? 0 : std::stoi(valor);
+  } catch (const std::exception&) {
+    numero = 0;
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    if (c.tipo == TipoCampoPix::kIndice) {
+      // A number outside the list chooses no item.
+      combo->setCurrentIndex(numero >= 0 && numero < combo->count() ? numero : -1);
+    } else {
+      combo->setCurrentIndex(combo->findText(QString::fromStdString(valor)));
+    }
+  } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+    spin->setValue(numero);
+  } else if (auto* caixa = qobject_cast<QCheckBox*>(w)) {
+    caixa->setChecked(valor == "1");
+  } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+    edit->setText(QString::fromStdString(valor));
+  }
+}
+
+}  // namespace
+
+void TfCad_Conf_Sistema::MontaFormasPagto(QWidget* aba) {
+  auto* layout = new QVBoxLayout(aba);
+  auto* page = ComNome(new QTabWidget(aba), "pageFormasPagto");
+  layout->addWidget(page);
+  auto* formas = ComNome(new QWidget(page), "tabFormasPgto");
+  auto* recebedor = ComNome(new QWidget(page), "tabPixRecebedor");
+  auto* psps = ComNome(new QWidget(page), "tabPixPsps");
+  page->addTab(formas, Texto("Formas Pgto"));
+  page->addTab(recebedor, Texto("PIX - Recebedor"));
+  page->addTab(psps, Texto("PIX - PSP's"));
+
+  auto* lf = new QVBoxLayout(formas);
+  auto* pdv = new QGroupBox(Texto("&PDV"), formas);
+  auto* lp = new QGridLayout(pdv);
+  treeDisp_ = ComNome(new QTreeWidget(pdv), "treeDisp");
+  treeAtrib_ = ComNome(new QTreeWidget(pdv), "treeAtrib");
+  treeDisp_->setHeaderLabel(Texto("Pagamentos Disponíveis"));
+  treeAtrib_->setHeaderLabel(Texto("Pagametos Atribuídos"));
+  for (auto* arvore : {treeDisp_, treeAtrib_}) arvore->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  auto* adiciona = ComNome(new QPushButton(">>", pdv), "btnAdiciona");
+  auto* retira = ComNome(new QPushButton("<<", pdv), "btnRetirar");
+  auto* meio = new QVBoxLayout;
+  meio->addWidget(adiciona);
+  meio->addWidget(retira);
+  lp->addWidget(treeDisp_, 0, 0);
+  lp->addLayout(meio, 0, 1);
+  lp->addWidget(treeAtrib_, 0, 2);
+  lf->addWidget(pdv);
+  const auto selecionadas = [](QTreeWidget* arvore) {
+    std::vector<int64_t> ids;
+    for (QTreeWidgetItem* item : arvore->selectedItems()) ids.push_back(item->data(0, Qt::UserRole).toLongLong());
+    return ids;
+  };
+  connect(adiciona, &QPushButton::clicked, this, [this, selecionadas] {
+    Protegido([&] {
+      const auto ids = selecionadas(treeDisp_);
+      if (ids.empty()) return;
+      editor_.AdicionaFormas(ids);
+      MontaArvores();
+    });
+  });
+  connect(retira, &QPushButton::clicked, this, [this, selecionadas] {
+    Protegido([&] {
+      GravaExtras();
+      const auto ids = selecionadas(treeAtrib_);
+      if (editor_.Campo("CSIS_EMPR_ID").IsNull() || !ids.empty()) editor_.RetiraFormas(ids);
+      if (editor_.Campo("CSIS_EMPR_ID").IsNull()) {
+        pageCadastro()->setCurrentIndex(0);
+        if (auto* codigo = Controle<QLineEdit>("edtCod_Empr")) codigo->setFocus();
+        return;
+      }
+      MontaArvores();
+    });
+  });
+  connect(treeDisp_, &QTreeWidget::itemDoubleClicked, adiciona, &QPushButton::click);
+  connect(treeAtrib_, &QTreeWidget::itemDoubleClicked, retira, &QPushButton::click);
+
+  grpBandeiras_ = new QGroupBox(Texto("&Bandeiras"), formas);
+  auto* lb = new QGridLayout(grpBandeiras_);
+  const char* nomes[] = {"Visa", "Master", "American", "Diners", "Hipercard", "Aura", "Sodexo", "VR"};
+  for (size_t i = 0; i < EditorConfSistema::Bandeiras().size(); ++i) {
+    auto* caixa = new pui::DbCheckBox(EditorConfSistema::Bandeiras()[i], Texto(nomes[i]), grpBandeiras_);
+    caixa->setObjectName(("chk" + EditorConfSistema::Bandeiras()[i]).c_str());
+    lb->addWidget(caixa, static_cast<int>(i / 4), static_cast<int>(i % 4));
+  }
+  lf->addWidget(grpBandeiras_);
+
+  auto* dias = new QGroupBox(Texto("Dias recebimento X forma de pagamento"), formas);
+  auto* ld = new QVBoxLayout(dias);
+  db::DataSet& dsDias = editor_.Dm().cdsFormasPgtoDias;
+  auto* modelo = new platform::ui::DataSetModel(dsDias, this);
+  modelo->SetTitulo("GENE_DESCR", Texto("Forma de Pagamento"));
+  modelo->SetTitulo("GENE_NUMBER1", Texto("Dia(s) lançamento receita"));
+  auto* grade = ComNome(new QTableView(dias), "gridFormasPgtoDias");
+  grade->setModel(modelo);
+  grade->installEventFilter(new FiltroDias(grade, 4));
+  ld->addWidget(grade);
+  lf->addWidget(dias);
+  grades_.push_back({grade, modelo, &dsDias, {"GENE_DESCR", "GENE_NUMBER1"}});
+  // Days are shared by every company: only company 0 edits them.
+  grade->setEnabled(editor_.Funcoes().Emp_ID() == 0);
+
+  MontaPix(recebedor, psps);
+}
+
+void TfCad_Conf_Sistema::MontaPix(QWidget* recebedor, QWidget* psps) {
+  auto* fr = new QFormLayout(recebedor);
+  auto* lp = new QVBoxLayout(psps);
+  auto* paginas = ComNome(new QTabWidget(psps), "pagePSP");
+  lp->addWidget(paginas);
+  std::vector<QFormLayout*> formularios;
+  for (const std::string& titulo : PaginasPsp()) {
+    auto* pagina = new QScrollArea(paginas);
+    auto* conteudo = new QWidget(pagina);
+    formularios.push_back(new QFormLayout(conteudo));
+    pagina->setWidget(conteudo);
+    pagina->setWidgetResizable(true);
+    paginas->addTab(pagina, QString::fromStdString(titulo));
+  }
+  for (const CampoPix& c : CamposPix()) {
+    const int indice = PaginaDaSecao(c.secao);
+    QWidget* dono = indice < 0 ? recebedor : formularios[static_cast<size_t>(indice)]->parentWidget();
+    QWidget* w = nullptr;
+    if (const auto* itens = ItensDoCombo(c.controle)) {
+      auto* combo = new QComboBox(dono);
+      for (const auto& item : *itens) combo->addItem(QString::fromStdString(item));
+      w = combo;
+    } else if (c.controle.rfind("se", 0) == 0) {
+      auto* spin = new QSpinBox(dono);
+      spin->setRange(0, 99999999);
+      w = spin;
+    } else if (c.tipo == TipoCampoPix::kLogico) {
+      w = new QCheckBox(Texto("Controlar Autenticação Manual"), dono);
+    } else {
+      auto* edit = new QLineEdit(dono);
+      // Secrets are never shown as typed.
+      if (c.tipo == TipoCampoPix::kSenha) edit->setEchoMode(QLineEdit::Password);
+      w = edit;
+    }
+    w->setObjectName(QString::fromStdString(c.controle));
+    pix_[c.controle] = w;
+    const QString rotulo = QString::fromStdString(std::string(c.secao) + " " + c.chave);
+    if (indice < 0) {
+      fr->addRow(rotulo, w);
+    } else {
+      formularios[static_cast<size_t>(indice)]->addRow(QString::fromUtf8(c.chave), w);
+    }
+  }
+  // Inter's key and certificate: a file in the program folder is kept by its name alone.
+  for (const auto& [botao, campo] : {std::pair{"btInterAcharChavePrivada", "edInterChavePrivada"},
+                                     std::pair{"btInterAcharCertificado", "edInterCertificado"}}) {
+    auto* edit = qobject_cast<QLineEdit*>(pix_[campo]);
+    auto* b = ComNome(new QPushButton("...", edit->parentWidget()), botao);
+    formularios[10]->addRow(QString(), b);
+    connect(b, &QPushButton::clicked, this, [this, edit] {
+      Protegido([&] {
+        platform::Prompts* perguntas = editor_.Funcoes().Perguntas();
+        if (perguntas == nullptr) return;
+        const auto escolhido = perguntas->EscolheArquivo("Abrir", edit->text().toStdString(), "", false);
+        if (!escolhido) return;
+        const std::filesystem::path caminho(*escolhido);
+        const bool naPasta = caminho.parent_path() == editor_.PastaPrograma() ||
+                             caminho.parent_path() == editor_.PastaPrograma().parent_path();
+        edit->setText(QString::fromStdString(naPasta ? caminho.filename().string() : caminho.string()));
+      });
+    });
+  }
+}
+
+void TfCad_Conf_Sistema::MontaArvores() {
+  const auto preenche = [](QTreeWidget* arvore, const std::vector<EditorConfSistema::FormaPagto>& formas) {
+    arvore->clear();
+    for (const auto& f : formas) {
+      auto* item = new QTreeWidgetItem(arvore, {QString::fromStdString(f.descricao)});
+      item->setData(0, Qt::UserRole, static_cast<qlonglong>(f.id));
+    }
+  };
+  preenche(treeDisp_, editor_.MontaDisp());
+  preenche(treeAtrib_, editor_.MontaAtrib());
+}
+
+void TfCad_Conf_Sistema::CarregaAbas() {
+  const auto carrega = [](QWidget* raiz, const db::DataSet& ds) {
+    if (raiz != nullptr && ds.IsOpen() && ds.RowCount() > 0) pui::CarregaControles(raiz, ds, 0);
+  };
+  carrega(abaOS_, editor_.Dm().cdsConf_OS);
+  carrega(abaFF_, editor_.Ff().cdsConfFastFood);
+  carrega(grpBandeiras_, editor_.Ff().cdsConfBandeiras);
+  for (auto& [chave, edit] : descricoes_) {
+    const bool os = chave.rfind("OS.", 0) == 0;
+    const std::string coluna = chave.substr(3);
+    const db::Value valor = os ? editor_.CampoOS(coluna) : editor_.CampoFF(coluna);
+    edit->setText(QString::fromStdString(db::FormatValue(valor)));
+  }
+  for (auto& g : grades_) {
+    g.modelo->Reset();
+    if (g.colunas.empty() || !g.ds->IsOpen()) continue;
+    for (int c = 0; c < g.modelo->columnCount(); ++c) {
+      const std::string nome = g.ds->FieldName(static_cast<size_t>(c));
+      g.view->setColumnHidden(c, std::find(g.colunas.begin(), g.colunas.end(), nome) == g.colunas.end());
+    }
+  }
+  for (const CampoPix& c : CamposPix()) {
+    const auto it = pix_.find(c.controle);
+    if (it != pix_.end()) Mostra(it->second, c, editor_.Pix()[c.controle]);
+  }
+}
+
+void TfCad_Conf_Sistema::GravaAbas() {
+  const auto grava = [](QWidget* raiz, db::DataSet& ds) {
+    if (raiz != nullptr && ds.IsOpen() && ds.RowCount() > 0) pui::GravaControles(raiz, ds, ds.Edit(0));
+  };
+  grava(abaOS_, editor_.Dm().cdsConf_OS);
+  grava(abaFF_, editor_.Ff().cdsConfFastFood);
+  grava(grpBandeiras_, editor_.Ff().cdsConfBandeiras);
+  for (const CampoPix& c : CamposPix()) {
+    const auto it = pix_.find(c.controle);
+    if (it != pix_.end()) editor_.Pix()[c.controle] = ValorDe(it->second, c);
+  }
+}
+
+}  // namespace packages::configuracoes::ui

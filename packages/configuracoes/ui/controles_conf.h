@@ -1,0 +1,36 @@
+// Small builders the settings editor's tab files share: named controls,
+// digit-only code edits and read-only descriptions. UI thread only.
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QString>
+
+namespace packages::configuracoes::ui {
+
+inline QString Texto(const char* utf8) { return QString::fromUtf8(utf8); }
+
+template <typename T>
+T* ComNome(T* widget, const char* nome) {
+  widget->setObjectName(nome);
+  return widget;
+}
+
+// A code edit: at most 8 characters, digits only.
+inline QLineEdit* EditCodigo(const char* nome, QWidget* dono) {
+  auto* edit = ComNome(new QLineEdit(dono), nome);
+  edit->setMaxLength(8);
+  edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
+  return edit;
+}
+
+inline QLineEdit* EditSomenteLeitura(QWidget* dono) {
+  auto* edit = new QLineEdit(dono);
+  edit->setReadOnly(true);
+  return edit;
+}
+
+inline QPushButton* BotaoBusca(const char* nome, QWidget* dono) { return ComNome(new QPushButton("...", dono), nome); }
+
+}  // namespace packages::configuracoes::ui

@@ -1,0 +1,58 @@
+#include "packages/configuracoes/ui/tf_conf_impressora.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "packages/configuracoes/regras_conf.h"
+#include "packages/configuracoes/ui/controles_conf.h"
+
+namespace packages::configuracoes::ui {
+
+TF_Conf_Impressora::TF_Conf_Impressora(TdmFast_Food& ff, QWidget* parent) : QDialog(parent), ff_(ff) {
+  setObjectName("TF_Conf_Impressora");
+  setWindowTitle(Texto("Impressoras."));
+  auto* layout = new QVBoxLayout(this);
+  auto* linha = new QHBoxLayout;
+  codigo_ = EditCodigo("edtCodigo", this);
+  auto* busca = BotaoBusca("btnPesquisa", this);
+  nome_ = EditSomenteLeitura(this);
+  linha->addWidget(codigo_);
+  linha->addWidget(busca);
+  linha->addWidget(nome_, 1);
+  layout->addLayout(linha);
+  auto* botoes = new QHBoxLayout;
+  auto* ok = ComNome(new QPushButton(Texto("&OK"), this), "btnOK");
+  auto* cancelar = ComNome(new QPushButton(Texto("&Cancelar"), this), "btnCancelar");
+  botoes->addStretch();
+  botoes->addWidget(ok);
+  botoes->addWidget(cancelar);
+  layout->addLayout(botoes);
+  connect(busca, &QPushButton::clicked, this, [this] { Procura(""); });
+  connect(codigo_, &QLineEdit::editingFinished, this, [this] {
+    if (!codigo_->isModified()) return;
+    codigo_->setModified(false);
+    Procura(ApenasDigitos(codigo_->text().toStdString()) ? "CFIM_ID = " + codigo_->text().toStdString() : "");
+  });
+  connect(ok, &QPushButton::clicked, this, [this] {
+    escolha_ = linha_;
+    accept();
+  });
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_Conf_Impressora::MostraCodigo(const std::string& codigo) {
+  codigo_->setText(QString::fromStdString(codigo));
+  if (!ApenasDigitos(codigo)) return;
+  Procura("CFIM_ID = " + codigo);
+}
+
+void TF_Conf_Impressora::Procura(const std::string& condicao) {
+  const std::string linha =
+      ff_.Funcoes().Busca_Registro(ff_.cdsConfImpressora, "CFIM_ID;CFIM_NOME;CFIM_INDICE;CFIM_EMPR_ID", condicao);
+  linha_ = linha;
+  codigo_->setText(QString::fromStdString(TFuncoes::Buscar_Coluna(linha, 1)));
+  nome_->setText(QString::fromStdString(TFuncoes::Buscar_Coluna(linha, 2)));
+}
+
+}  // namespace packages::configuracoes::ui

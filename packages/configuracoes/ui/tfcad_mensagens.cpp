@@ -1,0 +1,101 @@
+#include "packages/configuracoes/ui/tfcad_mensagens.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace packages::configuracoes::ui {
+
+namespace db = platform::db;
+
+TfCad_Mensagens::TfCad_Mensagens(CadastroMensagens& cadastro, TFuncoes& funcoes, QWidget* parent)
+    : TfCadastro(parent), cadastro_(cadastro) {
+  setObjectName("TfCad_Mensagens");
+  setWindowTitle(QString::fromUtf8("Mensagens do Sistema"));
+  SetFuncCadastro(&funcoes);
+  auto* form = new QFormLayout;
+  edtCod_Msg_ = new QLineEdit(tabCadastro());
+  edtCod_Msg_->setObjectName("edtCod_Msg");
+  edtCod_Msg_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edtCod_Msg_));
+  btnPesq_Tipo_ = new QPushButton(QString::fromUtf8("..."), tabCadastro());
+  btnPesq_Tipo_->setObjectName("btnPesq_Tipo");
+  auto* linha = new QHBoxLayout;
+  linha->addWidget(edtCod_Msg_);
+  linha->addWidget(btnPesq_Tipo_);
+  form->addRow(QString::fromUtf8("Código"), linha);
+  categoria_ = new QLineEdit(tabCadastro());
+  categoria_->setReadOnly(true);
+  form->addRow(QString::fromUtf8("Categoria"), categoria_);
+  linhas_ = new QLineEdit(tabCadastro());
+  linhas_->setReadOnly(true);
+  form->addRow(QString::fromUtf8("Qtde Linhas"), linhas_);
+  texto_ = new QTextEdit(tabCadastro());
+  texto_->setObjectName("texto");
+  texto_->setAcceptRichText(false);
+  form->addRow(QString::fromUtf8("Texto"), texto_);
+  LayoutCadastro()->addLayout(form);
+  connect(edtCod_Msg_, &QLineEdit::editingFinished, this, [this] {
+    if (edtCod_Msg_->isModified()) SaiCodigo();
+  });
+  connect(btnPesq_Tipo_, &QPushButton::clicked, this, [this] {
+    cadastro_.EscolheTipo(linha_);
+    Mostra();
+    // Leaving the code now runs the type's checks as if it had been typed.
+    edtCod_Msg_->setModified(true);
+    edtCod_Msg_->setFocus();
+  });
+  FormCreate();
+}
+
+void TfCad_Mensagens::Edita(size_t linha) { linha_ = linha; }
+
+void TfCad_Mensagens::SaiCodigo() {
+  edtCod_Msg_->setModified(false);
+  const QString digitado = texto_->toPlainText();
+  const size_t antes = linha_;
+  linha_ = cadastro_.DigitouTipo(linha_, edtCod_Msg_->text().toStdString());
+  Mostra();
+  // Switched to the type's stored message: its text shows; else what was typed stays.
+  if (linha_ == antes && cadastro_.Mensagens().State(linha_) == db::RowState::kInserted) {
+    texto_->setPlainText(digitado);
+  }
+}
+
+void TfCad_Mensagens::Mostra() {
+  const db::DataSet& ds = cadastro_.Mensagens();
+  if (linha_ >= ds.RowCount()) return;
+  const auto campo = [&](const char* nome) { return QString::fromStdString(db::FormatValue(ds.Get(linha_, nome))); };
+  edtCod_Msg_->setText(campo("MENS_GENE_ID_TIPO"));
+  categoria_->setText(campo("GENE_DESCR"));
+  linhas_->setText(campo("GENE_NUMBER1"));
+  texto_->setPlainText(campo("MENS_TEXTO"));
+}
+
+void TfCad_Mensagens::FormShow() {
+  pageCadastro()->setCurrentIndex(0);
+  Mostra();
+  edtCod_Msg_->setFocus();
+}
+
+void TfCad_Mensagens::btnOKClick() {
+  // The code being left is read first, as leaving it would.
+  if (edtCod_Msg_->isModified()) SaiCodigo();
+  if (!cadastro_.Gravar(linha_, texto_->toPlainText().toStdString())) {
+    if (cadastro_.UltimoFoco() == "texto") {
+      texto_->setFocus();
+    } else {
+      edtCod_Msg_->setFocus();
+    }
+    return;
+  }
+  accept();
+}
+
+void TfCad_Mensagens::btnCancelarClick() {
+  cadastro_.Cancelar();
+  TfCadastro::btnCancelarClick();
+}
+
+}  // namespace packages::configuracoes::ui
