@@ -80,6 +80,8 @@ TEST_F(TFConfiguracoesTest, OpensBootstrapsListsAndTheEditorStoresOnOk) {
   EXPECT_FALSE(editor->Controle<QWidget>("grpEmpresa")->isEnabled());
   testing::Fotografar(editor, "TfCad_Conf_Sistema.png");
 
+  // A company's settings need a payment form before OK stores them.
+  form.Editor().AdicionaFormas({1});
   editor->Controle<QLineEdit>("DBEdit10")->setText("9");
   editor->Controle<QCheckBox>("chkAlerta12")->setChecked(true);
   editor->Controle<QCheckBox>("chkReabreCaixa")->setChecked(true);

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "packages/common/testing/test_host.h"
+#include "packages/configuracoes/ui/tf_conf_impressora.h"
+#include "packages/configuracoes/ui/tfcad_conf_sistema.h"
+#include "packages/configuracoes/ui/tfcad_impressora.h"
+#include "packages/configuracoes/ui/tfcad_mensagens.h"
+#include "packages/configuracoes/ui/tfconfiguracoes.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace packages::configuracoes::ui {
+namespace {
+
+namespace db = platform::db;
+
+class AbasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (900, 1, 1)");
+  }
+  std::string Valor(const std::string& sql) {
+    db::Transaction t(host_.Conexao());
+    db::Statement st(t, sql);
+    st.Execute();
+    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
+  }
+  std::unique_ptr<TFConfiguracoes> Abre(std::vector<std::string> impressoras) {
+    impressoras_ = std::make_unique<platform::ImpressorasFixas>(std::move(impressoras));
+    auto form = std::make_unique<TFConfiguracoes>(host_.MainForm(), host_.Banco().Folder(), impressoras_.get());
+    TfCad_Conf_Sistema* editor = form->Cadastro();
+    editor->SetModo(packages::ui::TfCadastro::Modo::kEdicao);
+    editor->SetLinha(0);
+    editor->show();
+    QApplication::processEvents();
+    return form;
+  }
+  std::string UltimaMensagem() {
+    const auto a = host_.Dialogs().Alertas();
+    return a.empty() ? "" : a.back().mensagem;
+  }
+
+  packages::testing::TestHost host_;
+  std::unique_ptr<platform::ImpressorasFixas> impressoras_;
+};
+
+TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
+  auto form = Abre({"Impressora A"});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  for (const char* aba : {"&2.Ordem de Serviço", "&5.Mensagens do Sistema", "&6.Tele-Atendimento", "&7.Formas Pagto"}) {
+    EXPECT_NE(editor->Aba(aba), nullptr) << aba;
+  }
+  auto* os = editor->Controle<QTabWidget>("pageConfOS");
+  ASSERT_NE(os, nullptr);
+  EXPECT_EQ(os->tabText(os->currentIndex()).toStdString(), "Parametros O.S");
+  EXPECT_FALSE(os->isTabVisible(0));
+  EXPECT_EQ(editor->Controle<QLineEdit>("edtCFOS_LBL_MARCA_EQUIP")->text().toStdString(), "Marca Equipamneto");
+  EXPECT_EQ(editor->Controle<QTreeWidget>("treeAtrib")->topLevelItemCount(), 3);
+  EXPECT_EQ(editor->Controle<QTreeWidget>("treeDisp")->topLevelItemCount(), 6);
+  EXPECT_EQ(editor->Controle<QLineEdit>("edtProxySenha")->echoMode(), QLineEdit::Password);
+
+  editor->Controle<QLineEdit>("edtRecebedorNome")->setText("Mercearia");
+  editor->Controle<QComboBox>("cbxRecebedorUF")->setCurrentText("MG");
+  editor->Controle<QComboBox>("cbxPSPAtual")->setCurrentIndex(5);
+  editor->Controle<QSpinBox>("seCobrancaExpiracao")->setValue(900);
+  editor->Controle<QCheckBox>("cbAutenticacaoManual")->setChecked(true);
+  editor->Controle<QLineEdit>("edSicoobTokenSandbox")->setText("token");
+  editor->Controle<QCheckBox>("chkCSBD_BAND_VISA")->setChecked(true);
+  editor->btnOK()->click();
+  ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
+  EXPECT_EQ(Valor("SELECT CSBD_BAND_VISA || CSBD_BAND_MASTER FROM CONF_SIST_PAGTO_BANDEIRAS"), "10");
+
+  form.reset();
+  form = Abre({"Impressora A"});
+  editor = form->Cadastro();
+  EXPECT_EQ(editor->Controle<QLineEdit>("edtRecebedorNome")->text().toStdString(), "Mercearia");
+  EXPECT_EQ(editor->Controle<QComboBox>("cbxRecebedorUF")->currentText().toStdString(), "MG");
+  EXPECT_EQ(editor->Controle<QComboBox>("cbxPSPAtual")->currentText().toStdString(), "Sicoob");
+  EXPECT_EQ(editor->Controle<QSpinBox>("seCobrancaExpiracao")->value(), 900);
+  EXPECT_TRUE(editor->Controle<QCheckBox>("cbAutenticacaoManual")->isChecked());
+  EXPECT_EQ(editor->Controle<QLineEdit>("edSicoobTokenSandbox")->text().toStdString(), "token");
+  EXPECT_TRUE(editor->Controle<QCheckBox>("chkCSBD_BAND_VISA")->isChecked());
+  editor->btnCancelar()->click();
+}
+
+TEST_F(AbasTest, WithoutPrintersTheGroupListIsStoredAndDeleteKeepsTheDays) {
+  auto form = Abre({});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  auto* bairro = editor->Controle<QLineEdit>("edtCodBairro");
+  ASSERT_NE(bairro, nullptr);
+  auto* codigo = editor->Controle<QLineEdit>("edtCodGrupo");
+  codigo->setText("1");
+  codigo->setModified(true);
+  emit codigo->editingFinished();
+  auto* grade = editor->Controle<QTableView>("GridImpressao");
+  ASSERT_EQ(grade->model()->rowCount(), 1);
+  const int coluna = static_cast<int>(form->dmFast_Food().cdsGruposImpressao.FieldIndex("CTFF_CFIM_ID"));
+  emit grade->clicked(grade->model()->index(0, coluna));
+  EXPECT_EQ(UltimaMensagem(), "Não há impressoras instaladas nesta estação!");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FAST_FOOD_CATEG_IMPR"), "1");
+
+  auto* dias = editor->Controle<QTableView>("gridFormasPgtoDias");
+  ASSERT_EQ(dias->model()->rowCount(), 3);
+  dias->setCurrentIndex(dias->model()->index(1, 0));
+  QKeyEvent apagar(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(dias, &apagar);
+  EXPECT_EQ(dias->model()->rowCount(), 3);
+
+  // "E&xcluir" with no message asks nothing.
+  const size_t antes = host_.Dialogs().Alertas().size();
+  editor->Controle<QPushButton>("btnExcluir")->click();
+  EXPECT_EQ(host_.Dialogs().Alertas().size(), antes);
+  editor->btnCancelar()->click();
+}
+
+TEST_F(AbasTest, PrintersRegisterAddsFromTheWorkstationList) {
+  auto form = Abre({"Laser", "Cupom"});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    auto* registro = dynamic_cast<TfCad_Impressora*>(QApplication::activeModalWidget());
+    ASSERT_NE(registro, nullptr);
+    viu = registro->windowTitle().toStdString() == "Cadastro Impressoras";
+    EXPECT_EQ(registro->gridWindows()->model()->rowCount(), 2);
+    registro->gridWindows()->setCurrentIndex(registro->gridWindows()->model()->index(1, 0));
+    registro->findChild<QPushButton*>("btnEscolha")->click();
+    registro->findChild<QPushButton*>("btnEscolha")->click();
+    EXPECT_EQ(registro->gridSistema()->model()->rowCount(), 1);
+    registro->btnOK()->click();
+  });
+  editor->Controle<QPushButton>("btnImpressoras")->click();
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(Valor("SELECT CFIM_INDICE || ':' || CFIM_NOME || ':' || CFIM_CONDENSADO FROM CONF_IMPRESSORAS"),
+            "1:Cupom:0");
+  editor->btnCancelar()->click();
+}
+
+TEST_F(AbasTest, MessageFormStoresANewMessage) {
+  db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, "
+                                         "GENE_NUMBER1) VALUES (0, 30, 1, 'CUPOM', 2)");
+  auto form = Abre({});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    auto* mensagem = dynamic_cast<TfCad_Mensagens*>(QApplication::activeModalWidget());
+    ASSERT_NE(mensagem, nullptr);
+    viu = mensagem->windowTitle().toStdString() == "Mensagens do Sistema";
+    mensagem->edtCod_Msg()->setText("1");
+    mensagem->edtCod_Msg()->setModified(true);
+    mensagem->texto()->setPlainText("um\ndois\ntres");
+    mensagem->btnOK()->click();
+    EXPECT_EQ(UltimaMensagem(), "O número de linhas digitadas é maior do que o permitido !");
+    mensagem->texto()->setPlainText("um\ndois");
+    mensagem->btnOK()->click();
+  });
+  editor->Controle<QPushButton>("btnNovo")->click();
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(Valor("SELECT MENS_GENE_ID_TIPO || ':' || MENS_TEXTO FROM MENSAGEM"), "1:um\ndois");
+  editor->btnCancelar()->click();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM MENSAGEM"), "1");
+}
+
+}  // namespace
+}  // namespace packages::configuracoes::ui
