@@ -87,6 +87,7 @@ TEST_F(MensagensTest, LineLimitTypeSwitchAndRefusals) {
 class ImpressorasTest : public EditorFixture {};
 
 TEST_F(ImpressorasTest, PlainAndCondensedOnceEachAndAReferredPrinterStays) {
+  editor_->Abrir(true);
   editor_->AbrirImpressoras();
   CadastroImpressoras cadastro(*ff_);
   EXPECT_TRUE(cadastro.Adiciona(0, 5, 6, 2, 0));
@@ -118,6 +119,7 @@ TEST_F(ImpressorasTest, PlainAndCondensedOnceEachAndAReferredPrinterStays) {
   EXPECT_FALSE(CadastroImpressoras::TableNoPermision("CONF_OS_SIMP", "CONF_FAST_FOOD;CONF_OS_SIMP"));
 
   NovoEditor({});
+  editor_->Abrir(true);
   editor_->AbrirImpressoras();
   CadastroImpressoras vazia(*ff_);
   EXPECT_FALSE(vazia.Adiciona(0, 0, 0, 0, 0));

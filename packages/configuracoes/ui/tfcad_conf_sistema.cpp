@@ -16,6 +16,7 @@
 #include "packages/common/ui/link_label.h"
 #include "packages/configuracoes/regras_conf.h"
 #include "packages/configuracoes/cadastro_impressoras.h"
+#include "packages/configuracoes/ui/amostra_balanca.h"
 #include "packages/configuracoes/ui/tfcad_atualizador.h"
 #include "packages/configuracoes/ui/tfcad_impressora.h"
 #include "packages/configuracoes/ui/tfcad_mensagens.h"
@@ -547,6 +548,16 @@ void TfCad_Conf_Sistema::MontaFaturamento(QWidget* aba) {
       });
     }
   }
+  // The sample code with a red frame over the part the edit with the focus sets.
+  auto* amostra = new AmostraBalanca(layoutBalanca);
+  const std::pair<const char*, AmostraBalanca::Marcador> marcadores[] = {
+      {"edtDigitoInicial", AmostraBalanca::kDigitoInicial}, {"edtIniProduto", AmostraBalanca::kIniProduto},
+      {"edtFimProduto", AmostraBalanca::kFimProduto},       {"edtIniLido", AmostraBalanca::kIniLido},
+      {"edtFimLido", AmostraBalanca::kFimLido},             {"edtTamanhoTotal", AmostraBalanca::kTamanhoTotal}};
+  for (const auto& [nome, marcador] : marcadores) {
+    if (auto* edit = layoutBalanca->findChild<QLineEdit*>(nome)) amostra->Liga(edit, marcador);
+  }
+  fb->addRow(amostra);
   fb->addRow(new pui::DbRadioGroup("CSIS_UNLIDA_CODBALANCA", Q("Contém Peso/Valor"),
                                    {{Q("Peso"), "0"}, {Q("Valor"), "1"}}, layoutBalanca));
   auto* validar = new QGroupBox(Q("Validar Configuração"), layoutBalanca);

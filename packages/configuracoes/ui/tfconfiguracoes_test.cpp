@@ -12,6 +12,7 @@
 #include "packages/configuracoes/ui/tfcad_conf_sistema.h"
 #include "packages/configuracoes/ui/tfrelacao_dados.h"
 
+#include <QFocusEvent>
 #include <QRadioButton>
 #include <QTimer>
 #include "platform/db/statement.h"
@@ -105,6 +106,21 @@ TEST_F(TFConfiguracoesTest, ScalePreviewFollowsTheSampleCode) {
                                                         {"edtIniLido", "8"},       {"edtFimLido", "12"},
                                                         {"edtDecimais", "3"}};
   for (const auto& [nome, valor] : layout) editor->Controle<QLineEdit>(nome)->setText(valor);
+  // The edit with the focus shows its red frame over the sample code; leaving it hides the frame.
+  const auto foco = [](QWidget* w, QEvent::Type tipo) {
+    QFocusEvent evento(tipo);
+    QApplication::sendEvent(w, &evento);
+  };
+  auto* fimProduto = editor->Controle<QLineEdit>("edtFimProduto");
+  auto* moldura = editor->Controle<QFrame>("shpMarcador3");
+  ASSERT_NE(moldura, nullptr);
+  EXPECT_FALSE(moldura->isVisibleTo(moldura->parentWidget()));
+  foco(fimProduto, QEvent::FocusIn);
+  EXPECT_TRUE(moldura->isVisibleTo(moldura->parentWidget()));
+  foco(fimProduto, QEvent::FocusOut);
+  foco(editor->Controle<QLineEdit>("edtIniLido"), QEvent::FocusIn);
+  EXPECT_FALSE(moldura->isVisibleTo(moldura->parentWidget()));
+  EXPECT_TRUE(editor->Controle<QFrame>("shpMarcador4")->isVisibleTo(moldura->parentWidget()));
   editor->Controle<QLineEdit>("edtCodigoBarras")->setText("2123456012349");
   EXPECT_EQ(editor->Controle<QLineEdit>("edtProduto")->text().toStdString(), "123456");
   EXPECT_EQ(editor->Controle<QLineEdit>("edtValorLido")->text().toStdString(), "01,234");
