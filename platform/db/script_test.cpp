@@ -86,7 +86,14 @@ TEST(ScriptRunTest, SharedSchemaAndDemoDataBuildWithQueueIndexesAndKeys) {
                              table + "'"),
               1);
   }
-  EXPECT_EQ(CountOf(c, "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'"), 0);
+  // Only the references to registered printers carry foreign keys (the
+  // printers register refuses to delete a printer that is referred to).
+  EXPECT_EQ(CountOf(c, "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS R JOIN RDB$REF_CONSTRAINTS F ON "
+                       "F.RDB$CONSTRAINT_NAME = R.RDB$CONSTRAINT_NAME JOIN RDB$RELATION_CONSTRAINTS P ON "
+                       "P.RDB$CONSTRAINT_NAME = F.RDB$CONST_NAME_UQ WHERE R.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' AND "
+                       "P.RDB$RELATION_NAME <> 'CONF_IMPRESSORAS'"),
+            0);
+  EXPECT_EQ(CountOf(c, "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'"), 5);
   EXPECT_EQ(CountOf(c, "SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS S JOIN RDB$INDICES I ON I.RDB$INDEX_NAME = "
                        "S.RDB$INDEX_NAME WHERE I.RDB$INDEX_NAME = 'IX_NOTAS_FISCAIS_FILA'"),
             3);
