@@ -194,6 +194,8 @@ class EditorConfSistema {
   // The default neighbourhood typed or picked; none found clears it (freight 0).
   void DigitouBairro(std::string_view codigo);
   void EscolheBairro();
+  // The link label "Bairro": the neighbourhoods register ("1090"), then the list again.
+  void AbreCadastroBairro();
   // Add-on groups: a typed code (an already listed group is selected
   // instead; returns the row), the search, "+" and "-".
   std::optional<size_t> DigitouAdicional(std::string_view codigo);

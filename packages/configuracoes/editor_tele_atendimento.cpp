@@ -112,6 +112,11 @@ void EditorConfSistema::DigitouBairro(std::string_view codigo) {
   LocalizaBairro(linha);
 }
 
+void EditorConfSistema::AbreCadastroBairro() {
+  Funcoes().ExecutaRotina("1090", "", "1000", true, "");
+  AbreFf(ff_.cdsPesqBairro, {{"EMPR_ID", EmpresaConf()}}, false);
+}
+
 void EditorConfSistema::EscolheBairro() { LocalizaBairro(Busca(ff_.cdsPesqBairro, "GENE_ID;BAIRRO;FRETE;CIDADE;UF", "")); }
 
 // ---- Add-on groups ------------------------------------------------------------------------

@@ -127,6 +127,10 @@ TEST_F(TeleAtendimentoTest, WaiterServiceNeedsAPercentage) {
   EXPECT_EQ(Ff("CFFD_PROD_ID_SERV_GARCOM"), "900");
   editor_->DigitouServicoGarcom("901");
   EXPECT_EQ(Ff("CFFD_PROD_ID_SERV_GARCOM"), "");
+  // The link label opens the neighbourhoods register and reads the list again.
+  editor_->AbreCadastroBairro();
+  ASSERT_FALSE(host_->Funcoes().RotinasPedidas().empty());
+  EXPECT_EQ(host_->Funcoes().RotinasPedidas().back().rotina, "1090");
 }
 
 }  // namespace

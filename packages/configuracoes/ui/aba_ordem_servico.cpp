@@ -69,6 +69,10 @@ void TfCad_Conf_Sistema::MontaOrdemServico(QWidget* aba) {
   auto* descOp = EditSomenteLeitura(operacao);
   descricoes_["OS.OPFT_DESCRICAO"] = descOp;
   auto* lo = new QHBoxLayout(operacao);
+  for (const char* caption : {"Código", "Descrição"}) {
+    lo->addWidget(new RotuloRotina(Texto(caption), [this] { Protegido([&] { editor_.AbreCadastroOperacao(); }); },
+                                   operacao));
+  }
   lo->addWidget(codOp);
   lo->addWidget(btnOp);
   lo->addWidget(descOp, 1);

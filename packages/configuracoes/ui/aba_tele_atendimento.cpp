@@ -74,7 +74,9 @@ void TfCad_Conf_Sistema::MontaTeleAtendimento(QWidget* aba) {
   linhaBairro->addWidget(codBairro);
   linhaBairro->addWidget(btnBairro);
   linhaBairro->addWidget(bairro, 1);
-  ffrete->addRow(Texto("Bairro"), linhaBairro);
+  ffrete->addRow(ComNome(new RotuloRotina(Texto("Bairro"), acao([this] { editor_.AbreCadastroBairro(); }), frete),
+                         "lblBairro"),
+                 linhaBairro);
   descricoes_["FF.CFFD_GENE_ID_FRETE"] = codBairro;
   descricoes_["FF.BAIRRO"] = bairro;
   for (const auto& [coluna, rotulo] : {std::pair{"FRETE", "Vlr. Frete"}, std::pair{"CIDADE", "Cidade"},

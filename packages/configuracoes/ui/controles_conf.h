@@ -2,8 +2,13 @@
 // digit-only code edits and read-only descriptions. UI thread only.
 #pragma once
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <functional>
+
+#include "packages/common/ui/link_label.h"
 #include <QRegularExpressionValidator>
 #include <QString>
 
@@ -30,6 +35,24 @@ inline QLineEdit* EditSomenteLeitura(QWidget* dono) {
   edit->setReadOnly(true);
   return edit;
 }
+
+// A caption that opens a register when clicked, with the link look.
+class RotuloRotina : public QLabel {
+ public:
+  RotuloRotina(const QString& texto, std::function<void()> acao, QWidget* dono)
+      : QLabel(texto, dono), acao_(std::move(acao)) {
+    packages::ui::LigaLink(this);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* evento) override {
+    QLabel::mouseReleaseEvent(evento);
+    if (acao_) acao_();
+  }
+
+ private:
+  std::function<void()> acao_;
+};
 
 inline QPushButton* BotaoBusca(const char* nome, QWidget* dono) { return ComNome(new QPushButton("...", dono), nome); }
 
