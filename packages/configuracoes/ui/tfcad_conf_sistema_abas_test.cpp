@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -134,6 +135,10 @@ TEST_F(AbasTest, PrintersRegisterAddsFromTheWorkstationList) {
     registro->findChild<QPushButton*>("btnEscolha")->click();
     registro->findChild<QPushButton*>("btnEscolha")->click();
     EXPECT_EQ(registro->gridSistema()->model()->rowCount(), 1);
+    const int condensado = static_cast<int>(form->dmFast_Food().cdsConfImpressora.FieldIndex("CFIM_CONDENSADO"));
+    auto* delegado = dynamic_cast<QStyledItemDelegate*>(registro->gridSistema()->itemDelegateForColumn(condensado));
+    ASSERT_NE(delegado, nullptr);
+    EXPECT_EQ(delegado->displayText(QVariant("0"), QLocale()).toStdString(), "Não 0");
     registro->btnOK()->click();
   });
   editor->Controle<QPushButton>("btnImpressoras")->click();

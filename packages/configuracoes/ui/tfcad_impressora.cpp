@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "platform/ui/data_set_model.h"
@@ -21,6 +22,24 @@ QTableView* Grade(QAbstractItemModel* modelo, const char* nome, QWidget* dono) {
   grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
   return grade;
 }
+
+// "Imp. Condensada": 0 and 1 drawn in bold after the word they stand for.
+class CondensadoDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QString displayText(const QVariant& valor, const QLocale& local) const override {
+    const QString texto = valor.toString();
+    if (texto == "0") return QString::fromUtf8("Não ") + texto;
+    if (texto == "1") return QString::fromUtf8("Sim ") + texto;
+    return QStyledItemDelegate::displayText(valor, local);
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override {
+    QStyledItemDelegate::initStyleOption(opcao, indice);
+    opcao->font.setBold(true);
+  }
+};
 
 int LinhaDaGrade(QTableView* grade) {
   const QModelIndex atual = grade->currentIndex();
@@ -87,6 +106,10 @@ void TfCad_Impressora::FormShow() {
   // The list is browsed: no row is put in edit.
   modeloWindows_->Reset();
   modeloSistema_->Reset();
+  if (cadastro_.Sistema().IsOpen()) {
+    gridSistema_->setItemDelegateForColumn(static_cast<int>(cadastro_.Sistema().FieldIndex("CFIM_CONDENSADO")),
+                                           new CondensadoDelegate(gridSistema_));
+  }
 }
 
 void TfCad_Impressora::btnEscolhaClick() {
