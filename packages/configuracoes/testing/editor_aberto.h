@@ -27,9 +27,11 @@ class EditorAberto : public ::testing::Test {
   // A new data module and editor, opened again on what is stored.
   void Reabre() {
     editor_.reset();
+    ff_.reset();
     dm_ = std::make_unique<TdmConf_Sistema>(host_.Funcoes());
     dm_->OnSql = [this](const std::string& sql) { sqls_.push_back(sql); };
-    editor_ = std::make_unique<EditorConfSistema>(*dm_);
+    ff_ = std::make_unique<TdmFast_Food>(host_.Funcoes(), impressoras_);
+    editor_ = std::make_unique<EditorConfSistema>(*dm_, *ff_, host_.Banco().Folder());
     editor_->Abrir(true);
   }
   void Executa(const std::string& sql) { platform::db::ExecuteAutoCommit(host_.Conexao(), sql); }
@@ -53,6 +55,8 @@ class EditorAberto : public ::testing::Test {
 
   packages::testing::TestHost host_;
   std::unique_ptr<TdmConf_Sistema> dm_;
+  platform::ImpressorasFixas impressoras_;
+  std::unique_ptr<TdmFast_Food> ff_;
   std::unique_ptr<EditorConfSistema> editor_;
   std::vector<std::string> sqls_;
 };

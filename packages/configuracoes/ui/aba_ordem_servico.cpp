@@ -70,7 +70,7 @@ void TfCad_Conf_Sistema::MontaOrdemServico(QWidget* aba) {
   descricoes_["OS.OPFT_DESCRICAO"] = descOp;
   auto* lo = new QHBoxLayout(operacao);
   for (const char* caption : {"Código", "Descrição"}) {
-    lo->addWidget(new RotuloRotina(Texto(caption), [this] { Protegido([&] { editor_.AbreCadastroOperacao(); }); },
+    lo->addWidget(RotuloRotina(Texto(caption), [this] { Protegido([&] { editor_.AbreCadastroOperacao(); }); },
                                    operacao));
   }
   lo->addWidget(codOp);

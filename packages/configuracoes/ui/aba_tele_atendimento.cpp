@@ -74,7 +74,7 @@ void TfCad_Conf_Sistema::MontaTeleAtendimento(QWidget* aba) {
   linhaBairro->addWidget(codBairro);
   linhaBairro->addWidget(btnBairro);
   linhaBairro->addWidget(bairro, 1);
-  ffrete->addRow(ComNome(new RotuloRotina(Texto("Bairro"), acao([this] { editor_.AbreCadastroBairro(); }), frete),
+  ffrete->addRow(ComNome(RotuloRotina(Texto("Bairro"), acao([this] { editor_.AbreCadastroBairro(); }), frete),
                          "lblBairro"),
                  linhaBairro);
   descricoes_["FF.CFFD_GENE_ID_FRETE"] = codBairro;

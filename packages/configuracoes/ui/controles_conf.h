@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <functional>
 
@@ -37,22 +36,11 @@ inline QLineEdit* EditSomenteLeitura(QWidget* dono) {
 }
 
 // A caption that opens a register when clicked, with the link look.
-class RotuloRotina : public QLabel {
- public:
-  RotuloRotina(const QString& texto, std::function<void()> acao, QWidget* dono)
-      : QLabel(texto, dono), acao_(std::move(acao)) {
-    packages::ui::LigaLink(this);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* evento) override {
-    QLabel::mouseReleaseEvent(evento);
-    if (acao_) acao_();
-  }
-
- private:
-  std::function<void()> acao_;
-};
+inline QLabel* RotuloRotina(const QString& texto, std::function<void()> acao, QWidget* dono) {
+  auto* rotulo = new QLabel(texto, dono);
+  packages::ui::LigaLink(rotulo, std::move(acao));
+  return rotulo;
+}
 
 inline QPushButton* BotaoBusca(const char* nome, QWidget* dono) { return ComNome(new QPushButton("...", dono), nome); }
 
