@@ -123,12 +123,14 @@ void EditorConfSistema::Abrir(bool edicao) {
   if (Campo("CSIS_FLG_INTEGRACAO").IsNull()) SetCampo("CSIS_FLG_INTEGRACAO", 0);
   integracaoAoMostrar_ = Marcado("CSIS_FLG_INTEGRACAO");
   alertas_ = StringToAlerta(db::FormatValue(Campo("CSIS_ALERTA_BOLETO_WEBSERVICE")));
-  // A missing PIX row is reported at every show; the first OK creates it.
+  // A missing PIX row leaves the controls as created (the first OK creates
+  // it); the form tells the user at every show.
   pix_ = ValoresIniciaisPix();
+  erroPix_.clear();
   try {
     CarregarConfiguracaoPix();
   } catch (const std::exception& e) {
-    Funcoes().Alerta(e.what(), platform::kAlertaErro);
+    erroPix_ = e.what();
   }
 }
 

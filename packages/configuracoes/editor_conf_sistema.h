@@ -248,6 +248,8 @@ class EditorConfSistema {
   ValoresPix& Pix() { return pix_; }
   // Loads the stored settings into Pix(); throws what the load throws.
   void CarregarConfiguracaoPix();
+  // Why the load of Abrir failed ("" when it did not), for the form to show.
+  const std::string& ErroCarregarPix() const { return erroPix_; }
   // Stores Pix() (creates the row when missing); throws EPixConfiguracao.
   void GravarConfiguracaoPix();
   const std::filesystem::path& PastaPrograma() const { return pasta_; }
@@ -293,6 +295,7 @@ class EditorConfSistema {
   TdmFast_Food& ff_;
   std::filesystem::path pasta_;
   ValoresPix pix_;
+  std::string erroPix_;
   bool rotulosOSAlterados_ = false;
   std::array<Cadastro, 4> cadastros_;
   std::array<bool, kAlertas> alertas_{};

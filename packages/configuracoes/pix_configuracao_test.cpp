@@ -146,6 +146,10 @@ TEST_F(PixTest, InterFilesTravelWithTheDatabase) {
 }
 
 TEST_F(PixTest, NamesKindsAndTheReadersLimit) {
+  editor_->Abrir(true);
+  EXPECT_EQ(editor_->ErroCarregarPix(),
+            "Não foi possível buscar as configurações de acesso, verifique a tabela generica_blob.");
+  NovoEditor();
   const std::pair<int, const char*> nomes[] = {{0, "Shippay"},      {1, "Banco do Brasil"}, {10, "Inter"},
                                                {18, "App Less"},    {19, ""},               {-1, ""}};
   for (const auto& [psp, nome] : nomes) EXPECT_EQ(TPixConfiguracao::InttoPSPString(psp), nome) << psp;

@@ -683,6 +683,7 @@ void TfCad_Conf_Sistema::FormShow() {
   }
   CarregaAbas();
   MontaArvores();
+  if (!editor_.ErroCarregarPix().empty()) editor_.Funcoes().Alerta(editor_.ErroCarregarPix(), platform::kAlertaErro);
   carregando_ = false;
   pageCadastro()->setCurrentIndex(0);
   pageEmpresa_->setCurrentIndex(0);
