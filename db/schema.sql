@@ -1958,4 +1958,32 @@ CREATE TABLE MENSAGEM (
   CONSTRAINT PK_MENSAGEM PRIMARY KEY (MENS_ID, MENS_EMPR_ID)
 );
 
+/* ---- Customer bank slips ---------------------------------------------- */
+
+/* The company's default slip texts: ini text with the section MENSAGENS,
+   read and rewritten only by the bank-slip package. */
+ALTER TABLE CONF_SISTEMA
+  ADD CSIS_MENSAGEM_BOLETO            BLOB SUB_TYPE 1;
+
+/* One row per receivable paid by bank slip (CONTAS_RECEBER with payment type
+   6); the slip itself lives at the bank-slip service. BOLT_MENSAGEM holds the
+   slip's instruction lines, one per line (only the first four are used). */
+CREATE TABLE BOLETO (
+  BOLT_ID                         INTEGER NOT NULL,
+  BOLT_EMPR_ID                    INTEGER NOT NULL,
+  BOLT_CREC_ID                    INTEGER NOT NULL,
+  BOLT_CREC_EMPR_ID               INTEGER NOT NULL,
+  BOLT_NOSSO_NUMERO               VARCHAR(50),
+  BOLT_MENSAGEM                   BLOB SUB_TYPE 1,
+  BOLT_JUROSDIA                   DOUBLE PRECISION,
+  BOLT_MULTA                      DOUBLE PRECISION,
+  BOLT_URL                        VARCHAR(2048),
+  BOLT_REGISTRADO                 INTEGER DEFAULT 0,
+  BOLT_IID                        VARCHAR(50),
+  BOLT_DTA_CADASTRO               TIMESTAMP,
+  BOLT_USER_ID                    INTEGER,
+  CONSTRAINT PK_BOLETO PRIMARY KEY (BOLT_ID, BOLT_EMPR_ID),
+  CONSTRAINT UQ_BOLETO_CONTA UNIQUE (BOLT_CREC_ID, BOLT_CREC_EMPR_ID)
+);
+
 COMMIT;

@@ -1,0 +1,824 @@
+#include "packages/customerslips/dm_customerslips.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+#include "platform/core/ascii_text.h"
+#include "platform/core/dialogs.h"
+#include "platform/core/ini_file.h"
+#include "platform/db/error.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "shared/funcoes/operation_scope.h"
+
+namespace packages::customerslips {
+
+namespace {
+
+namespace db = platform::db;
+using db::Value;
+
+constexpr char kCR[] = "\r";
+constexpr char kCRLF[] = "\r\n";
+constexpr char kSecaoMensagens[] = "MENSAGENS";
+
+const char* const kCamposTexto[] = {"ASSUNTO",    "EMAIL_COPIA", "DEMOSTRATIVO1", "DEMOSTRATIVO2", "DEMOSTRATIVO3",
+                                    "INSTRUCAO1", "INSTRUCAO2",  "INSTRUCAO3",    "INSTRUCAO4"};
+
+double Numero(const Value& v) {
+  switch (v.GetKind()) {
+    case Value::Kind::kInteger:
+      return static_cast<double>(v.AsInteger());
+    case Value::Kind::kDecimal:
+      return v.AsDecimal().ToDouble();
+    case Value::Kind::kDouble:
+      return v.AsDouble();
+    case Value::Kind::kText:
+      return TFuncoes::ConverteStrToFloat(v.AsText());
+    default:
+      return 0;
+  }
+}
+
+int64_t Inteiro(const Value& v) {
+  if (v.GetKind() == Value::Kind::kInteger) return v.AsInteger();
+  return static_cast<int64_t>(std::llround(Numero(v)));
+}
+
+std::string TextoDe(const Value& v) { return db::FormatValue(v); }
+
+platform::TDateTime DataDe(const Value& v) {
+  if (v.GetKind() == Value::Kind::kTimestamp) return v.AsTimestamp().value;
+  return 0;
+}
+
+std::string DataTexto(platform::TDateTime data) {
+  return data == 0 ? std::string() : platform::FormatDateTime("dd/mm/yyyy", data);
+}
+
+std::string DuasCasas(double valor) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.2f", valor);
+  return buffer;
+}
+
+// Upper case after cleaning, so accented letters come out as plain capitals.
+std::string MaiusculoLimpo(std::string_view texto) { return platform::ToUpper(TFuncoes::EliminaCaracteres(texto)); }
+
+std::string Trim(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
+
+// The receivable list. Values that come from outside (company, status, ids,
+// dates) go in as parameters.
+std::string ConsultaContas(const FiltroContas& filtro, db::Params& params, int32_t empresa) {
+  const std::string enderecoBase =
+      " FROM CLIENTE_END E"
+      " LEFT OUTER JOIN GENERICA CI ON CI.GENE_EMPR_ID = E.CLEN_GENE_EMPR_ID_CIDADE"
+      " AND CI.GENE_TGEN_ID = E.CLEN_GENE_TGEN_ID_CIDADE AND CI.GENE_ID = E.CLEN_GENE_ID_CIDADE"
+      " LEFT OUTER JOIN GENERICA ES ON ES.GENE_EMPR_ID = CI.GENE_GENE_EMPR_ID_PROP"
+      " AND ES.GENE_TGEN_ID = CI.GENE_GENE_TGEN_ID_PROP AND ES.GENE_ID = CI.GENE_GENE_ID_PROP"
+      " WHERE E.CLEN_CLIE_ID = CR.CREC_CLIE_ID AND E.CLEN_CLIE_EMPR_ID = CR.CREC_CLIE_EMPR_ID"
+      " AND E.CLEN_GENE_ID_TP_END IN (1, 2) ORDER BY E.CLEN_ID)";
+  auto parte = [](const std::string& expr) { return "TRIM(COALESCE(" + expr + ", ''))"; };
+  std::string sql =
+      "SELECT CR.CREC_ID, CR.CREC_EMPR_ID, CR.CREC_CLIE_ID, CR.CREC_CLIE_EMPR_ID,\n"
+      " CR.CREC_GENE_EMPR_ID_TAB_MOV, CR.CREC_GENE_TGEN_ID_TAB_MOV, CR.CREC_GENE_ID_TAB_MOV,\n"
+      " CR.CREC_CAMPO1_TAB_MOV, CR.CREC_CAMPO2_TAB_MOV, CR.CREC_CAMPO3_TAB_MOV,\n"
+      " CR.CREC_DTA_EMISSAO, CR.CREC_DTA_VCTO, CR.CREC_DTA_PGTO, CR.CREC_VALOR, CR.CREC_VALOR_JUROS,\n"
+      " CR.CREC_VALOR_MORA, CR.CREC_VALOR_PAGO, CR.CREC_STATUS,\n"
+      " CR.CREC_GENE_EMPR_ID_TIPO_PGTO, CR.CREC_GENE_TGEN_ID_TIPO_PGTO, CR.CREC_GENE_ID_TIPO_PGTO,\n"
+      " CR.CREC_GENE_EMPR_ID_BCO, CR.CREC_GENE_TGEN_ID_BCO, CR.CREC_GENE_ID_BCO, CR.CREC_AGENCIA,\n"
+      " CR.CREC_NR_DOC, CR.CREC_NOME_PROP_DOC, CR.CREC_OBS, CR.CREC_DESCRICAO, CR.CREC_NUMERO,\n"
+      " CR.CREC_PLCT_ID, CR.CREC_PLCT_EMPR_ID, CR.CREC_PLCT_CECU_ID, CR.CREC_PLCT_CECU_EMPR_ID,\n"
+      " CR.CREC_CANC_MOTIVO, CR.CREC_DTA_CADASTRO, CR.CREC_USER_ID,\n"
+      " TP.GENE_DESCR TIPOPAGAMENTO, CL.CLIE_RAZAO_SOCIAL NOMELCLIENTE, CL.CLIE_CNPJ,\n"
+      " US.USER_LOGIN NOMEUSUARIO, BC.GENE_DESCR NOME_BANCO, BC.GENE_PAR1 COD_BANCO,\n"
+      " BCO.GENE_DESCR BANCO, BCO.GENE_PAR1 CODIGO_BANCO, PL.PLCT_CODIGO, PL.PLCT_DESCRICAO PLANOCONTA,\n"
+      " CC.CECU_DESCRICAO, CC.CECU_NR_AGENCIA, CC.CECU_NR_CONTA,\n"
+      " (SELECT FIRST 1 " +
+      parte("E.CLEN_ENDERECO") + " || ' ' || " + parte("CAST(E.CLEN_NUMERO AS VARCHAR(20))") + " || ' ' || " +
+      parte("E.CLEN_COMPLEMENTO") + " || ' ' || " + parte("E.CLEN_BAIRRO") + enderecoBase +
+      " ENDERECO,\n"
+      " (SELECT FIRST 1 " +
+      parte("CI.GENE_DESCR") + " || ' ' || " + parte("ES.GENE_DESCR") + " || '-' || " + parte("ES.GENE_PAR1") +
+      " || ' ' || " + parte("E.CLEN_CEP") + enderecoBase +
+      " CIDADE_UF_CEP,\n"
+      " (SELECT FIRST 1 " +
+      parte("CI.GENE_DESCR") + enderecoBase + " CIDADE,\n (SELECT FIRST 1 " + parte("ES.GENE_PAR1") + enderecoBase +
+      " UF,\n (SELECT FIRST 1 " + parte("E.CLEN_CEP") + enderecoBase +
+      " CEP,\n"
+      " CL.CLIE_EMAIL, BO.BOLT_NOSSO_NUMERO, BO.BOLT_MENSAGEM, BO.BOLT_JUROSDIA, BO.BOLT_MULTA, BO.BOLT_URL,\n"
+      " BO.BOLT_REGISTRADO, BO.BOLT_IID, CF.CLIF_DESC_BOLETO\n"
+      "FROM  CONTAS_RECEBER CR\n"
+      "INNER JOIN BOLETO BO ON BO.BOLT_CREC_ID = CR.CREC_ID AND BO.BOLT_CREC_EMPR_ID = CR.CREC_EMPR_ID\n"
+      "INNER JOIN GENERICA TP ON TP.GENE_EMPR_ID = CR.CREC_GENE_EMPR_ID_TIPO_PGTO"
+      " AND TP.GENE_TGEN_ID = CR.CREC_GENE_TGEN_ID_TIPO_PGTO AND TP.GENE_ID = CR.CREC_GENE_ID_TIPO_PGTO\n"
+      "INNER JOIN CLIENTES CL ON CL.CLIE_ID = CR.CREC_CLIE_ID AND CL.CLIE_EMPR_ID = CR.CREC_CLIE_EMPR_ID\n"
+      "LEFT JOIN CLIENTE_FINANC CF ON CF.CLIF_CLIE_ID = CR.CREC_CLIE_ID AND CF.CLIF_CLIE_EMPR_ID = CR.CREC_CLIE_EMPR_ID"
+      " AND CF.CLIF_EMPR_ID = CR.CREC_EMPR_ID\n"
+      "INNER JOIN USUARIO US ON US.USER_ID = CR.CREC_USER_ID\n"
+      "LEFT OUTER JOIN GENERICA BC ON BC.GENE_EMPR_ID = CR.CREC_GENE_EMPR_ID_BCO"
+      " AND BC.GENE_TGEN_ID = CR.CREC_GENE_TGEN_ID_BCO AND BC.GENE_ID = CR.CREC_GENE_ID_BCO\n"
+      "LEFT OUTER JOIN PLANO_CONTAS PL ON PL.PLCT_ID = CR.CREC_PLCT_ID AND PL.PLCT_EMPR_ID = CR.CREC_PLCT_EMPR_ID"
+      " AND PL.PLCT_CECU_ID = CR.CREC_PLCT_CECU_ID AND PL.PLCT_CECU_EMPR_ID = CR.CREC_PLCT_CECU_EMPR_ID\n"
+      "LEFT OUTER JOIN CENTRO_CUSTO CC ON CC.CECU_ID = PL.PLCT_CECU_ID AND CC.CECU_EMPR_ID = PL.PLCT_CECU_EMPR_ID\n"
+      "LEFT OUTER JOIN GENERICA BCO ON BCO.GENE_EMPR_ID = CC.CECU_GENE_EMPR_ID_BCO"
+      " AND BCO.GENE_TGEN_ID = CC.CECU_GENE_TGEN_ID_BCO AND BCO.GENE_ID = CC.CECU_GENE_ID_BCO\n"
+      "WHERE CR.CREC_EMPR_ID = :EMPR_ID\n"
+      "AND CR.CREC_GENE_ID_TIPO_PGTO = 6\n";
+  params.emplace_back("EMPR_ID", empresa);
+  const std::string situacao = platform::ToUpper(filtro.situacao);
+  if (!situacao.empty() && situacao != "T") {
+    sql += "AND CR.CREC_STATUS = :STATUS\n";
+    params.emplace_back("STATUS", situacao);
+  }
+  if (filtro.cliente > 0) {
+    sql += "AND CR.CREC_CLIE_ID = :CLIE_ID\n";
+    params.emplace_back("CLIE_ID", filtro.cliente);
+  }
+  if (filtro.centroCusto > 0) {
+    sql += "AND CR.CREC_PLCT_CECU_ID = :CECU_ID\n";
+    params.emplace_back("CECU_ID", filtro.centroCusto);
+  }
+  if (filtro.plano > 0) {
+    sql += "AND CR.CREC_PLCT_ID = :PLCT_ID\n";
+    params.emplace_back("PLCT_ID", filtro.plano);
+  }
+  auto faixa = [&](const char* coluna, const char* nome, platform::TDateTime de, platform::TDateTime ate) {
+    if (de <= 0 || ate <= 0) return;
+    const std::string inicio = std::string(nome) + "_DE", fim = std::string(nome) + "_ATE";
+    sql += std::string("AND ") + coluna + " >= :" + inicio + "\nAND " + coluna + " <= :" + fim + "\n";
+    params.emplace_back(inicio, db::Timestamp{std::floor(de)});
+    params.emplace_back(fim, db::Timestamp{std::floor(ate) + (86399.0 / 86400.0)});
+  };
+  faixa("CR.CREC_DTA_PGTO", "PGTO", filtro.recebidoDe, filtro.recebidoAte);
+  faixa("CR.CREC_DTA_VCTO", "VCTO", filtro.vencimentoDe, filtro.vencimentoAte);
+  faixa("CR.CREC_DTA_EMISSAO", "EMISSAO", filtro.emissaoDe, filtro.emissaoAte);
+  sql += "\nORDER BY CR.CREC_DTA_VCTO, CR.CREC_STATUS\n";
+  return sql;
+}
+
+// Hides the wait message however the operation ends.
+class Aguarde {
+ public:
+  explicit Aguarde(TFuncoes& f) : f_(f) { f_.MSGAguarde("", true); }
+  ~Aguarde() {
+    try {
+      f_.MSGAguarde("", false);
+    } catch (...) {
+    }
+  }
+
+ private:
+  TFuncoes& f_;
+};
+
+}  // namespace
+
+TdmCustomerslips::TdmCustomerslips(TFuncoes& funcLocal, std::filesystem::path pastaIni,
+                                   shared::rest::RestTlsSettings tls, std::function<void(const std::string&)> log)
+    : funcLocal_(&funcLocal),
+      pastaIni_(std::move(pastaIni)),
+      boletos_(std::move(tls), {}, std::move(log)),
+      cdsContasReceber_("CONTAS_RECEBER", {"CREC_ID", "CREC_EMPR_ID"}) {
+  const db::ColumnType inteiro{Value::Kind::kInteger};
+  const db::ColumnType texto{Value::Kind::kText};
+  cdsContasReceber_.AddCalculatedField("SELECIONADA", inteiro);
+  cdsContasReceber_.AddCalculatedField("SINCRONIZADO", inteiro);
+  cdsContasReceber_.AddCalculatedField("PAGO", inteiro);
+  for (const char* campo : kCamposTexto) cdsContasReceber_.AddCalculatedField(campo, texto);
+  PrepareConfig();
+}
+
+TBoletosConfig TdmCustomerslips::PrepareConfig() {
+  const platform::IniFile ini = platform::IniFile::Load(pastaIni_ / "varejon.ini");
+  TBoletosConfig config;
+  config.tipo = 1;
+  config.auth = ini.ReadString("VarejonBoletos", "Auth", "");
+  config.url = ini.ReadString("VarejonBoletos", "Url", "");
+  boletos_.SetConfig(config);
+  return config;
+}
+
+db::Connection& TdmCustomerslips::Conexao() const {
+  if (funcLocal_->Conexao() == nullptr) throw std::logic_error("TdmCustomerslips sem conexão");
+  return *funcLocal_->Conexao();
+}
+
+// ---- The receivable list -------------------------------------------------------------
+
+void TdmCustomerslips::FechaLista() {
+  if (AntesDeRecarregar) AntesDeRecarregar();
+  cdsContasReceber_.CancelUpdates();
+  while (cdsContasReceber_.RowCount() > 0) cdsContasReceber_.Delete(cdsContasReceber_.RowCount() - 1);
+  cdsContasReceber_.MergeChangeLog();
+  listaAberta_ = false;
+  cdsBoleto_.clear();
+  boletosAbertos_ = false;
+  if (DepoisDeRecarregar) DepoisDeRecarregar();
+}
+
+void TdmCustomerslips::OpenCdsContasReceber(const FiltroContas& filtro) {
+  Aguarde aguarde(*funcLocal_);
+  if (AntesDeRecarregar) AntesDeRecarregar();
+  struct Depois {
+    std::function<void()>& fn;
+    ~Depois() {
+      if (fn) fn();
+    }
+  } depois{DepoisDeRecarregar};
+
+  listaAberta_ = false;
+  cdsBoleto_.clear();
+  boletosAbertos_ = false;
+  db::Params params;
+  const std::string sql = ConsultaContas(filtro, params, Empresa());
+  funcLocal_->EmTransacao([&](db::Transaction& t) { cdsContasReceber_.Open(t, sql, params); });
+  listaAberta_ = true;
+  dataServidor_ = std::floor(shared::TFuncoes::DataServidor(Conexao(), false));
+  for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
+    cdsContasReceber_.Set(i, "SELECIONADA", 0);
+    cdsContasReceber_.Set(i, "SINCRONIZADO", kNaoGerado);
+    cdsContasReceber_.Set(i, "PAGO", 0);
+    cdsContasReceber_.Post(i);
+  }
+  AbreBoletos();
+  CalculaEstados();
+  CalculaTextos();
+}
+
+void TdmCustomerslips::AbreBoletos() {
+  std::string ids;
+  for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
+    if (!ids.empty()) ids += ",";
+    ids += std::to_string(CrecId(i));
+  }
+  if (ids.empty()) return;
+  TBoletosResp resposta = boletos_.ListarBoletos("", "", ids, "", "");
+  if (!resposta.sucesso) return;
+  boletosAbertos_ = true;
+  // The discount percentage of each customer is taken from the first listed
+  // receivable of that customer.
+  std::map<int64_t, double> percentualPorCliente;
+  for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
+    const int64_t cliente = Inteiro(cdsContasReceber_.Get(i, "CREC_CLIE_ID"));
+    percentualPorCliente.emplace(cliente, Numero(cdsContasReceber_.Get(i, "CLIF_DESC_BOLETO")));
+  }
+  cdsBoleto_.reserve(resposta.boletos.size());
+  for (TBoleto& boleto : resposta.boletos) {
+    BoletoListado listado;
+    listado.dataVenc = platform::ParseDateTime(boleto.DataVencimento).value_or(0);
+    auto achado = percentualPorCliente.find(boleto.ClieId);
+    if (achado != percentualPorCliente.end()) {
+      const double inteiro = std::nearbyint(achado->second);  // halves to even
+      if (inteiro > 0) listado.valorDesconto = RoundABNT(inteiro / 100.0 * boleto.ValorCobrado, 2);
+    }
+    listado.boleto = std::move(boleto);
+    cdsBoleto_.push_back(std::move(listado));
+  }
+}
+
+const BoletoListado* TdmCustomerslips::BoletoDaConta(int64_t crecId) const {
+  if (!boletosAbertos_) return nullptr;
+  for (const BoletoListado& b : cdsBoleto_) {
+    if (b.boleto.CrecId == crecId) return &b;
+  }
+  return nullptr;
+}
+
+void TdmCustomerslips::CalculaEstados() {
+  if (cdsContasReceber_.RowCount() == 0 || cdsBoleto_.empty()) return;
+  std::map<int64_t, const BoletoListado*> porConta;
+  for (const BoletoListado& b : cdsBoleto_) porConta.emplace(b.boleto.CrecId, &b);
+  for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
+    auto achado = porConta.find(CrecId(i));
+    int estado = kNaoGerado;
+    bool pago = false;
+    if (achado != porConta.end()) {
+      const TBoleto& b = achado->second->boleto;
+      const std::string status = platform::ToUpper(Trim(Texto(i, "CREC_STATUS")));
+      const std::string statusBoleto = platform::ToUpper(Trim(b.Pago));
+      if (status == "F" && statusBoleto == "F") {
+        estado = kSincronizado;
+      } else {
+        const bool igual =
+            status == statusBoleto &&
+            DataTexto(DataDe(cdsContasReceber_.Get(i, "CREC_DTA_VCTO"))) == DataTexto(achado->second->dataVenc) &&
+            Trim(Texto(i, "CREC_DESCRICAO")) == Trim(b.Demostrativo1) &&
+            Inteiro(cdsContasReceber_.Get(i, "CREC_CLIE_ID")) == b.ClieId &&
+            Texto(i, "BOLT_NOSSO_NUMERO") == b.NossoNumero &&
+            Numero(cdsContasReceber_.Get(i, "BOLT_JUROSDIA")) == b.JurosReal &&
+            Texto(i, "BOLT_IID") == b.Iid &&
+            DuasCasas(Numero(cdsContasReceber_.Get(i, "CREC_VALOR"))) == DuasCasas(b.ValorCobrado);
+        estado = igual ? kSincronizado : kNaoSincronizado;
+        pago = statusBoleto == "F";
+      }
+    }
+    cdsContasReceber_.Set(i, "SINCRONIZADO", estado);
+    cdsContasReceber_.Set(i, "PAGO", pago ? 1 : 0);
+    cdsContasReceber_.Post(i);
+  }
+}
+
+void TdmCustomerslips::CalculaTextos() {
+  RetornaMensagensIni();
+  const MensagensBoleto& padrao = *cdsMensagens_;
+  for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
+    const BoletoListado* listado = Sincronizado(i) != kNaoGerado ? BoletoDaConta(CrecId(i)) : nullptr;
+    if (listado == nullptr) {
+      // A row without a slip shows the defaults and no instructions of its
+      // own: never another receivable's.
+      SetTextoLinha(i, "ASSUNTO", padrao.Assunto);
+      SetTextoLinha(i, "EMAIL_COPIA", padrao.Email_Copia);
+      SetTextoLinha(i, "DEMOSTRATIVO1", padrao.Demostrativo1);
+      SetTextoLinha(i, "DEMOSTRATIVO2", padrao.Demostrativo2);
+      SetTextoLinha(i, "DEMOSTRATIVO3", padrao.Demostrativo3);
+      for (const char* campo : {"INSTRUCAO1", "INSTRUCAO2", "INSTRUCAO3", "INSTRUCAO4"}) SetTextoLinha(i, campo, "");
+      continue;
+    }
+    const TBoleto& b = listado->boleto;
+    SetTextoLinha(i, "ASSUNTO", b.Assunto);
+    SetTextoLinha(i, "EMAIL_COPIA", b.Email_Copia);
+    SetTextoLinha(i, "DEMOSTRATIVO1", b.Demostrativo1);
+    SetTextoLinha(i, "DEMOSTRATIVO2", b.Demostrativo2);
+    SetTextoLinha(i, "DEMOSTRATIVO3", b.Demostrativo3);
+    SetTextoLinha(i, "INSTRUCAO1", b.Instrucao1);
+    SetTextoLinha(i, "INSTRUCAO2", b.Instrucao2);
+    SetTextoLinha(i, "INSTRUCAO3", b.Instrucao3);
+    SetTextoLinha(i, "INSTRUCAO4", b.Instrucao4);
+  }
+}
+
+// ---- Row fields ------------------------------------------------------------------------
+
+bool TdmCustomerslips::Selecionada(size_t linha) const {
+  return Inteiro(cdsContasReceber_.Get(linha, "SELECIONADA")) != 0;
+}
+
+void TdmCustomerslips::SetSelecionada(size_t linha, bool marcada) {
+  cdsContasReceber_.Set(linha, "SELECIONADA", marcada ? 1 : 0);
+  cdsContasReceber_.Post(linha);
+}
+
+int TdmCustomerslips::Sincronizado(size_t linha) const {
+  return static_cast<int>(Inteiro(cdsContasReceber_.Get(linha, "SINCRONIZADO")));
+}
+
+bool TdmCustomerslips::Pago(size_t linha) const { return Inteiro(cdsContasReceber_.Get(linha, "PAGO")) != 0; }
+
+int64_t TdmCustomerslips::CrecId(size_t linha) const { return Inteiro(cdsContasReceber_.Get(linha, "CREC_ID")); }
+
+std::string TdmCustomerslips::Texto(size_t linha, std::string_view campo) const {
+  return TextoDe(cdsContasReceber_.Get(linha, campo));
+}
+
+void TdmCustomerslips::SetTextoLinha(size_t linha, std::string_view campo, std::string valor) {
+  cdsContasReceber_.Set(linha, campo, std::move(valor));
+  cdsContasReceber_.Post(linha);
+}
+
+std::string TdmCustomerslips::EstadoBoleto(size_t linha) const {
+  switch (Sincronizado(linha)) {
+    case kNaoSincronizado:
+      return Pago(linha) ? "Não Sincronizado (Recebido)" : "Não Sincronizado (Aberto)";
+    case kSincronizado:
+      return "Sincronizado";
+    default:
+      return "Não Gerado";
+  }
+}
+
+std::vector<std::string> TdmCustomerslips::GetIDSelecionado() const {
+  std::vector<std::string> ids;
+  if (!listaAberta_) return ids;
+  for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
+    if (Selecionada(i)) ids.push_back(std::to_string(CrecId(i)));
+  }
+  return ids;
+}
+
+std::optional<size_t> TdmCustomerslips::LinhaDaConta(int64_t crecId) const {
+  if (!listaAberta_) return std::nullopt;
+  for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
+    if (CrecId(i) == crecId) return i;
+  }
+  return std::nullopt;
+}
+
+// ---- Small operations ------------------------------------------------------------------
+
+std::string TdmCustomerslips::MontaNossoNumero(std::string_view prefixo, std::string_view numero) {
+  std::string resultado(prefixo);
+  if (numero.size() < 10) resultado.append(10 - numero.size(), '0');
+  resultado += numero;
+  return resultado;
+}
+
+std::string TdmCustomerslips::DateMySqlToLocal(std::string_view texto) {
+  auto parte = [&](size_t inicio, size_t tamanho) {
+    return inicio < texto.size() ? std::string(texto.substr(inicio, tamanho)) : std::string();
+  };
+  return parte(8, 2) + "/" + parte(5, 2) + "/" + parte(2, 2);
+}
+
+std::string TdmCustomerslips::FormatFloatSQL(double valor) {
+  std::string texto = db::FormatValue(Value(valor));
+  std::string resultado;
+  for (char c : texto) {
+    if (c == '.') continue;
+    resultado += c == ',' ? '.' : c;
+  }
+  return resultado;
+}
+
+std::string TdmCustomerslips::RetirarCaracteres(std::string_view caracteres, std::string_view texto) {
+  std::string resultado;
+  for (char c : texto) {
+    bool retirar = false;
+    for (char r : caracteres) {
+      if (platform::ToUpperAscii(r) == platform::ToUpperAscii(c)) retirar = true;
+    }
+    if (!retirar) resultado += c;
+  }
+  return resultado;
+}
+
+double TdmCustomerslips::RoundABNT(double valor, int casas) {
+  const double escala = std::pow(10.0, casas);
+  const double escalado = valor * escala;
+  const double base = std::floor(escalado);
+  const double fracao = escalado - base;
+  double inteiro;
+  // A half, up to the noise of the binary fraction, goes to the even neighbour.
+  if (std::fabs(fracao - 0.5) < 1e-9) {
+    inteiro = std::fmod(base, 2.0) == 0 ? base : base + 1;
+  } else {
+    inteiro = std::round(escalado);
+  }
+  return inteiro / escala;
+}
+
+std::vector<std::string> TdmCustomerslips::LinhasInstrucao(std::string_view mensagem) {
+  std::vector<std::string> linhas;
+  std::string atual;
+  bool algo = false;
+  for (size_t i = 0; i < mensagem.size(); ++i) {
+    const char c = mensagem[i];
+    if (c == '\r' || c == '\n') {
+      linhas.push_back(atual);
+      atual.clear();
+      if (c == '\r' && i + 1 < mensagem.size() && mensagem[i + 1] == '\n') ++i;
+      algo = false;
+      continue;
+    }
+    atual += c;
+    algo = true;
+  }
+  if (algo) linhas.push_back(atual);
+  linhas.resize(4);
+  return linhas;
+}
+
+// ---- Slip messages ---------------------------------------------------------------------
+
+void TdmCustomerslips::RetornaMensagensIni() {
+  std::string texto;
+  funcLocal_->EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t, "SELECT CSIS_MENSAGEM_BOLETO FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = :EMPR_ID");
+    s.Set("EMPR_ID", Empresa());
+    s.Execute();
+    if (s.Fetch()) texto = s.GetText(0).value_or("");
+  });
+  const platform::IniFile ini = platform::IniFile::FromText(texto);
+  MensagensBoleto m;
+  m.Demostrativo1 = ini.ReadString(kSecaoMensagens, "DEMOSTRATIVO1", "");
+  m.Demostrativo2 = ini.ReadString(kSecaoMensagens, "DEMOSTRATIVO2", "");
+  m.Demostrativo3 = ini.ReadString(kSecaoMensagens, "DEMOSTRATIVO3", "");
+  m.Assunto = ini.ReadString(kSecaoMensagens, "ASSUNTO", "");
+  m.Email_Copia = ini.ReadString(kSecaoMensagens, "EMAIL_COPIA", "");
+  cdsMensagens_ = std::move(m);
+}
+
+void TdmCustomerslips::SalvaMensagemIni() {
+  if (!cdsMensagens_) return;
+  // Only the section MENSAGENS is kept: the stored text is replaced whole.
+  platform::IniFile ini;
+  ini.WriteString(kSecaoMensagens, "DEMOSTRATIVO1", cdsMensagens_->Demostrativo1);
+  ini.WriteString(kSecaoMensagens, "DEMOSTRATIVO2", cdsMensagens_->Demostrativo2);
+  ini.WriteString(kSecaoMensagens, "DEMOSTRATIVO3", cdsMensagens_->Demostrativo3);
+  ini.WriteString(kSecaoMensagens, "ASSUNTO", cdsMensagens_->Assunto);
+  ini.WriteString(kSecaoMensagens, "EMAIL_COPIA", cdsMensagens_->Email_Copia);
+  const std::string texto = ini.ToText();
+  funcLocal_->EmTransacao([&](db::Transaction& t) {
+    t.Execute("UPDATE CONF_SISTEMA SET CSIS_MENSAGEM_BOLETO = :TEXTO WHERE CSIS_EMPR_ID = :EMPR_ID",
+              {{"TEXTO", texto}, {"EMPR_ID", Empresa()}});
+  });
+  cdsMensagens_.reset();
+}
+
+std::string TdmCustomerslips::MensagemDaLinha(size_t linha) const {
+  std::string texto;
+  const char* const ordem[] = {"DEMOSTRATIVO1", "DEMOSTRATIVO2", "DEMOSTRATIVO3", "INSTRUCAO1", "INSTRUCAO2",
+                               "INSTRUCAO3",    "INSTRUCAO4",    "ASSUNTO",       "EMAIL_COPIA"};
+  for (size_t i = 0; i < std::size(ordem); ++i) {
+    if (i > 0) texto += ";";
+    texto += Texto(linha, ordem[i]);
+  }
+  return texto;
+}
+
+std::string TdmCustomerslips::AtualizaMensagens(std::string_view mensagem) {
+  Aguarde aguarde(*funcLocal_);
+  std::string resultado;
+  if (!listaAberta_) return resultado;
+  auto coluna = [&](int n) { return shared::TFuncoes::Buscar_Coluna(mensagem, n, ";"); };
+  for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
+    if (!Selecionada(i)) continue;
+    const std::string id = std::to_string(CrecId(i));
+    std::vector<std::string> instrucoes = LinhasInstrucao(GetMsgMacroSub(i, Texto(i, "BOLT_MENSAGEM")));
+    for (std::string& linha : instrucoes) linha = MaiusculoLimpo(linha);
+    if (Sincronizado(i) != kNaoGerado) {
+      TBoleto boleto;
+      boleto.CrecId = static_cast<int32_t>(CrecId(i));
+      boleto.Demostrativo1 = MaiusculoLimpo(coluna(1));
+      boleto.Demostrativo2 = MaiusculoLimpo(coluna(2));
+      boleto.Demostrativo3 = MaiusculoLimpo(coluna(3));
+      boleto.Instrucao1 = instrucoes[0];
+      boleto.Instrucao2 = instrucoes[1];
+      boleto.Instrucao3 = instrucoes[2];
+      boleto.Instrucao4 = instrucoes[3];
+      boleto.Assunto = MaiusculoLimpo(coluna(8));
+      boleto.Email_Copia = MaiusculoLimpo(coluna(9));
+      const TBoletosResp resposta = boletos_.AlterarBoletos(boleto);
+      if (resposta.sucesso) {
+        resultado += "Mensagem do boleto da conta " + id + " atualizado com sucesso!" + kCR;
+      } else {
+        resultado += "Erro ao atualizar mensagem do boleto da conta: " + id + "(" + resposta.mensagem + ")" + kCR;
+      }
+    } else {
+      SetTextoLinha(i, "DEMOSTRATIVO1", MaiusculoLimpo(coluna(1)));
+      SetTextoLinha(i, "DEMOSTRATIVO2", MaiusculoLimpo(coluna(2)));
+      SetTextoLinha(i, "DEMOSTRATIVO3", MaiusculoLimpo(coluna(3)));
+      SetTextoLinha(i, "INSTRUCAO1", instrucoes[0]);
+      SetTextoLinha(i, "INSTRUCAO2", instrucoes[1]);
+      SetTextoLinha(i, "INSTRUCAO3", instrucoes[2]);
+      SetTextoLinha(i, "INSTRUCAO4", instrucoes[3]);
+      SetTextoLinha(i, "ASSUNTO", coluna(8));
+      SetTextoLinha(i, "EMAIL_COPIA", coluna(9));
+      resultado += "Mensagem do boleto da conta " + id + " atualizado com sucesso!" + kCR;
+    }
+  }
+  return resultado;
+}
+
+std::string TdmCustomerslips::GetMsgMacroSub(size_t linha, std::string_view texto) const {
+  auto troca = [](std::string entrada, const std::string& macro, const std::string& valor) {
+    std::string saida;
+    for (size_t i = 0; i < entrada.size();) {
+      if (i + 1 < entrada.size() && entrada[i] == macro[0] &&
+          platform::ToLowerAscii(entrada[i + 1]) == macro[1]) {
+        saida += valor;
+        i += 2;
+      } else {
+        saida += entrada[i++];
+      }
+    }
+    return saida;
+  };
+  std::string resultado = troca(std::string(texto), "#m", TextoDe(cdsContasReceber_.Get(linha, "CREC_VALOR_MORA")));
+  return troca(std::move(resultado), "#j", TextoDe(cdsContasReceber_.Get(linha, "CREC_VALOR_JUROS")));
+}
+
+// ---- Generation, synchronisation, sending ------------------------------------------
+
+TBoleto TdmCustomerslips::PrepararBoleto(size_t linha, const std::vector<std::string>& instrucoes) const {
+  const db::DataSet& c = cdsContasReceber_;
+  auto linhaInstrucao = [&](size_t n) { return n < instrucoes.size() ? MaiusculoLimpo(instrucoes[n]) : std::string(); };
+  TBoleto b;
+  b.CrecId = static_cast<int32_t>(CrecId(linha));
+  b.EmprId = static_cast<int32_t>(Inteiro(c.Get(linha, "CREC_EMPR_ID")));
+  b.ClieId = static_cast<int32_t>(Inteiro(c.Get(linha, "CREC_CLIE_ID")));
+  b.CecuId = static_cast<int32_t>(Inteiro(c.Get(linha, "CREC_PLCT_CECU_ID")));
+  b.PlctId = static_cast<int32_t>(Inteiro(c.Get(linha, "CREC_PLCT_ID")));
+  b.NossoNumero = Texto(linha, "BOLT_NOSSO_NUMERO");
+  b.DataVencimento = DataTexto(DataDe(c.Get(linha, "CREC_DTA_VCTO")));
+  b.DataPagamento = DataTexto(DataDe(c.Get(linha, "CREC_DTA_PGTO")));
+  b.DataEmissao = DataTexto(DataDe(c.Get(linha, "CREC_DTA_EMISSAO")));
+  b.ValorCobrado = Numero(c.Get(linha, "CREC_VALOR"));
+  b.Pago = "A";
+  b.JurosReal = Numero(c.Get(linha, "BOLT_JUROSDIA"));
+  b.Juros = std::nearbyint(Numero(c.Get(linha, "CREC_VALOR_JUROS")));
+  b.Multa = std::nearbyint(Numero(c.Get(linha, "CREC_VALOR_MORA")));
+  b.Demostrativo1 = MaiusculoLimpo(Texto(linha, "CREC_DESCRICAO"));
+  b.Demostrativo2 = MaiusculoLimpo(Texto(linha, "DEMOSTRATIVO2"));
+  b.Demostrativo3 = MaiusculoLimpo(Texto(linha, "DEMOSTRATIVO3"));
+  b.Instrucao1 = linhaInstrucao(0);
+  b.Instrucao2 = linhaInstrucao(1);
+  b.Instrucao3 = linhaInstrucao(2);
+  b.Instrucao4 = linhaInstrucao(3);
+  if (cdsMensagens_) {
+    b.Assunto = cdsMensagens_->Assunto;
+    b.Email_Copia = cdsMensagens_->Email_Copia;
+  }
+  b.Email = Texto(linha, "CLIE_EMAIL");
+  b.NomeCliente = Texto(linha, "NOMELCLIENTE");
+  b.Endereco = Texto(linha, "ENDERECO");
+  b.CidadeUfCep = Texto(linha, "CIDADE_UF_CEP");
+  b.Cidade = TFuncoes::EliminaCaracteres(Texto(linha, "CIDADE"));
+  b.Uf = TFuncoes::EliminaCaracteres(Texto(linha, "UF"));
+  b.Cep = RetirarCaracteres(".-/", TFuncoes::EliminaCaracteres(Texto(linha, "CEP")));
+  b.Cnpj = RetirarCaracteres(".-/", Texto(linha, "CLIE_CNPJ"));
+  b.Iid = Texto(linha, "BOLT_IID");
+  b.Url = Texto(linha, "BOLT_URL");
+  return b;
+}
+
+std::string TdmCustomerslips::GerarBoleto() {
+  Aguarde aguarde(*funcLocal_);
+  RetornaMensagensIni();
+  if (!listaAberta_ || GetIDSelecionado().empty()) {
+    return "É necessário selecionar ao menos uma conta para gera o boleto!";
+  }
+  std::string resultado;
+  for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
+    if (!Selecionada(i)) continue;
+    const std::string id = std::to_string(CrecId(i));
+    if (Trim(Texto(i, "CLIE_EMAIL")).empty()) {
+      resultado += "Cliente da conta " + id + " com nome: " + Texto(i, "NOMELCLIENTE") + " sem email cadastrado!" + kCR;
+    } else if (Texto(i, "CREC_STATUS") != "A") {
+      resultado += "Boleto da conta " + id + " com status diferente de aberta!" + kCR;
+    } else if (Sincronizado(i) != kNaoGerado) {
+      resultado += "Boleto da conta " + id + " já foi gerado!" + kCR;
+    } else {
+      const TBoleto boleto = PrepararBoleto(i, LinhasInstrucao(GetMsgMacroSub(i, Texto(i, "BOLT_MENSAGEM"))));
+      const TBoletosResp resposta = boletos_.AdicionarBoletos(boleto);
+      if (debug_) resultado = resposta.detalhe + kCRLF + resposta.mensagem;
+      if (resposta.sucesso) {
+        cdsContasReceber_.Set(i, "SINCRONIZADO", kSincronizado);
+        cdsContasReceber_.Post(i);
+        resultado += "Gerado boleto da conta " + id + " com sucesso!" + kCR;
+      } else {
+        resultado += "Erro ao gerar boleto da conta: " + id + "(" + resposta.mensagem + ")" + kCR;
+      }
+    }
+  }
+  return resultado;
+}
+
+void TdmCustomerslips::GerarBoleto(int64_t crecId, std::string& erro) {
+  Aguarde aguarde(*funcLocal_);
+  RetornaMensagensIni();
+  erro.clear();
+  const std::optional<size_t> achada = LinhaDaConta(crecId);
+  if (!achada || Pago(*achada)) return;
+  const size_t i = *achada;
+  const std::string id = std::to_string(crecId);
+  if (Trim(Texto(i, "CLIE_EMAIL")).empty()) {
+    erro = "Cliente da conta " + id + " com nome: " + Texto(i, "NOMELCLIENTE") + " sem email cadastrado!" + kCR;
+    return;
+  }
+  const std::string status = Texto(i, "CREC_STATUS");
+  const int32_t conta = static_cast<int32_t>(crecId);
+  const int32_t empresa = static_cast<int32_t>(Inteiro(cdsContasReceber_.Get(i, "CREC_EMPR_ID")));
+  TBoletosResp resposta;
+  if (status == "A") {
+    const std::vector<std::string> instrucoes = LinhasInstrucao(GetMsgMacroSub(i, Texto(i, "BOLT_MENSAGEM")));
+    (void)boletos_.ApagarBoletos(conta);  // a slip that is not there is no failure
+    resposta = boletos_.AdicionarBoletos(PrepararBoleto(i, instrucoes));
+  } else if (status == "F") {
+    resposta = boletos_.MarcarBoletoPago(conta, empresa);
+  } else if (status == "C") {
+    resposta = boletos_.ExcluirBoleto(conta, empresa);
+  } else {
+    resposta.sucesso = false;
+    resposta.mensagem = "situação \"" + status + "\" não é sincronizada com o serviço de boletos";
+  }
+  if (resposta.sucesso) {
+    cdsContasReceber_.Set(i, "SINCRONIZADO", kSincronizado);
+    cdsContasReceber_.Post(i);
+  } else {
+    erro = "Erro ao sincronizar boleto da conta: " + id + "(" + resposta.mensagem + ")" + kCR;
+  }
+}
+
+std::string TdmCustomerslips::Sincronizar() {
+  Aguarde aguarde(*funcLocal_);
+  std::string resultado, erros;
+  auto sincroniza = [&](int64_t id) {
+    std::string erro;
+    GerarBoleto(id, erro);
+    if (!erro.empty()) {
+      erros += erro + kCRLF;
+    } else {
+      resultado += "Boleto da conta " + std::to_string(id) + " sincronizado com sucesso!" + kCR;
+    }
+  };
+  const std::vector<std::string> ids = GetIDSelecionado();
+  if (ids.empty()) {
+    const int resposta = funcLocal_->Alerta(std::string("Você não selecionou nenhum boleto para sincronizar.") + kCR +
+                                                "Quer que eu sincronize todos que estão diferentes no servidor?",
+                                            platform::kAlertaErro, true);
+    if (resposta == platform::kMrYes && listaAberta_) {
+      std::vector<int64_t> diferentes;
+      for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
+        if (Sincronizado(i) != kSincronizado && !Pago(i)) diferentes.push_back(CrecId(i));
+      }
+      for (int64_t id : diferentes) sincroniza(id);
+    }
+  } else {
+    for (const std::string& id : ids) sincroniza(std::stoll(id));
+  }
+  if (!erros.empty()) resultado += kCRLF + erros;
+  return resultado;
+}
+
+std::string TdmCustomerslips::EnviarBoleto() {
+  Aguarde aguarde(*funcLocal_);
+  if (GetIDSelecionado().empty()) return "É necessário selecionar ao menos uma conta para enviar o boleto!";
+  std::string ids;
+  for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
+    if (!Selecionada(i) || Sincronizado(i) != kSincronizado) continue;
+    if (!ids.empty()) ids += ",";
+    ids += std::to_string(CrecId(i));
+  }
+  if (ids.empty()) return "";
+  const TBoletosResp resposta = boletos_.EnviarBoletos("", "", ids, "", "");
+  if (resposta.sucesso) return "E-mail(s) enviado(s) com sucesso!";
+  return std::string("Não foi possível enviar o(s) e-mail(s).") + kCRLF + resposta.mensagem;
+}
+
+// ---- Settlement ------------------------------------------------------------------------
+
+bool TdmCustomerslips::CriarMovimentoDesconto(int64_t crecId, double antes, double depois, std::string& erro) {
+  try {
+    const int64_t novoId = funcLocal_->ObterSequenciaId("CONTAS_RECEBER_MOV", std::to_string(Empresa()));
+    const platform::TDateTime agora = shared::TFuncoes::DataServidor(Conexao(), true);
+    shared::OperationScope escopo(*funcLocal_);
+    std::string falha;
+    funcLocal_->ExecuteSQL(
+        "INSERT INTO CONTAS_RECEBER_MOV (CRMV_ID, CRMV_EMPR_ID, CRMV_CREC_ID, CRMV_CREC_EMPR_ID, CRMV_VALOR,"
+        " CRMV_GENE_EMPR_ID_MOVF, CRMV_GENE_TGEN_ID_MOVF, CRMV_GENE_ID_MOVF, CRMV_ALT_CAMPO, CRMV_ALT_ANTES,"
+        " CRMV_ALT_DEPOIS, CRMV_DTA_CADASTRO, CRMV_USER_ID) VALUES (:ID, :EMPR_ID, :CREC_ID, :CREC_EMPR_ID, :VALOR,"
+        " 0, 12, 1004, 'Valor', :ANTES, :DEPOIS, :DATA, :USER_ID)",
+        {{"ID", novoId},
+         {"EMPR_ID", Empresa()},
+         {"CREC_ID", crecId},
+         {"CREC_EMPR_ID", Empresa()},
+         {"VALOR", antes},
+         {"ANTES", FormatFloatSQL(antes)},
+         {"DEPOIS", FormatFloatSQL(depois)},
+         {"DATA", db::Timestamp{agora}},
+         {"USER_ID", funcLocal_->Usr_ID()}},
+        falha);
+    funcLocal_->ExecuteSQL(
+        "UPDATE CONTAS_RECEBER SET CREC_VALOR = :VALOR WHERE (CREC_ID = :CREC_ID) AND (CREC_EMPR_ID = :EMPR_ID)",
+        {{"VALOR", depois}, {"CREC_ID", crecId}, {"EMPR_ID", Empresa()}}, falha);
+    escopo.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    erro = e.what();
+    return false;
+  }
+}
+
+std::string TdmCustomerslips::AplicarDescontoPorPontualidade(std::vector<int64_t>& falhas) {
+  std::string linhas;
+  if (!listaAberta_) return linhas;
+  for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
+    if (!Selecionada(i) || !Pago(i) || Sincronizado(i) != kNaoSincronizado) continue;
+    const BoletoListado* listado = BoletoDaConta(CrecId(i));
+    if (listado == nullptr) continue;
+    std::string erro;
+    if (!CriarMovimentoDesconto(CrecId(i), Numero(cdsContasReceber_.Get(i, "CREC_VALOR")),
+                                listado->boleto.ValorPago, erro)) {
+      falhas.push_back(CrecId(i));
+      linhas += "Erro ao aplicar o desconto por pontualidade da conta " + std::to_string(CrecId(i)) + ": " + erro +
+                kCR;
+    }
+  }
+  return linhas;
+}
+
+PreparoBaixa TdmCustomerslips::PrepararBaixa() {
+  PreparoBaixa preparo;
+  std::vector<int64_t> falhas;
+  preparo.avisos = AplicarDescontoPorPontualidade(falhas);
+  for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
+    if (!Selecionada(i)) continue;
+    const int64_t id = CrecId(i);
+    if (std::find(falhas.begin(), falhas.end(), id) != falhas.end()) continue;
+    const BoletoListado* listado = BoletoDaConta(id);
+    if (listado == nullptr) {
+      preparo.avisos += "Conta " + std::to_string(id) + " sem boleto no serviço de boletos: não foi baixada." + kCR;
+      continue;
+    }
+    const std::string pago = db::FormatValue(Value(listado->boleto.ValorPago));
+    const std::string cobrado = db::FormatValue(Value(listado->boleto.ValorCobrado));
+    if (!preparo.texto.empty()) preparo.texto += "|";
+    preparo.texto += std::to_string(id) + ";" + pago + ";" + cobrado + ";" + (pago != cobrado ? "1" : "0");
+  }
+  return preparo;
+}
+
+}  // namespace packages::customerslips

@@ -1,0 +1,202 @@
+// TdmCustomerslips: the data module of the customer bank slips. It lists the
+// company's receivables paid by bank slip (cdsContasReceber), asks the
+// bank-slip service (BoletosVarejon) which slips it holds for them
+// (cdsBoleto) and marks each row with its slip state; it generates,
+// synchronises, e-mails and re-texts slips, keeps the company's default slip
+// texts, and prepares the settlement of paid slips (punctuality discount and
+// the settlement text). Plain C++ over the host's helper; the browse form
+// owns it. UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "packages/common/funcoes.h"
+#include "packages/customerslips/client/boletos_interface.h"
+#include "platform/core/date_time.h"
+#include "platform/db/data_set.h"
+
+namespace packages::customerslips {
+
+// The filter of the receivable list; 0 means no filter for ids and dates. A
+// date range filters only when both of its bounds are set.
+struct FiltroContas {
+  std::string situacao;  // "A", "F", "C", "D", "P"; "T" or "" for all
+  int32_t cliente = 0;
+  platform::TDateTime recebidoDe = 0, recebidoAte = 0;
+  platform::TDateTime vencimentoDe = 0, vencimentoAte = 0;
+  platform::TDateTime emissaoDe = 0, emissaoAte = 0;
+  int32_t centroCusto = 0;
+  int32_t plano = 0;
+};
+
+// One slip of the service's list, as cdsBoleto holds it.
+struct BoletoListado {
+  TBoleto boleto;                    // as the service sent it
+  platform::TDateTime dataVenc = 0;  // its due date read as a date (0 when unreadable)
+  double valorDesconto = 0;          // from the customer's slip discount percentage
+};
+
+// The company's default slip texts (cdsMensagens).
+struct MensagensBoleto {
+  std::string Demostrativo1, Demostrativo2, Demostrativo3;
+  std::string Instrucao1, Instrucao2, Instrucao3, Instrucao4;
+  std::string Assunto, Email_Copia;
+};
+
+// What settling the ticked rows needs after the punctuality discount: the
+// text for the settlement routine (empty: nothing to settle) and the lines
+// of the rows that were left out, with why.
+struct PreparoBaixa {
+  std::string texto;
+  std::string avisos;
+};
+
+// Slip states of SINCRONIZADO.
+inline constexpr int kNaoGerado = 0;
+inline constexpr int kNaoSincronizado = 1;
+inline constexpr int kSincronizado = 2;
+
+class TdmCustomerslips {
+ public:
+  // Reads "varejon.ini" in `pastaIni` (the host program's folder in use) and
+  // configures the service client (PrepareConfig). `tls` names an extra
+  // trusted CA file; `log` gets the client's failure lines.
+  TdmCustomerslips(TFuncoes& funcLocal, std::filesystem::path pastaIni, shared::rest::RestTlsSettings tls = {},
+                   std::function<void(const std::string&)> log = {});
+  TdmCustomerslips(const TdmCustomerslips&) = delete;
+  TdmCustomerslips& operator=(const TdmCustomerslips&) = delete;
+
+  TFuncoes& funcLocal() { return *funcLocal_; }
+  void SetfuncLocal(TFuncoes& funcoes) { funcLocal_ = &funcoes; }
+  TBoletosInterface& BoletosVarejon() { return boletos_; }
+  bool Debug() const { return debug_; }
+  void SetDebug(bool debug) { debug_ = debug; }
+
+  // Reads [VarejonBoletos] Auth and Url (missing: empty) and hands the
+  // settings to the client. Never throws for a missing file.
+  TBoletosConfig PrepareConfig();
+
+  // ---- The receivable list -------------------------------------------------------
+  platform::db::DataSet& cdsContasReceber() { return cdsContasReceber_; }
+  const platform::db::DataSet& cdsContasReceber() const { return cdsContasReceber_; }
+  bool ListaAberta() const { return listaAberta_; }
+  // Called before and after the list is rebuilt (the grid's model resets).
+  std::function<void()> AntesDeRecarregar;
+  std::function<void()> DepoisDeRecarregar;
+  // (Re)opens the list, asks the service for its slips and derives every
+  // row's state and slip texts. Throws DbError; service failures leave every
+  // row "Não Gerado".
+  void OpenCdsContasReceber(const FiltroContas& filtro);
+  void FechaLista();
+  // The server's date (no time), read when the list was last opened.
+  platform::TDateTime DataServidorLista() const { return dataServidor_; }
+
+  // ---- The slip list -------------------------------------------------------------
+  bool BoletosAbertos() const { return boletosAbertos_; }
+  const std::vector<BoletoListado>& cdsBoleto() const { return cdsBoleto_; }
+  // The slip of receivable `crecId`, or null.
+  const BoletoListado* BoletoDaConta(int64_t crecId) const;
+
+  // ---- Row fields ----------------------------------------------------------------
+  bool Selecionada(size_t linha) const;
+  void SetSelecionada(size_t linha, bool marcada);
+  int Sincronizado(size_t linha) const;
+  bool Pago(size_t linha) const;
+  int64_t CrecId(size_t linha) const;
+  std::string Texto(size_t linha, std::string_view campo) const;
+  // The state the grid shows: "Não Gerado", "Não Sincronizado (Aberto)", ...
+  std::string EstadoBoleto(size_t linha) const;
+  // The rows ticked, as CREC_ID texts in list order.
+  std::vector<std::string> GetIDSelecionado() const;
+  std::optional<size_t> LinhaDaConta(int64_t crecId) const;
+
+  // ---- Small operations ----------------------------------------------------------
+  // The prefix followed by the number left-padded with "0" to 10 characters
+  // (a longer number is kept whole).
+  static std::string MontaNossoNumero(std::string_view prefixo, std::string_view numero);
+  // "2025-08-07" gives "07/08/25"; a shorter text gives what it holds.
+  static std::string DateMySqlToLocal(std::string_view texto);
+  // The value as an SQL number literal: "." decimal separator, no grouping.
+  static std::string FormatFloatSQL(double valor);
+  // `texto` without any character of `caracteres` (letters in either case).
+  static std::string RetirarCaracteres(std::string_view caracteres, std::string_view texto);
+  // Rounds half to even at `casas` decimals, as the ABNT rule does.
+  static double RoundABNT(double valor, int casas);
+  // The instruction lines of a slip message: its first four lines, padded
+  // with empty lines to four.
+  static std::vector<std::string> LinhasInstrucao(std::string_view mensagem);
+
+  // ---- Slip messages ---------------------------------------------------------------
+  // Loads the company's stored defaults into cdsMensagens (a missing
+  // section or key reads as empty). Throws DbError.
+  void RetornaMensagensIni();
+  // Stores cdsMensagens as the company's defaults (only section MENSAGENS is
+  // kept) and closes it. No effect when it is not open. Throws DbError.
+  void SalvaMensagemIni();
+  std::optional<MensagensBoleto>& cdsMensagens() { return cdsMensagens_; }
+  // Applies the ";"-joined texts (statement 1-3, instruction 1-4, subject,
+  // copy address) to every ticked row: at the service for rows with a slip,
+  // in the row otherwise. One line per row.
+  std::string AtualizaMensagens(std::string_view mensagem);
+  // The row's ";"-joined texts, as the messages dialog leaves them.
+  std::string MensagemDaLinha(size_t linha) const;
+  void SetTextoLinha(size_t linha, std::string_view campo, std::string valor);
+  // `texto` with "#m" (any case) replaced by the row's CREC_VALOR_MORA and
+  // "#j" by its CREC_VALOR_JUROS, in the regional number format.
+  std::string GetMsgMacroSub(size_t linha, std::string_view texto) const;
+
+  // ---- Generation, synchronisation, sending ---------------------------------------
+  // A slip filled from row `linha`, the instruction lines and cdsMensagens.
+  TBoleto PrepararBoleto(size_t linha, const std::vector<std::string>& instrucoes) const;
+  // Generates the slips of the ticked rows; one line per row.
+  std::string GerarBoleto();
+  // Pushes receivable `crecId`'s state to the service; `erro` gets the
+  // failure line, empty on success or when nothing was to be sent.
+  void GerarBoleto(int64_t crecId, std::string& erro);
+  // Synchronises the ticked rows (none ticked: asks, then every row that
+  // differs).
+  std::string Sincronizar();
+  // E-mails the ticked, synchronised slips.
+  std::string EnviarBoleto();
+
+  // ---- Settlement ----------------------------------------------------------------
+  // Gives every ticked row whose slip was paid while the receivable is open
+  // the paid amount as its value, each with its history row, each in one
+  // transaction. Returns the lines of the rows that failed; their ids go
+  // into `falhas`.
+  std::string AplicarDescontoPorPontualidade(std::vector<int64_t>& falhas);
+  // Writes the value change of one receivable (history row and CREC_VALOR)
+  // in one transaction. False with `erro` when it could not be stored.
+  bool CriarMovimentoDesconto(int64_t crecId, double antes, double depois, std::string& erro);
+  // The punctuality discount, then the settlement text of the ticked rows:
+  // "id;paid;charged;differs" joined by "|". Rows without a slip and rows
+  // whose discount failed are left out and reported.
+  PreparoBaixa PrepararBaixa();
+
+ private:
+  void AbreBoletos();
+  void CalculaEstados();
+  void CalculaTextos();
+  int32_t Empresa() const { return funcLocal_->Emp_ID(); }
+  platform::db::Connection& Conexao() const;
+
+  TFuncoes* funcLocal_;
+  std::filesystem::path pastaIni_;
+  TBoletosInterface boletos_;
+  bool debug_ = false;
+
+  platform::db::DataSet cdsContasReceber_;
+  bool listaAberta_ = false;
+  platform::TDateTime dataServidor_ = 0;
+  std::vector<BoletoListado> cdsBoleto_;
+  bool boletosAbertos_ = false;
+  std::optional<MensagensBoleto> cdsMensagens_;
+};
+
+}  // namespace packages::customerslips

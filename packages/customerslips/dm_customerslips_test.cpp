@@ -1,0 +1,419 @@
+#include "packages/customerslips/dm_customerslips.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "packages/common/testing/test_host.h"
+#include "packages/customerslips/receivable_settle.h"
+#include "packages/customerslips/testing/fake_boletos.h"
+#include "platform/core/ini_file.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/isql.h"
+#include "platform/db/transaction.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/ui/test_application.h"
+#include "shared/rest/json_values.h"
+
+namespace packages::customerslips {
+namespace {
+
+namespace db = platform::db;
+using packages::testing::TestHost;
+using shared::rest::Json;
+
+class CustomerslipsTest : public ::testing::Test {
+ protected:
+  CustomerslipsTest() {
+    platform::ui::TestApplication();
+    host_ = std::make_unique<TestHost>();
+    Executa("INSERT INTO USUARIO (USER_ID, USER_LOGIN, USER_ATIVO) VALUES (1, 'TESTE', 1)");
+    Cliente(101, "CLIENTE ÁGUA", "a@loja.com", 0);
+    Cliente(102, "CLIENTE SEM EMAIL", "", 0);
+    platform::IniFile ini;
+    ini.WriteString("VarejonBoletos", "Auth", fake_.Auth());
+    ini.WriteString("VarejonBoletos", "Url", fake_.Url());
+    ini.Save(pasta_ / "varejon.ini");
+    dm_ = std::make_unique<TdmCustomerslips>(host_->Funcoes(), pasta_.Path(), shared::rest::RestTlsSettings{},
+                                              [this](const std::string& l) { log_ += l + "\n"; });
+  }
+
+  void Executa(const std::string& sql) { db::ExecuteAutoCommit(host_->Conexao(), sql); }
+  std::string Valor(const std::string& sql) {
+    db::Transaction t(host_->Conexao());
+    db::Statement s(t, sql);
+    s.Execute();
+    if (!s.Fetch()) return "<nenhuma linha>";
+    return db::FormatValue(s.Get(0));
+  }
+  void Cliente(int id, const std::string& nome, const std::string& email, double desconto) {
+    Executa("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL, CLIE_EMAIL, CLIE_CNPJ) VALUES (" +
+            std::to_string(id) + ", 1, '" + nome + "', " + (email.empty() ? "NULL" : "'" + email + "'") +
+            ", '12.345.678/0001-90')");
+    Executa("INSERT INTO CLIENTE_FINANC (CLIF_CLIE_ID, CLIF_CLIE_EMPR_ID, CLIF_EMPR_ID, CLIF_DESC_BOLETO) VALUES (" +
+            std::to_string(id) + ", 1, 1, " + db::FormatValue(db::Value(desconto), {'.'}) + ")");
+  }
+  // A bank-slip receivable of 100 due 10/03/2025, with its BOLETO row.
+  void Conta(int id, int cliente, const std::string& status, const std::string& mensagem = "LINHA 1",
+             const std::string& valor = "100") {
+    Executa(
+        "INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_CLIE_ID, CREC_CLIE_EMPR_ID, CREC_DESCRICAO,"
+        " CREC_STATUS, CREC_VALOR, CREC_VALOR_MORA, CREC_VALOR_JUROS, CREC_DTA_EMISSAO, CREC_DTA_VCTO,"
+        " CREC_GENE_EMPR_ID_TIPO_PGTO, CREC_GENE_TGEN_ID_TIPO_PGTO, CREC_GENE_ID_TIPO_PGTO, CREC_USER_ID) VALUES (" +
+        std::to_string(id) + ", 1, " + std::to_string(cliente) + ", 1, 'Parcela " + std::to_string(id) + "', '" +
+        status + "', " + valor + ", 2.5, 1.5, '2025-02-01', '2025-03-10', 0, 6, 6, 1)");
+    Executa(
+        "INSERT INTO BOLETO (BOLT_ID, BOLT_EMPR_ID, BOLT_CREC_ID, BOLT_CREC_EMPR_ID, BOLT_NOSSO_NUMERO, BOLT_MENSAGEM,"
+        " BOLT_JUROSDIA, BOLT_IID) VALUES (" +
+        std::to_string(id) + ", 1, " + std::to_string(id) + ", 1, 'NN" + std::to_string(id) + "', '" + mensagem +
+        "', 0.33, 'IID" + std::to_string(id) + "')");
+  }
+  // The slip that matches Conta(id, cliente, status) exactly.
+  TBoleto Igual(int id, int cliente, const std::string& pago) {
+    TBoleto b;
+    b.CrecId = id;
+    b.ClieId = cliente;
+    b.Pago = pago;
+    b.DataVencimento = "10/03/2025";
+    b.Demostrativo1 = "Parcela " + std::to_string(id);
+    b.NossoNumero = "NN" + std::to_string(id);
+    b.JurosReal = 0.33;
+    b.Iid = "IID" + std::to_string(id);
+    b.ValorCobrado = 100;
+    b.ValorPago = 100;
+    return b;
+  }
+  void Abre(FiltroContas filtro = {}) { dm_->OpenCdsContasReceber(filtro); }
+  size_t Linha(int id) { return dm_->LinhaDaConta(id).value(); }
+  void Marca(std::initializer_list<int> ids) {
+    for (int id : ids) dm_->SetSelecionada(Linha(id), true);
+  }
+
+  testing::FakeBoletos fake_;
+  platform::testing::TempDir pasta_{"customerslips"};
+  std::unique_ptr<TestHost> host_;
+  std::unique_ptr<TdmCustomerslips> dm_;
+  std::string log_;
+};
+
+TEST(CustomerslipsTexts, SmallOperations) {
+  EXPECT_EQ(TdmCustomerslips::MontaNossoNumero("9", "123"), "90000000123");
+  EXPECT_EQ(TdmCustomerslips::MontaNossoNumero("1", "123456789012"), "1123456789012");
+  EXPECT_EQ(TdmCustomerslips::DateMySqlToLocal("2025-08-07"), "07/08/25");
+  EXPECT_EQ(TdmCustomerslips::FormatFloatSQL(1234.5), "1234.5");
+  EXPECT_EQ(TdmCustomerslips::FormatFloatSQL(100), "100");
+  EXPECT_EQ(TdmCustomerslips::RetirarCaracteres(".-/", "01.234-567/8"), "012345678");
+  EXPECT_EQ(TdmCustomerslips::RetirarCaracteres("a", "BanAna"), "Bnn");
+  EXPECT_EQ(TdmCustomerslips::RoundABNT(2.345, 2), 2.34);
+  EXPECT_EQ(TdmCustomerslips::RoundABNT(2.355, 2), 2.36);
+  EXPECT_EQ(TdmCustomerslips::RoundABNT(2.3451, 2), 2.35);
+  const auto seis = TdmCustomerslips::LinhasInstrucao("L1\r\nL2\nL3\r\nL4\r\nL5\r\nL6");
+  EXPECT_EQ(seis, (std::vector<std::string>{"L1", "L2", "L3", "L4"}));
+  const auto duas = TdmCustomerslips::LinhasInstrucao("L1\r\nL2");
+  EXPECT_EQ(duas, (std::vector<std::string>{"L1", "L2", "", ""}));
+}
+
+TEST_F(CustomerslipsTest, SlipStatesAndDiscountsFromTheServiceList) {
+  Cliente(103, "DESCONTO 04", "c@loja.com", 0.4);
+  Cliente(104, "DESCONTO 25", "d@loja.com", 2.5);
+  Cliente(105, "DESCONTO 35", "e@loja.com", 3.5);
+  Conta(201, 101, "A");  // no slip
+  Conta(202, 101, "F");  // received, slip "F" with other values differing
+  Conta(203, 101, "A");  // open, slip paid
+  Conta(204, 101, "A");  // daily interest one ulp off
+  Conta(205, 103, "A");  // matches
+  Conta(206, 104, "A");
+  Conta(207, 105, "A");
+  TBoleto recebido = Igual(202, 101, "F");
+  recebido.ValorCobrado = 55;
+  recebido.Demostrativo1 = "OUTRA";
+  fake_.Guarda(recebido);
+  fake_.Guarda(Igual(203, 101, "F"));
+  TBoleto juros = Igual(204, 101, "A");
+  juros.JurosReal = std::nextafter(0.33, 1.0);
+  fake_.Guarda(juros);
+  fake_.Guarda(Igual(205, 103, "A"));
+  fake_.Guarda(Igual(206, 104, "A"));
+  fake_.Guarda(Igual(207, 105, "A"));
+  Abre();
+
+  struct Caso {
+    int id;
+    int sincronizado;
+    bool pago;
+    const char* estado;
+  };
+  const Caso casos[] = {{201, 0, false, "Não Gerado"},
+                        {202, 2, false, "Sincronizado"},
+                        {203, 1, true, "Não Sincronizado (Recebido)"},
+                        {204, 1, false, "Não Sincronizado (Aberto)"},
+                        {205, 2, false, "Sincronizado"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(dm_->Sincronizado(Linha(c.id)), c.sincronizado);
+    EXPECT_EQ(dm_->Pago(Linha(c.id)), c.pago);
+    EXPECT_EQ(dm_->EstadoBoleto(Linha(c.id)), c.estado);
+  }
+  EXPECT_EQ(dm_->BoletoDaConta(205)->valorDesconto, 0);
+  EXPECT_EQ(dm_->BoletoDaConta(206)->valorDesconto, 2);
+  EXPECT_EQ(dm_->BoletoDaConta(207)->valorDesconto, 4);
+  EXPECT_EQ(Json::parse(fake_.Corpos("listar").at(0)).at("CrecIds"), "201,202,203,204,205,206,207");
+  // A row without a slip shows no other receivable's instructions.
+  EXPECT_EQ(dm_->Texto(Linha(201), "INSTRUCAO1"), "");
+  EXPECT_EQ(log_.find(fake_.Auth()), std::string::npos);
+}
+
+TEST_F(CustomerslipsTest, FiltersNeedBothDateBoundsAndAnEmptyListAsksNothing) {
+  Conta(201, 101, "A");
+  Conta(202, 101, "F");
+  FiltroContas umLimite;
+  umLimite.vencimentoDe = platform::EncodeDateTime(2030, 1, 1);
+  Abre(umLimite);
+  EXPECT_EQ(dm_->cdsContasReceber().RowCount(), 2u);
+  FiltroContas faixa;
+  faixa.vencimentoDe = platform::EncodeDateTime(2030, 1, 1);
+  faixa.vencimentoAte = platform::EncodeDateTime(2030, 12, 31);
+  const size_t listagens = fake_.Corpos("listar").size();
+  Abre(faixa);
+  EXPECT_EQ(dm_->cdsContasReceber().RowCount(), 0u);
+  EXPECT_EQ(fake_.Corpos("listar").size(), listagens);
+  EXPECT_FALSE(dm_->BoletosAbertos());
+  FiltroContas situacao;
+  situacao.situacao = "F";
+  Abre(situacao);
+  EXPECT_EQ(dm_->cdsContasReceber().RowCount(), 1u);
+  FiltroContas quoted;
+  quoted.situacao = "A' OR 'x'='x";
+  Abre(quoted);
+  EXPECT_EQ(dm_->cdsContasReceber().RowCount(), 0u);
+}
+
+TEST_F(CustomerslipsTest, GenerationRefusesThreeRowsAndRegistersTheFourth) {
+  Executa(
+      "UPDATE CONF_SISTEMA SET CSIS_MENSAGEM_BOLETO = '[MENSAGENS]' || ASCII_CHAR(13) || ASCII_CHAR(10) ||"
+      " 'ASSUNTO=Seu boleto' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'EMAIL_COPIA=copia@loja.com' WHERE CSIS_EMPR_ID = 1");
+  Conta(301, 102, "A");                      // no e-mail
+  Conta(302, 101, "F");                      // not open
+  Conta(303, 101, "A");                      // already generated
+  const std::string seis = "multa #m' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'juros #J' || ASCII_CHAR(10) || 'tres"
+                           "' || ASCII_CHAR(10) || 'quatro ção' || ASCII_CHAR(10) || 'cinco' || ASCII_CHAR(10) || 'seis";
+  Conta(304, 101, "A", seis);
+  fake_.Guarda(Igual(303, 101, "A"));
+  Abre();
+  Marca({301, 302, 303, 304});
+  const std::string resultado = dm_->GerarBoleto();
+  EXPECT_EQ(resultado,
+            "Cliente da conta 301 com nome: CLIENTE SEM EMAIL sem email cadastrado!\r"
+            "Boleto da conta 302 com status diferente de aberta!\r"
+            "Boleto da conta 303 já foi gerado!\r"
+            "Gerado boleto da conta 304 com sucesso!\r");
+  ASSERT_EQ(fake_.Corpos("adicionar").size(), 1u);
+  const Json slip = Json::parse(fake_.Corpos("adicionar")[0]);
+  EXPECT_EQ(slip.at("CrecId"), 304);
+  EXPECT_EQ(slip.at("Pago"), "A");
+  EXPECT_EQ(slip.at("DataVencimento"), "10/03/2025");
+  EXPECT_EQ(slip.at("DataEmissao"), "01/02/2025");
+  EXPECT_EQ(slip.at("ValorCobrado"), 100.0);
+  EXPECT_EQ(slip.at("Juros"), 2.0);  // 1.5 to even
+  EXPECT_EQ(slip.at("Multa"), 2.0);  // 2.5 to even
+  EXPECT_EQ(slip.at("Demostrativo1"), "PARCELA 304");
+  EXPECT_EQ(slip.at("Instrucao1"), "MULTA 2,5");
+  EXPECT_EQ(slip.at("Instrucao2"), "JUROS 1,5");
+  EXPECT_EQ(slip.at("Instrucao4"), "QUATRO CAO");
+  EXPECT_EQ(slip.at("Assunto"), "Seu boleto");
+  EXPECT_EQ(slip.at("Email_Copia"), "copia@loja.com");
+  EXPECT_EQ(slip.at("Cnpj"), "12345678000190");
+  EXPECT_EQ(dm_->Sincronizado(Linha(304)), kSincronizado);
+  EXPECT_EQ(fake_.Quantos(), 2u);
+  EXPECT_EQ(dm_->EnviarBoleto(), "É necessário selecionar ao menos uma conta para enviar o boleto!");
+}
+
+TEST_F(CustomerslipsTest, SynchronisationUsesTheTypedOperationsAndNamesRefusedStatuses) {
+  Conta(401, 101, "F");
+  Conta(402, 101, "C");
+  Conta(403, 101, "D");
+  Conta(404, 101, "A");
+  fake_.Guarda(Igual(401, 101, "A"));
+  fake_.Guarda(Igual(402, 101, "A"));
+  fake_.Guarda(Igual(403, 101, "A"));
+  TBoleto paga = Igual(404, 101, "F");
+  fake_.Guarda(paga);
+  Abre();
+  Marca({401, 402, 403, 404});
+  const std::string resultado = dm_->Sincronizar();
+  EXPECT_EQ(resultado,
+            "Boleto da conta 401 sincronizado com sucesso!\r"
+            "Boleto da conta 402 sincronizado com sucesso!\r"
+            "Boleto da conta 404 sincronizado com sucesso!\r\r\n"
+            "Erro ao sincronizar boleto da conta: 403(situação \"D\" não é sincronizada com o serviço de boletos)\r\r\n");
+  EXPECT_EQ(fake_.Boleto(401)->Pago, "F");
+  EXPECT_FALSE(fake_.Boleto(402).has_value());
+  EXPECT_EQ(fake_.Corpos("marcar-pago").size(), 1u);
+  EXPECT_EQ(fake_.Corpos("excluir").size(), 1u);
+  EXPECT_TRUE(fake_.Corpos("adicionar").empty());  // the paid slip of 404 was left alone
+
+  // A service refusal carries the reply's own message.
+  fake_.Falha("marcar-pago", "conta bloqueada");
+  fake_.Guarda(Igual(401, 101, "A"));
+  Abre();
+  Marca({401});
+  EXPECT_EQ(dm_->Sincronizar(), "\r\nErro ao sincronizar boleto da conta: 401(conta bloqueada)\r\r\n");
+
+  // Nothing ticked and the question answered No: nothing is sent.
+  const size_t pedidos = fake_.Servidor().Requests().size();
+  Abre();
+  host_->Dialogs().QueueAnswer(platform::kMrNo);
+  EXPECT_EQ(dm_->Sincronizar(), "");
+  EXPECT_EQ(fake_.Servidor().Requests().size(), pedidos + 1);  // only the reload's listing
+}
+
+TEST_F(CustomerslipsTest, SendingGoesOnlyForSynchronisedTickedRows) {
+  Conta(501, 101, "A");
+  Conta(502, 101, "A");
+  Conta(503, 101, "A");
+  fake_.Guarda(Igual(501, 101, "A"));
+  fake_.Guarda(Igual(503, 101, "A"));
+  Abre();
+  Marca({502});
+  EXPECT_EQ(dm_->EnviarBoleto(), "");
+  EXPECT_TRUE(fake_.Corpos("enviar").empty());
+  Marca({501, 503});
+  EXPECT_EQ(dm_->EnviarBoleto(), "E-mail(s) enviado(s) com sucesso!");
+  EXPECT_EQ(Json::parse(fake_.Corpos("enviar").at(0)).at("CrecIds"), "501,503");
+  fake_.Falha("enviar", "sem servidor de e-mail");
+  EXPECT_EQ(dm_->EnviarBoleto(), "Não foi possível enviar o(s) e-mail(s).\r\nsem servidor de e-mail");
+}
+
+TEST_F(CustomerslipsTest, MessagesRoundTripAndUpdateTheTickedRows) {
+  // Missing section: five empty defaults.
+  Executa("UPDATE CONF_SISTEMA SET CSIS_MENSAGEM_BOLETO = '[OUTRA]' WHERE CSIS_EMPR_ID = 1");
+  dm_->RetornaMensagensIni();
+  EXPECT_EQ(dm_->cdsMensagens()->Assunto, "");
+  EXPECT_EQ(dm_->cdsMensagens()->Demostrativo1, "");
+
+  Executa(
+      "UPDATE CONF_SISTEMA SET CSIS_MENSAGEM_BOLETO = '[OUTRA]' || ASCII_CHAR(10) || 'X=1' || ASCII_CHAR(10) ||"
+      " '[MENSAGENS]' || ASCII_CHAR(10) || 'DEMOSTRATIVO1=Primeira' || ASCII_CHAR(10) || 'ASSUNTO=Antigo'"
+      " WHERE CSIS_EMPR_ID = 1");
+  dm_->RetornaMensagensIni();
+  dm_->cdsMensagens()->Assunto = "Novo assunto";
+  dm_->SalvaMensagemIni();
+  EXPECT_FALSE(dm_->cdsMensagens().has_value());
+  const platform::IniFile gravado =
+      platform::IniFile::FromText(Valor("SELECT CSIS_MENSAGEM_BOLETO FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 1"));
+  EXPECT_EQ(gravado.ReadSections(), std::vector<std::string>{"MENSAGENS"});
+  EXPECT_EQ(gravado.ReadString("MENSAGENS", "DEMOSTRATIVO1"), "Primeira");
+  EXPECT_EQ(gravado.ReadString("MENSAGENS", "ASSUNTO"), "Novo assunto");
+
+  Conta(601, 101, "A");
+  Conta(602, 101, "A");
+  Conta(603, 101, "A");
+  fake_.Guarda(Igual(601, 101, "A"));
+  fake_.Guarda(Igual(603, 101, "A"));
+  Abre();
+  Marca({601, 602, 603});
+  dm_->SetTextoLinha(Linha(601), "DEMOSTRATIVO2", "Obrigado");
+  dm_->SetTextoLinha(Linha(601), "EMAIL_COPIA", "copia@loja.com");
+  const std::string resultado = dm_->AtualizaMensagens(dm_->MensagemDaLinha(Linha(601)));
+  EXPECT_EQ(resultado,
+            "Mensagem do boleto da conta 601 atualizado com sucesso!\r"
+            "Mensagem do boleto da conta 602 atualizado com sucesso!\r"
+            "Mensagem do boleto da conta 603 atualizado com sucesso!\r");
+  EXPECT_EQ(fake_.Boleto(603)->Demostrativo2, "OBRIGADO");
+  EXPECT_EQ(fake_.Boleto(603)->Email_Copia, "COPIA@LOJA.COM");
+  EXPECT_EQ(dm_->Texto(Linha(602), "EMAIL_COPIA"), "copia@loja.com");  // no slip: as typed
+  EXPECT_EQ(fake_.Corpos("alterar").size(), 2u);
+  EXPECT_EQ(dm_->GetMsgMacroSub(Linha(601), "M=#M J=#j"), "M=2,5 J=1,5");
+}
+
+class CustomerslipsBaixaTest : public CustomerslipsTest {
+ protected:
+  CustomerslipsBaixaTest() {
+    Conta(701, 101, "A");
+    Conta(702, 101, "A");
+    Conta(703, 101, "A");  // no slip
+    TBoleto desconto = Igual(701, 101, "F");
+    desconto.ValorPago = 95;
+    fake_.Guarda(desconto);
+    fake_.Guarda(Igual(702, 101, "F"));
+    registro_ = pasta_ / "baixas.txt";
+    setenv("VAREJON_BAIXA_REGISTRO", registro_.c_str(), 1);
+  }
+  ~CustomerslipsBaixaTest() override {
+    unsetenv("VAREJON_BAIXA_REGISTRO");
+    unsetenv("VAREJON_BAIXA_FALHA");
+  }
+  std::string Registro() {
+    std::ifstream in(registro_);
+    std::stringstream texto;
+    texto << in.rdbuf();
+    return texto.str();
+  }
+  std::filesystem::path registro_;
+};
+
+TEST_F(CustomerslipsBaixaTest, DiscountThenSettlementTextThroughTheLibraryBesideUs) {
+  Abre();
+  Marca({701, 702, 703});
+  const PreparoBaixa preparo = dm_->PrepararBaixa();
+  EXPECT_EQ(preparo.texto, "701;95;100;1|702;100;100;0");
+  EXPECT_EQ(preparo.avisos, "Conta 703 sem boleto no serviço de boletos: não foi baixada.\r");
+  const ResultadoBaixa resultado = CarregarReceivablesettle(preparo.texto);
+  EXPECT_TRUE(resultado.baixado) << resultado.mensagem;
+  EXPECT_EQ(resultado.mensagem, "Boleto(s) baixado(s) com sucesso!");
+  EXPECT_EQ(Registro(), "701;95;100;1|702;100;100;0\n");
+
+  host_->Desconecta();
+  const std::string isql = db::testing::RunIsql(
+      host_->Banco().File(),
+      "SET LIST ON;\nSELECT CRMV_CREC_ID, CRMV_GENE_EMPR_ID_MOVF, CRMV_GENE_TGEN_ID_MOVF, CRMV_GENE_ID_MOVF,"
+      " CRMV_ALT_CAMPO, CRMV_ALT_ANTES, CRMV_ALT_DEPOIS, CRMV_USER_ID FROM CONTAS_RECEBER_MOV WHERE CRMV_CREC_ID = 701;\n"
+      "SELECT CREC_VALOR FROM CONTAS_RECEBER WHERE CREC_ID = 701;\n");
+  host_->Reconecta();
+  for (const char* esperado : {"CRMV_GENE_TGEN_ID_MOVF          12", "CRMV_GENE_ID_MOVF               1004",
+                               "CRMV_ALT_CAMPO                  Valor", "CRMV_ALT_ANTES                  100",
+                               "CRMV_ALT_DEPOIS                 95", "CREC_VALOR                      95"}) {
+    EXPECT_NE(isql.find(esperado), std::string::npos) << esperado << "\n" << isql;
+  }
+  // A slip paid with exactly its value still gets its history row.
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER_MOV WHERE CRMV_CREC_ID = 702"), "1");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER_MOV WHERE CRMV_CREC_ID = 703"), "0");
+}
+
+TEST_F(CustomerslipsBaixaTest, ARejectedHistoryRowKeepsTheValueAndLeavesTheRowUnsent) {
+  Executa("CREATE EXCEPTION E_SEM_HISTORICO 'historico recusado'");
+  Executa(
+      "CREATE TRIGGER T_RECUSA_MOV FOR CONTAS_RECEBER_MOV BEFORE INSERT AS BEGIN"
+      " IF (NEW.CRMV_CREC_ID = 701) THEN EXCEPTION E_SEM_HISTORICO; END");
+  Abre();
+  Marca({701, 702});
+  const PreparoBaixa preparo = dm_->PrepararBaixa();
+  EXPECT_EQ(preparo.texto, "702;100;100;0");
+  EXPECT_NE(preparo.avisos.find("conta 701"), std::string::npos);
+  EXPECT_NE(preparo.avisos.find("historico recusado"), std::string::npos);
+  EXPECT_EQ(Valor("SELECT CREC_VALOR FROM CONTAS_RECEBER WHERE CREC_ID = 701"), "100");
+}
+
+TEST(CustomerslipsSettleLibrary, RefusalsAndAMissingRoutineAreReported) {
+  setenv("VAREJON_BAIXA_FALHA", "conta travada", 1);
+  const ResultadoBaixa recusa = CarregarReceivablesettle("1;1;1;0");
+  unsetenv("VAREJON_BAIXA_FALHA");
+  EXPECT_FALSE(recusa.baixado);
+  EXPECT_EQ(recusa.tipo, 2);
+  EXPECT_EQ(recusa.mensagem, "Não foi baixar os boletos!\r\rconta travada");
+
+  const ResultadoBaixa semRotina = CarregarReceivablesettle("1;1;1;0", PastaDoModulo() / "sem_rotina");
+  EXPECT_FALSE(semRotina.baixado);
+  EXPECT_NE(semRotina.mensagem.find("BaixarContasReceber"), std::string::npos);
+
+  const ResultadoBaixa semPacote = CarregarReceivablesettle("1;1;1;0", PastaDoModulo() / "nao_existe");
+  EXPECT_FALSE(semPacote.baixado);
+  EXPECT_NE(semPacote.mensagem.find("receivablesettle.bpl"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace packages::customerslips
