@@ -128,7 +128,8 @@ std::string ConsultaContas(const FiltroContas& filtro, db::Params& params, int32
       "WHERE CR.CREC_EMPR_ID = :EMPR_ID\n"
       "AND CR.CREC_GENE_ID_TIPO_PGTO = 6\n";
   params.emplace_back("EMPR_ID", empresa);
-  const std::string situacao = platform::ToUpper(filtro.situacao);
+  // The situation is one letter; anything after it is not part of the filter.
+  const std::string situacao = platform::ToUpper(filtro.situacao.substr(0, 1));
   if (!situacao.empty() && situacao != "T") {
     sql += "AND CR.CREC_STATUS = :STATUS\n";
     params.emplace_back("STATUS", situacao);

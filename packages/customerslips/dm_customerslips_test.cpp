@@ -57,7 +57,12 @@ class CustomerslipsTest : public ::testing::Test {
     Executa("INSERT INTO CLIENTE_FINANC (CLIF_CLIE_ID, CLIF_CLIE_EMPR_ID, CLIF_EMPR_ID, CLIF_DESC_BOLETO) VALUES (" +
             std::to_string(id) + ", 1, 1, " + db::FormatValue(db::Value(desconto), {'.'}) + ")");
   }
-  // A bank-slip receivable of 100 due 10/03/2025, with its BOLETO row.
+  // Due dates follow the ids, so the list's order is the ids' order.
+  static std::string Dia(int id) {
+    const int dia = 1 + id % 28;
+    return (dia < 10 ? "0" : "") + std::to_string(dia);
+  }
+  // A bank-slip receivable of 100 due in March 2025, with its BOLETO row.
   void Conta(int id, int cliente, const std::string& status, const std::string& mensagem = "LINHA 1",
              const std::string& valor = "100") {
     Executa(
@@ -65,7 +70,7 @@ class CustomerslipsTest : public ::testing::Test {
         " CREC_STATUS, CREC_VALOR, CREC_VALOR_MORA, CREC_VALOR_JUROS, CREC_DTA_EMISSAO, CREC_DTA_VCTO,"
         " CREC_GENE_EMPR_ID_TIPO_PGTO, CREC_GENE_TGEN_ID_TIPO_PGTO, CREC_GENE_ID_TIPO_PGTO, CREC_USER_ID) VALUES (" +
         std::to_string(id) + ", 1, " + std::to_string(cliente) + ", 1, 'Parcela " + std::to_string(id) + "', '" +
-        status + "', " + valor + ", 2.5, 1.5, '2025-02-01', '2025-03-10', 0, 6, 6, 1)");
+        status + "', " + valor + ", 2.5, 1.5, '2025-02-01', '2025-03-" + Dia(id) + "', 0, 6, 6, 1)");
     Executa(
         "INSERT INTO BOLETO (BOLT_ID, BOLT_EMPR_ID, BOLT_CREC_ID, BOLT_CREC_EMPR_ID, BOLT_NOSSO_NUMERO, BOLT_MENSAGEM,"
         " BOLT_JUROSDIA, BOLT_IID) VALUES (" +
@@ -78,7 +83,7 @@ class CustomerslipsTest : public ::testing::Test {
     b.CrecId = id;
     b.ClieId = cliente;
     b.Pago = pago;
-    b.DataVencimento = "10/03/2025";
+    b.DataVencimento = Dia(id) + "/03/2025";
     b.Demostrativo1 = "Parcela " + std::to_string(id);
     b.NossoNumero = "NN" + std::to_string(id);
     b.JurosReal = 0.33;
@@ -189,7 +194,8 @@ TEST_F(CustomerslipsTest, FiltersNeedBothDateBoundsAndAnEmptyListAsksNothing) {
   FiltroContas quoted;
   quoted.situacao = "A' OR 'x'='x";
   Abre(quoted);
-  EXPECT_EQ(dm_->cdsContasReceber().RowCount(), 0u);
+  EXPECT_EQ(dm_->cdsContasReceber().RowCount(), 1u);
+  EXPECT_EQ(dm_->Texto(0, "CREC_STATUS"), "A");
 }
 
 TEST_F(CustomerslipsTest, GenerationRefusesThreeRowsAndRegistersTheFourth) {
@@ -215,7 +221,7 @@ TEST_F(CustomerslipsTest, GenerationRefusesThreeRowsAndRegistersTheFourth) {
   const Json slip = Json::parse(fake_.Corpos("adicionar")[0]);
   EXPECT_EQ(slip.at("CrecId"), 304);
   EXPECT_EQ(slip.at("Pago"), "A");
-  EXPECT_EQ(slip.at("DataVencimento"), "10/03/2025");
+  EXPECT_EQ(slip.at("DataVencimento"), Dia(304) + "/03/2025");
   EXPECT_EQ(slip.at("DataEmissao"), "01/02/2025");
   EXPECT_EQ(slip.at("ValorCobrado"), 100.0);
   EXPECT_EQ(slip.at("Juros"), 2.0);  // 1.5 to even
@@ -229,7 +235,6 @@ TEST_F(CustomerslipsTest, GenerationRefusesThreeRowsAndRegistersTheFourth) {
   EXPECT_EQ(slip.at("Cnpj"), "12345678000190");
   EXPECT_EQ(dm_->Sincronizado(Linha(304)), kSincronizado);
   EXPECT_EQ(fake_.Quantos(), 2u);
-  EXPECT_EQ(dm_->EnviarBoleto(), "É necessário selecionar ao menos uma conta para enviar o boleto!");
 }
 
 TEST_F(CustomerslipsTest, SynchronisationUsesTheTypedOperationsAndNamesRefusedStatuses) {
@@ -278,6 +283,7 @@ TEST_F(CustomerslipsTest, SendingGoesOnlyForSynchronisedTickedRows) {
   fake_.Guarda(Igual(501, 101, "A"));
   fake_.Guarda(Igual(503, 101, "A"));
   Abre();
+  EXPECT_EQ(dm_->EnviarBoleto(), "É necessário selecionar ao menos uma conta para enviar o boleto!");
   Marca({502});
   EXPECT_EQ(dm_->EnviarBoleto(), "");
   EXPECT_TRUE(fake_.Corpos("enviar").empty());
