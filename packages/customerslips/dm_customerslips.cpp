@@ -407,6 +407,48 @@ std::optional<size_t> TdmCustomerslips::LinhaDaConta(int64_t crecId) const {
   return std::nullopt;
 }
 
+// ---- Lookups ------------------------------------------------------------------------------
+
+void TdmCustomerslips::AbreClientes() {
+  funcLocal_->EmTransacao([&](db::Transaction& t) {
+    cdsClientes_.Open(t,
+                      "SELECT CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL, CLIE_NOME_FANTASIA, CLIE_CNPJ FROM CLIENTES"
+                      " WHERE CLIE_EMPR_ID = :PCLIE_EMPR_ID ORDER BY CLIE_RAZAO_SOCIAL",
+                      {{"PCLIE_EMPR_ID", Empresa()}});
+  });
+}
+
+void TdmCustomerslips::AbrePesqCentroCusto() {
+  funcLocal_->EmTransacao([&](db::Transaction& t) {
+    cdsPesqCentroCusto_.Open(
+        t,
+        "SELECT CC.CECU_ID, CC.CECU_EMPR_ID, CC.CECU_DESCRICAO, CC.CECU_NR_AGENCIA, CC.CECU_NR_CONTA,"
+        " BC.GENE_DESCR BANCO, BC.GENE_PAR1 COD_BANCO,"
+        " CASE WHEN CC.CECU_SALDO_NEGATIVO = 1 THEN 'Sim' ELSE 'Não' END SALDO"
+        " FROM CENTRO_CUSTO CC LEFT OUTER JOIN GENERICA BC ON BC.GENE_EMPR_ID = CC.CECU_GENE_EMPR_ID_BCO"
+        " AND BC.GENE_TGEN_ID = CC.CECU_GENE_TGEN_ID_BCO AND BC.GENE_ID = CC.CECU_GENE_ID_BCO"
+        " WHERE CC.CECU_EMPR_ID = :EMPR_ID AND CC.CECU_ATIVO = 1 ORDER BY CC.CECU_DESCRICAO",
+        {{"EMPR_ID", Empresa()}});
+  });
+}
+
+void TdmCustomerslips::OpenClientDataSet(std::string_view centroCusto) {
+  int32_t centro = 0;
+  try {
+    centro = std::stoi(std::string(centroCusto));
+  } catch (const std::exception&) {
+    centro = 0;
+  }
+  funcLocal_->EmTransacao([&](db::Transaction& t) {
+    cdsPesqPlano_.Open(t,
+                       "SELECT PLCT_ID, PLCT_EMPR_ID, PLCT_CECU_ID, PLCT_CECU_EMPR_ID, PLCT_CODIGO, PLCT_DESCRICAO"
+                       " FROM PLANO_CONTAS WHERE PLCT_EMPR_ID = :EMPR_ID AND PLCT_CECU_ID = :CECU_ID"
+                       " AND PLCT_CECU_EMPR_ID = :EMPR_ID AND PLCT_FLG_ATIVA = 1 AND PLCT_FLG_SISTEMA = 0"
+                       " AND CAST(PLCT_TIPO AS VARCHAR(10)) = 'C' AND PLCT_CODIGO LIKE '%.%' ORDER BY PLCT_CODIGO",
+                       {{"EMPR_ID", Empresa()}, {"CECU_ID", centro}});
+  });
+}
+
 // ---- Small operations ------------------------------------------------------------------
 
 std::string TdmCustomerslips::MontaNossoNumero(std::string_view prefixo, std::string_view numero) {

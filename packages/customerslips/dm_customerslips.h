@@ -116,6 +116,17 @@ class TdmCustomerslips {
   std::vector<std::string> GetIDSelecionado() const;
   std::optional<size_t> LinhaDaConta(int64_t crecId) const;
 
+  // ---- Lookups of the browse form's filter ---------------------------------------
+  // The company's customers; the active cost centres with their banks; the
+  // active, non-system credit plans with a dotted code of one cost centre.
+  // Each (re)opens its list. Throw DbError.
+  platform::db::DataSet& cdsClientes() { return cdsClientes_; }
+  platform::db::DataSet& cdsPesqCentroCusto() { return cdsPesqCentroCusto_; }
+  platform::db::DataSet& cdsPesqPlano() { return cdsPesqPlano_; }
+  void AbreClientes();
+  void AbrePesqCentroCusto();
+  void OpenClientDataSet(std::string_view centroCusto);
+
   // ---- Small operations ----------------------------------------------------------
   // The prefix followed by the number left-padded with "0" to 10 characters
   // (a longer number is kept whole).
@@ -192,6 +203,9 @@ class TdmCustomerslips {
   bool debug_ = false;
 
   platform::db::DataSet cdsContasReceber_;
+  platform::db::DataSet cdsClientes_{"CLIENTES", {"CLIE_ID", "CLIE_EMPR_ID"}};
+  platform::db::DataSet cdsPesqCentroCusto_{"CENTRO_CUSTO", {"CECU_ID", "CECU_EMPR_ID"}};
+  platform::db::DataSet cdsPesqPlano_{"PLANO_CONTAS", {"PLCT_ID", "PLCT_EMPR_ID", "PLCT_CECU_ID", "PLCT_CECU_EMPR_ID"}};
   bool listaAberta_ = false;
   platform::TDateTime dataServidor_ = 0;
   std::vector<BoletoListado> cdsBoleto_;

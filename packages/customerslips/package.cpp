@@ -1,8 +1,4 @@
 // The customerslips package as the host loads it.
-#include "packages/common/package_module.h"
-
-namespace packages::customerslips {
-void Register(packages::PackageRegistry& registry);
-}
+#include "packages/customerslips/ui/customerslips_package.h"
 
 VAREJON_PACKAGE("customerslips", packages::customerslips::Register)

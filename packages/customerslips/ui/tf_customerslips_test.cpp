@@ -1,0 +1,184 @@
+#include "packages/customerslips/ui/tf_customerslips.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "packages/common/testing/test_host.h"
+#include "packages/customerslips/testing/fake_boletos.h"
+#include "packages/customerslips/ui/tf_mensagens_boleto.h"
+#include "platform/core/ini_file.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/ui/test_application.h"
+
+namespace packages::customerslips::ui {
+namespace {
+
+namespace db = platform::db;
+using packages::testing::TestHost;
+
+class TfCustomerslipsTest : public ::testing::Test {
+ protected:
+  TfCustomerslipsTest() {
+    platform::ui::TestApplication();
+    host_ = std::make_unique<TestHost>();
+    Executa("INSERT INTO USUARIO (USER_ID, USER_LOGIN, USER_ATIVO) VALUES (1, 'TESTE', 1)");
+    Executa("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL, CLIE_EMAIL) VALUES (101, 1, 'ANA', 'a@x.com')");
+    // 801 paid at the service with 95, due long ago; 802 open, due far ahead, no slip.
+    Conta(801, "2020-01-10");
+    Conta(802, "2099-01-10");
+    TBoleto pago;
+    pago.CrecId = 801;
+    pago.ClieId = 101;
+    pago.Pago = "F";
+    pago.DataVencimento = "10/01/2020";
+    pago.ValorCobrado = 100;
+    pago.ValorPago = 95;
+    fake_.Guarda(pago);
+    platform::IniFile ini;
+    ini.WriteString("VarejonBoletos", "Auth", fake_.Auth());
+    ini.WriteString("VarejonBoletos", "Url", fake_.Url());
+    ini.Save(pasta_ / "varejon.ini");
+    registro_ = pasta_ / "baixas.txt";
+    setenv("VAREJON_BAIXA_REGISTRO", registro_.c_str(), 1);
+    form_ = std::make_unique<TfCustomerslips>(host_->MainForm(), pasta_.Path());
+    form_->show();
+  }
+  ~TfCustomerslipsTest() override {
+    form_.reset();
+    unsetenv("VAREJON_BAIXA_REGISTRO");
+  }
+  void Executa(const std::string& sql) { db::ExecuteAutoCommit(host_->Conexao(), sql); }
+  void Conta(int id, const std::string& vencimento) {
+    Executa("INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_CLIE_ID, CREC_CLIE_EMPR_ID, CREC_DESCRICAO,"
+            " CREC_STATUS, CREC_VALOR, CREC_DTA_VCTO, CREC_GENE_EMPR_ID_TIPO_PGTO, CREC_GENE_TGEN_ID_TIPO_PGTO,"
+            " CREC_GENE_ID_TIPO_PGTO, CREC_USER_ID) VALUES (" +
+            std::to_string(id) + ", 1, 101, 1, 'P', 'A', 100, '" + vencimento + "', 0, 6, 6, 1)");
+    Executa("INSERT INTO BOLETO (BOLT_ID, BOLT_EMPR_ID, BOLT_CREC_ID, BOLT_CREC_EMPR_ID) VALUES (" +
+            std::to_string(id) + ", 1, " + std::to_string(id) + ", 1)");
+  }
+  std::string UltimoAlerta() {
+    const auto alertas = host_->Dialogs().Alertas();
+    return alertas.empty() ? std::string() : alertas.back().mensagem;
+  }
+  QModelIndex Celula(int linha, const char* campo) {
+    const auto& cds = form_->dmCustomerslips().cdsContasReceber();
+    return form_->dsGrid()->index(linha, static_cast<int>(cds.FieldIndex(campo)));
+  }
+  void Clica(const QModelIndex& celula) {
+    form_->grdBasico()->setCurrentIndex(celula);
+    emit form_->grdBasico()->clicked(celula);
+  }
+  int Linha(int id) { return static_cast<int>(*form_->dmCustomerslips().LinhaDaConta(id)); }
+
+  testing::FakeBoletos fake_;
+  platform::testing::TempDir pasta_{"tfcustomerslips"};
+  std::unique_ptr<TestHost> host_;
+  std::unique_ptr<TfCustomerslips> form_;
+  std::filesystem::path registro_;
+};
+
+TEST_F(TfCustomerslipsTest, FilterTickAndSettleFromTheForm) {
+  EXPECT_EQ(form_->btnNovo()->text(), "&Gerar Boleto");
+  EXPECT_EQ(form_->btnAlterar()->text(), "&Sincronizar");
+  EXPECT_EQ(form_->btnExcluir()->text(), "&Efetuar Baixa");
+  EXPECT_EQ(form_->btnImprimir()->text(), "&Mensagens");
+  EXPECT_EQ(form_->chkDebug()->text(), "Debug");
+  EXPECT_FALSE(form_->btnEnviarBoleto()->isEnabled());
+  EXPECT_EQ(form_->cbxSituacao()->currentText(), "TODAS");
+  EXPECT_FALSE(form_->dmCustomerslips().ListaAberta());
+
+  form_->btnFiltrar()->click();
+  ASSERT_EQ(form_->dmCustomerslips().cdsContasReceber().RowCount(), 2u);
+  EXPECT_TRUE(form_->btnEnviarBoleto()->isEnabled());
+  QHeaderView* cabecalho = form_->grdBasico()->horizontalHeader();
+  EXPECT_EQ(form_->dsGrid()->headerData(cabecalho->logicalIndex(0), Qt::Horizontal).toString(), "Selecionadas");
+  EXPECT_EQ(form_->dsGrid()->headerData(cabecalho->logicalIndex(2), Qt::Horizontal).toString(), "Status");
+
+  const auto& dm = form_->dmCustomerslips();
+  EXPECT_EQ(PinturaDaCelula(dm, "CREC_STATUS", Linha(801)).texto, "Vencido       ");
+  EXPECT_EQ(PinturaDaCelula(dm, "CREC_STATUS", Linha(802)).texto, "Aberto        ");
+  EXPECT_EQ(PinturaDaCelula(dm, "SINCRONIZADO", Linha(801)).texto.toStdString(), "Não Sincronizado (Recebido)");
+  EXPECT_EQ(PinturaDaCelula(dm, "SINCRONIZADO", Linha(802)).texto.toStdString(), "Não Gerado        ");
+
+  // Settling with nothing ticked says so.
+  form_->btnExcluir()->click();
+  EXPECT_EQ(UltimoAlerta(), "É necessário selecionar ao menos uma conta para baixar!");
+
+  // A click elsewhere never ticks; a click on the tick column and the space key do.
+  Clica(Celula(Linha(801), "CREC_ID"));
+  EXPECT_FALSE(dm.Selecionada(Linha(801)));
+  Clica(Celula(Linha(801), "SELECIONADA"));
+  EXPECT_TRUE(dm.Selecionada(Linha(801)));
+  form_->grdBasico()->setCurrentIndex(Celula(Linha(802), "CREC_ID"));
+  QKeyEvent espaco(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+  QApplication::sendEvent(form_->grdBasico(), &espaco);
+  EXPECT_TRUE(dm.Selecionada(Linha(802)));
+
+  form_->btnExcluir()->click();
+  std::ifstream in(registro_);
+  std::stringstream recebido;
+  recebido << in.rdbuf();
+  EXPECT_EQ(recebido.str(), "801;95;100;1\n");
+  const auto alertas = host_->Dialogs().Alertas();
+  ASSERT_GE(alertas.size(), 2u);
+  EXPECT_EQ(alertas[alertas.size() - 2].mensagem, "Conta 802 sem boleto no serviço de boletos: não foi baixada.\r");
+  EXPECT_EQ(alertas.back().mensagem, "Boleto(s) baixado(s) com sucesso!");
+  // The list was reloaded after the settlement.
+  EXPECT_FALSE(dm.Selecionada(0));
+}
+
+TEST_F(TfCustomerslipsTest, SelectAllAndGenerationMessages) {
+  form_->btnNovo()->click();
+  EXPECT_EQ(UltimoAlerta(), "É necessário selecionar ao menos uma conta para gera o boleto!");
+  form_->btnFiltrar()->click();
+  form_->btnSelTodos()->click();
+  EXPECT_EQ(form_->btnSelTodos()->text(), "Desm. Todos");
+  EXPECT_EQ(form_->dmCustomerslips().GetIDSelecionado().size(), 2u);
+  form_->btnNovo()->click();
+  EXPECT_EQ(UltimoAlerta(), "Boleto da conta 801 já foi gerado!\rGerado boleto da conta 802 com sucesso!\r");
+  EXPECT_TRUE(fake_.Boleto(802).has_value());
+  form_->btnLimpar()->click();
+  EXPECT_FALSE(form_->dmCustomerslips().ListaAberta());
+  EXPECT_EQ(form_->cbxSituacao()->currentText(), "ABERTAS");
+}
+
+TEST_F(TfCustomerslipsTest, DefaultTextsDialogConfirmsWithEscAndKeepsTheFirstStatementLine) {
+  Executa("UPDATE CONF_SISTEMA SET CSIS_MENSAGEM_BOLETO = '[MENSAGENS]' || ASCII_CHAR(10) || 'DEMOSTRATIVO1=Fixo'"
+          " WHERE CSIS_EMPR_ID = 1");
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialogo = dynamic_cast<TfMensagensBoleto*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr);
+    viu = dialogo->windowTitle().toStdString() == "Mensagens Boleto";
+    dialogo->edtAssunto()->setText("Seu boleto chegou");
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dialogo, &esc);
+  });
+  form_->SpeedButton1()->click();
+  EXPECT_TRUE(viu);
+  db::Transaction t(host_->Conexao());
+  db::Statement s(t, "SELECT CSIS_MENSAGEM_BOLETO FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 1");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  const platform::IniFile ini = platform::IniFile::FromText(s.GetText(0).value_or(""));
+  EXPECT_EQ(ini.ReadString("MENSAGENS", "ASSUNTO"), "Seu boleto chegou");
+  EXPECT_EQ(ini.ReadString("MENSAGENS", "DEMOSTRATIVO1"), "Fixo");
+}
+
+}  // namespace
+}  // namespace packages::customerslips::ui
