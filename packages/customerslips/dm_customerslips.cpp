@@ -72,14 +72,6 @@ std::string Trim(std::string_view texto) { return std::string(platform::TrimSpac
 // The receivable list. Values that come from outside (company, status, ids,
 // dates) go in as parameters.
 std::string ConsultaContas(const FiltroContas& filtro, db::Params& params, int32_t empresa) {
-  const std::string enderecoBase =
-      " FROM CLIENTE_END E"
-      " LEFT OUTER JOIN GENERICA CI ON CI.GENE_EMPR_ID = E.CLEN_GENE_EMPR_ID_CIDADE"
-      " AND CI.GENE_TGEN_ID = E.CLEN_GENE_TGEN_ID_CIDADE AND CI.GENE_ID = E.CLEN_GENE_ID_CIDADE"
-      " LEFT OUTER JOIN GENERICA ES ON ES.GENE_EMPR_ID = CI.GENE_GENE_EMPR_ID_PROP"
-      " AND ES.GENE_TGEN_ID = CI.GENE_GENE_TGEN_ID_PROP AND ES.GENE_ID = CI.GENE_GENE_ID_PROP"
-      " WHERE E.CLEN_CLIE_ID = CR.CREC_CLIE_ID AND E.CLEN_CLIE_EMPR_ID = CR.CREC_CLIE_EMPR_ID"
-      " AND E.CLEN_GENE_ID_TP_END IN (1, 2) ORDER BY E.CLEN_ID)";
   auto parte = [](const std::string& expr) { return "TRIM(COALESCE(" + expr + ", ''))"; };
   std::string sql =
       "SELECT CR.CREC_ID, CR.CREC_EMPR_ID, CR.CREC_CLIE_ID, CR.CREC_CLIE_EMPR_ID,\n"
@@ -96,18 +88,13 @@ std::string ConsultaContas(const FiltroContas& filtro, db::Params& params, int32
       " US.USER_LOGIN NOMEUSUARIO, BC.GENE_DESCR NOME_BANCO, BC.GENE_PAR1 COD_BANCO,\n"
       " BCO.GENE_DESCR BANCO, BCO.GENE_PAR1 CODIGO_BANCO, PL.PLCT_CODIGO, PL.PLCT_DESCRICAO PLANOCONTA,\n"
       " CC.CECU_DESCRICAO, CC.CECU_NR_AGENCIA, CC.CECU_NR_CONTA,\n"
-      " (SELECT FIRST 1 " +
-      parte("E.CLEN_ENDERECO") + " || ' ' || " + parte("CAST(E.CLEN_NUMERO AS VARCHAR(20))") + " || ' ' || " +
-      parte("E.CLEN_COMPLEMENTO") + " || ' ' || " + parte("E.CLEN_BAIRRO") + enderecoBase +
-      " ENDERECO,\n"
-      " (SELECT FIRST 1 " +
-      parte("CI.GENE_DESCR") + " || ' ' || " + parte("ES.GENE_DESCR") + " || '-' || " + parte("ES.GENE_PAR1") +
-      " || ' ' || " + parte("E.CLEN_CEP") + enderecoBase +
-      " CIDADE_UF_CEP,\n"
-      " (SELECT FIRST 1 " +
-      parte("CI.GENE_DESCR") + enderecoBase + " CIDADE,\n (SELECT FIRST 1 " + parte("ES.GENE_PAR1") + enderecoBase +
-      " UF,\n (SELECT FIRST 1 " + parte("E.CLEN_CEP") + enderecoBase +
-      " CEP,\n"
+      // A customer without such an address gets null address columns.
+      " CASE WHEN EN.CLEN_ID IS NULL THEN NULL ELSE " +
+      parte("EN.CLEN_ENDERECO") + " || ' ' || " + parte("CAST(EN.CLEN_NUMERO AS VARCHAR(20))") + " || ' ' || " +
+      parte("EN.CLEN_COMPLEMENTO") + " || ' ' || " + parte("EN.CLEN_BAIRRO") +
+      " END ENDERECO,\n CASE WHEN EN.CLEN_ID IS NULL THEN NULL ELSE " + parte("CI.GENE_DESCR") + " || ' ' || " +
+      parte("ES.GENE_DESCR") + " || '-' || " + parte("ES.GENE_PAR1") + " || ' ' || " + parte("EN.CLEN_CEP") +
+      " END CIDADE_UF_CEP,\n CI.GENE_DESCR CIDADE, ES.GENE_PAR1 UF, EN.CLEN_CEP CEP,\n"
       " CL.CLIE_EMAIL, BO.BOLT_NOSSO_NUMERO, BO.BOLT_MENSAGEM, BO.BOLT_JUROSDIA, BO.BOLT_MULTA, BO.BOLT_URL,\n"
       " BO.BOLT_REGISTRADO, BO.BOLT_IID, CF.CLIF_DESC_BOLETO\n"
       "FROM  CONTAS_RECEBER CR\n"
@@ -125,6 +112,15 @@ std::string ConsultaContas(const FiltroContas& filtro, db::Params& params, int32
       "LEFT OUTER JOIN CENTRO_CUSTO CC ON CC.CECU_ID = PL.PLCT_CECU_ID AND CC.CECU_EMPR_ID = PL.PLCT_CECU_EMPR_ID\n"
       "LEFT OUTER JOIN GENERICA BCO ON BCO.GENE_EMPR_ID = CC.CECU_GENE_EMPR_ID_BCO"
       " AND BCO.GENE_TGEN_ID = CC.CECU_GENE_TGEN_ID_BCO AND BCO.GENE_ID = CC.CECU_GENE_ID_BCO\n"
+      // The customer's first delivery or main address (lowest id), its city
+      // and the city's state: one look-up per row for all five columns.
+      "LEFT OUTER JOIN CLIENTE_END EN ON EN.CLEN_CLIE_EMPR_ID = CR.CREC_CLIE_EMPR_ID AND EN.CLEN_ID ="
+      " (SELECT FIRST 1 E.CLEN_ID FROM CLIENTE_END E WHERE E.CLEN_CLIE_ID = CR.CREC_CLIE_ID"
+      " AND E.CLEN_CLIE_EMPR_ID = CR.CREC_CLIE_EMPR_ID AND E.CLEN_GENE_ID_TP_END IN (1, 2) ORDER BY E.CLEN_ID)\n"
+      "LEFT OUTER JOIN GENERICA CI ON CI.GENE_EMPR_ID = EN.CLEN_GENE_EMPR_ID_CIDADE"
+      " AND CI.GENE_TGEN_ID = EN.CLEN_GENE_TGEN_ID_CIDADE AND CI.GENE_ID = EN.CLEN_GENE_ID_CIDADE\n"
+      "LEFT OUTER JOIN GENERICA ES ON ES.GENE_EMPR_ID = CI.GENE_GENE_EMPR_ID_PROP"
+      " AND ES.GENE_TGEN_ID = CI.GENE_GENE_TGEN_ID_PROP AND ES.GENE_ID = CI.GENE_GENE_ID_PROP\n"
       "WHERE CR.CREC_EMPR_ID = :EMPR_ID\n"
       "AND CR.CREC_GENE_ID_TIPO_PGTO = 6\n";
   params.emplace_back("EMPR_ID", empresa);
@@ -216,6 +212,7 @@ void TdmCustomerslips::FechaLista() {
   cdsContasReceber_.MergeChangeLog();
   listaAberta_ = false;
   cdsBoleto_.clear();
+  boletoPorConta_.clear();
   boletosAbertos_ = false;
   if (DepoisDeRecarregar) DepoisDeRecarregar();
 }
@@ -223,15 +220,21 @@ void TdmCustomerslips::FechaLista() {
 void TdmCustomerslips::OpenCdsContasReceber(const FiltroContas& filtro) {
   Aguarde aguarde(*funcLocal_);
   if (AntesDeRecarregar) AntesDeRecarregar();
+  // The views are told however the load ends; a failure of theirs must not
+  // replace the load's own error while it unwinds.
   struct Depois {
     std::function<void()>& fn;
     ~Depois() {
-      if (fn) fn();
+      try {
+        if (fn) fn();
+      } catch (...) {
+      }
     }
   } depois{DepoisDeRecarregar};
 
   listaAberta_ = false;
   cdsBoleto_.clear();
+  boletoPorConta_.clear();
   boletosAbertos_ = false;
   db::Params params;
   const std::string sql = ConsultaContas(filtro, params, Empresa());
@@ -276,28 +279,25 @@ void TdmCustomerslips::AbreBoletos() {
       if (inteiro > 0) listado.valorDesconto = RoundABNT(inteiro / 100.0 * boleto.ValorCobrado, 2);
     }
     listado.boleto = std::move(boleto);
+    boletoPorConta_.emplace(listado.boleto.CrecId, cdsBoleto_.size());
     cdsBoleto_.push_back(std::move(listado));
   }
 }
 
 const BoletoListado* TdmCustomerslips::BoletoDaConta(int64_t crecId) const {
   if (!boletosAbertos_) return nullptr;
-  for (const BoletoListado& b : cdsBoleto_) {
-    if (b.boleto.CrecId == crecId) return &b;
-  }
-  return nullptr;
+  auto achado = boletoPorConta_.find(crecId);
+  return achado == boletoPorConta_.end() ? nullptr : &cdsBoleto_[achado->second];
 }
 
 void TdmCustomerslips::CalculaEstados() {
   if (cdsContasReceber_.RowCount() == 0 || cdsBoleto_.empty()) return;
-  std::map<int64_t, const BoletoListado*> porConta;
-  for (const BoletoListado& b : cdsBoleto_) porConta.emplace(b.boleto.CrecId, &b);
   for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
-    auto achado = porConta.find(CrecId(i));
+    const BoletoListado* listado = BoletoDaConta(CrecId(i));
     int estado = kNaoGerado;
     bool pago = false;
-    if (achado != porConta.end()) {
-      const TBoleto& b = achado->second->boleto;
+    if (listado != nullptr) {
+      const TBoleto& b = listado->boleto;
       const std::string status = platform::ToUpper(Trim(Texto(i, "CREC_STATUS")));
       const std::string statusBoleto = platform::ToUpper(Trim(b.Pago));
       if (status == "F" && statusBoleto == "F") {
@@ -305,7 +305,7 @@ void TdmCustomerslips::CalculaEstados() {
       } else {
         const bool igual =
             status == statusBoleto &&
-            DataTexto(DataDe(cdsContasReceber_.Get(i, "CREC_DTA_VCTO"))) == DataTexto(achado->second->dataVenc) &&
+            DataTexto(DataDe(cdsContasReceber_.Get(i, "CREC_DTA_VCTO"))) == DataTexto(listado->dataVenc) &&
             Trim(Texto(i, "CREC_DESCRICAO")) == Trim(b.Demostrativo1) &&
             Inteiro(cdsContasReceber_.Get(i, "CREC_CLIE_ID")) == b.ClieId &&
             Texto(i, "BOLT_NOSSO_NUMERO") == b.NossoNumero &&

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "packages/common/funcoes.h"
@@ -209,6 +210,7 @@ class TdmCustomerslips {
   bool listaAberta_ = false;
   platform::TDateTime dataServidor_ = 0;
   std::vector<BoletoListado> cdsBoleto_;
+  std::unordered_map<int64_t, size_t> boletoPorConta_;  // CREC_ID -> first slip in cdsBoleto_
   bool boletosAbertos_ = false;
   std::optional<MensagensBoleto> cdsMensagens_;
 };

@@ -208,6 +208,16 @@ TEST_F(CustomerslipsTest, GenerationRefusesThreeRowsAndRegistersTheFourth) {
   const std::string seis = "multa #m' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'juros #J' || ASCII_CHAR(10) || 'tres"
                            "' || ASCII_CHAR(10) || 'quatro ção' || ASCII_CHAR(10) || 'cinco' || ASCII_CHAR(10) || 'seis";
   Conta(304, 101, "A", seis);
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1) VALUES (0, 900, 1, 'SÃO PAULO', 'SP')");
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_GENE_EMPR_ID_PROP,"
+          " GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP) VALUES (0, 901, 1, 'CAMPINAS', 0, 900, 1)");
+  for (const char* endereco :
+       {"(7, 101, 1, 3, 'RUA OUTRA', 1, NULL, NULL, '00000-000')", "(9, 101, 1, 2, ' RUA A ', 10, 'AP 1', 'CENTRO', '13.000-000')",
+        "(8, 101, 1, 1, 'RUA B', 20, NULL, 'VILA', '13000-001')"}) {
+    Executa(std::string("INSERT INTO CLIENTE_END (CLEN_ID, CLEN_CLIE_ID, CLEN_CLIE_EMPR_ID, CLEN_GENE_ID_TP_END,"
+                        " CLEN_ENDERECO, CLEN_NUMERO, CLEN_COMPLEMENTO, CLEN_BAIRRO, CLEN_CEP) VALUES ") + endereco);
+  }
+  Executa("UPDATE CLIENTE_END SET CLEN_GENE_EMPR_ID_CIDADE = 0, CLEN_GENE_TGEN_ID_CIDADE = 901, CLEN_GENE_ID_CIDADE = 1");
   fake_.Guarda(Igual(303, 101, "A"));
   Abre();
   Marca({301, 302, 303, 304});
@@ -233,6 +243,12 @@ TEST_F(CustomerslipsTest, GenerationRefusesThreeRowsAndRegistersTheFourth) {
   EXPECT_EQ(slip.at("Assunto"), "Seu boleto");
   EXPECT_EQ(slip.at("Email_Copia"), "copia@loja.com");
   EXPECT_EQ(slip.at("Cnpj"), "12345678000190");
+  // The lowest address of kind 1 or 2, its city and state.
+  EXPECT_EQ(slip.at("Endereco"), "RUA B 20  VILA");
+  EXPECT_EQ(slip.at("CidadeUfCep"), "CAMPINAS SÃO PAULO-SP 13000-001");
+  EXPECT_EQ(slip.at("Cidade"), "CAMPINAS");
+  EXPECT_EQ(slip.at("Uf"), "SP");
+  EXPECT_EQ(slip.at("Cep"), "13000001");
   EXPECT_EQ(dm_->Sincronizado(Linha(304)), kSincronizado);
   EXPECT_EQ(fake_.Quantos(), 2u);
 }
