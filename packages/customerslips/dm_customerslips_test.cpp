@@ -253,6 +253,16 @@ TEST_F(CustomerslipsTest, GenerationRefusesThreeRowsAndRegistersTheFourth) {
   EXPECT_EQ(fake_.Quantos(), 2u);
 }
 
+TEST_F(CustomerslipsTest, DebugShowsOnlyTheLastReplyAndTheLinesAfterIt) {
+  Conta(351, 101, "A");
+  Conta(352, 101, "A");
+  Abre();
+  Marca({351, 352});
+  dm_->SetDebug(true);
+  EXPECT_EQ(dm_->GerarBoleto(), "detalhe boleto gerado\r\nboleto gerado" "Gerado boleto da conta 352 com sucesso!\r");
+  EXPECT_EQ(log_.find(fake_.Auth()), std::string::npos);
+}
+
 TEST_F(CustomerslipsTest, SynchronisationUsesTheTypedOperationsAndNamesRefusedStatuses) {
   Conta(401, 101, "F");
   Conta(402, 101, "C");

@@ -157,6 +157,21 @@ TEST_F(TfCustomerslipsTest, SelectAllAndGenerationMessages) {
   EXPECT_EQ(form_->cbxSituacao()->currentText(), "ABERTAS");
 }
 
+TEST_F(TfCustomerslipsTest, AnUnknownCostCentreClearsBothEdits) {
+  auto* codigo = form_->findChild<QLineEdit*>("edtCodCentro");
+  auto* descricao = form_->findChild<QLineEdit*>("edtCentro");
+  ASSERT_NE(codigo, nullptr);
+  ASSERT_NE(descricao, nullptr);
+  descricao->setText("ANTIGO");
+  codigo->setText("999");
+  codigo->setModified(true);
+  form_->edtCodCentroExit();
+  EXPECT_EQ(codigo->text(), "");
+  EXPECT_EQ(descricao->text(), "");
+  form_->btnPesq_PlanoClick();
+  EXPECT_EQ(UltimoAlerta(), "Informe um centro de custos antes de continuar.");
+}
+
 TEST_F(TfCustomerslipsTest, DefaultTextsDialogConfirmsWithEscAndKeepsTheFirstStatementLine) {
   Executa("UPDATE CONF_SISTEMA SET CSIS_MENSAGEM_BOLETO = '[MENSAGENS]' || ASCII_CHAR(10) || 'DEMOSTRATIVO1=Fixo'"
           " WHERE CSIS_EMPR_ID = 1");
