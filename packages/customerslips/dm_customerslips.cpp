@@ -1,5 +1,6 @@
 #include "packages/customerslips/dm_customerslips.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
