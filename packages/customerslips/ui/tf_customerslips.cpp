@@ -257,8 +257,8 @@ TfCustomerslips::TfCustomerslips(QWidget* mainForm, std::filesystem::path pastaI
   };
   edtCod_Clie_ = Edit("edtCod_Clie", panelFiltro_, 9, true);
   edtDescricao_ = Edit("edtDescricao", panelFiltro_);
-  QToolButton* btnLocalizaCliente = botaoBusca("btnLocalizaCliente");
-  linhaBusca(1, "Cliente", edtCod_Clie_, btnLocalizaCliente, edtDescricao_);
+  btnLocalizaCliente_ = botaoBusca("btnLocalizaCliente");
+  linhaBusca(1, "Cliente", edtCod_Clie_, btnLocalizaCliente_, edtDescricao_);
   edtCodCentro_ = Edit("edtCodCentro", panelFiltro_, 9, true);
   edtCentro_ = Edit("edtCentro", panelFiltro_);
   QToolButton* btnPesqCentro = botaoBusca("btnPesqCentro");
@@ -307,6 +307,7 @@ TfCustomerslips::TfCustomerslips(QWidget* mainForm, std::filesystem::path pastaI
 
   grdBasico()->setItemDelegate(new DelegateBoletos(*dm_, grdBasico()));
   grdBasico()->installEventFilter(this);
+  for (QLineEdit* codigo : {edtCod_Clie_, edtCodCentro_, edtCod_Plano_}) codigo->installEventFilter(this);
 
   connect(btnFiltrar_, &QPushButton::clicked, this, [this] { Protegido([this] { btnFiltrarClick(); }); });
   connect(btnLimpar_, &QPushButton::clicked, this, [this] { Protegido([this] { btnLimparClick(); }); });
@@ -315,7 +316,7 @@ TfCustomerslips::TfCustomerslips(QWidget* mainForm, std::filesystem::path pastaI
   connect(chkDebug_, &QCheckBox::toggled, this, [this](bool marcado) { dm_->SetDebug(marcado); });
   connect(btnEnviarBoleto_, &QPushButton::clicked, this, [this] { Protegido([this] { btnEnviarBoletoClick(); }); });
   connect(speedButton1_, &QToolButton::clicked, this, [this] { Protegido([this] { SpeedButton1Click(); }); });
-  connect(btnLocalizaCliente, &QToolButton::clicked, this, [this] { Protegido([this] { btnLocalizaClienteClick(); }); });
+  connect(btnLocalizaCliente_, &QToolButton::clicked, this, [this] { Protegido([this] { btnLocalizaClienteClick(); }); });
   connect(btnPesqCentro, &QToolButton::clicked, this, [this] { Protegido([this] { btnPesqCentroClick(); }); });
   connect(btnPesq_Plano, &QToolButton::clicked, this, [this] { Protegido([this] { btnPesq_PlanoClick(); }); });
   connect(edtCod_Clie_, &QLineEdit::editingFinished, this, [this] { Protegido([this] { edtCod_ClieExit(); }); });
@@ -428,6 +429,18 @@ void TfCustomerslips::btnSelTodosClick() {
 }
 
 bool TfCustomerslips::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress &&
+      (watched == edtCod_Clie_ || watched == edtCodCentro_ || watched == edtCod_Plano_)) {
+    const auto* tecla = static_cast<QKeyEvent*>(event);
+    if (watched == edtCod_Clie_ && tecla->key() == Qt::Key_Down && (tecla->modifiers() & Qt::AltModifier)) {
+      btnLocalizaCliente_->click();
+      return true;
+    }
+    if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+      focusNextChild();
+      return true;
+    }
+  }
   if (watched == grdBasico() && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
     if (std::optional<size_t> linha = LinhaAtual()) AlternaSelecao(*linha);

@@ -94,6 +94,7 @@ class TfCustomerslips : public packages::ui::TfBasico {
   QFrame* panelFiltro_;
   QToolButton* btnFlat_;
   QLabel* lblTexto_;
+  QToolButton* btnLocalizaCliente_;
   QLineEdit* edtCod_Clie_;
   QLineEdit* edtDescricao_;
   QLineEdit* edtCodCentro_;

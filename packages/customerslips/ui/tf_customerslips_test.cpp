@@ -170,6 +170,15 @@ TEST_F(TfCustomerslipsTest, AnUnknownCostCentreClearsBothEdits) {
   EXPECT_EQ(descricao->text(), "");
   form_->btnPesq_PlanoClick();
   EXPECT_EQ(UltimoAlerta(), "Informe um centro de custos antes de continuar.");
+
+  // Alt+Down in the customer code opens the customer search; the answer fills both edits.
+  auto* cliente = form_->findChild<QLineEdit*>("edtCod_Clie");
+  auto* nome = form_->findChild<QLineEdit*>("edtDescricao");
+  host_->Funcoes().FilaEscolhaRegistro(0);
+  QKeyEvent altBaixo(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+  QApplication::sendEvent(cliente, &altBaixo);
+  EXPECT_EQ(cliente->text(), "101");
+  EXPECT_EQ(nome->text(), "ANA");
 }
 
 TEST_F(TfCustomerslipsTest, DefaultTextsDialogConfirmsWithEscAndKeepsTheFirstStatementLine) {
