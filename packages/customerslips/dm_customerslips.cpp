@@ -445,7 +445,7 @@ void TdmCustomerslips::OpenClientDataSet(std::string_view centroCusto) {
                        "SELECT PLCT_ID, PLCT_EMPR_ID, PLCT_CECU_ID, PLCT_CECU_EMPR_ID, PLCT_CODIGO, PLCT_DESCRICAO"
                        " FROM PLANO_CONTAS WHERE PLCT_EMPR_ID = :EMPR_ID AND PLCT_CECU_ID = :CECU_ID"
                        " AND PLCT_CECU_EMPR_ID = :EMPR_ID AND PLCT_FLG_ATIVA = 1 AND PLCT_FLG_SISTEMA = 0"
-                       " AND CAST(PLCT_TIPO AS VARCHAR(10)) = 'C' AND PLCT_CODIGO LIKE '%.%' ORDER BY PLCT_CODIGO",
+                       " AND PLCT_TIPO = 'C' AND PLCT_CODIGO LIKE '%.%' ORDER BY PLCT_CODIGO",
                        {{"EMPR_ID", Empresa()}, {"CECU_ID", centro}});
   });
 }
