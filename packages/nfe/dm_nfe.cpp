@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <map>
 #include <stdexcept>
 #include <system_error>
 
@@ -174,6 +175,55 @@ void TdmNfe::StatusNota(std::string_view acao) {
     funcoes_.EmTransacao(
         [&](Transaction& t) { (void)cdsNotaFiscal.ApplyUpdates(t, platform::db::kNoErrorLimit); });
   }
+}
+
+int TdmNfe::SituacaoGravada() {
+  int situacao = -1;
+  funcoes_.EmTransacao([&](Transaction& t) { situacao = LeSituacao(t, false); });
+  return situacao;
+}
+
+int TdmNfe::LeSituacao(Transaction& t, bool bloquear) {
+  Statement s(t, std::string("SELECT NTFI_SITUACAO_NFE FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR") +
+                     (bloquear ? " WITH LOCK" : ""));
+  s.Set("ID", cdsNotaFiscal.Get(notaAtual_, "NTFI_ID"));
+  s.Set("EMPR", cdsNotaFiscal.Get(notaAtual_, "NTFI_EMPR_ID"));
+  s.Execute();
+  if (!s.Fetch()) return -1;
+  return s.GetInt(0).value_or(0);
+}
+
+void TdmNfe::RecarregaNotaAtual() {
+  platform::db::DataSet atual("NOTAS_FISCAIS", {"NTFI_ID", "NTFI_EMPR_ID"});
+  funcoes_.EmTransacao([&](Transaction& t) {
+    atual.Open(t, std::string(kColunasNota) + "WHERE N.NTFI_ID = :ID AND N.NTFI_EMPR_ID = :EMPR",
+               {{"ID", cdsNotaFiscal.Get(notaAtual_, "NTFI_ID")}, {"EMPR", cdsNotaFiscal.Get(notaAtual_, "NTFI_EMPR_ID")}});
+  });
+  if (atual.RowCount() == 0) return;
+  std::map<std::string, size_t> campos;
+  for (size_t f = 0; f < atual.FieldCount(); ++f) campos[atual.FieldName(f)] = f;
+  cdsNotaFiscal.Edit(notaAtual_);
+  for (size_t f = 0; f < cdsNotaFiscal.FieldCount(); ++f) {
+    const auto achado = campos.find(cdsNotaFiscal.FieldName(f));
+    if (achado != campos.end()) cdsNotaFiscal.SetAt(notaAtual_, f, atual.GetAt(0, achado->second));
+  }
+  cdsNotaFiscal.Post(notaAtual_);
+  cdsNotaFiscal.MergeChangeLog();
+}
+
+bool TdmNfe::GravarSeNaoFinalizada() {
+  if (editando_) {
+    cdsNotaFiscal.Post(notaAtual_);
+    editando_ = false;
+  }
+  bool livre = true;
+  funcoes_.EmTransacao([&](Transaction& t) {
+    const int situacao = LeSituacao(t, true);
+    livre = situacao != 3 && situacao != 4;
+    if (livre) (void)cdsNotaFiscal.ApplyUpdates(t, platform::db::kNoErrorLimit);
+  });
+  if (!livre) cdsNotaFiscal.CancelUpdates();
+  return livre;
 }
 
 void TdmNfe::AdicionaLog(std::string_view mensagem) {

@@ -78,6 +78,16 @@ class TdmNfe {
   // handler, which shows the engine's text as an error); others: nothing.
   void StatusNota(std::string_view acao);
   bool EmEdicao() const { return editando_; }
+  // "Gravar" on condition: in the storing transaction the stored row is read
+  // under a row lock first; when another workstation or the transmitter has
+  // taken it to 3 (authorised) or 4 (cancelled) meanwhile, the note's pending
+  // changes are dropped and false is returned, so a stale row never reverts it.
+  bool GravarSeNaoFinalizada();
+  // NTFI_SITUACAO_NFE of the current note as stored now; -1 when it is gone.
+  int SituacaoGravada();
+  // Reads the current note's stored columns into its row again (no pending
+  // change may be open on the list).
+  void RecarregaNotaAtual();
   // Prepends an entry to the current note's NTFI_VALIDACAO (which must be in
   // edit); while a mailbox command runs, collects the message into WindowsReturn.
   void AdicionaLog(std::string_view mensagem);
@@ -165,6 +175,7 @@ class TdmNfe {
   void ConfiguraComponente(::nfe::TFiscalNFe& componente, bool nfce);
   void ConfiguraLogo(ConfiguracaoDanfe& danfe, bool nfce);
   const platform::db::Value& Conf(std::string_view coluna) const;
+  int LeSituacao(platform::db::Transaction& t, bool bloquear);
 
   TFuncoes& funcoes_;
   std::unique_ptr<::nfe::TFiscalNFe> fiscalNFe_;

@@ -1,0 +1,438 @@
+#include "packages/nfe/emissao_nfe.h"
+
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+
+#include "nfe_component/danfe/danfe_pdf.h"
+#include "nfe_component/model/proc_nfe.h"
+#include "nfe_component/webservices/web_services.h"
+#include "platform/core/date_time.h"
+#include "platform/core/dialogs.h"
+#include "shared/xmlzip/xml_zip.h"
+
+namespace packages::nfe {
+
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+constexpr char kNenhumaSelecionada[] = "Nenhuma Nota Fiscal foi selecionada";
+
+std::string Aparar(std::string_view texto) {
+  const auto inicio = texto.find_first_not_of(" \t\r\n");
+  if (inicio == std::string_view::npos) return {};
+  const auto fim = texto.find_last_not_of(" \t\r\n");
+  return std::string(texto.substr(inicio, fim - inicio + 1));
+}
+
+std::string Digitos(std::string_view texto) {
+  std::string out;
+  for (char c : texto) {
+    if (c >= '0' && c <= '9') out.push_back(c);
+  }
+  return out;
+}
+
+// The reply columns are VARCHAR(1000) at most.
+std::string Motivo(std::string texto) {
+  if (texto.size() > 1000) texto.resize(1000);
+  return texto;
+}
+
+platform::db::Value Momento(platform::TDateTime t) {
+  return t == 0 ? platform::db::Value() : platform::db::Value(platform::db::Timestamp{t});
+}
+
+}  // namespace
+
+void DestinoDanfePdf::Imprimir(const ::nfe::TNFe& nota, const ::nfe::OpcoesDanfe& opcoes) {
+  impressos_.push_back(::nfe::ImprimirDANFEPDF(nota, opcoes, pasta_));
+}
+
+EmissaoNfe::EmissaoNfe(TdmNfe& dm) : dm_(dm) {}
+
+std::string EmissaoNfe::Texto(std::string_view campo) const {
+  const platform::db::Value& v = dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), campo);
+  if (v.IsNull()) return {};
+  if (v.GetKind() == platform::db::Value::Kind::kText) return v.AsText();
+  if (v.GetKind() == platform::db::Value::Kind::kBinary) return v.AsBinary().bytes;
+  return platform::db::FormatValue(v);
+}
+
+int EmissaoNfe::Inteiro(std::string_view campo, int padrao) const {
+  const platform::db::Value& v = dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), campo);
+  if (v.IsNull()) return padrao;
+  if (v.GetKind() == platform::db::Value::Kind::kInteger) return static_cast<int>(v.AsInteger());
+  try {
+    return std::stoi(Aparar(Texto(campo)));
+  } catch (const std::exception&) {
+    return padrao;
+  }
+}
+
+void EmissaoNfe::Configura(::nfe::TFiscalNFe& componente, bool nfce) {
+  if (nfce) {
+    dm_.AtualizaConfigFiscalNFCE(componente);
+  } else {
+    dm_.AtualizaConfigFiscal();
+  }
+  if (AposConfigurar) AposConfigurar(componente);
+}
+
+// ---- Send pass ----------------------------------------------------------------------
+
+std::vector<int32_t> EmissaoNfe::EnviarSelecionadas(const std::vector<size_t>& marcadas) {
+  TFuncoes& f = dm_.Funcoes();
+  std::vector<int32_t> processadas;
+  if (marcadas.empty()) {
+    f.Alerta(kNenhumaSelecionada, platform::kAlertaInformacao);
+    return processadas;
+  }
+  dm_.AtualizaDadosConfig();
+  const platform::db::Value& serieConf = dm_.cdsConf_Nfe.Get(0, "CNFE_SERIE_NOTA");
+  const int64_t serieNotas = serieConf.IsNull() ? -1 : std::stoll(platform::db::FormatValue(serieConf));
+  for (size_t linha : marcadas) {
+    dm_.SetNotaAtual(linha);
+    // The list may be stale: another workstation or the transmitter may
+    // have sent the note since it was loaded.
+    const int situacao = dm_.SituacaoGravada();
+    if (situacao == 3 || situacao == 4 || situacao < 0) continue;
+    processadas.push_back(Inteiro("NTFI_ID"));
+    if (Inteiro("NTFI_SERIE_NOTA", -1) != serieNotas) {
+      dm_.StatusNota("Editar");
+      dm_.AdicionaLog(std::string("NFe não Transmitida") + kCrLf +
+                      "Série da Nota Fiscal Inválida para a Forma de Emissão NORMAL");
+      dm_.GravarSeNaoFinalizada();
+      continue;
+    }
+    dm_.StatusNota("Editar");
+    autorizadaAgora_ = false;
+    try {
+      const int tipo = Inteiro("NTFI_TIPO_NFE", -1);
+      if (Inteiro("NTFI_NUMERO_NOTA", 0) == -1) {
+        dm_.cdsNotaFiscal.Set(dm_.NotaAtual(), "NTFI_NUMERO_NOTA", f.BuscaProximoNumeroNotaFiscal(tipo));
+      }
+      if (OnAguarde) OnAguarde("Enviando Nota:" + std::to_string(Inteiro("NTFI_NUMERO_NOTA")));
+      if (tipo == 0) {
+        EnviarNFe();
+      } else if (tipo == 1) {
+        EnviarNFCe(dm_.FiscalNFe());
+      }
+      dm_.StatusNota("Editar");
+      if (!autorizadaAgora_) AjustaDatasSemEnvio();
+    } catch (...) {
+      dm_.StatusNota("Editar");
+      dm_.GravarSeNaoFinalizada();
+      throw;
+    }
+    dm_.GravarSeNaoFinalizada();
+  }
+  ImprimirAutorizadas(marcadas);
+  return processadas;
+}
+
+void EmissaoNfe::ImprimirAutorizadas(const std::vector<size_t>& marcadas) {
+  for (size_t linha : marcadas) {
+    dm_.SetNotaAtual(linha);
+    if (dm_.SituacaoGravada() != 3) continue;
+    // The row may still hold the values it was loaded with; the print reads
+    // the stored XML, so the row is brought up to date first.
+    RecarregaLinha();
+    dm_.StatusNota("Editar");
+    ImprimirDanfeNFe();
+    dm_.StatusNota("Gravar");
+  }
+}
+
+void EmissaoNfe::RecarregaLinha() { dm_.RecarregaNotaAtual(); }
+
+void EmissaoNfe::AjustaDatasSemEnvio() {
+  const platform::TDateTime agora = TFuncoes::DataServidor(*dm_.Funcoes().Conexao(), true);
+  dm_.cdsNotaFiscal.Set(dm_.NotaAtual(), "NTFI_DTA_EMISSAO", platform::db::Timestamp{agora});
+  dm_.cdsNotaFiscal.Set(dm_.NotaAtual(), "NTFI_DTA_HORA_NFE", platform::db::Timestamp{agora});
+}
+
+void EmissaoNfe::EnviarNFe() {
+  ::nfe::TFiscalNFe& componente = dm_.FiscalNFe();
+  if (!dm_.PreencheDadosNFe()) return;
+  if (AposConfigurar) AposConfigurar(componente);
+  GravaXmlDaNota(componente, false);
+  if (!AssinaEValida(componente)) return;
+  // Number, key, emission form and signed XML are committed before the
+  // authority sees the note, so an authorised note never loses them.
+  GravaXmlDaNota(componente, true);
+  if (!dm_.GravarSeNaoFinalizada()) return;
+  dm_.StatusNota("Editar");
+  EnviaEArmazena(componente, 0);
+}
+
+bool EmissaoNfe::PreparaEnviarNFCe(::nfe::TFiscalNFe& componente, std::string& mensagem) {
+  mensagem.clear();
+  Configura(componente, true);
+  dm_.StatusNota("Editar");
+  std::string falha;
+  if (!dm_.PreencheDadosNFCe(componente, falha)) {
+    mensagem = falha;
+    return false;
+  }
+  try {
+    GravaXmlDaNota(componente, false);
+    auto& nota = componente.NotasFiscais().Items(0);
+    nota.Assinar();
+    componente.NotasFiscais().Validar();
+    GravaXmlDaNota(componente, true);
+    dm_.GravarSeNaoFinalizada();
+    dm_.StatusNota("Editar");
+  } catch (const std::exception& e) {
+    mensagem = std::string("NFe gerada e não validada") + kCrLf + e.what();
+    return false;
+  }
+  return true;
+}
+
+void EmissaoNfe::EnviarNFCe(::nfe::TFiscalNFe& componente) {
+  std::string mensagem;
+  const bool preparada = PreparaEnviarNFCe(componente, mensagem);
+  componente.NotasFiscais().Clear();
+  bool carregada = false;
+  const std::string arquivo = Aparar(Texto("NTFI_ARQUIVO_XML"));
+  if (preparada && !arquivo.empty() && !dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), "NTFI_XML").IsNull()) {
+    const std::string caminho = dm_.UnLoadXML(arquivo, false);
+    if (std::filesystem::exists(caminho)) {
+      componente.NotasFiscais().LoadFromFile(caminho, false);
+      TdmNfe::LimpaArquivo(caminho);
+      carregada = true;
+    }
+  }
+  if (!carregada) {
+    std::string falha;
+    dm_.StatusNota("Editar");
+    carregada = dm_.PreencheDadosNFCe(componente, falha);
+  }
+  if (!carregada) {
+    dm_.Funcoes().Alerta(mensagem, platform::kAlertaErro);
+    return;
+  }
+  dm_.StatusNota("Editar");
+  GravaXmlDaNota(componente, false);
+  if (!AssinaEValida(componente)) return;
+  EnviaEArmazena(componente, 1);
+}
+
+void EmissaoNfe::GravaXmlDaNota(::nfe::TFiscalNFe& componente, bool assinado) {
+  auto& nota = componente.NotasFiscais().Items(0);
+  if (!assinado) nota.GravarXML("", dm_.GetTempDir());
+  const std::string nome = nota.NomeArquivoPadrao();
+  const std::string caminho = dm_.GetTempDir() + nome;
+  if (assinado) shared::WriteFileReplacing(caminho, nota.XMLAssinado());
+  if (!std::filesystem::exists(caminho)) {
+    // LoadXML would keep the old container silently.
+    throw std::runtime_error("Arquivo XML da nota não encontrado: " + nome);
+  }
+  dm_.cdsNotaFiscal.Set(dm_.NotaAtual(), "NTFI_FORMA_EMISSAO",
+                        componente.Configuracoes().Geral().FormaEmissaoCodigo());
+  dm_.cdsNotaFiscal.Set(dm_.NotaAtual(), "NTFI_ARQUIVO_XML", nome);
+  dm_.LoadXML(nome, false);
+  const auto traco = nome.find('-');
+  dm_.cdsNotaFiscal.Set(dm_.NotaAtual(), "NTFI_CHAVE_ACESSO_NFE",
+                        traco == std::string::npos ? std::string() : nome.substr(0, traco));
+}
+
+bool EmissaoNfe::AssinaEValida(::nfe::TFiscalNFe& componente) {
+  try {
+    dm_.cdsNotaFiscal.Set(dm_.NotaAtual(), "NTFI_SITUACAO_NFE", 0);
+    componente.NotasFiscais().Items(0).Assinar();
+    dm_.cdsNotaFiscal.Set(dm_.NotaAtual(), "NTFI_SITUACAO_NFE", 2);
+    componente.NotasFiscais().Validar();
+    dm_.cdsNotaFiscal.Set(dm_.NotaAtual(), "NTFI_SITUACAO_NFE", 1);
+    return true;
+  } catch (const std::exception& e) {
+    dm_.AdicionaLog(std::string("NFe gerada e não validada") + kCrLf + e.what());
+    return false;
+  }
+}
+
+void EmissaoNfe::EnviaEArmazena(::nfe::TFiscalNFe& componente, int modeloLote) {
+  const int32_t lote = dm_.Funcoes().BuscaProximoNumeroLote(modeloLote);
+  auto& nota = componente.NotasFiscais().Items(0);
+  try {
+    if (!componente.Enviar(lote, false, true, false)) throw std::runtime_error("Lote não autorizado");
+  } catch (const std::exception& e) {
+    TdmNfe::LimpaArquivo(dm_.GetTempDir() + Aparar(Texto("NTFI_ARQUIVO_XML")));
+    dm_.AdicionaLog(std::string("NFe gerada/validada/assinada e não Transmitida") + kCrLf + e.what());
+    return;
+  }
+  const ::nfe::TProcNFe& prot = nota.NFe().protNFe;
+  const std::string nome = nota.NomeArquivoPadrao();
+  shared::WriteFileReplacing(dm_.GetTempDir() + nome, nota.XMLOriginal());
+  auto& linha = dm_.cdsNotaFiscal;
+  const size_t r = dm_.NotaAtual();
+  linha.Set(r, "NTFI_ARQUIVO_XML", nome);
+  dm_.LoadXML(nome, false);
+  linha.Set(r, "NTFI_MOTIVO_NFE", Motivo(prot.xMotivo));
+  linha.Set(r, "NTFI_NUM_RECIBO_NFE", Aparar(componente.WebServices().Recepcao.Recibo));
+  linha.Set(r, "NTFI_COD_STATUS", std::to_string(prot.cStat));
+  linha.Set(r, "NTFI_NUM_PROTOCOLO_NFE", prot.nProt);
+  // The receipt time of the authority and the emission time the document
+  // carries, not the moment the row happens to be stored.
+  linha.Set(r, "NTFI_DTA_HORA_NFE", Momento(prot.dhRecbto));
+  linha.Set(r, "NTFI_DTA_EMISSAO", Momento(nota.NFe().ide.dhEmi));
+  linha.Set(r, "NTFI_SITUACAO_NFE", 3);
+  autorizadaAgora_ = true;
+}
+
+// ---- Query ---------------------------------------------------------------------------
+
+namespace {
+
+bool StatusProcessado(int cStat) {
+  return cStat == 100 || cStat == 150 || cStat == 101 || cStat == 151 || cStat == 155;
+}
+
+std::string Linhas(const std::string& titulo, int status, const std::string& motivo, const std::string& chave,
+                   const std::string& protocolo, platform::TDateTime recebimento) {
+  return titulo + kCrLf + "-----------------------------------------------------" + kCrLf +
+         "Status:    " + std::to_string(status) + kCrLf + "Motivo:    " + motivo + kCrLf + "Chave:     " + chave +
+         kCrLf + "Protocolo: " + protocolo + kCrLf + "Data Rec.: " +
+         platform::FormatDateTime("dd/mm/yyyy hh:mm:ss", recebimento);
+}
+
+}  // namespace
+
+std::string EmissaoNfe::ConsultaNFe() {
+  std::string texto;
+  ::nfe::TFiscalNFe& componente = dm_.FiscalNFe();
+  try {
+    componente.NotasFiscais().Clear();
+    std::string chave = Digitos(Texto("NTFI_CHAVE_ACESSO_NFE"));
+    if (chave.size() != 44) chave = Digitos(Texto("NTFI_ARQUIVO_XML"));
+    componente.Consultar(chave, true);
+    const ::nfe::TNFeConsulta& c = componente.WebServices().Consulta;
+    const int status = c.cStat;
+    if (status < 1) {
+      texto = "Consulta não Realizada! Sistema sem retorno de comunicação.";
+    } else if (!StatusProcessado(status)) {
+      texto = Linhas("Consulta NF-e Realizada", status, c.xMotivo, c.NFeChave(), c.Protocolo, c.DhRecbto);
+    } else {
+      // The stored note joined with the protocol the authority holds: the
+      // published nfeProc document.
+      const std::string caminho = dm_.UnLoadXML(Texto("NTFI_ARQUIVO_XML"), false);
+      componente.NotasFiscais().LoadFromFile(caminho, false);
+      ::nfe::TProcNFe proc;
+      proc.ArquivoNFe = caminho;
+      proc.tpAmb = c.procNFe.tpAmb;
+      proc.verAplic = c.procNFe.verAplic;
+      proc.chNFe = Digitos(Texto("NTFI_CHAVE_ACESSO_NFE")).size() == 44 ? Digitos(Texto("NTFI_CHAVE_ACESSO_NFE")) : chave;
+      proc.dhRecbto = c.procNFe.dhRecbto;
+      proc.nProt = c.procNFe.nProt;
+      proc.digVal = c.procNFe.digVal;
+      proc.cStat = c.procNFe.cStat;
+      proc.xMotivo = c.procNFe.xMotivo;
+      proc.versao = c.versao;
+      if (!proc.GerarXML()) {
+        TdmNfe::LimpaArquivo(caminho);
+        throw std::runtime_error("Não foi possível montar o XML processado da nota.");
+      }
+      shared::WriteFileReplacing(caminho, proc.Gerador.ArquivoFormatoXML());
+      dm_.LoadXML(std::filesystem::path(caminho).filename().string(), false);
+      auto& linha = dm_.cdsNotaFiscal;
+      const size_t r = dm_.NotaAtual();
+      linha.Set(r, "NTFI_MOTIVO_NFE", Motivo(c.xMotivo));
+      linha.Set(r, "NTFI_COD_STATUS", std::to_string(status));
+      linha.Set(r, "NTFI_NUM_PROTOCOLO_NFE", c.Protocolo);
+      linha.Set(r, "NTFI_DTA_HORA_NFE", Momento(c.DhRecbto));
+      linha.Set(r, "NTFI_SITUACAO_NFE", ::nfe::TFiscalNFe::EhCancelada(status) ? 4 : 3);
+      std::string carta;
+      for (auto e = c.procEventoNFe.rbegin(); e != c.procEventoNFe.rend(); ++e) {
+        if (e->tpEvento == "110110") {
+          carta = std::string(kCrLf) + "Carta de correção anexada a NFe protocolo " + e->nProt + " na data " +
+                  platform::FormatDateTime("dd/mm/yyyy", e->dhRegEvento) + " às " +
+                  platform::FormatDateTime("hh:mm:ss", e->dhRegEvento) + ".";
+          break;
+        }
+      }
+      texto = Linhas("Consulta NF-e Realizada com Sucesso", status, c.xMotivo, c.NFeChave(), c.Protocolo,
+                     c.DhRecbto) +
+              carta;
+    }
+  } catch (const std::exception& e) {
+    texto = std::string("Consulta não Realizada") + kCrLf + e.what();
+  }
+  if (!texto.empty()) {
+    try {
+      dm_.AdicionaLog(texto);
+    } catch (const std::exception&) {
+      // The row is not in edit: the text still reaches the caller.
+    }
+  }
+  return texto;
+}
+
+void EmissaoNfe::ConsultarSelecionadas(const std::vector<size_t>& marcadas) {
+  if (marcadas.empty()) {
+    TFuncoes& f = dm_.Funcoes();
+    if (!f.WindowsParams().empty()) {
+      f.SetWindowsReturn(kNenhumaSelecionada);
+    } else {
+      f.Alerta(kNenhumaSelecionada, platform::kAlertaInformacao);
+    }
+    return;
+  }
+  Configura(dm_.FiscalNFe(), false);
+  for (size_t linha : marcadas) {
+    dm_.SetNotaAtual(linha);
+    dm_.StatusNota("Editar");
+    ConsultaNFe();
+    dm_.StatusNota("Gravar");
+  }
+}
+
+// ---- Printing ------------------------------------------------------------------------
+
+void EmissaoNfe::ImprimirDanfeNFe() {
+  ::nfe::TFiscalNFe& componente = dm_.FiscalNFe();
+  std::string caminho;
+  try {
+    componente.NotasFiscais().Clear();
+    caminho = dm_.UnLoadXML(Texto("NTFI_ARQUIVO_XML"), false);
+    componente.NotasFiscais().LoadFromFile(caminho, false);
+    const int tipo = Inteiro("NTFI_TIPO_NFE", -1);
+    if (tipo == 0 || tipo == 1) Configura(componente, tipo == 1);
+    TdmNfe::LimpaArquivo(caminho);
+    ::nfe::OpcoesDanfe opcoes;
+    const ConfiguracaoDanfe& conf = tipo == 1 ? dm_.DanfeNFCe() : dm_.DanfeNFe();
+    opcoes.TipoDANFE = conf.tipoDanfe;
+    opcoes.Logo = conf.logo;
+    const platform::db::Value& hora = dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), "NTFI_DTA_HORA_NFE");
+    opcoes.Protocolo = Aparar(Texto("NTFI_NUM_PROTOCOLO_NFE")) + " " +
+                       (hora.IsNull() ? std::string()
+                                      : platform::FormatDateTime("dd/mm/yyyy hh:mm:ss", hora.AsTimestamp().value));
+    if (destino_ == nullptr) throw std::runtime_error("Nenhuma impressora definida.");
+    destino_->Imprimir(componente.NotasFiscais().Items(0).NFe(), opcoes);
+    dm_.AdicionaLog("Danfe impresso");
+  } catch (const std::exception& e) {
+    if (!caminho.empty()) TdmNfe::LimpaArquivo(caminho);
+    dm_.AdicionaLog(std::string("Danfe não impresso") + kCrLf + e.what());
+  }
+}
+
+void EmissaoNfe::ImprimirSelecionadas(const std::vector<size_t>& marcadas) {
+  if (marcadas.empty()) {
+    dm_.Funcoes().Alerta(kNenhumaSelecionada, platform::kAlertaInformacao);
+    return;
+  }
+  for (size_t linha : marcadas) {
+    dm_.SetNotaAtual(linha);
+    const int situacao = Inteiro("NTFI_SITUACAO_NFE", -1);
+    if (situacao != 3 && situacao != 6) continue;
+    try {
+      dm_.StatusNota("Editar");
+      ImprimirDanfeNFe();
+      dm_.StatusNota("Gravar");
+    } catch (const std::exception&) {
+      // A row that cannot be edited or stored is passed over.
+    }
+  }
+}
+
+}  // namespace packages::nfe

@@ -1,0 +1,98 @@
+// The emission road of the nfe module and the actions on sent notes, apart
+// from any screen: the send pass over the marked notes (number, build, sign,
+// validate, send to the tax authority, store the reply and the processed
+// XML, log), the DANFE of authorised notes, and the situation query that
+// repairs a note whose answer was lost. Works on the data module's note list
+// (TdmNfe::cdsNotaFiscal); the main form binds its buttons to it. UI thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "nfe_component/danfe/opcoes_danfe.h"
+#include "packages/nfe/dm_nfe.h"
+
+namespace packages::nfe {
+
+// Where a DANFE goes: the printer on a workstation, a PDF sink in tests.
+class DestinoDanfe {
+ public:
+  virtual ~DestinoDanfe() = default;
+  // Prints the loaded note's DANFE (the report or the NFC-e receipt by the
+  // note's model). Throws what the renderers throw.
+  virtual void Imprimir(const ::nfe::TNFe& nota, const ::nfe::OpcoesDanfe& opcoes) = 0;
+};
+
+// Writes each printout as "<key>-nfe.pdf" into a folder and keeps the paths.
+class DestinoDanfePdf : public DestinoDanfe {
+ public:
+  explicit DestinoDanfePdf(std::string pasta) : pasta_(std::move(pasta)) {}
+  void Imprimir(const ::nfe::TNFe& nota, const ::nfe::OpcoesDanfe& opcoes) override;
+  const std::vector<std::string>& Impressos() const { return impressos_; }
+
+ private:
+  std::string pasta_;
+  std::vector<std::string> impressos_;
+};
+
+class EmissaoNfe {
+ public:
+  explicit EmissaoNfe(TdmNfe& dm);
+
+  // Called after each configuration of a component from CONF_NFE, before it
+  // signs or talks to the authority (the host leaves it empty; tests point
+  // the component at a fake authority and a test certificate).
+  std::function<void(::nfe::TFiscalNFe&)> AposConfigurar;
+  // The DANFE destination (not owned); none: printing logs the failure.
+  void SetDestinoDanfe(DestinoDanfe* destino) { destino_ = destino; }
+  // Shown while the pass runs: "Enviando Nota:<number>".
+  std::function<void(const std::string&)> OnAguarde;
+
+  // The send pass over the rows `marcadas` of cdsNotaFiscal; afterwards the
+  // ids of the processed notes (in pass order). Authorised notes among the
+  // marked rows are printed. An exception outside the per-note handling
+  // (drawing a number, the server time) ends the pass after storing the row
+  // in hand and is raised.
+  std::vector<int32_t> EnviarSelecionadas(const std::vector<size_t>& marcadas);
+
+  // One note of the current row, the row in edit state.
+  void EnviarNFe();
+  void EnviarNFCe(::nfe::TFiscalNFe& componente);
+  // Builds, stores, signs and validates the current row as NFC-e and commits
+  // it without sending; false with `mensagem` on failure.
+  bool PreparaEnviarNFCe(::nfe::TFiscalNFe& componente, std::string& mensagem);
+
+  // The situation query of the current row (in edit): logs and returns the
+  // result text; never throws.
+  std::string ConsultaNFe();
+  // Queries each marked row and stores it.
+  void ConsultarSelecionadas(const std::vector<size_t>& marcadas);
+  // Prints the current row's DANFE (row in edit) and logs the outcome.
+  void ImprimirDanfeNFe();
+  // Prints the marked rows with status 3 or 6.
+  void ImprimirSelecionadas(const std::vector<size_t>& marcadas);
+
+ private:
+  void Configura(::nfe::TFiscalNFe& componente, bool nfce);
+  // Writes note 0 (its signed text with `assinado`) into the temporary
+  // folder, stores it in NTFI_XML and sets NTFI_ARQUIVO_XML, the key and the
+  // emission form. Throws when the file cannot be written or stored.
+  void GravaXmlDaNota(::nfe::TFiscalNFe& componente, bool assinado);
+  void ImprimirAutorizadas(const std::vector<size_t>& marcadas);
+  void RecarregaLinha();
+  // Status 0, sign, 2, validate, 1; false after logging a failure.
+  bool AssinaEValida(::nfe::TFiscalNFe& componente);
+  // Sends note 0 as a batch of one and stores the reply.
+  void EnviaEArmazena(::nfe::TFiscalNFe& componente, int modeloLote);
+  void AjustaDatasSemEnvio();
+  std::string Texto(std::string_view campo) const;
+  int Inteiro(std::string_view campo, int padrao = 0) const;
+
+  TdmNfe& dm_;
+  DestinoDanfe* destino_ = nullptr;
+  bool autorizadaAgora_ = false;
+};
+
+}  // namespace packages::nfe

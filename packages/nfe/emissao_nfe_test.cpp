@@ -1,0 +1,255 @@
+// The emission road on a real embedded database against the fake tax
+// authority over HTTPS on 127.0.0.1: notes sent, stored as the published
+// nfeProc, printed to PDF; failures logged; the query repairing a note.
+#include "packages/nfe/emissao_nfe.h"
+
+#include <gtest/gtest.h>
+
+#include "nfe_component/component/teste_componente.h"
+#include "nfe_component/security/test_certificates.h"
+#include "nfe_component/webservices/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/writer/xml_test_support.h"
+#include "packages/common/testing/test_host.h"
+#include "packages/nfe/testing/notas_exemplo.h"
+#include "shared/xmlzip/xml_zip.h"
+
+namespace packages::nfe {
+namespace {
+
+namespace db = platform::db;
+
+struct LinhaNota {
+  int situacao = -1;
+  int numero = 0;
+  std::string chave, arquivo, protocolo, status, log, xml;
+  bool temDataHora = false;
+};
+
+class EmissaoNfeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exemplo_.Configuracao();
+    dm_ = std::make_unique<TdmNfe>(host_.Funcoes());
+    emissao_ = std::make_unique<EmissaoNfe>(*dm_);
+    emissao_->AposConfigurar = [this](::nfe::TFiscalNFe& c) {
+      ::nfe::teste::ConfigurarCertificado(c);
+      fake_.Configurar(c);
+    };
+    emissao_->SetDestinoDanfe(&pdf_);
+  }
+
+  // A note of the sample, ready to be numbered: series 1, no number.
+  void NotaNFe(int id) {
+    exemplo_.NotaRegimeNormal(id);
+    exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 1, NTFI_NUMERO_NOTA = -1 WHERE NTFI_ID = :ID",
+                     {{"ID", id}});
+  }
+  void NotaNFCe(int id) {
+    NotaNFe(id);
+    exemplo_.Executa("UPDATE NOTAS_FISCAIS_ACERTOS SET NFAC_DTA_VCTO = '2027-02-10 00:00:00' "
+                     "WHERE NFAC_NTFI_ID = :ID AND NFAC_DTA_VCTO IS NULL",
+                     {{"ID", id}});
+    exemplo_.Executa(
+        "UPDATE NOTAS_FISCAIS SET NTFI_TIPO_NFE = 1, NTFI_DEST_OPERACAO = 1, NTFI_CFOP = '5102', "
+        "NTFI_PRODUTOR_UF = NULL, NTFI_DEST_CNPJ = '12345678909', NTFI_DEST_TP_IE = 9, NTFI_DEST_UF = 'SP', "
+        "NTFI_DEST_MUNICIPIO_CODIGO = 3550308, NTFI_DEST_MUNICIPIO = 'Sao Paulo' WHERE NTFI_ID = :ID",
+        {{"ID", id}});
+    exemplo_.Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_CFOP = '5102' WHERE NTIT_NTFI_ID = :ID",
+                     {{"ID", id}});
+  }
+  // The sample notes in id order, as the main form lists them.
+  void Lista() {
+    db::Transaction t(host_.Conexao());
+    dm_->cdsNotaFiscal.Open(t, "SELECT N.* FROM NOTAS_FISCAIS N WHERE N.NTFI_EMPR_ID = 1 AND N.NTFI_ID >= 950 ORDER BY N.NTFI_ID");
+    t.Commit();
+  }
+  LinhaNota Le(int id) {
+    db::Transaction t(host_.Conexao());
+    db::Statement s(t,
+                    "SELECT NTFI_SITUACAO_NFE, NTFI_NUMERO_NOTA, NTFI_CHAVE_ACESSO_NFE, NTFI_ARQUIVO_XML, "
+                    "NTFI_NUM_PROTOCOLO_NFE, NTFI_COD_STATUS, NTFI_VALIDACAO, NTFI_XML, NTFI_DTA_HORA_NFE "
+                    "FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID");
+    s.Set("ID", id);
+    s.Execute();
+    LinhaNota l;
+    if (s.Fetch()) {
+      l.situacao = s.GetInt(0).value_or(-1);
+      l.numero = s.GetInt(1).value_or(0);
+      l.chave = s.GetText(2).value_or("");
+      l.arquivo = s.GetText(3).value_or("");
+      l.protocolo = s.GetText(4).value_or("");
+      l.status = s.GetText(5).value_or("");
+      l.log = s.GetText(6).value_or("");
+      l.xml = s.GetBinary(7).value_or("");
+      l.temDataHora = !s.IsNull(8);
+    }
+    t.Commit();
+    return l;
+  }
+  // The one XML file of a stored container.
+  static std::string Xml(const LinhaNota& l) {
+    const auto entradas = shared::DescomprimirBytes(l.xml);
+    return entradas.size() == 1 ? entradas[0].data : std::string();
+  }
+  static void ConfereProcessado(const std::string& xml) {
+    ASSERT_NE(xml.find("<nfeProc"), std::string::npos) << xml.substr(0, 300);
+    EXPECT_EQ(::nfe::testes::ErrosXmllint(xml, "procNFe_v4.00.xsd"), "");
+    ::nfe::testes::PastaTemporaria pasta;
+    const std::string arquivo = pasta.Gravar("proc.xml", xml);
+    std::string saida;
+    EXPECT_EQ(::nfe::testes::Executar("xmlsec1 --verify --trusted-pem '" + ::nfe::teste::TestPki().caCert +
+                                          "' --id-attr:Id infNFe '" + arquivo + "'",
+                                      saida),
+              0)
+        << saida;
+  }
+  std::string Alertas() {
+    std::string texto;
+    for (const auto& a : host_.Dialogs().Alertas()) texto += a.mensagem + "\n";
+    return texto;
+  }
+  size_t Pedidos(const std::string& servico) {
+    size_t n = 0;
+    for (const auto& p : fake_.Pedidos()) n += p.servico == servico;
+    return n;
+  }
+
+  testing::TestHost host_;
+  exemplo::NotasExemplo exemplo_{host_.Conexao()};
+  ::nfe::teste::AutoridadeFiscalFake fake_;
+  ::nfe::testes::PastaTemporaria pastaPdf_;
+  DestinoDanfePdf pdf_{pastaPdf_.Caminho().string()};
+  std::unique_ptr<TdmNfe> dm_;
+  std::unique_ptr<EmissaoNfe> emissao_;
+};
+
+TEST_F(EmissaoNfeTest, MarkedNfeAndNfceAreNumberedAuthorisedStoredAsNfeProcAndPrinted) {
+  NotaNFe(950);
+  NotaNFCe(960);
+  host_.Funcoes().SetGenerator("GEN_NFE_1", 700);
+  host_.Funcoes().SetGenerator("GEN_NFCE_1", 40);
+  Lista();
+  std::vector<std::string> aguarde;
+  emissao_->OnAguarde = [&](const std::string& t) { aguarde.push_back(t); };
+
+  const auto processadas = emissao_->EnviarSelecionadas({0, 1});
+  EXPECT_EQ(processadas, (std::vector<int32_t>{950, 960}));
+  EXPECT_EQ(aguarde, (std::vector<std::string>{"Enviando Nota:701", "Enviando Nota:41"}));
+
+  for (int id : {950, 960}) {
+    SCOPED_TRACE(id);
+    const LinhaNota l = Le(id);
+    EXPECT_EQ(l.situacao, 3) << l.log << Alertas();
+    EXPECT_EQ(l.status, "100");
+    EXPECT_FALSE(l.protocolo.empty());
+    EXPECT_TRUE(l.temDataHora);
+    ASSERT_EQ(l.chave.size(), 44u);
+    EXPECT_EQ(l.arquivo, l.chave + "-nfe.xml");
+    const std::string xml = Xml(l);
+    ConfereProcessado(xml);
+    EXPECT_NE(xml.find("<chNFe>" + l.chave + "</chNFe>"), std::string::npos);
+    EXPECT_NE(l.log.find("Danfe impresso"), std::string::npos) << l.log;
+  }
+  EXPECT_EQ(Le(950).numero, 701);
+  EXPECT_EQ(Le(960).numero, 41);
+  EXPECT_EQ(pdf_.Impressos().size(), 2u);
+  EXPECT_EQ(Pedidos("NFeAutorizacao4"), 2u);
+
+  // Sent again, authorised notes get no request and are printed again.
+  Lista();
+  EXPECT_EQ(emissao_->EnviarSelecionadas({0, 1}), std::vector<int32_t>{});
+  EXPECT_EQ(Pedidos("NFeAutorizacao4"), 2u);
+  EXPECT_EQ(pdf_.Impressos().size(), 4u);
+}
+
+TEST_F(EmissaoNfeTest, FailuresAreLoggedAndLeaveTheNoteWhereItStopped) {
+  NotaNFe(950);  // rejected as a duplicate
+  NotaNFe(951);  // an NCM the schema refuses
+  NotaNFe(952);  // neither model: dates only
+  NotaNFe(953);  // another series
+  NotaNFe(954);  // authorised by another workstation meanwhile
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_NCM = '123' WHERE NTIT_NTFI_ID = 951");
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_TIPO_NFE = 2 WHERE NTFI_ID = 952");
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 9 WHERE NTFI_ID = 953");
+  Lista();
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 3 WHERE NTFI_ID = 954");
+  ::nfe::teste::Roteiro duplicada;
+  duplicada.cStat = 204;
+  duplicada.cStatNotas = {204};
+  duplicada.xMotivo = "Rejeição: Duplicidade de NF-e";
+  fake_.ProximaResposta("NFeAutorizacao4", duplicada);
+
+  emissao_->EnviarSelecionadas({0, 1, 2, 3, 4});
+
+  const LinhaNota rejeitada = Le(950);
+  EXPECT_EQ(rejeitada.situacao, 1);
+  EXPECT_EQ(rejeitada.log.find("NFe gerada/validada/assinada e não Transmitida\r\n"), rejeitada.log.find("NFe"))
+      << rejeitada.log;
+  EXPECT_NE(rejeitada.log.find("Rejeição: Duplicidade de NF-e"), std::string::npos) << rejeitada.log;
+  // Number, key and signed XML were committed before the authority saw it.
+  EXPECT_EQ(rejeitada.chave.size(), 44u);
+  EXPECT_NE(Xml(rejeitada).find("<Signature"), std::string::npos);
+
+  const LinhaNota invalida = Le(951);
+  EXPECT_NE(invalida.log.find("NFe gerada e não validada\r\n"), std::string::npos) << invalida.log;
+  EXPECT_EQ(invalida.situacao, 2);
+
+  const LinhaNota outra = Le(952);
+  EXPECT_EQ(outra.situacao, 0);
+  EXPECT_TRUE(outra.temDataHora);
+  EXPECT_EQ(outra.log, "");
+
+  EXPECT_NE(Le(953).log.find("NFe não Transmitida\r\nSérie da Nota Fiscal Inválida para a Forma de Emissão NORMAL"),
+            std::string::npos);
+  // Taken to 3 elsewhere: not sent, not reverted; only the print is tried
+  // (it has no stored XML here, so that fails and says so).
+  const LinhaNota tomada = Le(954);
+  EXPECT_EQ(tomada.situacao, 3);
+  EXPECT_EQ(tomada.log.find("Transmitida"), std::string::npos) << tomada.log;
+  EXPECT_NE(tomada.log.find("Danfe não impresso\r\n"), std::string::npos) << tomada.log;
+  EXPECT_EQ(Pedidos("NFeAutorizacao4"), 1u);
+  EXPECT_TRUE(pdf_.Impressos().empty());
+}
+
+TEST_F(EmissaoNfeTest, QueryRepairsALostAnswerAndTellsOtherOutcomesWithoutChangingTheNote) {
+  NotaNFe(950);
+  Lista();
+  emissao_->EnviarSelecionadas({0});
+  ASSERT_EQ(Le(950).situacao, 3) << Le(950).log << Alertas();
+  // The answer was lost: the note holds its signed XML at status 1.
+  const LinhaNota antes = Le(950);
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 1, NTFI_NUM_PROTOCOLO_NFE = NULL WHERE NTFI_ID = 950");
+
+  struct Caso {
+    std::optional<int> cStat;
+    int situacao;
+    const char* inicio;
+  };
+  const Caso casos[] = {
+      {110, 1, "Consulta NF-e Realizada\r\n-----------------------------------------------------\r\nStatus:    110"},
+      {std::nullopt, 3, "Consulta NF-e Realizada com Sucesso\r\n-----------------------------------------------------"
+                        "\r\nStatus:    100\r\nMotivo:    Autorizado o uso da NF-e\r\nChave:     "},
+      {101, 4, "Consulta NF-e Realizada com Sucesso\r\n-----------------------------------------------------"
+               "\r\nStatus:    101"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.inicio);
+    ::nfe::teste::Roteiro r;
+    r.cStat = c.cStat;
+    fake_.ProximaResposta("NFeConsultaProtocolo4", r);
+    Lista();
+    emissao_->ConsultarSelecionadas({0});
+    const LinhaNota l = Le(950);
+    EXPECT_EQ(l.situacao, c.situacao);
+    EXPECT_EQ(l.log.find(c.inicio) != std::string::npos, true) << l.log.substr(0, 400);
+    if (c.situacao != 1) {
+      ConfereProcessado(Xml(l));
+      EXPECT_EQ(l.protocolo, antes.protocolo);
+    } else {
+      EXPECT_EQ(l.protocolo, "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace packages::nfe
