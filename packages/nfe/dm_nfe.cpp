@@ -103,6 +103,8 @@ std::string Mascara(const std::string& digitos, std::string_view mascara) {
 
 }  // namespace
 
+const char* ColunasNota() { return kColunasNota; }
+
 std::string SituacaoNota(int codigo) {
   switch (codigo) {
     case 0: return "Aguardando";

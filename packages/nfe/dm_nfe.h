@@ -24,6 +24,10 @@ namespace packages::nfe {
 
 enum class TNfeVersion { v31, v40 };
 
+// The note list's column list: every NOTAS_FISCAIS column (alias N) plus the
+// status and note-type labels SITUACAO_NOTA and TIPO_NOTA, up to "FROM ...".
+const char* ColunasNota();
+
 // Label of a status code in the note lists ("Aguardando", ..., "" for others).
 std::string SituacaoNota(int codigo);
 

@@ -222,26 +222,35 @@ TEST_F(EmissaoNfeTest, QueryRepairsALostAnswerAndTellsOtherOutcomesWithoutChangi
 
   struct Caso {
     std::optional<int> cStat;
+    bool queda;
     int situacao;
     const char* inicio;
   };
   const Caso casos[] = {
-      {110, 1, "Consulta NF-e Realizada\r\n-----------------------------------------------------\r\nStatus:    110"},
-      {std::nullopt, 3, "Consulta NF-e Realizada com Sucesso\r\n-----------------------------------------------------"
-                        "\r\nStatus:    100\r\nMotivo:    Autorizado o uso da NF-e\r\nChave:     "},
-      {101, 4, "Consulta NF-e Realizada com Sucesso\r\n-----------------------------------------------------"
-               "\r\nStatus:    101"},
+      {110, false, 1, "Consulta NF-e Realizada\r\n-----------------------------------------------------\r\nStatus:    110"},
+      {217, false, 1, "Consulta NF-e Realizada\r\n-----------------------------------------------------\r\nStatus:    217"},
+      {104, false, 1, "Consulta NF-e Realizada\r\n-----------------------------------------------------\r\nStatus:    104"},
+      {std::nullopt, true, 1, "Consulta não Realizada"},
+      // Without a key in its column the note is queried by its file name.
+      {std::nullopt, false, 3, "Consulta NF-e Realizada com Sucesso\r\n-----------------------------------------------------"
+                               "\r\nStatus:    100\r\nMotivo:    Autorizado o uso da NF-e\r\nChave:     "},
+      {150, false, 3, "Consulta NF-e Realizada com Sucesso\r\n-----------------------------------------------------"
+                      "\r\nStatus:    150"},
+      {101, false, 4, "Consulta NF-e Realizada com Sucesso\r\n-----------------------------------------------------"
+                      "\r\nStatus:    101"},
   };
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_CHAVE_ACESSO_NFE = NULL WHERE NTFI_ID = 950");
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.inicio);
     ::nfe::teste::Roteiro r;
     r.cStat = c.cStat;
+    r.falhaSoap = c.queda;
     fake_.ProximaResposta("NFeConsultaProtocolo4", r);
     Lista();
     emissao_->ConsultarSelecionadas({0});
     const LinhaNota l = Le(950);
     EXPECT_EQ(l.situacao, c.situacao);
-    EXPECT_EQ(l.log.find(c.inicio) != std::string::npos, true) << l.log.substr(0, 400);
+    EXPECT_EQ(l.log.find(c.inicio), l.log.find("\r\n") + 2) << l.log.substr(0, 400);
     if (c.situacao != 1) {
       ConfereProcessado(Xml(l));
       EXPECT_EQ(l.protocolo, antes.protocolo);

@@ -1,0 +1,121 @@
+#include "packages/nfe/lista_notas.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "packages/nfe/dm_nfe.h"
+
+namespace packages::nfe {
+
+namespace {
+
+std::string Aparar(std::string_view texto) {
+  const auto inicio = texto.find_first_not_of(" \t\r\n");
+  if (inicio == std::string_view::npos) return {};
+  const auto fim = texto.find_last_not_of(" \t\r\n");
+  return std::string(texto.substr(inicio, fim - inicio + 1));
+}
+
+}  // namespace
+
+std::string EntradaListaNota(std::string_view numero, std::string_view cliente) {
+  return Aparar(numero) + " - " + std::string(cliente);
+}
+
+std::optional<int64_t> NumeroDaEntrada(std::string_view entrada) {
+  const auto traco = entrada.find('-');
+  if (traco == std::string_view::npos || traco == 0) return std::nullopt;
+  const std::string_view numero = entrada.substr(0, traco - 1);
+  int64_t valor = 0;
+  const auto [fim, erro] = std::from_chars(numero.data(), numero.data() + numero.size(), valor);
+  if (erro != std::errc() || fim != numero.data() + numero.size() || numero.empty()) return std::nullopt;
+  return valor;
+}
+
+ConsultaNotas MontaConsultaNotas(const FiltroNotas& filtro, int32_t empresa) {
+  ConsultaNotas c;
+  c.sql = std::string(ColunasNota()) + "WHERE N.NTFI_EMPR_ID = :EMPR\n";
+  c.params.emplace_back("EMPR", empresa);
+  const auto limite = [&](const std::optional<platform::TDateTime>& data, const char* coluna, const char* op,
+                          const char* nome, bool fimDoDia) {
+    if (!data) return;
+    const platform::TDateTime dia = std::floor(*data);
+    // The last second of the day, as "23:59:59" bounds it.
+    const platform::TDateTime valor = fimDoDia ? dia + (86399.0 / 86400.0) : dia;
+    c.sql += std::string("  AND N.") + coluna + " " + op + " :" + nome + "\n";
+    c.params.emplace_back(nome, platform::db::Timestamp{valor});
+  };
+  limite(filtro.cadastroIni, "NTFI_DTA_CADASTRO", ">=", "CAD_INI", false);
+  limite(filtro.cadastroFim, "NTFI_DTA_CADASTRO", "<=", "CAD_FIM", true);
+  limite(filtro.emissaoIni, "NTFI_DTA_EMISSAO", ">=", "EMI_INI", false);
+  limite(filtro.emissaoFim, "NTFI_DTA_EMISSAO", "<=", "EMI_FIM", true);
+  limite(filtro.saidaIni, "NTFI_DTA_SAIDA", ">=", "SAI_INI", false);
+  limite(filtro.saidaFim, "NTFI_DTA_SAIDA", "<=", "SAI_FIM", true);
+  std::string numeros;
+  for (const std::string& entrada : filtro.listaNotas) {
+    if (auto n = NumeroDaEntrada(entrada)) numeros += (numeros.empty() ? "" : ",") + std::to_string(*n);
+  }
+  if (!filtro.listaNotas.empty()) {
+    // Entries that are no number select nothing rather than everything.
+    c.sql += "  AND N.NTFI_NUMERO_NOTA IN (" + (numeros.empty() ? std::string("NULL") : numeros) + ")\n";
+  }
+  if (filtro.situacao >= 0 && filtro.situacao <= 6) {
+    c.sql += "  AND N.NTFI_SITUACAO_NFE = " + std::to_string(filtro.situacao) + "\n";
+  }
+  c.sql += "ORDER BY N.NTFI_ID";
+  return c;
+}
+
+std::vector<size_t> NotasAMarcar(const platform::db::DataSet& notas) {
+  std::vector<size_t> marcadas;
+  if (!notas.IsOpen()) return marcadas;
+  if (notas.RowCount() == 1) return {0};
+  for (size_t r = 0; r < notas.RowCount(); ++r) {
+    const auto& v = notas.Get(r, "NTFI_SITUACAO_NFE");
+    if (!v.IsNull() && v.AsInteger() == 0) marcadas.push_back(r);
+  }
+  return marcadas;
+}
+
+BotoesNfe HabilitaBotoes(int situacao, bool certificadoVencido, BotoesNfe b) {
+  b.enviar = b.cancelar = b.excluir = b.imprimir = false;
+  switch (situacao) {
+    case 0: case 1: case 2: case 5:
+      b.enviar = b.excluir = true;
+      break;
+    case 3:
+      b.cancelar = b.imprimir = true;
+      break;
+    case 6:
+      b.enviar = b.ferramentas = b.imprimir = true;
+      break;
+    default:
+      break;
+  }
+  if (certificadoVencido) {
+    b.enviar = b.cancelar = b.excluir = false;
+    b.status = b.consulta = b.inutilizacao = false;
+  } else {
+    b.status = b.consulta = b.inutilizacao = true;
+  }
+  return b;
+}
+
+std::optional<uint32_t> CorSituacaoBgr(int situacao) {
+  switch (situacao) {
+    case 0: return 11005865u;
+    case 1: return 16777136u;
+    case 2: return 16765606u;
+    case 3: return 16748834u;
+    case 4: return 6579455u;
+    case 5: return 12058623u;
+    case 6: return 16744576u;
+    default: return std::nullopt;
+  }
+}
+
+Rgb BgrParaRgb(uint32_t bgr) {
+  return Rgb{static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF)};
+}
+
+}  // namespace packages::nfe
