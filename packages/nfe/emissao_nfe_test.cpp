@@ -2,6 +2,7 @@
 // authority over HTTPS on 127.0.0.1: notes sent, stored as the published
 // nfeProc, printed to PDF; failures logged; the query repairing a note.
 #include "packages/nfe/emissao_nfe.h"
+#include "packages/nfe/email_nfe.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include "nfe_component/webservices/testing/autoridade_fiscal_fake.h"
 #include "nfe_component/writer/xml_test_support.h"
 #include "packages/common/testing/test_host.h"
+#include "platform/testing/python_peer.h"
+#include "platform/testing/test_certificates.h"
 #include "packages/nfe/testing/notas_exemplo.h"
 #include "shared/xmlzip/xml_zip.h"
 
@@ -258,6 +261,104 @@ TEST_F(EmissaoNfeTest, QueryRepairsALostAnswerAndTellsOtherOutcomesWithoutChangi
       EXPECT_EQ(l.protocolo, "");
     }
   }
+}
+
+TEST_F(EmissaoNfeTest, EmailSendsTheChosenAttachmentsAsZipsAndExportWritesTheStoredFiles) {
+  using platform::testing::FakeMailServer;
+  FakeMailServer correio(FakeMailServer::Mode::kStartTls, "nfe@loja.com.br", "segredo-123");
+  exemplo_.Executa(
+      "UPDATE CONF_NFE SET CNFE_EMAIL_SMTP = '127.0.0.1', CNFE_EMAIL_PORTA = :PORTA, CNFE_EMAIL_USUARIO = "
+      "'nfe@loja.com.br', CNFE_EMAIL_SENHA = 'segredo-123', CNFE_EMAIL_AUT_TLS = 1, CNFE_EMAIL_AUT_SSL = 0, "
+      "CNFE_EMAIL_CONFIGURACOES = :CONF, CNFE_EMAIL = 'emitente@loja.com.br', CNFE_EMAIL_COPIA_EMITENTE = 1, "
+      "CNFE_RAZAO_SOCIAL = 'Loja Teste Ltda', CNFE_EMAIL_ASSUNTO = NULL, CNFE_EMAIL_MENSAGEM = NULL "
+      "WHERE CNFE_EMPR_ID = 1",
+      {{"PORTA", std::to_string(correio.Port())},
+       {"CONF", "CA=" + platform::testing::SharedTestCertificates().caCert.string()}});
+  NotaNFe(950);
+  Lista();
+  emissao_->EnviarSelecionadas({0});
+  ASSERT_EQ(Le(950).situacao, 3) << Le(950).log;
+  const std::string xmlGuardado = Xml(Le(950));
+
+  EmailNfe email(*dm_);
+  std::vector<mailreport::PedidoEmail> pedidos;
+  const auto envio = email.EnviaPedido;
+  email.EnviaPedido = [&](const mailreport::PedidoEmail& p) {
+    pedidos.push_back(p);
+    envio(p);
+  };
+  struct Caso {
+    const char* tipo;
+    std::vector<std::string> sufixos;
+  };
+  const Caso casos[] = {{"0", {"_xml.zip"}}, {"1", {"_pdf.zip"}}, {"2", {"_xml.zip", "_pdf.zip"}}, {"3", {}}};
+  size_t enviados = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    exemplo_.Executa("UPDATE CONF_NFE SET CNFE_EMAIL_TIPO_ANEXO = " + std::string(c.tipo) + " WHERE CNFE_EMPR_ID = 1");
+    host_.Perguntas().QueueAnswer("cliente@exemplo.com.br");
+    Lista();
+    email.EnviarSelecionadas({0});
+    ASSERT_EQ(correio.Messages().size(), ++enviados) << Alertas();
+    const auto recebida = correio.Messages().back();
+    EXPECT_TRUE(recebida.tls);
+    EXPECT_EQ(recebida.to, (std::vector<std::string>{"cliente@exemplo.com.br", "emitente@loja.com.br"}));
+    const auto& anexos = email.UltimosAnexos();
+    ASSERT_EQ(anexos.size(), c.sufixos.size());
+    for (size_t i = 0; i < anexos.size(); ++i) {
+      EXPECT_TRUE(anexos[i].ends_with(c.sufixos[i])) << anexos[i];
+      EXPECT_NE(recebida.text.find(std::filesystem::path(anexos[i]).filename().string()), std::string::npos);
+      std::string saida;
+      EXPECT_EQ(::nfe::testes::Executar("unzip -t '" + anexos[i] + "'", saida), 0) << saida;
+      if (c.sufixos[i] == "_xml.zip") {
+        EXPECT_EQ(::nfe::testes::Executar("unzip -p '" + anexos[i] + "'", saida), 0);
+        EXPECT_EQ(saida, xmlGuardado);
+      }
+    }
+  }
+  const LinhaNota nota = Le(950);
+  const mailreport::PedidoEmail& p = pedidos.back();
+  EXPECT_EQ(p.assunto, "Envio arquivo XML da NFe emitida por Loja Teste Ltda");
+  EXPECT_EQ(p.destinatarios, "cliente@exemplo.com.br;emitente@loja.com.br");
+  const std::vector<std::string> corpo = {
+      "Prezado Cliente", "", "Segue anexo arquivo XML referente a Nota Fiscal Eletrônica", "",
+      "NF-e Série: 1 Numero: " + std::to_string(nota.numero), "Chave de Acesso: " + nota.chave, "Valor: 185,00",
+      p.corpo[7], "Emitente: Loja Teste Ltda", "Destinatário: Cliente Exportador Ltda", "",
+      "Link para Consulta: https://hom.nfe.fazenda.gov.br/PORTAL/consultaRecaptcha.aspx?tipoConsulta=completa&"
+      "tipoConteudo=XbSeqxE8pl8=&nfe=" + nota.chave,
+      "", "Envio de e-mail automático", "", "Favor não responder"};
+  EXPECT_EQ(p.corpo, corpo);
+  EXPECT_EQ(p.corpo[7].rfind("Data Emissão: ", 0), 0u);
+  const auto perguntas = host_.Perguntas().Perguntas();
+  ASSERT_FALSE(perguntas.empty());
+  EXPECT_EQ(perguntas.back().titulo, "Envio de e-mail.");
+  EXPECT_EQ(perguntas.back().texto, "Dados da nota\r\n\rNÚMERO NOTA:" + std::to_string(nota.numero) +
+                                        "\r\nSÉRIE:1\r\nCLIENTE:Cliente Exportador Ltda\r\n\r\n"
+                                        "Para quem você enviará essa nota fiscal?\r");
+
+  // Production settings give the production portal; a refusal is told.
+  exemplo_.Executa("UPDATE CONF_NFE SET CNFE_AMBIENTE = 1, CNFE_EMAIL_SENHA = 'errada' WHERE CNFE_EMPR_ID = 1");
+  host_.Perguntas().QueueAnswer("cliente@exemplo.com.br");
+  Lista();
+  email.EnviarSelecionadas({0});
+  EXPECT_EQ(correio.Messages().size(), enviados);
+  EXPECT_NE(pedidos.back().corpo[11].find("https://www.nfe.fazenda.gov.br/PORTAL/"), std::string::npos);
+  ASSERT_FALSE(host_.Dialogs().Alertas().empty());
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "Erro ao enviar email!");
+  EXPECT_EQ(Le(950).log.find("errada"), std::string::npos);
+
+  // Export: the stored XML and the cancellation XML, byte for byte.
+  const std::string cancelamento = "<cancelamento/>";
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_XML_CANCELAMENTO = :XML WHERE NTFI_ID = 950",
+                   {{"XML", db::Binary{shared::ComprimirBytes(
+                                {{nota.chave + "-nfe_Cancelamento.xml", cancelamento}})}}});
+  ::nfe::testes::PastaTemporaria destino;
+  host_.Perguntas().QueueAnswer(destino.Caminho().string());
+  Lista();
+  email.ExportarXmlSelecionados({0});
+  EXPECT_EQ(shared::ReadFileBytes(destino.Caminho() / (nota.chave + "-nfe.xml")), xmlGuardado);
+  EXPECT_EQ(shared::ReadFileBytes(destino.Caminho() / (nota.chave + "-nfe_Cancelamento.xml")), cancelamento);
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "XML Exportado com sucesso!");
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include "packages/mailreport/envio_email.h"
+
+#include <filesystem>
+
+#include "platform/net/smtp_sender.h"
+#include "shared/xmlzip/xml_zip.h"
+
+namespace packages::mailreport {
+
+namespace {
+
+std::string Corta(std::string texto, size_t limite) {
+  if (texto.size() > limite) texto.resize(limite);
+  return texto;
+}
+
+std::string Aparar(std::string_view texto) {
+  const auto inicio = texto.find_first_not_of(" \t\r\n");
+  if (inicio == std::string_view::npos) return {};
+  const auto fim = texto.find_last_not_of(" \t\r\n");
+  return std::string(texto.substr(inicio, fim - inicio + 1));
+}
+
+}  // namespace
+
+PedidoEmail CortaPedido(PedidoEmail p) {
+  p.servidor = Corta(std::move(p.servidor), 100);
+  p.usuario = Corta(std::move(p.usuario), 100);
+  p.senha = Corta(std::move(p.senha), 100);
+  p.remetente = Corta(std::move(p.remetente), 100);
+  p.destinatarios = Corta(std::move(p.destinatarios), 100);
+  p.assunto = Corta(std::move(p.assunto), 150);
+  return p;
+}
+
+bool TfEnvioEmail::Enviar(const PedidoEmail& pedidoOriginal) {
+  const PedidoEmail pedido = CortaPedido(pedidoOriginal);
+  platform::net::SmtpServer servidor;
+  servidor.host = pedido.servidor;
+  servidor.port = pedido.porta;
+  servidor.user = pedido.usuario;
+  servidor.password = pedido.senha;
+  servidor.implicitTls = pedido.ssl;
+  servidor.startTls = pedido.tls;
+  for (const std::string& linha : pedido.configuracoes) {
+    const auto igual = linha.find('=');
+    if (igual == std::string::npos) continue;
+    const std::string chave = Aparar(linha.substr(0, igual));
+    const std::string valor = Aparar(linha.substr(igual + 1));
+    if (chave == "SSL") servidor.implicitTls = valor == "1";
+    if (chave == "TLS") servidor.startTls = valor == "1";
+    if (chave == "CA") servidor.caFile = valor;
+  }
+  platform::net::MailMessage msg;
+  msg.fromAddress = pedido.remetente;
+  size_t inicio = 0;
+  while (inicio <= pedido.destinatarios.size()) {
+    const size_t fim = pedido.destinatarios.find(';', inicio);
+    const std::string para =
+        Aparar(pedido.destinatarios.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
+    if (!para.empty()) msg.to.push_back(para);
+    if (fim == std::string::npos) break;
+    inicio = fim + 1;
+  }
+  msg.subject = pedido.assunto;
+  for (const std::string& linha : pedido.corpo) msg.textBody += linha + "\r\n";
+  ultimoErro_.clear();
+  try {
+    for (const std::string& anexo : pedido.anexos) {
+      msg.attachments.push_back(platform::net::MailAttachment{std::filesystem::path(anexo).filename().string(),
+                                                              "application/zip", shared::ReadFileBytes(anexo)});
+    }
+  } catch (const std::exception& e) {
+    ultimoErro_ = e.what();
+  }
+  if (ultimoErro_.empty()) {
+    const platform::net::SmtpResult r = platform::net::SendMail(servidor, msg);
+    if (!r.ok) ultimoErro_ = r.error.empty() ? "falha no envio" : r.error;
+  }
+  if (!ultimoErro_.empty() && OnFalha) OnFalha();
+  return ultimoErro_.empty();
+}
+
+}  // namespace packages::mailreport
