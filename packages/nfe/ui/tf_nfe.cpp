@@ -1,0 +1,411 @@
+#include "packages/nfe/ui/tf_nfe.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "packages/common/form_registry.h"
+#include "packages/common/ui/host_objects.h"
+#include "platform/core/dialogs.h"
+#include "platform/db/transaction.h"
+
+namespace packages::nfe::ui {
+
+namespace {
+
+const QDate kSemData(2000, 1, 1);
+
+// The grid's view of the note list: the form's marks in the first column
+// and the status colour behind each row.
+class ModeloNotas : public QSortFilterProxyModel {
+ public:
+  explicit ModeloNotas(TfNfe& form) : form_(form) {}
+  QVariant data(const QModelIndex& index, int role) const override {
+    const QModelIndex origem = mapToSource(index);
+    if (origem.isValid()) {
+      const size_t linha = static_cast<size_t>(origem.row());
+      if (role == Qt::BackgroundRole) {
+        const QColor cor = form_.CorLinha(linha);
+        if (cor.isValid()) return cor;
+      }
+      if (role == Qt::CheckStateRole && index.column() == 0) {
+        return linha < form_.Marcas().size() && form_.Marcas()[linha] ? Qt::Checked : Qt::Unchecked;
+      }
+    }
+    return QSortFilterProxyModel::data(index, role);
+  }
+
+ private:
+  TfNfe& form_;
+};
+
+QPushButton* Botao(const char* nome, const char* texto, QWidget* pai, QBoxLayout* layout) {
+  auto* b = new QPushButton(texto, pai);
+  b->setObjectName(nome);
+  b->setAutoDefault(false);
+  layout->addWidget(b);
+  return b;
+}
+
+}  // namespace
+
+TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
+  setObjectName("fNfe");
+  setWindowTitle("Zozerirorad NF-e");
+  SetFuncBasico(&funcoes);
+  dm_ = std::make_unique<TdmNfe>(funcoes);
+  emissao_ = std::make_unique<EmissaoNfe>(*dm_);
+  email_ = std::make_unique<EmailNfe>(*dm_);
+  for (QPushButton* b : {btnPesquisar(), btnNovo(), btnAlterar(), btnExcluir(), btnImprimir()}) b->hide();
+  grdBasico()->setObjectName("grdPedidos");
+
+  auto* topo = qobject_cast<QHBoxLayout*>(Panel1()->layout());
+  Botao("btnEmailNFe", "E-&mail NF-e", Panel1(), topo)->setProperty("acao", "email");
+  auto* ferramentas = Botao("btnSolicitacoes", "Ferramentas", Panel1(), topo);
+  pmOpcoes_Notas_ = new QMenu(this);
+  pmOpcoes_Notas_->setObjectName("pmOpcoes_Notas");
+  for (const char* texto : {"Ativar/Desativar Contingência", "Inutilização de Número de Notas", "-",
+                            "Exportação de XML (Periodo/Número)", "Exportar XML (Selecionados)", "-",
+                            "Nova Carta de Correção", "Imprimir Carta de Correção", "Exportar Xml Carta de Correção",
+                            "-", "Consultar Notas Emitidas Para Meu CNPJ", "-", "Alterar Informações Adicionais", "-",
+                            "Relatório Gerencial Nfe"}) {
+    if (std::string_view(texto) == "-") {
+      pmOpcoes_Notas_->addSeparator();
+    } else {
+      QAction* a = pmOpcoes_Notas_->addAction(QString::fromUtf8(texto));
+      if (std::string_view(texto) == "Exportar XML (Selecionados)") {
+        a->setObjectName("ExportarXMLTestes1");
+        connect(a, &QAction::triggered, this, [this] { Acao([this] { ExportarXMLSelecionados(); }); });
+      }
+    }
+  }
+  connect(ferramentas, &QPushButton::clicked, this, [this, ferramentas] {
+    pmOpcoes_Notas_->popup(ferramentas->mapToGlobal(QPoint(ferramentas->width() - 110, ferramentas->height())));
+  });
+
+  auto* barra = qobject_cast<QHBoxLayout*>(Panel3()->layout());
+  auto* lblSelecao = new QLabel("Selecionadas", Panel3());
+  lblSelecao->setObjectName("lblSelecao");
+  barra->insertWidget(0, lblSelecao);
+  edtSelecionadas_ = new QLineEdit("0", Panel3());
+  edtSelecionadas_->setObjectName("edtSelecionadas");
+  edtSelecionadas_->setReadOnly(true);
+  barra->insertWidget(1, edtSelecionadas_);
+  int pos = 2;
+  const auto botaoBarra = [&](const char* nome, const char* texto) {
+    auto* b = new QPushButton(QString::fromUtf8(texto), Panel3());
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    barra->insertWidget(pos++, b);
+    return b;
+  };
+  botaoBarra("btnZozerirorad", "&Status Serviço");
+  connect(botaoBarra("btnEnviarNfe", "&Enviar NF-e"), &QPushButton::clicked, this,
+          [this] { Acao([this] { btnEnviarNfeClick(); }); });
+  connect(botaoBarra("btnConsultaNFe", "Consul&ta NF-e"), &QPushButton::clicked, this,
+          [this] { Acao([this] { btnConsultaNFeClick(); }); });
+  botaoBarra("btnCancelarNfe", "&Cancelar NF-e");
+  botaoBarra("btnExcluirNfe", "&Excluir NF-e");
+  connect(botaoBarra("btnImprimirDanfe", "Imprimir &Danfe"), &QPushButton::clicked, this,
+          [this] { Acao([this] { btnImprimirDanfeClick(); }); });
+  connect(findChild<QPushButton*>("btnEmailNFe"), &QPushButton::clicked, this,
+          [this] { Acao([this] { btnEmailNFeClick(); }); });
+
+  // Filter panel.
+  auto* painel = new QFrame(this);
+  painel->setObjectName("pnlFiltro");
+  auto* grade = new QGridLayout(painel);
+  edtNotaFiscal_ = new QLineEdit(painel);
+  edtNotaFiscal_->setObjectName("edtNotaFiscal");
+  edtDesc_Nota_ = new QLineEdit(painel);
+  edtDesc_Nota_->setObjectName("edtDesc_Nota");
+  edtDesc_Nota_->setReadOnly(true);
+  grade->addWidget(new QLabel("&Nota Fiscal", painel), 0, 0);
+  grade->addWidget(edtNotaFiscal_, 0, 1);
+  grade->addWidget(edtDesc_Nota_, 0, 2);
+  auto* adic = new QPushButton("+", painel);
+  adic->setObjectName("btnAdic_Nota");
+  grade->addWidget(adic, 0, 3);
+  connect(adic, &QPushButton::clicked, this, [this] {
+    if (edtNotaFiscal_->text().trimmed().isEmpty()) {
+      FuncBasico()->Alerta("Informe uma Nota a ser atribuido à lista.", platform::kAlertaInformacao);
+      return;
+    }
+    AddListaNota(edtNotaFiscal_->text().toStdString(), edtDesc_Nota_->text().toStdString());
+    edtNotaFiscal_->clear();
+    edtDesc_Nota_->clear();
+  });
+  lstAgrupadoNota_ = new QListWidget(painel);
+  lstAgrupadoNota_->setObjectName("lstAgrupadoNota");
+  grade->addWidget(lstAgrupadoNota_, 1, 0, 1, 4);
+  const char* nomesDatas[6] = {"edtData_Cad_Ini", "edtData_Cad_Fim", "edtData_Emissao_Ini",
+                               "edtData_Emissao_Fim", "edtData_Saida_Ini", "edtData_Saida_Fim"};
+  const char* titulos[3] = {"Data Cadastro", "Data Emissão", "Data Saida"};
+  for (int i = 0; i < 6; ++i) {
+    if (i % 2 == 0) grade->addWidget(new QLabel(QString::fromUtf8(titulos[i / 2]), painel), 2 + i / 2, 0);
+    datas_[i] = new QDateEdit(painel);
+    datas_[i]->setObjectName(nomesDatas[i]);
+    datas_[i]->setMinimumDate(kSemData);
+    datas_[i]->setSpecialValueText(" ");
+    datas_[i]->setDisplayFormat("dd/MM/yyyy");
+    datas_[i]->setDate(kSemData);
+    grade->addWidget(datas_[i], 2 + i / 2, 1 + i % 2);
+  }
+  auto* situacoes = new QFrame(painel);
+  situacoes->setObjectName("rdgSituacaoNota");
+  auto* sl = new QVBoxLayout(situacoes);
+  rdgSituacaoNota_ = new QButtonGroup(this);
+  const char* itens[8] = {"Aguardando  ", "Validada ", "Assinada  ", "Autorizada", "Cancelada  ",
+                          "Rejeitada",    "Contingência", "Todas"};
+  for (int i = 0; i < 8; ++i) {
+    auto* r = new QRadioButton(QString::fromUtf8(itens[i]), situacoes);
+    rdgSituacaoNota_->addButton(r, i);
+    sl->addWidget(r);
+  }
+  rdgSituacaoNota_->button(0)->setChecked(true);
+  grade->addWidget(situacoes, 0, 4, 5, 1);
+  auto* filtrar = new QPushButton("&Filtrar", painel);
+  filtrar->setObjectName("btnFiltrar");
+  auto* limpar = new QPushButton("&Limpar", painel);
+  limpar->setObjectName("btnLimpar");
+  grade->addWidget(filtrar, 5, 1);
+  grade->addWidget(limpar, 5, 2);
+  connect(filtrar, &QPushButton::clicked, this, [this] { btnFiltrarClick(); });
+  connect(limpar, &QPushButton::clicked, this, [this] { Acao([this] { btnLimparClick(); }); });
+  qobject_cast<QVBoxLayout*>(layout())->insertWidget(1, painel);
+
+  mmoValidacao_ = new QPlainTextEdit(this);
+  mmoValidacao_->setObjectName("mmoValidacao");
+  mmoValidacao_->setReadOnly(true);
+  mmoValidacao_->setStyleSheet("color: #800000;");
+  layout()->addWidget(mmoValidacao_);
+  edtListaPedidos_ = new QLineEdit(this);
+  edtListaPedidos_->setObjectName("edtListaPedidos");
+  edtListaPedidos_->setGeometry(-1000, -1000, 10, 10);
+  for (auto [timer, nome] : {std::pair{&tmrFoco_, "tmrFoco"}, std::pair{&tmrFechar_, "tmrFechar"},
+                             std::pair{&tmrProcessaComandos_, "tmrProcessaComandos"}}) {
+    *timer = new QTimer(this);
+    (*timer)->setObjectName(nome);
+    (*timer)->setInterval(10);
+  }
+  connect(tmrFechar_, &QTimer::timeout, this, [this] {
+    tmrFechar_->stop();
+    close();
+  });
+
+  SetCdsBasico(&dm_->cdsNotaFiscal);
+  ordem_ = std::make_unique<ModeloNotas>(*this);
+  ordem_->setSourceModel(dsGrid());
+  grdBasico()->setModel(ordem_.get());
+  grdBasico()->horizontalHeader()->setSectionsClickable(true);
+  connect(grdBasico()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaPorColuna(c); });
+  connect(grdBasico(), &QTableView::clicked, this, [this](const QModelIndex& i) {
+    if (i.column() != 0 || !i.isValid()) return;
+    AlternaMarca(static_cast<size_t>(ordem_->mapToSource(i).row()));
+  });
+  connect(grdBasico()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& atual) {
+            const QModelIndex o = ordem_->mapToSource(atual);
+            if (!o.isValid() || !dm_->cdsNotaFiscal.IsOpen()) return;
+            const auto& v = dm_->cdsNotaFiscal.Get(static_cast<size_t>(o.row()), "NTFI_VALIDACAO");
+            mmoValidacao_->setPlainText(QString::fromStdString(v.IsNull() ? std::string() : v.AsText()));
+          });
+}
+
+TfNfe::~TfNfe() { grdBasico()->setModel(nullptr); }
+
+template <typename Fn>
+void TfNfe::Acao(Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    FuncBasico()->Alerta(e.what(), platform::kAlertaErro);
+  }
+}
+
+FiltroNotas TfNfe::Filtro() const {
+  FiltroNotas f;
+  std::optional<platform::TDateTime>* campos[6] = {&f.cadastroIni, &f.cadastroFim, &f.emissaoIni,
+                                                   &f.emissaoFim,  &f.saidaIni,    &f.saidaFim};
+  for (int i = 0; i < 6; ++i) {
+    const QDate d = datas_[i]->date();
+    if (d != kSemData) *campos[i] = platform::EncodeDateTime(d.year(), d.month(), d.day());
+  }
+  for (int i = 0; i < lstAgrupadoNota_->count(); ++i) f.listaNotas.push_back(lstAgrupadoNota_->item(i)->text().toStdString());
+  f.situacao = rdgSituacaoNota_->checkedId();
+  return f;
+}
+
+void TfNfe::AtualizaNotas() {
+  const ConsultaNotas c = MontaConsultaNotas(Filtro(), FuncBasico()->Emp_ID());
+  FuncBasico()->EmTransacao([&](platform::db::Transaction& t) { dm_->cdsNotaFiscal.Open(t, c.sql, c.params); });
+  marcas_.assign(dm_->cdsNotaFiscal.RowCount(), false);
+  dsGrid()->Reset();
+  for (size_t f = 0; f < dm_->cdsNotaFiscal.FieldCount(); ++f) {
+    const std::string& nome = dm_->cdsNotaFiscal.FieldName(f);
+    if (nome == "NTFI_VALIDACAO" || nome == "NTFI_XML" || nome == "NTFI_XML_CANCELAMENTO") {
+      grdBasico()->setColumnHidden(static_cast<int>(f), true);
+    }
+  }
+}
+
+void TfNfe::SelecionaNotas() {
+  marcas_.assign(dm_->cdsNotaFiscal.IsOpen() ? dm_->cdsNotaFiscal.RowCount() : 0, false);
+  for (size_t r : NotasAMarcar(dm_->cdsNotaFiscal)) marcas_[r] = true;
+  AtualizaContador();
+}
+
+void TfNfe::AtualizaContador() {
+  size_t n = 0;
+  for (bool m : marcas_) n += m;
+  edtSelecionadas_->setText(QString::number(n));
+  grdBasico()->viewport()->update();
+}
+
+std::vector<size_t> TfNfe::Marcadas() const {
+  std::vector<size_t> linhas;
+  for (size_t i = 0; i < marcas_.size(); ++i) {
+    if (marcas_[i]) linhas.push_back(i);
+  }
+  return linhas;
+}
+
+void TfNfe::AlternaMarca(size_t linha) {
+  if (linha >= marcas_.size()) return;
+  marcas_[linha] = !marcas_[linha];
+  AtualizaContador();
+  const auto& v = dm_->cdsNotaFiscal.Get(linha, "NTFI_SITUACAO_NFE");
+  HabilitaBotoes(v.IsNull() ? -1 : static_cast<int>(v.AsInteger()));
+}
+
+void TfNfe::HabilitaBotoes(int situacao) {
+  BotoesNfe atual;
+  atual.ferramentas = findChild<QPushButton*>("btnSolicitacoes")->isEnabled();
+  const BotoesNfe b = nfe::HabilitaBotoes(situacao, certificadoVencido_, atual);
+  findChild<QPushButton*>("btnEnviarNfe")->setEnabled(b.enviar);
+  findChild<QPushButton*>("btnCancelarNfe")->setEnabled(b.cancelar);
+  findChild<QPushButton*>("btnExcluirNfe")->setEnabled(b.excluir);
+  findChild<QPushButton*>("btnImprimirDanfe")->setEnabled(b.imprimir);
+  findChild<QPushButton*>("btnSolicitacoes")->setEnabled(b.ferramentas);
+  findChild<QPushButton*>("btnZozerirorad")->setEnabled(b.status);
+  findChild<QPushButton*>("btnConsultaNFe")->setEnabled(b.consulta);
+  const auto acoes = pmOpcoes_Notas_->actions();
+  acoes[1]->setEnabled(b.inutilizacao);
+  acoes[2]->setEnabled(b.inutilizacao);
+}
+
+QColor TfNfe::CorLinha(size_t linha) const {
+  if (!dm_->cdsNotaFiscal.IsOpen() || linha >= dm_->cdsNotaFiscal.RowCount()) return {};
+  const auto& v = dm_->cdsNotaFiscal.Get(linha, "NTFI_SITUACAO_NFE");
+  const auto bgr = CorSituacaoBgr(v.IsNull() ? -1 : static_cast<int>(v.AsInteger()));
+  if (!bgr) return {};
+  const Rgb rgb = BgrParaRgb(*bgr);
+  return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+void TfNfe::OrdenaPorColuna(int coluna) {
+  descendente_ = coluna == colunaOrdem_ ? !descendente_ : false;
+  colunaOrdem_ = coluna;
+  ordem_->sort(coluna, descendente_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+  if (ordem_->rowCount() > 0) grdBasico()->setCurrentIndex(ordem_->index(0, 0));
+}
+
+void TfNfe::LimparFiltro() {
+  lstAgrupadoNota_->clear();
+  for (QDateEdit* d : datas_) d->setDate(kSemData);
+  rdgSituacaoNota_->button(7)->setChecked(true);
+  edtNotaFiscal_->clear();
+  edtDesc_Nota_->clear();
+}
+
+void TfNfe::AddListaNota(const std::string& numero, const std::string& cliente) {
+  const QString entrada = QString::fromStdString(EntradaListaNota(numero, cliente));
+  if (lstAgrupadoNota_->findItems(entrada, Qt::MatchExactly).isEmpty()) lstAgrupadoNota_->addItem(entrada);
+}
+
+void TfNfe::btnFiltrarClick() {
+  try {
+    AtualizaNotas();
+    SelecionaNotas();
+  } catch (const std::exception& e) {
+    FuncBasico()->Alerta(std::string("Erro ao selecionar as notas.\r\n") + e.what(), platform::kAlertaErro);
+  }
+  grdBasico()->viewport()->update();
+}
+
+void TfNfe::btnLimparClick() {
+  LimparFiltro();
+  FuncBasico()->EmTransacao(
+      [&](platform::db::Transaction& t) { dm_->cdsNotaFiscal.Open(t, std::string(ColunasNota()) + "WHERE 1 = 0"); });
+  marcas_.clear();
+  dsGrid()->Reset();
+}
+
+void TfNfe::btnEnviarNfeClick() {
+  setEnabled(false);
+  struct Reabilita {
+    TfNfe* f;
+    ~Reabilita() { f->setEnabled(true); }
+  } reabilita{this};
+  const std::vector<int32_t> ids = emissao_->EnviarSelecionadas(Marcadas());
+  if (ids.empty() || FuncBasico()->ParametrosAbertura() == "9") return;
+  // The list then shows exactly the processed notes.
+  LimparFiltro();
+  for (int32_t id : ids) {
+    for (size_t r = 0; r < dm_->cdsNotaFiscal.RowCount(); ++r) {
+      if (dm_->cdsNotaFiscal.Get(r, "NTFI_ID").AsInteger() != id) continue;
+      const auto& numero = dm_->cdsNotaFiscal.Get(r, "NTFI_NUMERO_NOTA");
+      const auto& nome = dm_->cdsNotaFiscal.Get(r, "NTFI_DEST_NOME");
+      AddListaNota(numero.IsNull() ? "" : platform::db::FormatValue(numero), nome.IsNull() ? "" : nome.AsText());
+    }
+  }
+  AtualizaNotas();
+  SelecionaNotas();
+}
+
+void TfNfe::btnConsultaNFeClick() {
+  setEnabled(false);
+  emissao_->ConsultarSelecionadas(Marcadas());
+  setEnabled(true);
+  AtualizaNotas();
+}
+
+void TfNfe::btnImprimirDanfeClick() {
+  setEnabled(false);
+  emissao_->ImprimirSelecionadas(Marcadas());
+  setEnabled(true);
+}
+
+void TfNfe::btnEmailNFeClick() {
+  setEnabled(false);
+  email_->EnviarSelecionadas(Marcadas());
+  setEnabled(true);
+}
+
+void TfNfe::ExportarXMLSelecionados() {
+  setEnabled(false);
+  email_->ExportarXmlSelecionados(Marcadas());
+  setEnabled(true);
+}
+
+void Register(packages::PackageRegistry& registry) {
+  registry.RegisterForm("TfNfe", [](QWidget* mainForm) -> std::unique_ptr<QWidget> {
+    return std::make_unique<TfNfe>(packages::ui::FuncBasico(mainForm));
+  });
+}
+
+}  // namespace packages::nfe::ui

@@ -1,0 +1,100 @@
+// TfNfe ("Zozerirorad NF-e"): the emission module's main form. Lists the
+// company's notes with filters, lets the clerk mark notes (check column,
+// counter edtSelecionadas), colours rows by status and binds the actions on
+// the marked notes to the emission road (send, query, print) and to the
+// e-mail and export of notes. The dialogs of the tool menu are not here yet.
+// UI thread.
+#pragma once
+
+#include <QColor>
+#include <memory>
+#include <vector>
+
+#include "packages/common/package_module.h"
+#include "packages/common/ui/tf_basico.h"
+#include "packages/nfe/dm_nfe.h"
+#include "packages/nfe/email_nfe.h"
+#include "packages/nfe/emissao_nfe.h"
+#include "packages/nfe/lista_notas.h"
+
+class QDateEdit;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QRadioButton;
+class QButtonGroup;
+class QTimer;
+class QSortFilterProxyModel;
+
+namespace packages::nfe::ui {
+
+class TfNfe : public packages::ui::TfBasico {
+ public:
+  explicit TfNfe(TFuncoes& funcoes, QWidget* parent = nullptr);
+  ~TfNfe() override;
+
+  TdmNfe& Dm() { return *dm_; }
+  EmissaoNfe& Emissao() { return *emissao_; }
+  EmailNfe& Email() { return *email_; }
+
+  // The filter panel as the controls hold it.
+  FiltroNotas Filtro() const;
+  void AtualizaNotas();
+  void SelecionaNotas();
+  void HabilitaBotoes(int situacao);
+  void LimparFiltro();
+  void AddListaNota(const std::string& numero, const std::string& cliente);
+  // Toggles the mark of a row (the check column's click).
+  void AlternaMarca(size_t linha);
+  const std::vector<bool>& Marcas() const { return marcas_; }
+  std::vector<size_t> Marcadas() const;
+  // Status colour of a row (invalid: the window colour).
+  QColor CorLinha(size_t linha) const;
+  // Sorts by a column as a title click does (again: descending; again: ascending).
+  void OrdenaPorColuna(int coluna);
+
+  void btnFiltrarClick();
+  void btnLimparClick();
+  void btnEnviarNfeClick();
+  void btnConsultaNFeClick();
+  void btnImprimirDanfeClick();
+  void btnEmailNFeClick();
+  void ExportarXMLSelecionados();
+
+  // Whether the local clock is past the certificate's expiry (tests set it).
+  void SetCertificadoVencido(bool vencido) { certificadoVencido_ = vencido; }
+
+ private:
+  void AtualizaContador();
+  template <typename Fn>
+  void Acao(Fn&& fn);
+
+  std::unique_ptr<TdmNfe> dm_;
+  std::unique_ptr<EmissaoNfe> emissao_;
+  std::unique_ptr<EmailNfe> email_;
+  std::unique_ptr<QSortFilterProxyModel> ordem_;
+  std::vector<bool> marcas_;
+  bool certificadoVencido_ = false;
+  int colunaOrdem_ = -1;
+  bool descendente_ = false;
+
+  QLineEdit* edtSelecionadas_;
+  QPlainTextEdit* mmoValidacao_;
+  QLineEdit* edtListaPedidos_;
+  QLineEdit* edtNotaFiscal_;
+  QLineEdit* edtDesc_Nota_;
+  QListWidget* lstAgrupadoNota_;
+  // Cadastro, Emissão, Saída: start and end; the minimum date reads as empty.
+  QDateEdit* datas_[6];
+  QButtonGroup* rdgSituacaoNota_;
+  QMenu* pmOpcoes_Notas_;
+  QTimer* tmrFoco_;
+  QTimer* tmrFechar_;
+  QTimer* tmrProcessaComandos_;
+};
+
+// Adds the form class "TfNfe" to the package's registry.
+void Register(packages::PackageRegistry& registry);
+
+}  // namespace packages::nfe::ui

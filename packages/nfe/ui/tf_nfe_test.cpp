@@ -1,0 +1,155 @@
+// The main form offscreen on a real embedded database: its controls and
+// texts, filtering and marking, sorting, the enabling rules, row colours,
+// and a send from the button against the fake authority.
+#include "packages/nfe/ui/tf_nfe.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTimer>
+
+#include "nfe_component/component/teste_componente.h"
+#include "nfe_component/webservices/testing/autoridade_fiscal_fake.h"
+#include "packages/common/testing/test_host.h"
+#include "packages/nfe/testing/notas_exemplo.h"
+
+namespace packages::nfe::ui {
+namespace {
+
+class TfNfeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exemplo_.Configuracao();
+    form_ = std::make_unique<TfNfe>(host_.Funcoes());
+  }
+  void Nota(int id, int numero, int situacao) {
+    exemplo_.Executa("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_NUMERO_NOTA, NTFI_SITUACAO_NFE, "
+                     "NTFI_DEST_NOME) VALUES (:ID, 1, :NUM, :SIT, 'Cliente')",
+                     {{"ID", id}, {"NUM", numero}, {"SIT", situacao}});
+  }
+  QPushButton* Botao(const char* nome) { return form_->findChild<QPushButton*>(nome); }
+  // The grid's rows as NTFI_NUMERO_NOTA in view order.
+  std::vector<int64_t> Numeros() {
+    auto* grade = form_->findChild<QTableView*>("grdPedidos");
+    std::vector<int64_t> numeros;
+    const int coluna = static_cast<int>(form_->Dm().cdsNotaFiscal.FieldIndex("NTFI_NUMERO_NOTA"));
+    for (int r = 0; r < grade->model()->rowCount(); ++r) {
+      numeros.push_back(grade->model()->index(r, coluna).data().toLongLong());
+    }
+    return numeros;
+  }
+
+  testing::TestHost host_;
+  exemplo::NotasExemplo exemplo_{host_.Conexao()};
+  std::unique_ptr<TfNfe> form_;
+};
+
+TEST_F(TfNfeTest, ControlsCarryTheirNamesAndTexts) {
+  EXPECT_EQ(form_->windowTitle(), "Zozerirorad NF-e");
+  const std::pair<const char*, const char*> botoes[] = {
+      {"btnEmailNFe", "E-&mail NF-e"},       {"btnSolicitacoes", "Ferramentas"},
+      {"btnZozerirorad", "&Status Serviço"}, {"btnEnviarNfe", "&Enviar NF-e"},
+      {"btnConsultaNFe", "Consul&ta NF-e"},  {"btnCancelarNfe", "&Cancelar NF-e"},
+      {"btnExcluirNfe", "&Excluir NF-e"},    {"btnImprimirDanfe", "Imprimir &Danfe"},
+      {"btnFiltrar", "&Filtrar"},            {"btnLimpar", "&Limpar"}};
+  for (const auto& [nome, texto] : botoes) {
+    ASSERT_NE(Botao(nome), nullptr) << nome;
+    EXPECT_EQ(Botao(nome)->text().toStdString(), texto);
+  }
+  for (const char* nome : {"edtSelecionadas", "edtListaPedidos", "edtNotaFiscal", "edtDesc_Nota"}) {
+    EXPECT_NE(form_->findChild<QLineEdit*>(nome), nullptr) << nome;
+  }
+  EXPECT_NE(form_->findChild<QTableView*>("grdPedidos"), nullptr);
+  EXPECT_NE(form_->findChild<QWidget*>("mmoValidacao"), nullptr);
+  for (const char* nome : {"tmrFoco", "tmrFechar", "tmrProcessaComandos"}) {
+    auto* t = form_->findChild<QTimer*>(nome);
+    ASSERT_NE(t, nullptr) << nome;
+    EXPECT_EQ(t->interval(), 10);
+    EXPECT_FALSE(t->isActive());
+  }
+  auto* menu = form_->findChild<QMenu*>("pmOpcoes_Notas");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->actions()[4]->text().toStdString(), "Exportar XML (Selecionados)");
+}
+
+TEST_F(TfNfeTest, FilterMarksSortsAndEnablesByStatus) {
+  Nota(9001, 801, 0);
+  Nota(9002, 803, 0);
+  Nota(9003, 802, 3);
+  // Waiting notes by default (the dates start empty): two rows, both marked.
+  Botao("btnFiltrar")->click();
+  EXPECT_EQ(form_->Dm().cdsNotaFiscal.RowCount() >= 2, true);
+  EXPECT_EQ(form_->findChild<QLineEdit*>("edtSelecionadas")->text().toInt(),
+            static_cast<int>(form_->Dm().cdsNotaFiscal.RowCount()));
+
+  // One chosen note, authorised: loaded alone and marked.
+  form_->AddListaNota("802", "Cliente - Filial");
+  form_->findChild<QButtonGroup*>()->button(7)->setChecked(true);
+  Botao("btnFiltrar")->click();
+  ASSERT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 1u);
+  EXPECT_EQ(form_->Marcadas(), std::vector<size_t>{0});
+  EXPECT_EQ(form_->findChild<QLineEdit*>("edtSelecionadas")->text(), "1");
+  const QColor cor = form_->CorLinha(0);
+  EXPECT_EQ(cor, QColor(0x22, 0x91, 0xFF));  // 16748834 written as BGR
+
+  // Toggling the mark applies the status rules: 3 cancels and prints.
+  form_->AlternaMarca(0);
+  form_->AlternaMarca(0);
+  EXPECT_FALSE(Botao("btnEnviarNfe")->isEnabled());
+  EXPECT_TRUE(Botao("btnCancelarNfe")->isEnabled());
+  EXPECT_TRUE(Botao("btnImprimirDanfe")->isEnabled());
+  form_->SetCertificadoVencido(true);
+  form_->HabilitaBotoes(0);
+  EXPECT_FALSE(Botao("btnEnviarNfe")->isEnabled());
+  EXPECT_FALSE(Botao("btnConsultaNFe")->isEnabled());
+  EXPECT_FALSE(Botao("btnZozerirorad")->isEnabled());
+
+  // Three notes by number; title clicks sort ascending, descending, ascending.
+  form_->AddListaNota("801", "A");
+  form_->AddListaNota("803", "B");
+  Botao("btnFiltrar")->click();
+  ASSERT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 3u);
+  const int coluna = static_cast<int>(form_->Dm().cdsNotaFiscal.FieldIndex("NTFI_NUMERO_NOTA"));
+  form_->OrdenaPorColuna(coluna);
+  EXPECT_EQ(Numeros(), (std::vector<int64_t>{801, 802, 803}));
+  form_->OrdenaPorColuna(coluna);
+  EXPECT_EQ(Numeros(), (std::vector<int64_t>{803, 802, 801}));
+  form_->OrdenaPorColuna(coluna);
+  EXPECT_EQ(Numeros(), (std::vector<int64_t>{801, 802, 803}));
+
+  // "Limpar" empties the list; the counter keeps its value.
+  const QString contador = form_->findChild<QLineEdit*>("edtSelecionadas")->text();
+  Botao("btnLimpar")->click();
+  EXPECT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 0u);
+  EXPECT_EQ(form_->findChild<QListWidget*>("lstAgrupadoNota")->count(), 0);
+  EXPECT_EQ(form_->findChild<QLineEdit*>("edtSelecionadas")->text(), contador);
+}
+
+TEST_F(TfNfeTest, SendButtonAuthorisesTheMarkedNoteAndListsIt) {
+  ::nfe::teste::AutoridadeFiscalFake fake;
+  form_->Emissao().AposConfigurar = [&](::nfe::TFiscalNFe& c) {
+    ::nfe::teste::ConfigurarCertificado(c);
+    fake.Configurar(c);
+  };
+  exemplo_.NotaRegimeNormal(950);
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 1 WHERE NTFI_ID = 950");
+  form_->findChild<QButtonGroup*>()->button(7)->setChecked(true);
+  form_->AddListaNota("1234", "Cliente Exportador Ltda");
+  Botao("btnFiltrar")->click();
+  ASSERT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 1u);
+  Botao("btnEnviarNfe")->click();
+  ASSERT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 1u);
+  EXPECT_EQ(form_->Dm().cdsNotaFiscal.Get(0, "NTFI_SITUACAO_NFE").AsInteger(), 3);
+  EXPECT_EQ(form_->findChild<QListWidget*>("lstAgrupadoNota")->count(), 1);
+}
+
+}  // namespace
+}  // namespace packages::nfe::ui
