@@ -33,8 +33,7 @@ PedidoEmail CortaPedido(PedidoEmail p) {
   return p;
 }
 
-bool TfEnvioEmail::Enviar(const PedidoEmail& pedidoOriginal) {
-  const PedidoEmail pedido = CortaPedido(pedidoOriginal);
+platform::net::SmtpServer ServidorDoPedido(const PedidoEmail& pedido) {
   platform::net::SmtpServer servidor;
   servidor.host = pedido.servidor;
   servidor.port = pedido.porta;
@@ -51,17 +50,28 @@ bool TfEnvioEmail::Enviar(const PedidoEmail& pedidoOriginal) {
     if (chave == "TLS") servidor.startTls = valor == "1";
     if (chave == "CA") servidor.caFile = valor;
   }
-  platform::net::MailMessage msg;
-  msg.fromAddress = pedido.remetente;
+  return servidor;
+}
+
+std::vector<std::string> Destinatarios(std::string_view lista) {
+  std::vector<std::string> para;
   size_t inicio = 0;
-  while (inicio <= pedido.destinatarios.size()) {
-    const size_t fim = pedido.destinatarios.find(';', inicio);
-    const std::string para =
-        Aparar(pedido.destinatarios.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
-    if (!para.empty()) msg.to.push_back(para);
-    if (fim == std::string::npos) break;
+  while (inicio <= lista.size()) {
+    const size_t fim = lista.find(';', inicio);
+    const std::string um = Aparar(lista.substr(inicio, fim == std::string_view::npos ? std::string_view::npos : fim - inicio));
+    if (!um.empty()) para.push_back(um);
+    if (fim == std::string_view::npos) break;
     inicio = fim + 1;
   }
+  return para;
+}
+
+bool TfEnvioEmail::Enviar(const PedidoEmail& pedidoOriginal) {
+  const PedidoEmail pedido = CortaPedido(pedidoOriginal);
+  const platform::net::SmtpServer servidor = ServidorDoPedido(pedido);
+  platform::net::MailMessage msg;
+  msg.fromAddress = pedido.remetente;
+  msg.to = Destinatarios(pedido.destinatarios);
   msg.subject = pedido.assunto;
   for (const std::string& linha : pedido.corpo) msg.textBody += linha + "\r\n";
   ultimoErro_.clear();

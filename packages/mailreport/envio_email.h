@@ -9,7 +9,10 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/net/smtp_sender.h"
 
 namespace packages::mailreport {
 
@@ -31,6 +34,12 @@ struct PedidoEmail {
 
 // The request as the record carries it: each text cut to its length.
 PedidoEmail CortaPedido(PedidoEmail pedido);
+
+// The server the request names, its security from the flags and then from
+// the configuration lines.
+platform::net::SmtpServer ServidorDoPedido(const PedidoEmail& pedido);
+// The addresses of a ";"-separated list, trimmed, empty ones left out.
+std::vector<std::string> Destinatarios(std::string_view lista);
 
 class TfEnvioEmail {
  public:
