@@ -1,6 +1,8 @@
 #include "nfe_component/security/curl_transfer.h"
 
+#include <openssl/evp.h>
 #include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include "platform/core/ascii_text.h"
 
@@ -62,6 +64,28 @@ CurlFalha Falha(platform::net::HttpFailure failure) {
 
 }  // namespace
 
+std::string IdentidadeTls(const TlsCredentials& credenciais) {
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return {};
+  auto add = [&ctx](X509* cert) {
+    if (cert == nullptr) return true;
+    unsigned char* der = nullptr;
+    const int size = i2d_X509(cert, &der);
+    if (size <= 0) return false;
+    const bool ok = EVP_DigestUpdate(ctx.get(), der, static_cast<size_t>(size)) == 1;
+    OPENSSL_free(der);
+    return ok;
+  };
+  if (!add(credenciais.certificate.get())) return {};
+  for (const auto& cert : credenciais.chain) {
+    if (!add(cert.get())) return {};
+  }
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_DigestFinal_ex(ctx.get(), digest, &size) != 1) return {};
+  return std::string(reinterpret_cast<const char*>(digest), size);
+}
+
 std::string HostDaUrl(const std::string& url) { return platform::net::HostOfUrl(url); }
 
 void CurlTransfer::Abortar() { transfer_.Abort(); }
@@ -81,6 +105,7 @@ void CurlTransfer::Executar(const CurlPedido& pedido, CurlResposta& resposta) {
   request.proxyPass = pedido.proxyPass;
   request.caFile = pedido.arquivoCA;
   request.verifyPeer = pedido.verificarServidor;
+  request.connectionCache = pedido.conexoes;
 
   if (EHttps(pedido.url)) {
     request.tlsVersion = VersaoTls(pedido.sslType, pedido.url, pedido.log.get());
@@ -99,6 +124,7 @@ void CurlTransfer::Executar(const CurlPedido& pedido, CurlResposta& resposta) {
         for (const auto& cert : credenciais->chain) SSL_CTX_add1_chain_cert(ctx, cert.get());
         return true;
       };
+      if (pedido.conexoes) request.tlsIdentity = IdentidadeTls(*credenciais);
     }
   }
 

@@ -2,8 +2,10 @@
 // libcurl transfer: TLS with TLS 1.2 as the floor, the server verified against
 // the system store plus an optional CA file (or, when an installation turns that
 // off, logged as unverified), a client certificate from shared credentials,
-// proxy, a time-out, and an abort that any thread may trigger. One exchange at
-// a time per object.
+// proxy, a time-out, and an abort that any thread may trigger. Given the
+// connection cache of its facade, an exchange reuses the connection of the one
+// before when the certificate and TLS settings are the same. One exchange at a
+// time per object.
 #pragma once
 
 #include <memory>
@@ -31,6 +33,8 @@ struct CurlPedido {
   std::string arquivoCA;
   bool verificarServidor = true;
   std::shared_ptr<SecurityLog> log;
+  // Kept connections of the facade; null: a fresh connection each time.
+  std::shared_ptr<platform::net::HttpConnectionCache> conexoes;
 };
 
 enum class CurlFalha { kNenhuma, kTimeOut, kConexaoRecusada, kNomeNaoResolvido, kAbortada, kCertificadoServidor,
@@ -60,6 +64,10 @@ class CurlTransfer {
  private:
   platform::net::HttpTransfer transfer_;
 };
+
+// SHA-256 of the certificate and chain the credentials present (DER), so a
+// kept connection is only reused by the same client; empty when unreadable.
+std::string IdentidadeTls(const TlsCredentials& credenciais);
 
 // The URL's host name (no port), or empty when the URL cannot be parsed.
 std::string HostDaUrl(const std::string& url);

@@ -47,6 +47,7 @@ void TDFeHttpOpenSSL::Configurar() {
   pedido_.arquivoCA = config_.arquivoCA;
   pedido_.verificarServidor = config_.verificarServidor;
   pedido_.log = config_.log;
+  pedido_.conexoes = config_.conexoes;
   pedido_.metodo = metodo_.empty() ? "GET" : metodo_;
   pedido_.url = url_;
   pedido_.corpo = dataReq_;

@@ -153,6 +153,7 @@ void TDFeHttpWinHttp::Executar() {
     pedido.arquivoCA = config_.arquivoCA;
     pedido.verificarServidor = config_.verificarServidor;
     pedido.log = config_.log;
+    pedido.conexoes = config_.conexoes;
 
     const bool portaPadrao = (partes.https && partes.porta == 443) || (!partes.https && partes.porta == 80);
     std::vector<HttpHeader> headers;

@@ -85,6 +85,7 @@ std::string PastaDoPrograma() {
 TDFeSSL::TDFeSSL()
     : log_(std::make_shared<SecurityLog>()),
       postLock_(std::make_shared<std::mutex>()),
+      conexoes_(std::make_shared<platform::net::HttpConnectionCache>()),
       crypt_(std::make_unique<TDFeSSLCryptClass>(*this)),
       http_(std::make_unique<TDFeSSLHttpClass>(HttpConfig())),
       xmlSign_(std::make_unique<TDFeSSLXmlSignClass>(*this)) {}
@@ -253,6 +254,7 @@ HttpConfig TDFeSSL::ConfiguracaoHttp() {
   config.arquivoCA = arquivoCA_;
   config.verificarServidor = verificarServidor_;
   config.log = log_;
+  config.conexoes = conexoes_;
   if (useCertificateHTTP_ && sslHttpLib_ != TSSLHttpLib::httpNone && sslHttpLib_ != TSSLHttpLib::httpIndy) {
     config.credentials = crypt_->CredenciaisTLS();
   }
@@ -361,6 +363,8 @@ void TDFeSSL::GarantirCertificadoCarregado() { crypt_->GarantirCertificadoCarreg
 
 void TDFeSSL::DescarregarCertificado() {
   if (crypt_) crypt_->DescarregarCertificado();
+  // A connection opened with the old certificate must not carry the next post.
+  if (conexoes_) conexoes_->Clear();
 }
 
 bool TDFeSSL::CertificadoLido() const { return crypt_ && crypt_->CertificadoLido(); }

@@ -181,6 +181,9 @@ class TDFeSSL {
 
   std::shared_ptr<SecurityLog> log_;
   std::shared_ptr<std::mutex> postLock_;
+  // Connections and TLS sessions kept between posts; dropped whenever the
+  // certificate or a TLS or proxy setting changes.
+  std::shared_ptr<platform::net::HttpConnectionCache> conexoes_;
   std::unique_ptr<TDFeSSLCryptClass> crypt_;
   std::unique_ptr<TDFeSSLHttpClass> http_;
   std::unique_ptr<TDFeSSLXmlSignClass> xmlSign_;

@@ -14,6 +14,7 @@
 
 #include "nfe_component/security/dfe_ssl_types.h"
 #include "nfe_component/security/tls_credentials.h"
+#include "platform/net/http_connection_cache.h"
 
 namespace nfe {
 
@@ -48,6 +49,8 @@ struct HttpConfig {
   std::string arquivoCA;                               // extra trusted CAs (PEM file)
   bool verificarServidor = true;
   std::shared_ptr<SecurityLog> log;
+  // The facade's kept connections, shared by its back-end instances.
+  std::shared_ptr<platform::net::HttpConnectionCache> conexoes;
 };
 
 struct HttpHeader {

@@ -1,12 +1,14 @@
 #include "platform/net/http_transfer.h"
 
 #include <curl/curl.h>
+#include <openssl/evp.h>
 #include <openssl/x509.h>
 
 #include <memory>
 
 #include "platform/core/ascii_text.h"
 #include "platform/net/curl_easy.h"
+#include "platform/net/http_connection_cache_share.h"
 
 namespace platform::net {
 
@@ -86,6 +88,30 @@ HttpFailure Classify(CURLcode code) {
   }
 }
 
+// What a kept connection or TLS session depends on besides the host: who the
+// client presents, how the server is trusted, the TLS floor and the way out
+// (proxy and its credentials). Hashed, so no credential is kept in the cache.
+std::string ConnectionProfile(const HttpRequest& request) {
+  std::string text;
+  auto add = [&text](const std::string& field) {
+    text += std::to_string(field.size());
+    text += ':';
+    text += field;
+  };
+  add(request.tlsIdentity);
+  add(std::to_string(static_cast<int>(request.tlsVersion)));
+  add(request.caFile);
+  add(request.verifyPeer ? "1" : "0");
+  add(request.proxy);
+  add(request.proxyFromEnvironment ? "1" : "0");
+  add(request.proxyUser);
+  add(request.proxyPass);
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1) return {};
+  return std::string(reinterpret_cast<const char*>(digest), size);
+}
+
 }  // namespace
 
 std::string HostOfUrl(const std::string& url) {
@@ -112,6 +138,12 @@ void HttpTransfer::Abort() {
 void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
   EnsureCurlInitialised();
   response = HttpResponse();
+  // Declared before the easy handle, so the share outlives the handle's clean-up.
+  std::shared_ptr<HttpConnectionCache::Share> share;
+  if (request.connectionCache && (!request.configureTls || !request.tlsIdentity.empty())) {
+    const std::string profile = ConnectionProfile(request);
+    if (!profile.empty()) share = request.connectionCache->Acquire(profile);
+  }
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   std::unique_ptr<curl_slist, SlistDeleter> headers;
   char errorBuffer[CURL_ERROR_SIZE] = {0};
@@ -182,6 +214,8 @@ void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
     }
   }
 
+  if (share) curl_easy_setopt(e, CURLOPT_SHARE, share->handle);
+
   CURLM* multi = curl_multi_init();
   curl_multi_add_handle(multi, e);
   {
@@ -214,8 +248,14 @@ void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
     std::lock_guard<std::mutex> lock(mutex_);
     multi_ = nullptr;
   }
+  // A connection left in the middle of an exchange (aborted, timed out) must
+  // not serve the next one.
+  if (result != CURLE_OK) curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
   curl_multi_remove_handle(multi, e);
   curl_multi_cleanup(multi);
+  // After a failure nothing kept is trusted any more: the next exchange
+  // starts on a fresh connection and a full handshake.
+  if (result != CURLE_OK && share) request.connectionCache->Clear();
 
   long status = 0;
   curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);

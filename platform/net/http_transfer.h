@@ -1,16 +1,21 @@
 // HttpTransfer: one HTTP or HTTPS exchange over libcurl, for every client of an
 // outside service. TLS has 1.2 as its floor; the server is verified against the
 // system store plus an optional CA file unless the caller turns verification
-// off; a hook may add a client certificate to the TLS context. Transport
-// failures come back classified in the response, never thrown. One exchange at
-// a time per object; Abort() may be called from any thread.
+// off; a hook may add a client certificate to the TLS context. Exchanges given
+// a connection cache reuse its connections and TLS sessions; a failed one
+// leaves nothing in it. Transport failures come back classified in the
+// response, never thrown. One exchange at a time per object; Abort() may be
+// called from any thread.
 #pragma once
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "platform/net/http_connection_cache.h"
 
 typedef void CURLM;
 
@@ -39,6 +44,12 @@ struct HttpRequest {
   // Called with the OpenSSL SSL_CTX* of an HTTPS exchange; false fails the
   // exchange as a TLS failure. Empty: nothing added.
   std::function<bool(void* sslCtx)> configureTls;
+  // Who configureTls presents (a fingerprint of the client certificate, say).
+  // A request with configureTls but no identity never uses the cache.
+  std::string tlsIdentity;
+  // Connections and TLS sessions kept between the exchanges sharing it; null:
+  // a fresh connection for every exchange.
+  std::shared_ptr<HttpConnectionCache> connectionCache;
 };
 
 enum class HttpFailure {

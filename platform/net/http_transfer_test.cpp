@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/testing/fake_server.h"
 #include "platform/testing/test_certificates.h"
@@ -115,6 +118,122 @@ TEST(HttpTransferTest, AbortEndsARunningExchange) {
   EXPECT_EQ(response.failure, HttpFailure::kAborted);
   EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(4000));
   server.Stop();
+}
+
+// An HTTPS peer that keeps its connections open, and requests to it that share
+// one connection cache.
+struct PersistentPeer {
+  PersistentPeer() : server(Options()) { server.SetDefaultReply(ScriptedReply{200, "", {}, "ok", {}, false}); }
+  static platform::testing::FakeServerOptions Options() {
+    auto options = platform::testing::FakeServerOptions::Https(platform::testing::SharedTestCertificates());
+    options.keepAlive = true;
+    return options;
+  }
+  HttpRequest Request() const {
+    HttpRequest request;
+    request.url = server.BaseUrl() + "/";
+    request.timeoutMs = 5000;
+    request.caFile = platform::testing::SharedTestCertificates().caCert.string();
+    request.connectionCache = cache;
+    return request;
+  }
+  // Runs `request` and returns the number of the connection that carried it.
+  size_t Run(const HttpRequest& request, HttpFailure expected = HttpFailure::kNone) {
+    HttpTransfer transfer;
+    HttpResponse response;
+    transfer.Execute(request, response);
+    EXPECT_EQ(response.failure, expected) << response.error;
+    const auto requests = server.Requests();
+    return requests.empty() ? 0 : requests.back().connection;
+  }
+  bool LastResumed() const { return server.Requests().back().tlsResumed; }
+
+  FakeServer server;
+  std::shared_ptr<HttpConnectionCache> cache = std::make_shared<HttpConnectionCache>();
+};
+
+TEST(HttpTransferTest, ConnectionCacheServesOneProfileOnly) {
+  PersistentPeer peer;
+  const size_t first = peer.Run(peer.Request());
+  EXPECT_EQ(peer.Run(peer.Request()), first);
+  EXPECT_EQ(peer.Run(peer.Request()), first);
+  // A connection the server closes is replaced by one that resumes the TLS session.
+  peer.server.QueueReply(ScriptedReply{200, "", {{"Connection", "close"}}, "ok", {}, false});
+  EXPECT_EQ(peer.Run(peer.Request()), first);
+  EXPECT_NE(peer.Run(peer.Request()), first);
+  EXPECT_TRUE(peer.LastResumed());
+
+  HttpRequest without = peer.Request();
+  without.connectionCache.reset();
+  EXPECT_NE(peer.Run(without), first);
+
+  // Another client identity, trust or way out: a new connection and a full
+  // handshake, never the session of the previous profile.
+  struct Caso {
+    const char* nome;
+    std::function<void(HttpRequest&)> mudar;
+  };
+  const std::vector<Caso> casos = {
+      {"identity", [](HttpRequest& r) { r.tlsIdentity = "outro"; }},
+      {"TLS version", [](HttpRequest& r) { r.tlsVersion = TlsVersion::kTls12Only; }},
+      {"server check", [](HttpRequest& r) { r.verifyPeer = false; }},
+      {"proxy from environment", [](HttpRequest& r) { r.proxyFromEnvironment = true; }},
+  };
+  size_t previous = peer.Run(peer.Request());
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    HttpRequest request = peer.Request();
+    caso.mudar(request);
+    const size_t changed = peer.Run(request);
+    EXPECT_NE(changed, previous);
+    EXPECT_FALSE(peer.LastResumed());
+    // Back to the first profile: its connections went with the change.
+    const size_t back = peer.Run(peer.Request());
+    EXPECT_NE(back, changed);
+    EXPECT_NE(back, previous);
+    EXPECT_EQ(peer.Run(peer.Request()), back);
+    previous = back;
+  }
+
+  // A TLS hook that does not say who it presents never shares a connection.
+  HttpRequest anonymous = peer.Request();
+  anonymous.configureTls = [](void*) { return true; };
+  const size_t hooked = peer.Run(anonymous);
+  EXPECT_NE(hooked, previous);
+  EXPECT_NE(peer.Run(anonymous), hooked);
+  EXPECT_FALSE(peer.LastResumed());
+  peer.server.Stop();
+}
+
+TEST(HttpTransferTest, FailedExchangeLeavesNothingInTheCache) {
+  PersistentPeer peer;
+  ScriptedReply lento{200, "", {}, "tarde", std::chrono::milliseconds(3000), false};
+  // A time-out on a kept connection, then an abort in the middle of an exchange.
+  const size_t first = peer.Run(peer.Request());
+  peer.server.QueueReply(lento);
+  HttpRequest curto = peer.Request();
+  curto.timeoutMs = 300;
+  EXPECT_EQ(peer.Run(curto, HttpFailure::kTimeOut), first);
+  const size_t afterTimeOut = peer.Run(peer.Request());
+  EXPECT_NE(afterTimeOut, first);
+  EXPECT_FALSE(peer.LastResumed());
+
+  peer.server.QueueReply(lento);
+  HttpTransfer transfer;
+  HttpResponse response;
+  const size_t before = peer.server.Requests().size();
+  std::thread abortar([&] {
+    peer.server.WaitForRequests(before + 1, std::chrono::milliseconds(3000));
+    transfer.Abort();
+  });
+  transfer.Execute(peer.Request(), response);
+  abortar.join();
+  EXPECT_EQ(response.failure, HttpFailure::kAborted);
+  const size_t afterAbort = peer.Run(peer.Request());
+  EXPECT_NE(afterAbort, afterTimeOut);
+  EXPECT_FALSE(peer.LastResumed());
+  EXPECT_EQ(peer.Run(peer.Request()), afterAbort);
+  peer.server.Stop();
 }
 
 }  // namespace

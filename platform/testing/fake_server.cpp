@@ -239,7 +239,7 @@ bool ReadRequest(Connection& conn, Source& source, RecordedRequest& request) {
   return true;
 }
 
-std::string FormatReply(const ScriptedReply& reply) {
+std::string FormatReply(const ScriptedReply& reply, bool keepOpen) {
   std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " +
                     (reply.reason.empty() ? ReasonPhrase(reply.status) : reply.reason) + "\r\n";
   bool hasLength = false;
@@ -250,7 +250,7 @@ std::string FormatReply(const ScriptedReply& reply) {
     out += name + ": " + value + "\r\n";
   }
   if (!hasLength) out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
-  if (!hasConnection) out += "Connection: close\r\n";
+  if (!hasConnection && !keepOpen) out += "Connection: close\r\n";
   out += "\r\n";
   out += reply.body;
   return out;
@@ -265,6 +265,19 @@ std::string SubjectOf(SSL* ssl) {
   char* data = nullptr;
   const long size = BIO_get_mem_data(bio.get(), &data);
   return size > 0 ? std::string(data, static_cast<size_t>(size)) : std::string();
+}
+
+// Whether the connection stays open after `reply` to `request`: HTTP/1.1
+// without "Connection: close" on either side.
+bool KeepsOpen(const RecordedRequest& request, const ScriptedReply& reply) {
+  if (request.version != "HTTP/1.1") return false;
+  if (auto connection = request.Header("Connection"); connection && EqualsIgnoreCase(*connection, "close")) {
+    return false;
+  }
+  for (const auto& [name, value] : reply.headers) {
+    if (EqualsIgnoreCase(name, "Connection")) return !EqualsIgnoreCase(value, "close");
+  }
+  return true;
 }
 
 }  // namespace
@@ -306,6 +319,7 @@ struct FakeServer::Impl {
   ScriptedReply defaultReply{404, "", {{"Content-Type", "text/plain"}}, "sem resposta programada", {}, false};
   std::vector<RecordedRequest> requests;
   size_t handshakeFailures = 0;
+  size_t accepted = 0;
   std::set<int> openFds;
   // Connection threads with the flag each sets as its last act, so that
   // finished ones can be joined while the server keeps running.
@@ -332,6 +346,10 @@ struct FakeServer::Impl {
         SSL_CTX_check_private_key(ctx.get()) != 1) {
       throw std::runtime_error("fake server: server certificate or key: " + OpenSslErrors());
     }
+    // Resumed sessions need a context of their own, or OpenSSL refuses them
+    // whenever client certificates are checked.
+    static const unsigned char kSessionContext[] = "fake_server";
+    SSL_CTX_set_session_id_context(ctx.get(), kSessionContext, sizeof kSessionContext - 1);
     if (options.clientCert != ClientCertMode::kNone) {
       if (SSL_CTX_load_verify_locations(ctx.get(), options.clientCaFile.c_str(), nullptr) != 1) {
         throw std::runtime_error("fake server: client CA: " + OpenSslErrors());
@@ -377,9 +395,10 @@ struct FakeServer::Impl {
       }
       ReapFinished();
       openFds.insert(fd);
+      const size_t number = ++accepted;
       auto done = std::make_shared<std::atomic<bool>>(false);
-      connections.push_back({std::thread([this, fd, done] {
-                               Serve(fd);
+      connections.push_back({std::thread([this, fd, number, done] {
+                               Serve(fd, number);
                                done->store(true);
                              }),
                              done});
@@ -412,7 +431,7 @@ struct FakeServer::Impl {
     return h(request);
   }
 
-  void Serve(int fd) {
+  void Serve(int fd, size_t number) {
     std::unique_ptr<SSL, SslFree> ssl;
     if (ctx) {
       ssl.reset(SSL_new(ctx.get()));
@@ -433,9 +452,13 @@ struct FakeServer::Impl {
     try {
       Connection conn(fd, ssl.get());
       Source source(conn);
-      RecordedRequest request;
-      if (ReadRequest(conn, source, request)) {
+      const bool resumed = ssl && SSL_session_reused(ssl.get()) == 1;
+      for (;;) {
+        RecordedRequest request;
+        if (!ReadRequest(conn, source, request)) break;
         if (ssl) request.clientCertSubject = SubjectOf(ssl.get());
+        request.connection = number;
+        request.tlsResumed = resumed;
         {
           std::lock_guard lock(mu);
           requests.push_back(request);
@@ -447,8 +470,12 @@ struct FakeServer::Impl {
           std::unique_lock lock(mu);
           stop = cv.wait_for(lock, reply.delay, [this] { return stopping; });
         }
-        if (!stop && !reply.dropConnection && conn.WriteAll(FormatReply(reply)) && ssl) {
-          SSL_shutdown(ssl.get());
+        if (stop || reply.dropConnection) break;
+        const bool keepOpen = options.keepAlive && KeepsOpen(request, reply);
+        if (!conn.WriteAll(FormatReply(reply, keepOpen))) break;
+        if (!keepOpen) {
+          if (ssl) SSL_shutdown(ssl.get());
+          break;
         }
       }
     } catch (const std::exception&) {

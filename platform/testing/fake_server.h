@@ -1,7 +1,7 @@
 // A fake HTTP/HTTPS peer for tests: listens on 127.0.0.1 only (ephemeral
 // port), records every request and answers with scripted replies. One thread
-// accepts, one thread serves each connection (HTTP/1.1, one request per
-// connection, Connection: close). The object owns its threads and sockets and
+// accepts, one thread serves each connection (HTTP/1.1; one request per
+// connection with Connection: close, or persistent connections when asked). The object owns its threads and sockets and
 // stops them in Stop() or its destructor; its methods may be called from any
 // thread.
 #pragma once
@@ -30,6 +30,8 @@ struct RecordedRequest {
   std::string body;     // de-chunked when the client sent it chunked
   bool chunked = false;
   std::string clientCertSubject;  // RFC 2253 form; empty without a client certificate
+  size_t connection = 0;  // 1 for the first connection accepted, 2 for the next...
+  bool tlsResumed = false;  // the connection's handshake resumed an earlier TLS session
 
   // The target without its query.
   std::string Path() const;
@@ -65,6 +67,10 @@ struct FakeServerOptions {
   // library's default.
   int minTlsVersion = 0;
   int maxTlsVersion = 0;
+  // Keep connections open after a reply (as HTTP/1.1 peers do) and serve the
+  // next request on them, until the client closes or asks to close, or a
+  // reply sets its own Connection header. False: every reply closes.
+  bool keepAlive = false;
 
   static FakeServerOptions Http();
   static FakeServerOptions Https(const TestCertificates& certs, ClientCertMode mode = ClientCertMode::kNone);

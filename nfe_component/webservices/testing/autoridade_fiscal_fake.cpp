@@ -91,8 +91,10 @@ struct AutoridadeFiscalFake::Estado {
 AutoridadeFiscalFake::AutoridadeFiscalFake() : estado_(std::make_unique<Estado>()) {
   estado_->validador.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
   estado_->validador.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
-  servidor_ = std::make_unique<platform::testing::FakeServer>(
-      ServidorHttps(platform::testing::ClientCertMode::kRequire));
+  // Persistent connections, as the real authorities keep them.
+  platform::testing::FakeServerOptions opcoes = ServidorHttps(platform::testing::ClientCertMode::kRequire);
+  opcoes.keepAlive = true;
+  servidor_ = std::make_unique<platform::testing::FakeServer>(opcoes);
   servidor_->SetHandler([this](const RecordedRequest& pedido) { return Atender(pedido); });
 }
 

@@ -1,12 +1,12 @@
 // A fake tax authority for tests and benchmarks, on 127.0.0.1 only: HTTPS
 // with the test PKI's server certificate, requiring a client certificate of
-// the test CA. It answers SOAP 1.2 for the status, authorisation, situation
-// query and voiding services, checks each request against the in-tree
-// published schema and its signature, and computes its replies from what it
-// received (protNFe key and digVal from the note, the voided range from the
-// request). Replies can be scripted per service: status codes and reason,
-// another key or digest, SOAP faults with HTTP 500, stalls, malformed bodies.
-// Its methods may be called from any thread. Test code: never reaches any
+// the test CA, over persistent connections. It answers SOAP 1.2 for the
+// status, authorisation, situation query and voiding services, checks each
+// request against the in-tree published schema and its signature, and
+// computes its replies from what it received (protNFe key and digVal from the
+// note, the voided range from the request). Replies can be scripted per
+// service: status codes and reason, another key or digest, SOAP faults with
+// HTTP 500, stalls, malformed bodies. Its methods may be called from any thread. Test code: never reaches any
 // other address.
 #pragma once
 
