@@ -214,6 +214,77 @@ TEST_P(HttpTest, ThreadedPostReturnsTheReplyOrTheTransportError) {
             0u);
 }
 
+// A fake authority that keeps its connections open and requires a client certificate.
+FakeServerOptions ServidorPersistente() {
+  FakeServerOptions options = teste::ServidorHttps(ClientCertMode::kRequire);
+  options.keepAlive = true;
+  return options;
+}
+
+TEST_P(HttpTest, PostsShareTheirConnectionUntilTheCertificateChanges) {
+  FakeServer server(ServidorPersistente());
+  server.SetDefaultReply(Resposta(200, "resposta"));
+  TDFeSSL ssl;
+  Configurar(ssl);
+  std::string envelope = "<x/>";
+  const std::string url = server.BaseUrl() + "/ws";
+  auto enviar = [&] {
+    EXPECT_EQ(ssl.Enviar(envelope, url, "acao"), "resposta");
+    return server.Requests().back();
+  };
+  const auto primeiro = enviar();
+  EXPECT_NE(primeiro.clientCertSubject.find("EMPRESA TESTE LTDA:12345678000195"), std::string::npos);
+  EXPECT_EQ(enviar().connection, primeiro.connection);
+  // Posts on threads of their own go on the same connection.
+  ssl.SetTimeOutPorThread(true);
+  EXPECT_EQ(enviar().connection, primeiro.connection);
+  EXPECT_EQ(enviar().connection, primeiro.connection);
+
+  // Another certificate: the next post opens a connection of its own and
+  // presents the new certificate, with no session of the old one.
+  ssl.SetDadosPFX(teste::LerArquivoTeste(TestPki().plainP12));
+  const auto depois = enviar();
+  EXPECT_NE(depois.connection, primeiro.connection);
+  EXPECT_FALSE(depois.tlsResumed);
+  EXPECT_NE(depois.clientCertSubject.find("Cliente Teste"), std::string::npos) << depois.clientCertSubject;
+  EXPECT_EQ(depois.clientCertSubject.find("EMPRESA"), std::string::npos);
+  EXPECT_EQ(enviar().connection, depois.connection);
+
+  // Back to the first certificate and its trust settings changed: never a
+  // connection or session of another configuration.
+  ssl.SetDadosPFX(teste::LerArquivoTeste(TestPki().clientP12));
+  ssl.SetSSLType(TSSLType::LT_TLSv1_3);
+  const auto terceiro = enviar();
+  EXPECT_NE(terceiro.connection, depois.connection);
+  EXPECT_FALSE(terceiro.tlsResumed);
+  EXPECT_NE(terceiro.clientCertSubject.find("EMPRESA TESTE LTDA"), std::string::npos);
+  EXPECT_EQ(server.HandshakeFailures(), 0u);
+}
+
+TEST_P(HttpTimeOutTest, AbandonedPostLeavesNoConnectionForTheNext) {
+  FakeServer server(ServidorPersistente());
+  server.SetDefaultReply(Resposta(200, "resposta"));
+  TDFeSSL ssl;
+  Configurar(ssl);
+  ssl.SetTimeOut(1500);
+  ssl.SetTimeOutPorThread(true);
+  std::string envelope = "<x/>";
+  const std::string url = server.BaseUrl() + "/ws";
+  EXPECT_EQ(ssl.Enviar(envelope, url, "acao"), "resposta");
+  const size_t primeira = server.Requests().back().connection;
+  // The next reply stalls on the kept connection until the post is abandoned.
+  server.QueueReply(Resposta(200, "tarde", std::chrono::milliseconds(30000)));
+  EXPECT_EQ(Mensagem([&] { ssl.Enviar(envelope, url, "acao"); }),
+            "Timeout - Não foi possível obter a resposta do servidor");
+  EXPECT_EQ(server.Requests().back().connection, primeira);
+  EXPECT_EQ(ssl.Enviar(envelope, url, "acao"), "resposta");
+  const auto depois = server.Requests().back();
+  EXPECT_EQ(depois.body, envelope);
+  EXPECT_NE(depois.connection, primeira);
+  EXPECT_FALSE(depois.tlsResumed);
+  server.Stop();
+}
+
 std::string NomeBackEnd(const ::testing::TestParamInfo<TSSLHttpLib>& info) {
   return info.param == TSSLHttpLib::httpOpenSSL ? "OpenSSL" : "WinHttp";
 }
