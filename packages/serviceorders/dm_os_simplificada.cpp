@@ -457,6 +457,16 @@ bool TdmOs_Simplificada::PostPeca(size_t linha) {
   return true;
 }
 
+std::string TdmOs_Simplificada::BuscaPorCodigo(DataSet& lista, std::string_view colunas, std::string_view campo,
+                                               std::string_view codigo) {
+  const std::string texto = Trim(codigo);
+  if (texto.empty() || texto.size() > 18) return "";
+  for (char c : texto) {
+    if (c < '0' || c > '9') return "";
+  }
+  return f_.Busca_Registro(lista, colunas, std::string(campo) + " = " + texto);
+}
+
 void TdmOs_Simplificada::PreencheServico(size_t linha, std::string_view resposta) {
   auto coluna = [&](int n) { return TFuncoes::Buscar_Coluna(resposta, n, ";"); };
   DataSet& ds = cdsOs_Servicos;

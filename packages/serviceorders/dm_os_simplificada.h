@@ -117,6 +117,11 @@ class TdmOs_Simplificada {
   static constexpr char kColunasServico[] = "PROD_ID;PROD_DESCRICAO;PROD_UNIDADE;TPRC_PRC_FINAL;TPRC_ID;PROD_FLG_FRACIONADO";
   static constexpr char kColunasPeca[] =
       "ID;PROD_ID;PROG_ID;PROD_DESCRICAO;PROD_UNIDADE;TPRC_PRC_FINAL;TPRC_ID;PRODUTO_ID;PROD_FLG_FRACIONADO";
+  // The row of `lista` whose `campo` equals the typed code (digits only,
+  // blanks around ignored), as Busca_Registro answers it; "" when the text
+  // is not a code or nothing matches. The code never becomes SQL.
+  std::string BuscaPorCodigo(platform::db::DataSet& lista, std::string_view colunas, std::string_view campo,
+                             std::string_view codigo);
   void PreencheServico(size_t linha, std::string_view resposta);
   void PreenchePeca(size_t linha, std::string_view resposta);
   // Deletes a line through its before-delete rules (item list, control copy).
