@@ -177,9 +177,13 @@ void TfCad_Os_Simp::Monta() {
   cliente->addWidget(btnLocalizaCliente_, 0, 4);
   cliente->addWidget(new QLabel("Endereço"), 1, 0);
   cliente->addWidget(edtEndereco_, 1, 1, 1, 3);
-  cliente->addWidget(new QLabel("&DDD"), 2, 0);
+  auto* labelDdd = new QLabel("&DDD", gpbox_Cliente_Cad_);
+  labelDdd->setBuddy(edtDDD_);
+  auto* labelTel = new QLabel("Nrº &Telefone", gpbox_Cliente_Cad_);
+  labelTel->setBuddy(edtTel_);
+  cliente->addWidget(labelDdd, 2, 0);
   cliente->addWidget(edtDDD_, 2, 1);
-  cliente->addWidget(new QLabel("Nrº &Telefone"), 2, 2);
+  cliente->addWidget(labelTel, 2, 2);
   cliente->addWidget(edtTel_, 2, 3);
   cliente->addWidget(new QLabel("Tab. de Preço"), 3, 0);
   cliente->addWidget(edtCodTabPreco_, 3, 1);
@@ -332,6 +336,26 @@ void TfCad_Os_Simp::Monta() {
   liga(btnExcluirPeca_, &QPushButton::clicked, &TfCad_Os_Simp::btnExcluirPecaClick);
   liga(SpeedButton12_, &QToolButton::clicked, &TfCad_Os_Simp::SpeedButton12Click);
   liga(edtCod_Fase_Agend_, &QLineEdit::editingFinished, &TfCad_Os_Simp::edtCod_Fase_AgendExit);
+  // Leaving the services or parts tab with a pending line presses its "+";
+  // the tab changes only when the line was taken (or was empty).
+  connect(pageOS_, &QTabWidget::currentChanged, this, [this](int indice) {
+    QWidget* deixada = abaAnterior_;
+    abaAnterior_ = pageOS_->widget(indice);
+    if (dm_ == nullptr || voltandoAba_) return;
+    bool pendente = false;
+    if (deixada == tabServicos_ && linhaServ_) {
+      btnIncluirServiceClick();
+      pendente = !boolItemIncluido_;
+    } else if (deixada == tabPecas_ && linhaPeca_) {
+      btnIncluirPecasClick();
+      pendente = !boolItemIncluido_;
+    }
+    if (!pendente) return;
+    voltandoAba_ = true;
+    pageOS_->setCurrentWidget(deixada);
+    abaAnterior_ = deixada;
+    voltandoAba_ = false;
+  });
   connect(SpeedButton3_, &QToolButton::clicked, this, [this] { MovePhase(-1); });
   connect(SpeedButton13_, &QToolButton::clicked, this, [this] { MovePhase(+1); });
   SetPrimeiroControle(edtClie_ID_);
@@ -1174,6 +1198,8 @@ void TfCad_Os_Simp::btnOKClick() {
         }
       }
     } else if (estado == 1) {
+      // Paid in full at the till without the print centre: the order is closed.
+      if (dm_->Conf("CFOS_USAR_CENTRAL_IMPRESSA") == "0" && dm_->TotalAPagar() == 0) dm_->SetOs("OSSP_STATUS", 2);
       if (estoque_->GravaComEstoque(false)) {
         estoque_->ReservaTudo();
         fecha = true;

@@ -53,6 +53,8 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
 
   // ---- Operations other parts use ------------------------------------------
   bool AutorizaSupervisor(int32_t direito);
+  // The last press of a "+" took its line (or dropped an empty one).
+  bool ItemIncluido() const { return boolItemIncluido_; }
   void SetstrUsuario(std::string usuario) { strUsuario_ = std::move(usuario); }
   void SetstrSenha(std::string senha) { strSenha_ = std::move(senha); }
   bool ValidaCampos_Andamento();
@@ -117,6 +119,8 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   std::optional<size_t> linhaServ_, linhaPeca_;
   size_t posFase_ = 0;
   bool boolItemIncluido_ = false;
+  QWidget* abaAnterior_ = nullptr;
+  bool voltandoAba_ = false;
 
   QLineEdit* edtParametros_;
   QLabel* lblNum_OS_;

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -221,6 +222,35 @@ TEST_F(TfCadOsSimpTest, PastedCodesFindNothingAndKeysAreFiltered) {
     EXPECT_EQ(cliente->text(), "15");
   });
   EXPECT_EQ(Linhas(), 0);
+}
+
+TEST_F(TfCadOsSimpTest, PhaseButtonsWalkTheInProgressPhasesAndTheSaveRecordsTheLast) {
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    EXPECT_EQ(Controle<QLabel>("DBText3")->text(), "ABERTA");
+    form.findChild<QToolButton*>("SpeedButton13")->click();
+    form.findChild<QToolButton*>("SpeedButton13")->click();
+    EXPECT_EQ(Controle<QLabel>("DBText3")->text(), "EM REPARO");
+    Botao("btnOK")->click();
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV WHERE OSFM_OSFS_ID = 2"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV"), 1);
+}
+
+TEST_F(TfCadOsSimpTest, LeavingTheServicesTabWithAHalfFilledLinePressesPlus) {
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    auto* abas = form.findChild<QTabWidget*>("pageOS");
+    abas->setCurrentWidget(form.findChild<QWidget*>("tabServicos"));
+    Digita("edtCod_Serv", "100");
+    abas->setCurrentWidget(form.findChild<QWidget*>("tabPecas"));
+    EXPECT_EQ(abas->currentWidget()->objectName(), "tabPecas");
+    EXPECT_EQ(Controle<QTableWidget>("grdServicos")->rowCount(), 1);
+    // A part with a code but no quantity keeps the tab.
+    Digita("edtCod_Pecas", "200");
+    Digita("edtQtd_Pecas", "0");
+    abas->setCurrentWidget(form.findChild<QWidget*>("tabServicos"));
+    EXPECT_EQ(abas->currentWidget()->objectName(), "tabPecas");
+    EXPECT_EQ(Mensagens().back(), "Quantida não pode ser zero.");
+  });
 }
 
 TEST_F(TfCadOsSimpTest, NotEnoughStockKeepsThePartOffTheOrder) {
