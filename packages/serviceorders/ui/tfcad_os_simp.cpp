@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "packages/common/ui/host_objects.h"
+#include "packages/common/ui/link_label.h"
 #include "packages/serviceorders/numeros_os.h"
 #include "packages/serviceorders/supervisor_os.h"
 #include "packages/serviceorders/ui/tfpermissao_os.h"
@@ -69,6 +70,24 @@ class FiltroTeclas : public QObject {
   Modo modo_;
   QPushButton* cancelar_;
   std::function<bool()> fracionado_;
+};
+
+// A caption that opens a register when clicked.
+class CliqueLink : public QObject {
+ public:
+  CliqueLink(QLabel* label, std::function<void()> clique) : QObject(label), clique_(std::move(clique)) {
+    packages::ui::LigaLink(label);
+    label->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (evento->type() == QEvent::MouseButtonRelease && clique_) clique_();
+    return QObject::eventFilter(objeto, evento);
+  }
+
+ private:
+  std::function<void()> clique_;
 };
 
 QLineEdit* Edit(QWidget* pai, const char* nome, bool somenteLeitura = false) {
@@ -356,6 +375,15 @@ void TfCad_Os_Simp::Monta() {
     abaAnterior_ = deixada;
     voltandoAba_ = false;
   });
+  for (QLabel* legenda : {label100, lblTipo_Equip_}) {
+    new CliqueLink(legenda, [this] {
+      try {
+        LinkEquipamentoClick();
+      } catch (const std::exception& e) {
+        f_.Alerta(std::string("Erro inesperado.\r[") + e.what() + "]", platform::kAlertaErro);
+      }
+    });
+  }
   connect(SpeedButton3_, &QToolButton::clicked, this, [this] { MovePhase(-1); });
   connect(SpeedButton13_, &QToolButton::clicked, this, [this] { MovePhase(+1); });
   SetPrimeiroControle(edtClie_ID_);

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -250,6 +251,26 @@ TEST_F(TfCadOsSimpTest, LeavingTheServicesTabWithAHalfFilledLinePressesPlus) {
     abas->setCurrentWidget(form.findChild<QWidget*>("tabServicos"));
     EXPECT_EQ(abas->currentWidget()->objectName(), "tabPecas");
     EXPECT_EQ(Mensagens().back(), "Quantida não pode ser zero.");
+  });
+}
+
+TEST_F(TfCadOsSimpTest, EquipmentCaptionOpensTheRegisterAndLeavesNoCommandBehind) {
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (50, 1, 1, 1551)");
+  std::string comando;
+  f().OnExecutaRotina = [&](const RotinaPedido&) {
+    comando = f().WindowsParams();
+    f().SetWindowsReturn("9;16");
+  };
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    QLabel* legenda = form.findChild<QLabel*>("lblTipo_Equip");
+    ASSERT_NE(legenda, nullptr);
+    QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QCoreApplication::sendEvent(legenda, &clique);
+    EXPECT_EQ(comando, "dsInsert;15");
+    EXPECT_EQ(f().WindowsParams(), "");
+    ASSERT_FALSE(f().RotinasPedidas().empty());
+    EXPECT_EQ(f().RotinasPedidas().back().classe, "TfCad_Equipamento");
   });
 }
 
