@@ -488,6 +488,9 @@ void TfCad_Os_Simp::FormShow() {
     edtValor_Pecas_->setReadOnly(!precoEditavel);
     if (dm_->AgendamentoOK) btnEncerramento_->setVisible(false);
     MostraOrdem();
+    // The memos show the order's texts; OK writes back what they then hold.
+    memoAcessorios_->setPlainText(Q(T(dm_->Os("OSSP_ACESSORIO"))));
+    memoDefeito_->setPlainText(Q(T(dm_->Os("OSSP_DEFEITO"))));
 
     if (Parametrizado() && nova) {
       dm_->intClieIdAtend = TdmOs_Simplificada::Inteiro(Value(Parametro(2)));

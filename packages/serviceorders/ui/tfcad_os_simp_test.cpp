@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -163,7 +164,8 @@ TEST_F(TfCadOsSimpTest, ScheduledOrderIsSavedInItsStateAndTheSameMinuteClashes) 
 
 TEST_F(TfCadOsSimpTest, ExistingOrderCancelledRepliesItsKeyCustomerAndEquipment) {
   Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_CLEQ_ID,"
-          " OSSP_CLEQ_EMPR_ID, OSSP_STATUS, OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID) VALUES (42, 1, '00042-00', 15, 1, 7, 1, 4, 2, 1)");
+          " OSSP_CLEQ_EMPR_ID, OSSP_STATUS, OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID, OSSP_ACESSORIO) VALUES"
+          " (42, 1, '00042-00', 15, 1, 7, 1, 4, 2, 1, 'CARREGADOR')");
   EXPECT_EQ(Abre("x;42", [&](TfCad_Os_Simp&) {
               EXPECT_EQ(Controle<QLabel>("lblNum_OS")->text(), "00042-00");
               EXPECT_EQ(Controle("edtDesc_Equip")->text(), "NOTEBOOK");
@@ -173,6 +175,16 @@ TEST_F(TfCadOsSimpTest, ExistingOrderCancelledRepliesItsKeyCustomerAndEquipment)
             }),
             "42;15;7");
   EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA"), 4);
+  // Saved without "AGENDAR" it is in progress, and keeps its accessories.
+  EXPECT_EQ(Abre("x;42", [&](TfCad_Os_Simp& form) {
+              EXPECT_EQ(form.findChild<QPlainTextEdit*>("memoAcessorios")->toPlainText(), "CARREGADOR");
+              Botao("btnOK")->click();
+              EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+            }),
+            "42;15;7");
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE CAST(OSSP_ACESSORIO AS VARCHAR(20)) = 'CARREGADOR'"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV WHERE OSFM_OSFS_ID = 2"), 1);
 }
 
 TEST_F(TfCadOsSimpTest, DeclinedCustomerChangeRestoresCustomerPhoneAddressAndTable) {
