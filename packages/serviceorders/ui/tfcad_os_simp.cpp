@@ -186,6 +186,7 @@ void TfCad_Os_Simp::Monta() {
   edtTel_ = Edit(gpbox_Cliente_Cad_, "edtTel", true);
   edtCodTabPreco_ = Edit(gpbox_Cliente_Cad_, "edtCodTabPreco");
   edtTabPreco_ = Edit(gpbox_Cliente_Cad_, "edtTabPreco", true);
+  btnPesq_Tab_Preco_ = Pesquisa(gpbox_Cliente_Cad_, "btnPesq_Tab_Preco");
   auto* label1 = new QLabel("Cód&igo", gpbox_Cliente_Cad_);
   label1->setObjectName("Label1");
   label1->setBuddy(edtClie_ID_);
@@ -207,6 +208,7 @@ void TfCad_Os_Simp::Monta() {
   cliente->addWidget(new QLabel("Tab. de Preço"), 3, 0);
   cliente->addWidget(edtCodTabPreco_, 3, 1);
   cliente->addWidget(edtTabPreco_, 3, 3);
+  cliente->addWidget(btnPesq_Tab_Preco_, 3, 4);
   raiz->addWidget(gpbox_Cliente_Cad_);
 
   pageOS_ = new QTabWidget(tabCadastro());
@@ -224,10 +226,12 @@ void TfCad_Os_Simp::Monta() {
   lblTipo_Equip_->setObjectName("lblTipo_Equip");
   edtCod_Equip_ = Edit(gpEquipamento_, "edtCod_Equip");
   edtDesc_Equip_ = Edit(gpEquipamento_, "edtDesc_Equip", true);
+  btnLocaliza_Equip_ = Pesquisa(gpEquipamento_, "btnLocaliza_Equip");
   equipLinha->addWidget(label100);
   equipLinha->addWidget(edtCod_Equip_);
   equipLinha->addWidget(lblTipo_Equip_);
   equipLinha->addWidget(edtDesc_Equip_, 1);
+  equipLinha->addWidget(btnLocaliza_Equip_);
   equip->addWidget(gpEquipamento_);
   memoAcessorios_ = new QPlainTextEdit(tabsheetEquipamento_);
   memoAcessorios_->setObjectName("memoAcessorios");
@@ -243,7 +247,8 @@ void TfCad_Os_Simp::Monta() {
   auto montaItens = [this](QWidget*& aba, const char* nomeAba, QGroupBox*& grupo, const char* nomeGrupo,
                            const char* tituloGrupo, QLineEdit*& codigo, const char* nomeCodigo, QLineEdit*& descricao,
                            const char* nomeDescricao, QLineEdit*& quantidade, const char* nomeQuantidade,
-                           QLineEdit*& valor, const char* nomeValor, QPushButton*& incluir, const char* nomeIncluir,
+                           QLineEdit*& valor, const char* nomeValor, QToolButton*& busca, const char* nomeBusca,
+                           QPushButton*& incluir, const char* nomeIncluir,
                            const char* dicaIncluir, QPushButton*& excluir, const char* nomeExcluir,
                            const char* dicaExcluir, QTableWidget*& grade, const char* nomeGrade, const char* titulo) {
     aba = new QWidget(pageOS_);
@@ -252,6 +257,7 @@ void TfCad_Os_Simp::Monta() {
     grupo = new QGroupBox(tituloGrupo, aba);
     grupo->setObjectName(nomeGrupo);
     auto* linha = new QHBoxLayout(grupo);
+    busca = Pesquisa(grupo, nomeBusca);
     codigo = Edit(grupo, nomeCodigo);
     descricao = Edit(grupo, nomeDescricao, true);
     quantidade = Edit(grupo, nomeQuantidade);
@@ -264,7 +270,7 @@ void TfCad_Os_Simp::Monta() {
     excluir->setObjectName(nomeExcluir);
     excluir->setToolTip(dicaExcluir);
     excluir->setAutoDefault(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{codigo, descricao, quantidade, valor, incluir, excluir}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{busca, codigo, descricao, quantidade, valor, incluir, excluir}) {
       linha->addWidget(w, w == descricao ? 1 : 0);
     }
     layout->addWidget(grupo);
@@ -279,11 +285,11 @@ void TfCad_Os_Simp::Monta() {
   };
   montaItens(tabServicos_, "tabServicos", gpboxDadosdoServicos_, "gpboxDadosdoServicos", "Dados  Serviços", edtCod_Serv_,
              "edtCod_Serv", edtDesc_Serv_, "edtDesc_Serv", edtQtd_Serv_, "edtQtd_Serv", edtValor_Serv_, "edtValor_Serv",
-             btnIncluirService_, "btnIncluirService", "Incluir Novo Serviço", btnExcluirServico_, "btnExcluirServico",
+             btnLocaliza_Serv_Realizar_, "btnLocaliza_Serv_Realizar", btnIncluirService_, "btnIncluirService", "Incluir Novo Serviço", btnExcluirServico_, "btnExcluirServico",
              "Excluir o Serviço Selecionado", grdServicos_, "grdServicos", "&2-Serviços");
   montaItens(tabPecas_, "tabPecas", gpboxDados_Pecas_, "gpboxDados_Pecas", "Dados  Peças", edtCod_Pecas_, "edtCod_Pecas",
              edtDesc_Peca_, "edtDesc_Peca", edtQtd_Pecas_, "edtQtd_Pecas", edtValor_Pecas_, "edtValor_Pecas",
-             btnIncluirPecas_, "btnIncluirPecas", "Incluir Nova Peça", btnExcluirPeca_, "btnExcluirPeca",
+             btnLocaliza_Pecas_, "btnLocaliza_Pecas", btnIncluirPecas_, "btnIncluirPecas", "Incluir Nova Peça", btnExcluirPeca_, "btnExcluirPeca",
              "Excluir Peça Selecionada", grdTab_Preco_Produto_, "grdTab_Preco_Produto", "&3-Peças");
   tabsheetLaudo_Final_ = new QWidget(pageOS_);
   tabsheetLaudo_Final_->setObjectName("tabsheetLaudo_Final");
@@ -343,6 +349,11 @@ void TfCad_Os_Simp::Monta() {
   liga(edtClie_ID_, &QLineEdit::editingFinished, &TfCad_Os_Simp::edtClie_IDExit);
   liga(btnLocalizaCliente_, &QToolButton::clicked, &TfCad_Os_Simp::btnLocalizaClienteClick);
   liga(edtCod_Equip_, &QLineEdit::editingFinished, &TfCad_Os_Simp::edtCod_EquipExit);
+  liga(btnLocaliza_Equip_, &QToolButton::clicked, &TfCad_Os_Simp::btnLocaliza_EquipClick);
+  liga(edtCodTabPreco_, &QLineEdit::editingFinished, &TfCad_Os_Simp::edtCodTabPrecoExit);
+  liga(btnPesq_Tab_Preco_, &QToolButton::clicked, &TfCad_Os_Simp::btnPesq_Tab_PrecoClick);
+  liga(btnLocaliza_Serv_Realizar_, &QToolButton::clicked, &TfCad_Os_Simp::btnLocaliza_Serv_RealizarClick);
+  liga(btnLocaliza_Pecas_, &QToolButton::clicked, &TfCad_Os_Simp::btnLocaliza_PecasClick);
   liga(edtCod_Serv_, &QLineEdit::editingFinished, &TfCad_Os_Simp::edtCod_ServExit);
   liga(edtQtd_Serv_, &QLineEdit::editingFinished, &TfCad_Os_Simp::edtQtd_ServExit);
   liga(edtValor_Serv_, &QLineEdit::editingFinished, &TfCad_Os_Simp::edtValor_ServExit);
@@ -781,37 +792,134 @@ void TfCad_Os_Simp::busca_End_Tel() {
   }
 }
 
+void TfCad_Os_Simp::DefineTabela(const std::string& resposta, int colEmpresa, int colTipo, int colId, int colNome) {
+  using F = TFuncoes;
+  if (resposta.empty()) {
+    for (const char* c : {"OSSP_TPRC_GENE_EMPR_ID_TAB_PRC", "OSSP_TPRC_GENE_TGEN_ID_TAB_PRC", "OSSP_TPRC_GENE_ID_TAB_PRC",
+                          "TAB_PRECO"}) {
+      dm_->SetOs(c, Value());
+    }
+    return;
+  }
+  dm_->SetOs("OSSP_TPRC_GENE_EMPR_ID_TAB_PRC", TdmOs_Simplificada::Inteiro(Value(F::Buscar_Coluna(resposta, colEmpresa))));
+  dm_->SetOs("OSSP_TPRC_GENE_TGEN_ID_TAB_PRC", TdmOs_Simplificada::Inteiro(Value(F::Buscar_Coluna(resposta, colTipo))));
+  dm_->SetOs("OSSP_TPRC_GENE_ID_TAB_PRC", TdmOs_Simplificada::Inteiro(Value(F::Buscar_Coluna(resposta, colId))));
+  dm_->SetOs("TAB_PRECO", F::Buscar_Coluna(resposta, colNome));
+}
+
 void TfCad_Os_Simp::Regra_TbPr_Cli() {
   edtCodTabPreco_->setEnabled(true);
   edtTabPreco_->setEnabled(true);
+  btnPesq_Tab_Preco_->setVisible(true);
   // Ids here come from the database, never from typing.
   const std::string empresa = std::to_string(f_.Emp_ID());
   const std::string propria = f_.Busca_Registro(
       dm_->cdsCli_Financ, "CLIF_GENE_EMPR_ID_TAB_PRC;CLIF_GENE_TGEN_ID_TAB_PRC;CLIF_GENE_ID_TAB_PRC;TABELA_PRECO",
       "CLIF_CLIE_ID = " + std::to_string(TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_CLIE_ID"))) +
           " AND CLIF_CLIE_EMPR_ID = " + empresa);
-  auto define = [&](const std::string& empr, const std::string& tgen, const std::string& id, const std::string& nome) {
-    dm_->SetOs("OSSP_TPRC_GENE_EMPR_ID_TAB_PRC", TdmOs_Simplificada::Inteiro(Value(empr)));
-    dm_->SetOs("OSSP_TPRC_GENE_TGEN_ID_TAB_PRC", TdmOs_Simplificada::Inteiro(Value(tgen)));
-    dm_->SetOs("OSSP_TPRC_GENE_ID_TAB_PRC", TdmOs_Simplificada::Inteiro(Value(id)));
-    dm_->SetOs("TAB_PRECO", nome);
+  if (!propria.empty()) {
+    // A customer with a table of its own is always priced from it.
+    DefineTabela(propria, 1, 2, 3, 4);
     dm_->AbrePesq_Serv();
     dm_->AbrePesq_Pecas();
-  };
-  using F = TFuncoes;
-  if (!propria.empty()) {
-    define(F::Buscar_Coluna(propria, 1), F::Buscar_Coluna(propria, 2), F::Buscar_Coluna(propria, 3),
-           F::Buscar_Coluna(propria, 4));
     edtCodTabPreco_->setEnabled(false);
     edtTabPreco_->setEnabled(false);
+    btnPesq_Tab_Preco_->setVisible(false);
     return;
   }
   const std::string padrao = f_.Busca_Registro(dm_->cdsPesq_Tab_Preco, "GENE_ID;GENE_TGEN_ID;GENE_EMPR_ID;GENE_DESCR",
                                                "GENE_NUMBER1 = 1 AND GENE_EMPR_ID = " + empresa);
   if (!padrao.empty()) {
-    define(F::Buscar_Coluna(padrao, 3), F::Buscar_Coluna(padrao, 2), F::Buscar_Coluna(padrao, 1),
-           F::Buscar_Coluna(padrao, 4));
+    DefineTabela(padrao, 3, 2, 1, 4);
+    dm_->AbrePesq_Serv();
+    dm_->AbrePesq_Pecas();
   }
+}
+
+bool TfCad_Os_Simp::MsgApagaServEPecas() {
+  const bool servicos = dm_->cdsOs_Servicos.RowCount() > 0;
+  const bool pecas = dm_->cdsOs_Pecas.RowCount() > 0;
+  std::string pergunta = "Já foram lançados nesta ordem de serviço:\r";
+  if (servicos) {
+    const std::string w = dm_->Conf("CFOS_LBL_SERVICOS");
+    pergunta += (w.empty() ? std::string("Serviço") : w) + (pecas ? " e " : "\r");
+  }
+  if (pecas) {
+    const std::string w = dm_->Conf("CFOS_LBL_PECAS");
+    pergunta += (w.empty() ? std::string("Peças") : w) + "\r";
+  }
+  pergunta += "Para alterar a tabela de preço é necessário excluí-los(as) \rDeseja Continuar?";
+  if (f_.Alerta(pergunta, platform::kAlertaAviso, true) != kSim) return false;
+  while (dm_->cdsOs_Servicos.RowCount() > 0) dm_->ExcluiServico(0);
+  while (dm_->cdsOs_Pecas.RowCount() > 0) dm_->ExcluiPeca(0);
+  dm_->SomaOS();
+  return true;
+}
+
+void TfCad_Os_Simp::edtCodTabPrecoExit() {
+  const std::string anterior = T(dm_->Os("OSSP_TPRC_GENE_ID_TAB_PRC"));
+  dm_->TabPreco_ID = anterior;
+  if (dm_->OsVazio("OSSP_CLIE_ID")) {
+    f_.Alerta("Selecione um cliente primeiro!", platform::kAlertaInformacao);
+    edtCodTabPreco_->clear();
+    edtClie_ID_->setFocus();
+    return;
+  }
+  const std::string codigo = S(edtCodTabPreco_->text().trimmed());
+  if (codigo == anterior) return;
+  LimpaEdicaoServico();
+  LimpaEdicaoPeca();
+  const bool vazias = dm_->cdsOs_Servicos.RowCount() == 0 && dm_->cdsOs_Pecas.RowCount() == 0;
+  if (vazias || MsgApagaServEPecas()) {
+    const std::string achada = codigo.empty() ? std::string()
+                                              : dm_->BuscaPorCodigo(dm_->cdsPesq_Tab_Preco,
+                                                                    "GENE_EMPR_ID;GENE_TGEN_ID;GENE_ID;GENE_DESCR", "GENE_ID",
+                                                                    codigo);
+    DefineTabela(achada, 1, 2, 3, 4);
+  }
+  dm_->AbrePesq_Pecas();
+  dm_->AbrePesq_Serv();
+  MostraOrdem();
+}
+
+void TfCad_Os_Simp::btnPesq_Tab_PrecoClick() {
+  dm_->TabPreco_ID = T(dm_->Os("OSSP_TPRC_GENE_ID_TAB_PRC"));
+  if (dm_->OsVazio("OSSP_CLIE_ID")) {
+    f_.Alerta("Selecione um cliente primeiro!", platform::kAlertaInformacao);
+    edtClie_ID_->setFocus();
+  } else {
+    LimpaEdicaoServico();
+    LimpaEdicaoPeca();
+    const bool vazias = dm_->cdsOs_Servicos.RowCount() == 0 && dm_->cdsOs_Pecas.RowCount() == 0;
+    if (vazias || MsgApagaServEPecas()) {
+      DefineTabela(f_.Busca_Registro(dm_->cdsPesq_Tab_Preco, "GENE_EMPR_ID;GENE_TGEN_ID;GENE_ID;GENE_DESCR", ""), 1, 2, 3,
+                   4);
+    }
+  }
+  dm_->AbrePesq_Pecas();
+  dm_->AbrePesq_Serv();
+  MostraOrdem();
+}
+
+void TfCad_Os_Simp::btnLocaliza_EquipClick() {
+  const char* campos[] = {"OSSP_CLEQ_ID", "OSSP_CLEQ_EMPR_ID", "OSSP_CLEQ_CLIE_ID", "OSSP_CLEQ_CLIE_EMPR_ID", "CLEQ_DESCRICAO"};
+  if (dm_->OsVazio("OSSP_CLIE_ID")) {
+    f_.Alerta("Selecione um cliente primeiro", platform::kAlertaInformacao);
+    edtClie_ID_->setFocus();
+    return;
+  }
+  dm_->Reabre(dm_->cdsPesqEquip, {{"CLIE_ID", dm_->Os("OSSP_CLIE_ID")}});
+  const std::string escolha =
+      f_.Busca_Registro(dm_->cdsPesqEquip, "CLEQ_ID;CLEQ_EMPR_ID;CLEQ_CLIE_ID;CLEQ_CLIE_EMPR_ID;CLEQ_DESCRICAO", "");
+  for (int i = 0; i < 5; ++i) {
+    const std::string coluna = TFuncoes::Buscar_Coluna(escolha, i + 1);
+    dm_->SetOs(campos[i],
+               escolha.empty() ? Value() : (i == 4 ? Value(coluna) : Value(TdmOs_Simplificada::Inteiro(Value(coluna)))));
+  }
+  // Only an equipment chosen here asks for the intake receipt.
+  if (!escolha.empty()) dm_->boolInseriuEquip = true;
+  MostraOrdem();
+  edtCod_Equip_->setFocus();
 }
 
 void TfCad_Os_Simp::edtCod_EquipExit() {
@@ -874,18 +982,36 @@ void TfCad_Os_Simp::LimpaEdicaoPeca() {
 void TfCad_Os_Simp::edtCod_ServExit() {
   if (!edtCod_Serv_->isModified()) return;
   edtCod_Serv_->setModified(false);
-  if (edtCod_Serv_->text().isEmpty()) return;
+  if (edtCod_Serv_->text().isEmpty() || !PodeBuscarItem()) return;
+  UsaServico(
+      dm_->BuscaPorCodigo(dm_->cdsTabPre_Serv, TdmOs_Simplificada::kColunasServico, "PROD_ID", S(edtCod_Serv_->text())));
+}
+
+bool TfCad_Os_Simp::PodeBuscarItem() {
   if (dm_->OsVazio("OSSP_CLIE_ID")) {
     f_.Alerta("Selecione um cliente !", platform::kAlertaInformacao);
     edtClie_ID_->setFocus();
-    return;
+    return false;
   }
   if (dm_->OsVazio("OSSP_TPRC_GENE_ID_TAB_PRC")) {
     f_.Alerta("Selecione um tabela de preço!", platform::kAlertaInformacao);
+    return false;
+  }
+  return true;
+}
+
+void TfCad_Os_Simp::btnLocaliza_Serv_RealizarClick() {
+  edtCod_Serv_->setFocus();
+  if (!PodeBuscarItem()) return;
+  const std::string escolha = f_.Busca_Registro(dm_->cdsTabPre_Serv, TdmOs_Simplificada::kColunasServico, "");
+  if (escolha.empty()) {
+    LimpaEdicaoServico();
     return;
   }
-  const std::string achado =
-      dm_->BuscaPorCodigo(dm_->cdsTabPre_Serv, TdmOs_Simplificada::kColunasServico, "PROD_ID", S(edtCod_Serv_->text()));
+  UsaServico(escolha);
+}
+
+void TfCad_Os_Simp::UsaServico(const std::string& achado) {
   db::DataSet& ds = dm_->cdsOs_Servicos;
   if (achado.empty()) {
     // Not in the table: the line's item is cleared, without a message.
@@ -991,18 +1117,23 @@ void TfCad_Os_Simp::btnExcluirServicoClick() {
 void TfCad_Os_Simp::edtCod_PecasExit() {
   if (!edtCod_Pecas_->isModified()) return;
   edtCod_Pecas_->setModified(false);
-  if (edtCod_Pecas_->text().isEmpty()) return;
-  if (dm_->OsVazio("OSSP_CLIE_ID")) {
-    f_.Alerta("Selecione um cliente !", platform::kAlertaInformacao);
-    edtClie_ID_->setFocus();
+  if (edtCod_Pecas_->text().isEmpty() || !PodeBuscarItem()) return;
+  UsaPeca(dm_->BuscaPorCodigo(dm_->cdsTabPre_Pecas, TdmOs_Simplificada::kColunasPeca, "PRODUTO_ID",
+                              S(edtCod_Pecas_->text())));
+}
+
+void TfCad_Os_Simp::btnLocaliza_PecasClick() {
+  edtCod_Pecas_->setFocus();
+  if (!PodeBuscarItem()) return;
+  const std::string escolha = f_.Busca_Registro(dm_->cdsTabPre_Pecas, TdmOs_Simplificada::kColunasPeca, "");
+  if (escolha.empty()) {
+    LimpaEdicaoPeca();
     return;
   }
-  if (dm_->OsVazio("OSSP_TPRC_GENE_ID_TAB_PRC")) {
-    f_.Alerta("Selecione um tabela de preço!", platform::kAlertaInformacao);
-    return;
-  }
-  const std::string achado =
-      dm_->BuscaPorCodigo(dm_->cdsTabPre_Pecas, TdmOs_Simplificada::kColunasPeca, "PRODUTO_ID", S(edtCod_Pecas_->text()));
+  UsaPeca(escolha);
+}
+
+void TfCad_Os_Simp::UsaPeca(const std::string& achado) {
   db::DataSet& ds = dm_->cdsOs_Pecas;
   if (achado.empty()) {
     const size_t linha = LinhaPeca();

@@ -70,6 +70,14 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   void edtClie_IDExit();
   void btnLocalizaClienteClick();
   void edtCod_EquipExit();
+  void btnLocaliza_EquipClick();
+  void edtCodTabPrecoExit();
+  void btnPesq_Tab_PrecoClick();
+  // Asks to delete every line before the price table changes; true when
+  // the user agreed and they were deleted.
+  bool MsgApagaServEPecas();
+  void btnLocaliza_Serv_RealizarClick();
+  void btnLocaliza_PecasClick();
   void edtCod_ServExit();
   void edtQtd_ServExit();
   void edtValor_ServExit();
@@ -99,6 +107,10 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   void Regra_TbPr_Cli();
   bool GuardaTrocaCliente();
   void RecarregaCliente(const std::string& id);
+  void UsaServico(const std::string& achado);
+  void UsaPeca(const std::string& achado);
+  bool PodeBuscarItem();
+  void DefineTabela(const std::string& resposta, int colEmpresa, int colTipo, int colId, int colNome);
   void CopiaFase(const platform::db::DataSet& fases, size_t linha);
   void AtualizaGrades();
   size_t LinhaServico();
@@ -143,6 +155,10 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   QLineEdit* edtTel_;
   QLineEdit* edtCodTabPreco_;
   QLineEdit* edtTabPreco_;
+  QToolButton* btnPesq_Tab_Preco_;
+  QToolButton* btnLocaliza_Equip_;
+  QToolButton* btnLocaliza_Serv_Realizar_;
+  QToolButton* btnLocaliza_Pecas_;
   QTabWidget* pageOS_;
   QWidget* tabsheetEquipamento_;
   QGroupBox* gpEquipamento_;

@@ -286,6 +286,42 @@ TEST_F(TfCadOsSimpTest, EquipmentCaptionOpensTheRegisterAndLeavesNoCommandBehind
   });
 }
 
+TEST_F(TfCadOsSimpTest, SearchesPickItemsAndEquipmentAndATableChangeDeletesTheLinesFirst) {
+  Preco(20, 100, 2, 75, 70, 60, 50, "01.01.2024");
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    // Service 100's newest price is in table 2, so table 1 lists LIMPEZA (101) alone.
+    f().FilaEscolhaRegistro(0);
+    form.findChild<QToolButton*>("btnLocaliza_Serv_Realizar")->click();
+    EXPECT_EQ(Controle("edtDesc_Serv")->text(), "LIMPEZA") << ::testing::PrintToString(Mensagens());
+    Botao("btnIncluirService")->click();
+    f().FilaEscolhaRegistro(0);
+    form.findChild<QToolButton*>("btnLocaliza_Pecas")->click();
+    EXPECT_EQ(Controle("edtDesc_Peca")->text(), "MEMORIA 8GB");
+    Botao("btnIncluirPecas")->click();
+    f().FilaEscolhaRegistro(0);
+    form.findChild<QToolButton*>("btnLocaliza_Equip")->click();
+    EXPECT_EQ(Controle("edtDesc_Equip")->text(), "NOTEBOOK");
+    EXPECT_TRUE(form.Dm()->boolInseriuEquip);
+
+    // Another table: No keeps the lines and the table; Yes deletes them.
+    host_->Dialogs().QueueAnswer(7);
+    Digita("edtCodTabPreco", "2");
+    EXPECT_EQ(Mensagens().back(), "Já foram lançados nesta ordem de serviço:\rServiço e Peças\rPara alterar a tabela de "
+                                  "preço é necessário excluí-los(as) \rDeseja Continuar?");
+    EXPECT_EQ(Controle("edtCodTabPreco")->text(), "1");
+    EXPECT_EQ(Controle<QTableWidget>("grdServicos")->rowCount(), 1);
+    host_->Dialogs().QueueAnswer(6);
+    Digita("edtCodTabPreco", "2");
+    EXPECT_EQ(Controle("edtTabPreco")->text(), "ATACADO");
+    EXPECT_EQ(Controle<QTableWidget>("grdServicos")->rowCount(), 0);
+    EXPECT_EQ(Controle<QTableWidget>("grdTab_Preco_Produto")->rowCount(), 0);
+    Digita("edtCod_Serv", "100");
+    EXPECT_EQ(Controle("edtValor_Serv")->text(), "75,00");
+    Digita("edtCod_Serv", "101");
+    EXPECT_EQ(Controle("edtDesc_Serv")->text(), "");
+  });
+}
+
 TEST_F(TfCadOsSimpTest, NotEnoughStockKeepsThePartOffTheOrder) {
   Abre("dsInsert;15;", [&](TfCad_Os_Simp&) {
     Peca("200", "11");
