@@ -90,6 +90,8 @@ class CliqueLink : public QObject {
   std::function<void()> clique_;
 };
 
+QGroupBox* form_Laudo(QWidget* form, const char* nome) { return form->findChild<QGroupBox*>(nome); }
+
 QLineEdit* Edit(QWidget* pai, const char* nome, bool somenteLeitura = false) {
   auto* e = new QLineEdit(pai);
   e->setObjectName(nome);
@@ -171,7 +173,21 @@ void TfCad_Os_Simp::Monta() {
   agenda->addWidget(new QLabel("Fase"));
   agenda->addWidget(edtCod_Fase_Agend_);
   agenda->addWidget(edtDesc_Fase_Agend_, 1);
+  edtCodTec_Agend_ = Edit(gpboxDadosAgendamento_, "edtCodTec_Agend");
+  edtDescTec_Agend_ = Edit(gpboxDadosAgendamento_, "edtDescTec_Agend", true);
+  SpeedButton2_ = Pesquisa(gpboxDadosAgendamento_, "SpeedButton2");
+  agenda->addWidget(new QLabel("Técnico"));
+  agenda->addWidget(edtCodTec_Agend_);
+  agenda->addWidget(edtDescTec_Agend_, 1);
+  agenda->addWidget(SpeedButton2_);
   cabecalho->addWidget(gpboxDadosAgendamento_, 1);
+  grpCampo1_ = new QGroupBox("KM Entrada", tabCadastro());
+  grpCampo1_->setObjectName("grpCampo1");
+  auto* campo1 = new QHBoxLayout(grpCampo1_);
+  DBEdit3_ = Edit(grpCampo1_, "DBEdit3");
+  DBEdit3_->setMaxLength(255);
+  campo1->addWidget(DBEdit3_);
+  cabecalho->addWidget(grpCampo1_);
   raiz->addLayout(cabecalho);
 
   // Customer group.
@@ -287,13 +303,65 @@ void TfCad_Os_Simp::Monta() {
              "edtCod_Serv", edtDesc_Serv_, "edtDesc_Serv", edtQtd_Serv_, "edtQtd_Serv", edtValor_Serv_, "edtValor_Serv",
              btnLocaliza_Serv_Realizar_, "btnLocaliza_Serv_Realizar", btnIncluirService_, "btnIncluirService", "Incluir Novo Serviço", btnExcluirServico_, "btnExcluirServico",
              "Excluir o Serviço Selecionado", grdServicos_, "grdServicos", "&2-Serviços");
+  {
+    auto* linhaTecnico = new QHBoxLayout();
+    auto* lblCodtecnico = new QLabel("Cód Técnico", gpboxDadosdoServicos_);
+    lblCodtecnico->setObjectName("lblCodtecnico");
+    auto* lblNometecnico = new QLabel("Nome Técnico", gpboxDadosdoServicos_);
+    lblNometecnico->setObjectName("lblNometecnico");
+    edtTec_ = Edit(gpboxDadosdoServicos_, "edtTec");
+    DBEdit28_ = Edit(gpboxDadosdoServicos_, "DBEdit28", true);
+    btnPesq_Tec_ = Pesquisa(gpboxDadosdoServicos_, "btnPesq_Tec");
+    linhaTecnico->addWidget(lblCodtecnico);
+    linhaTecnico->addWidget(edtTec_);
+    linhaTecnico->addWidget(lblNometecnico);
+    linhaTecnico->addWidget(DBEdit28_, 1);
+    linhaTecnico->addWidget(btnPesq_Tec_);
+    static_cast<QVBoxLayout*>(tabServicos_->layout())->insertLayout(1, linhaTecnico);
+  }
   montaItens(tabPecas_, "tabPecas", gpboxDados_Pecas_, "gpboxDados_Pecas", "Dados  Peças", edtCod_Pecas_, "edtCod_Pecas",
              edtDesc_Peca_, "edtDesc_Peca", edtQtd_Pecas_, "edtQtd_Pecas", edtValor_Pecas_, "edtValor_Pecas",
              btnLocaliza_Pecas_, "btnLocaliza_Pecas", btnIncluirPecas_, "btnIncluirPecas", "Incluir Nova Peça", btnExcluirPeca_, "btnExcluirPeca",
              "Excluir Peça Selecionada", grdTab_Preco_Produto_, "grdTab_Preco_Produto", "&3-Peças");
   tabsheetLaudo_Final_ = new QWidget(pageOS_);
   tabsheetLaudo_Final_->setObjectName("tabsheetLaudo_Final");
+  auto* laudo = new QVBoxLayout(tabsheetLaudo_Final_);
+  auto* gpboxTec_Laudo = new QGroupBox("Selecione o técnico resposável pelo laudo ", tabsheetLaudo_Final_);
+  gpboxTec_Laudo->setObjectName("gpboxTec_Laudo");
+  auto* tecnicoLaudo = new QHBoxLayout(gpboxTec_Laudo);
+  edtTec_Laudo_ = Edit(gpboxTec_Laudo, "edtTec_Laudo");
+  DBEdit5_ = Edit(gpboxTec_Laudo, "DBEdit5", true);
+  btnPesq_Tec_Laudo_ = Pesquisa(gpboxTec_Laudo, "btnPesq_Tec_Laudo");
+  auto* label13 = new QLabel("Código", gpboxTec_Laudo);
+  label13->setObjectName("Label13");
+  auto* lblNomeTecnico_Laudo = new QLabel("Técnico", gpboxTec_Laudo);
+  lblNomeTecnico_Laudo->setObjectName("lblNomeTecnico_Laudo");
+  tecnicoLaudo->addWidget(label13);
+  tecnicoLaudo->addWidget(edtTec_Laudo_);
+  tecnicoLaudo->addWidget(lblNomeTecnico_Laudo);
+  tecnicoLaudo->addWidget(DBEdit5_, 1);
+  tecnicoLaudo->addWidget(btnPesq_Tec_Laudo_);
+  laudo->addWidget(gpboxTec_Laudo);
+  auto* gpboxLaudo = new QGroupBox("Laudo", tabsheetLaudo_Final_);
+  gpboxLaudo->setObjectName("gpboxLaudo");
+  auto* laudoTexto = new QVBoxLayout(gpboxLaudo);
+  DBMemo5_ = new QPlainTextEdit(gpboxLaudo);
+  DBMemo5_->setObjectName("DBMemo5");
+  laudoTexto->addWidget(DBMemo5_);
+  laudo->addWidget(gpboxLaudo, 1);
   pageOS_->addTab(tabsheetLaudo_Final_, "&4-Laudo Final");
+  auto* extras = new QWidget(pageOS_);
+  extras->setObjectName("tabsheetInformacoes");
+  auto* extrasLayout = new QVBoxLayout(extras);
+  DBEdit1_ = Edit(extras, "DBEdit1");
+  DBEdit1_->setMaxLength(255);
+  DBMemo2_ = new QPlainTextEdit(extras);
+  DBMemo2_->setObjectName("DBMemo2");
+  extrasLayout->addWidget(new QLabel("Notas rápidas"));
+  extrasLayout->addWidget(DBEdit1_);
+  extrasLayout->addWidget(new QLabel("Informações complementares"));
+  extrasLayout->addWidget(DBMemo2_, 1);
+  pageOS_->addTab(extras, "&5-Informações extras");
   raiz->addWidget(pageOS_, 1);
 
   auto* totais = new QHBoxLayout();
@@ -326,7 +394,7 @@ void TfCad_Os_Simp::Monta() {
   auto fracionadoPeca = [this] {
     return linhaPeca_ && dm_ != nullptr && TdmOs_Simplificada::Inteiro(dm_->cdsOs_Pecas.Get(*linhaPeca_, "PROD_FLG_FRACIONADO")) == 1;
   };
-  for (QLineEdit* e : {edtClie_ID_, edtCodTabPreco_, edtCod_Equip_, edtCod_Serv_, edtCod_Pecas_}) {
+  for (QLineEdit* e : {edtClie_ID_, edtCodTabPreco_, edtCod_Equip_, edtCod_Serv_, edtCod_Pecas_, edtTec_, edtTec_Laudo_}) {
     e->installEventFilter(new FiltroTeclas(FiltroTeclas::Modo::kCodigo, btnCancelar(), {}, e));
   }
   edtQtd_Serv_->installEventFilter(new FiltroTeclas(FiltroTeclas::Modo::kQuantidade, btnCancelar(), fracionadoServ, edtQtd_Serv_));
@@ -350,6 +418,12 @@ void TfCad_Os_Simp::Monta() {
   liga(btnLocalizaCliente_, &QToolButton::clicked, &TfCad_Os_Simp::btnLocalizaClienteClick);
   liga(edtCod_Equip_, &QLineEdit::editingFinished, &TfCad_Os_Simp::edtCod_EquipExit);
   liga(btnLocaliza_Equip_, &QToolButton::clicked, &TfCad_Os_Simp::btnLocaliza_EquipClick);
+  liga(edtTec_, &QLineEdit::editingFinished, &TfCad_Os_Simp::edtTecExit);
+  liga(btnPesq_Tec_, &QToolButton::clicked, &TfCad_Os_Simp::btnPesq_TecClick);
+  liga(edtTec_Laudo_, &QLineEdit::editingFinished, &TfCad_Os_Simp::edtTec_LaudoExit);
+  liga(btnPesq_Tec_Laudo_, &QToolButton::clicked, &TfCad_Os_Simp::btnPesq_Tec_LaudoClick);
+  liga(edtCodTec_Agend_, &QLineEdit::editingFinished, &TfCad_Os_Simp::edtCodTec_AgendExit);
+  liga(SpeedButton2_, &QToolButton::clicked, &TfCad_Os_Simp::SpeedButton2Click);
   liga(edtCodTabPreco_, &QLineEdit::editingFinished, &TfCad_Os_Simp::edtCodTabPrecoExit);
   liga(btnPesq_Tab_Preco_, &QToolButton::clicked, &TfCad_Os_Simp::btnPesq_Tab_PrecoClick);
   liga(btnLocaliza_Serv_Realizar_, &QToolButton::clicked, &TfCad_Os_Simp::btnLocaliza_Serv_RealizarClick);
@@ -502,6 +576,13 @@ void TfCad_Os_Simp::FormShow() {
     // The memos show the order's texts; OK writes back what they then hold.
     memoAcessorios_->setPlainText(Q(T(dm_->Os("OSSP_ACESSORIO"))));
     memoDefeito_->setPlainText(Q(T(dm_->Os("OSSP_DEFEITO"))));
+    DBMemo5_->setPlainText(Q(T(dm_->Os("OSSP_LAUDO_F"))));
+    DBEdit1_->setText(Q(T(dm_->Os("OSSP_ANOTACOES"))));
+    DBMemo2_->setPlainText(Q(T(dm_->Os("OSSP_OBS"))));
+    DBEdit3_->setText(Q(T(dm_->Os("OSSP_CAMPO1_CAPA"))));
+    for (QWidget* laudo : {static_cast<QWidget*>(form_Laudo(this, "gpboxTec_Laudo")), static_cast<QWidget*>(form_Laudo(this, "gpboxLaudo"))}) {
+      laudo->setEnabled(f_.BuscaPermissaoUsuario(1529));
+    }
 
     if (Parametrizado() && nova) {
       dm_->intClieIdAtend = TdmOs_Simplificada::Inteiro(Value(Parametro(2)));
@@ -524,6 +605,16 @@ void TfCad_Os_Simp::FormShow() {
     f_.Alerta(std::string("Erro ao abrir a ordem de serviço.\r[") + e.what() + "]", platform::kAlertaErro);
   }
   btnImprimir_->setEnabled(dm_ != nullptr && !dm_->OsNova());
+  if (dm_ != nullptr) {
+    const QString campo1 = Q(dm_->Conf("CFOS_LBL_CAMPO1_CAPA")).trimmed();
+    grpCampo1_->setVisible(!campo1.isEmpty());
+    if (!campo1.isEmpty()) grpCampo1_->setTitle(campo1);
+    try {
+      RecalcularOS();
+    } catch (const std::exception& e) {
+      f_.Alerta(std::string("Erro ao abrir a ordem de serviço.\r[") + e.what() + "]", platform::kAlertaErro);
+    }
+  }
   pageOS_->setCurrentWidget(pageOS_->isTabVisible(0) ? tabsheetEquipamento_ : tabServicos_);
   f_.MSGAguarde("", false, false);
   edtClie_ID_->setFocus();
@@ -571,6 +662,10 @@ void TfCad_Os_Simp::MostraOrdem() {
   edtTabPreco_->setText(Q(T(dm_->Os("TAB_PRECO"))));
   edtCod_Equip_->setText(Q(T(dm_->Os("OSSP_CLEQ_ID"))));
   edtDesc_Equip_->setText(Q(T(dm_->Os("CLEQ_DESCRICAO"))));
+  edtTec_Laudo_->setText(Q(T(dm_->Os("OSSP_OSTC_ID"))));
+  DBEdit5_->setText(Q(T(dm_->Os("OSTC_NOME"))));
+  edtCodTec_Agend_->setText(Q(T(dm_->Os("OSSP_OSTC_ID_AGEND"))));
+  edtDescTec_Agend_->setText(Q(T(dm_->Os("NOME_TEC_AG"))));
   edtEndereco_->setText(dm_->cdsEndereco.IsOpen() && dm_->cdsEndereco.RowCount() > 0
                             ? Q(T(dm_->cdsEndereco.Get(0, "ENDERECO")))
                             : QString());
@@ -970,7 +1065,7 @@ void TfCad_Os_Simp::LimpaEdicaoServico() {
     dm_->cdsOs_Servicos.Delete(*linhaServ_);
   }
   linhaServ_.reset();
-  for (QLineEdit* e : {edtCod_Serv_, edtDesc_Serv_, edtQtd_Serv_, edtValor_Serv_}) e->clear();
+  for (QLineEdit* e : {edtCod_Serv_, edtDesc_Serv_, edtQtd_Serv_, edtValor_Serv_, edtTec_, DBEdit28_}) e->clear();
 }
 
 void TfCad_Os_Simp::LimpaEdicaoPeca() {
@@ -1337,8 +1432,7 @@ bool TfCad_Os_Simp::ValidaAgendamento() {
 void TfCad_Os_Simp::btnOKClick() {
   f_.MSGAguarde("", true, false);
   try {
-    dm_->SetOs("OSSP_ACESSORIO", S(memoAcessorios_->toPlainText()));
-    dm_->SetOs("OSSP_DEFEITO", S(memoDefeito_->toPlainText()));
+    GravaTextos();
     const int64_t estado = TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_STATUS"));
     bool fecha = false;
     if (estado == 0) {
@@ -1413,6 +1507,104 @@ void TfCad_Os_Simp::btnOKClick() {
     f_.Alerta(std::string("Erro ao salvar as informações da Ordem de Serviço.\r[") + e.what() + "]",
               platform::kAlertaInformacao);
   }
+}
+
+void TfCad_Os_Simp::GravaTextos() {
+  auto texto = [this](const char* campo, const QString& valor) {
+    // An untouched empty text stays null.
+    if (valor.isEmpty() && dm_->Os(campo).IsNull()) return;
+    dm_->SetOs(campo, S(valor));
+  };
+  texto("OSSP_ACESSORIO", memoAcessorios_->toPlainText());
+  texto("OSSP_DEFEITO", memoDefeito_->toPlainText());
+  texto("OSSP_LAUDO_F", DBMemo5_->toPlainText());
+  texto("OSSP_ANOTACOES", DBEdit1_->text());
+  texto("OSSP_OBS", DBMemo2_->toPlainText().left(255));
+  texto("OSSP_CAMPO1_CAPA", DBEdit3_->text());
+}
+
+void TfCad_Os_Simp::DefineTecnico(db::DataSet& ds, size_t linha, const char* id, const char* empresa, const char* nome,
+                                  const std::string& resposta) {
+  ds.Edit(linha);
+  ds.Set(linha, id, resposta.empty() ? Value() : Value(TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(resposta, 1)))));
+  if (!resposta.empty()) {
+    ds.Set(linha, empresa, TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(resposta, 2))));
+  } else if (&ds == &dm_->cdsOs_Simplificada) {
+    ds.Set(linha, empresa, Value());
+  }
+  ds.Set(linha, nome, resposta.empty() ? Value() : Value(TFuncoes::Buscar_Coluna(resposta, 3)));
+}
+
+void TfCad_Os_Simp::edtTecExit() {
+  if (edtTec_->text().isEmpty()) return;
+  if (!linhaServ_ || T(dm_->cdsOs_Servicos.Get(*linhaServ_, "OSSR_TPRC_PROD_ID")).empty()) {
+    f_.Alerta("Selecione um servico primeiro!", platform::kAlertaInformacao);
+    edtCod_Serv_->setFocus();
+    return;
+  }
+  const std::string achado = dm_->BuscaPorCodigo(dm_->cdsPesq_Tec, "OSTC_ID;OSTC_EMPR_ID;OSTC_NOME", "OSTC_ID", S(edtTec_->text()));
+  DefineTecnico(dm_->cdsOs_Servicos, *linhaServ_, "OSSR_OSTC_ID", "OSSR_OSTC_EMPR_ID", "OSTC_NOME", achado);
+  DBEdit28_->setText(Q(TFuncoes::Buscar_Coluna(achado, 3)));
+}
+
+void TfCad_Os_Simp::btnPesq_TecClick() {
+  if (!linhaServ_ || T(dm_->cdsOs_Servicos.Get(*linhaServ_, "OSSR_TPRC_PROD_ID")).empty()) {
+    f_.Alerta("Selecione um servico primeiro!", platform::kAlertaInformacao);
+    edtCod_Serv_->setFocus();
+    return;
+  }
+  const std::string escolha = f_.Busca_Registro(dm_->cdsPesq_Tec, "OSTC_ID;OSTC_EMPR_ID;OSTC_NOME", "");
+  DefineTecnico(dm_->cdsOs_Servicos, *linhaServ_, "OSSR_OSTC_ID", "OSSR_OSTC_EMPR_ID", "OSTC_NOME", escolha);
+  edtTec_->setText(Q(TFuncoes::Buscar_Coluna(escolha, 1)));
+  DBEdit28_->setText(Q(TFuncoes::Buscar_Coluna(escolha, 3)));
+}
+
+void TfCad_Os_Simp::edtTec_LaudoExit() {
+  if (edtTec_Laudo_->text().isEmpty()) return;
+  DefineTecnico(dm_->cdsOs_Simplificada, 0, "OSSP_OSTC_ID", "OSSP_OSTC_EMPR_ID", "OSTC_NOME",
+                dm_->BuscaPorCodigo(dm_->cdsPesq_Tec, "OSTC_ID;OSTC_EMPR_ID;OSTC_NOME", "OSTC_ID", S(edtTec_Laudo_->text())));
+  MostraOrdem();
+}
+
+void TfCad_Os_Simp::btnPesq_Tec_LaudoClick() {
+  edtTec_Laudo_->setFocus();
+  DefineTecnico(dm_->cdsOs_Simplificada, 0, "OSSP_OSTC_ID", "OSSP_OSTC_EMPR_ID", "OSTC_NOME",
+                f_.Busca_Registro(dm_->cdsPesq_Tec, "OSTC_ID;OSTC_EMPR_ID;OSTC_NOME", ""));
+  MostraOrdem();
+}
+
+void TfCad_Os_Simp::edtCodTec_AgendExit() {
+  if (edtCodTec_Agend_->text().isEmpty()) return;
+  DefineTecnico(dm_->cdsOs_Simplificada, 0, "OSSP_OSTC_ID_AGEND", "OSSP_OSTC_EMPR_ID_AGEND", "NOME_TEC_AG",
+                dm_->BuscaPorCodigo(dm_->cdsPesq_Tec, "OSTC_ID;OSTC_EMPR_ID;OSTC_NOME", "OSTC_ID", S(edtCodTec_Agend_->text())));
+  MostraOrdem();
+}
+
+void TfCad_Os_Simp::SpeedButton2Click() {
+  DefineTecnico(dm_->cdsOs_Simplificada, 0, "OSSP_OSTC_ID_AGEND", "OSSP_OSTC_EMPR_ID_AGEND", "NOME_TEC_AG",
+                f_.Busca_Registro(dm_->cdsPesq_Tec, "OSTC_ID;OSTC_EMPR_ID;OSTC_NOME", ""));
+  MostraOrdem();
+}
+
+void TfCad_Os_Simp::RecalcularOS() {
+  LimpaEdicaoPeca();
+  LimpaEdicaoServico();
+  auto recalcula = [this](db::DataSet& ds, const char* venda, const char* final, const char* desconto, bool servico) {
+    for (size_t i = 0; i < ds.RowCount(); ++i) {
+      const double v = TdmOs_Simplificada::Numero(ds.Get(i, venda));
+      const double f = TdmOs_Simplificada::Numero(ds.Get(i, final));
+      ds.Set(ds.Edit(i), desconto, v < f ? f - v : 0.0);
+      if (servico) {
+        dm_->PostServico(i);
+      } else {
+        dm_->PostPeca(i);
+      }
+    }
+  };
+  recalcula(dm_->cdsOs_Pecas, "OSPC_VALOR_VENDA", "OSPC_VALOR_FINAL", "OSPC_VALOR_DESCONTO", false);
+  recalcula(dm_->cdsOs_Servicos, "OSSR_VALOR_VENDA", "OSSR_VALOR_FINAL", "OSSR_VALOR_DESCONTO", true);
+  dm_->SomaOS();
+  MostraOrdem();
 }
 
 void TfCad_Os_Simp::SetRetorno() {

@@ -92,6 +92,14 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   void SpeedButton12Click();
   void edtCod_Fase_AgendExit();
   void LinkEquipamentoClick();
+  void edtTecExit();
+  void btnPesq_TecClick();
+  void edtTec_LaudoExit();
+  void btnPesq_Tec_LaudoClick();
+  void edtCodTec_AgendExit();
+  void SpeedButton2Click();
+  // Unit discounts of every posted line again (final price − unit price).
+  void RecalcularOS();
 
  protected:
   void done(int resultado) override;
@@ -111,6 +119,11 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   void UsaPeca(const std::string& achado);
   bool PodeBuscarItem();
   void DefineTabela(const std::string& resposta, int colEmpresa, int colTipo, int colId, int colNome);
+  // Technician lookups: `resposta` ("OSTC_ID;OSTC_EMPR_ID;OSTC_NOME") into
+  // the three fields given, cleared when empty.
+  void DefineTecnico(platform::db::DataSet& ds, size_t linha, const char* id, const char* empresa, const char* nome,
+                     const std::string& resposta);
+  void GravaTextos();
   void CopiaFase(const platform::db::DataSet& fases, size_t linha);
   void AtualizaGrades();
   size_t LinhaServico();
@@ -186,6 +199,20 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   QPushButton* btnExcluirPeca_;
   QTableWidget* grdTab_Preco_Produto_;
   QWidget* tabsheetLaudo_Final_;
+  QLineEdit* edtTec_;
+  QLineEdit* DBEdit28_;
+  QToolButton* btnPesq_Tec_;
+  QLineEdit* edtTec_Laudo_;
+  QLineEdit* DBEdit5_;
+  QToolButton* btnPesq_Tec_Laudo_;
+  QPlainTextEdit* DBMemo5_;
+  QLineEdit* edtCodTec_Agend_;
+  QLineEdit* edtDescTec_Agend_;
+  QToolButton* SpeedButton2_;
+  QLineEdit* DBEdit1_;
+  QPlainTextEdit* DBMemo2_;
+  QGroupBox* grpCampo1_;
+  QLineEdit* DBEdit3_;
   QLabel* lblTotalServicos_;
   QLabel* lblTotalPecas_;
   QLabel* lblTotalOS_;

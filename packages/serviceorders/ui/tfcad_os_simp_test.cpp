@@ -322,6 +322,38 @@ TEST_F(TfCadOsSimpTest, SearchesPickItemsAndEquipmentAndATableChangeDeletesTheLi
   });
 }
 
+TEST_F(TfCadOsSimpTest, TechniciansAndTheFinalReportAreStoredWithTheOrder) {
+  Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_CAMPO1_CAPA, CFOS_LBL_SERVICOS)"
+          " VALUES (1, 1, 'KM Entrada', 'Mão de obra')");
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (51, 1, 1, 1529)");
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    auto* abas = form.findChild<QTabWidget*>("pageOS");
+    EXPECT_EQ(abas->tabText(abas->indexOf(form.findChild<QWidget*>("tabServicos"))), "&2-Mão de obra");
+    EXPECT_TRUE(Controle<QGroupBox>("grpCampo1")->isVisibleTo(&form));
+    // The technician of a line needs its service first.
+    Digita("edtTec", "3");
+    EXPECT_EQ(Mensagens().back(), "Selecione um servico primeiro!");
+    Digita("edtCod_Serv", "100");
+    Digita("edtTec", "3");
+    EXPECT_EQ(Controle("DBEdit28")->text(), "CARLOS");
+    Botao("btnIncluirService")->click();
+    Digita("edtTec_Laudo", "3");
+    EXPECT_EQ(Controle("DBEdit5")->text(), "CARLOS");
+    Digita("edtTec_Laudo", "99");
+    EXPECT_EQ(Controle("DBEdit5")->text(), "");
+    Digita("edtTec_Laudo", "3");
+    form.findChild<QPlainTextEdit*>("DBMemo5")->setPlainText("TROCA DE TELA");
+    Controle("DBEdit1")->setText("CLIENTE AGUARDA");
+    Controle("DBEdit3")->setText("12000");
+    Botao("btnOK")->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT OSSR_OSTC_ID FROM OSS_SERVICOS"), 3);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_OSTC_ID = 3 AND OSSP_ANOTACOES = 'CLIENTE AGUARDA'"
+                  " AND OSSP_CAMPO1_CAPA = '12000' AND CAST(OSSP_LAUDO_F AS VARCHAR(40)) = 'TROCA DE TELA'"),
+            1);
+}
+
 TEST_F(TfCadOsSimpTest, NotEnoughStockKeepsThePartOffTheOrder) {
   Abre("dsInsert;15;", [&](TfCad_Os_Simp&) {
     Peca("200", "11");
