@@ -72,24 +72,6 @@ class FiltroTeclas : public QObject {
   std::function<bool()> fracionado_;
 };
 
-// A caption that opens a register when clicked.
-class CliqueLink : public QObject {
- public:
-  CliqueLink(QLabel* label, std::function<void()> clique) : QObject(label), clique_(std::move(clique)) {
-    packages::ui::LigaLink(label);
-    label->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* objeto, QEvent* evento) override {
-    if (evento->type() == QEvent::MouseButtonRelease && clique_) clique_();
-    return QObject::eventFilter(objeto, evento);
-  }
-
- private:
-  std::function<void()> clique_;
-};
-
 QGroupBox* form_Laudo(QWidget* form, const char* nome) { return form->findChild<QGroupBox*>(nome); }
 
 QLineEdit* Edit(QWidget* pai, const char* nome, bool somenteLeitura = false) {
@@ -461,7 +443,7 @@ void TfCad_Os_Simp::Monta() {
     voltandoAba_ = false;
   });
   for (QLabel* legenda : {label100, lblTipo_Equip_}) {
-    new CliqueLink(legenda, [this] {
+    packages::ui::LigaLink(legenda, [this] {
       try {
         LinkEquipamentoClick();
       } catch (const std::exception& e) {
