@@ -72,7 +72,8 @@ class FiltroTeclas : public QObject {
   std::function<bool()> fracionado_;
 };
 
-QGroupBox* form_Laudo(QWidget* form, const char* nome) { return form->findChild<QGroupBox*>(nome); }
+// A group box of the form by its name.
+QGroupBox* Grupo(QWidget* form, const char* nome) { return form->findChild<QGroupBox*>(nome); }
 
 QLineEdit* Edit(QWidget* pai, const char* nome, bool somenteLeitura = false) {
   auto* e = new QLineEdit(pai);
@@ -562,7 +563,7 @@ void TfCad_Os_Simp::FormShow() {
     DBEdit1_->setText(Q(T(dm_->Os("OSSP_ANOTACOES"))));
     DBMemo2_->setPlainText(Q(T(dm_->Os("OSSP_OBS"))));
     DBEdit3_->setText(Q(T(dm_->Os("OSSP_CAMPO1_CAPA"))));
-    for (QWidget* laudo : {static_cast<QWidget*>(form_Laudo(this, "gpboxTec_Laudo")), static_cast<QWidget*>(form_Laudo(this, "gpboxLaudo"))}) {
+    for (QWidget* laudo : {static_cast<QWidget*>(Grupo(this, "gpboxTec_Laudo")), static_cast<QWidget*>(Grupo(this, "gpboxLaudo"))}) {
       laudo->setEnabled(f_.BuscaPermissaoUsuario(1529));
     }
 
