@@ -1986,4 +1986,197 @@ CREATE TABLE BOLETO (
   CONSTRAINT UQ_BOLETO_CONTA UNIQUE (BOLT_CREC_ID, BOLT_CREC_EMPR_ID)
 );
 
+/* ---- Service orders (serviceorders package) --------------------------- */
+
+/* Components of a composed product (kit): PCOP_QTDE units of component
+   PCOP_PROD_ID per unit of PCOP_PROD_ID_PROP. */
+CREATE TABLE PRODUTOS_COMP (
+  PCOP_ID                         INTEGER NOT NULL,
+  PCOP_EMPR_ID                    INTEGER NOT NULL,
+  PCOP_PROD_ID_PROP               INTEGER,
+  PCOP_PROD_EMPR_ID_PROP          INTEGER,
+  PCOP_PROD_ID                    INTEGER,
+  PCOP_PROD_EMPR_ID               INTEGER,
+  PCOP_QTDE                       DOUBLE PRECISION,
+  PCOP_DTA_CADASTRO               TIMESTAMP,
+  PCOP_USER_ID                    INTEGER,
+  CONSTRAINT PK_PRODUTOS_COMP PRIMARY KEY (PCOP_ID, PCOP_EMPR_ID)
+);
+
+/* Technicians of the service desk. OSTC_ATIVO 1: offered for choice. */
+CREATE TABLE OSS_TECNICO (
+  OSTC_ID                         INTEGER NOT NULL,
+  OSTC_EMPR_ID                    INTEGER NOT NULL,
+  OSTC_NOME                       VARCHAR(60),
+  OSTC_ATIVO                      INTEGER DEFAULT 1,
+  CONSTRAINT PK_OSS_TECNICO PRIMARY KEY (OSTC_ID, OSTC_EMPR_ID)
+);
+
+/* Phases a company registers; the phase type (GENERICA triple, id 0 in
+   progress, 1 till, 2 closing, 3 cancellation, 4 scheduling) is what an
+   order's OSSP_STATUS takes. OSFS_COBRA_SERV/_PECA 1: a till or closing
+   phase of this kind charges the services/parts. */
+CREATE TABLE OSS_FASE (
+  OSFS_ID                         INTEGER NOT NULL,
+  OSFS_EMPR_ID                    INTEGER NOT NULL,
+  OSFS_DESCRICAO                  VARCHAR(50),
+  OSFS_ORDEM                      INTEGER,
+  OSFS_SISTEMA                    INTEGER,
+  OSFS_ATIVO                      INTEGER DEFAULT 1,
+  OSFS_GENE_EMPR_ID_TP_FASE       INTEGER,
+  OSFS_GENE_TGEN_ID_TP_FASE       INTEGER,
+  OSFS_GENE_ID_TP_FASE            INTEGER,
+  OSFS_COBRA_SERV                 INTEGER,
+  OSFS_COBRA_PECA                 INTEGER,
+  OSFS_DTA_CADASTRO               TIMESTAMP,
+  OSFS_USER_ID                    INTEGER,
+  CONSTRAINT PK_OSS_FASE PRIMARY KEY (OSFS_ID, OSFS_EMPR_ID)
+);
+
+/* The customers' equipment brought in for service. */
+CREATE TABLE CLIENTE_EQUIPAMENTO (
+  CLEQ_ID                         INTEGER NOT NULL,
+  CLEQ_EMPR_ID                    INTEGER NOT NULL,
+  CLEQ_CLIE_ID                    INTEGER,
+  CLEQ_CLIE_EMPR_ID               INTEGER,
+  CLEQ_DESCRICAO                  VARCHAR(60),
+  CLEQ_IDENTIFICACAO              VARCHAR(35),
+  CLEQ_GENE_EMPR_ID_MODELO        INTEGER,
+  CLEQ_GENE_TGEN_ID_MODELO        INTEGER,
+  CLEQ_GENE_ID_MODELO             INTEGER,
+  CLEQ_GENE_EMPR_ID_MARCA         INTEGER,
+  CLEQ_GENE_TGEN_ID_MARCA         INTEGER,
+  CLEQ_GENE_ID_MARCA              INTEGER,
+  CLEQ_GENE_EMPR_ID_TIPO          INTEGER,
+  CLEQ_GENE_TGEN_ID_TIPO          INTEGER,
+  CLEQ_GENE_ID_TIPO               INTEGER,
+  CLEQ_ATIVO                      INTEGER DEFAULT 1,
+  CLEQ_DTA_CADASTRO               TIMESTAMP,
+  CLEQ_USER_ID                    INTEGER,
+  CONSTRAINT PK_CLIENTE_EQUIPAMENTO PRIMARY KEY (CLEQ_ID, CLEQ_EMPR_ID)
+);
+
+/* The service order's own columns besides those the notes read. OSSP_STATUS
+   is the type of the phase the order is in (0 in progress, 1 till, 2
+   closed, 3 cancelled, 4 scheduled); OSSP_NUMERO the padded id with two
+   modulo-11 check digits. */
+ALTER TABLE OS_SIMPLIFICADA
+  ADD OSSP_CLEN_ID                    INTEGER,
+  ADD OSSP_CLEN_CLIE_ID               INTEGER,
+  ADD OSSP_CLEN_CLIE_EMPR_ID          INTEGER,
+  ADD OSSP_CLEQ_ID                    INTEGER,
+  ADD OSSP_CLEQ_EMPR_ID               INTEGER,
+  ADD OSSP_CLEQ_CLIE_ID               INTEGER,
+  ADD OSSP_CLEQ_CLIE_EMPR_ID          INTEGER,
+  ADD OSSP_CLIT_ID                    VARCHAR(10),
+  ADD OSSP_CLIT_CLIE_ID               INTEGER,
+  ADD OSSP_CLIT_CLIE_EMPR_ID          INTEGER,
+  ADD OSSP_DEFEITO                    BLOB SUB_TYPE 1,
+  ADD OSSP_ACESSORIO                  BLOB SUB_TYPE 1,
+  ADD OSSP_LAUDO_F                    BLOB SUB_TYPE 1,
+  ADD OSSP_OSTC_ID                    INTEGER,
+  ADD OSSP_OSTC_EMPR_ID               INTEGER,
+  ADD OSSP_VALOR_SERVICO              DOUBLE PRECISION,
+  ADD OSSP_VALOR_PECAS                DOUBLE PRECISION,
+  ADD OSSP_VALOR_OS                   DOUBLE PRECISION,
+  ADD OSSP_VALOR_DESCONTO             DOUBLE PRECISION,
+  ADD OSSP_TOTAL_PAGO                 DOUBLE PRECISION,
+  ADD OSSP_TROCO                      DOUBLE PRECISION,
+  ADD OSSP_STATUS                     INTEGER,
+  ADD OSSP_OSFS_ID                    INTEGER,
+  ADD OSSP_OSFS_EMPR_ID               INTEGER,
+  ADD OSSP_DTA_AGENDAMENTO            TIMESTAMP,
+  ADD OSSP_OSTC_ID_AGEND              INTEGER,
+  ADD OSSP_OSTC_EMPR_ID_AGEND         INTEGER,
+  ADD OSSP_TPRC_GENE_EMPR_ID_TAB_PRC  INTEGER,
+  ADD OSSP_TPRC_GENE_TGEN_ID_TAB_PRC  INTEGER,
+  ADD OSSP_TPRC_GENE_ID_TAB_PRC       INTEGER,
+  ADD OSSP_DTA_FATURAMENTO            TIMESTAMP,
+  ADD OSSP_USER_ID_FATURAMENTO        INTEGER,
+  ADD OSSP_DTA_RECEBIMENTO            TIMESTAMP,
+  ADD OSSP_USER_ID_RECEBIMENTO        INTEGER,
+  ADD OSSP_DTA_CANCELAMENTO           TIMESTAMP,
+  ADD OSSP_USER_ID_CANCELAMENTO       INTEGER,
+  ADD OSSP_MOTIVO_CANCELAMENTO        VARCHAR(80),
+  ADD OSSP_OBS                        BLOB SUB_TYPE 1,
+  ADD OSSP_ANOTACOES                  VARCHAR(255),
+  ADD OSSP_CAMPO1_CAPA                VARCHAR(255);
+CREATE INDEX IX_OS_SIMPLIFICADA_AGENDA ON OS_SIMPLIFICADA (OSSP_DTA_AGENDAMENTO);
+
+/* Phase history: one row per save of an order. OSFM_ID comes from the
+   "OSS_PECAS" generator of the company, shared with the parts. */
+CREATE TABLE OSS_FASE_MOV (
+  OSFM_ID                         INTEGER NOT NULL,
+  OSFM_EMPR_ID                    INTEGER NOT NULL,
+  OSFM_OSSP_ID                    INTEGER,
+  OSFM_OSSP_EMPR_ID               INTEGER,
+  OSFM_OSFS_ID                    INTEGER,
+  OSFM_OSFS_EMPR_ID               INTEGER,
+  OSFM_OBS                        BLOB SUB_TYPE 1,
+  OSFM_DTA_CADASTRO               TIMESTAMP,
+  OSFM_USER_ID                    INTEGER,
+  CONSTRAINT PK_OSS_FASE_MOV PRIMARY KEY (OSFM_ID, OSFM_EMPR_ID)
+);
+
+/* Services of an order: a product of type 5 priced from a TAB_PRECO row. */
+CREATE TABLE OSS_SERVICOS (
+  OSSR_ID                         INTEGER NOT NULL,
+  OSSR_EMPR_ID                    INTEGER NOT NULL,
+  OSSR_OSSP_ID                    INTEGER,
+  OSSR_OSSP_EMPR_ID               INTEGER,
+  OSSR_TPRC_ID                    INTEGER,
+  OSSR_TPRC_EMPR_ID               INTEGER,
+  OSSR_TPRC_GENE_EMPR_ID_TAB_PRC  INTEGER,
+  OSSR_TPRC_GENE_TGEN_ID_TAB_PRC  INTEGER,
+  OSSR_TPRC_GENE_ID_TAB_PRC       INTEGER,
+  OSSR_TPRC_PROD_ID               INTEGER,
+  OSSR_TPRC_PROD_EMPR_ID          INTEGER,
+  OSSR_OSTC_ID                    INTEGER,
+  OSSR_OSTC_EMPR_ID               INTEGER,
+  OSSR_QTDE                       DOUBLE PRECISION,
+  OSSR_VALOR_VENDA                DOUBLE PRECISION,
+  OSSR_VALOR_DESCONTO             DOUBLE PRECISION,
+  OSSR_VALOR_TOTAL                DOUBLE PRECISION,
+  OSSR_VALOR_FINAL                DOUBLE PRECISION,
+  OSSR_OBS                        BLOB SUB_TYPE 1,
+  OSSR_DTA_CADASTRO               TIMESTAMP,
+  OSSR_USER_ID                    INTEGER,
+  CONSTRAINT PK_OSS_SERVICOS PRIMARY KEY (OSSR_ID, OSSR_EMPR_ID)
+);
+
+/* Parts of an order: a plain product (OSPC_TPRC_PROD_ID filled) or a grid
+   variant (the four OSPC_TPRC_PROG_ columns). OSPC_RESERVADO 1: the stored
+   quantity is reserved in stock for this order. */
+CREATE TABLE OSS_PECAS (
+  OSPC_ID                         INTEGER NOT NULL,
+  OSPC_EMPR_ID                    INTEGER NOT NULL,
+  OSPC_OSSP_ID                    INTEGER,
+  OSPC_OSSP_EMPR_ID               INTEGER,
+  OSPC_TPRC_ID                    INTEGER,
+  OSPC_TPRC_EMPR_ID               INTEGER,
+  OSPC_TPRC_GENE_EMPR_ID_TAB_PRC  INTEGER,
+  OSPC_TPRC_GENE_TGEN_ID_TAB_PRC  INTEGER,
+  OSPC_TPRC_GENE_ID_TAB_PRC       INTEGER,
+  OSPC_TPRC_PROD_ID               INTEGER,
+  OSPC_TPRC_PROD_EMPR_ID          INTEGER,
+  OSPC_TPRC_PROG_ID               INTEGER,
+  OSPC_TPRC_PROG_EMPR_ID          INTEGER,
+  OSPC_TPRC_PROG_PROD_ID          INTEGER,
+  OSPC_TPRC_PROG_PROD_EMPR_ID     INTEGER,
+  OSPC_QTDE                       DOUBLE PRECISION,
+  OSPC_VALOR_VENDA                DOUBLE PRECISION,
+  OSPC_VALOR_DESCONTO             DOUBLE PRECISION,
+  OSPC_VALOR_TOTAL                DOUBLE PRECISION,
+  OSPC_VALOR_FINAL                DOUBLE PRECISION,
+  OSPC_OBS                        BLOB SUB_TYPE 1,
+  OSPC_RESERVADO                  INTEGER DEFAULT 0,
+  OSPC_DTA_CADASTRO               TIMESTAMP,
+  OSPC_USER_ID                    INTEGER,
+  CONSTRAINT PK_OSS_PECAS PRIMARY KEY (OSPC_ID, OSPC_EMPR_ID)
+);
+/* An order's lines and history are read by the order. */
+CREATE INDEX IX_OSS_SERVICOS_OS ON OSS_SERVICOS (OSSR_OSSP_ID, OSSR_OSSP_EMPR_ID);
+CREATE INDEX IX_OSS_PECAS_OS ON OSS_PECAS (OSPC_OSSP_ID, OSPC_OSSP_EMPR_ID);
+CREATE INDEX IX_OSS_FASE_MOV_OS ON OSS_FASE_MOV (OSFM_OSSP_ID, OSFM_OSSP_EMPR_ID);
+
 COMMIT;

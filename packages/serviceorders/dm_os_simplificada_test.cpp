@@ -1,0 +1,198 @@
+#include "packages/serviceorders/dm_os_simplificada.h"
+
+#include <gtest/gtest.h>
+
+#include "packages/serviceorders/numeros_os.h"
+#include "packages/serviceorders/testing_os.h"
+
+namespace packages::serviceorders {
+namespace {
+
+namespace db = platform::db;
+
+class DmOsTest : public testing::ServiceDesk {
+ protected:
+  DmOsTest() {
+    dm_ = std::make_unique<TdmOs_Simplificada>(f());
+    dm_->PreparaOS();
+  }
+
+  // A new order for customer 15 on price table 1, in its first phase.
+  void NovaOrdem() {
+    dm_->NovaOS();
+    dm_->SetOs("OSSP_CLIE_ID", 15);
+    dm_->SetOs("OSSP_CLIE_EMPR_ID", 1);
+    dm_->SetOs("OSSP_STATUS", 0);
+    dm_->SetOs("OSSP_OSFS_ID", 1);
+    dm_->SetOs("OSSP_OSFS_EMPR_ID", 1);
+    dm_->SetOs("OSSP_TPRC_GENE_EMPR_ID_TAB_PRC", 1);
+    dm_->SetOs("OSSP_TPRC_GENE_TGEN_ID_TAB_PRC", 514);
+    dm_->SetOs("OSSP_TPRC_GENE_ID_TAB_PRC", 1);
+  }
+  // A line picked from the price list as the search answers it.
+  size_t Servico(const std::string& codigo, double quantidade = 1) {
+    dm_->AbrePesq_Serv();
+    const std::string resposta = f().Busca_Registro(dm_->cdsTabPre_Serv, TdmOs_Simplificada::kColunasServico,
+                                                    "PROD_ID = " + codigo);
+    EXPECT_FALSE(resposta.empty()) << codigo;
+    const size_t linha = dm_->NovoServico();
+    dm_->PreencheServico(linha, resposta);
+    dm_->cdsOs_Servicos.Set(linha, "OSSR_QTDE", quantidade);
+    EXPECT_TRUE(dm_->PostServico(linha));
+    return linha;
+  }
+  size_t Peca(const std::string& codigo, double quantidade = 1) {
+    dm_->AbrePesq_Pecas();
+    const std::string resposta = f().Busca_Registro(dm_->cdsTabPre_Pecas, TdmOs_Simplificada::kColunasPeca,
+                                                    "PRODUTO_ID = " + codigo);
+    EXPECT_FALSE(resposta.empty()) << codigo;
+    const size_t linha = dm_->NovaPeca();
+    dm_->PreenchePeca(linha, resposta);
+    dm_->cdsOs_Pecas.Set(linha, "OSPC_QTDE", quantidade);
+    EXPECT_TRUE(dm_->PostPeca(linha));
+    dm_->SomaOS();
+    return linha;
+  }
+  int64_t Linhas() {
+    return Conta("SELECT (SELECT COUNT(*) FROM OS_SIMPLIFICADA) + (SELECT COUNT(*) FROM OSS_SERVICOS) +"
+                 " (SELECT COUNT(*) FROM OSS_PECAS) + (SELECT COUNT(*) FROM OSS_FASE_MOV) FROM RDB$DATABASE");
+  }
+
+  std::unique_ptr<TdmOs_Simplificada> dm_;
+};
+
+TEST_F(DmOsTest, NewOrderIsNumberedFromItsKeyAndWrittenWithItsLinesAndOnePhaseRowOnlyOnSave) {
+  NovaOrdem();
+  const int64_t id = TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_ID"));
+  EXPECT_GT(id, 0);
+  EXPECT_EQ(TdmOs_Simplificada::Texto(dm_->Os("OSSP_NUMERO")), Gera_Num_OS(id));
+  Servico("100");
+  Servico("101", 2);
+  Peca("200", 3);
+  Peca("201");
+  EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_SERVICO")), 160);
+  EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_PECAS")), 50);
+  EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_OS")), 210);
+  // Nothing reaches the database before the save (another attachment sees none).
+  EXPECT_NE(Isql("SELECT COUNT(*) AS N FROM OSS_SERVICOS;").find("0"), std::string::npos);
+  EXPECT_EQ(Linhas(), 0);
+
+  ASSERT_TRUE(dm_->GravaOS()) << ::testing::PrintToString(Mensagens());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + std::to_string(id)), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_SERVICOS WHERE OSSR_OSSP_ID = " + std::to_string(id)), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_PECAS WHERE OSPC_OSSP_ID = " + std::to_string(id)), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV WHERE OSFM_OSSP_ID = " + std::to_string(id) + " AND OSFM_OSFS_ID = 1"),
+            1);
+  EXPECT_DOUBLE_EQ(Valor("SELECT OSSP_VALOR_OS FROM OS_SIMPLIFICADA"), 210);
+  EXPECT_DOUBLE_EQ(Valor("SELECT OSPC_VALOR_TOTAL FROM OSS_PECAS WHERE OSPC_TPRC_PROD_ID = 200"), 30);
+  EXPECT_EQ(dm_->strRetorno, std::to_string(id) + ";15;");
+
+  // A second save of the same order adds one more phase row, nothing else.
+  ASSERT_TRUE(dm_->AbreOS(id));
+  ASSERT_TRUE(dm_->GravaOS());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_SERVICOS"), 2);
+}
+
+TEST_F(DmOsTest, RefusedLineWritesNoPartOfTheOrderAndKeepsTheEditingForAnotherTry) {
+  Executa("CREATE EXCEPTION E_PECA_RECUSADA 'peca recusada'");
+  Executa("CREATE TRIGGER TR_RECUSA_PECA FOR OSS_PECAS BEFORE INSERT AS BEGIN"
+          " IF (NEW.OSPC_TPRC_PROD_ID = 201) THEN EXCEPTION E_PECA_RECUSADA; END");
+  NovaOrdem();
+  Servico("100");
+  Servico("101");
+  Peca("200");
+  Peca("201");
+  EXPECT_FALSE(dm_->GravaOS());
+  EXPECT_EQ(Linhas(), 0);
+  const std::vector<std::string> mensagens = Mensagens();
+  ASSERT_FALSE(mensagens.empty());
+  EXPECT_EQ(mensagens.back().rfind("Erro ao salvar as informações das peças.\r[", 0), 0u) << mensagens.back();
+  EXPECT_NE(mensagens.back().find("PECA RECUSADA"), std::string::npos) << mensagens.back();
+  EXPECT_EQ(dm_->cdsOs_Pecas.RowCount(), 2u);
+
+  Executa("DROP TRIGGER TR_RECUSA_PECA");
+  ASSERT_TRUE(dm_->GravaOS()) << ::testing::PrintToString(Mensagens());
+  EXPECT_EQ(Linhas(), 1 + 2 + 2 + 1);
+}
+
+TEST_F(DmOsTest, TotalsGiveChangeOnlyAbovePaymentsAndDiscountLowersWhatIsLeft) {
+  struct Caso {
+    double pago;
+    double desconto;
+    double aPagar;
+    double troco;
+  };
+  // Services 80 (one of 100).
+  for (const Caso& c : {Caso{100, 0, 0, 20}, Caso{79, 5, -4, 0}, Caso{0, 0, 80, 0}}) {
+    NovaOrdem();
+    Servico("100");
+    if (c.pago > 0) {
+      const size_t p = dm_->cdsAcertos.Append();
+      dm_->cdsAcertos.Set(p, "ACER_VALOR_DOC", c.pago);
+    }
+    dm_->SetOs("OSSP_VALOR_DESCONTO", c.desconto);
+    dm_->SomaOS();
+    EXPECT_DOUBLE_EQ(dm_->TotalAPagar(), c.aPagar) << c.pago;
+    EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_TROCO")), c.troco) << c.pago;
+    EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_TOTAL_PAGO")), c.pago);
+  }
+}
+
+TEST_F(DmOsTest, SchedulesClashWithinTheSameMinuteOnly) {
+  struct Caso {
+    int segundoGravado;
+    int minutoNovo, segundoNovo;
+    int esperado;
+  };
+  for (const Caso& c : {Caso{5, 15, 58, 1}, Caso{59, 16, 0, 0}, Caso{0, 16, 59, 0}}) {
+    Executa("DELETE FROM OS_SIMPLIFICADA");
+    Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_STATUS,"
+            " OSSP_DTA_AGENDAMENTO) VALUES (900, 1, 15, 1, 4, '20.03.2031 10:15:" +
+            std::to_string(100 + c.segundoGravado).substr(1) + "')");
+    NovaOrdem();
+    dm_->SetOs("OSSP_DTA_AGENDAMENTO", db::Timestamp{platform::EncodeDateTime(2031, 3, 20, 10, c.minutoNovo, c.segundoNovo)});
+    EXPECT_EQ(dm_->ValidaAgendaUt(), c.esperado) << c.segundoGravado << " " << c.minutoNovo << ":" << c.segundoNovo;
+  }
+  // The technician's own schedule clashes too, even for another customer.
+  Executa("UPDATE OS_SIMPLIFICADA SET OSSP_CLIE_ID = 16, OSSP_OSTC_ID_AGEND = 3, OSSP_OSTC_EMPR_ID_AGEND = 1,"
+          " OSSP_DTA_AGENDAMENTO = '20.03.2031 10:16:10'");
+  dm_->SetOs("OSSP_OSTC_ID_AGEND", 3);
+  dm_->SetOs("OSSP_OSTC_EMPR_ID_AGEND", 1);
+  EXPECT_EQ(dm_->ValidaAgendaUt(), 2);
+}
+
+TEST_F(DmOsTest, RequiredExtraFieldRefusesANewOrderWithTheConfiguredCaption) {
+  Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_CAMPO1_CAPA, CFOS_FLG_CAMPO1_CAPA)"
+          " VALUES (1, 1, 'KM Entrada', 1)");
+  dm_->PreparaOS();
+  NovaOrdem();
+  EXPECT_FALSE(dm_->GravaOS());
+  EXPECT_EQ(Mensagens().back(), "O campo KM Entrada é obrigatório.");
+  EXPECT_EQ(Linhas(), 0);
+  dm_->SetOs("OSSP_CAMPO1_CAPA", "12000");
+  EXPECT_TRUE(dm_->GravaOS());
+}
+
+TEST_F(DmOsTest, PaymentFormsOfAKind) {
+  EXPECT_EQ(dm_->BuscaFrmPagamento(4), "0");
+  Executa("INSERT INTO CONF_SISTEMA_PAGTO (CSPG_ID, CSPG_EMPR_ID, CSPG_GENE_ID_TP_PAGTO) VALUES (1, 1, 1)");
+  Executa("INSERT INTO CONF_SISTEMA_PAGTO (CSPG_ID, CSPG_EMPR_ID, CSPG_GENE_ID_TP_PAGTO) VALUES (2, 1, 5)");
+  EXPECT_EQ(dm_->BuscaFrmPagamento(4), " 1, 5");
+  EXPECT_EQ(dm_->BuscaFrmPagamento(1), " 1");
+  EXPECT_EQ(dm_->BuscaFrmPagamento(2), "0");
+  EXPECT_EQ(dm_->BuscaFrmPagamento(3), " 5");
+}
+
+TEST_F(DmOsTest, ItemListKeepsOneEntryPerProductAndForgetsDeletedLines) {
+  NovaOrdem();
+  const size_t a = Servico("100");
+  Servico("100");
+  EXPECT_TRUE(dm_->TemPeca("100"));
+  EXPECT_TRUE(dm_->TemPeca(" 100 "));
+  dm_->ExcluiServico(a);
+  EXPECT_FALSE(dm_->TemPeca("100"));
+}
+
+}  // namespace
+}  // namespace packages::serviceorders

@@ -1,0 +1,83 @@
+// EstoqueOS: the stock side of a service order's parts. Reserving takes a
+// part's stored quantity from the available stock and marks the part
+// reserved; a changed quantity gives the old reservation back before the
+// save; a deleted reserved part gives its reservation back after it; closing
+// withdraws the parts. Products that do not control stock are compositions
+// and move their components. Every movement is one stock record sent through
+// EnviaMovimento (the host's TFuncoes::AtualizarEstoque by default), and a
+// movement always shares its transaction with the reservation flag that
+// records it. UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "packages/serviceorders/dm_os_simplificada.h"
+
+namespace packages::serviceorders {
+
+class EstoqueOS {
+ public:
+  explicit EstoqueOS(TdmOs_Simplificada& dm);
+
+  // Sends one stock record (see TFuncoes::AtualizarEstoque).
+  std::function<void(const std::vector<std::string>& registro)> EnviaMovimento;
+
+  // One movement of the stored part of the current order whose product
+  // (escopo 'P') or grid variant ('G') is `id`: its stored quantity × sinal.
+  // Nothing when the part is not stored or its item does not control stock.
+  void MovEstoque(int tipo, int codigo, int sinal, int64_t id, char escopo);
+  // Reserves every unreserved part and stores the flags, in one transaction
+  // with the movements. False (after "Erro ao salvar reserva.") when that
+  // failed: nothing moved, nothing marked.
+  bool ReservaTudo();
+  // The same after asking; a composition without components stays
+  // unreserved. True when nothing needed doing or the user said No.
+  bool ReservaEstoque();
+  // Gives back the reservation of stored parts whose quantity was changed
+  // (before a save; the flags are stored by that save).
+  void CancelaReserva();
+  // Gives back the reservations of the parts deleted during the editing.
+  void AtualizarEstoquePecasControle();
+  // Withdraws every part of a closed order (reserved ones with kind 3).
+  void BaixaEstoque();
+  // The part line being entered can take its quantity from stock.
+  bool TemEstoqueProdutos(size_t linha);
+  bool TemEstoqueComposicao(int64_t produto, double quantidade, size_t linha);
+  // No unreserved part of the order is out of stock (closing).
+  bool VerificaEstoque();
+
+  // Saves the order as the edit form's OK does for an order in progress or
+  // scheduled: releases of changed parts, the order and the releases of
+  // deleted parts in one transaction. False when the save was refused
+  // (nothing written, the editing kept).
+  bool GravaComEstoque(bool cancelaReserva);
+
+ private:
+  struct Componente {
+    int64_t produto = 0;
+    double quantidade = 0;
+  };
+  int64_t EmpresaProduto() const;
+  bool ControlaEstoque(int64_t produto);
+  std::vector<Componente> Componentes(int64_t produto);
+  void EnviaNormal(int codigo, int tipo, double quantidade, int64_t produto, int64_t os);
+  void EnviaGrade(int codigo, int tipo, double quantidade, int64_t grade, int64_t produto, int64_t os);
+  // Available stock of a product ('P') or grid variant ('G'); false when
+  // there is no stock row. `controla` gives PROD_FLG_ESTOQUE = 1.
+  bool Disponivel(char escopo, int64_t id, double& disponivel, bool& controla);
+  // Stored quantity and flag of the current order's part of that item.
+  bool Gravada(char escopo, int64_t id, double& quantidade, bool& reservada);
+  bool Reserva(bool perguntar);
+  // Reserves a composition's components; true when it has any.
+  bool ReservaComposicao(int64_t produto, double quantidade);
+  void CancelaReservaComp(int64_t produto, double quantidade);
+  void BaixaComposicao(int64_t produto, double quantidade, int reservado);
+
+  TdmOs_Simplificada& dm_;
+  TFuncoes& f_;
+};
+
+}  // namespace packages::serviceorders

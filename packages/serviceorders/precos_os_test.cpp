@@ -1,0 +1,191 @@
+#include "packages/serviceorders/precos_os.h"
+
+#include <gtest/gtest.h>
+
+#include "packages/serviceorders/supervisor_os.h"
+#include "packages/serviceorders/testing_os.h"
+
+namespace packages::serviceorders {
+namespace {
+
+class PrecosOsTest : public testing::ServiceDesk {
+ protected:
+  PrecosOsTest() {
+    dm_ = std::make_unique<TdmOs_Simplificada>(f());
+    dm_->PreparaOS();
+    precos_ = std::make_unique<PrecosOS>(*dm_);
+    dm_->NovaOS();
+    dm_->SetOs("OSSP_TPRC_GENE_EMPR_ID_TAB_PRC", 1);
+    dm_->SetOs("OSSP_TPRC_GENE_TGEN_ID_TAB_PRC", 514);
+    dm_->SetOs("OSSP_TPRC_GENE_ID_TAB_PRC", 1);
+  }
+  std::vector<std::string> Lista(platform::db::DataSet& ds, const char* campos) {
+    std::vector<std::string> linhas;
+    for (size_t i = 0; i < ds.RowCount(); ++i) {
+      std::string linha;
+      for (const std::string& c : TFuncoes::split(";", campos)) {
+        linha += TdmOs_Simplificada::Texto(ds.Get(i, c)) + ";";
+      }
+      linhas.push_back(linha);
+    }
+    return linhas;
+  }
+  size_t Peca(const std::string& codigo, double preco) {
+    dm_->AbrePesq_Pecas();
+    const size_t linha = dm_->NovaPeca();
+    dm_->PreenchePeca(linha, f().Busca_Registro(dm_->cdsTabPre_Pecas, TdmOs_Simplificada::kColunasPeca,
+                                                "PRODUTO_ID = " + codigo));
+    dm_->cdsOs_Pecas.Set(linha, "OSPC_VALOR_VENDA", preco);
+    return linha;
+  }
+  void Direitos(std::initializer_list<int> menus) {
+    Executa("DELETE FROM USUARIO_M");
+    int id = 1;
+    for (int menu : menus) {
+      Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (" + std::to_string(id++) +
+              ", 1, 1, " + std::to_string(menu) + ")");
+    }
+    f().PermissoesUsuario(-1);
+  }
+
+  std::unique_ptr<TdmOs_Simplificada> dm_;
+  std::unique_ptr<PrecosOS> precos_;
+};
+
+TEST_F(PrecosOsTest, ListsShowOnlyProductsWhoseCurrentPriceRowIsInTheOrdersTable) {
+  dm_->AbrePesq_Serv();
+  EXPECT_EQ(Lista(dm_->cdsTabPre_Serv, "PROD_ID;TPRC_PRC_FINAL"), (std::vector<std::string>{"100;80;", "101;40;"}));
+  // A newer valid row of another table hides the service; an expired newer
+  // row of another table does not.
+  Preco(10, 101, 2, 45, 40, 35, 30, "01.01.2024");
+  Preco(11, 100, 2, 99, 90, 80, 70, "01.01.2025", "01.01.2021");
+  dm_->AbrePesq_Serv();
+  EXPECT_EQ(Lista(dm_->cdsTabPre_Serv, "PROD_ID"), (std::vector<std::string>{"100;"}));
+
+  // A product with three variants gives three variant rows and no plain one.
+  Produto(400, "CAPA", 1, 1);
+  Preco(12, 400, 1, 30, 25, 20, 15);
+  for (int v = 41; v <= 43; ++v) {
+    Executa("INSERT INTO PRODUTO_GRADE (PROG_ID, PROG_PROD_ID, PROG_PROD_EMPR_ID, PROG_EMPR_ID, PROG_DESCRICAO)"
+            " VALUES (" + std::to_string(v) + ", 400, 1, 1, 'CAPA " + std::to_string(v) + "')");
+  }
+  dm_->AbrePesq_Pecas();
+  EXPECT_EQ(Lista(dm_->cdsTabPre_Pecas, "ID;PRODUTO_ID;PROD_DESCRICAO;ESTOQUE_DISP"),
+            (std::vector<std::string>{"G;41;CAPA 41;0;", "G;42;CAPA 42;0;", "G;43;CAPA 43;0;", "P;200;MEMORIA 8GB;10;",
+                                      "P;201;SSD 240GB;10;"}));
+}
+
+TEST_F(PrecosOsTest, TypedCodesOnlySelectByTheCode) {
+  dm_->AbrePesq_Serv();
+  // A pasted code that is not a number finds nothing and asks nothing.
+  for (const char* codigo : {"100 OR 1=1", "1 OR 1=1", "'100'", "O'BRIEN", "100;DROP", "", " "}) {
+    EXPECT_EQ(dm_->BuscaPorCodigo(dm_->cdsTabPre_Serv, TdmOs_Simplificada::kColunasServico, "PROD_ID", codigo), "")
+        << codigo;
+  }
+  EXPECT_EQ(TFuncoes::Buscar_Coluna(
+                dm_->BuscaPorCodigo(dm_->cdsTabPre_Serv, TdmOs_Simplificada::kColunasServico, "PROD_ID", " 100 "), 1),
+            "100");
+  EXPECT_TRUE(Mensagens().empty());
+}
+
+TEST_F(PrecosOsTest, PriceBandsNeedTheirOwnRight) {
+  // Part 200: final 10, minimum 9, special 8, retail 7. Part 201: final 20,
+  // minimum 18, special 0 (empty), retail 15.
+  struct Caso {
+    const char* peca;
+    double preco;
+    std::initializer_list<int> direitos;
+    int faixa;          // first band that passes (0 none)
+    bool semPergunta;   // posted without asking for a supervisor
+  };
+  for (const Caso& c : {Caso{"200", 10.00, {}, 1, true}, Caso{"200", 9.99, {1522}, 1, true},
+                        Caso{"200", 9.99, {}, 1, false}, Caso{"200", 9.99, {1523}, 1, false},
+                        Caso{"200", 8.50, {1524}, 2, true}, Caso{"200", 7.50, {1523}, 3, true},
+                        Caso{"200", 6.99, {1522, 1523, 1524}, 0, false}, Caso{"201", 1.00, {1524}, 2, true}}) {
+    Direitos(c.direitos);
+    const size_t linha = Peca(c.peca, c.preco);
+    int faixa = 0;
+    for (int k = 1; k <= 3 && faixa == 0; ++k) {
+      if (precos_->ValidaPrecoItem(k, kItemPeca, linha)) faixa = k;
+    }
+    const double finalDaLinha = TdmOs_Simplificada::Numero(dm_->cdsOs_Pecas.Get(linha, "OSPC_VALOR_FINAL"));
+    EXPECT_EQ(c.preco >= finalDaLinha ? 1 : faixa, c.faixa) << c.peca << " " << c.preco;
+    // With no supervisor at hand (question answered No).
+    host_->Dialogs().QueueAnswer(7);
+    int pedidos = 0;
+    const bool passou = precos_->AutorizaPrecoItem(kItemPeca, linha, [&](int32_t) {
+      ++pedidos;
+      return false;
+    });
+    EXPECT_EQ(passou, c.semPergunta) << c.peca << " " << c.preco;
+    EXPECT_EQ(pedidos, 0);
+    dm_->ExcluiPeca(linha);
+  }
+}
+
+TEST_F(PrecosOsTest, SupervisorGrantsTheBandARightOnlyWhenAnsweredYesAndConfirmed) {
+  Direitos({});
+  const size_t linha = Peca("200", 9.99);
+  for (bool concede : {true, false}) {
+    host_->Dialogs().QueueAnswer(6);
+    int32_t pedido = 0;
+    EXPECT_EQ(precos_->AutorizaPrecoItem(kItemPeca, linha,
+                                         [&](int32_t direito) {
+                                           pedido = direito;
+                                           return concede;
+                                         }),
+              concede);
+    EXPECT_EQ(pedido, 1522);
+  }
+  EXPECT_EQ(Mensagens().back(), "Usuário sem previlégios e/ou preço abaixo no mínimo permitido.");
+}
+
+TEST_F(PrecosOsTest, SupervisorCheckMatchesLoginStoredPasswordValidityAndRight) {
+  Executa("INSERT INTO USUARIO (USER_ID, USER_LOGIN, USER_SENHA, USER_ATIVO, USER_NUNCA_EXPIRA, USER_VALIDADE_SENHA)"
+          " VALUES (7, 'O''BRIEN', '" + TFuncoes::Criptografar("SEGREDO") + "', 1, 1, '31.12.2099')");
+  Executa("INSERT INTO USUARIO (USER_ID, USER_LOGIN, USER_SENHA, USER_ATIVO, USER_NUNCA_EXPIRA, USER_VALIDADE_SENHA)"
+          " VALUES (8, 'VENCIDO', '" + TFuncoes::Criptografar("SEGREDO") + "', 1, 1, '01.01.2001')");
+  Executa("INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (1, 7, 1)");
+  Executa("INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (2, 8, 1)");
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (90, 7, 1, 1522)");
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (91, 8, 1, 1522)");
+  struct Caso {
+    const char* login;
+    const char* senha;
+    int32_t direito;
+    bool autorizado;
+  };
+  for (const Caso& c : {Caso{"O'BRIEN", "SEGREDO", 1522, true}, Caso{" O'BRIEN ", "SEGREDO", 1522, true},
+                        Caso{"O'BRIEN", "ERRADA", 1522, false}, Caso{"O'BRIEN", "SEGREDO", 1524, false},
+                        Caso{"O'BRIEN", "", 1522, false}, Caso{"", "SEGREDO", 1522, false},
+                        Caso{"O' OR 1=1 --", "SEGREDO", 1522, false}, Caso{"1 OR 1=1", "1 OR 1=1", 1522, false},
+                        Caso{"VENCIDO", "SEGREDO", 1522, false}}) {
+    EXPECT_EQ(VerificaSupervisor(f(), c.login, c.senha, c.direito), c.autorizado) << c.login << " " << c.senha;
+  }
+  // A password that never expires (USER_NUNCA_EXPIRA 0) passes after its date.
+  Executa("UPDATE USUARIO SET USER_NUNCA_EXPIRA = 0 WHERE USER_ID = 8");
+  EXPECT_TRUE(VerificaSupervisor(f(), "VENCIDO", "SEGREDO", 1522));
+  // A database that cannot answer denies, and the password is not shown.
+  host_->Desconecta();
+  EXPECT_FALSE(VerificaSupervisor(f(), "O'BRIEN", "SEGREDO", 1522));
+  host_->Reconecta();
+  for (const std::string& m : Mensagens()) EXPECT_EQ(m.find("SEGREDO"), std::string::npos) << m;
+}
+
+TEST_F(PrecosOsTest, DiscountCheckCountsTheLinesBeingEdited) {
+  dm_->boolCobra_Pecas = true;
+  const size_t linha = Peca("200", 10);
+  dm_->cdsOs_Pecas.Set(linha, "OSPC_QTDE", 2.0);
+  ASSERT_TRUE(dm_->PostPeca(linha));
+  // Floors of two units: minimum 18, special 16, retail 14.
+  const size_t pagamento = dm_->cdsAcertos.Append();
+  for (double pago : {18.0, 16.0, 14.0, 13.0}) {
+    dm_->cdsAcertos.Set(pagamento, "ACER_VALOR_DOC", pago);
+    EXPECT_EQ(precos_->ValidaDesconto(1), pago >= 18) << pago;
+    EXPECT_EQ(precos_->ValidaDesconto(2), pago >= 16) << pago;
+    EXPECT_EQ(precos_->ValidaDesconto(3), pago >= 14) << pago;
+  }
+}
+
+}  // namespace
+}  // namespace packages::serviceorders

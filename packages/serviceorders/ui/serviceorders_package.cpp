@@ -1,0 +1,13 @@
+#include "packages/serviceorders/ui/serviceorders_package.h"
+
+#include "packages/serviceorders/ui/tfcad_os_simp.h"
+
+namespace packages::serviceorders {
+
+void Register(PackageRegistry& registry) {
+  registry.RegisterForm("TfCad_Os_Simp", [](QWidget* mainForm) -> std::unique_ptr<QWidget> {
+    return std::make_unique<ui::TfCad_Os_Simp>(mainForm);
+  });
+}
+
+}  // namespace packages::serviceorders

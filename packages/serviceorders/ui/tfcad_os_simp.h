@@ -1,0 +1,223 @@
+// TfCad_Os_Simp: the form on which one service order is created and worked
+// on ("Lançamento de ordem de serviços"). Opened by the host with a
+// parameter ("dsInsert;customer;equipment|AGENDAR" for a new order, any
+// other first field and the order id for an existing one) it makes its own
+// data module and replies "<id>;<customer>;<equipment>" when it closes
+// ("0" when cancelled without a customer). The customer, equipment,
+// services and parts are looked up by typed code or the search dialog;
+// the phase buttons move the order through its phases; OK checks and writes
+// the order with its lines, phase row and stock reservation. Logic lives in
+// the data module, EstoqueOS and PrecosOS. UI thread only.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "packages/common/ui/tf_cadastro.h"
+#include "packages/serviceorders/dm_os_simplificada.h"
+#include "packages/serviceorders/estoque_os.h"
+#include "packages/serviceorders/precos_os.h"
+
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTimeEdit;
+class QToolButton;
+
+namespace packages::serviceorders::ui {
+
+class Tfpermissao_OS;
+
+class TfCad_Os_Simp : public packages::ui::TfCadastro {
+ public:
+  explicit TfCad_Os_Simp(QWidget* mainForm);
+  ~TfCad_Os_Simp() override;
+
+  // The browse's data module (not owned); without one the form makes its own
+  // when opened with a parameter.
+  void SetDm(TdmOs_Simplificada* dm) { dm_ = dm; }
+  TdmOs_Simplificada* Dm() const { return dm_; }
+  EstoqueOS* Estoque() const { return estoque_.get(); }
+
+  // The supervisor dialog is shown through this hook when set (tests fill
+  // and press it); otherwise modally.
+  std::function<void(Tfpermissao_OS&)> OnPermissao;
+
+  // ---- Operations other parts use ------------------------------------------
+  bool AutorizaSupervisor(int32_t direito);
+  // The last press of a "+" took its line (or dropped an empty one).
+  bool ItemIncluido() const { return boolItemIncluido_; }
+  void SetstrUsuario(std::string usuario) { strUsuario_ = std::move(usuario); }
+  void SetstrSenha(std::string senha) { strSenha_ = std::move(senha); }
+  bool ValidaCampos_Andamento();
+  bool ValidaAgendamento();
+  void SetRetorno();
+  void CancelarAtualizacoes();
+
+  // ---- Handlers ---------------------------------------------------------------
+  void FormShow() override;
+  void btnOKClick() override;
+  void btnCancelarClick() override;
+  void edtClie_IDEnter();
+  void edtClie_IDExit();
+  void btnLocalizaClienteClick();
+  void edtCod_EquipExit();
+  void btnLocaliza_EquipClick();
+  void edtCodTabPrecoExit();
+  void btnPesq_Tab_PrecoClick();
+  // Asks to delete every line before the price table changes; true when
+  // the user agreed and they were deleted.
+  bool MsgApagaServEPecas();
+  void btnLocaliza_Serv_RealizarClick();
+  void btnLocaliza_PecasClick();
+  void edtCod_ServExit();
+  void edtQtd_ServExit();
+  void edtValor_ServExit();
+  void btnIncluirServiceClick();
+  void btnExcluirServicoClick();
+  void edtCod_PecasExit();
+  void edtQtd_PecasExit();
+  void edtValor_PecasExit();
+  void btnIncluirPecasClick();
+  void btnExcluirPecaClick();
+  void MovePhase(int passo);  // SpeedButton3 (-1), SpeedButton13 (+1)
+  void SpeedButton12Click();
+  void edtCod_Fase_AgendExit();
+  void LinkEquipamentoClick();
+  void edtTecExit();
+  void btnPesq_TecClick();
+  void edtTec_LaudoExit();
+  void btnPesq_Tec_LaudoClick();
+  void edtCodTec_AgendExit();
+  void SpeedButton2Click();
+  // Unit discounts of every posted line again (final price − unit price).
+  void RecalcularOS();
+
+ protected:
+  void done(int resultado) override;
+
+ private:
+  void Monta();
+  void CarregaLabels();
+  void MostraOrdem();
+  void BloqueiaTudo(bool bloqueia);
+  void CarregaCliente(const std::string& resposta);
+  void LimpaCliente();
+  void busca_End_Tel();
+  void Regra_TbPr_Cli();
+  bool GuardaTrocaCliente();
+  void RecarregaCliente(const std::string& id);
+  void UsaServico(const std::string& achado);
+  void UsaPeca(const std::string& achado);
+  bool PodeBuscarItem();
+  void DefineTabela(const std::string& resposta, int colEmpresa, int colTipo, int colId, int colNome);
+  // Technician lookups: `resposta` ("OSTC_ID;OSTC_EMPR_ID;OSTC_NOME") into
+  // the three fields given, cleared when empty.
+  void DefineTecnico(platform::db::DataSet& ds, size_t linha, const char* id, const char* empresa, const char* nome,
+                     const std::string& resposta);
+  void GravaTextos();
+  void CopiaFase(const platform::db::DataSet& fases, size_t linha);
+  void AtualizaGrades();
+  size_t LinhaServico();
+  size_t LinhaPeca();
+  void LimpaEdicaoServico();
+  void LimpaEdicaoPeca();
+  bool Parametrizado() const;
+  std::string Parametro(int campo) const;
+
+  QWidget* mainForm_;
+  TFuncoes& f_;
+  TdmOs_Simplificada* dm_ = nullptr;
+  std::unique_ptr<TdmOs_Simplificada> dmProprio_;
+  std::unique_ptr<EstoqueOS> estoque_;
+  std::unique_ptr<PrecosOS> precos_;
+  std::string strUsuario_, strSenha_;
+  std::string parametro_;
+  std::optional<size_t> linhaServ_, linhaPeca_;
+  size_t posFase_ = 0;
+  bool boolItemIncluido_ = false;
+  QWidget* abaAnterior_ = nullptr;
+  bool voltandoAba_ = false;
+
+  QLineEdit* edtParametros_;
+  QLabel* lblNum_OS_;
+  QGroupBox* gpboxFase_;
+  QLabel* DBText3_;
+  QToolButton* SpeedButton3_;
+  QToolButton* SpeedButton12_;
+  QToolButton* SpeedButton13_;
+  QGroupBox* gpboxDadosAgendamento_;
+  QDateEdit* edtData_Agend_;
+  QTimeEdit* edtHora_Agend_;
+  QLineEdit* edtCod_Fase_Agend_;
+  QLineEdit* edtDesc_Fase_Agend_;
+  QGroupBox* gpbox_Cliente_Cad_;
+  QLineEdit* edtClie_ID_;
+  QLineEdit* edtCli_Desc_;
+  QToolButton* btnLocalizaCliente_;
+  QLineEdit* edtEndereco_;
+  QLineEdit* edtDDD_;
+  QLineEdit* edtTel_;
+  QLineEdit* edtCodTabPreco_;
+  QLineEdit* edtTabPreco_;
+  QToolButton* btnPesq_Tab_Preco_;
+  QToolButton* btnLocaliza_Equip_;
+  QToolButton* btnLocaliza_Serv_Realizar_;
+  QToolButton* btnLocaliza_Pecas_;
+  QTabWidget* pageOS_;
+  QWidget* tabsheetEquipamento_;
+  QGroupBox* gpEquipamento_;
+  QLabel* lblTipo_Equip_;
+  QLineEdit* edtCod_Equip_;
+  QLineEdit* edtDesc_Equip_;
+  QPlainTextEdit* memoAcessorios_;
+  QPlainTextEdit* memoDefeito_;
+  QWidget* tabServicos_;
+  QGroupBox* gpboxDadosdoServicos_;
+  QLineEdit* edtCod_Serv_;
+  QLineEdit* edtDesc_Serv_;
+  QLineEdit* edtQtd_Serv_;
+  QLineEdit* edtValor_Serv_;
+  QPushButton* btnIncluirService_;
+  QPushButton* btnExcluirServico_;
+  QTableWidget* grdServicos_;
+  QWidget* tabPecas_;
+  QGroupBox* gpboxDados_Pecas_;
+  QLineEdit* edtCod_Pecas_;
+  QLineEdit* edtDesc_Peca_;
+  QLineEdit* edtQtd_Pecas_;
+  QLineEdit* edtValor_Pecas_;
+  QPushButton* btnIncluirPecas_;
+  QPushButton* btnExcluirPeca_;
+  QTableWidget* grdTab_Preco_Produto_;
+  QWidget* tabsheetLaudo_Final_;
+  QLineEdit* edtTec_;
+  QLineEdit* DBEdit28_;
+  QToolButton* btnPesq_Tec_;
+  QLineEdit* edtTec_Laudo_;
+  QLineEdit* DBEdit5_;
+  QToolButton* btnPesq_Tec_Laudo_;
+  QPlainTextEdit* DBMemo5_;
+  QLineEdit* edtCodTec_Agend_;
+  QLineEdit* edtDescTec_Agend_;
+  QToolButton* SpeedButton2_;
+  QLineEdit* DBEdit1_;
+  QPlainTextEdit* DBMemo2_;
+  QGroupBox* grpCampo1_;
+  QLineEdit* DBEdit3_;
+  QLabel* lblTotalServicos_;
+  QLabel* lblTotalPecas_;
+  QLabel* lblTotalOS_;
+  QPushButton* btnImprimir_;
+  QPushButton* btnEncerramento_;
+};
+
+}  // namespace packages::serviceorders::ui

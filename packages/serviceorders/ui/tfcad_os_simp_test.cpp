@@ -1,0 +1,397 @@
+#include "packages/serviceorders/ui/tfcad_os_simp.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QToolButton>
+
+#include "packages/serviceorders/testing_os.h"
+#include "packages/serviceorders/ui/serviceorders_package.h"
+#include "packages/serviceorders/ui/tfpermissao_os.h"
+
+namespace packages::serviceorders::ui {
+namespace {
+
+class TfCadOsSimpTest : public testing::ServiceDesk {
+ protected:
+  TfCadOsSimpTest() {
+    host_->Registra(Register, "serviceorders");
+    int id = 1;
+    for (int menu : {1526, 1527, 1528, 1530, 1569}) {
+      Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (" + std::to_string(id++) +
+              ", 1, 1, " + std::to_string(menu) + ")");
+    }
+  }
+
+  // Opens the form with `parametro`; `passos` drives it while it shows and
+  // must leave it closed or open (a still open form is cancelled after).
+  std::string Abre(const std::string& parametro, const std::function<void(TfCad_Os_Simp&)>& passos) {
+    auto abertura = host_->Abre("TfCad_Os_Simp", parametro, [&](QWidget* janela) {
+      auto* form = dynamic_cast<TfCad_Os_Simp*>(janela);
+      ASSERT_NE(form, nullptr);
+      form_ = form;
+      passos(*form);
+      if (form->isVisible()) Botao("btnCancelar")->click();
+    });
+    EXPECT_TRUE(abertura.aberto) << abertura.erro;
+    return abertura.retorno;
+  }
+  template <typename W = QLineEdit>
+  W* Controle(const char* nome) {
+    W* w = form_->findChild<W*>(nome);
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+  }
+  QPushButton* Botao(const char* nome) { return Controle<QPushButton>(nome); }
+  // Types into an edit and leaves it.
+  void Digita(const char* nome, const QString& texto) {
+    QLineEdit* e = Controle(nome);
+    e->setText(texto);
+    e->setModified(true);
+    emit e->editingFinished();
+  }
+  void Servico(const char* codigo) {
+    Digita("edtCod_Serv", codigo);
+    Botao("btnIncluirService")->click();
+  }
+  void Peca(const char* codigo, const QString& quantidade = "1", const QString& preco = {}) {
+    Digita("edtCod_Pecas", codigo);
+    Digita("edtQtd_Pecas", quantidade);
+    if (!preco.isEmpty()) Digita("edtValor_Pecas", preco);
+    Botao("btnIncluirPecas")->click();
+  }
+  int64_t Linhas() {
+    return Conta("SELECT (SELECT COUNT(*) FROM OS_SIMPLIFICADA) + (SELECT COUNT(*) FROM OSS_SERVICOS) +"
+                 " (SELECT COUNT(*) FROM OSS_PECAS) + (SELECT COUNT(*) FROM OSS_FASE_MOV) FROM RDB$DATABASE");
+  }
+  std::string IdGravado() { return std::to_string(Conta("SELECT MAX(OSSP_ID) FROM OS_SIMPLIFICADA")); }
+
+  TfCad_Os_Simp* form_ = nullptr;
+};
+
+TEST_F(TfCadOsSimpTest, LinesAreWrittenOnlyByOkWithTheOrderAndOnePhaseRow) {
+  host_->Dialogs().QueueAnswer(6);  // reserve the parts
+  const std::string retorno = Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    packages::testing::Fotografar(&form, "tfcad_os_simp.png");
+    EXPECT_EQ(form.windowTitle().toStdString(), "Lançamento de ordem de serviços");
+    EXPECT_EQ(Controle("edtCli_Desc")->text(), "MARIA DA SILVA");
+    EXPECT_EQ(Controle("edtDDD")->text(), "11");
+    EXPECT_EQ(Controle("edtTabPreco")->text(), "VAREJO");
+    EXPECT_EQ(Controle("edtEndereco")->text(), "RUA DAS FLORES 12 CENTRO");
+    Servico("100");
+    Servico("101");
+    Peca("200", "3");
+    Peca("201");
+    EXPECT_EQ(Controle<QTableWidget>("grdServicos")->rowCount(), 2);
+    EXPECT_EQ(Controle<QTableWidget>("grdTab_Preco_Produto")->rowCount(), 2);
+    EXPECT_EQ(Controle<QLabel>("lblTotalOS")->text(), "170,00");
+    const std::string antes = Isql("SELECT COUNT(*) FROM OSS_SERVICOS;");
+    EXPECT_NE(antes.find(" 0"), std::string::npos) << antes;
+    EXPECT_EQ(Linhas(), 0);
+    Botao("btnOK")->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Linhas(), 1 + 2 + 2 + 1);
+  EXPECT_EQ(retorno, IdGravado() + ";15;");
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA"), 0);
+  EXPECT_EQ(Conta("SELECT OSFM_OSFS_ID FROM OSS_FASE_MOV"), 1);
+  EXPECT_DOUBLE_EQ(Valor("SELECT KARD_ESTOQUE_DISP FROM KARDEX WHERE KARD_PROD_ID = 200"), 7);
+  EXPECT_EQ(Conta("SELECT SUM(OSPC_RESERVADO) FROM OSS_PECAS"), 2);
+}
+
+TEST_F(TfCadOsSimpTest, CancelWritesNothingAndRepliesZeroWithoutACustomer) {
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp&) {
+    Servico("100");
+    Botao("btnCancelar")->click();
+  });
+  EXPECT_EQ(Linhas(), 0);
+  EXPECT_EQ(Abre("dsInsert", [&](TfCad_Os_Simp&) { Botao("btnCancelar")->click(); }), "0");
+}
+
+TEST_F(TfCadOsSimpTest, RefusedPartKeepsTheFormOpenAndWritesNoneOfTheOrder) {
+  Executa("CREATE EXCEPTION E_PECA_RECUSADA 'peca recusada'");
+  Executa("CREATE TRIGGER TR_RECUSA_PECA FOR OSS_PECAS BEFORE INSERT AS BEGIN"
+          " IF (NEW.OSPC_TPRC_PROD_ID = 201) THEN EXCEPTION E_PECA_RECUSADA; END");
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    Servico("100");
+    Servico("101");
+    Peca("200");
+    Peca("201");
+    Botao("btnOK")->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Mensagens().back().rfind("Erro ao salvar as informações das peças.\r[", 0), 0u) << Mensagens().back();
+    EXPECT_EQ(Linhas(), 0);
+    EXPECT_EQ(Controle<QTableWidget>("grdTab_Preco_Produto")->rowCount(), 2);
+  });
+  EXPECT_EQ(Linhas(), 0);
+}
+
+TEST_F(TfCadOsSimpTest, ScheduledOrderIsSavedInItsStateAndTheSameMinuteClashes) {
+  const QDate amanha = QDate::currentDate().addDays(1);
+  auto agenda = [&](TfCad_Os_Simp& form, QTime hora) {
+    EXPECT_TRUE(Controle<QGroupBox>("gpboxDadosAgendamento")->isVisibleTo(&form));
+    Controle<QDateEdit>("edtData_Agend")->setDate(amanha);
+    Controle<QTimeEdit>("edtHora_Agend")->setTime(hora);
+    Botao("btnOK")->click();
+  };
+  const std::string retorno = Abre("dsInsert;15;AGENDAR", [&](TfCad_Os_Simp& form) { agenda(form, QTime(10, 15, 5)); });
+  EXPECT_EQ(retorno, IdGravado() + ";15;");
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA"), 4);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_DTA_AGENDAMENTO = '" +
+                  amanha.toString("dd.MM.yyyy").toStdString() + " 10:15:05'"),
+            1);
+  Abre("dsInsert;15;AGENDAR", [&](TfCad_Os_Simp& form) {
+    agenda(form, QTime(10, 15, 58));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Mensagens().back(), "Existe um agendamento para este cliente no mesmo dia e horário ");
+    Controle<QTimeEdit>("edtHora_Agend")->setTime(QTime(10, 16, 0));
+    Botao("btnOK")->click();
+    EXPECT_FALSE(form.isVisible());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA"), 2);
+}
+
+TEST_F(TfCadOsSimpTest, ExistingOrderCancelledRepliesItsKeyCustomerAndEquipment) {
+  Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_CLEQ_ID,"
+          " OSSP_CLEQ_EMPR_ID, OSSP_STATUS, OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID, OSSP_ACESSORIO) VALUES"
+          " (42, 1, '00042-00', 15, 1, 7, 1, 4, 2, 1, 'CARREGADOR')");
+  EXPECT_EQ(Abre("x;42", [&](TfCad_Os_Simp&) {
+              EXPECT_EQ(Controle<QLabel>("lblNum_OS")->text(), "00042-00");
+              EXPECT_EQ(Controle("edtDesc_Equip")->text(), "NOTEBOOK");
+              // A scheduled order opened for work is in progress; its phase stays.
+              EXPECT_EQ(Controle<QLabel>("DBText3")->text(), "EM REPARO");
+              Botao("btnCancelar")->click();
+            }),
+            "42;15;7");
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA"), 4);
+  // Saved without "AGENDAR" it is in progress, and keeps its accessories.
+  EXPECT_EQ(Abre("x;42", [&](TfCad_Os_Simp& form) {
+              EXPECT_EQ(form.findChild<QPlainTextEdit*>("memoAcessorios")->toPlainText(), "CARREGADOR");
+              Botao("btnOK")->click();
+              EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+            }),
+            "42;15;7");
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE CAST(OSSP_ACESSORIO AS VARCHAR(20)) = 'CARREGADOR'"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV WHERE OSFM_OSFS_ID = 2"), 1);
+}
+
+TEST_F(TfCadOsSimpTest, DeclinedCustomerChangeRestoresCustomerPhoneAddressAndTable) {
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp&) {
+    Servico("100");
+    Servico("101");
+    host_->Dialogs().QueueAnswer(7);
+    Digita("edtClie_ID", "16");
+    EXPECT_EQ(Mensagens().back(), "Já foram lançados nesta ordem de serviço:\r* Serviço\rPara alterar o cliente é "
+                                  "necessário excluí-los(as) \rDeseja Continuar?");
+    EXPECT_EQ(Controle("edtClie_ID")->text(), "15");
+    EXPECT_EQ(Controle("edtCli_Desc")->text(), "MARIA DA SILVA");
+    EXPECT_EQ(Controle("edtTel")->text(), "99998888");
+    EXPECT_EQ(Controle("edtEndereco")->text(), "RUA DAS FLORES 12 CENTRO");
+    EXPECT_EQ(Controle("edtTabPreco")->text(), "VAREJO");
+    EXPECT_EQ(Controle<QTableWidget>("grdServicos")->rowCount(), 2);
+
+    // Another customer's equipment is not found; the customer's own is.
+    Digita("edtCod_Equip", "9");
+    EXPECT_EQ(Controle("edtDesc_Equip")->text(), "");
+    Digita("edtCod_Equip", "7");
+    EXPECT_EQ(Controle("edtDesc_Equip")->text(), "NOTEBOOK");
+
+    host_->Dialogs().QueueAnswer(6);
+    Digita("edtClie_ID", "16");
+    EXPECT_EQ(Controle("edtCli_Desc")->text(), "JOAO PEREIRA");
+    EXPECT_EQ(Controle("edtTel")->text(), "33334444");
+    EXPECT_EQ(Controle("edtDesc_Equip")->text(), "");
+    EXPECT_EQ(Controle<QTableWidget>("grdServicos")->rowCount(), 0);
+  });
+}
+
+TEST_F(TfCadOsSimpTest, PastedCodesFindNothingAndKeysAreFiltered) {
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp&) {
+    for (const char* codigo : {"100 OR 1=1", "1 OR 1=1", "O'BRIEN"}) {
+      Digita("edtCod_Serv", codigo);
+      EXPECT_EQ(Controle("edtDesc_Serv")->text(), "") << codigo;
+      Digita("edtClie_ID", codigo);
+      EXPECT_EQ(Controle("edtCli_Desc")->text(), "") << codigo;
+    }
+    QLineEdit* cliente = Controle("edtClie_ID");
+    cliente->clear();
+    cliente->setFocus();
+    for (const QString& tecla : {QString("1"), QString("a"), QString("'"), QString("5")}) {
+      QKeyEvent evento(QEvent::KeyPress, 0, Qt::NoModifier, tecla);
+      QCoreApplication::sendEvent(cliente, &evento);
+    }
+    EXPECT_EQ(cliente->text(), "15");
+  });
+  EXPECT_EQ(Linhas(), 0);
+}
+
+TEST_F(TfCadOsSimpTest, PhaseButtonsWalkTheInProgressPhasesAndTheSaveRecordsTheLast) {
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    EXPECT_EQ(Controle<QLabel>("DBText3")->text(), "ABERTA");
+    form.findChild<QToolButton*>("SpeedButton13")->click();
+    form.findChild<QToolButton*>("SpeedButton13")->click();
+    EXPECT_EQ(Controle<QLabel>("DBText3")->text(), "EM REPARO");
+    Botao("btnOK")->click();
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV WHERE OSFM_OSFS_ID = 2"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV"), 1);
+}
+
+TEST_F(TfCadOsSimpTest, LeavingTheServicesTabWithAHalfFilledLinePressesPlus) {
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    auto* abas = form.findChild<QTabWidget*>("pageOS");
+    abas->setCurrentWidget(form.findChild<QWidget*>("tabServicos"));
+    Digita("edtCod_Serv", "100");
+    abas->setCurrentWidget(form.findChild<QWidget*>("tabPecas"));
+    EXPECT_EQ(abas->currentWidget()->objectName(), "tabPecas");
+    EXPECT_EQ(Controle<QTableWidget>("grdServicos")->rowCount(), 1);
+    // A part with a code but no quantity keeps the tab.
+    Digita("edtCod_Pecas", "200");
+    Digita("edtQtd_Pecas", "0");
+    abas->setCurrentWidget(form.findChild<QWidget*>("tabServicos"));
+    EXPECT_EQ(abas->currentWidget()->objectName(), "tabPecas");
+    EXPECT_EQ(Mensagens().back(), "Quantida não pode ser zero.");
+  });
+}
+
+TEST_F(TfCadOsSimpTest, EquipmentCaptionOpensTheRegisterAndLeavesNoCommandBehind) {
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (50, 1, 1, 1551)");
+  std::string comando;
+  f().OnExecutaRotina = [&](const RotinaPedido&) {
+    comando = f().WindowsParams();
+    f().SetWindowsReturn("9;16");
+  };
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    QLabel* legenda = form.findChild<QLabel*>("lblTipo_Equip");
+    ASSERT_NE(legenda, nullptr);
+    QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QCoreApplication::sendEvent(legenda, &clique);
+    EXPECT_EQ(comando, "dsInsert;15");
+    EXPECT_EQ(f().WindowsParams(), "");
+    ASSERT_FALSE(f().RotinasPedidas().empty());
+    EXPECT_EQ(f().RotinasPedidas().back().classe, "TfCad_Equipamento");
+  });
+}
+
+TEST_F(TfCadOsSimpTest, SearchesPickItemsAndEquipmentAndATableChangeDeletesTheLinesFirst) {
+  Preco(20, 100, 2, 75, 70, 60, 50, "01.01.2024");
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    // Service 100's newest price is in table 2, so table 1 lists LIMPEZA (101) alone.
+    f().FilaEscolhaRegistro(0);
+    form.findChild<QToolButton*>("btnLocaliza_Serv_Realizar")->click();
+    EXPECT_EQ(Controle("edtDesc_Serv")->text(), "LIMPEZA") << ::testing::PrintToString(Mensagens());
+    Botao("btnIncluirService")->click();
+    f().FilaEscolhaRegistro(0);
+    form.findChild<QToolButton*>("btnLocaliza_Pecas")->click();
+    EXPECT_EQ(Controle("edtDesc_Peca")->text(), "MEMORIA 8GB");
+    Botao("btnIncluirPecas")->click();
+    f().FilaEscolhaRegistro(0);
+    form.findChild<QToolButton*>("btnLocaliza_Equip")->click();
+    EXPECT_EQ(Controle("edtDesc_Equip")->text(), "NOTEBOOK");
+    EXPECT_TRUE(form.Dm()->boolInseriuEquip);
+
+    // Another table: No keeps the lines and the table; Yes deletes them.
+    host_->Dialogs().QueueAnswer(7);
+    Digita("edtCodTabPreco", "2");
+    EXPECT_EQ(Mensagens().back(), "Já foram lançados nesta ordem de serviço:\rServiço e Peças\rPara alterar a tabela de "
+                                  "preço é necessário excluí-los(as) \rDeseja Continuar?");
+    EXPECT_EQ(Controle("edtCodTabPreco")->text(), "1");
+    EXPECT_EQ(Controle<QTableWidget>("grdServicos")->rowCount(), 1);
+    host_->Dialogs().QueueAnswer(6);
+    Digita("edtCodTabPreco", "2");
+    EXPECT_EQ(Controle("edtTabPreco")->text(), "ATACADO");
+    EXPECT_EQ(Controle<QTableWidget>("grdServicos")->rowCount(), 0);
+    EXPECT_EQ(Controle<QTableWidget>("grdTab_Preco_Produto")->rowCount(), 0);
+    Digita("edtCod_Serv", "100");
+    EXPECT_EQ(Controle("edtValor_Serv")->text(), "75,00");
+    Digita("edtCod_Serv", "101");
+    EXPECT_EQ(Controle("edtDesc_Serv")->text(), "");
+  });
+}
+
+TEST_F(TfCadOsSimpTest, TechniciansAndTheFinalReportAreStoredWithTheOrder) {
+  Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_CAMPO1_CAPA, CFOS_LBL_SERVICOS)"
+          " VALUES (1, 1, 'KM Entrada', 'Mão de obra')");
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (51, 1, 1, 1529)");
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    auto* abas = form.findChild<QTabWidget*>("pageOS");
+    EXPECT_EQ(abas->tabText(abas->indexOf(form.findChild<QWidget*>("tabServicos"))), "&2-Mão de obra");
+    EXPECT_TRUE(Controle<QGroupBox>("grpCampo1")->isVisibleTo(&form));
+    // The technician of a line needs its service first.
+    Digita("edtTec", "3");
+    EXPECT_EQ(Mensagens().back(), "Selecione um servico primeiro!");
+    Digita("edtCod_Serv", "100");
+    Digita("edtTec", "3");
+    EXPECT_EQ(Controle("DBEdit28")->text(), "CARLOS");
+    Botao("btnIncluirService")->click();
+    Digita("edtTec_Laudo", "3");
+    EXPECT_EQ(Controle("DBEdit5")->text(), "CARLOS");
+    Digita("edtTec_Laudo", "99");
+    EXPECT_EQ(Controle("DBEdit5")->text(), "");
+    Digita("edtTec_Laudo", "3");
+    form.findChild<QPlainTextEdit*>("DBMemo5")->setPlainText("TROCA DE TELA");
+    Controle("DBEdit1")->setText("CLIENTE AGUARDA");
+    Controle("DBEdit3")->setText("12000");
+    Botao("btnOK")->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT OSSR_OSTC_ID FROM OSS_SERVICOS"), 3);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_OSTC_ID = 3 AND OSSP_ANOTACOES = 'CLIENTE AGUARDA'"
+                  " AND OSSP_CAMPO1_CAPA = '12000' AND CAST(OSSP_LAUDO_F AS VARCHAR(40)) = 'TROCA DE TELA'"),
+            1);
+}
+
+TEST_F(TfCadOsSimpTest, NotEnoughStockKeepsThePartOffTheOrder) {
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp&) {
+    Peca("200", "11");
+    EXPECT_EQ(Mensagens().back(), "Não há estoque suficiente para este produto!");
+    EXPECT_EQ(Controle<QTableWidget>("grdTab_Preco_Produto")->rowCount(), 0);
+  });
+}
+
+TEST_F(TfCadOsSimpTest, SupervisorAuthorisesABandOnceAndACancelledDialogDenies) {
+  Executa("INSERT INTO USUARIO (USER_ID, USER_LOGIN, USER_SENHA, USER_ATIVO, USER_NUNCA_EXPIRA)"
+          " VALUES (7, 'O''BRIEN', '" + TFuncoes::Criptografar("SEGREDO") + "', 1, 0)");
+  Executa("INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (1, 7, 1)");
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (90, 7, 1, 1522)");
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    int dialogos = 0;
+    form.OnPermissao = [&](Tfpermissao_OS& d) {
+      ++dialogos;
+      EXPECT_EQ(d.windowTitle().toStdString(), "Autorização");
+      EXPECT_TRUE(d.edtUsuario()->text().isEmpty());
+      if (dialogos == 1) {
+        d.edtUsuario()->setText("O'BRIEN");
+        d.edtSenha()->setText("segredo");
+        emit d.edtSenha()->textEdited(d.edtSenha()->text());
+        d.btnOK()->click();
+      } else {
+        d.btnCancelar()->click();
+      }
+    };
+    host_->Dialogs().QueueAnswer(6);
+    Peca("200", "1", "9,99");
+    EXPECT_EQ(Controle<QTableWidget>("grdTab_Preco_Produto")->rowCount(), 1) << ::testing::PrintToString(Mensagens());
+    host_->Dialogs().QueueAnswer(6);
+    Peca("201", "1", "19,99");
+    EXPECT_EQ(dialogos, 2);
+    EXPECT_EQ(Mensagens().back(), "Usuário sem previlégios e/ou preço abaixo no mínimo permitido.");
+    EXPECT_EQ(Controle<QTableWidget>("grdTab_Preco_Produto")->rowCount(), 1);
+  });
+}
+
+}  // namespace
+}  // namespace packages::serviceorders::ui
