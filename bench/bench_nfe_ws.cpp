@@ -9,10 +9,8 @@
 //   bench_nfe_ws --ler-retorno FILE...   one JSON line per file
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,6 +27,8 @@
 #include "nfe_component/writer/nfe_w.h"
 #include "nfe_component/writer/test_fixtures.h"
 #include "nfe_component/xml/fiscal_xml_document.h"
+#include "platform/core/error.h"
+#include "platform/core/whole_file.h"
 
 namespace {
 
@@ -61,9 +61,12 @@ std::string Data(platform::TDateTime valor) {
 // ---- --ler-retorno ----
 
 std::string LerRetorno(const std::string& caminho) {
-  std::ifstream in(caminho, std::ios::binary);
-  if (!in) return "{\"arquivo\":" + Json(caminho) + ",\"erro\":\"não foi possível ler\"}";
-  const std::string bruto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bruto;
+  try {
+    bruto = platform::ReadWholeFile(caminho);
+  } catch (const platform::FileError&) {
+    return "{\"arquivo\":" + Json(caminho) + ",\"erro\":\"não foi possível ler\"}";
+  }
   const std::string xml = nfe::ConteudoResultadoSoap(bruto);
   std::string raiz;
   try {

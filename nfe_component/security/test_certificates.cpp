@@ -15,14 +15,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <sstream>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
 
 #include "nfe_component/security/dfe_exceptions.h"
+#include "platform/core/whole_file.h"
 #include "platform/testing/test_certificates.h"
 
 namespace nfe::teste {
@@ -147,7 +147,7 @@ Pki Gerar() {
     fresco = idade < std::chrono::hours(24 * 30);
   }
   if (fresco) {
-    std::ifstream in(indice);
+    std::istringstream in(platform::ReadWholeFile(indice));
     std::string linha;
     auto campos = Campos(pki);
     while (std::getline(in, linha)) {
@@ -158,10 +158,9 @@ Pki Gerar() {
     }
   } else {
     GerarNaPasta(pki);
-    std::ofstream out(indice + ".tmp");
-    for (auto& [nome, valor] : Campos(pki)) out << nome << "=" << *valor << "\n";
-    out.close();
-    std::filesystem::rename(indice + ".tmp", indice);
+    std::string texto;
+    for (auto& [nome, valor] : Campos(pki)) texto += nome + "=" + *valor + "\n";
+    platform::ReplaceFileAtomically(indice, texto);
   }
   flock(lock, LOCK_UN);
   close(lock);
@@ -194,14 +193,10 @@ const Pki& TestPki() {
   return pki;
 }
 
-std::string LerArquivoTeste(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string LerArquivoTeste(const std::string& path) { return platform::ReadWholeFile(path); }
 
 void GravarArquivoTeste(const std::string& path, const std::string& data) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << data;
+  platform::ReplaceFileAtomically(path, data);
 }
 
 std::string Executar(const std::string& command, int* exitCode) {
