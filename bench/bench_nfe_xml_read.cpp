@@ -14,9 +14,9 @@
 
 #include "bench/arquivo_nota.h"
 #include "nfe_component/reader/nfe_r.h"
-#include "nfe_component/writer/nfe_w.h"
-#include "nfe_component/writer/test_fixtures.h"
+#include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/util/texto.h"
+#include "nfe_component/writer/nfe_w.h"
 #include "platform/core/whole_file.h"
 
 namespace nfe::bench {

@@ -9,10 +9,10 @@
 
 #include "nfe_component/component/dfe_report.h"
 #include "nfe_component/component/fiscal_nfe.h"
-#include "nfe_component/component/teste_componente.h"
+#include "nfe_component/testing/componente_teste.h"
+#include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/writer/nfe_w.h"
-#include "nfe_component/writer/test_fixtures.h"
 #include "platform/core/ini_file.h"
 
 namespace nfe {

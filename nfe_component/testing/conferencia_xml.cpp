@@ -1,4 +1,4 @@
-#include "nfe_component/writer/xml_test_support.h"
+#include "nfe_component/testing/conferencia_xml.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>

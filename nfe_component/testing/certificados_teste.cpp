@@ -1,4 +1,4 @@
-#include "nfe_component/security/test_certificates.h"
+#include "nfe_component/testing/certificados_teste.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
