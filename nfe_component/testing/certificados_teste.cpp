@@ -15,9 +15,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -70,16 +71,21 @@ X509* NovoCertificado(EVP_PKEY* key, const std::string& cn, X509* issuer, EVP_PK
   return cert;
 }
 
+// The PEM text `escrever` puts into a memory BIO, written to `path`.
+void GravarPem(const std::string& path, const std::function<int(BIO*)>& escrever) {
+  std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
+  if (!bio || escrever(bio.get()) != 1) throw std::runtime_error("cannot write PEM " + path);
+  char* dados = nullptr;
+  const long tamanho = BIO_get_mem_data(bio.get(), &dados);
+  platform::ReplaceFileAtomically(path, std::string(dados, static_cast<size_t>(tamanho)));
+}
+
 void GravarPem(const std::string& path, X509* cert) {
-  FILE* f = fopen(path.c_str(), "w");
-  PEM_write_X509(f, cert);
-  fclose(f);
+  GravarPem(path, [cert](BIO* bio) { return PEM_write_bio_X509(bio, cert); });
 }
 
 void GravarPem(const std::string& path, EVP_PKEY* key) {
-  FILE* f = fopen(path.c_str(), "w");
-  PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
-  fclose(f);
+  GravarPem(path, [key](BIO* bio) { return PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr); });
 }
 
 void GerarNaPasta(Pki& pki) {
