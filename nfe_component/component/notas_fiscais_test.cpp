@@ -14,6 +14,7 @@
 #include "nfe_component/util/texto.h"
 #include "nfe_component/writer/nfe_w.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/whole_file.h"
 
 namespace nfe {
 namespace {
@@ -33,12 +34,9 @@ std::string XmlDaNota(void (*fixture)(TNFe&), const std::function<void(TNFe&)>& 
   return w.Gerador().ArquivoFormatoXML();
 }
 
-std::string LerArquivo(const std::string& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
+std::string LerArquivo(const std::string& caminho) { return platform::ReadWholeFile(caminho); }
 
-void Gravar(const std::string& caminho, const std::string& texto) { std::ofstream(caminho, std::ios::binary) << texto; }
+void Gravar(const std::string& caminho, const std::string& texto) { platform::ReplaceFileAtomically(caminho, texto); }
 
 std::string Sha1HexMaiusculoPorOpenssl(const std::string& texto) {
   const std::string pasta = teste::PastaTemporaria("sha1");

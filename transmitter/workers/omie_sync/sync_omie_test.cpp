@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/core/whole_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
@@ -36,12 +37,7 @@ std::string Cpf(int n) {
   return d;
 }
 
-std::string Ler(const std::filesystem::path& arquivo) {
-  std::ifstream in(arquivo, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string Ler(const std::filesystem::path& arquivo) { return platform::ReadWholeFile(arquivo); }
 
 // The catalogue of the acceptance run: clients over 3 pages, products over 2,
 // a price table whose items span 2 pages, stock, characteristics, sellers.
