@@ -343,7 +343,9 @@ void TGerador::AdicionarAlerta(std::string_view ID, std::string_view TAG,
 void TGerador::GerarTexto(std::string_view texto) { arquivoFormatoXML_ += texto; }
 
 bool TGerador::SalvarArquivo(const std::string& path, TpcnFormatoGravacao format) {
-  platform::ReplaceFileAtomically(path, (format == fgTXT ? arquivoFormatoTXT_ : arquivoFormatoXML_) + kCrLf);
+  std::string conteudo = format == fgTXT ? arquivoFormatoTXT_ : arquivoFormatoXML_;
+  conteudo += kCrLf;
+  platform::ReplaceFileAtomically(path, conteudo);
   return true;
 }
 
