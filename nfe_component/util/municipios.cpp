@@ -10,6 +10,7 @@
 #include "nfe_component/codes/exceptions.h"
 #include "nfe_component/util/conferencias.h"
 #include "nfe_component/util/texto.h"
+#include "platform/core/error.h"
 #include "platform/core/whole_file.h"
 #include "platform/core/win1252.h"
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/error.h"
 #include "platform/core/whole_file.h"
 #include "updater/comparer/db_obj.h"
 
