@@ -383,9 +383,11 @@ TEST_F(SyncOmieTest, ThreadRunsACycleAndStopsWhenTerminated) {
   auto worker = NovoWorker();
   worker->SetIntervalo(60);
   worker->Start();
-  // The first cycle ends in the wait; the log tells.
+  // The first cycle ends in the wait; the log tells (it is created by the first line).
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (Ler(pasta_ / "log_sincronismo_omie_zozerirorad.txt").find("#Esperar#") == std::string::npos &&
+  while (platform::ReadWholeFileIfExists(pasta_ / "log_sincronismo_omie_zozerirorad.txt")
+                 .value_or("")
+                 .find("#Esperar#") == std::string::npos &&
          std::chrono::steady_clock::now() < limite) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
