@@ -1,18 +1,14 @@
 #include "bench/arquivo_nota.h"
 
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 
 #include "nfe_component/util/texto.h"
+#include "platform/core/whole_file.h"
 #include "platform/core/win1252.h"
 
 namespace nfe::bench {
 
 std::string LerArquivoNota(const std::filesystem::path& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  if (!f) throw std::runtime_error("cannot open " + caminho.string());
-  std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::string texto = platform::ReadWholeFile(caminho);
   if (texto.starts_with("\xEF\xBB\xBF")) texto.erase(0, 3);
   // Notes declared in a single-byte encoding are brought to the UTF-8 the
   // document model holds.

@@ -18,25 +18,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/security/dfe_ssl_xml_sign_libxml2.h"
+#include "platform/core/whole_file.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string LerArquivo(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("não foi possível ler " + path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct Alvo {
   const char* raiz;        // element that is signed as a document of its own
@@ -109,11 +102,11 @@ int AssinarArquivo(int argc, char** argv) {
   nfe::TDFeSSL ssl;
   ssl.SetSSLCryptLib(nfe::TSSLCryptLib::cryOpenSSL);
   ssl.SetSSLXmlSignLib(nfe::TSSLXmlSignLib::xsLibXml2);
-  ssl.SetDadosPFX(LerArquivo(args[1]));
+  ssl.SetDadosPFX(platform::ReadWholeFile(args[1]));
   ssl.SetSenha(args[2]);
   if (sha256) ssl.SetSSLDgst(nfe::TSSLDgst::dgstSHA256);
 
-  const std::string xml = LerArquivo(args[0]);
+  const std::string xml = platform::ReadWholeFile(args[0]);
   const std::string raiz = NomeDaRaiz(xml);
   std::string assinado;
   for (const Alvo& alvo : kAlvos) {
@@ -133,7 +126,7 @@ int AssinarArquivo(int argc, char** argv) {
     assinado = AssinarPartes(ssl, xml, *alvo, nameSpace);
   }
   if (args.size() >= 4) {
-    std::ofstream(args[3], std::ios::binary) << assinado;
+    platform::ReplaceFileAtomically(args[3], assinado);
   } else {
     std::cout << assinado;
   }
@@ -156,7 +149,7 @@ const Verificado kVerificados[] = {
 };
 
 int ValidarArquivo(const std::string& arquivo) {
-  const std::string xml = LerArquivo(arquivo);
+  const std::string xml = platform::ReadWholeFile(arquivo);
   const std::string raiz = NomeDaRaiz(xml);
   const Verificado* tipo = nullptr;
   for (const Verificado& v : kVerificados) {
@@ -278,7 +271,7 @@ int Benchmark(bool rapido) {
   ssl.GarantirCertificadoCarregado();
 
   const std::string schema = std::string(BENCH_DFE_SIGN_SCHEMAS) + "nfe_v4.00.xsd";
-  const std::string nfce = LerArquivo(BENCH_DFE_SIGN_FIXTURE);
+  const std::string nfce = platform::ReadWholeFile(BENCH_DFE_SIGN_FIXTURE);
   const std::string nfe990 = NFeCom990Itens(nfce);
 
   // The results are checked before anything is timed.

@@ -14,18 +14,18 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "nfe_component/component/fiscal_nfe.h"
-#include "nfe_component/component/teste_componente.h"
-#include "nfe_component/security/test_certificates.h"
-#include "nfe_component/webservices/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/certificados_teste.h"
+#include "nfe_component/testing/componente_teste.h"
+#include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/webservices/web_services.h"
 #include "nfe_component/writer/nfe_w.h"
-#include "nfe_component/writer/test_fixtures.h"
+#include "platform/core/whole_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   const fs::path store = fs::path(pasta) / "Certificados" / "CurrentUser" / "My";
   fs::create_directories(store);
   fs::copy_file(nfe::teste::TestPki().clientP12, store / "empresa.p12");
-  std::ofstream(fs::path(pasta) / "FiscalNFeServicos.ini") << fake.TabelaServicos();
+  platform::ReplaceFileAtomically(fs::path(pasta) / "FiscalNFeServicos.ini", fake.TabelaServicos());
   Executar(conexao,
            "INSERT INTO CONF_NFE (CNFE_ID, CNFE_EMPR_ID, CNFE_CNPJ, CNFE_CERTIFICADO_SERIE, CNFE_CERTIFICADO_SENHA,"
            " CNFE_UF_WS, CNFE_AMBIENTE, CNFE_VERSAO_PROTOCOLO, CNFE_PATH_SCHEMA, CNFE_NFCE_TOKEN, CNFE_NFCE_IDTOKEN,"

@@ -25,8 +25,8 @@
 #include "nfe_component/codes/inicializacao.h"
 #include "nfe_component/danfe/danfe_pdf.h"
 #include "nfe_component/reader/nfe_r.h"
+#include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/writer/nfe_w.h"
-#include "nfe_component/writer/test_fixtures.h"
 
 namespace {
 

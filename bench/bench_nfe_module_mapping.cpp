@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "nfe_component/component/teste_componente.h"
+#include "nfe_component/testing/componente_teste.h"
 #include "packages/common/testing/test_host.h"
 #include "packages/nfe/dm_nfe.h"
 #include "platform/db/statement.h"

@@ -9,26 +9,26 @@
 //   bench_nfe_ws --ler-retorno FILE...   one JSON line per file
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "nfe_component/component/fiscal_nfe.h"
-#include "nfe_component/security/test_certificates.h"
+#include "nfe_component/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/certificados_teste.h"
+#include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/webservices/distribuicao_dfe.h"
 #include "nfe_component/webservices/inut_nfe.h"
 #include "nfe_component/webservices/nfe_ret_recepcao.h"
 #include "nfe_component/webservices/nfe_status_servico.h"
 #include "nfe_component/webservices/ret_evento_nfe.h"
 #include "nfe_component/webservices/retornos_autorizacao.h"
-#include "nfe_component/webservices/testing/autoridade_fiscal_fake.h"
 #include "nfe_component/webservices/web_services.h"
 #include "nfe_component/writer/nfe_w.h"
-#include "nfe_component/writer/test_fixtures.h"
 #include "nfe_component/xml/fiscal_xml_document.h"
+#include "platform/core/error.h"
+#include "platform/core/whole_file.h"
 
 namespace {
 
@@ -61,9 +61,12 @@ std::string Data(platform::TDateTime valor) {
 // ---- --ler-retorno ----
 
 std::string LerRetorno(const std::string& caminho) {
-  std::ifstream in(caminho, std::ios::binary);
-  if (!in) return "{\"arquivo\":" + Json(caminho) + ",\"erro\":\"não foi possível ler\"}";
-  const std::string bruto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bruto;
+  try {
+    bruto = platform::ReadWholeFile(caminho);
+  } catch (const platform::FileError&) {
+    return "{\"arquivo\":" + Json(caminho) + ",\"erro\":\"não foi possível ler\"}";
+  }
   const std::string xml = nfe::ConteudoResultadoSoap(bruto);
   std::string raiz;
   try {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "nfe_component/codes/inicializacao.h"
+#include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/writer/nfe_w.h"
-#include "nfe_component/writer/test_fixtures.h"
 
 #ifdef BENCH_NFE_XML_LEITURA
 namespace nfe::bench {

@@ -6,8 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <malloc.h>
 #include <memory>
 #include <stdexcept>
@@ -16,9 +14,10 @@
 
 #include "bench/arquivo_nota.h"
 #include "nfe_component/reader/nfe_r.h"
-#include "nfe_component/writer/nfe_w.h"
-#include "nfe_component/writer/test_fixtures.h"
+#include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/util/texto.h"
+#include "nfe_component/writer/nfe_w.h"
+#include "platform/core/whole_file.h"
 
 namespace nfe::bench {
 
@@ -114,9 +113,7 @@ int Arquivos(const std::vector<std::string>& arquivos, const std::string& pastaR
         const bool semAlertas = escritor.GerarXml();
         const auto destino = std::filesystem::path(pastaReescrita) /
                              std::filesystem::path(arquivo).filename();
-        std::ofstream saida(destino, std::ios::binary);
-        saida << escritor.Gerador().ArquivoFormatoXML();
-        if (!saida) throw std::runtime_error("cannot write " + destino.string());
+        platform::ReplaceFileAtomically(destino, escritor.Gerador().ArquivoFormatoXML());
         std::printf("  rewritten to %s%s\n", destino.string().c_str(),
                     semAlertas ? "" : " (the writer raised alerts)");
         for (const std::string& alerta : escritor.Gerador().ListaDeAlertas())

@@ -12,10 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
+#include "platform/core/whole_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
     }
     if (std::getenv("BENCH_OMIE_PERFIL") != nullptr) {
       // Where the script's time goes, by kind of statement (rolled back).
-      std::ifstream in(worker.CaminhoScript());
+      std::istringstream in(platform::ReadWholeFile(worker.CaminhoScript()));
       std::map<std::string, std::pair<double, int>> tempos;
       platform::db::Transaction perfil(conexao);
       for (std::string linha; std::getline(in, linha);) {

@@ -58,18 +58,14 @@ function(varejon_add_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
 
-# varejon_layer(<layer> <folders...>)
-# A layer is one INTERFACE target named after it that gathers the libraries its
-# folders define (each folder <f> defines the library <layer>_<f>), so callers
-# link the layer and never a folder.
-function(varejon_layer layer)
-  add_library(${layer} INTERFACE)
+# varejon_add_folders(<folders...>)
+# Adds the given folders of the current layer, lowest first, skipping those not
+# yet written. Each folder defines its own libraries, and callers link exactly
+# the ones they use.
+function(varejon_add_folders)
   foreach(folder IN LISTS ARGN)
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
       add_subdirectory(${folder})
-      if(TARGET ${layer}_${folder})
-        target_link_libraries(${layer} INTERFACE ${layer}_${folder})
-      endif()
     endif()
   endforeach()
 endfunction()

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/core/whole_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) __attribute__((weak));
@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& file : files) {
       std::fprintf(stderr, "replaying %s\n", file.c_str());
-      std::ifstream in(file, std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string bytes = platform::ReadWholeFile(file);
       // A copy of exactly the input's size, so a read past its end is caught
       // by AddressSanitizer as it would be under libFuzzer.
       std::vector<uint8_t> copy(bytes.begin(), bytes.end());

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "nfe_component/component/fiscal_nfe.h"
-#include "nfe_component/component/teste_componente.h"
+#include "nfe_component/testing/componente_teste.h"
 #include "nfe_component/util/assinatura_dfe.h"
 #include "platform/core/date_time.h"
 

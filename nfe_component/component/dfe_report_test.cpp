@@ -4,7 +4,7 @@
 
 #include "nfe_component/component/dfe_report.h"
 #include "nfe_component/component/fiscal_nfe.h"
-#include "nfe_component/component/teste_componente.h"
+#include "nfe_component/testing/componente_teste.h"
 
 namespace nfe {
 namespace {

@@ -1,8 +1,5 @@
 #include "nfe_component/component/notas_fiscais.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "nfe_component/codes/exceptions.h"
 #include "nfe_component/component/dfe_report.h"
 #include "nfe_component/component/fiscal_nfe.h"
@@ -11,6 +8,7 @@
 #include "nfe_component/xml/fiscal_xml_document.h"
 #include "nfe_component/xml/leitura_dom.h"
 #include "platform/core/error.h"
+#include "platform/core/whole_file.h"
 #include "platform/core/win1252.h"
 
 namespace nfe {
@@ -276,9 +274,7 @@ void TNotasFiscais::Imprimir() { RelatorioAssociado(componente_).ImprimirDANFE(n
 void TNotasFiscais::ImprimirPDF() { RelatorioAssociado(componente_).ImprimirDANFEPDF(nullptr); }
 
 bool TNotasFiscais::LoadFromFile(const std::string& caminhoArquivo, bool gerarNFe) {
-  std::ifstream arquivo(caminhoArquivo, std::ios::binary);
-  if (!arquivo) throw platform::FileError("Não foi possível ler o arquivo \"" + caminhoArquivo + "\"");
-  std::string texto((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  std::string texto = platform::ReadWholeFile(caminhoArquivo);
   std::string semBOM = texto.compare(0, 3, "\xEF\xBB\xBF") == 0 ? texto.substr(3) : texto;
   if (!TemDeclaracao(semBOM)) texto = kDeclaracaoUTF8 + semBOM;
   const int antes = Count();

@@ -9,11 +9,12 @@
 
 #include "nfe_component/component/dfe_report.h"
 #include "nfe_component/component/fiscal_nfe.h"
-#include "nfe_component/component/teste_componente.h"
+#include "nfe_component/testing/componente_teste.h"
+#include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/writer/nfe_w.h"
-#include "nfe_component/writer/test_fixtures.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/whole_file.h"
 
 namespace nfe {
 namespace {
@@ -33,12 +34,9 @@ std::string XmlDaNota(void (*fixture)(TNFe&), const std::function<void(TNFe&)>& 
   return w.Gerador().ArquivoFormatoXML();
 }
 
-std::string LerArquivo(const std::string& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
+std::string LerArquivo(const std::string& caminho) { return platform::ReadWholeFile(caminho); }
 
-void Gravar(const std::string& caminho, const std::string& texto) { std::ofstream(caminho, std::ios::binary) << texto; }
+void Gravar(const std::string& caminho, const std::string& texto) { platform::ReplaceFileAtomically(caminho, texto); }
 
 std::string Sha1HexMaiusculoPorOpenssl(const std::string& texto) {
   const std::string pasta = teste::PastaTemporaria("sha1");

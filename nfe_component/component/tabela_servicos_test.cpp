@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "nfe_component/component/fiscal_nfe.h"
-#include "nfe_component/component/teste_componente.h"
+#include "nfe_component/testing/componente_teste.h"
 
 namespace nfe {
 namespace {

@@ -1,7 +1,7 @@
 #include "nfe_component/danfe/danfe_pdf.h"
 
+#include <QBuffer>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <filesystem>
 #include <system_error>
@@ -10,6 +10,8 @@
 #include "nfe_component/danfe/danfe_nfce.h"
 #include "nfe_component/danfe/danfe_nfe.h"
 #include "nfe_component/util/texto.h"
+#include "platform/core/error.h"
+#include "platform/core/whole_file.h"
 
 namespace nfe {
 
@@ -45,15 +47,13 @@ std::string ImprimirDANFEPDF(const TNFe& nfe, const OpcoesDanfe& opcoes, const s
   const std::filesystem::path caminho = std::filesystem::path(pasta) / NomeArquivoPdfDanfe(nfe);
   std::error_code erro;
   if (!pasta.empty()) std::filesystem::create_directories(pasta, erro);
-  QSaveFile arquivo(QString::fromStdString(caminho.string()));
-  if (!arquivo.open(QIODevice::WriteOnly)) {
-    throw EFiscalNFeException("Não foi possível gravar o PDF " + caminho.string() + ": " +
-                              arquivo.errorString().toStdString());
-  }
-  GerarPdfDanfe(nfe, opcoes, arquivo);
-  if (!arquivo.commit()) {
-    throw EFiscalNFeException("Não foi possível gravar o PDF " + caminho.string() + ": " +
-                              arquivo.errorString().toStdString());
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  GerarPdfDanfe(nfe, opcoes, pdf);
+  try {
+    platform::ReplaceFileAtomically(caminho, std::string_view(pdf.data().constData(), static_cast<size_t>(pdf.data().size())));
+  } catch (const platform::FileError& e) {
+    throw EFiscalNFeException("Não foi possível gravar o PDF " + caminho.string() + ": " + e.what());
   }
   return caminho.string();
 }

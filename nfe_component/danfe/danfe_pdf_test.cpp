@@ -20,10 +20,10 @@
 #include "nfe_component/codes/inicializacao.h"
 #include "nfe_component/danfe/textos_danfe.h"
 #include "nfe_component/reader/nfe_r.h"
+#include "nfe_component/testing/conferencia_xml.h"
+#include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/writer/nfe_w.h"
-#include "nfe_component/writer/test_fixtures.h"
-#include "nfe_component/writer/xml_test_support.h"
 
 namespace nfe {
 namespace {

@@ -1,16 +1,14 @@
 #include "nfe_component/model/proc_nfe.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "nfe_component/util/texto.h"
 #include "nfe_component/util/xml_escape.h"
 #include "nfe_component/xml/leitor.h"
+#include "platform/core/whole_file.h"
 
 namespace nfe {
 
@@ -20,15 +18,7 @@ constexpr const char* kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
 constexpr const char* kArquivoNaoEncontrado = "Arquivo não encontrado";
 constexpr const char* kNenhumValor = "Nenhum valor informado";
 
-std::string LerTexto(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw std::system_error(errno, std::generic_category(), "Não foi possível abrir " + path);
-  }
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+std::string LerTexto(const std::string& path) { return platform::ReadWholeFile(path); }
 
 bool Existe(const std::string& path) {
   std::error_code ec;

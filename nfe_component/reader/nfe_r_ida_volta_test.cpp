@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "nfe_component/reader/nfe_r.h"
+#include "nfe_component/testing/conferencia_xml.h"
+#include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/writer/nfe_w.h"
-#include "nfe_component/writer/test_fixtures.h"
-#include "nfe_component/writer/xml_test_support.h"
 
 namespace nfe {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "nfe_component/security/dfe_http_win_http.h"
 #include "nfe_component/security/dfe_ssl.h"
-#include "nfe_component/security/test_certificates.h"
+#include "nfe_component/testing/certificados_teste.h"
 #include "platform/testing/fake_server.h"
 
 namespace nfe {

@@ -1,26 +1,27 @@
 #include "nfe_component/security/dfe_ssl_crypt_class.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/security/local_time.h"
 #include "platform/core/ascii_text.h"
+#include "platform/core/error.h"
+#include "platform/core/whole_file.h"
 
 namespace nfe {
 
 namespace {
 
 std::string LerArquivo(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  try {
+    return platform::ReadWholeFile(path);
+  } catch (const platform::FileError& e) {
+    throw EFiscalDFeException(e.what());
+  }
 }
 
 bool ArquivoEDeHoje(const std::string& path) {
@@ -38,25 +39,10 @@ bool ArquivoEDeHoje(const std::string& path) {
 void GravarCache(const std::string& path, const std::string& dados) {
   std::filesystem::path target(path);
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path());
-  std::string temp = path + ".tmp";
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) throw EFiscalDFeException("Não foi possível gravar o arquivo: " + temp);
-  fchmod(fd, 0600);
-  size_t done = 0;
-  while (done < dados.size()) {
-    ssize_t n = write(fd, dados.data() + done, dados.size() - done);
-    if (n <= 0) {
-      close(fd);
-      unlink(temp.c_str());
-      throw EFiscalDFeException("Não foi possível gravar o arquivo: " + temp);
-    }
-    done += static_cast<size_t>(n);
-  }
-  fsync(fd);
-  close(fd);
-  if (rename(temp.c_str(), path.c_str()) != 0) {
-    unlink(temp.c_str());
-    throw EFiscalDFeException("Não foi possível gravar o arquivo: " + path);
+  try {
+    platform::ReplaceFileAtomically(target, dados, 0600);
+  } catch (const platform::FileError& e) {
+    throw EFiscalDFeException(e.what());
   }
 }
 

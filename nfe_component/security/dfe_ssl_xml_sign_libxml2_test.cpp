@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "nfe_component/security/dfe_ssl.h"
-#include "nfe_component/security/test_certificates.h"
+#include "nfe_component/testing/certificados_teste.h"
 
 namespace nfe {
 namespace {

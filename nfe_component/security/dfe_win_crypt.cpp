@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "nfe_component/security/dfe_ssl.h"
 #include "platform/core/ascii_text.h"
+#include "platform/core/error.h"
+#include "platform/core/whole_file.h"
 
 namespace nfe {
 
@@ -54,8 +54,11 @@ std::vector<TDFeWinCrypt::ArquivoStore> TDFeWinCrypt::ArquivosDoStore() const {
   std::sort(caminhos.begin(), caminhos.end());
   std::vector<ArquivoStore> out;
   for (const auto& caminho : caminhos) {
-    std::ifstream in(caminho, std::ios::binary);
-    out.push_back({caminho, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
+    // A file that cannot be read holds no certificate to choose.
+    try {
+      out.push_back({caminho, platform::ReadWholeFile(caminho)});
+    } catch (const platform::FileError&) {
+    }
   }
   return out;
 }

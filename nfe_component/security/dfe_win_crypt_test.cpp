@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "nfe_component/security/dfe_ssl.h"
-#include "nfe_component/security/test_certificates.h"
+#include "nfe_component/testing/certificados_teste.h"
 
 namespace nfe {
 namespace {

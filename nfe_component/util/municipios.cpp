@@ -1,7 +1,6 @@
 #include "nfe_component/util/municipios.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -11,6 +10,8 @@
 #include "nfe_component/codes/exceptions.h"
 #include "nfe_component/util/conferencias.h"
 #include "nfe_component/util/texto.h"
+#include "platform/core/error.h"
+#include "platform/core/whole_file.h"
 #include "platform/core/win1252.h"
 
 namespace nfe {
@@ -96,16 +97,13 @@ std::shared_ptr<const std::vector<Municipio>> Carregar(std::string_view pasta) {
       it->second.tamanho == tamanho) {
     return it->second.municipios;
   }
-  std::ifstream in(caminho, std::ios::binary);
-  if (!in) {
-    throw EFiscalDFeException("Não foi possível ler o arquivo de municípios: " + caminho.string());
+  std::string conteudo;
+  try {
+    conteudo = platform::ReadWholeFile(caminho);
+  } catch (const platform::FileError& e) {
+    throw EFiscalDFeException(std::string("Não foi possível ler o arquivo de municípios: ") + e.what());
   }
-  std::ostringstream conteudo;
-  conteudo << in.rdbuf();
-  if (in.bad()) {
-    throw EFiscalDFeException("Não foi possível ler o arquivo de municípios: " + caminho.string());
-  }
-  auto lista = std::make_shared<const std::vector<Municipio>>(Interpretar(conteudo.str()));
+  auto lista = std::make_shared<const std::vector<Municipio>>(Interpretar(conteudo));
   cache.arquivos[caminho.string()] = {modificado, tamanho, lista};
   return lista;
 }

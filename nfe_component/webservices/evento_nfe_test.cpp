@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "nfe_component/component/fiscal_nfe.h"
-#include "nfe_component/component/teste_componente.h"
+#include "nfe_component/testing/componente_teste.h"
 #include "nfe_component/webservices/evento_nfe.h"
 #include "nfe_component/webservices/nfe_env_evento.h"
 #include "platform/core/date_time.h"

@@ -8,13 +8,13 @@
 #include <thread>
 
 #include "nfe_component/component/fiscal_nfe.h"
-#include "nfe_component/component/teste_componente.h"
 #include "nfe_component/security/dfe_exceptions.h"
-#include "nfe_component/webservices/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/componente_teste.h"
+#include "nfe_component/testing/notas_exemplo.h"
+#include "nfe_component/util/assinatura_dfe.h"
 #include "nfe_component/webservices/web_services.h"
 #include "nfe_component/writer/nfe_w.h"
-#include "nfe_component/writer/test_fixtures.h"
-#include "nfe_component/util/assinatura_dfe.h"
 
 namespace nfe {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "nfe_component/testing/conferencia_xml.h"
+#include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/writer/nfe_w.h"
 #include "nfe_component/writer/nfe_w_test_util.h"
-#include "nfe_component/writer/test_fixtures.h"
-#include "nfe_component/writer/xml_test_support.h"
 
 namespace nfe {
 namespace {

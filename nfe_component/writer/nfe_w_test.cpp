@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/util/chave_acesso.h"
 #include "nfe_component/writer/nfe_w.h"
 #include "nfe_component/writer/nfe_w_test_util.h"
-#include "nfe_component/writer/test_fixtures.h"
 
 namespace nfe {
 namespace {

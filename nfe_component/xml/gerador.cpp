@@ -1,13 +1,10 @@
 #include "nfe_component/xml/gerador.h"
 
-#include <fstream>
-#include <cerrno>
-#include <cstring>
-
 #include "nfe_component/util/documentos.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/xml/texto_campo.h"
 #include "platform/core/date_time.h"
+#include "platform/core/whole_file.h"
 
 namespace nfe {
 
@@ -346,13 +343,9 @@ void TGerador::AdicionarAlerta(std::string_view ID, std::string_view TAG,
 void TGerador::GerarTexto(std::string_view texto) { arquivoFormatoXML_ += texto; }
 
 bool TGerador::SalvarArquivo(const std::string& path, TpcnFormatoGravacao format) {
-  std::ofstream arquivo(path, std::ios::binary | std::ios::trunc);
-  if (!arquivo)
-    throw platform::FileError("Não foi possível criar " + path + ": " + std::strerror(errno));
-  arquivo << (format == fgTXT ? arquivoFormatoTXT_ : arquivoFormatoXML_) << kCrLf;
-  arquivo.close();
-  if (!arquivo)
-    throw platform::FileError("Não foi possível gravar " + path + ": " + std::strerror(errno));
+  std::string conteudo = format == fgTXT ? arquivoFormatoTXT_ : arquivoFormatoXML_;
+  conteudo += kCrLf;
+  platform::ReplaceFileAtomically(path, conteudo);
   return true;
 }
 

@@ -1,17 +1,13 @@
 #include "nfe_component/xml/leitor.h"
 
-#include <cerrno>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <stdexcept>
-#include <cstring>
 
 #include "nfe_component/util/texto.h"
 #include "nfe_component/xml/exceptions.h"
 #include "nfe_component/xml/texto_xml.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/date_time.h"
+#include "platform/core/whole_file.h"
 
 namespace nfe {
 
@@ -94,12 +90,7 @@ const std::string& TLeitor::Nivel(int nivel) const {
 }
 
 bool TLeitor::CarregarArquivo(const std::string& path) {
-  std::ifstream arquivo(path, std::ios::binary);
-  if (!arquivo)
-    throw platform::FileError("Não foi possível abrir " + path + ": " + std::strerror(errno));
-  std::string bruto((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
-  if (arquivo.bad())
-    throw platform::FileError("Não foi possível ler " + path + ": " + std::strerror(errno));
+  const std::string bruto = platform::ReadWholeFile(path);
   std::string_view texto(bruto);
   if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
   std::string resultado;

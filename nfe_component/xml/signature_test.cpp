@@ -11,6 +11,7 @@
 #include "nfe_component/xml/fiscal_xml_document.h"
 #include "nfe_component/xml/leitor.h"
 #include "nfe_component/xml/leitura_dom.h"
+#include "platform/core/whole_file.h"
 
 namespace nfe {
 namespace {
@@ -28,12 +29,7 @@ const std::string kModeloVazio =
     "<DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue>"
     "<KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data></KeyInfo></Signature>";
 
-std::string Ler(const std::filesystem::path& caminho) {
-  std::ifstream arquivo(caminho, std::ios::binary);
-  std::stringstream conteudo;
-  conteudo << arquivo.rdbuf();
-  return conteudo.str();
-}
+std::string Ler(const std::filesystem::path& caminho) { return platform::ReadWholeFile(caminho); }
 
 std::string SemBrancos(std::string texto) {
   std::erase_if(texto, [](char c) { return c == '\n' || c == '\r' || c == ' '; });

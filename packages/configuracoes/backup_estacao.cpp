@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/error.h"
 #include "platform/core/file_gate.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/whole_file.h"
 
 namespace packages::configuracoes {
 
@@ -80,27 +79,12 @@ void GravaBackup(const fs::path& pastaPrograma, const std::optional<std::string>
   const fs::path arquivo = pastaPrograma / kArquivo;
   platform::FileGate gate = platform::FileGate::Acquire(arquivo);
   if (!gate.Held()) throw platform::FileError("arquivo em uso: " + arquivo.string());
-  std::string texto;
-  {
-    std::ifstream in(arquivo, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    texto = buffer.str();
-  }
+  const std::string texto = platform::ReadWholeFileIfExists(arquivo).value_or("");
   // A line break in the folder would write keys of its own into the file.
   const bool existe = pasta && !pasta->empty() && pasta->find_first_of("\r\n") == std::string::npos &&
                       fs::is_directory(*pasta);
   const std::string saida = SubstituiSecaoBackup(texto, existe ? pasta : std::nullopt);
-  const fs::path temporario = arquivo.string() + ".tmp";
-  {
-    std::ofstream out(temporario, std::ios::binary | std::ios::trunc);
-    out << saida;
-    out.flush();
-    if (!out) throw platform::FileError("não foi possível gravar " + temporario.string());
-  }
-  std::error_code ec;
-  fs::rename(temporario, arquivo, ec);
-  if (ec) throw platform::FileError("não foi possível gravar " + arquivo.string() + ": " + ec.message());
+  platform::ReplaceFileAtomically(arquivo, saida);
 }
 
 }  // namespace packages::configuracoes

@@ -1,18 +1,14 @@
 #include "packages/configuracoes/pix_configuracao.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <system_error>
 
 #include "platform/core/base64.h"
+#include "platform/core/error.h"
+#include "platform/core/whole_file.h"
 #include "platform/core/win1252.h"
 
 namespace packages::configuracoes {
@@ -127,9 +123,12 @@ fs::path TPixConfiguracao::Caminho(const std::string& arquivo) const {
 
 std::string TPixConfiguracao::Encodeb64Stream(const fs::path& arquivo) {
   if (!ArquivoExiste(arquivo)) throw EPixConfiguracao("Arquivo não encontrado: " + arquivo.string());
-  std::ifstream entrada(arquivo, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
-  if (!entrada.good() && !entrada.eof()) throw EPixConfiguracao("Arquivo não encontrado: " + arquivo.string());
+  std::string bytes;
+  try {
+    bytes = platform::ReadWholeFile(arquivo);
+  } catch (const platform::FileError&) {
+    throw EPixConfiguracao("Arquivo não encontrado: " + arquivo.string());
+  }
   return platform::Base64Codifica(bytes);
 }
 
@@ -137,19 +136,11 @@ void TPixConfiguracao::Decodeb64Stream(std::string_view base64, const fs::path& 
   const auto bytes = platform::Base64Decodifica(base64);
   if (!bytes) throw EPixConfiguracao("Conteúdo inválido para " + arquivo.string());
   // Keys and certificates: readable by this user only, also when replacing a file.
-  const int fd = ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) throw fs::filesystem_error("open", arquivo, std::error_code(errno, std::generic_category()));
-  bool ok = ::fchmod(fd, 0600) == 0;
-  size_t escrito = 0;
-  while (ok && escrito < bytes->size()) {
-    const ssize_t n = ::write(fd, bytes->data() + escrito, bytes->size() - escrito);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) escrito += static_cast<size_t>(n);
+  try {
+    platform::ReplaceFileAtomically(arquivo, *bytes, 0600);
+  } catch (const platform::FileError& e) {
+    throw fs::filesystem_error(e.what(), arquivo, std::make_error_code(std::errc::io_error));
   }
-  const int erro = errno;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok) throw fs::filesystem_error("write", arquivo, std::error_code(erro, std::generic_category()));
 }
 
 void TPixConfiguracao::CarregarConfiguracao() {

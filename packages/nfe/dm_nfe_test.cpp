@@ -9,7 +9,7 @@
 #include <QImage>
 #include <fstream>
 
-#include "nfe_component/writer/xml_test_support.h"
+#include "nfe_component/testing/conferencia_xml.h"
 #include "packages/common/testing/test_host.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/isql.h"

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "nfe_component/component/teste_componente.h"
-#include "nfe_component/security/test_certificates.h"
-#include "nfe_component/webservices/testing/autoridade_fiscal_fake.h"
-#include "nfe_component/writer/xml_test_support.h"
+#include "nfe_component/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/certificados_teste.h"
+#include "nfe_component/testing/componente_teste.h"
+#include "nfe_component/testing/conferencia_xml.h"
 #include "packages/common/testing/test_host.h"
 #include "platform/testing/python_peer.h"
 #include "platform/testing/test_certificates.h"

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "nfe_component/component/teste_componente.h"
-#include "nfe_component/security/test_certificates.h"
-#include "nfe_component/writer/xml_test_support.h"
+#include "nfe_component/testing/certificados_teste.h"
+#include "nfe_component/testing/componente_teste.h"
+#include "nfe_component/testing/conferencia_xml.h"
 #include "packages/common/testing/test_host.h"
 #include "packages/nfe/dm_nfe.h"
 #include "packages/nfe/testing/notas_exemplo.h"

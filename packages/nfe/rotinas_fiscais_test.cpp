@@ -8,7 +8,7 @@
 #include <random>
 #include <sstream>
 
-#include "nfe_component/writer/xml_test_support.h"
+#include "nfe_component/testing/conferencia_xml.h"
 
 namespace nfe::mapeamento {
 namespace {

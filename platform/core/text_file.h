@@ -20,16 +20,16 @@ enum class TextEncoding {
   kWin1252,
 };
 
-// The file's text; nothing when it is missing or cannot be read.
+// The file's text; nothing when it is missing or cannot be read (callers that
+// must tell why use ReadWholeFile).
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path,
                                         TextEncoding encoding = TextEncoding::kWin1252);
 
 // `bytes` after the line-by-line WIN1252 reading described above.
 std::string DecodeLocalText(std::string_view bytes);
 
-// Replaces the file with `text` through a temporary file in the same folder
-// renamed over it, keeping the old file's permissions (0644 for a new one).
-// Throws FileError when it cannot be written.
+// Replaces the file with `text` through ReplaceFileAtomically. Throws
+// FileError when it cannot be written.
 void WriteTextFile(const std::filesystem::path& path, std::string_view text,
                    TextEncoding encoding = TextEncoding::kWin1252);
 

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 
 #include "platform/core/error.h"
+#include "platform/core/whole_file.h"
 
 namespace platform {
 namespace {
@@ -255,9 +254,12 @@ TimeZone TimeZone::Load(std::string_view name) {
   if (!plain) throw Error("Nome de fuso horário inválido: \"" + zoneName + "\"");
   const char* dir = std::getenv("TZDIR");
   const std::string base = (dir != nullptr && *dir != '\0') ? dir : "/usr/share/zoneinfo";
-  std::ifstream in(base + "/" + zoneName, std::ios::binary);
-  if (!in) throw Error("Fuso horário \"" + zoneName + "\" não encontrado");
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(base + "/" + zoneName);
+  } catch (const FileError&) {
+    throw Error("Fuso horário \"" + zoneName + "\" não encontrado");
+  }
   return FromTzif(bytes, zoneName);
 }
 

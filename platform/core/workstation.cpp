@@ -1,8 +1,11 @@
 #include "platform/core/workstation.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
+
+#include "platform/core/error.h"
+#include "platform/core/whole_file.h"
 
 namespace platform {
 
@@ -16,9 +19,13 @@ std::string Environment(const char* name) {
 // The hex digits of the system's machine id (systemd's, then D-Bus's).
 std::string MachineIdHex() {
   for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-    std::ifstream in(path);
     std::string line;
-    if (!in || !std::getline(in, line)) continue;
+    try {
+      line = ReadWholeFile(path);
+    } catch (const FileError&) {
+      continue;
+    }
+    line.resize(std::min(line.size(), line.find('\n')));
     std::string hex;
     for (char c : line) {
       if (std::isxdigit(static_cast<unsigned char>(c))) hex += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -1,13 +1,12 @@
 #include "platform/db/script.h"
 
 #include <cctype>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
 #include "platform/core/ascii_text.h"
+#include "platform/core/whole_file.h"
 #include "platform/db/error.h"
 #include "platform/db/transaction.h"
 
@@ -138,11 +137,7 @@ void RunScript(const Connection& connection, std::string_view script) {
 }
 
 void RunScriptFile(const Connection& connection, const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("não foi possível ler o script " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  RunScript(connection, text.str());
+  RunScript(connection, platform::ReadWholeFile(file));
 }
 
 Connection CreateDatabaseFromScripts(const ConnectionParams& params,

@@ -7,13 +7,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/whole_file.h"
 #include "platform/testing/test_certificates.h"
 
 extern char** environ;
@@ -24,12 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+// A file the peer has not written yet reads as empty.
+std::string ReadFile(const fs::path& path) { return platform::ReadWholeFileIfExists(path).value_or(""); }
 
 const char* const kMailScript = R"PY(
 import json, logging, os, ssl, sys, socket, time, warnings

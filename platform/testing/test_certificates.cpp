@@ -10,9 +10,12 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
+#include "platform/core/whole_file.h"
 #include "platform/testing/temp_dir.h"
 
 namespace platform::testing {
@@ -112,21 +115,23 @@ Owned<X509> MakeCert(const Subject& subject, EVP_PKEY* key, X509* issuer, EVP_PK
   return cert;
 }
 
-Owned<BIO> OpenForWrite(const fs::path& path) {
-  Owned<BIO> bio(BIO_new_file(path.c_str(), "wb"));
-  Check(bio != nullptr, "creating " + path.string());
-  return bio;
+// Writes what `write` puts into a memory BIO to `path`, replacing it whole.
+void WriteThroughBio(const fs::path& path, const std::function<int(BIO*)>& write) {
+  Owned<BIO> bio(BIO_new(BIO_s_mem()));
+  Check(bio != nullptr && write(bio.get()) == 1, "writing " + path.string());
+  char* data = nullptr;
+  const long size = BIO_get_mem_data(bio.get(), &data);
+  platform::ReplaceFileAtomically(path, std::string_view(data, static_cast<size_t>(size)));
 }
 
 void WritePem(const fs::path& path, X509* cert) {
-  auto bio = OpenForWrite(path);
-  Check(PEM_write_bio_X509(bio.get(), cert) == 1, "writing " + path.string());
+  WriteThroughBio(path, [cert](BIO* bio) { return PEM_write_bio_X509(bio, cert); });
 }
 
 void WritePem(const fs::path& path, EVP_PKEY* key) {
-  auto bio = OpenForWrite(path);
-  Check(PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) == 1,
-        "writing " + path.string());
+  WriteThroughBio(path, [key](BIO* bio) {
+    return PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
+  });
 }
 
 void WritePfx(const fs::path& path, const std::string& password, const char* friendlyName, EVP_PKEY* key,
@@ -135,8 +140,7 @@ void WritePfx(const fs::path& path, const std::string& password, const char* fri
   Check(chain && sk_X509_push(chain.get(), ca) > 0, "PKCS#12 chain");
   Owned<PKCS12> p12(PKCS12_create(password.c_str(), friendlyName, key, cert, chain.get(), 0, 0, 0, 0, 0));
   Check(p12 != nullptr, "PKCS12_create");
-  auto bio = OpenForWrite(path);
-  Check(i2d_PKCS12_bio(bio.get(), p12.get()) == 1, "writing " + path.string());
+  WriteThroughBio(path, [&p12](BIO* bio) { return i2d_PKCS12_bio(bio, p12.get()); });
 }
 
 std::string SerialHex(X509* cert) {

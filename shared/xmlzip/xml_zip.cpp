@@ -2,18 +2,13 @@
 
 #include <zlib.h>
 
-#include <atomic>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <limits>
 #include <memory>
-#include <random>
 
-#include <unistd.h>
-
+#include "platform/core/error.h"
 #include "platform/core/plain_name.h"
+#include "platform/core/whole_file.h"
 #include "platform/core/win1252.h"
 
 namespace shared {
@@ -154,13 +149,6 @@ void CheckEntryName(std::string_view name) {
   }
 }
 
-std::string UniqueSuffix() {
-  static std::atomic<unsigned> counter{0};
-  thread_local std::mt19937 rng{std::random_device{}()};
-  return ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
-         std::to_string(rng() % 1000000);
-}
-
 }  // namespace
 
 std::string ComprimirBytes(const std::vector<XmlZipEntry>& entries) {
@@ -214,39 +202,18 @@ std::vector<XmlZipEntry> DescomprimirBytes(std::string_view blob, const XmlZipLi
 }
 
 std::string ReadFileBytes(const fs::path& path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) throw XmlZipError("\"" + path.string() + "\" é uma pasta, não um arquivo");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw XmlZipError("Não foi possível abrir o arquivo \"" + path.string() + "\": " + std::strerror(errno));
+  try {
+    return platform::ReadWholeFile(path);
+  } catch (const platform::FileError& e) {
+    throw XmlZipError(e.what());
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw XmlZipError("Erro ao ler o arquivo \"" + path.string() + "\"");
-  return bytes;
 }
 
 void WriteFileReplacing(const fs::path& path, std::string_view bytes) {
-  fs::path temp = path;
-  temp += UniqueSuffix();
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      throw XmlZipError("Não foi possível criar o arquivo \"" + temp.string() + "\": " + std::strerror(errno));
-    }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      throw XmlZipError("Erro ao gravar o arquivo \"" + temp.string() + "\"");
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    throw XmlZipError("Não foi possível gravar o arquivo \"" + path.string() + "\": " + ec.message());
+  try {
+    platform::ReplaceFileAtomically(path, bytes);
+  } catch (const platform::FileError& e) {
+    throw XmlZipError(e.what());
   }
 }
 
@@ -264,14 +231,8 @@ void Descomprimir(const fs::path& containerPath, const fs::path& targetFolder, s
   const auto entries = DescomprimirBytes(ReadFileBytes(containerPath), limits);
   for (const auto& entry : entries) {
     const fs::path target = targetFolder / fs::path(entry.name);
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      throw XmlZipError("Não foi possível criar o arquivo \"" + target.string() + "\": " + std::strerror(errno));
-    }
+    WriteFileReplacing(target, entry.data);
     lastFile = target.string();
-    out.write(entry.data.data(), static_cast<std::streamsize>(entry.data.size()));
-    out.close();
-    if (!out) throw XmlZipError("Erro ao gravar o arquivo \"" + target.string() + "\"");
   }
 }
 

@@ -73,11 +73,11 @@ void Descomprimir(const std::filesystem::path& containerPath,
                   const std::filesystem::path& targetFolder,
                   std::string& lastFile, const XmlZipLimits& limits = {});
 
-// Reads a whole file into memory. Throws XmlZipError when it cannot be read.
+// platform::ReadWholeFile with its failure raised as XmlZipError, for the
+// container's callers that handle only that.
 std::string ReadFileBytes(const std::filesystem::path& path);
 
-// Creates or replaces `path` with `bytes`, written under a temporary name and
-// renamed when complete. Throws XmlZipError on failure.
+// platform::ReplaceFileAtomically with its failure raised as XmlZipError.
 void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace shared

@@ -1,9 +1,9 @@
 #include "updater/comparer/custom_sql_exec.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/error.h"
+#include "platform/core/whole_file.h"
 #include "updater/comparer/db_obj.h"
 
 namespace updater::comparer {
@@ -58,20 +58,19 @@ void TCustomSQLExec::LoadScriptFromFile(const std::string& fileName) {
     return;
   }
   ScriptFileName.clear();
-  std::error_code ec;
-  if (!std::filesystem::exists(fileName, ec)) {
-    DoErrorMessage("File not found: " + fileName);
+  std::optional<std::string> text;
+  try {
+    text = platform::ReadWholeFileIfExists(fileName);
+  } catch (const platform::FileError& e) {
+    DoErrorMessage(e.what());
     return;
   }
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) {
+  if (!text) {
     DoErrorMessage("File not found: " + fileName);
     return;
   }
   ScriptFileName = fileName;
-  std::ostringstream text;
-  text << in.rdbuf();
-  LoadScriptFromText(text.str());
+  LoadScriptFromText(*text);
 }
 
 void TCustomSQLExec::LoadScriptFromText(const std::string& text) { ParseScript(SplitLines(text)); }

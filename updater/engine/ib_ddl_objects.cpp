@@ -1,9 +1,10 @@
 // Object building from DDL scripts: the statements a script holds become the
 // same objects an extraction of the database would give.
-#include <fstream>
 #include <map>
 
 #include "platform/core/ascii_text.h"
+#include "platform/core/error.h"
+#include "platform/core/whole_file.h"
 #include "updater/comparer/ctr_data.h"
 #include "updater/comparer/db_structure.h"
 #include "updater/comparer/dmn_data.h"
@@ -41,9 +42,12 @@ int TIbExParser::TriggerTypeOf(int phase, const std::vector<int>& actions) {
 }
 
 bool TIbExParser::ParseFile(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return false;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    text = platform::ReadWholeFile(fileName);
+  } catch (const platform::FileError&) {
+    return false;
+  }
   ScriptName = fileName;
   ParseScript(SplitLines(text));
   return true;

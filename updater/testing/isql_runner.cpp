@@ -3,20 +3,14 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/core/whole_file.h"
 
 namespace updater::testing {
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 IsqlResult Run(const std::string& arguments, const std::filesystem::path& folder) {
   std::filesystem::path out = folder / "isql.out";
@@ -24,7 +18,7 @@ IsqlResult Run(const std::string& arguments, const std::filesystem::path& folder
   int status = std::system(command.c_str());
   IsqlResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.output = ReadFile(out);
+  result.output = platform::ReadWholeFile(out);
   std::filesystem::remove(out);
   return result;
 }
@@ -34,10 +28,7 @@ IsqlResult Run(const std::string& arguments, const std::filesystem::path& folder
 IsqlResult RunIsql(const std::filesystem::path& database, const std::string& script) {
   std::filesystem::path folder = database.empty() ? std::filesystem::temp_directory_path() : database.parent_path();
   std::filesystem::path input = folder / "isql-input.sql";
-  {
-    std::ofstream file(input, std::ios::binary);
-    file << script;
-  }
+  platform::ReplaceFileAtomically(input, script);
   std::string arguments = "-q -user SYSDBA -i '" + input.string() + "'";
   if (!database.empty()) arguments += " '" + database.string() + "'";
   IsqlResult result = Run(arguments, folder);
@@ -52,10 +43,7 @@ void CreateDatabaseWithIsql(const std::filesystem::path& database, int dialect, 
                        "SET AUTODDL ON;\n" + ddl + "\nCOMMIT;\n";
   std::filesystem::path folder = database.parent_path();
   std::filesystem::path input = folder / "isql-create.sql";
-  {
-    std::ofstream file(input, std::ios::binary);
-    file << script;
-  }
+  platform::ReplaceFileAtomically(input, script);
   IsqlResult result = Run("-q -bail -sqldialect " + std::to_string(dialect) + " -i '" + input.string() + "'", folder);
   std::filesystem::remove(input);
   if (result.exitCode != 0 || result.output.find("Statement failed") != std::string::npos)

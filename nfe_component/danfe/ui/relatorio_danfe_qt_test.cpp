@@ -11,10 +11,10 @@
 #include "nfe_component/codes/inicializacao.h"
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/component/notas_fiscais.h"
+#include "nfe_component/testing/conferencia_xml.h"
+#include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/writer/nfe_w.h"
-#include "nfe_component/writer/test_fixtures.h"
-#include "nfe_component/writer/xml_test_support.h"
 #include "platform/ui/test_application.h"
 
 namespace nfe {

@@ -1,15 +1,13 @@
 #include "packages/labels/productlabelreport/emissao_etiquetas_produtos.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "packages/common/search_condition.h"
 #include "packages/labels/report/data_set_rows.h"
 #include "packages/labels/report/label_template.h"
 #include "packages/common/funcoes.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/whole_file.h"
 
 namespace packages::labels {
 
@@ -348,13 +346,8 @@ void EmissaoEtiquetasProdutos::Imprimir() {
     const Value& conteudo = etiquetas.Get(*achada, "ETIQ_CONTEUDO");
     const std::string texto = conteudo.IsNull() ? std::string() : Texto(conteudo);
     temporario = servicos_.GetTempFile("etq");
-    {
-      std::ofstream out(temporario, std::ios::binary | std::ios::trunc);
-      out << texto;
-      if (!out) throw std::runtime_error("não foi possível gravar " + temporario);
-    }
-    std::ifstream in(temporario, std::ios::binary);
-    const std::string lido((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    platform::ReplaceFileAtomically(temporario, texto);
+    const std::string lido = platform::ReadWholeFile(temporario);
     const LabelTemplate modelo = LabelTemplate::FromJson(lido);
     const DataSetRows linhas(*cdsBasico_, linhas_);
     const LabelDocument documento(modelo, linhas);

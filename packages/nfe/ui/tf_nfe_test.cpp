@@ -16,8 +16,8 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "nfe_component/component/teste_componente.h"
-#include "nfe_component/webservices/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/componente_teste.h"
 #include "packages/common/testing/test_host.h"
 #include "packages/nfe/testing/notas_exemplo.h"
 

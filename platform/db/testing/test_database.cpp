@@ -5,13 +5,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
-
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/core/whole_file.h"
 #include "platform/db/script.h"
 
 namespace platform::db::testing {
@@ -33,14 +31,6 @@ ConnectionParams ParamsFor(const std::filesystem::path& file) {
   return params;
 }
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("não foi possível ler o script " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string ScriptsHash(TestDatabase::Content content) {
   uint64_t hash = 1469598103934665603ULL;  // FNV-1a
   auto mix = [&hash](std::string_view bytes) {
@@ -52,7 +42,7 @@ std::string ScriptsHash(TestDatabase::Content content) {
   mix(std::to_string(static_cast<int>(content)));
   for (const auto& script : ScriptsFor(content)) {
     mix(script.filename().string());
-    mix(ReadAll(script));
+    mix(platform::ReadWholeFile(script));
   }
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
@@ -72,9 +62,7 @@ std::filesystem::path TemplateFor(TestDatabase::Content content) {
   std::filesystem::path partial = building / "template.fdb";
   try {
     CreateDatabaseFromScripts(ParamsFor(partial), ScriptsFor(content), {.forcedWrites = false}).Close();
-    std::filesystem::path staged = folder / (file.filename().string() + "." + std::to_string(::getpid()));
-    std::filesystem::copy_file(partial, staged, std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::rename(staged, file);
+    platform::ReplaceFileAtomically(file, platform::ReadWholeFile(partial));
   } catch (...) {
     std::filesystem::remove_all(building, ec);
     throw;

@@ -3,8 +3,6 @@
 #include <openssl/evp.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "nfe_component/component/fiscal_nfe.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/counters_file.h"
+#include "platform/core/whole_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/omie/ports.h"
@@ -484,7 +483,7 @@ bool TEnviaOMIE::DoIncluirNFCeCancelados(int pdftId, int pdftEmprId, int pefiId,
 namespace {
 
 std::string LerSeExistir(const std::filesystem::path& arquivo) {
-  return std::filesystem::exists(arquivo) ? shared::ReadFileBytes(arquivo) : std::string();
+  return platform::ReadWholeFileIfExists(arquivo).value_or("");
 }
 
 }  // namespace
@@ -495,8 +494,8 @@ std::set<int> TEnviaOMIE::LerCaixasDepositados() const {
 
 void TEnviaOMIE::GravarCaixasDepositados(const std::set<int>& ids) const {
   const std::string anterior = LerSeExistir(ArquivoCaixasDepositados());
-  shared::WriteFileReplacing(ArquivoCaixasDepositados(),
-                             transmitter::GravarCaixasDepositados(anterior, omie_.Empr_ID(), ids));
+  platform::ReplaceFileAtomically(ArquivoCaixasDepositados(),
+                                  transmitter::GravarCaixasDepositados(anterior, omie_.Empr_ID(), ids));
 }
 
 void TEnviaOMIE::CaixasSangria() {

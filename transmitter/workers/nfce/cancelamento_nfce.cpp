@@ -1,13 +1,13 @@
 // The cancellation pass: an authorised note whose sales order was cancelled
 // afterwards is cancelled with a cancellation event.
 #include <exception>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "nfe_component/webservices/evento_nfe.h"
 #include "nfe_component/webservices/web_services.h"
 #include "nfe_component/component/fiscal_nfe.h"
+#include "platform/core/whole_file.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
 
 namespace transmitter {
@@ -33,9 +33,7 @@ size_t Caracteres(std::string_view texto) {
 }
 
 void GravarTexto(const std::filesystem::path& arquivo, const std::string& texto) {
-  std::ofstream out(arquivo, std::ios::binary | std::ios::trunc);
-  out << texto;
-  if (!out.flush()) throw std::runtime_error("Não foi possível gravar " + arquivo.string());
+  platform::ReplaceFileAtomically(arquivo, texto);
 }
 
 }  // namespace

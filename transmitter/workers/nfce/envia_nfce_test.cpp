@@ -12,11 +12,11 @@
 #include <thread>
 
 #include "nfe_component/component/fiscal_nfe.h"
-#include "nfe_component/component/teste_componente.h"
-#include "nfe_component/security/test_certificates.h"
-#include "nfe_component/webservices/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/certificados_teste.h"
+#include "nfe_component/testing/componente_teste.h"
+#include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/writer/nfe_w.h"
-#include "nfe_component/writer/test_fixtures.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/win1252.h"

@@ -1,8 +1,7 @@
 #include "transmitter/workers/omie_sync/sync_omie.h"
 
-#include <fstream>
-
 #include "platform/core/date_time.h"
+#include "platform/core/whole_file.h"
 #include "platform/db/identifier.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -57,9 +56,9 @@ std::string SemPontoEVirgula(std::string linha) {
 }
 
 void SalvarLinhas(const std::filesystem::path& arquivo, const std::vector<std::string>& linhas) {
-  std::ofstream saida(arquivo, std::ios::binary | std::ios::trunc);
-  for (const std::string& linha : linhas) saida << linha << "\r\n";
-  if (!saida) throw std::runtime_error("Não foi possível gravar " + arquivo.string());
+  std::string texto;
+  for (const std::string& linha : linhas) texto += linha + "\r\n";
+  platform::ReplaceFileAtomically(arquivo, texto);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/core/whole_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
@@ -36,12 +37,7 @@ std::string Cpf(int n) {
   return d;
 }
 
-std::string Ler(const std::filesystem::path& arquivo) {
-  std::ifstream in(arquivo, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string Ler(const std::filesystem::path& arquivo) { return platform::ReadWholeFile(arquivo); }
 
 // The catalogue of the acceptance run: clients over 3 pages, products over 2,
 // a price table whose items span 2 pages, stock, characteristics, sellers.
@@ -387,9 +383,11 @@ TEST_F(SyncOmieTest, ThreadRunsACycleAndStopsWhenTerminated) {
   auto worker = NovoWorker();
   worker->SetIntervalo(60);
   worker->Start();
-  // The first cycle ends in the wait; the log tells.
+  // The first cycle ends in the wait; the log tells (it is created by the first line).
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (Ler(pasta_ / "log_sincronismo_omie_zozerirorad.txt").find("#Esperar#") == std::string::npos &&
+  while (platform::ReadWholeFileIfExists(pasta_ / "log_sincronismo_omie_zozerirorad.txt")
+                 .value_or("")
+                 .find("#Esperar#") == std::string::npos &&
          std::chrono::steady_clock::now() < limite) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

@@ -1,11 +1,11 @@
-#include "nfe_component/webservices/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/autoridade_fiscal_fake.h"
 
 #include <deque>
 #include <map>
 
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/security/dfe_ssl.h"
-#include "nfe_component/security/test_certificates.h"
+#include "nfe_component/testing/certificados_teste.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/webservices/distribuicao_dfe.h"
 #include "nfe_component/xml/fiscal_xml_document.h"

@@ -1,4 +1,4 @@
-#include "nfe_component/security/test_certificates.h"
+#include "nfe_component/testing/certificados_teste.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -15,14 +15,15 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
 #include "nfe_component/security/dfe_exceptions.h"
+#include "platform/core/whole_file.h"
 #include "platform/testing/test_certificates.h"
 
 namespace nfe::teste {
@@ -70,16 +71,21 @@ X509* NovoCertificado(EVP_PKEY* key, const std::string& cn, X509* issuer, EVP_PK
   return cert;
 }
 
+// The PEM text `escrever` puts into a memory BIO, written to `path`.
+void GravarPem(const std::string& path, const std::function<int(BIO*)>& escrever) {
+  std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
+  if (!bio || escrever(bio.get()) != 1) throw std::runtime_error("cannot write PEM " + path);
+  char* dados = nullptr;
+  const long tamanho = BIO_get_mem_data(bio.get(), &dados);
+  platform::ReplaceFileAtomically(path, std::string(dados, static_cast<size_t>(tamanho)));
+}
+
 void GravarPem(const std::string& path, X509* cert) {
-  FILE* f = fopen(path.c_str(), "w");
-  PEM_write_X509(f, cert);
-  fclose(f);
+  GravarPem(path, [cert](BIO* bio) { return PEM_write_bio_X509(bio, cert); });
 }
 
 void GravarPem(const std::string& path, EVP_PKEY* key) {
-  FILE* f = fopen(path.c_str(), "w");
-  PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
-  fclose(f);
+  GravarPem(path, [key](BIO* bio) { return PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr); });
 }
 
 void GerarNaPasta(Pki& pki) {
@@ -147,7 +153,7 @@ Pki Gerar() {
     fresco = idade < std::chrono::hours(24 * 30);
   }
   if (fresco) {
-    std::ifstream in(indice);
+    std::istringstream in(platform::ReadWholeFile(indice));
     std::string linha;
     auto campos = Campos(pki);
     while (std::getline(in, linha)) {
@@ -158,10 +164,9 @@ Pki Gerar() {
     }
   } else {
     GerarNaPasta(pki);
-    std::ofstream out(indice + ".tmp");
-    for (auto& [nome, valor] : Campos(pki)) out << nome << "=" << *valor << "\n";
-    out.close();
-    std::filesystem::rename(indice + ".tmp", indice);
+    std::string texto;
+    for (auto& [nome, valor] : Campos(pki)) texto += nome + "=" + *valor + "\n";
+    platform::ReplaceFileAtomically(indice, texto);
   }
   flock(lock, LOCK_UN);
   close(lock);
@@ -194,14 +199,10 @@ const Pki& TestPki() {
   return pki;
 }
 
-std::string LerArquivoTeste(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string LerArquivoTeste(const std::string& path) { return platform::ReadWholeFile(path); }
 
 void GravarArquivoTeste(const std::string& path, const std::string& data) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << data;
+  platform::ReplaceFileAtomically(path, data);
 }
 
 std::string Executar(const std::string& command, int* exitCode) {

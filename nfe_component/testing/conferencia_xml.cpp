@@ -1,4 +1,4 @@
-#include "nfe_component/writer/xml_test_support.h"
+#include "nfe_component/testing/conferencia_xml.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
@@ -10,12 +10,13 @@
 #include <cstdarg>
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <stdexcept>
+
+#include "platform/core/whole_file.h"
 
 namespace nfe::testes {
 
@@ -61,8 +62,7 @@ PastaTemporaria::~PastaTemporaria() {
 
 std::string PastaTemporaria::Gravar(const std::string& nome, const std::string& texto) const {
   const std::string path = (caminho_ / nome).string();
-  std::ofstream out(path, std::ios::binary);
-  out << texto;
+  platform::ReplaceFileAtomically(path, texto);
   return path;
 }
 
@@ -152,8 +152,7 @@ std::string AssinadorTeste::Assinar(const std::string& xml) const {
                saida) != 0) {
     throw std::runtime_error("xmlsec1 --sign: " + saida);
   }
-  std::ifstream f(out, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  return platform::ReadWholeFile(out);
 }
 
 bool AssinadorTeste::Verificar(const std::string& xml, std::string& saida) const {

@@ -1,4 +1,4 @@
-#include "nfe_component/writer/test_fixtures.h"
+#include "nfe_component/testing/notas_exemplo.h"
 
 #include <string>
 

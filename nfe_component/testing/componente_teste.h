@@ -6,7 +6,7 @@
 #include <string>
 
 #include "nfe_component/component/fiscal_nfe.h"
-#include "nfe_component/security/test_certificates.h"
+#include "nfe_component/testing/certificados_teste.h"
 
 namespace nfe::teste {
 

@@ -1,0 +1,111 @@
+#include "platform/core/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform/core/error.h"
+
+namespace platform {
+
+namespace {
+
+// Closes the descriptor however the reading or writing ends.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now, so that a failing close is reported; errno is set on failure.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFileIfExists(const std::filesystem::path& path) {
+  const auto failure = [&path](const std::string& reason) {
+    return FileError("Não foi possível ler \"" + path.string() + "\": " + reason);
+  };
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    throw failure(std::strerror(errno));
+  }
+  struct stat st {};
+  if (::fstat(file.get(), &st) != 0) throw failure(std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) throw failure("não é um arquivo");
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw failure(std::strerror(errno));
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  return bytes;
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  auto bytes = ReadWholeFileIfExists(path);
+  if (!bytes) {
+    throw FileError("Não foi possível ler \"" + path.string() + "\": " + std::strerror(ENOENT));
+  }
+  return std::move(*bytes);
+}
+
+void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                           std::optional<unsigned> mode) {
+  const auto failure = [&path](const std::string& reason) {
+    return FileError("Não foi possível gravar \"" + path.string() + "\": " + reason);
+  };
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  // Created 0600, so what it holds is private until it gets its mode.
+  FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (file.get() < 0) throw failure(std::strerror(errno));
+  struct stat st {};
+  const mode_t finalMode = mode ? static_cast<mode_t>(*mode & 07777)
+                                : (::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+  std::string error;
+  if (::fchmod(file.get(), finalMode) != 0) error = std::strerror(errno);
+  size_t written = 0;
+  while (error.empty() && written < bytes.size()) {
+    const ssize_t n = ::write(file.get(), bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno != EINTR) error = std::strerror(errno);
+      continue;
+    }
+    written += static_cast<size_t>(n);
+  }
+  // Flushed before the rename, so a crash leaves the old or the new content,
+  // never an empty file.
+  if (error.empty() && ::fsync(file.get()) != 0) error = std::strerror(errno);
+  if (!file.Close() && error.empty()) error = std::strerror(errno);
+  if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) error = std::strerror(errno);
+  if (!error.empty()) {
+    ::unlink(temporary.c_str());
+    throw failure(error);
+  }
+}
+
+}  // namespace platform
