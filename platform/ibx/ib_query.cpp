@@ -61,6 +61,10 @@ void TIBQuery::BindAndExecute() {
   for (auto& param : params_)
     if (statement_->HasParam(param.Name)) statement_->Set(param.Name, param.Value);
   statement_->Execute();
+  fieldDefs_.clear();
+  if (statement_->IsSelect())
+    for (int i = 0; i < statement_->ColumnCount(); ++i)
+      fieldDefs_.push_back(TFieldDef{statement_->ColumnName(i), statement_->GetColumnType(i), statement_->ColumnIsBlob(i)});
 }
 
 void TIBQuery::ReadRow() {
@@ -83,6 +87,7 @@ void TIBQuery::Open() {
 void TIBQuery::Close() {
   statement_.reset();
   fields_.Clear();
+  fieldDefs_.clear();
   eof_ = true;
 }
 
