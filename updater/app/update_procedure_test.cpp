@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/wait.h>
+
 #include "platform/core/ini_file.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
