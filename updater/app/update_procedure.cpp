@@ -341,7 +341,7 @@ bool UpdateProcedure::OpenDbx(bool master, platform::db::Connection& connection,
     if (!user.empty()) params.user = user;
     params.password = varejonIni_.ReadString("DBConfig", "Password");
     params.charset = "NONE";
-    params.dialect = 1;
+    params.dialect = 3;  // generator values beyond 32 bits
     connection = platform::db::Connection::Open(params);
     return true;
   } catch (const std::exception& e) {

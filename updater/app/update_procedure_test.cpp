@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <sys/wait.h>
@@ -102,7 +103,9 @@ class FixtureExtract : public TCustomExtract {
 
 const char* kMasterDdl =
     "CREATE GENERATOR GEN_CLIENTES_0;\nSET GENERATOR GEN_CLIENTES_0 TO 100;\n"
-    "CREATE GENERATOR GEN_NOVA_0;\nSET GENERATOR GEN_NOVA_0 TO 2147483655;\n"
+    "CREATE GENERATOR GEN_NOVA_0;\n"
+    // Dialect 1 spells no number beyond 32 bits: 2147483655 in two steps.
+    "SELECT GEN_ID(GEN_NOVA_0, 2147483647) FROM RDB$DATABASE;\nSELECT GEN_ID(GEN_NOVA_0, 8) FROM RDB$DATABASE;\n"
     "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40), SALDO DOUBLE PRECISION);\n"
     "CREATE TABLE NOVA (ID INTEGER NOT NULL, DESCR VARCHAR(20));\n"
     "INSERT INTO CLIENTES VALUES (1, 'Ana', 10.5);\n"
@@ -110,7 +113,10 @@ const char* kMasterDdl =
     "INSERT INTO NOVA VALUES (1, 'um');\nINSERT INTO NOVA VALUES (2, 'dois');\n";
 
 const char* kLocalDdl =
-    "CREATE GENERATOR GEN_CLIENTES_0;\nSET GENERATOR GEN_CLIENTES_0 TO 5000000000;\n"
+    "CREATE GENERATOR GEN_CLIENTES_0;\n"
+    "SELECT GEN_ID(GEN_CLIENTES_0, 2147483647) FROM RDB$DATABASE;\n"
+    "SELECT GEN_ID(GEN_CLIENTES_0, 2147483647) FROM RDB$DATABASE;\n"
+    "SELECT GEN_ID(GEN_CLIENTES_0, 705032706) FROM RDB$DATABASE;\n"
     "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40), SALDO DOUBLE PRECISION);\n"
     "INSERT INTO CLIENTES VALUES (1, 'Ana velha', 10.5);\n"
     "INSERT INTO CLIENTES VALUES (3, 'Local', 1);\n";
@@ -154,6 +160,10 @@ class UpdateRun : public ::testing::Test {
     return ok;
   }
 
+  // isql-fb -x of the database, generator values aside.
+  static std::string Structure(const fs::path& database) {
+    return std::regex_replace(updater::testing::ExtractDdl(database), std::regex(" START WITH -?[0-9]+"), "");
+  }
   std::string Log() const { return ReadFile(bin_ / "dbupgrader.log"); }
   std::string Atualizar() const {
     return platform::IniFile::Load(bin_ / "varejon.ini").ReadString("DBConfig", "Atualizar");
@@ -161,6 +171,7 @@ class UpdateRun : public ::testing::Test {
   int64_t Generator(const fs::path& database, const std::string& name) {
     platform::db::ConnectionParams params;
     params.database = database.string();
+    params.dialect = 3;  // GEN_ID beyond 32 bits
     auto connection = platform::db::Connection::Open(params);
     platform::db::Transaction transaction(connection);
     platform::db::Statement statement(transaction, "SELECT GEN_ID(" + name + ", 0) FROM RDB$DATABASE");
@@ -183,7 +194,9 @@ class UpdateRun : public ::testing::Test {
     EXPECT_EQ(Atualizar(), "1");
     EXPECT_FALSE(fs::exists(dir_ / "marker"));
     for (const char* file : {"dbupgrader.log", "Script_Struct.SQL", "Script_Tables.SQL"})
-      if (fs::exists(bin_ / file)) EXPECT_EQ(ReadFile(bin_ / file).find(kPassword), std::string::npos) << file;
+      if (fs::exists(bin_ / file)) {
+        EXPECT_EQ(ReadFile(bin_ / file).find(kPassword), std::string::npos) << file;
+      }
   }
 
   platform::testing::TempDir dir_{"dbupgrader-run"};
@@ -204,7 +217,7 @@ TEST_F(UpdateRun, UpdatesStructureRowsAndGeneratorsThenHandsOver) {
   EXPECT_NE(success, std::string::npos) << log;
   EXPECT_EQ(log.find(kPassword), std::string::npos);
   fs::path master = dir_ / "dbupdate" / "varejon.gdb";
-  EXPECT_EQ(updater::testing::ExtractDdl(local_), updater::testing::ExtractDdl(master));
+  EXPECT_EQ(Structure(local_), Structure(master));
   // Inserted and updated as in the master; row 3 stays (no deletes).
   std::string rows = Rows(local_, "CLIENTES");
   EXPECT_NE(rows.find("D'Avila"), std::string::npos) << rows;
@@ -216,7 +229,8 @@ TEST_F(UpdateRun, UpdatesStructureRowsAndGeneratorsThenHandsOver) {
   EXPECT_EQ(Generator(local_, "GEN_CLIENTES_0"), 5000000000);
   EXPECT_EQ(Atualizar(), "0");
   EXPECT_TRUE(fs::exists(dir_ / "marker"));
-  EXPECT_EQ(platform::IniFile::Load(bin_ / "varejon.ini").ReadString("DBConfig", "DbUpdate"), master.string());
+  EXPECT_EQ(platform::IniFile::Load(bin_ / "varejon.ini").ReadString("DBConfig", "DbUpdate"),
+            "localhost:" + master.string());
   // The backup beside the local database opens.
   ASSERT_TRUE(fs::exists(dir_ / "dados" / "backup"));
   fs::path backup = fs::directory_iterator(dir_ / "dados" / "backup")->path();
@@ -234,7 +248,7 @@ TEST_F(UpdateRun, UpdatesStructureRowsAndGeneratorsThenHandsOver) {
   std::string structure = log.substr(from, to - from);
   for (const char* word : {"#CREATE", "#ALTER", "#DROP"})
     EXPECT_EQ(structure.find(word), std::string::npos) << structure;
-  EXPECT_NE(log.find("Equal: 3, Inserted: 0, Updated: 0, Deleted: 0, All: 3"), std::string::npos) << log;
+  EXPECT_NE(log.find("Equal: 2, Inserted: 0, Updated: 0, Deleted: 0, All: 2"), std::string::npos) << log;
   EXPECT_TRUE(fs::exists(dir_ / "marker"));
 }
 

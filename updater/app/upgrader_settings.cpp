@@ -1,5 +1,6 @@
 #include "updater/app/upgrader_settings.h"
 
+#include <cstdint>
 #include <system_error>
 
 #include "platform/core/ascii_text.h"
@@ -152,12 +153,24 @@ int64_t GeneratorValue(platform::db::Transaction& transaction, const std::string
   return statement.GetInt64(0).value_or(0);
 }
 
+// Generator values are 64-bit, but a dialect-1 statement neither reads
+// GEN_ID beyond 32 bits nor spells such a number: generators are read and
+// set through an attachment that speaks dialect 3.
+platform::db::Connection* WideConnection(platform::db::Connection& connection, platform::db::Connection& holder) {
+  if (connection.Dialect() >= 3) return &connection;
+  platform::db::ConnectionParams params = connection.Params();
+  params.dialect = 3;
+  holder = platform::db::Connection::Open(params);
+  return &holder;
+}
+
 }  // namespace
 
 std::optional<int64_t> ReadGenerator(platform::db::Connection& connection, const std::string& name) {
   if (!platform::db::IsPlainIdentifier(name, 31)) return std::nullopt;
   try {
-    platform::db::Transaction transaction(connection);
+    platform::db::Connection holder;
+    platform::db::Transaction transaction(*WideConnection(connection, holder));
     if (!GeneratorExists(transaction, name)) return std::nullopt;
     return GeneratorValue(transaction, name);
   } catch (const std::exception&) {
@@ -172,23 +185,25 @@ SetGeneratorResult SetGenerator(platform::db::Connection& connection, const std:
     return SetGeneratorResult::kFailed;
   }
   try {
+    platform::db::Connection holder;
+    platform::db::Connection* use = WideConnection(connection, holder);
     bool exists = false;
     {
-      platform::db::Transaction transaction(connection);
+      platform::db::Transaction transaction(*use);
       exists = GeneratorExists(transaction, name);
       if (exists && GeneratorValue(transaction, name) > value) return SetGeneratorResult::kKeptHigher;
       transaction.Commit();
     }
     if (!exists) {
       try {
-        platform::db::Transaction transaction(connection);
+        platform::db::Transaction transaction(*use);
         transaction.ExecuteImmediate("CREATE SEQUENCE " + name);
         transaction.Commit();
       } catch (const std::exception&) {
         // Created meanwhile, or not creatable: the restart below tells.
       }
     }
-    platform::db::Transaction transaction(connection);
+    platform::db::Transaction transaction(*use);
     transaction.ExecuteImmediate("ALTER SEQUENCE " + name + " RESTART WITH " + std::to_string(value));
     transaction.Commit();
     return SetGeneratorResult::kSet;

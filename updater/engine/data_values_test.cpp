@@ -2,6 +2,7 @@
 // also under a Brazilian locale (decimal comma), where nothing may change.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstring>
 
 #include "platform/core/date_time.h"
@@ -30,7 +31,10 @@ TEST(DataValues, FloatLiteralsInEveryLocale) {
       std::string text = FloatLiteral(v);
       std::string plain;
       for (char ch : text) plain += ch == 'E' ? 'e' : ch;
-      EXPECT_EQ(std::strtod(plain.c_str(), nullptr), v) << text;
+      size_t start = plain.find_first_not_of(' ');
+      double back = 0;
+      std::from_chars(plain.data() + start, plain.data() + plain.size(), back);
+      EXPECT_EQ(back, v) << text;
       EXPECT_EQ(text.find(','), std::string::npos) << text;
     }
     EXPECT_EQ(FloatLiteral(0.333333333333, "0.00"), "0.33");

@@ -181,7 +181,9 @@ TEST_F(SchemaCompare, StepGroupsFollowTheFixedOrderAndTheCompareSet) {
 
   comparer_.CompareObjects.Exclude(coTrigger);
   comparer_.Compare();
-  EXPECT_EQ(AllText().find("TRIGGER"), std::string::npos) << AllText();
+  // Only the drop that goes with its table's drop remains.
+  EXPECT_EQ(AllText().find("CREATE TRIGGER"), std::string::npos) << AllText();
+  EXPECT_EQ(AllText().find("ALTER TRIGGER"), std::string::npos) << AllText();
   EXPECT_GE(IndexOf("CREATE TABLE NOVA"), 0);
 }
 

@@ -17,7 +17,9 @@ constexpr int kBlobFieldType = 261;  // RDB$FIELD_TYPE of a BLOB column
 
 bool ContainsName(const std::vector<std::string>& names, const std::string& name) {
   return std::any_of(names.begin(), names.end(),
-                     [&](const std::string& n) { return platform::EqualsIgnoreCase(n, name); });
+                     [&](const std::string& n) {
+                       return platform::EqualsIgnoreCase(platform::TrimSpace(n), platform::TrimSpace(name));
+                     });
 }
 
 // The list as one text trimmed as a whole: leading and trailing blank

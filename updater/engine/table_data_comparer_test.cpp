@@ -36,10 +36,10 @@ const char* kMasterRows =
     "INSERT INTO ITEM VALUES (5, 1, 'Cinco', 1.2345, 7.5, '02.02.2022', NULL, NULL, NULL);\n";
 
 const char* kTargetRows =
-    // 1/0 differs in the fraction of a second and the BLOB bytes; 1/NULL in
+    // 1/0 differs in the name, the fraction of a second and the BLOB bytes; 1/NULL in
     // its name; 2/0 is equal; 3/0 differs in the flag; 4/0 is only in the
     // target; 5/1 differs in the fourth decimal; 6/0 is missing.
-    "INSERT INTO ITEM VALUES (1, 0, 'D''Avila', 0.30000000000000004, 1234567.89, '25.12.2023 14:30:00.1230',"
+    "INSERT INTO ITEM VALUES (1, 0, 'D Avila', 0.30000000000000004, 1234567.89, '25.12.2023 14:30:00.1230',"
     " 'obs um', x'00FF11', TRUE);\n"
     "INSERT INTO ITEM VALUES (1, NULL, 'Sem empresa antiga', 18.75, 100, '01.01.2024 08:00:00', NULL, NULL, FALSE);\n"
     "INSERT INTO ITEM VALUES (2, 0, 'Dois', 0.5, 0.01, '31.12.1999 23:59:59.9999', '', x'', NULL);\n"
