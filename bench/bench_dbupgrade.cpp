@@ -120,7 +120,14 @@ int main(int argc, char** argv) {
   Print("first load", Synchronise(comparer, exec));
   ChangeOnePercent(dir / "master.fdb");
   Print("resync, 1 % changed", Synchronise(comparer, exec));
-  Print("rerun, nothing changed", Synchronise(comparer, exec));
+  Pass rerun = Synchronise(comparer, exec);
+  Print("rerun, nothing changed", rerun);
+  // A rerun that still finds changes names the first statements.
+  for (int i = 0, shown = 0; rerun.statements > 0 && i < exec.GetStatementCount() && shown < 3; ++i) {
+    if (exec.GetStatement(i)->StatType != stUpdate && exec.GetStatement(i)->StatType != stInsert) continue;
+    std::printf("  still different: %s\n", exec.GetStatement(i)->Text().c_str());
+    ++shown;
+  }
   comparer.SetSQLExec(nullptr);
   exec.SetDBCConnection(nullptr);
   std::error_code ec;

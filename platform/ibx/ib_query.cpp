@@ -68,12 +68,18 @@ void TIBQuery::BindAndExecute() {
 }
 
 void TIBQuery::ReadRow() {
-  fields_.Clear();
   if (!statement_->Fetch()) {
+    fields_.Clear();
     eof_ = true;
     return;
   }
   eof_ = false;
+  // Rows of one statement keep their columns: only the values are read anew.
+  if (fields_.Count() == statement_->ColumnCount()) {
+    for (int i = 0; i < statement_->ColumnCount(); ++i) fields_[i].Value = statement_->Get(i);
+    return;
+  }
+  fields_.Clear();
   for (int i = 0; i < statement_->ColumnCount(); ++i) fields_.Add(statement_->ColumnName(i)).Value = statement_->Get(i);
 }
 

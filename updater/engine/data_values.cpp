@@ -87,6 +87,23 @@ bool ReadsBackExactly(const std::string& text, double value) {
   return ec == std::errc() && ptr == plain.data() + plain.size() && back == value;
 }
 
+double ReadBack(const std::string& text) {
+  std::string_view s(text);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  std::string plain;
+  for (char c : s) plain += c == 'E' ? 'e' : c;
+  double back = 0;
+  std::from_chars(plain.data(), plain.data() + plain.size(), back);
+  return back;
+}
+
+// Fifteen significant digits in the cleaned scientific form.
+std::string Scientific15(double value) {
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+  return CleanScientific(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+}
+
 }  // namespace
 
 TFieldType FieldTypeOf(const platform::ibx::TFieldDef& def) {
@@ -137,15 +154,21 @@ std::string FloatLiteral(double value, const std::string& floatFormat, bool loca
     if (text.back() == '.') text.pop_back();
     if (ReadsBackExactly(text, value)) return text;
   }
-  // Fifteen significant digits as the shops' scripts always had them; when
-  // they do not carry the exact value, the fewest digits that do (up to 17),
-  // so that the target row ends equal to the master's.
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-  std::string cleaned = CleanScientific(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+  std::string cleaned = Scientific15(value);
   if (ReadsBackExactly(cleaned, value)) return cleaned;
-  auto [end2, ec2] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  return CleanScientific(std::string_view(buffer, static_cast<size_t>(end2 - buffer)));
+  // Fifteen digits do not carry this value, and the engine does not read
+  // longer numbers exactly: the literal becomes the sum of the fifteen-digit
+  // value and the (exact) rest, which the engine adds with one rounding to
+  // exactly this double.
+  double head = ReadBack(cleaned);
+  double rest = value - head;
+  std::string tail = Scientific15(std::fabs(rest));
+  if (head + (rest < 0 ? -ReadBack(tail) : ReadBack(tail)) != value) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(rest), std::chars_format::scientific);
+    tail = CleanScientific(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+  }
+  return "(" + cleaned + (rest < 0 ? " -" : " +") + tail + ")";
 }
 
 int64_t DateTimeTicks(platform::TDateTime value) { return std::llround(value * static_cast<double>(kTicksPerDay)); }

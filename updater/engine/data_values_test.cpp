@@ -26,16 +26,25 @@ TEST(DataValues, FloatLiteralsInEveryLocale) {
   };
   auto used = platform::testing::RunUnderEachLocale([&] {
     for (const Case& c : cases) EXPECT_EQ(FloatLiteral(c.value), c.literal) << c.value;
-    // Seventeen significant digits: the literal carries the exact double.
-    for (double v : {0.1 + 0.2, 1.0 / 3.0, 123456.78901234567, -9.87654321012345e-7}) {
+    // Values that fifteen digits do not carry: the engine reads no longer
+    // number exactly, so the literal is a sum of two that it does, which
+    // adds up to exactly the double.
+    for (double v : {0.1 + 0.2, 1.0 / 3.0, 123456.78901234567, -9.876543210123456e-7, 12.110000000000001}) {
       std::string text = FloatLiteral(v);
-      std::string plain;
-      for (char ch : text) plain += ch == 'E' ? 'e' : ch;
-      size_t start = plain.find_first_not_of(' ');
-      double back = 0;
-      std::from_chars(plain.data() + start, plain.data() + plain.size(), back);
-      EXPECT_EQ(back, v) << text;
       EXPECT_EQ(text.find(','), std::string::npos) << text;
+      ASSERT_TRUE(text.starts_with("(") && text.ends_with(")")) << text;
+      size_t op = text.find_first_of("+-", 2);
+      while (text[op - 1] == 'E') op = text.find_first_of("+-", op + 1);
+      auto number = [](std::string part) {
+        std::string plain;
+        for (char ch : part) if (ch != ' ') plain += ch == 'E' ? 'e' : ch;
+        double x = 0;
+        std::from_chars(plain.data(), plain.data() + plain.size(), x);
+        return x;
+      };
+      double head = number(text.substr(1, op - 1));
+      double tail = number(text.substr(op + 1, text.size() - op - 2));
+      EXPECT_EQ(text[op] == '+' ? head + tail : head - tail, v) << text;
     }
     EXPECT_EQ(FloatLiteral(0.333333333333, "0.00"), "0.33");
     EXPECT_EQ(FloatLiteral(2.5, "#.##"), "2.5");
