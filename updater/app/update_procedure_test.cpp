@@ -18,6 +18,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/temp_dir.h"
+#include "updater/app/metadata_extractors.h"
 #include "updater/app/update_procedure.h"
 #include "updater/comparer/gnr_data.h"
 #include "updater/comparer/tbl_data.h"
@@ -147,13 +148,14 @@ class UpdateRun : public ::testing::Test {
     fs::permissions(bin_ / "frontdesk", fs::perms::owner_all);
   }
 
-  bool Run() {
+  bool Run(bool realExtractors = false) {
     UpdateHooks hooks;
     hooks.status = [this](const std::string& text) { shown_.push_back(text); };
     hooks.startHost = [](const fs::path& program) { return std::system(("'" + program.string() + "'").c_str()) == 0; };
     ExtractorFactory extractors = [](const std::string& name, TDBCCustomConnection* connection) {
       return std::make_unique<FixtureExtract>(name, connection);
     };
+    if (realExtractors) extractors = MetadataExtractors();
     UpdateProcedure procedure(bin_ / "dbupgrader", extractors, hooks, nullptr);
     bool ok = procedure.Run();
     erro_ = procedure.Erro();
@@ -250,6 +252,27 @@ TEST_F(UpdateRun, UpdatesStructureRowsAndGeneratorsThenHandsOver) {
     EXPECT_EQ(structure.find(word), std::string::npos) << structure;
   EXPECT_NE(log.find("Equal: 2, Inserted: 0, Updated: 0, Deleted: 0, All: 2"), std::string::npos) << log;
   EXPECT_TRUE(fs::exists(dir_ / "marker"));
+}
+
+TEST_F(UpdateRun, TheEnginesExtractorsDriveTheSameUpdate) {
+  Install(std::string(kMasterDdl) +
+              "COMMIT;\nCREATE INDEX IX_NOVA_DESCR ON NOVA (DESCR);\nALTER TABLE CLIENTES ADD EMAIL VARCHAR(60);\n"
+              "SET TERM ^ ;\nCREATE PROCEDURE P_TOTAL RETURNS (N INTEGER) AS BEGIN SELECT COUNT(*) FROM NOVA INTO :N; "
+              "SUSPEND; END^\nSET TERM ; ^\n",
+          kLocalDdl, kClientesIni);
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  EXPECT_EQ(Structure(local_), Structure(dir_ / "dbupdate" / "varejon.gdb"));
+  EXPECT_EQ(Rows(local_, "NOVA"), Rows(dir_ / "dbupdate" / "varejon.gdb", "NOVA"));
+  EXPECT_EQ(Generator(local_, "GEN_NOVA_0"), 2147483655);
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_;
+  std::string log = Log();
+  size_t from = log.find("Executando atualização no banco de dados, AGUARDE...");
+  size_t to = log.find("Estrutura do banco de dados local sincronizada!");
+  ASSERT_LT(from, to) << log;
+  std::string structure = log.substr(from, to - from);
+  for (const char* word : {"#CREATE", "#ALTER", "#DROP"})
+    EXPECT_EQ(structure.find(word), std::string::npos) << structure;
 }
 
 TEST_F(UpdateRun, ATableNameThatIsNoIdentifierStopsBeforeAnyChange) {
