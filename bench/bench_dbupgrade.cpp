@@ -1,8 +1,12 @@
-// bench_dbupgrade [ROWS]: the row merge of dbupgrader on embedded databases.
+// bench_dbupgrade [ROWS [SCALE]]: dbupgrader on embedded databases. First
+// the structure: two generated dialect-1 databases of 800 / SCALE tables,
+// 10 % of the master's changed, extracted, compared and the script run.
+// Then the row merge.
 // A reference table of ROWS rows (50,000 by default) in the update database
 // is loaded into an empty table of the local database (compare, then run
 // the statements), then 1 % of the master's rows change and the table is
 // synchronised again. Prints seconds and statements per second of each.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +20,10 @@
 #include "updater/engine/sql_exec.h"
 #include "updater/engine/table_data_comparer.h"
 #include "updater/testing/isql_runner.h"
+
+namespace bench {
+void RunStructureBench(int scale, const std::filesystem::path& folder);
+}
 
 namespace {
 
@@ -81,8 +89,10 @@ void Print(const char* what, const Pass& pass) {
 
 int main(int argc, char** argv) {
   int rows = argc > 1 ? std::atoi(argv[1]) : 50000;
+  int scale = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
   fs::path dir = fs::temp_directory_path() / ("bench_dbupgrade_" + std::to_string(::getpid()));
   fs::create_directories(dir);
+  bench::RunStructureBench(scale, dir);
   updater::testing::CreateDatabaseWithIsql(dir / "master.fdb", 1, kTable);
   updater::testing::CreateDatabaseWithIsql(dir / "target.fdb", 1, kTable);
   Fill(dir / "master.fdb", rows);

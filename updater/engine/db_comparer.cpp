@@ -279,6 +279,12 @@ void TDBComparer::Compare() {
     objs->SQLExec = exec;
   }
   ConnectionOptions.Assign(target->ConnectionOptions);
+  // Names are written for the target's dialect also when the structures
+  // were extracted by the caller rather than by Extract.
+  if (DatabaseType == dbInterBase) {
+    IBServerOptions().SetSQLDialect(target->IBServerOptions().SQLDialect());
+    IBServerOptions().SetDBCharSet(target->IBServerOptions().DBCharSet());
+  }
   DoLogNextLine("Comparing databases...");
   RunSteps();
   Raise(OnAfterCompare);
