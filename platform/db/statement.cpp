@@ -41,8 +41,12 @@ Value TimestampFromEngine(ISC_DATE date, ISC_TIME time) {
   struct tm t {};
   isc_decode_timestamp(&ts, &t);
   int ms = static_cast<int>((time % 10000) / 10);
-  return Value(Timestamp{platform::EncodeDateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
-                                                  t.tm_sec, ms)});
+  platform::TDateTime value =
+      platform::EncodeDateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, ms);
+  // The engine keeps ten-thousandths of a second; the last digit is kept
+  // too (for days from 1899-12-30 on, where the fraction grows with time).
+  if (value >= 0) value += static_cast<double>(time % 10) / 864000000.0;
+  return Value(Timestamp{value});
 }
 
 ISC_TIMESTAMP TimestampToEngine(platform::TDateTime value) {

@@ -61,15 +61,25 @@ void TIBQuery::BindAndExecute() {
   for (auto& param : params_)
     if (statement_->HasParam(param.Name)) statement_->Set(param.Name, param.Value);
   statement_->Execute();
+  fieldDefs_.clear();
+  if (statement_->IsSelect())
+    for (int i = 0; i < statement_->ColumnCount(); ++i)
+      fieldDefs_.push_back(TFieldDef{statement_->ColumnName(i), statement_->GetColumnType(i), statement_->ColumnIsBlob(i)});
 }
 
 void TIBQuery::ReadRow() {
-  fields_.Clear();
   if (!statement_->Fetch()) {
+    fields_.Clear();
     eof_ = true;
     return;
   }
   eof_ = false;
+  // Rows of one statement keep their columns: only the values are read anew.
+  if (fields_.Count() == statement_->ColumnCount()) {
+    for (int i = 0; i < statement_->ColumnCount(); ++i) fields_[i].Value = statement_->Get(i);
+    return;
+  }
+  fields_.Clear();
   for (int i = 0; i < statement_->ColumnCount(); ++i) fields_.Add(statement_->ColumnName(i)).Value = statement_->Get(i);
 }
 
@@ -83,6 +93,7 @@ void TIBQuery::Open() {
 void TIBQuery::Close() {
   statement_.reset();
   fields_.Clear();
+  fieldDefs_.clear();
   eof_ = true;
 }
 

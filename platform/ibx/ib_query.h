@@ -30,6 +30,14 @@ struct TParam {
 };
 using TField = TParam;
 
+// What a result column of an open query holds (the engine's description),
+// known even when its values are null.
+struct TFieldDef {
+  std::string Name;
+  platform::db::ColumnType Type;
+  bool Blob = false;
+};
+
 class TParams {
  public:
   void Clear() { items_.clear(); }
@@ -69,6 +77,8 @@ class TIBQuery {
   bool ParamCheck = true;
   TParams& Params() { return params_; }
   TFields& Fields() { return fields_; }
+  // The columns of the open query, in select order; empty when closed.
+  const std::vector<TFieldDef>& FieldDefs() const { return fieldDefs_; }
 
   bool Active() const { return statement_ != nullptr; }
   bool Eof() const { return eof_; }
@@ -91,6 +101,7 @@ class TIBQuery {
   std::vector<std::string> sql_;
   TParams params_;
   TFields fields_;
+  std::vector<TFieldDef> fieldDefs_;
   std::unique_ptr<platform::db::Statement> statement_;
   bool eof_ = true;
   bool passedFirst_ = false;

@@ -74,6 +74,7 @@ class TDBCIBXQuery : public TDBCQuery {
   bool ParamCheck() const override { return query_.ParamCheck; }
   TDBCParams& Params() override { return query_.Params(); }
   TDBCParams& Fields() override { return query_.Fields(); }
+  const std::vector<platform::ibx::TFieldDef>& FieldDefs() const override { return query_.FieldDefs(); }
   // Binds the IBX query to the database object's attachment and
   // transaction; null unbinds (transaction first).
   void SetDatabase(TDBCDatabase* database) override;

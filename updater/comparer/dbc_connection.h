@@ -100,6 +100,9 @@ class TDBCQuery {
   virtual bool ParamCheck() const { return true; }
   virtual TDBCParams& Params() { return emptyParams_; }
   virtual TDBCParams& Fields() { return emptyFields_; }
+  // The open query's column descriptions in select order; empty when the
+  // binding does not tell.
+  virtual const std::vector<platform::ibx::TFieldDef>& FieldDefs() const { return emptyDefs_; }
   virtual void SetDatabase(TDBCDatabase* database) { database_ = database; }
   virtual void First() {}
   virtual void Last() {}
@@ -115,6 +118,7 @@ class TDBCQuery {
   TDBCDatabase* database_ = nullptr;
   TDBCParams emptyParams_;
   TDBCParams emptyFields_;
+  std::vector<platform::ibx::TFieldDef> emptyDefs_;
 };
 
 class TDBCCustomConnection : public platform::Component {

@@ -52,6 +52,9 @@ TEST(DbcConnectionNames, FullDatabaseName) {
   EXPECT_EQ(connection.GetFullDatabaseName(), "srv@C:\\db\\a.gdb");
   o.Protocol = ptNamedPipe;
   EXPECT_EQ(connection.GetFullDatabaseName(), "\\\\srv\\C:\\db\\a.gdb");
+  o.HostName = "localhost";
+  o.Protocol = ptLocal;
+  EXPECT_EQ(connection.GetFullDatabaseName(), "C:\\db\\a.gdb");
   o.HostName.clear();
   EXPECT_EQ(connection.GetFullDatabaseName(), "C:\\db\\a.gdb");
   o.HostName = "srv";

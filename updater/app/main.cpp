@@ -1,0 +1,24 @@
+// dbupgrader: brings the installation's database to the structure and
+// reference data of the update database shipped beside it, then starts the
+// host program. It reads varejon.ini and dbupgrader.ini in its own folder,
+// shows its window, runs once by itself and ends. Without a display (or on
+// Qt's offscreen platform) no box waits for an answer: the log tells all.
+#include <QApplication>
+#include <memory>
+
+#include "platform/core/paths.h"
+#include "platform/ui/qt_dialogs.h"
+#include "updater/app/fprincipal.h"
+#include "updater/app/metadata_extractors.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Varejon Zorazozezuv");
+  QString platformName = QGuiApplication::platformName();
+  std::unique_ptr<platform::QtDialogs> dialogs;
+  if (platformName != "offscreen" && platformName != "minimal") dialogs = std::make_unique<platform::QtDialogs>();
+  updater::app::TFPrincipal form(platform::ExecutavelAtual(), updater::app::MetadataExtractors(), dialogs.get());
+  form.show();
+  int code = QApplication::exec();
+  return code == 0 && form.Succeeded() ? 0 : 1;
+}

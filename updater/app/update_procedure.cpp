@@ -1,0 +1,523 @@
+#include "updater/app/update_procedure.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/core/ascii_text.h"
+#include "platform/core/date_time.h"
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+#include "platform/db/identifier.h"
+
+namespace updater::app {
+
+namespace fs = std::filesystem;
+using namespace updater::comparer;
+using updater::engine::MaskPassword;
+
+namespace {
+
+constexpr size_t kMaxNameLength = 31;
+
+std::string Two(int v) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%02d", v);
+  return b;
+}
+
+bool ContainsIgnoreCase(const std::vector<std::string>& list, const std::string& name) {
+  for (const auto& item : list)
+    if (platform::EqualsIgnoreCase(item, name)) return true;
+  return false;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+}  // namespace
+
+std::string LogTimeNow() {
+  platform::DateTimeParts p = platform::DecodeDateTime(platform::Now());
+  return Two(p.day) + "/" + Two(p.month) + "/" + std::to_string(p.year) + " " + Two(p.hour) + ":" + Two(p.minute) +
+         ":" + Two(p.second);
+}
+
+std::string BackupStampNow() {
+  platform::DateTimeParts p = platform::DecodeDateTime(platform::Now());
+  return std::to_string(p.year) + Two(p.month) + Two(p.day) + Two(p.hour) + Two(p.minute) + Two(p.second);
+}
+
+UpdateProcedure::UpdateProcedure(fs::path exePath, ExtractorFactory extractors, UpdateHooks hooks,
+                                 platform::Dialogs* dialogs)
+    : exePath_(std::move(exePath)),
+      exeFolder_(exePath_.parent_path()),
+      extractors_(std::move(extractors)),
+      hooks_(std::move(hooks)),
+      dialogs_(dialogs) {
+  RegisterConnectionIBX(Registry);
+  SetUpComponents();
+}
+
+UpdateProcedure::~UpdateProcedure() {
+  CompararDB.SetSQLExec(nullptr);
+  CompararTable.SetSQLExec(nullptr);
+  LocalExec.SetDBCConnection(nullptr);
+}
+
+fs::path UpdateProcedure::LogFile() const { return fs::path(exePath_.string() + ".log"); }
+
+void UpdateProcedure::SetUpComponents() {
+  for (TDBCConnection* c : {&DDBMaster, &DDBLocal}) {
+    c->SetDatabaseType(dbInterBase);
+    c->SetConnectionType(cnIBX);
+    c->IBServerOptions().SetSQLDialect(1);
+    c->IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+    c->IBServerOptions().SetDBCharSet("NONE");
+    // Every error either connection reports fails the run.
+    c->OnErrorMessage = [this](const void*, const std::string& text) { erro_ = text; };
+  }
+  for (TDBStructure* s : {&StructMaster, &StructLocal}) s->SetDatabaseType(dbInterBase);
+
+  LocalExec.SetDBCConnection(&DDBLocal);
+  LocalExec.BreakOnError = true;
+  TIBCompareOptions& execOptions = LocalExec.IBServerOptions().IBCompareOptions();
+  LocalExec.IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+  execOptions.SetUpdateDescriptionMode(udComment);
+  execOptions.UseRECONNECT = false;
+  execOptions.UpdateFieldPosition = false;
+  execOptions.ExtractOnlyComparedObjects = false;
+  auto progress = [this](const void*, int value, int maxValue) {
+    if (hooks_.progress) hooks_.progress(value, maxValue);
+  };
+  auto logOnly = [this](const void*, const std::string& text) { Log(text); };
+  LocalExec.OnProgressUpdate = progress;
+  LocalExec.OnErrorMessage = logOnly;
+  LocalExec.OnBeforeStatementExecute = [this](const void*, int index) {
+    Log("#" + JoinLines(LocalExec.GetStatement(index)->Lines));
+  };
+
+  CompararDB.DatabaseType = dbInterBase;
+  CompararDB.SetDBStructureMaster(&StructMaster);
+  CompararDB.SetDBStructureTarget(&StructLocal);
+  CompararDB.SetSQLExec(&LocalExec);
+  CompararDB.IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+  CompararDB.IBServerOptions().IBCompareOptions().AllowDataTypeConversion = true;
+  CompararDB.IBServerOptions().IBCompareOptions().IgnoreIBEObjects = false;
+
+  CompararTable.SetDBCConnectionMaster(&DDBMaster);
+  CompararTable.SetDBCConnectionTarget(&DDBLocal);
+  CompararTable.AllowedOperations = {true, true, false};
+  CompararTable.SetSQLExec(&LocalExec);
+  CompararTable.OnLogNextLine = logOnly;
+  CompararTable.OnErrorMessage = logOnly;
+  CompararTable.OnProgressUpdateTarget = progress;
+
+  if (extractors_) {
+    extractMaster_ = extractors_("ExtractMaster", &DDBMaster);
+    extractLocal_ = extractors_("ExtractLocal", &DDBLocal);
+  }
+  for (auto* extractor : {extractMaster_.get(), extractLocal_.get()}) {
+    if (extractor == nullptr) continue;
+    extractor->DatabaseType = dbInterBase;
+    extractor->OnProgressUpdate = progress;
+    extractor->OnLogNextLine = logOnly;
+    extractor->OnErrorMessage = logOnly;
+  }
+  if (extractMaster_) {
+    extractMaster_->SetDBStructure(&StructMaster);
+    CompararDB.SetExtractorMaster(extractMaster_.get());
+  }
+  if (extractLocal_) {
+    // Accept keeps what the extractor passed in.
+    extractLocal_->OnAcceptObj = nullptr;
+    extractLocal_->SetDBStructure(&StructLocal);
+    CompararDB.SetExtractorTarget(extractLocal_.get());
+  }
+}
+
+std::string UpdateProcedure::Scrub(std::string text) const {
+  text = MaskPassword(text);
+  // The settings' password never reaches the log, whatever line carries it.
+  std::string password(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "Password")));
+  if (password.size() >= 4) {
+    for (size_t at = text.find(password); at != std::string::npos; at = text.find(password, at + 5))
+      text.replace(at, password.size(), "*****");
+  }
+  return text;
+}
+
+void UpdateProcedure::Log(const std::string& text, bool show) {
+  std::string clean = Scrub(text);
+  std::ofstream file(LogFile(), std::ios::binary | std::ios::app);
+  if (!file) throw platform::FileError("Não foi possível escrever o log " + LogFile().string());
+  file << clean << "\n";
+  file.close();
+  if (!file) throw platform::FileError("Não foi possível escrever o log " + LogFile().string());
+  if (show && hooks_.status) hooks_.status(clean);
+}
+
+bool UpdateProcedure::Connect(TDBCConnection& connection, std::string value, std::string& error) {
+  try {
+    DatabaseLocation location = SplitDatabaseValue(value);
+    if (!value.empty() && value.find(':') == 1) location.host = "localhost";
+    std::string host(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "host")));
+    if (!host.empty()) location.host = host;
+    connection.ConnectionOptions.DatabaseName = location.path;
+    connection.ConnectionOptions.HostName = location.host;
+    connection.ConnectionOptions.UserName = varejonIni_.ReadString("DBConfig", "User_Name");
+    connection.ConnectionOptions.Password = varejonIni_.ReadString("DBConfig", "Password");
+    connection.ConnectionOptions.Protocol = ProtocolFor(location.host);
+    connection.SetConnected(true);
+    return connection.GetConnected();
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+}
+
+bool UpdateProcedure::ConnectMaster(std::string& error) {
+  fs::path update = DefaultUpdateDatabase(exeFolder_);
+  if (!fs::is_regular_file(update)) {
+    error = "Não foi possivel encontrar o banco de dados do atualizador.\r" + update.string();
+    return false;
+  }
+  std::string value = varejonIni_.ReadString("DBConfig", "DbUpdate");
+  if (value.empty()) {
+    std::string host = GetDatabaseHost(varejonIni_.ReadString("DBConfig", "DataBase"));
+    value = host.empty() ? update.string() : host + ":" + update.string();
+    varejonIni_.WriteString("DbConfig", "DbUpdate", value);
+    varejonIni_.Save(exeFolder_ / "varejon.ini");
+  }
+  return Connect(DDBMaster, value, error);
+}
+
+bool UpdateProcedure::ConnectLocal(std::string& error) {
+  return Connect(DDBLocal, varejonIni_.ReadString("DBConfig", "DataBase"), error);
+}
+
+bool UpdateProcedure::ExtractStructure(bool master) {
+  Log(master ? "Analisando estrutura do banco de dados do atualizador..."
+             : "Analisando estrutura do banco de dados que será atualizado...",
+      true);
+  TDBStructure& structure = master ? StructMaster : StructLocal;
+  TCustomExtract* extractor = master ? extractMaster_.get() : extractLocal_.get();
+  structure.Clear();
+  structure.SetDatabaseType(dbInterBase);
+  bool ok = extractor != nullptr;
+  if (ok) {
+    extractor->ExtractDatabase();
+    ok = !extractor->GetMessages().HasErrors();
+  } else {
+    Log("Metadata extraction is not available in this build.");
+  }
+  (master ? DDBMaster : DDBLocal).SetConnected(false);
+  return ok;
+}
+
+void UpdateProcedure::FilterStructureStatements(std::vector<std::string>& newTables,
+                                                std::vector<std::string>& generators) {
+  for (int i = 0; i < LocalExec.GetStatementCount(); ++i) {
+    TStatement* st = LocalExec.GetStatement(i);
+    // No external function is ever declared, altered or dropped here.
+    if (st->ObjKind == dboFunction) st->Skip = true;
+    if (st->ObjKind == dboTable && st->Operation == odbCreate) newTables.push_back(st->ObjName);
+  }
+  for (const auto& table : newTables) generators.push_back("GEN_" + table + "_0");
+}
+
+bool UpdateProcedure::CheckConfiguredNames(const std::vector<TSystemTable>& tables) {
+  for (const auto& table : tables) {
+    std::vector<std::string> names = {table.TableName};
+    if (!table.KeyFields.empty())
+      for (const auto& key : SplitList(',', table.KeyFields)) names.emplace_back(platform::TrimSpace(key));
+    for (const auto& name : names) {
+      if (!platform::db::IsPlainIdentifier(name, kMaxNameLength)) {
+        erro_ = "#ERRO: Nome inválido em dbupgrader.ini: " + name;
+        Log(erro_, true);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool UpdateProcedure::TableCompareSucceeded() {
+  bool ok = CompararTable.Compare();
+  // A merge that reported errors is no success, whatever rows it produced.
+  return ok && CompararTable.ErrorCount() == 0;
+}
+
+void UpdateProcedure::SaveScript(const std::string& fileName) {
+  std::vector<std::string> lines;
+  LocalExec.GetScriptText(lines, true);
+  std::ofstream file(exeFolder_ / fileName, std::ios::binary | std::ios::trunc);
+  for (const auto& line : lines) file << Scrub(line) << "\r\n";
+}
+
+void UpdateProcedure::SyncConfiguredTable(const TSystemTable& table) {
+  const std::string& t = table.TableName;
+  Log("Comparando a tabela " + t + "...", true);
+  bool hasData = false;
+  CompararTable.SetTableNameMaster(t);
+  CompararTable.SetTableNameTarget(t);
+  CompararTable.CustomKeyFields.clear();
+  if (!table.KeyFields.empty())
+    for (const auto& key : SplitList(',', table.KeyFields))
+      CompararTable.CustomKeyFields.emplace_back(platform::TrimSpace(key));
+  engine::TDataCompareOperations ops{table.AllowInsert, table.AllowUpdate, table.AllowDelete};
+  if (ops.Empty()) ops = {true, true, false};
+  CompararTable.AllowedOperations = ops;
+  std::vector<std::string> filters = table.WhereFilter.empty() ? std::vector<std::string>{}
+                                                               : SplitList(',', table.WhereFilter);
+  CompararTable.TrimCharFields = true;
+  CompararTable.SetUpdateImmediately(false);
+  if (!TableCompareSucceeded()) {
+    erro_ = "#ERRO: Erro ao comparar a tabela " + t + ".";
+    return;
+  }
+  for (int i = 0; i < LocalExec.GetStatementCount(); ++i) {
+    TStatement* st = LocalExec.GetStatement(i);
+    std::string text = st->Text();
+    for (const auto& filter : filters) {
+      if (!filter.empty() && text.find(filter) != std::string::npos) {
+        st->Skip = true;
+        break;
+      }
+    }
+    if (!hasData && (text.find("INSERT") != std::string::npos || text.find("DELETE") != std::string::npos ||
+                     text.find("UPDATE") != std::string::npos))
+      hasData = true;
+  }
+  if (!hasData) return;
+  Log("Executando sincronismo da tabela " + t + "...", true);
+  if (!LocalExec.Execute()) {
+    SaveScript("Script_Tables.SQL");
+    std::vector<std::string> lines;
+    LocalExec.GetScriptText(lines, true);
+    Log("Erro ao atualizar a tabela " + t + ".", true);
+    Log("inicio script----------------------------------------");
+    Log(JoinLines(lines));
+    Log("fim script----------------------------------------");
+    erro_ = "#ERRO: Erro ao atualizar a tabela " + t + ".";
+    return;
+  }
+  Log("Tabela " + t + " atualizada com sucesso\"", true);
+}
+
+void UpdateProcedure::SyncNewTable(const std::string& t) {
+  Log("Comparando a tabela " + t + "...", true);
+  CompararTable.SetTableNameMaster(t);
+  CompararTable.SetTableNameTarget(t);
+  CompararTable.TrimCharFields = true;
+  CompararTable.SetUpdateImmediately(false);
+  CompararTable.CustomKeyFields.clear();
+  if (!TableCompareSucceeded()) {
+    Log("Tabela " + t + " não comparada; passada adiante.");
+    return;
+  }
+  Log("Executando sincronismo da tabela " + t + "...", true);
+  if (!LocalExec.Execute()) {
+    Log("Erro ao atualizar a tabela " + t + ".", true);
+    erro_ = "#ERRO: Erro ao atualizar a tabela " + t + ".";
+    return;
+  }
+  Log("Tabela " + t + " atualizada com sucesso!", true);
+}
+
+bool UpdateProcedure::OpenDbx(bool master, platform::db::Connection& connection, std::string& error) {
+  std::string value(platform::TrimSpace(varejonIni_.ReadString("DBConfig", master ? "DbUpdate" : "DataBase")));
+  try {
+    if (master && !fs::is_regular_file(DefaultUpdateDatabase(exeFolder_)))
+      throw std::runtime_error("Não foi possivel encontrar o banco de dados do atualizador.\r" +
+                               DefaultUpdateDatabase(exeFolder_).string());
+    DatabaseLocation location = SplitDatabaseValue(value);
+    if (!value.empty() && value.find(':') == 1) location.host.clear();
+    platform::db::ConnectionParams params;
+    params.database = AttachName(location);
+    std::string user = varejonIni_.ReadString("DBConfig", "User_Name");
+    if (!user.empty()) params.user = user;
+    params.password = varejonIni_.ReadString("DBConfig", "Password");
+    params.charset = "NONE";
+    params.dialect = 3;  // generator values beyond 32 bits
+    connection = platform::db::Connection::Open(params);
+    return true;
+  } catch (const std::exception& e) {
+    error = std::string(master ? "ConectarMasterDbx =>" : "ConectarLocalDbx =>") + e.what() + "\r" + value;
+    return false;
+  }
+}
+
+void UpdateProcedure::CopyGenerators(const std::vector<std::string>& generators) {
+  if (generators.empty()) return;
+  platform::db::Connection master;
+  platform::db::Connection local;
+  std::string error;
+  erro_.clear();
+  if (!OpenDbx(true, master, error)) {
+    erro_ = "#ERRO: Erro no sincronismo, Master, dos generators de sistema " + error + "...";
+    Log(erro_, true);
+    return;
+  }
+  if (!OpenDbx(false, local, error)) {
+    erro_ = "#ERRO: Erro no sincronismo, Local, dos generators de sistema " + error + "...";
+    Log(erro_, true);
+    return;
+  }
+  for (const auto& name : generators) {
+    std::optional<int64_t> value = ReadGenerator(master, name);
+    if (!value) continue;  // the master lacks it
+    std::string setError;
+    switch (SetGenerator(local, name, *value, setError)) {
+      case SetGeneratorResult::kSet: break;
+      case SetGeneratorResult::kKeptHigher:
+        Log("Generator " + name + " mantido: o valor local é maior que o do atualizador.");
+        break;
+      case SetGeneratorResult::kFailed:
+        ShowBox(setError);
+        erro_ = "#ERRO: Erro no sincronismo do Generator: " + name;
+        return;
+    }
+  }
+}
+
+void UpdateProcedure::ShowBox(const std::string& text) {
+  // Nobody waits on a box when the run is unattended: it is logged instead.
+  if (dialogs_ != nullptr && dialogs_->Alerta(text, platform::kAlertaErro) != platform::kMrNone) return;
+  Log("[Mensagem] " + text);
+}
+
+bool UpdateProcedure::Run() {
+  success_ = false;
+  erro_.clear();
+  varejonIni_ = platform::IniFile::Load(exeFolder_ / "varejon.ini");
+  upgraderIni_ = platform::IniFile::Load(exeFolder_ / "dbupgrader.ini");
+  std::vector<std::string> newTables;
+  std::vector<std::string> generators;
+  std::exception_ptr failure;
+  try {
+    Log("[****Inicio da atualização:" + LogTimeNow() + "****]");
+    Log("Fazendo cópia de segurança antes da atualização do banco de dados...", true);
+    std::string backupError;
+    platform::db::ConnectionParams verify;
+    std::string user = varejonIni_.ReadString("DBConfig", "User_Name");
+    if (!user.empty()) verify.user = user;
+    verify.password = varejonIni_.ReadString("DBConfig", "Password");
+    std::string backup = BackupDatabase(varejonIni_, BackupStampNow(), verify, backupError);
+    if (backup.empty()) {
+      if (!backupError.empty()) Log(backupError);
+      erro_ = "#ERRO: Não foi possível fazer a cópia de segurança antes da atualização.";
+      Log(erro_, true);
+      throw std::logic_error("end");
+    }
+    Log("Inicializando as conexões com os banco de dados...", true);
+    std::string error;
+    if (!ConnectMaster(error)) {
+      if (erro_.empty()) erro_ = error;
+      Log("#ERRO: Não foi possível conectar ao banco de dados do Zorazozezuv!", true);
+      throw std::logic_error("end");
+    }
+    Log("Conexão com banco de dados do Zorazozezuv conectado com sucesso!", true);
+    if (!ConnectLocal(error)) {
+      if (erro_.empty()) erro_ = error;
+      Log("#ERRO: Não foi possível conectar ao banco de dados Local!", true);
+      throw std::logic_error("end");
+    }
+    Log("Conexão com banco de dados Local conectado com sucesso!", true);
+
+    std::string temp = platform::GetTempDirectory();
+    CompararTable.SetScriptFileName(temp + "result.sql");
+    for (const auto& name : {CompararTable.ScriptFileName(), CompararTable.BlobFileName})
+      std::ofstream(name, std::ios::binary | std::ios::trunc);
+    Log("BlobFileName=>" + CompararTable.BlobFileName);
+    Log("ScriptFileName=>" + CompararTable.ScriptFileName());
+
+    // A structure read only in part must never be compared: the script
+    // would drop what the extraction missed.
+    if (!ExtractStructure(true) || !ExtractStructure(false)) {
+      erro_ = "#ERRO: Não foi possível analisar a estrutura dos bancos de dados.";
+      Log(erro_, true);
+      throw std::logic_error("end");
+    }
+    Log("Comparando a estrutura dos banco de dados...", true);
+    CompararDB.Compare();
+    FilterStructureStatements(newTables, generators);
+
+    std::vector<TSystemTable> tables = ReadConfiguredTables(upgraderIni_);
+    for (auto& table : tables) table.TableName = std::string(platform::TrimSpace(table.TableName));
+    if (!CheckConfiguredNames(tables)) throw std::logic_error("end");
+    for (const auto& table : tables) generators.push_back("GEN_" + table.TableName + "_0");
+    for (int i = 0; i < LocalExec.GetStatementCount(); ++i) {
+      TStatement* st = LocalExec.GetStatement(i);
+      if (st->ObjKind == dboGenerator) st->Skip = !ContainsIgnoreCase(generators, st->ObjName);
+    }
+
+    Log("Executando atualização no banco de dados, AGUARDE...", true);
+    if (!LocalExec.Execute()) {
+      SaveScript("Script_Struct.SQL");
+      erro_ = "#ERRO: Erro ao executar a sincronização de estrutura do banco de dados:" +
+              std::to_string(LocalExec.ErrorCount());
+      throw std::logic_error("end");
+    }
+    Log("Estrutura do banco de dados local sincronizada!", true);
+
+    for (const auto& table : tables) {
+      SyncConfiguredTable(table);
+      if (erro_.starts_with("#ERRO: Erro ao atualizar")) break;
+    }
+    if (!erro_.empty()) throw std::logic_error("end");
+    for (const auto& table : newTables) {
+      SyncNewTable(table);
+      if (!erro_.empty()) break;
+    }
+    if (!erro_.empty()) throw std::logic_error("end");
+    Log("Sincronismo das tabelas e da estrutura do BD, OK!!");
+
+    CopyGenerators(generators);
+    if (erro_.empty()) {
+      Log("Banco de dados sincronizado com sucesso!", true);
+      if (hooks_.wait) hooks_.wait(1000);
+    }
+  } catch (const std::logic_error&) {
+    // The end of a failed step: the end below reports it.
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  Finish();
+  if (failure) std::rethrow_exception(failure);
+  return success_;
+}
+
+void UpdateProcedure::Finish() {
+  try {
+    DDBMaster.SetConnected(false);
+    DDBLocal.SetConnected(false);
+  } catch (...) {
+  }
+  if (!erro_.empty()) {
+    ShowBox("Erro na atualização do banco de dados.Envie o arquivo dbupgrader.log para o suporte.\r" +
+            platform::ToUpper(erro_));
+    Log("#ERRO:" + erro_);
+  } else {
+    Log("#SUCESSO#");
+    std::error_code ec;
+    fs::remove(CompararTable.ScriptFileName(), ec);
+    fs::remove(CompararTable.BlobFileName, ec);
+    varejonIni_ = platform::IniFile::Load(exeFolder_ / "varejon.ini");
+    varejonIni_.WriteString("DBConfig", "Atualizar", "0");
+    varejonIni_.Save(exeFolder_ / "varejon.ini");
+    for (const char* name : {"frontdesk", "frontdesk.exe"}) {
+      fs::path host = exeFolder_ / name;
+      if (fs::is_regular_file(host, ec)) {
+        if (hooks_.startHost && !hooks_.startHost(host)) Log("Não foi possível iniciar " + host.string());
+        break;
+      }
+    }
+    success_ = true;
+  }
+  Log("[****Fim da atualização:" + LogTimeNow() + "****]");
+}
+
+}  // namespace updater::app

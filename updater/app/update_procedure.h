@@ -1,0 +1,107 @@
+// UpdateProcedure: dbupgrader's whole run, from the backup to the hand-off:
+// back the local database up, connect to the update database (master) and
+// the local one (target), extract both structures, compare them and run the
+// structure script, merge the rows of the configured reference tables and
+// of the new tables, copy the generator values of those tables, log the
+// outcome and start the host program. One error text decides every branch:
+// once set, the remaining steps are skipped and the end reports it. The
+// form binds its label and gauge to the hooks; nothing here needs a screen.
+// Single-threaded (the caller's user-interface thread).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/dialogs.h"
+#include "platform/core/ini_file.h"
+#include "updater/app/upgrader_settings.h"
+#include "updater/comparer/connection_ibx.h"
+#include "updater/comparer/custom_extract.h"
+#include "updater/comparer/db_structure.h"
+#include "updater/engine/db_comparer.h"
+#include "updater/engine/sql_exec.h"
+#include "updater/engine/table_data_comparer.h"
+
+namespace updater::app {
+
+// Makes the metadata extractor of one database; it reads through
+// `connection` into whatever structure it is given.
+using ExtractorFactory = std::function<std::unique_ptr<comparer::TCustomExtract>(
+    const std::string& name, comparer::TDBCCustomConnection* connection)>;
+
+struct UpdateHooks {
+  std::function<void(const std::string& text)> status;  // the status label
+  std::function<void(int value, int maxValue)> progress;
+  // Starts the host program; true when it started.
+  std::function<bool(const std::filesystem::path& program)> startHost;
+  // Waits the pause before the end (1000 ms in the program).
+  std::function<void(int milliseconds)> wait;
+};
+
+class UpdateProcedure {
+ public:
+  // `exePath`: the running program (its folder holds varejon.ini and
+  // dbupgrader.ini; the log is this path + ".log"). `dialogs` may be null:
+  // the final box is then only logged.
+  UpdateProcedure(std::filesystem::path exePath, ExtractorFactory extractors, UpdateHooks hooks,
+                  platform::Dialogs* dialogs);
+  ~UpdateProcedure();
+
+  // The whole run; true when it ended with "#SUCESSO#".
+  bool Run();
+  const std::string& Erro() const { return erro_; }
+  std::filesystem::path LogFile() const;
+
+  // The components, as the form holds them.
+  comparer::TDBCConnectionRegistry Registry;
+  comparer::TDBCConnection DDBMaster{Registry, "DDBMaster"};
+  comparer::TDBCConnection DDBLocal{Registry, "DDBLocal"};
+  comparer::TDBStructure StructMaster{"StructMaster"};
+  comparer::TDBStructure StructLocal{"StructLocal"};
+  engine::TIBSQLExec LocalExec{"LocalExec"};
+  engine::TDBComparer CompararDB{"CompararDB"};
+  engine::TTableDataComparer CompararTable{"CompararTable"};
+
+  // Log (text, show): appended to the log file; shown on the status label
+  // too when `show`. Known passwords never reach the file.
+  void Log(const std::string& text, bool show = false);
+
+ private:
+  void SetUpComponents();
+  bool ConnectMaster(std::string& error);
+  bool ConnectLocal(std::string& error);
+  bool Connect(comparer::TDBCConnection& connection, std::string value, std::string& error);
+  bool ExtractStructure(bool master);
+  void FilterStructureStatements(std::vector<std::string>& newTables, std::vector<std::string>& generators);
+  bool CheckConfiguredNames(const std::vector<TSystemTable>& tables);
+  void SyncConfiguredTable(const TSystemTable& table);
+  void SyncNewTable(const std::string& table);
+  bool TableCompareSucceeded();
+  void CopyGenerators(const std::vector<std::string>& generators);
+  bool OpenDbx(bool master, platform::db::Connection& connection, std::string& error);
+  void SaveScript(const std::string& fileName);
+  void Finish();
+  void ShowBox(const std::string& text);
+  std::string Scrub(std::string text) const;
+
+  std::filesystem::path exePath_;
+  std::filesystem::path exeFolder_;
+  ExtractorFactory extractors_;
+  UpdateHooks hooks_;
+  platform::Dialogs* dialogs_;
+  std::unique_ptr<comparer::TCustomExtract> extractMaster_;
+  std::unique_ptr<comparer::TCustomExtract> extractLocal_;
+  platform::IniFile varejonIni_;
+  platform::IniFile upgraderIni_;
+  std::string erro_;
+  bool success_ = false;
+};
+
+// "dd/mm/yyyy hh:mm:ss" and "yyyymmddhhmmss" of the local time now.
+std::string LogTimeNow();
+std::string BackupStampNow();
+
+}  // namespace updater::app

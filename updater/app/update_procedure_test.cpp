@@ -1,0 +1,329 @@
+// dbupgrader end to end on an install folder: varejon.ini and dbupgrader.ini
+// beside the program, the update database in ../dbupdate, the local database
+// elsewhere and a stand-in frontdesk that leaves a marker. The structures
+// are read by an extractor that knows this fixture's tables and generators
+// and lists those the database holds. The program itself runs offscreen
+// and ends by itself.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <sys/wait.h>
+
+#include "platform/core/ini_file.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "platform/testing/temp_dir.h"
+#include "updater/app/metadata_extractors.h"
+#include "updater/app/update_procedure.h"
+#include "updater/comparer/gnr_data.h"
+#include "updater/comparer/tbl_data.h"
+#include "updater/testing/isql_runner.h"
+
+namespace updater::app {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace updater::comparer;
+
+const char* kPassword = "segredo123";
+
+struct ColumnDef {
+  const char* name;
+  uint8_t type;
+  int length;
+  bool notNull;
+};
+struct TableDef {
+  const char* name;
+  std::vector<ColumnDef> columns;
+};
+
+const std::vector<TableDef> kTables = {
+    {"CLIENTES", {{"ID", kDtInteger, 0, true}, {"NOME", kDtVarChar, 40, false}, {"SALDO", kDtDouble, 0, false}}},
+    {"NOVA", {{"ID", kDtInteger, 0, true}, {"DESCR", kDtVarChar, 20, false}}},
+};
+const std::vector<const char*> kGenerators = {"GEN_CLIENTES_0", "GEN_NOVA_0"};
+
+// Lists the fixture's tables and generators that the database holds.
+class FixtureExtract : public TCustomExtract {
+ public:
+  FixtureExtract(std::string name, TDBCCustomConnection* connection)
+      : TCustomExtract(std::move(name)), connection_(connection) {}
+  bool ExtractDatabase() override {
+    GetMessages().Clear();
+    auto* objs = static_cast<TObjs*>(DBStructure()->Objs());
+    objs->SetDatabaseType(dbInterBase);
+    objs->IBServerOptions().SetSQLDialect(1);
+    objs->ConnectionOptions.Assign(connection_->ConnectionOptions);
+    try {
+      platform::db::ConnectionParams params;
+      params.database = connection_->ConnectionOptions.DatabaseName;
+      auto connection = platform::db::Connection::Open(params);
+      platform::db::Transaction transaction(connection);
+      auto exists = [&](const std::string& sql, const std::string& name) {
+        platform::db::Statement statement(transaction, sql);
+        statement.Set("N", name);
+        statement.Execute();
+        return statement.Fetch();
+      };
+      for (const TableDef& def : kTables) {
+        if (!exists("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N AND RDB$VIEW_BLR IS NULL", def.name))
+          continue;
+        auto table = std::make_unique<TTblData>(objs);
+        table->SetName(def.name);
+        for (const ColumnDef& c : def.columns) {
+          TFldData& column = table->AddField(c.name);
+          column.DataType = c.type;
+          column.Length = c.length;
+          column.ByteLength = c.length;
+          column.Nullable = !c.notNull;
+        }
+        objs->AddObject(std::move(table));
+      }
+      for (const char* name : kGenerators) {
+        if (!exists("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :N", name)) continue;
+        auto generator = std::make_unique<TGnrData>(objs);
+        generator->SetName(name);
+        objs->AddObject(std::move(generator));
+      }
+    } catch (const std::exception& e) {
+      DoErrorMessage(e.what());
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  TDBCCustomConnection* connection_;
+};
+
+const char* kMasterDdl =
+    "CREATE GENERATOR GEN_CLIENTES_0;\nSET GENERATOR GEN_CLIENTES_0 TO 100;\n"
+    "CREATE GENERATOR GEN_NOVA_0;\n"
+    // Dialect 1 spells no number beyond 32 bits: 2147483655 in two steps.
+    "SELECT GEN_ID(GEN_NOVA_0, 2147483647) FROM RDB$DATABASE;\nSELECT GEN_ID(GEN_NOVA_0, 8) FROM RDB$DATABASE;\n"
+    "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40), SALDO DOUBLE PRECISION);\n"
+    "CREATE TABLE NOVA (ID INTEGER NOT NULL, DESCR VARCHAR(20));\n"
+    "INSERT INTO CLIENTES VALUES (1, 'Ana', 10.5);\n"
+    "INSERT INTO CLIENTES VALUES (2, 'D''Avila', 0.30000000000000004);\n"
+    "INSERT INTO NOVA VALUES (1, 'um');\nINSERT INTO NOVA VALUES (2, 'dois');\n";
+
+const char* kLocalDdl =
+    "CREATE GENERATOR GEN_CLIENTES_0;\n"
+    "SELECT GEN_ID(GEN_CLIENTES_0, 2147483647) FROM RDB$DATABASE;\n"
+    "SELECT GEN_ID(GEN_CLIENTES_0, 2147483647) FROM RDB$DATABASE;\n"
+    "SELECT GEN_ID(GEN_CLIENTES_0, 705032706) FROM RDB$DATABASE;\n"
+    "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40), SALDO DOUBLE PRECISION);\n"
+    "INSERT INTO CLIENTES VALUES (1, 'Ana velha', 10.5);\n"
+    "INSERT INTO CLIENTES VALUES (3, 'Local', 1);\n";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class UpdateRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(bin_);
+    fs::create_directories(dir_ / "dbupdate");
+    fs::create_directories(dir_ / "dados");
+  }
+
+  void Install(const std::string& masterDdl, const std::string& localDdl, const std::string& upgraderIni) {
+    updater::testing::CreateDatabaseWithIsql(dir_ / "dbupdate" / "varejon.gdb", 1, masterDdl);
+    updater::testing::CreateDatabaseWithIsql(local_, 1, localDdl);
+    std::ofstream(bin_ / "varejon.ini") << "[DBConfig]\r\nDataBase=localhost:" << local_.string()
+                                        << "\r\nUser_Name=SYSDBA\r\nPassword=" << kPassword
+                                        << "\r\nAtualizar=1\r\n[DBParam]\r\nDriverName=InterBase\r\n";
+    std::ofstream(bin_ / "dbupgrader.ini") << upgraderIni;
+    std::ofstream(bin_ / "frontdesk") << "#!/bin/sh\ntouch '" << (dir_ / "marker").string() << "'\n";
+    fs::permissions(bin_ / "frontdesk", fs::perms::owner_all);
+  }
+
+  bool Run(bool realExtractors = false) {
+    UpdateHooks hooks;
+    hooks.status = [this](const std::string& text) { shown_.push_back(text); };
+    hooks.startHost = [](const fs::path& program) { return std::system(("'" + program.string() + "'").c_str()) == 0; };
+    ExtractorFactory extractors = [](const std::string& name, TDBCCustomConnection* connection) {
+      return std::make_unique<FixtureExtract>(name, connection);
+    };
+    if (realExtractors) extractors = MetadataExtractors();
+    UpdateProcedure procedure(bin_ / "dbupgrader", extractors, hooks, nullptr);
+    bool ok = procedure.Run();
+    erro_ = procedure.Erro();
+    return ok;
+  }
+
+  // isql-fb -x of the database, generator values aside.
+  static std::string Structure(const fs::path& database) {
+    return std::regex_replace(updater::testing::ExtractDdl(database), std::regex(" START WITH -?[0-9]+"), "");
+  }
+  std::string Log() const { return ReadFile(bin_ / "dbupgrader.log"); }
+  std::string Atualizar() const {
+    return platform::IniFile::Load(bin_ / "varejon.ini").ReadString("DBConfig", "Atualizar");
+  }
+  int64_t Generator(const fs::path& database, const std::string& name) {
+    platform::db::ConnectionParams params;
+    params.database = database.string();
+    params.dialect = 3;  // GEN_ID beyond 32 bits
+    auto connection = platform::db::Connection::Open(params);
+    platform::db::Transaction transaction(connection);
+    platform::db::Statement statement(transaction, "SELECT GEN_ID(" + name + ", 0) FROM RDB$DATABASE");
+    statement.Execute();
+    statement.Fetch();
+    return statement.GetInt64(0).value_or(-1);
+  }
+  std::string Rows(const fs::path& database, const std::string& table) {
+    auto result = updater::testing::RunIsql(database, "SET LIST ON;\nSELECT * FROM " + table + " ORDER BY ID;\n");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    return result.output;
+  }
+  void ExpectFailedRun(const std::string& expectedError) {
+    std::string log = Log();
+    size_t error = log.find("#ERRO:" + expectedError);
+    size_t end = log.find("[****Fim da atualização:");
+    ASSERT_NE(error, std::string::npos) << log;
+    EXPECT_LT(error, end);
+    EXPECT_EQ(log.find("#SUCESSO#"), std::string::npos);
+    EXPECT_EQ(Atualizar(), "1");
+    EXPECT_FALSE(fs::exists(dir_ / "marker"));
+    for (const char* file : {"dbupgrader.log", "Script_Struct.SQL", "Script_Tables.SQL"})
+      if (fs::exists(bin_ / file)) {
+        EXPECT_EQ(ReadFile(bin_ / file).find(kPassword), std::string::npos) << file;
+      }
+  }
+
+  platform::testing::TempDir dir_{"dbupgrader-run"};
+  fs::path bin_ = dir_ / "bin";
+  fs::path local_ = dir_ / "dados" / "varejon.gdb";
+  std::vector<std::string> shown_;
+  std::string erro_;
+};
+
+const char* kClientesIni = "[VAREJON_TABLES]\r\n1=CLIENTES\r\n[CLIENTES]\r\nKEY=ID\r\n";
+
+TEST_F(UpdateRun, UpdatesStructureRowsAndGeneratorsThenHandsOver) {
+  Install(kMasterDdl, kLocalDdl, kClientesIni);
+  ASSERT_TRUE(Run()) << erro_ << "\n" << Log();
+  std::string log = Log();
+  EXPECT_TRUE(log.starts_with("[****Inicio da atualização:")) << log;
+  size_t success = log.find("#SUCESSO#\n[****Fim da atualização:");
+  EXPECT_NE(success, std::string::npos) << log;
+  EXPECT_EQ(log.find(kPassword), std::string::npos);
+  fs::path master = dir_ / "dbupdate" / "varejon.gdb";
+  EXPECT_EQ(Structure(local_), Structure(master));
+  // Inserted and updated as in the master; row 3 stays (no deletes).
+  std::string rows = Rows(local_, "CLIENTES");
+  EXPECT_NE(rows.find("D'Avila"), std::string::npos) << rows;
+  EXPECT_EQ(rows.find("Ana velha"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("Local"), std::string::npos) << rows;
+  EXPECT_EQ(Rows(local_, "NOVA"), Rows(master, "NOVA"));
+  // Generators: copied exactly above 2^31; a higher local value kept.
+  EXPECT_EQ(Generator(local_, "GEN_NOVA_0"), 2147483655);
+  EXPECT_EQ(Generator(local_, "GEN_CLIENTES_0"), 5000000000);
+  EXPECT_EQ(Atualizar(), "0");
+  EXPECT_TRUE(fs::exists(dir_ / "marker"));
+  EXPECT_EQ(platform::IniFile::Load(bin_ / "varejon.ini").ReadString("DBConfig", "DbUpdate"),
+            "localhost:" + master.string());
+  // The backup beside the local database opens.
+  ASSERT_TRUE(fs::exists(dir_ / "dados" / "backup"));
+  fs::path backup = fs::directory_iterator(dir_ / "dados" / "backup")->path();
+  EXPECT_EQ(updater::testing::RunIsql(backup, "SELECT COUNT(*) FROM CLIENTES;").exitCode, 0);
+  EXPECT_FALSE(shown_.empty());
+
+  // A second run: nothing left to change.
+  fs::remove(dir_ / "marker");
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run()) << erro_;
+  log = Log();
+  size_t from = log.find("Executando atualização no banco de dados, AGUARDE...");
+  size_t to = log.find("Estrutura do banco de dados local sincronizada!");
+  ASSERT_LT(from, to) << log;
+  std::string structure = log.substr(from, to - from);
+  for (const char* word : {"#CREATE", "#ALTER", "#DROP"})
+    EXPECT_EQ(structure.find(word), std::string::npos) << structure;
+  EXPECT_NE(log.find("Equal: 2, Inserted: 0, Updated: 0, Deleted: 0, All: 2"), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(dir_ / "marker"));
+}
+
+TEST_F(UpdateRun, TheEnginesExtractorsDriveTheSameUpdate) {
+  Install(std::string(kMasterDdl) +
+              "COMMIT;\nCREATE INDEX IX_NOVA_DESCR ON NOVA (DESCR);\nALTER TABLE CLIENTES ADD EMAIL VARCHAR(60);\n"
+              "SET TERM ^ ;\nCREATE PROCEDURE P_TOTAL RETURNS (N INTEGER) AS BEGIN SELECT COUNT(*) FROM NOVA INTO :N; "
+              "SUSPEND; END^\nSET TERM ; ^\n",
+          kLocalDdl, kClientesIni);
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  EXPECT_EQ(Structure(local_), Structure(dir_ / "dbupdate" / "varejon.gdb"));
+  EXPECT_EQ(Rows(local_, "NOVA"), Rows(dir_ / "dbupdate" / "varejon.gdb", "NOVA"));
+  EXPECT_EQ(Generator(local_, "GEN_NOVA_0"), 2147483655);
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_;
+  std::string log = Log();
+  size_t from = log.find("Executando atualização no banco de dados, AGUARDE...");
+  size_t to = log.find("Estrutura do banco de dados local sincronizada!");
+  ASSERT_LT(from, to) << log;
+  std::string structure = log.substr(from, to - from);
+  for (const char* word : {"#CREATE", "#ALTER", "#DROP"})
+    EXPECT_EQ(structure.find(word), std::string::npos) << structure;
+}
+
+TEST_F(UpdateRun, ATableNameThatIsNoIdentifierStopsBeforeAnyChange) {
+  Install(kMasterDdl, kLocalDdl, "[VAREJON_TABLES]\r\n1=X;DROP\r\n");
+  std::string before = updater::testing::ExtractDdl(local_);
+  EXPECT_FALSE(Run());
+  ExpectFailedRun("#ERRO: Nome inválido em dbupgrader.ini: X;DROP");
+  EXPECT_EQ(updater::testing::ExtractDdl(local_), before);
+}
+
+TEST_F(UpdateRun, AReferenceRowTheTargetRefusesFailsItsTable) {
+  Install(std::string(kMasterDdl) + "INSERT INTO CLIENTES VALUES (4, 'Negativo', -1);\n",
+          std::string(kLocalDdl) + "ALTER TABLE CLIENTES ADD CONSTRAINT CK_SALDO CHECK (SALDO >= 0);\n",
+          kClientesIni);
+  EXPECT_FALSE(Run());
+  ExpectFailedRun("#ERRO: Erro ao atualizar a tabela CLIENTES.");
+  std::string script = ReadFile(bin_ / "Script_Tables.SQL");
+  EXPECT_NE(script.find("Negativo"), std::string::npos) << script;
+  EXPECT_NE(script.find("CONNECT"), std::string::npos) << script;
+}
+
+TEST_F(UpdateRun, AStructureChangeThatCannotApplyWritesTheScript) {
+  // The target holds a view where the master has the new table NOVA.
+  Install(kMasterDdl, std::string(kLocalDdl) + "CREATE VIEW NOVA (ID) AS SELECT ID FROM CLIENTES;\n", kClientesIni);
+  EXPECT_FALSE(Run());
+  ExpectFailedRun("#ERRO: Erro ao executar a sincronização de estrutura do banco de dados:1");
+  EXPECT_NE(ReadFile(bin_ / "Script_Struct.SQL").find("CREATE TABLE NOVA"), std::string::npos);
+}
+
+TEST_F(UpdateRun, AMissingDatabaseFailsTheBackupAndNothingElseHappens) {
+  Install(kMasterDdl, kLocalDdl, kClientesIni);
+  fs::remove(local_);
+  EXPECT_FALSE(Run());
+  ExpectFailedRun("#ERRO: Não foi possível fazer a cópia de segurança antes da atualização.");
+  EXPECT_EQ(Log().find("Inicializando as conexões"), std::string::npos);
+}
+
+#ifdef DBUPGRADER_EXE
+TEST_F(UpdateRun, TheProgramRunsOffscreenAndEndsByItself) {
+  Install(kMasterDdl, kLocalDdl, "[VAREJON_TABLES]\r\n1=X;DROP\r\n");
+  fs::copy_file(DBUPGRADER_EXE, bin_ / "dbupgrader");
+  fs::permissions(bin_ / "dbupgrader", fs::perms::owner_all);
+  std::string command = "cd '" + bin_.string() + "' && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 timeout 120 ./dbupgrader";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);  // ended by itself (not the time-out's 124), failed
+  ExpectFailedRun("#ERRO:");
+  EXPECT_TRUE(Log().starts_with("[****Inicio da atualização:"));
+  EXPECT_NE(Log().find("[****Fim da atualização:"), std::string::npos);
+}
+#endif
+
+}  // namespace
+}  // namespace updater::app

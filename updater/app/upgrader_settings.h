@@ -1,0 +1,78 @@
+// What dbupgrader reads and writes outside its databases' structure: the
+// reference tables of dbupgrader.ini, the database values of varejon.ini
+// (host:path or a bare path), the backup copy of the local database, and the
+// generator values it copies from the update database. Plain functions and
+// values; nothing here touches a screen.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/ini_file.h"
+#include "platform/db/connection.h"
+#include "updater/comparer/dbc_types.h"
+
+namespace updater::app {
+
+// One configured reference table of dbupgrader.ini.
+struct TSystemTable {
+  std::string TableName;
+  std::string KeyFields;    // raw KEY text
+  std::string WhereFilter;  // WHERE text in capitals
+  bool AllowDelete = false;
+  bool AllowUpdate = true;
+  bool AllowInsert = true;
+};
+
+// The delimited text as a list: only `delimiter` separates (blanks stay in
+// the items); a double quote opens a quoted stretch in which the delimiter
+// is plain text and a doubled quote stands for one.
+std::vector<std::string> SplitList(char delimiter, std::string_view text);
+
+// The values of section VAREJON_TABLES in line order (keys are free), each
+// with its own section's KEY, WHERE, UPDATE, INSERT and DELETE.
+std::vector<TSystemTable> ReadConfiguredTables(const platform::IniFile& ini);
+
+// A database value of varejon.ini split: a value whose first colon is its
+// second character is a bare drive path; otherwise the host is what comes
+// before the first colon (none without a colon). Windows paths become
+// this system's paths.
+struct DatabaseLocation {
+  std::string host;
+  std::string path;
+};
+DatabaseLocation SplitDatabaseValue(std::string_view value);
+// The host of DataBase: empty for a bare path.
+std::string GetDatabaseHost(std::string_view value);
+// Local protocol for no host, "localhost" and "127.0.0.1"; TCP otherwise.
+comparer::TDBCProtocol ProtocolFor(const std::string& host);
+
+// How the database layer attaches to a location: the bare path (embedded
+// engine) for a local one, "host:path" through a server otherwise.
+std::string AttachName(const DatabaseLocation& location);
+
+// The copy of the local database taken before any change: the database's
+// folder + "backup/varejon_" + `stamp` + ".gdb". Returns the copy's name
+// after it was verified to open as a database; empty with `error` set when
+// the database is missing, the copy fails or the copy does not open.
+std::string BackupDatabase(const platform::IniFile& varejonIni, const std::string& stamp,
+                           const platform::db::ConnectionParams& verifyParams, std::string& error);
+
+// The update database that ships beside the installation: the parent of the
+// executable's folder + "dbupdate/varejon.gdb".
+std::filesystem::path DefaultUpdateDatabase(const std::filesystem::path& exeFolder);
+
+// The value of a user generator; nullopt when the database lacks it or
+// cannot be read.
+std::optional<int64_t> ReadGenerator(platform::db::Connection& connection, const std::string& name);
+
+enum class SetGeneratorResult { kSet, kKeptHigher, kFailed };
+// Makes the generator (created when missing) hold `value`; a generator that
+// already holds more keeps its value. `error` holds the failure text.
+SetGeneratorResult SetGenerator(platform::db::Connection& connection, const std::string& name, int64_t value,
+                                std::string& error);
+
+}  // namespace updater::app

@@ -1,0 +1,246 @@
+// The table-data comparer on two embedded databases built by isql-fb: rows
+// merged by key into statements, run by the executor, after which isql-fb
+// reads the same rows on both sides and a second compare finds nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/testing/test_locale.h"
+#include "updater/comparer/connection_ibx.h"
+#include "updater/engine/sql_exec.h"
+#include "updater/engine/table_data_comparer.h"
+#include "updater/testing/isql_runner.h"
+
+namespace updater::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace updater::comparer;
+
+const char* kTable =
+    "CREATE TABLE ITEM (ID INTEGER NOT NULL, EMPR INTEGER, NOME CHAR(20), PRECO DOUBLE PRECISION,\n"
+    "  VALOR NUMERIC(15,2), QUANDO DATE, OBS BLOB SUB_TYPE 1, FOTO BLOB, ATIVO BOOLEAN);\n";
+
+const char* kMasterRows =
+    "INSERT INTO ITEM VALUES (1, 0, 'D''Avila', 0.30000000000000004, 1234567.89, '25.12.2023 14:30:00.1234',"
+    " 'obs um', x'00FF10', TRUE);\n"
+    "INSERT INTO ITEM VALUES (1, NULL, 'Sem empresa', 18.75, 100, '01.01.2024 08:00:00', NULL, NULL, FALSE);\n"
+    "INSERT INTO ITEM VALUES (2, 0, 'Dois', 0.5, 0.01, '31.12.1999 23:59:59.9999', '', x'', NULL);\n"
+    "INSERT INTO ITEM VALUES (3, 0, 'Tres', 2147483648, -5, NULL, 'tres', NULL, TRUE);\n"
+    "INSERT INTO ITEM VALUES (5, 1, 'Cinco', 1.2345, 7.5, '02.02.2022', NULL, NULL, NULL);\n";
+
+const char* kTargetRows =
+    // 1/0 differs in the name, the fraction of a second and the BLOB bytes; 1/NULL in
+    // its name; 2/0 is equal; 3/0 differs in the flag; 4/0 is only in the
+    // target; 5/1 differs in the fourth decimal; 6/0 is missing.
+    "INSERT INTO ITEM VALUES (1, 0, 'D Avila', 0.30000000000000004, 1234567.89, '25.12.2023 14:30:00.1230',"
+    " 'obs um', x'00FF11', TRUE);\n"
+    "INSERT INTO ITEM VALUES (1, NULL, 'Sem empresa antiga', 18.75, 100, '01.01.2024 08:00:00', NULL, NULL, FALSE);\n"
+    "INSERT INTO ITEM VALUES (2, 0, 'Dois', 0.5, 0.01, '31.12.1999 23:59:59.9999', '', x'', NULL);\n"
+    "INSERT INTO ITEM VALUES (3, 0, 'Tres', 2147483648, -5, NULL, 'tres', NULL, FALSE);\n"
+    "INSERT INTO ITEM VALUES (4, 0, 'Quatro', 1, 1, NULL, NULL, NULL, NULL);\n"
+    "INSERT INTO ITEM VALUES (5, 1, 'Cinco', 1.2346, 7.5, '02.02.2022', NULL, NULL, NULL);\n";
+
+const char* kSelectRows =
+    "SET LIST ON;\nSELECT ID, EMPR, NOME, PRECO, VALOR, QUANDO, CAST(OBS AS VARCHAR(100)) AS OBS_TEXT,\n"
+    " CAST(FOTO AS VARCHAR(40) CHARACTER SET OCTETS) AS FOTO_BYTES, OCTET_LENGTH(FOTO) AS FOTO_LEN, ATIVO\n"
+    "FROM ITEM ORDER BY ID, EMPR;\n";
+
+class TableDataCompare : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterConnectionIBX(registry_);
+    for (auto* c : {&master_, &target_}) {
+      c->SetDatabaseType(dbInterBase);
+      c->SetConnectionType(cnIBX);
+      c->IBServerOptions().SetSQLDialect(1);
+      c->IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+      c->IBServerOptions().SetDBCharSet("NONE");
+      c->ConnectionOptions.UserName = "SYSDBA";
+      c->OnErrorMessage = [this](const void*, const std::string& text) { errors_.push_back(text); };
+    }
+    exec_.SetDBCConnection(&target_);
+    exec_.BreakOnError = true;
+    exec_.OnErrorMessage = [this](const void*, const std::string& text) { errors_.push_back(text); };
+    comparer_.SetDBCConnectionMaster(&master_);
+    comparer_.SetDBCConnectionTarget(&target_);
+    comparer_.SetSQLExec(&exec_);
+    comparer_.SetScriptFileName((dir_ / "result.sql").string());
+    comparer_.TrimCharFields = true;
+    comparer_.OnErrorMessage = [this](const void*, const std::string& text) { errors_.push_back(text); };
+    comparer_.OnLogNextLine = [this](const void*, const std::string& text) { log_.push_back(text); };
+  }
+  void TearDown() override {
+    comparer_.SetSQLExec(nullptr);
+    exec_.SetDBCConnection(nullptr);
+  }
+
+  void Build(const std::string& masterDdl, const std::string& targetDdl) {
+    updater::testing::CreateDatabaseWithIsql(dir_ / "master.fdb", 1, masterDdl);
+    updater::testing::CreateDatabaseWithIsql(dir_ / "target.fdb", 1, targetDdl);
+    master_.ConnectionOptions.DatabaseName = (dir_ / "master.fdb").string();
+    target_.ConnectionOptions.DatabaseName = (dir_ / "target.fdb").string();
+  }
+
+  bool CompareTable(const std::string& table) {
+    comparer_.SetTableNameMaster(table);
+    comparer_.SetTableNameTarget(table);
+    return comparer_.Compare();
+  }
+
+  std::vector<std::string> DataStatements() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < exec_.GetStatementCount(); ++i) {
+      TStatement* s = exec_.GetStatement(i);
+      if (s->StatType == stInsert || s->StatType == stUpdate || s->StatType == stDelete) out.push_back(s->Text());
+    }
+    return out;
+  }
+
+  std::string Rows(const std::string& file) {
+    auto result = updater::testing::RunIsql(dir_ / file, kSelectRows);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    return result.output;
+  }
+
+  platform::testing::TempDir dir_{"dbupgrader-data"};
+  TDBCConnectionRegistry registry_;
+  TDBCConnection master_{registry_, "Master"};
+  TDBCConnection target_{registry_, "Target"};
+  TIBSQLExec exec_{"LocalExec"};
+  TTableDataComparer comparer_{"CompararTable"};
+  std::vector<std::string> errors_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(TableDataCompare, MergedRowsEndIdenticalAndARerunFindsNothing) {
+  Build(std::string(kTable) + kMasterRows, std::string(kTable) + kTargetRows);
+  // An accented text, stored as the shops store it (WIN1252 under NONE).
+  {
+    platform::db::ConnectionParams params;
+    params.database = (dir_ / "master.fdb").string();
+    auto connection = platform::db::Connection::Open(params);
+    platform::db::Transaction transaction(connection);
+    platform::db::Statement insert(transaction,
+                                   "INSERT INTO ITEM (ID, EMPR, NOME, OBS) VALUES (6, 0, :NOME, :OBS)");
+    insert.Set("NOME", std::string("Açúcar"));
+    insert.Set("OBS", std::string("Observação com acentuação"));
+    insert.Execute();
+    transaction.Commit();
+  }
+  comparer_.CustomKeyFields = {"ID", "EMPR"};
+  comparer_.AllowedOperations = {true, true, false};
+  platform::testing::RunUnderEachLocale([&] {
+    // The same script under pt_BR as under C (the second run compares
+    // again: nothing was executed in between).
+    ASSERT_TRUE(CompareTable("ITEM"));
+  });
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_EQ(comparer_.Equal(), 1);
+  EXPECT_EQ(comparer_.Inserted(), 1);
+  EXPECT_EQ(comparer_.Updated(), 4);
+  EXPECT_EQ(comparer_.Deleted(), 0);  // 4/0 stays: delete is not allowed
+  std::string all;
+  for (const auto& s : DataStatements()) all += s + "\n";
+  EXPECT_NE(all.find("'D''Avila'"), std::string::npos) << all;
+  EXPECT_NE(all.find("QUANDO='25.12.2023 14:30:00.1234'"), std::string::npos) << all;
+  EXPECT_NE(all.find("EMPR is Null"), std::string::npos) << all;
+  EXPECT_NE(all.find("ATIVO=TRUE"), std::string::npos) << all;
+  EXPECT_NE(all.find("PRECO= 1.2345\r\n"), std::string::npos) << all;
+  ASSERT_TRUE(exec_.Execute()) << (errors_.empty() ? "" : errors_.front());
+
+  // Row 4 is only in the target (deletes were not allowed); without it the
+  // rows are identical.
+  ASSERT_EQ(updater::testing::RunIsql(dir_ / "target.fdb", "DELETE FROM ITEM WHERE ID = 4; COMMIT;").exitCode, 0);
+  EXPECT_EQ(Rows("master.fdb"), Rows("target.fdb"));
+
+  log_.clear();
+  ASSERT_TRUE(CompareTable("ITEM"));
+  EXPECT_TRUE(DataStatements().empty()) << DataStatements().front();
+  EXPECT_NE(std::find(log_.begin(), log_.end(), "Equal: 6, Inserted: 0, Updated: 0, Deleted: 0, All: 6"), log_.end());
+}
+
+TEST_F(TableDataCompare, DefaultKeysLeaveBlobsOutAndDeletesFollowTheAllowedSet) {
+  Build(std::string(kTable) + kMasterRows, std::string(kTable) + kTargetRows);
+  ASSERT_TRUE(CompareTable("ITEM"));
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  // Every non-BLOB column is a key: a changed row is one delete and one
+  // insert; the order clause keeps nulls last and names no BLOB.
+  bool sawSelect = false;
+  for (const auto& line : log_) {
+    if (line.starts_with("Select-SQL for master table:")) {
+      sawSelect = true;
+      EXPECT_NE(line.find("Order by ID NULLS LAST, EMPR NULLS LAST"), std::string::npos) << line;
+      EXPECT_EQ(line.find("OBS NULLS LAST"), std::string::npos) << line;
+    }
+  }
+  EXPECT_TRUE(sawSelect);
+  EXPECT_EQ(comparer_.Updated(), 0);
+  EXPECT_GT(comparer_.Deleted(), 0);
+  ASSERT_TRUE(exec_.Execute()) << (errors_.empty() ? "" : errors_.front());
+  EXPECT_EQ(Rows("master.fdb"), Rows("target.fdb"));
+  ASSERT_TRUE(CompareTable("ITEM"));
+  EXPECT_TRUE(DataStatements().empty());
+}
+
+TEST_F(TableDataCompare, EdgesOfTheSetUp) {
+  Build(std::string(kTable), std::string(kTable));
+  // Both empty: the header alone and zero counts.
+  ASSERT_TRUE(CompareTable("ITEM"));
+  EXPECT_TRUE(DataStatements().empty());
+  EXPECT_NE(std::find(log_.begin(), log_.end(), "Equal: 0, Inserted: 0, Updated: 0, Deleted: 0, All: 0"), log_.end());
+  // A header that names the database never shows its password in the file.
+  target_.ConnectionOptions.Password = "segredo123";
+  ASSERT_TRUE(CompareTable("ITEM"));
+  std::ifstream script(dir_ / "result.sql");
+  std::string text((std::istreambuf_iterator<char>(script)), {});
+  EXPECT_NE(text.find("CONNECT"), std::string::npos) << text;
+  EXPECT_EQ(text.find("segredo123"), std::string::npos) << text;
+  target_.ConnectionOptions.Password.clear();
+  // A name that is no table of the database goes into no statement.
+  errors_.clear();
+  EXPECT_TRUE(CompareTable("X;DROP"));
+  ASSERT_FALSE(errors_.empty());
+  EXPECT_NE(errors_.front().find("not exists"), std::string::npos) << errors_.front();
+  EXPECT_EQ(exec_.GetStatementCount(), 0);
+  // Key names that the table lacks are refused before any SELECT.
+  errors_.clear();
+  comparer_.CustomKeyFields = {"ID", "NADA"};
+  EXPECT_TRUE(CompareTable("ITEM"));
+  ASSERT_FALSE(errors_.empty());
+  EXPECT_EQ(comparer_.ErrorCount(), 1);
+  // Different counts of data fields: refused before any connection.
+  comparer_.TableOptionsMaster.DataFields = {"ID"};
+  EXPECT_FALSE(CompareTable("ITEM"));
+  EXPECT_FALSE(master_.GetConnected());
+}
+
+TEST_F(TableDataCompare, MasterBlobsGoToTheBlobFileNamedInTheHeader) {
+  Build(std::string(kTable) + kMasterRows, std::string(kTable));
+  comparer_.CustomKeyFields = {"ID", "EMPR"};
+  ASSERT_TRUE(CompareTable("ITEM"));
+  ASSERT_GE(exec_.GetStatementCount(), 2);
+  bool header = false;
+  for (int i = 0; i < exec_.GetStatementCount(); ++i)
+    if (exec_.GetStatement(i)->StatType == stSetBlobFile) {
+      header = true;
+      EXPECT_EQ(exec_.GetStatement(i)->Text(), "SET BLOBFILE 'result.LOB'");
+    }
+  EXPECT_TRUE(header);
+  std::string all;
+  for (const auto& s : DataStatements()) all += s + "\n";
+  // The empty BLOB is a reference of length 0; the null one is Null.
+  EXPECT_NE(all.find("_00000000"), std::string::npos) << all;
+  EXPECT_EQ(fs::file_size(dir_ / "result.LOB"), 3u + 6u + 4u);  // 00FF10, "obs um", "tres"
+  ASSERT_TRUE(exec_.Execute()) << (errors_.empty() ? "" : errors_.front());
+  EXPECT_EQ(Rows("master.fdb"), Rows("target.fdb"));
+}
+
+}  // namespace
+}  // namespace updater::engine
