@@ -98,7 +98,17 @@ GeradorMovimento::GeradorMovimento(TFuncoes& funcoes, Transaction& t, platform::
       usuario_(funcoes.Usr_ID()) {}
 
 int32_t GeradorMovimento::Sequencia(const char* tabela) {
-  return static_cast<int32_t>(f_.ObterSequenciaId(tabela, std::to_string(empresa_)));
+  // The helper's draw makes sure the generator exists, in transactions of
+  // its own; once it does, the next values come from it in this transaction
+  // (a generator ignores transactions, so the values are the same).
+  if (sequenciasProntas_.insert(tabela).second) {
+    return static_cast<int32_t>(f_.ObterSequenciaId(tabela, std::to_string(empresa_)));
+  }
+  platform::db::Statement s(t_, "SELECT GEN_ID(GEN_" + std::string(tabela) + "_" + std::to_string(empresa_) +
+                                    ", 1) FROM RDB$DATABASE");
+  s.Execute();
+  if (!s.Fetch()) throw std::runtime_error(std::string("Sequência sem valor: ") + tabela);
+  return static_cast<int32_t>(s.GetInt64(0).value_or(0));
 }
 
 std::optional<int32_t> GeradorMovimento::Plano(const std::string& codigo) {

@@ -84,6 +84,7 @@ class GeradorMovimento {
                     std::optional<int32_t> usuario);
   // Items 0 and 1 of this workstation's open session, read once.
   const Sessao& CaixaAberto();
+  // Next key of `tabela` (one of the run's fixed table names) in the company.
   int32_t Sequencia(const char* tabela);
   // PLCT_ID of plan code `codigo` in cost centre 0, or none.
   std::optional<int32_t> Plano(const std::string& codigo);
@@ -96,6 +97,7 @@ class GeradorMovimento {
   int32_t empresa_;
   int32_t usuario_;
   std::optional<Sessao> caixaAberto_;
+  std::set<std::string> sequenciasProntas_;
   // Chains already reversed in this session: (payable side, origin, id, company).
   std::set<std::tuple<bool, int, int32_t, int32_t>> estornados_;
 };
