@@ -292,6 +292,8 @@ TEST_F(MuitasSessoesTest, TwoHundredFiftySessionsAreAllReconciled) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CAIXA WHERE CAIX_CONCILIADO = 1"), "250");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER"), "250");
   EXPECT_EQ(Valor("SELECT COUNT(DISTINCT CREC_CAMPO1_TAB_MOV) FROM CONTAS_RECEBER"), "250");
+  // No settings row for the company: no interest or fine on the new titles.
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER WHERE CREC_VALOR_JUROS <> 0 OR CREC_VALOR_MORA <> 0"), "0");
   int aguarde = 0;
   for (const auto& a : host_->Dialogs().Aguardes()) aguarde += a.mostrar && a.texto == "Aguarde...";
   EXPECT_EQ(aguarde, 2);  // after the 100th and the 200th session
