@@ -2,21 +2,10 @@
 
 #include <exception>
 
-#include "platform/core/ini_file.h"
 #include "transmitter/workers/envia_omie/envia_omie.h"
 #include "transmitter/workers/omie_sync/sync_omie.h"
 
 namespace transmitter {
-
-shared::omie::OmieTransportSettings LerTransporteOmie(const std::filesystem::path& pastaPrograma) {
-  shared::omie::OmieTransportSettings transporte;
-  const std::filesystem::path ini = pastaPrograma / "varejon.ini";
-  if (!std::filesystem::exists(ini)) return transporte;
-  const platform::IniFile arquivo = platform::IniFile::Load(ini, platform::IniEncoding::kWin1252);
-  transporte.baseUrl = arquivo.ReadString("OMIE", "URL", transporte.baseUrl);
-  transporte.caFile = arquivo.ReadString("OMIE", "ArquivoCA", transporte.caFile);
-  return transporte;
-}
 
 FabricasWorkers FabricasDoModulo(TDmZozerirorad& dm) {
   FabricasWorkers fabricas;

@@ -5,15 +5,14 @@
 // here, and so is the Omie NFC-e sales sender; the SaibWeb and dashboard factories come from fabricas_rest.h.
 #pragma once
 
+#include "shared/omie_client/transporte_ini.h"
 #include "transmitter/core/dm_zozerirorad.h"
 #include "transmitter/core/orquestrador_servicos.h"
 
 namespace transmitter {
 
-// Where the Omie client's calls go, from "varejon.ini" in the program folder:
-// section OMIE, key URL (the public HTTPS address when absent) and key
-// ArquivoCA (roots trusted besides the system store).
-shared::omie::OmieTransportSettings LerTransporteOmie(const std::filesystem::path& pastaPrograma);
+// Where the Omie client's calls go, from "varejon.ini" in the program folder.
+using shared::omie::LerTransporteOmie;
 
 // The factories for `dm`, which must outlive every worker they build.
 FabricasWorkers FabricasDoModulo(TDmZozerirorad& dm);

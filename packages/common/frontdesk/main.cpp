@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "packages/common/frontdesk/servicos_frontdesk.h"
 #include "packages/common/funcoes.h"
 #include "packages/common/ui/frontdesk_window.h"
 #include "packages/common/ui/qt_prompts.h"
@@ -48,7 +49,12 @@ int Run(int argc, char** argv) {
   const char* home = std::getenv("HOME");
   platform::Registry registro(std::filesystem::path(home != nullptr ? home : pasta.string()) / ".varejon" / "registro");
   funcoes.SetRegistro(&registro);
-  packages::ui::FrontdeskWindow janela(funcoes, pasta, [&log](const std::string& texto) { (void)log.Write(texto); });
+  const auto registraLog = [&log](const std::string& texto) { (void)log.Write(texto); };
+  // The Omie and SaibWeb clients the cash packages find on the main form;
+  // they outlive the window and every package it opens.
+  packages::frontdesk::ServicosFrontdesk servicos(funcoes, pasta, registraLog);
+  packages::ui::FrontdeskWindow janela(funcoes, pasta, registraLog);
+  servicos.Publica(&janela);
   janela.show();
   return app.exec();
 }

@@ -1,0 +1,46 @@
+// ServicosFrontdesk: the outside services the cash packages reach through
+// the stand-in host. From the installation's configuration it builds the
+// Omie client (when Omie is active for the company; its address from
+// "varejon.ini") and the SaibWeb client (configured by the packages from
+// CONF_SAIBWEB before each use), and publishes them on the host's main form
+// in the slots "OmieInterface" and "SaibWebInterface". Must outlive the main
+// form's packages. UI thread only.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "packages/common/caixa_servicos.h"
+#include "packages/common/funcoes.h"
+#include "shared/omie_client/omie_interface.h"
+#include "shared/saibweb/saib_web_interface.h"
+
+class QWidget;
+
+namespace packages::frontdesk {
+
+class ServicosFrontdesk {
+ public:
+  // `log` hears why the Omie client could not be prepared (then the slot
+  // stays empty and the packages say Omie is not available); may be empty.
+  ServicosFrontdesk(TFuncoes& funcoes, const std::filesystem::path& pastaInstalacao,
+                    std::function<void(const std::string&)> log = {});
+  ServicosFrontdesk(const ServicosFrontdesk&) = delete;
+  ServicosFrontdesk& operator=(const ServicosFrontdesk&) = delete;
+
+  // Fills the slots of `mainForm` (creating "SaibWebInterface" when missing).
+  void Publica(QWidget* mainForm);
+
+  bool OmieDisponivel() const { return caixinha_ != nullptr; }
+  ServicosCaixa Servicos() { return {caixinha_.get(), &saibWebCaixa_}; }
+
+ private:
+  shared::omie::TOmieInterface omie_;
+  std::unique_ptr<CaixinhaOmieCliente<shared::omie::TOmieInterface>> caixinha_;
+  shared::saibweb::TSaibWebInterface saibWeb_;
+  SaibWebCaixaCliente<shared::saibweb::TSaibWebInterface> saibWebCaixa_{saibWeb_};
+};
+
+}  // namespace packages::frontdesk

@@ -1,0 +1,292 @@
+// Receivable side of the session postings: service-order, receivable and
+// sales-order payments become receivables with their history and, when paid
+// at once, a settlement; reversed sales-order payments cancel their titles;
+// current-account deposits reach the cash book.
+#include <set>
+#include <utility>
+
+#include "packages/dailycashrun/gerador_movimento.h"
+#include "packages/dailycashrun/linhas.h"
+#include "packages/dailycashrun/movimento_sql.h"
+#include "platform/db/statement.h"
+
+namespace packages::dailycashrun {
+
+using platform::db::Decimal;
+using platform::db::Timestamp;
+using platform::db::Value;
+
+// One payment as the receivable it becomes.
+struct GeradorMovimento::PagamentoReceber {
+  int origem = 0;  // 9 service order, 16 receivable, 21 sales order
+  int32_t id = 0;
+  int32_t empresa = 0;
+  Value tipoEmpresa, tipoTgen;
+  int32_t tipo = 0;
+  std::optional<platform::TDateTime> vencimento;
+  Value cheque;
+  Decimal valor;
+  Value cliente, clienteEmpresa;
+  Value plano[4];
+  Value cpag, cpagEmpresa;
+  bool cpagSoQuitado = false;  // receivable payments: the payable link only on a settled title
+  Value bancoEmpresa, bancoTgen, banco;
+  Value agencia, documento, titular;
+  Value numero;
+  std::string descricao;
+  Value crecOrigem, crecOrigemEmpresa;
+  int conciliar = 999;          // reconcile mark of the immediate settlement
+  bool acertoCompleto = false;  // the settlement also carries due date and document
+};
+
+namespace {
+
+bool NaoGeraTitulo(int32_t tipo) { return tipo == 1 || tipo == 11 || tipo == 12 || tipo == 13; }
+
+Value Campo(const Linha& l, std::string_view campo) { return l[campo]; }
+
+// The receivable's number: the generating row's id as text, none when it has none.
+Value ComoTexto(const Linha& l, std::string_view campo) {
+  const Value& v = l[campo];
+  if (v.IsNull()) return Value();
+  return Value(platform::db::FormatValue(v));
+}
+
+}  // namespace
+
+void GeradorMovimento::PostaReceber(const PagamentoReceber& p) {
+  const bool cheque = !p.cheque.IsNull() && p.cheque.AsInteger() == 1;
+  const bool quitado = (p.tipo == 2 && p.vencimento && *p.vencimento <= hoje_) || cheque;
+  const int32_t titulo = Sequencia("CONTAS_RECEBER");
+  const bool temBanco = !p.banco.IsNull() && p.banco.AsInteger() > 0;
+  const bool comCpag = !p.cpagSoQuitado || quitado;
+  const Decimal valor = p.valor.Rescale(2);
+  t_.Execute(
+      "INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_CLIE_ID, CREC_CLIE_EMPR_ID,\r\n"
+      "  CREC_GENE_EMPR_ID_TAB_MOV, CREC_GENE_TGEN_ID_TAB_MOV, CREC_GENE_ID_TAB_MOV, CREC_CAMPO1_TAB_MOV,\r\n"
+      "  CREC_CAMPO2_TAB_MOV, CREC_CAMPO3_TAB_MOV, CREC_DTA_EMISSAO, CREC_DTA_CADASTRO, CREC_DTA_VCTO,\r\n"
+      "  CREC_VALOR, CREC_VALOR_JUROS, CREC_VALOR_MORA, CREC_PLCT_ID, CREC_PLCT_EMPR_ID, CREC_PLCT_CECU_ID,\r\n"
+      "  CREC_PLCT_CECU_EMPR_ID, CREC_STATUS, CREC_DTA_PGTO, CREC_VALOR_PAGO, CREC_CPAG_ID, CREC_CPAG_EMPR_ID,\r\n"
+      "  CREC_BAIXA_CHEQUE, CREC_GENE_EMPR_ID_TIPO_PGTO, CREC_GENE_TGEN_ID_TIPO_PGTO, CREC_GENE_ID_TIPO_PGTO,\r\n"
+      "  CREC_GENE_EMPR_ID_BCO, CREC_GENE_TGEN_ID_BCO, CREC_GENE_ID_BCO, CREC_AGENCIA, CREC_NR_DOC,\r\n"
+      "  CREC_NOME_PROP_DOC, CREC_NUMERO, CREC_DESCRICAO, CREC_USER_ID, CREC_CREC_ID, CREC_CREC_EMPR_ID)\r\n"
+      "VALUES (:ID, :EMPR, :CLIE, :CLIE_EMPR, 0, :ORIGEM, 1, :CAMPO1, :CAMPO2, 0, :AGORA, :AGORA, :VCTO,\r\n"
+      "  :VALOR, :JUROS, :MORA, :PLCT, :PLCT_EMPR, :CECU, :CECU_EMPR, :STATUS, :PGTO, :PAGO, :CPAG, :CPAG_EMPR,\r\n"
+      "  :CHEQUE, :TIPO_EMPR, :TIPO_TGEN, :TIPO, :BCO_EMPR, :BCO_TGEN, :BCO, :AGENCIA, :DOC, :TITULAR,\r\n"
+      "  :NUMERO, :DESCRICAO, :USUARIO, :CREC, :CREC_EMPR)",
+      {{"ID", titulo},
+       {"EMPR", empresa_},
+       {"CLIE", p.cliente},
+       {"CLIE_EMPR", p.clienteEmpresa},
+       {"ORIGEM", p.origem},
+       {"CAMPO1", p.id},
+       {"CAMPO2", p.empresa},
+       {"AGORA", Timestamp{agora_}},
+       {"VCTO", p.vencimento ? Value(Timestamp{*p.vencimento}) : Value()},
+       {"VALOR", valor},
+       {"JUROS", jurosMora_.juros},
+       {"MORA", jurosMora_.mora},
+       {"PLCT", p.plano[0]},
+       {"PLCT_EMPR", p.plano[1]},
+       {"CECU", p.plano[2]},
+       {"CECU_EMPR", p.plano[3]},
+       {"STATUS", quitado ? "F" : "A"},
+       {"PGTO", quitado && p.vencimento ? Value(Timestamp{*p.vencimento}) : Value()},
+       {"PAGO", quitado ? valor : Decimal(0, 2)},
+       {"CPAG", comCpag ? p.cpag : Value()},
+       {"CPAG_EMPR", comCpag ? p.cpagEmpresa : Value()},
+       {"CHEQUE", p.cheque},
+       {"TIPO_EMPR", p.tipoEmpresa},
+       {"TIPO_TGEN", p.tipoTgen},
+       {"TIPO", p.tipo},
+       {"BCO_EMPR", temBanco ? p.bancoEmpresa : Value()},
+       {"BCO_TGEN", temBanco ? p.bancoTgen : Value()},
+       {"BCO", temBanco ? p.banco : Value()},
+       {"AGENCIA", p.agencia},
+       {"DOC", p.documento},
+       {"TITULAR", p.titular},
+       {"NUMERO", p.numero},
+       {"DESCRICAO", p.descricao},
+       {"USUARIO", usuario_},
+       {"CREC", p.crecOrigem},
+       {"CREC_EMPR", p.crecOrigemEmpresa}});
+  InsereMovCReceber(titulo, valor, kMovEmissao, usuario_);
+  if (!quitado) return;
+  InsereMovCReceber(titulo, valor, cheque ? kMovChequeCompensado : kMovQuitado, usuario_);
+  // The settlement records what was paid, so that a later reversal of the
+  // title gives back the right amount.
+  t_.Execute(
+      "INSERT INTO ACERTOS_CONTAS_RECEBER (ACCR_ID, ACCR_EMPR_ID, ACCR_CREC_ID, ACCR_CREC_EMPR_ID,\r\n"
+      "  ACCR_GENE_EMPR_ID_TIPO_PGTO, ACCR_GENE_TGEN_ID_TIPO_PGTO, ACCR_GENE_ID_TIPO_PGTO, ACCR_CONCILIAR,\r\n"
+      "  ACCR_PLCT_ID, ACCR_PLCT_EMPR_ID, ACCR_PLCT_CECU_ID, ACCR_PLCT_CECU_EMPR_ID, ACCR_DTA_CADASTRO,\r\n"
+      "  ACCR_DTA_LCTO, ACCR_USER_ID, ACCR_VALOR_DOC, ACCR_DTA_VCTO, ACCR_AGENCIA, ACCR_NR_DOC,\r\n"
+      "  ACCR_NOME_PROP_DOC)\r\n"
+      "VALUES (:ID, :EMPR, :CREC, :EMPR, 0, 6, 1, :CONCILIAR, :PLCT, :PLCT_EMPR, :CECU, :CECU_EMPR, :AGORA,\r\n"
+      "  :AGORA, :USUARIO, :VALOR, :VCTO, :AGENCIA, :DOC, :TITULAR)",
+      {{"ID", Sequencia("ACERTOS_CONTAS_RECEBER")},
+       {"EMPR", empresa_},
+       {"CREC", titulo},
+       {"CONCILIAR", p.conciliar},
+       {"PLCT", p.plano[0]},
+       {"PLCT_EMPR", p.plano[1]},
+       {"CECU", p.plano[2]},
+       {"CECU_EMPR", p.plano[3]},
+       {"AGORA", Timestamp{agora_}},
+       {"USUARIO", usuario_},
+       {"VALOR", valor},
+       {"VCTO", p.acertoCompleto && p.vencimento ? Value(Timestamp{*p.vencimento}) : Value()},
+       {"AGENCIA", p.acertoCompleto ? p.agencia : Value()},
+       {"DOC", p.acertoCompleto ? p.documento : Value()},
+       {"TITULAR", p.acertoCompleto ? p.titular : Value()}});
+}
+
+void GeradorMovimento::GeraMovOrdemServico(const Sessao& sessao) {
+  std::set<std::pair<int32_t, int32_t>> postados;
+  for (const Linha& l :
+       LeLinhas(t_, sql::kAcertosOrdemServico, {{"CAIX_ID", sessao.id}, {"CAIX_EMPR_ID", sessao.empresa}})) {
+    if (l.Int0("ACER_SITUACAO") != 1 || NaoGeraTitulo(l.Int0("ACER_GENE_ID_TIPO_PGTO"))) continue;
+    if (!postados.emplace(l.Int0("ACER_ID"), l.Int0("ACER_EMPR_ID")).second) continue;
+    PagamentoReceber p;
+    p.origem = 9;
+    p.id = l.Int0("ACER_ID");
+    p.empresa = l.Int0("ACER_EMPR_ID");
+    p.tipoEmpresa = Campo(l, "ACER_GENE_EMPR_ID_TIPO_PGTO");
+    p.tipoTgen = Campo(l, "ACER_GENE_TGEN_ID_TIPO_PGTO");
+    p.tipo = l.Int0("ACER_GENE_ID_TIPO_PGTO");
+    p.vencimento = l.Data("ACER_DTA_VCTO");
+    p.cheque = Campo(l, "ACER_BAIXA_CHEQUE");
+    p.valor = l.Dinheiro("ACER_VALOR_DOC");
+    p.cliente = Campo(l, "OSSP_CLIE_ID");
+    p.clienteEmpresa = Campo(l, "OSSP_CLIE_EMPR_ID");
+    p.plano[0] = Campo(l, "ACER_PLCT_ID");
+    p.plano[1] = Campo(l, "ACER_PLCT_EMPR_ID");
+    p.plano[2] = Campo(l, "ACER_PLCT_CECU_ID");
+    p.plano[3] = Campo(l, "ACER_PLCT_CECU_EMPR_ID");
+    p.cpag = Campo(l, "ACER_CPAG_ID");
+    p.cpagEmpresa = Campo(l, "ACER_CPAG_EMPR_ID");
+    p.bancoEmpresa = Campo(l, "ACER_GENE_EMPR_ID_BCO");
+    p.bancoTgen = Campo(l, "ACER_GENE_TGEN_ID_BCO");
+    p.banco = Campo(l, "ACER_GENE_ID_BCO");
+    p.agencia = Campo(l, "ACER_AGENCIA");
+    p.documento = Campo(l, "ACER_NR_DOC");
+    p.titular = Campo(l, "ACER_NOME_PROP_DOC");
+    p.numero = ComoTexto(l, "ACER_ORDS_ID");
+    p.descricao = "REF. RECEBIMENTO O.S. Nº " + l.Texto("OSSP_NUMERO");
+    p.conciliar = 999;
+    PostaReceber(p);
+  }
+}
+
+void GeradorMovimento::GeraMovContasAReceber(const Sessao& sessao) {
+  std::set<std::pair<int32_t, int32_t>> postados;
+  for (const Linha& l :
+       LeLinhas(t_, sql::kAcertosContasReceber, {{"CAIX_ID", sessao.id}, {"CAIX_EMPR_ID", sessao.empresa}})) {
+    if (l.Dinheiro("ACCR_VALOR_DOC") < Decimal(0, 2) || NaoGeraTitulo(l.Int0("ACCR_GENE_ID_TIPO_PGTO"))) continue;
+    if (!postados.emplace(l.Int0("ACCR_ID"), l.Int0("ACCR_EMPR_ID")).second) continue;
+    PagamentoReceber p;
+    p.origem = 16;
+    p.id = l.Int0("ACCR_ID");
+    p.empresa = l.Int0("ACCR_EMPR_ID");
+    p.tipoEmpresa = Campo(l, "ACCR_GENE_EMPR_ID_TIPO_PGTO");
+    p.tipoTgen = Campo(l, "ACCR_GENE_TGEN_ID_TIPO_PGTO");
+    p.tipo = l.Int0("ACCR_GENE_ID_TIPO_PGTO");
+    p.vencimento = l.Data("ACCR_DTA_VCTO");
+    p.cheque = Campo(l, "ACCR_BAIXA_CHEQUE");
+    p.valor = l.Dinheiro("ACCR_VALOR_DOC");
+    p.cliente = Campo(l, "CREC_CLIE_ID");
+    p.clienteEmpresa = Campo(l, "CREC_CLIE_EMPR_ID");
+    p.plano[0] = Campo(l, "ACCR_PLCT_ID");
+    p.plano[1] = Campo(l, "ACCR_PLCT_EMPR_ID");
+    p.plano[2] = Campo(l, "ACCR_PLCT_CECU_ID");
+    p.plano[3] = Campo(l, "ACCR_PLCT_CECU_EMPR_ID");
+    p.cpag = Campo(l, "ACCR_CPAG_ID");
+    p.cpagEmpresa = Campo(l, "ACCR_CPAG_EMPR_ID");
+    p.cpagSoQuitado = true;
+    p.bancoEmpresa = Campo(l, "ACCR_GENE_EMPR_ID_BCO");
+    p.bancoTgen = Campo(l, "ACCR_GENE_TGEN_ID_BCO");
+    p.banco = Campo(l, "ACCR_GENE_ID_BCO");
+    p.agencia = Campo(l, "ACCR_AGENCIA");
+    p.documento = Campo(l, "ACCR_NR_DOC");
+    p.titular = Campo(l, "ACCR_NOME_PROP_DOC");
+    p.numero = ComoTexto(l, "ACCR_CREC_ID");
+    p.descricao = "REF. RECEBIMENTO TITULO Nº " + l.Texto("ACCR_CREC_ID");
+    p.crecOrigem = Campo(l, "CREC_ID");
+    p.crecOrigemEmpresa = empresa_;
+    p.conciliar = 0;
+    PostaReceber(p);
+  }
+}
+
+void GeradorMovimento::GeraMovPedidos(const Sessao& sessao) {
+  std::set<std::pair<int32_t, int32_t>> postados;
+  for (const Linha& l :
+       LeLinhas(t_, sql::kAcertosPedidos, {{"CAIX_ID", sessao.id}, {"CAIX_EMPR_ID", sessao.empresa}})) {
+    const int32_t id = l.Int0("ACPF_ID");
+    const int32_t empresa = l.Int0("ACPF_EMPR_ID");
+    if (l.Int0("ACPF_SITUACAO") != 1) {
+      TrataEstornoContasAReceber(id, empresa, 21, "10009", l.Int("ACPF_USER_ID"));
+      continue;
+    }
+    if (NaoGeraTitulo(l.Int0("ACPF_GENE_ID_TIPO_PGTO"))) continue;
+    if (!postados.emplace(id, empresa).second) continue;
+    PagamentoReceber p;
+    p.origem = 21;
+    p.id = id;
+    p.empresa = empresa;
+    p.tipoEmpresa = Campo(l, "ACPF_GENE_EMPR_ID_TIPO_PGTO");
+    p.tipoTgen = Campo(l, "ACPF_GENE_TGEN_ID_TIPO_PGTO");
+    p.tipo = l.Int0("ACPF_GENE_ID_TIPO_PGTO");
+    p.vencimento = l.Data("ACPF_DTA_VCTO");
+    p.cheque = Campo(l, "ACPF_BAIXA_CHEQUE");
+    p.valor = l.Dinheiro("ACPF_VALOR_DOC");
+    p.cliente = Campo(l, "PDFT_CLIE_ID");
+    p.clienteEmpresa = Campo(l, "PDFT_CLIE_EMPR_ID");
+    p.plano[0] = Campo(l, "ACPF_PLCT_ID");
+    p.plano[1] = Campo(l, "ACPF_PLCT_EMPR_ID");
+    p.plano[2] = Campo(l, "ACPF_PLCT_CECU_ID");
+    p.plano[3] = Campo(l, "ACPF_PLCT_CECU_EMPR_ID");
+    p.cpag = Campo(l, "ACPF_CPAG_ID");
+    p.cpagEmpresa = Campo(l, "ACPF_CPAG_EMPR_ID");
+    p.bancoEmpresa = Campo(l, "ACPF_GENE_EMPR_ID_BCO");
+    p.bancoTgen = Campo(l, "ACPF_GENE_TGEN_ID_BCO");
+    p.banco = Campo(l, "ACPF_GENE_ID_BCO");
+    p.agencia = Campo(l, "ACPF_AGENCIA");
+    p.documento = Campo(l, "ACPF_NR_DOC");
+    p.numero = ComoTexto(l, "ACPF_PDFT_ID");
+    p.descricao = "REF. RECEBIMENTO PEDIDO Nº " + l.Texto("ACPF_PDFT_ID");
+    p.conciliar = 999;
+    p.acertoCompleto = true;
+    PostaReceber(p);
+  }
+}
+
+void GeradorMovimento::GerarMovConveniados(const Sessao& sessao) {
+  const std::optional<int32_t> plano = Plano("10020");
+  for (const Linha& l : LeLinhas(t_, sql::kConveniados, {{"CAIX_ID", sessao.id}, {"CAIX_EMP_ID", sessao.empresa}})) {
+    bool negativo = false;
+    // Read in the session's transaction: the rows this run just wrote count.
+    const Decimal saldo = SaldoCentroCusto(0, negativo);
+    const Decimal valor = l.Dinheiro("CAMV_VALOR");
+    LivroCaixaMov lc;
+    lc.id = Sequencia("LIVRO_CAIXA");
+    lc.empresa = empresa_;
+    lc.planoId = plano;
+    lc.planoEmpresa = empresa_;
+    lc.planoCentroCusto = 0;
+    lc.planoCentroCustoEmpresa = empresa_;
+    lc.origemEmpresa = 0;
+    lc.origemTipo = 10;
+    lc.origemId = 3;
+    lc.campo1 = l.Int0("CAMV_ID");
+    lc.campo2 = empresa_;
+    lc.campo3 = 0;
+    lc.lancamento = l.Data("CAMV_DT_CADASTRO").value_or(0);
+    lc.valor = valor;
+    lc.saldo = Decimal(saldo.Units() + valor.Units(), 2);
+    lc.cadastro = agora_;
+    lc.usuario = usuario_;
+    f_.MovimentoLivroCaixa(1, lc, "");
+  }
+}
+
+}  // namespace packages::dailycashrun

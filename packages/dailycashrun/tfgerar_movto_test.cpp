@@ -1,0 +1,180 @@
+#include "packages/dailycashrun/tfgerar_movto.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QApplication>
+#include <memory>
+
+#include "packages/common/testing/test_host.h"
+#include "packages/dailycashrun/cenario_teste.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/test_application.h"
+
+namespace packages::dailycashrun {
+namespace {
+
+namespace db = platform::db;
+using packages::testing::TestHost;
+
+class TfGerarMovtoTest : public ::testing::Test {
+ protected:
+  TfGerarMovtoTest() {
+    platform::ui::TestApplication();
+    setenv("VAREJON_MAC_ADDRESS", testing::kTerminal, 1);
+    host_ = std::make_unique<TestHost>(TestHost::Content::kSchema);
+    host_->Registra(Register, "dailycashrun");
+    c_ = std::make_unique<testing::Cenario>(host_->Conexao());
+    c_->Basico();
+    c_->OrdemServico(1, 7, "OS-0001");
+    // Movements the run writes take keys after the ones written here by hand.
+    host_->Funcoes().SetGenerator("GEN_CAIXA_MOV_1", 1000);
+  }
+  ~TfGerarMovtoTest() override { unsetenv("VAREJON_MAC_ADDRESS"); }
+  std::string Valor(const std::string& sql) {
+    db::Transaction t(host_->Conexao());
+    db::Statement s(t, sql);
+    s.Execute();
+    s.Fetch();
+    return s.GetText(0).value_or("");
+  }
+  std::vector<std::string> Textos() {
+    std::vector<std::string> v;
+    for (const auto& a : host_->Dialogs().Alertas()) v.push_back(a.mensagem);
+    return v;
+  }
+  // A reversed sales-order payment whose settled receivable took cash in.
+  void EstornoQueDevolveDinheiro() {
+    c_->x("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_CLIE_ID, PDFT_CLIE_EMPR_ID) VALUES (300, 1, 7, 1)");
+    c_->x("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID,"
+          " ACPF_GENE_EMPR_ID_TIPO_PGTO, ACPF_GENE_TGEN_ID_TIPO_PGTO, ACPF_GENE_ID_TIPO_PGTO, ACPF_VALOR_DOC,"
+          " ACPF_SITUACAO) VALUES (602, 1, 300, 1, 0, 6, 1, 50, 999)");
+    c_->Movimento(1, 21, 602, "-50");
+    c_->x("INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_STATUS, CREC_VALOR, CREC_GENE_EMPR_ID_TAB_MOV,"
+          " CREC_GENE_TGEN_ID_TAB_MOV, CREC_GENE_ID_TAB_MOV, CREC_CAMPO1_TAB_MOV, CREC_CAMPO2_TAB_MOV)"
+          " VALUES (700, 1, 'F', 50, 0, 21, 1, 602, 1)");
+    c_->x("INSERT INTO ACERTOS_CONTAS_RECEBER (ACCR_ID, ACCR_EMPR_ID, ACCR_CREC_ID, ACCR_CREC_EMPR_ID,"
+          " ACCR_GENE_ID_TIPO_PGTO, ACCR_VALOR_DOC, ACCR_CONCILIAR) VALUES (800, 1, 700, 1, 1, 50, 0)");
+  }
+  std::unique_ptr<TestHost> host_;
+  std::unique_ptr<testing::Cenario> c_;
+};
+
+TEST_F(TfGerarMovtoTest, NoSessionKeepsTheRunDisabled) {
+  bool gerarHabilitado = true, localizarHabilitado = false;
+  auto abertura = host_->Abre("TfGerar_Movto", "", [&](QWidget* form) {
+    form->findChild<QPushButton*>("btnNaoConciliados")->click();
+    gerarHabilitado = form->findChild<QPushButton*>("btngerar")->isEnabled();
+    localizarHabilitado = form->findChild<QPushButton*>("btnNaoConciliados")->isEnabled();
+    form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_FALSE(gerarHabilitado);
+  EXPECT_TRUE(localizarHabilitado);
+  EXPECT_EQ(Textos(), std::vector<std::string>{"Não há caixas para conciliação                "});
+}
+
+TEST_F(TfGerarMovtoTest, ListsTheSessionsWithTheirPaymentsAndRunsThem) {
+  c_->Sessao(1, "2024-03-15 08:00:00");
+  c_->Sessao(2, "2024-03-16 08:00:00");
+  c_->AcertoOs(1, 1, 1, 3, "2099-12-31", "10");
+  c_->AcertoOs(1, 2, 1, 4, "2099-12-31", "20");
+  c_->AcertoOs(2, 3, 1, 3, "2099-12-31", "30");
+  int sessoes = -1, pagamentos = -1, pagamentosDaSegunda = -1;
+  auto abertura = host_->Abre("TfGerar_Movto", "", [&](QWidget* form) {
+    packages::testing::Fotografar(form, "tfgerar_movto.png");
+    auto* gerar = form->findChild<QPushButton*>("btngerar");
+    EXPECT_FALSE(gerar->isEnabled());
+    form->findChild<QPushButton*>("btnNaoConciliados")->click();
+    auto* grade = form->findChild<QTableView*>("grdBasico");
+    sessoes = grade->model()->rowCount();
+    pagamentos = form->findChild<QTableView*>("DBGrid1")->model()->rowCount();
+    grade->selectRow(1);
+    pagamentosDaSegunda = form->findChild<QTableView*>("DBGrid1")->model()->rowCount();
+    packages::testing::Fotografar(form, "tfgerar_movto_lista.png");
+    ASSERT_TRUE(gerar->isEnabled());
+    EXPECT_FALSE(form->findChild<QPushButton*>("btnNaoConciliados")->isEnabled());
+    gerar->click();
+    EXPECT_FALSE(gerar->isEnabled());
+    form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_EQ(sessoes, 2);
+  EXPECT_EQ(pagamentos, 2);
+  EXPECT_EQ(pagamentosDaSegunda, 1);
+  EXPECT_EQ(Textos(), std::vector<std::string>{"O Movimento foi Conciliado !"});
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CAIXA WHERE CAIX_CONCILIADO = 1"), "2");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER"), "3");
+}
+
+TEST_F(TfGerarMovtoTest, AReversalThatGivesCashBackNeedsAnOpenSessionHere) {
+  c_->Sessao(1, "2024-03-15 08:00:00");
+  EstornoQueDevolveDinheiro();
+  host_->Dialogs().QueueAnswer(platform::kMrYes);
+  bool fechou = false;
+  auto abertura = host_->Abre("TfGerar_Movto", "", [&](QWidget* form) {
+    form->findChild<QPushButton*>("btnNaoConciliados")->click();
+    fechou = !form->isVisible();
+    if (form->isVisible()) form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_TRUE(fechou);
+  EXPECT_EQ(Textos(), (std::vector<std::string>{
+                          "Para efetuar a movimentação diária destes títulos é necessário ter um caixa em aberto!\r"
+                          "Deseja Continuar?",
+                          "Não foi encontrado um caixa em aberto no momento, não será possível concluir esta operação!"}));
+  EXPECT_EQ(Valor("SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_ID = 1"), "0");
+}
+
+TEST_F(TfGerarMovtoTest, DecliningTheQuestionClosesTheFormAndAnOpenSessionLetsTheRunGo) {
+  c_->Sessao(1, "2024-03-15 08:00:00");
+  EstornoQueDevolveDinheiro();
+  host_->Dialogs().QueueAnswer(platform::kMrNo);
+  bool fechou = false;
+  auto abertura = host_->Abre("TfGerar_Movto", "", [&](QWidget* form) {
+    form->findChild<QPushButton*>("btnNaoConciliados")->click();
+    fechou = !form->isVisible();
+    if (form->isVisible()) form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_TRUE(fechou);
+
+  c_->Sessao(5, "2024-03-17 08:00:00", true);
+  host_->Dialogs().QueueAnswer(platform::kMrYes);
+  bool gerar = false;
+  abertura = host_->Abre("TfGerar_Movto", "", [&](QWidget* form) {
+    form->findChild<QPushButton*>("btnNaoConciliados")->click();
+    auto* botao = form->findChild<QPushButton*>("btngerar");
+    gerar = botao->isEnabled();
+    botao->click();
+    form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_TRUE(gerar);
+  EXPECT_EQ(Textos().back(), "O Movimento foi Conciliado !");
+  EXPECT_EQ(Valor("SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_ID = 1"), "1");
+  EXPECT_EQ(Valor("SELECT SUM(CAMV_VALOR) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 5"), "-50");
+}
+
+TEST_F(TfGerarMovtoTest, EscInAListClosesTheForm) {
+  c_->Sessao(1, "2024-03-15 08:00:00");
+  c_->AcertoOs(1, 1, 1, 3, "2099-12-31", "10");
+  bool fechou = false;
+  auto abertura = host_->Abre("TfGerar_Movto", "", [&](QWidget* form) {
+    form->findChild<QPushButton*>("btnNaoConciliados")->click();
+    auto* lista = form->findChild<QTableView*>("DBGrid3");
+    lista->setFocus();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(lista, &esc);
+    fechou = !form->isVisible();
+    if (form->isVisible()) form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_TRUE(fechou);
+}
+
+}  // namespace
+}  // namespace packages::dailycashrun

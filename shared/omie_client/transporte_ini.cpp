@@ -1,0 +1,17 @@
+#include "shared/omie_client/transporte_ini.h"
+
+#include "platform/core/ini_file.h"
+
+namespace shared::omie {
+
+OmieTransportSettings LerTransporteOmie(const std::filesystem::path& pastaPrograma) {
+  OmieTransportSettings transporte;
+  const std::filesystem::path ini = pastaPrograma / "varejon.ini";
+  if (!std::filesystem::exists(ini)) return transporte;
+  const platform::IniFile arquivo = platform::IniFile::Load(ini, platform::IniEncoding::kWin1252);
+  transporte.baseUrl = arquivo.ReadString("OMIE", "URL", transporte.baseUrl);
+  transporte.caFile = arquivo.ReadString("OMIE", "ArquivoCA", transporte.caFile);
+  return transporte;
+}
+
+}  // namespace shared::omie
