@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/core/ascii_text.h"
 #include "nfe_component/codes/conversao_nfe.h"
 #include "nfe_component/mapeamento/rotinas_fiscais.h"
 
@@ -20,20 +21,9 @@ const Value& Campo(const Registro& r, const std::string& coluna) {
   return it == r.end() ? kNulo : it->second;
 }
 
-std::string Digitos(std::string_view texto) {
-  std::string out;
-  for (char c : texto) {
-    if (c >= '0' && c <= '9') out.push_back(c);
-  }
-  return out;
-}
+std::string Digitos(std::string_view texto) { return platform::OnlyDigits(texto); }
 
-std::string Aparar(std::string_view texto) {
-  const auto inicio = texto.find_first_not_of(" \t\r\n");
-  if (inicio == std::string_view::npos) return {};
-  const auto fim = texto.find_last_not_of(" \t\r\n");
-  return std::string(texto.substr(inicio, fim - inicio + 1));
-}
+std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
 bool Contem(const std::set<std::string>& conjunto, const std::string& valor) { return conjunto.count(valor) > 0; }
 

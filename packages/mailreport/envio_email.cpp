@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/ascii_text.h"
 #include "platform/net/smtp_sender.h"
 #include "shared/xmlzip/xml_zip.h"
 
@@ -14,12 +15,7 @@ std::string Corta(std::string texto, size_t limite) {
   return texto;
 }
 
-std::string Aparar(std::string_view texto) {
-  const auto inicio = texto.find_first_not_of(" \t\r\n");
-  if (inicio == std::string_view::npos) return {};
-  const auto fim = texto.find_last_not_of(" \t\r\n");
-  return std::string(texto.substr(inicio, fim - inicio + 1));
-}
+std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
 }  // namespace
 

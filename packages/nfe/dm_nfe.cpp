@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/core/ascii_text.h"
 #include "nfe_component/mapeamento/rotinas_fiscais.h"
 #include "platform/core/date_time.h"
 #include "platform/core/ini_file.h"
@@ -36,12 +37,7 @@ const char* const kColunasNota =
     "FROM NOTAS_FISCAIS N\n";
 
 
-std::string Aparar(std::string_view texto) {
-  const auto inicio = texto.find_first_not_of(" \t\r\n");
-  if (inicio == std::string_view::npos) return {};
-  const auto fim = texto.find_last_not_of(" \t\r\n");
-  return std::string(texto.substr(inicio, fim - inicio + 1));
-}
+std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
 std::string TextoDe(const Value& v) {
   if (v.IsNull()) return {};

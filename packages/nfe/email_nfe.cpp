@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/core/ascii_text.h"
 #include "nfe_component/danfe/danfe_pdf.h"
 #include "packages/nfe/zip_local.h"
 #include "platform/core/date_time.h"
@@ -20,12 +21,7 @@ namespace {
 constexpr char kCrLf[] = "\r\n";
 constexpr char kNenhumaSelecionada[] = "Nenhuma Nota Fiscal foi selecionada";
 
-std::string Aparar(std::string_view texto) {
-  const auto inicio = texto.find_first_not_of(" \t\r\n");
-  if (inicio == std::string_view::npos) return {};
-  const auto fim = texto.find_last_not_of(" \t\r\n");
-  return std::string(texto.substr(inicio, fim - inicio + 1));
-}
+std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
 std::string TextoDe(const platform::db::Value& v) {
   if (v.IsNull()) return {};

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/core/ascii_text.h"
 #include "nfe_component/danfe/danfe_pdf.h"
 #include "nfe_component/model/proc_nfe.h"
 #include "nfe_component/webservices/web_services.h"
@@ -18,20 +19,9 @@ namespace {
 constexpr char kCrLf[] = "\r\n";
 constexpr char kNenhumaSelecionada[] = "Nenhuma Nota Fiscal foi selecionada";
 
-std::string Aparar(std::string_view texto) {
-  const auto inicio = texto.find_first_not_of(" \t\r\n");
-  if (inicio == std::string_view::npos) return {};
-  const auto fim = texto.find_last_not_of(" \t\r\n");
-  return std::string(texto.substr(inicio, fim - inicio + 1));
-}
+std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
-std::string Digitos(std::string_view texto) {
-  std::string out;
-  for (char c : texto) {
-    if (c >= '0' && c <= '9') out.push_back(c);
-  }
-  return out;
-}
+std::string Digitos(std::string_view texto) { return platform::OnlyDigits(texto); }
 
 // The reply columns are VARCHAR(1000) at most.
 std::string Motivo(std::string texto) {

@@ -3,18 +3,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/ascii_text.h"
 #include "packages/nfe/dm_nfe.h"
 
 namespace packages::nfe {
 
 namespace {
 
-std::string Aparar(std::string_view texto) {
-  const auto inicio = texto.find_first_not_of(" \t\r\n");
-  if (inicio == std::string_view::npos) return {};
-  const auto fim = texto.find_last_not_of(" \t\r\n");
-  return std::string(texto.substr(inicio, fim - inicio + 1));
-}
+std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
 }  // namespace
 

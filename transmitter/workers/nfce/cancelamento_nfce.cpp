@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/ascii_text.h"
 #include "nfe_component/webservices/evento_nfe.h"
 #include "nfe_component/webservices/web_services.h"
 #include "nfe_component/component/fiscal_nfe.h"
@@ -16,12 +17,7 @@ namespace {
 
 constexpr char kCrLf[] = "\r\n";
 
-std::string Aparar(std::string_view texto) {
-  const auto inicio = texto.find_first_not_of(" \t\r\n");
-  if (inicio == std::string_view::npos) return {};
-  const auto fim = texto.find_last_not_of(" \t\r\n");
-  return std::string(texto.substr(inicio, fim - inicio + 1));
-}
+std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
 // Characters, not bytes: the justification is UTF-8 here.
 size_t Caracteres(std::string_view texto) {

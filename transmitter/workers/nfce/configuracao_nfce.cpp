@@ -1,6 +1,7 @@
 // The company's CONF_NFE row applied to the worker's NF-e component.
 #include <string>
 
+#include "platform/core/ascii_text.h"
 #include "nfe_component/security/dfe_ssl.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -25,13 +26,7 @@ struct TEnviaNFCE::ConfNfe {
 
 namespace {
 
-std::string Digitos(std::string_view texto) {
-  std::string out;
-  for (char c : texto) {
-    if (c >= '0' && c <= '9') out.push_back(c);
-  }
-  return out;
-}
+std::string Digitos(std::string_view texto) { return platform::OnlyDigits(texto); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/ascii_text.h"
 #include "nfe_component/webservices/web_services.h"
 #include "platform/db/transaction.h"
 #include "shared/xmlzip/xml_zip.h"
@@ -17,12 +18,7 @@ namespace {
 constexpr char kCrLf[] = "\r\n";
 constexpr std::string_view kDuplicidade = "Duplicidade de";
 
-std::string Aparar(std::string_view texto) {
-  const auto inicio = texto.find_first_not_of(" \t\r\n");
-  if (inicio == std::string_view::npos) return {};
-  const auto fim = texto.find_last_not_of(" \t\r\n");
-  return std::string(texto.substr(inicio, fim - inicio + 1));
-}
+std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
 // The reason fits its column (VARCHAR(1000)).
 std::string Motivo(std::string texto) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/ascii_text.h"
 #include "nfe_component/codes/conversao_dfe.h"
 #include "nfe_component/codes/conversao_nfe.h"
 #include "nfe_component/component/fiscal_nfe.h"
@@ -88,12 +89,7 @@ double Num(const Registro& r, const std::string& nome) {
 
 int Int(const Registro& r, const std::string& nome) { return static_cast<int>(std::llround(Num(r, nome))); }
 
-std::string Aparar(std::string_view texto) {
-  const auto inicio = texto.find_first_not_of(" \t\r\n");
-  if (inicio == std::string_view::npos) return {};
-  const auto fim = texto.find_last_not_of(" \t\r\n");
-  return std::string(texto.substr(inicio, fim - inicio + 1));
-}
+std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
 }  // namespace
 
