@@ -1001,6 +1001,13 @@ void TIbExParser::Update() {
     if (!At(tkComma)) break;
     NextToken();
   }
+  UpdateOrDeleteTail();
+}
+
+// What UPDATE and DELETE share after their target: WHERE (or WHERE CURRENT
+// OF a cursor), PLAN, ORDER BY, ROWS and RETURNING; closes the statement's
+// context.
+void TIbExParser::UpdateOrDeleteTail() {
   if (AtWord("WHERE")) {
     NextToken();
     if (AtWord("CURRENT")) {
@@ -1043,27 +1050,7 @@ void TIbExParser::Delete() {
   } else {
     Expect(tkIdent);
   }
-  if (AtWord("WHERE")) {
-    NextToken();
-    if (AtWord("CURRENT")) {
-      NextToken();
-      MustBeWord("OF");
-      NextToken();
-      if (IsName()) NextToken();
-    } else {
-      Expression();
-    }
-  }
-  if (AtWord("PLAN")) Plan();
-  if (AtWord("ORDER")) {
-    NextToken();
-    MustBeWord("BY");
-    NextToken();
-    SelectList(true);
-  }
-  if (AtWord("ROWS")) RowsClause();
-  ReturningClause();
-  PopContext();
+  UpdateOrDeleteTail();
 }
 
 void TIbExParser::Merge() {
