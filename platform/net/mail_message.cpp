@@ -2,33 +2,19 @@
 
 #include <cstdint>
 
+#include "platform/core/base64.h"
+
 namespace platform::net {
 
 namespace {
 
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+std::string Base64(const std::string& bytes) { return platform::Base64Codifica(bytes); }
 
-std::string Base64(const std::string& bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    const uint32_t a = static_cast<unsigned char>(bytes[i]);
-    const uint32_t b = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
-    const uint32_t c = i + 2 < bytes.size() ? static_cast<unsigned char>(bytes[i + 2]) : 0;
-    const uint32_t n = (a << 16) | (b << 8) | c;
-    out += kBase64[(n >> 18) & 63];
-    out += kBase64[(n >> 12) & 63];
-    out += i + 1 < bytes.size() ? kBase64[(n >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kBase64[n & 63] : '=';
-  }
-  return out;
-}
-
+// MIME wants every line ended, the last one too.
 std::string Base64Lines(const std::string& bytes) {
-  const std::string flat = Base64(bytes);
-  std::string out;
-  for (size_t i = 0; i < flat.size(); i += 76) out += flat.substr(i, 76) + "\r\n";
-  return out;
+  std::string linhas = platform::Base64CodificaEmLinhas(bytes);
+  if (!linhas.empty() && linhas.back() != '\n') linhas += "\r\n";
+  return linhas;
 }
 
 // Control characters (line breaks above all) become spaces.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/base64.h"
 #include "platform/core/plain_name.h"
 
 namespace transmitter {
@@ -58,28 +59,6 @@ std::optional<ReparoChave> PlanejarReparoChave(std::string_view container, const
   return reparo;
 }
 
-std::string Base64(std::string_view bytes) {
-  static constexpr char kAlfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string saida;
-  saida.reserve((bytes.size() + 2) / 3 * 4);
-  size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const uint32_t v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                       static_cast<unsigned char>(bytes[i + 2]);
-    saida += kAlfabeto[(v >> 18) & 63];
-    saida += kAlfabeto[(v >> 12) & 63];
-    saida += kAlfabeto[(v >> 6) & 63];
-    saida += kAlfabeto[v & 63];
-  }
-  if (i < bytes.size()) {
-    uint32_t v = static_cast<unsigned char>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    saida += kAlfabeto[(v >> 18) & 63];
-    saida += kAlfabeto[(v >> 12) & 63];
-    saida += i + 1 < bytes.size() ? kAlfabeto[(v >> 6) & 63] : '=';
-    saida += '=';
-  }
-  return saida;
-}
+std::string Base64(std::string_view bytes) { return platform::Base64Codifica(bytes); }
 
 }  // namespace transmitter
