@@ -12,6 +12,7 @@
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "shared/funcoes/aguarde.h"
 #include "shared/funcoes/operation_scope.h"
 
 namespace packages::customerslips {
@@ -157,21 +158,6 @@ std::string ConsultaContas(const FiltroContas& filtro, db::Params& params, int32
   return sql;
 }
 
-// Hides the wait message however the operation ends.
-class Aguarde {
- public:
-  explicit Aguarde(TFuncoes& f) : f_(f) { f_.MSGAguarde("", true); }
-  ~Aguarde() {
-    try {
-      f_.MSGAguarde("", false);
-    } catch (...) {
-    }
-  }
-
- private:
-  TFuncoes& f_;
-};
-
 }  // namespace
 
 TdmCustomerslips::TdmCustomerslips(TFuncoes& funcLocal, std::filesystem::path pastaIni,
@@ -219,7 +205,7 @@ void TdmCustomerslips::FechaLista() {
 }
 
 void TdmCustomerslips::OpenCdsContasReceber(const FiltroContas& filtro) {
-  Aguarde aguarde(*funcLocal_);
+  shared::Aguarde aguarde(*funcLocal_);
   if (AntesDeRecarregar) AntesDeRecarregar();
   // The views are told however the load ends; a failure of theirs must not
   // replace the load's own error while it unwinds.
@@ -573,7 +559,7 @@ std::string TdmCustomerslips::MensagemDaLinha(size_t linha) const {
 }
 
 std::string TdmCustomerslips::AtualizaMensagens(std::string_view mensagem) {
-  Aguarde aguarde(*funcLocal_);
+  shared::Aguarde aguarde(*funcLocal_);
   std::string resultado;
   if (!listaAberta_) return resultado;
   auto coluna = [&](int n) { return shared::TFuncoes::Buscar_Coluna(mensagem, n, ";"); };
@@ -679,7 +665,7 @@ TBoleto TdmCustomerslips::PrepararBoleto(size_t linha, const std::vector<std::st
 }
 
 std::string TdmCustomerslips::GerarBoleto() {
-  Aguarde aguarde(*funcLocal_);
+  shared::Aguarde aguarde(*funcLocal_);
   RetornaMensagensIni();
   if (!listaAberta_ || GetIDSelecionado().empty()) {
     return "É necessário selecionar ao menos uma conta para gera o boleto!";
@@ -711,7 +697,7 @@ std::string TdmCustomerslips::GerarBoleto() {
 }
 
 void TdmCustomerslips::GerarBoleto(int64_t crecId, std::string& erro) {
-  Aguarde aguarde(*funcLocal_);
+  shared::Aguarde aguarde(*funcLocal_);
   RetornaMensagensIni();
   erro.clear();
   const std::optional<size_t> achada = LinhaDaConta(crecId);
@@ -747,7 +733,7 @@ void TdmCustomerslips::GerarBoleto(int64_t crecId, std::string& erro) {
 }
 
 std::string TdmCustomerslips::Sincronizar() {
-  Aguarde aguarde(*funcLocal_);
+  shared::Aguarde aguarde(*funcLocal_);
   std::string resultado, erros;
   auto sincroniza = [&](int64_t id) {
     std::string erro;
@@ -778,7 +764,7 @@ std::string TdmCustomerslips::Sincronizar() {
 }
 
 std::string TdmCustomerslips::EnviarBoleto() {
-  Aguarde aguarde(*funcLocal_);
+  shared::Aguarde aguarde(*funcLocal_);
   if (GetIDSelecionado().empty()) return "É necessário selecionar ao menos uma conta para enviar o boleto!";
   std::string ids;
   for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {

@@ -12,6 +12,7 @@
 #include "platform/core/prompts.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "shared/funcoes/aguarde.h"
 #include "shared/xmlzip/xml_zip.h"
 
 namespace packages::nfe {
@@ -72,11 +73,7 @@ std::string EmailNfe::Conf(std::string_view campo) const {
 
 void EmailNfe::EnviarSelecionadas(const std::vector<size_t>& marcadas) {
   TFuncoes& f = dm_.Funcoes();
-  f.MSGAguarde("Enviando o e-mail...", true);
-  struct Esconde {
-    TFuncoes& f;
-    ~Esconde() { f.MSGAguarde("", false); }
-  } esconde{f};
+  shared::Aguarde aguarde(f, "Enviando o e-mail...");
   if (marcadas.empty()) {
     f.Alerta(kNenhumaSelecionada, platform::kAlertaInformacao);
     return;

@@ -8,6 +8,7 @@
 #include "packages/tillclose/fechamento_sql.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "shared/funcoes/aguarde.h"
 #include "shared/funcoes/operation_scope.h"
 
 namespace packages::tillclose {
@@ -19,22 +20,6 @@ using platform::db::Statement;
 using platform::db::Transaction;
 
 constexpr char kCR[] = "\r";
-
-class Aguarde {
- public:
-  explicit Aguarde(TFuncoes& f) : f_(f) { f_.MSGAguarde("", true, true); }
-  ~Aguarde() {
-    try {
-      f_.MSGAguarde("", false);
-    } catch (...) {
-    }
-  }
-  Aguarde(const Aguarde&) = delete;
-  Aguarde& operator=(const Aguarde&) = delete;
-
- private:
-  TFuncoes& f_;
-};
 
 std::optional<int32_t> Inteiro(const std::string& texto) {
   char* fim = nullptr;
@@ -238,7 +223,7 @@ bool FechamentoCaixa::TransfereEFecha(int32_t caixa, int32_t caixaEmpresa, bool 
 bool FechamentoCaixa::FecharCaixa(const std::vector<std::string>& caixaAberto, double valor, std::string& mensagem) {
   mensagem.clear();
   try {
-    Aguarde aguarde(funcoes_);
+    shared::Aguarde aguarde(funcoes_, {}, true);
     TFuncoes& f = funcoes_;
     const std::optional<int32_t> caixa = caixaAberto.empty() ? std::nullopt : Inteiro(caixaAberto[0]);
     const std::optional<int32_t> caixaEmpresa = caixaAberto.size() < 2 ? std::nullopt : Inteiro(caixaAberto[1]);

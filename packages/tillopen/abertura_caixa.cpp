@@ -10,6 +10,7 @@
 
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "shared/funcoes/aguarde.h"
 #include "shared/funcoes/operation_scope.h"
 
 namespace packages::tillopen {
@@ -22,23 +23,6 @@ using platform::db::Timestamp;
 using platform::db::Transaction;
 
 constexpr char kCR[] = "\r";
-
-// Hides the wait window whatever happens.
-class Aguarde {
- public:
-  explicit Aguarde(TFuncoes& f) : f_(f) { f_.MSGAguarde("", true, true); }
-  ~Aguarde() {
-    try {
-      f_.MSGAguarde("", false);
-    } catch (...) {
-    }
-  }
-  Aguarde(const Aguarde&) = delete;
-  Aguarde& operator=(const Aguarde&) = delete;
-
- private:
-  TFuncoes& f_;
-};
 
 std::optional<int32_t> Inteiro(const std::string& texto) {
   try {
@@ -288,7 +272,7 @@ void AberturaCaixa::Grava(int32_t caixa, double valor, double saldo, bool omie, 
 bool AberturaCaixa::AbrirCaixa(double valor, double saldo, std::string& mensagem) {
   mensagem.clear();
   try {
-    Aguarde aguarde(funcoes_);
+    shared::Aguarde aguarde(funcoes_, {}, true);
     TFuncoes& f = funcoes_;
     if (f.Conexao() == nullptr) {
       mensagem = std::string("Erro ao abrir o Caixa") + kCR + "sem conexão com o banco de dados";

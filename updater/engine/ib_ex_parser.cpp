@@ -894,9 +894,9 @@ void TIbExParser::Insert() {
   InsertBody();
 }
 
-void TIbExParser::InsertBody() {
-  if (AtWord("INTO")) NextToken(); else MustBeWord("INTO");
-  PushContext(true);
+// The table or view an INSERT, UPDATE or DELETE writes, with its optional
+// alias, into the statement's context (opened by the caller).
+void TIbExParser::TargetTable() {
   if (IsName()) {
     const std::string name = Name();
     LinkDepend(current_, name, {dboTable, dboView});
@@ -912,6 +912,12 @@ void TIbExParser::InsertBody() {
   } else {
     Expect(tkIdent);
   }
+}
+
+void TIbExParser::InsertBody() {
+  if (AtWord("INTO")) NextToken(); else MustBeWord("INTO");
+  PushContext(true);
+  TargetTable();
   if (At(tkLParen)) {
     NextToken();
     while (IsName()) {
@@ -969,21 +975,7 @@ void TIbExParser::Update() {
     return;
   }
   PushContext(true);
-  if (IsName()) {
-    const std::string name = Name();
-    LinkDepend(current_, name, {dboTable, dboView});
-    NextToken();
-    std::string alias;
-    if (AtWord("AS")) NextToken();
-    if (token_ == tkIdent && !IsClauseWord()) {
-      alias = Name();
-      NextToken();
-    }
-    contexts_.back()->tables.push_back(name);
-    contexts_.back()->aliases.push_back(alias);
-  } else {
-    Expect(tkIdent);
-  }
+  TargetTable();
   if (AtWord("SET")) NextToken(); else MustBeWord("SET");
   while (IsName()) {
     std::string column = Name();
@@ -1035,21 +1027,7 @@ void TIbExParser::Delete() {
   NextToken();  // DELETE
   if (AtWord("FROM")) NextToken(); else MustBeWord("FROM");
   PushContext(true);
-  if (IsName()) {
-    const std::string name = Name();
-    LinkDepend(current_, name, {dboTable, dboView});
-    NextToken();
-    std::string alias;
-    if (AtWord("AS")) NextToken();
-    if (token_ == tkIdent && !IsClauseWord()) {
-      alias = Name();
-      NextToken();
-    }
-    contexts_.back()->tables.push_back(name);
-    contexts_.back()->aliases.push_back(alias);
-  } else {
-    Expect(tkIdent);
-  }
+  TargetTable();
   UpdateOrDeleteTail();
 }
 

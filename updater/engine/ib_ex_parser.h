@@ -105,6 +105,7 @@ class TIbExParser : public TIbParser {
   void Insert();
   void InsertBody();
   void Update();
+  void TargetTable();
   void UpdateOrDeleteTail();
   void Delete();
   void Merge();

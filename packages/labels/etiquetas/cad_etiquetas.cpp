@@ -5,23 +5,13 @@
 #include "packages/labels/report/codigo_inteiro.h"
 #include "packages/labels/report/report_fields.h"
 #include "platform/core/dialogs.h"
+#include "shared/funcoes/aguarde.h"
 
 namespace packages::labels {
 
 namespace {
 
 using platform::db::Value;
-
-class Aguarde {
- public:
-  explicit Aguarde(shared::TFuncoes& f) : f_(f) { f_.MSGAguarde("", true, false); }
-  ~Aguarde() { f_.MSGAguarde("", false, false); }
-  Aguarde(const Aguarde&) = delete;
-  Aguarde& operator=(const Aguarde&) = delete;
-
- private:
-  shared::TFuncoes& f_;
-};
 
 }  // namespace
 
@@ -94,7 +84,7 @@ void CadEtiquetas::SaiCodigoTipo() {
 void CadEtiquetas::btnDesignerClick() {
   if (!linha_) return;
   shared::TFuncoes& f = dm_.Funcoes();
-  Aguarde aguarde(f);
+  shared::Aguarde aguarde(f);
   const Value& conteudo = Ds().Get(*linha_, "ETIQ_CONTEUDO");
   const std::string texto = conteudo.IsNull() ? std::string() : platform::db::FormatValue(conteudo);
   LabelTemplate modelo;

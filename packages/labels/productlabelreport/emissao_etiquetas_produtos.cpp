@@ -8,6 +8,7 @@
 #include "packages/common/funcoes.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/whole_file.h"
+#include "shared/funcoes/aguarde.h"
 
 namespace packages::labels {
 
@@ -29,18 +30,6 @@ constexpr PesquisaCodigo kPesquisas[] = {
     {"GENE_ID;GENE_DESCR", "edtCod_Grupo", 2},
     {"GENE_ID;GENE_DESCR", "edtCod_Marca", 2},
     {"GENE_ID;GENE_DESCR", "edtCod_Modelo", 2},
-};
-
-// Shows the wait box for the life of the object.
-class Aguarde {
- public:
-  explicit Aguarde(shared::TFuncoes& f) : f_(f) { f_.MSGAguarde("", true, false); }
-  ~Aguarde() { f_.MSGAguarde("", false, false); }
-  Aguarde(const Aguarde&) = delete;
-  Aguarde& operator=(const Aguarde&) = delete;
-
- private:
-  shared::TFuncoes& f_;
 };
 
 std::string Texto(const Value& v) { return platform::db::FormatValue(v); }
@@ -210,7 +199,7 @@ void EmissaoEtiquetasProdutos::Filtrar() {
     cdsBasico_ = &dm_.cdsProdutos();
   }
   if (cdsBasico_ == nullptr) return;
-  Aguarde aguarde(funcoes_);
+  shared::Aguarde aguarde(funcoes_);
 
   const std::string padrao =
       Campo(Codigo::kTabela).codigo.empty() && servicos_.TabPrecoPadrao ? servicos_.TabPrecoPadrao() : std::string();
@@ -289,7 +278,7 @@ void EmissaoEtiquetasProdutos::AlternaMarca(size_t linha) {
 }
 
 void EmissaoEtiquetasProdutos::btnMarcarClick() {
-  Aguarde aguarde(funcoes_);
+  shared::Aguarde aguarde(funcoes_);
   if (btnMarcarCaption_ == "&Desmarcar todos") {
     btnMarcarCaption_ = "&Marcar todos";
     MarcaTodas("0");
