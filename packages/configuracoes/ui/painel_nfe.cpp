@@ -158,11 +158,8 @@ void PainelNfe::Mostra() {
   db::DataSet& nfe = editor_.Dm().cdsConfNfe;
   if (nfe.IsOpen() && nfe.RowCount() > 0) pui::CarregaControles(this, nfe, 0);
   MostraBibliotecas();
-  try {
-    MostraValores();
-  } catch (const std::exception& e) {
-    editor_.Funcoes().Alerta(e.what(), platform::kAlertaErro);
-  }
+  // The generators are read (and created when missing) only when the tab
+  // comes forward: opening the editor for another tab touches none.
 }
 
 void PainelNfe::AbaMostrada() { MostraSubAba(subAbas_->currentIndex()); }

@@ -28,9 +28,10 @@ class PainelNfe : public QWidget {
   QComboBox* Combo(const std::string& nome) const { return combos_.at(nome); }
   NumeracaoNfe& Numeracao_() { return numeracao_; }
 
-  // After the editor shows: the bound fields and the generators' values.
+  // After the editor shows: the bound fields and the back ends.
   void Mostra();
-  // The tab came forward: its current sub-tab is shown.
+  // The tab came forward: its current sub-tab is shown, with the
+  // generators' current values.
   void AbaMostrada();
   // Before the editor stores: a generator edit still holding an unconfirmed
   // value is confirmed, and the bound fields go into the row.
