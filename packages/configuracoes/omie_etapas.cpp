@@ -5,6 +5,7 @@
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "shared/funcoes/aguarde.h"
 #include "shared/funcoes/operation_scope.h"
 
 namespace packages::configuracoes {
@@ -105,6 +106,36 @@ std::string OmieEtapas::Atualiza(const std::vector<EtapaOmie>& etapas) {
   }
   AbreListas();
   return erro;
+}
+
+bool OmieEtapas::AtualizaDoOmie(OmieConfiguracao& omie) {
+  TFuncoes& f = dm_.Funcoes();
+  std::vector<EtapaOmie> etapas;
+  std::string erro;
+  bool listou = false;
+  {
+    shared::Aguarde aguarde(f);
+    try {
+      listou = omie.ListarEtapasFaturamento(1, 100, etapas, erro);
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+  }
+  if (!listou) {
+    f.Alerta(erro, platform::kAlertaInformacao);
+    AbreListas();
+    return false;
+  }
+  std::string falha;
+  {
+    shared::Aguarde aguarde(f);
+    falha = Atualiza(etapas);
+  }
+  if (!falha.empty()) {
+    f.Alerta("Erro ao atualizar as etapas do Omie.\r[" + falha + "]", platform::kAlertaErro);
+    return false;
+  }
+  return true;
 }
 
 int64_t OmieEtapas::Conta(const std::string& condicao, const db::Params& params) {

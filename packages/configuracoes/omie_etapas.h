@@ -13,14 +13,9 @@
 #include <vector>
 
 #include "packages/configuracoes/dm_conf_sistema.h"
+#include "packages/configuracoes/omie_configuracao.h"
 
 namespace packages::configuracoes {
-
-struct EtapaOmie {
-  std::string operacao;  // cCodOperacao
-  int64_t codigo = 0;    // cCodigo
-  std::string descricao;
-};
 
 // The local stages as the combo lists them: number and name.
 struct EtapaVarejon {
@@ -40,6 +35,11 @@ class OmieEtapas {
   // transaction; on the first failure nothing is kept and the error text is
   // answered. "" on success. The lists are reopened either way.
   std::string Atualiza(const std::vector<EtapaOmie>& etapas);
+  // "Atualizar Etapas Omie": one page of 100 stages asked of Omie behind the
+  // wait message, then Atualiza. Omie's refusal is shown (information) and
+  // nothing is written; a store that fails is shown (error) and undone.
+  // True when the stages were stored.
+  bool AtualizaDoOmie(OmieConfiguracao& omie);
 
   // Why the pair cannot be added, or nullopt when it can ("Selecione uma
   // etapa em Etapas Varejon para continuar.", "Clique em Atualizar Etapas

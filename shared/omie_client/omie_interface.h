@@ -27,6 +27,7 @@
 #include "shared/funcoes/funcoes.h"
 #include "shared/omie/omie_soap_client.h"
 #include "shared/omie_client/dm_interface_omie.h"
+#include "shared/omie_client/omie_contas_tipos.h"
 
 namespace shared::omie {
 
@@ -56,26 +57,8 @@ struct TabelaPrecoOmie {
 
 using ListaSql = std::vector<std::string>;
 
-// Kinds of Omie current account the host lists.
-enum class TipoContaCorrente { kCaixa, kBanco, kCartao, kCrediario };
 // Omie's code of each kind ("CX", "CC", "AC", "CR").
 const char* CodigoTipoContaCorrente(TipoContaCorrente tipo);
-
-struct ContaCorrenteOmie {
-  int64_t codigo = 0;
-  std::string descricao;
-  std::string categoria;
-};
-
-enum class TipoCategoria { kCredito, kDebito };
-
-struct CategoriaOmie {
-  std::string natureza;
-  std::string descricao;
-  std::string codigo;
-  std::string contaDespesa;  // "S" or "N"
-  std::string contaReceita;  // "S" or "N"
-};
 
 // A local customer registered in Omie by the host.
 struct ClienteInclusaoOmie {

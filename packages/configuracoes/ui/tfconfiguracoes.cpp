@@ -1,5 +1,6 @@
 #include "packages/configuracoes/ui/tfconfiguracoes.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -8,6 +9,8 @@
 
 #include "packages/common/ui/host_objects.h"
 #include "packages/configuracoes/backup_estacao.h"
+#include "packages/configuracoes/sincroniza_omie.h"
+#include "packages/configuracoes/ui/omie_do_host.h"
 #include "packages/configuracoes/ui/tfcad_conf_sistema.h"
 #include "platform/core/dialogs.h"
 #include "platform/ui/qt_impressoras.h"
@@ -44,7 +47,9 @@ TFConfiguracoes::TFConfiguracoes(QWidget* mainForm, std::filesystem::path pastaP
   btnSolicitacoes_->setObjectName("btnSolicitacoes");
   pmOpcoes_Notas_ = new QMenu(this);
   pmOpcoes_Notas_->setObjectName("pmOpcoes_Notas");
-  pmOpcoes_Notas_->addAction(QString::fromUtf8("Sincronizar Omie"))->setObjectName("SincronizarOmie1");
+  QAction* sincronizarOmie = pmOpcoes_Notas_->addAction(QString::fromUtf8("Sincronizar Omie"));
+  sincronizarOmie->setObjectName("SincronizarOmie1");
+  connect(sincronizarOmie, &QAction::triggered, this, [this] { SincronizarOmie1Click(); });
   pmOpcoes_Notas_->addAction(QString::fromUtf8("Comunica Dashboard"))->setObjectName("ComunidaDashboard1");
   if (auto* barra = qobject_cast<QBoxLayout*>(Panel3()->layout())) barra->insertWidget(0, btnSolicitacoes_);
   connect(btnSolicitacoes_, &QPushButton::clicked, this, [this] {
@@ -90,6 +95,12 @@ TFConfiguracoes::~TFConfiguracoes() {
   cadastro_.reset();
   editor_.reset();
   ff_.reset();
+}
+
+OmieConfiguracao* TFConfiguracoes::Omie() const { return OmieDoHost(mainForm_); }
+
+void TFConfiguracoes::SincronizarOmie1Click() {
+  SincronizarOmie(*FuncBasico(), Omie(), pastaPrograma_);
 }
 
 void TFConfiguracoes::OpenClientDataSet() {

@@ -19,6 +19,7 @@
 #include "packages/configuracoes/dm_fast_food.h"
 #include "platform/core/impressoras_estacao.h"
 #include "packages/configuracoes/editor_conf_sistema.h"
+#include "packages/configuracoes/omie_configuracao.h"
 
 class QLineEdit;
 
@@ -45,6 +46,10 @@ class TFConfiguracoes : public packages::ui::TfBasico {
   QMenu* pmOpcoes_Notas() const { return pmOpcoes_Notas_; }
 
   void OpenClientDataSet();
+  // "Sincronizar Omie" of the tools menu.
+  void SincronizarOmie1Click();
+  // The host's Omie component as the package sees it (null: none).
+  OmieConfiguracao* Omie() const;
   void FormShow() override;
   void btnPesquisarClick() override;
   void chkBackupClick();

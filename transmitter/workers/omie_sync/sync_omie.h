@@ -73,11 +73,6 @@ class TSyncOmie : public ServiceWorker {
 
  private:
   void GravaLog(std::string_view texto) const { GravarLog(texto); }
-  // Creates a missing sequence and starts it after the highest key the
-  // table holds for the company, so new rows never take an existing key.
-  void ReiniciaSequencia(const std::string& nome, const std::string& tabela, const std::string& colunaId,
-                         const std::string& colunaEmpresa);
-
   shared::omie::TOmieInterface& omie_;
   std::unique_ptr<platform::db::Connection> conexao_;
   shared::TFuncoes funcoes_;
