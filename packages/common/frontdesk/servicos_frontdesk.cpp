@@ -15,7 +15,7 @@ ServicosFrontdesk::ServicosFrontdesk(TFuncoes& funcoes, const std::filesystem::p
     omie_.SetTransporte(shared::omie::LerTransporteOmie(pastaInstalacao));
     // Its own connection, cloned: the client's reads never join a package's transaction.
     omie_.Inicializar(funcoes, false, "");
-    caixinha_ = std::make_unique<CaixinhaOmieCliente<shared::omie::TOmieInterface>>(omie_);
+    caixinha_ = std::make_unique<OmieDoHost>(omie_);
   } catch (const std::exception& e) {
     if (log) log(std::string("Omie indisponível neste terminal: ") + e.what());
   }

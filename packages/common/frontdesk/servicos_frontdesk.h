@@ -14,6 +14,7 @@
 
 #include "packages/common/caixa_servicos.h"
 #include "packages/common/funcoes.h"
+#include "packages/configuracoes/omie_configuracao_cliente.h"
 #include "shared/omie_client/omie_interface.h"
 #include "shared/saibweb/saib_web_interface.h"
 
@@ -38,7 +39,15 @@ class ServicosFrontdesk {
 
  private:
   shared::omie::TOmieInterface omie_;
-  std::unique_ptr<CaixinhaOmieCliente<shared::omie::TOmieInterface>> caixinha_;
+  // One object serves the tills (CaixinhaOmie, the slot's type) and the
+  // settings package, which finds its side through the same slot.
+  class OmieDoHost : public CaixinhaOmieCliente<shared::omie::TOmieInterface>,
+                     public configuracoes::OmieConfiguracaoCliente {
+   public:
+    explicit OmieDoHost(shared::omie::TOmieInterface& omie)
+        : CaixinhaOmieCliente<shared::omie::TOmieInterface>(omie), configuracoes::OmieConfiguracaoCliente(omie) {}
+  };
+  std::unique_ptr<OmieDoHost> caixinha_;
   shared::saibweb::TSaibWebInterface saibWeb_;
   SaibWebCaixaCliente<shared::saibweb::TSaibWebInterface> saibWebCaixa_{saibWeb_};
 };

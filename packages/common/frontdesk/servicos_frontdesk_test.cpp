@@ -66,6 +66,8 @@ TEST_F(ServicosFrontdeskTest, ATillOpensWithOmieThroughThePublishedClients) {
   const ServicosCaixa publicados = ui::ServicosDoHost(host.MainForm());
   ASSERT_NE(publicados.omie, nullptr);
   ASSERT_NE(publicados.saibWeb, nullptr);
+  // The settings package reaches the same client through the slot.
+  EXPECT_NE(dynamic_cast<configuracoes::OmieConfiguracao*>(publicados.omie), nullptr);
 
   tillopen::AberturaCaixa abertura(f, publicados);
   std::string mensagem;
