@@ -27,11 +27,21 @@ class OmieConfiguracao {
   virtual ~OmieConfiguracao() = default;
   // Omie active for the company the component was initialised with.
   virtual bool AtivoOmie() = 0;
+  // The credentials sent with every call ("no_key": none).
+  virtual std::string Omie_AppKey() = 0;
+  virtual std::string Omie_AppSecret() = 0;
+  virtual void SetOmie_AppKey(const std::string& chave) = 0;
+  virtual void SetOmie_AppSecret(const std::string& segredo) = 0;
   // Each: true with the list, or false with Omie's (or the transport's) error text.
   virtual bool GetContasCorrente(shared::omie::TipoContaCorrente tipo,
                                  std::vector<shared::omie::ContaCorrenteOmie>& lista, std::string& erro) = 0;
   virtual bool GetCategoriasContasCorrente(shared::omie::TipoCategoria tipo,
                                            std::vector<shared::omie::CategoriaOmie>& lista, std::string& erro) = 0;
+  // The Omie id of a local customer ("" or "0" when Omie does not know it).
+  virtual bool GetClienteOmie_ID(int clienteId, std::string& omieId, std::string& erro) = 0;
+  // Registers a local customer in Omie; its Omie id in `omieId`.
+  virtual bool IncluirCliente(const shared::omie::ClienteInclusaoOmie& cliente, std::string& omieId,
+                              std::string& erro) = 0;
   // The stages of one page of Omie's list, operation by operation.
   virtual bool ListarEtapasFaturamento(int64_t pagina, int64_t registrosPorPagina, std::vector<EtapaOmie>& etapas,
                                        std::string& erro) = 0;

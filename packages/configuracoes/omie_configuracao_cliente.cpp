@@ -41,6 +41,15 @@ bool OmieConfiguracaoCliente::GetCategoriasContasCorrente(shared::omie::TipoCate
   return Protegido(erro, [&] { return omie_.GetCategoriasContasCorrente(tipo, lista, erro) && erro.empty(); });
 }
 
+bool OmieConfiguracaoCliente::GetClienteOmie_ID(int clienteId, std::string& omieId, std::string& erro) {
+  return Protegido(erro, [&] { return omie_.GetClienteOmie_ID(clienteId, omieId, erro) && erro.empty(); });
+}
+
+bool OmieConfiguracaoCliente::IncluirCliente(const shared::omie::ClienteInclusaoOmie& cliente, std::string& omieId,
+                                             std::string& erro) {
+  return Protegido(erro, [&] { return omie_.IncluirCliente(cliente, omieId, erro) && erro.empty(); });
+}
+
 bool OmieConfiguracaoCliente::ListarEtapasFaturamento(int64_t pagina, int64_t registrosPorPagina,
                                                       std::vector<EtapaOmie>& etapas, std::string& erro) {
   etapas.clear();

@@ -12,6 +12,13 @@ class OmieConfiguracaoCliente : public OmieConfiguracao {
   explicit OmieConfiguracaoCliente(shared::omie::TOmieInterface& omie) : omie_(omie) {}
 
   bool AtivoOmie() override;
+  std::string Omie_AppKey() override { return omie_.Omie_AppKey(); }
+  std::string Omie_AppSecret() override { return omie_.Omie_AppSecret(); }
+  void SetOmie_AppKey(const std::string& chave) override { omie_.SetOmie_AppKey(chave); }
+  void SetOmie_AppSecret(const std::string& segredo) override { omie_.SetOmie_AppSecret(segredo); }
+  bool GetClienteOmie_ID(int clienteId, std::string& omieId, std::string& erro) override;
+  bool IncluirCliente(const shared::omie::ClienteInclusaoOmie& cliente, std::string& omieId,
+                      std::string& erro) override;
   bool GetContasCorrente(shared::omie::TipoContaCorrente tipo, std::vector<shared::omie::ContaCorrenteOmie>& lista,
                          std::string& erro) override;
   bool GetCategoriasContasCorrente(shared::omie::TipoCategoria tipo, std::vector<shared::omie::CategoriaOmie>& lista,

@@ -1,5 +1,5 @@
-// The Omie current accounts and categories as the Omie client hands them to
-// the host's pickers: plain values, usable without the client itself.
+// Plain values the host's forms exchange with the Omie client (current
+// accounts, categories, a customer to register), usable without the client.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,16 @@ struct CategoriaOmie {
   std::string codigo;
   std::string contaDespesa;  // "S" or "N"
   std::string contaReceita;  // "S" or "N"
+};
+
+// A local customer registered in Omie by the host.
+struct ClienteInclusaoOmie {
+  int id = 0;  // travels as Omie's integration code
+  std::string razaoSocial;
+  std::string cnpjCpf;  // digits
+  std::string cidade;
+  std::string estado;
+  std::string tags;  // ";"-separated, e.g. "Cliente;Transportadora"
 };
 
 }  // namespace shared::omie

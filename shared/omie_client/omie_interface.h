@@ -60,16 +60,6 @@ using ListaSql = std::vector<std::string>;
 // Omie's code of each kind ("CX", "CC", "AC", "CR").
 const char* CodigoTipoContaCorrente(TipoContaCorrente tipo);
 
-// A local customer registered in Omie by the host.
-struct ClienteInclusaoOmie {
-  int id = 0;  // travels as Omie's integration code
-  std::string razaoSocial;
-  std::string cnpjCpf;  // digits
-  std::string cidade;
-  std::string estado;
-  std::string tags;  // ";"-separated, e.g. "Cliente;Transportadora"
-};
-
 class TOmieInterface {
  public:
   TOmieInterface();
