@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,6 +19,8 @@
 #include "packages/configuracoes/ui/omie_do_host.h"
 #include "packages/configuracoes/ui/tfomie_depara.h"
 #include "packages/configuracoes/ui/tfomie_params.h"
+#include "packages/configuracoes/ui/tfconfiguracoes.h"
+#include "platform/core/impressoras_estacao.h"
 #include "platform/core/dialogs.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -219,6 +223,20 @@ TEST_F(TFOmieTest, TheSettingsFindTheHostsOmieComponentInItsSlot) {
   OmieDuplo duplo(omie_);
   slot->SetValor(static_cast<CaixinhaOmie*>(&duplo));
   EXPECT_EQ(OmieDoHost(host_.MainForm()), static_cast<OmieConfiguracao*>(&duplo));
+}
+
+TEST_F(TFOmieTest, TheToolsMenuSynchronisesOnlyTheStandardCompany) {
+  auto* slot = packages::ui::FindSlot(host_.MainForm(), packages::ui::kOmieInterface);
+  ASSERT_NE(slot, nullptr);
+  slot->SetValor(static_cast<OmieConfiguracao*>(&cliente_));
+  platform::ImpressorasFixas impressoras;
+  TFConfiguracoes form(host_.MainForm(), host_.Banco().Folder(), &impressoras);
+  auto* acao = form.pmOpcoes_Notas()->findChild<QAction*>("SincronizarOmie1");
+  ASSERT_NE(acao, nullptr);
+  acao->trigger();
+  EXPECT_EQ(UltimaMensagem(),
+            "Não é possível sincronizar o Omie em empresa diferente da padrão do Varejon (Empresa de número 0).");
+  EXPECT_EQ(fake_.TotalChamadas(), 0u);
 }
 
 }  // namespace
