@@ -71,6 +71,8 @@ void CancelamentoNfe::Erro(const std::string& texto) {
 
 bool CancelamentoNfe::Confirmar(const std::string& motivo, const std::vector<size_t>& marcadas) {
   TFuncoes& f = dm_.Funcoes();
+  falhas_.clear();
+  sucessos_.clear();
   if (Caracteres(Aparar(motivo)) <= 14) {
     if (ComandoPendente()) {
       f.SetWindowsReturn(kMotivoCancelamentoCurto);
@@ -83,9 +85,11 @@ bool CancelamentoNfe::Confirmar(const std::string& motivo, const std::vector<siz
   for (size_t linha : marcadas) {
     if (linha >= dm_.cdsNotaFiscal.RowCount()) continue;
     dm_.SetNotaAtual(linha);
-    // The list may be stale: the stored state decides.
+    // The list may be stale (another workstation or the transmitter may have
+    // sent the note since): the stored row decides.
     const int situacao = dm_.SituacaoGravada();
     if (situacao < 0) continue;
+    dm_.RecarregaNotaAtual();
     switch (situacao) {
       case 3:
         CancelaAutorizada(motivo);
@@ -113,8 +117,6 @@ bool CancelamentoNfe::Confirmar(const std::string& motivo, const std::vector<siz
 
 std::string CancelamentoNfe::Comando(const std::string& motivo, const std::vector<size_t>& marcadas) {
   TFuncoes& f = dm_.Funcoes();
-  falhas_.clear();
-  sucessos_.clear();
   std::string resposta;
   if (marcadas.empty()) {
     resposta = std::string("ERROR;") + kNenhumaNotaParaCancelar;
@@ -148,6 +150,8 @@ void CancelamentoNfe::ConfiguraParaNota() {
 void CancelamentoNfe::CancelaAutorizada(const std::string& motivo) {
   cancelada_ = false;
   protocolo_.clear();
+  // A refused first pass followed by an accepted second one is a success.
+  const std::string falhasAntes = falhas_;
   std::string falha;
   bool naoGravada = false;
   try {
@@ -157,7 +161,10 @@ void CancelamentoNfe::CancelaAutorizada(const std::string& motivo) {
     CancelarNfe(motivo);
     dm_.GravaNota(escopo.Transaction());
     escopo.Commit();
-    if (cancelada_) sucessos_ += " " + mensagemSucesso_;
+    if (cancelada_) {
+      falhas_ = falhasAntes;
+      sucessos_ += " " + mensagemSucesso_;
+    }
     return;
   } catch (const NaoGravado& e) {
     naoGravada = true;

@@ -224,7 +224,13 @@ TEST_F(CancelamentoNfeTest, FileNamedWithAnotherKeyGetsOneSecondPassWithThatKey)
     }
     const size_t antes = Pedidos("NFeRecepcaoEvento4").size();
     Lista({caso.id});
-    EXPECT_TRUE(cancelamento_->Confirmar(kMotivo, {0}));
+    // Under a mailbox command the reply tells the outcome of the last pass.
+    host_.Funcoes().SetWindowsParams("SERVICEORDERS;1;-999;CANCELAR;x");
+    const std::string resposta = cancelamento_->Comando(kMotivo, {0});
+    host_.Funcoes().SetWindowsParams("");
+    EXPECT_EQ(resposta.rfind(caso.situacaoFinal == 4 ? "OK; Nfe cancelada com sucesso." : "ERROR;Ocorreu o seguinte erro", 0),
+              0u)
+        << resposta;
     const auto eventos = Pedidos("NFeRecepcaoEvento4");
     ASSERT_EQ(eventos.size(), antes + 2);
     EXPECT_NE(eventos[antes].mensagem.find("<chNFe>" + chave + "</chNFe>"), std::string::npos);
