@@ -79,6 +79,16 @@ TEST_F(CancelamentoNfeTest, RefusedOrUnprocessedEventLeavesTheNoteAuthorisedWith
     ++id;
   }
   EXPECT_EQ(Pedidos("NFeRecepcaoEvento4").size(), 2u);
+
+  // A stored XML that cannot be read sends nothing and says why in the log.
+  Autorizada(id);
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = :ID",
+                   {{"XML", db::Binary{"não é um contêiner"}}, {"ID", id}});
+  Lista({id});
+  EXPECT_TRUE(cancelamento_->Confirmar(kMotivo, {0}));
+  EXPECT_EQ(Inteiro(id, "NTFI_SITUACAO_NFE"), 3);
+  EXPECT_NE(Log(id).find("Nfe não pode ser cancelada\r\n"), std::string::npos) << Log(id);
+  EXPECT_EQ(Pedidos("NFeRecepcaoEvento4").size(), 2u);
   EXPECT_EQ(Alertas(), "");
 }
 
