@@ -119,6 +119,13 @@ std::string AutoridadeFiscalFake::TabelaServicos() const {
     }
   }
   for (const char* amb : {"P", "H"}) {
+    const std::string svcrs = servidor_->BaseUrl() + "/svc-rs/ws/";
+    texto += std::string("[NFe_SVC-RS_") + amb + "]\r\nNfeStatusServico_4.00=" + svcrs +
+             "NFeStatusServico4\r\nNFeAutorizacao_4.00=" + svcrs + "NFeAutorizacao4\r\nNFeRetAutorizacao_4.00=" +
+             svcrs + "NFeRetAutorizacao4\r\nNfeConsultaProtocolo_4.00=" + svcrs +
+             "NFeConsultaProtocolo4\r\nRecepcaoEvento_4.00=" + svcrs + "NFeRecepcaoEvento4\r\n\r\n";
+  }
+  for (const char* amb : {"P", "H"}) {
     texto += std::string("[NFe_AN_") + amb + "]\r\nRecepcaoEvento_4.00=" + base +
              "NFeRecepcaoEvento4\r\nNFeDistribuicaoDFe_1.01=" + base + "NFeDistribuicaoDFe\r\n\r\n";
   }
@@ -157,6 +164,7 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
   } cronometro{nullptr, pedido.recebido};
   const std::string path = http.Path();
   pedido.servico = path.substr(path.find_last_of('/') + 1);
+  pedido.caminho = path;
   pedido.contentType = http.Header("Content-Type").value_or("");
   pedido.envelope = http.body;
 

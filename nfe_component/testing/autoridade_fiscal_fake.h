@@ -45,6 +45,7 @@ struct Roteiro {
 // What the fake received in one request.
 struct PedidoRecebido {
   std::string servico;      // "NFeAutorizacao4", ...
+  std::string caminho;      // the request's path ("/ws/...", "/svc-rs/ws/..." for SVC-RS)
   std::string contentType;
   std::string envelope;
   std::string mensagem;     // the element inside the body element
@@ -64,7 +65,8 @@ class AutoridadeFiscalFake {
   AutoridadeFiscalFake& operator=(const AutoridadeFiscalFake&) = delete;
 
   // A replacement services table whose NF-e and NFC-e sections of SP (both
-  // environments) point at this server.
+  // environments) point at this server, as do the NF-e SVC-RS sections
+  // (under "/svc-rs/ws/").
   std::string TabelaServicos() const;
   // Points the component at this server: the table above through
   // WebServices.Params and the test CA as trusted authority.

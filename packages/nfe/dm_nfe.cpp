@@ -121,6 +121,7 @@ TdmNfe::TdmNfe(TFuncoes& funcoes)
       cdsAcertos("ACERTOS_PEDIDO_FAT", {"ACPF_ID", "ACPF_EMPR_ID"}),
       cdsNotaManual("NOTAS_FISCAIS", {"NTFI_ID", "NTFI_EMPR_ID"}),
       cdsNotaManual_Pgto("NOTAS_FISCAIS_ACERTOS", {"NFAC_ID", "NFAC_NTFI_EMPR_ID"}),
+      cdsCartaCorrecao("NOTAS_FISCAIS_CORRECOES", {"NTFC_ID", "NTFC_EMPR_ID"}),
       funcoes_(funcoes),
       fiscalNFe_(std::make_unique<::nfe::TFiscalNFe>()) {
   std::string modelo = (std::filesystem::path(TFuncoes::GetTempDirectory()) / "nfe-XXXXXX").string();
@@ -132,6 +133,18 @@ TdmNfe::TdmNfe(TFuncoes& funcoes)
   pastaPrograma_ = std::filesystem::path(TFuncoes::CaminhoExecutavel()).parent_path();
   cdsNotaFiscal.OnReconcileError = [this](platform::db::DataSet&, const platform::db::ApplyConflict& c) {
     funcoes_.Alerta(c.message, 2);
+  };
+  cdsCartaCorrecao.OnNewRecord = [this](platform::db::DataSet& ds, size_t linha) {
+    const int32_t empresa = funcoes_.Emp_ID();
+    ds.Set(linha, "NTFC_ID", funcoes_.ObterSequenciaId("NOTAS_FISCAIS_CORRECOES", std::to_string(empresa)));
+    ds.Set(linha, "NTFC_EMPR_ID", empresa);
+    ds.Set(linha, "NTFC_NTFI_ID", cdsNotaFiscal.Get(notaAtual_, "NTFI_ID"));
+    ds.Set(linha, "NTFC_NTFI_EMPR_ID", cdsNotaFiscal.Get(notaAtual_, "NTFI_EMPR_ID"));
+    ds.Set(linha, "NTFC_DTA_CADASTRO", platform::db::Timestamp{TFuncoes::DataServidor(*funcoes_.Conexao(), true)});
+    ds.Set(linha, "NTFC_USER_ID", funcoes_.Usr_ID());
+  };
+  cdsCartaCorrecao.OnReconcileError = [this](platform::db::DataSet&, const platform::db::ApplyConflict&) {
+    funcoes_.Alerta("Erro ao gravar carta de correção!", 0);
   };
   auto& geral = fiscalNFe_->Configuracoes().Geral();
   geral.SetFormatoAlerta(::nfe::kFormatoAlertaPadrao);
@@ -189,6 +202,20 @@ int TdmNfe::LeSituacao(Transaction& t, bool bloquear) {
   s.Execute();
   if (!s.Fetch()) return -1;
   return s.GetInt(0).value_or(0);
+}
+
+void TdmNfe::GravaNota(Transaction& t) {
+  if (editando_) {
+    cdsNotaFiscal.Post(notaAtual_);
+    editando_ = false;
+  }
+  const platform::db::ApplyResult r = cdsNotaFiscal.ApplyUpdates(t);
+  if (!r.Ok()) throw std::runtime_error(r.conflicts.front().message);
+}
+
+void TdmNfe::DescartaNota() {
+  editando_ = false;
+  cdsNotaFiscal.CancelUpdates();
 }
 
 void TdmNfe::RecarregaNotaAtual() {
@@ -270,6 +297,23 @@ std::string TdmNfe::UnLoadXML(std::string_view, bool cancelamento, const std::st
   std::string ultimo;
   shared::Descomprimir(container, destino, ultimo);
   return ultimo;
+}
+
+void TdmNfe::SalvaXmlCartadeCorrecao(const std::string& xml, const std::filesystem::path& caminho, size_t linha) {
+  const std::filesystem::path container = caminho.string() + ".Zip";
+  Limpeza limpeza({container, caminho});
+  shared::WriteFileReplacing(caminho, xml);
+  shared::Comprimir(container, {caminho});
+  cdsCartaCorrecao.Set(linha, "NTFC_XML", platform::db::Binary{shared::ReadFileBytes(container)});
+}
+
+void TdmNfe::AbreCartasCorrecao() {
+  Abre(cdsCartaCorrecao,
+       "SELECT NTFC_ID, NTFC_EMPR_ID, NTFC_NTFI_ID, NTFC_NTFI_EMPR_ID, NTFC_NUMERO_CARTA, NTFC_DESCRICAO, NTFC_XML,\n"
+       "  NTFC_DTA_CADASTRO, NTFC_USER_ID FROM NOTAS_FISCAIS_CORRECOES\n"
+       "WHERE NTFC_NTFI_ID = :NTFI_ID AND NTFC_NTFI_EMPR_ID = :NTFI_EMPR_ID ORDER BY NTFC_NUMERO_CARTA, NTFC_ID",
+       {{"NTFI_ID", cdsNotaFiscal.Get(notaAtual_, "NTFI_ID")},
+        {"NTFI_EMPR_ID", cdsNotaFiscal.Get(notaAtual_, "NTFI_EMPR_ID")}});
 }
 
 // ---- Lookups and checks ------------------------------------------------------------

@@ -70,6 +70,9 @@ class TdmNfe {
   platform::db::DataSet cdsAcertos;
   platform::db::DataSet cdsNotaManual;
   platform::db::DataSet cdsNotaManual_Pgto;
+  // The current note's correction letters (NOTAS_FISCAIS_CORRECOES), by
+  // letter number; a new row gets its key, company, note, user and date.
+  platform::db::DataSet cdsCartaCorrecao;
   // Row of cdsNotaFiscal that is the current note.
   size_t NotaAtual() const { return notaAtual_; }
   void SetNotaAtual(size_t linha) { notaAtual_ = linha; }
@@ -89,6 +92,12 @@ class TdmNfe {
   bool GravarSeNaoFinalizada();
   // NTFI_SITUACAO_NFE of the current note as stored now; -1 when it is gone.
   int SituacaoGravada();
+  // Posts the current note and stores its pending changes in `t`, all or
+  // nothing: a refused row throws std::runtime_error with the engine's text
+  // (the caller rolls back and calls DescartaNota).
+  void GravaNota(platform::db::Transaction& t);
+  // Leaves edit and drops the note list's unsaved changes.
+  void DescartaNota();
   // Reads the current note's stored columns into its row again (no pending
   // change may be open on the list).
   void RecarregaNotaAtual();
@@ -108,6 +117,13 @@ class TdmNfe {
   // path as the container names it. Throws XmlZipError.
   std::string UnLoadXML(std::string_view arquivo, bool cancelamento, const std::string& pasta = {});
   static void LimpaArquivo(const std::filesystem::path& arquivo);
+  // Writes `xml` to `caminho`, packs it into caminho + ".Zip" and puts that
+  // container into NTFC_XML of row `linha` of cdsCartaCorrecao; both files
+  // are removed afterwards, also on failure. Throws XmlZipError.
+  void SalvaXmlCartadeCorrecao(const std::string& xml, const std::filesystem::path& caminho, size_t linha);
+  // Reloads cdsCartaCorrecao with the current note's letters, ordered by
+  // letter number (the last row is the last letter).
+  void AbreCartasCorrecao();
 
   // ---- Lookups and checks -----------------------------------------------------------
   // NTFI_ID of the company's note (number, series, model 0 NF-e incl. null / 1 NFC-e); 0 when none.

@@ -1,0 +1,92 @@
+// CancelamentoNfe: what the cancellation dialog (TfCancelamento) does with
+// the notes marked in the main list, apart from any screen. An authorised
+// note (3) is cancelled at the tax authority with a cancellation event and,
+// on 135, stored as cancelled (4) with the processed event; a note that never
+// reached the authority is deleted; a note whose authorisation answer may
+// have been lost is queried first; cancelled (4) and contingency (6) notes
+// are kept. Every outcome is written to the note's log. Serves the command
+// mailbox too ("CANCELAR"): Comando() gives the reply. Works on the data
+// module's note list (not owned); UI thread.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "packages/nfe/dm_nfe.h"
+#include "packages/nfe/emissao_nfe.h"
+
+namespace nfe {
+class TRetInfEvento;
+}
+
+namespace packages::nfe {
+
+inline constexpr char kMotivoCancelamentoCurto[] = "Motivo para cancelamento tem que ter pelo menos 15 caracteres!";
+inline constexpr char kNenhumaNotaParaCancelar[] = "Nenhuma nota fiscal foi selecionada.";
+
+class CancelamentoNfe {
+ public:
+  // `emissao` supplies the situation query and the hook run after each
+  // configuration of the component (EmissaoNfe::AposConfigurar).
+  CancelamentoNfe(TdmNfe& dm, EmissaoNfe& emissao);
+
+  // The dialog's confirm step over the rows `marcadas` of cdsNotaFiscal.
+  // A reason of 14 characters or fewer (blanks around not counted) does
+  // nothing: with a mailbox command pending WindowsReturn gets the message,
+  // otherwise it is shown; false is returned (the dialog stays open).
+  // Otherwise each marked note is handled in its own transaction and true is
+  // returned; failures of one note are logged on it and never stop the walk.
+  bool Confirmar(const std::string& motivo, const std::vector<size_t>& marcadas);
+
+  // The mailbox "CANCELAR": runs Confirmar with the command's reason and
+  // returns the reply, also left in WindowsReturn: "OK;" followed by the
+  // collected log texts for a cancellation ("Nfe cancelada com sucesso." ...),
+  // "OK;" alone for a deleted note, "ERROR;" followed by the text otherwise
+  // (short reason, no marked note, refusal, a kept note).
+  std::string Comando(const std::string& motivo, const std::vector<size_t>& marcadas);
+
+  // Cancels the current note (in edit) at the authority and, on 135, sets the
+  // cancellation columns and status 4 on the row (the caller stores it).
+  // Logs every outcome. Throws what reading the stored XML throws (nothing
+  // was sent), and NaoGravado when the authority cancelled the note but the
+  // processed event could not be put on the row.
+  void CancelarNfe(const std::string& motivo);
+
+  // Passes with the key of the file name after a refused pass whose loaded
+  // XML carries another key (the first pass included).
+  static constexpr int kMaximoPassagens = 2;
+
+  // The authority cancelled the note (135) but the local store failed.
+  struct NaoGravado : std::runtime_error {
+    NaoGravado(const std::string& protocolo, const std::string& motivo)
+        : std::runtime_error(motivo), protocolo(protocolo) {}
+    std::string protocolo;
+  };
+
+ private:
+  bool ComandoPendente() const;
+  void Erro(const std::string& texto);
+  void ConfiguraParaNota();
+  void CancelaAutorizada(const std::string& motivo);
+  // Logs `texto` on the current note in a transaction of its own.
+  void LogaAParte(const std::string& texto);
+  // Puts the processed event and the cancellation columns on the row.
+  void GuardaCancelamento(const ::nfe::TRetInfEvento& ret, const std::string& chave, const std::string& motivo);
+  void Exclui();
+  void ConsultaOuExclui();
+  std::string Texto(std::string_view campo) const;
+  int64_t Inteiro(std::string_view campo, int64_t padrao) const;
+
+  TdmNfe& dm_;
+  EmissaoNfe& emissao_;
+  bool cancelada_ = false;
+  std::string protocolo_;
+  std::string mensagemSucesso_;
+  // The mailbox reply's parts: the first failure, the success texts.
+  std::string falhas_;
+  std::string sucessos_;
+};
+
+}  // namespace packages::nfe

@@ -1,0 +1,353 @@
+#include "packages/nfe/carta_correcao.h"
+
+#include <stdexcept>
+
+#include "nfe_component/webservices/evento_nfe.h"
+#include "nfe_component/webservices/ret_evento_nfe.h"
+#include "nfe_component/webservices/web_services.h"
+#include "platform/core/ascii_text.h"
+#include "platform/core/date_time.h"
+#include "platform/core/dialogs.h"
+#include "platform/core/paths.h"
+#include "platform/core/whole_file.h"
+#include "shared/funcoes/aguarde.h"
+#include "shared/funcoes/operation_scope.h"
+#include "shared/xmlzip/xml_zip.h"
+
+namespace packages::nfe {
+
+namespace {
+
+std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
+
+size_t Caracteres(std::string_view texto) {
+  size_t n = 0;
+  for (unsigned char c : texto) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::string TextoDe(const platform::db::Value& v) {
+  if (v.IsNull()) return {};
+  if (v.GetKind() == platform::db::Value::Kind::kText) return v.AsText();
+  if (v.GetKind() == platform::db::Value::Kind::kBinary) return v.AsBinary().bytes;
+  return platform::db::FormatValue(v);
+}
+
+int InteiroDe(const platform::db::Value& v) {
+  if (v.IsNull()) return 0;
+  if (v.GetKind() == platform::db::Value::Kind::kInteger) return static_cast<int>(v.AsInteger());
+  try {
+    return std::stoi(Aparar(TextoDe(v)));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+// The user's own data folder: the program folder is not writable here.
+std::filesystem::path PastaRecuperacaoPadrao() {
+  std::string base = platform::LeVariavelAmbiente("XDG_DATA_HOME");
+  if (base.empty()) {
+    const std::string home = platform::LeVariavelAmbiente("HOME");
+    base = home.empty() ? platform::GetTempDirectory() : home + "/.local/share";
+  }
+  return std::filesystem::path(base) / "varejon" / "cartas_correcao_pendentes";
+}
+
+}  // namespace
+
+CartaCorrecao::CartaCorrecao(TdmNfe& dm, EmissaoNfe& emissao)
+    : dm_(dm), emissao_(emissao), pastaRecuperacao_(PastaRecuperacaoPadrao()) {}
+
+std::string CartaCorrecao::TextoNota(std::string_view campo) const {
+  return TextoDe(dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), campo));
+}
+
+// ---- Showing -------------------------------------------------------------------------
+
+ApresentacaoCarta CartaCorrecao::Mostrar() {
+  ApresentacaoCarta a;
+  linhaNova_.reset();
+  dm_.AbreCartasCorrecao();
+  auto& cartas = dm_.cdsCartaCorrecao;
+  const size_t quantidade = cartas.RowCount();
+  switch (modo_) {
+    case TModeCC::mcCriar: {
+      a.abaCriacao = true;
+      if (quantidade > 0) {
+        a.cartaAnterior = true;
+        a.numeroAnterior = InteiroDe(cartas.Get(quantidade - 1, "NTFC_NUMERO_CARTA"));
+        a.textoAnterior = TextoDe(cartas.Get(quantidade - 1, "NTFC_DESCRICAO"));
+      }
+      const size_t linha = cartas.Append();
+      cartas.Set(linha, "NTFC_NUMERO_CARTA", static_cast<int32_t>(quantidade + 1));
+      linhaNova_ = linha;
+      break;
+    }
+    case TModeCC::mcImprimir:
+    case TModeCC::mcSalvarXml:
+      a.abaImpressao = true;
+      a.tituloImpressao =
+          modo_ == TModeCC::mcImprimir ? "Imprimir - Carta de Correção" : "Salvar XML - Carta de Correção";
+      cartas.CancelUpdates();
+      if (quantidade == 0) {
+        dm_.Funcoes().Alerta(kSemCartas, platform::kAlertaInformacao);
+        a.fechar = true;
+      }
+      break;
+    case TModeCC::mcEnviarEmail:
+      break;
+  }
+  return a;
+}
+
+// ---- Confirming ----------------------------------------------------------------------
+
+bool CartaCorrecao::Confirmar(const std::string& correcao, std::optional<size_t> linha) {
+  switch (modo_) {
+    case TModeCC::mcCriar:
+      if (!Criar(correcao)) return false;
+      if (modo_ == TModeCC::mcImprimir && linhaNova_) {
+        Imprimir(*linhaNova_);
+      }
+      return true;
+    case TModeCC::mcImprimir:
+      if (linha) Imprimir(*linha);
+      return true;
+    case TModeCC::mcSalvarXml:
+      if (linha) SalvarXml(*linha);
+      return false;
+    case TModeCC::mcEnviarEmail:
+      return false;
+  }
+  return false;
+}
+
+bool CartaCorrecao::Criar(const std::string& correcao) {
+  TFuncoes& f = dm_.Funcoes();
+  ::nfe::TFiscalNFe& componente = dm_.FiscalNFe();
+  if (Caracteres(Aparar(correcao)) < 15) {
+    f.Alerta(kCartaCurta, platform::kAlertaInformacao);
+    return false;
+  }
+  if (Caracteres(correcao) > 1000) {
+    f.Alerta(kCartaLonga, platform::kAlertaInformacao);
+    return false;
+  }
+  if (!linhaNova_) throw std::logic_error("Nenhuma carta de correção nova em edição.");
+  const size_t linha = *linhaNova_;
+  auto& cartas = dm_.cdsCartaCorrecao;
+
+  std::string resultado;
+  bool armazenada = false;
+  {
+    shared::Aguarde aguarde(f);
+    bool enviada = false;
+    std::string xmlProcessado;
+    std::string protocolo;
+    std::string chave;
+    int sequencia = 0;
+    try {
+      dm_.AtualizaConfigFiscal();
+      auto& arquivos = componente.Configuracoes().Arquivos();
+      arquivos.SetSalvarEvento(true);
+      arquivos.SetSalvar(true);
+      arquivos.SetSepararPorModelo(true);
+      arquivos.SetPathEvento(dm_.GetTempDir());
+      if (emissao_.AposConfigurar) emissao_.AposConfigurar(componente);
+      ::nfe::TEventoNFe& eventos = componente.EventoNFe();
+      eventos.Evento.clear();
+      componente.NotasFiscais().Clear();
+
+      const auto& conf = dm_.cdsConf_Nfe;
+      const std::string cnpj = conf.RowCount() > 0 ? platform::OnlyDigits(TextoDe(conf.Get(0, "CNFE_CNPJ"))) : "";
+      chave = platform::OnlyDigits(TextoNota("NTFI_CHAVE_ACESSO_NFE"));
+      sequencia = InteiroDe(cartas.Get(linha, "NTFC_NUMERO_CARTA"));
+      ::nfe::TInfEvento& evento = eventos.New().InfEvento;
+      evento.tpAmb = conf.RowCount() > 0 && InteiroDe(conf.Get(0, "CNFE_AMBIENTE")) == 1 ? ::nfe::taProducao
+                                                                                          : ::nfe::taHomologacao;
+      evento.chNFe = chave;
+      evento.CNPJ = cnpj;
+      evento.dhEvento = TFuncoes::DataServidor(*f.Conexao(), true);
+      evento.tpEvento = ::nfe::teCCe;
+      evento.nSeqEvento = sequencia;
+      evento.detEvento.xCorrecao = correcao;
+
+      const int32_t lote = f.BuscaProximoNumeroLote(0);
+      enviada = componente.EnviarEvento(lote);
+      if (!enviada) resultado = "[ Erro no processamento da carta.\r" + componente.WebServices().EnvEvento.Mensagem + "]";
+    } catch (const std::exception& e) {
+      resultado = std::string("[ Erro no processamento da carta.\r") + e.what() + "]";
+      enviada = false;
+    }
+
+    if (enviada) {
+      cartas.Set(linha, "NTFC_DESCRICAO", correcao);
+      ::nfe::TRetEventoNFe reply;
+      reply.XML = componente.WebServices().EnvEvento.RespostaWS;
+      reply.LerXml();
+      const ::nfe::TRetInfEvento vazio;
+      const ::nfe::TRetInfEvento& ret = reply.retEvento.empty() ? vazio : reply.retEvento.front();
+      resultado = "Carta de Correção:\r" + std::to_string(ret.cStat) + " - " + ret.xMotivo;
+      const auto& evento = componente.EventoNFe().Evento.front()->RetInfEvento;
+      // The component keeps its own copy in the events folder; the letter
+      // lives in the database only.
+      if (!evento.NomeArquivo.empty()) TdmNfe::LimpaArquivo(evento.NomeArquivo);
+      try {
+        shared::OperationScope escopo(f);
+        if (ret.cStat == 135) {
+          xmlProcessado = evento.XML;
+          protocolo = ret.nProt;
+          if (xmlProcessado.empty()) throw std::runtime_error("Evento registrado sem XML processado.");
+          const std::string pasta = componente.Configuracoes().Arquivos().GetPathEvento(::nfe::teCCe, "");
+          dm_.SalvaXmlCartadeCorrecao(xmlProcessado, std::filesystem::path(pasta) / (chave + "-procEventoNFe.xml"),
+                                      linha);
+          cartas.Post(linha);
+          const platform::db::ApplyResult r = cartas.ApplyUpdates(escopo.Transaction());
+          if (!r.Ok()) throw std::runtime_error(r.conflicts.front().message);
+          resultado += "\rProtocolo de Autorização: " + ret.nProt;
+        }
+        // The letter and the log entry that tells of it are stored together.
+        dm_.StatusNota("Editar");
+        const std::string retorno = f.WindowsReturn();
+        dm_.AdicionaLog(resultado);
+        f.SetWindowsReturn(retorno);
+        dm_.GravaNota(escopo.Transaction());
+        escopo.Commit();
+        armazenada = ret.cStat == 135;
+      } catch (const std::exception& e) {
+        dm_.DescartaNota();
+        if (!xmlProcessado.empty()) {
+          // The authority holds this sequence number now: losing the event
+          // would make the next letter reuse it and be refused.
+          Recupera(xmlProcessado, chave, sequencia, protocolo, e.what());
+          cartas.CancelUpdates();
+          linhaNova_.reset();
+          return true;
+        }
+        resultado += std::string("\r[") + e.what() + "]";
+      }
+    }
+  }
+  if (armazenada) {
+    cartas.MergeChangeLog();
+    modo_ = TModeCC::mcImprimir;
+    return true;
+  }
+  f.Alerta("Erro na geração da Carta de Correção.\r\n" + resultado, platform::kAlertaErro);
+  cartas.CancelUpdates();
+  linhaNova_.reset();
+  return true;
+}
+
+void CartaCorrecao::Recupera(const std::string& xml, const std::string& chave, int sequencia,
+                             const std::string& protocolo, const std::string& erro) {
+  TFuncoes& f = dm_.Funcoes();
+  std::string onde;
+  try {
+    std::filesystem::create_directories(pastaRecuperacao_);
+    const std::filesystem::path arquivo =
+        pastaRecuperacao_ / (chave + "-" + std::to_string(sequencia) + "-procEventoNFe.xml");
+    platform::ReplaceFileAtomically(arquivo, xml);
+    onde = arquivo.string();
+  } catch (const std::exception& e) {
+    onde = std::string("(não foi possível gravar o arquivo: ") + e.what() + ")";
+  }
+  const std::string texto = "Carta de Correção registrada na SEFAZ (Protocolo de Autorização: " + protocolo +
+                            "), mas não gravada no sistema.\r\nO XML do evento foi guardado em: " + onde + "\r[" +
+                            erro + "]";
+  // The note's log gets the same text when the database takes it.
+  try {
+    dm_.StatusNota("Editar");
+    const std::string retorno = f.WindowsReturn();
+    dm_.AdicionaLog(texto);
+    f.SetWindowsReturn(retorno);
+    shared::OperationScope escopo(f);
+    dm_.GravaNota(escopo.Transaction());
+    escopo.Commit();
+  } catch (const std::exception&) {
+    dm_.DescartaNota();
+  }
+  f.Alerta(texto, platform::kAlertaErro);
+}
+
+// ---- Printing and saving ---------------------------------------------------------------
+
+std::string CartaCorrecao::XmlCarta(size_t linha) const {
+  const auto entradas = shared::DescomprimirBytes(TextoDe(dm_.cdsCartaCorrecao.Get(linha, "NTFC_XML")));
+  if (entradas.size() != 1) throw std::runtime_error("Carta de correção sem XML.");
+  return entradas.front().data;
+}
+
+DadosCartaCorrecao CartaCorrecao::DadosImpressao(size_t linha) const {
+  ::nfe::TRetEventoNFe evento;
+  evento.XML = XmlCarta(linha);
+  if (!evento.LerXml()) throw std::runtime_error("XML da carta de correção ilegível.");
+  DadosCartaCorrecao d;
+  const ::nfe::TInfEvento& inf = evento.InfEvento;
+  d.chave = inf.chNFe;
+  d.sequencia = inf.nSeqEvento;
+  d.correcao = inf.detEvento.xCorrecao;
+  d.condicaoUso = inf.detEvento.xCondUso();
+  d.evento = inf.dhEvento;
+  d.orgao = std::to_string(inf.cOrgaoEfetivo());
+  d.ambiente = inf.tpAmb == ::nfe::taProducao ? "PRODUÇÃO" : "HOMOLOGAÇÃO";
+  if (!evento.retEvento.empty()) {
+    d.protocolo = evento.retEvento.front().nProt;
+    d.registro = evento.retEvento.front().dhRegEvento;
+  }
+  // The note adds who and what; a letter prints without it.
+  try {
+    const auto notas = shared::DescomprimirBytes(TextoNota("NTFI_XML"));
+    if (!notas.empty()) {
+      ::nfe::TFiscalNFe leitor;
+      leitor.NotasFiscais().LoadFromString(notas.front().data, false);
+      if (leitor.NotasFiscais().Count() > 0) {
+        const ::nfe::TNFe& nfe = leitor.NotasFiscais().Items(0).NFe();
+        d.emitente = nfe.emit.xNome;
+        d.cnpjEmitente = nfe.emit.CNPJCPF;
+        d.destinatario = nfe.dest.xNome;
+        d.documentoDestinatario = nfe.dest.CNPJCPF;
+        d.numero = nfe.ide.nNF;
+        d.serie = nfe.ide.serie;
+        d.modelo = nfe.ide.mod;
+        d.emissao = nfe.ide.dhEmi;
+      }
+    }
+  } catch (const std::exception&) {
+  }
+  return d;
+}
+
+void CartaCorrecao::Imprimir(size_t linha) {
+  try {
+    if (destino_ == nullptr) throw std::runtime_error("Nenhuma impressora definida.");
+    destino_->ImprimirEvento(DadosImpressao(linha));
+  } catch (const std::exception& e) {
+    dm_.Funcoes().Alerta(std::string("Carta de correção não impressa.\r[") + e.what() + "]", platform::kAlertaErro);
+  }
+}
+
+void CartaCorrecao::SalvarXml(size_t linha) {
+  TFuncoes& f = dm_.Funcoes();
+  platform::Prompts* perguntas = f.Perguntas();
+  if (perguntas == nullptr) return;
+  const std::optional<std::string> pasta = perguntas->EscolhePasta(kTituloPastaCarta, "");
+  if (!pasta || pasta->empty()) return;
+  dm_.FiscalNFe().EventoNFe().Evento.clear();
+  const std::filesystem::path container = std::filesystem::path(*pasta) / "carta_tmp.zip";
+  std::string ultimo;
+  try {
+    shared::WriteFileReplacing(container, TextoDe(dm_.cdsCartaCorrecao.Get(linha, "NTFC_XML")));
+    shared::Descomprimir(container, *pasta, ultimo);
+  } catch (const std::exception& e) {
+    TdmNfe::LimpaArquivo(container);
+    f.Alerta(std::string("Não foi possível salvar a carta de correção.\r[") + e.what() + "]", platform::kAlertaErro);
+    return;
+  }
+  TdmNfe::LimpaArquivo(container);
+  if (!ultimo.empty() && std::filesystem::exists(ultimo)) {
+    f.Alerta("Carta de correção salva com sucesso em:" + ultimo, platform::kAlertaAviso);
+  }
+}
+
+}  // namespace packages::nfe

@@ -1,0 +1,176 @@
+// Correction letters on a real embedded database against the fake tax
+// authority over HTTPS on 127.0.0.1: numbering, an accepted letter stored,
+// logged and printed as PDF, a refused one, a store that fails after the
+// authority accepted, and saving a letter's XML.
+#include "packages/nfe/carta_correcao.h"
+
+#include <filesystem>
+
+#include "packages/nfe/testing/fixture_eventos.h"
+
+namespace packages::nfe::testes {
+namespace {
+
+constexpr char kCorrecao[] = "Corrigir o endereco do destinatario para Rua das Flores, 25";
+
+class CartaCorrecaoTest : public FixtureEventos {
+ protected:
+  void SetUp() override {
+    FixtureEventos::SetUp();
+    carta_ = std::make_unique<CartaCorrecao>(*dm_, *emissao_);
+    carta_->SetDestino(&impressora_);
+    carta_->SetPastaRecuperacao(pasta_.Caminho() / "recuperacao");
+  }
+  void Carta(int id, int nota, int numero, const std::string& texto) {
+    exemplo_.Executa("INSERT INTO NOTAS_FISCAIS_CORRECOES (NTFC_ID, NTFC_EMPR_ID, NTFC_NTFI_ID, NTFC_NTFI_EMPR_ID, "
+                     "NTFC_NUMERO_CARTA, NTFC_DESCRICAO) VALUES (:ID, 1, :NOTA, 1, :NUMERO, :TEXTO)",
+                     {{"ID", id}, {"NOTA", nota}, {"NUMERO", numero}, {"TEXTO", texto}});
+  }
+  int64_t Cartas(int nota) {
+    return Valor("SELECT COUNT(*) FROM NOTAS_FISCAIS_CORRECOES WHERE NTFC_NTFI_ID = " + std::to_string(nota))
+        .AsInteger();
+  }
+  // A new letter for note `id`, sent with `texto`.
+  bool Envia(int id, const std::string& texto) {
+    Lista({id});
+    carta_->SetModoCarta(TModeCC::mcCriar);
+    carta_->Mostrar();
+    return carta_->Confirmar(texto, std::nullopt);
+  }
+
+  DestinoEventoPdf impressora_{pasta_.Caminho().string() + "/cce"};
+  std::unique_ptr<CartaCorrecao> carta_;
+};
+
+TEST_F(CartaCorrecaoTest, ShowingNumbersTheNewLetterAfterThePreviousOnes) {
+  Nota(950);
+  Carta(1, 950, 1, "PRIMEIRA CARTA DA NOTA");
+  Carta(2, 950, 2, "SEGUNDA CARTA DA NOTA");
+  Lista({950});
+  const ApresentacaoCarta a = carta_->Mostrar();
+  EXPECT_TRUE(a.abaCriacao);
+  EXPECT_FALSE(a.abaImpressao);
+  EXPECT_TRUE(a.cartaAnterior);
+  EXPECT_EQ(a.numeroAnterior, 2);
+  EXPECT_EQ(a.textoAnterior, "SEGUNDA CARTA DA NOTA");
+  ASSERT_TRUE(carta_->LinhaNova());
+  EXPECT_EQ(dm_->cdsCartaCorrecao.Get(*carta_->LinhaNova(), "NTFC_NUMERO_CARTA").AsInteger(), 3);
+  EXPECT_EQ(dm_->cdsCartaCorrecao.Get(*carta_->LinhaNova(), "NTFC_NTFI_ID").AsInteger(), 950);
+
+  // Too short or too long: nothing sent, the row waits for another try.
+  EXPECT_FALSE(carta_->Confirmar("  CURTA DEMAIS  ", std::nullopt));
+  EXPECT_FALSE(carta_->Confirmar(std::string(1001, 'A'), std::nullopt));
+  EXPECT_EQ(Alertas(), std::string(kCartaCurta) + "\n" + kCartaLonga + "\n");
+  EXPECT_TRUE(Pedidos("NFeRecepcaoEvento4").empty());
+
+  // A note without letters has nothing to print or save.
+  Nota(951);
+  Lista({951});
+  for (TModeCC modo : {TModeCC::mcImprimir, TModeCC::mcSalvarXml}) {
+    carta_->SetModoCarta(modo);
+    EXPECT_TRUE(carta_->Mostrar().fechar);
+  }
+  EXPECT_NE(Alertas().find(std::string(kSemCartas) + "\n" + kSemCartas), std::string::npos);
+  carta_->SetModoCarta(TModeCC::mcEnviarEmail);
+  EXPECT_FALSE(carta_->Mostrar().fechar);
+  EXPECT_FALSE(carta_->Confirmar(kCorrecao, std::nullopt));
+}
+
+TEST_F(CartaCorrecaoTest, AcceptedLetterIsStoredLoggedAndPrinted) {
+  Autorizada(950);
+  ASSERT_TRUE(Envia(950, kCorrecao)) << Alertas();
+  EXPECT_EQ(carta_->ModoCarta(), TModeCC::mcImprimir);
+
+  ASSERT_EQ(Cartas(950), 1) << Alertas() << Texto(950, "NTFI_VALIDACAO");
+  const std::string chave = Texto(950, "NTFI_CHAVE_ACESSO_NFE");
+  EXPECT_EQ(TextoDe(Valor("SELECT NTFC_DESCRICAO FROM NOTAS_FISCAIS_CORRECOES")), kCorrecao);
+  EXPECT_EQ(Valor("SELECT NTFC_NUMERO_CARTA FROM NOTAS_FISCAIS_CORRECOES").AsInteger(), 1);
+  EXPECT_FALSE(Valor("SELECT NTFC_DTA_CADASTRO FROM NOTAS_FISCAIS_CORRECOES").IsNull());
+  const auto [nome, xml] = Arquivo(TextoDe(Valor("SELECT NTFC_XML FROM NOTAS_FISCAIS_CORRECOES")));
+  EXPECT_EQ(nome, chave + "-procEventoNFe.xml");
+  ConfereEvento(xml, "110110");
+  const auto eventos = Pedidos("NFeRecepcaoEvento4");
+  ASSERT_EQ(eventos.size(), 1u);
+  EXPECT_EQ(eventos[0].erros, "");
+
+  const size_t abre = xml.rfind("<nProt>");
+  ASSERT_NE(abre, std::string::npos);
+  const std::string protocolo = xml.substr(abre + 7, xml.find("</nProt>", abre) - abre - 7);
+  const std::string log = Texto(950, "NTFI_VALIDACAO");
+  EXPECT_NE(log.find("Carta de Correção:\r135 - Evento registrado e vinculado a NF-e\rProtocolo de Autorização: " +
+                     protocolo),
+            std::string::npos)
+      << log;
+
+  ASSERT_EQ(impressora_.Impressos().size(), 1u);
+  std::string texto;
+  ASSERT_EQ(::nfe::testes::Executar("pdftotext -layout '" + impressora_.Impressos()[0] + "' -", texto), 0);
+  EXPECT_NE(texto.find("Rua das Flores, 25"), std::string::npos) << texto;
+  EXPECT_NE(texto.find(protocolo), std::string::npos) << texto;
+  EXPECT_NE(texto.find("CARTA DE CORREÇÃO"), std::string::npos) << texto;
+
+  // The next letter of the note is number 2.
+  Lista({950});
+  carta_->SetModoCarta(TModeCC::mcCriar);
+  EXPECT_EQ(carta_->Mostrar().numeroAnterior, 1);
+  EXPECT_EQ(dm_->cdsCartaCorrecao.Get(*carta_->LinhaNova(), "NTFC_NUMERO_CARTA").AsInteger(), 2);
+}
+
+TEST_F(CartaCorrecaoTest, RefusedLetterLeavesNoRowAndLogsTheRefusal) {
+  Autorizada(950);
+  ::nfe::teste::Roteiro recusa;
+  recusa.cStat = 573;
+  recusa.xMotivo = "Rejeição: Duplicidade de Evento";
+  fake_.ProximaResposta("NFeRecepcaoEvento4", recusa);
+  EXPECT_TRUE(Envia(950, kCorrecao));
+  EXPECT_EQ(Cartas(950), 0);
+  EXPECT_NE(Texto(950, "NTFI_VALIDACAO").find("Carta de Correção:\r573 - Rejeição: Duplicidade de Evento"),
+            std::string::npos);
+  EXPECT_NE(Alertas().find("Erro na geração da Carta de Correção.\r\nCarta de Correção:\r573 - "), std::string::npos)
+      << Alertas();
+  EXPECT_TRUE(impressora_.Impressos().empty());
+  EXPECT_EQ(carta_->ModoCarta(), TModeCC::mcCriar);
+}
+
+TEST_F(CartaCorrecaoTest, StoreFailingAfterAcceptanceKeepsTheEventInARecoveryFile) {
+  Autorizada(950);
+  Falha("NOTAS_FISCAIS_CORRECOES", "1 = 1");
+  EXPECT_TRUE(Envia(950, kCorrecao));
+  EXPECT_EQ(Cartas(950), 0);
+  const std::string chave = Texto(950, "NTFI_CHAVE_ACESSO_NFE");
+  const auto arquivo = pasta_.Caminho() / "recuperacao" / (chave + "-1-procEventoNFe.xml");
+  ASSERT_TRUE(std::filesystem::exists(arquivo)) << Alertas();
+  std::string xml;
+  ASSERT_EQ(::nfe::testes::Executar("cat '" + arquivo.string() + "'", xml), 0);
+  ConfereEvento(xml, "110110");
+  EXPECT_NE(Alertas().find("Carta de Correção registrada na SEFAZ"), std::string::npos) << Alertas();
+  EXPECT_NE(Alertas().find(arquivo.string()), std::string::npos) << Alertas();
+  EXPECT_NE(Texto(950, "NTFI_VALIDACAO").find("O XML do evento foi guardado em: " + arquivo.string()),
+            std::string::npos);
+}
+
+TEST_F(CartaCorrecaoTest, SavingTheXmlLeavesExactlyTheLetterFileInTheChosenFolder) {
+  Autorizada(950);
+  ASSERT_TRUE(Envia(950, kCorrecao));
+  const auto destino = pasta_.Caminho() / "escolhida";
+  std::filesystem::create_directories(destino);
+  host_.Perguntas().QueueAnswer(destino.string());
+  Lista({950});
+  carta_->SetModoCarta(TModeCC::mcSalvarXml);
+  const ApresentacaoCarta a = carta_->Mostrar();
+  EXPECT_EQ(a.tituloImpressao, "Salvar XML - Carta de Correção");
+  EXPECT_FALSE(carta_->Confirmar("", 0));
+
+  std::vector<std::string> arquivos;
+  for (const auto& e : std::filesystem::directory_iterator(destino)) arquivos.push_back(e.path().filename().string());
+  const std::string chave = Texto(950, "NTFI_CHAVE_ACESSO_NFE");
+  EXPECT_EQ(arquivos, std::vector<std::string>{chave + "-procEventoNFe.xml"});
+  EXPECT_NE(Alertas().find("Carta de correção salva com sucesso em:" + (destino / (chave + "-procEventoNFe.xml")).string()),
+            std::string::npos)
+      << Alertas();
+  ASSERT_EQ(host_.Perguntas().Perguntas().size(), 1u);
+  EXPECT_EQ(host_.Perguntas().Perguntas()[0].titulo, kTituloPastaCarta);
+}
+
+}  // namespace
+}  // namespace packages::nfe::testes

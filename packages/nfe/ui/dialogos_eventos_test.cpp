@@ -1,0 +1,142 @@
+// The cancellation and correction-letter dialogs offscreen on a real
+// embedded database: names and texts, the reason memo's cleaning, the
+// dialog that confirms and closes itself under a mailbox command, and the
+// letter dialog's tabs for each mode.
+#include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "packages/nfe/testing/fixture_eventos.h"
+#include "packages/nfe/ui/tf_cancelamento.h"
+#include "packages/nfe/ui/tf_carta_correcao.h"
+
+namespace packages::nfe::ui {
+namespace {
+
+class DialogosEventosTest : public testes::FixtureEventos {
+ protected:
+  // A dialog that should close by itself is closed after a while instead of
+  // hanging the test; the flag tells which happened.
+  template <typename Abre>
+  bool FechouSozinho(Abre&& abre) {
+    bool forcado = false;
+    QTimer guarda;
+    guarda.setSingleShot(true);
+    QObject::connect(&guarda, &QTimer::timeout, [&] {
+      forcado = true;
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) d->reject();
+      }
+    });
+    guarda.start(20000);
+    abre();
+    return !forcado;
+  }
+};
+
+TEST_F(DialogosEventosTest, CancellationMemoIsCleanedAndAShortReasonKeepsTheDialogOpen) {
+  Nota(950);
+  Lista({950});
+  TfCancelamento dialogo(*dm_, *emissao_, {0});
+  dialogo.show();
+  EXPECT_EQ(dialogo.windowTitle(), "Cancelamento de NF-e");
+  EXPECT_EQ(dialogo.btnOK()->text(), "&Confirmar");
+  EXPECT_EQ(dialogo.tmrFecharForm()->interval(), 10);
+  EXPECT_FALSE(dialogo.tmrFecharForm()->isActive());
+  EXPECT_EQ(dialogo.mmoMotivo()->objectName(), "mmoMotivo");
+
+  dialogo.mmoMotivo()->setPlainText("cliente desistiu da operação");
+  EXPECT_EQ(dialogo.mmoMotivo()->toPlainText(), "CLIENTE DESISTIU DA OPERACAO");
+  dialogo.mmoMotivo()->setPlainText(QString(300, 'a'));
+  EXPECT_EQ(dialogo.mmoMotivo()->toPlainText(), QString(255, 'A'));
+
+  dialogo.mmoMotivo()->setPlainText("CURTO");
+  dialogo.btnOK()->click();
+  EXPECT_FALSE(dialogo.tmrFecharForm()->isActive());
+  EXPECT_EQ(Alertas(), std::string(kMotivoCancelamentoCurto) + "\n");
+  EXPECT_TRUE(Existe(950));
+
+  dialogo.mmoMotivo()->setPlainText("NOTA DIGITADA EM DUPLICIDADE");
+  dialogo.btnOK()->click();
+  EXPECT_TRUE(dialogo.tmrFecharForm()->isActive());
+  EXPECT_FALSE(Existe(950));
+}
+
+TEST_F(DialogosEventosTest, MailboxCommandConfirmsAndClosesTheDialogByItself) {
+  Nota(950);
+  Lista({950});
+  host_.Funcoes().SetWindowsParams("SERVICEORDERS;950;-999;CANCELAR;NOTA DIGITADA EM DUPLICIDADE");
+  EXPECT_TRUE(FechouSozinho([&] { AbrirCancelamento(*dm_, *emissao_, {0}, "NOTA DIGITADA EM DUPLICIDADE"); }));
+  EXPECT_EQ(host_.Funcoes().WindowsReturn(), "OK;");
+  EXPECT_FALSE(Existe(950));
+
+  // A short reason closes it too: nobody is there to type another.
+  Nota(951);
+  Lista({951});
+  host_.Funcoes().SetWindowsReturn("");
+  EXPECT_TRUE(FechouSozinho([&] { AbrirCancelamento(*dm_, *emissao_, {0}, "CURTO"); }));
+  EXPECT_EQ(host_.Funcoes().WindowsReturn(), kMotivoCancelamentoCurto);
+  EXPECT_TRUE(Existe(951));
+  EXPECT_EQ(CancelarPorComando(*dm_, *emissao_, {0}, "CURTO"), std::string("ERROR;") + kMotivoCancelamentoCurto);
+}
+
+TEST_F(DialogosEventosTest, LetterDialogShowsTheTabsOfItsMode) {
+  Nota(950);
+  exemplo_.Executa("INSERT INTO NOTAS_FISCAIS_CORRECOES (NTFC_ID, NTFC_EMPR_ID, NTFC_NTFI_ID, NTFC_NTFI_EMPR_ID, "
+                   "NTFC_NUMERO_CARTA, NTFC_DESCRICAO) VALUES (1, 1, 950, 1, 1, 'PRIMEIRA CARTA')");
+  exemplo_.Executa("INSERT INTO NOTAS_FISCAIS_CORRECOES (NTFC_ID, NTFC_EMPR_ID, NTFC_NTFI_ID, NTFC_NTFI_EMPR_ID, "
+                   "NTFC_NUMERO_CARTA, NTFC_DESCRICAO) VALUES (2, 1, 950, 1, 2, 'SEGUNDA CARTA')");
+  Lista({950});
+  {
+    TFCartadeCorrecao dialogo(*dm_, *emissao_);
+    dialogo.SetModoCarta(TModeCC::mcCriar);
+    dialogo.show();
+    EXPECT_EQ(dialogo.windowTitle(), "Carta de Correção");
+    EXPECT_TRUE(dialogo.pgcCarta()->isTabVisible(0));
+    EXPECT_FALSE(dialogo.pgcCarta()->isTabVisible(1));
+    EXPECT_EQ(dialogo.pgcCarta()->tabText(0), "Criar - Carta de Correção");
+    EXPECT_FALSE(dialogo.grpCartaAnterior()->isHidden());
+    EXPECT_EQ(dialogo.grpCartaAnterior()->title(), "Carta de Correção Anterior");
+    EXPECT_EQ(dialogo.mmoCartaAnterior()->toPlainText(), "SEGUNDA CARTA");
+    EXPECT_EQ(dialogo.edtNumeroCarta()->value(), 3);
+    dialogo.edtNumeroCarta()->setValue(4);
+    EXPECT_EQ(dm_->cdsCartaCorrecao.Get(*dialogo.Carta().LinhaNova(), "NTFC_NUMERO_CARTA").AsInteger(), 4);
+    dialogo.mmoMotivo()->setPlainText(QString(1200, 'x'));
+    EXPECT_EQ(dialogo.mmoMotivo()->toPlainText().size(), 1000);
+  }
+  {
+    TFCartadeCorrecao dialogo(*dm_, *emissao_);
+    dialogo.SetModoCarta(TModeCC::mcImprimir);
+    dialogo.show();
+    EXPECT_FALSE(dialogo.pgcCarta()->isTabVisible(0));
+    EXPECT_EQ(dialogo.pgcCarta()->tabText(1), "Imprimir - Carta de Correção");
+    ASSERT_EQ(dialogo.grdCartas()->rowCount(), 2);
+    EXPECT_EQ(dialogo.grdCartas()->horizontalHeaderItem(1)->text(), "Número Carta");
+    EXPECT_EQ(dialogo.mmoDescricao()->toPlainText(), "SEGUNDA CARTA");
+    dialogo.grdCartas()->selectRow(0);
+    EXPECT_EQ(dialogo.mmoDescricao()->toPlainText(), "PRIMEIRA CARTA");
+  }
+  // Without letters the dialog tells and closes.
+  Nota(951);
+  Lista({951});
+  EXPECT_TRUE(FechouSozinho([&] { AbrirCartaCorrecao(*dm_, *emissao_, TModeCC::mcImprimir, nullptr); }));
+  EXPECT_NE(Alertas().find(kSemCartas), std::string::npos);
+
+  // Twenty letters: no dialog at all.
+  for (int n = 1; n <= 20; ++n) {
+    exemplo_.Executa("INSERT INTO NOTAS_FISCAIS_CORRECOES (NTFC_ID, NTFC_EMPR_ID, NTFC_NTFI_ID, NTFC_NTFI_EMPR_ID, "
+                     "NTFC_NUMERO_CARTA) VALUES (:ID, 1, 951, 1, :N)",
+                     {{"ID", 100 + n}, {"N", n}});
+  }
+  EXPECT_TRUE(FechouSozinho([&] { AbrirCartaCorrecao(*dm_, *emissao_, TModeCC::mcCriar, nullptr); }));
+  EXPECT_NE(Alertas().find("Limite de vinte cartas de correção por nota fiscal atingido!"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace packages::nfe::ui

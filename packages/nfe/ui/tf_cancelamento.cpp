@@ -1,0 +1,113 @@
+#include "packages/nfe/ui/tf_cancelamento.h"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/core/dialogs.h"
+
+namespace packages::nfe::ui {
+
+namespace {
+
+constexpr int kMaximoMotivo = 255;
+
+}  // namespace
+
+TfCancelamento::TfCancelamento(TdmNfe& dm, EmissaoNfe& emissao, std::vector<size_t> marcadas, QWidget* parent)
+    : QDialog(parent), dm_(dm), cancelamento_(dm, emissao), marcadas_(std::move(marcadas)) {
+  setObjectName("fCancelamento");
+  setWindowTitle("Cancelamento de NF-e");
+  auto* layout = new QVBoxLayout(this);
+  auto* rotulo = new QLabel("Motivo do Cancelamento:", this);
+  layout->addWidget(rotulo);
+  mmoMotivo_ = new QPlainTextEdit(this);
+  mmoMotivo_->setObjectName("mmoMotivo");
+  rotulo->setBuddy(mmoMotivo_);
+  layout->addWidget(mmoMotivo_);
+  auto* botoes = new QHBoxLayout();
+  botoes->addStretch();
+  btnOK_ = new QPushButton("&Confirmar", this);
+  btnOK_->setObjectName("btnOK");
+  btnOK_->setAutoDefault(false);
+  botoes->addWidget(btnOK_);
+  layout->addLayout(botoes);
+  tmrFecharForm_ = new QTimer(this);
+  tmrFecharForm_->setObjectName("tmrFecharForm");
+  tmrFecharForm_->setInterval(10);
+  connect(tmrFecharForm_, &QTimer::timeout, this, [this] { tmrFecharFormTimer(); });
+  connect(btnOK_, &QPushButton::clicked, this, [this] { btnOKClick(); });
+}
+
+void TfCancelamento::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (mostrado_) return;
+  mostrado_ = true;
+  FormShow();
+}
+
+void TfCancelamento::FormShow() {
+  if (!dm_.Funcoes().WindowsParams().empty()) {
+    mmoMotivo_->setPlainText(QString::fromStdString(motivoComando_));
+    btnOKClick();
+  }
+  if (!trocaLigada_) {
+    trocaLigada_ = true;
+    connect(mmoMotivo_, &QPlainTextEdit::textChanged, this, [this] { mmoMotivoChange(); });
+  }
+}
+
+void TfCancelamento::mmoMotivoChange() {
+  const QString atual = mmoMotivo_->toPlainText();
+  QString limpo = QString::fromStdString(TFuncoes::EliminaCaracteres(atual.toUpper().toStdString()));
+  if (limpo.size() > kMaximoMotivo) limpo.truncate(kMaximoMotivo);
+  if (limpo == atual) return;
+  QTextCursor cursor = mmoMotivo_->textCursor();
+  const int posicao = std::min<int>(cursor.position(), static_cast<int>(limpo.size()));
+  const QSignalBlocker bloqueio(mmoMotivo_);
+  mmoMotivo_->setPlainText(limpo);
+  cursor = mmoMotivo_->textCursor();
+  cursor.setPosition(posicao);
+  mmoMotivo_->setTextCursor(cursor);
+}
+
+void TfCancelamento::btnOKClick() {
+  try {
+    if (!cancelamento_.Confirmar(mmoMotivo_->toPlainText().toStdString(), marcadas_)) {
+      // Nobody is there to type a longer reason for a mailbox command.
+      if (!dm_.Funcoes().WindowsParams().empty()) FecharForm();
+      return;
+    }
+  } catch (const std::exception& e) {
+    dm_.Funcoes().Alerta(std::string("Erro no cancelamento.\r[") + e.what() + "]", platform::kAlertaErro);
+  }
+  FecharForm();
+}
+
+void TfCancelamento::FecharForm() { tmrFecharForm_->start(); }
+
+void TfCancelamento::tmrFecharFormTimer() {
+  tmrFecharForm_->stop();
+  accept();
+}
+
+void AbrirCancelamento(TdmNfe& dm, EmissaoNfe& emissao, const std::vector<size_t>& marcadas,
+                       const std::string& motivoComando, QWidget* parent) {
+  TfCancelamento dialogo(dm, emissao, marcadas, parent);
+  if (!dm.Funcoes().WindowsParams().empty()) dialogo.SetMotivoComando(motivoComando);
+  dialogo.exec();
+}
+
+std::string CancelarPorComando(TdmNfe& dm, EmissaoNfe& emissao, const std::vector<size_t>& marcadas,
+                               const std::string& motivo) {
+  CancelamentoNfe cancelamento(dm, emissao);
+  return cancelamento.Comando(motivo, marcadas);
+}
+
+}  // namespace packages::nfe::ui
