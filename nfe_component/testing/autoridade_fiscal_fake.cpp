@@ -103,19 +103,24 @@ AutoridadeFiscalFake::~AutoridadeFiscalFake() { servidor_->Stop(); }
 std::string AutoridadeFiscalFake::TabelaServicos() const {
   const std::string base = servidor_->BaseUrl() + "/ws/";
   std::string texto;
-  for (const char* modelo : {"NFe", "NFCe"}) {
-    for (const char* amb : {"P", "H"}) {
-      texto += std::string("[") + modelo + "_SP_" + amb + "]\r\n";
-      texto += "NfeStatusServico_4.00=" + base + "NFeStatusServico4\r\n";
-      texto += "NFeAutorizacao_4.00=" + base + "NFeAutorizacao4\r\n";
-      texto += "NFeRetAutorizacao_4.00=" + base + "NFeRetAutorizacao4\r\n";
-      texto += "NfeConsultaProtocolo_4.00=" + base + "NFeConsultaProtocolo4\r\n";
-      texto += "NfeInutilizacao_4.00=" + base + "NFeInutilizacao4\r\n";
-      texto += "RecepcaoEvento_4.00=" + base + "NFeRecepcaoEvento4\r\n";
-      texto += "NfeConsultaCadastro_4.00=" + base + "CadConsultaCadastro4\r\n";
-      texto += "AdministrarCSCNFCe_1.00=" + base + "CscNFCe\r\n";
-      texto += "URL-QRCode_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode\r\n";
-      texto += "URL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\r\n\r\n";
+  const std::pair<const char*, std::string> secoes[] = {{"SP", base},
+                                                        {"SVC-AN", servidor_->BaseUrl() + "/svc-an/"},
+                                                        {"SVC-RS", servidor_->BaseUrl() + "/svc-rs/"}};
+  for (const auto& [uf, raiz] : secoes) {
+    for (const char* modelo : {"NFe", "NFCe"}) {
+      for (const char* amb : {"P", "H"}) {
+        texto += std::string("[") + modelo + "_" + uf + "_" + amb + "]\r\n";
+        texto += "NfeStatusServico_4.00=" + raiz + "NFeStatusServico4\r\n";
+        texto += "NFeAutorizacao_4.00=" + raiz + "NFeAutorizacao4\r\n";
+        texto += "NFeRetAutorizacao_4.00=" + raiz + "NFeRetAutorizacao4\r\n";
+        texto += "NfeConsultaProtocolo_4.00=" + raiz + "NFeConsultaProtocolo4\r\n";
+        texto += "NfeInutilizacao_4.00=" + raiz + "NFeInutilizacao4\r\n";
+        texto += "RecepcaoEvento_4.00=" + raiz + "NFeRecepcaoEvento4\r\n";
+        texto += "NfeConsultaCadastro_4.00=" + raiz + "CadConsultaCadastro4\r\n";
+        texto += "AdministrarCSCNFCe_1.00=" + raiz + "CscNFCe\r\n";
+        texto += "URL-QRCode_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode\r\n";
+        texto += "URL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\r\n\r\n";
+      }
     }
   }
   for (const char* amb : {"P", "H"}) {
@@ -157,6 +162,7 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
   } cronometro{nullptr, pedido.recebido};
   const std::string path = http.Path();
   pedido.servico = path.substr(path.find_last_of('/') + 1);
+  pedido.caminho = path;
   pedido.contentType = http.Header("Content-Type").value_or("");
   pedido.envelope = http.body;
 
