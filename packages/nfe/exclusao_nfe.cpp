@@ -66,8 +66,8 @@ void ExclusaoNfe::ExcluirNfe(const std::string& motivo, int tipoNfe) {
       auto& servico = dm_.FiscalNFe().WebServices();
       servico.Inutiliza(cnpj, motivo, ano, modelo, serie, numero, numero);
       passo = "Inutilizado";
-      dm_.RegistrarInutilizacao(cnpj, motivo, servico.Inutilizacao.Protocolo, ano, modelo, serie, numero, numero,
-                                servico.Inutilizacao.cStat);
+      dm_.RegistrarInutilizacao(cnpj, servico.Inutilizacao.Justificativa(), servico.Inutilizacao.Protocolo, ano,
+                                modelo, serie, numero, numero, servico.Inutilizacao.cStat);
       passo = "Registrado";
     }
     dm_.ExcluirNotaFiscal(id);

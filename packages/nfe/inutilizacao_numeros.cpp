@@ -115,8 +115,9 @@ ResultadoInutilizacao InutilizacaoNumeros::InutilizarNumeros(const DadosInutiliz
       servico.Inutiliza(d.cnpj, d.justificativa, d.ano, modelo, d.serie, d.numeroInicial, d.numeroFinal);
       resultado.retorno = servico.Inutilizacao.RespostaWS;
       inutilizado = true;
-      dm_.RegistrarInutilizacao(d.cnpj, d.justificativa, servico.Inutilizacao.Protocolo, d.ano, modelo, d.serie,
-                                d.numeroInicial, d.numeroFinal, servico.Inutilizacao.cStat);
+      // The record keeps the justification as the service sent it (trimmed).
+      dm_.RegistrarInutilizacao(d.cnpj, servico.Inutilizacao.Justificativa(), servico.Inutilizacao.Protocolo,
+                                d.ano, modelo, d.serie, d.numeroInicial, d.numeroFinal, servico.Inutilizacao.cStat);
       escopo.Commit();
       resultado.inutilizado = true;
     } catch (const std::exception& e) {

@@ -13,10 +13,14 @@ void LigaMemoMotivo(QPlainTextEdit* memo, int maxCaracteres) {
   QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxCaracteres] {
     const QString atual = memo->toPlainText();
     // Line breaks go too: the documents' justification fields refuse them.
-    QString novo = QString::fromStdString(platform::ToUpper(TFuncoes::EliminaCaracteres(atual.toUpper().toStdString())));
+    QString novo =
+        QString::fromStdString(platform::ToUpper(TFuncoes::EliminaCaracteres(atual.toUpper().toStdString())));
     if (maxCaracteres > 0 && novo.size() > maxCaracteres) novo.truncate(maxCaracteres);
     if (novo == atual) return;
-    const int posicao = std::min<int>(memo->textCursor().position(), novo.size());
+    // Characters dropped were typed just before the caret: it moves back by as many.
+    const int removidos = std::max<int>(0, static_cast<int>(atual.size() - novo.size()));
+    const int posicao =
+        std::clamp<int>(memo->textCursor().position() - removidos, 0, static_cast<int>(novo.size()));
     memo->setPlainText(novo);
     QTextCursor cursor = memo->textCursor();
     cursor.setPosition(posicao);

@@ -129,7 +129,8 @@ void TfContingencia::PreparaContingencia() {
 }
 
 void TfContingencia::rdgFormasEmissaoClick() {
-  mmoMotivo_->setPlainText(QString::fromStdString(ContingenciaNfe::MotivoAoEscolher(ItemIndex(false) < 0 ? 0 : ItemIndex(false))));
+  mmoMotivo_->setPlainText(
+      QString::fromStdString(ContingenciaNfe::MotivoAoEscolher(ItemIndex(false) < 0 ? 0 : ItemIndex(false))));
 }
 
 void TfContingencia::rdgFormasEmissao_NFCEClick() {

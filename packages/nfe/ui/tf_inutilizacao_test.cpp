@@ -100,7 +100,8 @@ TEST_F(DialogosNfeTest, VoidingDialogFillsItsControlsCleansTheReasonAndVoidsFrom
   fake_.ProximaResposta("NFeInutilizacao4", recusa);
   form.btnOK()->click();
   EXPECT_TRUE(form.isVisible());
-  EXPECT_TRUE(retorno->toPlainText().startsWith("-\nInutilização não realizada [")) << retorno->toPlainText().toStdString();
+  EXPECT_TRUE(retorno->toPlainText().startsWith("-\nInutilização não realizada ["))
+      << retorno->toPlainText().toStdString();
 
   form.btnOK()->click();
   EXPECT_FALSE(form.isVisible());
