@@ -131,6 +131,19 @@ TEST_F(ContingenciaNfeTest, SwitchingOnStoresFormStartAndReasonAsTypedAndOffClea
   EXPECT_TRUE(host_.Dialogs().Alertas().empty());
 }
 
+TEST_F(ContingenciaNfeTest, EmissionFormOfASettingsRowStartsNowOrClearsForNormal) {
+  EXPECT_TRUE(dm_->MudarFormaEmissaoNFe(1, 1, 7, "SEFAZ D'OESTE INDISPONIVEL"));
+  Conf c = Le();
+  EXPECT_EQ(c.forma, 7);
+  EXPECT_TRUE(c.temInicio);
+  EXPECT_EQ(c.motivo, "SEFAZ D'OESTE INDISPONIVEL");
+  EXPECT_TRUE(dm_->MudarFormaEmissaoNFe(1, 1, 1, "IGNORADO"));
+  c = Le();
+  EXPECT_EQ(c.forma, 1);
+  EXPECT_FALSE(c.temInicio);
+  EXPECT_FALSE(c.motivo.has_value());
+}
+
 TEST_F(ContingenciaNfeTest, ShortReasonStopsAtItsTabAfterTheTabsBeforeItAreStored) {
   const std::string curto = "   SEFAZ FORA     ";
   EXPECT_EQ(contingencia_->Confirmar({{"Normal", "SVC-AN"}, 1, curto}, {{"Normal", "SVC-AN"}, 1, curto}),
