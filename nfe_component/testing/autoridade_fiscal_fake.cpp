@@ -103,27 +103,25 @@ AutoridadeFiscalFake::~AutoridadeFiscalFake() { servidor_->Stop(); }
 std::string AutoridadeFiscalFake::TabelaServicos() const {
   const std::string base = servidor_->BaseUrl() + "/ws/";
   std::string texto;
-  for (const char* modelo : {"NFe", "NFCe"}) {
-    for (const char* amb : {"P", "H"}) {
-      texto += std::string("[") + modelo + "_SP_" + amb + "]\r\n";
-      texto += "NfeStatusServico_4.00=" + base + "NFeStatusServico4\r\n";
-      texto += "NFeAutorizacao_4.00=" + base + "NFeAutorizacao4\r\n";
-      texto += "NFeRetAutorizacao_4.00=" + base + "NFeRetAutorizacao4\r\n";
-      texto += "NfeConsultaProtocolo_4.00=" + base + "NFeConsultaProtocolo4\r\n";
-      texto += "NfeInutilizacao_4.00=" + base + "NFeInutilizacao4\r\n";
-      texto += "RecepcaoEvento_4.00=" + base + "NFeRecepcaoEvento4\r\n";
-      texto += "NfeConsultaCadastro_4.00=" + base + "CadConsultaCadastro4\r\n";
-      texto += "AdministrarCSCNFCe_1.00=" + base + "CscNFCe\r\n";
-      texto += "URL-QRCode_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode\r\n";
-      texto += "URL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\r\n\r\n";
+  const std::pair<const char*, std::string> secoes[] = {{"SP", base},
+                                                        {"SVC-AN", servidor_->BaseUrl() + "/svc-an/"},
+                                                        {"SVC-RS", servidor_->BaseUrl() + "/svc-rs/"}};
+  for (const auto& [uf, raiz] : secoes) {
+    for (const char* modelo : {"NFe", "NFCe"}) {
+      for (const char* amb : {"P", "H"}) {
+        texto += std::string("[") + modelo + "_" + uf + "_" + amb + "]\r\n";
+        texto += "NfeStatusServico_4.00=" + raiz + "NFeStatusServico4\r\n";
+        texto += "NFeAutorizacao_4.00=" + raiz + "NFeAutorizacao4\r\n";
+        texto += "NFeRetAutorizacao_4.00=" + raiz + "NFeRetAutorizacao4\r\n";
+        texto += "NfeConsultaProtocolo_4.00=" + raiz + "NFeConsultaProtocolo4\r\n";
+        texto += "NfeInutilizacao_4.00=" + raiz + "NFeInutilizacao4\r\n";
+        texto += "RecepcaoEvento_4.00=" + raiz + "NFeRecepcaoEvento4\r\n";
+        texto += "NfeConsultaCadastro_4.00=" + raiz + "CadConsultaCadastro4\r\n";
+        texto += "AdministrarCSCNFCe_1.00=" + raiz + "CscNFCe\r\n";
+        texto += "URL-QRCode_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode\r\n";
+        texto += "URL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\r\n\r\n";
+      }
     }
-  }
-  for (const char* amb : {"P", "H"}) {
-    const std::string svcrs = servidor_->BaseUrl() + "/svc-rs/ws/";
-    texto += std::string("[NFe_SVC-RS_") + amb + "]\r\nNfeStatusServico_4.00=" + svcrs +
-             "NFeStatusServico4\r\nNFeAutorizacao_4.00=" + svcrs + "NFeAutorizacao4\r\nNFeRetAutorizacao_4.00=" +
-             svcrs + "NFeRetAutorizacao4\r\nNfeConsultaProtocolo_4.00=" + svcrs +
-             "NFeConsultaProtocolo4\r\nRecepcaoEvento_4.00=" + svcrs + "NFeRecepcaoEvento4\r\n\r\n";
   }
   for (const char* amb : {"P", "H"}) {
     texto += std::string("[NFe_AN_") + amb + "]\r\nRecepcaoEvento_4.00=" + base +

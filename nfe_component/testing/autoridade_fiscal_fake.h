@@ -45,7 +45,7 @@ struct Roteiro {
 // What the fake received in one request.
 struct PedidoRecebido {
   std::string servico;      // "NFeAutorizacao4", ...
-  std::string caminho;      // the request's path ("/ws/...", "/svc-rs/ws/..." for SVC-RS)
+  std::string caminho;      // the request path: "/ws/...", "/svc-an/...", "/svc-rs/..."
   std::string contentType;
   std::string envelope;
   std::string mensagem;     // the element inside the body element
@@ -65,8 +65,8 @@ class AutoridadeFiscalFake {
   AutoridadeFiscalFake& operator=(const AutoridadeFiscalFake&) = delete;
 
   // A replacement services table whose NF-e and NFC-e sections of SP (both
-  // environments) point at this server, as do the NF-e SVC-RS sections
-  // (under "/svc-rs/ws/").
+  // environments) point at this server under "/ws/", and whose contingency
+  // sections SVC-AN and SVC-RS (NF-e and NFC-e) under "/svc-an/" and "/svc-rs/".
   std::string TabelaServicos() const;
   // Points the component at this server: the table above through
   // WebServices.Params and the test CA as trusted authority.

@@ -202,7 +202,7 @@ TEST_F(CancelamentoNfeTest, NoteSentInSvcRsContingencyIsCancelledAtSvcRs) {
   EXPECT_TRUE(cancelamento_->Confirmar(kMotivo, {0}));
   const auto eventos = Pedidos("NFeRecepcaoEvento4");
   ASSERT_EQ(eventos.size(), 1u);
-  EXPECT_EQ(eventos[0].caminho, "/svc-rs/ws/NFeRecepcaoEvento4");
+  EXPECT_EQ(eventos[0].caminho, "/svc-rs/NFeRecepcaoEvento4");
   EXPECT_EQ(Inteiro(950, "NTFI_SITUACAO_NFE"), 4) << Log(950);
 }
 

@@ -157,6 +157,25 @@ class TdmNfe {
   int64_t GetLastNSU();
   void SetLastNSU(int64_t nsu);
 
+  // ---- Number voiding and emission form ------------------------------------------------
+  // Inserts the INUTILIZACAO_NFE row of a range the authority voided (key from
+  // the sequence "INUTILIZACAO_NFE", the database's time, the logged user) in
+  // the helper's current transaction (its operation scope, else StartCommit's,
+  // else one of its own). Every value is bound. Throws DbError or what drawing
+  // the key throws.
+  void RegistrarInutilizacao(const std::string& cnpj, const std::string& justificativa,
+                             const std::string& protocolo, int ano, int modelo, int serie, int primeiro, int ultimo,
+                             int codStatus);
+  // Switches the company's NF-e (NFC-e) contingency on (form, start, reason)
+  // or off (0, null, '') in a transaction of its own. On a database error the
+  // message is shown as an error, nothing is stored and false is returned.
+  bool AtivarContingencia(bool ativar, int forma, platform::TDateTime inicio, const std::string& motivo);
+  bool AtivarContingencia_NFCe(bool ativar, int forma, platform::TDateTime inicio, const std::string& motivo);
+  // Sets the NF-e emission form of settings row `id`: form 1 clears start and
+  // reason, any other form starts now with `motivo`. Own transaction; false
+  // after a failure (nothing stored).
+  bool MudarFormaEmissaoNFe(int32_t id, int32_t empresa, int forma, const std::string& motivo);
+
   // ---- Component configuration -------------------------------------------------------
   void AtualizaDadosConfig();
   void AtualizaConfigFiscal();

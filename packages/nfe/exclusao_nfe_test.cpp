@@ -1,0 +1,151 @@
+// Deletion of never-authorised notes on a real embedded database against the
+// fake tax authority: the number voided, recorded and the note deleted; a
+// refused voiding or a failing delete kept on the note's log.
+#include "packages/nfe/exclusao_nfe.h"
+
+#include <gtest/gtest.h>
+
+#include "nfe_component/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/componente_teste.h"
+#include "packages/common/testing/test_host.h"
+#include "packages/nfe/testing/notas_exemplo.h"
+#include "platform/core/date_time.h"
+
+namespace packages::nfe {
+namespace {
+
+namespace db = platform::db;
+
+class ExclusaoNfeTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kMotivo = "NOTA DIGITADA EM DUPLICIDADE";
+
+  void SetUp() override {
+    exemplo_.Configuracao();
+    dm_ = std::make_unique<TdmNfe>(host_.Funcoes());
+    exclusao_ = std::make_unique<ExclusaoNfe>(*dm_);
+    exclusao_->AposConfigurar = [this](::nfe::TFiscalNFe& c) {
+      ::nfe::teste::ConfigurarCertificado(c);
+      fake_.Configurar(c);
+    };
+  }
+  // The sample note (series 9, number 1234, NF-e) in status `situacao`.
+  void Nota(int id, int situacao, int numero, int tipo = 0) {
+    exemplo_.NotaRegimeNormal(id);
+    exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = :S, NTFI_NUMERO_NOTA = :N, NTFI_TIPO_NFE = :T "
+                     "WHERE NTFI_ID = :ID",
+                     {{"S", situacao}, {"N", numero}, {"T", tipo}, {"ID", id}});
+  }
+  void Lista() {
+    db::Transaction t(host_.Conexao());
+    dm_->cdsNotaFiscal.Open(t, std::string(ColunasNota()) + "WHERE N.NTFI_EMPR_ID = 1 AND N.NTFI_ID >= 950 "
+                                                             "ORDER BY N.NTFI_ID");
+    t.Commit();
+  }
+  int64_t Conta(const std::string& sql) {
+    db::Transaction t(host_.Conexao());
+    db::Statement s(t, sql);
+    s.Execute();
+    const int64_t n = s.Fetch() ? s.GetInt(0).value_or(0) : -1;
+    t.Commit();
+    return n;
+  }
+  std::string Log(int id) {
+    db::Transaction t(host_.Conexao());
+    db::Statement s(t, "SELECT NTFI_VALIDACAO FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID");
+    s.Set("ID", id);
+    s.Execute();
+    std::string log = s.Fetch() ? s.GetText(0).value_or("") : "";
+    t.Commit();
+    return log;
+  }
+
+  testing::TestHost host_;
+  exemplo::NotasExemplo exemplo_{host_.Conexao()};
+  ::nfe::teste::AutoridadeFiscalFake fake_;
+  std::unique_ptr<TdmNfe> dm_;
+  std::unique_ptr<ExclusaoNfe> exclusao_;
+};
+
+TEST_F(ExclusaoNfeTest, ChosenUnsentNotesAreVoidedRecordedAndDeletedOthersSkipped) {
+  Nota(950, 5, 1234);      // rejected NF-e
+  Nota(951, 1, 77, 1);     // validated NFC-e
+  Nota(952, 3, 1235);      // authorised: skipped
+  Nota(953, 4, 1236);      // cancelled: skipped
+  Nota(954, 6, 1237);      // contingency: skipped
+  Nota(955, 0, -1);        // never numbered: nothing to void
+  Lista();
+  ASSERT_TRUE(exclusao_->Confirmar(kMotivo, {0, 1, 2, 3, 4, 5}));
+
+  const auto pedidos = fake_.Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  for (const auto& p : pedidos) EXPECT_EQ(p.erros, "") << p.mensagem;
+  const std::string ano = platform::FormatDateTime("yy", platform::Now());
+  EXPECT_NE(pedidos[0].mensagem.find("<ano>" + ano + "</ano>"), std::string::npos) << pedidos[0].mensagem;
+  EXPECT_NE(pedidos[0].mensagem.find("<mod>55</mod><serie>9</serie><nNFIni>1234</nNFIni><nNFFin>1234</nNFFin>"),
+            std::string::npos)
+      << pedidos[0].mensagem;
+  EXPECT_NE(pedidos[1].mensagem.find("<mod>65</mod><serie>9</serie><nNFIni>77</nNFIni><nNFFin>77</nNFFin>"),
+            std::string::npos)
+      << pedidos[1].mensagem;
+  EXPECT_NE(pedidos[0].mensagem.find(std::string("<xJust>") + kMotivo + "</xJust>"), std::string::npos);
+
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_MODELO = 55 AND INUT_SERIE = 9 AND "
+                  "INUT_NUMERO_INICIAL = 1234 AND INUT_NUMERO_FINAL = 1234 AND INUT_COD_STATUS = '102' AND "
+                  "INUT_MOTIVO = 'NOTA DIGITADA EM DUPLICIDADE' AND INUT_NUM_PROTOCOLO IS NOT NULL"),
+            1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_MODELO = 65 AND INUT_NUMERO_INICIAL = 77"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM INUTILIZACAO_NFE"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_ID IN (950, 951, 955)"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_ITENS WHERE NTIT_NTFI_ID IN (950, 951, 955)"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_ACERTOS WHERE NFAC_NTFI_ID IN (950, 951, 955)"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_ID IN (952, 953, 954)"), 3);
+  EXPECT_TRUE(host_.Dialogs().Alertas().empty());
+}
+
+TEST_F(ExclusaoNfeTest, ShortReasonIsRefusedAndNothingIsSent) {
+  Nota(950, 0, 1234);
+  Lista();
+  EXPECT_FALSE(exclusao_->Confirmar("  CURTO DEMAIS  ", {0}));
+  ASSERT_EQ(host_.Dialogs().Alertas().size(), 1u);
+  EXPECT_EQ(host_.Dialogs().Alertas()[0].mensagem, "Motivo para exclusão tem que ter pelo menos 15 caracteres!");
+  EXPECT_TRUE(fake_.Pedidos().empty());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_ID = 950"), 1);
+}
+
+TEST_F(ExclusaoNfeTest, RefusedVoidingKeepsTheNoteWithTheAuthoritysReasonOnItsLog) {
+  Nota(950, 5, 1234);
+  Lista();
+  ::nfe::teste::Roteiro recusa;
+  recusa.cStat = 241;
+  recusa.xMotivo = "Rejeição: Um número da faixa já foi utilizado";
+  fake_.ProximaResposta("NFeInutilizacao4", recusa);
+  ASSERT_TRUE(exclusao_->Confirmar(kMotivo, {0}));
+
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM INUTILIZACAO_NFE"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_ID = 950 AND NTFI_SITUACAO_NFE = 5"), 1);
+  const std::string log = Log(950);
+  EXPECT_NE(log.find("\r\nExclusão não pode ser realizada\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Um número da faixa já foi utilizado"), std::string::npos) << log;
+  EXPECT_TRUE(host_.Dialogs().Alertas().empty());
+}
+
+TEST_F(ExclusaoNfeTest, DeleteFailingAfterTheRecordKeepsTheNoteAndSaysHowFarItWent) {
+  Nota(950, 0, 1234);
+  Lista();
+  exemplo_.Executa("CREATE EXCEPTION E_NOTA_PRESA 'nota presa'");
+  exemplo_.Executa(
+      "CREATE TRIGGER TG_PRENDE_NOTA FOR NOTAS_FISCAIS BEFORE DELETE AS BEGIN EXCEPTION E_NOTA_PRESA; END");
+  ASSERT_TRUE(exclusao_->Confirmar(kMotivo, {0}));
+
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_NUMERO_INICIAL = 1234"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_ID = 950"), 1);
+  // The items went back with the failed delete.
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_ITENS WHERE NTIT_NTFI_ID = 950"), 3);
+  const std::string log = Log(950);
+  EXPECT_NE(log.find("\r\nInutilização(OK) - Registrado(OK) - Exclusão(Erro)\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("nota presa"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace packages::nfe

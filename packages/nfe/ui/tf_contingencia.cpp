@@ -1,0 +1,166 @@
+#include "packages/nfe/ui/tf_contingencia.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "packages/nfe/ui/memo_motivo.h"
+
+namespace packages::nfe::ui {
+
+namespace {
+
+TfContingencia::GrupoRadio CriaGrupo(QWidget* pai, const char* nome) {
+  TfContingencia::GrupoRadio g;
+  g.caixa = new QGroupBox("Forma de emissão", pai);
+  g.caixa->setObjectName(nome);
+  g.grade = new QGridLayout(g.caixa);
+  g.botoes = new QButtonGroup(g.caixa);
+  g.botoes->setExclusive(true);
+  return g;
+}
+
+QWidget* CriaAba(QTabWidget* abas, const char* nome, const char* titulo, TfContingencia::GrupoRadio& grupo,
+                 const char* nomeGrupo, QPlainTextEdit*& memo, const char* nomeMemo) {
+  auto* aba = new QWidget(abas);
+  aba->setObjectName(nome);
+  auto* layout = new QVBoxLayout(aba);
+  grupo = CriaGrupo(aba, nomeGrupo);
+  layout->addWidget(grupo.caixa);
+  layout->addWidget(new QLabel("&Motivo da entrada em Contingência:", aba));
+  memo = new QPlainTextEdit(aba);
+  memo->setObjectName(nomeMemo);
+  LigaMemoMotivo(memo, static_cast<int>(ContingenciaNfe::kMaxMotivo));
+  layout->addWidget(memo);
+  abas->addTab(aba, titulo);
+  return aba;
+}
+
+}  // namespace
+
+TfContingencia::TfContingencia(TdmNfe& dm, QWidget* parent) : QDialog(parent), dm_(dm), contingencia_(dm) {
+  setObjectName("fContingencia");
+  setWindowTitle("Formas Emissão / Contingência");
+  auto* layout = new QVBoxLayout(this);
+  pgcContingencia_ = new QTabWidget(this);
+  pgcContingencia_->setObjectName("pgcContingencia");
+  tabNFe_ = CriaAba(pgcContingencia_, "tabNFe", "Contingência NF-e", rdgFormasEmissao_, "rdgFormasEmissao",
+                    mmoMotivo_, "mmoMotivo");
+  tabNFCe_ = CriaAba(pgcContingencia_, "tabNFCe", "Contingência NFC-e", rdgFormasEmissao_NFCE_,
+                     "rdgFormasEmissao_NFCE", mmoMotivo_NFCE_, "mmoMotivo_NFCE");
+  layout->addWidget(pgcContingencia_);
+  auto* botoes = new QHBoxLayout();
+  botoes->addStretch();
+  btnOK_ = new QPushButton("&Confirmar", this);
+  btnOK_->setObjectName("btnOK");
+  btnOK_->setAutoDefault(false);
+  auto* btnCancelar = new QPushButton("&Cancelar", this);
+  btnCancelar->setObjectName("btnCancelar");
+  btnCancelar->setAutoDefault(false);
+  botoes->addWidget(btnOK_);
+  botoes->addWidget(btnCancelar);
+  layout->addLayout(botoes);
+  connect(btnOK_, &QPushButton::clicked, this, [this] { btnOKClick(); });
+  connect(btnCancelar, &QPushButton::clicked, this, [this] { reject(); });
+  connect(rdgFormasEmissao_.botoes, &QButtonGroup::idClicked, this, [this](int) { rdgFormasEmissaoClick(); });
+  connect(rdgFormasEmissao_NFCE_.botoes, &QButtonGroup::idClicked, this,
+          [this](int) { rdgFormasEmissao_NFCEClick(); });
+  // The form starts with the NFC-e tab in front.
+  pgcContingencia_->setCurrentWidget(tabNFCe_);
+  try {
+    PreparaContingencia();
+  } catch (const std::exception& e) {
+    dm_.Funcoes().Alerta(e.what(), platform::kAlertaErro);
+  }
+}
+
+std::vector<std::string> TfContingencia::Opcoes(bool nfce) const {
+  std::vector<std::string> opcoes;
+  for (QAbstractButton* b : (nfce ? rdgFormasEmissao_NFCE_ : rdgFormasEmissao_).botoes->buttons()) {
+    opcoes.push_back(b->text().toStdString());
+  }
+  return opcoes;
+}
+
+int TfContingencia::ItemIndex(bool nfce) const {
+  return (nfce ? rdgFormasEmissao_NFCE_ : rdgFormasEmissao_).botoes->checkedId();
+}
+
+void TfContingencia::Escolhe(bool nfce, int indice) {
+  QAbstractButton* b = (nfce ? rdgFormasEmissao_NFCE_ : rdgFormasEmissao_).botoes->button(indice);
+  if (b != nullptr) b->click();
+}
+
+void TfContingencia::PreencheAba(bool nfce, const AbaContingencia& aba) {
+  GrupoRadio& g = nfce ? rdgFormasEmissao_NFCE_ : rdgFormasEmissao_;
+  for (QAbstractButton* b : g.botoes->buttons()) {
+    g.botoes->removeButton(b);
+    delete b;
+  }
+  for (size_t i = 0; i < aba.opcoes.size(); ++i) {
+    auto* b = new QRadioButton(QString::fromStdString(aba.opcoes[i]), g.caixa);
+    g.botoes->addButton(b, static_cast<int>(i));
+    g.grade->addWidget(b, static_cast<int>(i / 2), static_cast<int>(i % 2));
+  }
+  if (QAbstractButton* b = g.botoes->button(static_cast<int>(aba.selecionada))) b->setChecked(true);
+  (nfce ? mmoMotivo_NFCE_ : mmoMotivo_)->setPlainText(QString::fromStdString(aba.motivo));
+}
+
+AbaContingencia TfContingencia::LeAba(bool nfce) const {
+  AbaContingencia aba;
+  aba.opcoes = Opcoes(nfce);
+  const int indice = ItemIndex(nfce);
+  aba.selecionada = indice < 0 ? 0 : static_cast<size_t>(indice);
+  aba.motivo = (nfce ? mmoMotivo_NFCE_ : mmoMotivo_)->toPlainText().toStdString();
+  return aba;
+}
+
+void TfContingencia::PreparaContingencia() {
+  PreencheAba(false, contingencia_.PreparaAba(false));
+  PreencheAba(true, contingencia_.PreparaAba(true));
+}
+
+void TfContingencia::rdgFormasEmissaoClick() {
+  mmoMotivo_->setPlainText(
+      QString::fromStdString(ContingenciaNfe::MotivoAoEscolher(ItemIndex(false) < 0 ? 0 : ItemIndex(false))));
+}
+
+void TfContingencia::rdgFormasEmissao_NFCEClick() {
+  mmoMotivo_NFCE_->setPlainText(
+      QString::fromStdString(ContingenciaNfe::MotivoAoEscolher(ItemIndex(true) < 0 ? 0 : ItemIndex(true))));
+}
+
+void TfContingencia::btnOKClick() {
+  try {
+    switch (contingencia_.Confirmar(LeAba(false), LeAba(true))) {
+      case ContingenciaNfe::Resultado::kFicarNFe:
+        pgcContingencia_->setCurrentWidget(tabNFe_);
+        mmoMotivo_->setFocus();
+        return;
+      case ContingenciaNfe::Resultado::kFicarNFCe:
+        pgcContingencia_->setCurrentWidget(tabNFCe_);
+        mmoMotivo_NFCE_->setFocus();
+        return;
+      case ContingenciaNfe::Resultado::kFechar:
+        break;
+    }
+  } catch (const std::exception& e) {
+    dm_.Funcoes().Alerta(e.what(), platform::kAlertaErro);
+  }
+  accept();
+}
+
+void AbrirContingencia(TdmNfe& dm, QWidget* parent) {
+  TfContingencia dialogo(dm, parent);
+  dialogo.exec();
+}
+
+}  // namespace packages::nfe::ui

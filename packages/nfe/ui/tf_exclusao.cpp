@@ -1,0 +1,55 @@
+#include "packages/nfe/ui/tf_exclusao.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "packages/nfe/ui/memo_motivo.h"
+
+namespace packages::nfe::ui {
+
+Tfexclusao::Tfexclusao(TdmNfe& dm, std::vector<size_t> marcadas, QWidget* parent)
+    : QDialog(parent), dm_(dm), exclusao_(dm), marcadas_(std::move(marcadas)) {
+  setObjectName("fexclusao");
+  setWindowTitle("Exclusão de Nota Fiscal");
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel("Motivo da Exclusão:", this));
+  mmoMotivo_ = new QPlainTextEdit(this);
+  mmoMotivo_->setObjectName("mmoMotivo");
+  LigaMemoMotivo(mmoMotivo_, 255);
+  layout->addWidget(mmoMotivo_);
+  auto* botoes = new QHBoxLayout();
+  botoes->addStretch();
+  btnOK_ = new QPushButton("&Confirmar", this);
+  btnOK_->setObjectName("btnOK");
+  btnOK_->setAutoDefault(false);
+  auto* btnCancelar = new QPushButton("&Cancelar", this);
+  btnCancelar->setObjectName("btnCancelar");
+  btnCancelar->setAutoDefault(false);
+  botoes->addWidget(btnOK_);
+  botoes->addWidget(btnCancelar);
+  layout->addLayout(botoes);
+  connect(btnOK_, &QPushButton::clicked, this, [this] { btnOKClick(); });
+  connect(btnCancelar, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void Tfexclusao::btnOKClick() {
+  try {
+    if (!exclusao_.Confirmar(mmoMotivo_->toPlainText().toStdString(), marcadas_)) return;
+  } catch (const std::exception& e) {
+    dm_.Funcoes().Alerta(e.what(), platform::kAlertaErro);
+  }
+  accept();
+}
+
+void AbrirExclusao(TdmNfe& dm, const std::vector<size_t>& marcadas, QWidget* parent,
+                   std::function<void(::nfe::TFiscalNFe&)> aposConfigurar) {
+  Tfexclusao dialogo(dm, marcadas, parent);
+  dialogo.Exclusao().AposConfigurar = std::move(aposConfigurar);
+  dialogo.exec();
+}
+
+}  // namespace packages::nfe::ui

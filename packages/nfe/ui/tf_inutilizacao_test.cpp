@@ -1,0 +1,171 @@
+// The voiding, deletion and contingency dialogs offscreen on a real embedded
+// database: their named controls and texts, the reason memos' cleaning, the
+// confirm buttons reaching the fake authority and the database, failures
+// shown where the user sees them.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "nfe_component/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/componente_teste.h"
+#include "packages/common/testing/test_host.h"
+#include "packages/nfe/testing/notas_exemplo.h"
+#include "packages/nfe/ui/tf_contingencia.h"
+#include "packages/nfe/ui/tf_exclusao.h"
+#include "packages/nfe/ui/tf_inutilizacao.h"
+
+namespace packages::nfe::ui {
+namespace {
+
+namespace db = platform::db;
+
+class DialogosNfeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exemplo_.Configuracao();
+    dm_ = std::make_unique<TdmNfe>(host_.Funcoes());
+  }
+  void Configura(::nfe::TFiscalNFe& c) {
+    ::nfe::teste::ConfigurarCertificado(c);
+    fake_.Configurar(c);
+  }
+  int64_t Conta(const std::string& sql) {
+    db::Transaction t(host_.Conexao());
+    db::Statement s(t, sql);
+    s.Execute();
+    const int64_t n = s.Fetch() ? s.GetInt(0).value_or(0) : -1;
+    t.Commit();
+    return n;
+  }
+  template <typename T>
+  static T* Filho(QWidget* form, const char* nome) {
+    T* w = form->findChild<T*>(nome);
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+  }
+
+  testing::TestHost host_;
+  exemplo::NotasExemplo exemplo_{host_.Conexao()};
+  ::nfe::teste::AutoridadeFiscalFake fake_;
+  std::unique_ptr<TdmNfe> dm_;
+};
+
+TEST_F(DialogosNfeTest, VoidingDialogFillsItsControlsCleansTheReasonAndVoidsFromTheButton) {
+  TfInutilizacao form(*dm_);
+  form.Inutilizacao().AposConfigurar = [this](::nfe::TFiscalNFe& c) { Configura(c); };
+  form.show();
+  EXPECT_EQ(form.windowTitle(), "Inutilização de Numeros Nfe");
+  EXPECT_EQ(form.btnOK()->text(), "&Confirmar");
+  EXPECT_EQ(Filho<QLineEdit>(&form, "edtCNPJ")->text(), "12345678000195");
+  EXPECT_TRUE(Filho<QLineEdit>(&form, "edtCNPJ")->isReadOnly());
+  auto* modelo = Filho<QComboBox>(&form, "cmbModelo");
+  EXPECT_EQ(modelo->currentText(), "NF-e");
+  auto* serie = Filho<QLineEdit>(&form, "edtSerie");
+  EXPECT_EQ(serie->text(), "1");
+  exemplo_.Executa("UPDATE CONF_NFE SET CNFE_NFCE_SERIE_NOTA = 3 WHERE CNFE_EMPR_ID = 1");
+  dm_->AtualizaDadosConfig();
+  modelo->setCurrentText("NFC-e");
+  EXPECT_EQ(serie->text(), "3");
+  modelo->setCurrentText("NF-e");
+  EXPECT_EQ(serie->text(), "1");
+  auto* chk = Filho<QCheckBox>(&form, "chkNoValidate");
+  EXPECT_TRUE(chk->isChecked());
+  EXPECT_EQ(chk->text(), "Inutlizar sem validações do Varejon");
+  auto* retorno = Filho<QPlainTextEdit>(&form, "mmoRetorno");
+  EXPECT_TRUE(retorno->isReadOnly());
+
+  auto* motivo = Filho<QPlainTextEdit>(&form, "mmoMotivo");
+  motivo->insertPlainText(QString::fromUtf8("falta d'água no estoque"));
+  EXPECT_EQ(motivo->toPlainText(), "FALTA DAGUA NO ESTOQUE");
+  EXPECT_EQ(motivo->textCursor().position(), motivo->toPlainText().size());
+
+  // A check failing: message, focus, nothing sent.
+  form.btnOKClick();
+  ASSERT_EQ(host_.Dialogs().Alertas().size(), 1u);
+  EXPECT_EQ(host_.Dialogs().Alertas()[0].mensagem, "Numero Inicial não informado!");
+  EXPECT_TRUE(fake_.Pedidos().empty());
+
+  // Refused by the authority: the dialog stays open with the error lines.
+  Filho<QLineEdit>(&form, "edtNumeroInicial")->setText("20");
+  Filho<QLineEdit>(&form, "edtNumeroFinal")->setText("22");
+  ::nfe::teste::Roteiro recusa;
+  recusa.cStat = 241;
+  fake_.ProximaResposta("NFeInutilizacao4", recusa);
+  form.btnOK()->click();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(retorno->toPlainText().startsWith("-\nInutilização não realizada ["))
+      << retorno->toPlainText().toStdString();
+
+  form.btnOK()->click();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_NUMERO_INICIAL = 20 AND INUT_NUMERO_FINAL = 22 "
+                  "AND INUT_MOTIVO = 'FALTA DAGUA NO ESTOQUE'"),
+            1);
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "Intervalo inutilizado com sucesso!");
+}
+
+TEST_F(DialogosNfeTest, DeletionDialogDeletesTheChosenNoteFromItsButton) {
+  exemplo_.NotaRegimeNormal(950);
+  {
+    db::Transaction t(host_.Conexao());
+    dm_->cdsNotaFiscal.Open(t, std::string(ColunasNota()) + "WHERE N.NTFI_ID = 950");
+    t.Commit();
+  }
+  Tfexclusao form(*dm_, {0});
+  form.Exclusao().AposConfigurar = [this](::nfe::TFiscalNFe& c) { Configura(c); };
+  form.show();
+  EXPECT_EQ(form.windowTitle(), "Exclusão de Nota Fiscal");
+  EXPECT_EQ(form.btnOK()->text(), "&Confirmar");
+  form.mmoMotivo()->insertPlainText(QString::fromUtf8("curto"));
+  form.btnOK()->click();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(host_.Dialogs().Alertas().at(0).mensagem, "Motivo para exclusão tem que ter pelo menos 15 caracteres!");
+
+  form.mmoMotivo()->insertPlainText(QString::fromUtf8(" nota em duplicidade"));
+  EXPECT_EQ(form.mmoMotivo()->toPlainText(), "CURTO NOTA EM DUPLICIDADE");
+  form.btnOK()->click();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_ID = 950"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_NUMERO_INICIAL = 1234"), 1);
+}
+
+TEST_F(DialogosNfeTest, ContingencyDialogOffersTheStatesOptionsAndStoresBothTabs) {
+  exemplo_.Executa("UPDATE CONF_NFE SET CNFE_UF_WS = 'SP', CNFE_FORMA_EMISSAO = 6, "
+                   "CNFE_MOTIVO_CONTINGENCIA = 'SEFAZ FORA DO AR DESDE CEDO' WHERE CNFE_EMPR_ID = 1");
+  TfContingencia form(*dm_);
+  form.show();
+  EXPECT_EQ(form.windowTitle(), "Formas Emissão / Contingência");
+  EXPECT_EQ(form.pgcContingencia()->currentWidget(), form.tabNFCe());
+  EXPECT_EQ(form.pgcContingencia()->tabText(0), "Contingência NF-e");
+  EXPECT_EQ(form.pgcContingencia()->tabText(1), "Contingência NFC-e");
+  EXPECT_EQ(Filho<QGroupBox>(&form, "rdgFormasEmissao")->title(), "Forma de emissão");
+  EXPECT_NE(Filho<QGroupBox>(&form, "rdgFormasEmissao_NFCE"), nullptr);
+  EXPECT_EQ(form.Opcoes(false), (std::vector<std::string>{"Normal", "SVC-AN"}));
+  EXPECT_EQ(form.ItemIndex(false), 1);
+  EXPECT_EQ(form.mmoMotivo()->toPlainText(), "SEFAZ FORA DO AR DESDE CEDO");
+  EXPECT_EQ(form.ItemIndex(true), 0);
+  EXPECT_EQ(form.mmoMotivo_NFCE()->toPlainText(), "");
+
+  form.Escolhe(true, 1);
+  EXPECT_EQ(form.mmoMotivo_NFCE()->toPlainText(), "EMITIDO EM CONTINGENCIA EM DECORRENCIA DE PROBLEMAS TECNICOS");
+  form.Escolhe(false, 0);
+  EXPECT_EQ(form.mmoMotivo()->toPlainText(), "");
+  form.btnOK()->click();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CONF_NFE WHERE CNFE_EMPR_ID = 1 AND CNFE_FORMA_EMISSAO = 0 AND "
+                  "CNFE_DATA_INICIO_CONTINGENCIA IS NULL AND CNFE_MOTIVO_CONTINGENCIA = '' AND "
+                  "CNFE_NFCE_FORMA_EMISSAO = 6 AND CNFE_NFCE_DATA_INICIO_CONTI IS NOT NULL AND "
+                  "CNFE_NFCE_MOTIVO_CONTI = 'EMITIDO EM CONTINGENCIA EM DECORRENCIA DE PROBLEMAS TECNICOS'"),
+            1);
+}
+
+}  // namespace
+}  // namespace packages::nfe::ui
