@@ -376,7 +376,9 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
   } else if (pedido.servico == "CadConsultaCadastro4") {
     const int cStat = invalido ? cStatInvalido : roteiro.cStat.value_or(111);
     std::string inf = "<verAplic>FAKE_1.0</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
-                      (invalido ? xMotivoInvalido : std::string("Consulta cadastro com uma ocorrência")) +
+                      (invalido                    ? xMotivoInvalido
+                       : !roteiro.xMotivo.empty() ? roteiro.xMotivo
+                                                  : std::string("Consulta cadastro com uma ocorrência")) +
                       "</xMotivo><UF>" + Campo(m, "UF") + "</UF><CNPJ>" + Campo(m, "CNPJ") + "</CNPJ><dhCons>" +
                       Agora() + "</dhCons><cUF>35</cUF>";
     if (cStat == 111) {

@@ -73,6 +73,9 @@ class EditorConfSistema {
   void Abrir(bool edicao);
   void OpenClientDataSet();
   void ReOpenClientDataSet();
+  // Opens a later tab's data set in edit mode (a missing row is appended);
+  // OK stores it and Cancel drops its changes like the others'.
+  void AbreParaEdicao(platform::db::DataSet& ds, const platform::db::Params& params) { Abre(ds, params, true); }
   // The settings row being edited (row 0 of cdsConf_Sistema).
   size_t Linha() const { return 0; }
   int64_t EmpresaConf() const;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <fstream>
 
+#include "nfe_component/component/configuracao_conf_nfe.h"
 #include "nfe_component/security/dfe_ssl.h"
 #include "packages/nfe/dm_nfe.h"
 #include "platform/core/ini_file.h"
@@ -63,68 +64,13 @@ void TdmNfe::ConfiguraComponente(::nfe::TFiscalNFe& componente, bool nfce) {
     if (OnConfiguracao) OnConfiguracao(grupo);
   };
   AtualizaDadosConfig();
-  versao_ = Inteiro(Conf("CNFE_VERSAO_PROTOCOLO")) == 1 ? TNfeVersion::v40 : TNfeVersion::v31;
-  auto& conf = componente.Configuracoes();
-  auto& geral = conf.Geral();
-  avisa("Geral");
-  geral.SetModeloDF(nfce ? ::nfe::moNFCe : ::nfe::moNFe);
-  geral.SetVersaoDF(versao_ == TNfeVersion::v40 ? ::nfe::ve400 : ::nfe::ve310);
-  if (nfce) geral.SetVersaoQRCode(::nfe::veqr200);
-
-  // Security back ends: the Windows libraries the row may name have no
-  // counterpart here, so every row works through OpenSSL and libxml2, with the
-  // certificate named by its serial in the program's certificate folder.
-  avisa("SSL");
-  const int64_t tipoSsl = Inteiro(Conf("CNFE_SSL_TYPE"));
-  if (tipoSsl >= 0 && tipoSsl <= 7) componente.SSL().SetSSLType(static_cast<::nfe::TSSLType>(tipoSsl));
-  geral.SetSSLLib(::nfe::libCustom);
-  geral.SetSSLCryptLib(::nfe::TSSLCryptLib::cryWinCrypt);
-  geral.SetSSLHttpLib(::nfe::TSSLHttpLib::httpOpenSSL);
-  geral.SetSSLXmlSignLib(::nfe::TSSLXmlSignLib::xsLibXml2);
-  if (nfce) {
-    geral.SetCSC(Texto(Conf("CNFE_NFCE_TOKEN")));
-    geral.SetIdCSC(Texto(Conf("CNFE_NFCE_IDTOKEN")));
-  }
-  componente.SSL().SetPastaCertificados((pastaPrograma_ / "Certificados").string());
-  componente.SSL().DescarregarCertificado();
-
-  avisa("WebServices");
-  auto& ws = conf.WebServices();
-  ws.SetAjustaAguardaConsultaRet(true);
-  ws.SetTimeOut(15000);
-  ws.SetTentativas(10);
-  ws.SetAguardarConsultaRet(5000);
-  ws.SetIntervaloTentativas(3000);
-  conf.Arquivos().SetIniServicos((pastaPrograma_ / "FiscalNFeServicos.ini").string());
-
-  avisa("Certificados");
-  conf.Certificados().SetNumeroSerie(Texto(Conf("CNFE_CERTIFICADO_SERIE")));
-  conf.Certificados().SetSenha(Texto(Conf("CNFE_CERTIFICADO_SENHA")));
-
-  const Value& forma = Conf(nfce ? "CNFE_NFCE_FORMA_EMISSAO" : "CNFE_FORMA_EMISSAO");
-  switch (Inteiro(forma, -1)) {
-    case 0: case 1: geral.SetFormaEmissao(::nfe::teNormal); break;
-    case 4: geral.SetFormaEmissao(::nfe::teDPEC); break;
-    case 6: geral.SetFormaEmissao(::nfe::teSVCAN); break;
-    case 7: geral.SetFormaEmissao(::nfe::teSVCRS); break;
-    default: break;  // keeps the emission form of the previous call
-  }
-  geral.SetSalvar(false);
-  avisa("Arquivos");
-  conf.Arquivos().SetPathSalvar(GetTempDir());
-  conf.Arquivos().SetPathSchemas(Texto(Conf("CNFE_PATH_SCHEMA")));
-  switch (Inteiro(Conf("CNFE_AMBIENTE"))) {
-    case 1: ws.SetAmbiente(::nfe::taProducao); break;
-    case 2: ws.SetAmbiente(::nfe::taHomologacao); break;
-    default: break;
-  }
-  ws.SetUF(Texto(Conf("CNFE_UF_WS")));
-  ws.SetVisualizar(Inteiro(Conf("CNFE_VISUALIZA_WS")) == 1);
-  avisa("Proxy");
-  ws.SetProxyHost(Texto(Conf("CNFE_PROXY_HOST")));
-  ws.SetProxyPort(Texto(Conf("CNFE_PROXY_PORTA")));
-  ws.SetProxyUser(Texto(Conf("CNFE_PROXY_USUARIO")));
-  ws.SetProxyPass(Texto(Conf("CNFE_PROXY_SENHA")));
+  ::nfe::OpcoesConfNfe opcoes;
+  opcoes.nfce = nfce;
+  opcoes.pastaProgramaBarra = (pastaPrograma_ / "").string();
+  opcoes.pastaSalvar = GetTempDir();
+  const bool v40 = ::nfe::AplicaConfNfe(
+      componente, [this](std::string_view coluna) { return Texto(Conf(coluna)); }, opcoes, avisa);
+  versao_ = v40 ? TNfeVersion::v40 : TNfeVersion::v31;
 
   avisa("DANFE");
   ConfiguracaoDanfe& danfe = nfce ? danfeNFCe_ : danfeNFe_;
@@ -137,7 +83,7 @@ void TdmNfe::ConfiguraComponente(::nfe::TFiscalNFe& componente, bool nfce) {
   danfe.pastaPdf = GetTempDir();
   danfe.mostraPreview = true;
   // What the web services save stays in the module's private folder.
-  ws.SetSalvar(true);
+  componente.Configuracoes().WebServices().SetSalvar(true);
   GetCnpjAutorizados();
 }
 

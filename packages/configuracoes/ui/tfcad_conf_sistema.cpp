@@ -124,6 +124,8 @@ void TfCad_Conf_Sistema::FormCreate() {
   MontaFinanceiro(abas_["&4.Financeiro"]);
   painelNfe_ = new PainelNfe(editor_, abas_["&8.NF-e"]);
   (new QVBoxLayout(abas_["&8.NF-e"]))->addWidget(painelNfe_);
+  abaIntegracao_ = new AbaIntegracao(editor_, abas_["&9.Integração"]);
+  (new QVBoxLayout(abas_["&9.Integração"]))->addWidget(abaIntegracao_);
   MontaMensagens(abas_["&5.Mensagens do Sistema"]);
   MontaTeleAtendimento(abas_["&6.Tele-Atendimento"]);
   MontaFormasPagto(abas_["&7.Formas Pagto"]);
@@ -140,6 +142,7 @@ void TfCad_Conf_Sistema::FormCreate() {
       return;
     }
     if (pageCadastro()->widget(index) == abas_["&8.NF-e"]) painelNfe_->AbaMostrada();
+    if (pageCadastro()->widget(index) == abas_["&9.Integração"]) abaIntegracao_->Mostra();
   });
   LigaControles();
 }
@@ -718,6 +721,7 @@ void TfCad_Conf_Sistema::GravaExtras() {
   pui::GravaControles(this, dm.cdsConf_Sistema, editor_.Linha());
   painelServidores_->Grava();
   painelNfe_->Grava();
+  abaIntegracao_->Grava();
   const std::pair<db::DataSet*, QCheckBox*> flags[] = {{&dm.cds516_2, chkEstoqueNegativo_},
                                                        {&dm.cds517_1, chkReabreCaixa_},
                                                        {&dm.cds517_2, chkReabreOutroTerminal_},

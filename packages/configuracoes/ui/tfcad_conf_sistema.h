@@ -21,6 +21,7 @@
 #include "packages/common/ui/tf_cadastro.h"
 #include "packages/configuracoes/cadastro_mensagens.h"
 #include "packages/configuracoes/editor_conf_sistema.h"
+#include "packages/configuracoes/ui/aba_integracao.h"
 #include "packages/configuracoes/ui/painel_nfe.h"
 #include "packages/configuracoes/ui/painel_servidores.h"
 #include "platform/core/dialogs.h"
@@ -45,6 +46,7 @@ class TfCad_Conf_Sistema : public packages::ui::TfCadastro {
   EditorConfSistema& Editor() const { return editor_; }
   PainelServidores* painelServidores() const { return painelServidores_; }
   PainelNfe* painelNfe() const { return painelNfe_; }
+  AbaIntegracao* abaIntegracao() const { return abaIntegracao_; }
   // The tab with this caption ("&3.Faturamento"), or null.
   QWidget* Aba(const std::string& titulo) const;
   QTabWidget* pageEmpresa() const { return pageEmpresa_; }
@@ -102,6 +104,7 @@ class TfCad_Conf_Sistema : public packages::ui::TfCadastro {
   EditorConfSistema& editor_;
   PainelServidores* painelServidores_ = nullptr;
   PainelNfe* painelNfe_ = nullptr;
+  AbaIntegracao* abaIntegracao_ = nullptr;
   QTabWidget* pageEmpresa_ = nullptr;
   QPushButton* btnMsgDaruma_ = nullptr;
   std::map<std::string, QWidget*> abas_;

@@ -1,0 +1,88 @@
+#include "nfe_component/component/configuracao_conf_nfe.h"
+
+#include <charconv>
+
+#include "nfe_component/security/dfe_ssl.h"
+
+namespace nfe {
+
+namespace {
+
+// The leading integer of a column's text ("1" and "1.0000" alike); `padrao`
+// when there is none.
+int64_t Inteiro(const std::string& texto, int64_t padrao) {
+  int64_t valor = 0;
+  const auto resultado = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+  return resultado.ec == std::errc() ? valor : padrao;
+}
+
+}  // namespace
+
+bool AplicaConfNfe(TFiscalNFe& componente, const std::function<std::string(std::string_view)>& coluna,
+                   const OpcoesConfNfe& opcoes, const std::function<void(const std::string&)>& avisa) {
+  const auto grupo = [&avisa](const char* nome) {
+    if (avisa) avisa(nome);
+  };
+  const auto inteiro = [&coluna](std::string_view c, int64_t padrao = 0) { return Inteiro(coluna(c), padrao); };
+  const bool v40 = inteiro("CNFE_VERSAO_PROTOCOLO") == 1;
+  auto& conf = componente.Configuracoes();
+  auto& geral = conf.Geral();
+  grupo("Geral");
+  geral.SetModeloDF(opcoes.nfce ? moNFCe : moNFe);
+  geral.SetVersaoDF(v40 ? ve400 : ve310);
+  if (opcoes.nfce) geral.SetVersaoQRCode(veqr200);
+
+  grupo("SSL");
+  const int64_t tipoSsl = inteiro("CNFE_SSL_TYPE");
+  if (tipoSsl >= 0 && tipoSsl <= 7) componente.SSL().SetSSLType(static_cast<TSSLType>(tipoSsl));
+  geral.SetSSLLib(libCustom);
+  geral.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+  geral.SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
+  geral.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+  if (opcoes.nfce) {
+    geral.SetCSC(coluna("CNFE_NFCE_TOKEN"));
+    geral.SetIdCSC(coluna("CNFE_NFCE_IDTOKEN"));
+  }
+  componente.SSL().SetPastaCertificados(opcoes.pastaProgramaBarra + "Certificados");
+  componente.SSL().DescarregarCertificado();
+
+  grupo("WebServices");
+  auto& ws = conf.WebServices();
+  ws.SetAjustaAguardaConsultaRet(true);
+  ws.SetTimeOut(15000);
+  ws.SetTentativas(10);
+  ws.SetAguardarConsultaRet(5000);
+  ws.SetIntervaloTentativas(3000);
+  conf.Arquivos().SetIniServicos(opcoes.pastaProgramaBarra + "FiscalNFeServicos.ini");
+
+  grupo("Certificados");
+  conf.Certificados().SetNumeroSerie(coluna("CNFE_CERTIFICADO_SERIE"));
+  conf.Certificados().SetSenha(coluna("CNFE_CERTIFICADO_SENHA"));
+
+  switch (inteiro(opcoes.nfce ? "CNFE_NFCE_FORMA_EMISSAO" : "CNFE_FORMA_EMISSAO", -1)) {
+    case 0: case 1: geral.SetFormaEmissao(teNormal); break;
+    case 4: geral.SetFormaEmissao(teDPEC); break;
+    case 6: geral.SetFormaEmissao(teSVCAN); break;
+    case 7: geral.SetFormaEmissao(teSVCRS); break;
+    default: break;  // keeps the emission form of the previous call
+  }
+  geral.SetSalvar(false);
+  grupo("Arquivos");
+  conf.Arquivos().SetPathSalvar(opcoes.pastaSalvar);
+  conf.Arquivos().SetPathSchemas(coluna("CNFE_PATH_SCHEMA"));
+  switch (inteiro("CNFE_AMBIENTE")) {
+    case 1: ws.SetAmbiente(taProducao); break;
+    case 2: ws.SetAmbiente(taHomologacao); break;
+    default: break;
+  }
+  ws.SetUF(coluna("CNFE_UF_WS"));
+  ws.SetVisualizar(inteiro("CNFE_VISUALIZA_WS") == 1);
+  grupo("Proxy");
+  ws.SetProxyHost(coluna("CNFE_PROXY_HOST"));
+  ws.SetProxyPort(coluna("CNFE_PROXY_PORTA"));
+  ws.SetProxyUser(coluna("CNFE_PROXY_USUARIO"));
+  ws.SetProxyPass(coluna("CNFE_PROXY_SENHA"));
+  return v40;
+}
+
+}  // namespace nfe

@@ -1,0 +1,31 @@
+// A company's CONF_NFE settings applied to an NF-e component: document
+// version, security back ends (the Windows libraries a row may name have no
+// counterpart here, so every row works through OpenSSL and libxml2 with the
+// certificate named by its serial in the certificate folder), web-service
+// timing, certificate, files, environment, web-service state and proxy. The
+// `nfe` package and the settings editor both configure their component this
+// way; what differs is where the row comes from. One thread at a time, like
+// the component.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "nfe_component/component/fiscal_nfe.h"
+
+namespace nfe {
+
+struct OpcoesConfNfe {
+  bool nfce = false;               // NFC-e model, security code and QR-code version
+  std::string pastaProgramaBarra;  // program folder with its trailing separator
+  std::string pastaSalvar;         // where the component saves its files
+};
+
+// `coluna` gives a CONF_NFE column as display text ("" for null); `avisa`
+// (may be empty) is told each group as it is applied, never a value.
+// Returns the protocol version flag: true for 4.00.
+bool AplicaConfNfe(TFiscalNFe& componente, const std::function<std::string(std::string_view)>& coluna,
+                   const OpcoesConfNfe& opcoes, const std::function<void(const std::string&)>& avisa = {});
+
+}  // namespace nfe
