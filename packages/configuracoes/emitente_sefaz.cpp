@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "nfe_component/component/configuracao_conf_nfe.h"
+#include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/webservices/web_services.h"
 #include "packages/configuracoes/emitente_nfe.h"
@@ -53,6 +54,14 @@ class Aguarde {
 
 EmitenteSefaz::EmitenteSefaz(TdmConf_Sistema& dm, ::nfe::TFiscalNFe& componente, std::string pastaPrograma)
     : dm_(dm), componente_(componente), pastaPrograma_(std::move(pastaPrograma)) {}
+
+EmitenteSefaz::EmitenteSefaz(TdmConf_Sistema& dm, std::string pastaPrograma)
+    : dm_(dm),
+      proprio_(std::make_unique<::nfe::TFiscalNFe>()),
+      componente_(*proprio_),
+      pastaPrograma_(std::move(pastaPrograma)) {}
+
+EmitenteSefaz::~EmitenteSefaz() = default;
 
 std::string EmitenteSefaz::Coluna(std::string_view nome) const {
   const db::DataSet& nfe = dm_.cdsConfNfe;

@@ -9,10 +9,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
-#include "nfe_component/component/fiscal_nfe.h"
 #include "packages/configuracoes/dm_conf_sistema.h"
+
+namespace nfe {
+class TFiscalNFe;
+}
 
 namespace packages::configuracoes {
 
@@ -21,6 +25,11 @@ class EmitenteSefaz {
   // `pastaPrograma`: the installation folder (certificate store and services
   // table beside the program).
   EmitenteSefaz(TdmConf_Sistema& dm, ::nfe::TFiscalNFe& componente, std::string pastaPrograma);
+  // With a component of its own (the settings data module's).
+  EmitenteSefaz(TdmConf_Sistema& dm, std::string pastaPrograma);
+  ~EmitenteSefaz();
+  EmitenteSefaz(const EmitenteSefaz&) = delete;
+  EmitenteSefaz& operator=(const EmitenteSefaz&) = delete;
 
   // The edited NF-e row applied to the component.
   void AtualizaConfigFiscal();
@@ -44,6 +53,7 @@ class EmitenteSefaz {
   std::string Coluna(std::string_view nome) const;
 
   TdmConf_Sistema& dm_;
+  std::unique_ptr<::nfe::TFiscalNFe> proprio_;
   ::nfe::TFiscalNFe& componente_;
   std::string pastaPrograma_;
 };

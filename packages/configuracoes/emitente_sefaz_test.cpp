@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
 #include "nfe_component/testing/certificados_teste.h"

@@ -10,6 +10,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "packages/common/ui/data_aware.h"
@@ -313,13 +314,14 @@ QWidget* AbaIntegracao::MontaSaibWeb(QTabWidget* abas) {
       if (integracao_->EscolheEstoque()) depois();
     });
   });
-  // A second click while the list is being read does nothing: the button
-  // stays off until the call returns.
-  connect(atualizar, &QPushButton::clicked, this, [this, atualizar] {
-    if (!atualizar->isEnabled()) return;
-    atualizar->setEnabled(false);
+  // A click that arrives while the list is being read (queued behind the
+  // blocking call) starts nothing: the button is free again a moment after
+  // the call, once the events queued meanwhile have been delivered.
+  connect(atualizar, &QPushButton::clicked, this, [this] {
+    if (lendoEstoques_) return;
+    lendoEstoques_ = true;
     Protegido([&] { integracao_->AtualizarEstoques(); });
-    atualizar->setEnabled(true);
+    QTimer::singleShot(std::chrono::milliseconds(150), this, [this] { lendoEstoques_ = false; });
   });
   connect(btnAliquotas, &QPushButton::clicked, this, [this, depois] {
     Protegido([&] {

@@ -59,6 +59,7 @@ class AbaIntegracao : public QWidget {
   QGroupBox* grpDashboard_ = nullptr;
   QGroupBox* grpServerGeral_ = nullptr;
   bool carregando_ = false;
+  bool lendoEstoques_ = false;
 };
 
 }  // namespace packages::configuracoes::ui

@@ -124,6 +124,7 @@ void TfCad_Conf_Sistema::FormCreate() {
   MontaFinanceiro(abas_["&4.Financeiro"]);
   painelNfe_ = new PainelNfe(editor_, abas_["&8.NF-e"]);
   (new QVBoxLayout(abas_["&8.NF-e"]))->addWidget(painelNfe_);
+  painelEmitente_ = new PainelEmitenteNfe(editor_, painelNfe_->SubAbas());
   abaIntegracao_ = new AbaIntegracao(editor_, abas_["&9.Integração"]);
   (new QVBoxLayout(abas_["&9.Integração"]))->addWidget(abaIntegracao_);
   MontaMensagens(abas_["&5.Mensagens do Sistema"]);
@@ -680,6 +681,7 @@ void TfCad_Conf_Sistema::FormShow() {
   CarregaExtras();
   painelServidores_->Mostra();
   painelNfe_->Mostra();
+  painelEmitente_->Mostra();
   if (!mensagens_) {
     mensagens_ = std::make_unique<CadastroMensagens>(editor_.Dm());
     cadMensagens_ = new TfCad_Mensagens(*mensagens_, editor_.Funcoes(), this);

@@ -22,6 +22,7 @@
 #include "packages/configuracoes/cadastro_mensagens.h"
 #include "packages/configuracoes/editor_conf_sistema.h"
 #include "packages/configuracoes/ui/aba_integracao.h"
+#include "packages/configuracoes/ui/painel_emitente_nfe.h"
 #include "packages/configuracoes/ui/painel_nfe.h"
 #include "packages/configuracoes/ui/painel_servidores.h"
 #include "platform/core/dialogs.h"
@@ -47,6 +48,7 @@ class TfCad_Conf_Sistema : public packages::ui::TfCadastro {
   PainelServidores* painelServidores() const { return painelServidores_; }
   PainelNfe* painelNfe() const { return painelNfe_; }
   AbaIntegracao* abaIntegracao() const { return abaIntegracao_; }
+  PainelEmitenteNfe* painelEmitenteNfe() const { return painelEmitente_; }
   // The tab with this caption ("&3.Faturamento"), or null.
   QWidget* Aba(const std::string& titulo) const;
   QTabWidget* pageEmpresa() const { return pageEmpresa_; }
@@ -105,6 +107,7 @@ class TfCad_Conf_Sistema : public packages::ui::TfCadastro {
   PainelServidores* painelServidores_ = nullptr;
   PainelNfe* painelNfe_ = nullptr;
   AbaIntegracao* abaIntegracao_ = nullptr;
+  PainelEmitenteNfe* painelEmitente_ = nullptr;
   QTabWidget* pageEmpresa_ = nullptr;
   QPushButton* btnMsgDaruma_ = nullptr;
   std::map<std::string, QWidget*> abas_;

@@ -1,0 +1,117 @@
+#include "packages/configuracoes/ui/aba_integracao.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QEventLoop>
+#include <QTimer>
+#include <thread>
+
+#include "packages/configuracoes/testing/editor_aberto.h"
+#include "platform/testing/fake_server.h"
+
+namespace packages::configuracoes::ui {
+namespace {
+
+namespace db = platform::db;
+using platform::testing::FakeServer;
+using platform::testing::RecordedRequest;
+using platform::testing::ScriptedReply;
+
+ScriptedReply Json(std::string corpo) {
+  ScriptedReply r;
+  r.status = 200;
+  r.body = std::move(corpo);
+  return r;
+}
+
+class AbaIntegracaoTest : public EditorAberto {
+ protected:
+  AbaIntegracaoTest() {
+    Executa("DELETE FROM GENERICA_BLOB WHERE GEBL_GENE_TGEN_ID = 40");
+    db::ExecuteAutoCommit(host_.Conexao(),
+                          "INSERT INTO GENERICA_BLOB (GEBL_ID, GEBL_GENE_EMPR_ID, GEBL_GENE_TGEN_ID, GEBL_GENE_ID, "
+                          "GEBL_BLOB1) VALUES (1, 0, 40, 1, :T)",
+                          {{"T", std::string("[SERVER-RESTCONFIG]\r\nTOKEN=dash-SEGREDO\r\nSERVER=http://127.0.0.1:1\r\n"
+                                             "TIMEOUT=100\r\n\r\n")}});
+  }
+  std::string TextoGuardado() {
+    return Valor("SELECT CAST(GEBL_BLOB1 AS VARCHAR(5000)) FROM GENERICA_BLOB WHERE GEBL_GENE_TGEN_ID = 40");
+  }
+};
+
+TEST_F(AbaIntegracaoTest, SupportSeesTheAccessGroupsWithSecretsHiddenAndARefusedSaveIsShown) {
+  host_.Funcoes().SetUsr_LOGIN("DORAZID");
+  AbaIntegracao aba(*editor_);
+  aba.show();
+  aba.Mostra();
+  auto* grupo = aba.findChild<QGroupBox*>("grpDashboardAutenticacaoServidor");
+  ASSERT_NE(grupo, nullptr);
+  EXPECT_FALSE(grupo->isHidden());
+  auto* token = aba.findChild<QLineEdit*>("edtDashboardToken");
+  EXPECT_EQ(token->text().toStdString(), "dash-SEGREDO");
+  for (const char* nome : {"edtDashboardToken", "edtBoletosToken", "edtSaibWebToken", "edtOmieAppSecret"}) {
+    EXPECT_EQ(aba.findChild<QLineEdit*>(nome)->echoMode(), QLineEdit::Password) << nome;
+  }
+  const std::string antes = TextoGuardado();
+  token->setText("com;ponto");
+  aba.findChild<QPushButton*>("btnSalvarDashboard")->click();
+  ASSERT_FALSE(Mensagens().empty());
+  EXPECT_NE(Mensagens().back().find("Não foi possível salvar as configurações de conexão com a Dashboard."),
+            std::string::npos)
+      << Mensagens().back();
+  EXPECT_EQ(Mensagens().back().find("com;ponto"), std::string::npos) << "the secret is not shown back";
+  EXPECT_EQ(TextoGuardado(), antes);
+
+  token->setText("dash-SEGREDO-2");
+  aba.findChild<QLineEdit*>("edtDashboardTimeout")->setText("abc");
+  aba.findChild<QPushButton*>("btnSalvarDashboard")->click();
+  EXPECT_EQ(TextoGuardado(), antes) << "a time-out that is no integer stores nothing";
+  aba.findChild<QLineEdit*>("edtDashboardTimeout")->setText("250");
+  aba.findChild<QPushButton*>("btnSalvarDashboard")->click();
+  EXPECT_NE(TextoGuardado().find("TOKEN=dash-SEGREDO-2\r\n"), std::string::npos);
+}
+
+TEST_F(AbaIntegracaoTest, OtherUsersDoNotSeeTheAccessGroups) {
+  AbaIntegracao aba(*editor_);
+  aba.show();
+  aba.Mostra();
+  EXPECT_TRUE(aba.findChild<QGroupBox*>("grpDashboardAutenticacaoServidor")->isHidden());
+  EXPECT_TRUE(aba.findChild<QGroupBox*>("grpServerGeral")->isHidden());
+  EXPECT_FALSE(aba.findChild<QWidget*>("edtSaibwebBaseUrl")->isEnabled()) << "SaibWeb is off";
+}
+
+TEST_F(AbaIntegracaoTest, StockClickedAgainWhileTheServiceWaitsSendsOneRequest) {
+  FakeServer saib;
+  Executa("DELETE FROM CONF_SAIBWEB");
+  AbaIntegracao aba(*editor_);
+  aba.show();
+  aba.Mostra();
+  aba.findChild<QCheckBox*>("chkSaibWebIntegracao")->setChecked(true);
+  aba.findChild<QLineEdit*>("edtSaibWebToken")->setText("saib-SEGREDO");
+  aba.findChild<QLineEdit*>("edtSaibwebBaseUrl")->setText(QString::fromStdString(saib.BaseUrl()));
+  aba.Grava();
+  editor_->Gravar();
+  saib.SetHandler([](const RecordedRequest& pedido) {
+    if (pedido.Path() != "/v1/produtos/estoques") return Json(R"({"sucesso":true,"mensagem":"ok","erro":null})");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    return Json(R"({"pagina":1,"totalDePaginas":1,"registros":1,"totalDeRegistros":1,)"
+                R"("estoques":[{"EST_ID":5,"EST_NOME":"Loja"}]})");
+  });
+  auto* estoque = aba.findChild<QPushButton*>("SpeedButton17");
+  QTimer::singleShot(50, estoque, [estoque] { estoque->click(); });  // the impatient second click
+  estoque->click();
+  QEventLoop espera;
+  QTimer::singleShot(400, &espera, &QEventLoop::quit);
+  espera.exec();
+  size_t listagens = 0;
+  for (const auto& p : saib.Requests()) listagens += p.Path() == "/v1/produtos/estoques";
+  EXPECT_EQ(listagens, 1u);
+  EXPECT_EQ(aba.Integracao().Estoques().RowCount(), 1u);
+}
+
+}  // namespace
+}  // namespace packages::configuracoes::ui

@@ -1,0 +1,414 @@
+#include "packages/configuracoes/ui/painel_emitente_nfe.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "packages/common/ui/data_aware.h"
+#include "platform/core/dialogs.h"
+#include "platform/core/prompts.h"
+
+namespace packages::configuracoes::ui {
+
+namespace pui = packages::ui;
+namespace db = platform::db;
+
+namespace {
+
+QString Q(const char* texto) { return QString::fromUtf8(texto); }
+
+template <typename T>
+T* Nomeado(T* widget, const char* nome) {
+  widget->setObjectName(nome);
+  return widget;
+}
+
+QValidator* SoDigitos(QObject* dono) {
+  return new QRegularExpressionValidator(QRegularExpression("[0-9]*"), dono);
+}
+
+const char* const kFormas[] = {"Normal", "FS-IA", "SCAN", "DEPC", "FS-DA", "Svc-AN", "Svc-RS", "Svc-SP", "Offline"};
+
+std::string Texto(const db::Value& v) { return v.IsNull() ? std::string() : db::FormatValue(v); }
+
+}  // namespace
+
+template <typename Fn>
+void PainelEmitenteNfe::Protegido(Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    editor_.Funcoes().Alerta(e.what(), platform::kAlertaErro);
+  }
+}
+
+PainelEmitenteNfe::PainelEmitenteNfe(EditorConfSistema& editor, QTabWidget* subAbas)
+    : QObject(subAbas),
+      editor_(editor),
+      subAbas_(subAbas),
+      emitente_(editor.Dm()),
+      arquivos_(editor.Dm(), std::filesystem::temp_directory_path()),
+      cidades_("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}) {
+  const std::string pasta = editor.PastaPrograma().empty() ? TFuncoes::CaminhoExecutavel()
+                                                           : editor.PastaPrograma().string();
+  sefaz_ = std::make_unique<EmitenteSefaz>(editor.Dm(), pasta);
+  cidades_.SetCommandText(
+      "SELECT CD.GENE_ID, CD.GENE_DESCR AS CIDADE, UF.GENE_PAR1 AS UF FROM GENERICA CD\r\n"
+      "LEFT JOIN GENERICA UF ON (UF.GENE_EMPR_ID = CD.GENE_GENE_EMPR_ID_PROP\r\n"
+      "   AND UF.GENE_TGEN_ID = CD.GENE_GENE_TGEN_ID_PROP AND UF.GENE_ID = CD.GENE_GENE_ID_PROP)\r\n"
+      "WHERE CD.GENE_EMPR_ID = 0 AND CD.GENE_TGEN_ID = 501 ORDER BY CD.GENE_DESCR");
+  geralPg_ = MontaGeral();
+  emitentePg_ = MontaEmitente();
+  autorizadosPg_ = MontaAutorizados();
+}
+
+PainelEmitenteNfe::~PainelEmitenteNfe() = default;
+
+QWidget* PainelEmitenteNfe::Pagina(const char* nome) const { return subAbas_->findChild<QWidget*>(nome); }
+
+void PainelEmitenteNfe::Recarrega() {
+  db::DataSet& nfe = editor_.Dm().cdsConfNfe;
+  if (!nfe.IsOpen() || nfe.RowCount() == 0) return;
+  carregando_ = true;
+  for (QWidget* p : {geralPg_, emitentePg_, autorizadosPg_}) pui::CarregaControles(p, nfe, 0);
+  carregando_ = false;
+}
+
+QWidget* PainelEmitenteNfe::MontaEmitente() {
+  auto* aba = Nomeado(new QWidget(subAbas_), "tabEmitente");
+  subAbas_->addTab(aba, Q("&Emitente"));
+  auto* grade = new QGridLayout(aba);
+  struct Campo {
+    const char* rotulo;
+    const char* coluna;
+    const char* nome;
+    bool digitos;
+  };
+  const Campo campos[] = {{"Razão Social", "CNFE_RAZAO_SOCIAL", "edtRazaoSocial", false},
+                          {"Nome Fantasia", "CNFE_NOME_FANTASIA", "edtNomeFantasia", false},
+                          {"CPF/CNPJ", "CNFE_CNPJ", "edtCnpjEmitente", true},
+                          {"Inscrição Estadual", "CNFE_IE", "edtIeEmitente", true},
+                          {"&Endereço", "CNFE_ENDERECO", "edtEndereco", false},
+                          {"&Nrº", "CNFE_ENDERECO_NRO", "edtNumero", false},
+                          {"Co&mplemento", "CNFE_ENDERECO_COMPL", "edtComplemento", false},
+                          {"&Bairro", "CNFE_BAIRRO", "edtBairro", false},
+                          {"CE&P", "CNFE_CEP", "edtCep", true},
+                          {"&Telefone", "CNFE_TELEFONE", "edtTelefone", true},
+                          {"Fa&x", "CNFE_FAX", "edtFax", true},
+                          {"e-mai&l", "CNFE_EMAIL", "edtEmailEmitente", false}};
+  int linha = 0;
+  for (const Campo& c : campos) {
+    auto* edit = Nomeado(new pui::DbEdit(c.coluna, aba), c.nome);
+    if (c.digitos) edit->setValidator(SoDigitos(edit));
+    grade->addWidget(new QLabel(Q(c.rotulo), aba), linha, 0);
+    grade->addWidget(edit, linha++, 1, 1, 3);
+  }
+  auto* codigo = Nomeado(new pui::DbEdit("CNFE_GENE_ID_CIDADE", aba), "edtCodCidade");
+  codigo->setValidator(SoDigitos(codigo));
+  auto* buscaCidade = Nomeado(new QPushButton(Q("..."), aba), "btnPesqCidade");
+  auto* cidade = Nomeado(new pui::DbEdit("CIDADE", aba), "edtCidade");
+  auto* uf = Nomeado(new pui::DbEdit("UF", aba), "edtUf");
+  cidade->setReadOnly(true);
+  uf->setReadOnly(true);
+  grade->addWidget(new QLabel(Q("Cód. Cid&ade"), aba), linha, 0);
+  grade->addWidget(codigo, linha, 1);
+  grade->addWidget(buscaCidade, linha, 2);
+  grade->addWidget(cidade, linha, 3);
+  grade->addWidget(uf, linha++, 4);
+  auto* botoes = new QHBoxLayout;
+  auto* sefaz = Nomeado(new QPushButton(Q("Buscar dados SEFAZ"), aba), "btnBuscarDadosSefaz");
+  auto* deEmpresa = Nomeado(new QPushButton(Q("Copiar de empresa"), aba), "btnCopiarDeEmpresa");
+  auto* paraEmpresa = Nomeado(new QPushButton(Q("Copiar para empresa"), aba), "btnCopiarParaEmpresa");
+  for (QPushButton* b : {sefaz, deEmpresa, paraEmpresa}) botoes->addWidget(b);
+  grade->addLayout(botoes, linha++, 0, 1, 5);
+  grade->setRowStretch(linha, 1);
+
+  const auto grava = [this] {
+    db::DataSet& nfe = editor_.Dm().cdsConfNfe;
+    if (nfe.IsOpen() && nfe.RowCount() > 0) pui::GravaControles(emitentePg_, nfe, nfe.Edit(0));
+  };
+  connect(sefaz, &QPushButton::clicked, this, [this, grava] {
+    Protegido([&] {
+      grava();
+      const auto texto = [this](const char* nome) { return subAbas_->findChild<QLineEdit*>(nome)->text().toStdString(); };
+      sefaz_->BuscarDadosSefaz(texto("edtUf"), texto("edtCnpjEmitente"));
+      Recarrega();
+    });
+  });
+  connect(deEmpresa, &QPushButton::clicked, this, [this, grava] {
+    Protegido([&] {
+      grava();
+      emitente_.CopiarDeEmpresa();
+      Recarrega();
+    });
+  });
+  connect(paraEmpresa, &QPushButton::clicked, this, [this] {
+    Protegido([&] {
+      const auto texto = [this](const char* nome) { return subAbas_->findChild<QLineEdit*>(nome)->text().toStdString(); };
+      DadosEmitente d{texto("edtNomeFantasia"), texto("edtRazaoSocial"), texto("edtCnpjEmitente"),
+                      texto("edtIeEmitente"),   texto("edtEndereco"),    texto("edtBairro"),
+                      texto("edtCidade"),       texto("edtUf"),          texto("edtCep"),
+                      texto("edtTelefone"),     texto("edtFax"),         texto("edtEmailEmitente"),
+                      texto("edtCodCidade")};
+      editor_.Funcoes().Alerta(emitente_.CopiarParaEmpresa(d), platform::kAlertaErro);
+    });
+  });
+  connect(buscaCidade, &QPushButton::clicked, this, [this, grava] {
+    Protegido([&] {
+      grava();
+      const std::string linha = editor_.Funcoes().Busca_Registro(cidades_, "GENE_ID;CIDADE;UF;", "");
+      const std::string id = TFuncoes::Buscar_Coluna(linha, 1, ";");
+      emitente_.EscolheCidade(id.empty() ? std::nullopt : std::optional<int64_t>(std::stoll(id)));
+      Recarrega();
+    });
+  });
+  connect(codigo, &QLineEdit::editingFinished, this, [this, codigo, grava] {
+    if (!codigo->isModified()) return;
+    codigo->setModified(false);
+    Protegido([&] {
+      grava();
+      const std::string texto = codigo->text().toStdString();
+      emitente_.EscolheCidade(texto.empty() ? std::nullopt : std::optional<int64_t>(std::stoll(texto)));
+      Recarrega();
+    });
+  });
+  return aba;
+}
+
+QWidget* PainelEmitenteNfe::MontaGeral() {
+  auto* aba = Nomeado(new QWidget(subAbas_), "tabGeralNfe");
+  subAbas_->addTab(aba, Q("&Geral"));
+  auto* v = new QVBoxLayout(aba);
+
+  auto* tipo = Nomeado(new pui::DbRadioGroup("CNFE_TIPO_INTEGRACAO", Q("Tipo de Integração"),
+                                             {{Q("NF-e Varejon"), "0"}, {Q("NF-e Terceiros"), "1"}}, aba),
+                       "rdgTipoIntegracao");
+  v->addWidget(tipo);
+  tipo->OnChange = [this, tipo] { AplicaIntegracao(tipo->ItemIndex()); };
+
+  auto* certificado = Nomeado(new QGroupBox(Q("&Certificado"), aba), "grpCertificado");
+  auto* fc = new QFormLayout(certificado);
+  auto* serie = new QHBoxLayout;
+  auto* edtSerie = Nomeado(new pui::DbEdit("CNFE_CERTIFICADO_SERIE", certificado), "edtCertificadoSerie");
+  auto* btnCertificado = Nomeado(new QPushButton(Q("..."), certificado), "btnCertificado");
+  serie->addWidget(edtSerie, 1);
+  serie->addWidget(btnCertificado);
+  fc->addRow(Q("Número de Série"), serie);
+  auto* vencimento = Nomeado(new pui::DbEdit("CNFE_DATA_VENC_CERTIFICADO", certificado), "edtCertificadoVencimento");
+  vencimento->setReadOnly(true);
+  fc->addRow(Q("Dta.Vencimento"), vencimento);
+  auto* senha = Nomeado(new pui::DbEdit("CNFE_CERTIFICADO_SENHA", certificado), "edtCertificadoSenha");
+  senha->setEchoMode(QLineEdit::Password);
+  fc->addRow(Q("Senha"), senha);
+  v->addWidget(certificado);
+
+  auto* schemas = new QHBoxLayout;
+  auto* edtSchema = Nomeado(new pui::DbEdit("CNFE_PATH_SCHEMA", aba), "edtPathSchema");
+  edtSchema->setReadOnly(true);
+  auto* btnSchema = Nomeado(new QPushButton(Q("..."), aba), "btnPathSchema");
+  schemas->addWidget(new QLabel(Q("Local Schemas"), aba));
+  schemas->addWidget(edtSchema, 1);
+  schemas->addWidget(btnSchema);
+  v->addLayout(schemas);
+
+  auto* grupoLogo = Nomeado(new QGroupBox(Q("Logo [65X65]"), aba), "grpLogo");
+  auto* hl = new QHBoxLayout(grupoLogo);
+  logo_ = Nomeado(new QLabel(grupoLogo), "imgLogo");
+  logo_->setFixedSize(65, 65);
+  auto* btnLogo = Nomeado(new QPushButton(Q("Carregar logomarca"), grupoLogo), "btnCarregarLogo");
+  auto* btnRetirar = Nomeado(new QPushButton(Q("Retirar logomarca"), grupoLogo), "btnRetirarLogo");
+  hl->addWidget(logo_);
+  hl->addWidget(btnLogo);
+  hl->addWidget(btnRetirar);
+  v->addWidget(grupoLogo);
+
+  const auto formas = [&](const char* titulo, const char* nomeCombo, const char* motivo, const char* inicio,
+                          QComboBox*& combo, QWidget*& contingencia) {
+    auto* grupo = new QGroupBox(Q(titulo), aba);
+    auto* f = new QFormLayout(grupo);
+    combo = Nomeado(new QComboBox(grupo), nomeCombo);
+    for (const char* forma : kFormas) combo->addItem(Q(forma));
+    f->addRow(Q("&Formas de Emissão"), combo);
+    contingencia = new QGroupBox(Q("Contin&gência"), grupo);
+    auto* fc2 = new QFormLayout(contingencia);
+    fc2->addRow(Q("Motivo"), new pui::DbEdit(motivo, contingencia));
+    auto* data = new pui::DbEdit(inicio, contingencia);
+    data->setReadOnly(true);
+    fc2->addRow(Q("Data Início"), data);
+    f->addRow(contingencia);
+    v->addWidget(grupo);
+  };
+  formas("NF-e", "cmbFormaEmissaoNfe", "CNFE_MOTIVO_CONTINGENCIA", "CNFE_DATA_INICIO_CONTINGENCIA", formaNfe_,
+         contingenciaNfe_);
+  formas("NFC-e", "cmbFormaEmissaoNfce", "CNFE_NFCE_MOTIVO_CONTI", "CNFE_NFCE_DATA_INICIO_CONTI", formaNfce_,
+         contingenciaNfce_);
+
+  pastasExternas_ = Nomeado(new QGroupBox(Q("Diretórios NF-e Terceiros"), aba), "grpPastasExternas");
+  auto* fp = new QFormLayout(pastasExternas_);
+  const auto pasta = [&](const char* rotulo, const char* envio, const char* retorno, bool producao) {
+    auto* linha = new QHBoxLayout;
+    auto* edtEnvio = new pui::DbEdit(envio, pastasExternas_);
+    edtEnvio->setReadOnly(true);
+    auto* edtRetorno = new pui::DbEdit(retorno, pastasExternas_);
+    edtRetorno->setReadOnly(true);
+    auto* botao = Nomeado(new QPushButton(Q("..."), pastasExternas_), producao ? "btnPastaProducao" : "btnPastaHomo");
+    linha->addWidget(edtEnvio, 1);
+    linha->addWidget(edtRetorno, 1);
+    linha->addWidget(botao);
+    fp->addRow(Q(rotulo), linha);
+    connect(botao, &QPushButton::clicked, this, [this, producao] {
+      Protegido([&] {
+        platform::Prompts* p = editor_.Funcoes().Perguntas();
+        if (p == nullptr) return;
+        const auto escolha = p->EscolhePasta(producao ? "Diretórios de Produção" : "Diretórios de Homologação", "");
+        arquivos_.EscolhePastaEnvio(producao, escolha.value_or(std::string()));
+        Recarrega();
+      });
+    });
+  };
+  pasta("&Diretórios de Homologação ", "CNFE_DIR_ENVIO_HOMO", "CNFE_DIR_RETORNO_HOMO", false);
+  pasta("&Diretórios de Produção ", "CNFE_DIR_ENVIO_PRODUCAO", "CNFE_DIR_RETORNO_PRODUCAO", true);
+  fp->addRow(new QLabel(Q("Obs: Para os diretórios de retorno colocar somente ate a pasta integration."),
+                        pastasExternas_));
+  v->addWidget(pastasExternas_);
+  v->addStretch();
+
+  const auto grava = [this] {
+    db::DataSet& nfe = editor_.Dm().cdsConfNfe;
+    if (nfe.IsOpen() && nfe.RowCount() > 0) pui::GravaControles(geralPg_, nfe, nfe.Edit(0));
+  };
+  connect(btnCertificado, &QPushButton::clicked, this, [this, grava] {
+    Protegido([&] {
+      grava();
+      sefaz_->EscolheCertificado();
+      Recarrega();
+    });
+  });
+  connect(btnSchema, &QPushButton::clicked, this, [this] {
+    Protegido([&] {
+      platform::Prompts* p = editor_.Funcoes().Perguntas();
+      if (p == nullptr) return;
+      const db::DataSet& nfe = editor_.Dm().cdsConfNfe;
+      const auto escolha = p->EscolhePasta("Local Schemas", nfe.RowCount() > 0 ? Texto(nfe.Get(0, "CNFE_PATH_SCHEMA")) : "");
+      if (escolha) arquivos_.EscolhePastaSchema(*escolha);
+      Recarrega();
+    });
+  });
+  connect(btnLogo, &QPushButton::clicked, this, [this] {
+    Protegido([&] {
+      platform::Prompts* p = editor_.Funcoes().Perguntas();
+      const auto arquivo = p != nullptr ? p->EscolheArquivo("Logo", "", "Imagens (*.bmp *.png *.jpg)", false)
+                                        : std::nullopt;
+      if (!arquivo) return;
+      const std::string erro = arquivos_.CarregaLogo(*arquivo);
+      if (!erro.empty()) editor_.Funcoes().Alerta(erro, platform::kAlertaInformacao);
+      MostraLogo();
+    });
+  });
+  connect(btnRetirar, &QPushButton::clicked, this, [this] {
+    Protegido([&] {
+      const std::string erro = arquivos_.RetiraLogo();
+      if (!erro.empty()) editor_.Funcoes().Alerta(erro, platform::kAlertaInformacao);
+      MostraLogo();
+    });
+  });
+  const auto muda = [this, grava](bool nfce, QComboBox* combo) {
+    connect(combo, &QComboBox::activated, this, [this, grava, nfce](int indice) {
+      if (carregando_ || indice < 0) return;
+      Protegido([&] {
+        grava();
+        const char* coluna = nfce ? "CNFE_NFCE_FORMA_EMISSAO" : "CNFE_FORMA_EMISSAO";
+        db::DataSet& nfe = editor_.Dm().cdsConfNfe;
+        nfe.Set(nfe.Edit(0), coluna, indice + 1);
+        const bool contingencia = emitente_.MudaFormaEmissao(nfce, std::to_string(indice + 1));
+        (nfce ? contingenciaNfce_ : contingenciaNfe_)->setEnabled(contingencia);
+        Recarrega();
+      });
+    });
+  };
+  muda(false, formaNfe_);
+  muda(true, formaNfce_);
+  return aba;
+}
+
+QWidget* PainelEmitenteNfe::MontaAutorizados() {
+  auto* aba = Nomeado(new QWidget(subAbas_), "tabAutorizacao");
+  subAbas_->addTab(aba, Q("Autorização download"));
+  auto* v = new QVBoxLayout(aba);
+  auto* linha = new QHBoxLayout;
+  auto* numero = Nomeado(new QLineEdit(aba), "edtCnpjAutorizado");
+  numero->setValidator(SoDigitos(numero));
+  auto* mais = Nomeado(new QPushButton(Q("+"), aba), "btnAdicionaAutorizado");
+  auto* menos = Nomeado(new QPushButton(Q("-"), aba), "btnRemoveAutorizado");
+  linha->addWidget(numero, 1);
+  linha->addWidget(mais);
+  linha->addWidget(menos);
+  v->addLayout(linha);
+  lista_ = Nomeado(new QListWidget(aba), "lstCnpjAutorizados");
+  v->addWidget(lista_);
+  connect(mais, &QPushButton::clicked, this, [this, numero] {
+    Protegido([&] {
+      const auto erro = arquivos_.AdicionaAutorizado(numero->text().toStdString());
+      if (erro) editor_.Funcoes().Alerta(*erro, platform::kAlertaErro);
+      numero->clear();
+      numero->setFocus();
+      Mostra();
+    });
+  });
+  connect(menos, &QPushButton::clicked, this, [this] {
+    Protegido([&] {
+      const int linhaAtual = lista_->currentRow();
+      arquivos_.RemoveAutorizado(linhaAtual < 0 ? std::nullopt : std::optional<size_t>(linhaAtual));
+      Mostra();
+    });
+  });
+  return aba;
+}
+
+void PainelEmitenteNfe::MostraLogo() {
+  const db::DataSet& nfe = editor_.Dm().cdsConfNfe;
+  QPixmap imagem;
+  if (nfe.IsOpen() && nfe.RowCount() > 0 && !nfe.Get(0, "CNFE_LOGO_MARCA").IsNull()) {
+    const db::Value& v = nfe.Get(0, "CNFE_LOGO_MARCA");
+    const std::string bytes = v.GetKind() == db::Value::Kind::kBinary ? v.AsBinary().bytes : Texto(v);
+    imagem.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));
+    arquivos_.GravaLogoTemporario();
+  }
+  logo_->setPixmap(imagem.isNull() ? QPixmap() : imagem.scaled(65, 65, Qt::KeepAspectRatio));
+}
+
+void PainelEmitenteNfe::AplicaIntegracao(int tipo) { pastasExternas_->setVisible(tipo == 1); }
+
+void PainelEmitenteNfe::Mostra() {
+  db::DataSet& nfe = editor_.Dm().cdsConfNfe;
+  if (!nfe.IsOpen() || nfe.RowCount() == 0) return;
+  Recarrega();
+  carregando_ = true;
+  const auto forma = [&](const char* coluna, QComboBox* combo, QWidget* contingencia) {
+    const std::string valor = Texto(nfe.Get(0, coluna));
+    const int indice = valor.empty() ? -1 : std::atoi(valor.c_str()) - 1;
+    combo->setCurrentIndex(indice >= 0 && indice < combo->count() ? indice : -1);
+    contingencia->setEnabled(valor != "1");
+  };
+  forma("CNFE_FORMA_EMISSAO", formaNfe_, contingenciaNfe_);
+  forma("CNFE_NFCE_FORMA_EMISSAO", formaNfce_, contingenciaNfce_);
+  lista_->clear();
+  for (const std::string& n : arquivos_.CarregaAutorizados()) lista_->addItem(QString::fromStdString(n));
+  AplicaIntegracao(Texto(nfe.Get(0, "CNFE_TIPO_INTEGRACAO")) == "1" ? 1 : 0);
+  carregando_ = false;
+  MostraLogo();
+}
+
+}  // namespace packages::configuracoes::ui

@@ -1,0 +1,70 @@
+// The NF-e tab's emitter, certificate, contingency, folder, logo and
+// authorised-download pages, added to the tab's sub-tabs: "&Emitente" (the
+// registration data with "Buscar dados SEFAZ", "Copiar de empresa",
+// "Copiar para empresa" and the city), "&Geral" (certificate, schema
+// folder, DANFE logo, integration type, the forms of emission with their
+// contingency, the third-party folders) and "Autorização download". Bound
+// to the company's CONF_NFE row like the rest of the tab; the certificate
+// password is shown in password echo. Owns the NF-e component the tab
+// configures for its calls. UI thread only.
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+#include "packages/configuracoes/arquivos_nfe.h"
+#include "packages/configuracoes/editor_conf_sistema.h"
+#include "packages/configuracoes/emitente_nfe.h"
+#include "packages/configuracoes/emitente_sefaz.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTabWidget;
+class QWidget;
+
+namespace packages::configuracoes::ui {
+
+class PainelEmitenteNfe : public QObject {
+ public:
+  // Adds the pages to `subAbas` (the NF-e tab's sub-tabs).
+  PainelEmitenteNfe(EditorConfSistema& editor, QTabWidget* subAbas);
+  ~PainelEmitenteNfe() override;
+
+  EmitenteSefaz& Sefaz() { return *sefaz_; }
+  QWidget* Pagina(const char* nome) const;
+
+  // After the editor shows: the combos, the list and the logo.
+  void Mostra();
+
+ private:
+  QWidget* MontaEmitente();
+  QWidget* MontaGeral();
+  QWidget* MontaAutorizados();
+  void Recarrega();
+  void MostraLogo();
+  void AplicaIntegracao(int tipo);
+  template <typename Fn>
+  void Protegido(Fn&& fn);
+
+  EditorConfSistema& editor_;
+  QTabWidget* subAbas_;
+  std::unique_ptr<EmitenteSefaz> sefaz_;
+  EmitenteNfe emitente_;
+  ArquivosNfe arquivos_;
+  platform::db::DataSet cidades_;
+  QWidget* emitentePg_ = nullptr;
+  QWidget* geralPg_ = nullptr;
+  QWidget* autorizadosPg_ = nullptr;
+  QComboBox* formaNfe_ = nullptr;
+  QComboBox* formaNfce_ = nullptr;
+  QWidget* contingenciaNfe_ = nullptr;
+  QWidget* contingenciaNfce_ = nullptr;
+  QWidget* pastasExternas_ = nullptr;
+  QListWidget* lista_ = nullptr;
+  QLabel* logo_ = nullptr;
+  bool carregando_ = false;
+};
+
+}  // namespace packages::configuracoes::ui

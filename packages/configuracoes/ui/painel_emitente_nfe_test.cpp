@@ -1,0 +1,89 @@
+#include "packages/configuracoes/ui/painel_emitente_nfe.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <filesystem>
+
+#include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/security/dfe_ssl.h"
+#include "nfe_component/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/certificados_teste.h"
+#include "packages/configuracoes/testing/editor_aberto.h"
+#include "packages/configuracoes/ui/painel_nfe.h"
+
+namespace packages::configuracoes::ui {
+namespace {
+
+namespace db = platform::db;
+
+using PainelEmitenteNfeTest = EditorAberto;
+
+TEST_F(PainelEmitenteNfeTest, SefazButtonFillsTheShownEmitterAndTheListAndFormsFollowTheRow) {
+  ::nfe::teste::AutoridadeFiscalFake fake;
+  db::DataSet& nfe = dm_->cdsConfNfe;
+  const size_t row = nfe.Edit(0);
+  const auto& pki = ::nfe::teste::TestPki();
+  nfe.Set(row, "CNFE_CERTIFICADO_SERIE", pki.clientSerial);
+  nfe.Set(row, "CNFE_CERTIFICADO_SENHA", pki.senha);
+  nfe.Set(row, "CNFE_UF_WS", "SP");
+  nfe.Set(row, "CNFE_VERSAO_PROTOCOLO", 1);
+  nfe.Set(row, "CNFE_PATH_SCHEMA", VAREJON_SCHEMAS_DIR);
+  nfe.Set(row, "CNFE_FORMA_EMISSAO", 1);
+
+  PainelNfe painel(*editor_);
+  PainelEmitenteNfe emitente(*editor_, painel.SubAbas());
+  emitente.Sefaz().AposConfigurar = [&fake](::nfe::TFiscalNFe& c) { fake.Configurar(c); };
+  painel.show();
+  painel.Mostra();
+  emitente.Mostra();
+
+  // The store holds the certificate the fake authority accepts.
+  ::nfe::TFiscalNFe sonda;
+  EmitenteSefaz configura(*dm_, sonda, editor_->PastaPrograma().string());
+  configura.AtualizaConfigFiscal();
+  std::filesystem::create_directories(sonda.SSL().PastaStore());
+  std::filesystem::copy_file(pki.clientP12, std::filesystem::path(sonda.SSL().PastaStore()) / "empresa.pfx",
+                             std::filesystem::copy_options::overwrite_existing);
+
+  EXPECT_FALSE(painel.findChild<QWidget*>("cmbFormaEmissaoNfe")->parentWidget()->findChildren<QGroupBox*>().empty());
+  auto* cnpj = painel.findChild<QLineEdit*>("edtCnpjEmitente");
+  cnpj->setText("12345678000195");
+  painel.findChild<QLineEdit*>("edtUf")->setText("SP");
+  painel.findChild<QPushButton*>("btnBuscarDadosSefaz")->click();
+  EXPECT_EQ(painel.findChild<QLineEdit*>("edtRazaoSocial")->text().toStdString(), "EMPRESA TESTE LTDA")
+      << ::testing::PrintToString(Mensagens());
+  EXPECT_EQ(painel.findChild<QLineEdit*>("edtCertificadoSenha")->echoMode(), QLineEdit::Password);
+
+  // A contingency form stamps its start; "Normal" clears it again.
+  auto* forma = painel.findChild<QComboBox*>("cmbFormaEmissaoNfe");
+  EXPECT_EQ(forma->currentText().toStdString(), "Normal");
+  forma->setCurrentIndex(5);
+  forma->activated(5);
+  EXPECT_EQ(Nfe("CNFE_FORMA_EMISSAO"), "6");
+  EXPECT_NE(Nfe("CNFE_DATA_INICIO_CONTINGENCIA"), "<null>");
+  forma->setCurrentIndex(0);
+  forma->activated(0);
+  EXPECT_EQ(Nfe("CNFE_DATA_INICIO_CONTINGENCIA"), "<null>");
+
+  // "+" with an invalid number shows why and clears the edit; a valid one is listed.
+  auto* numero = painel.findChild<QLineEdit*>("edtCnpjAutorizado");
+  numero->setText("123");
+  painel.findChild<QPushButton*>("btnAdicionaAutorizado")->click();
+  EXPECT_EQ(Mensagens().back(), "CNPJ inválido");
+  EXPECT_TRUE(numero->text().isEmpty());
+  numero->setText("11222333000181");
+  painel.findChild<QPushButton*>("btnAdicionaAutorizado")->click();
+  auto* lista = painel.findChild<QListWidget*>("lstCnpjAutorizados");
+  ASSERT_EQ(lista->count(), 1);
+  lista->setCurrentRow(0);
+  painel.findChild<QPushButton*>("btnRemoveAutorizado")->click();
+  EXPECT_EQ(lista->count(), 0);
+}
+
+}  // namespace
+}  // namespace packages::configuracoes::ui
