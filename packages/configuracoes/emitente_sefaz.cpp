@@ -12,6 +12,7 @@
 #include "platform/core/prompts.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "shared/funcoes/aguarde.h"
 
 namespace packages::configuracoes {
 
@@ -34,21 +35,6 @@ db::Value Cep(const std::string& cep) {
   if (digitos.empty() || digitos.size() > 9) return db::Value();
   return db::Value(static_cast<int64_t>(std::stoll(digitos)));
 }
-
-// Closes the wait box and gives the editor the focus back however the call ends.
-class Aguarde {
- public:
-  Aguarde(TFuncoes& f, std::string_view texto) : f_(f) { f_.MSGAguarde(texto, true); }
-  ~Aguarde() {
-    f_.MSGAguarde("", false);
-    f_.SetaFoco(kEditor);
-  }
-  Aguarde(const Aguarde&) = delete;
-  Aguarde& operator=(const Aguarde&) = delete;
-
- private:
-  TFuncoes& f_;
-};
 
 }  // namespace
 
@@ -121,7 +107,13 @@ bool EmitenteSefaz::BuscarDadosSefaz(const std::string& ufMostrada, const std::s
     f.Alerta("Documento inválido!", platform::kAlertaErro);
     return false;
   }
-  Aguarde aguarde(f, "Consultando os dados na sefaz...");
+  // The wait box closes and then the editor window gets the focus back,
+  // however the query ends.
+  struct Foco {
+    TFuncoes& f;
+    ~Foco() { f.SetaFoco(kEditor); }
+  } foco{f};
+  shared::Aguarde aguarde(f, "Consultando os dados na sefaz...");
   std::string erro;
   if (!Consulta(platform::ToUpper(uf), documento, erro)) {
     f.Alerta("A consulta deste cliente Falhou. " + erro, platform::kAlertaErro);

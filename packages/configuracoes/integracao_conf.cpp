@@ -9,6 +9,7 @@
 #include "platform/db/transaction.h"
 #include "packages/common/caixa_servicos.h"
 #include "shared/dashboard/acesso_dashboard.h"
+#include "shared/funcoes/aguarde.h"
 #include "shared/rest/json_values.h"
 
 namespace packages::configuracoes {
@@ -46,18 +47,6 @@ db::DataSet ListaEstoques() {
   return db::DataSet::EmMemoria(
       {{"EST_ID", db::ColumnType{db::Value::Kind::kInteger}}, {"EST_NOME", db::ColumnType{db::Value::Kind::kText}}});
 }
-
-// Closes the wait box however the call ends.
-class Aguarde {
- public:
-  Aguarde(TFuncoes& f, std::string_view texto) : f_(f) { f_.MSGAguarde(texto, true); }
-  ~Aguarde() { f_.MSGAguarde("", false); }
-  Aguarde(const Aguarde&) = delete;
-  Aguarde& operator=(const Aguarde&) = delete;
-
- private:
-  TFuncoes& f_;
-};
 
 }  // namespace
 
@@ -276,7 +265,7 @@ bool IntegracaoConf::AutorizarDashboard() {
       fantasia = Texto(s.Get(2));
     }
   });
-  Aguarde aguarde(f, "Aguarde...\rVerificando se o servidor está ativo.");
+  shared::Aguarde aguarde(f, "Aguarde...\rVerificando se o servidor está ativo.");
   const size_t row = EditaDashboard();
   f.MSGAguarde("Servidor ativo, autorizando...", true);
   const auto recusa = [&](const std::string& erro) {
@@ -323,7 +312,7 @@ bool IntegracaoConf::GetSaibWebAtivo() {
 }
 
 bool IntegracaoConf::AtualizarEstoques() {
-  Aguarde aguarde(editor_.Funcoes(), "Atualizando os estoques...");
+  shared::Aguarde aguarde(editor_.Funcoes(), "Atualizando os estoques...");
   if (!GetSaibWebAtivo()) return false;
   const auto online = saibWeb_.SaibWebOnline();
   if (!online || !online->sucesso) return false;
@@ -390,7 +379,7 @@ bool IntegracaoConf::EscolheEstoque() {
 
 bool IntegracaoConf::AtualizarAliquotas() {
   TFuncoes& f = editor_.Funcoes();
-  Aguarde aguarde(f, "Aguarde...");
+  shared::Aguarde aguarde(f, "Aguarde...");
   const auto falha = [&f] {
     f.Alerta("Não foi possível sincronizar as allíquotas.\r\n\r\nVerifique sua conexão com a internet e salve os "
              "parametros antes.",
