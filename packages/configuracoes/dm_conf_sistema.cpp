@@ -104,6 +104,7 @@ TdmConf_Sistema::TdmConf_Sistema(TFuncoes& funcoes)
       cdsOmie("CONF_OMIE", {"COOM_ID", "COOM_EMPR_ID"}),
       cdsSaibWeb("CONF_SAIBWEB", {"CSWE_ID", "CSWE_EMPR_ID"}),
       cdsConfDashboard("CONF_DASHBOARD", {"CODA_ID", "CODA_EMPR_ID"}),
+      cdsDeduzIcmsPis("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
       cdsGene_Tipo("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
       cdsGene_Marca("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
       cdsGene_Modelo("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
@@ -273,6 +274,12 @@ TdmConf_Sistema::TdmConf_Sistema(TFuncoes& funcoes)
       "SELECT * FROM CONF_SAIBWEB WHERE CSWE_CSIS_ID = :CSIS_ID AND CSWE_CSIS_EMPR_ID = :CSIS_EMPR_ID");
   Consulta(cdsConfDashboard, 
       "SELECT * FROM CONF_DASHBOARD WHERE CODA_CSIS_ID = :CSIS_ID AND CODA_CSIS_EMPR_ID = :CSIS_EMPR_ID");
+  Consulta(cdsDeduzIcmsPis,
+           "SELECT * FROM GENERICA WHERE GENE_EMPR_ID = :EMPR_ID AND GENE_TGEN_ID = 551 AND GENE_ID = 1");
+  cdsDeduzIcmsPis.OnNewRecord = [this](db::DataSet& ds, size_t row) {
+    static const FlagGenerica kDeduzIcmsPis{551, 1, std::nullopt, 0};
+    NovoFlag(ds, row, kDeduzIcmsPis);
+  };
   ConsultasOrdemServico();
   ConsultasMensagensEPagamentos();
 }

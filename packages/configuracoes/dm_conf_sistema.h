@@ -94,6 +94,8 @@ class TdmConf_Sistema {
 
   // Later tabs' data sets, declared with their keys (opened by their tabs).
   platform::db::DataSet cdsConfNfe, cdsOmie, cdsSaibWeb, cdsConfDashboard;
+  // SaibWeb's "Deduz o Valor do Icms Base Pis/Cofins": GENERICA 551/1 of the company.
+  platform::db::DataSet cdsDeduzIcmsPis;
 
   // Service-order tab: the caption rows of GENERICA 33 (ids 1 to 6 of company
   // 0, one row each; 7 to 16, 17 to 23, 24 to 31 and 32, 33, 34 of the

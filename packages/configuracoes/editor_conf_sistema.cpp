@@ -306,7 +306,8 @@ void EditorConfSistema::SalvaDados(int passo) {
     GravaOrdemServico();
     // The integration and NF-e rows are stored after the flags when their
     // tabs opened them.
-    for (db::DataSet* ds : {&dm_.cdsConfNfe, &dm_.cdsOmie, &dm_.cdsSaibWeb, &dm_.cdsConfDashboard}) {
+    for (db::DataSet* ds :
+         {&dm_.cdsConfNfe, &dm_.cdsOmie, &dm_.cdsSaibWeb, &dm_.cdsDeduzIcmsPis, &dm_.cdsConfDashboard}) {
       if (Aberto(*ds) && ds->HasChanges()) dm_.Grava(*ds);
     }
     if (Aberto(dm_.cdsFormasPgtoDias) && dm_.cdsFormasPgtoDias.HasChanges()) dm_.Grava(dm_.cdsFormasPgtoDias);

@@ -114,6 +114,9 @@ EstadoIntegracao IntegracaoConf::MostraAba() {
     DesativarIntegracaoDashboard();
   }
   if (!SaibWeb().IsOpen()) editor_.AbreParaEdicao(SaibWeb(), chave);
+  if (!editor_.Dm().cdsDeduzIcmsPis.IsOpen()) {
+    editor_.AbreParaEdicao(editor_.Dm().cdsDeduzIcmsPis, {{"EMPR_ID", editor_.EmpresaConf()}});
+  }
   EditaSaibWeb();
   estado.saibWebLigado = AtivoSaibWeb();
   if (estado.saibWebLigado) {
@@ -400,10 +403,16 @@ bool IntegracaoConf::AtualizarAliquotas() {
   const std::optional<shared::rest::Json> dados = shared::rest::ParseJson(resposta->dados);
   if (!dados || !dados->is_array()) return true;
   const size_t row = EditaSaibWeb();
+  db::DataSet& deduz = editor_.Dm().cdsDeduzIcmsPis;
+  const bool comFlag = deduz.IsOpen();
+  if (comFlag) EditorConfSistema::SetFlag(deduz, true);
   // The last element wins, as the service lists one.
   for (const auto& item : *dados) {
     SaibWeb().Set(row, "CSWE_ALIQ_COFINS", shared::rest::VariantToDouble(shared::rest::Member(item, "COFINS")));
     SaibWeb().Set(row, "CSWE_ALIQ_PIS", shared::rest::VariantToDouble(shared::rest::Member(item, "PIS")));
+    if (comFlag) {
+      EditorConfSistema::SetFlag(deduz, shared::rest::VariantToInt(shared::rest::Member(item, "DEDUZ_ICMS")) == 1);
+    }
   }
   return true;
 }

@@ -194,6 +194,19 @@ TEST_F(IntegracaoConfTest, SaibWebBaseAddressLosesOneSlashAndTheStockListReadsEv
   EXPECT_TRUE(dm_->cdsSaibWeb.Get(0, "CSWE_GEN_ID_EST_ONLINE").IsNull());
   EXPECT_TRUE(dm_->cdsSaibWeb.Get(0, "CSWE_GEN_DESCR_EST_ONLINE").IsNull());
 
+  // Default rates: the last element wins, the ICMS deduction flag follows it.
+  saibServer_.SetHandler([](const platform::testing::RecordedRequest& pedido) {
+    if (pedido.Path() != "/v1/sql/select") return Json(R"({"sucesso":true,"mensagem":"ok","erro":null})");
+    return Json(R"({"pagina":1,"totalDePaginas":1,"registros":2,"totalDeRegistros":2,"dados":)"
+                R"([{"DEDUZ_ICMS":1,"COFINS":3,"PIS":0.65},{"DEDUZ_ICMS":0,"COFINS":7.6,"PIS":1.65}]})");
+  });
+  ASSERT_TRUE(integracao_->AtualizarAliquotas());
+  EXPECT_DOUBLE_EQ(dm_->cdsSaibWeb.Get(0, "CSWE_ALIQ_COFINS").AsDouble(), 7.6);
+  EXPECT_DOUBLE_EQ(dm_->cdsSaibWeb.Get(0, "CSWE_ALIQ_PIS").AsDouble(), 1.65);
+  EXPECT_FALSE(EditorConfSistema::Flag(dm_->cdsDeduzIcmsPis));
+  const auto select = saibServer_.Requests().back();
+  EXPECT_NE(select.body.find("%EMPR_ID%"), std::string::npos) << "the placeholder goes unchanged";
+
   // Online stock without an id is switched off at OK.
   dm_->cdsSaibWeb.Set(dm_->cdsSaibWeb.Edit(0), "CSWE_FLG_EST_ONLINE", 1);
   integracao_->AntesDeGravar();

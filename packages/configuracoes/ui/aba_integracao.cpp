@@ -285,6 +285,7 @@ QWidget* AbaIntegracao::MontaSaibWeb(QTabWidget* abas) {
   auto* fa = new QFormLayout(aliquotas);
   fa->addRow(Q("Pis"), new pui::DbCalcEdit("CSWE_ALIQ_PIS", 4, aliquotas));
   fa->addRow(Q("Cofins"), new pui::DbCalcEdit("CSWE_ALIQ_COFINS", 4, aliquotas));
+  fa->addRow(Nomeado(new QCheckBox(Q("Deduz o Valor do Icms Base Pis/Cofins"), aliquotas), "chkDeduzIcmsPis"));
   auto* btnAliquotas = Nomeado(new QPushButton(Q("Aliquotas"), aliquotas), "SpeedButton16");
   fa->addRow(btnAliquotas);
   v->addWidget(aliquotas);
@@ -388,6 +389,9 @@ void AbaIntegracao::MostraLinhas() {
   }
   if (Pronto(dm.cdsConfDashboard)) pui::CarregaControles(tabServicos_, dm.cdsConfDashboard, 0);
   if (Pronto(dm.cdsSaibWeb)) pui::CarregaControles(tabSaibWeb_, dm.cdsSaibWeb, 0);
+  if (Pronto(dm.cdsDeduzIcmsPis)) {
+    findChild<QCheckBox*>("chkDeduzIcmsPis")->setChecked(EditorConfSistema::Flag(dm.cdsDeduzIcmsPis));
+  }
   carregando_ = false;
 }
 
@@ -395,6 +399,10 @@ void AbaIntegracao::GravaLinhas() {
   TdmConf_Sistema& dm = editor_.Dm();
   if (Pronto(dm.cdsOmie)) pui::GravaControles(tabOmie_, dm.cdsOmie, dm.cdsOmie.Edit(0));
   if (Pronto(dm.cdsSaibWeb)) pui::GravaControles(tabSaibWeb_, dm.cdsSaibWeb, dm.cdsSaibWeb.Edit(0));
+  const bool deduz = findChild<QCheckBox*>("chkDeduzIcmsPis")->isChecked();
+  if (Pronto(dm.cdsDeduzIcmsPis) && EditorConfSistema::Flag(dm.cdsDeduzIcmsPis) != deduz) {
+    EditorConfSistema::SetFlag(dm.cdsDeduzIcmsPis, deduz);
+  }
 }
 
 void AbaIntegracao::AplicaEstados() {
