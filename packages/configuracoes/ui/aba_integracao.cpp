@@ -70,7 +70,7 @@ void AbaIntegracao::Protegido(Fn&& fn) {
 }
 
 AbaIntegracao::AbaIntegracao(EditorConfSistema& editor, QWidget* parent)
-    : QWidget(parent), editor_(editor) {
+    : QWidget(parent), editor_(editor), numeracao_(editor.Dm()) {
   setObjectName("TabIntegracao");
   integracao_ = std::make_unique<IntegracaoConf>(editor_, dashboard_, saibWeb_);
   auto* layout = new QVBoxLayout(this);
@@ -92,6 +92,13 @@ QWidget* AbaIntegracao::MontaOmie(QTabWidget* abas) {
   auto* credenciais = new QFormLayout;
   credenciais->addRow(Q("*App Key"), Nomeado(new pui::DbEdit("COOM_APP_KEY", aba), "edtOmieAppKey"));
   credenciais->addRow(Q("*App Secret"), Segredo("COOM_SECRET_KEY", "edtOmieAppSecret", aba));
+  auto* sequencia = Nomeado(new QGroupBox(Q("Sequência Caixa Omie"), aba), "grpOmieCaixa");
+  auto* fs = new QFormLayout(sequencia);
+  caixaOmie_ = Nomeado(new QLineEdit(sequencia), "edtOmieCaixa_ID");
+  caixaOmie_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), caixaOmie_));
+  fs->addRow(Q("Número"), caixaOmie_);
+  credenciais->addRow(sequencia);
+  connect(caixaOmie_, &QLineEdit::editingFinished, this, [this] { ConfirmaCaixaOmie(); });
   v->addLayout(credenciais);
   auto* padroes = Nomeado(new QGroupBox(Q(" Definição de valores padrão Omie -> Varejon "), aba), "grpOmiePadroes");
   auto* fp = new QFormLayout(padroes);
@@ -347,6 +354,17 @@ QWidget* AbaIntegracao::MontaSaibWeb(QTabWidget* abas) {
   return aba;
 }
 
+void AbaIntegracao::ConfirmaCaixaOmie() {
+  if (!caixaOmie_->isModified()) return;
+  caixaOmie_->setModified(false);
+  bool ok = false;
+  const qlonglong valor = caixaOmie_->text().toLongLong(&ok);
+  Protegido([&] {
+    if (ok) numeracao_.Confirma(Numeracao::kOmieSeqCaixa, valor);
+    caixaOmie_->setText(QString::number(numeracao_.Atual(Numeracao::kOmieSeqCaixa)));
+  });
+}
+
 void AbaIntegracao::Liga(QCheckBox* chave, bool ligado) {
   const QSignalBlocker bloqueio(chave);
   chave->setChecked(ligado);
@@ -357,6 +375,11 @@ void AbaIntegracao::Mostra() {
     GravaLinhas();
     const EstadoIntegracao estado = integracao_->MostraAba();
     tabOmie_->setEnabled(estado.omieHabilitado);
+    // The company's generator is read (and created) only where Omie may run.
+    if (estado.omieHabilitado) {
+      caixaOmie_->setText(QString::number(numeracao_.Atual(Numeracao::kOmieSeqCaixa)));
+      caixaOmie_->setModified(false);
+    }
     grpDashboard_->setVisible(estado.gruposSuporte);
     grpServerGeral_->setVisible(estado.gruposSuporte);
     if (estado.gruposSuporte) {
@@ -407,7 +430,8 @@ void AbaIntegracao::GravaLinhas() {
 
 void AbaIntegracao::AplicaEstados() {
   const bool omie = chkOmie_->isChecked();
-  for (const char* nome : {"edtOmieAppKey", "edtOmieAppSecret", "grpOmiePadroes", "chkOmieAtivarDesconto"}) {
+  for (const char* nome :
+       {"edtOmieAppKey", "edtOmieAppSecret", "grpOmiePadroes", "chkOmieAtivarDesconto", "edtOmieCaixa_ID"}) {
     findChild<QWidget*>(nome)->setEnabled(omie);
   }
   findChild<QWidget*>("grpOmieDesconto")
@@ -423,6 +447,7 @@ void AbaIntegracao::AplicaEstados() {
 }
 
 void AbaIntegracao::Grava() {
+  ConfirmaCaixaOmie();
   Protegido([&] {
     GravaLinhas();
     integracao_->AntesDeGravar();

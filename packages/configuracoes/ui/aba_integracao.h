@@ -10,6 +10,7 @@
 
 #include "packages/configuracoes/editor_conf_sistema.h"
 #include "packages/configuracoes/integracao_conf.h"
+#include "packages/configuracoes/numeracao_nfe.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -40,6 +41,8 @@ class AbaIntegracao : public QWidget {
   void MostraLinhas();
   void GravaLinhas();
   void AplicaEstados();
+  // The Omie cash sequence: restarted once per confirmed value.
+  void ConfirmaCaixaOmie();
   // Sets a switch to `ligado` with its handlers detached.
   void Liga(QCheckBox* chave, bool ligado);
   template <typename Fn>
@@ -49,6 +52,8 @@ class AbaIntegracao : public QWidget {
   shared::dashboard::TDashboardInterface dashboard_;
   shared::saibweb::TSaibWebInterface saibWeb_;
   std::unique_ptr<IntegracaoConf> integracao_;
+  NumeracaoNfe numeracao_;
+  QLineEdit* caixaOmie_ = nullptr;
   QTabWidget* abas_ = nullptr;
   QWidget* tabOmie_ = nullptr;
   QWidget* tabServicos_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <thread>
 
 #include "packages/configuracoes/testing/editor_aberto.h"
@@ -111,6 +112,38 @@ TEST_F(AbaIntegracaoTest, StockClickedAgainWhileTheServiceWaitsSendsOneRequest) 
   for (const auto& p : saib.Requests()) listagens += p.Path() == "/v1/produtos/estoques";
   EXPECT_EQ(listagens, 1u);
   EXPECT_EQ(aba.Integracao().Estoques().RowCount(), 1u);
+}
+
+TEST_F(AbaIntegracaoTest, OmieIsTheDefaultCompanysAndItsCashSequenceRestartsOncePerConfirmedValue) {
+  {
+    AbaIntegracao aba(*editor_);
+    aba.show();
+    aba.Mostra();
+    EXPECT_FALSE(aba.findChild<QWidget*>("tabOmie")->isEnabled());
+  }
+  host_.Funcoes().SetEmp_ID(0);
+  Executa("INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (901, 1, 0)");
+  Executa("DELETE FROM CONF_OMIE");
+  Reabre();
+  AbaIntegracao aba(*editor_);
+  aba.show();
+  aba.Mostra();
+  EXPECT_TRUE(aba.findChild<QWidget*>("tabOmie")->isEnabled());
+  aba.findChild<QCheckBox*>("chkOmieAtivarIntegracao")->setChecked(true);
+  auto* caixa = aba.findChild<QLineEdit*>("edtOmieCaixa_ID");
+  ASSERT_TRUE(caixa->isEnabled());
+  const auto restarts = [this] {
+    return std::count_if(sqls_.begin(), sqls_.end(),
+                         [](const std::string& s) { return s.find("GEN_OMIE_SEQCAIXA_0 RESTART WITH") != std::string::npos; });
+  };
+  for (const char* parcial : {"4", "40", "400"}) {
+    caixa->setText(parcial);
+    caixa->setModified(true);
+  }
+  EXPECT_EQ(restarts(), 0);
+  aba.Grava();
+  EXPECT_EQ(restarts(), 1);
+  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_OMIE_SEQCAIXA_0, 0) FROM RDB$DATABASE"), "400");
 }
 
 }  // namespace
