@@ -8,6 +8,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "packages/common/caixa_servicos.h"
+#include "packages/configuracoes/omie_integracao.h"
 #include "shared/dashboard/acesso_dashboard.h"
 #include "shared/funcoes/aguarde.h"
 #include "shared/rest/json_values.h"
@@ -152,8 +153,8 @@ void IntegracaoConf::DesativarIntegracaoOmie() {
   const size_t row = EditaOmie();
   ConfigurarAppKeySecret();
   if (omie_ != nullptr) {
-    omie_->SetAppKey("no_key");
-    omie_->SetAppSecret("no_key");
+    omie_->SetOmie_AppKey("no_key");
+    omie_->SetOmie_AppSecret("no_key");
   }
   ds.Set(row, "COOM_FLG_PERC_AUTO", 0);
   ds.Set(row, "COOM_APP_KEY", db::Value());
@@ -172,12 +173,56 @@ void IntegracaoConf::DesativarIntegracaoOmie() {
 
 void IntegracaoConf::ConfigurarAppKeySecret() {
   if (omie_ == nullptr || !Omie().IsOpen() || Omie().RowCount() == 0) return;
-  const std::string chave = Texto(Omie().Get(0, "COOM_APP_KEY"));
-  const std::string segredo = Texto(Omie().Get(0, "COOM_SECRET_KEY"));
-  if ((!segredo.empty() && segredo != omie_->AppSecret()) || (!chave.empty() && chave != omie_->AppKey())) {
-    omie_->SetAppSecret(segredo);
-    omie_->SetAppKey(chave);
+  ::packages::configuracoes::ConfigurarAppKeySecret(*omie_, Texto(Omie().Get(0, "COOM_APP_KEY")),
+                                                    Texto(Omie().Get(0, "COOM_SECRET_KEY")));
+}
+
+bool IntegracaoConf::ClientePadraoPdv() {
+  TFuncoes& f = editor_.Funcoes();
+  if (omie_ == nullptr) {
+    f.Alerta("Erro ao adicionar as informações no Omie.\r\rO Omie não está disponível neste programa.",
+             platform::kAlertaErro);
+    return false;
   }
+  ConfigurarAppKeySecret();
+  TdmConf_Sistema& dm = editor_.Dm();
+  const std::string linha = f.Busca_Registro(dm.cdsPesq_Cliente, "CLIE_ID;CLIE_EMPR_ID;CLIE_RAZAO_SOCIAL;CIDADE;UF;", "");
+  const auto id = Inteiro(TFuncoes::Buscar_Coluna(linha, 1, ";"));
+  if (linha.empty() || !id) {
+    f.Alerta("É obrigatório você selecionar um já cadastrado no Varejon para continuar.", platform::kAlertaInformacao);
+    return false;
+  }
+  ClientePadraoOmie cliente;
+  cliente.id = *id;
+  cliente.razaoSocial = TFuncoes::Buscar_Coluna(linha, 3, ";");
+  cliente.cidade = TFuncoes::Buscar_Coluna(linha, 4, ";");
+  cliente.estado = TFuncoes::Buscar_Coluna(linha, 5, ";");
+  f.EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t, "SELECT CLIE_CNPJ FROM CLIENTES WHERE CLIE_ID = :ID AND CLIE_EMPR_ID = :EMPR");
+    s.Set("ID", cliente.id);
+    s.Set("EMPR", f.Emp_ID());
+    s.Execute();
+    if (s.Fetch()) cliente.cnpj = Texto(s.Get(0));
+  });
+  const std::optional<std::string> omieId = RegistraClientePadraoOmie(f, *omie_, cliente);
+  if (!omieId) return false;
+  const size_t row = EditaOmie();
+  Omie().Set(row, "COOM_COD_TRANSP", *omieId);
+  editor_.SetCampo("CSIS_CLIE_ID", cliente.id);
+  editor_.SetCampo("CSIS_CLIE_EMPR_ID", f.Emp_ID());
+  editor_.SetCampo("CLIE_RAZAO_SOCIAL", cliente.razaoSocial);
+  return true;
+}
+
+void IntegracaoConf::AplicaConta(const std::string& colunaConta, const std::string& conta,
+                                 const std::string& colunaCategoria, const std::string& categoria) {
+  const size_t row = EditaOmie();
+  Omie().Set(row, colunaConta, conta);
+  Omie().Set(row, colunaCategoria, categoria);
+}
+
+void IntegracaoConf::AplicaCategoria(const std::string& coluna, const std::string& categoria) {
+  Omie().Set(EditaOmie(), coluna, categoria);
 }
 
 void IntegracaoConf::AtivarIntegracaoSaibweb() { SaibWeb().Set(EditaSaibWeb(), "CSWE_FLG_INT_ATIVA", "1"); }

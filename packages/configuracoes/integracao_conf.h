@@ -17,20 +17,11 @@
 #include <string_view>
 
 #include "packages/configuracoes/editor_conf_sistema.h"
+#include "packages/configuracoes/omie_configuracao.h"
 #include "shared/dashboard/dashboard_interface.h"
 #include "shared/saibweb/saib_web_interface.h"
 
 namespace packages::configuracoes {
-
-// The host's Omie component as far as the tab touches it: its credentials.
-class CredenciaisOmie {
- public:
-  virtual ~CredenciaisOmie() = default;
-  virtual std::string AppKey() const = 0;
-  virtual std::string AppSecret() const = 0;
-  virtual void SetAppKey(const std::string& valor) = 0;
-  virtual void SetAppSecret(const std::string& valor) = 0;
-};
 
 // What one access group shows: address, token (a secret) and time-out.
 struct AcessoServico {
@@ -56,7 +47,8 @@ class IntegracaoConf {
                  shared::saibweb::TSaibWebInterface& saibWeb);
 
   // The host's Omie component (null: none reachable, only the row changes).
-  void SetCredenciaisOmie(CredenciaisOmie* omie) { omie_ = omie; }
+  void SetOmie(OmieConfiguracao* omie) { omie_ = omie; }
+  OmieConfiguracao* Omie_() const { return omie_; }
 
   // ---- The tab ---------------------------------------------------------------
   // Opens the three rows for edit (a missing one is appended with its keys),
@@ -84,6 +76,18 @@ class IntegracaoConf {
   // Copies the shown credentials into the host component when they changed;
   // empty texts never overwrite it.
   void ConfigurarAppKeySecret();
+
+  // "Cliente Padrão PDV": the user picks a customer of the company, which
+  // Omie then knows (looked up, else registered as customer and carrier);
+  // its Omie id becomes the row's carrier and the customer the settings'
+  // default customer. False when nothing was picked, there is no Omie
+  // component or Omie refused (the message shown).
+  bool ClientePadraoPdv();
+  // An account (`conta` with its `categoria`) or a category picked for the
+  // column of a picker field.
+  void AplicaConta(const std::string& colunaConta, const std::string& conta, const std::string& colunaCategoria,
+                   const std::string& categoria);
+  void AplicaCategoria(const std::string& coluna, const std::string& categoria);
 
   // ---- Access settings (type-40 row) ------------------------------------------------
   AcessoServico CarregarConfiguracaoDashboard();
@@ -134,7 +138,7 @@ class IntegracaoConf {
   EditorConfSistema& editor_;
   shared::dashboard::TDashboardInterface& dashboard_;
   shared::saibweb::TSaibWebInterface& saibWeb_;
-  CredenciaisOmie* omie_ = nullptr;
+  OmieConfiguracao* omie_ = nullptr;
   platform::db::DataSet estoques_;
   bool estoquesCarregados_ = false;
 };

@@ -213,13 +213,39 @@ TEST_F(IntegracaoConfTest, SaibWebBaseAddressLosesOneSlashAndTheStockListReadsEv
   EXPECT_EQ(db::FormatValue(dm_->cdsSaibWeb.Get(0, "CSWE_FLG_EST_ONLINE")), "0");
 }
 
-class OmieFalso : public CredenciaisOmie {
+// The host's Omie component as far as the tab calls it: credentials kept,
+// one customer Omie already knows.
+class OmieFalso : public OmieConfiguracao {
  public:
-  std::string AppKey() const override { return key; }
-  std::string AppSecret() const override { return secret; }
-  void SetAppKey(const std::string& v) override { key = v; }
-  void SetAppSecret(const std::string& v) override { secret = v; }
+  bool AtivoOmie() override { return true; }
+  std::string Omie_AppKey() override { return key; }
+  std::string Omie_AppSecret() override { return secret; }
+  void SetOmie_AppKey(const std::string& v) override { key = v; }
+  void SetOmie_AppSecret(const std::string& v) override { secret = v; }
+  bool GetContasCorrente(shared::omie::TipoContaCorrente, std::vector<shared::omie::ContaCorrenteOmie>&,
+                         std::string&) override {
+    return false;
+  }
+  bool GetCategoriasContasCorrente(shared::omie::TipoCategoria, std::vector<shared::omie::CategoriaOmie>&,
+                                   std::string&) override {
+    return false;
+  }
+  bool GetClienteOmie_ID(int clienteId, std::string& omieId, std::string&) override {
+    consultado = clienteId;
+    omieId = "4455";
+    return true;
+  }
+  bool IncluirCliente(const shared::omie::ClienteInclusaoOmie&, std::string&, std::string& erro) override {
+    erro = "já existe";
+    return false;
+  }
+  bool ListarEtapasFaturamento(int64_t, int64_t, std::vector<EtapaOmie>&, std::string&) override { return false; }
+  shared::omie::ResultadoSincronismo SincronizarCadastros(shared::TFuncoes&,
+                                                          const shared::omie::OpcoesSincronismo&) override {
+    return {};
+  }
   std::string key = "k", secret = "s";
+  int consultado = 0;
 };
 
 TEST_F(IntegracaoConfTest, OmieIsTheDefaultCompanysAndSwitchingItOffClearsTheRow) {
@@ -238,7 +264,7 @@ TEST_F(IntegracaoConfTest, OmieIsTheDefaultCompanysAndSwitchingItOffClearsTheRow
   Reabre();
   integracao_ = std::make_unique<IntegracaoConf>(*editor_, cliente_, saib_);
   OmieFalso omie;
-  integracao_->SetCredenciaisOmie(&omie);
+  integracao_->SetOmie(&omie);
   EXPECT_FALSE(integracao_->MostraAba().omieLigado);
   db::DataSet& ds = dm_->cdsOmie;
   ds.Set(0, "COOM_APP_KEY", "app-SEGREDO");
@@ -247,6 +273,18 @@ TEST_F(IntegracaoConfTest, OmieIsTheDefaultCompanysAndSwitchingItOffClearsTheRow
   ds.Set(0, "COOM_COD_CC_CAIXA", 123);
   ds.Set(0, "COOM_PERC_DESC_FINAL", 5);
   ds.Set(0, "COOM_FLG_ARREDONDA_PRECO", 1);
+  // "Cliente Padrão PDV": nothing picked says so; a customer Omie knows is not registered again.
+  Executa("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL, CLIE_CNPJ, CLIE_ATIVO) "
+          "VALUES (7001, 0, 'CLIENTE PADRAO', '11.222.333/0001-81', 1)");
+  host_.Funcoes().FilaEscolhaRegistro(std::nullopt);
+  EXPECT_FALSE(integracao_->ClientePadraoPdv());
+  EXPECT_EQ(Mensagens().back(), "É obrigatório você selecionar um já cadastrado no Varejon para continuar.");
+  host_.Funcoes().FilaEscolhaRegistro(0);
+  ASSERT_TRUE(integracao_->ClientePadraoPdv()) << ::testing::PrintToString(Mensagens());
+  EXPECT_EQ(omie.consultado, 7001);
+  EXPECT_EQ(db::FormatValue(ds.Get(0, "COOM_COD_TRANSP")), "4455");
+  EXPECT_EQ(db::FormatValue(editor_->Campo("CSIS_CLIE_ID")), "7001");
+
   integracao_->DesativarIntegracaoOmie();
   EXPECT_EQ(omie.key, "no_key");
   EXPECT_EQ(omie.secret, "no_key");

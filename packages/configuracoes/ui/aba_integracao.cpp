@@ -14,6 +14,9 @@
 #include <QVBoxLayout>
 
 #include "packages/common/ui/data_aware.h"
+#include "packages/configuracoes/omie_params.h"
+#include "packages/configuracoes/ui/tfomie_depara.h"
+#include "packages/configuracoes/ui/tfomie_params.h"
 #include "platform/core/dialogs.h"
 
 namespace packages::configuracoes::ui {
@@ -124,11 +127,58 @@ QWidget* AbaIntegracao::MontaOmie(QTabWidget* abas) {
   const char* rotulos[] = {"Conta Corrente - Caixa",    "Código Categoria - Caixa", "Conta Corrente - Crediário",
                            "Código Categoria - Crediário", "Conta Corrente - Cartão", "Código Categoria - Cartão",
                            "Categoria Lançam. Suprimento", "Categoria Lançam. Sangria"};
+  // The account fields pick an account with its category; the category
+  // fields a category. Nothing picked keeps what was there.
+  struct Escolha {
+    bool conta;
+    TTipoCC tipoConta;
+    TTipoCategoria tipoCategoria;
+    const char* colunaCategoria;
+  };
+  const Escolha escolhas[] = {{true, TTipoCC::tcCaixa, {}, "COOM_COD_CATEGORIA_CAIXA"},
+                              {false, {}, {}, nullptr},
+                              {true, TTipoCC::tcCrediario, {}, "COOM_COD_CATEGORIA_CRED"},
+                              {false, {}, {}, nullptr},
+                              {true, TTipoCC::tcCartao, {}, "COOM_COD_CATEGORIA_CARTAO"},
+                              {false, {}, {}, nullptr},
+                              {false, {}, TTipoCategoria::tcaDebito, "COOM_COD_CATEGORIA_SUPRIMENTO"},
+                              {false, {}, TTipoCategoria::tcaCredito, "COMM_COD_CATEGORIA_SANGRIA"}};
   for (size_t i = 0; i < std::size(contas); ++i) {
     // Set by the pickers only: typed text is refused.
     auto* edit = Nomeado(new pui::DbEdit(contas[i].first, padroes), contas[i].second);
     edit->setReadOnly(true);
-    fp->addRow(Q(rotulos[i]), edit);
+    const Escolha e = escolhas[i];
+    if (!e.conta && e.colunaCategoria == nullptr) {
+      fp->addRow(Q(rotulos[i]), edit);  // an account's category: filled with its account
+      continue;
+    }
+    auto* linha = new QHBoxLayout;
+    auto* botao = Nomeado(new QPushButton(Q("..."), padroes), (std::string(contas[i].second) + "Button").c_str());
+    linha->addWidget(edit, 1);
+    linha->addWidget(botao);
+    fp->addRow(Q(rotulos[i]), linha);
+    const std::string coluna = contas[i].first;
+    connect(botao, &QPushButton::clicked, this, [this, e, coluna] {
+      Protegido([&] {
+        GravaLinhas();
+        OmieConfiguracao* omie = integracao_->Omie_();
+        if (omie == nullptr) {
+          editor_.Funcoes().Alerta("O Omie não está disponível neste programa.", platform::kAlertaErro);
+          return;
+        }
+        integracao_->ConfigurarAppKeySecret();
+        TFOmieParams picker(editor_.Funcoes(), *omie, this);
+        std::string categoria, conta;
+        if (e.conta) {
+          if (picker.GetCCOmie(e.tipoConta, categoria, conta)) {
+            integracao_->AplicaConta(coluna, conta, e.colunaCategoria, categoria);
+          }
+        } else if (picker.GetCategoria(e.tipoCategoria, categoria)) {
+          integracao_->AplicaCategoria(e.colunaCategoria, categoria);
+        }
+        MostraLinhas();
+      });
+    });
   }
   v->addWidget(padroes);
   auto* desconto = Nomeado(new pui::DbCheckBox("COOM_FLG_PERC_AUTO", Q("Ativar desconto / acréscimo"), aba),
@@ -145,7 +195,39 @@ QWidget* AbaIntegracao::MontaOmie(QTabWidget* abas) {
     fd->addRow(Q(rotulo), Nomeado(new pui::DbCalcEdit(campo, 4, grupo), nome));
   }
   v->addWidget(grupo);
+  auto* botoes = new QHBoxLayout;
+  auto* etapas = Nomeado(new QPushButton(Q("Etapas Vendas"), aba), "BitBtn4");
+  auto* cliente = Nomeado(new QPushButton(Q("Cliente Padrão PDV"), aba), "BitBtn7");
+  botoes->addWidget(etapas);
+  botoes->addWidget(cliente);
+  v->addLayout(botoes);
   v->addStretch();
+  connect(etapas, &QPushButton::clicked, this, [this] {
+    Protegido([&] {
+      GravaLinhas();
+      db::DataSet& omie = editor_.Dm().cdsOmie;
+      const auto texto = [&omie](const char* c) {
+        return Pronto(omie) && !omie.Get(0, c).IsNull() ? db::FormatValue(omie.Get(0, c)) : std::string();
+      };
+      if (texto("COOM_APP_KEY").empty() || texto("COOM_SECRET_KEY").empty()) {
+        editor_.Funcoes().Alerta("Para Sincronizar as Etapas de Vendas é necessário que você tenha preenchido os "
+                                 "campos App Key e App Secret!",
+                                 platform::kAlertaErro);
+        return;
+      }
+      integracao_->ConfigurarAppKeySecret();
+      TFOmieDepara depara(editor_.Dm(), integracao_->Omie_(), omie.Get(0, "COOM_ID").AsInteger(),
+                          omie.Get(0, "COOM_EMPR_ID").AsInteger(), this);
+      depara.exec();
+    });
+  });
+  connect(cliente, &QPushButton::clicked, this, [this] {
+    Protegido([&] {
+      GravaLinhas();
+      integracao_->ClientePadraoPdv();
+      MostraLinhas();
+    });
+  });
   connect(desconto, &QCheckBox::toggled, grupo, &QWidget::setEnabled);
   connect(chkOmie_, &QCheckBox::toggled, this, [this](bool ligado) {
     if (carregando_) return;
@@ -430,8 +512,8 @@ void AbaIntegracao::GravaLinhas() {
 
 void AbaIntegracao::AplicaEstados() {
   const bool omie = chkOmie_->isChecked();
-  for (const char* nome :
-       {"edtOmieAppKey", "edtOmieAppSecret", "grpOmiePadroes", "chkOmieAtivarDesconto", "edtOmieCaixa_ID"}) {
+  for (const char* nome : {"edtOmieAppKey", "edtOmieAppSecret", "grpOmiePadroes", "chkOmieAtivarDesconto",
+                           "edtOmieCaixa_ID", "BitBtn4", "BitBtn7"}) {
     findChild<QWidget*>(nome)->setEnabled(omie);
   }
   findChild<QWidget*>("grpOmieDesconto")

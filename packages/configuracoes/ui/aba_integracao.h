@@ -33,6 +33,8 @@ class AbaIntegracao : public QWidget {
   void Mostra();
   // Before the editor stores: the bound controls into their rows.
   void Grava();
+  // The host's Omie component (null: none; the Omie buttons then say so).
+  void SetOmie(OmieConfiguracao* omie) { integracao_->SetOmie(omie); }
 
  private:
   QWidget* MontaOmie(QTabWidget* abas);

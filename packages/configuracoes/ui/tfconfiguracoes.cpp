@@ -87,6 +87,7 @@ TFConfiguracoes::TFConfiguracoes(QWidget* mainForm, std::filesystem::path pastaP
   FormCreate();
   OpenClientDataSet();
   cadastro_ = std::make_unique<TfCad_Conf_Sistema>(*editor_, this);
+  cadastro_->abaIntegracao()->SetOmie(Omie());
   SetFrmCadastro(cadastro_.get());
 }
 
