@@ -13,7 +13,9 @@
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
 #include "nfe_component/testing/certificados_teste.h"
+#include "packages/common/ui/data_aware.h"
 #include "packages/configuracoes/testing/editor_aberto.h"
+#include "packages/configuracoes/ui/paginas_conf_nfe.h"
 #include "packages/configuracoes/ui/painel_nfe.h"
 
 namespace packages::configuracoes::ui {
@@ -83,6 +85,27 @@ TEST_F(PainelEmitenteNfeTest, SefazButtonFillsTheShownEmitterAndTheListAndFormsF
   lista->setCurrentRow(0);
   painel.findChild<QPushButton*>("btnRemoveAutorizado")->click();
   EXPECT_EQ(lista->count(), 0);
+}
+
+TEST_F(PainelEmitenteNfeTest, SettingsPagesShowTheNewRowsDefaultsKeepSecretsHiddenAndStoreWithOk) {
+  PainelNfe painel(*editor_);
+  MontaPaginasConfNfe(painel.SubAbas());
+  painel.show();
+  painel.Mostra();
+  auto* ambiente = painel.findChild<packages::ui::DbRadioGroup*>("rdgAmbiente");
+  ASSERT_NE(ambiente, nullptr);
+  EXPECT_EQ(ambiente->ItemIndex(), 1) << "a new row is homologation";
+  for (const char* nome : {"edtProxySenha", "edtCsc", "edtHashCsrt"}) {
+    EXPECT_EQ(painel.findChild<QLineEdit*>(nome)->echoMode(), QLineEdit::Password) << nome;
+  }
+  ambiente->SetItemIndex(0);
+  painel.findChild<QLineEdit*>("edtCsc")->setText("CSC-SEGREDO-1");
+  painel.findChild<QLineEdit*>("edtRespTecContato")->setText("Fulano");
+  painel.Grava();
+  editor_->Gravar();
+  EXPECT_EQ(Valor("SELECT CNFE_AMBIENTE FROM CONF_NFE"), "1");
+  EXPECT_EQ(Valor("SELECT CNFE_NFCE_TOKEN FROM CONF_NFE"), "CSC-SEGREDO-1");
+  EXPECT_EQ(Valor("SELECT CNFE_RESP_TEC_CONTATO FROM CONF_NFE"), "Fulano");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "packages/configuracoes/regras_conf.h"
 #include "packages/configuracoes/cadastro_impressoras.h"
 #include "packages/configuracoes/ui/amostra_balanca.h"
+#include "packages/configuracoes/ui/paginas_conf_nfe.h"
 #include "packages/configuracoes/ui/tfcad_atualizador.h"
 #include "packages/configuracoes/ui/tfcad_impressora.h"
 #include "packages/configuracoes/ui/tfcad_mensagens.h"
@@ -125,6 +126,7 @@ void TfCad_Conf_Sistema::FormCreate() {
   painelNfe_ = new PainelNfe(editor_, abas_["&8.NF-e"]);
   (new QVBoxLayout(abas_["&8.NF-e"]))->addWidget(painelNfe_);
   painelEmitente_ = new PainelEmitenteNfe(editor_, painelNfe_->SubAbas());
+  MontaPaginasConfNfe(painelNfe_->SubAbas());
   abaIntegracao_ = new AbaIntegracao(editor_, abas_["&9.Integração"]);
   (new QVBoxLayout(abas_["&9.Integração"]))->addWidget(abaIntegracao_);
   MontaMensagens(abas_["&5.Mensagens do Sistema"]);
