@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
@@ -254,6 +255,29 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
          contingenciaNfe_);
   formas("NFC-e", "cmbFormaEmissaoNfce", "CNFE_NFCE_MOTIVO_CONTI", "CNFE_NFCE_DATA_INICIO_CONTI", formaNfce_,
          contingenciaNfce_);
+  // The transmission errors that switch NFC-e printing to contingency, one per line.
+  auto* erros = Nomeado(new QPushButton(Q("Erros ativação contingência Offline"), aba), "btnErrosContingencia");
+  auto* painelErros = Nomeado(new QGroupBox(Q("Digite os erros de transmissão para ativar impressão em contingência"),
+                                            aba),
+                              "pnlErrosContingencia");
+  auto* ve = new QVBoxLayout(painelErros);
+  ve->addWidget(new QLabel(Q("Um erro por linha"), painelErros));
+  errosContingencia_ = Nomeado(new QPlainTextEdit(painelErros), "memErrosContingencia");
+  ve->addWidget(errosContingencia_);
+  auto* okErros = Nomeado(new QPushButton(Q("&OK"), painelErros), "btnOkErrosContingencia");
+  ve->addWidget(okErros);
+  painelErros->hide();
+  v->addWidget(erros);
+  v->addWidget(painelErros);
+  connect(erros, &QPushButton::clicked, painelErros, &QWidget::show);
+  connect(okErros, &QPushButton::clicked, painelErros, &QWidget::hide);
+  connect(errosContingencia_, &QPlainTextEdit::textChanged, this, [this] {
+    if (carregando_) return;
+    db::DataSet& nfe = editor_.Dm().cdsConfNfe;
+    if (!nfe.IsOpen() || nfe.RowCount() == 0) return;
+    const std::string texto = errosContingencia_->toPlainText().toStdString();
+    nfe.Set(nfe.Edit(0), "CNFE_NFCE_ERROS_ATIVA_CONT", texto.empty() ? db::Value() : db::Value(texto));
+  });
 
   pastasExternas_ = Nomeado(new QGroupBox(Q("Diretórios NF-e Terceiros"), aba), "grpPastasExternas");
   auto* fp = new QFormLayout(pastasExternas_);
@@ -404,6 +428,7 @@ void PainelEmitenteNfe::Mostra() {
   };
   forma("CNFE_FORMA_EMISSAO", formaNfe_, contingenciaNfe_);
   forma("CNFE_NFCE_FORMA_EMISSAO", formaNfce_, contingenciaNfce_);
+  errosContingencia_->setPlainText(QString::fromStdString(Texto(nfe.Get(0, "CNFE_NFCE_ERROS_ATIVA_CONT"))));
   lista_->clear();
   for (const std::string& n : arquivos_.CarregaAutorizados()) lista_->addItem(QString::fromStdString(n));
   AplicaIntegracao(Texto(nfe.Get(0, "CNFE_TIPO_INTEGRACAO")) == "1" ? 1 : 0);

@@ -21,6 +21,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QTabWidget;
 class QWidget;
 
@@ -63,6 +64,7 @@ class PainelEmitenteNfe : public QObject {
   QWidget* contingenciaNfce_ = nullptr;
   QWidget* pastasExternas_ = nullptr;
   QListWidget* lista_ = nullptr;
+  QPlainTextEdit* errosContingencia_ = nullptr;
   QLabel* logo_ = nullptr;
   bool carregando_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <filesystem>
 
@@ -71,6 +72,12 @@ TEST_F(PainelEmitenteNfeTest, SefazButtonFillsTheShownEmitterAndTheListAndFormsF
   forma->setCurrentIndex(0);
   forma->activated(0);
   EXPECT_EQ(Nfe("CNFE_DATA_INICIO_CONTINGENCIA"), "<null>");
+
+  // The contingency errors, one per line, go into the row as typed.
+  painel.findChild<QPushButton*>("btnErrosContingencia")->click();
+  auto* erros = painel.findChild<QPlainTextEdit*>("memErrosContingencia");
+  erros->setPlainText("Rejeição 999\nTimeout");
+  EXPECT_EQ(Nfe("CNFE_NFCE_ERROS_ATIVA_CONT"), "Rejeição 999\nTimeout");
 
   // "+" with an invalid number shows why and clears the edit; a valid one is listed.
   auto* numero = painel.findChild<QLineEdit*>("edtCnpjAutorizado");
