@@ -93,8 +93,6 @@ void MontaPaginasConfNfe(QTabWidget* abas) {
                                     aba));
     f->addRow(new pui::DbRadioGroup("CNFE_TIPO_DANFE", Q("&Tipo Danfe"), {{Q("Retrato"), "0"}, {Q("Paisagem"), "1"}},
                                     aba));
-    f->addRow(new pui::DbRadioGroup("CNFE_MUDAR_DATA_SAIDA_NFE", Q("&Mudar Data Saída Nota"),
-                                    {{Q("Não"), "0"}, {Q("Sim"), "1"}}, aba));
   }
   {
     auto* aba = Pagina(abas, "NFC-e / SAT", "tabNfceSat");

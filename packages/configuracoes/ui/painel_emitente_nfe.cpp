@@ -253,6 +253,22 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
   };
   formas("NF-e", "cmbFormaEmissaoNfe", "CNFE_MOTIVO_CONTINGENCIA", "CNFE_DATA_INICIO_CONTINGENCIA", formaNfe_,
          contingenciaNfe_);
+  // Changing it applies the NF-e form's contingency rule again.
+  auto* mudarData = Nomeado(new pui::DbRadioGroup("CNFE_MUDAR_DATA_SAIDA_NFE", Q("&Mudar Data Saída Nota"),
+                                                  {{Q("Não"), "0"}, {Q("Sim"), "1"}}, aba),
+                            "rdgMudarDataSaida");
+  v->addWidget(mudarData);
+  mudarData->OnChange = [this, mudarData] {
+    if (carregando_) return;
+    Protegido([&] {
+      db::DataSet& nfe = editor_.Dm().cdsConfNfe;
+      if (!nfe.IsOpen() || nfe.RowCount() == 0) return;
+      nfe.Set(nfe.Edit(0), "CNFE_MUDAR_DATA_SAIDA_NFE", mudarData->Valor());
+      const std::string forma = Texto(nfe.Get(0, "CNFE_FORMA_EMISSAO"));
+      contingenciaNfe_->setEnabled(emitente_.MudaFormaEmissao(false, forma));
+      Recarrega();
+    });
+  };
   formas("NFC-e", "cmbFormaEmissaoNfce", "CNFE_NFCE_MOTIVO_CONTI", "CNFE_NFCE_DATA_INICIO_CONTI", formaNfce_,
          contingenciaNfce_);
   // The transmission errors that switch NFC-e printing to contingency, one per line.
