@@ -36,7 +36,8 @@ IniFile IniFile::FromText(std::string_view text) {
     if (!trimmed.empty() && trimmed.front() == '[') {
       const size_t close = trimmed.find(']');
       if (close != std::string_view::npos) {
-        ini.sections_.push_back(Section{std::string(TrimBlanks(trimmed.substr(1, close - 1))), {}});
+        ini.sections_.push_back(
+            Section{std::string(TrimBlanks(trimmed.substr(1, close - 1))), {}, std::string(raw)});
         continue;
       }
     }
@@ -62,7 +63,7 @@ std::string IniFile::ToText() const {
   std::string out;
   auto writeLines = [&out](const std::vector<Line>& lines) {
     for (const Line& line : lines) {
-      if (line.isKey) {
+      if (line.isKey && line.raw.empty()) {
         out.append(line.key).append("=").append(line.value);
       } else {
         out.append(line.raw);
@@ -72,7 +73,12 @@ std::string IniFile::ToText() const {
   };
   writeLines(preamble_);
   for (const Section& section : sections_) {
-    out.append("[").append(section.name).append("]\r\n");
+    if (section.header.empty()) {
+      out.append("[").append(section.name).append("]");
+    } else {
+      out.append(section.header);
+    }
+    out.append("\r\n");
     writeLines(section.lines);
   }
   return out;
@@ -148,7 +154,10 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     Line& line = s->lines[i];
     if (!line.isKey) continue;
     if (SameIniName(line.key, name)) {
-      line.value = std::string(value);
+      if (line.value != value) {
+        line.value = std::string(value);
+        line.raw.clear();  // rewritten as key=value
+      }
       return;
     }
     insertAt = i + 1;

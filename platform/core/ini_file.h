@@ -29,7 +29,8 @@ class IniFile {
   // Parses `text` (lines ended by CR LF, LF or CR).
   static IniFile FromText(std::string_view text);
 
-  // The whole file as text, every line ended by CR LF.
+  // The whole file as text, every line ended by CR LF; lines that were read
+  // and not changed keep their spacing.
   std::string ToText() const;
 
   // Writes the file through a temporary file in the same folder renamed over
@@ -72,7 +73,9 @@ class IniFile {
  private:
   struct Line {
     // A key line holds key and value; any other line (blank, comment, text
-    // without "=") is kept as written in `raw` and is not a key.
+    // without "=") is not a key. `raw` is the line as read: lines nobody
+    // changed are written back exactly so (a key line gets key=value once
+    // its value is changed, and when it was added).
     bool isKey = false;
     std::string key;
     std::string value;
@@ -81,6 +84,7 @@ class IniFile {
   struct Section {
     std::string name;
     std::vector<Line> lines;
+    std::string header;  // the header line as read; empty for an added section
   };
 
   const Section* FindSection(std::string_view name) const;

@@ -26,7 +26,7 @@ TEST(IniFile, NamesIgnoreCaseAndKeepTheirSpelling) {
   EXPECT_EQ(ini.ReadString("DBConfig", "Password", "none"), "none");
   EXPECT_EQ(ini.ReadString("Other", "DataBase", "none"), "none");
   ini.WriteString("dbconfig", "USER_NAME", "VAREJON");
-  EXPECT_EQ(ini.ToText(), "[DBConfig]\r\nDataBase=localhost:/db/varejon.gdb\r\nUser_Name=VAREJON\r\n");
+  EXPECT_EQ(ini.ToText(), "[DBConfig]\r\nDataBase = localhost:/db/varejon.gdb \r\nUser_Name=VAREJON\r\n");
 }
 
 TEST(IniFile, ValuesStayAsWritten) {
@@ -56,6 +56,20 @@ TEST(IniFile, SectionsAndKeysKeepFileOrder) {
   ini.EraseSection("m");
   EXPECT_EQ(ini.ToText(),
             "; comentario\r\n[Z]\r\nb=1\r\na=2\r\nc=5\r\n\r\n[a]\r\nsolto\r\ny=4\r\n[Novo]\r\nk=v\r\n");
+}
+
+TEST(IniFile, UntouchedLinesAreWrittenBackAsRead) {
+  // Another program's section survives a save of ours byte for byte; only the
+  // line whose value changed is rewritten.
+  const std::string texto =
+      "[ Outro ]\r\nChave = valor com espaco \r\n  Recuado=1\r\n[Nosso]\r\nTOKEN = velho\r\nSERVER = x\r\n";
+  IniFile ini = IniFile::FromText(texto);
+  EXPECT_EQ(ini.ToText(), texto);
+  ini.WriteString("Nosso", "SERVER", "x");
+  EXPECT_EQ(ini.ToText(), texto);
+  ini.WriteString("Nosso", "TOKEN", "novo");
+  EXPECT_EQ(ini.ToText(),
+            "[ Outro ]\r\nChave = valor com espaco \r\n  Recuado=1\r\n[Nosso]\r\nTOKEN=novo\r\nSERVER = x\r\n");
 }
 
 TEST(IniFile, NumbersAndSwitches) {
