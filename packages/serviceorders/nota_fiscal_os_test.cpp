@@ -40,7 +40,9 @@ TEST_F(NotaFiscalOsTest, ReplyRules) {
     EXPECT_EQ(RespostaNfeOk(c.resposta), c.nfe);
     int64_t id = -1;
     EXPECT_EQ(RespostaGeradorOk(c.resposta, id), c.gerador);
-    if (c.gerador) EXPECT_EQ(id, c.id);
+    if (c.gerador) {
+      EXPECT_EQ(id, c.id);
+    }
     EXPECT_EQ(TextoErroResposta(c.resposta), c.erro);
   }
 }

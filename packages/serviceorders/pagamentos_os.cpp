@@ -40,7 +40,6 @@ int32_t TentaInteiro(const std::string& texto) {
   return ec == std::errc() && fim == texto.data() + texto.size() ? n : 0;
 }
 
-double TentaNumero(const std::string& texto) { return TFuncoes::ConverteStrToFloat(texto); }
 
 }  // namespace
 
@@ -115,10 +114,9 @@ void PagamentosOS::ExcluiPagamento(size_t linha) {
   // Added and deleted in the same editing: nothing was ever stored.
   adicionados_.erase(id);
   if (gravado) excluidos_.insert(id);
-  // Deleting never leaves a negative change.
+  // The change follows what is left: paid above the order value, never
+  // below 0 (the totals recompute it).
   dm_.SomaOS();
-  const double troco = dm_.TotalPago() - dm_.TotalAPagar();
-  dm_.SetOs("OSSP_TROCO", dm_.cdsAcertos.RowCount() == 0 || troco < 0 ? 0.0 : troco);
 }
 
 void PagamentosOS::PrepararControle() {

@@ -32,6 +32,10 @@ class Balcao : public ServiceDesk {
     Executa("INSERT INTO OSS_FASE (OSFS_ID, OSFS_EMPR_ID, OSFS_DESCRICAO, OSFS_ORDEM, OSFS_ATIVO,"
             " OSFS_GENE_EMPR_ID_TP_FASE, OSFS_GENE_TGEN_ID_TP_FASE, OSFS_GENE_ID_TP_FASE, OSFS_COBRA_SERV, OSFS_COBRA_PECA)"
             " VALUES (4, 1, 'DESISTIU', 4, 1, 0, 520, 3, 0, 0)");
+    for (const char* forma : {"(0, 6, 1, 'DINHEIRO')", "(0, 6, 2, 'CHEQUE')", "(0, 6, 5, 'CARTAO')",
+                              "(0, 6, 10, 'CHEQUE PRE')"}) {
+      Executa(std::string("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES ") + forma);
+    }
     dm_ = std::make_unique<TdmOs_Simplificada>(f());
     dm_->PreparaOS();
     estoque_ = std::make_unique<EstoqueOS>(*dm_);
@@ -43,7 +47,7 @@ class Balcao : public ServiceDesk {
   // Order `id` of customer 15 in state `estado` and phase `fase`, with one
   // part (product 201, quantity 1, reserved) worth `valor`, entered on
   // `cadastro` (dd.mm.yyyy).
-  void Ordem(int id, double valor, int estado = 2, int fase = 3, const std::string& cadastro = "01.03.2026",
+  void Ordem(int id, double valor, int estado = 0, int fase = 1, const std::string& cadastro = "01.03.2026",
              int cliente = 15) {
     Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_STATUS,"
             " OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID, OSSP_TPRC_GENE_EMPR_ID_TAB_PRC, OSSP_TPRC_GENE_TGEN_ID_TAB_PRC,"
@@ -58,11 +62,16 @@ class Balcao : public ServiceDesk {
             ", 1, 4, 1, 1, 514, 1, 201, 1, 1, " + std::to_string(valor) + ", " + std::to_string(valor) + ", " +
             std::to_string(valor) + ", 1)");
   }
-  // Opens the order for a closed save with the phase's charges.
+  // Opens the order in progress and closes it in phase 3 (charges
+  // everything), as the closing button leaves it for the save.
   void Abre(int id) {
     ASSERT_TRUE(dm_->AbreOS(id));
+    dm_->SetOs("OSSP_STATUS", 2);
+    dm_->SetOs("OSSP_OSFS_ID", 3);
     dm_->boolCobra_Serv = dm_->boolCobra_Pecas = true;
     dm_->SomaOS();
+    ASSERT_GT(dm_->TotalPecas(), 0) << "parts not read";
+    ASSERT_GT(dm_->TotalAPagar(), 0) << ::testing::PrintToString(Mensagens());
   }
   void Paga(int tipo, double valor) {
     pagamentos_->PostPagamento(pagamentos_->NovoPagamento(tipo, valor));
