@@ -1,5 +1,7 @@
 #include "packages/serviceorders/ui/tfcad_os_simp.h"
 
+#include "packages/serviceorders/pagamentos_os.h"
+
 #include <QDate>
 #include <QDateEdit>
 #include <QEvent>
@@ -1458,17 +1460,10 @@ void TfCad_Os_Simp::btnOKClick() {
         dm_->SetOs("OSSP_DTA_RECEBIMENTO", db::Timestamp{agora});
         dm_->SetOs("OSSP_USER_ID_FATURAMENTO", f_.Usr_ID());
         dm_->SetOs("OSSP_USER_ID_RECEBIMENTO", f_.Usr_ID());
-        const TdmOs_Simplificada::Instantaneo antes = dm_->Tira();
-        try {
-          shared::OperationScope escopo(f_);
-          if (!dm_->GravaOS()) throw Abort();
-          estoque_->BaixaEstoque();
-          escopo.Commit();
-          fecha = true;
-        } catch (const std::exception&) {
-          dm_->Restaura(antes);
-          f_.Alerta("Erro ao encerrar O.S!", platform::kAlertaInformacao);
-        }
+        // The order, its payments with their cash movements and the stock
+        // withdrawal are written together or not at all.
+        PagamentosOS pagamentos(*dm_);
+        fecha = pagamentos.GravaEncerrada(*estoque_);
       }
     }
     f_.MSGAguarde("", false, false);
