@@ -3,7 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "platform/core/ascii_text.h"
+#include "packages/serviceorders/texto_os.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/funcoes/operation_scope.h"
@@ -16,21 +16,6 @@ using db::Value;
 namespace {
 
 constexpr int kCodigoCancelamento = 17;
-
-std::string Maiusculas(std::string texto) {
-  // ASCII letters and the accented letters of Latin-1 written in UTF-8.
-  for (size_t i = 0; i < texto.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(texto[i]);
-    if (c >= 'a' && c <= 'z') {
-      texto[i] = static_cast<char>(c - 'a' + 'A');
-    } else if (c == 0xC3 && i + 1 < texto.size()) {
-      unsigned char d = static_cast<unsigned char>(texto[i + 1]);
-      if (d >= 0xA0 && d <= 0xBE && d != 0xB7) texto[i + 1] = static_cast<char>(d - 0x20);
-      ++i;
-    }
-  }
-  return texto;
-}
 
 }  // namespace
 

@@ -341,7 +341,11 @@ std::vector<int64_t> PagamentosOS::Adicionados() const {
   const DataSet& a = dm_.cdsAcertos;
   for (size_t i = 0; i < a.RowCount(); ++i) {
     const int64_t id = TdmOs_Simplificada::Inteiro(a.Get(i, "ACER_ID"));
-    if (adicionados_.count(id) || a.State(i) == db::RowState::kInserted) ids.push_back(id);
+    // A payment written earlier in this editing (the closing writes the
+    // order once before its phase is chosen) but never posted counts too.
+    const bool naoLancado = TdmOs_Simplificada::Inteiro(a.Get(i, "ACER_SITUACAO")) == 0 &&
+                            a.Get(i, "CAIXA_ACERTO").IsNull();
+    if (adicionados_.count(id) || a.State(i) == db::RowState::kInserted || naoLancado) ids.push_back(id);
   }
   return ids;
 }

@@ -1,12 +1,16 @@
 #include "packages/serviceorders/ui/serviceorders_package.h"
 
 #include "packages/serviceorders/ui/tfcad_os_simp.h"
+#include "packages/serviceorders/ui/tfos_simplificada.h"
 
 namespace packages::serviceorders {
 
 void Register(PackageRegistry& registry) {
   registry.RegisterForm("TfCad_Os_Simp", [](QWidget* mainForm) -> std::unique_ptr<QWidget> {
     return std::make_unique<ui::TfCad_Os_Simp>(mainForm);
+  });
+  registry.RegisterForm("TfOs_Simplificada", [](QWidget* mainForm) -> std::unique_ptr<QWidget> {
+    return std::make_unique<ui::TfOs_Simplificada>(mainForm);
   });
 }
 

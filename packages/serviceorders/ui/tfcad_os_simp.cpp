@@ -1,5 +1,6 @@
 #include "packages/serviceorders/ui/tfcad_os_simp.h"
 
+#include "packages/serviceorders/encerramento_os.h"
 #include "packages/serviceorders/pagamentos_os.h"
 
 #include <QDate>
@@ -367,6 +368,8 @@ void TfCad_Os_Simp::Monta() {
   btnImprimir_->setObjectName("btnImprimir");
   btnEncerramento_ = new QPushButton("&Encerrar O.S.", tabCadastro());
   btnEncerramento_->setObjectName("btnEncerramento");
+  btnEncerramento_->setFixedWidth(117);
+  QObject::connect(btnEncerramento_, &QPushButton::clicked, this, [this] { btnEncerramentoClick(); });
   totais->addWidget(btnImprimir_);
   totais->addWidget(btnEncerramento_);
   raiz->addLayout(totais);
@@ -1634,6 +1637,20 @@ bool TfCad_Os_Simp::AutorizaSupervisor(int32_t direito) {
   const bool ok = VerificaSupervisor(f_, strUsuario_, strSenha_, direito);
   strSenha_.clear();
   return ok;
+}
+
+void TfCad_Os_Simp::btnEncerramentoClick() {
+  if (!encerramento_) {
+    encerramento_ = std::make_unique<EncerramentoOS>(*dm_, *estoque_);
+    encerramento_->OnGravaAndamento = [this] { return ValidaCampos_Andamento() && estoque_->GravaComEstoque(false); };
+  }
+  const bool encerrar = btnEncerramento_->text() == "&Encerrar O.S.";
+  if (encerrar ? encerramento_->Encerrar() : encerramento_->CancelaEncerramento()) {
+    // The button takes the closing back while one is pending, and closes again after.
+    btnEncerramento_->setText(encerrar ? "C&ancela Encer. O.S." : "&Encerrar O.S.");
+    btnEncerramento_->setFixedWidth(encerrar ? 151 : 117);
+  }
+  MostraOrdem();
 }
 
 }  // namespace packages::serviceorders::ui

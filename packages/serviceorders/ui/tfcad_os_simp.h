@@ -35,6 +35,13 @@ class QToolButton;
 namespace packages::serviceorders::ui {
 
 class Tfpermissao_OS;
+}  // namespace packages::serviceorders::ui
+
+namespace packages::serviceorders {
+class EncerramentoOS;
+}  // namespace packages::serviceorders
+
+namespace packages::serviceorders::ui {
 
 class TfCad_Os_Simp : public packages::ui::TfCadastro {
  public:
@@ -98,6 +105,8 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   void btnPesq_Tec_LaudoClick();
   void edtCodTec_AgendExit();
   void SpeedButton2Click();
+  // Closes the order (phase chosen, state 2 or 1) or takes the closing back.
+  void btnEncerramentoClick();
   // Unit discounts of every posted line again (final price − unit price).
   void RecalcularOS();
 
@@ -139,6 +148,7 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   std::unique_ptr<TdmOs_Simplificada> dmProprio_;
   std::unique_ptr<EstoqueOS> estoque_;
   std::unique_ptr<PrecosOS> precos_;
+  std::unique_ptr<EncerramentoOS> encerramento_;
   std::string strUsuario_, strSenha_;
   std::string parametro_;
   std::optional<size_t> linhaServ_, linhaPeca_;
