@@ -88,4 +88,17 @@ std::vector<EnderecoCep> TFiscalCEP::Buscar(std::string_view cep) const {
   return LeRespostaCep(resposta.body);
 }
 
+TFiscalCEP::Configuracao LeConfiguracaoCep(platform::Registry* registro) {
+  TFiscalCEP::Configuracao config;
+  if (registro == nullptr || !registro->OpenKey(platform::RegistryRoot::kLocalMachine, "Software\\Varejon\\Cep", false)) {
+    return config;
+  }
+  config.url = registro->ReadString("Url").value_or("");
+  config.usuario = registro->ReadString("Usuario").value_or("");
+  config.senha = registro->ReadString("Senha").value_or("");
+  config.proxy = registro->ReadString("Proxy").value_or("");
+  registro->CloseKey();
+  return config;
+}
+
 }  // namespace packages::serviceorders

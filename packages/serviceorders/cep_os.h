@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/registry.h"
+
 namespace packages::serviceorders {
 
 struct EnderecoCep {
@@ -46,5 +48,10 @@ class TFiscalCEP {
  private:
   Configuracao config_;
 };
+
+// The lookup's settings from the workstation's registry (local machine, key
+// "Software\\Varejon\\Cep": "Url", "Usuario", "Senha", "Proxy"); empty fields
+// when the key or the registry is missing.
+TFiscalCEP::Configuracao LeConfiguracaoCep(platform::Registry* registro);
 
 }  // namespace packages::serviceorders

@@ -1,5 +1,6 @@
 #include "packages/serviceorders/ui/serviceorders_package.h"
 
+#include "packages/serviceorders/ui/tfcad_cliente_os.h"
 #include "packages/serviceorders/ui/tfcad_os_simp.h"
 #include "packages/serviceorders/ui/tfos_simplificada.h"
 
@@ -8,6 +9,9 @@ namespace packages::serviceorders {
 void Register(PackageRegistry& registry) {
   registry.RegisterForm("TfCad_Os_Simp", [](QWidget* mainForm) -> std::unique_ptr<QWidget> {
     return std::make_unique<ui::TfCad_Os_Simp>(mainForm);
+  });
+  registry.RegisterForm("Tfcad_cliente_os", [](QWidget* mainForm) -> std::unique_ptr<QWidget> {
+    return std::make_unique<ui::Tfcad_cliente_os>(mainForm);
   });
   registry.RegisterForm("TfOs_Simplificada", [](QWidget* mainForm) -> std::unique_ptr<QWidget> {
     return std::make_unique<ui::TfOs_Simplificada>(mainForm);
