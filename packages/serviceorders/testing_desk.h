@@ -5,6 +5,9 @@
 // orders made to measure.
 #pragma once
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
 #include <memory>
 #include <string>
 
@@ -83,6 +86,22 @@ class Balcao : public ServiceDesk {
                  " M.CAMV_CAMPO1_TAB_MOV AND A.ACER_EMPR_ID = M.CAMV_CAMPO2_TAB_MOV WHERE M.CAMV_GENE_EMPR_ID_TAB_MOV = 0"
                  " AND M.CAMV_GENE_TGEN_ID_TAB_MOV = 9 AND M.CAMV_GENE_ID_TAB_MOV = 1 AND M.CAMV_CAIX_ID = 5"
                  " AND A.ACER_OSSP_ID = " + std::to_string(id));
+  }
+  // Presses the button `nome` of the modal dialog that shows it, as soon as
+  // one does (forms that open their dialogs modally).
+  static void PressionaQuandoAparecer(const char* nome) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, nome] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        if (auto* b = w->findChild<QAbstractButton*>(nome)) {
+          timer->stop();
+          timer->deleteLater();
+          b->click();
+        }
+      }
+    });
+    timer->start();
   }
   double Disponivel201() { return Valor("SELECT KARD_ESTOQUE_ATUAL FROM KARDEX WHERE KARD_PROD_ID = 201"); }
 

@@ -27,6 +27,7 @@
 #include "packages/common/ui/link_label.h"
 #include "packages/serviceorders/numeros_os.h"
 #include "packages/serviceorders/supervisor_os.h"
+#include "packages/serviceorders/ui/tfencerramento.h"
 #include "packages/serviceorders/ui/tflancamentos_os.h"
 #include "packages/serviceorders/ui/tfpermissao_os.h"
 #include "platform/db/statement.h"
@@ -1675,6 +1676,13 @@ void TfCad_Os_Simp::btnEncerramentoClick() {
   if (!encerramento_) {
     encerramento_ = std::make_unique<EncerramentoOS>(*dm_, *estoque_);
     encerramento_->OnGravaAndamento = [this] { return ValidaCampos_Andamento() && estoque_->GravaComEstoque(false); };
+    encerramento_->OnEscolheFase = [this](TdmOs_Simplificada& dm) {
+      if (OnEscolheFase) {
+        OnEscolheFase(dm);
+      } else {
+        EscolheFaseComDialogo(dm, false, this);
+      }
+    };
   }
   const bool encerrar = btnEncerramento_->text() == "&Encerrar O.S.";
   if (encerrar ? encerramento_->Encerrar() : encerramento_->CancelaEncerramento()) {

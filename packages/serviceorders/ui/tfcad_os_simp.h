@@ -118,6 +118,8 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   // The payment dialog is shown through this hook when set (tests fill and
   // press it); otherwise modally.
   std::function<void(TfLancamentos_OS&)> OnLancamento;
+  // The phase chooser of the closing, when set (tests); otherwise TfEncerramento.
+  std::function<void(TdmOs_Simplificada&)> OnEscolheFase;
   // Unit discounts of every posted line again (final price − unit price).
   void RecalcularOS();
 

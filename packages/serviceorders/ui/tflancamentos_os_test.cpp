@@ -78,5 +78,32 @@ TEST_F(TfLancamentosOsTest, NoOpenSessionNoPayment) {
   });
 }
 
+TEST_F(TfLancamentosOsTest, PaidOrderIsClosedAndItsCashPostedWhenSaved) {
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (2, 1, 1, 1525)");
+  f().PermissoesUsuario(-1);
+  Edita([&](TfCad_Os_Simp& form) {
+    form.OnLancamento = [&](TfLancamentos_OS& d) {
+      d.findChild<QLineEdit*>("edtValor")->setText("110");
+      d.findChild<QPushButton*>("btnOK")->click();
+    };
+    form.findChild<QPushButton*>("btnDinheiro")->click();
+    form.OnEscolheFase = [](TdmOs_Simplificada& dm) {
+      dm.SetOs("OSSP_OSFS_ID", 3);
+      dm.SetOs("OSSP_OSFS_EMPR_ID", 1);
+      dm.SetOs("FASE", "ENTREGUE");
+      dm.SetOs("OSSP_STATUS", 2);
+    };
+    auto* encerrar = form.findChild<QPushButton*>("btnEncerramento");
+    encerrar->click();
+    EXPECT_EQ(encerrar->text().toStdString(), "C&ancela Encer. O.S.") << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(encerrar->width(), 151);
+    form.btnOK()->click();
+  });
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 2) << ::testing::PrintToString(Mensagens());
+  EXPECT_DOUBLE_EQ(Movimentos(40), 100);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_SITUACAO = 1"), 1);
+  EXPECT_DOUBLE_EQ(Valor("SELECT ACER_VALOR_DOC FROM ACERTOS"), 100);
+}
+
 }  // namespace
 }  // namespace packages::serviceorders::ui

@@ -12,6 +12,8 @@
 
 #include "packages/common/ui/host_objects.h"
 #include "packages/serviceorders/filtro_os.h"
+#include "packages/serviceorders/ui/tfemissao_notafiscal.h"
+#include "packages/serviceorders/ui/tfencerramento.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -49,6 +51,16 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
   pagamentos_ = std::make_unique<PagamentosOS>(*dm_);
   nota_ = std::make_unique<NotaFiscalOS>(f_);
   cancelamento_ = std::make_unique<CancelamentoOS>(*dm_, *estoque_, *pagamentos_, *nota_);
+  cancelamento_->OnEscolheFase = [this](TdmOs_Simplificada& dm) {
+    if (OnEscolheFase) {
+      OnEscolheFase(dm);
+    } else {
+      EscolheFaseComDialogo(dm, true, this);
+    }
+  };
+  nota_->OnEmissao = [this, mainForm](const DadosNotaOS& dados, bool& forcar) {
+    return MostraEmissao(mainForm, dados, forcar);
+  };
   nota_->OnFiltraOS = [this](int64_t id) {
     FiltrarOS_SQL(*dm_, std::to_string(id), "", "", "", 0, 0, 0, 0);
     SetCdsBasico(&dm_->cdsOs_Simplificada);

@@ -8,6 +8,7 @@
 // CancelamentoOS and NotaFiscalOS. UI thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,8 @@ class TfOs_Simplificada : public packages::ui::TfBasico {
   ~TfOs_Simplificada() override;
 
   TdmOs_Simplificada& Dm() { return *dm_; }
+  // The cancellation's phase chooser, when set (tests); otherwise TfEncerramento.
+  std::function<void(TdmOs_Simplificada&)> OnEscolheFase;
   CancelamentoOS& Cancelamento() { return *cancelamento_; }
   NotaFiscalOS& Nota() { return *nota_; }
 

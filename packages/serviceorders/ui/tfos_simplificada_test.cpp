@@ -22,6 +22,7 @@ TEST_F(TfOsSimplificadaTest, CommandCancelsTheOrderAndRepliesThroughTheMailbox) 
   Paga(1, 100);
   ASSERT_TRUE(pagamentos_->GravaEncerrada(*estoque_));
   f().FilaEscolhaRegistro(0);
+  PressionaQuandoAparecer("btnPesq_Tipo_Pagto");
   host_->Perguntas().QueueAnswer("desistencia do cliente");
   auto abertura = host_->Abre("TfOs_Simplificada", "SERVICEORDERS;42");
   ASSERT_TRUE(abertura.aberto) << abertura.erro;
