@@ -65,6 +65,13 @@ void TFuncoes::LoadDynaPackage(std::string_view pacote, std::string_view classe,
   if (OnExecutaRotina) OnExecutaRotina(pedido);
 }
 
+void TFuncoes::LoadDynaPackage(std::string_view pacote, std::string_view classe, std::string_view parametro,
+                               bool modal) {
+  RotinaPedido pedido{{}, std::string(pacote), std::string(classe), {}, std::string(parametro), modal, {}};
+  rotinasPedidas_.push_back(pedido);
+  if (OnExecutaRotina) OnExecutaRotina(pedido);
+}
+
 bool TFuncoes::FormAberto(std::string_view classe) {
   const std::string procurada = platform::ToUpper(classe);
   for (const std::string& janela : Janelas()) {

@@ -70,6 +70,9 @@ class TFuncoes : public shared::TFuncoes {
   // Loads the package at `pacote` ("bpl\x.bpl"), creates `classe` from it,
   // shows it modally and unloads it: a routine request with that package.
   void LoadDynaPackage(std::string_view pacote, std::string_view classe, bool ignorado = false);
+  // The same, the created form receiving `parametro` in its "edtParametros"
+  // (Tag 9), as the host's opening protocol passes it.
+  void LoadDynaPackage(std::string_view pacote, std::string_view classe, std::string_view parametro, bool modal);
   std::function<void(const RotinaPedido&)> OnExecutaRotina;
   const std::vector<RotinaPedido>& RotinasPedidas() const { return rotinasPedidas_; }
 

@@ -48,6 +48,8 @@ class EstoqueOS {
   bool TemEstoqueComposicao(int64_t produto, double quantidade, size_t linha);
   // No unreserved part of the order is out of stock (closing).
   bool VerificaEstoque();
+  // Gives back the reservation of a composition's components.
+  void CancelaReservaComp(int64_t produto, double quantidade);
 
   // Saves the order as the edit form's OK does for an order in progress or
   // scheduled: releases of changed parts, the order and the releases of
@@ -73,7 +75,6 @@ class EstoqueOS {
   bool Reserva(bool perguntar);
   // Reserves a composition's components; true when it has any.
   bool ReservaComposicao(int64_t produto, double quantidade);
-  void CancelaReservaComp(int64_t produto, double quantidade);
   void BaixaComposicao(int64_t produto, double quantidade, int reservado);
 
   TdmOs_Simplificada& dm_;

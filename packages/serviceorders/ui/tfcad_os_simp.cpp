@@ -1,5 +1,8 @@
 #include "packages/serviceorders/ui/tfcad_os_simp.h"
 
+#include "packages/serviceorders/encerramento_os.h"
+#include "packages/serviceorders/pagamentos_os.h"
+
 #include <QDate>
 #include <QDateEdit>
 #include <QEvent>
@@ -24,6 +27,8 @@
 #include "packages/common/ui/link_label.h"
 #include "packages/serviceorders/numeros_os.h"
 #include "packages/serviceorders/supervisor_os.h"
+#include "packages/serviceorders/ui/tfencerramento.h"
+#include "packages/serviceorders/ui/tflancamentos_os.h"
 #include "packages/serviceorders/ui/tfpermissao_os.h"
 #include "platform/db/statement.h"
 #include "shared/funcoes/operation_scope.h"
@@ -345,6 +350,37 @@ void TfCad_Os_Simp::Monta() {
   extrasLayout->addWidget(new QLabel("Informações complementares"));
   extrasLayout->addWidget(DBMemo2_, 1);
   pageOS_->addTab(extras, "&5-Informações extras");
+
+  // Payments: one button per kind, the grid (double click opens one), the
+  // amount still to pay.
+  auto* pagamento = new QWidget(pageOS_);
+  pagamento->setObjectName("TabSheetPagamento");
+  auto* pagLayout = new QVBoxLayout(pagamento);
+  auto* pagBotoes = new QHBoxLayout;
+  btnDinheiro_ = new QPushButton("&Dinheiro", pagamento);
+  btnDinheiro_->setObjectName("btnDinheiro");
+  btnCheque_ = new QPushButton("C&heque", pagamento);
+  btnCheque_->setObjectName("btnCheque");
+  btnOutros_ = new QPushButton("O&utros", pagamento);
+  btnOutros_->setObjectName("btnOutros");
+  for (QPushButton* b : {btnDinheiro_, btnCheque_, btnOutros_}) pagBotoes->addWidget(b);
+  pagBotoes->addStretch();
+  edtVlr_Apagar_ = Edit(pagamento, "edtVlr_Apagar", true);
+  pagBotoes->addWidget(new QLabel("Valor a pagar"));
+  pagBotoes->addWidget(edtVlr_Apagar_);
+  pagLayout->addLayout(pagBotoes);
+  DBGrid7_ = new QTableWidget(0, 3, pagamento);
+  DBGrid7_->setObjectName("DBGrid7");
+  DBGrid7_->setToolTip("Clique duas vezes para excluir");
+  DBGrid7_->setHorizontalHeaderLabels({"Forma", "Valor", "Documento"});
+  DBGrid7_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  DBGrid7_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  pagLayout->addWidget(DBGrid7_, 1);
+  pageOS_->addTab(pagamento, "&6-Pagamento");
+  QObject::connect(btnDinheiro_, &QPushButton::clicked, this, [this] { btnPagamentoClick(1); });
+  QObject::connect(btnCheque_, &QPushButton::clicked, this, [this] { btnPagamentoClick(2); });
+  QObject::connect(btnOutros_, &QPushButton::clicked, this, [this] { btnPagamentoClick(3); });
+  QObject::connect(DBGrid7_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { DBGrid7DblClick(); });
   raiz->addWidget(pageOS_, 1);
 
   auto* totais = new QHBoxLayout();
@@ -365,6 +401,8 @@ void TfCad_Os_Simp::Monta() {
   btnImprimir_->setObjectName("btnImprimir");
   btnEncerramento_ = new QPushButton("&Encerrar O.S.", tabCadastro());
   btnEncerramento_->setObjectName("btnEncerramento");
+  btnEncerramento_->setFixedWidth(117);
+  QObject::connect(btnEncerramento_, &QPushButton::clicked, this, [this] { btnEncerramentoClick(); });
   totais->addWidget(btnImprimir_);
   totais->addWidget(btnEncerramento_);
   raiz->addLayout(totais);
@@ -655,6 +693,7 @@ void TfCad_Os_Simp::MostraOrdem() {
   lblTotalServicos_->setText(Numero2(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_SERVICO"))));
   lblTotalPecas_->setText(Numero2(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_PECAS"))));
   lblTotalOS_->setText(Numero2(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_OS"))));
+  AtualizaPagamentos();
   AtualizaGrades();
 }
 
@@ -1458,17 +1497,9 @@ void TfCad_Os_Simp::btnOKClick() {
         dm_->SetOs("OSSP_DTA_RECEBIMENTO", db::Timestamp{agora});
         dm_->SetOs("OSSP_USER_ID_FATURAMENTO", f_.Usr_ID());
         dm_->SetOs("OSSP_USER_ID_RECEBIMENTO", f_.Usr_ID());
-        const TdmOs_Simplificada::Instantaneo antes = dm_->Tira();
-        try {
-          shared::OperationScope escopo(f_);
-          if (!dm_->GravaOS()) throw Abort();
-          estoque_->BaixaEstoque();
-          escopo.Commit();
-          fecha = true;
-        } catch (const std::exception&) {
-          dm_->Restaura(antes);
-          f_.Alerta("Erro ao encerrar O.S!", platform::kAlertaInformacao);
-        }
+        // The order, its payments with their cash movements and the stock
+        // withdrawal are written together or not at all.
+        fecha = Pagamentos().GravaEncerrada(*estoque_);
       }
     }
     f_.MSGAguarde("", false, false);
@@ -1639,6 +1670,120 @@ bool TfCad_Os_Simp::AutorizaSupervisor(int32_t direito) {
   const bool ok = VerificaSupervisor(f_, strUsuario_, strSenha_, direito);
   strSenha_.clear();
   return ok;
+}
+
+void TfCad_Os_Simp::btnEncerramentoClick() {
+  if (!encerramento_) {
+    encerramento_ = std::make_unique<EncerramentoOS>(*dm_, *estoque_);
+    encerramento_->OnGravaAndamento = [this] { return ValidaCampos_Andamento() && estoque_->GravaComEstoque(false); };
+    encerramento_->OnEscolheFase = [this](TdmOs_Simplificada& dm) {
+      if (OnEscolheFase) {
+        OnEscolheFase(dm);
+      } else {
+        EscolheFaseComDialogo(dm, false, this);
+      }
+    };
+  }
+  const bool encerrar = btnEncerramento_->text() == "&Encerrar O.S.";
+  if (encerrar ? encerramento_->Encerrar() : encerramento_->CancelaEncerramento()) {
+    // The button takes the closing back while one is pending, and closes again after.
+    btnEncerramento_->setText(encerrar ? "C&ancela Encer. O.S." : "&Encerrar O.S.");
+    btnEncerramento_->setFixedWidth(encerrar ? 151 : 117);
+  }
+  MostraOrdem();
+}
+
+PagamentosOS& TfCad_Os_Simp::Pagamentos() {
+  if (!pagamentos_) pagamentos_ = std::make_unique<PagamentosOS>(*dm_);
+  return *pagamentos_;
+}
+
+void TfCad_Os_Simp::AtualizaPagamentos() {
+  if (DBGrid7_ == nullptr || dm_ == nullptr) return;
+  const db::DataSet& a = dm_->cdsAcertos;
+  const int linhas = a.IsOpen() ? static_cast<int>(a.RowCount()) : 0;
+  DBGrid7_->setRowCount(linhas);
+  for (int i = 0; i < linhas; ++i) {
+    const size_t l = static_cast<size_t>(i);
+    DBGrid7_->setItem(i, 0, new QTableWidgetItem(Q(T(a.Get(l, "TIPO_PAGAMENTO")).empty() ? T(a.Get(l, "ACER_GENE_ID_TIPO_PGTO"))
+                                                                                         : T(a.Get(l, "TIPO_PAGAMENTO")))));
+    DBGrid7_->setItem(i, 1, new QTableWidgetItem(Numero2(TdmOs_Simplificada::Numero(a.Get(l, "ACER_VALOR_DOC")))));
+    DBGrid7_->setItem(i, 2, new QTableWidgetItem(Q(T(a.Get(l, "ACER_NR_DOC")))));
+  }
+  edtVlr_Apagar_->setText(Numero2(dm_->TotalAPagar()));
+}
+
+bool TfCad_Os_Simp::PossoFazerLancamentos(bool novo) {
+  const std::vector<std::string> sessao = f_.EstadoCaixa(f_.MacAddress(), f_.Emp_ID());
+  if (sessao.size() <= 1 || sessao[0].empty()) {
+    f_.Alerta("Não é possível lançar, alterar ou apagar recebimentos nesta O.S.\r\rO seu caixa está fechado.",
+              platform::kAlertaErro);
+    return false;
+  }
+  if (!novo) {
+    const std::optional<size_t> linha = LinhaPagamento();
+    if (!linha) return false;
+    const db::DataSet& a = dm_->cdsAcertos;
+    const bool livre = a.Get(*linha, "CAIXA_ACERTO").IsNull() ||
+                       TdmOs_Simplificada::Inteiro(a.Get(*linha, "CAIXA_ACERTO_STATUS")) == 1;
+    if (!livre) {
+      f_.Alerta("Não é possível alterar ou apagar este valor recebido nesta O.S.\r\rO caixa de seu lançamento está "
+                "fechado.",
+                platform::kAlertaErro);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<size_t> TfCad_Os_Simp::LinhaPagamento() const {
+  const int linha = DBGrid7_->currentRow();
+  if (linha < 0 || !dm_->cdsAcertos.IsOpen() || static_cast<size_t>(linha) >= dm_->cdsAcertos.RowCount()) {
+    return dm_->cdsAcertos.IsOpen() && dm_->cdsAcertos.RowCount() > 0 ? std::optional<size_t>(0) : std::nullopt;
+  }
+  return static_cast<size_t>(linha);
+}
+
+void TfCad_Os_Simp::MostraLancamento(TfLancamentos_OS& dialogo) {
+  if (OnLancamento) {
+    OnLancamento(dialogo);
+  } else {
+    dialogo.exec();
+  }
+  dm_->SomaOS();
+  MostraOrdem();
+}
+
+void TfCad_Os_Simp::btnPagamentoClick(int tipo) {
+  try {
+    if (dm_->Conf("CFOS_USAR_CENTRAL_IMPRESSA") == "1" && dm_->BuscaFrmPagamento(tipo) == "0") {
+      if (tipo == 1) f_.Alerta("Pagamento do tipo dinheiro não configurado!", platform::kAlertaInformacao);
+      if (tipo == 2) f_.Alerta("Pagamento do tipo cheque não configurado!", platform::kAlertaInformacao);
+      return;
+    }
+    if (!PossoFazerLancamentos(true)) return;
+    dm_->SomaOS();
+    if (std::llround(dm_->TotalAPagar() * 100.0) == 0) return;
+    const size_t linha = Pagamentos().NovoPagamento(tipo, dm_->TotalAPagar());
+    TfLancamentos_OS dialogo(Pagamentos(), *dm_, tipo, linha, true, this);
+    MostraLancamento(dialogo);
+  } catch (const std::exception& e) {
+    f_.Alerta(e.what(), platform::kAlertaErro);
+  }
+}
+
+void TfCad_Os_Simp::DBGrid7DblClick() {
+  try {
+    if (!PossoFazerLancamentos(false)) return;
+    const std::optional<size_t> linha = LinhaPagamento();
+    if (!linha) return;
+    const int64_t forma = TdmOs_Simplificada::Inteiro(dm_->cdsAcertos.Get(*linha, "ACER_GENE_ID_TIPO_PGTO"));
+    const int tipo = forma == 1 ? 1 : (forma == 2 || forma == 10) ? 2 : 3;
+    TfLancamentos_OS dialogo(Pagamentos(), *dm_, tipo, *linha, false, this);
+    MostraLancamento(dialogo);
+  } catch (const std::exception& e) {
+    f_.Alerta(e.what(), platform::kAlertaErro);
+  }
 }
 
 }  // namespace packages::serviceorders::ui

@@ -35,6 +35,15 @@ class QToolButton;
 namespace packages::serviceorders::ui {
 
 class Tfpermissao_OS;
+class TfLancamentos_OS;
+}  // namespace packages::serviceorders::ui
+
+namespace packages::serviceorders {
+class EncerramentoOS;
+class PagamentosOS;
+}  // namespace packages::serviceorders
+
+namespace packages::serviceorders::ui {
 
 class TfCad_Os_Simp : public packages::ui::TfCadastro {
  public:
@@ -98,6 +107,19 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   void btnPesq_Tec_LaudoClick();
   void edtCodTec_AgendExit();
   void SpeedButton2Click();
+  // Closes the order (phase chosen, state 2 or 1) or takes the closing back.
+  void btnEncerramentoClick();
+  // The payment buttons (1 cash, 2 cheque, 3 other) and the payment grid.
+  void btnPagamentoClick(int tipo);
+  void DBGrid7DblClick();
+  // The session rules of entering (novo) or changing a payment.
+  bool PossoFazerLancamentos(bool novo);
+  PagamentosOS& Pagamentos();
+  // The payment dialog is shown through this hook when set (tests fill and
+  // press it); otherwise modally.
+  std::function<void(TfLancamentos_OS&)> OnLancamento;
+  // The phase chooser of the closing, when set (tests); otherwise TfEncerramento.
+  std::function<void(TdmOs_Simplificada&)> OnEscolheFase;
   // Unit discounts of every posted line again (final price − unit price).
   void RecalcularOS();
 
@@ -108,6 +130,9 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   void Monta();
   void CarregaLabels();
   void MostraOrdem();
+  void AtualizaPagamentos();
+  std::optional<size_t> LinhaPagamento() const;
+  void MostraLancamento(TfLancamentos_OS& dialogo);
   void BloqueiaTudo(bool bloqueia);
   void CarregaCliente(const std::string& resposta);
   void LimpaCliente();
@@ -139,6 +164,8 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   std::unique_ptr<TdmOs_Simplificada> dmProprio_;
   std::unique_ptr<EstoqueOS> estoque_;
   std::unique_ptr<PrecosOS> precos_;
+  std::unique_ptr<EncerramentoOS> encerramento_;
+  std::unique_ptr<PagamentosOS> pagamentos_;
   std::string strUsuario_, strSenha_;
   std::string parametro_;
   std::optional<size_t> linhaServ_, linhaPeca_;
@@ -218,6 +245,11 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   QLabel* lblTotalOS_;
   QPushButton* btnImprimir_;
   QPushButton* btnEncerramento_;
+  QPushButton* btnDinheiro_ = nullptr;
+  QPushButton* btnCheque_ = nullptr;
+  QPushButton* btnOutros_ = nullptr;
+  QTableWidget* DBGrid7_ = nullptr;
+  QLineEdit* edtVlr_Apagar_ = nullptr;
 };
 
 }  // namespace packages::serviceorders::ui

@@ -1,0 +1,227 @@
+#include "packages/serviceorders/cancelamento_os.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "packages/serviceorders/texto_os.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "shared/funcoes/operation_scope.h"
+
+namespace packages::serviceorders {
+
+namespace db = platform::db;
+using db::Value;
+
+namespace {
+
+constexpr int kCodigoCancelamento = 17;
+
+}  // namespace
+
+CancelamentoOS::CancelamentoOS(TdmOs_Simplificada& dm, EstoqueOS& estoque, PagamentosOS& pagamentos,
+                               NotaFiscalOS& nota)
+    : dm_(dm), estoque_(estoque), pagamentos_(pagamentos), nota_(nota), f_(dm.Funcoes()) {}
+
+void CancelamentoOS::EscolheFase() {
+  if (OnEscolheFase) {
+    OnEscolheFase(dm_);
+    return;
+  }
+  const std::string linha =
+      f_.Busca_Registro(dm_.cdsPesq_Encerr, "OSFS_ID;OSFS_EMPR_ID;OSFS_DESCRICAO;OSFS_GENE_ID_TP_FASE;", "");
+  if (linha.empty()) {
+    dm_.SetOs("OSSP_OSFS_ID", Value());
+    dm_.SetOs("OSSP_OSFS_EMPR_ID", Value());
+    dm_.SetOs("FASE", Value());
+    return;
+  }
+  dm_.SetOs("OSSP_OSFS_ID", TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 1))));
+  dm_.SetOs("OSSP_OSFS_EMPR_ID", TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 2))));
+  dm_.SetOs("FASE", TFuncoes::Buscar_Coluna(linha, 3));
+  dm_.SetOs("OSSP_STATUS", TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 4))));
+}
+
+std::optional<std::string> CancelamentoOS::GetMotivoCancelamentoVenda(bool notaAutorizada) {
+  platform::Prompts* perguntas = f_.Perguntas();
+  if (perguntas == nullptr) return std::nullopt;
+  const std::string pergunta =
+      notaAutorizada ? "Informe o motivo do cancelamento da O.S.\r\n\r\nA justificativa não pode conter menos de 15 letras."
+                     : "Informe o motivo do cancelamento da O.S.";
+  std::optional<std::string> motivo =
+      perguntas->InputBox("Cancelamento da Ordem de Serviço", pergunta, "DEVOLUCAO DE MERCADORIAS");
+  if (!motivo) return std::nullopt;
+  if (notaAutorizada && motivo->size() < 15) return std::nullopt;
+  return TFuncoes::EliminaCaracteres(Maiusculas(*motivo));
+}
+
+bool CancelamentoOS::ProcessarCancelamento(int64_t osId) {
+  concluido_ = false;
+  const int32_t empresa = f_.Emp_ID();
+  if (!dm_.AbreOS(osId)) return false;
+  const std::vector<std::string> sessao = f_.EstadoCaixa(f_.MacAddress(), empresa);
+  if (sessao.empty() || sessao[0].empty()) {
+    f_.Alerta("Não e possível cancelar uma O.S., o caixa não está aberto!", platform::kAlertaInformacao);
+    return false;
+  }
+  const int32_t caixa = static_cast<int32_t>(TdmOs_Simplificada::Inteiro(Value(sessao[0])));
+  if (!f_.BuscaPermissaoUsuario(1520)) {
+    f_.Alerta("Usuário sem permissão para cancelar O.S.!", platform::kAlertaInformacao);
+    return false;
+  }
+  if (dm_.Conf("CFOS_PERM_CANCELAMENTO_OSS") != "1") {
+    f_.Alerta("Não e possível cancelar uma O.S. , configuração de cancelamento desabiliatada!",
+              platform::kAlertaInformacao);
+    return false;
+  }
+  const int64_t estado = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_STATUS"));
+  if (estado == 3) {
+    f_.Alerta("A  O.S. já foi cancelada!", platform::kAlertaInformacao);
+    return false;
+  }
+  int64_t tipoFase = -1;
+  f_.EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t, "SELECT OSFS_GENE_ID_TP_FASE FROM OSS_FASE WHERE OSFS_ID = :ID AND OSFS_EMPR_ID = :EMPR");
+    s.Set("ID", TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_OSFS_ID")));
+    s.Set("EMPR", TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_OSFS_EMPR_ID")));
+    s.Execute();
+    if (s.Fetch()) tipoFase = s.GetInt64(0).value_or(-1);
+  });
+  const bool eraEncerrada = tipoFase == 2;
+  if (estado == 1) return VoltaParaAndamento(caixa);
+
+  dm_.Reabre(dm_.cdsPesq_Encerr, {{"TP_FASE", 3}});
+  if (dm_.cdsPesq_Encerr.RowCount() == 0) {
+    f_.Alerta("Cadastre uma fase de cancelamento!", platform::kAlertaInformacao);
+    return false;
+  }
+  std::vector<TLancamentoFinanceiro> lista;
+  std::string erro;
+  if (!pagamentos_.PossoCancelarPagamentosOS(osId, empresa, lista, erro)) {
+    f_.Alerta(erro, platform::kAlertaErro);
+    return false;
+  }
+  dm_.SetOs("OSSP_OSFS_ID", Value());
+  dm_.SetOs("OSSP_OSFS_EMPR_ID", Value());
+  EscolheFase();
+  if (dm_.OsVazio("OSSP_OSFS_ID")) {
+    dm_.AbreOS(osId);
+    return false;
+  }
+  std::optional<DadosNotaOS> nota = nota_.AtualizarGerarNfe(osId, empresa);
+  const int situacaoNota = nota ? nota->situacao : -1;
+  const bool autorizada = nota && nota->temNf > 0 && situacaoNota == 3;
+  std::optional<std::string> motivo = GetMotivoCancelamentoVenda(autorizada);
+  if (!motivo) {
+    dm_.AbreOS(osId);
+    return false;
+  }
+  if (situacaoNota == 3) {
+    f_.MSGAguarde("Cancelando a nota...", true);
+    std::string erroNota;
+    bool ok = false;
+    try {
+      ok = nota_.CancelarNotaFiscal(osId, empresa, *motivo, erroNota);
+    } catch (const std::exception& e) {
+      erroNota = e.what();
+    }
+    f_.MSGAguarde("", false);
+    if (!ok) {
+      f_.Alerta(erroNota, platform::kAlertaErro);
+      const int resposta = f_.Alerta(
+          "ATENÇÃO!\r\r\rNão foi possível cancelar a nota fiscal desta ordem de serviços.\r\rVocê ainda pode cancelar a "
+          "O.S., retornando assim a(s) mercadoria(s) e extornando o(s) pagamento(s).\r\rDeseja continuar com o "
+          "cancelamento?",
+          platform::kAlertaAviso, true);
+      if (resposta != 6) {
+        dm_.AbreOS(osId);
+        return false;
+      }
+    }
+  }
+  return Cancela(caixa, eraEncerrada, situacaoNota) && (concluido_ = true);
+}
+
+bool CancelamentoOS::VoltaParaAndamento(int32_t caixa) {
+  const int64_t osId = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_ID"));
+  std::vector<TLancamentoFinanceiro> lista;
+  std::string erro;
+  if (!pagamentos_.PossoCancelarPagamentosOS(osId, f_.Emp_ID(), lista, erro)) {
+    f_.Alerta(erro, platform::kAlertaErro);
+    return false;
+  }
+  dm_.Reabre(dm_.cdsFase);
+  if (dm_.cdsFase.RowCount() == 0) return false;
+  const size_t ultima = dm_.cdsFase.RowCount() - 1;
+  const TdmOs_Simplificada::Instantaneo antes = dm_.Tira();
+  try {
+    shared::OperationScope escopo(f_);
+    dm_.SetOs("OSSP_STATUS", dm_.cdsFase.Get(ultima, "OSFS_GENE_ID_TP_FASE"));
+    dm_.SetOs("OSSP_OSFS_ID", dm_.cdsFase.Get(ultima, "OSFS_ID"));
+    dm_.SetOs("OSSP_OSFS_EMPR_ID", dm_.cdsFase.Get(ultima, "OSFS_EMPR_ID"));
+    dm_.SetOs("FASE", dm_.cdsFase.Get(ultima, "OSFS_DESCRICAO"));
+    if (!pagamentos_.CancelarPagamentosOS(lista, caixa, erro)) throw std::runtime_error(erro);
+    if (!dm_.GravaOS()) throw Abort();
+    escopo.Commit();
+  } catch (const std::exception& e) {
+    dm_.Restaura(antes);
+    if (dynamic_cast<const Abort*>(&e) == nullptr) f_.Alerta(e.what(), platform::kAlertaErro);
+    return false;
+  }
+  return true;
+}
+
+bool CancelamentoOS::Cancela(int32_t caixa, bool eraEncerrada, int /*situacaoNota*/) {
+  const int64_t osId = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_ID"));
+  std::vector<TLancamentoFinanceiro> lista;
+  std::string erro;
+  const TdmOs_Simplificada::Instantaneo antes = dm_.Tira();
+  try {
+    shared::OperationScope escopo(f_);
+    // The check again inside the transaction: the balance it read is the one
+    // the reversal draws on.
+    if (!pagamentos_.PossoCancelarPagamentosOS(osId, f_.Emp_ID(), lista, erro)) throw std::runtime_error(erro);
+    dm_.SetOs("OSSP_STATUS", 3);
+    if (!pagamentos_.CancelarPagamentosOS(lista, caixa, erro)) throw std::runtime_error(erro);
+    const int tipo = eraEncerrada ? 1 : 2;
+    db::DataSet& pecas = dm_.cdsOs_Pecas;
+    for (size_t i = 0; i < pecas.RowCount(); ++i) {
+      const Value& produto = pecas.Get(i, "OSPC_TPRC_PROD_ID");
+      const Value& grade = pecas.Get(i, "OSPC_TPRC_PROG_ID");
+      if (!produto.IsNull()) {
+        const int64_t id = TdmOs_Simplificada::Inteiro(produto);
+        if (f_.ProdutoControlaEstoque(std::to_string(id))) {
+          estoque_.MovEstoque(tipo, kCodigoCancelamento, +1, id, 'P');
+        } else {
+          estoque_.CancelaReservaComp(id, TdmOs_Simplificada::Numero(pecas.Get(i, "OSPC_QTDE")));
+        }
+      } else if (!grade.IsNull()) {
+        estoque_.MovEstoque(tipo, kCodigoCancelamento, +1, TdmOs_Simplificada::Inteiro(grade), 'G');
+      }
+      pecas.Set(pecas.Edit(i), "OSPC_RESERVADO", 0);
+      pecas.Post(i);
+    }
+    if (!dm_.GravaOS()) throw Abort();
+    escopo.Commit();
+  } catch (const std::exception& e) {
+    dm_.Restaura(antes);
+    if (dynamic_cast<const Abort*>(&e) == nullptr) f_.Alerta(e.what(), platform::kAlertaErro);
+    return false;
+  }
+  return true;
+}
+
+void CancelamentoOS::ExecutaComando(std::string_view parametros) {
+  f_.SetWindowsReturn("ERROR;");
+  const std::string campo = TFuncoes::Buscar_Coluna(parametros, 2);
+  int64_t id = 0;
+  auto [fim, ec] = std::from_chars(campo.data(), campo.data() + campo.size(), id);
+  const bool numero = !campo.empty() && ec == std::errc() && fim == campo.data() + campo.size();
+  if (!numero || !dm_.AbreOS(id)) {
+    f_.Alerta("Não foi possivel Cancelar a O.S.", platform::kAlertaInformacao);
+    return;
+  }
+  if (ProcessarCancelamento(id) && concluido_) f_.SetWindowsReturn("OK;");
+}
+
+}  // namespace packages::serviceorders

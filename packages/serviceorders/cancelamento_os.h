@@ -1,0 +1,55 @@
+// CancelamentoOS: cancelling a service order from the browse or by command.
+// A till order (state 1) goes back to its last in-progress phase with its
+// payments reversed; any other becomes cancelled (state 3) in a chosen
+// cancellation phase, with its authorised invoice cancelled first, its
+// payments reversed and its parts returned to stock. The reversal, the stock
+// returns and the order write share one transaction: the first failure
+// undoes all of them. UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "packages/serviceorders/dm_os_simplificada.h"
+#include "packages/serviceorders/estoque_os.h"
+#include "packages/serviceorders/nota_fiscal_os.h"
+#include "packages/serviceorders/pagamentos_os.h"
+
+namespace packages::serviceorders {
+
+class CancelamentoOS {
+ public:
+  CancelamentoOS(TdmOs_Simplificada& dm, EstoqueOS& estoque, PagamentosOS& pagamentos, NotaFiscalOS& nota);
+
+  // The cancellation phase chooser: writes the chosen phase into the order
+  // (OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID, FASE, OSSP_STATUS). Unset: the search
+  // window over cdsPesq_Encerr.
+  std::function<void(TdmOs_Simplificada&)> OnEscolheFase;
+
+  // Cancels order `osId` of the company (opened into the data module).
+  // True when the order was cancelled (or, in state 1, sent back to work).
+  bool ProcessarCancelamento(int64_t osId);
+  // The reason asked in the input box; nullopt when refused. With an
+  // authorised invoice fewer than 15 characters count as refused.
+  std::optional<std::string> GetMotivoCancelamentoVenda(bool notaAutorizada);
+  // Command mode: "<anything>;<order id>". Sets WindowsReturn to "OK;" when
+  // the order was cancelled, "ERROR;" otherwise.
+  void ExecutaComando(std::string_view parametros);
+
+ private:
+  bool VoltaParaAndamento(int32_t caixa);
+  bool Cancela(int32_t caixa, bool eraEncerrada, int situacaoNota);
+  void EscolheFase();
+
+  TdmOs_Simplificada& dm_;
+  EstoqueOS& estoque_;
+  PagamentosOS& pagamentos_;
+  NotaFiscalOS& nota_;
+  TFuncoes& f_;
+  bool concluido_ = false;
+};
+
+}  // namespace packages::serviceorders

@@ -1,0 +1,113 @@
+#include "packages/serviceorders/encerramento_os.h"
+
+#include <cmath>
+
+namespace packages::serviceorders {
+
+namespace db = platform::db;
+using db::Value;
+
+EncerramentoOS::EncerramentoOS(TdmOs_Simplificada& dm, EstoqueOS& estoque)
+    : dm_(dm), estoque_(estoque), f_(dm.Funcoes()) {}
+
+void EncerramentoOS::Restaura() {
+  dm_.SetOs("OSSP_OSFS_ID", intOSSP_OSFS_ID == 0 ? Value() : Value(intOSSP_OSFS_ID));
+  dm_.SetOs("OSSP_OSFS_EMPR_ID", intOSSP_OSFS_EMPR_ID == 0 ? Value() : Value(intOSSP_OSFS_EMPR_ID));
+  dm_.SetOs("OSSP_STATUS", intTipoFase);
+  dm_.SetOs("FASE", strFASE);
+}
+
+void EncerramentoOS::EscolheFase() {
+  if (OnEscolheFase) {
+    OnEscolheFase(dm_);
+    return;
+  }
+  const std::string linha =
+      f_.Busca_Registro(dm_.cdsPesq_Encerr, "OSFS_ID;OSFS_EMPR_ID;OSFS_DESCRICAO;OSFS_GENE_ID_TP_FASE;", "");
+  if (linha.empty()) {
+    dm_.SetOs("OSSP_OSFS_ID", Value());
+    dm_.SetOs("OSSP_OSFS_EMPR_ID", Value());
+    dm_.SetOs("FASE", Value());
+    return;
+  }
+  dm_.SetOs("OSSP_OSFS_ID", TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 1))));
+  dm_.SetOs("OSSP_OSFS_EMPR_ID", TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 2))));
+  dm_.SetOs("FASE", TFuncoes::Buscar_Coluna(linha, 3));
+  dm_.SetOs("OSSP_STATUS", TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 4))));
+}
+
+bool EncerramentoOS::Encerrar() {
+  if (!f_.BuscaPermissaoUsuario(1525)) return false;
+  dm_.SomaOS();
+  intOSSP_OSFS_ID = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_OSFS_ID"));
+  intOSSP_OSFS_EMPR_ID = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_OSFS_EMPR_ID"));
+  strFASE = TdmOs_Simplificada::Texto(dm_.Os("FASE"));
+  intTipoFase = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_STATUS"));
+  const bool viaCaixa = dm_.Conf("CFOS_USAR_CENTRAL_IMPRESSA") == "1";
+  if (!viaCaixa) {
+    const std::vector<std::string> sessao = f_.EstadoCaixa(f_.MacAddress(), f_.Emp_ID());
+    if (sessao.empty() || sessao[0].empty()) {
+      f_.Alerta("O Caixa não está aberto !\rNão é possivel efetuar recebimentos.", platform::kAlertaErro);
+      return false;
+    }
+  }
+  if (dm_.Conf("CFOS_EFET_MANT_EQUIP") == "1" && dm_.OsVazio("OSSP_CLEQ_CLIE_ID")) {
+    f_.Alerta("Informe um " + dm_.Conf("CFOS_LBL_EQUIPAMENTO") + " para continuar.", platform::kAlertaInformacao);
+    return false;
+  }
+  if (TdmOs_Simplificada::Numero(dm_.Os("OSSP_VALOR_OS")) == 0) {
+    f_.Alerta("Valor da O.S. zerado.", platform::kAlertaInformacao);
+    return false;
+  }
+  // Whole cents: 100.00 less 10.00 discount paid with 90.00 leaves nothing.
+  if (std::llround(dm_.TotalAPagar() * 100.0) > 0) {
+    f_.Alerta("Não é possível encerrar esta O.S.\r\rAinda existem valores em aberto para o pagamento.",
+              platform::kAlertaInformacao);
+    return false;
+  }
+  if (intTipoFase == 0 || intTipoFase == 1) {
+    const bool gravou = OnGravaAndamento ? OnGravaAndamento() : dm_.GravaOS();
+    if (!gravou) return false;
+  }
+  if (!estoque_.VerificaEstoque()) {
+    f_.Alerta("Existem " + dm_.Conf("CFOS_LBL_PECAS") + " lançadas com estoque zerado!", platform::kAlertaInformacao);
+    return false;
+  }
+  dm_.SetOs("OSSP_OSFS_ID", Value());
+  const int tipoFase = viaCaixa ? 1 : 2;
+  dm_.Reabre(dm_.cdsPesq_Encerr, {{"TP_FASE", tipoFase}});
+  if (dm_.cdsPesq_Encerr.RowCount() == 0) {
+    f_.Alerta(viaCaixa ? "Cadastre uma fase do tipo caixa!" : "Cadastre uma fase do tipo encerramento!",
+              platform::kAlertaInformacao);
+  } else {
+    dm_.SetOs("FASE", Value());
+    EscolheFase();
+  }
+  if (dm_.OsVazio("OSSP_OSFS_ID")) {
+    Restaura();
+    return false;
+  }
+  if (viaCaixa) dm_.SetOs("OSSP_STATUS", 1);
+  if (auto l = dm_.cdsPesq_Encerr.Locate("OSFS_ID", {dm_.Os("OSSP_OSFS_ID")})) {
+    dm_.boolCobra_Serv = TdmOs_Simplificada::Inteiro(dm_.cdsPesq_Encerr.Get(*l, "OSFS_COBRA_SERV")) == 1;
+    dm_.boolCobra_Pecas = TdmOs_Simplificada::Inteiro(dm_.cdsPesq_Encerr.Get(*l, "OSFS_COBRA_PECA")) == 1;
+  }
+  if (!viaCaixa) dm_.SetOs("OSSP_STATUS", 2);
+  dm_.SomaOS();
+  return true;
+}
+
+bool EncerramentoOS::CancelaEncerramento() {
+  if (!f_.BuscaPermissaoUsuario(1525)) return false;
+  if (dm_.cdsAcertos.RowCount() > 0 &&
+      f_.Alerta("Todos os lançamentos seram perdidos!\rDeseja continuar ?", platform::kAlertaAviso, true) != 6) {
+    return false;
+  }
+  Restaura();
+  dm_.SetOs("OSSP_VALOR_DESCONTO", 0.0);
+  dm_.cdsAcertos.CancelUpdates();
+  dm_.SomaOS();
+  return dm_.GravaOS();
+}
+
+}  // namespace packages::serviceorders

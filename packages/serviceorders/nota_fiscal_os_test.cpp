@@ -1,0 +1,111 @@
+#include "packages/serviceorders/nota_fiscal_os.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "packages/serviceorders/testing_desk.h"
+
+namespace packages::serviceorders {
+namespace {
+
+// The nfe and invoicegen packages: record each command and play scripted replies.
+class NotaFiscalOsTest : public testing::Balcao {
+ protected:
+  NotaFiscalOsTest() {
+    f().OnExecutaRotina = [this](const RotinaPedido& p) {
+      comandos_.push_back(p.classe + "|" + f().WindowsParams());
+      f().SetWindowsReturn(respostas_.empty() ? "" : respostas_.front());
+      if (!respostas_.empty()) respostas_.pop_front();
+    };
+  }
+  std::deque<std::string> respostas_;
+  std::vector<std::string> comandos_;
+};
+
+TEST_F(NotaFiscalOsTest, ReplyRules) {
+  struct Caso {
+    const char* resposta;
+    bool nfe;
+    bool gerador;
+    int64_t id;
+    const char* erro;
+  };
+  for (const Caso& c : {Caso{"OK", true, false, 0, "OK"}, Caso{"OK;", true, false, 0, ""},
+                        Caso{"OK;77", true, true, 77, "77"}, Caso{"ERROR;falhou OK", false, false, 0, "falhou OK"},
+                        Caso{"ERROR;OK;5", false, false, 0, "OK;5"}, Caso{"NOK;0", false, false, 0, "0"},
+                        Caso{"OK;-3", true, false, 0, "-3"}, Caso{"OK;12abc", true, false, 0, "12abc"},
+                        Caso{"sem ponto e virgula", false, false, 0, "sem ponto e virgula"}}) {
+    SCOPED_TRACE(c.resposta);
+    EXPECT_EQ(RespostaNfeOk(c.resposta), c.nfe);
+    int64_t id = -1;
+    EXPECT_EQ(RespostaGeradorOk(c.resposta, id), c.gerador);
+    if (c.gerador) {
+      EXPECT_EQ(id, c.id);
+    }
+    EXPECT_EQ(TextoErroResposta(c.resposta), c.erro);
+  }
+}
+
+TEST_F(NotaFiscalOsTest, HandOffGeneratesSendsAndQueriesOnceAfterADuplicate) {
+  Ordem(40, 100);
+  nota_->OnEmissao = [](const DadosNotaOS& d, bool& forcar) {
+    EXPECT_EQ(d.situacao, -1);
+    forcar = false;
+    return 1;
+  };
+  respostas_ = {"OK;77", "ERROR;204-Rejeição: Duplicidade de NF-e", "OK"};
+  nota_->GerarOuVisualizarNotaFiscal(40, 1);
+  EXPECT_EQ(comandos_, (std::vector<std::string>{"Tfinvoicegen|1;00040-00", "TfNfe|SERVICEORDERS;77;-999;ENVIAR",
+                                                 "TfNfe|SERVICEORDERS;77;-999;CONSULTAR"}));
+  EXPECT_TRUE(Mensagens().empty()) << ::testing::PrintToString(Mensagens());
+  EXPECT_TRUE(f().WindowsParams().empty());
+  EXPECT_TRUE(f().WindowsReturn().empty());
+}
+
+TEST_F(NotaFiscalOsTest, EmptyReplyAndErrorTextsFail) {
+  Ordem(40, 100);
+  nota_->OnEmissao = [](const DadosNotaOS&, bool&) { return 1; };
+  respostas_ = {"OK;77", ""};
+  nota_->GerarOuVisualizarNotaFiscal(40, 1);
+  ASSERT_FALSE(Mensagens().empty());
+  EXPECT_EQ(Mensagens().back(), "O módulo de NF-e não respondeu.");
+  respostas_ = {"ERROR;gerador OK mas falhou"};
+  nota_->GerarOuVisualizarNotaFiscal(40, 1);
+  EXPECT_EQ(Mensagens().back(), "gerador OK mas falhou");
+}
+
+TEST_F(NotaFiscalOsTest, AuthorisedInvoiceIsPrintedWithoutTheDialog) {
+  Ordem(40, 100);
+  Executa("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_SITUACAO_NFE, NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA,"
+          " NTFI_ORIGEM_NOTA, NTFI_NUMERO_NOTA) VALUES (55, 1, 3, 40, 1, 1, 1234)");
+  bool dialogo = false;
+  nota_->OnEmissao = [&](const DadosNotaOS&, bool&) {
+    dialogo = true;
+    return 1;
+  };
+  respostas_ = {"OK"};
+  nota_->GerarOuVisualizarNotaFiscal(40, 1);
+  EXPECT_FALSE(dialogo);
+  EXPECT_EQ(comandos_, (std::vector<std::string>{"TfNfe|SERVICEORDERS;55;-999;IMPRIMIR"}));
+}
+
+TEST_F(NotaFiscalOsTest, ReportChoiceHandsKindAndNumberToTheReportPackage) {
+  std::vector<std::string> parametros;
+  f().OnExecutaRotina = [&](const RotinaPedido& p) { parametros.push_back(p.pacote + "|" + p.classe + "|" + p.parametro); };
+  for (int tipo : {0, 1, 3, 4}) {
+    nota_->LoadDynaPackageLocal("bpl\\servicereport.bpl", "TfRel_OS_Simplificada", 0, true,
+                                std::to_string(tipo) + ";00040-00");
+  }
+  EXPECT_EQ(parametros, (std::vector<std::string>{"bpl\\servicereport.bpl|TfRel_OS_Simplificada|0;00040-00",
+                                                  "bpl\\servicereport.bpl|TfRel_OS_Simplificada|1;00040-00",
+                                                  "bpl\\servicereport.bpl|TfRel_OS_Simplificada|3;00040-00",
+                                                  "bpl\\servicereport.bpl|TfRel_OS_Simplificada|4;00040-00"}));
+  f().Janelas().push_back("TFREL_OS_SIMPLIFICADA");
+  nota_->LoadDynaPackageLocal("bpl\\servicereport.bpl", "TfRel_OS_Simplificada", 0, true, "0;1");
+  EXPECT_EQ(parametros.size(), 4u);
+  EXPECT_EQ(Mensagens().back(), "Não foi possível executar processo\rO cadastro solicitado já esta aberto");
+}
+
+}  // namespace
+}  // namespace packages::serviceorders

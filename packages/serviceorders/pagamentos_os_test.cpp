@@ -1,0 +1,144 @@
+#include "packages/serviceorders/pagamentos_os.h"
+
+#include <gtest/gtest.h>
+
+#include "packages/serviceorders/testing_desk.h"
+
+namespace packages::serviceorders {
+namespace {
+
+class PagamentosOsTest : public testing::Balcao {};
+
+TEST_F(PagamentosOsTest, ChangeComesOffTheCashPaymentsAndThePostedCashEqualsTheOrder) {
+  struct Caso {
+    double valorOs;
+    std::vector<double> pagamentos;
+    std::vector<double> esperados;
+  };
+  const std::vector<Caso> casos = {
+      {100, {60, 50}, {54.50, 45.50}},
+      {100, {50, 30, 30}, {45.40, 27.30, 27.30}},
+      // Whole percentages of 34 + 34 + 33 pass 100 %: the remainder goes back.
+      {90, {33.50, 33.50, 33.00}, {30.20, 30.10, 29.70}},
+  };
+  int id = 40;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(id);
+    Ordem(id, caso.valorOs);
+    Abre(id);
+    for (double v : caso.pagamentos) Paga(1, v);
+    ASSERT_TRUE(pagamentos_->GravaEncerrada(*estoque_)) << ::testing::PrintToString(Mensagens());
+    std::vector<double> gravados;
+    for (size_t i = 0; i < caso.pagamentos.size(); ++i) {
+      gravados.push_back(Valor("SELECT ACER_VALOR_DOC FROM ACERTOS WHERE ACER_OSSP_ID = " + std::to_string(id) +
+                               " ORDER BY ACER_ID ROWS " + std::to_string(i + 1) + " TO " + std::to_string(i + 1)));
+    }
+    for (size_t i = 0; i < gravados.size(); ++i) EXPECT_NEAR(gravados[i], caso.esperados[i], 0.001) << i;
+    EXPECT_NEAR(Movimentos(id), caso.valorOs, 0.001);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_SITUACAO <> 1 AND ACER_OSSP_ID = " + std::to_string(id)), 0);
+    EXPECT_NEAR(Valor("SELECT OSSP_TOTAL_PAGO FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + std::to_string(id)), caso.valorOs,
+                0.001);
+    EXPECT_NEAR(Valor("SELECT OSSP_VALOR_OS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + std::to_string(id)), caso.valorOs,
+                0.001);
+    ++id;
+  }
+  // What another attachment reads: one movement per payment, none else.
+  EXPECT_NE(Isql("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9;").find("8"), std::string::npos);
+}
+
+TEST_F(PagamentosOsTest, FailingStockWithdrawalUndoesTheWholeClosedSave) {
+  Executa("CREATE EXCEPTION E_SEM_ESTOQUE 'estoque bloqueado'");
+  Executa("CREATE TRIGGER TR_BLOQUEIA FOR KARDEX_MOV BEFORE INSERT AS BEGIN EXCEPTION E_SEM_ESTOQUE; END");
+  Ordem(40, 100);
+  Abre(40);
+  Paga(1, 100);
+  const double estoque = Disponivel201();
+  EXPECT_FALSE(pagamentos_->GravaEncerrada(*estoque_));
+  EXPECT_EQ(Mensagens().back(), "Erro ao encerrar O.S!");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV WHERE OSFM_OSSP_ID = 40"), 0);
+  EXPECT_DOUBLE_EQ(Disponivel201(), estoque);
+  // The editing is kept: the payment is still there, not posted.
+  ASSERT_EQ(dm_->cdsAcertos.RowCount(), 1u);
+  EXPECT_EQ(TdmOs_Simplificada::Inteiro(dm_->cdsAcertos.Get(0, "ACER_SITUACAO")), 0);
+  EXPECT_TRUE(pagamentos_->TemAcertosPendentesdeLancamento());
+}
+
+TEST_F(PagamentosOsTest, AddedThenDeletedPaymentWritesNothing) {
+  Ordem(40, 100);
+  Abre(40);
+  Paga(1, 100);
+  Paga(1, 20);
+  pagamentos_->ExcluiPagamento(1);
+  EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_TROCO")), 0.0);
+  ASSERT_TRUE(pagamentos_->GravaEncerrada(*estoque_));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9"), 1);
+  EXPECT_FALSE(pagamentos_->TemAcertosPendentesdeLancamento());
+}
+
+TEST_F(PagamentosOsTest, PaymentDialogRules) {
+  Executa("INSERT INTO CLIENTE_FINANC (CLIF_CLIE_ID, CLIF_CLIE_EMPR_ID, CLIF_EMPR_ID, CLIF_LIMITE_CRED, CLIF_BLOQUEADO)"
+          " VALUES (15, 1, 1, 50, 1)");
+  Executa("INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_CLIE_ID, CREC_CLIE_EMPR_ID, CREC_VALOR, CREC_STATUS)"
+          " VALUES (1, 1, 15, 1, 80, 'A')");
+  Ordem(40, 100);
+  Abre(40);
+  const platform::TDateTime hoje = TFuncoes::DataServidor(host_->Conexao(), false);
+  struct Caso {
+    const char* nome;
+    int tipo;
+    int forma;
+    double valor;
+    double vencimento;  // days from today
+    const char* mensagem;
+  };
+  const std::vector<Caso> casos = {
+      {"cash above the amount is change", 1, 1, 150, 0, nullptr},
+      {"cheque above the amount", 2, 2, 150, 0,
+       "O valor do documento não pode ser maior que R$ 100,00, pois não é permitido troco para esta forma de "
+       "pagamento."},
+      {"cheque of the day", 2, 2, 100, 0, nullptr},
+      {"post-dated cheque due today", 2, 10, 100, 0, "Data do vencimento do cheque não pode ser à data atual."},
+      {"post-dated cheque due tomorrow", 2, 10, 100, 1, nullptr},
+      {"other form over the credit limit", 3, 5, 100, 0,
+       "A T E N Ç Ã O ! ! ! \r\rLimite de crédito do cliente já atingido, verifique os parametros financeiros do "
+       "cliente antes de continuar."},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const size_t antes = Mensagens().size();
+    const size_t linha = pagamentos_->NovoPagamento(caso.tipo, caso.valor);
+    auto& a = dm_->cdsAcertos;
+    a.Set(linha, "ACER_GENE_ID_TIPO_PGTO", caso.forma);
+    a.Set(linha, "ACER_NR_DOC", "123");
+    a.Set(linha, "ACER_NOME_PROP_DOC", "MARIA");
+    a.Set(linha, "ACER_DTA_VCTO", platform::db::Timestamp{hoje + caso.vencimento});
+    a.Set(linha, "ACER_GENE_EMPR_ID_BCO", 0);
+    a.Set(linha, "ACER_GENE_TGEN_ID_BCO", 512);
+    a.Set(linha, "ACER_GENE_ID_BCO", 1);
+    a.Set(linha, "ACER_AGENCIA", "0001");
+    const bool aceito = pagamentos_->ValidaCampos(caso.tipo, linha);
+    EXPECT_EQ(aceito, caso.mensagem == nullptr);
+    if (caso.mensagem != nullptr) {
+      ASSERT_GT(Mensagens().size(), antes);
+      EXPECT_EQ(Mensagens().back(), caso.mensagem);
+    }
+    a.Delete(linha);
+  }
+}
+
+TEST_F(PagamentosOsTest, SaveChecksReadAnOrderWithoutPaymentsAsPaidZero) {
+  Ordem(40, 100);
+  Abre(40);
+  EXPECT_FALSE(pagamentos_->ValidaPagamento());
+  EXPECT_EQ(Mensagens().back(), "Valor pago inferior ao valor à pagar!");
+  Paga(2, 100);
+  dm_->SetOs("OSSP_TROCO", 5.0);
+  EXPECT_FALSE(pagamentos_->ValidaPagamento());
+  EXPECT_EQ(Mensagens().back(), "Não permitido gerar troco com pagamentos diferente de dinheiro.");
+}
+
+}  // namespace
+}  // namespace packages::serviceorders

@@ -1,0 +1,72 @@
+#include "packages/serviceorders/ui/tfencerramento.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace packages::serviceorders::ui {
+
+using platform::db::Value;
+
+TfEncerramento::TfEncerramento(TdmOs_Simplificada& dm, bool cancelamento, QWidget* owner)
+    : QDialog(owner), dm_(dm) {
+  setObjectName("fEncerramento");
+  setWindowTitle(cancelamento ? "Tipo de Cancelamento" : "Tipo de Encerramento");
+  auto* raiz = new QVBoxLayout(this);
+  GroupBox1_ = new QGroupBox(cancelamento ? "Selecione um tipo cancelamento" : "Selecione um tipo encerramento", this);
+  GroupBox1_->setObjectName("GroupBox1");
+  auto* linha = new QHBoxLayout(GroupBox1_);
+  edtEncerramento_ = new QLineEdit(GroupBox1_);
+  edtEncerramento_->setObjectName("edtEncerramento");
+  edtEncerramento_->setReadOnly(true);
+  edtEncerramento_->setFocusPolicy(Qt::ClickFocus);
+  auto* pesquisa = new QToolButton(GroupBox1_);
+  pesquisa->setObjectName("btnPesq_Tipo_Pagto");
+  pesquisa->setText("...");
+  linha->addWidget(edtEncerramento_);
+  linha->addWidget(pesquisa);
+  raiz->addWidget(GroupBox1_);
+  auto* botoes = new QHBoxLayout;
+  auto* ok = new QPushButton("&OK", this);
+  ok->setObjectName("btnOK");
+  auto* cancelar = new QPushButton("&Cancelar", this);
+  cancelar->setObjectName("btnCancelar");
+  botoes->addWidget(ok);
+  botoes->addWidget(cancelar);
+  raiz->addLayout(botoes);
+  // Leaving by OK or cancel chooses no phase.
+  QObject::connect(ok, &QPushButton::clicked, this, &QDialog::reject);
+  QObject::connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  QObject::connect(pesquisa, &QToolButton::clicked, this, [this] { btnPesq_Tipo_PagtoClick(); });
+  // The order shows no phase while one is chosen.
+  dm_.SetOs("FASE", Value());
+}
+
+void TfEncerramento::btnPesq_Tipo_PagtoClick() {
+  TFuncoes& f = dm_.Funcoes();
+  const std::string linha =
+      f.Busca_Registro(dm_.cdsPesq_Encerr, "OSFS_ID;OSFS_EMPR_ID;OSFS_DESCRICAO;OSFS_GENE_ID_TP_FASE;", "");
+  if (linha.empty()) {
+    dm_.SetOs("OSSP_OSFS_ID", Value());
+    dm_.SetOs("OSSP_OSFS_EMPR_ID", Value());
+    dm_.SetOs("FASE", Value());
+    reject();
+    return;
+  }
+  dm_.SetOs("OSSP_OSFS_ID", TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 1))));
+  dm_.SetOs("OSSP_OSFS_EMPR_ID", TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 2))));
+  dm_.SetOs("FASE", TFuncoes::Buscar_Coluna(linha, 3));
+  dm_.SetOs("OSSP_STATUS", TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 4))));
+  edtEncerramento_->setText(QString::fromStdString(TFuncoes::Buscar_Coluna(linha, 3)));
+  if (!dm_.OsVazio("OSSP_OSFS_ID")) accept();
+}
+
+void EscolheFaseComDialogo(TdmOs_Simplificada& dm, bool cancelamento, QWidget* owner) {
+  TfEncerramento dialogo(dm, cancelamento, owner);
+  dialogo.exec();
+}
+
+}  // namespace packages::serviceorders::ui

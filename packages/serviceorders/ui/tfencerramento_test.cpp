@@ -1,0 +1,45 @@
+#include "packages/serviceorders/ui/tfencerramento.h"
+
+#include <QGroupBox>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "packages/serviceorders/testing_desk.h"
+
+namespace packages::serviceorders::ui {
+namespace {
+
+class TfEncerramentoTest : public testing::Balcao {
+ protected:
+  TfEncerramentoTest() {
+    Ordem(40, 100);
+    EXPECT_TRUE(dm_->AbreOS(40));
+    dm_->Reabre(dm_->cdsPesq_Encerr, {{"TP_FASE", 2}});
+  }
+};
+
+TEST_F(TfEncerramentoTest, ChosenPhaseGoesIntoTheOrderAndClosesTheDialog) {
+  TfEncerramento dialogo(*dm_, false);
+  EXPECT_EQ(dialogo.windowTitle().toStdString(), "Tipo de Encerramento");
+  EXPECT_EQ(dialogo.findChild<QGroupBox*>("GroupBox1")->title().toStdString(), "Selecione um tipo encerramento");
+  EXPECT_TRUE(TdmOs_Simplificada::Texto(dm_->Os("FASE")).empty());
+  f().FilaEscolhaRegistro(0);
+  dialogo.findChild<QToolButton*>("btnPesq_Tipo_Pagto")->click();
+  EXPECT_EQ(dialogo.result(), QDialog::Accepted);
+  EXPECT_EQ(TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_OSFS_ID")), 3);
+  EXPECT_EQ(TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_STATUS")), 2);
+  EXPECT_EQ(TdmOs_Simplificada::Texto(dm_->Os("FASE")), "ENTREGUE");
+}
+
+TEST_F(TfEncerramentoTest, NothingChosenClearsThePhaseAndCancellationHasItsCaptions) {
+  TfEncerramento dialogo(*dm_, true);
+  EXPECT_EQ(dialogo.windowTitle().toStdString(), "Tipo de Cancelamento");
+  EXPECT_EQ(dialogo.findChild<QGroupBox*>("GroupBox1")->title().toStdString(), "Selecione um tipo cancelamento");
+  f().FilaEscolhaRegistro(std::nullopt);
+  dialogo.findChild<QToolButton*>("btnPesq_Tipo_Pagto")->click();
+  EXPECT_NE(dialogo.result(), QDialog::Accepted);
+  EXPECT_TRUE(dm_->OsVazio("OSSP_OSFS_ID"));
+}
+
+}  // namespace
+}  // namespace packages::serviceorders::ui

@@ -1,0 +1,140 @@
+#include "packages/serviceorders/ui/tflancamentos_os.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace packages::serviceorders::ui {
+
+namespace db = platform::db;
+using db::Value;
+
+namespace {
+
+QLineEdit* Edit(QWidget* pai, const char* nome, const std::string& texto) {
+  auto* e = new QLineEdit(QString::fromStdString(texto), pai);
+  e->setObjectName(nome);
+  return e;
+}
+
+}  // namespace
+
+TfLancamentos_OS::TfLancamentos_OS(PagamentosOS& pagamentos, TdmOs_Simplificada& dm, int tipo, size_t linha, bool novo,
+                                   QWidget* owner)
+    : QDialog(owner), pagamentos_(pagamentos), dm_(dm), tipo_(tipo), linha_(linha), novo_(novo) {
+  setObjectName("fLancamentos_OS");
+  setWindowTitle("Lançamento de Títulos");
+  const db::DataSet& a = dm_.cdsAcertos;
+  auto texto = [&](const char* campo) { return TdmOs_Simplificada::Texto(a.Get(linha_, campo)); };
+  auto* raiz = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  edtCod_Tipo_Pg_ = Edit(this, "edtCod_Tipo_Pg", texto("ACER_GENE_ID_TIPO_PGTO"));
+  std::string valor = texto("ACER_VALOR_DOC");
+  edtValor_ = Edit(this, "edtValor", valor);
+  edtCod_Banco_ = Edit(this, "edtCod_Banco", texto("ACER_GENE_ID_BCO"));
+  edtAgencia_ = Edit(this, "edtAgencia", texto("ACER_AGENCIA"));
+  edtNr_Doc_ = Edit(this, "edtNr_Doc", texto("ACER_NR_DOC"));
+  edtNome_Titular_ = Edit(this, "edtNome_Titular",
+                          novo_ && tipo_ != 1 ? TdmOs_Simplificada::Texto(dm_.Os("CLIE_RAZAO_SOCIAL")) : texto("ACER_NOME_PROP_DOC"));
+  edtDt_Vencimento_ = new QDateEdit(this);
+  edtDt_Vencimento_->setObjectName("edtDt_Vencimento");
+  edtDt_Vencimento_->setCalendarPopup(true);
+  if (!a.Get(linha_, "ACER_DTA_VCTO").IsNull()) {
+    const platform::DateTimeParts p = platform::DecodeDateTime(a.Get(linha_, "ACER_DTA_VCTO").AsTimestamp().value);
+    edtDt_Vencimento_->setDate(QDate(p.year, p.month, p.day));
+  }
+  form->addRow("Forma de Pagamento", edtCod_Tipo_Pg_);
+  form->addRow("Valor", edtValor_);
+  form->addRow("Banco", edtCod_Banco_);
+  form->addRow("Agência", edtAgencia_);
+  form->addRow("Nº do Documento", edtNr_Doc_);
+  form->addRow("Dt. Vencimento", edtDt_Vencimento_);
+  form->addRow("Nome do Titular", edtNome_Titular_);
+  raiz->addLayout(form);
+  // Cash is always form 1 and needs no document; other forms take their
+  // details only while new.
+  edtCod_Tipo_Pg_->setEnabled(tipo_ != 1 && novo_);
+  for (QWidget* w : std::initializer_list<QWidget*>{edtCod_Banco_, edtAgencia_, edtNr_Doc_, edtDt_Vencimento_,
+                                                    edtNome_Titular_}) {
+    w->setEnabled(tipo_ != 1 && novo_);
+  }
+  if (tipo_ == 3) {
+    edtCod_Banco_->setEnabled(false);
+    edtAgencia_->setEnabled(false);
+  }
+  edtValor_->setEnabled(novo_);
+  auto* botoes = new QHBoxLayout;
+  auto* excluir = new QPushButton("Excluir", this);
+  excluir->setObjectName("navigatorLacamento");
+  excluir->setVisible(!novo_);
+  auto* ok = new QPushButton("&OK", this);
+  ok->setObjectName("btnOK");
+  auto* cancelar = new QPushButton("&Cancelar", this);
+  cancelar->setObjectName("btnCancelar");
+  botoes->addWidget(excluir);
+  botoes->addStretch();
+  botoes->addWidget(ok);
+  botoes->addWidget(cancelar);
+  raiz->addLayout(botoes);
+  QObject::connect(ok, &QPushButton::clicked, this, [this] { btnOKClick(); });
+  QObject::connect(cancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+  QObject::connect(excluir, &QPushButton::clicked, this, [this] { navigatorLacamentoClick(); });
+}
+
+void TfLancamentos_OS::Grava() {
+  db::DataSet& a = dm_.cdsAcertos;
+  const size_t l = a.Edit(linha_);
+  auto inteiro = [](const QLineEdit* e) {
+    const std::string t = TFuncoes::SomenteNumeros(e->text().toStdString());
+    return t.empty() ? Value() : Value(TdmOs_Simplificada::Inteiro(Value(t)));
+  };
+  auto texto = [](const QLineEdit* e) {
+    const std::string t = e->text().trimmed().toStdString();
+    return t.empty() ? Value() : Value(t);
+  };
+  if (tipo_ != 1) a.Set(l, "ACER_GENE_ID_TIPO_PGTO", inteiro(edtCod_Tipo_Pg_));
+  a.Set(l, "ACER_VALOR_DOC", TFuncoes::ConverteStrToFloat(edtValor_->text().toStdString()));
+  if (tipo_ == 2) {
+    const Value banco = inteiro(edtCod_Banco_);
+    a.Set(l, "ACER_GENE_EMPR_ID_BCO", banco.IsNull() ? Value() : Value(int64_t{0}));
+    a.Set(l, "ACER_GENE_TGEN_ID_BCO", banco.IsNull() ? Value() : Value(int64_t{512}));
+    a.Set(l, "ACER_GENE_ID_BCO", banco);
+    a.Set(l, "ACER_AGENCIA", texto(edtAgencia_));
+  }
+  if (tipo_ != 1) {
+    a.Set(l, "ACER_NR_DOC", texto(edtNr_Doc_));
+    a.Set(l, "ACER_NOME_PROP_DOC", texto(edtNome_Titular_));
+    const QDate d = edtDt_Vencimento_->date();
+    a.Set(l, "ACER_DTA_VCTO", db::Timestamp{platform::EncodeDateTime(d.year(), d.month(), d.day())});
+  }
+}
+
+void TfLancamentos_OS::btnOKClick() {
+  if (!novo_) {
+    accept();
+    return;
+  }
+  Grava();
+  if (!pagamentos_.ValidaCampos(tipo_, linha_)) return;
+  pagamentos_.PostPagamento(linha_);
+  concluido_ = true;
+  dm_.SomaOS();
+  accept();
+}
+
+void TfLancamentos_OS::btnCancelarClick() {
+  // A payment being entered is dropped; nothing was stored for it.
+  if (novo_ && !concluido_ && linha_ < dm_.cdsAcertos.RowCount()) dm_.cdsAcertos.Delete(linha_);
+  dm_.SomaOS();
+  reject();
+}
+
+void TfLancamentos_OS::navigatorLacamentoClick() {
+  pagamentos_.ExcluiPagamento(linha_);
+  accept();
+}
+
+}  // namespace packages::serviceorders::ui

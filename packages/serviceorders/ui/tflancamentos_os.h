@@ -1,0 +1,47 @@
+// TfLancamentos_OS: the payment dialog of the edit form ("Lançamento de
+// Títulos"): one payment of the order, new (editable) or opened from the
+// grid (view mode: only deleting acts). OK checks the payment and keeps it
+// in the order; cancel drops a new one. The rules live in PagamentosOS.
+// UI thread only.
+#pragma once
+
+#include <QDialog>
+
+#include "packages/serviceorders/pagamentos_os.h"
+
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+namespace packages::serviceorders::ui {
+
+class TfLancamentos_OS : public QDialog {
+ public:
+  // `tipo`: 1 cash, 2 cheque, 3 other forms; `linha` the payment's row.
+  TfLancamentos_OS(PagamentosOS& pagamentos, TdmOs_Simplificada& dm, int tipo, size_t linha, bool novo,
+                   QWidget* owner = nullptr);
+
+  void btnOKClick();
+  void btnCancelarClick();
+  void navigatorLacamentoClick();
+  int Tipo() const { return tipo_; }
+
+ private:
+  void Grava();
+
+  PagamentosOS& pagamentos_;
+  TdmOs_Simplificada& dm_;
+  int tipo_;
+  size_t linha_;
+  bool novo_;
+  bool concluido_ = false;
+  QLineEdit* edtCod_Tipo_Pg_;
+  QLineEdit* edtValor_;
+  QLineEdit* edtCod_Banco_;
+  QLineEdit* edtAgencia_;
+  QLineEdit* edtNr_Doc_;
+  QDateEdit* edtDt_Vencimento_;
+  QLineEdit* edtNome_Titular_;
+};
+
+}  // namespace packages::serviceorders::ui

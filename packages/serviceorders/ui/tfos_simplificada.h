@@ -1,0 +1,80 @@
+// TfOs_Simplificada: the service-order list ("Ordem(ns) de Serviço"), the
+// package's entry form. It filters the company's orders by number, customer,
+// phase types and dates, cancels the current order (payments reversed,
+// parts returned, authorised invoice cancelled) and hands it to the invoice
+// generator. Opened with a parameter ("<anything>;<order id>") it runs as a
+// command: cancels that order, replies "OK;" or "ERROR;" through the
+// helper's mailbox and closes itself. Logic lives in FiltrarOS_SQL,
+// CancelamentoOS and NotaFiscalOS. UI thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "packages/common/ui/tf_basico.h"
+#include "packages/serviceorders/cancelamento_os.h"
+#include "packages/serviceorders/dm_os_simplificada.h"
+#include "packages/serviceorders/estoque_os.h"
+#include "packages/serviceorders/nota_fiscal_os.h"
+#include "packages/serviceorders/pagamentos_os.h"
+
+class QDateEdit;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+namespace packages::serviceorders::ui {
+
+class TfOs_Simplificada : public packages::ui::TfBasico {
+ public:
+  explicit TfOs_Simplificada(QWidget* mainForm);
+  ~TfOs_Simplificada() override;
+
+  TdmOs_Simplificada& Dm() { return *dm_; }
+  // The cancellation's phase chooser, when set (tests); otherwise TfEncerramento.
+  std::function<void(TdmOs_Simplificada&)> OnEscolheFase;
+  CancelamentoOS& Cancelamento() { return *cancelamento_; }
+  NotaFiscalOS& Nota() { return *nota_; }
+
+  // Fills the phase list; true when a phase of type 0 exists.
+  bool PreencheFases();
+  // "(t1,t2,…)" of the checked phases' types; "" when none is checked.
+  std::string Fases() const;
+  void btnFiltrarClick();
+  void btnLimparClick();
+  void ProcessarCancelamento();
+  void GerarNotaFiscal1Click();
+
+  void FormShow() override;
+  void btnExcluirClick() override;
+
+ private:
+  std::optional<size_t> Atual() const;
+
+  TFuncoes& f_;
+  std::unique_ptr<TdmOs_Simplificada> dm_;
+  std::unique_ptr<EstoqueOS> estoque_;
+  std::unique_ptr<PagamentosOS> pagamentos_;
+  std::unique_ptr<NotaFiscalOS> nota_;
+  std::unique_ptr<CancelamentoOS> cancelamento_;
+  bool temAndamento_ = false;
+  bool modoComando_ = false;
+  bool limpou_ = false;
+
+  QLineEdit* edtParametros_;
+  QLineEdit* edtNrOS_;
+  QLineEdit* edtCod_Clie_;
+  QDateEdit* edtDt_Entr_Inicio_;
+  QDateEdit* edtDt_Entr_Fim_;
+  QDateEdit* edtDt_Entreg_Inicio_;
+  QDateEdit* edtDt_Entreg_Fim_;
+  QListWidget* chkFase_;
+  QPushButton* btnFiltrar_;
+  QPushButton* btnLimpar_;
+  QPushButton* btnNotaFiscal_;
+  QTimer* TimerFechaForm_;
+};
+
+}  // namespace packages::serviceorders::ui
