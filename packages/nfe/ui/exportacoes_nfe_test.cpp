@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -131,7 +132,7 @@ TEST(NfePackageExportsTest, LoadedPackageSendsThroughTheMailboxAndItsRoutinesSto
     ASSERT_EQ(::nfe::testes::Executar("pdfinfo '" + pdf.impressos.back() + "' | grep 'Page size'", paginas[i]), 0);
     ++i;
   }
-  EXPECT_NE(paginas[0].find("595 x 842"), std::string::npos) << paginas[0];  // A4
+  EXPECT_NE(paginas[0].find("(A4)"), std::string::npos) << paginas[0];
   EXPECT_NE(paginas[1].find("Page size:       227 x"), std::string::npos) << paginas[1];  // 80 mm wide
   // A note that is not there: nothing happens, nothing is said.
   EXPECT_EQ(Chama(imprimir, 4242, 1, liberar), "");
@@ -200,9 +201,16 @@ sys.stdout.write(raw[8 + tn + 4:8 + tn + 4 + td].decode('utf-8'))
       "SELECT COUNT(*) AS NOVAS FROM NOTAS_FISCAIS WHERE NTFI_ID = 4242;\n"
       "SELECT NTFI_SITUACAO_NFE AS SITUACAO_961 FROM NOTAS_FISCAIS WHERE NTFI_ID = 961;\n");
   host.Reconecta();
-  EXPECT_NE(contagem.find("NOVAS"), std::string::npos) << contagem;
-  EXPECT_EQ(contagem.find("NOVAS\n=====================\n                    1"), std::string::npos) << contagem;
-  EXPECT_NE(contagem.find("SITUACAO_961"), std::string::npos) << contagem;
+  // The first number after each column title.
+  auto valor = [&contagem](const char* titulo) {
+    const size_t t = contagem.find(titulo);
+    if (t == std::string::npos) return std::string("?");
+    const size_t i = contagem.find_first_of("0123456789", t + std::strlen(titulo));
+    return i == std::string::npos ? std::string("?") : contagem.substr(i, 1);
+  };
+  EXPECT_EQ(valor("NOVAS"), "0") << contagem;
+  // Rebuilding did not move the note on.
+  EXPECT_EQ(valor("SITUACAO_961"), "0") << contagem;
 }
 
 }  // namespace
