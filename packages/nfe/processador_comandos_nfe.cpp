@@ -204,7 +204,8 @@ void ProcessadorComandosNfe::ProcessarCancelamentoNFE(const std::string& motivo)
   }
   CancelarMarcadas(marcadas_, motivo);
   const std::string texto = f.WindowsReturn();
-  if (texto.rfind("OK;", 0) == 0) return;
+  // A reply the cancellation already shaped stays as it is.
+  if (texto.rfind("OK;", 0) == 0 || texto.rfind("ERROR;", 0) == 0) return;
   if (texto.empty() || texto.find("sucesso") != std::string::npos) {
     f.SetWindowsReturn("OK;" + texto);
   } else {

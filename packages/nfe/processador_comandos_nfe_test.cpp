@@ -211,6 +211,23 @@ TEST_F(ComandosNfeMailboxTest, CancelReplyFollowsWhatTheCancellationLeft) {
   }
 }
 
+TEST_F(ComandosNfeMailboxTest, OpeningListOfNumbersSendsThemAndClosesOnceAuthorised) {
+  exemplo_.NotaRegimeNormal(999);
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 1 WHERE NTFI_ID = 999");
+  host_.Funcoes().SetWindowsParams({});
+  bool vigiou = false;
+  const auto abertura = host_.Abre("TfNfe", "1234", [&](QWidget* form) {
+    QTimer::singleShot(120000, form, [&vigiou, form] {
+      vigiou = true;
+      form->close();
+    });
+  });
+  EXPECT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_FALSE(vigiou);
+  EXPECT_EQ(Situacao(999), 3) << Log(999);
+  EXPECT_EQ(pdf_.Impressos().size(), 1u);
+}
+
 // The service-order package's side: "OK" is success; after a refused send
 // that reports a duplicate it asks for the note's situation once.
 struct RemetenteOrdemServico {
