@@ -12,7 +12,8 @@ namespace packages::nfe {
 
 namespace {
 
-constexpr int64_t kMaiorNSU = 999999999999999;  // 15 digits
+// The largest value the database's dialect-1 sequences can be set to.
+constexpr int64_t kMaiorNSU = 2147483647;
 
 // The NSU an answer names, or nullopt when it is no 1-to-15-digit number.
 std::optional<int64_t> NsuDoTexto(const std::string& texto) {
@@ -68,6 +69,7 @@ int64_t DistribuicaoNfe::UltimoNSU() {
 }
 
 void DistribuicaoNfe::GravaUltimoNSU(int64_t nsu) {
+  // Refused rather than wrapped: a wrapped NSU would fetch old documents again.
   if (nsu < 0 || nsu > kMaiorNSU) throw std::out_of_range("NSU fora do intervalo: " + std::to_string(nsu));
   dm_.Funcoes().SetGenerator(NomeGerador(), nsu);
 }

@@ -56,8 +56,8 @@ class DistribuicaoNfe {
   // (that one company received those documents), otherwise from 0. Throws
   // DbError.
   int64_t UltimoNSU();
-  // Stores it. Throws std::out_of_range for a negative value or one above
-  // 15 digits, DbError on storing.
+  // Stores it. Throws std::out_of_range for a negative value or one the
+  // dialect-1 sequence cannot be set to (above 2147483647), DbError on storing.
   void GravaUltimoNSU(int64_t nsu);
 
   // Runs the query from `ultNSU` (the text the user sees). Never throws:

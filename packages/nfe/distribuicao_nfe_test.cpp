@@ -141,6 +141,12 @@ TEST_F(DistribuicaoNfeTest, StopsOnAnUnchangedNsuARefusalOrAFailure) {
   EXPECT_EQ(Texto("Memo1"), "1 Consultas Realizadas e tem mais Documentos.");
   EXPECT_EQ(painel_->Distribuicao().UltimoNSU(), 1);
 
+  // An NSU the sequence cannot hold: refused, the run ends, the stored one stays.
+  Responde(138, "000009999999999");
+  Consultar();
+  EXPECT_TRUE(Texto("MemoStatus").contains("Error => NSU fora do intervalo")) << Texto("MemoStatus").toStdString();
+  EXPECT_EQ(painel_->Distribuicao().UltimoNSU(), 1);
+
   // A dropped connection.
   ::nfe::teste::Roteiro queda;
   queda.derrubarConexao = true;
@@ -164,8 +170,11 @@ TEST_F(DistribuicaoNfeTest, EachCompanyKeepsItsOwnNsu) {
   host_.Funcoes().SetEmp_ID(2);
   ui::TfNfe outra(host_.Funcoes());
   EXPECT_EQ(outra.NotasEmitidas().Distribuicao().UltimoNSU(), 0);
+  // The sequence takes values up to 2^31 - 1; above that the NSU is refused.
+  EXPECT_THROW(outra.NotasEmitidas().Distribuicao().GravaUltimoNSU(2147483648), std::out_of_range);
+  outra.NotasEmitidas().Distribuicao().GravaUltimoNSU(2147483647);
+  EXPECT_EQ(outra.NotasEmitidas().Distribuicao().UltimoNSU(), 2147483647);
   outra.NotasEmitidas().Distribuicao().GravaUltimoNSU(7);
-  EXPECT_THROW(outra.NotasEmitidas().Distribuicao().GravaUltimoNSU(1000000000000000), std::out_of_range);
   host_.Funcoes().SetEmp_ID(1);
   EXPECT_EQ(painel_->Distribuicao().UltimoNSU(), 44);
   host_.Funcoes().SetEmp_ID(2);
