@@ -2,8 +2,9 @@
 // company's notes with filters, lets the clerk mark notes (check column,
 // counter edtSelecionadas), colours rows by status and binds the actions on
 // the marked notes to the emission road (send, query, print) and to the
-// e-mail and export of notes. The dialogs of the tool menu are not here yet.
-// UI thread.
+// e-mail and export of notes. Runs the command mailbox's command from its
+// command timer (ProcessadorComandosNfe) and holds the distribution view.
+// Most dialogs of the tool menu are not here yet. UI thread.
 #pragma once
 
 #include <QColor>
