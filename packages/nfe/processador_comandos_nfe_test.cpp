@@ -176,6 +176,19 @@ TEST_F(ComandosNfeMailboxTest, NoteThatIsNotAuthorisedAnswersErrorWithTheReasonA
   EXPECT_EQ(Pedidos("NFeAutorizacao4"), 0u);
 }
 
+TEST_F(ComandosNfeMailboxTest, CancelsAtTheAuthorityWithTheCommandsReason) {
+  Nota(985, 1, 85);
+  ASSERT_EQ(Envia("SERVICEORDERS;985;-999;ENVIAR").resposta, "OK");
+  EXPECT_EQ(Envia("SERVICEORDERS;985;-999;CANCELAR;Motivo curto 1").resposta,
+            "ERROR;Motivo para cancelamento tem que ter pelo menos 15 caracteres!");
+  EXPECT_EQ(Situacao(985), 3);
+  const Envio e = Envia("SERVICEORDERS;985;-999;CANCELAR;Cliente desistiu da compra");
+  EXPECT_TRUE(e.fechouSozinho);
+  EXPECT_EQ(e.resposta.rfind("OK;", 0), 0u) << e.resposta;
+  EXPECT_EQ(Situacao(985), 4) << Log(985);
+  EXPECT_EQ(Pedidos("NFeRecepcaoEvento4"), 1u);
+}
+
 TEST_F(ComandosNfeMailboxTest, CancelReplyFollowsWhatTheCancellationLeft) {
   Nota(990, 1, 90, 3);
   struct Caso {
@@ -184,7 +197,7 @@ TEST_F(ComandosNfeMailboxTest, CancelReplyFollowsWhatTheCancellationLeft) {
     const char* resposta;
   };
   const Caso casos[] = {
-      {"Motivo curto 14", [](TdmNfe& dm, const std::string&) {
+      {"Motivo curto 1", [](TdmNfe& dm, const std::string&) {
          dm.Funcoes().SetWindowsReturn("Motivo para cancelamento tem que ter pelo menos 15 caracteres!");
        }, "ERROR;Motivo para cancelamento tem que ter pelo menos 15 caracteres!"},
       {"Cliente desistiu da compra", [](TdmNfe& dm, const std::string&) {

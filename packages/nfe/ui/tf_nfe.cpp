@@ -23,6 +23,7 @@
 #include "packages/common/ui/host_objects.h"
 #include "packages/nfe/ui/destino_danfe_impressora.h"
 #include "packages/nfe/ui/painel_notas_emitidas.h"
+#include "packages/nfe/ui/tf_cancelamento.h"
 #include "platform/core/dialogs.h"
 #include "platform/db/transaction.h"
 
@@ -78,6 +79,11 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
   emissao_ = std::make_unique<EmissaoNfe>(*dm_);
   email_ = std::make_unique<EmailNfe>(*dm_);
   comandos_ = std::make_unique<ProcessadorComandosNfe>(*dm_, *emissao_);
+  // No dialog for a command: the reason comes with it and nobody is there
+  // to correct a short one.
+  comandos_->CancelarMarcadas = [this](const std::vector<size_t>& marcadas, const std::string& motivo) {
+    (void)CancelarPorComando(*dm_, *emissao_, marcadas, motivo);
+  };
   ++formsAbertos;
   for (QPushButton* b : {btnPesquisar(), btnNovo(), btnAlterar(), btnExcluir(), btnImprimir()}) b->hide();
   grdBasico()->setObjectName("grdPedidos");
