@@ -254,6 +254,12 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
                     roteiro.atraso);
   }
   if (roteiro.corpoMalformado) return Resposta(200, "<soap:Envelope><soap:Body><nfeResultMsg>", roteiro.atraso);
+  if (roteiro.derrubarConexao) {
+    platform::testing::ScriptedReply queda;
+    queda.dropConnection = true;
+    queda.delay = roteiro.atraso;
+    return queda;
+  }
 
   const std::string cabecalho = std::string("xmlns=\"") + kNs + "\" versao=\"4.00\"";
   const std::string& m = pedido.mensagem;
@@ -396,11 +402,16 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
     if (indOp != "3") corpo += "<dadosCsc><idCsc>000001</idCsc><codigoCsc>CSCNOVO0123456789</codigoCsc></dadosCsc>";
     corpo += "</retAdmCscNFCe>";
   } else if (pedido.servico == "NFeDistribuicaoDFe") {
-    const int cStat = invalido ? cStatInvalido : roteiro.docZips.empty() ? 137 : 138;
+    const int cStat = invalido ? cStatInvalido : roteiro.cStat.value_or(roteiro.docZips.empty() ? 137 : 138);
+    const std::string ultNSU = roteiro.ultNSU.empty() ? "000000000000001" : roteiro.ultNSU;
     corpo = "<retDistDFeInt xmlns=\"" + std::string(kNs) + "\" versao=\"1.01\"><tpAmb>" + tpAmb +
             "</tpAmb><verAplic>FAKE_1.0</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
-            (invalido ? xMotivoInvalido : cStat == 137 ? "Nenhum documento localizado" : "Documento localizado") +
-            "</xMotivo><dhResp>" + Agora() + "</dhResp><ultNSU>000000000000001</ultNSU><maxNSU>000000000000001</maxNSU>";
+            (invalido                 ? xMotivoInvalido
+             : !roteiro.xMotivo.empty() ? roteiro.xMotivo
+             : cStat == 137           ? "Nenhum documento localizado"
+                                      : "Documento localizado") +
+            "</xMotivo><dhResp>" + Agora() + "</dhResp><ultNSU>" + ultNSU + "</ultNSU><maxNSU>" + ultNSU +
+            "</maxNSU>";
     if (!roteiro.docZips.empty()) {
       corpo += "<loteDistDFeInt>";
       int nsu = 1;

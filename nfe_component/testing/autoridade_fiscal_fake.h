@@ -38,8 +38,12 @@ struct Roteiro {
   std::chrono::milliseconds atraso{0};
   // Receipt answers: one cStat per note of the batch (100 by default).
   std::vector<int> cStatNotas;
-  // Distribution answers: (schema, Base64 docZip) of each document.
+  // Distribution answers: (schema, Base64 docZip) of each document, and the
+  // ultNSU / maxNSU the answer names (1 when empty).
   std::vector<std::pair<std::string, std::string>> docZips;
+  std::string ultNSU;
+  // Close the connection without answering.
+  bool derrubarConexao = false;
 };
 
 // What the fake received in one request.

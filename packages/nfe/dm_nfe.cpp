@@ -163,9 +163,11 @@ void TdmNfe::Abre(platform::db::DataSet& ds, const std::string& sql, const Param
   funcoes_.EmTransacao([&](Transaction& t) { ds.Open(t, sql, params); });
 }
 
-void TdmNfe::AbreNota(int32_t id) {
+void TdmNfe::AbreNota(int32_t id) { AbreNota(id, funcoes_.Emp_ID()); }
+
+void TdmNfe::AbreNota(int32_t id, int32_t empresa) {
   Abre(cdsNotaFiscal, std::string(kColunasNota) + "WHERE N.NTFI_ID = :ID AND N.NTFI_EMPR_ID = :EMPR",
-       {{"ID", id}, {"EMPR", funcoes_.Emp_ID()}});
+       {{"ID", id}, {"EMPR", empresa}});
   notaAtual_ = 0;
   editando_ = false;
 }
@@ -720,10 +722,13 @@ bool TdmNfe::PreencheDadosNFe() {
     r.erro = std::string(::nfe::mapeamento::kPreparacaoFalhou) + e.what();
   }
   if (r.semAliquotaIcms) {
+    // Logged too: a note sent without anyone watching keeps its reason.
+    if (editando_) AdicionaLog(::nfe::mapeamento::kSemAliquotaIcms);
     funcoes_.Alerta(::nfe::mapeamento::kSemAliquotaIcms, 2);
     return false;
   }
   if (!r.ok) {
+    if (editando_) AdicionaLog(r.erro);
     funcoes_.Alerta(r.erro, 0);
     return false;
   }

@@ -78,6 +78,8 @@ class TdmNfe {
   void SetNotaAtual(size_t linha) { notaAtual_ = linha; }
   // Loads one note (company of the helper) as the only row of cdsNotaFiscal.
   void AbreNota(int32_t id);
+  // The same for the note of company `empresa`.
+  void AbreNota(int32_t id, int32_t empresa);
 
   // ---- Edit and save protocol ----------------------------------------------------
   // "Editar": the current note into edit; "Gravar": posts it and stores every

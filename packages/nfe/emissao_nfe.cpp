@@ -249,7 +249,12 @@ void EmissaoNfe::EnviaEArmazena(::nfe::TFiscalNFe& componente, int modeloLote) {
     if (!componente.Enviar(lote, false, true, false)) throw std::runtime_error("Lote não autorizado");
   } catch (const std::exception& e) {
     TdmNfe::LimpaArquivo(dm_.GetTempDir() + Aparar(Texto("NTFI_ARQUIVO_XML")));
-    dm_.AdicionaLog(std::string("NFe gerada/validada/assinada e não Transmitida") + kCrLf + e.what());
+    // A refusal names its status before the reason ("204-Rejeição: ..."):
+    // senders of the command mailbox act on the code.
+    std::string motivo = e.what();
+    const auto& recepcao = componente.WebServices().Recepcao;
+    if (recepcao.cStat > 0 && motivo == recepcao.xMotivo) motivo = std::to_string(recepcao.cStat) + "-" + motivo;
+    dm_.AdicionaLog(std::string("NFe gerada/validada/assinada e não Transmitida") + kCrLf + motivo);
     return;
   }
   const ::nfe::TProcNFe& prot = nota.NFe().protNFe;

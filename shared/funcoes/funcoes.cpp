@@ -356,6 +356,7 @@ bool TFuncoes::GetAtivoOmie() {
 // ---- Dialogs ----------------------------------------------------------------------
 
 int TFuncoes::Alerta(std::string_view mensagem, int tipo, bool confirmar) {
+  if (OnAlerta) return OnAlerta(mensagem, tipo, confirmar);
   if (dialogs_ == nullptr) return platform::kMrNone;
   return dialogs_->Alerta(mensagem, tipo, confirmar, bplAtiva_);
 }

@@ -206,6 +206,10 @@ class TFuncoes {
   std::function<void()> ProcessarMensagens;
   // Raises a window by name; set by the user-interface layer.
   std::function<bool(std::string_view janela)> OnSetaFoco;
+  // When set, Alerta hands its text to it instead of showing a box and
+  // returns its answer: a routine running without a visible window (an
+  // exported routine) collects the texts rather than block its caller.
+  std::function<int(std::string_view mensagem, int tipo, bool confirmar)> OnAlerta;
 
   // Text of the last failure this helper logged (commit, generator creation).
   const std::string& UltimoErro() const { return ultimoErro_; }

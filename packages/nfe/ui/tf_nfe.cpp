@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
@@ -20,6 +21,9 @@
 
 #include "packages/common/form_registry.h"
 #include "packages/common/ui/host_objects.h"
+#include "packages/nfe/ui/destino_danfe_impressora.h"
+#include "packages/nfe/ui/painel_notas_emitidas.h"
+#include "packages/nfe/ui/tf_cancelamento.h"
 #include "platform/core/dialogs.h"
 #include "platform/db/transaction.h"
 
@@ -28,6 +32,10 @@ namespace packages::nfe::ui {
 namespace {
 
 const QDate kSemData(2000, 1, 1);
+
+// Main forms alive in this process: the exported routines refuse to run
+// beside an open one, whose data module they would otherwise disturb.
+int formsAbertos = 0;
 
 // The grid's view of the note list: the form's marks in the first column
 // and the status colour behind each row.
@@ -70,6 +78,13 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
   dm_ = std::make_unique<TdmNfe>(funcoes);
   emissao_ = std::make_unique<EmissaoNfe>(*dm_);
   email_ = std::make_unique<EmailNfe>(*dm_);
+  comandos_ = std::make_unique<ProcessadorComandosNfe>(*dm_, *emissao_);
+  // No dialog for a command: the reason comes with it and nobody is there
+  // to correct a short one.
+  comandos_->CancelarMarcadas = [this](const std::vector<size_t>& marcadas, const std::string& motivo) {
+    (void)CancelarPorComando(*dm_, *emissao_, marcadas, motivo);
+  };
+  ++formsAbertos;
   for (QPushButton* b : {btnPesquisar(), btnNovo(), btnAlterar(), btnExcluir(), btnImprimir()}) b->hide();
   grdBasico()->setObjectName("grdPedidos");
 
@@ -90,6 +105,11 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
       if (std::string_view(texto) == "Exportar XML (Selecionados)") {
         a->setObjectName("ExportarXMLTestes1");
         connect(a, &QAction::triggered, this, [this] { Acao([this] { ExportarXMLSelecionados(); }); });
+      }
+      if (std::string_view(texto) == "Consultar Notas Emitidas Para Meu CNPJ") {
+        a->setObjectName("ConsultarNotasEmitidasParaMeuCNPJ1");
+        connect(a, &QAction::triggered, this,
+                [this] { Acao([this] { panelNotasEmitidas_->ConsultarNotasEmitidasParaMeuCNPJ1Click(); }); });
       }
     }
   }
@@ -202,10 +222,23 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
     (*timer)->setObjectName(nome);
     (*timer)->setInterval(10);
   }
+  packages::ui::SetTag(edtListaPedidos_, packages::ui::kTagParametros);
   connect(tmrFechar_, &QTimer::timeout, this, [this] {
     tmrFechar_->stop();
     close();
   });
+  connect(tmrFoco_, &QTimer::timeout, this, [this] {
+    tmrFoco_->stop();
+    raise();
+    activateWindow();
+  });
+  connect(tmrProcessaComandos_, &QTimer::timeout, this, [this] { tmrProcessaComandosTimer(); });
+
+  panelNotasEmitidas_ = new PainelNotasEmitidas(*dm_, this);
+  panelNotasEmitidas_->OnVisivel = [this](bool aberto) {
+    Panel1()->setVisible(!aberto);
+    Panel3()->setVisible(!aberto);
+  };
 
   SetCdsBasico(&dm_->cdsNotaFiscal);
   ordem_ = std::make_unique<ModeloNotas>(*this);
@@ -226,7 +259,12 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
           });
 }
 
-TfNfe::~TfNfe() { grdBasico()->setModel(nullptr); }
+TfNfe::~TfNfe() {
+  --formsAbertos;
+  grdBasico()->setModel(nullptr);
+}
+
+int TfNfe::Abertos() { return formsAbertos; }
 
 template <typename Fn>
 void TfNfe::Acao(Fn&& fn) {
@@ -402,9 +440,141 @@ void TfNfe::ExportarXMLSelecionados() {
   setEnabled(true);
 }
 
+// ---- Life of the form and the command mailbox ----------------------------------------
+
+void TfNfe::FormShow() {
+  TfBasico::FormShow();
+  TFuncoes& f = *FuncBasico();
+  const bool comandoPendente = !f.WindowsParams().empty();
+  try {
+    const platform::TDateTime hoje = TFuncoes::DataServidor(*f.Conexao(), false);
+    const auto d = platform::DecodeDateTime(hoje);
+    datas_[0]->setDate(QDate(d.year, d.month, d.day));
+    datas_[1]->setDate(QDate(d.year, d.month, d.day));
+    dm_->AtualizaConfigFiscal();
+  } catch (const std::exception& e) {
+    f.Alerta(e.what(), platform::kAlertaErro);
+  }
+  if (comandoPendente) {
+    // The command runs from the timer, inside the modal loop, once the form
+    // is up; nothing else here may wait for a user who is not there.
+    tmrProcessaComandos_->start();
+    return;
+  }
+  btnFiltrarClick();
+  tmrFoco_->start();
+  if (!edtListaPedidos_->text().trimmed().isEmpty()) {
+    DisparaFiltro();
+    if (packages::ui::Tag(edtListaPedidos_) == packages::ui::kTagParametros) {
+      packages::ui::SetTag(edtListaPedidos_, 0);
+      if (!Marcadas().empty()) {
+        Acao([this] { btnEnviarNfeClick(); });
+        const size_t atual = dm_->NotaAtual();
+        if (dm_->cdsNotaFiscal.IsOpen() && atual < dm_->cdsNotaFiscal.RowCount()) {
+          const auto& v = dm_->cdsNotaFiscal.Get(atual, "NTFI_SITUACAO_NFE");
+          const int64_t situacao = v.IsNull() ? -1 : v.AsInteger();
+          if (situacao == 3 || situacao == 6) FecharForm();
+        }
+      }
+    }
+    return;
+  }
+  btnFiltrarClick();
+  try {
+    const platform::TDateTime hoje = TFuncoes::DataServidor(*f.Conexao(), false);
+    const platform::TDateTime vencimento = dm_->FiscalNFe().SSL().GetCertDataVenc();
+    certificadoVencido_ = vencimento < platform::Now();
+    if (vencimento >= hoje && vencimento <= hoje + 7) {
+      f.Alerta("Seu certificado irá vercer dia: " + platform::FormatDateTime("dd/mm/yyyy", vencimento),
+               platform::kAlertaAviso);
+    } else if (vencimento < hoje) {
+      f.Alerta("Seu certificado venceu dia: " + platform::FormatDateTime("dd/mm/yyyy", vencimento),
+               platform::kAlertaAviso);
+    }
+  } catch (const std::exception& e) {
+    f.Alerta(std::string("Verifique as configurações do seu certificado digital.\r\r") + e.what(),
+             platform::kAlertaErro);
+  }
+}
+
+void TfNfe::FormClose() {
+  tmrFoco_->stop();
+  tmrProcessaComandos_->stop();
+  if (!panelNotasEmitidas_->isHidden()) panelNotasEmitidas_->SpeedButton2Click();
+}
+
+void TfNfe::FormKeyPress(int key) {
+  if (key == 27 && !panelNotasEmitidas_->isHidden()) {
+    panelNotasEmitidas_->SpeedButton2Click();
+    return;
+  }
+  TfBasico::FormKeyPress(key);
+}
+
+void TfNfe::FecharForm() { tmrFechar_->start(); }
+
+void TfNfe::DisparaFiltro() {
+  const std::string texto = edtListaPedidos_->text().toStdString();
+  size_t inicio = 0;
+  while (inicio <= texto.size()) {
+    size_t fim = texto.find(';', inicio);
+    if (fim == std::string::npos) fim = texto.size();
+    const std::string numero = texto.substr(inicio, fim - inicio);
+    if (NumeroDaEntrada(EntradaListaNota(numero, ""))) AddListaNota(numero, "");
+    inicio = fim + 1;
+  }
+  if (lstAgrupadoNota_->count() == 0) return;
+  rdgSituacaoNota_->button(7)->setChecked(true);
+  for (QDateEdit* d : datas_) d->setDate(kSemData);
+  btnFiltrarClick();
+}
+
+void TfNfe::tmrProcessaComandosTimer() {
+  tmrProcessaComandos_->stop();
+  bool fechar = false;
+  try {
+    fechar = comandos_->Executar();
+  } catch (const std::exception& e) {
+    // The form stays open with what was collected; the user closes it.
+    FuncBasico()->Alerta(e.what(), platform::kAlertaErro);
+  }
+  // The list shows the notes the command worked on, marked as it marked them.
+  if (dm_->cdsNotaFiscal.IsOpen()) {
+    marcas_.assign(dm_->cdsNotaFiscal.RowCount(), false);
+    for (size_t r : comandos_->Marcadas()) {
+      if (r < marcas_.size()) marcas_[r] = true;
+    }
+    dsGrid()->Reset();
+    AtualizaContador();
+  }
+  if (fechar) FecharForm();
+}
+
+void TfNfe::UsaImpressoraPadrao() {
+  impressora_ = std::make_unique<DestinoDanfeImpressora>(false);
+  emissao_->SetDestinoDanfe(impressora_.get());
+}
+
+void ConfiguraPeloHost(TfNfe& form, QWidget* mainForm) {
+  packages::ui::HostSlot* destino = packages::ui::FindSlot(mainForm, kSlotDestinoDanfe);
+  if (destino != nullptr && destino->Valor().has_value()) {
+    form.Emissao().SetDestinoDanfe(std::any_cast<DestinoDanfe*>(destino->Valor()));
+  } else if (!QPrinterInfo::defaultPrinter().isNull()) {
+    form.UsaImpressoraPadrao();
+  }
+  packages::ui::HostSlot* configurar = packages::ui::FindSlot(mainForm, kSlotAposConfigurarNFe);
+  if (configurar != nullptr && configurar->Valor().has_value()) {
+    const auto fn = std::any_cast<std::function<void(::nfe::TFiscalNFe&)>>(configurar->Valor());
+    form.Emissao().AposConfigurar = fn;
+    form.NotasEmitidas().Distribuicao().AposConfigurar = fn;
+  }
+}
+
 void Register(packages::PackageRegistry& registry) {
   registry.RegisterForm("TfNfe", [](QWidget* mainForm) -> std::unique_ptr<QWidget> {
-    return std::make_unique<TfNfe>(packages::ui::FuncBasico(mainForm));
+    auto form = std::make_unique<TfNfe>(packages::ui::FuncBasico(mainForm));
+    ConfiguraPeloHost(*form, mainForm);
+    return form;
   });
 }
 

@@ -2,8 +2,9 @@
 // company's notes with filters, lets the clerk mark notes (check column,
 // counter edtSelecionadas), colours rows by status and binds the actions on
 // the marked notes to the emission road (send, query, print) and to the
-// e-mail and export of notes. The dialogs of the tool menu are not here yet.
-// UI thread.
+// e-mail and export of notes. Runs the command mailbox's command from its
+// command timer (ProcessadorComandosNfe) and holds the distribution view.
+// Most dialogs of the tool menu are not here yet. UI thread.
 #pragma once
 
 #include <QColor>
@@ -16,6 +17,7 @@
 #include "packages/nfe/email_nfe.h"
 #include "packages/nfe/emissao_nfe.h"
 #include "packages/nfe/lista_notas.h"
+#include "packages/nfe/processador_comandos_nfe.h"
 
 class QDateEdit;
 class QLineEdit;
@@ -26,6 +28,10 @@ class QRadioButton;
 class QButtonGroup;
 class QTimer;
 class QSortFilterProxyModel;
+
+namespace packages::nfe::ui {
+class PainelNotasEmitidas;
+}
 
 namespace packages::nfe::ui {
 
@@ -65,6 +71,28 @@ class TfNfe : public packages::ui::TfBasico {
   // Whether the local clock is past the certificate's expiry (tests set it).
   void SetCertificadoVencido(bool vencido) { certificadoVencido_ = vencido; }
 
+  // ---- Life of the form and the command mailbox ---------------------------------
+  // Opening steps: list, certificate warnings, the opening list of notes; a
+  // pending mailbox command starts the command timer instead of the filter.
+  void FormShow() override;
+  void FormClose() override;
+  // Esc closes the distribution view when it is shown, else the form.
+  void FormKeyPress(int key) override;
+  // Closes the form about 10 ms after the running handler returns.
+  void FecharForm();
+  // Chooses and lists the notes whose numbers edtListaPedidos holds (";").
+  void DisparaFiltro();
+  // The command timer's tick: runs the pending command once and closes the
+  // form for a recognised caller.
+  void tmrProcessaComandosTimer();
+  ProcessadorComandosNfe& Comandos() { return *comandos_; }
+  // The distribution view (hidden until its tool-menu entry opens it).
+  PainelNotasEmitidas& NotasEmitidas() { return *panelNotasEmitidas_; }
+  // How many main forms of the module exist now in this process.
+  static int Abertos();
+  // Prints on the workstation's default printer, without preview.
+  void UsaImpressoraPadrao();
+
  private:
   void AtualizaContador();
   template <typename Fn>
@@ -73,6 +101,9 @@ class TfNfe : public packages::ui::TfBasico {
   std::unique_ptr<TdmNfe> dm_;
   std::unique_ptr<EmissaoNfe> emissao_;
   std::unique_ptr<EmailNfe> email_;
+  std::unique_ptr<ProcessadorComandosNfe> comandos_;
+  std::unique_ptr<DestinoDanfe> impressora_;
+  PainelNotasEmitidas* panelNotasEmitidas_;
   std::unique_ptr<QSortFilterProxyModel> ordem_;
   std::vector<bool> marcas_;
   bool certificadoVencido_ = false;
@@ -93,6 +124,16 @@ class TfNfe : public packages::ui::TfBasico {
   QTimer* tmrFechar_;
   QTimer* tmrProcessaComandos_;
 };
+
+// Host slots the module reads when its form is created: "DestinoDanfe"
+// (a DestinoDanfe* where the DANFE goes; without it the workstation's
+// default printer, when there is one) and "AposConfigurarNFe" (a
+// std::function<void(nfe::TFiscalNFe&)> run after each configuration of the
+// component, for the authority and certificate a host or test chooses).
+inline constexpr char kSlotDestinoDanfe[] = "DestinoDanfe";
+inline constexpr char kSlotAposConfigurarNFe[] = "AposConfigurarNFe";
+// Applies those slots of `mainForm` to `form`.
+void ConfiguraPeloHost(TfNfe& form, QWidget* mainForm);
 
 // Adds the form class "TfNfe" to the package's registry.
 void Register(packages::PackageRegistry& registry);

@@ -1,0 +1,22 @@
+// The DANFE destination of a workstation: the printer, through the
+// printouts' printer layer, with the preview the settings ask for unless the
+// printout runs without anyone at the screen. UI thread.
+#pragma once
+
+#include "packages/nfe/emissao_nfe.h"
+
+namespace packages::nfe::ui {
+
+class DestinoDanfeImpressora : public DestinoDanfe {
+ public:
+  // `preview`: whether a preview may be shown at all (false for commands and
+  // exported routines, whose caller waits).
+  explicit DestinoDanfeImpressora(bool preview) : preview_(preview) {}
+  void SetPreview(bool preview) { preview_ = preview; }
+  void Imprimir(const ::nfe::TNFe& nota, const ::nfe::OpcoesDanfe& opcoes) override;
+
+ private:
+  bool preview_;
+};
+
+}  // namespace packages::nfe::ui

@@ -1,0 +1,216 @@
+// The nfe package as a host loads it: the package file opened with dlopen,
+// its entry point registering TfNfe into the host's registry, the notes sent
+// through the command mailbox, and the exported routines fetched by name.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <any>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "nfe_component/danfe/danfe_pdf.h"
+#include "nfe_component/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/componente_teste.h"
+#include "nfe_component/testing/conferencia_xml.h"
+#include "packages/common/package_module.h"
+#include "packages/common/testing/test_host.h"
+#include "packages/common/ui/host_objects.h"
+#include "packages/nfe/emissao_nfe.h"
+#include "packages/nfe/testing/notas_exemplo.h"
+#include "platform/db/testing/isql.h"
+#include "platform/ui/test_application.h"
+#include "shared/funcoes/funcoes.h"
+#include "shared/xmlzip/xml_zip.h"
+
+namespace {
+
+using Salvar = void (*)(int32_t, int32_t, const char*, char**);
+using Imprimir = void (*)(int32_t, int32_t, char**);
+using Liberar = void (*)(char*);
+
+// Where this test's DANFEs go: PDF files whose page sizes tell the layout.
+class DestinoPdf : public packages::nfe::DestinoDanfe {
+ public:
+  explicit DestinoPdf(std::string pasta) : pasta_(std::move(pasta)) {}
+  void Imprimir(const ::nfe::TNFe& nota, const ::nfe::OpcoesDanfe& opcoes) override {
+    impressos.push_back(::nfe::ImprimirDANFEPDF(nota, opcoes, pasta_));
+  }
+  std::vector<std::string> impressos;
+
+ private:
+  std::string pasta_;
+};
+
+class Pacote {
+ public:
+  Pacote() : handle_(dlopen(VAREJON_BPL_DIR "/libnfe.so", RTLD_NOW | RTLD_LOCAL)) {}
+  ~Pacote() {
+    if (handle_ != nullptr) dlclose(handle_);
+  }
+  void* Simbolo(const char* nome) const { return handle_ == nullptr ? nullptr : dlsym(handle_, nome); }
+  bool Aberto() const { return handle_ != nullptr; }
+
+ private:
+  void* handle_;
+};
+
+std::string Chama(Salvar fn, int32_t nota, int32_t empresa, const char* arquivo, Liberar liberar) {
+  char* saida = nullptr;
+  fn(nota, empresa, arquivo, &saida);
+  std::string texto = saida == nullptr ? "<nulo>" : saida;
+  liberar(saida);
+  return texto;
+}
+std::string Chama(Imprimir fn, int32_t nota, int32_t empresa, Liberar liberar) {
+  char* saida = nullptr;
+  fn(nota, empresa, &saida);
+  std::string texto = saida == nullptr ? "<nulo>" : saida;
+  liberar(saida);
+  return texto;
+}
+
+TEST(NfePackageExportsTest, LoadedPackageSendsThroughTheMailboxAndItsRoutinesStorePrintAndRebuild) {
+  platform::ui::TestApplication();
+  Pacote pacote;
+  ASSERT_TRUE(pacote.Aberto()) << dlerror();
+  auto salvar = reinterpret_cast<Salvar>(pacote.Simbolo("SalvarXMLBD"));
+  auto imprimir = reinterpret_cast<Imprimir>(pacote.Simbolo("ImprimirNota"));
+  auto recriar = reinterpret_cast<Imprimir>(pacote.Simbolo("RecriarNFCE"));
+  auto liberar = reinterpret_cast<Liberar>(pacote.Simbolo("LiberarTexto"));
+  auto entrada = reinterpret_cast<const VarejonPackageDescriptor* (*)()>(pacote.Simbolo(packages::kPackageEntryPoint));
+  ASSERT_TRUE(salvar && imprimir && recriar && liberar && entrada);
+
+  // Outside a host there is nobody to talk to.
+  EXPECT_EQ(Chama(imprimir, 1, 1, liberar), "Não consegui me comunicar com o Varejon.\r\rVerifique se ele está aberto!");
+
+  packages::testing::TestHost host;
+  packages::nfe::exemplo::NotasExemplo exemplo(host.Conexao());
+  exemplo.Configuracao();
+  ::nfe::teste::AutoridadeFiscalFake fake;
+  ::nfe::testes::PastaTemporaria pastaPdf;
+  DestinoPdf pdf(pastaPdf.Caminho().string());
+  (new packages::ui::HostSlot("DestinoDanfe", host.MainForm()))->SetValor(static_cast<packages::nfe::DestinoDanfe*>(&pdf));
+  (new packages::ui::HostSlot("AposConfigurarNFe", host.MainForm()))
+      ->SetValor(std::function<void(::nfe::TFiscalNFe&)>([&fake](::nfe::TFiscalNFe& c) {
+        ::nfe::teste::ConfigurarCertificado(c);
+        fake.Configurar(c);
+      }));
+  char erro[256] = {};
+  host.Registry().BeginPackage("nfe");
+  ASSERT_EQ(entrada()->registerPackage(&host.Registry(), erro, sizeof erro), 0) << erro;
+  host.Registry().EndPackage();
+
+  // An NF-e and an NFC-e of service orders, sent by command.
+  exemplo.NotaRegimeNormal(950);
+  exemplo.NotaRegimeNormal(960);
+  exemplo.NotaRegimeNormal(961);
+  exemplo.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 1, NTFI_NUMERO_NOTA = -1, NTFI_ORIGEM_NOTA = 1 "
+                  "WHERE NTFI_ID IN (950, 960, 961)");
+  exemplo.Executa("UPDATE NOTAS_FISCAIS_ACERTOS SET NFAC_DTA_VCTO = '2027-02-10 00:00:00' "
+                  "WHERE NFAC_NTFI_ID IN (960, 961) AND NFAC_DTA_VCTO IS NULL");
+  exemplo.Executa("UPDATE NOTAS_FISCAIS SET NTFI_TIPO_NFE = 1, NTFI_DEST_OPERACAO = 1, NTFI_CFOP = '5102', "
+                  "NTFI_PRODUTOR_UF = NULL, NTFI_DEST_CNPJ = '12345678909', NTFI_DEST_TP_IE = 9, NTFI_DEST_UF = 'SP', "
+                  "NTFI_DEST_MUNICIPIO_CODIGO = 3550308, NTFI_DEST_MUNICIPIO = 'Sao Paulo' WHERE NTFI_ID IN (960, 961)");
+  exemplo.Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_CFOP = '5102' WHERE NTIT_NTFI_ID IN (960, 961)");
+  for (int id : {950, 960}) {
+    host.Funcoes().SetWindowsParams("SERVICEORDERS;" + std::to_string(id) + ";-999;ENVIAR");
+    const auto abertura = host.Abre("TfNfe", "");
+    ASSERT_TRUE(abertura.aberto) << abertura.erro;
+    ASSERT_EQ(host.Funcoes().WindowsReturn(), "OK") << id;
+  }
+  ASSERT_EQ(pdf.impressos.size(), 2u);
+  pdf.impressos.clear();
+
+  // ImprimirNota: the A4 DANFE for the NF-e, the 80 mm receipt for the NFC-e.
+  std::string paginas[2];
+  int i = 0;
+  for (int id : {950, 960}) {
+    EXPECT_EQ(Chama(imprimir, id, 1, liberar), "") << id;
+    ASSERT_EQ(pdf.impressos.size(), static_cast<size_t>(i + 1));
+    ASSERT_EQ(::nfe::testes::Executar("pdfinfo '" + pdf.impressos.back() + "' | grep 'Page size'", paginas[i]), 0);
+    ++i;
+  }
+  EXPECT_NE(paginas[0].find("(A4)"), std::string::npos) << paginas[0];
+  EXPECT_NE(paginas[1].find("Page size:       227 x"), std::string::npos) << paginas[1];  // 80 mm wide
+  // A note that is not there: nothing happens, nothing is said.
+  EXPECT_EQ(Chama(imprimir, 4242, 1, liberar), "");
+
+  // SalvarXMLBD: a file of the temporary folder into the note.
+  const std::string xml = "<?xml version=\"1.0\"?><retorno>arquivo do chamador</retorno>";
+  const std::filesystem::path temp = std::filesystem::path(shared::TFuncoes::GetTempDirectory()) / "chamador-950.xml";
+  shared::WriteFileReplacing(temp.string(), xml);
+  EXPECT_EQ(Chama(salvar, 950, 1, "chamador-950.xml", liberar), "");
+  EXPECT_FALSE(std::filesystem::exists(temp));
+  ::nfe::testes::PastaTemporaria pasta;
+  auto blob = [&host] {
+    platform::db::Transaction t(host.Conexao());
+    platform::db::Statement s(t, "SELECT NTFI_XML FROM NOTAS_FISCAIS WHERE NTFI_ID = 950");
+    s.Execute();
+    s.Fetch();
+    std::string b = s.GetBinary(0).value_or("");
+    t.Commit();
+    return b;
+  };
+  pasta.Gravar("nota.zip", blob());
+  pasta.Gravar("ler.py", R"PY(
+import sys, zlib, struct
+raw = zlib.decompress(open(sys.argv[1], 'rb').read())
+(n,) = struct.unpack_from('<i', raw, 0)
+(tn,) = struct.unpack_from('<i', raw, 4)
+(td,) = struct.unpack_from('<i', raw, 8 + tn)
+sys.stdout.write(raw[8 + tn + 4:8 + tn + 4 + td].decode('utf-8'))
+)PY");
+  std::string lido;
+  ASSERT_EQ(::nfe::testes::Executar("python3 " + (pasta.Caminho() / "ler.py").string() + " " +
+                                        (pasta.Caminho() / "nota.zip").string(),
+                                    lido),
+            0)
+      << lido;
+  EXPECT_EQ(lido, xml);
+  // A missing file leaves the note as it was.
+  const std::string antes = blob();
+  EXPECT_EQ(Chama(salvar, 950, 1, "nao-existe.xml", liberar), "");
+  EXPECT_EQ(blob(), antes);
+  // Names that leave the temporary folder are refused.
+  for (const char* nome : {"../chamador.xml", "sub/chamador.xml", ".."}) {
+    EXPECT_EQ(Chama(salvar, 950, 1, nome, liberar).rfind("Nome de arquivo inválido", 0), 0u) << nome;
+  }
+  // An unknown note: said so, and no row is made up.
+  EXPECT_EQ(Chama(salvar, 4242, 1, "chamador-950.xml", liberar), "Nota não encontrada");
+
+  // RecriarNFCE on an NFC-e whose document does not validate.
+  exemplo.Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_NCM = '123' WHERE NTIT_NTFI_ID = 961");
+  const std::string recriada = Chama(recriar, 961, 1, liberar);
+  EXPECT_EQ(recriada.rfind("NFe gerada e não validada", 0), 0u) << recriada;
+
+  // Beside an open module form the routines refuse to run.
+  std::string aoLado;
+  host.Funcoes().SetWindowsParams({});
+  const auto aberta = host.Abre("TfNfe", "", [&](QWidget* form) {
+    aoLado = Chama(imprimir, 950, 1, liberar);
+    form->close();
+  });
+  EXPECT_TRUE(aberta.aberto);
+  EXPECT_EQ(aoLado, "O módulo de NF-e está aberto: feche-o antes de chamar esta rotina.");
+
+  host.Desconecta();
+  const std::string contagem = platform::db::testing::RunIsql(
+      host.Banco().File(),
+      "SELECT COUNT(*) AS NOVAS FROM NOTAS_FISCAIS WHERE NTFI_ID = 4242;\n"
+      "SELECT NTFI_SITUACAO_NFE AS SITUACAO_961 FROM NOTAS_FISCAIS WHERE NTFI_ID = 961;\n");
+  host.Reconecta();
+  // The first number after each column title.
+  auto valor = [&contagem](const char* titulo) {
+    const size_t t = contagem.find(titulo);
+    if (t == std::string::npos) return std::string("?");
+    const size_t i = contagem.find_first_of("0123456789", t + std::strlen(titulo));
+    return i == std::string::npos ? std::string("?") : contagem.substr(i, 1);
+  };
+  EXPECT_EQ(valor("NOVAS"), "0") << contagem;
+  // Rebuilding did not move the note on.
+  EXPECT_EQ(valor("SITUACAO_961"), "0") << contagem;
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "packages/nfe/ui/painel_notas_emitidas.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/core/dialogs.h"
+
+namespace packages::nfe::ui {
+
+PainelNotasEmitidas::PainelNotasEmitidas(TdmNfe& dm, QWidget* parent)
+    : QFrame(parent), distribuicao_(std::make_unique<DistribuicaoNfe>(dm)) {
+  setObjectName("panelNotasEmitidas");
+  auto* layout = new QVBoxLayout(this);
+  auto* titulo = new QHBoxLayout;
+  auto* legenda = new QLabel("Consultar Notas Emitidas Para Meu CNPJ", this);
+  legenda->setObjectName("Label1");
+  titulo->addWidget(legenda, 1);
+  titulo->addWidget(new QLabel(QString::fromUtf8("Último NSU"), this));
+  edtUltNSU_ = new QLineEdit("1", this);
+  edtUltNSU_->setObjectName("edtUltNSU");
+  titulo->addWidget(edtUltNSU_);
+  auto* consultar = new QPushButton("Consultar", this);
+  consultar->setObjectName("SpeedButton4");
+  consultar->setAutoDefault(false);
+  titulo->addWidget(consultar);
+  auto* fechar = new QPushButton("X", this);
+  fechar->setObjectName("SpeedButton2");
+  fechar->setAutoDefault(false);
+  titulo->addWidget(fechar);
+  layout->addLayout(titulo);
+  auto* meio = new QHBoxLayout;
+  Memo1_ = new QPlainTextEdit(this);
+  Memo1_->setObjectName("Memo1");
+  Memo1_->setReadOnly(true);
+  lstChave1_ = new QListWidget(this);
+  lstChave1_->setObjectName("lstChave1");
+  meio->addWidget(Memo1_, 1);
+  meio->addWidget(lstChave1_, 2);
+  layout->addLayout(meio, 1);
+  MemoStatus_ = new QPlainTextEdit(this);
+  MemoStatus_->setObjectName("MemoStatus");
+  MemoStatus_->setReadOnly(true);
+  layout->addWidget(MemoStatus_);
+  hide();
+
+  distribuicao_->OnStatus = [this](const std::string& linha) {
+    MemoStatus_->appendPlainText(QString::fromStdString(linha));
+  };
+  distribuicao_->OnUltimoNSU = [this](int64_t nsu) { PopulateUltimoNSU(nsu); };
+  connect(consultar, &QPushButton::clicked, this, [this] { SpeedButton4Click(); });
+  connect(fechar, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
+}
+
+PainelNotasEmitidas::~PainelNotasEmitidas() = default;
+
+void PainelNotasEmitidas::ConsultarNotasEmitidasParaMeuCNPJ1Click() {
+  PopulateUltimoNSU(distribuicao_->UltimoNSU());
+  if (parentWidget() != nullptr) setGeometry(parentWidget()->rect());
+  show();
+  raise();
+  if (OnVisivel) OnVisivel(true);
+}
+
+void PainelNotasEmitidas::SpeedButton2Click() {
+  hide();
+  if (OnVisivel) OnVisivel(false);
+}
+
+void PainelNotasEmitidas::SpeedButton4Click() {
+  MemoStatus_->clear();
+  Memo1_->clear();
+  // Every document of this run stays listed, not only the last answer's.
+  lstChave1_->clear();
+  const ResultadoDistribuicao r = distribuicao_->Consultar(edtUltNSU_->text().trimmed().toStdString());
+  for (const DocumentoDistribuido& d : r.documentos) lstChave1_->addItem(QString::fromStdString(LinhaDocumento(d)));
+  Memo1_->setPlainText(QString::fromStdString(r.resumo));
+}
+
+void PainelNotasEmitidas::PopulateUltimoNSU(int64_t nsu) {
+  edtUltNSU_->setText(QString::number(nsu));
+  edtUltNSU_->repaint();
+  QCoreApplication::processEvents();
+}
+
+}  // namespace packages::nfe::ui

@@ -1,0 +1,47 @@
+// PainelNotasEmitidas (panelNotasEmitidas): the main form's distribution
+// view, laid over the whole form: the NSU to start from (edtUltNSU), the
+// progress (MemoStatus), the outcome (Memo1) and the documents found
+// (lstChave1). It binds its buttons to DistribuicaoNfe. Owned by the main
+// form; UI thread.
+#pragma once
+
+#include <QFrame>
+#include <functional>
+#include <memory>
+
+#include "packages/nfe/distribuicao_nfe.h"
+
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+
+namespace packages::nfe::ui {
+
+class PainelNotasEmitidas : public QFrame {
+ public:
+  PainelNotasEmitidas(TdmNfe& dm, QWidget* parent);
+  ~PainelNotasEmitidas() override;
+
+  DistribuicaoNfe& Distribuicao() { return *distribuicao_; }
+  // Told true when the view opens and false when it closes (the form hides
+  // and shows its bars).
+  std::function<void(bool aberto)> OnVisivel;
+
+  // Opening: the stored last NSU, the view over the form.
+  void ConsultarNotasEmitidasParaMeuCNPJ1Click();
+  // "X" (and Esc): closes the view.
+  void SpeedButton2Click();
+  // "Consultar": runs the query from edtUltNSU.
+  void SpeedButton4Click();
+  // Shows `nsu` in edtUltNSU and lets the screen catch up.
+  void PopulateUltimoNSU(int64_t nsu);
+
+ private:
+  std::unique_ptr<DistribuicaoNfe> distribuicao_;
+  QLineEdit* edtUltNSU_;
+  QPlainTextEdit* MemoStatus_;
+  QPlainTextEdit* Memo1_;
+  QListWidget* lstChave1_;
+};
+
+}  // namespace packages::nfe::ui
