@@ -1,5 +1,8 @@
 #include "packages/nfe/ui/tf_cancelamento.h"
 
+#include "packages/nfe/ui/botoes_confirmacao.h"
+#include "packages/nfe/ui/memo_motivo.h"
+
 #include <algorithm>
 
 #include <QHBoxLayout>
@@ -31,13 +34,7 @@ TfCancelamento::TfCancelamento(TdmNfe& dm, EmissaoNfe& emissao, std::vector<size
   mmoMotivo_->setObjectName("mmoMotivo");
   rotulo->setBuddy(mmoMotivo_);
   layout->addWidget(mmoMotivo_);
-  auto* botoes = new QHBoxLayout();
-  botoes->addStretch();
-  btnOK_ = new QPushButton("&Confirmar", this);
-  btnOK_->setObjectName("btnOK");
-  btnOK_->setAutoDefault(false);
-  botoes->addWidget(btnOK_);
-  layout->addLayout(botoes);
+  btnOK_ = AdicionaBotoesConfirmacao(this, layout, false).btnOK;
   tmrFecharForm_ = new QTimer(this);
   tmrFecharForm_->setObjectName("tmrFecharForm");
   tmrFecharForm_->setInterval(10);
@@ -59,22 +56,8 @@ void TfCancelamento::FormShow() {
   }
   if (!trocaLigada_) {
     trocaLigada_ = true;
-    connect(mmoMotivo_, &QPlainTextEdit::textChanged, this, [this] { mmoMotivoChange(); });
+    LigaMemoMotivo(mmoMotivo_, kMaximoMotivo);
   }
-}
-
-void TfCancelamento::mmoMotivoChange() {
-  const QString atual = mmoMotivo_->toPlainText();
-  QString limpo = QString::fromStdString(TFuncoes::EliminaCaracteres(atual.toUpper().toStdString()));
-  if (limpo.size() > kMaximoMotivo) limpo.truncate(kMaximoMotivo);
-  if (limpo == atual) return;
-  QTextCursor cursor = mmoMotivo_->textCursor();
-  const int posicao = std::min<int>(cursor.position(), static_cast<int>(limpo.size()));
-  const QSignalBlocker bloqueio(mmoMotivo_);
-  mmoMotivo_->setPlainText(limpo);
-  cursor = mmoMotivo_->textCursor();
-  cursor.setPosition(posicao);
-  mmoMotivo_->setTextCursor(cursor);
 }
 
 void TfCancelamento::btnOKClick() {

@@ -37,7 +37,6 @@ class TfCancelamento : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void mmoMotivoChange();
 
   TdmNfe& dm_;
   CancelamentoNfe cancelamento_;

@@ -1,5 +1,7 @@
 #include "packages/nfe/ui/tf_carta_correcao.h"
 
+#include "packages/nfe/ui/botoes_confirmacao.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -106,17 +108,9 @@ TFCartadeCorrecao::TFCartadeCorrecao(TdmNfe& dm, EmissaoNfe& emissao, QWidget* p
   imprimir->addWidget(mmoDescricao_);
   pgcCarta_->addTab(tabImprimir_, "Imprimir/Salvar Carta de Correção");
 
-  auto* botoes = new QHBoxLayout();
-  botoes->addStretch();
-  btnOK_ = new QPushButton("&Confirmar", this);
-  btnOK_->setObjectName("btnOK");
-  btnOK_->setAutoDefault(false);
-  botoes->addWidget(btnOK_);
-  auto* btnCancelar = new QPushButton("&Cancelar", this);
-  btnCancelar->setObjectName("btnCancelar");
-  btnCancelar->setAutoDefault(false);
-  botoes->addWidget(btnCancelar);
-  layout->addLayout(botoes);
+  const BotoesConfirmacao botoes = AdicionaBotoesConfirmacao(this, layout);
+  btnOK_ = botoes.btnOK;
+  QPushButton* btnCancelar = botoes.btnCancelar;
 
   connect(btnOK_, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(btnCancelar, &QPushButton::clicked, this, [this] {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "packages/nfe/ui/botoes_confirmacao.h"
 #include "packages/nfe/ui/memo_motivo.h"
 
 namespace packages::nfe::ui {
@@ -57,17 +58,9 @@ TfContingencia::TfContingencia(TdmNfe& dm, QWidget* parent) : QDialog(parent), d
   tabNFCe_ = CriaAba(pgcContingencia_, "tabNFCe", "Contingência NFC-e", rdgFormasEmissao_NFCE_,
                      "rdgFormasEmissao_NFCE", mmoMotivo_NFCE_, "mmoMotivo_NFCE");
   layout->addWidget(pgcContingencia_);
-  auto* botoes = new QHBoxLayout();
-  botoes->addStretch();
-  btnOK_ = new QPushButton("&Confirmar", this);
-  btnOK_->setObjectName("btnOK");
-  btnOK_->setAutoDefault(false);
-  auto* btnCancelar = new QPushButton("&Cancelar", this);
-  btnCancelar->setObjectName("btnCancelar");
-  btnCancelar->setAutoDefault(false);
-  botoes->addWidget(btnOK_);
-  botoes->addWidget(btnCancelar);
-  layout->addLayout(botoes);
+  const BotoesConfirmacao botoes = AdicionaBotoesConfirmacao(this, layout);
+  btnOK_ = botoes.btnOK;
+  QPushButton* btnCancelar = botoes.btnCancelar;
   connect(btnOK_, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(btnCancelar, &QPushButton::clicked, this, [this] { reject(); });
   connect(rdgFormasEmissao_.botoes, &QButtonGroup::idClicked, this, [this](int) { rdgFormasEmissaoClick(); });

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "packages/nfe/ui/botoes_confirmacao.h"
 #include "packages/nfe/ui/memo_motivo.h"
 
 namespace packages::nfe::ui {
@@ -21,17 +22,9 @@ Tfexclusao::Tfexclusao(TdmNfe& dm, std::vector<size_t> marcadas, QWidget* parent
   mmoMotivo_->setObjectName("mmoMotivo");
   LigaMemoMotivo(mmoMotivo_, 255);
   layout->addWidget(mmoMotivo_);
-  auto* botoes = new QHBoxLayout();
-  botoes->addStretch();
-  btnOK_ = new QPushButton("&Confirmar", this);
-  btnOK_->setObjectName("btnOK");
-  btnOK_->setAutoDefault(false);
-  auto* btnCancelar = new QPushButton("&Cancelar", this);
-  btnCancelar->setObjectName("btnCancelar");
-  btnCancelar->setAutoDefault(false);
-  botoes->addWidget(btnOK_);
-  botoes->addWidget(btnCancelar);
-  layout->addLayout(botoes);
+  const BotoesConfirmacao botoes = AdicionaBotoesConfirmacao(this, layout);
+  btnOK_ = botoes.btnOK;
+  QPushButton* btnCancelar = botoes.btnCancelar;
   connect(btnOK_, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(btnCancelar, &QPushButton::clicked, this, [this] { reject(); });
 }
