@@ -164,5 +164,19 @@ TEST_F(NfeTerceirosTest, TheTypePicksOneSetAndBothSetsEditTheSameRow) {
   EXPECT_EQ(Nfe("CNFE_BAIRRO"), "CENTRO");
 }
 
+TEST_F(NfeTerceirosTest, ChangingTheExitDateChoiceInTheOpenEditorAppliesTheContingencyRule) {
+  Abre();
+  editor_->btnOK()->click();
+  ASSERT_FALSE(editor_->isVisible());
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "UPDATE CONF_NFE SET CNFE_FORMA_EMISSAO = 6, CNFE_DATA_INICIO_CONTINGENCIA = NULL");
+  Abre();
+  Escolhe("rdgMudarDataSaida", "Sim");
+  editor_->btnOK()->click();
+  ASSERT_FALSE(editor_->isVisible());
+  EXPECT_EQ(Nfe("CNFE_MUDAR_DATA_SAIDA_NFE"), "1");
+  EXPECT_NE(Nfe("CNFE_DATA_INICIO_CONTINGENCIA"), "") << "a contingency form gets its start";
+}
+
 }  // namespace
 }  // namespace packages::configuracoes::ui

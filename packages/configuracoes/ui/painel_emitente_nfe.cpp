@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -251,7 +252,9 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
                                                   {{Q("Não"), "0"}, {Q("Sim"), "1"}}, aba),
                             "rdgMudarDataSaida");
   v->addWidget(mudarData);
-  mudarData->OnChange = [this, mudarData] {
+  // On the buttons' clicks: the host form rebinds every data-aware
+  // control's OnChange when it shows.
+  const auto mudaData = [this, mudarData] {
     if (carregando_) return;
     Protegido([&] {
       db::DataSet& nfe = editor_.Dm().cdsConfNfe;
@@ -262,6 +265,9 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
       Recarrega();
     });
   };
+  for (QRadioButton* botao : mudarData->findChildren<QRadioButton*>()) {
+    connect(botao, &QRadioButton::clicked, this, mudaData);
+  }
   formas("NFC-e", "cmbFormaEmissaoNfce", "CNFE_NFCE_MOTIVO_CONTI", "CNFE_NFCE_DATA_INICIO_CONTI", formaNfce_,
          contingenciaNfce_);
   // The transmission errors that switch NFC-e printing to contingency, one per line.
