@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -45,6 +46,23 @@ const char* const kFormas[] = {"Normal", "FS-IA", "SCAN", "DEPC", "FS-DA", "Svc-
 std::string Texto(const db::Value& v) { return v.IsNull() ? std::string() : db::FormatValue(v); }
 
 }  // namespace
+
+const std::vector<CampoEmitente>& CamposEmitente() {
+  static const std::vector<CampoEmitente> campos = {
+      {"Razão Social", "CNFE_RAZAO_SOCIAL", "edtRazaoSocial", false},
+      {"Nome Fantasia", "CNFE_NOME_FANTASIA", "edtNomeFantasia", false},
+      {"CPF/CNPJ", "CNFE_CNPJ", "edtCnpjEmitente", true},
+      {"Inscrição Estadual", "CNFE_IE", "edtIeEmitente", true},
+      {"&Endereço", "CNFE_ENDERECO", "edtEndereco", false},
+      {"&Nrº", "CNFE_ENDERECO_NRO", "edtNumero", false},
+      {"Co&mplemento", "CNFE_ENDERECO_COMPL", "edtComplemento", false},
+      {"&Bairro", "CNFE_BAIRRO", "edtBairro", false},
+      {"CE&P", "CNFE_CEP", "edtCep", true},
+      {"&Telefone", "CNFE_TELEFONE", "edtTelefone", true},
+      {"Fa&x", "CNFE_FAX", "edtFax", true},
+      {"e-mai&l", "CNFE_EMAIL", "edtEmailEmitente", false}};
+  return campos;
+}
 
 template <typename Fn>
 void PainelEmitenteNfe::Protegido(Fn&& fn) {
@@ -91,26 +109,8 @@ QWidget* PainelEmitenteNfe::MontaEmitente() {
   auto* aba = Nomeado(new QWidget(subAbas_), "tabEmitente");
   subAbas_->addTab(aba, Q("&Emitente"));
   auto* grade = new QGridLayout(aba);
-  struct Campo {
-    const char* rotulo;
-    const char* coluna;
-    const char* nome;
-    bool digitos;
-  };
-  const Campo campos[] = {{"Razão Social", "CNFE_RAZAO_SOCIAL", "edtRazaoSocial", false},
-                          {"Nome Fantasia", "CNFE_NOME_FANTASIA", "edtNomeFantasia", false},
-                          {"CPF/CNPJ", "CNFE_CNPJ", "edtCnpjEmitente", true},
-                          {"Inscrição Estadual", "CNFE_IE", "edtIeEmitente", true},
-                          {"&Endereço", "CNFE_ENDERECO", "edtEndereco", false},
-                          {"&Nrº", "CNFE_ENDERECO_NRO", "edtNumero", false},
-                          {"Co&mplemento", "CNFE_ENDERECO_COMPL", "edtComplemento", false},
-                          {"&Bairro", "CNFE_BAIRRO", "edtBairro", false},
-                          {"CE&P", "CNFE_CEP", "edtCep", true},
-                          {"&Telefone", "CNFE_TELEFONE", "edtTelefone", true},
-                          {"Fa&x", "CNFE_FAX", "edtFax", true},
-                          {"e-mai&l", "CNFE_EMAIL", "edtEmailEmitente", false}};
   int linha = 0;
-  for (const Campo& c : campos) {
+  for (const CampoEmitente& c : CamposEmitente()) {
     auto* edit = Nomeado(new pui::DbEdit(c.coluna, aba), c.nome);
     if (c.digitos) edit->setValidator(SoDigitos(edit));
     grade->addWidget(new QLabel(Q(c.rotulo), aba), linha, 0);
@@ -193,12 +193,6 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
   subAbas_->addTab(aba, Q("&Geral"));
   auto* v = new QVBoxLayout(aba);
 
-  auto* tipo = Nomeado(new pui::DbRadioGroup("CNFE_TIPO_INTEGRACAO", Q("Tipo de Integração"),
-                                             {{Q("NF-e Varejon"), "0"}, {Q("NF-e Terceiros"), "1"}}, aba),
-                       "rdgTipoIntegracao");
-  v->addWidget(tipo);
-  tipo->OnChange = [this, tipo] { AplicaIntegracao(tipo->ItemIndex()); };
-
   auto* certificado = Nomeado(new QGroupBox(Q("&Certificado"), aba), "grpCertificado");
   auto* fc = new QFormLayout(certificado);
   auto* serie = new QHBoxLayout;
@@ -258,7 +252,9 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
                                                   {{Q("Não"), "0"}, {Q("Sim"), "1"}}, aba),
                             "rdgMudarDataSaida");
   v->addWidget(mudarData);
-  mudarData->OnChange = [this, mudarData] {
+  // On the buttons' clicks: the host form rebinds every data-aware
+  // control's OnChange when it shows.
+  const auto mudaData = [this, mudarData] {
     if (carregando_) return;
     Protegido([&] {
       db::DataSet& nfe = editor_.Dm().cdsConfNfe;
@@ -269,6 +265,9 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
       Recarrega();
     });
   };
+  for (QRadioButton* botao : mudarData->findChildren<QRadioButton*>()) {
+    connect(botao, &QRadioButton::clicked, this, mudaData);
+  }
   formas("NFC-e", "cmbFormaEmissaoNfce", "CNFE_NFCE_MOTIVO_CONTI", "CNFE_NFCE_DATA_INICIO_CONTI", formaNfce_,
          contingenciaNfce_);
   // The transmission errors that switch NFC-e printing to contingency, one per line.
@@ -295,34 +294,6 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
     nfe.Set(nfe.Edit(0), "CNFE_NFCE_ERROS_ATIVA_CONT", texto.empty() ? db::Value() : db::Value(texto));
   });
 
-  pastasExternas_ = Nomeado(new QGroupBox(Q("Diretórios NF-e Terceiros"), aba), "grpPastasExternas");
-  auto* fp = new QFormLayout(pastasExternas_);
-  const auto pasta = [&](const char* rotulo, const char* envio, const char* retorno, bool producao) {
-    auto* linha = new QHBoxLayout;
-    auto* edtEnvio = new pui::DbEdit(envio, pastasExternas_);
-    edtEnvio->setReadOnly(true);
-    auto* edtRetorno = new pui::DbEdit(retorno, pastasExternas_);
-    edtRetorno->setReadOnly(true);
-    auto* botao = Nomeado(new QPushButton(Q("..."), pastasExternas_), producao ? "btnPastaProducao" : "btnPastaHomo");
-    linha->addWidget(edtEnvio, 1);
-    linha->addWidget(edtRetorno, 1);
-    linha->addWidget(botao);
-    fp->addRow(Q(rotulo), linha);
-    connect(botao, &QPushButton::clicked, this, [this, producao] {
-      Protegido([&] {
-        platform::Prompts* p = editor_.Funcoes().Perguntas();
-        if (p == nullptr) return;
-        const auto escolha = p->EscolhePasta(producao ? "Diretórios de Produção" : "Diretórios de Homologação", "");
-        arquivos_.EscolhePastaEnvio(producao, escolha.value_or(std::string()));
-        Recarrega();
-      });
-    });
-  };
-  pasta("&Diretórios de Homologação ", "CNFE_DIR_ENVIO_HOMO", "CNFE_DIR_RETORNO_HOMO", false);
-  pasta("&Diretórios de Produção ", "CNFE_DIR_ENVIO_PRODUCAO", "CNFE_DIR_RETORNO_PRODUCAO", true);
-  fp->addRow(new QLabel(Q("Obs: Para os diretórios de retorno colocar somente ate a pasta integration."),
-                        pastasExternas_));
-  v->addWidget(pastasExternas_);
   v->addStretch();
 
   const auto grava = [this] {
@@ -429,8 +400,6 @@ void PainelEmitenteNfe::MostraLogo() {
   logo_->setPixmap(imagem.isNull() ? QPixmap() : imagem.scaled(65, 65, Qt::KeepAspectRatio));
 }
 
-void PainelEmitenteNfe::AplicaIntegracao(int tipo) { pastasExternas_->setVisible(tipo == 1); }
-
 void PainelEmitenteNfe::Mostra() {
   db::DataSet& nfe = editor_.Dm().cdsConfNfe;
   if (!nfe.IsOpen() || nfe.RowCount() == 0) return;
@@ -447,7 +416,6 @@ void PainelEmitenteNfe::Mostra() {
   errosContingencia_->setPlainText(QString::fromStdString(Texto(nfe.Get(0, "CNFE_NFCE_ERROS_ATIVA_CONT"))));
   lista_->clear();
   for (const std::string& n : arquivos_.CarregaAutorizados()) lista_->addItem(QString::fromStdString(n));
-  AplicaIntegracao(Texto(nfe.Get(0, "CNFE_TIPO_INTEGRACAO")) == "1" ? 1 : 0);
   carregando_ = false;
   MostraLogo();
 }

@@ -2,8 +2,7 @@
 // authorised-download pages, added to the tab's sub-tabs: "&Emitente" (the
 // registration data with "Buscar dados SEFAZ", "Copiar de empresa",
 // "Copiar para empresa" and the city), "&Geral" (certificate, schema
-// folder, DANFE logo, integration type, the forms of emission with their
-// contingency, the third-party folders) and "Autorização download". Bound
+// folder, DANFE logo, the forms of emission with their contingency) and "Autorização download". Bound
 // to the company's CONF_NFE row like the rest of the tab; the certificate
 // password is shown in password echo. Owns the NF-e component the tab
 // configures for its calls. UI thread only.
@@ -11,6 +10,7 @@
 
 #include <QObject>
 #include <memory>
+#include <vector>
 
 #include "packages/configuracoes/arquivos_nfe.h"
 #include "packages/configuracoes/editor_conf_sistema.h"
@@ -26,6 +26,16 @@ class QTabWidget;
 class QWidget;
 
 namespace packages::configuracoes::ui {
+
+// One edit of the emitter block: caption, CONF_NFE column, object name and
+// whether it takes digits only. Both page sets show the same block.
+struct CampoEmitente {
+  const char* rotulo;
+  const char* coluna;
+  const char* nome;
+  bool digitos;
+};
+const std::vector<CampoEmitente>& CamposEmitente();
 
 class PainelEmitenteNfe : public QObject {
  public:
@@ -45,7 +55,6 @@ class PainelEmitenteNfe : public QObject {
   QWidget* MontaAutorizados();
   void Recarrega();
   void MostraLogo();
-  void AplicaIntegracao(int tipo);
   template <typename Fn>
   void Protegido(Fn&& fn);
 
@@ -62,7 +71,6 @@ class PainelEmitenteNfe : public QObject {
   QComboBox* formaNfce_ = nullptr;
   QWidget* contingenciaNfe_ = nullptr;
   QWidget* contingenciaNfce_ = nullptr;
-  QWidget* pastasExternas_ = nullptr;
   QListWidget* lista_ = nullptr;
   QPlainTextEdit* errosContingencia_ = nullptr;
   QLabel* logo_ = nullptr;

@@ -127,6 +127,7 @@ void TfCad_Conf_Sistema::FormCreate() {
   (new QVBoxLayout(abas_["&8.NF-e"]))->addWidget(painelNfe_);
   painelEmitente_ = new PainelEmitenteNfe(editor_, painelNfe_->SubAbas());
   MontaPaginasConfNfe(painelNfe_->SubAbas());
+  paginasTerceiros_ = new PaginasNfeTerceiros(editor_, *painelNfe_);
   abaIntegracao_ = new AbaIntegracao(editor_, abas_["&9.Integração"]);
   (new QVBoxLayout(abas_["&9.Integração"]))->addWidget(abaIntegracao_);
   MontaMensagens(abas_["&5.Mensagens do Sistema"]);
@@ -144,7 +145,7 @@ void TfCad_Conf_Sistema::FormCreate() {
       codigo->setFocus();
       return;
     }
-    if (pageCadastro()->widget(index) == abas_["&8.NF-e"]) painelNfe_->AbaMostrada();
+    if (pageCadastro()->widget(index) == abas_["&8.NF-e"]) paginasTerceiros_->AbaMostrada();
     if (pageCadastro()->widget(index) == abas_["&9.Integração"]) abaIntegracao_->Mostra();
   });
   LigaControles();
@@ -684,6 +685,7 @@ void TfCad_Conf_Sistema::FormShow() {
   painelServidores_->Mostra();
   painelNfe_->Mostra();
   painelEmitente_->Mostra();
+  paginasTerceiros_->Mostra();
   if (!mensagens_) {
     mensagens_ = std::make_unique<CadastroMensagens>(editor_.Dm());
     cadMensagens_ = new TfCad_Mensagens(*mensagens_, editor_.Funcoes(), this);
@@ -724,6 +726,7 @@ void TfCad_Conf_Sistema::GravaExtras() {
   auto& dm = editor_.Dm();
   pui::GravaControles(this, dm.cdsConf_Sistema, editor_.Linha());
   painelServidores_->Grava();
+  paginasTerceiros_->Grava();
   painelNfe_->Grava();
   abaIntegracao_->Grava();
   const std::pair<db::DataSet*, QCheckBox*> flags[] = {{&dm.cds516_2, chkEstoqueNegativo_},

@@ -22,6 +22,7 @@
 #include "packages/configuracoes/cadastro_mensagens.h"
 #include "packages/configuracoes/editor_conf_sistema.h"
 #include "packages/configuracoes/ui/aba_integracao.h"
+#include "packages/configuracoes/ui/paginas_nfe_terceiros.h"
 #include "packages/configuracoes/ui/painel_emitente_nfe.h"
 #include "packages/configuracoes/ui/painel_nfe.h"
 #include "packages/configuracoes/ui/painel_servidores.h"
@@ -49,6 +50,7 @@ class TfCad_Conf_Sistema : public packages::ui::TfCadastro {
   PainelNfe* painelNfe() const { return painelNfe_; }
   AbaIntegracao* abaIntegracao() const { return abaIntegracao_; }
   PainelEmitenteNfe* painelEmitenteNfe() const { return painelEmitente_; }
+  PaginasNfeTerceiros* paginasNfeTerceiros() const { return paginasTerceiros_; }
   // The tab with this caption ("&3.Faturamento"), or null.
   QWidget* Aba(const std::string& titulo) const;
   QTabWidget* pageEmpresa() const { return pageEmpresa_; }
@@ -108,6 +110,7 @@ class TfCad_Conf_Sistema : public packages::ui::TfCadastro {
   PainelNfe* painelNfe_ = nullptr;
   AbaIntegracao* abaIntegracao_ = nullptr;
   PainelEmitenteNfe* painelEmitente_ = nullptr;
+  PaginasNfeTerceiros* paginasTerceiros_ = nullptr;
   QTabWidget* pageEmpresa_ = nullptr;
   QPushButton* btnMsgDaruma_ = nullptr;
   std::map<std::string, QWidget*> abas_;
