@@ -1,4 +1,5 @@
 #include "packages/configuracoes/ui/aba_integracao.h"
+#include "packages/configuracoes/ui/montagem_widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,14 +26,6 @@ namespace pui = packages::ui;
 namespace db = platform::db;
 
 namespace {
-
-QString Q(const char* texto) { return QString::fromUtf8(texto); }
-
-template <typename T>
-T* Nomeado(T* widget, const char* nome) {
-  widget->setObjectName(nome);
-  return widget;
-}
 
 // A bound edit whose text is a secret: shown as dots, never in clear.
 pui::DbEdit* Segredo(const char* campo, const char* nome, QWidget* dono) {

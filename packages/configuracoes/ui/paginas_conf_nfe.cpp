@@ -1,4 +1,5 @@
 #include "packages/configuracoes/ui/paginas_conf_nfe.h"
+#include "packages/configuracoes/ui/montagem_widgets.h"
 
 #include <QFormLayout>
 #include <QPlainTextEdit>
@@ -13,14 +14,6 @@ namespace packages::configuracoes::ui {
 namespace pui = packages::ui;
 
 namespace {
-
-QString Q(const char* texto) { return QString::fromUtf8(texto); }
-
-template <typename T>
-T* Nomeado(T* widget, const char* nome) {
-  widget->setObjectName(nome);
-  return widget;
-}
 
 pui::DbEdit* Edit(const char* campo, const char* nome, QWidget* dono, int tamanho = 0, const char* padrao = nullptr) {
   auto* edit = Nomeado(new pui::DbEdit(campo, dono), nome);

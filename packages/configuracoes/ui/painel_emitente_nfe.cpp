@@ -1,4 +1,5 @@
 #include "packages/configuracoes/ui/painel_emitente_nfe.h"
+#include "packages/configuracoes/ui/montagem_widgets.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -28,14 +29,6 @@ namespace pui = packages::ui;
 namespace db = platform::db;
 
 namespace {
-
-QString Q(const char* texto) { return QString::fromUtf8(texto); }
-
-template <typename T>
-T* Nomeado(T* widget, const char* nome) {
-  widget->setObjectName(nome);
-  return widget;
-}
 
 QValidator* SoDigitos(QObject* dono) {
   return new QRegularExpressionValidator(QRegularExpression("[0-9]*"), dono);

@@ -1,4 +1,5 @@
 #include "packages/configuracoes/ui/painel_nfe.h"
+#include "packages/configuracoes/ui/montagem_widgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,12 +19,6 @@ namespace packages::configuracoes::ui {
 
 namespace pui = packages::ui;
 namespace db = platform::db;
-
-namespace {
-
-QString Q(const char* texto) { return QString::fromUtf8(texto); }
-
-}  // namespace
 
 PainelNfe::PainelNfe(EditorConfSistema& editor, QWidget* parent)
     : QWidget(parent), editor_(editor), numeracao_(editor.Dm()) {

@@ -1,4 +1,5 @@
 #include "packages/configuracoes/ui/painel_servidores.h"
+#include "packages/configuracoes/ui/montagem_widgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,8 +21,6 @@ namespace pui = packages::ui;
 namespace db = platform::db;
 
 namespace {
-
-QString Q(const char* texto) { return QString::fromUtf8(texto); }
 
 pui::DbEdit* Campo(QGridLayout* grade, int linha, const char* legenda, const char* campo, const char* nome,
                    QWidget* dono, bool senha = false, const std::function<void()>& aoClicar = {}) {

@@ -1,4 +1,5 @@
 #include "packages/configuracoes/ui/tfcad_conf_sistema.h"
+#include "packages/configuracoes/ui/montagem_widgets.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -33,14 +34,6 @@ namespace db = platform::db;
 namespace {
 
 constexpr char kAbaEmpresa[] = "&1.Empresa";
-
-QString Q(const char* texto) { return QString::fromUtf8(texto); }
-
-template <typename T>
-T* Nomeado(T* widget, const char* nome) {
-  widget->setObjectName(nome);
-  return widget;
-}
 
 // A caption that opens a register when clicked, with the link look.
 class RotuloLink : public QLabel {
