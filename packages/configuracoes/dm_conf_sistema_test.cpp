@@ -9,6 +9,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/isql.h"
 #include "platform/db/transaction.h"
+#include "platform/db/testing/consulta.h"
 
 namespace packages::configuracoes {
 namespace {
@@ -25,13 +26,7 @@ class BootstrapTest : public ::testing::Test {
     dm_->OnSql = [this](const std::string& sql) { sqls_.push_back(sql); };
   }
   void Executa(const std::string& sql) { db::ExecuteAutoCommit(host_->Conexao(), sql); }
-  int64_t Conta(const std::string& sql) {
-    db::Transaction t(host_->Conexao());
-    db::Statement st(t, sql);
-    st.Execute();
-    st.Fetch();
-    return st.Get(0).AsInteger();
-  }
+  int64_t Conta(const std::string& sql) { return platform::db::testing::Conta(host_->Conexao(), sql); }
   std::vector<platform::AlertaPedido> Alertas() { return host_->Dialogs().Alertas(); }
 
   std::unique_ptr<testing::TestHost> host_;

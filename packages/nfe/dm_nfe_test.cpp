@@ -15,6 +15,7 @@
 #include "platform/db/testing/isql.h"
 #include "platform/db/transaction.h"
 #include "shared/xmlzip/xml_zip.h"
+#include "platform/db/testing/consulta.h"
 
 namespace packages::nfe {
 namespace {
@@ -34,15 +35,7 @@ class DmNfeTest : public ::testing::Test {
     s.Execute();
     t.Commit();
   }
-  int64_t Conta(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement s(t, sql);
-    s.Execute();
-    s.Fetch();
-    const int64_t n = s.Get(0).IsNull() ? 0 : s.Get(0).AsInteger();
-    t.Commit();
-    return n;
-  }
+  int64_t Conta(const std::string& sql) { return platform::db::testing::Conta(host_.Conexao(), sql); }
   std::string Blob(const std::string& sql) {
     db::Transaction t(host_.Conexao());
     db::Statement s(t, sql);

@@ -10,6 +10,7 @@
 #include "packages/common/testing/test_host.h"
 #include "packages/nfe/testing/notas_exemplo.h"
 #include "platform/core/date_time.h"
+#include "platform/db/testing/consulta.h"
 
 namespace packages::nfe {
 namespace {
@@ -42,14 +43,7 @@ class ExclusaoNfeTest : public ::testing::Test {
                                                              "ORDER BY N.NTFI_ID");
     t.Commit();
   }
-  int64_t Conta(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement s(t, sql);
-    s.Execute();
-    const int64_t n = s.Fetch() ? s.GetInt(0).value_or(0) : -1;
-    t.Commit();
-    return n;
-  }
+  int64_t Conta(const std::string& sql) { return platform::db::testing::Conta(host_.Conexao(), sql); }
   std::string Log(int id) {
     db::Transaction t(host_.Conexao());
     db::Statement s(t, "SELECT NTFI_VALIDACAO FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID");

@@ -14,6 +14,7 @@
 #include "packages/nfe/testing/notas_exemplo.h"
 #include "platform/core/date_time.h"
 #include "platform/db/testing/isql.h"
+#include "platform/db/testing/consulta.h"
 
 namespace packages::nfe {
 namespace {
@@ -38,14 +39,7 @@ class InutilizacaoNumerosTest : public ::testing::Test {
     d.justificativa = "FALTA D'AGUA NO ESTOQUE";
     return d;
   }
-  int64_t Conta(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement s(t, sql);
-    s.Execute();
-    const int64_t n = s.Fetch() ? s.GetInt(0).value_or(0) : -1;
-    t.Commit();
-    return n;
-  }
+  int64_t Conta(const std::string& sql) { return platform::db::testing::Conta(host_.Conexao(), sql); }
   std::vector<std::string> Alertas() {
     std::vector<std::string> textos;
     for (const auto& a : host_.Dialogs().Alertas()) textos.push_back(a.mensagem);

@@ -14,6 +14,7 @@
 #include "shared/omie_client/omie_interface.h"
 #include "shared/omie_client/testing/fake_omie.h"
 #include "shared/saibweb/saib_web_interface.h"
+#include "platform/db/testing/consulta.h"
 
 namespace packages::tillopen {
 namespace {
@@ -39,13 +40,7 @@ class TillOpenBase : public ::testing::Test {
     host_->Reconecta();
     return out;
   }
-  int64_t Conta(const std::string& sql) {
-    db::Transaction t(host_->Conexao());
-    db::Statement s(t, sql);
-    s.Execute();
-    s.Fetch();
-    return s.GetInt64(0).value_or(-1);
-  }
+  int64_t Conta(const std::string& sql) { return platform::db::testing::Conta(host_->Conexao(), sql); }
   TFuncoes& f() { return host_->Funcoes(); }
 
   std::unique_ptr<TestHost> host_;

@@ -10,6 +10,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/test_application.h"
+#include "platform/db/testing/consulta.h"
 
 namespace packages::tillopen {
 namespace {
@@ -31,13 +32,7 @@ class TftillopenTest : public ::testing::Test {
   }
   ~TftillopenTest() override { unsetenv("VAREJON_MAC_ADDRESS"); }
   void Executa(const std::string& sql) { db::ExecuteAutoCommit(host_->Conexao(), sql); }
-  int64_t Conta(const std::string& sql) {
-    db::Transaction t(host_->Conexao());
-    db::Statement s(t, sql);
-    s.Execute();
-    s.Fetch();
-    return s.GetInt64(0).value_or(-1);
-  }
+  int64_t Conta(const std::string& sql) { return platform::db::testing::Conta(host_->Conexao(), sql); }
   // Types `fundo` and presses OK on the shown form.
   void Abre(const char* fundo) {
     auto abertura = host_->Abre("Tftillopen", "", [&](QWidget* form) {

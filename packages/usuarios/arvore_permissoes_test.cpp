@@ -6,6 +6,7 @@
 #include "packages/usuarios/perfis.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/db/testing/consulta.h"
 
 namespace packages::usuarios {
 namespace {
@@ -63,13 +64,7 @@ class ArvoreTest : public ::testing::Test {
     }
     return s;
   }
-  int64_t Conta(const std::string& sql) {
-    db::Transaction t(host_->Conexao());
-    db::Statement st(t, sql);
-    st.Execute();
-    st.Fetch();
-    return st.Get(0).AsInteger();
-  }
+  int64_t Conta(const std::string& sql) { return platform::db::testing::Conta(host_->Conexao(), sql); }
 
   std::unique_ptr<testing::TestHost> host_;
   std::unique_ptr<TdmUsuario> dm_;

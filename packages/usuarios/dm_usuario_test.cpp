@@ -7,6 +7,7 @@
 #include "packages/common/testing/test_host.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/db/testing/consulta.h"
 
 namespace packages::usuarios {
 namespace {
@@ -25,13 +26,7 @@ class UsuarioTest : public ::testing::Test {
     dm_ = std::make_unique<TdmUsuario>(host_->Funcoes());
   }
   void Executa(const std::string& sql) { db::ExecuteAutoCommit(host_->Conexao(), sql); }
-  int64_t Conta(const std::string& sql) {
-    db::Transaction t(host_->Conexao());
-    db::Statement st(t, sql);
-    st.Execute();
-    st.Fetch();
-    return st.Get(0).AsInteger();
-  }
+  int64_t Conta(const std::string& sql) { return platform::db::testing::Conta(host_->Conexao(), sql); }
   std::string Texto(const std::string& sql) {
     db::Transaction t(host_->Conexao());
     db::Statement st(t, sql);

@@ -18,6 +18,7 @@
 #include "packages/nfe/dm_nfe.h"
 #include "packages/nfe/emissao_nfe.h"
 #include "packages/nfe/testing/notas_exemplo.h"
+#include "platform/db/testing/consulta.h"
 #include "shared/xmlzip/xml_zip.h"
 
 namespace packages::nfe::testes {
@@ -59,15 +60,7 @@ class FixtureEventos : public ::testing::Test {
                                    ") ORDER BY N.NTFI_ID");
     t.Commit();
   }
-  db::Value Valor(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement s(t, sql);
-    s.Execute();
-    db::Value v;
-    if (s.Fetch()) v = s.Get(0);
-    t.Commit();
-    return v;
-  }
+  db::Value Valor(const std::string& sql) { return platform::db::testing::PrimeiroValor(host_.Conexao(), sql); }
   db::Value Coluna(int id, const std::string& coluna) {
     return Valor("SELECT " + coluna + " FROM NOTAS_FISCAIS WHERE NTFI_ID = " + std::to_string(id));
   }

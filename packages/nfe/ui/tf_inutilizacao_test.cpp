@@ -20,6 +20,7 @@
 #include "packages/nfe/ui/tf_contingencia.h"
 #include "packages/nfe/ui/tf_exclusao.h"
 #include "packages/nfe/ui/tf_inutilizacao.h"
+#include "platform/db/testing/consulta.h"
 
 namespace packages::nfe::ui {
 namespace {
@@ -36,14 +37,7 @@ class DialogosNfeTest : public ::testing::Test {
     ::nfe::teste::ConfigurarCertificado(c);
     fake_.Configurar(c);
   }
-  int64_t Conta(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement s(t, sql);
-    s.Execute();
-    const int64_t n = s.Fetch() ? s.GetInt(0).value_or(0) : -1;
-    t.Commit();
-    return n;
-  }
+  int64_t Conta(const std::string& sql) { return platform::db::testing::Conta(host_.Conexao(), sql); }
   template <typename T>
   static T* Filho(QWidget* form, const char* nome) {
     T* w = form->findChild<T*>(nome);

@@ -16,6 +16,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/isql.h"
 #include "platform/db/transaction.h"
+#include "platform/db/testing/consulta.h"
 
 namespace packages::usuarios::ui {
 namespace {
@@ -61,13 +62,7 @@ class CadUsuarioTest : public ::testing::Test {
     host_.Reconecta();
     return out;
   }
-  int64_t Conta(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement s(t, sql);
-    s.Execute();
-    s.Fetch();
-    return s.GetInt64(0).value_or(-1);
-  }
+  int64_t Conta(const std::string& sql) { return platform::db::testing::Conta(host_.Conexao(), sql); }
   // Types a new user's basic data.
   static void Preenche(TfCad_Usuario& form, const char* nome, const char* login, const char* senha) {
     form.edtNome()->setText(nome);

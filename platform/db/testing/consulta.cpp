@@ -1,0 +1,28 @@
+#include "platform/db/testing/consulta.h"
+
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace platform::db::testing {
+
+Value PrimeiroValor(Connection& conexao, const std::string& sql) {
+  Transaction t(conexao);
+  Statement s(t, sql);
+  s.Execute();
+  Value v;
+  if (s.Fetch()) v = s.Get(0);
+  t.Commit();
+  return v;
+}
+
+int64_t Conta(Connection& conexao, const std::string& sql) {
+  Transaction t(conexao);
+  Statement s(t, sql);
+  s.Execute();
+  int64_t n = -1;
+  if (s.Fetch()) n = s.Get(0).IsNull() ? 0 : s.Get(0).AsInteger();
+  t.Commit();
+  return n;
+}
+
+}  // namespace platform::db::testing
