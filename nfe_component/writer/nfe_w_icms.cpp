@@ -293,7 +293,9 @@ void TNFeW::EscritorICMS::Grupo51() {
   D2(kVBC, icms_.vBC);
   Taxa(kPICMS, icms_.pICMS);
   D2(kVICMSOp, icms_.vICMSOp);
-  Taxa(kPDif, icms_.pDif);
+  // Before 4.00 the deferral rate had to lie between 1 and 100: a note
+  // without deferral leaves it out instead of being refused for a zero.
+  Taxa(kPDif, icms_.pDif, v4_ ? 1 : 0);
   D2(kVICMSDif, icms_.vICMSDif);
   D2(kVICMS, icms_.vICMS);
   if (v4_ && TemFCP()) TrioFCP();

@@ -134,6 +134,31 @@ const CasoICMS kCasos[] = {
      "<ICMS><ICMS51><orig>0</orig><CST>51</CST><pRedBC>0.0000</pRedBC><vBC>100.00</vBC>"
      "<pICMS>18.0000</pICMS><vICMSOp>18.00</vICMSOp><pDif>100.0000</pDif>"
      "<vICMSDif>18.00</vICMSDif><vICMS>0.00</vICMS></ICMS51></ICMS>"},
+    {"Cst51Layout310WithoutDeferralLeavesTheRateOut", 3.10, crtRegimeNormal,
+     [](TNFe&, TICMS& i) {
+       i.CST = cst51; i.vBC = C("100"); i.pICMS = C("18"); i.vICMSOp = C("18"); i.vICMS = C("18");
+     },
+     Nada,
+     "<ICMS><ICMS51><orig>0</orig><CST>51</CST><modBC>3</modBC><pRedBC>0.0000</pRedBC><vBC>100.00</vBC>"
+     "<pICMS>18.0000</pICMS><vICMSOp>18.00</vICMSOp><vICMSDif>0.00</vICMSDif><vICMS>18.00</vICMS>"
+     "</ICMS51></ICMS>"},
+    {"Cst51Layout310WithDeferralKeepsTheRate", 3.10, crtRegimeNormal,
+     [](TNFe&, TICMS& i) {
+       i.CST = cst51; i.vBC = C("100"); i.pICMS = C("18"); i.vICMSOp = C("18"); i.pDif = C("50");
+       i.vICMSDif = C("9"); i.vICMS = C("9");
+     },
+     Nada,
+     "<ICMS><ICMS51><orig>0</orig><CST>51</CST><modBC>3</modBC><pRedBC>0.0000</pRedBC><vBC>100.00</vBC>"
+     "<pICMS>18.0000</pICMS><vICMSOp>18.00</vICMSOp><pDif>50.0000</pDif><vICMSDif>9.00</vICMSDif>"
+     "<vICMS>9.00</vICMS></ICMS51></ICMS>"},
+    {"Cst51Layout400KeepsAZeroDeferralRate", 4.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) {
+       i.CST = cst51; i.vBC = C("100"); i.pICMS = C("18"); i.vICMSOp = C("18"); i.vICMS = C("18");
+     },
+     Nada,
+     "<ICMS><ICMS51><orig>0</orig><CST>51</CST><modBC>3</modBC><pRedBC>0.0000</pRedBC><vBC>100.00</vBC>"
+     "<pICMS>18.0000</pICMS><vICMSOp>18.00</vICMSOp><pDif>0.0000</pDif><vICMSDif>0.00</vICMSDif>"
+     "<vICMS>18.00</vICMS></ICMS51></ICMS>"},
     {"Cst60WithNothingRetainedHoldsOrigAndCst", 4.00, crtRegimeNormal,
      [](TNFe&, TICMS& i) { i.CST = cst60; }, Nada,
      "<ICMS><ICMS60><orig>0</orig><CST>60</CST></ICMS60></ICMS>"},

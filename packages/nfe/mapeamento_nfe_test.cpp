@@ -162,11 +162,12 @@ TEST_F(MapeamentoTest, TheThreeTenLayoutPassesItsSchema) {
     GTEST_SKIP() << "the 3.10 schema is not in the tree";
   }
   Executa("UPDATE CONF_NFE SET CNFE_VERSAO_PROTOCOLO = 0 WHERE CNFE_EMPR_ID = 1");
+  // The sample's items are CST 00, 20 and 51; the 51 item defers nothing.
   NotaRegimeNormal(951);
-  // The 3.10 writer puts a zero pDif into ICMS51, which that schema refuses.
-  Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_CST_ICMS = '00' WHERE NTIT_NTFI_ID = 951");
   const std::string xml = EmiteNFe(951);
   ConfereAssinaturaESchema(xml, "nfe_v3.10.xsd");
+  EXPECT_EQ(XPath(xml, "infNFe/det/imposto/ICMS/ICMS51/CST"), "51");
+  EXPECT_EQ(XPath(xml, "infNFe/det/imposto/ICMS/ICMS51/pDif"), "");
   EXPECT_EQ(XPath(xml, "infNFe/det/prod/cEAN"), "||7891000315507");
 }
 
