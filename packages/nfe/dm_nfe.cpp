@@ -15,6 +15,7 @@
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
 #include "shared/xmlzip/xml_zip.h"
+#include "packages/nfe/zip_local.h"
 
 namespace packages::nfe {
 
@@ -122,6 +123,7 @@ TdmNfe::TdmNfe(TFuncoes& funcoes)
       cdsNotaManual("NOTAS_FISCAIS", {"NTFI_ID", "NTFI_EMPR_ID"}),
       cdsNotaManual_Pgto("NOTAS_FISCAIS_ACERTOS", {"NFAC_ID", "NFAC_NTFI_EMPR_ID"}),
       cdsCartaCorrecao("NOTAS_FISCAIS_CORRECOES", {"NTFC_ID", "NTFC_EMPR_ID"}),
+      cdsPesq_Nota("NOTAS_FISCAIS", {"NTFI_ID", "NTFI_EMPR_ID"}),
       funcoes_(funcoes),
       fiscalNFe_(std::make_unique<::nfe::TFiscalNFe>()) {
   std::string modelo = (std::filesystem::path(TFuncoes::GetTempDirectory()) / "nfe-XXXXXX").string();
@@ -146,6 +148,18 @@ TdmNfe::TdmNfe(TFuncoes& funcoes)
   cdsCartaCorrecao.OnReconcileError = [this](platform::db::DataSet&, const platform::db::ApplyConflict&) {
     funcoes_.Alerta("Erro ao gravar carta de correção!", 0);
   };
+  // Notes leave only through ExcluirNotaFiscal, which removes the items and
+  // installments with them; a delete on the list would orphan those.
+  cdsNotaFiscal.BeforeDelete = [](platform::db::DataSet&, size_t) { return false; };
+  // The printouts' fixed layout (centimetres of the report designer as millimetres).
+  danfeNFe_.margemInferior = danfeNFe_.margemSuperior = danfeNFe_.margemEsquerda = danfeNFe_.margemDireita = 7.0;
+  danfeNFCe_.margemInferior = danfeNFCe_.margemSuperior = 8.0;
+  danfeNFCe_.margemEsquerda = 6.0;
+  danfeNFCe_.margemDireita = 5.1;
+  danfeNFCe_.sistema = "Varejon Sistemas Comerciais";
+  danfeNFCe_.tipoDanfe = ::nfe::tiSemGeracao;
+  danfeNFCe_.fonteItens = "Lucida Console";
+  danfeNFCe_.alturaFonteItens = 9;
   auto& geral = fiscalNFe_->Configuracoes().Geral();
   geral.SetFormatoAlerta(::nfe::kFormatoAlertaPadrao);
   geral.SetValidarDigest(false);
@@ -272,6 +286,32 @@ void TdmNfe::AdicionaLog(std::string_view mensagem) {
 void TdmNfe::LimpaArquivo(const std::filesystem::path& arquivo) {
   std::error_code ec;
   std::filesystem::remove(arquivo, ec);
+}
+
+void TdmNfe::CancelaEdicao() {
+  editando_ = false;
+  cdsNotaFiscal.CancelUpdates();
+}
+
+void TdmNfe::ExportXML(const std::string& pasta) { (void)UnLoadXML({}, false, pasta); }
+
+void TdmNfe::ComprimirXML_(const std::filesystem::path& arquivo) {
+  if (!std::filesystem::is_regular_file(arquivo)) return;
+  std::filesystem::path container = arquivo;
+  container.replace_extension(".zip");
+  shared::Comprimir(container, {arquivo});
+}
+
+bool TdmNfe::LocalZipFile(const std::string& origem, const std::string& destino) {
+  try {
+    if (!TFuncoes::HaveAccessToCreate(origem, true, 100) || !TFuncoes::HaveAccessToCreate(destino, true, 100)) {
+      return false;
+    }
+    ::packages::nfe::LocalZipFile(origem, destino);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 void TdmNfe::LoadXML(std::string_view arquivo, bool cancelamento) {
@@ -499,6 +539,44 @@ int64_t TdmNfe::GetLastNSU() {
     }
   }
   return lastNsu_;
+}
+
+int64_t TdmNfe::GetGenerator(std::string_view nome) {
+  const std::string gerador = "GEN_" + std::string(nome) + "_" + std::to_string(funcoes_.Emp_ID());
+  if (!funcoes_.GeneratorExiste(nome)) {
+    try {
+      funcoes_.SetGenerator(gerador, 0);
+    } catch (const platform::db::DbError&) {
+      // Another workstation may have created it meanwhile; the read below
+      // reports a generator that is really missing.
+    }
+  }
+  return funcoes_.GetGenerator(gerador);
+}
+
+bool TdmNfe::SetGenerator(std::string_view nome, int64_t valor) {
+  try {
+    funcoes_.SetGenerator("GEN_" + std::string(nome) + "_" + std::to_string(funcoes_.Emp_ID()), valor);
+    return true;
+  } catch (const platform::db::DbError&) {
+    return false;
+  }
+}
+
+bool TdmNfe::Commit() { return funcoes_.Commit(); }
+
+bool TdmNfe::Rollback() { return funcoes_.Rollback(); }
+
+void TdmNfe::AbrePesq_Nota() {
+  Abre(cdsPesq_Nota,
+       "SELECT N.NTFI_ID, N.NTFI_EMPR_ID, N.NTFI_DEST_NOME, N.NTFI_SERIE_NOTA, N.NTFI_NUMERO_NOTA, "
+       "N.NTFI_DTA_CADASTRO,\n"
+       "  CAST(CASE N.NTFI_SITUACAO_NFE WHEN 0 THEN 'Aguardando' WHEN 1 THEN 'Validada' WHEN 2 THEN 'Assinada'\n"
+       "    WHEN 3 THEN 'Transmitida' WHEN 4 THEN 'Cancelada' WHEN 5 THEN 'Rejeitada' ELSE '' END AS VARCHAR(12))\n"
+       "    SITUACAO_NOTA\n"
+       "FROM NOTAS_FISCAIS N WHERE N.NTFI_EMPR_ID = :EMPR_ID\n"
+       "ORDER BY N.NTFI_NUMERO_NOTA, N.NTFI_SERIE_NOTA DESC",
+       {{"EMPR_ID", funcoes_.Emp_ID()}});
 }
 
 void TdmNfe::SetLastNSU(int64_t nsu) {

@@ -40,6 +40,19 @@ struct ConfiguracaoDanfe {
   bool expandeLogoMarca = false;
   std::string pastaPdf;
   bool mostraPreview = true;
+  // Fixed at creation, as the module's two printouts are laid out: page
+  // margins in millimetres, the system line of the page foot, the decimal
+  // places of quantities, unit values and rates, and the item-line font.
+  double margemInferior = 0;
+  double margemSuperior = 0;
+  double margemEsquerda = 0;
+  double margemDireita = 0;
+  std::string sistema;
+  int casasQuantidade = 2;
+  int casasValorUnitario = 2;
+  int casasAliquota = 2;
+  std::string fonteItens;  // "" for the printout's own
+  int alturaFonteItens = 0;
 };
 
 class TdmNfe {
@@ -73,6 +86,10 @@ class TdmNfe {
   // The current note's correction letters (NOTAS_FISCAIS_CORRECOES), by
   // letter number; a new row gets its key, company, note, user and date.
   platform::db::DataSet cdsCartaCorrecao;
+  // The note search list: id, recipient, series, number, registration date
+  // and the search label SITUACAO_NOTA ("Transmitida" for 3, none for 6).
+  platform::db::DataSet cdsPesq_Nota;
+  void AbrePesq_Nota();
   // Row of cdsNotaFiscal that is the current note.
   size_t NotaAtual() const { return notaAtual_; }
   void SetNotaAtual(size_t linha) { notaAtual_ = linha; }
@@ -107,6 +124,8 @@ class TdmNfe {
   // edit); while a mailbox command runs, collects the message into WindowsReturn.
   void AdicionaLog(std::string_view mensagem);
   bool PreValidacaoNota() const { return true; }
+  // Drops the pending change of the note list and leaves edit.
+  void CancelaEdicao();
 
   // ---- XML containers -----------------------------------------------------------
   // Packs temp folder + trimmed `arquivo` (its cancellation name with the flag)
@@ -126,6 +145,15 @@ class TdmNfe {
   // Reloads cdsCartaCorrecao with the current note's letters, ordered by
   // letter number (the last row is the last letter).
   void AbreCartasCorrecao();
+  // Writes the current note's XML into `pasta` under the name its container
+  // holds. Throws XmlZipError.
+  void ExportXML(const std::string& pasta);
+  // Packs an existing file into a container beside it with the extension
+  // ".zip" (both kept); nothing when the file is missing. Throws XmlZipError.
+  static void ComprimirXML_(const std::filesystem::path& arquivo);
+  // Packs `origem` into the ZIP `destino` (e-mail attachments). False when
+  // either path may not be written or on any failure.
+  bool LocalZipFile(const std::string& origem, const std::string& destino);
 
   // ---- Lookups and checks -----------------------------------------------------------
   // NTFI_ID of the company's note (number, series, model 0 NF-e incl. null / 1 NFC-e); 0 when none.
@@ -158,6 +186,16 @@ class TdmNfe {
   // The last NSU of the distribution query, read once from "LAST_NSU".
   int64_t GetLastNSU();
   void SetLastNSU(int64_t nsu);
+  // The company's generator "GEN_" + nome + "_" + company, created when
+  // missing: its value / restarted at `valor` (false when that fails).
+  // Throws std::invalid_argument for a name that is not plain.
+  int64_t GetGenerator(std::string_view nome);
+  bool SetGenerator(std::string_view nome, int64_t valor);
+  // The helper's StartCommit transaction, ended with the descriptor given.
+  void SetTransacao(int32_t descritor) { transacao_ = descritor; }
+  int32_t Transacao() const { return transacao_; }
+  bool Commit();
+  bool Rollback();
 
   // ---- Number voiding and emission form ------------------------------------------------
   // Inserts the INUTILIZACAO_NFE row of a range the authority voided (key from
@@ -231,6 +269,7 @@ class TdmNfe {
   ConfiguracaoDanfe danfeNFCe_;
   std::optional<std::vector<std::pair<std::string, std::string>>> ncm_;
   int64_t lastNsu_ = -1;
+  int32_t transacao_ = 0;
 };
 
 }  // namespace packages::nfe

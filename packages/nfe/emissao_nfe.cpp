@@ -398,6 +398,13 @@ void EmissaoNfe::ImprimirDanfeNFe() {
     const ConfiguracaoDanfe& conf = tipo == 1 ? dm_.DanfeNFCe() : dm_.DanfeNFe();
     opcoes.TipoDANFE = conf.tipoDanfe;
     opcoes.Logo = conf.logo;
+    opcoes.MargemSuperior = conf.margemSuperior;
+    opcoes.MargemInferior = conf.margemInferior;
+    opcoes.MargemEsquerda = conf.margemEsquerda;
+    opcoes.MargemDireita = conf.margemDireita;
+    opcoes.CasasQuantidade = conf.casasQuantidade;
+    opcoes.CasasValorUnitario = conf.casasValorUnitario;
+    if (!conf.sistema.empty()) opcoes.Sistema = conf.sistema;
     const platform::db::Value& hora = dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), "NTFI_DTA_HORA_NFE");
     opcoes.Protocolo = Aparar(Texto("NTFI_NUM_PROTOCOLO_NFE")) + " " +
                        (hora.IsNull() ? std::string()

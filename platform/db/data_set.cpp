@@ -236,6 +236,7 @@ void DataSet::Post(size_t row) {
 }
 
 void DataSet::Delete(size_t row) {
+  if (BeforeDelete && !BeforeDelete(*this, row)) return;
   const size_t raw = Raw(row);
   Row r = std::move(rows_[raw]);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(raw));

@@ -160,6 +160,9 @@ class DataSet {
 
   // Called by Post (also the implicit ones of ApplyUpdates).
   std::function<void(DataSet&, size_t row)> BeforePost;
+  // Asked by Delete before it removes a row: false keeps the row (the
+  // delete is dropped without a word).
+  std::function<bool(DataSet&, size_t row)> BeforeDelete;
 
  private:
   struct Field {
