@@ -19,6 +19,10 @@
 #include "platform/db/transaction.h"
 #include "shared/xmlzip/xml_zip.h"
 
+// Under AddressSanitizer freed blocks wait in a quarantine of up to 256 MB,
+// which would read as growth of the peak; a small one shows the export's own.
+extern "C" [[gnu::used]] const char* __asan_default_options() { return "quarantine_size_mb=1"; }
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
