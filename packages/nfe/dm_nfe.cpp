@@ -123,6 +123,7 @@ TdmNfe::TdmNfe(TFuncoes& funcoes)
       cdsNotaManual("NOTAS_FISCAIS", {"NTFI_ID", "NTFI_EMPR_ID"}),
       cdsNotaManual_Pgto("NOTAS_FISCAIS_ACERTOS", {"NFAC_ID", "NFAC_NTFI_EMPR_ID"}),
       cdsCartaCorrecao("NOTAS_FISCAIS_CORRECOES", {"NTFC_ID", "NTFC_EMPR_ID"}),
+      cdsContingencia("NOTAS_FISCAIS_CONTINGENCIA", {"NTFC_ID", "NTFC_EMPR_ID"}),
       cdsPesq_Nota("NOTAS_FISCAIS", {"NTFI_ID", "NTFI_EMPR_ID"}),
       funcoes_(funcoes),
       fiscalNFe_(std::make_unique<::nfe::TFiscalNFe>()) {
@@ -136,7 +137,8 @@ TdmNfe::TdmNfe(TFuncoes& funcoes)
   cdsNotaFiscal.OnReconcileError = [this](platform::db::DataSet&, const platform::db::ApplyConflict& c) {
     funcoes_.Alerta(c.message, 2);
   };
-  cdsCartaCorrecao.OnNewRecord = [this](platform::db::DataSet& ds, size_t linha) {
+  // Both tables take their ids from the correction letters' sequence.
+  const auto novoRegistroDaNota = [this](platform::db::DataSet& ds, size_t linha) {
     const int32_t empresa = funcoes_.Emp_ID();
     ds.Set(linha, "NTFC_ID", funcoes_.ObterSequenciaId("NOTAS_FISCAIS_CORRECOES", std::to_string(empresa)));
     ds.Set(linha, "NTFC_EMPR_ID", empresa);
@@ -145,9 +147,13 @@ TdmNfe::TdmNfe(TFuncoes& funcoes)
     ds.Set(linha, "NTFC_DTA_CADASTRO", platform::db::Timestamp{TFuncoes::DataServidor(*funcoes_.Conexao(), true)});
     ds.Set(linha, "NTFC_USER_ID", funcoes_.Usr_ID());
   };
-  cdsCartaCorrecao.OnReconcileError = [this](platform::db::DataSet&, const platform::db::ApplyConflict&) {
+  cdsCartaCorrecao.OnNewRecord = novoRegistroDaNota;
+  cdsContingencia.OnNewRecord = novoRegistroDaNota;
+  const auto erroAoGravar = [this](platform::db::DataSet&, const platform::db::ApplyConflict&) {
     funcoes_.Alerta("Erro ao gravar carta de correção!", 0);
   };
+  cdsCartaCorrecao.OnReconcileError = erroAoGravar;
+  cdsContingencia.OnReconcileError = erroAoGravar;
   // Notes leave only through ExcluirNotaFiscal, which removes the items and
   // installments with them; a delete on the list would orphan those.
   cdsNotaFiscal.BeforeDelete = [](platform::db::DataSet&, size_t) { return false; };
@@ -314,17 +320,23 @@ bool TdmNfe::LocalZipFile(const std::string& origem, const std::string& destino)
   }
 }
 
-void TdmNfe::LoadXML(std::string_view arquivo, bool cancelamento) {
-  std::string nome = Aparar(arquivo);
-  if (cancelamento) nome = NomeCancelamento(nome);
+std::optional<std::string> TdmNfe::EmpacotaDaPastaTemp(const std::string& nome) const {
   if (!platform::IsPlainFileName(nome)) throw shared::XmlZipError("Nome de arquivo inválido: " + nome);
   const std::filesystem::path arquivoXml = pastaTemp_ / nome;
   const std::filesystem::path container = arquivoXml.string() + ".Zip";
   Limpeza limpeza({container, arquivoXml});
-  if (!std::filesystem::exists(arquivoXml)) return;
+  if (!std::filesystem::exists(arquivoXml)) return std::nullopt;
   shared::Comprimir(container, {arquivoXml});
-  cdsNotaFiscal.Set(notaAtual_, cancelamento ? "NTFI_XML_CANCELAMENTO" : "NTFI_XML",
-                    platform::db::Binary{shared::ReadFileBytes(container)});
+  return shared::ReadFileBytes(container);
+}
+
+void TdmNfe::LoadXML(std::string_view arquivo, bool cancelamento) {
+  std::string nome = Aparar(arquivo);
+  if (cancelamento) nome = NomeCancelamento(nome);
+  if (auto bytes = EmpacotaDaPastaTemp(nome)) {
+    cdsNotaFiscal.Set(notaAtual_, cancelamento ? "NTFI_XML_CANCELAMENTO" : "NTFI_XML",
+                      platform::db::Binary{std::move(*bytes)});
+  }
 }
 
 std::string TdmNfe::UnLoadXML(std::string_view, bool cancelamento, const std::string& pasta) {
@@ -347,6 +359,21 @@ void TdmNfe::SalvaXmlCartadeCorrecao(const std::string& xml, const std::filesyst
   shared::WriteFileReplacing(caminho, xml);
   shared::Comprimir(container, {caminho});
   cdsCartaCorrecao.Set(linha, "NTFC_XML", platform::db::Binary{shared::ReadFileBytes(container)});
+}
+
+void TdmNfe::LoadXMLContingencia(std::string_view arquivo, size_t linha) {
+  if (auto bytes = EmpacotaDaPastaTemp(Aparar(arquivo))) {
+    cdsContingencia.Set(linha, "NTFC_XML", platform::db::Binary{std::move(*bytes)});
+  }
+}
+
+void TdmNfe::AbreContingencias() {
+  Abre(cdsContingencia,
+       "SELECT NTFC_ID, NTFC_EMPR_ID, NTFC_NTFI_ID, NTFC_NTFI_EMPR_ID, NTFC_FORMA_EMISSAO, NTFC_DESCRICAO, NTFC_XML,\n"
+       "  NTFC_DTA_CADASTRO, NTFC_USER_ID FROM NOTAS_FISCAIS_CONTINGENCIA\n"
+       "WHERE NTFC_NTFI_ID = :NTFI_ID AND NTFC_NTFI_EMPR_ID = :NTFI_EMPR_ID ORDER BY NTFC_ID",
+       {{"NTFI_ID", cdsNotaFiscal.Get(notaAtual_, "NTFI_ID")},
+        {"NTFI_EMPR_ID", cdsNotaFiscal.Get(notaAtual_, "NTFI_EMPR_ID")}});
 }
 
 void TdmNfe::AbreCartasCorrecao() {

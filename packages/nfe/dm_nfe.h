@@ -86,6 +86,10 @@ class TdmNfe {
   // The current note's correction letters (NOTAS_FISCAIS_CORRECOES), by
   // letter number; a new row gets its key, company, note, user and date.
   platform::db::DataSet cdsCartaCorrecao;
+  // The current note's contingency records (NOTAS_FISCAIS_CONTINGENCIA); a new
+  // row is filled like a new correction letter.
+  platform::db::DataSet cdsContingencia;
+  void AbreContingencias();
   // The note search list: id, recipient, series, number, registration date
   // and the search label SITUACAO_NOTA ("Transmitida" for 3, none for 6).
   platform::db::DataSet cdsPesq_Nota;
@@ -142,6 +146,10 @@ class TdmNfe {
   // container into NTFC_XML of row `linha` of cdsCartaCorrecao; both files
   // are removed afterwards, also on failure. Throws XmlZipError.
   void SalvaXmlCartadeCorrecao(const std::string& xml, const std::filesystem::path& caminho, size_t linha);
+  // Packs temp folder + trimmed `arquivo` into a container and puts it into
+  // NTFC_XML of row `linha` of cdsContingencia; a missing file leaves the
+  // column alone; both files are removed afterwards. Throws XmlZipError.
+  void LoadXMLContingencia(std::string_view arquivo, size_t linha);
   // Reloads cdsCartaCorrecao with the current note's letters, ordered by
   // letter number (the last row is the last letter).
   void AbreCartasCorrecao();
@@ -247,6 +255,10 @@ class TdmNfe {
   bool PreencheDadosNFCe(::nfe::TFiscalNFe& componente, std::string& falha);
 
  private:
+  // Packs temp folder + `nome` (a plain file name) into a container and
+  // returns its bytes; nullopt when the file is not there. Both files are
+  // removed afterwards, also on failure.
+  std::optional<std::string> EmpacotaDaPastaTemp(const std::string& nome) const;
   class Consultas;
   void Abre(platform::db::DataSet& ds, const std::string& sql, const platform::db::Params& params);
   ::nfe::mapeamento::DadosNota LeDadosNota();

@@ -181,6 +181,37 @@ TEST_F(DmNfeTest, ContainersAndFilesAreRemovedAlsoWhenStoringFails) {
   EXPECT_EQ(entradas[0].data, "<canc/>");
 }
 
+TEST_F(DmNfeTest, AContingencyRecordIsFilledLikeALetterAndTakesItsXmlFromTheTempFolder) {
+  Nota(904, 19, 1, 6, 0);
+  dm_->AbreNota(904);
+  dm_->AbreContingencias();
+  ASSERT_EQ(dm_->cdsContingencia.RowCount(), 0u);
+  const size_t linha = dm_->cdsContingencia.Append();
+  EXPECT_EQ(dm_->cdsContingencia.Get(linha, "NTFC_NTFI_ID").AsInteger(), 904);
+  EXPECT_EQ(dm_->cdsContingencia.Get(linha, "NTFC_EMPR_ID").AsInteger(), 1);
+  EXPECT_FALSE(dm_->cdsContingencia.Get(linha, "NTFC_ID").IsNull());
+  dm_->cdsContingencia.Set(linha, "NTFC_FORMA_EMISSAO", 9);
+  // A missing file leaves the column alone; a present one is packed and removed.
+  dm_->LoadXMLContingencia("offline.xml", linha);
+  EXPECT_TRUE(dm_->cdsContingencia.Get(linha, "NTFC_XML").IsNull());
+  std::ofstream(dm_->GetTempDir() + "offline.xml", std::ios::binary) << "<NFe>offline</NFe>";
+  dm_->LoadXMLContingencia(" offline.xml ", linha);
+  EXPECT_TRUE(ArquivosTemp().empty());
+  EXPECT_THROW(dm_->LoadXMLContingencia("../offline.xml", linha), shared::XmlZipError);
+  {
+    db::Transaction t(host_.Conexao());
+    ASSERT_TRUE(dm_->cdsContingencia.ApplyUpdates(t).Ok());
+    t.Commit();
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_CONTINGENCIA WHERE NTFC_NTFI_ID = 904 AND NTFC_FORMA_EMISSAO = 9 "
+                  "AND NTFC_USER_ID = 1"),
+            1);
+  const auto entradas =
+      shared::DescomprimirBytes(Blob("SELECT NTFC_XML FROM NOTAS_FISCAIS_CONTINGENCIA WHERE NTFC_NTFI_ID = 904"));
+  ASSERT_EQ(entradas.size(), 1u);
+  EXPECT_EQ(entradas[0].data, "<NFe>offline</NFe>");
+}
+
 TEST_F(DmNfeTest, NotesAreFoundByNumberSeriesAndModelWithNullCountingAsNfe) {
   Nota(910, 50, 1, 3, std::nullopt);
   Nota(911, 51, 1, 3, 1);
