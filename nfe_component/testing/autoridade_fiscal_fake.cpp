@@ -360,7 +360,21 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
             std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
             "</dhRecbto><chNFe>" + chave + "</chNFe>" +
             (achado != estado_->protocolos.end() ? achado->second : std::string()) +
-            (evento != estado_->eventos.end() ? evento->second : std::string()) + "</retConsSitNFe>";
+            (evento != estado_->eventos.end() ? evento->second : std::string());
+    for (const EventoRoteiro& e : roteiro.eventos) {
+      const std::string seq = std::to_string(e.nSeqEvento);
+      const std::string inf = "<tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic><cOrgao>35</cOrgao><cStat>135"
+                              "</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>" + chave +
+                              "</chNFe><tpEvento>" + e.tpEvento + "</tpEvento><nSeqEvento>" + seq +
+                              "</nSeqEvento><dhRegEvento>" + e.dhRegEvento + "</dhRegEvento><nProt>" + e.nProt +
+                              "</nProt>";
+      corpo += "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID" + e.tpEvento + chave +
+               (seq.size() < 2 ? "0" : "") + seq + "\"><cOrgao>35</cOrgao><tpAmb>" + tpAmb + "</tpAmb><chNFe>" + chave +
+               "</chNFe><tpEvento>" + e.tpEvento + "</tpEvento><nSeqEvento>" + seq +
+               "</nSeqEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento>" + inf +
+               "</infEvento></retEvento></procEventoNFe>";
+    }
+    corpo += "</retConsSitNFe>";
   } else if (pedido.servico == "NFeInutilizacao4") {
     const int cStat = invalido ? cStatInvalido : roteiro.cStat.value_or(102);
     const std::string xMotivo = invalido ? xMotivoInvalido

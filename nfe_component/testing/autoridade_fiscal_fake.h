@@ -26,6 +26,15 @@ class TFiscalNFe;
 
 namespace nfe::teste {
 
+// An event the situation query reports for the note (a correction letter by
+// default), besides the cancellations the fake registered itself.
+struct EventoRoteiro {
+  std::string tpEvento = "110110";
+  int nSeqEvento = 1;
+  std::string nProt;
+  std::string dhRegEvento;  // "yyyy-mm-ddThh:mm:ss-03:00"
+};
+
 // One scripted reply of a service; unset fields keep the computed values.
 struct Roteiro {
   std::optional<int> cStatLote;  // retEnviNFe cStat (104 by default)
@@ -44,6 +53,8 @@ struct Roteiro {
   std::string ultNSU;
   // Close the connection without answering.
   bool derrubarConexao = false;
+  // Situation query answers: further events, in this order after the recorded ones.
+  std::vector<EventoRoteiro> eventos;
 };
 
 // What the fake received in one request.

@@ -10,6 +10,7 @@
 #include "nfe_component/webservices/web_services.h"
 #include "platform/core/date_time.h"
 #include "platform/core/dialogs.h"
+#include "shared/funcoes/aguarde.h"
 #include "shared/xmlzip/xml_zip.h"
 
 namespace packages::nfe {
@@ -81,41 +82,47 @@ std::vector<int32_t> EmissaoNfe::EnviarSelecionadas(const std::vector<size_t>& m
   dm_.AtualizaDadosConfig();
   const platform::db::Value& serieConf = dm_.cdsConf_Nfe.Get(0, "CNFE_SERIE_NOTA");
   const int64_t serieNotas = serieConf.IsNull() ? -1 : std::stoll(platform::db::FormatValue(serieConf));
-  for (size_t linha : marcadas) {
-    dm_.SetNotaAtual(linha);
-    // The list may be stale: another workstation or the transmitter may
-    // have sent the note since it was loaded.
-    const int situacao = dm_.SituacaoGravada();
-    if (situacao == 3 || situacao == 4 || situacao < 0) continue;
-    processadas.push_back(Inteiro("NTFI_ID"));
-    if (Inteiro("NTFI_SERIE_NOTA", -1) != serieNotas) {
-      dm_.StatusNota("Editar");
-      dm_.AdicionaLog(std::string("NFe não Transmitida") + kCrLf +
-                      "Série da Nota Fiscal Inválida para a Forma de Emissão NORMAL");
-      dm_.GravarSeNaoFinalizada();
-      continue;
-    }
-    dm_.StatusNota("Editar");
-    autorizadaAgora_ = false;
-    try {
-      const int tipo = Inteiro("NTFI_TIPO_NFE", -1);
-      if (Inteiro("NTFI_NUMERO_NOTA", 0) == -1) {
-        dm_.cdsNotaFiscal.Set(dm_.NotaAtual(), "NTFI_NUMERO_NOTA", f.BuscaProximoNumeroNotaFiscal(tipo));
-      }
-      if (OnAguarde) OnAguarde("Enviando Nota:" + std::to_string(Inteiro("NTFI_NUMERO_NOTA")));
-      if (tipo == 0) {
-        EnviarNFe();
-      } else if (tipo == 1) {
-        EnviarNFCe(dm_.FiscalNFe());
+  {
+    // Shown over a backdrop while the notes go out; hidden before printing.
+    shared::Aguarde aguarde(f, "", true);
+    for (size_t linha : marcadas) {
+      dm_.SetNotaAtual(linha);
+      // The list may be stale: another workstation or the transmitter may
+      // have sent the note since it was loaded.
+      const int situacao = dm_.SituacaoGravada();
+      if (situacao == 3 || situacao == 4 || situacao < 0) continue;
+      processadas.push_back(Inteiro("NTFI_ID"));
+      if (Inteiro("NTFI_SERIE_NOTA", -1) != serieNotas) {
+        dm_.StatusNota("Editar");
+        dm_.AdicionaLog(std::string("NFe não Transmitida") + kCrLf +
+                        "Série da Nota Fiscal Inválida para a Forma de Emissão NORMAL");
+        dm_.GravarSeNaoFinalizada();
+        continue;
       }
       dm_.StatusNota("Editar");
-      if (!autorizadaAgora_) AjustaDatasSemEnvio();
-    } catch (...) {
-      dm_.StatusNota("Editar");
+      autorizadaAgora_ = false;
+      try {
+        const int tipo = Inteiro("NTFI_TIPO_NFE", -1);
+        if (Inteiro("NTFI_NUMERO_NOTA", 0) == -1) {
+          dm_.cdsNotaFiscal.Set(dm_.NotaAtual(), "NTFI_NUMERO_NOTA", f.BuscaProximoNumeroNotaFiscal(tipo));
+        }
+        const std::string aguardeTexto = "Enviando Nota:" + std::to_string(Inteiro("NTFI_NUMERO_NOTA"));
+        f.MSGAguarde(aguardeTexto, true, true);
+        if (OnAguarde) OnAguarde(aguardeTexto);
+        if (tipo == 0) {
+          EnviarNFe();
+        } else if (tipo == 1) {
+          EnviarNFCe(dm_.FiscalNFe());
+        }
+        dm_.StatusNota("Editar");
+        if (!autorizadaAgora_) AjustaDatasSemEnvio();
+      } catch (...) {
+        dm_.StatusNota("Editar");
+        dm_.GravarSeNaoFinalizada();
+        throw;
+      }
       dm_.GravarSeNaoFinalizada();
-      throw;
     }
-    dm_.GravarSeNaoFinalizada();
   }
   ImprimirAutorizadas(marcadas);
   return processadas;
@@ -384,31 +391,52 @@ void EmissaoNfe::ConsultarSelecionadas(const std::vector<size_t>& marcadas) {
 
 // ---- Printing ------------------------------------------------------------------------
 
+::nfe::OpcoesDanfe EmissaoNfe::CarregaParaDanfe(::nfe::TFiscalNFe& componente, std::string& caminho) {
+  componente.NotasFiscais().Clear();
+  caminho = dm_.UnLoadXML(Texto("NTFI_ARQUIVO_XML"), false);
+  componente.NotasFiscais().LoadFromFile(caminho, false);
+  const int tipo = Inteiro("NTFI_TIPO_NFE", -1);
+  if (tipo == 0 || tipo == 1) Configura(componente, tipo == 1);
+  ::nfe::OpcoesDanfe opcoes;
+  const ConfiguracaoDanfe& conf = tipo == 1 ? dm_.DanfeNFCe() : dm_.DanfeNFe();
+  opcoes.TipoDANFE = conf.tipoDanfe;
+  opcoes.Logo = conf.logo;
+  opcoes.MargemSuperior = conf.margemSuperior;
+  opcoes.MargemInferior = conf.margemInferior;
+  opcoes.MargemEsquerda = conf.margemEsquerda;
+  opcoes.MargemDireita = conf.margemDireita;
+  opcoes.CasasQuantidade = conf.casasQuantidade;
+  opcoes.CasasValorUnitario = conf.casasValorUnitario;
+  if (!conf.sistema.empty()) opcoes.Sistema = conf.sistema;
+  const platform::db::Value& hora = dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), "NTFI_DTA_HORA_NFE");
+  opcoes.Protocolo = Aparar(Texto("NTFI_NUM_PROTOCOLO_NFE")) + " " +
+                     (hora.IsNull() ? std::string()
+                                    : platform::FormatDateTime("dd/mm/yyyy hh:mm:ss", hora.AsTimestamp().value));
+  return opcoes;
+}
+
+std::string EmissaoNfe::GeraArquivosSelecionadas(const std::vector<size_t>& marcadas, bool pdf) {
+  ::nfe::TFiscalNFe& componente = dm_.FiscalNFe();
+  for (size_t linha : marcadas) {
+    dm_.SetNotaAtual(linha);
+    if (dm_.cdsNotaFiscal.Get(linha, "NTFI_XML").IsNull() || Aparar(Texto("NTFI_ARQUIVO_XML")).empty()) continue;
+    if (!pdf) {
+      (void)dm_.UnLoadXML(Texto("NTFI_ARQUIVO_XML"), false);
+      continue;
+    }
+    std::string caminho;
+    const ::nfe::OpcoesDanfe opcoes = CarregaParaDanfe(componente, caminho);
+    (void)::nfe::ImprimirDANFEPDF(componente.NotasFiscais().Items(0).NFe(), opcoes, dm_.GetTempDir());
+  }
+  return dm_.GetTempDir();
+}
+
 void EmissaoNfe::ImprimirDanfeNFe() {
   ::nfe::TFiscalNFe& componente = dm_.FiscalNFe();
   std::string caminho;
   try {
-    componente.NotasFiscais().Clear();
-    caminho = dm_.UnLoadXML(Texto("NTFI_ARQUIVO_XML"), false);
-    componente.NotasFiscais().LoadFromFile(caminho, false);
-    const int tipo = Inteiro("NTFI_TIPO_NFE", -1);
-    if (tipo == 0 || tipo == 1) Configura(componente, tipo == 1);
+    const ::nfe::OpcoesDanfe opcoes = CarregaParaDanfe(componente, caminho);
     TdmNfe::LimpaArquivo(caminho);
-    ::nfe::OpcoesDanfe opcoes;
-    const ConfiguracaoDanfe& conf = tipo == 1 ? dm_.DanfeNFCe() : dm_.DanfeNFe();
-    opcoes.TipoDANFE = conf.tipoDanfe;
-    opcoes.Logo = conf.logo;
-    opcoes.MargemSuperior = conf.margemSuperior;
-    opcoes.MargemInferior = conf.margemInferior;
-    opcoes.MargemEsquerda = conf.margemEsquerda;
-    opcoes.MargemDireita = conf.margemDireita;
-    opcoes.CasasQuantidade = conf.casasQuantidade;
-    opcoes.CasasValorUnitario = conf.casasValorUnitario;
-    if (!conf.sistema.empty()) opcoes.Sistema = conf.sistema;
-    const platform::db::Value& hora = dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), "NTFI_DTA_HORA_NFE");
-    opcoes.Protocolo = Aparar(Texto("NTFI_NUM_PROTOCOLO_NFE")) + " " +
-                       (hora.IsNull() ? std::string()
-                                      : platform::FormatDateTime("dd/mm/yyyy hh:mm:ss", hora.AsTimestamp().value));
     if (destino_ == nullptr) throw std::runtime_error("Nenhuma impressora definida.");
     destino_->Imprimir(componente.NotasFiscais().Items(0).NFe(), opcoes);
     dm_.AdicionaLog("Danfe impresso");

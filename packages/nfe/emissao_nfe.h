@@ -47,7 +47,7 @@ class EmissaoNfe {
   std::function<void(::nfe::TFiscalNFe&)> AposConfigurar;
   // The DANFE destination (not owned); none: printing logs the failure.
   void SetDestinoDanfe(DestinoDanfe* destino) { destino_ = destino; }
-  // Shown while the pass runs: "Enviando Nota:<number>".
+  // Told each wait text the pass shows ("Enviando Nota:<number>").
   std::function<void(const std::string&)> OnAguarde;
 
   // The send pass over the rows `marcadas` of cdsNotaFiscal; afterwards the
@@ -73,6 +73,10 @@ class EmissaoNfe {
   void ImprimirDanfeNFe();
   // Prints the marked rows with status 3 or 6.
   void ImprimirSelecionadas(const std::vector<size_t>& marcadas);
+  // Writes the stored XML of each marked row into the temporary folder and,
+  // with `pdf`, its DANFE as "<key>-nfe.pdf" beside it; returns the folder.
+  // A row with nothing stored is passed over.
+  std::string GeraArquivosSelecionadas(const std::vector<size_t>& marcadas, bool pdf);
 
  private:
   void Configura(::nfe::TFiscalNFe& componente, bool nfce);
@@ -81,6 +85,9 @@ class EmissaoNfe {
   // emission form. Throws when the file cannot be written or stored.
   void GravaXmlDaNota(::nfe::TFiscalNFe& componente, bool assinado);
   void ImprimirAutorizadas(const std::vector<size_t>& marcadas);
+  // Loads the current row's stored XML into the component configured for its
+  // model; the DANFE settings of that model with the row's protocol line.
+  ::nfe::OpcoesDanfe CarregaParaDanfe(::nfe::TFiscalNFe& componente, std::string& caminho);
   void RecarregaLinha();
   // Status 0, sign, 2, validate, 1; false after logging a failure.
   bool AssinaEValida(::nfe::TFiscalNFe& componente);

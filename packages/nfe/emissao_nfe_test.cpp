@@ -138,6 +138,12 @@ TEST_F(EmissaoNfeTest, MarkedNfeAndNfceAreNumberedAuthorisedStoredAsNfeProcAndPr
   const auto processadas = emissao_->EnviarSelecionadas({0, 1});
   EXPECT_EQ(processadas, (std::vector<int32_t>{950, 960}));
   EXPECT_EQ(aguarde, (std::vector<std::string>{"Enviando Nota:701", "Enviando Nota:41"}));
+  // The wait box: opened blank over the backdrop, told each note, closed.
+  std::vector<std::string> caixa;
+  for (const auto& a : host_.Dialogs().Aguardes()) {
+    caixa.push_back((a.mostrar ? "+" : "-") + a.texto + (a.mostrar && a.fundo ? "#" : ""));
+  }
+  EXPECT_EQ(caixa, (std::vector<std::string>{"+#", "+Enviando Nota:701#", "+Enviando Nota:41#", "-"}));
 
   for (int id : {950, 960}) {
     SCOPED_TRACE(id);
@@ -214,6 +220,41 @@ TEST_F(EmissaoNfeTest, FailuresAreLoggedAndLeaveTheNoteWhereItStopped) {
   EXPECT_TRUE(pdf_.Impressos().empty());
 }
 
+TEST_F(EmissaoNfeTest, AStoreRefusedAfterAuthorisationKeepsNumberKeyAndXmlAndTheQueryRepairsIt) {
+  // The database refuses any row reaching status 3 while the switch is on.
+  exemplo_.Executa("CREATE TABLE TESTE_RECUSA (ATIVA INTEGER)");
+  exemplo_.Executa("INSERT INTO TESTE_RECUSA VALUES (1)");
+  exemplo_.Executa("CREATE EXCEPTION TESTE_GRAVACAO_RECUSADA 'Gravação recusada'");
+  exemplo_.Executa(
+      "CREATE TRIGGER TESTE_RECUSA_AUTORIZADA FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
+      "IF (NEW.NTFI_SITUACAO_NFE = 3 AND EXISTS (SELECT 1 FROM TESTE_RECUSA WHERE ATIVA = 1)) THEN "
+      "EXCEPTION TESTE_GRAVACAO_RECUSADA; END");
+  NotaNFe(950);
+  host_.Funcoes().SetGenerator("GEN_NFE_1", 300);
+  Lista();
+  emissao_->EnviarSelecionadas({0});
+
+  EXPECT_EQ(Pedidos("NFeAutorizacao4"), 1u);
+  EXPECT_NE(Alertas().find("Gravação recusada"), std::string::npos) << Alertas();
+  const LinhaNota guardada = Le(950);
+  EXPECT_EQ(guardada.situacao, 1);
+  EXPECT_EQ(guardada.numero, 301);
+  ASSERT_EQ(guardada.chave.size(), 44u);
+  EXPECT_EQ(guardada.arquivo, guardada.chave + "-nfe.xml");
+  EXPECT_NE(Xml(guardada).find("<Signature"), std::string::npos);
+  EXPECT_TRUE(pdf_.Impressos().empty());
+
+  exemplo_.Executa("UPDATE TESTE_RECUSA SET ATIVA = 0");
+  Lista();
+  emissao_->ConsultarSelecionadas({0});
+  const LinhaNota reparada = Le(950);
+  EXPECT_EQ(reparada.situacao, 3) << reparada.log;
+  EXPECT_EQ(reparada.numero, 301);
+  EXPECT_EQ(reparada.chave, guardada.chave);
+  EXPECT_FALSE(reparada.protocolo.empty());
+  ConfereProcessado(Xml(reparada));
+}
+
 TEST_F(EmissaoNfeTest, QueryRepairsALostAnswerAndTellsOtherOutcomesWithoutChangingTheNote) {
   NotaNFe(950);
   Lista();
@@ -228,7 +269,13 @@ TEST_F(EmissaoNfeTest, QueryRepairsALostAnswerAndTellsOtherOutcomesWithoutChangi
     bool queda;
     int situacao;
     const char* inicio;
+    std::vector<::nfe::teste::EventoRoteiro> eventos = {};
+    const char* fim = "";
   };
+  // A correction letter registered after another: the last one is told.
+  const std::vector<::nfe::teste::EventoRoteiro> cartas = {
+      {"110110", 1, "135260000000001", "2026-12-09T10:00:00-03:00"},
+      {"110110", 2, "135260000000002", "2026-12-10T14:30:05-03:00"}};
   const Caso casos[] = {
       {110, false, 1, "Consulta NF-e Realizada\r\n-----------------------------------------------------\r\nStatus:    110"},
       {217, false, 1, "Consulta NF-e Realizada\r\n-----------------------------------------------------\r\nStatus:    217"},
@@ -241,6 +288,9 @@ TEST_F(EmissaoNfeTest, QueryRepairsALostAnswerAndTellsOtherOutcomesWithoutChangi
                       "\r\nStatus:    150"},
       {101, false, 4, "Consulta NF-e Realizada com Sucesso\r\n-----------------------------------------------------"
                       "\r\nStatus:    101"},
+      {100, false, 3, "Consulta NF-e Realizada com Sucesso\r\n-----------------------------------------------------"
+                      "\r\nStatus:    100", cartas,
+       "\r\nCarta de correção anexada a NFe protocolo 135260000000002 na data 10/12/2026 às 14:30:05."},
   };
   exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_CHAVE_ACESSO_NFE = NULL WHERE NTFI_ID = 950");
   for (const Caso& c : casos) {
@@ -248,12 +298,19 @@ TEST_F(EmissaoNfeTest, QueryRepairsALostAnswerAndTellsOtherOutcomesWithoutChangi
     ::nfe::teste::Roteiro r;
     r.cStat = c.cStat;
     r.falhaSoap = c.queda;
+    r.eventos = c.eventos;
     fake_.ProximaResposta("NFeConsultaProtocolo4", r);
     Lista();
     emissao_->ConsultarSelecionadas({0});
     const LinhaNota l = Le(950);
     EXPECT_EQ(l.situacao, c.situacao);
     EXPECT_EQ(l.log.find(c.inicio), l.log.find("\r\n") + 2) << l.log.substr(0, 400);
+    const std::string ultimo = l.log.substr(0, l.log.find(std::string(108, '_')) - 2);
+    if (*c.fim) {
+      EXPECT_TRUE(ultimo.ends_with(c.fim)) << ultimo;
+    } else {
+      EXPECT_EQ(ultimo.find("Carta de correção"), std::string::npos) << ultimo;
+    }
     if (c.situacao != 1) {
       ConfereProcessado(Xml(l));
       EXPECT_EQ(l.protocolo, antes.protocolo);

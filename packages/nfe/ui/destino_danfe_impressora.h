@@ -1,9 +1,14 @@
-// The DANFE destination of a workstation: the printer, through the
-// printouts' printer layer, with the preview the settings ask for unless the
-// printout runs without anyone at the screen. UI thread.
+// The DANFE destination of a workstation: the printer (QPrinter), through
+// the printouts' printer layer, with the preview the settings ask for unless
+// the printout runs without anyone at the screen. A preview closed without
+// printing is a failure the caller logs. UI thread.
 #pragma once
 
+#include <functional>
+
 #include "packages/nfe/emissao_nfe.h"
+
+class QPrinter;
 
 namespace packages::nfe::ui {
 
@@ -14,6 +19,8 @@ class DestinoDanfeImpressora : public DestinoDanfe {
   explicit DestinoDanfeImpressora(bool preview) : preview_(preview) {}
   void SetPreview(bool preview) { preview_ = preview; }
   void Imprimir(const ::nfe::TNFe& nota, const ::nfe::OpcoesDanfe& opcoes) override;
+  // Called with the printer before drawing (tests send it to a PDF file).
+  std::function<void(QPrinter&)> PrepararImpressora;
 
  private:
   bool preview_;

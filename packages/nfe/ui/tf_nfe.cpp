@@ -18,12 +18,15 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
+#include <tuple>
 
 #include "packages/common/form_registry.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/nfe/ui/destino_danfe_impressora.h"
 #include "packages/nfe/ui/painel_notas_emitidas.h"
 #include "packages/nfe/ui/tf_cancelamento.h"
+#include "packages/nfe/ui/tf_exclusao.h"
 #include "platform/core/dialogs.h"
 #include "platform/db/transaction.h"
 
@@ -61,6 +64,21 @@ class ModeloNotas : public QSortFilterProxyModel {
   TfNfe& form_;
 };
 
+// Runs an action on each double click of a widget.
+class DuploClique : public QObject {
+ public:
+  DuploClique(QWidget& alvo, std::function<void()> acao) : QObject(&alvo), acao_(std::move(acao)) {
+    alvo.installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* evento) override {
+    if (evento->type() == QEvent::MouseButtonDblClick) acao_();
+    return false;
+  }
+
+ private:
+  std::function<void()> acao_;
+};
+
 QPushButton* Botao(const char* nome, const char* texto, QWidget* pai, QBoxLayout* layout) {
   auto* b = new QPushButton(texto, pai);
   b->setObjectName(nome);
@@ -93,27 +111,9 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
   auto* ferramentas = Botao("btnSolicitacoes", "Ferramentas", Panel1(), topo);
   pmOpcoes_Notas_ = new QMenu(this);
   pmOpcoes_Notas_->setObjectName("pmOpcoes_Notas");
-  for (const char* texto : {"Ativar/Desativar Contingência", "Inutilização de Número de Notas", "-",
-                            "Exportação de XML (Periodo/Número)", "Exportar XML (Selecionados)", "-",
-                            "Nova Carta de Correção", "Imprimir Carta de Correção", "Exportar Xml Carta de Correção",
-                            "-", "Consultar Notas Emitidas Para Meu CNPJ", "-", "Alterar Informações Adicionais", "-",
-                            "Relatório Gerencial Nfe"}) {
-    if (std::string_view(texto) == "-") {
-      pmOpcoes_Notas_->addSeparator();
-    } else {
-      QAction* a = pmOpcoes_Notas_->addAction(QString::fromUtf8(texto));
-      if (std::string_view(texto) == "Exportar XML (Selecionados)") {
-        a->setObjectName("ExportarXMLTestes1");
-        connect(a, &QAction::triggered, this, [this] { Acao([this] { ExportarXMLSelecionados(); }); });
-      }
-      if (std::string_view(texto) == "Consultar Notas Emitidas Para Meu CNPJ") {
-        a->setObjectName("ConsultarNotasEmitidasParaMeuCNPJ1");
-        connect(a, &QAction::triggered, this,
-                [this] { Acao([this] { panelNotasEmitidas_->ConsultarNotasEmitidasParaMeuCNPJ1Click(); }); });
-      }
-    }
-  }
+  ferramentas_ = new MenuFerramentas(*this, *pmOpcoes_Notas_);
   connect(ferramentas, &QPushButton::clicked, this, [this, ferramentas] {
+    if (FuncBasico()->ProcessarMensagens) FuncBasico()->ProcessarMensagens();
     pmOpcoes_Notas_->popup(ferramentas->mapToGlobal(QPoint(ferramentas->width() - 110, ferramentas->height())));
   });
 
@@ -125,7 +125,22 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
   edtSelecionadas_->setObjectName("edtSelecionadas");
   edtSelecionadas_->setReadOnly(true);
   barra->insertWidget(1, edtSelecionadas_);
-  int pos = 2;
+  // Hidden tool buttons; a double click on "Selecionadas" shows or hides them.
+  for (auto [nome, texto, pdf] : {std::tuple{"btnXML", "Xml", false}, std::tuple{"btnPDF", "Pdf", true}}) {
+    auto* b = new QPushButton(texto, Panel3());
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    b->hide();
+    barra->insertWidget(2, b);
+    connect(b, &QPushButton::clicked, this, [this, pdf] { Acao([this, pdf] { GeraArquivos(pdf); }); });
+  }
+  new DuploClique(*lblSelecao, [this] {
+    for (const char* nome : {"btnXML", "btnPDF"}) {
+      auto* b = findChild<QPushButton*>(nome);
+      b->setVisible(b->isHidden());
+    }
+  });
+  int pos = 4;
   const auto botaoBarra = [&](const char* nome, const char* texto) {
     auto* b = new QPushButton(QString::fromUtf8(texto), Panel3());
     b->setObjectName(nome);
@@ -133,13 +148,16 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
     barra->insertWidget(pos++, b);
     return b;
   };
-  botaoBarra("btnZozerirorad", "&Status Serviço");
+  connect(botaoBarra("btnZozerirorad", "&Status Serviço"), &QPushButton::clicked, this,
+          [this] { Acao([this] { ferramentas_->Executa("&Status Serviço"); }); });
   connect(botaoBarra("btnEnviarNfe", "&Enviar NF-e"), &QPushButton::clicked, this,
           [this] { Acao([this] { btnEnviarNfeClick(); }); });
   connect(botaoBarra("btnConsultaNFe", "Consul&ta NF-e"), &QPushButton::clicked, this,
           [this] { Acao([this] { btnConsultaNFeClick(); }); });
-  botaoBarra("btnCancelarNfe", "&Cancelar NF-e");
-  botaoBarra("btnExcluirNfe", "&Excluir NF-e");
+  connect(botaoBarra("btnCancelarNfe", "&Cancelar NF-e"), &QPushButton::clicked, this,
+          [this] { Acao([this] { btnCancelarNfeClick(); }); });
+  connect(botaoBarra("btnExcluirNfe", "&Excluir NF-e"), &QPushButton::clicked, this,
+          [this] { Acao([this] { btnExcluirNfeClick(); }); });
   connect(botaoBarra("btnImprimirDanfe", "Imprimir &Danfe"), &QPushButton::clicked, this,
           [this] { Acao([this] { btnImprimirDanfeClick(); }); });
   connect(findChild<QPushButton*>("btnEmailNFe"), &QPushButton::clicked, this,
@@ -157,21 +175,16 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
   grade->addWidget(new QLabel("&Nota Fiscal", painel), 0, 0);
   grade->addWidget(edtNotaFiscal_, 0, 1);
   grade->addWidget(edtDesc_Nota_, 0, 2);
+  auto* localiza = new QPushButton("...", painel);
+  localiza->setObjectName("btnLocaliza_Nota");
+  grade->addWidget(localiza, 0, 3);
   auto* adic = new QPushButton("+", painel);
   adic->setObjectName("btnAdic_Nota");
-  grade->addWidget(adic, 0, 3);
-  connect(adic, &QPushButton::clicked, this, [this] {
-    if (edtNotaFiscal_->text().trimmed().isEmpty()) {
-      FuncBasico()->Alerta("Informe uma Nota a ser atribuido à lista.", platform::kAlertaInformacao);
-      return;
-    }
-    AddListaNota(edtNotaFiscal_->text().toStdString(), edtDesc_Nota_->text().toStdString());
-    edtNotaFiscal_->clear();
-    edtDesc_Nota_->clear();
-  });
+  grade->addWidget(adic, 0, 4);
+  buscaNota_ = new BuscaNotaFiscal(*this, *edtNotaFiscal_, *edtDesc_Nota_, *localiza, *adic);
   lstAgrupadoNota_ = new QListWidget(painel);
   lstAgrupadoNota_->setObjectName("lstAgrupadoNota");
-  grade->addWidget(lstAgrupadoNota_, 1, 0, 1, 4);
+  grade->addWidget(lstAgrupadoNota_, 1, 0, 1, 5);
   const char* nomesDatas[6] = {"edtData_Cad_Ini", "edtData_Cad_Fim", "edtData_Emissao_Ini",
                                "edtData_Emissao_Fim", "edtData_Saida_Ini", "edtData_Saida_Fim"};
   const char* titulos[3] = {"Data Cadastro", "Data Emissão", "Data Saida"};
@@ -197,7 +210,7 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
     sl->addWidget(r);
   }
   rdgSituacaoNota_->button(0)->setChecked(true);
-  grade->addWidget(situacoes, 0, 4, 5, 1);
+  grade->addWidget(situacoes, 0, 5, 5, 1);
   auto* filtrar = new QPushButton("&Filtrar", painel);
   filtrar->setObjectName("btnFiltrar");
   auto* limpar = new QPushButton("&Limpar", painel);
@@ -245,6 +258,9 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
   ordem_->setSourceModel(dsGrid());
   grdBasico()->setModel(ordem_.get());
   grdBasico()->horizontalHeader()->setSectionsClickable(true);
+  grdBasico()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grdBasico(), &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { pmOpcoes_Notas_->popup(grdBasico()->viewport()->mapToGlobal(p)); });
   connect(grdBasico()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaPorColuna(c); });
   connect(grdBasico(), &QTableView::clicked, this, [this](const QModelIndex& i) {
     if (i.column() != 0 || !i.isValid()) return;
@@ -341,9 +357,7 @@ void TfNfe::HabilitaBotoes(int situacao) {
   findChild<QPushButton*>("btnSolicitacoes")->setEnabled(b.ferramentas);
   findChild<QPushButton*>("btnZozerirorad")->setEnabled(b.status);
   findChild<QPushButton*>("btnConsultaNFe")->setEnabled(b.consulta);
-  const auto acoes = pmOpcoes_Notas_->actions();
-  acoes[1]->setEnabled(b.inutilizacao);
-  acoes[2]->setEnabled(b.inutilizacao);
+  ferramentas_->HabilitaInutilizacao(b.inutilizacao);
 }
 
 QColor TfNfe::CorLinha(size_t linha) const {
@@ -567,6 +581,89 @@ void ConfiguraPeloHost(TfNfe& form, QWidget* mainForm) {
     const auto fn = std::any_cast<std::function<void(::nfe::TFiscalNFe&)>>(configurar->Valor());
     form.Emissao().AposConfigurar = fn;
     form.NotasEmitidas().Distribuicao().AposConfigurar = fn;
+  }
+}
+
+void TfNfe::btnCancelarNfeClick() {
+  if (!dm_->PreValidacaoNota()) return;
+  TFuncoes& f = *FuncBasico();
+  const bool comando = !f.WindowsParams().empty();
+  const std::vector<size_t> marcadas = Marcadas();
+  if (marcadas.empty()) {
+    if (comando) {
+      f.SetWindowsReturn("Nenhuma nota fiscal foi selecionada.");
+    } else {
+      f.Alerta("Nenhuma Nota Fiscal foi selecionada", platform::kAlertaInformacao);
+    }
+    return;
+  }
+  if (comando) {
+    AbrirCancelamento(*dm_, *emissao_, marcadas, TFuncoes::Buscar_Coluna(f.WindowsParams(), 5), this);
+    return;
+  }
+  setEnabled(false);
+  struct Reabilita {
+    TfNfe* f;
+    ~Reabilita() { f->setEnabled(true); }
+  } reabilita{this};
+  AbrirCancelamento(*dm_, *emissao_, marcadas, {}, this);
+  AtualizaNotas();
+  SelecionaNotas();
+}
+
+void TfNfe::btnExcluirNfeClick() {
+  if (!dm_->PreValidacaoNota()) return;
+  TFuncoes& f = *FuncBasico();
+  const std::vector<size_t> marcadas = Marcadas();
+  if (marcadas.empty()) {
+    f.Alerta("Nenhuma Nota Fiscal foi selecionada.", platform::kAlertaInformacao);
+    return;
+  }
+  if (marcadas.size() > 1) {
+    f.Alerta("Selecione apenas uma nota para excluir.", platform::kAlertaInformacao);
+    return;
+  }
+  // The marked note is the one the dialog deletes, so it is the one checked.
+  const auto& situacao = dm_->cdsNotaFiscal.Get(marcadas[0], "NTFI_SITUACAO_NFE");
+  if (!situacao.IsNull() && situacao.AsInteger() >= 3) {
+    f.Alerta("Não é possível excluir notas Canceladas, Transmitidas ou Rejeitadas.", platform::kAlertaInformacao);
+    return;
+  }
+  dm_->AtualizaConfigFiscal();
+  if (dm_->FiscalNFe().Configuracoes().Geral().FormaEmissaoCodigo() != 1) {
+    f.Alerta("O Sistema esta em modo contingência", platform::kAlertaInformacao);
+    return;
+  }
+  setEnabled(false);
+  struct Reabilita {
+    TfNfe* f;
+    ~Reabilita() { f->setEnabled(true); }
+  } reabilita{this};
+  AbrirExclusao(*dm_, marcadas, this, emissao_->AposConfigurar);
+  AtualizaNotas();
+  SelecionaNotas();
+}
+
+void TfNfe::btnXMLClick() { GeraArquivos(false); }
+void TfNfe::btnPDFClick() { GeraArquivos(true); }
+
+void TfNfe::GeraArquivos(bool pdf) {
+  const std::vector<size_t> marcadas = Marcadas();
+  if (marcadas.empty()) {
+    FuncBasico()->Alerta("Nenhuma Nota Fiscal foi selecionada", platform::kAlertaInformacao);
+    return;
+  }
+  std::string pasta;
+  {
+    setEnabled(false);
+    struct Reabilita {
+      TfNfe* f;
+      ~Reabilita() { f->setEnabled(true); }
+    } reabilita{this};
+    pasta = emissao_->GeraArquivosSelecionadas(marcadas, pdf);
+  }
+  if (FuncBasico()->Perguntas() != nullptr) {
+    (void)FuncBasico()->Perguntas()->InputBox(pdf ? "PDF gerado" : "XML gerado", "Local", pasta);
   }
 }
 

@@ -3,8 +3,9 @@
 // counter edtSelecionadas), colours rows by status and binds the actions on
 // the marked notes to the emission road (send, query, print) and to the
 // e-mail and export of notes. Runs the command mailbox's command from its
-// command timer (ProcessadorComandosNfe) and holds the distribution view.
-// Most dialogs of the tool menu are not here yet. UI thread.
+// command timer (ProcessadorComandosNfe) and holds the distribution view;
+// the tool menu and the note-number filter live in their own classes.
+// UI thread.
 #pragma once
 
 #include <QColor>
@@ -18,6 +19,8 @@
 #include "packages/nfe/emissao_nfe.h"
 #include "packages/nfe/lista_notas.h"
 #include "packages/nfe/processador_comandos_nfe.h"
+#include "packages/nfe/ui/busca_nota_fiscal.h"
+#include "packages/nfe/ui/ferramentas_nfe.h"
 
 class QDateEdit;
 class QLineEdit;
@@ -43,6 +46,8 @@ class TfNfe : public packages::ui::TfBasico {
   TdmNfe& Dm() { return *dm_; }
   EmissaoNfe& Emissao() { return *emissao_; }
   EmailNfe& Email() { return *email_; }
+  MenuFerramentas& Ferramentas() { return *ferramentas_; }
+  BuscaNotaFiscal& BuscaNota() { return *buscaNota_; }
 
   // The filter panel as the controls hold it.
   FiltroNotas Filtro() const;
@@ -64,9 +69,19 @@ class TfNfe : public packages::ui::TfBasico {
   void btnLimparClick();
   void btnEnviarNfeClick();
   void btnConsultaNFeClick();
+  // "&Cancelar NF-e": the cancellation dialog over the marked notes; the
+  // list is reloaded and marked again afterwards (not under a mailbox command).
+  void btnCancelarNfeClick();
+  // "&Excluir NF-e": one marked note, not yet authorised, outside
+  // contingency, goes to the deletion dialog; the list is reloaded afterwards.
+  void btnExcluirNfeClick();
   void btnImprimirDanfeClick();
   void btnEmailNFeClick();
   void ExportarXMLSelecionados();
+  // "Xml" and "Pdf" (shown by a double click on "Selecionadas"): the marked
+  // notes' files in the temporary folder, whose path is shown afterwards.
+  void btnXMLClick();
+  void btnPDFClick();
 
   // Whether the local clock is past the certificate's expiry (tests set it).
   void SetCertificadoVencido(bool vencido) { certificadoVencido_ = vencido; }
@@ -95,6 +110,7 @@ class TfNfe : public packages::ui::TfBasico {
 
  private:
   void AtualizaContador();
+  void GeraArquivos(bool pdf);
   template <typename Fn>
   void Acao(Fn&& fn);
 
@@ -105,6 +121,8 @@ class TfNfe : public packages::ui::TfBasico {
   std::unique_ptr<DestinoDanfe> impressora_;
   PainelNotasEmitidas* panelNotasEmitidas_;
   std::unique_ptr<QSortFilterProxyModel> ordem_;
+  MenuFerramentas* ferramentas_ = nullptr;
+  BuscaNotaFiscal* buscaNota_ = nullptr;
   std::vector<bool> marcas_;
   bool certificadoVencido_ = false;
   int colunaOrdem_ = -1;

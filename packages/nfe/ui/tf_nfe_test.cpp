@@ -18,6 +18,7 @@
 
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
 #include "nfe_component/testing/componente_teste.h"
+#include "nfe_component/testing/conferencia_xml.h"
 #include "packages/common/testing/test_host.h"
 #include "packages/nfe/testing/notas_exemplo.h"
 
@@ -139,6 +140,9 @@ TEST_F(TfNfeTest, SendButtonAuthorisesTheMarkedNoteAndListsIt) {
     ::nfe::teste::ConfigurarCertificado(c);
     fake.Configurar(c);
   };
+  ::nfe::testes::PastaTemporaria pasta;
+  DestinoDanfePdf pdf(pasta.Caminho().string());
+  form_->Emissao().SetDestinoDanfe(&pdf);
   exemplo_.NotaRegimeNormal(950);
   exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 1 WHERE NTFI_ID = 950");
   form_->findChild<QButtonGroup*>()->button(7)->setChecked(true);
@@ -149,6 +153,7 @@ TEST_F(TfNfeTest, SendButtonAuthorisesTheMarkedNoteAndListsIt) {
   ASSERT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 1u);
   EXPECT_EQ(form_->Dm().cdsNotaFiscal.Get(0, "NTFI_SITUACAO_NFE").AsInteger(), 3);
   EXPECT_EQ(form_->findChild<QListWidget*>("lstAgrupadoNota")->count(), 1);
+  EXPECT_EQ(pdf.Impressos().size(), 1u);
 }
 
 }  // namespace

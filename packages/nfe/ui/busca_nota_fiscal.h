@@ -1,0 +1,51 @@
+// The note-number filter of the emission module's main form: edtNotaFiscal
+// (digits only; Enter adds the note or moves on, Esc closes the form,
+// Alt+Down looks up), the customer shown beside it, the lookup button and
+// "+", which put "<number> - <customer>" entries into the chosen-note list.
+// Notes are found in the company's search list cdsPesq_Nota. UI thread.
+#pragma once
+
+#include <QObject>
+#include <string>
+
+#include "platform/db/data_set.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace packages::nfe::ui {
+
+class TfNfe;
+
+class BuscaNotaFiscal : public QObject {
+ public:
+  BuscaNotaFiscal(TfNfe& form, QLineEdit& numero, QLineEdit& cliente, QPushButton& localiza, QPushButton& adiciona);
+
+  // The company's notes (number, customer, series) the lookups search.
+  platform::db::DataSet cdsPesq_Nota;
+  // Reopens cdsPesq_Nota for the helper's current company.
+  void ReabrePesquisa();
+
+  // Leaving the number edit after a change: the typed note joins the list
+  // when it exists; the edits are emptied either way.
+  void SaiDoNumero();
+  // The lookup button: the clerk picks a note in the search window.
+  void Localiza();
+  // "+": the typed note joins the list; without a number, an alert.
+  void Adiciona();
+  bool Modificado() const { return modificado_; }
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+ private:
+  void Limpa();
+
+  TfNfe& form_;
+  QLineEdit& numero_;
+  QLineEdit& cliente_;
+  QPushButton& localiza_;
+  bool modificado_ = false;
+};
+
+}  // namespace packages::nfe::ui

@@ -1,0 +1,422 @@
+// The main form offscreen on a real embedded database: the note-number
+// filter and its keys, the tool menu's rules and the frames its dialogs run
+// in, the hidden "Xml"/"Pdf" buttons, and the DANFE on the printer path
+// (with its preview) after a send against the fake authority.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+
+#include "nfe_component/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/componente_teste.h"
+#include "nfe_component/testing/conferencia_xml.h"
+#include "packages/common/testing/test_host.h"
+#include "packages/nfe/testing/notas_exemplo.h"
+#include "packages/nfe/ui/destino_danfe_impressora.h"
+#include "packages/nfe/ui/tf_cancelamento.h"
+#include "packages/nfe/ui/tf_exclusao.h"
+#include "packages/nfe/ui/tf_nfe.h"
+
+namespace packages::nfe::ui {
+namespace {
+
+// Closes the first visible dialog of type D once it shows; true when one did.
+template <typename D>
+bool FechaAoAbrir(const std::function<void()>& abre) {
+  bool visto = false;
+  QTimer::singleShot(50, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = dynamic_cast<D*>(w); d != nullptr && d->isVisible()) {
+        visto = true;
+        d->reject();
+      }
+    }
+  });
+  QTimer guarda;
+  guarda.setSingleShot(true);
+  QObject::connect(&guarda, &QTimer::timeout, [] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) d->reject();
+    }
+  });
+  guarda.start(10000);
+  abre();
+  return visto;
+}
+
+class TfNfeFerramentasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exemplo_.Configuracao();
+    form_ = std::make_unique<TfNfe>(host_.Funcoes());
+    // A dialog nobody expected fails the test instead of waiting forever.
+    QObject::connect(&vigia_, &QTimer::timeout, [] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) {
+          ADD_FAILURE() << "dialog left open: " << d->metaObject()->className();
+          d->reject();
+        }
+      }
+    });
+    vigia_.start(30000);
+  }
+  void Nota(int id, int numero, int situacao, const char* cliente = "Cliente") {
+    exemplo_.Executa("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_NUMERO_NOTA, NTFI_SITUACAO_NFE, "
+                     "NTFI_DEST_NOME) VALUES (:ID, 1, :NUM, :SIT, :NOME)",
+                     {{"ID", id}, {"NUM", numero}, {"SIT", situacao}, {"NOME", cliente}});
+  }
+  // Lists exactly the given notes (all statuses).
+  void Lista(std::initializer_list<const char*> numeros) {
+    form_->LimparFiltro();
+    for (const char* n : numeros) form_->AddListaNota(n, "x");
+    Botao("btnFiltrar")->click();
+  }
+  QPushButton* Botao(const char* nome) { return form_->findChild<QPushButton*>(nome); }
+  QLineEdit* Edit(const char* nome) { return form_->findChild<QLineEdit*>(nome); }
+  std::vector<std::string> Entradas() {
+    std::vector<std::string> e;
+    auto* lista = form_->findChild<QListWidget*>("lstAgrupadoNota");
+    for (int i = 0; i < lista->count(); ++i) e.push_back(lista->item(i)->text().toStdString());
+    return e;
+  }
+  std::string UltimoAlerta() {
+    const auto a = host_.Dialogs().Alertas();
+    return a.empty() ? std::string() : a.back().mensagem;
+  }
+
+  testing::TestHost host_;
+  exemplo::NotasExemplo exemplo_{host_.Conexao()};
+  std::unique_ptr<TfNfe> form_;
+  QTimer vigia_;
+};
+
+TEST_F(TfNfeFerramentasTest, NumberEditTakesDigitsAddsFoundNotesLooksUpAndClosesOnEsc) {
+  Nota(9001, 801, 0, "Cliente A - Filial");
+  Nota(9002, 802, 3, "Cliente B");
+  QLineEdit* numero = Edit("edtNotaFiscal");
+  form_->show();
+  numero->setFocus();
+
+  QTest::keyClicks(numero, "8x0-1");
+  EXPECT_EQ(numero->text(), "801");
+  QTest::keyClick(numero, Qt::Key_Return);
+  EXPECT_EQ(Entradas(), std::vector<std::string>{"801 - Cliente A - Filial"});
+  EXPECT_EQ(numero->text(), "");
+  EXPECT_EQ(Edit("edtDesc_Nota")->text(), "");
+
+  // A number no note carries adds nothing; the edits are emptied.
+  QTest::keyClicks(numero, "999");
+  QTest::keyClick(numero, Qt::Key_Return);
+  EXPECT_EQ(Entradas().size(), 1u);
+  EXPECT_EQ(numero->text(), "");
+
+  // Alt+Down: the clerk picks note 802 in the search window.
+  host_.Funcoes().OnEscolheRegistro = [](const platform::db::DataSet& ds) -> std::optional<size_t> {
+    for (size_t r = 0; r < ds.RowCount(); ++r) {
+      if (ds.Get(r, "NTFI_NUMERO_NOTA").AsInteger() == 802) return r;
+    }
+    return std::nullopt;
+  };
+  QTest::keyClick(numero, Qt::Key_Down, Qt::AltModifier);
+  EXPECT_EQ(numero->text(), "802");
+  EXPECT_EQ(Edit("edtDesc_Nota")->text(), "Cliente B");
+  EXPECT_TRUE(form_->BuscaNota().Modificado());
+  Botao("btnAdic_Nota")->click();
+  EXPECT_EQ(Entradas(), (std::vector<std::string>{"801 - Cliente A - Filial", "802 - Cliente B"}));
+  // Entries already there are not repeated; "+" without a number warns.
+  QTest::keyClicks(numero, "801");
+  QTest::keyClick(numero, Qt::Key_Enter);
+  EXPECT_EQ(Entradas().size(), 2u);
+  Botao("btnAdic_Nota")->click();
+  EXPECT_EQ(UltimoAlerta(), "Informe uma Nota a ser atribuido à lista.");
+
+  // The chosen entries filter the list; a name holding "-" keeps its number.
+  form_->findChild<QButtonGroup*>()->button(7)->setChecked(true);
+  Botao("btnFiltrar")->click();
+  EXPECT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 2u);
+
+  ASSERT_TRUE(form_->isVisible());
+  QTest::keyClick(numero, Qt::Key_Escape);
+  EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(TfNfeFerramentasTest, ToolMenuEnablesByStatusAndRunsEachDialogInItsFrame) {
+  struct Regra {
+    bool aberta, vazia;
+    int situacao;
+    EstadoFerramentas esperado;
+  };
+  const Regra regras[] = {
+      {false, false, 0, {false, false}}, {true, true, -1, {false, false}}, {true, false, 0, {true, false}},
+      {true, false, 1, {true, false}},   {true, false, 3, {false, true}},  {true, false, 4, {false, false}},
+      {true, false, 5, {true, false}},   {true, false, 6, {true, true}},
+  };
+  for (const Regra& r : regras) {
+    EXPECT_EQ(RegrasFerramentas(r.aberta, r.vazia, r.situacao), r.esperado) << r.aberta << r.vazia << r.situacao;
+  }
+
+  // The menu in order, with its separators.
+  auto* menu = form_->findChild<QMenu*>("pmOpcoes_Notas");
+  std::vector<std::string> textos;
+  for (QAction* a : menu->actions()) textos.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+  EXPECT_EQ(textos, (std::vector<std::string>{
+                        "Ativar/Desativar Contingência", "Inutilização de Número de Notas", "-",
+                        "Exportação de XML (Periodo/Número)", "Exportar XML (Selecionados)", "-",
+                        "Nova Carta de Correção", "Imprimir Carta de Correção", "Exportar Xml Carta de Correção", "-",
+                        "Consultar Notas Emitidas Para Meu CNPJ", "-", "Alterar Informações Adicionais", "-",
+                        "Relatório Gerencial Nfe"}));
+
+  MenuFerramentas& f = form_->Ferramentas();
+  std::vector<std::string> abertos;
+  const auto abre = [&](const char* nome) { return [&abertos, nome](TfNfe&) { abertos.push_back(nome); }; };
+  for (const char* carta : {"Nova Carta de Correção", "Imprimir Carta de Correção", "Exportar Xml Carta de Correção"}) {
+    f.Liga(carta, abre(carta));
+  }
+  const char* info = "Alterar Informações Adicionais";
+  f.Liga(info, abre(info));
+
+  // List closed: none of the note's entries.
+  f.AplicaRegras();
+  EXPECT_FALSE(f.Acao("Nova Carta de Correção")->isEnabled());
+  EXPECT_FALSE(f.Acao(info)->isEnabled());
+
+  Nota(9001, 801, 3);
+  Nota(9002, 802, 0);
+  Lista({"801"});
+  f.AplicaRegras();
+  EXPECT_TRUE(f.Acao("Exportar Xml Carta de Correção")->isEnabled());
+  EXPECT_FALSE(f.Acao(info)->isEnabled());
+
+  // Correction letters: up to nineteen a new one opens, at twenty the alert.
+  for (int i = 1; i <= 19; ++i) {
+    exemplo_.Executa("INSERT INTO NOTAS_FISCAIS_CORRECOES (NTFC_ID, NTFC_EMPR_ID, NTFC_NTFI_ID, NTFC_NTFI_EMPR_ID) "
+                     "VALUES (:ID, 1, 9001, 1)",
+                     {{"ID", i}});
+  }
+  f.Acao("Nova Carta de Correção")->trigger();
+  EXPECT_EQ(abertos, std::vector<std::string>{"Nova Carta de Correção"});
+  exemplo_.Executa("INSERT INTO NOTAS_FISCAIS_CORRECOES (NTFC_ID, NTFC_EMPR_ID, NTFC_NTFI_ID, NTFC_NTFI_EMPR_ID) "
+                   "VALUES (20, 1, 9001, 1)");
+  f.Acao("Imprimir Carta de Correção")->trigger();
+  EXPECT_EQ(abertos.size(), 1u);
+  EXPECT_EQ(UltimoAlerta(), "Limite de vinte cartas de correção por nota fiscal atingido!");
+
+  // Additional information: refused for an authorised note...
+  f.Executa(info);
+  EXPECT_EQ(UltimoAlerta(), "Não e possível alterar a mensagem para notas com status autorizadas ou canceladas. ");
+  EXPECT_EQ(abertos.size(), 1u);
+  // ...asked first for a waiting one: No keeps it closed, Yes opens it with
+  // the note in edit, and the dialog's failure is swallowed.
+  Lista({"802"});
+  f.AplicaRegras();
+  EXPECT_TRUE(f.Acao(info)->isEnabled());
+  EXPECT_FALSE(f.Acao("Nova Carta de Correção")->isEnabled());
+  host_.Dialogs().QueueAnswer(platform::kMrNo);
+  f.Executa(info);
+  EXPECT_EQ(UltimoAlerta(),
+            "A alteração da mensagem padrão, em informações complementares, pode acarretar problemas com o "
+            "fisco.\rDeseja Continuar ?");
+  EXPECT_EQ(abertos.size(), 1u);
+  bool emEdicao = false;
+  f.Liga(info, [&](TfNfe& form) {
+    emEdicao = form.Dm().EmEdicao();
+    throw std::runtime_error("falhou");
+  });
+  const size_t alertas = host_.Dialogs().Alertas().size();
+  f.Acao(info)->trigger();
+  EXPECT_TRUE(emEdicao);
+  EXPECT_EQ(host_.Dialogs().Alertas().size(), alertas + 1);  // the question only
+
+  // A dialog that disables the form gets it back enabled; the period export
+  // reloads the list afterwards, also when it fails.
+  bool desabilitado = false;
+  f.Liga("Ativar/Desativar Contingência", [&](TfNfe& form) { desabilitado = !form.isEnabled(); });
+  f.Acao("Ativar/Desativar Contingência")->trigger();
+  EXPECT_TRUE(desabilitado);
+  EXPECT_TRUE(form_->isEnabled());
+  f.Liga("Exportação de XML (Periodo/Número)", [&](TfNfe&) {
+    Nota(9003, 802, 0);
+    throw std::runtime_error("Falha na exportação");
+  });
+  f.Acao("Exportação de XML (Periodo/Número)")->trigger();
+  EXPECT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 2u);
+  EXPECT_EQ(UltimoAlerta(), "Falha na exportação");
+
+  // "&Status Serviço" opens its dialog with the form disabled; an expired
+  // certificate takes the voiding entry away even with its dialog there.
+  desabilitado = false;
+  f.Liga("&Status Serviço", [&](TfNfe& form) { desabilitado = !form.isEnabled(); });
+  Botao("btnZozerirorad")->click();
+  EXPECT_TRUE(desabilitado);
+  f.Liga("Inutilização de Número de Notas", abre("Inutilização"));
+  form_->HabilitaBotoes(0);
+  EXPECT_TRUE(f.Acao("Inutilização de Número de Notas")->isEnabled());
+  form_->SetCertificadoVencido(true);
+  form_->HabilitaBotoes(0);
+  EXPECT_FALSE(f.Acao("Inutilização de Número de Notas")->isEnabled());
+  EXPECT_FALSE(Botao("btnZozerirorad")->isEnabled());
+
+  // "&Cancelar NF-e" opens the cancellation dialog over the marked notes;
+  // without a mark it only says so.
+  form_->SetCertificadoVencido(false);
+  form_->HabilitaBotoes(3);
+  Lista({"801"});
+  EXPECT_TRUE(FechaAoAbrir<TfCancelamento>([&] { Botao("btnCancelarNfe")->click(); }));
+  EXPECT_EQ(form_->Marcadas(), std::vector<size_t>{0});
+  form_->AlternaMarca(0);
+  Botao("btnCancelarNfe")->click();
+  EXPECT_EQ(UltimoAlerta(), "Nenhuma Nota Fiscal foi selecionada");
+
+  // The management report opens the report package through the host.
+  f.Acao("Relatório Gerencial Nfe")->trigger();
+  ASSERT_FALSE(host_.Funcoes().RotinasPedidas().empty());
+  EXPECT_EQ(host_.Funcoes().RotinasPedidas().back().pacote, "bpl\\nfesummary.bpl");
+  EXPECT_EQ(host_.Funcoes().RotinasPedidas().back().classe, "Tfnfesummary");
+}
+
+TEST_F(TfNfeFerramentasTest, DeleteButtonRefusesWhatItCannotDeleteAndOpensTheDialogForOneWaitingNote) {
+  Nota(9001, 801, 0);
+  Nota(9002, 802, 0);
+  Nota(9003, 803, 3);
+  QPushButton* excluir = Botao("btnExcluirNfe");
+  struct Caso {
+    std::initializer_list<const char*> notas;
+    int formaEmissao;
+    const char* alerta;
+  };
+  const Caso casos[] = {
+      {{"801", "802"}, 1, "Selecione apenas uma nota para excluir."},
+      {{"803"}, 1, "Não é possível excluir notas Canceladas, Transmitidas ou Rejeitadas."},
+      {{"802"}, 6, "O Sistema esta em modo contingência"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.alerta);
+    exemplo_.Executa("UPDATE CONF_NFE SET CNFE_FORMA_EMISSAO = " + std::to_string(c.formaEmissao) +
+                     " WHERE CNFE_EMPR_ID = 1");
+    Lista(c.notas);
+    excluir->click();
+    EXPECT_EQ(UltimoAlerta(), c.alerta);
+  }
+  exemplo_.Executa("UPDATE CONF_NFE SET CNFE_FORMA_EMISSAO = 1 WHERE CNFE_EMPR_ID = 1");
+  EXPECT_TRUE(FechaAoAbrir<Tfexclusao>([&] { excluir->click(); }));
+  EXPECT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 1u);
+  form_->AlternaMarca(0);
+  excluir->click();
+  EXPECT_EQ(UltimoAlerta(), "Nenhuma Nota Fiscal foi selecionada.");
+}
+
+// Acts on the print preview once it shows: prints from it (accepting the
+// printer dialog that follows) or closes it.
+void AoAbrirPrevia(bool imprimir) {
+  QTimer::singleShot(50, [imprimir] {
+    QPrintPreviewDialog* previa = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* p = qobject_cast<QPrintPreviewDialog*>(w); p && p->isVisible()) previa = p;
+    }
+    if (previa == nullptr) {
+      ADD_FAILURE() << "no preview shown";
+      return;
+    }
+    if (imprimir) {
+      QTimer::singleShot(50, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) d->accept();
+        }
+      });
+      for (QAction* acao : previa->findChildren<QAction*>()) {
+        if (acao->text().remove(QLatin1Char('&')) == QStringLiteral("Print")) {
+          acao->trigger();
+          return;
+        }
+      }
+      ADD_FAILURE() << "no print action in the preview";
+    }
+    previa->reject();
+  });
+}
+
+TEST_F(TfNfeFerramentasTest, DanfeGoesToThePrinterThroughThePreviewAndTheHiddenButtonsWriteTheFiles) {
+  ::nfe::teste::AutoridadeFiscalFake fake;
+  form_->Emissao().AposConfigurar = [&](::nfe::TFiscalNFe& c) {
+    ::nfe::teste::ConfigurarCertificado(c);
+    fake.Configurar(c);
+  };
+  ::nfe::testes::PastaTemporaria pasta;
+  const std::string pdf = (pasta.Caminho() / "impressora.pdf").string();
+  int impressoras = 0;
+  DestinoDanfeImpressora impressora(true);
+  impressora.PrepararImpressora = [&](QPrinter& p) {
+    ++impressoras;
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(QString::fromStdString(pdf));
+  };
+  form_->Emissao().SetDestinoDanfe(&impressora);
+  exemplo_.NotaRegimeNormal(950);
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 1 WHERE NTFI_ID = 950");
+  Lista({"1234"});
+  ASSERT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 1u);
+
+  // The send pass prints on the printer; the clerk closes the preview.
+  AoAbrirPrevia(false);
+  Botao("btnEnviarNfe")->click();
+  ASSERT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 1u);
+  ASSERT_EQ(form_->Dm().cdsNotaFiscal.Get(0, "NTFI_SITUACAO_NFE").AsInteger(), 3);
+  EXPECT_EQ(impressoras, 1);
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+  const auto log = [&] { return form_->Dm().cdsNotaFiscal.Get(0, "NTFI_VALIDACAO").AsText(); };
+  EXPECT_NE(log().find("Danfe não impresso\r\nImpressão cancelada pelo usuário."), std::string::npos) << log();
+
+  // "Imprimir Danfe": printed from the preview.
+  AoAbrirPrevia(true);
+  Botao("btnImprimirDanfe")->click();
+  EXPECT_EQ(impressoras, 2);
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  Botao("btnFiltrar")->click();
+  EXPECT_EQ(log().find("\r\nDanfe impresso\r\n"), log().find("\r\n")) << log();
+
+  // "Selecionadas" double-clicked shows "Xml" and "Pdf"; each writes the
+  // note's file into the temporary folder and shows that folder.
+  auto* xml = Botao("btnXML");
+  EXPECT_TRUE(xml->isHidden());
+  QTest::mouseDClick(form_->findChild<QLabel*>("lblSelecao"), Qt::LeftButton);
+  EXPECT_FALSE(xml->isHidden());
+  EXPECT_FALSE(Botao("btnPDF")->isHidden());
+  const std::string chave = form_->Dm().cdsNotaFiscal.Get(0, "NTFI_CHAVE_ACESSO_NFE").AsText();
+  host_.Perguntas().QueueAnswer(std::nullopt);
+  xml->click();
+  host_.Perguntas().QueueAnswer(std::nullopt);
+  Botao("btnPDF")->click();
+  const auto perguntas = host_.Perguntas().Perguntas();
+  ASSERT_EQ(perguntas.size(), 2u);
+  EXPECT_EQ(perguntas[0].titulo, "XML gerado");
+  EXPECT_EQ(perguntas[1].titulo, "PDF gerado");
+  EXPECT_EQ(perguntas[1].texto, "Local");
+  const std::string temp = form_->Dm().GetTempDir();
+  EXPECT_TRUE(std::filesystem::exists(temp + chave + "-nfe.xml"));
+  EXPECT_TRUE(std::filesystem::exists(temp + chave + "-nfe.pdf"));
+  QTest::mouseDClick(form_->findChild<QLabel*>("lblSelecao"), Qt::LeftButton);
+  EXPECT_TRUE(xml->isHidden());
+
+  // Without a marked note the buttons only say so.
+  form_->AlternaMarca(0);
+  xml->click();
+  EXPECT_EQ(UltimoAlerta(), "Nenhuma Nota Fiscal foi selecionada");
+}
+
+}  // namespace
+}  // namespace packages::nfe::ui
