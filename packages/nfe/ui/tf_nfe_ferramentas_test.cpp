@@ -77,7 +77,7 @@ class TfNfeFerramentasTest : public ::testing::Test {
   }
   void Nota(int id, int numero, int situacao, const char* cliente = "Cliente") {
     exemplo_.Executa("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_NUMERO_NOTA, NTFI_SITUACAO_NFE, "
-                     "NTFI_DEST_NOME) VALUES (:ID, 1, :NUM, :SIT, :NOME)",
+                     "NTFI_DEST_NOME, NTFI_DTA_CADASTRO) VALUES (:ID, 1, :NUM, :SIT, :NOME, CURRENT_TIMESTAMP)",
                      {{"ID", id}, {"NUM", numero}, {"SIT", situacao}, {"NOME", cliente}});
   }
   // Lists exactly the given notes (all statuses).
