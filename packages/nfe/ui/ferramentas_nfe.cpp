@@ -10,7 +10,10 @@
 #include "packages/nfe/ui/painel_notas_emitidas.h"
 #include "packages/nfe/ui/tf_carta_correcao.h"
 #include "packages/nfe/ui/tf_contingencia.h"
+#include "packages/nfe/ui/tf_exporta_xml.h"
+#include "packages/nfe/ui/tf_informacao_adicional.h"
 #include "packages/nfe/ui/tf_inutilizacao.h"
+#include "packages/nfe/ui/tf_status.h"
 #include "packages/nfe/ui/tf_nfe.h"
 #include "platform/core/dialogs.h"
 
@@ -41,7 +44,8 @@ const std::vector<EntradaFerramenta>& EntradasFerramentas() {
       {"Inutilização de Número de Notas", "InutilizacaoNumeroNotas1", Moldura::kFormDesabilitado,
        [](TfNfe& f) { AbrirInutilizacao(f.Dm(), &f, f.Emissao().AposConfigurar); }},
       {"-"},
-      {"Exportação de XML (Periodo/Número)", "ExportacaoXML1", Moldura::kRecarregaDepois},
+      {"Exportação de XML (Periodo/Número)", "ExportacaoXML1", Moldura::kRecarregaDepois,
+       [](TfNfe& f) { AbreExportaXml(f.Dm(), &f); }},
       {"Exportar XML (Selecionados)", "ExportarXMLTestes1", Moldura::kSimples,
        [](TfNfe& f) { f.ExportarXMLSelecionados(); }},
       {"-"},
@@ -53,12 +57,14 @@ const std::vector<EntradaFerramenta>& EntradasFerramentas() {
       {"Consultar Notas Emitidas Para Meu CNPJ", "ConsultarNotasEmitidasParaMeuCNPJ1", Moldura::kSimples,
        [](TfNfe& f) { f.NotasEmitidas().ConsultarNotasEmitidasParaMeuCNPJ1Click(); }},
       {"-"},
-      {"Alterar Informações Adicionais", "AlterarInformacoesAdicionais1", Moldura::kInformacaoAdicional},
+      {"Alterar Informações Adicionais", "AlterarInformacoesAdicionais1", Moldura::kInformacaoAdicional,
+       [](TfNfe& f) { (void)AbreInformacaoAdicional(f.Dm(), &f); }},
       {"-"},
       {"Relatório Gerencial Nfe", "RelatorioGerencialNfe1", Moldura::kSimples,
        [](TfNfe& f) { f.FuncBasico()->LoadDynaPackage("bpl\\nfesummary.bpl", "Tfnfesummary"); }},
       // The service status dialog, opened by "&Status Serviço".
-      {"&Status Serviço", "btnZozerirorad", Moldura::kFormDesabilitado, {}, false},
+      {"&Status Serviço", "btnZozerirorad", Moldura::kFormDesabilitado,
+       [](TfNfe& f) { AbreStatusServico(f.Dm(), &f, "Status"); }, false},
   };
   return entradas;
 }
