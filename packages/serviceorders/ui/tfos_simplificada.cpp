@@ -59,7 +59,7 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
     }
   };
   nota_->OnEmissao = [this, mainForm](const DadosNotaOS& dados, bool& forcar) {
-    return MostraEmissao(mainForm, dados, forcar);
+    return MostraEmissao(mainForm, dados, forcar, &f_);
   };
   nota_->OnFiltraOS = [this](int64_t id) {
     FiltrarOS_SQL(*dm_, std::to_string(id), "", "", "", 0, 0, 0, 0);
