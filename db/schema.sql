@@ -397,6 +397,17 @@ CREATE TABLE CLIENTE_TEL (
   CONSTRAINT PK_CLIENTE_TEL PRIMARY KEY (CLIT_ID, CLIT_CLIE_EMPR_ID)
 );
 
+/* The quick customer register: the phone's extension, the address's notes
+   and its neighbourhood (a GENERICA row, kept by other modules). */
+ALTER TABLE CLIENTE_TEL
+  ADD CLIT_RAMAL                      VARCHAR(4);
+
+ALTER TABLE CLIENTE_END
+  ADD CLEN_OBS                        VARCHAR(255),
+  ADD CLEN_GENE_EMPR_ID_BAIRRO        INTEGER,
+  ADD CLEN_GENE_TGEN_ID_BAIRRO        INTEGER,
+  ADD CLEN_GENE_ID_BAIRRO             INTEGER;
+
 CREATE TABLE VENDEDOR (
   VEND_ID                         INTEGER NOT NULL,
   VEND_EMPR_ID                    INTEGER NOT NULL,

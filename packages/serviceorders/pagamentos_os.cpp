@@ -1,6 +1,7 @@
 #include "packages/serviceorders/pagamentos_os.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -381,6 +382,41 @@ bool PagamentosOS::GravaEncerrada(EstoqueOS& estoque) {
   }
   PrepararControle();
   dm_.PrepararControle();
+  return true;
+}
+
+bool PagamentosOS::LancaPendentes() {
+  if (!TemAcertosPendentesdeLancamento()) return true;
+  const TdmOs_Simplificada::Instantaneo antes = dm_.Tira();
+  const auto pendentesAntes = std::make_pair(adicionados_, excluidos_);
+  try {
+    shared::OperationScope escopo(f_);
+    DistribuirTrocoAcertos();
+    DataSet& a = dm_.cdsAcertos;
+    std::vector<int64_t> adicionados;
+    for (int64_t id : adicionados_) {
+      auto linha = a.Locate("ACER_ID", {Value(id)});
+      // Removed since (a cancelled editing): nothing to post.
+      if (!linha) continue;
+      a.Set(a.Edit(*linha), "ACER_SITUACAO", 1);
+      a.Post(*linha);
+      adicionados.push_back(id);
+    }
+    const std::vector<int64_t> excluidos(excluidos_.begin(), excluidos_.end());
+    dm_.AplicaNoEscopo();
+    GeraMovCaixa(adicionados, excluidos);
+    ApagaAcertos(excluidos);
+    escopo.Commit();
+  } catch (const std::exception& e) {
+    dm_.Restaura(antes);
+    adicionados_ = pendentesAntes.first;
+    excluidos_ = pendentesAntes.second;
+    std::string detalhe = std::string("[") + e.what() + "]";
+    for (char& c : detalhe) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    f_.Alerta("Erro ao salvar as informações do lançamento.\r" + detalhe, platform::kAlertaInformacao);
+    return false;
+  }
+  PrepararControle();
   return true;
 }
 

@@ -67,6 +67,13 @@ class PagamentosOS {
   // failure nothing is written, the editing is given back as it was,
   // "Erro ao encerrar O.S!" is shown and false returned.
   bool GravaEncerrada(EstoqueOS& estoque);
+  // The end of every other save: payments added or deleted during the
+  // editing of an order that was written without being closed are posted to
+  // the terminal's open session (change taken off the cash first, the added
+  // ones set to state 1, the deleted ones' movements removed) in one
+  // transaction. On failure nothing of it is written, the payments stay
+  // pending and unposted, the notice is shown and false returned.
+  bool LancaPendentes();
 
   // Deletes payments / their movements of the company by id (never text in SQL).
   void ApagaAcertos(const std::vector<int64_t>& ids);

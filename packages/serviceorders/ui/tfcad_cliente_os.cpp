@@ -1,6 +1,8 @@
 #include "packages/serviceorders/ui/tfcad_cliente_os.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -29,6 +31,23 @@ Value TextoOuNulo(const QLineEdit* e) {
   return t.empty() ? Value() : Value(t);
 }
 
+Value MaiusculoOuNulo(const QLineEdit* e) {
+  const std::string t = e->text().trimmed().toUpper().toStdString();
+  return t.empty() ? Value() : Value(t);
+}
+
+QComboBox* Opcoes(QWidget* pai, const char* nome, std::initializer_list<std::pair<const char*, const char*>> itens) {
+  auto* c = new QComboBox(pai);
+  c->setObjectName(nome);
+  for (const auto& [texto, valor] : itens) c->addItem(QString::fromUtf8(texto), QString::fromUtf8(valor));
+  return c;
+}
+
+void Seleciona(QComboBox* c, const std::string& valor) {
+  const int i = c->findData(QString::fromStdString(valor));
+  if (i >= 0) c->setCurrentIndex(i);
+}
+
 }  // namespace
 
 Tfcad_cliente_os::Tfcad_cliente_os(QWidget* mainForm)
@@ -41,8 +60,32 @@ Tfcad_cliente_os::Tfcad_cliente_os(QWidget* mainForm)
   edtParametros_ = Edit(aba, "edtParametros");
   edtParametros_->setVisible(false);
   packages::ui::SetTag(edtParametros_, packages::ui::kTagParametros);
+  rdTipoPessoa_ = Opcoes(aba, "rdTipoPessoa", {{"Físico", "F"}, {"Jurídico", "J"}});
+  rdAtivo_ = Opcoes(aba, "rdAtivo", {{"Sim", "1"}, {"Não", "0"}});
+  rdContribuinte_ = Opcoes(aba, "rdContribuinte", {{"Contrinuinte", "1"}, {"Não contribuinte", "9"}, {"Isento", "2"}});
+  auto rotulo = [aba](const char* nome) {
+    auto* l = new QLabel(aba);
+    l->setObjectName(nome);
+    return l;
+  };
+  lblRazao_ = rotulo("lblRazao");
+  lblFantasia_ = rotulo("lblFantasia");
+  lblCPF_ = rotulo("lblCPF");
+  lblIE_ = rotulo("lblIE");
+  lblData_Nasc_ = rotulo("lblData_Nasc");
   edtRazao_ = Edit(aba, "edtRazao");
+  edtFantasia_ = Edit(aba, "edtFantasia");
+  edtEmail_ = Edit(aba, "edtEmail");
   edtCPF_ = Edit(aba, "edtCPF");
+  edtIE_ = Edit(aba, "edtIE");
+  edtComplemento_ = Edit(aba, "edtComplemento");
+  edtObs_End_ = Edit(aba, "edtObs_End");
+  edtUF_ = Edit(aba, "edtUF");
+  edtUF_->setReadOnly(true);
+  btnPesq_Entrega_ = new QPushButton("...", aba);
+  btnPesq_Entrega_->setObjectName("btnPesq_Entrega");
+  edtRamal_Com_ = Edit(aba, "edtRamal_Com");
+  edtRamal_Com_->setMaxLength(4);
   edtData_Nasc_ = new QDateEdit(aba);
   edtData_Nasc_->setObjectName("edtData_Nasc");
   edtData_Nasc_->setMinimumDate(QDate(1899, 12, 30));
@@ -71,21 +114,92 @@ Tfcad_cliente_os::Tfcad_cliente_os(QWidget* mainForm)
     w->setLayout(linha);
     return w;
   };
-  form->addRow("Nome", edtRazao_);
-  form->addRow("Cpf", edtCPF_);
-  form->addRow("Dt. Nascimento", edtData_Nasc_);
+  form->addRow("Tipo Pessoa", rdTipoPessoa_);
+  form->addRow("Ativo", rdAtivo_);
+  form->addRow("Contribuinte", rdContribuinte_);
+  form->addRow(lblRazao_, edtRazao_);
+  form->addRow(lblFantasia_, edtFantasia_);
+  form->addRow("e-mail", edtEmail_);
+  form->addRow(lblCPF_, edtCPF_);
+  form->addRow(lblIE_, edtIE_);
+  form->addRow(lblData_Nasc_, edtData_Nasc_);
   form->addRow(" Pesquisar CEP ", par(edtCep_Pesquisa_, btnPesquisar_));
   form->addRow("&Endereço", edtEndereco_);
   form->addRow("&Nrº", edtNumero_);
   form->addRow("&Bairro", edtBairro_);
-  form->addRow("Cód. Cid&ade", par(edtCod_Cidade_, edtCidade_));
+  form->addRow("Co&mplemento", edtComplemento_);
+  auto* cidade = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{edtCod_Cidade_, btnPesq_Entrega_, edtCidade_, edtUF_}) cidade->addWidget(w);
+  form->addRow("Cód. Cid&ade", cidade);
+  form->addRow("Obs.", edtObs_End_);
   form->addRow("Nº Tel. Residêncial", par(edtDDD_Res_, edtTel_Res_));
   form->addRow("Nº Tel. Celular", par(edtDDD_Cel_, edtCel_));
-  form->addRow("Nº Tel. Comercial", par(edtDDD_Com_, edtTel_Com_));
+  auto* comercial = par(edtDDD_Com_, edtTel_Com_);
+  comercial->layout()->addWidget(new QLabel("Ramal", comercial));
+  comercial->layout()->addWidget(edtRamal_Com_);
+  form->addRow("Nº Tel. Comercial", comercial);
   LayoutCadastro()->addLayout(form);
   LayoutCadastro()->addWidget(edtParametros_);
   QObject::connect(btnPesquisar_, &QPushButton::clicked, this, [this] { btnPesquisarClick(); });
   QObject::connect(edtCod_Cidade_, &QLineEdit::editingFinished, this, [this] { edtCod_CidadeExit(); });
+  QObject::connect(btnPesq_Entrega_, &QPushButton::clicked, this, [this] { btnPesq_EntregaClick(); });
+  QObject::connect(rdTipoPessoa_, &QComboBox::currentIndexChanged, this, [this] { rdTipoPessoaClick(); });
+  QObject::connect(rdContribuinte_, &QComboBox::currentIndexChanged, this, [this] { rdTipoPessoaClick(); });
+  // Whatever the user types or picks is a change that leaving would lose.
+  auto alterou = [this] {
+    if (!carregando_) SetboolAlteracoesLocal(true);
+  };
+  for (QLineEdit* e : findChildren<QLineEdit*>()) QObject::connect(e, &QLineEdit::textEdited, this, alterou);
+  for (QComboBox* c : findChildren<QComboBox*>()) QObject::connect(c, &QComboBox::activated, this, alterou);
+  QObject::connect(edtData_Nasc_, &QDateEdit::dateChanged, this, alterou);
+  rdTipoPessoaClick();
+}
+
+void Tfcad_cliente_os::rdTipoPessoaClick() {
+  const bool fisica = rdTipoPessoa_->currentData().toString() != "J";
+  lblRazao_->setText(fisica ? "Nome" : "Razão Social");
+  lblFantasia_->setText(fisica ? "Apelido" : "Nome Fantasia");
+  lblCPF_->setText(fisica ? "Cpf" : "CNPJ");
+  lblIE_->setText(fisica ? "RG" : "I.E.");
+  lblData_Nasc_->setText(fisica ? "Dt. Nascimento" : "Dt. Fundação");
+  edtCPF_->setMaxLength(fisica ? 11 : 14);
+}
+
+bool Tfcad_cliente_os::ValidaDataLocal() {
+  if (!boolAlteracoes_ || boolSair_) return true;
+  if (f_.Alerta("Deseja realmente sair ?\rOs dados não salvos serão perdidos.", platform::kAlertaAviso, true) != 6) {
+    return false;
+  }
+  boolSair_ = true;
+  return true;
+}
+
+void Tfcad_cliente_os::btnCancelarClick() {
+  if (!ValidaDataLocal()) return;
+  if (dm_) {
+    for (db::DataSet* ds : {&dm_->cdsCliente, &dm_->cdsEnderecoCliente, &dm_->cdsTel_Res, &dm_->cdsTel_Com,
+                            &dm_->cdsTel_Cel}) {
+      ds->CancelUpdates();
+    }
+  }
+  TfCadastro::btnCancelarClick();
+}
+
+void Tfcad_cliente_os::btnPesq_EntregaClick() {
+  if (!dm_) return;
+  LeDados();
+  const std::string escolha = f_.Busca_Registro(dm_->cdsPesq_Cidade, "GENE_ID;CIDADE;ESTADO;UF", "");
+  dm_->PreencheCidade(TFuncoes::Buscar_Coluna(escolha, 1));
+  MostraCidade();
+  edtCod_Cidade_->setFocus();
+}
+
+void Tfcad_cliente_os::MostraCidade() {
+  const db::DataSet& e = dm_->cdsEnderecoCliente;
+  auto t = [&](const char* campo) { return QString::fromStdString(TdmOs_Simplificada::Texto(e.Get(0, campo))); };
+  edtCod_Cidade_->setText(t("CLEN_GENE_ID_CIDADE"));
+  edtCidade_->setText(t("CIDADE"));
+  edtUF_->setText(t("UF"));
 }
 
 Tfcad_cliente_os::~Tfcad_cliente_os() = default;
@@ -109,11 +223,29 @@ void Tfcad_cliente_os::FormShow() {
 }
 
 void Tfcad_cliente_os::MostraDados() {
+  carregando_ = true;
   auto t = [](const db::DataSet& ds, const char* campo) {
     return QString::fromStdString(ds.RowCount() ? TdmOs_Simplificada::Texto(ds.Get(0, campo)) : "");
   };
+  Seleciona(rdTipoPessoa_, t(dm_->cdsCliente, "CLIE_TIPO_PESSOA").toStdString());
+  Seleciona(rdAtivo_, t(dm_->cdsCliente, "CLIE_ATIVO").toStdString());
+  Seleciona(rdContribuinte_, t(dm_->cdsCliente, "CLIE_TP_IE").toStdString());
   edtRazao_->setText(t(dm_->cdsCliente, "CLIE_RAZAO_SOCIAL"));
+  edtFantasia_->setText(t(dm_->cdsCliente, "CLIE_NOME_FANTASIA"));
+  edtEmail_->setText(t(dm_->cdsCliente, "CLIE_EMAIL"));
   edtCPF_->setText(t(dm_->cdsCliente, "CLIE_CNPJ"));
+  edtIE_->setText(t(dm_->cdsCliente, "CLIE_IE"));
+  const db::DataSet& c = dm_->cdsCliente;
+  if (c.RowCount() > 0 && !c.Get(0, "CLIE_DTA_ANIVERSARIO").IsNull()) {
+    const platform::DateTimeParts p = platform::DecodeDateTime(c.Get(0, "CLIE_DTA_ANIVERSARIO").AsTimestamp().value);
+    edtData_Nasc_->setDate(QDate(p.year, p.month, p.day));
+  } else {
+    edtData_Nasc_->setDate(edtData_Nasc_->minimumDate());
+  }
+  edtComplemento_->setText(t(dm_->cdsEnderecoCliente, "CLEN_COMPLEMENTO"));
+  edtObs_End_->setText(t(dm_->cdsEnderecoCliente, "CLEN_OBS"));
+  edtUF_->setText(t(dm_->cdsEnderecoCliente, "UF"));
+  edtRamal_Com_->setText(t(dm_->cdsTel_Com, "CLIT_RAMAL"));
   edtEndereco_->setText(t(dm_->cdsEnderecoCliente, "CLEN_ENDERECO"));
   edtBairro_->setText(t(dm_->cdsEnderecoCliente, "CLEN_BAIRRO"));
   edtNumero_->setText(t(dm_->cdsEnderecoCliente, "CLEN_NUMERO"));
@@ -125,13 +257,22 @@ void Tfcad_cliente_os::MostraDados() {
   edtCel_->setText(t(dm_->cdsTel_Cel, "CLIT_NUMERO"));
   edtDDD_Com_->setText(t(dm_->cdsTel_Com, "CLIT_DDD"));
   edtTel_Com_->setText(t(dm_->cdsTel_Com, "CLIT_NUMERO"));
+  rdTipoPessoaClick();
+  carregando_ = false;
 }
 
 void Tfcad_cliente_os::LeDados() {
   auto& c = dm_->cdsCliente;
   const size_t l = c.Edit(0);
+  c.Set(l, "CLIE_TIPO_PESSOA", rdTipoPessoa_->currentData().toString().toStdString());
+  c.Set(l, "CLIE_ATIVO", TdmOs_Simplificada::Inteiro(Value(rdAtivo_->currentData().toString().toStdString())));
+  c.Set(l, "CLIE_TP_IE", TdmOs_Simplificada::Inteiro(Value(rdContribuinte_->currentData().toString().toStdString())));
   c.Set(l, "CLIE_RAZAO_SOCIAL", TextoOuNulo(edtRazao_));
+  c.Set(l, "CLIE_NOME_FANTASIA", MaiusculoOuNulo(edtFantasia_));
+  const std::string email = edtEmail_->text().trimmed().toLower().toStdString();
+  c.Set(l, "CLIE_EMAIL", email.empty() ? Value() : Value(email));
   c.Set(l, "CLIE_CNPJ", TextoOuNulo(edtCPF_));
+  c.Set(l, "CLIE_IE", MaiusculoOuNulo(edtIE_));
   const QDate nasc = edtData_Nasc_->date();
   c.Set(l, "CLIE_DTA_ANIVERSARIO",
         nasc == edtData_Nasc_->minimumDate()
@@ -143,6 +284,8 @@ void Tfcad_cliente_os::LeDados() {
   e.Set(le, "CLEN_BAIRRO", TextoOuNulo(edtBairro_));
   const std::string numero = TFuncoes::SomenteNumeros(Texto(edtNumero_));
   e.Set(le, "CLEN_NUMERO", numero.empty() ? Value() : Value(TdmOs_Simplificada::Inteiro(Value(numero))));
+  e.Set(le, "CLEN_COMPLEMENTO", TextoOuNulo(edtComplemento_));
+  e.Set(le, "CLEN_OBS", TextoOuNulo(edtObs_End_));
   struct Tel {
     db::DataSet* ds;
     QLineEdit* ddd;
@@ -155,6 +298,8 @@ void Tfcad_cliente_os::LeDados() {
     const std::string n = TFuncoes::SomenteNumeros(Texto(tel.numero));
     tel.ds->Set(lt, "CLIT_NUMERO", n.empty() ? Value() : Value(n));
   }
+  const std::string ramal = TFuncoes::SomenteNumeros(Texto(edtRamal_Com_));
+  dm_->cdsTel_Com.Set(dm_->cdsTel_Com.Edit(0), "CLIT_RAMAL", ramal.empty() ? Value() : Value(ramal));
 }
 
 void Tfcad_cliente_os::btnPesquisarClick() {
@@ -170,6 +315,7 @@ void Tfcad_cliente_os::edtCod_CidadeExit() {
   if (!dm_) return;
   dm_->PreencheCidade(Texto(edtCod_Cidade_));
   edtCidade_->setText(QString::fromStdString(TdmOs_Simplificada::Texto(dm_->cdsEnderecoCliente.Get(0, "CIDADE"))));
+  edtUF_->setText(QString::fromStdString(TdmOs_Simplificada::Texto(dm_->cdsEnderecoCliente.Get(0, "UF"))));
 }
 
 void Tfcad_cliente_os::btnOKClick() {
@@ -177,6 +323,7 @@ void Tfcad_cliente_os::btnOKClick() {
   LeDados();
   const bool novo = dm_->Novo();
   if (!dm_->Grava()) return;
+  SetboolAlteracoesLocal(false);
   const std::string id = TdmOs_Simplificada::Texto(dm_->cdsCliente.Get(0, "CLIE_ID"));
   if (Chamado()) {
     edtParametros_->setText(QString::fromStdString(id));

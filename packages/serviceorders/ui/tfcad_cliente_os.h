@@ -13,7 +13,9 @@
 #include "packages/serviceorders/cep_os.h"
 #include "packages/serviceorders/dm_cad_cliente.h"
 
+class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -32,17 +34,48 @@ class Tfcad_cliente_os : public packages::ui::TfCadastro {
   void btnOKClick() override;
   void btnPesquisarClick();
   void edtCod_CidadeExit();
+  void btnPesq_EntregaClick();
+  // Person ("F") or company ("J") captions of the name, document and date.
+  void rdTipoPessoaClick();
+  void btnCancelarClick() override;
+  // True when nothing typed would be lost, or the user agreed to lose it.
+  bool ValidaDataLocal();
+  void SetboolAlteracoesLocal(bool alterado) { boolAlteracoes_ = alterado; }
+  bool Alterado() const { return boolAlteracoes_; }
 
  private:
   void MostraDados();
   void LeDados();
   bool Chamado() const;
+  void MostraCidade();
+
+  // Something was typed since the form showed or saved; the user agreed to
+  // leave without saving.
+  bool boolAlteracoes_ = false;
+  bool boolSair_ = false;
+  bool carregando_ = false;
 
   TFuncoes& f_;
   std::unique_ptr<Tdmcad_cliente> dm_;
   std::optional<TFiscalCEP::Configuracao> cep_;
 
   QLineEdit* edtParametros_;
+  QComboBox* rdTipoPessoa_;
+  QComboBox* rdAtivo_;
+  QComboBox* rdContribuinte_;
+  QLabel* lblRazao_;
+  QLabel* lblFantasia_;
+  QLabel* lblCPF_;
+  QLabel* lblIE_;
+  QLabel* lblData_Nasc_;
+  QLineEdit* edtFantasia_;
+  QLineEdit* edtEmail_;
+  QLineEdit* edtIE_;
+  QLineEdit* edtComplemento_;
+  QLineEdit* edtObs_End_;
+  QLineEdit* edtUF_;
+  QPushButton* btnPesq_Entrega_;
+  QLineEdit* edtRamal_Com_;
   QLineEdit* edtRazao_;
   QLineEdit* edtCPF_;
   QDateEdit* edtData_Nasc_;

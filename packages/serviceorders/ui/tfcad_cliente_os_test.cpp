@@ -1,6 +1,8 @@
 #include "packages/serviceorders/ui/tfcad_cliente_os.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -47,6 +49,70 @@ TEST_F(TfCadClienteOsTest, CallerGetsTheNewCustomerId) {
   EXPECT_EQ(abertura.retorno, std::to_string(id));
   EXPECT_EQ(f().WindowsReturn(), std::to_string(id));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE_TEL WHERE CLIT_CLIE_ID = " + std::to_string(id)), 1);
+}
+
+// A company with trade name, e-mail, registration, city by search, address
+// notes and a commercial extension, opened from the list (stays open).
+TEST_F(TfCadClienteOsTest, CompanyLayoutAndEveryFieldAreStored) {
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 501, 11, 'CAMPINAS')");
+  auto abertura = host_->Abre("Tfcad_cliente_os", "", [&](QWidget* janela) {
+    auto* form = dynamic_cast<Tfcad_cliente_os*>(janela);
+    ASSERT_NE(form, nullptr);
+    auto texto = [&](const char* nome, const char* valor) {
+      auto* e = form->findChild<QLineEdit*>(nome);
+      e->setText(QString::fromUtf8(valor));
+      emit e->textEdited(e->text());
+    };
+    auto* tipo = form->findChild<QComboBox*>("rdTipoPessoa");
+    EXPECT_EQ(form->findChild<QLabel*>("lblCPF")->text().toStdString(), "Cpf");
+    tipo->setCurrentIndex(tipo->findData("J"));
+    EXPECT_EQ(form->findChild<QLabel*>("lblRazao")->text().toStdString(), "Razão Social");
+    EXPECT_EQ(form->findChild<QLabel*>("lblCPF")->text().toStdString(), "CNPJ");
+    EXPECT_EQ(form->findChild<QLabel*>("lblIE")->text().toStdString(), "I.E.");
+    EXPECT_EQ(form->findChild<QLabel*>("lblData_Nasc")->text().toStdString(), "Dt. Fundação");
+    texto("edtRazao", "OFICINA BOA LTDA");
+    texto("edtFantasia", "oficina boa");
+    texto("edtEmail", "Contato@Oficina.COM");
+    texto("edtCPF", "11222333000181");
+    texto("edtIE", "isento");
+    form->findChild<QDateEdit*>("edtData_Nasc")->setDate(QDate(2001, 5, 6));
+    texto("edtEndereco", "RUA UM");
+    texto("edtBairro", "CENTRO");
+    texto("edtObs_End", "fundos");
+    // The city list is in name order: CAMPINAS first.
+    f().FilaEscolhaRegistro(0);
+    form->findChild<QPushButton*>("btnPesq_Entrega")->click();
+    EXPECT_EQ(form->findChild<QLineEdit*>("edtCod_Cidade")->text().toStdString(), "11");
+    EXPECT_EQ(form->findChild<QLineEdit*>("edtCidade")->text().toStdString(), "CAMPINAS");
+    texto("edtTel_Res", "33334444");
+    texto("edtDDD_Com", "11");
+    texto("edtTel_Com", "55556666");
+    texto("edtRamal_Com", "210");
+    form->btnOK()->click();
+    // From the list the form stays open, empty for the next customer.
+    EXPECT_TRUE(form->isVisible()) << ::testing::PrintToString(Mensagens());
+    EXPECT_TRUE(form->findChild<QLineEdit*>("edtRazao")->text().isEmpty());
+    EXPECT_FALSE(form->Alterado());
+    // Typing and then cancelling asks first; No keeps the form.
+    texto("edtRazao", "OUTRO");
+    host_->Dialogs().QueueAnswer(7);
+    form->btnCancelar()->click();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Mensagens().back(), "Deseja realmente sair ?\rOs dados não salvos serão perdidos.");
+    host_->Dialogs().QueueAnswer(6);
+    form->btnCancelar()->click();
+    EXPECT_FALSE(form->isVisible());
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  const std::string id = std::to_string(Conta("SELECT CLIE_ID FROM CLIENTES WHERE CLIE_RAZAO_SOCIAL = 'OFICINA BOA LTDA'"));
+  ASSERT_NE(id, "0") << ::testing::PrintToString(Mensagens());
+  EXPECT_EQ(Isql("SELECT CLIE_TIPO_PESSOA || '|' || CLIE_NOME_FANTASIA || '|' || CLIE_EMAIL || '|' || CLIE_IE"
+                 " FROM CLIENTES WHERE CLIE_ID = " + id + ";")
+                .find("J|OFICINA BOA|contato@oficina.com|ISENTO") != std::string::npos,
+            true);
+  EXPECT_EQ(Conta("SELECT CLEN_GENE_ID_CIDADE FROM CLIENTE_END WHERE CLEN_OBS = 'fundos' AND CLEN_CLIE_ID = " + id), 11);
+  EXPECT_EQ(Conta("SELECT CAST(CLIT_RAMAL AS INTEGER) FROM CLIENTE_TEL WHERE CLIT_GENE_ID_TP_TEL = 2 AND CLIT_CLIE_ID = " + id), 210);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_RAZAO_SOCIAL = 'OUTRO'"), 0);
 }
 
 }  // namespace

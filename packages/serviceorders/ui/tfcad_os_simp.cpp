@@ -351,9 +351,11 @@ void TfCad_Os_Simp::Monta() {
   extrasLayout->addWidget(DBMemo2_, 1);
   pageOS_->addTab(extras, "&5-Informações extras");
 
-  // Payments: one button per kind, the grid (double click opens one), the
-  // amount still to pay.
-  auto* pagamento = new QWidget(pageOS_);
+  // Payments: a tab of their own beside the order's, so that a pending
+  // closing can hide the order and leave only the payments on show. One
+  // button per kind, the grid (double click opens one), the amount still to
+  // pay.
+  auto* pagamento = new QWidget(pageCadastro());
   pagamento->setObjectName("TabSheetPagamento");
   auto* pagLayout = new QVBoxLayout(pagamento);
   auto* pagBotoes = new QHBoxLayout;
@@ -376,7 +378,13 @@ void TfCad_Os_Simp::Monta() {
   DBGrid7_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGrid7_->setSelectionBehavior(QAbstractItemView::SelectRows);
   pagLayout->addWidget(DBGrid7_, 1);
-  pageOS_->addTab(pagamento, "&6-Pagamento");
+  TabSheetPagamento_ = pagamento;
+  pageCadastro()->addTab(pagamento, "Pagamento");
+  // The phase history is never on show in this form.
+  tabsheet_Hist_ = new QWidget(pageCadastro());
+  tabsheet_Hist_->setObjectName("tabsheet_Hist");
+  pageCadastro()->addTab(tabsheet_Hist_, "Histórico");
+  pageCadastro()->setTabVisible(pageCadastro()->indexOf(tabsheet_Hist_), false);
   QObject::connect(btnDinheiro_, &QPushButton::clicked, this, [this] { btnPagamentoClick(1); });
   QObject::connect(btnCheque_, &QPushButton::clicked, this, [this] { btnPagamentoClick(2); });
   QObject::connect(btnOutros_, &QPushButton::clicked, this, [this] { btnPagamentoClick(3); });
@@ -397,15 +405,22 @@ void TfCad_Os_Simp::Monta() {
   totais->addWidget(new QLabel("Total O.S."));
   totais->addWidget(lblTotalOS_);
   totais->addStretch();
-  btnImprimir_ = new QPushButton("&Imprimir OS.", tabCadastro());
+  btnImprimir_ = new QPushButton("&Imprimir OS.", this);
   btnImprimir_->setObjectName("btnImprimir");
-  btnEncerramento_ = new QPushButton("&Encerrar O.S.", tabCadastro());
+  btnEncerramento_ = new QPushButton("&Encerrar O.S.", this);
   btnEncerramento_->setObjectName("btnEncerramento");
   btnEncerramento_->setFixedWidth(117);
   QObject::connect(btnEncerramento_, &QPushButton::clicked, this, [this] { btnEncerramentoClick(); });
-  totais->addWidget(btnImprimir_);
-  totais->addWidget(btnEncerramento_);
   raiz->addLayout(totais);
+  // Printing and closing sit beside OK and cancel, outside the tabs: they
+  // stay at hand while a pending closing hides the order's tab.
+  if (auto* base = qobject_cast<QVBoxLayout*>(layout())) {
+    auto* acoes = new QHBoxLayout();
+    acoes->addStretch();
+    acoes->addWidget(btnImprimir_);
+    acoes->addWidget(btnEncerramento_);
+    base->insertLayout(base->indexOf(pageCadastro()) + 1, acoes);
+  }
 
   // Key filters: codes take digits only; quantities a comma for fractional
   // items; prices a comma; Esc in a code or quantity edit cancels the form.
@@ -570,6 +585,10 @@ void TfCad_Os_Simp::FormShow() {
     }
 
     const int64_t agora = TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_STATUS"));
+    // Every opening starts without a pending closing.
+    btnEncerramento_->setText("&Encerrar O.S.");
+    btnEncerramento_->setFixedWidth(117);
+    MostraAbasEncerramento(false);
     BloqueiaTudo(agora == 1 || agora == 2 || agora == 3);
     if (!dm_->OsVazio("OSSP_CLIE_ID")) busca_End_Tel();
     dm_->Reabre(dm_->cdsPesq_Tec);
@@ -1502,6 +1521,10 @@ void TfCad_Os_Simp::btnOKClick() {
         fecha = Pagamentos().GravaEncerrada(*estoque_);
       }
     }
+    // Payments taken while the order stays open are posted to the cash once
+    // the order is written; a failed posting keeps the form open so the
+    // save can be repeated.
+    if (fecha && pagamentos_ && pagamentos_->TemAcertosPendentesdeLancamento()) fecha = pagamentos_->LancaPendentes();
     f_.MSGAguarde("", false, false);
     MostraOrdem();
     if (!fecha) return;
@@ -1690,7 +1713,17 @@ void TfCad_Os_Simp::btnEncerramentoClick() {
     btnEncerramento_->setText(encerrar ? "C&ancela Encer. O.S." : "&Encerrar O.S.");
     btnEncerramento_->setFixedWidth(encerrar ? 151 : 117);
   }
+  MostraAbasEncerramento(btnEncerramento_->text() == "C&ancela Encer. O.S.");
   MostraOrdem();
+}
+
+void TfCad_Os_Simp::MostraAbasEncerramento(bool pendente) {
+  // While a closing waits for OK only the payments are on show: the order
+  // can no longer be changed behind the phase that was chosen.
+  QTabWidget* abas = pageCadastro();
+  abas->setTabVisible(abas->indexOf(tabsheet_Hist_), false);
+  abas->setTabVisible(abas->indexOf(tabCadastro()), !pendente);
+  abas->setCurrentWidget(pendente ? TabSheetPagamento_ : tabCadastro());
 }
 
 PagamentosOS& TfCad_Os_Simp::Pagamentos() {

@@ -134,6 +134,9 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   std::optional<size_t> LinhaPagamento() const;
   void MostraLancamento(TfLancamentos_OS& dialogo);
   void BloqueiaTudo(bool bloqueia);
+  // Order tab hidden and payments on show while a closing is pending; the
+  // order tab back otherwise. The history tab is always hidden.
+  void MostraAbasEncerramento(bool pendente);
   void CarregaCliente(const std::string& resposta);
   void LimpaCliente();
   void busca_End_Tel();
@@ -249,6 +252,8 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   QPushButton* btnCheque_ = nullptr;
   QPushButton* btnOutros_ = nullptr;
   QTableWidget* DBGrid7_ = nullptr;
+  QWidget* TabSheetPagamento_ = nullptr;
+  QWidget* tabsheet_Hist_ = nullptr;
   QLineEdit* edtVlr_Apagar_ = nullptr;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QRegularExpressionValidator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,7 +63,8 @@ QString TFEmissao_NotaFiscal::TextoSituacao(int situacao) {
   }
 }
 
-TFEmissao_NotaFiscal::TFEmissao_NotaFiscal(const DadosNotaOS& dados, QWidget* owner) : QDialog(owner) {
+TFEmissao_NotaFiscal::TFEmissao_NotaFiscal(const DadosNotaOS& dados, QWidget* owner, TFuncoes* funcoes)
+    : QDialog(owner), funcoes_(funcoes) {
   setObjectName("FEmissao_NotaFiscal");
   setWindowTitle("Nota fiscal eletrônica");
   auto* raiz = new QVBoxLayout(this);
@@ -83,6 +86,31 @@ TFEmissao_NotaFiscal::TFEmissao_NotaFiscal(const DadosNotaOS& dados, QWidget* ow
   chkForcarNovoNumero_->setObjectName("chkForcarNovoNumero");
   chkForcarNovoNumero_->setVisible(dados.situacao != -1 && dados.situacao != 4);
   raiz->addWidget(chkForcarNovoNumero_);
+  if (funcoes != nullptr) {
+    operacao_ = std::make_unique<OperacaoFaturamentoOS>(*funcoes, dados.osId, dados.empresa);
+    auto* grupo = new QGroupBox("Operação de Faturamento", this);
+    grupo->setObjectName("grpOperacaoFat");
+    auto* linha = new QHBoxLayout(grupo);
+    edtOp_Fat_ = new QLineEdit(grupo);
+    edtOp_Fat_->setObjectName("edtOp_Fat");
+    edtOp_Fat_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edtOp_Fat_));
+    edtDesc_Op_Fat_ = new QLineEdit(grupo);
+    edtDesc_Op_Fat_->setObjectName("edtDesc_Op_Fat");
+    edtDesc_Op_Fat_->setReadOnly(true);
+    auto* pesquisa = new QPushButton("...", grupo);
+    pesquisa->setObjectName("btnPesq_Op_Fat");
+    linha->addWidget(new QLabel("Código", grupo));
+    linha->addWidget(edtOp_Fat_);
+    linha->addWidget(pesquisa);
+    linha->addWidget(new QLabel("Descrição", grupo));
+    linha->addWidget(edtDesc_Op_Fat_, 1);
+    raiz->addWidget(grupo);
+    MostraOperacao(operacao_->Atual());
+    QObject::connect(pesquisa, &QPushButton::clicked, this, [this] { btnPesq_Op_FatClick(); });
+    QObject::connect(edtOp_Fat_, &QLineEdit::editingFinished, this, [this] {
+      if (edtOp_Fat_->isModified()) edtOp_FatExit();
+    });
+  }
   auto* botoes = new QHBoxLayout;
   auto* gerar = new QPushButton("&Gerar NF-e", this);
   gerar->setObjectName("btnGerar");
@@ -101,11 +129,36 @@ TFEmissao_NotaFiscal::TFEmissao_NotaFiscal(const DadosNotaOS& dados, QWidget* ow
   });
 }
 
+void TFEmissao_NotaFiscal::MostraOperacao(const OperacaoFat& op) {
+  edtOp_Fat_->setText(op.id ? QString::number(*op.id) : QString());
+  edtOp_Fat_->setModified(false);
+  edtDesc_Op_Fat_->setText(QString::fromStdString(op.descricao));
+}
+
+void TFEmissao_NotaFiscal::btnPesq_Op_FatClick() {
+  if (!operacao_) return;
+  try {
+    MostraOperacao(operacao_->Busca());
+  } catch (const std::exception& e) {
+    funcoes_->Alerta(e.what(), platform::kAlertaErro);
+  }
+  edtOp_Fat_->setFocus();
+}
+
+void TFEmissao_NotaFiscal::edtOp_FatExit() {
+  if (!operacao_) return;
+  try {
+    MostraOperacao(operacao_->PorCodigo(edtOp_Fat_->text().toStdString()));
+  } catch (const std::exception& e) {
+    funcoes_->Alerta(e.what(), platform::kAlertaErro);
+  }
+}
+
 bool TFEmissao_NotaFiscal::ForcarNovoNumero() const {
   return !chkForcarNovoNumero_->isHidden() && chkForcarNovoNumero_->isChecked();
 }
 
-int MostraEmissao(QWidget* mainForm, const DadosNotaOS& dados, bool& forcarNovoNumero) {
+int MostraEmissao(QWidget* mainForm, const DadosNotaOS& dados, bool& forcarNovoNumero, TFuncoes* funcoes) {
   // The dimmed backdrop over the main form while the dialog is up.
   QWidget fundo(nullptr, Qt::FramelessWindowHint | Qt::Tool);
   fundo.setObjectName("BackForm");
@@ -114,7 +167,7 @@ int MostraEmissao(QWidget* mainForm, const DadosNotaOS& dados, bool& forcarNovoN
   fundo.setAutoFillBackground(true);
   if (mainForm != nullptr) fundo.setGeometry(mainForm->geometry());
   fundo.show();
-  TFEmissao_NotaFiscal dialogo(dados);
+  TFEmissao_NotaFiscal dialogo(dados, nullptr, funcoes);
   dialogo.exec();
   fundo.close();
   forcarNovoNumero = dialogo.ForcarNovoNumero();
@@ -158,7 +211,9 @@ void Tfemissao_notafiscal_emissao::Executa() {
     const std::optional<int64_t> empresa = Inteiro(TFuncoes::Buscar_Coluna(parametros, 4));
     if (!empresa) throw std::runtime_error("Não foi possível criar a nota, parametro passado inválido #2");
     NotaFiscalOS nota(f_);
-    nota.OnEmissao = [this](const DadosNotaOS& dados, bool& forcar) { return MostraEmissao(mainForm_, dados, forcar); };
+    nota.OnEmissao = [this](const DadosNotaOS& dados, bool& forcar) {
+      return MostraEmissao(mainForm_, dados, forcar, &f_);
+    };
     nota.GerarOuVisualizarNotaFiscal(*id, static_cast<int32_t>(*empresa));
   } catch (const std::exception& e) {
     f_.Alerta(e.what(), platform::kAlertaErro);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "packages/serviceorders/nota_fiscal_os.h"
+#include "packages/serviceorders/operacao_fat_os.h"
 
 class QCheckBox;
 class QLabel;
@@ -21,22 +22,31 @@ namespace packages::serviceorders::ui {
 
 class TFEmissao_NotaFiscal : public QDialog {
  public:
-  explicit TFEmissao_NotaFiscal(const DadosNotaOS& dados, QWidget* owner = nullptr);
+  // With `funcoes` the billing operation of the order can be confirmed or
+  // changed (written at once); without it the group is not shown.
+  explicit TFEmissao_NotaFiscal(const DadosNotaOS& dados, QWidget* owner = nullptr, TFuncoes* funcoes = nullptr);
   // 1 generate, 2 give up.
   int Resposta() const { return resposta_; }
   bool ForcarNovoNumero() const;
   // The state panel's text for an invoice state.
   static QString TextoSituacao(int situacao);
+  void btnPesq_Op_FatClick();
+  void edtOp_FatExit();
 
  private:
   int resposta_ = 2;
   QLabel* panelSituacaoNota_;
   QCheckBox* chkForcarNovoNumero_;
+  void MostraOperacao(const OperacaoFat& op);
+  TFuncoes* funcoes_;
+  std::unique_ptr<OperacaoFaturamentoOS> operacao_;
+  QLineEdit* edtOp_Fat_ = nullptr;
+  QLineEdit* edtDesc_Op_Fat_ = nullptr;
 };
 
 // Shows the emission dialog over a black backdrop (alpha 160) covering the
 // main form; answers as NotaFiscalOS::OnEmissao expects.
-int MostraEmissao(QWidget* mainForm, const DadosNotaOS& dados, bool& forcarNovoNumero);
+int MostraEmissao(QWidget* mainForm, const DadosNotaOS& dados, bool& forcarNovoNumero, TFuncoes* funcoes = nullptr);
 
 class Tfemissao_notafiscal_emissao : public QDialog {
  public:

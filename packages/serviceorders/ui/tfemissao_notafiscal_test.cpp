@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -70,6 +71,38 @@ TEST_F(EmissaoNotaTest, NewNumberChoiceIsHiddenWithoutAnInvoice) {
     EXPECT_EQ(dialogo.findChild<QCheckBox*>("chkForcarNovoNumero")->isHidden(), situacao != 5) << situacao;
   }
   EXPECT_EQ(TFEmissao_NotaFiscal::TextoSituacao(3).toStdString(), "   Nota Fiscal [Transmitida]");
+}
+
+TEST_F(EmissaoNotaTest, BillingOperationIsWrittenIntoTheOrderAtOnce) {
+  Executa("INSERT INTO OPERACAO_FAT (OPFT_ID, OPFT_EMPR_ID, OPFT_DESCRICAO) VALUES (5, 1, 'VENDA')");
+  Executa("INSERT INTO OPERACAO_FAT (OPFT_ID, OPFT_EMPR_ID, OPFT_DESCRICAO) VALUES (6, 1, 'REMESSA')");
+  Ordem(40, 100, 2, 3);
+  DadosNotaOS dados;
+  dados.osId = 40;
+  dados.empresa = 1;
+  TFEmissao_NotaFiscal dialogo(dados, nullptr, &f());
+  auto* codigo = dialogo.findChild<QLineEdit*>("edtOp_Fat");
+  auto* descricao = dialogo.findChild<QLineEdit*>("edtDesc_Op_Fat");
+  ASSERT_NE(codigo, nullptr);
+  EXPECT_TRUE(codigo->text().isEmpty());
+  auto gravada = [&] { return Conta("SELECT COALESCE(OSSP_OPFT_ID, 0) FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"); };
+  codigo->setText("6");
+  dialogo.edtOp_FatExit();
+  EXPECT_EQ(descricao->text().toStdString(), "REMESSA");
+  EXPECT_EQ(gravada(), 6);
+  // Not a code of the list: cleared, never widened.
+  codigo->setText("6 OR 1=1");
+  dialogo.edtOp_FatExit();
+  EXPECT_TRUE(descricao->text().isEmpty());
+  EXPECT_EQ(gravada(), 0);
+  f().FilaEscolhaRegistro(0);
+  dialogo.findChild<QPushButton*>("btnPesq_Op_Fat")->click();
+  EXPECT_EQ(codigo->text().toStdString(), "5");
+  EXPECT_EQ(descricao->text().toStdString(), "VENDA");
+  EXPECT_EQ(gravada(), 5);
+  // Reopened, the dialog shows what the order holds.
+  TFEmissao_NotaFiscal outro(dados, nullptr, &f());
+  EXPECT_EQ(outro.findChild<QLineEdit*>("edtDesc_Op_Fat")->text().toStdString(), "VENDA");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ QLineEdit* Edit(QWidget* pai, const char* nome, const std::string& texto) {
 
 TfLancamentos_OS::TfLancamentos_OS(PagamentosOS& pagamentos, TdmOs_Simplificada& dm, int tipo, size_t linha, bool novo,
                                    QWidget* owner)
-    : QDialog(owner), pagamentos_(pagamentos), dm_(dm), tipo_(tipo), linha_(linha), novo_(novo) {
+    : QDialog(owner), pagamentos_(pagamentos), dm_(dm), tipo_(tipo), linha_(linha), novo_(novo), formas_(dm) {
   setObjectName("fLancamentos_OS");
   setWindowTitle("Lançamento de Títulos");
   const db::DataSet& a = dm_.cdsAcertos;
@@ -34,7 +34,15 @@ TfLancamentos_OS::TfLancamentos_OS(PagamentosOS& pagamentos, TdmOs_Simplificada&
   edtCod_Tipo_Pg_ = Edit(this, "edtCod_Tipo_Pg", texto("ACER_GENE_ID_TIPO_PGTO"));
   std::string valor = texto("ACER_VALOR_DOC");
   edtValor_ = Edit(this, "edtValor", valor);
-  edtCod_Banco_ = Edit(this, "edtCod_Banco", texto("ACER_GENE_ID_BCO"));
+  edtDesc_Tipo_Pg_ = Edit(this, "edtDesc_Tipo_Pg", texto("TIPO_PAGAMENTO"));
+  edtDesc_Tipo_Pg_->setReadOnly(true);
+  btnPesq_Tipo_Pagto_ = new QPushButton("...", this);
+  btnPesq_Tipo_Pagto_->setObjectName("btnPesq_Tipo_Pagto");
+  edtCod_Banco_ = Edit(this, "edtCod_Banco", texto("COD_BANCO"));
+  edtNome_Banco_ = Edit(this, "edtNome_Banco", texto("BANCO"));
+  edtNome_Banco_->setReadOnly(true);
+  btnPesq_Banco_ = new QPushButton("...", this);
+  btnPesq_Banco_->setObjectName("btnPesq_Banco");
   edtAgencia_ = Edit(this, "edtAgencia", texto("ACER_AGENCIA"));
   edtNr_Doc_ = Edit(this, "edtNr_Doc", texto("ACER_NR_DOC"));
   edtNome_Titular_ = Edit(this, "edtNome_Titular",
@@ -46,9 +54,14 @@ TfLancamentos_OS::TfLancamentos_OS(PagamentosOS& pagamentos, TdmOs_Simplificada&
     const platform::DateTimeParts p = platform::DecodeDateTime(a.Get(linha_, "ACER_DTA_VCTO").AsTimestamp().value);
     edtDt_Vencimento_->setDate(QDate(p.year, p.month, p.day));
   }
-  form->addRow("Forma de Pagamento", edtCod_Tipo_Pg_);
+  auto linhaCom = [this](std::initializer_list<QWidget*> widgets) {
+    auto* l = new QHBoxLayout;
+    for (QWidget* w : widgets) l->addWidget(w);
+    return l;
+  };
+  form->addRow("Forma de Pagamento", linhaCom({edtCod_Tipo_Pg_, edtDesc_Tipo_Pg_, btnPesq_Tipo_Pagto_}));
   form->addRow("Valor", edtValor_);
-  form->addRow("Banco", edtCod_Banco_);
+  form->addRow("Banco", linhaCom({edtCod_Banco_, edtNome_Banco_, btnPesq_Banco_}));
   form->addRow("Agência", edtAgencia_);
   form->addRow("Nº do Documento", edtNr_Doc_);
   form->addRow("Dt. Vencimento", edtDt_Vencimento_);
@@ -56,14 +69,23 @@ TfLancamentos_OS::TfLancamentos_OS(PagamentosOS& pagamentos, TdmOs_Simplificada&
   raiz->addLayout(form);
   // Cash is always form 1 and needs no document; other forms take their
   // details only while new.
-  edtCod_Tipo_Pg_->setEnabled(tipo_ != 1 && novo_);
-  for (QWidget* w : std::initializer_list<QWidget*>{edtCod_Banco_, edtAgencia_, edtNr_Doc_, edtDt_Vencimento_,
+  for (QWidget* w : std::initializer_list<QWidget*>{edtCod_Tipo_Pg_, btnPesq_Tipo_Pagto_, edtCod_Banco_,
+                                                    btnPesq_Banco_, edtAgencia_, edtNr_Doc_, edtDt_Vencimento_,
                                                     edtNome_Titular_}) {
     w->setEnabled(tipo_ != 1 && novo_);
   }
+  btnPesq_Tipo_Pagto_->setVisible(tipo_ != 1);
+  edtDesc_Tipo_Pg_->setEnabled(tipo_ != 1 && novo_);
+  edtNome_Banco_->setEnabled(tipo_ == 2 && novo_);
   if (tipo_ == 3) {
     edtCod_Banco_->setEnabled(false);
+    btnPesq_Banco_->setEnabled(false);
     edtAgencia_->setEnabled(false);
+  }
+  if (tipo_ == 1) {
+    // Cash is always form 1: its description comes from the forms list.
+    dm_.cdsAcertos.Set(dm_.cdsAcertos.Edit(linha_), "TIPO_PAGAMENTO", formas_.DescricaoForma(PagamentosOS::kDinheiro));
+    edtDesc_Tipo_Pg_->setText(QString::fromStdString(texto("TIPO_PAGAMENTO")));
   }
   edtValor_->setEnabled(novo_);
   auto* botoes = new QHBoxLayout;
@@ -82,26 +104,63 @@ TfLancamentos_OS::TfLancamentos_OS(PagamentosOS& pagamentos, TdmOs_Simplificada&
   QObject::connect(ok, &QPushButton::clicked, this, [this] { btnOKClick(); });
   QObject::connect(cancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
   QObject::connect(excluir, &QPushButton::clicked, this, [this] { navigatorLacamentoClick(); });
+  QObject::connect(btnPesq_Tipo_Pagto_, &QPushButton::clicked, this, [this] { btnPesq_Tipo_PagtoClick(); });
+  QObject::connect(btnPesq_Banco_, &QPushButton::clicked, this, [this] { btnPesq_BancoClick(); });
+  QObject::connect(edtCod_Tipo_Pg_, &QLineEdit::editingFinished, this, [this] { edtCod_Tipo_PgExit(); });
+  QObject::connect(edtCod_Banco_, &QLineEdit::editingFinished, this, [this] { edtCod_BancoExit(); });
+}
+
+void TfLancamentos_OS::MostraFormaEBanco() {
+  const db::DataSet& a = dm_.cdsAcertos;
+  auto texto = [&](const char* campo) { return QString::fromStdString(TdmOs_Simplificada::Texto(a.Get(linha_, campo))); };
+  edtCod_Tipo_Pg_->setText(texto("ACER_GENE_ID_TIPO_PGTO"));
+  edtDesc_Tipo_Pg_->setText(texto("TIPO_PAGAMENTO"));
+  edtCod_Banco_->setText(texto("COD_BANCO"));
+  edtNome_Banco_->setText(texto("BANCO"));
+}
+
+void TfLancamentos_OS::btnPesq_Tipo_PagtoClick() {
+  formas_.EscolheForma(tipo_, linha_);
+  MostraFormaEBanco();
+  edtCod_Tipo_Pg_->setFocus();
+}
+
+void TfLancamentos_OS::edtCod_Tipo_PgExit() {
+  if (tipo_ == 1 || !novo_) return;
+  const std::string codigo = edtCod_Tipo_Pg_->text().toStdString();
+  // A refused code clears the form and keeps the focus here, without a word.
+  if (!formas_.FormaDigitada(tipo_, linha_, codigo) && !codigo.empty()) edtCod_Tipo_Pg_->setFocus();
+  MostraFormaEBanco();
+}
+
+void TfLancamentos_OS::btnPesq_BancoClick() {
+  formas_.EscolheBanco(linha_);
+  MostraFormaEBanco();
+  edtCod_Banco_->setFocus();
+}
+
+void TfLancamentos_OS::edtCod_BancoExit() {
+  if (tipo_ != 2 || !novo_) return;
+  formas_.BancoDigitado(linha_, edtCod_Banco_->text().toStdString());
+  MostraFormaEBanco();
 }
 
 void TfLancamentos_OS::Grava() {
   db::DataSet& a = dm_.cdsAcertos;
   const size_t l = a.Edit(linha_);
-  auto inteiro = [](const QLineEdit* e) {
-    const std::string t = TFuncoes::SomenteNumeros(e->text().toStdString());
-    return t.empty() ? Value() : Value(TdmOs_Simplificada::Inteiro(Value(t)));
-  };
   auto texto = [](const QLineEdit* e) {
     const std::string t = e->text().trimmed().toStdString();
     return t.empty() ? Value() : Value(t);
   };
-  if (tipo_ != 1) a.Set(l, "ACER_GENE_ID_TIPO_PGTO", inteiro(edtCod_Tipo_Pg_));
+  // Codes typed and not yet left are looked up as leaving them would.
+  if (tipo_ != 1 && edtCod_Tipo_Pg_->text().toStdString() != TdmOs_Simplificada::Texto(a.Get(l, "ACER_GENE_ID_TIPO_PGTO"))) {
+    formas_.FormaDigitada(tipo_, l, edtCod_Tipo_Pg_->text().toStdString());
+  }
   a.Set(l, "ACER_VALOR_DOC", TFuncoes::ConverteStrToFloat(edtValor_->text().toStdString()));
   if (tipo_ == 2) {
-    const Value banco = inteiro(edtCod_Banco_);
-    a.Set(l, "ACER_GENE_EMPR_ID_BCO", banco.IsNull() ? Value() : Value(int64_t{0}));
-    a.Set(l, "ACER_GENE_TGEN_ID_BCO", banco.IsNull() ? Value() : Value(int64_t{512}));
-    a.Set(l, "ACER_GENE_ID_BCO", banco);
+    if (edtCod_Banco_->text().toStdString() != TdmOs_Simplificada::Texto(a.Get(l, "COD_BANCO"))) {
+      formas_.BancoDigitado(l, edtCod_Banco_->text().toStdString());
+    }
     a.Set(l, "ACER_AGENCIA", texto(edtAgencia_));
   }
   if (tipo_ != 1) {

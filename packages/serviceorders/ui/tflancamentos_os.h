@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include "packages/serviceorders/formas_pagamento_os.h"
 #include "packages/serviceorders/pagamentos_os.h"
 
 class QDateEdit;
@@ -24,10 +25,17 @@ class TfLancamentos_OS : public QDialog {
   void btnOKClick();
   void btnCancelarClick();
   void navigatorLacamentoClick();
+  void btnPesq_Tipo_PagtoClick();
+  void edtCod_Tipo_PgExit();
+  void btnPesq_BancoClick();
+  void edtCod_BancoExit();
+  FormasPagamentoOS& Formas() { return formas_; }
   int Tipo() const { return tipo_; }
 
  private:
   void Grava();
+  // The form and bank columns of the payment into their edits.
+  void MostraFormaEBanco();
 
   PagamentosOS& pagamentos_;
   TdmOs_Simplificada& dm_;
@@ -35,7 +43,12 @@ class TfLancamentos_OS : public QDialog {
   size_t linha_;
   bool novo_;
   bool concluido_ = false;
+  FormasPagamentoOS formas_;
   QLineEdit* edtCod_Tipo_Pg_;
+  QLineEdit* edtDesc_Tipo_Pg_;
+  QPushButton* btnPesq_Tipo_Pagto_;
+  QLineEdit* edtNome_Banco_;
+  QPushButton* btnPesq_Banco_;
   QLineEdit* edtValor_;
   QLineEdit* edtCod_Banco_;
   QLineEdit* edtAgencia_;

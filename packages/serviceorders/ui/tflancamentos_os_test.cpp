@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include "packages/serviceorders/testing_desk.h"
@@ -97,12 +98,130 @@ TEST_F(TfLancamentosOsTest, PaidOrderIsClosedAndItsCashPostedWhenSaved) {
     encerrar->click();
     EXPECT_EQ(encerrar->text().toStdString(), "C&ancela Encer. O.S.") << ::testing::PrintToString(Mensagens());
     EXPECT_EQ(encerrar->width(), 151);
+    // While the closing waits for OK only the payments are on show.
+    QTabWidget* abas = form.pageCadastro();
+    EXPECT_FALSE(abas->isTabVisible(abas->indexOf(form.tabCadastro())));
+    EXPECT_FALSE(abas->isTabVisible(abas->indexOf(form.findChild<QWidget*>("tabsheet_Hist"))));
+    EXPECT_EQ(abas->currentWidget()->objectName(), "TabSheetPagamento");
+    EXPECT_TRUE(encerrar->isVisible());
     form.btnOK()->click();
   });
   EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 2) << ::testing::PrintToString(Mensagens());
   EXPECT_DOUBLE_EQ(Movimentos(40), 100);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_SITUACAO = 1"), 1);
   EXPECT_DOUBLE_EQ(Valor("SELECT ACER_VALOR_DOC FROM ACERTOS"), 100);
+}
+
+TEST_F(TfLancamentosOsTest, ClosingLeftWithoutAPhaseOrTakenBackShowsTheOrderTabAgain) {
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (2, 1, 1, 1525)");
+  f().PermissoesUsuario(-1);
+  Edita([&](TfCad_Os_Simp& form) {
+    form.OnLancamento = [&](TfLancamentos_OS& d) { d.findChild<QPushButton*>("btnOK")->click(); };
+    form.findChild<QPushButton*>("btnDinheiro")->click();
+    QTabWidget* abas = form.pageCadastro();
+    auto* encerrar = form.findChild<QPushButton*>("btnEncerramento");
+    auto ordemVisivel = [&] { return abas->isTabVisible(abas->indexOf(form.tabCadastro())); };
+    form.OnEscolheFase = [](TdmOs_Simplificada&) {};
+    encerrar->click();
+    EXPECT_TRUE(ordemVisivel());
+    EXPECT_EQ(encerrar->text().toStdString(), "&Encerrar O.S.");
+    form.OnEscolheFase = [](TdmOs_Simplificada& dm) {
+      dm.SetOs("OSSP_OSFS_ID", 3);
+      dm.SetOs("OSSP_OSFS_EMPR_ID", 1);
+      dm.SetOs("FASE", "ENTREGUE");
+      dm.SetOs("OSSP_STATUS", 2);
+    };
+    encerrar->click();
+    ASSERT_FALSE(ordemVisivel()) << ::testing::PrintToString(Mensagens());
+    host_->Dialogs().QueueAnswer(6);
+    encerrar->click();
+    EXPECT_TRUE(ordemVisivel());
+    EXPECT_EQ(abas->currentWidget(), form.tabCadastro());
+    EXPECT_FALSE(abas->isTabVisible(abas->indexOf(form.findChild<QWidget*>("tabsheet_Hist"))));
+    EXPECT_EQ(encerrar->text().toStdString(), "&Encerrar O.S.");
+  });
+}
+
+// A payment taken on an order that stays in progress reaches the cash when
+// the order is saved; deleting it in a later editing takes its movement away.
+TEST_F(TfLancamentosOsTest, PaymentsOfAnOrderStillInProgressArePostedByTheSave) {
+  Edita([&](TfCad_Os_Simp& form) {
+    form.OnLancamento = [&](TfLancamentos_OS& d) {
+      d.findChild<QLineEdit*>("edtValor")->setText("60");
+      d.findChild<QPushButton*>("btnOK")->click();
+    };
+    form.findChild<QPushButton*>("btnDinheiro")->click();
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 0);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 60);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_SITUACAO = 1 AND ACER_OSSP_ID = 40"), 1);
+  Edita([&](TfCad_Os_Simp& form) {
+    form.OnLancamento = [&](TfLancamentos_OS& d) { d.findChild<QPushButton*>("navigatorLacamento")->click(); };
+    form.DBGrid7DblClick();
+    ASSERT_EQ(form.Dm()->cdsAcertos.RowCount(), 0u);
+    form.btnOK()->click();
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9"), 0);
+}
+
+// Change given on an order in progress: the cash posted is the order's value.
+TEST_F(TfLancamentosOsTest, ChangeOnAnOrderInProgressIsTakenOffBeforePosting) {
+  Edita([&](TfCad_Os_Simp& form) {
+    form.OnLancamento = [&](TfLancamentos_OS& d) {
+      d.findChild<QLineEdit*>("edtValor")->setText("120");
+      d.findChild<QPushButton*>("btnOK")->click();
+    };
+    form.findChild<QPushButton*>("btnDinheiro")->click();
+    form.btnOK()->click();
+  });
+  EXPECT_DOUBLE_EQ(Movimentos(40), 100) << ::testing::PrintToString(Mensagens());
+  EXPECT_DOUBLE_EQ(Valor("SELECT ACER_VALOR_DOC FROM ACERTOS"), 100);
+  EXPECT_DOUBLE_EQ(Valor("SELECT OSSP_TROCO FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 0);
+}
+
+TEST_F(TfLancamentosOsTest, FormAndBankAreChosenBySearchOrTypedCode) {
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1) VALUES (0, 512, 7, 'BANCO DO BRASIL', '001')");
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1) VALUES (0, 512, 8, 'CAIXA', '104')");
+  Edita([&](TfCad_Os_Simp& form) {
+    form.OnLancamento = [&](TfLancamentos_OS& d) {
+      auto* codigo = d.findChild<QLineEdit*>("edtCod_Tipo_Pg");
+      // Only the cheque forms are offered: the second is the post-dated one.
+      f().FilaEscolhaRegistro(1);
+      d.findChild<QPushButton*>("btnPesq_Tipo_Pagto")->click();
+      EXPECT_EQ(codigo->text().toStdString(), "10");
+      EXPECT_EQ(d.findChild<QLineEdit*>("edtDesc_Tipo_Pg")->text().toStdString(), "CHEQUE PRE");
+      // Cash typed as a cheque form is refused without a word.
+      const size_t avisos = Mensagens().size();
+      codigo->setText("1");
+      d.edtCod_Tipo_PgExit();
+      EXPECT_TRUE(codigo->text().isEmpty());
+      EXPECT_EQ(Mensagens().size(), avisos);
+      codigo->setText("2");
+      d.edtCod_Tipo_PgExit();
+      EXPECT_EQ(d.findChild<QLineEdit*>("edtDesc_Tipo_Pg")->text().toStdString(), "CHEQUE");
+      auto* banco = d.findChild<QLineEdit*>("edtCod_Banco");
+      banco->setText("001");
+      d.edtCod_BancoExit();
+      EXPECT_EQ(d.findChild<QLineEdit*>("edtNome_Banco")->text().toStdString(), "BANCO DO BRASIL");
+      f().FilaEscolhaRegistro(1);
+      d.findChild<QPushButton*>("btnPesq_Banco")->click();
+      EXPECT_EQ(banco->text().toStdString(), "104");
+      d.findChild<QLineEdit*>("edtAgencia")->setText("0123");
+      d.findChild<QLineEdit*>("edtNr_Doc")->setText("555");
+      d.findChild<QLineEdit*>("edtValor")->setText("40");
+      d.findChild<QPushButton*>("btnOK")->click();
+      EXPECT_EQ(d.result(), QDialog::Accepted) << ::testing::PrintToString(Mensagens());
+    };
+    form.findChild<QPushButton*>("btnCheque")->click();
+    ASSERT_EQ(form.Dm()->cdsAcertos.RowCount(), 1u);
+    const auto& a = form.Dm()->cdsAcertos;
+    EXPECT_EQ(TdmOs_Simplificada::Inteiro(a.Get(0, "ACER_GENE_ID_TIPO_PGTO")), 2);
+    EXPECT_EQ(TdmOs_Simplificada::Inteiro(a.Get(0, "ACER_GENE_TGEN_ID_BCO")), 512);
+    EXPECT_EQ(TdmOs_Simplificada::Inteiro(a.Get(0, "ACER_GENE_ID_BCO")), 8);
+  });
 }
 
 }  // namespace

@@ -5,13 +5,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "packages/common/ui/host_objects.h"
 #include "packages/serviceorders/filtro_os.h"
+#include "packages/serviceorders/ui/cores_os.h"
+#include "packages/serviceorders/ui/tfcad_cliente_os.h"
+#include "packages/serviceorders/ui/tfcad_os_simp.h"
 #include "packages/serviceorders/ui/tfemissao_notafiscal.h"
 #include "packages/serviceorders/ui/tfencerramento.h"
 #include "platform/db/statement.h"
@@ -42,7 +48,10 @@ platform::TDateTime ValorData(const QDateEdit* d) {
 }  // namespace
 
 TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
-    : TfBasico(nullptr), f_(packages::ui::FuncBasico(mainForm)) {
+    : TfBasico(nullptr),
+      f_(packages::ui::FuncBasico(mainForm)),
+      mainForm_(mainForm),
+      cdsPesq_NrOS_("OS_SIMPLIFICADA", {"OSSP_ID", "OSSP_EMPR_ID"}) {
   setObjectName("fOs_Simplificada");
   setWindowTitle("Ordem(ns) de Serviço");
   SetFuncBasico(&f_);
@@ -59,16 +68,41 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
     }
   };
   nota_->OnEmissao = [this, mainForm](const DadosNotaOS& dados, bool& forcar) {
-    return MostraEmissao(mainForm, dados, forcar);
+    return MostraEmissao(mainForm, dados, forcar, &f_);
   };
   nota_->OnFiltraOS = [this](int64_t id) {
     FiltrarOS_SQL(*dm_, std::to_string(id), "", "", "", 0, 0, 0, 0);
     SetCdsBasico(&dm_->cdsOs_Simplificada);
   };
 
-  auto* filtro = new QWidget(this);
-  filtro->setObjectName("panelFiltro");
+  panelFiltro_ = new QWidget(this);
+  panelFiltro_->setObjectName("panelFiltro");
+  auto* painel = new QVBoxLayout(panelFiltro_);
+  painel->setContentsMargins(2, 2, 2, 2);
+  // Header: the toggle, its hint and the legend of the state colours.
+  auto* cabecalho = new QHBoxLayout;
+  btnFlat_ = new QToolButton(panelFiltro_);
+  btnFlat_->setObjectName("btnFlat");
+  lblTexto_ = new QLabel(panelFiltro_);
+  lblTexto_->setObjectName("lblTexto");
+  cabecalho->addWidget(btnFlat_);
+  cabecalho->addWidget(lblTexto_);
+  cabecalho->addStretch();
+  int estado = 0;
+  for (const char* legenda : {"Andamento", "Caixa", "Encerrada", "Cancelada", "Agendamento"}) {
+    auto* l = new QLabel(legenda, panelFiltro_);
+    l->setObjectName(QString("lblLegenda%1").arg(estado));
+    l->setAutoFillBackground(true);
+    l->setStyleSheet(QString("background-color: %1; color: black; padding: 0 4px;").arg(CorEstadoOS(estado).name()));
+    cabecalho->addWidget(l);
+    ++estado;
+  }
+  painel->addLayout(cabecalho);
+  corpoFiltro_ = new QWidget(panelFiltro_);
+  painel->addWidget(corpoFiltro_);
+  QWidget* filtro = corpoFiltro_;
   auto* linhas = new QVBoxLayout(filtro);
+  linhas->setContentsMargins(0, 0, 0, 0);
   auto* l1 = new QHBoxLayout;
   edtParametros_ = new QLineEdit(filtro);
   edtParametros_->setObjectName("edtParametros");
@@ -78,10 +112,25 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
   edtNrOS_->setObjectName("edtNrOS");
   edtCod_Clie_ = new QLineEdit(filtro);
   edtCod_Clie_->setObjectName("edtCod_Clie");
+  edtCliente_ = new QLineEdit(filtro);
+  edtCliente_->setObjectName("edtCliente");
+  edtCliente_->setReadOnly(true);
+  btnPesqNrOS_ = new QToolButton(filtro);
+  btnPesqNrOS_->setObjectName("btnPesqNrOS");
+  btnPesqNrOS_->setText("...");
+  btnPesq_Clie_ = new QToolButton(filtro);
+  btnPesq_Clie_->setObjectName("btnPesq_Clie");
+  btnPesq_Clie_->setText("...");
+  // Codes take digits; the order number also its "-".
+  edtCod_Clie_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edtCod_Clie_));
+  edtNrOS_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9-]*"), edtNrOS_));
   l1->addWidget(new QLabel("Nr. O.S", filtro));
   l1->addWidget(edtNrOS_);
+  l1->addWidget(btnPesqNrOS_);
   l1->addWidget(new QLabel("Cód. Clie.", filtro));
   l1->addWidget(edtCod_Clie_);
+  l1->addWidget(btnPesq_Clie_);
+  l1->addWidget(edtCliente_, 1);
   linhas->addLayout(l1);
   auto* l2 = new QHBoxLayout;
   edtDt_Entr_Inicio_ = Data(filtro, "edtDt_Entr_Inicio");
@@ -106,11 +155,40 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
   btnLimpar_->setObjectName("btnLimpar");
   btnNotaFiscal_ = new QPushButton("Gerar Nota Fiscal Eletrônica...", filtro);
   btnNotaFiscal_->setObjectName("GerarNotaFiscal1");
+  btnNotaFiscal_->setVisible(false);
   l3->addWidget(btnFiltrar_);
   l3->addWidget(btnLimpar_);
-  l3->addWidget(btnNotaFiscal_);
   linhas->addLayout(l3);
-  if (auto* raiz = qobject_cast<QVBoxLayout*>(layout())) raiz->insertWidget(1, filtro);
+  if (auto* raiz = qobject_cast<QVBoxLayout*>(layout())) raiz->insertWidget(1, panelFiltro_);
+  // The tools menu.
+  btnCadCadastros_ = new QPushButton("Ferramentas", Panel3());
+  btnCadCadastros_->setObjectName("btnCadCadastros");
+  if (Panel3()->layout() != nullptr) Panel3()->layout()->addWidget(btnCadCadastros_);
+  menuFerramentas_ = new QMenu(this);
+  auto entrada = [this](const char* nome, const char* texto, std::function<void()> acao) {
+    QAction* a = menuFerramentas_->addAction(QString::fromUtf8(texto));
+    a->setObjectName(nome);
+    QObject::connect(a, &QAction::triggered, this, std::move(acao));
+    return a;
+  };
+  entrada("GerarNotaFiscal1", "Gerar Nota Fiscal Eletrônica...", [this] { GerarNotaFiscal1Click(); });
+  menuFerramentas_->addSeparator();
+  entrada("CadClientes1", "Cad. Clientes...", [this] { CadClientes1Click(); });
+  QAction* equipamentos = entrada("CadEquipamentos1", "Cad. Equipamentos...", [this] { CadastroComDireito(1551, "1541"); });
+  QAction* tecnico = entrada("CadT1", "Cad. Técnico...", [this] { CadastroComDireito(1552, "1515"); });
+  entrada("CadFase1", "Cad. Fase...", [this] { CadastroComDireito(1564, "1516"); });
+  cadEquipamentos_ = equipamentos;
+  cadTecnico_ = tecnico;
+  QObject::connect(btnCadCadastros_, &QPushButton::clicked, this, [this] {
+    menuFerramentas_->popup(btnCadCadastros_->mapToGlobal(QPoint(btnCadCadastros_->width(), btnCadCadastros_->height())));
+  });
+  QObject::connect(btnFlat_, &QToolButton::clicked, this, [this] { btnFlatClick(); });
+  QObject::connect(btnPesq_Clie_, &QToolButton::clicked, this, [this] { btnPesq_ClieClick(); });
+  QObject::connect(btnPesqNrOS_, &QToolButton::clicked, this, [this] { btnPesqNrOSClick(); });
+  QObject::connect(edtCod_Clie_, &QLineEdit::editingFinished, this, [this] {
+    if (edtCod_Clie_->isModified()) edtCod_ClieExit();
+  });
+  grdBasico()->setItemDelegate(new DelegadoCoresOS(dm_->cdsOs_Simplificada, grdBasico()));
   btnExcluir()->setText("&Cancelar O.S.");
   QObject::connect(btnFiltrar_, &QPushButton::clicked, this, [this] { btnFiltrarClick(); });
   QObject::connect(btnLimpar_, &QPushButton::clicked, this, [this] { btnLimparClick(); });
@@ -126,6 +204,92 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
   if (temAndamento_) {
     btnFiltrarClick();
   }
+  // Starts collapsed.
+  panelFiltro_->setFixedHeight(175);
+  btnFlatClick();
+}
+
+void TfOs_Simplificada::btnFlatClick() {
+  const bool expandir = panelFiltro_->height() <= 27 || corpoFiltro_->isHidden();
+  corpoFiltro_->setVisible(expandir);
+  panelFiltro_->setFixedHeight(expandir ? 175 : 27);
+  lblTexto_->setText(expandir ? "<< Clique aqui para recolher" : "<< Clique aqui para expandir");
+  btnFlat_->setArrowType(expandir ? Qt::UpArrow : Qt::DownArrow);
+  if (expandir) edtNrOS_->setFocus();
+}
+
+void TfOs_Simplificada::edtCod_ClieExit() {
+  edtCod_Clie_->setModified(false);
+  if (edtCod_Clie_->text().isEmpty()) return;
+  dm_->Reabre(dm_->cdsPesq_Clientes);
+  const std::string achado =
+      dm_->BuscaPorCodigo(dm_->cdsPesq_Clientes, "CLIE_ID;CLIE_RAZAO_SOCIAL", "CLIE_ID", edtCod_Clie_->text().toStdString());
+  edtCod_Clie_->setText(QString::fromStdString(TFuncoes::Buscar_Coluna(achado, 1)));
+  edtCliente_->setText(QString::fromStdString(TFuncoes::Buscar_Coluna(achado, 2)));
+}
+
+void TfOs_Simplificada::btnPesq_ClieClick() {
+  dm_->Reabre(dm_->cdsPesq_Clientes);
+  const std::string escolha = f_.Busca_Registro(dm_->cdsPesq_Clientes, "CLIE_ID;CLIE_RAZAO_SOCIAL", "");
+  edtCod_Clie_->setText(QString::fromStdString(TFuncoes::Buscar_Coluna(escolha, 1)));
+  edtCliente_->setText(QString::fromStdString(TFuncoes::Buscar_Coluna(escolha, 2)));
+  edtCod_Clie_->setFocus();
+}
+
+void TfOs_Simplificada::btnPesqNrOSClick() {
+  f_.EmTransacao([&](db::Transaction& t) {
+    cdsPesq_NrOS_.Open(t,
+                       "SELECT OS.OSSP_ID, OS.OSSP_EMPR_ID, OS.OSSP_NUMERO, C.CLIE_RAZAO_SOCIAL FROM OS_SIMPLIFICADA OS"
+                       " LEFT JOIN CLIENTES C ON C.CLIE_ID = OS.OSSP_CLIE_ID AND C.CLIE_EMPR_ID = OS.OSSP_CLIE_EMPR_ID"
+                       " WHERE OS.OSSP_EMPR_ID = :EMPR_ID ORDER BY OS.OSSP_NUMERO",
+                       {{"EMPR_ID", f_.Emp_ID()}});
+  });
+  const std::string escolha = f_.Busca_Registro(cdsPesq_NrOS_, "OSSP_NUMERO;CLIE_RAZAO_SOCIAL", "");
+  edtNrOS_->setText(QString::fromStdString(TFuncoes::Buscar_Coluna(escolha, 1)));
+}
+
+void TfOs_Simplificada::CadClientes1Click() {
+  Tfcad_cliente_os cadastro(mainForm_);
+  cadastro.setParent(this, cadastro.windowFlags());
+  if (OnCadastroCliente) {
+    OnCadastroCliente(cadastro);
+  } else {
+    cadastro.exec();
+  }
+}
+
+void TfOs_Simplificada::CadastroComDireito(int32_t direito, const char* rotina) {
+  if (!f_.BuscaPermissaoUsuario(direito)) return;
+  f_.ExecutaRotina(rotina, "", "", true, "1000");
+}
+
+void TfOs_Simplificada::AbreCadastroOS(const std::string& parametro) {
+  // Its own data module: the list stays as it is while the order is edited.
+  TfCad_Os_Simp cadastro(mainForm_);
+  cadastro.findChild<QLineEdit*>("edtParametros")->setText(QString::fromStdString(parametro));
+  if (OnCadastro) {
+    cadastro.show();
+    OnCadastro(cadastro);
+    if (cadastro.isVisible()) cadastro.btnCancelar()->click();
+  } else {
+    cadastro.exec();
+  }
+  btnFiltrarClick();
+}
+
+void TfOs_Simplificada::btnNovoClick() {
+  dm_->Reabre(dm_->cdsFase);
+  if (dm_->cdsFase.RowCount() == 0) {
+    f_.Alerta("Cadastre um fase do tipo andamento antes de continuar!", platform::kAlertaInformacao);
+    return;
+  }
+  AbreCadastroOS("dsInsert");
+}
+
+void TfOs_Simplificada::btnAlterarClick() {
+  const std::optional<size_t> linha = Atual();
+  if (!linha) return;
+  AbreCadastroOS("dsEdit;" + TdmOs_Simplificada::Texto(dm_->cdsOs_Simplificada.Get(*linha, "OSSP_ID")));
 }
 
 TfOs_Simplificada::~TfOs_Simplificada() = default;
@@ -256,6 +420,11 @@ void TfOs_Simplificada::FormShow() {
     return;
   }
   TfBasico::FormShow();
+  // The company's words for equipment and technician.
+  const std::string equip = dm_->Conf("CFOS_LBL_EQUIPAMENTO");
+  if (!equip.empty()) cadEquipamentos_->setText(QString::fromStdString("Cad. " + equip + "..."));
+  const std::string tec = dm_->Conf("CFOS_LBL_TECNICO");
+  if (!tec.empty()) cadTecnico_->setText(QString::fromStdString("Cad. " + tec + "..."));
 }
 
 }  // namespace packages::serviceorders::ui

@@ -19,13 +19,20 @@
 #include "packages/serviceorders/nota_fiscal_os.h"
 #include "packages/serviceorders/pagamentos_os.h"
 
+class QAction;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
+class QMenu;
 class QListWidget;
 class QPushButton;
 class QTimer;
+class QToolButton;
 
 namespace packages::serviceorders::ui {
+
+class TfCad_Os_Simp;
+class Tfcad_cliente_os;
 
 class TfOs_Simplificada : public packages::ui::TfBasico {
  public:
@@ -35,6 +42,10 @@ class TfOs_Simplificada : public packages::ui::TfBasico {
   TdmOs_Simplificada& Dm() { return *dm_; }
   // The cancellation's phase chooser, when set (tests); otherwise TfEncerramento.
   std::function<void(TdmOs_Simplificada&)> OnEscolheFase;
+  // The edit form opened by new / edit, driven through this hook when set
+  // (tests); otherwise shown modally.
+  std::function<void(TfCad_Os_Simp&)> OnCadastro;
+  std::function<void(Tfcad_cliente_os&)> OnCadastroCliente;
   CancelamentoOS& Cancelamento() { return *cancelamento_; }
   NotaFiscalOS& Nota() { return *nota_; }
 
@@ -46,14 +57,27 @@ class TfOs_Simplificada : public packages::ui::TfBasico {
   void btnLimparClick();
   void ProcessarCancelamento();
   void GerarNotaFiscal1Click();
+  void edtCod_ClieExit();
+  void btnPesq_ClieClick();
+  void btnPesqNrOSClick();
+  // Collapses (27) or expands (175) the filter panel.
+  void btnFlatClick();
+  // The tools menu's register entries, each behind its right.
+  void CadClientes1Click();
+  void CadastroComDireito(int32_t direito, const char* rotina);
+  void btnNovoClick() override;
+  void btnAlterarClick() override;
 
   void FormShow() override;
   void btnExcluirClick() override;
 
  private:
   std::optional<size_t> Atual() const;
+  // Opens the edit form on a new order or on order `id`, then lists again.
+  void AbreCadastroOS(const std::string& parametro);
 
   TFuncoes& f_;
+  QWidget* mainForm_;
   std::unique_ptr<TdmOs_Simplificada> dm_;
   std::unique_ptr<EstoqueOS> estoque_;
   std::unique_ptr<PagamentosOS> pagamentos_;
@@ -66,6 +90,18 @@ class TfOs_Simplificada : public packages::ui::TfBasico {
   QLineEdit* edtParametros_;
   QLineEdit* edtNrOS_;
   QLineEdit* edtCod_Clie_;
+  QLineEdit* edtCliente_;
+  QToolButton* btnPesq_Clie_;
+  QToolButton* btnPesqNrOS_;
+  QWidget* panelFiltro_;
+  QWidget* corpoFiltro_;
+  QToolButton* btnFlat_;
+  QLabel* lblTexto_;
+  QPushButton* btnCadCadastros_;
+  QMenu* menuFerramentas_;
+  QAction* cadEquipamentos_ = nullptr;
+  QAction* cadTecnico_ = nullptr;
+  platform::db::DataSet cdsPesq_NrOS_;
   QDateEdit* edtDt_Entr_Inicio_;
   QDateEdit* edtDt_Entr_Fim_;
   QDateEdit* edtDt_Entreg_Inicio_;

@@ -2,11 +2,16 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAction>
+#include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "packages/serviceorders/testing_desk.h"
+#include "packages/serviceorders/ui/cores_os.h"
 #include "packages/serviceorders/ui/serviceorders_package.h"
+#include "packages/serviceorders/ui/tfcad_os_simp.h"
 
 namespace packages::serviceorders::ui {
 namespace {
@@ -49,6 +54,97 @@ TEST_F(TfOsSimplificadaTest, PanelFiltersByCustomerAndPhases) {
     EXPECT_EQ(TdmOs_Simplificada::Inteiro(form->Dm().cdsOs_Simplificada.Get(0, "OSSP_ID")), 41);
     form->findChild<QPushButton*>("btnLimpar")->click();
     EXPECT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 3u);
+    form->reject();
+  });
+  EXPECT_TRUE(abertura.aberto) << abertura.erro;
+}
+
+TEST(CoresOsTest, StateAndInvoiceColumnsAreColouredByTheirStates) {
+  using platform::db::Value;
+  platform::db::DataSet lista = platform::db::DataSet::EmMemoria({{"OSSP_STATUS", {Value::Kind::kInteger}},
+                                                                  {"FASE", {Value::Kind::kText}},
+                                                                  {"TEM_NF", {Value::Kind::kInteger}},
+                                                                  {"SITUACAO_NF", {Value::Kind::kInteger}}});
+  struct Caso {
+    Value estado, situacao;
+    const char* fundoEstado;
+    const char* fundoNota;  // nullptr: drawn as usual
+    const char* textoNota;
+  };
+  const std::vector<Caso> casos = {
+      {Value(int64_t{0}), Value(), "#ffff7d", "#f1f0ec", "#f1f0ec"},
+      {Value(int64_t{1}), Value(int64_t{-1}), "#2285fd", "#f1f0ec", "#f1f0ec"},
+      {Value(int64_t{2}), Value(int64_t{3}), "#a9efa7", "#2291ff", "#ffffff"},
+      {Value(int64_t{3}), Value(int64_t{4}), "#ff5e5e", "#ff6464", "#ffffff"},
+      {Value(int64_t{4}), Value(int64_t{5}), "#ffc184", "#ffffb7", "#000000"},
+      {Value(int64_t{2}), Value(int64_t{7}), "#a9efa7", nullptr, nullptr},
+  };
+  for (size_t i = 0; i < casos.size(); ++i) {
+    const size_t l = lista.Append();
+    lista.Set(l, "OSSP_STATUS", casos[i].estado);
+    lista.Set(l, "FASE", "FASE X");
+    lista.Set(l, "TEM_NF", int64_t{55});
+    lista.Set(l, "SITUACAO_NF", casos[i].situacao);
+    lista.Post(l);
+  }
+  for (size_t i = 0; i < casos.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto estado = CorGradeOS(lista, i, "OSSP_STATUS");
+    ASSERT_TRUE(estado.has_value());
+    EXPECT_EQ(estado->fundo.name().toStdString(), casos[i].fundoEstado);
+    EXPECT_EQ(estado->conteudo.value_or("").toStdString(), "FASE X");
+    const auto nota = CorGradeOS(lista, i, "TEM_NF");
+    ASSERT_EQ(nota.has_value(), casos[i].fundoNota != nullptr);
+    if (nota) {
+      EXPECT_EQ(nota->fundo.name().toStdString(), casos[i].fundoNota);
+      EXPECT_EQ(nota->texto.name().toStdString(), casos[i].textoNota);
+    }
+    EXPECT_FALSE(CorGradeOS(lista, i, "FASE").has_value());
+  }
+}
+
+TEST_F(TfOsSimplificadaTest, PanelSearchesToolsAndEditingFromTheList) {
+  Ordem(40, 10);
+  Executa("UPDATE CONF_OS_SIMP SET CFOS_LBL_TECNICO = 'Mecânico'");
+  auto abertura = host_->Abre("TfOs_Simplificada", "", [&](QWidget* janela) {
+    auto* form = dynamic_cast<TfOs_Simplificada*>(janela);
+    ASSERT_NE(form, nullptr);
+    // The panel starts collapsed and the toggle opens it.
+    auto* painel = form->findChild<QWidget*>("panelFiltro");
+    auto* dica = form->findChild<QLabel*>("lblTexto");
+    EXPECT_EQ(painel->height(), 27);
+    EXPECT_EQ(dica->text().toStdString(), "<< Clique aqui para expandir");
+    form->findChild<QToolButton*>("btnFlat")->click();
+    EXPECT_EQ(painel->height(), 175);
+    EXPECT_EQ(dica->text().toStdString(), "<< Clique aqui para recolher");
+    // Customer by typed code and by search; order number by search.
+    auto* codigo = form->findChild<QLineEdit*>("edtCod_Clie");
+    codigo->setText("15");
+    form->edtCod_ClieExit();
+    EXPECT_FALSE(form->findChild<QLineEdit*>("edtCliente")->text().isEmpty());
+    codigo->setText("999");
+    form->edtCod_ClieExit();
+    EXPECT_TRUE(codigo->text().isEmpty());
+    EXPECT_TRUE(form->findChild<QLineEdit*>("edtCliente")->text().isEmpty());
+    f().FilaEscolhaRegistro(0);
+    form->findChild<QToolButton*>("btnPesqNrOS")->click();
+    EXPECT_EQ(form->findChild<QLineEdit*>("edtNrOS")->text().toStdString(), "00040-00");
+    // Tools: the register entries act only with their right.
+    auto* fase = form->findChild<QAction*>("CadFase1");
+    ASSERT_NE(fase, nullptr);
+    const size_t antes = f().RotinasPedidas().size();
+    fase->trigger();
+    EXPECT_EQ(f().RotinasPedidas().size(), antes);
+    EXPECT_EQ(form->findChild<QAction*>("CadT1")->text().toStdString(), "Cad. Mecânico...");
+    // Editing the current order opens it in the edit form.
+    form->findChild<QLineEdit*>("edtNrOS")->clear();
+    form->btnFiltrarClick();
+    int64_t aberta = 0;
+    form->OnCadastro = [&](TfCad_Os_Simp& cadastro) {
+      aberta = TdmOs_Simplificada::Inteiro(cadastro.Dm()->Os("OSSP_ID"));
+    };
+    form->btnAlterarClick();
+    EXPECT_EQ(aberta, 40);
     form->reject();
   });
   EXPECT_TRUE(abertura.aberto) << abertura.erro;
