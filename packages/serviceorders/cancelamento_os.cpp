@@ -28,18 +28,7 @@ void CancelamentoOS::EscolheFase() {
     OnEscolheFase(dm_);
     return;
   }
-  const std::string linha =
-      f_.Busca_Registro(dm_.cdsPesq_Encerr, "OSFS_ID;OSFS_EMPR_ID;OSFS_DESCRICAO;OSFS_GENE_ID_TP_FASE;", "");
-  if (linha.empty()) {
-    dm_.SetOs("OSSP_OSFS_ID", Value());
-    dm_.SetOs("OSSP_OSFS_EMPR_ID", Value());
-    dm_.SetOs("FASE", Value());
-    return;
-  }
-  dm_.SetOs("OSSP_OSFS_ID", TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 1))));
-  dm_.SetOs("OSSP_OSFS_EMPR_ID", TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 2))));
-  dm_.SetOs("FASE", TFuncoes::Buscar_Coluna(linha, 3));
-  dm_.SetOs("OSSP_STATUS", TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 4))));
+  dm_.EscolheFaseEncerramento();
 }
 
 std::optional<std::string> CancelamentoOS::GetMotivoCancelamentoVenda(bool notaAutorizada) {
@@ -142,6 +131,22 @@ bool CancelamentoOS::ProcessarCancelamento(int64_t osId) {
   return Cancela(caixa, eraEncerrada, situacaoNota) && (concluido_ = true);
 }
 
+bool CancelamentoOS::GravaEmUmaTransacao(const std::function<void()>& passos) {
+  const TdmOs_Simplificada::Instantaneo antes = dm_.Tira();
+  try {
+    shared::OperationScope escopo(f_);
+    passos();
+    if (!dm_.GravaOS()) throw Abort();
+    escopo.Commit();
+  } catch (const std::exception& e) {
+    // GravaOS shows its own refusal; anything else is shown here.
+    dm_.Restaura(antes);
+    if (dynamic_cast<const Abort*>(&e) == nullptr) f_.Alerta(e.what(), platform::kAlertaErro);
+    return false;
+  }
+  return true;
+}
+
 bool CancelamentoOS::VoltaParaAndamento(int32_t caixa) {
   const int64_t osId = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_ID"));
   std::vector<TLancamentoFinanceiro> lista;
@@ -153,31 +158,20 @@ bool CancelamentoOS::VoltaParaAndamento(int32_t caixa) {
   dm_.Reabre(dm_.cdsFase);
   if (dm_.cdsFase.RowCount() == 0) return false;
   const size_t ultima = dm_.cdsFase.RowCount() - 1;
-  const TdmOs_Simplificada::Instantaneo antes = dm_.Tira();
-  try {
-    shared::OperationScope escopo(f_);
+  return GravaEmUmaTransacao([&] {
     dm_.SetOs("OSSP_STATUS", dm_.cdsFase.Get(ultima, "OSFS_GENE_ID_TP_FASE"));
     dm_.SetOs("OSSP_OSFS_ID", dm_.cdsFase.Get(ultima, "OSFS_ID"));
     dm_.SetOs("OSSP_OSFS_EMPR_ID", dm_.cdsFase.Get(ultima, "OSFS_EMPR_ID"));
     dm_.SetOs("FASE", dm_.cdsFase.Get(ultima, "OSFS_DESCRICAO"));
     if (!pagamentos_.CancelarPagamentosOS(lista, caixa, erro)) throw std::runtime_error(erro);
-    if (!dm_.GravaOS()) throw Abort();
-    escopo.Commit();
-  } catch (const std::exception& e) {
-    dm_.Restaura(antes);
-    if (dynamic_cast<const Abort*>(&e) == nullptr) f_.Alerta(e.what(), platform::kAlertaErro);
-    return false;
-  }
-  return true;
+  });
 }
 
 bool CancelamentoOS::Cancela(int32_t caixa, bool eraEncerrada, int /*situacaoNota*/) {
   const int64_t osId = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_ID"));
   std::vector<TLancamentoFinanceiro> lista;
   std::string erro;
-  const TdmOs_Simplificada::Instantaneo antes = dm_.Tira();
-  try {
-    shared::OperationScope escopo(f_);
+  return GravaEmUmaTransacao([&] {
     // The check again inside the transaction: the balance it read is the one
     // the reversal draws on.
     if (!pagamentos_.PossoCancelarPagamentosOS(osId, f_.Emp_ID(), lista, erro)) throw std::runtime_error(erro);
@@ -201,14 +195,7 @@ bool CancelamentoOS::Cancela(int32_t caixa, bool eraEncerrada, int /*situacaoNot
       pecas.Set(pecas.Edit(i), "OSPC_RESERVADO", 0);
       pecas.Post(i);
     }
-    if (!dm_.GravaOS()) throw Abort();
-    escopo.Commit();
-  } catch (const std::exception& e) {
-    dm_.Restaura(antes);
-    if (dynamic_cast<const Abort*>(&e) == nullptr) f_.Alerta(e.what(), platform::kAlertaErro);
-    return false;
-  }
-  return true;
+  });
 }
 
 void CancelamentoOS::ExecutaComando(std::string_view parametros) {

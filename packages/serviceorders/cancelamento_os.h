@@ -40,6 +40,9 @@ class CancelamentoOS {
   void ExecutaComando(std::string_view parametros);
 
  private:
+  // Runs `passos` and GravaOS in one transaction; on any failure the order is
+  // given back as it was, the reason shown, and false returned.
+  bool GravaEmUmaTransacao(const std::function<void()>& passos);
   bool VoltaParaAndamento(int32_t caixa);
   bool Cancela(int32_t caixa, bool eraEncerrada, int situacaoNota);
   void EscolheFase();

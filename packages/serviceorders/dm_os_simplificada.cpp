@@ -695,6 +695,21 @@ void TdmOs_Simplificada::Restaura(const Instantaneo& i) {
   itens_ = i.itens;
 }
 
+void TdmOs_Simplificada::EscolheFaseEncerramento() {
+  const std::string linha =
+      f_.Busca_Registro(cdsPesq_Encerr, "OSFS_ID;OSFS_EMPR_ID;OSFS_DESCRICAO;OSFS_GENE_ID_TP_FASE;", "");
+  if (linha.empty()) {
+    SetOs("OSSP_OSFS_ID", Value());
+    SetOs("OSSP_OSFS_EMPR_ID", Value());
+    SetOs("FASE", Value());
+    return;
+  }
+  SetOs("OSSP_OSFS_ID", Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 1))));
+  SetOs("OSSP_OSFS_EMPR_ID", Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 2))));
+  SetOs("FASE", TFuncoes::Buscar_Coluna(linha, 3));
+  SetOs("OSSP_STATUS", Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 4))));
+}
+
 bool TdmOs_Simplificada::GravaOS() {
   // A refused save must leave every change pending, as before.
   const Instantaneo antes = Tira();

@@ -153,6 +153,10 @@ class TdmOs_Simplificada {
     std::vector<std::string> itens;
   };
   Instantaneo Tira() const;
+
+  // The closing-phase search (cdsPesq_Encerr): the chosen phase, its name and
+  // its kind as the order's state; no choice empties the phase.
+  void EscolheFaseEncerramento();
   void Restaura(const Instantaneo& instantaneo);
 
   // ---- Saving ---------------------------------------------------------------------

@@ -22,18 +22,7 @@ void EncerramentoOS::EscolheFase() {
     OnEscolheFase(dm_);
     return;
   }
-  const std::string linha =
-      f_.Busca_Registro(dm_.cdsPesq_Encerr, "OSFS_ID;OSFS_EMPR_ID;OSFS_DESCRICAO;OSFS_GENE_ID_TP_FASE;", "");
-  if (linha.empty()) {
-    dm_.SetOs("OSSP_OSFS_ID", Value());
-    dm_.SetOs("OSSP_OSFS_EMPR_ID", Value());
-    dm_.SetOs("FASE", Value());
-    return;
-  }
-  dm_.SetOs("OSSP_OSFS_ID", TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 1))));
-  dm_.SetOs("OSSP_OSFS_EMPR_ID", TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 2))));
-  dm_.SetOs("FASE", TFuncoes::Buscar_Coluna(linha, 3));
-  dm_.SetOs("OSSP_STATUS", TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 4))));
+  dm_.EscolheFaseEncerramento();
 }
 
 bool EncerramentoOS::Encerrar() {
