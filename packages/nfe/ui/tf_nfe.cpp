@@ -24,6 +24,7 @@
 #include "packages/common/form_registry.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/nfe/ui/destino_danfe_impressora.h"
+#include "packages/nfe/ui/destino_evento_impressora.h"
 #include "packages/nfe/ui/painel_notas_emitidas.h"
 #include "packages/nfe/ui/tf_cancelamento.h"
 #include "packages/nfe/ui/tf_exclusao.h"
@@ -567,12 +568,19 @@ void TfNfe::tmrProcessaComandosTimer() {
 void TfNfe::UsaImpressoraPadrao() {
   impressora_ = std::make_unique<DestinoDanfeImpressora>(false);
   emissao_->SetDestinoDanfe(impressora_.get());
+  UsaImpressoraPadraoParaEventos();
+}
+
+void TfNfe::UsaImpressoraPadraoParaEventos() {
+  impressoraEvento_ = std::make_unique<DestinoEventoImpressora>();
+  ferramentas_->SetDestinoEvento(impressoraEvento_.get());
 }
 
 void ConfiguraPeloHost(TfNfe& form, QWidget* mainForm) {
   packages::ui::HostSlot* destino = packages::ui::FindSlot(mainForm, kSlotDestinoDanfe);
   if (destino != nullptr && destino->Valor().has_value()) {
     form.Emissao().SetDestinoDanfe(std::any_cast<DestinoDanfe*>(destino->Valor()));
+    if (!QPrinterInfo::defaultPrinter().isNull()) form.UsaImpressoraPadraoParaEventos();
   } else if (!QPrinterInfo::defaultPrinter().isNull()) {
     form.UsaImpressoraPadrao();
   }

@@ -20,6 +20,7 @@
 #include "packages/nfe/lista_notas.h"
 #include "packages/nfe/processador_comandos_nfe.h"
 #include "packages/nfe/ui/busca_nota_fiscal.h"
+#include "packages/nfe/impressao_evento.h"
 #include "packages/nfe/ui/ferramentas_nfe.h"
 
 class QDateEdit;
@@ -107,6 +108,8 @@ class TfNfe : public packages::ui::TfBasico {
   static int Abertos();
   // Prints on the workstation's default printer, without preview.
   void UsaImpressoraPadrao();
+  // Correction letters print on the workstation's default printer.
+  void UsaImpressoraPadraoParaEventos();
 
  private:
   void AtualizaContador();
@@ -119,6 +122,7 @@ class TfNfe : public packages::ui::TfBasico {
   std::unique_ptr<EmailNfe> email_;
   std::unique_ptr<ProcessadorComandosNfe> comandos_;
   std::unique_ptr<DestinoDanfe> impressora_;
+  std::unique_ptr<DestinoEvento> impressoraEvento_;
   PainelNotasEmitidas* panelNotasEmitidas_;
   std::unique_ptr<QSortFilterProxyModel> ordem_;
   MenuFerramentas* ferramentas_ = nullptr;
