@@ -4,7 +4,7 @@
 // the time per note of the pass (number, build, sign, validate, store), of
 // the authority's own handling, and of the DANFE. Then the main form lists
 // "Todas" over M notes (100,000) and the grid is painted: the time, and the
-// memory the list takes with small and with ten-times larger stored XML.
+// memory the list takes with 1 KB and with 100 KB of stored XML per note.
 // Usage: bench_nfe_module_send [--rapido] [M] (--rapido: 5 notes, 2,000 listed).
 #include <QApplication>
 #include <QButtonGroup>
@@ -210,10 +210,11 @@ int main(int argc, char** argv) {
     std::printf("lista \"Todas\": %zu notas em %.2f s (limite %.0f s: %s), memória %+ld KB com XML de 1 KB\n",
                 pequena.linhas, pequena.segundos, kLimitePinturaS,
                 pequena.segundos < kLimitePinturaS ? "dentro" : "ACIMA", pequena.memoriaKb);
-    const int comparadas = std::min(listadas, 10000);
+    // The list reads documents on demand: its memory must not follow their size.
+    const int comparadas = std::min(listadas, 5000);
     const Listagem a = Lista(comparadas, 1024);
-    const Listagem b = Lista(comparadas, 10240);
-    std::printf("memória da lista com %d notas: %+ld KB com XML de 1 KB, %+ld KB com XML de 10 KB\n", comparadas,
+    const Listagem b = Lista(comparadas, 102400);
+    std::printf("memória da lista com %d notas: %+ld KB com XML de 1 KB, %+ld KB com XML de 100 KB\n", comparadas,
                 a.memoriaKb, b.memoriaKb);
     return ok && pequena.linhas >= static_cast<size_t>(listadas) ? 0 : 1;
   } catch (const std::exception& e) {

@@ -134,6 +134,13 @@ TdmNfe::TdmNfe(TFuncoes& funcoes)
   pastaTemp_ = modelo;
   std::filesystem::permissions(pastaTemp_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
   pastaPrograma_ = std::filesystem::path(TFuncoes::CaminhoExecutavel()).parent_path();
+  // The list may hold every note of the company: their documents and logs
+  // are read when a note needs them, so memory does not grow with the XML.
+  cdsNotaFiscal.ReadOnDemand({"NTFI_XML", "NTFI_XML_CANCELAMENTO", "NTFI_VALIDACAO"},
+                             [this]() -> const platform::db::Connection& {
+                               if (funcoes_.Conexao() == nullptr) throw std::logic_error("Sem conexão com o banco.");
+                               return *funcoes_.Conexao();
+                             });
   cdsNotaFiscal.OnReconcileError = [this](platform::db::DataSet&, const platform::db::ApplyConflict& c) {
     funcoes_.Alerta(c.message, 2);
   };

@@ -54,6 +54,16 @@ void DataSet::AddCalculatedField(std::string name, ColumnType type) {
   calculated_.emplace_back(std::move(name), type);
 }
 
+void DataSet::ReadOnDemand(std::vector<std::string> fields, std::function<const Connection&()> connection) {
+  if (memoryOnly_) ThrowUsage("conjunto de dados em memória não lê campos sob demanda");
+  for (const auto& name : fields) {
+    if (!IsPlainIdentifier(name, kMaxIdentifierLength)) ThrowUsage("nome de campo inválido: " + name);
+  }
+  if (!fields.empty() && !connection) ThrowUsage("campos sob demanda sem conexão: " + table_);
+  onDemand_ = std::move(fields);
+  onDemandConnection_ = std::move(connection);
+}
+
 void DataSet::Open(Transaction& transaction, std::string_view sql, const Params& params) {
   if (memoryOnly_) ThrowUsage("conjunto de dados em memória não abre consultas", sql);
   Statement statement(transaction, sql);
@@ -84,10 +94,30 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
     if (index == fields.size()) ThrowUsage("campo de chave ausente da consulta: " + key, sql);
     keyIndexes.push_back(index);
   }
+  std::vector<bool> onDemand(fields.size(), false);
+  bool anyOnDemand = false;
+  for (const auto& name : onDemand_) {
+    for (size_t i = 0; i < loadedColumns; ++i) {
+      if (!EqualsIgnoreCase(fields[i].name, name)) continue;
+      // Read later by key from the update table: it must come from there.
+      if (!fields[i].inUpdate) ThrowUsage("campo sob demanda fora da tabela " + table_ + ": " + name, sql);
+      onDemand[i] = true;
+      anyOnDemand = true;
+    }
+  }
   std::vector<Row> rows;
   while (statement.Fetch()) {
     Row row;
-    for (int i = 0; i < statement.ColumnCount(); ++i) row.values.push_back(statement.Get(i));
+    if (anyOnDemand) row.cells.assign(fields.size(), Cell::kRead);
+    for (int i = 0; i < statement.ColumnCount(); ++i) {
+      if (onDemand[i]) {
+        // A null needs no reading; otherwise only the engine's reference was fetched.
+        row.values.emplace_back();
+        if (!statement.IsNull(i)) row.cells[i] = Cell::kUnread;
+      } else {
+        row.values.push_back(statement.Get(i));
+      }
+    }
     row.values.resize(fields.size());
     row.original = row.values;
     rows.push_back(std::move(row));
@@ -164,11 +194,55 @@ DataSet::Row& DataSet::RowAt(size_t row) { return rows_[Raw(row)]; }
 
 const DataSet::Row& DataSet::RowAt(size_t row) const { return rows_[Raw(row)]; }
 
-const Value& DataSet::Get(size_t row, std::string_view field) const { return RowAt(row).values[FieldIndex(field)]; }
+const Value& DataSet::Get(size_t row, std::string_view field) const { return CellOf(RowAt(row), FieldIndex(field)); }
 
 const Value& DataSet::GetAt(size_t row, size_t field) const {
   FieldName(field);
-  return RowAt(row).values[field];
+  return CellOf(RowAt(row), field);
+}
+
+const Value& DataSet::CellOf(const Row& row, size_t field) const {
+  if (row.cells.empty() || row.cells[field] != Cell::kUnread) return row.values[field];
+  Transaction transaction(onDemandConnection_(), TransactionOptions{.readOnly = true});
+  std::string sql = "SELECT " + fields_[field].origin + " FROM " + table_ + " WHERE ";
+  for (size_t k = 0; k < keyIndexes_.size(); ++k) {
+    if (k > 0) sql += " AND ";
+    sql += fields_[keyIndexes_[k]].origin + " = :K" + std::to_string(k);
+  }
+  Statement statement(transaction, sql);
+  const std::vector<Value> key = KeyOf(row, true);
+  for (size_t k = 0; k < key.size(); ++k) statement.Set("K" + std::to_string(k), key[k]);
+  statement.Execute();
+  Value value;  // a row removed meanwhile reads as null
+  if (statement.Fetch()) value = statement.Get(0);
+  transaction.Commit();
+  // Rows live in rows_ and loaded_, never in const storage: keeping what was
+  // read is not a change of the set.
+  Row& cached = const_cast<Row&>(row);
+  cached.original[field] = value;
+  cached.values[field] = std::move(value);
+  cached.cells[field] = Cell::kRead;
+  return cached.values[field];
+}
+
+bool DataSet::Changed(const Row& row, size_t field) const {
+  if (!row.cells.empty() && row.cells[field] != Cell::kRead) return row.cells[field] == Cell::kSetBlind;
+  return row.values[field] != row.original[field];
+}
+
+bool DataSet::AnyChange(const Row& row) const {
+  for (size_t f = 0; f < row.values.size(); ++f) {
+    if (Changed(row, f)) return true;
+  }
+  return false;
+}
+
+void DataSet::Stored(Row& row) {
+  row.original = row.values;
+  row.state = RowState::kUnchanged;
+  for (Cell& cell : row.cells) {
+    if (cell == Cell::kSetBlind) cell = Cell::kRead;
+  }
 }
 
 RowState DataSet::State(size_t row) const { return RowAt(row).state; }
@@ -179,7 +253,12 @@ void DataSet::SetAt(size_t row, size_t index, Value value) {
   Row& r = RowAt(row);
   FieldName(index);
   r.editing = true;
-  if (r.values[index] == value) return;
+  if (!r.cells.empty() && r.cells[index] == Cell::kUnread) {
+    // The stored value stays unknown; what is set is written regardless.
+    r.cells[index] = Cell::kSetBlind;
+  } else if (r.values[index] == value) {
+    return;
+  }
   r.values[index] = std::move(value);
   if (r.state == RowState::kUnchanged && !fields_[index].calculated) r.state = RowState::kModified;
 }
@@ -231,7 +310,7 @@ void DataSet::Post(size_t row) {
   if (BeforePost) BeforePost(*this, row);
   Row& r = RowAt(row);
   r.editing = false;
-  if (r.state == RowState::kModified && r.values == r.original) r.state = RowState::kUnchanged;
+  if (r.state == RowState::kModified && !AnyChange(r)) r.state = RowState::kUnchanged;
   Calcula(Raw(row));
 }
 
@@ -279,7 +358,7 @@ std::optional<size_t> DataSet::Locate(std::string_view fields, const std::vector
     const Row& r = RowAt(row);
     bool match = true;
     for (size_t i = 0; i < indexes.size() && match; ++i) {
-      const Value& cell = r.values[indexes[i]];
+      const Value& cell = CellOf(r, indexes[i]);
       match = cell.IsNull() == values[i].IsNull() && TrimRight(FormatValue(cell)) == wanted[i];
     }
     if (match) return row;
@@ -299,7 +378,7 @@ void DataSet::Refiltra() {
     const Row& r = rows_[i];
     FieldLookup lookup = [&](const std::string& upperName) -> const Value* {
       for (size_t f = 0; f < fields_.size(); ++f) {
-        if (EqualsIgnoreCase(fields_[f].name, upperName)) return &r.values[f];
+        if (EqualsIgnoreCase(fields_[f].name, upperName)) return &CellOf(r, f);
       }
       return nullptr;
     };
@@ -321,6 +400,9 @@ void DataSet::TakeIn() {
     stored.values = row.original;
     stored.state = RowState::kUnchanged;
     stored.editing = false;
+    for (Cell& cell : stored.cells) {
+      if (cell == Cell::kSetBlind) cell = Cell::kUnread;  // what is stored was never seen
+    }
     loaded_.push_back(std::move(stored));
   }
   for (const Row& row : deleted_) {
@@ -339,7 +421,7 @@ ApplyResult DataSet::ApplyUpdates(Transaction& transaction, int maxErrors) {
   for (Row& row : rows_) {
     if (row.editing) {  // rows the filter hides are posted too
       row.editing = false;
-      if (row.state == RowState::kModified && row.values == row.original) row.state = RowState::kUnchanged;
+      if (row.state == RowState::kModified && !AnyChange(row)) row.state = RowState::kUnchanged;
     }
   }
   ApplyResult result;
@@ -363,7 +445,8 @@ ApplyResult DataSet::ApplyUpdates(Transaction& transaction, int maxErrors) {
       bool isKey = false;
       for (size_t k : keyIndexes_) isKey = isKey || k == f;
       if (isKey) continue;
-      if (changedOnly && row.values[f] == row.original[f]) continue;
+      if (!row.cells.empty() && row.cells[f] != Cell::kRead) continue;  // its stored value was never seen
+      if (changedOnly && !Changed(row, f)) continue;
       if (row.original[f].IsNull()) {
         check += " AND " + field.origin + " IS NULL";
       } else {
@@ -408,7 +491,7 @@ ApplyResult DataSet::ApplyUpdates(Transaction& transaction, int maxErrors) {
     Params params;
     std::string set;
     for (size_t f = 0; f < fields_.size(); ++f) {
-      if (!fields_[f].inUpdate || row.values[f] == row.original[f]) continue;
+      if (!fields_[f].inUpdate || !Changed(row, f)) continue;
       std::string n = std::to_string(f);
       if (!set.empty()) set += ", ";
       set += fields_[f].origin + " = :V" + n;
@@ -450,10 +533,7 @@ ApplyResult DataSet::ApplyUpdates(Transaction& transaction, int maxErrors) {
   if (!rowByRow) {
     if (result.Ok()) {
       deleted_.clear();
-      for (Row& row : rows_) {
-        row.original = row.values;
-        row.state = RowState::kUnchanged;
-      }
+      for (Row& row : rows_) Stored(row);
       TakeIn();
     }
     return result;
@@ -465,10 +545,7 @@ ApplyResult DataSet::ApplyUpdates(Transaction& transaction, int maxErrors) {
   }
   deleted_ = std::move(pendingDeletes);
   for (size_t i = 0; i < rows_.size(); ++i) {
-    if (rowDone[i]) {
-      rows_[i].original = rows_[i].values;
-      rows_[i].state = RowState::kUnchanged;
-    }
+    if (rowDone[i]) Stored(rows_[i]);
   }
   TakeIn();
   return result;
@@ -487,8 +564,7 @@ void DataSet::MergeChangeLog() {
   deleted_.clear();
   for (Row& row : rows_) {
     row.editing = false;
-    row.original = row.values;
-    row.state = RowState::kUnchanged;
+    Stored(row);
   }
   TakeIn();
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/db/value.h"
@@ -72,6 +73,14 @@ class DataSet {
   // query was given.
   void SetCommandText(std::string sql, Params params = {});
   void Open(Transaction& transaction);
+  // Fields of the update table (large texts, documents) whose contents Open
+  // leaves in the database: the first Get of such a cell reads that one value
+  // by the row's key, in a read-only transaction of its own on the connection
+  // given, and keeps it. A cell never read nor set is never written back (a
+  // row is not saved with a value it never saw); Set on an unread cell just
+  // sets it. Declare before Open; fields the query does not bring are ignored.
+  void ReadOnDemand(std::vector<std::string> fields, std::function<const Connection&()> connection);
+
   // True once opened (a set in memory always is).
   bool IsOpen() const { return open_ || memoryOnly_; }
 
@@ -173,11 +182,20 @@ class DataSet {
     bool calculated = false;   // filled by OnCalcFields, never read nor written
     std::string origin;        // its name in the update table
   };
+  // Where a cell of a field read on demand stands.
+  enum class Cell : unsigned char {
+    kRead,     // values and original hold what was stored (or set)
+    kUnread,   // still only in the database
+    kSetBlind  // set without being read: the stored value is unknown
+  };
   struct Row {
     std::vector<Value> values;
     std::vector<Value> original;
     RowState state = RowState::kUnchanged;
     bool editing = false;
+    // Per field, only while some cell of the row is read on demand (empty
+    // otherwise). Mutable: reading a cell on first use is not a change.
+    mutable std::vector<Cell> cells;
   };
 
   Row& RowAt(size_t row);
@@ -185,6 +203,13 @@ class DataSet {
   // The index in rows_ of a row on show. kUsage beyond the last.
   size_t Raw(size_t row) const;
   std::vector<Value> KeyOf(const Row& row, bool original) const;
+  // The cell's value, read from the database first when still unread.
+  const Value& CellOf(const Row& row, size_t field) const;
+  // Whether a field of the row must be written back.
+  bool Changed(const Row& row, size_t field) const;
+  bool AnyChange(const Row& row) const;
+  // After a store or merge: what the row holds is what is stored.
+  static void Stored(Row& row);
   void Calcula(size_t rawRow);
   void Refiltra();
   // The rows as they now stand in the database, for CancelUpdates.
@@ -206,6 +231,8 @@ class DataSet {
   std::vector<Row> rows_;
   std::vector<Row> deleted_;
   std::vector<Row> loaded_;
+  std::vector<std::string> onDemand_;
+  std::function<const Connection&()> onDemandConnection_;
 };
 
 }  // namespace platform::db
