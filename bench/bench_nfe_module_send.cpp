@@ -10,10 +10,11 @@
 #include <QButtonGroup>
 #include <QPushButton>
 #include <QTableView>
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,14 +38,9 @@ constexpr double kLimitePinturaS = 2;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-long RssKb() {
-  std::ifstream status("/proc/self/status");
-  std::string linha;
-  while (std::getline(status, linha)) {
-    if (linha.rfind("VmRSS:", 0) == 0) return std::stol(linha.substr(6));
-  }
-  return 0;
-}
+// Heap in use: what the list keeps, unlike the resident size, which keeps
+// memory an earlier listing freed.
+long HeapKb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
 
 struct Resumo {
   double media = 0, maximo = 0;
@@ -182,7 +178,7 @@ Listagem Lista(int notas, size_t bytesXml) {
   form.resize(1280, 800);
   form.show();
   QApplication::processEvents();
-  const long antes = RssKb();
+  const long antes = HeapKb();
   const auto t0 = Clock::now();
   form.findChild<QButtonGroup*>()->button(7)->setChecked(true);
   form.findChild<QPushButton*>("btnFiltrar")->click();
@@ -190,7 +186,7 @@ Listagem Lista(int notas, size_t bytesXml) {
   QApplication::processEvents();
   Listagem l;
   l.segundos = std::chrono::duration<double>(Clock::now() - t0).count();
-  l.memoriaKb = RssKb() - antes;
+  l.memoriaKb = HeapKb() - antes;
   l.linhas = form.Dm().cdsNotaFiscal.RowCount();
   return l;
 }
