@@ -90,12 +90,7 @@ class NotasFiscaisTest : public ::testing::Test {
     return caminho;
   }
   bool VerificarComXmlsec(const std::string& xml, std::string& saida) {
-    const std::string arquivo = Armazenar("verificar.xml", xml);
-    int rc = -1;
-    saida = teste::Executar("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " + teste::TestPki().caCert + " " +
-                                arquivo + " 2>&1",
-                            &rc);
-    return rc == 0;
+    return teste::AssinaturaConfere(xml, "infNFe", saida);
   }
 
   std::string pasta_;

@@ -217,6 +217,16 @@ std::string Executar(const std::string& command, int* exitCode) {
   return out;
 }
 
+bool AssinaturaConfere(const std::string& xml, const std::string& elementoAssinado, std::string& saida) {
+  const std::string arquivo = PastaTemporaria("xmlsec") + "/assinado.xml";
+  GravarArquivoTeste(arquivo, xml);
+  int rc = -1;
+  saida = Executar("xmlsec1 --verify --trusted-pem '" + TestPki().caCert + "' --id-attr:Id " + elementoAssinado +
+                       " '" + arquivo + "' 2>&1",
+                   &rc);
+  return rc == 0;
+}
+
 std::string DadoDeTeste(const std::string& nome) {
   return LerArquivoTeste(std::string(VAREJON_SOURCE_DIR) + "/nfe_component/security/testdata/" + nome);
 }

@@ -42,6 +42,10 @@ std::string LerArquivoTeste(const std::string& path);
 void GravarArquivoTeste(const std::string& path, const std::string& data);
 // Runs a shell command and returns its standard output.
 std::string Executar(const std::string& command, int* exitCode = nullptr);
+// Whether xmlsec1 verifies the signature of `xml` over the element whose Id
+// attribute it signs (`elementoAssinado`: "infNFe", "infEvento", …) with the
+// test CA as the only trusted root; `saida` gets xmlsec1's output.
+bool AssinaturaConfere(const std::string& xml, const std::string& elementoAssinado, std::string& saida);
 // A fresh temporary folder removed at program exit.
 std::string PastaTemporaria(const std::string& nome);
 // The text of a file in the security layer's testdata folder.

@@ -37,6 +37,8 @@ struct GeradorMovimento::PagamentoReceber {
   Value crecOrigem, crecOrigemEmpresa;
   int conciliar = 999;          // reconcile mark of the immediate settlement
   bool acertoCompleto = false;  // the settlement also carries due date and document
+  // The payment columns every settlement table has under its own prefix.
+  void LeDoAcerto(const Linha& l, const std::string& pre);
 };
 
 namespace {
@@ -53,6 +55,29 @@ Value ComoTexto(const Linha& l, std::string_view campo) {
 }
 
 }  // namespace
+
+// The payment columns every settlement table has under its own prefix
+// ("ACER", "ACCR", "ACPF"): kind, due date, cheque, value, account plan,
+// payable, bank, branch and document.
+void GeradorMovimento::PagamentoReceber::LeDoAcerto(const Linha& l, const std::string& pre) {
+  tipoEmpresa = Campo(l, pre + "_GENE_EMPR_ID_TIPO_PGTO");
+  tipoTgen = Campo(l, pre + "_GENE_TGEN_ID_TIPO_PGTO");
+  tipo = l.Int0(pre + "_GENE_ID_TIPO_PGTO");
+  vencimento = l.Data(pre + "_DTA_VCTO");
+  cheque = Campo(l, pre + "_BAIXA_CHEQUE");
+  valor = l.Dinheiro(pre + "_VALOR_DOC");
+  plano[0] = Campo(l, pre + "_PLCT_ID");
+  plano[1] = Campo(l, pre + "_PLCT_EMPR_ID");
+  plano[2] = Campo(l, pre + "_PLCT_CECU_ID");
+  plano[3] = Campo(l, pre + "_PLCT_CECU_EMPR_ID");
+  cpag = Campo(l, pre + "_CPAG_ID");
+  cpagEmpresa = Campo(l, pre + "_CPAG_EMPR_ID");
+  bancoEmpresa = Campo(l, pre + "_GENE_EMPR_ID_BCO");
+  bancoTgen = Campo(l, pre + "_GENE_TGEN_ID_BCO");
+  banco = Campo(l, pre + "_GENE_ID_BCO");
+  agencia = Campo(l, pre + "_AGENCIA");
+  documento = Campo(l, pre + "_NR_DOC");
+}
 
 void GeradorMovimento::PostaReceber(const PagamentoReceber& p) {
   const bool cheque = !p.cheque.IsNull() && p.cheque.AsInteger() == 1;
@@ -150,25 +175,9 @@ void GeradorMovimento::GeraMovOrdemServico(const Sessao& sessao) {
     p.origem = 9;
     p.id = l.Int0("ACER_ID");
     p.empresa = l.Int0("ACER_EMPR_ID");
-    p.tipoEmpresa = Campo(l, "ACER_GENE_EMPR_ID_TIPO_PGTO");
-    p.tipoTgen = Campo(l, "ACER_GENE_TGEN_ID_TIPO_PGTO");
-    p.tipo = l.Int0("ACER_GENE_ID_TIPO_PGTO");
-    p.vencimento = l.Data("ACER_DTA_VCTO");
-    p.cheque = Campo(l, "ACER_BAIXA_CHEQUE");
-    p.valor = l.Dinheiro("ACER_VALOR_DOC");
+    p.LeDoAcerto(l, "ACER");
     p.cliente = Campo(l, "OSSP_CLIE_ID");
     p.clienteEmpresa = Campo(l, "OSSP_CLIE_EMPR_ID");
-    p.plano[0] = Campo(l, "ACER_PLCT_ID");
-    p.plano[1] = Campo(l, "ACER_PLCT_EMPR_ID");
-    p.plano[2] = Campo(l, "ACER_PLCT_CECU_ID");
-    p.plano[3] = Campo(l, "ACER_PLCT_CECU_EMPR_ID");
-    p.cpag = Campo(l, "ACER_CPAG_ID");
-    p.cpagEmpresa = Campo(l, "ACER_CPAG_EMPR_ID");
-    p.bancoEmpresa = Campo(l, "ACER_GENE_EMPR_ID_BCO");
-    p.bancoTgen = Campo(l, "ACER_GENE_TGEN_ID_BCO");
-    p.banco = Campo(l, "ACER_GENE_ID_BCO");
-    p.agencia = Campo(l, "ACER_AGENCIA");
-    p.documento = Campo(l, "ACER_NR_DOC");
     p.titular = Campo(l, "ACER_NOME_PROP_DOC");
     p.numero = ComoTexto(l, "ACER_ORDS_ID");
     p.descricao = "REF. RECEBIMENTO O.S. Nº " + l.Texto("OSSP_NUMERO");
@@ -187,26 +196,10 @@ void GeradorMovimento::GeraMovContasAReceber(const Sessao& sessao) {
     p.origem = 16;
     p.id = l.Int0("ACCR_ID");
     p.empresa = l.Int0("ACCR_EMPR_ID");
-    p.tipoEmpresa = Campo(l, "ACCR_GENE_EMPR_ID_TIPO_PGTO");
-    p.tipoTgen = Campo(l, "ACCR_GENE_TGEN_ID_TIPO_PGTO");
-    p.tipo = l.Int0("ACCR_GENE_ID_TIPO_PGTO");
-    p.vencimento = l.Data("ACCR_DTA_VCTO");
-    p.cheque = Campo(l, "ACCR_BAIXA_CHEQUE");
-    p.valor = l.Dinheiro("ACCR_VALOR_DOC");
+    p.LeDoAcerto(l, "ACCR");
     p.cliente = Campo(l, "CREC_CLIE_ID");
     p.clienteEmpresa = Campo(l, "CREC_CLIE_EMPR_ID");
-    p.plano[0] = Campo(l, "ACCR_PLCT_ID");
-    p.plano[1] = Campo(l, "ACCR_PLCT_EMPR_ID");
-    p.plano[2] = Campo(l, "ACCR_PLCT_CECU_ID");
-    p.plano[3] = Campo(l, "ACCR_PLCT_CECU_EMPR_ID");
-    p.cpag = Campo(l, "ACCR_CPAG_ID");
-    p.cpagEmpresa = Campo(l, "ACCR_CPAG_EMPR_ID");
     p.cpagSoQuitado = true;
-    p.bancoEmpresa = Campo(l, "ACCR_GENE_EMPR_ID_BCO");
-    p.bancoTgen = Campo(l, "ACCR_GENE_TGEN_ID_BCO");
-    p.banco = Campo(l, "ACCR_GENE_ID_BCO");
-    p.agencia = Campo(l, "ACCR_AGENCIA");
-    p.documento = Campo(l, "ACCR_NR_DOC");
     p.titular = Campo(l, "ACCR_NOME_PROP_DOC");
     p.numero = ComoTexto(l, "ACCR_CREC_ID");
     p.descricao = "REF. RECEBIMENTO TITULO Nº " + l.Texto("ACCR_CREC_ID");
@@ -233,25 +226,9 @@ void GeradorMovimento::GeraMovPedidos(const Sessao& sessao) {
     p.origem = 21;
     p.id = id;
     p.empresa = empresa;
-    p.tipoEmpresa = Campo(l, "ACPF_GENE_EMPR_ID_TIPO_PGTO");
-    p.tipoTgen = Campo(l, "ACPF_GENE_TGEN_ID_TIPO_PGTO");
-    p.tipo = l.Int0("ACPF_GENE_ID_TIPO_PGTO");
-    p.vencimento = l.Data("ACPF_DTA_VCTO");
-    p.cheque = Campo(l, "ACPF_BAIXA_CHEQUE");
-    p.valor = l.Dinheiro("ACPF_VALOR_DOC");
+    p.LeDoAcerto(l, "ACPF");
     p.cliente = Campo(l, "PDFT_CLIE_ID");
     p.clienteEmpresa = Campo(l, "PDFT_CLIE_EMPR_ID");
-    p.plano[0] = Campo(l, "ACPF_PLCT_ID");
-    p.plano[1] = Campo(l, "ACPF_PLCT_EMPR_ID");
-    p.plano[2] = Campo(l, "ACPF_PLCT_CECU_ID");
-    p.plano[3] = Campo(l, "ACPF_PLCT_CECU_EMPR_ID");
-    p.cpag = Campo(l, "ACPF_CPAG_ID");
-    p.cpagEmpresa = Campo(l, "ACPF_CPAG_EMPR_ID");
-    p.bancoEmpresa = Campo(l, "ACPF_GENE_EMPR_ID_BCO");
-    p.bancoTgen = Campo(l, "ACPF_GENE_TGEN_ID_BCO");
-    p.banco = Campo(l, "ACPF_GENE_ID_BCO");
-    p.agencia = Campo(l, "ACPF_AGENCIA");
-    p.documento = Campo(l, "ACPF_NR_DOC");
     p.numero = ComoTexto(l, "ACPF_PDFT_ID");
     p.descricao = "REF. RECEBIMENTO PEDIDO Nº " + l.Texto("ACPF_PDFT_ID");
     p.conciliar = 999;

@@ -97,14 +97,8 @@ class EmissaoNfeTest : public ::testing::Test {
   static void ConfereProcessado(const std::string& xml) {
     ASSERT_NE(xml.find("<nfeProc"), std::string::npos) << xml.substr(0, 300);
     EXPECT_EQ(::nfe::testes::ErrosXmllint(xml, "procNFe_v4.00.xsd"), "");
-    ::nfe::testes::PastaTemporaria pasta;
-    const std::string arquivo = pasta.Gravar("proc.xml", xml);
     std::string saida;
-    EXPECT_EQ(::nfe::testes::Executar("xmlsec1 --verify --trusted-pem '" + ::nfe::teste::TestPki().caCert +
-                                          "' --id-attr:Id infNFe '" + arquivo + "'",
-                                      saida),
-              0)
-        << saida;
+    EXPECT_TRUE(::nfe::teste::AssinaturaConfere(xml, "infNFe", saida)) << saida;
   }
   std::string Alertas() {
     std::string texto;

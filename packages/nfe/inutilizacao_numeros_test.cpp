@@ -71,14 +71,8 @@ TEST_F(InutilizacaoNumerosTest, AcceptedVoidingIsRecordedWithTheJustificationInt
   EXPECT_EQ(pedidos[0].servico, "NFeInutilizacao4");
   EXPECT_EQ(pedidos[0].erros, "");
   EXPECT_EQ(::nfe::testes::ErrosXmllint(pedidos[0].mensagem, "inutNFe_v4.00.xsd"), "");
-  ::nfe::testes::PastaTemporaria pasta;
-  const std::string arquivo = pasta.Gravar("inut.xml", pedidos[0].mensagem);
   std::string saida;
-  EXPECT_EQ(::nfe::testes::Executar("xmlsec1 --verify --trusted-pem '" + ::nfe::teste::TestPki().caCert +
-                                        "' --id-attr:Id infInut '" + arquivo + "'",
-                                    saida),
-            0)
-      << saida;
+  EXPECT_TRUE(::nfe::teste::AssinaturaConfere(pedidos[0].mensagem, "infInut", saida)) << saida;
   const std::string& m = pedidos[0].mensagem;
   EXPECT_TRUE(m.find("<xJust>FALTA D'AGUA NO ESTOQUE</xJust>") != std::string::npos ||
               m.find("<xJust>FALTA D&apos;AGUA NO ESTOQUE</xJust>") != std::string::npos)

@@ -80,14 +80,8 @@ class MapeamentoTest : public ::testing::Test {
   }
   void ConfereAssinaturaESchema(const std::string& xml, const std::string& schema) {
     EXPECT_EQ(::nfe::testes::ErrosXmllint(xml, schema), "");
-    ::nfe::testes::PastaTemporaria pasta;
-    const std::string arquivo = pasta.Gravar("assinado.xml", xml);
     std::string saida;
-    EXPECT_EQ(::nfe::testes::Executar("xmlsec1 --verify --trusted-pem '" + ::nfe::teste::TestPki().caCert +
-                                          "' --id-attr:Id infNFe '" + arquivo + "'",
-                                      saida),
-              0)
-        << saida;
+    EXPECT_TRUE(::nfe::teste::AssinaturaConfere(xml, "infNFe", saida)) << saida;
   }
 
   testing::TestHost host_;

@@ -103,14 +103,8 @@ class FixtureEventos : public ::testing::Test {
   static void ConfereEvento(const std::string& xml, const std::string& tipo) {
     EXPECT_NE(xml.find("<tpEvento>" + tipo + "</tpEvento>"), std::string::npos) << xml.substr(0, 400);
     EXPECT_EQ(::nfe::testes::ErrosXmllint(xml, "procEventoNFe_v1.00.xsd"), "");
-    ::nfe::testes::PastaTemporaria pasta;
-    const std::string arquivo = pasta.Gravar("evento.xml", xml);
     std::string saida;
-    EXPECT_EQ(::nfe::testes::Executar("xmlsec1 --verify --trusted-pem '" + ::nfe::teste::TestPki().caCert +
-                                          "' --id-attr:Id infEvento '" + arquivo + "'",
-                                      saida),
-              0)
-        << saida;
+    EXPECT_TRUE(::nfe::teste::AssinaturaConfere(xml, "infEvento", saida)) << saida;
   }
 
   testing::TestHost host_;
