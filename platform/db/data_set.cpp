@@ -1,5 +1,7 @@
 #include "platform/db/data_set.h"
 
+#include <algorithm>
+
 #include "platform/core/ascii_text.h"
 #include "platform/db/error.h"
 #include "platform/db/identifier.h"
@@ -108,6 +110,8 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
   std::vector<Row> rows;
   while (statement.Fetch()) {
     Row row;
+    row.ordinal = rows.size();
+    row.values.reserve(fields.size());
     if (anyOnDemand) row.cells.assign(fields.size(), Cell::kRead);
     for (int i = 0; i < statement.ColumnCount(); ++i) {
       if (onDemand[i]) {
@@ -119,7 +123,6 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
       }
     }
     row.values.resize(fields.size());
-    row.original = row.values;
     rows.push_back(std::move(row));
   }
   fields_ = std::move(fields);
@@ -131,12 +134,8 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
   std::function<bool(const FieldLookup&)> filter = std::move(filter_);
   filter_ = nullptr;
   view_.clear();
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    Calcula(i);
-    rows_[i].original = rows_[i].values;
-  }
+  for (size_t i = 0; i < rows_.size(); ++i) Calcula(i);
   filter_ = std::move(filter);
-  loaded_ = rows_;
   Refiltra();
   open_ = true;
   if (commandText_.empty()) {
@@ -219,15 +218,20 @@ const Value& DataSet::CellOf(const Row& row, size_t field) const {
   // Rows live in rows_ and loaded_, never in const storage: keeping what was
   // read is not a change of the set.
   Row& cached = const_cast<Row&>(row);
-  cached.original[field] = value;
+  if (!cached.original.empty()) cached.original[field] = value;
   cached.values[field] = std::move(value);
   cached.cells[field] = Cell::kRead;
   return cached.values[field];
 }
 
 bool DataSet::Changed(const Row& row, size_t field) const {
+  if (fields_[field].calculated) return false;  // computed, never stored
   if (!row.cells.empty() && row.cells[field] != Cell::kRead) return row.cells[field] == Cell::kSetBlind;
-  return row.values[field] != row.original[field];
+  return !row.original.empty() && row.values[field] != row.original[field];
+}
+
+const Value& DataSet::Original(const Row& row, size_t field) {
+  return row.original.empty() ? row.values[field] : row.original[field];
 }
 
 bool DataSet::AnyChange(const Row& row) const {
@@ -238,7 +242,8 @@ bool DataSet::AnyChange(const Row& row) const {
 }
 
 void DataSet::Stored(Row& row) {
-  row.original = row.values;
+  row.original.clear();
+  row.original.shrink_to_fit();
   row.state = RowState::kUnchanged;
   for (Cell& cell : row.cells) {
     if (cell == Cell::kSetBlind) cell = Cell::kRead;
@@ -259,6 +264,8 @@ void DataSet::SetAt(size_t row, size_t index, Value value) {
   } else if (r.values[index] == value) {
     return;
   }
+  // The stored values are kept aside on the row's first change.
+  if (r.original.empty() && r.state != RowState::kInserted && !fields_[index].calculated) r.original = r.values;
   r.values[index] = std::move(value);
   if (r.state == RowState::kUnchanged && !fields_[index].calculated) r.state = RowState::kModified;
 }
@@ -274,9 +281,12 @@ void DataSet::Calcula(size_t rawRow) {
     }
     if (shown == view_.size()) return;  // hidden rows are calculated when shown
   }
+  // Calculating is no edit of the row.
   const RowState before = rows_[rawRow].state;
+  const bool editing = rows_[rawRow].editing;
   OnCalcFields(*this, shown);
   rows_[rawRow].state = before;
+  rows_[rawRow].editing = editing;
 }
 
 size_t DataSet::Append() {
@@ -388,29 +398,16 @@ void DataSet::Refiltra() {
 
 std::vector<Value> DataSet::KeyOf(const Row& row, bool original) const {
   std::vector<Value> key;
-  for (size_t index : keyIndexes_) key.push_back(original ? row.original[index] : row.values[index]);
+  for (size_t index : keyIndexes_) key.push_back(original ? Original(row, index) : row.values[index]);
   return key;
 }
 
 void DataSet::TakeIn() {
-  loaded_.clear();
-  for (const Row& row : rows_) {
-    if (row.state == RowState::kInserted) continue;
-    Row stored = row;
-    stored.values = row.original;
-    stored.state = RowState::kUnchanged;
-    stored.editing = false;
-    for (Cell& cell : stored.cells) {
-      if (cell == Cell::kSetBlind) cell = Cell::kUnread;  // what is stored was never seen
-    }
-    loaded_.push_back(std::move(stored));
+  size_t ordinal = 0;
+  for (Row& row : rows_) {
+    if (row.state != RowState::kInserted) row.ordinal = ordinal++;
   }
-  for (const Row& row : deleted_) {
-    Row stored = row;
-    stored.values = row.original;
-    stored.state = RowState::kUnchanged;
-    loaded_.push_back(std::move(stored));
-  }
+  for (Row& row : deleted_) row.ordinal = ordinal++;
 }
 
 ApplyResult DataSet::ApplyUpdates(Transaction& transaction, int maxErrors) {
@@ -447,11 +444,12 @@ ApplyResult DataSet::ApplyUpdates(Transaction& transaction, int maxErrors) {
       if (isKey) continue;
       if (!row.cells.empty() && row.cells[f] != Cell::kRead) continue;  // its stored value was never seen
       if (changedOnly && !Changed(row, f)) continue;
-      if (row.original[f].IsNull()) {
+      const Value& stored = Original(row, f);
+      if (stored.IsNull()) {
         check += " AND " + field.origin + " IS NULL";
       } else {
         check += " AND " + field.origin + " = :O" + std::to_string(f);
-        params.emplace_back("O" + std::to_string(f), row.original[f]);
+        params.emplace_back("O" + std::to_string(f), stored);
       }
     }
     return check;
@@ -552,7 +550,23 @@ ApplyResult DataSet::ApplyUpdates(Transaction& transaction, int maxErrors) {
 }
 
 void DataSet::CancelUpdates() {
-  rows_ = loaded_;
+  std::vector<Row> stored;
+  stored.reserve(rows_.size() + deleted_.size());
+  auto restore = [&](Row& row) {
+    if (row.state == RowState::kInserted) return;
+    if (!row.original.empty()) row.values = std::move(row.original);
+    row.original = {};
+    row.state = RowState::kUnchanged;
+    row.editing = false;
+    for (Cell& cell : row.cells) {
+      if (cell == Cell::kSetBlind) cell = Cell::kUnread;  // what is stored was never seen
+    }
+    stored.push_back(std::move(row));
+  };
+  for (Row& row : rows_) restore(row);
+  for (Row& row : deleted_) restore(row);
+  std::sort(stored.begin(), stored.end(), [](const Row& a, const Row& b) { return a.ordinal < b.ordinal; });
+  rows_ = std::move(stored);
   deleted_.clear();
   Refiltra();
 }

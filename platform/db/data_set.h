@@ -190,9 +190,14 @@ class DataSet {
   };
   struct Row {
     std::vector<Value> values;
+    // The values as last loaded or stored, kept only once a field of the
+    // row changes (empty: values are what is stored), so a large list
+    // holds each value once.
     std::vector<Value> original;
     RowState state = RowState::kUnchanged;
     bool editing = false;
+    // Position among the stored rows, which CancelUpdates brings back.
+    size_t ordinal = 0;
     // Per field, only while some cell of the row is read on demand (empty
     // otherwise). Mutable: reading a cell on first use is not a change.
     mutable std::vector<Cell> cells;
@@ -203,6 +208,8 @@ class DataSet {
   // The index in rows_ of a row on show. kUsage beyond the last.
   size_t Raw(size_t row) const;
   std::vector<Value> KeyOf(const Row& row, bool original) const;
+  // A field's value as last loaded or stored.
+  static const Value& Original(const Row& row, size_t field);
   // The cell's value, read from the database first when still unread.
   const Value& CellOf(const Row& row, size_t field) const;
   // Whether a field of the row must be written back.
@@ -212,7 +219,7 @@ class DataSet {
   static void Stored(Row& row);
   void Calcula(size_t rawRow);
   void Refiltra();
-  // The rows as they now stand in the database, for CancelUpdates.
+  // Numbers the rows as they now stand in the database, for CancelUpdates.
   void TakeIn();
 
   bool memoryOnly_ = false;
@@ -230,7 +237,6 @@ class DataSet {
   std::vector<Field> fields_;
   std::vector<Row> rows_;
   std::vector<Row> deleted_;
-  std::vector<Row> loaded_;
   std::vector<std::string> onDemand_;
   std::function<const Connection&()> onDemandConnection_;
 };

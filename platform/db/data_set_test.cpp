@@ -83,18 +83,31 @@ TEST_F(DataSetTest, AppliesEditsAppendsAndDeletesByKey) {
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Dinheiro à vista", "forma 3", "Pix"}));
 }
 
-TEST_F(DataSetTest, CancelUpdatesRestoresTheLoadedRows) {
+TEST_F(DataSetTest, CancelUpdatesRestoresTheLoadedRowsInTheirPlaces) {
   Transaction t(conn_);
   DataSet ds = Load(t);
+  auto descricoes = [&] {
+    std::vector<std::string> out;
+    for (size_t r = 0; r < ds.RowCount(); ++r) out.push_back(ds.Get(r, "GENE_DESCR").AsText());
+    return out;
+  };
   ds.SetAt(0, ds.FieldIndex("GENE_DESCR"), "mudado");
   EXPECT_EQ(ds.GetAt(0, 3).AsText(), "mudado");
-  ds.Delete(2);
+  ds.Delete(1);
   ds.Append();
   ds.CancelUpdates();
   EXPECT_FALSE(ds.HasChanges());
-  ASSERT_EQ(ds.RowCount(), 3u);
-  EXPECT_EQ(ds.Get(0, "GENE_DESCR").AsText(), "forma 1");
-  EXPECT_EQ(ds.Get(2, "GENE_DESCR").AsText(), "forma 3");
+  EXPECT_EQ(descricoes(), (std::vector<std::string>{"forma 1", "forma 2", "forma 3"}));
+
+  // After a store, cancelling goes back to what was stored, not to the load.
+  ds.Set(2, "GENE_DESCR", "gravado");
+  ds.Delete(0);
+  ASSERT_TRUE(ds.ApplyUpdates(t).Ok());
+  ds.Set(1, "GENE_DESCR", "de novo");
+  ds.Delete(0);
+  ds.CancelUpdates();
+  EXPECT_EQ(descricoes(), (std::vector<std::string>{"forma 2", "gravado"}));
+  EXPECT_FALSE(ds.HasChanges());
 }
 
 TEST_F(DataSetTest, ReportsRowsChangedOrRemovedMeanwhileInsteadOfOverwriting) {
@@ -201,6 +214,7 @@ TEST_F(DataSetProviderTest, JoinedExpressionAndCalculatedFieldsNeverReachTheStat
   EXPECT_FALSE(ds.InUpdate(ds.FieldIndex("DOBRO")));
   EXPECT_FALSE(ds.InUpdate(ds.FieldIndex("ROTULO")));
   EXPECT_EQ(FormatValue(ds.Get(1, "ROTULO")), "#2");
+  EXPECT_FALSE(ds.HasChanges());  // calculating is no edit
   EXPECT_EQ(FormatValue(ds.Get(0, "EMPR_RAZAO_SOCIAL")), "Loja Um");
 
   ds.Set(0, "GENE_DESCR", "alterada");
