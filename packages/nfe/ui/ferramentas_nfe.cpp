@@ -173,11 +173,7 @@ void MenuFerramentas::Executa(const EntradaFerramenta& e) {
       e.abrir(form_);
       return;
     case Moldura::kFormDesabilitado: {
-      form_.setEnabled(false);
-      struct Reabilita {
-        TfNfe& form;
-        ~Reabilita() { form.setEnabled(true); }
-      } reabilita{form_};
+      TfNfe::PainelDesabilitado desabilitado(form_);
       e.abrir(form_);
       return;
     }

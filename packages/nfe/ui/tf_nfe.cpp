@@ -167,6 +167,7 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
   // Filter panel.
   auto* painel = new QFrame(this);
   painel->setObjectName("pnlFiltro");
+  pnlFiltro_ = painel;
   auto* grade = new QGridLayout(painel);
   edtNotaFiscal_ = new QLineEdit(painel);
   edtNotaFiscal_->setObjectName("edtNotaFiscal");
@@ -324,6 +325,16 @@ void TfNfe::SelecionaNotas() {
   AtualizaContador();
 }
 
+void TfNfe::HabilitaPainel(bool habilitado) {
+  pnlFiltro_->setEnabled(habilitado);
+  Panel1()->setEnabled(habilitado);
+  Panel3()->setEnabled(habilitado);
+  grdBasico()->setEnabled(habilitado);
+  grdBasico()->setUpdatesEnabled(habilitado);
+}
+
+bool TfNfe::PainelHabilitado() const { return pnlFiltro_->isEnabled(); }
+
 void TfNfe::AtualizaContador() {
   size_t n = 0;
   for (bool m : marcas_) n += m;
@@ -409,11 +420,7 @@ void TfNfe::btnLimparClick() {
 }
 
 void TfNfe::btnEnviarNfeClick() {
-  setEnabled(false);
-  struct Reabilita {
-    TfNfe* f;
-    ~Reabilita() { f->setEnabled(true); }
-  } reabilita{this};
+  PainelDesabilitado desabilitado(*this);
   const std::vector<int32_t> ids = emissao_->EnviarSelecionadas(Marcadas());
   if (ids.empty() || FuncBasico()->ParametrosAbertura() == "9") return;
   // The list then shows exactly the processed notes.
@@ -431,28 +438,24 @@ void TfNfe::btnEnviarNfeClick() {
 }
 
 void TfNfe::btnConsultaNFeClick() {
-  setEnabled(false);
+  PainelDesabilitado desabilitado(*this);
   emissao_->ConsultarSelecionadas(Marcadas());
-  setEnabled(true);
   AtualizaNotas();
 }
 
 void TfNfe::btnImprimirDanfeClick() {
-  setEnabled(false);
+  PainelDesabilitado desabilitado(*this);
   emissao_->ImprimirSelecionadas(Marcadas());
-  setEnabled(true);
 }
 
 void TfNfe::btnEmailNFeClick() {
-  setEnabled(false);
+  PainelDesabilitado desabilitado(*this);
   email_->EnviarSelecionadas(Marcadas());
-  setEnabled(true);
 }
 
 void TfNfe::ExportarXMLSelecionados() {
-  setEnabled(false);
+  PainelDesabilitado desabilitado(*this);
   email_->ExportarXmlSelecionados(Marcadas());
-  setEnabled(true);
 }
 
 // ---- Life of the form and the command mailbox ----------------------------------------
@@ -609,11 +612,7 @@ void TfNfe::btnCancelarNfeClick() {
     AbrirCancelamento(*dm_, *emissao_, marcadas, TFuncoes::Buscar_Coluna(f.WindowsParams(), 5), this);
     return;
   }
-  setEnabled(false);
-  struct Reabilita {
-    TfNfe* f;
-    ~Reabilita() { f->setEnabled(true); }
-  } reabilita{this};
+  PainelDesabilitado desabilitado(*this);
   AbrirCancelamento(*dm_, *emissao_, marcadas, {}, this);
   AtualizaNotas();
   SelecionaNotas();
@@ -642,11 +641,7 @@ void TfNfe::btnExcluirNfeClick() {
     f.Alerta("O Sistema esta em modo contingência", platform::kAlertaInformacao);
     return;
   }
-  setEnabled(false);
-  struct Reabilita {
-    TfNfe* f;
-    ~Reabilita() { f->setEnabled(true); }
-  } reabilita{this};
+  PainelDesabilitado desabilitado(*this);
   AbrirExclusao(*dm_, marcadas, this, emissao_->AposConfigurar);
   AtualizaNotas();
   SelecionaNotas();
@@ -663,11 +658,7 @@ void TfNfe::GeraArquivos(bool pdf) {
   }
   std::string pasta;
   {
-    setEnabled(false);
-    struct Reabilita {
-      TfNfe* f;
-      ~Reabilita() { f->setEnabled(true); }
-    } reabilita{this};
+    PainelDesabilitado desabilitado(*this);
     pasta = emissao_->GeraArquivosSelecionadas(marcadas, pdf);
   }
   if (FuncBasico()->Perguntas() != nullptr) {

@@ -57,6 +57,26 @@ class TfNfe : public packages::ui::TfBasico {
   void HabilitaBotoes(int situacao);
   void LimparFiltro();
   void AddListaNota(const std::string& numero, const std::string& cliente);
+  // Enables or disables the filter panel and both bars together; disabled,
+  // the list is frozen too (neither clicked nor repainted). Long actions run
+  // with it off.
+  void HabilitaPainel(bool habilitado);
+  bool PainelHabilitado() const;
+  // Keeps the panel off while it lives, also through a failure; nested
+  // scopes leave it as the outer one wants.
+  class PainelDesabilitado {
+   public:
+    explicit PainelDesabilitado(TfNfe& form) : form_(form), anterior_(form.PainelHabilitado()) {
+      form_.HabilitaPainel(false);
+    }
+    ~PainelDesabilitado() { form_.HabilitaPainel(anterior_); }
+    PainelDesabilitado(const PainelDesabilitado&) = delete;
+    PainelDesabilitado& operator=(const PainelDesabilitado&) = delete;
+
+   private:
+    TfNfe& form_;
+    bool anterior_;
+  };
   // Toggles the mark of a row (the check column's click).
   void AlternaMarca(size_t linha);
   const std::vector<bool>& Marcas() const { return marcas_; }
@@ -132,6 +152,7 @@ class TfNfe : public packages::ui::TfBasico {
   int colunaOrdem_ = -1;
   bool descendente_ = false;
 
+  QFrame* pnlFiltro_;
   QLineEdit* edtSelecionadas_;
   QPlainTextEdit* mmoValidacao_;
   QLineEdit* edtListaPedidos_;

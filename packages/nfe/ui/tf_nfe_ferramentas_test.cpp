@@ -242,13 +242,30 @@ TEST_F(TfNfeFerramentasTest, ToolMenuEnablesByStatusAndRunsEachDialogInItsFrame)
   EXPECT_TRUE(emEdicao);
   EXPECT_EQ(host_.Dialogs().Alertas().size(), alertas + 1);  // the question only
 
-  // A dialog that disables the form gets it back enabled; the period export
-  // reloads the list afterwards, also when it fails.
+  // A dialog that disables the panel (filters, both bars, the frozen list)
+  // gets it back enabled, also when it fails; the period export reloads the
+  // list afterwards, also when it fails.
+  auto painelDesligado = [&](TfNfe& form) {
+    for (const char* nome : {"pnlFiltro", "btnEnviarNfe", "btnEmailNFe", "btnFiltrar", "grdPedidos"}) {
+      auto* w = form.findChild<QWidget*>(nome);
+      if (w == nullptr || w->isEnabled()) return false;
+    }
+    return !form.grdBasico()->updatesEnabled();
+  };
   bool desabilitado = false;
-  f.Liga("Ativar/Desativar Contingência", [&](TfNfe& form) { desabilitado = !form.isEnabled(); });
+  f.Liga("Ativar/Desativar Contingência", [&](TfNfe& form) {
+    {
+      TfNfe::PainelDesabilitado dentro(form);  // a nested scope leaves it off
+    }
+    desabilitado = painelDesligado(form);
+    throw std::runtime_error("falhou");
+  });
   f.Acao("Ativar/Desativar Contingência")->trigger();
   EXPECT_TRUE(desabilitado);
-  EXPECT_TRUE(form_->isEnabled());
+  EXPECT_TRUE(form_->PainelHabilitado());
+  EXPECT_TRUE(Botao("btnEnviarNfe")->isEnabled());
+  EXPECT_TRUE(form_->grdBasico()->isEnabled());
+  EXPECT_TRUE(form_->grdBasico()->updatesEnabled());
   f.Liga("Exportação de XML (Periodo/Número)", [&](TfNfe&) {
     Nota(9003, 802, 0);
     throw std::runtime_error("Falha na exportação");
@@ -260,7 +277,7 @@ TEST_F(TfNfeFerramentasTest, ToolMenuEnablesByStatusAndRunsEachDialogInItsFrame)
   // "&Status Serviço" opens its dialog with the form disabled; an expired
   // certificate takes the voiding entry away even with its dialog there.
   desabilitado = false;
-  f.Liga("&Status Serviço", [&](TfNfe& form) { desabilitado = !form.isEnabled(); });
+  f.Liga("&Status Serviço", [&](TfNfe& form) { desabilitado = painelDesligado(form); });
   Botao("btnZozerirorad")->click();
   EXPECT_TRUE(desabilitado);
   f.Liga("Inutilização de Número de Notas", abre("Inutilização"));
