@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "packages/common/ui/host_objects.h"
+#include "packages/common/ui/mascara_edicao.h"
 #include "packages/serviceorders/dm_os_simplificada.h"
 
 namespace packages::serviceorders::ui {
@@ -17,6 +18,14 @@ namespace db = platform::db;
 using db::Value;
 
 namespace {
+
+// The document's mask follows the kind of person; the residential and mobile
+// numbers take five digits, a hyphen and up to four; the postal code its
+// dotted form. None stores its punctuation.
+const packages::ui::MascaraEdicao kMascaraCpf = packages::ui::ConverteMascara("###.###.###-##;0;_");
+const packages::ui::MascaraEdicao kMascaraCnpj = packages::ui::ConverteMascara("##.###.###/####-##;0;_");
+const packages::ui::MascaraEdicao kMascaraTelefone = packages::ui::ConverteMascara("00000\\-9999;0;_");
+const packages::ui::MascaraEdicao kMascaraCep = packages::ui::ConverteMascara("##.###-###;0;_");
 
 QLineEdit* Edit(QWidget* pai, const char* nome) {
   auto* e = new QLineEdit(pai);
@@ -104,6 +113,10 @@ Tfcad_cliente_os::Tfcad_cliente_os(QWidget* mainForm)
   edtDDD_Com_ = Edit(aba, "edtDDD_Com");
   edtTel_Com_ = Edit(aba, "edtTel_Com");
   edtCep_Pesquisa_ = Edit(aba, "edtCep_Pesquisa");
+  edtCep_ = Edit(aba, "edtCep");
+  edtCep_->setInputMask(kMascaraCep.inputMask);
+  edtTel_Res_->setInputMask(kMascaraTelefone.inputMask);
+  edtCel_->setInputMask(kMascaraTelefone.inputMask);
   btnPesquisar_ = new QPushButton("Pesquisar", aba);
   btnPesquisar_->setObjectName("btnPesquisar");
   auto par = [aba](QWidget* a, QWidget* b) {
@@ -124,6 +137,7 @@ Tfcad_cliente_os::Tfcad_cliente_os(QWidget* mainForm)
   form->addRow(lblIE_, edtIE_);
   form->addRow(lblData_Nasc_, edtData_Nasc_);
   form->addRow(" Pesquisar CEP ", par(edtCep_Pesquisa_, btnPesquisar_));
+  form->addRow("CE&P", edtCep_);
   form->addRow("&Endereço", edtEndereco_);
   form->addRow("&Nrº", edtNumero_);
   form->addRow("&Bairro", edtBairro_);
@@ -162,7 +176,13 @@ void Tfcad_cliente_os::rdTipoPessoaClick() {
   lblCPF_->setText(fisica ? "Cpf" : "CNPJ");
   lblIE_->setText(fisica ? "RG" : "I.E.");
   lblData_Nasc_->setText(fisica ? "Dt. Nascimento" : "Dt. Fundação");
-  edtCPF_->setMaxLength(fisica ? 11 : 14);
+  const auto& mascara = fisica ? kMascaraCpf : kMascaraCnpj;
+  if (edtCPF_->inputMask() != mascara.inputMask) {
+    // The digits typed so far go over to the other mask.
+    const QString digitos = QString::fromStdString(TFuncoes::SomenteNumeros(edtCPF_->displayText().toStdString()));
+    edtCPF_->setInputMask(mascara.inputMask);
+    edtCPF_->setText(digitos);
+  }
 }
 
 bool Tfcad_cliente_os::ValidaDataLocal() {
@@ -233,7 +253,10 @@ void Tfcad_cliente_os::MostraDados() {
   edtRazao_->setText(t(dm_->cdsCliente, "CLIE_RAZAO_SOCIAL"));
   edtFantasia_->setText(t(dm_->cdsCliente, "CLIE_NOME_FANTASIA"));
   edtEmail_->setText(t(dm_->cdsCliente, "CLIE_EMAIL"));
-  edtCPF_->setText(t(dm_->cdsCliente, "CLIE_CNPJ"));
+  // Under the mask of the person kind chosen above; read without
+  // punctuation, which some older rows carry.
+  rdTipoPessoaClick();
+  edtCPF_->setText(QString::fromStdString(TFuncoes::SomenteNumeros(t(dm_->cdsCliente, "CLIE_CNPJ").toStdString())));
   edtIE_->setText(t(dm_->cdsCliente, "CLIE_IE"));
   const db::DataSet& c = dm_->cdsCliente;
   if (c.RowCount() > 0 && !c.Get(0, "CLIE_DTA_ANIVERSARIO").IsNull()) {
@@ -248,6 +271,7 @@ void Tfcad_cliente_os::MostraDados() {
   edtRamal_Com_->setText(t(dm_->cdsTel_Com, "CLIT_RAMAL"));
   edtEndereco_->setText(t(dm_->cdsEnderecoCliente, "CLEN_ENDERECO"));
   edtBairro_->setText(t(dm_->cdsEnderecoCliente, "CLEN_BAIRRO"));
+  edtCep_->setText(QString::fromStdString(TFuncoes::SomenteNumeros(t(dm_->cdsEnderecoCliente, "CLEN_CEP").toStdString())));
   edtNumero_->setText(t(dm_->cdsEnderecoCliente, "CLEN_NUMERO"));
   edtCod_Cidade_->setText(t(dm_->cdsEnderecoCliente, "CLEN_GENE_ID_CIDADE"));
   edtCidade_->setText(t(dm_->cdsEnderecoCliente, "CIDADE"));
@@ -271,7 +295,9 @@ void Tfcad_cliente_os::LeDados() {
   c.Set(l, "CLIE_NOME_FANTASIA", MaiusculoOuNulo(edtFantasia_));
   const std::string email = edtEmail_->text().trimmed().toLower().toStdString();
   c.Set(l, "CLIE_EMAIL", email.empty() ? Value() : Value(email));
-  c.Set(l, "CLIE_CNPJ", TextoOuNulo(edtCPF_));
+  const QString documento =
+      packages::ui::TextoMascarado(*edtCPF_, rdTipoPessoa_->currentData().toString() == "J" ? kMascaraCnpj : kMascaraCpf);
+  c.Set(l, "CLIE_CNPJ", documento.isEmpty() ? Value() : Value(documento.toStdString()));
   c.Set(l, "CLIE_IE", MaiusculoOuNulo(edtIE_));
   const QDate nasc = edtData_Nasc_->date();
   c.Set(l, "CLIE_DTA_ANIVERSARIO",
@@ -282,6 +308,8 @@ void Tfcad_cliente_os::LeDados() {
   const size_t le = e.Edit(0);
   e.Set(le, "CLEN_ENDERECO", TextoOuNulo(edtEndereco_));
   e.Set(le, "CLEN_BAIRRO", TextoOuNulo(edtBairro_));
+  const QString cep = packages::ui::TextoMascarado(*edtCep_, kMascaraCep);
+  e.Set(le, "CLEN_CEP", cep.isEmpty() ? Value() : Value(cep.toStdString()));
   const std::string numero = TFuncoes::SomenteNumeros(Texto(edtNumero_));
   e.Set(le, "CLEN_NUMERO", numero.empty() ? Value() : Value(TdmOs_Simplificada::Inteiro(Value(numero))));
   e.Set(le, "CLEN_COMPLEMENTO", TextoOuNulo(edtComplemento_));

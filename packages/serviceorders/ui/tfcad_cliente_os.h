@@ -91,6 +91,7 @@ class Tfcad_cliente_os : public packages::ui::TfCadastro {
   QLineEdit* edtDDD_Com_;
   QLineEdit* edtTel_Com_;
   QLineEdit* edtCep_Pesquisa_;
+  QLineEdit* edtCep_;
   QPushButton* btnPesquisar_;
 };
 

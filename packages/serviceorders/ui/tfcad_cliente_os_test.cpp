@@ -39,7 +39,11 @@ TEST_F(TfCadClienteOsTest, CallerGetsTheNewCustomerId) {
     form->findChild<QLineEdit*>("edtCep_Pesquisa")->setText("01310-100");
     form->findChild<QPushButton*>("btnPesquisar")->click();
     EXPECT_EQ(form->findChild<QLineEdit*>("edtEndereco")->text().toStdString(), "AVENIDA PAULISTA");
-    form->findChild<QLineEdit*>("edtTel_Res")->setText("3333-4444");
+    // The document, postal code and phone show their masks.
+    EXPECT_EQ(form->findChild<QLineEdit*>("edtCPF")->displayText().toStdString(), "529.982.247-25");
+    EXPECT_EQ(form->findChild<QLineEdit*>("edtCep")->displayText().toStdString(), "01.310-100");
+    form->findChild<QLineEdit*>("edtTel_Res")->setText("98765-4321");
+    EXPECT_EQ(form->findChild<QLineEdit*>("edtTel_Res")->displayText().toStdString(), "98765-4321");
     form->btnOK()->click();
     if (form->isVisible()) form->btnCancelar()->click();
   });
@@ -49,6 +53,12 @@ TEST_F(TfCadClienteOsTest, CallerGetsTheNewCustomerId) {
   EXPECT_EQ(abertura.retorno, std::to_string(id));
   EXPECT_EQ(f().WindowsReturn(), std::to_string(id));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE_TEL WHERE CLIT_CLIE_ID = " + std::to_string(id)), 1);
+  // Stored without the masks' punctuation.
+  const std::string guardado = Isql("SELECT C.CLIE_CNPJ || '|' || E.CLEN_CEP || '|' || T.CLIT_NUMERO FROM CLIENTES C"
+                                    " JOIN CLIENTE_END E ON E.CLEN_CLIE_ID = C.CLIE_ID"
+                                    " JOIN CLIENTE_TEL T ON T.CLIT_CLIE_ID = C.CLIE_ID WHERE C.CLIE_ID = " +
+                                    std::to_string(id) + ";");
+  EXPECT_NE(guardado.find("52998224725|01310100|987654321"), std::string::npos) << guardado;
 }
 
 // A company with trade name, e-mail, registration, city by search, address
@@ -65,7 +75,10 @@ TEST_F(TfCadClienteOsTest, CompanyLayoutAndEveryFieldAreStored) {
     };
     auto* tipo = form->findChild<QComboBox*>("rdTipoPessoa");
     EXPECT_EQ(form->findChild<QLabel*>("lblCPF")->text().toStdString(), "Cpf");
+    texto("edtCPF", "1122");
     tipo->setCurrentIndex(tipo->findData("J"));
+    // The digits typed so far go over to the company mask.
+    EXPECT_EQ(form->findChild<QLineEdit*>("edtCPF")->displayText().toStdString(), "11.22_.___/____-__");
     EXPECT_EQ(form->findChild<QLabel*>("lblRazao")->text().toStdString(), "Razão Social");
     EXPECT_EQ(form->findChild<QLabel*>("lblCPF")->text().toStdString(), "CNPJ");
     EXPECT_EQ(form->findChild<QLabel*>("lblIE")->text().toStdString(), "I.E.");
@@ -74,6 +87,8 @@ TEST_F(TfCadClienteOsTest, CompanyLayoutAndEveryFieldAreStored) {
     texto("edtFantasia", "oficina boa");
     texto("edtEmail", "Contato@Oficina.COM");
     texto("edtCPF", "11222333000181");
+    EXPECT_EQ(form->findChild<QLineEdit*>("edtCPF")->displayText().toStdString(), "11.222.333/0001-81");
+    texto("edtCep", "13010-000");
     texto("edtIE", "isento");
     form->findChild<QDateEdit*>("edtData_Nasc")->setDate(QDate(2001, 5, 6));
     texto("edtEndereco", "RUA UM");
@@ -111,6 +126,11 @@ TEST_F(TfCadClienteOsTest, CompanyLayoutAndEveryFieldAreStored) {
                 .find("J|OFICINA BOA|contato@oficina.com|ISENTO") != std::string::npos,
             true);
   EXPECT_EQ(Conta("SELECT CLEN_GENE_ID_CIDADE FROM CLIENTE_END WHERE CLEN_OBS = 'fundos' AND CLEN_CLIE_ID = " + id), 11);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTES C JOIN CLIENTE_END E ON E.CLEN_CLIE_ID = C.CLIE_ID"
+                  " WHERE C.CLIE_CNPJ = '11222333000181' AND E.CLEN_CEP = '13010000' AND C.CLIE_ID = " + id),
+            1);
+  // The commercial number has no mask.
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE_TEL WHERE CLIT_NUMERO = '55556666' AND CLIT_CLIE_ID = " + id), 1);
   EXPECT_EQ(Conta("SELECT CAST(CLIT_RAMAL AS INTEGER) FROM CLIENTE_TEL WHERE CLIT_GENE_ID_TP_TEL = 2 AND CLIT_CLIE_ID = " + id), 210);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_RAZAO_SOCIAL = 'OUTRO'"), 0);
 }
