@@ -1,12 +1,18 @@
-# varejon_add_package(<name> SOURCES <files...> [INCLUDES_FROM <targets...>] [LIBS <targets...>])
+# varejon_add_package(<name> SOURCES <files...> [OBJECTS_FROM <targets...>] [INCLUDES_FROM <targets...>]
+#                     [LIBS <targets...>])
 # A package is a shared object "lib<name>.so" in <build>/bpl/, the folder the
 # host looks in. It links none of our static libraries: what it uses of the
 # host layer is resolved against the host program, which exports it (see
 # varejon_host_program), so host and package share one copy of every class,
 # Qt meta-object and helper object. LIBS adds libraries only the package uses.
+# OBJECTS_FROM takes the compiled objects of the package's own static
+# libraries (the ones its tests link), so each source is compiled once.
 function(varejon_add_package name)
-  cmake_parse_arguments(P "" "" "SOURCES;INCLUDES_FROM;LIBS" ${ARGN})
+  cmake_parse_arguments(P "" "" "SOURCES;OBJECTS_FROM;INCLUDES_FROM;LIBS" ${ARGN})
   add_library(${name} MODULE ${P_SOURCES})
+  foreach(objects IN LISTS P_OBJECTS_FROM)
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${objects}>)
+  endforeach()
   target_link_libraries(${name} PRIVATE Qt6::Widgets ${P_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   foreach(dep IN LISTS P_INCLUDES_FROM)
