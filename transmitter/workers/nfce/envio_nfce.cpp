@@ -114,7 +114,6 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
   if (!enviado) return;
   if (Aparar(aut.chave).empty()) aut.chave = chave;
   GravarAutorizacao(nota, aut, std::filesystem::path(caminho).filename().string());
-  AdicionaLog(nota.id, nota.empresa, "Nota transmitida com sucesso!");
 }
 
 bool TEnviaNFCE::AutorizacaoConfere(const std::string& chave, Autorizacao& aut) {
@@ -156,13 +155,15 @@ bool TEnviaNFCE::ConsultarDuplicidade(Autorizacao& aut) {
 
 void TEnviaNFCE::GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut, const std::string& arquivo) {
   const std::string container = shared::ComprimirBytes({{arquivo, aut.nfeProc}});
+  // The note log's success entry is part of the same statement: a note is
+  // never authorised without it, nor logged as sent when the store failed.
   platform::db::Transaction t(conexao_);
   const int64_t linhas = t.Execute(
-      "UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :ARQUIVO, NTFI_CHAVE_ACESSO_NFE = :CHAVE,\n"
-      "  NTFI_MOTIVO_NFE = :MOTIVO, NTFI_NUM_RECIBO_NFE = :RECIBO, NTFI_COD_STATUS = :STATUS,\n"
-      "  NTFI_NUM_PROTOCOLO_NFE = :PROTOCOLO, NTFI_DTA_HORA_NFE = :DATAHORA, NTFI_SITUACAO_NFE = 3,\n"
-      "  NTFI_XML = :XML\n"
-      "WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
+      std::string("UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :ARQUIVO, NTFI_CHAVE_ACESSO_NFE = :CHAVE,\n"
+                  "  NTFI_MOTIVO_NFE = :MOTIVO, NTFI_NUM_RECIBO_NFE = :RECIBO, NTFI_COD_STATUS = :STATUS,\n"
+                  "  NTFI_NUM_PROTOCOLO_NFE = :PROTOCOLO, NTFI_DTA_HORA_NFE = :DATAHORA, NTFI_SITUACAO_NFE = 3,\n"
+                  "  NTFI_XML = :XML, ") +
+          kNovaEntradaLog + "\nWHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
       {{"ARQUIVO", arquivo},
        {"CHAVE", aut.chave},
        {"MOTIVO", Motivo(aut.motivo)},
@@ -171,12 +172,12 @@ void TEnviaNFCE::GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut,
        {"PROTOCOLO", aut.protocolo},
        {"DATAHORA", aut.dataHora == 0 ? platform::db::Value() : platform::db::Value(platform::db::Timestamp{aut.dataHora})},
        {"XML", platform::db::Binary{container}},
+       {"ENTRADA", EntradaLog("Nota transmitida com sucesso!")},
        {"ID", nota.id},
        {"EMPR", nota.empresa}});
   t.Commit();
   if (linhas == 0) throw std::runtime_error("Nota fiscal não encontrada!");
-  ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", nota.numero);
-  LogAguardando("NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", -1);
+  ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", nota.numero);
 }
 
 void TEnviaNFCE::AlterarSituacao(const NotaFila& nota, int situacao) {
@@ -185,8 +186,7 @@ void TEnviaNFCE::AlterarSituacao(const NotaFila& nota, int situacao) {
             {{"SITUACAO", situacao}, {"ID", nota.id}, {"EMPR", nota.empresa}});
   t.Commit();
   // A note taken out of the queue counts like a sent one.
-  ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", nota.numero);
-  LogAguardando("NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", -1);
+  ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", nota.numero);
 }
 
 }  // namespace transmitter
