@@ -72,8 +72,13 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
     AtualizaConfigFiscal(nota.empresa);
     nfe.NotasFiscais().Clear();
     bool reconstruida = false;
+    std::string xml;
     try {
-      store_->UnLoadXML(nota.id, nota.empresa, caminho, false, Aparar(nota.arquivoXml));
+      // The note goes from the row to the component in memory: the path
+      // names the file the row stores, which is never written.
+      std::string nome;
+      xml = store_->LerXML(nota.id, nota.empresa, false, Aparar(nota.arquivoXml), nome);
+      caminho = (pastaTemp_ / nome).string();
     } catch (const std::exception& e) {
       // The stored XML cannot be unpacked: the note is rebuilt from its rows
       // and sent from the private folder, where it is written and read.
@@ -85,7 +90,7 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
       refeita.GravarXML(refeita.NomeArquivoPadrao(), pastaTemp_.string() + "/");
       reconstruida = true;
     }
-    if (!reconstruida) nfe.NotasFiscais().LoadFromFile(caminho, false);
+    if (!reconstruida) nfe.NotasFiscais().LoadFromFileContent(xml, caminho, false);
     chave = nfe.NotasFiscais().Items(0).NumID();
     if (!nfe.Enviar(nota.id, false, true, false)) throw std::runtime_error("Lote não autorizado");
     if (!AutorizacaoConfere(chave, aut)) {
