@@ -100,9 +100,6 @@ class TEnviaNFCE : public ServiceWorker {
 
   // Puts one entry at the top of the note log NTFI_VALIDACAO.
   void AdicionaLog(int32_t id, int32_t empresa, std::string_view mensagem);
-  // The SET clause that puts the note-log entry :ENTRADA at the top of
-  // NTFI_VALIDACAO.
-  static constexpr char kNovaEntradaLog[] = "NTFI_VALIDACAO = :ENTRADA || COALESCE(NTFI_VALIDACAO, '')";
 
   // Rebuilds the note from its rows into item 0 of the component, signed and
   // validated; `erro` receives a signing or validation failure (the note is
@@ -132,6 +129,9 @@ class TEnviaNFCE : public ServiceWorker {
   // One note-log entry: the server time and user line, the message and the
   // closing line of underscores.
   std::string EntradaLog(std::string_view mensagem) const;
+  // The SET clause that puts the note-log entry :ENTRADA at the top of
+  // NTFI_VALIDACAO.
+  static constexpr char kNovaEntradaLog[] = "NTFI_VALIDACAO = :ENTRADA || COALESCE(NTFI_VALIDACAO, '')";
   std::vector<NotaFila> LerFila(std::string_view condicao, bool comPedido);
   int Contar(std::string_view sql);
   void LogAguardando(std::string_view chave, std::string_view marcador, int n);
