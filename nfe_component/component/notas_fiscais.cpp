@@ -274,7 +274,12 @@ void TNotasFiscais::Imprimir() { RelatorioAssociado(componente_).ImprimirDANFE(n
 void TNotasFiscais::ImprimirPDF() { RelatorioAssociado(componente_).ImprimirDANFEPDF(nullptr); }
 
 bool TNotasFiscais::LoadFromFile(const std::string& caminhoArquivo, bool gerarNFe) {
-  std::string texto = platform::ReadWholeFile(caminhoArquivo);
+  return LoadFromFileContent(platform::ReadWholeFile(caminhoArquivo), caminhoArquivo, gerarNFe);
+}
+
+bool TNotasFiscais::LoadFromFileContent(const std::string& conteudo, const std::string& caminhoArquivo,
+                                        bool gerarNFe) {
+  std::string texto = conteudo;
   std::string semBOM = texto.compare(0, 3, "\xEF\xBB\xBF") == 0 ? texto.substr(3) : texto;
   if (!TemDeclaracao(semBOM)) texto = kDeclaracaoUTF8 + semBOM;
   const int antes = Count();

@@ -124,6 +124,9 @@ class TNotasFiscais {
   // notes it added get NomeArquivo := the path. Returns LoadFromString's
   // result. Throws platform::FileError for an unreadable file.
   bool LoadFromFile(const std::string& caminhoArquivo, bool gerarNFe = true);
+  // As LoadFromFile for a file whose bytes are `conteudo`, already in memory:
+  // nothing is read from disk.
+  bool LoadFromFileContent(const std::string& conteudo, const std::string& caminhoArquivo, bool gerarNFe = true);
   // Adds one note per document in the text (bare NFe, nfeProc or procNFe,
   // one after the other); with gerarNFe each is regenerated. True when the
   // list is not empty afterwards. Throws what the reader throws.

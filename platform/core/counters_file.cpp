@@ -31,29 +31,46 @@ bool CountersFile::GravarContador(TDateTime dia, std::string_view chave, int val
   return Update([&](IniFile& ini) { ini.WriteInteger(SecaoDoDia(dia), chave, valor); });
 }
 
+int CountersFile::Somar(IniFile& ini, const std::string& secao, std::string_view chave, int delta) {
+  const int value = ini.ReadInteger(secao, chave, 0) + delta;
+  ini.WriteInteger(secao, chave, value);
+  return value;
+}
+
+int CountersFile::Aguardando(IniFile& ini, const std::string& secao, std::string_view chave, int n) {
+  int value = n;
+  if (n == -1) {
+    const int stored = ini.ReadInteger(secao, chave, 0);
+    value = stored > 0 ? stored - 1 : stored;
+  }
+  ini.WriteInteger(secao, chave, value);
+  return value;
+}
+
 std::optional<int> CountersFile::Increment(TDateTime dia, std::string_view chave, int delta) {
   int value = 0;
-  const bool done = Update([&](IniFile& ini) {
-    const std::string secao = SecaoDoDia(dia);
-    value = ini.ReadInteger(secao, chave, 0) + delta;
-    ini.WriteInteger(secao, chave, value);
-  });
+  const bool done = Update([&](IniFile& ini) { value = Somar(ini, SecaoDoDia(dia), chave, delta); });
   if (!done) return std::nullopt;
   return value;
 }
 
 std::optional<int> CountersFile::GravarAguardando(TDateTime dia, std::string_view chave, int n) {
   int value = n;
-  const bool done = Update([&](IniFile& ini) {
-    const std::string secao = SecaoDoDia(dia);
-    if (n == -1) {
-      const int stored = ini.ReadInteger(secao, chave, 0);
-      value = stored > 0 ? stored - 1 : stored;
-    }
-    ini.WriteInteger(secao, chave, value);
-  });
+  const bool done = Update([&](IniFile& ini) { value = Aguardando(ini, SecaoDoDia(dia), chave, n); });
   if (!done) return std::nullopt;
   return value;
+}
+
+std::optional<CountersFile::Sucesso> CountersFile::RegistrarSucesso(TDateTime dia, std::string_view sucesso,
+                                                                   std::string_view aguardando) {
+  Sucesso values;
+  const bool done = Update([&](IniFile& ini) {
+    const std::string secao = SecaoDoDia(dia);
+    values.sucesso = Somar(ini, secao, sucesso, 1);
+    values.aguardando = Aguardando(ini, secao, aguardando, -1);
+  });
+  if (!done) return std::nullopt;
+  return values;
 }
 
 TDateTime CountersFile::LerDataHora(std::string_view secao, std::string_view chave) const {

@@ -66,6 +66,16 @@ class CountersFile {
   // written, or nothing when the gate failed.
   std::optional<int> GravarAguardando(TDateTime dia, std::string_view chave, int n);
 
+  // One settled item in one gated read-modify-write: `sucesso` + 1 and the
+  // pending count `aguardando` less one, by the rules of Increment and of
+  // GravarAguardando with -1. Both or neither are written: nothing when the
+  // gate failed.
+  struct Sucesso {
+    int sucesso = 0;
+    int aguardando = 0;
+  };
+  std::optional<Sucesso> RegistrarSucesso(TDateTime dia, std::string_view sucesso, std::string_view aguardando);
+
   // A date-time value ("dd/mm/yyyy hh:mm:ss"); 0 when the gate fails, the key
   // is missing or the text is not a date.
   TDateTime LerDataHora(std::string_view secao, std::string_view chave) const;
@@ -85,6 +95,9 @@ class CountersFile {
   bool Update(const std::function<void(IniFile&)>& change);
 
  private:
+  static int Somar(IniFile& ini, const std::string& secao, std::string_view chave, int delta);
+  static int Aguardando(IniFile& ini, const std::string& secao, std::string_view chave, int n);
+
   std::filesystem::path path_;
   int attempts_;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "platform/core/file_gate.h"
@@ -107,6 +108,7 @@ TEST(CountersFile, ReadsGiveDefaultsWhenAnotherProcessHoldsTheFile) {
     EXPECT_EQ(impatient.UltimoSincronismoOmie(), 0.0);
     EXPECT_FALSE(impatient.Increment(kDia, kNfceSefazSucesso).has_value());
     EXPECT_FALSE(impatient.GravarAguardando(kDia, kNfceSefazAguardando, 3).has_value());
+    EXPECT_FALSE(impatient.RegistrarSucesso(kDia, kNfceSefazSucesso, kNfceSefazAguardando).has_value());
     EXPECT_FALSE(impatient.GravarIntervaloOmie(3));
   }
   // Nothing was written while the other process held the file.
@@ -171,6 +173,44 @@ TEST(CountersFile, ValuesAndDefaultsFollowTheFileLayout) {
             "[SINCRONISMO_OMIE]\r\nINTERVALO_TEMPO=15\r\n");
   // The next day has its own section.
   EXPECT_EQ(counters.LerContador(kDia + 1, kNfceSefazSucesso), 0);
+}
+
+// A settled item writes in one go exactly what the success count and the
+// pending count written one after the other write.
+TEST(CountersFile, SettledItemWritesWhatTheTwoSeparateUpdatesWrite) {
+  struct Caso {
+    const char* nome;
+    std::optional<int> sucesso, aguardando;
+    int sucessoDepois, aguardandoDepois;
+  };
+  const Caso casos[] = {
+      {"nothing stored", std::nullopt, std::nullopt, 1, 0},
+      {"pending zero stays zero", 4, 0, 5, 0},
+      {"pending five becomes four", 4, 5, 5, 4},
+      {"negative pending is kept", 0, -2, 1, -2},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TempDir folder;
+    CountersFile junto(folder.Path() / "junto.txt");
+    CountersFile separado(folder.Path() / "separado.txt");
+    for (CountersFile* counters : {&junto, &separado}) {
+      ASSERT_TRUE(counters->GravarIntervaloOmie(7));
+      if (c.sucesso) {
+        ASSERT_TRUE(counters->GravarContador(kDia, kNfceSefazSucesso, *c.sucesso));
+      }
+      if (c.aguardando) {
+        ASSERT_TRUE(counters->GravarContador(kDia, kNfceSefazAguardando, *c.aguardando));
+      }
+    }
+    const auto valores = junto.RegistrarSucesso(kDia, kNfceSefazSucesso, kNfceSefazAguardando);
+    ASSERT_TRUE(valores.has_value());
+    EXPECT_EQ(valores->sucesso, c.sucessoDepois);
+    EXPECT_EQ(valores->aguardando, c.aguardandoDepois);
+    EXPECT_EQ(separado.Increment(kDia, kNfceSefazSucesso), c.sucessoDepois);
+    EXPECT_EQ(separado.GravarAguardando(kDia, kNfceSefazAguardando, -1), c.aguardandoDepois);
+    EXPECT_EQ(ReadBytes(junto.Path()), ReadBytes(separado.Path()));
+  }
 }
 
 }  // namespace

@@ -120,6 +120,15 @@ bool NotaXmlStore::LoadXML(int32_t notaId, int32_t empId, bool cancelamento, std
 
 void NotaXmlStore::UnLoadXML(int32_t notaId, int32_t empId, std::string& caminho, bool cancelamento,
                              std::string_view arquivo) {
+  std::string nome;
+  const std::string texto = LerXML(notaId, empId, cancelamento, arquivo, nome);
+  const fs::path xml = pastaTemp_ / nome;
+  WriteFileReplacing(xml, texto);
+  caminho = xml.string();
+}
+
+std::string NotaXmlStore::LerXML(int32_t notaId, int32_t empId, bool cancelamento, std::string_view arquivo,
+                                 std::string& nomeArquivo) {
   if (log_) log_("#UnLoadXML#");
   std::string nome(platform::TrimControls(arquivo));
   if (cancelamento) nome = NomeCancelamento(nome);
@@ -150,21 +159,20 @@ void NotaXmlStore::UnLoadXML(int32_t notaId, int32_t empId, std::string& caminho
   if (!achou) throw XmlZipError("Nota fiscal não encontrada!");
   if (!blob || blob->empty()) throw XmlZipError("Nota fiscal sem XML armazenado.");
 
-  // Only the entry the row names leaves the container, and only into this
-  // store's folder: other entries of a foreign container never reach disk.
+  // Only the entry the row names leaves the container: other entries of a
+  // foreign container are never handed on.
   std::vector<XmlZipEntry> entradas = DescomprimirBytes(*blob, limites_);
   auto entrada = std::find_if(entradas.begin(), entradas.end(), [&](const XmlZipEntry& e) { return e.name == nome; });
   if (entrada == entradas.end()) {
     throw XmlZipError("O XML armazenado da nota não contém o arquivo \"" + nome + "\".");
   }
-  const std::string texto = std::move(entrada->data);
+  std::string texto = std::move(entrada->data);
   entradas.clear();
 
   const std::string digitos = Digits(xml.stem().string());
   if (cancelamento || (!digitos.empty() && texto.find(digitos) != std::string::npos)) {
-    WriteFileReplacing(xml, texto);
-    caminho = xml.string();
-    return;
+    nomeArquivo = xml.filename().string();
+    return texto;
   }
 
   const std::string chave = ChaveDoXml(texto);
@@ -172,12 +180,12 @@ void NotaXmlStore::UnLoadXML(int32_t notaId, int32_t empId, std::string& caminho
     throw XmlZipError("XML da nota sem chave de acesso válida (Id=\"NFe...\").");
   }
   Renomear(notaId, empId, texto, chave);
-  caminho = (pastaTemp_ / (chave + "-nfe.xml")).string();
+  nomeArquivo = chave + "-nfe.xml";
+  return texto;
 }
 
 void NotaXmlStore::Renomear(int32_t notaId, int32_t empId, const std::string& texto, const std::string& chave) {
   const std::string novoNome = chave + "-nfe.xml";
-  const fs::path novo = pastaTemp_ / novoNome;
   // Name, key and container change in one statement of one transaction: a
   // failure anywhere leaves the row naming the entry its container holds.
   const std::string container = ComprimirBytes({{novoNome, texto}});
@@ -186,21 +194,15 @@ void NotaXmlStore::Renomear(int32_t notaId, int32_t empId, const std::string& te
       "WHERE NTFI_ID = :NOTAID AND NTFI_EMPR_ID = :EMPID";
   const db::Params params = {
       {"ARQUIVO", novoNome}, {"CHAVE", chave}, {"XML", db::Binary{container}}, {"NOTAID", notaId}, {"EMPID", empId}};
-  WriteFileReplacing(novo, texto);
-  try {
-    db::Transaction* transacao = funcoes_.Transact();
-    if (transacao != nullptr && transacao->IsActive()) {
-      // The helper's own transaction belongs to its owner, who commits it.
-      if (transacao->Execute(sql, params) == 0) throw XmlZipError("Nota fiscal não encontrada!");
-    } else {
-      if (funcoes_.Conexao() == nullptr) throw XmlZipError("Sem conexão com o banco de dados.");
-      db::Transaction propria(*funcoes_.Conexao());
-      if (propria.Execute(sql, params) == 0) throw XmlZipError("Nota fiscal não encontrada!");
-      propria.Commit();
-    }
-  } catch (...) {
-    LimpaArquivo(novo);
-    throw;
+  db::Transaction* transacao = funcoes_.Transact();
+  if (transacao != nullptr && transacao->IsActive()) {
+    // The helper's own transaction belongs to its owner, who commits it.
+    if (transacao->Execute(sql, params) == 0) throw XmlZipError("Nota fiscal não encontrada!");
+  } else {
+    if (funcoes_.Conexao() == nullptr) throw XmlZipError("Sem conexão com o banco de dados.");
+    db::Transaction propria(*funcoes_.Conexao());
+    if (propria.Execute(sql, params) == 0) throw XmlZipError("Nota fiscal não encontrada!");
+    propria.Commit();
   }
 }
 

@@ -58,6 +58,12 @@ class NotaXmlStore {
   // plain file name) or platform::db::DbError.
   void UnLoadXML(int32_t notaId, int32_t empId, std::string& caminho, bool cancelamento, std::string_view arquivo);
 
+  // As UnLoadXML (the same checks, renaming and errors), but the XML is
+  // returned instead of written: `nomeArquivo` receives the file name the row
+  // names afterwards, so nothing touches the disk for a note that is only read.
+  std::string LerXML(int32_t notaId, int32_t empId, bool cancelamento, std::string_view arquivo,
+                     std::string& nomeArquivo);
+
   // Deletes the file when it exists. Never throws.
   static void LimpaArquivo(const std::filesystem::path& arquivo);
 

@@ -159,6 +159,29 @@ TEST_P(NotaXmlStoreRenomeiaTest, UnloadRenamesANoteWhoseFileNameTheXmlDoesNotCar
   EXPECT_EQ(log_, std::vector<std::string>{"#UnLoadXML#"});
 }
 
+// Read into memory: the same text, name and renamed row as the unpacking to
+// a file, and nothing on disk; a name the XML carries is handed back as it is.
+TEST_P(NotaXmlStoreRenomeiaTest, ReadingHandsOnWhatUnloadWouldWriteWithoutWritingIt) {
+  auto store = Store();
+  std::string nome;
+  GuardarContainer(kArquivo, NotaXml());
+  EXPECT_EQ(store.LerXML(7, 1, false, kArquivo, nome), NotaXml());
+  EXPECT_EQ(nome, kArquivo);
+
+  const std::string antigo = GetParam();
+  db::ExecuteAutoCommit(conexao_, "UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :A, NTFI_CHAVE_ACESSO_NFE = NULL",
+                        {{"A", antigo}});
+  GuardarContainer(antigo, NotaXml());
+  nome.clear();
+  EXPECT_EQ(store.LerXML(7, 1, false, antigo, nome), NotaXml());
+  EXPECT_EQ(nome, kArquivo);
+  EXPECT_EQ(Coluna("NTFI_ARQUIVO_XML"), kArquivo);
+  EXPECT_EQ(Coluna("NTFI_CHAVE_ACESSO_NFE"), kChave);
+  EXPECT_EQ(DescomprimirBytes(*Coluna("NTFI_XML")), (std::vector<XmlZipEntry>{{kArquivo, NotaXml()}}));
+  EXPECT_TRUE(ArquivosNaPasta().empty());
+  EXPECT_EQ(log_, (std::vector<std::string>{"#UnLoadXML#", "#UnLoadXML#"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Nomes, NotaXmlStoreRenomeiaTest, ::testing::Values("nota 987.xml", "semdigitos.xml"));
 
 TEST_F(NotaXmlStoreTest, UnloadFailsCleanlyOnBadRowsAndNames) {

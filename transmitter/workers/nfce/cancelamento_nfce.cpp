@@ -172,8 +172,8 @@ bool TEnviaNFCE::GravarCancelamento(const NotaFila& nota, const std::string& pro
     return false;
   }
   if (!reserva.empty()) shared::NotaXmlStore::LimpaArquivo(reserva);
-  ContarSucesso("NFCE_SEFAZ_SUCESSO_CANCELADOS", "#sucesso_envio_cancelamento:", nota.numero);
-  LogAguardando("NFCE_SEFAZ_AGUARDANDO_CANCELADOS", "#LogAguardandoCancelamento#", -1);
+  ContarSucesso("NFCE_SEFAZ_SUCESSO_CANCELADOS", "#sucesso_envio_cancelamento:", "NFCE_SEFAZ_AGUARDANDO_CANCELADOS",
+                "#LogAguardandoCancelamento#", nota.numero);
   return true;
 }
 

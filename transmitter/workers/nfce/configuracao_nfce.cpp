@@ -125,6 +125,10 @@ void TEnviaNFCE::AplicarConfiguracao(const ConfNfe& c) {
   }
   conf.Geral().SetSalvar(false);
   conf.Arquivos().SetPathSalvar((pastaTemp_ / "ws").string());
+  // The worker stores every document in the note's row itself: the
+  // component's own copies (the signed note, the note with its protocol)
+  // would only be written and thrown away with the private folder.
+  conf.Arquivos().SetSalvar(false);
   conf.Arquivos().SetPathSchemas(c.pathSchema.empty() ? (PastaPrograma() / "Schemas").string() + "/"
                                                       : c.pathSchema);
   if (c.ambiente == 1) ws.SetAmbiente(nfe::taProducao);

@@ -171,10 +171,14 @@ void TEnviaNFCE::LogAguardando(std::string_view chave, std::string_view marcador
   (void)Contadores().GravarAguardando(horaServidor_, chave, n);
 }
 
-void TEnviaNFCE::ContarSucesso(std::string_view chave, std::string_view marcador, int32_t numero) {
-  if (Contadores().Increment(horaServidor_, chave)) {
+void TEnviaNFCE::ContarSucesso(std::string_view chave, std::string_view marcador, std::string_view chaveAguardando,
+                               std::string_view marcadorAguardando, int32_t numero) {
+  // One pass of the file gate and one save for both counters; the log keeps
+  // the lines of a success count followed by a pending count.
+  if (Contadores().RegistrarSucesso(horaServidor_, chave, chaveAguardando)) {
     GravarLogNfce(std::string(marcador) + std::to_string(numero) + "#");
   }
+  GravarLogNfce(marcadorAguardando);
 }
 
 std::vector<NotaFila> TEnviaNFCE::LerFila(std::string_view condicao, bool comPedido) {
@@ -208,24 +212,17 @@ std::vector<NotaFila> TEnviaNFCE::LerFila(std::string_view condicao, bool comPed
   return fila;
 }
 
+std::string TEnviaNFCE::EntradaLog(std::string_view mensagem) const {
+  return "[" + platform::FormatDateTime("dd/mm/yyyy hh:nn:ss", horaServidor_) + "] - Usuario: DORAZID" + kCrLf +
+         std::string(mensagem) + kCrLf + std::string(108, '_') + kCrLf;
+}
+
 void TEnviaNFCE::AdicionaLog(int32_t id, int32_t empresa, std::string_view mensagem) {
-  // Built in memory: no file shared with other threads or programs.
-  const platform::db::Params chave{{"ID", id}, {"EMPR", empresa}};
-  std::string atual;
-  {
-    platform::db::Transaction t(conexao_);
-    platform::db::Statement s(t, "SELECT NTFI_VALIDACAO FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR");
-    s.Set("ID", id);
-    s.Set("EMPR", empresa);
-    s.Execute();
-    if (s.Fetch()) atual = s.GetText(0).value_or("");
-    t.Commit();
-  }
-  std::string entrada = "[" + platform::FormatDateTime("dd/mm/yyyy hh:nn:ss", horaServidor_) + "] - Usuario: DORAZID" +
-                        kCrLf + std::string(mensagem) + kCrLf + std::string(108, '_') + kCrLf;
+  // The server puts the entry before what the column holds: one statement, so
+  // an entry written meanwhile by another program is kept too.
   platform::db::Transaction t(conexao_);
-  t.Execute("UPDATE NOTAS_FISCAIS SET NTFI_VALIDACAO = :VALIDACAO WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
-            {{"VALIDACAO", entrada + atual}, {"ID", id}, {"EMPR", empresa}});
+  t.Execute(std::string("UPDATE NOTAS_FISCAIS SET ") + kNovaEntradaLog + " WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
+            {{"ENTRADA", EntradaLog(mensagem)}, {"ID", id}, {"EMPR", empresa}});
   t.Commit();
 }
 

@@ -126,10 +126,19 @@ class TEnviaNFCE : public ServiceWorker {
  private:
   // ---- frame ----
   void LerHoraServidor();
+  // One note-log entry: the server time and user line, the message and the
+  // closing line of underscores.
+  std::string EntradaLog(std::string_view mensagem) const;
+  // The SET clause that puts the note-log entry :ENTRADA at the top of
+  // NTFI_VALIDACAO.
+  static constexpr char kNovaEntradaLog[] = "NTFI_VALIDACAO = :ENTRADA || COALESCE(NTFI_VALIDACAO, '')";
   std::vector<NotaFila> LerFila(std::string_view condicao, bool comPedido);
   int Contar(std::string_view sql);
   void LogAguardando(std::string_view chave, std::string_view marcador, int n);
-  void ContarSucesso(std::string_view chave, std::string_view marcador, int32_t numero);
+  // A settled note: success counter `chave` + 1 and pending count
+  // `chaveAguardando` - 1 in one write of the counters file.
+  void ContarSucesso(std::string_view chave, std::string_view marcador, std::string_view chaveAguardando,
+                     std::string_view marcadorAguardando, int32_t numero);
   void ReabrirConexao();
 
   // ---- send ----

@@ -17,6 +17,7 @@
 #include "nfe_component/testing/componente_teste.h"
 #include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/writer/nfe_w.h"
+#include "platform/core/counters_file.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/win1252.h"
@@ -264,6 +265,46 @@ TEST_F(EnvioNfceTest, AuthorisedNoteIsStoredWithItsProtocolAndNfeProc) {
       "xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " + TestPki().caCert + " " + proc + " 2>&1", &rc);
   EXPECT_EQ(rc, 0) << verificacao;
   EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO"), 1);
+}
+
+// The authorisation, its note-log entry and the counters go together: a
+// store the database refuses leaves the row, its log and the counters as they
+// were, and the next pass writes all of them once.
+TEST_F(EnvioNfceTest, AuthorisationItsLogEntryAndCountersAreWrittenTogetherOrNotAtAll) {
+  InserirNota({.id = 5, .numero = 5});
+  const std::string anterior = "[01/01/2026 10:00:00] - Usuario: DORAZID\r\nErro ao enviar a NFC-e\r\n"
+                               "Rejeição: Emissor não habilitado\r\n" + std::string(108, '_') + "\r\n";
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_VALIDACAO = :V WHERE NTFI_ID = 5", {{"V", anterior}});
+  platform::CountersFile contadores(fs::path(pasta_) / "status_zozerirorad.txt");
+  ASSERT_TRUE(contadores.GravarContador(shared::TFuncoes::DataServidor(conexao_, true), "NFCE_SEFAZ_AGUARDANDO", 3));
+
+  Executar("CREATE EXCEPTION E_AUTORIZACAO_RECUSADA 'autorizacao recusada'");
+  Executar("CREATE TRIGGER T_RECUSA_AUTORIZACAO FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
+           "IF (NEW.NTFI_SITUACAO_NFE = 3) THEN EXCEPTION E_AUTORIZACAO_RECUSADA; END");
+  worker_->EnviarNotas();
+  Linha l = Ler(5);
+  EXPECT_EQ(l.situacao, kSituacaoAssinada);
+  EXPECT_TRUE(l.protocolo.empty());
+  EXPECT_EQ(l.validacao, anterior);
+  EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO"), 0);
+  EXPECT_EQ(ContadorPython("NFCE_SEFAZ_AGUARDANDO"), 3);
+  EXPECT_NE(LerLog().find("#exception# - "), std::string::npos);
+  EXPECT_EQ(LerLog().find("#sucesso_envio:5#"), std::string::npos);
+
+  Executar("DROP TRIGGER T_RECUSA_AUTORIZACAO");
+  Executar("DROP EXCEPTION E_AUTORIZACAO_RECUSADA");
+  worker_->EnviarNotas();
+  l = Ler(5);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada);
+  const std::string entrada = "] - Usuario: DORAZID\r\nNota transmitida com sucesso!\r\n" + std::string(108, '_') + "\r\n";
+  ASSERT_EQ(l.validacao.find(entrada), 20u) << l.validacao;
+  EXPECT_EQ(l.validacao.substr(20 + entrada.size()), anterior);
+  EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO"), 1);
+  EXPECT_EQ(ContadorPython("NFCE_SEFAZ_AGUARDANDO"), 2);
+  const std::string log = LerLog();
+  const size_t sucesso = log.find("#sucesso_envio:5#");
+  ASSERT_NE(sucesso, std::string::npos);
+  EXPECT_NE(log.find("#LogAguardando#", sucesso), std::string::npos);
 }
 
 TEST_F(EnvioNfceTest, RowNamedOtherwiseAndWinCryptPresetAreAuthorisedToo) {

@@ -72,8 +72,13 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
     AtualizaConfigFiscal(nota.empresa);
     nfe.NotasFiscais().Clear();
     bool reconstruida = false;
+    std::string xml;
     try {
-      store_->UnLoadXML(nota.id, nota.empresa, caminho, false, Aparar(nota.arquivoXml));
+      // The note goes from the row to the component in memory: the path
+      // names the file the row stores, which is never written.
+      std::string nome;
+      xml = store_->LerXML(nota.id, nota.empresa, false, Aparar(nota.arquivoXml), nome);
+      caminho = (pastaTemp_ / nome).string();
     } catch (const std::exception& e) {
       // The stored XML cannot be unpacked: the note is rebuilt from its rows
       // and sent from the private folder, where it is written and read.
@@ -85,7 +90,7 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
       refeita.GravarXML(refeita.NomeArquivoPadrao(), pastaTemp_.string() + "/");
       reconstruida = true;
     }
-    if (!reconstruida) nfe.NotasFiscais().LoadFromFile(caminho, false);
+    if (!reconstruida) nfe.NotasFiscais().LoadFromFileContent(xml, caminho, false);
     chave = nfe.NotasFiscais().Items(0).NumID();
     if (!nfe.Enviar(nota.id, false, true, false)) throw std::runtime_error("Lote não autorizado");
     if (!AutorizacaoConfere(chave, aut)) {
@@ -114,7 +119,6 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
   if (!enviado) return;
   if (Aparar(aut.chave).empty()) aut.chave = chave;
   GravarAutorizacao(nota, aut, std::filesystem::path(caminho).filename().string());
-  AdicionaLog(nota.id, nota.empresa, "Nota transmitida com sucesso!");
 }
 
 bool TEnviaNFCE::AutorizacaoConfere(const std::string& chave, Autorizacao& aut) {
@@ -156,13 +160,15 @@ bool TEnviaNFCE::ConsultarDuplicidade(Autorizacao& aut) {
 
 void TEnviaNFCE::GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut, const std::string& arquivo) {
   const std::string container = shared::ComprimirBytes({{arquivo, aut.nfeProc}});
+  // The note log's success entry is part of the same statement: a note is
+  // never authorised without it, nor logged as sent when the store failed.
   platform::db::Transaction t(conexao_);
   const int64_t linhas = t.Execute(
-      "UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :ARQUIVO, NTFI_CHAVE_ACESSO_NFE = :CHAVE,\n"
-      "  NTFI_MOTIVO_NFE = :MOTIVO, NTFI_NUM_RECIBO_NFE = :RECIBO, NTFI_COD_STATUS = :STATUS,\n"
-      "  NTFI_NUM_PROTOCOLO_NFE = :PROTOCOLO, NTFI_DTA_HORA_NFE = :DATAHORA, NTFI_SITUACAO_NFE = 3,\n"
-      "  NTFI_XML = :XML\n"
-      "WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
+      std::string("UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :ARQUIVO, NTFI_CHAVE_ACESSO_NFE = :CHAVE,\n"
+                  "  NTFI_MOTIVO_NFE = :MOTIVO, NTFI_NUM_RECIBO_NFE = :RECIBO, NTFI_COD_STATUS = :STATUS,\n"
+                  "  NTFI_NUM_PROTOCOLO_NFE = :PROTOCOLO, NTFI_DTA_HORA_NFE = :DATAHORA, NTFI_SITUACAO_NFE = 3,\n"
+                  "  NTFI_XML = :XML, ") +
+          kNovaEntradaLog + "\nWHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
       {{"ARQUIVO", arquivo},
        {"CHAVE", aut.chave},
        {"MOTIVO", Motivo(aut.motivo)},
@@ -171,12 +177,12 @@ void TEnviaNFCE::GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut,
        {"PROTOCOLO", aut.protocolo},
        {"DATAHORA", aut.dataHora == 0 ? platform::db::Value() : platform::db::Value(platform::db::Timestamp{aut.dataHora})},
        {"XML", platform::db::Binary{container}},
+       {"ENTRADA", EntradaLog("Nota transmitida com sucesso!")},
        {"ID", nota.id},
        {"EMPR", nota.empresa}});
   t.Commit();
   if (linhas == 0) throw std::runtime_error("Nota fiscal não encontrada!");
-  ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", nota.numero);
-  LogAguardando("NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", -1);
+  ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", nota.numero);
 }
 
 void TEnviaNFCE::AlterarSituacao(const NotaFila& nota, int situacao) {
@@ -185,8 +191,7 @@ void TEnviaNFCE::AlterarSituacao(const NotaFila& nota, int situacao) {
             {{"SITUACAO", situacao}, {"ID", nota.id}, {"EMPR", nota.empresa}});
   t.Commit();
   // A note taken out of the queue counts like a sent one.
-  ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", nota.numero);
-  LogAguardando("NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", -1);
+  ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", nota.numero);
 }
 
 }  // namespace transmitter

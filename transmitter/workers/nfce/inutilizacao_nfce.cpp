@@ -85,8 +85,8 @@ void TEnviaNFCE::InutilizarNota(const NotaFila& nota) {
                            {{"PEDIDO", nota.pedido}, {"EMPR", nota.empresa}}, erro)) {
     GravarLogNfce("#inutilizacao_pedido# - " + erro);
   }
-  ContarSucesso("NFCE_SEFAZ_SUCESSO_INUTILIZACAO", "#sucesso_envio_inutilizacao:", nota.numero);
-  LogAguardando("NFCE_SEFAZ_AGUARDANDO_INUTILIZACAO", "#LogAguardandoInutilizacao#", -1);
+  ContarSucesso("NFCE_SEFAZ_SUCESSO_INUTILIZACAO", "#sucesso_envio_inutilizacao:", "NFCE_SEFAZ_AGUARDANDO_INUTILIZACAO",
+                "#LogAguardandoInutilizacao#", nota.numero);
 }
 
 }  // namespace transmitter
