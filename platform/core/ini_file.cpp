@@ -146,7 +146,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   const std::string_view name = TrimBlanks(key);
   Section* s = FindSection(section);
   if (s == nullptr) {
-    sections_.push_back(Section{std::string(TrimBlanks(section)), {}});
+    sections_.push_back(Section{std::string(TrimBlanks(section)), {}, {}});
     s = &sections_.back();
   }
   size_t insertAt = 0;

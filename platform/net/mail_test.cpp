@@ -74,8 +74,8 @@ TEST(SmtpSenderTest, PlainStartTlsAndImplicitTlsReachTheServer) {
                {FakeMailServer::Mode::kImplicitTls, false, true}};
   for (const Case& c : cases) {
     FakeMailServer server(c.mode, "loja", "segredo");
-    SmtpServer smtp{"127.0.0.1", server.Port(), "loja", "segredo", c.startTls, c.implicitTls};
-    smtp.caFile = certs.caCert.string();
+    SmtpServer smtp{.host = "127.0.0.1", .port = server.Port(), .user = "loja", .password = "segredo",
+                    .startTls = c.startTls, .implicitTls = c.implicitTls, .caFile = certs.caCert.string()};
     const SmtpResult r = SendMail(smtp, Teste());
     ASSERT_TRUE(r.ok) << r.error;
     const auto recebidas = server.Messages();
@@ -91,8 +91,8 @@ TEST(SmtpSenderTest, PlainStartTlsAndImplicitTlsReachTheServer) {
 TEST(SmtpSenderTest, RefusalsComeBackAsTextWithoutThePassword) {
   const auto& certs = platform::testing::SharedTestCertificates();
   FakeMailServer server(FakeMailServer::Mode::kStartTls, "loja", "segredo");
-  SmtpServer smtp{"127.0.0.1", server.Port(), "loja", "senha-errada-123", true, false};
-  smtp.caFile = certs.caCert.string();
+  SmtpServer smtp{.host = "127.0.0.1", .port = server.Port(), .user = "loja", .password = "senha-errada-123",
+                  .startTls = true, .caFile = certs.caCert.string()};
   SmtpResult r = SendMail(smtp, Teste());
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.error.empty());
