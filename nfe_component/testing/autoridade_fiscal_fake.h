@@ -37,24 +37,24 @@ struct EventoRoteiro {
 
 // One scripted reply of a service; unset fields keep the computed values.
 struct Roteiro {
-  std::optional<int> cStatLote;  // retEnviNFe cStat (104 by default)
-  std::optional<int> cStat;      // protNFe / answer cStat
-  std::string xMotivo;
-  std::string chNFe;   // protocol for another key
-  std::string digVal;  // protocol with another digest
+  std::optional<int> cStatLote = {};  // retEnviNFe cStat (104 by default)
+  std::optional<int> cStat = {};      // protNFe / answer cStat
+  std::string xMotivo = {};
+  std::string chNFe = {};   // protocol for another key
+  std::string digVal = {};  // protocol with another digest
   bool falhaSoap = false;   // SOAP Fault with HTTP 500
   bool corpoMalformado = false;
   std::chrono::milliseconds atraso{0};
   // Receipt answers: one cStat per note of the batch (100 by default).
-  std::vector<int> cStatNotas;
+  std::vector<int> cStatNotas = {};
   // Distribution answers: (schema, Base64 docZip) of each document, and the
   // ultNSU / maxNSU the answer names (1 when empty).
-  std::vector<std::pair<std::string, std::string>> docZips;
-  std::string ultNSU;
+  std::vector<std::pair<std::string, std::string>> docZips = {};
+  std::string ultNSU = {};
   // Close the connection without answering.
   bool derrubarConexao = false;
   // Situation query answers: further events, in this order after the recorded ones.
-  std::vector<EventoRoteiro> eventos;
+  std::vector<EventoRoteiro> eventos = {};
 };
 
 // What the fake received in one request.

@@ -213,7 +213,7 @@ TEST_F(ComandosNfeMailboxTest, CancelReplyFollowsWhatTheCancellationLeft) {
     std::string motivoRecebido;
     const Envio e = Envia(std::string("SERVICEORDERS;990;-999;CANCELAR;") + c.motivo, 120000, [&](ui::TfNfe& form) {
       TdmNfe& dm = form.Dm();
-      form.Comandos().CancelarMarcadas = [&, &dm](const std::vector<size_t>& marcadas, const std::string& motivo) {
+      form.Comandos().CancelarMarcadas = [&](const std::vector<size_t>& marcadas, const std::string& motivo) {
         ASSERT_EQ(marcadas, std::vector<size_t>{0});
         motivoRecebido = motivo;
         c.cancelamento(dm, motivo);

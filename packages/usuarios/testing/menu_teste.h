@@ -14,7 +14,7 @@ struct EntradaTeste {
   int pai = 0;  // 0: a top entry
   const char* descricao = "";
   bool pacote = true;  // MENU_NOME_BPL filled
-  std::string imagem;  // MENU_IMAGEM bytes; empty: none
+  std::string imagem = {};  // MENU_IMAGEM bytes; empty: none
 };
 
 inline void InsereMenu(packages::testing::TestHost& host, const EntradaTeste& e, int produto = 7) {
