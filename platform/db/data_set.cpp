@@ -242,8 +242,7 @@ bool DataSet::AnyChange(const Row& row) const {
 }
 
 void DataSet::Stored(Row& row) {
-  row.original.clear();
-  row.original.shrink_to_fit();
+  row.original = {};
   row.state = RowState::kUnchanged;
   for (Cell& cell : row.cells) {
     if (cell == Cell::kSetBlind) cell = Cell::kRead;

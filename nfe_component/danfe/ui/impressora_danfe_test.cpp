@@ -20,6 +20,7 @@
 #include "nfe_component/util/texto.h"
 #include "nfe_component/writer/nfe_w.h"
 #include "platform/ui/test_application.h"
+#include "platform/testing/previa_impressao.h"
 
 namespace nfe {
 namespace {
@@ -44,36 +45,6 @@ std::string TextoPdf(const std::string& pdf) {
   std::string saida;
   EXPECT_EQ(testes::Executar("pdftotext -enc UTF-8 '" + pdf + "' -", saida), 0) << saida;
   return saida;
-}
-
-// Acts on the preview once it is shown: its print action, or closing it.
-void AoAbrirPrevia(bool imprimir) {
-  QTimer::singleShot(50, [imprimir] {
-    QPrintPreviewDialog* previa = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* p = qobject_cast<QPrintPreviewDialog*>(w); p && p->isVisible()) previa = p;
-    }
-    if (previa == nullptr) {
-      ADD_FAILURE() << "no preview shown";
-      return;
-    }
-    if (imprimir) {
-      // Printing from the preview asks for the printer first.
-      QTimer::singleShot(50, [] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-          if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) d->accept();
-        }
-      });
-      for (QAction* acao : previa->findChildren<QAction*>()) {
-        if (acao->text().remove(QLatin1Char('&')) == QStringLiteral("Print")) {
-          acao->trigger();
-          return;
-        }
-      }
-      ADD_FAILURE() << "no print action in the preview";
-    }
-    previa->reject();
-  });
 }
 
 class ImpressoraDanfeTeste : public ::testing::Test {
@@ -113,13 +84,13 @@ TEST_F(ImpressoraDanfeTeste, PreviewPrintsWhenTheUserPrintsAndNothingWhenClosed)
   auto nfce = NotaLida(fixtures::NFCe400);
   {
     ImpressoraDanfe impressora = ParaArquivo("previa.pdf");
-    AoAbrirPrevia(true);
+    platform::testing::AoAbrirPrevia(true);
     EXPECT_TRUE(impressora.Imprimir(*nfce, OpcoesDanfe{}));
     EXPECT_NE(TextoPdf(arquivo_).find("DANFE NFC-e"), std::string::npos);
   }
   {
     ImpressoraDanfe impressora = ParaArquivo("fechada.pdf");
-    AoAbrirPrevia(false);
+    platform::testing::AoAbrirPrevia(false);
     EXPECT_FALSE(impressora.Imprimir(*nfce, OpcoesDanfe{}));
     EXPECT_FALSE(std::filesystem::exists(arquivo_));
   }
@@ -129,7 +100,7 @@ TEST_F(ImpressoraDanfeTeste, AFailureInsideThePreviewReachesTheCaller) {
   auto nfce = NotaLida(fixtures::NFCe400);
   nfce->infNFeSupl.qrCode.clear();
   ImpressoraDanfe impressora = ParaArquivo("falha.pdf");
-  AoAbrirPrevia(false);
+  platform::testing::AoAbrirPrevia(false);
   EXPECT_THROW(impressora.Imprimir(*nfce, OpcoesDanfe{}), EFiscalNFeException);
 }
 

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "packages/nfe/ui/botoes_confirmacao.h"
 #include "platform/core/date_time.h"
 
 namespace packages::nfe::ui {
@@ -75,17 +76,9 @@ Tfexporta_xml::Tfexporta_xml(TdmNfe& dm, QWidget* parent)
   pgcExportacao_->addTab(numeros, "F11 - Por intervalo de nota");
   layout->addWidget(pgcExportacao_);
 
-  auto* botoes = new QHBoxLayout;
-  botoes->addStretch();
-  btnOK_ = new QPushButton("&Confirmar", this);
-  btnOK_->setObjectName("btnOK");
-  btnCancelar_ = new QPushButton("&Cancelar", this);
-  btnCancelar_->setObjectName("btnCancelar");
-  for (QPushButton* b : {btnOK_, btnCancelar_}) {
-    b->setAutoDefault(false);
-    botoes->addWidget(b);
-  }
-  layout->addLayout(botoes);
+  const BotoesConfirmacao botoes = AdicionaBotoesConfirmacao(this, layout);
+  btnOK_ = botoes.btnOK;
+  btnCancelar_ = botoes.btnCancelar;
 
   for (QLineEdit* e : {dirXML_, edtDataI_, edtDataF_, edtRedIni_, EdtRedFim_}) e->installEventFilter(this);
   connect(btnOK_, &QPushButton::clicked, this, [this] { btnOKClick(); });

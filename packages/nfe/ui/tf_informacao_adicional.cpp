@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "packages/nfe/ui/botoes_confirmacao.h"
 #include "platform/core/dialogs.h"
 
 namespace packages::nfe::ui {
@@ -20,17 +21,9 @@ Tfinformacaoadicional::Tfinformacaoadicional(TdmNfe& dm, QWidget* parent) : QDia
   DBMemo1_->setObjectName("DBMemo1");
   DBMemo1_->setPlainText(QString::fromStdString(informacao_.Texto()));
   layout->addWidget(DBMemo1_, 1);
-  auto* botoes = new QHBoxLayout;
-  botoes->addStretch();
-  btnOK_ = new QPushButton("&Confirmar", this);
-  btnOK_->setObjectName("btnOK");
-  btnCancelar_ = new QPushButton("&Cancelar", this);
-  btnCancelar_->setObjectName("btnCancelar");
-  for (QPushButton* b : {btnOK_, btnCancelar_}) {
-    b->setAutoDefault(false);
-    botoes->addWidget(b);
-  }
-  layout->addLayout(botoes);
+  const BotoesConfirmacao botoes = AdicionaBotoesConfirmacao(this, layout);
+  btnOK_ = botoes.btnOK;
+  btnCancelar_ = botoes.btnCancelar;
   resize(560, 320);
   connect(DBMemo1_, &QPlainTextEdit::textChanged, this, [this] { Normaliza(); });
   connect(btnOK_, &QPushButton::clicked, this, [this] { btnOKClick(); });

@@ -31,6 +31,7 @@
 #include "packages/nfe/ui/tf_cancelamento.h"
 #include "packages/nfe/ui/tf_exclusao.h"
 #include "packages/nfe/ui/tf_nfe.h"
+#include "platform/testing/previa_impressao.h"
 
 namespace packages::nfe::ui {
 namespace {
@@ -337,36 +338,6 @@ TEST_F(TfNfeFerramentasTest, DeleteButtonRefusesWhatItCannotDeleteAndOpensTheDia
   EXPECT_EQ(UltimoAlerta(), "Nenhuma Nota Fiscal foi selecionada.");
 }
 
-// Acts on the print preview once it shows: prints from it (accepting the
-// printer dialog that follows) or closes it.
-void AoAbrirPrevia(bool imprimir) {
-  QTimer::singleShot(50, [imprimir] {
-    QPrintPreviewDialog* previa = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* p = qobject_cast<QPrintPreviewDialog*>(w); p && p->isVisible()) previa = p;
-    }
-    if (previa == nullptr) {
-      ADD_FAILURE() << "no preview shown";
-      return;
-    }
-    if (imprimir) {
-      QTimer::singleShot(50, [] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-          if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) d->accept();
-        }
-      });
-      for (QAction* acao : previa->findChildren<QAction*>()) {
-        if (acao->text().remove(QLatin1Char('&')) == QStringLiteral("Print")) {
-          acao->trigger();
-          return;
-        }
-      }
-      ADD_FAILURE() << "no print action in the preview";
-    }
-    previa->reject();
-  });
-}
-
 TEST_F(TfNfeFerramentasTest, DanfeGoesToThePrinterThroughThePreviewAndTheHiddenButtonsWriteTheFiles) {
   ::nfe::teste::AutoridadeFiscalFake fake;
   form_->Emissao().AposConfigurar = [&](::nfe::TFiscalNFe& c) {
@@ -389,7 +360,7 @@ TEST_F(TfNfeFerramentasTest, DanfeGoesToThePrinterThroughThePreviewAndTheHiddenB
   ASSERT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 1u);
 
   // The send pass prints on the printer; the clerk closes the preview.
-  AoAbrirPrevia(false);
+  platform::testing::AoAbrirPrevia(false);
   Botao("btnEnviarNfe")->click();
   ASSERT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 1u);
   ASSERT_EQ(form_->Dm().cdsNotaFiscal.Get(0, "NTFI_SITUACAO_NFE").AsInteger(), 3);
@@ -399,7 +370,7 @@ TEST_F(TfNfeFerramentasTest, DanfeGoesToThePrinterThroughThePreviewAndTheHiddenB
   EXPECT_NE(log().find("Danfe não impresso\r\nImpressão cancelada pelo usuário."), std::string::npos) << log();
 
   // "Imprimir Danfe": printed from the preview.
-  AoAbrirPrevia(true);
+  platform::testing::AoAbrirPrevia(true);
   Botao("btnImprimirDanfe")->click();
   EXPECT_EQ(impressoras, 2);
   EXPECT_TRUE(std::filesystem::exists(pdf));

@@ -281,7 +281,6 @@ void Tfcad_cliente_os::MostraDados() {
   edtCel_->setText(t(dm_->cdsTel_Cel, "CLIT_NUMERO"));
   edtDDD_Com_->setText(t(dm_->cdsTel_Com, "CLIT_DDD"));
   edtTel_Com_->setText(t(dm_->cdsTel_Com, "CLIT_NUMERO"));
-  rdTipoPessoaClick();
   carregando_ = false;
 }
 
