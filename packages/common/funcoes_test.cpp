@@ -126,17 +126,18 @@ TEST_F(HostMembersTest, IncludingARoutinesRightsAddsThoseGrantedSinceTheLoadUnde
   Executa("INSERT INTO MENU (MENU_ID, MENU_DESCRICAO, MENU_MENU_ID) VALUES (1566, 'RELATORIO', 1565)");
   Executa("INSERT INTO MENU (MENU_ID, MENU_DESCRICAO, MENU_MENU_ID) VALUES (1567, 'COMPLETO', 1566)");
   Executa("INSERT INTO MENU (MENU_ID, MENU_DESCRICAO) VALUES (1600, 'OUTRA')");
-  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (1, 5, 1, 751)");
-  f().SetUsr_ID(5);
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (41, 15, 1, 751)");
+  f().SetUsr_ID(15);
+  f().SetEmp_ID(1);
   f().PermissoesUsuario(-1);
   ASSERT_TRUE(f().BuscaPermissaoUsuario(751));
-  int id = 2;
+  int id = 42;
   for (int menu : {1565, 1566, 1567, 1600}) {
     Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (" +
-            std::to_string(id++) + ", 5, 1, " + std::to_string(menu) + ")");
+            std::to_string(id++) + ", 15, 1, " + std::to_string(menu) + ")");
   }
   // Another company's grant of the routine never counts here.
-  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (9, 5, 2, 1568)");
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (49, 15, 2, 1568)");
   Executa("INSERT INTO MENU (MENU_ID, MENU_DESCRICAO, MENU_MENU_ID) VALUES (1568, 'SINTETICO', 1565)");
   f().IncluiPermissoesUsuario(" 1565 ");
   for (int menu : {751, 1565, 1566, 1567}) EXPECT_TRUE(f().BuscaPermissaoUsuario(menu)) << menu;

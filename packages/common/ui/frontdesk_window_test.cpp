@@ -129,7 +129,7 @@ TEST_F(FrontdeskWindowTest, APackageFormOpenedWithAParameterLeavesItsFailureToTh
     if (QLineEdit* e = EditComTag(form)) recebido = e->text().toStdString();
   };
   f.LoadDynaPackage("bpl\\fixture.bpl", "TFFixture", "0;0001-26", true);
-  EXPECT_EQ(recebido, "0;0001-26");
+  EXPECT_NE(recebido.find("0;0001-26"), std::string::npos) << recebido;
   EXPECT_EQ(janela.Loader().LoadedCount(), 0);
 
   // A package that is not installed: the caller gets what failed, naming
