@@ -326,6 +326,12 @@ TEST_F(OsBalcaoTest, DiscountIsGrantedByItsBandAndTheCashKeepsTheDiscountedValue
       PagaDinheiro(form, "100");
       EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(form.Dm()->Os("OSSP_TROCO")), caso.id == 40 ? 10 : 95);
       Encerra(form);
+      if (caso.id == 40) packages::testing::Fotografar(&form, "tfcad_os_simp_pagamento.png");
+      // The lines being paid, on the payment tab's second page.
+      Controle<QTabWidget>("PagePagamento")->setCurrentIndex(1);
+      ASSERT_EQ(Controle<QTableWidget>("grdItensPagamento")->rowCount(), 1);
+      EXPECT_EQ(Controle<QTableWidget>("grdItensPagamento")->item(0, 1)->text(), "201");
+      Controle<QTabWidget>("PagePagamento")->setCurrentIndex(0);
       if (caso.resposta != 0) host_->Dialogs().QueueAnswer(caso.resposta);
       form.btnOK()->click();
       EXPECT_EQ(form.isVisible(), !caso.encerrada) << ::testing::PrintToString(Mensagens());
