@@ -298,7 +298,7 @@ TEST_F(OsBalcaoTest, TillOrdersAreShownLockedAndSavedOnlyWhenPaidAndNotZero) {
 // ---- The order's discount ------------------------------------------------------------
 
 TEST_F(OsBalcaoTest, DiscountIsGrantedByItsBandAndTheCashKeepsTheDiscountedValue) {
-  // Part 201: minimum 18.00, special 0: a kept amount of 18.00 or more is
+  // Product 201: minimum 18.00, special 0: a kept amount of 18.00 or more is
   // band 1 (rights 1522, 1524, 1523); below it band 2 (1524, 1523).
   struct Caso {
     int id;

@@ -606,6 +606,7 @@ void TfCad_Os_Simp::Monta() {
   });
   auto link = [this](QLabel* legenda, std::function<void()> clique) {
     packages::ui::LigaLink(legenda, [this, clique] {
+      if (dm_ == nullptr) return;
       try {
         clique();
       } catch (const Abort&) {
