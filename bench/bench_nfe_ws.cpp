@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/leitura_json.h"
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
 #include "nfe_component/testing/certificados_teste.h"
@@ -37,26 +38,9 @@ using nfe::teste::AutoridadeFiscalFake;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-std::string Json(const std::string& texto) {
-  std::string saida = "\"";
-  for (unsigned char c : texto) {
-    if (c == '"' || c == '\\') {
-      saida += '\\';
-      saida += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      saida += buf;
-    } else {
-      saida += static_cast<char>(c);
-    }
-  }
-  return saida + "\"";
-}
+using bench::Json;
 
-std::string Data(platform::TDateTime valor) {
-  return valor == 0 ? std::string() : platform::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", valor);
-}
+std::string Data(platform::TDateTime valor) { return bench::JsonData(valor); }
 
 // ---- --ler-retorno ----
 
@@ -127,23 +111,14 @@ std::string LerRetorno(const std::string& caminho) {
            ",\"dhRecbto\":" + Json(Data(p.dhRecbto)) + "}";
     }
     j += "]";
-  } else if (raiz == "retEnvEvento" || raiz == "procEventoNFe") {
+  } else if (raiz == "retEnvEvento" || raiz == "procEventoNFe" || raiz == "envEvento" || raiz == "evento") {
     nfe::TRetEventoNFe r;
     r.XML = xml;
     ok = r.LerXml();
     numero("cStat", r.cStat);
     campo("xMotivo", r.xMotivo);
     campo("tpAmb", nfe::TpAmbToStr(r.tpAmb));
-    j += ",\"retEvento\":[";
-    for (size_t i = 0; i < r.retEvento.size(); ++i) {
-      const auto& e = r.retEvento[i];
-      j += std::string(i ? "," : "") + "{\"cStat\":" + std::to_string(e.cStat) + ",\"xMotivo\":" + Json(e.xMotivo) +
-           ",\"chNFe\":" + Json(e.chNFe) + ",\"tpEvento\":" +
-           Json(e.tpEvento == nfe::teNaoMapeado ? std::string() : nfe::TpEventoToStr(e.tpEvento)) +
-           ",\"nSeqEvento\":" + std::to_string(e.nSeqEvento) + ",\"nProt\":" + Json(e.nProt) +
-           ",\"dhRegEvento\":" + Json(Data(e.dhRegEvento)) + "}";
-    }
-    j += "]";
+    j += "," + Json("leitura") + ":" + bench::JsonRetEventoNFe(r);
   } else if (raiz == "retInutNFe" || raiz == "ProcInutNFe") {
     nfe::TRetInutNFe r;
     r.XML = xml;
@@ -169,9 +144,7 @@ std::string LerRetorno(const std::string& caminho) {
     campo("maxNSU", r.maxNSU);
     j += ",\"docZip\":[";
     for (size_t i = 0; i < r.docZip.size(); ++i) {
-      const auto& d = r.docZip[i];
-      j += std::string(i ? "," : "") + "{\"NSU\":" + Json(d.NSU) + ",\"schema\":" + Json(d.schema) +
-           ",\"raiz\":" + Json(d.RaizDocumento) + "}";
+      j += std::string(i ? "," : "") + bench::JsonDocZip(r.docZip[i]);
     }
     j += "]";
   }

@@ -129,8 +129,10 @@ class TRetInfEvento {
   int nSeqEvento = 0;
   std::string CNPJDest;
   std::string emailDest;
+  int cOrgaoAutor = 0;
   platform::TDateTime dhRegEvento = 0;
   std::string nProt;
+  std::vector<std::string> chNFePend;  // keys of the notes still pending for this event
   std::string XML;
 };
 

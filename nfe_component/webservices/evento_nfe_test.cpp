@@ -8,6 +8,7 @@
 #include "nfe_component/testing/componente_teste.h"
 #include "nfe_component/webservices/evento_nfe.h"
 #include "nfe_component/webservices/nfe_env_evento.h"
+#include "nfe_component/webservices/ret_evento_nfe.h"
 #include "platform/core/date_time.h"
 
 namespace nfe {
@@ -23,13 +24,17 @@ std::string Interno(const std::string& xml, const std::string& tag) {
   return xml.substr(abre + 1, fim - abre - 1);
 }
 
-TEST(EventoNFeTest, EveryDetailGroupPassesItsPublishedSchema) {
-  const platform::TDateTime quando = platform::EncodeDateTime(2024, 1, 15, 10, 30, 0);
-  struct Caso {
-    TpcnTpEvento tipo;
-    const char* chave;
-    std::function<void(TDetEvento&)> preencher;
-  } casos[] = {
+struct Caso {
+  TpcnTpEvento tipo;
+  const char* chave;
+  std::function<void(TDetEvento&)> preencher;
+};
+
+const platform::TDateTime quando = platform::EncodeDateTime(2024, 1, 15, 10, 30, 0);
+
+// One filled event of every kind with a detail group.
+std::vector<Caso> CasosDeDetalhe() {
+  return {
       {teCancelamento, kChave, [](TDetEvento& d) {
          d.nProt = "135240000000001";
          d.xJust = "Cliente desistiu da compra";
@@ -107,27 +112,49 @@ TEST(EventoNFeTest, EveryDetailGroupPassesItsPublishedSchema) {
          pag.vPag = Currency::Units(10);
          pag.dPag = quando;
          d.detPag.push_back(pag);
+         TdetPagCollectionItem cartao;
+         cartao.indPag = "1";
+         cartao.tPag = "03";
+         cartao.xPag = "Cartao de credito";
+         cartao.vPag = Currency::FromScaled(1234, 2);
+         cartao.dPag = quando;
+         cartao.CNPJPag = "11444777000161";
+         cartao.UFPag = "SP";
+         cartao.CNPJIF = "12345678000195";
+         cartao.tBand = "01";
+         cartao.cAut = "AUT123";
+         cartao.CNPJReceb = "11444777000161";
+         cartao.UFReceb = "RJ";
+         d.detPag.push_back(cartao);
        }},
       {teCancConcFinanceira, kChave, [](TDetEvento& d) {
          d.verAplic = "Varejon 1.0";
          d.nProtEvento = "135240000000002";
        }},
   };
+}
+
+void Preencher(TEventoNFe& lote, const Caso& caso) {
+  lote.Versao = "1.00";
+  lote.idLote = 1;
+  lote.FusoHorario = {tzManual, "-03:00"};
+  TInfEvento& e = lote.New().InfEvento;
+  e.tpEvento = caso.tipo;
+  e.chNFe = caso.chave;
+  e.nSeqEvento = 1;
+  e.dhEvento = quando;
+  caso.preencher(e.detEvento);
+}
+
+TEST(EventoNFeTest, EveryDetailGroupPassesItsPublishedSchema) {
   TFiscalNFe componente;
   teste::ConfigurarPastas(componente, teste::PastaTemporaria("eventos"));
   componente.Configuracoes().Geral().SetSSLLib(libOpenSSL);
-  for (const Caso& caso : casos) {
+  for (const Caso& caso : CasosDeDetalhe()) {
     SCOPED_TRACE(TpEventoToStr(caso.tipo));
     TEventoNFe lote;
-    lote.Versao = "1.00";
-    lote.idLote = 1;
-    lote.FusoHorario = {tzManual, "-03:00"};
-    TInfEvento& e = lote.New().InfEvento;
-    e.tpEvento = caso.tipo;
-    e.chNFe = caso.chave;
-    e.nSeqEvento = 1;
-    e.dhEvento = quando;
-    caso.preencher(e.detEvento);
+    Preencher(lote, caso);
+    const TInfEvento& e = lote.Evento[0]->InfEvento;
     lote.GerarXml();
     EXPECT_EQ(e.Id, "ID" + TpEventoToStr(caso.tipo) + caso.chave + "01");
     const std::string detalhe = std::string("<detEvento versao=\"1.00\" xmlns=\"") + kNamespaceNFe + "\">" +
@@ -136,6 +163,96 @@ TEST(EventoNFeTest, EveryDetailGroupPassesItsPublishedSchema) {
     std::string erro;
     EXPECT_TRUE(componente.SSL().Validar(detalhe, schema, erro)) << erro << "\n" << detalhe;
   }
+}
+
+// An event read back from its own text writes the very same text again: every
+// field the writer puts in a detail group is read.
+TEST(EventoNFeTest, EveryDetailGroupReadsBackAsWritten) {
+  for (const Caso& caso : CasosDeDetalhe()) {
+    SCOPED_TRACE(TpEventoToStr(caso.tipo));
+    TEventoNFe lote;
+    Preencher(lote, caso);
+    lote.GerarXml();
+    TRetEventoNFe leitura;
+    leitura.XML = lote.XML;
+    ASSERT_TRUE(leitura.LerXml());
+    EXPECT_EQ(leitura.InfEvento.tpEvento, caso.tipo);
+
+    TEventoNFe reescrito;
+    reescrito.Versao = "1.00";
+    reescrito.idLote = 1;
+    reescrito.FusoHorario = {tzManual, "-03:00"};
+    reescrito.New().InfEvento = leitura.InfEvento;
+    reescrito.Evento[0]->InfEvento.detEvento.UF = lote.Evento[0]->InfEvento.detEvento.UF;
+    reescrito.GerarXml();
+    EXPECT_EQ(reescrito.XML, lote.XML);
+  }
+}
+
+TEST(EventoNFeTest, ReadingKeepsEpecAndReconciliationFields) {
+  const auto casos = CasosDeDetalhe();
+  auto ler = [&](TpcnTpEvento tipo) {
+    for (const Caso& caso : casos) {
+      if (caso.tipo != tipo) continue;
+      TEventoNFe lote;
+      Preencher(lote, caso);
+      lote.GerarXml();
+      TRetEventoNFe leitura;
+      leitura.XML = lote.XML;
+      EXPECT_TRUE(leitura.LerXml());
+      return leitura.InfEvento.detEvento;
+    }
+    return TDetEvento();
+  };
+  const TDetEvento epec = ler(teEPECNFe);
+  EXPECT_EQ(epec.dest.CNPJCPF, "11444777000161");
+  EXPECT_EQ(epec.dest.UF, "SP");
+  EXPECT_EQ(epec.IE, "110042490114");
+  EXPECT_EQ(epec.vNF, Currency::Units(10));
+  EXPECT_DOUBLE_EQ(epec.dhEmi, quando);
+  const TDetEvento econf = ler(teConcFinanceira);
+  ASSERT_EQ(econf.detPag.size(), 2u);
+  EXPECT_EQ(econf.detPag[1].indPag, "1");
+  EXPECT_EQ(econf.detPag[1].vPag, Currency::FromScaled(1234, 2));
+  EXPECT_EQ(econf.detPag[1].UFReceb, "RJ");
+  const TDetEvento entrega = ler(teComprEntregaNFe);
+  EXPECT_NEAR(entrega.latGPS, -23.5505, 1e-9);
+  EXPECT_EQ(entrega.xNome, "RECEBEDOR");
+}
+
+TEST(EventoNFeTest, ReplyItemsKeepAuthorOrganAndPendingKeys) {
+  const std::string resposta =
+      std::string("<retEnvEvento versao=\"1.00\" xmlns=\"") + kNamespaceNFe +
+      "\"><idLote>1</idLote><tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>91</cOrgao><cStat>128</cStat>"
+      "<xMotivo>Lote processado</xMotivo><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb>"
+      "<verAplic>AN</verAplic><cOrgao>91</cOrgao><cStat>135</cStat><xMotivo>Registrado</xMotivo>"
+      "<chNFe>" + kChave + "</chNFe><tpEvento>110140</tpEvento><nSeqEvento>1</nSeqEvento>"
+      "<cOrgaoAutor>35</cOrgaoAutor><dhRegEvento>2024-03-10T23:59:59-03:00</dhRegEvento>"
+      "<nProt>891240000000001</nProt><chNFePend> " + kChave + " </chNFePend><chNFePend>" + kChaveNFCe +
+      "</chNFePend></infEvento></retEvento></retEnvEvento>";
+  TRetEventoNFe leitura;
+  leitura.XML = resposta;
+  ASSERT_TRUE(leitura.LerXml());
+  ASSERT_EQ(leitura.retEvento.size(), 1u);
+  EXPECT_EQ(leitura.retEvento[0].cOrgaoAutor, 35);
+  EXPECT_EQ(leitura.retEvento[0].chNFePend, (std::vector<std::string>{kChave, kChaveNFCe}));
+  EXPECT_DOUBLE_EQ(leitura.retEvento[0].dhRegEvento, platform::EncodeDateTime(2024, 3, 10, 23, 59, 59));
+}
+
+TEST(EventoNFeTest, InvalidPaymentIndicatorFailsTheRead) {
+  for (const char* indPag : {"3", "x", "00"}) {
+    SCOPED_TRACE(indPag);
+    TRetEventoNFe leitura;
+    leitura.XML = std::string("<evento xmlns=\"") + kNamespaceNFe + "\"><infEvento Id=\"X\"><tpEvento>110750</tpEvento>"
+                  "<detEvento><detPag><indPag>" + indPag + "</indPag><tPag>01</tPag></detPag></detEvento>"
+                  "</infEvento></evento>";
+    EXPECT_FALSE(leitura.LerXml());
+    EXPECT_EQ(leitura.InfEvento.tpEvento, teConcFinanceira) << "fields read before the failure stay";
+  }
+  TRetEventoNFe valido;
+  valido.XML = std::string("<evento><infEvento><detEvento><detPag><indPag></indPag></detPag></detEvento>"
+                           "</infEvento></evento>");
+  EXPECT_TRUE(valido.LerXml());
 }
 
 TEST(EventoNFeTest, IdDocumentAndAlertRules) {

@@ -45,6 +45,12 @@ platform::TDateTime DataHora(const TFiscalXmlNode* no, std::string_view nome) {
   return LerConteudoTag(filho, TipoCampo::DataHora).AsDateTime();
 }
 
+platform::TDateTime Data(const TFiscalXmlNode* no, std::string_view nome) {
+  const TFiscalXmlNode* filho = Filho(no, nome);
+  if (filho == nullptr) return 0;
+  return LerConteudoTag(filho, TipoCampo::Data).AsDateTime();
+}
+
 TpcnTipoAmbiente Ambiente(const TFiscalXmlNode* no, std::string_view nome) {
   return Texto(no, nome) == "2" ? taHomologacao : taProducao;
 }

@@ -26,6 +26,8 @@ std::string Texto(const TFiscalXmlNode* no, std::string_view nome);
 // The digits of the content as a number (0 without digits; overflow gives 0).
 int64_t Inteiro(const TFiscalXmlNode* no, std::string_view nome);
 platform::TDateTime DataHora(const TFiscalXmlNode* no, std::string_view nome);
+// A date written yyyy-mm-dd.
+platform::TDateTime Data(const TFiscalXmlNode* no, std::string_view nome);
 // "2" homologation; anything else production.
 TpcnTipoAmbiente Ambiente(const TFiscalXmlNode* no, std::string_view nome);
 std::string Atributo(const TFiscalXmlNode* no, std::string_view nome);

@@ -61,6 +61,9 @@ bool TRetConsCad::LerXml() {
       item.xFant = Texto(cad, "xFant");
       item.xRegApur = Texto(cad, "xRegApur");
       item.CNAE = static_cast<int>(Inteiro(cad, "CNAE"));
+      item.dIniAtiv = Data(cad, "dIniAtiv");
+      item.dUltSit = Data(cad, "dUltSit");
+      item.dBaixa = Data(cad, "dBaixa");
       item.IEUnica = Texto(cad, "IEUnica");
       item.IEAtual = Texto(cad, "IEAtual");
       if (const TFiscalXmlNode* ender = Filho(cad, "ender")) {

@@ -21,6 +21,9 @@ struct TInfCadCollectionItem {
   int indCredCTe = 0;
   std::string xNome, xFant, xRegApur;
   int CNAE = 0;
+  platform::TDateTime dIniAtiv = 0;  // start of activity
+  platform::TDateTime dUltSit = 0;   // last change of situation
+  platform::TDateTime dBaixa = 0;    // closing of the registration
   std::string IEUnica, IEAtual;
   std::string xLgr, nro, xCpl, xBairro;
   int cMun = 0;

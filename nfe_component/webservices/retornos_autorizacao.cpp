@@ -88,6 +88,8 @@ bool TRetConsSitNFe::LerXml() {
       } catch (const std::exception&) {
         // A malformed event does not spoil the answer.
       }
+      evento.RetEventoNFe.XML = evento.XML;
+      evento.RetEventoNFe.LerXml();
       procEventoNFe.push_back(std::move(evento));
     }
     return true;

@@ -1,7 +1,8 @@
 // Replies on the road of a note: TretEnvDFe (retEnviNFe of an asynchronous
 // batch: status and receipt), TProcDFe (one note's protocol) and
 // TRetConsSitNFe (retConsSitNFe, also the reader of a synchronous retEnviNFe:
-// status, protocol, old-style cancellation, events as raw XML). Readers never
+// status, protocol, old-style cancellation, the events registered for the
+// note). Readers never
 // raise: LerXml returns false for empty or malformed text and keeps what was
 // read before the failure. Plain values; one thread at a time.
 #pragma once
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "nfe_component/codes/conversao_dfe.h"
+#include "nfe_component/webservices/ret_evento_nfe.h"
 #include "platform/core/date_time.h"
 
 namespace nfe {
@@ -67,8 +69,8 @@ class TRetCancNFe {
   std::string xMotivo;
 };
 
-// One event registered for the note (procEventoNFe), with the fields the
-// situation query uses.
+// One event registered for the note (procEventoNFe): its whole reading, and
+// the result fields the situation query's callers look at first.
 struct TEventoConsultado {
   std::string XML;        // the procEventoNFe element
   std::string tpEvento;   // of retEvento/infEvento
@@ -76,6 +78,9 @@ struct TEventoConsultado {
   platform::TDateTime dhRegEvento = 0;
   int cStat = 0;
   std::string xMotivo;
+  // The event (with its detail) and its results; a failed reading keeps what
+  // was read before it and does not spoil the answer.
+  TRetEventoNFe RetEventoNFe;
 };
 
 class TRetConsSitNFe {

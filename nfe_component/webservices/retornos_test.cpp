@@ -77,6 +77,39 @@ TEST(RetornosTest, SituationReplyReadsProtocolCancellationAndEvents) {
   EXPECT_EQ(negada.protNFe.nProt, "") << "110 is not among the codes whose protocol is read";
 }
 
+// Every event of the answer comes with its whole reading: the request's data
+// with its detail and the authority's result, each from its own element.
+TEST(RetornosTest, SituationReplyGivesEachEventItsWholeReading) {
+  auto proc = [](const char* tipo, const char* detalhe, const char* nProt) {
+    return std::string("<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID") + tipo +
+           "K01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>12345678000195</CNPJ><chNFe>K</chNFe>"
+           "<dhEvento>2024-03-10T10:00:00-03:00</dhEvento><tpEvento>" + tipo + "</tpEvento><nSeqEvento>1</nSeqEvento>"
+           "<verEvento>1.00</verEvento><detEvento versao=\"1.00\">" + detalhe + "</detEvento></infEvento></evento>"
+           "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><cStat>135</cStat><chNFe>K</chNFe><tpEvento>" +
+           tipo + "</tpEvento><nSeqEvento>1</nSeqEvento><nProt>" + nProt + "</nProt></infEvento></retEvento>"
+           "</procEventoNFe>";
+  };
+  TRetConsSitNFe r("4.00");
+  r.XML = "<retConsSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><cStat>101</cStat>" +
+          proc("110110", "<descEvento>Carta de Correcao</descEvento><xCorrecao>Endereco corrigido</xCorrecao>",
+               "135000000000003") +
+          proc("110111", "<descEvento>Cancelamento</descEvento><nProt>135000000000001</nProt>"
+                         "<xJust>Cliente desistiu da compra</xJust>", "135000000000004") +
+          "</retConsSitNFe>";
+  ASSERT_TRUE(r.LerXml());
+  ASSERT_EQ(r.procEventoNFe.size(), 2u);
+  const TRetEventoNFe& cce = r.procEventoNFe[0].RetEventoNFe;
+  EXPECT_EQ(cce.InfEvento.tpEvento, teCCe);
+  EXPECT_EQ(cce.InfEvento.detEvento.xCorrecao, "Endereco corrigido");
+  EXPECT_EQ(cce.InfEvento.CNPJ, "12345678000195");
+  ASSERT_EQ(cce.retEvento.size(), 1u);
+  EXPECT_EQ(cce.retEvento[0].nProt, "135000000000003");
+  const TRetEventoNFe& canc = r.procEventoNFe[1].RetEventoNFe;
+  EXPECT_EQ(canc.InfEvento.detEvento.xJust, "Cliente desistiu da compra");
+  ASSERT_EQ(canc.retEvento.size(), 1u);
+  EXPECT_EQ(canc.retEvento[0].nProt, "135000000000004");
+}
+
 TEST(RetornosTest, ReceiptReplyReadsProtocolsOnlyWhenProcessed) {
   const std::string prot = "<protNFe versao=\"4.00\"><infProt><chNFe>A</chNFe><cStat>100</cStat></infProt></protNFe>";
   TRetConsReciDFe processando;

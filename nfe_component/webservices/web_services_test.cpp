@@ -499,7 +499,8 @@ TEST(ConsultaCadastroTest, MatoGrossoWrapsTheRequestAndTheNextStateDoesNot) {
     envelopes.push_back(dados);
     resposta = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg>"
                "<retConsCad versao=\"2.00\"><infCons><cStat>111</cStat><infCad><CNPJ>123456780001</CNPJ>"
-               "<CPF>1234567890</CPF></infCad></infCons></retConsCad></nfeResultMsg></soap:Body></soap:Envelope>";
+               "<CPF>1234567890</CPF><dIniAtiv>2001-05-02</dIniAtiv><dUltSit>2019-11-30</dUltSit>"
+               "<dBaixa>2024-02-29</dBaixa></infCad></infCons></retConsCad></nfeResultMsg></soap:Body></soap:Envelope>";
     http = 200;
     interno = 0;
   };
@@ -511,6 +512,9 @@ TEST(ConsultaCadastroTest, MatoGrossoWrapsTheRequestAndTheNextStateDoesNot) {
   ASSERT_EQ(cad.RetConsCad.InfCad.size(), 1u);
   EXPECT_EQ(cad.RetConsCad.InfCad[0].CNPJ, "00123456780001");
   EXPECT_EQ(cad.RetConsCad.InfCad[0].CPF, "01234567890");
+  EXPECT_DOUBLE_EQ(cad.RetConsCad.InfCad[0].dIniAtiv, platform::EncodeDateTime(2001, 5, 2, 0, 0, 0));
+  EXPECT_DOUBLE_EQ(cad.RetConsCad.InfCad[0].dUltSit, platform::EncodeDateTime(2019, 11, 30, 0, 0, 0));
+  EXPECT_DOUBLE_EQ(cad.RetConsCad.InfCad[0].dBaixa, platform::EncodeDateTime(2024, 2, 29, 0, 0, 0));
   cad.UF = "SP";
   cad.IE.clear();
   ASSERT_TRUE(cad.ExecutarServico());
