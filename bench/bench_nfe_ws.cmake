@@ -15,5 +15,10 @@ if(TARGET nfe_component_testing)
              COMMAND bench_nfe_ws --ler-retorno ${CMAKE_CURRENT_SOURCE_DIR}/dados/procEventoNFe_epec.xml)
     set_tests_properties(bench_nfe_ws_ler_evento PROPERTIES LABELS "nfe-webservices;fiscal-complete"
       PASS_REGULAR_EXPRESSION "\"cOrgaoAutor\":35,\"dhRegEvento\":\"2024-01-15T10:30:05\",\"nProt\":\"891240000000123\",\"chNFePend\":\\[\"35240112345678000195550010000000021123456785\"\\].*\"dest\":{\"UF\":\"RJ\",\"CNPJCPF\":\"11444777000161\",\"idEstrangeiro\":\"\",\"IE\":\"ISENTO\"},\"vNF\":\"150.25\",\"vICMS\":\"18.03\".*\"lido\":true")
+    # A distribution answer: the complete event's reading comes out whole.
+    add_test(NAME bench_nfe_ws_ler_distribuicao
+             COMMAND bench_nfe_ws --ler-retorno ${PROJECT_SOURCE_DIR}/fuzz/corpus/nfe_ret_dist_dfe/completos.xml)
+    set_tests_properties(bench_nfe_ws_ler_distribuicao PROPERTIES LABELS "nfe-webservices;fiscal-complete"
+      PASS_REGULAR_EXPRESSION "\"cSitDFe\":\"3\".*\"itensAverbados\":\\[{\"dhEmbarque\":\"\",\"dhAverbacao\":\"\",\"nDue\":\"\",\"nItem\":1.*\"retEvento\":{\"Id\":\"\",\"tpAmb\":\"1\",\"verAplic\":\"\",\"cOrgao\":0,\"cStat\":135")
   endif()
 endif()

@@ -203,6 +203,70 @@ std::string JsonDocZip(const nfe::TdocZipCollectionItem& d) {
                            .DataHora("dhRecbto", e.dhRecbto)
                            .Texto("nProt", e.nProt)
                            .Fechar());
+  const nfe::TprocEvento& p = d.procEvento;
+  const nfe::TprocEvento_DetEvento& pd = p.detEvento;
+  const std::string itens = Array(pd.itensAverbados, [](const nfe::TitensAverbadosCollectionItem& i) {
+    return ObjetoJson()
+        .DataHora("dhEmbarque", i.dhEmbarque)
+        .DataHora("dhAverbacao", i.dhAverbacao)
+        .Texto("nDue", i.nDue)
+        .Numero("nItem", i.nItem)
+        .Numero("nItemDue", i.nItemDue)
+        .Numero("qItem", i.qItem)
+        .Numero("motAlteracao", i.motAlteracao)
+        .Fechar();
+  });
+  const std::string det = ObjetoJson()
+                              .Texto("versao", pd.versao)
+                              .Texto("descEvento", pd.descEvento)
+                              .Texto("nProt", pd.nProt)
+                              .Texto("xJust", pd.xJust)
+                              .Texto("xCorrecao", pd.xCorrecao)
+                              .Numero("tpAutor", pd.tpAutor)
+                              .Texto("verAplic", pd.verAplic)
+                              .Bruto("CTe", ObjetoJson()
+                                                .Texto("chCTe", pd.CTe.chCTe)
+                                                .Texto("modal", pd.CTe.modal)
+                                                .DataHora("dhEmi", pd.CTe.dhEmi)
+                                                .Texto("nProt", pd.CTe.nProt)
+                                                .DataHora("dhRecbto", pd.CTe.dhRecbto)
+                                                .Fechar())
+                              .Bruto("emit", ObjetoJson()
+                                                 .Texto("CNPJ", pd.emit.CNPJ)
+                                                 .Texto("IE", pd.emit.IE)
+                                                 .Texto("xNome", pd.emit.xNome)
+                                                 .Fechar())
+                              .Bruto("itensAverbados", itens)
+                              .Fechar();
+  const nfe::TprocEvento_RetInfEvento& pr = p.RetinfEvento;
+  const std::string ret = ObjetoJson()
+                              .Texto("Id", pr.Id)
+                              .Texto("tpAmb", nfe::TpAmbToStr(pr.tpAmb))
+                              .Texto("verAplic", pr.verAplic)
+                              .Numero("cOrgao", pr.cOrgao)
+                              .Numero("cStat", pr.cStat)
+                              .Texto("xMotivo", pr.xMotivo)
+                              .Texto("chDFe", pr.chDFe)
+                              .Texto("tpEvento", pr.tpEvento)
+                              .Texto("xEvento", pr.xEvento)
+                              .Numero("nSeqEvento", pr.nSeqEvento)
+                              .Texto("CNPJDest", pr.CNPJDest)
+                              .DataHora("dhRegEvento", pr.dhRegEvento)
+                              .Texto("nProt", pr.nProt)
+                              .Fechar();
+  j.Bruto("procEvento", ObjetoJson()
+                            .Texto("Id", p.Id)
+                            .Numero("cOrgao", p.cOrgao)
+                            .Texto("tpAmb", nfe::TpAmbToStr(p.tpAmb))
+                            .Texto("CNPJ", p.CNPJ)
+                            .Texto("chDFe", p.chDFe)
+                            .DataHora("dhEvento", p.dhEvento)
+                            .Texto("tpEvento", p.tpEvento)
+                            .Numero("nSeqEvento", p.nSeqEvento)
+                            .Texto("verEvento", p.verEvento)
+                            .Bruto("detEvento", det)
+                            .Bruto("retEvento", ret)
+                            .Fechar());
   return j.Fechar();
 }
 

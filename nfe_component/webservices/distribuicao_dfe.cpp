@@ -75,6 +75,109 @@ std::string TDistDFeInt::GerarXML() const {
   return xml + "</distDFeInt>";
 }
 
+namespace {
+
+std::string Documento(const TFiscalXmlNode* no) {
+  std::string doc = Texto(no, "CNPJ");
+  return doc.empty() ? Texto(no, "CPF") : doc;
+}
+
+// The summary of a complete note (nfeProc): issuer, date, kind, total and the
+// protocol, whose status gives the note's situation.
+void LerNotaCompleta(const TFiscalXmlNode* r, TresDFe& res) {
+  const TFiscalXmlNode* inf = Filho(Filho(r, "NFe"), "infNFe");
+  const std::string id = Atributo(inf, "Id");
+  res.chDFe = id.rfind("NFe", 0) == 0 ? id.substr(3, 44) : id;
+  const TFiscalXmlNode* emit = Filho(inf, "emit");
+  res.CNPJCPF = Documento(emit);
+  res.xNome = Texto(emit, "xNome");
+  res.IE = Texto(emit, "IE");
+  const TFiscalXmlNode* ide = Filho(inf, "ide");
+  res.dhEmi = DataHora(ide, "dhEmi");
+  // Notes of the older layouts carry only the date.
+  if (res.dhEmi == 0) res.dhEmi = Data(ide, "dEmi");
+  res.tpNF = Texto(ide, "tpNF");
+  res.vNF = Texto(Filho(Filho(inf, "total"), "ICMSTot"), "vNF");
+  const TFiscalXmlNode* prot = Filho(Filho(r, "protNFe"), "infProt");
+  res.digVal = Texto(prot, "digVal");
+  res.dhRecbto = DataHora(prot, "dhRecbto");
+  res.nProt = Texto(prot, "nProt");
+  switch (Inteiro(prot, "cStat")) {
+    case 100: res.cSitDFe = "1"; break;
+    case 110: res.cSitDFe = "2"; break;
+    case 101: res.cSitDFe = "3"; break;
+    case 132: res.cSitDFe = "4"; break;
+    default: break;
+  }
+}
+
+void LerEventoCompleto(const TFiscalXmlNode* r, TprocEvento& ev) {
+  const TFiscalXmlNode* inf = Filho(Filho(r, "evento"), "infEvento");
+  ev.Id = Atributo(inf, "Id");
+  ev.cOrgao = static_cast<int>(Inteiro(inf, "cOrgao"));
+  ev.tpAmb = Ambiente(inf, "tpAmb");
+  ev.CNPJ = Documento(inf);
+  ev.chDFe = Texto(inf, "chNFe");
+  ev.dhEvento = DataHora(inf, "dhEvento");
+  ev.tpEvento = Texto(inf, "tpEvento");
+  ev.nSeqEvento = static_cast<int>(Inteiro(inf, "nSeqEvento"));
+  ev.verEvento = Texto(inf, "verEvento");
+  if (const TFiscalXmlNode* det = Filho(inf, "detEvento")) {
+    TprocEvento_DetEvento& d = ev.detEvento;
+    d.versao = Atributo(det, "versao");
+    d.nProt = Texto(det, "nProt");
+    d.xJust = Texto(det, "xJust");
+    d.xCorrecao = Texto(det, "xCorrecao");
+    d.descEvento = Texto(det, "descEvento");
+    d.tpAutor = static_cast<int>(Inteiro(det, "tpAutor"));
+    d.verAplic = Texto(det, "verAplic");
+    if (const TFiscalXmlNode* cte = Filho(det, "CTe")) {
+      d.CTe.chCTe = Texto(cte, "chCTe");
+      d.CTe.modal = Texto(cte, "modal");
+      d.CTe.dhEmi = DataHora(cte, "dhEmi");
+      d.CTe.nProt = Texto(cte, "nProt");
+      d.CTe.dhRecbto = DataHora(cte, "dhRecbto");
+    }
+    if (const TFiscalXmlNode* emit = Filho(det, "emit")) {
+      d.emit.CNPJ = Texto(emit, "CNPJ");
+      d.emit.IE = Texto(emit, "IE");
+      d.emit.xNome = Texto(emit, "xNome");
+    }
+    for (const TFiscalXmlNode* it : det->Children().FindAllAnyNs("itensAverbados")) {
+      TitensAverbadosCollectionItem item;
+      item.dhEmbarque = DataHora(it, "dhEmbarque");
+      item.dhAverbacao = DataHora(it, "dhAverbacao");
+      item.nDue = Texto(it, "nDue");
+      item.nItem = static_cast<int>(Inteiro(it, "nItem"));
+      item.nItemDue = static_cast<int>(Inteiro(it, "nItemDue"));
+      item.qItem = static_cast<int>(Inteiro(it, "qItem"));
+      item.motAlteracao = static_cast<int>(Inteiro(it, "motAlteracao"));
+      d.itensAverbados.push_back(std::move(item));
+    }
+  }
+  const TFiscalXmlNode* ret = Filho(r, "retEvento");
+  if (ret == nullptr) ret = Filho(r, "retEventoNFe");
+  if (const TFiscalXmlNode* rinf = Filho(ret, "infEvento")) {
+    TprocEvento_RetInfEvento& x = ev.RetinfEvento;
+    x.Id = Atributo(rinf, "Id");
+    x.tpAmb = Ambiente(rinf, "tpAmb");
+    x.verAplic = Texto(rinf, "verAplic");
+    x.cOrgao = static_cast<int>(Inteiro(rinf, "cOrgao"));
+    x.cStat = static_cast<int>(Inteiro(rinf, "cStat"));
+    x.xMotivo = Texto(rinf, "xMotivo");
+    x.chDFe = Texto(rinf, "chNFe");
+    x.tpEvento = Texto(rinf, "tpEvento");
+    x.xEvento = Texto(rinf, "xEvento");
+    x.nSeqEvento = static_cast<int>(Inteiro(rinf, "nSeqEvento"));
+    x.CNPJDest = Texto(rinf, "CNPJDest");
+    if (x.CNPJDest.empty()) x.CNPJDest = Texto(rinf, "CPFDest");
+    x.dhRegEvento = DataHora(rinf, "dhRegEvento");
+    x.nProt = Texto(rinf, "nProt");
+  }
+}
+
+}  // namespace
+
 bool TRetDistDFeInt::LerXml() {
   TFiscalXmlDocument doc;
   try {
@@ -102,6 +205,12 @@ bool TRetDistDFeInt::LerXml() {
     TdocZipCollectionItem item;
     item.NSU = Atributo(zip, "NSU");
     item.schema = Atributo(zip, "schema");
+    try {
+      item.tipoSchema = StrToSchemaDFe(item.schema);
+    } catch (const std::exception& e) {
+      // A document of a kind we cannot tell is not kept as if it were known.
+      throw EFiscalDFeException(e.what());
+    }
     item.InfZip = Trim(zip->GetContent());
     const std::string documento = DescompactarDocZip(item.InfZip);
     TFiscalXmlDocument interno;
@@ -133,19 +242,9 @@ bool TRetDistDFeInt::LerXml() {
       item.resEvento.dhRecbto = DataHora(r, "dhRecbto");
       item.resEvento.nProt = Texto(r, "nProt");
     } else if (item.RaizDocumento == "nfeProc") {
-      const TFiscalXmlNode* inf = Filho(Filho(r, "NFe"), "infNFe");
-      const std::string id = Atributo(inf, "Id");
-      item.resDFe.chDFe = id.size() > 3 ? id.substr(3) : id;
-      const TFiscalXmlNode* emit = Filho(inf, "emit");
-      item.resDFe.CNPJCPF = Texto(emit, "CNPJ").empty() ? Texto(emit, "CPF") : Texto(emit, "CNPJ");
-      item.resDFe.xNome = Texto(emit, "xNome");
-      item.resDFe.IE = Texto(emit, "IE");
-      item.resDFe.dhEmi = DataHora(Filho(inf, "ide"), "dhEmi");
-      item.resDFe.vNF = Texto(Filho(Filho(inf, "total"), "ICMSTot"), "vNF");
-      const TFiscalXmlNode* prot = Filho(Filho(r, "protNFe"), "infProt");
-      item.resDFe.digVal = Texto(prot, "digVal");
-      item.resDFe.dhRecbto = DataHora(prot, "dhRecbto");
-      item.resDFe.nProt = Texto(prot, "nProt");
+      LerNotaCompleta(r, item.resDFe);
+    } else if (item.RaizDocumento == "procEventoNFe") {
+      LerEventoCompleto(r, item.procEvento);
     }
     docZip.push_back(std::move(item));
   }

@@ -61,13 +61,76 @@ struct TresEvento {
   std::string nProt;
 };
 
+// A complete event (procEventoNFe): the request's data and the authority's result.
+struct TDetEventoCTe {
+  std::string chCTe;
+  std::string modal;
+  platform::TDateTime dhEmi = 0;
+  std::string nProt;
+  platform::TDateTime dhRecbto = 0;
+};
+
+struct TDetEventoEmit {
+  std::string CNPJ, IE, xNome;
+};
+
+struct TitensAverbadosCollectionItem {
+  platform::TDateTime dhEmbarque = 0;
+  platform::TDateTime dhAverbacao = 0;
+  std::string nDue;
+  int nItem = 0;
+  int nItemDue = 0;
+  int qItem = 0;
+  int motAlteracao = 0;
+};
+
+struct TprocEvento_DetEvento {
+  std::string versao, descEvento, nProt, xJust, xCorrecao;
+  int tpAutor = 0;
+  std::string verAplic;
+  TDetEventoCTe CTe;
+  TDetEventoEmit emit;
+  std::vector<TitensAverbadosCollectionItem> itensAverbados;
+};
+
+struct TprocEvento_RetInfEvento {
+  std::string Id;
+  TpcnTipoAmbiente tpAmb = taProducao;
+  std::string verAplic;
+  int cOrgao = 0;
+  int cStat = 0;
+  std::string xMotivo, chDFe;
+  std::string tpEvento;  // the six-digit code
+  std::string xEvento;
+  int nSeqEvento = 0;
+  std::string CNPJDest;
+  platform::TDateTime dhRegEvento = 0;
+  std::string nProt;
+};
+
+struct TprocEvento {
+  std::string Id;
+  int cOrgao = 0;
+  TpcnTipoAmbiente tpAmb = taProducao;
+  std::string CNPJ;  // the author (CNPJ, else CPF)
+  std::string chDFe;
+  platform::TDateTime dhEvento = 0;
+  std::string tpEvento;  // the six-digit code
+  int nSeqEvento = 0;
+  std::string verEvento;
+  TprocEvento_DetEvento detEvento;
+  TprocEvento_RetInfEvento RetinfEvento;
+};
+
 struct TdocZipCollectionItem {
   std::string NSU;
   std::string schema;         // as written ("resNFe_v1.01")
+  TSchemaDFe tipoSchema = schresNFe;  // the kind the schema names
   std::string InfZip;         // the Base64 text as received
   std::string RaizDocumento;  // root element of the unpacked document
   TresDFe resDFe;
   TresEvento resEvento;
+  TprocEvento procEvento;
   std::string XML;            // the unpacked document, with declaration
 };
 
@@ -85,7 +148,8 @@ class TRetDistDFeInt {
   std::string XML;
 
   // False without retDistDFeInt. Throws EFiscalDFeException for a docZip
-  // that cannot be unpacked (the items before it stay).
+  // that cannot be unpacked or whose schema is of no known kind (the items
+  // before it stay).
   bool LerXml();
 };
 

@@ -301,6 +301,53 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
   DadosMsg = "<nfeDadosMsg>" + pedido.GerarXML() + "</nfeDadosMsg>";
 }
 
+namespace {
+
+struct ArquivoDistribuido {
+  std::string nome;
+  std::string pasta;
+  bool evento = false;
+};
+
+std::string SequenciaDoEvento(int nSeqEvento) {
+  std::string seq = std::to_string(nSeqEvento);
+  if (seq.size() < 2) seq.insert(0, 1, '0');
+  return seq;
+}
+
+// Name and folder of a distributed document: notes and note summaries under
+// the issuer's download folder, events under the author's event folder (with
+// the event kind's level when literals are on); dated by the document itself
+// when the folders follow the issue date, else by today.
+ArquivoDistribuido ArquivoDoDocumento(const TdocZipCollectionItem& doc, TArquivosConfNFe& arquivos) {
+  ArquivoDistribuido a;
+  const bool dataDoDocumento = arquivos.EmissaoPathNFe();
+  auto pastaDoEvento = [&](const std::string& codigo, const std::string& autor, platform::TDateTime quando) {
+    bool ok = false;
+    const TpcnTpEvento tipo = StrToTpEventoNFe(ok, codigo);
+    a.evento = true;
+    return arquivos.GetPathDownloadEvento(ok ? tipo : teNaoMapeado, "", autor, "", dataDoDocumento ? quando : 0);
+  };
+  if (doc.RaizDocumento == "resNFe" || doc.RaizDocumento == "nfeProc") {
+    const TresDFe& r = doc.resDFe;
+    a.nome = NomeArquivoSeguro(r.chDFe) + (doc.RaizDocumento == "resNFe" ? "-resNFe.xml" : "-nfe.xml");
+    a.pasta = arquivos.GetPathDownload(r.xNome, r.CNPJCPF, r.IE, dataDoDocumento ? r.dhEmi : 0);
+  } else if (doc.RaizDocumento == "resEvento") {
+    const TresEvento& e = doc.resEvento;
+    a.nome = SomenteNumeros(e.tpEvento + e.chDFe + SequenciaDoEvento(e.nSeqEvento)) + "-resEventoNFe.xml";
+    a.pasta = pastaDoEvento(e.tpEvento, e.CNPJCPF, e.dhEvento);
+  } else if (doc.RaizDocumento == "procEventoNFe") {
+    const TprocEvento& e = doc.procEvento;
+    const std::string digitos = SomenteNumeros(e.Id);
+    if (digitos.empty()) return a;
+    a.nome = digitos + "-procEventoNFe.xml";
+    a.pasta = pastaDoEvento(e.tpEvento, e.CNPJ, e.dhEvento);
+  }
+  return a;
+}
+
+}  // namespace
+
 bool TDistribuicaoDFe::TratarResposta() {
   ExtrairResposta({"nfeDistDFeInteresseResult", "nfeResultMsg"});
   RetDistDFeInt = TRetDistDFeInt();
@@ -309,29 +356,12 @@ bool TDistribuicaoDFe::TratarResposta() {
   auto& arquivos = configuracoes_.Arquivos();
   for (TdocZipCollectionItem& doc : RetDistDFeInt.docZip) {
     if (doc.XML.empty()) continue;
-    std::string nome;
-    std::string pasta;
-    const bool evento = doc.RaizDocumento == "resEvento" || doc.RaizDocumento == "procEventoNFe";
-    if (doc.RaizDocumento == "resNFe") {
-      nome = NomeArquivoSeguro(doc.resDFe.chDFe) + "-resNFe.xml";
-    } else if (doc.RaizDocumento == "nfeProc") {
-      nome = NomeArquivoSeguro(doc.resDFe.chDFe) + "-nfe.xml";
-    } else if (doc.RaizDocumento == "resEvento") {
-      std::string seq = std::to_string(doc.resEvento.nSeqEvento);
-      if (seq.size() < 2) seq.insert(0, 1, '0');
-      nome = SomenteNumeros(doc.resEvento.tpEvento + doc.resEvento.chDFe + seq) + "-resEventoNFe.xml";
-    } else if (doc.RaizDocumento == "procEventoNFe") {
-      nome = "NSU" + NomeArquivoSeguro(doc.NSU) + "-procEventoNFe.xml";
-    }
-    if (nome.empty()) continue;
-    const std::string cnpj = evento ? doc.resEvento.CNPJCPF : doc.resDFe.CNPJCPF;
-    bool tipoOk = false;
-    const TpcnTpEvento tipo = StrToTpEventoNFe(tipoOk, doc.resEvento.tpEvento);
-    pasta = evento ? arquivos.GetPathDownloadEvento(tipo, "", cnpj, "", 0) : arquivos.GetPathDownload("", cnpj, "", 0);
-    NomeArq = pasta + "/" + nome;
+    const ArquivoDistribuido destino = ArquivoDoDocumento(doc, arquivos);
+    if (destino.nome.empty()) continue;
+    NomeArq = destino.pasta + "/" + destino.nome;
     ListaArqs.push_back(NomeArq);
-    if (arquivos.Salvar() && (!evento || configuracoes_.Arquivos().SalvarEvento())) {
-      componente_.GravarArquivo(nome, doc.XML, pasta);
+    if (arquivos.Salvar() && (!destino.evento || arquivos.SalvarEvento())) {
+      componente_.GravarArquivo(destino.nome, doc.XML, destino.pasta);
     }
   }
   Mensagem = RetDistDFeInt.xMotivo;
