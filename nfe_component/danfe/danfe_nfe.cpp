@@ -64,12 +64,24 @@ struct LinhaItem {
   double altura = 0;
 };
 
-// The items and additional data that go on one sheet.
+// The items and the lines of additional data that go on one sheet. The
+// first sheet always carries the additional data box at its foot; lines
+// that do not fit there continue on the following sheets.
 struct Folha {
   int primeiroItem = 0;
   int fimItens = 0;  // one past the last
+  int primeiraLinha = 0;
+  int fimLinhas = 0;  // one past the last
   bool adicionais = false;
 };
+
+// The tallest additional data box of a sheet that also carries items.
+constexpr double kMaximoAdicionaisRetrato = 60.0;
+constexpr double kMaximoAdicionaisPaisagem = 40.0;
+constexpr double kFonteAdicionais = 6.5;
+constexpr double kAlturaMinimaAdicionais = 20.0;
+// Landscape sheets are short: a short text keeps its box small.
+constexpr double kAlturaMinimaAdicionaisPaisagem = 10.0;
 
 class Composicao {
  public:
@@ -77,9 +89,15 @@ class Composicao {
       : nfe_(nfe), opcoes_(opcoes), d_(&d), situacao_(AvaliarSituacao(nfe, opcoes)) {
     larguraPagina_ = paisagem ? 297 : 210;
     alturaPagina_ = paisagem ? 210 : 297;
+    paisagem_ = paisagem;
     x0_ = opcoes.MargemEsquerda;
     y0_ = opcoes.MargemSuperior;
     largura_ = larguraPagina_ - opcoes.MargemEsquerda - opcoes.MargemDireita;
+    // Landscape: the receipt stub stands along the left edge, the rest beside it.
+    if (paisagem) {
+      x0_ += kAlturaCanhoto + kCorteCanhoto;
+      largura_ -= kAlturaCanhoto + kCorteCanhoto;
+    }
     limite_ = alturaPagina_ - opcoes.MargemInferior - kRodape;
     chave_ = SomenteNumeros(nfe.infNFe.Id);
     if (chave_.size() == 44) codigoBarras_ = CodificarCode128(chave_);
@@ -92,31 +110,50 @@ class Composicao {
     for (const ColunaItem& c : kColunas) fixas += c.largura;
     larguraDescricao_ = largura_ - fixas;
     PrepararItens();
+    linhasComplementar_ = d.Linhas(largura_ * 2 / 3, TextoComplementar(), kFonteAdicionais);
+    linhasFisco_ = d.Linhas(largura_ / 3, TextoFisco(), kFonteAdicionais);
+    alturaLinhaAdicionais_ = d.AlturaLinha(kFonteAdicionais);
   }
 
-  // Splits the items and the additional data over sheets.
+  // Splits the items and the lines of additional data over sheets.
   std::vector<Folha> Paginar() {
     std::vector<Folha> folhas;
-    const double alturaAdicionais = AlturaAdicionais();
+    const int linhas = TotalLinhasAdicionais();
+    const double maximo = paisagem_ ? kMaximoAdicionaisPaisagem : kMaximoAdicionaisRetrato;
+    const int porCaixa = std::max(1, static_cast<int>((maximo - 4.0) / alturaLinhaAdicionais_));
+    int proxima = 0;
+    // Gives the sheet its share of the lines; returns the height they take.
+    auto reservar = [&](Folha& f, bool primeira, int capacidade) {
+      f.primeiraLinha = proxima;
+      f.fimLinhas = std::min(linhas, proxima + capacidade);
+      proxima = f.fimLinhas;
+      f.adicionais = primeira || f.fimLinhas > f.primeiraLinha;
+      return f.adicionais ? AlturaAdicionais(f, primeira) : 0.0;
+    };
     Folha atual;
+    double limiteItens = limite_ - reservar(atual, true, porCaixa);
     double y = InicioItens(true);
     const int total = static_cast<int>(itens_.size());
     for (int i = 0; i < total; ++i) {
-      if (y + itens_[i].altura > limite_ && i > atual.primeiroItem) {
+      if (y + itens_[i].altura > limiteItens && i > atual.primeiroItem) {
         atual.fimItens = i;
         folhas.push_back(atual);
-        atual = Folha{i, i, false};
+        atual = Folha{i, i, 0, 0, false};
+        limiteItens = limite_ - reservar(atual, false, porCaixa);
         y = InicioItens(false);
       }
       y += itens_[i].altura;
     }
     atual.fimItens = total;
-    if (y + alturaAdicionais > limite_ && (atual.fimItens > atual.primeiroItem || !folhas.empty())) {
-      folhas.push_back(atual);
-      atual = Folha{total, total, false};
-    }
-    atual.adicionais = true;
     folhas.push_back(atual);
+    // Sheets of additional data alone: the whole space under the header.
+    const double livre = limite_ - InicioAdicionaisSemItens() - kTituloSecao - 4.0;
+    const int porFolha = std::max(1, static_cast<int>(livre / alturaLinhaAdicionais_));
+    while (proxima < linhas) {
+      Folha f{total, total, 0, 0, false};
+      reservar(f, false, porFolha);
+      folhas.push_back(f);
+    }
     return folhas;
   }
 
@@ -129,16 +166,27 @@ class Composicao {
       d_->MarcaDagua(x0_, y0_ + 60, largura_, limite_ - y0_ - 60, Q(situacao_.MarcaDagua));
     }
     double y = y0_;
-    if (numero == 1) y = Canhoto(y);
+    const bool primeira = numero == 1;
+    if (primeira) {
+      if (paisagem_) {
+        CanhotoLateral();
+      } else {
+        y = Canhoto(y);
+      }
+    }
     y = Cabecalho(y, numero, totalFolhas);
-    if (numero == 1) {
+    if (primeira) {
       y = Destinatario(y);
       y = Duplicatas(y);
       y = Impostos(y);
       y = Transportador(y);
     }
-    if (folha.fimItens > folha.primeiroItem || !folha.adicionais) y = Itens(y, folha);
-    if (folha.adicionais) Adicionais(y);
+    const bool temItens = folha.fimItens > folha.primeiroItem;
+    if (primeira || temItens) y = Itens(y, folha);
+    // At the foot of the sheet; right under the header on a sheet of
+    // additional data alone.
+    if (folha.adicionais) Adicionais(temItens || primeira ? limite_ - AlturaAdicionais(folha, primeira) : y,
+                                     folha, primeira);
     Rodape();
   }
 
@@ -211,7 +259,7 @@ class Composicao {
   double InicioItens(bool primeira) const {
     double y = y0_ + kAlturaEmitente + 2 * kLinhaCampo + AlturaAvisos();
     if (primeira) {
-      y += kAlturaCanhoto + kCorteCanhoto;
+      if (!paisagem_) y += kAlturaCanhoto + kCorteCanhoto;
       y += kTituloSecao + 3 * kLinhaCampo;      // recipient
       y += AlturaDuplicatas();
       y += kTituloSecao + 2 * kLinhaCampo;      // tax totals
@@ -222,13 +270,24 @@ class Composicao {
 
   bool TemISSQN() const { return nfe_.total.ISSQNtot.vServ.IsPositive(); }
 
-  // The service tax block (when the note has services) and the additional
-  // data, which close the last sheet.
-  double AlturaAdicionais() {
-    const double texto = std::max(d_->AlturaParagrafo(largura_ * 2 / 3, TextoComplementar(), 6.5),
-                                  d_->AlturaParagrafo(largura_ / 3, TextoFisco(), 6.5));
-    return (TemISSQN() ? kTituloSecao + kLinhaCampo : 0) + kTituloSecao +
-           std::max(20.0, texto + 4.0);
+  double InicioAdicionaisSemItens() const { return y0_ + kAlturaEmitente + 2 * kLinhaCampo + AlturaAvisos(); }
+
+  int TotalLinhasAdicionais() const {
+    return static_cast<int>(std::max(linhasComplementar_.size(), linhasFisco_.size()));
+  }
+
+  // The service tax block (first sheet, when the note has services) and the
+  // additional data box with the sheet's lines.
+  double AlturaAdicionais(const Folha& f, bool primeira) const {
+    const double texto = (f.fimLinhas - f.primeiraLinha) * alturaLinhaAdicionais_ + 4.0;
+    return (primeira && TemISSQN() ? kTituloSecao + kLinhaCampo : 0) + kTituloSecao +
+           std::max(primeira ? (paisagem_ ? kAlturaMinimaAdicionaisPaisagem : kAlturaMinimaAdicionais) : 0.0, texto);
+  }
+
+  static QString Trecho(const QStringList& linhas, int inicio, int fim) {
+    QStringList parte;
+    for (int i = inicio; i < fim && i < linhas.size(); ++i) parte << linhas[i];
+    return parte.join(QLatin1Char('\n'));
   }
 
   // ---- Blocks; each returns the y under it ----
@@ -265,6 +324,22 @@ class Composicao {
     const double corte = y + kAlturaCanhoto + kCorteCanhoto / 2;
     d_->Linha(x0_, corte, x0_ + largura_, corte, true);
     return y + kAlturaCanhoto + kCorteCanhoto;
+  }
+
+  // Landscape: the stub turned a quarter to the left along the sheet's left edge.
+  void CanhotoLateral() {
+    const double base = alturaPagina_ - opcoes_.MargemInferior;
+    const double comprimento = base - y0_;
+    const double x = opcoes_.MargemEsquerda;
+    d_->GiradoParaEsquerda(x, base, [&] {
+      const double guardaX = x0_;
+      const double guardaLargura = largura_;
+      x0_ = 0;
+      largura_ = comprimento;
+      Canhoto(0);
+      x0_ = guardaX;
+      largura_ = guardaLargura;
+    });
   }
 
   double Cabecalho(double y, int folha, int totalFolhas) {
@@ -536,9 +611,9 @@ class Composicao {
     return y;
   }
 
-  void Adicionais(double y) {
-    const double fim = y + AlturaAdicionais();
-    if (TemISSQN()) {
+  void Adicionais(double y, const Folha& folha, bool primeira) {
+    const double fim = y + AlturaAdicionais(folha, primeira);
+    if (primeira && TemISSQN()) {
       const TISSQNtot& iss = nfe_.total.ISSQNtot;
       y = Titulo(y, "CÁLCULO DO ISSQN");
       y = LinhaIgual(y, {{QStringLiteral("INSCRIÇÃO MUNICIPAL"), Q(Trim(nfe_.emit.IM))},
@@ -546,15 +621,17 @@ class Composicao {
                          {QStringLiteral("BASE DE CÁLCULO DO ISSQN"), Q(FormatarValor(iss.vBC))},
                          {QStringLiteral("VALOR DO ISSQN"), Q(FormatarValor(iss.vISS))}});
     }
-    y = Titulo(y, "DADOS ADICIONAIS");
+    y = Titulo(y, primeira ? "DADOS ADICIONAIS" : "DADOS ADICIONAIS (CONTINUAÇÃO)");
     const double altura = fim - y;
     const double l1 = largura_ * 2 / 3;
     d_->Caixa(x0_, y, l1, altura);
     d_->Texto(x0_, y + 0.2, l1, 2.6, QStringLiteral("INFORMAÇÕES COMPLEMENTARES"), 5);
-    d_->Paragrafo(x0_, y + 3, l1, TextoComplementar(), 6.5);
+    d_->Paragrafo(x0_, y + 3, l1, Trecho(linhasComplementar_, folha.primeiraLinha, folha.fimLinhas),
+                  kFonteAdicionais);
     d_->Caixa(x0_ + l1, y, largura_ - l1, altura);
     d_->Texto(x0_ + l1, y + 0.2, largura_ - l1, 2.6, QStringLiteral("RESERVADO AO FISCO"), 5);
-    d_->Paragrafo(x0_ + l1, y + 3, largura_ - l1, TextoFisco(), 6.5);
+    d_->Paragrafo(x0_ + l1, y + 3, largura_ - l1, Trecho(linhasFisco_, folha.primeiraLinha, folha.fimLinhas),
+                  kFonteAdicionais);
   }
 
   void Rodape() {
@@ -578,6 +655,10 @@ class Composicao {
   SimboloCode128 codigoDados_;
   QImage logo_;
   std::vector<LinhaItem> itens_;
+  bool paisagem_ = false;
+  QStringList linhasComplementar_;
+  QStringList linhasFisco_;
+  double alturaLinhaAdicionais_ = 3.0;
 };
 
 }  // namespace

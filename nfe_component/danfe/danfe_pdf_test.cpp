@@ -165,7 +165,12 @@ TEST_F(DanfePdf, SecurityFormContingencyPrintsTheNoteDataAsASecondBarCode) {
   EXPECT_NE(TextoTodo(pdf).find(grupos), std::string::npos);
 }
 
-TEST_F(DanfePdf, AdditionalDataTooTallForTheFirstSheetMovesWholeToTheNext) {
+// Layout of the sheets: where the blocks stand.
+class DanfeLeiaute : public DanfePdf {};
+
+// The additional data box stands at the foot of the first sheet, under the
+// items; what does not fit there continues on the next sheet, every word once.
+TEST_F(DanfeLeiaute, AdditionalDataStartsAtTheFootOfTheFirstSheetAndContinues) {
   auto nfe = Carregar(TresItens);
   std::string texto;
   for (int i = 1; i <= 450; ++i) texto += "OBS" + std::to_string(1000 + i) + " ";
@@ -173,16 +178,56 @@ TEST_F(DanfePdf, AdditionalDataTooTallForTheFirstSheetMovesWholeToTheNext) {
   nfe->infAdic.infAdFisco = "Reservado ao fisco: regime especial 123";
   const std::vector<std::string> paginas = PaginasTexto(Gerar(*nfe));
   ASSERT_EQ(paginas.size(), 2u);
-  EXPECT_NE(paginas[0].find("FOLHA 1/2"), std::string::npos);
-  EXPECT_NE(paginas[0].find("PRODUTO ITEM3"), std::string::npos);
-  EXPECT_EQ(paginas[0].find("DADOS ADICIONAIS"), std::string::npos);
+  const std::string& primeira = paginas[0];
+  EXPECT_NE(primeira.find("FOLHA 1/2"), std::string::npos);
+  const size_t itens = primeira.find("DADOS DOS PRODUTOS / SERVIÇOS");
+  const size_t ultimoItem = primeira.find("PRODUTO ITEM3");
+  const size_t adicionais = primeira.find("DADOS ADICIONAIS");
+  ASSERT_NE(adicionais, std::string::npos);
+  EXPECT_LT(itens, ultimoItem);
+  EXPECT_LT(ultimoItem, adicionais) << "the box stands under the items";
+  EXPECT_NE(primeira.find("OBS1001"), std::string::npos) << "the text starts on the first sheet";
+  EXPECT_NE(primeira.find("regime especial 123"), std::string::npos);
   EXPECT_NE(paginas[1].find("FOLHA 2/2"), std::string::npos);
-  EXPECT_NE(paginas[1].find("regime especial 123"), std::string::npos);
+  EXPECT_NE(paginas[1].find("DADOS ADICIONAIS (CONTINUAÇÃO)"), std::string::npos);
   std::map<std::string, int> vezes;
-  for (const std::string& palavra : Palavras(paginas[1])) {
-    if (palavra.rfind("OBS", 0) == 0) ++vezes[palavra];
+  for (const std::string& pagina : paginas) {
+    for (const std::string& palavra : Palavras(pagina)) {
+      if (palavra.rfind("OBS", 0) == 0) ++vezes[palavra];
+    }
   }
   for (int i = 1; i <= 450; ++i) EXPECT_EQ(vezes["OBS" + std::to_string(1000 + i)], 1) << i;
+  EXPECT_EQ(vezes["OBS1450"], 1);
+  // The box's foot: nothing but the footer under it on the first sheet.
+  const std::string rodape = Rodar("pdftotext -f 1 -l 1 -enc UTF-8 -x 0 -y " + std::to_string(int(250 * 72 / 25.4)) +
+                                   " -W 595 -H 200 '" + Gerar(*nfe) + "' -");
+  EXPECT_NE(rodape.find("OBS"), std::string::npos) << rodape;
+}
+
+// Landscape: the receipt stub stands along the left edge; the first sheet
+// takes items down to its additional data box.
+TEST_F(DanfeLeiaute, LandscapeStubOnTheLeftEdgeAndTheFirstSheetFull) {
+  auto nfe = Carregar(NoventaENoveItens);
+  fixtures::ProtocoloAutorizacao(*nfe);
+  OpcoesDanfe opcoes;
+  opcoes.TipoDANFE = tiPaisagem;
+  const std::string pdf = Gerar(*nfe, opcoes);
+  // The left 20 mm of the first sheet hold the stub and nothing else.
+  const std::string esquerda = Rodar("pdftotext -f 1 -l 1 -enc UTF-8 -x 0 -y 0 -W " +
+                                     std::to_string(int(20 * 72 / 25.4)) + " -H 595 '" + pdf + "' -");
+  EXPECT_NE(esquerda.find("RECEBEMOS DE"), std::string::npos) << esquerda;
+  EXPECT_NE(esquerda.find("DATA DE RECEBIMENTO"), std::string::npos) << esquerda;
+  EXPECT_EQ(esquerda.find("DANFE"), std::string::npos) << esquerda;
+  const std::vector<std::string> paginas = PaginasTexto(pdf);
+  ASSERT_GT(paginas.size(), 2u);
+  int naPrimeira = 0;
+  for (const std::string& palavra : Palavras(paginas[0])) {
+    if (palavra.rfind("ITEM", 0) == 0) ++naPrimeira;
+  }
+  naPrimeira /= 2;  // code column and description
+  EXPECT_GT(naPrimeira, 8) << "the stub no longer takes a band across the sheet";
+  EXPECT_EQ(paginas[1].find("RECEBEMOS DE"), std::string::npos) << "the stub is on the first sheet only";
+  EXPECT_LT(paginas[0].find("DADOS DOS PRODUTOS / SERVIÇOS"), paginas[0].find("DADOS ADICIONAIS"));
 }
 
 TEST_F(DanfePdf, LongCodesAndValuesPrintWhole) {
@@ -251,7 +296,7 @@ TEST_F(DanfePdf, EveryItemOfA990ItemNoteAppearsOnceWithTheHeaderOnEveryPage) {
     }
     EXPECT_EQ(ondeItem.size(), 990u);
     EXPECT_EQ(paginas[0].find("CLIENTE EXEMPLO SA") != std::string::npos, true);
-    EXPECT_NE(paginas[static_cast<size_t>(n - 1)].find("DADOS ADICIONAIS"), std::string::npos);
+    EXPECT_NE(paginas[0].find("DADOS ADICIONAIS"), std::string::npos) << "at the foot of the first sheet";
   }
 }
 

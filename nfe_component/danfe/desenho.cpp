@@ -154,6 +154,39 @@ double Desenho::MedirOuDesenhar(QPainter* pintor, double x, double y, double lar
   return alturaPx / pixelsPorMm_;
 }
 
+QStringList Desenho::Linhas(double largura, const QString& texto, double pontos) {
+  QStringList saida;
+  if (texto.isEmpty()) return saida;
+  FonteMedida& f = Fonte(pontos, false);
+  const double larguraPx = std::max(1.0, Px(largura) - 2 * Px(0.6));
+  QTextOption opcao;
+  opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  for (const QString& paragrafo : texto.split(QLatin1Char('\n'))) {
+    if (paragrafo.isEmpty()) {
+      saida << QString();
+      continue;
+    }
+    QTextLayout layout(paragrafo, f.fonte, &dispositivo_);
+    layout.setTextOption(opcao);
+    layout.beginLayout();
+    for (QTextLine linha = layout.createLine(); linha.isValid(); linha = layout.createLine()) {
+      linha.setLineWidth(larguraPx);
+      saida << paragrafo.mid(linha.textStart(), linha.textLength());
+    }
+    layout.endLayout();
+  }
+  return saida;
+}
+
+void Desenho::GiradoParaEsquerda(double x, double y, const std::function<void()>& desenhar) {
+  if (!pintor_) return;
+  pintor_->save();
+  pintor_->translate(Px(x), Px(y));
+  pintor_->rotate(-90);
+  desenhar();
+  pintor_->restore();
+}
+
 void Desenho::Campo(double x, double y, double largura, double altura, const QString& rotulo,
                     const QString& valor, int alinhamento, double pontos, bool negrito) {
   Caixa(x, y, largura, altura);

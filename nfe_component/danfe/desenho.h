@@ -9,7 +9,9 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -50,6 +52,12 @@ class Desenho {
   // returns the height taken in millimetres either way.
   double Paragrafo(double x, double y, double largura, const QString& texto, double pontos,
                    bool negrito = false, int alinhamento = Qt::AlignLeft);
+  // The lines Paragrafo would draw the text in (an empty line for each empty
+  // paragraph), so a text can be split between boxes.
+  QStringList Linhas(double largura, const QString& texto, double pontos);
+  // Runs `desenhar` with the drawing turned a quarter to the left around
+  // (x, y): what it draws at (u, v) lands at (x + v, y - u).
+  void GiradoParaEsquerda(double x, double y, const std::function<void()>& desenhar);
   // The height Paragrafo would take.
   double AlturaParagrafo(double largura, const QString& texto, double pontos, bool negrito = false) {
     return MedirOuDesenhar(nullptr, 0, 0, largura, texto, pontos, negrito, Qt::AlignLeft);
