@@ -55,13 +55,17 @@ class Recibo {
     novaFolha_ = novaFolha;
     y_ = kMargemVertical;
     total_ = 0;
+    // Under the items and totals only: it never crosses the access key or
+    // the QR code (their top was found by the measuring run).
     if (d.Pintando() && !situacao_.MarcaDagua.empty()) {
-      d.MarcaDagua(x0_, y_, largura_, std::min(alturaFolha, 150.0), Q(situacao_.MarcaDagua));
+      const double fim = std::min({alturaFolha - kMargemVertical, inicioConsulta_ - 1, y_ + 150.0});
+      if (fim > y_) d.MarcaDagua(x0_, y_, largura_, fim - y_, Q(situacao_.MarcaDagua));
     }
     Emitente();
     Itens();
     Totais();
     Pagamentos();
+    if (!d.Pintando()) inicioConsulta_ = y_;
     Consulta();
     Consumidor();
     Identificacao();
@@ -132,7 +136,15 @@ class Recibo {
     Separador();
   }
 
+  // The item lines in a fixed-pitch family, so their figures line up.
   void Itens() {
+    d_->SetMonoespacada(true);
+    ItensMonoespacados();
+    d_->SetMonoespacada(false);
+    Separador();
+  }
+
+  void ItensMonoespacados() {
     const double linha = d_->AlturaLinha(6, true);
     Reservar(linha * 2);
     const double l = largura_;
@@ -150,7 +162,6 @@ class Recibo {
               Q(FormatarValor(p.vUnCom, opcoes_.CasasValorUnitario)), Q(FormatarValor(p.vProd)),
               false);
     }
-    Separador();
   }
 
   // The numeric columns of an item, right of a small indent.
@@ -268,6 +279,7 @@ class Recibo {
   double x0_ = 0, largura_ = 0, larguraPapel_ = 0;
   Desenho* d_ = nullptr;
   double y_ = 0, total_ = 0, alturaFolha_ = 0;
+  double inicioConsulta_ = 0;  // where the key block starts, from the measuring run
   std::function<void()> novaFolha_;
 };
 

@@ -230,6 +230,55 @@ TEST_F(DanfeLeiaute, LandscapeStubOnTheLeftEdgeAndTheFirstSheetFull) {
   EXPECT_LT(paginas[0].find("DADOS DOS PRODUTOS / SERVIÇOS"), paginas[0].find("DADOS ADICIONAIS"));
 }
 
+// The homologation stamp of a receipt stays above the key block: no pixel of
+// its grey below the top of "Consulte pela Chave de Acesso"; the QR code
+// still reads; the item lines are in the fixed-pitch family.
+TEST_F(DanfeLeiaute, ReceiptStampNeverCrossesTheKeyOrTheQrCode) {
+  for (int itens : {1, 12}) {
+    SCOPED_TRACE(itens);
+    auto nfe = Carregar(fixtures::NFCe400);
+    nfe->ide.tpAmb = taHomologacao;
+    fixtures::ProtocoloAutorizacao(*nfe);
+    while (nfe->det.Count() < itens) {
+      TProd& p = nfe->det.Add().prod;
+      p.cProd = "X" + std::to_string(nfe->det.Count());
+      p.xProd = "PRODUTO EXTRA";
+      p.uCom = "UN";
+      p.qCom = Currency::Units(1);
+      p.vUnCom = 1.5;
+      p.vProd = Currency::FromScaled(150, 2);
+    }
+    const std::string pdf = Gerar(*nfe);
+    EXPECT_NE(CodigosLidos(pdf, pasta_.Caminho().string()).find("QR-Code:" + nfe->infNFeSupl.qrCode),
+              std::string::npos);
+    EXPECT_NE(Rodar("pdffonts '" + pdf + "'").find("DejaVuSansMono"), std::string::npos);
+    // Top of the key block, in points, from the word boxes.
+    const std::string caixas = Rodar("pdftotext -f 1 -l 1 -bbox '" + pdf + "' -");
+    const size_t palavra = caixas.find(">Consulte<");
+    ASSERT_NE(palavra, std::string::npos);
+    const size_t yMin = caixas.rfind("yMin=\"", palavra);
+    const double topoKey = std::stod(caixas.substr(yMin + 6));
+    const std::string png = pasta_.Caminho().string() + "/carimbo";
+    Rodar("pdftoppm -r 72 -aa no -aaVector no -png -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'");
+    QImage imagem(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(imagem.isNull());
+    int carimbo = 0;
+    int carimboAbaixo = 0;
+    for (int y = 0; y < imagem.height(); ++y) {
+      for (int x = 0; x < imagem.width(); ++x) {
+        const QRgb c = imagem.pixel(x, y);
+        // The stamp's light grey (anti-aliased edges aside).
+        if (qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) >= 200 && qRed(c) <= 220) {
+          ++carimbo;
+          if (y >= topoKey) ++carimboAbaixo;
+        }
+      }
+    }
+    EXPECT_GT(carimbo, 50) << "the stamp is printed";
+    EXPECT_EQ(carimboAbaixo, 0) << "the stamp reaches the key block";
+  }
+}
+
 TEST_F(DanfePdf, LongCodesAndValuesPrintWhole) {
   auto nfe = Carregar(TresItens);
   TProd& p = nfe->det[1].prod;

@@ -33,11 +33,11 @@ Desenho::Desenho(QPainter* pintor, QPaintDevice& dispositivo)
 Desenho::~Desenho() = default;
 
 Desenho::FonteMedida& Desenho::Fonte(double pontos, bool negrito) {
-  const int chave = static_cast<int>(std::lround(pontos * 10)) * 2 + (negrito ? 1 : 0);
+  const int chave = (static_cast<int>(std::lround(pontos * 10)) * 2 + (negrito ? 1 : 0)) * 2 + (monoespacada_ ? 1 : 0);
   auto it = fontes_.find(chave);
   if (it == fontes_.end()) {
-    QFont fonte(QStringLiteral("DejaVu Sans"));
-    fonte.setStyleHint(QFont::SansSerif);
+    QFont fonte(monoespacada_ ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
+    fonte.setStyleHint(monoespacada_ ? QFont::Monospace : QFont::SansSerif);
     fonte.setPointSizeF(pontos);
     fonte.setBold(negrito);
     it = fontes_.emplace(chave, std::make_unique<FonteMedida>(fonte, &dispositivo_)).first;
@@ -257,6 +257,7 @@ void Desenho::MarcaDagua(double x, double y, double largura, double altura, cons
   if (caixa.width() <= 0) return;
   const double escala = Px(comprimento) * 0.8 / caixa.width();
   pintor_->save();
+  pintor_->setClipRect(QRectF(Px(x), Px(y), Px(largura), Px(altura)));
   pintor_->translate(Px(x + largura / 2), Px(y + altura / 2));
   pintor_->rotate(vertical ? -60 : -25);
   pintor_->scale(escala, escala);

@@ -33,6 +33,9 @@ class Desenho {
   Desenho& operator=(const Desenho&) = delete;
 
   bool Pintando() const { return pintor_ != nullptr; }
+  // From now on texts (drawn and measured) use the fixed-pitch family
+  // (DejaVu Sans Mono), e.g. for the columns of a receipt's item lines.
+  void SetMonoespacada(bool valor) { monoespacada_ = valor; }
   double Px(double mm) const { return mm * pixelsPorMm_; }
 
   // A rectangle with a thin line.
@@ -81,7 +84,8 @@ class Desenho {
   void QrCode(double x, double y, double lado, const SimboloQrCode& simbolo);
   // The image scaled to fit the box, keeping its proportions, centred.
   void Imagem(double x, double y, double largura, double altura, const QImage& imagem);
-  // Large light text across the box, rotated when the box is taller than wide.
+  // Large light text across the box, rotated when the box is taller than
+  // wide; nothing of it is drawn outside the box.
   void MarcaDagua(double x, double y, double largura, double altura, const QString& texto);
 
  private:
@@ -95,6 +99,7 @@ class Desenho {
   QPaintDevice& dispositivo_;
   double pixelsPorMm_;
   std::map<int, std::unique_ptr<FonteMedida>> fontes_;
+  bool monoespacada_ = false;
 };
 
 }  // namespace nfe
