@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "nfe_component/danfe/formatacao_danfe.h"
 #include "nfe_component/webservices/evento_nfe.h"
 #include "nfe_component/webservices/ret_evento_nfe.h"
 #include "nfe_component/webservices/web_services.h"
@@ -305,6 +306,11 @@ DadosCartaCorrecao CartaCorrecao::DadosImpressao(size_t linha) const {
         const ::nfe::TNFe& nfe = leitor.NotasFiscais().Items(0).NFe();
         d.emitente = nfe.emit.xNome;
         d.cnpjEmitente = nfe.emit.CNPJCPF;
+        d.ieEmitente = nfe.emit.IE;
+        const auto& e = nfe.emit.enderEmit;
+        d.enderecoEmitente = e.xLgr + (e.nro.empty() ? "" : ", " + e.nro) + (e.xCpl.empty() ? "" : " " + e.xCpl) +
+                             " - " + e.xBairro + " - " + e.xMun + " - " + e.UF +
+                             (e.CEP == 0 ? std::string() : " - CEP " + ::nfe::FormatarCEP(e.CEP));
         d.destinatario = nfe.dest.xNome;
         d.documentoDestinatario = nfe.dest.CNPJCPF;
         d.numero = nfe.ide.nNF;

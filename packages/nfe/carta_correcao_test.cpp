@@ -5,6 +5,7 @@
 #include "packages/nfe/carta_correcao.h"
 
 #include <filesystem>
+#include <regex>
 
 #include "packages/nfe/testing/fixture_eventos.h"
 
@@ -108,6 +109,21 @@ TEST_F(CartaCorrecaoTest, AcceptedLetterIsStoredLoggedAndPrinted) {
   EXPECT_NE(texto.find("Rua das Flores, 25"), std::string::npos) << texto;
   EXPECT_NE(texto.find(protocolo), std::string::npos) << texto;
   EXPECT_NE(texto.find("CARTA DE CORREÇÃO"), std::string::npos) << texto;
+  // The issuer's document formatted, address and IE; the key as a bar code;
+  // the homologation stamp.
+  EXPECT_TRUE(std::regex_search(texto, std::regex(R"(CNPJ/CPF \d{2}\.\d{3}\.\d{3}/\d{4}-\d{2})"))) << texto;
+  EXPECT_NE(texto.find("ENDEREÇO DO EMITENTE"), std::string::npos) << texto;
+  EXPECT_TRUE(std::regex_search(texto, std::regex(R"(ENDEREÇO DO EMITENTE\s+\S+.* - [A-Z]{2} - CEP \d{5}-\d{3})")))
+      << texto;
+  EXPECT_NE(texto.find("INSCRIÇÃO ESTADUAL DO EMITENTE"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos) << texto;
+  const std::string png = (pasta_.Caminho() / "cce").string();
+  std::string saida;
+  ASSERT_EQ(::nfe::testes::Executar("pdftoppm -r 300 -png -f 1 -l 1 -singlefile '" + impressora_.Impressos()[0] +
+                                        "' '" + png + "'", saida), 0) << saida;
+  std::string lidos;
+  ::nfe::testes::Executar("zbarimg -q '" + png + ".png'", lidos);
+  EXPECT_NE(lidos.find("CODE-128:" + chave), std::string::npos) << lidos;
 
   // The next letter of the note is number 2.
   Lista({950});

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "nfe_component/danfe/codigos_graficos.h"
+#include "nfe_component/danfe/desenho.h"
+#include "nfe_component/danfe/formatacao_danfe.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/whole_file.h"
 
@@ -34,11 +37,24 @@ std::string ChaveFormatada(const std::string& chave) {
 // Draws in millimetres on the device's page, top to bottom.
 class Pagina {
  public:
-  explicit Pagina(QPagedPaintDevice& d) : painter_(&d) {
+  explicit Pagina(QPagedPaintDevice& d) : painter_(&d), desenho_(&painter_, d) {
     if (!painter_.isActive()) throw std::runtime_error("Não foi possível iniciar a impressão da carta de correção.");
     escala_ = d.logicalDpiX() / 25.4;
     largura_ = d.width() / escala_ - 2 * kMargem;
+    altura_ = d.height() / escala_;
     y_ = kMargem;
+  }
+  // The stamp across the page, under everything drawn after it.
+  void MarcaDagua(const std::string& texto) {
+    desenho_.MarcaDagua(kMargem, 60, largura_, altura_ - 120, Q(texto));
+  }
+  void Aviso(const std::string& texto) { Texto(texto, 9, true, Qt::AlignHCenter); }
+  void CodigoBarras(const std::string& chave) {
+    const ::nfe::SimboloCode128 simbolo = ::nfe::CodificarCode128(chave);
+    if (simbolo.Barras.empty()) return;
+    const double largura = std::min(largura_, 110.0);
+    desenho_.Code128(kMargem, y_, largura, 12, simbolo);
+    y_ += 13;
   }
   void Titulo(const std::string& texto) {
     Texto(texto, 14, true, Qt::AlignHCenter);
@@ -75,8 +91,10 @@ class Pagina {
   }
 
   QPainter painter_;
+  ::nfe::Desenho desenho_;
   double escala_ = 1;
   double largura_ = 0;
+  double altura_ = 0;
   double y_ = 0;
 };
 
@@ -85,18 +103,27 @@ class Pagina {
 int DesenharCartaCorrecao(const DadosCartaCorrecao& dados, QPagedPaintDevice& dispositivo) {
   dispositivo.setPageSize(QPageSize(QPageSize::A4));
   Pagina p(dispositivo);
+  const bool homologacao = dados.ambiente != "PRODUÇÃO";
+  if (homologacao) p.MarcaDagua("SEM VALOR FISCAL");
   p.Titulo("CARTA DE CORREÇÃO ELETRÔNICA");
+  if (homologacao) p.Aviso("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL");
   p.Campo("AMBIENTE", dados.ambiente);
   p.Campo("CHAVE DE ACESSO DA NF-e", ChaveFormatada(dados.chave));
+  p.CodigoBarras(platform::OnlyDigits(dados.chave));
   if (dados.numero != 0) {
     p.Campo("MODELO / SÉRIE / NÚMERO / EMISSÃO", std::to_string(dados.modelo) + " / " + std::to_string(dados.serie) +
                                                      " / " + std::to_string(dados.numero) + " / " +
                                                      (dados.emissao == 0 ? std::string()
                                                                          : platform::FormatDateTime("dd/mm/yyyy", dados.emissao)));
   }
-  if (!dados.emitente.empty()) p.Campo("EMITENTE", dados.emitente + " - CNPJ/CPF " + dados.cnpjEmitente);
+  if (!dados.emitente.empty()) {
+    p.Campo("EMITENTE", dados.emitente + " - CNPJ/CPF " + ::nfe::FormatarCNPJCPF(dados.cnpjEmitente));
+    p.Campo("ENDEREÇO DO EMITENTE", dados.enderecoEmitente);
+    p.Campo("INSCRIÇÃO ESTADUAL DO EMITENTE", dados.ieEmitente);
+  }
   if (!dados.destinatario.empty()) {
-    p.Campo("DESTINATÁRIO", dados.destinatario + " - CNPJ/CPF " + dados.documentoDestinatario);
+    p.Campo("DESTINATÁRIO",
+            dados.destinatario + " - CNPJ/CPF " + ::nfe::FormatarCNPJCPF(dados.documentoDestinatario));
   }
   p.Campo("ÓRGÃO / SEQUÊNCIA DO EVENTO", dados.orgao + " / " + std::to_string(dados.sequencia));
   p.Campo("DATA E HORA DO EVENTO", DataHora(dados.evento));

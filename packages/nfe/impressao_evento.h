@@ -1,6 +1,7 @@
-// The printout of a correction letter (CC-e): the note it corrects, the
-// letter's sequence, the correction text, the conditions of use and the
-// authority's protocol, drawn with QPainter on any paged device (a printer,
+// The printout of a correction letter (CC-e): the note it corrects (its key
+// also as a Code-128 bar code), the issuer with address and IE, the letter's
+// sequence, the correction text, the conditions of use and the authority's
+// protocol, with the homologation stamp outside production; drawn with QPainter on any paged device (a printer,
 // a PDF writer). DestinoEvento is where a printout goes; DestinoEventoPdf
 // writes PDF files (tests, and workstations printing to a file). Needs the Qt
 // GUI application; one thread at a time per destination.
@@ -27,6 +28,8 @@ struct DadosCartaCorrecao {
   std::string ambiente;     // "PRODUÇÃO" or "HOMOLOGAÇÃO"
   // From the note, when it could be read.
   std::string emitente, cnpjEmitente, destinatario, documentoDestinatario;
+  std::string enderecoEmitente;  // street, number, district, town - UF, CEP
+  std::string ieEmitente;
   int numero = 0, serie = 0, modelo = 0;
   platform::TDateTime emissao = 0;
 };
