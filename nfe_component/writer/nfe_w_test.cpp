@@ -345,3 +345,57 @@ TEST(TNFeWTxtTest, TxtRenderingOnlyWhenAskedFor) {
 
 }  // namespace
 }  // namespace nfe
+
+namespace nfe {
+namespace {
+
+// The TXT rendering of a full note: one record per group the writer filled,
+// carrying the group's values, in the order the groups are written.
+TEST(TNFeWTxtTest, EveryFilledGroupGivesItsRecordWithItsValues) {
+  TNFe nfe;
+  fixtures::NFe400ComItens(nfe, 2);
+  TNFeW w(nfe);
+  w.Opcoes().SetGerarTXTSimultaneamente(true);
+  w.GerarXml();
+  std::vector<std::string> linhas;
+  std::string atual;
+  for (char c : w.Gerador().ArquivoFormatoTXT()) {
+    if (c == '\r' || c == '\n') {
+      if (!atual.empty()) linhas.push_back(atual);
+      atual.clear();
+    } else {
+      atual += c;
+    }
+  }
+  if (!atual.empty()) linhas.push_back(atual);
+  auto registros = [&](const std::string& nome) {
+    std::vector<size_t> onde;
+    for (size_t i = 0; i < linhas.size(); ++i) {
+      if (linhas[i].rfind(nome + "|", 0) == 0 || linhas[i] == nome) onde.push_back(i);
+    }
+    return onde;
+  };
+  std::string todas;
+  for (const auto& l : linhas) todas += l + "\n";
+  // Per item: product, ICMS 00, IPI, PIS and COFINS.
+  for (const char* nome : {"I", "N02", "O07", "Q02", "S02"}) {
+    EXPECT_EQ(registros(nome).size(), 2u) << nome << "\n" << todas;
+  }
+  ASSERT_EQ(registros("O07").size(), 2u) << todas;
+  const std::string& ipi = linhas[registros("O07")[0]];
+  EXPECT_NE(ipi.find("|" + nfe.det[0].imposto.IPI.vIPI.ToString(2)), std::string::npos) << ipi;
+  // Written order: the item's groups before the totals, transport and additional data.
+  const std::vector<const char*> ordem = {"A", "B", "C", "I", "N02", "O07", "Q02", "W02", "X"};
+  size_t anterior = 0;
+  for (const char* nome : ordem) {
+    const auto onde = registros(nome);
+    ASSERT_FALSE(onde.empty()) << nome << "\n" << todas;
+    EXPECT_GE(onde[0], anterior) << nome << "\n" << todas;
+    anterior = onde[0];
+  }
+  // No placeholder survives.
+  EXPECT_EQ(todas.find("¨"), std::string::npos) << todas;
+}
+
+}  // namespace
+}  // namespace nfe

@@ -282,7 +282,10 @@ void TGerador::PreencherTXT(std::string_view nome, std::string_view valor) {
   for (auto& linha : linhas) {
     if (linha.find(marcaNivel) != std::string::npos &&
         MaiusculasAscii(linha).find(marcaMaiuscula) != std::string::npos) {
-      SubstituirPrimeiro(linha, marca, "|" + std::string(valor));
+      // The placeholder as the layout writes it: the field's own case, or
+      // upper-cased in the layouts handed over upper-cased.
+      const std::string& achada = linha.find(marca) != std::string::npos ? marca : marcaMaiuscula;
+      SubstituirPrimeiro(linha, achada, "|" + std::string(valor));
     }
   }
   arquivoFormatoTXT_ = Juntar(linhas);
