@@ -83,7 +83,10 @@ bool AplicaConfNfe(TFiscalNFe& componente, const std::function<std::string(std::
   geral.SetSalvar(false);
   grupo("Arquivos");
   conf.Arquivos().SetPathSalvar(opcoes.pastaSalvar);
-  conf.Arquivos().SetPathSchemas(platform::CaminhoDoPrograma(coluna("CNFE_PATH_SCHEMA"), opcoes.pastaProgramaBarra));
+  // No folder in the row: the published schemas beside the program.
+  const std::string schemas = coluna("CNFE_PATH_SCHEMA");
+  conf.Arquivos().SetPathSchemas(platform::CaminhoDoPrograma(
+      schemas.empty() && !opcoes.pastaProgramaBarra.empty() ? "Schemas/" : schemas, opcoes.pastaProgramaBarra));
   switch (inteiro("CNFE_AMBIENTE")) {
     case 1: ws.SetAmbiente(taProducao); break;
     case 2: ws.SetAmbiente(taHomologacao); break;
