@@ -36,7 +36,7 @@ bin=$prefixo/bin
 case "$prefixo" in
   /|/usr|/usr/local|"$HOME") echo "demo-install.sh: $prefixo não é uma pasta de demonstração" >&2; exit 2 ;;
 esac
-rm -rf "${prefixo:?}/bin" "$prefixo/dbupdate" "$prefixo/dados" "$prefixo/demo-pki"
+rm -rf "${prefixo:?}/bin" "$prefixo/dbupdate" "$prefixo/dados" "$prefixo/demo-pki" "$prefixo/danfce"
 cmake --install "$build" --prefix "$prefixo" >/dev/null
 
 banco=$prefixo/dados/varejon.gdb
