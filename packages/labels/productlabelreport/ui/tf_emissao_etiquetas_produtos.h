@@ -33,6 +33,7 @@ class TFEmissaoEtiquetasProdutos : public packages::ui::TfBasico {
 
   void FormShow() override;
   void FormKeyPress(int key) override;
+  void DadosRelidos() override;
 
  private:
   struct LinhaCodigo {
