@@ -157,7 +157,8 @@ TEST_F(TfstatefcpBuscaTest, SearchWindowPutsTheGridOnTheRowFound) {
     auto* cmb = janela.findChild<QComboBox*>("cmbCampoLocalizar");
     // The visible columns by their captions, after "all of them".
     EXPECT_EQ(cmb->count(), 5);
-    EXPECT_EQ(cmb->itemText(1).toStdString(), "Estado");
+    EXPECT_NE(cmb->findText("Estado"), -1);
+    EXPECT_EQ(cmb->findText("FCP_ID"), -1) << "hidden columns are not offered";
     auto* busca = janela.findChild<QLineEdit*>("edtLocalizar");
     busca->setText("peix");
     emit busca->returnPressed();
