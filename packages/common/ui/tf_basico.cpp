@@ -48,13 +48,19 @@ TfBasico::TfBasico(QWidget* parent) : QDialog(parent) {
   ctlFiltroBase_->setVisible(false);
   ctlFiltroBase_->setEnabled(false);
   titulo->addWidget(ctlFiltroBase_);
-  btnLocalizar_ = new QPushButton("&Localizar", panel1_);
+  // Shortcuts rather than Alt letters: the packages' own buttons share the
+  // window and already use most letters.
+  btnLocalizar_ = new QPushButton("Localizar", panel1_);
   btnLocalizar_->setObjectName("btnLocalizar");
   btnLocalizar_->setAutoDefault(false);
+  btnLocalizar_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  btnLocalizar_->setToolTip("Localizar uma linha da lista (Ctrl+F)");
   titulo->addWidget(btnLocalizar_);
-  btnFiltro_ = new QPushButton("Fil&tro", panel1_);
+  btnFiltro_ = new QPushButton("Filtro", panel1_);
   btnFiltro_->setObjectName("btnFiltro");
   btnFiltro_->setAutoDefault(false);
+  btnFiltro_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+  btnFiltro_->setToolTip("Filtrar a lista, lendo-a de novo do banco de dados (Ctrl+Shift+F)");
   titulo->addWidget(btnFiltro_);
   layout->addWidget(panel1_);
 
@@ -119,6 +125,7 @@ void TfBasico::SetCdsBasico(platform::db::DataSet* dataSet) {
     MostraFiltro();
   }
   cdsBasico_ = dataSet;
+  AtualizaBotoesBusca();
   frmLocalizar_.SetDataSet(dataSet);
   frmFiltro_.SetDataSet(dataSet);
   if (frmLocalizar_.Funcoes() == nullptr) frmLocalizar_.SetFuncoes(funcBasico_);
@@ -144,6 +151,7 @@ void TfBasico::FormShow() { RecarregaGrade(LinhaAtual()); }
 
 void TfBasico::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  AtualizaBotoesBusca();
   if (mostrado_) return;
   mostrado_ = true;
   Protegido("abrir o formulário", [this] { FormShow(); });
@@ -300,7 +308,14 @@ void TfBasico::AbreCadastro(TfCadastro::Modo modo) {
   RecarregaGrade(modo == TfCadastro::Modo::kInsercao ? frmCadastro_->Linha() : linha);
 }
 
+void TfBasico::AtualizaBotoesBusca() {
+  // Only a list read by a query can be read again narrowed.
+  btnLocalizar_->setVisible(cdsBasico_ != nullptr);
+  btnFiltro_->setVisible(cdsBasico_ != nullptr && !cdsBasico_->LastQuery().empty());
+}
+
 void TfBasico::RecarregaGrade(std::optional<size_t> linha) {
+  AtualizaBotoesBusca();
   if (!dsGrid_) return;
   dsGrid_->Reset();
   // A reset model forgets the grid's position: put it back on the row.

@@ -6,8 +6,9 @@
 // its delete button asks, deletes the row and stores the deletion. Esc closes
 // the form. "&Pesquisar" reads the list again from the database (its last
 // query, under the filter in force) unless it holds changes not yet stored;
-// "&Localizar" opens the search window (frmLocalizar) on the grid's visible
-// columns; "Fil&tro" the filter dialog (frmFiltro), whose conditions narrow
+// "Localizar" (Ctrl+F) opens the search window (frmLocalizar) on the grid's
+// visible columns; "Filtro" (Ctrl+Shift+F, shown for lists read by a query)
+// the filter dialog (frmFiltro), whose conditions narrow
 // that query with their values bound as parameters; ctlFiltroBase, hidden
 // unless a descendant shows it, moves the grid to the first row showing what
 // is typed (Enter: the next one). Descendants override the handlers and call
@@ -127,6 +128,7 @@ class TfBasico : public QDialog {
   // ctlFiltroBase: the grid to the first row from `inicio` showing the text.
   void LocalizaRapido(const QString& texto, int inicio);
   void MostraFiltro();
+  void AtualizaBotoesBusca();
 
   TFuncoes* funcBasico_ = nullptr;
   platform::db::DataSet* cdsBasico_ = nullptr;
