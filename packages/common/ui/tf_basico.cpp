@@ -184,7 +184,7 @@ void TfBasico::btnPesquisarClick() {
 }
 
 bool TfBasico::RelerDados() {
-  if (cdsBasico_ == nullptr || funcBasico_ == nullptr || cdsBasico_->HasChanges()) return false;
+  if (cdsBasico_ == nullptr || funcBasico_ == nullptr || AlteracoesPendentes()) return false;
   const std::string& ultima = cdsBasico_->LastQuery();
   if (ultima.empty()) return false;
   // The package may have opened the list anew since (other conditions of
@@ -224,7 +224,7 @@ void TfBasico::btnFiltroClick() {
     if (funcBasico_ != nullptr) funcBasico_->Alerta("Esta lista não pode ser filtrada.", platform::kAlertaInformacao);
     return;
   }
-  if (cdsBasico_->HasChanges()) {
+  if (AlteracoesPendentes()) {
     if (funcBasico_ != nullptr) {
       funcBasico_->Alerta("Grave ou cancele as alterações da lista antes de filtrá-la.", platform::kAlertaAviso);
     }

@@ -108,6 +108,9 @@ class TfBasico : public QDialog {
   virtual void btnFiltroClick();
   // After the base form read the list again (its row numbers changed).
   virtual void DadosRelidos() {}
+  // Whether the list holds changes reading it again would lose (by default
+  // any change not yet stored; a form whose edits are its own marks says no).
+  virtual bool AlteracoesPendentes() const { return cdsBasico_ != nullptr && cdsBasico_->HasChanges(); }
 
  protected:
   void showEvent(QShowEvent* event) override;
