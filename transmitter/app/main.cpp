@@ -91,16 +91,9 @@ int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   // Each worker joins here as it is built: servicos.fabricas returns, for the
   // data module, the factories of TEnviaNFCE, TEnviaOMIE, TSyncOmie,
   // TEnviaSAIB and TEnviaAPP (all five are built now).
-  servicos.fabricas = [&memoria, &dialogs](transmitter::TDmZozerirorad& dm) {
+  servicos.fabricas = [&memoria](transmitter::TDmZozerirorad& dm) {
     transmitter::FabricasWorkers fabricas = transmitter::FabricasDoModulo(dm);
     transmitter::AdicionarFabricasRest(fabricas, dm, [&memoria] { memoria.LiberarMemoria(); });
-    fabricas.nfce = [&dm, &dialogs](const transmitter::InicioWorker& inicio) -> std::unique_ptr<transmitter::ServiceWorker> {
-      auto worker = std::make_unique<transmitter::TEnviaNFCE>(dm.dbVarejon().Params(), inicio.postToUi, &dialogs);
-      worker->SetPastaPrograma(inicio.pastaPrograma);
-      worker->SetArquivoLog(inicio.arquivoLog);
-      worker->SetArquivoContadores(inicio.arquivoContadores);
-      return worker;
-    };
     return fabricas;
   };
   return transmitter::RunUplinker(linha, servicos);

@@ -85,8 +85,17 @@ InicioWorker OrquestradorServicos::Inicio(const char* arquivoLog) const {
 bool OrquestradorServicos::Criar(Referencia referencia, const FabricaWorker& fabrica, InicioWorker inicio,
                                  const std::string& nomeLog) {
   if (!fabrica) return false;
-  std::unique_ptr<ServiceWorker> worker = fabrica(inicio);
-  if (!worker) return false;
+  std::unique_ptr<ServiceWorker> worker;
+  try {
+    worker = fabrica(inicio);
+  } catch (const std::exception& e) {
+    GravarLog("#" + nomeLog + " - não foi possível iniciar: " + e.what() + "#");
+    return false;
+  }
+  if (!worker) {
+    GravarLog("#" + nomeLog + " - não foi possível iniciar#");
+    return false;
+  }
   ServiceWorker* bruto = worker.get();
   std::weak_ptr<bool> vivo = vivo_;
   bruto->SetOnTerminate([this, referencia, bruto, vivo] {
@@ -101,6 +110,7 @@ bool OrquestradorServicos::Criar(Referencia referencia, const FabricaWorker& fab
     }
   });
   slots_[Index(referencia)].worker = std::move(worker);
+  ++slots_[Index(referencia)].geracao;
   bruto->Start();
   GravarLog("#" + nomeLog + " - iniciado:" + std::to_string(bruto->ThreadId()) + "#");
   return true;
@@ -211,7 +221,10 @@ void OrquestradorServicos::IniciarSyncOmie() {
   InicioWorker inicio = Inicio("log_sincronismo_omie_zozerirorad.txt");
   inicio.intervaloMinutos = IntervaloOmieEfetivo(config_.lerIntervaloOmie ? config_.lerIntervaloOmie() : 0);
   AoSair bandeja([this] { AtualizarBandeja(); });
-  Criar(Referencia::kSyncOmie, config_.fabricas.syncOmie, inicio, kNomes[2].inicio);
+  // A switch left on with nothing running would tell the user it syncs.
+  if (!Criar(Referencia::kSyncOmie, config_.fabricas.syncOmie, inicio, kNomes[2].inicio)) {
+    painel_.Ligar(Servico::kSyncOmie, false);
+  }
 }
 
 void OrquestradorServicos::PararSyncOmie() {
