@@ -170,8 +170,8 @@ TEST_F(PrecosOsTest, SupervisorCheckMatchesLoginStoredPasswordValidityAndRight) 
   // Row 7 passed with the host's form: the hash was written then, and from
   // now on it decides (the host's form alone no longer opens the row).
   const auto Hash = [&](int id) {
-    const db::Value v =
-        db::testing::PrimeiroValor(host_->Conexao(), "SELECT USER_SENHA_HASH FROM USUARIO WHERE USER_ID = " + std::to_string(id));
+    const platform::db::Value v =
+        platform::db::testing::PrimeiroValor(host_->Conexao(), "SELECT USER_SENHA_HASH FROM USUARIO WHERE USER_ID = " + std::to_string(id));
     return v.IsNull() ? std::string() : v.AsText();
   };
   EXPECT_TRUE(shared::ConfereHashSenha("SEGREDO", Hash(7))) << Hash(7);

@@ -85,17 +85,8 @@ InicioWorker OrquestradorServicos::Inicio(const char* arquivoLog) const {
 bool OrquestradorServicos::Criar(Referencia referencia, const FabricaWorker& fabrica, InicioWorker inicio,
                                  const std::string& nomeLog) {
   if (!fabrica) return false;
-  std::unique_ptr<ServiceWorker> worker;
-  try {
-    worker = fabrica(inicio);
-  } catch (const std::exception& e) {
-    GravarLog("#" + nomeLog + " - não foi possível iniciar: " + e.what() + "#");
-    return false;
-  }
-  if (!worker) {
-    GravarLog("#" + nomeLog + " - não foi possível iniciar#");
-    return false;
-  }
+  std::unique_ptr<ServiceWorker> worker = fabrica(inicio);
+  if (!worker) return false;
   ServiceWorker* bruto = worker.get();
   std::weak_ptr<bool> vivo = vivo_;
   bruto->SetOnTerminate([this, referencia, bruto, vivo] {
@@ -221,10 +212,16 @@ void OrquestradorServicos::IniciarSyncOmie() {
   InicioWorker inicio = Inicio("log_sincronismo_omie_zozerirorad.txt");
   inicio.intervaloMinutos = IntervaloOmieEfetivo(config_.lerIntervaloOmie ? config_.lerIntervaloOmie() : 0);
   AoSair bandeja([this] { AtualizarBandeja(); });
-  // A switch left on with nothing running would tell the user it syncs.
-  if (!Criar(Referencia::kSyncOmie, config_.fabricas.syncOmie, inicio, kNomes[2].inicio)) {
+  // A switch left on with nothing running would tell the user it syncs. The
+  // factory's reason goes on to the caller, which logs it.
+  bool criado = false;
+  try {
+    criado = Criar(Referencia::kSyncOmie, config_.fabricas.syncOmie, inicio, kNomes[2].inicio);
+  } catch (...) {
     painel_.Ligar(Servico::kSyncOmie, false);
+    throw;
   }
+  if (!criado) painel_.Ligar(Servico::kSyncOmie, false);
 }
 
 void OrquestradorServicos::PararSyncOmie() {

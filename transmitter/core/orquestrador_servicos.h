@@ -43,8 +43,8 @@ struct InicioWorker {
 };
 
 // Builds a worker, hands it `inicio` and whatever else it needs, and returns
-// it not yet started; null, or an exception whose message says why, when it
-// cannot be built (the reason goes to the shell log). An empty factory means
+// it not yet started; null, or an exception whose message says why (it
+// reaches the caller of the start, which logs it), when it cannot be built. An empty factory means
 // the worker is not available in this build: its start creates nothing.
 using FabricaWorker = std::function<std::unique_ptr<ServiceWorker>(const InicioWorker& inicio)>;
 

@@ -430,14 +430,18 @@ TEST_F(OrquestradorServicosTest, AnOmieSynchronisationThatCannotBePreparedTurnsI
   omie = true;
   motivoSyncOmie = "cliente Omie não preparado: sem conexão";
   Criar();
-  painel_.Ligar(Servico::kSyncOmie, true);
+  // The reason reaches the window's handler, which logs it.
+  try {
+    painel_.Ligar(Servico::kSyncOmie, true);
+    ADD_FAILURE() << "the reason was lost";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), motivoSyncOmie);
+  }
   EXPECT_FALSE(painel_.Ligado(Servico::kSyncOmie));
   EXPECT_FALSE(orquestrador_->ReferenciaDefinida(Referencia::kSyncOmie));
   EXPECT_EQ(orquestrador_->Geracao(Referencia::kSyncOmie), 0u);
   EXPECT_FALSE(tray_.Visivel());
-  EXPECT_NE(Log().find("#Sincronismo OMIE - não foi possível iniciar: cliente Omie não preparado: sem conexão#"),
-            std::string::npos)
-      << Log();
+  EXPECT_FALSE(tray_.Animado());
 }
 
 TEST_F(OrquestradorServicosTest, GoingAwayStopsAndJoinsRunningWorkersAndLateNotificationsDoNothing) {
