@@ -34,7 +34,7 @@ void DbServiceWorker::ErroNaoTratado(const std::string& mensagem) {
 
 std::chrono::milliseconds DbServiceWorker::EsperaAposErros(int erros, std::chrono::milliseconds intervalo) {
   if (erros <= 0) return std::chrono::milliseconds(0);
-  std::chrono::milliseconds espera = intervalo / 8;
+  std::chrono::milliseconds espera = std::max(intervalo / 8, std::chrono::milliseconds(1));
   for (int i = 1; i < erros && espera < intervalo; ++i) espera *= 2;
   return std::min(espera, intervalo);
 }
