@@ -30,6 +30,7 @@
 #include "transmitter/core/dm_zozerirorad.h"
 #include "transmitter/ui/fprincipal.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
+#include "transmitter/workers/regras_fila.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ int PasseNfceDemo(const transmitter::LinhaComando& linha) {
     worker.SetPastaPrograma(linha.pasta);
     worker.SetArquivoLog(linha.pasta / "log_nfce_zozerirorad.txt");
     worker.SetArquivoContadores(linha.pasta / "status_zozerirorad.txt");
+    worker.SetArquivoRegrasFila(transmitter::ArquivoRegrasFila(linha.pasta / platform::ExecutavelAtual().stem()));
     worker.RunOnePass();
   }
   conexao.Close();
