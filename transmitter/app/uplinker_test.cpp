@@ -389,6 +389,30 @@ TEST_F(UplinkerTest, MinimizeStartsInTheTrayAndADoubleClickBringsTheWindowBack) 
   EXPECT_EQ(tray_.Hint(), "Zozerirorad Varejon");
 }
 
+// A desktop without a notification area: starting minimised, or minimising,
+// leaves an ordinary minimised window the task bar brings back.
+TEST_F(UplinkerTest, WithoutANotificationAreaTheWindowMinimisesNormallyAndStaysReachable) {
+  tray_.SetDisponivel(false);
+  bool minimizada = false, naBandeja = true, restaurada = false, deNovo = false;
+  EXPECT_EQ(Rodar({"minimize"},
+                  [&](TFPrincipal& janela) {
+                    minimizada = EsperarAte([&] { return janela.isMinimized(); }) && janela.isVisible();
+                    naBandeja = janela.NaBandeja() || tray_.Visivel();
+                    janela.showNormal();
+                    restaurada = EsperarAte([&] { return !janela.isMinimized() && janela.isVisible(); });
+                    janela.showMinimized();
+                    deNovo = EsperarAte([&] { return janela.isMinimized(); });
+                    QCoreApplication::processEvents();
+                    deNovo = deNovo && janela.isVisible() && !janela.NaBandeja();
+                    janela.close();
+                  }),
+            0);
+  EXPECT_TRUE(minimizada);
+  EXPECT_FALSE(naBandeja);
+  EXPECT_TRUE(restaurada);
+  EXPECT_TRUE(deNovo);
+}
+
 TEST_F(UplinkerTest, CompanyOnTheCommandLineIsSelectedAndTwoCompaniesShowTheChooser) {
   const struct {
     std::vector<std::string> argumentos;
@@ -700,6 +724,31 @@ TEST_F(UplinkerTest, AFailedStartIsLoggedAsAnExceptionWithoutADialogAndIdleMemor
   ASSERT_NE(excecao + 1, marcadores.end());
   EXPECT_EQ(*(excecao + 1), "certificado ausente");
   EXPECT_EQ(dialogs_.Alertas().size(), 1u);  // only the close question
+  EXPECT_FALSE(tray_.Visivel());
+}
+
+// An Omie synchronisation whose client cannot be prepared: the switch goes
+// back off and the reason is in the shell log.
+TEST_F(UplinkerTest, AnOmieSynchronisationThatCannotStartTurnsItsSwitchBackOffAndLogsWhy) {
+  fabricas_.syncOmie = [](const InicioWorker&) -> std::unique_ptr<ServiceWorker> {
+    throw std::runtime_error("cliente Omie não preparado: sem conexão");
+  };
+  bool visivel = false, ligado = true;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    auto* omie = janela.findChild<QCheckBox*>("chkSincronismoOmie");
+    visivel = omie->isVisibleTo(&janela);
+    omie->setChecked(true);
+    QCoreApplication::processEvents();
+    ligado = omie->isChecked();
+    janela.close();
+  });
+  EXPECT_TRUE(visivel);  // company 1 has Omie
+  EXPECT_FALSE(ligado);
+  const std::vector<std::string> marcadores = Marcadores();
+  const auto excecao = std::find(marcadores.begin(), marcadores.end(), "#exception#");
+  ASSERT_NE(excecao, marcadores.end()) << Log();
+  ASSERT_NE(excecao + 1, marcadores.end());
+  EXPECT_EQ(*(excecao + 1), "cliente Omie não preparado: sem conexão");
   EXPECT_FALSE(tray_.Visivel());
 }
 
