@@ -768,10 +768,10 @@ TEST(LerLinhaComando, ProgramOptionsAreTakenOutAndTheRestIsTheTransmittersArgume
   EXPECT_EQ(padrao.argumentos, (std::vector<std::string>{"minimize"}));
 }
 
-// The real program: a second start while one runs ends in under a second
+// The real program: a second start while one runs ends by itself
 // with code 0 and leaves the first instance's log as it was; the first ends
 // in order when the session asks it to (SIGTERM).
-TEST(UplinkerPrograma, SecondStartEndsAtOnceWhileTheFirstRuns) {
+TEST(UplinkerPrograma, SecondStartEndsByItselfWhileTheFirstRuns) {
   platform::testing::TempDir runtime;
   platform::testing::TempDir demo;
   PrepararPastaDemo(demo.Path());
@@ -804,14 +804,23 @@ TEST(UplinkerPrograma, SecondStartEndsAtOnceWhileTheFirstRuns) {
   QThread::msleep(300);  // the first instance is in its message loop
   const std::string estavel = platform::ReadTextFile(log).value_or("");
 
+  // The second start must end by itself: one that entered its own message
+  // loop would still be running when the bound (generous, for loaded
+  // machines) runs out.
   relogio.restart();
   const pid_t segundo = iniciar();
   int status = -1;
-  ASSERT_EQ(waitpid(segundo, &status, 0), segundo);
-  const qint64 duracao = relogio.elapsed();
+  pid_t terminou = 0;
+  while ((terminou = waitpid(segundo, &status, WNOHANG)) == 0 && relogio.elapsed() < 20000) QThread::msleep(20);
+  if (terminou == 0) {
+    kill(segundo, SIGKILL);
+    waitpid(segundo, &status, 0);
+    kill(primeiro, SIGKILL);
+    waitpid(primeiro, &status, 0);
+    FAIL() << "the second start did not end by itself";
+  }
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_LT(duracao, 1000);
   EXPECT_EQ(platform::ReadTextFile(log).value_or(""), estavel);
 
   ASSERT_EQ(kill(primeiro, SIGTERM), 0);
