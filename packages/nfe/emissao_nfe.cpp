@@ -338,7 +338,8 @@ std::string EmissaoNfe::ConsultaNFe() {
                                  Digitos(resposta.chNFe) + ".");
       }
       const std::string& digest = carregada.NFe().Signature.DigestValue();
-      if (!resposta.digVal.empty() && !digest.empty() && resposta.digVal != digest) {
+      if (componente.Configuracoes().Geral().ValidarDigest() && !resposta.digVal.empty() && !digest.empty() &&
+          resposta.digVal != digest) {
         TdmNfe::LimpaArquivo(caminho);
         throw std::runtime_error("DigestValue do documento " + carregada.NumID() + " não confere.");
       }

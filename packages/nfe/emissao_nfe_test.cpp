@@ -178,7 +178,6 @@ TEST_F(EmissaoNfeTest, FailuresAreLoggedAndLeaveTheNoteWhereItStopped) {
   exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 3 WHERE NTFI_ID = 954");
   ::nfe::teste::Roteiro duplicada;
   duplicada.cStat = 204;
-  duplicada.cStatNotas = {204};
   duplicada.xMotivo = "Rejeição: Duplicidade de NF-e";
   fake_.ProximaResposta("NFeAutorizacao4", duplicada);
 
