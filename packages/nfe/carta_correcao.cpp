@@ -13,6 +13,7 @@
 #include "platform/core/whole_file.h"
 #include "shared/funcoes/aguarde.h"
 #include "shared/funcoes/operation_scope.h"
+#include "shared/xmlzip/entrada_nomeada.h"
 #include "shared/xmlzip/xml_zip.h"
 
 namespace packages::nfe {
@@ -280,7 +281,8 @@ std::string CartaCorrecao::NomeArquivoCarta() const {
 std::string CartaCorrecao::XmlCarta(size_t linha) const {
   const std::string container = TextoDe(dm_.cdsCartaCorrecao.Get(linha, "NTFC_XML"));
   if (container.empty()) throw std::runtime_error("Carta de correção sem XML.");
-  return shared::EntradaNomeadaDaNota(shared::DescomprimirBytes(container), NomeArquivoCarta()).data;
+  const auto entradas = shared::DescomprimirBytes(container);
+  return entradas[shared::EntradaDaNota(entradas, NomeArquivoCarta())].data;
 }
 
 DadosCartaCorrecao CartaCorrecao::DadosImpressao(size_t linha) const {
@@ -305,7 +307,7 @@ DadosCartaCorrecao CartaCorrecao::DadosImpressao(size_t linha) const {
     // Only the note's own entry, the one its row names; without it the
     // letter prints alone rather than with another document's data.
     const auto notas = shared::DescomprimirBytes(TextoNota("NTFI_XML"));
-    const std::string& nota = shared::EntradaNomeadaDaNota(notas, Aparar(TextoNota("NTFI_ARQUIVO_XML"))).data;
+    const std::string& nota = notas[shared::EntradaDaNota(notas, Aparar(TextoNota("NTFI_ARQUIVO_XML")))].data;
     ::nfe::TFiscalNFe leitor;
     leitor.NotasFiscais().LoadFromString(nota, false);
     if (leitor.NotasFiscais().Count() > 0) {

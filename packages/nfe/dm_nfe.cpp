@@ -15,6 +15,7 @@
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
 #include "shared/xmlzip/nota_xml_store.h"
+#include "shared/xmlzip/entrada_nomeada.h"
 #include "shared/xmlzip/xml_zip.h"
 #include "packages/nfe/zip_local.h"
 
@@ -357,7 +358,7 @@ std::string TdmNfe::UnLoadXML(std::string_view, bool cancelamento, const std::st
   const auto entradas = shared::DescomprimirBytes(
       TextoDe(cdsNotaFiscal.Get(notaAtual_, cancelamento ? "NTFI_XML_CANCELAMENTO" : "NTFI_XML")));
   const std::filesystem::path arquivo = destino / nome;
-  shared::WriteFileReplacing(arquivo, shared::EntradaNomeadaDaNota(entradas, nome).data);
+  shared::WriteFileReplacing(arquivo, entradas[shared::EntradaDaNota(entradas, nome)].data);
   return arquivo.string();
 }
 

@@ -138,7 +138,7 @@ class TdmNfe {
   // removed afterwards, also on failure. Throws XmlZipError.
   void LoadXML(std::string_view arquivo, bool cancelamento);
   // Writes the entry of the current note's stored container (or cancellation
-  // container) that NTFI_ARQUIVO_XML names (shared::EntradaNomeadaDaNota) as a
+  // container) that NTFI_ARQUIVO_XML names (shared::EntradaDaNota) as a
   // file of that name into `pasta` (temp folder when empty) and returns its
   // path; nothing else of the container is written. Throws XmlZipError (no
   // such entry among them).

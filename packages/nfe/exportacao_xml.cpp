@@ -12,6 +12,7 @@
 #include "platform/db/statement.h"
 #include "shared/funcoes/aguarde.h"
 #include "shared/xmlzip/nota_xml_store.h"
+#include "shared/xmlzip/entrada_nomeada.h"
 #include "shared/xmlzip/xml_zip.h"
 
 namespace packages::nfe {
@@ -128,7 +129,7 @@ bool ExportacaoXml::Exporta(const std::string& pasta, const std::string& subpast
           try {
             if (!platform::IsPlainFileName(nome)) throw shared::XmlZipError("Nome de arquivo inválido: " + nome);
             const auto entradas = shared::DescomprimirBytes(*container);
-            shared::WriteFileReplacing(destino / nome, shared::EntradaNomeadaDaNota(entradas, nome).data);
+            shared::WriteFileReplacing(destino / nome, entradas[shared::EntradaDaNota(entradas, nome)].data);
           } catch (const shared::XmlZipError& e) {
             throw std::runtime_error("Nota " + std::to_string(s.GetInt64(3).value_or(0)) + ": " + e.what());
           }
