@@ -7,8 +7,13 @@
 # Qt meta-object and helper object. LIBS adds libraries only the package uses.
 # OBJECTS_FROM takes the compiled objects of the package's own static
 # libraries (the ones its tests link), so each source is compiled once.
+# FIXTURE marks a package that exists only for tests; the others are listed
+# in the global property VAREJON_PACKAGES (the forms check opens them all).
 function(varejon_add_package name)
-  cmake_parse_arguments(P "" "" "SOURCES;OBJECTS_FROM;INCLUDES_FROM;LIBS" ${ARGN})
+  cmake_parse_arguments(P "FIXTURE" "" "SOURCES;OBJECTS_FROM;INCLUDES_FROM;LIBS" ${ARGN})
+  if(NOT P_FIXTURE)
+    set_property(GLOBAL APPEND PROPERTY VAREJON_PACKAGES ${name})
+  endif()
   add_library(${name} MODULE ${P_SOURCES})
   foreach(objects IN LISTS P_OBJECTS_FROM)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:${objects}>)

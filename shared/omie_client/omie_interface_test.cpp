@@ -188,6 +188,21 @@ TEST_F(OmieInterfaceTest, ErrorTextAndLog) {
   EXPECT_NE(linha.find("]-[Bpl: erpbridge.bpl / Procedure: X / Error: "), std::string::npos) << linha;
 }
 
+// Omie out of reach: the transport's failure names the address it tried,
+// so the caller gets the connection message rather than libcurl's words.
+TEST_F(OmieInterfaceTest, UnreachableOmieGivesTheConnectionMessage) {
+  std::string semServidor;
+  {
+    testing::FakeOmie fechado;
+    semServidor = fechado.BaseUrl();
+  }  // its port is closed now
+  omie_.SetTransporte({semServidor, "", 2000, 5000});
+  omie_.Inicializar(funcoes_, false, "");
+  std::string erro;
+  (void)omie_.SyncVendedores(1, 1, erro);
+  EXPECT_EQ(erro, "Erro ao sincronizar o(s) Vendedore(s). =>Verifique a sua conexão com a internet e tente novamente!");
+}
+
 TEST_F(OmieInterfaceTest, ListingsReadEveryPageWithTheCompanyCredentials) {
   omie_.Inicializar(funcoes_, false, "");
   std::string erro;

@@ -9,6 +9,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/ajuste_janela.h"
+#include "packages/common/ui/colunas_grade.h"
+
 namespace packages::ui {
 
 namespace {
@@ -86,6 +89,17 @@ void TfBasico::SetCdsBasico(platform::db::DataSet* dataSet) {
   if (dataSet != nullptr) {
     dsGrid_ = std::make_unique<platform::ui::DataSetModel>(*dataSet);
     grdBasico_->setModel(dsGrid_.get());
+    // After every reload (the grid's own reset runs first): fields without a
+    // title take their caption on the edit form, untitled ones are hidden,
+    // the columns fit their contents.
+    // A form that put its own model or header over the grid arranges it itself.
+    const auto ajusta = [this] {
+      if (dsGrid_ && grdBasico_->model() == dsGrid_.get() && grdBasico_->horizontalHeader()->model() == dsGrid_.get()) {
+        AjustaGradeDoCadastro(*grdBasico_, *dsGrid_, frmCadastro_);
+      }
+    };
+    QObject::connect(dsGrid_.get(), &QAbstractItemModel::modelReset, this, ajusta);
+    if (dataSet->IsOpen()) ajusta();
     if (dataSet->RowCount() > 0) grdBasico_->selectRow(0);
   }
 }
@@ -101,6 +115,8 @@ std::optional<size_t> TfBasico::LinhaAtual() const {
 void TfBasico::FormShow() { RecarregaGrade(LinhaAtual()); }
 
 void TfBasico::showEvent(QShowEvent* event) {
+  // A window opened by the form that owns it, not by the host, is prepared here.
+  PreparaJanela(this);
   QDialog::showEvent(event);
   if (mostrado_) return;
   mostrado_ = true;

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include "packages/common/ui/colunas_grade.h"
 #include "platform/core/ascii_text.h"
 
 namespace packages::registers::ui {
@@ -32,6 +33,7 @@ void GradeRegistro::Aplica() {
     for (const auto& par : colunas_) visivel = visivel || platform::EqualsIgnoreCase(par.first, nome);
     grade_->setColumnHidden(coluna, !visivel);
   }
+  packages::ui::ResizeColunas(*grade_);
 }
 
 }  // namespace packages::registers::ui
