@@ -286,7 +286,8 @@ bool EditorConfSistema::ValidaDados() {
     static const char* const kFocos[] = {"edtMargemFinal", "edtMargemMinimo", "edtMargemEspecial", "edtMargemAtacado"};
     return Mostra(kAbaEmpresa, "Produtos", kFocos[static_cast<int>(erro->foco)]);
   }
-  if (Aberto(dm_.cdsOmie) && dm_.cdsOmie.RowCount() > 0 && Numero(dm_.cdsOmie.Get(0, "COOM_FLG_PERC_AUTO")) == 1) {
+  // The integration tab opens the Omie row; unopened, nothing was edited there.
+  if (dm_.cdsOmie.IsOpen() && dm_.cdsOmie.RowCount() > 0 && Numero(dm_.cdsOmie.Get(0, "COOM_FLG_PERC_AUTO")) == 1) {
     const db::DataSet& omie = dm_.cdsOmie;
     const auto erroOmie = ValidaPercentuaisOmie(Numero(omie.Get(0, "COOM_PERC_DESC_FINAL")),
                                                 Numero(omie.Get(0, "COOM_PERC_DESC_MINIMO")),

@@ -189,7 +189,7 @@ TEST_F(OmieInterfaceTest, ErrorTextAndLog) {
 }
 
 // Omie out of reach: the transport's failure names the address it tried,
-// so the caller gets the connection message rather than libcurl's words.
+// so the till gets the connection message rather than libcurl's words.
 TEST_F(OmieInterfaceTest, UnreachableOmieGivesTheConnectionMessage) {
   std::string semServidor;
   {
@@ -198,9 +198,10 @@ TEST_F(OmieInterfaceTest, UnreachableOmieGivesTheConnectionMessage) {
   }  // its port is closed now
   omie_.SetTransporte({semServidor, "", 2000, 5000});
   omie_.Inicializar(funcoes_, false, "");
+  // The till's float goes to Omie's petty cash as a current-account entry.
   std::string erro;
-  (void)omie_.SyncVendedores(1, 1, erro);
-  EXPECT_EQ(erro, "Erro ao sincronizar o(s) Vendedore(s). =>Verifique a sua conexão com a internet e tente novamente!");
+  EXPECT_FALSE(omie_.MovimentaContaCorrente(123, "1.01.01", "Abertura de caixa", 50.0, erro));
+  EXPECT_EQ(erro, "Verifique a sua conexão com a internet e tente novamente!");
 }
 
 TEST_F(OmieInterfaceTest, ListingsReadEveryPageWithTheCompanyCredentials) {
