@@ -57,6 +57,26 @@ int Resumo(const transmitter::LinhaComando& linha) {
   return 0;
 }
 
+// The demo without a display: the NFC-e worker's pass run once, as its
+// thread runs it behind the window, then the account of the database.
+int PasseNfceDemo(const transmitter::LinhaComando& linha) {
+  platform::db::Connection conexao;
+  std::string erro;
+  if (!platform::db::Conectar(linha.pasta, conexao, erro)) {
+    std::fprintf(stderr, "Não foi possível conectar no Varejon.\n%s\n", erro.c_str());
+    return 1;
+  }
+  {
+    transmitter::TEnviaNFCE worker(conexao.Params(), platform::UiPoster{}, nullptr);
+    worker.SetPastaPrograma(linha.pasta);
+    worker.SetArquivoLog(linha.pasta / "log_nfce_zozerirorad.txt");
+    worker.SetArquivoContadores(linha.pasta / "status_zozerirorad.txt");
+    worker.RunOnePass();
+  }
+  conexao.Close();
+  return Resumo(linha);
+}
+
 // A window can be shown: a display server, or a Qt platform chosen by hand
 // (offscreen included).
 bool TemTela() {
@@ -112,7 +132,13 @@ int main(int argc, char** argv) {
   try {
     const transmitter::LinhaComando linha =
         transmitter::LerLinhaComando(argc, argv, platform::ExecutavelAtual());
+    if (linha.passeNfce && !linha.demo) {
+      // A shop's transmitter sends from its window only; the single pass is the demo's.
+      std::fprintf(stderr, "uplinker: --enviar-nfce só vale com --demo PASTA (instalação de demonstração).\n");
+      return 2;
+    }
     if (linha.demo) transmitter::PrepararPastaDemo(linha.pasta);
+    if (linha.passeNfce) return PasseNfceDemo(linha);
     if (linha.resumo) return Resumo(linha);
     if (!TemTela()) {
       std::fprintf(stderr, "uplinker: sem tela disponível (DISPLAY, WAYLAND_DISPLAY ou QT_QPA_PLATFORM); "
