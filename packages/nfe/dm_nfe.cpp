@@ -36,7 +36,9 @@ const char* const kColunasNota =
     "    WHEN 3 THEN 'Autorizada' WHEN 4 THEN 'Cancelada' WHEN 5 THEN 'Rejeitada' WHEN 6 THEN 'Contingencia'\n"
     "    ELSE '' END AS VARCHAR(12)) SITUACAO_NOTA,\n"
     "  CAST(CASE N.NTFI_TIPO_NOTA WHEN 'S' THEN 'Saida' WHEN 'E' THEN 'Entrada' WHEN 'D' THEN 'Devolução'\n"
-    "    ELSE 'Saida' END AS VARCHAR(10)) TIPO_NOTA\n"
+    "    ELSE 'Saida' END AS VARCHAR(10)) TIPO_NOTA,\n"
+    // The grid's check column: the marks themselves live in the main form.
+    "  CAST(NULL AS SMALLINT) SELECIONADA\n"
     "FROM NOTAS_FISCAIS N\n";
 
 

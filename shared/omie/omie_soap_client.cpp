@@ -44,7 +44,10 @@ std::unique_ptr<SoapMessage> OmieSoapClient::Call(const PortSchema& port, std::s
   platform::net::HttpResponse response;
   transfer_.Execute(httpRequest, response);
   if (response.failure != platform::net::HttpFailure::kNone) {
-    throw EOmieSoap(WithoutCredentials(response.error, credentials));
+    // The address leads the transport's own words ("Could not resolve host:
+    // app.omie.com.br" names the host only), so a failure to reach Omie reads
+    // as one wherever the message is judged.
+    throw EOmieSoap(httpRequest.url + ": " + WithoutCredentials(response.error, credentials));
   }
   try {
     // A fault usually comes with status 500: the body decides, not the status.

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QThread>
@@ -583,10 +584,14 @@ TEST_F(UplinkerTest, SynchroniseNowAnsweredYesStartsTheOmieSynchronisationAndNoL
 }
 
 TEST_F(UplinkerTest, LogViewerShowsAndClearsTheChosenLogIncludingThroughTheOmieSelector) {
-  platform::WriteTextFile(pasta_ / "log_nfce_zozerirorad.txt", "[01/01/2026 10:00:00:00]-#Esperar#\r\n");
+  // A long log: the view opens on its newest lines.
+  std::string longo;
+  for (int i = 0; i < 400; ++i) longo += "[01/01/2026 09:00:00:00]-linha antiga " + std::to_string(i) + "\r\n";
+  platform::WriteTextFile(pasta_ / "log_nfce_zozerirorad.txt", longo + "[01/01/2026 10:00:00:00]-#Esperar#\r\n");
   platform::WriteTextFile(pasta_ / "log_nfce_omie_zozerirorad.txt", "pedido omie\r\n");
   QString mostrado, omieMostrado;
   bool seletorVisivel = false;
+  bool ultimaVisivel = false;
   Rodar({"1"}, [&](TFPrincipal& janela) {
     janela.ExecutarMenu("lbllLog");
     QWidget* log = janela.FormFilho();
@@ -595,6 +600,8 @@ TEST_F(UplinkerTest, LogViewerShowsAndClearsTheChosenLogIncludingThroughTheOmieS
     seletorVisivel = log->findChild<QComboBox*>("cmbOmieLog")->isVisibleTo(log);
     log->findChild<QPushButton*>("btnSefaz")->click();
     mostrado = log->findChild<QPlainTextEdit*>("memLog")->toPlainText();
+    const QScrollBar* rolagem = log->findChild<QPlainTextEdit*>("memLog")->verticalScrollBar();
+    ultimaVisivel = rolagem->maximum() > 0 && rolagem->value() == rolagem->maximum();
     log->findChild<QPushButton*>("Button1")->click();
     log->findChild<QComboBox*>("cmbOmieLog")->setCurrentText("PEDIDOS OMIE");
     log->findChild<QPushButton*>("btnOmieExec")->click();
@@ -603,6 +610,7 @@ TEST_F(UplinkerTest, LogViewerShowsAndClearsTheChosenLogIncludingThroughTheOmieS
     janela.close();
   });
   EXPECT_TRUE(mostrado.contains("#Esperar#"));
+  EXPECT_TRUE(ultimaVisivel);
   EXPECT_FALSE(std::filesystem::exists(pasta_ / "log_nfce_zozerirorad.txt"));
   EXPECT_TRUE(seletorVisivel);  // company 1 has Omie
   EXPECT_TRUE(omieMostrado.contains("pedido omie"));

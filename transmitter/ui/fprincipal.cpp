@@ -197,6 +197,8 @@ void TFPrincipal::ConstruirTela() {
   chkSincronismoDashboard = Switch("chkSincronismoDashboard", "Sinconismo Dashboard");
   chkIniciarComWindows = Switch("chkIniciarComWindows", "Iniciar com Windows");
   for (QCheckBox* chk : {chkEnvioNfce, chkEnvioSaib, chkSincronismoOmie, chkSincronismoDashboard, chkIniciarComWindows}) {
+    // Each switch keeps its whole caption; the stretch takes what is left.
+    chk->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     barra->addWidget(chk);
   }
   barra->addStretch(1);
