@@ -445,18 +445,13 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
             "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() + "</dhRecbto>";
     if (cStat == 104) {
       for (size_t i = 0; i < lote->second.size(); ++i) {
-<<<<<<< HEAD
-        const auto& [chave, digest] = lote->second[i];
-        const auto regra = estado_->rejeicoes.find(NumeroDaChave(chave));
+        const std::string chave = roteiro.chNFe.empty() ? lote->second[i].first : roteiro.chNFe;
+        const std::string digest = roteiro.digVal.empty() ? lote->second[i].second : roteiro.digVal;
+        const auto regra = estado_->rejeicoes.find(NumeroDaChave(lote->second[i].first));
         const bool rejeitada = i >= roteiro.cStatNotas.size() && regra != estado_->rejeicoes.end();
         const int cStatNota = i < roteiro.cStatNotas.size() ? roteiro.cStatNotas[i]
                               : rejeitada                   ? regra->second.first
                                                             : 100;
-=======
-        const std::string chave = roteiro.chNFe.empty() ? lote->second[i].first : roteiro.chNFe;
-        const std::string digest = roteiro.digVal.empty() ? lote->second[i].second : roteiro.digVal;
-        const int cStatNota = i < roteiro.cStatNotas.size() ? roteiro.cStatNotas[i] : 100;
->>>>>>> m52a
         std::string infProt = "<tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic><chNFe>" + chave +
                               "</chNFe><dhRecbto>" + Agora() + "</dhRecbto>";
         if (cStatNota == 100) {
