@@ -38,9 +38,14 @@ bool IsLowerOrUnderscore(char c) { return IsLowerLetter(c) || c == '_'; }
 bool IsAsaFirst(char c) { return IsUpperLetter(c) || c == '_' || c == '#' || c == '$' || c == '@'; }
 bool IsAnyLetterOrUnderscore(char c) { return IsAnyLetter(c) || c == '_'; }
 
+// The closing character inside the name is doubled, as every one of these
+// servers reads a delimited identifier.
 std::string Enclose(std::string_view name, char open, char close) {
   std::string out(1, open);
-  out.append(name);
+  for (char c : name) {
+    out.push_back(c);
+    if (c == close) out.push_back(c);
+  }
   out.push_back(close);
   return out;
 }
@@ -110,8 +115,11 @@ std::string QuoteObjectName(std::string_view name, TDatabaseType type, TIBSQLSer
                             int dialect) {
   switch (type) {
     case dbInterBase:
-      if (dialect == 3 && NeedsQuotedIdentifier(name, version)) return Enclose(name, '"', '"');
-      return std::string(name);
+      if (!NeedsQuotedIdentifier(name, version)) return std::string(name);
+      // Dialect 1 has no delimited identifiers: such a name cannot be written
+      // into a statement at all, and pasting it bare would change the text.
+      if (dialect != 3) throw UnquotableNameError(name);
+      return Enclose(name, '"', '"');
     case dbSybaseASA:
       if (!name.empty() && !IsPlain(name, IsAsaFirst, "#$@_")) return Enclose(name, '"', '"');
       return std::string(name);
