@@ -104,7 +104,10 @@ void UpdateProcedure::SetUpComponents() {
   LocalExec.OnProgressUpdate = progress;
   LocalExec.OnErrorMessage = logOnly;
   LocalExec.OnBeforeStatementExecute = [this](const void*, int index) {
-    Log("#" + JoinLines(LocalExec.GetStatement(index)->Lines));
+    // A statement the filter skipped is logged as such: the log never shows
+    // a change that was not made.
+    const TStatement* st = LocalExec.GetStatement(index);
+    Log(std::string(st->Skip ? "#-- não executado: " : "#") + JoinLines(st->Lines));
   };
 
   CompararDB.DatabaseType = dbInterBase;

@@ -66,13 +66,14 @@ void SwapColumn(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldD
   std::string variable = shape.GetDefinitionSQL();
   if (!m.Nullable) variable += " NOT NULL";
   StepComment(comparer, t, "Rebuild column " + qt + "." + qc + ": " + t.GetTypeSQL() + " -> " + m.GetTypeSQL());
-  t.DropDependents();
+  // The check comes first: a refusal leaves the column and its dependants.
   TStatement* check = Alter(comparer, table, m,
                             std::string(kNarrowingCheckMark) + " " + QuotedStr(table.GetName() + "." + m.GetName()) +
                                 " " + QuotedStr(m.GetTypeSQL()) + " */" + kCrLf + "EXECUTE BLOCK AS" + kCrLf +
                                 "DECLARE VARIABLE V " + variable + ";" + kCrLf + "BEGIN" + kCrLf + "  FOR SELECT " + qc +
                                 " FROM " + qt + " INTO :V DO BEGIN END" + kCrLf + "END");
   check->Terminator = "^";
+  t.DropDependents();
   Alter(comparer, table, m, "ALTER TABLE " + qt + " ADD " + shape.GetCreateSQL());
   Alter(comparer, table, m, "UPDATE " + qt + " SET IBCNEW = " + qc);
   Alter(comparer, table, m, "ALTER TABLE " + qt + " DROP " + qc);

@@ -21,3 +21,4 @@ END^
 SET TERM ; ^
 --@ target
 CREATE GENERATOR G_SO_DA_LOJA;
+--@ expect-target-only G_SO_DA_LOJA
