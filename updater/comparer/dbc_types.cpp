@@ -115,10 +115,15 @@ std::string QuoteObjectName(std::string_view name, TDatabaseType type, TIBSQLSer
                             int dialect) {
   switch (type) {
     case dbInterBase:
+      if (dialect != 3) {
+        // Dialect 1 has no delimited identifiers: a name of other characters
+        // than capitals, digits, "$" and "_" cannot be written into a
+        // statement, and pasted bare it would change the statement's text.
+        // Keywords the database already holds as names stay bare.
+        if (!name.empty() && !IsPlain(name, IsUpperLetter, "$_")) throw UnquotableNameError(name);
+        return std::string(name);
+      }
       if (!NeedsQuotedIdentifier(name, version)) return std::string(name);
-      // Dialect 1 has no delimited identifiers: such a name cannot be written
-      // into a statement at all, and pasting it bare would change the text.
-      if (dialect != 3) throw UnquotableNameError(name);
       return Enclose(name, '"', '"');
     case dbSybaseASA:
       if (!name.empty() && !IsPlain(name, IsAsaFirst, "#$@_")) return Enclose(name, '"', '"');

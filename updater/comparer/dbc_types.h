@@ -167,8 +167,9 @@ class UnquotableNameError : public std::runtime_error {
 };
 
 // The name as the server reads it: delimited (closing character doubled)
-// when it needs to be. Under InterBase/Firebird dialect 1 a name that needs
-// delimiting raises UnquotableNameError.
+// when it needs to be. Under InterBase/Firebird dialects 1 and 2 names are
+// written bare, and a name of other characters than capitals, digits, "$"
+// and "_" raises UnquotableNameError.
 std::string QuoteObjectName(std::string_view name, TDatabaseType type, TIBSQLServerVersionType version,
                             int dialect);
 // ";" CR LF; CR LF "go" CR LF for Sybase; CR LF "GO" CR LF for MS SQL.

@@ -190,10 +190,34 @@ TEST_F(Psql, ASyntaxErrorStaysWithItsObjectAndLaterBodiesStillLinkColumns) {
   EXPECT_EQ(UsesOf(later), (V{"PRODUCTS", "PRODUCTS.PRICE"}));
 }
 
+TEST_F(Psql, Firebird3FormsAreReadAndTheirColumnsLinked) {
+  struct Case {
+    const char* body;
+    V uses;
+  };
+  const Case cases[] = {
+      {"BEGIN L1: WHILE (1 = 1) DO BEGIN IF (X = 1) THEN CONTINUE; IF (X = 2) THEN CONTINUE L1; "
+       "IF (X = 3) THEN LEAVE L1; BREAK; END SELECT NAME FROM CLIENTS INTO :X; END",
+       {"CLIENTS", "CLIENTS.NAME"}},
+      {"BEGIN FOR SELECT ROW_NUMBER() OVER (PARTITION BY CITY_ID ORDER BY ID DESC ROWS BETWEEN UNBOUNDED PRECEDING "
+       "AND CURRENT ROW), SUM(ID) OVER (ORDER BY NAME) FROM CLIENTS INTO :X, :Y DO EXIT; END",
+       {"CLIENTS", "CLIENTS.CITY_ID", "CLIENTS.ID", "CLIENTS.NAME"}},
+      {"BEGIN X = POSITION('a' IN (SELECT MAX(NAME) FROM CLIENTS)); RETURN X; END", {"CLIENTS", "CLIENTS.NAME"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    TPrcData* p = Procedure("P_FB3_READ_" + std::to_string(n++), c.body);
+    TIbExParser parser(objs_);
+    std::vector<std::string> errors;
+    parser.OnErrorMessage = [&](const void*, const std::string& text) { errors.push_back(text); };
+    parser.ParseObjectSource(p);
+    EXPECT_EQ(parser.ObjectErrors(), 0) << c.body << (errors.empty() ? "" : "\n" + errors.front());
+    EXPECT_EQ(UsesOf(p), c.uses) << c.body;
+  }
+}
+
 TEST_F(Psql, Firebird3FormsOutsideTheGrammarAreErrorsOnTheirObjectOnly) {
   const char* bodies[] = {
-      "BEGIN WHILE (1 = 1) DO BEGIN CONTINUE; END SELECT NAME FROM CLIENTS INTO :X; END",
-      "BEGIN FOR SELECT ROW_NUMBER() OVER (ORDER BY ID) FROM CLIENTS INTO :X DO EXIT; END",
       "DECLARE FUNCTION F1 RETURNS INTEGER AS BEGIN RETURN 1; END BEGIN SELECT NAME FROM CLIENTS INTO :X; END",
   };
   int n = 0;
