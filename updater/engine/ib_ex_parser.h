@@ -143,6 +143,8 @@ class TIbExParser : public TIbParser {
   void BuildAlter();
   void BuildGrant();
   void BuildComment();
+  void BuildDescribe();
+  comparer::TDbObj* DescribedObject(const std::string& kind, const std::string& name);
   std::string ReadDefault();
   std::string RestOfSource(int from) const;
 

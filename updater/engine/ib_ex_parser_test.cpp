@@ -391,7 +391,11 @@ TEST_F(Script, RoutinesTriggersGrantsAndComments) {
         "GRANT SELECT, UPDATE ON X TO SOMEONE;\n"
         "COMMENT ON TABLE X IS 'tabela';\n"
         "COMMENT ON COLUMN X.NAME IS 'nome';\n"
-        "COMMENT ON COLUMN X.NAME IS NULL;\n");
+        "COMMENT ON COLUMN X.NAME IS NULL;\n"
+        "DESCRIBE PROCEDURE P 'rotina';\n"
+        "DESCRIBE FIELD ID TABLE X 'chave';\n"
+        "DESCRIBE PARAMETER R PROCEDURE P 'resultado';\n"
+        "DESCRIBE TRIGGER NAO_EXISTE 'nada';\n");
   EXPECT_TRUE(errors_.empty()) << errors_.front();
   auto* p = dynamic_cast<TPrcData*>(FindProcedure(objs_, "P"));
   ASSERT_NE(p, nullptr);
@@ -418,6 +422,9 @@ TEST_F(Script, RoutinesTriggersGrantsAndComments) {
   EXPECT_EQ(g->GrantCategory, coUserGrant);
   EXPECT_EQ(FindTable(objs_, "X")->Description, "tabela");
   EXPECT_EQ(Column("X", "NAME")->Description, "");
+  EXPECT_EQ(FindProcedure(objs_, "P")->Description, "rotina");
+  EXPECT_EQ(Column("X", "ID")->Description, "chave");
+  EXPECT_EQ(p->OutputParams().front()->Description, "resultado");
   EXPECT_EQ(objs_->Constraints.Count(), 1);  // the second primary key is a note, not a constraint
 }
 
