@@ -51,8 +51,12 @@ void TPrcData::SetEmptied(bool value) {
 std::string TPrcData::GetParamsSQL() const {
   std::string text;
   if (IsFunction) {
-    text += "(" + (input_.empty() ? std::string(")") + kCrLf : ParamList(input_));
-    if (!output_.empty()) text += " RETURNS " + output_.front()->GetDefinitionSQL();
+    text += "(";
+    text += input_.empty() ? std::string(")") + kCrLf : ParamList(input_);
+    if (!output_.empty()) {
+      text += " RETURNS ";
+      text += output_.front()->GetDefinitionSQL();
+    }
     if (Deterministic) text += " DETERMINISTIC";
     return text;
   }
