@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/core/ascii_text.h"
 #include "platform/core/error.h"
 #include "platform/core/plain_name.h"
 #include "platform/core/whole_file.h"
@@ -234,6 +235,25 @@ void Descomprimir(const fs::path& containerPath, const fs::path& targetFolder, s
     WriteFileReplacing(target, entry.data);
     lastFile = target.string();
   }
+}
+
+const XmlZipEntry& EntradaNomeadaDaNota(const std::vector<XmlZipEntry>& entries, std::string_view nome) {
+  for (const XmlZipEntry& entry : entries) {
+    if (entry.name == nome) return entry;
+  }
+  const XmlZipEntry* achada = nullptr;
+  for (const XmlZipEntry& entry : entries) {
+    if (!platform::EqualsIgnoreCase(entry.name, nome)) continue;
+    if (achada != nullptr) {
+      throw XmlZipError("O XML armazenado da nota contém mais de um arquivo com o nome \"" + std::string(nome) +
+                        "\" (diferindo só em maiúsculas e minúsculas).");
+    }
+    achada = &entry;
+  }
+  if (achada == nullptr) {
+    throw XmlZipError("O XML armazenado da nota não contém o arquivo \"" + std::string(nome) + "\".");
+  }
+  return *achada;
 }
 
 }  // namespace shared

@@ -55,6 +55,14 @@ std::string ComprimirBytes(const std::vector<XmlZipEntry>& entries);
 // The end mark's value is not checked; a checksum that is present must match.
 std::vector<XmlZipEntry> DescomprimirBytes(std::string_view blob, const XmlZipLimits& limits = {});
 
+// The entry a note row names (NTFI_ARQUIVO_XML, or its cancellation name):
+// the one whose name is `nome` exactly; failing that, the one entry equal to
+// it without regard to case (the points of sale write from file systems that
+// ignore case). Throws XmlZipError when no entry matches, or when none matches
+// exactly and two or more do without regard to case. Every reader of a
+// note's container picks its entry through this rule.
+const XmlZipEntry& EntradaNomeadaDaNota(const std::vector<XmlZipEntry>& entries, std::string_view nome);
+
 // Creates or replaces `containerPath` with one container holding `files`
 // (possibly none) in the given order, each under its name without folder.
 // The container is written under a temporary name beside it and renamed only

@@ -215,6 +215,29 @@ TEST(XmlZipNomesTest, WriterAndReaderShareThePlainNameRule) {
   }
 }
 
+TEST(EntradaNomeadaDaNotaTest, ExactNameFirstThenTheOneCaseInsensitiveMatchElseAnError) {
+  const std::vector<XmlZipEntry> entradas = {
+      {"outra-nfe.xml", "outra"}, {"35A-nfe.xml", "maiuscula"}, {"35a-nfe.xml", "minuscula"}, {"Nota.XML", "unica"}};
+  struct Caso {
+    const char* nome;
+    const char* dados;  // null: error
+  } casos[] = {
+      {"35a-nfe.xml", "minuscula"},  // exact wins over the case twin
+      {"35A-nfe.xml", "maiuscula"},
+      {"nota.xml", "unica"},         // the one entry equal without regard to case
+      {"35a-NFE.xml", nullptr},      // two entries equal without regard to case
+      {"ausente-nfe.xml", nullptr},  // none: never another entry
+  };
+  for (const Caso& c : casos) {
+    if (c.dados != nullptr) {
+      EXPECT_EQ(EntradaNomeadaDaNota(entradas, c.nome).data, c.dados) << c.nome;
+    } else {
+      EXPECT_THROW(EntradaNomeadaDaNota(entradas, c.nome), XmlZipError) << c.nome;
+    }
+  }
+  EXPECT_THROW(EntradaNomeadaDaNota({}, "nota.xml"), XmlZipError);
+}
+
 TEST(XmlZip, DamagedStreamFailsCleanly) {
   const std::string good = ComprimirBytes({{"nota-nfe.xml", kNota + kNota}});
   struct Damage {

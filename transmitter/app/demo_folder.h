@@ -12,8 +12,8 @@ std::filesystem::path ScriptsFolder();
 
 // Makes `folder` a demo installation: creates it, builds "varejon.fdb" from
 // `scripts`/schema.sql and demo_data.sql when the file does not exist yet, and
-// writes "varejon.ini" (section DBConfig) pointing at it when the ini is
-// missing. An existing database or ini is left as it is.
+// writes "varejon.ini" (section DBConfig) pointing at it. A folder that has
+// its "varejon.ini" already is left as it is, database and all.
 // Throws platform::db::DbError or std::runtime_error.
 void PrepararPastaDemo(const std::filesystem::path& folder,
                        const std::filesystem::path& scripts = ScriptsFolder());

@@ -30,6 +30,7 @@
 #include "transmitter/core/dm_zozerirorad.h"
 #include "transmitter/ui/fprincipal.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
+#include "transmitter/workers/regras_fila.h"
 
 namespace {
 
@@ -55,6 +56,27 @@ int Resumo(const transmitter::LinhaComando& linha) {
   std::printf("Zozerirorad Varejon - %s\n%s", conexao.Params().database.c_str(), resumo.c_str());
   (void)log.Write("#finalizando#");
   return 0;
+}
+
+// The demo without a display: the NFC-e worker's pass run once, as its
+// thread runs it behind the window, then the account of the database.
+int PasseNfceDemo(const transmitter::LinhaComando& linha) {
+  platform::db::Connection conexao;
+  std::string erro;
+  if (!platform::db::Conectar(linha.pasta, conexao, erro)) {
+    std::fprintf(stderr, "Não foi possível conectar no Varejon.\n%s\n", erro.c_str());
+    return 1;
+  }
+  {
+    transmitter::TEnviaNFCE worker(conexao.Params(), platform::UiPoster{}, nullptr);
+    worker.SetPastaPrograma(linha.pasta);
+    worker.SetArquivoLog(linha.pasta / "log_nfce_zozerirorad.txt");
+    worker.SetArquivoContadores(linha.pasta / "status_zozerirorad.txt");
+    worker.SetArquivoRegrasFila(transmitter::ArquivoRegrasFila(linha.pasta / platform::ExecutavelAtual().stem()));
+    worker.RunOnePass();
+  }
+  conexao.Close();
+  return Resumo(linha);
 }
 
 // A window can be shown: a display server, or a Qt platform chosen by hand
@@ -91,16 +113,9 @@ int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   // Each worker joins here as it is built: servicos.fabricas returns, for the
   // data module, the factories of TEnviaNFCE, TEnviaOMIE, TSyncOmie,
   // TEnviaSAIB and TEnviaAPP (all five are built now).
-  servicos.fabricas = [&memoria, &dialogs](transmitter::TDmZozerirorad& dm) {
+  servicos.fabricas = [&memoria](transmitter::TDmZozerirorad& dm) {
     transmitter::FabricasWorkers fabricas = transmitter::FabricasDoModulo(dm);
     transmitter::AdicionarFabricasRest(fabricas, dm, [&memoria] { memoria.LiberarMemoria(); });
-    fabricas.nfce = [&dm, &dialogs](const transmitter::InicioWorker& inicio) -> std::unique_ptr<transmitter::ServiceWorker> {
-      auto worker = std::make_unique<transmitter::TEnviaNFCE>(dm.dbVarejon().Params(), inicio.postToUi, &dialogs);
-      worker->SetPastaPrograma(inicio.pastaPrograma);
-      worker->SetArquivoLog(inicio.arquivoLog);
-      worker->SetArquivoContadores(inicio.arquivoContadores);
-      return worker;
-    };
     return fabricas;
   };
   return transmitter::RunUplinker(linha, servicos);
@@ -112,7 +127,13 @@ int main(int argc, char** argv) {
   try {
     const transmitter::LinhaComando linha =
         transmitter::LerLinhaComando(argc, argv, platform::ExecutavelAtual());
+    if (linha.passeNfce && !linha.demo) {
+      // A shop's transmitter sends from its window only; the single pass is the demo's.
+      std::fprintf(stderr, "uplinker: --enviar-nfce só vale com --demo PASTA (instalação de demonstração).\n");
+      return 2;
+    }
     if (linha.demo) transmitter::PrepararPastaDemo(linha.pasta);
+    if (linha.passeNfce) return PasseNfceDemo(linha);
     if (linha.resumo) return Resumo(linha);
     if (!TemTela()) {
       std::fprintf(stderr, "uplinker: sem tela disponível (DISPLAY, WAYLAND_DISPLAY ou QT_QPA_PLATFORM); "

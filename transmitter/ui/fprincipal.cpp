@@ -441,6 +441,12 @@ void TFPrincipal::tmrForcarSincronismoTimer() {
 // ---- Tray ----------------------------------------------------------------------------
 
 void TFPrincipal::MinimizarBandeja() {
+  if (!servicos_.tray->Disponivel()) {
+    // No notification area: an ordinary minimise keeps the window on the
+    // task bar, the only way back.
+    showMinimized();
+    return;
+  }
   naBandeja_ = true;
   showMinimized();
   hide();
@@ -459,7 +465,7 @@ void TFPrincipal::RestaurarBandeja() {
 
 void TFPrincipal::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && isMinimized() && !naBandeja_) {
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && !naBandeja_ && servicos_.tray->Disponivel()) {
     // Hidden once the state change is through.
     QTimer::singleShot(0, this, [this] { Protegido(dm_, [this] { MinimizarBandeja(); }); });
   }

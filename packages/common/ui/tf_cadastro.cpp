@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "packages/common/abort_silencioso.h"
 #include "packages/common/ui/data_aware.h"
 
 namespace packages::ui {
@@ -107,6 +108,8 @@ void TfCadastro::btnOKClick() {
     }
     fechando_ = true;
     accept();
+  } catch (const AbortSilencioso&) {
+    // Refused and already told (a post error): the form stays open.
   } catch (const std::exception& e) {
     if (funcCadastro_ != nullptr) {
       funcCadastro_->Alerta(std::string("Erro ao gravar o registro.\r[") + e.what() + "]", platform::kAlertaErro);

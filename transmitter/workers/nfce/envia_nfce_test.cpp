@@ -59,6 +59,7 @@ class NfceTest : public ::testing::Test {
     worker_->SetArquivoLog(fs::path(pasta_) / "log_nfce_zozerirorad.txt");
     worker_->SetArquivoContadores(fs::path(pasta_) / "status_zozerirorad.txt");
     worker_->SetArquivoCA(TestPki().caCert);
+    worker_->SetArquivoRegrasFila(fs::path(pasta_) / "uplinker.ini");
   }
 
   void Executar(std::string_view sql, const platform::db::Params& params = {}) {

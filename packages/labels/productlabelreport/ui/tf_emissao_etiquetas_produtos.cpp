@@ -71,6 +71,7 @@ TFEmissaoEtiquetasProdutos::TFEmissaoEtiquetasProdutos(QWidget* mainForm) : TfBa
     if (auto* w = findChild<QWidget*>(QString::fromStdString(controle))) w->setFocus();
   };
   controlador_ = std::make_unique<EmissaoEtiquetasProdutos>(funcoes, std::move(s));
+  SetCampoFiltro("edtDescricao");
   MontaPainel();
   for (QPushButton* b : {btnPesquisar(), btnExcluir(), btnAlterar(), btnNovo(), btnImprimir()}) b->setVisible(false);
   grdBasico()->installEventFilter(this);
@@ -212,11 +213,21 @@ void TFEmissaoEtiquetasProdutos::LeDatas() {
 }
 
 void TFEmissaoEtiquetasProdutos::FormShow() {
+  frmFiltro().SetDataSet(CdsBasico());
+  frmFiltro().SetFuncoes(FuncBasico());
+  // The quick search over the list, to find the products to mark.
+  ctlFiltroBase()->setEnabled(true);
+  ctlFiltroBase()->setVisible(true);
   controlador_->FormShow();
   Mostra();
 }
 
 void TFEmissaoEtiquetasProdutos::FormKeyPress(int key) { TfBasico::FormKeyPress(key); }
+
+void TFEmissaoEtiquetasProdutos::DadosRelidos() {
+  controlador_->ListaRelida();
+  Mostra();
+}
 
 void TFEmissaoEtiquetasProdutos::MostraPainel() {
   const bool expandido = controlador_->AlturaPainel() == EmissaoEtiquetasProdutos::kPainelExpandido;
