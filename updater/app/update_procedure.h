@@ -75,6 +75,15 @@ class UpdateProcedure {
   bool ConnectLocal(std::string& error);
   bool Connect(comparer::TDBCConnection& connection, std::string value, std::string& error);
   bool ExtractStructure(bool master);
+  // Compare options chosen by the target database's engine.
+  void ChooseServerRoad();
+  // The target read again and compared with the master: any difference
+  // fails the run, naming it.
+  void CheckUpdatedStructure();
+  // Adds to the error what made the structure script stop, when known: a
+  // column whose values do not fit its new type, or objects (packages,
+  // user collations) that no update brings over.
+  void ExplainStructureFailure();
   void FilterStructureStatements(std::vector<std::string>& newTables, std::vector<std::string>& generators);
   bool CheckConfiguredNames(const std::vector<TSystemTable>& tables);
   void SyncConfiguredTable(const TSystemTable& table);
