@@ -355,7 +355,10 @@ TEST_F(UplinkerTest, WrongDatabasePathShowsTheErrorAndEndsByItself) {
       << mensagem;
   EXPECT_NE(mensagem.find("DataBase: " + caminho + "\r"), std::string::npos) << mensagem;
   EXPECT_NE(mensagem.find("Causa: o arquivo do banco de dados não existe.\r"), std::string::npos) << mensagem;
-  EXPECT_NE(mensagem.find(erro), std::string::npos) << mensagem;
+  // The engine's text, its line breaks turned into blanks in the box.
+  std::string motor = erro;
+  std::replace(motor.begin(), motor.end(), '\n', ' ');
+  EXPECT_NE(mensagem.find("Mensagem do Firebird: " + motor), std::string::npos) << mensagem;
   EXPECT_EQ(mensagem.find("senha-secreta"), std::string::npos);
   EXPECT_EQ(Log().find("senha-secreta"), std::string::npos);
   EXPECT_EQ(keepAwake_.Estados(), (std::vector<bool>{true, false}));
