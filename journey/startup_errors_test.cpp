@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -118,6 +121,53 @@ TEST(StartupErrors, EachProgramSaysWhyTheDatabaseDidNotOpenAndEndsWithAnError) {
       EXPECT_NE(saida.erro.find(std::string("Causa: ") + caso.causa + "\n"), std::string::npos) << saida.erro;
       EXPECT_EQ(saida.erro.find("segredo-da-loja"), std::string::npos);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::string Texto(const fs::path& arquivo) { return platform::ReadWholeFileIfExists(arquivo).value_or(""); }
+
+// frontdesk on the demo installation ends in order on SIGTERM and SIGINT, as
+// a session logging out or Ctrl+C asks: exit code 0 and its log says why.
+TEST(StartupErrors, FrontdeskEndsInOrderOnTerminationSignals) {
+  platform::testing::TempDir raiz("varejon-sinal-");
+  const Saida demo = Roda(UPLINKER_EXE, {"--demo", raiz.Path().string(), "--resumo"}, {}, raiz.Path());
+  ASSERT_EQ(demo.codigo, 0) << demo.erro;
+  const fs::path log = raiz / "log_frontdesk.txt";
+  for (int sinal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sinal);
+    fs::remove(log);
+    std::vector<std::string> ambiente = {"VAREJONDIR=" + raiz.Path().string(), "QT_QPA_PLATFORM=offscreen",
+                                         "ASAN_OPTIONS=detect_leaks=0", "HOME=" + raiz.Path().string()};
+    if (const char* path = std::getenv("PATH")) ambiente.push_back(std::string("PATH=") + path);
+    std::vector<char*> envp;
+    for (std::string& e : ambiente) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string programa = FRONTDESK_EXE;
+    char* argv[] = {programa.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, programa.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    // Its window is up once the log says so.
+    for (int i = 0; i < 600 && Texto(log).find("frontdesk aberto") == std::string::npos; ++i) {
+      usleep(50 * 1000);
+    }
+    ASSERT_NE(Texto(log).find("frontdesk aberto: empresa 1,"), std::string::npos);
+    ASSERT_EQ(kill(pid, sinal), 0);
+    int status = 0;
+    pid_t fim = 0;
+    for (int i = 0; i < 600 && (fim = waitpid(pid, &status, WNOHANG)) == 0; ++i) usleep(50 * 1000);
+    if (fim == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "frontdesk não terminou com o sinal " << sinal;
+    }
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(Texto(log).find("frontdesk encerrado pelo sinal " + std::to_string(sinal)),
+              std::string::npos);
   }
 }
 

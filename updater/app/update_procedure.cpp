@@ -510,8 +510,10 @@ void UpdateProcedure::Finish() {
   } catch (...) {
   }
   if (!erro_.empty()) {
+    // Our own "#ERRO:" texts go in capitals; a connection's text names files
+    // and is shown as written (an upper-cased path names another file).
     std::string texto = "Erro na atualização do banco de dados.Envie o arquivo dbupgrader.log para o suporte.\r" +
-                        platform::ToUpperUtf8(erro_);
+                        (erro_.starts_with("#ERRO") ? platform::ToUpperUtf8(erro_) : erro_);
     if (!falhaBanco_.empty()) texto += "\r\r" + falhaBanco_;
     // Standard error hears it always, also when no box can be shown.
     std::string linhas = texto;

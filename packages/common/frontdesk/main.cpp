@@ -136,8 +136,13 @@ int Run(int argc, char** argv) {
   // signals. A session ending (or Ctrl+C) leaves every event loop, a modal
   // form's included, so the form is freed and its package unloaded in order;
   // no question is asked of a user who is not there.
-  platform::TerminationSignals sinais([](int) { QApplication::exit(0); });
+  platform::TerminationSignals sinais([&log](int sinal) {
+    (void)log.Write("frontdesk encerrado pelo sinal " + std::to_string(sinal));
+    QApplication::exit(0);
+  });
   janela.show();
+  (void)log.Write("frontdesk aberto: empresa " + std::to_string(args.empresa) + ", usuário " +
+                  std::to_string(args.usuario));
   if (args.voltas > 0) {
     QTimer::singleShot(0, &janela, [&] {
       std::printf("janela\t%.1f\n", static_cast<double>(inicio.nsecsElapsed()) / 1e6);
