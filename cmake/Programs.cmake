@@ -2,13 +2,17 @@
 # A program the shops run. It installs into VAREJON_INSTALL_BINDIR, and the
 # published NF-e schemas and service addresses it needs at run time sit beside
 # it, in the build tree as in an installation: <program folder>/Schemas/ (the
-# component's default schema folder) and <program folder>/Servicos/.
+# component's default schema folder), <program folder>/Servicos/ and the IBGE
+# municipality list <program folder>/FiscalIBGE.txt (UTF-8, "codigo;nome;UF").
+# The packages (varejon_add_package) install into VAREJON_INSTALL_BINDIR/bpl.
 set(VAREJON_INSTALL_BINDIR "bin" CACHE STRING "Folder, under the install prefix, of the programs and their data")
 set(VAREJON_SCHEMAS_SOURCE ${PROJECT_SOURCE_DIR}/nfe_component/schemas/PL_009_V4)
 set(VAREJON_SERVICES_SOURCE ${PROJECT_SOURCE_DIR}/nfe_component/services)
+set(VAREJON_MUNICIPIOS_SOURCE ${PROJECT_SOURCE_DIR}/db/ibge/municipios.txt)
 
 install(DIRECTORY ${VAREJON_SCHEMAS_SOURCE}/ DESTINATION ${VAREJON_INSTALL_BINDIR}/Schemas)
 install(DIRECTORY ${VAREJON_SERVICES_SOURCE}/ DESTINATION ${VAREJON_INSTALL_BINDIR}/Servicos)
+install(FILES ${VAREJON_MUNICIPIOS_SOURCE} DESTINATION ${VAREJON_INSTALL_BINDIR} RENAME FiscalIBGE.txt)
 
 function(varejon_program target)
   install(TARGETS ${target} RUNTIME DESTINATION ${VAREJON_INSTALL_BINDIR})
@@ -19,8 +23,9 @@ function(varejon_program target)
     COMMAND ${CMAKE_COMMAND} -E rm -rf $<TARGET_FILE_DIR:${target}>/Schemas $<TARGET_FILE_DIR:${target}>/Servicos
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${VAREJON_SCHEMAS_SOURCE} $<TARGET_FILE_DIR:${target}>/Schemas
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${VAREJON_SERVICES_SOURCE} $<TARGET_FILE_DIR:${target}>/Servicos
+    COMMAND ${CMAKE_COMMAND} -E copy ${VAREJON_MUNICIPIOS_SOURCE} $<TARGET_FILE_DIR:${target}>/FiscalIBGE.txt
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${data}
+    DEPENDS ${data} ${VAREJON_MUNICIPIOS_SOURCE}
     VERBATIM)
   add_custom_target(${target}_data DEPENDS ${stamp})
   add_dependencies(${target} ${target}_data)

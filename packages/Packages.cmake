@@ -1,5 +1,5 @@
-# varejon_add_package(<name> SOURCES <files...> [OBJECTS_FROM <targets...>] [INCLUDES_FROM <targets...>]
-#                     [LIBS <targets...>])
+# varejon_add_package(<name> [TEST_ONLY] SOURCES <files...> [OBJECTS_FROM <targets...>]
+#                     [INCLUDES_FROM <targets...>] [LIBS <targets...>])
 # A package is a shared object "lib<name>.so" in <build>/bpl/, the folder the
 # host looks in. It links none of our static libraries: what it uses of the
 # host layer is resolved against the host program, which exports it (see
@@ -7,8 +7,10 @@
 # Qt meta-object and helper object. LIBS adds libraries only the package uses.
 # OBJECTS_FROM takes the compiled objects of the package's own static
 # libraries (the ones its tests link), so each source is compiled once.
+# Every package but a TEST_ONLY one (the tests' stand-ins) is installed into
+# VAREJON_INSTALL_BINDIR/bpl, the folder the installed host looks in.
 function(varejon_add_package name)
-  cmake_parse_arguments(P "" "" "SOURCES;OBJECTS_FROM;INCLUDES_FROM;LIBS" ${ARGN})
+  cmake_parse_arguments(P "TEST_ONLY" "" "SOURCES;OBJECTS_FROM;INCLUDES_FROM;LIBS" ${ARGN})
   add_library(${name} MODULE ${P_SOURCES})
   foreach(objects IN LISTS P_OBJECTS_FROM)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:${objects}>)
@@ -21,6 +23,9 @@ function(varejon_add_package name)
   set_target_properties(${name} PROPERTIES
     PREFIX "lib"
     LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bpl)
+  if(NOT P_TEST_ONLY)
+    install(TARGETS ${name} LIBRARY DESTINATION ${VAREJON_INSTALL_BINDIR}/bpl)
+  endif()
 endfunction()
 
 # varejon_host_program(<target>)

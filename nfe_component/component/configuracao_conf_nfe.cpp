@@ -3,6 +3,8 @@
 #include <charconv>
 
 #include "nfe_component/security/dfe_ssl.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/paths.h"
 
 namespace nfe {
 
@@ -17,6 +19,14 @@ int64_t Inteiro(const std::string& texto, int64_t padrao) {
 }
 
 }  // namespace
+
+std::string ArquivoCAInstalacao(const std::filesystem::path& pastaPrograma) {
+  const std::filesystem::path ini = pastaPrograma / "varejon.ini";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(ini, ec)) return {};
+  const platform::IniFile arquivo = platform::IniFile::Load(ini, platform::IniEncoding::kWin1252);
+  return platform::CaminhoDoPrograma(arquivo.ReadString(kSecaoNFeIni, kChaveArquivoCA, ""), pastaPrograma);
+}
 
 bool AplicaConfNfe(TFiscalNFe& componente, const std::function<std::string(std::string_view)>& coluna,
                    const OpcoesConfNfe& opcoes, const std::function<void(const std::string&)>& avisa) {
@@ -44,6 +54,10 @@ bool AplicaConfNfe(TFiscalNFe& componente, const std::function<std::string(std::
     geral.SetIdCSC(coluna("CNFE_NFCE_IDTOKEN"));
   }
   componente.SSL().SetPastaCertificados(opcoes.pastaProgramaBarra + "Certificados");
+  if (!opcoes.pastaProgramaBarra.empty()) {
+    const std::string ca = ArquivoCAInstalacao(opcoes.pastaProgramaBarra);
+    if (!ca.empty()) componente.SSL().SetArquivoCA(ca);
+  }
   componente.SSL().DescarregarCertificado();
 
   grupo("WebServices");
@@ -69,7 +83,10 @@ bool AplicaConfNfe(TFiscalNFe& componente, const std::function<std::string(std::
   geral.SetSalvar(false);
   grupo("Arquivos");
   conf.Arquivos().SetPathSalvar(opcoes.pastaSalvar);
-  conf.Arquivos().SetPathSchemas(coluna("CNFE_PATH_SCHEMA"));
+  // No folder in the row: the published schemas beside the program.
+  const std::string schemas = coluna("CNFE_PATH_SCHEMA");
+  conf.Arquivos().SetPathSchemas(platform::CaminhoDoPrograma(
+      schemas.empty() && !opcoes.pastaProgramaBarra.empty() ? "Schemas/" : schemas, opcoes.pastaProgramaBarra));
   switch (inteiro("CNFE_AMBIENTE")) {
     case 1: ws.SetAmbiente(taProducao); break;
     case 2: ws.SetAmbiente(taHomologacao); break;

@@ -8,6 +8,7 @@
 // the component.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,9 +19,22 @@ namespace nfe {
 
 struct OpcoesConfNfe {
   bool nfce = false;               // NFC-e model, security code and QR-code version
-  std::string pastaProgramaBarra;  // program folder with its trailing separator
+  // Program folder with its trailing separator: certificates, the services
+  // table, the trusted roots of its "varejon.ini" and a relative schema folder
+  // are found from it.
+  std::string pastaProgramaBarra;
   std::string pastaSalvar;         // where the component saves its files
 };
+
+// Section and key of "varejon.ini" naming a PEM file of the roots trusted
+// for the tax authorities' servers besides the system's (a shop points it at
+// the ICP-Brasil roots; the demo at its simulator's CA).
+inline constexpr std::string_view kSecaoNFeIni = "NFe";
+inline constexpr std::string_view kChaveArquivoCA = "ArquivoCA";
+
+// That file for the installation in `pastaPrograma` (a relative name is taken
+// from that folder); empty when "varejon.ini" or the key is absent.
+std::string ArquivoCAInstalacao(const std::filesystem::path& pastaPrograma);
 
 // `coluna` gives a CONF_NFE column as display text ("" for null); `avisa`
 // (may be empty) is told each group as it is applied, never a value.

@@ -59,6 +59,18 @@ ScriptedReply Resposta(int status, std::string corpo, std::chrono::milliseconds 
   return r;
 }
 
+// The note number a 44-digit access key carries (positions 26 to 34); 0 when
+// the key is shorter.
+int NumeroDaChave(const std::string& chave) {
+  if (chave.size() < 34) return 0;
+  int numero = 0;
+  for (char c : chave.substr(25, 9)) {
+    if (c < '0' || c > '9') return 0;
+    numero = numero * 10 + (c - '0');
+  }
+  return numero;
+}
+
 // The schema file of a request root.
 std::string SchemaDe(const std::string& raiz) {
   if (raiz == "enviNFe") return "enviNFe_v4.00.xsd";
@@ -83,6 +95,7 @@ struct AutoridadeFiscalFake::Estado {
   std::map<std::string, std::string> eventos;     // key -> procEventoNFe registered
   // receipt -> (key, digest) of each note of an asynchronous batch
   std::map<std::string, std::vector<std::pair<std::string, std::string>>> lotes;
+  std::map<int, std::pair<int, std::string>> rejeicoes;  // nNF -> (cStat, xMotivo)
   long long proximoRecibo = 351000000000001;
   long long proximoProtocolo = 135260000000001;
   TDFeSSL validador;
@@ -134,6 +147,15 @@ void AutoridadeFiscalFake::Configurar(TFiscalNFe& componente) const {
   componente.Configuracoes().WebServices().SetParamsTexto(TabelaServicos());
   componente.CarregarTabelaServicos(false);
   componente.SSL().SetArquivoCA(TestPki().caCert);
+}
+
+void AutoridadeFiscalFake::RejeitarNota(int nNF, int cStat, std::string xMotivo) {
+  std::lock_guard<std::mutex> trava(estado_->mutex);
+  if (cStat == 100) {
+    estado_->rejeicoes.erase(nNF);
+  } else {
+    estado_->rejeicoes[nNF] = {cStat, std::move(xMotivo)};
+  }
 }
 
 void AutoridadeFiscalFake::ProximaResposta(const std::string& servico, Roteiro roteiro) {
@@ -299,9 +321,13 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
       std::string digest = Campo(m, "DigestValue");
       if (!roteiro.chNFe.empty()) chave = roteiro.chNFe;
       if (!roteiro.digVal.empty()) digest = roteiro.digVal;
-      const int cStat = roteiro.cStat.value_or(100);
-      const std::string xMotivo =
-          !roteiro.xMotivo.empty() ? roteiro.xMotivo : cStat == 100 ? "Autorizado o uso da NF-e" : "Rejeição";
+      const auto regra = estado_->rejeicoes.find(NumeroDaChave(chave));
+      const bool rejeitada = !roteiro.cStat && regra != estado_->rejeicoes.end();
+      const int cStat = rejeitada ? regra->second.first : roteiro.cStat.value_or(100);
+      const std::string xMotivo = !roteiro.xMotivo.empty() ? roteiro.xMotivo
+                                  : rejeitada               ? regra->second.second
+                                  : cStat == 100            ? "Autorizado o uso da NF-e"
+                                                            : "Rejeição";
       std::string infProt = "<tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic><chNFe>" + chave +
                             "</chNFe><dhRecbto>" + Agora() + "</dhRecbto>";
       if (cStat == 100 || cStat == 150) {
@@ -328,14 +354,20 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
     if (cStat == 104) {
       for (size_t i = 0; i < lote->second.size(); ++i) {
         const auto& [chave, digest] = lote->second[i];
-        const int cStatNota = i < roteiro.cStatNotas.size() ? roteiro.cStatNotas[i] : 100;
+        const auto regra = estado_->rejeicoes.find(NumeroDaChave(chave));
+        const bool rejeitada = i >= roteiro.cStatNotas.size() && regra != estado_->rejeicoes.end();
+        const int cStatNota = i < roteiro.cStatNotas.size() ? roteiro.cStatNotas[i]
+                              : rejeitada                   ? regra->second.first
+                                                            : 100;
         std::string infProt = "<tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic><chNFe>" + chave +
                               "</chNFe><dhRecbto>" + Agora() + "</dhRecbto>";
         if (cStatNota == 100) {
           infProt += "<nProt>" + std::to_string(estado_->proximoProtocolo++) + "</nProt><digVal>" + digest + "</digVal>";
         }
         infProt += "<cStat>" + std::to_string(cStatNota) + "</cStat><xMotivo>" +
-                   (cStatNota == 100 ? std::string("Autorizado o uso da NF-e") : "Rejeição: Duplicidade de NF-e") +
+                   (cStatNota == 100 ? std::string("Autorizado o uso da NF-e")
+                    : rejeitada      ? regra->second.second
+                                     : "Rejeição: Duplicidade de NF-e") +
                    "</xMotivo>";
         const std::string protNFe = "<protNFe versao=\"4.00\"><infProt>" + infProt + "</infProt></protNFe>";
         if (cStatNota == 100) estado_->protocolos[chave] = protNFe;

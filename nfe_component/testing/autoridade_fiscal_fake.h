@@ -87,6 +87,11 @@ class AutoridadeFiscalFake {
   // WebServices.Params and the test CA as trusted authority.
   void Configurar(TFiscalNFe& componente) const;
 
+  // From now on every note numbered `nNF` that reaches the authorisation
+  // (synchronous or by receipt) is refused with `cStat` and `xMotivo`, unless
+  // a scripted reply says otherwise; `cStat` 100 lifts the rule.
+  void RejeitarNota(int nNF, int cStat, std::string xMotivo);
+
   // Queues a scripted reply for the next request of `servico` ("NFeAutorizacao4").
   void ProximaResposta(const std::string& servico, Roteiro roteiro);
   std::vector<PedidoRecebido> Pedidos() const;

@@ -1,5 +1,6 @@
 #include "packages/common/funcoes.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -69,6 +70,11 @@ void TFuncoes::LoadDynaPackage(std::string_view pacote, std::string_view classe,
                                bool modal) {
   RotinaPedido pedido{{}, std::string(pacote), std::string(classe), {}, std::string(parametro), modal, {}};
   rotinasPedidas_.push_back(pedido);
+  if (OnAbrePacote) {
+    const std::string erro = OnAbrePacote(pedido);
+    if (!erro.empty()) throw std::runtime_error(erro);
+    return;
+  }
   if (OnExecutaRotina) OnExecutaRotina(pedido);
 }
 
@@ -218,6 +224,46 @@ void TFuncoes::PermissoesUsuario(int32_t /*ignorado*/) {
     }
   });
   permissoes_ = std::move(permissoes);
+}
+
+void TFuncoes::IncluiPermissoesUsuario(std::string_view rotina) {
+  int32_t raiz = 0;
+  const std::string texto = Trim(std::string(rotina));
+  size_t usado = 0;
+  try {
+    raiz = std::stoi(texto, &usado);
+  } catch (const std::exception&) {
+    usado = 0;
+  }
+  if (texto.empty() || usado != texto.size()) {
+    throw std::invalid_argument("Rotina inválida: \"" + std::string(rotina) + "\".");
+  }
+  if (!permissoes_) {
+    PermissoesUsuario(-1);
+    return;
+  }
+  std::vector<int32_t> daRotina;
+  EmTransacao([&](platform::db::Transaction& t) {
+    // The routine and every entry below it, however deep.
+    platform::db::Statement s(t,
+                              "WITH RECURSIVE ROTINA (ID) AS ("
+                              " SELECT MENU_ID FROM MENU WHERE MENU_ID = :ROTINA"
+                              " UNION ALL SELECT M.MENU_ID FROM MENU M INNER JOIN ROTINA R ON M.MENU_MENU_ID = R.ID)"
+                              " SELECT U.USRM_MENU_ID FROM USUARIO_M U"
+                              " WHERE U.USRM_USER_ID = :USUARIO AND U.USRM_EMPR_ID = :EMPRESA"
+                              " AND (U.USRM_MENU_ID = :ROTINA2 OR U.USRM_MENU_ID IN (SELECT ID FROM ROTINA))");
+    s.Set("ROTINA", raiz);
+    s.Set("ROTINA2", raiz);
+    s.Set("USUARIO", Usr_ID());
+    s.Set("EMPRESA", Emp_ID());
+    s.Execute();
+    while (s.Fetch()) {
+      if (auto id = s.GetInt(0)) daRotina.push_back(*id);
+    }
+  });
+  for (int32_t id : daRotina) {
+    if (std::find(permissoes_->begin(), permissoes_->end(), id) == permissoes_->end()) permissoes_->push_back(id);
+  }
 }
 
 bool TFuncoes::BuscaPermissaoUsuario(int32_t permissao) {

@@ -71,9 +71,15 @@ class TFuncoes : public shared::TFuncoes {
   // shows it modally and unloads it: a routine request with that package.
   void LoadDynaPackage(std::string_view pacote, std::string_view classe, bool ignorado = false);
   // The same, the created form receiving `parametro` in its "edtParametros"
-  // (Tag 9), as the host's opening protocol passes it.
+  // (Tag 9), as the host's opening protocol passes it. Throws
+  // std::runtime_error with what failed (a package not installed, a class it
+  // does not register) when the host could not show the form.
   void LoadDynaPackage(std::string_view pacote, std::string_view classe, std::string_view parametro, bool modal);
   std::function<void(const RotinaPedido&)> OnExecutaRotina;
+  // How the host opens a package form for LoadDynaPackage with a parameter:
+  // "" when it was shown, otherwise what failed (the host shows nothing; the
+  // caller reports it). Unset: the request goes to OnExecutaRotina.
+  std::function<std::string(const RotinaPedido&)> OnAbrePacote;
   const std::vector<RotinaPedido>& RotinasPedidas() const { return rotinasPedidas_; }
 
   // True when `classe` (compared in upper case) is in the open-form list Janelas.
@@ -122,6 +128,11 @@ class TFuncoes : public shared::TFuncoes {
   bool BuscaPermissaoUsuario(int32_t permissao);
   // Reloads the current user's rights (the argument is -1 at every call).
   void PermissoesUsuario(int32_t ignorado = -1);
+  // Adds to the kept rights the current user's rights of routine `rotina`
+  // (a MENU_ID as text) and of every entry below it, read now, so a form a
+  // package opens for that routine sees rights granted since the last load.
+  // Throws std::invalid_argument for a routine that is not a number, DbError.
+  void IncluiPermissoesUsuario(std::string_view rotina);
 
   // ---- Settings -------------------------------------------------------------------
   // Makes Caixa_Empr follow CSIS_FLG_CAIXA_EMPRESARIAL of the company's

@@ -121,6 +121,34 @@ TEST_F(HostMembersTest, RightsFollowUsuarioMOfTheUserAndCompany) {
   EXPECT_FALSE(f().BuscaPermissaoUsuario(96));
 }
 
+TEST_F(HostMembersTest, IncludingARoutinesRightsAddsThoseGrantedSinceTheLoadUnderItOnly) {
+  Executa("INSERT INTO MENU (MENU_ID, MENU_DESCRICAO) VALUES (1565, 'IMPRESSAO')");
+  Executa("INSERT INTO MENU (MENU_ID, MENU_DESCRICAO, MENU_MENU_ID) VALUES (1566, 'RELATORIO', 1565)");
+  Executa("INSERT INTO MENU (MENU_ID, MENU_DESCRICAO, MENU_MENU_ID) VALUES (1567, 'COMPLETO', 1566)");
+  Executa("INSERT INTO MENU (MENU_ID, MENU_DESCRICAO) VALUES (1600, 'OUTRA')");
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (41, 15, 1, 751)");
+  f().SetUsr_ID(15);
+  f().SetEmp_ID(1);
+  f().PermissoesUsuario(-1);
+  ASSERT_TRUE(f().BuscaPermissaoUsuario(751));
+  int id = 42;
+  for (int menu : {1565, 1566, 1567, 1600}) {
+    Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (" +
+            std::to_string(id++) + ", 15, 1, " + std::to_string(menu) + ")");
+  }
+  // Another company's grant of the routine never counts here.
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (49, 15, 2, 1568)");
+  Executa("INSERT INTO MENU (MENU_ID, MENU_DESCRICAO, MENU_MENU_ID) VALUES (1568, 'SINTETICO', 1565)");
+  f().IncluiPermissoesUsuario(" 1565 ");
+  for (int menu : {751, 1565, 1566, 1567}) EXPECT_TRUE(f().BuscaPermissaoUsuario(menu)) << menu;
+  EXPECT_FALSE(f().BuscaPermissaoUsuario(1600));
+  EXPECT_FALSE(f().BuscaPermissaoUsuario(1568));
+  f().IncluiPermissoesUsuario("1565");  // twice changes nothing
+  EXPECT_TRUE(f().BuscaPermissaoUsuario(1567));
+  EXPECT_THROW(f().IncluiPermissoesUsuario("1565 OR 1=1"), std::invalid_argument);
+  EXPECT_THROW(f().IncluiPermissoesUsuario(""), std::invalid_argument);
+}
+
 TEST_F(HostMembersTest, GeneratorsAndNoteNumbers) {
   f().SetGenerator("GEN_TESTE_HOST", 41);
   EXPECT_EQ(f().GetGenerator("GEN_TESTE_HOST"), 41);

@@ -13,7 +13,7 @@ namespace packages::serviceorders {
 
 // The order with its joined names; the caller appends the WHERE clause.
 // Totals read as 0 when null; the discount reads back as the unpaid
-// difference of a closed order, else 0.
+// difference of a closed order, else as stored (0 when null).
 inline constexpr char kSqlMestre[] =
     "SELECT OS.OSSP_ID, OS.OSSP_EMPR_ID, OS.OSSP_NUMERO, OS.OSSP_CLIE_ID, OS.OSSP_CLIE_EMPR_ID, OS.OSSP_CLEN_ID,"
     " OS.OSSP_CLEN_CLIE_ID, OS.OSSP_CLEN_CLIE_EMPR_ID, OS.OSSP_CLEQ_ID, OS.OSSP_CLEQ_EMPR_ID, OS.OSSP_CLEQ_CLIE_ID,"
@@ -22,7 +22,8 @@ inline constexpr char kSqlMestre[] =
     " COALESCE(OS.OSSP_VALOR_SERVICO, 0) OSSP_VALOR_SERVICO, COALESCE(OS.OSSP_VALOR_PECAS, 0) OSSP_VALOR_PECAS,"
     " COALESCE(OS.OSSP_VALOR_OS, 0) OSSP_VALOR_OS,"
     " CASE WHEN (COALESCE(OS.OSSP_TOTAL_PAGO,0) <> COALESCE(OS.OSSP_VALOR_OS,0)) and (OS.OSSP_STATUS = 2)"
-    " THEN COALESCE(OS.OSSP_VALOR_OS,0) - COALESCE(OS.OSSP_TOTAL_PAGO,0) ELSE 0 END OSSP_VALOR_DESCONTO,"
+    " THEN COALESCE(OS.OSSP_VALOR_OS,0) - COALESCE(OS.OSSP_TOTAL_PAGO,0)"
+    " WHEN OS.OSSP_STATUS = 2 THEN 0 ELSE COALESCE(OS.OSSP_VALOR_DESCONTO, 0) END OSSP_VALOR_DESCONTO,"
     " COALESCE(OS.OSSP_TOTAL_PAGO, 0) OSSP_TOTAL_PAGO, COALESCE(OS.OSSP_TROCO, 0) OSSP_TROCO,"
     " OS.OSSP_STATUS, OS.OSSP_OSFS_ID, OS.OSSP_OSFS_EMPR_ID, OS.OSSP_DTA_AGENDAMENTO, OS.OSSP_OSTC_ID_AGEND,"
     " OS.OSSP_OSTC_EMPR_ID_AGEND, OS.OSSP_TPRC_GENE_EMPR_ID_TAB_PRC, OS.OSSP_TPRC_GENE_TGEN_ID_TAB_PRC,"
@@ -201,11 +202,40 @@ inline constexpr char kSqlPesqTabPreco[] =
   "  AND T2.TPRC_EMPR_ID = TP.TPRC_EMPR_ID AND T2.TPRC_DTA_VALIDADE >= CAST('TODAY' AS DATE)"          \
   "  ORDER BY T2.TPRC_DTA_VIGENCIA DESC, T2.TPRC_ID DESC)"
 
+// The n-th bar code and search code of a product or of a grid variant
+// (SKIP n-1, in the order they were registered): the item lists carry seven
+// of each, so the search window finds an item by any of them.
+#define VAREJON_OS_BAR_PROD(pular)                                                                      \
+  "(SELECT FIRST 1 SKIP " #pular " B.PRBA_COD_BARRA FROM PRODUTO_BAR B"                                  \
+  " WHERE B.PRBA_PROD_ID = PR.PROD_ID AND B.PRBA_PROD_EMPR_ID = PR.PROD_EMPR_ID ORDER BY B.PRBA_ID)"
+#define VAREJON_OS_PESQ_PROD(pular)                                                                     \
+  "(SELECT FIRST 1 SKIP " #pular " Q.PRPQ_COD_PESQUISA FROM PRODUTO_PESQUISA Q"                          \
+  " WHERE Q.PRPQ_PROD_ID = PR.PROD_ID AND Q.PRPQ_PROD_EMPR_ID = PR.PROD_EMPR_ID ORDER BY Q.PRPQ_ID)"
+#define VAREJON_OS_BAR_GRADE(pular)                                                                     \
+  "(SELECT FIRST 1 SKIP " #pular " B.PRCB_COD_BARRA FROM PRODUTO_CODBARRA_GRADE B"                       \
+  " WHERE B.PRCB_PROG_ID = PG.PROG_ID AND B.PRCB_PROG_EMPR_ID = PG.PROG_EMPR_ID"                         \
+  " AND B.PRCB_PROG_PROD_ID = PG.PROG_PROD_ID AND B.PRCB_PROG_PROD_EMPR_ID = PG.PROG_PROD_EMPR_ID"        \
+  " ORDER BY B.PRCB_ID)"
+#define VAREJON_OS_PESQ_GRADE(pular)                                                                    \
+  "(SELECT FIRST 1 SKIP " #pular " Q.PROQ_COD_PESQUISA FROM PRODUTO_PESQ_GRADE Q"                        \
+  " WHERE Q.PROQ_PROG_ID = PG.PROG_ID AND Q.PROQ_PROG_EMPR_ID = PG.PROG_EMPR_ID"                         \
+  " AND Q.PROQ_PROG_PROD_ID = PG.PROG_PROD_ID AND Q.PROQ_PROG_PROD_EMPR_ID = PG.PROG_PROD_EMPR_ID"        \
+  " ORDER BY Q.PROQ_ID)"
+#define VAREJON_OS_CODIGOS_SERV(n, pular) \
+  " " VAREJON_OS_BAR_PROD(pular) " COD_BAR" #n ", " VAREJON_OS_PESQ_PROD(pular) " COD_PESQ" #n ","
+#define VAREJON_OS_CODIGOS_PECA(n, pular)                                                                              \
+  " CASE WHEN PG.PROG_ID IS NULL THEN " VAREJON_OS_BAR_PROD(pular) " ELSE " VAREJON_OS_BAR_GRADE(pular) " END COD_BAR" #n \
+  ", CASE WHEN PG.PROG_ID IS NULL THEN " VAREJON_OS_PESQ_PROD(pular) " ELSE " VAREJON_OS_PESQ_GRADE(pular)              \
+  " END COD_PESQ" #n ","
+
 inline constexpr char kSqlTabPreServ[] =
     "SELECT PR.PROD_ID, PR.PROD_DESCRICAO, PR.PROD_UNIDADE, MC.GENE_DESCR MARCA, MD.GENE_DESCR MODELO,"
     " TP.TPRC_PRC_FINAL, TP.TPRC_PRC_MINIMO, TP.TPRC_ID, TP.TPRC_EMPR_ID, TP.TPRC_GENE_EMPR_ID_TAB_PRC,"
     " TP.TPRC_GENE_TGEN_ID_TAB_PRC, TP.TPRC_GENE_ID_TAB_PRC, TP.TPRC_DTA_VALIDADE,"
     " COALESCE(K.KARD_ESTOQUE_ATUAL, 0) KARD_ESTOQUE_ATUAL, COALESCE(K.KARD_ESTOQUE_DISP, 0) KARD_ESTOQUE_DISP,"
+    VAREJON_OS_CODIGOS_SERV(1, 0) VAREJON_OS_CODIGOS_SERV(2, 1) VAREJON_OS_CODIGOS_SERV(3, 2)
+    VAREJON_OS_CODIGOS_SERV(4, 3) VAREJON_OS_CODIGOS_SERV(5, 4) VAREJON_OS_CODIGOS_SERV(6, 5)
+    VAREJON_OS_CODIGOS_SERV(7, 6)
     " PR.PROD_FLG_FRACIONADO"
     " FROM TAB_PRECO TP"
     " INNER JOIN PRODUTOS PR ON PR.PROD_ID = TP.TPRC_PROD_ID AND PR.PROD_EMPR_ID = TP.TPRC_PROD_EMPR_ID"
@@ -231,6 +261,9 @@ inline constexpr char kSqlTabPrePecas[] =
     " TP.TPRC_DTA_VALIDADE,"
     " COALESCE(CASE WHEN PG.PROG_ID IS NULL THEN K.KARD_ESTOQUE_ATUAL ELSE KG.KGRD_QTDE_ATUAL END, 0) ESTOQUE_ATUAL,"
     " COALESCE(CASE WHEN PG.PROG_ID IS NULL THEN K.KARD_ESTOQUE_DISP ELSE KG.KGRD_QTDE_DISP END, 0) ESTOQUE_DISP,"
+    VAREJON_OS_CODIGOS_PECA(1, 0) VAREJON_OS_CODIGOS_PECA(2, 1) VAREJON_OS_CODIGOS_PECA(3, 2)
+    VAREJON_OS_CODIGOS_PECA(4, 3) VAREJON_OS_CODIGOS_PECA(5, 4) VAREJON_OS_CODIGOS_PECA(6, 5)
+    VAREJON_OS_CODIGOS_PECA(7, 6)
     " PR.PROD_FLG_FRACIONADO, PR.PROD_FLG_ATIVO"
     " FROM TAB_PRECO TP"
     " INNER JOIN PRODUTOS PR ON PR.PROD_ID = TP.TPRC_PROD_ID AND PR.PROD_EMPR_ID = TP.TPRC_PROD_EMPR_ID"
@@ -250,6 +283,12 @@ inline constexpr char kSqlTabPrePecas[] =
     " WHERE X.PROD_DESCRICAO <> '' AND X.PROD_FLG_ATIVO = 1 ORDER BY X.PROD_DESCRICAO";
 
 #undef VAREJON_OS_PRECO_VIGENTE
+#undef VAREJON_OS_CODIGOS_PECA
+#undef VAREJON_OS_CODIGOS_SERV
+#undef VAREJON_OS_PESQ_GRADE
+#undef VAREJON_OS_BAR_GRADE
+#undef VAREJON_OS_PESQ_PROD
+#undef VAREJON_OS_BAR_PROD
 
 // Fields of the control copy of a deleted part: the part's columns (the
 // grid's product id included, so a variant's reservation is given back the

@@ -414,8 +414,11 @@ void TdmOs_Simplificada::SomaOS() {
     } else if (estado == 0) {
       totalApagar_ = RoundABNT(valorOs, 2) - RoundABNT(desconto, 2) - RoundABNT(pago, 2);
     }
-    if (pago > valorOs) {
-      SetOs("OSSP_TROCO", pago - valorOs);
+    // Change is what was paid above the value less the discount, so the
+    // cash kept is what the customer owed.
+    const double devido = RoundABNT(valorOs - desconto, 2);
+    if (pago > devido) {
+      SetOs("OSSP_TROCO", RoundABNT(pago - devido, 2));
       totalApagar_ = 0;
     } else {
       SetOs("OSSP_TROCO", 0.0);

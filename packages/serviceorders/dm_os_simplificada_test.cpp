@@ -123,8 +123,9 @@ TEST_F(DmOsTest, TotalsGiveChangeOnlyAbovePaymentsAndDiscountLowersWhatIsLeft) {
     double aPagar;
     double troco;
   };
-  // Services 80 (one of 100).
-  for (const Caso& c : {Caso{100, 0, 0, 20}, Caso{79, 5, -4, 0}, Caso{0, 0, 80, 0}}) {
+  // Services 80 (one of 100). Change is paid above the value less the
+  // discount: 79 against 80 - 5 gives 4 back.
+  for (const Caso& c : {Caso{100, 0, 0, 20}, Caso{79, 5, 0, 4}, Caso{70, 5, 5, 0}, Caso{0, 0, 80, 0}}) {
     NovaOrdem();
     Servico("100");
     if (c.pago > 0) {

@@ -191,12 +191,11 @@ bool PagamentosOS::ValidaPagamento() {
   const double pago = a.RowCount() == 0 ? 0.0 : dm_.TotalPago();
   const double apagar = dm_.TotalAPagar();
   auto milesimos = [](double v) { return static_cast<int64_t>(v * 1000); };
-  if (estado == 1 && a.RowCount() > 0) {
-    if (milesimos(RoundABNT(pago, 2)) < milesimos(RoundABNT(apagar, 2))) {
-      f_.Alerta("Valor pago inferior ao valor à pagar!", platform::kAlertaInformacao);
-      return false;
-    }
-  } else if (estado != 1 && apagar != 0 && milesimos(pago) < milesimos(apagar)) {
+  // The amount to pay is what is left after the payments (the order's value
+  // less its discount and what was paid): anything left is underpaid. A till
+  // order is checked only once the till took a payment.
+  const bool confere = estado == 1 ? a.RowCount() > 0 : apagar != 0;
+  if (confere && milesimos(estado == 1 ? RoundABNT(apagar, 2) : apagar) > 0) {
     f_.Alerta("Valor pago inferior ao valor à pagar!", platform::kAlertaInformacao);
     return false;
   }
@@ -233,7 +232,9 @@ bool PagamentosOS::ValidaPagamento() {
 
 void PagamentosOS::DistribuirTrocoAcertos() {
   const double pagoOs = TdmOs_Simplificada::Numero(dm_.Os("OSSP_TOTAL_PAGO"));
-  const double valorOs = TdmOs_Simplificada::Numero(dm_.Os("OSSP_VALOR_OS"));
+  // Change is what was paid above the order's value less its discount.
+  const double valorOs = TdmOs_Simplificada::Numero(dm_.Os("OSSP_VALOR_OS")) -
+                         TdmOs_Simplificada::Numero(dm_.Os("OSSP_VALOR_DESCONTO"));
   if (!(Centavos(pagoOs) > Centavos(valorOs))) return;
   DataSet& a = dm_.cdsAcertos;
   std::vector<size_t> elegiveis;

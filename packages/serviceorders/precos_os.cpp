@@ -105,7 +105,8 @@ bool PrecosOS::ValidaDesconto(int faixa) {
   };
   if (dm_.boolCobra_Pecas) soma(kItemPeca, "OSPC_QTDE");
   if (dm_.boolCobra_Serv) soma(kItemServico, "OSSR_QTDE");
-  const double pago = dm_.TotalPago();
+  // What the shop keeps: cash given back as change never pays a discount.
+  const double pago = dm_.TotalPago() - TdmOs_Simplificada::Numero(dm_.Os("OSSP_TROCO"));
   switch (faixa) {
     case 1:
       return pago >= minimo;
@@ -116,6 +117,32 @@ bool PrecosOS::ValidaDesconto(int faixa) {
     default:
       return false;
   }
+}
+
+bool PrecosOS::AutorizaDesconto(const std::function<bool(int32_t)>& autoriza) {
+  if (!(TdmOs_Simplificada::Numero(dm_.Os("OSSP_VALOR_DESCONTO")) > 0)) return true;
+  struct Faixa {
+    int faixa;
+    std::array<int32_t, 3> direitos;  // 0: none
+    int32_t supervisor;
+  };
+  static constexpr Faixa kFaixas[] = {{1, {1522, 1524, 1523}, 1522}, {2, {1524, 1523, 0}, 1524}, {3, {1523, 0, 0}, 1523}};
+  static constexpr char kSemPrivilegio[] = "Usuário sem privilégios e/ou preço abaixo no mínimo permitido.";
+  for (const Faixa& f : kFaixas) {
+    if (!ValidaDesconto(f.faixa)) continue;
+    for (int32_t direito : f.direitos) {
+      if (direito != 0 && f_.BuscaPermissaoUsuario(direito)) return true;
+    }
+    if (f_.Alerta("Usuário sem permissão para o valor informado.\rDeseja entrar com outro usuário e senha?",
+                  platform::kAlertaAviso, true) != 6) {
+      return false;
+    }
+    if (autoriza && autoriza(f.supervisor)) return true;
+    f_.Alerta(kSemPrivilegio, platform::kAlertaInformacao);
+    return false;
+  }
+  f_.Alerta(kSemPrivilegio, platform::kAlertaInformacao);
+  return false;
 }
 
 }  // namespace packages::serviceorders

@@ -38,9 +38,16 @@ class PrecosOS {
   // always; below it the first band that passes decides, with its right or a
   // supervisor (`autoriza`, given the right). Refusals show their message.
   bool AutorizaPrecoItem(int tipoItem, size_t linha, const std::function<bool(int32_t direito)>& autoriza);
-  // The payments reach the band's floor summed over the lines the phase
-  // charges (the lines as edited, each priced from its own row).
+  // The payments kept (paid less change) reach the band's floor summed over
+  // the lines the phase charges (the lines as edited, each priced from its
+  // own row).
   bool ValidaDesconto(int faixa);
+  // Whether the order's discount (OSSP_VALOR_DESCONTO) may stand: none given
+  // always; otherwise the first band whose floor the payments reach decides,
+  // passed by its right or a better band's (band 1 by 1522, 1524 or 1523;
+  // band 2 by 1524 or 1523; band 3 by 1523), else by a supervisor holding
+  // the band's right (`autoriza`). Refusals show their message.
+  bool AutorizaDesconto(const std::function<bool(int32_t direito)>& autoriza);
 
  private:
   TdmOs_Simplificada& dm_;

@@ -102,6 +102,15 @@ std::string CaminhoLocal(std::string_view caminhoWindows) {
   return path;
 }
 
+std::string CaminhoDoPrograma(std::string_view valor, const std::filesystem::path& pastaPrograma) {
+  const std::string caminho = CaminhoLocal(valor);
+  if (caminho.empty() || caminho.front() == '/') return caminho;
+  std::string base = pastaPrograma.empty() ? CaminhoExecutavel() : pastaPrograma.string();
+  if (base.back() != '/') base.push_back('/');
+  // "./Schemas" and "Schemas" name the same folder beside the program.
+  return base + (caminho.starts_with("./") ? caminho.substr(2) : caminho);
+}
+
 std::string LeVariavelAmbiente(std::string_view nome) {
   const char* value = std::getenv(std::string(nome).c_str());
   return value != nullptr ? value : "";

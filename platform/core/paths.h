@@ -25,6 +25,14 @@ std::string GetTempDirectory();
 // not, with its backslashes turned into "/".
 std::string CaminhoLocal(std::string_view caminhoWindows);
 
+// A folder or file named in the settings (schemas, services, certificates,
+// logos, export folders, trusted roots), as the programs use it: backslashes
+// become "/", and a relative name is taken from `pastaPrograma` (the
+// running executable's folder when empty), never from the working folder,
+// which depends on how the program was started. Empty stays empty; an
+// absolute name is kept as written.
+std::string CaminhoDoPrograma(std::string_view valor, const std::filesystem::path& pastaPrograma = {});
+
 // The value of the environment variable `nome`; empty when absent.
 std::string LeVariavelAmbiente(std::string_view nome);
 

@@ -41,6 +41,30 @@ TEST(Paths, WindowsStylePathsAndInstallFolder) {
   ::unsetenv("VAREJONDIR");
 }
 
+TEST(Paths, SettingsNamesAreTakenFromTheProgramFolder) {
+  const std::string exe = CaminhoExecutavel();
+  struct Caso {
+    std::string valor;
+    std::string pasta;
+    std::string esperado;
+  };
+  const Caso casos[] = {
+      {"", "", ""},
+      {"Schemas", "", exe + "Schemas"},
+      {"Schemas\\", "", exe + "Schemas/"},
+      {".\\Schemas\\PL_009\\", "", exe + "Schemas/PL_009/"},
+      {"../dados/ca.pem", "/opt/varejon/bin", "/opt/varejon/bin/../dados/ca.pem"},
+      {"Certificados", "/opt/varejon/bin/", "/opt/varejon/bin/Certificados"},
+      {"/etc/ssl/certs/ca.pem", "/opt/varejon/bin", "/etc/ssl/certs/ca.pem"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(CaminhoDoPrograma(c.valor, c.pasta), c.esperado) << c.valor;
+  // The working folder never takes part.
+  const auto antes = std::filesystem::current_path();
+  std::filesystem::current_path("/");
+  EXPECT_EQ(CaminhoDoPrograma("Schemas"), exe + "Schemas");
+  std::filesystem::current_path(antes);
+}
+
 TEST(Paths, FileVersions) {
   platform::testing::TempDir folder;
   const auto plain = folder.Path() / "plain.bin";

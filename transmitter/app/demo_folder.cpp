@@ -18,6 +18,11 @@ std::filesystem::path ScriptsFolder() { return VAREJON_DB_DIR; }
 
 void PrepararPastaDemo(const std::filesystem::path& folder, const std::filesystem::path& scripts) {
   std::filesystem::create_directories(folder);
+  const std::filesystem::path iniPath = folder / platform::db::kVarejonIni;
+  // A folder with its own varejon.ini is an installation already (the demo
+  // installation of scripts/demo-install.sh among others): its database is
+  // the one the ini names.
+  if (std::filesystem::exists(iniPath)) return;
   const std::filesystem::path database = folder / "varejon.fdb";
   if (!std::filesystem::exists(database)) {
     platform::db::ConnectionParams params;
@@ -32,8 +37,7 @@ void PrepararPastaDemo(const std::filesystem::path& folder, const std::filesyste
   if (!std::filesystem::exists(certificados / "CurrentUser" / "My")) {
     nfe::GravarCertificadoDemo(certificados, kCertificadoDemo);
   }
-  const std::filesystem::path iniPath = folder / platform::db::kVarejonIni;
-  if (!std::filesystem::exists(iniPath)) {
+  {
     platform::IniFile ini;
     ini.WriteString(platform::db::kSecaoDBConfig, "DataBase", database.string());
     ini.WriteString(platform::db::kSecaoDBConfig, "User_Name", "SYSDBA");

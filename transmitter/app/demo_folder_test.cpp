@@ -39,12 +39,12 @@ TEST_F(DemoFolderTest, PreparedFolderConnectsLikeAnInstallationAndListsItsCompan
   funcoes.SetConexao(&conexao);
   std::string resumo;
   ASSERT_TRUE(ResumoBanco(funcoes, resumo, erro)) << erro;
-  // The demo data: five notes of the first company (two signed, two
+  // The demo data: six notes of the first company (three signed, two
   // authorised, one rejected) and one waiting note of the second.
   EXPECT_EQ(resumo,
             "Empresas: 2\n"
             "  [1] Mercearia Modelo Ltda\n"
-            "      notas assinada: 2\n"
+            "      notas assinada: 3\n"
             "      notas autorizada: 2\n"
             "      notas rejeitada: 1\n"
             "  [2] Ferragens do Porto ME\n"

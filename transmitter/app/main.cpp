@@ -59,6 +59,26 @@ int Resumo(const transmitter::LinhaComando& linha) {
   return 0;
 }
 
+// The demo without a display: the NFC-e worker's pass run once, as its
+// thread runs it behind the window, then the account of the database.
+int PasseNfceDemo(const transmitter::LinhaComando& linha) {
+  platform::db::Connection conexao;
+  platform::db::FalhaConexao falha;
+  if (!platform::db::ConectarOuExplicar(linha.pasta, conexao, falha)) {
+    std::fprintf(stderr, "ATENÇÃO\n\n\nNão foi possível conectar no Varejon.\n\n%s", falha.Texto().c_str());
+    return transmitter::kSaidaSemBanco;
+  }
+  {
+    transmitter::TEnviaNFCE worker(conexao.Params(), platform::UiPoster{}, nullptr);
+    worker.SetPastaPrograma(linha.pasta);
+    worker.SetArquivoLog(linha.pasta / "log_nfce_zozerirorad.txt");
+    worker.SetArquivoContadores(linha.pasta / "status_zozerirorad.txt");
+    worker.RunOnePass();
+  }
+  conexao.Close();
+  return Resumo(linha);
+}
+
 int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   QApplication app(argc, argv);
   // Not in the shell log: a second instance, which must leave no trace there,
@@ -104,7 +124,13 @@ int main(int argc, char** argv) {
   try {
     const transmitter::LinhaComando linha =
         transmitter::LerLinhaComando(argc, argv, platform::ExecutavelAtual());
+    if (linha.passeNfce && !linha.demo) {
+      // A shop's transmitter sends from its window only; the single pass is the demo's.
+      std::fprintf(stderr, "uplinker: --enviar-nfce só vale com --demo PASTA (instalação de demonstração).\n");
+      return 2;
+    }
     if (linha.demo) transmitter::PrepararPastaDemo(linha.pasta);
+    if (linha.passeNfce) return PasseNfceDemo(linha);
     if (linha.resumo) return Resumo(linha);
     if (!platform::HaTela()) {
       std::fprintf(stderr, "uplinker: sem tela disponível (DISPLAY, WAYLAND_DISPLAY ou QT_QPA_PLATFORM); "

@@ -27,6 +27,8 @@ LinhaComando LerLinhaComando(int argc, const char* const* argv, const std::files
       linha.comando.push_back(linha.pasta.string());
     } else if (argumento == "--resumo") {
       linha.resumo = true;
+    } else if (argumento == "--enviar-nfce") {
+      linha.passeNfce = true;
     } else {
       linha.argumentos.emplace_back(argumento);
     }

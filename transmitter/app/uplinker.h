@@ -32,6 +32,10 @@ struct LinhaComando {
   bool demo = false;
   // --resumo: print what the database holds and end, without a window.
   bool resumo = false;
+  // --enviar-nfce (demo installations only, with --demo): one pass of the
+  // NFC-e worker (voiding, sending, cancelling) without a window, then the
+  // account, as the demo runs when there is no display.
+  bool passeNfce = false;
   std::vector<std::string> argumentos;
   // How to start this program again with the same folder (the start entry).
   std::vector<std::string> comando;

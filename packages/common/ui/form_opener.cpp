@@ -15,7 +15,7 @@ FormOpener::FormOpener(QWidget* mainForm, TFuncoes& funcoes, FormRegistry& regis
     : mainForm_(mainForm), funcoes_(funcoes), registry_(registry), loader_(loader), installDir_(std::move(installDir)) {}
 
 Abertura FormOpener::Falha(std::string mensagem) {
-  funcoes_.Alerta(mensagem, platform::kAlertaErro);
+  if (avisaFalhas_) funcoes_.Alerta(mensagem, platform::kAlertaErro);
   return Abertura{false, {}, std::move(mensagem)};
 }
 
@@ -66,6 +66,20 @@ Abertura FormOpener::AbrirRotina(const RotinaPedido& pedido) {
   // The (number, class) form names the class to create from the routine's package.
   if (!pedido.classe.empty()) entry->classeForm = pedido.classe;
   return AbrirMenu(*entry, pedido.parametro);
+}
+
+Abertura FormOpener::AbrirRotinaSemAviso(const RotinaPedido& pedido) {
+  const bool antes = avisaFalhas_;
+  avisaFalhas_ = false;
+  Abertura abertura;
+  try {
+    abertura = AbrirRotina(pedido);
+  } catch (...) {
+    avisaFalhas_ = antes;
+    throw;
+  }
+  avisaFalhas_ = antes;
+  return abertura;
 }
 
 Abertura FormOpener::AbrirClasse(std::string_view classe, std::string_view parametro) {

@@ -43,6 +43,9 @@ class FormOpener {
   // a class, that class if it is registered, else that class from the
   // routine's package.
   Abertura AbrirRotina(const RotinaPedido& pedido);
+  // The same, showing nothing when it fails: the caller reports `erro`
+  // (the helper's LoadDynaPackage with a parameter).
+  Abertura AbrirRotinaSemAviso(const RotinaPedido& pedido);
 
   // A class already registered (by the host or a loaded package).
   Abertura AbrirClasse(std::string_view classe, std::string_view parametro);
@@ -59,6 +62,7 @@ class FormOpener {
   FormRegistry& registry_;
   PackageLoader& loader_;
   std::filesystem::path installDir_;
+  bool avisaFalhas_ = true;
 };
 
 }  // namespace packages::ui

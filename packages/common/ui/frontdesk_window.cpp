@@ -38,6 +38,11 @@ FrontdeskWindow::FrontdeskWindow(TFuncoes& funcoes, std::filesystem::path instal
   loader_ = std::make_unique<PackageLoader>(registry_, std::move(log));
   opener_ = std::make_unique<FormOpener>(this, funcoes_, registry_, *loader_, std::move(installDir));
   funcoes_.OnExecutaRotina = [this](const RotinaPedido& pedido) { (void)opener_->AbrirRotina(pedido); };
+  // A package form opened with a parameter: its caller reports a failure.
+  funcoes_.OnAbrePacote = [this](const RotinaPedido& pedido) {
+    Abertura abertura = opener_->AbrirRotinaSemAviso(pedido);
+    return abertura.aberto ? std::string() : abertura.erro;
+  };
   funcoes_.OnEscolheRegistro = [this](const platform::db::DataSet& dataSet) {
     return EscolheRegistro(QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this, dataSet);
   };
@@ -51,6 +56,7 @@ FrontdeskWindow::FrontdeskWindow(TFuncoes& funcoes, std::filesystem::path instal
 
 FrontdeskWindow::~FrontdeskWindow() {
   funcoes_.OnExecutaRotina = nullptr;
+  funcoes_.OnAbrePacote = nullptr;
   funcoes_.OnEscolheRegistro = nullptr;
   // Forms are gone; packages close before the registry they registered in.
   opener_.reset();

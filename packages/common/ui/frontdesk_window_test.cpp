@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "packages/common/testing/test_host.h"
+#include "packages/common/ui/host_objects.h"
 #include "platform/db/transaction.h"
 #include "shared/funcoes/cifra.h"
 
@@ -115,6 +118,32 @@ TEST_F(FrontdeskWindowTest, RoutineReplyReachesItsCallerAndTheMailboxIsCleared) 
   f.ExecutaRotina("9999", "", "", true, "1000");
   ASSERT_EQ(host_.Dialogs().Alertas().size(), antes + 1);
   EXPECT_NE(host_.Dialogs().Alertas().back().mensagem.find("9999"), std::string::npos);
+}
+
+
+TEST_F(FrontdeskWindowTest, APackageFormOpenedWithAParameterLeavesItsFailureToTheCaller) {
+  FrontdeskWindow janela(host_.Funcoes(), install_);
+  TFuncoes& f = host_.Funcoes();
+  std::string recebido;
+  janela.Opener().OnShown = [&](QWidget* form) {
+    if (QLineEdit* e = EditComTag(form)) recebido = e->text().toStdString();
+  };
+  f.LoadDynaPackage("bpl\\fixture.bpl", "TFFixture", "0;0001-26", true);
+  EXPECT_NE(recebido.find("0;0001-26"), std::string::npos) << recebido;
+  EXPECT_EQ(janela.Loader().LoadedCount(), 0);
+
+  // A package that is not installed: the caller gets what failed, naming
+  // the package, and the host shows nothing of its own.
+  try {
+    f.LoadDynaPackage("bpl\\servicereport.bpl", "TfRel_OS_Simplificada", "0;0001-26", true);
+    ADD_FAILURE() << "no failure reported";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("servicereport.bpl"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(host_.Dialogs().Alertas().empty());
+  // The host's own routines still show their failures.
+  f.ExecutaRotina("9999", "", "", true, "1000");
+  EXPECT_EQ(host_.Dialogs().Alertas().size(), 1u);
 }
 
 }  // namespace

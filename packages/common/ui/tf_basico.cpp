@@ -118,6 +118,9 @@ void TfBasico::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+  // The keys the base leaves are the descendant's own shortcuts.
+  const int tecla = event->key();
+  Protegido("tratar a tecla", [this, tecla] { FormKeyPress(tecla); });
 }
 
 void TfBasico::FormKeyPress(int key) {

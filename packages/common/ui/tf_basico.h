@@ -58,7 +58,8 @@ class TfBasico : public QDialog {
   virtual void FormShow();
   virtual void FormClose() {}
   virtual void FormActivate() {}
-  // Esc closes the form; other keys are the descendant's.
+  // Esc closes the form; every other key pressed on the form reaches it
+  // too (Qt key codes), after the base's own handling, for the descendant.
   virtual void FormKeyPress(int key);
   virtual void btnPesquisarClick();
   virtual void Label1Click() {}

@@ -12,12 +12,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QShortcutEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QTime>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -30,6 +33,7 @@
 #include "packages/serviceorders/ui/tfencerramento.h"
 #include "packages/serviceorders/ui/tflancamentos_os.h"
 #include "packages/serviceorders/ui/tfpermissao_os.h"
+#include "packages/serviceorders/ui/tfrelatorio_escolha.h"
 #include "platform/db/statement.h"
 #include "shared/funcoes/operation_scope.h"
 
@@ -41,6 +45,8 @@ using db::Value;
 namespace {
 
 constexpr int kSim = 6;
+// What "Informações complementares" holds.
+constexpr int kMaxInformacoes = 255;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -194,13 +200,18 @@ void TfCad_Os_Simp::Monta() {
   auto* label1 = new QLabel("Cód&igo", gpbox_Cliente_Cad_);
   label1->setObjectName("Label1");
   label1->setBuddy(edtClie_ID_);
+  auto* label2 = new QLabel("Cliente", gpbox_Cliente_Cad_);
+  label2->setObjectName("Label2");
+  btnLocalizarEndereco_ = Pesquisa(gpbox_Cliente_Cad_, "btnLocalizarEndereco");
+  btnPesq_Telefone_ = Pesquisa(gpbox_Cliente_Cad_, "btnPesq_Telefone");
   cliente->addWidget(label1, 0, 0);
   cliente->addWidget(edtClie_ID_, 0, 1);
-  cliente->addWidget(new QLabel("Cliente"), 0, 2);
+  cliente->addWidget(label2, 0, 2);
   cliente->addWidget(edtCli_Desc_, 0, 3);
   cliente->addWidget(btnLocalizaCliente_, 0, 4);
   cliente->addWidget(new QLabel("Endereço"), 1, 0);
   cliente->addWidget(edtEndereco_, 1, 1, 1, 3);
+  cliente->addWidget(btnLocalizarEndereco_, 1, 4);
   auto* labelDdd = new QLabel("&DDD", gpbox_Cliente_Cad_);
   labelDdd->setBuddy(edtDDD_);
   auto* labelTel = new QLabel("Nrº &Telefone", gpbox_Cliente_Cad_);
@@ -209,8 +220,15 @@ void TfCad_Os_Simp::Monta() {
   cliente->addWidget(edtDDD_, 2, 1);
   cliente->addWidget(labelTel, 2, 2);
   cliente->addWidget(edtTel_, 2, 3);
-  cliente->addWidget(new QLabel("Tab. de Preço"), 3, 0);
+  cliente->addWidget(btnPesq_Telefone_, 2, 4);
+  auto* label8 = new QLabel("Cód&igo", gpbox_Cliente_Cad_);
+  label8->setObjectName("Label8");
+  label8->setBuddy(edtCodTabPreco_);
+  auto* label6 = new QLabel("Tab. de Preço", gpbox_Cliente_Cad_);
+  label6->setObjectName("Label6");
+  cliente->addWidget(label8, 3, 0);
   cliente->addWidget(edtCodTabPreco_, 3, 1);
+  cliente->addWidget(label6, 3, 2);
   cliente->addWidget(edtTabPreco_, 3, 3);
   cliente->addWidget(btnPesq_Tab_Preco_, 3, 4);
   raiz->addWidget(gpbox_Cliente_Cad_);
@@ -311,6 +329,22 @@ void TfCad_Os_Simp::Monta() {
              edtDesc_Peca_, "edtDesc_Peca", edtQtd_Pecas_, "edtQtd_Pecas", edtValor_Pecas_, "edtValor_Pecas",
              btnLocaliza_Pecas_, "btnLocaliza_Pecas", btnIncluirPecas_, "btnIncluirPecas", "Incluir Nova Peça", btnExcluirPeca_, "btnExcluirPeca",
              "Excluir Peça Selecionada", grdTab_Preco_Produto_, "grdTab_Preco_Produto", "&3-Peças");
+  // Captions before the line's edits; those of the item open the product register.
+  auto rotula = [](QGroupBox* grupo, QWidget* antesDe, const char* nome, const char* texto) {
+    auto* layout = static_cast<QHBoxLayout*>(grupo->layout());
+    auto* rotulo = new QLabel(texto, grupo);
+    rotulo->setObjectName(nome);
+    layout->insertWidget(layout->indexOf(antesDe), rotulo);
+    return rotulo;
+  };
+  QLabel* lblCodServ = rotula(gpboxDadosdoServicos_, edtCod_Serv_, "lblCodServ", "Cód. Serviço");
+  QLabel* lblDescServ = rotula(gpboxDadosdoServicos_, edtDesc_Serv_, "lblDescServ", "Desc. Serviço");
+  rotula(gpboxDadosdoServicos_, edtQtd_Serv_, "lblQtd_Serv", "Qtde");
+  rotula(gpboxDadosdoServicos_, edtValor_Serv_, "lblValor_Serv", "Valor Unit. R$");
+  QLabel* lblCod_Pecas = rotula(gpboxDados_Pecas_, edtCod_Pecas_, "lblCod_Pecas", "Cód. Peça");
+  QLabel* lblDesc_Pecas = rotula(gpboxDados_Pecas_, edtDesc_Peca_, "lblDesc_Pecas", "Desc. Peça");
+  rotula(gpboxDados_Pecas_, edtQtd_Pecas_, "lblQtd_Pecas", "Qtde");
+  rotula(gpboxDados_Pecas_, edtValor_Pecas_, "lblValor_Pecas", "Valor Unit. R$");
   tabsheetLaudo_Final_ = new QWidget(pageOS_);
   tabsheetLaudo_Final_->setObjectName("tabsheetLaudo_Final");
   auto* laudo = new QVBoxLayout(tabsheetLaudo_Final_);
@@ -345,9 +379,24 @@ void TfCad_Os_Simp::Monta() {
   DBEdit1_->setMaxLength(255);
   DBMemo2_ = new QPlainTextEdit(extras);
   DBMemo2_->setObjectName("DBMemo2");
+  // Every typed character of the order's texts is upper-cased; the
+  // complementary information holds at most 255 characters.
+  for (QPlainTextEdit* memo : {memoAcessorios_, memoDefeito_, DBMemo5_, DBMemo2_}) memo->installEventFilter(this);
+  QObject::connect(DBMemo2_, &QPlainTextEdit::textChanged, this, [this] {
+    // A paste or a drop cannot get past the limit either.
+    const QString texto = DBMemo2_->toPlainText();
+    if (texto.size() <= kMaxInformacoes) return;
+    QTextCursor cursor = DBMemo2_->textCursor();
+    const int posicao = std::min(cursor.position(), static_cast<int>(kMaxInformacoes));
+    DBMemo2_->setPlainText(texto.left(kMaxInformacoes));
+    cursor = DBMemo2_->textCursor();
+    cursor.setPosition(posicao);
+    DBMemo2_->setTextCursor(cursor);
+  });
+  btnOK()->installEventFilter(this);
   extrasLayout->addWidget(new QLabel("Notas rápidas"));
   extrasLayout->addWidget(DBEdit1_);
-  extrasLayout->addWidget(new QLabel("Informações complementares"));
+  extrasLayout->addWidget(new QLabel("Informações complementares (até 255 caracteres)"));
   extrasLayout->addWidget(DBMemo2_, 1);
   pageOS_->addTab(extras, "&5-Informações extras");
 
@@ -358,26 +407,81 @@ void TfCad_Os_Simp::Monta() {
   auto* pagamento = new QWidget(pageCadastro());
   pagamento->setObjectName("TabSheetPagamento");
   auto* pagLayout = new QVBoxLayout(pagamento);
+  auto* pagCabecalho = new QHBoxLayout;
+  pagCabecalho->addWidget(new QLabel("O.S.", pagamento));
+  lblNum_OS_Pag_ = new QLabel(pagamento);
+  lblNum_OS_Pag_->setObjectName("lblNum_OS_Pag");
+  lblNum_OS_Pag_->setFont(negrito);
+  pagCabecalho->addWidget(lblNum_OS_Pag_);
+  lblCliente_ = new QLabel("Nome Cliente", pagamento);
+  lblCliente_->setObjectName("lblCliente");
+  pagCabecalho->addWidget(lblCliente_, 1);
+  pagLayout->addLayout(pagCabecalho);
+  // The payments on one page, the order's lines being paid on the other.
+  PagePagamento_ = new QTabWidget(pagamento);
+  PagePagamento_->setObjectName("PagePagamento");
+  tbsPagamento_ = new QWidget(PagePagamento_);
+  tbsPagamento_->setObjectName("tbsPagamento");
+  auto* recebimentos = new QVBoxLayout(tbsPagamento_);
   auto* pagBotoes = new QHBoxLayout;
-  btnDinheiro_ = new QPushButton("&Dinheiro", pagamento);
+  btnDinheiro_ = new QPushButton("&Dinheiro", tbsPagamento_);
   btnDinheiro_->setObjectName("btnDinheiro");
-  btnCheque_ = new QPushButton("C&heque", pagamento);
+  btnCheque_ = new QPushButton("C&heque", tbsPagamento_);
   btnCheque_->setObjectName("btnCheque");
-  btnOutros_ = new QPushButton("O&utros", pagamento);
+  btnOutros_ = new QPushButton("O&utros", tbsPagamento_);
   btnOutros_->setObjectName("btnOutros");
-  for (QPushButton* b : {btnDinheiro_, btnCheque_, btnOutros_}) pagBotoes->addWidget(b);
+  for (QPushButton* b : {btnDinheiro_, btnCheque_, btnOutros_}) {
+    b->setAutoDefault(false);
+    pagBotoes->addWidget(b);
+  }
   pagBotoes->addStretch();
-  edtVlr_Apagar_ = Edit(pagamento, "edtVlr_Apagar", true);
-  pagBotoes->addWidget(new QLabel("Valor a pagar"));
-  pagBotoes->addWidget(edtVlr_Apagar_);
-  pagLayout->addLayout(pagBotoes);
-  DBGrid7_ = new QTableWidget(0, 3, pagamento);
+  recebimentos->addLayout(pagBotoes);
+  DBGrid7_ = new QTableWidget(0, 3, tbsPagamento_);
   DBGrid7_->setObjectName("DBGrid7");
   DBGrid7_->setToolTip("Clique duas vezes para excluir");
   DBGrid7_->setHorizontalHeaderLabels({"Forma", "Valor", "Documento"});
   DBGrid7_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGrid7_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  pagLayout->addWidget(DBGrid7_, 1);
+  DBGrid7_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  recebimentos->addWidget(DBGrid7_, 1);
+  auto* valores = new QHBoxLayout;
+  edtDesconto_ = Edit(tbsPagamento_, "edtDesconto");
+  edtDesconto_->setAlignment(Qt::AlignRight);
+  auto* rotuloDesconto = new QLabel("Desconto", tbsPagamento_);
+  rotuloDesconto->setBuddy(edtDesconto_);
+  valores->addWidget(rotuloDesconto);
+  valores->addWidget(edtDesconto_);
+  valores->addWidget(new QLabel("Total pago", tbsPagamento_));
+  lblTotalPago_ = new QLabel("0,00", tbsPagamento_);
+  lblTotalPago_->setObjectName("lblTotalPago");
+  valores->addWidget(lblTotalPago_);
+  valores->addStretch();
+  edtVlr_Apagar_ = Edit(tbsPagamento_, "edtVlr_Apagar", true);
+  edtVlr_Apagar_->setAlignment(Qt::AlignRight);
+  valores->addWidget(new QLabel("Valor a pagar", tbsPagamento_));
+  valores->addWidget(edtVlr_Apagar_);
+  recebimentos->addLayout(valores);
+  PagePagamento_->addTab(tbsPagamento_, "&Recebimentos");
+  tbsPagamentoItens_ = new QWidget(PagePagamento_);
+  tbsPagamentoItens_->setObjectName("tbsPagamentoItens");
+  auto* itens = new QVBoxLayout(tbsPagamentoItens_);
+  grdItensPagamento_ = new QTableWidget(0, 6, tbsPagamentoItens_);
+  grdItensPagamento_->setObjectName("grdItensPagamento");
+  grdItensPagamento_->setHorizontalHeaderLabels({"Tipo", "Código", "Descrição", "Qtde", "Valor Unit.", "Total"});
+  grdItensPagamento_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdItensPagamento_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdItensPagamento_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+  itens->addWidget(grdItensPagamento_, 1);
+  PagePagamento_->addTab(tbsPagamentoItens_, "&Itens da O.S");
+  pagLayout->addWidget(PagePagamento_, 1);
+  QObject::connect(PagePagamento_, &QTabWidget::currentChanged, this, [this](int) {
+    // The lines are looked at, not edited, while they are being paid.
+    if (dm_ == nullptr || PagePagamento_->currentWidget() != tbsPagamentoItens_) return;
+    LimpaEdicaoPeca();
+    LimpaEdicaoServico();
+    AtualizaItensPagamento();
+  });
+  edtDesconto_->installEventFilter(new FiltroTeclas(FiltroTeclas::Modo::kPreco, nullptr, {}, edtDesconto_));
   TabSheetPagamento_ = pagamento;
   pageCadastro()->addTab(pagamento, "Pagamento");
   // The phase history is never on show in this form.
@@ -476,6 +580,10 @@ void TfCad_Os_Simp::Monta() {
   liga(btnExcluirPeca_, &QPushButton::clicked, &TfCad_Os_Simp::btnExcluirPecaClick);
   liga(SpeedButton12_, &QToolButton::clicked, &TfCad_Os_Simp::SpeedButton12Click);
   liga(edtCod_Fase_Agend_, &QLineEdit::editingFinished, &TfCad_Os_Simp::edtCod_Fase_AgendExit);
+  liga(btnLocalizarEndereco_, &QToolButton::clicked, &TfCad_Os_Simp::btnLocalizarEnderecoClick);
+  liga(btnPesq_Telefone_, &QToolButton::clicked, &TfCad_Os_Simp::btnPesq_TelefoneClick);
+  liga(btnImprimir_, &QPushButton::clicked, &TfCad_Os_Simp::btnImprimirClick);
+  liga(edtDesconto_, &QLineEdit::editingFinished, &TfCad_Os_Simp::edtDescontoExit);
   // Leaving the services or parts tab with a pending line presses its "+";
   // the tab changes only when the line was taken (or was empty).
   connect(pageOS_, &QTabWidget::currentChanged, this, [this](int indice) {
@@ -496,15 +604,26 @@ void TfCad_Os_Simp::Monta() {
     abaAnterior_ = deixada;
     voltandoAba_ = false;
   });
-  for (QLabel* legenda : {label100, lblTipo_Equip_}) {
-    packages::ui::LigaLink(legenda, [this] {
+  auto link = [this](QLabel* legenda, std::function<void()> clique) {
+    packages::ui::LigaLink(legenda, [this, clique] {
+      if (dm_ == nullptr) return;
       try {
-        LinkEquipamentoClick();
+        clique();
+      } catch (const Abort&) {
       } catch (const std::exception& e) {
         f_.Alerta(std::string("Erro inesperado.\r[") + e.what() + "]", platform::kAlertaErro);
       }
     });
+  };
+  for (QLabel* legenda : {label100, lblTipo_Equip_}) link(legenda, [this] { LinkEquipamentoClick(); });
+  for (QLabel* legenda : {label1, label2}) link(legenda, [this] { LinkClienteClick(); });
+  for (QLabel* legenda : {label8, label6}) link(legenda, [this] { LinkTabPrecoClick(); });
+  for (const char* nome : {"lblCodtecnico", "lblNometecnico"}) {
+    link(findChild<QLabel*>(nome), [this] { LinkTecnicoClick(); });
   }
+  for (QLabel* legenda : {label13, lblNomeTecnico_Laudo}) link(legenda, [this] { LinkTecLaudoClick(); });
+  for (QLabel* legenda : {lblCodServ, lblDescServ}) link(legenda, [this] { LinkProdutoClick(true); });
+  for (QLabel* legenda : {lblCod_Pecas, lblDesc_Pecas}) link(legenda, [this] { LinkProdutoClick(false); });
   connect(SpeedButton3_, &QToolButton::clicked, this, [this] { MovePhase(-1); });
   connect(SpeedButton13_, &QToolButton::clicked, this, [this] { MovePhase(+1); });
   SetPrimeiroControle(edtClie_ID_);
@@ -712,6 +831,14 @@ void TfCad_Os_Simp::MostraOrdem() {
   lblTotalServicos_->setText(Numero2(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_SERVICO"))));
   lblTotalPecas_->setText(Numero2(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_PECAS"))));
   lblTotalOS_->setText(Numero2(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_OS"))));
+  lblNum_OS_Pag_->setText(Q(T(dm_->Os("OSSP_NUMERO"))));
+  if (!dm_->OsVazio("OSSP_CLIE_ID")) lblCliente_->setText(Q(T(dm_->Os("CLIE_RAZAO_SOCIAL"))));
+  edtDesconto_->setText(Numero2(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_DESCONTO"))));
+  lblTotalPago_->setText(Numero2(TdmOs_Simplificada::Numero(dm_->Os("OSSP_TOTAL_PAGO"))));
+  // Nothing charged by the phase: no discount to give.
+  const int64_t estado = TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_STATUS"));
+  const bool semCobranca = (estado == 1 || estado == 2) && !dm_->boolCobra_Serv && !dm_->boolCobra_Pecas;
+  edtDesconto_->setReadOnly(bloqueada_ || semCobranca);
   AtualizaPagamentos();
   AtualizaGrades();
 }
@@ -736,10 +863,14 @@ void TfCad_Os_Simp::AtualizaGrades() {
 }
 
 void TfCad_Os_Simp::BloqueiaTudo(bool bloqueia) {
+  // A till, closed or cancelled order is a view: its payments included.
+  bloqueada_ = bloqueia;
   for (QWidget* w : std::initializer_list<QWidget*>{gpbox_Cliente_Cad_, tabsheetEquipamento_, tabServicos_, tabPecas_,
-                                                    tabsheetLaudo_Final_, gpboxFase_, gpboxDadosAgendamento_}) {
+                                                    tabsheetLaudo_Final_, tbsPagamento_, tbsPagamentoItens_, gpboxFase_,
+                                                    gpboxDadosAgendamento_, grpCampo1_}) {
     w->setEnabled(!bloqueia);
   }
+  edtDesconto_->setReadOnly(bloqueia);
   btnEncerramento_->setVisible(!bloqueia);
 }
 
@@ -1091,34 +1222,113 @@ void TfCad_Os_Simp::LinkEquipamentoClick() {
 
 // ---- Services and parts ---------------------------------------------------------
 
+namespace {
+
+std::vector<Value> CopiaLinha(const db::DataSet& ds, size_t linha) {
+  std::vector<Value> valores;
+  for (size_t i = 0; i < ds.FieldCount(); ++i) valores.push_back(ds.GetAt(linha, i));
+  return valores;
+}
+
+}  // namespace
+
 size_t TfCad_Os_Simp::LinhaServico() {
-  if (!linhaServ_) linhaServ_ = dm_->NovoServico();
+  if (!linhaServ_) {
+    linhaServ_ = dm_->NovoServico();
+    servOriginal_.clear();
+  }
   return *linhaServ_;
 }
 
 size_t TfCad_Os_Simp::LinhaPeca() {
-  if (!linhaPeca_) linhaPeca_ = dm_->NovaPeca();
+  if (!linhaPeca_) {
+    linhaPeca_ = dm_->NovaPeca();
+    pecaOriginal_.clear();
+  }
   return *linhaPeca_;
 }
 
+void TfCad_Os_Simp::EditaServico(size_t linha) {
+  linhaServ_ = linha;
+  servOriginal_ = CopiaLinha(dm_->cdsOs_Servicos, linha);
+}
+
+void TfCad_Os_Simp::EditaPeca(size_t linha) {
+  linhaPeca_ = linha;
+  pecaOriginal_ = CopiaLinha(dm_->cdsOs_Pecas, linha);
+}
+
+void TfCad_Os_Simp::DesfazLinha(db::DataSet& ds, size_t linha, const std::vector<Value>& original, bool servico) {
+  // A line of the order taken back to what it held before this edit.
+  for (size_t i = 0; i < original.size() && i < ds.FieldCount(); ++i) {
+    if (!(ds.GetAt(linha, i) == original[i])) ds.SetAt(linha, i, original[i]);
+  }
+  if (servico) {
+    dm_->PostServico(linha);
+  } else {
+    dm_->PostPeca(linha);
+  }
+}
+
 void TfCad_Os_Simp::LimpaEdicaoServico() {
-  if (linhaServ_ && dm_->cdsOs_Servicos.State(*linhaServ_) == db::RowState::kInserted) {
-    dm_->cdsOs_Servicos.Delete(*linhaServ_);
+  if (linhaServ_) {
+    // A line started here goes; a line of the order under edit is given back.
+    if (servOriginal_.empty()) {
+      if (dm_->cdsOs_Servicos.State(*linhaServ_) == db::RowState::kInserted) dm_->cdsOs_Servicos.Delete(*linhaServ_);
+    } else {
+      DesfazLinha(dm_->cdsOs_Servicos, *linhaServ_, servOriginal_, true);
+    }
   }
   linhaServ_.reset();
+  servOriginal_.clear();
   for (QLineEdit* e : {edtCod_Serv_, edtDesc_Serv_, edtQtd_Serv_, edtValor_Serv_, edtTec_, DBEdit28_}) e->clear();
 }
 
 void TfCad_Os_Simp::LimpaEdicaoPeca() {
-  if (linhaPeca_ && dm_->cdsOs_Pecas.State(*linhaPeca_) == db::RowState::kInserted) dm_->cdsOs_Pecas.Delete(*linhaPeca_);
+  if (linhaPeca_) {
+    if (pecaOriginal_.empty()) {
+      if (dm_->cdsOs_Pecas.State(*linhaPeca_) == db::RowState::kInserted) dm_->cdsOs_Pecas.Delete(*linhaPeca_);
+    } else {
+      DesfazLinha(dm_->cdsOs_Pecas, *linhaPeca_, pecaOriginal_, false);
+    }
+  }
   linhaPeca_.reset();
+  pecaOriginal_.clear();
   for (QLineEdit* e : {edtCod_Pecas_, edtDesc_Peca_, edtQtd_Pecas_, edtValor_Pecas_}) e->clear();
+}
+
+bool TfCad_Os_Simp::TrocaDeItemRecusada(bool servico) {
+  // A complete line of the order under edit keeps its item: to change it,
+  // it is deleted and the other one added.
+  const std::optional<size_t>& linha = servico ? linhaServ_ : linhaPeca_;
+  if (!linha || (servico ? servOriginal_ : pecaOriginal_).empty()) return false;
+  const db::DataSet& ds = servico ? dm_->cdsOs_Servicos : dm_->cdsOs_Pecas;
+  const char* p = servico ? "OSSR_" : "OSPC_";
+  for (const std::string& campo : {std::string("PROD_DESCRICAO"), std::string(p) + "VALOR_FINAL",
+                                  std::string("PROD_UNIDADE"), std::string(p) + "QTDE", std::string(p) + "VALOR_VENDA"}) {
+    if (T(ds.Get(*linha, campo)).empty()) return false;
+  }
+  f_.Alerta(servico ? "ATENÇÃO\r\rNão é possível mudar o serviço, por favor apague e substitua pelo desejado."
+                    : "ATENÇÃO\r\rNão é possível mudar a peça, por favor apague e substitua pela desejada.",
+            platform::kAlertaErro);
+  if (servico) {
+    LimpaEdicaoServico();
+  } else {
+    LimpaEdicaoPeca();
+  }
+  dm_->SomaOS();
+  MostraOrdem();
+  return true;
 }
 
 void TfCad_Os_Simp::edtCod_ServExit() {
   if (!edtCod_Serv_->isModified()) return;
   edtCod_Serv_->setModified(false);
-  if (edtCod_Serv_->text().isEmpty() || !PodeBuscarItem()) return;
+  if (edtCod_Serv_->text().isEmpty()) {
+    (void)TrocaDeItemRecusada(true);
+    return;
+  }
+  if (TrocaDeItemRecusada(true) || !PodeBuscarItem()) return;
   UsaServico(
       dm_->BuscaPorCodigo(dm_->cdsTabPre_Serv, TdmOs_Simplificada::kColunasServico, "PROD_ID", S(edtCod_Serv_->text())));
 }
@@ -1137,6 +1347,7 @@ bool TfCad_Os_Simp::PodeBuscarItem() {
 }
 
 void TfCad_Os_Simp::btnLocaliza_Serv_RealizarClick() {
+  if (TrocaDeItemRecusada(true)) return;
   edtCod_Serv_->setFocus();
   if (!PodeBuscarItem()) return;
   const std::string escolha = f_.Busca_Registro(dm_->cdsTabPre_Serv, TdmOs_Simplificada::kColunasServico, "");
@@ -1170,7 +1381,9 @@ void TfCad_Os_Simp::UsaServico(const std::string& achado) {
       return;
     }
     LimpaEdicaoServico();
-    linhaServ_ = ds.Locate("OSSR_TPRC_PROD_ID", {Value(TdmOs_Simplificada::Inteiro(Value(chave)))});
+    if (auto existente = ds.Locate("OSSR_TPRC_PROD_ID", {Value(TdmOs_Simplificada::Inteiro(Value(chave)))})) {
+      EditaServico(*existente);
+    }
   }
   const size_t linha = LinhaServico();
   ds.Edit(linha);
@@ -1253,12 +1466,17 @@ void TfCad_Os_Simp::btnExcluirServicoClick() {
 void TfCad_Os_Simp::edtCod_PecasExit() {
   if (!edtCod_Pecas_->isModified()) return;
   edtCod_Pecas_->setModified(false);
-  if (edtCod_Pecas_->text().isEmpty() || !PodeBuscarItem()) return;
+  if (edtCod_Pecas_->text().isEmpty()) {
+    (void)TrocaDeItemRecusada(false);
+    return;
+  }
+  if (TrocaDeItemRecusada(false) || !PodeBuscarItem()) return;
   UsaPeca(dm_->BuscaPorCodigo(dm_->cdsTabPre_Pecas, TdmOs_Simplificada::kColunasPeca, "PRODUTO_ID",
                               S(edtCod_Pecas_->text())));
 }
 
 void TfCad_Os_Simp::btnLocaliza_PecasClick() {
+  if (TrocaDeItemRecusada(false)) return;
   edtCod_Pecas_->setFocus();
   if (!PodeBuscarItem()) return;
   const std::string escolha = f_.Busca_Registro(dm_->cdsTabPre_Pecas, TdmOs_Simplificada::kColunasPeca, "");
@@ -1296,7 +1514,7 @@ void TfCad_Os_Simp::UsaPeca(const std::string& achado) {
       return;
     }
     LimpaEdicaoPeca();
-    linhaPeca_ = ds.Locate("PRODUTO_ID", {Value(TdmOs_Simplificada::Inteiro(Value(chave)))});
+    if (auto existente = ds.Locate("PRODUTO_ID", {Value(TdmOs_Simplificada::Inteiro(Value(chave)))})) EditaPeca(*existente);
   }
   const size_t linha = LinhaPeca();
   ds.Edit(linha);
@@ -1479,6 +1697,7 @@ void TfCad_Os_Simp::btnOKClick() {
     if (estado == 0) {
       if (ValidaCampos_Andamento() && estoque_->GravaComEstoque(true)) {
         estoque_->ReservaEstoque();
+        if (dm_->boolInseriuEquip) PrintRelEntradaEquip();
         dm_->boolInseriuEquip = false;
         fecha = true;
       }
@@ -1495,13 +1714,15 @@ void TfCad_Os_Simp::btnOKClick() {
         }
       }
     } else if (estado == 1) {
-      // Paid in full at the till without the print centre: the order is closed.
-      if (dm_->Conf("CFOS_USAR_CENTRAL_IMPRESSA") == "0" && dm_->TotalAPagar() == 0) dm_->SetOs("OSSP_STATUS", 2);
-      if (estoque_->GravaComEstoque(false)) {
-        estoque_->ReservaTudo();
-        fecha = true;
-      } else {
-        f_.Alerta("Erro ao encerrar O.S!", platform::kAlertaInformacao);
+      if (ValidaPagamento()) {
+        // Paid in full at the till without the print centre: the order is closed.
+        if (dm_->Conf("CFOS_USAR_CENTRAL_IMPRESSA") == "0" && dm_->TotalAPagar() == 0) dm_->SetOs("OSSP_STATUS", 2);
+        if (estoque_->GravaComEstoque(false)) {
+          estoque_->ReservaTudo();
+          fecha = true;
+        } else {
+          f_.Alerta("Erro ao encerrar O.S!", platform::kAlertaInformacao);
+        }
       }
     } else if (estado == 2) {
       if (!dm_->Os("OSSP_DTA_RECEBIMENTO").IsNull()) {
@@ -1510,7 +1731,7 @@ void TfCad_Os_Simp::btnOKClick() {
       } else if (dm_->TotalPago() <= 0 && !(dm_->cdsConf_Sistema.RowCount() > 0 &&
                                             T(dm_->cdsConf_Sistema.Get(0, "CSIS_TPRC_VLR_ZERO")) == "1")) {
         f_.Alerta("Não é permetido fechar O.S com valor zerado.", platform::kAlertaInformacao);
-      } else {
+      } else if (ValidaPagamento()) {
         const platform::TDateTime agora = TFuncoes::DataServidor(*f_.Conexao(), true);
         dm_->SetOs("OSSP_DTA_FATURAMENTO", db::Timestamp{agora});
         dm_->SetOs("OSSP_DTA_RECEBIMENTO", db::Timestamp{agora});
@@ -1519,6 +1740,7 @@ void TfCad_Os_Simp::btnOKClick() {
         // The order, its payments with their cash movements and the stock
         // withdrawal are written together or not at all.
         fecha = Pagamentos().GravaEncerrada(*estoque_);
+        if (fecha) PrintRelEntregaEquip();
       }
     }
     // Payments taken while the order stays open are posted to the cash once
@@ -1556,7 +1778,7 @@ void TfCad_Os_Simp::GravaTextos() {
   texto("OSSP_DEFEITO", memoDefeito_->toPlainText());
   texto("OSSP_LAUDO_F", DBMemo5_->toPlainText());
   texto("OSSP_ANOTACOES", DBEdit1_->text());
-  texto("OSSP_OBS", DBMemo2_->toPlainText().left(255));
+  texto("OSSP_OBS", DBMemo2_->toPlainText().left(kMaxInformacoes));
   texto("OSSP_CAMPO1_CAPA", DBEdit3_->text());
 }
 
@@ -1656,6 +1878,8 @@ void TfCad_Os_Simp::CancelarAtualizacoes() {
   }
   linhaServ_.reset();
   linhaPeca_.reset();
+  servOriginal_.clear();
+  pecaOriginal_.clear();
 }
 
 void TfCad_Os_Simp::btnCancelarClick() {
@@ -1817,6 +2041,231 @@ void TfCad_Os_Simp::DBGrid7DblClick() {
   } catch (const std::exception& e) {
     f_.Alerta(e.what(), platform::kAlertaErro);
   }
+}
+
+bool TfCad_Os_Simp::ValidaPagamento() {
+  dm_->SomaOS();
+  if (!Pagamentos().ValidaPagamento()) return false;
+  return precos_->AutorizaDesconto([this](int32_t direito) { return AutorizaSupervisor(direito); });
+}
+
+void TfCad_Os_Simp::edtDescontoExit() {
+  if (bloqueada_ || edtDesconto_->isReadOnly()) return;
+  const double anterior = TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_DESCONTO"));
+  double desconto = TFuncoes::ConverteStrToFloat(S(edtDesconto_->text()));
+  if (desconto < 0) desconto = 0;
+  if (Truncar(desconto, 2) > TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_OS"))) {
+    f_.Alerta("O desconto não pode ser maior que o valor da O.S.", platform::kAlertaInformacao);
+    desconto = anterior;
+  }
+  if (desconto != anterior || dm_->Os("OSSP_VALOR_DESCONTO").IsNull()) {
+    dm_->SetOs("OSSP_VALOR_DESCONTO", RoundABNT(desconto, 2));
+  }
+  dm_->SomaOS();
+  MostraOrdem();
+}
+
+void TfCad_Os_Simp::AtualizaItensPagamento() {
+  grdItensPagamento_->setRowCount(0);
+  auto linhas = [this](const db::DataSet& ds, const char* tipo, const char* codigo, const char* qtde, const char* venda,
+                       const char* total) {
+    for (size_t i = 0; i < ds.RowCount(); ++i) {
+      if (T(ds.Get(i, codigo)).empty()) continue;
+      const int r = grdItensPagamento_->rowCount();
+      grdItensPagamento_->insertRow(r);
+      grdItensPagamento_->setItem(r, 0, new QTableWidgetItem(tipo));
+      grdItensPagamento_->setItem(r, 1, new QTableWidgetItem(Q(T(ds.Get(i, codigo)))));
+      grdItensPagamento_->setItem(r, 2, new QTableWidgetItem(Q(T(ds.Get(i, "PROD_DESCRICAO")))));
+      grdItensPagamento_->setItem(
+          r, 3, new QTableWidgetItem(QString::number(TdmOs_Simplificada::Numero(ds.Get(i, qtde)), 'f', 3).replace('.', ',')));
+      grdItensPagamento_->setItem(r, 4, new QTableWidgetItem(Numero2(TdmOs_Simplificada::Numero(ds.Get(i, venda)))));
+      grdItensPagamento_->setItem(r, 5, new QTableWidgetItem(Numero2(TdmOs_Simplificada::Numero(ds.Get(i, total)))));
+    }
+  };
+  const std::string servicos = dm_->Conf("CFOS_LBL_SERVICOS");
+  const std::string pecas = dm_->Conf("CFOS_LBL_PECAS");
+  linhas(dm_->cdsOs_Servicos, servicos.empty() ? "Serviço" : servicos.c_str(), "OSSR_TPRC_PROD_ID", "OSSR_QTDE",
+         "OSSR_VALOR_VENDA", "OSSR_VALOR_TOTAL");
+  linhas(dm_->cdsOs_Pecas, pecas.empty() ? "Peças" : pecas.c_str(), "PRODUTO_ID", "OSPC_QTDE", "OSPC_VALOR_VENDA",
+         "OSPC_VALOR_TOTAL");
+}
+
+// ---- Printing ---------------------------------------------------------------------
+
+void TfCad_Os_Simp::btnImprimirClick() {
+  f_.IncluiPermissoesUsuario("1565");
+  TfRelatorio_Escolha escolha(mainForm_, *dm_, this);
+  if (OnRelatorio) {
+    escolha.CarregaConfiguracao();
+    OnRelatorio(escolha);
+  } else {
+    escolha.exec();
+  }
+}
+
+void TfCad_Os_Simp::ImprimeRecibo(int item) {
+  f_.SetParametrosAbertura("1558");
+  TfRelatorio_Escolha escolha(mainForm_, *dm_, this);
+  escolha.CarregaConfiguracao();
+  // Only the receipt itself: never another report in its place.
+  const int tipo = item == 2 ? 3 : 4;
+  if (static_cast<size_t>(item) >= escolha.Tipos().size() || escolha.Tipos()[static_cast<size_t>(item)].second != tipo) {
+    return;
+  }
+  escolha.Seleciona(item);
+  escolha.btnOKClick();
+}
+
+bool TfCad_Os_Simp::UsaRecibos() const {
+  // The equipment receipts exist only while the company keeps equipment.
+  const std::string equipamento = dm_->Conf("CFOS_EFET_MANT_EQUIP");
+  return !equipamento.empty() && equipamento != "0";
+}
+
+void TfCad_Os_Simp::PrintRelEntradaEquip() {
+  if (!UsaRecibos()) return;
+  if (f_.Alerta("Deseja imprimir relatório de entrada de " + dm_->Conf("CFOS_LBL_EQUIPAMENTO") + "?",
+                platform::kAlertaAviso, true) != kSim) {
+    return;
+  }
+  // Without the order printer nothing is printed; the order is written all the same.
+  if (dm_->Conf("CFOS_CFIM_ID").empty()) {
+    f_.Alerta("Configure um impressora padrão para ordem de serviço antes de continuar!", platform::kAlertaInformacao);
+    return;
+  }
+  ImprimeRecibo(2);
+}
+
+void TfCad_Os_Simp::PrintRelEntregaEquip() {
+  if (dm_->OsVazio("OSSP_CLEQ_ID") || !UsaRecibos()) return;
+  if (f_.Alerta("Deseja imprimir relatório de entrega de " + dm_->Conf("CFOS_LBL_EQUIPAMENTO") + "?",
+                platform::kAlertaAviso, true) != kSim) {
+    return;
+  }
+  if (dm_->Conf("CFOS_CFIM_ID").empty()) {
+    f_.Alerta("O relatório de entrega de equipamento não pode ser impresso!\rConfigure um impressora padrão para ordem "
+              "de serviço.!",
+              platform::kAlertaInformacao);
+    return;
+  }
+  ImprimeRecibo(3);
+}
+
+// ---- Address, phone and the captions of the registers ------------------------------
+
+void TfCad_Os_Simp::btnLocalizarEnderecoClick() {
+  if (dm_->OsVazio("OSSP_CLIE_ID")) {
+    f_.Alerta("Selecione um cliente primeiro", platform::kAlertaInformacao);
+    pageCadastro()->setCurrentWidget(tabCadastro());
+    edtClie_ID_->setFocus();
+    return;
+  }
+  dm_->Reabre(dm_->cdsPesq_End, {{"CLIE_ID", dm_->Os("OSSP_CLIE_ID")}, {"EMPR_ID", dm_->Os("OSSP_CLIE_EMPR_ID")}});
+  const std::string escolha = f_.Busca_Registro(dm_->cdsPesq_End, "CLEN_ID;CLEN_CLIE_ID;CLEN_CLIE_EMPR_ID", "");
+  const char* campos[] = {"OSSP_CLEN_ID", "OSSP_CLEN_CLIE_ID", "OSSP_CLEN_CLIE_EMPR_ID"};
+  for (int i = 0; i < 3; ++i) {
+    dm_->SetOs(campos[i], escolha.empty() ? Value()
+                                          : Value(TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(escolha, i + 1)))));
+  }
+  dm_->Reabre(dm_->cdsEndereco, {{"CLEN_ID", dm_->Os("OSSP_CLEN_ID")},
+                                 {"CLEN_CLIE_ID", dm_->Os("OSSP_CLEN_CLIE_ID")},
+                                 {"CLEN_CLIE_EMPR_ID", dm_->Os("OSSP_CLEN_CLIE_EMPR_ID")}});
+  MostraOrdem();
+  pageCadastro()->setCurrentWidget(tabCadastro());
+  edtDDD_->setFocus();
+}
+
+void TfCad_Os_Simp::btnPesq_TelefoneClick() {
+  if (dm_->OsVazio("OSSP_CLIE_ID")) {
+    f_.Alerta("Selecione um cliente primeiro", platform::kAlertaInformacao);
+    edtClie_ID_->setFocus();
+    return;
+  }
+  dm_->Reabre(dm_->cdsPesq_Telefone, {{"CLIE_ID", dm_->Os("OSSP_CLIE_ID")}});
+  const std::string escolha =
+      f_.Busca_Registro(dm_->cdsPesq_Telefone, "CLIT_ID;CLIT_CLIE_ID;CLIT_DDD;CLIT_NUMERO;CLIT_CLIE_EMPR_ID", "");
+  if (escolha.empty()) {
+    for (const char* c : {"OSSP_CLIT_ID", "OSSP_CLIT_CLIE_ID", "CLIT_DDD", "CLIT_NUMERO"}) dm_->SetOs(c, Value());
+  } else {
+    using F = TFuncoes;
+    dm_->SetOs("OSSP_CLIT_ID", F::Buscar_Coluna(escolha, 1));
+    dm_->SetOs("OSSP_CLIT_CLIE_ID", TdmOs_Simplificada::Inteiro(Value(F::Buscar_Coluna(escolha, 2))));
+    dm_->SetOs("CLIT_DDD", F::Buscar_Coluna(escolha, 3));
+    dm_->SetOs("CLIT_NUMERO", F::Buscar_Coluna(escolha, 4));
+    dm_->SetOs("OSSP_CLIT_CLIE_EMPR_ID", TdmOs_Simplificada::Inteiro(Value(F::Buscar_Coluna(escolha, 5))));
+  }
+  MostraOrdem();
+  edtDDD_->setFocus();
+}
+
+bool TfCad_Os_Simp::AbreRotinaComDireito(int32_t direito, const char* rotina) {
+  // Without the right a click does nothing and shows nothing.
+  if (!f_.BuscaPermissaoUsuario(direito)) return false;
+  f_.ExecutaRotina(rotina, "", "", true, "1000");
+  return true;
+}
+
+void TfCad_Os_Simp::LinkClienteClick() {
+  if (!f_.BuscaPermissaoUsuario(1550)) return;
+  dm_->Reabre(dm_->cdsPesq_Clientes);
+  AbreRotinaComDireito(1550, "96");
+  dm_->Reabre(dm_->cdsPesq_Clientes);
+}
+
+void TfCad_Os_Simp::LinkTabPrecoClick() {
+  if (!AbreRotinaComDireito(1587, "117")) return;
+  // The table search and the customer rule read the list: it is never left closed.
+  dm_->Reabre(dm_->cdsPesq_Tab_Preco);
+}
+
+void TfCad_Os_Simp::LinkTecnicoClick() {
+  if (!f_.BuscaPermissaoUsuario(1552)) return;
+  dm_->Reabre(dm_->cdsPesq_Tec);
+  AbreRotinaComDireito(1552, "1515");
+  dm_->Reabre(dm_->cdsPesq_Tec);
+}
+
+void TfCad_Os_Simp::LinkTecLaudoClick() {
+  if (AbreRotinaComDireito(1552, "1515")) dm_->Reabre(dm_->cdsPesq_Tec);
+}
+
+void TfCad_Os_Simp::LinkProdutoClick(bool servico) {
+  if (!AbreRotinaComDireito(1549, "344")) return;
+  if (dm_->OsVazio("OSSP_TPRC_GENE_ID_TAB_PRC")) return;
+  if (servico) {
+    dm_->AbrePesq_Serv();
+  } else {
+    dm_->AbrePesq_Pecas();
+  }
+}
+
+bool TfCad_Os_Simp::eventFilter(QObject* objeto, QEvent* evento) {
+  // Alt+O never reaches the base form's handling here: the order is saved
+  // only by pressing OK itself.
+  if (objeto == btnOK() && evento->type() == QEvent::Shortcut &&
+      static_cast<QShortcutEvent*>(evento)->key() == QKeySequence(Qt::ALT | Qt::Key_O)) {
+    return true;
+  }
+  auto* memo = qobject_cast<QPlainTextEdit*>(objeto);
+  if (memo != nullptr && evento->type() == QEvent::KeyPress) {
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    const bool atalho = (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    const bool quebra = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+    QString texto = quebra ? QString("\n") : tecla->text();
+    if (atalho || texto.isEmpty() || (!quebra && !texto.at(0).isPrint())) return TfCadastro::eventFilter(objeto, evento);
+    texto = texto.toUpper();
+    if (memo == DBMemo2_) {
+      const int livre = kMaxInformacoes - (static_cast<int>(memo->toPlainText().size()) -
+                                           static_cast<int>(memo->textCursor().selectedText().size()));
+      if (livre <= 0) return true;
+      texto = texto.left(livre);
+    } else if (quebra) {
+      return TfCadastro::eventFilter(objeto, evento);
+    }
+    memo->insertPlainText(texto);
+    return true;
+  }
+  return TfCadastro::eventFilter(objeto, evento);
 }
 
 }  // namespace packages::serviceorders::ui

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "packages/common/ui/tf_cadastro.h"
 #include "packages/serviceorders/dm_os_simplificada.h"
@@ -36,6 +37,7 @@ namespace packages::serviceorders::ui {
 
 class Tfpermissao_OS;
 class TfLancamentos_OS;
+class TfRelatorio_Escolha;
 }  // namespace packages::serviceorders::ui
 
 namespace packages::serviceorders {
@@ -59,6 +61,9 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   // The supervisor dialog is shown through this hook when set (tests fill
   // and press it); otherwise modally.
   std::function<void(Tfpermissao_OS&)> OnPermissao;
+  // The report choice of the print button is shown through this hook when
+  // set (tests press it); otherwise modally.
+  std::function<void(TfRelatorio_Escolha&)> OnRelatorio;
 
   // ---- Operations other parts use ------------------------------------------
   bool AutorizaSupervisor(int32_t direito);
@@ -70,6 +75,15 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   bool ValidaAgendamento();
   void SetRetorno();
   void CancelarAtualizacoes();
+  // The payment checks of the save: amounts, change and the order's discount
+  // (its band, with a supervisor when the user lacks the right).
+  bool ValidaPagamento();
+  // Prints the order through the report choice (print button).
+  void btnImprimirClick();
+  // The receipts offered by the save: intake after an equipment was chosen
+  // with its search button, delivery of a closed order's equipment.
+  void PrintRelEntradaEquip();
+  void PrintRelEntregaEquip();
 
   // ---- Handlers ---------------------------------------------------------------
   void FormShow() override;
@@ -78,6 +92,9 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   void edtClie_IDEnter();
   void edtClie_IDExit();
   void btnLocalizaClienteClick();
+  // Another address or phone of the order's customer.
+  void btnLocalizarEnderecoClick();
+  void btnPesq_TelefoneClick();
   void edtCod_EquipExit();
   void btnLocaliza_EquipClick();
   void edtCodTabPrecoExit();
@@ -101,6 +118,14 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   void SpeedButton12Click();
   void edtCod_Fase_AgendExit();
   void LinkEquipamentoClick();
+  // The captions that open a register: right `direito`, host routine `rotina`.
+  void LinkClienteClick();
+  void LinkTabPrecoClick();
+  void LinkTecnicoClick();
+  void LinkTecLaudoClick();
+  void LinkProdutoClick(bool servico);
+  // The order's discount as typed in the payment tab.
+  void edtDescontoExit();
   void edtTecExit();
   void btnPesq_TecClick();
   void edtTec_LaudoExit();
@@ -125,6 +150,7 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
 
  protected:
   void done(int resultado) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   void Monta();
@@ -134,6 +160,13 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   std::optional<size_t> LinhaPagamento() const;
   void MostraLancamento(TfLancamentos_OS& dialogo);
   void BloqueiaTudo(bool bloqueia);
+  // Runs routine `rotina` when the user holds `direito` (a caption's click).
+  bool AbreRotinaComDireito(int32_t direito, const char* rotina);
+  // Shows the report choice for receipt kind `item` (2 intake, 3 delivery)
+  // and presses its OK, as the save's receipts do.
+  void ImprimeRecibo(int item);
+  bool UsaRecibos() const;
+  void AtualizaItensPagamento();
   // Order tab hidden and payments on show while a closing is pending; the
   // order tab back otherwise. The history tab is always hidden.
   void MostraAbasEncerramento(bool pendente);
@@ -158,6 +191,14 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   size_t LinhaPeca();
   void LimpaEdicaoServico();
   void LimpaEdicaoPeca();
+  // Puts an existing line of the order under edit, remembering what it held.
+  void EditaServico(size_t linha);
+  void EditaPeca(size_t linha);
+  void DesfazLinha(platform::db::DataSet& ds, size_t linha, const std::vector<platform::db::Value>& original,
+                   bool servico);
+  // True (after the message, the edit given back) when a complete line of
+  // the order under edit was about to take another item.
+  bool TrocaDeItemRecusada(bool servico);
   bool Parametrizado() const;
   std::string Parametro(int campo) const;
 
@@ -172,6 +213,9 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   std::string strUsuario_, strSenha_;
   std::string parametro_;
   std::optional<size_t> linhaServ_, linhaPeca_;
+  // What the line under edit held, when it is a line of the order (empty
+  // for a line started in the tab).
+  std::vector<platform::db::Value> servOriginal_, pecaOriginal_;
   size_t posFase_ = 0;
   bool boolItemIncluido_ = false;
   QWidget* abaAnterior_ = nullptr;
@@ -255,6 +299,17 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   QWidget* TabSheetPagamento_ = nullptr;
   QWidget* tabsheet_Hist_ = nullptr;
   QLineEdit* edtVlr_Apagar_ = nullptr;
+  QToolButton* btnLocalizarEndereco_ = nullptr;
+  QToolButton* btnPesq_Telefone_ = nullptr;
+  QTabWidget* PagePagamento_ = nullptr;
+  QWidget* tbsPagamento_ = nullptr;
+  QWidget* tbsPagamentoItens_ = nullptr;
+  QTableWidget* grdItensPagamento_ = nullptr;
+  QLineEdit* edtDesconto_ = nullptr;
+  QLabel* lblTotalPago_ = nullptr;
+  QLabel* lblNum_OS_Pag_ = nullptr;
+  QLabel* lblCliente_ = nullptr;
+  bool bloqueada_ = false;
 };
 
 }  // namespace packages::serviceorders::ui

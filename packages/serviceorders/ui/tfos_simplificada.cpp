@@ -71,7 +71,7 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
     return MostraEmissao(mainForm, dados, forcar, &f_);
   };
   nota_->OnFiltraOS = [this](int64_t id) {
-    FiltrarOS_SQL(*dm_, std::to_string(id), "", "", "", 0, 0, 0, 0);
+    filtrada_ = FiltrarOS_SQL(*dm_, std::to_string(id), "", "", "", 0, 0, 0, 0);
     SetCdsBasico(&dm_->cdsOs_Simplificada);
   };
 
@@ -190,6 +190,10 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
   });
   grdBasico()->setItemDelegate(new DelegadoCoresOS(dm_->cdsOs_Simplificada, grdBasico()));
   btnExcluir()->setText("&Cancelar O.S.");
+  btnNovo()->setText("&Nova O.S");
+  btnAlterar()->setText("&Editar O.S");
+  btnPesquisar()->setText("&Pesquisar O.S");
+  btnImprimir()->setText("&Imprimir O.S");
   QObject::connect(btnFiltrar_, &QPushButton::clicked, this, [this] { btnFiltrarClick(); });
   QObject::connect(btnLimpar_, &QPushButton::clicked, this, [this] { btnLimparClick(); });
   QObject::connect(btnNotaFiscal_, &QPushButton::clicked, this, [this] { GerarNotaFiscal1Click(); });
@@ -333,9 +337,9 @@ void TfOs_Simplificada::btnFiltrarClick() {
     if (modoComando_) {
       id = TFuncoes::Buscar_Coluna(f_.WindowsParams().empty() ? edtParametros_->text().toStdString() : f_.WindowsParams(), 2);
     }
-    FiltrarOS_SQL(*dm_, id, edtNrOS_->text().toStdString(), edtCod_Clie_->text().toStdString(), Fases(),
-                  ValorData(edtDt_Entr_Inicio_), ValorData(edtDt_Entr_Fim_), ValorData(edtDt_Entreg_Inicio_),
-                  ValorData(edtDt_Entreg_Fim_));
+    filtrada_ = FiltrarOS_SQL(*dm_, id, edtNrOS_->text().toStdString(), edtCod_Clie_->text().toStdString(), Fases(),
+                              ValorData(edtDt_Entr_Inicio_), ValorData(edtDt_Entr_Fim_), ValorData(edtDt_Entreg_Inicio_),
+                              ValorData(edtDt_Entreg_Fim_));
     SetCdsBasico(&dm_->cdsOs_Simplificada);
   } catch (const std::exception& e) {
     f_.MSGAguarde("", false);
@@ -368,11 +372,30 @@ void TfOs_Simplificada::ProcessarCancelamento() {
   if (!linha) return;
   const int64_t id = TdmOs_Simplificada::Inteiro(dm_->cdsOs_Simplificada.Get(*linha, "OSSP_ID"));
   cancelamento_->ProcessarCancelamento(id);
-  FiltrarOS_SQL(*dm_, std::to_string(id), "", "", "", 0, 0, 0, 0);
+  filtrada_ = FiltrarOS_SQL(*dm_, std::to_string(id), "", "", "", 0, 0, 0, 0);
   SetCdsBasico(&dm_->cdsOs_Simplificada);
 }
 
 void TfOs_Simplificada::btnExcluirClick() { ProcessarCancelamento(); }
+
+void TfOs_Simplificada::btnImprimirClick() {
+  const std::optional<size_t> linha = Atual();
+  if (!linha) {
+    // Nothing listed: the host's printing routine of the service orders.
+    f_.ExecutaRotina("1565", "", "", true, "1000");
+  } else {
+    nota_->LoadDynaPackageLocal("bpl\\servicereport.bpl", "TfRel_OS_Simplificada", 0, true,
+                                "0;" + TdmOs_Simplificada::Texto(dm_->cdsOs_Simplificada.Get(*linha, "OSSP_NUMERO")));
+  }
+  activateWindow();
+}
+
+void TfOs_Simplificada::FormKeyPress(int key) {
+  TfBasico::FormKeyPress(key);
+  // Enter, which the base form takes to move on, clears an unfiltered list's
+  // filter once.
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && dm_ && !filtrada_) btnLimparClick();
+}
 
 void TfOs_Simplificada::GerarNotaFiscal1Click() {
   std::optional<size_t> linha = Atual();
@@ -396,7 +419,7 @@ void TfOs_Simplificada::GerarNotaFiscal1Click() {
   } catch (const std::exception& e) {
     f_.Alerta(e.what(), platform::kAlertaErro);
   }
-  FiltrarOS_SQL(*dm_, std::to_string(id), "", "", "", 0, 0, 0, 0);
+  filtrada_ = FiltrarOS_SQL(*dm_, std::to_string(id), "", "", "", 0, 0, 0, 0);
   SetCdsBasico(&dm_->cdsOs_Simplificada);
 }
 

@@ -70,6 +70,10 @@ class TfOs_Simplificada : public packages::ui::TfBasico {
 
   void FormShow() override;
   void btnExcluirClick() override;
+  // The order's report (kind 0) through the report package; with an empty
+  // list, the host's printing routine.
+  void btnImprimirClick() override;
+  void FormKeyPress(int key) override;
 
  private:
   std::optional<size_t> Atual() const;
@@ -86,6 +90,8 @@ class TfOs_Simplificada : public packages::ui::TfBasico {
   bool temAndamento_ = false;
   bool modoComando_ = false;
   bool limpou_ = false;
+  // The list's last filtering added a condition.
+  bool filtrada_ = false;
 
   QLineEdit* edtParametros_;
   QLineEdit* edtNrOS_;

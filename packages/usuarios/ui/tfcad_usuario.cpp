@@ -140,7 +140,10 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   tabPermissoes_->setObjectName("TabSheet2");
   auto* permissoes = new QVBoxLayout(tabPermissoes_);
   auto* topo = new QHBoxLayout();
-  auto* rotuloEmpresa = new QLabel("Empresa");
+  auto* rotuloEmpresa = new QLabel(QString::fromUtf8("Código"));
+  rotuloEmpresa->setObjectName("Label17");
+  auto* rotuloNomeEmpresa = new QLabel("Empresa");
+  rotuloNomeEmpresa->setObjectName("Label18");
   edtCod_Empresa_ = new QLineEdit();
   edtCod_Empresa_->setObjectName("edtCod_Empresa");
   edtCod_Empresa_->setValidator(SoDigitos(edtCod_Empresa_));
@@ -149,7 +152,28 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   edtDesc_Empresa_ = new QLineEdit();
   edtDesc_Empresa_->setObjectName("edtDesc_Empresa");
   edtDesc_Empresa_->setReadOnly(true);
-  auto* rotuloPerfil = new QLabel("Perfil");
+  auto* rotuloPerfil = new QLabel(QString::fromUtf8("Código"));
+  rotuloPerfil->setObjectName("Label30");
+  auto* rotuloNomePerfil = new QLabel("Perfil");
+  rotuloNomePerfil->setObjectName("Label31");
+  // The captions open the company and profile registers, then show them anew.
+  for (QLabel* rotulo : {rotuloEmpresa, rotuloNomeEmpresa}) {
+    pui::LigaLink(rotulo, [this] {
+      Protegido("abrir as empresas", [this] {
+        dm_.Funcoes().ExecutaRotina("688", "", "", true, "1000");
+        EmpresasDisponiveis();
+      });
+    });
+  }
+  for (QLabel* rotulo : {rotuloPerfil, rotuloNomePerfil}) {
+    pui::LigaLink(rotulo, [this] {
+      Protegido("abrir os perfis", [this] {
+        if (!dm_.Funcoes().BuscaPermissaoUsuario(868)) return;
+        dm_.Funcoes().ExecutaRotina("578", "", "", true, "1000");
+        dm_.AbrePerfis();
+      });
+    });
+  }
   edtCod_Perfil_ = new QLineEdit();
   edtCod_Perfil_->setObjectName("edtCod_Perfil");
   edtCod_Perfil_->setValidator(SoDigitos(edtCod_Perfil_));
@@ -163,8 +187,9 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   aplicar->setObjectName("BitBtn2");
   auto* copiar = new QPushButton(QString::fromUtf8("Copiar &Permissões"));
   copiar->setObjectName("BitBtn1");
-  for (QWidget* w : std::initializer_list<QWidget*>{rotuloEmpresa, edtCod_Empresa_, edtDesc_Empresa_, rotuloPerfil,
-                                                    edtCod_Perfil_, edtPerfil_, pesqPerfil, aplicar, copiar}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{rotuloEmpresa, edtCod_Empresa_, rotuloNomeEmpresa, edtDesc_Empresa_,
+                                                    rotuloPerfil, edtCod_Perfil_, rotuloNomePerfil, edtPerfil_, pesqPerfil,
+                                                    aplicar, copiar}) {
     topo->addWidget(w);
   }
   permissoes->addLayout(topo);

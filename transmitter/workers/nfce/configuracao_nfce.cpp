@@ -2,9 +2,11 @@
 #include <string>
 
 #include "platform/core/ascii_text.h"
+#include "platform/core/paths.h"
 #include "nfe_component/security/dfe_ssl.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "nfe_component/component/configuracao_conf_nfe.h"
 #include "nfe_component/component/fiscal_nfe.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
 
@@ -107,7 +109,9 @@ void TEnviaNFCE::AplicarConfiguracao(const ConfNfe& c) {
   conf.Geral().SetSSLXmlSignLib(nfe::TSSLXmlSignLib::xsLibXml2);
   if (c.sslType >= 0 && c.sslType <= 7) nfe.SSL().SetSSLType(static_cast<nfe::TSSLType>(c.sslType));
   nfe.SSL().SetPastaCertificados((PastaPrograma() / "Certificados").string());
-  if (!arquivoCA_.empty()) nfe.SSL().SetArquivoCA(arquivoCA_);
+  // The roots handed in win; otherwise those of the installation's varejon.ini.
+  const std::string ca = arquivoCA_.empty() ? nfe::ArquivoCAInstalacao(PastaPrograma()) : arquivoCA_;
+  if (!ca.empty()) nfe.SSL().SetArquivoCA(ca);
   nfe.SSL().DescarregarCertificado();
 
   auto& ws = conf.WebServices();
@@ -130,7 +134,7 @@ void TEnviaNFCE::AplicarConfiguracao(const ConfNfe& c) {
   // would only be written and thrown away with the private folder.
   conf.Arquivos().SetSalvar(false);
   conf.Arquivos().SetPathSchemas(c.pathSchema.empty() ? (PastaPrograma() / "Schemas").string() + "/"
-                                                      : c.pathSchema);
+                                                      : platform::CaminhoDoPrograma(c.pathSchema, PastaPrograma()));
   if (c.ambiente == 1) ws.SetAmbiente(nfe::taProducao);
   if (c.ambiente == 2) ws.SetAmbiente(nfe::taHomologacao);
   ws.SetUF(c.uf);

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The demo's NFC-e road, as scripts/run.sh runs it: the demo installation
+# (scripts/demo-install.sh), the homologation simulator on 127.0.0.1 refusing
+# note 126, the installed uplinker started from another folder (the schema
+# folder "Schemas" of CONF_NFE is relative), first through the demo-only
+# single pass, then with its window (offscreen) and the NFC-e switch on; the
+# DANFCE of the authorised note is printed by the demo helper.
+# Usage: demo_nfce_test.sh SOURCE_DIR BUILD_DIR
+set -uo pipefail
+fonte=$1
+build=$2
+prefixo=$(mktemp -d)
+simulador=
+uplinker=
+encerrar() {
+  [ -n "$uplinker" ] && kill "$uplinker" 2>/dev/null
+  [ -n "$simulador" ] && kill "$simulador" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$prefixo"
+}
+trap encerrar EXIT
+export ASAN_OPTIONS=detect_leaks=0
+falhou=0
+falha() { echo "FALHOU: $*"; falhou=1; }
+bin=$prefixo/bin
+banco=$prefixo/dados/varejon.gdb
+sql() {
+  printf 'SET HEADING OFF;\n%s;\n' "$1" | isql-fb -q -user SYSDBA "$banco" 2>&1 | sed -e 's/^ *//' -e 's/ *$//' -e '/^$/d'
+}
+motivo="Rejeição: Informado NCM inexistente"
+
+instalar_e_simular() {
+  bash "$fonte/scripts/demo-install.sh" "$build" "$prefixo" > "$prefixo.install.log" 2>&1 ||
+    { cat "$prefixo.install.log"; echo "FALHOU: demo-install.sh"; exit 1; }
+  [ "$(sql "SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_TIPO_NFE = 1 AND NTFI_SITUACAO_NFE = 2 AND NTFI_XML IS NOT NULL")" -ge 2 ] ||
+    falha "demo-install.sh não deixou as NFC-e pendentes assinadas"
+  rm -f "$prefixo/pronto"
+  "$build/demo/simulador_sefaz" --servicos "$bin/FiscalNFeServicos.ini" --pronto "$prefixo/pronto" \
+    --rejeitar "126:778:$motivo" > "$prefixo/simulador.log" 2>&1 &
+  simulador=$!
+  for _ in $(seq 1 600); do [ -s "$prefixo/pronto" ] && break; sleep 0.1; done
+  [ -s "$prefixo/pronto" ] || { cat "$prefixo/simulador.log"; echo "FALHOU: o simulador não ficou pronto"; exit 1; }
+}
+
+parar_simulador() {
+  kill -TERM "$simulador"
+  wait "$simulador"
+  local codigo=$?
+  [ $codigo = 0 ] || falha "o simulador terminou com $codigo"
+  grep -q "simulador: encerrado" "$prefixo/simulador.log" || falha "o simulador não encerrou em ordem"
+  simulador=
+}
+
+confere_envio() {  # confere_envio CASO
+  local caso=$1
+  [ "$(sql "SELECT NTFI_SITUACAO_NFE || ';' || COALESCE(NTFI_COD_STATUS, 0) FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_NUMERO_NOTA = 121")" = "3;100" ] ||
+    falha "$caso: a NFC-e 121 não foi autorizada"
+  [ -n "$(sql "SELECT NTFI_NUM_PROTOCOLO_NFE FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_NUMERO_NOTA = 121 AND NTFI_NUM_PROTOCOLO_NFE IS NOT NULL")" ] ||
+    falha "$caso: a NFC-e 121 ficou sem protocolo"
+  [ "$(sql "SELECT NTFI_SITUACAO_NFE FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_NUMERO_NOTA = 126")" = 2 ] ||
+    falha "$caso: a NFC-e 126, recusada, saiu da fila"
+  sql "SELECT NTFI_VALIDACAO FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_NUMERO_NOTA = 126" | grep -q "Informado NCM inexistente" ||
+    falha "$caso: o registro da NFC-e 126 não traz o motivo da recusa"
+  grep -aq "Informado NCM inexistente" "$bin/log_nfce_zozerirorad.txt" ||
+    falha "$caso: o registro do envio (o que a janela mostra) não traz o motivo da recusa"
+}
+
+# ---- The simulator listens on the loopback address only ----------------------------
+instalar_e_simular
+porta=$(sed -E 's|.*:([0-9]+).*|\1|' "$prefixo/pronto")
+hex=$(printf '%04X' "$porta")
+escutas=$(awk -v p=":$hex" '$4 == "0A" && $2 ~ p"$" {print $2}' /proc/net/tcp /proc/net/tcp6 2>/dev/null)
+[ -n "$escutas" ] || falha "nada escuta na porta $porta do simulador"
+for e in $escutas; do
+  [ "$e" = "0100007F:$hex" ] || falha "o simulador escuta em $e, além de 127.0.0.1"
+done
+grep -q "^\[NFCe_SP_H\]" "$bin/FiscalNFeServicos.ini" || falha "FiscalNFeServicos.ini sem a seção NFCe_SP_H"
+grep -q "https://127.0.0.1:$porta/" "$bin/FiscalNFeServicos.ini" || falha "FiscalNFeServicos.ini não aponta para o simulador"
+
+# ---- The single pass of the demo without a display -------------------------------
+(cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/uplinker" --demo "$bin" --enviar-nfce) > "$prefixo/passe.out" 2>&1 ||
+  { cat "$prefixo/passe.out"; falha "uplinker --enviar-nfce falhou"; }
+grep -q "Mercearia Modelo" "$prefixo/passe.out" || falha "o passe não imprimiu a conta do banco"
+confere_envio "passe único"
+grep -q "NFeAutorizacao4" "$prefixo/simulador.log" || falha "o simulador não registrou o envio"
+
+(cd / && "$build/demo/varejon_demo" resultado "$bin" "$prefixo/danfce" --sem-tela) > "$prefixo/resumo.out" 2>&1 ||
+  { cat "$prefixo/resumo.out"; falha "varejon_demo resultado falhou"; }
+chave=$(sql "SELECT NTFI_CHAVE_ACESSO_NFE FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_NUMERO_NOTA = 121" | tr -dc 0-9)
+pdf=$prefixo/danfce/$chave-nfe.pdf
+[ -s "$pdf" ] || falha "DANFCE da NFC-e 121 ausente ($pdf)"
+pdftotext "$pdf" - 2>/dev/null | grep -qi "consumidor" || falha "o PDF não é um DANFCE"
+for texto in "NFC-e 121" "NFC-e 126" "Informado NCM inexistente" "Sem tela" "$pdf"; do
+  grep -qF "$texto" "$prefixo/resumo.out" || falha "o resumo não diz \"$texto\""
+done
+
+# The single pass is the demo's only: a shop's installation refuses it.
+(cd / && "$bin/uplinker" --enviar-nfce) > /dev/null 2>&1
+[ $? = 2 ] || falha "uplinker --enviar-nfce sem --demo não foi recusado"
+parar_simulador
+
+# ---- The window, its NFC-e switch on ----------------------------------------------
+instalar_e_simular
+(cd / && QT_QPA_PLATFORM=offscreen exec "$bin/uplinker") > "$prefixo/janela.out" 2>&1 &
+uplinker=$!
+# The embedded engine keeps the database to uplinker while it runs: its log
+# tells when both notes went through; the database is read afterwards.
+for _ in $(seq 1 600); do
+  grep -aq "#sucesso_envio:121#" "$bin/log_nfce_zozerirorad.txt" 2>/dev/null &&
+    grep -aq "Informado NCM inexistente" "$bin/log_nfce_zozerirorad.txt" 2>/dev/null && break
+  kill -0 "$uplinker" 2>/dev/null || break
+  sleep 0.5
+done
+kill -TERM "$uplinker"
+wait "$uplinker"
+codigo=$?
+uplinker=
+[ $codigo = 0 ] || { cat "$prefixo/janela.out"; falha "uplinker com janela terminou com $codigo"; }
+confere_envio "janela"
+parar_simulador
+exit $falhou

@@ -1,0 +1,210 @@
+// varejon_demo: the two ends of the demo's NFC-e road that are not uplinker's.
+//
+//   varejon_demo pdv PASTA
+//       plays the point of sale: every NFC-e waiting to be sent (situation 2)
+//       that has no stored XML yet, and whose sale was not cancelled, is
+//       built from its rows, signed with the company's certificate and
+//       stored, as the till leaves its notes
+//   varejon_demo resultado PASTA SAIDA [--sem-tela]
+//       writes the DANFCE of every NFC-e authorised with its protocol into
+//       SAIDA as "<key>-nfe.pdf" and prints what was authorised, what is
+//       still waiting and why (the last entry of each note's log)
+//
+// PASTA is the installation's program folder (its "varejon.ini",
+// certificates, schemas and services table).
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "nfe_component/codes/inicializacao.h"
+#include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/danfe/danfe_pdf.h"
+#include "platform/core/worker_thread.h"
+#include "platform/db/connection.h"
+#include "platform/db/connection_settings.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "shared/xmlzip/xml_zip.h"
+#include "transmitter/workers/nfce/envia_nfce.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Nota {
+  int32_t id = 0;
+  int32_t empresa = 0;
+  int32_t numero = 0;
+  std::string chave;
+  std::string protocolo;
+  std::string motivo;
+  std::string log;
+  std::string xml;  // compressed container
+};
+
+platform::db::Connection Conectar(const fs::path& pasta) {
+  platform::db::Connection conexao;
+  std::string erro;
+  if (!platform::db::Conectar(pasta, conexao, erro)) {
+    throw std::runtime_error("Não foi possível conectar no Varejon (" + (pasta / "varejon.ini").string() + "): " + erro);
+  }
+  return conexao;
+}
+
+std::vector<Nota> Ler(platform::db::Connection& conexao, const std::string& condicao) {
+  platform::db::Transaction t(conexao);
+  platform::db::Statement s(t,
+                            "SELECT NTFI_ID, NTFI_EMPR_ID, NTFI_NUMERO_NOTA, NTFI_CHAVE_ACESSO_NFE, "
+                            "NTFI_NUM_PROTOCOLO_NFE, NTFI_MOTIVO_NFE, NTFI_VALIDACAO, NTFI_XML FROM NOTAS_FISCAIS "
+                            "WHERE NTFI_TIPO_NFE = 1 AND " + condicao + " ORDER BY NTFI_EMPR_ID, NTFI_ID");
+  s.Execute();
+  std::vector<Nota> notas;
+  while (s.Fetch()) {
+    Nota n;
+    n.id = s.GetInt(0).value_or(0);
+    n.empresa = s.GetInt(1).value_or(0);
+    n.numero = s.GetInt(2).value_or(0);
+    n.chave = s.GetText(3).value_or("");
+    n.protocolo = s.GetText(4).value_or("");
+    n.motivo = s.GetText(5).value_or("");
+    n.log = s.GetText(6).value_or("");
+    n.xml = s.GetBinary(7).value_or("");
+    notas.push_back(std::move(n));
+  }
+  t.Commit();
+  return notas;
+}
+
+int Pdv(const fs::path& pasta) {
+  platform::db::Connection conexao = Conectar(pasta);
+  // A sale cancelled before its note was sent (order status 4) has its number
+  // voided instead: the till never signs it.
+  const std::vector<Nota> pendentes =
+      Ler(conexao,
+          "NTFI_SITUACAO_NFE = 2 AND NTFI_XML IS NULL AND NOT EXISTS (SELECT 1 FROM PEDIDO_FAT WHERE PDFT_ID = "
+          "NTFI_PEDIDO AND PDFT_EMPR_ID = NTFI_PEDIDO_EMPRESA AND PDFT_STATUS_ID = 4)");
+  transmitter::TEnviaNFCE pdv(conexao.Params(), platform::UiPoster{}, nullptr);
+  pdv.SetPastaPrograma(pasta);
+  pdv.SetArquivoLog(pasta / "log_demo_pdv.txt");
+  pdv.SetArquivoContadores(pdv.PastaTemp() / "contadores.txt");
+  int falhas = 0;
+  for (const Nota& n : pendentes) {
+    std::string erro;
+    try {
+      pdv.GerarNotaDoBanco(n.id, n.empresa, erro);
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+    if (!erro.empty()) {
+      std::fprintf(stderr, "varejon_demo: NFC-e %d da empresa %d não assinada: %s\n", n.numero, n.empresa,
+                   erro.c_str());
+      ++falhas;
+      continue;
+    }
+    nfe::NotaFiscal& nota = pdv.Componente().NotasFiscais().Items(0);
+    const std::string chave = nota.NumID();
+    const std::string arquivo = chave + "-nfe.xml";
+    platform::db::Transaction t(conexao);
+    t.Execute("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML, NTFI_ARQUIVO_XML = :ARQ, NTFI_CHAVE_ACESSO_NFE = :CHAVE "
+              "WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
+              {{"XML", platform::db::Binary{shared::ComprimirBytes({{arquivo, nota.XMLOriginal()}})}},
+               {"ARQ", arquivo},
+               {"CHAVE", "NFe" + chave},
+               {"ID", n.id},
+               {"EMPR", n.empresa}});
+    t.Commit();
+    std::printf("PDV: NFC-e %d da empresa %d assinada (chave %s)\n", n.numero, n.empresa, chave.c_str());
+  }
+  return falhas == 0 ? 0 : 1;
+}
+
+// The first entry of a note log (the newest): its text lines without the
+// server-time line and the closing underscores.
+std::string UltimaEntrada(const std::string& log) {
+  std::string texto;
+  size_t inicio = 0;
+  bool primeira = true;
+  while (inicio < log.size()) {
+    size_t fim = log.find('\n', inicio);
+    if (fim == std::string::npos) fim = log.size();
+    std::string linha = log.substr(inicio, fim - inicio);
+    inicio = fim + 1;
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    if (linha.find("____") != std::string::npos) break;
+    if (primeira) {  // "dd/mm/yyyy hh:nn:ss - user"
+      primeira = false;
+      continue;
+    }
+    if (linha.empty()) continue;
+    if (!texto.empty()) texto += " / ";
+    texto += linha;
+  }
+  return texto;
+}
+
+int Resultado(const fs::path& pasta, const fs::path& saida, bool semTela) {
+  platform::db::Connection conexao = Conectar(pasta);
+  const std::vector<Nota> autorizadas =
+      Ler(conexao, "NTFI_SITUACAO_NFE = 3 AND NTFI_NUM_PROTOCOLO_NFE IS NOT NULL AND NTFI_XML IS NOT NULL");
+  const std::vector<Nota> pendentes = Ler(conexao, "NTFI_SITUACAO_NFE = 2 AND NTFI_XML IS NOT NULL");
+  fs::create_directories(saida);
+  std::printf("\n==== Demonstração Varejon: envio de NFC-e ao simulador de homologação (127.0.0.1) ====\n");
+  if (semTela) std::printf("Sem tela disponível: o envio rodou uma vez, sem a janela do uplinker.\n");
+  std::printf("\nAutorizadas (%zu):\n", autorizadas.size());
+  int falhas = 0;
+  for (const Nota& n : autorizadas) {
+    try {
+      std::string xml;
+      for (const auto& entrada : shared::DescomprimirBytes(n.xml)) {
+        if (entrada.data.find("<protNFe") != std::string::npos) xml = entrada.data;
+      }
+      if (xml.empty()) throw std::runtime_error("o XML guardado não traz o protocolo");
+      nfe::TFiscalNFe componente;
+      componente.NotasFiscais().LoadFromString(xml, false);
+      const std::string pdf = nfe::ImprimirDANFEPDF(componente.NotasFiscais().Items(0).NFe(), {}, saida.string());
+      std::printf("  NFC-e %d (empresa %d) protocolo %s - %s\n    DANFCE: %s\n", n.numero, n.empresa,
+                  n.protocolo.c_str(), n.motivo.c_str(), pdf.c_str());
+    } catch (const std::exception& e) {
+      std::printf("  NFC-e %d (empresa %d) protocolo %s - DANFCE não gerado: %s\n", n.numero, n.empresa,
+                  n.protocolo.c_str(), e.what());
+      ++falhas;
+    }
+  }
+  std::printf("\nNão autorizadas, ainda na fila (%zu):\n", pendentes.size());
+  for (const Nota& n : pendentes) {
+    std::printf("  NFC-e %d (empresa %d): %s\n", n.numero, n.empresa, UltimaEntrada(n.log).c_str());
+  }
+  std::printf("\nDANFCE em PDF: %s\nBanco da demonstração: %s\n\n", fs::absolute(saida).c_str(),
+              conexao.Params().database.c_str());
+  return falhas == 0 ? 0 : 1;
+}
+
+void Uso() {
+  std::fprintf(stderr, "uso: varejon_demo pdv PASTA\n       varejon_demo resultado PASTA SAIDA [--sem-tela]\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Fonts and the PDF writer need the GUI application; no screen is used.
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication aplicacao(argc, argv);
+  nfe::InicializarTabelasCodigos();
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    if (args.size() == 2 && args[0] == "pdv") return Pdv(fs::absolute(args[1]));
+    if ((args.size() == 3 || (args.size() == 4 && args[3] == "--sem-tela")) && args[0] == "resultado") {
+      return Resultado(fs::absolute(args[1]), args[2], args.size() == 4);
+    }
+    Uso();
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "varejon_demo: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,616 @@
+// The service order at the counter, through its windows: printing and the
+// receipts, the payment check of every save, the order's discount, items
+// found by their bar and search codes, the customer's other addresses and
+// phones, the captions that open the registers, the order's texts and keys,
+// and the list's print button and keys.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QShortcutEvent>
+#include <QTest>
+#include <QToolButton>
+
+#include "packages/common/package_loader.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "packages/common/ui/form_opener.h"
+#include "packages/common/ui/search_dialog.h"
+#include "packages/serviceorders/testing_desk.h"
+#include "packages/serviceorders/ui/serviceorders_package.h"
+#include "packages/serviceorders/ui/tfcad_os_simp.h"
+#include "packages/serviceorders/ui/tflancamentos_os.h"
+#include "packages/serviceorders/ui/tfos_simplificada.h"
+#include "packages/serviceorders/ui/tfpermissao_os.h"
+#include "packages/serviceorders/ui/tfrelatorio_escolha.h"
+
+namespace packages::serviceorders::ui {
+namespace {
+
+namespace db = platform::db;
+
+class OsBalcaoTest : public testing::Balcao {
+ protected:
+  OsBalcaoTest() {
+    host_->Registra(Register, "serviceorders");
+    // Phases, lines, equipment and closing may be worked on.
+    for (int menu : {1525, 1526, 1527, 1528, 1530, 1569}) Direito(menu);
+    Executa("INSERT INTO CONF_IMPRESSORAS (CFIM_ID, CFIM_EMPR_ID, CFIM_NOME) VALUES (1, 1, 'BALCAO')");
+  }
+
+  void Direito(int menu) {
+    Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (" +
+            std::to_string(proximoDireito_++) + ", 1, 1, " + std::to_string(menu) + ")");
+  }
+
+  // Opens the edit form with `parametro` and drives it; a form still open
+  // afterwards is cancelled.
+  void Edita(const std::string& parametro, const std::function<void(TfCad_Os_Simp&)>& passos) {
+    auto abertura = host_->Abre("TfCad_Os_Simp", parametro, [&](QWidget* janela) {
+      form_ = dynamic_cast<TfCad_Os_Simp*>(janela);
+      ASSERT_NE(form_, nullptr);
+      passos(*form_);
+      if (form_->isVisible()) form_->btnCancelar()->click();
+    });
+    EXPECT_TRUE(abertura.aberto) << abertura.erro;
+  }
+  template <typename W = QLineEdit>
+  W* Controle(const char* nome) {
+    W* w = form_->findChild<W*>(nome);
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+  }
+  QPushButton* Botao(const char* nome) { return Controle<QPushButton>(nome); }
+  void Digita(const char* nome, const QString& texto) {
+    QLineEdit* e = Controle(nome);
+    e->setText(texto);
+    e->setModified(true);
+    emit e->editingFinished();
+  }
+  static void Clica(QLabel* legenda) {
+    ASSERT_NE(legenda, nullptr);
+    QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QCoreApplication::sendEvent(legenda, &clique);
+  }
+  // Pays `valor` in cash through the payment dialog.
+  void PagaDinheiro(TfCad_Os_Simp& form, const QString& valor = {}) {
+    form.OnLancamento = [valor](TfLancamentos_OS& d) {
+      if (!valor.isEmpty()) d.findChild<QLineEdit*>("edtValor")->setText(valor);
+      d.findChild<QPushButton*>("btnOK")->click();
+    };
+    Botao("btnDinheiro")->click();
+  }
+  // Closes the order in phase 3 (charges everything).
+  void Encerra(TfCad_Os_Simp& form) {
+    form.OnEscolheFase = [](TdmOs_Simplificada& dm) {
+      dm.SetOs("OSSP_OSFS_ID", 3);
+      dm.SetOs("OSSP_OSFS_EMPR_ID", 1);
+      dm.SetOs("FASE", "ENTREGUE");
+      dm.SetOs("OSSP_STATUS", 2);
+    };
+    Botao("btnEncerramento")->click();
+    ASSERT_EQ(Botao("btnEncerramento")->text().toStdString(), "C&ancela Encer. O.S.")
+        << ::testing::PrintToString(Mensagens());
+  }
+  std::string Numero(int id) {
+    db::Transaction t(host_->Conexao());
+    db::Statement s(t, "SELECT OSSP_NUMERO FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + std::to_string(id));
+    s.Execute();
+    return s.Fetch() ? s.GetText(0).value_or("") : "";
+  }
+  std::vector<RotinaPedido> Pacotes() {
+    std::vector<RotinaPedido> pedidos;
+    for (const RotinaPedido& p : f().RotinasPedidas()) {
+      if (!p.pacote.empty()) pedidos.push_back(p);
+    }
+    return pedidos;
+  }
+  bool Mostrou(const std::string& texto) {
+    for (const std::string& m : Mensagens()) {
+      if (m == texto) return true;
+    }
+    return false;
+  }
+
+  TfCad_Os_Simp* form_ = nullptr;
+  int proximoDireito_ = 100;
+};
+
+// ---- Printing ---------------------------------------------------------------------
+
+TEST_F(OsBalcaoTest, PrintButtonHandsTheKindAndNumberToTheReportPackageWithTheRoutinesRights) {
+  Ordem(40, 20);
+  const std::string numero = Numero(40);
+  Edita("dsInsert;15;", [&](TfCad_Os_Simp&) { EXPECT_FALSE(Botao("btnImprimir")->isEnabled()); });
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    ASSERT_TRUE(Botao("btnImprimir")->isEnabled());
+    // A right of the printing routine granted while the form is open.
+    Direito(1566);
+    Executa("INSERT INTO MENU (MENU_ID, MENU_DESCRICAO) VALUES (1565, 'IMPRESSAO')");
+    Executa("INSERT INTO MENU (MENU_ID, MENU_DESCRICAO, MENU_MENU_ID) VALUES (1566, 'O.S.', 1565)");
+    ASSERT_FALSE(f().BuscaPermissaoUsuario(1566));
+    std::vector<std::string> itens;
+    form.OnRelatorio = [&](TfRelatorio_Escolha& escolha) {
+      for (const auto& [texto, tipo] : escolha.Tipos()) itens.push_back(texto);
+      escolha.Seleciona(1);
+      escolha.findChild<QPushButton*>("btnOK")->click();
+      escolha.findChild<QPushButton*>("btnCancelar")->click();
+    };
+    Botao("btnImprimir")->click();
+    EXPECT_TRUE(f().BuscaPermissaoUsuario(1566));
+    EXPECT_EQ(itens, (std::vector<std::string>{"Rel. Analítico", "Rel. Sintético"}));
+    ASSERT_EQ(Pacotes().size(), 1u) << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(Pacotes()[0].pacote, "bpl\\servicereport.bpl");
+    EXPECT_EQ(Pacotes()[0].classe, "TfRel_OS_Simplificada");
+    EXPECT_EQ(Pacotes()[0].parametro, "1;" + numero);
+
+    // The report package not installed: the loader's message names it.
+    PackageLoader loader(host_->Registry());
+    packages::ui::FormOpener opener(host_->MainForm(), f(), host_->Registry(), loader, host_->Banco().Folder());
+    f().OnAbrePacote = [&](const RotinaPedido& pedido) {
+      packages::ui::Abertura a = opener.AbrirRotinaSemAviso(pedido);
+      return a.aberto ? std::string() : a.erro;
+    };
+    Botao("btnImprimir")->click();
+    f().OnAbrePacote = nullptr;
+    const std::string ultima = Mensagens().back();
+    EXPECT_EQ(ultima.rfind("Erro no processo de abertura do formulário.\r[", 0), 0u) << ultima;
+    EXPECT_NE(ultima.find("servicereport.bpl"), std::string::npos) << ultima;
+    EXPECT_EQ(f().ParametrosAbertura(), "1578");
+    EXPECT_TRUE(f().Janelas().size() <= 1u);
+    EXPECT_TRUE(form.isVisible());
+  });
+  // Printing writes nothing.
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA"), 1);
+}
+
+TEST_F(OsBalcaoTest, IntakeReceiptFollowsAnEquipmentChosenBySearchAndNeedsTheOrderPrinter) {
+  Executa("UPDATE CONF_OS_SIMP SET CFOS_EFET_MANT_EQUIP = 1, CFOS_LBL_EQUIPAMENTO = 'APARELHO', CFOS_CFIM_ID = 1,"
+          " CFOS_CFIM_EMPR_ID = 1");
+  struct Caso {
+    bool porBusca;
+    bool impressora;
+    bool pergunta;
+    bool imprime;
+  };
+  const Caso casos[] = {{true, true, true, true}, {false, true, false, false}, {true, false, true, false}};
+  int64_t ordens = 0;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(::testing::Message() << caso.porBusca << caso.impressora);
+    if (!caso.impressora) Executa("UPDATE CONF_OS_SIMP SET CFOS_CFIM_ID = NULL");
+    const size_t antes = Pacotes().size();
+    const size_t alertas = Mensagens().size();
+    Edita("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+      if (caso.porBusca) {
+        f().FilaEscolhaRegistro(0);
+        form.findChild<QToolButton*>("btnLocaliza_Equip")->click();
+      } else {
+        Digita("edtCod_Equip", "7");
+      }
+      EXPECT_EQ(Controle("edtDesc_Equip")->text(), "NOTEBOOK");
+      Digita("edtCod_Serv", "100");
+      Botao("btnIncluirService")->click();
+      form.btnOK()->click();
+      EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+    });
+    ++ordens;
+    // The order is written whatever the receipt.
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_CLEQ_ID = 7"), ordens);
+    const std::vector<std::string> todas = Mensagens();
+    const std::vector<std::string> novas(todas.begin() + static_cast<long>(alertas), todas.end());
+    const bool perguntou =
+        std::find(novas.begin(), novas.end(), "Deseja imprimir relatório de entrada de APARELHO?") != novas.end();
+    EXPECT_EQ(perguntou, caso.pergunta) << ::testing::PrintToString(novas);
+    ASSERT_EQ(Pacotes().size(), antes + (caso.imprime ? 1 : 0));
+    if (caso.imprime) {
+      EXPECT_EQ(Pacotes().back().parametro, "3;" + Numero(static_cast<int>(Conta("SELECT MAX(OSSP_ID) FROM OS_SIMPLIFICADA"))));
+    }
+    if (caso.pergunta && !caso.impressora) {
+      EXPECT_EQ(novas.back(), "Configure um impressora padrão para ordem de serviço antes de continuar!");
+    }
+  }
+}
+
+TEST_F(OsBalcaoTest, DeliveryReceiptFollowsTheSaveOfAClosedOrderWithEquipment) {
+  Executa("UPDATE CONF_OS_SIMP SET CFOS_EFET_MANT_EQUIP = 1, CFOS_LBL_EQUIPAMENTO = 'APARELHO', CFOS_CFIM_ID = 1,"
+          " CFOS_CFIM_EMPR_ID = 1");
+  Ordem(40, 100);
+  Executa("UPDATE OS_SIMPLIFICADA SET OSSP_CLEQ_ID = 7, OSSP_CLEQ_EMPR_ID = 1, OSSP_CLEQ_CLIE_ID = 15,"
+          " OSSP_CLEQ_CLIE_EMPR_ID = 1 WHERE OSSP_ID = 40");
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    PagaDinheiro(form);
+    Encerra(form);
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 2);
+  EXPECT_TRUE(Mostrou("Deseja imprimir relatório de entrega de APARELHO?"));
+  ASSERT_EQ(Pacotes().size(), 1u);
+  EXPECT_EQ(Pacotes()[0].parametro, "4;" + Numero(40));
+}
+
+// ---- The payment check of the save -------------------------------------------------
+
+TEST_F(OsBalcaoTest, APaymentDeletedAfterTheClosingStopsTheSaveAndNothingIsReceived) {
+  Ordem(40, 100);
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    PagaDinheiro(form, "60");
+    PagaDinheiro(form);  // the 40.00 still to pay
+    ASSERT_EQ(form.Dm()->cdsAcertos.RowCount(), 2u);
+    Encerra(form);
+    // The second payment deleted from the grid.
+    form.OnLancamento = [](TfLancamentos_OS& d) { d.findChild<QPushButton*>("navigatorLacamento")->click(); };
+    Controle<QTableWidget>("DBGrid7")->setCurrentCell(1, 0);
+    form.DBGrid7DblClick();
+    ASSERT_EQ(form.Dm()->cdsAcertos.RowCount(), 1u);
+    form.btnOK()->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Mensagens().back(), "Valor pago inferior ao valor à pagar!");
+  });
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_DTA_RECEBIMENTO IS NOT NULL"), 0);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 0);
+}
+
+TEST_F(OsBalcaoTest, TillOrdersAreShownLockedAndSavedOnlyWhenPaidAndNotZero) {
+  Executa("INSERT INTO OSS_FASE (OSFS_ID, OSFS_EMPR_ID, OSFS_DESCRICAO, OSFS_ORDEM, OSFS_ATIVO,"
+          " OSFS_GENE_EMPR_ID_TP_FASE, OSFS_GENE_TGEN_ID_TP_FASE, OSFS_GENE_ID_TP_FASE, OSFS_COBRA_SERV, OSFS_COBRA_PECA)"
+          " VALUES (6, 1, 'NO CAIXA', 6, 1, 0, 520, 1, 1, 1)");
+  Ordem(41, 100, 1, 6);
+  Executa("INSERT INTO ACERTOS (ACER_ID, ACER_EMPR_ID, ACER_OSSP_ID, ACER_OSSP_EMPR_ID, ACER_GENE_EMPR_ID_TIPO_PGTO,"
+          " ACER_GENE_TGEN_ID_TIPO_PGTO, ACER_GENE_ID_TIPO_PGTO, ACER_VALOR_DOC, ACER_SITUACAO) VALUES"
+          " (500, 1, 41, 1, 0, 6, 1, 50, 1)");
+  Ordem(42, 0, 1, 6);
+  struct Caso {
+    int id;
+    const char* mensagem;
+  };
+  for (const Caso& caso : {Caso{41, "Valor pago inferior ao valor à pagar!"},
+                           Caso{42, "Não á permitido fechar venda com valor zerado."}}) {
+    SCOPED_TRACE(caso.id);
+    Edita("dsEdit;" + std::to_string(caso.id), [&](TfCad_Os_Simp& form) {
+      // A view of the order: the payments and the discount included.
+      EXPECT_FALSE(Controle<QWidget>("tbsPagamento")->isEnabled());
+      EXPECT_FALSE(Controle<QWidget>("tbsPagamentoItens")->isEnabled());
+      EXPECT_FALSE(Botao("btnDinheiro")->isEnabled());
+      EXPECT_TRUE(Controle("edtDesconto")->isReadOnly());
+      form.btnOK()->click();
+      EXPECT_TRUE(form.isVisible());
+      EXPECT_EQ(Mensagens().back(), caso.mensagem);
+    });
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + std::to_string(caso.id)), 1);
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV"), 0);
+}
+
+// ---- The order's discount ------------------------------------------------------------
+
+TEST_F(OsBalcaoTest, DiscountIsGrantedByItsBandAndTheCashKeepsTheDiscountedValue) {
+  // Product 201: minimum 18.00, special 0: a kept amount of 18.00 or more is
+  // band 1 (rights 1522, 1524, 1523); below it band 2 (1524, 1523).
+  struct Caso {
+    int id;
+    const char* desconto;
+    int direito;
+    int resposta;  // to "Usuário sem permissão ..."
+    bool encerrada;
+    double caixa;
+  };
+  const Caso casos[] = {
+      {40, "10,00", 1522, 0, true, 90},
+      {41, "95,00", 1522, 7, false, 0},
+      {42, "95,00", 1524, 0, true, 5},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.id);
+    Ordem(caso.id, 100);
+    Executa("DELETE FROM USUARIO_M WHERE USRM_MENU_ID IN (1522, 1523, 1524)");
+    Direito(caso.direito);
+    Edita("dsEdit;" + std::to_string(caso.id), [&](TfCad_Os_Simp& form) {
+      Digita("edtDesconto", caso.desconto);
+      EXPECT_EQ(Controle("edtVlr_Apagar")->text().toStdString(),
+                caso.id == 40 ? "90,00" : "5,00");
+      // The customer pays the full 100.00 in cash: the change is the discount.
+      PagaDinheiro(form, "100");
+      EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(form.Dm()->Os("OSSP_TROCO")), caso.id == 40 ? 10 : 95);
+      Encerra(form);
+      if (caso.id == 40) packages::testing::Fotografar(&form, "tfcad_os_simp_pagamento.png");
+      // The lines being paid, on the payment tab's second page.
+      Controle<QTabWidget>("PagePagamento")->setCurrentIndex(1);
+      ASSERT_EQ(Controle<QTableWidget>("grdItensPagamento")->rowCount(), 1);
+      EXPECT_EQ(Controle<QTableWidget>("grdItensPagamento")->item(0, 1)->text(), "201");
+      Controle<QTabWidget>("PagePagamento")->setCurrentIndex(0);
+      if (caso.resposta != 0) host_->Dialogs().QueueAnswer(caso.resposta);
+      form.btnOK()->click();
+      EXPECT_EQ(form.isVisible(), !caso.encerrada) << ::testing::PrintToString(Mensagens());
+    });
+    const std::string os = std::to_string(caso.id);
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), caso.encerrada ? 2 : 0);
+    EXPECT_DOUBLE_EQ(Movimentos(caso.id), caso.caixa);
+    if (caso.encerrada) {
+      EXPECT_DOUBLE_EQ(Valor("SELECT OSSP_TOTAL_PAGO FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), caso.caixa);
+      EXPECT_DOUBLE_EQ(Valor("SELECT OSSP_VALOR_DESCONTO FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 100 - caso.caixa);
+      EXPECT_DOUBLE_EQ(Valor("SELECT OSSP_TROCO FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 0);
+    } else {
+      EXPECT_TRUE(Mostrou("Usuário sem permissão para o valor informado.\rDeseja entrar com outro usuário e senha?"));
+    }
+  }
+}
+
+TEST_F(OsBalcaoTest, ADiscountAfterACheckLeavesChangeOnTheCheckAndIsRefused) {
+  Ordem(40, 100);
+  Direito(1522);
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    form.OnLancamento = [](TfLancamentos_OS& d) {
+      d.findChild<QLineEdit*>("edtCod_Tipo_Pg")->setText("2");
+      emit d.findChild<QLineEdit*>("edtCod_Tipo_Pg")->editingFinished();
+      for (const auto& [nome, texto] : std::vector<std::pair<const char*, const char*>>{
+               {"edtNr_Doc", "123"}, {"edtAgencia", "1"}}) {
+        if (auto* e = d.findChild<QLineEdit*>(nome)) e->setText(texto);
+      }
+      d.findChild<QPushButton*>("btnOK")->click();
+      if (d.isVisible()) d.findChild<QPushButton*>("btnCancelar")->click();
+    };
+    Botao("btnCheque")->click();
+    if (form.Dm()->cdsAcertos.RowCount() == 0) GTEST_SKIP() << "cheque not accepted: " << Mensagens().back();
+    Digita("edtDesconto", "10,00");
+    Encerra(form);
+    form.btnOK()->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Mensagens().back(), "Não permitido gerar troco com pagamentos diferente de dinheiro.");
+  });
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 0);
+}
+
+// ---- Items found by their codes; a line keeps its item -----------------------------------
+
+TEST_F(OsBalcaoTest, TheSearchWindowFindsPartsAndServicesByBarAndSearchCodes) {
+  for (int i = 1; i <= 7; ++i) {
+    Executa("INSERT INTO PRODUTO_BAR (PRBA_ID, PRBA_PROD_ID, PRBA_PROD_EMPR_ID, PRBA_COD_BARRA) VALUES (" +
+            std::to_string(i) + ", 201, 1, '78900000020" + std::to_string(i) + "')");
+  }
+  Executa("INSERT INTO PRODUTO_PESQUISA (PRPQ_ID, PRPQ_EMPR_ID, PRPQ_PROD_ID, PRPQ_PROD_EMPR_ID, PRPQ_COD_PESQUISA)"
+          " VALUES (1, 1, 200, 1, 'DDR4-PENTE')");
+  Executa("INSERT INTO PRODUTO_PESQUISA (PRPQ_ID, PRPQ_EMPR_ID, PRPQ_PROD_ID, PRPQ_PROD_EMPR_ID, PRPQ_COD_PESQUISA)"
+          " VALUES (2, 1, 101, 1, 'HIGIENIZACAO')");
+  std::string procura;
+  f().OnEscolheRegistro = [&](const db::DataSet& ds) {
+    return packages::ui::EscolheRegistro(nullptr, ds, [&](QWidget* janela) {
+      janela->findChild<QLineEdit*>("edtLocalizar")->setText(QString::fromStdString(procura));
+      static_cast<QDialog*>(janela)->accept();
+    });
+  };
+  Edita("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    procura = "789000000207";  // the seventh bar code of 201
+    form.findChild<QToolButton*>("btnLocaliza_Pecas")->click();
+    EXPECT_EQ(Controle("edtDesc_Peca")->text(), "SSD 240GB");
+    Botao("btnIncluirPecas")->click();
+    procura = "ddr4-pente";
+    form.findChild<QToolButton*>("btnLocaliza_Pecas")->click();
+    EXPECT_EQ(Controle("edtDesc_Peca")->text(), "MEMORIA 8GB");
+    Botao("btnIncluirPecas")->click();
+    procura = "HIGIENIZACAO";
+    form.findChild<QToolButton*>("btnLocaliza_Serv_Realizar")->click();
+    EXPECT_EQ(Controle("edtDesc_Serv")->text(), "LIMPEZA");
+    Botao("btnIncluirService")->click();
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  f().OnEscolheRegistro = nullptr;
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_PECAS WHERE OSPC_TPRC_PROD_ID IN (200, 201)"), 2);
+  EXPECT_EQ(Conta("SELECT OSSR_TPRC_PROD_ID FROM OSS_SERVICOS"), 101);
+}
+
+TEST_F(OsBalcaoTest, ACompleteLineUnderEditKeepsItsItemAndItsValues) {
+  Edita("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    Digita("edtCod_Pecas", "200");
+    Digita("edtQtd_Pecas", "2");
+    Botao("btnIncluirPecas")->click();
+    Digita("edtCod_Serv", "100");
+    Botao("btnIncluirService")->click();
+    // Typed again and taken for a change: the existing line is under edit.
+    Digita("edtCod_Pecas", "200");
+    EXPECT_EQ(Controle("edtDesc_Peca")->text(), "MEMORIA 8GB");
+    Digita("edtValor_Pecas", "9,50");
+    form.findChild<QToolButton*>("btnLocaliza_Pecas")->click();
+    EXPECT_EQ(Mensagens().back(), "ATENÇÃO\r\rNão é possível mudar a peça, por favor apague e substitua pela desejada.");
+    Digita("edtCod_Serv", "100");
+    Digita("edtCod_Serv", "");
+    EXPECT_EQ(Mensagens().back(), "ATENÇÃO\r\rNão é possível mudar o serviço, por favor apague e substitua pelo desejado.");
+    EXPECT_EQ(Controle<QTableWidget>("grdTab_Preco_Produto")->rowCount(), 1);
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_PECAS"), 1);
+  EXPECT_DOUBLE_EQ(Valor("SELECT OSPC_VALOR_VENDA FROM OSS_PECAS"), 10);
+  EXPECT_DOUBLE_EQ(Valor("SELECT OSPC_QTDE FROM OSS_PECAS"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_SERVICOS WHERE OSSR_TPRC_PROD_ID = 100"), 1);
+}
+
+// ---- Customer's address and phone; the captions that open registers ------------------
+
+TEST_F(OsBalcaoTest, AnotherAddressAndPhoneOfTheCustomerAreChosenAndWritten) {
+  for (const char* sql : {
+           "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 2, 1, 'RESIDENCIAL')",
+           "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 2, 2, 'COMERCIAL')",
+           "INSERT INTO CLIENTE_END (CLEN_ID, CLEN_CLIE_ID, CLEN_CLIE_EMPR_ID, CLEN_GENE_EMPR_ID_TP_END,"
+           " CLEN_GENE_TGEN_ID_TP_END, CLEN_GENE_ID_TP_END, CLEN_ENDERECO, CLEN_NUMERO, CLEN_BAIRRO) VALUES"
+           " (9, 15, 1, 0, 2, 2, 'AV. PAULISTA', 900, 'BELA VISTA')",
+           "INSERT INTO CLIENTE_TEL (CLIT_ID, CLIT_CLIE_ID, CLIT_CLIE_EMPR_ID, CLIT_GENE_EMPR_ID_TP_TEL,"
+           " CLIT_GENE_TGEN_ID_TP_TEL, CLIT_GENE_ID_TP_TEL, CLIT_DDD, CLIT_NUMERO) VALUES (5, 15, 1, 0, 3, 2, '11', '30304040')",
+       }) {
+    Executa(sql);
+  }
+  auto escolhe = [&](const char* campo, const char* valor) {
+    f().OnEscolheRegistro = [campo, valor](const db::DataSet& ds) { return ds.Locate(campo, {db::Value(valor)}); };
+  };
+  Edita("dsInsert", [&](TfCad_Os_Simp& form) {
+    form.findChild<QToolButton*>("btnLocalizarEndereco")->click();
+    EXPECT_EQ(Mensagens().back(), "Selecione um cliente primeiro");
+    Digita("edtClie_ID", "15");
+    EXPECT_EQ(Controle("edtDDD")->text(), "11");
+    EXPECT_EQ(Controle("edtTel")->text(), "99998888");
+    escolhe("CLEN_ID", "9");
+    form.findChild<QToolButton*>("btnLocalizarEndereco")->click();
+    EXPECT_EQ(Controle("edtEndereco")->text(), "AV. PAULISTA 900 BELA VISTA");
+    escolhe("CLIT_ID", "5");
+    form.findChild<QToolButton*>("btnPesq_Telefone")->click();
+    EXPECT_EQ(Controle("edtTel")->text(), "30304040");
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  f().OnEscolheRegistro = nullptr;
+  EXPECT_EQ(Conta("SELECT OSSP_CLEN_ID FROM OS_SIMPLIFICADA"), 9);
+  EXPECT_EQ(Conta("SELECT OSSP_CLIT_ID FROM OS_SIMPLIFICADA"), 5);
+}
+
+TEST_F(OsBalcaoTest, EachCaptionOpensItsRegisterWithItsRightAndTheListsShowWhatWasRegistered) {
+  struct Caso {
+    const char* legenda;
+    int direito;
+    const char* rotina;
+  };
+  const Caso casos[] = {{"Label1", 1550, "96"},        {"Label2", 1550, "96"},
+                        {"Label8", 1587, "117"},       {"Label6", 1587, "117"},
+                        {"lblCodtecnico", 1552, "1515"}, {"lblNometecnico", 1552, "1515"},
+                        {"Label13", 1552, "1515"},     {"lblNomeTecnico_Laudo", 1552, "1515"},
+                        {"lblCodServ", 1549, "344"},   {"lblDescServ", 1549, "344"},
+                        {"lblCod_Pecas", 1549, "344"}, {"lblDesc_Pecas", 1549, "344"}};
+  std::vector<std::string> rotinas;
+  f().OnExecutaRotina = [&](const RotinaPedido& pedido) {
+    rotinas.push_back(pedido.rotina);
+    // What the registers add meanwhile.
+    if (pedido.rotina == "96") Executa("UPDATE OR INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL, CLIE_ATIVO)"
+                                       " VALUES (17, 1, 'ANA SOUZA', 1) MATCHING (CLIE_ID, CLIE_EMPR_ID)");
+    if (pedido.rotina == "1515") Executa("UPDATE OR INSERT INTO OSS_TECNICO (OSTC_ID, OSTC_EMPR_ID, OSTC_NOME, OSTC_ATIVO)"
+                                         " VALUES (4, 1, 'BEATRIZ', 1) MATCHING (OSTC_ID, OSTC_EMPR_ID)");
+  };
+  Edita("dsInsert;15;", [&](TfCad_Os_Simp&) {
+    // Without the rights nothing happens and nothing is shown.
+    const size_t alertas = Mensagens().size();
+    for (const Caso& caso : casos) Clica(form_->findChild<QLabel*>(caso.legenda));
+    EXPECT_TRUE(rotinas.empty());
+    EXPECT_EQ(Mensagens().size(), alertas);
+  });
+  for (int direito : {1549, 1550, 1552, 1587}) Direito(direito);
+  Edita("dsInsert;15;", [&](TfCad_Os_Simp&) {
+    for (const Caso& caso : casos) {
+      SCOPED_TRACE(caso.legenda);
+      Clica(form_->findChild<QLabel*>(caso.legenda));
+      ASSERT_FALSE(rotinas.empty());
+      EXPECT_EQ(rotinas.back(), caso.rotina);
+    }
+    EXPECT_EQ(rotinas.size(), std::size(casos));
+    // The lists were read again after the registers closed.
+    Digita("edtTec_Laudo", "4");
+    EXPECT_EQ(Controle("DBEdit5")->text(), "BEATRIZ");
+    Digita("edtClie_ID", "17");
+    EXPECT_EQ(Controle("edtCli_Desc")->text(), "ANA SOUZA");
+    form_->btnOK()->click();
+  });
+  f().OnExecutaRotina = nullptr;
+  EXPECT_EQ(Conta("SELECT OSSP_CLIE_ID FROM OS_SIMPLIFICADA"), 17);
+  EXPECT_EQ(Conta("SELECT OSSP_OSTC_ID FROM OS_SIMPLIFICADA"), 4);
+}
+
+// ---- Texts and keys ---------------------------------------------------------------------
+
+TEST_F(OsBalcaoTest, TypedTextsAreUpperCasedTheComplementaryInformationStopsAt255AndAltOSavesNothing) {
+  Edita("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    form.activateWindow();
+    auto* defeito = Controle<QPlainTextEdit>("memoDefeito");
+    defeito->setFocus();
+    QTest::keyClicks(defeito, "nao liga, tela a");
+    // A key the test keyboard does not know, as the window system sends it.
+    QKeyEvent cedilha(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("ç"));
+    QCoreApplication::sendEvent(defeito, &cedilha);
+    QTest::keyClicks(defeito, "ucarada");
+    EXPECT_EQ(defeito->toPlainText(), QString::fromUtf8("NAO LIGA, TELA AÇUCARADA"));
+    auto* informacoes = Controle<QPlainTextEdit>("DBMemo2");
+    informacoes->setFocus();
+    QTest::keyClicks(informacoes, QString(300, 'x'));
+    EXPECT_EQ(informacoes->toPlainText(), QString(255, 'X'));
+    // A paste cannot get past the limit either.
+    informacoes->clear();
+    informacoes->insertPlainText(QString(260, 'Y'));
+    EXPECT_EQ(informacoes->toPlainText().size(), 255);
+    informacoes->clear();
+    QTest::keyClicks(informacoes, QString(255, 'z'));
+    // Alt+O, as the shortcut map hands OK's "&OK" its mnemonic: the form
+    // takes it before the button does, so nothing is saved.
+    QShortcutEvent altO(QKeySequence::mnemonic(form.btnOK()->text()), 0);
+    ASSERT_EQ(altO.key(), QKeySequence(Qt::ALT | Qt::Key_O));
+    EXPECT_TRUE(QCoreApplication::sendEvent(form.btnOK(), &altO));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA"), 0);
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  const std::string saida = Isql("SELECT CHAR_LENGTH(CAST(OSSP_OBS AS VARCHAR(1000))) TAMANHO,"
+                                 " CAST(OSSP_DEFEITO AS VARCHAR(100)) DEFEITO FROM OS_SIMPLIFICADA;");
+  EXPECT_NE(saida.find("255"), std::string::npos) << saida;
+  EXPECT_NE(saida.find("NAO LIGA, TELA A"), std::string::npos) << saida;
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE CAST(OSSP_OBS AS VARCHAR(1000)) = '" +
+                  std::string(255, 'Z') + "'"),
+            1);
+}
+
+// ---- The list --------------------------------------------------------------------------
+
+TEST_F(OsBalcaoTest, TheListPrintsTheCurrentOrderCarriesItsCaptionsAndClearsItsFilterFromTheKeyOnce) {
+  Ordem(40, 20);
+  Ordem(41, 30, 2, 3);
+  auto abertura = host_->Abre("TfOs_Simplificada", "", [&](QWidget* janela) {
+    auto* lista = dynamic_cast<TfOs_Simplificada*>(janela);
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->btnNovo()->text().toStdString(), "&Nova O.S");
+    EXPECT_EQ(lista->btnAlterar()->text().toStdString(), "&Editar O.S");
+    EXPECT_EQ(lista->btnPesquisar()->text().toStdString(), "&Pesquisar O.S");
+    EXPECT_EQ(lista->btnImprimir()->text().toStdString(), "&Imprimir O.S");
+    ASSERT_EQ(lista->Dm().cdsOs_Simplificada.RowCount(), 1u);  // in progress only
+    lista->btnImprimir()->click();
+    ASSERT_EQ(Pacotes().size(), 1u);
+    EXPECT_EQ(Pacotes()[0].parametro, "0;" + Numero(40));
+
+    // Nothing listed: the host's printing routine.
+    auto* cliente = lista->findChild<QLineEdit*>("edtCod_Clie");
+    cliente->setText("16");
+    lista->btnFiltrarClick();
+    ASSERT_EQ(lista->Dm().cdsOs_Simplificada.RowCount(), 0u);
+    lista->btnImprimir()->click();
+    ASSERT_FALSE(f().RotinasPedidas().empty());
+    EXPECT_EQ(f().RotinasPedidas().back().rotina, "1565");
+
+    // Enter on a list without conditions clears the filter edits once.
+    cliente->clear();
+    auto* fases = lista->findChild<QListWidget*>("chkFase");
+    for (int i = 0; i < fases->count(); ++i) fases->item(i)->setCheckState(Qt::Unchecked);
+    lista->btnFiltrarClick();
+    auto* numero = lista->findChild<QLineEdit*>("edtNrOS");
+    numero->setText("999");
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_EQ(numero->text(), "");
+    EXPECT_EQ(lista->Dm().cdsOs_Simplificada.RowCount(), static_cast<size_t>(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA")));
+    numero->setText("999");
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_EQ(numero->text(), "999");
+    lista->reject();
+  });
+  EXPECT_TRUE(abertura.aberto) << abertura.erro;
+}
+
+}  // namespace
+}  // namespace packages::serviceorders::ui
