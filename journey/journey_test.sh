@@ -61,7 +61,8 @@ falhou=0
 echo "passo 1: dbupgrader"
 atualizacao=$(dirname "$demo")/dbupdate
 mkdir -p "$atualizacao"
-cp "$demo/varejon.fdb" "$atualizacao/varejon.gdb"
+# The installed update database (schema and reference rows); the build tree has none.
+[[ -f $atualizacao/varejon.gdb ]] || cp "$demo/varejon.fdb" "$atualizacao/varejon.gdb"
 isql-fb -q -user SYSDBA "$atualizacao/varejon.gdb" <<'SQL'
 SET TERM ^ ;
 CREATE PROCEDURE JORNADA_TOTAL_NOTAS RETURNS (TOTAL INTEGER) AS
