@@ -1,8 +1,6 @@
 #include "updater/app/update_procedure.h"
 
-#include "updater/app/structure_check.h"
-#include "updater/comparer/column_alteration.h"
-
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -10,6 +8,10 @@
 #include "platform/core/date_time.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
+#include "platform/core/utf8_case.h"
+#include "updater/app/structure_check.h"
+#include "updater/comparer/column_alteration.h"
+#include "platform/db/connection_failure.h"
 #include "platform/db/identifier.h"
 
 namespace updater::app {
@@ -468,6 +470,13 @@ void UpdateProcedure::CopyGenerators(const std::vector<std::string>& generators)
   }
 }
 
+void UpdateProcedure::ExplicaFalhaBanco() {
+  const std::optional<platform::db::FalhaConexao> falha = platform::db::DiagnosticarConexao(exeFolder_);
+  if (!falha) return;
+  falhaBanco_ = falha->Texto('\r');
+  Log(falha->Texto());
+}
+
 void UpdateProcedure::ShowBox(const std::string& text) {
   // Nobody waits on a box when the run is unattended: it is logged instead.
   if (dialogs_ != nullptr && dialogs_->Alerta(text, platform::kAlertaErro) != platform::kMrNone) return;
@@ -477,6 +486,7 @@ void UpdateProcedure::ShowBox(const std::string& text) {
 bool UpdateProcedure::Run() {
   success_ = false;
   erro_.clear();
+  falhaBanco_.clear();
   varejonIni_ = platform::IniFile::Load(exeFolder_ / "varejon.ini");
   upgraderIni_ = platform::IniFile::Load(exeFolder_ / "dbupgrader.ini");
   std::vector<std::string> newTables;
@@ -493,6 +503,7 @@ bool UpdateProcedure::Run() {
     std::string backup = BackupDatabase(varejonIni_, BackupStampNow(), verify, backupError);
     if (backup.empty()) {
       if (!backupError.empty()) Log(backupError);
+      ExplicaFalhaBanco();
       erro_ = "#ERRO: Não foi possível fazer a cópia de segurança antes da atualização.";
       Log(erro_, true);
       throw StepFailed{};
@@ -507,6 +518,7 @@ bool UpdateProcedure::Run() {
     Log("Conexão com banco de dados do Zorazozezuv conectado com sucesso!", true);
     if (!ConnectLocal(error)) {
       if (erro_.empty()) erro_ = error;
+      ExplicaFalhaBanco();
       Log("#ERRO: Não foi possível conectar ao banco de dados Local!", true);
       throw StepFailed{};
     }
@@ -594,8 +606,16 @@ void UpdateProcedure::Finish() {
   } catch (...) {
   }
   if (!erro_.empty()) {
-    ShowBox("Erro na atualização do banco de dados.Envie o arquivo dbupgrader.log para o suporte.\r" +
-            platform::ToUpper(erro_));
+    // Our own "#ERRO:" texts go in capitals; a connection's text names files
+    // and is shown as written (an upper-cased path names another file).
+    std::string texto = "Erro na atualização do banco de dados.Envie o arquivo dbupgrader.log para o suporte.\r" +
+                        (erro_.starts_with("#ERRO") ? platform::ToUpperUtf8(erro_) : erro_);
+    if (!falhaBanco_.empty()) texto += "\r\r" + falhaBanco_;
+    // Standard error hears it always, also when no box can be shown.
+    std::string linhas = texto;
+    std::replace(linhas.begin(), linhas.end(), '\r', '\n');
+    std::fprintf(stderr, "%s\n", linhas.c_str());
+    ShowBox(texto);
     Log("#ERRO:" + erro_);
   } else {
     Log("#SUCESSO#");

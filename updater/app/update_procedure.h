@@ -94,6 +94,8 @@ class UpdateProcedure {
   void SaveScript(const std::string& fileName);
   void Finish();
   void ShowBox(const std::string& text);
+  // Looks at why the local database does not open (falhaBanco_).
+  void ExplicaFalhaBanco();
   std::string Scrub(std::string text) const;
 
   std::filesystem::path exePath_;
@@ -106,6 +108,9 @@ class UpdateProcedure {
   platform::IniFile varejonIni_;
   platform::IniFile upgraderIni_;
   std::string erro_;
+  // Why the local database does not open, when that is why the run failed:
+  // shown under the message as written (paths keep their case).
+  std::string falhaBanco_;
   bool success_ = false;
 };
 
