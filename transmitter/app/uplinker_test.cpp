@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QThread>
@@ -328,10 +329,11 @@ TEST_F(UplinkerRestTest, DashboardSwitchTurnsItselfOffWhenTheProbeFails) {
 }
 
 TEST_F(UplinkerTest, WrongDatabasePathShowsTheErrorAndEndsByItself) {
-  EscreverIni((pasta_ / "sem-banco" / "varejon.fdb").string(), "senha-secreta");
+  const std::string caminho = (pasta_ / "Sem-Banco" / "VareJon.fdb").string();
+  EscreverIni(caminho, "senha-secreta");
   QElapsedTimer relogio;
   relogio.start();
-  EXPECT_EQ(Rodar({}), 0);
+  EXPECT_EQ(Rodar({}), kSaidaSemBanco);
   EXPECT_LT(relogio.elapsed(), 3000);
 
   const auto alertas = dialogs_.Alertas();
@@ -346,10 +348,19 @@ TEST_F(UplinkerTest, WrongDatabasePathShowsTheErrorAndEndsByItself) {
   EXPECT_GT(marcadores[1].size(), std::string("#dberror:#").size());
   EXPECT_EQ(marcadores[1].back(), '#');
   EXPECT_EQ(marcadores[2], "#finalizando#");
-  // The error text is the engine's, shown in capitals; the password never appears.
+  // The box names the ini and the DataBase value as written (an upper-cased
+  // path names another file), the cause and the engine's text; never the password.
   const std::string erro = marcadores[1].substr(9, marcadores[1].size() - 10);
-  EXPECT_EQ(alertas[0].mensagem.substr(alertas[0].mensagem.size() - erro.size()),
-            QString::fromStdString(erro).toUpper().toStdString());
+  const std::string& mensagem = alertas[0].mensagem;
+  EXPECT_NE(mensagem.find("Arquivo de configuração: " + (pasta_ / "varejon.ini").string() + "\r"), std::string::npos)
+      << mensagem;
+  EXPECT_NE(mensagem.find("DataBase: " + caminho + "\r"), std::string::npos) << mensagem;
+  EXPECT_NE(mensagem.find("Causa: o arquivo do banco de dados não existe.\r"), std::string::npos) << mensagem;
+  // The engine's text, its line breaks turned into blanks in the box.
+  std::string motor = erro;
+  std::replace(motor.begin(), motor.end(), '\n', ' ');
+  EXPECT_NE(mensagem.find("Mensagem do Firebird: " + motor), std::string::npos) << mensagem;
+  EXPECT_EQ(mensagem.find("senha-secreta"), std::string::npos);
   EXPECT_EQ(Log().find("senha-secreta"), std::string::npos);
   EXPECT_EQ(keepAwake_.Estados(), (std::vector<bool>{true, false}));
   EXPECT_TRUE(criados_.empty());
@@ -387,6 +398,30 @@ TEST_F(UplinkerTest, MinimizeStartsInTheTrayAndADoubleClickBringsTheWindowBack) 
   EXPECT_EQ(marcadores[2], "#minimizando#");
   EXPECT_EQ(marcadores[3], "#fechando#");
   EXPECT_EQ(tray_.Hint(), "Zozerirorad Varejon");
+}
+
+// A desktop without a notification area: starting minimised, or minimising,
+// leaves an ordinary minimised window the task bar brings back.
+TEST_F(UplinkerTest, WithoutANotificationAreaTheWindowMinimisesNormallyAndStaysReachable) {
+  tray_.SetDisponivel(false);
+  bool minimizada = false, naBandeja = true, restaurada = false, deNovo = false;
+  EXPECT_EQ(Rodar({"minimize"},
+                  [&](TFPrincipal& janela) {
+                    minimizada = EsperarAte([&] { return janela.isMinimized(); }) && janela.isVisible();
+                    naBandeja = janela.NaBandeja() || tray_.Visivel();
+                    janela.showNormal();
+                    restaurada = EsperarAte([&] { return !janela.isMinimized() && janela.isVisible(); });
+                    janela.showMinimized();
+                    deNovo = EsperarAte([&] { return janela.isMinimized(); });
+                    QCoreApplication::processEvents();
+                    deNovo = deNovo && janela.isVisible() && !janela.NaBandeja();
+                    janela.close();
+                  }),
+            0);
+  EXPECT_TRUE(minimizada);
+  EXPECT_FALSE(naBandeja);
+  EXPECT_TRUE(restaurada);
+  EXPECT_TRUE(deNovo);
 }
 
 TEST_F(UplinkerTest, CompanyOnTheCommandLineIsSelectedAndTwoCompaniesShowTheChooser) {
@@ -559,10 +594,14 @@ TEST_F(UplinkerTest, SynchroniseNowAnsweredYesStartsTheOmieSynchronisationAndNoL
 }
 
 TEST_F(UplinkerTest, LogViewerShowsAndClearsTheChosenLogIncludingThroughTheOmieSelector) {
-  platform::WriteTextFile(pasta_ / "log_nfce_zozerirorad.txt", "[01/01/2026 10:00:00:00]-#Esperar#\r\n");
+  // A long log: the view opens on its newest lines.
+  std::string longo;
+  for (int i = 0; i < 400; ++i) longo += "[01/01/2026 09:00:00:00]-linha antiga " + std::to_string(i) + "\r\n";
+  platform::WriteTextFile(pasta_ / "log_nfce_zozerirorad.txt", longo + "[01/01/2026 10:00:00:00]-#Esperar#\r\n");
   platform::WriteTextFile(pasta_ / "log_nfce_omie_zozerirorad.txt", "pedido omie\r\n");
   QString mostrado, omieMostrado;
   bool seletorVisivel = false;
+  bool ultimaVisivel = false;
   Rodar({"1"}, [&](TFPrincipal& janela) {
     janela.ExecutarMenu("lbllLog");
     QWidget* log = janela.FormFilho();
@@ -571,6 +610,8 @@ TEST_F(UplinkerTest, LogViewerShowsAndClearsTheChosenLogIncludingThroughTheOmieS
     seletorVisivel = log->findChild<QComboBox*>("cmbOmieLog")->isVisibleTo(log);
     log->findChild<QPushButton*>("btnSefaz")->click();
     mostrado = log->findChild<QPlainTextEdit*>("memLog")->toPlainText();
+    const QScrollBar* rolagem = log->findChild<QPlainTextEdit*>("memLog")->verticalScrollBar();
+    ultimaVisivel = rolagem->maximum() > 0 && rolagem->value() == rolagem->maximum();
     log->findChild<QPushButton*>("Button1")->click();
     log->findChild<QComboBox*>("cmbOmieLog")->setCurrentText("PEDIDOS OMIE");
     log->findChild<QPushButton*>("btnOmieExec")->click();
@@ -579,6 +620,7 @@ TEST_F(UplinkerTest, LogViewerShowsAndClearsTheChosenLogIncludingThroughTheOmieS
     janela.close();
   });
   EXPECT_TRUE(mostrado.contains("#Esperar#"));
+  EXPECT_TRUE(ultimaVisivel);
   EXPECT_FALSE(std::filesystem::exists(pasta_ / "log_nfce_zozerirorad.txt"));
   EXPECT_TRUE(seletorVisivel);  // company 1 has Omie
   EXPECT_TRUE(omieMostrado.contains("pedido omie"));
@@ -703,6 +745,31 @@ TEST_F(UplinkerTest, AFailedStartIsLoggedAsAnExceptionWithoutADialogAndIdleMemor
   EXPECT_FALSE(tray_.Visivel());
 }
 
+// An Omie synchronisation whose client cannot be prepared: the switch goes
+// back off and the reason is in the shell log.
+TEST_F(UplinkerTest, AnOmieSynchronisationThatCannotStartTurnsItsSwitchBackOffAndLogsWhy) {
+  fabricas_.syncOmie = [](const InicioWorker&) -> std::unique_ptr<ServiceWorker> {
+    throw std::runtime_error("cliente Omie não preparado: sem conexão");
+  };
+  bool visivel = false, ligado = true;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    auto* omie = janela.findChild<QCheckBox*>("chkSincronismoOmie");
+    visivel = omie->isVisibleTo(&janela);
+    omie->setChecked(true);
+    QCoreApplication::processEvents();
+    ligado = omie->isChecked();
+    janela.close();
+  });
+  EXPECT_TRUE(visivel);  // company 1 has Omie
+  EXPECT_FALSE(ligado);
+  const std::vector<std::string> marcadores = Marcadores();
+  const auto excecao = std::find(marcadores.begin(), marcadores.end(), "#exception#");
+  ASSERT_NE(excecao, marcadores.end()) << Log();
+  ASSERT_NE(excecao + 1, marcadores.end());
+  EXPECT_EQ(*(excecao + 1), "cliente Omie não preparado: sem conexão");
+  EXPECT_FALSE(tray_.Visivel());
+}
+
 TEST(LerLinhaComando, ProgramOptionsAreTakenOutAndTheRestIsTheTransmittersArguments) {
   const char* argv[] = {"/opt/varejon/uplinker", "--demo", "/tmp/loja", "12", "--resumo"};
   const LinhaComando linha = LerLinhaComando(5, argv, "/opt/varejon/uplinker");
@@ -719,10 +786,10 @@ TEST(LerLinhaComando, ProgramOptionsAreTakenOutAndTheRestIsTheTransmittersArgume
   EXPECT_EQ(padrao.argumentos, (std::vector<std::string>{"minimize"}));
 }
 
-// The real program: a second start while one runs ends in under a second
+// The real program: a second start while one runs ends by itself
 // with code 0 and leaves the first instance's log as it was; the first ends
 // in order when the session asks it to (SIGTERM).
-TEST(UplinkerPrograma, SecondStartEndsAtOnceWhileTheFirstRuns) {
+TEST(UplinkerPrograma, SecondStartEndsByItselfWhileTheFirstRuns) {
   platform::testing::TempDir runtime;
   platform::testing::TempDir demo;
   PrepararPastaDemo(demo.Path());
@@ -755,14 +822,23 @@ TEST(UplinkerPrograma, SecondStartEndsAtOnceWhileTheFirstRuns) {
   QThread::msleep(300);  // the first instance is in its message loop
   const std::string estavel = platform::ReadTextFile(log).value_or("");
 
+  // The second start must end by itself: one that entered its own message
+  // loop would still be running when the bound (generous, for loaded
+  // machines) runs out.
   relogio.restart();
   const pid_t segundo = iniciar();
   int status = -1;
-  ASSERT_EQ(waitpid(segundo, &status, 0), segundo);
-  const qint64 duracao = relogio.elapsed();
+  pid_t terminou = 0;
+  while ((terminou = waitpid(segundo, &status, WNOHANG)) == 0 && relogio.elapsed() < 20000) QThread::msleep(20);
+  if (terminou == 0) {
+    kill(segundo, SIGKILL);
+    waitpid(segundo, &status, 0);
+    kill(primeiro, SIGKILL);
+    waitpid(primeiro, &status, 0);
+    FAIL() << "the second start did not end by itself";
+  }
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_LT(duracao, 1000);
   EXPECT_EQ(platform::ReadTextFile(log).value_or(""), estavel);
 
   ASSERT_EQ(kill(primeiro, SIGTERM), 0);

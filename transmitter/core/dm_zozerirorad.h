@@ -18,8 +18,10 @@
 #include "platform/core/counters_file.h"
 #include "platform/core/date_time.h"
 #include "platform/core/dialogs.h"
+#include "transmitter/workers/regras_fila.h"
 #include "platform/core/log_writer.h"
 #include "platform/db/connection.h"
+#include "platform/db/connection_failure.h"
 #include "platform/desktop/autostart.h"
 #include "shared/funcoes/funcoes.h"
 #include "shared/dashboard/dashboard_interface.h"
@@ -76,9 +78,13 @@ class TDmZozerirorad {
   // The connect step's error text (never the password); may be empty also
   // on failure.
   const std::string& ErroConexao() const { return erro_; }
+  // On failure, the account of why for the user: the ini, the DataBase value
+  // and the cause (connection_failure.h).
+  const platform::db::FalhaConexao& FalhaConexao() const { return falha_; }
   // The first argument as an integer; 0 when absent or not a number.
   int32_t EmpresaPreSelecionada() const { return preSelecionada_; }
   const std::vector<std::string>& Argumentos() const { return config_.argumentos; }
+  platform::Dialogs* Dialogs() const { return config_.dialogs; }
 
   shared::TFuncoes& funcLocal() { return funcLocal_; }
   // The Omie client lent to the master-data synchronisation worker
@@ -141,7 +147,7 @@ class TDmZozerirorad {
   std::filesystem::path CaminhoLogDashboard() const { return Arquivo("log_dashboard.txt"); }
   std::filesystem::path CaminhoStatus() const { return Arquivo("status_zozerirorad.txt"); }
   std::filesystem::path CaminhoServicos() const { return Arquivo("servicos_zozerirorad.ini"); }
-  std::filesystem::path CaminhoRegrasFila() const { return Arquivo(config_.nomeExecutavel + ".ini"); }
+  std::filesystem::path CaminhoRegrasFila() const { return ArquivoRegrasFila(Arquivo(config_.nomeExecutavel)); }
   const platform::LogWriter& LogZozerirorad() const { return log_; }
 
   // ---- Local text files shown and edited by the auxiliary windows -------------
@@ -170,6 +176,7 @@ class TDmZozerirorad {
   int32_t preSelecionada_ = 0;
   bool conectado_ = false;
   std::string erro_;
+  platform::db::FalhaConexao falha_;
   int omieAtivo_ = -1;  // -1 unknown, 0 no, 1 yes
   int saibWebAtivo_ = -1;
   shared::saibweb::TSaibWebInterface saibWeb_;

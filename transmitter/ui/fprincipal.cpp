@@ -197,6 +197,8 @@ void TFPrincipal::ConstruirTela() {
   chkSincronismoDashboard = Switch("chkSincronismoDashboard", "Sinconismo Dashboard");
   chkIniciarComWindows = Switch("chkIniciarComWindows", "Iniciar com Windows");
   for (QCheckBox* chk : {chkEnvioNfce, chkEnvioSaib, chkSincronismoOmie, chkSincronismoDashboard, chkIniciarComWindows}) {
+    // Each switch keeps its whole caption; the stretch takes what is left.
+    chk->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     barra->addWidget(chk);
   }
   barra->addStretch(1);
@@ -248,7 +250,9 @@ void TFPrincipal::FormCreate() {
   if (!dm_.Conectado()) {
     const std::string& erro = dm_.ErroConexao();
     dm_.GravarLog("#dberror:" + erro + "#");
-    const QString texto = QString::fromUtf8("ATENÇÃO\r\r\rNão foi possível conectar no Varejon.\r\r") + Texto(erro).toUpper();
+    // Shown as written: an upper-cased path names another file.
+    const QString texto = QString::fromUtf8("ATENÇÃO\r\r\rNão foi possível conectar no Varejon.\r\r") +
+                          Texto(dm_.FalhaConexao().Texto('\r'));
     servicos_.dialogs->Alerta(texto.toStdString(), platform::kAlertaErro, false);
     tmrFechar->start();
     return;
@@ -441,6 +445,12 @@ void TFPrincipal::tmrForcarSincronismoTimer() {
 // ---- Tray ----------------------------------------------------------------------------
 
 void TFPrincipal::MinimizarBandeja() {
+  if (!servicos_.tray->Disponivel()) {
+    // No notification area: an ordinary minimise keeps the window on the
+    // task bar, the only way back.
+    showMinimized();
+    return;
+  }
   naBandeja_ = true;
   showMinimized();
   hide();
@@ -459,7 +469,7 @@ void TFPrincipal::RestaurarBandeja() {
 
 void TFPrincipal::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && isMinimized() && !naBandeja_) {
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && !naBandeja_ && servicos_.tray->Disponivel()) {
     // Hidden once the state change is through.
     QTimer::singleShot(0, this, [this] { Protegido(dm_, [this] { MinimizarBandeja(); }); });
   }

@@ -21,7 +21,7 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 
 }  // namespace
 
-std::optional<std::vector<CondicaoFiltro>> TfrmFiltro::Pede(QWidget* parent, const std::vector<ColunaGrade>& colunas,
+std::optional<std::vector<CondicaoFiltro>> TfrmFiltro::Pede(QWidget* parent, const std::vector<ColunaVisivel>& colunas,
                                                             const std::vector<CondicaoFiltro>& atuais,
                                                             const std::function<void(QDialog& janela)>& onShown) const {
   QDialog janela(parent);
@@ -43,7 +43,7 @@ std::optional<std::vector<CondicaoFiltro>> TfrmFiltro::Pede(QWidget* parent, con
     l.operador->setObjectName("cmbOperador" + n);
     l.valor->setObjectName("edtValor" + n);
     l.campo->addItem("(nenhum)", QString());
-    for (const ColunaGrade& c : colunas) l.campo->addItem(c.titulo, QString::fromStdString(c.campo));
+    for (const ColunaVisivel& c : colunas) l.campo->addItem(c.titulo, QString::fromStdString(c.campo));
     for (OperadorFiltro op : kOperadores) l.operador->addItem(Q(NomeOperador(op)), static_cast<int>(op));
     if (static_cast<size_t>(i) < atuais.size()) {
       const CondicaoFiltro& c = atuais[static_cast<size_t>(i)];

@@ -13,7 +13,7 @@
 
 #include "packages/common/filtro_lista.h"
 #include "packages/common/funcoes.h"
-#include "packages/common/ui/colunas_grade.h"
+#include "packages/common/ui/colunas_visiveis.h"
 #include "platform/db/data_set.h"
 
 namespace packages::ui {
@@ -30,7 +30,7 @@ class TfrmFiltro {
   // Shows the dialog over `parent` for the grid's visible `colunas`, filled
   // with the conditions now in force. The new conditions (none: the filter
   // dropped), or nullopt when the user gave up. `onShown` as in TfrmLocalizar.
-  std::optional<std::vector<CondicaoFiltro>> Pede(QWidget* parent, const std::vector<ColunaGrade>& colunas,
+  std::optional<std::vector<CondicaoFiltro>> Pede(QWidget* parent, const std::vector<ColunaVisivel>& colunas,
                                                   const std::vector<CondicaoFiltro>& atuais,
                                                   const std::function<void(QDialog& janela)>& onShown = {}) const;
 

@@ -18,7 +18,7 @@ namespace {
 // Keeps the rows whose chosen column (or any visible one) shows the text.
 class FiltroLocalizar : public QSortFilterProxyModel {
  public:
-  explicit FiltroLocalizar(const std::vector<ColunaGrade>& colunas) : colunas_(colunas) {}
+  explicit FiltroLocalizar(const std::vector<ColunaVisivel>& colunas) : colunas_(colunas) {}
   void Busca(const QString& texto, int coluna) {
     texto_ = texto.trimmed();
     coluna_ = coluna;
@@ -28,7 +28,7 @@ class FiltroLocalizar : public QSortFilterProxyModel {
  protected:
   bool filterAcceptsRow(int linha, const QModelIndex& pai) const override {
     if (texto_.isEmpty()) return true;
-    for (const ColunaGrade& c : colunas_) {
+    for (const ColunaVisivel& c : colunas_) {
       if (coluna_ >= 0 && c.coluna != coluna_) continue;
       const QString mostrado = sourceModel()->index(linha, c.coluna, pai).data().toString();
       if (mostrado.contains(texto_, Qt::CaseInsensitive)) return true;
@@ -37,7 +37,7 @@ class FiltroLocalizar : public QSortFilterProxyModel {
   }
 
  private:
-  const std::vector<ColunaGrade>& colunas_;
+  const std::vector<ColunaVisivel>& colunas_;
   QString texto_;
   int coluna_ = -1;
 };
@@ -45,7 +45,7 @@ class FiltroLocalizar : public QSortFilterProxyModel {
 }  // namespace
 
 std::optional<int> TfrmLocalizar::Localiza(QWidget* parent, QAbstractItemModel& modelo,
-                                           const std::vector<ColunaGrade>& colunas,
+                                           const std::vector<ColunaVisivel>& colunas,
                                            const std::function<void(QDialog& janela)>& onShown) const {
   QDialog janela(parent);
   janela.setObjectName("frmLocalizar");
@@ -55,7 +55,7 @@ std::optional<int> TfrmLocalizar::Localiza(QWidget* parent, QAbstractItemModel& 
   auto* cmbCampo = new QComboBox(&janela);
   cmbCampo->setObjectName("cmbCampoLocalizar");
   cmbCampo->addItem("Todas as colunas", -1);
-  for (const ColunaGrade& c : colunas) cmbCampo->addItem(c.titulo, c.coluna);
+  for (const ColunaVisivel& c : colunas) cmbCampo->addItem(c.titulo, c.coluna);
   auto* edtBusca = new QLineEdit(&janela);
   edtBusca->setObjectName("edtLocalizar");
   edtBusca->setPlaceholderText("Digite o que procura");
@@ -76,7 +76,7 @@ std::optional<int> TfrmLocalizar::Localiza(QWidget* parent, QAbstractItemModel& 
   grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
   for (int c = 0; c < modelo.columnCount(); ++c) {
     bool visivel = false;
-    for (const ColunaGrade& v : colunas) visivel = visivel || v.coluna == c;
+    for (const ColunaVisivel& v : colunas) visivel = visivel || v.coluna == c;
     grade->setColumnHidden(c, !visivel);
   }
   grade->horizontalHeader()->setStretchLastSection(true);

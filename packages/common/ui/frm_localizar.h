@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "packages/common/funcoes.h"
-#include "packages/common/ui/colunas_grade.h"
+#include "packages/common/ui/colunas_visiveis.h"
 #include "platform/db/data_set.h"
 
 class QAbstractItemModel;
@@ -33,7 +33,7 @@ class TfrmLocalizar {
   // Shows the window over `parent` on `modelo` (the grid's model, whose row
   // numbers are the data set's) and its visible `colunas`; the chosen row, or
   // nullopt. `onShown` runs once the window shows (tests drive it there).
-  std::optional<int> Localiza(QWidget* parent, QAbstractItemModel& modelo, const std::vector<ColunaGrade>& colunas,
+  std::optional<int> Localiza(QWidget* parent, QAbstractItemModel& modelo, const std::vector<ColunaVisivel>& colunas,
                               const std::function<void(QDialog& janela)>& onShown = {}) const;
 
  private:

@@ -10,6 +10,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/ajuste_janela.h"
+#include "packages/common/ui/colunas_grade.h"
+#include "packages/common/ui/colunas_visiveis.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/dialogs.h"
 
@@ -135,6 +138,17 @@ void TfBasico::SetCdsBasico(platform::db::DataSet* dataSet) {
   if (dataSet != nullptr) {
     dsGrid_ = std::make_unique<platform::ui::DataSetModel>(*dataSet);
     grdBasico_->setModel(dsGrid_.get());
+    // After every reload (the grid's own reset runs first): fields without a
+    // title take their caption on the edit form, untitled ones are hidden,
+    // the columns fit their contents.
+    // A form that put its own model or header over the grid arranges it itself.
+    const auto ajusta = [this] {
+      if (dsGrid_ && grdBasico_->model() == dsGrid_.get() && grdBasico_->horizontalHeader()->model() == dsGrid_.get()) {
+        AjustaGradeDoCadastro(*grdBasico_, *dsGrid_, frmCadastro_);
+      }
+    };
+    QObject::connect(dsGrid_.get(), &QAbstractItemModel::modelReset, this, ajusta);
+    if (dataSet->IsOpen()) ajusta();
     if (dataSet->RowCount() > 0) grdBasico_->selectRow(0);
   }
 }
@@ -150,6 +164,8 @@ std::optional<size_t> TfBasico::LinhaAtual() const {
 void TfBasico::FormShow() { RecarregaGrade(LinhaAtual()); }
 
 void TfBasico::showEvent(QShowEvent* event) {
+  // A window opened by the form that owns it, not by the host, is prepared here.
+  PreparaJanela(this);
   QDialog::showEvent(event);
   AtualizaBotoesBusca();
   if (mostrado_) return;
@@ -201,7 +217,7 @@ bool TfBasico::RelerDados() {
   return true;
 }
 
-std::vector<ColunaGrade> TfBasico::Colunas() const {
+std::vector<ColunaVisivel> TfBasico::Colunas() const {
   std::vector<std::string> campos;
   if (cdsBasico_ != nullptr) {
     for (size_t i = 0; i < cdsBasico_->FieldCount(); ++i) campos.push_back(cdsBasico_->FieldName(i));
@@ -213,7 +229,7 @@ void TfBasico::btnLocalizarClick() {
   if (cdsBasico_ == nullptr || grdBasico_->model() == nullptr) return;
   const std::optional<int> linha = frmLocalizar_.Localiza(this, *grdBasico_->model(), Colunas(), AoAbrirJanela);
   if (!linha) return;
-  const std::vector<ColunaGrade> colunas = Colunas();
+  const std::vector<ColunaVisivel> colunas = Colunas();
   grdBasico_->setCurrentIndex(grdBasico_->model()->index(*linha, colunas.empty() ? 0 : colunas.front().coluna));
   grdBasico_->setFocus();
 }
@@ -254,7 +270,7 @@ void TfBasico::MostraFiltro() {
   QString texto;
   for (const CondicaoFiltro& c : filtro_) {
     QString titulo = QString::fromStdString(c.campo);
-    for (const ColunaGrade& coluna : Colunas()) {
+    for (const ColunaVisivel& coluna : Colunas()) {
       if (coluna.campo == c.campo) titulo = coluna.titulo;
     }
     const std::string_view op = NomeOperador(c.operador);
@@ -269,11 +285,11 @@ void TfBasico::LocalizaRapido(const QString& texto, int inicio) {
   QAbstractItemModel* modelo = grdBasico_->model();
   const QString procurado = texto.trimmed();
   if (modelo == nullptr || procurado.isEmpty()) return;
-  std::vector<ColunaGrade> colunas = Colunas();
+  std::vector<ColunaVisivel> colunas = Colunas();
   // The package's own search column first (its control name or a field).
   std::string campo = campoFiltro_;
   if (campo.rfind("edt", 0) == 0) campo = campo.substr(3);
-  for (const ColunaGrade& c : colunas) {
+  for (const ColunaVisivel& c : colunas) {
     const std::string& nome = c.campo;
     const bool eh = !campo.empty() && (platform::EqualsIgnoreCase(nome, campo) ||
                                        (nome.size() > campo.size() &&
@@ -287,7 +303,7 @@ void TfBasico::LocalizaRapido(const QString& texto, int inicio) {
   const int linhas = modelo->rowCount();
   for (int passo = 0; passo < linhas; ++passo) {
     const int linha = (inicio + passo) % linhas;
-    for (const ColunaGrade& c : colunas) {
+    for (const ColunaVisivel& c : colunas) {
       if (modelo->index(linha, c.coluna).data().toString().contains(procurado, Qt::CaseInsensitive)) {
         grdBasico_->setCurrentIndex(modelo->index(linha, c.coluna));
         return;

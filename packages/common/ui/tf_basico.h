@@ -128,7 +128,7 @@ class TfBasico : public QDialog {
   // (no query known, changes not stored). Throws DbError and, for a value
   // that does not suit its column, std::invalid_argument.
   bool RelerDados();
-  std::vector<ColunaGrade> Colunas() const;
+  std::vector<ColunaVisivel> Colunas() const;
   // ctlFiltroBase: the grid to the first row from `inicio` showing the text.
   void LocalizaRapido(const QString& texto, int inicio);
   void MostraFiltro();

@@ -231,12 +231,15 @@ void TFEmissaoEtiquetasProdutos::DadosRelidos() {
 
 void TFEmissaoEtiquetasProdutos::MostraPainel() {
   const bool expandido = controlador_->AlturaPainel() == EmissaoEtiquetasProdutos::kPainelExpandido;
-  panelFiltro_->setFixedHeight(controlador_->AlturaPainel() == EmissaoEtiquetasProdutos::kPainelRecolhido
-                                   ? 31
-                                   : std::max(197, panelFiltro_->sizeHint().height()));
   for (QWidget* w : panelFiltro_->findChildren<QWidget*>()) {
     if (w != btnFlat_ && w != lblTexto_ && w->parentWidget() == panelFiltro_) w->setVisible(expandido);
   }
+  // Open, the panel takes what its fields need (measured with them shown).
+  panelFiltro_->setFixedHeight(controlador_->AlturaPainel() == EmissaoEtiquetasProdutos::kPainelRecolhido
+                                   ? 31
+                                   : std::max(197, panelFiltro_->layout()->minimumSize().height()));
+  if (layout() != nullptr) layout()->activate();
+  if (isWindow() && height() < minimumSizeHint().height()) resize(width(), minimumSizeHint().height());
   lblTexto_->setText(QString::fromStdString(controlador_->lblTexto()));
   btnFlat_->setIcon(style()->standardIcon(expandido ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
 }

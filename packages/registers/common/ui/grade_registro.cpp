@@ -4,6 +4,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "packages/common/ui/colunas_grade.h"
 #include "platform/core/ascii_text.h"
 #include "platform/db/decimal.h"
 
@@ -106,6 +107,7 @@ void GradeRegistro::Aplica() {
       if (atual == nullptr) grade_->setItemDelegateForColumn(coluna, new DelegadoMascara(mascara, grade_));
     }
   }
+  packages::ui::ResizeColunas(*grade_);
 }
 
 }  // namespace packages::registers::ui
