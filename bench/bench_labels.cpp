@@ -5,14 +5,24 @@
 // results (rows listed, rows marked, pages written).
 //
 //   bench_labels [PDF]     the PDF goes to PDF (default: a temporary file, removed)
+//   bench_labels --modelo TEMPLATE OUT.pdf
+//                          prints a stored template (what ETIQ_CONTEUDO holds:
+//                          ours or the old report engine's) with a few sample
+//                          products to OUT.pdf at the template's paper size;
+//                          what the template holds that is not drawn goes to
+//                          standard error, one line each
 #include <QGuiApplication>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <vector>
 #include <string>
 
 #include "packages/labels/productlabelreport/emissao_etiquetas_produtos.h"
+#include "packages/labels/report/modelo_armazenado.h"
+#include "platform/core/whole_file.h"
 #include "packages/common/funcoes.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
@@ -106,10 +116,78 @@ void PreencheBanco(const platform::db::Connection& c) {
   t.Commit();
 }
 
+// A few products as the product data set shows them.
+class ProdutosExemplo : public packages::labels::LabelSource {
+ public:
+  ProdutosExemplo() {
+    using platform::db::Value;
+    const struct {
+      int64_t id;
+      const char* descricao;
+      double preco;
+      const char* barras;
+      const char* pesquisa;
+    } produtos[] = {{101, "ARROZ AGULHINHA 5KG", 1234.5, "7891000315507", "ARZ5"},
+                    {102, "BISCOITO MAIZENA 400G", 3.5, "7891000055120", "BIS4"},
+                    {501, "CAMISETA BÁSICA M", 39.9, "2000000005015", "CAM-M"},
+                    {777, "PARAFUSO SEXTAVADO", 0.35, "INT-000777", "PAR6"}};
+    for (const auto& p : produtos) {
+      linhas_.push_back({{"PROD_ID", Value(p.id)},
+                         {"PROG_ID", Value(p.id)},
+                         {"PROD_DESCRICAO", Value(p.descricao)},
+                         {"PROD_UNIDADE", Value("UN")},
+                         {"COD_BAR", Value(p.barras)},
+                         {"COD_PESQ", Value(p.pesquisa)},
+                         {"PROD_MARCA", Value("MARCA A")},
+                         {"PROD_MODELO", Value("MODELO X")},
+                         {"TPRC_PRC_FINAL", Value(p.preco)},
+                         {"TPRC_PRC_MINIMO", Value(p.preco * 0.9)},
+                         {"TPRC_PRC_ESP", Value(p.preco * 0.95)},
+                         {"TPRC_PRC_VAREJO", Value(p.preco)},
+                         {"ESTOQUE_ATUAL", Value(40.0)},
+                         {"ESTOQUE_DISP", Value(35.0)},
+                         {"PRBS_COD_BARRA", Value("SEQ-" + std::to_string(p.id) + "-0001")},
+                         {"PRBS_LOTE_ATUAL", Value(int64_t{1})},
+                         {"PRBS_LOTE_TOTAL", Value(int64_t{3})}});
+    }
+  }
+  size_t Count() const override { return linhas_.size(); }
+  const platform::db::Value* Field(size_t row, const std::string& field) const override {
+    auto it = linhas_.at(row).find(field);
+    return it == linhas_.at(row).end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::vector<std::map<std::string, platform::db::Value>> linhas_;
+};
+
+int ImprimeModelo(const std::string& arquivo, const std::string& pdf) {
+  try {
+    const packages::labels::ModeloLido lido = packages::labels::LeModeloArmazenado(platform::ReadWholeFile(arquivo));
+    for (const std::string& item : lido.naoDesenhado) std::fprintf(stderr, "não desenhado: %s\n", item.c_str());
+    const ProdutosExemplo produtos;
+    const packages::labels::LabelDocument documento(lido.layout, produtos);
+    documento.WritePdf(pdf);
+    std::printf("%s: %.1f x %.1f mm, %d pages, %zu labels\n", pdf.c_str(), lido.layout.page.widthMm,
+                lido.layout.page.heightMm, documento.PageCount(), produtos.Count());
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_labels: %s: %s\n", arquivo.c_str(), e.what());
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "--modelo") {
+    if (argc != 4) {
+      std::fprintf(stderr, "uso: bench_labels --modelo MODELO SAIDA.pdf\n");
+      return 2;
+    }
+    return ImprimeModelo(argv[2], argv[3]);
+  }
   platform::db::testing::TestDatabase banco(platform::db::testing::TestDatabase::Content::kSchema);
   auto conexao = banco.Connect();
   Mede("fill database", kProdutos, [&] { PreencheBanco(conexao); });

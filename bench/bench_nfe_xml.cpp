@@ -1,7 +1,10 @@
 // bench_nfe_xml: time of writing NF-e XML with TNFeW. Cases: one 990-item
-// NF-e 4.00 with full taxes, its growth over 100, 300 and 990 items, and
-// 1,000 typical 3-item NFC-e in a loop. Fixed inputs, a warm-up, one line
-// per case, and a check of every result.
+// NF-e 4.00 with full taxes, its growth over 100, 300 and 990 items, 1,000
+// typical 3-item NFC-e in a loop, and one signed NFC-e written 1,200 times by
+// the same writer (as a program that holds a note writes it again and again):
+// time per write and resident memory at the start and at the end must stay
+// flat. Fixed inputs, a warm-up, one line per case, and a check of every
+// result.
 //
 // The reading half lives in bench_nfe_xml_read.cpp, which defines
 //   int nfe::bench::ExecutarLeitura(const std::vector<std::string>& args);
@@ -9,6 +12,7 @@
 // arguments (XML files, "--rewrite DIR") only the reading half runs.
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -57,6 +61,14 @@ Medida Medir(nfe::TNFe& nfe, const std::string& caso, int repeticoes) {
   return {ms, 1000.0 / ms};
 }
 
+// Resident memory of the process in MB (Linux /proc).
+double MemoriaResidenteMB() {
+  std::ifstream statm("/proc/self/statm");
+  long total = 0, residente = 0;
+  statm >> total >> residente;
+  return static_cast<double>(residente) * 4096.0 / (1024.0 * 1024.0);
+}
+
 void Linha(const char* caso, int n, const Medida& m) {
   std::printf("%-28s N=%-5d %10.4f ms/doc %12.1f docs/s\n", caso, n, m.msPorDoc, m.docsPorSegundo);
 }
@@ -101,6 +113,34 @@ int main(int argc, char** argv) {
     const double ms = std::chrono::duration<double, std::milli>(Relogio::now() - inicio).count();
     if (bytes == 0) Falha("nfce400_3_itens", "no output");
     Linha("nfce400_3_itens_loop", n, {ms / n, n * 1000.0 / ms});
+  }
+
+  {
+    // One signed note, one writer, written again and again.
+    nfe::TNFe nfce;
+    nfe::fixtures::NFCe400(nfce);
+    nfce.Signature.SetDigestValue(std::string(27, 'A') + "=");
+    nfce.Signature.SetSignatureValue(std::string(344, 'B'));
+    nfce.Signature.SetX509Certificate(std::string(1600, 'C'));
+    nfe::TNFeW w(nfce);
+    const int n = 1200;
+    const int bloco = 100;
+    w.GerarXml();
+    const std::string primeira = w.Gerador().ArquivoFormatoXML();
+    double msInicio = 0, msFim = 0, memoriaInicio = 0;
+    for (int i = 0; i < n; ++i) {
+      const auto inicio = Relogio::now();
+      w.GerarXml();
+      const double ms = std::chrono::duration<double, std::milli>(Relogio::now() - inicio).count();
+      if (i < bloco) msInicio += ms;
+      if (i >= n - bloco) msFim += ms;
+      if (i == bloco - 1) memoriaInicio = MemoriaResidenteMB();
+    }
+    if (w.Gerador().ArquivoFormatoXML() != primeira) Falha("nfce400_mesma_nota", "the last write differs from the first");
+    std::printf("nfce400_mesma_nota x%d: first %d writes %.4f ms/write, last %d %.4f ms/write (x%.2f); "
+                "resident memory %.1f MB -> %.1f MB\n",
+                n, bloco, msInicio / bloco, bloco, msFim / bloco, msFim / msInicio, memoriaInicio,
+                MemoriaResidenteMB());
   }
 
 #ifdef BENCH_NFE_XML_LEITURA

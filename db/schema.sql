@@ -280,6 +280,9 @@ CREATE TABLE USUARIO (
   USER_GENE_ID_GRUPO              INTEGER,
   USER_PERF_ID                    INTEGER,
   USER_PERF_EMPR_ID               INTEGER,
+  /* The password's slow salted hash with its parameters (PBKDF2-HMAC-SHA256,
+     "pbkdf2-sha256$<iterations>$<salt>$<hash>"); USER_SENHA keeps the host's form. */
+  USER_SENHA_HASH                 VARCHAR(200),
   CONSTRAINT PK_USUARIO PRIMARY KEY (USER_ID)
 );
 

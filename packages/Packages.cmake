@@ -8,9 +8,13 @@
 # OBJECTS_FROM takes the compiled objects of the package's own static
 # libraries (the ones its tests link), so each source is compiled once.
 # Every package but a TEST_ONLY one (the tests' stand-ins) is installed into
-# VAREJON_INSTALL_BINDIR/bpl, the folder the installed host looks in.
+# VAREJON_INSTALL_BINDIR/bpl, the folder the installed host looks in, and
+# listed in the global property VAREJON_PACKAGES (the forms check opens them all).
 function(varejon_add_package name)
   cmake_parse_arguments(P "TEST_ONLY" "" "SOURCES;OBJECTS_FROM;INCLUDES_FROM;LIBS" ${ARGN})
+  if(NOT P_TEST_ONLY)
+    set_property(GLOBAL APPEND PROPERTY VAREJON_PACKAGES ${name})
+  endif()
   add_library(${name} MODULE ${P_SOURCES})
   foreach(objects IN LISTS P_OBJECTS_FROM)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:${objects}>)

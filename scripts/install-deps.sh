@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev libgl-dev
   fonts-dejavu-core poppler-utils zbar-tools
   locales tzdata
-  python3-aiosmtpd python3-pyftpdlib
+  python3-aiosmtpd python3-pyftpdlib python3-openssl
 )
 
 missing=()

@@ -369,8 +369,15 @@ bool TNotasFiscais::LoadFromString(const std::string& xml, bool gerarNFe) {
     const std::string documento = texto.substr(0, fim + tamanhoFecho);
     texto = Trim(std::string_view(texto).substr(fim + tamanhoFecho));
     NotaFiscal& nota = Add();
-    nota.LerXML(documento);
-    if (gerarNFe) nota.GerarXML();
+    try {
+      nota.LerXML(documento);
+      if (gerarNFe) nota.GerarXML();
+    } catch (...) {
+      // A refused document leaves no half-read note behind: a caller that
+      // goes on would sign or send it.
+      notas_.pop_back();
+      throw;
+    }
   }
   return Count() > 0;
 }

@@ -129,7 +129,8 @@ class TNotasFiscais {
   bool LoadFromFileContent(const std::string& conteudo, const std::string& caminhoArquivo, bool gerarNFe = true);
   // Adds one note per document in the text (bare NFe, nfeProc or procNFe,
   // one after the other); with gerarNFe each is regenerated. True when the
-  // list is not empty afterwards. Throws what the reader throws.
+  // list is not empty afterwards. Throws what the reader throws; the note
+  // whose reading failed is not kept (the notes read before it are).
   bool LoadFromString(const std::string& xml, bool gerarNFe = true);
 
  private:

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "nfe_component/component/dfe_report.h"
 #include "nfe_component/component/fiscal_nfe.h"
@@ -288,14 +289,36 @@ TEST_F(NotasFiscaisTest, ValidationAndPrintingFailuresSayWhy) {
 }
 
 TEST_F(NotasFiscaisTest, TruncatedOrCutTextsAreRefusedWithoutHarm) {
-  const std::string texto = "\xEF\xBB\xBF" + XmlDaNota(fixtures::NFCe400) + XmlDaNota(fixtures::NFe400SimplesNacional);
+  const std::string nfce = XmlDaNota(fixtures::NFCe400);
+  const std::string nfe = XmlDaNota(fixtures::NFe400SimplesNacional);
+  const std::string texto = "\xEF\xBB\xBF" + nfce + nfe;
+  std::set<std::string> chaves;
+  for (const std::string& xml : {nfce, nfe}) {
+    TFiscalNFe inteiro;
+    ASSERT_TRUE(inteiro.NotasFiscais().LoadFromString(xml, false));
+    chaves.insert(inteiro.NotasFiscais().Items(0).NumID());
+  }
+  ASSERT_EQ(chaves.size(), 2u);
   for (size_t corte = 0; corte < texto.size(); corte += 53) {
-    TFiscalNFe nfe;
-    try {
-      nfe.NotasFiscais().LoadFromString(texto.substr(0, corte), false);
-      nfe.NotasFiscais().LoadFromString(texto.substr(corte), false);
-    } catch (const std::exception&) {
-      // A cut document may be refused; it must never be read out of bounds.
+    SCOPED_TRACE(corte);
+    TFiscalNFe componente;
+    TNotasFiscais& notas = componente.NotasFiscais();
+    for (const std::string& parte : {texto.substr(0, corte), texto.substr(corte)}) {
+      const int antes = notas.Count();
+      try {
+        notas.LoadFromString(parte, false);
+      } catch (const std::exception&) {
+        // A cut document may be refused: then it leaves nothing behind.
+        EXPECT_EQ(notas.Count(), antes) << "a refused text left a half-read note in the list";
+      }
+    }
+    // Whatever was taken is one of the two whole notes, read under its own key.
+    for (int i = 0; i < notas.Count(); ++i) {
+      EXPECT_EQ(chaves.count(notas.Items(i).NumID()), 1u) << notas.Items(i).NumID();
+    }
+    // Uncut, the text gives both notes.
+    if (corte == 0) {
+      EXPECT_EQ(notas.Count(), 2);
     }
   }
 }

@@ -41,7 +41,28 @@ std::string Elemento(const std::string& fonte, const std::string& tag) {
   return "<" + tag + ">" + Entre(fonte, "<" + tag + ">", "</" + tag + ">") + "</" + tag + ">";
 }
 
+// The status of a protocol text (its first cStat); -1 when it has none or it
+// is not a number.
+int StatusDoTexto(const std::string& texto) {
+  const std::string s = Trim(Entre(texto, "<cStat>", "</cStat>"));
+  if (s.empty() || s.size() > 3 || s.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return std::atoi(s.c_str());
+}
+
 }  // namespace
+
+bool TProcNFe::StatusDeProtocolo(int cStat) {
+  // Authorised (also late), and denied: a denied note is kept with its protocol.
+  return cStat == 100 || cStat == 150 || cStat == 110 || cStat == 301 || cStat == 302 || cStat == 303;
+}
+
+bool TProcNFe::StatusDeCancelamento(int cStat) { return cStat == 101 || cStat == 151 || cStat == 155; }
+
+void TProcNFe::AlertaStatus(int cStat) {
+  Gerador.AdicionarAlerta("XR01", "PROTOCOLO/cStat", "Status do protocolo",
+                          cStat < 0 ? std::string(kNenhumValor)
+                                    : "Status " + std::to_string(cStat) + " não é de uso autorizado ou denegado");
+}
 
 std::string TProcNFe::ProtocoloDeSituacao(const std::string& resposta) {
   const std::string cStatResposta = Trim(Entre(resposta, "<cStat>", "</cStat>"));
@@ -62,6 +83,14 @@ std::string TProcNFe::ProtocoloDeSituacao(const std::string& resposta) {
     Gerador.AdicionarAlerta("XR01", "PROTOCOLO/NFe", "Numero do protocolo", kNenhumValor);
     return {};
   }
+  // The part's own status decides (a rejection can carry a number too); an
+  // old-style cancellation part without one was chosen by the reply's status.
+  const int statusParte = StatusDoTexto(parte);
+  const int status = statusParte >= 0 || !cancelada ? statusParte : StatusDoTexto(resposta);
+  if (!(cancelada ? StatusDeCancelamento(status) : StatusDeProtocolo(status))) {
+    AlertaStatus(status);
+    return {};
+  }
   std::string t = "<protNFe versao=\"" + versao + "\">";
   t += "<infProt Id=\"ID" + protocolo + "\">";
   t += Elemento(resposta, "tpAmb");
@@ -70,7 +99,7 @@ std::string TProcNFe::ProtocoloDeSituacao(const std::string& resposta) {
   t += Elemento(parte, "dhRecbto");
   t += Elemento(parte, "nProt");
   t += Elemento(resposta, "digVal");
-  t += Elemento(resposta, "cStat");
+  t += "<cStat>" + std::to_string(status) + "</cStat>";
   t += Elemento(resposta, "xMotivo");
   // Empty message elements are not valid in the schema; they go out only
   // when the reply carries a message.
@@ -113,6 +142,7 @@ bool TProcNFe::GerarXML() {
   Gerador.ListaDeAlertas().clear();
   std::string protocolo;
   bool deCampos = false;
+  const bool protocoloDado = !XMLProt.empty();
 
   if (XMLNFe.empty() && XMLProt.empty()) {
     std::string textoNFe;
@@ -148,7 +178,14 @@ bool TProcNFe::GerarXML() {
           if (grupo.empty()) break;
           ++grupos;
           if (leitor.LerCampo(fcTexto, "chNFe").AsString() == chNFe) {
-            nProt = leitor.LerCampo(fcTexto, "nProt").AsString();
+            const std::string numero = leitor.LerCampo(fcTexto, "nProt").AsString();
+            const int status = StatusDoTexto(grupo);
+            // A rejection of this note (a duplicate, say) is no protocol of it.
+            if (!Trim(numero).empty() && !StatusDeProtocolo(status)) {
+              AlertaStatus(status);
+              continue;
+            }
+            nProt = numero;
             if (!Trim(nProt).empty()) {
               protocolo = grupo;
               Gerador.ListaDeAlertas().clear();
@@ -171,12 +208,28 @@ bool TProcNFe::GerarXML() {
         protocolo = ProtocoloDeSituacao(LerTexto(ArquivoRetSituacao));
       }
     }
-    if (deCampos) protocolo = ProtocoloDeCampos();
+    if (deCampos) {
+      if (Trim(nProt).empty()) {
+        Gerador.AdicionarAlerta("XR01", "PROTOCOLO/NFe", "Numero do protocolo", kNenhumValor);
+      } else if (!StatusDeProtocolo(cStat)) {
+        AlertaStatus(cStat);
+      } else {
+        protocolo = ProtocoloDeCampos();
+      }
+    }
     XMLNFe = textoNFe;
     XMLProt = protocolo;
   }
   // Both reply files named, or only one text preset: nothing gathers the
   // missing half, and an unwritten processed note must not pass for success.
+  // A protocol text handed in is held to the same status rule.
+  if (Gerador.ListaDeAlertas().empty() && protocoloDado) {
+    const int status = StatusDoTexto(XMLProt);
+    const bool cancelamento = XMLProt.find("<infCanc") != std::string::npos;
+    if (status >= 0 && !(cancelamento ? StatusDeCancelamento(status) : StatusDeProtocolo(status))) {
+      AlertaStatus(status);
+    }
+  }
   if (Gerador.ListaDeAlertas().empty()) {
     if (XMLProt.empty()) {
       Gerador.AdicionarAlerta("XR01", "PROTOCOLO/NFe", "Numero do protocolo", kNenhumValor);

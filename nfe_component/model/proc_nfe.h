@@ -22,8 +22,11 @@ class TProcNFe {
   // Builds nfeProc into Gerador.ArquivoFormatoXML. Returns true when the
   // generator's alert list is empty at the end; on false nothing is written
   // and the alerts say why (missing files, key or protocol, a receipt or
-  // status reply that holds no protocol number for this note, or no note or
-  // protocol text to join).
+  // status reply that holds no protocol number for this note, a protocol
+  // whose status is not StatusDeProtocolo (StatusDeCancelamento for the
+  // cancellation part of a status reply), or no note or protocol text to
+  // join). The status rule holds in every way in: receipt reply, status
+  // reply, fields, and a protocol text handed in that carries a cStat.
   // Throws: file read errors of a file that exists but cannot be read.
   bool GerarXML();
 
@@ -46,6 +49,11 @@ class TProcNFe {
   std::string XMLNFe;
   std::string XMLProt;
 
+  // Statuses under which a protocol joins its note: authorised (100, 150) or
+  // denied (110, 301, 302, 303); and those of a cancellation (101, 151, 155).
+  static bool StatusDeProtocolo(int cStat);
+  static bool StatusDeCancelamento(int cStat);
+
   // Zones used for the UTC offset of dhRecbto (override for tests there).
   StateTimeZones& FusosHorarios() { return zones_; }
 
@@ -54,6 +62,8 @@ class TProcNFe {
   // The protNFe built from a status-query reply; empty, with an alert, when the
   // reply is about another note or carries no protocol number.
   std::string ProtocoloDeSituacao(const std::string& reply);
+  // The alert for a protocol status that gives no processed note (-1: none).
+  void AlertaStatus(int cStat);
 
   StateTimeZones zones_;
 };

@@ -305,6 +305,96 @@ TEST(TProcNFeTest, FailuresAreAlertsAndWriteNothing) {
   }
 }
 
+// Only an authorised or denied protocol (a cancellation for the cancellation
+// part) joins its note, whichever way the protocol comes in: a rejection that
+// carries a number for this very key (a duplicate, say) never gives an
+// nfeProc.
+TEST(TProcNFeStatusTest, OnlyAuthorisedOrDeniedProtocolsJoinTheNoteInEveryPath) {
+  Pasta pasta;
+  const std::string nfe = pasta.Gravar("nfe.xml", NFe(kChaveSP));
+  int arquivos = 0;
+  auto situacao = [&](const std::string& cStatResposta, const std::string& parte) {
+    return pasta.Gravar("sit" + std::to_string(++arquivos) + ".xml", "<retConsSitNFe versao=\"4.00\"><tpAmb>2</tpAmb><cStat>" + cStatResposta +
+                                       "</cStat><xMotivo>M</xMotivo><chNFe>" + kChaveSP + "</chNFe>" + parte +
+                                       "</retConsSitNFe>");
+  };
+  auto infProt = [](const std::string& cStat) {
+    return "<protNFe versao=\"4.00\"><infProt><chNFe>" + std::string(kChaveSP) +
+           "</chNFe><dhRecbto>2018-12-01T09:00:00-02:00</dhRecbto><nProt>135180000000001</nProt><cStat>" + cStat +
+           "</cStat></infProt></protNFe>";
+  };
+  auto infCanc = [](const std::string& cStat) {
+    return "<retCancNFe><infCanc Id=\"ID222\"><chNFe>" + std::string(kChaveSP) +
+           "</chNFe><dhRecbto>2018-12-02T11:00:00-02:00</dhRecbto><nProt>222</nProt><cStat>" + cStat +
+           "</cStat></infCanc></retCancNFe>";
+  };
+  enum Via { kSituacao, kRecibo, kCampos, kTexto };
+  struct Caso {
+    const char* nome;
+    Via via;
+    std::string arquivo;  // reply file, or the protocol text for kTexto
+    int cStatCampos;
+    bool aceita;
+  };
+  const Caso casos[] = {
+      {"status reply, authorised", kSituacao, situacao("100", infProt("100")), 0, true},
+      {"status reply, authorised late", kSituacao, situacao("150", infProt("150")), 0, true},
+      {"status reply, denied", kSituacao, situacao("302", infProt("302")), 0, true},
+      {"status reply, duplicate with a number", kSituacao, situacao("100", infProt("539")), 0, false},
+      {"status reply, rejection with a number", kSituacao, situacao("204", infProt("204")), 0, false},
+      {"status reply, cancellation part", kSituacao, situacao("101", infCanc("101")), 0, true},
+      {"status reply, cancellation part refused", kSituacao, situacao("101", infCanc("580")), 0, false},
+      {"receipt reply, authorised", kRecibo, pasta.Gravar("r1.xml", Recibo(GrupoProt(kChaveSP, "222"))), 0, true},
+      {"receipt reply, rejection with a number", kRecibo,
+       pasta.Gravar("r2.xml", "<retConsReciNFe versao=\"4.00\"><cStat>104</cStat><protNFe versao=\"4.00\"><infProt><chNFe>" +
+                                  std::string(kChaveSP) + "</chNFe><nProt>222</nProt><cStat>539</cStat></infProt>"
+                                  "</protNFe></retConsReciNFe>"),
+       0, false},
+      {"fields, authorised", kCampos, "", 100, true},
+      {"fields, denied", kCampos, "", 110, true},
+      {"fields, rejection", kCampos, "", 539, false},
+      {"fields, no status", kCampos, "", 0, false},
+      {"protocol text, authorised", kTexto, infProt("100"), 0, true},
+      {"protocol text, rejection", kTexto, infProt("539"), 0, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TProcNFe p;
+    Campos(p);
+    p.cStat = c.cStatCampos;
+    p.ArquivoNFe = nfe;
+    if (c.via == kSituacao) p.ArquivoRetSituacao = c.arquivo;
+    if (c.via == kRecibo) p.ArquivoRetRecibo = c.arquivo;
+    if (c.via == kTexto) {
+      p.XMLNFe = NFe(kChaveSP);
+      p.XMLProt = c.arquivo;
+    }
+    const bool gerou = p.GerarXML();
+    std::string alertas;
+    for (const auto& a : p.Gerador.ListaDeAlertas()) alertas += a + "\n";
+    EXPECT_EQ(gerou, c.aceita) << alertas;
+    EXPECT_EQ(p.Gerador.ArquivoFormatoXML().empty(), !c.aceita);
+    if (!c.aceita) {
+      EXPECT_NE(alertas.find("PROTOCOLO/cStat(Status do protocolo)"), std::string::npos) << alertas;
+    } else if (c.via != kTexto) {
+      EXPECT_EQ(p.Gerador.ArquivoFormatoXML().find("<cStat>539</cStat>"), std::string::npos);
+    }
+  }
+}
+
+TEST(TProcNFeStatusTest, FieldsWithoutAProtocolNumberGiveNoProcessedNote) {
+  Pasta pasta;
+  TProcNFe p;
+  Campos(p);
+  p.nProt.clear();
+  p.ArquivoNFe = pasta.Gravar("nfe.xml", NFe(kChaveSP));
+  EXPECT_FALSE(p.GerarXML());
+  EXPECT_TRUE(p.Gerador.ArquivoFormatoXML().empty());
+  ASSERT_EQ(p.Gerador.ListaDeAlertas().size(), 1u);
+  EXPECT_NE(p.Gerador.ListaDeAlertas()[0].find("PROTOCOLO/NFe(Numero do protocolo) - Nenhum valor informado."),
+            std::string::npos);
+}
+
 TEST(TProcNFeTest, PresetTextsAreJoinedWithoutReadingFiles) {
   TProcNFe p;
   p.versao = "4.00";

@@ -49,24 +49,41 @@ platform::TDateTime TNFeR::H(std::string_view tag) {
   return leitor_.LerCampo(fcHora, tag).AsDouble();
 }
 
+namespace {
+
+// A number's text as its text nodes give it: a CDATA section is its text.
+std::string NumeroDoTexto(std::string texto) {
+  if (texto.find('<') == std::string::npos) return texto;
+  return Trim(TextoDosNos(texto, false, true));
+}
+
+}  // namespace
+
 // Decimals are parsed here from the raw content so that money never passes
 // through binary floating point and thousands separators are dropped the same
 // way for every decimal field.
-// A number that reads but does not fit its field stops the reading: taking it
-// as 0 would pass a note whose values are not the ones written.
+// A number that does not read, or reads but does not fit its field, stops the
+// reading: taking it as 0 would pass a note whose values are not the ones
+// written (and signed). Only an absent or empty element is 0.
 Currency TNFeR::N(std::string_view tag) {
-  const std::string texto = R(tag);
+  const std::string texto = NumeroDoTexto(R(tag));
   auto valor = DecimalDeTexto(texto);
-  if (!valor) return Currency();
+  if (!valor) {
+    if (texto.empty()) return Currency();
+    throw EConvertError("'" + texto + "' is not a valid floating point value");
+  }
   const std::optional<int64_t> escalado = EscaladoQuatroCasas(*valor);
   if (!escalado) throw EConvertError("'" + texto + "' is not a valid floating point value");
   return Currency::FromRaw(*escalado);
 }
 
 double TNFeR::Real(std::string_view tag) {
-  const std::string texto = R(tag);
+  const std::string texto = NumeroDoTexto(R(tag));
   auto valor = DecimalDeTexto(texto);
-  if (!valor) return 0.0;
+  if (!valor) {
+    if (texto.empty()) return 0.0;
+    throw EConvertError("'" + texto + "' is not a valid floating point value");
+  }
   const double numero = ParaDouble(*valor);
   if (!std::isfinite(numero)) throw EConvertError("'" + texto + "' is not a valid floating point value");
   return numero;

@@ -13,6 +13,7 @@
 #include "nfe_component/testing/conferencia_xml.h"
 #include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/writer/nfe_w.h"
+#include "nfe_component/xml/exceptions.h"
 
 namespace nfe {
 namespace {
@@ -415,6 +416,64 @@ TEST(TNFeRIdaVolta, SignedProcessedNoteRewritesToTheSameBytesAndVerifies) {
     EXPECT_EQ(Diferenca(reescrito, proc), "");
     EXPECT_TRUE(assinador.Verificar(reescrito, saida)) << saida;
   }
+}
+
+// A signature covers an element's text nodes only (the canonical form drops
+// comments and writes CDATA as text), so a value is read as the text the
+// signature covers: "1<!---->.0000" is 1.0000, never 0. A non-empty value
+// that is not a number is refused; only an empty one reads 0.
+TEST(TextoDosNosTest, ValuesReadAsTheTextNodesTheSignatureCoversAndNonNumbersAreRefused) {
+  testes::AssinadorTeste assinador;
+  TNFe modelo;
+  fixtures::NFCe400(modelo);
+  const std::string assinado = assinador.Assinar(Escrever(modelo, taSempre));
+  TNFe original;
+  Ler(original, assinado);
+  const Currency qCom = original.det[0].prod.qCom;
+  const Currency vProd = original.det[0].prod.vProd;
+  ASSERT_NE(qCom, Currency());
+
+  const size_t abre = assinado.find("<qCom>") + 6;
+  const size_t fecha = assinado.find("</qCom>", abre);
+  const std::string texto = assinado.substr(abre, fecha - abre);
+  const size_t ponto = texto.find('.');
+  ASSERT_NE(ponto, std::string::npos) << texto;
+  auto comQCom = [&](const std::string& conteudo) {
+    return assinado.substr(0, abre) + conteudo + assinado.substr(fecha);
+  };
+  const struct {
+    const char* nome;
+    std::string conteudo;
+    bool assinaturaValida;  // the canonical form is unchanged
+  } casos[] = {
+      {"empty comment", texto.substr(0, ponto) + "<!---->" + texto.substr(ponto), true},
+      {"comment holding a number", "<!-- 0 -->" + texto + "<!--9-->", true},
+      {"CDATA", "<![CDATA[" + texto + "]]>", true},
+      {"processing instruction", texto.substr(0, ponto) + "<?x 0?>" + texto.substr(ponto), false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string xml = comQCom(c.conteudo);
+    std::string saida;
+    if (c.assinaturaValida) {
+      EXPECT_TRUE(assinador.Verificar(xml, saida)) << saida;
+    }
+    TNFe lida;
+    Ler(lida, xml);
+    EXPECT_EQ(lida.det[0].prod.qCom, qCom);
+    EXPECT_EQ(lida.det[0].prod.vProd, vProd);
+  }
+
+  for (const char* lixo : {"1,0x", "abc", "1.0.0.x"}) {
+    SCOPED_TRACE(lixo);
+    TNFe lida;
+    TNFeR leitor(lida);
+    leitor.Leitor().SetArquivo(comQCom(lixo));
+    EXPECT_THROW(leitor.LerXml(), EConvertError);
+  }
+  TNFe vazia;
+  Ler(vazia, comQCom(""));
+  EXPECT_EQ(vazia.det[0].prod.qCom, Currency());
 }
 
 // `xml` re-indented by xmllint, the way viewers and other issuers' programs

@@ -54,12 +54,16 @@ TEST_P(HttpTest, ConfiguredProxyCarriesTheRequestWithItsCredentials) {
   ssl.SetProxyPass("segredo");
   std::string envelope = "<x/>";
   // The authority's host is never contacted: the proxy answers.
-  EXPECT_EQ(ssl.Enviar(envelope, "http://sefaz.invalid/ws/servico.asmx", "acao"), "via proxy");
+  EXPECT_EQ(ssl.Enviar(envelope, "http://localhost:9/ws/servico.asmx", "acao"), "via proxy");
   ASSERT_EQ(proxy.Requests().size(), 1u);
   const auto request = proxy.Requests()[0];
-  EXPECT_EQ(request.target, "http://sefaz.invalid/ws/servico.asmx");
+  EXPECT_EQ(request.target, "http://localhost:9/ws/servico.asmx");
   EXPECT_EQ(request.Header("Proxy-Authorization").value_or(""), "Basic dXN1YXJpbzpzZWdyZWRv");
   EXPECT_EQ(log_.find("segredo"), std::string::npos);
+  // Plain HTTP to an outside host is refused before anything leaves, proxy or not.
+  EXPECT_ANY_THROW(ssl.Enviar(envelope, "http://sefaz.invalid/ws/servico.asmx", "acao"));
+  EXPECT_EQ(proxy.Requests().size(), 1u);
+  EXPECT_EQ(proxy.ConnectionsAccepted(), 1u);
 }
 
 // Waits of a second or more: kept apart so the quick runs can leave them out.

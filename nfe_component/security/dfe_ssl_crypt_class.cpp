@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "nfe_component/security/onde_corrigir.h"
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/security/local_time.h"
 #include "platform/core/ascii_text.h"
@@ -182,7 +183,8 @@ void TDFeSSLCryptClass::CarregarCertificado() {
   } else if (!ssl_.NumeroSerie().empty()) {
     CarregarCertificadoDeNumeroSerie();
   } else {
-    throw EFiscalDFeException("DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !");
+    throw EFiscalDFeException(std::string("DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !\r") +
+                              kOndeCorrigirCertificado);
   }
   AposCarregarCertificado();
   carregado_ = true;

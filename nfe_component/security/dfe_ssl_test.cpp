@@ -28,7 +28,8 @@ TEST(TDFeSSLTest, DefaultsAndBaseBackEndsRefuseByName) {
   EXPECT_EQ(Mensagem([&] { ssl.CalcHash("abc", TSSLDgst::dgstSHA1); }),
             "\"CalcHash\" não suportado em: TDFeSSLCryptClass");
   EXPECT_EQ(Mensagem([&] { ssl.GarantirCertificadoCarregado(); }),
-            "DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !");
+            "DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !\r"
+            "Corrija o certificado em Configurações › 8.NF-e.");
   std::string msg;
   EXPECT_EQ(Mensagem([&] { ssl.SSLXmlSignClass().Validar("<a/>", "x.xsd", msg); }),
             "\"Validar\" não suportado em: TDFeSSLXmlSignClass");

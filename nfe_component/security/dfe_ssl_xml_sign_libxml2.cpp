@@ -20,6 +20,7 @@
 
 #include "nfe_component/security/dfe_open_ssl.h"
 #include "nfe_component/security/dfe_ssl.h"
+#include "nfe_component/util/libxml2_silencioso.h"
 #include "platform/core/ascii_text.h"
 
 namespace nfe {
@@ -34,9 +35,6 @@ struct DocDeleter {
 };
 using DocPtr = std::unique_ptr<xmlDoc, DocDeleter>;
 
-void Silencio(void*, const char*, ...) {}
-void SilencioEstruturado(void*, xmlErrorPtr) {}
-
 // One-time parser set-up, then, per thread, errors kept out of stderr: the
 // callers read them from the last-error record.
 void Inicializar() {
@@ -44,8 +42,8 @@ void Inicializar() {
   std::call_once(once, [] { xmlInitParser(); });
   thread_local bool silenciado = false;
   if (!silenciado) {
-    xmlSetGenericErrorFunc(nullptr, Silencio);
-    xmlSetStructuredErrorFunc(nullptr, SilencioEstruturado);
+    SilenciarLibXml2();
+    xmlSetStructuredErrorFunc(nullptr, IgnorarErroLibXml2);
     silenciado = true;
   }
 }
@@ -259,7 +257,7 @@ std::shared_ptr<xmlSchema> SchemaCompilado(const std::string& path, std::string&
     msgErro = "Error: não foi possivel criar um contexto de validação para o Schema" + SufixoUltimoErro();
     return nullptr;
   }
-  xmlSchemaSetParserStructuredErrors(parser, SilencioEstruturado, nullptr);
+  xmlSchemaSetParserStructuredErrors(parser, IgnorarErroLibXml2, nullptr);
   xmlSchema* schema = xmlSchemaParse(parser);
   xmlSchemaFreeParserCtxt(parser);
   if (schema == nullptr) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "nfe_component/security/dfe_ssl.h"
+#include "nfe_component/security/onde_corrigir.h"
+#include "nfe_component/security/pkcs12_senha.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/error.h"
 #include "platform/core/whole_file.h"
@@ -42,8 +44,9 @@ std::vector<TDFeWinCrypt::ArquivoStore> TDFeWinCrypt::ArquivosDoStore() const {
   const std::string pasta = ssl_.PastaStore();
   std::error_code ec;
   if (!std::filesystem::is_directory(pasta, ec)) {
-    throw EFiscalDFeException("TDFeWinCrypt. Erro ao abrir StoreName: " + ssl_.StoreName() +
-                              " Location: " + std::to_string(static_cast<int>(ssl_.StoreLocation())));
+    throw EFiscalDFeException("Pasta de certificados \"" + pasta + "\" não encontrada" +
+                              (ssl_.NumeroSerie().empty() ? std::string() : " (certificado Série: \"" + ssl_.NumeroSerie() + "\")") +
+                              ".\r" + kOndeCorrigirCertificado);
   }
   std::vector<std::string> caminhos;
   for (const auto& entry : std::filesystem::directory_iterator(pasta, ec)) {
@@ -71,15 +74,33 @@ bool TDFeWinCrypt::AbrirArquivo(const std::string& dados, Pkcs12Conteudo& conteu
 
 void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie() {
   const std::string serial = ssl_.NumeroSerie();
+  // Files the password does not open: when the certificate is not found,
+  // the password is what the user has to fix, not the serial.
+  std::vector<std::string> senhaNaoAbre;
   for (const auto& arquivo : ArquivosDoStore()) {
     Pkcs12Conteudo conteudo;
-    if (!AbrirArquivo(arquivo.dados, conteudo) || !conteudo.key) continue;
+    if (!AbrirArquivo(arquivo.dados, conteudo)) {
+      if (SenhaPkcs12Errada(arquivo.dados, ssl_.Senha())) {
+        senhaNaoAbre.push_back(std::filesystem::path(arquivo.caminho).filename().string());
+      }
+      continue;
+    }
+    if (!conteudo.key) continue;
     if (SemZerosAEsquerda(SerialHex(conteudo.certificate.get())) != SemZerosAEsquerda(serial)) continue;
     dadosDoStore_ = arquivo.dados;
     Adotar(std::move(conteudo));
     return;
   }
-  throw EFiscalDFeException("Certificado Série: \"" + serial + "\", não encontrado!");
+  const std::string pasta = ssl_.PastaStore();
+  if (!senhaNaoAbre.empty()) {
+    std::string arquivos;
+    for (const std::string& nome : senhaNaoAbre) arquivos += (arquivos.empty() ? "\"" : ", \"") + nome + "\"";
+    throw EFiscalDFeException("Senha do certificado incorreta (certificado Série: \"" + serial + "\"): " + arquivos +
+                              " da pasta \"" + pasta + "\" não abre com a senha informada.\r" +
+                              kOndeCorrigirCertificado);
+  }
+  throw EFiscalDFeException("Certificado Série: \"" + serial + "\", não encontrado!\rProcurado na pasta \"" + pasta +
+                            "\".\r" + kOndeCorrigirCertificado);
 }
 
 void TDFeWinCrypt::LerCertificadosStore() {

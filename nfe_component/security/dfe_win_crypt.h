@@ -17,7 +17,8 @@ class TDFeWinCrypt : public TDFeOpenSSL {
   std::string ClassName() const override { return "TDFeWinCrypt"; }
   // The PKCS#12 file of the loaded certificate when it came from the store.
   std::string DadosPFXCertificado() override;
-  // Throws EFiscalDFeException "Certificado Série: \"<serial>\", não encontrado!".
+  // Throws EFiscalDFeException "Certificado Série: \"<serial>\", não encontrado!" with the folder and
+  // where to fix it, or a wrong-password message when the password opens none of the files.
   void CarregarCertificadoDeNumeroSerie() override;
   // Fills ListaCertificados with one record per certificate of the store.
   void LerCertificadosStore() override;

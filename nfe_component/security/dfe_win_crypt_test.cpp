@@ -73,24 +73,39 @@ TEST_F(StoreTest, SerialWrittenWithItsSignByteFindsTheCertificate) {
   }
   ssl_.SetNumeroSerie("00 1b 2c 3d 4e");
   EXPECT_EQ(teste::Mensagem([&] { ssl_.GarantirCertificadoCarregado(); }),
-            "Certificado Série: \"001B2C3D4E\", não encontrado!");
+            "Certificado Série: \"001B2C3D4E\", não encontrado!\rProcurado na pasta \"" + raiz_ +
+                "/CurrentUser/My\".\rCorrija o certificado em Configurações › 8.NF-e.");
 }
 
-TEST_F(StoreTest, UnknownSerialAndMissingStoreAreReported) {
+// Each problem the clerk can meet says what is wrong, with the serial and
+// the folder, and where to fix it.
+TEST_F(StoreTest, UnknownSerialWrongPasswordAndMissingStoreAreReportedInTheUsersWords) {
+  const std::string pasta = raiz_ + "/CurrentUser/My";
+  const std::string corrija = "\rCorrija o certificado em Configurações › 8.NF-e.";
   ssl_.SetNumeroSerie("0a 0b");
   try {
     ssl_.GarantirCertificadoCarregado();
     FAIL();
   } catch (const EFiscalDFeException& e) {
-    EXPECT_STREQ(e.what(), "Certificado Série: \"0A0B\", não encontrado!");
+    EXPECT_EQ(std::string(e.what()),
+              "Certificado Série: \"0A0B\", não encontrado!\rProcurado na pasta \"" + pasta + "\"." + corrija);
   }
+  // The right serial under a wrong password: the password is what is wrong.
+  ssl_.SetNumeroSerie(TestPki().clientSerial);
+  ssl_.SetSenha("senha-errada");
+  EXPECT_EQ(teste::Mensagem([&] { ssl_.GarantirCertificadoCarregado(); }),
+            "Senha do certificado incorreta (certificado Série: \"" + TestPki().clientSerial +
+                "\"): \"a-outro.pfx\", \"b-empresa.p12\" da pasta \"" + pasta +
+                "\" não abre com a senha informada." + corrija);
+  ssl_.SetSenha(TestPki().senha);
   ssl_.SetStoreLocation(TSSLStoreLocation::slLocalMachine);
   ssl_.SetStoreName("Root");
   try {
     ssl_.GarantirCertificadoCarregado();
     FAIL();
   } catch (const EFiscalDFeException& e) {
-    EXPECT_STREQ(e.what(), "TDFeWinCrypt. Erro ao abrir StoreName: Root Location: 1");
+    EXPECT_EQ(std::string(e.what()), "Pasta de certificados \"" + raiz_ + "/LocalMachine/Root\" não encontrada "
+                                     "(certificado Série: \"" + TestPki().clientSerial + "\")." + corrija);
   }
 }
 

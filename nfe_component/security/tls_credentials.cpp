@@ -9,6 +9,8 @@
 
 #include <mutex>
 
+#include "nfe_component/security/pkcs12_senha.h"
+
 namespace nfe {
 
 void OpenSslDeleter::operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
@@ -80,6 +82,18 @@ bool LerPkcs12(const std::string& dados, const std::string& senha, Pkcs12Conteud
   erro = ERR_peek_error() != 0 ? TextoErroOpenSSL() : primeiroErro;
   saida = Pkcs12Conteudo();
   return false;
+}
+
+bool SenhaPkcs12Errada(const std::string& dados, const std::string& senha) {
+  std::unique_ptr<BIO, BioDeleter> bio(BIO_new_mem_buf(dados.data(), static_cast<int>(dados.size())));
+  if (!bio) return false;
+  std::unique_ptr<PKCS12, Pkcs12Deleter> p12(d2i_PKCS12_bio(bio.get(), nullptr));
+  ERR_clear_error();
+  if (!p12 || PKCS12_mac_present(p12.get()) != 1) return false;
+  const bool confere = PKCS12_verify_mac(p12.get(), senha.c_str(), static_cast<int>(senha.size())) == 1 ||
+                       (senha.empty() && PKCS12_verify_mac(p12.get(), nullptr, 0) == 1);
+  ERR_clear_error();
+  return !confere;
 }
 
 }  // namespace nfe

@@ -1,7 +1,11 @@
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
+#include <set>
+#include <stdexcept>
 
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/security/dfe_ssl.h"
@@ -42,12 +46,78 @@ std::string Agora() {
 }
 
 std::string Envelope(const std::string& servico, const std::string& corpo) {
-  // The result element each service answers in.
-  const std::string resultado = servico == "CscNFCe"              ? "admCscNFCeResult"
-                                : servico == "NFeDistribuicaoDFe" ? "nfeDistDFeInteresseResult"
-                                                                  : "nfeResultMsg";
-  return std::string("<soap:Envelope xmlns:soap=\"") + kSoap12 + "\"><soap:Body><" + resultado + " xmlns=\"" + kNs +
-         "/wsdl/" + servico + "\">" + corpo + "</" + resultado + "></soap:Body></soap:Envelope>";
+  const std::string ns = std::string(kNs) + "/wsdl/" + servico;
+  std::string resposta;
+  if (servico == "NFeDistribuicaoDFe") {
+    // The national distribution service answers as its WSDL's operation
+    // response, one level deeper than the 4.00 services.
+    resposta = "<nfeDistDFeInteresseResponse xmlns=\"" + ns + "\"><nfeDistDFeInteresseResult>" + corpo +
+               "</nfeDistDFeInteresseResult></nfeDistDFeInteresseResponse>";
+  } else {
+    const std::string resultado = servico == "CscNFCe" ? "admCscNFCeResult" : "nfeResultMsg";
+    resposta = "<" + resultado + " xmlns=\"" + ns + "\">" + corpo + "</" + resultado + ">";
+  }
+  return std::string("<soap:Envelope xmlns:soap=\"") + kSoap12 + "\"><soap:Body>" + resposta +
+         "</soap:Body></soap:Envelope>";
+}
+
+// The fields a script sets, by name.
+std::vector<std::string> CamposDefinidos(const Roteiro& r) {
+  std::vector<std::string> campos;
+  if (r.cStatLote) campos.push_back("cStatLote");
+  if (r.cStat) campos.push_back("cStat");
+  if (!r.xMotivo.empty()) campos.push_back("xMotivo");
+  if (!r.chNFe.empty()) campos.push_back("chNFe");
+  if (!r.digVal.empty()) campos.push_back("digVal");
+  if (r.falhaSoap) campos.push_back("falhaSoap");
+  if (r.corpoMalformado) campos.push_back("corpoMalformado");
+  if (r.atraso.count() != 0) campos.push_back("atraso");
+  if (!r.cStatNotas.empty()) campos.push_back("cStatNotas");
+  if (!r.docZips.empty()) campos.push_back("docZips");
+  if (!r.ultNSU.empty()) campos.push_back("ultNSU");
+  if (r.derrubarConexao) campos.push_back("derrubarConexao");
+  if (!r.eventos.empty()) campos.push_back("eventos");
+  return campos;
+}
+
+// The fields each service's reply honours. A reply that replaces the answer
+// (a fault, a malformed body, a dropped connection) honours only the delay.
+std::set<std::string> CamposHonrados(const std::string& servico, const Roteiro& r) {
+  if (r.falhaSoap || r.corpoMalformado || r.derrubarConexao) {
+    return {"falhaSoap", "corpoMalformado", "derrubarConexao", "atraso"};
+  }
+  static const std::map<std::string, std::set<std::string>> porServico = {
+      {"NFeStatusServico4", {"cStat", "xMotivo"}},
+      {"NFeAutorizacao4", {"cStatLote", "cStat", "xMotivo", "chNFe", "digVal"}},
+      {"NFeRetAutorizacao4", {"cStat", "xMotivo", "chNFe", "digVal", "cStatNotas"}},
+      {"NFeConsultaProtocolo4", {"cStat", "xMotivo", "chNFe", "digVal", "eventos"}},
+      {"NFeInutilizacao4", {"cStat", "xMotivo"}},
+      {"CadConsultaCadastro4", {"cStat", "xMotivo"}},
+      {"CscNFCe", {"cStat", "xMotivo"}},
+      {"NFeDistribuicaoDFe", {"cStat", "xMotivo", "docZips", "ultNSU"}},
+      {"NFeRecepcaoEvento4", {"cStatLote", "cStat", "xMotivo", "chNFe"}},
+  };
+  const auto achado = porServico.find(servico);
+  if (achado == porServico.end()) return {};
+  std::set<std::string> campos = achado->second;
+  campos.insert("atraso");
+  return campos;
+}
+
+// A script the fake cannot honour at request time is a broken test: it stops
+// the program rather than answer something the test did not ask for.
+[[noreturn]] void RoteiroImpossivel(const std::string& motivo) {
+  std::fprintf(stderr, "AutoridadeFiscalFake: %s\n", motivo.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+// `protNFe` with the content of its digVal replaced.
+std::string ComDigest(std::string protNFe, const std::string& digest) {
+  const size_t abre = protNFe.find("<digVal>");
+  const size_t fecha = protNFe.find("</digVal>");
+  if (abre == std::string::npos || fecha == std::string::npos) return protNFe;
+  return protNFe.replace(abre + 8, fecha - abre - 8, digest);
 }
 
 ScriptedReply Resposta(int status, std::string corpo, std::chrono::milliseconds atraso) {
@@ -159,6 +229,15 @@ void AutoridadeFiscalFake::RejeitarNota(int nNF, int cStat, std::string xMotivo)
 }
 
 void AutoridadeFiscalFake::ProximaResposta(const std::string& servico, Roteiro roteiro) {
+  const std::set<std::string> honrados = CamposHonrados(servico, roteiro);
+  if (honrados.empty()) throw std::invalid_argument("AutoridadeFiscalFake: serviço desconhecido: " + servico);
+  std::string ignorados;
+  for (const std::string& campo : CamposDefinidos(roteiro)) {
+    if (honrados.count(campo) == 0) ignorados += (ignorados.empty() ? "" : ", ") + campo;
+  }
+  if (!ignorados.empty()) {
+    throw std::invalid_argument("AutoridadeFiscalFake: a resposta de " + servico + " não usa: " + ignorados);
+  }
   std::lock_guard<std::mutex> trava(estado_->mutex);
   estado_->roteiros[servico].push_back(std::move(roteiro));
 }
@@ -305,6 +384,17 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
               "</cStat><xMotivo>" + xMotivoInvalido + "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
               "</dhRecbto></retEnviNFe>";
     } else if (Campo(m, "indSinc") != "1") {
+      if (roteiro.cStat || !roteiro.chNFe.empty() || !roteiro.digVal.empty()) {
+        RoteiroImpossivel("um lote assíncrono de NFeAutorizacao4 não traz protocolos: cStat, chNFe e digVal "
+                          "vão no roteiro de NFeRetAutorizacao4");
+      }
+      const int cStatLote = roteiro.cStatLote.value_or(103);
+      if (cStatLote != 103) {
+        corpo = "<retEnviNFe " + cabecalho + ">" + lote + "<cStat>" + std::to_string(cStatLote) + "</cStat><xMotivo>" +
+                (roteiro.xMotivo.empty() ? std::string("Rejeição") : roteiro.xMotivo) + "</xMotivo><cUF>35</cUF><dhRecbto>" +
+                Agora() + "</dhRecbto></retEnviNFe>";
+        return Resposta(200, Envelope(pedido.servico, corpo), roteiro.atraso);
+      }
       const std::string recibo = std::to_string(estado_->proximoRecibo++);
       auto& notas = estado_->lotes[recibo];
       for (size_t pos = 0; (pos = m.find("Id=\"NFe", pos)) != std::string::npos; pos += 7) {
@@ -313,7 +403,8 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
         notas.emplace_back(m.substr(pos + 7, 44), m.substr(assinatura + 13, fim - assinatura - 13));
       }
       corpo = "<retEnviNFe " + cabecalho + ">" + lote +
-              "<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
+              "<cStat>103</cStat><xMotivo>" + (roteiro.xMotivo.empty() ? std::string("Lote recebido com sucesso") : roteiro.xMotivo) +
+              "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
               "</dhRecbto><infRec><nRec>" + recibo + "</nRec><tMed>1</tMed></infRec></retEnviNFe>";
     } else {
       const size_t id = m.find("Id=\"NFe");
@@ -345,6 +436,7 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
     const auto lote = estado_->lotes.find(recibo);
     int cStat = invalido ? cStatInvalido : lote == estado_->lotes.end() ? 106 : roteiro.cStat.value_or(104);
     const std::string xMotivo = invalido ? xMotivoInvalido
+                                : !roteiro.xMotivo.empty() ? roteiro.xMotivo
                                 : cStat == 104 ? "Lote processado"
                                 : cStat == 105 ? "Lote em processamento"
                                                : "Lote não localizado";
@@ -353,8 +445,9 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
             "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() + "</dhRecbto>";
     if (cStat == 104) {
       for (size_t i = 0; i < lote->second.size(); ++i) {
-        const auto& [chave, digest] = lote->second[i];
-        const auto regra = estado_->rejeicoes.find(NumeroDaChave(chave));
+        const std::string chave = roteiro.chNFe.empty() ? lote->second[i].first : roteiro.chNFe;
+        const std::string digest = roteiro.digVal.empty() ? lote->second[i].second : roteiro.digVal;
+        const auto regra = estado_->rejeicoes.find(NumeroDaChave(lote->second[i].first));
         const bool rejeitada = i >= roteiro.cStatNotas.size() && regra != estado_->rejeicoes.end();
         const int cStatNota = i < roteiro.cStatNotas.size() ? roteiro.cStatNotas[i]
                               : rejeitada                   ? regra->second.first
@@ -377,10 +470,28 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
     corpo += "</retConsReciNFe>";
   } else if (pedido.servico == "NFeConsultaProtocolo4") {
     const std::string chave = Campo(m, "chNFe");
-    const auto achado = estado_->protocolos.find(chave);
+    // A scripted chNFe answers with the authorised protocol of that other
+    // note (the one the fake issued, or a new one).
+    std::string protocolo;
+    if (!roteiro.chNFe.empty()) {
+      const auto outro = estado_->protocolos.find(roteiro.chNFe);
+      protocolo = outro != estado_->protocolos.end()
+                      ? outro->second
+                      : "<protNFe versao=\"4.00\"><infProt><tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic>"
+                        "<chNFe>" + roteiro.chNFe + "</chNFe><dhRecbto>" + Agora() + "</dhRecbto><nProt>" +
+                            std::to_string(estado_->proximoProtocolo++) +
+                            "</nProt><digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat>"
+                            "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>";
+    } else if (const auto achado = estado_->protocolos.find(chave); achado != estado_->protocolos.end()) {
+      protocolo = achado->second;
+    }
+    if (!roteiro.digVal.empty()) {
+      if (protocolo.empty()) RoteiroImpossivel("digVal num roteiro de NFeConsultaProtocolo4 para uma nota sem protocolo");
+      protocolo = ComDigest(protocolo, roteiro.digVal);
+    }
     const auto evento = estado_->eventos.find(chave);
     int cStat = invalido ? cStatInvalido
-                : achado == estado_->protocolos.end() ? 217
+                : protocolo.empty() ? 217
                 : evento != estado_->eventos.end() ? 101 : 100;
     if (roteiro.cStat) cStat = *roteiro.cStat;
     const std::string xMotivo = invalido ? xMotivoInvalido
@@ -390,8 +501,7 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
                                                : "Rejeição: NF-e não consta na base de dados da SEFAZ";
     corpo = "<retConsSitNFe " + cabecalho + "><tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic><cStat>" +
             std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
-            "</dhRecbto><chNFe>" + chave + "</chNFe>" +
-            (achado != estado_->protocolos.end() ? achado->second : std::string()) +
+            "</dhRecbto><chNFe>" + chave + "</chNFe>" + protocolo +
             (evento != estado_->eventos.end() ? evento->second : std::string());
     for (const EventoRoteiro& e : roteiro.eventos) {
       const std::string seq = std::to_string(e.nSeqEvento);
@@ -444,7 +554,8 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
     const std::string indOp = Campo(m, "indOp");
     const int cStat = roteiro.cStat.value_or(indOp == "3" ? 152 : indOp == "2" ? 151 : 150);
     corpo = "<retAdmCscNFCe xmlns=\"" + std::string(kNs) + "\" versao=\"1.00\"><tpAmb>" + tpAmb + "</tpAmb><indOp>" +
-            indOp + "</indOp><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>Solicitação processada</xMotivo>";
+            indOp + "</indOp><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
+            (roteiro.xMotivo.empty() ? std::string("Solicitação processada") : roteiro.xMotivo) + "</xMotivo>";
     if (indOp != "3") corpo += "<dadosCsc><idCsc>000001</idCsc><codigoCsc>CSCNOVO0123456789</codigoCsc></dadosCsc>";
     corpo += "</retAdmCscNFCe>";
   } else if (pedido.servico == "NFeDistribuicaoDFe") {

@@ -4,10 +4,17 @@
 // status, authorisation, situation query and voiding services, checks each
 // request against the in-tree published schema and its signature, and
 // computes its replies from what it received (protNFe key and digVal from the
-// note, the voided range from the request). Replies can be scripted per
-// service: status codes and reason, another key or digest, SOAP faults with
-// HTTP 500, stalls, malformed bodies. Its methods may be called from any thread. Test code: never reaches any
-// other address.
+// note, the voided range from the request). Each service answers in its real
+// shape: soap:Body/nfeResultMsg/ret... for the 4.00 services and
+// soap:Body/nfeDistDFeInteresseResponse/nfeDistDFeInteresseResult/retDistDFeInt
+// for the national distribution. Replies can be scripted per service: status
+// codes and reason, another key or digest, SOAP faults with HTTP 500, stalls,
+// malformed bodies. Every scripted field is honoured by the reply of the
+// service it is queued for; a script that sets a field that reply does not use
+// is refused when queued (std::invalid_argument), and one that can only be
+// found unusable at request time (a protocol field for an asynchronous batch)
+// stops the program with the reason on stderr. Its methods may be called from
+// any thread. Test code: never reaches any other address.
 #pragma once
 
 #include <chrono>
@@ -40,7 +47,10 @@ struct Roteiro {
   std::optional<int> cStatLote = {};  // retEnviNFe cStat (104 by default)
   std::optional<int> cStat = {};      // protNFe / answer cStat
   std::string xMotivo = {};
-  std::string chNFe = {};   // protocol for another key
+  // Protocol for another key (authorisation, receipt, situation query: there
+  // the protocol the fake holds for that key, or a new authorised one) or,
+  // for events, the key each event result names.
+  std::string chNFe = {};
   std::string digVal = {};  // protocol with another digest
   bool falhaSoap = false;   // SOAP Fault with HTTP 500
   bool corpoMalformado = false;
@@ -93,6 +103,8 @@ class AutoridadeFiscalFake {
   void RejeitarNota(int nNF, int cStat, std::string xMotivo);
 
   // Queues a scripted reply for the next request of `servico` ("NFeAutorizacao4").
+  // Throws std::invalid_argument for an unknown service or a field its reply
+  // does not use.
   void ProximaResposta(const std::string& servico, Roteiro roteiro);
   std::vector<PedidoRecebido> Pedidos() const;
   platform::testing::FakeServer& Servidor() { return *servidor_; }

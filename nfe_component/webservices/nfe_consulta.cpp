@@ -47,6 +47,23 @@ std::string Interno(const std::string& elemento) {
   return elemento.substr(abre + 1, fecha - abre - 1);
 }
 
+// The first key the reply names that is not `chave`: its own chNFe, its
+// protocol's (required whenever it carries a protocol number), its
+// cancellation's and its events'. Empty when the reply speaks of `chave` only.
+std::string ChaveAlheia(const TRetConsSitNFe& ret, const std::string& chave) {
+  auto outra = [&](const std::string& valor) { return SomenteNumeros(valor) != chave; };
+  if (!Trim(ret.chNFe).empty() && outra(ret.chNFe)) return Trim(ret.chNFe);
+  const bool comProtocolo = !Trim(ret.protNFe.nProt).empty() || !ret.XMLprotNFe.empty();
+  if ((comProtocolo || !Trim(ret.protNFe.chDFe).empty()) && outra(ret.protNFe.chDFe)) {
+    return Trim(ret.protNFe.chDFe).empty() ? std::string("(sem chave)") : Trim(ret.protNFe.chDFe);
+  }
+  if (!Trim(ret.retCancNFe.chNFe).empty() && outra(ret.retCancNFe.chNFe)) return Trim(ret.retCancNFe.chNFe);
+  for (const TEventoConsultado& e : ret.procEventoNFe) {
+    if (!Trim(e.chNFe).empty() && outra(e.chNFe)) return Trim(e.chNFe);
+  }
+  return {};
+}
+
 }  // namespace
 
 void TNFeConsulta::SalvarEventos() {
@@ -109,6 +126,12 @@ bool TNFeConsulta::TratarResposta() {
   TRetConsSitNFe ret(VersaoServico);
   ret.XML = RespostaWS;
   ret.LerXml();
+  // A reply about another note must not reach any field: a caller would
+  // store that note's protocol as this one's authorisation.
+  if (const std::string alheia = ChaveAlheia(ret, nfeChave_); !alheia.empty()) {
+    throw EFiscalNFeException("A resposta da consulta da chave " + nfeChave_ + " traz a chave " + alheia +
+                              ": resposta de outra NF-e recusada.");
+  }
   versao = ret.versao;
   tpAmb = ret.tpAmb;
   verAplic = ret.verAplic;

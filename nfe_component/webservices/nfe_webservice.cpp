@@ -1,6 +1,7 @@
 #include "nfe_component/webservices/nfe_webservice.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/security/dfe_exceptions.h"
@@ -77,6 +78,49 @@ std::string ConteudoDoElemento(const std::string& bruto, const std::string& minu
 
 }  // namespace
 
+namespace {
+
+// The result elements the services' replies come in, as each service looks
+// for them (letter case aside).
+constexpr std::string_view kElementosResultado[] = {
+    "nfeResultMsg",           "nfeResultMsgZip",           "nfeDistDFeInteresseResult",
+    "admCscNFCeResult",       "nfeStatusServicoNF2Result", "NfeStatusServicoNFResult",
+    "NfeConsultaNF2Result",   "NfeConsultaNFResult",       "nfeAutorizacaoLoteResult",
+    "nfeAutorizacaoResult",   "nfeAutorizacaoLoteZipResult", "nfeRecepcaoLote2Result",
+    "nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeRetRecepcao2Result",
+    "nfeInutilizacaoNF2Result", "nfeInutilizacaoNFResult", "nfeRecepcaoEventoResult",
+    "nfeRecepcaoEventoNFResult", "consultaCadastroResult", "consultaCadastro2Result",
+    "consultaCadastro4Result"};
+
+bool EhElementoResultado(const std::string& nome) {
+  const std::string minusculo = MinusculasAscii(nome);
+  for (std::string_view r : kElementosResultado) {
+    if (MinusculasAscii(r) == minusculo) return true;
+  }
+  return false;
+}
+
+const TFiscalXmlNode* PrimeiroFilhoElemento(const TFiscalXmlNode* no) {
+  if (no == nullptr) return nullptr;
+  for (const auto& filho : no->Children()) {
+    if (filho->XmlNode()->type == XML_ELEMENT_NODE) return filho.get();
+  }
+  return nullptr;
+}
+
+// The first result element below `no`, depth first; nullptr when none. The
+// depth is bounded by the parser's own nesting limit.
+const TFiscalXmlNode* ElementoResultado(const TFiscalXmlNode* no) {
+  for (const auto& filho : no->Children()) {
+    if (filho->XmlNode()->type != XML_ELEMENT_NODE) continue;
+    if (EhElementoResultado(filho->GetLocalName())) return filho.get();
+    if (const TFiscalXmlNode* achado = ElementoResultado(filho.get())) return achado;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 std::string ConteudoResultadoSoap(const std::string& bruto) {
   try {
     TFiscalXmlDocument doc;
@@ -84,16 +128,12 @@ std::string ConteudoResultadoSoap(const std::string& bruto) {
     const TFiscalXmlNode* raiz = doc.Root();
     if (raiz == nullptr || raiz->GetLocalName() != "Envelope") return bruto;
     const TFiscalXmlNode* corpo = raiz->Children().FindAnyNs("Body");
-    auto primeiro = [](const TFiscalXmlNode* no) -> const TFiscalXmlNode* {
-      if (no == nullptr) return nullptr;
-      for (const auto& filho : no->Children()) {
-        if (filho->XmlNode()->type == XML_ELEMENT_NODE) return filho.get();
-      }
-      return nullptr;
-    };
-    const TFiscalXmlNode* resultado = primeiro(corpo);
+    if (corpo == nullptr) return bruto;
+    // Found by name, as the services find it: the distribution service wraps
+    // its result in an operation response, the 4.00 services do not.
+    const TFiscalXmlNode* resultado = ElementoResultado(corpo);
     if (resultado == nullptr) return bruto;
-    const TFiscalXmlNode* mensagem = primeiro(resultado);
+    const TFiscalXmlNode* mensagem = PrimeiroFilhoElemento(resultado);
     return (mensagem != nullptr ? mensagem : resultado)->GetOuterXml();
   } catch (const std::exception&) {
     return bruto;

@@ -129,9 +129,10 @@ class TNFeWebService : public TDFeWebService {
 // numbers, receipts, keys or event ids never leave the configured folder.
 std::string NomeArquivoSeguro(const std::string& texto);
 
-// The reply message inside a SOAP envelope (the first element inside the
-// result element of the Body); `bruto` itself when it is no envelope or
-// cannot be parsed. Never throws.
+// The reply message inside a SOAP envelope: the first element inside the
+// first result element of the Body found by name ("nfeResultMsg",
+// "nfeDistDFeInteresseResult", ... at any depth); `bruto` itself when it is
+// no envelope, holds no such element or cannot be parsed. Never throws.
 std::string ConteudoResultadoSoap(const std::string& bruto);
 
 // "DD/MM/YYYY hh:nn:ss"; empty for the zero date.

@@ -81,6 +81,7 @@ bool TRetConsSitNFe::LerXml() {
       try {
         const TFiscalXmlNode* inf = Filho(Filho(proc, "retEvento"), "infEvento");
         evento.tpEvento = Texto(inf, "tpEvento");
+        evento.chNFe = Texto(inf, "chNFe");
         evento.nProt = Texto(inf, "nProt");
         evento.dhRegEvento = DataHora(inf, "dhRegEvento");
         evento.cStat = static_cast<int>(Inteiro(inf, "cStat"));

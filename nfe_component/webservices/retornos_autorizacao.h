@@ -72,6 +72,7 @@ class TRetCancNFe {
 struct TEventoConsultado {
   std::string XML;        // the procEventoNFe element
   std::string tpEvento;   // of retEvento/infEvento
+  std::string chNFe;      // the note the event was registered for
   std::string nProt;
   platform::TDateTime dhRegEvento = 0;
   int cStat = 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "nfe_component/codes/exceptions.h"
 #include "nfe_component/util/assinatura_dfe.h"
@@ -162,6 +163,83 @@ TEST(RetornosTest, SoapEnvelopesAreUnwrapped) {
   EXPECT_EQ(r.cStat, 107);
   EXPECT_EQ(ConteudoResultadoSoap("<retConsStatServ/>"), "<retConsStatServ/>");
   EXPECT_EQ(ConteudoResultadoSoap("não é xml"), "não é xml");
+}
+
+// The message is found by the result element's name, at whatever depth the
+// service puts it: the distribution service answers one level deeper than
+// the 4.00 services, and must not be read as its result element.
+TEST(DesembrulhoSoapTest, TheMessageIsFoundByTheResultElementsName) {
+  const std::string soap = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>";
+  const std::string fim = "</soap:Body></soap:Envelope>";
+  const std::string dist =
+      "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><tpAmb>2</tpAmb><cStat>137</cStat>"
+      "<xMotivo>Nenhum documento localizado</xMotivo><ultNSU>000000000000007</ultNSU><maxNSU>000000000000007</maxNSU>"
+      "</retDistDFeInt>";
+  struct Caso {
+    const char* nome;
+    std::string envelope;
+    const char* raiz;  // nullptr: the text comes back as given
+  };
+  const Caso casos[] = {
+      {"4.00 service", soap + "<nfeResultMsg xmlns=\"x\"><retConsStatServ versao=\"4.00\"/></nfeResultMsg>" + fim,
+       "<retConsStatServ"},
+      {"distribution operation response",
+       soap + "<nfeDistDFeInteresseResponse xmlns=\"x\"><nfeDistDFeInteresseResult>" + dist +
+           "</nfeDistDFeInteresseResult></nfeDistDFeInteresseResponse>" + fim,
+       "<retDistDFeInt"},
+      {"result in another letter case and prefix",
+       "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><r:Resp xmlns:r=\"y\">"
+       "<r:NFECONSULTANF2RESULT><retConsSitNFe/></r:NFECONSULTANF2RESULT></r:Resp></s:Body></s:Envelope>",
+       "<retConsSitNFe"},
+      {"no result element", soap + "<outraCoisa><retConsStatServ/></outraCoisa>" + fim, nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string corpo = ConteudoResultadoSoap(c.envelope);
+    if (c.raiz == nullptr) {
+      EXPECT_EQ(corpo, c.envelope);
+    } else {
+      EXPECT_EQ(corpo.rfind(c.raiz, 0), 0u) << corpo;
+    }
+  }
+  TRetDistDFeInt r;
+  r.XML = ConteudoResultadoSoap(casos[1].envelope);
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.cStat, 137);
+  EXPECT_EQ(r.ultNSU, "000000000000007");
+}
+
+// A reply, or a document packed in it, whose bytes do not follow the encoding
+// it declares is refused or read without a line on stderr: libxml2 would
+// print its "encoding error" lines there, from any thread that parses.
+TEST(DistribuicaoSilenciosaTest, BytesOutsideTheDeclaredEncodingWriteNothingToStderr) {
+  const std::string ruim = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><resNFe><xNome>\x81\x20\xff\xfe</xNome></resNFe>";
+  const std::string comDocumentoRuim =
+      "<retDistDFeInt versao=\"1.01\"><cStat>138</cStat><ultNSU>000000000000001</ultNSU><loteDistDFeInt>"
+      "<docZip NSU=\"000000000000001\" schema=\"resNFe_v1.01.xsd\">" +
+      CodificarBase64(CompactarGzip(ruim)) + "</docZip></loteDistDFeInt></retDistDFeInt>";
+  const std::string respostaRuim =
+      "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><retDistDFeInt versao=\"1.01\"><xMotivo>\x81\x20\xff"
+      "</xMotivo></retDistDFeInt>";
+  for (const std::string& xml : {comDocumentoRuim, respostaRuim}) {
+    std::string saida;
+    // A thread of its own: nothing parsed before on it has set any handler.
+    std::thread leitura([&] {
+      ::testing::internal::CaptureStderr();
+      for (const std::string& texto : {xml, ConteudoResultadoSoap(xml)}) {
+        TRetDistDFeInt r;
+        r.XML = texto;
+        try {
+          (void)r.LerXml();
+        } catch (const std::exception&) {
+          // Refusing the document is fine; printing is not.
+        }
+      }
+      saida = ::testing::internal::GetCapturedStderr();
+    });
+    leitura.join();
+    EXPECT_EQ(saida, "");
+  }
 }
 
 TEST(RetornosTest, DistributionUnpacksDocumentsWithinBounds) {

@@ -190,6 +190,107 @@ TEST_F(WebServicesTest, QueryByKeyReportsTheProtocolOfAnAuthorisedNote) {
   EXPECT_EQ(Mensagem([&] { nfe_.WebServices().Consulta.SetNFeChave("123"); }), "Chave \"123\" inválida.");
 }
 
+// The situation query compares every key of the reply with the one it asked
+// about: a reply carrying another note's authorised protocol is refused with
+// both keys named, before any field of the service is set, so no caller can
+// store that protocol as this note's authorisation.
+class ConsultaChaveTest : public WebServicesTest {};
+
+TEST_F(ConsultaChaveTest, AnotherNotesProtocolIsRefusedNamingBothKeysAndLeavesEverythingUntouched) {
+  const std::string outra = Carregar(2).NumID();
+  ASSERT_TRUE(nfe_.Enviar(18, false, true));
+  const std::string protocoloOutra = nfe_.NotasFiscais().Items(0).NFe().protNFe.nProt;
+  ASSERT_FALSE(protocoloOutra.empty());
+  nfe_.NotasFiscais().Clear();
+
+  for (const bool carregada : {false, true}) {
+    SCOPED_TRACE(carregada ? "note loaded" : "key only");
+    nfe_.NotasFiscais().Clear();
+    NotaFiscal& nota = Carregar(1);
+    const std::string chave = nota.NumID();
+    Roteiro r;
+    r.chNFe = outra;
+    fake_.ProximaResposta("NFeConsultaProtocolo4", r);
+    const std::string erro = Mensagem([&] { carregada ? nfe_.Consultar() : nfe_.Consultar(chave); });
+    EXPECT_NE(erro.find(chave), std::string::npos) << erro;
+    EXPECT_NE(erro.find(outra), std::string::npos) << erro;
+    const TNFeConsulta& consulta = nfe_.WebServices().Consulta;
+    EXPECT_EQ(consulta.cStat, 0);
+    EXPECT_EQ(consulta.Protocolo, "");
+    EXPECT_EQ(consulta.procNFe.nProt, "");
+    EXPECT_EQ(consulta.procNFe.chNFe, "");
+    if (carregada) {
+      EXPECT_EQ(nota.NFe().protNFe.nProt, "");
+      EXPECT_EQ(nota.XMLOriginal().find(protocoloOutra), std::string::npos);
+      EXPECT_EQ(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
+    }
+  }
+
+  // The same query for the other note itself is answered as usual.
+  ASSERT_TRUE(nfe_.Consultar(outra));
+  EXPECT_EQ(nfe_.WebServices().Consulta.cStat, 100);
+  EXPECT_EQ(nfe_.WebServices().Consulta.Protocolo, protocoloOutra);
+}
+
+TEST_F(ConsultaChaveTest, ScriptedDigestReachesTheQueryReplyAndIsRefusedForTheLoadedNote) {
+  NotaFiscal& nota = Carregar(1);
+  ASSERT_TRUE(nfe_.Enviar(17, false, true));
+  Roteiro r;
+  r.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  fake_.ProximaResposta("NFeConsultaProtocolo4", r);
+  EXPECT_EQ(Mensagem([&] { nfe_.Consultar(); }), "DigestValue do documento " + nota.NumID() + " não confere.");
+}
+
+// Every scripted field reaches the reply of the service it is queued for;
+// one that reply would ignore is refused when queued, so no test believes it
+// exercised a reply it never got.
+TEST(AutoridadeFiscalFakeTest, FieldsTheServicesReplyDoesNotUseAreRefusedWhenQueued) {
+  teste::AutoridadeFiscalFake fake;
+  struct Caso {
+    const char* servico;
+    Roteiro roteiro;
+    bool aceito;
+  };
+  Roteiro chave;
+  chave.chNFe = "35181211222333000181650010000000021202405170";
+  Roteiro digest;
+  digest.digVal = "AAAA";
+  Roteiro notas;
+  notas.cStatNotas = {100};
+  Roteiro lote;
+  lote.cStatLote = 215;
+  Roteiro falhaComStatus;
+  falhaComStatus.falhaSoap = true;
+  falhaComStatus.cStat = 100;
+  Roteiro eventos;
+  eventos.eventos.push_back({});
+  const Caso casos[] = {
+      {"NFeConsultaProtocolo4", chave, true},
+      {"NFeConsultaProtocolo4", digest, true},
+      {"NFeConsultaProtocolo4", eventos, true},
+      {"NFeRetAutorizacao4", chave, true},
+      {"NFeRetAutorizacao4", notas, true},
+      {"NFeAutorizacao4", lote, true},
+      {"NFeRecepcaoEvento4", chave, true},
+      {"NFeStatusServico4", chave, false},
+      {"NFeConsultaProtocolo4", notas, false},
+      {"NFeDistribuicaoDFe", digest, false},
+      {"NFeInutilizacao4", eventos, false},
+      {"NFeRecepcaoEvento4", digest, false},
+      {"NFeRetAutorizacao4", lote, false},
+      {"NFeStatusServico4", falhaComStatus, false},
+      {"ServicoQueNaoExiste", Roteiro{}, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.servico);
+    if (c.aceito) {
+      EXPECT_NO_THROW(fake.ProximaResposta(c.servico, c.roteiro));
+    } else {
+      EXPECT_THROW(fake.ProximaResposta(c.servico, c.roteiro), std::invalid_argument);
+    }
+  }
+}
+
 TEST_F(WebServicesTest, VoidingSignsTheRequestAndKeepsTheProcessedDocument) {
   TWebServices& ws = nfe_.WebServices();
   ws.Inutiliza(teste::kCnpjCertificado, "Numeracao pulada por falha no caixa", 2026, 65, 1, 15, 17);

@@ -46,7 +46,9 @@ std::string TNFeW::DataHoraComFuso(platform::TDateTime value) {
 }
 
 bool TNFeW::GerarXml() {
-  gerador_.ListaDeAlertas().clear();
+  // A note's writer writes it again and again (uplinker runs for months):
+  // every write starts from a clean generator.
+  gerador_.IniciarDocumento();
 
   versaoTexto_ = TextoVersao(nfe_.infNFe.versao);
   atributoVersao_ = "versao=\"" + versaoTexto_ + "\"";

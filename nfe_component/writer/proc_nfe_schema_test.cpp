@@ -92,6 +92,50 @@ TEST_F(NfeProcTest, ProcessedNoteFromFieldsIsValidAndKeepsTheSignature) {
   }
 }
 
+// A note is written again and again by the program that holds it (uplinker
+// runs for months): each write starts clean, so the signature's and the
+// writer's generators keep no tag path or alerts of earlier writes, and the
+// thousandth write is the first one byte for byte. (Time and memory of the
+// repetition are measured by bench_nfe_xml's repetition figures.)
+class EscritaRepetidaTest : public NfeProcTest {};
+
+TEST_F(EscritaRepetidaTest, WritingTheSameSignedNoteManyTimesKeepsTheGeneratorsStateFlat) {
+  TNFe nfe;
+  fixtures::NFCe400(nfe);
+  const std::string& s = *assinado_;
+  nfe.Signature.SetDigestValue(testes::TrechoAte(s, "<DigestValue>", "</DigestValue>").substr(13));
+  nfe.Signature.SetSignatureValue(testes::TrechoAte(s, "<SignatureValue>", "</SignatureValue>").substr(16));
+  nfe.Signature.SetX509Certificate(testes::TrechoAte(s, "<X509Certificate>", "</X509Certificate>").substr(17));
+  fixtures::ProtocoloAutorizacao(nfe);
+
+  struct Estado {
+    size_t caminhoAssinatura, alertasAssinatura, caminhoEscritor, alertasEscritor;
+    int nivelAssinatura, nivelEscritor;
+    bool operator==(const Estado&) const = default;
+  };
+  TNFeW w(nfe);
+  auto estado = [&] {
+    const TGerador& a = nfe.Signature.Gerador();
+    const TGerador& e = w.Gerador();
+    return Estado{a.CaminhoTags().size(), a.ListaDeAlertas().size(), e.CaminhoTags().size(),
+                  e.ListaDeAlertas().size(), a.Opcoes().NivelAtual(), e.Opcoes().NivelAtual()};
+  };
+  w.GerarXml();
+  const std::string primeira = w.Gerador().ArquivoFormatoXML();
+  const Estado inicial = estado();
+  for (int i = 0; i < 1000; ++i) {
+    w.GerarXml();
+    ASSERT_TRUE(estado() == inicial) << "write " << i + 2 << ": signature path "
+                                     << nfe.Signature.Gerador().CaminhoTags().size() << ", alerts "
+                                     << nfe.Signature.Gerador().ListaDeAlertas().size();
+  }
+  EXPECT_EQ(inicial.nivelAssinatura, 0);
+  EXPECT_EQ(inicial.nivelEscritor, 0);
+  EXPECT_EQ(w.Gerador().ArquivoFormatoXML(), primeira);
+  std::string saida;
+  EXPECT_TRUE(assinador_->Verificar(w.Gerador().ArquivoFormatoXML(), saida)) << saida;
+}
+
 // A status-query reply of an authorised note gives a processed note that the
 // schema accepts: no empty message elements.
 class NfeProcSituacaoTest : public NfeProcTest {};

@@ -7,6 +7,7 @@
 
 #include <mutex>
 
+#include "nfe_component/util/libxml2_silencioso.h"
 #include "nfe_component/util/texto.h"
 
 namespace nfe {
@@ -292,6 +293,9 @@ void TFiscalXmlDocument::ClearRoot() { root_.reset(); }
 
 void TFiscalXmlDocument::LoadFromXml(std::string_view text) {
   InicializarLibXml2();
+  // Replies and stored notes come from outside: an input-encoding error of
+  // theirs must not reach stderr (the failure is read from the context).
+  SilenciarLibXml2();
   std::unique_ptr<xmlParserCtxt, ParserCtxtFree> ctxt(
       xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size())));
   if (!ctxt) throw EFiscalXmlException("Erro ao criar o analisador XML");

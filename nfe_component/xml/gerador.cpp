@@ -342,6 +342,15 @@ void TGerador::AdicionarAlerta(std::string_view ID, std::string_view TAG,
 
 void TGerador::GerarTexto(std::string_view texto) { arquivoFormatoXML_ += texto; }
 
+void TGerador::IniciarDocumento() {
+  arquivoFormatoXML_.clear();
+  arquivoFormatoTXT_.clear();
+  listaDeAlertas_.clear();
+  caminhoTags_.clear();
+  idNivel_.clear();
+  opcoes_.SetNivelAtual(0);
+}
+
 bool TGerador::SalvarArquivo(const std::string& path, TpcnFormatoGravacao format) {
   std::string conteudo = format == fgTXT ? arquivoFormatoTXT_ : arquivoFormatoXML_;
   conteudo += kCrLf;

@@ -92,6 +92,12 @@ class TGerador {
   const std::string& TagsIdentacaoReduzida() const { return tagsIdentacaoReduzida_; }
   void SetTagsIdentacaoReduzida(std::string value) { tagsIdentacaoReduzida_ = std::move(value); }
 
+  // Starts a new document: the written texts, the alert list, the tag path,
+  // the last group ID and the indentation level are cleared (options, layout
+  // and tag lists are kept). A generator that writes document after document
+  // calls it first, so nothing of an earlier write is carried along.
+  void IniciarDocumento();
+
   // Opens a group ("infNFe versao=\"4.00\" Id=\"...\""), closes one ("/infNFe")
   // or writes a self-closed element (TAG ending in "/"). ID is the layout's
   // field identifier of the group.

@@ -80,7 +80,58 @@ int SegundosOuZero(std::string_view conteudo, size_t inicio1) {
   }
 }
 
+// A decimal field's text that is not a number: refused, never read as 0.
+[[noreturn]] void DecimalInvalido(std::string_view tag, const std::string& conteudo) {
+  throw EConvertError("'" + conteudo + "' is not a valid floating point value (<" + std::string(tag) + ">)");
+}
+
 }  // namespace
+
+std::string TextoDosNos(std::string_view bruto, bool decodificar, bool abrirCdata) {
+  auto texto = [&](std::string_view parte) { return decodificar ? DecodificarEntidades(parte) : std::string(parte); };
+  if (bruto.find('<') == std::string_view::npos) return texto(bruto);
+  std::string saida;
+  saida.reserve(bruto.size());
+  size_t inicioTexto = 0;  // start of the text not yet copied
+  size_t i = 0;
+  auto copiarTexto = [&](size_t ate) {
+    saida += texto(bruto.substr(inicioTexto, ate - inicioTexto));
+  };
+  while (i < bruto.size()) {
+    const size_t menor = bruto.find('<', i);
+    if (menor == std::string_view::npos) break;
+    const std::string_view resto = bruto.substr(menor);
+    // Comments and processing instructions are no text; an unterminated one
+    // stays as written.
+    bool pulou = false;
+    for (const auto& [abre, fecha] : {std::pair<std::string_view, std::string_view>{"<!--", "-->"}, {"<?", "?>"}}) {
+      if (resto.substr(0, abre.size()) != abre) continue;
+      const size_t fim = resto.find(fecha, abre.size());
+      if (fim != std::string_view::npos) {
+        copiarTexto(menor);
+        i = inicioTexto = menor + fim + fecha.size();
+        pulou = true;
+      }
+      break;
+    }
+    if (pulou) continue;
+    constexpr std::string_view kCdata = "<![CDATA[";
+    if (resto.substr(0, kCdata.size()) == kCdata) {
+      const size_t fim = resto.find("]]>", kCdata.size());
+      if (fim == std::string_view::npos) break;
+      if (abrirCdata) {
+        copiarTexto(menor);
+        saida += resto.substr(kCdata.size(), fim - kCdata.size());
+        inicioTexto = menor + fim + 3;
+      }
+      i = menor + fim + 3;
+      continue;
+    }
+    i = menor + 1;
+  }
+  copiarTexto(bruto.size());
+  return saida;
+}
 
 const std::string& TLeitor::Nivel(int nivel) const {
   if (nivel < 0 || nivel >= kNiveis) throw std::out_of_range("TLeitor::Nivel");
@@ -186,11 +237,19 @@ ValorCampo TLeitor::LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
     if (inicio != std::string::npos && fim != std::string_view::npos && fim >= inicio)
       conteudo = Trim(G.substr(inicio, fim - inicio));
   }
+  // What is not a text node (a comment, say) is no part of the value: a
+  // signature covers the text nodes only, so "1<!---->.00" is 1.00. The text
+  // kinds keep CDATA sections as written (their callers take the markers
+  // off); the other kinds read them as their text.
+  const bool textual = kind == fcTexto || kind == fcDigitos;
+  const bool comMarcacao = conteudo.find('<') != std::string::npos;
+  if (comMarcacao && !textual) conteudo = Trim(TextoDosNos(conteudo, false, true));
+  if (comMarcacao && kind == fcDigitos) conteudo = Trim(TextoDosNos(conteudo, false, false));
 
   const std::string_view c(conteudo);
   switch (kind) {
     case fcTexto:
-      return DecodificarEntidades(conteudo);
+      return comMarcacao ? Trim(TextoDosNos(conteudo, true, false)) : DecodificarEntidades(conteudo);
     case fcDigitos:
       return conteudo;
     case fcInteiro: {
@@ -227,8 +286,9 @@ ValorCampo TLeitor::LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
       std::string texto = conteudo;
       for (char& ch : texto)
         if (ch == ',') ch = '.';
+      if (texto.empty()) return ValorCampo::Decimal(0, 0);
       auto exato = numero::LerDecimal(texto);
-      if (!exato || texto.find('.') != texto.rfind('.')) return ValorCampo::Decimal(0, 0);
+      if (!exato || texto.find('.') != texto.rfind('.')) DecimalInvalido(T, conteudo);
       ValorCampo valor = ValorCampo::Decimal(0, 0);
       // Exact when it fits, so money reads without binary rounding.
       if (exato->digitos.size() <= 18 && exato->casas <= 18) {

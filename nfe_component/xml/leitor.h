@@ -13,6 +13,14 @@
 
 namespace nfe {
 
+// The value of an element's content `bruto` as the concatenation of its text
+// nodes, as the canonical form a signature covers sees it: comments and
+// processing instructions dropped, child markup kept as written, CDATA
+// sections taken as their literal text with `abrirCdata` (else kept as
+// written, as plain text). Entity references of the text parts are decoded
+// with `decodificar`. An unterminated construct stays as written.
+std::string TextoDosNos(std::string_view bruto, bool decodificar, bool abrirCdata);
+
 class TLeitor {
  public:
   static constexpr int kNiveis = 11;
@@ -41,10 +49,15 @@ class TLeitor {
 
   // The content of the first TAG element of Grupo (tag name compared without
   // letter case), converted by kind: texts, integers from the digits, dates
-  // and times (day counts), decimals (exact), ...; a missing tag gives "", 0
-  // or the empty date.
+  // and times (day counts), decimals (exact), ...; a missing or empty tag
+  // gives "", 0 or the empty date. The content is the concatenation of the
+  // element's text nodes, as a signature's canonical form sees it: comments
+  // and processing instructions are dropped (TextoDosNos); CDATA sections
+  // give their text for the number and date kinds and stay as written for
+  // fcTexto and fcDigitos.
   // Throws: platform::Error "Tag <TAG> com conteúdo inválido. ..." for a
-  // kind the reader does not read; EConvertError for a malformed date/time.
+  // kind the reader does not read; EConvertError for a malformed date/time
+  // and for decimal content that is not a number.
   ValorCampo LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
                       std::string_view TAGparada = {});
 

@@ -66,6 +66,28 @@ TEST(TLeitorTest, FieldSearchIgnoresCaseOfTheTagButKeepsContent) {
   }
 }
 
+// A value is the concatenation of the element's text nodes: comments and
+// processing instructions are no part of it, and CDATA gives its literal text
+// to the number and date kinds; a decimal text that is not a number is
+// refused.
+TEST(TLeitorTextoDosNosTest, CommentsInstructionsAndCdataReadAsTheirTextNodes) {
+  TLeitor leitor;
+  leitor.SetGrupo(
+      "<g><q>1<!---->.50</q><n>4<!-- 7 -->2</n><t>A <!--x--> &amp; B</t><r><![CDATA[a<!--b-->]]></r>"
+      "<p>2<?pi 9?>.5</p><c><![CDATA[3.25]]></c><k>35<!--1-->18</k><ruim>1,0x</ruim><d>2024-05-<!---->06</d></g>");
+  EXPECT_EQ(leitor.LerCampo(fcDec2, "q").AsEscalado(2), 150);
+  EXPECT_EQ(leitor.LerCampo(fcInteiro, "n").AsInt64(), 42);
+  EXPECT_EQ(leitor.LerCampo(fcTexto, "t").AsString(), "A  & B");
+  // The text kinds keep a CDATA section as written, comment-like text in it too.
+  EXPECT_EQ(leitor.LerCampo(fcDigitos, "r").AsString(), "<![CDATA[a<!--b-->]]>");
+  EXPECT_EQ(leitor.LerCampo(fcDec4, "p").AsEscalado(4), 25000);
+  EXPECT_EQ(leitor.LerCampo(fcDec2, "c").AsEscalado(2), 325);
+  EXPECT_EQ(leitor.LerCampo(fcDigitos, "k").AsString(), "3518");
+  EXPECT_NEAR(leitor.LerCampo(fcData, "d").AsDateTime(), platform::EncodeDateTime(2024, 5, 6), 1e-9);
+  EXPECT_THROW(leitor.LerCampo(fcDec2, "ruim"), EConvertError);
+  EXPECT_EQ(leitor.LerCampo(fcDec2, "ausente").AsDouble(), 0);
+}
+
 TEST(TLeitorTest, StopTagBeforeTheTagFindsNothing) {
   TLeitor leitor;
   leitor.SetGrupo("<ICMS><ICMSTot><vBC>1.00</vBC></ICMSTot><vBC>9.00</vBC></ICMS>");

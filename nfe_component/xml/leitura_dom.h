@@ -22,7 +22,8 @@ std::string ObterValorAtributo(const TFiscalXmlAttribute* attribute);
 // offset, "Z" and fractions of a second dropped); decimals with "." or ",";
 // Booleans.
 // Throws: platform::Error "Node <name> com conteúdo inválido. text" for a
-// type above 22; EConvertError for text that is not the date/time asked for.
+// type above 22; EConvertError for text that is not the date/time asked for,
+// and for a non-empty decimal text that is not a number.
 ValorCampo LerConteudoTag(const TFiscalXmlNode* node, TipoCampo tipo);
 
 // The text of the child CNPJ, or of the child CPF when CNPJ is blank.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "nfe_component/xml/exceptions.h"
 #include "nfe_component/xml/test_locale.h"
 #include "platform/core/date_time.h"
 
@@ -27,7 +28,9 @@ TEST_F(LeituraDomTest, TypedContent) {
     EXPECT_EQ(LerConteudoTag(No("99999999999"), TipoCampo::Inteiro64).AsInt64(), 99999999999);
     EXPECT_EQ(LerConteudoTag(No("1.234,56"), TipoCampo::Dec2).AsEscalado(2), 123456);
     EXPECT_EQ(LerConteudoTag(No("0.1234567890"), TipoCampo::Dec10).AsEscalado(10), 1234567890);
-    EXPECT_EQ(LerConteudoTag(No("abc"), TipoCampo::Dec2).AsDouble(), 0);
+    EXPECT_EQ(LerConteudoTag(No(""), TipoCampo::Dec2).AsDouble(), 0);
+    // Not a number is refused, never read as 0.
+    EXPECT_THROW(LerConteudoTag(No("abc"), TipoCampo::Dec2), EConvertError);
     EXPECT_TRUE(LerConteudoTag(No("TRUE"), TipoCampo::Booleano).AsBoolean());
     EXPECT_FALSE(LerConteudoTag(No("sim"), TipoCampo::Booleano).AsBoolean());
     EXPECT_EQ(LerConteudoTag(No("<![CDATA[a&b]]>"), TipoCampo::Texto).AsString(), "a&b");

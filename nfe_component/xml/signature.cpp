@@ -4,7 +4,9 @@ namespace nfe {
 
 bool TSignature::GerarXML() {
   TGerador& g = gerador_;
-  g.SetArquivoFormatoXML({});
+  // The signature of a note is written again at every write of the note: each
+  // write starts clean, or its tag path and alerts would grow without end.
+  g.IniciarDocumento();
   g.Opcoes().SetTagVaziaNoFormatoResumido(false);
   // Self-closed groups leave the level one higher; these entries bring the
   // indentation back (the canonicalization Transform only, not the enveloped

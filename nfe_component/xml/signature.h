@@ -26,9 +26,9 @@ class TSignature {
   void SetX509Certificate(std::string value) { x509Certificate_ = std::move(value); }
 
   // Rewrites Gerador().ArquivoFormatoXML with the Signature element (empty
-  // values give the empty elements a signing back end fills). Returns true
-  // when the generator's alert list is empty afterwards; that list is not
-  // cleared first.
+  // values give the empty elements a signing back end fills). The generator
+  // starts clean (IniciarDocumento): alerts and tag path are those of this
+  // write only. Returns true when the alert list is empty afterwards.
   bool GerarXML();
 
   // Copies the four values (not the generator).

@@ -6,6 +6,7 @@
 
 #include "packages/configuracoes/bibliotecas_nfe.h"
 #include "packages/configuracoes/servidores.h"
+#include "platform/core/ascii_text.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/registry.h"
 #include "platform/db/statement.h"
@@ -250,6 +251,17 @@ bool EditorConfSistema::ValidaDados() {
     f.Alerta("É necessário informar porcentagem para cobrança de serviço de garçom!", platform::kAlertaInformacao);
     return Mostra("&6.Tele-Atendimento", "Atendimento-Mesa", "edtPorcServGarc");
   }
+  // Numbering: a note cannot be sent without its number and series.
+  if (Aberto(dm_.cdsConfNfe) && dm_.cdsConfNfe.RowCount() > 0) {
+    if (dm_.cdsConfNfe.Get(0, "CNFE_NUMERO_NOTA").IsNull()) {
+      f.Alerta("O campo Nr.° Nota não pode ser vazio!", platform::kAlertaErro);
+      return Mostra("&8.NF-e", "NF-e", "edtGenNfe");
+    }
+    if (platform::TrimSpace(db::FormatValue(dm_.cdsConfNfe.Get(0, "CNFE_SERIE_NOTA"))).empty()) {
+      f.Alerta("O campo série não pode ser vazio!", platform::kAlertaErro);
+      return Mostra("&8.NF-e", "NF-e", "edtSerieNfe");
+    }
+  }
   if (!Marcado("CSIS_CALCULA_MARGEM")) return resultado;
   const auto semTabela = [&](const char* mensagem) {
     f.Alerta(mensagem, platform::kAlertaErro);
@@ -273,6 +285,20 @@ bool EditorConfSistema::ValidaDados() {
     f.Alerta(erro->mensagem, platform::kAlertaErro);
     static const char* const kFocos[] = {"edtMargemFinal", "edtMargemMinimo", "edtMargemEspecial", "edtMargemAtacado"};
     return Mostra(kAbaEmpresa, "Produtos", kFocos[static_cast<int>(erro->foco)]);
+  }
+  // The integration tab opens the Omie row; unopened, nothing was edited there.
+  if (dm_.cdsOmie.IsOpen() && dm_.cdsOmie.RowCount() > 0 && Numero(dm_.cdsOmie.Get(0, "COOM_FLG_PERC_AUTO")) == 1) {
+    const db::DataSet& omie = dm_.cdsOmie;
+    const auto erroOmie = ValidaPercentuaisOmie(Numero(omie.Get(0, "COOM_PERC_DESC_FINAL")),
+                                                Numero(omie.Get(0, "COOM_PERC_DESC_MINIMO")),
+                                                Numero(omie.Get(0, "COOM_PERC_DESC_ESPECIAL")),
+                                                Numero(omie.Get(0, "COOM_PERC_DESC_ATACADO")));
+    if (erroOmie) {
+      f.Alerta(erroOmie->mensagem, platform::kAlertaErro);
+      static const char* const kFocos[] = {"edtOmiePerc_Final", "edtOmiePerc_Minimo", "edtOmiePerc_Especial",
+                                           "edtOmiePerc_Atacado"};
+      return Mostra("&9.Integração", "Omie", kFocos[static_cast<int>(erroOmie->foco)]);
+    }
   }
   return resultado;
 }

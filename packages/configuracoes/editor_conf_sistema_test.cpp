@@ -100,6 +100,64 @@ TEST_F(EditorTest, CancelChangesNothingAndOkCreatesTheMissingFlagRows) {
             "[]");
 }
 
+// A note cannot go out without its number and series; the Omie automatic
+// discounts must grow from the final price to the wholesale one.
+TEST_F(EditorTest, NfeNumberAndSeriesAndOmiePercentagesAreCheckedWithTheirPlaces) {
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_NUMBER1) VALUES "
+          "(1, 514, 77, 'TABELA', 1)");
+  editor_->Abrir(true);
+  db::DataSet& nfe = dm_->cdsConfNfe;
+  ASSERT_TRUE(nfe.IsOpen());
+  ASSERT_GT(nfe.RowCount(), 0u);
+  nfe.Set(nfe.Edit(0), "CNFE_SERIE_NOTA", db::Value());
+  EXPECT_FALSE(editor_->ValidaDados());
+  EXPECT_EQ(UltimaMensagem(), "O campo série não pode ser vazio!");
+  EXPECT_EQ(editor_->UltimoFoco().aba, "&8.NF-e");
+  EXPECT_EQ(editor_->UltimoFoco().controle, "edtSerieNfe");
+  nfe.Set(nfe.Edit(0), "CNFE_NUMERO_NOTA", db::Value());
+  EXPECT_FALSE(editor_->ValidaDados());
+  EXPECT_EQ(UltimaMensagem(), "O campo Nr.° Nota não pode ser vazio!");
+  EXPECT_EQ(editor_->UltimoFoco().controle, "edtGenNfe");
+  // After the move into the generator the column holds -1: no complaint.
+  nfe.Set(nfe.Edit(0), "CNFE_NUMERO_NOTA", int64_t{-1});
+  nfe.Set(nfe.Edit(0), "CNFE_SERIE_NOTA", int64_t{1});
+  ASSERT_TRUE(editor_->ValidaDados()) << UltimaMensagem();
+
+  // The integration tab opens the Omie row; here it is opened as it would be.
+  db::DataSet& omie = dm_->cdsOmie;
+  host_->Funcoes().EmTransacao([&](db::Transaction& t) { omie.Open(t, "SELECT * FROM CONF_OMIE WHERE 1 = 0"); });
+  (void)omie.Append();
+  editor_->SetCampo("CSIS_CALCULA_MARGEM", 1);
+  editor_->SetCampo("CSIS_CALCULA_MARGEM_FINAL", 40);
+  omie.Set(omie.Edit(0), "COOM_FLG_PERC_AUTO", int64_t{1});
+  struct Caso {
+    double f, m, e, a;
+    const char* inicio;
+    const char* foco;
+  };
+  const Caso casos[] = {{10, 5, 20, 30, "O Percentual de Desconto/Acréscimo do PREÇO FINAL", "edtOmiePerc_Final"},
+                        {5, 25, 20, 30, "O Percentual de Desconto/Acréscimo do PREÇO MÍNIMO", "edtOmiePerc_Minimo"},
+                        {5, 10, 30, 20, "O Percentual de Desconto/Acréscimo do PREÇO ESPECIAL", "edtOmiePerc_Especial"},
+                        {5, 10, 20, 30, nullptr, nullptr}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.f + c.m + c.e + c.a);
+    const size_t linha = omie.Edit(0);
+    omie.Set(linha, "COOM_PERC_DESC_FINAL", c.f);
+    omie.Set(linha, "COOM_PERC_DESC_MINIMO", c.m);
+    omie.Set(linha, "COOM_PERC_DESC_ESPECIAL", c.e);
+    omie.Set(linha, "COOM_PERC_DESC_ATACADO", c.a);
+    if (c.inicio == nullptr) {
+      EXPECT_TRUE(editor_->ValidaDados()) << UltimaMensagem();
+      continue;
+    }
+    EXPECT_FALSE(editor_->ValidaDados());
+    EXPECT_EQ(UltimaMensagem().rfind(c.inicio, 0), 0u) << UltimaMensagem();
+    EXPECT_EQ(editor_->UltimoFoco().aba, "&9.Integração");
+    EXPECT_EQ(editor_->UltimoFoco().subAba, "Omie");
+    EXPECT_EQ(editor_->UltimoFoco().controle, c.foco);
+  }
+}
+
 TEST_F(EditorTest, MarginsAreCheckedInOrderAndTheIntegrationQuestionCanKeepTheEditorOpen) {
   Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_NUMBER1) VALUES "
           "(1, 514, 77, 'TABELA', 1)");

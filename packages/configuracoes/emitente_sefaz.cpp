@@ -1,15 +1,23 @@
 #include "packages/configuracoes/emitente_sefaz.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <stdexcept>
 
 #include "nfe_component/component/configuracao_conf_nfe.h"
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/security/dfe_ssl.h"
+#include "nfe_component/security/onde_corrigir.h"
+#include "nfe_component/security/pkcs12_senha.h"
 #include "nfe_component/webservices/web_services.h"
 #include "packages/configuracoes/emitente_nfe.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/prompts.h"
+#include "platform/core/whole_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/funcoes/aguarde.h"
@@ -217,6 +225,57 @@ bool EmitenteSefaz::EscolheCertificado() {
   nfe.Set(row, "CNFE_CEP", Cep(item.CEP));
   nfe.Set(row, "CNFE_UF_WS", item.UF);
   return true;
+}
+
+std::string EmitenteSefaz::ImportaCertificado(const std::string& arquivo, const std::string& senha) {
+  const std::string nome = std::filesystem::path(arquivo).filename().string();
+  std::string dados;
+  try {
+    dados = platform::ReadWholeFile(arquivo);
+  } catch (const std::exception&) {
+    throw std::runtime_error("Não foi possível ler o arquivo \"" + arquivo + "\".");
+  }
+  if (::nfe::SenhaPkcs12Errada(dados, senha)) {
+    throw std::runtime_error("Senha do certificado incorreta: \"" + nome +
+                             "\" não abre com a senha informada em \"Senha\".\r" + ::nfe::kOndeCorrigirCertificado);
+  }
+  // Opened as the component opens it: what does not open here would not sign either.
+  ::nfe::TDFeSSL leitor;
+  leitor.SetSSLCryptLib(::nfe::TSSLCryptLib::cryOpenSSL);
+  leitor.SetDadosPFX(dados);
+  leitor.SetSenha(senha);
+  std::string serie;
+  try {
+    leitor.GarantirCertificadoCarregado();
+    serie = leitor.GetDadosCertificado().NumeroSerie();
+  } catch (const std::exception& e) {
+    throw std::runtime_error("O arquivo \"" + nome + "\" não é um certificado A1 (.pfx) válido.\r" + e.what());
+  }
+  AtualizaConfigFiscal();
+  const std::filesystem::path pasta = componente_.SSL().PastaStore();
+  const std::filesystem::path destino = pasta / (serie + ".pfx");
+  std::error_code ec;
+  std::filesystem::create_directories(pasta, ec);
+  // Created owner-only from the start: the key never sits readable by others.
+  const std::string temporario = destino.string() + ".tmp";
+  const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  bool gravado = fd >= 0;
+  if (gravado) {
+    size_t feito = 0;
+    while (gravado && feito < dados.size()) {
+      const ssize_t n = ::write(fd, dados.data() + feito, dados.size() - feito);
+      gravado = n > 0;
+      if (gravado) feito += static_cast<size_t>(n);
+    }
+    gravado = ::fsync(fd) == 0 && gravado;
+    gravado = ::close(fd) == 0 && gravado;
+  }
+  if (gravado) std::filesystem::rename(temporario, destino, ec);
+  if (!gravado || ec) {
+    std::filesystem::remove(temporario, ec);
+    throw std::runtime_error("Não foi possível gravar o certificado na pasta \"" + pasta.string() + "\".");
+  }
+  return serie;
 }
 
 }  // namespace packages::configuracoes

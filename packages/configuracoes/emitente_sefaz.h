@@ -47,6 +47,13 @@ class EmitenteSefaz {
   // the pick failed (the message shown).
   bool EscolheCertificado();
 
+  // Puts a PKCS#12 file (.pfx/.p12) into the certificate folder the
+  // component reads, as "<serial>.pfx" readable by the owner only, once
+  // `senha` has opened it. Returns the certificate's serial. Throws, in the
+  // user's words, when the file does not open with the password or cannot
+  // be written.
+  std::string ImportaCertificado(const std::string& arquivo, const std::string& senha);
+
  private:
   // Runs the register query; false with `erro` when it did not answer.
   bool Consulta(const std::string& uf, const std::string& documento, std::string& erro);

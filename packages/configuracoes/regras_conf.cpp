@@ -136,6 +136,24 @@ std::optional<ErroMargem> ValidaMargens(double final, double minimo, double espe
   return std::nullopt;
 }
 
+std::optional<ErroMargem> ValidaPercentuaisOmie(double final, double minimo, double especial, double atacado) {
+  if (final > minimo || final > especial || final > atacado) {
+    return ErroMargem{"O Percentual de Desconto/Acréscimo do PREÇO FINAL não pode ser maior que o Preço Mínimo, Preço "
+                      "Especial e Preço de Atacado!",
+                      CampoMargem::kFinal};
+  }
+  if (minimo > especial || minimo > atacado) {
+    return ErroMargem{"O Percentual de Desconto/Acréscimo do PREÇO MÍNIMO não pode ser maior que o Preço Especial e "
+                      "Preço de Atacado!",
+                      CampoMargem::kMinimo};
+  }
+  if (especial > atacado) {
+    return ErroMargem{"O Percentual de Desconto/Acréscimo do PREÇO ESPECIAL não pode ser maior que o Preço de Atacado!",
+                      CampoMargem::kEspecial};
+  }
+  return std::nullopt;
+}
+
 // ---- Messages ----------------------------------------------------------------------------
 
 size_t LinhasDaMensagem(std::string_view texto) {

@@ -66,6 +66,9 @@ struct ErroMargem {
 // (minimum, special, wholesale each at most final, and so on); nullopt when
 // the margins are in order.
 std::optional<ErroMargem> ValidaMargens(double final, double minimo, double especial, double atacado);
+// The Omie automatic discount/markup percentages, in the other direction:
+// final at most minimum, special and wholesale, and so on; nullopt when in order.
+std::optional<ErroMargem> ValidaPercentuaisOmie(double final, double minimo, double especial, double atacado);
 
 // ---- Messages ----------------------------------------------------------------------------
 // Lines of a message text: its paragraphs (CR LF, LF or CR end one), a final

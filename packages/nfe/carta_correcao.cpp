@@ -9,9 +9,11 @@
 #include "platform/core/date_time.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/paths.h"
+#include "platform/core/plain_name.h"
 #include "platform/core/whole_file.h"
 #include "shared/funcoes/aguarde.h"
 #include "shared/funcoes/operation_scope.h"
+#include "shared/xmlzip/entrada_nomeada.h"
 #include "shared/xmlzip/xml_zip.h"
 
 namespace packages::nfe {
@@ -272,10 +274,15 @@ void CartaCorrecao::Recupera(const std::string& xml, const std::string& chave, i
 
 // ---- Printing and saving ---------------------------------------------------------------
 
+std::string CartaCorrecao::NomeArquivoCarta() const {
+  return platform::OnlyDigits(TextoNota("NTFI_CHAVE_ACESSO_NFE")) + "-procEventoNFe.xml";
+}
+
 std::string CartaCorrecao::XmlCarta(size_t linha) const {
-  const auto entradas = shared::DescomprimirBytes(TextoDe(dm_.cdsCartaCorrecao.Get(linha, "NTFC_XML")));
-  if (entradas.size() != 1) throw std::runtime_error("Carta de correção sem XML.");
-  return entradas.front().data;
+  const std::string container = TextoDe(dm_.cdsCartaCorrecao.Get(linha, "NTFC_XML"));
+  if (container.empty()) throw std::runtime_error("Carta de correção sem XML.");
+  const auto entradas = shared::DescomprimirBytes(container);
+  return entradas[shared::EntradaDaNota(entradas, NomeArquivoCarta())].data;
 }
 
 DadosCartaCorrecao CartaCorrecao::DadosImpressao(size_t linha) const {
@@ -297,21 +304,22 @@ DadosCartaCorrecao CartaCorrecao::DadosImpressao(size_t linha) const {
   }
   // The note adds who and what; a letter prints without it.
   try {
+    // Only the note's own entry, the one its row names; without it the
+    // letter prints alone rather than with another document's data.
     const auto notas = shared::DescomprimirBytes(TextoNota("NTFI_XML"));
-    if (!notas.empty()) {
-      ::nfe::TFiscalNFe leitor;
-      leitor.NotasFiscais().LoadFromString(notas.front().data, false);
-      if (leitor.NotasFiscais().Count() > 0) {
-        const ::nfe::TNFe& nfe = leitor.NotasFiscais().Items(0).NFe();
-        d.emitente = nfe.emit.xNome;
-        d.cnpjEmitente = nfe.emit.CNPJCPF;
-        d.destinatario = nfe.dest.xNome;
-        d.documentoDestinatario = nfe.dest.CNPJCPF;
-        d.numero = nfe.ide.nNF;
-        d.serie = nfe.ide.serie;
-        d.modelo = nfe.ide.mod;
-        d.emissao = nfe.ide.dhEmi;
-      }
+    const std::string& nota = notas[shared::EntradaDaNota(notas, Aparar(TextoNota("NTFI_ARQUIVO_XML")))].data;
+    ::nfe::TFiscalNFe leitor;
+    leitor.NotasFiscais().LoadFromString(nota, false);
+    if (leitor.NotasFiscais().Count() > 0) {
+      const ::nfe::TNFe& nfe = leitor.NotasFiscais().Items(0).NFe();
+      d.emitente = nfe.emit.xNome;
+      d.cnpjEmitente = nfe.emit.CNPJCPF;
+      d.destinatario = nfe.dest.xNome;
+      d.documentoDestinatario = nfe.dest.CNPJCPF;
+      d.numero = nfe.ide.nNF;
+      d.serie = nfe.ide.serie;
+      d.modelo = nfe.ide.mod;
+      d.emissao = nfe.ide.dhEmi;
     }
   } catch (const std::exception&) {
   }
@@ -334,17 +342,19 @@ void CartaCorrecao::SalvarXml(size_t linha) {
   const std::optional<std::string> pasta = perguntas->EscolhePasta(kTituloPastaCarta, "");
   if (!pasta || pasta->empty()) return;
   dm_.FiscalNFe().EventoNFe().Evento.clear();
-  const std::filesystem::path container = std::filesystem::path(*pasta) / "carta_tmp.zip";
+  // Only the letter's own entry is written: the key followed by
+  // "-procEventoNFe.xml".
   std::string ultimo;
   try {
-    shared::WriteFileReplacing(container, TextoDe(dm_.cdsCartaCorrecao.Get(linha, "NTFC_XML")));
-    shared::Descomprimir(container, *pasta, ultimo);
+    const std::string nome = NomeArquivoCarta();
+    if (!platform::IsPlainFileName(nome)) throw shared::XmlZipError("Nome de arquivo inválido: " + nome);
+    const std::filesystem::path arquivo = std::filesystem::path(*pasta) / nome;
+    shared::WriteFileReplacing(arquivo, XmlCarta(linha));
+    ultimo = arquivo.string();
   } catch (const std::exception& e) {
-    TdmNfe::LimpaArquivo(container);
     f.Alerta(std::string("Não foi possível salvar a carta de correção.\r[") + e.what() + "]", platform::kAlertaErro);
     return;
   }
-  TdmNfe::LimpaArquivo(container);
   if (!ultimo.empty() && std::filesystem::exists(ultimo)) {
     f.Alerta("Carta de correção salva com sucesso em:" + ultimo, platform::kAlertaAviso);
   }

@@ -68,11 +68,15 @@ class CartaCorrecao {
   bool Criar(const std::string& correcao);
   // Prints letter `linha`; a failure is shown.
   void Imprimir(size_t linha);
-  // Asks for a folder and unpacks letter `linha` into it.
+  // Asks for a folder and writes letter `linha`'s processed event into it
+  // (XmlCarta, under NomeArquivoCarta).
   void SalvarXml(size_t linha);
 
-  // The processed event of letter `linha` (its container's one file).
+  // The letter's processed event: the entry of its container named
+  // NomeArquivoCarta. Throws when there is none.
   std::string XmlCarta(size_t linha) const;
+  // The access key's digits followed by "-procEventoNFe.xml".
+  std::string NomeArquivoCarta() const;
   // The printout's data of letter `linha` with the current note.
   DadosCartaCorrecao DadosImpressao(size_t linha) const;
 

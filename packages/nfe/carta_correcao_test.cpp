@@ -172,5 +172,55 @@ TEST_F(CartaCorrecaoTest, SavingTheXmlLeavesExactlyTheLetterFileInTheChosenFolde
   EXPECT_EQ(host_.Perguntas().Perguntas()[0].titulo, kTituloPastaCarta);
 }
 
+// Containers holding a second entry beside the named one: saving writes only
+// the letter's own entry, printing takes the note's data from the entry its
+// row names, and a letter container without its entry saves nothing.
+TEST_F(CartaCorrecaoTest, OnlyTheNamedEntriesOfTheContainersAreSavedAndPrinted) {
+  Autorizada(950);
+  ASSERT_TRUE(Envia(950, kCorrecao));
+  const std::string chave = Texto(950, "NTFI_CHAVE_ACESSO_NFE");
+  const auto [nomeCarta, xmlCarta] = Arquivo(TextoDe(Valor("SELECT NTFC_XML FROM NOTAS_FISCAIS_CORRECOES")));
+  const auto [nomeNota, xmlNota] = Arquivo(Texto(950, "NTFI_XML"));
+  ASSERT_FALSE(xmlCarta.empty());
+  ASSERT_FALSE(xmlNota.empty());
+  // An intruder before the note (the first entry) and after the letter.
+  std::string intrusa = xmlNota;
+  const size_t nome = intrusa.find("<xNome>");
+  ASSERT_NE(nome, std::string::npos);
+  intrusa.insert(nome + 7, "INTRUSA ");
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = 950",
+                   {{"XML", db::Binary{shared::ComprimirBytes({{"intrusa-nfe.xml", intrusa}, {nomeNota, xmlNota}})}}});
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS_CORRECOES SET NTFC_XML = :XML",
+                   {{"XML", db::Binary{shared::ComprimirBytes({{nomeCarta, xmlCarta}, {"intrusa.xml", "<x/>"}})}}});
+  Lista({950});
+  carta_->SetModoCarta(TModeCC::mcSalvarXml);
+  carta_->Mostrar();
+  EXPECT_EQ(carta_->XmlCarta(0), xmlCarta);
+  const DadosCartaCorrecao dados = carta_->DadosImpressao(0);
+  EXPECT_FALSE(dados.emitente.empty());
+  EXPECT_EQ(dados.emitente.find("INTRUSA"), std::string::npos);
+  EXPECT_EQ(dados.destinatario.find("INTRUSA"), std::string::npos);
+
+  const auto destino = pasta_.Caminho() / "escolhida";
+  std::filesystem::create_directories(destino);
+  host_.Perguntas().QueueAnswer(destino.string());
+  carta_->SalvarXml(0);
+  std::vector<std::string> arquivos;
+  for (const auto& e : std::filesystem::directory_iterator(destino)) arquivos.push_back(e.path().filename().string());
+  EXPECT_EQ(arquivos, std::vector<std::string>{chave + "-procEventoNFe.xml"});
+
+  // Without its own entry the letter is not saved: the error says so.
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS_CORRECOES SET NTFC_XML = :XML",
+                   {{"XML", db::Binary{shared::ComprimirBytes({{"intrusa.xml", "<x/>"}})}}});
+  Lista({950});
+  carta_->Mostrar();
+  std::filesystem::remove_all(destino);
+  std::filesystem::create_directories(destino);
+  host_.Perguntas().QueueAnswer(destino.string());
+  carta_->SalvarXml(0);
+  EXPECT_TRUE(std::filesystem::is_empty(destino));
+  EXPECT_NE(Alertas().find("Não foi possível salvar a carta de correção."), std::string::npos) << Alertas();
+}
+
 }  // namespace
 }  // namespace packages::nfe::testes

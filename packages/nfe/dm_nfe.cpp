@@ -14,6 +14,8 @@
 #include "platform/core/plain_name.h"
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
+#include "shared/xmlzip/nota_xml_store.h"
+#include "shared/xmlzip/entrada_nomeada.h"
 #include "shared/xmlzip/xml_zip.h"
 #include "packages/nfe/zip_local.h"
 
@@ -34,7 +36,9 @@ const char* const kColunasNota =
     "    WHEN 3 THEN 'Autorizada' WHEN 4 THEN 'Cancelada' WHEN 5 THEN 'Rejeitada' WHEN 6 THEN 'Contingencia'\n"
     "    ELSE '' END AS VARCHAR(12)) SITUACAO_NOTA,\n"
     "  CAST(CASE N.NTFI_TIPO_NOTA WHEN 'S' THEN 'Saida' WHEN 'E' THEN 'Entrada' WHEN 'D' THEN 'Devolução'\n"
-    "    ELSE 'Saida' END AS VARCHAR(10)) TIPO_NOTA\n"
+    "    ELSE 'Saida' END AS VARCHAR(10)) TIPO_NOTA,\n"
+    // The grid's check column: the marks themselves live in the main form.
+    "  CAST(NULL AS SMALLINT) SELECIONADA\n"
     "FROM NOTAS_FISCAIS N\n";
 
 
@@ -81,9 +85,7 @@ class Limpeza {
   std::vector<std::filesystem::path> arquivos_;
 };
 
-std::string NomeCancelamento(const std::string& nome) {
-  return (nome.size() >= 4 ? nome.substr(0, nome.size() - 4) : std::string()) + "_Cancelamento.xml";
-}
+std::string NomeCancelamento(const std::string& nome) { return shared::NotaXmlStore::NomeCancelamento(nome); }
 
 std::string Mascara(const std::string& digitos, std::string_view mascara) {
   std::string out;
@@ -281,17 +283,19 @@ bool TdmNfe::GravarSeNaoFinalizada() {
 }
 
 void TdmNfe::AdicionaLog(std::string_view mensagem) {
+  // The mailbox reply collects only what reaches the note's log: the entry
+  // is built and put in the row first, the reply follows.
+  if (!editando_) throw std::logic_error("A nota não está em edição.");
   const std::string cabecalho =
       "[" + platform::FormatDateTime("dd/mm/yyyy hh:mm:ss", TFuncoes::DataServidor(*funcoes_.Conexao(), true)) +
       "] - Usuario: " + NomeUsuario();
-  if (!funcoes_.WindowsParams().empty() && mensagem != "Danfe impresso") {
-    funcoes_.SetWindowsReturn(funcoes_.WindowsReturn() + " " + std::string(mensagem));
-  }
-  if (!editando_) throw std::logic_error("A nota não está em edição.");
   const std::string anterior = TextoDe(cdsNotaFiscal.Get(notaAtual_, "NTFI_VALIDACAO"));
   cdsNotaFiscal.Set(notaAtual_, "NTFI_VALIDACAO",
                     cabecalho + kCrLf + std::string(mensagem) + kCrLf + std::string(108, '_') + kCrLf + anterior +
                         kCrLf);
+  if (!funcoes_.WindowsParams().empty() && mensagem != "Danfe impresso") {
+    funcoes_.SetWindowsReturn(funcoes_.WindowsReturn() + " " + std::string(mensagem));
+  }
 }
 
 // ---- XML containers ------------------------------------------------------------
@@ -351,13 +355,13 @@ std::string TdmNfe::UnLoadXML(std::string_view, bool cancelamento, const std::st
   std::string nome = Aparar(TextoDe(cdsNotaFiscal.Get(notaAtual_, "NTFI_ARQUIVO_XML")));
   if (cancelamento) nome = NomeCancelamento(nome);
   if (!platform::IsPlainFileName(nome)) throw shared::XmlZipError("Nome de arquivo inválido: " + nome);
-  const std::filesystem::path container = (destino / nome).string() + ".Zip";
-  Limpeza limpeza({container});
-  shared::WriteFileReplacing(container,
-                             TextoDe(cdsNotaFiscal.Get(notaAtual_, cancelamento ? "NTFI_XML_CANCELAMENTO" : "NTFI_XML")));
-  std::string ultimo;
-  shared::Descomprimir(container, destino, ultimo);
-  return ultimo;
+  // Only the entry the row names leaves the container, under the row's name:
+  // another entry stored beside it is never printed, mailed or stored back.
+  const auto entradas = shared::DescomprimirBytes(
+      TextoDe(cdsNotaFiscal.Get(notaAtual_, cancelamento ? "NTFI_XML_CANCELAMENTO" : "NTFI_XML")));
+  const std::filesystem::path arquivo = destino / nome;
+  shared::WriteFileReplacing(arquivo, entradas[shared::EntradaDaNota(entradas, nome)].data);
+  return arquivo.string();
 }
 
 void TdmNfe::SalvaXmlCartadeCorrecao(const std::string& xml, const std::filesystem::path& caminho, size_t linha) {

@@ -137,9 +137,11 @@ class TdmNfe {
   // current note; a missing file leaves the column alone. Both files are
   // removed afterwards, also on failure. Throws XmlZipError.
   void LoadXML(std::string_view arquivo, bool cancelamento);
-  // Writes the current note's stored XML (or cancellation XML) as a file named
-  // by NTFI_ARQUIVO_XML into `pasta` (temp folder when empty) and returns its
-  // path as the container names it. Throws XmlZipError.
+  // Writes the entry of the current note's stored container (or cancellation
+  // container) that NTFI_ARQUIVO_XML names (shared::EntradaDaNota) as a
+  // file of that name into `pasta` (temp folder when empty) and returns its
+  // path; nothing else of the container is written. Throws XmlZipError (no
+  // such entry among them).
   std::string UnLoadXML(std::string_view arquivo, bool cancelamento, const std::string& pasta = {});
   static void LimpaArquivo(const std::filesystem::path& arquivo);
   // Writes `xml` to `caminho`, packs it into caminho + ".Zip" and puts that

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <QBuffer>
 #include <QImage>
 #include <fstream>
@@ -104,6 +106,56 @@ TEST_F(DmNfeTest, UnderAMailboxCommandTheLogMessagesAreCollectedExceptThePrintNo
   dm_->AdicionaLog("Danfe impresso");
   dm_->AdicionaLog("msg2");
   EXPECT_EQ(host_.Funcoes().WindowsReturn(), " msg1 msg2");
+}
+
+// The reply carries exactly the messages the note's log took: one that could
+// not be written (no note in edition, no server to date it) is not in it.
+TEST_F(DmNfeTest, AMessageTheLogDidNotTakeIsNotInTheMailboxReply) {
+  Nota(903, 18, 1, 0, 0);
+  dm_->AbreNota(903);
+  host_.Funcoes().SetWindowsParams("ENVIAR;903");
+  EXPECT_THROW(dm_->AdicionaLog("fora da edição"), std::logic_error);
+  EXPECT_EQ(host_.Funcoes().WindowsReturn(), "");
+  dm_->StatusNota("Editar");
+  dm_->AdicionaLog("gravada");
+  host_.Desconecta();
+  EXPECT_ANY_THROW(dm_->AdicionaLog("sem servidor"));
+  host_.Reconecta();
+  EXPECT_EQ(host_.Funcoes().WindowsReturn(), " gravada");
+  const std::string log = dm_->cdsNotaFiscal.Get(0, "NTFI_VALIDACAO").AsText();
+  EXPECT_NE(log.find("gravada"), std::string::npos);
+  EXPECT_EQ(log.find("sem servidor"), std::string::npos);
+}
+
+// Only the entry the row names comes out of the container (its case may
+// differ, as the points of sale store it); without it nothing is written.
+TEST_F(DmNfeTest, UnloadingWritesOnlyTheEntryTheRowNames) {
+  Nota(904, 19, 1, 0, 0);
+  const std::string nome = "35190111222333000181550010000000904-nfe.xml";
+  std::string maiusculo = nome;
+  for (char& c : maiusculo) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  struct Caso {
+    std::vector<shared::XmlZipEntry> entradas;
+    const char* esperado;  // null: error
+  } casos[] = {
+      {{{nome, "<nota/>"}, {"intrusa-nfe.xml", "<intrusa/>"}}, "<nota/>"},
+      {{{"intrusa-nfe.xml", "<intrusa/>"}, {maiusculo, "<nota/>"}}, "<nota/>"},
+      {{{"intrusa-nfe.xml", "<intrusa/>"}}, nullptr},
+  };
+  for (const Caso& caso : casos) {
+    Executa("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = 904",
+            {{"XML", db::Binary{shared::ComprimirBytes(caso.entradas)}}});
+    dm_->AbreNota(904);
+    if (caso.esperado == nullptr) {
+      EXPECT_THROW(dm_->UnLoadXML(nome, false), shared::XmlZipError);
+      EXPECT_TRUE(ArquivosTemp().empty());
+      continue;
+    }
+    const std::string caminho = dm_->UnLoadXML(nome, false);
+    EXPECT_EQ(ArquivosTemp(), std::vector<std::string>{nome});
+    EXPECT_EQ(shared::ReadFileBytes(caminho), caso.esperado);
+    TdmNfe::LimpaArquivo(caminho);
+  }
 }
 
 TEST_F(DmNfeTest, XmlGoesIntoTheNoteAsOneEntryContainerAndComesBackByteIdentical) {

@@ -317,19 +317,44 @@ std::string EmissaoNfe::ConsultaNFe() {
       texto = Linhas("Consulta NF-e Realizada", status, c.xMotivo, c.NFeChave(), c.Protocolo, c.DhRecbto);
     } else {
       // The stored note joined with the protocol the authority holds: the
-      // published nfeProc document.
+      // published nfeProc document. The protocol is the reply's own (its key
+      // was checked against the one asked about by the query itself), and it
+      // must be an authorisation of this very note.
+      const ::nfe::TProcNFe& resposta = c.procNFe;
+      if (Aparar(resposta.nProt).empty() || !::nfe::TFiscalNFe::EhProcessada(resposta.cStat)) {
+        throw std::runtime_error("A resposta não traz o protocolo de autorização da nota (status do protocolo " +
+                                 std::to_string(resposta.cStat) + ").");
+      }
       const std::string caminho = dm_.UnLoadXML(Texto("NTFI_ARQUIVO_XML"), false);
       componente.NotasFiscais().LoadFromFile(caminho, false);
+      if (componente.NotasFiscais().Count() == 0) {
+        TdmNfe::LimpaArquivo(caminho);
+        throw std::runtime_error("O XML armazenado da nota não pôde ser lido.");
+      }
+      const auto& carregada = componente.NotasFiscais().Items(0);
+      if (carregada.NumID() != Digitos(resposta.chNFe)) {
+        TdmNfe::LimpaArquivo(caminho);
+        throw std::runtime_error("O XML armazenado é da chave " + carregada.NumID() + ", não da chave consultada " +
+                                 Digitos(resposta.chNFe) + ".");
+      }
+      const std::string& digest = carregada.NFe().Signature.DigestValue();
+      if (componente.Configuracoes().Geral().ValidarDigest() && !resposta.digVal.empty() && !digest.empty() &&
+          resposta.digVal != digest) {
+        TdmNfe::LimpaArquivo(caminho);
+        throw std::runtime_error("DigestValue do documento " + carregada.NumID() + " não confere.");
+      }
       ::nfe::TProcNFe proc;
       proc.ArquivoNFe = caminho;
-      proc.tpAmb = c.procNFe.tpAmb;
-      proc.verAplic = c.procNFe.verAplic;
-      proc.chNFe = Digitos(Texto("NTFI_CHAVE_ACESSO_NFE")).size() == 44 ? Digitos(Texto("NTFI_CHAVE_ACESSO_NFE")) : chave;
-      proc.dhRecbto = c.procNFe.dhRecbto;
-      proc.nProt = c.procNFe.nProt;
-      proc.digVal = c.procNFe.digVal;
-      proc.cStat = c.procNFe.cStat;
-      proc.xMotivo = c.procNFe.xMotivo;
+      proc.tpAmb = resposta.tpAmb;
+      proc.verAplic = resposta.verAplic;
+      proc.chNFe = resposta.chNFe;
+      proc.dhRecbto = resposta.dhRecbto;
+      proc.nProt = resposta.nProt;
+      proc.digVal = resposta.digVal;
+      proc.cStat = resposta.cStat;
+      proc.xMotivo = resposta.xMotivo;
+      proc.cMsg = resposta.cMsg;
+      proc.xMsg = resposta.xMsg;
       proc.versao = c.versao;
       if (!proc.GerarXML()) {
         TdmNfe::LimpaArquivo(caminho);

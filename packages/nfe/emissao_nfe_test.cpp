@@ -178,7 +178,6 @@ TEST_F(EmissaoNfeTest, FailuresAreLoggedAndLeaveTheNoteWhereItStopped) {
   exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 3 WHERE NTFI_ID = 954");
   ::nfe::teste::Roteiro duplicada;
   duplicada.cStat = 204;
-  duplicada.cStatNotas = {204};
   duplicada.xMotivo = "Rejeição: Duplicidade de NF-e";
   fake_.ProximaResposta("NFeAutorizacao4", duplicada);
 
@@ -312,6 +311,47 @@ TEST_F(EmissaoNfeTest, QueryRepairsALostAnswerAndTellsOtherOutcomesWithoutChangi
       EXPECT_EQ(l.protocolo, "");
     }
   }
+}
+
+// A note reset to situation 1 after a lost answer, queried while the
+// authority answers with another note's authorised protocol, stays where it
+// was: no foreign protocol, no nfeProc built from it, no success in its log.
+// Answered about itself, the same query then repairs it.
+class ConsultaProtocoloAlheioTest : public EmissaoNfeTest {};
+
+TEST_F(ConsultaProtocoloAlheioTest, AnotherNotesProtocolIsNeverStoredAsTheNotesAuthorisation) {
+  NotaNFe(950);
+  NotaNFe(951);
+  Lista();
+  emissao_->EnviarSelecionadas({0, 1});
+  ASSERT_EQ(Le(950).situacao, 3) << Le(950).log << Alertas();
+  ASSERT_EQ(Le(951).situacao, 3) << Le(951).log << Alertas();
+  const LinhaNota outra = Le(951);
+  const LinhaNota autorizada = Le(950);
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 1, NTFI_NUM_PROTOCOLO_NFE = NULL WHERE NTFI_ID = 950");
+  const LinhaNota antes = Le(950);
+
+  ::nfe::teste::Roteiro alheio;
+  alheio.chNFe = outra.chave;
+  fake_.ProximaResposta("NFeConsultaProtocolo4", alheio);
+  Lista();
+  emissao_->ConsultarSelecionadas({0});
+  LinhaNota l = Le(950);
+  EXPECT_EQ(l.situacao, 1);
+  EXPECT_EQ(l.protocolo, "");
+  EXPECT_EQ(l.xml, antes.xml) << "the stored note is not rebuilt with the foreign protocol";
+  EXPECT_EQ(Xml(l).find(outra.protocolo), std::string::npos);
+  EXPECT_EQ(l.log.find("Consulta não Realizada"), l.log.find("\r\n") + 2) << l.log.substr(0, 400);
+  EXPECT_EQ(l.log.find("Consulta NF-e Realizada com Sucesso"), std::string::npos);
+  EXPECT_EQ(l.log.find(outra.protocolo), std::string::npos);
+
+  Lista();
+  emissao_->ConsultarSelecionadas({0});
+  l = Le(950);
+  EXPECT_EQ(l.situacao, 3) << l.log.substr(0, 400);
+  EXPECT_EQ(l.protocolo, autorizada.protocolo);
+  ConfereProcessado(Xml(l));
+  EXPECT_NE(Xml(l).find("<nProt>" + autorizada.protocolo + "</nProt>"), std::string::npos);
 }
 
 TEST_F(EmissaoNfeTest, EmailSendsTheChosenAttachmentsAsZipsAndExportWritesTheStoredFiles) {

@@ -3,11 +3,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <system_error>
 
+#include "platform/core/ascii_text.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/plain_name.h"
 #include "platform/db/statement.h"
 #include "shared/funcoes/aguarde.h"
+#include "shared/xmlzip/nota_xml_store.h"
+#include "shared/xmlzip/entrada_nomeada.h"
 #include "shared/xmlzip/xml_zip.h"
 
 namespace packages::nfe {
@@ -93,7 +98,8 @@ bool ExportacaoXml::Exporta(const std::string& pasta, const std::string& subpast
     bool vazia = false, semPasta = false;
     f.EmTransacao([&](platform::db::Transaction& t) {
       platform::db::Statement s(t,
-                                "SELECT N.NTFI_XML, N.NTFI_XML_CANCELAMENTO FROM NOTAS_FISCAIS N "
+                                "SELECT N.NTFI_XML, N.NTFI_XML_CANCELAMENTO, N.NTFI_ARQUIVO_XML, N.NTFI_NUMERO_NOTA "
+                                "FROM NOTAS_FISCAIS N "
                                 "WHERE N.NTFI_EMPR_ID = :EMPR AND " +
                                     filtro.condicao + " ORDER BY N.NTFI_ID");
       s.Set("EMPR", f.Emp_ID());
@@ -113,15 +119,21 @@ bool ExportacaoXml::Exporta(const std::string& pasta, const std::string& subpast
       }
       // One row at a time: only the current note's containers are held.
       do {
-        // The files keep the names stored in the containers: the note's and
-        // its "_Cancelamento.xml" twin.
+        // The files the row names, each from its own container: the note's
+        // and its "_Cancelamento.xml" twin; nothing else a container holds.
+        const std::string arquivo(platform::TrimSpace(s.GetText(2).value_or("")));
         for (int coluna : {0, 1}) {
           const auto container = s.GetBinary(coluna);
           if (!container || container->empty()) continue;
-          for (const auto& entrada : shared::DescomprimirBytes(*container)) {
-            shared::WriteFileReplacing(destino / entrada.name, entrada.data);
-            ++arquivos_;
+          const std::string nome = coluna == 0 ? arquivo : shared::NotaXmlStore::NomeCancelamento(arquivo);
+          try {
+            if (!platform::IsPlainFileName(nome)) throw shared::XmlZipError("Nome de arquivo inválido: " + nome);
+            const auto entradas = shared::DescomprimirBytes(*container);
+            shared::WriteFileReplacing(destino / nome, entradas[shared::EntradaDaNota(entradas, nome)].data);
+          } catch (const shared::XmlZipError& e) {
+            throw std::runtime_error("Nota " + std::to_string(s.GetInt64(3).value_or(0)) + ": " + e.what());
           }
+          ++arquivos_;
         }
       } while (s.Fetch());
     });

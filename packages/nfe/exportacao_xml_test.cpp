@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -181,6 +182,38 @@ TEST_F(ExportacaoXmlTest, ABrokenContainerIsShownAndKeepsTheFilesAlreadyWritten)
   ASSERT_EQ(Alertas().size(), 1u);
   EXPECT_EQ(host_.Dialogs().Alertas()[0].tipo, platform::kAlertaErro);
   EXPECT_EQ(Arquivos(pasta_.Caminho() / "De_50_a_51").size(), 1u);
+}
+
+// Only the entry each row names leaves its container: a second entry stored
+// beside the note is never exported, and a container without the named entry
+// is an error that names the note.
+TEST_F(ExportacaoXmlTest, OnlyTheEntryTheRowNamesIsExportedAndAMissingOneIsAnError) {
+  Notas({{1, 60, 3, Dia(2025, 3, 1)}, {2, 61, 3, Dia(2025, 3, 1)}});
+  const auto Troca = [&](int id, const std::vector<shared::XmlZipEntry>& entradas) {
+    db::Transaction t(host_.Conexao());
+    db::Statement s(t, "UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = :ID");
+    s.Set("XML", db::Binary{shared::ComprimirBytes(entradas)});
+    s.Set("ID", id);
+    s.Execute();
+    t.Commit();
+  };
+  // The note's entry differs from the row's name only in case, and an
+  // intruder comes after it.
+  std::string nome = exemplo::ArquivoExportacao(kIds + 1);
+  for (char& c : nome) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  Troca(kIds + 1, {{nome, exemplo::XmlExportacao(kIds + 1)}, {"intruso-nfe.xml", "<outra/>"}});
+  EXPECT_TRUE(exportacao_->PorNumero(pasta_.Caminho().string(), 60, 60));
+  std::map<std::string, std::string> esperado;
+  Espera(esperado, 1, false);
+  EXPECT_EQ(Arquivos(pasta_.Caminho() / "De_60_a_60"), esperado);
+
+  Troca(kIds + 2, {{"intruso-nfe.xml", "<outra/>"}});
+  EXPECT_TRUE(exportacao_->PorNumero(pasta_.Caminho().string(), 61, 61));
+  const auto alertas = host_.Dialogs().Alertas();
+  ASSERT_FALSE(alertas.empty());
+  EXPECT_EQ(alertas.back().tipo, platform::kAlertaErro);
+  EXPECT_NE(alertas.back().mensagem.find("Nota 61: "), std::string::npos) << alertas.back().mensagem;
+  EXPECT_TRUE(Arquivos(pasta_.Caminho() / "De_61_a_61").empty());
 }
 
 TEST(ExportacaoXmlPasta, DefaultsToAWritableFolder) {

@@ -266,7 +266,6 @@ TEST_F(ComandosNfeMailboxTest, ServiceOrderSenderRecoversADuplicateThroughOneQue
   exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 1, NTFI_NUM_PROTOCOLO_NFE = NULL WHERE NTFI_ID = 995");
   ::nfe::teste::Roteiro duplicada;
   duplicada.cStat = 204;
-  duplicada.cStatNotas = {204};
   duplicada.xMotivo = "Rejeição: Duplicidade de NF-e";
   fake_.ProximaResposta("NFeAutorizacao4", duplicada);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "shared/funcoes/senha_hash.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/funcoes/operation_scope.h"
@@ -480,6 +481,8 @@ bool TdmUsuario::Salvar(const EdicaoUsuario& edicao) {
   if (!Aparado(edicao.senha).empty()) {
     cdsUsuario.Edit(0);
     cdsUsuario.Set(0, "USER_SENHA", SenhaArmazenada(edicao.senha));
+    // The host program still reads USER_SENHA; the checks of this system use the hash.
+    cdsUsuario.Set(0, "USER_SENHA_HASH", shared::GerarHashSenha(edicao.senha));
     cdsUsuario.Post(0);
   }
   try {

@@ -138,6 +138,8 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
   filter_ = std::move(filter);
   Refiltra();
   open_ = true;
+  lastQuery_ = std::string(sql);
+  lastParams_ = params;
   if (commandText_.empty()) {
     commandText_ = std::string(sql);
     commandParams_ = params;

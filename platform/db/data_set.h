@@ -81,6 +81,11 @@ class DataSet {
   // sets it. Declare before Open; fields the query does not bring are ignored.
   void ReadOnDemand(std::vector<std::string> fields, std::function<const Connection&()> connection);
 
+  // The query and parameters the set was last opened with (empty before the
+  // first Open), so a list can be read again as it was asked for.
+  const std::string& LastQuery() const { return lastQuery_; }
+  const Params& LastParams() const { return lastParams_; }
+
   // True once opened (a set in memory always is).
   bool IsOpen() const { return open_ || memoryOnly_; }
 
@@ -226,6 +231,8 @@ class DataSet {
   bool open_ = false;
   std::string commandText_;
   Params commandParams_;
+  std::string lastQuery_;
+  Params lastParams_;
   UpdateMode updateMode_ = UpdateMode::kWhereChanged;
   std::vector<std::pair<std::string, ColumnType>> calculated_;
   std::function<bool(const FieldLookup&)> filter_;

@@ -53,6 +53,26 @@ class DataSetTest : public ::testing::Test {
 
 std::unique_ptr<TestDatabase> DataSetTest::db_;
 
+// A list the browse forms read again narrowed by their filter dialog.
+class DataSetReleituraTest : public DataSetTest {};
+
+TEST_F(DataSetReleituraTest, ReadAgainThroughADerivedTableItStillWritesItsTable) {
+  Transaction t(conn_);
+  DataSet ds = Load(t);
+  EXPECT_NE(ds.LastQuery().find("WHERE GENE_TGEN_ID = :T"), std::string::npos);
+  ASSERT_EQ(ds.LastParams().size(), 1u);
+  // A list narrowed by wrapping its own query, the typed value a parameter.
+  Params params = ds.LastParams();
+  params.emplace_back("F1", std::string("forma 2"));
+  ds.Open(t, "SELECT * FROM (" + ds.LastQuery() + ") FILTRO WHERE FILTRO.GENE_DESCR = :F1", params);
+  ASSERT_EQ(ds.RowCount(), 1u);
+  EXPECT_TRUE(ds.InUpdate(ds.FieldIndex("GENE_DESCR")));
+  ds.Set(0, "GENE_DESCR", std::string("forma dois"));
+  ASSERT_TRUE(ds.ApplyUpdates(t).Ok());
+  t.Commit();
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"forma 1", "forma dois", "forma 3"}));
+}
+
 TEST_F(DataSetTest, AppliesEditsAppendsAndDeletesByKey) {
   Transaction t(conn_);
   DataSet ds = Load(t);

@@ -17,6 +17,9 @@ class TrayIcon {
   virtual bool Visivel() const = 0;
   virtual void SetAnimado(bool animado) = 0;
   virtual bool Animado() const = 0;
+  // Whether the desktop has a notification area to show the icon in: without
+  // one a window hidden "in the tray" could never be brought back.
+  virtual bool Disponivel() const { return true; }
   // Called on a double click on the icon.
   std::function<void()> OnDuploClique;
 };
@@ -29,6 +32,8 @@ class RecordingTrayIcon : public TrayIcon {
   bool Visivel() const override { return visivel_; }
   void SetAnimado(bool animado) override { animado_ = animado; }
   bool Animado() const override { return animado_; }
+  bool Disponivel() const override { return disponivel_; }
+  void SetDisponivel(bool disponivel) { disponivel_ = disponivel; }
   // Runs the double-click handler, as the user would.
   void DuploClique() {
     if (OnDuploClique) OnDuploClique();
@@ -38,6 +43,7 @@ class RecordingTrayIcon : public TrayIcon {
   std::string hint_;
   bool visivel_ = false;
   bool animado_ = false;
+  bool disponivel_ = true;
 };
 
 }  // namespace platform

@@ -24,9 +24,9 @@ CurlEasy::~CurlEasy() { curl_easy_cleanup(easy_); }
 
 std::string CurlEasy::Perform() {
   errorBuffer_[0] = '\0';
-  const CURLcode code = curl_easy_perform(easy_);
-  if (code == CURLE_OK) return {};
-  return errorBuffer_[0] != '\0' ? std::string(errorBuffer_) : std::string(curl_easy_strerror(code));
+  code_ = curl_easy_perform(easy_);
+  if (code_ == CURLE_OK) return {};
+  return errorBuffer_[0] != '\0' ? std::string(errorBuffer_) : std::string(curl_easy_strerror(code_));
 }
 
 }  // namespace platform::net

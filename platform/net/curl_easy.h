@@ -24,9 +24,12 @@ class CurlEasy {
   CURL* get() const { return easy_; }
   // Runs the exchange: empty on success, else libcurl's description.
   std::string Perform();
+  // The result of the last Perform.
+  CURLcode LastCode() const { return code_; }
 
  private:
   CURL* easy_;
+  CURLcode code_ = CURLE_OK;
   char errorBuffer_[CURL_ERROR_SIZE] = {0};
 };
 

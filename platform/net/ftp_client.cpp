@@ -1,6 +1,9 @@
 #include "platform/net/ftp_client.h"
 
+#include <openssl/x509.h>
+
 #include "platform/net/curl_easy.h"
+#include "platform/net/outside_address.h"
 
 namespace platform::net {
 
@@ -61,7 +64,22 @@ FtpResult FtpOpenFolder(const FtpServer& server, const std::string& folder) {
   if (server.timeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(server.timeoutMs));
   curl_easy_setopt(e, CURLOPT_USERNAME, server.user.empty() ? "anonymous" : server.user.c_str());
   curl_easy_setopt(e, CURLOPT_PASSWORD, server.password.c_str());
+  if (!IsLocalHostName(server.host)) {
+    curl_easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    curl_easy_setopt(e, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+    curl_easy_setopt(e, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!server.caFile.empty()) {
+      curl_easy_setopt(e, CURLOPT_CAINFO, server.caFile.c_str());
+      curl_easy_setopt(e, CURLOPT_CAPATH, X509_get_default_cert_dir());
+    }
+  }
   result.error = easy.Perform();
+  if (easy.LastCode() == CURLE_USE_SSL_FAILED) {
+    result.error = "O servidor de FTP " + server.host +
+                   " não oferece conexão segura (TLS): a senha não foi enviada. Use um servidor com FTP sobre TLS.";
+  }
   result.ok = result.error.empty();
   return result;
 }

@@ -1,5 +1,7 @@
 // The FTP check of the settings: log in and change into a folder, with
-// libcurl (plain FTP, passive mode). Failures come back as text, never
+// libcurl (passive mode). To a host other than this machine (see
+// outside_address.h) the login goes only over explicit TLS (AUTH TLS, server
+// verified); a server that offers no TLS gets no password. Failures come back as text, never
 // thrown; the password never appears in them.
 #pragma once
 
@@ -8,16 +10,17 @@
 namespace platform::net {
 
 struct FtpServer {
-  std::string host;
+  std::string host{};
   int port = 21;
-  std::string user;
-  std::string password;
+  std::string user{};
+  std::string password{};
   int timeoutMs = 30000;
+  std::string caFile{};  // trusted besides the system store (tests: the test CA)
 };
 
 struct FtpResult {
   bool ok = false;
-  std::string error;
+  std::string error{};
 };
 
 // The folder as the server is asked for it: a name of more than one

@@ -4,11 +4,13 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/core/ascii_text.h"
 #include "platform/net/curl_easy.h"
 #include "platform/net/http_connection_cache_share.h"
+#include "platform/net/outside_address.h"
 
 namespace platform::net {
 
@@ -21,9 +23,22 @@ struct SlistDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+struct BodySink {
+  std::string* body;
+  size_t limit;
+  bool exceeded = false;
+};
+
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+  auto* sink = static_cast<BodySink*>(user);
+  const size_t n = size * count;
+  if (n > sink->limit - std::min(sink->limit, sink->body->size())) {
+    // Anything but n makes libcurl stop the transfer.
+    sink->exceeded = true;
+    return n == 0 ? 1 : 0;
+  }
+  sink->body->append(data, n);
+  return n;
 }
 
 size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
@@ -83,6 +98,8 @@ HttpFailure Classify(CURLcode code) {
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
       return HttpFailure::kConnectionLost;
+    case CURLE_FILESIZE_EXCEEDED:
+      return HttpFailure::kResponseTooLarge;
     default:
       return HttpFailure::kOther;
   }
@@ -138,6 +155,11 @@ void HttpTransfer::Abort() {
 void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
   EnsureCurlInitialised();
   response = HttpResponse();
+  if (std::optional<std::string> recusa = PlainTextRefusal(request.url)) {
+    response.failure = HttpFailure::kAddressRefused;
+    response.error = std::move(*recusa);
+    return;
+  }
   // Declared before the easy handle, so the share outlives the handle's clean-up.
   std::shared_ptr<HttpConnectionCache::Share> share;
   if (request.connectionCache && (!request.configureTls || !request.tlsIdentity.empty())) {
@@ -172,8 +194,11 @@ void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
   headers.reset(list);
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
 
+  BodySink sink{&response.body, request.maxResponseBytes};
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &response.body);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
+  // A peer that announces a longer body is refused before it is read.
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, WriteHeader);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, &response.headers);
   curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
@@ -261,10 +286,15 @@ void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
   curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
   response.status = status;
   response.curlCode = static_cast<int>(result);
-  response.failure = Classify(result);
+  response.failure = sink.exceeded ? HttpFailure::kResponseTooLarge : Classify(result);
   if (result != CURLE_OK) {
     response.error = errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(result));
     if (result == CURLE_ABORTED_BY_CALLBACK) response.error = "Conexão foi abortada";
+    if (response.failure == HttpFailure::kResponseTooLarge) {
+      response.error = "Resposta do servidor maior que o limite de " + std::to_string(request.maxResponseBytes) +
+                       " bytes; descartada.";
+      response.body.clear();
+    }
   }
 }
 

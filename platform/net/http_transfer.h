@@ -1,5 +1,8 @@
 // HttpTransfer: one HTTP or HTTPS exchange over libcurl, for every client of an
-// outside service. TLS has 1.2 as its floor; the server is verified against the
+// outside service. An address the outside-address rule refuses (plain http://
+// to anything but this machine, see outside_address.h) fails before any byte
+// is sent. A reply body larger than the request's limit ends the exchange.
+// TLS has 1.2 as its floor; the server is verified against the
 // system store plus an optional CA file unless the caller turns verification
 // off; a hook may add a client certificate to the TLS context. Exchanges given
 // a connection cache reuse its connections and TLS sessions; a failed one
@@ -26,6 +29,10 @@ enum class TlsVersion {
   kTls12OrLater,  // TLS 1.2 or any later version
 };
 
+// The default largest reply body: far above any reply of our peers, far below
+// what would hurt the process.
+inline constexpr size_t kDefaultMaxResponseBytes = 64u * 1024 * 1024;
+
 struct HttpRequest {
   std::string method = "GET";
   std::string url;
@@ -50,6 +57,8 @@ struct HttpRequest {
   // Connections and TLS sessions kept between the exchanges sharing it; null:
   // a fresh connection for every exchange.
   std::shared_ptr<HttpConnectionCache> connectionCache;
+  // The largest reply body taken; a longer one fails as kResponseTooLarge.
+  size_t maxResponseBytes = kDefaultMaxResponseBytes;
 };
 
 enum class HttpFailure {
@@ -61,6 +70,8 @@ enum class HttpFailure {
   kServerCertificate,
   kTls,
   kConnectionLost,
+  kAddressRefused,    // the outside-address rule refused the URL: nothing was sent
+  kResponseTooLarge,  // the reply body passed the request's limit
   kOther,
 };
 

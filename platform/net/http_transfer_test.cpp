@@ -99,6 +99,49 @@ TEST(HttpTransferTest, FailuresAreClassified) {
   }
 }
 
+TEST(HttpTransferTest, AReplyLongerThanTheLimitFailsAsTooLarge) {
+  EXPECT_EQ(HttpRequest{}.maxResponseBytes, 64u * 1024 * 1024);
+  // Announced with its length (refused at the header) or streamed in chunks
+  // with no length (cut while reading).
+  std::string chunked;
+  for (int i = 0; i < 64; ++i) chunked += "400\r\n" + std::string(1024, 'x') + "\r\n";
+  chunked += "0\r\n\r\n";
+  struct Caso {
+    const char* nome;
+    ScriptedReply resposta;
+    size_t limite;
+    HttpFailure falha;
+  };
+  const std::vector<Caso> casos = {
+      {"announced", ScriptedReply{200, "", {}, std::string(64 * 1024, 'x'), {}, false}, 10000,
+       HttpFailure::kResponseTooLarge},
+      {"streamed", ScriptedReply{200, "", {{"Transfer-Encoding", "chunked"}}, chunked, {}, false}, 10000,
+       HttpFailure::kResponseTooLarge},
+      {"exactly the limit", ScriptedReply{200, "", {{"Transfer-Encoding", "chunked"}}, chunked, {}, false},
+       64 * 1024, HttpFailure::kNone},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    FakeServer server;
+    server.SetDefaultReply(caso.resposta);
+    HttpRequest request;
+    request.url = server.BaseUrl() + "/";
+    request.timeoutMs = 10000;
+    request.maxResponseBytes = caso.limite;
+    HttpTransfer transfer;
+    HttpResponse response;
+    transfer.Execute(request, response);
+    EXPECT_EQ(response.failure, caso.falha) << response.error;
+    if (caso.falha == HttpFailure::kNone) {
+      EXPECT_EQ(response.body.size(), 64u * 1024);
+    } else {
+      EXPECT_TRUE(response.body.empty());
+      EXPECT_NE(response.error.find("limite de 10000 bytes"), std::string::npos) << response.error;
+    }
+    server.Stop();
+  }
+}
+
 TEST(HttpTransferTest, AbortEndsARunningExchange) {
   FakeServer server;
   ScriptedReply lento;

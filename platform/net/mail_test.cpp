@@ -113,6 +113,38 @@ TEST(SmtpSenderTest, RefusalsComeBackAsTextWithoutThePassword) {
   EXPECT_FALSE(SendMail(smtp, injetado).ok);
 }
 
+// 127.0.0.2 stands for an outside mail server: the password goes only inside
+// TLS, STARTTLS is required even when the settings did not ask for it.
+TEST(SmtpSenderTest, ALoginToAnOutsideHostGoesOnlyOverTls) {
+  const auto& certs = platform::testing::SharedTestCertificates();
+  {
+    FakeMailServer semTls(FakeMailServer::Mode::kPlain, "loja", "segredo", "127.0.0.2");
+    SmtpServer smtp{.host = "127.0.0.2", .port = semTls.Port(), .user = "loja", .password = "segredo",
+                    .caFile = certs.caCert.string()};
+    const SmtpResult r = SendMail(smtp, Teste());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("não oferece conexão segura (TLS): a senha não foi enviada"), std::string::npos) << r.error;
+    EXPECT_TRUE(semTls.Messages().empty());
+  }
+  {
+    FakeMailServer comTls(FakeMailServer::Mode::kStartTls, "loja", "segredo", "127.0.0.2");
+    SmtpServer smtp{.host = "127.0.0.2", .port = comTls.Port(), .user = "loja", .password = "segredo",
+                    .caFile = certs.caCert.string()};
+    const SmtpResult r = SendMail(smtp, Teste());
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(comTls.Messages().size(), 1u);
+    EXPECT_TRUE(comTls.Messages()[0].tls);
+    EXPECT_EQ(comTls.Messages()[0].login, "loja");
+  }
+  {
+    // Without a login nothing secret travels: plain stays plain.
+    FakeMailServer aberto(FakeMailServer::Mode::kPlain, "", "", "127.0.0.2");
+    const SmtpResult r = SendMail({.host = "127.0.0.2", .port = aberto.Port()}, Teste());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_FALSE(aberto.Messages().at(0).tls);
+  }
+}
+
 TEST(FtpClientTest, FolderPaths) {
   EXPECT_EQ(FtpFolderPath("//pasta"), "/pasta");
   EXPECT_EQ(FtpFolderPath("pasta/sub"), "/pasta/sub");
@@ -136,6 +168,33 @@ TEST(FtpClientTest, OpensTheFolderFromTheRootAndReportsRefusals) {
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error.find("errada-456"), std::string::npos);
   EXPECT_EQ(server.Commands().find("errada-456"), std::string::npos);
+}
+
+// 127.0.0.2 stands for an outside FTP server: explicit TLS, server verified.
+TEST(FtpClientTest, AnOutsideHostIsCheckedOverExplicitTlsOnly) {
+  const auto& certs = platform::testing::SharedTestCertificates();
+  {
+    FakeFtpServer semTls("loja", "segredo", false, "127.0.0.2");
+    std::filesystem::create_directories(semTls.Home() / "pasta");
+    const FtpResult r = FtpOpenFolder(
+        {.host = "127.0.0.2", .port = semTls.Port(), .user = "loja", .password = "segredo", .caFile = certs.caCert.string()},
+        "pasta");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("não oferece conexão segura (TLS): a senha não foi enviada"), std::string::npos) << r.error;
+    EXPECT_EQ(semTls.Commands().find("USER"), std::string::npos) << semTls.Commands();
+  }
+  FakeFtpServer comTls("loja", "segredo", true, "127.0.0.2");
+  std::filesystem::create_directories(comTls.Home() / "pasta");
+  FtpServer ftp{.host = "127.0.0.2", .port = comTls.Port(), .user = "loja", .password = "segredo",
+                .caFile = certs.caCert.string()};
+  FtpResult r = FtpOpenFolder(ftp, "pasta");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_NE(comTls.Commands().find("AUTH TLS"), std::string::npos) << comTls.Commands();
+  EXPECT_NE(comTls.Commands().find("CWD /pasta"), std::string::npos) << comTls.Commands();
+  // The server must prove who it is.
+  ftp.caFile.clear();
+  r = FtpOpenFolder(ftp, "pasta");
+  EXPECT_FALSE(r.ok);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/net/curl_easy.h"
+#include "platform/net/outside_address.h"
 
 namespace platform::net {
 
@@ -86,8 +87,11 @@ SmtpResult SendMail(const SmtpServer& server, const MailMessage& message) {
       std::string(server.implicitTls ? "smtps://" : "smtp://") + server.host + ":" + std::to_string(server.port);
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   if (server.timeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(server.timeoutMs));
-  if (server.startTls && !server.implicitTls) curl_easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-  if (server.startTls || server.implicitTls) {
+  // A password leaves this machine only inside TLS.
+  const bool exigeTls = !server.user.empty() && !IsLocalHostName(server.host);
+  const bool startTls = !server.implicitTls && (server.startTls || exigeTls);
+  if (startTls) curl_easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+  if (startTls || server.implicitTls) {
     curl_easy_setopt(e, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, server.verifyPeer ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, server.verifyPeer ? 2L : 0L);
@@ -107,6 +111,10 @@ SmtpResult SendMail(const SmtpServer& server, const MailMessage& message) {
   curl_easy_setopt(e, CURLOPT_READDATA, &upload);
   curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
   result.error = easy.Perform();
+  if (easy.LastCode() == CURLE_USE_SSL_FAILED) {
+    result.error = "O servidor de e-mail " + server.host +
+                   " não oferece conexão segura (TLS): a senha não foi enviada. Use um servidor com TLS ou SSL.";
+  }
   result.ok = result.error.empty();
   return result;
 }

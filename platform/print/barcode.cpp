@@ -33,6 +33,12 @@ bool IsValidEan13(std::string_view value) {
 
 Symbology ChooseSymbology(std::string_view value, SymbologyRequest request) {
   if (request == SymbologyRequest::kCode128) return Symbology::kCode128;
+  if (request == SymbologyRequest::kCode39) {
+    const bool cabe = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
+      return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || std::string_view(" -.$/+%").find(c) != std::string_view::npos;
+    });
+    return cabe ? Symbology::kCode39 : Symbology::kCode128;
+  }
   return IsValidEan13(value) ? Symbology::kEan13 : Symbology::kCode128;
 }
 
@@ -47,7 +53,11 @@ BarcodeSymbol EncodeBarcode(std::string_view value, Symbology symbology, bool sh
   }
   std::unique_ptr<zint_symbol, ZintDeleter> zs(ZBarcode_Create());
   if (!zs) throw std::bad_alloc();
-  zs->symbology = symbology == Symbology::kEan13 ? BARCODE_EANX : BARCODE_CODE128;
+  switch (symbology) {
+    case Symbology::kEan13: zs->symbology = BARCODE_EANX; break;
+    case Symbology::kCode128: zs->symbology = BARCODE_CODE128; break;
+    case Symbology::kCode39: zs->symbology = BARCODE_CODE39; break;
+  }
   zs->input_mode = UNICODE_MODE;
   zs->show_hrt = showText ? 1 : 0;
   if (quietZones) zs->output_options |= BARCODE_QUIET_ZONES;

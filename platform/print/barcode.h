@@ -15,10 +15,10 @@ class QPainter;
 
 namespace platform::print {
 
-enum class Symbology { kEan13, kCode128 };
+enum class Symbology { kEan13, kCode128, kCode39 };
 
 // What a layout asks for: a fixed symbology or "whatever fits the value".
-enum class SymbologyRequest { kAuto, kEan13, kCode128 };
+enum class SymbologyRequest { kAuto, kEan13, kCode128, kCode39 };
 
 // True for exactly 13 ASCII digits whose last one is the GS1 check digit of
 // the other twelve.
@@ -28,6 +28,8 @@ bool IsValidEan13(std::string_view value);
 // (auto or ean13 asked); anything else, a wrong check digit or 12 digits
 // included, becomes Code-128, so the printed symbol always decodes to the
 // value as stored and never to a number the encoder completed or corrected.
+// Code 39 when asked for and the value keeps to its characters (digits,
+// capitals, space and - . $ / + %); Code-128 otherwise.
 Symbology ChooseSymbology(std::string_view value, SymbologyRequest request);
 
 // Geometry in the encoder's units (one unit = one module for bars).

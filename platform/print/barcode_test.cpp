@@ -55,6 +55,9 @@ TEST(BarcodeTest, ChoosesTheSymbologyAndTheSymbolDecodesToTheValue) {
       {"78912345", SymbologyRequest::kAuto, Symbology::kCode128, "CODE-128:78912345\n"},
       {"ABC-123 x", SymbologyRequest::kAuto, Symbology::kCode128, "CODE-128:ABC-123 x\n"},
       {"789123456789A", SymbologyRequest::kEan13, Symbology::kCode128, "CODE-128:789123456789A\n"},
+      // Code 39 for the old layouts that asked for it, when the value keeps to its characters.
+      {"ABC-123", SymbologyRequest::kCode39, Symbology::kCode39, "CODE-39:ABC-123\n"},
+      {"abc-123", SymbologyRequest::kCode39, Symbology::kCode128, "CODE-128:abc-123\n"},
   };
   testing::TempDir dir("barcode");
   int n = 0;

@@ -368,7 +368,12 @@ struct FakeServer::Impl {
     ::setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::inet_pton(AF_INET, options.bindAddress.c_str(), &addr.sin_addr) != 1 ||
+        (ntohl(addr.sin_addr.s_addr) >> 24) != 127) {
+      ::close(listenFd);
+      listenFd = -1;
+      throw std::runtime_error("fake server: not a loopback address: " + options.bindAddress);
+    }
     addr.sin_port = 0;
     socklen_t len = sizeof addr;
     if (::bind(listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd, 64) != 0 ||
@@ -376,7 +381,7 @@ struct FakeServer::Impl {
       const std::string error = std::strerror(errno);
       ::close(listenFd);
       listenFd = -1;
-      throw std::runtime_error("fake server: listening on 127.0.0.1: " + error);
+      throw std::runtime_error("fake server: listening on " + options.bindAddress + ": " + error);
     }
     port = ntohs(addr.sin_port);
   }
@@ -529,7 +534,13 @@ FakeServer::~FakeServer() { Stop(); }
 uint16_t FakeServer::Port() const { return impl_->port; }
 
 std::string FakeServer::BaseUrl() const {
-  return std::string(impl_->options.tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port);
+  return std::string(impl_->options.tls ? "https" : "http") + "://" + impl_->options.bindAddress + ":" +
+         std::to_string(impl_->port);
+}
+
+size_t FakeServer::ConnectionsAccepted() const {
+  std::lock_guard lock(impl_->mu);
+  return impl_->accepted;
 }
 
 void FakeServer::QueueReply(ScriptedReply reply) {

@@ -1,4 +1,5 @@
-// A fake HTTP/HTTPS peer for tests: listens on 127.0.0.1 only (ephemeral
+// A fake HTTP/HTTPS peer for tests: listens on a loopback address only
+// (127.0.0.1 unless the options name another one of 127.0.0.0/8; ephemeral
 // port), records every request and answers with scripted replies. One thread
 // accepts, one thread serves each connection (HTTP/1.1; one request per
 // connection with Connection: close, or persistent connections when asked). The object owns its threads and sockets and
@@ -71,6 +72,10 @@ struct FakeServerOptions {
   // next request on them, until the client closes or asks to close, or a
   // reply sets its own Connection header. False: every reply closes.
   bool keepAlive = false;
+  // The address listened on: an IPv4 address of 127.0.0.0/8 (127.0.0.2
+  // stands for an outside host in the tests of the address rule). Any other
+  // address is refused: tests never listen beyond the loopback network.
+  std::string bindAddress = "127.0.0.1";
 
   static FakeServerOptions Http();
   static FakeServerOptions Https(const TestCertificates& certs, ClientCertMode mode = ClientCertMode::kNone);
@@ -86,8 +91,10 @@ class FakeServer {
   FakeServer& operator=(const FakeServer&) = delete;
 
   uint16_t Port() const;
-  // "http://127.0.0.1:<port>" or "https://127.0.0.1:<port>", no trailing slash.
+  // "http://<address>:<port>" or "https://<address>:<port>", no trailing slash.
   std::string BaseUrl() const;
+  // Connections accepted so far (with or without a request read from them).
+  size_t ConnectionsAccepted() const;
 
   // Replies are chosen in this order: the queue (first in, first out, each
   // used once), the reply set for the exact target, then for the path without

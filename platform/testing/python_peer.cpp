@@ -23,6 +23,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Tests never listen beyond the loopback network.
+std::string LoopbackOnly(const std::string& host) {
+  if (host.rfind("127.", 0) != 0 || host.find_first_not_of("0123456789.") != std::string::npos) {
+    throw std::runtime_error("fake server: not a loopback address: " + host);
+  }
+  return host;
+}
+
 // A file the peer has not written yet reads as empty.
 std::string ReadFile(const fs::path& path) { return platform::ReadWholeFileIfExists(path).value_or(""); }
 
@@ -33,7 +41,7 @@ logging.disable(logging.CRITICAL)
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult, LoginPassword
 
-folder, mode, user, password, cert, key = sys.argv[1:7]
+folder, mode, user, password, cert, key, host = sys.argv[1:8]
 
 class Handler:
     async def handle_DATA(self, server, session, envelope):
@@ -60,7 +68,7 @@ if mode != 'plain':
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(cert, key)
 probe = socket.socket()
-probe.bind(('127.0.0.1', 0))
+probe.bind((host, 0))
 port = probe.getsockname()[1]
 probe.close()
 kwargs = {}
@@ -68,7 +76,7 @@ if user:
     kwargs.update(authenticator=authenticator, auth_required=True, auth_require_tls=(mode == 'starttls'))
 if mode == 'starttls':
     kwargs.update(tls_context=context, require_starttls=True)
-controller = Controller(Handler(), hostname='127.0.0.1', port=port,
+controller = Controller(Handler(), hostname=host, port=port,
                         ssl_context=context if mode == 'implicit' else None, server_hostname='localhost', **kwargs)
 controller.start()
 with open(os.path.join(folder, 'port.tmp'), 'w') as f:
@@ -81,15 +89,22 @@ while True:
 const char* const kFtpScript = R"PY(
 import os, sys, logging
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
-folder, user, password = sys.argv[1:4]
+folder, user, password, host, tls, cert, key = sys.argv[1:8]
 home = os.path.join(folder, 'home')
 os.makedirs(home, exist_ok=True)
 log = open(os.path.join(folder, 'commands'), 'a', buffering=1)
 
-class Handler(FTPHandler):
+Base = FTPHandler
+if tls == 'tls':
+    Base = TLS_FTPHandler
+    Base.certfile = cert
+    Base.keyfile = key
+    Base.tls_control_required = True
+
+class Handler(Base):
     def pre_process_command(self, line, cmd, arg):
         if cmd != 'PASS':
             log.write(line + '\n')
@@ -100,7 +115,7 @@ authorizer.add_user(user, password, home, perm='elr')
 Handler.authorizer = authorizer
 Handler.passive_ports = None
 logging.basicConfig(level=logging.CRITICAL)
-server = FTPServer(('127.0.0.1', 0), Handler)
+server = FTPServer((host, 0), Handler)
 port = server.socket.getsockname()[1]
 with open(os.path.join(folder, 'port.tmp'), 'w') as f:
     f.write(str(port))
@@ -147,10 +162,11 @@ PythonPeer::~PythonPeer() {
   fs::remove_all(folder_, ignored);
 }
 
-FakeMailServer::FakeMailServer(Mode mode, const std::string& user, const std::string& password)
+FakeMailServer::FakeMailServer(Mode mode, const std::string& user, const std::string& password,
+                               const std::string& host)
     : peer_(kMailScript, {mode == Mode::kPlain ? "plain" : mode == Mode::kStartTls ? "starttls" : "implicit", user,
                           password, SharedTestCertificates().serverCert.string(),
-                          SharedTestCertificates().serverKey.string()}) {}
+                          SharedTestCertificates().serverKey.string(), LoopbackOnly(host)}) {}
 
 std::vector<FakeMailServer::Received> FakeMailServer::Messages() const {
   std::vector<fs::path> files;
@@ -172,8 +188,10 @@ std::vector<FakeMailServer::Received> FakeMailServer::Messages() const {
   return messages;
 }
 
-FakeFtpServer::FakeFtpServer(const std::string& user, const std::string& password)
-    : peer_(kFtpScript, {user, password}) {}
+FakeFtpServer::FakeFtpServer(const std::string& user, const std::string& password, bool tls,
+                             const std::string& host)
+    : peer_(kFtpScript, {user, password, LoopbackOnly(host), tls ? "tls" : "plain",
+                         SharedTestCertificates().serverCert.string(), SharedTestCertificates().serverKey.string()}) {}
 
 std::string FakeFtpServer::Commands() const { return ReadFile(peer_.Folder() / "commands"); }
 

@@ -1,4 +1,5 @@
-// Fake mail and FTP servers for tests, on 127.0.0.1 only: Debian's aiosmtpd
+// Fake mail and FTP servers for tests, on a loopback address only (127.0.0.1
+// unless another of 127.0.0.0/8 is named, standing for an outside host): Debian's aiosmtpd
 // and pyftpdlib run as a child python3 process that writes what it received
 // into a private folder. Each object owns its process; the destructor stops
 // it. Test support.
@@ -44,7 +45,8 @@ class FakeMailServer {
     std::string text;   // the message as received, CR LF line ends
   };
 
-  explicit FakeMailServer(Mode mode, const std::string& user = "", const std::string& password = "");
+  explicit FakeMailServer(Mode mode, const std::string& user = "", const std::string& password = "",
+                          const std::string& host = "127.0.0.1");
   int Port() const { return peer_.Port(); }
   // Every message received so far, in order.
   std::vector<Received> Messages() const;
@@ -53,11 +55,14 @@ class FakeMailServer {
   PythonPeer peer_;
 };
 
-// FTP (plain, passive) with one user whose home is a fresh folder; Home()
-// lets a test create the folders the client is to open.
+// FTP (passive; plain, or with `tls` explicit TLS required on the control
+// connection, the shared test CA's server certificate) with one user whose
+// home is a fresh folder; Home() lets a test create the folders the client is
+// to open.
 class FakeFtpServer {
  public:
-  FakeFtpServer(const std::string& user, const std::string& password);
+  FakeFtpServer(const std::string& user, const std::string& password, bool tls = false,
+                const std::string& host = "127.0.0.1");
   int Port() const { return peer_.Port(); }
   std::filesystem::path Home() const { return peer_.Folder() / "home"; }
   // The commands the server received, one per line ("CWD /pasta"), PASS omitted.

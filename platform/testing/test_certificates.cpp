@@ -184,7 +184,7 @@ TestCertificates GenerateTestCertificates(const fs::path& folder) {
                          {{NID_basic_constraints, "critical,CA:FALSE"},
                           {NID_key_usage, "critical,digitalSignature,keyEncipherment"},
                           {NID_ext_key_usage, "serverAuth"},
-                          {NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1"}});
+                          {NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1,IP:127.0.0.2"}});
   c.serverCert = folder / "server.pem";
   c.serverKey = folder / "server-key.pem";
   WritePem(c.serverCert, server.get());

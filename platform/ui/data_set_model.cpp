@@ -103,10 +103,33 @@ int DataSetModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(dataSet_.FieldCount());
 }
 
+namespace {
+
+std::string Maiusculas(std::string nome) {
+  for (char& c : nome) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return nome;
+}
+
+}  // namespace
+
 QVariant DataSetModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  if (!index.isValid()) return {};
+  const bool exibicao = role == Qt::DisplayRole || role == Qt::TextAlignmentRole;
+  if (!exibicao && role != Qt::EditRole) return {};
+  const Formatador* formato = nullptr;
+  if (exibicao && !formatos_.empty()) {
+    auto it = formatos_.find(Maiusculas(dataSet_.FieldName(static_cast<size_t>(index.column()))));
+    if (it != formatos_.end()) formato = &it->second;
+  }
+  if (role == Qt::TextAlignmentRole) {
+    if (formato == nullptr) return {};
+    const Value::Kind kind = dataSet_.FieldType(static_cast<size_t>(index.column())).kind;
+    const bool numero = kind == Value::Kind::kInteger || kind == Value::Kind::kDecimal || kind == Value::Kind::kDouble;
+    return numero ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+  }
   const Value& value = dataSet_.GetAt(static_cast<size_t>(index.row()), static_cast<size_t>(index.column()));
   if (value.IsNull()) return QString();
+  if (formato != nullptr) return (*formato)(value);
   return QString::fromStdString(platform::db::FormatValue(value));
 }
 
@@ -125,6 +148,15 @@ void DataSetModel::SetTitulo(std::string_view field, QString titulo) {
   for (char& c : nome) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   titulos_[nome] = std::move(titulo);
   emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
+}
+
+bool DataSetModel::TemTitulo(std::string_view field) const {
+  return titulos_.count(Maiusculas(std::string(field))) > 0;
+}
+
+void DataSetModel::SetFormato(std::string_view field, Formatador formato) {
+  formatos_[Maiusculas(std::string(field))] = std::move(formato);
+  if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {

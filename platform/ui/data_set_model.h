@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,12 +20,21 @@ class DataSetModel : public QAbstractTableModel {
  public:
   explicit DataSetModel(platform::db::DataSet& dataSet, QObject* parent = nullptr);
 
+  const platform::db::DataSet& Dados() const { return dataSet_; }
+  // True when the field has a caption of its own (SetTitulo).
+  bool TemTitulo(std::string_view field) const;
+
   // Tells attached views that the data set was reloaded or changed by code.
   void Reset();
 
   // The caption a field's column shows instead of the field's name (the
   // grid labels of a form); an unknown field is ignored.
   void SetTitulo(std::string_view field, QString titulo);
+
+  // How a field's cells read (its display format or mask); the edit text
+  // stays the stored value's. Numbers with a format stand to the right.
+  using Formatador = std::function<QString(const platform::db::Value&)>;
+  void SetFormato(std::string_view field, Formatador formato);
 
   // Posts the row being edited (the data set's BeforePost runs). Returns false
   // with the refusal's message in `erro` when BeforePost throws.
@@ -48,6 +58,7 @@ class DataSetModel : public QAbstractTableModel {
  private:
   platform::db::DataSet& dataSet_;
   std::map<std::string, QString> titulos_;  // by upper-case field name
+  std::map<std::string, Formatador> formatos_;  // by upper-case field name
 };
 
 }  // namespace platform::ui

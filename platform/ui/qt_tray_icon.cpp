@@ -67,4 +67,6 @@ void QtTrayIcon::Avancar() {
   tray_.setIcon(quadros_[static_cast<size_t>(quadro_)]);
 }
 
+bool QtTrayIcon::Disponivel() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
 }  // namespace platform

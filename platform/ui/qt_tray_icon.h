@@ -23,6 +23,7 @@ class QtTrayIcon : public QObject, public TrayIcon {
   bool Visivel() const override { return visivel_; }
   void SetAnimado(bool animado) override;
   bool Animado() const override { return timer_.isActive(); }
+  bool Disponivel() const override;
 
   // The picture shown now (its index among the animation's pictures).
   int Quadro() const { return quadro_; }

@@ -1,15 +1,11 @@
 #include "shared/omie/omie_soap_client.h"
 
 #include "platform/core/ascii_text.h"
+#include "platform/net/outside_address.h"
 
 namespace shared::omie {
 
 namespace {
-
-bool IsLoopback(const std::string& url) {
-  const std::string host = platform::net::HostOfUrl(url);
-  return host == "127.0.0.1" || host == "localhost" || host == "[::1]" || host == "::1";
-}
 
 // A peer may echo what it was sent; the credentials never leave in a message.
 std::string WithoutCredentials(std::string text, const OmieCredentials& credentials) {
@@ -30,9 +26,7 @@ std::unique_ptr<SoapMessage> OmieSoapClient::Call(const PortSchema& port, std::s
                                                   const SoapMessage& request, const OmieCredentials& credentials) {
   std::string base = settings_.baseUrl;
   while (!base.empty() && base.back() == '/') base.pop_back();
-  const bool https = platform::StartsWithIgnoreCase(base, "https://");
-  const bool http = platform::StartsWithIgnoreCase(base, "http://");
-  if (!https && !(http && IsLoopback(base))) {
+  if (platform::net::PlainTextRefusal(base)) {
     throw EOmieSoap("Endereço da API Omie recusado (use https://): " + base);
   }
 
@@ -50,7 +44,10 @@ std::unique_ptr<SoapMessage> OmieSoapClient::Call(const PortSchema& port, std::s
   platform::net::HttpResponse response;
   transfer_.Execute(httpRequest, response);
   if (response.failure != platform::net::HttpFailure::kNone) {
-    throw EOmieSoap(WithoutCredentials(response.error, credentials));
+    // The address leads the transport's own words ("Could not resolve host:
+    // app.omie.com.br" names the host only), so a failure to reach Omie reads
+    // as one wherever the message is judged.
+    throw EOmieSoap(httpRequest.url + ": " + WithoutCredentials(response.error, credentials));
   }
   try {
     // A fault usually comes with status 500: the body decides, not the status.

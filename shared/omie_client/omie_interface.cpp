@@ -160,6 +160,11 @@ std::string TOmieInterface::MontaMensagemErro(std::string_view bpl, std::string_
   std::vector<std::string> enderecos = {std::string(kOmieApiHost) + "/api"};
   const std::string host = platform::net::HostOfUrl(transporte_.baseUrl);
   if (!host.empty()) enderecos.push_back(host + "/api");
+  // An address with a port names it before the path.
+  std::string autoridade = transporte_.baseUrl;
+  if (const size_t esquema = autoridade.find("://"); esquema != std::string::npos) autoridade.erase(0, esquema + 3);
+  autoridade = autoridade.substr(0, autoridade.find('/'));
+  if (!autoridade.empty() && autoridade != host) enderecos.push_back(autoridade + "/api");
   for (const std::string& endereco : enderecos) {
     if (erro.find(endereco) != std::string_view::npos) {
       return "Verifique a sua conexão com a internet e tente novamente!";

@@ -188,6 +188,22 @@ TEST_F(OmieInterfaceTest, ErrorTextAndLog) {
   EXPECT_NE(linha.find("]-[Bpl: erpbridge.bpl / Procedure: X / Error: "), std::string::npos) << linha;
 }
 
+// Omie out of reach: the transport's failure names the address it tried,
+// so the till gets the connection message rather than libcurl's words.
+TEST_F(OmieInterfaceTest, UnreachableOmieGivesTheConnectionMessage) {
+  std::string semServidor;
+  {
+    testing::FakeOmie fechado;
+    semServidor = fechado.BaseUrl();
+  }  // its port is closed now
+  omie_.SetTransporte({semServidor, "", 2000, 5000});
+  omie_.Inicializar(funcoes_, false, "");
+  // The till's float goes to Omie's petty cash as a current-account entry.
+  std::string erro;
+  EXPECT_FALSE(omie_.MovimentaContaCorrente(123, "1.01.01", "Abertura de caixa", 50.0, erro));
+  EXPECT_EQ(erro, "Verifique a sua conexão com a internet e tente novamente!");
+}
+
 TEST_F(OmieInterfaceTest, ListingsReadEveryPageWithTheCompanyCredentials) {
   omie_.Inicializar(funcoes_, false, "");
   std::string erro;

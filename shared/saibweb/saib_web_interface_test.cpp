@@ -559,5 +559,23 @@ TEST(TSaibWebInterfaceTest, VerifiesThePeerAndKeepsTheTokenOutOfErrors) {
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 
+// 127.0.0.2 stands for an outside host: over plain HTTP the token never
+// leaves, not even a connection is made, and the refusal says why.
+TEST(TSaibWebInterfaceTest, PlainHttpToAnOutsideHostIsRefusedBeforeTheTokenLeaves) {
+  platform::testing::FakeServerOptions opcoes = platform::testing::FakeServerOptions::Http();
+  opcoes.bindAddress = "127.0.0.2";
+  FakeServer fora(opcoes);
+  fora.SetDefaultReply(Json(R"({"sucesso":true,"mensagem":"ok"})"));
+  TSaibWebInterface cliente;
+  cliente.SetConfig(Configuracao(fora.BaseUrl()));
+  auto resposta = cliente.SaibWebOnline();
+  ASSERT_NE(resposta, nullptr);
+  EXPECT_FALSE(resposta->sucesso);
+  EXPECT_NE(resposta->erro.find("use https://"), std::string::npos) << resposta->erro;
+  EXPECT_EQ(resposta->erro.find(kToken), std::string::npos);
+  fora.Stop();
+  EXPECT_EQ(fora.ConnectionsAccepted(), 0u);
+}
+
 }  // namespace
 }  // namespace shared::saibweb

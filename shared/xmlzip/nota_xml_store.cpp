@@ -1,6 +1,5 @@
 #include "shared/xmlzip/nota_xml_store.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 #include <optional>
@@ -10,6 +9,7 @@
 #include "platform/core/plain_name.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "shared/xmlzip/entrada_nomeada.h"
 #include "shared/xmlzip/xml_zip.h"
 
 namespace shared {
@@ -162,11 +162,7 @@ std::string NotaXmlStore::LerXML(int32_t notaId, int32_t empId, bool cancelament
   // Only the entry the row names leaves the container: other entries of a
   // foreign container are never handed on.
   std::vector<XmlZipEntry> entradas = DescomprimirBytes(*blob, limites_);
-  auto entrada = std::find_if(entradas.begin(), entradas.end(), [&](const XmlZipEntry& e) { return e.name == nome; });
-  if (entrada == entradas.end()) {
-    throw XmlZipError("O XML armazenado da nota não contém o arquivo \"" + nome + "\".");
-  }
-  std::string texto = std::move(entrada->data);
+  std::string texto = std::move(entradas[EntradaDaNota(entradas, nome)].data);
   entradas.clear();
 
   const std::string digitos = Digits(xml.stem().string());

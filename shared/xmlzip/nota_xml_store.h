@@ -45,7 +45,8 @@ class NotaXmlStore {
 
   // Writes the note's XML file, taken from the row's stored container, into
   // the store's folder and sets `caminho` to it (folder + trimmed `arquivo`).
-  // Only the entry the row names is written. When the file's name does not
+  // Only the entry the row names is written (found by EntradaDaNota: the
+  // exact name, else the one entry equal to it without regard to case). When the file's name does not
   // carry the digits of a name the XML itself holds, the note is renamed after
   // its access key: the file becomes "<key>-nfe.xml" and NTFI_ARQUIVO_XML,
   // NTFI_CHAVE_ACESSO_NFE and the container (holding the file under its new

@@ -11,6 +11,7 @@
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/temp_dir.h"
+#include "shared/xmlzip/entrada_nomeada.h"
 #include "shared/xmlzip/xml_zip.h"
 
 namespace shared {
@@ -255,6 +256,55 @@ TEST_F(NotaXmlStoreFalhasTest, OnlyTheEntryTheRowNamesIsWritten) {
   store.UnLoadXML(7, 1, caminho, false, kArquivo);
   EXPECT_EQ(ReadFileBytes(caminho), NotaXml());
   EXPECT_EQ(ArquivosNaPasta(), std::vector<std::string>{kArquivo});
+}
+
+// The note's entry is found as the point of sale's file systems compare
+// names: the exact name first, else the one entry equal without regard to
+// case; no entry, or two equal without regard to case and none exact, is an
+// error. Nothing else of the container is ever taken for the note.
+TEST(EntradaDaNotaTest, ExactNameFirstElseTheSingleEntryEqualWithoutRegardToCase) {
+  const std::string nome = kChave + "-nfe.xml";
+  const std::string maiusculo = kChave + "-NFe.xml";
+  const std::string todoMaiusculo = kChave + "-NFE.XML";
+  struct Caso {
+    const char* descricao;
+    std::vector<std::string> nomes;
+    int esperado;             // index, or -1 for an error
+    const char* erro = "";
+  };
+  const Caso casos[] = {
+      {"exact", {"outro.xml", nome}, 1},
+      {"case differs", {"outro.xml", maiusculo}, 1},
+      {"exact wins over one differing in case", {todoMaiusculo, nome, maiusculo}, 1},
+      {"two differing in case, none exact", {maiusculo, "outro.xml", todoMaiusculo}, -1, "mais de um arquivo"},
+      {"none", {"outro.xml", kChave + "-nfe.xml.bak"}, -1, "não contém o arquivo"},
+      {"empty container", {}, -1, "não contém o arquivo"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.descricao);
+    std::vector<XmlZipEntry> entradas;
+    for (const std::string& n : c.nomes) entradas.push_back({n, "<" + std::to_string(entradas.size()) + "/>"});
+    if (c.esperado >= 0) {
+      EXPECT_EQ(EntradaDaNota(entradas, nome), static_cast<size_t>(c.esperado));
+    } else {
+      try {
+        EntradaDaNota(entradas, nome);
+        ADD_FAILURE() << "sem exceção";
+      } catch (const XmlZipError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.erro), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(nome), std::string::npos) << e.what();
+      }
+    }
+  }
+}
+
+TEST_F(NotaXmlStoreFalhasTest, AnEntryNamedInAnotherCaseIsTheNoteAndKeepsTheRowsName) {
+  GuardarContainer(kChave + "-NFe.XML", NotaXml());
+  auto store = Store();
+  std::string nome;
+  EXPECT_EQ(store.LerXML(7, 1, false, kArquivo, nome), NotaXml());
+  EXPECT_EQ(nome, kArquivo);
+  EXPECT_EQ(Coluna("NTFI_ARQUIVO_XML"), kArquivo);
 }
 
 TEST_F(NotaXmlStoreFalhasTest, ContainerLargerThanTheStoresLimitIsRefused) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/core/ascii_text.h"
 #include "platform/core/error.h"
 #include "platform/core/plain_name.h"
 #include "platform/core/whole_file.h"

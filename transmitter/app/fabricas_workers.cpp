@@ -1,14 +1,25 @@
 #include "transmitter/app/fabricas_workers.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "transmitter/workers/envia_omie/envia_omie.h"
+#include "transmitter/workers/nfce/envia_nfce.h"
 #include "transmitter/workers/omie_sync/sync_omie.h"
 
 namespace transmitter {
 
 FabricasWorkers FabricasDoModulo(TDmZozerirorad& dm) {
   FabricasWorkers fabricas;
+  fabricas.nfce = [&dm](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
+    auto worker = std::make_unique<TEnviaNFCE>(dm.dbVarejon().Params(), inicio.postToUi, dm.Dialogs());
+    worker->SetPastaPrograma(inicio.pastaPrograma);
+    worker->SetArquivoLog(inicio.arquivoLog);
+    worker->SetArquivoContadores(inicio.arquivoContadores);
+    // The file the rule editor writes.
+    worker->SetArquivoRegrasFila(dm.CaminhoRegrasFila());
+    return worker;
+  };
   fabricas.syncOmie = [&dm](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
     // The client is prepared afresh for every worker: activation read, own
     // connection cloned from the shared helper's, no log of its own (the
@@ -18,8 +29,9 @@ FabricasWorkers FabricasDoModulo(TDmZozerirorad& dm) {
       omie.SetTransporte(LerTransporteOmie(inicio.pastaPrograma));
       omie.GetAtivoOmie();
       omie.Inicializar(dm.funcLocal(), false, "");
-    } catch (const std::exception&) {
-      return nullptr;  // no connection to clone: no worker, the switch goes back off
+    } catch (const std::exception& e) {
+      // No worker: the switch goes back off and the reason is logged.
+      throw std::runtime_error(std::string("cliente Omie não preparado: ") + e.what());
     }
     auto worker = std::make_unique<TSyncOmie>(dm.funcLocal(), omie, false, inicio.postToUi);
     worker->SetPastaPrograma(inicio.pastaPrograma);
@@ -37,8 +49,8 @@ FabricasWorkers FabricasDoModulo(TDmZozerirorad& dm) {
         omie.SetTransporte(LerTransporteOmie(inicio.pastaPrograma));
         omie.GetAtivoOmie();
         omie.Inicializar(dm.funcLocal(), false, "");
-      } catch (const std::exception&) {
-        return nullptr;  // no connection to clone: no worker
+      } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("cliente Omie não preparado: ") + e.what());
       }
     }
     auto worker = std::make_unique<TEnviaOMIE>(dm.funcLocal(), omie, inicio.postToUi);

@@ -1,8 +1,9 @@
 // The uplinker's worker factories for a running data module: each takes from
 // the data module what its worker needs (the helper whose connection it
 // clones, its service client) and hands over what the start gives (folder,
-// log, counters, interval). The Omie master-data synchronisation is built
-// here, and so is the Omie NFC-e sales sender; the SaibWeb and dashboard factories come from fabricas_rest.h.
+// log, counters, interval). The NFC-e sender, the Omie master-data
+// synchronisation and the Omie NFC-e sales sender are built here; the SaibWeb
+// and dashboard factories come from fabricas_rest.h.
 #pragma once
 
 #include "shared/omie_client/transporte_ini.h"

@@ -30,6 +30,7 @@
 #include "transmitter/core/dm_zozerirorad.h"
 #include "transmitter/ui/fprincipal.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
+#include "transmitter/workers/regras_fila.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ int PasseNfceDemo(const transmitter::LinhaComando& linha) {
     worker.SetPastaPrograma(linha.pasta);
     worker.SetArquivoLog(linha.pasta / "log_nfce_zozerirorad.txt");
     worker.SetArquivoContadores(linha.pasta / "status_zozerirorad.txt");
+    worker.SetArquivoRegrasFila(transmitter::ArquivoRegrasFila(linha.pasta / platform::ExecutavelAtual().stem()));
     worker.RunOnePass();
   }
   conexao.Close();
@@ -111,16 +113,9 @@ int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   // Each worker joins here as it is built: servicos.fabricas returns, for the
   // data module, the factories of TEnviaNFCE, TEnviaOMIE, TSyncOmie,
   // TEnviaSAIB and TEnviaAPP (all five are built now).
-  servicos.fabricas = [&memoria, &dialogs](transmitter::TDmZozerirorad& dm) {
+  servicos.fabricas = [&memoria](transmitter::TDmZozerirorad& dm) {
     transmitter::FabricasWorkers fabricas = transmitter::FabricasDoModulo(dm);
     transmitter::AdicionarFabricasRest(fabricas, dm, [&memoria] { memoria.LiberarMemoria(); });
-    fabricas.nfce = [&dm, &dialogs](const transmitter::InicioWorker& inicio) -> std::unique_ptr<transmitter::ServiceWorker> {
-      auto worker = std::make_unique<transmitter::TEnviaNFCE>(dm.dbVarejon().Params(), inicio.postToUi, &dialogs);
-      worker->SetPastaPrograma(inicio.pastaPrograma);
-      worker->SetArquivoLog(inicio.arquivoLog);
-      worker->SetArquivoContadores(inicio.arquivoContadores);
-      return worker;
-    };
     return fabricas;
   };
   return transmitter::RunUplinker(linha, servicos);

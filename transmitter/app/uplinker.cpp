@@ -62,6 +62,8 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   if (servicos.fabricas) principal.fabricas = servicos.fabricas(dm);
   principal.aoEncerrar = servicos.aoEncerrar;
   TFPrincipal janela(dm, std::move(principal));
+  // Never narrower than its contents: every switch shows its whole caption.
+  janela.setMinimumSize(janela.minimumSize().expandedTo(janela.minimumSizeHint()));
   janela.resize(janela.minimumSize());
   if (const QScreen* tela = QGuiApplication::primaryScreen()) {
     janela.move(tela->availableGeometry().center() - janela.rect().center());

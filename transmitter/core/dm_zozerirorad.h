@@ -18,6 +18,7 @@
 #include "platform/core/counters_file.h"
 #include "platform/core/date_time.h"
 #include "platform/core/dialogs.h"
+#include "transmitter/workers/regras_fila.h"
 #include "platform/core/log_writer.h"
 #include "platform/db/connection.h"
 #include "platform/desktop/autostart.h"
@@ -79,6 +80,7 @@ class TDmZozerirorad {
   // The first argument as an integer; 0 when absent or not a number.
   int32_t EmpresaPreSelecionada() const { return preSelecionada_; }
   const std::vector<std::string>& Argumentos() const { return config_.argumentos; }
+  platform::Dialogs* Dialogs() const { return config_.dialogs; }
 
   shared::TFuncoes& funcLocal() { return funcLocal_; }
   // The Omie client lent to the master-data synchronisation worker
@@ -141,7 +143,7 @@ class TDmZozerirorad {
   std::filesystem::path CaminhoLogDashboard() const { return Arquivo("log_dashboard.txt"); }
   std::filesystem::path CaminhoStatus() const { return Arquivo("status_zozerirorad.txt"); }
   std::filesystem::path CaminhoServicos() const { return Arquivo("servicos_zozerirorad.ini"); }
-  std::filesystem::path CaminhoRegrasFila() const { return Arquivo(config_.nomeExecutavel + ".ini"); }
+  std::filesystem::path CaminhoRegrasFila() const { return ArquivoRegrasFila(Arquivo(config_.nomeExecutavel)); }
   const platform::LogWriter& LogZozerirorad() const { return log_; }
 
   // ---- Local text files shown and edited by the auxiliary windows -------------

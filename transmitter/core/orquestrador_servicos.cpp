@@ -101,6 +101,7 @@ bool OrquestradorServicos::Criar(Referencia referencia, const FabricaWorker& fab
     }
   });
   slots_[Index(referencia)].worker = std::move(worker);
+  ++slots_[Index(referencia)].geracao;
   bruto->Start();
   GravarLog("#" + nomeLog + " - iniciado:" + std::to_string(bruto->ThreadId()) + "#");
   return true;
@@ -211,7 +212,16 @@ void OrquestradorServicos::IniciarSyncOmie() {
   InicioWorker inicio = Inicio("log_sincronismo_omie_zozerirorad.txt");
   inicio.intervaloMinutos = IntervaloOmieEfetivo(config_.lerIntervaloOmie ? config_.lerIntervaloOmie() : 0);
   AoSair bandeja([this] { AtualizarBandeja(); });
-  Criar(Referencia::kSyncOmie, config_.fabricas.syncOmie, inicio, kNomes[2].inicio);
+  // A switch left on with nothing running would tell the user it syncs. The
+  // factory's reason goes on to the caller, which logs it.
+  bool criado = false;
+  try {
+    criado = Criar(Referencia::kSyncOmie, config_.fabricas.syncOmie, inicio, kNomes[2].inicio);
+  } catch (...) {
+    painel_.Ligar(Servico::kSyncOmie, false);
+    throw;
+  }
+  if (!criado) painel_.Ligar(Servico::kSyncOmie, false);
 }
 
 void OrquestradorServicos::PararSyncOmie() {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -42,7 +43,8 @@ struct InicioWorker {
 };
 
 // Builds a worker, hands it `inicio` and whatever else it needs, and returns
-// it not yet started; null when it cannot be built. An empty factory means
+// it not yet started; null, or an exception whose message says why (it
+// reaches the caller of the start, which logs it), when it cannot be built. An empty factory means
 // the worker is not available in this build: its start creates nothing.
 using FabricaWorker = std::function<std::unique_ptr<ServiceWorker>(const InicioWorker& inicio)>;
 
@@ -128,6 +130,9 @@ class OrquestradorServicos {
   bool ReferenciaDefinida(Referencia referencia) const;
   // The running worker of a reference (null when clear).
   ServiceWorker* Worker(Referencia referencia) const;
+  // How many workers of a reference were started so far: a restart shows as a
+  // new number (a worker's address may be handed to its successor).
+  uint64_t Geracao(Referencia referencia) const { return slots_[Index(referencia)].geracao; }
   // Tray icon shown and animated exactly while a reference is set.
   void AtualizarBandeja();
 
@@ -138,6 +143,7 @@ class OrquestradorServicos {
  private:
   struct Slot {
     std::unique_ptr<ServiceWorker> worker;
+    uint64_t geracao = 0;
   };
   static size_t Index(Referencia referencia) { return static_cast<size_t>(referencia); }
   bool Criar(Referencia referencia, const FabricaWorker& fabrica, InicioWorker inicio, const std::string& nomeLog);

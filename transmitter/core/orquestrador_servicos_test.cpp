@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -117,6 +119,11 @@ class OrquestradorServicosTest : public ::testing::Test {
     config.fabricas = {fabrica("TEnviaNFCE"), fabrica("TEnviaOMIE"), fabrica("TSyncOmie"), fabrica("TEnviaSAIB"),
                        fabrica("TEnviaAPP")};
     if (semNfce) config.fabricas.nfce = nullptr;
+    if (!motivoSyncOmie.empty()) {
+      config.fabricas.syncOmie = [this](const InicioWorker&) -> std::unique_ptr<ServiceWorker> {
+        throw std::runtime_error(motivoSyncOmie);
+      };
+    }
     orquestrador_ = std::make_unique<OrquestradorServicos>(std::move(config), painel_);
     painel_.orquestrador = orquestrador_.get();
   }
@@ -140,6 +147,8 @@ class OrquestradorServicosTest : public ::testing::Test {
   int intervalo = 5;
   bool segurar = false;
   bool semNfce = false;
+  // Not empty: the Omie synchronisation's factory fails with this reason.
+  std::string motivoSyncOmie;
   std::vector<PassoPreso*> criados;
 
   platform::testing::TempDir pasta_;
@@ -202,6 +211,7 @@ TEST_F(OrquestradorServicosTest, SwitchedOffAndOnWhileEndingTheNewWorkerStartsOn
   ASSERT_TRUE(Aguardar([&] { return criados.size() == 2; }));
   PassoPreso* segundo = criados[1];
   EXPECT_EQ(orquestrador_->Worker(Referencia::kNfce), segundo);
+  EXPECT_EQ(orquestrador_->Geracao(Referencia::kNfce), 2u);
   const std::string log = Log();
   const size_t fim = log.find("#Envio de NFCe SEFAZ - finalizado:" + idPrimeiro + "#");
   const size_t inicio = log.find("#Envio de NFCe SEFAZ - iniciado:" + Id(segundo) + "#");
@@ -387,7 +397,10 @@ TEST_F(OrquestradorServicosTest, ForcedSynchronisationRestartsOnlyTheOmieSynchro
   painel_.Ligar(Servico::kSyncOmie, true);
   painel_.Ligar(Servico::kDashboard, true);
   ServiceWorker* dashboard = orquestrador_->Worker(Referencia::kDashboard);
-  ServiceWorker* syncAntigo = orquestrador_->Worker(Referencia::kSyncOmie);
+  const uint64_t geracaoSync = orquestrador_->Geracao(Referencia::kSyncOmie);
+  const uint64_t geracaoDashboard = orquestrador_->Geracao(Referencia::kDashboard);
+  const size_t criadosAntes = criados.size();
+  EXPECT_EQ(geracaoSync, 1u);
   intervalo = 9;
   orquestrador_->ForcarSincronismo();
   EXPECT_FALSE(painel_.Ligado(Servico::kNfce));
@@ -397,8 +410,12 @@ TEST_F(OrquestradorServicosTest, ForcedSynchronisationRestartsOnlyTheOmieSynchro
   EXPECT_FALSE(orquestrador_->ReferenciaDefinida(Referencia::kOmieNfce));
   EXPECT_FALSE(orquestrador_->ReferenciaDefinida(Referencia::kSaib));
   ASSERT_TRUE(orquestrador_->ReferenciaDefinida(Referencia::kSyncOmie));
-  EXPECT_NE(orquestrador_->Worker(Referencia::kSyncOmie), syncAntigo);
+  // The allocator may hand the freed worker's address to its successor: the
+  // generation tells a restart.
+  EXPECT_EQ(orquestrador_->Geracao(Referencia::kSyncOmie), geracaoSync + 1);
+  EXPECT_EQ(criados.size(), criadosAntes + 1);
   EXPECT_EQ(criados.back()->Inicio().intervaloMinutos, 9);
+  EXPECT_EQ(orquestrador_->Geracao(Referencia::kDashboard), geracaoDashboard);
   EXPECT_EQ(orquestrador_->Worker(Referencia::kDashboard), dashboard);
   EXPECT_FALSE(dashboard->Terminated());
   const auto aguardes = dialogs_.Aguardes();
@@ -407,6 +424,24 @@ TEST_F(OrquestradorServicosTest, ForcedSynchronisationRestartsOnlyTheOmieSynchro
             "Preparando para iniciar o sincronismo!\rFinalizando o processo de envio de NFC-e para SEFAZ e para o "
             "OMIE...");
   orquestrador_->PararTodosEAguardar();
+}
+
+TEST_F(OrquestradorServicosTest, AnOmieSynchronisationThatCannotBePreparedTurnsItsSwitchBackOffWithTheReason) {
+  omie = true;
+  motivoSyncOmie = "cliente Omie não preparado: sem conexão";
+  Criar();
+  // The reason reaches the window's handler, which logs it.
+  try {
+    painel_.Ligar(Servico::kSyncOmie, true);
+    ADD_FAILURE() << "the reason was lost";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), motivoSyncOmie);
+  }
+  EXPECT_FALSE(painel_.Ligado(Servico::kSyncOmie));
+  EXPECT_FALSE(orquestrador_->ReferenciaDefinida(Referencia::kSyncOmie));
+  EXPECT_EQ(orquestrador_->Geracao(Referencia::kSyncOmie), 0u);
+  EXPECT_FALSE(tray_.Visivel());
+  EXPECT_FALSE(tray_.Animado());
 }
 
 TEST_F(OrquestradorServicosTest, GoingAwayStopsAndJoinsRunningWorkersAndLateNotificationsDoNothing) {

@@ -1,6 +1,7 @@
 #include "transmitter/ui/flog.h"
 
 #include <QHBoxLayout>
+#include <QTextCursor>
 
 #include "transmitter/ui/excecao_aplicacao.h"
 
@@ -79,6 +80,9 @@ void TFLog::MostrarLog(const std::filesystem::path& arquivo) {
   memLog->clear();
   if (std::filesystem::exists(arquivo)) {
     memLog->setPlainText(QString::fromStdString(TDmZozerirorad::LerArquivoTexto(arquivo)));
+    // The newest lines are what the user opened the log for: show its end.
+    memLog->moveCursor(QTextCursor::End);
+    memLog->ensureCursorVisible();
   }
 }
 

@@ -197,6 +197,8 @@ void TFPrincipal::ConstruirTela() {
   chkSincronismoDashboard = Switch("chkSincronismoDashboard", "Sinconismo Dashboard");
   chkIniciarComWindows = Switch("chkIniciarComWindows", "Iniciar com Windows");
   for (QCheckBox* chk : {chkEnvioNfce, chkEnvioSaib, chkSincronismoOmie, chkSincronismoDashboard, chkIniciarComWindows}) {
+    // Each switch keeps its whole caption; the stretch takes what is left.
+    chk->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     barra->addWidget(chk);
   }
   barra->addStretch(1);
@@ -441,6 +443,12 @@ void TFPrincipal::tmrForcarSincronismoTimer() {
 // ---- Tray ----------------------------------------------------------------------------
 
 void TFPrincipal::MinimizarBandeja() {
+  if (!servicos_.tray->Disponivel()) {
+    // No notification area: an ordinary minimise keeps the window on the
+    // task bar, the only way back.
+    showMinimized();
+    return;
+  }
   naBandeja_ = true;
   showMinimized();
   hide();
@@ -459,7 +467,7 @@ void TFPrincipal::RestaurarBandeja() {
 
 void TFPrincipal::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && isMinimized() && !naBandeja_) {
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && !naBandeja_ && servicos_.tray->Disponivel()) {
     // Hidden once the state change is through.
     QTimer::singleShot(0, this, [this] { Protegido(dm_, [this] { MinimizarBandeja(); }); });
   }

@@ -1,5 +1,6 @@
 #include "transmitter/workers/db_service_worker.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -27,13 +28,27 @@ bool DbServiceWorker::Conectar() {
 }
 
 void DbServiceWorker::ErroNaoTratado(const std::string& mensagem) {
-  semEspera_ = true;
+  if (errosSeguidos_ < 1000) ++errosSeguidos_;
   GravarLog(NomeClasse() + "->Erro não tratado!!!!\r" + mensagem);
 }
 
+std::chrono::milliseconds DbServiceWorker::EsperaAposErros(int erros, std::chrono::milliseconds intervalo) {
+  if (erros <= 0) return std::chrono::milliseconds(0);
+  std::chrono::milliseconds espera = std::max(intervalo / 8, std::chrono::milliseconds(1));
+  for (int i = 1; i < erros && espera < intervalo; ++i) espera *= 2;
+  return std::min(espera, intervalo);
+}
+
 void DbServiceWorker::AguardarTrabalho() {
-  if (semEspera_) {
-    semEspera_ = false;
+  if (primeiraPassagem_) {
+    primeiraPassagem_ = false;
+    return;
+  }
+  if (errosSeguidos_ > 0) {
+    // The failed pass is tried again after the pause, whatever a recount says.
+    const std::chrono::milliseconds espera = EsperaAposErros(errosSeguidos_, intervaloRecontagem_);
+    GravarLog("#Esperar após erro:" + std::to_string(espera.count()) + "ms#");
+    Esperar(espera);
     return;
   }
   GravarLog("#Esperar#");

@@ -3,8 +3,10 @@
 // rows to appear (the SaibWeb and dashboard senders). It opens the
 // connection from the creator's settings, reads the reference date (the
 // server's day) on the first connection, and between passes reconnects and
-// recounts the pending rows now and then; a pass after an unhandled error
-// runs at once. The sender says what is pending in ContarPendentes.
+// recounts the pending rows now and then. After an unhandled error it waits
+// before the next pass, longer after each error in a row (up to the recount
+// interval), so a fault that repeats never spins the loop. The sender says
+// what is pending in ContarPendentes.
 #pragma once
 
 #include <chrono>
@@ -30,6 +32,11 @@ class DbServiceWorker : public ServiceWorker {
 
   platform::TDateTime DataReferencia() const { return dataReferencia_; }
   void SetIntervaloRecontagem(std::chrono::milliseconds intervalo) { intervaloRecontagem_ = intervalo; }
+
+  // The pause after the `erros`-th unhandled error in a row: an eighth of the
+  // recount interval, doubled for each further error, never above the
+  // interval; none without errors.
+  static std::chrono::milliseconds EsperaAposErros(int erros, std::chrono::milliseconds intervalo);
   // Gives unused memory back to the system after a recount that found
   // nothing (a long-running tray program); must be safe on this thread.
   void SetAparaMemoria(std::function<void()> aparar) { aparaMemoria_ = std::move(aparar); }
@@ -38,12 +45,14 @@ class DbServiceWorker : public ServiceWorker {
   // The pending rows, counted on the open connection.
   virtual int ContarPendentes() = 0;
 
-  // Skipped once after an error (and before the first pass); otherwise
-  // waits until a recount finds work or termination is requested.
+  // Skipped before the first pass; after an unhandled error waits
+  // EsperaAposErros (logged "#Esperar após erro:<ms>ms#"); otherwise waits
+  // until a recount finds work or termination is requested.
   void AguardarTrabalho() override;
-  // Logs "<class>->Erro não tratado!!!!\r<message>" and lets the next pass
-  // run without waiting.
+  // Logs "<class>->Erro não tratado!!!!\r<message>"; the next pass comes
+  // after the back-off.
   void ErroNaoTratado(const std::string& mensagem) override;
+  void PassagemConcluida() override { errosSeguidos_ = 0; }
 
   platform::db::Connection& Conexao() { return conexao_; }
 
@@ -53,7 +62,8 @@ class DbServiceWorker : public ServiceWorker {
   platform::TDateTime dataReferencia_ = 0;
   bool conectado_ = false;
   std::function<void()> aparaMemoria_;
-  bool semEspera_ = true;  // the first pass and the pass after an error run at once
+  bool primeiraPassagem_ = true;  // runs at once
+  int errosSeguidos_ = 0;         // unhandled errors since the last whole pass
   std::chrono::milliseconds intervaloRecontagem_;
 };
 

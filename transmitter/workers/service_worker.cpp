@@ -15,6 +15,7 @@ void ServiceWorker::Execute() {
     try {
       AguardarTrabalho();
       RunOnePass();
+      PassagemConcluida();
     } catch (const std::exception& e) {
       ErroNaoTratado(e.what());
     } catch (...) {

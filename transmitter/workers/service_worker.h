@@ -54,6 +54,8 @@ class ServiceWorker : public platform::WorkerThread {
   // An error that escaped a pass. The default logs the class name,
   // "->Erro não tratado!!!!" and the message.
   virtual void ErroNaoTratado(const std::string& mensagem);
+  // A pass that ended without an error escaping it.
+  virtual void PassagemConcluida() {}
 
   // Waits up to `limite`, asking `haTrabalho` every `checagem`; returns true
   // as soon as it answers yes, false at the limit or at termination.

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/host_objects.h"
 #include "platform/core/ascii_text.h"
 
@@ -103,6 +104,7 @@ Abertura FormOpener::MostraModal(std::string_view classe, std::string_view param
   if (edit != nullptr) edit->setText(QString::fromStdString(std::string(parametro)));
   const std::string nome = platform::ToUpper(classe);
   funcoes_.Janelas().push_back(nome);
+  PreparaJanela(dialog);
   if (OnShown) {
     QWidget* shown = dialog;
     QTimer::singleShot(0, dialog, [this, shown] { OnShown(shown); });

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "packages/common/ui/host_objects.h"
 #include "packages/common/ui/search_dialog.h"
@@ -63,6 +65,13 @@ void FrontdeskWindow::RecarregaMenu() {
     funcoes_.Alerta(std::string("Erro ao ler o menu.\r[") + e.what() + "]", platform::kAlertaErro);
   }
   for (const MenuEntry& entry : menu_) lista_->addItem(QString::fromStdString(entry.descricao));
+  // The window opens wide and tall enough to read the entries (up to twenty
+  // of them at once), not at the toolkit's small default.
+  const int moldura = 2 * lista_->frameWidth();
+  const int largura = lista_->sizeHintForColumn(0) + moldura + lista_->verticalScrollBar()->sizeHint().width();
+  const int linhas = std::clamp(lista_->count(), 8, 20);
+  const int linha = lista_->count() > 0 ? lista_->sizeHintForRow(0) : lista_->fontMetrics().height() + 4;
+  lista_->setMinimumSize(std::max(360, largura), linha * linhas + moldura);
 }
 
 Abertura FrontdeskWindow::AbreItem(int index) {

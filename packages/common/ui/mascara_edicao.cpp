@@ -101,4 +101,48 @@ QString TextoMascarado(const QLineEdit& edit, const MascaraEdicao& mascara) {
   return saida;
 }
 
+QString AplicaMascara(std::string_view mascara, const QString& valor) {
+  const std::string padrao = Campos(mascara)[0];
+  struct Posicao {
+    bool digitavel;
+    bool obrigatoria;
+    char literal;
+  };
+  std::vector<Posicao> posicoes;
+  for (size_t i = 0; i < padrao.size(); ++i) {
+    const char c = padrao[i];
+    if (c == '>' || c == '<' || c == '!') continue;
+    if (c == '\\') {
+      if (i + 1 < padrao.size()) posicoes.push_back({false, false, padrao[++i]});
+      continue;
+    }
+    const bool digitavel = std::string_view("09#LlAaCc").find(c) != std::string_view::npos;
+    posicoes.push_back({digitavel, std::string_view("0LAC").find(c) != std::string_view::npos, c});
+  }
+  size_t digitaveis = 0, obrigatorias = 0;
+  for (const Posicao& p : posicoes) {
+    digitaveis += p.digitavel;
+    obrigatorias += p.obrigatoria;
+  }
+  const QString v = valor.trimmed();
+  const size_t n = static_cast<size_t>(v.size());
+  if (n > digitaveis || n < obrigatorias || n == posicoes.size()) return valor;
+  // Optional positions left empty are the leading ones, as a number fills them.
+  size_t pular = digitaveis - n;
+  QString saida;
+  qsizetype k = 0;
+  for (const Posicao& p : posicoes) {
+    if (!p.digitavel) {
+      saida += QChar(p.literal);
+      continue;
+    }
+    if (pular > 0 && !p.obrigatoria) {
+      --pular;
+      continue;
+    }
+    if (k < v.size()) saida += v[k++];
+  }
+  return saida;
+}
+
 }  // namespace packages::ui

@@ -26,4 +26,10 @@ MascaraEdicao ConverteMascara(std::string_view mascara);
 // when the mask says they are not saved; never with blanks.
 QString TextoMascarado(const QLineEdit& edit, const MascaraEdicao& mascara);
 
+// A stored value as the mask shows it ("11222333000181" under
+// "00.000.000/0000-00;0;_" reads "11.222.333/0001-81"). A value that does
+// not fill the mask's positions (or fills more) is shown as it stands, as
+// is one already holding the literals.
+QString AplicaMascara(std::string_view mascara, const QString& valor);
+
 }  // namespace packages::ui

@@ -5,9 +5,16 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include "packages/common/ui/ajuste_janela.h"
+#include "packages/common/ui/colunas_grade.h"
+#include "packages/common/ui/colunas_visiveis.h"
+#include "platform/core/ascii_text.h"
+#include "platform/core/dialogs.h"
 
 namespace packages::ui {
 
@@ -33,6 +40,31 @@ TfBasico::TfBasico(QWidget* parent) : QDialog(parent) {
   label1_ = new QLabel(panel1_);
   label1_->setObjectName("Label1");
   titulo->addWidget(label1_);
+  titulo->addStretch();
+  lblFiltro_ = new QLabel(panel1_);
+  lblFiltro_->setObjectName("lblFiltro");
+  titulo->addWidget(lblFiltro_);
+  ctlFiltroBase_ = new QLineEdit(panel1_);
+  ctlFiltroBase_->setObjectName("ctlFiltroBase");
+  ctlFiltroBase_->setPlaceholderText("Localizar na lista");
+  ctlFiltroBase_->setClearButtonEnabled(true);
+  ctlFiltroBase_->setVisible(false);
+  ctlFiltroBase_->setEnabled(false);
+  titulo->addWidget(ctlFiltroBase_);
+  // Shortcuts rather than Alt letters: the packages' own buttons share the
+  // window and already use most letters.
+  btnLocalizar_ = new QPushButton("Localizar", panel1_);
+  btnLocalizar_->setObjectName("btnLocalizar");
+  btnLocalizar_->setAutoDefault(false);
+  btnLocalizar_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  btnLocalizar_->setToolTip("Localizar uma linha da lista (Ctrl+F)");
+  titulo->addWidget(btnLocalizar_);
+  btnFiltro_ = new QPushButton("Filtro", panel1_);
+  btnFiltro_->setObjectName("btnFiltro");
+  btnFiltro_->setAutoDefault(false);
+  btnFiltro_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+  btnFiltro_->setToolTip("Filtrar a lista, lendo-a de novo do banco de dados (Ctrl+Shift+F)");
+  titulo->addWidget(btnFiltro_);
   layout->addWidget(panel1_);
 
   panel3_ = new QFrame(this);
@@ -60,6 +92,13 @@ TfBasico::TfBasico(QWidget* parent) : QDialog(parent) {
   QObject::connect(btnExcluir_, &QPushButton::clicked, this, [this] { Protegido("excluir", [this] { btnExcluirClick(); }); });
   QObject::connect(btnImprimir_, &QPushButton::clicked, this, [this] { Protegido("imprimir", [this] { btnImprimirClick(); }); });
   QObject::connect(btnSair_, &QPushButton::clicked, this, [this] { close(); });
+  QObject::connect(btnLocalizar_, &QPushButton::clicked, this, [this] { Protegido("localizar", [this] { btnLocalizarClick(); }); });
+  QObject::connect(btnFiltro_, &QPushButton::clicked, this, [this] { Protegido("filtrar", [this] { btnFiltroClick(); }); });
+  QObject::connect(ctlFiltroBase_, &QLineEdit::textEdited, this, [this](const QString& t) { LocalizaRapido(t, 0); });
+  QObject::connect(ctlFiltroBase_, &QLineEdit::returnPressed, this, [this] {
+    const std::optional<size_t> linha = LinhaAtual();
+    LocalizaRapido(ctlFiltroBase_->text(), linha ? static_cast<int>(*linha) + 1 : 0);
+  });
   QObject::connect(grdBasico_, &QTableView::doubleClicked, this, [this] { Protegido("alterar", [this] { btnAlterarClick(); }); });
 }
 
@@ -80,12 +119,36 @@ void TfBasico::Protegido(const char* oque, Fn&& fn) {
 }
 
 void TfBasico::SetCdsBasico(platform::db::DataSet* dataSet) {
+  if (dataSet != cdsBasico_) {
+    // Another list: its own query, no filter.
+    filtro_.clear();
+    consultaBase_.clear();
+    paramsBase_.clear();
+    consultaFiltrada_.clear();
+    MostraFiltro();
+  }
   cdsBasico_ = dataSet;
+  AtualizaBotoesBusca();
+  frmLocalizar_.SetDataSet(dataSet);
+  frmFiltro_.SetDataSet(dataSet);
+  if (frmLocalizar_.Funcoes() == nullptr) frmLocalizar_.SetFuncoes(funcBasico_);
+  if (frmFiltro_.Funcoes() == nullptr) frmFiltro_.SetFuncoes(funcBasico_);
   grdBasico_->setModel(nullptr);
   dsGrid_.reset();
   if (dataSet != nullptr) {
     dsGrid_ = std::make_unique<platform::ui::DataSetModel>(*dataSet);
     grdBasico_->setModel(dsGrid_.get());
+    // After every reload (the grid's own reset runs first): fields without a
+    // title take their caption on the edit form, untitled ones are hidden,
+    // the columns fit their contents.
+    // A form that put its own model or header over the grid arranges it itself.
+    const auto ajusta = [this] {
+      if (dsGrid_ && grdBasico_->model() == dsGrid_.get() && grdBasico_->horizontalHeader()->model() == dsGrid_.get()) {
+        AjustaGradeDoCadastro(*grdBasico_, *dsGrid_, frmCadastro_);
+      }
+    };
+    QObject::connect(dsGrid_.get(), &QAbstractItemModel::modelReset, this, ajusta);
+    if (dataSet->IsOpen()) ajusta();
     if (dataSet->RowCount() > 0) grdBasico_->selectRow(0);
   }
 }
@@ -101,7 +164,10 @@ std::optional<size_t> TfBasico::LinhaAtual() const {
 void TfBasico::FormShow() { RecarregaGrade(LinhaAtual()); }
 
 void TfBasico::showEvent(QShowEvent* event) {
+  // A window opened by the form that owns it, not by the host, is prepared here.
+  PreparaJanela(this);
   QDialog::showEvent(event);
+  AtualizaBotoesBusca();
   if (mostrado_) return;
   mostrado_ = true;
   Protegido("abrir o formulário", [this] { FormShow(); });
@@ -127,7 +193,124 @@ void TfBasico::FormKeyPress(int key) {
   if (key == 27) close();
 }
 
-void TfBasico::btnPesquisarClick() { RecarregaGrade(LinhaAtual()); }
+void TfBasico::btnPesquisarClick() {
+  const std::optional<size_t> linha = LinhaAtual();
+  RelerDados();
+  RecarregaGrade(linha);
+}
+
+bool TfBasico::RelerDados() {
+  if (cdsBasico_ == nullptr || funcBasico_ == nullptr || AlteracoesPendentes()) return false;
+  const std::string& ultima = cdsBasico_->LastQuery();
+  if (ultima.empty()) return false;
+  // The package may have opened the list anew since (other conditions of
+  // its own, another company): that query is the list's query now.
+  if (consultaFiltrada_.empty() || ultima != consultaFiltrada_) {
+    consultaBase_ = ultima;
+    paramsBase_ = cdsBasico_->LastParams();
+  }
+  const ConsultaFiltrada consulta = FiltraConsulta(consultaBase_, paramsBase_, filtro_, *cdsBasico_);
+  funcBasico_->EmTransacao(
+      [&](platform::db::Transaction& t) { cdsBasico_->Open(t, consulta.sql, consulta.params); });
+  consultaFiltrada_ = consulta.sql;
+  DadosRelidos();
+  return true;
+}
+
+std::vector<ColunaVisivel> TfBasico::Colunas() const {
+  std::vector<std::string> campos;
+  if (cdsBasico_ != nullptr) {
+    for (size_t i = 0; i < cdsBasico_->FieldCount(); ++i) campos.push_back(cdsBasico_->FieldName(i));
+  }
+  return ColunasVisiveis(*grdBasico_, campos);
+}
+
+void TfBasico::btnLocalizarClick() {
+  if (cdsBasico_ == nullptr || grdBasico_->model() == nullptr) return;
+  const std::optional<int> linha = frmLocalizar_.Localiza(this, *grdBasico_->model(), Colunas(), AoAbrirJanela);
+  if (!linha) return;
+  const std::vector<ColunaVisivel> colunas = Colunas();
+  grdBasico_->setCurrentIndex(grdBasico_->model()->index(*linha, colunas.empty() ? 0 : colunas.front().coluna));
+  grdBasico_->setFocus();
+}
+
+void TfBasico::btnFiltroClick() {
+  if (cdsBasico_ == nullptr) return;
+  if (cdsBasico_->LastQuery().empty()) {
+    if (funcBasico_ != nullptr) funcBasico_->Alerta("Esta lista não pode ser filtrada.", platform::kAlertaInformacao);
+    return;
+  }
+  if (AlteracoesPendentes()) {
+    if (funcBasico_ != nullptr) {
+      funcBasico_->Alerta("Grave ou cancele as alterações da lista antes de filtrá-la.", platform::kAlertaAviso);
+    }
+    return;
+  }
+  const std::optional<std::vector<CondicaoFiltro>> novo = frmFiltro_.Pede(this, Colunas(), filtro_, AoAbrirJanela);
+  if (!novo) return;
+  const std::vector<CondicaoFiltro> anterior = filtro_;
+  filtro_ = *novo;
+  try {
+    RelerDados();
+  } catch (const std::invalid_argument& e) {
+    // A value that does not suit its column: the list stays as it was.
+    filtro_ = anterior;
+    if (funcBasico_ != nullptr) funcBasico_->Alerta(e.what(), platform::kAlertaAviso);
+    return;
+  } catch (...) {
+    filtro_ = anterior;
+    MostraFiltro();
+    throw;
+  }
+  MostraFiltro();
+  RecarregaGrade(0);
+}
+
+void TfBasico::MostraFiltro() {
+  QString texto;
+  for (const CondicaoFiltro& c : filtro_) {
+    QString titulo = QString::fromStdString(c.campo);
+    for (const ColunaVisivel& coluna : Colunas()) {
+      if (coluna.campo == c.campo) titulo = coluna.titulo;
+    }
+    const std::string_view op = NomeOperador(c.operador);
+    texto += (texto.isEmpty() ? "Filtro: " : " e ") + titulo + " " +
+             QString::fromUtf8(op.data(), static_cast<qsizetype>(op.size())) + " \"" + QString::fromStdString(c.valor) +
+             "\"";
+  }
+  lblFiltro_->setText(texto);
+}
+
+void TfBasico::LocalizaRapido(const QString& texto, int inicio) {
+  QAbstractItemModel* modelo = grdBasico_->model();
+  const QString procurado = texto.trimmed();
+  if (modelo == nullptr || procurado.isEmpty()) return;
+  std::vector<ColunaVisivel> colunas = Colunas();
+  // The package's own search column first (its control name or a field).
+  std::string campo = campoFiltro_;
+  if (campo.rfind("edt", 0) == 0) campo = campo.substr(3);
+  for (const ColunaVisivel& c : colunas) {
+    const std::string& nome = c.campo;
+    const bool eh = !campo.empty() && (platform::EqualsIgnoreCase(nome, campo) ||
+                                       (nome.size() > campo.size() &&
+                                        platform::EqualsIgnoreCase(nome.substr(nome.size() - campo.size()), campo) &&
+                                        nome[nome.size() - campo.size() - 1] == '_'));
+    if (eh) {
+      colunas = {c};
+      break;
+    }
+  }
+  const int linhas = modelo->rowCount();
+  for (int passo = 0; passo < linhas; ++passo) {
+    const int linha = (inicio + passo) % linhas;
+    for (const ColunaVisivel& c : colunas) {
+      if (modelo->index(linha, c.coluna).data().toString().contains(procurado, Qt::CaseInsensitive)) {
+        grdBasico_->setCurrentIndex(modelo->index(linha, c.coluna));
+        return;
+      }
+    }
+  }
+}
 
 void TfBasico::AbreCadastro(TfCadastro::Modo modo) {
   if (frmCadastro_ == nullptr || cdsBasico_ == nullptr) return;
@@ -144,7 +327,14 @@ void TfBasico::AbreCadastro(TfCadastro::Modo modo) {
   RecarregaGrade(modo == TfCadastro::Modo::kInsercao ? frmCadastro_->Linha() : linha);
 }
 
+void TfBasico::AtualizaBotoesBusca() {
+  // Only a list read by a query can be read again narrowed.
+  btnLocalizar_->setVisible(cdsBasico_ != nullptr);
+  btnFiltro_->setVisible(cdsBasico_ != nullptr && !cdsBasico_->LastQuery().empty());
+}
+
 void TfBasico::RecarregaGrade(std::optional<size_t> linha) {
+  AtualizaBotoesBusca();
   if (!dsGrid_) return;
   dsGrid_->Reset();
   // A reset model forgets the grid's position: put it back on the row.

@@ -1,12 +1,22 @@
 #include "packages/common/ui/tf_cadastro.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTextEdit>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
 #include <stdexcept>
 
+#include "packages/common/abort_silencioso.h"
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/data_aware.h"
 
 namespace packages::ui {
@@ -50,6 +60,57 @@ void TfCadastro::LigaControles() {
 
 void TfCadastro::DbEditChange(QWidget* /*sender*/) {}
 
+namespace {
+
+bool CampoVazio(const QWidget* campo) {
+  if (const auto* e = qobject_cast<const QLineEdit*>(campo)) return e->text().trimmed().isEmpty();
+  if (const auto* c = qobject_cast<const QComboBox*>(campo)) return c->currentText().trimmed().isEmpty();
+  if (const auto* p = qobject_cast<const QPlainTextEdit*>(campo)) return p->toPlainText().trimmed().isEmpty();
+  if (const auto* t = qobject_cast<const QTextEdit*>(campo)) return t->toPlainText().trimmed().isEmpty();
+  if (const auto* d = dynamic_cast<const DataAwareControl*>(campo)) return d->Valor().IsNull();
+  return false;
+}
+
+// Makes the pages holding `campo` current, outermost last.
+void MostraPagina(QWidget* campo) {
+  QWidget* filho = campo;
+  for (QWidget* pai = campo->parentWidget(); pai != nullptr && !filho->isWindow(); filho = pai, pai = pai->parentWidget()) {
+    if (auto* pilha = qobject_cast<QStackedWidget*>(pai)) pilha->setCurrentWidget(filho);
+  }
+}
+
+}  // namespace
+
+bool TfCadastro::MarcaObrigatorios(const std::vector<QWidget*>& obrigatorios) {
+  QWidget* primeiro = nullptr;
+  for (QWidget* campo : obrigatorios) {
+    if (campo == nullptr) continue;
+    const bool vazio = CampoVazio(campo);
+    campo->setProperty("campoObrigatorio", vazio);
+    campo->setStyleSheet(vazio ? "border: 1px solid #c00000;" : QString());
+    campo->setToolTip(vazio ? QString::fromUtf8("Campo obrigatório") : QString());
+    if (vazio && primeiro == nullptr) primeiro = campo;
+  }
+  if (primeiro == nullptr) return true;
+  MostraPagina(primeiro);
+  primeiro->setFocus(Qt::OtherFocusReason);
+  return false;
+}
+
+void TfCadastro::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (auto* botao = qobject_cast<QAbstractButton*>(focusWidget())) {
+      botao->click();
+    } else {
+      focusNextChild();
+    }
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 void TfCadastro::FormShow() {
   pageCadastro_->setCurrentWidget(tabCadastro_);
   LigaControles();
@@ -66,6 +127,8 @@ void TfCadastro::FormShow() {
 }
 
 void TfCadastro::showEvent(QShowEvent* event) {
+  // A window opened by the form that owns it, not by the host, is prepared here.
+  PreparaJanela(this);
   QDialog::showEvent(event);
   if (mostrado_) return;
   mostrado_ = true;
@@ -107,6 +170,8 @@ void TfCadastro::btnOKClick() {
     }
     fechando_ = true;
     accept();
+  } catch (const AbortSilencioso&) {
+    // Refused and already told (a post error): the form stays open.
   } catch (const std::exception& e) {
     if (funcCadastro_ != nullptr) {
       funcCadastro_->Alerta(std::string("Erro ao gravar o registro.\r[") + e.what() + "]", platform::kAlertaErro);

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <optional>
+#include <vector>
 
 #include "packages/common/funcoes.h"
 #include "platform/db/data_set.h"
@@ -61,6 +62,12 @@ class TfCadastro : public QDialog {
   virtual void btnOKClick();
   virtual void btnCancelarClick();
 
+  // Marks each empty field of `obrigatorios` (red frame, tool tip "Campo
+  // obrigatório") and clears the mark of the filled ones; the first empty
+  // one is brought into view (its tab page) and takes the focus. True when
+  // none is empty. IsValidData overrides call it after their own message.
+  bool MarcaObrigatorios(const std::vector<QWidget*>& obrigatorios);
+
   // Wires the OnChange of every data-aware control now on the form to
   // DbEditChange (call after adding controls; FormShow calls it too).
   void LigaControles();
@@ -72,6 +79,9 @@ class TfCadastro : public QDialog {
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
+  // Enter moves to the next control (a focused button is clicked), as the
+  // counter's keyboard flow has it; Esc cancels (reject).
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   platform::db::DataSet* dataSetCadastro_ = nullptr;

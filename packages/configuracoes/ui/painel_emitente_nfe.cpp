@@ -191,8 +191,10 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
   auto* serie = new QHBoxLayout;
   auto* edtSerie = Nomeado(new pui::DbEdit("CNFE_CERTIFICADO_SERIE", certificado), "edtCertificadoSerie");
   auto* btnCertificado = Nomeado(new QPushButton(Q("..."), certificado), "btnCertificado");
+  auto* btnImportar = Nomeado(new QPushButton(Q("Importar certificado (.pfx)"), certificado), "btnImportarCertificado");
   serie->addWidget(edtSerie, 1);
   serie->addWidget(btnCertificado);
+  serie->addWidget(btnImportar);
   fc->addRow(Q("Número de Série"), serie);
   auto* vencimento = Nomeado(new pui::DbEdit("CNFE_DATA_VENC_CERTIFICADO", certificado), "edtCertificadoVencimento");
   vencimento->setReadOnly(true);
@@ -296,6 +298,22 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
   connect(btnCertificado, &QPushButton::clicked, this, [this, grava] {
     Protegido([&] {
       grava();
+      sefaz_->EscolheCertificado();
+      Recarrega();
+    });
+  });
+  // A certificate file goes into the folder the picker lists, then the
+  // picker opens with it there.
+  connect(btnImportar, &QPushButton::clicked, this, [this, grava] {
+    Protegido([&] {
+      grava();
+      platform::Prompts* p = editor_.Funcoes().Perguntas();
+      if (p == nullptr) return;
+      const auto arquivo = p->EscolheArquivo("Importar certificado (.pfx)", "", "Certificado A1 (*.pfx *.p12)", false);
+      if (!arquivo) return;
+      const db::DataSet& nfe = editor_.Dm().cdsConfNfe;
+      const std::string senha = nfe.RowCount() > 0 ? Texto(nfe.Get(0, "CNFE_CERTIFICADO_SENHA")) : "";
+      (void)sefaz_->ImportaCertificado(*arquivo, senha);
       sefaz_->EscolheCertificado();
       Recarrega();
     });

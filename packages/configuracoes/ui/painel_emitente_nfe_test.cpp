@@ -115,5 +115,46 @@ TEST_F(PainelEmitenteNfeTest, SettingsPagesShowTheNewRowsDefaultsKeepSecretsHidd
   EXPECT_EQ(Valor("SELECT CNFE_RESP_TEC_CONTATO FROM CONF_NFE"), "Fulano");
 }
 
+// "Importar certificado (.pfx)": a wrong password is told as such and
+// nothing is copied; the right one puts the file into the store folder,
+// owner-only, and the picker lists it at once.
+TEST_F(PainelEmitenteNfeTest, ImportPutsThePfxIntoTheStoreOwnerOnlyAndThePickerListsIt) {
+  Executa("UPDATE EMPRESA SET EMPR_UF = 'SP', EMPR_CNPJ = '12.345.678/0001-95' WHERE EMPR_ID = 1");
+  db::DataSet& nfe = dm_->cdsConfNfe;
+  const auto& pki = ::nfe::teste::TestPki();
+  nfe.Set(nfe.Edit(0), "CNFE_CERTIFICADO_SERIE", "");
+  nfe.Set(nfe.Edit(0), "CNFE_CERTIFICADO_SENHA", "errada");
+  nfe.Set(nfe.Edit(0), "CNFE_UF_WS", "SP");
+  PainelNfe painel(*editor_);
+  PainelEmitenteNfe emitente(*editor_, painel.SubAbas());
+  painel.show();
+  painel.Mostra();
+  emitente.Mostra();
+  ::nfe::TFiscalNFe sonda;
+  EmitenteSefaz configura(*dm_, sonda, editor_->PastaPrograma().string());
+  configura.AtualizaConfigFiscal();
+  const std::filesystem::path store = sonda.SSL().PastaStore();
+  const std::filesystem::path importado = store / (pki.clientSerial + ".pfx");
+
+  auto* importar = painel.findChild<QPushButton*>("btnImportarCertificado");
+  ASSERT_NE(importar, nullptr);
+  EXPECT_EQ(importar->text().toStdString(), "Importar certificado (.pfx)");
+  host_.Perguntas().QueueAnswer(pki.clientP12);
+  importar->click();
+  EXPECT_EQ(Mensagens().back().rfind("Senha do certificado incorreta", 0), 0u) << Mensagens().back();
+  EXPECT_NE(Mensagens().back().find("Configurações › 8.NF-e"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(importado));
+
+  painel.findChild<QLineEdit*>("edtCertificadoSenha")->setText(QString::fromStdString(pki.senha));
+  host_.Perguntas().QueueAnswer(pki.clientP12);
+  host_.Funcoes().FilaEscolhaRegistro(0);
+  importar->click();
+  ASSERT_TRUE(std::filesystem::exists(importado)) << Mensagens().back();
+  const auto perms = std::filesystem::status(importado).permissions();
+  EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(Nfe("CNFE_CERTIFICADO_SERIE"), pki.clientSerial);
+  EXPECT_EQ(painel.findChild<QLineEdit*>("edtCertificadoSerie")->text().toStdString(), pki.clientSerial);
+}
+
 }  // namespace
 }  // namespace packages::configuracoes::ui

@@ -11,6 +11,7 @@
 #include <QEvent>
 
 #include "packages/common/ui/data_aware.h"
+#include "packages/common/ui/fora_da_janela.h"
 #include "packages/common/ui/link_label.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/prompts.h"
@@ -232,7 +233,9 @@ void PainelServidores::Button2Click() {
   f.MSGAguarde("", true);
   std::string resposta;
   try {
-    resposta = Servidores::TestaEmail(dados, *destino);
+    // The window keeps painting (and the wait message shows) while the server answers.
+    const std::string para = *destino;
+    resposta = pui::ForaDaJanela<std::string>(window(), [&dados, para] { return Servidores::TestaEmail(dados, para); });
   } catch (const std::exception& e) {
     resposta = std::string("Erro ao enviar:") + e.what();
   }
@@ -248,7 +251,7 @@ void PainelServidores::Button6Click() {
   f.MSGAguarde("", true);
   std::string resposta;
   try {
-    resposta = Servidores::TestaFtp(dados);
+    resposta = pui::ForaDaJanela<std::string>(window(), [&dados] { return Servidores::TestaFtp(dados); });
   } catch (const std::exception& e) {
     // A port that is no number ends the test before any connection.
     resposta = e.what();

@@ -4,7 +4,7 @@
 
 #include "packages/customerslips/client/boletos_json.h"
 #include "platform/core/ascii_text.h"
-#include "platform/net/http_transfer.h"
+#include "platform/net/outside_address.h"
 #include "shared/rest/json_values.h"
 
 namespace packages::customerslips {
@@ -40,13 +40,7 @@ TBoletosResp Falha(std::string mensagem) {
 
 }  // namespace
 
-bool EnderecoBoletosPermitido(const std::string& url) {
-  const std::string minusculo = platform::ToLower(url);
-  if (minusculo.rfind("https://", 0) == 0) return true;
-  if (minusculo.rfind("http://", 0) != 0) return false;
-  const std::string host = platform::net::HostOfUrl(url);
-  return host == "127.0.0.1" || host == "::1" || host == "[::1]" || platform::ToLower(host) == "localhost";
-}
+bool EnderecoBoletosPermitido(const std::string& url) { return !platform::net::PlainTextRefusal(url); }
 
 TBoletosInterface::TBoletosInterface(shared::rest::RestTlsSettings tls, shared::rest::RestTimeouts timeouts,
                                      std::function<void(const std::string&)> log)

@@ -1,5 +1,7 @@
 #include "packages/customerslips/ui/tf_customerslips.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -304,6 +306,9 @@ TfCustomerslips::TfCustomerslips(QWidget* mainForm, std::filesystem::path pastaI
   legendas->setObjectName("Legendas");
   filtro->addWidget(legendas, 4, 0, 1, 8);
   static_cast<QVBoxLayout*>(layout())->insertWidget(2, panelFiltro_);
+  // Open, the filter shows every field at its own height.
+  alturaFiltro_ = std::max(alturaFiltro_, panelFiltro_->layout()->minimumSize().height());
+  panelFiltro_->setFixedHeight(alturaFiltro_);
 
   grdBasico()->setItemDelegate(new DelegateBoletos(*dm_, grdBasico()));
   grdBasico()->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "packages/labels/report/codigo_inteiro.h"
+#include "packages/labels/report/modelo_armazenado.h"
 #include "packages/labels/report/report_fields.h"
 #include "platform/core/dialogs.h"
 #include "shared/funcoes/aguarde.h"
@@ -87,13 +88,17 @@ void CadEtiquetas::btnDesignerClick() {
   shared::Aguarde aguarde(f);
   const Value& conteudo = Ds().Get(*linha_, "ETIQ_CONTEUDO");
   const std::string texto = conteudo.IsNull() ? std::string() : platform::db::FormatValue(conteudo);
-  LabelTemplate modelo;
-  bool legivel = true;
+  ModeloLido lido;
+  // Only our own layouts go back as they stand when the designer closes.
+  bool nosso = true;
   if (!texto.empty()) {
     try {
-      modelo = LabelTemplate::FromJson(texto);
+      lido = LeModeloArmazenado(texto);
+      nosso = !lido.doMotorRelatorio;
+      if (!lido.naoDesenhado.empty()) f.Alerta(DescreveNaoDesenhado(lido), platform::kAlertaAviso, false);
     } catch (const std::exception& e) {
-      legivel = false;
+      nosso = false;
+      lido = ModeloLido{};
       f.Alerta(std::string("Não foi possível carregar as configurações da etiqueta.\r\r") + e.what() + "\r[" +
                    platform::db::FormatValue(Ds().Get(*linha_, "ETIQ_ID")) + " - " +
                    platform::db::FormatValue(Ds().Get(*linha_, "ETIQ_DESCRICAO")) + "]",
@@ -101,12 +106,13 @@ void CadEtiquetas::btnDesignerClick() {
     }
   }
   try {
-    LabelDesigner designer(std::move(modelo), CamposDoTipo(codigoTipo_));
+    LabelDesigner designer(std::move(lido.layout), CamposDoTipo(codigoTipo_));
     if (servicos_.AbreDesigner) servicos_.AbreDesigner(designer);
-    // A layout we could read goes back whether or not the user saved, as it
-    // now stands; one we could not read (an old engine's template) is kept
-    // byte for byte unless the user saved a new one over it.
-    if (legivel || designer.Salvo()) Ds().Set(*linha_, "ETIQ_CONTEUDO", designer.Layout().ToJson());
+    // A layout of ours goes back whether or not the user saved, as it now
+    // stands; the report engine's template (which our engine cannot write)
+    // or one we could not read is kept byte for byte unless the user saved
+    // a new layout over it.
+    if (nosso || designer.Salvo()) Ds().Set(*linha_, "ETIQ_CONTEUDO", designer.Layout().ToJson());
   } catch (const std::exception& e) {
     if (servicos_.Mensagem) servicos_.Mensagem(e.what());
   }

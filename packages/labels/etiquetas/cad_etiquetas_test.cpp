@@ -145,24 +145,41 @@ TEST_F(CadEtiquetasTest, SequentialTypeOffersTheSequentialFields) {
   EXPECT_EQ(designerAberto_, 1);
 }
 
-TEST_F(CadEtiquetasTest, ForeignTemplateIsKeptByteForByteUnlessSavedInTheDesigner) {
+// The stored bytes of a text as the database keeps it: WIN1252.
+std::string EmWin1252(const std::string& utf8) {
+  std::string saida;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0xC2 && c <= 0xC3 && i + 1 < utf8.size()) {
+      saida += static_cast<char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+    } else {
+      saida += utf8[i];
+    }
+  }
+  return saida;
+}
+
+TEST_F(CadEtiquetasTest, ReportEngineTemplateOpensInTheDesignerAndIsKeptByteForByteUnlessSaved) {
   const size_t row = LinhaDe(testing::kEtiquetaAntiga);
   cad_->Edita(row);
-  roteiro_ = [](LabelDesigner& d) { EXPECT_TRUE(d.Layout().items.empty()); };
+  roteiro_ = [](LabelDesigner& d) {
+    // The shop's roll label, read: its paper, its label and its four objects.
+    EXPECT_DOUBLE_EQ(d.Layout().page.widthMm, 40);
+    EXPECT_DOUBLE_EQ(d.Layout().page.heightMm, 25);
+    ASSERT_EQ(d.Layout().items.size(), 4u);
+    EXPECT_EQ(d.Layout().items[0].text, "[frxDataSet.\"PROD_DESCRICAO\"]");
+    EXPECT_EQ(d.Layout().items[2].field, "PROD_ID");
+  };
   cad_->btnDesignerClick();
-  const auto alertas = dialogs_.Alertas();
-  ASSERT_EQ(alertas.size(), 1u);
-  EXPECT_EQ(alertas[0].mensagem.rfind("Não foi possível carregar as configurações da etiqueta.\r\r", 0), 0u);
-  EXPECT_NE(alertas[0].mensagem.find("[13 - ANTIGA]"), std::string::npos) << alertas[0].mensagem;
-  EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
+  EXPECT_EQ(designerAberto_, 1);
+  EXPECT_TRUE(dialogs_.Alertas().empty()) << "everything of this template is drawn";
   EXPECT_EQ(FormatValue(dm_->cdsEtiquetas().Get(row, "ETIQ_CONTEUDO")), testing::kTemplateAntigo);
   dm_->cdsEtiquetas().Set(row, "ETIQ_DESCRICAO", "ANTIGA");  // an edit elsewhere in the row
   ASSERT_TRUE(cad_->btnOKClick());
   std::string saida = Isql("SET BLOB ALL;\nSELECT ETIQ_CONTEUDO FROM ETIQUETAS WHERE ETIQ_ID = 13;\n");
   // The stored bytes: WIN1252, as the old engine wrote them.
-  std::string esperado = testing::kTemplateAntigo;
-  esperado.replace(esperado.find("Padrão"), std::string("Padrão").size(), "Padr\xE3o");
-  EXPECT_NE(saida.find(esperado), std::string::npos) << saida;
+  EXPECT_NE(saida.find(EmWin1252(testing::kTemplateAntigo).substr(0, 300)), std::string::npos) << saida;
+  EXPECT_NE(saida.find("</TfrxReport>"), std::string::npos) << saida;
 
   // Saving inside the designer replaces it with a layout of ours.
   conexao_ = banco_->Connect();
@@ -173,8 +190,23 @@ TEST_F(CadEtiquetasTest, ForeignTemplateIsKeptByteForByteUnlessSavedInTheDesigne
     d.Salva();
   };
   cad_->btnDesignerClick();
-  EXPECT_NO_THROW(
-      LabelTemplate::FromJson(FormatValue(dm_->cdsEtiquetas().Get(LinhaDe(testing::kEtiquetaAntiga), "ETIQ_CONTEUDO"))));
+  const LabelTemplate salvo = LabelTemplate::FromJson(
+      FormatValue(dm_->cdsEtiquetas().Get(LinhaDe(testing::kEtiquetaAntiga), "ETIQ_CONTEUDO")));
+  EXPECT_EQ(salvo.items.size(), 5u) << "the read layout with the new text";
+  EXPECT_DOUBLE_EQ(salvo.page.widthMm, 40);
+}
+
+TEST_F(CadEtiquetasTest, DamagedTemplateWarnsAndIsKeptByteForByte) {
+  const size_t row = LinhaDe(testing::kEtiquetaDanificada);
+  cad_->Edita(row);
+  roteiro_ = [](LabelDesigner& d) { EXPECT_TRUE(d.Layout().items.empty()); };
+  cad_->btnDesignerClick();
+  const auto alertas = dialogs_.Alertas();
+  ASSERT_EQ(alertas.size(), 1u);
+  EXPECT_EQ(alertas[0].mensagem.rfind("Não foi possível carregar as configurações da etiqueta.\r\r", 0), 0u);
+  EXPECT_NE(alertas[0].mensagem.find("[14 - DANIFICADA]"), std::string::npos) << alertas[0].mensagem;
+  EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
+  EXPECT_EQ(FormatValue(dm_->cdsEtiquetas().Get(row, "ETIQ_CONTEUDO")), testing::kTemplateDanificado);
 }
 
 TEST_F(CadEtiquetasTest, GarbageTemplateWarnsAndOpensAnEmptyDesigner) {

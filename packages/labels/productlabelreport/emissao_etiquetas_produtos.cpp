@@ -4,7 +4,7 @@
 
 #include "packages/common/search_condition.h"
 #include "packages/labels/report/data_set_rows.h"
-#include "packages/labels/report/label_template.h"
+#include "packages/labels/report/modelo_armazenado.h"
 #include "packages/common/funcoes.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/whole_file.h"
@@ -192,6 +192,8 @@ void EmissaoEtiquetasProdutos::AplicaFiltro(const std::string& condicao) {
 
 void EmissaoEtiquetasProdutos::AplicaFiltroProdutos() { AplicaFiltro(filtro_); }
 
+void EmissaoEtiquetasProdutos::ListaRelida() { AplicaFiltroProdutos(); }
+
 void EmissaoEtiquetasProdutos::Filtrar() {
   if (tipoEtiqueta_ == "2") {
     cdsBasico_ = &dm_.cdsCodBarraSeq();
@@ -337,9 +339,13 @@ void EmissaoEtiquetasProdutos::Imprimir() {
     temporario = servicos_.GetTempFile("etq");
     platform::ReplaceFileAtomically(temporario, texto);
     const std::string lido = platform::ReadWholeFile(temporario);
-    const LabelTemplate modelo = LabelTemplate::FromJson(lido);
+    const ModeloLido modelo = LeModeloArmazenado(lido);
+    // What the layout holds that is not drawn is told once per layout.
+    if (!modelo.naoDesenhado.empty() && avisadas_.insert(*codigo).second) {
+      Alerta(DescreveNaoDesenhado(modelo), platform::kAlertaAviso);
+    }
     const DataSetRows linhas(*cdsBasico_, linhas_);
-    const LabelDocument documento(modelo, linhas);
+    const LabelDocument documento(modelo.layout, linhas);
     if (servicos_.Previsualiza) servicos_.Previsualiza(documento);
   } catch (const std::exception& e) {
     Alerta(std::string("Não foi possível carregar as configurações da etiqueta.\r\r") + e.what(),

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,9 @@ class EmissaoEtiquetasProdutos {
 
   // "Imprimir": the marked rows through the chosen layout into the preview.
   void Imprimir();
+  // The browse form read the list again (its filter dialog): the rows on
+  // show are counted anew under this form's own restriction.
+  void ListaRelida();
 
  private:
   static size_t Index(Codigo c) { return static_cast<size_t>(c); }
@@ -131,6 +135,8 @@ class EmissaoEtiquetasProdutos {
   bool filtrou_ = false;
   std::vector<size_t> linhas_;
   std::string filtro_;
+  // Layouts (ETIQ_ID) whose undrawn contents were already told.
+  std::set<int32_t> avisadas_;
 
 };
 

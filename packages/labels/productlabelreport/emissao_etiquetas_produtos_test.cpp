@@ -265,7 +265,7 @@ TEST_F(EmissaoTest, EachPrintingPreconditionShowsItsAlert) {
   esperados.push_back({"Não foi possível acessar a etiqueta escolhida.. Escolha outra e tente novamente.",
                        platform::kAlertaErro});
 
-  Escolhe(Codigo::kEtiqueta, "13");  // a template of the old report engine
+  Escolhe(Codigo::kEtiqueta, "14");  // a damaged template
   form_->Imprimir();
   const auto alertas = Alertas();
   ASSERT_EQ(alertas.size(), esperados.size() + 1);

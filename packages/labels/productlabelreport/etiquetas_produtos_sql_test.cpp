@@ -107,9 +107,9 @@ TEST_F(PrintDataSetsTest, ListsOpenWithTheCompanyRule) {
   funcoes.SetEmp_ID(1);
   TDMEtiquetasProdutos dm(funcoes);
   dm.AbreListas();
-  EXPECT_EQ(Coluna(dm.cdsEtiquetas(), "ETIQ_ID"), (std::vector<std::string>{"11", "12", "13"}));
+  EXPECT_EQ(Coluna(dm.cdsEtiquetas(), "ETIQ_ID"), (std::vector<std::string>{"11", "12", "13", "14"}));
   EXPECT_EQ(Coluna(dm.cdsEtiquetas(), "TIPO_ETIQUETA"),
-            (std::vector<std::string>{"PRODUTOS", "SEQUENCIAL", "PRODUTOS"}));
+            (std::vector<std::string>{"PRODUTOS", "SEQUENCIAL", "PRODUTOS", "PRODUTOS"}));
   EXPECT_EQ(Coluna(dm.cdsGrupoProduto(), "GENE_DESCR"), (std::vector<std::string>{"BISCOITOS", "MERCEARIA"}));
   EXPECT_EQ(Coluna(dm.cdsPesq_Marca_Equip(), "GENE_ID"), (std::vector<std::string>{"10"}));
   EXPECT_EQ(Coluna(dm.cdsPesq_Modelo_Equip(), "GENE_ID"), (std::vector<std::string>{"20"}));

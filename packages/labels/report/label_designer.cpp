@@ -29,6 +29,12 @@ void LabelDesigner::Exige(std::string_view field) const {
 }
 
 void LabelDesigner::SetPage(const PageSetup& page) {
+  const bool cabe = page.widthMm >= 1 && page.heightMm >= 1 && page.widthMm <= kMaxSizeMm &&
+                    page.heightMm <= kMaxSizeMm && page.marginLeftMm >= 0 && page.marginRightMm >= 0 &&
+                    page.marginTopMm >= 0 && page.marginBottomMm >= 0 &&
+                    page.marginLeftMm + page.marginRightMm < page.widthMm &&
+                    page.marginTopMm + page.marginBottomMm < page.heightMm;
+  if (!cabe) throw std::invalid_argument("tamanho de papel ou margens inválidos");
   layout_.page = page;
   modificado_ = true;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "packages/labels/report/pdf_pagina_exata.h"
 #include "platform/print/barcode.h"
 
 namespace packages::labels {
@@ -23,16 +24,36 @@ QFont MakeFont(const FontSpec& fonte) {
   font.setPointSizeF(fonte.sizePt);
   font.setBold(fonte.bold);
   font.setItalic(fonte.italic);
+  font.setUnderline(fonte.underline);
   return font;
 }
 
-Qt::Alignment ToQt(Align align) {
+Qt::Alignment ToQt(Align align, VAlign valign) {
+  Qt::Alignment h = Qt::AlignLeft;
   switch (align) {
-    case Align::kLeft: return Qt::AlignLeft;
-    case Align::kCenter: return Qt::AlignHCenter;
-    case Align::kRight: return Qt::AlignRight;
+    case Align::kLeft: h = Qt::AlignLeft; break;
+    case Align::kCenter: h = Qt::AlignHCenter; break;
+    case Align::kRight: h = Qt::AlignRight; break;
+    case Align::kJustify: h = Qt::AlignJustify; break;
   }
-  return Qt::AlignLeft;
+  switch (valign) {
+    case VAlign::kTop: return h | Qt::AlignTop;
+    case VAlign::kCenter: return h | Qt::AlignVCenter;
+    case VAlign::kBottom: return h | Qt::AlignBottom;
+  }
+  return h | Qt::AlignTop;
+}
+
+// Sets the painter so that drawing into the returned rectangle lands in
+// `box` turned counter-clockwise by `rotation` degrees (a multiple of 90).
+QRectF Gira(QPainter& painter, const QRectF& box, int rotation) {
+  if (rotation == 0) return box;
+  painter.translate(box.center());
+  painter.rotate(-rotation);
+  const bool deitado = rotation == 90 || rotation == 270;
+  const double w = deitado ? box.height() : box.width();
+  const double h = deitado ? box.width() : box.height();
+  return QRectF(-w / 2, -h / 2, w, h);
 }
 
 size_t Fit(double available, double size, double gap) {
@@ -91,10 +112,16 @@ void LabelDocument::PaintLabel(QPainter& painter, size_t row, const QRectF& labe
       case ItemKind::kText: {
         const std::string text = ExpandFields(item.text, lookup, item.format);
         if (text.empty()) break;
+        painter.save();
+        // Text stays inside its own box: a long description never runs into
+        // the bar code or the next label below it.
+        painter.setClipRect(box, Qt::IntersectClip);
+        const QRectF area = Gira(painter, box, item.rotation);
         painter.setFont(MakeFont(item.font));
         painter.setPen(Qt::black);
-        painter.drawText(box, static_cast<int>(ToQt(item.align) | Qt::AlignTop | Qt::TextWordWrap),
+        painter.drawText(area, static_cast<int>(ToQt(item.align, item.valign) | Qt::TextWordWrap),
                          QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        painter.restore();
         break;
       }
       case ItemKind::kBarcode: {
@@ -106,7 +133,10 @@ void LabelDocument::PaintLabel(QPainter& painter, size_t row, const QRectF& labe
         try {
           const auto symbology = platform::print::ChooseSymbology(value, item.symbology);
           const auto symbol = platform::print::EncodeBarcode(value, symbology, item.showText);
-          platform::print::DrawBarcode(painter, box, symbol, MakeFont(item.font));
+          painter.save();
+          const QRectF area = Gira(painter, box, item.rotation);
+          platform::print::DrawBarcode(painter, area, symbol, MakeFont(item.font));
+          painter.restore();
         } catch (const std::invalid_argument&) {
           // A value no bar code can carry leaves the box empty rather than
           // stopping the whole print run; the readable fields still print.
@@ -146,6 +176,8 @@ void LabelDocument::WritePdf(const std::string& path) const {
   if (!painter.begin(&writer)) throw std::runtime_error("não foi possível gravar o arquivo " + path);
   PaintAll(painter, writer);
   if (!painter.end()) throw std::runtime_error("não foi possível gravar o arquivo " + path);
+  // The label printer feeds exactly the page it is given.
+  AcertaTamanhoPagina(path, layout_.page.widthMm, layout_.page.heightMm);
 }
 
 QImage LabelDocument::RenderPage(int page, double dpi) const {

@@ -78,12 +78,24 @@ std::string_view AlignName(Align align) {
     case Align::kLeft: return "left";
     case Align::kCenter: return "center";
     case Align::kRight: return "right";
+    case Align::kJustify: return "justify";
   }
   return "left";
 }
 
+std::string_view VAlignName(VAlign align) {
+  switch (align) {
+    case VAlign::kTop: return "top";
+    case VAlign::kCenter: return "center";
+    case VAlign::kBottom: return "bottom";
+  }
+  return "top";
+}
+
 json FontToJson(const FontSpec& f) {
-  return json{{"family", f.family}, {"sizePt", f.sizePt}, {"bold", f.bold}, {"italic", f.italic}};
+  json j{{"family", f.family}, {"sizePt", f.sizePt}, {"bold", f.bold}, {"italic", f.italic}};
+  if (f.underline) j["underline"] = true;
+  return j;
 }
 
 FontSpec FontFromJson(const json& item) {
@@ -95,6 +107,7 @@ FontSpec FontFromJson(const json& item) {
   f.sizePt = Number(*it, "sizePt", f.sizePt, 1, 200);
   f.bold = Flag(*it, "bold", false);
   f.italic = Flag(*it, "italic", false);
+  f.underline = Flag(*it, "underline", false);
   return f;
 }
 
@@ -128,9 +141,23 @@ LabelItem ItemFromJson(const json& j) {
     item.align = Align::kCenter;
   } else if (align == "right") {
     item.align = Align::kRight;
+  } else if (align == "justify") {
+    item.align = Align::kJustify;
   } else {
     Fail("alinhamento desconhecido \"" + align + "\"");
   }
+  const std::string valign = Text(j, "valign", "top");
+  if (valign == "top") {
+    item.valign = VAlign::kTop;
+  } else if (valign == "center") {
+    item.valign = VAlign::kCenter;
+  } else if (valign == "bottom") {
+    item.valign = VAlign::kBottom;
+  } else {
+    Fail("alinhamento vertical desconhecido \"" + valign + "\"");
+  }
+  item.rotation = static_cast<int>(Number(j, "rotation", 0, 0, 270));
+  if (item.rotation % 90 != 0) Fail("rotação diferente de 0, 90, 180 ou 270");
   item.format = Text(j, "format");
   item.field = Text(j, "field");
   if (item.kind == ItemKind::kBarcode && !PlainFieldName(item.field)) Fail("campo do código de barras inválido");
@@ -141,6 +168,8 @@ LabelItem ItemFromJson(const json& j) {
     item.symbology = SymbologyRequest::kEan13;
   } else if (symbology == "code128") {
     item.symbology = SymbologyRequest::kCode128;
+  } else if (symbology == "code39") {
+    item.symbology = SymbologyRequest::kCode39;
   } else {
     Fail("simbologia desconhecida \"" + symbology + "\"");
   }
@@ -152,8 +181,10 @@ LabelItem ItemFromJson(const json& j) {
   if (item.kind != ItemKind::kText) {
     item.text = defaults.text;
     item.align = defaults.align;
+    item.valign = defaults.valign;
     item.format = defaults.format;
   }
+  if (item.kind != ItemKind::kText && item.kind != ItemKind::kBarcode) item.rotation = defaults.rotation;
   if (item.kind != ItemKind::kText && item.kind != ItemKind::kBarcode) item.font = defaults.font;
   if (item.kind != ItemKind::kBarcode) {
     item.field = defaults.field;
@@ -171,6 +202,7 @@ std::string_view SymbologyName(SymbologyRequest request) {
     case SymbologyRequest::kAuto: return "auto";
     case SymbologyRequest::kEan13: return "ean13";
     case SymbologyRequest::kCode128: return "code128";
+    case SymbologyRequest::kCode39: return "code39";
   }
   return "auto";
 }
@@ -188,6 +220,8 @@ std::string LabelTemplate::ToJson() const {
         j["text"] = item.text;
         j["font"] = FontToJson(item.font);
         j["align"] = AlignName(item.align);
+        if (item.valign != VAlign::kTop) j["valign"] = VAlignName(item.valign);
+        if (item.rotation != 0) j["rotation"] = item.rotation;
         if (!item.format.empty()) j["format"] = item.format;
         break;
       case ItemKind::kBarcode:
@@ -195,6 +229,7 @@ std::string LabelTemplate::ToJson() const {
         j["symbology"] = SymbologyName(item.symbology);
         j["showText"] = item.showText;
         j["font"] = FontToJson(item.font);
+        if (item.rotation != 0) j["rotation"] = item.rotation;
         break;
       case ItemKind::kLine:
       case ItemKind::kRect:

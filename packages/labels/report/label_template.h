@@ -48,11 +48,13 @@ struct FontSpec {
   double sizePt = 10;
   bool bold = false;
   bool italic = false;
+  bool underline = false;
   friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
 enum class ItemKind { kText, kBarcode, kLine, kRect };
-enum class Align { kLeft, kCenter, kRight };
+enum class Align { kLeft, kCenter, kRight, kJustify };
+enum class VAlign { kTop, kCenter, kBottom };
 
 struct LabelItem {
   ItemKind kind = ItemKind::kText;
@@ -61,6 +63,10 @@ struct LabelItem {
   // Text: literal text with field expressions [frxDataSet."FIELD"].
   std::string text;
   Align align = Align::kLeft;
+  VAlign valign = VAlign::kTop;
+  // Text and bar code: turned counter-clockwise by 0, 90, 180 or 270 degrees
+  // about the box, which keeps its place and size on the label.
+  int rotation = 0;
   // Text: how field values are shown ("#,##0.00", "dd/mm/yyyy"); "" as the field shows itself.
   std::string format;
   // Bar code: the field whose value is encoded.
@@ -91,7 +97,7 @@ struct LabelTemplate {
   static LabelTemplate FromJson(std::string_view stored);
 };
 
-// Names of the stored symbology values: "auto", "ean13", "code128".
+// Names of the stored symbology values: "auto", "ean13", "code128", "code39".
 std::string_view SymbologyName(platform::print::SymbologyRequest request);
 
 }  // namespace packages::labels

@@ -20,19 +20,25 @@ LabelTemplate Sample() {
   text.text = "Preço: [frxDataSet.\"TPRC_PRC_FINAL\"] — ção";
   text.format = "#,##0.00";
   text.align = Align::kRight;
-  text.font = {"DejaVu Sans", 8.5, true, true};
+  text.font = {"DejaVu Sans", 8.5, true, true, true};
+  text.valign = VAlign::kBottom;
+  text.rotation = 90;
   LabelItem barcode;
   barcode.kind = ItemKind::kBarcode;
   barcode.field = "COD_BAR";
   barcode.symbology = SymbologyRequest::kEan13;
   barcode.showText = false;
+  barcode.rotation = 270;
+  LabelItem code39 = barcode;
+  code39.symbology = SymbologyRequest::kCode39;
+  code39.rotation = 0;
   LabelItem line;
   line.kind = ItemKind::kLine;
   line.widthMm = -3;  // a line may run right to left
   line.lineWidthMm = 0.5;
   LabelItem rect;
   rect.kind = ItemKind::kRect;
-  t.items = {text, barcode, line, rect};
+  t.items = {text, barcode, code39, line, rect};
   return t;
 }
 
@@ -83,7 +89,9 @@ TEST(LabelTemplateTest, RefusesWhatIsNotOurTemplate) {
       with("\"page\":{},", ""),
       with("\"items\":[]", "\"items\":{}"),
       with("\"items\":[]", "\"items\":[{\"type\":\"image\"}]"),
-      with("\"items\":[]", "\"items\":[{\"type\":\"text\",\"align\":\"justify\"}]"),
+      with("\"items\":[]", "\"items\":[{\"type\":\"text\",\"align\":\"middle\"}]"),
+      with("\"items\":[]", "\"items\":[{\"type\":\"text\",\"valign\":\"left\"}]"),
+      with("\"items\":[]", "\"items\":[{\"type\":\"text\",\"rotation\":45}]"),
       with("\"items\":[]", "\"items\":[{\"type\":\"barcode\",\"field\":\"COD\\\"];DROP\"}]"),
       with("\"items\":[]", "\"items\":[{\"type\":\"barcode\",\"field\":\"COD_BAR\",\"symbology\":\"qr\"}]"),
       with("\"items\":[]", "\"items\":[{\"type\":\"text\",\"text\":\"" + std::string(kMaxTextBytes + 1, 'a') + "\"}]"),

@@ -4,14 +4,12 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/core/date_time.h"
-#include "platform/db/decimal.h"
+#include "platform/db/display_format.h"
 
 namespace packages::labels {
 
 namespace {
 
-using platform::db::Decimal;
 using platform::db::Value;
 
 struct Expression {
@@ -46,87 +44,10 @@ bool ReadExpression(std::string_view text, Expression& out) {
   return true;
 }
 
-struct NumberPattern {
-  int decimals = 0;
-  bool grouping = false;
-};
-
-// "#,##0.00", "0.000", ",0.00", "#,##0": only these characters.
-bool ReadNumberPattern(std::string_view format, NumberPattern& out) {
-  if (format.empty()) return false;
-  bool afterPoint = false;
-  bool anyDigit = false;
-  for (char c : format) {
-    if (c == '#' || c == '0') {
-      anyDigit = true;
-      if (afterPoint) ++out.decimals;
-    } else if (c == ',') {
-      if (afterPoint) return false;
-      out.grouping = true;
-    } else if (c == '.') {
-      if (afterPoint) return false;
-      afterPoint = true;
-    } else {
-      return false;
-    }
-  }
-  return anyDigit && out.decimals <= 9;
-}
-
-std::optional<Decimal> AsDecimal(const Value& value, int decimals) try {
-  switch (value.GetKind()) {
-    case Value::Kind::kInteger: return Decimal(value.AsInteger(), 0).Rescale(decimals);
-    case Value::Kind::kDecimal: return value.AsDecimal().Rescale(decimals);
-    case Value::Kind::kDouble: return Decimal::FromDouble(value.AsDouble(), decimals);
-    case Value::Kind::kText: {
-      auto d = Decimal::Parse(value.AsText());
-      if (d) return d->Rescale(decimals);
-      return std::nullopt;
-    }
-    default: return std::nullopt;
-  }
-} catch (const std::out_of_range&) {
-  return std::nullopt;  // too large for the pattern: shown as it stands
-}
-
-std::string FormatNumber(const Decimal& d, const NumberPattern& pattern) {
-  std::string plain = d.ToString('.');  // "-1234.50"
-  bool negative = !plain.empty() && plain[0] == '-';
-  if (negative) plain.erase(0, 1);
-  const size_t point = plain.find('.');
-  std::string integer = plain.substr(0, point);
-  const std::string fraction = point == std::string::npos ? "" : plain.substr(point + 1);
-  if (pattern.grouping) {
-    std::string grouped;
-    for (size_t i = 0; i < integer.size(); ++i) {
-      if (i > 0 && (integer.size() - i) % 3 == 0) grouped += '.';
-      grouped += integer[i];
-    }
-    integer = std::move(grouped);
-  }
-  if (negative && (d.Units() == 0)) negative = false;
-  return (negative ? "-" : "") + integer + (fraction.empty() ? "" : "," + fraction);
-}
-
-bool LooksLikeDatePattern(std::string_view format) {
-  for (char c : format) {
-    const char l = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (l == 'd' || l == 'y' || l == 'h' || l == 'n') return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::string FormatField(const Value& value, std::string_view format) {
-  if (value.IsNull()) return {};
-  NumberPattern pattern;
-  if (ReadNumberPattern(format, pattern)) {
-    if (auto d = AsDecimal(value, pattern.decimals)) return FormatNumber(*d, pattern);
-  } else if (!format.empty() && value.GetKind() == Value::Kind::kTimestamp && LooksLikeDatePattern(format)) {
-    return platform::FormatDateTime(format, value.AsTimestamp().value);
-  }
-  return platform::db::FormatValue(value);
+  return platform::db::FormatDisplay(value, format);
 }
 
 std::string ExpandFields(std::string_view text, const FieldLookup& lookup, std::string_view format) {

@@ -1,14 +1,16 @@
 #include "packages/labels/testing/label_fixture.h"
 
 #include "packages/labels/report/label_template.h"
+#include "packages/labels/testing/modelos_fr3.h"
 #include "platform/db/transaction.h"
 
 namespace packages::labels::testing {
 
-const char* const kTemplateAntigo =
+const char* const kTemplateAntigo = kModeloFr3Rolo;
+const char* const kTemplateDanificado =
     "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n"
     "<TfrxReport Version=\"4.15\" DotMatrixReport=\"False\" PrintOptions.Printer=\"Padrão\">"
-    "<TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\"/></TfrxReport>";
+    "<TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\"></TfrxReport>";
 
 namespace {
 
@@ -160,6 +162,8 @@ void InsereFixture(const platform::db::Connection& conexao) {
   t.Execute(etiqueta, {{"ID", kEtiquetaProdutos}, {"TIPO", 1}, {"DESCR", "GONDOLA"}, {"CONTEUDO", PriceTemplate()}});
   t.Execute(etiqueta, {{"ID", kEtiquetaSequencial}, {"TIPO", 2}, {"DESCR", "SEQUENCIAL"}, {"CONTEUDO", SeqTemplate()}});
   t.Execute(etiqueta, {{"ID", kEtiquetaAntiga}, {"TIPO", 1}, {"DESCR", "ANTIGA"}, {"CONTEUDO", kTemplateAntigo}});
+  t.Execute(etiqueta,
+            {{"ID", kEtiquetaDanificada}, {"TIPO", 1}, {"DESCR", "DANIFICADA"}, {"CONTEUDO", kTemplateDanificado}});
   t.Commit();
 }
 

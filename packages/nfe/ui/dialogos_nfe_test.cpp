@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <functional>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,48 @@ TEST_F(DialogosNfeTest, ADroppedConnectionShowsServicoInoperanteInRed) {
   EXPECT_TRUE(QRegularExpression("^\\[\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\\]$")
                   .match(Filho<QPlainTextEdit>(*form, "mmoDados")->toPlainText()).hasMatch());
   EXPECT_TRUE(Filho<QPlainTextEdit>(*form, "WebBrowser1")->toPlainText().isEmpty());
+}
+
+// A request that never left the machine says so, with the local cause and
+// where to fix it; nothing reaches the authority.
+TEST_F(DialogosNfeTest, StatusWithoutCertificateOrSchemasNamesTheLocalCause) {
+  struct Caso {
+    const char* nome;
+    std::function<void(::nfe::TFiscalNFe&)> prepara;
+    const char* causa;
+  };
+  const Caso casos[] = {
+      {"sem certificado",
+       [this](::nfe::TFiscalNFe& c) {
+         fake_.Configurar(c);
+         c.SSL().SetNumeroSerie("");
+         c.SSL().SetArquivoPFX("");
+         c.SSL().SetDadosPFX("");
+         c.SSL().SetURLPFX("");
+       },
+       "o certificado digital não pôde ser carregado"},
+      {"sem schemas",
+       [this](::nfe::TFiscalNFe& c) {
+         ::nfe::teste::ConfigurarCertificado(c);
+         fake_.Configurar(c);
+         c.Configuracoes().Arquivos().SetPathSchemas("/nao/existe/Schemas");
+       },
+       "os schemas da NF-e não foram encontrados"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    auto form = std::make_unique<TfStatus>(*dm_);
+    form->Servico().AposConfigurar = caso.prepara;
+    form->SetAcaoAbertura("Status");
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(Filho<QLabel>(*form, "pnlStatus")->text(), QString::fromUtf8("Serviço Inoperante"));
+    const QString retorno = Filho<QPlainTextEdit>(*form, "mmoRetornoWS")->toPlainText();
+    EXPECT_TRUE(retorno.startsWith(QString::fromUtf8("A consulta não saiu deste computador: ") + QString::fromUtf8(caso.causa)))
+        << retorno.toStdString();
+    EXPECT_TRUE(retorno.contains(QString::fromUtf8("Configurações › 8.NF-e"))) << retorno.toStdString();
+    EXPECT_EQ(PedidosStatus(), 0u);
+  }
 }
 
 TEST_F(DialogosNfeTest, ExportDialogPicksTheTabByKeyAndClosesOnlyAfterAnExport) {

@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <tuple>
 
 #include "packages/common/form_registry.h"
+#include "packages/common/ui/colunas_grade.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/nfe/ui/destino_danfe_impressora.h"
 #include "packages/nfe/ui/destino_evento_impressora.h"
@@ -54,8 +56,11 @@ class ModeloNotas : public QSortFilterProxyModel {
         const QColor cor = form_.CorLinha(linha);
         if (cor.isValid()) return cor;
       }
-      if (role == Qt::CheckStateRole && index.column() == 0) {
-        return linha < form_.Marcas().size() && form_.Marcas()[linha] ? Qt::Checked : Qt::Unchecked;
+      if (index.column() == form_.ColunaSelecao()) {
+        if (role == Qt::CheckStateRole) {
+          return linha < form_.Marcas().size() && form_.Marcas()[linha] ? Qt::Checked : Qt::Unchecked;
+        }
+        if (role == Qt::DisplayRole) return QString();
       }
     }
     return QSortFilterProxyModel::data(index, role);
@@ -174,7 +179,9 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
   edtDesc_Nota_ = new QLineEdit(painel);
   edtDesc_Nota_->setObjectName("edtDesc_Nota");
   edtDesc_Nota_->setReadOnly(true);
-  grade->addWidget(new QLabel("&Nota Fiscal", painel), 0, 0);
+  auto* lblNotaFiscal = new QLabel("&Nota Fiscal", painel);
+  lblNotaFiscal->setBuddy(edtNotaFiscal_);
+  grade->addWidget(lblNotaFiscal, 0, 0);
   grade->addWidget(edtNotaFiscal_, 0, 1);
   grade->addWidget(edtDesc_Nota_, 0, 2);
   auto* localiza = new QPushButton("...", painel);
@@ -200,16 +207,26 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
     datas_[i]->setDate(kSemData);
     grade->addWidget(datas_[i], 2 + i / 2, 1 + i % 2);
   }
-  auto* situacoes = new QFrame(painel);
+  auto* situacoes = new QGroupBox(QString::fromUtf8("Sit&uação NF-e"), painel);
   situacoes->setObjectName("rdgSituacaoNota");
-  auto* sl = new QVBoxLayout(situacoes);
+  auto* sl = new QGridLayout(situacoes);
+  sl->setVerticalSpacing(2);
   rdgSituacaoNota_ = new QButtonGroup(this);
   const char* itens[8] = {"Aguardando  ", "Validada ", "Assinada  ", "Autorizada", "Cancelada  ",
                           "Rejeitada",    "Contingência", "Todas"};
   for (int i = 0; i < 8; ++i) {
     auto* r = new QRadioButton(QString::fromUtf8(itens[i]), situacoes);
     rdgSituacaoNota_->addButton(r, i);
-    sl->addWidget(r);
+    sl->addWidget(r, i, 0);
+    // The legend: each status beside the colour its rows take in the grid.
+    if (const auto bgr = CorSituacaoBgr(i)) {
+      const Rgb rgb = BgrParaRgb(*bgr);
+      auto* cor = new QLabel(situacoes);
+      cor->setObjectName(QString("lblCorSituacao%1").arg(i));
+      cor->setFixedSize(28, 14);
+      cor->setStyleSheet(QString("background-color: rgb(%1,%2,%3); border: 1px solid #808080;").arg(rgb.r).arg(rgb.g).arg(rgb.b));
+      sl->addWidget(cor, i, 1);
+    }
   }
   rdgSituacaoNota_->button(0)->setChecked(true);
   grade->addWidget(situacoes, 0, 5, 5, 1);
@@ -221,13 +238,21 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
   grade->addWidget(limpar, 5, 2);
   connect(filtrar, &QPushButton::clicked, this, [this] { btnFiltrarClick(); });
   connect(limpar, &QPushButton::clicked, this, [this] { Acao([this] { btnLimparClick(); }); });
+  // The filter takes the height it needs; the grid takes the rest.
+  painel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  lstAgrupadoNota_->setMaximumHeight(lstAgrupadoNota_->fontMetrics().height() * 4);
   qobject_cast<QVBoxLayout*>(layout())->insertWidget(1, painel);
 
   mmoValidacao_ = new QPlainTextEdit(this);
   mmoValidacao_->setObjectName("mmoValidacao");
   mmoValidacao_->setReadOnly(true);
   mmoValidacao_->setStyleSheet("color: #800000;");
+  mmoValidacao_->setFixedHeight(mmoValidacao_->fontMetrics().height() * 5);
   layout()->addWidget(mmoValidacao_);
+
+  // Borderless and maximised, the shop's main working window.
+  setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+  setWindowState(Qt::WindowMaximized);
   edtListaPedidos_ = new QLineEdit(this);
   edtListaPedidos_->setObjectName("edtListaPedidos");
   edtListaPedidos_->setGeometry(-1000, -1000, 10, 10);
@@ -259,13 +284,17 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
   ordem_ = std::make_unique<ModeloNotas>(*this);
   ordem_->setSourceModel(dsGrid());
   grdBasico()->setModel(ordem_.get());
+  // Every reload shows the grid's own columns again (a reset forgets them).
+  connect(ordem_.get(), &QAbstractItemModel::modelReset, this, [this] {
+    if (dm_->cdsNotaFiscal.IsOpen()) MostraColunas();
+  });
   grdBasico()->horizontalHeader()->setSectionsClickable(true);
   grdBasico()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grdBasico(), &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { pmOpcoes_Notas_->popup(grdBasico()->viewport()->mapToGlobal(p)); });
   connect(grdBasico()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaPorColuna(c); });
   connect(grdBasico(), &QTableView::clicked, this, [this](const QModelIndex& i) {
-    if (i.column() != 0 || !i.isValid()) return;
+    if (!i.isValid() || i.column() != ColunaSelecao()) return;
     AlternaMarca(static_cast<size_t>(ordem_->mapToSource(i).row()));
   });
   connect(grdBasico()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -311,12 +340,44 @@ void TfNfe::AtualizaNotas() {
   FuncBasico()->EmTransacao([&](platform::db::Transaction& t) { dm_->cdsNotaFiscal.Open(t, c.sql, c.params); });
   marcas_.assign(dm_->cdsNotaFiscal.RowCount(), false);
   dsGrid()->Reset();
+}
+
+int TfNfe::ColunaSelecao() const {
+  if (!dm_->cdsNotaFiscal.IsOpen()) return -1;
   for (size_t f = 0; f < dm_->cdsNotaFiscal.FieldCount(); ++f) {
-    const std::string& nome = dm_->cdsNotaFiscal.FieldName(f);
-    if (nome == "NTFI_VALIDACAO" || nome == "NTFI_XML" || nome == "NTFI_XML_CANCELAMENTO") {
-      grdBasico()->setColumnHidden(static_cast<int>(f), true);
-    }
+    if (dm_->cdsNotaFiscal.FieldName(f) == "SELECIONADA") return static_cast<int>(f);
   }
+  return -1;
+}
+
+void TfNfe::MostraColunas() {
+  using packages::ui::ColunaGrade;
+  static const std::vector<ColunaGrade> kColunas = [] {
+    std::vector<ColunaGrade> c = {
+        {"SELECIONADA", "Selecione", "", ""},
+        {"SITUACAO_NOTA", QString::fromUtf8("Situação Nfe"), "", ""},
+        {"NTFI_NUMERO_NOTA", QString::fromUtf8("Nº.  Nota"), "", ""},
+        {"NTFI_SERIE_NOTA", QString::fromUtf8("Série"), "", ""},
+        {"NTFI_PEDIDO", QString::fromUtf8("Nº. do Pedido"), "", ""},
+        {"NTFI_DEST_NOME", "Cliente", "", ""},
+        {"NTFI_VALOR_NOTA", "Valor Nota", ",0.00", ""},
+        {"NTFI_DTA_CADASTRO", "Data Cadastro", "dd/mm/yyyy", ""},
+        {"NTFI_DTA_EMISSAO", QString::fromUtf8("Data Emissão"), "dd/mm/yyyy", ""},
+        {"NTFI_DTA_SAIDA", QString::fromUtf8("Data Saída"), "dd/mm/yyyy", ""},
+        {"TIPO_NOTA", "Tipo Nota", "", ""},
+        {"NTFI_CFOP", "CFOP", "", ""},
+        {"NTFI_NATUREZA", "Natureza", "", ""},
+    };
+    // These show under their own field names.
+    for (const char* campo : {"NTFI_CHAVE_ACESSO_NFE", "NTFI_CHAVE_ACESSO_NFE_CANC", "NTFI_DEVOLUCAO_CHAVE_ACESSO_NFE",
+                              "NTFI_OMIE_CUPOM_ID", "NTFI_OMIE_CUPOM_ID_CANC", "NTFI_OMIE_CUPOM_LOTE_ID",
+                              "NTFI_NUM_PROTOCOLO_NFE_CANC", "NTFI_NUM_RECIBO_NFE_CANC", "NTFI_DTA_HORA_NFE_CANC",
+                              "NTFI_JUSTIFICATIVA_CANC"}) {
+      c.push_back({campo, campo, "", ""});
+    }
+    return c;
+  }();
+  packages::ui::ConfiguraColunas(*grdBasico(), *dsGrid(), kColunas);
 }
 
 void TfNfe::SelecionaNotas() {

@@ -80,6 +80,8 @@ class TfNfe : public packages::ui::TfBasico {
   // Toggles the mark of a row (the check column's click).
   void AlternaMarca(size_t linha);
   const std::vector<bool>& Marcas() const { return marcas_; }
+  // The grid column of the check marks ("Selecione"), -1 while no list is open.
+  int ColunaSelecao() const;
   std::vector<size_t> Marcadas() const;
   // Status colour of a row (invalid: the window colour).
   QColor CorLinha(size_t linha) const;
@@ -132,6 +134,8 @@ class TfNfe : public packages::ui::TfBasico {
   void UsaImpressoraPadraoParaEventos();
 
  private:
+  // Shows the list's fields in their order with their titles and formats.
+  void MostraColunas();
   void AtualizaContador();
   void GeraArquivos(bool pdf);
   template <typename Fn>

@@ -7,6 +7,10 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -132,6 +136,73 @@ TEST_F(TfNfeTest, FilterMarksSortsAndEnablesByStatus) {
   EXPECT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 0u);
   EXPECT_EQ(form_->findChild<QListWidget*>("lstAgrupadoNota")->count(), 0);
   EXPECT_EQ(form_->findChild<QLineEdit*>("edtSelecionadas")->text(), contador);
+}
+
+// The list as the clerk sees it: borderless and maximised, the visible fields
+// in their order under their titles, values formatted, the check column first
+// and toggled by a click, the legend beside the status choice.
+class TfNfeListaTest : public TfNfeTest {};
+
+TEST_F(TfNfeListaTest, GridShowsTheListsFieldsInOrderWithTitlesAndTheCheckColumn) {
+  Nota(9101, 811, 0);
+  Nota(9102, 812, 0);
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_VALOR_NOTA = 1234.5 WHERE NTFI_ID = 9101");
+  form_->show();
+  EXPECT_TRUE(form_->windowState() & Qt::WindowMaximized);
+  EXPECT_TRUE(form_->windowFlags() & Qt::FramelessWindowHint);
+  // The test notes have no dates: no date bound.
+  for (QDateEdit* data : form_->findChildren<QDateEdit*>()) data->setDate(data->minimumDate());
+  Botao("btnFiltrar")->click();
+  QApplication::processEvents();
+  auto* grade = form_->findChild<QTableView*>("grdPedidos");
+  const QHeaderView* cab = grade->horizontalHeader();
+  std::vector<std::string> titulos;
+  for (int v = 0; v < cab->count(); ++v) {
+    const int col = cab->logicalIndex(v);
+    if (!grade->isColumnHidden(col)) titulos.push_back(grade->model()->headerData(col, Qt::Horizontal).toString().toStdString());
+  }
+  const std::vector<std::string> esperados = {
+      "Selecione", "Situação Nfe", "Nº.  Nota", "Série", "Nº. do Pedido", "Cliente", "Valor Nota", "Data Cadastro",
+      "Data Emissão", "Data Saída", "Tipo Nota", "CFOP", "Natureza", "NTFI_CHAVE_ACESSO_NFE",
+      "NTFI_CHAVE_ACESSO_NFE_CANC", "NTFI_DEVOLUCAO_CHAVE_ACESSO_NFE", "NTFI_OMIE_CUPOM_ID", "NTFI_OMIE_CUPOM_ID_CANC",
+      "NTFI_OMIE_CUPOM_LOTE_ID", "NTFI_NUM_PROTOCOLO_NFE_CANC", "NTFI_NUM_RECIBO_NFE_CANC", "NTFI_DTA_HORA_NFE_CANC",
+      "NTFI_JUSTIFICATIVA_CANC"};
+  EXPECT_EQ(titulos, esperados);
+
+  const auto& cds = form_->Dm().cdsNotaFiscal;
+  size_t linha = 0;
+  while (linha < cds.RowCount() && cds.Get(linha, "NTFI_ID").AsInteger() != 9101) ++linha;
+  ASSERT_LT(linha, cds.RowCount());
+  const int valor = static_cast<int>(cds.FieldIndex("NTFI_VALOR_NOTA"));
+  auto* proxy = qobject_cast<QSortFilterProxyModel*>(grade->model());
+  const QModelIndex celula = proxy->mapFromSource(proxy->sourceModel()->index(static_cast<int>(linha), valor));
+  EXPECT_EQ(celula.data().toString(), "1.234,50");
+
+  // The check column: marked rows show checked; a click on it toggles the mark.
+  const int selecao = form_->ColunaSelecao();
+  ASSERT_GE(selecao, 0);
+  EXPECT_EQ(cab->visualIndex(selecao), 0);
+  const QModelIndex marca = proxy->mapFromSource(proxy->sourceModel()->index(static_cast<int>(linha), selecao));
+  EXPECT_EQ(marca.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_EQ(marca.data().toString(), "");
+  grade->scrollTo(marca);
+  QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(marca).center());
+  EXPECT_EQ(marca.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+
+  // The grid takes the spare height; the legend stands beside the status choice.
+  EXPECT_GT(grade->height(), form_->height() / 3);
+  for (int i = 0; i < 7; ++i) {
+    auto* cor = form_->findChild<QLabel*>(QString("lblCorSituacao%1").arg(i));
+    ASSERT_NE(cor, nullptr) << i;
+    EXPECT_TRUE(cor->isVisible());
+  }
+  // "&Nota Fiscal" is the number edit's accelerator, not a shown "&".
+  for (QLabel* l : form_->findChildren<QLabel*>()) {
+    if (l->text() == "&Nota Fiscal") {
+      EXPECT_EQ(l->buddy(), form_->findChild<QLineEdit*>("edtNotaFiscal"));
+    }
+  }
+  form_->close();
 }
 
 TEST_F(TfNfeTest, SendButtonAuthorisesTheMarkedNoteAndListsIt) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "packages/common/abort_silencioso.h"
 #include "packages/registers/common/busca_codigo.h"
 #include "platform/core/dialogs.h"
 #include "platform/db/statement.h"
@@ -48,7 +49,15 @@ TDmStatefcp::TDmStatefcp(TFuncoes& funcoes)
   cdsFCP.SetCommandText(kSqlFcp);
   cdsEstados.SetCommandText(kSqlEstados);
   cdsNCM.SetCommandText(kSqlNcm);
-  cdsFCP.BeforePost = [this](db::DataSet& ds, size_t linha) { AntesDeGravar(ds, linha); };
+  cdsFCP.BeforePost = [this](db::DataSet& ds, size_t linha) {
+    try {
+      AntesDeGravar(ds, linha);
+    } catch (const std::exception& e) {
+      // A post error is shown with its text and the post aborted.
+      funcoes_.Alerta(std::string("PostError:") + e.what(), platform::kAlertaErro);
+      throw AbortSilencioso();
+    }
+  };
   cdsFCP.OnReconcileError = [this](db::DataSet&, const db::ApplyConflict& conflito) {
     funcoes_.Alerta("ReconcileError:" + conflito.message, platform::kAlertaErro);
   };

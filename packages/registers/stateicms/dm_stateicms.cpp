@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "packages/common/abort_silencioso.h"
 #include "packages/registers/common/busca_codigo.h"
 #include "platform/core/dialogs.h"
 
@@ -46,6 +47,13 @@ Tdmstateicms::Tdmstateicms(TFuncoes& funcoes)
   cdsEstados.SetCommandText(kSqlEstados);
   cdsIcms.OnReconcileError = [this](db::DataSet&, const db::ApplyConflict& conflito) {
     funcoes_.Alerta("ReconcileError:" + conflito.message, platform::kAlertaErro);
+  };
+  // The key is typed by the user: a row without it cannot be posted. The
+  // post error is shown with its text and the post aborted.
+  cdsIcms.BeforePost = [this](db::DataSet& ds, size_t linha) {
+    if (!ds.Get(linha, "ICMS_ID").IsNull()) return;
+    funcoes_.Alerta("PostError:Informe o Código icms antes de gravar.", platform::kAlertaErro);
+    throw AbortSilencioso();
   };
 }
 

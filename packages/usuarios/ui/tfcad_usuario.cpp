@@ -312,6 +312,14 @@ bool TfCad_Usuario::ValidaDados() const {
          !edtLogin_->text().trimmed().isEmpty() && (!novo || !edtSenha_->text().isEmpty());
 }
 
+void TfCad_Usuario::MarcaFaltantes() {
+  const bool novo = dm_.cdsUsuario.IsOpen() && dm_.cdsUsuario.RowCount() > 0 &&
+                    dm_.cdsUsuario.State(0) == platform::db::RowState::kInserted;
+  std::vector<QWidget*> obrigatorios = {edtNome_, edtCodGrupo_, edtLogin_};
+  if (novo) obrigatorios.push_back(edtSenha_);
+  MarcaObrigatorios(obrigatorios);
+}
+
 void TfCad_Usuario::pageCadastroChange(int indice) {
   QTabWidget* abas = pageCadastro();
   const int anterior = indiceAnterior_;
@@ -324,6 +332,7 @@ void TfCad_Usuario::pageCadastroChange(int indice) {
         kInformacao);
     indiceAnterior_ = 0;
     abas->setCurrentIndex(0);
+    MarcaFaltantes();
     return;
   }
   Protegido("mostrar a aba", [&] {
@@ -515,6 +524,7 @@ void TfCad_Usuario::btnOKClick() {
   Protegido("gravar o usuário", [this] {
     if (!ValidaDados()) {
       dm_.Funcoes().Alerta("Há campos obrigatórios a serem preenchidos.", kInformacao);
+      MarcaFaltantes();
       return;
     }
     GravaControlesNasLinhas();

@@ -96,6 +96,8 @@ class TfCad_Usuario : public packages::ui::TfCadastro {
   // Writes the controls into the user row and the e-mail row.
   void GravaControlesNasLinhas();
   bool ValidaDados() const;
+  // Marks the empty required fields and focuses the first.
+  void MarcaFaltantes();
   int32_t Inteiro(const QLineEdit* edit) const;
   void Protegido(const char* oque, const std::function<void()>& passo);
 

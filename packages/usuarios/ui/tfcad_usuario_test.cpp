@@ -17,6 +17,7 @@
 #include "platform/db/testing/isql.h"
 #include "platform/db/transaction.h"
 #include "platform/db/testing/consulta.h"
+#include "shared/funcoes/senha_hash.h"
 
 namespace packages::usuarios::ui {
 namespace {
@@ -132,6 +133,14 @@ TEST_F(CadUsuarioTest, NewUserIsSavedWithCompanyAndEncipheredPasswordAndTheFormW
     ASSERT_TRUE(s.Fetch());
     EXPECT_EQ(TdmUsuario::SenhaArmazenada("Abc123"), s.Get(0).AsText());
     EXPECT_EQ(TdmUsuario::SenhaArmazenada("Abc123"), TdmUsuario::SenhaArmazenada("ABC123"));
+    // Beside it, the slow salted hash the checks of this system use.
+    db::Statement h(t, "SELECT USER_SENHA_HASH FROM USUARIO WHERE USER_LOGIN = 'joana'");
+    h.Execute();
+    ASSERT_TRUE(h.Fetch());
+    const std::string hash = h.Get(0).IsNull() ? std::string() : h.Get(0).AsText();
+    EXPECT_EQ(hash.rfind("pbkdf2-sha256$", 0), 0u) << hash;
+    EXPECT_TRUE(shared::ConfereHashSenha("ABC123", hash));
+    EXPECT_FALSE(shared::ConfereHashSenha("ABC124", hash));
   }
   form.btnCancelar()->click();
 }

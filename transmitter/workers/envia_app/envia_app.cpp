@@ -256,10 +256,9 @@ void TEnviaAPP::AtualizaPedidos() {
     try {
       aceito = EnviarPedido(pedido);
     } catch (const std::exception& e) {
-      // The service or the database is not answering: the rest waits for
-      // the next round.
-      GravarLog(e.what());
-      break;
+      // This order's failure: logged once, and the orders behind it go on.
+      GravarLog("Pedido " + std::to_string(pedido.id) + ": " + e.what());
+      continue;
     }
     if (!aceito) continue;
     if (const std::optional<int> total = Contadores().Increment(DataReferencia(), platform::kDashboardSucesso)) {

@@ -119,7 +119,15 @@ void TEnviaSAIB::RunOnePass() {
     transacao.Commit();
   }
   for (const Pedido& pedido : pedidos) {
-    if (!EnviarPedido(pedido)) continue;
+    bool enviado = false;
+    try {
+      enviado = EnviarPedido(pedido);
+    } catch (const std::exception& e) {
+      // This order's failure: logged once, and the orders behind it go on.
+      GravarLog("Pedido " + std::to_string(pedido.id) + ": " + e.what());
+      continue;
+    }
+    if (!enviado) continue;
     if (Contadores().Increment(DataReferencia(), platform::kSaibSucesso)) {
       GravarLog("#sucesso_envio pedido número:" + std::to_string(pedido.id) + "#");
     }

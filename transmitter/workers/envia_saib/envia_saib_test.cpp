@@ -10,6 +10,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/core/counters_file.h"
 #include "platform/core/text_file.h"
@@ -285,6 +286,76 @@ TEST_F(EnviaSaibTest, StockPlaceFollowsTheOnlineStockSettingAndCashRegisterTheCo
   ASSERT_EQ(envios.size(), 1u);
   EXPECT_EQ(envios[0].corpo["estoqueId"], "7");
   EXPECT_EQ(envios[0].corpo["caixaId"], "");
+}
+
+// An order whose repair the database refuses is that order's failure: logged
+// once, and the order behind it is sent in the same pass.
+TEST_F(EnviaSaibTest, AnOrderThatFailsDoesNotStopThePassAndIsLoggedOnce) {
+  Executar("CREATE EXCEPTION E_NOTA_BLOQUEADA 'nota bloqueada'");
+  Executar("CREATE TRIGGER TG_NOTA_BLOQUEADA FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
+           "IF (NEW.NTFI_ID = 60) THEN EXCEPTION E_NOTA_BLOQUEADA; END");
+  Pedido(60, 1, 3, 0, 3, "", "antigo.xml", NotaXml(Chave(60)));
+  Pedido(61, 1, 3, 0, 3, Chave(61), Chave(61) + "-nfe.xml", NotaXml(Chave(61)));
+  auto worker = Worker();
+  EXPECT_NO_THROW(worker->RunOnePass());
+  EXPECT_EQ(Status(61), 2);
+  EXPECT_EQ(Status(60), 0);
+  const std::string log = Log();
+  const size_t falha = log.find("Pedido 60: ");
+  ASSERT_NE(falha, std::string::npos) << log;
+  EXPECT_NE(log.find("E_NOTA_BLOQUEADA", falha), std::string::npos) << log;
+  EXPECT_EQ(log.find("Pedido 60: ", falha + 1), std::string::npos) << log;
+  EXPECT_EQ(log.find("Erro não tratado"), std::string::npos) << log;
+}
+
+// A pass that an error escapes is followed by a pause (an eighth of the
+// recount interval at first, longer for each error in a row, never above the
+// interval), and the order still waiting is sent after it.
+TEST_F(EnviaSaibTest, AfterAnUnhandledErrorTheWorkerWaitsAndThenSendsTheNextOrder) {
+  using std::chrono::milliseconds;
+  struct Caso {
+    int erros;
+    long esperado;
+  } casos[] = {{0, 0}, {1, 625}, {2, 1250}, {3, 2500}, {4, 5000}, {9, 5000}, {1000, 5000}};
+  for (const Caso& c : casos) {
+    EXPECT_EQ(DbServiceWorker::EsperaAposErros(c.erros, milliseconds(5000)).count(), c.esperado) << c.erros;
+  }
+
+  // The first pass fails as a lost database would make it fail.
+  class FalhaUmaVez : public TEnviaSAIB {
+   public:
+    using TEnviaSAIB::TEnviaSAIB;
+    void RunOnePass() override {
+      if (passes_++ == 0) throw std::runtime_error("conexão perdida");
+      TEnviaSAIB::RunOnePass();
+    }
+
+   private:
+    int passes_ = 0;
+  };
+  Pedido(70, 1, 3, 0, 3, Chave(70), Chave(70) + "-nfe.xml", NotaXml(Chave(70)));
+  FalhaUmaVez worker(db_->Params(), cliente_);
+  worker.SetPastaPrograma(pasta_.Path());
+  worker.SetArquivoLog(pasta_ / "log_sincronismo_saibweb.txt");
+  worker.SetArquivoContadores(pasta_ / "status_zozerirorad.txt");
+  worker.SetIntervaloRecontagem(milliseconds(400));
+  worker.Start();
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (Status(70) != 2 && std::chrono::steady_clock::now() < limite) {
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  worker.Terminate();
+  worker.WaitFor();
+  EXPECT_EQ(Status(70), 2);
+  const std::string log = Log();
+  const size_t erro = log.find("TEnviaSAIB->Erro não tratado!!!!\rconexão perdida");
+  ASSERT_NE(erro, std::string::npos) << log;
+  const size_t espera = log.find("#Esperar após erro:50ms#", erro);
+  ASSERT_NE(espera, std::string::npos) << log;
+  // Nothing ran between the error and its pause.
+  EXPECT_EQ(log.find("#IncluirNFCE#", erro), log.find("#IncluirNFCE#", espera)) << log;
+  EXPECT_LT(espera, log.find("#sucesso_envio pedido número:70#")) << log;
+  EXPECT_EQ(log.find("Erro não tratado", espera), std::string::npos) << log;
 }
 
 TEST_F(EnviaSaibTest, IdleWaitRecountsTrimsMemoryWakesForANewSaleAndEndsAtTermination) {

@@ -227,7 +227,8 @@ void TEnviaNFCE::AdicionaLog(int32_t id, int32_t empresa, std::string_view mensa
 }
 
 int TEnviaNFCE::VerificaRegraFila(std::string_view mensagem) const {
-  const std::filesystem::path arquivo = regrasFila_.empty() ? PastaPrograma() / "uplinker.ini" : regrasFila_;
+  const std::filesystem::path& arquivo = regrasFila_;
+  if (arquivo.empty()) return 0;
   if (!shared::TFuncoes::AguardaArquivoDisponivel(arquivo.string(), 100)) return 0;
   platform::IniFile ini;
   try {

@@ -71,8 +71,9 @@ class TEnviaNFCE : public ServiceWorker {
   // ---- Settings handed over before Start --------------------------------------
   // How often the wait asks the database for pending work (5 s).
   void SetIntervaloChecagem(std::chrono::milliseconds valor) { checagem_ = valor; }
-  // The queue-rule ini (default: "uplinker.ini" in the program folder).
+  // The queue-rule ini (ArquivoRegrasFila of the program); none set: no rule.
   void SetArquivoRegrasFila(std::filesystem::path arquivo) { regrasFila_ = std::move(arquivo); }
+  const std::filesystem::path& RegrasFila() const { return regrasFila_; }
   // A CA file trusted besides the system's roots (tests: the fake authority's CA).
   void SetArquivoCA(std::string arquivo) { arquivoCA_ = std::move(arquivo); }
   // The web services' time-out (15 s).

@@ -59,6 +59,7 @@ class NfceTest : public ::testing::Test {
     worker_->SetArquivoLog(fs::path(pasta_) / "log_nfce_zozerirorad.txt");
     worker_->SetArquivoContadores(fs::path(pasta_) / "status_zozerirorad.txt");
     worker_->SetArquivoCA(TestPki().caCert);
+    worker_->SetArquivoRegrasFila(fs::path(pasta_) / "uplinker.ini");
   }
 
   void Executar(std::string_view sql, const platform::db::Params& params = {}) {
@@ -134,6 +135,8 @@ class NfceTest : public ::testing::Test {
     int statusPedido = 1;
     int modelo = 65;
     std::string arquivo{};  // default: "<key>-nfe.xml"
+    std::string entrada{};  // the container's entry name; default: arquivo
+    std::string outraEntrada{};  // a further entry holding another signed note
     std::string justificativa{};
     bool xmlDanificado = false;
     double horasAtras = 1;
@@ -143,7 +146,12 @@ class NfceTest : public ::testing::Test {
   void InserirNota(Semente s) {
     const std::string xml = NotaAssinada(s.numero, s.modelo);
     if (s.arquivo.empty()) s.arquivo = chaves_[s.numero] + "-nfe.xml";
-    std::string container = shared::ComprimirBytes({{s.arquivo, xml}});
+    std::vector<shared::XmlZipEntry> entradas = {{s.entrada.empty() ? s.arquivo : s.entrada, xml}};
+    if (!s.outraEntrada.empty()) {
+      const std::string outra = NotaAssinada(s.numero + 500, s.modelo);
+      entradas.insert(entradas.begin(), {s.outraEntrada, outra});
+    }
+    std::string container = shared::ComprimirBytes(entradas);
     if (s.xmlDanificado) container = container.substr(0, container.size() / 2);
     Executar("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_STATUS_ID, PDFT_OMIE_STATUS_ID) VALUES (:ID, :EMPR, :ST, 0)",
              {{"ID", s.id * 10}, {"EMPR", s.empresa}, {"ST", s.statusPedido}});
@@ -229,7 +237,17 @@ class NfceTest : public ::testing::Test {
 
 // ---- Send pass --------------------------------------------------------------------
 
+// The text between `abre` and `fecha` (first occurrence); empty when absent.
+std::string Trecho(const std::string& xml, const std::string& abre, const std::string& fecha) {
+  const size_t a = xml.find(abre);
+  if (a == std::string::npos) return {};
+  const size_t f = xml.find(fecha, a + abre.size());
+  return f == std::string::npos ? std::string() : xml.substr(a + abre.size(), f - a - abre.size());
+}
+
 class EnvioNfceTest : public NfceTest {};
+class DuplicidadeNfceTest : public NfceTest {};
+class ContainerNfceTest : public NfceTest {};
 
 TEST_F(EnvioNfceTest, AuthorisedNoteIsStoredWithItsProtocolAndNfeProc) {
   InserirNota({.id = 1, .numero = 1});
@@ -375,6 +393,69 @@ TEST_F(EnvioNfceTest, DuplicateWithSuccessRuleIsSettledByTheKeyQuery) {
   const auto entradas = shared::DescomprimirBytes(l.xml);
   ASSERT_EQ(entradas.size(), 1u);
   EXPECT_NE(entradas[0].data.find(l.protocolo), std::string::npos);
+}
+
+// A duplicate whose key query answers 150 (authorised late) is authorised,
+// as one answered 100 is: it must not stay waiting and drop out of the
+// one-day window unrecorded.
+TEST_F(DuplicidadeNfceTest, DuplicateTheQueryAnswersAuthorisedLateIsStoredAsAuthorised) {
+  Regras("[RETIRAR_FILA_SUCESSO]\n1=Duplicidade de\n");
+  InserirNota({.id = 22, .numero = 22});
+  AutorizadaPorOutroCaixa(22);
+  Roteiro dup;
+  dup.cStat = 539;
+  dup.xMotivo = "Rejeição: Duplicidade de NF-e, com diferença na Chave de Acesso";
+  fake_.ProximaResposta("NFeAutorizacao4", dup);
+  Roteiro tardia;
+  tardia.cStat = 150;
+  tardia.xMotivo = "Autorizado o uso da NF-e, autorização fora de prazo";
+  fake_.ProximaResposta("NFeConsultaProtocolo4", tardia);
+  worker_->EnviarNotas();
+  const Linha l = Ler(22);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
+  EXPECT_EQ(l.status, 150);
+  EXPECT_EQ(l.motivo, "Autorizado o uso da NF-e, autorização fora de prazo");
+  EXPECT_FALSE(l.protocolo.empty());
+  const auto entradas = shared::DescomprimirBytes(l.xml);
+  ASSERT_EQ(entradas.size(), 1u);
+  EXPECT_NE(entradas[0].data.find("<nfeProc"), std::string::npos);
+  EXPECT_NE(entradas[0].data.find(l.protocolo), std::string::npos);
+}
+
+// The point of sale writes its containers from file systems that ignore
+// letter case: the entry the row names in another case is the note it signed,
+// and that note, not one rebuilt from the rows, is what goes out; an entry
+// with the exact name wins over one that differs only in case.
+TEST_F(ContainerNfceTest, TheEntryTheRowNamesInAnotherCaseIsTheNoteThePointOfSaleSent) {
+  struct Caso {
+    const char* nome;
+    int32_t id;
+    std::string (*entrada)(const std::string& chave);
+    std::string (*outra)(const std::string& chave);
+  };
+  const Caso casos[] = {
+      {"entry in another case", 40, [](const std::string& c) { return c + "-NFe.XML"; },
+       [](const std::string&) { return std::string(); }},
+      {"exact entry beside one in another case", 41, [](const std::string& c) { return c + "-nfe.xml"; },
+       [](const std::string& c) { return c + "-NFE.xml"; }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    NotaAssinada(c.id);
+    const std::string chave = chaves_[c.id];
+    InserirNota({.id = c.id, .numero = c.id, .entrada = c.entrada(chave), .outraEntrada = c.outra(chave)});
+    ASSERT_EQ(chaves_[c.id], chave) << "the same note signed again keeps its key";
+    const std::string assinaturaPdv = Trecho(xmls_[c.id], "<SignatureValue>", "</SignatureValue>");
+    ASSERT_FALSE(assinaturaPdv.empty());
+    worker_->EnviarNotas();
+    const Linha l = Ler(c.id);
+    EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
+    EXPECT_EQ(LerLog().find("#err_envio:" + std::to_string(c.id) + "#"), std::string::npos) << LerLog();
+    const auto entradas = shared::DescomprimirBytes(l.xml);
+    ASSERT_EQ(entradas.size(), 1u);
+    EXPECT_EQ(Trecho(entradas[0].data, "<SignatureValue>", "</SignatureValue>"), assinaturaPdv);
+    EXPECT_NE(fake_.Pedidos().back().mensagem.find(assinaturaPdv), std::string::npos);
+  }
 }
 
 TEST_F(EnvioNfceTest, DuplicateTheQueryDoesNotConfirmStaysQueued) {

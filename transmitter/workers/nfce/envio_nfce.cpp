@@ -149,7 +149,8 @@ bool TEnviaNFCE::ConsultarDuplicidade(Autorizacao& aut) {
     return false;
   }
   const nfe::TNFeConsulta& consulta = nfe.WebServices().Consulta;
-  if (consulta.cStat != 100 && consulta.cStat != 104) return false;
+  // 150 is an authorisation granted late, accepted as 100 is.
+  if (consulta.cStat != 100 && consulta.cStat != 104 && consulta.cStat != 150) return false;
   if (!AutorizacaoConfere(chave, aut)) return false;
   aut.motivo = consulta.xMotivo;
   aut.status = consulta.cStat;

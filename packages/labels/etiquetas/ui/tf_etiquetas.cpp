@@ -146,6 +146,9 @@ TFEtiquetas::TFEtiquetas(QWidget* mainForm) : TfBasico(mainForm) {
   dm_ = std::make_unique<TDmEtiquetas>(funcoes);
   dm_->AbreEtiquetas();
   SetCdsBasico(&dm_->cdsEtiquetas());
+  SetCampoFiltro("edtDescricao");
+  frmFiltro().SetDataSet(&dm_->cdsEtiquetas());
+  frmFiltro().SetFuncoes(&funcoes);
   cadastro_ = std::make_unique<TFCadEtiquetas>(*dm_, funcoes, this);
   cadastro_->SetFuncCadastro(&funcoes);
   SetFrmCadastro(cadastro_.get());

@@ -44,7 +44,7 @@ TEST(TFEtiquetasTest, NewLayoutThroughTheFormsIsStoredWithItsTemplate) {
   {
     TFEtiquetas lista(host.MainForm());
     EXPECT_EQ(lista.windowTitle(), "Etiquetas de produtos");
-    EXPECT_EQ(lista.CdsBasico()->RowCount(), 3u);
+    EXPECT_EQ(lista.CdsBasico()->RowCount(), 4u);
     EXPECT_EQ(lista.dsGrid()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("Código"));
     EXPECT_TRUE(lista.grdBasico()->isColumnHidden(static_cast<int>(lista.CdsBasico()->FieldIndex("ETIQ_CONTEUDO"))));
     TFCadEtiquetas& cad = lista.Cadastro();
@@ -52,6 +52,15 @@ TEST(TFEtiquetasTest, NewLayoutThroughTheFormsIsStoredWithItsTemplate) {
       EXPECT_TRUE(d.Oferece("PROD_DESCRICAO"));
       d.AddCampo("PROD_DESCRICAO", 1, 1, 58, 6);
       d.AddBarras("COD_BAR", platform::print::SymbologyRequest::kAuto, 5, 8, 50, 20);
+      // A roll label: its paper, no margins, a large centred price at the bottom.
+      d.SetPage({40, 25, 0, 0, 0, 0});
+      d.SetGrid({40, 25, 1, 0, 2.5});
+      const size_t preco = d.AddCampo("TPRC_PRC_FINAL", 20, 15, 19, 9.5, "#,##0.00");
+      LabelItem item = d.Layout().items[preco];
+      item.font = {"Courier New", 14.5, true, true, false};
+      item.align = Align::kCenter;
+      item.valign = VAlign::kBottom;
+      d.SetItem(preco, item);
     };
     cad.SetDataSetCadastro(lista.CdsBasico());
     cad.SetModo(packages::ui::TfCadastro::Modo::kInsercao);
@@ -77,6 +86,34 @@ TEST(TFEtiquetasTest, NewLayoutThroughTheFormsIsStoredWithItsTemplate) {
   EXPECT_NE(saida.find("COD_BAR"), std::string::npos);
   EXPECT_NE(saida.find("GEN_ETIQUETAS_1"), std::string::npos);
   host.Reconecta();
+
+  // Opened again from the database, the designer shows what was set.
+  TFEtiquetas lista(host.MainForm());
+  std::optional<size_t> linha;
+  for (size_t r = 0; r < lista.CdsBasico()->RowCount(); ++r) {
+    if (platform::db::FormatValue(lista.CdsBasico()->Get(r, "ETIQ_DESCRICAO")) == "NOVA PELO FORM") linha = r;
+  }
+  ASSERT_TRUE(linha.has_value());
+  TFCadEtiquetas& cad = lista.Cadastro();
+  bool viu = false;
+  cad.AbreDesigner = [&](LabelDesigner& d) {
+    viu = true;
+    const LabelTemplate& t = d.Layout();
+    EXPECT_EQ(t.page, (PageSetup{40, 25, 0, 0, 0, 0}));
+    EXPECT_EQ(t.label, (LabelGrid{40, 25, 1, 0, 2.5}));
+    ASSERT_EQ(t.items.size(), 3u);
+    EXPECT_EQ(t.items[2].font, (FontSpec{"Courier New", 14.5, true, true, false}));
+    EXPECT_EQ(t.items[2].align, Align::kCenter);
+    EXPECT_EQ(t.items[2].valign, VAlign::kBottom);
+    EXPECT_EQ(t.items[2].format, "#,##0.00");
+  };
+  cad.SetDataSetCadastro(lista.CdsBasico());
+  cad.SetModo(packages::ui::TfCadastro::Modo::kEdicao);
+  cad.SetLinha(*linha);
+  cad.show();
+  cad.findChild<QPushButton*>("btnDesigner")->click();
+  EXPECT_TRUE(viu);
+  cad.findChild<QPushButton*>("btnCancelar")->click();
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ TFEmissaoEtiquetasProdutos::TFEmissaoEtiquetasProdutos(QWidget* mainForm) : TfBa
     if (auto* w = findChild<QWidget*>(QString::fromStdString(controle))) w->setFocus();
   };
   controlador_ = std::make_unique<EmissaoEtiquetasProdutos>(funcoes, std::move(s));
+  SetCampoFiltro("edtDescricao");
   MontaPainel();
   for (QPushButton* b : {btnPesquisar(), btnExcluir(), btnAlterar(), btnNovo(), btnImprimir()}) b->setVisible(false);
   grdBasico()->installEventFilter(this);
@@ -212,20 +213,33 @@ void TFEmissaoEtiquetasProdutos::LeDatas() {
 }
 
 void TFEmissaoEtiquetasProdutos::FormShow() {
+  frmFiltro().SetDataSet(CdsBasico());
+  frmFiltro().SetFuncoes(FuncBasico());
+  // The quick search over the list, to find the products to mark.
+  ctlFiltroBase()->setEnabled(true);
+  ctlFiltroBase()->setVisible(true);
   controlador_->FormShow();
   Mostra();
 }
 
 void TFEmissaoEtiquetasProdutos::FormKeyPress(int key) { TfBasico::FormKeyPress(key); }
 
+void TFEmissaoEtiquetasProdutos::DadosRelidos() {
+  controlador_->ListaRelida();
+  Mostra();
+}
+
 void TFEmissaoEtiquetasProdutos::MostraPainel() {
   const bool expandido = controlador_->AlturaPainel() == EmissaoEtiquetasProdutos::kPainelExpandido;
-  panelFiltro_->setFixedHeight(controlador_->AlturaPainel() == EmissaoEtiquetasProdutos::kPainelRecolhido
-                                   ? 31
-                                   : std::max(197, panelFiltro_->sizeHint().height()));
   for (QWidget* w : panelFiltro_->findChildren<QWidget*>()) {
     if (w != btnFlat_ && w != lblTexto_ && w->parentWidget() == panelFiltro_) w->setVisible(expandido);
   }
+  // Open, the panel takes what its fields need (measured with them shown).
+  panelFiltro_->setFixedHeight(controlador_->AlturaPainel() == EmissaoEtiquetasProdutos::kPainelRecolhido
+                                   ? 31
+                                   : std::max(197, panelFiltro_->layout()->minimumSize().height()));
+  if (layout() != nullptr) layout()->activate();
+  if (isWindow() && height() < minimumSizeHint().height()) resize(width(), minimumSizeHint().height());
   lblTexto_->setText(QString::fromStdString(controlador_->lblTexto()));
   btnFlat_->setIcon(style()->standardIcon(expandido ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
 }

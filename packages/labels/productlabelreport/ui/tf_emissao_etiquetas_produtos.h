@@ -33,6 +33,9 @@ class TFEmissaoEtiquetasProdutos : public packages::ui::TfBasico {
 
   void FormShow() override;
   void FormKeyPress(int key) override;
+  void DadosRelidos() override;
+  // The marks (IMPRIMIR) are this form's, never stored: a new list drops them.
+  bool AlteracoesPendentes() const override { return false; }
 
  private:
   struct LinhaCodigo {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,6 +142,51 @@ TEST_F(TFEmissaoTest, PrintingWithoutLayoutShowsTheAlert) {
   ASSERT_EQ(alertas.size(), 1u);
   EXPECT_EQ(alertas[0].mensagem, "Antes de imprimir você precisa escolher um modelo de etiqueta.");
   EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
+}
+
+TEST_F(TFEmissaoTest, OldEngineRollTemplatePrintsAt40By25AfterTheQuickSearchAndTheFilterDialog) {
+  Digita(Filho<QLineEdit>("edtCod_Etiqueta"), "13");  // the shop's roll label, a report-engine template
+  Digita(Filho<QLineEdit>("edtCodTabela"), "7");
+  Filho<QPushButton>("btnFiltrar")->click();
+  auto* grade = Filho<QTableView>("grdBasico");
+  ASSERT_EQ(grade->model()->rowCount(), 4);
+
+  // The quick search finds the product to mark.
+  auto* rapido = Filho<QLineEdit>("ctlFiltroBase");
+  EXPECT_TRUE(rapido->isVisible());
+  rapido->setFocus();
+  for (QChar c : QString("bisc")) Tecla(rapido, c.unicode(), QString(c));
+  const auto descricao = [&] {
+    const auto linha = form_->LinhaAtual();
+    return linha ? platform::db::FormatValue(form_->CdsBasico()->Get(*linha, "PROD_DESCRICAO")) : std::string();
+  };
+  EXPECT_EQ(descricao(), "BISCOITO MAIZENA");
+  grade->setFocus();
+  Tecla(grade, Qt::Key_Space, " ");
+  Filho<QPushButton>("btnSolicitacoes")->click();
+  EXPECT_TRUE(host_->Dialogs().Alertas().empty()) << "everything of the roll label is drawn";
+  const std::string info = platform::testing::RunTool({"pdfinfo", pdf_}).output;
+  EXPECT_NE(info.find("113.386 x 70.866 pts"), std::string::npos) << info;
+  auto codigos = platform::testing::ScanPdfBarcodes(pdf_, 600, pasta_.Path().string());
+  std::sort(codigos.begin(), codigos.end());
+  EXPECT_EQ(codigos, (std::vector<std::string>{"CODE-128:102", "CODE-128:INT-000102"}));
+  EXPECT_NE(platform::testing::PdfText(pdf_).find("3,50"), std::string::npos);
+
+  // The filter dialog reads the list again; the rows to mark follow it.
+  form_->AoAbrirJanela = [](QDialog& janela) {
+    auto* campo = janela.findChild<QComboBox*>("cmbCampo1");
+    campo->setCurrentIndex(campo->findData(QString("PROD_DESCRICAO")));
+    janela.findChild<QLineEdit*>("edtValor1")->setText("camiseta");
+    janela.findChild<QPushButton*>("btnAplicarFiltro")->click();
+  };
+  Filho<QPushButton>("btnFiltro")->click();
+  ASSERT_EQ(grade->model()->rowCount(), 2);
+  grade->setCurrentIndex(grade->model()->index(1, 2));
+  grade->setFocus();
+  Tecla(grade, Qt::Key_Space, " ");
+  Filho<QPushButton>("btnSolicitacoes")->click();
+  EXPECT_TRUE(host_->Dialogs().Alertas().empty());
+  EXPECT_NE(platform::testing::PdfText(pdf_).find("CAMISETA BASICA"), std::string::npos);
 }
 
 }  // namespace

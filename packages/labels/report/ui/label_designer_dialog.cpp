@@ -1,5 +1,6 @@
 #include "packages/labels/report/ui/label_designer_dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -12,6 +13,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -62,13 +64,45 @@ class LinhaExemplo : public LabelSource {
   std::map<std::string, Value> valores_;
 };
 
+// Measures read and shown the Brazilian way: "40,5".
+QLocale Brasil() { return QLocale(QLocale::Portuguese, QLocale::Brazil); }
+
+QString Milimetros(double v) {
+  QString t = Brasil().toString(v, 'f', 2);
+  // "40,50" -> "40,5", "40,00" -> "40"
+  while (t.contains(',') && (t.endsWith('0') || t.endsWith(','))) t.chop(1);
+  return t;
+}
+
 QDoubleSpinBox* Medida(QWidget* parent, const char* nome, double maximo) {
   auto* s = new QDoubleSpinBox(parent);
   s->setObjectName(nome);
+  s->setLocale(Brasil());
   s->setRange(0, maximo);
-  s->setDecimals(1);
+  s->setDecimals(2);
+  s->setSingleStep(0.5);
   s->setSuffix(" mm");
   return s;
+}
+
+// The paper sizes offered; the last entry takes any size (roll labels).
+struct Papel {
+  const char* nome;
+  double largura, altura;
+};
+constexpr Papel kPapeis[] = {
+    {"A4 (210 × 297 mm)", 210, 297},
+    {"A5 (148 × 210 mm)", 148, 210},
+    {"Carta (215,9 × 279,4 mm)", 215.9, 279.4},
+    {"Ofício (215,9 × 355,6 mm)", 215.9, 355.6},
+};
+constexpr int kPapelPersonalizado = static_cast<int>(std::size(kPapeis));
+
+int PapelDe(const PageSetup& p) {
+  for (int i = 0; i < kPapelPersonalizado; ++i) {
+    if (std::abs(kPapeis[i].largura - p.widthMm) < 0.05 && std::abs(kPapeis[i].altura - p.heightMm) < 0.05) return i;
+  }
+  return kPapelPersonalizado;
 }
 
 }  // namespace
@@ -85,12 +119,39 @@ LabelDesignerDialog::LabelDesignerDialog(LabelDesigner& designer, QWidget* paren
   spnColunas_ = new QSpinBox(this);
   spnColunas_->setObjectName("spnColunas");
   spnColunas_->setRange(1, kMaxColumns);
-  auto* grade = new QFormLayout;
+  auto* abaEtiqueta = new QWidget(this);
+  auto* grade = new QFormLayout(abaEtiqueta);
   grade->addRow("Largura", spnLargura_);
   grade->addRow("Altura", spnAltura_);
   grade->addRow("Colunas", spnColunas_);
   grade->addRow("Espaço entre colunas", spnEspacoX_);
   grade->addRow("Espaço entre linhas", spnEspacoY_);
+
+  cmbPapel_ = new QComboBox(this);
+  cmbPapel_->setObjectName("cmbPapel");
+  for (const Papel& p : kPapeis) cmbPapel_->addItem(QString::fromUtf8(p.nome));
+  cmbPapel_->addItem("Personalizado (rolo de etiquetas)");
+  spnPapelLargura_ = Medida(this, "spnPapelLargura", kMaxSizeMm);
+  spnPapelAltura_ = Medida(this, "spnPapelAltura", kMaxSizeMm);
+  spnMargemEsquerda_ = Medida(this, "spnMargemEsquerda", kMaxSizeMm);
+  spnMargemDireita_ = Medida(this, "spnMargemDireita", kMaxSizeMm);
+  spnMargemSuperior_ = Medida(this, "spnMargemSuperior", kMaxSizeMm);
+  spnMargemInferior_ = Medida(this, "spnMargemInferior", kMaxSizeMm);
+  spnPapelLargura_->setMinimum(1);
+  spnPapelAltura_->setMinimum(1);
+  auto* abaPagina = new QWidget(this);
+  auto* pagina = new QFormLayout(abaPagina);
+  pagina->addRow("Papel", cmbPapel_);
+  pagina->addRow("Largura do papel", spnPapelLargura_);
+  pagina->addRow("Altura do papel", spnPapelAltura_);
+  pagina->addRow("Margem esquerda", spnMargemEsquerda_);
+  pagina->addRow("Margem direita", spnMargemDireita_);
+  pagina->addRow("Margem superior", spnMargemSuperior_);
+  pagina->addRow("Margem inferior", spnMargemInferior_);
+  auto* abas = new QTabWidget(this);
+  abas->setObjectName("tabConfiguracao");
+  abas->addTab(abaEtiqueta, "Etiqueta");
+  abas->addTab(abaPagina, "Página");
 
   lstCampos_ = new QListWidget(this);
   lstCampos_->setObjectName("lstCampos");
@@ -103,6 +164,7 @@ LabelDesignerDialog::LabelDesignerDialog(LabelDesigner& designer, QWidget* paren
   cmbSimbologia_->addItem("Automático", static_cast<int>(SymbologyRequest::kAuto));
   cmbSimbologia_->addItem("EAN-13", static_cast<int>(SymbologyRequest::kEan13));
   cmbSimbologia_->addItem("Code-128", static_cast<int>(SymbologyRequest::kCode128));
+  cmbSimbologia_->addItem("Code 39", static_cast<int>(SymbologyRequest::kCode39));
   edtTexto_ = new QLineEdit(this);
   edtTexto_->setObjectName("edtTexto");
   auto botao = [this](const char* nome, const char* texto) {
@@ -121,7 +183,7 @@ LabelDesignerDialog::LabelDesignerDialog(LabelDesigner& designer, QWidget* paren
   QPushButton* btnFechar = botao("btnFechar", "Fechar");
 
   auto* esquerda = new QVBoxLayout;
-  esquerda->addLayout(grade);
+  esquerda->addWidget(abas);
   esquerda->addWidget(new QLabel("Campos", this));
   esquerda->addWidget(lstCampos_);
   esquerda->addWidget(btnCampo);
@@ -143,8 +205,44 @@ LabelDesignerDialog::LabelDesignerDialog(LabelDesigner& designer, QWidget* paren
   lblPrevia_->setObjectName("lblPrevia");
   lblPrevia_->setAlignment(Qt::AlignCenter);
   lblPrevia_->setMinimumHeight(160);
+  cmbFonte_ = new QComboBox(this);
+  cmbFonte_->setObjectName("cmbFonte");
+  cmbFonte_->setEditable(true);
+  cmbFonte_->addItems({"Arial", "Courier New", "Times New Roman", "Verdana", "Tahoma"});
+  spnTamanhoFonte_ = new QDoubleSpinBox(this);
+  spnTamanhoFonte_->setObjectName("spnTamanhoFonte");
+  spnTamanhoFonte_->setLocale(Brasil());
+  spnTamanhoFonte_->setRange(1, 200);
+  spnTamanhoFonte_->setDecimals(1);
+  spnTamanhoFonte_->setSuffix(" pt");
+  chkNegrito_ = new QCheckBox("Negrito", this);
+  chkNegrito_->setObjectName("chkNegrito");
+  chkItalico_ = new QCheckBox("Itálico", this);
+  chkItalico_->setObjectName("chkItalico");
+  cmbAlinhamento_ = new QComboBox(this);
+  cmbAlinhamento_->setObjectName("cmbAlinhamento");
+  cmbAlinhamento_->addItem("Esquerda", static_cast<int>(Align::kLeft));
+  cmbAlinhamento_->addItem("Centro", static_cast<int>(Align::kCenter));
+  cmbAlinhamento_->addItem("Direita", static_cast<int>(Align::kRight));
+  cmbAlinhamento_->addItem("Justificado", static_cast<int>(Align::kJustify));
+  cmbAlinhamentoVertical_ = new QComboBox(this);
+  cmbAlinhamentoVertical_->setObjectName("cmbAlinhamentoVertical");
+  cmbAlinhamentoVertical_->addItem("Topo", static_cast<int>(VAlign::kTop));
+  cmbAlinhamentoVertical_->addItem("Meio", static_cast<int>(VAlign::kCenter));
+  cmbAlinhamentoVertical_->addItem("Base", static_cast<int>(VAlign::kBottom));
+  auto* formatoItem = new QHBoxLayout;
+  formatoItem->addWidget(new QLabel("Fonte", this));
+  formatoItem->addWidget(cmbFonte_, 1);
+  formatoItem->addWidget(spnTamanhoFonte_);
+  formatoItem->addWidget(chkNegrito_);
+  formatoItem->addWidget(chkItalico_);
+  formatoItem->addWidget(new QLabel("Alinhamento", this));
+  formatoItem->addWidget(cmbAlinhamento_);
+  formatoItem->addWidget(cmbAlinhamentoVertical_);
+
   auto* direita = new QVBoxLayout;
   direita->addWidget(tblItens_);
+  direita->addLayout(formatoItem);
   direita->addWidget(btnRemover);
   direita->addWidget(lblPrevia_);
   auto* rodape = new QHBoxLayout;
@@ -193,6 +291,18 @@ LabelDesignerDialog::LabelDesignerDialog(LabelDesigner& designer, QWidget* paren
     connect(s, &QDoubleSpinBox::valueChanged, this, [this] { AplicaGrade(); });
   }
   connect(spnColunas_, &QSpinBox::valueChanged, this, [this] { AplicaGrade(); });
+  for (QDoubleSpinBox* s : {spnPapelLargura_, spnPapelAltura_, spnMargemEsquerda_, spnMargemDireita_,
+                            spnMargemSuperior_, spnMargemInferior_}) {
+    connect(s, &QDoubleSpinBox::valueChanged, this, [this] { AplicaPagina(); });
+  }
+  connect(cmbPapel_, &QComboBox::currentIndexChanged, this, [this] { AplicaPapel(); });
+  connect(cmbFonte_, &QComboBox::currentTextChanged, this, [this] { AplicaFormatoItem(); });
+  connect(spnTamanhoFonte_, &QDoubleSpinBox::valueChanged, this, [this] { AplicaFormatoItem(); });
+  connect(chkNegrito_, &QCheckBox::toggled, this, [this] { AplicaFormatoItem(); });
+  connect(chkItalico_, &QCheckBox::toggled, this, [this] { AplicaFormatoItem(); });
+  connect(cmbAlinhamento_, &QComboBox::currentIndexChanged, this, [this] { AplicaFormatoItem(); });
+  connect(cmbAlinhamentoVertical_, &QComboBox::currentIndexChanged, this, [this] { AplicaFormatoItem(); });
+  connect(tblItens_, &QTableWidget::currentCellChanged, this, [this] { MostraFormatoItem(); });
   connect(tblItens_, &QTableWidget::cellChanged, this, [this](int linha, int coluna) { AplicaCelula(linha, coluna); });
   Atualiza();
 }
@@ -257,10 +367,10 @@ void LabelDesignerDialog::AplicaCelula(int linha, int coluna) {
     atualizando_ = true;
     const LabelItem& atual = designer_.Layout().items[static_cast<size_t>(linha)];
     if (coluna == kConteudo) celula->setText(Q(atual.kind == ItemKind::kBarcode ? atual.field : atual.text));
-    if (coluna == kX) celula->setText(QString::number(atual.xMm));
-    if (coluna == kY) celula->setText(QString::number(atual.yMm));
-    if (coluna == kLargura) celula->setText(QString::number(atual.widthMm));
-    if (coluna == kAltura) celula->setText(QString::number(atual.heightMm));
+    if (coluna == kX) celula->setText(Milimetros(atual.xMm));
+    if (coluna == kY) celula->setText(Milimetros(atual.yMm));
+    if (coluna == kLargura) celula->setText(Milimetros(atual.widthMm));
+    if (coluna == kAltura) celula->setText(Milimetros(atual.heightMm));
     atualizando_ = false;
   }
   AtualizaPrevia();
@@ -285,6 +395,13 @@ void LabelDesignerDialog::Atualiza() {
   spnColunas_->setValue(t.label.columns);
   spnEspacoX_->setValue(t.label.gapXMm);
   spnEspacoY_->setValue(t.label.gapYMm);
+  cmbPapel_->setCurrentIndex(PapelDe(t.page));
+  spnPapelLargura_->setValue(t.page.widthMm);
+  spnPapelAltura_->setValue(t.page.heightMm);
+  spnMargemEsquerda_->setValue(t.page.marginLeftMm);
+  spnMargemDireita_->setValue(t.page.marginRightMm);
+  spnMargemSuperior_->setValue(t.page.marginTopMm);
+  spnMargemInferior_->setValue(t.page.marginBottomMm);
   tblItens_->setRowCount(static_cast<int>(t.items.size()));
   for (size_t i = 0; i < t.items.size(); ++i) {
     const LabelItem& item = t.items[i];
@@ -297,13 +414,90 @@ void LabelDesignerDialog::Atualiza() {
     celula(kTipo, NomeTipo(item.kind), false);
     celula(kConteudo, Q(item.kind == ItemKind::kBarcode ? item.field : item.text),
            item.kind == ItemKind::kText || item.kind == ItemKind::kBarcode);
-    celula(kX, QString::number(item.xMm));
-    celula(kY, QString::number(item.yMm));
-    celula(kLargura, QString::number(item.widthMm));
-    celula(kAltura, QString::number(item.heightMm));
+    celula(kX, Milimetros(item.xMm));
+    celula(kY, Milimetros(item.yMm));
+    celula(kLargura, Milimetros(item.widthMm));
+    celula(kAltura, Milimetros(item.heightMm));
     celula(kFormato, Q(item.format), item.kind == ItemKind::kText);
   }
   atualizando_ = false;
+  MostraFormatoItem();
+  AtualizaPrevia();
+}
+
+void LabelDesignerDialog::AplicaPapel() {
+  if (atualizando_) return;
+  const int papel = cmbPapel_->currentIndex();
+  if (papel < 0 || papel >= kPapelPersonalizado) {
+    // A custom size keeps the measures typed; the user changes them.
+    return;
+  }
+  atualizando_ = true;
+  spnPapelLargura_->setValue(kPapeis[papel].largura);
+  spnPapelAltura_->setValue(kPapeis[papel].altura);
+  atualizando_ = false;
+  AplicaPagina();
+}
+
+void LabelDesignerDialog::AplicaPagina() {
+  if (atualizando_) return;
+  PageSetup p;
+  p.widthMm = spnPapelLargura_->value();
+  p.heightMm = spnPapelAltura_->value();
+  p.marginLeftMm = spnMargemEsquerda_->value();
+  p.marginRightMm = spnMargemDireita_->value();
+  p.marginTopMm = spnMargemSuperior_->value();
+  p.marginBottomMm = spnMargemInferior_->value();
+  try {
+    designer_.SetPage(p);
+  } catch (const std::exception&) {
+    // Margins wider than the paper while the user types: the last valid page stays.
+  }
+  Atualiza();
+}
+
+void LabelDesignerDialog::MostraFormatoItem() {
+  const int linha = tblItens_->currentRow();
+  const auto& itens = designer_.Layout().items;
+  const bool temFonte = linha >= 0 && static_cast<size_t>(linha) < itens.size() &&
+                        (itens[static_cast<size_t>(linha)].kind == ItemKind::kText ||
+                         itens[static_cast<size_t>(linha)].kind == ItemKind::kBarcode);
+  for (QWidget* w : std::initializer_list<QWidget*>{cmbFonte_, spnTamanhoFonte_, chkNegrito_, chkItalico_,
+                                                    cmbAlinhamento_, cmbAlinhamentoVertical_}) {
+    w->setEnabled(temFonte);
+  }
+  if (!temFonte) return;
+  const LabelItem& item = itens[static_cast<size_t>(linha)];
+  const bool texto = item.kind == ItemKind::kText;
+  cmbAlinhamento_->setEnabled(texto);
+  cmbAlinhamentoVertical_->setEnabled(texto);
+  const bool antes = atualizando_;
+  atualizando_ = true;
+  cmbFonte_->setCurrentText(Q(item.font.family));
+  spnTamanhoFonte_->setValue(item.font.sizePt);
+  chkNegrito_->setChecked(item.font.bold);
+  chkItalico_->setChecked(item.font.italic);
+  cmbAlinhamento_->setCurrentIndex(cmbAlinhamento_->findData(static_cast<int>(item.align)));
+  cmbAlinhamentoVertical_->setCurrentIndex(cmbAlinhamentoVertical_->findData(static_cast<int>(item.valign)));
+  atualizando_ = antes;
+}
+
+void LabelDesignerDialog::AplicaFormatoItem() {
+  if (atualizando_) return;
+  const int linha = tblItens_->currentRow();
+  if (linha < 0 || static_cast<size_t>(linha) >= designer_.Layout().items.size()) return;
+  LabelItem item = designer_.Layout().items[static_cast<size_t>(linha)];
+  if (item.kind != ItemKind::kText && item.kind != ItemKind::kBarcode) return;
+  const std::string familia = cmbFonte_->currentText().trimmed().toStdString();
+  if (!familia.empty()) item.font.family = familia;
+  item.font.sizePt = spnTamanhoFonte_->value();
+  item.font.bold = chkNegrito_->isChecked();
+  item.font.italic = chkItalico_->isChecked();
+  if (item.kind == ItemKind::kText) {
+    item.align = static_cast<Align>(cmbAlinhamento_->currentData().toInt());
+    item.valign = static_cast<VAlign>(cmbAlinhamentoVertical_->currentData().toInt());
+  }
+  designer_.SetItem(static_cast<size_t>(linha), std::move(item));
   AtualizaPrevia();
 }
 

@@ -1,7 +1,9 @@
 // LabelDesignerDialog (frxDesigner1): the layout designer window over a
 // LabelDesigner: the label size and grid, the field picker with the report
 // data set's names, the items as an editable table, a live preview of one
-// label with sample values, and "Salvar"/"Fechar". Every edit goes through
+// label with sample values, the page (paper, custom sizes for roll labels,
+// margins) and the selected item's font and alignment, every measure in
+// millimetres with a decimal comma, and "Salvar"/"Fechar". Every edit goes through
 // the model, which the caller reads back when the window closes. Refers to
 // the model, which must outlive the window. UI thread only.
 #pragma once
@@ -10,6 +12,7 @@
 
 #include "packages/labels/report/label_designer.h"
 
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -31,6 +34,11 @@ class LabelDesignerDialog : public QDialog {
 
  private:
   void AplicaGrade();
+  void AplicaPagina();
+  void AplicaPapel();
+  // The selected item's font and alignment from the controls below the table.
+  void AplicaFormatoItem();
+  void MostraFormatoItem();
   void AplicaCelula(int linha, int coluna);
   void AtualizaPrevia();
   // Below the last item, so a new one does not cover another.
@@ -43,6 +51,19 @@ class LabelDesignerDialog : public QDialog {
   QSpinBox* spnColunas_;
   QDoubleSpinBox* spnEspacoX_;
   QDoubleSpinBox* spnEspacoY_;
+  QComboBox* cmbPapel_;
+  QDoubleSpinBox* spnPapelLargura_;
+  QDoubleSpinBox* spnPapelAltura_;
+  QDoubleSpinBox* spnMargemEsquerda_;
+  QDoubleSpinBox* spnMargemDireita_;
+  QDoubleSpinBox* spnMargemSuperior_;
+  QDoubleSpinBox* spnMargemInferior_;
+  QComboBox* cmbFonte_;
+  QDoubleSpinBox* spnTamanhoFonte_;
+  QCheckBox* chkNegrito_;
+  QCheckBox* chkItalico_;
+  QComboBox* cmbAlinhamento_;
+  QComboBox* cmbAlinhamentoVertical_;
   QListWidget* lstCampos_;
   QComboBox* cmbSimbologia_;
   QLineEdit* edtTexto_;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -85,6 +87,51 @@ TEST(LabelDesignerDialogTest, SequentialLabelsOfferTheSequentialCode) {
   Filho<QPushButton>(dialog, "btnAdicionarBarras")->click();
   ASSERT_EQ(designer.Layout().items.size(), 1u);
   EXPECT_EQ(designer.Layout().items[0].field, "PRBS_COD_BARRA");
+}
+
+TEST(LabelDesignerDialogTest, PaperMarginsFontAndAlignmentInMillimetresWithADecimalComma) {
+  platform::ui::TestApplication();
+  LabelDesigner designer(LabelTemplate{}, CamposDoTipo("1"));
+  LabelDesignerDialog dialog(designer);
+  auto* papel = Filho<QComboBox>(dialog, "cmbPapel");
+  EXPECT_EQ(papel->currentIndex(), 0) << "A4 to start with";
+  auto* largura = Filho<QDoubleSpinBox>(dialog, "spnPapelLargura");
+  EXPECT_EQ(largura->text(), "210,00 mm");
+  // A roll of 40,5 × 25 mm labels: a size of its own, no margins.
+  papel->setCurrentIndex(papel->count() - 1);
+  largura->setValue(40.5);
+  Filho<QDoubleSpinBox>(dialog, "spnPapelAltura")->setValue(25);
+  for (const char* margem : {"spnMargemEsquerda", "spnMargemDireita", "spnMargemSuperior", "spnMargemInferior"}) {
+    Filho<QDoubleSpinBox>(dialog, margem)->setValue(0);
+  }
+  EXPECT_EQ(designer.Layout().page, (PageSetup{40.5, 25, 0, 0, 0, 0}));
+  EXPECT_EQ(papel->currentIndex(), papel->count() - 1);
+  EXPECT_EQ(largura->text(), "40,50 mm");
+  // Margins wider than the paper are refused: the page stays as it was.
+  Filho<QDoubleSpinBox>(dialog, "spnMargemEsquerda")->setValue(45);
+  EXPECT_DOUBLE_EQ(designer.Layout().page.marginLeftMm, 0);
+  papel->setCurrentIndex(2);  // "Carta"
+  EXPECT_DOUBLE_EQ(designer.Layout().page.widthMm, 215.9);
+  EXPECT_EQ(largura->text(), "215,90 mm");
+
+  EscolheCampo(dialog, "TPRC_PRC_FINAL");
+  Filho<QPushButton>(dialog, "btnAdicionarCampo")->click();
+  auto* tabela = Filho<QTableWidget>(dialog, "tblItens");
+  tabela->item(0, 2)->setText("12,25");
+  EXPECT_DOUBLE_EQ(designer.Layout().items[0].xMm, 12.25);
+  EXPECT_EQ(tabela->item(0, 2)->text(), "12,25");
+  tabela->setCurrentCell(0, 1);
+  Filho<QComboBox>(dialog, "cmbFonte")->setCurrentText("Courier New");
+  Filho<QDoubleSpinBox>(dialog, "spnTamanhoFonte")->setValue(18.5);
+  Filho<QCheckBox>(dialog, "chkNegrito")->setChecked(true);
+  Filho<QComboBox>(dialog, "cmbAlinhamento")->setCurrentIndex(2);          // "Direita"
+  Filho<QComboBox>(dialog, "cmbAlinhamentoVertical")->setCurrentIndex(1);  // "Meio"
+  const LabelItem& item = designer.Layout().items[0];
+  EXPECT_EQ(item.font, (FontSpec{"Courier New", 18.5, true, false, false}));
+  EXPECT_EQ(item.align, Align::kRight);
+  EXPECT_EQ(item.valign, VAlign::kCenter);
+  // Everything set reads back from the stored form.
+  EXPECT_EQ(LabelTemplate::FromJson(designer.Layout().ToJson()), designer.Layout());
 }
 
 }  // namespace

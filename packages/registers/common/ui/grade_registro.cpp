@@ -1,14 +1,83 @@
 #include "packages/registers/common/ui/grade_registro.h"
 
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "packages/common/ui/colunas_grade.h"
 #include "platform/core/ascii_text.h"
+#include "platform/db/decimal.h"
 
 namespace packages::registers::ui {
 
-GradeRegistro::GradeRegistro(QTableView* grade, std::vector<std::pair<std::string, QString>> colunas)
-    : QIdentityProxyModel(grade), grade_(grade), colunas_(std::move(colunas)) {
+namespace {
+
+// Draws a column's numbers through its mask; editing is not done in the grid.
+class DelegadoMascara : public QStyledItemDelegate {
+ public:
+  DelegadoMascara(std::string mascara, QObject* pai) : QStyledItemDelegate(pai), mascara_(std::move(mascara)) {}
+  QString displayText(const QVariant& valor, const QLocale&) const override {
+    return AplicaMascara(valor.toString(), mascara_);
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override {
+    QStyledItemDelegate::initStyleOption(opcao, indice);
+    opcao->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+  }
+
+ private:
+  std::string mascara_;
+};
+
+}  // namespace
+
+QString AplicaMascara(const QString& numero, std::string_view mascara) {
+  size_t fimPadrao = 0;
+  int casas = 0;
+  bool agrupa = false, depoisDoPonto = false;
+  for (; fimPadrao < mascara.size(); ++fimPadrao) {
+    const char c = mascara[fimPadrao];
+    if (c == ',') {
+      agrupa = true;
+    } else if (c == '.') {
+      depoisDoPonto = true;
+    } else if (c == '0' || c == '#') {
+      if (depoisDoPonto) ++casas;
+    } else {
+      break;
+    }
+  }
+  const auto lido = platform::db::Decimal::Parse(numero.trimmed().toStdString());
+  if (!lido) return numero;
+  std::string texto;
+  try {
+    texto = lido->Rescale(casas).ToString('.');
+  } catch (const std::exception&) {
+    return numero;
+  }
+  const bool negativo = !texto.empty() && texto[0] == '-';
+  if (negativo) texto.erase(0, 1);
+  const size_t ponto = texto.find('.');
+  std::string inteiro = texto.substr(0, ponto);
+  const std::string fracao = ponto == std::string::npos ? "" : texto.substr(ponto + 1);
+  if (agrupa) {
+    std::string agrupado;
+    for (size_t i = 0; i < inteiro.size(); ++i) {
+      if (i > 0 && (inteiro.size() - i) % 3 == 0) agrupado += '.';
+      agrupado += inteiro[i];
+    }
+    inteiro = std::move(agrupado);
+  }
+  const bool zero = inteiro.find_first_not_of("0.") == std::string::npos && fracao.find_first_not_of('0') == std::string::npos;
+  std::string saida = (negativo && !zero ? "-" : "") + inteiro + (fracao.empty() ? "" : "," + fracao);
+  saida += std::string(mascara.substr(fimPadrao));
+  return QString::fromStdString(saida);
+}
+
+GradeRegistro::GradeRegistro(QTableView* grade, std::vector<std::pair<std::string, QString>> colunas,
+                             std::vector<std::pair<std::string, std::string>> mascaras)
+    : QIdentityProxyModel(grade), grade_(grade), colunas_(std::move(colunas)), mascaras_(std::move(mascaras)) {
   setSourceModel(grade->model());
   grade->horizontalHeader()->setModel(this);
   connect(this, &QAbstractItemModel::modelReset, this, [this] { Aplica(); });
@@ -31,7 +100,14 @@ void GradeRegistro::Aplica() {
     bool visivel = false;
     for (const auto& par : colunas_) visivel = visivel || platform::EqualsIgnoreCase(par.first, nome);
     grade_->setColumnHidden(coluna, !visivel);
+    for (const auto& [campo, mascara] : mascaras_) {
+      if (!platform::EqualsIgnoreCase(campo, nome)) continue;
+      // The delegate of a column stays with the grid; one per masked column.
+      auto* atual = dynamic_cast<DelegadoMascara*>(grade_->itemDelegateForColumn(coluna));
+      if (atual == nullptr) grade_->setItemDelegateForColumn(coluna, new DelegadoMascara(mascara, grade_));
+    }
   }
+  packages::ui::ResizeColunas(*grade_);
 }
 
 }  // namespace packages::registers::ui

@@ -92,11 +92,15 @@ TFPaymentterms::TFPaymentterms(QWidget* mainForm) : TfBasico(mainForm) {
   cadastro->SetDataSetCadastro(CdsBasico());
   cadastro->SetFuncCadastro(&funcoes);
   cadastro->SetPrimeiroControle(cadastro->edtDescricao());
+  frmLocalizar().SetDataSet(CdsBasico());
+  frmLocalizar().SetFuncoes(&funcoes);
+  frmLocalizar().SetCaption("Localizar");
   new registers::ui::GradeRegistro(grdBasico(), {{"COPA_ID", "Código"},
                                                  {"COPA_DESCRICAO", "Descrição"},
                                                  {"COPA_QTDE_PARCELAS", "Qtde parcelas"},
                                                  {"COPA_JUROS", "Juros"},
-                                                 {"FORMA_PAGAMENTO", "Forma pagamento"}});
+                                                 {"FORMA_PAGAMENTO", "Forma pagamento"}},
+                                  {{"COPA_JUROS", ",0.00"}});
 }
 
 TFPaymentterms::~TFPaymentterms() {

@@ -89,7 +89,8 @@ Tfstatefcp::Tfstatefcp(QWidget* mainForm) : TfBasico(mainForm) {
   new registers::ui::GradeRegistro(grdBasico(), {{"ESTADO", "Estado"},
                                                  {"NCM", "Código NCM"},
                                                  {"NCM_DESCRICAO", "Descrição NCM"},
-                                                 {"FCP_ALIQUOTA", "Aliquota FCP"}});
+                                                 {"FCP_ALIQUOTA", "Aliquota FCP"}},
+                                  {{"FCP_ALIQUOTA", ",0.00%"}});
 }
 
 Tfstatefcp::~Tfstatefcp() {

@@ -79,7 +79,8 @@ void Tfstateicms::FormShow() {
   new registers::ui::GradeRegistro(grdBasico(), {{"ICMS_ID", "Código"},
                                                  {"ESTADO_ORIGEM", "Estado de origem"},
                                                  {"ESTADO_DESTINO", "Estado de destino"},
-                                                 {"ICMS_VALOR_ALIQUOTA", "Valor aliquota"}});
+                                                 {"ICMS_VALOR_ALIQUOTA", "Valor aliquota"}},
+                                  {{"ICMS_VALOR_ALIQUOTA", ",0.00%"}});
 }
 
 }  // namespace packages::stateicms::ui

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 
@@ -82,6 +83,38 @@ TEST_F(TfstateicmsTest, TypedKeyAndStatesAreStoredAndATakenKeyIsRefused) {
     cad->btnCancelar()->click();
   });
   form.btnNovo()->click();
+}
+
+// The list's rate mask and the post error of a row without its key.
+class TfstateicmsMascaraTest : public TfstateicmsTest {};
+
+TEST_F(TfstateicmsMascaraTest, ARowWithoutKeyIsAPostErrorAndTheListShowsThePercentMask) {
+  Tfstateicms form(host_.MainForm());
+  form.show();
+  Tfcadstateicms* cad = form.frmCadastro();
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    viu = true;
+    Digita(cad->Origem().Codigo(), "35");
+    Digita(cad->Destino().Codigo(), "33");
+    cad->edtAliquota()->setText("12,5");
+    cad->btnOK()->click();
+    ASSERT_EQ(host_.Dialogs().Alertas().size(), 1u) << "the post error alone, no second message";
+    EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "PostError:Informe o Código icms antes de gravar.");
+    EXPECT_TRUE(cad->isVisible()) << "the post was aborted, the form stays";
+    cad->edtCodigo()->setText("8");
+    cad->btnOK()->click();
+    if (cad->isVisible()) cad->btnCancelar()->click();
+  });
+  form.btnNovo()->click();
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(Valor("SELECT ICMS_ID FROM ICMS"), "8");
+  auto* grade = form.grdBasico();
+  const int aliquota = static_cast<int>(form.CdsBasico()->FieldIndex("ICMS_VALOR_ALIQUOTA"));
+  ASSERT_EQ(grade->model()->rowCount(), 1);
+  auto* delegado = dynamic_cast<QStyledItemDelegate*>(grade->itemDelegateForColumn(aliquota));
+  ASSERT_NE(delegado, nullptr);
+  EXPECT_EQ(delegado->displayText(grade->model()->index(0, aliquota).data(), QLocale()).toStdString(), "12,50%");
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+// The forms check over the packages: every form class of every package the
+// build makes, opened as the host opens it (loaded from bpl/, created by its
+// registered name, shown modally) over the demo database on a 1366×768
+// offscreen screen. Each window, and each page of its tabs, is looked at as
+// a clerk would (InspecionaJanela) and its picture saved under
+// <build>/forms/. The test fails naming the window and the widget.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "checks/forms/inspecao_janela.h"
+#include "checks/forms/janela_da_loja.h"
+#include "packages/common/form_registry.h"
+#include "packages/common/package_loader.h"
+#include "packages/common/testing/test_host.h"
+#include "platform/ui/test_application.h"
+
+namespace checks::forms {
+namespace {
+
+const std::filesystem::path kFotos = VAREJON_FORMS_PICTURES;
+
+// The offscreen screen of the program is a shop's 1366×768 monitor, set
+// before the application object exists (static initialisation).
+const bool kTelaDaLoja = [] {
+  PreparaTelaDaLoja(kFotos);
+  return true;
+}();
+
+// The windows a form opens by itself that a clerk meets at once: a list
+// form's edit form (its "Alterar" on the first row), and the NF-e list
+// with every note of the demo company.
+void InspecionaOutrasVistas(QWidget* form, const std::string& classe, std::vector<std::string>& achados) {
+  if (classe == "TfNfe") {
+    for (QDateEdit* data : form->findChildren<QDateEdit*>()) data->setDate(data->minimumDate());
+    if (auto* todas = form->findChildren<QRadioButton*>().value(7)) todas->setChecked(true);
+    if (auto* filtrar = form->findChild<QPushButton*>("btnFiltrar")) filtrar->click();
+    InspecionaComAbas(form, kFotos, classe + "-todas", achados);
+  }
+  // The first row's edit form, or a new one's when the list is empty.
+  auto* grade = form->findChild<QTableView*>();
+  const bool vazia = grade == nullptr || grade->model() == nullptr || grade->model()->rowCount() == 0;
+  auto* alterar = form->findChild<QPushButton*>(vazia ? "btnNovo" : "btnAlterar");
+  if (alterar == nullptr || !alterar->isVisibleTo(form) || !alterar->isEnabled()) return;
+  QTimer::singleShot(0, form, [&, form] {
+    QWidget* cadastro = QApplication::activeModalWidget();
+    if (cadastro == nullptr || cadastro == form) return;
+    InspecionaComAbas(cadastro, kFotos, classe + "-cadastro", achados);
+    if (auto* dialogo = qobject_cast<QDialog*>(cadastro)) dialogo->reject();
+  });
+  alterar->click();
+}
+
+TEST(FormsCheck, EveryPackageFormFitsTheShopsScreenAndShowsItsGridsReadably) {
+  ASSERT_TRUE(kTelaDaLoja);
+  platform::ui::TestApplication();
+  ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+  packages::testing::TestHost host;
+  std::vector<std::string> registro;
+  packages::PackageLoader loader(host.Registry(), [&](const std::string& s) { registro.push_back(s); });
+
+  std::vector<std::string> achados;
+  int abertos = 0;
+  std::istringstream pacotes(VAREJON_PACKAGE_LIST);
+  for (std::string pacote; std::getline(pacotes, pacote, ',');) {
+    const std::filesystem::path arquivo = std::filesystem::path(VAREJON_BPL_DIR) / ("lib" + pacote + ".so");
+    const packages::PackageLoad carga = loader.Load(arquivo);
+    ASSERT_TRUE(carga.ok) << pacote << ": " << carga.erro;
+    for (const std::string& classe : host.Registry().ClassesOf(pacote)) {
+      SCOPED_TRACE(classe);
+      bool mostrado = false;
+      const size_t alertasAntes = host.Dialogs().Alertas().size();
+      const packages::ui::Abertura abertura = host.Abre(classe, "", [&](QWidget* form) {
+        mostrado = true;
+        InspecionaComAbas(form, kFotos, classe, achados);
+        InspecionaOutrasVistas(form, classe, achados);
+        form->close();
+        if (auto* dialogo = qobject_cast<QDialog*>(form); dialogo != nullptr && dialogo->isVisible()) {
+          dialogo->done(QDialog::Rejected);
+        }
+      });
+      EXPECT_TRUE(abertura.aberto) << classe << ": " << abertura.erro;
+      EXPECT_TRUE(mostrado) << classe;
+      abertos += mostrado;
+      const std::vector<platform::AlertaPedido> alertas = host.Dialogs().Alertas();
+      for (size_t i = alertasAntes; i < alertas.size(); ++i) {
+        std::cout << "[" << classe << "] alerta: " << alertas[i].mensagem << "\n";
+      }
+    }
+  }
+  EXPECT_GE(abertos, 15);
+  EXPECT_TRUE(achados.empty()) << achados.size() << " achados:\n" << Relatorio(achados);
+}
+
+// The rules themselves, on the cases the issue met in the forms.
+TEST(FormsCheckRules, ColumnNamesAndRawValuesAreToldApartFromTitlesAndFormattedValues) {
+  EXPECT_TRUE(PareceNomeDeColuna("NTFI_ID"));
+  EXPECT_TRUE(PareceNomeDeColuna("GENE_DESCR USER_ID"));
+  EXPECT_TRUE(PareceNomeDeColuna("CSIS_ID"));
+  EXPECT_FALSE(PareceNomeDeColuna("CFOP"));
+  EXPECT_FALSE(PareceNomeDeColuna("Nº.  Nota"));
+  EXPECT_FALSE(PareceNomeDeColuna("Situação Nfe"));
+  struct Caso {
+    const char* titulo;
+    const char* valor;
+    bool semFormato;
+  };
+  const Caso casos[] = {
+      {"Valor", "1234,5", true},          {"Valor", "1.234,50", false},   {"Valor", "12.5", true},
+      {"Valor", "0,50", false},           {"Qtde", "60", false},          {"CNPJ", "11222333000181", true},
+      {"CNPJ", "11.222.333/0001-81", false}, {"CEP", "01001000", true},   {"Fone", "1133334444", true},
+      {"Fone", "(11) 3333-4444", false},  {"Data", "2026-01-31", true},  {"Data", "31/01/2026", false},
+      {"Nº.  Nota", "1234", false},       {"Cliente", "", false},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(!ValorSemFormato(c.titulo, c.valor).empty(), c.semFormato) << c.titulo << " " << c.valor;
+  }
+}
+
+}  // namespace
+}  // namespace checks::forms

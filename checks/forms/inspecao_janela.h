@@ -1,0 +1,42 @@
+// InspecaoJanela: what a clerk would find wrong in a window at a glance,
+// as text naming the window and the widget: a window larger than the
+// screen or smaller than its contents, a button's, label's or check box's
+// text cut by its widget, an accelerator shown as a literal "&", a grid
+// title that is a database column name, a title cut by its column, and grid
+// values shown raw (an ISO date, a number without its separators, a CNPJ,
+// CPF, CEP or phone without its mask). Looks only at what the user can see
+// now: hidden widgets, hidden columns and other tabs are not looked at (the
+// caller walks the tabs). UI thread only.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace checks::forms {
+
+struct RegrasInspecao {
+  QSize tela{1366, 768};
+  // Grid titles that are field names on purpose (the NF-e list shows ten
+  // of its fields by their names).
+  std::set<QString> titulosDeCampo;
+  // Rows of each grid whose values are looked at.
+  int linhasPorGrade = 60;
+};
+
+// The findings, one line each ("<window> › <widget>: <what>").
+std::vector<std::string> InspecionaJanela(QWidget* janela, const RegrasInspecao& regras);
+
+// True when `titulo` reads like a database column name: upper-case words
+// joined by "_" ("NTFI_ID", "GENE_DESCR USER_ID").
+bool PareceNomeDeColuna(const QString& titulo);
+
+// Why a grid value looks unformatted under its column title, or "".
+std::string ValorSemFormato(const QString& titulo, const QString& valor);
+
+}  // namespace checks::forms

@@ -1,0 +1,76 @@
+#include "checks/forms/janela_da_loja.h"
+
+#include <QCoreApplication>
+#include <QTabWidget>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace checks::forms {
+namespace {
+
+void Assenta() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+void Foto(QWidget* janela, const std::filesystem::path& pasta, const std::string& nome) {
+  Assenta();
+  janela->grab().save(QString::fromStdString((pasta / (nome + ".png")).string()));
+}
+
+}  // namespace
+
+void PreparaTelaDaLoja(const std::filesystem::path& pasta) {
+  std::filesystem::create_directories(pasta);
+  const std::filesystem::path config = pasta / "tela_1366x768.json";
+  std::ofstream(config) << R"({"screens":[{"name":"loja","x":0,"y":0,"width":1366,"height":768,)"
+                           R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
+}
+
+RegrasInspecao RegrasDoSistema() {
+  RegrasInspecao regras;
+  // The NF-e list shows these fields titled by their own names.
+  for (const char* campo :
+       {"NTFI_CHAVE_ACESSO_NFE", "NTFI_CHAVE_ACESSO_NFE_CANC", "NTFI_DEVOLUCAO_CHAVE_ACESSO_NFE", "NTFI_OMIE_CUPOM_ID",
+        "NTFI_OMIE_CUPOM_ID_CANC", "NTFI_OMIE_CUPOM_LOTE_ID", "NTFI_NUM_PROTOCOLO_NFE_CANC", "NTFI_NUM_RECIBO_NFE_CANC",
+        "NTFI_DTA_HORA_NFE_CANC", "NTFI_JUSTIFICATIVA_CANC"}) {
+    regras.titulosDeCampo.insert(campo);
+  }
+  return regras;
+}
+
+void InspecionaComAbas(QWidget* janela, const std::filesystem::path& pasta, const std::string& nome,
+                       std::vector<std::string>& achados) {
+  Assenta();
+  const RegrasInspecao regras = RegrasDoSistema();
+  auto junta = [&](const std::vector<std::string>& novos) {
+    for (const std::string& a : novos) {
+      if (std::find(achados.begin(), achados.end(), a) == achados.end()) achados.push_back(a);
+    }
+  };
+  junta(InspecionaJanela(janela, regras));
+  Foto(janela, pasta, nome);
+  for (QTabWidget* abas : janela->findChildren<QTabWidget*>()) {
+    if (!abas->isVisibleTo(janela)) continue;
+    const int atual = abas->currentIndex();
+    for (int i = 0; i < abas->count(); ++i) {
+      if (i == atual || !abas->isTabEnabled(i) || !abas->isTabVisible(i)) continue;
+      abas->setCurrentIndex(i);
+      Assenta();
+      junta(InspecionaJanela(janela, regras));
+      Foto(janela, pasta, nome + "-" + abas->objectName().toStdString() + "-" + std::to_string(i));
+    }
+    abas->setCurrentIndex(atual);
+  }
+}
+
+std::string Relatorio(const std::vector<std::string>& achados) {
+  std::ostringstream s;
+  for (const std::string& a : achados) s << "  " << a << "\n";
+  return s.str();
+}
+
+}  // namespace checks::forms

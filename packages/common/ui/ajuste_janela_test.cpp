@@ -1,0 +1,197 @@
+// What every package window gets from the common base: accelerators that
+// focus their field, a size that fits the screen with tall pages scrolling,
+// Enter moving through a register form, missing fields marked, and grids
+// showing titles, order, display formats and masks.
+#include "packages/common/ui/ajuste_janela.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "packages/common/ui/colunas_grade.h"
+#include "packages/common/ui/data_aware.h"
+#include "packages/common/ui/mascara_edicao.h"
+#include "packages/common/ui/tf_cadastro.h"
+#include "platform/db/display_format.h"
+#include "platform/ui/data_set_model.h"
+#include "platform/ui/test_application.h"
+
+namespace packages::ui {
+namespace {
+
+namespace db = platform::db;
+
+TEST(JanelaDaLojaTest, AcceleratorLabelsFocusTheirFieldAndTallPagesScrollInsideTheScreen) {
+  platform::ui::TestApplication();
+  QDialog janela;
+  auto* layout = new QVBoxLayout(&janela);
+  auto* abas = new QTabWidget(&janela);
+  layout->addWidget(abas);
+  auto* pagina = new QWidget;
+  auto* grade = new QGridLayout(pagina);
+  auto* cep = new QLabel("CE&P", pagina);
+  auto* edtCep = new QLineEdit(pagina);
+  grade->addWidget(cep, 0, 0);
+  grade->addWidget(edtCep, 0, 1);
+  auto* linha = new QHBoxLayout;
+  auto* fax = new QLabel("Fa&x", pagina);
+  auto* edtFax = new QLineEdit(pagina);
+  linha->addWidget(fax);
+  linha->addWidget(edtFax);
+  grade->addLayout(linha, 1, 0, 1, 2);
+  // A page far taller than any screen.
+  for (int i = 0; i < 80; ++i) {
+    grade->addWidget(new QLabel(QString("Campo %1").arg(i), pagina), 3 + i, 0);
+    grade->addWidget(new QLineEdit(pagina), 3 + i, 1);
+  }
+  auto* sozinho = new QLabel("&Observações && notas", pagina);
+  grade->addWidget(sozinho, 90, 0, 1, 2);
+  abas->addTab(pagina, "Cadastro");
+
+  PreparaJanela(&janela);
+  EXPECT_EQ(cep->buddy(), edtCep);
+  EXPECT_EQ(fax->buddy(), edtFax);
+  EXPECT_EQ(sozinho->text(), "Observações & notas");  // no field near: no accelerator shown
+
+  janela.show();
+  QApplication::processEvents();
+  const QRect tela = janela.screen()->availableGeometry();
+  EXPECT_LE(janela.frameGeometry().height(), tela.height());
+  EXPECT_LE(janela.frameGeometry().width(), tela.width());
+  EXPECT_NE(qobject_cast<QScrollArea*>(abas->widget(0)), nullptr);
+  EXPECT_EQ(abas->tabText(0), "Cadastro");
+  // Nothing squeezed: each field keeps the height it asks for.
+  EXPECT_GE(edtCep->height(), edtCep->minimumSizeHint().height());
+
+  // Alt+P focuses the postal-code field.
+  edtFax->setFocus();
+  QTest::keyClick(&janela, Qt::Key_P, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), edtCep);
+}
+
+class CadastroDois : public TfCadastro {
+ public:
+  CadastroDois() {
+    primeiro = new QLineEdit(tabCadastro());
+    primeiro->setObjectName("edtPrimeiro");
+    segundo = new QLineEdit(tabCadastro());
+    segundo->setObjectName("edtSegundo");
+    LayoutCadastro()->addWidget(primeiro);
+    LayoutCadastro()->addWidget(segundo);
+  }
+  QLineEdit* primeiro;
+  QLineEdit* segundo;
+};
+
+TEST(JanelaDaLojaTest, EnterMovesThroughTheRegisterFormAndMissingFieldsAreMarkedFromTheFirst) {
+  platform::ui::TestApplication();
+  CadastroDois form;
+  form.show();
+  QApplication::processEvents();
+  form.activateWindow();
+  form.primeiro->setFocus();
+  QTest::keyClicks(form.primeiro, "123");
+  QTest::keyClick(form.primeiro, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), form.segundo);
+  EXPECT_EQ(form.primeiro->text(), "123");
+  EXPECT_TRUE(form.isVisible());  // Enter does not confirm
+
+  form.primeiro->clear();
+  EXPECT_FALSE(form.MarcaObrigatorios({form.primeiro, form.segundo}));
+  EXPECT_TRUE(form.primeiro->property("campoObrigatorio").toBool());
+  EXPECT_TRUE(form.segundo->property("campoObrigatorio").toBool());
+  EXPECT_EQ(form.focusWidget(), form.primeiro);
+  form.primeiro->setText("1");
+  EXPECT_FALSE(form.MarcaObrigatorios({form.primeiro, form.segundo}));
+  EXPECT_FALSE(form.primeiro->property("campoObrigatorio").toBool());
+  EXPECT_EQ(form.focusWidget(), form.segundo);
+  form.segundo->setText("2");
+  EXPECT_TRUE(form.MarcaObrigatorios({form.primeiro, form.segundo}));
+  form.close();
+}
+
+TEST(JanelaDaLojaTest, GridShowsItsFieldsInOrderWithTitlesFormatsAndMasks) {
+  platform::ui::TestApplication();
+  db::DataSet dados = db::DataSet::EmMemoria({{"CLIE_ID", db::ColumnType{db::Value::Kind::kInteger}},
+                                              {"CLIE_CEP", db::ColumnType{db::Value::Kind::kText}},
+                                              {"CLIE_CNPJ", db::ColumnType{db::Value::Kind::kText}},
+                                              {"CLIE_FONE", db::ColumnType{db::Value::Kind::kText}},
+                                              {"CLIE_LIMITE", db::ColumnType{db::Value::Kind::kDecimal, 2}},
+                                              {"CLIE_NOME", db::ColumnType{db::Value::Kind::kText}}});
+  const size_t r = dados.Append();
+  dados.Set(r, "CLIE_ID", int64_t{7});
+  dados.Set(r, "CLIE_CEP", "01001000");
+  dados.Set(r, "CLIE_CNPJ", "11222333000181");
+  dados.Set(r, "CLIE_FONE", "1133334444");
+  dados.Set(r, "CLIE_LIMITE", *db::Decimal::Parse("1234.5"));
+  dados.Set(r, "CLIE_NOME", "Mercearia");
+  dados.Post(r);
+  platform::ui::DataSetModel modelo(dados);
+  QTableView grade;
+  grade.setModel(&modelo);
+  ConfiguraColunas(grade, modelo,
+                   {{"CLIE_NOME", "Cliente", "", ""},
+                    {"CLIE_CNPJ", "CNPJ/CPF", "", kMascaraCnpjCpf},
+                    {"CLIE_CEP", "CEP", "", kMascaraCep},
+                    {"CLIE_FONE", "Fone", "", kMascaraFone},
+                    {"CLIE_LIMITE", "Limite", "#,##0.00", ""}});
+  grade.show();
+  QApplication::processEvents();
+  std::vector<std::string> titulos, valores;
+  for (int v = 0; v < grade.horizontalHeader()->count(); ++v) {
+    const int c = grade.horizontalHeader()->logicalIndex(v);
+    if (grade.isColumnHidden(c)) continue;
+    titulos.push_back(modelo.headerData(c, Qt::Horizontal).toString().toStdString());
+    valores.push_back(modelo.index(0, c).data().toString().toStdString());
+    EXPECT_GE(grade.columnWidth(c), grade.fontMetrics().horizontalAdvance(modelo.index(0, c).data().toString()));
+  }
+  EXPECT_EQ(titulos, (std::vector<std::string>{"Cliente", "CNPJ/CPF", "CEP", "Fone", "Limite"}));
+  EXPECT_EQ(valores,
+            (std::vector<std::string>{"Mercearia", "11.222.333/0001-81", "01.001-000", "(11) 3333-4444", "1.234,50"}));
+  // Editing reads the stored value, not the shown one.
+  EXPECT_EQ(modelo.index(0, 2).data(Qt::EditRole).toString(), "11222333000181");
+}
+
+TEST(JanelaDaLojaTest, DisplayFormatsAndMasksReadAsTheShopsForms) {
+  struct Formato {
+    db::Value valor;
+    const char* formato;
+    const char* mostrado;
+  };
+  const Formato formatos[] = {
+      {db::Value(int64_t{1234567}), ",0; ,0", "1.234.567"},
+      {db::Value(int64_t{-12}), ",0; ,0", " 12"},
+      {db::Value(1234.5), ",0.00", "1.234,50"},
+      {db::Value(0.5), "#,##0.00", "0,50"},
+      {db::Value(std::string("texto")), "#,##0.00", "texto"},
+  };
+  for (const Formato& f : formatos) EXPECT_EQ(db::FormatDisplay(f.valor, f.formato), f.mostrado) << f.formato;
+  struct Mascara {
+    const char* mascara;
+    const char* valor;
+    const char* mostrado;
+  };
+  const Mascara mascaras[] = {
+      {"00.000-000;0;_", "01001000", "01.001-000"},
+      {"00.000-000;0;_", "01.001-000", "01.001-000"},  // already shown with its literals
+      {"00.000-000;0;_", "123", "123"},                // does not fill the mask
+      {"000.000.000-00;0;_", "12345678909", "123.456.789-09"},
+  };
+  for (const Mascara& m : mascaras) EXPECT_EQ(AplicaMascara(m.mascara, m.valor).toStdString(), m.mostrado) << m.valor;
+}
+
+}  // namespace
+}  // namespace packages::ui
