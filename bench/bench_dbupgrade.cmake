@@ -4,9 +4,14 @@
 if(TARGET updater_engine AND TARGET updater_testing)
   varejon_add_bench(bench_dbupgrade SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_dbupgrade.cpp
                     ${CMAKE_CURRENT_SOURCE_DIR}/bench_dbupgrade_structure.cpp
+                    ${CMAKE_CURRENT_SOURCE_DIR}/bench_dbupgrade_program.cpp
                     ${CMAKE_CURRENT_SOURCE_DIR}/dialect1_db_script.cpp
                     LIBS updater_engine updater_testing)
   target_include_directories(bench_dbupgrade PRIVATE ${PROJECT_SOURCE_DIR})
+  if(TARGET dbupgrader)
+    target_compile_definitions(bench_dbupgrade PRIVATE DBUPGRADER_EXE="$<TARGET_FILE:dbupgrader>")
+    add_dependencies(bench_dbupgrade dbupgrader)
+  endif()
   if(VAREJON_TESTS)
     add_test(NAME bench_dbupgrade COMMAND bench_dbupgrade 2000 20)
     set_tests_properties(bench_dbupgrade PROPERTIES LABELS "bench;dbupgrader" TIMEOUT 900

@@ -1,3 +1,5 @@
+// bench_dbupgrade --programa: the program itself over a whole schema (see
+// bench_dbupgrade_program.cpp).
 // bench_dbupgrade [ROWS [SCALE]]: dbupgrader on embedded databases. First
 // the structure: two generated dialect-1 databases of 800 / SCALE tables,
 // 10 % of the master's changed, extracted, compared and the script run.
@@ -23,6 +25,7 @@
 
 namespace bench {
 void RunStructureBench(int scale, const std::filesystem::path& folder);
+int RunProgramBench(const std::filesystem::path& folder);
 }
 
 namespace {
@@ -88,6 +91,14 @@ void Print(const char* what, const Pass& pass) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--programa") {
+    fs::path dir = fs::temp_directory_path() / ("bench_dbupgrade_programa_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    int code = bench::RunProgramBench(dir);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return code;
+  }
   int rows = argc > 1 ? std::atoi(argv[1]) : 50000;
   int scale = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
   fs::path dir = fs::temp_directory_path() / ("bench_dbupgrade_" + std::to_string(::getpid()));

@@ -12,7 +12,7 @@
 #   PREFIX/bin/         cmake --install of BUILD_DIR (programs, bpl/, Schemas/,
 #                       Servicos/, FiscalIBGE.txt, dbupgrader.ini)
 #   PREFIX/dbupdate/    the update database
-#   PREFIX/dados/varejon.gdb   db/schema.sql + db/demo_data.sql + db/reference_data.sql
+#   PREFIX/dados/varejon.gdb   db/schema.sql + demo_data.sql + demo_first_day.sql + reference_data.sql
 #   PREFIX/bin/varejon.ini     DBConfig naming that database; [NFe] ArquivoCA naming
 #                       the simulator's CA (simulador-ca.pem, relative to bin/)
 #   PREFIX/bin/Certificados/CurrentUser/My/<CNPJ>.p12   each demo company's
@@ -40,7 +40,7 @@ rm -rf "${prefixo:?}/bin" "$prefixo/dbupdate" "$prefixo/dados" "$prefixo/demo-pk
 cmake --install "$build" --prefix "$prefixo" >/dev/null
 
 banco=$prefixo/dados/varejon.gdb
-bash "$raiz/db/criar_banco.sh" "$banco" "$raiz/db/schema.sql" "$raiz/db/demo_data.sql" "$raiz/db/reference_data.sql"
+bash "$raiz/db/criar_banco.sh" "$banco" "$raiz/db/schema.sql" "$raiz/db/demo_data.sql" "$raiz/db/demo_first_day.sql" "$raiz/db/reference_data.sql"
 
 # The test PKI: the simulator's root, and for each company of CONF_NFE an
 # e-CNPJ certificate in its name, in the certificate store folder; CONF_NFE

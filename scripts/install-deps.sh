@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core poppler-utils zbar-tools
   locales tzdata
   python3-aiosmtpd python3-pyftpdlib python3-openssl
+  xvfb xauth
 )
 
 missing=()

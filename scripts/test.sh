@@ -7,7 +7,8 @@ bash scripts/install-deps.sh
 
 build=build/asan
 jobs=${JOBS:-$(nproc)}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVAREJON_SANITIZE=ON -DVAREJON_TESTS=ON
+# A new compiler warning fails the build (and so CI).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVAREJON_SANITIZE=ON -DVAREJON_TESTS=ON -DVAREJON_WERROR=ON
 cmake --build "$build" -j "$jobs"
 cd "$build"
 export QT_QPA_PLATFORM=offscreen

@@ -67,7 +67,8 @@ std::filesystem::path DefaultDatabaseFile(const std::filesystem::path& executabl
   return WithoutTrailingSeparator(executableFolder).parent_path() / "db" / "varejon.gdb";
 }
 
-bool Conectar(const std::filesystem::path& executableFolder, Connection& connection, std::string& erro) {
+bool Conectar(const std::filesystem::path& executableFolder, Connection& connection, std::string& erro,
+              std::vector<intptr_t>* codigos) {
   const std::filesystem::path iniPath = WithoutTrailingSeparator(executableFolder) / kVarejonIni;
   try {
     platform::IniFile ini = platform::IniFile::Load(iniPath, platform::IniEncoding::kWin1252);
@@ -84,6 +85,10 @@ bool Conectar(const std::filesystem::path& executableFolder, Connection& connect
     if (settings.driver.connected) connection = Connection::Open(params);
     if (!connection.IsOpen()) connection = Connection::Open(params);
     return true;
+  } catch (const DbError& e) {
+    erro = e.what();
+    if (codigos != nullptr) *codigos = e.Codes();
+    return false;
   } catch (const std::exception& e) {
     erro = e.what();
     return false;

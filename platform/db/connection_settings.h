@@ -5,6 +5,7 @@
 // Free functions and plain values; safe from any thread on distinct objects.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -63,7 +64,9 @@ std::filesystem::path DefaultDatabaseFile(const std::filesystem::path& executabl
 //    opens the connection at that point, and it is opened in any case after.
 // On success `connection` is open and the result is true. On a failure the
 // engine's message goes into `erro` (never the password) and the result is
-// false. Never throws for database or file reasons.
-bool Conectar(const std::filesystem::path& executableFolder, Connection& connection, std::string& erro);
+// false; `codigos`, when given, receives the engine's error codes. Never
+// throws for database or file reasons. connection_failure.h tells the user why.
+bool Conectar(const std::filesystem::path& executableFolder, Connection& connection, std::string& erro,
+              std::vector<intptr_t>* codigos = nullptr);
 
 }  // namespace platform::db

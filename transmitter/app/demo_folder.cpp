@@ -3,8 +3,16 @@
 #include "platform/core/ini_file.h"
 #include "platform/db/connection_settings.h"
 #include "platform/db/script.h"
+#include "nfe_component/security/certificado_demo.h"
 
 namespace transmitter {
+
+namespace {
+
+const nfe::CertificadoDemo kCertificadoDemo{"0A1B2C3D4E5F", "11222333000181", "MERCEARIA MODELO LTDA",
+                                            "demo-certificado"};
+
+}  // namespace
 
 std::filesystem::path ScriptsFolder() { return VAREJON_DB_DIR; }
 
@@ -19,8 +27,15 @@ void PrepararPastaDemo(const std::filesystem::path& folder, const std::filesyste
   if (!std::filesystem::exists(database)) {
     platform::db::ConnectionParams params;
     params.database = database.string();
-    platform::db::CreateDatabaseFromScripts(params, {scripts / "schema.sql", scripts / "demo_data.sql"})
+    platform::db::CreateDatabaseFromScripts(
+        params, {scripts / "schema.sql", scripts / "demo_data.sql", scripts / "demo_first_day.sql"})
         .Close();
+  }
+  // The store the NF-e component reads, with the certificate the demo
+  // settings name (CONF_NFE: serial and password of both companies).
+  const std::filesystem::path certificados = folder / "Certificados";
+  if (!std::filesystem::exists(certificados / "CurrentUser" / "My")) {
+    nfe::GravarCertificadoDemo(certificados, kCertificadoDemo);
   }
   {
     platform::IniFile ini;

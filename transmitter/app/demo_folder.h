@@ -11,9 +11,11 @@ namespace transmitter {
 std::filesystem::path ScriptsFolder();
 
 // Makes `folder` a demo installation: creates it, builds "varejon.fdb" from
-// `scripts`/schema.sql and demo_data.sql when the file does not exist yet, and
-// writes "varejon.ini" (section DBConfig) pointing at it. A folder that has
-// its "varejon.ini" already is left as it is, database and all.
+// `scripts`/schema.sql, demo_data.sql and demo_first_day.sql when the file
+// does not exist yet, puts the demo signing certificate into the certificate
+// store "Certificados/CurrentUser/My" when that is missing, and writes
+// "varejon.ini" (section DBConfig) pointing at the database. A folder that
+// has its "varejon.ini" already is left as it is, database and all.
 // Throws platform::db::DbError or std::runtime_error.
 void PrepararPastaDemo(const std::filesystem::path& folder,
                        const std::filesystem::path& scripts = ScriptsFolder());

@@ -29,6 +29,7 @@ TEST_F(DemoFolderTest, PreparedFolderConnectsLikeAnInstallationAndListsItsCompan
   const auto firstWrite = std::filesystem::last_write_time(folder_ / "varejon.fdb");
   PrepararPastaDemo(folder_);  // an existing installation is left alone
   EXPECT_EQ(std::filesystem::last_write_time(folder_ / "varejon.fdb"), firstWrite);
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "Certificados" / "CurrentUser" / "My" / "demo-11222333000181.pfx"));
 
   platform::db::Connection conexao;
   std::string erro;

@@ -13,12 +13,13 @@
 #include "platform/core/log_writer.h"
 #include "platform/core/paths.h"
 #include "platform/db/connection.h"
-#include "platform/db/connection_settings.h"
+#include "platform/db/connection_failure.h"
 #include "platform/desktop/autostart.h"
 #include "platform/desktop/keep_awake.h"
 #include "platform/desktop/memory_trim.h"
 #include "platform/desktop/single_instance.h"
 #include "platform/desktop/url_opener.h"
+#include "platform/ui/display.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_tray_icon.h"
 #include "shared/funcoes/funcoes.h"
@@ -39,12 +40,13 @@ int Resumo(const transmitter::LinhaComando& linha) {
   const platform::LogWriter log(linha.pasta / "log_zozerirorad.txt");
   (void)log.Write("#iniciando#");
   platform::db::Connection conexao;
-  std::string erro;
-  if (!platform::db::Conectar(linha.pasta, conexao, erro)) {
-    (void)log.Write("#dberror:" + erro + "#");
-    std::fprintf(stderr, "Não foi possível conectar no Varejon.\n%s\n", erro.c_str());
-    return 1;
+  platform::db::FalhaConexao falha;
+  if (!platform::db::ConectarOuExplicar(linha.pasta, conexao, falha)) {
+    (void)log.Write("#dberror:" + falha.mensagemMotor + "#");
+    std::fprintf(stderr, "ATENÇÃO\n\n\nNão foi possível conectar no Varejon.\n\n%s", falha.Texto().c_str());
+    return transmitter::kSaidaSemBanco;
   }
+  std::string erro;
   (void)log.Write("#dbok#");
   shared::TFuncoes funcoes;
   funcoes.SetConexao(&conexao);
@@ -62,10 +64,10 @@ int Resumo(const transmitter::LinhaComando& linha) {
 // thread runs it behind the window, then the account of the database.
 int PasseNfceDemo(const transmitter::LinhaComando& linha) {
   platform::db::Connection conexao;
-  std::string erro;
-  if (!platform::db::Conectar(linha.pasta, conexao, erro)) {
-    std::fprintf(stderr, "Não foi possível conectar no Varejon.\n%s\n", erro.c_str());
-    return 1;
+  platform::db::FalhaConexao falha;
+  if (!platform::db::ConectarOuExplicar(linha.pasta, conexao, falha)) {
+    std::fprintf(stderr, "ATENÇÃO\n\n\nNão foi possível conectar no Varejon.\n\n%s", falha.Texto().c_str());
+    return transmitter::kSaidaSemBanco;
   }
   {
     transmitter::TEnviaNFCE worker(conexao.Params(), platform::UiPoster{}, nullptr);
@@ -77,16 +79,6 @@ int PasseNfceDemo(const transmitter::LinhaComando& linha) {
   }
   conexao.Close();
   return Resumo(linha);
-}
-
-// A window can be shown: a display server, or a Qt platform chosen by hand
-// (offscreen included).
-bool TemTela() {
-  for (const char* nome : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* valor = std::getenv(nome);
-    if (valor != nullptr && *valor != '\0') return true;
-  }
-  return false;
 }
 
 int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
@@ -135,7 +127,7 @@ int main(int argc, char** argv) {
     if (linha.demo) transmitter::PrepararPastaDemo(linha.pasta);
     if (linha.passeNfce) return PasseNfceDemo(linha);
     if (linha.resumo) return Resumo(linha);
-    if (!TemTela()) {
+    if (!platform::HaTela()) {
       std::fprintf(stderr, "uplinker: sem tela disponível (DISPLAY, WAYLAND_DISPLAY ou QT_QPA_PLATFORM); "
                            "mostrando o resumo do banco.\n");
       return Resumo(linha);

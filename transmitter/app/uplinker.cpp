@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <cstdio>
 #include <string_view>
 
 #include "transmitter/app/demo_folder.h"
@@ -53,6 +54,11 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   config.autostart = servicos.autostart;
   config.dashboardAtivo = AtivarDashboard;
   TDmZozerirorad dm(std::move(config));
+  // Standard error hears it always, also when the box has no one to read it.
+  if (!dm.Conectado()) {
+    std::fprintf(stderr, "ATENÇÃO\n\n\nNão foi possível conectar no Varejon.\n\n%s",
+                 dm.FalhaConexao().Texto().c_str());
+  }
 
   ServicosPrincipal principal;
   principal.dialogs = servicos.dialogs;
@@ -72,7 +78,8 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   // handlers of its own on these signals that would keep the program running.
   platform::TerminationSignals sinais([&](int) { Protegido(dm, [&] { janela.EncerrarSemPerguntar(); }); });
   janela.show();
-  return QApplication::exec();
+  const int codigo = QApplication::exec();
+  return dm.Conectado() ? codigo : kSaidaSemBanco;
 }
 
 }  // namespace transmitter

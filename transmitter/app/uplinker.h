@@ -60,8 +60,12 @@ struct ServicosDesktop {
   std::function<void()> aoEncerrar;
 };
 
+// Exit code of a run that could not open its database.
+inline constexpr int kSaidaSemBanco = 2;
+
 // Runs the program until its window closes or it ends by itself; returns the
-// exit code (0 also for a second instance, which ends at once and silently).
+// exit code (0 also for a second instance, which ends at once and silently;
+// kSaidaSemBanco when the database did not open).
 // Every service pointer is required.
 int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos);
 

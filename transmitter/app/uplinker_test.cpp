@@ -329,10 +329,11 @@ TEST_F(UplinkerRestTest, DashboardSwitchTurnsItselfOffWhenTheProbeFails) {
 }
 
 TEST_F(UplinkerTest, WrongDatabasePathShowsTheErrorAndEndsByItself) {
-  EscreverIni((pasta_ / "sem-banco" / "varejon.fdb").string(), "senha-secreta");
+  const std::string caminho = (pasta_ / "Sem-Banco" / "VareJon.fdb").string();
+  EscreverIni(caminho, "senha-secreta");
   QElapsedTimer relogio;
   relogio.start();
-  EXPECT_EQ(Rodar({}), 0);
+  EXPECT_EQ(Rodar({}), kSaidaSemBanco);
   EXPECT_LT(relogio.elapsed(), 3000);
 
   const auto alertas = dialogs_.Alertas();
@@ -347,10 +348,19 @@ TEST_F(UplinkerTest, WrongDatabasePathShowsTheErrorAndEndsByItself) {
   EXPECT_GT(marcadores[1].size(), std::string("#dberror:#").size());
   EXPECT_EQ(marcadores[1].back(), '#');
   EXPECT_EQ(marcadores[2], "#finalizando#");
-  // The error text is the engine's, shown in capitals; the password never appears.
+  // The box names the ini and the DataBase value as written (an upper-cased
+  // path names another file), the cause and the engine's text; never the password.
   const std::string erro = marcadores[1].substr(9, marcadores[1].size() - 10);
-  EXPECT_EQ(alertas[0].mensagem.substr(alertas[0].mensagem.size() - erro.size()),
-            QString::fromStdString(erro).toUpper().toStdString());
+  const std::string& mensagem = alertas[0].mensagem;
+  EXPECT_NE(mensagem.find("Arquivo de configuração: " + (pasta_ / "varejon.ini").string() + "\r"), std::string::npos)
+      << mensagem;
+  EXPECT_NE(mensagem.find("DataBase: " + caminho + "\r"), std::string::npos) << mensagem;
+  EXPECT_NE(mensagem.find("Causa: o arquivo do banco de dados não existe.\r"), std::string::npos) << mensagem;
+  // The engine's text, its line breaks turned into blanks in the box.
+  std::string motor = erro;
+  std::replace(motor.begin(), motor.end(), '\n', ' ');
+  EXPECT_NE(mensagem.find("Mensagem do Firebird: " + motor), std::string::npos) << mensagem;
+  EXPECT_EQ(mensagem.find("senha-secreta"), std::string::npos);
   EXPECT_EQ(Log().find("senha-secreta"), std::string::npos);
   EXPECT_EQ(keepAwake_.Estados(), (std::vector<bool>{true, false}));
   EXPECT_TRUE(criados_.empty());

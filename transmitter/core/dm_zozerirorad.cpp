@@ -31,7 +31,8 @@ TDmZozerirorad::TDmZozerirorad(ConfigDmZozerirorad config)
       logDashboard_(config_.pastaPrograma / "log_dashboard.txt"),
       contadores_(config_.pastaPrograma / "status_zozerirorad.txt") {
   if (!config_.argumentos.empty()) preSelecionada_ = LerInteiro(config_.argumentos.front());
-  conectado_ = platform::db::Conectar(config_.pastaPrograma, dbVarejon_, erro_);
+  conectado_ = platform::db::ConectarOuExplicar(config_.pastaPrograma, dbVarejon_, falha_);
+  if (!conectado_) erro_ = falha_.mensagemMotor;
   if (conectado_) funcLocal_.SetConexao(&dbVarejon_);
 }
 

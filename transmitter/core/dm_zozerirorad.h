@@ -21,6 +21,7 @@
 #include "transmitter/workers/regras_fila.h"
 #include "platform/core/log_writer.h"
 #include "platform/db/connection.h"
+#include "platform/db/connection_failure.h"
 #include "platform/desktop/autostart.h"
 #include "shared/funcoes/funcoes.h"
 #include "shared/dashboard/dashboard_interface.h"
@@ -77,6 +78,9 @@ class TDmZozerirorad {
   // The connect step's error text (never the password); may be empty also
   // on failure.
   const std::string& ErroConexao() const { return erro_; }
+  // On failure, the account of why for the user: the ini, the DataBase value
+  // and the cause (connection_failure.h).
+  const platform::db::FalhaConexao& FalhaConexao() const { return falha_; }
   // The first argument as an integer; 0 when absent or not a number.
   int32_t EmpresaPreSelecionada() const { return preSelecionada_; }
   const std::vector<std::string>& Argumentos() const { return config_.argumentos; }
@@ -172,6 +176,7 @@ class TDmZozerirorad {
   int32_t preSelecionada_ = 0;
   bool conectado_ = false;
   std::string erro_;
+  platform::db::FalhaConexao falha_;
   int omieAtivo_ = -1;  // -1 unknown, 0 no, 1 yes
   int saibWebAtivo_ = -1;
   shared::saibweb::TSaibWebInterface saibWeb_;

@@ -250,7 +250,9 @@ void TFPrincipal::FormCreate() {
   if (!dm_.Conectado()) {
     const std::string& erro = dm_.ErroConexao();
     dm_.GravarLog("#dberror:" + erro + "#");
-    const QString texto = QString::fromUtf8("ATENÇÃO\r\r\rNão foi possível conectar no Varejon.\r\r") + Texto(erro).toUpper();
+    // Shown as written: an upper-cased path names another file.
+    const QString texto = QString::fromUtf8("ATENÇÃO\r\r\rNão foi possível conectar no Varejon.\r\r") +
+                          Texto(dm_.FalhaConexao().Texto('\r'));
     servicos_.dialogs->Alerta(texto.toStdString(), platform::kAlertaErro, false);
     tmrFechar->start();
     return;

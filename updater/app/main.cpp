@@ -7,11 +7,14 @@
 #include <memory>
 
 #include "platform/core/paths.h"
+#include "platform/ui/display.h"
 #include "platform/ui/qt_dialogs.h"
 #include "updater/app/fprincipal.h"
 #include "updater/app/metadata_extractors.h"
 
 int main(int argc, char** argv) {
+  // With no screen at all the run goes on unattended, as on the offscreen platform.
+  if (!platform::HaTela()) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName("Varejon Zorazozezuv");
   QString platformName = QGuiApplication::platformName();

@@ -1,5 +1,6 @@
 #include "updater/app/update_procedure.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -7,6 +8,10 @@
 #include "platform/core/date_time.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
+#include "platform/core/utf8_case.h"
+#include "updater/app/structure_check.h"
+#include "updater/comparer/column_alteration.h"
+#include "platform/db/connection_failure.h"
 #include "platform/db/identifier.h"
 
 namespace updater::app {
@@ -30,6 +35,11 @@ bool ContainsIgnoreCase(const std::vector<std::string>& list, const std::string&
     if (platform::EqualsIgnoreCase(item, name)) return true;
   return false;
 }
+
+// Thrown by a step that has logged its failure and set the error text: the
+// run goes straight to its end. Not an std::exception, so that no library
+// error is ever taken for it.
+struct StepFailed {};
 
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string text;
@@ -96,7 +106,10 @@ void UpdateProcedure::SetUpComponents() {
   LocalExec.OnProgressUpdate = progress;
   LocalExec.OnErrorMessage = logOnly;
   LocalExec.OnBeforeStatementExecute = [this](const void*, int index) {
-    Log("#" + JoinLines(LocalExec.GetStatement(index)->Lines));
+    // A statement the filter skipped is logged as such: the log never shows
+    // a change that was not made.
+    const TStatement* st = LocalExec.GetStatement(index);
+    Log(std::string(st->Skip ? "#-- não executado: " : "#") + JoinLines(st->Lines));
   };
 
   CompararDB.DatabaseType = dbInterBase;
@@ -226,6 +239,80 @@ void UpdateProcedure::FilterStructureStatements(std::vector<std::string>& newTab
     if (st->ObjKind == dboTable && st->Operation == odbCreate) newTables.push_back(st->ObjName);
   }
   for (const auto& table : newTables) generators.push_back("GEN_" + table + "_0");
+}
+
+void UpdateProcedure::ChooseServerRoad() {
+  // Character sets and collations of columns, domains and parameters are part
+  // of the structure the update brings over.
+  CompararDB.IBServerOptions().IBCompareOptions().FldCharsetCompare = true;
+  // A Firebird 3 database (ODS 12 and up) is written in Firebird 3's DDL:
+  // identity columns, stored functions, and statements instead of writes to
+  // the system tables, which that engine refuses.
+  if (StructLocal.Container().IBServerOptions().DatabaseOptions().ODSMajorVersion < 12) return;
+  CompararDB.IBServerOptions().SetSQLServerVersion(st_Firebird_30);
+  for (TDBStructure* s : {&StructMaster, &StructLocal}) {
+    s->Container().IBServerOptions().SetSQLServerVersion(st_Firebird_30);
+    s->Container().IBServerOptions().IBCompareOptions().FldCharsetCompare = true;
+  }
+}
+
+void UpdateProcedure::ExplainStructureFailure() {
+  for (int i = 0; i < LocalExec.GetStatementCount(); ++i) {
+    const TStatement* st = LocalExec.GetStatement(i);
+    if (st->ErrorText.empty() || st->Lines.empty() || !st->Lines.front().starts_with(kNarrowingCheckMark)) continue;
+    // The head line names the column and the new type, each quoted.
+    const std::string& head = st->Lines.front();
+    size_t from = head.find('\'');
+    size_t to = from == std::string::npos ? std::string::npos : head.find('\'', from + 1);
+    std::string column = to == std::string::npos ? st->ObjName : head.substr(from + 1, to - from - 1);
+    size_t typeFrom = to == std::string::npos ? std::string::npos : head.find('\'', to + 1);
+    size_t typeTo = typeFrom == std::string::npos ? std::string::npos : head.rfind('\'');
+    std::string type = typeTo > typeFrom ? head.substr(typeFrom + 1, typeTo - typeFrom - 1) : std::string();
+    erro_ += " - a coluna " + column + " tem valores que não cabem em " + type +
+             " (ou nulos, onde o atualizador não os aceita); corrija esses registros e rode a atualização de novo.";
+    Log("Valores de " + column + " não cabem em " + type + ": a coluna não foi alterada.", true);
+    return;
+  }
+  // Objects no update brings over may be what the script tripped on.
+  std::string error;
+  platform::db::Connection master;
+  platform::db::Connection local;
+  if (!OpenDbx(true, master, error) || !OpenDbx(false, local, error)) return;
+  try {
+    std::vector<StructureDifference> missing = CompareUnmodelledObjects(master, local);
+    if (missing.empty()) return;
+    for (const auto& d : missing) Log("Não trazido pela atualização: " + d.kind + " " + d.name);
+    erro_ += " - a atualização não traz: " + DescribeDifferences(missing) + ".";
+  } catch (const std::exception& e) {
+    Log(e.what());
+  }
+}
+
+void UpdateProcedure::CheckUpdatedStructure() {
+  Log("Conferindo a estrutura do banco de dados atualizado...", true);
+  if (!ExtractStructure(true) || !ExtractStructure(false)) {
+    erro_ = "#ERRO: Não foi possível analisar a estrutura dos bancos de dados depois da atualização.";
+    Log(erro_, true);
+    return;
+  }
+  ChooseServerRoad();
+  std::vector<StructureDifference> differences = CompareStructures(StructMaster.Container(), StructLocal.Container());
+  platform::db::Connection master;
+  platform::db::Connection local;
+  std::string error;
+  if (!OpenDbx(true, master, error) || !OpenDbx(false, local, error)) {
+    erro_ = "#ERRO: Não foi possível conferir a estrutura depois da atualização: " + error;
+    Log(erro_, true);
+    return;
+  }
+  for (auto& d : CompareUnmodelledObjects(master, local)) differences.push_back(std::move(d));
+  if (differences.empty()) {
+    Log("Estrutura conferida: igual à do banco de dados do atualizador.");
+    return;
+  }
+  for (const auto& d : differences) Log("Diferença depois da atualização: " + d.kind + " " + d.name);
+  erro_ = "#ERRO: A estrutura do banco de dados ainda difere da do atualizador: " + DescribeDifferences(differences) + ".";
+  Log(erro_, true);
 }
 
 bool UpdateProcedure::CheckConfiguredNames(const std::vector<TSystemTable>& tables) {
@@ -383,6 +470,13 @@ void UpdateProcedure::CopyGenerators(const std::vector<std::string>& generators)
   }
 }
 
+void UpdateProcedure::ExplicaFalhaBanco() {
+  const std::optional<platform::db::FalhaConexao> falha = platform::db::DiagnosticarConexao(exeFolder_);
+  if (!falha) return;
+  falhaBanco_ = falha->Texto('\r');
+  Log(falha->Texto());
+}
+
 void UpdateProcedure::ShowBox(const std::string& text) {
   // Nobody waits on a box when the run is unattended: it is logged instead.
   if (dialogs_ != nullptr && dialogs_->Alerta(text, platform::kAlertaErro) != platform::kMrNone) return;
@@ -392,6 +486,7 @@ void UpdateProcedure::ShowBox(const std::string& text) {
 bool UpdateProcedure::Run() {
   success_ = false;
   erro_.clear();
+  falhaBanco_.clear();
   varejonIni_ = platform::IniFile::Load(exeFolder_ / "varejon.ini");
   upgraderIni_ = platform::IniFile::Load(exeFolder_ / "dbupgrader.ini");
   std::vector<std::string> newTables;
@@ -408,22 +503,24 @@ bool UpdateProcedure::Run() {
     std::string backup = BackupDatabase(varejonIni_, BackupStampNow(), verify, backupError);
     if (backup.empty()) {
       if (!backupError.empty()) Log(backupError);
+      ExplicaFalhaBanco();
       erro_ = "#ERRO: Não foi possível fazer a cópia de segurança antes da atualização.";
       Log(erro_, true);
-      throw std::logic_error("end");
+      throw StepFailed{};
     }
     Log("Inicializando as conexões com os banco de dados...", true);
     std::string error;
     if (!ConnectMaster(error)) {
       if (erro_.empty()) erro_ = error;
       Log("#ERRO: Não foi possível conectar ao banco de dados do Zorazozezuv!", true);
-      throw std::logic_error("end");
+      throw StepFailed{};
     }
     Log("Conexão com banco de dados do Zorazozezuv conectado com sucesso!", true);
     if (!ConnectLocal(error)) {
       if (erro_.empty()) erro_ = error;
+      ExplicaFalhaBanco();
       Log("#ERRO: Não foi possível conectar ao banco de dados Local!", true);
-      throw std::logic_error("end");
+      throw StepFailed{};
     }
     Log("Conexão com banco de dados Local conectado com sucesso!", true);
 
@@ -439,19 +536,24 @@ bool UpdateProcedure::Run() {
     if (!ExtractStructure(true) || !ExtractStructure(false)) {
       erro_ = "#ERRO: Não foi possível analisar a estrutura dos bancos de dados.";
       Log(erro_, true);
-      throw std::logic_error("end");
+      throw StepFailed{};
     }
+    ChooseServerRoad();
     Log("Comparando a estrutura dos banco de dados...", true);
     CompararDB.Compare();
     FilterStructureStatements(newTables, generators);
 
     std::vector<TSystemTable> tables = ReadConfiguredTables(upgraderIni_);
     for (auto& table : tables) table.TableName = std::string(platform::TrimSpace(table.TableName));
-    if (!CheckConfiguredNames(tables)) throw std::logic_error("end");
+    if (!CheckConfiguredNames(tables)) throw StepFailed{};
     for (const auto& table : tables) generators.push_back("GEN_" + table.TableName + "_0");
     for (int i = 0; i < LocalExec.GetStatementCount(); ++i) {
       TStatement* st = LocalExec.GetStatement(i);
-      if (st->ObjKind == dboGenerator) st->Skip = !ContainsIgnoreCase(generators, st->ObjName);
+      // Every generator the master has and the target lacks is created (at 0):
+      // triggers and procedures call them. Only the per-table generators of
+      // the list are otherwise altered, dropped or given values.
+      if (st->ObjKind == dboGenerator)
+        st->Skip = st->Operation != odbCreate && !ContainsIgnoreCase(generators, st->ObjName);
     }
 
     Log("Executando atualização no banco de dados, AGUARDE...", true);
@@ -459,7 +561,8 @@ bool UpdateProcedure::Run() {
       SaveScript("Script_Struct.SQL");
       erro_ = "#ERRO: Erro ao executar a sincronização de estrutura do banco de dados:" +
               std::to_string(LocalExec.ErrorCount());
-      throw std::logic_error("end");
+      ExplainStructureFailure();
+      throw StepFailed{};
     }
     Log("Estrutura do banco de dados local sincronizada!", true);
 
@@ -467,22 +570,28 @@ bool UpdateProcedure::Run() {
       SyncConfiguredTable(table);
       if (erro_.starts_with("#ERRO: Erro ao atualizar")) break;
     }
-    if (!erro_.empty()) throw std::logic_error("end");
+    if (!erro_.empty()) throw StepFailed{};
     for (const auto& table : newTables) {
       SyncNewTable(table);
       if (!erro_.empty()) break;
     }
-    if (!erro_.empty()) throw std::logic_error("end");
+    if (!erro_.empty()) throw StepFailed{};
     Log("Sincronismo das tabelas e da estrutura do BD, OK!!");
 
     CopyGenerators(generators);
+    if (erro_.empty()) CheckUpdatedStructure();
     if (erro_.empty()) {
       Log("Banco de dados sincronizado com sucesso!", true);
       if (hooks_.wait) hooks_.wait(1000);
     }
-  } catch (const std::logic_error&) {
+  } catch (const StepFailed&) {
     // The end of a failed step: the end below reports it.
+  } catch (const std::exception& e) {
+    // Anything a step raises fails the run: it is never reported as success.
+    if (erro_.empty()) erro_ = std::string("#ERRO: ") + e.what();
+    Log(e.what(), true);
   } catch (...) {
+    if (erro_.empty()) erro_ = "#ERRO: falha inesperada na atualização.";
     failure = std::current_exception();
   }
   Finish();
@@ -497,8 +606,16 @@ void UpdateProcedure::Finish() {
   } catch (...) {
   }
   if (!erro_.empty()) {
-    ShowBox("Erro na atualização do banco de dados.Envie o arquivo dbupgrader.log para o suporte.\r" +
-            platform::ToUpper(erro_));
+    // Our own "#ERRO:" texts go in capitals; a connection's text names files
+    // and is shown as written (an upper-cased path names another file).
+    std::string texto = "Erro na atualização do banco de dados.Envie o arquivo dbupgrader.log para o suporte.\r" +
+                        (erro_.starts_with("#ERRO") ? platform::ToUpperUtf8(erro_) : erro_);
+    if (!falhaBanco_.empty()) texto += "\r\r" + falhaBanco_;
+    // Standard error hears it always, also when no box can be shown.
+    std::string linhas = texto;
+    std::replace(linhas.begin(), linhas.end(), '\r', '\n');
+    std::fprintf(stderr, "%s\n", linhas.c_str());
+    ShowBox(texto);
     Log("#ERRO:" + erro_);
   } else {
     Log("#SUCESSO#");

@@ -75,6 +75,15 @@ class UpdateProcedure {
   bool ConnectLocal(std::string& error);
   bool Connect(comparer::TDBCConnection& connection, std::string value, std::string& error);
   bool ExtractStructure(bool master);
+  // Compare options chosen by the target database's engine.
+  void ChooseServerRoad();
+  // The target read again and compared with the master: any difference
+  // fails the run, naming it.
+  void CheckUpdatedStructure();
+  // Adds to the error what made the structure script stop, when known: a
+  // column whose values do not fit its new type, or objects (packages,
+  // user collations) that no update brings over.
+  void ExplainStructureFailure();
   void FilterStructureStatements(std::vector<std::string>& newTables, std::vector<std::string>& generators);
   bool CheckConfiguredNames(const std::vector<TSystemTable>& tables);
   void SyncConfiguredTable(const TSystemTable& table);
@@ -85,6 +94,8 @@ class UpdateProcedure {
   void SaveScript(const std::string& fileName);
   void Finish();
   void ShowBox(const std::string& text);
+  // Looks at why the local database does not open (falhaBanco_).
+  void ExplicaFalhaBanco();
   std::string Scrub(std::string text) const;
 
   std::filesystem::path exePath_;
@@ -97,6 +108,9 @@ class UpdateProcedure {
   platform::IniFile varejonIni_;
   platform::IniFile upgraderIni_;
   std::string erro_;
+  // Why the local database does not open, when that is why the run failed:
+  // shown under the message as written (paths keep their case).
+  std::string falhaBanco_;
   bool success_ = false;
 };
 

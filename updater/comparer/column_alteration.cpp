@@ -24,7 +24,7 @@ TStatement* Alter(TCustomDBComparer& comparer, TTblData& table, TFldData& column
 
 std::string Where(const std::string& table, const std::string& column) {
   return std::string(kCrLf) + "  WHERE RDB$FIELD_NAME=(SELECT RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS" + kCrLf +
-         "  WHERE RDB$FIELD_NAME='" + column + "' AND RDB$RELATION_NAME='" + table + "')";
+         "  WHERE RDB$FIELD_NAME=" + QuotedStr(column) + " AND RDB$RELATION_NAME=" + QuotedStr(table) + ")";
 }
 
 std::string Suffix(const std::string& table, const std::string& column) { return " /" + table + "(" + column + ")/"; }
@@ -43,11 +43,64 @@ void KeepColumn(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldD
                          m.GetTypeSQL() + " wanted): no statement converts it safely");
 }
 
+// Firebird 3 refuses both a narrowing ALTER COLUMN TYPE and writes to its
+// system tables. The column is rebuilt instead: a check that reads every
+// stored value into a variable of the new type (the engine refuses, naming
+// nothing changed, when one does not fit), then a new column, the copy, the
+// drop of the old one, the rename and the position. NOT NULL and the default
+// follow in the column's later steps, as for any column.
+void SwapColumn(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldData& t) {
+  if (m.IsComputed() || t.IsComputed() || !m.Dimensions.empty() || !t.Dimensions.empty()) {
+    KeepColumn(comparer, table, m, t);
+    return;
+  }
+  const std::string qt = comparer.QuoteName(table.GetName());
+  const std::string qc = comparer.QuoteName(m.GetName());
+  TFldData shape(m.Objs());
+  shape.Assign(m);
+  shape.OwnerObject = &table;
+  shape.TableName = table.GetName();
+  shape.DefaultValue.clear();
+  shape.Nullable = true;
+  shape.SetName("IBCNEW");
+  std::string variable = shape.GetDefinitionSQL();
+  if (!m.Nullable) variable += " NOT NULL";
+  StepComment(comparer, t, "Rebuild column " + qt + "." + qc + ": " + t.GetTypeSQL() + " -> " + m.GetTypeSQL());
+  // The check comes first: a refusal leaves the column and its dependants.
+  TStatement* check = Alter(comparer, table, m,
+                            std::string(kNarrowingCheckMark) + " " + QuotedStr(table.GetName() + "." + m.GetName()) +
+                                " " + QuotedStr(m.GetTypeSQL()) + " */" + kCrLf + "EXECUTE BLOCK AS" + kCrLf +
+                                "DECLARE VARIABLE V " + variable + ";" + kCrLf + "BEGIN" + kCrLf + "  FOR SELECT " + qc +
+                                " FROM " + qt + " INTO :V DO BEGIN END" + kCrLf + "END");
+  check->Terminator = "^";
+  t.DropDependents();
+  Alter(comparer, table, m, "ALTER TABLE " + qt + " ADD " + shape.GetCreateSQL());
+  Alter(comparer, table, m, "UPDATE " + qt + " SET IBCNEW = " + qc);
+  Alter(comparer, table, m, "ALTER TABLE " + qt + " DROP " + qc);
+  Alter(comparer, table, m, "ALTER TABLE " + qt + " ALTER COLUMN IBCNEW TO " + qc);
+  int position = 1;
+  for (const auto& column : table.Fields()) {
+    if (column.get() == &m) break;
+    ++position;
+  }
+  TStatement* last = Alter(comparer, table, m,
+                           "ALTER TABLE " + qt + " ALTER COLUMN " + qc + " POSITION " + std::to_string(position));
+  StepNote(comparer, "DataType conversion: " + t.GetTypeSQL() + " -> " + m.GetTypeSQL() + " (column rebuilt)" +
+                         Suffix(table.GetName(), m.GetName()),
+           last);
+  table.MarkViewsChanged();
+  // The target column now has the new type; NOT NULL and the default are
+  // still to come.
+  const std::string name = t.GetName();
+  t.Assign(shape);
+  t.SetName(name);
+}
+
 }  // namespace
 
 void ConvertColumnBySystemTables(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldData& t) {
   if (Firebird3Road(comparer)) {
-    KeepColumn(comparer, table, m, t);
+    SwapColumn(comparer, table, m, t);
     return;
   }
   if (!CanModifySystemTables(comparer)) return;
@@ -65,8 +118,8 @@ void ConvertColumnBySystemTables(TCustomDBComparer& comparer, TTblData& table, T
     TStatement* st = Alter(comparer, table, m,
                            "Update Rdb$Relation_Fields Set Rdb$Field_Source=" + std::string(kCrLf) +
                                "(Select R.Rdb$Field_Source from Rdb$Relation_Fields R" + kCrLf +
-                               "where R.Rdb$Relation_Name = '" + tn + "' and R.Rdb$Field_Name='IBCTEMP')" + kCrLf +
-                               "WHERE RDB$FIELD_NAME='" + cn + "' AND RDB$RELATION_NAME='" + tn + "'");
+                               "where R.Rdb$Relation_Name = " + QuotedStr(tn) + " and R.Rdb$Field_Name='IBCTEMP')" + kCrLf +
+                               "WHERE RDB$FIELD_NAME=" + QuotedStr(cn) + " AND RDB$RELATION_NAME=" + QuotedStr(tn));
     Alter(comparer, table, m, "Alter Table " + qt + " DROP IBCTEMP");
     StepNote(comparer, "Domain > SimpleType conversion", st);
     table.MarkViewsChanged();
@@ -74,8 +127,8 @@ void ConvertColumnBySystemTables(TCustomDBComparer& comparer, TTblData& table, T
   }
   if (mDomain && !tDomain) {
     TStatement* st = Alter(comparer, table, m,
-                           "Update rdb$Relation_Fields set Rdb$Field_Source = '" + m.DomainName + "'" + kCrLf +
-                               "WHERE RDB$FIELD_NAME='" + cn + "' AND RDB$RELATION_NAME='" + tn + "'");
+                           "Update rdb$Relation_Fields set Rdb$Field_Source = " + QuotedStr(m.DomainName) + kCrLf +
+                               "WHERE RDB$FIELD_NAME=" + QuotedStr(cn) + " AND RDB$RELATION_NAME=" + QuotedStr(tn));
     StepNote(comparer, "SimpleType > Domain conversion", st);
     table.MarkViewsChanged();
     return;
@@ -183,8 +236,8 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
       if (OldServer(comparer) || allow) {
         if (CanModifySystemTables(comparer)) {
           TStatement* st = Alter(comparer, table, m,
-                                 "UPDATE RDB$RELATION_FIELDS SET RDB$FIELD_SOURCE='" + m.DomainName +
-                                     "' WHERE RDB$FIELD_NAME='" + cn + "' AND RDB$RELATION_NAME='" + tn + "'" + kCrLf);
+                                 "UPDATE RDB$RELATION_FIELDS SET RDB$FIELD_SOURCE=" + QuotedStr(m.DomainName) +
+                                     " WHERE RDB$FIELD_NAME=" + QuotedStr(cn) + " AND RDB$RELATION_NAME=" + QuotedStr(tn) + kCrLf);
           StepNote(comparer, "DataType conversion: replace DOMAIN /" + tn + " (" + cn + ")/", st);
         } else {
           ChangeColumnType(comparer, table, m, t);
@@ -211,7 +264,7 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
                                "UPDATE RDB$FIELDS SET RDB$FIELD_LENGTH=" + std::to_string(m.ByteLength) + ", " +
                                    "RDB$CHARACTER_LENGTH=" + std::to_string(m.Length) + kCrLf +
                                    "  WHERE RDB$FIELD_NAME=(SELECT RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS" + kCrLf +
-                                   "  WHERE RDB$RELATION_NAME='" + tn + "' AND  RDB$FIELD_NAME='" + cn + "')" + kCrLf);
+                                   "  WHERE RDB$RELATION_NAME=" + QuotedStr(tn) + " AND  RDB$FIELD_NAME=" + QuotedStr(cn) + ")" + kCrLf);
         StepNote(comparer, "DataType conversion: field LENGTH change /" + tn + "(" + cn + ")/ from " +
                                std::to_string(t.Length) + " to " + std::to_string(m.Length),
                  st);
@@ -276,7 +329,7 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
       flag = true;
       TStatement* st = Alter(comparer, table, m,
                              std::string("UPDATE RDB$RELATION_FIELDS SET RDB$NULL_FLAG = ") + (m.Nullable ? "NULL" : "1") +
-                                 " WHERE RDB$FIELD_NAME='" + cn + "' AND RDB$RELATION_NAME='" + tn + "'" + kCrLf);
+                                 " WHERE RDB$FIELD_NAME=" + QuotedStr(cn) + " AND RDB$RELATION_NAME=" + QuotedStr(tn) + kCrLf);
       StepNote(comparer, "DataType conversion: Nullable difference" + Suffix(tn, cn), st);
     }
   }
@@ -301,14 +354,14 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
                                  "(SELECT RDB$DEFAULT_SOURCE FROM RDB$FIELDS where RDB$FIELD_NAME='IBCXXX')," + kCrLf +
                                  "RDB$DEFAULT_VALUE=" + kCrLf +
                                  "(SELECT RDB$DEFAULT_VALUE FROM RDB$FIELDS where RDB$FIELD_NAME='IBCXXX')" + kCrLf +
-                                 "WHERE RDB$FIELD_NAME='" + cn + "' AND RDB$RELATION_NAME='" + tn + "'");
+                                 "WHERE RDB$FIELD_NAME=" + QuotedStr(cn) + " AND RDB$RELATION_NAME=" + QuotedStr(tn));
       Alter(comparer, table, m, "DROP DOMAIN IBCXXX");
       if (m.DataType != kDtDomain)
         Alter(comparer, table, m,
               "UPDATE RDB$FIELDS SET RDB$DEFAULT_VALUE = NULL," + std::string(kCrLf) +
                   "RDB$DEFAULT_SOURCE = '' WHERE RDB$FIELD_NAME =" + kCrLf +
-                  "(SELECT RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS" + kCrLf + "WHERE RDB$FIELD_NAME = '" + cn +
-                  "' AND RDB$RELATION_NAME = '" + tn + "')");
+                  "(SELECT RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS" + kCrLf + "WHERE RDB$FIELD_NAME = " + QuotedStr(cn) +
+                  " AND RDB$RELATION_NAME = " + QuotedStr(tn) + ")");
       StepNote(comparer, "DataType conversion: DEFAULT difference" + Suffix(tn, cn), st);
     }
   }

@@ -1,15 +1,22 @@
 // Turning a target column into the master column while the table keeps its
 // rows. On the Firebird 3 road (ODS 12 and up) only DDL is written: ALTER
 // COLUMN TYPE for widening, SET/DROP NOT NULL (the engine checks the data),
-// SET/DROP DEFAULT; a change no statement can make (narrowing, INTEGER to
-// SMALLINT) keeps the column, with a "WARNING:" comment, a conversion note
-// and a log line. Older servers get the system-table updates they need.
+// SET/DROP DEFAULT; a change no ALTER can make (narrowing, INTEGER to
+// SMALLINT) rebuilds the column: a check statement that fails when a stored
+// value does not fit the new type (its text starts with kNarrowingCheckMark),
+// a new column, the copy, the drop, the rename and the position. BLOB
+// sub-type changes keep the column with a "WARNING:" comment, a note and a
+// log line. Older servers get the system-table updates they need.
 #pragma once
 
 #include "updater/comparer/db_comparer_base.h"
 #include "updater/comparer/tbl_data.h"
 
 namespace updater::comparer {
+
+// The head of a narrowing's check statement, followed by the quoted
+// "TABLE.COLUMN" and the quoted new type.
+inline constexpr const char* kNarrowingCheckMark = "/* Narrowing check:";
 
 void CompareColumns(TCustomDBComparer& comparer);
 void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& master, TFldData& target, bool& flag);

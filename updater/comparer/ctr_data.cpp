@@ -43,12 +43,7 @@ std::string TCtrData::GetKey() const {
   if (!GetName().empty()) return TDbObj::GetKey();
   if (GetDatabaseType() != dbInterBase || Objs() == nullptr) return GetCreateSQL();
   // Unnamed constraints pair by their definition written without quoting.
-  TIBServerOptions& options = Objs()->IBServerOptions();
-  int saved = options.SQLDialect();
-  options.SetSQLDialect(1);
-  std::string key = GetCreateSQL();
-  options.SetSQLDialect(saved);
-  return key;
+  return UnquotedCreateSQL();
 }
 
 std::string TCtrData::FieldList(const std::vector<std::string>& fields) const {
@@ -93,6 +88,15 @@ std::string TCtrData::GetConstraintClause() const {
 
 std::string TCtrData::GetCreateSQL() const {
   return "ALTER TABLE " + QuoteName(TableName) + " ADD " + GetConstraintClause();
+}
+
+std::string TCtrData::GetScriptCreateSQL() {
+  std::string text = TDbObj::GetScriptCreateSQL();
+  if (constraintType_ != 3 || CheckSpacing.empty()) return text;
+  // The check is written with the blanks it was stored with.
+  size_t at = text.rfind("CHECK" + Source);
+  if (at != std::string::npos) text.insert(at + 5, CheckSpacing);
+  return text;
 }
 
 std::string TCtrData::GetDropSQL() const {

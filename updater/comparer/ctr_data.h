@@ -27,6 +27,9 @@ class TCtrData : public TDbObj {
   bool IndexDescending = false;
   std::string IndexName;
   bool Deferrable = false;
+  // The blanks a check's stored text has between CHECK and its condition:
+  // the script writes them back, comparisons leave them out.
+  std::string CheckSpacing;
 
   uint8_t ConstraintType() const { return constraintType_; }
   // 0 primary key, 1 unique, 2 foreign key, 3 check, 5 default, 7 references.
@@ -38,6 +41,8 @@ class TCtrData : public TDbObj {
   // A named constraint by its name; an unnamed one by its dialect-1 text.
   std::string GetKey() const override;
   std::string GetCreateSQL() const override;
+  // The create text as the script writes it (a check keeps its spacing).
+  std::string GetScriptCreateSQL() override;
   std::string GetDropSQL() const override;
   void DropDependents() override;
   void CreatePrerequisites() override;

@@ -421,6 +421,21 @@ std::string TDbObj::QuoteName(std::string_view name) const {
   return QuoteObjectName(name, objs_->DatabaseType(), ib.GetSQLServerVersion(), ib.SQLDialect());
 }
 
+std::string TDbObj::UnquotedCreateSQL() const {
+  if (objs_ == nullptr) return GetCreateSQL();
+  TIBServerOptions& options = objs_->IBServerOptions();
+  const int saved = options.SQLDialect();
+  options.SetSQLDialect(1);
+  try {
+    std::string text = GetCreateSQL();
+    options.SetSQLDialect(saved);
+    return text;
+  } catch (const UnquotableNameError&) {
+    options.SetSQLDialect(saved);
+    return GetCreateSQL();
+  }
+}
+
 std::string TDbObj::GetDescriptionSQL() const {
   if (!GetCompareSet().Contains(coDescription)) return {};
   TDbObject kind = GetObjType();

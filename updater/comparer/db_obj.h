@@ -88,6 +88,10 @@ class TDbObj {
   virtual std::string GetOriginalSQL() const;
   std::string MakeComment(std::string_view text) const;
   std::string QuoteName(std::string_view name) const;
+  // The create text with names written bare (dialect 1), the form objects
+  // without a name of their own pair by; a name that only a delimited
+  // identifier can write keeps the container's own quoting.
+  std::string UnquotedCreateSQL() const;
   // The statement that stores Description; empty when descriptions are not
   // compared. On a Firebird 3 target (ODS 12 and up) always COMMENT ON: that
   // server refuses writes to its system tables.

@@ -38,9 +38,14 @@ bool IsLowerOrUnderscore(char c) { return IsLowerLetter(c) || c == '_'; }
 bool IsAsaFirst(char c) { return IsUpperLetter(c) || c == '_' || c == '#' || c == '$' || c == '@'; }
 bool IsAnyLetterOrUnderscore(char c) { return IsAnyLetter(c) || c == '_'; }
 
+// The closing character inside the name is doubled, as every one of these
+// servers reads a delimited identifier.
 std::string Enclose(std::string_view name, char open, char close) {
   std::string out(1, open);
-  out.append(name);
+  for (char c : name) {
+    out.push_back(c);
+    if (c == close) out.push_back(c);
+  }
   out.push_back(close);
   return out;
 }
@@ -110,8 +115,16 @@ std::string QuoteObjectName(std::string_view name, TDatabaseType type, TIBSQLSer
                             int dialect) {
   switch (type) {
     case dbInterBase:
-      if (dialect == 3 && NeedsQuotedIdentifier(name, version)) return Enclose(name, '"', '"');
-      return std::string(name);
+      if (dialect != 3) {
+        // Dialect 1 has no delimited identifiers: a name of other characters
+        // than capitals, digits, "$" and "_" cannot be written into a
+        // statement, and pasted bare it would change the statement's text.
+        // Keywords the database already holds as names stay bare.
+        if (!name.empty() && !IsPlain(name, IsUpperLetter, "$_")) throw UnquotableNameError(name);
+        return std::string(name);
+      }
+      if (!NeedsQuotedIdentifier(name, version)) return std::string(name);
+      return Enclose(name, '"', '"');
     case dbSybaseASA:
       if (!name.empty() && !IsPlain(name, IsAsaFirst, "#$@_")) return Enclose(name, '"', '"');
       return std::string(name);

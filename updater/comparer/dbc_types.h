@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,6 +145,7 @@ class TMsgManager {
   bool HasKind(uint8_t kind) const;
   bool HasErrors() const { return HasKind(2); }
   void AddMessages(const TMsgManager* other);
+  void Add(const TMsgData& message) { items_.push_back(message); }
   const std::vector<TMsgData>& Items() const { return items_; }
 
  private:
@@ -156,9 +158,18 @@ enum TIBSQLServerVersionType {
   st_InterBase_7x, st_Firebird_20, st_Firebird_21, st_Firebird_25, st_Firebird_30, st_InterBase_75
 };
 
-// The identifier as the database type writes it. Under InterBase/Firebird
-// dialects 1 and 2 names are never quoted; under dialect 3 a name is put in
-// double quotes when NeedsQuotedIdentifier says so.
+// A name that only a delimited identifier can write, met under SQL dialect 1.
+class UnquotableNameError : public std::runtime_error {
+ public:
+  explicit UnquotableNameError(std::string_view name)
+      : std::runtime_error("O nome " + std::string(name) +
+                           " só pode ser escrito entre aspas, e o dialeto 1 do banco não as aceita.") {}
+};
+
+// The name as the server reads it: delimited (closing character doubled)
+// when it needs to be. Under InterBase/Firebird dialects 1 and 2 names are
+// written bare, and a name of other characters than capitals, digits, "$"
+// and "_" raises UnquotableNameError.
 std::string QuoteObjectName(std::string_view name, TDatabaseType type, TIBSQLServerVersionType version,
                             int dialect);
 // ";" CR LF; CR LF "go" CR LF for Sybase; CR LF "GO" CR LF for MS SQL.

@@ -44,7 +44,6 @@ TEST(ReservedWords, KeywordsAndSharedCodes) {
 
 TEST(ComparerNames, QuoteObjectNameByDialect) {
   EXPECT_EQ(QuoteObjectName("CLIENTES", dbInterBase, st_Firebird_21, 1), "CLIENTES");
-  EXPECT_EQ(QuoteObjectName("Clientes", dbInterBase, st_Firebird_21, 1), "Clientes");
   EXPECT_EQ(QuoteObjectName("USER", dbInterBase, st_Firebird_21, 1), "USER");
   EXPECT_EQ(QuoteObjectName("Clientes", dbInterBase, st_Firebird_21, 3), "\"Clientes\"");
   EXPECT_EQ(QuoteObjectName("CLIENTES", dbInterBase, st_Firebird_21, 3), "CLIENTES");
@@ -52,6 +51,42 @@ TEST(ComparerNames, QuoteObjectNameByDialect) {
   EXPECT_EQ(QuoteObjectName("ROLE", dbInterBase, st_Firebird_21, 3), "ROLE");
   EXPECT_EQ(QuoteObjectName("Clientes", dbMySQL, st_Firebird_21, 3), "`Clientes`");
   EXPECT_EQ(QuoteObjectName("my table", dbMSSQL, st_Firebird_21, 3), "[my table]");
+}
+
+// Dialect 3 doubles an embedded double quote; dialect 1 writes names bare
+// and refuses one it cannot write (it would change the statement's text);
+// string literals double their single quotes, whatever builds them.
+TEST(IdentifierQuoting, EmbeddedQuotesDoubledAndUnwritableNamesRefused) {
+  struct Case {
+    const char* name;
+    int dialect;
+    const char* written;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"A\"B", 3, "\"A\"\"B\""},
+      {"Pedido \"Especial\"", 3, "\"Pedido \"\"Especial\"\"\""},
+      {"\"", 3, "\"\"\"\""},
+      {"Clientes", 3, "\"Clientes\""},
+      {"CLIENTES", 3, "CLIENTES"},
+      {"CLIENTES", 1, "CLIENTES"},
+      {"MY$TABLE_1", 1, "MY$TABLE_1"},
+      {"ACTIVE", 1, "ACTIVE"},  // a keyword the database already holds as a name
+      {"Clientes", 1, nullptr},
+      {"A\"B", 1, nullptr},
+      {"X; DROP TABLE Y", 1, nullptr},
+      {"1ST", 1, nullptr},
+      {"A B", 2, nullptr},
+  };
+  for (const Case& c : cases) {
+    if (c.written != nullptr) {
+      EXPECT_EQ(QuoteObjectName(c.name, dbInterBase, st_Firebird_30, c.dialect), c.written) << c.name;
+    } else {
+      EXPECT_THROW(QuoteObjectName(c.name, dbInterBase, st_Firebird_30, c.dialect), UnquotableNameError) << c.name;
+    }
+  }
+  EXPECT_EQ(QuoteObjectName("my]table", dbMSSQL, st_Firebird_21, 3), "[my]]table]");
+  EXPECT_EQ(QuotedStr("D'Avila"), "'D''Avila'");
+  EXPECT_EQ(QuotedSQLStr("D'Avila", dbInterBase), QuotedStr("D'Avila"));
 }
 
 TEST(ComparerNames, TerminatorsAndLiterals) {

@@ -49,7 +49,7 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
     }
     TStatement* st = statement("UPDATE RDB$FIELDS SET RDB$FIELD_LENGTH=" + std::to_string(mc.ByteLength) + ", " +
                                "RDB$CHARACTER_LENGTH=" + std::to_string(mc.Length) + kCrLf +
-                               "  WHERE RDB$FIELD_NAME=" + "'" + name + "'");
+                               "  WHERE RDB$FIELD_NAME=" + QuotedStr(name));
     StepNote(comparer, "Domain " + q + ": character length alter", st);
   };
 
@@ -99,7 +99,7 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
       else
         StepNote(comparer, "Domain " + q + ": Blob SUB_TYPE difference",
                  statement("Update Rdb$Fields set RDB$FIELD_SUB_TYPE = " + std::to_string(mc.SubType) + kCrLf +
-                           "where Rdb$Field_Name='" + name + "'"));
+                           "where Rdb$Field_Name=" + QuotedStr(name)));
     }
     if (mc.SegmentSize != tc.SegmentSize) {
       if (fb3)
@@ -107,7 +107,7 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
       else
         StepNote(comparer, "Domain " + q + ": Blob SEGMENT SIZE difference",
                  statement("Update Rdb$Fields set RDB$SEGMENT_LENGTH = " + std::to_string(mc.SegmentSize) + kCrLf +
-                           "where Rdb$Field_Name='" + name + "'"));
+                           "where Rdb$Field_Name=" + QuotedStr(name)));
     }
   }
 
@@ -132,7 +132,7 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
       statement("ALTER DOMAIN " + q + (mc.Nullable ? " DROP NOT NULL" : " SET NOT NULL"));
     } else {
       TStatement* st = statement(std::string("Update Rdb$Fields set Rdb$Null_Flag = ") + (mc.Nullable ? "NULL" : "1") +
-                                 kCrLf + "where Rdb$Field_Name='" + name + "'");
+                                 kCrLf + "where Rdb$Field_Name=" + QuotedStr(name));
       StepNote(comparer, "Domain " + q + ": Nullable difference", st);
     }
   }

@@ -59,6 +59,7 @@ class TFldData : public TDbObj {
   bool ByValue = false;
   bool ByDescriptor = false;
   int ParamNumber = 0;
+  bool DefaultKeyword = false;  // a parameter's default written "DEFAULT x", not "= x"
   bool Identity = false;
   int IdentitySeed = 0;
   int IdentityIncrement = 0;

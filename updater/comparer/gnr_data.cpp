@@ -55,6 +55,11 @@ std::string TGnrData::GetCreateSQL() const {
       if (!OwnedBy.empty()) text += " OWNED BY " + OwnedBy;
       return text;
     }
+    case dbInterBase: {
+      std::string text = "CREATE GENERATOR " + QuoteName(GetName());
+      if (!IncrementBy.empty() && IncrementBy != "1") text += " INCREMENT BY " + IncrementBy;
+      return text;
+    }
     default: return "CREATE GENERATOR " + QuoteName(GetName());
   }
 }

@@ -682,8 +682,9 @@ TEST_F(CompareOnDatabases, Firebird3NotNullOverNullsFailsWithTheEnginesMessage) 
   EXPECT_NE(errors_[0].find("NULLs present"), std::string::npos) << errors_[0];
 }
 
-TEST_F(CompareOnDatabases, Firebird3NarrowingKeepsTheColumnWithAWarning) {
-  Build("CREATE TABLE T (NOME VARCHAR(20), QTD SMALLINT);", "CREATE TABLE T (NOME VARCHAR(40), QTD INTEGER);");
+TEST_F(CompareOnDatabases, Firebird3NarrowingRebuildsTheColumnAfterCheckingItsValues) {
+  Build("CREATE TABLE T (NOME VARCHAR(20), QTD SMALLINT);",
+        "CREATE TABLE T (NOME VARCHAR(40), QTD INTEGER);\nINSERT INTO T VALUES ('cabe', 7);");
   TargetIsFirebird3();
   for (TObjs* objs : {&M(), &T()}) {
     bool master = objs == &M();
@@ -696,19 +697,36 @@ TEST_F(CompareOnDatabases, Firebird3NarrowingKeepsTheColumnWithAWarning) {
   CompareTablesAlter(comparer_);
   ExpectNoSystemTableWrites();
   std::string all = AllText();
-  EXPECT_NE(all.find("/* WARNING:\r\nCannot perform safe conversion of T.NOME datatype from VARCHAR(40) to VARCHAR(20) */"),
-            std::string::npos)
-      << all;
-  EXPECT_NE(all.find("Cannot perform safe conversion of T.QTD datatype from INTEGER to SMALLINT"), std::string::npos);
-  EXPECT_EQ(all.find("ALTER COLUMN"), std::string::npos) << all;
-  int logged = 0;
-  for (const auto& line : log_) logged += line.starts_with("Column T.NOME kept") || line.starts_with("Column T.QTD kept");
-  EXPECT_EQ(logged, 2);
+  for (const char* part : {"/* Narrowing check: 'T.NOME' 'VARCHAR(20)' */", "DECLARE VARIABLE V VARCHAR(20);",
+                           "FOR SELECT NOME FROM T INTO :V DO BEGIN END", "ALTER TABLE T ADD IBCNEW VARCHAR(20)",
+                           "UPDATE T SET IBCNEW = NOME", "ALTER TABLE T DROP NOME",
+                           "ALTER TABLE T ALTER COLUMN IBCNEW TO NOME", "ALTER TABLE T ALTER COLUMN NOME POSITION 1",
+                           "/* Narrowing check: 'T.QTD' 'SMALLINT' */", "ALTER TABLE T ALTER COLUMN QTD POSITION 2"})
+    EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
+  EXPECT_EQ(all.find("WARNING:"), std::string::npos) << all;
   EXPECT_EQ(comparer_.Conversions.size(), 2u);
   EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
   EXPECT_EQ(Query("SELECT RDB$FIELD_LENGTH FROM RDB$FIELDS F JOIN RDB$RELATION_FIELDS R ON R.RDB$FIELD_SOURCE = "
                   "F.RDB$FIELD_NAME WHERE R.RDB$RELATION_NAME = 'T' AND R.RDB$FIELD_NAME = 'NOME'"),
-            "40");
+            "20");
+  EXPECT_EQ(Query("SELECT NOME || '/' || QTD FROM T"), "cabe/7");
+}
+
+TEST_F(CompareOnDatabases, Firebird3NarrowingOverAValueThatDoesNotFitStopsBeforeAnyChange) {
+  Build("CREATE TABLE T (QTD SMALLINT);", "CREATE TABLE T (QTD INTEGER);\nINSERT INTO T VALUES (100000);");
+  TargetIsFirebird3();
+  for (TObjs* objs : {&M(), &T()}) {
+    TTblData* t = Add<TTblData>(*objs, "T");
+    Column(*t, "QTD", objs == &M() ? kDtSmallInt : kDtInteger);
+  }
+  PairObjects(M(), T());
+  CompareTablesMatch(comparer_);
+  CompareTablesAlter(comparer_);
+  EXPECT_FALSE(Run());
+  ASSERT_FALSE(errors_.empty());
+  EXPECT_NE(errors_[0].find("overflow"), std::string::npos) << errors_[0];
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'T'"), "1");
+  EXPECT_EQ(Query("SELECT QTD FROM T"), "100000");
 }
 
 TEST_F(CompareOnDatabases, DroppedColumnEmptiesTheProcedureThatUsesItAndRestoresIt) {

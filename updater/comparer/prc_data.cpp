@@ -50,12 +50,25 @@ void TPrcData::SetEmptied(bool value) {
 
 std::string TPrcData::GetParamsSQL() const {
   std::string text;
+  if (IsFunction) {
+    text += "(";
+    text += input_.empty() ? std::string(")") + kCrLf : ParamList(input_);
+    if (!output_.empty()) {
+      text += " RETURNS ";
+      text += output_.front()->GetDefinitionSQL();
+    }
+    if (Deterministic) text += " DETERMINISTIC";
+    return text;
+  }
   if (!input_.empty()) text += "(" + ParamList(input_);
   if (!output_.empty()) text += " RETURNS(" + ParamList(output_);
   return text;
 }
 
-std::string TPrcData::GetEmptyBody() const { return output_.empty() ? " BEGIN EXIT; END" : " BEGIN SUSPEND; END"; }
+std::string TPrcData::GetEmptyBody() const {
+  if (IsFunction) return " BEGIN RETURN NULL; END";
+  return output_.empty() ? " BEGIN EXIT; END" : " BEGIN SUSPEND; END";
+}
 
 std::string TPrcData::Text(const std::string& verb, const std::string& body) const {
   return verb + (IsFunction ? "FUNCTION " : "PROCEDURE ") + QuoteName(GetName()) + GetParamsSQL() + " AS" + kCrLf + body;

@@ -1,4 +1,5 @@
-// TPrcData: a stored procedure with its input and output parameters (owned
+// TPrcData: a stored procedure or stored function (IsFunction: its one
+// output parameter is the result) with its input and output parameters (owned
 // column objects) and body; create, alter, drop and empty-body texts, the
 // emptying that lets the script change what a body uses, and the procedure
 // compare steps.
@@ -19,6 +20,7 @@ class TPrcData : public TDbObj {
   std::string ClassName() const override { return "TPrcData"; }
 
   bool IsFunction = false;
+  bool Deterministic = false;  // a function declared DETERMINISTIC
 
   TFldData& AddInputParam(const std::string& name);
   TFldData& AddOutputParam(const std::string& name);
@@ -41,7 +43,8 @@ class TPrcData : public TDbObj {
   void DropDependents() override;
   void CreatePrerequisites() override;
   std::string GetParamsSQL() const;
-  // " BEGIN EXIT; END", or " BEGIN SUSPEND; END" with output parameters.
+  // " BEGIN EXIT; END", or " BEGIN SUSPEND; END" with output parameters;
+  // " BEGIN RETURN NULL; END" for a function.
   std::string GetEmptyBody() const override;
   std::string GetEmptyCreateSQL() const override;
   std::string GetEmptyAlterSQL() const;

@@ -37,13 +37,7 @@ std::string TRolData::GetKey() const {
 TGntData::TGntData(TCustomObjs* objs) : TDbObj(objs) { SetObjType(dboGrant); }
 
 std::string TGntData::GetKey() const {
-  if (Objs() == nullptr) return GetCreateSQL();
-  TIBServerOptions& options = Objs()->IBServerOptions();
-  int saved = options.SQLDialect();
-  options.SetSQLDialect(1);
-  std::string key = GetCreateSQL();
-  options.SetSQLDialect(saved);
-  return key;
+  return UnquotedCreateSQL();
 }
 
 std::string TGntData::GetPrivilegeList() const {

@@ -1,5 +1,7 @@
 #include "updater/comparer/viw_data.h"
 
+#include <algorithm>
+
 #include "updater/comparer/compare_step.h"
 #include "updater/comparer/custom_sql_exec.h"
 #include "updater/comparer/db_structure.h"
@@ -169,8 +171,11 @@ void CompareViewsCreate(TCustomDBComparer& comparer) {
   TCustomObjs* master = comparer.MasterObjs();
   if (master == nullptr) return;
   bool any = false;
-  for (const auto& entry : master->Views) {
-    auto* m = static_cast<TViwData*>(entry.obj);
+  std::vector<TViwData*> views;
+  for (const auto& entry : master->Views) views.push_back(static_cast<TViwData*>(entry.obj));
+  std::stable_sort(views.begin(), views.end(),
+                   [](const TViwData* a, const TViwData* b) { return a->CreationOrder < b->CreationOrder; });
+  for (TViwData* m : views) {
     if (m->Pair() != nullptr && m->GetExists()) continue;
     if (m->GetExists()) continue;
     if (!any) StepComment(comparer, *m, "Create Views...");

@@ -18,6 +18,10 @@ class TViwData : public TDbObj {
   explicit TViwData(TCustomObjs* objs);
   std::string ClassName() const override { return "TViwData"; }
 
+  // The order the database created its views in (RDB$RELATION_ID): new
+  // views are created in it, so the target lists them as the master does.
+  int CreationOrder = 0;
+
   TFldData& AddColumn(const std::string& name);
   std::vector<TDbObj*> ColumnObjs() const override;
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <set>
 #include <vector>
 
 #include "platform/core/ascii_text.h"
@@ -565,7 +566,8 @@ void TIBDBExtract::ExtractTables() {
   list->SetSQL(lines);
 
   Lines c = {"Select R.Rdb$Field_Name, R.rdb$field_position,", "R.Rdb$default_Value,R.Rdb$default_source,",
-             " R.Rdb$null_flag, R.Rdb$collation_ID,", "F.Rdb$Character_Set_ID F_Character_Set_ID,",
+             " R.Rdb$null_flag, coalesce(R.Rdb$collation_ID, F.Rdb$Collation_ID) Rdb$Collation_ID,",
+             "F.Rdb$Character_Set_ID F_Character_Set_ID,",
              "R.Rdb$DESCRIPTION,", "F.Rdb$field_name F_Fld_Name,", "F.Rdb$field_type,",
              "F.Rdb$field_length F_Fld_length,", "F.Rdb$character_length F_chr_length,",
              "F.Rdb$field_sub_type F_Fld_sub_type,", "F.Rdb$Segment_Length F_Segment_Length,",
@@ -576,7 +578,7 @@ void TIBDBExtract::ExtractTables() {
   if (caps_.HasIdentityGenerator) c.push_back("R.Rdb$GENERATOR_NAME,");
   if (caps_.HasIdentityType) c.push_back("R.Rdb$IDENTITY_TYPE,");
   c.insert(c.end(), {"(Select C1.Rdb$Collation_Name from Rdb$Collations C1",
-                     "where C1.Rdb$Collation_ID=R.Rdb$Collation_ID",
+                     "where C1.Rdb$Collation_ID=coalesce(R.Rdb$Collation_ID, F.Rdb$Collation_ID)",
                      "and C1.Rdb$Character_Set_ID=F.Rdb$Character_Set_ID) Rdb$Collation_Name,",
                      "(Select C2.Rdb$Character_Set_Name from Rdb$Character_Sets C2",
                      "where C2.Rdb$Character_Set_ID=F.Rdb$Character_Set_ID) Rdb$Character_Set_Name",
@@ -681,7 +683,8 @@ void TIBDBExtract::ExtractViews() {
   auto list = NewQuery();
   auto columns = NewQuery();
   auto lookup = NewQuery();
-  Lines lines = {"select R.Rdb$Relation_Name, R.Rdb$View_Source, R.Rdb$Description ", "from Rdb$Relations R ",
+  Lines lines = {"select R.Rdb$Relation_Name, R.Rdb$View_Source, R.Rdb$Description, R.Rdb$Relation_ID ",
+                 "from Rdb$Relations R ",
                  "where (R.Rdb$System_Flag <> 1 or R.Rdb$System_Flag is Null) ",
                  "and not R.Rdb$View_BLR is null and R.Rdb$Flags = 1 "};
   if (Objs().IBServerOptions().IBCompareOptions().IgnoreIBEObjects)
@@ -699,6 +702,7 @@ void TIBDBExtract::ExtractViews() {
     const std::string name = Str(*list, "RDB$RELATION_NAME");
     view->SetName(name);
     view->Description = Raw(*list, "RDB$DESCRIPTION");
+    view->CreationOrder = static_cast<int>(Int(*list, "RDB$RELATION_ID"));
     std::string source = NormalizeBody(Raw(*list, "RDB$VIEW_SOURCE"));
     if (source.size() >= 10 && platform::ToUpper(source.substr(source.size() - 10)) == "WITH CHECK")
       source = source.substr(0, source.size() - 10) + "WITH CHECK OPTION";
@@ -835,15 +839,24 @@ void TIBDBExtract::ExtractProcedures() {
       f.Length = static_cast<int>(Int(q, "F_CHR_LENGTH"));
       f.SubType = static_cast<int>(Int(q, "F_FLD_SUB_TYPE"));
       f.SegmentSize = static_cast<int>(Int(q, "F_SEGMENT_LENGTH"));
-      f.DefaultValue = CleanDefaultSource(Raw(q, "FLD_DEFAULT_SOURCE"));
+      // A parameter's own default is stored with the parameter; an older
+      // server keeps it in the parameter's implicit domain.
+      const std::string defaultSource = caps_.HasParamDefault && !IsNull(q, "PROC_DEFAULT_SOURCE")
+                                            ? Raw(q, "PROC_DEFAULT_SOURCE")
+                                            : Raw(q, "FLD_DEFAULT_SOURCE");
+      f.DefaultValue = CleanDefaultSource(defaultSource);
+      f.DefaultKeyword = platform::StartsWithIgnoreCase(Trimmed(defaultSource), "DEFAULT");
       ApplyNumeric(f, static_cast<int>(Int(q, "F_FLD_SCALE")), static_cast<int>(Int(q, "F_FLD_SUB_TYPE")),
                    caps_.HasFieldPrecision, q, "F_FLD_PRECISION");
       const std::string fieldSource = Str(q, "RDB$FIELD_SOURCE");
       if (!fieldSource.starts_with("RDB$")) {
         f.DataType = kDtDomain;
         f.DomainName = fieldSource;
-        if (caps_.HasParamDefault)
+        // The domain's default is the domain's, not the parameter's.
+        if (caps_.HasParamDefault) {
           f.DefaultValue = IsNull(q, "PROC_DEFAULT_SOURCE") ? "" : CleanDefaultSource(Raw(q, "PROC_DEFAULT_SOURCE"));
+          if (f.DefaultValue.empty()) f.DefaultKeyword = false;
+        }
       }
       if (caps_.HasParamCollation && !IsNull(q, "PROC_COLLATION_ID"))
         f.SetCharsetCollation(static_cast<int>(Int(q, "RDB$CHARACTER_SET_ID")), Str(q, "RDB$CHARACTER_SET_NAME"),
@@ -864,12 +877,94 @@ void TIBDBExtract::ExtractProcedures() {
         }
       }
       if (caps_.HasParamNullFlag && Int(q, "PROC_NULL_FLAG") != 0) f.Nullable = false;
-      f.Collation.clear();
-      f.CollationId = 0;
     }
     params->Close();
     const bool accept = AcceptName(name, dboProcedure);
     ObjectDone(std::move(procedure), accept);
+  }
+  list->Close();
+  if (caps_.HasLegacyFlag) ExtractStoredFunctions();
+}
+
+// Firebird 3 stored functions (PSQL, outside packages) are routines of the
+// procedure list; the legacy ones are external functions (stage 1).
+void TIBDBExtract::ExtractStoredFunctions() {
+  LogLine("Extracting stored functions...");
+  auto list = NewQuery();
+  auto args = NewQuery();
+  list->SetSQL({"select rdb$function_name, rdb$description, rdb$function_source, rdb$return_argument,",
+                "rdb$deterministic_flag from rdb$functions",
+                "where (rdb$system_flag <> 1 or rdb$system_flag is null) and rdb$legacy_flag = 0",
+                "and rdb$package_name is null order by rdb$function_name"});
+  args->SetSQL({"select A.RDB$ARGUMENT_NAME, A.RDB$ARGUMENT_POSITION, A.RDB$DESCRIPTION, A.RDB$FIELD_SOURCE,",
+                "A.RDB$DEFAULT_SOURCE as ARG_DEFAULT_SOURCE, A.RDB$COLLATION_ID as ARG_COLLATION_ID,",
+                "A.RDB$NULL_FLAG as ARG_NULL_FLAG, A.RDB$ARGUMENT_MECHANISM, A.RDB$RELATION_NAME, A.RDB$FIELD_NAME,",
+                "F.RDB$FIELD_TYPE F_FLD_TYPE, F.RDB$FIELD_LENGTH F_FLD_LENGTH, F.RDB$CHARACTER_LENGTH F_CHR_LENGTH,",
+                "F.RDB$FIELD_SUB_TYPE F_FLD_SUB_TYPE, F.RDB$SEGMENT_LENGTH F_SEGMENT_LENGTH,",
+                "F.RDB$FIELD_PRECISION F_FLD_PRECISION, F.RDB$FIELD_SCALE F_FLD_SCALE, F.RDB$CHARACTER_SET_ID,",
+                "(select C1.RDB$COLLATION_NAME from RDB$COLLATIONS C1 where C1.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID",
+                "and C1.RDB$COLLATION_ID = coalesce(A.RDB$COLLATION_ID, F.RDB$COLLATION_ID)) ARG_COLLATION_NAME,",
+                "coalesce(A.RDB$COLLATION_ID, F.RDB$COLLATION_ID) ARG_COLLATION,",
+                "(select C2.RDB$CHARACTER_SET_NAME from RDB$CHARACTER_SETS C2",
+                "where C2.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID) RDB$CHARACTER_SET_NAME",
+                "from RDB$FUNCTION_ARGUMENTS A join RDB$FIELDS F on F.RDB$FIELD_NAME = A.RDB$FIELD_SOURCE",
+                "where A.RDB$FUNCTION_NAME = :FUNCTION_NAME and A.RDB$PACKAGE_NAME is null",
+                "order by A.RDB$ARGUMENT_POSITION"});
+  list->Open();
+  for (; !list->Eof(); list->Next()) {
+    auto function = std::make_unique<TPrcData>(&Objs());
+    const std::string name = Str(*list, "RDB$FUNCTION_NAME");
+    function->SetName(name);
+    function->IsFunction = true;
+    function->Deterministic = Int(*list, "RDB$DETERMINISTIC_FLAG") == 1;
+    function->Description = Raw(*list, "RDB$DESCRIPTION");
+    function->Source = NormalizeBody(Raw(*list, "RDB$FUNCTION_SOURCE"));
+    const int64_t returnArg = Int(*list, "RDB$RETURN_ARGUMENT");
+    BindText(*args, "FUNCTION_NAME", Raw(*list, "RDB$FUNCTION_NAME"));
+    args->Open();
+    for (TDBCQuery& q = *args; !q.Eof(); q.Next()) {
+      const bool result = Int(q, "RDB$ARGUMENT_POSITION") == returnArg;
+      const std::string argName = Str(q, "RDB$ARGUMENT_NAME");
+      TFldData& f = result ? function->AddOutputParam(argName.empty() ? "RESULT" : argName)
+                           : function->AddInputParam(argName);
+      f.TableName = name;
+      f.OwnerObject = function.get();
+      f.SetObjType(dboParam);
+      f.Description = Raw(q, "RDB$DESCRIPTION");
+      f.IBFieldType = static_cast<int>(Int(q, "F_FLD_TYPE"));
+      f.DataType = f.MapIBFieldType(f.IBFieldType);
+      f.ByteLength = static_cast<int>(Int(q, "F_FLD_LENGTH"));
+      f.Length = static_cast<int>(Int(q, "F_CHR_LENGTH"));
+      f.SubType = static_cast<int>(Int(q, "F_FLD_SUB_TYPE"));
+      f.SegmentSize = static_cast<int>(Int(q, "F_SEGMENT_LENGTH"));
+      ApplyNumeric(f, static_cast<int>(Int(q, "F_FLD_SCALE")), static_cast<int>(Int(q, "F_FLD_SUB_TYPE")),
+                   caps_.HasFieldPrecision, q, "F_FLD_PRECISION");
+      if (!result && !IsNull(q, "ARG_DEFAULT_SOURCE")) {
+        f.DefaultValue = CleanDefaultSource(Raw(q, "ARG_DEFAULT_SOURCE"));
+        f.DefaultKeyword = platform::StartsWithIgnoreCase(Trimmed(Raw(q, "ARG_DEFAULT_SOURCE")), "DEFAULT");
+      }
+      const std::string fieldSource = Str(q, "RDB$FIELD_SOURCE");
+      if (!fieldSource.starts_with("RDB$")) {
+        f.DataType = kDtDomain;
+        f.DomainName = fieldSource;
+      }
+      f.SetCharsetCollation(static_cast<int>(Int(q, "RDB$CHARACTER_SET_ID")), Str(q, "RDB$CHARACTER_SET_NAME"),
+                            Str(q, "ARG_COLLATION_NAME"), static_cast<int>(Int(q, "ARG_COLLATION")));
+      if (!IsNull(q, "RDB$ARGUMENT_MECHANISM") && Int(q, "RDB$ARGUMENT_MECHANISM") != 0) {
+        f.TypeOf = true;
+        f.DataType = kDtDomain;
+        const std::string relation = Str(q, "RDB$RELATION_NAME");
+        const std::string field = Str(q, "RDB$FIELD_NAME");
+        if (!relation.empty() && !field.empty()) {
+          f.TypeOfRelation = relation;
+          f.TypeOfField = field;
+        }
+      }
+      if (Int(q, "ARG_NULL_FLAG") != 0) f.Nullable = false;
+    }
+    args->Close();
+    const bool accept = AcceptName(name, dboProcedure);
+    ObjectDone(std::move(function), accept);
   }
   list->Close();
 }
@@ -1200,6 +1295,8 @@ void TIBDBExtract::ExtractChecks() {
     constraint->TableName = Str(q, "RDB$RELATION_NAME");
     std::string source = Str(q, "RDB$TRIGGER_SOURCE");
     source = source.size() > 5 ? source.substr(5) : std::string();
+    constraint->CheckSpacing = source.substr(0, source.find_first_not_of(" \t\r\n"));
+    if (constraint->CheckSpacing.size() == source.size()) constraint->CheckSpacing.clear();
     constraint->Source = NormalizeBody(source);
     NameConstraint(*constraint, Str(q, "RDB$CONSTRAINT_NAME"));
     if (ShowFullLog) LogLine(constraint->GetCreateSQL());
@@ -1316,8 +1413,19 @@ void TIBDBExtract::ParseBodies() {
     if (OnErrorMessage) OnErrorMessage(this, text);
   };
   parser.OnLogNextLine = OnLogNextLine;
+  // Routines, triggers and views whose body the parser cannot read take what
+  // they use from the engine's own dependency list instead.
+  std::set<const void*> readByEngine;
   for (ObjList* list : {&Objs().Domains, &Objs().Procedures, &Objs().Triggers, &Objs().Views, &Objs().Indices})
-    for (const auto& entry : *list) parser.ParseObjectSource(entry.obj);
+    for (const auto& entry : *list) {
+      parser.ParseObjectSource(entry.obj);
+      if (parser.ObjectErrors() == 0) continue;
+      const TDbObject kind = entry.obj->GetObjType();
+      if (kind != dboProcedure && kind != dboTrigger && kind != dboView) continue;
+      readByEngine.insert(entry.obj);
+      LogLine(entry.obj->GetName() + ": dependências lidas de RDB$DEPENDENCIES.");
+      DependenciesFromEngine(entry.obj);
+    }
   for (const auto& entry : Objs().Tables)
     if (auto* table = dynamic_cast<TTblData*>(entry.obj))
       for (const auto& column : table->Fields())
@@ -1326,7 +1434,48 @@ void TIBDBExtract::ParseBodies() {
     if (entry.obj->SubKind() == 3 && !entry.obj->Source.empty()) parser.ParseObjectSource(entry.obj);
   LogLine("Linking dependencies...");
   parser.LinkDependencies();
-  GetMessages().AddMessages(&parser.Messages());
+  for (const TMsgData& message : parser.Messages().Items()) {
+    if (message.Kind == 2 && readByEngine.contains(message.Obj)) {
+      LogLine(message.Text);  // kept for the log, no longer an error
+      continue;
+    }
+    GetMessages().Add(message);
+  }
+}
+
+void TIBDBExtract::DependenciesFromEngine(TDbObj* obj) {
+  auto q = NewQuery();
+  Lines sql = {"select rdb$depended_on_name, rdb$depended_on_type, rdb$field_name from rdb$dependencies",
+               "where rdb$dependent_name = :NAME"};
+  if (caps_.HasPackages) sql.push_back("and rdb$package_name is null");
+  q->SetSQL(sql);
+  BindText(*q, "NAME", obj->GetName());
+  q->Open();
+  for (; !q->Eof(); q->Next()) {
+    const std::string name = Str(*q, "RDB$DEPENDED_ON_NAME");
+    const std::string column = IsNull(*q, "RDB$FIELD_NAME") ? std::string() : Str(*q, "RDB$FIELD_NAME");
+    TDbObj* used = nullptr;
+    switch (Int(*q, "RDB$DEPENDED_ON_TYPE")) {
+      case 0:  // a relation: table or view
+        used = FindTable(&Objs(), name);
+        if (used == nullptr) used = FindView(&Objs(), name);
+        break;
+      case 1: used = FindView(&Objs(), name); break;
+      case 5: used = FindProcedure(&Objs(), name); break;
+      case 7: used = FindException(&Objs(), name); break;
+      case 9: used = FindDomain(&Objs(), name); break;
+      case 14: used = FindGenerator(&Objs(), name); break;
+      case 15:  // a function: stored (procedure list) or external
+        used = FindProcedure(&Objs(), name);
+        if (used == nullptr) used = FindUDF(&Objs(), name);
+        break;
+      default: break;
+    }
+    if (used == nullptr || used == obj) continue;
+    auto* table = dynamic_cast<TTblData*>(used);
+    TDbObj::AddDependency(&Objs(), obj, used, table != nullptr && table->FindField(column) ? column : "");
+  }
+  q->Close();
 }
 
 }  // namespace updater::engine

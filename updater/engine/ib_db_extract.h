@@ -71,6 +71,9 @@ class TIBDBExtract : public comparer::TCustomExtract {
   void ExtractViews();
   void ExtractGenerators();
   void ExtractProcedures();
+  void ExtractStoredFunctions();
+  // What `obj` uses, as the engine records it (RDB$DEPENDENCIES).
+  void DependenciesFromEngine(comparer::TDbObj* obj);
   void ExtractTriggers();
   void ExtractIndices();
   void ExtractExceptions();

@@ -19,6 +19,8 @@
 #include "updater/comparer/viw_data.h"
 #include "updater/engine/ib_ex_parser.h"
 
+#include <set>
+
 namespace updater::engine {
 
 using namespace comparer;
@@ -126,6 +128,9 @@ void TIbExParser::BuildStatement(const std::string& text) {
   } else if (word == "COMMENT") {
     NextToken();
     BuildComment();
+  } else if (word == "DESCRIBE") {
+    NextToken();
+    BuildDescribe();
   }
   // Other statements (data, SET, DROP, REVOKE ...) build nothing.
 }
@@ -916,6 +921,44 @@ void TIbExParser::BuildGrant() {
   AddGrant(*objs_, std::move(grant));
 }
 
+// The object a COMMENT ON or DESCRIBE names by its kind word and name.
+TDbObj* TIbExParser::DescribedObject(const std::string& kind, const std::string& name) {
+  if (kind == "DOMAIN") return FindDomain(objs_, name);
+  if (kind == "EXCEPTION") return FindException(objs_, name);
+  if (kind == "EXTERNAL" || kind == "FUNCTION") return FindUDF(objs_, name);
+  if (kind == "GENERATOR" || kind == "SEQUENCE") return FindGenerator(objs_, name);
+  if (kind == "INDEX") return FindIndex(objs_, name);
+  if (kind == "PROCEDURE") return FindProcedure(objs_, name);
+  if (kind == "ROLE") return FindRole(objs_, name);
+  if (kind == "TABLE") return FindTable(objs_, name);
+  if (kind == "TRIGGER") return FindTrigger(objs_, name);
+  if (kind == "VIEW") return FindView(objs_, name);
+  return nullptr;
+}
+
+// DESCRIBE kind name 'text', DESCRIBE FIELD c TABLE|VIEW t 'text',
+// DESCRIBE PARAMETER p PROCEDURE r 'text': the object's description.
+void TIbExParser::BuildDescribe() {
+  const std::string kind = TokenWord();
+  NextToken();
+  const std::string name = Name();
+  NextToken();
+  TDbObj* target = nullptr;
+  if (kind == "FIELD" || kind == "PARAMETER") {
+    const std::string ownerKind = TokenWord();
+    NextToken();
+    const std::string owner = Name();
+    NextToken();
+    if (kind == "PARAMETER") target = FindProcedureParam(objs_, owner, name);
+    else if (ownerKind == "VIEW") target = FindViewField(objs_, owner, name);
+    else target = FindTableField(objs_, owner, name);
+  } else {
+    target = DescribedObject(kind, name);
+  }
+  if (!At(tkString)) return;
+  if (target != nullptr) target->Description = StrValue();
+}
+
 void TIbExParser::BuildComment() {
   MustBeWord("ON");
   NextToken();
@@ -935,17 +978,12 @@ void TIbExParser::BuildComment() {
       NextToken();
     }
     const std::string name = Name();
-    if (kind == "DOMAIN") target = FindDomain(objs_, name);
-    else if (kind == "EXCEPTION") target = FindException(objs_, name);
-    else if (kind == "EXTERNAL") target = FindUDF(objs_, name);
-    else if (kind == "GENERATOR" || kind == "SEQUENCE") target = FindGenerator(objs_, name);
-    else if (kind == "INDEX") target = FindIndex(objs_, name);
-    else if (kind == "PROCEDURE") target = FindProcedure(objs_, name);
-    else if (kind == "ROLE") target = FindRole(objs_, name);
-    else if (kind == "TABLE") target = FindTable(objs_, name);
-    else if (kind == "TRIGGER") target = FindTrigger(objs_, name);
-    else if (kind == "VIEW") target = FindView(objs_, name);
-    else Error("Unknown Comment-statement");
+    static const std::set<std::string> kKinds = {"DOMAIN", "EXCEPTION", "EXTERNAL", "GENERATOR", "SEQUENCE", "INDEX",
+                                                 "PROCEDURE", "ROLE", "TABLE", "TRIGGER", "VIEW"};
+    if (kKinds.contains(kind))
+      target = DescribedObject(kind, name);
+    else
+      Error("Unknown Comment-statement");
   }
   NextToken();
   MustBeWord("IS");

@@ -390,9 +390,9 @@ void TIbExParser::Statement() {
     }
   } else if (word == "EXIT" || word == "SUSPEND") {
     NextToken();
-  } else if (word == "LEAVE" || word == "BREAK") {
+  } else if (word == "LEAVE" || word == "BREAK" || word == "CONTINUE") {
     NextToken();
-    if (token_ == tkIdent) NextToken();
+    if (IsName() && !AtWord("END")) NextToken();  // the label
   } else if (word == "FETCH") {
     NextToken();
     if (IsName()) NextToken();
@@ -475,8 +475,9 @@ void TIbExParser::Statement() {
       return;
     }
     MustBeWord("DO");
-  } else if (word == "CONTINUE" || word == "RETURN") {
-    Error("Statement not supported: " + word);
+  } else if (word == "RETURN") {  // a stored function's result
+    NextToken();
+    Expression();
   } else if (word == "DECLARE") {
     Error("Declaration inside a block: " + word);
   } else if (IsName() && !IsAny(word, {"END", "ELSE", "THEN", "DO"})) {
@@ -578,6 +579,25 @@ void TIbExParser::ExecuteStatementTail() {
 // --- data-manipulation grammar ----------------------------------------------------
 
 void TIbExParser::SelectOrWith() {
+  if (At(tkLParen)) {
+    // A query in parentheses, as views write unions: (SELECT ...) UNION (...).
+    NextToken();
+    SelectOrWith();
+    Accept(tkRParen);
+    if (AtWord("UNION")) {
+      NextToken();
+      if (AtWord("DISTINCT") || AtWord("ALL")) NextToken();
+      SelectOrWith();
+    }
+    if (AtWord("ORDER")) {
+      NextToken();
+      MustBeWord("BY");
+      NextToken();
+      SelectList(true);
+    }
+    if (AtWord("ROWS")) RowsClause();
+    return;
+  }
   if (AtWord("WITH")) WithSelect();
   else Select();
 }
@@ -1412,7 +1432,12 @@ void TIbExParser::IdentifierOperand() {
         if (table != nullptr) TDbObj::AddDependency(objs_, table, udf, column->GetName(), Column() - 1, Line());
       }
     }
-    CallArguments();
+    if (TDbObj* routine = objs_ != nullptr ? FindProcedure(objs_, name) : nullptr;
+        routine != nullptr && routine != current_) {
+      if (auto* function = dynamic_cast<TPrcData*>(routine); function != nullptr && function->IsFunction)
+        AddDepend(current_, routine, "");
+    }
+    CallArguments(word == "POSITION");
     AfterCall();
     return;
   }
@@ -1456,7 +1481,7 @@ void TIbExParser::IdentifierOperand() {
   }
 }
 
-void TIbExParser::CallArguments() {
+void TIbExParser::CallArguments(bool valueArguments) {
   NextToken();  // "("
   while (token_ != tkEOF && !At(tkRParen)) {
     const int start = TokenStart();
@@ -1470,22 +1495,46 @@ void TIbExParser::CallArguments() {
       DataType();
       continue;
     }
-    Expression();
+    // POSITION(x IN y): an IN there separates arguments, no predicate.
+    if (valueArguments)
+      ValueExpr();
+    else
+      Expression();
     if (TokenStart() == start && token_ != tkEOF) NextToken();
   }
   Accept(tkRParen);
 }
 
 void TIbExParser::AfterCall() {
-  if (AtWord("OVER") && !At(tkIdent)) {
-    Error("Window functions are not supported.");
-    NextToken();
-    if (At(tkLParen)) SkipBalanced();
-  } else if (token_ == tkIdent && TokenText() == "OVER") {
-    Error("Window functions are not supported.");
-    NextToken();
-    if (At(tkLParen)) SkipBalanced();
+  // A window: OVER name, or OVER ([PARTITION BY ...] [ORDER BY ...] [frame]).
+  if (!AtWord("OVER") && !(token_ == tkIdent && platform::EqualsIgnoreCase(TokenText(), "OVER"))) return;
+  NextToken();
+  if (!At(tkLParen)) {
+    if (IsName()) NextToken();
+    return;
   }
+  NextToken();
+  if (IsName() && !AtWord("PARTITION") && !AtWord("ORDER") && !AtWord("ROWS") && !AtWord("RANGE")) NextToken();
+  if (AtWord("PARTITION")) {
+    NextToken();
+    MustBeWord("BY");
+    NextToken();
+    ExprList();
+  }
+  if (AtWord("ORDER")) {
+    NextToken();
+    MustBeWord("BY");
+    NextToken();
+    SelectList(true);
+  }
+  // The frame (ROWS/RANGE BETWEEN ... AND ...) names nothing.
+  while (token_ != tkEOF && !At(tkRParen)) {
+    if (At(tkLParen))
+      SkipBalanced();
+    else
+      NextToken();
+  }
+  Accept(tkRParen);
 }
 
 void TIbExParser::ExprList() {

@@ -8,8 +8,8 @@
 // every open SELECT, INSERT, UPDATE, DELETE or expression). Syntax problems
 // are errors on the object being parsed, never exceptions; an error in one
 // body does not stop the column links of later bodies. Firebird 3 forms
-// outside the grammar (window functions, sub-routines, CONTINUE, RETURN)
-// are reported on their object and skipped. Single-threaded.
+// outside the grammar (sub-routines) are reported on their object and
+// skipped. Single-threaded.
 #pragma once
 
 #include <memory>
@@ -121,7 +121,7 @@ class TIbExParser : public TIbParser {
   void Operand();
   void IdentifierOperand();
   bool NextValueFor();  // at NEXT: NEXT VALUE FOR generator
-  void CallArguments();
+  void CallArguments(bool valueArguments = false);
   void ExprList();
   void DataType();
   void AfterCall();
@@ -143,6 +143,8 @@ class TIbExParser : public TIbParser {
   void BuildAlter();
   void BuildGrant();
   void BuildComment();
+  void BuildDescribe();
+  comparer::TDbObj* DescribedObject(const std::string& kind, const std::string& name);
   std::string ReadDefault();
   std::string RestOfSource(int from) const;
 

@@ -190,10 +190,34 @@ TEST_F(Psql, ASyntaxErrorStaysWithItsObjectAndLaterBodiesStillLinkColumns) {
   EXPECT_EQ(UsesOf(later), (V{"PRODUCTS", "PRODUCTS.PRICE"}));
 }
 
+TEST_F(Psql, Firebird3FormsAreReadAndTheirColumnsLinked) {
+  struct Case {
+    const char* body;
+    V uses;
+  };
+  const Case cases[] = {
+      {"BEGIN L1: WHILE (1 = 1) DO BEGIN IF (X = 1) THEN CONTINUE; IF (X = 2) THEN CONTINUE L1; "
+       "IF (X = 3) THEN LEAVE L1; BREAK; END SELECT NAME FROM CLIENTS INTO :X; END",
+       {"CLIENTS", "CLIENTS.NAME"}},
+      {"BEGIN FOR SELECT ROW_NUMBER() OVER (PARTITION BY CITY_ID ORDER BY ID DESC ROWS BETWEEN UNBOUNDED PRECEDING "
+       "AND CURRENT ROW), SUM(ID) OVER (ORDER BY NAME) FROM CLIENTS INTO :X, :Y DO EXIT; END",
+       {"CLIENTS", "CLIENTS.CITY_ID", "CLIENTS.ID", "CLIENTS.NAME"}},
+      {"BEGIN X = POSITION('a' IN (SELECT MAX(NAME) FROM CLIENTS)); RETURN X; END", {"CLIENTS", "CLIENTS.NAME"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    TPrcData* p = Procedure("P_FB3_READ_" + std::to_string(n++), c.body);
+    TIbExParser parser(objs_);
+    std::vector<std::string> errors;
+    parser.OnErrorMessage = [&](const void*, const std::string& text) { errors.push_back(text); };
+    parser.ParseObjectSource(p);
+    EXPECT_EQ(parser.ObjectErrors(), 0) << c.body << (errors.empty() ? "" : "\n" + errors.front());
+    EXPECT_EQ(UsesOf(p), c.uses) << c.body;
+  }
+}
+
 TEST_F(Psql, Firebird3FormsOutsideTheGrammarAreErrorsOnTheirObjectOnly) {
   const char* bodies[] = {
-      "BEGIN WHILE (1 = 1) DO BEGIN CONTINUE; END SELECT NAME FROM CLIENTS INTO :X; END",
-      "BEGIN FOR SELECT ROW_NUMBER() OVER (ORDER BY ID) FROM CLIENTS INTO :X DO EXIT; END",
       "DECLARE FUNCTION F1 RETURNS INTEGER AS BEGIN RETURN 1; END BEGIN SELECT NAME FROM CLIENTS INTO :X; END",
   };
   int n = 0;
@@ -367,7 +391,11 @@ TEST_F(Script, RoutinesTriggersGrantsAndComments) {
         "GRANT SELECT, UPDATE ON X TO SOMEONE;\n"
         "COMMENT ON TABLE X IS 'tabela';\n"
         "COMMENT ON COLUMN X.NAME IS 'nome';\n"
-        "COMMENT ON COLUMN X.NAME IS NULL;\n");
+        "COMMENT ON COLUMN X.NAME IS NULL;\n"
+        "DESCRIBE PROCEDURE P 'rotina';\n"
+        "DESCRIBE FIELD ID TABLE X 'chave';\n"
+        "DESCRIBE PARAMETER R PROCEDURE P 'resultado';\n"
+        "DESCRIBE TRIGGER NAO_EXISTE 'nada';\n");
   EXPECT_TRUE(errors_.empty()) << errors_.front();
   auto* p = dynamic_cast<TPrcData*>(FindProcedure(objs_, "P"));
   ASSERT_NE(p, nullptr);
@@ -394,6 +422,9 @@ TEST_F(Script, RoutinesTriggersGrantsAndComments) {
   EXPECT_EQ(g->GrantCategory, coUserGrant);
   EXPECT_EQ(FindTable(objs_, "X")->Description, "tabela");
   EXPECT_EQ(Column("X", "NAME")->Description, "");
+  EXPECT_EQ(FindProcedure(objs_, "P")->Description, "rotina");
+  EXPECT_EQ(Column("X", "ID")->Description, "chave");
+  EXPECT_EQ(p->OutputParams().front()->Description, "resultado");
   EXPECT_EQ(objs_->Constraints.Count(), 1);  // the second primary key is a note, not a constraint
 }
 

@@ -2,49 +2,126 @@
 // named in "varejon.ini" in the installation folder (VAREJONDIR, else the
 // program's folder), lists the active menu entries and opens the chosen
 // package from "bpl/" there. Arguments: [company id [user id]].
+// Test and measuring switch: --percorrer-menu [N] [--fotos DIR] opens every
+// menu entry in turn (N rounds, 1 by default), closes each form once shown,
+// prints a line per opening and the time to the window on standard output
+// and ends; no box waits for an answer. Exit code 0 when every form showed
+// with no error box.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cctype>
+#include <memory>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
 
+#include "packages/common/frontdesk/percurso_menu.h"
 #include "packages/common/frontdesk/servicos_frontdesk.h"
 #include "packages/common/funcoes.h"
 #include "packages/common/ui/frontdesk_window.h"
 #include "packages/common/ui/qt_prompts.h"
 #include "platform/core/log_writer.h"
 #include "platform/core/paths.h"
+#include "platform/core/prompts.h"
 #include "platform/core/registry.h"
 #include "platform/db/connection.h"
-#include "platform/db/connection_settings.h"
+#include "platform/db/connection_failure.h"
+#include "platform/desktop/termination_signals.h"
+#include "platform/ui/display.h"
 #include "platform/ui/qt_dialogs.h"
 
 namespace {
 
+// Exit code of a run that could not open its database.
+constexpr int kSaidaSemBanco = 2;
+
+// Says why the database did not open: on standard error always, in a box
+// when there is a screen to show it on.
+int SemBanco(int argc, char** argv, const platform::db::FalhaConexao& falha) {
+  const std::string titulo = "Não foi possível conectar no Varejon.";
+  std::fprintf(stderr, "%s\n\n%s", titulo.c_str(), falha.Texto().c_str());
+  if (platform::HaTela()) {
+    QApplication app(argc, argv);
+    // On the offscreen platforms no one could close the box.
+    const QString plataforma = QGuiApplication::platformName();
+    if (plataforma != "offscreen" && plataforma != "minimal") {
+      platform::QtDialogs dialogs;
+      (void)dialogs.Alerta(titulo + "\r\r" + falha.Texto('\r'), platform::kAlertaErro);
+    }
+  }
+  return kSaidaSemBanco;
+}
+
+struct Argumentos {
+  int32_t empresa = 1;
+  int32_t usuario = 1;
+  int voltas = 0;  // --percorrer-menu
+  std::filesystem::path fotos;
+};
+
+Argumentos LerArgumentos(int argc, char** argv) {
+  Argumentos args;
+  std::vector<std::string> posicionais;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--percorrer-menu") {
+      args.voltas = 1;
+      if (i + 1 < argc && std::isdigit(static_cast<unsigned char>(argv[i + 1][0]))) args.voltas = std::atoi(argv[++i]);
+    } else if (arg == "--fotos" && i + 1 < argc) {
+      args.fotos = argv[++i];
+    } else {
+      posicionais.push_back(arg);
+    }
+  }
+  if (!posicionais.empty()) args.empresa = std::stoi(posicionais[0]);
+  if (posicionais.size() > 1) args.usuario = std::stoi(posicionais[1]);
+  return args;
+}
+
 int Run(int argc, char** argv) {
-  QApplication app(argc, argv);
+  QElapsedTimer inicio;
+  inicio.start();
   const std::filesystem::path pasta = platform::GetInstallDIR();
   const platform::LogWriter log(pasta / "log_frontdesk.txt");
 
   platform::db::Connection conexao;
-  std::string erro;
-  if (!platform::db::Conectar(pasta, conexao, erro)) {
-    std::fprintf(stderr, "Não foi possível conectar no Varejon.\n%s\n", erro.c_str());
+  platform::db::FalhaConexao falha;
+  if (!platform::db::ConectarOuExplicar(pasta, conexao, falha)) {
+    (void)log.Write("Não foi possível conectar no Varejon. " + falha.mensagemMotor);
+    return SemBanco(argc, argv, falha);
+  }
+  if (!platform::HaTela()) {
+    std::fprintf(stderr, "frontdesk: sem tela disponível (DISPLAY, WAYLAND_DISPLAY ou QT_QPA_PLATFORM).\n");
     return 1;
   }
 
-  platform::QtDialogs dialogs;
-  packages::TFuncoes funcoes(&dialogs, &log);
+  const Argumentos args = LerArgumentos(argc, argv);
+  QApplication app(argc, argv);
+  // The walk answers every box and question by itself, recording them.
+  std::unique_ptr<platform::Dialogs> dialogs;
+  platform::ScriptedDialogs* gravados = nullptr;
+  if (args.voltas > 0) {
+    auto scripted = std::make_unique<platform::ScriptedDialogs>();
+    gravados = scripted.get();
+    dialogs = std::move(scripted);
+  } else {
+    dialogs = std::make_unique<platform::QtDialogs>();
+  }
+  packages::TFuncoes funcoes(dialogs.get(), &log);
   funcoes.SetConexao(&conexao);
-  funcoes.SetEmp_ID(argc > 1 ? std::stoi(argv[1]) : 1);
-  funcoes.SetUsr_ID(argc > 2 ? std::stoi(argv[2]) : 1);
+  funcoes.SetEmp_ID(args.empresa);
+  funcoes.SetUsr_ID(args.usuario);
   // The running product selects the menu entries (MENU_PROD); all when unset.
   if (const char* produto = std::getenv("VAREJON_PRODUTO")) funcoes.SetIdProdutoVarejon(std::atoi(produto));
   funcoes.TrabalhaCaixaEmpresarial();
 
   packages::ui::QtPrompts prompts;
-  funcoes.SetPerguntas(&prompts);
+  platform::ScriptedPrompts semResposta;
+  funcoes.SetPerguntas(args.voltas > 0 ? static_cast<platform::Prompts*>(&semResposta) : &prompts);
   // The registry of this user and machine, beside the user's settings.
   const char* home = std::getenv("HOME");
   platform::Registry registro(std::filesystem::path(home != nullptr ? home : pasta.string()) / ".varejon" / "registro");
@@ -55,7 +132,29 @@ int Run(int argc, char** argv) {
   packages::frontdesk::ServicosFrontdesk servicos(funcoes, pasta, registraLog);
   packages::ui::FrontdeskWindow janela(funcoes, pasta, registraLog);
   servicos.Publica(&janela);
+  // After the connect: the database engine puts handlers of its own on these
+  // signals. A session ending (or Ctrl+C) leaves every event loop, a modal
+  // form's included, so the form is freed and its package unloaded in order;
+  // no question is asked of a user who is not there.
+  platform::TerminationSignals sinais([&log](int sinal) {
+    (void)log.Write("frontdesk encerrado pelo sinal " + std::to_string(sinal));
+    QApplication::exit(0);
+  });
   janela.show();
+  (void)log.Write("frontdesk aberto: empresa " + std::to_string(args.empresa) + ", usuário " +
+                  std::to_string(args.usuario));
+  if (args.voltas > 0) {
+    QTimer::singleShot(0, &janela, [&] {
+      std::printf("janela\t%.1f\n", static_cast<double>(inicio.nsecsElapsed()) / 1e6);
+      bool tudoCerto = true;
+      for (const auto& medida : packages::frontdesk::PercorrerMenu(janela, *gravados, args.voltas, args.fotos)) {
+        std::printf("%s\n", packages::frontdesk::LinhaMedida(medida).c_str());
+        tudoCerto = tudoCerto && medida.mostrado && medida.erro.empty() && medida.caixas.empty();
+      }
+      std::fflush(stdout);
+      QApplication::exit(tudoCerto ? 0 : 1);
+    });
+  }
   return app.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "packages/common/ui/frontdesk_window.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTimer>
@@ -9,6 +10,9 @@
 
 #include "packages/common/ui/host_objects.h"
 #include "packages/common/ui/search_dialog.h"
+#include "platform/core/ascii_text.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 
 namespace packages::ui {
 
@@ -25,6 +29,9 @@ FrontdeskWindow::FrontdeskWindow(TFuncoes& funcoes, std::filesystem::path instal
   auto* panel = new QWidget(this);
   panel->setObjectName(kPanelPrincipal);
   auto* layout = new QVBoxLayout(panel);
+  contexto_ = new QLabel(panel);
+  contexto_->setObjectName("lblContexto");
+  layout->addWidget(contexto_);
   lista_ = new QListWidget(panel);
   lista_->setObjectName("lstMenu");
   layout->addWidget(lista_);
@@ -44,7 +51,9 @@ FrontdeskWindow::FrontdeskWindow(TFuncoes& funcoes, std::filesystem::path instal
 
   QObject::connect(lista_, &QListWidget::itemActivated, this,
                    [this](QListWidgetItem* item) { (void)AbreItem(lista_->row(item)); });
+  MostraContexto();
   RecarregaMenu();
+  resize(520, 600);
 }
 
 FrontdeskWindow::~FrontdeskWindow() {
@@ -54,6 +63,31 @@ FrontdeskWindow::~FrontdeskWindow() {
   // Forms are gone; packages close before the registry they registered in.
   opener_.reset();
   loader_.reset();
+}
+
+void FrontdeskWindow::MostraContexto() {
+  std::string empresa;
+  std::string usuario;
+  try {
+    funcoes_.EmTransacao([&](platform::db::Transaction& t) {
+      platform::db::Statement e(t, "SELECT EMPR_NOME_FANTASIA FROM EMPRESA WHERE EMPR_ID = :ID");
+      e.Set("ID", funcoes_.Emp_ID());
+      e.Execute();
+      if (e.Fetch()) empresa = e.GetText(0).value_or("");
+      platform::db::Statement u(t, "SELECT USER_LOGIN FROM USUARIO WHERE USER_ID = :ID");
+      u.Set("ID", funcoes_.Usr_ID());
+      u.Execute();
+      if (u.Fetch()) usuario = std::string(platform::TrimSpace(u.GetText(0).value_or("")));
+    });
+  } catch (const std::exception&) {
+    // Only the title loses its names; the menu still reports a broken database.
+  }
+  if (!usuario.empty() && funcoes_.Usr_LOGIN().empty()) funcoes_.SetUsr_LOGIN(usuario);
+  const std::string nomeEmpresa = empresa.empty() ? "empresa " + std::to_string(funcoes_.Emp_ID()) + " não cadastrada" : empresa;
+  const std::string nomeUsuario = usuario.empty() ? "usuário " + std::to_string(funcoes_.Usr_ID()) + " não cadastrado" : usuario;
+  setWindowTitle(QString::fromStdString("Varejon - " + nomeEmpresa + " - " + nomeUsuario));
+  contexto_->setText(QString::fromStdString("Empresa: " + std::to_string(funcoes_.Emp_ID()) + " - " + nomeEmpresa +
+                                            "    Usuário: " + nomeUsuario));
 }
 
 void FrontdeskWindow::RecarregaMenu() {

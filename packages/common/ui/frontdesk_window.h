@@ -17,6 +17,7 @@
 #include "packages/common/package_loader.h"
 #include "packages/common/ui/form_opener.h"
 
+class QLabel;
 class QListWidget;
 class QTimer;
 
@@ -31,6 +32,9 @@ class FrontdeskWindow : public QMainWindow {
                   std::function<void(const std::string&)> log = {});
   ~FrontdeskWindow() override;
 
+  // The title and the line above the list name the company and the user
+  // the host runs for.
+  void MostraContexto();
   // Reads the menu again. A read failure is shown; the list stays empty.
   void RecarregaMenu();
   const std::vector<MenuEntry>& Menu() const { return menu_; }
@@ -49,6 +53,7 @@ class FrontdeskWindow : public QMainWindow {
   std::unique_ptr<PackageLoader> loader_;
   std::unique_ptr<FormOpener> opener_;
   std::vector<MenuEntry> menu_;
+  QLabel* contexto_;
   QListWidget* lista_;
   HostSlot* omie_;
   QTimer* tmrBackup_;

@@ -83,6 +83,8 @@ std::vector<std::filesystem::path> ScriptsFor(TestDatabase::Content content) {
       return {ScriptsDir() / "schema.sql"};
     case TestDatabase::Content::kSchemaAndDemoData:
       return {ScriptsDir() / "schema.sql", ScriptsDir() / "demo_data.sql"};
+    case TestDatabase::Content::kFirstDay:
+      return {ScriptsDir() / "schema.sql", ScriptsDir() / "demo_data.sql", ScriptsDir() / "demo_first_day.sql"};
   }
   return {};
 }

@@ -15,7 +15,8 @@ namespace platform::db::testing {
 
 class TestDatabase {
  public:
-  enum class Content { kEmpty, kSchema, kSchemaAndDemoData };
+  // kFirstDay: the demo installation's database (demo data and its first day).
+  enum class Content { kEmpty, kSchema, kSchemaAndDemoData, kFirstDay };
 
   // Builds the database. Throws DbError or std::runtime_error.
   explicit TestDatabase(Content content = Content::kSchema);
@@ -36,7 +37,7 @@ class TestDatabase {
   std::filesystem::path file_;
 };
 
-// The folder holding schema.sql and demo_data.sql.
+// The folder holding schema.sql, demo_data.sql and demo_first_day.sql.
 std::filesystem::path ScriptsDir();
 // The scripts for a content kind, in the order they run.
 std::vector<std::filesystem::path> ScriptsFor(TestDatabase::Content content);

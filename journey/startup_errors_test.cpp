@@ -1,0 +1,174 @@
+// The real programs started on a broken installation: each says, with its
+// own message, that it could not open the database, names varejon.ini with
+// its full path, the DataBase value exactly as written and the cause, on
+// standard error, and ends with a non-zero exit code.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/whole_file.h"
+#include "platform/testing/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Saida {
+  int codigo = -1;
+  std::string erro;
+};
+
+// Runs `programa` with `args` and the given environment (plus PATH), its
+// standard error caught in a file.
+Saida Roda(const fs::path& programa, const std::vector<std::string>& args, std::vector<std::string> ambiente,
+           const fs::path& pasta) {
+  const fs::path arquivoErro = pasta / "stderr.txt";
+  posix_spawn_file_actions_t acoes;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_addopen(&acoes, 2, arquivoErro.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
+  ambiente.push_back("ASAN_OPTIONS=detect_leaks=0");
+  ambiente.push_back("HOME=" + pasta.string());
+  ambiente.push_back("XDG_RUNTIME_DIR=" + pasta.string());
+  if (const char* path = std::getenv("PATH")) ambiente.push_back(std::string("PATH=") + path);
+  std::vector<std::string> argumentos = {programa.string()};
+  argumentos.insert(argumentos.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argumentos) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& e : ambiente) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  Saida saida;
+  if (posix_spawn(&pid, programa.c_str(), &acoes, nullptr, argv.data(), envp.data()) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    saida.codigo = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&acoes);
+  saida.erro = platform::ReadWholeFile(arquivoErro);
+  return saida;
+}
+
+struct Programa {
+  const char* nome;
+  fs::path executavel;
+  const char* mensagem;  // the program's own message
+  bool copiar;           // reads varejon.ini beside itself: runs from a copy
+};
+
+struct Caso {
+  const char* nome;
+  std::string dataBase;  // "-": no ini at all
+  const char* causa;
+};
+
+TEST(StartupErrors, EachProgramSaysWhyTheDatabaseDidNotOpenAndEndsWithAnError) {
+  const Programa programas[] = {
+      {"uplinker", UPLINKER_EXE, "ATENÇÃO\n\n\nNão foi possível conectar no Varejon.\n\n", true},
+      {"frontdesk", FRONTDESK_EXE, "Não foi possível conectar no Varejon.\n\n", false},
+      {"dbupgrader", DBUPGRADER_EXE,
+       "Erro na atualização do banco de dados.Envie o arquivo dbupgrader.log para o suporte.\n"
+       "#ERRO: NÃO FOI POSSÍVEL FAZER A CÓPIA DE SEGURANÇA ANTES DA ATUALIZAÇÃO.\n\n",
+       true},
+  };
+  for (const Programa& programa : programas) {
+    platform::testing::TempDir raiz("varejon-partida-");
+    const fs::path pasta = raiz / "Loja Modelo" / "bin";
+    fs::create_directories(pasta);
+    std::ofstream(raiz / "Notas.TXT") << "isto não é um banco\n";
+    const Caso casos[] = {
+        {"sem ini", "-", "o arquivo de configuração não existe."},
+        {"arquivo ausente", (raiz / "Dados" / "VareJon.FDB").string(), "o arquivo do banco de dados não existe."},
+        {"não é banco", (raiz / "Notas.TXT").string(), "o arquivo não é um banco de dados do Firebird."},
+        {"servidor calado", "127.0.0.1/1:/srv/Loja/VAREJON.fdb", "o servidor do banco de dados não responde."},
+    };
+    fs::path executavel = programa.executavel;
+    if (programa.copiar) {
+      executavel = pasta / programa.executavel.filename();
+      fs::copy_file(programa.executavel, executavel);
+    }
+    for (const Caso& caso : casos) {
+      SCOPED_TRACE(std::string(programa.nome) + ", " + caso.nome);
+      fs::remove(pasta / "varejon.ini");
+      if (std::string(caso.dataBase) != "-") {
+        std::ofstream(pasta / "varejon.ini") << "[DBConfig]\r\nDataBase=" << caso.dataBase
+                                             << "\r\nUser_Name=SYSDBA\r\nPassword=segredo-da-loja\r\n";
+      }
+      // No screen: standard error alone must tell it all.
+      const Saida saida = Roda(executavel, {}, {"VAREJONDIR=" + pasta.string()}, raiz.Path());
+      EXPECT_NE(saida.codigo, 0) << saida.erro;
+      EXPECT_NE(saida.erro.find(programa.mensagem), std::string::npos) << saida.erro;
+      EXPECT_NE(saida.erro.find("Arquivo de configuração: " + (pasta / "varejon.ini").string() + "\n"),
+                std::string::npos)
+          << saida.erro;
+      if (std::string(caso.dataBase) != "-") {
+        EXPECT_NE(saida.erro.find("DataBase: " + caso.dataBase + "\n"), std::string::npos) << saida.erro;
+      }
+      EXPECT_NE(saida.erro.find(std::string("Causa: ") + caso.causa + "\n"), std::string::npos) << saida.erro;
+      EXPECT_EQ(saida.erro.find("segredo-da-loja"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::string Texto(const fs::path& arquivo) { return platform::ReadWholeFileIfExists(arquivo).value_or(""); }
+
+// frontdesk on the demo installation ends in order on SIGTERM and SIGINT, as
+// a session logging out or Ctrl+C asks: exit code 0 and its log says why.
+TEST(StartupErrors, FrontdeskEndsInOrderOnTerminationSignals) {
+  platform::testing::TempDir raiz("varejon-sinal-");
+  const Saida demo = Roda(UPLINKER_EXE, {"--demo", raiz.Path().string(), "--resumo"}, {}, raiz.Path());
+  ASSERT_EQ(demo.codigo, 0) << demo.erro;
+  const fs::path log = raiz / "log_frontdesk.txt";
+  for (int sinal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sinal);
+    fs::remove(log);
+    std::vector<std::string> ambiente = {"VAREJONDIR=" + raiz.Path().string(), "QT_QPA_PLATFORM=offscreen",
+                                         "ASAN_OPTIONS=detect_leaks=0", "HOME=" + raiz.Path().string()};
+    if (const char* path = std::getenv("PATH")) ambiente.push_back(std::string("PATH=") + path);
+    std::vector<char*> envp;
+    for (std::string& e : ambiente) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string programa = FRONTDESK_EXE;
+    char* argv[] = {programa.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, programa.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    // Its window is up once the log says so.
+    for (int i = 0; i < 600 && Texto(log).find("frontdesk aberto") == std::string::npos; ++i) {
+      usleep(50 * 1000);
+    }
+    ASSERT_NE(Texto(log).find("frontdesk aberto: empresa 1,"), std::string::npos);
+    ASSERT_EQ(kill(pid, sinal), 0);
+    int status = 0;
+    pid_t fim = 0;
+    for (int i = 0; i < 600 && (fim = waitpid(pid, &status, WNOHANG)) == 0; ++i) usleep(50 * 1000);
+    if (fim == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "frontdesk não terminou com o sinal " << sinal;
+    }
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(Texto(log).find("frontdesk encerrado pelo sinal " + std::to_string(sinal)),
+              std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// A shop's first day on the demo installation: frontdesk's window, on the
+// database the demo installs, lists an entry for every package form, and each
+// one opens from there with no error box; every form any package registers
+// opens through the host too. Screenshots of each go to VAREJON_SCREENSHOTS.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "nfe_component/security/certificado_demo.h"
+#include "packages/common/frontdesk/percurso_menu.h"
+#include "packages/common/frontdesk/servicos_frontdesk.h"
+#include "packages/common/testing/test_host.h"
+#include "packages/common/ui/frontdesk_window.h"
+#include "platform/core/dialogs.h"
+#include "platform/core/log_writer.h"
+#include "platform/core/paths.h"
+#include "platform/core/prompts.h"
+#include "platform/core/registry.h"
+#include "platform/db/connection_failure.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/ui/test_application.h"
+
+namespace packages {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::db::testing::TestDatabase;
+
+// The demo installation as the shops' layout has it: varejon.ini, the
+// packages in bpl/, the schemas and services beside the programs and the
+// certificate store with the demo certificate.
+class PrimeiroDia : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    platform::ui::TestApplication();
+    banco_ = new TestDatabase(TestDatabase::Content::kFirstDay);
+    pasta_ = banco_->Folder() / "instalacao";
+    fs::create_directories(pasta_);
+    std::ofstream(pasta_ / "varejon.ini") << "[DBConfig]\r\nDataBase=" << banco_->File().string()
+                                          << "\r\nUser_Name=SYSDBA\r\n";
+    fs::create_directory_symlink(VAREJON_BPL_DIR, pasta_ / "bpl");
+    fs::create_directory_symlink(fs::path(VAREJON_SOURCE_DIR) / "nfe_component/schemas/PL_009_V4", pasta_ / "Schemas");
+    fs::create_directory_symlink(fs::path(VAREJON_SOURCE_DIR) / "nfe_component/services", pasta_ / "Servicos");
+    // The NF-e module reads the store in the program's folder, as the shops'
+    // installations have it: beside this test program.
+    const fs::path store = fs::path(platform::CaminhoExecutavel()) / "Certificados";
+    if (!fs::exists(store / "CurrentUser" / "My")) {
+      nfe::GravarCertificadoDemo(store, {"0A1B2C3D4E5F", "11222333000181", "MERCEARIA MODELO LTDA", "demo-certificado"});
+    }
+    setenv("VAREJONDIR", pasta_.c_str(), 1);
+    setenv("HOME", (banco_->Folder() / "home").c_str(), 1);
+  }
+  static void TearDownTestSuite() {
+    delete banco_;
+    banco_ = nullptr;
+  }
+
+  void SetUp() override {
+    platform::db::FalhaConexao falha;
+    ASSERT_TRUE(platform::db::ConectarOuExplicar(pasta_, conexao_, falha)) << falha.Texto();
+    funcoes_ = std::make_unique<TFuncoes>(&dialogs_, nullptr);
+    funcoes_->SetConexao(&conexao_);
+    funcoes_->SetEmp_ID(1);
+    funcoes_->SetUsr_ID(1);
+    funcoes_->TrabalhaCaixaEmpresarial();
+    funcoes_->SetPerguntas(&perguntas_);
+    registro_ = std::make_unique<platform::Registry>(banco_->Folder() / "registro");
+    funcoes_->SetRegistro(registro_.get());
+    servicos_ = std::make_unique<frontdesk::ServicosFrontdesk>(*funcoes_, pasta_);
+    janela_ = std::make_unique<ui::FrontdeskWindow>(*funcoes_, pasta_);
+    servicos_->Publica(janela_.get());
+    janela_->show();
+  }
+  void TearDown() override {
+    janela_.reset();
+    servicos_.reset();
+    funcoes_.reset();
+    conexao_.Close();
+  }
+
+  // Opens through `abre` and closes the form once it shows: the form's
+  // title, or why it did not show, and the boxes it raised.
+  struct Resultado {
+    bool mostrado = false;
+    std::string titulo;
+    std::string erro;
+    std::vector<std::string> caixas;
+  };
+  Resultado Abre(const std::string& nome, const std::function<ui::Abertura()>& abre) {
+    Resultado r;
+    const size_t antes = dialogs_.Alertas().size();
+    janela_->Opener().OnShown = [&](QWidget* form) {
+      r.mostrado = form->isVisible();
+      r.titulo = form->windowTitle().toStdString();
+      testing::Fotografar(form, ("primeiro-dia-" + nome + ".png").c_str());
+      form->close();
+    };
+    const ui::Abertura abertura = abre();
+    janela_->Opener().OnShown = nullptr;
+    r.erro = abertura.erro;
+    const auto alertas = dialogs_.Alertas();
+    for (size_t i = antes; i < alertas.size(); ++i) r.caixas.push_back(alertas[i].mensagem);
+    return r;
+  }
+
+  static std::string Juntas(const std::vector<std::string>& caixas) {
+    std::string texto;
+    for (const auto& c : caixas) texto += "[" + c + "] ";
+    return texto;
+  }
+
+  static TestDatabase* banco_;
+  static fs::path pasta_;
+  platform::db::Connection conexao_;
+  platform::ScriptedDialogs dialogs_;
+  platform::ScriptedPrompts perguntas_;
+  std::unique_ptr<platform::Registry> registro_;
+  std::unique_ptr<TFuncoes> funcoes_;
+  std::unique_ptr<frontdesk::ServicosFrontdesk> servicos_;
+  std::unique_ptr<ui::FrontdeskWindow> janela_;
+};
+
+TestDatabase* PrimeiroDia::banco_ = nullptr;
+fs::path PrimeiroDia::pasta_;
+
+const char* const kPacotes[] = {"configuracoes", "nfe",       "tillopen", "tillclose",    "dailycashrun",
+                                "serviceorders", "usuarios",  "customerslips", "productlabelreport", "etiquetas",
+                                "statefcp",      "stateicms", "paymentterms",  "pos"};
+
+TEST_F(PrimeiroDia, TheWindowNamesTheCompanyAndTheUserAndEveryMenuEntryOpens) {
+  testing::Fotografar(janela_.get(), "primeiro-dia-frontdesk.png");
+  EXPECT_EQ(janela_->windowTitle().toStdString(), "Varejon - Mercearia Modelo - ADMIN");
+  EXPECT_EQ(funcoes_->Usr_LOGIN(), "ADMIN");
+
+  std::set<std::string> pacotesNoMenu;
+  for (const MenuEntry& entrada : janela_->Menu()) pacotesNoMenu.insert(entrada.nomeBpl);
+  for (const char* pacote : kPacotes) {
+    EXPECT_EQ(pacotesNoMenu.count(std::string("bpl\\") + pacote + ".bpl"), 1u) << pacote << " sem entrada no menu";
+  }
+  const char* fotos = std::getenv("VAREJON_SCREENSHOTS");
+  const auto medidas = frontdesk::PercorrerMenu(*janela_, dialogs_, 1, fotos != nullptr ? fotos : "");
+  ASSERT_EQ(medidas.size(), janela_->Menu().size());
+  for (const auto& medida : medidas) {
+    SCOPED_TRACE(frontdesk::LinhaMedida(medida));
+    EXPECT_TRUE(medida.erro.empty());
+    EXPECT_TRUE(medida.mostrado);
+    EXPECT_TRUE(medida.caixas.empty());
+  }
+  EXPECT_EQ(janela_->Loader().LoadedCount(), 0);
+}
+
+TEST_F(PrimeiroDia, EveryRegisteredFormOfEveryPackageOpensThroughTheHost) {
+  for (const char* pacote : kPacotes) {
+    const fs::path arquivo = pasta_ / "bpl" / (std::string("lib") + pacote + ".so");
+    const PackageLoad carga = janela_->Loader().Load(arquivo);
+    ASSERT_TRUE(carga.ok) << pacote << ": " << carga.erro;
+    for (const std::string& classe : janela_->Registry().ClassesOf(carga.pacote)) {
+      SCOPED_TRACE(std::string(pacote) + " " + classe);
+      const Resultado r = Abre(classe, [&] { return janela_->Opener().AbrirClasse(classe, ""); });
+      EXPECT_TRUE(r.erro.empty()) << r.erro;
+      EXPECT_TRUE(r.mostrado);
+      EXPECT_TRUE(r.caixas.empty()) << Juntas(r.caixas);
+    }
+    janela_->Loader().Unload(arquivo);
+  }
+}
+
+}  // namespace
+}  // namespace packages

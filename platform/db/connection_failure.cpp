@@ -1,0 +1,163 @@
+#include "platform/db/connection_failure.h"
+
+#include <ibase.h>
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+#include "platform/core/ascii_text.h"
+#include "platform/core/ini_file.h"
+#include "platform/db/connection_settings.h"
+#include "platform/db/error.h"
+
+namespace platform::db {
+
+namespace {
+
+bool Tem(const std::vector<intptr_t>& codigos, intptr_t codigo) {
+  return std::find(codigos.begin(), codigos.end(), codigo) != codigos.end();
+}
+
+// The file part of a DataBase value and whether it names this machine:
+// "path", "C:\path", "localhost:path", "127.0.0.1/3050:path" are local.
+struct Local {
+  bool local = false;
+  std::string arquivo;
+};
+
+Local ArquivoLocal(std::string_view dataBase) {
+  const std::string_view valor = TrimBlanks(dataBase);
+  const size_t doisPontos = valor.find(':');
+  if (doisPontos == std::string_view::npos || doisPontos == 1) return {true, std::string(valor)};
+  std::string_view host = valor.substr(0, doisPontos);
+  if (const size_t barra = host.find('/'); barra != std::string_view::npos) host = host.substr(0, barra);
+  const bool local = EqualsIgnoreCase(host, "localhost") || host == "127.0.0.1";
+  return {local, std::string(valor.substr(doisPontos + 1))};
+}
+
+const char* Causa(CausaFalhaConexao causa) {
+  switch (causa) {
+    case CausaFalhaConexao::kIniAusente: return "o arquivo de configuração não existe.";
+    case CausaFalhaConexao::kDataBaseVazio: return "a chave DataBase da seção [DBConfig] está vazia.";
+    case CausaFalhaConexao::kArquivoAusente: return "o arquivo do banco de dados não existe.";
+    case CausaFalhaConexao::kServidorNaoResponde: return "o servidor do banco de dados não responde.";
+    case CausaFalhaConexao::kSenhaRecusada: return "o servidor recusou o usuário ou a senha.";
+    case CausaFalhaConexao::kNaoEBanco: return "o arquivo não é um banco de dados do Firebird.";
+    case CausaFalhaConexao::kSemAcesso: return "o arquivo do banco de dados existe mas não pôde ser aberto.";
+    case CausaFalhaConexao::kOutra: break;
+  }
+  return "o banco de dados recusou a conexão.";
+}
+
+const char* ComoCorrigir(CausaFalhaConexao causa) {
+  switch (causa) {
+    case CausaFalhaConexao::kIniAusente:
+      return "Crie o varejon.ini nessa pasta com a seção [DBConfig] e a chave DataBase com o caminho do banco.";
+    case CausaFalhaConexao::kDataBaseVazio:
+      return "Escreva em DataBase o caminho do banco de dados (ou servidor:caminho).";
+    case CausaFalhaConexao::kArquivoAusente:
+      return "Corrija DataBase no varejon.ini ou restaure o arquivo do banco nesse caminho.";
+    case CausaFalhaConexao::kServidorNaoResponde:
+      return "Verifique se o servidor Firebird está ligado e se o nome e a porta em DataBase estão certos.";
+    case CausaFalhaConexao::kSenhaRecusada:
+      return "Corrija User_Name e Password na seção [DBConfig] do varejon.ini.";
+    case CausaFalhaConexao::kNaoEBanco:
+      return "Corrija DataBase para o arquivo do banco de dados (.fdb ou .gdb).";
+    case CausaFalhaConexao::kSemAcesso:
+      return "Verifique as permissões do arquivo e da pasta e se outro programa o mantém bloqueado.";
+    case CausaFalhaConexao::kOutra: break;
+  }
+  return "Verifique a mensagem do Firebird acima.";
+}
+
+}  // namespace
+
+CausaFalhaConexao ClassificarFalhaConexao(std::string_view dataBase, const std::vector<intptr_t>& codigos) {
+  if (Tem(codigos, isc_login) || Tem(codigos, isc_psw_db_error)) return CausaFalhaConexao::kSenhaRecusada;
+  if (Tem(codigos, isc_bad_db_format)) return CausaFalhaConexao::kNaoEBanco;
+  // A server that does not answer says nothing about the file: that first.
+  for (intptr_t codigo : {isc_network_error, isc_net_connect_err, isc_net_lookup_err, isc_unavailable}) {
+    if (Tem(codigos, codigo)) return CausaFalhaConexao::kServidorNaoResponde;
+  }
+  const Local alvo = ArquivoLocal(dataBase);
+  if (alvo.local && !alvo.arquivo.empty()) {
+    std::error_code ec;
+    const auto estado = std::filesystem::status(alvo.arquivo, ec);
+    if (estado.type() == std::filesystem::file_type::not_found) return CausaFalhaConexao::kArquivoAusente;
+    // The engine fails to read a file shorter than its header, or a folder:
+    // when the file itself opens for reading, it is simply no database.
+    if (Tem(codigos, isc_io_error) && !Tem(codigos, isc_io_open_err) && !Tem(codigos, isc_io_access_err)) {
+      if (estado.type() == std::filesystem::file_type::directory) return CausaFalhaConexao::kNaoEBanco;
+      if (std::ifstream(alvo.arquivo, std::ios::binary).is_open()) return CausaFalhaConexao::kNaoEBanco;
+    }
+  }
+  if (Tem(codigos, isc_io_error) || Tem(codigos, isc_io_open_err) || Tem(codigos, isc_no_priv)) {
+    return CausaFalhaConexao::kSemAcesso;
+  }
+  return CausaFalhaConexao::kOutra;
+}
+
+std::string FalhaConexao::Texto(char quebra) const {
+  std::string motor = mensagemMotor;
+  std::replace(motor.begin(), motor.end(), '\n', ' ');
+  std::string texto = "Arquivo de configuração: " + ini.string() + quebra;
+  texto += "DataBase: " + (dataBase.empty() ? std::string("(vazio)") : dataBase) + quebra;
+  texto += std::string("Causa: ") + Causa(causa) + quebra;
+  if (!motor.empty()) texto += "Mensagem do Firebird: " + motor + quebra;
+  texto += std::string(ComoCorrigir(causa)) + quebra;
+  return texto;
+}
+
+namespace {
+
+// The account of a failed attach: the ini's full path and what it holds.
+FalhaConexao Explica(const std::filesystem::path& executableFolder, std::string mensagemMotor,
+                     const std::vector<intptr_t>& codigos) {
+  std::error_code ec;
+  std::filesystem::path pasta = std::filesystem::absolute(executableFolder, ec);
+  if (ec) pasta = executableFolder;
+  FalhaConexao falha;
+  falha.ini = pasta.lexically_normal() / kVarejonIni;
+  if (falha.ini.filename().empty()) falha.ini = falha.ini.parent_path();
+  const platform::IniFile ini = platform::IniFile::Load(falha.ini, platform::IniEncoding::kWin1252);
+  falha.dataBase = ini.ReadString(kSecaoDBConfig, "DataBase");
+  falha.mensagemMotor = std::move(mensagemMotor);
+  if (!std::filesystem::exists(falha.ini, ec)) {
+    falha.causa = CausaFalhaConexao::kIniAusente;
+  } else if (TrimBlanks(falha.dataBase).empty()) {
+    falha.causa = CausaFalhaConexao::kDataBaseVazio;
+  } else {
+    falha.causa = ClassificarFalhaConexao(falha.dataBase, codigos);
+  }
+  return falha;
+}
+
+}  // namespace
+
+std::optional<FalhaConexao> DiagnosticarConexao(const std::filesystem::path& executableFolder) {
+  const std::filesystem::path iniPath = executableFolder / kVarejonIni;
+  std::error_code ec;
+  const platform::IniFile ini = platform::IniFile::Load(iniPath, platform::IniEncoding::kWin1252);
+  const ConnectionParams params = ToConnectionParams(ReadConnectionSettings(ini));
+  if (!std::filesystem::exists(iniPath, ec) || params.database.empty()) return Explica(executableFolder, "", {});
+  try {
+    Connection::Open(params).Close();
+    return std::nullopt;
+  } catch (const DbError& e) {
+    return Explica(executableFolder, e.what(), e.Codes());
+  } catch (const std::exception& e) {
+    return Explica(executableFolder, e.what(), {});
+  }
+}
+
+bool ConectarOuExplicar(const std::filesystem::path& executableFolder, Connection& connection, FalhaConexao& falha) {
+  std::string erro;
+  std::vector<intptr_t> codigos;
+  if (Conectar(executableFolder, connection, erro, &codigos)) return true;
+  // Conectar may have written the default database into the ini: read it after.
+  falha = Explica(executableFolder, std::move(erro), codigos);
+  return false;
+}
+
+}  // namespace platform::db

@@ -1,0 +1,251 @@
+// The real dbupgrader program in its install layout (bin/dbupgrader,
+// bin/varejon.ini, dbupdate/varejon.gdb) over the schema scripts of
+// updater/testing/schemas: each script holds a master (the update database)
+// and a target, both Firebird 3 dialect-3 databases, and what the run must
+// end with. A run that succeeds leaves the target identical to the master by
+// isql-fb -x (generator values aside) and a second run finds nothing to do;
+// a run that cannot bring everything over ends "#ERRO:" naming what is left.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <sys/wait.h>
+
+#include "platform/testing/temp_dir.h"
+#include "updater/testing/isql_runner.h"
+
+namespace updater::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SchemaCase {
+  std::string master;
+  std::string target;
+  std::vector<std::string> expectErro;        // names the "#ERRO:" line must carry
+  std::vector<std::string> expectRefused;     // TABLE.COLUMN a narrowing refuses
+  std::vector<std::string> targetOnly;        // objects the target alone keeps
+  std::vector<std::string> rowsKept;          // tables whose target rows must survive
+};
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+SchemaCase LoadCase(const std::string& name) {
+  std::ifstream in(fs::path(VAREJON_SOURCE_DIR) / "updater" / "testing" / "schemas" / (name + ".sql"));
+  EXPECT_TRUE(in) << name;
+  SchemaCase c;
+  std::string* section = nullptr;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with("--@ ")) {
+      if (section != nullptr) *section += line + "\n";
+      continue;
+    }
+    std::vector<std::string> words = Words(line.substr(4));
+    section = nullptr;
+    if (words.empty()) continue;
+    std::vector<std::string> args(words.begin() + 1, words.end());
+    if (words[0] == "master") section = &c.master;
+    if (words[0] == "target") section = &c.target;
+    if (words[0] == "expect-erro") c.expectErro = args;
+    if (words[0] == "expect-refused") c.expectRefused = args;
+    if (words[0] == "expect-target-only") c.targetOnly = args;
+    if (words[0] == "rows") c.rowsKept = args;
+  }
+  return c;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// isql-fb -x without generator values.
+std::string Structure(const fs::path& database) {
+  return std::regex_replace(updater::testing::ExtractDdl(database), std::regex(" START WITH -?[0-9]+"), "");
+}
+
+// The lines of an extract, without blank lines, without the lines that name
+// one of `names` (and the continuation lines of an external function they
+// declare), sorted: for targets that keep objects of their own.
+std::vector<std::string> LinesWithout(const std::string& ddl, const std::vector<std::string>& names) {
+  std::vector<std::string> lines;
+  std::istringstream in(ddl);
+  bool skipping = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) {
+      skipping = false;
+      continue;
+    }
+    bool named = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+      return line.find(" " + n) != std::string::npos;
+    });
+    if (named && line.starts_with("DECLARE EXTERNAL FUNCTION")) skipping = true;
+    if (named || skipping || line.starts_with("/*")) continue;
+    lines.push_back(line);
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// Rows of a table as isql lists them, trailing blanks of each line dropped
+// (a CHAR narrowed keeps its value, not its padding).
+std::string Rows(const fs::path& database, const std::string& table) {
+  auto result = updater::testing::RunIsql(database, "SET LIST ON;\nSELECT * FROM " + table + " ORDER BY 1;\n");
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  std::string out;
+  std::istringstream in(result.output);
+  for (std::string line; std::getline(in, line);) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    std::string value = line.substr(line.find(' ') == std::string::npos ? line.size() : line.find(' '));
+    size_t start = value.find_first_not_of(' ');
+    out += line.substr(0, line.find(' ')) + "=" + (start == std::string::npos ? "" : value.substr(start)) + "\n";
+  }
+  return out;
+}
+
+class SchemaCorpus : public ::testing::Test {
+ protected:
+  void Install(const SchemaCase& c) {
+    for (const fs::path& folder : {bin_, dir_ / "dbupdate", dir_ / "dados"}) fs::create_directories(folder);
+    updater::testing::CreateDatabaseWithIsql(master_, 3, c.master);
+    updater::testing::CreateDatabaseWithIsql(local_, 3, c.target);
+    std::ofstream(bin_ / "varejon.ini") << "[DBConfig]\r\nDataBase=localhost:" << local_.string()
+                                        << "\r\nUser_Name=SYSDBA\r\nPassword=chave-de-teste\r\nAtualizar=1\r\n";
+    std::ofstream(bin_ / "dbupgrader.ini") << "[VAREJON_TABLES]\r\n";
+    fs::copy_file(DBUPGRADER_EXE, bin_ / "dbupgrader", fs::copy_options::overwrite_existing);
+    fs::permissions(bin_ / "dbupgrader", fs::perms::owner_all);
+  }
+
+  // Runs the program as the shop's machine does; its exit code.
+  int RunProgram() {
+    fs::remove(bin_ / "dbupgrader.log");
+    std::string command = "cd '" + bin_.string() +
+                          "' && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 timeout 600 ./dbupgrader "
+                          ">/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string Log() const { return ReadFile(bin_ / "dbupgrader.log"); }
+
+  // The "#ERRO:" outcome line of the last run; empty when there is none.
+  std::string ErrorLine() const {
+    std::string log = Log();
+    size_t end = log.rfind("[****Fim da atualização:");
+    size_t at = log.rfind("\n#ERRO:", end);
+    if (at == std::string::npos || end == std::string::npos) return {};
+    return log.substr(at + 1, log.find('\n', at + 1) - at - 1);
+  }
+
+  // The statements the last run's structure script executed.
+  std::string StructureStatements() const {
+    std::string log = Log();
+    size_t from = log.find("Executando atualização no banco de dados, AGUARDE...");
+    size_t to = log.find("Estrutura do banco de dados local sincronizada!");
+    if (from == std::string::npos || to == std::string::npos || to < from) return "(no structure section)\n" + log;
+    std::string statements;
+    std::istringstream in(log.substr(from, to - from));
+    for (std::string line; std::getline(in, line);)
+      for (const char* verb : {"#CREATE", "#ALTER", "#DROP", "#RECREATE", "#UPDATE", "#EXECUTE", "#INSERT",
+                               "#DELETE", "#COMMENT", "#DECLARE", "#GRANT", "#REVOKE", "#/* Narrowing"})
+        if (line.starts_with(verb)) statements += line + "\n";
+    return statements;
+  }
+
+  void ExpectSuccess() {
+    EXPECT_EQ(ErrorLine(), "");
+    EXPECT_NE(Log().find("#SUCESSO#\n[****Fim da atualização:"), std::string::npos) << Log();
+  }
+
+  // One run brings the target to the master; a second run changes nothing.
+  void ExpectBroughtOver(const std::string& name) {
+    SchemaCase c = LoadCase(name);
+    Install(c);
+    std::vector<std::string> rowsBefore;
+    for (const auto& table : c.rowsKept) rowsBefore.push_back(Rows(local_, table));
+    ASSERT_EQ(RunProgram(), 0) << name << "\n" << Log();
+    ExpectSuccess();
+    if (c.targetOnly.empty())
+      EXPECT_EQ(Structure(local_), Structure(master_)) << name;
+    else
+      EXPECT_EQ(LinesWithout(Structure(local_), c.targetOnly), LinesWithout(Structure(master_), {})) << name;
+    for (size_t i = 0; i < c.rowsKept.size(); ++i) EXPECT_EQ(Rows(local_, c.rowsKept[i]), rowsBefore[i]) << name;
+    for (const auto& kept : c.targetOnly) EXPECT_NE(Structure(local_).find(kept), std::string::npos) << kept;
+
+    ASSERT_EQ(RunProgram(), 0) << name << " (second run)\n" << Log();
+    ExpectSuccess();
+    EXPECT_EQ(StructureStatements(), "") << name << ": the second run still changed the structure";
+  }
+
+  // The run ends "#ERRO:" naming every object it could not bring over.
+  void ExpectNamedFailure(const std::string& name) {
+    SchemaCase c = LoadCase(name);
+    Install(c);
+    std::string before = Structure(local_);
+    std::vector<std::string> rowsBefore;
+    for (const auto& table : c.rowsKept) rowsBefore.push_back(Rows(local_, table));
+    EXPECT_EQ(RunProgram(), 1) << name;
+    std::string error = ErrorLine();
+    ASSERT_FALSE(error.empty()) << Log();
+    EXPECT_EQ(Log().find("#SUCESSO#"), std::string::npos) << Log();
+    for (const auto& object : c.expectErro) EXPECT_NE(error.find(object), std::string::npos) << object << "\n" << error;
+    for (const auto& column : c.expectRefused) {
+      EXPECT_NE(error.find(column), std::string::npos) << column << "\n" << error;
+      // Refused before anything of the column changed.
+      EXPECT_EQ(Structure(local_), before) << name;
+    }
+    for (size_t i = 0; i < c.rowsKept.size(); ++i) EXPECT_EQ(Rows(local_, c.rowsKept[i]), rowsBefore[i]) << name;
+    // The backup taken before the run is the way back.
+    ASSERT_TRUE(fs::exists(dir_ / "dados" / "backup")) << Log();
+    fs::path backup = fs::directory_iterator(dir_ / "dados" / "backup")->path();
+    EXPECT_EQ(Structure(backup), before);
+  }
+
+  platform::testing::TempDir dir_{"dbupgrader-corpus"};
+  fs::path bin_ = dir_ / "bin";
+  fs::path master_ = dir_ / "dbupdate" / "varejon.gdb";
+  fs::path local_ = dir_ / "dados" / "varejon.gdb";
+};
+
+// Objects that triggers, procedures and views use: generators, stored
+// functions, packages and user collations.
+using SchemaCorpusObjects = SchemaCorpus;
+TEST_F(SchemaCorpusObjects, GeneratorsTheBodiesCallAreCreatedAndTheShopsOwnAreKept) { ExpectBroughtOver("generators"); }
+TEST_F(SchemaCorpusObjects, StoredFunctionsComeOverAsRoutines) { ExpectBroughtOver("fb3_functions"); }
+TEST_F(SchemaCorpusObjects, APackageAndAUserCollationEndTheRunNamed) { ExpectNamedFailure("packages"); }
+TEST_F(SchemaCorpusObjects, APackageAloneIsNamedByTheCheckAfterTheRun) { ExpectNamedFailure("packages_only"); }
+
+// Types as declared: character sets, collations, defaults, TYPE OF,
+// identity, BOOLEAN, computed columns, database triggers, quoted names.
+using SchemaCorpusTypes = SchemaCorpus;
+TEST_F(SchemaCorpusTypes, CharacterSetsAndCollationsAreKept) { ExpectBroughtOver("charsets"); }
+TEST_F(SchemaCorpusTypes, ParameterDefaultsAndTypeOfAreKept) { ExpectBroughtOver("parameters"); }
+TEST_F(SchemaCorpusTypes, ComputedIdentityBooleanColumnsAndDatabaseTriggers) { ExpectBroughtOver("ddl_kinds"); }
+TEST_F(SchemaCorpusTypes, NamesWithEmbeddedQuotesAreDoubled) { ExpectBroughtOver("quoted_names"); }
+
+// Bodies the parser reads: windows, POSITION ... IN, labels, CONTINUE.
+using SchemaCorpusBodies = SchemaCorpus;
+TEST_F(SchemaCorpusBodies, WindowsPositionLabelsAndDerivedTables) { ExpectBroughtOver("bodies"); }
+
+// Columns changed in a target with rows, and what the target alone has.
+using SchemaCorpusChanges = SchemaCorpus;
+TEST_F(SchemaCorpusChanges, NarrowedColumnsAreRebuiltWithTheirValues) { ExpectBroughtOver("narrowing"); }
+TEST_F(SchemaCorpusChanges, ANarrowingWhoseValuesDoNotFitIsRefusedNamingTheColumn) {
+  ExpectNamedFailure("narrowing_refused");
+}
+TEST_F(SchemaCorpusChanges, AnExternalFunctionAndTheCompanyGeneratorOfTheTargetStillEndInSuccess) {
+  ExpectBroughtOver("target_only");
+}
+
+}  // namespace
+}  // namespace updater::app

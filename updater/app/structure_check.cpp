@@ -1,0 +1,164 @@
+#include "updater/app/structure_check.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/core/ascii_text.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "updater/comparer/prc_data.h"
+
+namespace updater::app {
+
+namespace {
+
+using namespace updater::comparer;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool SticksToBlanks(char c) { return c == '(' || c == ')' || c == ','; }
+
+std::string KindName(const TDbObj& obj) {
+  switch (obj.GetObjType()) {
+    case dboDomain: return "domínio";
+    case dboTable: return "tabela";
+    case dboView: return "visão";
+    case dboProcedure: {
+      const auto* routine = dynamic_cast<const TPrcData*>(&obj);
+      return routine != nullptr && routine->IsFunction ? "função" : "procedimento";
+    }
+    case dboTrigger: return "gatilho";
+    case dboIndex: return "índice";
+    case dboException: return "exceção";
+    case dboGenerator: return "gerador";
+    case dboRole: return "papel";
+    case dboGrant: return "permissão";
+    default: return "restrição";
+  }
+}
+
+// Key text -> compared text of every object of one list.
+std::map<std::string, std::string> Texts(const ObjList& list) {
+  std::map<std::string, std::string> texts;
+  for (const auto& entry : list) texts[entry.key] = SpellingKey(entry.obj->GetCreateSQL());
+  return texts;
+}
+
+void CompareList(const ObjList& master, const ObjList& target, std::vector<StructureDifference>& out) {
+  std::map<std::string, std::string> targetTexts = Texts(target);
+  for (const auto& entry : master) {
+    auto found = targetTexts.find(entry.key);
+    if (found == targetTexts.end() || found->second != SpellingKey(entry.obj->GetCreateSQL()))
+      out.push_back({KindName(*entry.obj), entry.obj->GetName()});
+    if (found != targetTexts.end()) targetTexts.erase(found);
+  }
+  // What the target alone still has differs as well.
+  for (const auto& entry : target)
+    if (targetTexts.contains(entry.key)) out.push_back({KindName(*entry.obj), entry.obj->GetName()});
+}
+
+struct Unmodelled {
+  const char* kind;
+  const char* probe;  // a system relation the query needs
+  const char* sql;    // name, then the columns that define the object
+};
+
+// Packages and user collations exist from Firebird 3 (ODS 12) on.
+const Unmodelled kUnmodelled[] = {
+    {"pacote", "RDB$PACKAGES",
+     "SELECT RDB$PACKAGE_NAME, RDB$PACKAGE_HEADER_SOURCE, RDB$PACKAGE_BODY_SOURCE FROM RDB$PACKAGES "
+     "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"},
+    {"ordenação", "RDB$PACKAGES",
+     "SELECT C.RDB$COLLATION_NAME, S.RDB$CHARACTER_SET_NAME, C.RDB$BASE_COLLATION_NAME, C.RDB$COLLATION_ATTRIBUTES, "
+     "C.RDB$SPECIFIC_ATTRIBUTES FROM RDB$COLLATIONS C JOIN RDB$CHARACTER_SETS S ON "
+     "S.RDB$CHARACTER_SET_ID = C.RDB$CHARACTER_SET_ID WHERE COALESCE(C.RDB$SYSTEM_FLAG, 0) = 0"},
+    {"gatilho de DDL", "RDB$TRIGGERS",
+     "SELECT RDB$TRIGGER_NAME, RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, RDB$TRIGGER_INACTIVE, RDB$TRIGGER_SOURCE "
+     "FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$TRIGGER_TYPE >= 16384"},
+};
+
+std::map<std::string, std::string> Read(platform::db::Connection& connection, const Unmodelled& kind) {
+  std::map<std::string, std::string> objects;
+  platform::db::Transaction transaction(connection);
+  {
+    platform::db::Statement probe(transaction,
+                                  "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N");
+    probe.Set("N", std::string(kind.probe));
+    probe.Execute();
+    if (!probe.Fetch()) return objects;
+  }
+  platform::db::Statement query(transaction, kind.sql);
+  query.Execute();
+  while (query.Fetch()) {
+    std::string name(platform::TrimSpace(query.GetText(0).value_or("")));
+    std::string definition;
+    for (int column = 1; column < query.ColumnCount(); ++column)
+      definition += SpellingKey(query.GetText(column).value_or("")) + "\x1f";
+    objects[name] = definition;
+  }
+  return objects;
+}
+
+}  // namespace
+
+std::string SpellingKey(std::string_view ddl) {
+  std::string out;
+  char quote = 0;
+  bool pendingBlank = false;
+  for (char c : ddl) {
+    if (quote != 0) {
+      out.push_back(c);
+      if (c == quote) quote = 0;
+      continue;
+    }
+    if (IsBlank(c)) {
+      pendingBlank = true;
+      continue;
+    }
+    if (pendingBlank && !out.empty() && !SticksToBlanks(out.back()) && !SticksToBlanks(c)) out.push_back(' ');
+    pendingBlank = false;
+    if (c == '\'' || c == '"') quote = c;
+    out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  }
+  return out;
+}
+
+std::vector<StructureDifference> CompareStructures(const TCustomObjs& master, const TCustomObjs& target) {
+  std::vector<StructureDifference> out;
+  // External functions are not listed: no update declares or drops one.
+  for (auto list : {&TCustomObjs::Domains, &TCustomObjs::Tables, &TCustomObjs::Views, &TCustomObjs::Procedures,
+                    &TCustomObjs::Triggers, &TCustomObjs::Indices, &TCustomObjs::Constraints,
+                    &TCustomObjs::Exceptions, &TCustomObjs::Roles, &TCustomObjs::Grants})
+    CompareList(master.*list, target.*list, out);
+  // Generators: every one of the master must exist; those the target alone
+  // has are the shop's own, and values are not structure.
+  for (const auto& entry : master.Generators)
+    if (target.Generators.Find(entry.key) == nullptr) out.push_back({"gerador", entry.obj->GetName()});
+  return out;
+}
+
+std::vector<StructureDifference> CompareUnmodelledObjects(platform::db::Connection& master,
+                                                          platform::db::Connection& target) {
+  std::vector<StructureDifference> out;
+  for (const Unmodelled& kind : kUnmodelled) {
+    std::map<std::string, std::string> inMaster = Read(master, kind);
+    std::map<std::string, std::string> inTarget = Read(target, kind);
+    std::vector<std::string> names;
+    for (const auto& [name, definition] : inMaster) {
+      auto found = inTarget.find(name);
+      if (found == inTarget.end() || found->second != definition) names.push_back(name);
+    }
+    for (const auto& [name, definition] : inTarget)
+      if (!inMaster.contains(name)) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    for (auto& name : names) out.push_back({kind.kind, std::move(name)});
+  }
+  return out;
+}
+
+std::string DescribeDifferences(const std::vector<StructureDifference>& differences) {
+  std::string text;
+  for (const auto& d : differences) text += (text.empty() ? "" : ", ") + d.kind + " " + d.name;
+  return text;
+}
+
+}  // namespace updater::app
