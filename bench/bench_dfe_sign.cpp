@@ -304,7 +304,7 @@ int Benchmark(bool rapido) {
   if (openssl > 0) {
     const double bruto = 1 / openssl;
     std::printf("openssl speed rsa2048: %.1f sign/s (%.3f ms)\n", openssl, bruto * 1000);
-    std::printf("assinar NFC-e / assinatura RSA bruta: %.2fx (meta < 2x); taxa relativa %.2f\n",
+    std::printf("assinar NFC-e / assinatura RSA bruta: %.2fx (meta <= 1.1x); taxa relativa %.2f\n",
                 assinaNfce.segundosPorOp / bruto, (1 / assinaNfce.segundosPorOp) / openssl);
     std::printf("CalcHash assinado / assinatura RSA bruta: %.2fx\n", rsa.segundosPorOp / bruto);
   }

@@ -5,7 +5,13 @@
 // the share of each stage (measured apart on a sample with the same
 // component), the raw RSA-2048 signing rate of this machine, the idle cost of
 // the worker's wait and the time of its counting queries on a large table.
+// The road runs twice, on the database with forced writes off and then on (as
+// every database the product creates has them), and each run is printed
+// beside its floor measured in the same run: one raw RSA-2048 signature, one
+// committed single-row update carrying the note's blob, and the fake
+// authority's own handling.
 // --rapido: fewer notes, a shorter idle window and a smaller table.
+#include <ibase.h>
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 #include <sys/resource.h>
@@ -26,6 +32,7 @@
 #include "nfe_component/webservices/web_services.h"
 #include "nfe_component/writer/nfe_w.h"
 #include "platform/core/whole_file.h"
+#include "platform/db/database_info.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
@@ -65,6 +72,39 @@ double TaxaRsaBruta(int n) {
   const double s = Segundos(inicio, Relogio::now());
   EVP_PKEY_free(chave);
   return n / s;
+}
+
+// Milliseconds of one RSA-2048 signature with SHA-256 over a small input.
+double MsRsaBruta(int n) { return 1000 / TaxaRsaBruta(n); }
+
+// Switches the database's forced writes (synchronous commits) on or off, the
+// way the database tools do it: an attachment that carries the setting.
+void ForcarGravacoes(const platform::db::ConnectionParams& params, bool ligado) {
+  std::string dpb(1, static_cast<char>(isc_dpb_version1));
+  dpb += static_cast<char>(isc_dpb_user_name);
+  dpb += static_cast<char>(params.user.size());
+  dpb += params.user;
+  dpb += static_cast<char>(isc_dpb_force_write);
+  dpb += static_cast<char>(1);
+  dpb += static_cast<char>(ligado ? 1 : 0);
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle handle = 0;
+  isc_attach_database(status, 0, params.database.c_str(), &handle, static_cast<short>(dpb.size()), dpb.data());
+  if (status[0] == 1 && status[1] != 0) throw std::runtime_error("não foi possível mudar as gravações forçadas");
+  isc_detach_database(status, &handle);
+}
+
+// Milliseconds of one committed single-row update that stores `blob` in a
+// note's row: the database's share of the floor.
+double MsUpdateBlob(platform::db::Connection& conexao, int id, const std::string& blob, int n) {
+  const auto inicio = Relogio::now();
+  for (int i = 0; i < n; ++i) {
+    platform::db::Transaction t(conexao);
+    t.Execute("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = 1",
+              {{"XML", platform::db::Binary{blob}}, {"ID", id}});
+    t.Commit();
+  }
+  return Segundos(inicio, Relogio::now()) * 1000 / n;
 }
 
 void ConfigurarComponente(nfe::TFiscalNFe& c, const std::string& pasta, nfe::teste::AutoridadeFiscalFake& fake) {
@@ -113,17 +153,17 @@ int main(int argc, char** argv) {
 
   // ---- Pending notes, signed as the point of sale signs them. ----
   std::vector<std::string> xmls;
-  {
-    nfe::TFiscalNFe assinador;
-    ConfigurarComponente(assinador, pasta + "/assinador", fake);
+  nfe::TFiscalNFe assinador;
+  ConfigurarComponente(assinador, pasta + "/assinador", fake);
+  const platform::TDateTime agora = shared::TFuncoes::DataServidor(conexao, true);
+  auto semear = [&](int primeiro, int quantidade) {
     platform::db::Transaction t(conexao);
     platform::db::Statement s(t,
                               "INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_TIPO_NFE, NTFI_SITUACAO_NFE,"
                               " NTFI_XML, NTFI_ARQUIVO_XML, NTFI_NUMERO_NOTA, NTFI_SERIE_NOTA, NTFI_ORIGEM_NOTA,"
                               " NTFI_DTA_CADASTRO, NTFI_DTA_EMISSAO) VALUES (:ID, 1, 1, 2, :XML, :ARQ, :ID, 1, 1,"
                               " :QUANDO, :QUANDO)");
-    const platform::TDateTime agora = shared::TFuncoes::DataServidor(conexao, true);
-    for (int i = 1; i <= notas; ++i) {
+    for (int i = primeiro; i < primeiro + quantidade; ++i) {
       nfe::TNFe nota;
       nfe::fixtures::NFCe400(nota);
       nota.emit.CNPJCPF = nfe::teste::kCnpjCertificado;
@@ -145,7 +185,7 @@ int main(int argc, char** argv) {
       s.Execute();
     }
     t.Commit();
-  }
+  };
 
   transmitter::TEnviaNFCE worker(db.Params(), platform::UiPoster{}, nullptr);
   worker.SetPastaPrograma(pasta);
@@ -153,27 +193,72 @@ int main(int argc, char** argv) {
   worker.SetArquivoContadores(fs::path(pasta) / "status_zozerirorad.txt");
   worker.SetArquivoCA(nfe::teste::TestPki().caCert);
 
-  // ---- End to end. ----
-  const double cpu0 = CpuProcesso();
-  const auto inicio = Relogio::now();
-  worker.EnviarNotas();
-  const double total = Segundos(inicio, Relogio::now());
-  const double cpuEnvio = CpuProcesso() - cpu0;
-  int autorizadas = 0;
-  {
-    platform::db::Transaction t(conexao);
-    platform::db::Statement s(t, "SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_SITUACAO_NFE = 3 AND NTFI_NUM_PROTOCOLO_NFE IS NOT NULL");
-    s.Execute();
-    s.Fetch();
-    autorizadas = s.GetInt(0).value_or(0);
-    t.Commit();
+  // ---- End to end, with forced writes off and on, each beside its floor. ----
+  struct Rodada {
+    bool forcado = false;
+    double segundos = 0, cpu = 0, fakeMs = 0, rsaMs = 0, updateMs = 0;
+    int autorizadas = 0;
+  };
+  std::vector<Rodada> rodadas;
+  double fakeAntes = 0;
+  for (const bool forcado : {false, true}) {
+    const int primeiro = static_cast<int>(rodadas.size()) * notas + 1;
+    semear(primeiro, notas);
+    conexao = platform::db::Connection();
+    ForcarGravacoes(db.Params(), forcado);
+    conexao = db.Connect();
+    if (platform::db::ReadDatabaseInfo(conexao).forcedWrites != forcado) {
+      throw std::runtime_error("as gravações forçadas não mudaram");
+    }
+    Rodada r;
+    r.forcado = forcado;
+    const double cpu0 = CpuProcesso();
+    const auto inicio = Relogio::now();
+    worker.EnviarNotas();
+    r.segundos = Segundos(inicio, Relogio::now());
+    r.cpu = CpuProcesso() - cpu0;
+    {
+      platform::db::Transaction t(conexao);
+      platform::db::Statement s(t, "SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_SITUACAO_NFE = 3"
+                                   " AND NTFI_NUM_PROTOCOLO_NFE IS NOT NULL AND NTFI_ID >= :PRIMEIRO");
+      s.Set("PRIMEIRO", primeiro);
+      s.Execute();
+      s.Fetch();
+      r.autorizadas = s.GetInt(0).value_or(0);
+      t.Commit();
+    }
+    double fakeTotal = 0;
+    for (const auto& p : fake.Pedidos()) fakeTotal += p.duracaoMs;
+    r.fakeMs = (fakeTotal - fakeAntes) / notas;
+    fakeAntes = fakeTotal;
+    // The floor, in the same conditions: the authorised note's blob stored
+    // again in its row, and one raw signature.
+    std::string blob;
+    {
+      platform::db::Transaction t(conexao);
+      platform::db::Statement s(t, "SELECT NTFI_XML FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = 1");
+      s.Set("ID", primeiro);
+      s.Execute();
+      s.Fetch();
+      blob = s.GetBinary(0).value_or("");
+      t.Commit();
+    }
+    r.updateMs = MsUpdateBlob(conexao, primeiro, blob, rapido ? 20 : 200);
+    r.rsaMs = MsRsaBruta(rapido ? 100 : 1000);
+    rodadas.push_back(r);
   }
-  double fakeMs = 0;
-  for (const auto& p : fake.Pedidos()) fakeMs += p.duracaoMs;
+  const double total = rodadas.front().segundos;
+  const double cpuEnvio = rodadas.front().cpu;
+  const int autorizadas = rodadas.front().autorizadas + rodadas.back().autorizadas;
+  const double fakeMs = rodadas.front().fakeMs * notas;
 
   // ---- Stages, measured apart on a sample with a component configured alike. ----
   nfe::TFiscalNFe componente;
   ConfigurarComponente(componente, pasta + "/etapas", fake);
+  // As the worker has it: the row keeps the documents, the component writes
+  // no copies of its own.
+  componente.Configuracoes().Geral().SetSalvar(false);
+  componente.Configuracoes().Arquivos().SetSalvar(false);
   shared::TFuncoes funcoes;
   funcoes.SetConexao(&conexao);
   shared::NotaXmlStore xmlStore(funcoes, fs::path(pasta) / "etapas");
@@ -269,5 +354,19 @@ int main(int argc, char** argv) {
               grande, msContar, msContarCanc);
   std::printf("nfce_road: %.1f notas/s; RSA-2048 bruto %.1f assinaturas/s; razao %.3f\n", notas / total, rsa,
               (notas / total) / rsa);
-  return autorizadas == notas ? 0 : 1;
+  for (const Rodada& r : rodadas) {
+    const double ms = r.segundos * 1000 / notas;
+    const double piso = r.rsaMs + r.updateMs + r.fakeMs;
+    std::printf("nfce_road gravações forçadas %s: %.2f ms/nota (%.1f notas/s); piso %.2f ms (RSA-2048 bruto %.3f ms"
+                " + update de uma linha com o blob da nota %.3f ms + autoridade falsa %.3f ms); razão %.2fx (meta <= 2x)\n",
+                r.forcado ? "ligadas" : "desligadas", ms, notas / r.segundos, piso, r.rsaMs, r.updateMs, r.fakeMs,
+                ms / piso);
+  }
+  const double rsaMs = 1000 / rsa;
+  std::printf("  etapas ao lado dos seus pisos: assinar %.3f ms / RSA bruto %.3f ms = %.2fx; ida e volta SOAP %.3f ms /"
+              " autoridade falsa %.3f ms = %.2fx; restante %.3f ms / update com blob (forçadas %s) %.3f ms = %.2fx\n",
+              tAssinar / amostra * 1000, rsaMs, tAssinar / amostra * 1000 / rsaMs, tSoap / amostra * 1000,
+              fakeMs / notas, tSoap / amostra * 1000 / (fakeMs / notas), banco * 1000, "desligadas",
+              rodadas.front().updateMs, banco * 1000 / rodadas.front().updateMs);
+  return autorizadas == 2 * notas ? 0 : 1;
 }

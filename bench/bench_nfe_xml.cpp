@@ -10,6 +10,9 @@
 //   int nfe::bench::ExecutarLeitura(const std::vector<std::string>& args);
 // It runs after the writing cases when that file is built in; given
 // arguments (XML files, "--rewrite DIR") only the reading half runs.
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -96,6 +99,30 @@ int main(int argc, char** argv) {
     const Medida m = Medir(nfe, caso, tamanhos[k] == 990 ? 30 : 60);
     porTamanho[k] = m.msPorDoc;
     Linha(caso.c_str(), tamanhos[k], m);
+  }
+  {
+    // The limit, in the same run: libxml2 dumping the tree of the same note.
+    nfe::TNFe nfe;
+    nfe::fixtures::NFe400ComItens(nfe, 990);
+    nfe::TNFeW w(nfe);
+    w.GerarXml();
+    const std::string xml = w.Gerador().ArquivoFormatoXML();
+    xmlDoc* doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+    if (doc == nullptr) Falha("nfe400_itens_990", "the written XML does not parse");
+    const int n = 30;
+    auto dump = [doc] {
+      xmlChar* out = nullptr;
+      int size = 0;
+      xmlDocDumpMemory(doc, &out, &size);
+      xmlFree(out);
+    };
+    for (int i = 0; i < 3; ++i) dump();
+    const auto inicio = Relogio::now();
+    for (int i = 0; i < n; ++i) dump();
+    const double msDump = std::chrono::duration<double, std::milli>(Relogio::now() - inicio).count() / n;
+    xmlFreeDoc(doc);
+    std::printf("nfe400_itens_990: writer %.3f ms, xmlDocDumpMemory of the same tree %.3f ms; ratio x%.2f (goal <= 2)\n",
+                porTamanho[2], msDump, porTamanho[2] / msDump);
   }
   std::printf("growth 100->300 items: x%.2f (items x3.00); 300->990: x%.2f (items x3.30); "
               "ms/item %.4f, %.4f, %.4f\n",

@@ -1,5 +1,8 @@
 #include "nfe_component/component/notas_fiscais.h"
 
+#include <optional>
+#include <string_view>
+
 #include "nfe_component/codes/exceptions.h"
 #include "nfe_component/component/dfe_report.h"
 #include "nfe_component/component/fiscal_nfe.h"
@@ -72,6 +75,53 @@ TFiscalDFeDANFeReport& RelatorioAssociado(const TFiscalNFe& componente) {
     throw EFiscalNFeException("Componente DA" + componente.NomeModeloDFe() + " não associado.");
   }
   return *danfe;
+}
+
+// The text after `abre` up to `fecha`: `abre` is an element's name ("<Tag",
+// attributes allowed) or an attribute's start ending in its quote. nullopt
+// when absent or when the value holds markup, a reference or a line break
+// (then only a parser reads it right).
+std::optional<std::string_view> ConteudoSimples(std::string_view texto, std::string_view abre,
+                                                std::string_view fecha) {
+  const size_t a = texto.find(abre);
+  if (a == std::string_view::npos) return std::nullopt;
+  size_t inicio = a + abre.size();
+  if (abre.back() != '"') {
+    if (inicio >= texto.size() || (texto[inicio] != '>' && texto[inicio] != ' ')) return std::nullopt;
+    inicio = texto.find('>', inicio);
+    if (inicio == std::string_view::npos || texto[inicio - 1] == '/') return std::nullopt;
+    ++inicio;
+  }
+  const size_t b = texto.find(fecha, inicio);
+  if (b == std::string_view::npos) return std::nullopt;
+  const std::string_view valor = texto.substr(inicio, b - inicio);
+  if (valor.find_first_of("<&\r\n") != std::string_view::npos) return std::nullopt;
+  return valor;
+}
+
+// The signature values of the NFe's own Signature (the first one after its
+// infNFe; a protocol's Signature comes later) read straight from the text
+// the signer wrote, without building a tree for it. False when the text is
+// not in the plain unprefixed form this expects.
+bool LerAssinaturaDoTexto(const std::string& assinado, TSignature& assinatura) {
+  const std::string_view texto(assinado);
+  const size_t fimInf = texto.find("</infNFe>");
+  if (fimInf == std::string_view::npos) return false;
+  const size_t inicio = texto.find("<Signature", fimInf);
+  if (inicio == std::string_view::npos || (texto[inicio + 10] != ' ' && texto[inicio + 10] != '>')) return false;
+  const size_t fim = texto.find("</Signature>", inicio);
+  if (fim == std::string_view::npos) return false;
+  const std::string_view sig = texto.substr(inicio, fim - inicio);
+  const auto uri = ConteudoSimples(sig, "<Reference URI=\"", "\"");
+  const auto digest = ConteudoSimples(sig, "<DigestValue", "</DigestValue>");
+  const auto valor = ConteudoSimples(sig, "<SignatureValue", "</SignatureValue>");
+  const auto certificado = ConteudoSimples(sig, "<X509Certificate", "</X509Certificate>");
+  if (!uri || !digest || !valor || !certificado || digest->empty() || valor->empty()) return false;
+  assinatura.SetURI(std::string(*uri));
+  assinatura.SetDigestValue(std::string(*digest));
+  assinatura.SetSignatureValue(std::string(*valor));
+  assinatura.SetX509Certificate(std::string(*certificado));
+  return true;
 }
 
 }  // namespace
@@ -175,15 +225,18 @@ void NotaFiscal::Assinar() {
   xmlAssinado_ = assinado;
   xmlOriginal_ = assinado;
 
-  // The signature values come from the signed tree: NFe/Signature (the NFe
-  // is the root, or inside nfeProc for a note that already had a protocol).
-  TFiscalXmlDocument documento;
-  documento.LoadFromXml(assinado);
-  const TFiscalXmlNode* raiz = documento.Root();
-  if (raiz != nullptr && raiz->GetLocalName() != "NFe") raiz = raiz->Children().FindAnyNs("NFe");
-  const TFiscalXmlNode* assinatura = raiz != nullptr ? raiz->Children().FindAnyNs("Signature") : nullptr;
-  if (assinatura == nullptr) throw EFiscalNFeException("Assinatura não encontrada no XML assinado");
-  LerAssinatura(assinatura, nfe_->Signature);
+  // The signature values come from the signed text: read in place when the
+  // signer wrote them plainly, else from its tree (NFe/Signature, the NFe
+  // being the root or inside nfeProc for a note that already had a protocol).
+  if (!LerAssinaturaDoTexto(assinado, nfe_->Signature)) {
+    TFiscalXmlDocument documento;
+    documento.LoadFromXml(assinado);
+    const TFiscalXmlNode* raiz = documento.Root();
+    if (raiz != nullptr && raiz->GetLocalName() != "NFe") raiz = raiz->Children().FindAnyNs("NFe");
+    const TFiscalXmlNode* assinatura = raiz != nullptr ? raiz->Children().FindAnyNs("Signature") : nullptr;
+    if (assinatura == nullptr) throw EFiscalNFeException("Assinatura não encontrada no XML assinado");
+    LerAssinatura(assinatura, nfe_->Signature);
+  }
 
   if (nfe_->ide.mod == 65) {
     nfe_->infNFeSupl.qrCode = componente_.MontarURLQRCode(*nfe_);

@@ -14,6 +14,8 @@
 #include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/writer/nfe_w.h"
+#include "nfe_component/xml/fiscal_xml_document.h"
+#include "nfe_component/xml/leitura_dom.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/whole_file.h"
 
@@ -121,6 +123,29 @@ TEST_F(NotasFiscaisTest, StoredNFCeIsSignedWithItsQrCodeValidatedAndVerified) {
   std::string saida;
   EXPECT_TRUE(VerificarComXmlsec(nota.XMLAssinado(), saida)) << saida;
   EXPECT_EQ(LerArquivo(caminho), nota.XMLAssinado()) << "signing saves over the loaded file";
+}
+
+// The signature values the note keeps after signing are read from the signed
+// text without a tree: they must be exactly what a parser of that text reads.
+TEST_F(NotasFiscaisTest, SignatureValuesKeptAreThoseOfTheSignedText) {
+  for (void (*fixture)(TNFe&) : {fixtures::NFCe400, fixtures::NFe400SimplesNacional}) {
+    nfe_.NotasFiscais().Clear();
+    ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlDaNota(fixture), false));
+    NotaFiscal& nota = nfe_.NotasFiscais().Items(0);
+    nota.Assinar();
+    TFiscalXmlDocument documento;
+    documento.LoadFromXml(nota.XMLAssinado());
+    const TFiscalXmlNode* assinatura = documento.Root()->Children().FindAnyNs("Signature");
+    ASSERT_NE(assinatura, nullptr);
+    TSignature lida;
+    LerAssinatura(assinatura, lida);
+    const TSignature& guardada = nota.NFe().Signature;
+    EXPECT_FALSE(guardada.SignatureValue().empty());
+    EXPECT_EQ(guardada.URI(), lida.URI());
+    EXPECT_EQ(guardada.DigestValue(), lida.DigestValue());
+    EXPECT_EQ(guardada.SignatureValue(), lida.SignatureValue());
+    EXPECT_EQ(guardada.X509Certificate(), lida.X509Certificate());
+  }
 }
 
 TEST_F(NotasFiscaisTest, LoadedNoteRegeneratesTheSameInfNFe) {

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -208,11 +209,11 @@ std::string Serializar(xmlDoc* doc) {
 void RemoverQuebrasDoArvore(xmlNode* node) {
   for (; node != nullptr; node = node->next) {
     if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
-      if (node->content != nullptr) {
-        std::string text(reinterpret_cast<const char*>(node->content));
-        if (text.find_first_of("\r\n") != std::string::npos) {
-          xmlNodeSetContentLen(node, BAD_CAST SemQuebras(text).c_str(), static_cast<int>(SemQuebras(text).size()));
-        }
+      // Most text has no line break: it is only looked at, never copied.
+      const char* content = reinterpret_cast<const char*>(node->content);
+      if (content != nullptr && std::strpbrk(content, "\r\n") != nullptr) {
+        const std::string text = SemQuebras(content);
+        xmlNodeSetContentLen(node, BAD_CAST text.c_str(), static_cast<int>(text.size()));
       }
     } else if (node->type == XML_ELEMENT_NODE) {
       RemoverQuebrasDoArvore(node->children);

@@ -106,6 +106,22 @@ std::string RetirarAcentosTexto(std::string_view text) {
   return out;
 }
 
+std::string EscaparXml(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 8 + 8);
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 std::string ColapsarBrancos(std::string_view s) {
   std::string out;
   out.reserve(s.size());
@@ -119,16 +135,11 @@ std::string ColapsarBrancos(std::string_view s) {
 std::string Filtrar(bool retirarEspacos, std::string_view text, bool retirarAcentos,
                     bool trocarQuebras, std::string_view quebraLinha, bool escapar) {
   std::string s = retirarAcentos ? RetirarAcentosTexto(text) : std::string(text);
-  if (escapar) {
-    // "&" first, so an entity already in the text is escaped once more.
-    SubstituirTodos(s, "&", "&amp;");
-    SubstituirTodos(s, "<", "&lt;");
-    SubstituirTodos(s, ">", "&gt;");
-    SubstituirTodos(s, "\"", "&quot;");
-    SubstituirTodos(s, "'", "&#39;");
-  }
+  // One pass, and only over a field that has something to escape: an entity
+  // already in the text is escaped once more ("&" becomes "&amp;" too).
+  if (escapar && s.find_first_of("&<>\"'") != std::string::npos) s = EscaparXml(s);
   if (retirarEspacos) s = ColapsarBrancos(s);
-  if (trocarQuebras && !Trim(s).empty()) {
+  if (trocarQuebras && s.find_first_of("\r\n") != std::string::npos && !Trim(s).empty()) {
     SubstituirTodos(s, "\r\n", "\n");
     SubstituirTodos(s, "\r", "\n");
     if (quebraLinha != "\n") SubstituirTodos(s, "\n", quebraLinha);
