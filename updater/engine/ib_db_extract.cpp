@@ -384,6 +384,22 @@ void TIBDBExtract::RunStages() {
   DoStage(0, "Finished", StagePosition, kStageTotal);
 }
 
+// The stored type of a procedure's or function's parameter, as both kinds of
+// routine keep it in the system tables.
+void TIBDBExtract::ReadParamType(comparer::TFldData& f, Query& q, const std::string& owner,
+                                 comparer::TDbObj* ownerObject) {
+  f.TableName = owner;
+  f.OwnerObject = ownerObject;
+  f.SetObjType(dboParam);
+  f.Description = Raw(q, "RDB$DESCRIPTION");
+  f.IBFieldType = static_cast<int>(Int(q, "F_FLD_TYPE"));
+  f.DataType = f.MapIBFieldType(f.IBFieldType);
+  f.ByteLength = static_cast<int>(Int(q, "F_FLD_LENGTH"));
+  f.Length = static_cast<int>(Int(q, "F_CHR_LENGTH"));
+  f.SubType = static_cast<int>(Int(q, "F_FLD_SUB_TYPE"));
+  f.SegmentSize = static_cast<int>(Int(q, "F_SEGMENT_LENGTH"));
+}
+
 void TIBDBExtract::ApplyNumeric(TFldData& column, int scale, int subType, bool hasPrecision, TDBCQuery& q,
                                 const std::string& precisionField) {
   const int ibType = column.IBFieldType;
@@ -829,16 +845,7 @@ void TIBDBExtract::ExtractProcedures() {
       const std::string paramName = Str(q, "RDB$PARAMETER_NAME");
       TFldData& f = Int(q, "RDB$PARAMETER_TYPE") == 0 ? procedure->AddInputParam(paramName)
                                                       : procedure->AddOutputParam(paramName);
-      f.TableName = name;
-      f.OwnerObject = procedure.get();
-      f.SetObjType(dboParam);
-      f.Description = Raw(q, "RDB$DESCRIPTION");
-      f.IBFieldType = static_cast<int>(Int(q, "F_FLD_TYPE"));
-      f.DataType = f.MapIBFieldType(f.IBFieldType);
-      f.ByteLength = static_cast<int>(Int(q, "F_FLD_LENGTH"));
-      f.Length = static_cast<int>(Int(q, "F_CHR_LENGTH"));
-      f.SubType = static_cast<int>(Int(q, "F_FLD_SUB_TYPE"));
-      f.SegmentSize = static_cast<int>(Int(q, "F_SEGMENT_LENGTH"));
+      ReadParamType(f, q, name, procedure.get());
       // A parameter's own default is stored with the parameter; an older
       // server keeps it in the parameter's implicit domain.
       const std::string defaultSource = caps_.HasParamDefault && !IsNull(q, "PROC_DEFAULT_SOURCE")
@@ -927,16 +934,7 @@ void TIBDBExtract::ExtractStoredFunctions() {
       const std::string argName = Str(q, "RDB$ARGUMENT_NAME");
       TFldData& f = result ? function->AddOutputParam(argName.empty() ? "RESULT" : argName)
                            : function->AddInputParam(argName);
-      f.TableName = name;
-      f.OwnerObject = function.get();
-      f.SetObjType(dboParam);
-      f.Description = Raw(q, "RDB$DESCRIPTION");
-      f.IBFieldType = static_cast<int>(Int(q, "F_FLD_TYPE"));
-      f.DataType = f.MapIBFieldType(f.IBFieldType);
-      f.ByteLength = static_cast<int>(Int(q, "F_FLD_LENGTH"));
-      f.Length = static_cast<int>(Int(q, "F_CHR_LENGTH"));
-      f.SubType = static_cast<int>(Int(q, "F_FLD_SUB_TYPE"));
-      f.SegmentSize = static_cast<int>(Int(q, "F_SEGMENT_LENGTH"));
+      ReadParamType(f, q, name, function.get());
       ApplyNumeric(f, static_cast<int>(Int(q, "F_FLD_SCALE")), static_cast<int>(Int(q, "F_FLD_SUB_TYPE")),
                    caps_.HasFieldPrecision, q, "F_FLD_PRECISION");
       if (!result && !IsNull(q, "ARG_DEFAULT_SOURCE")) {

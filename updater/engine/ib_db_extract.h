@@ -86,6 +86,7 @@ class TIBDBExtract : public comparer::TCustomExtract {
   void ParseBodies();
 
   // The NUMERIC/DECIMAL part of the data-type rule.
+  void ReadParamType(comparer::TFldData& f, Query& q, const std::string& owner, comparer::TDbObj* ownerObject);
   void ApplyNumeric(comparer::TFldData& column, int scale, int subType, bool hasPrecision, Query& q,
                     const std::string& precisionField);
   void ApplyBackingIndex(comparer::TCtrData& constraint, const std::string& indexName, int indexType);
