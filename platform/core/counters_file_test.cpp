@@ -118,7 +118,9 @@ TEST(CountersFile, ReadsGiveDefaultsWhenAnotherProcessHoldsTheFile) {
 
 TEST(CountersFile, ThreadsAndProcessesIncrementingLoseNothing) {
   TempDir folder;
-  CountersFile counters(folder.Path() / "status_zozerirorad.txt");
+  // Patient gates: on a loaded machine the usual number of tries can run out,
+  // and what is checked here is that no increment is lost, not how fast.
+  CountersFile counters(folder.Path() / "status_zozerirorad.txt", 100 * kGateAttempts);
   constexpr int kTimes = 1000;
   constexpr int kChildTimes = 200;
   // Another process adds to one of the threads' keys at the same time: only

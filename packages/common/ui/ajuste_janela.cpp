@@ -125,25 +125,34 @@ void LigaAceleradores(QWidget* janela) {
 
 namespace {
 
-// Puts each page of the window's tab widgets into a scroll area, so a page
-// taller than the screen scrolls inside the window.
+// Puts each outermost tab widget of the window into a scroll area, so a page
+// taller than the screen scrolls inside the window. The pages themselves stay
+// the tab widget's pages: forms find and switch their pages by identity.
+bool DentroDeAbas(const QWidget* widget, const QWidget* janela) {
+  for (const QWidget* pai = widget->parentWidget(); pai != nullptr && pai != janela; pai = pai->parentWidget()) {
+    if (qobject_cast<const QTabWidget*>(pai) != nullptr || qobject_cast<const QScrollArea*>(pai) != nullptr) return true;
+  }
+  return false;
+}
+
 void RolagemNasAbas(QWidget* janela) {
   for (QTabWidget* abas : janela->findChildren<QTabWidget*>()) {
-    for (int i = 0; i < abas->count(); ++i) {
-      QWidget* pagina = abas->widget(i);
-      if (pagina == nullptr || qobject_cast<QScrollArea*>(pagina) != nullptr) continue;
-      const QString titulo = abas->tabText(i);
-      const bool atual = abas->currentIndex() == i;
-      auto* rolagem = new QScrollArea();
-      rolagem->setObjectName(pagina->objectName() + "_rolagem");
-      rolagem->setWidgetResizable(true);
-      rolagem->setFrameShape(QFrame::NoFrame);
-      abas->removeTab(i);
-      rolagem->setWidget(pagina);
-      pagina->show();
-      abas->insertTab(i, rolagem, titulo);
-      if (atual) abas->setCurrentIndex(i);
+    if (DentroDeAbas(abas, janela)) continue;
+    QWidget* pai = abas->parentWidget();
+    QLayout* layout = pai != nullptr ? pai->layout() : nullptr;
+    if (layout == nullptr) continue;
+    auto* rolagem = new QScrollArea();
+    rolagem->setObjectName(abas->objectName() + "_rolagem");
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    QLayoutItem* antigo = layout->replaceWidget(abas, rolagem);
+    if (antigo == nullptr) {
+      delete rolagem;
+      continue;
     }
+    delete antigo;
+    rolagem->setWidget(abas);
+    abas->show();
   }
 }
 

@@ -71,7 +71,10 @@ TEST(JanelaDaLojaTest, AcceleratorLabelsFocusTheirFieldAndTallPagesScrollInsideT
   const QRect tela = janela.screen()->availableGeometry();
   EXPECT_LE(janela.frameGeometry().height(), tela.height());
   EXPECT_LE(janela.frameGeometry().width(), tela.width());
-  EXPECT_NE(qobject_cast<QScrollArea*>(abas->widget(0)), nullptr);
+  // The page stays the tab's page; the tab widget scrolls inside the window.
+  EXPECT_EQ(abas->widget(0), pagina);
+  ASSERT_NE(abas->parentWidget(), nullptr);
+  EXPECT_NE(qobject_cast<QScrollArea*>(abas->parentWidget()->parentWidget()), nullptr);
   EXPECT_EQ(abas->tabText(0), "Cadastro");
   // Nothing squeezed: each field keeps the height it asks for.
   EXPECT_GE(edtCep->height(), edtCep->minimumSizeHint().height());

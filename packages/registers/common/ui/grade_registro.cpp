@@ -7,6 +7,7 @@
 #include "packages/common/ui/colunas_grade.h"
 #include "platform/core/ascii_text.h"
 #include "platform/db/decimal.h"
+#include "platform/ui/data_set_model.h"
 
 namespace packages::registers::ui {
 
@@ -29,6 +30,17 @@ class DelegadoMascara : public QStyledItemDelegate {
  private:
   std::string mascara_;
 };
+
+// A column's field name: the data set's, since the grid's model may already
+// show the field under a title of its own.
+std::string NomeDoCampo(const QAbstractItemModel* modelo, int coluna) {
+  if (const auto* dados = dynamic_cast<const platform::ui::DataSetModel*>(modelo)) {
+    if (coluna >= 0 && static_cast<size_t>(coluna) < dados->Dados().FieldCount()) {
+      return dados->Dados().FieldName(static_cast<size_t>(coluna));
+    }
+  }
+  return modelo != nullptr ? modelo->headerData(coluna, Qt::Horizontal).toString().toStdString() : std::string();
+}
 
 }  // namespace
 
@@ -87,8 +99,9 @@ GradeRegistro::GradeRegistro(QTableView* grade, std::vector<std::pair<std::strin
 QVariant GradeRegistro::headerData(int section, Qt::Orientation orientation, int role) const {
   QVariant nome = QIdentityProxyModel::headerData(section, orientation, role);
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return nome;
+  const std::string campoDaColuna = NomeDoCampo(sourceModel(), section);
   for (const auto& [campo, titulo] : colunas_) {
-    if (platform::EqualsIgnoreCase(campo, nome.toString().toStdString())) return titulo;
+    if (platform::EqualsIgnoreCase(campo, campoDaColuna)) return titulo;
   }
   return nome;
 }
@@ -96,7 +109,7 @@ QVariant GradeRegistro::headerData(int section, Qt::Orientation orientation, int
 void GradeRegistro::Aplica() {
   if (sourceModel() == nullptr) return;
   for (int coluna = 0; coluna < sourceModel()->columnCount(); ++coluna) {
-    const std::string nome = sourceModel()->headerData(coluna, Qt::Horizontal).toString().toStdString();
+    const std::string nome = NomeDoCampo(sourceModel(), coluna);
     bool visivel = false;
     for (const auto& par : colunas_) visivel = visivel || platform::EqualsIgnoreCase(par.first, nome);
     grade_->setColumnHidden(coluna, !visivel);
