@@ -2,7 +2,7 @@
 // build makes, opened as the host opens it (loaded from bpl/, created by its
 // registered name, shown modally) over the demo database on a 1366×768
 // offscreen screen. Each window, and each page of its tabs, is looked at as
-// a clerk would (InspecionaJanela) and its picture saved under
+// a clerk would (ExaminaJanela) and its picture saved under
 // <build>/forms/. The test fails naming the window and the widget.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "checks/forms/inspecao_janela.h"
+#include "checks/forms/exame_janela.h"
 #include "checks/forms/janela_da_loja.h"
 #include "packages/common/form_registry.h"
 #include "packages/common/package_loader.h"
@@ -43,12 +43,12 @@ const bool kTelaDaLoja = [] {
 // The windows a form opens by itself that a clerk meets at once: a list
 // form's edit form (its "Alterar" on the first row), and the NF-e list
 // with every note of the demo company.
-void InspecionaOutrasVistas(QWidget* form, const std::string& classe, std::vector<std::string>& achados) {
+void ExaminaOutrasVistas(QWidget* form, const std::string& classe, std::vector<std::string>& achados) {
   if (classe == "TfNfe") {
     for (QDateEdit* data : form->findChildren<QDateEdit*>()) data->setDate(data->minimumDate());
     if (auto* todas = form->findChildren<QRadioButton*>().value(7)) todas->setChecked(true);
     if (auto* filtrar = form->findChild<QPushButton*>("btnFiltrar")) filtrar->click();
-    InspecionaComAbas(form, kFotos, classe + "-todas", achados);
+    ExaminaComAbas(form, kFotos, classe + "-todas", achados);
   }
   // The first row's edit form, or a new one's when the list is empty.
   auto* grade = form->findChild<QTableView*>();
@@ -58,7 +58,7 @@ void InspecionaOutrasVistas(QWidget* form, const std::string& classe, std::vecto
   QTimer::singleShot(0, form, [&, form] {
     QWidget* cadastro = QApplication::activeModalWidget();
     if (cadastro == nullptr || cadastro == form) return;
-    InspecionaComAbas(cadastro, kFotos, classe + "-cadastro", achados);
+    ExaminaComAbas(cadastro, kFotos, classe + "-cadastro", achados);
     if (auto* dialogo = qobject_cast<QDialog*>(cadastro)) dialogo->reject();
   });
   alterar->click();
@@ -85,8 +85,8 @@ TEST(FormsCheck, EveryPackageFormFitsTheShopsScreenAndShowsItsGridsReadably) {
       const size_t alertasAntes = host.Dialogs().Alertas().size();
       const packages::ui::Abertura abertura = host.Abre(classe, "", [&](QWidget* form) {
         mostrado = true;
-        InspecionaComAbas(form, kFotos, classe, achados);
-        InspecionaOutrasVistas(form, classe, achados);
+        ExaminaComAbas(form, kFotos, classe, achados);
+        ExaminaOutrasVistas(form, classe, achados);
         form->close();
         if (auto* dialogo = qobject_cast<QDialog*>(form); dialogo != nullptr && dialogo->isVisible()) {
           dialogo->done(QDialog::Rejected);

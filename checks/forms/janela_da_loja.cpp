@@ -30,8 +30,8 @@ void PreparaTelaDaLoja(const std::filesystem::path& pasta) {
   setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
 }
 
-RegrasInspecao RegrasDoSistema() {
-  RegrasInspecao regras;
+RegrasExame RegrasDoSistema() {
+  RegrasExame regras;
   // The NF-e list shows these fields titled by their own names.
   for (const char* campo :
        {"NTFI_CHAVE_ACESSO_NFE", "NTFI_CHAVE_ACESSO_NFE_CANC", "NTFI_DEVOLUCAO_CHAVE_ACESSO_NFE", "NTFI_OMIE_CUPOM_ID",
@@ -42,16 +42,16 @@ RegrasInspecao RegrasDoSistema() {
   return regras;
 }
 
-void InspecionaComAbas(QWidget* janela, const std::filesystem::path& pasta, const std::string& nome,
+void ExaminaComAbas(QWidget* janela, const std::filesystem::path& pasta, const std::string& nome,
                        std::vector<std::string>& achados) {
   Assenta();
-  const RegrasInspecao regras = RegrasDoSistema();
+  const RegrasExame regras = RegrasDoSistema();
   auto junta = [&](const std::vector<std::string>& novos) {
     for (const std::string& a : novos) {
       if (std::find(achados.begin(), achados.end(), a) == achados.end()) achados.push_back(a);
     }
   };
-  junta(InspecionaJanela(janela, regras));
+  junta(ExaminaJanela(janela, regras));
   Foto(janela, pasta, nome);
   for (QTabWidget* abas : janela->findChildren<QTabWidget*>()) {
     if (!abas->isVisibleTo(janela)) continue;
@@ -60,7 +60,7 @@ void InspecionaComAbas(QWidget* janela, const std::filesystem::path& pasta, cons
       if (i == atual || !abas->isTabEnabled(i) || !abas->isTabVisible(i)) continue;
       abas->setCurrentIndex(i);
       Assenta();
-      junta(InspecionaJanela(janela, regras));
+      junta(ExaminaJanela(janela, regras));
       Foto(janela, pasta, nome + "-" + abas->objectName().toStdString() + "-" + std::to_string(i));
     }
     abas->setCurrentIndex(atual);

@@ -1,6 +1,6 @@
 // What the forms check programs share: the shop's 1366×768 screen for the
 // offscreen platform, the rules of this system's windows, and the walk over
-// a window's tab pages that inspects each and saves its picture.
+// a window's tab pages that examines each and saves its picture.
 // Test support; UI thread only.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "checks/forms/inspecao_janela.h"
+#include "checks/forms/exame_janela.h"
 
 class QWidget;
 
@@ -18,12 +18,12 @@ namespace checks::forms {
 // (created). Call before the application object exists.
 void PreparaTelaDaLoja(const std::filesystem::path& pasta);
 
-// The inspection rules of this system (the field-named NF-e columns).
-RegrasInspecao RegrasDoSistema();
+// The rules of this system (the field-named NF-e columns).
+RegrasExame RegrasDoSistema();
 
-// Inspects `janela` as it shows, then each page of each visible tab widget,
+// Examines `janela` as it shows, then each page of each visible tab widget,
 // adding new findings to `achados`; saves `<pasta>/<nome>[-<tabs>-<n>].png`.
-void InspecionaComAbas(QWidget* janela, const std::filesystem::path& pasta, const std::string& nome,
+void ExaminaComAbas(QWidget* janela, const std::filesystem::path& pasta, const std::string& nome,
                        std::vector<std::string>& achados);
 
 // The findings one per line, for a failure message.

@@ -1,6 +1,6 @@
 // The forms check over the programs' own windows: the uplinker main window
 // with each of its embedded windows, and the dbupgrader window, on a
-// 1366×768 offscreen screen, inspected as the package forms are (kept apart:
+// 1366×768 offscreen screen, examined as the package forms are (kept apart:
 // the uplinker carries the fiscal component the NF-e package also carries).
 #include <gtest/gtest.h>
 
@@ -79,10 +79,10 @@ TEST(FormsCheckProgramas, UplinkerWindowAndItsEmbeddedWindowsFitTheShopsScreen) 
     }
     if (janela == nullptr) return QCoreApplication::exit(99);
     mostrado = true;
-    InspecionaComAbas(janela, kFotos, "uplinker", achados);
+    ExaminaComAbas(janela, kFotos, "uplinker", achados);
     for (const char* item : {"lblDashboard", "lblRemocaoFila", "lbllLog", "lblConfig"}) {
       janela->ExecutarMenu(item);
-      InspecionaComAbas(janela, kFotos, std::string("uplinker-") + item, achados);
+      ExaminaComAbas(janela, kFotos, std::string("uplinker-") + item, achados);
     }
     janela->close();
   });
@@ -99,7 +99,7 @@ TEST(FormsCheckProgramas, DbupgraderWindowFitsTheShopsScreen) {
   janela.show();
   janela.tmrIniciar->stop();  // looked at, not run
   std::vector<std::string> achados;
-  InspecionaComAbas(&janela, kFotos, "dbupgrader", achados);
+  ExaminaComAbas(&janela, kFotos, "dbupgrader", achados);
   janela.hide();
   EXPECT_TRUE(achados.empty()) << achados.size() << " achados:\n" << Relatorio(achados);
 }

@@ -1,4 +1,4 @@
-#include "checks/forms/inspecao_janela.h"
+#include "checks/forms/exame_janela.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -68,7 +68,7 @@ class Coletor {
 
 QString Tamanho(QSize s) { return QString("%1×%2").arg(s.width()).arg(s.height()); }
 
-void InspecionaRotulo(const QLabel* l, Coletor& c) {
+void ExaminaRotulo(const QLabel* l, Coletor& c) {
   const QString texto = l->text();
   if (texto.trimmed().isEmpty()) return;
   const bool rico = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(texto));
@@ -85,7 +85,7 @@ void InspecionaRotulo(const QLabel* l, Coletor& c) {
   }
 }
 
-void InspecionaBotao(const QAbstractButton* b, Coletor& c) {
+void ExaminaBotao(const QAbstractButton* b, Coletor& c) {
   const QString texto = SemMnemonico(b->text());
   if (texto.trimmed().isEmpty()) return;
   QSize precisa;
@@ -104,7 +104,7 @@ void InspecionaBotao(const QAbstractButton* b, Coletor& c) {
   }
 }
 
-void InspecionaCampo(const QWidget* w, Coletor& c) {
+void ExaminaCampo(const QWidget* w, Coletor& c) {
   // An input squeezed below its own height shows no text at all.
   const int altura = w->minimumSizeHint().height();
   if (altura > 0 && w->height() + 2 < altura) {
@@ -112,7 +112,7 @@ void InspecionaCampo(const QWidget* w, Coletor& c) {
   }
 }
 
-void InspecionaGrade(const QTableView* g, const RegrasInspecao& regras, Coletor& c) {
+void ExaminaGrade(const QTableView* g, const RegrasExame& regras, Coletor& c) {
   const QAbstractItemModel* m = g->model();
   if (m == nullptr) return;
   const QHeaderView* cab = g->horizontalHeader();
@@ -176,7 +176,7 @@ std::string ValorSemFormato(const QString& titulo, const QString& valor) {
   return {};
 }
 
-std::vector<std::string> InspecionaJanela(QWidget* janela, const RegrasInspecao& regras) {
+std::vector<std::string> ExaminaJanela(QWidget* janela, const RegrasExame& regras) {
   std::vector<std::string> achados;
   Coletor c(janela, achados);
   const QRect tela(QPoint(0, 0), regras.tela);
@@ -198,22 +198,22 @@ std::vector<std::string> InspecionaJanela(QWidget* janela, const RegrasInspecao&
     // Placed outside the window on purpose (a parameter edit): nobody sees it.
     if (!QRect(QPoint(0, 0), janela->size()).intersects(QRect(w->mapTo(janela, QPoint(0, 0)), w->size()))) continue;
     if (auto* l = qobject_cast<QLabel*>(w)) {
-      InspecionaRotulo(l, c);
+      ExaminaRotulo(l, c);
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-      InspecionaBotao(b, c);
+      ExaminaBotao(b, c);
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
       const QString titulo = SemMnemonico(g->title());
       if (!titulo.isEmpty() && g->fontMetrics().horizontalAdvance(titulo) + 16 > g->width()) {
         c.Achado(g, "o título \"" + titulo + "\" não cabe em " + QString::number(g->width()) + " px");
       }
     } else if (auto* t = qobject_cast<QTableView*>(w)) {
-      InspecionaGrade(t, regras, c);
+      ExaminaGrade(t, regras, c);
     }
     if (qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QComboBox*>(w) != nullptr ||
         qobject_cast<QAbstractSpinBox*>(w) != nullptr) {
       if (qobject_cast<QComboBox*>(w->parentWidget()) == nullptr &&
           qobject_cast<QAbstractSpinBox*>(w->parentWidget()) == nullptr) {
-        InspecionaCampo(w, c);
+        ExaminaCampo(w, c);
       }
     }
   }

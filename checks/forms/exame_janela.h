@@ -1,4 +1,4 @@
-// InspecaoJanela: what a clerk would find wrong in a window at a glance,
+// ExameJanela: what a clerk would find wrong in a window at a glance,
 // as text naming the window and the widget: a window larger than the
 // screen or smaller than its contents, a button's, label's or check box's
 // text cut by its widget, an accelerator shown as a literal "&", a grid
@@ -20,7 +20,7 @@ class QWidget;
 
 namespace checks::forms {
 
-struct RegrasInspecao {
+struct RegrasExame {
   QSize tela{1366, 768};
   // Grid titles that are field names on purpose (the NF-e list shows ten
   // of its fields by their names).
@@ -30,7 +30,7 @@ struct RegrasInspecao {
 };
 
 // The findings, one line each ("<window> › <widget>: <what>").
-std::vector<std::string> InspecionaJanela(QWidget* janela, const RegrasInspecao& regras);
+std::vector<std::string> ExaminaJanela(QWidget* janela, const RegrasExame& regras);
 
 // True when `titulo` reads like a database column name: upper-case words
 // joined by "_" ("NTFI_ID", "GENE_DESCR USER_ID").
