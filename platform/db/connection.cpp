@@ -135,6 +135,8 @@ Connection Connection::Create(const ConnectionParams& params, const CreateOption
 
 void Connection::Close() noexcept { state_.reset(); }
 
+void ShutDownClientLibrary() noexcept { fb_shutdown(0, fb_shutrsn_exit_called); }
+
 int Connection::Dialect() const { return State()->dialect; }
 
 int Connection::DatabaseDialect() const {

@@ -74,4 +74,10 @@ class Connection {
   ConnectionParams params_;
 };
 
+// Stops the client library's own threads and closes what is still attached.
+// The library otherwise ends them from its exit handlers, racing whatever
+// else runs at exit (a leak checker suspending every thread, for one).
+// Call it once, after the last connection was closed.
+void ShutDownClientLibrary() noexcept;
+
 }  // namespace platform::db

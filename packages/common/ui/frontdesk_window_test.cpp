@@ -6,6 +6,7 @@
 
 #include "packages/common/testing/test_host.h"
 #include "packages/common/ui/host_objects.h"
+#include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "shared/funcoes/cifra.h"
 
@@ -145,6 +146,14 @@ TEST_F(FrontdeskWindowTest, APackageFormOpenedWithAParameterLeavesItsFailureToTh
   f.ExecutaRotina("9999", "", "", true, "1000");
   EXPECT_EQ(host_.Dialogs().Alertas().size(), 1u);
 }
+
+// This program also runs with the leak checker on, which suspends every thread
+// at exit: the database client's threads end before that, not beside it.
+class ClientLibraryEnd : public ::testing::Environment {
+ public:
+  void TearDown() override { platform::db::ShutDownClientLibrary(); }
+};
+const auto* const kClientLibraryEnd = ::testing::AddGlobalTestEnvironment(new ClientLibraryEnd);
 
 }  // namespace
 }  // namespace packages::ui
