@@ -7,6 +7,10 @@
 # 2. frontdesk opens every menu entry in turn through its window (its
 #    --percorrer-menu switch) and each form must show with no error box; a
 #    screenshot of each is kept in BUILD_DIR/journey-screenshots;
+# 3. frontdesk works the windows as a user would (its --roteiro switch and
+#    the scripts journey/*.roteiro): the till is opened, a service order with
+#    a part is paid in cash and closed, the till is closed and the daily
+#    movement run posts it;
 # 4. uplinker, with its window, sends the demo's pending NFC-e to the
 #    homologation simulator (demo/simulador_sefaz, on 127.0.0.1) and they are
 #    authorised.
@@ -148,6 +152,11 @@ for _ in $(seq 1 600); do [[ -s $pronto ]] && break; sleep 0.1; done
 # --roteiro switch) through the real windows, with the program's own boxes;
 # a picture of the screen of a failed step is kept in BUILD_DIR/journey-roteiros.
 sql() { printf 'SET HEADING OFF;\n%s;\n' "$1" | isql-fb -q -user SYSDBA "$banco" 2>&1 | sed -e 's/^ *//' -e 's/ *$//' -e '/^$/d'; }
+confere() {  # confere WHAT EXPECTED SQL
+  local obtido
+  obtido=$(sql "$3")
+  [[ $obtido == "$2" ]] || { echo "FALHOU: $1: esperado '$2', no banco '$obtido'"; falhou=1; }
+}
 roteiros=$build_dir/journey-roteiros
 rm -rf "$roteiros"
 roteiro() {  # roteiro NOME: true when every step of journey/NOME.roteiro passed
@@ -164,14 +173,34 @@ roteiro() {  # roteiro NOME: true when every step of journey/NOME.roteiro passed
   fi
   echo "passo 3: roteiro $nome: $(grep -c "^passo" "$work/$nome.txt") passos pela janela"
 }
-echo "passo 3: caixa, fechamento e movimento diário pelas janelas"
+echo "passo 3: caixa, ordem de serviço, fechamento e movimento diário pelas janelas"
+caixa=""
 if roteiro abrir_caixa; then
-  caixa=$(sql "SELECT MAX(CAIX_ID) FROM CAIXA WHERE CAIX_EMPR_ID = 1 AND CAIX_ESTADO = 1 AND CAIX_USER_ID_ABERTURA = 1")
+  caixa=$(sql "SELECT MAX(CAIX_ID) FROM CAIXA WHERE CAIX_EMPR_ID = 1 AND CAIX_ESTADO = 1 AND CAIX_USER_ID_ABERTURA = 1 AND CAIX_VALOR_ABERTURA = 0")
   [[ -n $caixa && $caixa != "<null>" ]] || { echo "FALHOU: nenhum caixa aberto no banco"; falhou=1; caixa=""; }
 fi
-if [[ -n ${caixa:-} ]] && roteiro fechar_caixa; then
+# The counter order: customer 2, two of the part 12 (R$ 35,00 each, 10 in
+# stock), paid R$ 70,00 in cash at the open till, closed in phase 4. Money
+# compared in cents: the order's columns are floating point.
+if [[ -n $caixa ]] && roteiro ordem_servico; then
+  os=$(sql "SELECT OSSP_ID FROM OS_SIMPLIFICADA WHERE OSSP_EMPR_ID = 1 AND OSSP_CLIE_ID = 2")
+  if [[ $os =~ ^[0-9]+$ ]]; then
+    confere "ordem de serviço encerrada e recebida" "2;4;s;7000;7000" \
+      "SELECT OSSP_STATUS || ';' || OSSP_OSFS_ID || ';' || IIF(OSSP_DTA_RECEBIMENTO IS NULL, 'n', 's') || ';' || CAST(OSSP_VALOR_OS * 100 AS INTEGER) || ';' || CAST(OSSP_TOTAL_PAGO * 100 AS INTEGER) FROM OS_SIMPLIFICADA WHERE OSSP_EMPR_ID = 1 AND OSSP_ID = $os"
+    confere "peça da ordem" "12;2;3500" \
+      "SELECT OSPC_TPRC_PROD_ID || ';' || CAST(OSPC_QTDE AS INTEGER) || ';' || CAST(OSPC_VALOR_VENDA * 100 AS INTEGER) FROM OSS_PECAS WHERE OSPC_OSSP_EMPR_ID = 1 AND OSPC_OSSP_ID = $os"
+    confere "pagamento em dinheiro da ordem" "1;7000;1" \
+      "SELECT ACER_GENE_ID_TIPO_PGTO || ';' || CAST(ACER_VALOR_DOC * 100 AS INTEGER) || ';' || ACER_SITUACAO FROM ACERTOS WHERE ACER_OSSP_EMPR_ID = 1 AND ACER_OSSP_ID = $os"
+    confere "recebimento no caixa $caixa" "70.00" \
+      "SELECT CAST(SUM(CAMV_VALOR) AS NUMERIC(15,2)) FROM CAIXA_MOV WHERE CAMV_EMPR_ID = 1 AND CAMV_CAIX_ID = $caixa"
+    confere "estoque da peça" "8" "SELECT CAST(KARD_ESTOQUE_ATUAL AS INTEGER) FROM KARDEX WHERE KARD_EMPR_ID = 1 AND KARD_PROD_ID = 12"
+  else
+    echo "FALHOU: a ordem de serviço não foi gravada ('$os')"; falhou=1
+  fi
+fi
+if [[ -n $caixa ]] && roteiro fechar_caixa; then
   [[ $(sql "SELECT CAIX_ESTADO || ';' || IIF(CAIX_DT_FECHAMENTO IS NULL, 'aberto', 'fechado') FROM CAIXA WHERE CAIX_EMPR_ID = 1 AND CAIX_ID = $caixa") == "0;fechado" ]] ||
-    { echo "FALHOU: o caixa $caixa não ficou fechado no banco"; sql "SELECT * FROM CAIXA WHERE CAIX_ID = $caixa"; falhou=1; }
+    { echo "FALHOU: o caixa $caixa não ficou fechado no banco"; falhou=1; }
   if roteiro movimento_diario; then
     [[ $(sql "SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_EMPR_ID = 1 AND CAIX_ID = $caixa") == 1 ]] ||
       { echo "FALHOU: o movimento diário não conciliou o caixa $caixa"; falhou=1; }
@@ -233,5 +262,5 @@ else
   [[ $falhou -eq 0 ]] && echo "passo 4: $(wc -w <<<"$pendentes") NFC-e autorizadas pelo simulador, protocolo no banco e no XML autorizado"
 fi
 
-echo "passo 3: a NF-e com DANFE e a ordem de serviço com peça e pagamento pelas janelas: ainda não feitos"
+echo "passo 3: a NF-e com DANFE pela janela do módulo nfe: ainda não feita"
 exit $falhou
