@@ -172,6 +172,11 @@ roteiro() {  # roteiro NOME: true when every step of journey/NOME.roteiro passed
     return 1
   fi
   echo "passo 3: roteiro $nome: $(grep -c "^passo" "$work/$nome.txt") passos pela janela"
+  # Every picture the script asked for was written.
+  local foto
+  for foto in $(awk '$1 == "foto" {print $2}' "$source_dir/journey/$nome.roteiro"); do
+    [[ -s $roteiros/$foto.png ]] || { echo "FALHOU: roteiro $nome sem a fotografia $foto.png"; falhou=1; }
+  done
 }
 echo "passo 3: caixa, ordem de serviço, fechamento e movimento diário pelas janelas"
 caixa=""
