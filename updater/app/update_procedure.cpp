@@ -124,6 +124,10 @@ void UpdateProcedure::SetUpComponents() {
   CompararTable.SetDBCConnectionTarget(&DDBLocal);
   CompararTable.AllowedOperations = {true, true, false};
   CompararTable.SetSQLExec(&LocalExec);
+  // The rows go through the local connection already open: a CONNECT at the
+  // head of every table's statements would detach and attach the database
+  // once per table, which costs more than the rows of most tables.
+  CompararTable.ScriptOptions.Connect = false;
   CompararTable.OnLogNextLine = logOnly;
   CompararTable.OnErrorMessage = logOnly;
   CompararTable.OnProgressUpdateTarget = progress;

@@ -1220,5 +1220,57 @@ TEST_F(CompareOnDatabases, IndexChangesAndComputedColumnsOfANewTable) {
   ExpectTargetEqualsMaster();
 }
 
+TEST_F(CompareOnDatabases, ANewTableGetsPositionStatementsOnlyForItsComputedColumns) {
+  Build("CREATE TABLE N (A INTEGER, D1 COMPUTED BY (A * 2), B INTEGER, C INTEGER, D2 COMPUTED BY (B + C), E INTEGER);",
+        "CREATE TABLE OUTRA (X INTEGER);");
+  TTblData* n = Add<TTblData>(M(), "N");
+  Column(*n, "A", kDtInteger);
+  TFldData& d1 = Column(*n, "D1", kDtInteger);
+  d1.Source = "(A * 2)";
+  Column(*n, "B", kDtInteger);
+  Column(*n, "C", kDtInteger);
+  TFldData& d2 = Column(*n, "D2", kDtInteger);
+  d2.Source = "(B + C)";
+  Column(*n, "E", kDtInteger);
+  TDbObj::AddDependency(&M(), &d1, n, "A");
+  TDbObj::AddDependency(&M(), &d2, n, "B");
+  TDbObj::AddDependency(&M(), &d2, n, "C");
+  Add<TTblData>(T(), "OUTRA")->AddField("X").DataType = kDtInteger;
+  PairObjects(M(), T());
+  CompareTablesMatch(comparer_);
+  CompareTablesCreate(comparer_);
+  CompareTablesFieldPositions(comparer_);
+  std::vector<std::string> positions;
+  for (const auto& text : Texts())
+    if (text.find(" POSITION ") != std::string::npos) positions.push_back(text);
+  EXPECT_EQ(positions, (std::vector<std::string>{"ALTER TABLE N ALTER COLUMN D1 POSITION 2",
+                                                 "ALTER TABLE N ALTER COLUMN D2 POSITION 5"}));
+  ASSERT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
+  EXPECT_EQ(Query("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS "
+                  "WHERE RDB$RELATION_NAME = 'N' ORDER BY RDB$FIELD_POSITION)"),
+            "A,D1,B,C,D2,E");
+}
+
+// Firebird 3 keeps procedures and functions apart: one of each may share a
+// name, and each pairs, is found and is called as itself.
+TEST_F(Compare, AFunctionAndAProcedureOfTheSameNameAreTwoObjects) {
+  for (TObjs* objs : {&M(), &T()}) {
+    auto function = std::make_unique<TPrcData>(objs);
+    function->SetName("CALCULA");
+    function->IsFunction = true;
+    TPrcData* f = static_cast<TPrcData*>(objs->AddObject(std::move(function)));
+    ASSERT_NE(f, nullptr);
+    TPrcData* p = Add<TPrcData>(*objs, "CALCULA");
+    EXPECT_EQ(FindProcedure(objs, "CALCULA"), p);
+    EXPECT_EQ(FindStoredFunction(objs, "CALCULA"), f);
+    EXPECT_EQ(f->GetCaption(), "CALCULA");
+    EXPECT_EQ(objs->Procedures.Count(), 2);
+  }
+  PairObjects(M(), T());
+  EXPECT_EQ(FindStoredFunction(&M(), "CALCULA")->Pair(), FindStoredFunction(&T(), "CALCULA"));
+  EXPECT_EQ(FindProcedure(&M(), "CALCULA")->Pair(), FindProcedure(&T(), "CALCULA"));
+  EXPECT_EQ(FindStoredFunction(&M(), "OUTRA"), nullptr);
+}
+
 }  // namespace
 }  // namespace updater::comparer

@@ -290,8 +290,17 @@ void CompareTablesFieldPositions(TCustomDBComparer& comparer) {
   for (const auto& entry : master->Tables) {
     auto* table = static_cast<TTblData*>(entry.obj);
     if (!table->Changed()) continue;
+    // A table this script creates has its plain columns in order already and
+    // its computed columns, added after it, at the end: moving each computed
+    // column to its place, first to last, gives the whole order. Every other
+    // column's statement would be one more committed DDL for nothing.
+    const bool createdHere = table->Pair() == nullptr;
     int number = 1;
     for (const auto& column : table->Fields()) {
+      if (createdHere && !column->IsComputed()) {
+        ++number;
+        continue;
+      }
       std::string sql = old ? "UPDATE RDB$RELATION_FIELDS SET RDB$FIELD_POSITION = " + std::to_string(number) + kCrLf +
                                   " WHERE RDB$RELATION_NAME = " + QuotedStr(table->GetName()) +
                                   " AND RDB$FIELD_NAME = " + QuotedStr(column->GetName())

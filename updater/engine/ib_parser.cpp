@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/core/ascii_text.h"
 #include "updater/comparer/reserved_words.h"
 
 namespace updater::engine {
@@ -111,6 +112,8 @@ void TIbParser::ParseStrings(const std::vector<std::string>& lines) {
   autoDDL_ = true;
   ibServerOptions_.SetSQLDialect(1);
   SetTerminator(";");
+  foreignKeys_.clear();
+  primaryKeys_.clear();
   lineCount_ = static_cast<int>(lines.size());
   SetSource(std::move(text));
   DoProgress(0, lineCount_);
@@ -120,8 +123,13 @@ void TIbParser::ParseStrings(const std::vector<std::string>& lines) {
 
 TStatement* TIbParser::Report(TStatType type, const std::string& name, TDbObject kind, TDbOperation operation,
                               const std::string& parent) {
+  return ReportText(GetSourceFrom(statementStart_), type, name, kind, operation, parent);
+}
+
+TStatement* TIbParser::ReportText(std::string text, TStatType type, const std::string& name, TDbObject kind,
+                                  TDbOperation operation, const std::string& parent) {
   ParsedStatement statement;
-  statement.Text = GetSourceFrom(statementStart_);
+  statement.Text = std::move(text);
   statement.StatType = type;
   statement.ObjName = name;
   statement.ObjKind = kind;
@@ -285,12 +293,17 @@ void TIbParser::ParseCreate(bool orAlter) {
     return;
   }
   NextToken();
+  const std::string writtenName = TokenSourceText();
   const std::string name = ReadName();
+  if (kind->second == dboTable) {
+    DoLogLine("Table: " + name);
+    if (!ParseCreateTable(name, writtenName, operation)) ReportToTerminator(stStatement, name, dboTable, operation);
+    return;
+  }
   // Routine bodies hold ";" themselves: they are written back between SET TERM lines.
   TStatType type = stStatement;
   if (kind->second == dboProcedure || kind->second == dboFunction) type = stProcedure;
   if (kind->second == dboTrigger) type = stTrigger;
-  if (kind->second == dboTable) DoLogLine("Table: " + name);
   if (kind->second == dboProcedure) DoLogLine("Procedure: " + name);
   if (kind->second == dboTrigger) DoLogLine("Trigger: " + name);
   if (kind->second == dboView) DoLogLine("View: " + name);
