@@ -320,6 +320,8 @@ void TIbParser::ParseAlter() {
     TDbObject kind = dboTable;
     TDbOperation operation = odbAlter;
     std::string name = table, parent;
+    std::string constraintName;
+    bool foreignKey = false;
     if (clause == "ADD" || clause == "ALTER" || clause == "DROP") {
       NextToken();
       if (IsWord("COLUMN")) NextToken();
@@ -335,6 +337,12 @@ void TIbParser::ParseAlter() {
         kind = dboField;
         operation = clause == "ADD" ? odbCreate : clause == "DROP" ? odbDrop : odbAlter;
         parent = table;
+      } else if (clause == "ADD") {
+        if (what == "CONSTRAINT") {
+          NextToken();
+          constraintName = ReadName();
+        }
+        foreignKey = AtPlainWord("FOREIGN");
       }
     }
     int depth = 0;
@@ -351,6 +359,7 @@ void TIbParser::ParseAlter() {
       parent.clear();
     }
     Report(stStatement, name, kind, operation, parent);
+    if (foreignKey && !moreClauses) NoteForeignKey(constraintName, GetSourceFrom(statementStart_));
     StepPastTerminator();
     return;
   }

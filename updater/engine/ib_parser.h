@@ -98,8 +98,9 @@ class TIbParser : public TCustomParser {
   // True at `word` written as a word (a double-quoted name never is one).
   bool AtPlainWord(std::string_view word) const;
   bool AtConstraintStart() const;
-  // A foreign key declared twice in the script is noted, not refused.
-  void NoteForeignKey(const std::string& key, const std::string& createText);
+  // A foreign key declared twice in the script (the same name, or unnamed
+  // with the same definition) is noted, not refused.
+  void NoteForeignKey(const std::string& name, const std::string& createText);
   void ParseAlter();
   void ParseDrop();
   void ParseSet();

@@ -156,8 +156,8 @@ bool TIbParser::ReadConstraint(TableConstraint& c) {
   return true;
 }
 
-void TIbParser::NoteForeignKey(const std::string& key, const std::string& createText) {
-  if (foreignKeys_.insert(key).second) return;
+void TIbParser::NoteForeignKey(const std::string& name, const std::string& createText) {
+  if (foreignKeys_.insert(name.empty() ? DefinitionKey(createText) : platform::ToUpper(name)).second) return;
   AddInfoMessage("Duplicate Foreign Key:");
   AddInfoMessage(createText);
   AddInfoMessage("");
@@ -296,7 +296,7 @@ bool TIbParser::ParseCreateTable(const std::string& name, const std::string& wri
       kind = dboUnique;
     } else if (c.keyword == "FOREIGN" || c.keyword == "REFERENCES") {
       kind = dboFKey;
-      NoteForeignKey(c.name.empty() ? DefinitionKey(text) : platform::ToUpper(c.name), text);
+      NoteForeignKey(c.name, text);
     }
     const char* label = kind == dboPKey ? "Primary key: " : kind == dboUnique ? "Unique: "
                         : kind == dboFKey ? "Foreign key 2: " : "Check: ";

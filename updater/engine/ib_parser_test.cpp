@@ -181,7 +181,9 @@ TEST(IbScriptParser, ADuplicateForeignKeyIsNotedAndASecondPrimaryKeyBecomesUniqu
   const Parsed parsed = Parse(
       "CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY);\r\n"
       "CREATE TABLE C (ID INTEGER NOT NULL PRIMARY KEY, P_ID INTEGER REFERENCES P (ID),\r\n"
-      "  FOREIGN  KEY (P_ID) REFERENCES p (ID), CONSTRAINT PK2 PRIMARY KEY (P_ID));\r\n");
+      "  FOREIGN  KEY (P_ID) REFERENCES p (ID), CONSTRAINT PK2 PRIMARY KEY (P_ID));\r\n"
+      "ALTER TABLE C ADD CONSTRAINT FK_C FOREIGN KEY (P_ID) REFERENCES P (ID);\r\n"
+      "ALTER TABLE C ADD CONSTRAINT fk_c FOREIGN KEY (ID) REFERENCES P (ID);\r\n");
   std::vector<std::string> texts;
   for (const auto& st : parsed.statements) texts.push_back(st.Text);
   EXPECT_EQ(texts, (std::vector<std::string>{
@@ -189,7 +191,9 @@ TEST(IbScriptParser, ADuplicateForeignKeyIsNotedAndASecondPrimaryKeyBecomesUniqu
                        "CREATE TABLE C (ID INTEGER NOT NULL, P_ID INTEGER)", "ALTER TABLE C ADD PRIMARY KEY (ID)",
                        "ALTER TABLE C ADD FOREIGN KEY (P_ID) REFERENCES P (ID)",
                        "ALTER TABLE C ADD FOREIGN  KEY (P_ID) REFERENCES p (ID)",
-                       "ALTER TABLE C ADD CONSTRAINT PK2 UNIQUE (P_ID)"}));
+                       "ALTER TABLE C ADD CONSTRAINT PK2 UNIQUE (P_ID)",
+                       "ALTER TABLE C ADD CONSTRAINT FK_C FOREIGN KEY (P_ID) REFERENCES P (ID)",
+                       "ALTER TABLE C ADD CONSTRAINT fk_c FOREIGN KEY (ID) REFERENCES P (ID)"}));
   std::vector<std::string> notes;
   for (const auto& m : parsed.messages) {
     EXPECT_EQ(m.Kind, 1) << m.Text;
@@ -199,8 +203,9 @@ TEST(IbScriptParser, ADuplicateForeignKeyIsNotedAndASecondPrimaryKeyBecomesUniqu
                        "Duplicate Foreign Key:", "ALTER TABLE C ADD FOREIGN  KEY (P_ID) REFERENCES p (ID)", "",
                        "Duplicate Primary Key, Table: C (convert to Unique)", "ALTER TABLE C ADD PRIMARY KEY (ID)",
                        "ALTER TABLE C ADD CONSTRAINT PK2 PRIMARY KEY (P_ID)",
-                       "ALTER TABLE C ADD CONSTRAINT PK2 UNIQUE (P_ID)", ""}));
-  EXPECT_EQ(parsed.statements.back().ObjKind, dboUnique);
+                       "ALTER TABLE C ADD CONSTRAINT PK2 UNIQUE (P_ID)", "", "Duplicate Foreign Key:",
+                       "ALTER TABLE C ADD CONSTRAINT fk_c FOREIGN KEY (ID) REFERENCES P (ID)", ""}));
+  EXPECT_EQ(parsed.statements[6].ObjKind, dboUnique);
 }
 
 TEST(IbScriptParser, ExecuteBlockAndFirebirdThreeRoutinesAreOneStatement) {
