@@ -127,8 +127,9 @@ TStatement* TIbParser::Report(TStatType type, const std::string& name, TDbObject
 }
 
 TStatement* TIbParser::ReportText(std::string text, TStatType type, const std::string& name, TDbObject kind,
-                                  TDbOperation operation, const std::string& parent) {
+                                  TDbOperation operation, const std::string& parent, bool discarded) {
   ParsedStatement statement;
+  statement.Discarded = discarded;
   statement.Text = std::move(text);
   statement.StatType = type;
   statement.ObjName = name;

@@ -34,6 +34,9 @@ struct ParsedStatement {
   comparer::TDbOperation Operation = comparer::odbUnknown;
   std::string ParentName;  // table of a column, procedure of a parameter
   int Line = 0;            // line of the statement's first token
+  // Run as it stands but describes no object of the script's structure: a
+  // table's second primary key, applied as a unique key.
+  bool Discarded = false;
 };
 
 class TIbParser : public TCustomParser {
@@ -70,7 +73,7 @@ class TIbParser : public TCustomParser {
   // one began.
   comparer::TStatement* ReportText(std::string text, comparer::TStatType type, const std::string& name,
                                    comparer::TDbObject kind, comparer::TDbOperation operation,
-                                   const std::string& parent);
+                                   const std::string& parent, bool discarded = false);
   // Reads to the terminator (or the end), reports and steps past it.
   comparer::TStatement* ReportToTerminator(comparer::TStatType type, const std::string& name = {},
                                            comparer::TDbObject kind = comparer::dboUnknown,

@@ -279,6 +279,7 @@ bool TIbParser::ParseCreateTable(const std::string& name, const std::string& wri
                                (c.name.empty() ? std::string() : "CONSTRAINT " + c.writtenName + " ");
     std::string text = prefix + clause;
     TDbObject kind = dboCheck;
+    bool discarded = false;
     if (c.keyword == "PRIMARY") {
       kind = dboPKey;
       auto [other, first] = primaryKeys_.emplace(tableKey, text);
@@ -291,6 +292,7 @@ bool TIbParser::ParseCreateTable(const std::string& name, const std::string& wri
         AddInfoMessage(text);
         AddInfoMessage("");
         kind = dboUnique;
+        discarded = true;
       }
     } else if (c.keyword == "UNIQUE") {
       kind = dboUnique;
@@ -301,7 +303,7 @@ bool TIbParser::ParseCreateTable(const std::string& name, const std::string& wri
     const char* label = kind == dboPKey ? "Primary key: " : kind == dboUnique ? "Unique: "
                         : kind == dboFKey ? "Foreign key 2: " : "Check: ";
     DoLogLine(label + text);
-    ReportText(text, stStatement, c.name, kind, odbCreate, name);
+    ReportText(text, stStatement, c.name, kind, odbCreate, name, discarded);
   }
   StepPastTerminator();
   return true;

@@ -206,6 +206,7 @@ TEST(IbScriptParser, ADuplicateForeignKeyIsNotedAndASecondPrimaryKeyBecomesUniqu
                        "ALTER TABLE C ADD CONSTRAINT PK2 UNIQUE (P_ID)", "", "Duplicate Foreign Key:",
                        "ALTER TABLE C ADD CONSTRAINT fk_c FOREIGN KEY (ID) REFERENCES P (ID)", ""}));
   EXPECT_EQ(parsed.statements[6].ObjKind, dboUnique);
+  EXPECT_TRUE(parsed.statements[6].Discarded);  // applied, but no object of the structure
 }
 
 TEST(IbScriptParser, ExecuteBlockAndFirebirdThreeRoutinesAreOneStatement) {
