@@ -83,7 +83,8 @@ struct Timing {
   std::string s;
   for (int i = 0; i < size.tables; ++i)
     for (int r = 1; r <= rowsPerTable; ++r)
-      s += "INSERT INTO TB" + std::to_string(i) + " (ID, NAME, ACTIVE, PRICE, QTY, CODE, NOTE, RATE, CITY, UF) VALUES (" +
+      s += "INSERT INTO TB" + std::to_string(i) +
+           " (ID, NAME, ACTIVE, PRICE, QTY, CODE, NOTE, RATE, CITY, UF) VALUES (" +
            std::to_string(r) + ", 'item " + std::to_string(r) + "', 'S', " + std::to_string(r) + ".5, 2, 'C" +
            std::to_string(r) + "', 'nota " + std::to_string(r) + "', 1.25, 'Recife', 'PE');\n";
   return s + "COMMIT;\n";

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "platform/core/ascii_text.h"
 #include "updater/comparer/reserved_words.h"
 
 namespace updater::engine {
