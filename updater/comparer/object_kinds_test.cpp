@@ -1201,10 +1201,10 @@ TEST_F(CompareOnDatabases, IndexChangesAndComputedColumnsOfANewTable) {
   CompareTablesCreate(comparer_);
   CompareIndicesCreate(comparer_);
   CompareIndicesAlter(comparer_);
+  // Y reads only X of its own table: it is created in place.
   std::vector<std::string> expected = {"/* Create Table... */",
-                                       "CREATE TABLE N(X INTEGER)",
+                                       "CREATE TABLE N(X INTEGER,\r\nY COMPUTED BY (X * 2))",
                                        "\r\n",
-                                       "ALTER TABLE N ADD Y COMPUTED BY (X * 2)",
                                        "\r\n",
                                        "/* Alter index (Drop, Create)... */",
                                        "RECONNECT",
@@ -1220,8 +1220,12 @@ TEST_F(CompareOnDatabases, IndexChangesAndComputedColumnsOfANewTable) {
   ExpectTargetEqualsMaster();
 }
 
-TEST_F(CompareOnDatabases, ANewTableGetsPositionStatementsOnlyForItsComputedColumns) {
-  Build("CREATE TABLE N (A INTEGER, D1 COMPUTED BY (A * 2), B INTEGER, C INTEGER, D2 COMPUTED BY (B + C), E INTEGER);",
+// A new table is created with the computed columns that read only its plain
+// columns in place; one that reads another computed column is added after
+// it and moved to its place, the only position statement.
+TEST_F(CompareOnDatabases, ANewTableGetsPositionStatementsOnlyForTheComputedColumnsAddedAfterIt) {
+  Build("CREATE TABLE N (A INTEGER, D1 COMPUTED BY (A * 2), B INTEGER, C INTEGER, D2 COMPUTED BY (D1 + C), "
+        "E INTEGER);",
         "CREATE TABLE OUTRA (X INTEGER);");
   TTblData* n = Add<TTblData>(M(), "N");
   Column(*n, "A", kDtInteger);
@@ -1230,10 +1234,10 @@ TEST_F(CompareOnDatabases, ANewTableGetsPositionStatementsOnlyForItsComputedColu
   Column(*n, "B", kDtInteger);
   Column(*n, "C", kDtInteger);
   TFldData& d2 = Column(*n, "D2", kDtInteger);
-  d2.Source = "(B + C)";
+  d2.Source = "(D1 + C)";
   Column(*n, "E", kDtInteger);
   TDbObj::AddDependency(&M(), &d1, n, "A");
-  TDbObj::AddDependency(&M(), &d2, n, "B");
+  TDbObj::AddDependency(&M(), &d2, n, "D1");
   TDbObj::AddDependency(&M(), &d2, n, "C");
   Add<TTblData>(T(), "OUTRA")->AddField("X").DataType = kDtInteger;
   PairObjects(M(), T());
@@ -1243,8 +1247,8 @@ TEST_F(CompareOnDatabases, ANewTableGetsPositionStatementsOnlyForItsComputedColu
   std::vector<std::string> positions;
   for (const auto& text : Texts())
     if (text.find(" POSITION ") != std::string::npos) positions.push_back(text);
-  EXPECT_EQ(positions, (std::vector<std::string>{"ALTER TABLE N ALTER COLUMN D1 POSITION 2",
-                                                 "ALTER TABLE N ALTER COLUMN D2 POSITION 5"}));
+  EXPECT_EQ(positions, (std::vector<std::string>{"ALTER TABLE N ALTER COLUMN D2 POSITION 5"}));
+  EXPECT_EQ(Texts()[1], "CREATE TABLE N(A INTEGER,\r\nD1 COMPUTED BY (A * 2),\r\nB INTEGER,\r\nC INTEGER,\r\nE INTEGER)");
   ASSERT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
   EXPECT_EQ(Query("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS "
                   "WHERE RDB$RELATION_NAME = 'N' ORDER BY RDB$FIELD_POSITION)"),

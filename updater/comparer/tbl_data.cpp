@@ -46,6 +46,18 @@ void TTblData::MarkViewsChanged() {
     if (auto* view = dynamic_cast<TViwData*>(entry->RefObj)) view->SetRecreate(true);
 }
 
+bool TTblData::ComputedInline(const TFldData& column) const {
+  if (!column.IsComputed()) return false;
+  for (const auto& entry : column.Uses()) {
+    const TDbObj* used = entry->RefObj;
+    const TFldData* own = nullptr;
+    if (used == this) own = FindField(entry->FieldName);
+    else if (used != nullptr && used->ParentObj() == this) own = FindField(used->GetName());
+    if (own == nullptr || own->IsComputed()) return false;
+  }
+  return true;
+}
+
 std::string TTblData::GetTableSQL() const {
   std::string text = Temporary ? "GLOBAL TEMPORARY " : "";
   text += "TABLE " + GetQualifiedName();
@@ -55,7 +67,7 @@ std::string TTblData::GetTableSQL() const {
     text += "(";
     bool any = false;
     for (const auto& column : fields_) {
-      if (PlainColumnsOnly && column->IsComputed()) continue;
+      if (PlainColumnsOnly && column->IsComputed() && !ComputedInline(*column)) continue;
       text += column->GetCreateSQL() + "," + kCrLf;
       any = true;
     }
@@ -90,7 +102,7 @@ void TTblData::CreateDependDef() {
 
 void TTblData::CreatePrerequisites() {
   for (const auto& column : fields_) {
-    if (!column->IsComputed() || !PlainColumnsOnly) column->SetExists(true);
+    if (!column->IsComputed() || !PlainColumnsOnly || ComputedInline(*column)) column->SetExists(true);
     if (column->IsComputed() && !PlainColumnsOnly) column->CreatePrerequisites();
   }
 }
@@ -290,14 +302,15 @@ void CompareTablesFieldPositions(TCustomDBComparer& comparer) {
   for (const auto& entry : master->Tables) {
     auto* table = static_cast<TTblData*>(entry.obj);
     if (!table->Changed()) continue;
-    // A table this script creates has its plain columns in order already and
-    // its computed columns, added after it, at the end: moving each computed
-    // column to its place, first to last, gives the whole order. Every other
-    // column's statement would be one more committed DDL for nothing.
+    // A table this script creates has its plain (and inline computed)
+    // columns in order already and its other computed columns, added after
+    // it, at the end: moving each of those to its place, first to last, gives
+    // the whole order. Every other column's statement would be one more
+    // committed DDL for nothing.
     const bool createdHere = table->Pair() == nullptr;
     int number = 1;
     for (const auto& column : table->Fields()) {
-      if (createdHere && !column->IsComputed()) {
+      if (createdHere && (!column->IsComputed() || table->ComputedInline(*column))) {
         ++number;
         continue;
       }
