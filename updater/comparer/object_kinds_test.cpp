@@ -1220,12 +1220,12 @@ TEST_F(CompareOnDatabases, IndexChangesAndComputedColumnsOfANewTable) {
   ExpectTargetEqualsMaster();
 }
 
-// A new table is created with the computed columns that read only its plain
-// columns in place; one that reads another computed column is added after
-// it and moved to its place, the only position statement.
+// A new table is created with the computed columns that read only plain
+// columns written before them in place; one that reads another computed
+// column or a later column is added after it and moved to its place.
 TEST_F(CompareOnDatabases, ANewTableGetsPositionStatementsOnlyForTheComputedColumnsAddedAfterIt) {
   Build("CREATE TABLE N (A INTEGER, D1 COMPUTED BY (A * 2), B INTEGER, C INTEGER, D2 COMPUTED BY (D1 + C), "
-        "E INTEGER);",
+        "E INTEGER, G INTEGER);\nALTER TABLE N ADD F COMPUTED BY (G * 3);\nALTER TABLE N ALTER F POSITION 7;",
         "CREATE TABLE OUTRA (X INTEGER);");
   TTblData* n = Add<TTblData>(M(), "N");
   Column(*n, "A", kDtInteger);
@@ -1236,6 +1236,10 @@ TEST_F(CompareOnDatabases, ANewTableGetsPositionStatementsOnlyForTheComputedColu
   TFldData& d2 = Column(*n, "D2", kDtInteger);
   d2.Source = "(D1 + C)";
   Column(*n, "E", kDtInteger);
+  TFldData& f = Column(*n, "F", kDtInteger);
+  f.Source = "(G * 3)";
+  Column(*n, "G", kDtInteger);
+  TDbObj::AddDependency(&M(), &f, n, "G");
   TDbObj::AddDependency(&M(), &d1, n, "A");
   TDbObj::AddDependency(&M(), &d2, n, "D1");
   TDbObj::AddDependency(&M(), &d2, n, "C");
@@ -1247,12 +1251,14 @@ TEST_F(CompareOnDatabases, ANewTableGetsPositionStatementsOnlyForTheComputedColu
   std::vector<std::string> positions;
   for (const auto& text : Texts())
     if (text.find(" POSITION ") != std::string::npos) positions.push_back(text);
-  EXPECT_EQ(positions, (std::vector<std::string>{"ALTER TABLE N ALTER COLUMN D2 POSITION 5"}));
-  EXPECT_EQ(Texts()[1], "CREATE TABLE N(A INTEGER,\r\nD1 COMPUTED BY (A * 2),\r\nB INTEGER,\r\nC INTEGER,\r\nE INTEGER)");
+  EXPECT_EQ(positions, (std::vector<std::string>{"ALTER TABLE N ALTER COLUMN D2 POSITION 5",
+                                                 "ALTER TABLE N ALTER COLUMN F POSITION 7"}));
+  EXPECT_EQ(Texts()[1],
+            "CREATE TABLE N(A INTEGER,\r\nD1 COMPUTED BY (A * 2),\r\nB INTEGER,\r\nC INTEGER,\r\nE INTEGER,\r\nG INTEGER)");
   ASSERT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
   EXPECT_EQ(Query("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS "
                   "WHERE RDB$RELATION_NAME = 'N' ORDER BY RDB$FIELD_POSITION)"),
-            "A,D1,B,C,D2,E");
+            "A,D1,B,C,D2,E,F,G");
 }
 
 // Firebird 3 keeps procedures and functions apart: one of each may share a

@@ -48,12 +48,20 @@ void TTblData::MarkViewsChanged() {
 
 bool TTblData::ComputedInline(const TFldData& column) const {
   if (!column.IsComputed()) return false;
+  // The engine reads a CREATE TABLE's columns in order: a computed column
+  // can name only the columns written before it.
+  auto position = [this](const TFldData* field) {
+    for (size_t i = 0; i < fields_.size(); ++i)
+      if (fields_[i].get() == field) return i;
+    return fields_.size();
+  };
+  const size_t at = position(&column);
   for (const auto& entry : column.Uses()) {
     const TDbObj* used = entry->RefObj;
     const TFldData* own = nullptr;
     if (used == this) own = FindField(entry->FieldName);
     else if (used != nullptr && used->ParentObj() == this) own = FindField(used->GetName());
-    if (own == nullptr || own->IsComputed()) return false;
+    if (own == nullptr || own->IsComputed() || position(own) >= at) return false;
   }
   return true;
 }
