@@ -32,9 +32,15 @@ struct OpcoesConfNfe {
 inline constexpr std::string_view kSecaoNFeIni = "NFe";
 inline constexpr std::string_view kChaveArquivoCA = "ArquivoCA";
 
+// Key of the same section naming the PKCS#11 module (the token maker's
+// library) of the shop's hardware-token certificate.
+inline constexpr std::string_view kChaveModuloPKCS11 = "ModuloPKCS11";
+
 // That file for the installation in `pastaPrograma` (a relative name is taken
 // from that folder); empty when "varejon.ini" or the key is absent.
 std::string ArquivoCAInstalacao(const std::filesystem::path& pastaPrograma);
+// The token module of the installation, found the same way.
+std::string ModuloPKCS11Instalacao(const std::filesystem::path& pastaPrograma);
 
 // `coluna` gives a CONF_NFE column as display text ("" for null); `avisa`
 // (may be empty) is told each group as it is applied, never a value.

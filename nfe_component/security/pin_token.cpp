@@ -116,6 +116,16 @@ std::optional<std::string> LerPinDe(int entrada, int saida, const std::string& p
   return pin;
 }
 
+std::string TextoPedidoPin(const PedidoPinToken& pedido) {
+  return "Digite o PIN do token " + pedido.token + " para usar o certificado de " + pedido.certificado +
+         " (série " + pedido.numeroSerie + "):";
+}
+
+void PerguntarPinNoTerminal() {
+  DefinirPerguntaPinToken(
+      [](const PedidoPinToken& pedido) { return LerPinDoTerminal(TextoPedidoPin(pedido) + " "); });
+}
+
 std::optional<std::string> LerPinDoTerminal(const std::string& prompt) {
   const int tty = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
   if (tty < 0) return std::nullopt;

@@ -17,6 +17,14 @@ struct PedidoPinToken {
   std::string numeroSerie;   // the certificate's serial
 };
 
+// Title and text of the question, the same in a window and on a terminal.
+inline constexpr char kTituloPedidoPin[] = "PIN do certificado digital";
+std::string TextoPedidoPin(const PedidoPinToken& pedido);
+
+// Installs the terminal as who asks (programs without a window): without a
+// terminal, nobody is asked and loading the certificate says what to set.
+void PerguntarPinNoTerminal();
+
 // Returns the PIN typed, or nullopt when the user gave up or nobody can be asked.
 using PerguntaPinToken = std::function<std::optional<std::string>(const PedidoPinToken&)>;
 

@@ -112,6 +112,7 @@ void TEnviaNFCE::AplicarConfiguracao(const ConfNfe& c) {
   // The roots handed in win; otherwise those of the installation's varejon.ini.
   const std::string ca = arquivoCA_.empty() ? nfe::ArquivoCAInstalacao(PastaPrograma()) : arquivoCA_;
   if (!ca.empty()) nfe.SSL().SetArquivoCA(ca);
+  nfe.SSL().SetModuloPKCS11(nfe::ModuloPKCS11Instalacao(PastaPrograma()));
   nfe.SSL().DescarregarCertificado();
 
   auto& ws = conf.WebServices();
