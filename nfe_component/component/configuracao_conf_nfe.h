@@ -1,7 +1,8 @@
 // A company's CONF_NFE settings applied to an NF-e component: document
 // version, security back ends (the Windows libraries a row may name have no
 // counterpart here, so every row works through OpenSSL and libxml2 with the
-// certificate named by its serial in the certificate folder), web-service
+// certificate named by its serial in the certificate folder or on the token
+// of the installation's PKCS#11 module), web-service
 // timing, certificate, files, environment, web-service state and proxy. The
 // `nfe` package and the settings editor both configure their component this
 // way; what differs is where the row comes from. One thread at a time, like

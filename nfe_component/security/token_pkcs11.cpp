@@ -313,7 +313,12 @@ EvpPkeyPtr ModuloCarregado::ChavePrivada(const CertificadoToken& certificado, co
   rv = f_->C_OpenSession(certificado.slot, CKF_SERIAL_SESSION, nullptr, nullptr, &h);
   if (rv != CKR_OK) Falha("abertura de sessão", rv);
   SessaoTemporaria sessao(f_, h);
-  if (info.flags & CKF_LOGIN_REQUIRED) Entrar(sessao.get(), certificado, senha, info);
+  // Another session of this process may hold the token open already (a
+  // second company, the TLS connection of a send): then nothing is asked.
+  CK_SESSION_INFO estado{};
+  const bool jaEntrou = f_->C_GetSessionInfo(sessao.get(), &estado) == CKR_OK &&
+                        (estado.state == CKS_RO_USER_FUNCTIONS || estado.state == CKS_RW_USER_FUNCTIONS);
+  if ((info.flags & CKF_LOGIN_REQUIRED) && !jaEntrou) Entrar(sessao.get(), certificado, senha, info);
 
   CK_OBJECT_CLASS classe = CKO_PRIVATE_KEY;
   std::string id = certificado.id;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/security/dfe_exceptions.h"
 #include "nfe_component/security/dfe_ssl.h"
@@ -213,6 +215,32 @@ TEST_F(TokenA3Test, TheStoreListsTheTokensCertificates) {
     series.push_back(crypt.ListaCertificados()[i].NumeroSerie());
   }
   EXPECT_EQ(series, (std::vector<std::string>{TokenSoftHsm().serieComChave, TokenSoftHsm().serieSemChave}));
+}
+
+// uplinker without a display reads the PIN from its terminal: one line, the
+// line break not part of it, nothing typed meaning nothing given.
+TEST(PinTerminalTest, OneLineIsThePinAndAnEmptyLineGivesNothing) {
+  struct Caso {
+    std::string digitado;
+    std::optional<std::string> pin;
+  };
+  const Caso casos[] = {{"4321\n", "4321"}, {"4321\r\nresto\n", "4321"}, {"\n", std::nullopt}, {"", std::nullopt},
+                        {"sem fim de linha", "sem fim de linha"}};
+  for (const Caso& caso : casos) {
+    int entrada[2];
+    int saida[2];
+    ASSERT_EQ(pipe(entrada), 0);
+    ASSERT_EQ(pipe(saida), 0);
+    ASSERT_EQ(write(entrada[1], caso.digitado.data(), caso.digitado.size()), static_cast<ssize_t>(caso.digitado.size()));
+    close(entrada[1]);
+    EXPECT_EQ(LerPinDe(entrada[0], saida[1], "PIN: "), caso.pin) << caso.digitado;
+    close(saida[1]);
+    char mostrado[16] = {0};
+    EXPECT_EQ(read(saida[0], mostrado, sizeof mostrado - 1), 5);
+    EXPECT_STREQ(mostrado, "PIN: ") << "the prompt only; the PIN is never echoed";
+    close(entrada[0]);
+    close(saida[0]);
+  }
 }
 
 }  // namespace

@@ -735,8 +735,8 @@ void PerguntarPinNaJanela() {
   static platform::QtDialogs* janelas = nullptr;
   if (janelas != nullptr) return;
   janelas = new platform::QtDialogs;
-  nfe::DefinirPerguntaPinToken([](const nfe::PedidoPinToken& pedido) {
-    return janelas->PerguntaSenha(nfe::kTituloPedidoPin, nfe::TextoPedidoPin(pedido));
+  ::nfe::DefinirPerguntaPinToken([](const ::nfe::PedidoPinToken& pedido) {
+    return janelas->PerguntaSenha(::nfe::kTituloPedidoPin, ::nfe::TextoPedidoPin(pedido));
   });
 }
 

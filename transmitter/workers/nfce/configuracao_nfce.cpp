@@ -92,7 +92,8 @@ void TEnviaNFCE::AplicarConfiguracao(const ConfNfe& c) {
   conf.Geral().SetVersaoDF(versao400_ ? nfe::ve400 : nfe::ve310);
   conf.Geral().SetVersaoQRCode(nfe::veqr200);
 
-  // The certificate is named by serial and found in the store folder; the
+  // The certificate is named by serial and found in the store folder or on
+  // the token of the module varejon.ini names; the
   // Windows-only back ends (CAPICOM, MSXML, WinINet, WinHTTP) have no
   // counterpart here, so every row works through OpenSSL and libxml2 with
   // the store reader, and a row that names one of them says so in the log.
