@@ -7,7 +7,8 @@
 //       stored, as the till leaves its notes
 //   varejon_demo resultado PASTA SAIDA [--sem-tela]
 //       writes the DANFCE of every NFC-e authorised with its protocol into
-//       SAIDA as "<key>-nfe.pdf" and prints what was authorised, what is
+//       SAIDA as "<key>-nfe.pdf", beside its authorised XML as stored
+//       ("<key>-procNFe.xml"), and prints what was authorised, what is
 //       still waiting and why (the last entry of each note's log)
 //
 // PASTA is the installation's program folder (its "varejon.ini",
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,12 @@ std::string UltimaEntrada(const std::string& log) {
   return texto;
 }
 
+void GravarArquivo(const fs::path& arquivo, const std::string& conteudo) {
+  std::ofstream saida(arquivo, std::ios::binary | std::ios::trunc);
+  saida << conteudo;
+  if (!saida.flush()) throw std::runtime_error("não foi possível gravar " + arquivo.string());
+}
+
 int Resultado(const fs::path& pasta, const fs::path& saida, bool semTela) {
   platform::db::Connection conexao = Conectar(pasta);
   const std::vector<Nota> autorizadas =
@@ -166,6 +174,7 @@ int Resultado(const fs::path& pasta, const fs::path& saida, bool semTela) {
       if (xml.empty()) throw std::runtime_error("o XML guardado não traz o protocolo");
       nfe::TFiscalNFe componente;
       componente.NotasFiscais().LoadFromString(xml, false);
+      GravarArquivo(saida / (componente.NotasFiscais().Items(0).NumID() + "-procNFe.xml"), xml);
       const std::string pdf = nfe::ImprimirDANFEPDF(componente.NotasFiscais().Items(0).NFe(), {}, saida.string());
       std::printf("  NFC-e %d (empresa %d) protocolo %s - %s\n    DANFCE: %s\n", n.numero, n.empresa,
                   n.protocolo.c_str(), n.motivo.c_str(), pdf.c_str());

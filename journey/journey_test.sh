@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# A shop's first day with the real programs under a real X server (Xvfb):
-# the demo installation is made by uplinker, then frontdesk opens every menu
-# entry in turn through its window (its --percorrer-menu switch) and each form
-# must show with no error box; a screenshot of each is kept in
-# BUILD_DIR/journey-screenshots. Checked in the database with isql-fb: one
-# opening per active menu entry, and opening the forms wrote no row.
-# Runs on the installed tree (cmake --install) when it holds frontdesk and
-# its packages, else on the build tree, and says which.
-# Step 1 before that: an aged copy of the demo database (a table, a column
-# and a procedure missing, a reference row changed) is brought up to date by
-# dbupgrader, which then starts frontdesk (its log says it opened).
-# Usage: journey_test.sh SOURCE_DIR BUILD_DIR UPLINKER FRONTDESK DBUPGRADER
+# A shop's first day with the real programs under a real X server (Xvfb), on
+# the demo installation made by scripts/demo-install.sh (the installed tree):
+# 1. an aged copy of the demo database (a table, a column and a procedure
+#    missing, a reference row changed) is brought up to date by dbupgrader,
+#    which then starts frontdesk (its log says it opened);
+# 2. frontdesk opens every menu entry in turn through its window (its
+#    --percorrer-menu switch) and each form must show with no error box; a
+#    screenshot of each is kept in BUILD_DIR/journey-screenshots;
+# 3. frontdesk works the windows as a user would (its --roteiro switch and
+#    the scripts journey/*.roteiro): the till is opened, a service order with
+#    a part is paid in cash and closed, the till is closed and the daily
+#    movement run posts it;
+# 4. uplinker, with its window, sends the demo's pending NFC-e to the
+#    homologation simulator (demo/simulador_sefaz, on 127.0.0.1) and they are
+#    authorised.
+# Each step is checked in the database with isql-fb and in the files the
+# programs write; a step not built yet is named as such at the end.
+# Usage: journey_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 if ! command -v xvfb-run >/dev/null; then
   echo "FALHOU: xvfb-run ausente (scripts/install-deps.sh instala o xvfb)"
@@ -22,37 +28,33 @@ if [[ -z ${JORNADA_XVFB:-} ]]; then
 fi
 source_dir=$1
 build_dir=$2
-uplinker=$3
-frontdesk=$4
-dbupgrader=$5
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+simulador=""
+transmissor=""
+encerrar() {
+  [[ -n $transmissor ]] && kill -TERM "$transmissor" 2>/dev/null
+  [[ -n $simulador ]] && kill -TERM "$simulador" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap encerrar EXIT
 export ASAN_OPTIONS=detect_leaks=0 HOME=$work
 unset QT_QPA_PLATFORM VAREJONDIR
 
+# The demo installation, as a shop's IT person makes it (scripts/demo-install.sh):
+# the installed tree, the demo database in dados/, the update database in
+# dbupdate/, the test PKI's certificates and the pending NFC-e signed.
 prefix=$work/instalado
-bin=""
-if cmake --install "$build_dir" --prefix "$prefix" >/dev/null 2>&1 && [[ -x $prefix/bin/frontdesk && -d $prefix/bin/bpl ]]; then
-  bin=$prefix/bin
-  echo "jornada na árvore instalada: $bin"
-else
-  echo "AVISO: a instalação ainda não traz frontdesk e bpl/; jornada na árvore de build"
+if ! bash "$source_dir/scripts/demo-install.sh" "$build_dir" "$prefix" >"$work/instalacao.txt" 2>&1; then
+  echo "FALHOU: scripts/demo-install.sh"; tail -20 "$work/instalacao.txt"; exit 1
 fi
-
-# The demo installation is the programs' folder, as in a shop: varejon.ini,
-# the database and the certificate store beside the programs.
-if [[ -n $bin ]]; then
-  demo=$bin
-  "$bin/uplinker" --demo "$demo" --resumo >/dev/null
-else
-  demo=$work/loja
-  "$uplinker" --demo "$demo" --resumo >/dev/null
-  cp "$frontdesk" "$demo/"
-  ln -s "$build_dir/bpl" "$demo/bpl"
-  for d in Schemas Servicos; do ln -s "$(dirname "$frontdesk")/$d" "$demo/$d"; done
-fi
+bin=$prefix/bin
+[[ -x $bin/frontdesk && -x $bin/uplinker && -x $bin/dbupgrader && -d $bin/bpl ]] ||
+  { echo "FALHOU: a instalação não traz frontdesk, uplinker, dbupgrader e bpl/"; exit 1; }
+echo "jornada na árvore instalada: $bin"
+demo=$bin
+banco=$prefix/dados/varejon.gdb
 programa=$demo/frontdesk
-[[ -n $bin ]] || cp "$dbupgrader" "$demo/"
 
 isql() { isql-fb -q -user SYSDBA "$1" <<<"SET LIST ON; $2" | awk 'NF {print $NF}'; }
 falhou=0
@@ -62,7 +64,7 @@ echo "passo 1: dbupgrader"
 atualizacao=$(dirname "$demo")/dbupdate
 mkdir -p "$atualizacao"
 # The installed update database (schema and reference rows); the build tree has none.
-[[ -f $atualizacao/varejon.gdb ]] || cp "$demo/varejon.fdb" "$atualizacao/varejon.gdb"
+[[ -f $atualizacao/varejon.gdb ]] || cp "$banco" "$atualizacao/varejon.gdb"
 isql-fb -q -user SYSDBA "$atualizacao/varejon.gdb" <<'SQL'
 SET TERM ^ ;
 CREATE PROCEDURE JORNADA_TOTAL_NOTAS RETURNS (TOTAL INTEGER) AS
@@ -73,7 +75,7 @@ END^
 SET TERM ; ^
 COMMIT;
 SQL
-isql-fb -q -user SYSDBA "$demo/varejon.fdb" <<'SQL'
+isql-fb -q -user SYSDBA "$banco" <<'SQL'
 DROP TABLE POS;
 ALTER TABLE OSS_TECNICO DROP OSTC_ATIVO;
 UPDATE GENERICA SET GENE_DESCR = 'DINHEIRO ANTIGO' WHERE GENE_EMPR_ID = 0 AND GENE_TGEN_ID = 6 AND GENE_ID = 1;
@@ -105,17 +107,17 @@ fi
 for _ in $(seq 1 100); do [[ -n $hospede && -d /proc/$hospede ]] || break; sleep 0.2; done
 grep -q "frontdesk encerrado pelo sinal 15" "$demo/log_frontdesk.txt" 2>/dev/null || { echo "FALHOU: o frontdesk não terminou em ordem com SIGTERM"; falhou=1; }
 # The embedded engine lets one process at a time open the file: checked once frontdesk is gone.
-[[ $(isql "$demo/varejon.fdb" "SELECT COUNT(*) AS N FROM RDB\$RELATIONS WHERE RDB\$RELATION_NAME = 'POS';") == 1 ]] || { echo "FALHOU: a tabela POS não voltou"; falhou=1; }
-[[ $(isql "$demo/varejon.fdb" "SELECT COUNT(*) AS N FROM RDB\$RELATION_FIELDS WHERE RDB\$RELATION_NAME = 'OSS_TECNICO' AND RDB\$FIELD_NAME = 'OSTC_ATIVO';") == 1 ]] || { echo "FALHOU: a coluna OSTC_ATIVO não voltou"; falhou=1; }
-[[ $(isql "$demo/varejon.fdb" "SELECT COUNT(*) AS N FROM RDB\$PROCEDURES WHERE RDB\$PROCEDURE_NAME = 'JORNADA_TOTAL_NOTAS';") == 1 ]] || { echo "FALHOU: o procedimento JORNADA_TOTAL_NOTAS não foi criado"; falhou=1; }
-[[ $(isql "$demo/varejon.fdb" "SELECT GENE_DESCR FROM GENERICA WHERE GENE_EMPR_ID = 0 AND GENE_TGEN_ID = 6 AND GENE_ID = 1;") == DINHEIRO ]] || { echo "FALHOU: a linha de referência não foi atualizada"; falhou=1; }
+[[ $(isql "$banco" "SELECT COUNT(*) AS N FROM RDB\$RELATIONS WHERE RDB\$RELATION_NAME = 'POS';") == 1 ]] || { echo "FALHOU: a tabela POS não voltou"; falhou=1; }
+[[ $(isql "$banco" "SELECT COUNT(*) AS N FROM RDB\$RELATION_FIELDS WHERE RDB\$RELATION_NAME = 'OSS_TECNICO' AND RDB\$FIELD_NAME = 'OSTC_ATIVO';") == 1 ]] || { echo "FALHOU: a coluna OSTC_ATIVO não voltou"; falhou=1; }
+[[ $(isql "$banco" "SELECT COUNT(*) AS N FROM RDB\$PROCEDURES WHERE RDB\$PROCEDURE_NAME = 'JORNADA_TOTAL_NOTAS';") == 1 ]] || { echo "FALHOU: o procedimento JORNADA_TOTAL_NOTAS não foi criado"; falhou=1; }
+[[ $(isql "$banco" "SELECT GENE_DESCR FROM GENERICA WHERE GENE_EMPR_ID = 0 AND GENE_TGEN_ID = 6 AND GENE_ID = 1;") == DINHEIRO ]] || { echo "FALHOU: a linha de referência não foi atualizada"; falhou=1; }
 echo "passo 2: frontdesk abre cada entrada do menu"
 
 contagem="SELECT (SELECT COUNT(*) FROM CAIXA) + (SELECT COUNT(*) FROM CAIXA_MOV) + (SELECT COUNT(*) FROM NOTAS_FISCAIS)
   + (SELECT COUNT(*) FROM OS_SIMPLIFICADA) + (SELECT COUNT(*) FROM CONF_SISTEMA) + (SELECT COUNT(*) FROM GENERICA_BLOB)
   + (SELECT COUNT(*) FROM USUARIO) + (SELECT COUNT(*) FROM ETIQUETAS) AS TOTAL FROM RDB\$DATABASE;"
-antes=$(isql "$demo/varejon.fdb" "$contagem" 2>/dev/null || true)
-entradas=$(isql "$demo/varejon.fdb" "SELECT COUNT(*) AS N FROM MENU WHERE MENU_ATIVO = 1 AND MENU_NOME_BPL IS NOT NULL AND MENU_NOME_BPL <> '';")
+antes=$(isql "$banco" "$contagem" 2>/dev/null || true)
+entradas=$(isql "$banco" "SELECT COUNT(*) AS N FROM MENU WHERE MENU_ATIVO = 1 AND MENU_NOME_BPL IS NOT NULL AND MENU_NOME_BPL <> '';")
 
 fotos=$build_dir/journey-screenshots
 rm -rf "$fotos"
@@ -133,8 +135,137 @@ boas=$(grep -c "^form	1	[0-9.]*	ok" "$work/saida.txt" || true)
 png=$(find "$fotos" -name '*.png' 2>/dev/null | wc -l)
 [[ $abertas -eq $entradas && $boas -eq $entradas ]] || { echo "FALHOU: $entradas entradas no menu, $abertas abertas, $boas sem caixa de erro"; falhou=1; }
 [[ $png -eq $entradas ]] || { echo "FALHOU: $png fotografias para $entradas formulários"; falhou=1; }
-depois=$(isql "$demo/varejon.fdb" "$contagem" 2>/dev/null || true)
+depois=$(isql "$banco" "$contagem" 2>/dev/null || true)
 [[ "$antes" == "$depois" ]] || { echo "FALHOU: abrir os formulários gravou no banco ($antes -> $depois)"; falhou=1; }
 [[ $falhou -eq 0 ]] && echo "jornada: banco atualizado pelo dbupgrader, $entradas formulários abertos sem caixa de erro; fotografias em $fotos"
-echo "passos 3 (NF-e, caixa, ordem de serviço, movimento diário) e 4 (uplinker com o simulador): ainda não feitos"
+
+# ---- The homologation simulator, for the NF-e and the NFC-e ---------------
+# It writes the services table naming itself beside the programs.
+pronto=$work/simulador.pronto
+"$build_dir/demo/simulador_sefaz" --servicos "$bin/FiscalNFeServicos.ini" --pronto "$pronto" >"$work/simulador.txt" 2>&1 &
+simulador=$!
+for _ in $(seq 1 600); do [[ -s $pronto ]] && break; sleep 0.1; done
+[[ -s $pronto ]] || { echo "FALHOU: o simulador não ficou pronto"; cat "$work/simulador.txt"; exit 1; }
+
+# ---- Step 3: the day's work through the windows ----------------------------
+# frontdesk runs each activity's script of steps (journey/*.roteiro, its
+# --roteiro switch) through the real windows, with the program's own boxes;
+# a picture of the screen of a failed step is kept in BUILD_DIR/journey-roteiros.
+sql() { printf 'SET HEADING OFF;\n%s;\n' "$1" | isql-fb -q -user SYSDBA "$banco" 2>&1 | sed -e 's/^ *//' -e 's/ *$//' -e '/^$/d'; }
+confere() {  # confere WHAT EXPECTED SQL
+  local obtido
+  obtido=$(sql "$3")
+  [[ $obtido == "$2" ]] || { echo "FALHOU: $1: esperado '$2', no banco '$obtido'"; falhou=1; }
+}
+roteiros=$build_dir/journey-roteiros
+rm -rf "$roteiros"
+roteiro() {  # roteiro NOME: true when every step of journey/NOME.roteiro passed
+  local nome=$1 codigo
+  set +e
+  (cd "$work" && VAREJONDIR=$demo timeout 600 "$programa" --roteiro "$source_dir/journey/$nome.roteiro" --fotos "$roteiros") \
+    >"$work/$nome.txt" 2>"$work/$nome.erro"
+  codigo=$?
+  set -e
+  if [[ $codigo -ne 0 ]]; then
+    echo "FALHOU: roteiro $nome terminou com $codigo"; grep -v "^passo" "$work/$nome.txt" | tail -5; tail -5 "$work/$nome.erro"
+    falhou=1
+    return 1
+  fi
+  echo "passo 3: roteiro $nome: $(grep -c "^passo" "$work/$nome.txt") passos pela janela"
+  # Every picture the script asked for was written.
+  local foto
+  for foto in $(awk '$1 == "foto" {print $2}' "$source_dir/journey/$nome.roteiro"); do
+    [[ -s $roteiros/$foto.png ]] || { echo "FALHOU: roteiro $nome sem a fotografia $foto.png"; falhou=1; }
+  done
+}
+echo "passo 3: caixa, ordem de serviço, fechamento e movimento diário pelas janelas"
+caixa=""
+if roteiro abrir_caixa; then
+  caixa=$(sql "SELECT MAX(CAIX_ID) FROM CAIXA WHERE CAIX_EMPR_ID = 1 AND CAIX_ESTADO = 1 AND CAIX_USER_ID_ABERTURA = 1 AND CAIX_VALOR_ABERTURA = 0")
+  [[ -n $caixa && $caixa != "<null>" ]] || { echo "FALHOU: nenhum caixa aberto no banco"; falhou=1; caixa=""; }
+fi
+# The counter order: customer 2, two of the part 12 (R$ 35,00 each, 10 in
+# stock), paid R$ 70,00 in cash at the open till, closed in phase 4. Money
+# compared in cents: the order's columns are floating point.
+if [[ -n $caixa ]] && roteiro ordem_servico; then
+  os=$(sql "SELECT OSSP_ID FROM OS_SIMPLIFICADA WHERE OSSP_EMPR_ID = 1 AND OSSP_CLIE_ID = 2")
+  if [[ $os =~ ^[0-9]+$ ]]; then
+    confere "ordem de serviço encerrada e recebida" "2;4;s;7000;7000" \
+      "SELECT OSSP_STATUS || ';' || OSSP_OSFS_ID || ';' || IIF(OSSP_DTA_RECEBIMENTO IS NULL, 'n', 's') || ';' || CAST(OSSP_VALOR_OS * 100 AS INTEGER) || ';' || CAST(OSSP_TOTAL_PAGO * 100 AS INTEGER) FROM OS_SIMPLIFICADA WHERE OSSP_EMPR_ID = 1 AND OSSP_ID = $os"
+    confere "peça da ordem" "12;2;3500" \
+      "SELECT OSPC_TPRC_PROD_ID || ';' || CAST(OSPC_QTDE AS INTEGER) || ';' || CAST(OSPC_VALOR_VENDA * 100 AS INTEGER) FROM OSS_PECAS WHERE OSPC_OSSP_EMPR_ID = 1 AND OSPC_OSSP_ID = $os"
+    confere "pagamento em dinheiro da ordem" "1;7000;1" \
+      "SELECT ACER_GENE_ID_TIPO_PGTO || ';' || CAST(ACER_VALOR_DOC * 100 AS INTEGER) || ';' || ACER_SITUACAO FROM ACERTOS WHERE ACER_OSSP_EMPR_ID = 1 AND ACER_OSSP_ID = $os"
+    confere "recebimento no caixa $caixa" "70.00" \
+      "SELECT CAST(SUM(CAMV_VALOR) AS NUMERIC(15,2)) FROM CAIXA_MOV WHERE CAMV_EMPR_ID = 1 AND CAMV_CAIX_ID = $caixa"
+    confere "estoque da peça" "8" "SELECT CAST(KARD_ESTOQUE_ATUAL AS INTEGER) FROM KARDEX WHERE KARD_EMPR_ID = 1 AND KARD_PROD_ID = 12"
+  else
+    echo "FALHOU: a ordem de serviço não foi gravada ('$os')"; falhou=1
+  fi
+fi
+if [[ -n $caixa ]] && roteiro fechar_caixa; then
+  [[ $(sql "SELECT CAIX_ESTADO || ';' || IIF(CAIX_DT_FECHAMENTO IS NULL, 'aberto', 'fechado') FROM CAIXA WHERE CAIX_EMPR_ID = 1 AND CAIX_ID = $caixa") == "0;fechado" ]] ||
+    { echo "FALHOU: o caixa $caixa não ficou fechado no banco"; falhou=1; }
+  if roteiro movimento_diario; then
+    [[ $(sql "SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_EMPR_ID = 1 AND CAIX_ID = $caixa") == 1 ]] ||
+      { echo "FALHOU: o movimento diário não conciliou o caixa $caixa"; falhou=1; }
+  fi
+fi
+
+# ---- Step 4: uplinker authorises the demo's pending NFC-e ------------------
+echo "passo 4: uplinker envia as NFC-e pendentes ao simulador"
+pendentes=$(sql "SELECT NTFI_EMPR_ID || ';' || NTFI_NUMERO_NOTA FROM NOTAS_FISCAIS WHERE NTFI_TIPO_NFE = 1 AND NTFI_SITUACAO_NFE = 2 AND NTFI_XML IS NOT NULL ORDER BY 1")
+if [[ -z $pendentes ]]; then
+  echo "FALHOU: a demonstração não tem NFC-e pendentes assinadas"; falhou=1
+else
+  rm -f "$bin/log_nfce_zozerirorad.txt"
+  (cd "$work" && exec "$bin/uplinker") >"$work/uplinker.txt" 2>&1 &
+  transmissor=$!
+  # The embedded engine keeps the database to uplinker while it runs: its
+  # log says when each note went through; the database is read afterwards.
+  todas=0
+  for _ in $(seq 1 600); do
+    todas=1
+    for nota in $pendentes; do
+      grep -aq "#sucesso_envio:${nota#*;}#" "$bin/log_nfce_zozerirorad.txt" 2>/dev/null || { todas=0; break; }
+    done
+    [[ $todas -eq 1 ]] && break
+    kill -0 "$transmissor" 2>/dev/null || break
+    sleep 0.5
+  done
+  kill -TERM "$transmissor" 2>/dev/null || true
+  set +e
+  wait "$transmissor"
+  codigo=$?
+  set -e
+  transmissor=""
+  [[ $todas -eq 1 ]] || { echo "FALHOU: o registro do uplinker não traz o envio de todas as NFC-e"; tail -20 "$bin/log_nfce_zozerirorad.txt" 2>/dev/null; falhou=1; }
+  [[ $codigo -eq 0 ]] || { echo "FALHOU: o uplinker terminou com $codigo"; tail -20 "$work/uplinker.txt"; falhou=1; }
+  # The authorised XML as uplinker stored it, written out with its DANFCE.
+  autorizadas=$work/nfce-autorizadas
+  "$build_dir/demo/varejon_demo" resultado "$bin" "$autorizadas" >"$work/resultado.txt" 2>&1 ||
+    { echo "FALHOU: varejon_demo resultado"; cat "$work/resultado.txt"; falhou=1; }
+  for nota in $pendentes; do
+    empresa=${nota%;*} numero=${nota#*;}
+    onde="FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = $empresa AND NTFI_NUMERO_NOTA = $numero AND NTFI_TIPO_NFE = 1"
+    situacao=$(sql "SELECT NTFI_SITUACAO_NFE || ';' || COALESCE(NTFI_COD_STATUS, 0) $onde")
+    protocolo=$(sql "SELECT NTFI_NUM_PROTOCOLO_NFE $onde AND NTFI_NUM_PROTOCOLO_NFE IS NOT NULL")
+    chave=$(sql "SELECT NTFI_CHAVE_ACESSO_NFE $onde" | tr -dc 0-9)
+    [[ $situacao == "3;100" && -n $protocolo && ${#chave} -eq 44 ]] ||
+      { echo "FALHOU: NFC-e $numero da empresa $empresa não autorizada (situação $situacao, protocolo '$protocolo', chave '$chave')"; falhou=1; continue; }
+    xml=$autorizadas/$chave-procNFe.xml
+    if [[ ! -s $xml ]] || ! xmllint --noout "$xml" 2>/dev/null; then
+      echo "FALHOU: XML autorizado da NFC-e $numero ausente ou malformado ($xml)"; falhou=1; continue
+    fi
+    for trecho in "<nfeProc" "<chNFe>$chave</chNFe>" "<nProt>$protocolo</nProt>" "<cStat>100</cStat>" "<Signature"; do
+      grep -qF "$trecho" "$xml" || { echo "FALHOU: o XML autorizado da NFC-e $numero não traz $trecho"; falhou=1; }
+    done
+    pdftotext "$autorizadas/$chave-nfe.pdf" - 2>/dev/null | tr -d ' ' | grep -q "$protocolo" ||
+      { echo "FALHOU: o DANFCE da NFC-e $numero não traz o protocolo $protocolo"; falhou=1; }
+  done
+  grep -q "NFeAutorizacao4" "$work/simulador.txt" || { echo "FALHOU: o simulador não registrou o envio"; falhou=1; }
+  [[ $falhou -eq 0 ]] && echo "passo 4: $(wc -w <<<"$pendentes") NFC-e autorizadas pelo simulador, protocolo no banco e no XML autorizado"
+fi
+
+echo "passo 3: a NF-e com DANFE pela janela do módulo nfe: ainda não feita"
 exit $falhou

@@ -7,6 +7,11 @@
 // prints a line per opening and the time to the window on standard output
 // and ends; no box waits for an answer. Exit code 0 when every form showed
 // with no error box.
+// Test switch: --roteiro FILE [--fotos DIR] runs the script of steps in FILE
+// through the windows (see roteiro.h), as a user would, with the program's
+// own boxes and questions; it prints each step and ends with 0 when all
+// passed, 1 naming the first that failed (a picture of the screen in DIR),
+// 2 when the script cannot be read.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -17,9 +22,13 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "packages/common/frontdesk/percurso_menu.h"
+#include "packages/common/frontdesk/roteiro.h"
+#include "packages/common/frontdesk/roteiro_executor.h"
 #include "packages/common/frontdesk/servicos_frontdesk.h"
 #include "packages/common/funcoes.h"
 #include "packages/common/ui/frontdesk_window.h"
@@ -61,6 +70,7 @@ struct Argumentos {
   int32_t usuario = 1;
   int voltas = 0;  // --percorrer-menu
   std::filesystem::path fotos;
+  std::filesystem::path roteiro;  // --roteiro
 };
 
 Argumentos LerArgumentos(int argc, char** argv) {
@@ -71,6 +81,8 @@ Argumentos LerArgumentos(int argc, char** argv) {
     if (arg == "--percorrer-menu") {
       args.voltas = 1;
       if (i + 1 < argc && std::isdigit(static_cast<unsigned char>(argv[i + 1][0]))) args.voltas = std::atoi(argv[++i]);
+    } else if (arg == "--roteiro" && i + 1 < argc) {
+      args.roteiro = argv[++i];
     } else if (arg == "--fotos" && i + 1 < argc) {
       args.fotos = argv[++i];
     } else {
@@ -100,6 +112,18 @@ int Run(int argc, char** argv) {
   }
 
   const Argumentos args = LerArgumentos(argc, argv);
+  std::vector<packages::frontdesk::PassoRoteiro> passos;
+  if (!args.roteiro.empty()) {
+    std::ifstream arquivo(args.roteiro, std::ios::binary);
+    std::stringstream conteudo;
+    conteudo << arquivo.rdbuf();
+    std::string erro;
+    if (!arquivo || !packages::frontdesk::LerRoteiro(conteudo.str(), passos, erro)) {
+      std::fprintf(stderr, "frontdesk: roteiro %s: %s\n", args.roteiro.c_str(),
+                   arquivo ? erro.c_str() : "não foi possível ler o arquivo");
+      return 2;
+    }
+  }
   QApplication app(argc, argv);
   // The walk answers every box and question by itself, recording them.
   std::unique_ptr<platform::Dialogs> dialogs;
@@ -143,6 +167,12 @@ int Run(int argc, char** argv) {
   janela.show();
   (void)log.Write("frontdesk aberto: empresa " + std::to_string(args.empresa) + ", usuário " +
                   std::to_string(args.usuario));
+  std::unique_ptr<packages::frontdesk::ExecutorRoteiro> executor;
+  if (!args.roteiro.empty()) {
+    executor = std::make_unique<packages::frontdesk::ExecutorRoteiro>(janela, std::move(passos), args.fotos,
+                                                                      [](int codigo) { QApplication::exit(codigo); });
+    executor->Inicia();
+  }
   if (args.voltas > 0) {
     QTimer::singleShot(0, &janela, [&] {
       std::printf("janela\t%.1f\n", static_cast<double>(inicio.nsecsElapsed()) / 1e6);

@@ -1,0 +1,48 @@
+// A script of steps through the windows, as frontdesk runs it with
+// --roteiro FILE (a test switch): one step a line, a command and its
+// arguments, "#" starting a comment line. An argument is a bare word or a
+// text in double quotes (\" and \\ inside). A control is named by its object
+// name or by the caption of the label beside it; a button by its caption or
+// object name ("&" is never written).
+//
+//   menu "Abertura de Caixa"          opens the menu entry with that caption
+//   digita CONTROLE "texto"           focuses the control and types the text
+//   tecla TECLA [CONTROLE]            presses Enter, Tab, Escape, F1..F12, a
+//                                     letter... (Ctrl+, Alt+, Shift+ allowed)
+//   clica BOTAO                       clicks the button (or the tab)
+//   escolhe CONTROLE "item"           picks the item of a list box
+//   marca CONTROLE                    ticks a check box (desmarca unticks)
+//   responde BOTAO                    clicks that button of the message box (or
+//                                     question) showing, waiting for it
+//   espera janela NOME [SEGUNDOS]     a window (object name or title) showing
+//   espera fechada NOME [SEGUNDOS]    that window gone
+//   espera texto "texto" [SEGUNDOS]   the text showing in a window
+//   foto NOME                         a picture of the active window, NOME.png
+//
+// Steps that wait do so for 15 seconds unless given. Plain data, no Qt.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace packages::frontdesk {
+
+enum class Comando { Menu, Digita, Tecla, Clica, Escolhe, Marca, Desmarca, Responde, EsperaJanela, EsperaFechada,
+                     EsperaTexto, Foto };
+
+struct PassoRoteiro {
+  int linha = 0;
+  Comando comando = Comando::Menu;
+  std::vector<std::string> argumentos;  // without the command and the seconds
+  int segundos = 15;                     // how long a waiting step waits
+  std::string texto;                     // the line as written, for the report
+};
+
+// Reads a script. Returns false, with "linha N: why" in `erro`, on the first
+// line that is not a valid step; `passos` then holds the steps before it.
+bool LerRoteiro(const std::string& conteudo, std::vector<PassoRoteiro>& passos, std::string& erro);
+
+// The command word of a step, as written in scripts.
+std::string NomeComando(Comando comando);
+
+}  // namespace packages::frontdesk
