@@ -123,7 +123,6 @@ class TdmConf_Sistema {
   void Registra(const std::string& sql) const;
 
  private:
-  int gravacoesRecusadas_ = 0;
   // Gives `dataSet` its query, kept for every later opening.
   void Consulta(platform::db::DataSet& dataSet, std::string sql, std::string tabela = {},
                 std::vector<std::string> chaves = {});
@@ -140,6 +139,7 @@ class TdmConf_Sistema {
     std::vector<std::string> chaves;
   };
   std::map<const platform::db::DataSet*, Consultado> sql_;
+  int gravacoesRecusadas_ = 0;
 };
 
 }  // namespace packages::configuracoes
