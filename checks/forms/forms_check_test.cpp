@@ -150,6 +150,35 @@ TEST(FormsCheck, EveryPackageFormFitsTheShopsScreenAndShowsItsGridsReadably) {
   EXPECT_TRUE(achados.empty()) << achados.size() << " achados:\n" << Relatorio(achados);
 }
 
+// A list shows its titles and formats only once it has rows to show: the
+// service-order list on the first day's data after the first order, as the
+// counter sees it.
+TEST(FormsCheck, ServiceOrderListWithAnOrderShowsItsGridReadably) {
+  ASSERT_TRUE(kTelaDaLoja);
+  platform::ui::TestApplication();
+  packages::testing::TestHost host(packages::testing::TestHost::Content::kFirstDay);
+  platform::db::ExecuteAutoCommit(
+      host.Conexao(),
+      "INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_STATUS,"
+      " OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID, OSSP_DTA_CADASTRO, OSSP_VALOR_SERVICO, OSSP_VALOR_OS, OSSP_USER_ID)"
+      " VALUES (1, 1, '00001-26', 1, 1, 0, 1, 1, '2026-03-02 09:30:00', 1234.5, 1234.5, 1)");
+  packages::PackageLoader loader(host.Registry(), [](const std::string&) {});
+  const packages::PackageLoad carga = loader.Load(std::filesystem::path(VAREJON_BPL_DIR) / "libserviceorders.so");
+  ASSERT_TRUE(carga.ok) << carga.erro;
+  std::vector<std::string> achados;
+  int linhas = -1;
+  const packages::ui::Abertura abertura = host.Abre("TfOs_Simplificada", "", [&](QWidget* form) {
+    if (auto* grade = form->findChild<QTableView*>(); grade != nullptr && grade->model() != nullptr) {
+      linhas = grade->model()->rowCount();
+    }
+    ExaminaComAbas(form, kFotos, "TfOs_Simplificada-com-ordem", achados);
+    form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_EQ(linhas, 1) << "the order is listed";
+  EXPECT_TRUE(achados.empty()) << achados.size() << " achados:\n" << Relatorio(achados);
+}
+
 // The rules themselves, on the cases the issue met in the forms.
 TEST(FormsCheckRules, ColumnNamesAndRawValuesAreToldApartFromTitlesAndFormattedValues) {
   EXPECT_TRUE(PareceNomeDeColuna("NTFI_ID"));

@@ -451,9 +451,12 @@ void TdmConf_Sistema::Abre(db::DataSet& dataSet, const db::Params& params) {
   funcoes_.EmTransacao([&](db::Transaction& t) { dataSet.Open(t); });
 }
 
-void TdmConf_Sistema::Grava(db::DataSet& dataSet) {
+bool TdmConf_Sistema::Grava(db::DataSet& dataSet) {
   dataSet.OnStatement = [this](const std::string& sql) { Registra(sql); };
-  funcoes_.EmTransacao([&](db::Transaction& t) { (void)dataSet.ApplyUpdates(t, db::kNoErrorLimit); });
+  bool gravado = true;
+  funcoes_.EmTransacao([&](db::Transaction& t) { gravado = dataSet.ApplyUpdates(t, db::kNoErrorLimit).Ok(); });
+  if (!gravado) ++gravacoesRecusadas_;
+  return gravado;
 }
 
 // ---- Bootstrap ----------------------------------------------------------------

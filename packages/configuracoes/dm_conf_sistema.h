@@ -73,8 +73,11 @@ class TdmConf_Sistema {
   void Prepara(platform::db::DataSet& dataSet, const platform::db::Params& params);
   // Stores `dataSet` (every row on its own; refused rows reach its reconcile
   // handler) in a short transaction of the helper. Throws DbError on a lost
-  // connection or usage error.
-  void Grava(platform::db::DataSet& dataSet);
+  // connection or usage error. False when a row was refused.
+  bool Grava(platform::db::DataSet& dataSet);
+  // How many stores refused a row since the data module was made: a save
+  // compares it before and after to know whether everything was stored.
+  int GravacoesRecusadas() const { return gravacoesRecusadas_; }
 
   platform::db::DataSet cdsConf_Sistema;
   // GENERICA flag rows shown by the editor: 515/1, 516/2, 517/1, 517/2, 518/1.
@@ -136,6 +139,7 @@ class TdmConf_Sistema {
     std::vector<std::string> chaves;
   };
   std::map<const platform::db::DataSet*, Consultado> sql_;
+  int gravacoesRecusadas_ = 0;
 };
 
 }  // namespace packages::configuracoes

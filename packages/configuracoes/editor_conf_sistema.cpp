@@ -342,10 +342,12 @@ void EditorConfSistema::SalvaDados(int passo) {
   if (passo == 3) GravaTeleAtendimento();
 }
 
-void EditorConfSistema::Gravar() {
+bool EditorConfSistema::Gravar() {
+  const int recusadasAntes = dm_.GravacoesRecusadas();
   SalvaDados(1);
   SalvaDados(2);
   SalvaDados(3);
+  if (dm_.GravacoesRecusadas() != recusadasAntes) return false;
   // "Atualizar Reg.": the Internet options follow the stored SSL type once
   // the NF-e row is stored.
   db::DataSet& nfe = dm_.cdsConfNfe;
@@ -354,6 +356,7 @@ void EditorConfSistema::Gravar() {
     PrepararRegistro(*Funcoes().Registro(), static_cast<int64_t>(Numero(nfe.Get(0, "CNFE_SSL_TYPE"))));
   }
   (void)Funcoes().TrabalhaCaixaEmpresarial();
+  return true;
 }
 
 void EditorConfSistema::Cancelar() {

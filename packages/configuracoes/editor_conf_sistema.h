@@ -96,7 +96,9 @@ class EditorConfSistema {
   // and card-brand sets.
   void SalvaDados(int passo);
   // OK after a passed validation: the three steps and the business cash book.
-  void Gravar();
+  // False when the database refused something (its message was shown): the
+  // editor stays open with the data.
+  bool Gravar();
   // Drops every pending change of every data set the editor opened.
   void Cancelar();
 

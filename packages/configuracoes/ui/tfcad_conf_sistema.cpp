@@ -770,7 +770,8 @@ void TfCad_Conf_Sistema::btnOKClick() {
       return;
     }
     btnOK()->setFocus();
-    editor_.Gravar();
+    // A refused save was shown by the store; the editor keeps the data.
+    if (!editor_.Gravar()) return;
     accept();
   });
 }

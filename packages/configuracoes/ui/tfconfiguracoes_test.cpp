@@ -13,6 +13,7 @@
 #include "packages/configuracoes/ui/tfrelacao_dados.h"
 
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
 #include "platform/db/statement.h"
@@ -93,6 +94,41 @@ TEST_F(TFConfiguracoesTest, OpensBootstrapsListsAndTheEditorStoresOnOk) {
   EXPECT_EQ(Valor("SELECT CAST(GENE_NUMBER1 AS INTEGER) FROM GENERICA WHERE GENE_EMPR_ID = 3 AND GENE_TGEN_ID = 517 "
                   "AND GENE_ID = 1"),
             "1");
+}
+
+// A save the database refuses is shown and keeps the editor open with what
+// was typed; nothing is reported stored, and OK stores it once the database
+// takes it.
+TEST_F(TFConfiguracoesTest, RefusedSaveKeepsTheEditorOpenWithItsData) {
+  TFConfiguracoes form(host_->MainForm(), pasta_);
+  form.show();
+  TfCad_Conf_Sistema* editor = form.Cadastro();
+  editor->SetModo(packages::ui::TfCadastro::Modo::kEdicao);
+  editor->SetLinha(0);
+  editor->show();
+  QApplication::processEvents();
+  form.Editor().AdicionaFormas({1});
+  db::ExecuteAutoCommit(host_->Conexao(), "CREATE EXCEPTION E_RECUSA 'recusado pelo banco'");
+  db::ExecuteAutoCommit(host_->Conexao(),
+                        "CREATE TRIGGER T_RECUSA FOR CONF_SISTEMA BEFORE UPDATE AS BEGIN EXCEPTION E_RECUSA; END");
+  editor->Controle<QLineEdit>("DBEdit10")->setText("7");
+  const std::string antes = Valor("SELECT COALESCE(CSIS_NR_LOG, 0) FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 3");
+  const size_t alertas = host_->Dialogs().Alertas().size();
+  editor->btnOK()->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(editor->isVisible());
+  ASSERT_GT(host_->Dialogs().Alertas().size(), alertas);
+  const std::string mensagem = host_->Dialogs().Alertas().back().mensagem;
+  EXPECT_EQ(mensagem.rfind("Erro ao tentar salvar as configurações do sistema.\r[", 0), 0u) << mensagem;
+  EXPECT_NE(mensagem.find("recusado pelo banco"), std::string::npos) << mensagem;
+  EXPECT_EQ(editor->Controle<QLineEdit>("DBEdit10")->text().toStdString(), "7");
+  EXPECT_EQ(Valor("SELECT COALESCE(CSIS_NR_LOG, 0) FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 3"), antes);
+  // The database takes it now: the same OK stores what stayed on the screen.
+  db::ExecuteAutoCommit(host_->Conexao(), "DROP TRIGGER T_RECUSA");
+  editor->btnOK()->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(Valor("SELECT CSIS_NR_LOG FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 3"), "7");
 }
 
 TEST_F(TFConfiguracoesTest, ScalePreviewFollowsTheSampleCode) {

@@ -1,6 +1,7 @@
 #include "packages/serviceorders/ui/tfos_simplificada.h"
 
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/colunas_grade.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/serviceorders/filtro_os.h"
 #include "packages/serviceorders/ui/cores_os.h"
@@ -75,7 +77,7 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
   };
   nota_->OnFiltraOS = [this](int64_t id) {
     filtrada_ = FiltrarOS_SQL(*dm_, std::to_string(id), "", "", "", 0, 0, 0, 0);
-    SetCdsBasico(&dm_->cdsOs_Simplificada);
+    MostraLista();
   };
 
   panelFiltro_ = new QWidget(this);
@@ -216,6 +218,59 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
   btnFlatClick();
 }
 
+void TfOs_Simplificada::MostraLista() {
+  SetCdsBasico(&dm_->cdsOs_Simplificada);
+  // Every reload shows the list's own columns again (a reset forgets them).
+  QObject::connect(dsGrid(), &QAbstractItemModel::modelReset, this, [this] { MostraColunas(); });
+  MostraColunas();
+}
+
+void TfOs_Simplificada::MostraColunas() {
+  if (dsGrid() == nullptr || !dm_->cdsOs_Simplificada.IsOpen()) return;
+  using packages::ui::ColunaGrade;
+  // The company's own words for equipment and technician, as on the edit form.
+  const std::string equipamento = dm_->Conf("CFOS_LBL_EQUIPAMENTO");
+  const std::string tecnico = dm_->Conf("CFOS_LBL_TECNICO");
+  const char* kData = "dd/mm/yyyy";
+  const char* kValor = "#,##0.00";
+  // Keys, ids and the fields only the code reads stay in the list, hidden.
+  const std::vector<ColunaGrade> colunas = {
+      {"OSSP_NUMERO", "Nr. O.S", "", ""},
+      {"CLIE_RAZAO_SOCIAL", "Cliente", "", ""},
+      {"CLEQ_DESCRICAO", equipamento.empty() ? QString("Equipamento") : QString::fromStdString(equipamento), "", ""},
+      {"CLIT_DDD", "DDD", "", ""},
+      {"CLIT_NUMERO", QString::fromUtf8("Nrº Telefone"), "", ""},
+      {"OSTC_NOME", tecnico.empty() ? QString::fromUtf8("Técnico") : QString::fromStdString(tecnico), "", ""},
+      {"OSSP_STATUS", "Fase", "", ""},  // painted with the phase's name
+      {"OSSP_DTA_CADASTRO", "Dt. Entrada / Cadastro", kData, ""},
+      {"OSSP_DTA_AGENDAMENTO", "Agendamento", kData, ""},
+      {"OSSP_DTA_RECEBIMENTO", QString::fromUtf8("Dt. Saida / Finalização"), kData, ""},
+      {"OSSP_VALOR_SERVICO", QString::fromUtf8("Serviços"), kValor, ""},
+      {"OSSP_VALOR_PECAS", QString::fromUtf8("Peças/Acess."), kValor, ""},
+      {"OSSP_VALOR_DESCONTO", "Desconto", kValor, ""},
+      {"OSSP_VALOR_OS", "Total O.S.", kValor, ""},
+      {"OSSP_TOTAL_PAGO", "Total pago", kValor, ""},
+      {"TEM_NF", "Nota Fiscal", "", ""},  // painted by the invoice's state
+  };
+  packages::ui::ConfiguraColunas(*grdBasico(), *dsGrid(), colunas);
+  // The state column shows the phase's name, in bold: as wide as the longest.
+  const platform::db::DataSet& lista = dm_->cdsOs_Simplificada;
+  int coluna = -1;
+  for (size_t f = 0; f < lista.FieldCount(); ++f) {
+    if (lista.FieldName(f) == "OSSP_STATUS") coluna = static_cast<int>(f);
+  }
+  if (coluna < 0 || lista.FieldCount() == 0) return;
+  QFont negrito = grdBasico()->font();
+  negrito.setBold(true);
+  const QFontMetrics fm(negrito);
+  int largura = grdBasico()->horizontalHeader()->sectionSize(coluna);
+  for (size_t r = 0; r < std::min<size_t>(lista.RowCount(), 200); ++r) {
+    const QString fase = QString::fromStdString(platform::db::FormatValue(lista.Get(r, "FASE")));
+    largura = std::max(largura, std::min(fm.horizontalAdvance(fase) + 16, 320));
+  }
+  grdBasico()->horizontalHeader()->resizeSection(coluna, largura);
+}
+
 void TfOs_Simplificada::btnFlatClick() {
   const bool expandir = panelFiltro_->height() <= 27 || corpoFiltro_->isHidden();
   corpoFiltro_->setVisible(expandir);
@@ -343,7 +398,7 @@ void TfOs_Simplificada::btnFiltrarClick() {
     filtrada_ = FiltrarOS_SQL(*dm_, id, edtNrOS_->text().toStdString(), edtCod_Clie_->text().toStdString(), Fases(),
                               ValorData(edtDt_Entr_Inicio_), ValorData(edtDt_Entr_Fim_), ValorData(edtDt_Entreg_Inicio_),
                               ValorData(edtDt_Entreg_Fim_));
-    SetCdsBasico(&dm_->cdsOs_Simplificada);
+    MostraLista();
   } catch (const std::exception& e) {
     f_.MSGAguarde("", false);
     f_.Alerta(e.what(), platform::kAlertaErro);
@@ -376,7 +431,7 @@ void TfOs_Simplificada::ProcessarCancelamento() {
   const int64_t id = TdmOs_Simplificada::Inteiro(dm_->cdsOs_Simplificada.Get(*linha, "OSSP_ID"));
   cancelamento_->ProcessarCancelamento(id);
   filtrada_ = FiltrarOS_SQL(*dm_, std::to_string(id), "", "", "", 0, 0, 0, 0);
-  SetCdsBasico(&dm_->cdsOs_Simplificada);
+  MostraLista();
 }
 
 void TfOs_Simplificada::btnExcluirClick() { ProcessarCancelamento(); }
@@ -423,7 +478,7 @@ void TfOs_Simplificada::GerarNotaFiscal1Click() {
     f_.Alerta(e.what(), platform::kAlertaErro);
   }
   filtrada_ = FiltrarOS_SQL(*dm_, std::to_string(id), "", "", "", 0, 0, 0, 0);
-  SetCdsBasico(&dm_->cdsOs_Simplificada);
+  MostraLista();
 }
 
 void TfOs_Simplificada::FormShow() {

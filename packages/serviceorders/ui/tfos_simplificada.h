@@ -77,6 +77,10 @@ class TfOs_Simplificada : public packages::ui::TfBasico {
 
  private:
   std::optional<size_t> Atual() const;
+  // Binds the grid to the order list and gives it its columns.
+  void MostraLista();
+  // Titles, formats and hidden fields of the list's grid.
+  void MostraColunas();
   // Opens the edit form on a new order or on order `id`, then lists again.
   void AbreCadastroOS(const std::string& parametro);
 

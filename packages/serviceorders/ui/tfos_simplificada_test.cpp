@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QTableView>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -54,6 +57,60 @@ TEST_F(TfOsSimplificadaTest, PanelFiltersByCustomerAndPhases) {
     EXPECT_EQ(TdmOs_Simplificada::Inteiro(form->Dm().cdsOs_Simplificada.Get(0, "OSSP_ID")), 41);
     form->findChild<QPushButton*>("btnLimpar")->click();
     EXPECT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 3u);
+    form->reject();
+  });
+  EXPECT_TRUE(abertura.aberto) << abertura.erro;
+}
+
+TEST_F(TfOsSimplificadaTest, ListShowsTitledFormattedColumnsAndHidesTheKeys) {
+  Ordem(40, 1234.5);
+  auto abertura = host_->Abre("TfOs_Simplificada", "", [&](QWidget* janela) {
+    auto* form = dynamic_cast<TfOs_Simplificada*>(janela);
+    ASSERT_NE(form, nullptr);
+    // Reloaded once more, as a filtering does: the columns stay arranged.
+    form->btnFiltrarClick();
+    QTableView* grade = form->grdBasico();
+    const QAbstractItemModel* m = grade->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    const platform::db::DataSet& lista = form->Dm().cdsOs_Simplificada;
+    auto coluna = [&](const char* campo) {
+      for (size_t f = 0; f < lista.FieldCount(); ++f) {
+        if (lista.FieldName(f) == campo) return static_cast<int>(f);
+      }
+      ADD_FAILURE() << campo;
+      return 0;
+    };
+    // The visible titles, in the grid's order.
+    const QHeaderView* cab = grade->horizontalHeader();
+    std::vector<std::string> titulos;
+    const QRegularExpression nomeDeCampo("[A-Z][A-Z0-9]*(_[A-Z0-9]+)+");
+    for (int v = 0; v < cab->count(); ++v) {
+      const int c = cab->logicalIndex(v);
+      if (grade->isColumnHidden(c)) continue;
+      const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+      EXPECT_FALSE(nomeDeCampo.match(titulo).hasMatch()) << titulo.toStdString();
+      titulos.push_back(titulo.toStdString());
+    }
+    const std::vector<std::string> esperados = {
+        "Nr. O.S", "Cliente", "Equipamento", "DDD", "Nrº Telefone", "Técnico", "Fase", "Dt. Entrada / Cadastro",
+        "Agendamento", "Dt. Saida / Finalização", "Serviços", "Peças/Acess.", "Desconto", "Total O.S.", "Total pago",
+        "Nota Fiscal"};
+    EXPECT_EQ(titulos, esperados);
+    // Keys and what only the code reads are there, hidden.
+    for (const char* campo : {"OSSP_ID", "OSSP_EMPR_ID", "OSSP_CLIE_ID", "FASE", "SITUACAO_NF", "OSFS_GENE_ID_TP_FASE"}) {
+      EXPECT_TRUE(grade->isColumnHidden(coluna(campo))) << campo;
+    }
+    auto texto = [&](const char* campo) { return m->index(0, coluna(campo)).data().toString().toStdString(); };
+    EXPECT_EQ(texto("OSSP_VALOR_OS"), "1.234,50");
+    EXPECT_EQ(texto("OSSP_VALOR_DESCONTO"), "0,00");
+    EXPECT_EQ(texto("OSSP_DTA_CADASTRO"), "01/03/2026");
+    EXPECT_EQ(texto("OSSP_NUMERO"), "00040-00");
+    // Every shown title fits its column.
+    for (int c = 0; c < m->columnCount(); ++c) {
+      if (grade->isColumnHidden(c)) continue;
+      EXPECT_GE(cab->sectionSize(c), cab->fontMetrics().horizontalAdvance(m->headerData(c, Qt::Horizontal).toString()))
+          << c;
+    }
     form->reject();
   });
   EXPECT_TRUE(abertura.aberto) << abertura.erro;
