@@ -5,8 +5,10 @@
 // keep one it dropped, a tenth of the procedures and triggers have older
 // bodies. One update, then a second run that finds nothing to do. Each run
 // is the whole of it (backup, both extractions, compare, script, generators
-// and the check after the run). Prints the wall time, the CPU time of the
-// program (it works on one core) and the outcome line of each run.
+// and the check after the run). Then the same update database, holding a few
+// reference rows in every table, brought into an empty shop database: every
+// table is new, so its rows are copied too. Prints the wall time, the CPU
+// time of the program (it works on one core) and the outcome line of each run.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +78,23 @@ struct Timing {
   return s;
 }
 
+// A few rows in every table of the update database (the new tables' rows).
+[[maybe_unused]] std::string ReferenceRows(const Dialect1DbSize& size, int rowsPerTable) {
+  std::string s;
+  for (int i = 0; i < size.tables; ++i)
+    for (int r = 1; r <= rowsPerTable; ++r)
+      s += "INSERT INTO TB" + std::to_string(i) +
+           " (ID, NAME, ACTIVE, PRICE, QTY, CODE, NOTE, RATE, CITY, UF) VALUES (" +
+           std::to_string(r) + ", 'item " + std::to_string(r) + "', 'S', " + std::to_string(r) + ".5, 2, 'C" +
+           std::to_string(r) + "', 'nota " + std::to_string(r) + "', 1.25, 'Recife', 'PE');\n";
+  return s + "COMMIT;\n";
+}
+
+[[maybe_unused]] void WriteIni(const fs::path& bin, const fs::path& database) {
+  std::ofstream(bin / "varejon.ini") << "[DBConfig]\r\nDataBase=localhost:" << database.string()
+                                     << "\r\nUser_Name=SYSDBA\r\nPassword=bench\r\nAtualizar=1\r\n";
+}
+
 }  // namespace
 
 int RunProgramBench(const fs::path& folder) {
@@ -96,8 +115,7 @@ int RunProgramBench(const fs::path& folder) {
   updater::testing::CreateDatabaseWithIsql(folder / "dados" / "varejon.gdb", 1, Dialect1DbScript(size));
   auto aged = updater::testing::RunIsql(folder / "dados" / "varejon.gdb", AgedChanges(size));
   if (aged.exitCode != 0) std::fprintf(stderr, "%s\n", aged.output.c_str());
-  std::ofstream(bin / "varejon.ini") << "[DBConfig]\r\nDataBase=localhost:" << (folder / "dados" / "varejon.gdb").string()
-                                     << "\r\nUser_Name=SYSDBA\r\nPassword=bench\r\nAtualizar=1\r\n";
+  WriteIni(bin, folder / "dados" / "varejon.gdb");
   std::ofstream(bin / "dbupgrader.ini") << "[VAREJON_TABLES]\r\n";
   fs::copy_file(DBUPGRADER_EXE, bin / "dbupgrader", fs::copy_options::overwrite_existing);
   std::printf("dbupgrader: %d tables, %d procedures, %d triggers, %d views, %d indices and keys; a tenth aged\n",
@@ -106,6 +124,20 @@ int RunProgramBench(const fs::path& folder) {
   std::printf("  update: %.2f s (%.2f s CPU), %s\n", first.wall, first.cpu, Outcome(bin / "dbupgrader.log").c_str());
   Timing second = RunOnce(bin);
   std::printf("  second run (nothing to do): %.2f s (%.2f s CPU), %s\n", second.wall, second.cpu,
+              Outcome(bin / "dbupgrader.log").c_str());
+
+  // Every table new: the master's rows go into an empty database.
+  constexpr int kRowsPerTable = 3;
+  auto rows = updater::testing::RunIsql(folder / "dbupdate" / "varejon.gdb", ReferenceRows(size, kRowsPerTable));
+  if (rows.exitCode != 0) std::fprintf(stderr, "%s\n", rows.output.c_str());
+  fs::create_directories(folder / "vazio");
+  updater::testing::CreateDatabaseWithIsql(folder / "vazio" / "varejon.gdb", 1, "");
+  WriteIni(bin, folder / "vazio" / "varejon.gdb");
+  std::printf("dbupgrader: the same update database (%d rows in every table) into an empty database\n", kRowsPerTable);
+  Timing empty = RunOnce(bin);
+  std::printf("  update: %.2f s (%.2f s CPU), %s\n", empty.wall, empty.cpu, Outcome(bin / "dbupgrader.log").c_str());
+  Timing again = RunOnce(bin);
+  std::printf("  second run (nothing to do): %.2f s (%.2f s CPU), %s\n", again.wall, again.cpu,
               Outcome(bin / "dbupgrader.log").c_str());
   return 0;
 #endif

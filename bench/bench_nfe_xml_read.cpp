@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <malloc.h>
 #include <memory>
 #include <stdexcept>
@@ -57,6 +59,30 @@ double MsPorLeitura(const std::string& xml, int vezes, int rodadas) {
   return melhor;
 }
 
+// The limit a read is compared with, in the same run: a bare libxml2 parse
+// of the same text into a tree and its freeing, best of `rodadas` rounds.
+// Keeps freed memory in the process from then on.
+double MsParseLibxml2(const std::string& xml, int vezes, int rodadas) {
+  // A tree of a large note is some hundred thousand small blocks: handing
+  // them back to the system after every parse would time the kernel, not
+  // the parser.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  double melhor = 1e300;
+  for (int r = 0; r < rodadas; ++r) {
+    const auto inicio = Relogio::now();
+    for (int i = 0; i < vezes; ++i) {
+      xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_HUGE);
+      if (doc == nullptr) throw std::runtime_error("libxml2 did not parse the note");
+      xmlFreeDoc(doc);
+    }
+    const std::chrono::duration<double, std::milli> gasto = Relogio::now() - inicio;
+    melhor = std::min(melhor, gasto.count() / vezes);
+  }
+  return melhor;
+}
+
 void Linha(const std::string& caso, int n, double ms) {
   std::printf("%-28s N=%-5d %10.4f ms/op %12.1f ops/s\n", caso.c_str(), n, ms,
               ms > 0 ? 1000.0 / ms : 0.0);
@@ -74,6 +100,8 @@ void ConferirIdaVolta(const std::string& xml, int itens) {
 int Gerados() {
   std::printf("# reading generated notes (TNFeR)\n");
   std::vector<std::pair<int, double>> crescimento;
+  std::string maior;
+  double msMaior = 0;
   for (int itens : {100, 300, 990}) {
     TNFe nfe;
     fixtures::NFe400ComItens(nfe, itens);
@@ -81,11 +109,15 @@ int Gerados() {
     ConferirIdaVolta(xml, itens);
     const double ms = MsPorLeitura(xml, itens >= 990 ? 5 : 20, 5);
     Linha("read NF-e 4.00 (" + std::to_string(xml.size() / 1024) + " KiB)", itens, ms);
+    if (itens >= 990) {
+      maior = xml;
+      msMaior = ms;
+    }
     crescimento.emplace_back(itens, ms);
   }
   const double base = crescimento.front().second / crescimento.front().first;
   for (const auto& [itens, ms] : crescimento)
-    std::printf("  growth: %4d items  %.4f ms/item  (x%.2f of the 100-item cost per item)\n",
+    std::printf("  growth: %4d items  %.4f ms/item  (x%.2f of the 100-item cost per item; goal <= 1.2)\n",
                 itens, ms / itens, (ms / itens) / base);
 
   TNFe nfce;
@@ -93,6 +125,12 @@ int Gerados() {
   const std::string xml = Escrever(nfce);
   ConferirIdaVolta(xml, nfce.det.Count());
   Linha("read NFC-e 4.00 typical", nfce.det.Count(), MsPorLeitura(xml, 1000, 5));
+
+  // Last, as it leaves the freed memory in the process: the limit at its best.
+  const double limite = MsParseLibxml2(maior, 5, 5);
+  std::printf("read NF-e 4.00 990 items: reader %.3f ms, bare libxml2 parse+free of the same text %.3f ms"
+              " (freed memory kept in the process); ratio x%.2f (goal <= 2)\n",
+              msMaior, limite, msMaior / limite);
   return 0;
 }
 

@@ -9,6 +9,8 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport DBus Test)
 pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(XMLSEC REQUIRED IMPORTED_TARGET xmlsec1-openssl)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
+# Only the PKCS#11 header: token modules are loaded at run time, never linked.
+pkg_check_modules(P11KIT REQUIRED p11-kit-1)
 
 # Debian's libzint-dev ships no pkg-config file.
 find_library(ZINT_LIBRARY NAMES zint REQUIRED)

@@ -8,6 +8,7 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libxml2-dev libxml2-utils libxmlsec1-dev xmlsec1
   libssl-dev openssl zlib1g-dev libcurl4-openssl-dev
+  libp11-kit-dev softhsm2
   nlohmann-json3-dev libqrencode-dev libzint-dev
   qt6-base-dev libgl-dev
   fonts-dejavu-core poppler-utils zbar-tools

@@ -2,13 +2,19 @@
 // build makes, opened as the host opens it (loaded from bpl/, created by its
 // registered name, shown modally) over the demo database on a 1366×768
 // offscreen screen. Each window, and each page of its tabs, is looked at as
-// a clerk would (ExaminaJanela) and its picture saved under
-// <build>/forms/. The test fails naming the window and the widget.
+// a clerk would (ExaminaJanela), Enter is pressed on its first field to see
+// the focus move on, and its picture is saved under <build>/forms/. The test
+// fails naming the window and the widget.
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -17,6 +23,7 @@
 #include <QScreen>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +33,8 @@
 #include "packages/common/form_registry.h"
 #include "packages/common/package_loader.h"
 #include "packages/common/testing/test_host.h"
+#include "packages/common/ui/enter_avanca.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/test_application.h"
 
 namespace checks::forms {
@@ -40,10 +49,36 @@ const bool kTelaDaLoja = [] {
   return true;
 }();
 
+// The counter's keyboard flow: Enter on the first field of the window that
+// takes the focus and has no Enter of its own moves the focus on.
+void ConfereEnter(QWidget* janela, const std::string& nome, std::vector<std::string>& achados) {
+  for (QWidget* campo : janela->findChildren<QWidget*>()) {
+    const bool simples = qobject_cast<QLineEdit*>(campo) != nullptr || qobject_cast<QAbstractSpinBox*>(campo) != nullptr ||
+                         qobject_cast<QComboBox*>(campo) != nullptr || qobject_cast<QCheckBox*>(campo) != nullptr;
+    if (!simples || campo->focusProxy() != nullptr || !campo->isVisible() || !campo->isEnabled()) continue;
+    if ((campo->focusPolicy() & Qt::TabFocus) == 0 || !packages::ui::EnterAvancaEm(campo)) continue;
+    // A line edit inside a spin box or a combo is that control's.
+    if (qobject_cast<QAbstractSpinBox*>(campo->parentWidget()) != nullptr ||
+        qobject_cast<QComboBox*>(campo->parentWidget()) != nullptr) {
+      continue;
+    }
+    janela->activateWindow();
+    campo->setFocus(Qt::TabFocusReason);
+    if (janela->focusWidget() != campo) continue;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(campo, &enter);
+    if (janela->focusWidget() == campo) {
+      achados.push_back(nome + " › " + campo->objectName().toStdString() + ": Enter não passa ao próximo campo");
+    }
+    return;
+  }
+}
+
 // The windows a form opens by itself that a clerk meets at once: a list
 // form's edit form (its "Alterar" on the first row), and the NF-e list
 // with every note of the demo company.
-void ExaminaOutrasVistas(QWidget* form, const std::string& classe, std::vector<std::string>& achados) {
+void ExaminaOutrasVistas(QWidget* form, const std::string& classe, std::vector<std::string>& achados,
+                         std::set<std::string>& vistas) {
   if (classe == "TfNfe") {
     for (QDateEdit* data : form->findChildren<QDateEdit*>()) data->setDate(data->minimumDate());
     if (auto* todas = form->findChildren<QRadioButton*>().value(7)) todas->setChecked(true);
@@ -58,7 +93,9 @@ void ExaminaOutrasVistas(QWidget* form, const std::string& classe, std::vector<s
   QTimer::singleShot(0, form, [&, form] {
     QWidget* cadastro = QApplication::activeModalWidget();
     if (cadastro == nullptr || cadastro == form) return;
+    vistas.insert(classe + "-cadastro");
     ExaminaComAbas(cadastro, kFotos, classe + "-cadastro", achados);
+    ConfereEnter(cadastro, classe + "-cadastro", achados);
     if (auto* dialogo = qobject_cast<QDialog*>(cadastro)) dialogo->reject();
   });
   alterar->click();
@@ -69,10 +106,16 @@ TEST(FormsCheck, EveryPackageFormFitsTheShopsScreenAndShowsItsGridsReadably) {
   platform::ui::TestApplication();
   ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
   packages::testing::TestHost host;
+  // The logged user holds the demo company, as every installation's users
+  // hold theirs: the settings list then has its row, and the settings
+  // editor opens and is examined like every other form.
+  platform::db::ExecuteAutoCommit(host.Conexao(),
+                                  "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (1, 1, 1)");
   std::vector<std::string> registro;
   packages::PackageLoader loader(host.Registry(), [&](const std::string& s) { registro.push_back(s); });
 
   std::vector<std::string> achados;
+  std::set<std::string> vistas;
   int abertos = 0;
   std::istringstream pacotes(VAREJON_PACKAGE_LIST);
   for (std::string pacote; std::getline(pacotes, pacote, ',');) {
@@ -86,7 +129,8 @@ TEST(FormsCheck, EveryPackageFormFitsTheShopsScreenAndShowsItsGridsReadably) {
       const packages::ui::Abertura abertura = host.Abre(classe, "", [&](QWidget* form) {
         mostrado = true;
         ExaminaComAbas(form, kFotos, classe, achados);
-        ExaminaOutrasVistas(form, classe, achados);
+        ConfereEnter(form, classe, achados);
+        ExaminaOutrasVistas(form, classe, achados, vistas);
         form->close();
         if (auto* dialogo = qobject_cast<QDialog*>(form); dialogo != nullptr && dialogo->isVisible()) {
           dialogo->done(QDialog::Rejected);
@@ -102,6 +146,7 @@ TEST(FormsCheck, EveryPackageFormFitsTheShopsScreenAndShowsItsGridsReadably) {
     }
   }
   EXPECT_GE(abertos, 15);
+  EXPECT_EQ(vistas.count("TFConfiguracoes-cadastro"), 1u) << "the settings editor was examined";
   EXPECT_TRUE(achados.empty()) << achados.size() << " achados:\n" << Relatorio(achados);
 }
 

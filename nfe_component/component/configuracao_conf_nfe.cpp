@@ -18,14 +18,22 @@ int64_t Inteiro(const std::string& texto, int64_t padrao) {
   return resultado.ec == std::errc() ? valor : padrao;
 }
 
-}  // namespace
-
-std::string ArquivoCAInstalacao(const std::filesystem::path& pastaPrograma) {
+std::string ArquivoDaSecaoNFe(const std::filesystem::path& pastaPrograma, std::string_view chave) {
   const std::filesystem::path ini = pastaPrograma / "varejon.ini";
   std::error_code ec;
   if (!std::filesystem::is_regular_file(ini, ec)) return {};
   const platform::IniFile arquivo = platform::IniFile::Load(ini, platform::IniEncoding::kWin1252);
-  return platform::CaminhoDoPrograma(arquivo.ReadString(kSecaoNFeIni, kChaveArquivoCA, ""), pastaPrograma);
+  return platform::CaminhoDoPrograma(arquivo.ReadString(kSecaoNFeIni, chave, ""), pastaPrograma);
+}
+
+}  // namespace
+
+std::string ArquivoCAInstalacao(const std::filesystem::path& pastaPrograma) {
+  return ArquivoDaSecaoNFe(pastaPrograma, kChaveArquivoCA);
+}
+
+std::string ModuloPKCS11Instalacao(const std::filesystem::path& pastaPrograma) {
+  return ArquivoDaSecaoNFe(pastaPrograma, kChaveModuloPKCS11);
 }
 
 bool AplicaConfNfe(TFiscalNFe& componente, const std::function<std::string(std::string_view)>& coluna,
@@ -57,6 +65,7 @@ bool AplicaConfNfe(TFiscalNFe& componente, const std::function<std::string(std::
   if (!opcoes.pastaProgramaBarra.empty()) {
     const std::string ca = ArquivoCAInstalacao(opcoes.pastaProgramaBarra);
     if (!ca.empty()) componente.SSL().SetArquivoCA(ca);
+    componente.SSL().SetModuloPKCS11(ModuloPKCS11Instalacao(opcoes.pastaProgramaBarra));
   }
   componente.SSL().DescarregarCertificado();
 

@@ -1,7 +1,8 @@
 // A company's CONF_NFE settings applied to an NF-e component: document
 // version, security back ends (the Windows libraries a row may name have no
 // counterpart here, so every row works through OpenSSL and libxml2 with the
-// certificate named by its serial in the certificate folder), web-service
+// certificate named by its serial in the certificate folder or on the token
+// of the installation's PKCS#11 module), web-service
 // timing, certificate, files, environment, web-service state and proxy. The
 // `nfe` package and the settings editor both configure their component this
 // way; what differs is where the row comes from. One thread at a time, like
@@ -32,9 +33,15 @@ struct OpcoesConfNfe {
 inline constexpr std::string_view kSecaoNFeIni = "NFe";
 inline constexpr std::string_view kChaveArquivoCA = "ArquivoCA";
 
+// Key of the same section naming the PKCS#11 module (the token maker's
+// library) of the shop's hardware-token certificate.
+inline constexpr std::string_view kChaveModuloPKCS11 = "ModuloPKCS11";
+
 // That file for the installation in `pastaPrograma` (a relative name is taken
 // from that folder); empty when "varejon.ini" or the key is absent.
 std::string ArquivoCAInstalacao(const std::filesystem::path& pastaPrograma);
+// The token module of the installation, found the same way.
+std::string ModuloPKCS11Instalacao(const std::filesystem::path& pastaPrograma);
 
 // `coluna` gives a CONF_NFE column as display text ("" for null); `avisa`
 // (may be empty) is told each group as it is applied, never a value.

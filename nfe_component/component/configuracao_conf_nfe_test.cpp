@@ -21,6 +21,7 @@ struct Caso {
   std::string iniNFe;      // section NFe of varejon.ini ("" = no ini at all)
   std::string schemasEsperado;
   std::string caEsperado;
+  std::string moduloEsperado = {};  // ModuloPKCS11: the token's module
 };
 
 TEST(ConfNfeInstalacao, RelativeNamesAreTakenFromTheProgramFolder) {
@@ -34,6 +35,10 @@ TEST(ConfNfeInstalacao, RelativeNamesAreTakenFromTheProgramFolder) {
       {"/opt/nfe/Schemas/", "ArquivoCA=/etc/ssl/icp-brasil.pem", "/opt/nfe/Schemas/", "/etc/ssl/icp-brasil.pem"},
       {"", "ArquivoCA=..\\certificados\\raizes.pem", programa + "Schemas/", programa + "../certificados/raizes.pem"},
       {"Schemas", "OutraChave=1", programa + "Schemas/", ""},
+      {"Schemas", "ModuloPKCS11=/usr/lib/x86_64-linux-gnu/libaetpkss.so", programa + "Schemas/", "",
+       "/usr/lib/x86_64-linux-gnu/libaetpkss.so"},
+      {"Schemas", "ArquivoCA=raizes.pem\r\nModuloPKCS11=token\\libtoken.so", programa + "Schemas/",
+       programa + "raizes.pem", programa + "token/libtoken.so"},
   };
   // Whatever folder the program was started from.
   const fs::path antes = fs::current_path();
@@ -52,6 +57,8 @@ TEST(ConfNfeInstalacao, RelativeNamesAreTakenFromTheProgramFolder) {
     }, opcoes);
     EXPECT_EQ(componente.Configuracoes().Arquivos().PathSchemas(), c.schemasEsperado) << c.pathSchema;
     EXPECT_EQ(componente.SSL().ArquivoCA(), c.caEsperado) << c.iniNFe;
+    EXPECT_EQ(ModuloPKCS11Instalacao(programa), c.moduloEsperado) << c.iniNFe;
+    EXPECT_EQ(componente.SSL().ModuloPKCS11(), c.moduloEsperado) << c.iniNFe;
   }
   fs::current_path(antes);
 }

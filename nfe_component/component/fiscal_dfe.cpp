@@ -7,6 +7,7 @@
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
 #include "platform/core/text_file.h"
+#include "platform/core/whole_file.h"
 #include "platform/core/win1252.h"
 
 namespace nfe {
@@ -221,6 +222,15 @@ std::string TFiscalDFe::LerURLServico(const std::string& modelo, const std::stri
 
 bool TFiscalDFe::GravarArquivo(const std::string& nomeArquivo, const std::string& conteudo, const std::string& pasta,
                                bool conteudoEhUTF8) {
+  return GravarArquivoComo(nomeArquivo, conteudo, pasta, conteudoEhUTF8, Gravacao::kDuravel);
+}
+
+bool TFiscalDFe::GravarCopiaDiagnostico(const std::string& nomeArquivo, const std::string& conteudo) {
+  return GravarArquivoComo(nomeArquivo, conteudo, "", true, Gravacao::kParaLeitores);
+}
+
+bool TFiscalDFe::GravarArquivoComo(const std::string& nomeArquivo, const std::string& conteudo,
+                                   const std::string& pasta, bool conteudoEhUTF8, Gravacao gravacao) {
   try {
     const std::string nome = ParteArquivo(nomeArquivo);
     if (nome.empty()) throw EFiscalDFeException("Nome de arquivo não informado");
@@ -241,7 +251,11 @@ bool TFiscalDFe::GravarArquivo(const std::string& nomeArquivo, const std::string
     if (erro) throw platform::FileError("Não foi possível criar a pasta \"" + dir + "\": " + erro.message());
     // An empty content leaves an existing file as it is.
     if (!texto.empty() || !std::filesystem::exists(dir + nome)) {
-      platform::WriteTextFile(dir + nome, texto, platform::TextEncoding::kAsIs);
+      if (gravacao == Gravacao::kDuravel) {
+        platform::WriteTextFile(dir + nome, texto, platform::TextEncoding::kAsIs);
+      } else {
+        platform::ReplaceFileForReaders(dir + nome, texto);
+      }
     }
     return true;
   } catch (const EFiscalDFeException& e) {

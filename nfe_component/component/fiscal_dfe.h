@@ -118,6 +118,11 @@ class TFiscalDFe {
   // informado", "Erro ao salvar.\r\n<reason>") otherwise.
   bool GravarArquivo(const std::string& nomeArquivo, const std::string& conteudo, const std::string& pasta = "",
                      bool conteudoEhUTF8 = true);
+  // As GravarArquivo, for the copies of a service's request and reply kept
+  // for diagnosis: readers see the whole old or new file, but the write does
+  // not wait for the disk, since the documents themselves are stored
+  // durably elsewhere (the note's row, the signed file).
+  bool GravarCopiaDiagnostico(const std::string& nomeArquivo, const std::string& conteudo);
 
   // Offers `linha` to OnGerarLog; `tratado` says whether the handler took it.
   void RegistrarLog(const std::string& linha, bool& tratado);
@@ -153,6 +158,10 @@ class TFiscalDFe {
   void Inicializar();
 
  private:
+  enum class Gravacao { kDuravel, kParaLeitores };
+  bool GravarArquivoComo(const std::string& nomeArquivo, const std::string& conteudo, const std::string& pasta,
+                         bool conteudoEhUTF8, Gravacao gravacao);
+
   std::unique_ptr<TDFeSSL> ssl_;
   std::unique_ptr<TConfiguracoes> configuracoes_;
   TFiscalMail* mail_ = nullptr;

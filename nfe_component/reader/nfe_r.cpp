@@ -100,7 +100,7 @@ bool TNFeR::Grupo(int nivel, std::string_view tag, int ocorrencia) {
     leitor_.SetGrupo({});
     return false;
   }
-  return !leitor_.ExtrairGrupo(nivel, tag, {}, ocorrencia).empty();
+  return leitor_.CortarGrupo(nivel, tag, {}, ocorrencia);
 }
 
 namespace {

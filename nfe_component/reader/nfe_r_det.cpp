@@ -77,7 +77,7 @@ bool TNFeR::LerItens(const std::string& texto) {
     const std::string inicioTag = "det nItem=" + std::string(1, aspas_) + escrito +
                                   std::string(1, aspas_);
 
-    if (leitor_.ExtrairGrupo(1, inicioTag, "det").empty())
+    if (!leitor_.CortarGrupo(1, inicioTag, "det"))
       throw EFiscalNFeException("Não encontrei o item nItem=" + escrito);
     TDetCollectionItem& item = nfe_.det.Add();
     item.prod.nItem = numero;

@@ -102,6 +102,10 @@ class TDFeSSL {
   // Empty: "Certificados" beside the program.
   const std::string& PastaCertificados() const { return pastaCertificados_; }
   void SetPastaCertificados(const std::string& value) { pastaCertificados_ = value; }
+  // PKCS#11 module of the shop's hardware token (A3); the certificate named by
+  // NumeroSerie is sought on its tokens before the store folder. Empty: no token.
+  const std::string& ModuloPKCS11() const { return moduloPKCS11_; }
+  void SetModuloPKCS11(const std::string& value) { moduloPKCS11_ = value; }
   // Receives the security notices (never secrets). Unset: notices are dropped.
   void SetOnLog(std::function<void(const std::string&)> sink);
 
@@ -178,6 +182,7 @@ class TDFeSSL {
   bool verificarServidor_ = true;
   bool permitirURLPFXInsegura_ = false;
   std::string pastaCertificados_;
+  std::string moduloPKCS11_;
 
   std::shared_ptr<SecurityLog> log_;
   std::shared_ptr<std::mutex> postLock_;

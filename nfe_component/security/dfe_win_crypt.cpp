@@ -9,36 +9,13 @@
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/security/onde_corrigir.h"
 #include "nfe_component/security/pkcs12_senha.h"
+#include "nfe_component/security/token_pkcs11.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/error.h"
 #include "platform/core/whole_file.h"
 
 namespace nfe {
 
-namespace {
-
-std::string SerialHex(X509* cert) {
-  static const char* const kDigits = "0123456789ABCDEF";
-  const ASN1_INTEGER* serial = X509_get_serialNumber(cert);
-  const unsigned char* bytes = ASN1_STRING_get0_data(serial);
-  std::string out;
-  for (int i = 0; i < ASN1_STRING_length(serial); ++i) {
-    out += kDigits[bytes[i] >> 4];
-    out += kDigits[bytes[i] & 0x0F];
-  }
-  return out;
-}
-
-// Windows writes a serial with its sign byte ("00" in front when the first
-// byte has its high bit set), OpenSSL without it; a serial copied from either
-// names the same certificate.
-std::string SemZerosAEsquerda(const std::string& serial) {
-  size_t start = 0;
-  while (serial.size() - start > 2 && serial.compare(start, 2, "00") == 0) start += 2;
-  return serial.substr(start);
-}
-
-}  // namespace
 
 std::vector<TDFeWinCrypt::ArquivoStore> TDFeWinCrypt::ArquivosDoStore() const {
   const std::string pasta = ssl_.PastaStore();
@@ -72,8 +49,32 @@ bool TDFeWinCrypt::AbrirArquivo(const std::string& dados, Pkcs12Conteudo& conteu
   return !ssl_.Senha().empty() && LerPkcs12(dados, "", conteudo, erro);
 }
 
+bool TDFeWinCrypt::CarregarDoToken(const std::string& serial) {
+  auto modulo = AbrirModuloPkcs11(ssl_.ModuloPKCS11());
+  for (auto& certificado : modulo->Certificados()) {
+    if (!MesmoNumeroSerie(NumeroSerieHex(certificado.certificado.get()), serial)) continue;
+    Pkcs12Conteudo conteudo;
+    conteudo.key = modulo->ChavePrivada(certificado, ssl_.Senha());
+    conteudo.certificate = std::move(certificado.certificado);
+    Adotar(std::move(conteudo));
+    dados_.SetTipo(TTipoCertificado::tcA3);
+    return true;
+  }
+  return false;
+}
+
 void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie() {
   const std::string serial = ssl_.NumeroSerie();
+  const bool comToken = !ssl_.ModuloPKCS11().empty();
+  if (comToken && CarregarDoToken(serial)) return;
+  const std::string ondeToken = comToken ? "no token do módulo PKCS#11 \"" + ssl_.ModuloPKCS11() + "\" e " : "";
+  // With a token, a shop may have no store folder at all.
+  std::error_code ec;
+  if (comToken && !std::filesystem::is_directory(ssl_.PastaStore(), ec)) {
+    throw EFiscalDFeException("Certificado Série: \"" + serial + "\", não encontrado!\rProcurado " + ondeToken +
+                              "na pasta \"" + ssl_.PastaStore() + "\" (que não existe).\r" +
+                              kOndeCorrigirCertificado);
+  }
   // Files the password does not open: when the certificate is not found,
   // the password is what the user has to fix, not the serial.
   std::vector<std::string> senhaNaoAbre;
@@ -86,7 +87,7 @@ void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie() {
       continue;
     }
     if (!conteudo.key) continue;
-    if (SemZerosAEsquerda(SerialHex(conteudo.certificate.get())) != SemZerosAEsquerda(serial)) continue;
+    if (!MesmoNumeroSerie(NumeroSerieHex(conteudo.certificate.get()), serial)) continue;
     dadosDoStore_ = arquivo.dados;
     Adotar(std::move(conteudo));
     return;
@@ -99,12 +100,28 @@ void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie() {
                               " da pasta \"" + pasta + "\" não abre com a senha informada.\r" +
                               kOndeCorrigirCertificado);
   }
-  throw EFiscalDFeException("Certificado Série: \"" + serial + "\", não encontrado!\rProcurado na pasta \"" + pasta +
-                            "\".\r" + kOndeCorrigirCertificado);
+  throw EFiscalDFeException("Certificado Série: \"" + serial + "\", não encontrado!\rProcurado " + ondeToken +
+                            "na pasta \"" + pasta + "\".\r" + kOndeCorrigirCertificado);
+}
+
+void TDFeWinCrypt::ListarToken() {
+  for (auto& certificado : AbrirModuloPkcs11(ssl_.ModuloPKCS11())->Certificados()) {
+    TDadosCertificado salvo = dados_;
+    PreencherDados(certificado.certificado.get());
+    dados_.SetTipo(TTipoCertificado::tcA3);
+    lista_.New() = dados_;
+    dados_ = salvo;
+  }
 }
 
 void TDFeWinCrypt::LerCertificadosStore() {
   lista_.Clear();
+  if (!ssl_.ModuloPKCS11().empty()) {
+    ListarToken();
+    // The token's certificates alone make a store when there is no folder.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(ssl_.PastaStore(), ec)) return;
+  }
   for (const auto& arquivo : ArquivosDoStore()) {
     Pkcs12Conteudo conteudo;
     if (!AbrirArquivo(arquivo.dados, conteudo)) continue;

@@ -2,7 +2,10 @@
 // store it stands for is a folder of PKCS#12 files (<PastaCertificados>/
 // <CurrentUser|LocalMachine>/<StoreName>), indexed by serial number (upper-case
 // hex, most significant byte first); the files open with the facade's Senha
-// (files without a password open too). Keys are software keys (A1).
+// (files without a password open too). Keys there are software keys (A1).
+// With a token module set (ModuloPKCS11), the tokens present are part of the
+// store too: a certificate found there by its serial signs on the token (A3),
+// with Senha as the PIN.
 // Owned by one TDFeSSL; one thread at a time.
 #pragma once
 
@@ -31,6 +34,8 @@ class TDFeWinCrypt : public TDFeOpenSSL {
     std::string dados;
   };
   std::vector<ArquivoStore> ArquivosDoStore() const;
+  bool CarregarDoToken(const std::string& serial);
+  void ListarToken();
   bool AbrirArquivo(const std::string& dados, Pkcs12Conteudo& conteudo) const;
 
   std::string dadosDoStore_;

@@ -235,18 +235,22 @@ void TDFeWebService::MontarEnvelope() {
 void TDFeWebService::GravarEnvio() {
   if (SufixoEnvio.empty()) return;
   const std::string prefixo = PrefixoArquivo();
-  if (configuracoes_.Geral().Salvar()) componente_.GravarArquivo(prefixo + "-" + SufixoEnvio + ".xml", DadosMsg);
+  if (configuracoes_.Geral().Salvar()) {
+    componente_.GravarCopiaDiagnostico(prefixo + "-" + SufixoEnvio + ".xml", DadosMsg);
+  }
   if (configuracoes_.WebServices().Salvar()) {
-    componente_.GravarArquivo(prefixo + "-" + SufixoEnvio + "-soap.xml", EnvelopeSoap);
+    componente_.GravarCopiaDiagnostico(prefixo + "-" + SufixoEnvio + "-soap.xml", EnvelopeSoap);
   }
 }
 
 void TDFeWebService::GravarResposta() {
   if (SufixoResposta.empty()) return;
   const std::string prefixo = PrefixoArquivo();
-  if (configuracoes_.Geral().Salvar()) componente_.GravarArquivo(prefixo + "-" + SufixoResposta + ".xml", RespostaWS);
+  if (configuracoes_.Geral().Salvar()) {
+    componente_.GravarCopiaDiagnostico(prefixo + "-" + SufixoResposta + ".xml", RespostaWS);
+  }
   if (configuracoes_.WebServices().Salvar()) {
-    componente_.GravarArquivo(prefixo + "-" + SufixoResposta + "-soap.xml", RespostaBruta);
+    componente_.GravarCopiaDiagnostico(prefixo + "-" + SufixoResposta + "-soap.xml", RespostaBruta);
   }
 }
 

@@ -3,6 +3,7 @@
 // schemas and their signatures).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "nfe_component/util/assinatura_dfe.h"
 #include "nfe_component/webservices/web_services.h"
 #include "nfe_component/writer/nfe_w.h"
+#include "platform/core/whole_file.h"
 
 namespace nfe {
 namespace {
@@ -562,6 +564,66 @@ TEST_F(WebServicesTest, OnlyTheSoapFilesAreSavedWhenOnlyTheWebServiceSwitchIsOn)
   }
   EXPECT_EQ(soap, 2) << "ped-sta-soap and sta-soap";
   EXPECT_EQ(outros, 0);
+}
+
+// The copies of the request and reply kept for diagnosis are written without
+// waiting for the disk; each one must still hold the whole text it copies,
+// the message inside the posted envelope or the reply received, with no
+// temporary file left beside them.
+TEST(CopiasGuardadasTest, TheKeptRequestAndReplyHoldTheWholeTextsTheyCopy) {
+  TFiscalNFe nfe;
+  const std::string pasta = teste::PastaTemporaria("copias");
+  teste::ConfigurarPastas(nfe, pasta);
+  nfe.Configuracoes().Geral().SetSalvar(true);
+  nfe.Configuracoes().WebServices().SetSalvar(true);
+  nfe.Configuracoes().WebServices().SetUF("SP");
+  nfe.Configuracoes().WebServices().SetParamsTexto(
+      "[NFe_SP_H]\r\nNfeStatusServico_4.00=https://127.0.0.1:1/status\r\n");
+  const auto semDeclaracao = [](std::string texto) {
+    if (texto.rfind("<?xml", 0) == 0) texto.erase(0, texto.find("?>") + 2);
+    return texto;
+  };
+  std::vector<std::string> envelopes, respostas;
+  std::string motivo(200000, 'x');
+  nfe.OnTransmit = [&](const std::string& dados, const std::string&, const std::string&, const std::string&,
+                       std::string& resposta, int& http, int& interno) {
+    envelopes.push_back(semDeclaracao(dados));
+    resposta = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg>"
+               "<retConsStatServ versao=\"4.00\"><cStat>107</cStat><xMotivo>" + motivo +
+               "</xMotivo><cUF>35</cUF></retConsStatServ></nfeResultMsg></soap:Body></soap:Envelope>";
+    respostas.push_back(resposta);
+    http = 200;
+    interno = 0;
+  };
+  // A long reply, then a short one: a copy replaced in place would keep the tail of the first.
+  ASSERT_TRUE(nfe.WebServices().StatusServico.ExecutarServico());
+  motivo = "curto";
+  ASSERT_TRUE(nfe.WebServices().StatusServico.ExecutarServico());
+  ASSERT_EQ(envelopes.size(), 2u);
+
+  int soap = 0, mensagens = 0;
+  for (const auto& arquivo : std::filesystem::directory_iterator(pasta + "/Docs")) {
+    const std::string nome = arquivo.path().filename().string();
+    SCOPED_TRACE(nome);
+    ASSERT_NE(nome.front(), '.') << "a temporary file was left behind";
+    const std::string texto = semDeclaracao(platform::ReadWholeFile(arquivo.path()));
+    const bool pedido = nome.find("-ped-") != std::string::npos;
+    if (nome.find("-soap.xml") != std::string::npos) {
+      ++soap;
+      const bool inteiro = pedido ? std::find(envelopes.begin(), envelopes.end(), texto) != envelopes.end()
+                                  : std::find(respostas.begin(), respostas.end(), texto) != respostas.end();
+      EXPECT_TRUE(inteiro) << texto.substr(0, 200);
+    } else {
+      ++mensagens;
+      ASSERT_GT(texto.size(), 20u);
+      bool dentro = false;
+      for (const auto& copiado : pedido ? envelopes : respostas) dentro = dentro || copiado.find(texto) != std::string::npos;
+      EXPECT_TRUE(dentro) << texto.substr(0, 200);
+    }
+  }
+  EXPECT_GE(soap, 2);
+  EXPECT_GE(mensagens, 2);
+  EXPECT_EQ(soap, mensagens);
 }
 
 TEST(EnvioGenericoTest, StarActionIsPostedEmptyAndNamesTheBodyNamespace) {

@@ -252,24 +252,36 @@ void TGerador::GerarCampo(TpcnFormatoCampo kind, std::string_view ID, std::strin
 
   PreencherTXT(N, E ? std::string() : S);
 
-  const std::string A = atributo.empty() ? std::string() : " " + atributo;
-  std::string elemento;
-  if (Ocorrencia == 1 && E) {
-    elemento = opcoes_.TagVaziaNoFormatoResumido() ? "<" + N + A + "/>"
-                                                   : "<" + N + A + "></" + N + ">";
-  } else if (Ocorrencia == 1 || !E) {
-    const std::string conteudo =
-        ParseTexto ? FiltrarTextoGerador(opcoes_.RetirarEspacos(), S, opcoes_.RetirarAcentos(),
-                                         true, opcoes_.QuebraLinha())
-                   : S;
-    elemento = "<" + N + A + ">" + conteudo + "</" + N + ">";
-  } else {
-    return;
+  const bool vazio = Ocorrencia == 1 && E;
+  if (!vazio && Ocorrencia != 1 && E) return;
+  // Written straight onto the document: a large note writes tens of
+  // thousands of fields, and a temporary string per element costs more than
+  // the element itself.
+  std::string& xml = arquivoFormatoXML_;
+  if (opcoes_.IdentarXML()) xml += Identacao();
+  xml += '<';
+  xml += N;
+  if (!atributo.empty()) {
+    xml += ' ';
+    xml += atributo;
   }
-  if (opcoes_.IdentarXML())
-    arquivoFormatoXML_ += Identacao() + elemento + std::string(kCrLf);
-  else
-    arquivoFormatoXML_ += elemento;
+  if (vazio && opcoes_.TagVaziaNoFormatoResumido()) {
+    xml += "/>";
+  } else {
+    xml += '>';
+    if (!vazio) {
+      if (ParseTexto) {
+        xml += FiltrarTextoGerador(opcoes_.RetirarEspacos(), S, opcoes_.RetirarAcentos(), true,
+                                   opcoes_.QuebraLinha());
+      } else {
+        xml += S;
+      }
+    }
+    xml += "</";
+    xml += N;
+    xml += '>';
+  }
+  if (opcoes_.IdentarXML()) xml += kCrLf;
 }
 
 void TGerador::PreencherTXT(std::string_view nome, std::string_view valor) {

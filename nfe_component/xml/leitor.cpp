@@ -1,5 +1,6 @@
 #include "nfe_component/xml/leitor.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include "nfe_component/util/texto.h"
@@ -13,18 +14,41 @@ namespace nfe {
 
 namespace {
 
-std::string TrimDireita(std::string_view texto) {
+std::string_view TrimDireita(std::string_view texto) {
   while (!texto.empty() && static_cast<unsigned char>(texto.back()) <= ' ')
     texto.remove_suffix(1);
-  return std::string(texto);
+  return texto;
+}
+
+// 0-based position of `padrao` in `texto`, npos when absent, as
+// std::string_view::find answers; in markup every "<" starts a candidate,
+// so the second character is checked here before a call compares the rest.
+size_t Buscar(std::string_view texto, std::string_view padrao) {
+  if (padrao.empty()) return 0;
+  if (padrao.size() > texto.size()) return std::string_view::npos;
+  const char* const base = texto.data();
+  const char* const ultimo = base + (texto.size() - padrao.size());
+  const char primeiro = padrao[0];
+  for (const char* p = base; p <= ultimo; ++p) {
+    p = static_cast<const char*>(std::memchr(p, primeiro, static_cast<size_t>(ultimo - p) + 1));
+    if (p == nullptr) return std::string_view::npos;
+    if (padrao.size() == 1 ||
+        (p[1] == padrao[1] && std::memcmp(p + 2, padrao.data() + 2, padrao.size() - 2) == 0)) {
+      return static_cast<size_t>(p - base);
+    }
+  }
+  return std::string_view::npos;
 }
 
 // Position (0-based) of "</tag>" in `texto`, or else of "</tag:"; npos when
 // neither occurs.
 size_t PosFechamento(std::string_view texto, std::string_view tag) {
-  const std::string fecha = "</" + std::string(tag);
-  size_t pos = texto.find(fecha + ">");
-  if (pos == std::string_view::npos) pos = texto.find(fecha + ":");
+  std::string fecha = "</" + std::string(tag) + ">";
+  size_t pos = Buscar(texto, fecha);
+  if (pos == std::string_view::npos) {
+    fecha.back() = ':';
+    pos = Buscar(texto, fecha);
+  }
   return pos;
 }
 
@@ -34,22 +58,24 @@ size_t PosFechamento(std::string_view texto, std::string_view tag) {
 size_t PosSemCaixa(std::string_view texto, std::string_view padrao) {
   if (padrao.empty()) return 0;
   if (padrao.size() > texto.size()) return std::string_view::npos;
+  // Inline here: this loop runs for every byte of a group once per field read.
+  const auto maiuscula = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; };
   const char primeiro = padrao.front();
   const bool primeiroLetra = primeiro >= 'A' && primeiro <= 'Z';
-  const size_t ultimo = texto.size() - padrao.size();
-  size_t pos = 0;
-  while (pos <= ultimo) {
+  const char* const base = texto.data();
+  const char* const ultimo = base + (texto.size() - padrao.size());
+  const char* const restoPadrao = padrao.data() + 1;
+  const size_t tamanhoResto = padrao.size() - 1;
+  for (const char* p = base; p <= ultimo; ++p) {
     if (!primeiroLetra) {
-      pos = texto.find(primeiro, pos);
-      if (pos == std::string_view::npos || pos > ultimo) return std::string_view::npos;
-    } else if (platform::ToUpperAscii(texto[pos]) != primeiro) {
-      ++pos;
+      p = static_cast<const char*>(std::memchr(p, primeiro, static_cast<size_t>(ultimo - p) + 1));
+      if (p == nullptr) return std::string_view::npos;
+    } else if (maiuscula(*p) != primeiro) {
       continue;
     }
-    size_t k = 1;
-    while (k < padrao.size() && platform::ToUpperAscii(texto[pos + k]) == padrao[k]) ++k;
-    if (k == padrao.size()) return pos;
-    ++pos;
+    size_t k = 0;
+    while (k < tamanhoResto && maiuscula(p[1 + k]) == restoPadrao[k]) ++k;
+    if (k == tamanhoResto) return static_cast<size_t>(p - base);
   }
   return std::string_view::npos;
 }
@@ -164,6 +190,10 @@ bool TLeitor::CarregarArquivo(const std::string& path) {
 
 std::string TLeitor::ExtrairGrupo(int nivel, std::string_view TagInicio, std::string_view TagFim,
                                   int item) {
+  return CortarGrupo(nivel, TagInicio, TagFim, item) ? grupo_ : std::string();
+}
+
+bool TLeitor::CortarGrupo(int nivel, std::string_view TagInicio, std::string_view TagFim, int item) {
   if (nivel < 1 || nivel >= kNiveis) throw std::out_of_range("TLeitor::ExtrairGrupo: nível");
   const std::string inicio = Trim(TagInicio);
   std::string fim = Trim(TagFim);
@@ -173,29 +203,35 @@ std::string TLeitor::ExtrairGrupo(int nivel, std::string_view TagInicio, std::st
   std::string_view x(Nivel(nivel - 1));
   const std::string fechamento = "</" + fim + ">";
   for (int i = 1; i < item; ++i) {
-    size_t pos = x.find(fechamento);
-    if (pos == std::string_view::npos) return {};
+    size_t pos = Buscar(x, fechamento);
+    if (pos == std::string_view::npos) return false;
     x.remove_prefix(pos + fechamento.size());
   }
 
   // Up to the first closing tag (and one character more), so the opening tag
   // found next belongs to this occurrence.
   size_t b = PosFechamento(x, fim);
-  if (b == std::string_view::npos) return {};
+  if (b == std::string_view::npos) return false;
   x = x.substr(0, b + fim.size() + 4);
 
-  size_t abertura = x.find("<" + inicio + ">");
-  if (abertura == std::string_view::npos) abertura = x.find("<" + inicio + " ");
-  if (abertura == std::string_view::npos) abertura = x.find("<" + inicio + ":");
-  if (abertura == std::string_view::npos) return {};
+  std::string abre = "<" + inicio + ">";
+  size_t abertura = Buscar(x, abre);
+  for (const char depois : {' ', ':'}) {
+    if (abertura != std::string_view::npos) break;
+    abre.back() = depois;
+    abertura = Buscar(x, abre);
+  }
+  if (abertura == std::string_view::npos) return false;
   x.remove_prefix(abertura);
 
   size_t c = PosFechamento(x, fim);
-  if (c == std::string_view::npos) return {};
-  std::string resultado = TrimDireita(x.substr(0, c + fim.size() + 3));
-  niveis_[static_cast<size_t>(nivel)] = resultado;
-  grupo_ = resultado;
-  return resultado;
+  if (c == std::string_view::npos) return false;
+  // Assigned into the strings' own storage: no allocation once they have grown.
+  const std::string_view resultado = TrimDireita(x.substr(0, c + fim.size() + 3));
+  if (resultado.empty()) return false;
+  niveis_[static_cast<size_t>(nivel)].assign(resultado);
+  grupo_.assign(resultado);
+  return true;
 }
 
 ValorCampo TLeitor::LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
@@ -214,12 +250,14 @@ ValorCampo TLeitor::LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
     return p == std::string_view::npos ? 0 : p + 1;
   };
   const size_t i = pos1(abre);
+  // The closing tag is searched once: it is also where the content ends.
+  const size_t posFecha = PosSemCaixa(G, fecha);
   size_t f;
   if (!parada.empty()) {
     f = pos1("<" + parada + ">");
     if (f == 0) f = i;
   } else {
-    f = pos1(fecha);
+    f = posFecha == std::string_view::npos ? 0 : posFecha + 1;
   }
 
   std::string conteudo;
@@ -233,7 +271,7 @@ ValorCampo TLeitor::LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
       size_t maior = grupo_.rfind('>', f - 1);
       if (maior != std::string::npos) inicio = maior + 1;
     }
-    size_t fim = PosSemCaixa(G, fecha);
+    const size_t fim = posFecha;
     if (inicio != std::string::npos && fim != std::string_view::npos && fim >= inicio)
       conteudo = Trim(G.substr(inicio, fim - inicio));
   }

@@ -46,6 +46,9 @@ class TLeitor {
   // Requires: 1 <= nivel <= 10 (std::out_of_range otherwise).
   std::string ExtrairGrupo(int nivel, std::string_view TagInicio, std::string_view TagFim = {},
                            int item = 1);
+  // As ExtrairGrupo, saying only whether the group was found: the cut text
+  // is then in Grupo and level nivel, without a copy handed back.
+  bool CortarGrupo(int nivel, std::string_view TagInicio, std::string_view TagFim = {}, int item = 1);
 
   // The content of the first TAG element of Grupo (tag name compared without
   // letter case), converted by kind: texts, integers from the digits, dates

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/core/ascii_text.h"
 #include "platform/core/dialogs.h"
@@ -322,13 +323,16 @@ bool IntegracaoConf::AutorizarDashboard() {
     return false;
   };
   try {
-    const auto online = dashboard_.Online();
+    const int32_t empresa = f.Emp_ID();
+    std::unique_ptr<shared::dashboard::TDashboardOnlineResp> online;
+    Longa([&] { online = dashboard_.Online(); });
     if (!online || !online->sucesso) {
       f.Alerta("Não foi possível autorizar a empresa.\r\r" + (online ? online->erro : std::string()),
                platform::kAlertaErro);
       return false;
     }
-    const auto resposta = dashboard_.EmpresaAutorizar(cnpj, f.Emp_ID(), razao, fantasia);
+    std::unique_ptr<shared::dashboard::TDashboardAutorizarEmpresaResp> resposta;
+    Longa([&] { resposta = dashboard_.EmpresaAutorizar(cnpj, empresa, razao, fantasia); });
     if (!resposta || !resposta->sucesso) return recusa(resposta ? resposta->erro : std::string());
     Dashboard().Set(row, "CODA_LOJA_ID", resposta->codigoEmpresa);
     Dashboard().Set(row, "CODA_FLG_INT_ATIVA", "1");
@@ -362,20 +366,28 @@ bool IntegracaoConf::GetSaibWebAtivo() {
 bool IntegracaoConf::AtualizarEstoques() {
   shared::Aguarde aguarde(editor_.Funcoes(), "Atualizando os estoques...");
   if (!GetSaibWebAtivo()) return false;
-  const auto online = saibWeb_.SaibWebOnline();
-  if (!online || !online->sucesso) return false;
-  estoques_ = ListaEstoques();
-  int32_t total = 1;
-  for (int32_t pagina = 1; pagina <= total; ++pagina) {
-    const auto resposta = saibWeb_.GetEstoques(pagina, 50, "", "");
-    if (!resposta) break;
-    total = resposta->totalDePaginas;
-    for (const auto& e : resposta->estoques) {
-      const size_t row = estoques_.Append();
-      estoques_.Set(row, "EST_ID", e.EST_ID);
-      estoques_.Set(row, "EST_NOME", e.EST_NOME);
-      estoques_.Post(row);
+  // Every page is read before the list changes, off the window's thread.
+  std::vector<shared::saibweb::TSaibWebEstoque> lidos;
+  bool online = false;
+  Longa([&] {
+    const auto resposta = saibWeb_.SaibWebOnline();
+    online = resposta && resposta->sucesso;
+    if (!online) return;
+    int32_t total = 1;
+    for (int32_t pagina = 1; pagina <= total; ++pagina) {
+      const auto lista = saibWeb_.GetEstoques(pagina, 50, "", "");
+      if (!lista) break;
+      total = lista->totalDePaginas;
+      lidos.insert(lidos.end(), lista->estoques.begin(), lista->estoques.end());
     }
+  });
+  if (!online) return false;
+  estoques_ = ListaEstoques();
+  for (const auto& e : lidos) {
+    const size_t row = estoques_.Append();
+    estoques_.Set(row, "EST_ID", e.EST_ID);
+    estoques_.Set(row, "EST_NOME", e.EST_NOME);
+    estoques_.Post(row);
   }
   estoquesCarregados_ = true;
   return true;
@@ -435,15 +447,21 @@ bool IntegracaoConf::AtualizarAliquotas() {
     return false;
   };
   if (!GetSaibWebAtivo()) return falha();
-  const auto online = saibWeb_.SaibWebOnline();
-  if (!online || !online->sucesso) return falha();
-  const auto resposta = saibWeb_.GetSelect(
-      1,
-      "SELECT COALESCE((SELECT GEN_NUMBER2 ALIQ FROM GENER WHERE GEN_TGEN_ID = 945 AND GEN_EMP_ID = %EMPR_ID% AND "
-      "GEN_ID = 132), 1) DEDUZ_ICMS ,COALESCE((SELECT GEN_NUMBER1 ALIQ FROM GENER WHERE GEN_TGEN_ID = 945 AND "
-      "GEN_EMP_ID = %EMPR_ID% AND GEN_ID = 66), 0) COFINS  ,COALESCE((SELECT GEN_NUMBER1 ALIQ FROM GENER WHERE "
-      "GEN_TGEN_ID = 945 AND GEN_EMP_ID = %EMPR_ID% AND GEN_ID = 55), 0) PIS FROM DUAL",
-      50);
+  bool online = false;
+  std::unique_ptr<shared::saibweb::TSaibWebListarSelectResp> resposta;
+  Longa([&] {
+    const auto estado = saibWeb_.SaibWebOnline();
+    online = estado && estado->sucesso;
+    if (!online) return;
+    resposta = saibWeb_.GetSelect(
+        1,
+        "SELECT COALESCE((SELECT GEN_NUMBER2 ALIQ FROM GENER WHERE GEN_TGEN_ID = 945 AND GEN_EMP_ID = %EMPR_ID% AND "
+        "GEN_ID = 132), 1) DEDUZ_ICMS ,COALESCE((SELECT GEN_NUMBER1 ALIQ FROM GENER WHERE GEN_TGEN_ID = 945 AND "
+        "GEN_EMP_ID = %EMPR_ID% AND GEN_ID = 66), 0) COFINS  ,COALESCE((SELECT GEN_NUMBER1 ALIQ FROM GENER WHERE "
+        "GEN_TGEN_ID = 945 AND GEN_EMP_ID = %EMPR_ID% AND GEN_ID = 55), 0) PIS FROM DUAL",
+        50);
+  });
+  if (!online) return falha();
   if (!resposta || resposta->dados.empty()) return true;
   const std::optional<shared::rest::Json> dados = shared::rest::ParseJson(resposta->dados);
   if (!dados || !dados->is_array()) return true;

@@ -7,11 +7,14 @@
 // waits for the editor's OK, except the access settings and the token an
 // authorisation brings. The dashboard flag is kept with the store id: an
 // authorisation sets both, switching off clears both, so the transmitter
-// sees what the tab shows. UI thread only; the service calls block it
-// behind the wait box.
+// sees what the tab shows. UI thread only; the service calls themselves
+// (which may repeat for minutes) go through the long-call runner the window
+// gives, so it keeps painting behind the wait box; the messages, rows and
+// dialogs stay on the UI thread.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +48,11 @@ class IntegracaoConf {
   // data module's (not owned).
   IntegracaoConf(EditorConfSistema& editor, shared::dashboard::TDashboardInterface& dashboard,
                  shared::saibweb::TSaibWebInterface& saibWeb);
+
+  // Runs a service call that touches neither rows nor dialogs and returns once
+  // it has ended, rethrowing what it threw. The default runs it in place.
+  using ChamadaLonga = std::function<void(const std::function<void()>&)>;
+  void SetChamadaLonga(ChamadaLonga chamada) { chamadaLonga_ = std::move(chamada); }
 
   // The host's Omie component (null: none reachable, only the row changes).
   void SetOmie(OmieConfiguracao* omie) { omie_ = omie; }
@@ -134,6 +142,7 @@ class IntegracaoConf {
   size_t EditaSaibWeb();
   size_t EditaDashboard();
   void LimpaEstoque(size_t linha);
+  void Longa(const std::function<void()>& trabalho) { chamadaLonga_(trabalho); }
 
   EditorConfSistema& editor_;
   shared::dashboard::TDashboardInterface& dashboard_;
@@ -141,6 +150,7 @@ class IntegracaoConf {
   OmieConfiguracao* omie_ = nullptr;
   platform::db::DataSet estoques_;
   bool estoquesCarregados_ = false;
+  ChamadaLonga chamadaLonga_ = [](const std::function<void()>& trabalho) { trabalho(); };
 };
 
 }  // namespace packages::configuracoes

@@ -16,8 +16,11 @@ bool CountersFile::Read(const std::function<void(const IniFile&)>& read) const {
 bool CountersFile::Update(const std::function<void(IniFile&)>& change) {
   return WithFileLocked(path_, attempts_, [&] {
     IniFile ini = IniFile::Load(path_);
+    const std::string before = ini.ToText();
     change(ini);
-    ini.Save(path_);
+    // Every save is flushed to disk; a change that leaves the file as it was
+    // (the same pending count written again each cycle) costs no flush.
+    if (ini.ToText() != before || !std::filesystem::exists(path_)) ini.Save(path_);
   });
 }
 

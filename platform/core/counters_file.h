@@ -90,7 +90,8 @@ class CountersFile {
 
   // Runs `read` on the file's content under the gate. False when the gate failed.
   bool Read(const std::function<void(const IniFile&)>& read) const;
-  // Runs `change` on the file's content and saves it, all under the gate.
+  // Runs `change` on the file's content and saves it when that changed it,
+  // all under the gate.
   // False when the gate failed; throws FileError when the file cannot be saved.
   bool Update(const std::function<void(IniFile&)>& change);
 

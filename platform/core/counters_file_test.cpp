@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -213,6 +215,30 @@ TEST(CountersFile, SettledItemWritesWhatTheTwoSeparateUpdatesWrite) {
     EXPECT_EQ(separado.GravarAguardando(kDia, kNfceSefazAguardando, -1), c.aguardandoDepois);
     EXPECT_EQ(ReadBytes(junto.Path()), ReadBytes(separado.Path()));
   }
+}
+
+// A write that leaves the content as it was (the same pending count, cycle
+// after cycle) does not replace the file; a change does, and a first write
+// creates it even when it adds nothing.
+TEST(CountersFile, OnlyAChangeReplacesTheFile) {
+  TempDir folder;
+  CountersFile counters(folder.Path() / "status_zozerirorad.txt");
+  const auto inode = [&] {
+    struct stat st {};
+    return ::stat(counters.Path().c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  ASSERT_TRUE(counters.Update([](IniFile&) {}));
+  ASSERT_TRUE(std::filesystem::exists(counters.Path()));
+  ASSERT_EQ(counters.GravarAguardando(kDia, kNfceSefazAguardando, 3), 3);
+  const ino_t written = inode();
+  const std::string bytes = ReadBytes(counters.Path());
+  ASSERT_EQ(counters.GravarAguardando(kDia, kNfceSefazAguardando, 3), 3);
+  ASSERT_TRUE(counters.GravarContador(kDia, kNfceSefazAguardando, 3));
+  EXPECT_EQ(inode(), written) << "the same content was written again";
+  EXPECT_EQ(ReadBytes(counters.Path()), bytes);
+  ASSERT_EQ(counters.RegistrarSucesso(kDia, kNfceSefazSucesso, kNfceSefazAguardando)->aguardando, 2);
+  EXPECT_NE(inode(), written);
+  EXPECT_EQ(counters.LerContador(kDia, kNfceSefazSucesso), 1);
 }
 
 }  // namespace

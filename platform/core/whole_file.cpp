@@ -72,8 +72,12 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
   return std::move(*bytes);
 }
 
-void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                           std::optional<unsigned> mode) {
+namespace {
+
+enum class Flush { kToDisk, kNone };
+
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std::optional<unsigned> mode,
+                 Flush flush) {
   const auto failure = [&path](const std::string& reason) {
     return FileError("Não foi possível gravar \"" + path.string() + "\": " + reason);
   };
@@ -99,13 +103,25 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
   }
   // Flushed before the rename, so a crash leaves the old or the new content,
   // never an empty file.
-  if (error.empty() && ::fsync(file.get()) != 0) error = std::strerror(errno);
+  if (error.empty() && flush == Flush::kToDisk && ::fsync(file.get()) != 0) error = std::strerror(errno);
   if (!file.Close() && error.empty()) error = std::strerror(errno);
   if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) error = std::strerror(errno);
   if (!error.empty()) {
     ::unlink(temporary.c_str());
     throw failure(error);
   }
+}
+
+}  // namespace
+
+void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                           std::optional<unsigned> mode) {
+  ReplaceFile(path, bytes, mode, Flush::kToDisk);
+}
+
+void ReplaceFileForReaders(const std::filesystem::path& path, std::string_view bytes,
+                           std::optional<unsigned> mode) {
+  ReplaceFile(path, bytes, mode, Flush::kNone);
 }
 
 }  // namespace platform

@@ -28,4 +28,11 @@ std::optional<std::string> ReadWholeFileIfExists(const std::filesystem::path& pa
 void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                            std::optional<unsigned> mode = std::nullopt);
 
+// As ReplaceFileAtomically, without waiting for the disk: readers still see
+// the old or the new content and never a part of either, but after a power
+// cut the file may hold neither. Only for copies kept for diagnosis whose
+// data is stored durably elsewhere; the flush is what costs a busy road.
+void ReplaceFileForReaders(const std::filesystem::path& path, std::string_view bytes,
+                           std::optional<unsigned> mode = std::nullopt);
+
 }  // namespace platform

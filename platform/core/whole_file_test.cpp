@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -28,15 +30,59 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
   return names;
 }
 
+// The two ways of replacing a file: flushed to disk, and for readers only.
+using Replace = void (*)(const std::filesystem::path&, std::string_view, std::optional<unsigned>);
+const struct {
+  const char* name;
+  Replace replace;
+} kReplacements[] = {{"atomically", &ReplaceFileAtomically}, {"for readers", &ReplaceFileForReaders}};
+
 TEST(WholeFileTest, ReplacedBytesReadBackExactly) {
-  TempDir dir;
-  const auto file = dir / "dados.bin";
-  const std::string bytes("a\0b\r\n\xe7\xff", 7);
-  ReplaceFileAtomically(file, bytes);
-  EXPECT_EQ(ReadWholeFile(file), bytes);
-  ReplaceFileAtomically(file, "");
-  EXPECT_EQ(ReadWholeFile(file), "");
-  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"dados.bin"});
+  for (const auto& r : kReplacements) {
+    SCOPED_TRACE(r.name);
+    TempDir dir;
+    const auto file = dir / "dados.bin";
+    const std::string bytes("a\0b\r\n\xe7\xff", 7);
+    r.replace(file, bytes, std::nullopt);
+    EXPECT_EQ(ReadWholeFile(file), bytes);
+    r.replace(file, "", std::nullopt);
+    EXPECT_EQ(ReadWholeFile(file), "");
+    r.replace(file, "chave", 0600);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"dados.bin"});
+  }
+}
+
+// A reader in another process, reading while the file is replaced again and
+// again with contents of different sizes, always finds one of them whole.
+TEST(WholeFileTest, AReaderNeverSeesAPartlyReplacedFile) {
+  for (const auto& r : kReplacements) {
+    SCOPED_TRACE(r.name);
+    TempDir dir;
+    const auto file = dir / "retorno.xml";
+    const std::string longer = "<ret>" + std::string(256 * 1024, 'a') + "</ret>";
+    const std::string shorter = "<ret>" + std::string(1000, 'b') + "</ret>";
+    r.replace(file, longer, std::nullopt);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0; i < 300; ++i) r.replace(file, i % 2 ? longer : shorter, std::nullopt);
+      ::_exit(0);
+    }
+    int reads = 0, partial = 0;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+      const std::string seen = ReadWholeFile(file);
+      ++reads;
+      if (seen != longer && seen != shorter) ++partial;
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(partial, 0) << "of " << reads << " reads";
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"retorno.xml"});
+  }
 }
 
 TEST(WholeFileTest, ReplacementKeepsTheOldPermissionsAndGivesANewFile0644) {
@@ -61,30 +107,33 @@ TEST(WholeFileTest, ReplacementKeepsTheOldPermissionsAndGivesANewFile0644) {
 // content in place and no temporary file behind. Run in a child process so
 // the limit touches nothing else.
 TEST(WholeFileTest, FailedWriteLeavesTheOldFileIntact) {
-  TempDir dir;
-  const auto file = dir / "contadores.txt";
-  const std::string old = "conteúdo anterior\n";
-  ReplaceFileAtomically(file, old);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    try {
-      ReplaceFileAtomically(file, std::string(1 << 20, 'n'));
-    } catch (const FileError& e) {
-      const std::string text = e.what();
-      ::_exit(text.find(file.string()) != std::string::npos ? 0 : 2);
+  for (const auto& r : kReplacements) {
+    SCOPED_TRACE(r.name);
+    TempDir dir;
+    const auto file = dir / "contadores.txt";
+    const std::string old = "conteúdo anterior\n";
+    r.replace(file, old, std::nullopt);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{4096, 4096};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      try {
+        r.replace(file, std::string(1 << 20, 'n'), std::nullopt);
+      } catch (const FileError& e) {
+        const std::string text = e.what();
+        ::_exit(text.find(file.string()) != std::string::npos ? 0 : 2);
+      }
+      ::_exit(1);
     }
-    ::_exit(1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error reported; 2: the error does not name the file";
+    EXPECT_EQ(ReadWholeFile(file), old);
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"contadores.txt"});
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error reported; 2: the error does not name the file";
-  EXPECT_EQ(ReadWholeFile(file), old);
-  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"contadores.txt"});
 }
 
 TEST(WholeFileTest, WhatCannotBeReadOrWrittenIsAnErrorNamingTheFile) {
@@ -113,7 +162,7 @@ TEST(WholeFileTest, WhatCannotBeReadOrWrittenIsAnErrorNamingTheFile) {
   const std::filesystem::path unwritable[] = {dir / "sem_pasta" / "nota.xml", dir / "pasta"};
   for (const auto& path : unwritable) {
     SCOPED_TRACE(path.string());
-    EXPECT_THROW(ReplaceFileAtomically(path, "x"), FileError);
+    for (const auto& r : kReplacements) EXPECT_THROW(r.replace(path, "x", std::nullopt), FileError);
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir / "pasta"));
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"pasta"});

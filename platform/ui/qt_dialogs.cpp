@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -124,6 +127,40 @@ bool QtDialogs::OnUiThread(const char* what, const std::string& detail,
   // A call already running finishes: it refers to the caller's data.
   handover->changed.wait(lock, [&] { return call->done || (handover->shutdown && !call->started); });
   return call->done;
+}
+
+std::optional<std::string> QtDialogs::PerguntaSenha(const std::string& titulo, const std::string& texto) {
+  std::optional<std::string> resposta;
+  // The log names the question only.
+  OnUiThread("PerguntaSenha", titulo, [&] { resposta = ShowSenha(titulo, texto); });
+  return resposta;
+}
+
+std::optional<std::string> QtDialogs::ShowSenha(const std::string& titulo, const std::string& texto) {
+  QDialog janela(QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : options_.mainWindow);
+  janela.setObjectName("PerguntaSenha");
+  janela.setWindowTitle(FromUtf8(titulo));
+  janela.setWindowModality(Qt::ApplicationModal);
+  auto* layout = new QVBoxLayout(&janela);
+  auto* pergunta = new QLabel(FromUtf8(texto), &janela);
+  pergunta->setWordWrap(true);
+  pergunta->setMinimumWidth(360);
+  layout->addWidget(pergunta);
+  auto* campo = new QLineEdit(&janela);
+  campo->setObjectName("edtSenha");
+  campo->setEchoMode(QLineEdit::Password);
+  layout->addWidget(campo);
+  auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &janela);
+  botoes->button(QDialogButtonBox::Ok)->setText("OK");
+  botoes->button(QDialogButtonBox::Cancel)->setText("Cancelar");
+  QObject::connect(botoes, &QDialogButtonBox::accepted, &janela, &QDialog::accept);
+  QObject::connect(botoes, &QDialogButtonBox::rejected, &janela, &QDialog::reject);
+  layout->addWidget(botoes);
+  campo->setFocus();
+  if (janela.exec() != QDialog::Accepted || campo->text().isEmpty()) return std::nullopt;
+  const QByteArray utf8 = campo->text().toUtf8();
+  campo->clear();
+  return std::string(utf8.constData(), static_cast<size_t>(utf8.size()));
 }
 
 int QtDialogs::DoAlerta(const AlertaPedido& pedido) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/core/dialogs.h"
@@ -41,6 +42,12 @@ class QtDialogs : public QObject, public Dialogs {
   explicit QtDialogs(QtDialogsOptions options = {});
   ~QtDialogs() override;
 
+  // Asks a secret (a token's PIN) in a small modal window named "PerguntaSenha"
+  // whose typed characters are hidden: `texto` above the field, OK and
+  // "Cancelar". Returns what was typed, or nullopt when cancelled, left empty
+  // or nothing could be shown. Any thread; the answer is never logged.
+  std::optional<std::string> PerguntaSenha(const std::string& titulo, const std::string& texto);
+
   // Stops serving other threads: calls waiting for the UI thread, and later
   // ones, return at once (Alerta with kMrNone). For the window's closing,
   // before it waits for its workers. Any thread.
@@ -57,6 +64,7 @@ class QtDialogs : public QObject, public Dialogs {
 
  private:
   int ShowAlerta(const AlertaPedido& pedido);
+  std::optional<std::string> ShowSenha(const std::string& titulo, const std::string& texto);
   void ShowAguarde(const AguardePedido& pedido);
   void BuildAguarde(const AguardePedido& pedido);
   void SetAguardeText(const std::string& texto);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "nfe_component/security/pin_token.h"
 #include "platform/core/log_writer.h"
 #include "platform/core/paths.h"
 #include "platform/db/connection.h"
@@ -69,6 +70,8 @@ int PasseNfceDemo(const transmitter::LinhaComando& linha) {
     std::fprintf(stderr, "ATENÇÃO\n\n\nNão foi possível conectar no Varejon.\n\n%s", falha.Texto().c_str());
     return transmitter::kSaidaSemBanco;
   }
+  // A token's PIN the settings do not give is asked on the terminal.
+  nfe::PerguntarPinNoTerminal();
   {
     transmitter::TEnviaNFCE worker(conexao.Params(), platform::UiPoster{}, nullptr);
     worker.SetPastaPrograma(linha.pasta);
@@ -92,6 +95,14 @@ int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   platform::XdgUrlOpener navegador;
   platform::QtTrayIcon tray;
   platform::QtDialogs dialogs;
+  // A token's PIN the settings do not give is asked in a window, once; the
+  // NFC-e worker asks from its thread and waits for the answer.
+  nfe::DefinirPerguntaPinToken([&dialogs](const nfe::PedidoPinToken& pedido) {
+    return dialogs.PerguntaSenha(nfe::kTituloPedidoPin, nfe::TextoPedidoPin(pedido));
+  });
+  struct SemPergunta {
+    ~SemPergunta() { nfe::DefinirPerguntaPinToken({}); }
+  } semPerguntaAoSair;
 
   transmitter::ServicosDesktop servicos;
   servicos.keepAwake = &keepAwake;

@@ -222,6 +222,9 @@ class SchemaCorpus : public ::testing::Test {
 using SchemaCorpusObjects = SchemaCorpus;
 TEST_F(SchemaCorpusObjects, GeneratorsTheBodiesCallAreCreatedAndTheShopsOwnAreKept) { ExpectBroughtOver("generators"); }
 TEST_F(SchemaCorpusObjects, StoredFunctionsComeOverAsRoutines) { ExpectBroughtOver("fb3_functions"); }
+TEST_F(SchemaCorpusObjects, AFunctionAndAProcedureOfTheSameNameComeOverEachAsItself) {
+  ExpectBroughtOver("same_name_routines");
+}
 TEST_F(SchemaCorpusObjects, APackageAndAUserCollationEndTheRunNamed) { ExpectNamedFailure("packages"); }
 TEST_F(SchemaCorpusObjects, APackageAloneIsNamedByTheCheckAfterTheRun) { ExpectNamedFailure("packages_only"); }
 

@@ -337,6 +337,27 @@ bool UpdateProcedure::TableCompareSucceeded() {
   return ok && CompararTable.ErrorCount() == 0;
 }
 
+bool UpdateProcedure::KeepAttachedForRows() {
+  for (TDBCConnection* connection : {&DDBMaster, &DDBLocal}) {
+    try {
+      if (!connection->GetConnected()) connection->SetConnected(true);
+    } catch (const std::exception& e) {
+      if (erro_.empty()) erro_ = std::string("#ERRO: ") + e.what();
+    }
+    if (!connection->GetConnected()) {
+      if (erro_.empty()) erro_ = "#ERRO: Não foi possível conectar aos bancos de dados para copiar os registros.";
+      Log(erro_, true);
+      return false;
+    }
+  }
+  return true;
+}
+
+void UpdateProcedure::SkipTableConnect(bool skip) {
+  for (int i = 0; i < LocalExec.GetStatementCount(); ++i)
+    if (TStatement* st = LocalExec.GetStatement(i); st->StatType == stConnect) st->Skip = skip;
+}
+
 void UpdateProcedure::SaveScript(const std::string& fileName) {
   std::vector<std::string> lines;
   LocalExec.GetScriptText(lines, true);
@@ -380,7 +401,9 @@ void UpdateProcedure::SyncConfiguredTable(const TSystemTable& table) {
   }
   if (!hasData) return;
   Log("Executando sincronismo da tabela " + t + "...", true);
+  SkipTableConnect(true);
   if (!LocalExec.Execute()) {
+    SkipTableConnect(false);
     SaveScript("Script_Tables.SQL");
     std::vector<std::string> lines;
     LocalExec.GetScriptText(lines, true);
@@ -406,6 +429,7 @@ void UpdateProcedure::SyncNewTable(const std::string& t) {
     return;
   }
   Log("Executando sincronismo da tabela " + t + "...", true);
+  SkipTableConnect(true);
   if (!LocalExec.Execute()) {
     Log("Erro ao atualizar a tabela " + t + ".", true);
     erro_ = "#ERRO: Erro ao atualizar a tabela " + t + ".";
@@ -565,6 +589,7 @@ bool UpdateProcedure::Run() {
       throw StepFailed{};
     }
     Log("Estrutura do banco de dados local sincronizada!", true);
+    if (!KeepAttachedForRows()) throw StepFailed{};
 
     for (const auto& table : tables) {
       SyncConfiguredTable(table);
@@ -577,6 +602,9 @@ bool UpdateProcedure::Run() {
     }
     if (!erro_.empty()) throw StepFailed{};
     Log("Sincronismo das tabelas e da estrutura do BD, OK!!");
+    // The check after the run reads both databases through fresh attachments.
+    DDBMaster.SetConnected(false);
+    DDBLocal.SetConnected(false);
 
     CopyGenerators(generators);
     if (erro_.empty()) CheckUpdatedStructure();

@@ -89,6 +89,16 @@ class UpdateProcedure {
   void SyncConfiguredTable(const TSystemTable& table);
   void SyncNewTable(const std::string& table);
   bool TableCompareSucceeded();
+  // Attaches both databases once for the rows of every table (the table
+  // compare and the executor would otherwise attach and detach both for
+  // each table); they are detached once the rows are in. False, with the
+  // error set, when either does not open.
+  bool KeepAttachedForRows();
+  // The rows of a table run on the local attachment already open: the
+  // CONNECT at the head of its statements, kept for the script a failure
+  // leaves, is skipped (attaching the database again for every table costs
+  // more than the rows of most tables).
+  void SkipTableConnect(bool skip);
   void CopyGenerators(const std::vector<std::string>& generators);
   bool OpenDbx(bool master, platform::db::Connection& connection, std::string& error);
   void SaveScript(const std::string& fileName);

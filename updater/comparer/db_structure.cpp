@@ -153,6 +153,9 @@ TDbObj* FindDomain(TCustomObjs* objs, std::string_view key) { return FindIn(objs
 TDbObj* FindTable(TCustomObjs* objs, std::string_view key) { return FindIn(objs, &TCustomObjs::Tables, key); }
 TDbObj* FindView(TCustomObjs* objs, std::string_view key) { return FindIn(objs, &TCustomObjs::Views, key); }
 TDbObj* FindProcedure(TCustomObjs* objs, std::string_view key) { return FindIn(objs, &TCustomObjs::Procedures, key); }
+TDbObj* FindStoredFunction(TCustomObjs* objs, std::string_view name) {
+  return FindIn(objs, &TCustomObjs::Procedures, StoredFunctionKey(name));
+}
 TDbObj* FindTrigger(TCustomObjs* objs, std::string_view key) { return FindIn(objs, &TCustomObjs::Triggers, key); }
 TDbObj* FindGenerator(TCustomObjs* objs, std::string_view key) { return FindIn(objs, &TCustomObjs::Generators, key); }
 TDbObj* FindException(TCustomObjs* objs, std::string_view key) { return FindIn(objs, &TCustomObjs::Exceptions, key); }

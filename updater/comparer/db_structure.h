@@ -38,6 +38,8 @@ TDbObj* FindDomain(TCustomObjs* objs, std::string_view key);
 TDbObj* FindTable(TCustomObjs* objs, std::string_view key);
 TDbObj* FindView(TCustomObjs* objs, std::string_view key);
 TDbObj* FindProcedure(TCustomObjs* objs, std::string_view key);
+// The stored function of that name (functions share the procedure list).
+TDbObj* FindStoredFunction(TCustomObjs* objs, std::string_view name);
 TDbObj* FindTrigger(TCustomObjs* objs, std::string_view key);
 TDbObj* FindGenerator(TCustomObjs* objs, std::string_view key);
 TDbObj* FindException(TCustomObjs* objs, std::string_view key);

@@ -1201,10 +1201,10 @@ TEST_F(CompareOnDatabases, IndexChangesAndComputedColumnsOfANewTable) {
   CompareTablesCreate(comparer_);
   CompareIndicesCreate(comparer_);
   CompareIndicesAlter(comparer_);
+  // Y reads only X of its own table: it is created in place.
   std::vector<std::string> expected = {"/* Create Table... */",
-                                       "CREATE TABLE N(X INTEGER)",
+                                       "CREATE TABLE N(X INTEGER,\r\nY COMPUTED BY (X * 2))",
                                        "\r\n",
-                                       "ALTER TABLE N ADD Y COMPUTED BY (X * 2)",
                                        "\r\n",
                                        "/* Alter index (Drop, Create)... */",
                                        "RECONNECT",
@@ -1218,6 +1218,68 @@ TEST_F(CompareOnDatabases, IndexChangesAndComputedColumnsOfANewTable) {
   EXPECT_EQ(texts, expected);
   EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
   ExpectTargetEqualsMaster();
+}
+
+// A new table is created with the computed columns that read only plain
+// columns written before them in place; one that reads another computed
+// column or a later column is added after it and moved to its place.
+TEST_F(CompareOnDatabases, ANewTableGetsPositionStatementsOnlyForTheComputedColumnsAddedAfterIt) {
+  Build("CREATE TABLE N (A INTEGER, D1 COMPUTED BY (A * 2), B INTEGER, C INTEGER, D2 COMPUTED BY (D1 + C), "
+        "E INTEGER, G INTEGER);\nALTER TABLE N ADD F COMPUTED BY (G * 3);\nALTER TABLE N ALTER F POSITION 7;",
+        "CREATE TABLE OUTRA (X INTEGER);");
+  TTblData* n = Add<TTblData>(M(), "N");
+  Column(*n, "A", kDtInteger);
+  TFldData& d1 = Column(*n, "D1", kDtInteger);
+  d1.Source = "(A * 2)";
+  Column(*n, "B", kDtInteger);
+  Column(*n, "C", kDtInteger);
+  TFldData& d2 = Column(*n, "D2", kDtInteger);
+  d2.Source = "(D1 + C)";
+  Column(*n, "E", kDtInteger);
+  TFldData& f = Column(*n, "F", kDtInteger);
+  f.Source = "(G * 3)";
+  Column(*n, "G", kDtInteger);
+  TDbObj::AddDependency(&M(), &f, n, "G");
+  TDbObj::AddDependency(&M(), &d1, n, "A");
+  TDbObj::AddDependency(&M(), &d2, n, "D1");
+  TDbObj::AddDependency(&M(), &d2, n, "C");
+  Add<TTblData>(T(), "OUTRA")->AddField("X").DataType = kDtInteger;
+  PairObjects(M(), T());
+  CompareTablesMatch(comparer_);
+  CompareTablesCreate(comparer_);
+  CompareTablesFieldPositions(comparer_);
+  std::vector<std::string> positions;
+  for (const auto& text : Texts())
+    if (text.find(" POSITION ") != std::string::npos) positions.push_back(text);
+  EXPECT_EQ(positions, (std::vector<std::string>{"ALTER TABLE N ALTER COLUMN D2 POSITION 5",
+                                                 "ALTER TABLE N ALTER COLUMN F POSITION 7"}));
+  EXPECT_EQ(Texts()[1],
+            "CREATE TABLE N(A INTEGER,\r\nD1 COMPUTED BY (A * 2),\r\nB INTEGER,\r\nC INTEGER,\r\nE INTEGER,\r\nG INTEGER)");
+  ASSERT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
+  EXPECT_EQ(Query("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS "
+                  "WHERE RDB$RELATION_NAME = 'N' ORDER BY RDB$FIELD_POSITION)"),
+            "A,D1,B,C,D2,E,F,G");
+}
+
+// Firebird 3 keeps procedures and functions apart: one of each may share a
+// name, and each pairs, is found and is called as itself.
+TEST_F(Compare, AFunctionAndAProcedureOfTheSameNameAreTwoObjects) {
+  for (TObjs* objs : {&M(), &T()}) {
+    auto function = std::make_unique<TPrcData>(objs);
+    function->SetName("CALCULA");
+    function->IsFunction = true;
+    TPrcData* f = static_cast<TPrcData*>(objs->AddObject(std::move(function)));
+    ASSERT_NE(f, nullptr);
+    TPrcData* p = Add<TPrcData>(*objs, "CALCULA");
+    EXPECT_EQ(FindProcedure(objs, "CALCULA"), p);
+    EXPECT_EQ(FindStoredFunction(objs, "CALCULA"), f);
+    EXPECT_EQ(f->GetCaption(), "CALCULA");
+    EXPECT_EQ(objs->Procedures.Count(), 2);
+  }
+  PairObjects(M(), T());
+  EXPECT_EQ(FindStoredFunction(&M(), "CALCULA")->Pair(), FindStoredFunction(&T(), "CALCULA"));
+  EXPECT_EQ(FindProcedure(&M(), "CALCULA")->Pair(), FindProcedure(&T(), "CALCULA"));
+  EXPECT_EQ(FindStoredFunction(&M(), "OUTRA"), nullptr);
 }
 
 }  // namespace

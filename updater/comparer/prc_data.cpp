@@ -21,7 +21,11 @@ std::string ParamList(const std::vector<std::unique_ptr<TFldData>>& params) {
 
 }  // namespace
 
+std::string StoredFunctionKey(std::string_view name) { return std::string(name) + "\x1F" "FUNCTION"; }
+
 TPrcData::TPrcData(TCustomObjs* objs) : TDbObj(objs) { SetObjType(dboProcedure); }
+
+std::string TPrcData::GetKey() const { return IsFunction ? StoredFunctionKey(TDbObj::GetKey()) : TDbObj::GetKey(); }
 
 TFldData& TPrcData::AddInputParam(const std::string& name) {
   auto param = std::make_unique<TFldData>(Objs());

@@ -7,12 +7,19 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "updater/comparer/db_comparer_base.h"
 #include "updater/comparer/fld_data.h"
 
 namespace updater::comparer {
+
+// The list key of a stored function. Procedures and functions live in one
+// list but are two name spaces (a database may hold a procedure and a
+// function of the same name): a function's key carries a mark that no
+// identifier holds.
+std::string StoredFunctionKey(std::string_view name);
 
 class TPrcData : public TDbObj {
  public:
@@ -36,7 +43,9 @@ class TPrcData : public TDbObj {
   // Sets the flag here and on the pair.
   void SetEmptied(bool value);
 
-  std::string GetCaption() const override { return GetKey(); }
+  // Set IsFunction before the object goes into its container: it decides the key.
+  std::string GetKey() const override;
+  std::string GetCaption() const override { return IsFunction ? GetName() : GetKey(); }
   std::string GetCreateSQL() const override;
   std::string GetAlterSQL() const override;
   std::string GetDropSQL() const override;

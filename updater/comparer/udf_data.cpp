@@ -106,7 +106,7 @@ void CompareUDFsAlter(TCustomDBComparer& comparer) {
       for (const auto& user : t->UsedBy()) {
         TDbObj* u = user->RefObj;
         if (u == nullptr) continue;
-        if (auto* procedure = dynamic_cast<TPrcData*>(FindProcedure(target, u->GetName()));
+        if (auto* procedure = dynamic_cast<TPrcData*>(FindProcedure(target, u->GetKey()));
             procedure != nullptr && u->GetObjType() == dboProcedure) {
           if (procedure->GetExists() && procedure->Source != procedure->GetEmptyBody()) {
             StepComment(comparer, *procedure, "Empty dependent procedure body before Function Alter (Drop/Create)");

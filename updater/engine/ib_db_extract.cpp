@@ -1464,7 +1464,7 @@ void TIBDBExtract::DependenciesFromEngine(TDbObj* obj) {
       case 9: used = FindDomain(&Objs(), name); break;
       case 14: used = FindGenerator(&Objs(), name); break;
       case 15:  // a function: stored (procedure list) or external
-        used = FindProcedure(&Objs(), name);
+        used = FindStoredFunction(&Objs(), name);
         if (used == nullptr) used = FindUDF(&Objs(), name);
         break;
       default: break;

@@ -170,7 +170,13 @@ std::string Listing(TObjs& objs) {
     return one;
   };
   auto list = [&](const char* kind, const ObjList& items) {
-    for (const auto& e : items) out << kind << " " << e.key << ": " << flat(e.obj->GetCreateSQL()) << "\n";
+    for (const auto& e : items) {
+      // A stored function's key carries its kind: shown as a word here.
+      std::string key = e.key;
+      if (auto* routine = dynamic_cast<TPrcData*>(e.obj); routine != nullptr && routine->IsFunction)
+        key = "FUNCTION " + routine->GetName();
+      out << kind << " " << key << ": " << flat(e.obj->GetCreateSQL()) << "\n";
+    }
   };
   list("FUNCTION", objs.Functions);
   list("DOMAIN", objs.Domains);
@@ -234,7 +240,7 @@ TABLE TMP_WORK: CREATE GLOBAL TEMPORARY TABLE TMP_WORK(ID INTEGER, TXT VARCHAR(1
 VIEW V_ACTIVE: CREATE VIEW V_ACTIVE( ID, NAME)  AS  SELECT ID, NAME FROM CLIENTS WHERE ACTIVE = 'S' WITH CHECK OPTION
 VIEW V_ORDERS: CREATE VIEW V_ORDERS( ID, NAME, AMOUNT)  AS  SELECT O.ID, C.NAME, O.AMOUNT FROM ORDERS O JOIN CLIENTS C ON C.ID = O.CLIENT_ID
 GENERATOR G_CLIENTS: CREATE GENERATOR G_CLIENTS
-PROCEDURE F_DOUBLE: CREATE FUNCTION F_DOUBLE(X INTEGER)  RETURNS INTEGER AS BEGIN   RETURN X * 2; END
+PROCEDURE FUNCTION F_DOUBLE: CREATE FUNCTION F_DOUBLE(X INTEGER)  RETURNS INTEGER AS BEGIN   RETURN X * 2; END
 PROCEDURE P_CLIENT_NAME: CREATE PROCEDURE P_CLIENT_NAME(AID TYPE OF COLUMN CLIENTS.ID)  RETURNS(ANAME TYPE OF COLUMN CLIENTS.NAME)  AS BEGIN   SELECT A.NAME FROM CLIENTS A WHERE A.ID = :AID INTO :ANAME;   SUSPEND; END
 PROCEDURE P_NEW_CLIENT: CREATE PROCEDURE P_NEW_CLIENT(ANAME D_NAME)  RETURNS(NEWID INTEGER)  AS BEGIN   NEWID = GEN_ID(G_CLIENTS, 1);   INSERT INTO CLIENTS (ID, NAME, ACTIVE) VALUES (:NEWID, :ANAME, 'S');   IF (NEWID < 0) THEN EXCEPTION E_FAIL;   EXECUTE PROCEDURE P_CLIENT_NAME :NEWID RETURNING_VALUES :ANAME;   SUSPEND; END
 TRIGGER CLIENTS_BI: CREATE TRIGGER CLIENTS_BI FOR CLIENTS ACTIVE BEFORE INSERT POSITION 0  AS BEGIN   IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(G_CLIENTS, 1); END
@@ -265,7 +271,8 @@ TEST_F(FixtureDatabase, Firebird3RoutinesAndDdlTriggersAreNotReadAsOlderKinds) {
   Extraction x(Fixture());
   ASSERT_TRUE(x.Run());
   EXPECT_EQ(FindUDF(&x.Objs(), "F_DOUBLE"), nullptr);        // a PSQL function: a routine, no UDF
-  auto* function = dynamic_cast<TPrcData*>(FindProcedure(&x.Objs(), "F_DOUBLE"));
+  EXPECT_EQ(FindProcedure(&x.Objs(), "F_DOUBLE"), nullptr);  // functions are keyed apart from procedures
+  auto* function = dynamic_cast<TPrcData*>(FindStoredFunction(&x.Objs(), "F_DOUBLE"));
   ASSERT_NE(function, nullptr);
   EXPECT_TRUE(function->IsFunction);
   EXPECT_EQ(FindProcedure(&x.Objs(), "P_INNER"), nullptr);   // a packaged procedure

@@ -66,7 +66,7 @@ void TIbExParser::ParseScript(const std::vector<std::string>& lines) {
   splitter.OnLogNextLine = OnLogNextLine;
   std::vector<std::string> texts;
   splitter.OnStatement = [&texts](const void*, const ParsedStatement& statement) -> TStatement* {
-    texts.push_back(statement.Text);
+    if (!statement.Discarded) texts.push_back(statement.Text);
     return nullptr;
   };
   splitter.ParseStrings(lines);

@@ -1432,11 +1432,9 @@ void TIbExParser::IdentifierOperand() {
         if (table != nullptr) TDbObj::AddDependency(objs_, table, udf, column->GetName(), Column() - 1, Line());
       }
     }
-    if (TDbObj* routine = objs_ != nullptr ? FindProcedure(objs_, name) : nullptr;
-        routine != nullptr && routine != current_) {
-      if (auto* function = dynamic_cast<TPrcData*>(routine); function != nullptr && function->IsFunction)
-        AddDepend(current_, routine, "");
-    }
+    if (TDbObj* function = objs_ != nullptr ? FindStoredFunction(objs_, name) : nullptr;
+        function != nullptr && function != current_)
+      AddDepend(current_, function, "");
     CallArguments(word == "POSITION");
     AfterCall();
     return;

@@ -111,6 +111,8 @@ void TIbParser::ParseStrings(const std::vector<std::string>& lines) {
   autoDDL_ = true;
   ibServerOptions_.SetSQLDialect(1);
   SetTerminator(";");
+  foreignKeys_.clear();
+  primaryKeys_.clear();
   lineCount_ = static_cast<int>(lines.size());
   SetSource(std::move(text));
   DoProgress(0, lineCount_);
@@ -120,8 +122,14 @@ void TIbParser::ParseStrings(const std::vector<std::string>& lines) {
 
 TStatement* TIbParser::Report(TStatType type, const std::string& name, TDbObject kind, TDbOperation operation,
                               const std::string& parent) {
+  return ReportText(GetSourceFrom(statementStart_), type, name, kind, operation, parent);
+}
+
+TStatement* TIbParser::ReportText(std::string text, TStatType type, const std::string& name, TDbObject kind,
+                                  TDbOperation operation, const std::string& parent, bool discarded) {
   ParsedStatement statement;
-  statement.Text = GetSourceFrom(statementStart_);
+  statement.Discarded = discarded;
+  statement.Text = std::move(text);
   statement.StatType = type;
   statement.ObjName = name;
   statement.ObjKind = kind;
@@ -285,12 +293,17 @@ void TIbParser::ParseCreate(bool orAlter) {
     return;
   }
   NextToken();
+  const std::string writtenName = TokenSourceText();
   const std::string name = ReadName();
+  if (kind->second == dboTable) {
+    DoLogLine("Table: " + name);
+    if (!ParseCreateTable(name, writtenName, operation)) ReportToTerminator(stStatement, name, dboTable, operation);
+    return;
+  }
   // Routine bodies hold ";" themselves: they are written back between SET TERM lines.
   TStatType type = stStatement;
   if (kind->second == dboProcedure || kind->second == dboFunction) type = stProcedure;
   if (kind->second == dboTrigger) type = stTrigger;
-  if (kind->second == dboTable) DoLogLine("Table: " + name);
   if (kind->second == dboProcedure) DoLogLine("Procedure: " + name);
   if (kind->second == dboTrigger) DoLogLine("Trigger: " + name);
   if (kind->second == dboView) DoLogLine("View: " + name);
@@ -307,6 +320,8 @@ void TIbParser::ParseAlter() {
     TDbObject kind = dboTable;
     TDbOperation operation = odbAlter;
     std::string name = table, parent;
+    std::string constraintName;
+    bool foreignKey = false;
     if (clause == "ADD" || clause == "ALTER" || clause == "DROP") {
       NextToken();
       if (IsWord("COLUMN")) NextToken();
@@ -322,6 +337,12 @@ void TIbParser::ParseAlter() {
         kind = dboField;
         operation = clause == "ADD" ? odbCreate : clause == "DROP" ? odbDrop : odbAlter;
         parent = table;
+      } else if (clause == "ADD") {
+        if (what == "CONSTRAINT") {
+          NextToken();
+          constraintName = ReadName();
+        }
+        foreignKey = AtPlainWord("FOREIGN");
       }
     }
     int depth = 0;
@@ -338,6 +359,7 @@ void TIbParser::ParseAlter() {
       parent.clear();
     }
     Report(stStatement, name, kind, operation, parent);
+    if (foreignKey && !moreClauses) NoteForeignKey(constraintName, GetSourceFrom(statementStart_));
     StepPastTerminator();
     return;
   }

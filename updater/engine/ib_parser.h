@@ -4,13 +4,19 @@
 // (a terminator inside a comment, a string or a routine body under another
 // terminator ends nothing), keeps what the script sets about the server
 // (SET SQL DIALECT, SET NAMES, SET AUTODDL, CONNECT and CREATE DATABASE),
-// and reads double-quoted text as names under dialect 3. Statements whose
+// and reads double-quoted text as names under dialect 3. A CREATE TABLE is
+// reported with its columns only, followed by one ALTER TABLE ... ADD
+// statement for every constraint written inside it (a primary-key column
+// made NOT NULL in the table), so each constraint is applied and named on its
+// own; a foreign key the script already declared is noted. Statements whose
 // grammar it does not know are reported whole as far as the terminator;
 // nothing in any input makes it raise or stop before the end of the text.
 // Single-threaded.
 #pragma once
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +34,9 @@ struct ParsedStatement {
   comparer::TDbOperation Operation = comparer::odbUnknown;
   std::string ParentName;  // table of a column, procedure of a parameter
   int Line = 0;            // line of the statement's first token
+  // Run as it stands but describes no object of the script's structure: a
+  // table's second primary key, applied as a unique key.
+  bool Discarded = false;
 };
 
 class TIbParser : public TCustomParser {
@@ -60,6 +69,11 @@ class TIbParser : public TCustomParser {
                                comparer::TDbObject kind = comparer::dboUnknown,
                                comparer::TDbOperation operation = comparer::odbUnknown,
                                const std::string& parent = {});
+  // Hands `text` to OnStatement as a statement that begins where the current
+  // one began.
+  comparer::TStatement* ReportText(std::string text, comparer::TStatType type, const std::string& name,
+                                   comparer::TDbObject kind, comparer::TDbOperation operation,
+                                   const std::string& parent, bool discarded = false);
   // Reads to the terminator (or the end), reports and steps past it.
   comparer::TStatement* ReportToTerminator(comparer::TStatType type, const std::string& name = {},
                                            comparer::TDbObject kind = comparer::dboUnknown,
@@ -73,6 +87,23 @@ class TIbParser : public TCustomParser {
   // value), then the next token.
   std::string ReadName();
   void ParseCreate(bool orAlter);
+  // At the token after the table's name. False, with the scanner back where
+  // it was, when the element list is not one it can take apart.
+  bool ParseCreateTable(const std::string& name, const std::string& writtenName, comparer::TDbOperation operation);
+  struct TableConstraint;
+  // At CONSTRAINT, PRIMARY, UNIQUE, FOREIGN, REFERENCES or CHECK: reads one
+  // constraint through its last token. False when it is none.
+  bool ReadConstraint(TableConstraint& constraint);
+  bool ReadReferencesTail();
+  void ReadUsingIndex();
+  // At "(": steps past its matching ")". False when the statement ends first.
+  bool SkipBracketed();
+  // True at `word` written as a word (a double-quoted name never is one).
+  bool AtPlainWord(std::string_view word) const;
+  bool AtConstraintStart() const;
+  // A foreign key declared twice in the script (the same name, or unnamed
+  // with the same definition) is noted, not refused.
+  void NoteForeignKey(const std::string& name, const std::string& createText);
   void ParseAlter();
   void ParseDrop();
   void ParseSet();
@@ -88,6 +119,10 @@ class TIbParser : public TCustomParser {
   bool autoDDL_ = true;
   int statementStart_ = 1;
   int statementLine_ = 1;
+  // What this script declared so far: foreign keys by key, and the primary
+  // key of every table (its create text) by table name.
+  std::set<std::string> foreignKeys_;
+  std::map<std::string, std::string> primaryKeys_;
 };
 
 }  // namespace updater::engine

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
@@ -20,15 +22,26 @@ namespace fs = std::filesystem;
 using namespace updater::comparer;
 
 constexpr const char* kPassword = "Segr3do-de-teste";
+constexpr const char* kFixtureTables =
+    "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20));\n"
+    "CREATE TABLE B (ID INTEGER NOT NULL, DADOS BLOB SUB_TYPE 0);";
+
+// The lines of an isql-fb -x extract, blank lines out, sorted.
+std::vector<std::string> SortedLines(const std::string& ddl) {
+  std::vector<std::string> lines;
+  std::istringstream in(ddl);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
 
 class ScriptExecutor : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = platform::db::testing::MakeTempFolder("varejon-exec-");
     file_ = folder_ / "target.fdb";
-    updater::testing::CreateDatabaseWithIsql(
-        file_, 1, "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20));\n"
-                  "CREATE TABLE B (ID INTEGER NOT NULL, DADOS BLOB SUB_TYPE 0);");
+    updater::testing::CreateDatabaseWithIsql(file_, 1, kFixtureTables);
     ASSERT_TRUE(RegisterConnectionIBX(registry_));
     connection_ = std::make_unique<TDBCConnection>(registry_, "LocalDB");
     connection_->ConnectionOptions.DatabaseName = file_.string();
@@ -436,6 +449,41 @@ TEST_F(ScriptExecutor, LoadedScriptRunsWholeAndWritesBackTheSameStatements) {
     EXPECT_EQ(again.GetStatement(i)->Text(), exec_->GetStatement(i)->Text());
     EXPECT_EQ(again.GetStatement(i)->StatType, exec_->GetStatement(i)->StatType);
   }
+}
+
+TEST_F(ScriptExecutor, ConstraintsInsideCreateTableRunOneByOneAndBuildWhatIsqlBuilds) {
+  const std::string tables =
+      "CREATE TABLE PAI (ID INTEGER PRIMARY KEY, COD VARCHAR(10) NOT NULL CONSTRAINT UQ_PAI_COD UNIQUE,\r\n"
+      "  QTD INTEGER DEFAULT 0 CHECK (QTD >= 0));\r\n"
+      "CREATE TABLE FILHO (ID INTEGER NOT NULL, PAI_ID INTEGER REFERENCES PAI (ID) ON DELETE CASCADE,\r\n"
+      "  VALOR NUMERIC(15,2), CONSTRAINT PK_FILHO PRIMARY KEY (ID),\r\n"
+      "  CONSTRAINT FK_FILHO_PAI FOREIGN KEY (PAI_ID) REFERENCES PAI (ID),\r\n"
+      "  FOREIGN KEY (PAI_ID) REFERENCES PAI (ID) ON DELETE CASCADE, CHECK (VALOR > 0));\r\n";
+  exec_->LoadScriptFromText(tables);
+  EXPECT_FALSE(exec_->Messages().HasErrors());
+  std::vector<std::string> kinds;
+  for (int i = 0; i < exec_->GetStatementCount(); ++i) {
+    const TStatement* st = exec_->GetStatement(i);
+    kinds.push_back(st->ObjName + ":" + std::to_string(st->ObjKind));
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{
+                       "PAI:" + std::to_string(dboTable), ":" + std::to_string(dboPKey),
+                       "UQ_PAI_COD:" + std::to_string(dboUnique), ":" + std::to_string(dboCheck),
+                       "FILHO:" + std::to_string(dboTable), ":" + std::to_string(dboFKey),
+                       "PK_FILHO:" + std::to_string(dboPKey), "FK_FILHO_PAI:" + std::to_string(dboFKey),
+                       ":" + std::to_string(dboFKey), ":" + std::to_string(dboCheck)}));
+  // The same foreign key twice is noted; like isql, the script still makes both.
+  ASSERT_FALSE(exec_->Messages().Items().empty());
+  EXPECT_EQ(exec_->Messages().Items()[0].Text, "Duplicate Foreign Key:");
+
+  ASSERT_TRUE(exec_->Execute()) << (errors_.empty() ? "" : errors_[0]);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = 'FILHO' AND "
+                  "RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'"),
+            3);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'UQ_PAI_COD'"), 1);
+  const fs::path direct = folder_ / "direct.fdb";
+  updater::testing::CreateDatabaseWithIsql(direct, 1, std::string(kFixtureTables) + "\n" + tables);
+  EXPECT_EQ(SortedLines(updater::testing::ExtractDdl(file_)), SortedLines(updater::testing::ExtractDdl(direct)));
 }
 
 TEST_F(ScriptExecutor, ParseErrorsReachTheMessagesAndKeepTheOtherStatements) {

@@ -1,4 +1,5 @@
 #include "packages/common/ui/ajuste_janela.h"
+#include "packages/common/ui/enter_avanca.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -186,6 +187,7 @@ void PreparaJanela(QWidget* janela) {
   janela->setProperty("varejonJanelaPreparada", true);
   LigaAceleradores(janela);
   AjustaATela(janela);
+  InstalaEnterAvanca(janela);
 }
 
 }  // namespace packages::ui

@@ -28,7 +28,8 @@ QWidget* CampoDoRotulo(QLabel* rotulo);
 // before the first show; windows already maximised or full screen are left.
 void AjustaATela(QWidget* janela);
 
-// Both, once per window (a second call does nothing).
+// Both, and Enter moving to the next control (enter_avanca.h), once per
+// window (a second call does nothing).
 void PreparaJanela(QWidget* janela);
 
 }  // namespace packages::ui

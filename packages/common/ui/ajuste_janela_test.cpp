@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -14,8 +17,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -23,6 +30,7 @@
 
 #include "packages/common/ui/colunas_grade.h"
 #include "packages/common/ui/data_aware.h"
+#include "packages/common/ui/enter_avanca.h"
 #include "packages/common/ui/mascara_edicao.h"
 #include "packages/common/ui/tf_cadastro.h"
 #include "platform/db/display_format.h"
@@ -124,6 +132,71 @@ TEST(JanelaDaLojaTest, EnterMovesThroughTheRegisterFormAndMissingFieldsAreMarked
   form.segundo->setText("2");
   EXPECT_TRUE(form.MarcaObrigatorios({form.primeiro, form.segundo}));
   form.close();
+}
+
+// A window built on no base form, prepared as the host prepares every
+// window: Enter moves on from single-line fields, and keeps its own meaning
+// in multi-line text, grids, buttons and fields marked as taking Enter.
+TEST(JanelaDaLojaTest, EnterMovesOnInEveryPreparedWindowExceptWhereItHasItsOwnMeaning) {
+  platform::ui::TestApplication();
+  QDialog janela;
+  auto* v = new QVBoxLayout(&janela);
+  auto* linha = new QLineEdit(&janela);
+  auto* numero = new QSpinBox(&janela);
+  auto* data = new QDateEdit(&janela);
+  auto* escolha = new QComboBox(&janela);
+  escolha->addItems({"A", "B"});
+  auto* marca = new QCheckBox("Ativo", &janela);
+  auto* texto = new QPlainTextEdit(&janela);
+  auto* grade = new QTableView(&janela);
+  QStandardItemModel modelo(2, 1);
+  grade->setModel(&modelo);
+  auto* busca = new QLineEdit(&janela);
+  MarcaEnterProprio(busca);
+  int buscas = 0;
+  QObject::connect(busca, &QLineEdit::returnPressed, [&] { ++buscas; });
+  auto* ultimo = new QLineEdit(&janela);
+  auto* ok = new QPushButton("OK", &janela);
+  ok->setDefault(true);
+  int confirmacoes = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++confirmacoes; });
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{linha, numero, data, escolha, marca, texto, grade, busca, ultimo, ok}) {
+    v->addWidget(w);
+  }
+  PreparaJanela(&janela);
+  janela.show();
+  QApplication::processEvents();
+  janela.activateWindow();
+
+  // The window's control holding the focus (a spin box's own edit is the spin box).
+  const auto DaJanela = [&janela](QWidget* w) {
+    while (w != nullptr && w->parentWidget() != &janela) w = w->parentWidget();
+    return w;
+  };
+  struct Caso {
+    QWidget* campo;
+    QWidget* depois;  // where the focus is after Enter
+  };
+  const Caso casos[] = {{linha, numero}, {numero, data},  {data, escolha}, {escolha, marca}, {marca, texto},
+                        {texto, texto},  {busca, busca},   {ultimo, ok},    {grade, grade}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.campo->metaObject()->className());
+    confirmacoes = 0;
+    c.campo->setFocus();
+    QTest::keyClick(c.campo, Qt::Key_Return);
+    EXPECT_EQ(DaJanela(janela.focusWidget()), c.depois);
+    // A field that moves on never confirms the window (the grid and the
+    // search field leave their Enter to the window too, as Qt does).
+    if (c.campo == grade || c.campo == busca) continue;
+    EXPECT_EQ(confirmacoes, 0) << "Enter in a field never confirms the window";
+  }
+  EXPECT_EQ(texto->toPlainText(), "\n") << "a new line in multi-line text";
+  EXPECT_EQ(buscas, 1) << "the search field searches";
+  confirmacoes = 0;
+  ok->setFocus();
+  QTest::keyClick(ok, Qt::Key_Return);
+  EXPECT_EQ(confirmacoes, 1) << "on the button, Enter clicks it";
 }
 
 TEST(JanelaDaLojaTest, GridShowsItsFieldsInOrderWithTitlesFormatsAndMasks) {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "packages/common/ui/ajuste_janela.h"
+#include "packages/common/ui/enter_avanca.h"
 #include "packages/common/ui/colunas_grade.h"
 #include "packages/common/ui/colunas_visiveis.h"
 #include "platform/core/ascii_text.h"
@@ -95,6 +96,8 @@ TfBasico::TfBasico(QWidget* parent) : QDialog(parent) {
   QObject::connect(btnLocalizar_, &QPushButton::clicked, this, [this] { Protegido("localizar", [this] { btnLocalizarClick(); }); });
   QObject::connect(btnFiltro_, &QPushButton::clicked, this, [this] { Protegido("filtrar", [this] { btnFiltroClick(); }); });
   QObject::connect(ctlFiltroBase_, &QLineEdit::textEdited, this, [this](const QString& t) { LocalizaRapido(t, 0); });
+  // Enter in the quick search finds the next match.
+  MarcaEnterProprio(ctlFiltroBase_);
   QObject::connect(ctlFiltroBase_, &QLineEdit::returnPressed, this, [this] {
     const std::optional<size_t> linha = LinhaAtual();
     LocalizaRapido(ctlFiltroBase_->text(), linha ? static_cast<int>(*linha) + 1 : 0);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "packages/common/ui/colunas_grade.h"
 #include "packages/common/ui/data_aware.h"
 #include "packages/configuracoes/ui/controles_conf.h"
 #include "packages/configuracoes/ui/tfcad_conf_sistema.h"
@@ -295,6 +296,8 @@ void TfCad_Conf_Sistema::CarregaAbas() {
       const std::string nome = g.ds->FieldName(static_cast<size_t>(c));
       g.view->setColumnHidden(c, std::find(g.colunas.begin(), g.colunas.end(), nome) == g.colunas.end());
     }
+    // Titles whole and values readable, as every grid of the system.
+    pui::ResizeColunas(*g.view);
   }
   for (const CampoPix& c : CamposPix()) {
     const auto it = pix_.find(c.controle);

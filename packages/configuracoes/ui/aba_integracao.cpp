@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "packages/common/ui/data_aware.h"
+#include "packages/common/ui/fora_da_janela.h"
 #include "packages/configuracoes/omie_params.h"
 #include "packages/configuracoes/ui/tfomie_depara.h"
 #include "packages/configuracoes/ui/tfomie_params.h"
@@ -69,6 +70,10 @@ AbaIntegracao::AbaIntegracao(EditorConfSistema& editor, QWidget* parent)
     : QWidget(parent), editor_(editor), numeracao_(editor.Dm()) {
   setObjectName("TabIntegracao");
   integracao_ = std::make_unique<IntegracaoConf>(editor_, dashboard_, saibWeb_);
+  // SaibWeb and the dashboard repeat a failed call, each try up to its
+  // time-out: the window keeps painting meanwhile.
+  integracao_->SetChamadaLonga(
+      [this](const std::function<void()>& trabalho) { pui::ForaDaJanela(window(), trabalho); });
   auto* layout = new QVBoxLayout(this);
   abas_ = Nomeado(new QTabWidget(this), "pgcIntegracao");
   layout->addWidget(abas_);
@@ -397,9 +402,9 @@ QWidget* AbaIntegracao::MontaSaibWeb(QTabWidget* abas) {
       if (integracao_->EscolheEstoque()) depois();
     });
   });
-  // A click that arrives while the list is being read (queued behind the
-  // blocking call) starts nothing: the button is free again a moment after
-  // the call, once the events queued meanwhile have been delivered.
+  // A click that arrives while the list is being read (held back while the
+  // window waits for the service) starts nothing: the button is free again a
+  // moment after the call, once the events held meanwhile have been delivered.
   connect(atualizar, &QPushButton::clicked, this, [this] {
     if (lendoEstoques_) return;
     lendoEstoques_ = true;

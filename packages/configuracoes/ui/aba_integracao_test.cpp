@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "packages/configuracoes/testing/editor_aberto.h"
@@ -112,6 +113,92 @@ TEST_F(AbaIntegracaoTest, StockClickedAgainWhileTheServiceWaitsSendsOneRequest) 
   for (const auto& p : saib.Requests()) listagens += p.Path() == "/v1/produtos/estoques";
   EXPECT_EQ(listagens, 1u);
   EXPECT_EQ(aba.Integracao().Estoques().RowCount(), 1u);
+}
+
+// Each service call of the tab, answered late by its fake: the window's event
+// loop keeps running (a timer keeps firing) while the window waits, the
+// window takes no input meanwhile, and the answer reaches the window's
+// controls once the call ends.
+TEST_F(AbaIntegracaoTest, ServiceCallsAnsweredLateLeaveTheWindowPaintingAndTheirResultReachesIt) {
+  FakeServer saib;
+  FakeServer dashboard;
+  Executa("DELETE FROM CONF_SAIBWEB");
+  Executa("DELETE FROM GENERICA_BLOB WHERE GEBL_GENE_TGEN_ID = 40");
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO GENERICA_BLOB (GEBL_ID, GEBL_GENE_EMPR_ID, GEBL_GENE_TGEN_ID, GEBL_GENE_ID, "
+                        "GEBL_BLOB1) VALUES (1, 0, 40, 1, :T)",
+                        {{"T", "[SERVER-RESTCONFIG]\r\nTOKEN=dash-SEGREDO\r\nSERVER=" + dashboard.BaseUrl() +
+                                   "\r\nTIMEOUT=30000\r\n\r\n"}});
+  const auto tarde = [](ScriptedReply r) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    return r;
+  };
+  saib.SetHandler([&](const RecordedRequest& pedido) {
+    if (pedido.Path() == "/v1/produtos/estoques") {
+      return tarde(Json(R"({"pagina":1,"totalDePaginas":1,"registros":2,"totalDeRegistros":2,)"
+                        R"("estoques":[{"EST_ID":5,"EST_NOME":"Loja"},{"EST_ID":6,"EST_NOME":"Depósito"}]})"));
+    }
+    if (pedido.Path() == "/v1/sql/select") {
+      return tarde(Json(R"({"pagina":1,"totalDePaginas":1,"registros":1,"totalDeRegistros":1,)"
+                        R"("dados":[{"DEDUZ_ICMS":0,"COFINS":7.6,"PIS":1.65}]})"));
+    }
+    return Json(R"({"sucesso":true,"mensagem":"ok","erro":null})");
+  });
+  dashboard.SetHandler([&](const RecordedRequest& pedido) {
+    if (pedido.Path() == "/v1/empresas/autorizar") {
+      return tarde(Json(R"({"sucesso":true,"mensagem":"ok","erro":null,)"
+                        R"("dados":{"codigoEmpresa":"88","token":"dash-SEGREDO-novo"}})"));
+    }
+    return Json(R"({"sucesso":true,"mensagem":"ok","erro":null})");
+  });
+
+  AbaIntegracao aba(*editor_);
+  aba.show();
+  aba.Mostra();
+  aba.findChild<QCheckBox*>("chkSaibWebIntegracao")->setChecked(true);
+  aba.findChild<QLineEdit*>("edtSaibWebToken")->setText("saib-SEGREDO");
+  aba.findChild<QLineEdit*>("edtSaibwebBaseUrl")->setText(QString::fromStdString(saib.BaseUrl()));
+  aba.Grava();
+  editor_->Gravar();
+  aba.Mostra();
+
+  struct Caso {
+    const char* botao;
+    std::function<void()> confere;
+  };
+  const Caso casos[] = {
+      {"SpeedButton17", [&] { EXPECT_EQ(aba.Integracao().Estoques().RowCount(), 2u); }},
+      {"SpeedButton16",
+       [&] {
+         EXPECT_DOUBLE_EQ(dm_->cdsSaibWeb.Get(0, "CSWE_ALIQ_COFINS").AsDouble(), 7.6);
+         const auto pis = aba.findChild<QWidget*>("grpAliquotasSaibweb")->findChildren<QLineEdit*>();
+         const bool mostrado = std::any_of(pis.begin(), pis.end(), [](QLineEdit* e) {
+           return e->text().startsWith("1,65") || e->text().startsWith("1.65");
+         });
+         EXPECT_TRUE(mostrado) << "the PIS rate reaches its edit";
+       }},
+      {"btnDashboardCodigoIntegracao",
+       [&] {
+         EXPECT_EQ(aba.findChild<QLineEdit*>("edtDashboardCodigoIntegracao")->text().toStdString(), "88");
+         EXPECT_TRUE(aba.findChild<QCheckBox*>("chkDashboardAtivarIntegracao")->isChecked());
+         const auto m = Mensagens();
+         EXPECT_NE(std::find(m.begin(), m.end(), "Integração com a Dashboard ativa!"), m.end());
+       }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.botao);
+    int batidasEsperando = 0;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] { batidasEsperando += !aba.isEnabled(); });
+    relogio.start(10);
+    auto* botao = aba.findChild<QPushButton*>(caso.botao);
+    ASSERT_NE(botao, nullptr);
+    botao->click();
+    relogio.stop();
+    EXPECT_GT(batidasEsperando, 0) << "the event loop ran while the service was answering";
+    EXPECT_TRUE(aba.isEnabled()) << "the window takes input again";
+    caso.confere();
+  }
 }
 
 TEST_F(AbaIntegracaoTest, OmieIsTheDefaultCompanysAndItsCashSequenceRestartsOncePerConfirmedValue) {

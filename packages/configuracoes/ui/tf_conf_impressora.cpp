@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/enter_avanca.h"
 #include "packages/configuracoes/regras_conf.h"
 #include "packages/configuracoes/ui/controles_conf.h"
 
@@ -11,6 +12,7 @@ namespace packages::configuracoes::ui {
 
 TF_Conf_Impressora::TF_Conf_Impressora(TdmFast_Food& ff, QWidget* parent) : QDialog(parent), ff_(ff) {
   setObjectName("TF_Conf_Impressora");
+  packages::ui::InstalaEnterAvanca(this);
   setWindowTitle(Texto("Impressoras."));
   auto* layout = new QVBoxLayout(this);
   auto* linha = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "packages/common/ui/data_aware.h"
+#include "packages/common/ui/enter_avanca.h"
 #include "platform/core/dialogs.h"
 
 namespace packages::configuracoes::ui {
@@ -13,6 +14,7 @@ namespace packages::configuracoes::ui {
 Tfcad_atualizador::Tfcad_atualizador(EditorConfSistema& editor, size_t linha, QWidget* parent)
     : QDialog(parent), editor_(editor), linha_(linha) {
   setObjectName("Tfcad_atualizador");
+  packages::ui::InstalaEnterAvanca(this);
   setWindowTitle(QString::fromUtf8("Cadastro Zorazozezuv"));
   auto* layout = new QVBoxLayout(this);
   auto* page = new QTabWidget(this);

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/common/ui/link_label.h"
 #include "packages/configuracoes/regras_conf.h"
@@ -654,6 +655,9 @@ void TfCad_Conf_Sistema::showEvent(QShowEvent* event) {
   // Shown once per edit action, so the opening runs at every show.
   QDialog::showEvent(event);
   Protegido([&] { FormShow(); });
+  // The common window setup, once its pages hold their data: the size is
+  // measured with them (a later show does nothing here).
+  pui::PreparaJanela(this);
 }
 
 void TfCad_Conf_Sistema::keyPressEvent(QKeyEvent* event) {

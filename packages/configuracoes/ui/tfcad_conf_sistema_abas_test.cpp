@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -90,6 +92,39 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   EXPECT_EQ(editor->Controle<QLineEdit>("edSicoobTokenSandbox")->text().toStdString(), "token");
   EXPECT_TRUE(editor->Controle<QCheckBox>("chkCSBD_BAND_VISA")->isChecked());
   editor->btnCancelar()->click();
+}
+
+// The legacy counters of the company's NF-e row move into the generators
+// the first time their sub-tab shows in the settings window; afterwards the
+// number edits show the generators' values, that time and every later one.
+TEST_F(AbasTest, AfterTheCountersMoveTheNumberEditsShowTheGeneratorsValues) {
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "UPDATE CONF_NFE SET CNFE_NUMERO_NOTA = 1200, CNFE_NFCE_NUMERO_NOTA = 340, "
+                        "CNFE_TIPO_INTEGRACAO = 0 WHERE CNFE_EMPR_ID = 1");
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez == 0 ? "moving" : "opened again");
+    auto form = Abre({"Impressora A"});
+    TfCad_Conf_Sistema* editor = form->Cadastro();
+    editor->pageCadastro()->setCurrentWidget(editor->Aba("&8.NF-e"));
+    QApplication::processEvents();
+    auto* subAbas = editor->Controle<QTabWidget>("pgcNumeracao");
+    ASSERT_NE(subAbas, nullptr);
+    subAbas->setCurrentWidget(editor->Controle<QWidget>("tabNfe"));
+    QApplication::processEvents();
+    EXPECT_EQ(editor->Controle<QLineEdit>("edtGenNfe")->text().toStdString(), "1200");
+    subAbas->setCurrentWidget(editor->Controle<QWidget>("tabNfce"));
+    QApplication::processEvents();
+    EXPECT_EQ(editor->Controle<QLineEdit>("edtGenNfce")->text().toStdString(), "340");
+    subAbas->setCurrentWidget(editor->Controle<QWidget>("tabNfe"));
+    QApplication::processEvents();
+    EXPECT_EQ(editor->Controle<QLineEdit>("edtGenNfe")->text().toStdString(), "1200");
+    editor->btnOK()->click();
+    EXPECT_FALSE(editor->isVisible()) << UltimaMensagem();
+  }
+  EXPECT_EQ(Valor("SELECT CNFE_NUMERO_NOTA || ';' || CNFE_NFCE_NUMERO_NOTA FROM CONF_NFE WHERE CNFE_EMPR_ID = 1"),
+            "-1;-1");
+  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_NFE_1, 0) FROM RDB$DATABASE"), "1200");
+  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_NFCE_1, 0) FROM RDB$DATABASE"), "340");
 }
 
 TEST_F(AbasTest, WithoutPrintersTheGroupListIsStoredAndDeleteKeepsTheDays) {

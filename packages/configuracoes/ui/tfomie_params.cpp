@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "packages/common/ui/enter_avanca.h"
 #include "platform/core/dialogs.h"
 #include "shared/funcoes/aguarde.h"
 
@@ -71,6 +72,8 @@ TFOmieParams::TFOmieParams(TFuncoes& funcoes, OmieConfiguracao& omie, QWidget* p
   edtPesquisa_ = new QLineEdit(tabCategorias_);
   edtPesquisa_->setObjectName("edtPesquisaCategorias");
   edtPesquisa_->installEventFilter(this);
+  // Enter in the search field searches (eventFilter).
+  packages::ui::MarcaEnterProprio(edtPesquisa_);
   pesquisa->addWidget(edtPesquisa_, 1);
   auto* btnPesquisa = new QPushButton("Pesquisar", tabCategorias_);
   btnPesquisa->setObjectName("btnPesqCategorias");

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "packages/common/ui/enter_avanca.h"
 #include "platform/core/dialogs.h"
 
 namespace packages::configuracoes::ui {
@@ -19,6 +20,7 @@ namespace db = platform::db;
 
 TfRelacao_Dados::TfRelacao_Dados(RelacaoDados& relacao, QWidget* parent) : QDialog(parent), relacao_(relacao) {
   setObjectName("TfRelacao_Dados");
+  packages::ui::InstalaEnterAvanca(this);
   resize(708, 519);
   auto* layout = new QVBoxLayout(this);
   modelo_ = std::make_unique<platform::ui::DataSetModel>(relacao.Lista());

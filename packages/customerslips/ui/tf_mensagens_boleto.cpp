@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/enter_avanca.h"
+
 namespace packages::customerslips::ui {
 
 namespace {
@@ -26,6 +28,7 @@ std::string S(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 TfMensagensBoleto::TfMensagensBoleto(QWidget* parent) : QDialog(parent) {
   setObjectName("TfMensagensBoleto");
+  packages::ui::InstalaEnterAvanca(this);
   setWindowTitle(QString::fromUtf8("Mensagens Boleto"));
   auto* layout = new QVBoxLayout(this);
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "packages/common/ui/enter_avanca.h"
 #include "packages/nfe/ui/tf_nfe.h"
 #include "platform/core/dialogs.h"
 
@@ -24,6 +25,8 @@ BuscaNotaFiscal::BuscaNotaFiscal(TfNfe& form, QLineEdit& numero, QLineEdit& clie
       localiza_(localiza) {
   numero_.setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), &numero_));
   numero_.installEventFilter(this);
+  // Enter with a number adds that note to the list (eventFilter).
+  packages::ui::MarcaEnterProprio(&numero_);
   connect(&numero_, &QLineEdit::textEdited, this, [this] { modificado_ = true; });
   connect(&localiza_, &QPushButton::clicked, this, [this] { Localiza(); });
   connect(&adiciona, &QPushButton::clicked, this, [this] { Adiciona(); });

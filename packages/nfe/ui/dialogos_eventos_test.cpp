@@ -11,6 +11,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "packages/nfe/testing/fixture_eventos.h"
 #include "packages/nfe/ui/tf_cancelamento.h"
@@ -18,6 +22,8 @@
 
 namespace packages::nfe::ui {
 namespace {
+
+namespace db = platform::db;
 
 class DialogosEventosTest : public testes::FixtureEventos {
  protected:
@@ -136,6 +142,93 @@ TEST_F(DialogosEventosTest, LetterDialogShowsTheTabsOfItsMode) {
   }
   EXPECT_TRUE(FechouSozinho([&] { AbrirCartaCorrecao(*dm_, *emissao_, TModeCC::mcCriar, nullptr); }));
   EXPECT_NE(Alertas().find("Limite de vinte cartas de correção por nota fiscal atingido!"), std::string::npos);
+}
+
+// Keeps what the letter window sends to the printer.
+class ImpressoraGravada : public DestinoEvento {
+ public:
+  void ImprimirEvento(const DadosCartaCorrecao& dados) override { impressos.push_back(dados); }
+  std::vector<DadosCartaCorrecao> impressos;
+};
+
+// A letter sent through its window, then containers holding a second entry
+// beside the named one: printing and saving through the window take only
+// the entries the rows name; a letter container without its entry prints
+// and saves nothing and says so in Portuguese.
+class CartaPelaJanelaTest : public DialogosEventosTest {};
+
+TEST_F(CartaPelaJanelaTest, PrintsAndSavesOnlyTheNamedEntriesOfTheContainers) {
+  Autorizada(950);
+  Lista({950});
+  {
+    TFCartadeCorrecao dialogo(*dm_, *emissao_);
+    dialogo.SetModoCarta(TModeCC::mcCriar);
+    dialogo.show();
+    dialogo.mmoMotivo()->setPlainText("CORRIGIR O ENDERECO DO DESTINATARIO PARA RUA DAS FLORES, 25");
+    dialogo.btnOK()->click();
+    ASSERT_EQ(Valor("SELECT COUNT(*) FROM NOTAS_FISCAIS_CORRECOES WHERE NTFC_XML IS NOT NULL").AsInteger(), 1)
+        << Alertas();
+  }
+  const std::string chave = Texto(950, "NTFI_CHAVE_ACESSO_NFE");
+  const std::string nomeCarta = chave + "-procEventoNFe.xml";
+  const auto [nomeLido, xmlCarta] = Arquivo(TextoDe(Valor("SELECT NTFC_XML FROM NOTAS_FISCAIS_CORRECOES")));
+  const auto [nomeNota, xmlNota] = Arquivo(Texto(950, "NTFI_XML"));
+  ASSERT_EQ(nomeLido, nomeCarta);
+  std::string intrusa = xmlNota;
+  const size_t nome = intrusa.find("<xNome>");
+  ASSERT_NE(nome, std::string::npos);
+  intrusa.insert(nome + 7, "INTRUSA ");
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = 950",
+                   {{"XML", db::Binary{shared::ComprimirBytes({{"intrusa-nfe.xml", intrusa}, {nomeNota, xmlNota}})}}});
+  const auto cartaCom = [&](std::vector<shared::XmlZipEntry> entradas) {
+    exemplo_.Executa("UPDATE NOTAS_FISCAIS_CORRECOES SET NTFC_XML = :XML",
+                     {{"XML", db::Binary{shared::ComprimirBytes(entradas)}}});
+    Lista({950});
+  };
+  const auto destino = pasta_.Caminho() / "escolhida";
+  const auto salvos = [&] {
+    std::vector<std::string> nomes;
+    for (const auto& e : std::filesystem::directory_iterator(destino)) nomes.push_back(e.path().filename().string());
+    return nomes;
+  };
+  const auto pelaJanela = [&](TModeCC modo, ImpressoraGravada& impressora) {
+    std::filesystem::remove_all(destino);
+    std::filesystem::create_directories(destino);
+    host_.Perguntas().QueueAnswer(destino.string());
+    TFCartadeCorrecao dialogo(*dm_, *emissao_);
+    dialogo.SetModoCarta(modo);
+    dialogo.Carta().SetDestino(&impressora);
+    dialogo.show();
+    QApplication::processEvents();
+    dialogo.grdCartas()->selectRow(0);
+    dialogo.btnOK()->click();
+  };
+
+  cartaCom({{nomeCarta, xmlCarta}, {"intrusa.xml", "<x/>"}});
+  ImpressoraGravada impressora;
+  pelaJanela(TModeCC::mcImprimir, impressora);
+  ASSERT_EQ(impressora.impressos.size(), 1u) << Alertas();
+  EXPECT_EQ(impressora.impressos[0].chave, chave);
+  EXPECT_FALSE(impressora.impressos[0].emitente.empty());
+  EXPECT_EQ(impressora.impressos[0].emitente.find("INTRUSA"), std::string::npos);
+  EXPECT_EQ(impressora.impressos[0].destinatario.find("INTRUSA"), std::string::npos);
+  pelaJanela(TModeCC::mcSalvarXml, impressora);
+  ASSERT_EQ(salvos(), std::vector<std::string>{nomeCarta});
+  std::ifstream arquivo(destino / nomeCarta, std::ios::binary);
+  const std::string gravado((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(gravado, xmlCarta);
+
+  // The letter's container without its entry.
+  cartaCom({{"intrusa.xml", "<x/>"}});
+  const std::string falta = "O XML armazenado da nota não contém o arquivo \"" + nomeCarta + "\".";
+  ImpressoraGravada nenhuma;
+  pelaJanela(TModeCC::mcImprimir, nenhuma);
+  EXPECT_TRUE(nenhuma.impressos.empty());
+  EXPECT_NE(Alertas().find("Carta de correção não impressa.\r[" + falta + "]"), std::string::npos) << Alertas();
+  pelaJanela(TModeCC::mcSalvarXml, nenhuma);
+  EXPECT_TRUE(salvos().empty());
+  EXPECT_NE(Alertas().find("Não foi possível salvar a carta de correção.\r[" + falta + "]"), std::string::npos)
+      << Alertas();
 }
 
 }  // namespace

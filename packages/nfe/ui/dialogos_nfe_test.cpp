@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <vector>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,6 +227,61 @@ TEST_F(DialogosNfeTest, ExportDialogPicksTheTabByKeyAndClosesOnlyAfterAnExport) 
   size_t arquivos = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(destino.Caminho() / "De_10_a_20")) ++arquivos;
   EXPECT_EQ(arquivos, 3u);
+}
+
+// Note containers holding a second entry beside the one the row names (the
+// other one last, as the old reader kept the last): the export window
+// writes the named entry only; a container without it writes nothing of it
+// and the window says which note and which file.
+class ExportacaoPelaJanelaTest : public DialogosNfeTest {
+ protected:
+  void Exporta(const std::filesystem::path& pasta, int de, int ate) {
+    Tfexporta_xml form(*dm_);
+    form.show();
+    QApplication::processEvents();
+    Filho<QLineEdit>(form, "dirXML")->setText(QString::fromStdString(pasta.string()));
+    form.MostraNumeros();
+    Filho<QLineEdit>(form, "edtRedIni")->setText(QString::number(de));
+    Filho<QLineEdit>(form, "EdtRedFim")->setText(QString::number(ate));
+    QTest::mouseClick(Filho<QPushButton>(form, "btnOK"), Qt::LeftButton);
+  }
+  static std::vector<std::string> Arquivos(const std::filesystem::path& pasta) {
+    std::vector<std::string> nomes;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(pasta, ec)) nomes.push_back(e.path().filename().string());
+    std::sort(nomes.begin(), nomes.end());
+    return nomes;
+  }
+};
+
+TEST_F(ExportacaoPelaJanelaTest, WritesOnlyTheEntryTheRowNamesAndAMissingOneIsReported) {
+  {
+    db::Transaction t(host_.Conexao());
+    exemplo::InsereNotaExportacao(t, {8101, 30, 3, platform::EncodeDateTime(2025, 2, 3), 1, false});
+    exemplo::InsereNotaExportacao(t, {8102, 31, 3, platform::EncodeDateTime(2025, 2, 3), 1, false});
+    db::Statement s(t, "UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = :ID");
+    s.Set("XML", db::Binary{shared::ComprimirBytes(
+                     {{exemplo::ArquivoExportacao(8101), exemplo::XmlExportacao(8101)}, {"outra-nfe.xml", "<outra/>"}})});
+    s.Set("ID", 8101);
+    s.Execute();
+    s.Set("XML", db::Binary{shared::ComprimirBytes({{"outra-nfe.xml", "<outra/>"}})});
+    s.Set("ID", 8102);
+    s.Execute();
+    t.Commit();
+  }
+  ::nfe::testes::PastaTemporaria destino;
+  Exporta(destino.Caminho(), 30, 30);
+  const auto pasta = destino.Caminho() / "De_30_a_30";
+  ASSERT_EQ(Arquivos(pasta), std::vector<std::string>{exemplo::ArquivoExportacao(8101)})
+      << host_.Dialogs().Alertas().back().mensagem;
+  std::ifstream arquivo(pasta / exemplo::ArquivoExportacao(8101), std::ios::binary);
+  const std::string gravado((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(gravado, exemplo::XmlExportacao(8101));
+
+  Exporta(destino.Caminho(), 31, 31);
+  EXPECT_TRUE(Arquivos(destino.Caminho() / "De_31_a_31").empty());
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem,
+            "Nota 31: O XML armazenado da nota não contém o arquivo \"" + exemplo::ArquivoExportacao(8102) + "\".");
 }
 
 class InformacaoAdicionalTest : public DialogosNfeTest {

@@ -1,5 +1,6 @@
 #include "packages/nfe/ui/tf_cancelamento.h"
 
+#include "packages/common/ui/enter_avanca.h"
 #include "packages/nfe/ui/botoes_confirmacao.h"
 #include "packages/nfe/ui/memo_motivo.h"
 
@@ -26,6 +27,7 @@ constexpr int kMaximoMotivo = 255;
 TfCancelamento::TfCancelamento(TdmNfe& dm, EmissaoNfe& emissao, std::vector<size_t> marcadas, QWidget* parent)
     : QDialog(parent), dm_(dm), cancelamento_(dm, emissao), marcadas_(std::move(marcadas)) {
   setObjectName("fCancelamento");
+  packages::ui::InstalaEnterAvanca(this);
   setWindowTitle("Cancelamento de NF-e");
   auto* layout = new QVBoxLayout(this);
   auto* rotulo = new QLabel("Motivo do Cancelamento:", this);

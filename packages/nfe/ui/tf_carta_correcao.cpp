@@ -1,5 +1,6 @@
 #include "packages/nfe/ui/tf_carta_correcao.h"
 
+#include "packages/common/ui/enter_avanca.h"
 #include "packages/nfe/ui/botoes_confirmacao.h"
 
 #include <QGroupBox>
@@ -51,6 +52,7 @@ std::string TextoDe(const platform::db::Value& v) {
 TFCartadeCorrecao::TFCartadeCorrecao(TdmNfe& dm, EmissaoNfe& emissao, QWidget* parent)
     : QDialog(parent), dm_(dm), carta_(dm, emissao) {
   setObjectName("FCartadeCorrecao");
+  packages::ui::InstalaEnterAvanca(this);
   setWindowTitle("Carta de Correção");
   auto* layout = new QVBoxLayout(this);
   pgcCarta_ = new QTabWidget(this);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "packages/common/ui/enter_avanca.h"
 #include "packages/nfe/ui/botoes_confirmacao.h"
 #include "packages/nfe/ui/memo_motivo.h"
 
@@ -49,6 +50,7 @@ QWidget* CriaAba(QTabWidget* abas, const char* nome, const char* titulo, TfConti
 
 TfContingencia::TfContingencia(TdmNfe& dm, QWidget* parent) : QDialog(parent), dm_(dm), contingencia_(dm) {
   setObjectName("fContingencia");
+  packages::ui::InstalaEnterAvanca(this);
   setWindowTitle("Formas Emissão / Contingência");
   auto* layout = new QVBoxLayout(this);
   pgcContingencia_ = new QTabWidget(this);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "packages/common/ui/enter_avanca.h"
 #include "packages/nfe/ui/botoes_confirmacao.h"
 #include "packages/nfe/ui/memo_motivo.h"
 
@@ -15,6 +16,7 @@ namespace packages::nfe::ui {
 Tfexclusao::Tfexclusao(TdmNfe& dm, std::vector<size_t> marcadas, QWidget* parent)
     : QDialog(parent), dm_(dm), exclusao_(dm), marcadas_(std::move(marcadas)) {
   setObjectName("fexclusao");
+  packages::ui::InstalaEnterAvanca(this);
   setWindowTitle("Exclusão de Nota Fiscal");
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel("Motivo da Exclusão:", this));

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/enter_avanca.h"
 #include "packages/nfe/ui/botoes_confirmacao.h"
 #include "platform/core/date_time.h"
 
@@ -42,6 +43,7 @@ int64_t Numero(const QLineEdit* edit) {
 Tfexporta_xml::Tfexporta_xml(TdmNfe& dm, QWidget* parent)
     : QDialog(parent), exportacao_(dm), pastaPrograma_(std::filesystem::path(TFuncoes::CaminhoExecutavel()).parent_path()) {
   setObjectName("fexporta_xml");
+  packages::ui::InstalaEnterAvanca(this);
   setWindowTitle("Exportar XML");
   auto* layout = new QVBoxLayout(this);
   auto* linhaPasta = new QHBoxLayout;

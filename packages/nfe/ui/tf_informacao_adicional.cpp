@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/enter_avanca.h"
 #include "packages/nfe/ui/botoes_confirmacao.h"
 #include "platform/core/dialogs.h"
 
@@ -15,6 +16,7 @@ namespace packages::nfe::ui {
 
 Tfinformacaoadicional::Tfinformacaoadicional(TdmNfe& dm, QWidget* parent) : QDialog(parent), informacao_(dm) {
   setObjectName("finformacaoadicional");
+  packages::ui::InstalaEnterAvanca(this);
   setWindowTitle(QString::fromUtf8("Informações Complementares"));
   auto* layout = new QVBoxLayout(this);
   DBMemo1_ = new QPlainTextEdit(this);

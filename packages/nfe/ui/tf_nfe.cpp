@@ -30,7 +30,9 @@
 #include "packages/nfe/ui/painel_notas_emitidas.h"
 #include "packages/nfe/ui/tf_cancelamento.h"
 #include "packages/nfe/ui/tf_exclusao.h"
+#include "nfe_component/security/pin_token.h"
 #include "platform/core/dialogs.h"
+#include "platform/ui/qt_dialogs.h"
 #include "platform/db/transaction.h"
 
 namespace packages::nfe::ui {
@@ -736,8 +738,20 @@ void TfNfe::GeraArquivos(bool pdf) {
   }
 }
 
+// A token's PIN the settings do not give is asked in a window of this package,
+// once per process. The asking window lives as long as the package.
+void PerguntarPinNaJanela() {
+  static platform::QtDialogs* janelas = nullptr;
+  if (janelas != nullptr) return;
+  janelas = new platform::QtDialogs;
+  ::nfe::DefinirPerguntaPinToken([](const ::nfe::PedidoPinToken& pedido) {
+    return janelas->PerguntaSenha(::nfe::kTituloPedidoPin, ::nfe::TextoPedidoPin(pedido));
+  });
+}
+
 void Register(packages::PackageRegistry& registry) {
   registry.RegisterForm("TfNfe", [](QWidget* mainForm) -> std::unique_ptr<QWidget> {
+    PerguntarPinNaJanela();
     auto form = std::make_unique<TfNfe>(packages::ui::FuncBasico(mainForm));
     ConfiguraPeloHost(*form, mainForm);
     return form;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/enter_avanca.h"
 #include "shared/xmlzip/xml_zip.h"
 
 namespace packages::nfe::ui {
@@ -30,6 +31,7 @@ void CorTexto(QLabel* rotulo, const QColor& cor) {
 
 TfStatus::TfStatus(TdmNfe& dm, QWidget* parent) : QDialog(parent), servico_(dm) {
   setObjectName("fStatus");
+  packages::ui::InstalaEnterAvanca(this);
   setWindowTitle(QString::fromUtf8("Status de Serviço Nfe"));
   auto* layout = new QVBoxLayout(this);
   auto* barra = new QHBoxLayout;

@@ -1749,7 +1749,10 @@ void TfCad_Os_Simp::btnOKClick() {
     if (fecha && pagamentos_ && pagamentos_->TemAcertosPendentesdeLancamento()) fecha = pagamentos_->LancaPendentes();
     f_.MSGAguarde("", false, false);
     MostraOrdem();
-    if (!fecha) return;
+    if (!fecha) {
+      if (estado == 0 || estado == 4) MarcaFaltantes();
+      return;
+    }
     if (!Parametrizado() && GetModo() == Modo::kInsercao && estado == 0) {
       // Opened by the browse: the next new order can be typed at once.
       dm_->NovaOS();
@@ -1766,6 +1769,13 @@ void TfCad_Os_Simp::btnOKClick() {
     f_.Alerta(std::string("Erro ao salvar as informações da Ordem de Serviço.\r[") + e.what() + "]",
               platform::kAlertaInformacao);
   }
+}
+
+void TfCad_Os_Simp::MarcaFaltantes() {
+  std::vector<QWidget*> obrigatorios{edtClie_ID_};
+  // The free field the settings make required is checked when a new order is stored.
+  if (dm_->Conf("CFOS_FLG_CAMPO1_CAPA") == "1" && GetModo() == Modo::kInsercao) obrigatorios.push_back(DBEdit3_);
+  MarcaObrigatorios(obrigatorios);
 }
 
 void TfCad_Os_Simp::GravaTextos() {

@@ -185,6 +185,9 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   void DefineTecnico(platform::db::DataSet& ds, size_t linha, const char* id, const char* empresa, const char* nome,
                      const std::string& resposta);
   void GravaTextos();
+  // After a refused save: the required fields left empty are marked, the
+  // focus on the first (the customer, the free field the settings require).
+  void MarcaFaltantes();
   void CopiaFase(const platform::db::DataSet& fases, size_t linha);
   void AtualizaGrades();
   size_t LinhaServico();

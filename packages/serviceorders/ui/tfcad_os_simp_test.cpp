@@ -354,6 +354,34 @@ TEST_F(TfCadOsSimpTest, TechniciansAndTheFinalReportAreStoredWithTheOrder) {
             1);
 }
 
+// The fields a save refuses as missing are marked on the form, the focus on
+// the first; filled, the mark goes.
+TEST_F(TfCadOsSimpTest, MissingCustomerAndRequiredFreeFieldAreMarkedWhereTheClerkTypesThem) {
+  Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_CAMPO1_CAPA, CFOS_FLG_CAMPO1_CAPA)"
+          " VALUES (1, 1, 'KM Entrada', 1)");
+  Abre("dsInsert", [&](TfCad_Os_Simp& form) {
+    auto* cliente = Controle("edtClie_ID");
+    Botao("btnOK")->click();
+    EXPECT_EQ(Mensagens().back(), "Informe o cliente antes de continuar !");
+    EXPECT_TRUE(cliente->property("campoObrigatorio").toBool());
+    EXPECT_EQ(form.focusWidget(), cliente);
+    Botao("btnCancelar")->click();
+  });
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    auto* campo1 = Controle("DBEdit3");
+    Botao("btnOK")->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Mensagens().back(), "O campo KM Entrada é obrigatório.");
+    EXPECT_TRUE(campo1->property("campoObrigatorio").toBool());
+    EXPECT_EQ(form.focusWidget(), campo1);
+    EXPECT_FALSE(Controle("edtClie_ID")->property("campoObrigatorio").toBool());
+    campo1->setText("12000");
+    Botao("btnOK")->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_CAMPO1_CAPA = '12000'"), 1);
+}
+
 TEST_F(TfCadOsSimpTest, NotEnoughStockKeepsThePartOffTheOrder) {
   Abre("dsInsert;15;", [&](TfCad_Os_Simp&) {
     Peca("200", "11");

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "packages/common/ui/enter_avanca.h"
 #include "packages/common/ui/host_objects.h"
 
 namespace packages::serviceorders::ui {
@@ -66,6 +67,7 @@ QString TFEmissao_NotaFiscal::TextoSituacao(int situacao) {
 TFEmissao_NotaFiscal::TFEmissao_NotaFiscal(const DadosNotaOS& dados, QWidget* owner, TFuncoes* funcoes)
     : QDialog(owner), funcoes_(funcoes) {
   setObjectName("FEmissao_NotaFiscal");
+  packages::ui::InstalaEnterAvanca(this);
   setWindowTitle("Nota fiscal eletrônica");
   auto* raiz = new QVBoxLayout(this);
   auto* form = new QFormLayout;
@@ -177,6 +179,7 @@ int MostraEmissao(QWidget* mainForm, const DadosNotaOS& dados, bool& forcarNovoN
 Tfemissao_notafiscal_emissao::Tfemissao_notafiscal_emissao(QWidget* mainForm)
     : QDialog(nullptr), mainForm_(mainForm), f_(packages::ui::FuncBasico(mainForm)) {
   setObjectName("femissao_notafiscal_emissao");
+  packages::ui::InstalaEnterAvanca(this);
   auto* raiz = new QVBoxLayout(this);
   edtParametros_ = new QLineEdit(this);
   edtParametros_->setObjectName("edtParametros");

@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/enter_avanca.h"
+
 namespace packages::serviceorders::ui {
 
 using platform::db::Value;
@@ -14,6 +16,7 @@ using platform::db::Value;
 TfEncerramento::TfEncerramento(TdmOs_Simplificada& dm, bool cancelamento, QWidget* owner)
     : QDialog(owner), dm_(dm) {
   setObjectName("fEncerramento");
+  packages::ui::InstalaEnterAvanca(this);
   setWindowTitle(cancelamento ? "Tipo de Cancelamento" : "Tipo de Encerramento");
   auto* raiz = new QVBoxLayout(this);
   GroupBox1_ = new QGroupBox(cancelamento ? "Selecione um tipo cancelamento" : "Selecione um tipo encerramento", this);

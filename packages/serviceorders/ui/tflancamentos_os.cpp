@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/enter_avanca.h"
+
 namespace packages::serviceorders::ui {
 
 namespace db = platform::db;
@@ -26,6 +28,7 @@ TfLancamentos_OS::TfLancamentos_OS(PagamentosOS& pagamentos, TdmOs_Simplificada&
                                    QWidget* owner)
     : QDialog(owner), pagamentos_(pagamentos), dm_(dm), tipo_(tipo), linha_(linha), novo_(novo), formas_(dm) {
   setObjectName("fLancamentos_OS");
+  packages::ui::InstalaEnterAvanca(this);
   setWindowTitle("Lançamento de Títulos");
   const db::DataSet& a = dm_.cdsAcertos;
   auto texto = [&](const char* campo) { return TdmOs_Simplificada::Texto(a.Get(linha_, campo)); };

@@ -19,6 +19,7 @@
 #include "packages/serviceorders/ui/tfcad_cliente_os.h"
 #include "packages/serviceorders/ui/tfcad_os_simp.h"
 #include "packages/serviceorders/ui/tfemissao_notafiscal.h"
+#include "packages/common/ui/enter_avanca.h"
 #include "packages/serviceorders/ui/tfencerramento.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -54,6 +55,8 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
       cdsPesq_NrOS_("OS_SIMPLIFICADA", {"OSSP_ID", "OSSP_EMPR_ID"}) {
   setObjectName("fOs_Simplificada");
   setWindowTitle("Ordem(ns) de Serviço");
+  // Enter here clears the filter of a list not filtered yet (FormKeyPress).
+  packages::ui::MarcaEnterProprio(this);
   SetFuncBasico(&f_);
   dm_ = std::make_unique<TdmOs_Simplificada>(f_);
   estoque_ = std::make_unique<EstoqueOS>(*dm_);

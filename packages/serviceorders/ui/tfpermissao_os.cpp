@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/enter_avanca.h"
+
 namespace packages::serviceorders::ui {
 
 namespace {
@@ -27,6 +29,7 @@ Tfpermissao_OS::Tfpermissao_OS(TFuncoes& funcoes,
                                std::function<void(const std::string&, const std::string&)> entrega, QWidget* parent)
     : QDialog(parent), f_(funcoes), entrega_(std::move(entrega)) {
   setObjectName("fpermissao_OS");
+  packages::ui::InstalaEnterAvanca(this);
   setWindowTitle("Autorização");
   auto* layout = new QVBoxLayout(this);
   auto* campos = new QFormLayout();

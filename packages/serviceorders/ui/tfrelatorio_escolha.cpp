@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/enter_avanca.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/serviceorders/nota_fiscal_os.h"
 
@@ -15,6 +16,7 @@ namespace packages::serviceorders::ui {
 TfRelatorio_Escolha::TfRelatorio_Escolha(QWidget* mainForm, TdmOs_Simplificada& dm, QWidget* owner)
     : QDialog(owner), f_(packages::ui::FuncBasico(mainForm)), dm_(dm) {
   setObjectName("fRelatorio_Escolha");
+  packages::ui::InstalaEnterAvanca(this);
   setWindowTitle("Escolha Relatório");
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   auto* raiz = new QVBoxLayout(this);

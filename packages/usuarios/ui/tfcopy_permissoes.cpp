@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <stdexcept>
 
+#include "packages/common/ui/enter_avanca.h"
 #include "packages/usuarios/perfis.h"
 #include "platform/core/dialogs.h"
 
@@ -37,6 +38,7 @@ TfCopy_Permissoes::TfCopy_Permissoes(QWidget* parent, TdmUsuario& dm, ArvorePerm
       nomeAlvo_(std::move(nomeAlvo)),
       nomeEmpresa_(std::move(nomeEmpresa)) {
   setObjectName("TfCopy_Permissoes");
+  packages::ui::InstalaEnterAvanca(this);
   setWindowTitle(QString::fromUtf8("Copiando permissões do usuário"));
   auto* grade = new QGridLayout(this);
   edtCod_User_De_ = Edit("edtCod_User_De", false);

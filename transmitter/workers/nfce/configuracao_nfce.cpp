@@ -92,7 +92,8 @@ void TEnviaNFCE::AplicarConfiguracao(const ConfNfe& c) {
   conf.Geral().SetVersaoDF(versao400_ ? nfe::ve400 : nfe::ve310);
   conf.Geral().SetVersaoQRCode(nfe::veqr200);
 
-  // The certificate is named by serial and found in the store folder; the
+  // The certificate is named by serial and found in the store folder or on
+  // the token of the module varejon.ini names; the
   // Windows-only back ends (CAPICOM, MSXML, WinINet, WinHTTP) have no
   // counterpart here, so every row works through OpenSSL and libxml2 with
   // the store reader, and a row that names one of them says so in the log.
@@ -112,6 +113,7 @@ void TEnviaNFCE::AplicarConfiguracao(const ConfNfe& c) {
   // The roots handed in win; otherwise those of the installation's varejon.ini.
   const std::string ca = arquivoCA_.empty() ? nfe::ArquivoCAInstalacao(PastaPrograma()) : arquivoCA_;
   if (!ca.empty()) nfe.SSL().SetArquivoCA(ca);
+  nfe.SSL().SetModuloPKCS11(nfe::ModuloPKCS11Instalacao(PastaPrograma()));
   nfe.SSL().DescarregarCertificado();
 
   auto& ws = conf.WebServices();

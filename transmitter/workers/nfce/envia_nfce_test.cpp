@@ -16,6 +16,8 @@
 #include "nfe_component/testing/certificados_teste.h"
 #include "nfe_component/testing/componente_teste.h"
 #include "nfe_component/testing/notas_exemplo.h"
+#include "nfe_component/testing/token_teste.h"
+#include "nfe_component/security/pin_token.h"
 #include "nfe_component/writer/nfe_w.h"
 #include "platform/core/counters_file.h"
 #include "platform/core/dialogs.h"
@@ -730,6 +732,49 @@ TEST_F(CancelamentoNfceTest, RefusedBatchLogsAndKeepsTheNoteAuthorised) {
 }
 
 // ---- The thread ---------------------------------------------------------------------
+
+// The shop's certificate on a hardware token: no store folder, varejon.ini
+// names the token's module, the row names the certificate's serial and no
+// password; the PIN is asked once and the worker's connections to the
+// authority present the token's certificate.
+class TokenNfceTest : public NfceTest {
+ protected:
+  void SetUp() override {
+    NfceTest::SetUp();
+    nfe::EsquecerTodosOsPins();
+    fs::remove_all(fs::path(pasta_) / "Certificados");
+    std::ofstream(fs::path(pasta_) / "varejon.ini") << "[NFe]\r\nModuloPKCS11=" << nfe::teste::TokenSoftHsm().modulo
+                                                    << "\r\n";
+    Executar("UPDATE CONF_NFE SET CNFE_CERTIFICADO_SENHA = NULL");
+  }
+  void TearDown() override { nfe::DefinirPerguntaPinToken({}); }
+};
+
+TEST_F(TokenNfceTest, NotesAreAuthorisedOverTheTokensCertificateWithThePinAskedOnce) {
+  ASSERT_EQ(nfe::teste::TokenSoftHsm().serieComChave, TestPki().clientSerial);
+  int perguntas = 0;
+  nfe::DefinirPerguntaPinToken([&](const nfe::PedidoPinToken&) -> std::optional<std::string> {
+    ++perguntas;
+    return nfe::teste::TokenSoftHsm().pin;
+  });
+  InserirNota({.id = 61, .numero = 61});
+  worker_->RunOnePass();
+  InserirNota({.id = 62, .numero = 62});
+  worker_->RunOnePass();
+  EXPECT_EQ(Ler(61).situacao, kSituacaoAutorizada) << Ler(61).validacao << LerLog();
+  EXPECT_EQ(Ler(62).situacao, kSituacaoAutorizada) << Ler(62).validacao << LerLog();
+  EXPECT_EQ(perguntas, 1);
+  EXPECT_EQ(LerLog().find(nfe::teste::TokenSoftHsm().pin + "\r"), std::string::npos);
+}
+
+TEST_F(TokenNfceTest, NobodyToAskLeavesTheNoteQueuedAndSaysWhatToSet) {
+  InserirNota({.id = 63, .numero = 63});
+  worker_->RunOnePass();
+  const Linha l = Ler(63);
+  EXPECT_NE(l.situacao, kSituacaoAutorizada);
+  EXPECT_TRUE(fake_.Pedidos().empty());
+  EXPECT_NE((l.validacao + LerLog()).find("não informado"), std::string::npos) << l.validacao << LerLog();
+}
 
 class EsperaNfceTest : public NfceTest {};
 
