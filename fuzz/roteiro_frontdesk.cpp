@@ -17,7 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   for (const auto& passo : passos) {
-    if (passo.argumentos.empty() || passo.argumentos.size() > 2) __builtin_trap();
+    using packages::frontdesk::Comando;
+    const size_t n = passo.argumentos.size();
+    // A grid's cell takes three (grid, row, column); a mark one or three;
+    // any other step one or two.
+    const bool valido = passo.comando == Comando::Celula ? n == 3
+                        : passo.comando == Comando::Marca || passo.comando == Comando::Desmarca ? n == 1 || n == 3
+                                                                                                  : n == 1 || n == 2;
+    if (!valido) __builtin_trap();
     for (const auto& argumento : passo.argumentos) {
       if (argumento.empty()) __builtin_trap();
     }

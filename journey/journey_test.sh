@@ -10,7 +10,9 @@
 # 3. frontdesk works the windows as a user would (its --roteiro switch and
 #    the scripts journey/*.roteiro): the till is opened, a service order with
 #    a part is paid in cash and closed, the till is closed and the daily
-#    movement run posts it;
+#    movement run posts it; the demo's NF-e is sent from the nfe module's
+#    window to the homologation simulator, authorised, and its DANFE printed
+#    to a PDF file (frontdesk's --danfe-pdf);
 # 4. uplinker, with its window, sends the demo's pending NFC-e to the
 #    homologation simulator (demo/simulador_sefaz, on 127.0.0.1) and they are
 #    authorised.
@@ -159,10 +161,11 @@ confere() {  # confere WHAT EXPECTED SQL
 }
 roteiros=$build_dir/journey-roteiros
 rm -rf "$roteiros"
-roteiro() {  # roteiro NOME: true when every step of journey/NOME.roteiro passed
+roteiro() {  # roteiro NOME [ARGS...]: true when every step of journey/NOME.roteiro passed
   local nome=$1 codigo
+  shift
   set +e
-  (cd "$work" && VAREJONDIR=$demo timeout 600 "$programa" --roteiro "$source_dir/journey/$nome.roteiro" --fotos "$roteiros") \
+  (cd "$work" && VAREJONDIR=$demo timeout 600 "$programa" --roteiro "$source_dir/journey/$nome.roteiro" --fotos "$roteiros" "$@") \
     >"$work/$nome.txt" 2>"$work/$nome.erro"
   codigo=$?
   set -e
@@ -209,6 +212,56 @@ if [[ -n $caixa ]] && roteiro fechar_caixa; then
   if roteiro movimento_diario; then
     [[ $(sql "SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_EMPR_ID = 1 AND CAIX_ID = $caixa") == 1 ]] ||
       { echo "FALHOU: o movimento diário não conciliou o caixa $caixa"; falhou=1; }
+  fi
+fi
+
+# The demo's NF-e (model 55, company 1, note 7, its number drawn at the
+# send: the first of the series), sent from the nfe module's window to the
+# simulator and authorised; its DANFE goes to a PDF file. Checked in the
+# database, in the authorised XML as stored (inflated from its container,
+# against the installed schema, its signature) and in the PDF.
+echo "passo 3: NF-e enviada pela janela do módulo nfe, autorizada, DANFE em PDF"
+danfes=$work/danfe
+if roteiro emitir_nfe --danfe-pdf "$danfes"; then
+  onde="FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_ID = 7"
+  confere "NF-e autorizada" "3;100;1;1" \
+    "SELECT NTFI_SITUACAO_NFE || ';' || COALESCE(NTFI_COD_STATUS, 0) || ';' || NTFI_NUMERO_NOTA || ';' || NTFI_SERIE_NOTA $onde"
+  protocolo=$(sql "SELECT NTFI_NUM_PROTOCOLO_NFE $onde AND NTFI_NUM_PROTOCOLO_NFE IS NOT NULL" | tr -dc 0-9)
+  chave=$(sql "SELECT NTFI_CHAVE_ACESSO_NFE $onde" | tr -dc 0-9)
+  if [[ -z $protocolo || ${#chave} -ne 44 || ${chave:20:2} != 55 ]]; then
+    echo "FALHOU: NF-e sem protocolo ('$protocolo') ou sem chave de modelo 55 ('$chave')"; falhou=1
+  else
+    # The stored XML: one zlib stream holding a count and, per entry, its
+    # name and data (little-endian 32-bit sizes).
+    xml=$work/nfe-autorizada.xml
+    sql "SELECT CAST(NTFI_XML AS VARCHAR(32000) CHARACTER SET OCTETS) $onde" | tr -d ' \n' |
+      python3 -c '
+import struct, sys, zlib
+b = zlib.decompress(bytes.fromhex(sys.stdin.read()))
+(nome,) = struct.unpack_from("<I", b, 4)
+(tamanho,) = struct.unpack_from("<I", b, 8 + nome)
+sys.stdout.buffer.write(b[12 + nome:12 + nome + tamanho])' >"$xml" 2>"$work/nfe-xml.erro" || true
+    if ! xmllint --noout --schema "$bin/Schemas/procNFe_v4.00.xsd" "$xml" >"$work/nfe-xsd.txt" 2>&1; then
+      echo "FALHOU: o XML autorizado da NF-e guardado no banco não passa no esquema procNFe"; tail -5 "$work/nfe-xsd.txt"; cat "$work/nfe-xml.erro"; falhou=1
+    else
+      for trecho in "<mod>55</mod>" "<chNFe>$chave</chNFe>" "<nProt>$protocolo</nProt>" "<cStat>100</cStat>"; do
+        grep -qF "$trecho" "$xml" || { echo "FALHOU: o XML autorizado da NF-e não traz $trecho"; falhou=1; }
+      done
+      xmlsec1 --verify --insecure --id-attr:Id infNFe "$xml" >"$work/nfe-assinatura.txt" 2>&1 ||
+        { echo "FALHOU: a assinatura do XML autorizado da NF-e não confere"; tail -5 "$work/nfe-assinatura.txt"; falhou=1; }
+    fi
+    # The DANFE printed at the authorisation: key (in groups of four), protocol,
+    # number, the item and the total.
+    pdf=$danfes/$chave-nfe.pdf
+    if [[ ! -s $pdf ]]; then
+      echo "FALHOU: o DANFE da NF-e não foi impresso em $pdf"; ls "$danfes" 2>/dev/null; falhou=1
+    else
+      texto=$(pdftotext -layout "$pdf" - 2>/dev/null | tr -d ' ')
+      for trecho in "$chave" "$protocolo" "Nº000.000.001" "ARROZTIPO15KG" "55,80"; do
+        grep -qF "$trecho" <<<"$texto" || { echo "FALHOU: o DANFE da NF-e não traz $trecho"; falhou=1; }
+      done
+    fi
+    grep -q "NFeAutorizacao4" "$work/simulador.txt" || { echo "FALHOU: o simulador não registrou o envio da NF-e"; falhou=1; }
   fi
 fi
 
@@ -267,5 +320,4 @@ else
   [[ $falhou -eq 0 ]] && echo "passo 4: $(wc -w <<<"$pendentes") NFC-e autorizadas pelo simulador, protocolo no banco e no XML autorizado"
 fi
 
-echo "passo 3: a NF-e com DANFE pela janela do módulo nfe: ainda não feita"
 exit $falhou

@@ -12,6 +12,8 @@
 // own boxes and questions; it prints each step and ends with 0 when all
 // passed, 1 naming the first that failed (a picture of the screen in DIR),
 // 2 when the script cannot be read.
+// Switch for a workstation without a printer: --danfe-pdf DIR sends the
+// DANFE printouts of the NF-e module to DIR as "<key>-nfe.pdf" files.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -32,6 +34,7 @@
 #include "packages/common/frontdesk/servicos_frontdesk.h"
 #include "packages/common/funcoes.h"
 #include "packages/common/ui/frontdesk_window.h"
+#include "packages/common/ui/host_objects.h"
 #include "packages/common/ui/qt_prompts.h"
 #include "platform/core/log_writer.h"
 #include "platform/core/paths.h"
@@ -71,6 +74,7 @@ struct Argumentos {
   int voltas = 0;  // --percorrer-menu
   std::filesystem::path fotos;
   std::filesystem::path roteiro;  // --roteiro
+  std::filesystem::path danfePdf;  // --danfe-pdf
 };
 
 Argumentos LerArgumentos(int argc, char** argv) {
@@ -83,6 +87,8 @@ Argumentos LerArgumentos(int argc, char** argv) {
       if (i + 1 < argc && std::isdigit(static_cast<unsigned char>(argv[i + 1][0]))) args.voltas = std::atoi(argv[++i]);
     } else if (arg == "--roteiro" && i + 1 < argc) {
       args.roteiro = argv[++i];
+    } else if (arg == "--danfe-pdf" && i + 1 < argc) {
+      args.danfePdf = argv[++i];
     } else if (arg == "--fotos" && i + 1 < argc) {
       args.fotos = argv[++i];
     } else {
@@ -156,6 +162,11 @@ int Run(int argc, char** argv) {
   packages::frontdesk::ServicosFrontdesk servicos(funcoes, pasta, registraLog);
   packages::ui::FrontdeskWindow janela(funcoes, pasta, registraLog);
   servicos.Publica(&janela);
+  if (!args.danfePdf.empty()) {
+    std::filesystem::create_directories(args.danfePdf);
+    (new packages::ui::HostSlot(packages::ui::kPastaDanfePdf, &janela))
+        ->SetValor(std::filesystem::absolute(args.danfePdf).string() + "/");
+  }
   // After the connect: the database engine puts handlers of its own on these
   // signals. A session ending (or Ctrl+C) leaves every event loop, a modal
   // form's included, so the form is freed and its package unloaded in order;

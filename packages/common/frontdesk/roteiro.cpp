@@ -18,14 +18,15 @@ struct Forma {
   bool espera;  // takes a trailing number of seconds
 };
 
-constexpr std::array<Forma, 12> kFormas{{
+constexpr std::array<Forma, 13> kFormas{{
     {"menu", nullptr, Comando::Menu, 1, 1, false},
     {"digita", nullptr, Comando::Digita, 2, 2, false},
     {"tecla", nullptr, Comando::Tecla, 1, 2, false},
     {"clica", nullptr, Comando::Clica, 1, 1, false},
     {"escolhe", nullptr, Comando::Escolhe, 2, 2, false},
-    {"marca", nullptr, Comando::Marca, 1, 1, false},
-    {"desmarca", nullptr, Comando::Desmarca, 1, 1, false},
+    {"marca", nullptr, Comando::Marca, 1, 3, false},
+    {"desmarca", nullptr, Comando::Desmarca, 1, 3, false},
+    {"celula", nullptr, Comando::Celula, 3, 3, true},
     {"responde", nullptr, Comando::Responde, 1, 1, true},
     {"espera", "janela", Comando::EsperaJanela, 1, 1, true},
     {"espera", "fechada", Comando::EsperaFechada, 1, 1, true},
@@ -113,6 +114,11 @@ bool LerPasso(const std::vector<std::pair<std::string, bool>>& partes, PassoRote
              (forma.minimo == forma.maximo ? std::to_string(forma.minimo)
                                            : std::to_string(forma.minimo) + " ou " + std::to_string(forma.maximo)) +
              (forma.maximo == 1 ? " argumento" : " argumentos");
+      return false;
+    }
+    // A check box by itself, or a grid's cell by its grid, row and column.
+    if ((forma.comando == Comando::Marca || forma.comando == Comando::Desmarca) && argumentos.size() == 2) {
+      erro = "\"" + NomeComando(forma.comando) + "\" pede 1 argumento (caixa) ou 3 (grade, linha e coluna)";
       return false;
     }
     for (const std::string& argumento : argumentos) {

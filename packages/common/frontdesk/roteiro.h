@@ -12,6 +12,12 @@
 //   clica BOTAO                       clicks the button (or the tab)
 //   escolhe CONTROLE "item"           picks the item of a list box
 //   marca CONTROLE                    ticks a check box (desmarca unticks)
+//   marca GRADE "linha" "Coluna"      ticks the check cell of a grid: the row
+//                                     showing that text in a cell, the column
+//                                     with that title (desmarca unticks)
+//   celula GRADE "linha" "Coluna" [SEGUNDOS]  clicks that cell of a grid
+//                                     (the row becomes the current one),
+//                                     waiting for the row to show
 //   responde BOTAO                    clicks that button of the message box (or
 //                                     question) showing, waiting for it
 //   espera janela NOME [SEGUNDOS]     a window (object name or title) showing
@@ -27,8 +33,8 @@
 
 namespace packages::frontdesk {
 
-enum class Comando { Menu, Digita, Tecla, Clica, Escolhe, Marca, Desmarca, Responde, EsperaJanela, EsperaFechada,
-                     EsperaTexto, Foto };
+enum class Comando { Menu, Digita, Tecla, Clica, Escolhe, Marca, Desmarca, Celula, Responde, EsperaJanela,
+                     EsperaFechada, EsperaTexto, Foto };
 
 struct PassoRoteiro {
   int linha = 0;

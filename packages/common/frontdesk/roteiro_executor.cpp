@@ -176,6 +176,42 @@ bool MostraTexto(const QString& procurado) {
   return false;
 }
 
+// A cell of a grid: the grid by object name, the first row with a cell whose
+// text is `linha` (spaces around ignored, any case), the column titled
+// `coluna`. Invalid, with the reason, when any of them is missing.
+QModelIndex Celula(const std::vector<std::string>& a, QAbstractItemView*& grade, std::string& motivo) {
+  grade = qobject_cast<QAbstractItemView*>(Controle(a[0]));
+  if (grade == nullptr || grade->model() == nullptr || !grade->isEnabled()) {
+    motivo = "grade \"" + a[0] + "\" não encontrada ou desabilitada";
+    return {};
+  }
+  const QAbstractItemModel* m = grade->model();
+  int coluna = -1;
+  for (int c = 0; c < m->columnCount() && coluna < 0; ++c) {
+    if (MesmaLegenda(m->headerData(c, Qt::Horizontal).toString(), a[2])) coluna = c;
+  }
+  if (coluna < 0) {
+    motivo = "a grade \"" + a[0] + "\" não tem a coluna \"" + a[2] + "\"";
+    return {};
+  }
+  const QString procurado = Q(a[1]).trimmed();
+  for (int l = 0; l < m->rowCount(); ++l) {
+    for (int c = 0; c < m->columnCount(); ++c) {
+      if (m->index(l, c).data().toString().trimmed().compare(procurado, Qt::CaseInsensitive) == 0) {
+        return m->index(l, coluna);
+      }
+    }
+  }
+  motivo = "a grade \"" + a[0] + "\" não mostra a linha \"" + a[1] + "\"";
+  return {};
+}
+
+// Clicks a cell where the user would: scrolled into view, at its centre.
+void ClicaCelula(QAbstractItemView* grade, const QModelIndex& indice) {
+  grade->scrollTo(indice);
+  QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(indice).center());
+}
+
 // The message box showing, with its text, for the report of a failure.
 std::string CaixasAbertas() {
   std::string texto;
@@ -344,6 +380,24 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
     }
     case Comando::Marca:
     case Comando::Desmarca: {
+      if (a.size() == 3) {
+        QAbstractItemView* grade = nullptr;
+        const QModelIndex indice = Celula(a, grade, motivo);
+        if (!indice.isValid()) return Resultado::Aguarda;
+        const QVariant estado = indice.data(Qt::CheckStateRole);
+        if (!estado.isValid()) {
+          motivo = "a coluna \"" + a[2] + "\" da grade \"" + a[0] + "\" não é de marcar";
+          return Resultado::Falhou;
+        }
+        const bool marcada = estado.value<Qt::CheckState>() == Qt::Checked;
+        if (marcada != (passo.comando == Comando::Marca)) {
+          const QPersistentModelIndex guardado(indice);
+          Posta(grade, [guardado](QWidget* w) {
+            if (guardado.isValid()) ClicaCelula(static_cast<QAbstractItemView*>(w), guardado);
+          });
+        }
+        return Resultado::Feito;
+      }
       auto* caixa = qobject_cast<QAbstractButton*>(Controle(a[0]));
       if (caixa == nullptr) caixa = Botao(a[0]);
       if (caixa == nullptr || !caixa->isEnabled() || !caixa->isCheckable()) {
@@ -353,6 +407,16 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
       if (caixa->isChecked() != (passo.comando == Comando::Marca)) {
         Posta(caixa, [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); });
       }
+      return Resultado::Feito;
+    }
+    case Comando::Celula: {
+      QAbstractItemView* grade = nullptr;
+      const QModelIndex indice = Celula(a, grade, motivo);
+      if (!indice.isValid()) return Resultado::Aguarda;
+      const QPersistentModelIndex guardado(indice);
+      Posta(grade, [guardado](QWidget* w) {
+        if (guardado.isValid()) ClicaCelula(static_cast<QAbstractItemView*>(w), guardado);
+      });
       return Resultado::Feito;
     }
     case Comando::Responde: {

@@ -24,7 +24,11 @@ TEST(RoteiroTest, ReadsEveryCommandWithItsArgumentsAndWait) {
       "responde OK 5\n"
       "espera fechada Tftillopen\n"
       "espera texto \"Caixa \\\"aberto\\\" em C:\\\\loja\" 120\n"
-      "foto caixa-aberto\n";
+      "foto caixa-aberto\n"
+      "marca grdPedidos \"BOM PRATO\" Selecione\n"
+      "desmarca grdPedidos \"121\" \"Selecione\"\n"
+      "celula grdPedidos \"BOM PRATO\" \"Nº.  Nota\"\n"
+      "celula grdPedidos Autorizada \"Situação Nfe\" 90\n";
   std::vector<PassoRoteiro> passos;
   std::string erro;
   ASSERT_TRUE(LerRoteiro(roteiro, passos, erro)) << erro;
@@ -48,6 +52,10 @@ TEST(RoteiroTest, ReadsEveryCommandWithItsArgumentsAndWait) {
       {13, Comando::EsperaFechada, {"Tftillopen"}, 15},
       {14, Comando::EsperaTexto, {"Caixa \"aberto\" em C:\\loja"}, 120},
       {15, Comando::Foto, {"caixa-aberto"}, 15},
+      {16, Comando::Marca, {"grdPedidos", "BOM PRATO", "Selecione"}, 15},
+      {17, Comando::Desmarca, {"grdPedidos", "121", "Selecione"}, 15},
+      {18, Comando::Celula, {"grdPedidos", "BOM PRATO", "Nº.  Nota"}, 15},
+      {19, Comando::Celula, {"grdPedidos", "Autorizada", "Situação Nfe"}, 90},
   };
   ASSERT_EQ(passos.size(), esperados.size());
   for (size_t i = 0; i < passos.size(); ++i) {
@@ -71,6 +79,10 @@ TEST(RoteiroTest, RefusesTheFirstLineThatIsNotAStepNamingIt) {
       {"digita edt\n", "linha 1: \"digita\" pede 2 argumentos"},
       {"tecla Enter edt mais\n", "linha 1: \"tecla\" pede 1 ou 2 argumentos"},
       {"clica\n", "linha 1: \"clica\" pede 1 argumento"},
+      // A check box alone, or a grid with its row and column: never two.
+      {"marca grade \"121\"\n", "linha 1: \"marca\" pede 1 argumento (caixa) ou 3 (grade, linha e coluna)"},
+      {"desmarca g l c x\n", "linha 1: \"desmarca\" pede 1 ou 3 argumentos"},
+      {"celula grade \"121\"\n", "linha 1: \"celula\" pede 3 argumentos"},
       {"espera janela X 601\n", "linha 1: \"601\" não é um número de segundos entre 1 e 600"},
       {"espera janela X 0\n", "linha 1: \"0\" não é um número de segundos entre 1 e 600"},
       {"espera\n", "linha 1: \"espera\" pede janela, fechada ou texto"},

@@ -19,6 +19,9 @@ namespace packages::ui {
 
 inline constexpr char kFuncBasico[] = "funcBasico";
 inline constexpr char kOmieInterface[] = "OmieInterface";
+// A host without a printer may name a folder (std::string) where the DANFE
+// printouts go as PDF files.
+inline constexpr char kPastaDanfePdf[] = "PastaDanfePdf";
 inline constexpr char kTmrBackup[] = "tmrBackup";
 inline constexpr char kPanelPrincipal[] = "panelPrincipal";
 // Tag of the edit that carries the opening parameter in and the reply out.

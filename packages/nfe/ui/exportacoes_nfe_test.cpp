@@ -19,7 +19,9 @@
 #include "packages/common/ui/host_objects.h"
 #include "packages/nfe/emissao_nfe.h"
 #include "packages/nfe/testing/notas_exemplo.h"
+#include "platform/db/statement.h"
 #include "platform/db/testing/isql.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/test_application.h"
 #include "shared/funcoes/funcoes.h"
 #include "shared/xmlzip/xml_zip.h"
@@ -211,6 +213,59 @@ sys.stdout.write(raw[8 + tn + 4:8 + tn + 4 + td].decode('utf-8'))
   EXPECT_EQ(valor("NOVAS"), "0") << contagem;
   // Rebuilding did not move the note on.
   EXPECT_EQ(valor("SITUACAO_961"), "0") << contagem;
+}
+
+// A host without a printer names a folder: the NF-e authorised by the send
+// pass has its A4 DANFE there as "<key>-nfe.pdf", its key and protocol on it.
+TEST(NfePackageExportsTest, HostFolderForPdfGetsTheDanfeOfTheAuthorisedNote) {
+  platform::ui::TestApplication();
+  Pacote pacote;
+  ASSERT_TRUE(pacote.Aberto()) << dlerror();
+  auto entrada = reinterpret_cast<const VarejonPackageDescriptor* (*)()>(pacote.Simbolo(packages::kPackageEntryPoint));
+  ASSERT_NE(entrada, nullptr);
+  packages::testing::TestHost host;
+  packages::nfe::exemplo::NotasExemplo exemplo(host.Conexao());
+  exemplo.Configuracao();
+  ::nfe::teste::AutoridadeFiscalFake fake;
+  ::nfe::testes::PastaTemporaria pasta;
+  (new packages::ui::HostSlot(packages::ui::kPastaDanfePdf, host.MainForm()))->SetValor(pasta.Caminho().string() + "/");
+  (new packages::ui::HostSlot("AposConfigurarNFe", host.MainForm()))
+      ->SetValor(std::function<void(::nfe::TFiscalNFe&)>([&fake](::nfe::TFiscalNFe& c) {
+        ::nfe::teste::ConfigurarCertificado(c);
+        fake.Configurar(c);
+      }));
+  char erro[256] = {};
+  host.Registry().BeginPackage("nfe");
+  ASSERT_EQ(entrada()->registerPackage(&host.Registry(), erro, sizeof erro), 0) << erro;
+  host.Registry().EndPackage();
+
+  exemplo.NotaRegimeNormal(950);
+  exemplo.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 1, NTFI_NUMERO_NOTA = -1, NTFI_ORIGEM_NOTA = 1 "
+                  "WHERE NTFI_ID = 950");
+  host.Funcoes().SetWindowsParams("SERVICEORDERS;950;-999;ENVIAR");
+  const auto abertura = host.Abre("TfNfe", "");
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  ASSERT_EQ(host.Funcoes().WindowsReturn(), "OK");
+
+  std::string chave;
+  std::string protocolo;
+  {
+    platform::db::Transaction t(host.Conexao());
+    platform::db::Statement s(t, "SELECT NTFI_CHAVE_ACESSO_NFE, NTFI_NUM_PROTOCOLO_NFE FROM NOTAS_FISCAIS WHERE NTFI_ID = 950");
+    s.Execute();
+    ASSERT_TRUE(s.Fetch());
+    chave = s.GetText(0).value_or("");
+    protocolo = s.GetText(1).value_or("");
+    t.Commit();
+  }
+  ASSERT_FALSE(protocolo.empty());
+  ASSERT_EQ(chave.size(), 44u) << chave;
+  const std::string pdf = (pasta.Caminho() / (chave + "-nfe.pdf")).string();
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
+  std::string texto;
+  ASSERT_EQ(::nfe::testes::Executar("pdftotext -layout '" + pdf + "' - | tr -d ' '", texto), 0);
+  EXPECT_NE(texto.find(chave), std::string::npos);
+  EXPECT_NE(texto.find(protocolo), std::string::npos) << protocolo;
 }
 
 }  // namespace

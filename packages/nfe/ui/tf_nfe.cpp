@@ -642,10 +642,19 @@ void TfNfe::UsaImpressoraPadraoParaEventos() {
   ferramentas_->SetDestinoEvento(impressoraEvento_.get());
 }
 
+void TfNfe::UsaPastaPdf(const std::string& pasta) {
+  pastaPdf_ = std::make_unique<DestinoDanfePdf>(pasta);
+  emissao_->SetDestinoDanfe(pastaPdf_.get());
+}
+
 void ConfiguraPeloHost(TfNfe& form, QWidget* mainForm) {
   packages::ui::HostSlot* destino = packages::ui::FindSlot(mainForm, kSlotDestinoDanfe);
+  packages::ui::HostSlot* pastaPdf = packages::ui::FindSlot(mainForm, kSlotPastaDanfePdf);
   if (destino != nullptr && destino->Valor().has_value()) {
     form.Emissao().SetDestinoDanfe(std::any_cast<DestinoDanfe*>(destino->Valor()));
+    if (!QPrinterInfo::defaultPrinter().isNull()) form.UsaImpressoraPadraoParaEventos();
+  } else if (pastaPdf != nullptr && pastaPdf->Valor().has_value()) {
+    form.UsaPastaPdf(std::any_cast<std::string>(pastaPdf->Valor()));
     if (!QPrinterInfo::defaultPrinter().isNull()) form.UsaImpressoraPadraoParaEventos();
   } else if (!QPrinterInfo::defaultPrinter().isNull()) {
     form.UsaImpressoraPadrao();

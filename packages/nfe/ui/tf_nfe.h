@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "packages/common/package_module.h"
+#include "packages/common/ui/host_objects.h"
 #include "packages/common/ui/tf_basico.h"
 #include "packages/nfe/dm_nfe.h"
 #include "packages/nfe/email_nfe.h"
@@ -132,6 +133,8 @@ class TfNfe : public packages::ui::TfBasico {
   void UsaImpressoraPadrao();
   // Correction letters print on the workstation's default printer.
   void UsaImpressoraPadraoParaEventos();
+  // Every DANFE goes as "<key>-nfe.pdf" into `pasta` instead of a printer.
+  void UsaPastaPdf(const std::string& pasta);
 
  private:
   // Shows the list's fields in their order with their titles and formats.
@@ -146,6 +149,7 @@ class TfNfe : public packages::ui::TfBasico {
   std::unique_ptr<EmailNfe> email_;
   std::unique_ptr<ProcessadorComandosNfe> comandos_;
   std::unique_ptr<DestinoDanfe> impressora_;
+  std::unique_ptr<DestinoDanfePdf> pastaPdf_;
   std::unique_ptr<DestinoEvento> impressoraEvento_;
   PainelNotasEmitidas* panelNotasEmitidas_;
   std::unique_ptr<QSortFilterProxyModel> ordem_;
@@ -174,10 +178,13 @@ class TfNfe : public packages::ui::TfBasico {
 
 // Host slots the module reads when its form is created: "DestinoDanfe"
 // (a DestinoDanfe* where the DANFE goes; without it the workstation's
-// default printer, when there is one) and "AposConfigurarNFe" (a
+// default printer, when there is one), "PastaDanfePdf" (a std::string: the
+// folder a host without a printer sends the DANFE to as PDF files, used when
+// no "DestinoDanfe" is given) and "AposConfigurarNFe" (a
 // std::function<void(nfe::TFiscalNFe&)> run after each configuration of the
 // component, for the authority and certificate a host or test chooses).
 inline constexpr char kSlotDestinoDanfe[] = "DestinoDanfe";
+inline constexpr const char* kSlotPastaDanfePdf = packages::ui::kPastaDanfePdf;
 inline constexpr char kSlotAposConfigurarNFe[] = "AposConfigurarNFe";
 // Applies those slots of `mainForm` to `form`.
 void ConfiguraPeloHost(TfNfe& form, QWidget* mainForm);
