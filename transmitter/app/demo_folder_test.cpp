@@ -39,11 +39,13 @@ TEST_F(DemoFolderTest, PreparedFolderConnectsLikeAnInstallationAndListsItsCompan
   funcoes.SetConexao(&conexao);
   std::string resumo;
   ASSERT_TRUE(ResumoBanco(funcoes, resumo, erro)) << erro;
-  // The demo data: six notes of the first company (three signed, two
-  // authorised, one rejected) and one waiting note of the second.
+  // The demo data: seven notes of the first company (the NF-e typed in and
+  // waiting to be sent, three signed, two authorised, one rejected) and one
+  // waiting note of the second.
   EXPECT_EQ(resumo,
             "Empresas: 2\n"
             "  [1] Mercearia Modelo Ltda\n"
+            "      notas aguardando: 1\n"
             "      notas assinada: 3\n"
             "      notas autorizada: 2\n"
             "      notas rejeitada: 1\n"
