@@ -18,8 +18,12 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "platform/ui/mnemonico.h"
+
 namespace checks::forms {
 namespace {
+
+using platform::SemMnemonico;
 
 // An accelerator mark ("CE&P", "&Nota"): a "&" right before a letter or
 // digit. Shown as it is where no mnemonic is drawn. "&&" and a free-standing
@@ -34,14 +38,6 @@ bool TemEComercial(const QString& texto) {
     if (i + 1 < texto.size() && texto[i + 1].isLetterOrNumber()) return true;
   }
   return false;
-}
-
-// The text as a mnemonic-drawing widget shows it.
-QString SemMnemonico(QString texto) {
-  texto.replace("&&", QString(QChar(0x1F)));
-  texto.remove('&');
-  texto.replace(QChar(0x1F), "&");
-  return texto;
 }
 
 QString Nome(const QWidget* w) {

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/ui/mnemonico.h"
+
 namespace packages::frontdesk {
 
 namespace {
@@ -30,9 +32,8 @@ constexpr int kIntervaloMs = 50;
 QString Q(const std::string& texto) { return QString::fromStdString(texto); }
 
 // A caption as the user reads it: no accelerator mark, no closing colon.
-QString Legenda(QString texto) {
-  texto.remove('&');
-  texto = texto.trimmed();
+QString Legenda(const QString& legenda) {
+  QString texto = platform::SemMnemonico(legenda).trimmed();
   if (texto.endsWith(':')) texto.chop(1);
   return texto.trimmed();
 }

@@ -1,5 +1,6 @@
 #include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
+#include "platform/ui/mnemonico.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -114,12 +115,8 @@ void LigaAceleradores(QWidget* janela) {
     if (campo != nullptr) {
       rotulo->setBuddy(campo);
     } else {
-      QString texto = rotulo->text();
-      texto.replace("&&", QString(QChar(0x1F)));
-      texto.remove('&');
       // Without a buddy nothing reads "&&" as one "&".
-      texto.replace(QChar(0x1F), "&");
-      rotulo->setText(texto);
+      rotulo->setText(platform::SemMnemonico(rotulo->text()));
     }
   }
 }

@@ -13,6 +13,7 @@
 #include "packages/common/ui/data_aware.h"
 #include "packages/common/ui/mascara_edicao.h"
 #include "platform/db/display_format.h"
+#include "platform/ui/mnemonico.h"
 
 namespace packages::ui {
 namespace {
@@ -34,11 +35,8 @@ QString SoDigitos(const QString& texto) {
 QString Texto(const platform::db::Value& v) { return QString::fromStdString(platform::db::FormatValue(v)); }
 
 // A caption as a title: without the accelerator mark and the closing ':'.
-QString ComoTitulo(QString texto) {
-  texto.replace("&&", QString(QChar(0x1F)));
-  texto.remove('&');
-  texto.replace(QChar(0x1F), "&");
-  texto = texto.trimmed();
+QString ComoTitulo(const QString& legenda) {
+  QString texto = platform::SemMnemonico(legenda).trimmed();
   while (texto.endsWith(':')) texto.chop(1);
   return texto.trimmed();
 }
