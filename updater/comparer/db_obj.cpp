@@ -425,13 +425,18 @@ std::string TDbObj::UnquotedCreateSQL() const {
   if (objs_ == nullptr) return GetCreateSQL();
   TIBServerOptions& options = objs_->IBServerOptions();
   const int saved = options.SQLDialect();
+  struct RestoreDialect {
+    TIBServerOptions& options;
+    int dialect;
+    ~RestoreDialect() { options.SetSQLDialect(dialect); }
+  } restore{options, saved};
   options.SetSQLDialect(1);
   try {
-    std::string text = GetCreateSQL();
-    options.SetSQLDialect(saved);
-    return text;
+    return GetCreateSQL();
   } catch (const UnquotableNameError&) {
-    options.SetSQLDialect(saved);
+    // A name dialect 1 cannot write (a script's lower-case or odd name):
+    // the delimited form of dialect 3 always exists and is just as stable.
+    options.SetSQLDialect(3);
     return GetCreateSQL();
   }
 }

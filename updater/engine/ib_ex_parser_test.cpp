@@ -380,6 +380,17 @@ TEST_F(Script, DataTypesAndColumnOptionsAsWritten) {
   EXPECT_EQ(pk->Fields, (std::vector<std::string>{"ID"}));
 }
 
+TEST_F(Script, UnnamedConstraintsAndGrantsOnNamesDialectOneCannotWrite) {
+  // Old scripts carry names with accented letters: dialect 1 cannot write
+  // them bare, yet reading the script must still pair the unnamed objects.
+  Parse("SET SQL DIALECT 1;\n"
+        "CREATE TABLE PRE\xc7O (ID INTEGER NOT NULL PRIMARY KEY, C\xd3D INTEGER UNIQUE);\n"
+        "ALTER TABLE PRE\xc7O ADD CHECK (C\xd3D > 0);\n"
+        "GRANT UPDATE (C\xd3D) ON PRE\xc7O TO SOMEONE;\n");
+  EXPECT_EQ(objs_->Constraints.Count(), 3);
+  EXPECT_EQ(objs_->Grants.Count(), 1);
+}
+
 TEST_F(Script, RoutinesTriggersGrantsAndComments) {
   Parse("CREATE TABLE X (ID INTEGER, NAME VARCHAR(10), CONSTRAINT PK_X PRIMARY KEY (ID), PRIMARY KEY (NAME));\n"
         "SET TERM ^ ;\n"
