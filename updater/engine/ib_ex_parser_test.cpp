@@ -380,13 +380,14 @@ TEST_F(Script, DataTypesAndColumnOptionsAsWritten) {
   EXPECT_EQ(pk->Fields, (std::vector<std::string>{"ID"}));
 }
 
-TEST_F(Script, UnnamedConstraintsAndGrantsOnNamesDialectOneCannotWrite) {
-  // Old scripts carry names with accented letters: dialect 1 cannot write
-  // them bare, yet reading the script must still pair the unnamed objects.
+TEST_F(Script, UnnamedConstraintsAndGrantsOverNamesDialectOneCannotWrite) {
+  // A name dialect 1 cannot write bare (here one starting with "_") must not
+  // stop the script's reading: unnamed objects over it are still paired.
   Parse("SET SQL DIALECT 1;\n"
-        "CREATE TABLE PRE\xc7O (ID INTEGER NOT NULL PRIMARY KEY, C\xd3D INTEGER UNIQUE);\n"
-        "ALTER TABLE PRE\xc7O ADD CHECK (C\xd3D > 0);\n"
-        "GRANT UPDATE (C\xd3D) ON PRE\xc7O TO SOMEONE;\n");
+        "CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY, C INTEGER);\n"
+        "ALTER TABLE P ADD UNIQUE (_C);\n"
+        "ALTER TABLE P ADD CHECK (_C > 0);\n"
+        "GRANT UPDATE (_C) ON P TO SOMEONE;\n");
   EXPECT_EQ(objs_->Constraints.Count(), 3);
   EXPECT_EQ(objs_->Grants.Count(), 1);
 }
