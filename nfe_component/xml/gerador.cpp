@@ -113,8 +113,19 @@ void TGerador::GerarGrupo(std::string_view TAG, std::string_view ID, bool Identa
   const std::string T =
       fechando ? "/" + prefixo_ + std::string(TAG.substr(1)) : prefixo_ + std::string(TAG);
 
-  idNivel_ = MaiusculasAscii(ID);
-  if (!layoutArquivoTXT_.empty() && !idNivel_.empty()) {
+  const bool autoFechado = !fechando && !T.empty() && T.back() == '/';
+  if (fechando) {
+    if (idsAbertos_.empty()) {
+      idNivel_.clear();
+    } else {
+      idNivel_ = std::move(idsAbertos_.back());
+      idsAbertos_.pop_back();
+    }
+  } else {
+    if (!autoFechado) idsAbertos_.push_back(idNivel_);
+    idNivel_ = MaiusculasAscii(ID);
+  }
+  if (!fechando && !layoutArquivoTXT_.empty() && !idNivel_.empty()) {
     const std::string marca = "<" + idNivel_ + ">";
     for (const auto& linha : layoutArquivoTXT_) {
       if (MaiusculasAscii(linha).find(marca) != std::string::npos) {
@@ -363,6 +374,7 @@ void TGerador::IniciarDocumento() {
   listaDeAlertas_.clear();
   caminhoTags_.clear();
   idNivel_.clear();
+  idsAbertos_.clear();
   opcoes_.SetNivelAtual(0);
 }
 

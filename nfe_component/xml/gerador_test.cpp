@@ -328,5 +328,29 @@ TEST(TGeradorTest, TxtRenderingFillsLayoutFields) {
   EXPECT_EQ(g.ArquivoFormatoTXT(), "A|4.00|\r\nIDe|35|00000012\r\n");
 }
 
+// A group's fields written after one of its sub-groups still reach the
+// group's own record; a self-closed element leaves the enclosing IDs alone.
+TEST(TGeradorTest, ClosingASubGroupMakesTheEnclosingGroupCurrentAgain) {
+  TGerador g;
+  g.LayoutArquivoTXT() = {"<C01>C|xNome\xC2\xA8|IE\xC2\xA8", "<C05>C05|xLgr\xC2\xA8"};
+  g.GerarGrupo("NFe");
+  g.GerarGrupo("emit", "C01");
+  g.GerarCampo(fcTexto, "C03", "xNome", 2, 60, 1, "LOJA");
+  g.GerarGrupo("enderEmit", "C05");
+  g.GerarCampo(fcTexto, "C06", "xLgr", 2, 60, 1, "RUA A");
+  g.GerarGrupo("marca/", "C99");
+  EXPECT_EQ(g.IDNivel(), "C99");
+  g.GerarGrupo("/enderEmit");
+  EXPECT_EQ(g.IDNivel(), "C01");
+  g.GerarCampo(fcTexto, "C17", "IE", 0, 14, 1, "110042490114");
+  g.GerarGrupo("/emit");
+  EXPECT_EQ(g.IDNivel(), "");
+  g.GerarGrupo("/NFe");
+  g.GerarGrupo("/NFe");  // one close too many: nothing is current
+  EXPECT_EQ(g.IDNivel(), "");
+  g.ConcluirTXT("NFe1");
+  EXPECT_EQ(g.ArquivoFormatoTXT(), "C|LOJA|110042490114\r\nC05|RUA A\r\n");
+}
+
 }  // namespace
 }  // namespace nfe
