@@ -323,8 +323,22 @@ TEST(FormsCheckBusca, EveryListFormOfEveryPackageFindsAndFiltersItsList) {
       SCOPED_TRACE(classe);
       const packages::ui::Abertura abertura = host.Abre(classe, "", [&](QWidget* janela) {
         auto* form = dynamic_cast<packages::ui::TfBasico*>(janela);
-        // A list read only once the user asks (slips, daily movement,
-        // label printing) has nothing to look in yet.
+        // A list read only once the user asks (slips, daily movement) is
+        // read with its own button first.
+        if (form != nullptr && form->CdsBasico() != nullptr && form->CdsBasico()->FieldCount() == 0) {
+          for (const char* nome : {"btnFiltrar", "btnListar"}) {
+            auto* listar = form->findChild<QPushButton*>(nome);
+            if (listar == nullptr || !listar->isVisibleTo(form) || !listar->isEnabled()) continue;
+            QTimer::singleShot(0, form, [form] {
+              if (auto* outra = qobject_cast<QDialog*>(QApplication::activeModalWidget()); outra != nullptr && outra != form) {
+                outra->reject();
+              }
+            });
+            listar->click();
+            QApplication::processEvents();
+            break;
+          }
+        }
         if (form != nullptr && form->CdsBasico() != nullptr && form->CdsBasico()->FieldCount() > 0) {
           const size_t alertasAntes = host.Dialogs().Alertas().size();
           ExaminaBusca(*form, classe, filtradas, achados);
@@ -339,10 +353,10 @@ TEST(FormsCheckBusca, EveryListFormOfEveryPackageFindsAndFiltersItsList) {
       EXPECT_TRUE(abertura.aberto) << classe << ": " << abertura.erro;
     }
   }
-  // The list forms of the registers, labels, users, service orders and
-  // settings.
+  // The list forms of the registers, labels, users, slips, service
+  // orders, settings and notes.
   for (const char* classe : {"Tfstatefcp", "Tfstateicms", "TFPaymentterms", "TFPos", "TFEtiquetas", "TfUsuario",
-                             "TfOs_Simplificada", "TFConfiguracoes"}) {
+                             "TfCustomerslips", "TfOs_Simplificada", "TFConfiguracoes", "TfNfe"}) {
     EXPECT_EQ(filtradas.count(classe), 1u) << classe << " entre " << ::testing::PrintToString(filtradas);
   }
   EXPECT_TRUE(achados.empty()) << achados.size() << " achados:\n" << Relatorio(achados);
