@@ -159,11 +159,11 @@ std::string TextoDosNos(std::string_view bruto, bool decodificar, bool abrirCdat
   return saida;
 }
 
-const std::string& TLeitor::Nivel(int nivel) const {
+std::string_view TLeitor::Nivel(int nivel) const {
   if (nivel < 0 || nivel >= kNiveis) throw std::out_of_range("TLeitor::Nivel");
   // Level 0 is always the whole text; reading it in place avoids copying a
   // large document once per group cut.
-  return nivel == 0 ? arquivo_ : niveis_[static_cast<size_t>(nivel)];
+  return nivel == 0 ? base_ : std::string_view(niveis_[static_cast<size_t>(nivel)]);
 }
 
 bool TLeitor::CarregarArquivo(const std::string& path) {
@@ -184,13 +184,13 @@ bool TLeitor::CarregarArquivo(const std::string& path) {
     resultado += "\r\n";
     i = fim + ((texto[fim] == '\r' && fim + 1 < texto.size() && texto[fim + 1] == '\n') ? 2 : 1);
   }
-  arquivo_ = std::move(resultado);
+  SetArquivo(std::move(resultado));
   return true;
 }
 
 std::string TLeitor::ExtrairGrupo(int nivel, std::string_view TagInicio, std::string_view TagFim,
                                   int item) {
-  return CortarGrupo(nivel, TagInicio, TagFim, item) ? grupo_ : std::string();
+  return CortarGrupo(nivel, TagInicio, TagFim, item) ? std::string(grupo_) : std::string();
 }
 
 bool TLeitor::CortarGrupo(int nivel, std::string_view TagInicio, std::string_view TagFim, int item) {
@@ -198,7 +198,7 @@ bool TLeitor::CortarGrupo(int nivel, std::string_view TagInicio, std::string_vie
   const std::string inicio = Trim(TagInicio);
   std::string fim = Trim(TagFim);
   if (fim.empty()) fim = inicio;
-  grupo_.clear();
+  grupo_ = {};
 
   std::string_view x(Nivel(nivel - 1));
   const std::string fechamento = "</" + fim + ">";
@@ -226,11 +226,13 @@ bool TLeitor::CortarGrupo(int nivel, std::string_view TagInicio, std::string_vie
 
   size_t c = PosFechamento(x, fim);
   if (c == std::string_view::npos) return false;
-  // Assigned into the strings' own storage: no allocation once they have grown.
+  // Assigned into the level's own storage (no allocation once it has grown);
+  // the group views it.
   const std::string_view resultado = TrimDireita(x.substr(0, c + fim.size() + 3));
   if (resultado.empty()) return false;
-  niveis_[static_cast<size_t>(nivel)].assign(resultado);
-  grupo_.assign(resultado);
+  std::string& destino = niveis_[static_cast<size_t>(nivel)];
+  destino.assign(resultado);
+  grupo_ = destino;
   return true;
 }
 
