@@ -198,7 +198,7 @@ bool TLeitor::CortarGrupo(int nivel, std::string_view TagInicio, std::string_vie
   const std::string inicio = Trim(TagInicio);
   std::string fim = Trim(TagFim);
   if (fim.empty()) fim = inicio;
-  grupo_ = {};
+  MudarGrupo({});
 
   std::string_view x(Nivel(nivel - 1));
   const std::string fechamento = "</" + fim + ">";
@@ -232,41 +232,46 @@ bool TLeitor::CortarGrupo(int nivel, std::string_view TagInicio, std::string_vie
   if (resultado.empty()) return false;
   std::string& destino = niveis_[static_cast<size_t>(nivel)];
   destino.assign(resultado);
-  grupo_ = destino;
+  MudarGrupo(destino);
   return true;
 }
 
 ValorCampo TLeitor::LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
                              std::string_view TAGparada) {
-  const std::string T = MaiusculasAscii(Trim(TAG));
+  const std::string_view tag = platform::TrimControls(TAG);
+  const std::string_view parada = platform::TrimControls(TAGparada);
   // Tags are searched ignoring the case of ASCII letters, so positions in
-  // Grupo are byte positions of Grupo itself.
+  // Grupo are byte positions of Grupo itself. i and f are 1-based (0 when
+  // absent), as the comparisons below need.
   const std::string_view G(grupo_);
-  const std::string abre = "<" + T + ">";
-  const std::string fecha = "</" + T + ">";
-  const std::string parada = MaiusculasAscii(Trim(TAGparada));
-
-  // 1-based positions, 0 when absent, as the comparisons below need.
-  auto pos1 = [&](const std::string& padrao) -> size_t {
-    size_t p = PosSemCaixa(G, padrao);
-    return p == std::string_view::npos ? 0 : p + 1;
-  };
-  const size_t i = pos1(abre);
-  // The closing tag is searched once: it is also where the content ends.
-  const size_t posFecha = PosSemCaixa(G, fecha);
+  const size_t tamanhoAbre = tag.size() + 2;  // "<tag>"
+  size_t i;
+  size_t posFecha;
   size_t f;
-  if (!parada.empty()) {
-    f = pos1("<" + parada + ">");
-    if (f == 0) f = i;
+  auto um = [](size_t p) -> size_t { return p == std::string_view::npos ? 0 : p + 1; };
+  if (tag.find('>') == std::string_view::npos && parada.find('>') == std::string_view::npos) {
+    // The group's marks, indexed once for all the fields read from it.
+    if (!marcasEmDia_) {
+      marcas_.Indexar(G);
+      marcasEmDia_ = true;
+    }
+    i = um(marcas_.Primeira(tag));
+    posFecha = marcas_.Primeira(tag, true);
+    f = parada.empty() ? um(posFecha) : um(marcas_.Primeira(parada));
   } else {
-    f = posFecha == std::string_view::npos ? 0 : posFecha + 1;
+    // A '>' in the name: no mark holds it, so the text is searched.
+    const std::string T = MaiusculasAscii(tag);
+    i = um(PosSemCaixa(G, "<" + T + ">"));
+    posFecha = PosSemCaixa(G, "</" + T + ">");
+    f = parada.empty() ? um(posFecha) : um(PosSemCaixa(G, "<" + MaiusculasAscii(parada) + ">"));
   }
+  if (!parada.empty() && f == 0) f = i;
 
   std::string conteudo;
   if (f >= i) {
     size_t inicio = std::string::npos;
     if (i > 0) {
-      inicio = i - 1 + abre.size();
+      inicio = i - 1 + tamanhoAbre;
     } else if (f > 0) {
       // The tag carries attributes: its content starts after the ">" that
       // ends the opening tag.
@@ -328,7 +333,7 @@ ValorCampo TLeitor::LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
         if (ch == ',') ch = '.';
       if (texto.empty()) return ValorCampo::Decimal(0, 0);
       auto exato = numero::LerDecimal(texto);
-      if (!exato || texto.find('.') != texto.rfind('.')) DecimalInvalido(T, conteudo);
+      if (!exato || texto.find('.') != texto.rfind('.')) DecimalInvalido(MaiusculasAscii(tag), conteudo);
       ValorCampo valor = ValorCampo::Decimal(0, 0);
       // Exact when it fits, so money reads without binary rounding.
       if (exato->digitos.size() <= 18 && exato->casas <= 18) {
@@ -358,7 +363,7 @@ ValorCampo TLeitor::LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
       if (conteudo.empty()) return ValorCampo::DataHora(0);
       return ValorCampo::DataHora(Data(Numero(c, 5, 4), Numero(c, 3, 2), Numero(c, 1, 2)));
     default:
-      throw platform::Error("Tag <" + T + "> com conteúdo inválido. " + conteudo);
+      throw platform::Error("Tag <" + MaiusculasAscii(tag) + "> com conteúdo inválido. " + conteudo);
   }
 }
 

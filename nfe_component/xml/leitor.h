@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "nfe_component/xml/formato_campo.h"
+#include "nfe_component/xml/marcas_grupo.h"
 #include "nfe_component/xml/valor_campo.h"
 
 namespace nfe {
@@ -31,6 +32,7 @@ class TLeitor {
   // of it (or the other text) LerTrecho/VerTrecho put in its place.
   std::string_view Arquivo() const { return base_; }
   void SetArquivo(std::string value) {
+    SoltarGrupoDe(arquivo_);
     arquivo_ = std::move(value);
     base_ = arquivo_;
   }
@@ -38,6 +40,7 @@ class TLeitor {
   // LerTrecho owns its copy, VerTrecho views text the caller keeps alive
   // (it may be part of the owned text) while it is read.
   void LerTrecho(std::string value) {
+    SoltarGrupoDe(trecho_);
     trecho_ = std::move(value);
     base_ = trecho_;
   }
@@ -48,10 +51,10 @@ class TLeitor {
   std::string_view Grupo() const { return grupo_; }
   void SetGrupo(std::string value) {
     grupoProprio_ = std::move(value);
-    grupo_ = grupoProprio_;
+    MudarGrupo(grupoProprio_);
   }
   // The group becomes a view of text the caller keeps alive while it is read.
-  void VerGrupo(std::string_view grupo) { grupo_ = grupo; }
+  void VerGrupo(std::string_view grupo) { MudarGrupo(grupo); }
   // Cut text of nesting level 0..10 (entry 0 is Arquivo).
   std::string_view Nivel(int nivel) const;
 
@@ -97,6 +100,16 @@ class TLeitor {
   static size_t PosAtributo(std::string_view name, std::string_view text, size_t offset);
 
  private:
+  void MudarGrupo(std::string_view grupo) {
+    grupo_ = grupo;
+    marcasEmDia_ = false;
+  }
+  // A group viewing `dono` is emptied before `dono` is replaced.
+  void SoltarGrupoDe(const std::string& dono) {
+    if (!grupo_.empty() && grupo_.data() >= dono.data() && grupo_.data() < dono.data() + dono.size())
+      MudarGrupo({});
+  }
+
   // Texts are read through views, so a large text is never copied to be
   // read in part or as a group; the strings below own what is viewed.
   std::string arquivo_;
@@ -105,6 +118,8 @@ class TLeitor {
   std::string grupoProprio_;
   std::string_view grupo_;
   std::array<std::string, kNiveis> niveis_;
+  MarcasGrupo marcas_;  // of grupo_, when marcasEmDia_
+  bool marcasEmDia_ = false;
 };
 
 }  // namespace nfe

@@ -276,7 +276,8 @@ TEST(TLeitorTest, FieldAndAttributeSearchesGiveWhatCopyingSearchesGave) {
   const std::vector<std::pair<std::string, std::string>> buscas = {
       {"xNome", ""}, {" XNOME ", ""}, {"xnome", ""}, {"vBC", "ICMSTot"}, {"VBC", " icmstot "},
       {"vBC", ""}, {"xNome", "vBC"}, {"ICMSTot", ""}, {"emit", "ide"}, {"ide", "xNome"},
-      {"a", ""}, {"", ""}};
+      {"a", ""}, {"", ""}, {"xNome", "/xNome"}, {"/vBC", ""}, {"a>b", ""}, {"vBC", "x>"},
+      {"a<xNome", ""}, {"xNome a=\"1\"", ""}};
   const std::vector<std::pair<std::string, std::string>> atributos = {
       {"Id", ""}, {"Id=", ""}, {"versao", ""}, {"nItem", "<det"}, {"Id", "<det"},
       {"c", "<x"}, {" Id ", " <xNome "}, {"versao", "<ide>"}, {"a", ""}, {"=", ""}};
