@@ -135,7 +135,7 @@ bool TNFeR::LerXml() {
   indiceTexto_.Indexar(texto);
 
   leitor_.VerGrupo(texto);
-  aspas_ = texto.find("versao=\"") != std::string::npos ? '"' : '\'';
+  aspas_ = Localizar(texto, "versao=\"") != std::string::npos ? '"' : '\'';
 
   LerIdentificacao();
   indiceAtivo_ = &indiceTexto_;
@@ -155,7 +155,7 @@ bool TNFeR::LerXml() {
   // tail gives what the whole text gives when none of their tags occurs
   // before it, and spares searching the items once per group.
   indiceAtivo_ = &indiceTexto_;
-  const size_t inicioCauda = texto.find("<total");
+  const size_t inicioCauda = Localizar(texto, "<total");
   if (inicioCauda != std::string::npos && inicioCauda > 0 &&
       CaudaLeComoOTodo(texto, inicioCauda)) {
     leitor_.VerTrecho(texto.substr(inicioCauda));
@@ -190,7 +190,7 @@ bool TNFeR::CaudaLeComoOTodo(std::string_view texto, size_t inicioCauda) const {
     const size_t primeira = indiceTexto_.PrimeiraPosicao(nome);
     if (primeira != std::string::npos && primeira < inicioCauda) return false;
   }
-  return texto.substr(0, inicioCauda).find("Reference URI=") == std::string_view::npos;
+  return Localizar(texto.substr(0, inicioCauda), "Reference URI=") == std::string_view::npos;
 }
 
 void TNFeR::LerIdentificacao() {

@@ -34,14 +34,14 @@ std::string SemCrLf(std::string_view texto) {
 
 void TNFeR::LerItens(std::string_view texto) {
   std::string_view itens;
-  const size_t inicio = texto.find(kInicioItem);
-  const size_t fim = texto.find("<total");
+  const size_t inicio = Localizar(texto, kInicioItem);
+  const size_t fim = Localizar(texto, "<total");
   if (inicio != std::string::npos && fim != std::string::npos && fim > inicio)
     itens = texto.substr(inicio, fim - inicio);
   // A copy only when there are line breaks to take out.
   std::optional<CortadorItens> semQuebras;
   std::optional<CortadorItens> direto;
-  if (itens.find("\r\n") != std::string_view::npos) semQuebras.emplace(SemCrLf(itens));
+  if (Localizar(itens, "\r\n") != std::string_view::npos) semQuebras.emplace(SemCrLf(itens));
   else direto.emplace(itens);
   CortadorItens& cortador = semQuebras ? *semQuebras : *direto;
 

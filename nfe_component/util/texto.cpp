@@ -1,5 +1,7 @@
 #include "nfe_component/util/texto.h"
 
+#include <cstring>
+
 #include "platform/core/ascii_text.h"
 
 namespace nfe {
@@ -197,6 +199,15 @@ void SubstituirTodos(std::string& texto, std::string_view de, std::string_view p
   }
   out.append(texto, pos, std::string::npos);
   texto = std::move(out);
+}
+
+size_t Localizar(std::string_view texto, std::string_view padrao, size_t desde) {
+  if (desde > texto.size()) return std::string_view::npos;
+  if (padrao.empty()) return desde;
+  if (texto.size() - desde < padrao.size()) return std::string_view::npos;  // also an empty view's null
+  const void* p = ::memmem(texto.data() + desde, texto.size() - desde, padrao.data(), padrao.size());
+  return p == nullptr ? std::string_view::npos
+                      : static_cast<size_t>(static_cast<const char*>(p) - texto.data());
 }
 
 std::string Trim(std::string_view text) { return std::string(platform::TrimControls(text)); }

@@ -33,6 +33,13 @@ std::string PreencherZeros(int64_t number, int width);
 // after `offset` (1 = ordinary search); 0 when none or `pattern` is empty.
 int PosAPartirDe(std::string_view pattern, std::string_view text, int offset = 1);
 
+// 0-based position of the first `padrao` in `texto` at or after `desde`;
+// std::string_view::npos when none (0-based `desde`, as string_view::find
+// answers, an empty pattern at `desde`). Skips ahead by the pattern's length
+// (memmem), where find stops at every occurrence of its first byte: in
+// markup, at every tag.
+size_t Localizar(std::string_view texto, std::string_view padrao, size_t desde = 0);
+
 // Replaces in `texto` every occurrence of `de`, left to right and without
 // overlap, with `para`; the replacement text is not searched again. An empty
 // `de` changes nothing.

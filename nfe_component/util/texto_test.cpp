@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "nfe_component/util/locale_teste.h"
 
 namespace nfe {
@@ -67,6 +70,20 @@ TEST_P(TextoUtil, PosAPartirDe) {
   EXPECT_EQ(PosAPartirDe("ab", "xxabyyab", 8), 0);
   EXPECT_EQ(PosAPartirDe("ab", "xxabyyab", 99), 0);
   EXPECT_EQ(PosAPartirDe("", "xxabyyab", 1), 0);
+}
+
+TEST_P(TextoUtil, LocalizarAnswersAsFind) {
+  const std::string markup = "<a><det nItem=\"1\"></det><det nItem=\"2\"></det>\r\n<total>";
+  const std::vector<std::string_view> padroes = {"<det nItem=", "</det>", "<total", "\r\n", "<", "",
+                                                 "<totalx", "<a><det", ">"};
+  for (std::string_view padrao : padroes) {
+    for (size_t desde : {size_t{0}, size_t{1}, size_t{20}, markup.size() - 1, markup.size(), markup.size() + 5}) {
+      EXPECT_EQ(Localizar(markup, padrao, desde), std::string_view(markup).find(padrao, desde))
+          << padrao << " from " << desde;
+    }
+  }
+  EXPECT_EQ(Localizar("", "a"), std::string_view::npos);
+  EXPECT_EQ(Localizar("", ""), 0u);
 }
 
 TEST_P(TextoUtil, CountsCodePointsNotBytes) {

@@ -20,25 +20,7 @@ std::string_view TrimDireita(std::string_view texto) {
   return texto;
 }
 
-// 0-based position of `padrao` in `texto`, npos when absent, as
-// std::string_view::find answers; in markup every "<" starts a candidate,
-// so the second character is checked here before a call compares the rest.
-size_t Buscar(std::string_view texto, std::string_view padrao) {
-  if (padrao.empty()) return 0;
-  if (padrao.size() > texto.size()) return std::string_view::npos;
-  const char* const base = texto.data();
-  const char* const ultimo = base + (texto.size() - padrao.size());
-  const char primeiro = padrao[0];
-  for (const char* p = base; p <= ultimo; ++p) {
-    p = static_cast<const char*>(std::memchr(p, primeiro, static_cast<size_t>(ultimo - p) + 1));
-    if (p == nullptr) return std::string_view::npos;
-    if (padrao.size() == 1 ||
-        (p[1] == padrao[1] && std::memcmp(p + 2, padrao.data() + 2, padrao.size() - 2) == 0)) {
-      return static_cast<size_t>(p - base);
-    }
-  }
-  return std::string_view::npos;
-}
+size_t Buscar(std::string_view texto, std::string_view padrao) { return Localizar(texto, padrao); }
 
 // Position (0-based) of "</tag>" in `texto`, or else of "</tag:"; npos when
 // neither occurs.
@@ -249,17 +231,21 @@ ValorCampo TLeitor::LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
   size_t posFecha;
   size_t f;
   auto um = [](size_t p) -> size_t { return p == std::string_view::npos ? 0 : p + 1; };
-  if (tag.find('>') == std::string_view::npos && parada.find('>') == std::string_view::npos) {
-    // The group's marks, indexed once for all the fields read from it.
-    if (!marcasEmDia_) {
-      marcas_.Indexar(G);
-      marcasEmDia_ = true;
-    }
+  const bool semMaior = tag.find('>') == std::string_view::npos && parada.find('>') == std::string_view::npos;
+  // From the second field read from a group on, its marks are indexed once
+  // for all the fields still to come; a group read for one field is only
+  // searched.
+  if (semMaior && !marcasEmDia_ && leiturasNoGrupo_ > 0) {
+    marcas_.Indexar(G);
+    marcasEmDia_ = true;
+  }
+  ++leiturasNoGrupo_;
+  if (semMaior && marcasEmDia_) {
     i = um(marcas_.Primeira(tag));
     posFecha = marcas_.Primeira(tag, true);
     f = parada.empty() ? um(posFecha) : um(marcas_.Primeira(parada));
   } else {
-    // A '>' in the name: no mark holds it, so the text is searched.
+    // (A name holding '>' is never a mark: such a name is always searched.)
     const std::string T = MaiusculasAscii(tag);
     i = um(PosSemCaixa(G, "<" + T + ">"));
     posFecha = PosSemCaixa(G, "</" + T + ">");

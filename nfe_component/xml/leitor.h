@@ -103,6 +103,7 @@ class TLeitor {
   void MudarGrupo(std::string_view grupo) {
     grupo_ = grupo;
     marcasEmDia_ = false;
+    leiturasNoGrupo_ = 0;
   }
   // A group viewing `dono` is emptied before `dono` is replaced.
   void SoltarGrupoDe(const std::string& dono) {
@@ -120,6 +121,7 @@ class TLeitor {
   std::array<std::string, kNiveis> niveis_;
   MarcasGrupo marcas_;  // of grupo_, when marcasEmDia_
   bool marcasEmDia_ = false;
+  int leiturasNoGrupo_ = 0;  // fields read from grupo_ so far
 };
 
 }  // namespace nfe
