@@ -20,6 +20,12 @@ namespace nfe {
 std::string FiltrarTextoGerador(bool RetirarEspacos, std::string_view text, bool RetirarAcentos,
                                 bool TrocarQuebras = true, std::string_view QuebraLinha = "");
 
+// True when both filters give `text` back as it is, whatever their options:
+// printable ASCII with nothing to escape, no blank at either end and no two
+// blanks in a row (most fields: numbers, codes, dates, plain names). The
+// writer then copies the text without filtering it.
+bool FiltroPreserva(std::string_view text);
+
 // The same filter without the escaping step (the DOM escapes on output).
 std::string FiltrarTextoDOM(bool RetirarEspacos, std::string_view text, bool RetirarAcentos,
                             bool TrocarQuebras = true, std::string_view QuebraLinha = "");

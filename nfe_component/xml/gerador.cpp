@@ -270,7 +270,7 @@ void TGerador::GerarCampo(TpcnFormatoCampo kind, std::string_view ID, std::strin
   } else {
     xml += '>';
     if (!vazio) {
-      if (ParseTexto) {
+      if (ParseTexto && !FiltroPreserva(S)) {
         xml += FiltrarTextoGerador(opcoes_.RetirarEspacos(), S, opcoes_.RetirarAcentos(), true,
                                    opcoes_.QuebraLinha());
       } else {
