@@ -1,6 +1,7 @@
 #include "nfe_component/xml/gerador.h"
 
 #include "nfe_component/util/documentos.h"
+#include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/xml/texto_campo.h"
 #include "platform/core/date_time.h"
@@ -185,8 +186,22 @@ void TGerador::GerarCampo(TpcnFormatoCampo kind, std::string_view ID, std::strin
       ++Min;
       ++Max;
     }
-    auto exato = Valor.ComoDecimalExato();
-    if (!exato) {
+    int64_t unidades = 0;
+    int escala = 0;
+    // Integers and Decimals (money) are written from their units, without
+    // the exact form's digit text.
+    const bool escalado = Valor.UnidadesECasas(unidades, escala) && escala >= 0 && escala <= 18 &&
+                          casas <= 18;
+    auto exato = escalado ? std::nullopt : Valor.ComoDecimalExato();
+    if (escalado) {
+      int64_t potencia = 1;
+      for (int k = 0; k < escala; ++k) potencia *= 10;
+      const bool inteiro = unidades % potencia == 0;
+      S = FormatarDecimal(unidades, escala,
+                                  opcoes_.SuprimirDecimais() && inteiro ? 0 : casas,
+                                  opcoes_.DecimalChar());
+      E = unidades == 0 && Ocorrencia == 0;
+    } else if (!exato) {
       S = "0.00";
       E = Ocorrencia == 0;
     } else {

@@ -71,6 +71,9 @@ class ValorCampo {
     int casas = 0;
   };
   std::optional<DecimalExato> ComoDecimalExato() const;
+  // An integer, Boolean or Decimal as `unidades` / 10^`casas`, without
+  // building the exact form's digits; false for the other kinds.
+  bool UnidadesECasas(int64_t& unidades, int& casas) const;
 
   friend bool operator==(const ValorCampo& a, const ValorCampo& b) = default;
 
