@@ -4,6 +4,7 @@
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/xml/texto_campo.h"
+#include "platform/core/ascii_text.h"
 #include "platform/core/date_time.h"
 #include "platform/core/whole_file.h"
 
@@ -174,9 +175,16 @@ void TGerador::GerarCampo(TpcnFormatoCampo kind, std::string_view ID, std::strin
                           std::string_view Descricao, bool ParseTexto,
                           std::string_view Atributo) {
   if (Ocorrencia < 0) return;
-  const std::string id = Trim(ID);
-  const std::string atributo = Trim(Atributo);
-  const std::string N = prefixo_ + Trim(TAG);
+  // Views, and a joined name only under a prefix: tens of thousands of
+  // fields in a large note.
+  const std::string_view id = platform::TrimControls(ID);
+  const std::string_view atributo = platform::TrimControls(Atributo);
+  std::string comPrefixo;
+  std::string_view N = platform::TrimControls(TAG);
+  if (!prefixo_.empty()) {
+    comPrefixo = prefixo_ + std::string(N);
+    N = comPrefixo;
+  }
 
   std::string S;
   bool E = false;
@@ -220,7 +228,8 @@ void TGerador::GerarCampo(TpcnFormatoCampo kind, std::string_view ID, std::strin
     switch (kind) {
       case fcTexto:
       case fcNumeroTexto:
-        S = Trim(Valor.AsString());
+        S = Valor.TipoValor() == ValorCampo::Tipo::Texto ? Trim(Valor.TextoProprio())
+                                                          : Trim(Valor.AsString());
         E = S.empty();
         if (kind == fcNumeroTexto) S = PreencherAEsquerda(S, Min);
         break;
@@ -265,7 +274,7 @@ void TGerador::GerarCampo(TpcnFormatoCampo kind, std::string_view ID, std::strin
 
   if (opcoes_.SomenteValidar()) return;
 
-  PreencherTXT(N, E ? std::string() : S);
+  if (!layoutArquivoTXT_.empty()) PreencherTXT(N, E ? std::string_view() : std::string_view(S));
 
   const bool vazio = Ocorrencia == 1 && E;
   if (!vazio && Ocorrencia != 1 && E) return;

@@ -37,6 +37,8 @@ class ValorCampo {
   static ValorCampo DataHora(platform::TDateTime valor);
 
   Tipo TipoValor() const { return tipo_; }
+  // The text of a Texto value, without a copy (empty for the other kinds).
+  std::string_view TextoProprio() const { return texto_; }
   bool IsNulo() const { return tipo_ == Tipo::Nulo; }
 
   // The value as text: texts as they are; integers in decimal; decimals and
