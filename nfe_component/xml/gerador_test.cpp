@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "nfe_component/xml/test_locale.h"
 #include "platform/core/date_time.h"
@@ -216,6 +219,40 @@ TEST(TGeradorTest, FieldGoldensAreTheSameUnderEveryLocale) {
     }
   });
   EXPECT_EQ(locales.size(), 2u) << "pt_BR.UTF-8 could not be made available";
+}
+
+// Integers and Decimals are written from their units: the same text as the
+// same number given as text, for every kind, rounding, sign and option.
+TEST(TGeradorTest, NumbersWrittenFromTheirUnitsMatchTheSameNumberAsText) {
+  const std::vector<std::pair<int64_t, int>> valores = {
+      {0, 0}, {0, 4}, {1, 0}, {-1, 0}, {15000, 4}, {-5, 4}, {5, 4}, {-49999, 4}, {12345678, 4},
+      {99995, 4}, {-99995, 4}, {125, 3}, {7, 10}, {123456789012345678, 18}, {-3, 1},
+      {INT64_MAX, 0}, {INT64_MIN, 0}, {INT64_MAX, 18}, {INT64_MIN, 18}, {42, 0}};
+  auto texto = [](int64_t unidades, int casas) {
+    const bool negativo = unidades < 0;
+    std::string digitos = std::to_string(negativo ? 0 - static_cast<uint64_t>(unidades)
+                                                  : static_cast<uint64_t>(unidades));
+    if (static_cast<int>(digitos.size()) <= casas) digitos.insert(0, static_cast<size_t>(casas) - digitos.size() + 1, '0');
+    if (casas > 0) digitos.insert(digitos.size() - static_cast<size_t>(casas), ".");
+    return (negativo ? "-" : "") + digitos;
+  };
+  for (const auto& [unidades, casas] : valores) {
+    for (TpcnFormatoCampo kind : {fcDec2, fcDec3, fcDec4, fcDec10}) {
+      for (bool suprimir : {false, true}) {
+        for (int ocorrencia : {0, 1}) {
+          TGerador porUnidades, porTexto;
+          porUnidades.Opcoes().SetSuprimirDecimais(suprimir);
+          porTexto.Opcoes().SetSuprimirDecimais(suprimir);
+          const ValorCampo valor = casas == 0 ? ValorCampo(unidades) : ValorCampo::Decimal(unidades, casas);
+          porUnidades.GerarCampo(kind, "X", "v", 1, 30, ocorrencia, valor);
+          porTexto.GerarCampo(kind, "X", "v", 1, 30, ocorrencia, ValorCampo(texto(unidades, casas)));
+          EXPECT_EQ(porUnidades.ArquivoFormatoXML(), porTexto.ArquivoFormatoXML())
+              << texto(unidades, casas) << " kind " << kind << " suprimir " << suprimir;
+          EXPECT_EQ(porUnidades.ListaDeAlertas().size(), porTexto.ListaDeAlertas().size());
+        }
+      }
+    }
+  }
 }
 
 TEST(TGeradorTest, AlertCarriesTheOpenGroupPath) {
