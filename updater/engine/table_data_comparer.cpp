@@ -539,8 +539,11 @@ void TTableDataComparer::MergeRows() {
     targetQuery_->Close();
     targetQuery_->ClearSQL();
   }
-  for (TDBCCustomConnection* c : {master_, target_})
-    if (c != nullptr && c->GetConnected() && c->InTransaction()) c->Commit();
+  // Only rows changed as they were compared are committed here. A read
+  // transaction stays with its connection: the script of the rows runs in the
+  // target's one and commits it, and the master's is only read.
+  if (updateImmediately_ && target_ != nullptr && target_->GetConnected() && target_->InTransaction())
+    target_->Commit();
   DoLogNextLine("Equal: " + std::to_string(equal_) + ", Inserted: " + std::to_string(inserted_) +
                 ", Updated: " + std::to_string(updated_) + ", Deleted: " + std::to_string(deleted_) +
                 ", All: " + std::to_string(equal_ + inserted_ + updated_ + deleted_));
