@@ -438,6 +438,44 @@ void UpdateProcedure::SyncNewTable(const std::string& t) {
   Log("Tabela " + t + " atualizada com sucesso!", true);
 }
 
+void UpdateProcedure::SyncNewTables(const std::vector<std::string>& tables) {
+  constexpr size_t kTablesPerCommit = 100;
+  std::vector<std::string> held;
+  LocalExec.HoldDataCommit = true;
+  try {
+    for (const auto& table : tables) {
+      SyncNewTable(table);
+      held.push_back(table);
+      // What the tables before a failing one copied is kept, as it is when
+      // each table commits on its own.
+      if (!erro_.empty() || held.size() == kTablesPerCommit) {
+        if (!CommitHeldRows(held)) break;
+        held.clear();
+      }
+      if (!erro_.empty()) break;
+    }
+    if (erro_.empty()) CommitHeldRows(held);
+  } catch (...) {
+    LocalExec.HoldDataCommit = false;
+    throw;
+  }
+  LocalExec.HoldDataCommit = false;
+}
+
+bool UpdateProcedure::CommitHeldRows(const std::vector<std::string>& tables) {
+  try {
+    if (DDBLocal.InTransaction()) DDBLocal.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    std::string names;
+    for (const auto& t : tables) names += (names.empty() ? "" : ", ") + t;
+    Log(e.what());
+    if (erro_.empty()) erro_ = "#ERRO: Erro ao gravar os registros das tabelas " + names + ".";
+    Log(erro_, true);
+    return false;
+  }
+}
+
 bool UpdateProcedure::OpenDbx(bool master, platform::db::Connection& connection, std::string& error) {
   std::string value(platform::TrimSpace(varejonIni_.ReadString("DBConfig", master ? "DbUpdate" : "DataBase")));
   try {
@@ -596,10 +634,7 @@ bool UpdateProcedure::Run() {
       if (erro_.starts_with("#ERRO: Erro ao atualizar")) break;
     }
     if (!erro_.empty()) throw StepFailed{};
-    for (const auto& table : newTables) {
-      SyncNewTable(table);
-      if (!erro_.empty()) break;
-    }
+    SyncNewTables(newTables);
     if (!erro_.empty()) throw StepFailed{};
     Log("Sincronismo das tabelas e da estrutura do BD, OK!!");
     // The check after the run reads both databases through fresh attachments.

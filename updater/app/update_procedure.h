@@ -88,6 +88,13 @@ class UpdateProcedure {
   bool CheckConfiguredNames(const std::vector<TSystemTable>& tables);
   void SyncConfiguredTable(const TSystemTable& table);
   void SyncNewTable(const std::string& table);
+  // Copies the rows of the new tables, committing them a group of tables at
+  // a time (a commit per table costs more than the rows of most of them); a
+  // table that fails is undone alone and the tables before it committed.
+  void SyncNewTables(const std::vector<std::string>& tables);
+  // Commits the rows held for `tables`; false, with the error set, when the
+  // database refuses the commit.
+  bool CommitHeldRows(const std::vector<std::string>& tables);
   bool TableCompareSucceeded();
   // Attaches both databases once for the rows of every table (the table
   // compare and the executor would otherwise attach and detach both for

@@ -294,6 +294,33 @@ TEST_F(UpdateRun, AReferenceRowTheTargetRefusesFailsItsTable) {
   EXPECT_NE(script.find("CONNECT"), std::string::npos) << script;
 }
 
+TEST_F(UpdateRun, ANewTableWhoseRowsFailKeepsTheRowsOfTheNewTablesBeforeIt) {
+  // NOVA_B's trigger, brought over with it, refuses every row copied into it.
+  Install(std::string(kMasterDdl) +
+              "CREATE TABLE NOVA_A (ID INTEGER NOT NULL, DESCR VARCHAR(20));\n"
+              "CREATE TABLE NOVA_B (ID INTEGER NOT NULL, DESCR VARCHAR(20));\n"
+              "CREATE TABLE NOVA_C (ID INTEGER NOT NULL, DESCR VARCHAR(20));\n"
+              "INSERT INTO NOVA_A VALUES (1, 'a1');\nINSERT INTO NOVA_A VALUES (2, 'a2');\n"
+              "INSERT INTO NOVA_B VALUES (1, 'b1');\nINSERT INTO NOVA_B VALUES (2, 'b2');\n"
+              "INSERT INTO NOVA_C VALUES (1, 'c1');\nCOMMIT;\n"
+              "CREATE EXCEPTION E_RECUSA 'recusado';\n"
+              "SET TERM ^ ;\nCREATE TRIGGER NOVA_B_BI FOR NOVA_B BEFORE INSERT AS BEGIN IF (NEW.ID = 2) THEN "
+              "EXCEPTION E_RECUSA; END^\nSET TERM ; ^\n",
+          kLocalDdl, kClientesIni);
+  EXPECT_FALSE(Run(true));
+  ExpectFailedRun("#ERRO: Erro ao atualizar a tabela NOVA_B.");
+  fs::path master = dir_ / "dbupdate" / "varejon.gdb";
+  EXPECT_EQ(Rows(local_, "NOVA_A"), Rows(master, "NOVA_A"));
+  // The failing table is undone whole, and no table after it is copied.
+  std::string failed = Rows(local_, "NOVA_B");
+  EXPECT_EQ(failed.find("b1"), std::string::npos) << failed;
+  std::string after = Rows(local_, "NOVA_C");
+  EXPECT_EQ(after.find("c1"), std::string::npos) << after;
+  std::string log = Log();
+  EXPECT_NE(log.find("Tabela NOVA_A atualizada com sucesso!"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Executando sincronismo da tabela NOVA_C"), std::string::npos) << log;
+}
+
 TEST_F(UpdateRun, AStructureChangeThatCannotApplyWritesTheScript) {
   // The target holds a view where the master has the new table NOVA.
   Install(kMasterDdl, std::string(kLocalDdl) + "CREATE VIEW NOVA (ID) AS SELECT ID FROM CLIENTES;\n", kClientesIni);

@@ -114,6 +114,8 @@ bool IsDefinitionText(std::string_view text) {
 // one by one, so a bound keeps that cost small next to what the run saves.
 constexpr int kMaxSharedDefinitions = 400;
 
+constexpr const char* kScriptSavepoint = "VAREJON_SCRIPT";
+
 }  // namespace
 
 std::string MaskPassword(std::string_view text) {
@@ -262,6 +264,19 @@ bool TSQLExec::Execute() {
   bool wasConnected = connection_->GetConnected();
   query_ = connection_->NewQuery();
   DoLogNextLine("Updating target database...");
+  holding_ = false;
+  if (HoldDataCommit && DataOnly()) {
+    try {
+      if (!connection_->GetConnected()) connection_->SetConnected(true);
+      if (!connection_->InTransaction()) connection_->StartTransaction();
+      RunControl((std::string("SAVEPOINT ") + kScriptSavepoint).c_str());
+      holding_ = true;
+    } catch (const std::exception& e) {
+      DoErrorMessage(e.what());
+      query_.reset();
+      return false;
+    }
+  }
   int n = GetStatementCount();
   DoProgressUpdate(0, n - 1);
   bool result = true;
@@ -285,10 +300,17 @@ bool TSQLExec::Execute() {
   }
   blobFile_.reset();
   try {
-    if (connection_->InTransaction()) connection_->Commit();
+    if (holding_) {
+      // The savepoint goes; the rows stay in the transaction for the caller.
+      if (connection_->InTransaction())
+        RunControl((std::string("RELEASE SAVEPOINT ") + kScriptSavepoint + " ONLY").c_str());
+    } else if (connection_->InTransaction()) {
+      connection_->Commit();
+    }
   } catch (const std::exception& e) {
     DoErrorMessage(e.what());
   }
+  holding_ = false;
   if (!wasConnected) connection_->SetConnected(false);
   current_ = nullptr;
   if (ErrorCount() != 0) {
@@ -361,6 +383,53 @@ int TSQLExec::RunDefinitions(int first, int end, bool& result) {
     result = RunStatement(i) && result;
   }
   return end;
+}
+
+bool TSQLExec::DataOnly() const {
+  for (int i = 0; i < GetStatementCount(); ++i) {
+    const TStatement* st = GetStatement(i);
+    if (st->Skip) continue;
+    switch (st->StatType) {
+      case stInsert:
+      case stUpdate:
+      case stDelete:
+      case stComment:
+      case stSetBlobFile:
+      case st_Commit: break;
+      case stSet:
+        if (DatabaseType() == dbOracle) return false;
+        break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
+void TSQLExec::RunControl(const char* sql) {
+  query_->SetParamCheck(false);
+  query_->Params().Clear();
+  query_->SetSQLText(sql);
+  query_->ExecSQL();
+  query_->ClearSQL();
+  query_->SetParamCheck(true);
+}
+
+void TSQLExec::UndoTransaction() {
+  if (!connection_->InTransaction()) return;
+  if (holding_) {
+    try {
+      RunControl((std::string("ROLLBACK TO SAVEPOINT ") + kScriptSavepoint).c_str());
+      return;
+    } catch (const std::exception& e) {
+      DoErrorMessage(e.what());
+      holding_ = false;
+    }
+  }
+  try {
+    connection_->Rollback();
+  } catch (const std::exception& e) {
+    DoErrorMessage(e.what());
+  }
 }
 
 bool TSQLExec::ExecStatement(TStatement* statement) {
@@ -437,13 +506,7 @@ bool TSQLExec::ExecDML(TStatement* statement) {
     query_->ClearSQL();
     result = false;
   }
-  if (!result && connection_->InTransaction()) {
-    try {
-      connection_->Rollback();
-    } catch (const std::exception& e) {
-      DoErrorMessage(e.what());
-    }
-  }
+  if (!result) UndoTransaction();
   query_->ClearSQL();
   query_->SetParamCheck(true);
   return result;

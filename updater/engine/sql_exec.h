@@ -46,6 +46,11 @@ class TSQLExec : public comparer::TCustomSQLExec {
   TConnectionOptions ConnectionOptions;
   TServerOptionsSet ServerOptions;
   TGetParamValueEvent OnGetParamValue;
+  // Set by a caller that commits the rows of several scripts at once: a
+  // script of data statements only then leaves its rows to the caller's
+  // commit, and a failing one is undone back to where it began, no further,
+  // so what the scripts before it wrote is still there to commit.
+  bool HoldDataCommit = false;
 
   TIBServerOptions& IBServerOptions() { return ServerOptions.IBServerOptions; }
   const TIBServerOptions& IBServerOptions() const { return ServerOptions.IBServerOptions; }
@@ -109,6 +114,13 @@ class TSQLExec : public comparer::TCustomSQLExec {
   // the last one handled (earlier than `end` when BreakOnError stops a run
   // again one by one) and folds the outcome into `result`.
   int RunDefinitions(int first, int end, bool& result);
+  // Nothing but rows (and statements that run nothing) in the script.
+  bool DataOnly() const;
+  // Runs a transaction-control text (a savepoint's) on the connection.
+  void RunControl(const char* sql);
+  // Undoes a failed statement's transaction: back to the script's savepoint
+  // when its rows are held, else the whole transaction.
+  void UndoTransaction();
 
   TDBCCustomConnection* connection_ = nullptr;
   bool sharedRun_ = false;
@@ -117,6 +129,8 @@ class TSQLExec : public comparer::TCustomSQLExec {
   // rolls back, and they would be lost).
   bool dataPending_ = false;
   bool sharedRunFailed_ = false;
+  // This run's rows wait for the caller's commit behind a savepoint.
+  bool holding_ = false;
   std::vector<std::function<void()>> heldEvents_;
   std::string blobFileName_;
   std::unique_ptr<std::ifstream> blobFile_;

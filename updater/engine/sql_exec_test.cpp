@@ -128,6 +128,39 @@ TEST_F(ScriptExecutor, FailingInsertRollsBackEveryInsertSinceTheLastCommit) {
   EXPECT_TRUE(Logged("< Script executed: 1 errors... >"));
 }
 
+TEST_F(ScriptExecutor, HeldRowsWaitForTheCallersCommitAndAFailingScriptUndoesOnlyItself) {
+  connection_->SetConnected(true);
+  exec_->HoldDataCommit = true;
+  for (int i = 1; i <= 3; ++i)
+    exec_->AddStatement("INSERT INTO T (ID) VALUES (" + std::to_string(i) + ")", stInsert, "T", dboTable, odbInsert);
+  EXPECT_TRUE(exec_->Execute());
+  EXPECT_TRUE(connection_->InTransaction());
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM T"), 0);
+
+  exec_->ClearStatements();
+  exec_->AddStatement("INSERT INTO T (ID, NOME) VALUES (10, 'dez')", stInsert, "T", dboTable, odbInsert);
+  exec_->AddStatement("INSERT INTO T (ID) VALUES (1)", stInsert, "T", dboTable, odbInsert);
+  exec_->AddStatement("INSERT INTO T (ID) VALUES (11)", stInsert, "T", dboTable, odbInsert);
+  EXPECT_FALSE(exec_->Execute());
+  EXPECT_EQ(exec_->ErrorCount(), 1);
+  EXPECT_FALSE(exec_->GetStatement(1)->ErrorText.empty());
+  EXPECT_TRUE(Logged("< Script executed: 1 errors... >"));
+
+  // A script with a definition in it commits as it always has, the held
+  // rows with it.
+  exec_->ClearStatements();
+  exec_->AddStatement("INSERT INTO T (ID) VALUES (20)", stInsert, "T", dboTable, odbInsert);
+  exec_->AddStatement("ALTER TABLE T ADD EXTRA INTEGER", stStatement, "EXTRA", dboField, odbCreate, "T");
+  EXPECT_TRUE(exec_->Execute());
+  EXPECT_FALSE(connection_->InTransaction());
+  // Row 10 undone with its failing script; row 11, run after the failure
+  // (no break on error here), kept as before.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM T"), 5);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM T WHERE ID = 10"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM T WHERE ID IN (11, 20)"), 2);
+  connection_->SetConnected(false);
+}
+
 TEST_F(ScriptExecutor, DefinitionCommitsTheInsertsBeforeIt) {
   for (int i = 1; i <= 3; ++i)
     exec_->AddStatement("INSERT INTO T (ID) VALUES (" + std::to_string(i) + ")", stInsert, "T", dboTable, odbInsert);
