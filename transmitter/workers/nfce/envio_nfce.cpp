@@ -40,6 +40,13 @@ void TEnviaNFCE::EnviarNotas() {
       "AND NTFI_DTA_CADASTRO >= :INICIO\n"
       "AND NTFI_DTA_CADASTRO <= :FIM",
       false);
+  // Each settled note is counted in the file at once, where every reader sees
+  // it and a crash of the program cannot take it back; the disk flush, which
+  // only a power cut would miss, is paid once for the whole pass.
+  struct FlushAoSair {
+    TEnviaNFCE& worker;
+    ~FlushAoSair() { worker.GravarContadoresNoDisco(); }
+  } flush{*this};
   for (const NotaFila& nota : fila) {
     try {
       EnviarNota(nota);
@@ -183,7 +190,8 @@ void TEnviaNFCE::GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut,
        {"EMPR", nota.empresa}});
   t.Commit();
   if (linhas == 0) throw std::runtime_error("Nota fiscal não encontrada!");
-  ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", nota.numero);
+  ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", nota.numero,
+                platform::CountersDurability::kForReaders);
 }
 
 void TEnviaNFCE::AlterarSituacao(const NotaFila& nota, int situacao) {
@@ -192,7 +200,8 @@ void TEnviaNFCE::AlterarSituacao(const NotaFila& nota, int situacao) {
             {{"SITUACAO", situacao}, {"ID", nota.id}, {"EMPR", nota.empresa}});
   t.Commit();
   // A note taken out of the queue counts like a sent one.
-  ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", nota.numero);
+  ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", nota.numero,
+                platform::CountersDurability::kForReaders);
 }
 
 }  // namespace transmitter
