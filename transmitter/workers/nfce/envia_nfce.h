@@ -19,6 +19,7 @@
 #include "platform/core/date_time.h"
 #include "platform/core/dialogs.h"
 #include "platform/db/connection.h"
+#include "platform/db/statement.h"
 #include "shared/funcoes/funcoes.h"
 #include "shared/xmlzip/nota_xml_store.h"
 #include "transmitter/workers/service_worker.h"
@@ -172,6 +173,9 @@ class TEnviaNFCE : public ServiceWorker {
 
   platform::db::ConnectionParams params_;
   platform::db::Connection conexao_;
+  // The authorisation's update, prepared once per connection: every settled
+  // note runs it again in its own transaction.
+  std::optional<platform::db::Statement> gravaAutorizacao_;
   platform::Dialogs* dialogs_;
   shared::TFuncoes funcoes_;
   std::unique_ptr<nfe::TFiscalNFe> componente_;
