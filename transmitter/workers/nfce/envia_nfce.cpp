@@ -107,6 +107,7 @@ void TEnviaNFCE::AguardarTrabalho() {
 void TEnviaNFCE::ReabrirConexao() {
   if (conexao_.IsOpen() && conexao_.Ping()) return;
   gravaAutorizacao_.reset();
+  store_->EsquecerConsultas();
   conexao_.Close();
   conexao_ = platform::db::Connection::Open(params_);
   funcoes_.SetConexao(&conexao_);
