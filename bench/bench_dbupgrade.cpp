@@ -1,5 +1,6 @@
-// bench_dbupgrade --programa: the program itself over a whole schema (see
-// bench_dbupgrade_program.cpp).
+// bench_dbupgrade --programa [PROGRAM]: the program itself over a whole
+// schema (see bench_dbupgrade_program.cpp); PROGRAM, another build of
+// dbupgrader to compare with, instead of the one built with the bench.
 // bench_dbupgrade [ROWS [SCALE]]: dbupgrader on embedded databases. First
 // the structure: two generated dialect-1 databases of 800 / SCALE tables,
 // 10 % of the master's changed, extracted, compared and the script run.
@@ -25,7 +26,7 @@
 
 namespace bench {
 void RunStructureBench(int scale, const std::filesystem::path& folder);
-int RunProgramBench(const std::filesystem::path& folder);
+int RunProgramBench(const std::filesystem::path& folder, const std::filesystem::path& program);
 }
 
 namespace {
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--programa") {
     fs::path dir = fs::temp_directory_path() / ("bench_dbupgrade_programa_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    int code = bench::RunProgramBench(dir);
+    int code = bench::RunProgramBench(dir, argc > 2 ? fs::path(argv[2]) : fs::path());
     std::error_code ec;
     fs::remove_all(dir, ec);
     return code;

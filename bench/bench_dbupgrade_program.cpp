@@ -90,6 +90,24 @@ struct Timing {
   return s + "COMMIT;\n";
 }
 
+// Forced writes as a shop's database has them (on), or off while the bench
+// builds its databases: thousands of metadata commits that are no part of
+// what is measured.
+[[maybe_unused]] void SetForcedWrites(const fs::path& database, bool on) {
+  std::string command = std::string("gfix -user SYSDBA -write ") + (on ? "sync" : "async") + " '" + database.string() +
+                        "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "gfix failed on %s\n", database.string().c_str());
+}
+
+// A dialect-1 database built by `script` with forced writes off, then on.
+[[maybe_unused]] void BuildDatabase(const fs::path& database, const std::string& script) {
+  updater::testing::CreateDatabaseWithIsql(database, 1, "");
+  SetForcedWrites(database, false);
+  auto built = updater::testing::RunIsql(database, "SET AUTODDL ON;\n" + script + "\nCOMMIT;\n");
+  if (built.exitCode != 0 || built.output.find("Statement failed") != std::string::npos)
+    std::fprintf(stderr, "%s\n", built.output.c_str());
+}
+
 [[maybe_unused]] void WriteIni(const fs::path& bin, const fs::path& database) {
   std::ofstream(bin / "varejon.ini") << "[DBConfig]\r\nDataBase=localhost:" << database.string()
                                      << "\r\nUser_Name=SYSDBA\r\nPassword=bench\r\nAtualizar=1\r\n";
@@ -97,9 +115,10 @@ struct Timing {
 
 }  // namespace
 
-int RunProgramBench(const fs::path& folder) {
+int RunProgramBench(const fs::path& folder, const fs::path& program) {
 #ifndef DBUPGRADER_EXE
   (void)folder;
+  (void)program;
   std::fprintf(stderr, "bench_dbupgrade was built without the dbupgrader program\n");
   return 1;
 #else
@@ -111,13 +130,13 @@ int RunProgramBench(const fs::path& folder) {
   size.indices = 800;
   fs::path bin = folder / "bin";
   for (const fs::path& dir : {bin, folder / "dbupdate", folder / "dados"}) fs::create_directories(dir);
-  updater::testing::CreateDatabaseWithIsql(folder / "dbupdate" / "varejon.gdb", 1, Dialect1DbScript(size));
-  updater::testing::CreateDatabaseWithIsql(folder / "dados" / "varejon.gdb", 1, Dialect1DbScript(size));
-  auto aged = updater::testing::RunIsql(folder / "dados" / "varejon.gdb", AgedChanges(size));
-  if (aged.exitCode != 0) std::fprintf(stderr, "%s\n", aged.output.c_str());
+  BuildDatabase(folder / "dbupdate" / "varejon.gdb", Dialect1DbScript(size));
+  BuildDatabase(folder / "dados" / "varejon.gdb", Dialect1DbScript(size) + AgedChanges(size));
+  for (const char* sub : {"dbupdate", "dados"}) SetForcedWrites(folder / sub / "varejon.gdb", true);
   WriteIni(bin, folder / "dados" / "varejon.gdb");
   std::ofstream(bin / "dbupgrader.ini") << "[VAREJON_TABLES]\r\n";
-  fs::copy_file(DBUPGRADER_EXE, bin / "dbupgrader", fs::copy_options::overwrite_existing);
+  fs::copy_file(program.empty() ? fs::path(DBUPGRADER_EXE) : program, bin / "dbupgrader",
+                fs::copy_options::overwrite_existing);
   std::printf("dbupgrader: %d tables, %d procedures, %d triggers, %d views, %d indices and keys; a tenth aged\n",
               size.tables, size.procedures, size.triggers, size.views, size.indices);
   Timing first = RunOnce(bin);

@@ -3,8 +3,9 @@
 // tax authority on 127.0.0.1 with no added latency, each printed as PDF:
 // the time per note of the pass (number, build, sign, validate, store), of
 // the authority's own handling, and of the DANFE. Then the main form lists
-// "Todas" over M notes (100,000) and the grid is painted: the time, and the
-// memory the list takes with 1 KB and with 100 KB of stored XML per note.
+// "Todas" over M notes (100,000): the time to the grid's first paint beside
+// its 1 s goal, the total once the clerk has scrolled to the last note, and
+// the memory the list takes with 1 KB and with 100 KB of stored XML per note.
 // Usage: bench_nfe_module_send [--rapido] [M] (--rapido: 5 notes, 2,000 listed).
 #include <QApplication>
 #include <QButtonGroup>
@@ -34,7 +35,7 @@ namespace db = platform::db;
 using packages::nfe::exemplo::NotasExemplo;
 
 constexpr double kLimiteNotaMs = 200;
-constexpr double kLimitePinturaS = 2;
+constexpr double kMetaPrimeiraPinturaS = 1;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
@@ -166,7 +167,8 @@ void PopulaLista(packages::testing::TestHost& host, int notas, size_t bytesXml) 
 }
 
 struct Listagem {
-  double segundos = 0;
+  double primeiraPintura = 0;  // seconds from the click to the painted grid
+  double total = 0;            // and to the last note painted
   long memoriaKb = 0;
   size_t linhas = 0;
 };
@@ -182,12 +184,17 @@ Listagem Lista(int notas, size_t bytesXml) {
   const auto t0 = Clock::now();
   form.findChild<QButtonGroup*>()->button(7)->setChecked(true);
   form.findChild<QPushButton*>("btnFiltrar")->click();
-  form.findChild<QTableView*>("grdPedidos")->viewport()->repaint();
+  auto* grade = form.findChild<QTableView*>("grdPedidos");
+  grade->viewport()->repaint();
   QApplication::processEvents();
   Listagem l;
-  l.segundos = std::chrono::duration<double>(Clock::now() - t0).count();
+  l.primeiraPintura = std::chrono::duration<double>(Clock::now() - t0).count();
   l.memoriaKb = HeapKb() - antes;
-  l.linhas = form.Dm().cdsNotaFiscal.RowCount();
+  grade->scrollToBottom();
+  grade->viewport()->repaint();
+  QApplication::processEvents();
+  l.total = std::chrono::duration<double>(Clock::now() - t0).count();
+  l.linhas = static_cast<size_t>(grade->model()->rowCount());
   return l;
 }
 
@@ -203,9 +210,12 @@ int main(int argc, char** argv) {
   try {
     const bool ok = Envio(notas);
     const Listagem pequena = Lista(listadas, 1024);
-    std::printf("lista \"Todas\": %zu notas em %.2f s (limite %.0f s: %s), memória %+ld KB com XML de 1 KB\n",
-                pequena.linhas, pequena.segundos, kLimitePinturaS,
-                pequena.segundos < kLimitePinturaS ? "dentro" : "ACIMA", pequena.memoriaKb);
+    std::printf("lista \"Todas\": %zu notas, primeira pintura %.3f s (meta %.0f s, razão %.2f: %s), "
+                "total até a última nota %.3f s, memória %+ld KB com XML de 1 KB\n",
+                pequena.linhas, pequena.primeiraPintura, kMetaPrimeiraPinturaS,
+                pequena.primeiraPintura / kMetaPrimeiraPinturaS,
+                pequena.primeiraPintura < kMetaPrimeiraPinturaS ? "dentro" : "ACIMA", pequena.total,
+                pequena.memoriaKb);
     // The list reads documents on demand: its memory must not follow their size.
     const int comparadas = std::min(listadas, 5000);
     const Listagem a = Lista(comparadas, 1024);

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -34,6 +37,7 @@
 #include "packages/common/package_loader.h"
 #include "packages/common/testing/test_host.h"
 #include "packages/common/ui/enter_avanca.h"
+#include "packages/common/ui/tf_basico.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/test_application.h"
 
@@ -176,6 +180,185 @@ TEST(FormsCheck, ServiceOrderListWithAnOrderShowsItsGridReadably) {
   });
   ASSERT_TRUE(abertura.aberto) << abertura.erro;
   EXPECT_EQ(linhas, 1) << "the order is listed";
+  EXPECT_TRUE(achados.empty()) << achados.size() << " achados:\n" << Relatorio(achados);
+}
+
+// Clicks `botao`, runs `passos` on the window named `nome` the click opens
+// modally and ends that window if it is still open; false (and a finding)
+// when no such window opened.
+bool ClicaEDirige(QWidget* form, QPushButton* botao, const char* nome, const std::function<void(QDialog&)>& passos,
+                  const std::string& classe, std::vector<std::string>& achados) {
+  bool abriu = false;
+  bool rodou = false;
+  QTimer::singleShot(0, form, [&] {
+    rodou = true;
+    auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (janela == nullptr || janela == form) return;
+    if (janela->objectName() == nome) {
+      abriu = true;
+      passos(*janela);
+    }
+    if (janela->isVisible()) janela->reject();
+  });
+  botao->click();
+  if (!rodou) QApplication::processEvents();
+  if (!abriu) achados.push_back(classe + ": " + botao->objectName().toStdString() + " não abriu " + nome);
+  return abriu;
+}
+
+// The search window, the filter dialog and "&Pesquisar" of one list form.
+void ExaminaBusca(packages::ui::TfBasico& form, const std::string& classe, std::set<std::string>& filtradas,
+                  std::vector<std::string>& achados) {
+  platform::db::DataSet& ds = *form.CdsBasico();
+  QTableView* grade = form.grdBasico();
+  const int linhas = grade->model() == nullptr ? 0 : grade->model()->rowCount();
+  if (!form.btnLocalizar()->isVisibleTo(&form)) {
+    achados.push_back(classe + ": sem o botão Localizar");
+    return;
+  }
+  // The search window, on what the last row shows.
+  std::string procurado;
+  ClicaEDirige(&form, form.btnLocalizar(), "frmLocalizar", [&](QDialog& d) {
+    auto* cancelar = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+    if (cancelar->text() != "Cancelar") achados.push_back(classe + ": Localizar mostra " + cancelar->text().toStdString());
+    auto* campos = d.findChild<QComboBox*>("cmbCampoLocalizar");
+    if (campos->count() < 2) achados.push_back(classe + ": Localizar sem colunas");
+    for (int c = 1; linhas > 0 && c < campos->count() && procurado.empty(); ++c) {
+      procurado = grade->model()->index(linhas - 1, campos->itemData(c).toInt()).data().toString().trimmed().toStdString();
+    }
+    if (procurado.empty()) return;
+    auto* busca = d.findChild<QLineEdit*>("edtLocalizar");
+    busca->setText(QString::fromStdString(procurado));
+    emit busca->returnPressed();
+  }, classe, achados);
+  if (!procurado.empty()) {
+    bool mostra = false;
+    const QModelIndex atual = grade->currentIndex();
+    for (int c = 0; atual.isValid() && c < grade->model()->columnCount(); ++c) {
+      mostra = mostra || grade->model()->index(atual.row(), c).data().toString().contains(
+                             QString::fromStdString(procurado), Qt::CaseInsensitive);
+    }
+    if (!mostra) achados.push_back(classe + ": Localizar não foi à linha de \"" + procurado + "\"");
+  }
+
+  if (!form.btnFiltro()->isVisibleTo(&form)) return;
+  filtradas.insert(classe);
+  // A text column the list shows, and the start of its first value; an
+  // empty list gets a value no row holds.
+  std::string campo, valor;
+  const bool filtrou = ClicaEDirige(&form, form.btnFiltro(), "frmFiltro", [&](QDialog& d) {
+    auto* campos = d.findChild<QComboBox*>("cmbCampo1");
+    for (int c = 1; c < campos->count() && campo.empty(); ++c) {
+      const std::string nome = campos->itemData(c).toString().toStdString();
+      if (ds.FieldType(ds.FieldIndex(nome)).kind != platform::db::Value::Kind::kText) continue;
+      const std::string primeiro = ds.RowCount() > 0 ? platform::db::FormatValue(ds.Get(0, nome)) : std::string();
+      if (ds.RowCount() > 0 && primeiro.empty()) continue;
+      campo = nome;
+      valor = primeiro.substr(0, 4);
+      campos->setCurrentIndex(c);
+    }
+    if (campo.empty()) {
+      campos->setCurrentIndex(1);
+      campo = campos->itemData(1).toString().toStdString();
+    }
+    d.findChild<QLineEdit*>("edtValor1")->setText(valor.empty() ? "zz'q" : QString::fromStdString(valor));
+    d.findChild<QPushButton*>("btnAplicarFiltro")->click();
+  }, classe, achados);
+  if (!filtrou) return;
+  const size_t filtradasLinhas = ds.RowCount();
+  if (form.lblFiltro()->text().isEmpty()) achados.push_back(classe + ": o filtro em vigor não aparece");
+  if (valor.empty() ? filtradasLinhas != 0 : filtradasLinhas == 0) {
+    achados.push_back(classe + ": o filtro em " + campo + " deixou " + std::to_string(filtradasLinhas) + " linhas");
+  }
+  for (size_t r = 0; !valor.empty() && r < ds.RowCount(); ++r) {
+    if (!QString::fromStdString(platform::db::FormatValue(ds.Get(r, campo)))
+             .contains(QString::fromStdString(valor), Qt::CaseInsensitive)) {
+      achados.push_back(classe + ": o filtro deixou uma linha sem \"" + valor + "\" em " + campo);
+      break;
+    }
+  }
+  if (form.btnPesquisar()->isVisibleTo(&form)) {
+    // Read again, with nothing else opened on the way.
+    bool rodou = false;
+    QTimer::singleShot(0, &form, [&] {
+      rodou = true;
+      if (auto* outra = qobject_cast<QDialog*>(QApplication::activeModalWidget()); outra != nullptr && outra != &form) {
+        achados.push_back(classe + ": Pesquisar abriu " + outra->objectName().toStdString());
+        outra->reject();
+      }
+    });
+    form.btnPesquisar()->click();
+    if (!rodou) QApplication::processEvents();
+    if (ds.RowCount() != filtradasLinhas) achados.push_back(classe + ": Pesquisar não manteve o filtro");
+  }
+  ClicaEDirige(&form, form.btnFiltro(), "frmFiltro",
+               [](QDialog& d) { d.findChild<QPushButton*>("btnLimparFiltro")->click(); }, classe, achados);
+  if (grade->model()->rowCount() != linhas) achados.push_back(classe + ": Limpar filtro não trouxe a lista toda");
+}
+
+// Every list form of every package, as the host opens it over the demo
+// database: "Localizar" opens the search window over the grid's columns and
+// puts the grid on the row found; "Filtro" narrows the list read again from
+// the database (the package's own query under the typed condition, a quote
+// in it taken as a value) and "Limpar filtro" brings it all back;
+// "&Pesquisar" reads it again under the filter in force.
+TEST(FormsCheckBusca, EveryListFormOfEveryPackageFindsAndFiltersItsList) {
+  ASSERT_TRUE(kTelaDaLoja);
+  platform::ui::TestApplication();
+  // The demo installation's first day, with an order in progress.
+  packages::testing::TestHost host(packages::testing::TestHost::Content::kFirstDay);
+  platform::db::ExecuteAutoCommit(
+      host.Conexao(),
+      "INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_STATUS,"
+      " OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID, OSSP_DTA_CADASTRO, OSSP_VALOR_SERVICO, OSSP_VALOR_OS, OSSP_USER_ID)"
+      " VALUES (1, 1, '00001-26', 1, 1, 0, 1, 1, '2026-03-02 09:30:00', 1234.5, 1234.5, 1)");
+  packages::PackageLoader loader(host.Registry(), [](const std::string&) {});
+  std::vector<std::string> achados;
+  std::set<std::string> filtradas;
+  std::istringstream pacotes(VAREJON_PACKAGE_LIST);
+  for (std::string pacote; std::getline(pacotes, pacote, ',');) {
+    const packages::PackageLoad carga = loader.Load(std::filesystem::path(VAREJON_BPL_DIR) / ("lib" + pacote + ".so"));
+    ASSERT_TRUE(carga.ok) << pacote << ": " << carga.erro;
+    for (const std::string& classe : host.Registry().ClassesOf(pacote)) {
+      SCOPED_TRACE(classe);
+      const packages::ui::Abertura abertura = host.Abre(classe, "", [&](QWidget* janela) {
+        auto* form = dynamic_cast<packages::ui::TfBasico*>(janela);
+        // A list read only once the user asks (slips, daily movement) is
+        // read with its own button first.
+        if (form != nullptr && form->CdsBasico() != nullptr && form->CdsBasico()->FieldCount() == 0) {
+          for (const char* nome : {"btnFiltrar", "btnListar"}) {
+            auto* listar = form->findChild<QPushButton*>(nome);
+            if (listar == nullptr || !listar->isVisibleTo(form) || !listar->isEnabled()) continue;
+            QTimer::singleShot(0, form, [form] {
+              if (auto* outra = qobject_cast<QDialog*>(QApplication::activeModalWidget()); outra != nullptr && outra != form) {
+                outra->reject();
+              }
+            });
+            listar->click();
+            QApplication::processEvents();
+            break;
+          }
+        }
+        if (form != nullptr && form->CdsBasico() != nullptr && form->CdsBasico()->FieldCount() > 0) {
+          const size_t alertasAntes = host.Dialogs().Alertas().size();
+          ExaminaBusca(*form, classe, filtradas, achados);
+          const std::vector<platform::AlertaPedido> alertas = host.Dialogs().Alertas();
+          for (size_t i = alertasAntes; i < alertas.size(); ++i) achados.push_back(classe + ": alerta " + alertas[i].mensagem);
+        }
+        janela->close();
+        if (auto* dialogo = qobject_cast<QDialog*>(janela); dialogo != nullptr && dialogo->isVisible()) {
+          dialogo->done(QDialog::Rejected);
+        }
+      });
+      EXPECT_TRUE(abertura.aberto) << classe << ": " << abertura.erro;
+    }
+  }
+  // The list forms of the registers, labels, users, slips, service
+  // orders, settings and notes.
+  for (const char* classe : {"Tfstatefcp", "Tfstateicms", "TFPaymentterms", "TFPos", "TFEtiquetas", "TfUsuario",
+                             "TfCustomerslips", "TfOs_Simplificada", "TFConfiguracoes", "TfNfe"}) {
+    EXPECT_EQ(filtradas.count(classe), 1u) << classe << " entre " << ::testing::PrintToString(filtradas);
+  }
   EXPECT_TRUE(achados.empty()) << achados.size() << " achados:\n" << Relatorio(achados);
 }
 

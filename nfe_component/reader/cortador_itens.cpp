@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "nfe_component/util/texto.h"
+
 namespace nfe {
 
 namespace {
@@ -27,7 +29,7 @@ size_t CortadorItens::Buscar(std::string_view padrao, size_t primeiraNaSobra) co
     const size_t p = ponte.find(padrao);
     if (p != std::string::npos && p < lado) return sobra_.size() - lado + p;
   }
-  const size_t p = texto_.find(padrao, posicao_);
+  const size_t p = Localizar(texto_, padrao, posicao_);
   return p == std::string_view::npos ? std::string::npos : sobra_.size() + (p - posicao_);
 }
 

@@ -8,22 +8,65 @@ namespace {
 
 char Maiuscula(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+bool IgualSemCaixa(const char* a, std::string_view b) {
+  for (size_t i = 0; i < b.size(); ++i)
+    if (Maiuscula(a[i]) != Maiuscula(b[i])) return false;
+  return true;
+}
+
+// The hash of a name in any letter case: ASCII letters folded to one case
+// (other bytes are kept, so equal names always hash alike).
+inline size_t Misturar(size_t h, char c) {
+  return (h ^ static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c)) *
+         1099511628211ull;
+}
+
+constexpr size_t kHashInicial = 1469598103934665603ull;
+constexpr size_t kTamanhoInicial = 256;
+
 }  // namespace
 
-size_t IndiceTags::HashSemCaixa::operator()(std::string_view s) const {
-  size_t h = 1469598103934665603ull;
-  for (char c : s) {
-    h ^= static_cast<unsigned char>(Maiuscula(c));
-    h *= 1099511628211ull;
-  }
+size_t IndiceTags::Hash(std::string_view nome) {
+  size_t h = kHashInicial;
+  for (char c : nome) h = Misturar(h, c);
   return h;
 }
 
-bool IndiceTags::IgualSemCaixa::operator()(std::string_view a, std::string_view b) const {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Maiuscula(a[i]) != Maiuscula(b[i])) return false;
-  return true;
+void IndiceTags::Crescer() {
+  std::vector<Entrada> antiga = std::move(tabela_);
+  tabela_.assign(antiga.empty() ? kTamanhoInicial : antiga.size() * 2, Entrada{});
+  const size_t mascara = tabela_.size() - 1;
+  for (const Entrada& e : antiga) {
+    if (e.geracao != geracao_) continue;
+    size_t i = e.hash & mascara;
+    while (tabela_[i].geracao == geracao_) i = (i + 1) & mascara;
+    tabela_[i] = e;
+  }
+}
+
+IndiceTags::Entrada& IndiceTags::Inserir(const char* nome, size_t tamanho, size_t hash) {
+  if ((usadas_ + 1) * 2 > tabela_.size()) Crescer();
+  const size_t mascara = tabela_.size() - 1;
+  for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
+    Entrada& e = tabela_[i];
+    if (e.geracao != geracao_) {
+      e = Entrada{nome, static_cast<uint32_t>(tamanho), geracao_, hash, std::string::npos, false};
+      ++usadas_;
+      return e;
+    }
+    if (e.hash == hash && e.tamanho == tamanho && IgualSemCaixa(e.nome, {nome, tamanho})) return e;
+  }
+}
+
+const IndiceTags::Entrada* IndiceTags::Achar(std::string_view nome) const {
+  if (tabela_.empty()) return nullptr;
+  const size_t hash = Hash(nome);
+  const size_t mascara = tabela_.size() - 1;
+  for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
+    const Entrada& e = tabela_[i];
+    if (e.geracao != geracao_) return nullptr;
+    if (e.hash == hash && e.tamanho == nome.size() && IgualSemCaixa(e.nome, nome)) return &e;
+  }
 }
 
 void IndiceTags::Indexar(std::string_view texto, bool soFechamentos) {
@@ -39,23 +82,34 @@ void IndiceTags::Indexar(std::string_view texto, bool soFechamentos) {
     if (fecha) ++nome;
     else if (soFechamentos) continue;
     const char* fim = nome;
-    while (fim < fimTexto && *fim != '>' && *fim != ':' && *fim != '<' && *fim != ' ') ++fim;
-    Ocorrencias& o = tags_[std::string_view(nome, static_cast<size_t>(fim - nome))];
+    size_t hash = kHashInicial;
+    while (fim < fimTexto && *fim != '>' && *fim != ':' && *fim != '<' && *fim != ' ') {
+      hash = Misturar(hash, *fim);
+      ++fim;
+    }
+    Entrada& o = Inserir(nome, static_cast<size_t>(fim - nome), hash);
     if (o.primeira == std::string::npos) o.primeira = static_cast<size_t>(p - texto.data());
     if (fecha && fim < fimTexto && (*fim == '>' || *fim == ':')) o.fechamento = true;
   }
 }
 
-void IndiceTags::Limpar() { tags_.clear(); }
+void IndiceTags::Limpar() {
+  usadas_ = 0;
+  if (++geracao_ == 0) {
+    // The generations wrapped: no stale entry may pass for a live one.
+    for (Entrada& e : tabela_) e.geracao = 0;
+    geracao_ = 1;
+  }
+}
 
 bool IndiceTags::TemFechamento(std::string_view tag) const {
-  auto it = tags_.find(tag);
-  return it != tags_.end() && it->second.fechamento;
+  const Entrada* e = Achar(tag);
+  return e != nullptr && e->fechamento;
 }
 
 size_t IndiceTags::PrimeiraPosicao(std::string_view tag) const {
-  auto it = tags_.find(tag);
-  return it == tags_.end() ? std::string::npos : it->second.primeira;
+  const Entrada* e = Achar(tag);
+  return e == nullptr ? std::string::npos : e->primeira;
 }
 
 }  // namespace nfe

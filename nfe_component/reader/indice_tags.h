@@ -7,9 +7,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace nfe {
 
@@ -30,18 +31,27 @@ class IndiceTags {
   size_t PrimeiraPosicao(std::string_view tag) const;
 
  private:
-  struct HashSemCaixa {
-    size_t operator()(std::string_view s) const;
-  };
-  struct IgualSemCaixa {
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
-  struct Ocorrencias {
+  // An open-addressing table kept from one text to the next: the reader
+  // indexes every item of a note, and a node-based map would allocate and
+  // free each name of each item. An entry is live when its generation is
+  // the table's; emptying the table is a new generation.
+  struct Entrada {
+    const char* nome = nullptr;
+    uint32_t tamanho = 0;
+    uint32_t geracao = 0;
+    size_t hash = 0;
     size_t primeira = std::string::npos;
     bool fechamento = false;
   };
 
-  std::unordered_map<std::string_view, Ocorrencias, HashSemCaixa, IgualSemCaixa> tags_;
+  static size_t Hash(std::string_view nome);
+  const Entrada* Achar(std::string_view nome) const;
+  Entrada& Inserir(const char* nome, size_t tamanho, size_t hash);
+  void Crescer();
+
+  std::vector<Entrada> tabela_;  // size a power of two
+  size_t usadas_ = 0;
+  uint32_t geracao_ = 1;
 };
 
 }  // namespace nfe

@@ -38,5 +38,31 @@ TEST(IndiceTags, StartsACandidateAtEveryLessThanSign) {
   EXPECT_NE(indice.PrimeiraPosicao("c"), std::string::npos);
 }
 
+TEST(IndiceTags, ANewTextForgetsTheLastOneAndManyNamesAllFit) {
+  IndiceTags indice;
+  indice.Indexar("<ICMS><vBC>1</vBC></ICMS>");
+  indice.Indexar("<IPI>x</IPI>", true);
+  EXPECT_FALSE(indice.TemFechamento("ICMS"));
+  EXPECT_FALSE(indice.TemFechamento("vBC"));
+  EXPECT_EQ(indice.PrimeiraPosicao("vBC"), std::string::npos);
+  EXPECT_TRUE(indice.TemFechamento("ipi"));
+  EXPECT_EQ(indice.PrimeiraPosicao("IPI"), 6u) << "only closing tags were indexed";
+
+  // More names than the table first holds, some differing only in case.
+  std::string texto;
+  for (int i = 0; i < 3000; ++i) texto += "<t" + std::to_string(i) + ">x</T" + std::to_string(i) + ">";
+  texto += "<solto>";
+  indice.Indexar(texto);
+  for (int i = 0; i < 3000; i += 7) {
+    const std::string nome = "t" + std::to_string(i);
+    EXPECT_TRUE(indice.TemFechamento(nome)) << nome;
+    EXPECT_EQ(indice.PrimeiraPosicao(nome), texto.find("<" + nome + ">")) << nome;
+  }
+  EXPECT_FALSE(indice.TemFechamento("solto"));
+  EXPECT_FALSE(indice.TemFechamento("t3000"));
+  indice.Limpar();
+  EXPECT_FALSE(indice.TemFechamento("t1"));
+}
+
 }  // namespace
 }  // namespace nfe

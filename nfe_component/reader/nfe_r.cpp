@@ -97,7 +97,7 @@ std::string TNFeR::CNPJCPF() {
 bool TNFeR::Grupo(int nivel, std::string_view tag, int ocorrencia) {
   if (indiceAtivo_ != nullptr && !indiceAtivo_->TemFechamento(tag)) {
     // What ExtrairGrupo leaves behind when the group is absent.
-    leitor_.SetGrupo({});
+    leitor_.VerGrupo({});
     return false;
   }
   return leitor_.CortarGrupo(nivel, tag, {}, ocorrencia);
@@ -116,26 +116,26 @@ bool TemDigito(const std::string& texto) {
 // ---- frame ----
 
 bool TNFeR::LerXml() {
-  // The whole text stays in `texto` for the whole call: the indexes point
-  // into it, and once the items are read Leitor().Arquivo() holds it again
-  // however the call ends.
-  std::string texto = leitor_.Arquivo();
+  // The whole text stays in the tag reader for the whole call and is read
+  // through views of it: the indexes point into it, and Leitor().Arquivo()
+  // views it again however the call ends, unless an item fails (then it is
+  // that item's text).
+  const std::string_view texto = leitor_.Arquivo();
   struct Restaura {
     TNFeR& r;
-    std::string& texto;
-    bool devolver = false;
+    bool devolver = true;
     ~Restaura() {
       r.indiceAtivo_ = nullptr;
       r.indiceTexto_.Limpar();
       r.indiceItem_.Limpar();
-      if (devolver) r.leitor_.SetArquivo(std::move(texto));
+      if (devolver) r.leitor_.VoltarAoArquivo();
     }
-  } restaura{*this, texto};
+  } restaura{*this};
   indiceAtivo_ = nullptr;
   indiceTexto_.Indexar(texto);
 
-  leitor_.SetGrupo(texto);
-  aspas_ = texto.find("versao=\"") != std::string::npos ? '"' : '\'';
+  leitor_.VerGrupo(texto);
+  aspas_ = Localizar(texto, "versao=\"") != std::string::npos ? '"' : '\'';
 
   LerIdentificacao();
   indiceAtivo_ = &indiceTexto_;
@@ -147,19 +147,20 @@ bool TNFeR::LerXml() {
   LerEntrega();
   LerAutXML();
 
-  const bool trocouArquivo = LerItens(texto);
+  restaura.devolver = false;
+  LerItens(texto);
+  restaura.devolver = true;
 
   // The closing groups come after the items. Reading them from the text's
   // tail gives what the whole text gives when none of their tags occurs
   // before it, and spares searching the items once per group.
   indiceAtivo_ = &indiceTexto_;
-  const size_t inicioCauda = texto.find("<total");
+  const size_t inicioCauda = Localizar(texto, "<total");
   if (inicioCauda != std::string::npos && inicioCauda > 0 &&
       CaudaLeComoOTodo(texto, inicioCauda)) {
-    leitor_.SetArquivo(texto.substr(inicioCauda));
-    restaura.devolver = true;
-  } else if (trocouArquivo) {
-    leitor_.SetArquivo(texto);
+    leitor_.VerTrecho(texto.substr(inicioCauda));
+  } else {
+    leitor_.VoltarAoArquivo();
   }
   LerTotal();
   LerTransp();
@@ -189,7 +190,7 @@ bool TNFeR::CaudaLeComoOTodo(std::string_view texto, size_t inicioCauda) const {
     const size_t primeira = indiceTexto_.PrimeiraPosicao(nome);
     if (primeira != std::string::npos && primeira < inicioCauda) return false;
   }
-  return texto.substr(0, inicioCauda).find("Reference URI=") == std::string_view::npos;
+  return Localizar(texto.substr(0, inicioCauda), "Reference URI=") == std::string_view::npos;
 }
 
 void TNFeR::LerIdentificacao() {

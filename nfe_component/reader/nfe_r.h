@@ -81,9 +81,9 @@ class TNFeR {
   template <typename Local>
   void LerLocal(Local& local);
 
-  // Reads the items of `texto`; true when Leitor().Arquivo() was replaced
-  // by an item's text (the caller puts the whole text back).
-  bool LerItens(const std::string& texto);
+  // Reads the items of `texto`; Leitor().Arquivo() is then the last item's
+  // text (the caller puts the whole text back).
+  void LerItens(std::string_view texto);
   void LerItem(TDetCollectionItem& item);
   bool LerProduto(TDetCollectionItem& item);  // true when the item has a prod
   void LerListasProduto(TProd& prod, bool temProd);

@@ -32,19 +32,18 @@ std::string SemCrLf(std::string_view texto) {
 
 }  // namespace
 
-bool TNFeR::LerItens(const std::string& texto) {
+void TNFeR::LerItens(std::string_view texto) {
   std::string_view itens;
-  const size_t inicio = texto.find(kInicioItem);
-  const size_t fim = texto.find("<total");
+  const size_t inicio = Localizar(texto, kInicioItem);
+  const size_t fim = Localizar(texto, "<total");
   if (inicio != std::string::npos && fim != std::string::npos && fim > inicio)
-    itens = std::string_view(texto).substr(inicio, fim - inicio);
+    itens = texto.substr(inicio, fim - inicio);
   // A copy only when there are line breaks to take out.
   std::optional<CortadorItens> semQuebras;
   std::optional<CortadorItens> direto;
-  if (itens.find("\r\n") != std::string_view::npos) semQuebras.emplace(SemCrLf(itens));
+  if (Localizar(itens, "\r\n") != std::string_view::npos) semQuebras.emplace(SemCrLf(itens));
   else direto.emplace(itens);
   CortadorItens& cortador = semQuebras ? *semQuebras : *direto;
-  bool trocouArquivo = false;
 
   nfe_.det.Clear();
   // The item index holds views into the item texts: it must not outlive this
@@ -57,12 +56,11 @@ bool TNFeR::LerItens(const std::string& texto) {
     }
   } desliga{*this};
   while (!cortador.Atual().empty()) {
-    leitor_.SetArquivo("Item " + std::string(cortador.Atual()));
-    trocouArquivo = true;
+    leitor_.LerTrecho("Item " + std::string(cortador.Atual()));
     cortador.Avancar();
     indiceAtivo_ = nullptr;
     // The item's own text, stable while the item is read.
-    const std::string_view atual = std::string_view(leitor_.Arquivo()).substr(5);
+    const std::string_view atual = leitor_.Arquivo().substr(5);
 
     // The number as written between the quotes: the item is found again by
     // that same text, so a number written with leading zeros or blanks still
@@ -85,8 +83,6 @@ bool TNFeR::LerItens(const std::string& texto) {
     indiceAtivo_ = &indiceItem_;
     LerItem(item);
   }
-  // The caller puts the whole text back when it reads the closing groups.
-  return trocouArquivo;
 }
 
 void TNFeR::LerItem(TDetCollectionItem& item) {

@@ -269,7 +269,7 @@ void TNFeR::LerInfRespTec() {
 void TNFeR::LerAssinatura() {
   // Read from the whole text without a presence test, so an unsigned text
   // empties the signature values.
-  leitor_.SetGrupo(leitor_.Arquivo());
+  leitor_.VerGrupo(leitor_.Arquivo());
   TSignature& s = nfe_.Signature;
   s.SetURI(leitor_.LerAtributo("Reference URI="));
   s.SetDigestValue(T("DigestValue"));

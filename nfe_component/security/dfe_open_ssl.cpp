@@ -13,6 +13,7 @@
 
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/security/local_time.h"
+#include "nfe_component/security/onde_corrigir.h"
 #include "nfe_component/util/assinatura_dfe.h"
 #include "platform/core/ascii_text.h"
 
@@ -192,6 +193,16 @@ void TDFeOpenSSL::Limpar() { TDFeSSLCryptClass::Limpar(); }
 std::string TDFeOpenSSL::CalcHash(std::istream& stream, TSSLDgst digest, bool assina) {
   if (assina && !chave_) CarregarCertificado();
   if (assina && !chave_) throw EFiscalDFeException("Certificado sem chave privada carregada");
+  // NF-e, NFC-e and event signatures, and the offline QR code's hash, are
+  // RSA by the authorities' rules; an ECDSA certificate still opens the TLS
+  // connection, so it is refused here and not when it is loaded.
+  if (assina && EVP_PKEY_get_base_id(chave_.get()) != EVP_PKEY_RSA) {
+    throw EFiscalDFeException("O certificado Série: \"" + dados_.NumeroSerie() + "\" tem chave " +
+                              (EVP_PKEY_get_base_id(chave_.get()) == EVP_PKEY_EC ? std::string("ECDSA")
+                                                                                  : std::string("não RSA")) +
+                              "; a assinatura de NF-e, NFC-e e eventos exige certificado com chave RSA (este "
+                              "certificado serve só para a conexão com a SEFAZ).\r" + kOndeCorrigirCertificado);
+  }
   const EVP_MD* md = CarregarDigest(digest);
   auto ctx = DigerirStream(stream, md);
   unsigned char value[EVP_MAX_MD_SIZE];

@@ -1,14 +1,15 @@
-// The token's key is handed to OpenSSL as an RSA key whose private operation
-// is ours (an RSA_METHOD). OpenSSL 3 marks that interface deprecated in
-// favour of providers, but it is still the supported way to make a key whose
-// private half lives elsewhere, and OpenSSL routes such keys through it for
-// both EVP_PKEY_sign and TLS.
+// The token's key is handed to OpenSSL as an RSA or EC key whose private
+// operation is ours (an RSA_METHOD or EC_KEY_METHOD). OpenSSL 3 marks those
+// interfaces deprecated in favour of providers, but they are still the
+// supported way to make a key whose private half lives elsewhere, and OpenSSL
+// routes such keys through them for both EVP_PKEY_sign and TLS.
 #define OPENSSL_SUPPRESS_DEPRECATED
 
 #include "nfe_component/security/token_pkcs11.h"
 
 #include <openssl/bn.h>
 #include <openssl/crypto.h>
+#include <openssl/ec.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
@@ -278,10 +279,87 @@ const RSA_METHOD* MetodoToken() {
   return metodo;
 }
 
+// ECDSA on the token: CKM_ECDSA signs the digest OpenSSL computed and
+// returns r and s side by side, each as long as the curve's order.
+int IndiceSessaoEc();
+
+ECDSA_SIG* AssinarEcNoToken(const unsigned char* digest, int tamanho, const BIGNUM*, const BIGNUM*, EC_KEY* ec) {
+  auto* dono = static_cast<std::shared_ptr<SessaoChave>*>(EC_KEY_get_ex_data(ec, IndiceSessaoEc()));
+  if (dono == nullptr || !*dono) return nullptr;
+  SessaoChave* s = dono->get();
+  CK_MECHANISM mecanismo{CKM_ECDSA, nullptr, 0};
+  unsigned char assinatura[2 * 66];  // r and s of the largest curve, P-521
+  CK_ULONG n = sizeof assinatura;
+  {
+    std::lock_guard<std::mutex> lock(s->mutex);
+    CK_FUNCTION_LIST* f = s->modulo->F();
+    if (f->C_SignInit(s->sessao, &mecanismo, s->chave) != CKR_OK) return nullptr;
+    if (f->C_Sign(s->sessao, const_cast<unsigned char*>(digest), static_cast<CK_ULONG>(tamanho), assinatura, &n) !=
+        CKR_OK) {
+      return nullptr;
+    }
+  }
+  if (n == 0 || n % 2 != 0) return nullptr;
+  const int metade = static_cast<int>(n / 2);
+  BIGNUM* r = BN_bin2bn(assinatura, metade, nullptr);
+  BIGNUM* sv = BN_bin2bn(assinatura + metade, metade, nullptr);
+  ECDSA_SIG* sig = ECDSA_SIG_new();
+  if (r == nullptr || sv == nullptr || sig == nullptr || ECDSA_SIG_set0(sig, r, sv) != 1) {
+    BN_free(r);
+    BN_free(sv);
+    ECDSA_SIG_free(sig);
+    return nullptr;
+  }
+  return sig;
+}
+
+int IndiceSessaoEc() {
+  static const int indice = EC_KEY_get_ex_new_index(0, nullptr, nullptr, nullptr, LiberarSessao);
+  return indice;
+}
+
+const EC_KEY_METHOD* MetodoTokenEc() {
+  static EC_KEY_METHOD* metodo = [] {
+    EC_KEY_METHOD* m = EC_KEY_METHOD_new(EC_KEY_OpenSSL());
+    int (*assinar)(int, const unsigned char*, int, unsigned char*, unsigned int*, const BIGNUM*, const BIGNUM*,
+                   EC_KEY*) = nullptr;
+    int (*preparar)(EC_KEY*, BN_CTX*, BIGNUM**, BIGNUM**) = nullptr;
+    ECDSA_SIG* (*assinarSig)(const unsigned char*, int, const BIGNUM*, const BIGNUM*, EC_KEY*) = nullptr;
+    EC_KEY_METHOD_get_sign(m, &assinar, &preparar, &assinarSig);
+    // The DER signature OpenSSL builds from ours; nothing to prepare, since
+    // the random value is chosen on the token.
+    EC_KEY_METHOD_set_sign(m, assinar, nullptr, AssinarEcNoToken);
+    return m;
+  }();
+  return metodo;
+}
+
+EvpPkeyPtr ChaveEcEvp(EVP_PKEY* publica, std::shared_ptr<SessaoChave> sessao) {
+  const EC_KEY* original = EVP_PKEY_get0_EC_KEY(publica);
+  EC_KEY* ec = original != nullptr ? EC_KEY_dup(original) : nullptr;
+  if (ec == nullptr || EC_KEY_set_method(ec, MetodoTokenEc()) != 1) {
+    EC_KEY_free(ec);
+    throw EFiscalDFeException("Falha ao preparar a chave do token para o OpenSSL.");
+  }
+  EC_KEY_set_ex_data(ec, IndiceSessaoEc(), new std::shared_ptr<SessaoChave>(std::move(sessao)));
+  EvpPkeyPtr chave(EVP_PKEY_new());
+  if (!chave || EVP_PKEY_assign_EC_KEY(chave.get(), ec) != 1) {
+    EC_KEY_free(ec);
+    throw EFiscalDFeException("Falha ao preparar a chave do token para o OpenSSL.");
+  }
+  return chave;
+}
+
 EvpPkeyPtr ChaveEvp(X509* cert, std::shared_ptr<SessaoChave> sessao) {
   EVP_PKEY* publica = X509_get0_pubkey(cert);
+  // An EC key serves the TLS connection; the note's signature, which must be
+  // RSA, refuses it where it signs.
+  if (publica != nullptr && EVP_PKEY_get_base_id(publica) == EVP_PKEY_EC) {
+    return ChaveEcEvp(publica, std::move(sessao));
+  }
   if (publica == nullptr || EVP_PKEY_get_base_id(publica) != EVP_PKEY_RSA) {
-    throw EFiscalDFeException("O certificado do token não tem chave RSA; só certificados RSA assinam NF-e.");
+    throw EFiscalDFeException("O certificado do token não tem chave RSA nem ECDSA; o programa não sabe usá-lo.\r" +
+                              std::string(kOndeCorrigirCertificado));
   }
   BIGNUM* n = nullptr;
   BIGNUM* e = nullptr;

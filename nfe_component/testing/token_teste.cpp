@@ -1,11 +1,13 @@
 #include "nfe_component/testing/token_teste.h"
 
 #include <dlfcn.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <p11-kit/pkcs11.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -126,6 +128,28 @@ TokenTeste Criar() {
   X509Ptr comChave = CertificadoDoPkcs12(pki.clientP12, pki.senha);
   GravarCertificado(token, comChave.get(), std::string(1, '\x01'), "EMPRESA TESTE");
   token.serieComChave = NumeroSerieHex(comChave.get());
+  // An ECDSA key made here, its certificate issued by the test CA.
+  const std::string chaveCa = (std::filesystem::path(pki.caCert).parent_path() / "ca-key.pem").string();
+  saida = Executar("openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out '" + pasta +
+                       "/ec.pem' 2>&1 && openssl req -new -key '" + pasta +
+                       "/ec.pem' -subj '/CN=EMPRESA TESTE ECDSA LTDA:12345678000195' -out '" + pasta +
+                       "/ec.csr' 2>&1 && openssl x509 -req -in '" + pasta + "/ec.csr' -CA '" + pki.caCert +
+                       "' -CAkey '" + chaveCa + "' -set_serial 0x7EEC0001 -days 30 -sha256 -out '" + pasta +
+                       "/ec-cert.pem' 2>&1",
+                   &rc);
+  Exigir(rc == 0, "ECDSA certificate: " + saida);
+  saida = Executar("softhsm2-util --import '" + pasta + "/ec.pem' --token '" + token.rotulo +
+                       "' --label 'EMPRESA TESTE ECDSA' --id 03 --pin " + token.pin + " 2>&1",
+                   &rc);
+  Exigir(rc == 0, "import ECDSA: " + saida);
+  std::filesystem::remove(pasta + "/ec.pem");
+  std::unique_ptr<BIO, decltype(&BIO_free)> pem(BIO_new_file((pasta + "/ec-cert.pem").c_str(), "r"), BIO_free);
+  Exigir(pem != nullptr, "ECDSA certificate file");
+  X509Ptr ecdsa(PEM_read_bio_X509(pem.get(), nullptr, nullptr, nullptr));
+  Exigir(ecdsa != nullptr, "ECDSA certificate PEM");
+  GravarCertificado(token, ecdsa.get(), std::string(1, '\x03'), "EMPRESA TESTE ECDSA");
+  token.serieEcdsa = NumeroSerieHex(ecdsa.get());
+
   X509Ptr semChave = CertificadoDoPkcs12(pki.sanP12, pki.senha);
   GravarCertificado(token, semChave.get(), std::string(1, '\x02'), "SEM CHAVE");
   token.serieSemChave = NumeroSerieHex(semChave.get());

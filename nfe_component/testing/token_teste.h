@@ -1,7 +1,8 @@
 // A SoftHSM2 token for tests: its own token folder and configuration in a
 // temporary folder (SOFTHSM2_CONF points there for the whole test process),
-// holding the test PKI's e-CNPJ key and certificate, plus a certificate whose
-// key is not on the token. Made on first use.
+// holding the test PKI's e-CNPJ key and certificate, an ECDSA key with its
+// certificate from the test CA, and a certificate whose key is not on the
+// token. Made on first use.
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@ struct TokenTeste {
   std::string pin;
   std::string serieComChave;  // the e-CNPJ certificate, key on the token
   std::string serieSemChave;  // a certificate whose key is elsewhere
+  std::string serieEcdsa;     // same CNPJ, P-256 key on the token
 };
 
 const TokenTeste& TokenSoftHsm();

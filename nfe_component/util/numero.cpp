@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -20,12 +21,18 @@ Int128 Potencia10(int n) {
 
 std::string Int128ParaTexto(Int128 v) {
   if (v == 0) return "0";
-  std::string s;
-  while (v > 0) {
-    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+  if (v < 0) return {};  // callers pass magnitudes
+  // Filled from the end; 128-bit division only while the value needs it
+  // (money always fits in 64 bits).
+  char buf[48];
+  char* const fim = buf + sizeof buf;
+  char* p = fim;
+  while (v > static_cast<Int128>(UINT64_MAX)) {
+    *--p = static_cast<char>('0' + static_cast<int>(v % 10));
     v /= 10;
   }
-  return s;
+  for (uint64_t u = static_cast<uint64_t>(v); u > 0; u /= 10) *--p = static_cast<char>('0' + u % 10);
+  return std::string(p, fim);
 }
 
 // Rounds `magnitude` (non-negative, `de` places) to `para` places, half up on

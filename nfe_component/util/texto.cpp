@@ -1,5 +1,7 @@
 #include "nfe_component/util/texto.h"
 
+#include <cstring>
+
 #include "platform/core/ascii_text.h"
 
 namespace nfe {
@@ -134,6 +136,7 @@ std::string ColapsarBrancos(std::string_view s) {
 
 std::string Filtrar(bool retirarEspacos, std::string_view text, bool retirarAcentos,
                     bool trocarQuebras, std::string_view quebraLinha, bool escapar) {
+  if (FiltroPreserva(text)) return std::string(text);
   std::string s = retirarAcentos ? RetirarAcentosTexto(text) : std::string(text);
   // One pass, and only over a field that has something to escape: an entity
   // already in the text is escaped once more ("&" becomes "&amp;" too).
@@ -148,6 +151,25 @@ std::string Filtrar(bool retirarEspacos, std::string_view text, bool retirarAcen
 }
 
 }  // namespace
+
+bool FiltroPreserva(std::string_view text) {
+  if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) return false;
+  char anterior = 0;
+  for (const char c : text) {
+    if (c < ' ' || c > '~') return false;  // also every byte >= 0x80 (char may be signed)
+    switch (c) {
+      case '&': case '<': case '>': case '"': case '\'':
+        return false;
+      case ' ':
+        if (anterior == ' ') return false;
+        break;
+      default:
+        break;
+    }
+    anterior = c;
+  }
+  return true;
+}
 
 std::string FiltrarTextoGerador(bool RetirarEspacos, std::string_view text, bool RetirarAcentos,
                                 bool TrocarQuebras, std::string_view QuebraLinha) {
@@ -199,9 +221,21 @@ void SubstituirTodos(std::string& texto, std::string_view de, std::string_view p
   texto = std::move(out);
 }
 
+size_t Localizar(std::string_view texto, std::string_view padrao, size_t desde) {
+  if (desde > texto.size()) return std::string_view::npos;
+  if (padrao.empty()) return desde;
+  if (texto.size() - desde < padrao.size()) return std::string_view::npos;  // also an empty view's null
+  const void* p = ::memmem(texto.data() + desde, texto.size() - desde, padrao.data(), padrao.size());
+  return p == nullptr ? std::string_view::npos
+                      : static_cast<size_t>(static_cast<const char*>(p) - texto.data());
+}
+
 std::string Trim(std::string_view text) { return std::string(platform::TrimControls(text)); }
 
 int ContarCaracteres(std::string_view text) {
+  bool ascii = true;
+  for (const char c : text) ascii &= static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return static_cast<int>(text.size());
   int n = 0;
   size_t i = 0;
   while (i < text.size()) {

@@ -20,6 +20,12 @@ namespace nfe {
 std::string FiltrarTextoGerador(bool RetirarEspacos, std::string_view text, bool RetirarAcentos,
                                 bool TrocarQuebras = true, std::string_view QuebraLinha = "");
 
+// True when both filters give `text` back as it is, whatever their options:
+// printable ASCII with nothing to escape, no blank at either end and no two
+// blanks in a row (most fields: numbers, codes, dates, plain names). The
+// writer then copies the text without filtering it.
+bool FiltroPreserva(std::string_view text);
+
 // The same filter without the escaping step (the DOM escapes on output).
 std::string FiltrarTextoDOM(bool RetirarEspacos, std::string_view text, bool RetirarAcentos,
                             bool TrocarQuebras = true, std::string_view QuebraLinha = "");
@@ -32,6 +38,13 @@ std::string PreencherZeros(int64_t number, int width);
 // 1-based byte position of the first occurrence of `pattern` starting at or
 // after `offset` (1 = ordinary search); 0 when none or `pattern` is empty.
 int PosAPartirDe(std::string_view pattern, std::string_view text, int offset = 1);
+
+// 0-based position of the first `padrao` in `texto` at or after `desde`;
+// std::string_view::npos when none (0-based `desde`, as string_view::find
+// answers, an empty pattern at `desde`). Skips ahead by the pattern's length
+// (memmem), where find stops at every occurrence of its first byte: in
+// markup, at every tag.
+size_t Localizar(std::string_view texto, std::string_view padrao, size_t desde = 0);
 
 // Replaces in `texto` every occurrence of `de`, left to right and without
 // overlap, with `para`; the replacement text is not searched again. An empty

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "nfe_component/util/locale_teste.h"
 
 namespace nfe {
@@ -67,6 +70,50 @@ TEST_P(TextoUtil, PosAPartirDe) {
   EXPECT_EQ(PosAPartirDe("ab", "xxabyyab", 8), 0);
   EXPECT_EQ(PosAPartirDe("ab", "xxabyyab", 99), 0);
   EXPECT_EQ(PosAPartirDe("", "xxabyyab", 1), 0);
+}
+
+TEST_P(FiltrarTexto, TextTheFiltersKeepIsCopiedAsItIs) {
+  // Every text over these pieces: wherever FiltroPreserva says yes, every
+  // option of both filters gives the text back.
+  const std::vector<std::string> pecas = {"a", "Z", "9", ".", "-", " ", "  ", "&", "<", ">", "\"",
+                                          "'", "\t", "\r\n", "\x7F", "\xC3\xA1", "~", "/"};
+  int preservados = 0;
+  for (size_t a = 0; a < pecas.size(); ++a)
+    for (size_t b = 0; b < pecas.size(); ++b)
+      for (size_t c = 0; c < pecas.size(); ++c) {
+        const std::string texto = pecas[a] + pecas[b] + pecas[c];
+        if (!FiltroPreserva(texto)) continue;
+        ++preservados;
+        for (bool espacos : {false, true})
+          for (bool acentos : {false, true}) {
+            EXPECT_EQ(FiltrarTextoGerador(espacos, texto, acentos, true, ";"), texto);
+            EXPECT_EQ(FiltrarTextoDOM(espacos, texto, acentos, false, ""), texto);
+          }
+      }
+  EXPECT_GT(preservados, 100);
+  EXPECT_TRUE(FiltroPreserva("PRODUTO 1 - 12.50"));
+  for (const char* muda : {" a", "a ", "a  b", "a&b", "\xC3\xA1", "a\tb", "a\x7F"})
+    EXPECT_FALSE(FiltroPreserva(muda)) << muda;
+}
+
+TEST_P(TextoUtil, CountsAsciiAndMultiByteCharacters) {
+  EXPECT_EQ(ContarCaracteres(""), 0);
+  EXPECT_EQ(ContarCaracteres("12.50"), 5);
+  EXPECT_EQ(ContarCaracteres("a\xC3\xA1" "b"), 3);
+}
+
+TEST_P(TextoUtil, LocalizarAnswersAsFind) {
+  const std::string markup = "<a><det nItem=\"1\"></det><det nItem=\"2\"></det>\r\n<total>";
+  const std::vector<std::string_view> padroes = {"<det nItem=", "</det>", "<total", "\r\n", "<", "",
+                                                 "<totalx", "<a><det", ">"};
+  for (std::string_view padrao : padroes) {
+    for (size_t desde : {size_t{0}, size_t{1}, size_t{20}, markup.size() - 1, markup.size(), markup.size() + 5}) {
+      EXPECT_EQ(Localizar(markup, padrao, desde), std::string_view(markup).find(padrao, desde))
+          << padrao << " from " << desde;
+    }
+  }
+  EXPECT_EQ(Localizar("", "a"), std::string_view::npos);
+  EXPECT_EQ(Localizar("", ""), 0u);
 }
 
 TEST_P(TextoUtil, CountsCodePointsNotBytes) {

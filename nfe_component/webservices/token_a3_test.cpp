@@ -5,6 +5,7 @@
 // tell the shop what to fix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "nfe_component/testing/componente_teste.h"
 #include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/testing/token_teste.h"
+#include "nfe_component/webservices/web_services.h"
 #include "nfe_component/writer/nfe_w.h"
 
 namespace nfe {
@@ -214,7 +216,46 @@ TEST_F(TokenA3Test, TheStoreListsTheTokensCertificates) {
     EXPECT_EQ(crypt.ListaCertificados()[i].Tipo(), TTipoCertificado::tcA3);
     series.push_back(crypt.ListaCertificados()[i].NumeroSerie());
   }
-  EXPECT_EQ(series, (std::vector<std::string>{TokenSoftHsm().serieComChave, TokenSoftHsm().serieSemChave}));
+  std::sort(series.begin(), series.end());
+  std::vector<std::string> esperadas{TokenSoftHsm().serieComChave, TokenSoftHsm().serieSemChave,
+                                     TokenSoftHsm().serieEcdsa};
+  std::sort(esperadas.begin(), esperadas.end());
+  EXPECT_EQ(series, esperadas);
+}
+
+// An ECDSA key on the token opens the TLS connection, which is all a query
+// needs, but does not sign a note: the authorities take RSA signatures only.
+TEST_F(TokenA3Test, EcdsaKeyOpensTheTlsConnectionButDoesNotSignANote) {
+  for (TSSLType tls : {TSSLType::LT_TLSv1_2, TSSLType::LT_all}) {
+    SCOPED_TRACE(static_cast<int>(tls));
+    TFiscalNFe nfe;
+    PrepararNFCe(nfe);
+    ConfigurarToken(nfe, pasta_, TokenSoftHsm().serieEcdsa, TokenSoftHsm().pin);
+    nfe.SSL().SetSSLType(tls);
+    TNFeStatusServico& status = nfe.WebServices().StatusServico;
+    ASSERT_TRUE(status.ExecutarServico());
+    EXPECT_EQ(status.cStat, 107);
+    EXPECT_EQ(nfe.SSL().GetDadosCertificado().Tipo(), TTipoCertificado::tcA3);
+    const auto recebidos = fake_.Servidor().Requests();
+    ASSERT_FALSE(recebidos.empty());
+    EXPECT_NE(recebidos.back().clientCertSubject.find("EMPRESA TESTE ECDSA LTDA"), std::string::npos)
+        << recebidos.back().clientCertSubject;
+  }
+
+  TFiscalNFe nfe;
+  PrepararNFCe(nfe);
+  ConfigurarToken(nfe, pasta_, TokenSoftHsm().serieEcdsa, TokenSoftHsm().pin);
+  NotaFiscal& nota = Carregar(nfe, 41);
+  const size_t antes = fake_.Pedidos().size();
+  const std::string msg = Mensagem([&] { nfe.Enviar(41, false, true, false); });
+  for (const std::string& trecho : {"O certificado Série: \"" + TokenSoftHsm().serieEcdsa + "\" tem chave ECDSA",
+                                    std::string("exige certificado com chave RSA"),
+                                    std::string("Configurações › 8.NF-e")}) {
+    EXPECT_NE(msg.find(trecho), std::string::npos) << msg;
+  }
+  EXPECT_EQ(fake_.Pedidos().size(), antes) << "nothing unsigned reaches the authority";
+  EXPECT_FALSE(nota.Confirmada());
+  EXPECT_EQ(nota.XMLOriginal().find("<SignatureValue>"), std::string::npos);
 }
 
 // uplinker without a display reads the PIN from its terminal: one line, the

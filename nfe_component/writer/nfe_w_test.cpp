@@ -2,9 +2,12 @@
 // offsets of date-times, identification and parties.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -349,17 +352,11 @@ TEST(TNFeWTxtTest, TxtRenderingOnlyWhenAskedFor) {
 namespace nfe {
 namespace {
 
-// The TXT rendering of a full note: one record per group the writer filled,
-// carrying the group's values, in the order the groups are written.
-TEST(TNFeWTxtTest, EveryFilledGroupGivesItsRecordWithItsValues) {
-  TNFe nfe;
-  fixtures::NFe400ComItens(nfe, 2);
-  TNFeW w(nfe);
-  w.Opcoes().SetGerarTXTSimultaneamente(true);
-  w.GerarXml();
+// Records of a TXT rendering, one per line.
+std::vector<std::string> LinhasTXT(const std::string& txt) {
   std::vector<std::string> linhas;
   std::string atual;
-  for (char c : w.Gerador().ArquivoFormatoTXT()) {
+  for (char c : txt) {
     if (c == '\r' || c == '\n') {
       if (!atual.empty()) linhas.push_back(atual);
       atual.clear();
@@ -368,33 +365,244 @@ TEST(TNFeWTxtTest, EveryFilledGroupGivesItsRecordWithItsValues) {
     }
   }
   if (!atual.empty()) linhas.push_back(atual);
-  auto registros = [&](const std::string& nome) {
-    std::vector<size_t> onde;
-    for (size_t i = 0; i < linhas.size(); ++i) {
-      if (linhas[i].rfind(nome + "|", 0) == 0 || linhas[i] == nome) onde.push_back(i);
-    }
-    return onde;
+  return linhas;
+}
+
+std::string NomeRegistro(const std::string& linha) { return linha.substr(0, linha.find('|')); }
+
+// A note that opens most of the writer's groups in every layout: a
+// referenced note, pick-up place, authorised party, two fully taxed items
+// and a third one with an import declaration, ICMS 40 with its relief, PIS
+// and COFINS not taxed and an observation; carrier, vehicle, volumes with a
+// seal, bill with an instalment, a card payment, additional data, export and
+// purchase.
+void NotaDeTodosOsGrupos(TNFe& nfe, double versao, int modelo) {
+  DocumentoMinimo(nfe, versao, crtRegimeNormal, modelo);
+  nfe.ide.indPag = ipVista;
+  if (modelo == 55) {
+    nfe.ide.dhSaiEnt = platform::EncodeDateTime(2018, 12, 2, 8, 30, 0);
+    nfe.ide.hSaiEnt = nfe.ide.dhSaiEnt;
+  }
+  TRefNF& ref = nfe.ide.NFref.Add().refNF;
+  ref.cUF = 35;
+  ref.AAMM = "1811";
+  ref.CNPJ = "11222333000181";
+  ref.mod = 1;
+  ref.serie = 2;
+  ref.nNF = 345;
+  nfe.retirada.CNPJCPF = "11444777000161";
+  nfe.retirada.xLgr = "RUA DO DEPOSITO";
+  nfe.retirada.nro = "5";
+  nfe.retirada.xBairro = "CENTRO";
+  nfe.retirada.cMun = 3550308;
+  nfe.retirada.xMun = "SAO PAULO";
+  nfe.retirada.UF = "SP";
+  nfe.retirada.cPais = 1058;
+  nfe.autXML.Add().CNPJCPF = "12345678909";
+  // The same product in every item.
+  const auto produto = [](TProd& p, int nItem) {
+    p.nItem = nItem;
+    p.cProd = "1";
+    p.cEAN = "SEM GTIN";
+    p.xProd = "PRODUTO";
+    p.NCM = "61091000";
+    p.setCFOP("5102");
+    p.uCom = "UN";
+    p.qCom = Currency::Units(1);
+    p.vUnCom = 10;
+    p.vProd = Currency::Units(10);
+    p.cEANTrib = "SEM GTIN";
+    p.uTrib = "UN";
+    p.qTrib = Currency::Units(1);
+    p.vUnTrib = 10;
   };
-  std::string todas;
-  for (const auto& l : linhas) todas += l + "\n";
-  // Per item: product, ICMS 00, IPI, PIS and COFINS.
-  for (const char* nome : {"I", "N02", "O07", "Q02", "S02"}) {
-    EXPECT_EQ(registros(nome).size(), 2u) << nome << "\n" << todas;
+  nfe.det[0].infAdProd = "Lote 1000";
+  for (int i = 0; i < 2; ++i) {
+    TDetCollectionItem& d = i == 0 ? nfe.det[0] : nfe.det.Add();
+    produto(d.prod, i + 1);
+    d.prod.xPed = "PED" + std::to_string(i + 1);
+    TImposto& imp = d.imposto;
+    imp.vTotTrib = Currency::ParseOrZero("3.10");
+    imp.ICMS.CST = cst00;
+    imp.ICMS.modBC = dbiValorOperacao;
+    imp.ICMS.vBC = Currency::Units(10);
+    imp.ICMS.pICMS = Currency::Units(18);
+    imp.ICMS.vICMS = Currency::ParseOrZero("1.80");
+    imp.IPI.cEnq = "999";
+    imp.IPI.CST = ipi50;
+    imp.IPI.vBC = Currency::Units(10);
+    imp.IPI.pIPI = Currency::Units(5);
+    imp.IPI.vIPI = Currency::ParseOrZero("0.50");
+    imp.PIS.CST = pis01;
+    imp.PIS.vBC = Currency::Units(10);
+    imp.PIS.pPIS = Currency::ParseOrZero("1.65");
+    imp.PIS.vPIS = Currency::ParseOrZero("0.17");
+    imp.COFINS.CST = cof01;
+    imp.COFINS.vBC = Currency::Units(10);
+    imp.COFINS.pCOFINS = Currency::ParseOrZero("7.6");
+    imp.COFINS.vCOFINS = Currency::ParseOrZero("0.76");
   }
-  ASSERT_EQ(registros("O07").size(), 2u) << todas;
-  const std::string& ipi = linhas[registros("O07")[0]];
-  EXPECT_NE(ipi.find("|" + nfe.det[0].imposto.IPI.vIPI.ToString(2)), std::string::npos) << ipi;
-  // Written order: the item's groups before the totals, transport and additional data.
-  const std::vector<const char*> ordem = {"A", "B", "C", "I", "N02", "O07", "Q02", "W02", "X"};
-  size_t anterior = 0;
-  for (const char* nome : ordem) {
-    const auto onde = registros(nome);
-    ASSERT_FALSE(onde.empty()) << nome << "\n" << todas;
-    EXPECT_GE(onde[0], anterior) << nome << "\n" << todas;
-    anterior = onde[0];
+  TDetCollectionItem& d3 = nfe.det.Add();
+  produto(d3.prod, 3);
+  TDICollectionItem& di = d3.prod.DI.Add();
+  di.nDI = "1820000001";
+  di.dDI = platform::EncodeDateTime(2018, 11, 20);
+  di.xLocDesemb = "SANTOS";
+  di.UFDesemb = "SP";
+  di.dDesemb = platform::EncodeDateTime(2018, 11, 22);
+  di.tpViaTransp = tvRodoviaria;
+  di.tpIntermedio = fiContaPropria;
+  di.cExportador = "EXP01";
+  TAdiCollectionItem& adi = di.adi.Add();
+  adi.nAdicao = 1;
+  adi.nSeqAdic = 1;
+  adi.cFabricante = "FAB01";
+  d3.imposto.ICMS.CST = cst40;
+  d3.imposto.ICMS.vICMS = Currency::ParseOrZero("1.20");
+  d3.imposto.ICMS.vICMSDeson = Currency::ParseOrZero("1.20");
+  d3.imposto.ICMS.motDesICMS = mdiProdutorAgropecuario;
+  d3.imposto.PIS.CST = pis07;
+  d3.imposto.COFINS.CST = cof07;
+  d3.obsCont.xCampo = "Garantia";
+  d3.obsCont.xTexto = "12 meses";
+  TICMSTot& t = nfe.total.ICMSTot;
+  t.vBC = Currency::Units(20);
+  t.vICMS = Currency::ParseOrZero("3.60");
+  t.vProd = Currency::Units(30);
+  t.vIPI = Currency::Units(1);
+  t.vNF = Currency::Units(31);
+  nfe.transp.modFrete = mfContaEmitente;
+  nfe.transp.transporta.CNPJCPF = "11444777000161";
+  nfe.transp.transporta.xNome = "TRANSPORTES LTDA";
+  nfe.transp.veicTransp.placa = "ABC1234";
+  nfe.transp.veicTransp.UF = "SP";
+  TVolCollectionItem& vol = nfe.transp.vol.Add();
+  vol.qVol = 2;
+  vol.esp = "CAIXA";
+  vol.lacres.Add().nLacre = "L-001";
+  nfe.cobr.fat.nFat = "F1";
+  nfe.cobr.fat.vOrig = Currency::Units(31);
+  nfe.cobr.fat.vLiq = Currency::Units(31);
+  TDupCollectionItem& dup = nfe.cobr.dup.Add();
+  dup.nDup = "001";
+  dup.dVenc = platform::EncodeDateTime(2019, 1, 2);
+  dup.vDup = Currency::Units(31);
+  TpagCollectionItem& pag = nfe.pag.Add();
+  pag.tPag = fpCartaoCredito;
+  pag.vPag = Currency::Units(31);
+  pag.tpIntegra = tinNaoIntegrado;
+  pag.tBand = bcVisa;
+  pag.cAut = "A1";
+  nfe.infAdic.infCpl = "Obrigado";
+  TobsContCollectionItem& obs = nfe.infAdic.obsCont.Add();
+  obs.xCampo = "Pedido";
+  obs.xTexto = "123";
+  nfe.exporta.UFEmbarq = "SP";
+  nfe.exporta.xLocEmbarq = "SANTOS";
+  nfe.exporta.UFSaidaPais = "SP";
+  nfe.exporta.xLocExporta = "SANTOS";
+  nfe.compra.xPed = "P-77";
+}
+
+// How a layout renders that note: every record, in the order written, and
+// the whole text of the records where the layouts differ.
+struct CasoTXT {
+  double versao;
+  int modelo;
+  std::vector<std::string> registros;
+  std::vector<std::string> linhas;
+};
+
+// The TXT rendering of a full note: one record per group the writer filled,
+// carrying the group's values, in the order the groups are written, in each
+// layout.
+TEST(TNFeWTxtTest, EveryFilledGroupGivesItsRecordWithItsValues) {
+  const std::vector<std::string> item = {"H", "I", "M", "N", "N02", "O01", "O07",
+                                         "Q", "Q02", "S", "S02"};
+  const auto registros = [&](std::vector<std::string> antes, const std::string& icms40,
+                             std::vector<std::string> depois) {
+    std::vector<std::string> r = std::move(antes);
+    for (int i = 0; i < 2; ++i) r.insert(r.end(), item.begin(), item.end());
+    for (const char* n : {"H", "I", "I18", "I25", "M", "N"}) r.push_back(n);
+    r.push_back(icms40);
+    for (const char* n : {"Q", "Q04", "S", "S04", "VA01", "VA02"}) r.push_back(n);
+    r.insert(r.end(), depois.begin(), depois.end());
+    return r;
+  };
+  const std::vector<std::string> cabecalho = {"A", "B", "B14", "C", "C02", "C05", "E",
+                                              "E02", "E05", "F01", "G50"};
+  const std::vector<std::string> cabecalhoAntigo = {"NOTA FISCAL", "A", "B", "B14", "C",
+                                                    "C02", "C05", "E", "E02", "E05", "F01",
+                                                    "G50"};
+  const std::vector<std::string> fim = {"W", "W02", "X", "X03", "X18", "X26", "X33", "Y",
+                                        "Y02", "Y07"};
+  const auto mais = [](std::vector<std::string> a, std::vector<std::string> b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::vector<CasoTXT> casos = {
+      {1.10, 55, registros(cabecalhoAntigo, "N06", mais(fim, {"Z", "Z04", "ZA01", "ZB01"})),
+       {"B|35|12345670|VENDA|0|55|1|10|2018-12-01|2018-12-02|1|3550308|1|1|7|1|1|0|teste",
+        "C|LOJA EXEMPLO LTDA||110042490114|||",
+        "I|1|SEM GTIN|PRODUTO|61091000||5102|UN|1.0000|10.0000|10.00|SEM GTIN|UN|1.0000|"
+        "10.0000|||||PED1|",
+        "I18|1820000001|2018-11-20|SANTOS|SP|2018-11-22|EXP01", "N06|0|40|1.20|3",
+        "O01|||||999", "ZA01|SP|SANTOS"}},
+      {2.00, 55, registros(cabecalhoAntigo, "N06", mais(fim, {"Z", "Z04", "ZA01", "ZB01"})),
+       {"B|35|12345670|VENDA|0|55|1|10|2018-12-01|2018-12-02|08:30:00|1|3550308|1|1|7|1|1|0|"
+        "teste||",
+        "C|LOJA EXEMPLO LTDA||110042490114||||3",
+        "I|1|SEM GTIN|PRODUTO|61091000||5102|UN|1.0000|10.0000000000|10.00|SEM GTIN|UN|1.0000|"
+        "10.0000000000|||||1|PED1|",
+        "ZA01|SP|SANTOS"}},
+      {3.10, 55, registros(cabecalho, "N06", mais(fim, {"Z", "Z04", "ZA01", "ZB01"})),
+       {"B|35|12345670|VENDA|0|55|1|10|2018-12-01T10:15:00-02:00|2018-12-02T08:30:00-02:00|1|"
+        "1|3550308|1|1|7|1|1|0|0|0|teste||",
+        "E|CLIENTE|9||||", "I18|1820000001|2018-11-20|SANTOS|SP|2018-11-22|7||1||||EXP01",
+        "N02|0|00|3|10.00|18.0000|1.80",
+        "W02|20.00|3.60|0.00||||0.00|0.00|30.00|0.00|0.00|0.00|0.00|1.00|0.00|0.00|0.00|31.00|",
+        "ZA01|SP|SANTOS|"}},
+      // Before 4.00 only the NFC-e carries payments, one pag group each.
+      {3.10, 65, {}, {"YA|03||31.00|||", "YA04|2||01|A1||"}},
+      {4.00, 55,
+       registros(cabecalho, "N06",
+                 mais(fim, {"YA", "YA01a", "YA04", "Z", "Z04", "ZA01", "ZB01"})),
+       {"B|35|12345670|VENDA|55|1|10|2018-12-01T10:15:00-02:00|2018-12-02T08:30:00-02:00|1|1|"
+        "3550308|1|1|7|1|1|0|0|0|teste||",
+        "N02|0|00|3|10.00|18.0000|1.80||", "N06|0|40|1.20|3|", "O01||||999", "YA|",
+        "YA01a||03||31.00|||", "YA04|2||01|A1||", "Z04|Pedido|123", "ZA01|SP|SANTOS|"}},
+  };
+  for (const CasoTXT& caso : casos) {
+    SCOPED_TRACE(testing::Message() << caso.versao << " modelo " << caso.modelo);
+    TNFe nfe;
+    NotaDeTodosOsGrupos(nfe, caso.versao, caso.modelo);
+    TNFeW w(nfe);
+    w.Opcoes().SetGerarTXTSimultaneamente(true);
+    w.GerarXml();
+    const std::vector<std::string> linhas = LinhasTXT(w.Gerador().ArquivoFormatoTXT());
+    std::string todas;
+    std::vector<std::string> nomes;
+    for (const auto& l : linhas) {
+      todas += l + "\n";
+      nomes.push_back(NomeRegistro(l));
+    }
+    if (!caso.registros.empty()) {
+      EXPECT_EQ(nomes, caso.registros) << todas;
+    }
+    for (const std::string& esperada : caso.linhas) {
+      EXPECT_NE(std::find(linhas.begin(), linhas.end(), esperada), linhas.end())
+          << esperada << "\n" << todas;
+    }
+    // The first item's IPI carries its values; every field found its place.
+    const auto ipi = std::find_if(linhas.begin(), linhas.end(),
+                                  [](const std::string& l) { return NomeRegistro(l) == "O07"; });
+    if (caso.modelo == 55) {
+      ASSERT_NE(ipi, linhas.end()) << todas;
+      const std::string pIPI = caso.versao > 3 ? "5.0000" : "5.00";
+      EXPECT_EQ(*ipi, "O07|50|10.00|" + pIPI + "|0.50||");
+    }
+    EXPECT_EQ(todas.find("¨"), std::string::npos) << todas;
   }
-  // No placeholder survives.
-  EXPECT_EQ(todas.find("¨"), std::string::npos) << todas;
 }
 
 }  // namespace

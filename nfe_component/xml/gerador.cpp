@@ -1,8 +1,10 @@
 #include "nfe_component/xml/gerador.h"
 
 #include "nfe_component/util/documentos.h"
+#include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/xml/texto_campo.h"
+#include "platform/core/ascii_text.h"
 #include "platform/core/date_time.h"
 #include "platform/core/whole_file.h"
 
@@ -113,8 +115,19 @@ void TGerador::GerarGrupo(std::string_view TAG, std::string_view ID, bool Identa
   const std::string T =
       fechando ? "/" + prefixo_ + std::string(TAG.substr(1)) : prefixo_ + std::string(TAG);
 
-  idNivel_ = MaiusculasAscii(ID);
-  if (!layoutArquivoTXT_.empty() && !idNivel_.empty()) {
+  const bool autoFechado = !fechando && !T.empty() && T.back() == '/';
+  if (fechando) {
+    if (idsAbertos_.empty()) {
+      idNivel_.clear();
+    } else {
+      idNivel_ = std::move(idsAbertos_.back());
+      idsAbertos_.pop_back();
+    }
+  } else {
+    if (!autoFechado) idsAbertos_.push_back(idNivel_);
+    idNivel_ = MaiusculasAscii(ID);
+  }
+  if (!fechando && !layoutArquivoTXT_.empty() && !idNivel_.empty()) {
     const std::string marca = "<" + idNivel_ + ">";
     for (const auto& linha : layoutArquivoTXT_) {
       if (MaiusculasAscii(linha).find(marca) != std::string::npos) {
@@ -173,9 +186,16 @@ void TGerador::GerarCampo(TpcnFormatoCampo kind, std::string_view ID, std::strin
                           std::string_view Descricao, bool ParseTexto,
                           std::string_view Atributo) {
   if (Ocorrencia < 0) return;
-  const std::string id = Trim(ID);
-  const std::string atributo = Trim(Atributo);
-  const std::string N = prefixo_ + Trim(TAG);
+  // Views, and a joined name only under a prefix: tens of thousands of
+  // fields in a large note.
+  const std::string_view id = platform::TrimControls(ID);
+  const std::string_view atributo = platform::TrimControls(Atributo);
+  std::string comPrefixo;
+  std::string_view N = platform::TrimControls(TAG);
+  if (!prefixo_.empty()) {
+    comPrefixo = prefixo_ + std::string(N);
+    N = comPrefixo;
+  }
 
   std::string S;
   bool E = false;
@@ -185,8 +205,22 @@ void TGerador::GerarCampo(TpcnFormatoCampo kind, std::string_view ID, std::strin
       ++Min;
       ++Max;
     }
-    auto exato = Valor.ComoDecimalExato();
-    if (!exato) {
+    int64_t unidades = 0;
+    int escala = 0;
+    // Integers and Decimals (money) are written from their units, without
+    // the exact form's digit text.
+    const bool escalado = Valor.UnidadesECasas(unidades, escala) && escala >= 0 && escala <= 18 &&
+                          casas <= 18;
+    auto exato = escalado ? std::nullopt : Valor.ComoDecimalExato();
+    if (escalado) {
+      int64_t potencia = 1;
+      for (int k = 0; k < escala; ++k) potencia *= 10;
+      const bool inteiro = unidades % potencia == 0;
+      S = FormatarDecimal(unidades, escala,
+                                  opcoes_.SuprimirDecimais() && inteiro ? 0 : casas,
+                                  opcoes_.DecimalChar());
+      E = unidades == 0 && Ocorrencia == 0;
+    } else if (!exato) {
       S = "0.00";
       E = Ocorrencia == 0;
     } else {
@@ -205,7 +239,8 @@ void TGerador::GerarCampo(TpcnFormatoCampo kind, std::string_view ID, std::strin
     switch (kind) {
       case fcTexto:
       case fcNumeroTexto:
-        S = Trim(Valor.AsString());
+        S = Valor.TipoValor() == ValorCampo::Tipo::Texto ? Trim(Valor.TextoProprio())
+                                                          : Trim(Valor.AsString());
         E = S.empty();
         if (kind == fcNumeroTexto) S = PreencherAEsquerda(S, Min);
         break;
@@ -250,7 +285,7 @@ void TGerador::GerarCampo(TpcnFormatoCampo kind, std::string_view ID, std::strin
 
   if (opcoes_.SomenteValidar()) return;
 
-  PreencherTXT(N, E ? std::string() : S);
+  if (!layoutArquivoTXT_.empty()) PreencherTXT(N, E ? std::string_view() : std::string_view(S));
 
   const bool vazio = Ocorrencia == 1 && E;
   if (!vazio && Ocorrencia != 1 && E) return;
@@ -270,7 +305,7 @@ void TGerador::GerarCampo(TpcnFormatoCampo kind, std::string_view ID, std::strin
   } else {
     xml += '>';
     if (!vazio) {
-      if (ParseTexto) {
+      if (ParseTexto && !FiltroPreserva(S)) {
         xml += FiltrarTextoGerador(opcoes_.RetirarEspacos(), S, opcoes_.RetirarAcentos(), true,
                                    opcoes_.QuebraLinha());
       } else {
@@ -363,6 +398,7 @@ void TGerador::IniciarDocumento() {
   listaDeAlertas_.clear();
   caminhoTags_.clear();
   idNivel_.clear();
+  idsAbertos_.clear();
   opcoes_.SetNivelAtual(0);
 }
 

@@ -78,7 +78,9 @@ class TGerador {
   // Path of open groups ("<NFe><infNFe ...>..."), used in alerts as %TAGNIVEL%.
   const std::string& CaminhoTags() const { return caminhoTags_; }
   void SetCaminhoTags(std::string value) { caminhoTags_ = std::move(value); }
-  // Upper-cased ID of the last GerarGrupo call.
+  // Upper-cased ID of the group being written: set by opening a group, and
+  // back to the enclosing group's ID when that group closes, so the fields a
+  // group writes after a sub-group still reach its TXT record.
   const std::string& IDNivel() const { return idNivel_; }
   TGeradorOpcoes& Opcoes() { return opcoes_; }
   const TGeradorOpcoes& Opcoes() const { return opcoes_; }
@@ -152,6 +154,8 @@ class TGerador {
   std::vector<std::string> listaDeAlertas_;
   std::string caminhoTags_;
   std::string idNivel_;
+  // IDs current when each open group was opened, innermost last.
+  std::vector<std::string> idsAbertos_;
   TGeradorOpcoes opcoes_;
   std::string prefixo_;
   std::string tagsForaDoCaminho_;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "nfe_component/xml/test_locale.h"
 #include "platform/core/date_time.h"
@@ -218,6 +221,40 @@ TEST(TGeradorTest, FieldGoldensAreTheSameUnderEveryLocale) {
   EXPECT_EQ(locales.size(), 2u) << "pt_BR.UTF-8 could not be made available";
 }
 
+// Integers and Decimals are written from their units: the same text as the
+// same number given as text, for every kind, rounding, sign and option.
+TEST(TGeradorTest, NumbersWrittenFromTheirUnitsMatchTheSameNumberAsText) {
+  const std::vector<std::pair<int64_t, int>> valores = {
+      {0, 0}, {0, 4}, {1, 0}, {-1, 0}, {15000, 4}, {-5, 4}, {5, 4}, {-49999, 4}, {12345678, 4},
+      {99995, 4}, {-99995, 4}, {125, 3}, {7, 10}, {123456789012345678, 18}, {-3, 1},
+      {INT64_MAX, 0}, {INT64_MIN, 0}, {INT64_MAX, 18}, {INT64_MIN, 18}, {42, 0}};
+  auto texto = [](int64_t unidades, int casas) {
+    const bool negativo = unidades < 0;
+    std::string digitos = std::to_string(negativo ? 0 - static_cast<uint64_t>(unidades)
+                                                  : static_cast<uint64_t>(unidades));
+    if (static_cast<int>(digitos.size()) <= casas) digitos.insert(0, static_cast<size_t>(casas) - digitos.size() + 1, '0');
+    if (casas > 0) digitos.insert(digitos.size() - static_cast<size_t>(casas), ".");
+    return (negativo ? "-" : "") + digitos;
+  };
+  for (const auto& [unidades, casas] : valores) {
+    for (TpcnFormatoCampo kind : {fcDec2, fcDec3, fcDec4, fcDec10}) {
+      for (bool suprimir : {false, true}) {
+        for (int ocorrencia : {0, 1}) {
+          TGerador porUnidades, porTexto;
+          porUnidades.Opcoes().SetSuprimirDecimais(suprimir);
+          porTexto.Opcoes().SetSuprimirDecimais(suprimir);
+          const ValorCampo valor = casas == 0 ? ValorCampo(unidades) : ValorCampo::Decimal(unidades, casas);
+          porUnidades.GerarCampo(kind, "X", "v", 1, 30, ocorrencia, valor);
+          porTexto.GerarCampo(kind, "X", "v", 1, 30, ocorrencia, ValorCampo(texto(unidades, casas)));
+          EXPECT_EQ(porUnidades.ArquivoFormatoXML(), porTexto.ArquivoFormatoXML())
+              << texto(unidades, casas) << " kind " << kind << " suprimir " << suprimir;
+          EXPECT_EQ(porUnidades.ListaDeAlertas().size(), porTexto.ListaDeAlertas().size());
+        }
+      }
+    }
+  }
+}
+
 TEST(TGeradorTest, AlertCarriesTheOpenGroupPath) {
   TGerador g;
   g.SetTagsForaDoCaminho("|infNFe versao|");
@@ -326,6 +363,30 @@ TEST(TGeradorTest, TxtRenderingFillsLayoutFields) {
   g.GerarGrupo("/infNFe");
   g.ConcluirTXT("NFe1");
   EXPECT_EQ(g.ArquivoFormatoTXT(), "A|4.00|\r\nIDe|35|00000012\r\n");
+}
+
+// A group's fields written after one of its sub-groups still reach the
+// group's own record; a self-closed element leaves the enclosing IDs alone.
+TEST(TGeradorTest, ClosingASubGroupMakesTheEnclosingGroupCurrentAgain) {
+  TGerador g;
+  g.LayoutArquivoTXT() = {"<C01>C|xNome\xC2\xA8|IE\xC2\xA8", "<C05>C05|xLgr\xC2\xA8"};
+  g.GerarGrupo("NFe");
+  g.GerarGrupo("emit", "C01");
+  g.GerarCampo(fcTexto, "C03", "xNome", 2, 60, 1, "LOJA");
+  g.GerarGrupo("enderEmit", "C05");
+  g.GerarCampo(fcTexto, "C06", "xLgr", 2, 60, 1, "RUA A");
+  g.GerarGrupo("marca/", "C99");
+  EXPECT_EQ(g.IDNivel(), "C99");
+  g.GerarGrupo("/enderEmit");
+  EXPECT_EQ(g.IDNivel(), "C01");
+  g.GerarCampo(fcTexto, "C17", "IE", 0, 14, 1, "110042490114");
+  g.GerarGrupo("/emit");
+  EXPECT_EQ(g.IDNivel(), "");
+  g.GerarGrupo("/NFe");
+  g.GerarGrupo("/NFe");  // one close too many: nothing is current
+  EXPECT_EQ(g.IDNivel(), "");
+  g.ConcluirTXT("NFe1");
+  EXPECT_EQ(g.ArquivoFormatoTXT(), "C|LOJA|110042490114\r\nC05|RUA A\r\n");
 }
 
 }  // namespace

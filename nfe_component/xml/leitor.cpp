@@ -20,25 +20,7 @@ std::string_view TrimDireita(std::string_view texto) {
   return texto;
 }
 
-// 0-based position of `padrao` in `texto`, npos when absent, as
-// std::string_view::find answers; in markup every "<" starts a candidate,
-// so the second character is checked here before a call compares the rest.
-size_t Buscar(std::string_view texto, std::string_view padrao) {
-  if (padrao.empty()) return 0;
-  if (padrao.size() > texto.size()) return std::string_view::npos;
-  const char* const base = texto.data();
-  const char* const ultimo = base + (texto.size() - padrao.size());
-  const char primeiro = padrao[0];
-  for (const char* p = base; p <= ultimo; ++p) {
-    p = static_cast<const char*>(std::memchr(p, primeiro, static_cast<size_t>(ultimo - p) + 1));
-    if (p == nullptr) return std::string_view::npos;
-    if (padrao.size() == 1 ||
-        (p[1] == padrao[1] && std::memcmp(p + 2, padrao.data() + 2, padrao.size() - 2) == 0)) {
-      return static_cast<size_t>(p - base);
-    }
-  }
-  return std::string_view::npos;
-}
+size_t Buscar(std::string_view texto, std::string_view padrao) { return Localizar(texto, padrao); }
 
 // Position (0-based) of "</tag>" in `texto`, or else of "</tag:"; npos when
 // neither occurs.
@@ -159,11 +141,11 @@ std::string TextoDosNos(std::string_view bruto, bool decodificar, bool abrirCdat
   return saida;
 }
 
-const std::string& TLeitor::Nivel(int nivel) const {
+std::string_view TLeitor::Nivel(int nivel) const {
   if (nivel < 0 || nivel >= kNiveis) throw std::out_of_range("TLeitor::Nivel");
   // Level 0 is always the whole text; reading it in place avoids copying a
   // large document once per group cut.
-  return nivel == 0 ? arquivo_ : niveis_[static_cast<size_t>(nivel)];
+  return nivel == 0 ? base_ : std::string_view(niveis_[static_cast<size_t>(nivel)]);
 }
 
 bool TLeitor::CarregarArquivo(const std::string& path) {
@@ -184,13 +166,13 @@ bool TLeitor::CarregarArquivo(const std::string& path) {
     resultado += "\r\n";
     i = fim + ((texto[fim] == '\r' && fim + 1 < texto.size() && texto[fim + 1] == '\n') ? 2 : 1);
   }
-  arquivo_ = std::move(resultado);
+  SetArquivo(std::move(resultado));
   return true;
 }
 
 std::string TLeitor::ExtrairGrupo(int nivel, std::string_view TagInicio, std::string_view TagFim,
                                   int item) {
-  return CortarGrupo(nivel, TagInicio, TagFim, item) ? grupo_ : std::string();
+  return CortarGrupo(nivel, TagInicio, TagFim, item) ? std::string(grupo_) : std::string();
 }
 
 bool TLeitor::CortarGrupo(int nivel, std::string_view TagInicio, std::string_view TagFim, int item) {
@@ -198,7 +180,7 @@ bool TLeitor::CortarGrupo(int nivel, std::string_view TagInicio, std::string_vie
   const std::string inicio = Trim(TagInicio);
   std::string fim = Trim(TagFim);
   if (fim.empty()) fim = inicio;
-  grupo_.clear();
+  MudarGrupo({});
 
   std::string_view x(Nivel(nivel - 1));
   const std::string fechamento = "</" + fim + ">";
@@ -226,45 +208,56 @@ bool TLeitor::CortarGrupo(int nivel, std::string_view TagInicio, std::string_vie
 
   size_t c = PosFechamento(x, fim);
   if (c == std::string_view::npos) return false;
-  // Assigned into the strings' own storage: no allocation once they have grown.
+  // Assigned into the level's own storage (no allocation once it has grown);
+  // the group views it.
   const std::string_view resultado = TrimDireita(x.substr(0, c + fim.size() + 3));
   if (resultado.empty()) return false;
-  niveis_[static_cast<size_t>(nivel)].assign(resultado);
-  grupo_.assign(resultado);
+  std::string& destino = niveis_[static_cast<size_t>(nivel)];
+  destino.assign(resultado);
+  MudarGrupo(destino);
   return true;
 }
 
 ValorCampo TLeitor::LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
                              std::string_view TAGparada) {
-  const std::string T = MaiusculasAscii(Trim(TAG));
+  const std::string_view tag = platform::TrimControls(TAG);
+  const std::string_view parada = platform::TrimControls(TAGparada);
   // Tags are searched ignoring the case of ASCII letters, so positions in
-  // Grupo are byte positions of Grupo itself.
+  // Grupo are byte positions of Grupo itself. i and f are 1-based (0 when
+  // absent), as the comparisons below need.
   const std::string_view G(grupo_);
-  const std::string abre = "<" + T + ">";
-  const std::string fecha = "</" + T + ">";
-  const std::string parada = MaiusculasAscii(Trim(TAGparada));
-
-  // 1-based positions, 0 when absent, as the comparisons below need.
-  auto pos1 = [&](const std::string& padrao) -> size_t {
-    size_t p = PosSemCaixa(G, padrao);
-    return p == std::string_view::npos ? 0 : p + 1;
-  };
-  const size_t i = pos1(abre);
-  // The closing tag is searched once: it is also where the content ends.
-  const size_t posFecha = PosSemCaixa(G, fecha);
+  const size_t tamanhoAbre = tag.size() + 2;  // "<tag>"
+  size_t i;
+  size_t posFecha;
   size_t f;
-  if (!parada.empty()) {
-    f = pos1("<" + parada + ">");
-    if (f == 0) f = i;
-  } else {
-    f = posFecha == std::string_view::npos ? 0 : posFecha + 1;
+  auto um = [](size_t p) -> size_t { return p == std::string_view::npos ? 0 : p + 1; };
+  const bool semMaior = tag.find('>') == std::string_view::npos && parada.find('>') == std::string_view::npos;
+  // From the second field read from a group on, its marks are indexed once
+  // for all the fields still to come; a group read for one field is only
+  // searched.
+  if (semMaior && !marcasEmDia_ && leiturasNoGrupo_ > 0) {
+    marcas_.Indexar(G);
+    marcasEmDia_ = true;
   }
+  ++leiturasNoGrupo_;
+  if (semMaior && marcasEmDia_) {
+    i = um(marcas_.Primeira(tag));
+    posFecha = marcas_.Primeira(tag, true);
+    f = parada.empty() ? um(posFecha) : um(marcas_.Primeira(parada));
+  } else {
+    // (A name holding '>' is never a mark: such a name is always searched.)
+    const std::string T = MaiusculasAscii(tag);
+    i = um(PosSemCaixa(G, "<" + T + ">"));
+    posFecha = PosSemCaixa(G, "</" + T + ">");
+    f = parada.empty() ? um(posFecha) : um(PosSemCaixa(G, "<" + MaiusculasAscii(parada) + ">"));
+  }
+  if (!parada.empty() && f == 0) f = i;
 
   std::string conteudo;
   if (f >= i) {
     size_t inicio = std::string::npos;
     if (i > 0) {
-      inicio = i - 1 + abre.size();
+      inicio = i - 1 + tamanhoAbre;
     } else if (f > 0) {
       // The tag carries attributes: its content starts after the ">" that
       // ends the opening tag.
@@ -326,7 +319,7 @@ ValorCampo TLeitor::LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
         if (ch == ',') ch = '.';
       if (texto.empty()) return ValorCampo::Decimal(0, 0);
       auto exato = numero::LerDecimal(texto);
-      if (!exato || texto.find('.') != texto.rfind('.')) DecimalInvalido(T, conteudo);
+      if (!exato || texto.find('.') != texto.rfind('.')) DecimalInvalido(MaiusculasAscii(tag), conteudo);
       ValorCampo valor = ValorCampo::Decimal(0, 0);
       // Exact when it fits, so money reads without binary rounding.
       if (exato->digitos.size() <= 18 && exato->casas <= 18) {
@@ -356,7 +349,7 @@ ValorCampo TLeitor::LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
       if (conteudo.empty()) return ValorCampo::DataHora(0);
       return ValorCampo::DataHora(Data(Numero(c, 5, 4), Numero(c, 3, 2), Numero(c, 1, 2)));
     default:
-      throw platform::Error("Tag <" + T + "> com conteúdo inválido. " + conteudo);
+      throw platform::Error("Tag <" + MaiusculasAscii(tag) + "> com conteúdo inválido. " + conteudo);
   }
 }
 

@@ -1,7 +1,7 @@
 // TLeitor: reads values out of an XML text by plain text search, without a
 // parse tree: cuts one group occurrence per nesting level, then finds tags and
 // attributes inside the current group and converts them by field kind.
-// Owns its texts. One thread at a time.
+// Owns its texts unless told to view the caller's. One thread at a time.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "nfe_component/xml/formato_campo.h"
+#include "nfe_component/xml/marcas_grupo.h"
 #include "nfe_component/xml/valor_campo.h"
 
 namespace nfe {
@@ -27,14 +28,35 @@ class TLeitor {
 
   TLeitor() = default;
 
-  // The whole text being read.
-  const std::string& Arquivo() const { return arquivo_; }
-  void SetArquivo(std::string value) { arquivo_ = std::move(value); }
+  // The whole text being read: the text given to SetArquivo, or the part
+  // of it (or the other text) LerTrecho/VerTrecho put in its place.
+  std::string_view Arquivo() const { return base_; }
+  void SetArquivo(std::string value) {
+    SoltarGrupoDe(arquivo_);
+    arquivo_ = std::move(value);
+    base_ = arquivo_;
+  }
+  // Reads `trecho` in place of the text given to SetArquivo, which is kept;
+  // LerTrecho owns its copy, VerTrecho views text the caller keeps alive
+  // (it may be part of the owned text) while it is read.
+  void LerTrecho(std::string value) {
+    SoltarGrupoDe(trecho_);
+    trecho_ = std::move(value);
+    base_ = trecho_;
+  }
+  void VerTrecho(std::string_view trecho) { base_ = trecho; }
+  // Back to the text given to SetArquivo.
+  void VoltarAoArquivo() { base_ = arquivo_; }
   // The current group: the text cut by the last ExtrairGrupo.
-  const std::string& Grupo() const { return grupo_; }
-  void SetGrupo(std::string value) { grupo_ = std::move(value); }
+  std::string_view Grupo() const { return grupo_; }
+  void SetGrupo(std::string value) {
+    grupoProprio_ = std::move(value);
+    MudarGrupo(grupoProprio_);
+  }
+  // The group becomes a view of text the caller keeps alive while it is read.
+  void VerGrupo(std::string_view grupo) { MudarGrupo(grupo); }
   // Cut text of nesting level 0..10 (entry 0 is Arquivo).
-  const std::string& Nivel(int nivel) const;
+  std::string_view Nivel(int nivel) const;
 
   // Arquivo becomes the file's lines, each ended by CR LF. Returns true.
   // Throws: platform::FileError when the file cannot be read.
@@ -78,9 +100,28 @@ class TLeitor {
   static size_t PosAtributo(std::string_view name, std::string_view text, size_t offset);
 
  private:
+  void MudarGrupo(std::string_view grupo) {
+    grupo_ = grupo;
+    marcasEmDia_ = false;
+    leiturasNoGrupo_ = 0;
+  }
+  // A group viewing `dono` is emptied before `dono` is replaced.
+  void SoltarGrupoDe(const std::string& dono) {
+    if (!grupo_.empty() && grupo_.data() >= dono.data() && grupo_.data() < dono.data() + dono.size())
+      MudarGrupo({});
+  }
+
+  // Texts are read through views, so a large text is never copied to be
+  // read in part or as a group; the strings below own what is viewed.
   std::string arquivo_;
-  std::string grupo_;
+  std::string trecho_;
+  std::string_view base_;
+  std::string grupoProprio_;
+  std::string_view grupo_;
   std::array<std::string, kNiveis> niveis_;
+  MarcasGrupo marcas_;  // of grupo_, when marcasEmDia_
+  bool marcasEmDia_ = false;
+  int leiturasNoGrupo_ = 0;  // fields read from grupo_ so far
 };
 
 }  // namespace nfe

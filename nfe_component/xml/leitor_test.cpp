@@ -276,7 +276,8 @@ TEST(TLeitorTest, FieldAndAttributeSearchesGiveWhatCopyingSearchesGave) {
   const std::vector<std::pair<std::string, std::string>> buscas = {
       {"xNome", ""}, {" XNOME ", ""}, {"xnome", ""}, {"vBC", "ICMSTot"}, {"VBC", " icmstot "},
       {"vBC", ""}, {"xNome", "vBC"}, {"ICMSTot", ""}, {"emit", "ide"}, {"ide", "xNome"},
-      {"a", ""}, {"", ""}};
+      {"a", ""}, {"", ""}, {"xNome", "/xNome"}, {"/vBC", ""}, {"a>b", ""}, {"vBC", "x>"},
+      {"a<xNome", ""}, {"xNome a=\"1\"", ""}};
   const std::vector<std::pair<std::string, std::string>> atributos = {
       {"Id", ""}, {"Id=", ""}, {"versao", ""}, {"nItem", "<det"}, {"Id", "<det"},
       {"c", "<x"}, {" Id ", " <xNome "}, {"versao", "<ide>"}, {"a", ""}, {"=", ""}};
@@ -285,14 +286,18 @@ TEST(TLeitorTest, FieldAndAttributeSearchesGiveWhatCopyingSearchesGave) {
   std::uniform_int_distribution<size_t> qualPeca(0, pecas.size() - 1);
   std::uniform_int_distribution<int> quantas(0, 24);
   TLeitor leitor;
+  TLeitor primeiraLeitura;
   for (int caso = 0; caso < 4000; ++caso) {
     std::string grupo;
     for (int n = quantas(aleatorio); n > 0; --n) grupo += pecas[qualPeca(aleatorio)];
     SCOPED_TRACE(grupo);
     leitor.SetGrupo(grupo);
     for (const auto& [tag, parada] : buscas) {
-      EXPECT_EQ(leitor.LerCampo(fcDigitos, tag, parada).AsString(),
-                ConteudoPorCopia(grupo, tag, parada))
+      const std::string esperado = ConteudoPorCopia(grupo, tag, parada);
+      EXPECT_EQ(leitor.LerCampo(fcDigitos, tag, parada).AsString(), esperado) << tag << " / " << parada;
+      // The first field read from a group is found without indexing it.
+      primeiraLeitura.SetGrupo(grupo);
+      EXPECT_EQ(primeiraLeitura.LerCampo(fcDigitos, tag, parada).AsString(), esperado)
           << tag << " / " << parada;
     }
     for (const auto& [atributo, tag] : atributos) {

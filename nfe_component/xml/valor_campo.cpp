@@ -145,6 +145,13 @@ ValorCampo ValorCampo::DataHora(platform::TDateTime valor) {
   return v;
 }
 
+bool ValorCampo::UnidadesECasas(int64_t& unidades, int& casas) const {
+  if (tipo_ != Tipo::Inteiro && tipo_ != Tipo::Booleano && tipo_ != Tipo::Decimal) return false;
+  unidades = inteiro_;
+  casas = tipo_ == Tipo::Decimal ? casas_ : 0;
+  return true;
+}
+
 std::optional<ValorCampo::DecimalExato> ValorCampo::ComoDecimalExato() const {
   switch (tipo_) {
     case Tipo::Inteiro:

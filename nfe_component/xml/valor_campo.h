@@ -37,6 +37,8 @@ class ValorCampo {
   static ValorCampo DataHora(platform::TDateTime valor);
 
   Tipo TipoValor() const { return tipo_; }
+  // The text of a Texto value, without a copy (empty for the other kinds).
+  std::string_view TextoProprio() const { return texto_; }
   bool IsNulo() const { return tipo_ == Tipo::Nulo; }
 
   // The value as text: texts as they are; integers in decimal; decimals and
@@ -71,6 +73,9 @@ class ValorCampo {
     int casas = 0;
   };
   std::optional<DecimalExato> ComoDecimalExato() const;
+  // An integer, Boolean or Decimal as `unidades` / 10^`casas`, without
+  // building the exact form's digits; false for the other kinds.
+  bool UnidadesECasas(int64_t& unidades, int& casas) const;
 
   friend bool operator==(const ValorCampo& a, const ValorCampo& b) = default;
 

@@ -1,5 +1,6 @@
 #include "packages/common/filtro_lista.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -47,6 +48,17 @@ db::Value ValorDoTipo(const db::ColumnType& tipo, const std::string& texto, cons
   }
 }
 
+// The filter dialog's values are at most kMaxValorFiltro bytes long (a
+// UTF-8 VARCHAR holds at most 8191 characters).
+constexpr size_t kMaxValorFiltro = 4000;
+
+// A text parameter as wide as the typed value: compared with a narrow
+// column (a CHAR(1) flag) the database would take the column's width for it
+// and refuse a longer value instead of finding nothing.
+std::string ParametroTexto(const std::string& parametro, const std::string& valor) {
+  return "CAST(:" + parametro + " AS VARCHAR(" + std::to_string(std::clamp<size_t>(valor.size(), 1, kMaxValorFiltro)) + "))";
+}
+
 }  // namespace
 
 std::string_view NomeOperador(OperadorFiltro operador) {
@@ -88,11 +100,11 @@ ConsultaFiltrada FiltraConsulta(std::string_view consulta, const db::Params& par
     if (i > 0) r.sql += "\n  AND ";
     switch (c.operador) {
       case OperadorFiltro::kContem:
-        r.sql += comoTexto + " CONTAINING :" + parametro;
+        r.sql += comoTexto + " CONTAINING " + ParametroTexto(parametro, c.valor);
         r.params.emplace_back(parametro, db::Value(c.valor));
         break;
       case OperadorFiltro::kComecaCom:
-        r.sql += comoTexto + " STARTING WITH :" + parametro;
+        r.sql += comoTexto + " STARTING WITH " + ParametroTexto(parametro, c.valor);
         r.params.emplace_back(parametro, db::Value(c.valor));
         break;
       case OperadorFiltro::kIgual:
@@ -103,7 +115,7 @@ ConsultaFiltrada FiltraConsulta(std::string_view consulta, const db::Params& par
                          : c.operador == OperadorFiltro::kDiferente ? " <> "
                          : c.operador == OperadorFiltro::kMaiorOuIgual ? " >= "
                                                                        : " <= ";
-        r.sql += coluna + op + ":" + parametro;
+        r.sql += coluna + op + (texto ? ParametroTexto(parametro, c.valor) : ":" + parametro);
         r.params.emplace_back(parametro, ValorDoTipo(tipo, c.valor, c.titulo.empty() ? c.campo : c.titulo));
         break;
       }

@@ -30,8 +30,8 @@ namespace {
 
 constexpr char kCrLf[] = "\r\n";
 
-const char* const kColunasNota =
-    "SELECT N.*,\n"
+// The labels every note list shows after its columns, up to "FROM ...".
+constexpr char kRotulosNota[] =
     "  CAST(CASE N.NTFI_SITUACAO_NFE WHEN 0 THEN 'Aguardando' WHEN 1 THEN 'Validada' WHEN 2 THEN 'Assinada'\n"
     "    WHEN 3 THEN 'Autorizada' WHEN 4 THEN 'Cancelada' WHEN 5 THEN 'Rejeitada' WHEN 6 THEN 'Contingencia'\n"
     "    ELSE '' END AS VARCHAR(12)) SITUACAO_NOTA,\n"
@@ -40,7 +40,6 @@ const char* const kColunasNota =
     // The grid's check column: the marks themselves live in the main form.
     "  CAST(NULL AS SMALLINT) SELECIONADA\n"
     "FROM NOTAS_FISCAIS N\n";
-
 
 std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
@@ -102,7 +101,26 @@ std::string Mascara(const std::string& digitos, std::string_view mascara) {
 
 }  // namespace
 
-const char* ColunasNota() { return kColunasNota; }
+const char* ColunasNota() {
+  static const std::string colunas = std::string("SELECT N.*,\n") + kRotulosNota;
+  return colunas.c_str();
+}
+
+// What the main form's grid shows, the key and the status (row colours and
+// marks): a list of every note loads only these; the rest of a note is read
+// when it is used.
+const char* ColunasListaNotas() {
+  static const std::string colunas =
+      std::string(
+          "SELECT N.NTFI_ID, N.NTFI_EMPR_ID, N.NTFI_SITUACAO_NFE, N.NTFI_NUMERO_NOTA, N.NTFI_SERIE_NOTA, N.NTFI_PEDIDO,\n"
+          "  N.NTFI_DEST_NOME, N.NTFI_VALOR_NOTA, N.NTFI_DTA_CADASTRO, N.NTFI_DTA_EMISSAO, N.NTFI_DTA_SAIDA,\n"
+          "  N.NTFI_CFOP, N.NTFI_NATUREZA, N.NTFI_CHAVE_ACESSO_NFE, N.NTFI_CHAVE_ACESSO_NFE_CANC,\n"
+          "  N.NTFI_DEVOLUCAO_CHAVE_ACESSO_NFE, N.NTFI_OMIE_CUPOM_ID, N.NTFI_OMIE_CUPOM_ID_CANC,\n"
+          "  N.NTFI_OMIE_CUPOM_LOTE_ID, N.NTFI_NUM_PROTOCOLO_NFE_CANC, N.NTFI_NUM_RECIBO_NFE_CANC,\n"
+          "  N.NTFI_DTA_HORA_NFE_CANC, N.NTFI_JUSTIFICATIVA_CANC,\n") +
+      kRotulosNota;
+  return colunas.c_str();
+}
 
 std::string SituacaoNota(int codigo) {
   switch (codigo) {
@@ -143,6 +161,12 @@ TdmNfe::TdmNfe(TFuncoes& funcoes)
                                if (funcoes_.Conexao() == nullptr) throw std::logic_error("Sem conexão com o banco.");
                                return *funcoes_.Conexao();
                              });
+  // The main form's list brings only what it shows: the note's other columns
+  // come, all at once, when a routine first reads one of them.
+  cdsNotaFiscal.ReadRestOfRowOnDemand([this]() -> const platform::db::Connection& {
+    if (funcoes_.Conexao() == nullptr) throw std::logic_error("Sem conexão com o banco.");
+    return *funcoes_.Conexao();
+  });
   cdsNotaFiscal.OnReconcileError = [this](platform::db::DataSet&, const platform::db::ApplyConflict& c) {
     funcoes_.Alerta(c.message, 2);
   };
@@ -195,7 +219,7 @@ void TdmNfe::Abre(platform::db::DataSet& ds, const std::string& sql, const Param
 void TdmNfe::AbreNota(int32_t id) { AbreNota(id, funcoes_.Emp_ID()); }
 
 void TdmNfe::AbreNota(int32_t id, int32_t empresa) {
-  Abre(cdsNotaFiscal, std::string(kColunasNota) + "WHERE N.NTFI_ID = :ID AND N.NTFI_EMPR_ID = :EMPR",
+  Abre(cdsNotaFiscal, std::string(ColunasNota()) + "WHERE N.NTFI_ID = :ID AND N.NTFI_EMPR_ID = :EMPR",
        {{"ID", id}, {"EMPR", empresa}});
   notaAtual_ = 0;
   editando_ = false;
@@ -252,7 +276,7 @@ void TdmNfe::DescartaNota() {
 void TdmNfe::RecarregaNotaAtual() {
   platform::db::DataSet atual("NOTAS_FISCAIS", {"NTFI_ID", "NTFI_EMPR_ID"});
   funcoes_.EmTransacao([&](Transaction& t) {
-    atual.Open(t, std::string(kColunasNota) + "WHERE N.NTFI_ID = :ID AND N.NTFI_EMPR_ID = :EMPR",
+    atual.Open(t, std::string(ColunasNota()) + "WHERE N.NTFI_ID = :ID AND N.NTFI_EMPR_ID = :EMPR",
                {{"ID", cdsNotaFiscal.Get(notaAtual_, "NTFI_ID")}, {"EMPR", cdsNotaFiscal.Get(notaAtual_, "NTFI_EMPR_ID")}});
   });
   if (atual.RowCount() == 0) return;
@@ -517,7 +541,7 @@ bool TdmNfe::ValidaDataEmissao(int32_t serie, int32_t serie2, platform::TDateTim
 void TdmNfe::AtualizaNotas(platform::TDateTime primeiroDia, platform::TDateTime ultimoDia) {
   const auto dia = [](platform::TDateTime d) { return static_cast<platform::TDateTime>(static_cast<int64_t>(d)); };
   Abre(cdsNotaFiscal,
-       std::string(kColunasNota) +
+       std::string(ColunasNota()) +
            "WHERE N.NTFI_EMPR_ID = :EMPR AND N.NTFI_DTA_EMISSAO >= :INICIO AND N.NTFI_DTA_EMISSAO <= :FIM\n"
            "  AND N.NTFI_SITUACAO_NFE IN (3, 4)\nORDER BY N.NTFI_ID",
        {{"EMPR", funcoes_.Emp_ID()},
@@ -529,7 +553,7 @@ void TdmNfe::AtualizaNotas(platform::TDateTime primeiroDia, platform::TDateTime 
 
 void TdmNfe::AtualizaNotas(int32_t primeiro, int32_t ultimo) {
   Abre(cdsNotaFiscal,
-       std::string(kColunasNota) +
+       std::string(ColunasNota()) +
            "WHERE N.NTFI_EMPR_ID = :EMPR AND N.NTFI_NUMERO_NOTA >= :PRIMEIRO AND N.NTFI_NUMERO_NOTA <= :ULTIMO\n"
            "  AND N.NTFI_SITUACAO_NFE IN (3, 4, 6)\nORDER BY N.NTFI_ID",
        {{"EMPR", funcoes_.Emp_ID()}, {"PRIMEIRO", primeiro}, {"ULTIMO", ultimo}});

@@ -27,6 +27,9 @@ enum class TNfeVersion { v31, v40 };
 // The note list's column list: every NOTAS_FISCAIS column (alias N) plus the
 // status and note-type labels SITUACAO_NOTA and TIPO_NOTA, up to "FROM ...".
 const char* ColunasNota();
+// The main form's list: the grid's columns, the key, the status and the same
+// labels; the data set reads a note's other columns when they are used.
+const char* ColunasListaNotas();
 
 // Label of a status code in the note lists ("Aguardando", ..., "" for others).
 std::string SituacaoNota(int codigo);

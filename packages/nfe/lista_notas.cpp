@@ -30,7 +30,7 @@ std::optional<int64_t> NumeroDaEntrada(std::string_view entrada) {
 
 ConsultaNotas MontaConsultaNotas(const FiltroNotas& filtro, int32_t empresa) {
   ConsultaNotas c;
-  c.sql = std::string(ColunasNota()) + "WHERE N.NTFI_EMPR_ID = :EMPR\n";
+  c.sql = std::string(ColunasListaNotas()) + "WHERE N.NTFI_EMPR_ID = :EMPR\n";
   c.params.emplace_back("EMPR", empresa);
   const auto limite = [&](const std::optional<platform::TDateTime>& data, const char* coluna, const char* op,
                           const char* nome, bool fimDoDia) {

@@ -66,6 +66,12 @@ void DataSet::ReadOnDemand(std::vector<std::string> fields, std::function<const 
   onDemandConnection_ = std::move(connection);
 }
 
+void DataSet::ReadRestOfRowOnDemand(std::function<const Connection&()> connection) {
+  if (memoryOnly_) ThrowUsage("conjunto de dados em memória não lê campos sob demanda");
+  if (!connection) ThrowUsage("campos sob demanda sem conexão: " + table_);
+  restConnection_ = std::move(connection);
+}
+
 void DataSet::Open(Transaction& transaction, std::string_view sql, const Params& params) {
   if (memoryOnly_) ThrowUsage("conjunto de dados em memória não abre consultas", sql);
   Statement statement(transaction, sql);
@@ -87,6 +93,22 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
   }
   const size_t loadedColumns = fields.size();
   for (const auto& [name, type] : calculated_) fields.push_back({name, false, type, false, true, name});
+  const size_t restStart = fields.size();
+  if (restConnection_) {
+    // The table's own description gives the names and types of what was left out.
+    Statement table(transaction, "SELECT * FROM " + table_);
+    for (int i = 0; i < table.ColumnCount(); ++i) {
+      const std::string origin = TrimRight(table.ColumnOrigin(i));
+      bool shown = !IsPlainIdentifier(origin, kMaxIdentifierLength);
+      for (size_t f = 0; f < restStart && !shown; ++f) {
+        shown = (fields[f].inUpdate && EqualsIgnoreCase(fields[f].origin, origin)) ||
+                EqualsIgnoreCase(fields[f].name, origin);
+      }
+      if (shown) continue;
+      fields.push_back(
+          {origin, !table.ColumnIsBlob(i) && !table.ColumnIsApproximate(i), table.GetColumnType(i), true, false, origin});
+    }
+  }
   std::vector<size_t> keyIndexes;
   for (const auto& key : keyFields_) {
     size_t index = fields.size();
@@ -111,7 +133,7 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
   while (statement.Fetch()) {
     Row row;
     row.ordinal = rows.size();
-    row.values.reserve(fields.size());
+    row.values.reserve(restStart);
     if (anyOnDemand) row.cells.assign(fields.size(), Cell::kRead);
     for (int i = 0; i < statement.ColumnCount(); ++i) {
       if (onDemand[i]) {
@@ -122,10 +144,11 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
         row.values.push_back(statement.Get(i));
       }
     }
-    row.values.resize(fields.size());
+    row.values.resize(restStart);
     rows.push_back(std::move(row));
   }
   fields_ = std::move(fields);
+  restStart_ = restStart;
   keyIndexes_ = std::move(keyIndexes);
   rows_ = std::move(rows);
   deleted_.clear();
@@ -202,17 +225,57 @@ const Value& DataSet::GetAt(size_t row, size_t field) const {
   return CellOf(RowAt(row), field);
 }
 
-const Value& DataSet::CellOf(const Row& row, size_t field) const {
-  if (row.cells.empty() || row.cells[field] != Cell::kUnread) return row.values[field];
-  Transaction transaction(onDemandConnection_(), TransactionOptions{.readOnly = true});
-  std::string sql = "SELECT " + fields_[field].origin + " FROM " + table_ + " WHERE ";
+std::string DataSet::KeyCondition() const {
+  std::string where;
   for (size_t k = 0; k < keyIndexes_.size(); ++k) {
-    if (k > 0) sql += " AND ";
-    sql += fields_[keyIndexes_[k]].origin + " = :K" + std::to_string(k);
+    if (k > 0) where += " AND ";
+    where += fields_[keyIndexes_[k]].origin + " = :K" + std::to_string(k);
   }
-  Statement statement(transaction, sql);
+  return where;
+}
+
+void DataSet::BindKey(Statement& statement, const Row& row) const {
   const std::vector<Value> key = KeyOf(row, true);
   for (size_t k = 0; k < key.size(); ++k) statement.Set("K" + std::to_string(k), key[k]);
+}
+
+void DataSet::ReadRest(const Row& row) const {
+  Transaction transaction(restConnection_(), TransactionOptions{.readOnly = true});
+  std::string sql = "SELECT ";
+  for (size_t f = restStart_; f < fields_.size(); ++f) sql += (f > restStart_ ? ", " : "") + fields_[f].origin;
+  Statement statement(transaction, sql + " FROM " + table_ + " WHERE " + KeyCondition());
+  BindKey(statement, row);
+  statement.Execute();
+  // A row removed meanwhile reads as nulls.
+  const bool found = statement.Fetch();
+  // As in CellOf: keeping what was read is no change of the set.
+  Row& cached = const_cast<Row&>(row);
+  cached.values.resize(fields_.size());
+  for (size_t f = restStart_; f < fields_.size() && found; ++f) {
+    const int column = static_cast<int>(f - restStart_);
+    const bool onDemand = std::any_of(onDemand_.begin(), onDemand_.end(),
+                                      [&](const std::string& name) { return EqualsIgnoreCase(name, fields_[f].name); });
+    if (!onDemand) {
+      cached.values[f] = statement.Get(column);
+    } else if (!statement.IsNull(column)) {
+      if (cached.cells.empty()) cached.cells.assign(fields_.size(), Cell::kRead);
+      cached.cells[f] = Cell::kUnread;
+    }
+  }
+  transaction.Commit();
+  if (!cached.original.empty()) {
+    cached.original.resize(fields_.size());
+    std::copy(cached.values.begin() + static_cast<std::ptrdiff_t>(restStart_), cached.values.end(),
+              cached.original.begin() + static_cast<std::ptrdiff_t>(restStart_));
+  }
+}
+
+const Value& DataSet::CellOf(const Row& row, size_t field) const {
+  if (RestUnread(row, field)) ReadRest(row);
+  if (row.cells.empty() || row.cells[field] != Cell::kUnread) return row.values[field];
+  Transaction transaction(onDemandConnection_(), TransactionOptions{.readOnly = true});
+  Statement statement(transaction, "SELECT " + fields_[field].origin + " FROM " + table_ + " WHERE " + KeyCondition());
+  BindKey(statement, row);
   statement.Execute();
   Value value;  // a row removed meanwhile reads as null
   if (statement.Fetch()) value = statement.Get(0);
@@ -227,6 +290,7 @@ const Value& DataSet::CellOf(const Row& row, size_t field) const {
 }
 
 bool DataSet::Changed(const Row& row, size_t field) const {
+  if (RestUnread(row, field)) return false;     // never seen, never set
   if (fields_[field].calculated) return false;  // computed, never stored
   if (!row.cells.empty() && row.cells[field] != Cell::kRead) return row.cells[field] == Cell::kSetBlind;
   return !row.original.empty() && row.values[field] != row.original[field];
@@ -258,6 +322,8 @@ void DataSet::Set(size_t row, std::string_view field, Value value) { SetAt(row, 
 void DataSet::SetAt(size_t row, size_t index, Value value) {
   Row& r = RowAt(row);
   FieldName(index);
+  // Set like any other: the row's stored values are known first.
+  if (RestUnread(r, index)) ReadRest(r);
   r.editing = true;
   if (!r.cells.empty() && r.cells[index] == Cell::kUnread) {
     // The stored value stays unknown; what is set is written regardless.
@@ -443,7 +509,8 @@ ApplyResult DataSet::ApplyUpdates(Transaction& transaction, int maxErrors) {
       bool isKey = false;
       for (size_t k : keyIndexes_) isKey = isKey || k == f;
       if (isKey) continue;
-      if (!row.cells.empty() && row.cells[f] != Cell::kRead) continue;  // its stored value was never seen
+      if (RestUnread(row, f)) continue;  // its stored value was never seen
+      if (!row.cells.empty() && row.cells[f] != Cell::kRead) continue;
       if (changedOnly && !Changed(row, f)) continue;
       const Value& stored = Original(row, f);
       if (stored.IsNull()) {

@@ -80,6 +80,13 @@ class DataSet {
   // row is not saved with a value it never saw); Set on an unread cell just
   // sets it. Declare before Open; fields the query does not bring are ignored.
   void ReadOnDemand(std::vector<std::string> fields, std::function<const Connection&()> connection);
+  // The update table's columns a query leaves out join the set's fields as
+  // well (after the loaded and calculated ones), so a list can load only what
+  // it shows and still give every column: the first Get or Set of such a field
+  // reads all of them for that row at once, by its key, in a read-only
+  // transaction of its own on the connection given (fields read on demand
+  // stay unread until used). Declare before Open.
+  void ReadRestOfRowOnDemand(std::function<const Connection&()> connection);
 
   // The query and parameters the set was last opened with (empty before the
   // first Open), so a list can be read again as it was asked for.
@@ -194,6 +201,8 @@ class DataSet {
     kSetBlind  // set without being read: the stored value is unknown
   };
   struct Row {
+    // The loaded and calculated fields; the table's other columns too once
+    // they are read (shorter: still only in the database).
     std::vector<Value> values;
     // The values as last loaded or stored, kept only once a field of the
     // row changes (empty: values are what is stored), so a large list
@@ -213,10 +222,17 @@ class DataSet {
   // The index in rows_ of a row on show. kUsage beyond the last.
   size_t Raw(size_t row) const;
   std::vector<Value> KeyOf(const Row& row, bool original) const;
+  // "KEY0 = :K0 AND ..." over the key fields' names in the update table.
+  std::string KeyCondition() const;
+  // Binds a row's stored key to the condition's parameters.
+  void BindKey(Statement& statement, const Row& row) const;
   // A field's value as last loaded or stored.
   static const Value& Original(const Row& row, size_t field);
   // The cell's value, read from the database first when still unread.
   const Value& CellOf(const Row& row, size_t field) const;
+  // Reads the columns of the row that the query left out.
+  void ReadRest(const Row& row) const;
+  static bool RestUnread(const Row& row, size_t field) { return field >= row.values.size(); }
   // Whether a field of the row must be written back.
   bool Changed(const Row& row, size_t field) const;
   bool AnyChange(const Row& row) const;
@@ -246,6 +262,8 @@ class DataSet {
   std::vector<Row> deleted_;
   std::vector<std::string> onDemand_;
   std::function<const Connection&()> onDemandConnection_;
+  std::function<const Connection&()> restConnection_;
+  size_t restStart_ = 0;  // first field the query left out (FieldCount() when none)
 };
 
 }  // namespace platform::db

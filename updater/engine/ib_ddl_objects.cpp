@@ -939,13 +939,21 @@ TDbObj* TIbExParser::DescribedObject(const std::string& kind, const std::string&
 // DESCRIBE kind name 'text', DESCRIBE FIELD c TABLE|VIEW t 'text',
 // DESCRIBE PARAMETER p PROCEDURE r 'text': the object's description.
 void TIbExParser::BuildDescribe() {
+  static const std::set<std::string> kKinds = {"DOMAIN", "EXCEPTION", "FUNCTION", "GENERATOR", "SEQUENCE", "INDEX",
+                                               "PROCEDURE", "ROLE", "TABLE", "TRIGGER", "VIEW"};
   const std::string kind = TokenWord();
+  const bool member = kind == "FIELD" || kind == "PARAMETER";
+  // A word this statement does not know describes nothing (a guess could
+  // write the text on another object of that name); the script reader has
+  // already reported it.
+  if (!member && !kKinds.contains(kind)) return;
   NextToken();
   const std::string name = Name();
   NextToken();
   TDbObj* target = nullptr;
-  if (kind == "FIELD" || kind == "PARAMETER") {
+  if (member) {
     const std::string ownerKind = TokenWord();
+    if (kind == "FIELD" ? ownerKind != "TABLE" && ownerKind != "VIEW" : ownerKind != "PROCEDURE") return;
     NextToken();
     const std::string owner = Name();
     NextToken();

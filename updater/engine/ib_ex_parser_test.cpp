@@ -380,13 +380,14 @@ TEST_F(Script, DataTypesAndColumnOptionsAsWritten) {
   EXPECT_EQ(pk->Fields, (std::vector<std::string>{"ID"}));
 }
 
-TEST_F(Script, UnnamedConstraintsAndGrantsOnNamesDialectOneCannotWrite) {
-  // Old scripts carry names with accented letters: dialect 1 cannot write
-  // them bare, yet reading the script must still pair the unnamed objects.
+TEST_F(Script, UnnamedConstraintsAndGrantsOverNamesDialectOneCannotWrite) {
+  // A name dialect 1 cannot write bare (here one starting with "_") must not
+  // stop the script's reading: unnamed objects over it are still paired.
   Parse("SET SQL DIALECT 1;\n"
-        "CREATE TABLE PRE\xc7O (ID INTEGER NOT NULL PRIMARY KEY, C\xd3D INTEGER UNIQUE);\n"
-        "ALTER TABLE PRE\xc7O ADD CHECK (C\xd3D > 0);\n"
-        "GRANT UPDATE (C\xd3D) ON PRE\xc7O TO SOMEONE;\n");
+        "CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY, C INTEGER);\n"
+        "ALTER TABLE P ADD UNIQUE (_C);\n"
+        "ALTER TABLE P ADD CHECK (_C > 0);\n"
+        "GRANT UPDATE (_C) ON P TO SOMEONE;\n");
   EXPECT_EQ(objs_->Constraints.Count(), 3);
   EXPECT_EQ(objs_->Grants.Count(), 1);
 }
@@ -437,6 +438,85 @@ TEST_F(Script, RoutinesTriggersGrantsAndComments) {
   EXPECT_EQ(Column("X", "ID")->Description, "chave");
   EXPECT_EQ(p->OutputParams().front()->Description, "resultado");
   EXPECT_EQ(objs_->Constraints.Count(), 1);  // the second primary key is a note, not a constraint
+}
+
+TEST_F(Script, DescribeWritesTheDescriptionOfEveryKindItNames) {
+  Parse("CREATE DOMAIN D AS INTEGER;\n"
+        "CREATE EXCEPTION E 'falhou';\n"
+        "DECLARE EXTERNAL FUNCTION F INTEGER RETURNS INTEGER BY VALUE ENTRY_POINT 'f' MODULE_NAME 'm';\n"
+        "CREATE GENERATOR G;\n"
+        "CREATE GENERATOR S;\n"
+        "CREATE ROLE R;\n"
+        "CREATE TABLE X (ID INTEGER, NOME VARCHAR(10));\n"
+        "CREATE INDEX IX ON X (NOME);\n"
+        "CREATE VIEW V (VID) AS SELECT ID FROM X;\n"
+        "SET TERM ^ ;\n"
+        "CREATE PROCEDURE P (A INTEGER) RETURNS (B INTEGER) AS\nBEGIN\n  B = A;\n  SUSPEND;\nEND^\n"
+        "CREATE TRIGGER T FOR X BEFORE INSERT AS\nBEGIN\n  NEW.ID = 1;\nEND^\n"
+        "SET TERM ; ^\n"
+        "DESCRIBE DOMAIN D 'dominio';\n"
+        "DESCRIBE EXCEPTION E 'excecao';\n"
+        "DESCRIBE FUNCTION F 'funcao';\n"
+        "DESCRIBE GENERATOR G 'gerador';\n"
+        "DESCRIBE SEQUENCE S 'sequencia';\n"
+        "DESCRIBE INDEX IX 'indice';\n"
+        "DESCRIBE PROCEDURE P 'rotina';\n"
+        "DESCRIBE ROLE R 'papel';\n"
+        "DESCRIBE TABLE X 'tabela';\n"
+        "DESCRIBE TRIGGER T 'gatilho';\n"
+        "DESCRIBE VIEW V 'visao';\n"
+        "DESCRIBE FIELD NOME TABLE X 'coluna';\n"
+        "DESCRIBE FIELD VID VIEW V 'coluna da visao';\n"
+        "DESCRIBE PARAMETER A PROCEDURE P 'entrada';\n"
+        "DESCRIBE PARAMETER B PROCEDURE P 'saida';\n");
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  auto* p = dynamic_cast<TPrcData*>(FindProcedure(objs_, "P"));
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->InputParams().size(), 1u);
+  ASSERT_EQ(p->OutputParams().size(), 1u);
+  TDbObj* view = FindView(objs_, "V");
+  ASSERT_NE(view, nullptr);
+  const struct {
+    const char* what;
+    const TDbObj* object;
+    const char* description;
+  } cases[] = {
+      {"domain", FindDomain(objs_, "D"), "dominio"},
+      {"exception", FindException(objs_, "E"), "excecao"},
+      {"external function", FindUDF(objs_, "F"), "funcao"},
+      {"generator", FindGenerator(objs_, "G"), "gerador"},
+      {"sequence", FindGenerator(objs_, "S"), "sequencia"},
+      {"index", FindIndex(objs_, "IX"), "indice"},
+      {"procedure", p, "rotina"},
+      {"role", FindRole(objs_, "R"), "papel"},
+      {"table", FindTable(objs_, "X"), "tabela"},
+      {"trigger", FindTrigger(objs_, "T"), "gatilho"},
+      {"view", view, "visao"},
+      {"table column", Column("X", "NOME"), "coluna"},
+      {"view column", view->FindColumnObj("VID"), "coluna da visao"},
+      {"input parameter", p->InputParams().front().get(), "entrada"},
+      {"output parameter", p->OutputParams().front().get(), "saida"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.object, nullptr);
+    EXPECT_EQ(c.object->Description, c.description);
+  }
+}
+
+TEST_F(Script, DescribeOfAnUnknownKindOrOwnerDescribesNothing) {
+  Parse("CREATE TABLE X (ID INTEGER);\n"
+        "DESCRIBE COLUMN ID TABLE X 'nao';\n"
+        "DESCRIBE FIELD ID PROCEDURE X 'nao';\n"
+        "DESCRIBE PARAMETER ID TABLE X 'nao';\n"
+        "DESCRIBE TABLE NAO_EXISTE 'nada';\n");
+  ASSERT_FALSE(errors_.empty());
+  EXPECT_TRUE(errors_.front().starts_with("Unknown DESCRIBE statement.")) << errors_.front();
+  int unknown = 0;
+  for (const auto& message : parser_->Messages().Items()) unknown += message.Text == "Unknown DESCRIBE statement.";
+  EXPECT_EQ(unknown, 3);
+  EXPECT_EQ(FindTable(objs_, "X")->Description, "");
+  EXPECT_EQ(Column("X", "ID")->Description, "");
 }
 
 }  // namespace

@@ -161,6 +161,143 @@ TEST_F(ScriptExecutor, BreakOnErrorStopsAtTheFirstFailure) {
   }
 }
 
+// Statement events, log lines and errors in the order they reached the
+// handlers.
+class ScriptExecutorRuns : public ScriptExecutor {
+ protected:
+  void SetUp() override {
+    ScriptExecutor::SetUp();
+    exec_->OnBeforeStatementExecute = [this](const void*, int i) { log_.push_back("antes " + std::to_string(i)); };
+    exec_->OnAfterStatementExecute = [this](const void*, int i) { log_.push_back("depois " + std::to_string(i)); };
+    exec_->OnErrorMessage = [this](const void*, const std::string& t) {
+      errors_.push_back(t);
+      log_.push_back("erro");
+    };
+  }
+
+  int64_t NextTransaction() { return Count("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE"); }
+  int64_t Tables(const std::string& names) {
+    return Count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN (" + names + ")");
+  }
+
+  // The events of statement i as running it on its own gives them.
+  std::vector<std::string> EventsOf(int i, bool fails) {
+    std::vector<std::string> events = {"antes " + std::to_string(i)};
+    const TStatement* st = exec_->GetStatement(i);
+    if (st->StatType == stDescription) events.push_back("<Update Description>");
+    else if (st->StatType != stComment) events.push_back("< Exec SQL >: " + st->GetCaption());
+    if (fails) events.push_back("erro");
+    events.push_back("depois " + std::to_string(i));
+    return events;
+  }
+};
+
+TEST_F(ScriptExecutorRuns, DefinitionsShareOneCommitAndReportAsIfRunAlone) {
+  constexpr int kTables = 40;
+  exec_->AddComment("/* Create Tables... */");
+  for (int i = 0; i < kTables; ++i)
+    exec_->AddStatement("CREATE TABLE N" + std::to_string(i) + " (ID INTEGER NOT NULL, NOME VARCHAR(20))", stStatement,
+                        "N" + std::to_string(i), dboTable, odbCreate);
+  exec_->AddStatement("ALTER TABLE N0 ADD CONSTRAINT PK_N0 PRIMARY KEY (ID)", stStatement, "PK_N0", dboConstraint,
+                      odbCreate);
+  exec_->AddStatement("ALTER TABLE N1 ADD CONSTRAINT FK_N1 FOREIGN KEY (ID) REFERENCES N0 (ID)", stStatement, "FK_N1",
+                      dboConstraint, odbCreate);
+  exec_->AddStatement("CREATE INDEX IX_N1 ON N1 (NOME)", stStatement, "IX_N1", dboIndex, odbCreate);
+  exec_->AddStatement("CREATE VIEW VN (ID, NOME) AS SELECT ID, NOME FROM N0", stStatement, "VN", dboView, odbCreate);
+  exec_->AddStatement("CREATE PROCEDURE PN RETURNS (NOME VARCHAR(20)) AS\r\nBEGIN\r\n  FOR SELECT NOME FROM VN "
+                      "INTO :NOME DO SUSPEND;\r\nEND",
+                      stProcedure, "PN", dboProcedure, odbCreate);
+  exec_->AddStatement("CREATE TRIGGER TN FOR N0 BEFORE INSERT AS\r\nBEGIN\r\n  NEW.NOME = UPPER(NEW.NOME);\r\nEND",
+                      stTrigger, "TN", dboTrigger, odbCreate);
+  exec_->AddStatement("COMMENT ON TABLE N0 IS 'nova'", stDescription, "N0", dboTable, odbDescription)->Description =
+      "nova";
+  const int64_t before = NextTransaction();
+  EXPECT_TRUE(exec_->Execute()) << (errors_.empty() ? "" : errors_.front());
+  const int64_t used = NextTransaction() - before;
+  // One by one, every definition would take a transaction of its own.
+  EXPECT_LT(used, 10) << "transactions started by the run";
+  EXPECT_EQ(Tables("'N0', 'N39', 'VN'"), 3);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'PN'"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'TN'"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'FK_N1'"), 1);
+  std::vector<std::string> expected = {"Updating target database..."};
+  for (int i = 0; i < exec_->GetStatementCount(); ++i)
+    for (auto& event : EventsOf(i, false)) expected.push_back(std::move(event));
+  expected.push_back("< Script executed succesfully! >");
+  EXPECT_EQ(log_, expected);
+}
+
+TEST_F(ScriptExecutorRuns, AFailingDefinitionOfASharedRunIsReportedOnItsStatementAlone) {
+  // Rows that make a unique index fail, which the engine finds at the commit.
+  auto rows = updater::testing::RunIsql(file_, "INSERT INTO T VALUES (1, 'igual');\nINSERT INTO T VALUES (2, 'igual');\n"
+                                               "COMMIT;\n");
+  ASSERT_EQ(rows.exitCode, 0) << rows.output;
+  const struct {
+    const char* what;
+    const char* failing;
+  } cases[] = {{"the statement fails", "CREATE TABLE T (A INTEGER)"},
+               {"the commit fails", "CREATE UNIQUE INDEX UX_NOME ON T (NOME)"}};
+  int round = 0;
+  for (const auto& c : cases) {
+    for (bool breakOnError : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (breakOnError ? ", BreakOnError" : ", go on"));
+      exec_->ClearStatements();
+      log_.clear();
+      errors_.clear();
+      exec_->BreakOnError = breakOnError;
+      std::vector<std::string> names;
+      for (int i = 0; i < 3; ++i) names.push_back("R" + std::to_string(round) + "_" + std::to_string(i));
+      ++round;
+      exec_->AddStatement("CREATE TABLE " + names[0] + " (A INTEGER)", stStatement, names[0], dboTable, odbCreate);
+      exec_->AddStatement("CREATE TABLE " + names[1] + " (A INTEGER)", stStatement, names[1], dboTable, odbCreate);
+      exec_->AddStatement(c.failing, stStatement, "T", dboTable, odbCreate);
+      exec_->AddStatement("CREATE TABLE " + names[2] + " (A INTEGER)", stStatement, names[2], dboTable, odbCreate);
+      EXPECT_FALSE(exec_->Execute());
+      EXPECT_EQ(exec_->ErrorCount(), 1);
+      ASSERT_EQ(errors_.size(), 1u);
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(exec_->GetStatement(i)->ErrorText.empty(), i != 2) << i;
+      EXPECT_EQ(Tables("'" + names[0] + "', '" + names[1] + "'"), 2);
+      EXPECT_EQ(Tables("'" + names[2] + "'"), breakOnError ? 0 : 1);
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UX_NOME'"), 0);
+      std::vector<std::string> expected = {"Updating target database..."};
+      for (int i = 0; i < (breakOnError ? 3 : 4); ++i)
+        for (auto& event : EventsOf(i, i == 2)) expected.push_back(std::move(event));
+      if (breakOnError) expected.push_back("< Break on Error! >");
+      expected.push_back("< Script executed: 1 errors... >");
+      EXPECT_EQ(log_, expected);
+    }
+  }
+}
+
+TEST_F(ScriptExecutorRuns, DataStatementsAmongDefinitionsSeeWhatCameBefore) {
+  auto rows = updater::testing::RunIsql(file_, "INSERT INTO T VALUES (1, 'um');\nINSERT INTO T VALUES (2, 'dois');\n"
+                                               "COMMIT;\n");
+  ASSERT_EQ(rows.exitCode, 0) << rows.output;
+  // A column rebuilt: the copy is written as a plain statement between
+  // definitions, and must see the column added just before it.
+  exec_->AddStatement("ALTER TABLE T ADD IBCNEW INTEGER", stStatement, "T", dboTable, odbAlter);
+  exec_->AddStatement("/* cópia */\r\nUPDATE T SET IBCNEW = ID * 10", stStatement, "T", dboTable, odbAlter);
+  exec_->AddStatement("ALTER TABLE T ADD OUTRA INTEGER", stStatement, "T", dboTable, odbAlter);
+  exec_->AddStatement("CREATE TABLE D1 (A INTEGER)", stStatement, "D1", dboTable, odbCreate);
+  exec_->AddStatement("UPDATE T SET OUTRA = IBCNEW + 1", stStatement, "T", dboTable, odbAlter);
+  EXPECT_TRUE(exec_->Execute()) << (errors_.empty() ? "" : errors_.front());
+  EXPECT_EQ(Count("SELECT SUM(IBCNEW) + SUM(OUTRA) FROM T"), 30 + 32);
+  EXPECT_EQ(LoggedStartingWith("< Exec SQL >"), 5);
+
+  // Data waiting for the next commit is committed by the next definition,
+  // also when a later definition of the script fails.
+  exec_->ClearStatements();
+  errors_.clear();
+  exec_->BreakOnError = true;
+  exec_->AddStatement("INSERT INTO T (ID, NOME) VALUES (3, 'tres')", stInsert, "T", dboTable, odbInsert);
+  exec_->AddStatement("CREATE TABLE D2 (A INTEGER)", stStatement, "D2", dboTable, odbCreate);
+  exec_->AddStatement("CREATE TABLE D1 (A INTEGER)", stStatement, "D1", dboTable, odbCreate);
+  EXPECT_FALSE(exec_->Execute());
+  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM T WHERE ID = 3"), 1);
+  EXPECT_EQ(Tables("'D2'"), 1);
+}
+
 TEST_F(ScriptExecutor, SkippedStatementsAreLoggedNotRun) {
   exec_->AddStatement("CREATE TABLE SKIPPED (A INTEGER)", stStatement, "SKIPPED", dboTable, odbCreate)->Skip = true;
   EXPECT_TRUE(exec_->Execute());

@@ -42,6 +42,7 @@ std::optional<std::vector<CondicaoFiltro>> TfrmFiltro::Pede(QWidget* parent, con
     l.campo->setObjectName("cmbCampo" + n);
     l.operador->setObjectName("cmbOperador" + n);
     l.valor->setObjectName("edtValor" + n);
+    l.valor->setMaxLength(200);
     l.campo->addItem("(nenhum)", QString());
     for (const ColunaVisivel& c : colunas) l.campo->addItem(c.titulo, QString::fromStdString(c.campo));
     for (OperadorFiltro op : kOperadores) l.operador->addItem(Q(NomeOperador(op)), static_cast<int>(op));

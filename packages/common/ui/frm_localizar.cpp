@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTimer>
@@ -82,6 +83,8 @@ std::optional<int> TfrmLocalizar::Localiza(QWidget* parent, QAbstractItemModel& 
   grade->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(grade, 1);
   auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &janela);
+  // Qt's own captions are English without a translation loaded.
+  botoes->button(QDialogButtonBox::Cancel)->setText("Cancelar");
   layout->addWidget(botoes);
   janela.resize(720, 480);
 

@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTimer>
@@ -39,6 +40,8 @@ std::optional<size_t> EscolheRegistro(QWidget* parent, const platform::db::DataS
   grade->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(grade, 1);
   auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &janela);
+  // Qt's own captions are English without a translation loaded.
+  botoes->button(QDialogButtonBox::Cancel)->setText("Cancelar");
   layout->addWidget(botoes);
 
   auto primeira = [&] {

@@ -151,6 +151,9 @@ void TfBasico::SetCdsBasico(platform::db::DataSet* dataSet) {
       }
     };
     QObject::connect(dsGrid_.get(), &QAbstractItemModel::modelReset, this, ajusta);
+    // A package that reads its list itself (its own filter panel) gives it
+    // a query only then: the filter button follows.
+    QObject::connect(dsGrid_.get(), &QAbstractItemModel::modelReset, this, [this] { AtualizaBotoesBusca(); });
     if (dataSet->IsOpen()) ajusta();
     if (dataSet->RowCount() > 0) grdBasico_->selectRow(0);
   }

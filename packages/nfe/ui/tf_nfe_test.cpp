@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
@@ -25,6 +26,9 @@
 #include "nfe_component/testing/conferencia_xml.h"
 #include "packages/common/testing/test_host.h"
 #include "packages/nfe/testing/notas_exemplo.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "shared/xmlzip/xml_zip.h"
 
 namespace packages::nfe::ui {
 namespace {
@@ -225,6 +229,64 @@ TEST_F(TfNfeTest, SendButtonAuthorisesTheMarkedNoteAndListsIt) {
   EXPECT_EQ(form_->Dm().cdsNotaFiscal.Get(0, "NTFI_SITUACAO_NFE").AsInteger(), 3);
   EXPECT_EQ(form_->findChild<QListWidget*>("lstAgrupadoNota")->count(), 1);
   EXPECT_EQ(pdf.Impressos().size(), 1u);
+}
+
+// The list brings only what the grid shows: the current note's log and a
+// send still read every column of the note, when they use it.
+class TfNfeListaSobDemandaTest : public TfNfeTest {};
+
+TEST_F(TfNfeListaSobDemandaTest, SendFromTheWholeListBuildsTheNoteFromEveryColumn) {
+  ::nfe::teste::AutoridadeFiscalFake fake;
+  form_->Emissao().AposConfigurar = [&](::nfe::TFiscalNFe& c) {
+    ::nfe::teste::ConfigurarCertificado(c);
+    fake.Configurar(c);
+  };
+  ::nfe::testes::PastaTemporaria pasta;
+  DestinoDanfePdf pdf(pasta.Caminho().string());
+  form_->Emissao().SetDestinoDanfe(&pdf);
+  exemplo_.NotaRegimeNormal(950);
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 1, NTFI_VALIDACAO = 'registro da nota' "
+                   "WHERE NTFI_ID = 950");
+  Nota(9301, 931, 3);
+  Nota(9302, 932, 4);
+  form_->show();
+  for (QDateEdit* data : form_->findChildren<QDateEdit*>()) data->setDate(data->minimumDate());
+  form_->findChild<QButtonGroup*>()->button(7)->setChecked(true);
+  form_->AddListaNota("1234", "Cliente Exportador Ltda");
+  form_->AddListaNota("931", "Cliente");
+  form_->AddListaNota("932", "Cliente");
+  Botao("btnFiltrar")->click();
+  QApplication::processEvents();
+  const auto& cds = form_->Dm().cdsNotaFiscal;
+  ASSERT_EQ(cds.RowCount(), 3u);
+  EXPECT_EQ(form_->findChild<QLineEdit*>("edtSelecionadas")->text(), "1");
+  size_t linha = 0;
+  while (linha < cds.RowCount() && cds.Get(linha, "NTFI_ID").AsInteger() != 950) ++linha;
+  ASSERT_LT(linha, cds.RowCount());
+
+  // Written after the list was read: the text the note is built with.
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_INFORMACAO_COMPL = 'Entrega pela doca 3' WHERE NTFI_ID = 950");
+  auto* grade = form_->findChild<QTableView*>("grdPedidos");
+  auto* proxy = qobject_cast<QSortFilterProxyModel*>(grade->model());
+  const int numero = static_cast<int>(cds.FieldIndex("NTFI_NUMERO_NOTA"));
+  grade->setCurrentIndex(proxy->mapFromSource(proxy->sourceModel()->index(static_cast<int>(linha + 1) % 3, numero)));
+  grade->setCurrentIndex(proxy->mapFromSource(proxy->sourceModel()->index(static_cast<int>(linha), numero)));
+  EXPECT_EQ(form_->findChild<QPlainTextEdit*>("mmoValidacao")->toPlainText(), "registro da nota");
+
+  Botao("btnEnviarNfe")->click();
+  ASSERT_EQ(cds.RowCount(), 1u);
+  EXPECT_EQ(cds.Get(0, "NTFI_SITUACAO_NFE").AsInteger(), 3);
+  EXPECT_EQ(pdf.Impressos().size(), 1u);
+  platform::db::Transaction t(host_.Conexao());
+  platform::db::Statement s(t, "SELECT NTFI_XML, NTFI_SITUACAO_NFE FROM NOTAS_FISCAIS WHERE NTFI_ID = 950");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.Get(1).AsInteger(), 3);
+  const auto entradas = shared::DescomprimirBytes(s.Get(0).AsBinary().bytes);
+  ASSERT_EQ(entradas.size(), 1u);
+  EXPECT_NE(entradas[0].data.find("Entrega pela doca 3"), std::string::npos);
+  EXPECT_NE(entradas[0].data.find("<dest>"), std::string::npos);
+  t.Commit();
 }
 
 }  // namespace

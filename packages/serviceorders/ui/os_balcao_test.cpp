@@ -364,7 +364,7 @@ TEST_F(OsBalcaoTest, ADiscountAfterACheckLeavesChangeOnTheCheckAndIsRefused) {
       if (d.isVisible()) d.findChild<QPushButton*>("btnCancelar")->click();
     };
     Botao("btnCheque")->click();
-    if (form.Dm()->cdsAcertos.RowCount() == 0) GTEST_SKIP() << "cheque not accepted: " << Mensagens().back();
+    ASSERT_EQ(form.Dm()->cdsAcertos.RowCount(), 1u) << "cheque not accepted: " << ::testing::PrintToString(Mensagens());
     Digita("edtDesconto", "10,00");
     Encerra(form);
     form.btnOK()->click();

@@ -17,6 +17,9 @@
 #include "packages/common/testing/test_host.h"
 #include "packages/labels/productlabelreport/ui/productlabelreport_package.h"
 #include "packages/labels/testing/label_fixture.h"
+#include "packages/labels/testing/modelos_fr3.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 #include "platform/testing/run_tool.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/ui/test_application.h"
@@ -187,6 +190,61 @@ TEST_F(TFEmissaoTest, OldEngineRollTemplatePrintsAt40By25AfterTheQuickSearchAndT
   Filho<QPushButton>("btnSolicitacoes")->click();
   EXPECT_TRUE(host_->Dialogs().Alertas().empty());
   EXPECT_NE(platform::testing::PdfText(pdf_).find("CAMISETA BASICA"), std::string::npos);
+}
+
+// The shop's A4 sheet of 3 × 8 labels, a report-engine template holding
+// what our engine does not draw: printed at A4 with its columns and codes,
+// the notice of what is left out told once for the layout, and the stored
+// template left as it was.
+TEST_F(TFEmissaoTest, OldEngineSheetTellsOnceWhatItDoesNotDrawAndPrintsAtA4) {
+  platform::db::ExecuteAutoCommit(
+      host_->Conexao(),
+      "INSERT INTO ETIQUETAS (ETIQ_ID, ETIQ_EMPR_ID, ETIQ_GENE_EMPR_ID_TP_ETIQUETA, ETIQ_GENE_TGEN_ID_TP_ETIQUETA, "
+      "ETIQ_GENE_ID_TP_ETIQUETA, ETIQ_DESCRICAO, ETIQ_CONTEUDO, ETIQ_USER_ID) VALUES (15, 1, 1, 38, 1, 'FOLHA A4', :C, 1)",
+      {{"C", testing::kModeloFr3Folha}});
+  // The window opened afterwards lists the new layout.
+  form_ = std::make_unique<TFEmissaoEtiquetasProdutos>(host_->MainForm());
+  form_->Previsualiza = PreviewEmPdf(pdf_);
+  form_->show();
+  Digita(Filho<QLineEdit>("edtCod_Etiqueta"), "15");
+  EXPECT_EQ(Filho<QLineEdit>("edtEtiqueta")->text(), "FOLHA A4");
+  Digita(Filho<QLineEdit>("edtCodTabela"), "7");
+  Filho<QPushButton>("btnFiltrar")->click();
+  ASSERT_EQ(Filho<QTableView>("grdBasico")->model()->rowCount(), 4);
+  Filho<QPushButton>("btnMarcar")->click();
+
+  Filho<QPushButton>("btnSolicitacoes")->click();
+  auto alertas = host_->Dialogs().Alertas();
+  ASSERT_EQ(alertas.size(), 1u);
+  EXPECT_EQ(alertas[0].tipo, platform::kAlertaAviso);
+  for (const char* item : {"script do relatório", "banda TfrxPageHeader", "expressão [Date]", "imagens"}) {
+    EXPECT_NE(alertas[0].mensagem.find(std::string("\r- ") + item), std::string::npos) << alertas[0].mensagem;
+  }
+  const std::string info = platform::testing::RunTool({"pdfinfo", pdf_}).output;
+  EXPECT_NE(info.find("595.276 x 841.89 pts"), std::string::npos) << info;
+  const size_t paginas = info.find("Pages:");
+  ASSERT_NE(paginas, std::string::npos) << info;
+  EXPECT_EQ(std::stoi(info.substr(paginas + 6)), 1) << "four labels on one sheet";
+  auto codigos = platform::testing::ScanPdfBarcodes(pdf_, 300, pasta_.Path().string());
+  for (const char* codigo : {"EAN-13:7891000315507", "CODE-128:101", "CODE-128:102"}) {
+    EXPECT_NE(std::find(codigos.begin(), codigos.end(), codigo), codigos.end())
+        << codigo << " in " << ::testing::PrintToString(codigos);
+  }
+  const std::string texto = platform::testing::PdfText(pdf_);
+  EXPECT_NE(texto.find("R$ 1.234,50"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("Etiquetas da loja"), std::string::npos) << "the page header is not drawn";
+
+  // Printed again: the layout's notice is not repeated.
+  std::filesystem::remove(pdf_);
+  Filho<QPushButton>("btnSolicitacoes")->click();
+  EXPECT_EQ(host_->Dialogs().Alertas().size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(pdf_));
+  // Printing never writes the layout back.
+  platform::db::Transaction t(host_->Conexao());
+  platform::db::Statement guardado(t, "SELECT ETIQ_CONTEUDO FROM ETIQUETAS WHERE ETIQ_ID = 15");
+  guardado.Execute();
+  ASSERT_TRUE(guardado.Fetch());
+  EXPECT_EQ(guardado.GetText(0).value_or(""), testing::kModeloFr3Folha);
 }
 
 }  // namespace
