@@ -140,8 +140,10 @@ struct SaidaEmTexto {
 
 int EscreverEmTexto(void* contexto, const char* dados, int tamanho) {
   auto* saida = static_cast<SaidaEmTexto*>(contexto);
-  if (!saida->semQuebras) {
-    saida->texto->append(dados, static_cast<size_t>(tamanho));
+  const size_t n = static_cast<size_t>(tamanho);
+  // Nearly every chunk has no line end: it is found so and copied whole.
+  if (!saida->semQuebras || (std::memchr(dados, '\n', n) == nullptr && std::memchr(dados, '\r', n) == nullptr)) {
+    saida->texto->append(dados, n);
     return tamanho;
   }
   const char* p = dados;
