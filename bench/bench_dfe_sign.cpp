@@ -1,6 +1,8 @@
 // bench_dfe_sign: signs and schema-validates one NFC-e and one 990-item NF-e
 // and prints the per-document times beside OpenSSL's raw RSA-2048 signing rate
-// measured in the same run. With arguments it signs a document instead:
+// measured in the same run, and the 990-item signing beside its floor: one
+// parse, canonicalisation, SHA-1 and RSA signature straight over libxml2 and
+// OpenSSL, run in the same process. With arguments it signs a document instead:
 //
 //   bench_dfe_sign                       run the benchmark (--rapido: short run)
 //   bench_dfe_sign DOC.xml CERT.pfx SENHA [SAIDA.xml] [--sha256]
@@ -11,9 +13,14 @@
 // each signable element is signed the way the NF-e component does it, and the
 // signed document goes to SAIDA.xml or standard output. --validar also takes a
 // processed note (nfeProc) and prints "valid", or the reason, exiting 0 or 1.
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
+
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -261,7 +268,47 @@ double RsaSignPorSegundo(int segundos) {
   return rate;
 }
 
+// What signing a document cannot go below, straight over the libraries: one
+// parse, the canonical form of the whole document, its SHA-1, and one RSA
+// signature of a digest.
+struct Piso {
+  EVP_PKEY* chave = EVP_RSA_gen(2048);
+  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(chave, nullptr);
+  Piso() {
+    EVP_PKEY_sign_init(ctx);
+    EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING);
+    EVP_PKEY_CTX_set_signature_md(ctx, EVP_sha1());
+  }
+  ~Piso() {
+    EVP_PKEY_CTX_free(ctx);
+    EVP_PKEY_free(chave);
+  }
+  Piso(const Piso&) = delete;
+  Piso& operator=(const Piso&) = delete;
+
+  size_t Assinar(const std::string& xml) const {
+    xmlDoc* doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+    if (doc == nullptr) return 0;
+    xmlChar* canonico = nullptr;
+    const int tamanho = xmlC14NDocDumpMemory(doc, nullptr, XML_C14N_1_0, nullptr, 0, &canonico);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestSize = 0;
+    EVP_Digest(canonico, static_cast<size_t>(tamanho), digest, &digestSize, EVP_sha1(), nullptr);
+    unsigned char assinatura[512];
+    size_t assinaturaSize = sizeof assinatura;
+    EVP_PKEY_sign(ctx, assinatura, &assinaturaSize, digest, digestSize);
+    xmlFree(canonico);
+    xmlFreeDoc(doc);
+    return assinaturaSize;
+  }
+};
+
 int Benchmark(bool rapido) {
+  // The heap of a program that has run a while: memory freed after one
+  // document is kept for the next, not handed back to the kernel and faulted
+  // in again, which would make either side pay for what the other freed.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   const std::string senha = "bench";
   nfe::TDFeSSL ssl;
   ssl.SetSSLCryptLib(nfe::TSSLCryptLib::cryOpenSSL);
@@ -297,7 +344,47 @@ int Benchmark(bool rapido) {
   const Medida rsa = Medir("RSA-2048 CalcHash assinado", n, [&] {
     ssl.CalcHash("<SignedInfo/>", nfe::TSSLDgst::dgstSHA1, nfe::TFormatoHash::fhBinario, true);
   });
-  Medir("assinar NF-e 990 itens", rapido ? 2 : 20, [&] { ssl.Assinar(nfe990, "NFe", "infNFe"); });
+  const Piso piso;
+  if (piso.Assinar(nfe990) != 256) {
+    std::fprintf(stderr, "piso: assinatura RSA falhou\n");
+    return 1;
+  }
+  const int n990 = rapido ? 4 : 40;
+  // Taken in turns, so a change in the machine's load falls on both alike.
+  Medida assinaNfe{0, n990};
+  Medida pisoNfe{0, n990};
+  for (int i = 0; i < 2; ++i) {  // warm-up
+    ssl.Assinar(nfe990, "NFe", "infNFe");
+    piso.Assinar(nfe990);
+  }
+  long faltasAssinar = 0;
+  long faltasPiso = 0;
+  auto faltas = [] {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_minflt;
+  };
+  for (int i = 0; i < n990; ++i) {
+    const long f0 = faltas();
+    auto inicio = Clock::now();
+    ssl.Assinar(nfe990, "NFe", "infNFe");
+    assinaNfe.segundosPorOp += std::chrono::duration<double>(Clock::now() - inicio).count() / n990;
+    const long f1 = faltas();
+    inicio = Clock::now();
+    piso.Assinar(nfe990);
+    pisoNfe.segundosPorOp += std::chrono::duration<double>(Clock::now() - inicio).count() / n990;
+    const long f2 = faltas();
+    faltasAssinar += f1 - f0;
+    faltasPiso += f2 - f1;
+  }
+  std::printf("faltas de página por documento: assinar %ld, piso %ld\n", faltasAssinar / n990, faltasPiso / n990);
+  for (const auto& [nome, m] : {std::pair<const char*, Medida>{"assinar NF-e 990 itens", assinaNfe},
+                                {"piso libxml2+OpenSSL 990", pisoNfe}}) {
+    std::printf("%-28s N=%-6d %10.3f ms/op %10.1f ops/s\n", nome, m.n, m.segundosPorOp * 1000, 1 / m.segundosPorOp);
+  }
+  std::printf("assinar NF-e 990 itens / piso (parse+C14N+SHA-1+RSA): %.3f ms / %.3f ms = %.2fx (meta <= 1.5x)\n",
+              assinaNfe.segundosPorOp * 1000, pisoNfe.segundosPorOp * 1000,
+              assinaNfe.segundosPorOp / pisoNfe.segundosPorOp);
   Medir("validar schema NF-e 990", rapido ? 2 : 20, [&] { ssl.Validar(nfeAssinada, schema, msg); });
 
   const double openssl = RsaSignPorSegundo(rapido ? 1 : 3);

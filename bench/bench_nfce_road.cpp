@@ -11,6 +11,7 @@
 // committed single-row update carrying the note's blob, and the fake
 // authority's own handling.
 // --rapido: fewer notes, a shorter idle window and a smaller table.
+// --estrada: only the end-to-end runs and their floors (for profiling).
 #include <ibase.h>
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
@@ -129,6 +130,7 @@ void Executar(platform::db::Connection& conexao, std::string_view sql, const pla
 
 int main(int argc, char** argv) {
   const bool rapido = argc > 1 && std::strcmp(argv[1], "--rapido") == 0;
+  const bool soEstrada = argc > 1 && std::strcmp(argv[1], "--estrada") == 0;
   const int notas = rapido ? 50 : 1000;
   const int amostra = rapido ? 20 : 100;
   const int idleSegundos = rapido ? 6 : 60;
@@ -246,6 +248,17 @@ int main(int argc, char** argv) {
     r.updateMs = MsUpdateBlob(conexao, primeiro, blob, rapido ? 20 : 200);
     r.rsaMs = MsRsaBruta(rapido ? 100 : 1000);
     rodadas.push_back(r);
+  }
+  if (soEstrada) {
+    for (const Rodada& r : rodadas) {
+      const double ms = r.segundos * 1000 / notas;
+      const double piso = r.rsaMs + r.updateMs + r.fakeMs;
+      std::printf("nfce_road gravações forçadas %s: %.2f ms/nota (CPU %.2f ms/nota); piso %.2f ms (RSA %.3f + update %.3f"
+                  " + autoridade falsa %.3f); razão %.2fx (meta <= 2x)\n",
+                  r.forcado ? "ligadas" : "desligadas", ms, r.cpu * 1000 / notas, piso, r.rsaMs, r.updateMs, r.fakeMs,
+                  ms / piso);
+    }
+    return rodadas.front().autorizadas + rodadas.back().autorizadas == 2 * notas ? 0 : 1;
   }
   const double total = rodadas.front().segundos;
   const double cpuEnvio = rodadas.front().cpu;

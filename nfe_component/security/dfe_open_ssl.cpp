@@ -251,7 +251,7 @@ bool TDFeOpenSSL::ValidarHash(std::istream& stream, TSSLDgst digest, bool assina
   unsigned char value[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   EVP_DigestFinal(ctx.get(), value, &size);
-  return hash.find(std::string(reinterpret_cast<char*>(value), size)) != std::string::npos;
+  return hash == std::string_view(reinterpret_cast<const char*>(value), size);
 }
 
 void TDFeOpenSSL::DescarregarCertificado() {

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <istream>
 #include <sstream>
+#include <streambuf>
 
 #include "nfe_component/security/dfe_http_open_ssl.h"
 #include "nfe_component/security/dfe_http_win_http.h"
@@ -338,8 +340,36 @@ std::string TDFeSSL::CalcHash(std::istream* stream, TSSLDgst digest, TFormatoHas
   }
 }
 
+namespace {
+
+// Reads a text in place: a signed document's canonical form is large, and an
+// istringstream would copy all of it before the digest reads it once.
+class TextoEmLeitura : public std::streambuf {
+ public:
+  explicit TextoEmLeitura(const std::string& texto) {
+    char* inicio = const_cast<char*>(texto.data());
+    setg(inicio, inicio, inicio + texto.size());
+  }
+
+ protected:
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
+    if ((which & std::ios_base::in) == 0) return pos_type(off_type(-1));
+    const off_type base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? gptr() - eback() : egptr() - eback();
+    const off_type alvo = base + off;
+    if (alvo < 0 || alvo > egptr() - eback()) return pos_type(off_type(-1));
+    setg(eback(), eback() + alvo, egptr());
+    return pos_type(alvo);
+  }
+  pos_type seekpos(pos_type pos, std::ios_base::openmode which) override {
+    return seekoff(off_type(pos), std::ios_base::beg, which);
+  }
+};
+
+}  // namespace
+
 std::string TDFeSSL::CalcHash(const std::string& texto, TSSLDgst digest, TFormatoHash formato, bool assina) {
-  std::istringstream stream(texto);
+  TextoEmLeitura leitura(texto);
+  std::istream stream(&leitura);
   return CalcHash(&stream, digest, formato, assina);
 }
 
@@ -355,7 +385,8 @@ bool TDFeSSL::ValidarHash(std::istream* stream, TSSLDgst digest, const std::stri
 }
 
 bool TDFeSSL::ValidarHash(const std::string& texto, TSSLDgst digest, const std::string& hash, bool assinado) {
-  std::istringstream stream(texto);
+  TextoEmLeitura leitura(texto);
+  std::istream stream(&leitura);
   return ValidarHash(&stream, digest, hash, assinado);
 }
 

@@ -123,15 +123,17 @@ TEST(TDFeSSLTest, CalcHashMatchesTheCommandLineTools) {
   EXPECT_EQ(Mensagem([&] { ssl.ValidarHash("abc", TSSLDgst::dgstSHA1, ""); }), "Hash vazio");
 }
 
-TEST(TDFeSSLTest, ValidarHashChecksSignaturesAndFindsDigestsInsideLongerText) {
+TEST(TDFeSSLTest, ValidarHashChecksSignaturesAndDigestsExactly) {
   TDFeSSL ssl;
   ConfigurarOpenSSL(ssl);
   const std::string assinatura = ssl.CalcHash("conteudo", TSSLDgst::dgstSHA256, TFormatoHash::fhBinario, true);
   EXPECT_TRUE(ssl.ValidarHash("conteudo", TSSLDgst::dgstSHA256, assinatura, true));
   EXPECT_FALSE(ssl.ValidarHash("conteudO", TSSLDgst::dgstSHA256, assinatura, true));
   const std::string digest = ssl.CalcHash("conteudo", TSSLDgst::dgstSHA1, TFormatoHash::fhBinario);
-  EXPECT_TRUE(ssl.ValidarHash("conteudo", TSSLDgst::dgstSHA1, "xx" + digest + "yy"));
-  EXPECT_FALSE(ssl.ValidarHash("outro", TSSLDgst::dgstSHA1, "xx" + digest + "yy"));
+  EXPECT_TRUE(ssl.ValidarHash("conteudo", TSSLDgst::dgstSHA1, digest));
+  EXPECT_FALSE(ssl.ValidarHash("outro", TSSLDgst::dgstSHA1, digest));
+  // A digest with other bytes around it is not the digest.
+  EXPECT_FALSE(ssl.ValidarHash("conteudo", TSSLDgst::dgstSHA1, "xx" + digest + "yy"));
 }
 
 TEST(TDFeSSLTest, ConferirCnpjComparesTheCompanyRootOnly) {

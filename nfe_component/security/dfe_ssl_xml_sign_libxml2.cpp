@@ -7,6 +7,7 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -130,22 +131,104 @@ xmlNode* LocalizarNo(xmlNode* start, const std::string& name, const char* nameSp
   return nullptr;
 }
 
-std::string C14n(xmlDoc* doc) {
-  xmlChar* out = nullptr;
-  int size = xmlC14NDocDumpMemory(doc, nullptr, XML_C14N_1_0, nullptr, 0, &out);
-  if (size <= 0 || out == nullptr) {
-    if (out != nullptr) xmlFree(out);
-    throw EFiscalDFeException("Erro ao aplicar transformação C14N");
+// Output written straight onto a string grown once to about the document's
+// size, instead of a library buffer that doubles and is then copied out.
+struct SaidaEmTexto {
+  std::string* texto;
+  bool semQuebras;  // line ends left out as they are written
+};
+
+int EscreverEmTexto(void* contexto, const char* dados, int tamanho) {
+  auto* saida = static_cast<SaidaEmTexto*>(contexto);
+  const size_t n = static_cast<size_t>(tamanho);
+  // Nearly every chunk has no line end: it is found so and copied whole.
+  if (!saida->semQuebras || (std::memchr(dados, '\n', n) == nullptr && std::memchr(dados, '\r', n) == nullptr)) {
+    saida->texto->append(dados, n);
+    return tamanho;
   }
-  std::string text(reinterpret_cast<char*>(out), static_cast<size_t>(size));
-  xmlFree(out);
+  const char* p = dados;
+  const char* fim = dados + tamanho;
+  while (p < fim) {
+    const char* quebra = p;
+    while (quebra < fim && *quebra != '\n' && *quebra != '\r') ++quebra;
+    saida->texto->append(p, static_cast<size_t>(quebra - p));
+    if (quebra == fim) break;
+    p = quebra + 1;
+  }
+  return tamanho;
+}
+
+int FecharTexto(void*) { return 0; }
+
+// The element's subtree and nothing else is rendered; the namespaces and xml:
+// attributes it inherits still are, as Canonical XML does for a subset. The
+// canonicaliser asks about every node in document order, so the last element
+// found inside answers most of them without a walk up the tree.
+struct Subarvore {
+  xmlNode* elemento;
+  xmlNode* ultimoDentro;
+};
+
+int DentroDoElemento(void* contexto, xmlNode* node, xmlNode* parent) {
+  auto* sub = static_cast<Subarvore*>(contexto);
+  // Namespace and attribute nodes are judged by the element that holds them.
+  xmlNode* n = node == nullptr || node->type == XML_NAMESPACE_DECL || node->type == XML_ATTRIBUTE_NODE ? parent : node;
+  if (n == nullptr) return 0;
+  bool dentro = sub->ultimoDentro != nullptr && (n == sub->ultimoDentro || n->parent == sub->ultimoDentro);
+  for (xmlNode* acima = n; !dentro && acima != nullptr; acima = acima->parent) dentro = acima == sub->elemento;
+  if (dentro && n->type == XML_ELEMENT_NODE) sub->ultimoDentro = n;
+  return dentro ? 1 : 0;
+}
+
+// Canonical XML 1.0 of the document.
+std::string C14n(xmlDoc* doc) {
+  std::string text;
+  SaidaEmTexto saida{&text, false};
+  xmlOutputBuffer* buffer = xmlOutputBufferCreateIO(EscreverEmTexto, FecharTexto, &saida, nullptr);
+  if (buffer == nullptr) throw EFiscalDFeException("Erro ao aplicar transformação C14N");
+  const int escrito = xmlC14NExecute(doc, nullptr, nullptr, XML_C14N_1_0, nullptr, 0, buffer);
+  const int fechado = xmlOutputBufferClose(buffer);
+  if (escrito <= 0 || fechado < 0 || text.empty()) throw EFiscalDFeException("Erro ao aplicar transformação C14N");
   return text;
+}
+
+struct MdCtxDeleter {
+  void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+};
+
+int DigerirEscrito(void* contexto, const char* dados, int tamanho) {
+  return EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(contexto), dados, static_cast<size_t>(tamanho)) == 1 ? tamanho : -1;
+}
+
+// The digest of the canonical form of the document, or of one element of it
+// rendered in place (a copy of a large element would cost more than the
+// rendering), taken as the canonicaliser writes: a large note is never held as
+// canonical text. A reference digest needs no key, so it does not go through the
+// facade's crypt back end.
+std::string DigestCanonico(xmlDoc* doc, xmlNode* node, TSSLDgst digest) {
+  const std::string nome = NomeDigest(digest);
+  const EVP_MD* md = EVP_get_digestbyname(nome.c_str());
+  if (md == nullptr) throw EFiscalDFeException("Erro ao carregar Digest: " + nome);
+  std::unique_ptr<EVP_MD_CTX, MdCtxDeleter> ctx(EVP_MD_CTX_new());
+  if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1) throw EFiscalDFeException("Erro ao iniciar Digest");
+  xmlOutputBuffer* buffer = xmlOutputBufferCreateIO(DigerirEscrito, FecharTexto, ctx.get(), nullptr);
+  if (buffer == nullptr) throw EFiscalDFeException("Erro ao aplicar transformação C14N");
+  if (node == xmlDocGetRootElement(doc)) node = nullptr;
+  Subarvore sub{node, nullptr};
+  const int escrito = node == nullptr ? xmlC14NExecute(doc, nullptr, nullptr, XML_C14N_1_0, nullptr, 0, buffer)
+                                      : xmlC14NExecute(doc, DentroDoElemento, &sub, XML_C14N_1_0, nullptr, 0, buffer);
+  const int fechado = xmlOutputBufferClose(buffer);
+  if (escrito <= 0 || fechado < 0) throw EFiscalDFeException("Erro ao aplicar transformação C14N");
+  unsigned char valor[EVP_MAX_MD_SIZE];
+  unsigned int tamanho = 0;
+  if (EVP_DigestFinal_ex(ctx.get(), valor, &tamanho) != 1) throw EFiscalDFeException("Erro ao calcular o Digest");
+  return std::string(reinterpret_cast<char*>(valor), tamanho);
 }
 
 // A copy of an element as the root of a document of its own that declares
 // every namespace the element inherits in place (from its parent up to the
-// root, the nearest declaration of a prefix winning), so the copy keeps the
-// element's canonical form.
+// root, the nearest declaration of a prefix winning) and carries the xml:
+// attributes it inherits, so the copy keeps the element's canonical form.
 DocPtr CopiarComNamespaces(xmlNode* node) {
   DocPtr copyDoc(xmlNewDoc(BAD_CAST "1.0"));
   xmlNode* copy = xmlDocCopyNode(node, copyDoc.get(), 1);
@@ -169,6 +252,14 @@ DocPtr CopiarComNamespaces(xmlNode* node) {
       }
       if (!declared) xmlNewNs(copy, ns->href, ns->prefix);
     }
+    // xml:lang, xml:space and the like are inherited as well; the nearest wins.
+    for (xmlAttr* attr = ancestor->properties; attr != nullptr; attr = attr->next) {
+      if (attr->ns == nullptr || !xmlStrEqual(attr->ns->href, XML_XML_NAMESPACE)) continue;
+      if (xmlHasNsProp(copy, attr->name, XML_XML_NAMESPACE) != nullptr) continue;
+      xmlChar* value = xmlNodeListGetString(ancestor->doc, attr->children, 1);
+      xmlSetNsProp(copy, xmlSearchNsByHref(copyDoc.get(), copy, XML_XML_NAMESPACE), attr->name, value);
+      xmlFree(value);
+    }
   }
   return copyDoc;
 }
@@ -176,6 +267,8 @@ DocPtr CopiarComNamespaces(xmlNode* node) {
 // An element alone is canonicalised in a document of its own with every
 // namespace it inherits: Canonical XML 1.0 of a referenced element renders all
 // of them, and a verifier computes it so.
+// A small element (a SignedInfo) is canonicalised as a copy of its own: the
+// canonicaliser would otherwise walk the whole document to render it.
 std::string CanonizarNo(xmlDoc* doc, xmlNode* node) {
   xmlNode* root = xmlDocGetRootElement(doc);
   if (node == nullptr || node == root) return C14n(doc);
@@ -183,23 +276,29 @@ std::string CanonizarNo(xmlDoc* doc, xmlNode* node) {
   return C14n(copyDoc.get());
 }
 
-std::string CanonizarElemento(xmlDoc* doc, const std::string& nameIn) {
+// The element signed: the first of that name, or the whole document (null)
+// when no name is given.
+xmlNode* ElementoAssinado(xmlDoc* doc, const std::string& nameIn) {
   const std::string name = SemPrefixo(nameIn);
-  if (name.empty()) return C14n(doc);
+  if (name.empty()) return nullptr;
   xmlNode* root = xmlDocGetRootElement(doc);
   if (root == nullptr) throw EFiscalDFeException("Erro: Falha ao localizar o nó Raiz");
   xmlNode* node = LocalizarNo(root, name);
   if (node == nullptr) throw EFiscalDFeException("Erro: Falha ao localizar o nó de Assinatura");
-  return CanonizarNo(doc, node);
+  return node;
 }
 
-std::string Serializar(xmlDoc* doc) {
-  xmlBuffer* buffer = xmlBufferCreate();
-  xmlSaveCtxt* ctxt = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_EMPTY);
-  xmlSaveDoc(ctxt, doc);
-  xmlSaveClose(ctxt);
-  std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer)), static_cast<size_t>(xmlBufferLength(buffer)));
-  xmlBufferFree(buffer);
+// The document as text; with `semQuebras` the serialiser's own line ends are
+// left out as it writes.
+std::string Serializar(xmlDoc* doc, bool semQuebras = false, size_t previsto = 0) {
+  std::string text;
+  text.reserve(previsto);
+  SaidaEmTexto saida{&text, semQuebras};
+  xmlSaveCtxt* ctxt = xmlSaveToIO(EscreverEmTexto, FecharTexto, &saida, "UTF-8", XML_SAVE_NO_EMPTY);
+  if (ctxt == nullptr) throw EFiscalDFeException("Erro ao gravar o XML assinado");
+  const long escrito = xmlSaveDoc(ctxt, doc);
+  const int fechado = xmlSaveClose(ctxt);
+  if (escrito < 0 || fechado < 0) throw EFiscalDFeException("Erro ao gravar o XML assinado");
   return text;
 }
 
@@ -219,6 +318,27 @@ void RemoverQuebrasDoArvore(xmlNode* node) {
       RemoverQuebrasDoArvore(node->children);
     }
   }
+}
+
+// Whether the document, past its declaration and without the blanks around
+// it, has a line break, literal or as a character reference ("&#" of any kind
+// counts): without one the tree walk that takes them out is skipped.
+bool PodeTerQuebras(std::string_view xml) {
+  size_t inicio = 0;
+  if (xml.substr(0, 5) == "<?xml") {
+    const size_t fim = xml.find("?>");
+    if (fim != std::string_view::npos) inicio = fim + 2;
+  }
+  while (inicio < xml.size() && (xml[inicio] == '\r' || xml[inicio] == '\n' || xml[inicio] == ' ' || xml[inicio] == '\t')) {
+    ++inicio;
+  }
+  size_t fim = xml.size();
+  while (fim > inicio && (xml[fim - 1] == '\r' || xml[fim - 1] == '\n' || xml[fim - 1] == ' ' || xml[fim - 1] == '\t')) {
+    --fim;
+  }
+  const std::string_view resto = xml.substr(inicio, fim - inicio);
+  return std::memchr(resto.data(), '\n', resto.size()) != nullptr ||
+         std::memchr(resto.data(), '\r', resto.size()) != nullptr || resto.find("&#") != std::string_view::npos;
 }
 
 // ---- compiled schemas, shared by the process, rebuilt when the file changes
@@ -353,26 +473,29 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXml, const
                                            const std::string& idAttr, const std::string& idSignatureValue) {
   Inicializar();
   const bool utf8 = DeclaraUtf8(conteudoXml);
-  std::string xml = utf8 ? conteudoXml : std::string(kDeclaracaoUtf8) + RemoverDeclaracao(conteudoXml);
+  // Only a text that does not declare UTF-8 is rewritten; the usual one is read in place.
+  const std::string convertido = utf8 ? std::string() : std::string(kDeclaracaoUtf8) + RemoverDeclaracao(conteudoXml);
+  const std::string& xml = utf8 ? conteudoXml : convertido;
   const std::string uri = ExtrairURI(xml, docElement, idAttr);
 
   DocPtr doc = Interpretar(xml);
   if (!doc) throw EFiscalDFeException("Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + SufixoUltimoErro());
   // The signed text is sent without line breaks; taking them out of the text
   // nodes before digesting keeps the signature over exactly what is sent.
-  RemoverQuebrasDoArvore(doc->children);
+  if (PodeTerQuebras(xml)) RemoverQuebrasDoArvore(doc->children);
 
   if (xmlNode* antiga = LocalizarAssinatura(*this, doc.get(), signatureNode, infElement, selectionNamespaces)) {
     xmlUnlinkNode(antiga);
     xmlFreeNode(antiga);
   }
 
-  const std::string canonico = uri.empty() ? C14n(doc.get()) : CanonizarElemento(doc.get(), infElement);
   const TSSLDgst digest = ssl_.SSLDgst();
+  const std::string digestValue =
+      DigestCanonico(doc.get(), uri.empty() ? nullptr : ElementoAssinado(doc.get(), infElement), digest);
   xmlNode* assinatura = InserirModeloDOM(
       doc.get(), MontarModeloAssinatura(uri, true, idSignature, DigestDoModelo(digest), idSignatureValue), docElement);
 
-  DefinirConteudo(assinatura, "DigestValue", ssl_.CalcHash(canonico, digest, TFormatoHash::fhBase64, false),
+  DefinirConteudo(assinatura, "DigestValue", std::string(platform::TrimSpace(CodificarBase64(digestValue))),
                   "Node DigestValue não encontrado");
   xmlNode* signedInfo = LocalizarNo(assinatura, "SignedInfo");
   if (signedInfo == nullptr || signedInfo == assinatura) throw EFiscalDFeException("Node SignedInfo não encontrado");
@@ -383,10 +506,10 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXml, const
   DefinirConteudo(assinatura, "X509Certificate", ssl_.GetDadosCertificado().CertificadoBase64(),
                   "Node X509Certificate não encontrado");
 
-  std::string saida = Serializar(doc.get());
-  if (!utf8) saida = RemoverDeclaracao(saida);
   // Only the serialiser's own line ends are left at this point.
-  return SemQuebras(saida);
+  std::string saida = Serializar(doc.get(), true, xml.size() + 4096);
+  if (!utf8) saida = RemoverDeclaracao(saida);
+  return saida;
 }
 
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& conteudoXml, const std::string& arqSchema,
@@ -538,29 +661,28 @@ void ConferirReferencia(xmlNode* root, const AssinaturaLocalizada& local, const 
   }
 }
 
-// The signature taken out of the document while the rest is canonicalised (the
+// The digest of the document with the signature taken out (the
 // enveloped-signature transform), then put back where it was.
-std::string CanonizarSemAssinatura(xmlDoc* doc, xmlNode* signature) {
+std::string DigestSemAssinatura(xmlDoc* doc, xmlNode* signature, TSSLDgst digest) {
   xmlNode* parent = signature->parent;
   xmlNode* next = signature->next;
   xmlUnlinkNode(signature);
-  std::string canonico;
-  try {
-    canonico = C14n(doc);
-  } catch (...) {
+  auto recolocar = [&] {
     if (next != nullptr) {
       xmlAddPrevSibling(next, signature);
     } else {
       xmlAddChild(parent, signature);
     }
+  };
+  std::string valor;
+  try {
+    valor = DigestCanonico(doc, nullptr, digest);
+  } catch (...) {
+    recolocar();
     throw;
   }
-  if (next != nullptr) {
-    xmlAddPrevSibling(next, signature);
-  } else {
-    xmlAddChild(parent, signature);
-  }
-  return canonico;
+  recolocar();
+  return valor;
 }
 
 }  // namespace
@@ -599,9 +721,10 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const std::string& conteudoXml, st
       const std::vector<xmlNode*> certificados = Filhos(x509Data, "X509Certificate", kDsigNs);
       const std::string certificado = certificados.empty() ? "" : Conteudo(certificados.front());
 
-      const std::string canonico =
-          uri.empty() ? CanonizarSemAssinatura(doc.get(), local.signature) : CanonizarNo(doc.get(), local.inf);
-      if (digestValue.empty() || !ssl_.ValidarHash(canonico, digest, digestValue, false)) {
+      // The whole value must match, not merely contain the computed digest.
+      const std::string calculado = uri.empty() ? DigestSemAssinatura(doc.get(), local.signature, digest)
+                                                : DigestCanonico(doc.get(), local.inf, digest);
+      if (digestValue.empty() || calculado != digestValue) {
         msgErro = "DigestValue não confere. Conteúdo de \"" + infElement + "\" foi alterado";
       } else if (!ssl_.CarregarCertificadoPublico(certificado)) {
         msgErro = "Erro ao ler o certificado da assinatura";

@@ -194,6 +194,48 @@ TEST_F(AssinaturaTest, LineBreaksAreRemovedBeforeSigningSoTheSignatureHolds) {
   EXPECT_TRUE(XmlSecVerifica(assinado));
 }
 
+// A single line break anywhere in the text, literal or as any character
+// reference, still goes before signing.
+TEST_F(AssinaturaTest, ALoneLineBreakOfAnyFormIsRemoved) {
+  for (const char* quebra : {"&#10;", "&#xD;", "&#x0A;", "\n", "\r"}) {
+    std::string xml = nfce_;
+    xml.replace(xml.find("Obrigado pela"), 13, std::string("Obrigado") + quebra + "pela");
+    const std::string assinado = AssinarNFe(xml);
+    EXPECT_EQ(assinado.find_first_of("\r\n"), std::string::npos) << quebra;
+    EXPECT_EQ(assinado.find("&#"), std::string::npos) << quebra;
+    EXPECT_NE(assinado.find("Obrigadopela"), std::string::npos) << quebra;
+    EXPECT_TRUE(XmlSecVerifica(assinado)) << quebra;
+  }
+}
+
+// A note inside a container is canonicalised with what it inherits there:
+// namespaces, prefixed or default, and xml: attributes, as xmlsec1 does.
+TEST_F(AssinaturaTest, NoteInsideAContainerSignsWhatItInherits) {
+  const size_t nfe = nfce_.find("<NFe");
+  const std::string xml = nfce_.substr(0, nfe) +
+                          "<lote xmlns=\"http://www.portalfiscal.inf.br/nfe\" xmlns:ext=\"urn:ext\" xml:lang=\"pt\">" +
+                          nfce_.substr(nfe) + "</lote>";
+  const std::string assinado = AssinarNFe(xml);
+  EXPECT_TRUE(XmlSecVerifica(assinado));
+  std::string msg;
+  EXPECT_TRUE(ssl_.SSLXmlSignClass().ValidarAssinatura(assinado, msg, "infNFe")) << msg;
+}
+
+// The digest in the signature must be the computed one, not merely contain it.
+TEST_F(AssinaturaForjadaTest, DigestValueWithExtraBytesIsRefused) {
+  const std::string assinado = AssinarNFe(nfce_);
+  const size_t inicio = assinado.find("<DigestValue>") + 13;
+  const size_t fim = assinado.find("</DigestValue>");
+  std::string digest;
+  ASSERT_TRUE(DecodificarBase64(assinado.substr(inicio, fim - inicio), digest));
+  std::string alterado = assinado;
+  alterado.replace(inicio, fim - inicio, CodificarBase64(digest + "xyz"));
+  std::string msg;
+  EXPECT_FALSE(ssl_.SSLXmlSignClass().ValidarAssinatura(alterado, msg, "infNFe"));
+  EXPECT_EQ(msg, "DigestValue não confere. Conteúdo de \"infNFe\" foi alterado");
+  EXPECT_FALSE(XmlSecVerifica(alterado));
+}
+
 TEST_F(AssinaturaTest, DeclarationIsKeptForUtf8AndDroppedOtherwise) {
   const std::string utf8 = AssinarNFe(nfce_);
   EXPECT_EQ(utf8.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe", 0), 0u);

@@ -1,6 +1,14 @@
 #include "platform/core/counters_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+#include "platform/core/error.h"
+#include "platform/core/whole_file.h"
 
 namespace platform {
 
@@ -13,14 +21,38 @@ bool CountersFile::Read(const std::function<void(const IniFile&)>& read) const {
   return WithFileLocked(path_, attempts_, [&] { read(IniFile::Load(path_)); });
 }
 
-bool CountersFile::Update(const std::function<void(IniFile&)>& change) {
+bool CountersFile::Update(const std::function<void(IniFile&)>& change, CountersDurability durability) {
   return WithFileLocked(path_, attempts_, [&] {
     IniFile ini = IniFile::Load(path_);
     const std::string before = ini.ToText();
     change(ini);
-    // Every save is flushed to disk; a change that leaves the file as it was
-    // (the same pending count written again each cycle) costs no flush.
-    if (ini.ToText() != before || !std::filesystem::exists(path_)) ini.Save(path_);
+    // A change that leaves the file as it was (the same pending count written
+    // again each cycle) costs no save.
+    std::string after = ini.ToText();
+    if (after == before && std::filesystem::exists(path_)) return;
+    if (durability == CountersDurability::kOnDisk) {
+      ini.Save(path_);
+    } else {
+      ReplaceFileForReaders(path_, after);
+    }
+  });
+}
+
+bool CountersFile::FlushToDisk() {
+  return WithFileLocked(path_, attempts_, [&] {
+    const auto flush = [this](const std::filesystem::path& what, int flags) {
+      const int fd = ::open(what.c_str(), flags | O_CLOEXEC);
+      const bool ok = fd >= 0 && ::fsync(fd) == 0;
+      const int error = errno;
+      if (fd >= 0) ::close(fd);
+      if (!ok) {
+        throw FileError("Não foi possível gravar \"" + path_.string() + "\" no disco: " + std::strerror(error));
+      }
+    };
+    // The content, then the folder entry the last replacement renamed.
+    flush(path_, O_RDONLY);
+    const std::filesystem::path folder = path_.parent_path();
+    flush(folder.empty() ? std::filesystem::path(".") : folder, O_RDONLY | O_DIRECTORY);
   });
 }
 
@@ -65,13 +97,16 @@ std::optional<int> CountersFile::GravarAguardando(TDateTime dia, std::string_vie
 }
 
 std::optional<CountersFile::Sucesso> CountersFile::RegistrarSucesso(TDateTime dia, std::string_view sucesso,
-                                                                   std::string_view aguardando) {
+                                                                   std::string_view aguardando,
+                                                                   CountersDurability durability) {
   Sucesso values;
-  const bool done = Update([&](IniFile& ini) {
-    const std::string secao = SecaoDoDia(dia);
-    values.sucesso = Somar(ini, secao, sucesso, 1);
-    values.aguardando = Aguardando(ini, secao, aguardando, -1);
-  });
+  const bool done = Update(
+      [&](IniFile& ini) {
+        const std::string secao = SecaoDoDia(dia);
+        values.sucesso = Somar(ini, secao, sucesso, 1);
+        values.aguardando = Aguardando(ini, secao, aguardando, -1);
+      },
+      durability);
   if (!done) return std::nullopt;
   return values;
 }

@@ -44,6 +44,12 @@ inline constexpr std::string_view kChaveLastSyncProdutos = "LAST_SYNC_PRODUTOS";
 
 inline constexpr int kIntervaloOmiePadrao = 5;
 
+// When a save reaches the disk. kForReaders: the file is replaced at once for
+// every reader (a crash of the program loses nothing: the kernel holds the new
+// content once the save returns), but the disk flush waits for FlushToDisk;
+// a busy road saves per item and flushes once per pass.
+enum class CountersDurability { kOnDisk, kForReaders };
+
 class CountersFile {
  public:
   // `attempts`: tries of the file gate per access.
@@ -74,7 +80,11 @@ class CountersFile {
     int sucesso = 0;
     int aguardando = 0;
   };
-  std::optional<Sucesso> RegistrarSucesso(TDateTime dia, std::string_view sucesso, std::string_view aguardando);
+  std::optional<Sucesso> RegistrarSucesso(TDateTime dia, std::string_view sucesso, std::string_view aguardando,
+                                          CountersDurability durability = CountersDurability::kOnDisk);
+  // Puts on disk what saves kForReaders left in the system's cache. False when
+  // the gate failed; throws FileError when the flush fails.
+  bool FlushToDisk();
 
   // A date-time value ("dd/mm/yyyy hh:mm:ss"); 0 when the gate fails, the key
   // is missing or the text is not a date.
@@ -93,7 +103,8 @@ class CountersFile {
   // Runs `change` on the file's content and saves it when that changed it,
   // all under the gate.
   // False when the gate failed; throws FileError when the file cannot be saved.
-  bool Update(const std::function<void(IniFile&)>& change);
+  bool Update(const std::function<void(IniFile&)>& change,
+              CountersDurability durability = CountersDurability::kOnDisk);
 
  private:
   static int Somar(IniFile& ini, const std::string& secao, std::string_view chave, int delta);

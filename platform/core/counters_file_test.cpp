@@ -241,5 +241,42 @@ TEST(CountersFile, OnlyAChangeReplacesTheFile) {
   EXPECT_EQ(counters.LerContador(kDia, kNfceSefazSucesso), 1);
 }
 
+// A count saved for readers is in the file the moment the call returns: a
+// program that dies before any flush has lost nothing, and the file holds what
+// a save straight to disk writes. The flush waits for the gate like any access.
+TEST(CountersFile, ACountSavedForReadersSurvivesTheProgramDyingBeforeTheFlush) {
+  TempDir folder;
+  CountersFile paraLeitores(folder.Path() / "status_zozerirorad.txt");
+  CountersFile noDisco(folder.Path() / "direto.txt");
+  ASSERT_TRUE(paraLeitores.GravarAguardando(kDia, kNfceSefazAguardando, 4).has_value());
+  ASSERT_TRUE(noDisco.GravarAguardando(kDia, kNfceSefazAguardando, 4).has_value());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    bool ok = true;
+    for (int i = 0; i < 3; ++i) {
+      ok = ok && paraLeitores
+                     .RegistrarSucesso(kDia, kNfceSefazSucesso, kNfceSefazAguardando,
+                                       CountersDurability::kForReaders)
+                     .has_value();
+    }
+    ::_exit(ok ? 0 : 1);  // no flush, no destructors
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(noDisco.RegistrarSucesso(kDia, kNfceSefazSucesso, kNfceSefazAguardando));
+  EXPECT_EQ(paraLeitores.LerContador(kDia, kNfceSefazSucesso), 3);
+  EXPECT_EQ(paraLeitores.LerContador(kDia, kNfceSefazAguardando), 1);
+  EXPECT_EQ(ReadBytes(paraLeitores.Path()), ReadBytes(noDisco.Path()));
+  EXPECT_TRUE(paraLeitores.FlushToDisk());
+  EXPECT_EQ(ReadBytes(paraLeitores.Path()), ReadBytes(noDisco.Path()));
+  {
+    ForeignHolder holder(paraLeitores.Path());
+    ASSERT_TRUE(holder.holding());
+    EXPECT_FALSE(CountersFile(paraLeitores.Path(), 5).FlushToDisk());
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -396,6 +396,22 @@ Statement::Statement(Transaction& transaction, std::string_view sql) : impl_(std
   impl_->Prepare();
 }
 
+bool Statement::Rebind(Transaction& transaction) {
+  Impl& m = *impl_;
+  if (transaction.State() != m.state) return false;
+  if (!transaction.IsActive()) ThrowUsage("transação não está ativa", m.sql);
+  if (m.cursorOpen) {
+    // The end of the old transaction may have closed it already.
+    ISC_STATUS_ARRAY status{};
+    isc_dsql_free_statement(status, &m.handle, DSQL_close);
+    m.cursorOpen = false;
+  }
+  m.rowReady = false;
+  m.singletonPending = false;
+  m.transaction = &transaction;
+  return true;
+}
+
 Statement::Statement(Statement&&) noexcept = default;
 Statement& Statement::operator=(Statement&&) noexcept = default;
 Statement::~Statement() = default;

@@ -44,6 +44,13 @@ class Statement {
   Statement& operator=(Statement&&) noexcept;
   ~Statement();
 
+  // Runs this prepared statement in `transaction` from now on (a transaction
+  // of the same attachment), sparing the engine a new prepare; an open cursor
+  // is closed, bound values are kept. False, and nothing changed, when
+  // `transaction` belongs to another attachment (a reopened connection).
+  // Throws DbError (kUsage) when `transaction` is not active.
+  bool Rebind(Transaction& transaction);
+
   // Binds every occurrence of :name. Throws DbError (kUsage) when the
   // statement has no such parameter.
   void Set(std::string_view name, Value value);

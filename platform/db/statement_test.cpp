@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/db/error.h"
 #include "platform/db/testing/test_database.h"
@@ -274,6 +276,50 @@ TEST_F(StatementTest, PreparedOnceExecutesManyTimes) {
   }
   t.Commit();
   EXPECT_EQ(CountRows(), 50);
+}
+
+// A statement prepared once runs in the transactions that follow it on the
+// same attachment (a blob parameter and a cursor left open included); one of
+// another attachment is refused and the statement stays usable where it was.
+TEST_F(StatementTest, PreparedOnceRunsAgainInLaterTransactions) {
+  std::optional<Statement> grava;
+  std::optional<Statement> le;
+  for (int id = 1; id <= 3; ++id) {
+    Transaction t(conn_);
+    if (!grava) {
+      grava.emplace(t, "INSERT INTO TIPOS (ID, NOME, DADOS) VALUES (:ID, :NOME, :DADOS)");
+      le.emplace(t, "SELECT ID, DADOS FROM TIPOS ORDER BY ID");
+    } else {
+      ASSERT_TRUE(grava->Rebind(t));
+      ASSERT_TRUE(le->Rebind(t));
+    }
+    grava->Set("ID", id);
+    grava->Set("NOME", "nota " + std::to_string(id));
+    grava->Set("DADOS", Binary{std::string(70000, static_cast<char>('a' + id))});
+    grava->Execute();
+    EXPECT_EQ(grava->RowsAffected(), 1);
+    le->Execute();
+    ASSERT_TRUE(le->Fetch());  // the cursor stays open past the commit
+    EXPECT_EQ(le->GetInt(0), 1);
+    t.Commit();
+  }
+  EXPECT_EQ(CountRows(), 3);
+  Connection other = db_->Connect();
+  Transaction outra(other);
+  EXPECT_FALSE(le->Rebind(outra));
+  Transaction t(conn_);
+  ASSERT_TRUE(le->Rebind(t));
+  le->Execute();
+  int lidas = 0;
+  while (le->Fetch()) {
+    ++lidas;
+    EXPECT_EQ(le->GetBinary(1), std::string(70000, static_cast<char>('a' + lidas)));
+  }
+  EXPECT_EQ(lidas, 3);
+  t.Commit();
+  t = Transaction(conn_);
+  t.Commit();
+  EXPECT_THROW(le->Rebind(t), DbError);
 }
 
 }  // namespace

@@ -63,6 +63,10 @@ std::string NotaXmlStore::NomeCancelamento(std::string_view arquivo) {
   return std::string(arquivo.substr(0, keep)) + "_Cancelamento.xml";
 }
 
+void NotaXmlStore::EsquecerConsultas() {
+  for (auto& consulta : consultas_) consulta.reset();
+}
+
 void NotaXmlStore::LimpaArquivo(const fs::path& arquivo) {
   std::error_code ignored;
   fs::remove(arquivo, ignored);
@@ -146,7 +150,12 @@ std::string NotaXmlStore::LerXML(int32_t notaId, int32_t empId, bool cancelament
       propria.emplace(*funcoes_.Conexao(), db::TransactionOptions{.readOnly = true});
       transacao = &*propria;
     }
-    db::Statement consulta(*transacao, sql);
+    std::optional<db::Statement>& preparada = consultas_[cancelamento ? 1 : 0];
+    if (!preparada || !preparada->Rebind(*transacao)) {
+      preparada.reset();
+      preparada.emplace(*transacao, sql);
+    }
+    db::Statement& consulta = *preparada;
     consulta.Set("NOTAID", notaId);
     consulta.Set("EMPID", empId);
     consulta.Execute();

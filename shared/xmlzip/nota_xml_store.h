@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/db/statement.h"
 #include "shared/funcoes/funcoes.h"
 #include "shared/xmlzip/xml_zip.h"
 
@@ -65,6 +67,10 @@ class NotaXmlStore {
   std::string LerXML(int32_t notaId, int32_t empId, bool cancelamento, std::string_view arquivo,
                      std::string& nomeArquivo);
 
+  // Drops the reads prepared on the helper's connection: called before that
+  // connection is closed or replaced.
+  void EsquecerConsultas();
+
   // Deletes the file when it exists. Never throws.
   static void LimpaArquivo(const std::filesystem::path& arquivo);
 
@@ -80,6 +86,9 @@ class NotaXmlStore {
   std::filesystem::path pastaTemp_;
   Log log_;
   XmlZipLimits limites_;
+  // The reads of NTFI_XML and NTFI_XML_CANCELAMENTO, prepared once per
+  // connection: a busy worker reads one note after another.
+  std::optional<platform::db::Statement> consultas_[2];
 };
 
 }  // namespace shared

@@ -43,28 +43,47 @@ std::string ZlibMessage(const z_stream& zs, int rc) {
   return "código zlib " + std::to_string(rc);
 }
 
-struct DeflateEnd {
-  void operator()(z_stream* zs) const { deflateEnd(zs); }
-};
 struct InflateEnd {
   void operator()(z_stream* zs) const { inflateEnd(zs); }
+};
+
+// One compressor per thread, reset for every container: starting a level-9
+// stream (some 270 KB allocated and cleared, then given back) cost more than
+// compressing a note. A reset stream writes the same bytes as a new one.
+class Compressor {
+ public:
+  Compressor() { rc_ = deflateInit2(&zs_, kLevel, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY); }
+  ~Compressor() {
+    if (rc_ == Z_OK) deflateEnd(&zs_);
+  }
+  Compressor(const Compressor&) = delete;
+  Compressor& operator=(const Compressor&) = delete;
+
+  // The stream, ready for a new container.
+  z_stream& Reset() {
+    if (rc_ != Z_OK) throw XmlZipError("XmlZip: falha ao iniciar a compressão (" + ZlibMessage(zs_, rc_) + ")");
+    const int rc = deflateReset(&zs_);
+    if (rc != Z_OK) throw XmlZipError("XmlZip: falha ao iniciar a compressão (" + ZlibMessage(zs_, rc) + ")");
+    return zs_;
+  }
+
+ private:
+  z_stream zs_{};
+  int rc_ = Z_OK;
 };
 
 std::string Deflate(std::string_view raw) {
   if (raw.size() > std::numeric_limits<uInt>::max() / 2) {
     throw XmlZipError("XmlZip: conteúdo grande demais para o contêiner");
   }
-  z_stream zs{};
-  int rc = deflateInit2(&zs, kLevel, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY);
-  if (rc != Z_OK) throw XmlZipError("XmlZip: falha ao iniciar a compressão (" + ZlibMessage(zs, rc) + ")");
-  std::unique_ptr<z_stream, DeflateEnd> guard(&zs);
-
+  thread_local Compressor compressor;
+  z_stream& zs = compressor.Reset();
   std::string out(deflateBound(&zs, static_cast<uLong>(raw.size())), '\0');
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
   zs.avail_in = static_cast<uInt>(raw.size());
   zs.next_out = reinterpret_cast<Bytef*>(out.data());
   zs.avail_out = static_cast<uInt>(out.size());
-  rc = deflate(&zs, Z_FINISH);
+  const int rc = deflate(&zs, Z_FINISH);
   if (rc != Z_STREAM_END) throw XmlZipError("XmlZip: falha na compressão (" + ZlibMessage(zs, rc) + ")");
   out.resize(zs.total_out);
   return out;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -163,6 +164,56 @@ TEST(XmlZip, InMemoryRoundTripKeepsEveryByteAndOrder) {
   const std::string blob = ComprimirBytes(entries);
   EXPECT_EQ(Hex(blob.substr(0, 2)), "78da");
   EXPECT_EQ(DescomprimirBytes(blob), entries);
+}
+
+// The compressor a thread keeps between containers writes each one exactly as
+// a compressor of its own would: a large container before a small one leaves
+// nothing behind in the next, on this thread as on a new one.
+TEST(XmlZip, ContainersWrittenOneAfterAnotherMatchAFreshCompressor) {
+  const auto fresh = [](const std::string& raw) {
+    z_stream zs{};
+    EXPECT_EQ(deflateInit2(&zs, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&zs, raw.size()), '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
+    zs.avail_in = static_cast<uInt>(raw.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+  };
+  // The uncompressed layout: count, then per entry its name and data with
+  // their lengths (little-endian) and a closing zero byte.
+  const auto layout = [](const std::vector<XmlZipEntry>& entries) {
+    std::string raw;
+    const auto int32 = [&raw](size_t v) {
+      for (int i = 0; i < 4; ++i) raw.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    int32(entries.size());
+    for (const auto& e : entries) {
+      int32(e.name.size());
+      raw += e.name;
+      int32(e.data.size());
+      raw += e.data;
+      raw.push_back('\0');
+    }
+    return raw;
+  };
+  const std::vector<std::vector<XmlZipEntry>> casos = {
+      {{"grande.xml", std::string(200000, 'y') + kNota}},
+      {{"nota-nfe.xml", kNota}},
+      {{"a.xml", "<a/>"}, {"vazio.xml", ""}},
+      {{"nota-nfe.xml", kNota}},
+  };
+  for (const auto& entries : casos) {
+    const std::string blob = ComprimirBytes(entries);
+    EXPECT_EQ(blob, fresh(layout(entries)));
+    EXPECT_EQ(DescomprimirBytes(blob), entries);
+  }
+  std::string outraThread;
+  std::thread([&] { outraThread = ComprimirBytes(casos[1]); }).join();
+  EXPECT_EQ(outraThread, ComprimirBytes(casos[1]));
 }
 
 TEST(XmlZip, RefusesUnsafeNamesAndWritesNothing) {

@@ -106,6 +106,8 @@ void TEnviaNFCE::AguardarTrabalho() {
 
 void TEnviaNFCE::ReabrirConexao() {
   if (conexao_.IsOpen() && conexao_.Ping()) return;
+  gravaAutorizacao_.reset();
+  store_->EsquecerConsultas();
   conexao_.Close();
   conexao_ = platform::db::Connection::Open(params_);
   funcoes_.SetConexao(&conexao_);
@@ -172,13 +174,24 @@ void TEnviaNFCE::LogAguardando(std::string_view chave, std::string_view marcador
 }
 
 void TEnviaNFCE::ContarSucesso(std::string_view chave, std::string_view marcador, std::string_view chaveAguardando,
-                               std::string_view marcadorAguardando, int32_t numero) {
+                               std::string_view marcadorAguardando, int32_t numero,
+                               platform::CountersDurability durabilidade) {
   // One pass of the file gate and one save for both counters; the log keeps
   // the lines of a success count followed by a pending count.
-  if (Contadores().RegistrarSucesso(horaServidor_, chave, chaveAguardando)) {
+  if (Contadores().RegistrarSucesso(horaServidor_, chave, chaveAguardando, durabilidade)) {
     GravarLogNfce(std::string(marcador) + std::to_string(numero) + "#");
+    if (durabilidade == platform::CountersDurability::kForReaders) contadoresForaDoDisco_ = true;
   }
   GravarLogNfce(marcadorAguardando);
+}
+
+void TEnviaNFCE::GravarContadoresNoDisco() {
+  if (!contadoresForaDoDisco_) return;
+  try {
+    if (Contadores().FlushToDisk()) contadoresForaDoDisco_ = false;
+  } catch (const std::exception& e) {
+    GravarLogNfce(std::string("#contadores# - ") + e.what());
+  }
 }
 
 std::vector<NotaFila> TEnviaNFCE::LerFila(std::string_view condicao, bool comPedido) {

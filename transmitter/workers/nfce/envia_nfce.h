@@ -15,9 +15,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/counters_file.h"
 #include "platform/core/date_time.h"
 #include "platform/core/dialogs.h"
 #include "platform/db/connection.h"
+#include "platform/db/statement.h"
 #include "shared/funcoes/funcoes.h"
 #include "shared/xmlzip/nota_xml_store.h"
 #include "transmitter/workers/service_worker.h"
@@ -137,9 +139,14 @@ class TEnviaNFCE : public ServiceWorker {
   int Contar(std::string_view sql);
   void LogAguardando(std::string_view chave, std::string_view marcador, int n);
   // A settled note: success counter `chave` + 1 and pending count
-  // `chaveAguardando` - 1 in one write of the counters file.
+  // `chaveAguardando` - 1 in one write of the counters file; kForReaders
+  // leaves the disk flush to GravarContadoresNoDisco.
   void ContarSucesso(std::string_view chave, std::string_view marcador, std::string_view chaveAguardando,
-                     std::string_view marcadorAguardando, int32_t numero);
+                     std::string_view marcadorAguardando, int32_t numero,
+                     platform::CountersDurability durabilidade = platform::CountersDurability::kOnDisk);
+  // Flushes the counters saved kForReaders since the last call; a failure is
+  // logged (the counts are already in the file for every reader).
+  void GravarContadoresNoDisco();
   void ReabrirConexao();
 
   // ---- send ----
@@ -166,6 +173,9 @@ class TEnviaNFCE : public ServiceWorker {
 
   platform::db::ConnectionParams params_;
   platform::db::Connection conexao_;
+  // The authorisation's update, prepared once per connection: every settled
+  // note runs it again in its own transaction.
+  std::optional<platform::db::Statement> gravaAutorizacao_;
   platform::Dialogs* dialogs_;
   shared::TFuncoes funcoes_;
   std::unique_ptr<nfe::TFiscalNFe> componente_;
@@ -181,6 +191,7 @@ class TEnviaNFCE : public ServiceWorker {
   bool versao400_ = false;
   platform::TDateTime horaServidor_ = 0;
   int excecoes_ = 0;
+  bool contadoresForaDoDisco_ = false;
 };
 
 }  // namespace transmitter

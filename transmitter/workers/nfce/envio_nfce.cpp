@@ -40,6 +40,13 @@ void TEnviaNFCE::EnviarNotas() {
       "AND NTFI_DTA_CADASTRO >= :INICIO\n"
       "AND NTFI_DTA_CADASTRO <= :FIM",
       false);
+  // Each settled note is counted in the file at once, where every reader sees
+  // it and a crash of the program cannot take it back; the disk flush, which
+  // only a power cut would miss, is paid once for the whole pass.
+  struct FlushAoSair {
+    TEnviaNFCE& worker;
+    ~FlushAoSair() { worker.GravarContadoresNoDisco(); }
+  } flush{*this};
   for (const NotaFila& nota : fila) {
     try {
       EnviarNota(nota);
@@ -164,26 +171,35 @@ void TEnviaNFCE::GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut,
   // The note log's success entry is part of the same statement: a note is
   // never authorised without it, nor logged as sent when the store failed.
   platform::db::Transaction t(conexao_);
-  const int64_t linhas = t.Execute(
-      std::string("UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :ARQUIVO, NTFI_CHAVE_ACESSO_NFE = :CHAVE,\n"
-                  "  NTFI_MOTIVO_NFE = :MOTIVO, NTFI_NUM_RECIBO_NFE = :RECIBO, NTFI_COD_STATUS = :STATUS,\n"
-                  "  NTFI_NUM_PROTOCOLO_NFE = :PROTOCOLO, NTFI_DTA_HORA_NFE = :DATAHORA, NTFI_SITUACAO_NFE = 3,\n"
-                  "  NTFI_XML = :XML, ") +
-          kNovaEntradaLog + "\nWHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
-      {{"ARQUIVO", arquivo},
-       {"CHAVE", aut.chave},
-       {"MOTIVO", Motivo(aut.motivo)},
-       {"RECIBO", aut.recibo},
-       {"STATUS", aut.status},
-       {"PROTOCOLO", aut.protocolo},
-       {"DATAHORA", aut.dataHora == 0 ? platform::db::Value() : platform::db::Value(platform::db::Timestamp{aut.dataHora})},
-       {"XML", platform::db::Binary{container}},
-       {"ENTRADA", EntradaLog("Nota transmitida com sucesso!")},
-       {"ID", nota.id},
-       {"EMPR", nota.empresa}});
+  if (!gravaAutorizacao_ || !gravaAutorizacao_->Rebind(t)) {
+    gravaAutorizacao_.reset();
+    gravaAutorizacao_.emplace(
+        t, std::string("UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :ARQUIVO, NTFI_CHAVE_ACESSO_NFE = :CHAVE,\n"
+                       "  NTFI_MOTIVO_NFE = :MOTIVO, NTFI_NUM_RECIBO_NFE = :RECIBO, NTFI_COD_STATUS = :STATUS,\n"
+                       "  NTFI_NUM_PROTOCOLO_NFE = :PROTOCOLO, NTFI_DTA_HORA_NFE = :DATAHORA, NTFI_SITUACAO_NFE = 3,\n"
+                       "  NTFI_XML = :XML, ") +
+               kNovaEntradaLog + "\nWHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR");
+  }
+  platform::db::Statement& s = *gravaAutorizacao_;
+  s.ClearParams();
+  s.Set("ARQUIVO", arquivo);
+  s.Set("CHAVE", aut.chave);
+  s.Set("MOTIVO", Motivo(aut.motivo));
+  s.Set("RECIBO", aut.recibo);
+  s.Set("STATUS", aut.status);
+  s.Set("PROTOCOLO", aut.protocolo);
+  s.Set("DATAHORA",
+        aut.dataHora == 0 ? platform::db::Value() : platform::db::Value(platform::db::Timestamp{aut.dataHora}));
+  s.Set("XML", platform::db::Binary{container});
+  s.Set("ENTRADA", EntradaLog("Nota transmitida com sucesso!"));
+  s.Set("ID", nota.id);
+  s.Set("EMPR", nota.empresa);
+  s.Execute();
+  const int64_t linhas = s.RowsAffected();
   t.Commit();
   if (linhas == 0) throw std::runtime_error("Nota fiscal não encontrada!");
-  ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", nota.numero);
+  ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", nota.numero,
+                platform::CountersDurability::kForReaders);
 }
 
 void TEnviaNFCE::AlterarSituacao(const NotaFila& nota, int situacao) {
@@ -192,7 +208,8 @@ void TEnviaNFCE::AlterarSituacao(const NotaFila& nota, int situacao) {
             {{"SITUACAO", situacao}, {"ID", nota.id}, {"EMPR", nota.empresa}});
   t.Commit();
   // A note taken out of the queue counts like a sent one.
-  ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", nota.numero);
+  ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", nota.numero,
+                platform::CountersDurability::kForReaders);
 }
 
 }  // namespace transmitter
