@@ -1,7 +1,8 @@
 // The SQL tokenizer and the InterBase/Firebird script parser over any text a
 // script file or a stored body may hold: they never raise, every token read
 // moves forward, reading ends, and every reported statement is a piece of
-// the text it came from.
+// the text it came from, or (a table's constraints written as statements of
+// their own) is built from its pieces: never more than a few times its size.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t statements = 0;
   parser.OnStatement = [&](const void*, const updater::engine::ParsedStatement& st) -> updater::comparer::TStatement* {
     if (++statements > text.size() + 1) std::abort();
-    if (st.Text.size() > text.size() + 2 * updater::comparer::SplitLines(text).size()) std::abort();
+    // Each split-out constraint repeats the table's name and adds a few words;
+    // each key column of the table may gain "NOT NULL".
+    if (st.Text.size() > 6 * (text.size() + 2 * updater::comparer::SplitLines(text).size()) + 64) std::abort();
     return nullptr;
   };
   parser.ParseStrings(updater::comparer::SplitLines(text));
