@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "nfe_component/util/tabela_geracoes.h"
+
 namespace nfe {
 
 namespace {
@@ -32,20 +34,8 @@ size_t IndiceTags::Hash(std::string_view nome) {
   return h;
 }
 
-void IndiceTags::Crescer() {
-  std::vector<Entrada> antiga = std::move(tabela_);
-  tabela_.assign(antiga.empty() ? kTamanhoInicial : antiga.size() * 2, Entrada{});
-  const size_t mascara = tabela_.size() - 1;
-  for (const Entrada& e : antiga) {
-    if (e.geracao != geracao_) continue;
-    size_t i = e.hash & mascara;
-    while (tabela_[i].geracao == geracao_) i = (i + 1) & mascara;
-    tabela_[i] = e;
-  }
-}
-
 IndiceTags::Entrada& IndiceTags::Inserir(const char* nome, size_t tamanho, size_t hash) {
-  if ((usadas_ + 1) * 2 > tabela_.size()) Crescer();
+  if ((usadas_ + 1) * 2 > tabela_.size()) CrescerTabela(tabela_, kTamanhoInicial, geracao_);
   const size_t mascara = tabela_.size() - 1;
   for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
     Entrada& e = tabela_[i];
@@ -95,11 +85,7 @@ void IndiceTags::Indexar(std::string_view texto, bool soFechamentos) {
 
 void IndiceTags::Limpar() {
   usadas_ = 0;
-  if (++geracao_ == 0) {
-    // The generations wrapped: no stale entry may pass for a live one.
-    for (Entrada& e : tabela_) e.geracao = 0;
-    geracao_ = 1;
-  }
+  NovaGeracao(tabela_, geracao_);
 }
 
 bool IndiceTags::TemFechamento(std::string_view tag) const {

@@ -47,7 +47,6 @@ class IndiceTags {
   static size_t Hash(std::string_view nome);
   const Entrada* Achar(std::string_view nome) const;
   Entrada& Inserir(const char* nome, size_t tamanho, size_t hash);
-  void Crescer();
 
   std::vector<Entrada> tabela_;  // size a power of two
   size_t usadas_ = 0;

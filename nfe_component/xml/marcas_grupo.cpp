@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "nfe_component/util/tabela_geracoes.h"
+
 namespace nfe {
 
 namespace {
@@ -30,25 +32,9 @@ bool MesmoNome(const char* a, size_t n, std::string_view nome, bool fechamento) 
 
 }  // namespace
 
-void MarcasGrupo::Crescer() {
-  std::vector<Entrada> antiga = std::move(tabela_);
-  tabela_.assign(antiga.empty() ? kTamanhoInicial : antiga.size() * 2, Entrada{});
-  const size_t mascara = tabela_.size() - 1;
-  for (const Entrada& e : antiga) {
-    if (e.geracao != geracao_) continue;
-    size_t i = e.hash & mascara;
-    while (tabela_[i].geracao == geracao_) i = (i + 1) & mascara;
-    tabela_[i] = e;
-  }
-}
-
 void MarcasGrupo::Indexar(std::string_view texto) {
   usadas_ = 0;
-  if (++geracao_ == 0) {
-    // The generations wrapped: no stale entry may pass for a live one.
-    for (Entrada& e : tabela_) e.geracao = 0;
-    geracao_ = 1;
-  }
+  NovaGeracao(tabela_, geracao_);
   const char* const inicio = texto.data();
   const char* const fimTexto = inicio + texto.size();
   const char* maior = nullptr;  // the first '>' at or after the current name
@@ -64,7 +50,7 @@ void MarcasGrupo::Indexar(std::string_view texto) {
     for (const char* c = nome; c < maior; ++c) hash = Misturar(hash, *c);
     const size_t tamanho = static_cast<size_t>(maior - nome);
 
-    if ((usadas_ + 1) * 2 > tabela_.size()) Crescer();
+    if ((usadas_ + 1) * 2 > tabela_.size()) CrescerTabela(tabela_, kTamanhoInicial, geracao_);
     const size_t mascara = tabela_.size() - 1;
     for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
       Entrada& e = tabela_[i];

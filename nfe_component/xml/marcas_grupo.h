@@ -30,7 +30,6 @@ class MarcasGrupo {
     size_t hash = 0;
     size_t primeira = 0;
   };
-  void Crescer();
 
   std::vector<Entrada> tabela_;  // size a power of two, at most half full
   size_t usadas_ = 0;
