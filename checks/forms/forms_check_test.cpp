@@ -53,6 +53,15 @@ const bool kTelaDaLoja = [] {
   return true;
 }();
 
+// The first day's first service order, in progress.
+void InsereOrdemEmAndamento(packages::testing::TestHost& host) {
+  platform::db::ExecuteAutoCommit(
+      host.Conexao(),
+      "INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_STATUS,"
+      " OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID, OSSP_DTA_CADASTRO, OSSP_VALOR_SERVICO, OSSP_VALOR_OS, OSSP_USER_ID)"
+      " VALUES (1, 1, '00001-26', 1, 1, 0, 1, 1, '2026-03-02 09:30:00', 1234.5, 1234.5, 1)");
+}
+
 // The counter's keyboard flow: Enter on the first field of the window that
 // takes the focus and has no Enter of its own moves the focus on.
 void ConfereEnter(QWidget* janela, const std::string& nome, std::vector<std::string>& achados) {
@@ -161,11 +170,7 @@ TEST(FormsCheck, ServiceOrderListWithAnOrderShowsItsGridReadably) {
   ASSERT_TRUE(kTelaDaLoja);
   platform::ui::TestApplication();
   packages::testing::TestHost host(packages::testing::TestHost::Content::kFirstDay);
-  platform::db::ExecuteAutoCommit(
-      host.Conexao(),
-      "INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_STATUS,"
-      " OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID, OSSP_DTA_CADASTRO, OSSP_VALOR_SERVICO, OSSP_VALOR_OS, OSSP_USER_ID)"
-      " VALUES (1, 1, '00001-26', 1, 1, 0, 1, 1, '2026-03-02 09:30:00', 1234.5, 1234.5, 1)");
+  InsereOrdemEmAndamento(host);
   packages::PackageLoader loader(host.Registry(), [](const std::string&) {});
   const packages::PackageLoad carga = loader.Load(std::filesystem::path(VAREJON_BPL_DIR) / "libserviceorders.so");
   ASSERT_TRUE(carga.ok) << carga.erro;
@@ -307,11 +312,7 @@ TEST(FormsCheckBusca, EveryListFormOfEveryPackageFindsAndFiltersItsList) {
   platform::ui::TestApplication();
   // The demo installation's first day, with an order in progress.
   packages::testing::TestHost host(packages::testing::TestHost::Content::kFirstDay);
-  platform::db::ExecuteAutoCommit(
-      host.Conexao(),
-      "INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_STATUS,"
-      " OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID, OSSP_DTA_CADASTRO, OSSP_VALOR_SERVICO, OSSP_VALOR_OS, OSSP_USER_ID)"
-      " VALUES (1, 1, '00001-26', 1, 1, 0, 1, 1, '2026-03-02 09:30:00', 1234.5, 1234.5, 1)");
+  InsereOrdemEmAndamento(host);
   packages::PackageLoader loader(host.Registry(), [](const std::string&) {});
   std::vector<std::string> achados;
   std::set<std::string> filtradas;

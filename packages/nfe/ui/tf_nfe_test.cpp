@@ -45,6 +45,14 @@ class TfNfeTest : public ::testing::Test {
                      {{"ID", id}, {"NUM", numero}, {"SIT", situacao}});
   }
   QPushButton* Botao(const char* nome) { return form_->findChild<QPushButton*>(nome); }
+  // Sends go to the fake authority and DANFEs to PDFs.
+  void EmiteContra(::nfe::teste::AutoridadeFiscalFake& fake, DestinoDanfePdf& pdf) {
+    form_->Emissao().AposConfigurar = [&fake](::nfe::TFiscalNFe& c) {
+      ::nfe::teste::ConfigurarCertificado(c);
+      fake.Configurar(c);
+    };
+    form_->Emissao().SetDestinoDanfe(&pdf);
+  }
   // The grid's rows as NTFI_NUMERO_NOTA in view order.
   std::vector<int64_t> Numeros() {
     auto* grade = form_->findChild<QTableView*>("grdPedidos");
@@ -211,13 +219,9 @@ TEST_F(TfNfeListaTest, GridShowsTheListsFieldsInOrderWithTitlesAndTheCheckColumn
 
 TEST_F(TfNfeTest, SendButtonAuthorisesTheMarkedNoteAndListsIt) {
   ::nfe::teste::AutoridadeFiscalFake fake;
-  form_->Emissao().AposConfigurar = [&](::nfe::TFiscalNFe& c) {
-    ::nfe::teste::ConfigurarCertificado(c);
-    fake.Configurar(c);
-  };
   ::nfe::testes::PastaTemporaria pasta;
   DestinoDanfePdf pdf(pasta.Caminho().string());
-  form_->Emissao().SetDestinoDanfe(&pdf);
+  EmiteContra(fake, pdf);
   exemplo_.NotaRegimeNormal(950);
   exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 1 WHERE NTFI_ID = 950");
   form_->findChild<QButtonGroup*>()->button(7)->setChecked(true);
@@ -237,13 +241,9 @@ class TfNfeListaSobDemandaTest : public TfNfeTest {};
 
 TEST_F(TfNfeListaSobDemandaTest, SendFromTheWholeListBuildsTheNoteFromEveryColumn) {
   ::nfe::teste::AutoridadeFiscalFake fake;
-  form_->Emissao().AposConfigurar = [&](::nfe::TFiscalNFe& c) {
-    ::nfe::teste::ConfigurarCertificado(c);
-    fake.Configurar(c);
-  };
   ::nfe::testes::PastaTemporaria pasta;
   DestinoDanfePdf pdf(pasta.Caminho().string());
-  form_->Emissao().SetDestinoDanfe(&pdf);
+  EmiteContra(fake, pdf);
   exemplo_.NotaRegimeNormal(950);
   exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 1, NTFI_VALIDACAO = 'registro da nota' "
                    "WHERE NTFI_ID = 950");
