@@ -1,8 +1,10 @@
 #include "platform/core/counters_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -21,21 +23,74 @@ bool CountersFile::Read(const std::function<void(const IniFile&)>& read) const {
   return WithFileLocked(path_, attempts_, [&] { read(IniFile::Load(path_)); });
 }
 
+namespace {
+
+// The held file's bytes; nothing when they cannot be read (read as empty, as
+// a load of an unreadable file is).
+std::optional<std::string> ReadHeld(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  std::string bytes(static_cast<size_t>(st.st_size), '\0');
+  size_t read = 0;
+  while (read < bytes.size()) {
+    const ssize_t n = ::pread(fd, bytes.data() + read, bytes.size() - read, static_cast<off_t>(read));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    read += static_cast<size_t>(n);
+  }
+  bytes.resize(read);
+  return bytes;
+}
+
+// Saves `after` over `before` in the held file itself when that takes one
+// write inside one page and the file does not shrink: the usual save of a
+// busy road, where only today's counts at the end change. A program dying
+// during it leaves the old or the new content (a page is copied whole), and
+// readers pass the gate, so none sees it half done. No new file and no
+// rename: a rename over the old file makes ext4 start flushing the new one
+// and free the old one's blocks, at every note. False, having written
+// nothing, when this way does not fit; throws FileError when the write fails
+// (the old content is then put back).
+bool SaveInPlace(int fd, const std::filesystem::path& path, const std::string& before, const std::string& after) {
+  if (after.size() < before.size()) return false;
+  const size_t first = static_cast<size_t>(
+      std::mismatch(before.begin(), before.end(), after.begin()).first - before.begin());
+  if (first == after.size()) return true;
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  if (first / page != (after.size() - 1) / page) return false;
+  const size_t size = after.size() - first;
+  ssize_t n;
+  do {
+    n = ::pwrite(fd, after.data() + first, size, static_cast<off_t>(first));
+  } while (n < 0 && errno == EINTR);
+  if (n == static_cast<ssize_t>(size)) return true;
+  const std::string reason = n < 0 ? std::strerror(errno) : "gravação incompleta";
+  // The old bytes fit where they were: nothing new to allocate.
+  (void)!::pwrite(fd, before.data() + first, before.size() - first, static_cast<off_t>(first));
+  (void)!::ftruncate(fd, static_cast<off_t>(before.size()));
+  throw FileError("Não foi possível gravar \"" + path.string() + "\": " + reason);
+}
+
+}  // namespace
+
 bool CountersFile::Update(const std::function<void(IniFile&)>& change, CountersDurability durability) {
-  return WithFileLocked(path_, attempts_, [&] {
-    IniFile ini = IniFile::Load(path_);
-    const std::string before = ini.ToText();
-    change(ini);
-    // A change that leaves the file as it was (the same pending count written
-    // again each cycle) costs no save.
-    std::string after = ini.ToText();
-    if (after == before && std::filesystem::exists(path_)) return;
-    if (durability == CountersDurability::kOnDisk) {
-      ini.Save(path_);
-    } else {
-      ReplaceFileForReaders(path_, after);
-    }
-  });
+  const FileGate gate = FileGate::Acquire(path_, attempts_);
+  if (!gate) return false;
+  const std::optional<std::string> stored = ReadHeld(gate.Descriptor());
+  IniFile ini = IniFile::FromText(stored.value_or(std::string()));
+  const std::string before = ini.ToText();
+  change(ini);
+  // A change that leaves the file as it was (the same pending count written
+  // again each cycle) costs no save.
+  std::string after = ini.ToText();
+  if (after == before && std::filesystem::exists(path_)) return true;
+  if (durability == CountersDurability::kOnDisk) {
+    ini.Save(path_);
+  } else if (!stored || !SaveInPlace(gate.Descriptor(), path_, *stored, after)) {
+    ReplaceFileForReaders(path_, after);
+  }
+  return true;
 }
 
 bool CountersFile::FlushToDisk() {

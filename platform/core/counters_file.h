@@ -44,10 +44,11 @@ inline constexpr std::string_view kChaveLastSyncProdutos = "LAST_SYNC_PRODUTOS";
 
 inline constexpr int kIntervaloOmiePadrao = 5;
 
-// When a save reaches the disk. kForReaders: the file is replaced at once for
-// every reader (a crash of the program loses nothing: the kernel holds the new
-// content once the save returns), but the disk flush waits for FlushToDisk;
-// a busy road saves per item and flushes once per pass.
+// When a save reaches the disk. kForReaders: the new content is in the file at
+// once for every reader (a crash of the program loses nothing: the kernel
+// holds it once the save returns), written in place when only the end of the
+// file changes, but the disk flush waits for FlushToDisk; a busy road saves
+// per item and flushes once per pass.
 enum class CountersDurability { kOnDisk, kForReaders };
 
 class CountersFile {

@@ -280,3 +280,52 @@ TEST(CountersFile, ACountSavedForReadersSurvivesTheProgramDyingBeforeTheFlush) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A save for readers changes the file itself when only its end changes within
+// a page and it does not shrink; otherwise it is replaced. Either way the file
+// holds what a save straight to disk writes.
+TEST(CountersFile, ASaveForReadersWritesInPlaceOnlyWhatFitsOneWrite) {
+  struct Caso {
+    const char* nome;
+    int sucesso, aguardando;
+    int diasAntes, diasDepois;  // other days' sections around today's
+    bool noLugar;
+  };
+  const Caso casos[] = {
+      {"counts of the same width", 8, 5, 3, 0, true},
+      {"a count gains a digit", 9, 0, 3, 0, true},
+      {"a pending count loses a digit", 5, 10, 3, 0, false},
+      {"today's section early in a file longer than a page", 8, 5, 0, 300, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TempDir folder;
+    CountersFile paraLeitores(folder.Path() / "status_zozerirorad.txt");
+    CountersFile noDisco(folder.Path() / "direto.txt");
+    for (CountersFile* counters : {&paraLeitores, &noDisco}) {
+      for (int d = c.diasAntes; d > 0; --d) ASSERT_TRUE(counters->GravarContador(kDia - d, kNfceSefazSucesso, 40 + d));
+      ASSERT_TRUE(counters->GravarContador(kDia, kNfceSefazSucesso, c.sucesso));
+      ASSERT_TRUE(counters->GravarContador(kDia, kNfceSefazAguardando, c.aguardando));
+      for (int d = 1; d <= c.diasDepois; ++d) ASSERT_TRUE(counters->GravarContador(kDia + d, kNfceSefazSucesso, d));
+    }
+    struct stat antes {}, depois {};
+    ASSERT_EQ(::stat(paraLeitores.Path().c_str(), &antes), 0);
+    ASSERT_TRUE(paraLeitores.RegistrarSucesso(kDia, kNfceSefazSucesso, kNfceSefazAguardando,
+                                              CountersDurability::kForReaders));
+    ASSERT_TRUE(noDisco.RegistrarSucesso(kDia, kNfceSefazSucesso, kNfceSefazAguardando));
+    ASSERT_EQ(::stat(paraLeitores.Path().c_str(), &depois), 0);
+    EXPECT_EQ(depois.st_ino == antes.st_ino, c.noLugar);
+    EXPECT_EQ(depois.st_mode & 07777, 0644u);
+    EXPECT_EQ(ReadBytes(paraLeitores.Path()), ReadBytes(noDisco.Path()));
+    EXPECT_EQ(paraLeitores.LerContador(kDia, kNfceSefazSucesso), c.sucesso + 1);
+    EXPECT_EQ(paraLeitores.LerContador(kDia, kNfceSefazAguardando), c.aguardando > 0 ? c.aguardando - 1 : 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()),
+              2);
+  }
+}
+
+}  // namespace
+}  // namespace platform

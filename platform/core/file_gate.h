@@ -34,6 +34,9 @@ class FileGate {
   static FileGate Acquire(const std::filesystem::path& file, int attempts = kGateAttempts);
 
   bool Held() const { return fd_ >= 0; }
+  // The held file, open for reading and writing (-1 when not held): what the
+  // path named when the gate was granted.
+  int Descriptor() const { return fd_; }
   explicit operator bool() const { return Held(); }
 
   // Gives the file up; no effect when not held.

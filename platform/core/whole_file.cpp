@@ -76,6 +76,39 @@ namespace {
 
 enum class Flush { kToDisk, kNone };
 
+// Writes `bytes` all through `fd`; the error text, empty on success.
+std::string WriteAll(int fd, std::string_view bytes) {
+  size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno != EINTR) return std::strerror(errno);
+      continue;
+    }
+    written += static_cast<size_t>(n);
+  }
+  return {};
+}
+
+// A file that does not exist yet is written unnamed in its folder and gets
+// its name only once whole, so readers still find all of it or nothing and a
+// crash leaves nothing behind; without a rename over an old file the file
+// system has no reason to start flushing it. False, having changed nothing,
+// when this way is not open (the name was taken meanwhile, the file system
+// has no unnamed files): the caller then replaces as usual.
+bool CreateUnnamedThenLink(const std::filesystem::path& folder, const std::filesystem::path& path,
+                           std::string_view bytes, mode_t mode, std::string& error) {
+  FileDescriptor file(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  if (file.get() < 0) return false;
+  if (::fchmod(file.get(), mode) != 0) return false;
+  error = WriteAll(file.get(), bytes);
+  if (!error.empty()) return true;
+  const std::string self = "/proc/self/fd/" + std::to_string(file.get());
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
+  if (!file.Close()) error = std::strerror(errno);
+  return true;
+}
+
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std::optional<unsigned> mode,
                  Flush flush) {
   const auto failure = [&path](const std::string& reason) {
@@ -83,24 +116,23 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std:
   };
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  const mode_t finalMode = mode ? static_cast<mode_t>(*mode & 07777) : (exists ? (st.st_mode & 07777) : 0644);
+  if (!exists && flush == Flush::kNone) {
+    std::string error;
+    if (CreateUnnamedThenLink(folder, path, bytes, finalMode, error)) {
+      if (!error.empty()) throw failure(error);
+      return;
+    }
+  }
   std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   // Created 0600, so what it holds is private until it gets its mode.
   FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
   if (file.get() < 0) throw failure(std::strerror(errno));
-  struct stat st {};
-  const mode_t finalMode = mode ? static_cast<mode_t>(*mode & 07777)
-                                : (::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
   std::string error;
   if (::fchmod(file.get(), finalMode) != 0) error = std::strerror(errno);
-  size_t written = 0;
-  while (error.empty() && written < bytes.size()) {
-    const ssize_t n = ::write(file.get(), bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno != EINTR) error = std::strerror(errno);
-      continue;
-    }
-    written += static_cast<size_t>(n);
-  }
+  if (error.empty()) error = WriteAll(file.get(), bytes);
   // Flushed before the rename, so a crash leaves the old or the new content,
   // never an empty file.
   if (error.empty() && flush == Flush::kToDisk && ::fsync(file.get()) != 0) error = std::strerror(errno);

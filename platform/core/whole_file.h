@@ -31,7 +31,9 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
 // As ReplaceFileAtomically, without waiting for the disk: readers still see
 // the old or the new content and never a part of either, but after a power
 // cut the file may hold neither. Only for copies kept for diagnosis whose
-// data is stored durably elsewhere; the flush is what costs a busy road.
+// data is stored durably elsewhere; the flush is what costs a busy road. A
+// file that does not exist yet is written unnamed and named when whole,
+// without a temporary name and a rename.
 void ReplaceFileForReaders(const std::filesystem::path& path, std::string_view bytes,
                            std::optional<unsigned> mode = std::nullopt);
 

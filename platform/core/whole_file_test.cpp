@@ -136,6 +136,43 @@ TEST(WholeFileTest, FailedWriteLeavesTheOldFileIntact) {
   }
 }
 
+// A file that does not exist yet appears only whole: written for readers
+// with its data cut short (the file-size limit), it does not appear at all,
+// and written whole it has the mode a new file gets.
+TEST(WholeFileTest, ANewFileAppearsOnlyWhole) {
+  for (const auto& r : kReplacements) {
+    SCOPED_TRACE(r.name);
+    TempDir dir;
+    const auto file = dir / "127-env-lot-soap.xml";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{4096, 4096};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      try {
+        r.replace(file, std::string(1 << 20, 'n'), std::nullopt);
+      } catch (const FileError& e) {
+        const std::string text = e.what();
+        ::_exit(text.find(file.string()) != std::string::npos ? 0 : 2);
+      }
+      ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error reported; 2: the error does not name the file";
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{});
+    const std::string whole = "<soap>" + std::string(10000, 'x') + "</soap>";
+    r.replace(file, whole, std::nullopt);
+    EXPECT_EQ(ReadWholeFile(file), whole);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"127-env-lot-soap.xml"});
+  }
+}
+
 TEST(WholeFileTest, WhatCannotBeReadOrWrittenIsAnErrorNamingTheFile) {
   TempDir dir;
   const struct {
