@@ -199,6 +199,10 @@ std::string NotaFiscal::GerarXML() {
 
   const std::string idAntes = nfe_->infNFe.Id;
   writer_->GerarXml();
+  return ConcluirXML(idAntes);
+}
+
+std::string NotaFiscal::ConcluirXML(const std::string& idAntes) {
   SetXMLOriginal(writer_->Gerador().ArquivoFormatoXML());
   if (!nomeArquivo_.empty() && nfe_->infNFe.Id != idAntes) {
     nomeArquivo_ = NomeArquivoCompleto("", PartePasta(nomeArquivo_));
@@ -244,7 +248,11 @@ void NotaFiscal::Assinar() {
       nfe_->infNFeSupl.urlChave =
           componente_.MontarURLConsultaNFCe(nfe_->ide.cUF, nfe_->ide.tpAmb, nfe_->infNFe.versao);
     }
-    GerarXML();
+    // The QR code and the signature sit after infNFe, which alone is signed:
+    // only they are written again, onto the infNFe the signer was given.
+    const std::string idAntes = nfe_->infNFe.Id;
+    writer_->GerarXmlAposInfNFe();
+    ConcluirXML(idAntes);
     xmlAssinado_ = xmlOriginal_;
   }
 

@@ -85,6 +85,8 @@ class NotaFiscal {
 
  private:
   TConfiguracoesNFe& Configuracoes() const;
+  // Takes what the writer wrote as the note's text, its file name and alerts.
+  std::string ConcluirXML(const std::string& idAntes);
 
   TFiscalNFe& componente_;
   std::unique_ptr<TNFe> nfe_;

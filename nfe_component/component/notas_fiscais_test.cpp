@@ -341,3 +341,73 @@ TEST_F(NotasFiscaisTest, NewNotesCarryTheComponentDefaults) {
 
 }  // namespace
 }  // namespace nfe
+
+namespace nfe {
+namespace {
+
+// An NFC-e is signed once: the QR code, which may need the signature's
+// digest, and the signature are written onto the infNFe the signer was
+// given. The signed text and the alerts are what writing the whole signed
+// note again gives, and the signature verifies.
+class NfceAssinadaUmaVezTest : public NotasFiscaisTest {};
+
+TEST_F(NfceAssinadaUmaVezTest, SignedTextIsTheWholeNoteWrittenAgain) {
+  const struct {
+    const char* nome;
+    std::function<void(TNFe&)> ajustar;
+    bool jaAssinadaComOutroCsc;
+  } casos[] = {
+      {"online", {}, false},
+      {"offline, the code carries the digest", [](TNFe& n) { n.ide.tpEmis = teOffLine; }, false},
+      {"signed before with another CSC: its old code goes", {}, true},
+      {"a stored code too short for its field goes with its complaint",
+       [](TNFe& n) {
+         n.infNFeSupl.qrCode = "http://qr/?p=1";
+         n.infNFeSupl.urlChave = "http://consulta";
+       },
+       false},
+      {"with a protocol (nfeProc)",
+       [](TNFe& n) {
+         n.protNFe.tpAmb = taProducao;
+         n.protNFe.verAplic = "SP_NFCE_PL_009_V400";
+         n.protNFe.chNFe = SomenteNumeros(n.infNFe.Id);
+         n.protNFe.dhRecbto = n.ide.dhEmi;
+         n.protNFe.nProt = "135240000000001";
+         n.protNFe.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+         n.protNFe.cStat = 100;
+         n.protNFe.xMotivo = "Autorizado o uso da NF-e";
+       },
+       false},
+      {"an empty required field: an alert", [](TNFe& n) { n.emit.xNome.clear(); }, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfe_.NotasFiscais().Clear();
+    nfe_.Configuracoes().Geral().SetCSC(kCSC);
+    std::string xml = XmlDaNota(fixtures::NFCe400, c.ajustar);
+    if (c.jaAssinadaComOutroCsc) {
+      nfe_.Configuracoes().Geral().SetCSC("OUTRO0CSC0DE0TESTE0000");
+      ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(xml, false));
+      nfe_.NotasFiscais().Items(0).Assinar();
+      xml = nfe_.NotasFiscais().Items(0).XMLAssinado();
+      nfe_.NotasFiscais().Clear();
+      nfe_.Configuracoes().Geral().SetCSC(kCSC);
+    }
+    ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(xml, false));
+    NotaFiscal& nota = nfe_.NotasFiscais().Items(0);
+    nota.Assinar();
+    const std::string assinado = nota.XMLAssinado();
+    const std::string alertas = nota.Alertas();
+    EXPECT_EQ(alertas.empty(), c.ajustar == nullptr || std::string(c.nome).find("alert") == std::string::npos)
+        << alertas;
+    EXPECT_EQ(assinado, nota.XMLOriginal());
+    EXPECT_EQ(nota.GerarXML(), assinado);
+    EXPECT_EQ(nota.Alertas(), alertas);
+    EXPECT_NE(assinado.find(nota.NFe().infNFeSupl.qrCode), std::string::npos);
+    std::string saida;
+    EXPECT_TRUE(VerificarComXmlsec(assinado, saida)) << saida;
+  }
+}
+
+}  // namespace
+}  // namespace nfe

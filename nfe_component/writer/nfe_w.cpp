@@ -96,10 +96,23 @@ bool TNFeW::GerarXml() {
   Grupo("infNFe " + atributoVersao_ + " Id=\"" + nfe_.infNFe.Id + "\"");
   GerarInfNFe();
   Fecha("/infNFe");
+  comProtocolo_ = comProtocolo;
+  marcaFimInfNFe_.reset();
+  if (gerador_.LayoutArquivoTXT().empty()) marcaFimInfNFe_ = gerador_.Marcar();
+  return GerarAposInfNFe();
+}
+
+bool TNFeW::GerarXmlAposInfNFe() {
+  if (!marcaFimInfNFe_) return GerarXml();
+  gerador_.VoltarA(*marcaFimInfNFe_);
+  return GerarAposInfNFe();
+}
+
+bool TNFeW::GerarAposInfNFe() {
   if (!nfe_.infNFeSupl.qrCode.empty()) GerarInfNFeSupl();
   GerarSignature();
   Fecha("/NFe");
-  if (comProtocolo) {
+  if (comProtocolo_) {
     GerarProtNFe();
     Fecha("/nfeProc");
   }

@@ -6,6 +6,7 @@
 // one thread together with its document.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "nfe_component/model/nfe.h"
@@ -56,6 +57,11 @@ class TNFeW {
   // Throws: only what the municipality lookup raises (NormatizarMunicipios)
   // or a tzdata file that cannot be read.
   bool GerarXml();
+  // Writes again only what follows infNFe (infNFeSupl, the signature, the
+  // protocol), keeping the infNFe the last GerarXml wrote: for values filled
+  // in from the signature of that text, which covers infNFe alone. The note's
+  // infNFe must not have changed since; a full GerarXml when there was none.
+  bool GerarXmlAposInfNFe();
 
   TGerador& Gerador() { return gerador_; }
   TNFe& NFe() { return nfe_; }
@@ -81,6 +87,7 @@ class TNFeW {
 
  private:
   // Frame (document envelope).
+  bool GerarAposInfNFe();
   void GerarInfNFe();
   void GerarInfNFeSupl();
   void GerarSignature();
@@ -206,6 +213,10 @@ class TNFeW {
   int tamanhoTaxa_ = 5;
   TpcnFormatoCampo formatoValorUnitario_{};
   std::string chave_;
+  // Where the last GerarXml stood after infNFe, and whether it wrapped the
+  // note in nfeProc: what GerarXmlAposInfNFe starts from.
+  std::optional<TGerador::Marca> marcaFimInfNFe_;
+  bool comProtocolo_ = false;
 };
 
 }  // namespace nfe

@@ -402,6 +402,20 @@ void TGerador::IniciarDocumento() {
   opcoes_.SetNivelAtual(0);
 }
 
+TGerador::Marca TGerador::Marcar() const {
+  return Marca{arquivoFormatoXML_.size(), listaDeAlertas_.size(), caminhoTags_, idNivel_, idsAbertos_,
+               opcoes_.NivelAtual()};
+}
+
+void TGerador::VoltarA(const Marca& marca) {
+  arquivoFormatoXML_.resize(marca.tamanhoXML);
+  listaDeAlertas_.resize(marca.alertas);
+  caminhoTags_ = marca.caminhoTags;
+  idNivel_ = marca.idNivel;
+  idsAbertos_ = marca.idsAbertos;
+  opcoes_.SetNivelAtual(marca.nivel);
+}
+
 bool TGerador::SalvarArquivo(const std::string& path, TpcnFormatoGravacao format) {
   std::string conteudo = format == fgTXT ? arquivoFormatoTXT_ : arquivoFormatoXML_;
   conteudo += kCrLf;

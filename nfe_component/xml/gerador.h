@@ -141,6 +141,22 @@ class TGerador {
   // Finishes ArquivoFormatoTXT after the last group (no-op without a layout).
   void ConcluirTXT(std::string_view Id);
 
+  // Where a document's writing stands: what was written, the alerts raised,
+  // the open groups. Taken with Marcar, given back with VoltarA, which drops
+  // everything written and raised since, so a document's end can be written
+  // again after values it depends on were filled in. Only for documents
+  // written without a TXT layout (the TXT is reworked at the end).
+  struct Marca {
+    size_t tamanhoXML = 0;
+    size_t alertas = 0;
+    std::string caminhoTags;
+    std::string idNivel;
+    std::vector<std::string> idsAbertos;
+    int nivel = 0;
+  };
+  Marca Marcar() const;
+  void VoltarA(const Marca& marca);
+
   // True for 1899-12-30, the date that stands for "no date".
   static bool DataVazia(int year, int month, int day);
 
