@@ -18,6 +18,12 @@ namespace {
 // threads apart, but they would then poll each other 5 ms at a time; with the
 // mutex they queue, and flock is left to keep other processes out.
 std::timed_mutex& PathMutex(const std::filesystem::path& file) {
+  // A thread asks for the same few files again and again (its log, the
+  // counters): the last absolute path it asked for is answered without
+  // building the key. Mutexes are never freed, so the pointer stays good.
+  thread_local std::string lastPath;
+  thread_local std::timed_mutex* lastMutex = nullptr;
+  if (lastMutex != nullptr && file.is_absolute() && file.native() == lastPath) return *lastMutex;
   static std::mutex registryMutex;
   static std::map<std::string, std::unique_ptr<std::timed_mutex>> registry;
   std::error_code ec;
@@ -27,13 +33,28 @@ std::timed_mutex& PathMutex(const std::filesystem::path& file) {
   std::lock_guard lock(registryMutex);
   auto& slot = registry[key];
   if (!slot) slot = std::make_unique<std::timed_mutex>();
+  if (file.is_absolute()) {
+    lastPath = file.native();
+    lastMutex = slot.get();
+  }
   return *slot;
+}
+
+// Opens (creating) the file; its folder is made only when missing.
+int OpenCreating(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == ENOENT && file.has_parent_path()) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  }
+  return fd;
 }
 
 // One try at holding the file. Returns the open, locked descriptor or -1.
 int TryLock(const std::filesystem::path& file) {
   for (int renamed = 0; renamed < 8; ++renamed) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = OpenCreating(file);
     if (fd < 0) return -1;
     int rc;
     do {
@@ -84,9 +105,6 @@ void FileGate::Release() {
 FileGate FileGate::Acquire(const std::filesystem::path& file, int attempts) {
   FileGate gate;
   if (attempts <= 0) return gate;
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-
   std::unique_lock lock(PathMutex(file), std::defer_lock);
   if (!lock.try_lock_for(kGatePause * attempts)) return gate;
   for (int attempt = 1; attempt <= attempts; ++attempt) {

@@ -29,8 +29,9 @@ bool LogWriter::WriteAt(TDateTime quando, std::string_view text) const {
   const std::string bytes = Utf8ToWin1252(FormatLogLine(quando, text));
   const FileGate gate = FileGate::Acquire(path_, attempts_);
   if (!gate) return false;
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
+  // The gate holds the log open already: it appends through that descriptor.
+  const int fd = gate.Descriptor();
+  if (::fcntl(fd, F_SETFL, O_APPEND) != 0) {
     throw FileError("Não foi possível abrir o log \"" + path_.string() + "\": " + std::strerror(errno));
   }
   size_t written = 0;
@@ -39,12 +40,10 @@ bool LogWriter::WriteAt(TDateTime quando, std::string_view text) const {
     if (n < 0) {
       if (errno == EINTR) continue;
       const std::string reason = std::strerror(errno);
-      ::close(fd);
       throw FileError("Não foi possível gravar o log \"" + path_.string() + "\": " + reason);
     }
     written += static_cast<size_t>(n);
   }
-  ::close(fd);
   return true;
 }
 

@@ -116,16 +116,18 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std:
   };
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
-  struct stat st {};
-  const bool exists = ::stat(path.c_str(), &st) == 0;
-  const mode_t finalMode = mode ? static_cast<mode_t>(*mode & 07777) : (exists ? (st.st_mode & 07777) : 0644);
-  if (!exists && flush == Flush::kNone) {
+  // Tried first without looking: the name being taken only sends it on to the
+  // replacement below.
+  if (flush == Flush::kNone) {
     std::string error;
-    if (CreateUnnamedThenLink(folder, path, bytes, finalMode, error)) {
+    if (CreateUnnamedThenLink(folder, path, bytes, mode ? static_cast<mode_t>(*mode & 07777) : 0644, error)) {
       if (!error.empty()) throw failure(error);
       return;
     }
   }
+  struct stat st {};
+  const mode_t finalMode = mode ? static_cast<mode_t>(*mode & 07777)
+                                : (::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
   std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   // Created 0600, so what it holds is private until it gets its mode.
   FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));

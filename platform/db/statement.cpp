@@ -475,6 +475,11 @@ bool Statement::Fetch() {
   return true;
 }
 
+void Statement::CloseCursor() {
+  impl_->rowReady = false;
+  impl_->CloseCursor();
+}
+
 int64_t Statement::RowsAffected() {
   Impl& m = *impl_;
   char items[] = {isc_info_sql_records};

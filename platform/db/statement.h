@@ -64,6 +64,10 @@ class Statement {
   void Execute();
   // Moves to the next result row; false when there is none. Throws DbError.
   bool Fetch();
+  // Closes a SELECT's cursor before its transaction ends: a statement kept
+  // for the next transaction is then rebound without closing it again, which
+  // the client library answers by raising an error inside. Throws DbError.
+  void CloseCursor();
   // Rows inserted, updated or deleted by the last Execute.
   int64_t RowsAffected();
 

@@ -322,5 +322,31 @@ TEST_F(StatementTest, PreparedOnceRunsAgainInLaterTransactions) {
   EXPECT_THROW(le->Rebind(t), DbError);
 }
 
+// A kept SELECT whose cursor is closed while its transaction runs gives no
+// more rows and is rebound and run again in the next transaction.
+class StatementCursorTest : public StatementTest {};
+
+TEST_F(StatementCursorTest, ACursorClosedBeforeTheCommitIsReboundAndRunsAgain) {
+  std::optional<Statement> le;
+  for (int id = 1; id <= 3; ++id) {
+    Transaction t(conn_);
+    t.Execute("INSERT INTO TIPOS (ID, NOME) VALUES (:ID, :NOME)", {{"ID", id}, {"NOME", "n" + std::to_string(id)}});
+    if (!le) {
+      le.emplace(t, "SELECT NOME FROM TIPOS WHERE ID <= :ID ORDER BY ID");
+    } else {
+      ASSERT_TRUE(le->Rebind(t));
+    }
+    le->Set("ID", id);
+    le->Execute();
+    ASSERT_TRUE(le->Fetch());
+    EXPECT_EQ(le->GetText(0), "n1");
+    le->CloseCursor();
+    EXPECT_FALSE(le->Fetch()) << "no rows after the close";
+    le->CloseCursor();  // closing again is harmless
+    t.Commit();
+  }
+  EXPECT_EQ(CountRows(), 3);
+}
+
 }  // namespace
 }  // namespace platform::db

@@ -163,6 +163,7 @@ std::string NotaXmlStore::LerXML(int32_t notaId, int32_t empId, bool cancelament
       achou = true;
       blob = consulta.GetBinary(0);
     }
+    consulta.CloseCursor();
     if (propria) propria->Commit();
   }
   if (!achou) throw XmlZipError("Nota fiscal não encontrada!");
