@@ -6,6 +6,7 @@
 
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
+#include "platform/core/ascii_text.h"
 #include "platform/core/text_file.h"
 #include "platform/core/whole_file.h"
 #include "platform/core/win1252.h"
@@ -152,7 +153,7 @@ void TFiscalDFe::LocalizarArquivoSchema(const std::string& nome, double& versao,
   const std::string desejado =
       versao != 0 ? nome + kMarcaVersao + VersaoParaTexto(versao) + ".xsd" : nome + ".xsd";
   const auto exato = std::find_if(listaSchemas_.begin(), listaSchemas_.end(),
-                                  [&](const std::string& n) { return Minusculas(n) == Minusculas(desejado); });
+                                  [&](const std::string& n) { return platform::EqualsIgnoreCase(n, desejado); });
   if (exato != listaSchemas_.end()) {
     arquivo = *exato;
   } else if (versao > 0) {
