@@ -7,6 +7,7 @@
 //   bench_dfe_sign                       run the benchmark (--rapido: short run)
 //   bench_dfe_sign DOC.xml CERT.pfx SENHA [SAIDA.xml] [--sha256]
 //   bench_dfe_sign --validar DOC.xml     check the signatures of a signed document
+//   bench_dfe_sign --so-nfce N           only sign the NFC-e N times (for a profiler)
 //
 // The document may be an NF-e (NFe, or enviNFe with NF-e inside), an event
 // (evento, or envEvento with events inside) or a number voiding (inutNFe);
@@ -22,8 +23,10 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -400,10 +403,25 @@ int Benchmark(bool rapido) {
   return 0;
 }
 
+// Signs the NFC-e `n` times and nothing else, so a profiler sees that path alone.
+int SoNfce(int n) {
+  const std::string senha = "bench";
+  nfe::TDFeSSL ssl;
+  ssl.SetSSLCryptLib(nfe::TSSLCryptLib::cryOpenSSL);
+  ssl.SetSSLXmlSignLib(nfe::TSSLXmlSignLib::xsLibXml2);
+  ssl.SetDadosPFX(PfxDeTeste(senha));
+  ssl.SetSenha(senha);
+  ssl.GarantirCertificadoCarregado();
+  const std::string nfce = platform::ReadWholeFile(BENCH_DFE_SIGN_FIXTURE);
+  Medir("assinar NFC-e", n, [&] { ssl.Assinar(nfce, "NFe", "infNFe"); });
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
+    if (argc == 3 && std::strcmp(argv[1], "--so-nfce") == 0) return SoNfce(std::max(1, std::atoi(argv[2])));
     if (argc == 3 && std::strcmp(argv[1], "--validar") == 0) return ValidarArquivo(argv[2]);
     if (argc > 1 && std::strcmp(argv[1], "--rapido") != 0) return AssinarArquivo(argc, argv);
     return Benchmark(argc > 1);

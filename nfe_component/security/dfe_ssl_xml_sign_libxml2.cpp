@@ -21,6 +21,7 @@
 
 #include "nfe_component/security/dfe_open_ssl.h"
 #include "nfe_component/security/dfe_ssl.h"
+#include "nfe_component/security/forma_canonica.h"
 #include "nfe_component/util/libxml2_silencioso.h"
 #include "platform/core/ascii_text.h"
 
@@ -200,29 +201,62 @@ int DigerirEscrito(void* contexto, const char* dados, int tamanho) {
   return EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(contexto), dados, static_cast<size_t>(tamanho)) == 1 ? tamanho : -1;
 }
 
+// Signing renders with the single-walk writer; checking a signature keeps
+// libxml2's canonicaliser, so what is signed is also checked by another one.
+enum class Canonizador { proprio, libxml2 };
+
+void DigerirCanonico(void* contexto, const char* dados, size_t tamanho) {
+  if (EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(contexto), dados, tamanho) != 1) {
+    throw EFiscalDFeException("Erro ao calcular o Digest");
+  }
+}
+
+std::string ValorDoDigest(EVP_MD_CTX* ctx) {
+  unsigned char valor[EVP_MAX_MD_SIZE];
+  unsigned int tamanho = 0;
+  if (EVP_DigestFinal_ex(ctx, valor, &tamanho) != 1) throw EFiscalDFeException("Erro ao calcular o Digest");
+  return std::string(reinterpret_cast<char*>(valor), tamanho);
+}
+
+// The root element when it is all the canonical form of the document holds
+// (comments beside it are left out of it); null when the document has more.
+const xmlNode* SoARaiz(xmlDoc* doc) {
+  const xmlNode* raiz = nullptr;
+  for (const xmlNode* node = doc->children; node != nullptr; node = node->next) {
+    if (node->type == XML_ELEMENT_NODE && raiz == nullptr) {
+      raiz = node;
+    } else if (node->type != XML_COMMENT_NODE) {
+      return nullptr;
+    }
+  }
+  return raiz;
+}
+
 // The digest of the canonical form of the document, or of one element of it
 // rendered in place (a copy of a large element would cost more than the
 // rendering), taken as the canonicaliser writes: a large note is never held as
 // canonical text. A reference digest needs no key, so it does not go through the
 // facade's crypt back end.
-std::string DigestCanonico(xmlDoc* doc, xmlNode* node, TSSLDgst digest) {
+std::string DigestCanonico(xmlDoc* doc, xmlNode* node, TSSLDgst digest, Canonizador canonizador) {
   const std::string nome = NomeDigest(digest);
   const EVP_MD* md = EVP_get_digestbyname(nome.c_str());
   if (md == nullptr) throw EFiscalDFeException("Erro ao carregar Digest: " + nome);
   std::unique_ptr<EVP_MD_CTX, MdCtxDeleter> ctx(EVP_MD_CTX_new());
   if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1) throw EFiscalDFeException("Erro ao iniciar Digest");
+  if (node == xmlDocGetRootElement(doc)) node = nullptr;
+  const xmlNode* apice = node != nullptr ? node : SoARaiz(doc);
+  if (canonizador == Canonizador::proprio && apice != nullptr && FormaCanonicaSuportada(apice)) {
+    FormaCanonica(apice, DigerirCanonico, ctx.get());
+    return ValorDoDigest(ctx.get());
+  }
   xmlOutputBuffer* buffer = xmlOutputBufferCreateIO(DigerirEscrito, FecharTexto, ctx.get(), nullptr);
   if (buffer == nullptr) throw EFiscalDFeException("Erro ao aplicar transformação C14N");
-  if (node == xmlDocGetRootElement(doc)) node = nullptr;
   Subarvore sub{node, nullptr};
   const int escrito = node == nullptr ? xmlC14NExecute(doc, nullptr, nullptr, XML_C14N_1_0, nullptr, 0, buffer)
                                       : xmlC14NExecute(doc, DentroDoElemento, &sub, XML_C14N_1_0, nullptr, 0, buffer);
   const int fechado = xmlOutputBufferClose(buffer);
   if (escrito <= 0 || fechado < 0) throw EFiscalDFeException("Erro ao aplicar transformação C14N");
-  unsigned char valor[EVP_MAX_MD_SIZE];
-  unsigned int tamanho = 0;
-  if (EVP_DigestFinal_ex(ctx.get(), valor, &tamanho) != 1) throw EFiscalDFeException("Erro ao calcular o Digest");
-  return std::string(reinterpret_cast<char*>(valor), tamanho);
+  return ValorDoDigest(ctx.get());
 }
 
 // A copy of an element as the root of a document of its own that declares
@@ -269,9 +303,11 @@ DocPtr CopiarComNamespaces(xmlNode* node) {
 // of them, and a verifier computes it so.
 // A small element (a SignedInfo) is canonicalised as a copy of its own: the
 // canonicaliser would otherwise walk the whole document to render it.
-std::string CanonizarNo(xmlDoc* doc, xmlNode* node) {
+std::string CanonizarNo(xmlDoc* doc, xmlNode* node, Canonizador canonizador) {
   xmlNode* root = xmlDocGetRootElement(doc);
   if (node == nullptr || node == root) return C14n(doc);
+  std::string texto;
+  if (canonizador == Canonizador::proprio && FormaCanonicaEmTexto(node, texto)) return texto;
   DocPtr copyDoc = CopiarComNamespaces(node);
   return C14n(copyDoc.get());
 }
@@ -491,7 +527,8 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXml, const
 
   const TSSLDgst digest = ssl_.SSLDgst();
   const std::string digestValue =
-      DigestCanonico(doc.get(), uri.empty() ? nullptr : ElementoAssinado(doc.get(), infElement), digest);
+      DigestCanonico(doc.get(), uri.empty() ? nullptr : ElementoAssinado(doc.get(), infElement), digest,
+                     Canonizador::proprio);
   xmlNode* assinatura = InserirModeloDOM(
       doc.get(), MontarModeloAssinatura(uri, true, idSignature, DigestDoModelo(digest), idSignatureValue), docElement);
 
@@ -499,7 +536,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXml, const
                   "Node DigestValue não encontrado");
   xmlNode* signedInfo = LocalizarNo(assinatura, "SignedInfo");
   if (signedInfo == nullptr || signedInfo == assinatura) throw EFiscalDFeException("Node SignedInfo não encontrado");
-  const std::string signedInfoCanonico = CanonizarNo(doc.get(), signedInfo);
+  const std::string signedInfoCanonico = CanonizarNo(doc.get(), signedInfo, Canonizador::proprio);
   DefinirConteudo(assinatura, "SignatureValue",
                   ssl_.CalcHash(signedInfoCanonico, digest, TFormatoHash::fhBase64, true),
                   "Node SignatureValue não encontrado");
@@ -676,7 +713,7 @@ std::string DigestSemAssinatura(xmlDoc* doc, xmlNode* signature, TSSLDgst digest
   };
   std::string valor;
   try {
-    valor = DigestCanonico(doc, nullptr, digest);
+    valor = DigestCanonico(doc, nullptr, digest, Canonizador::libxml2);
   } catch (...) {
     recolocar();
     throw;
@@ -723,13 +760,13 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const std::string& conteudoXml, st
 
       // The whole value must match, not merely contain the computed digest.
       const std::string calculado = uri.empty() ? DigestSemAssinatura(doc.get(), local.signature, digest)
-                                                : DigestCanonico(doc.get(), local.inf, digest);
+                                                : DigestCanonico(doc.get(), local.inf, digest, Canonizador::libxml2);
       if (digestValue.empty() || calculado != digestValue) {
         msgErro = "DigestValue não confere. Conteúdo de \"" + infElement + "\" foi alterado";
       } else if (!ssl_.CarregarCertificadoPublico(certificado)) {
         msgErro = "Erro ao ler o certificado da assinatura";
       } else {
-        const std::string signedInfoCanonico = CanonizarNo(doc.get(), signedInfo);
+        const std::string signedInfoCanonico = CanonizarNo(doc.get(), signedInfo, Canonizador::libxml2);
         result = !signatureValue.empty() && ssl_.ValidarHash(signedInfoCanonico, digest, signatureValue, true);
         if (!result) msgErro = "SignatureValue não confere";
       }
