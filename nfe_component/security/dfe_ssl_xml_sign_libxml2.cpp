@@ -1,6 +1,7 @@
 #include "nfe_component/security/dfe_ssl_xml_sign_libxml2.h"
 
 #include <libxml/c14n.h>
+#include <libxml/dict.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -22,6 +23,7 @@
 #include "nfe_component/security/dfe_open_ssl.h"
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/security/forma_canonica.h"
+#include "nfe_component/security/texto_serializado.h"
 #include "nfe_component/util/libxml2_silencioso.h"
 #include "platform/core/ascii_text.h"
 
@@ -93,24 +95,53 @@ struct ParserCtxtDeleter {
   void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
 };
 
+// Each thread keeps one parser context (and its name dictionary) for all the
+// documents it reads: setting one up costs about as much as reading a small
+// note. A context is only reset and reused, never shared between threads; it
+// is replaced once its dictionary has taken in many names, so documents full
+// of new names cannot make a long-running thread grow without end.
+constexpr size_t kNomesPorContexto = 8192;
+
+xmlParserCtxt* ContextoDaThread() {
+  thread_local std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter> ctxt;
+  if (ctxt && ctxt->dict != nullptr && static_cast<size_t>(xmlDictSize(ctxt->dict)) > kNomesPorContexto) ctxt.reset();
+  if (!ctxt) ctxt.reset(xmlNewParserCtxt());
+  return ctxt.get();
+}
+
 // External entities, external DTDs and the network stay out of reach of a
 // document, whatever another library set as process-wide parser defaults: a
 // context starts from those defaults and options only add flags, so the
 // substitution and DTD-loading ones are cleared by hand.
 DocPtr Interpretar(const std::string& xml) {
   xmlResetLastError();
-  std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter> ctxt(
-      xmlCreateMemoryParserCtxt(xml.data(), static_cast<int>(xml.size())));
-  if (!ctxt) return nullptr;
-  xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET);
+  xmlParserCtxt* ctxt = ContextoDaThread();
+  if (ctxt == nullptr) return nullptr;
+  xmlCtxtReset(ctxt);
+  xmlParserInputBuffer* entrada =
+      xmlParserInputBufferCreateMem(xml.data(), static_cast<int>(xml.size()), XML_CHAR_ENCODING_NONE);
+  if (entrada == nullptr) return nullptr;
+  xmlParserInput* fluxo = xmlNewIOInputStream(ctxt, entrada, XML_CHAR_ENCODING_NONE);
+  if (fluxo == nullptr) {
+    xmlFreeParserInputBuffer(entrada);
+    return nullptr;
+  }
+  if (inputPush(ctxt, fluxo) < 0) {
+    xmlFreeInputStream(fluxo);
+    return nullptr;
+  }
+  xmlCtxtUseOptions(ctxt, XML_PARSE_NONET);
   ctxt->options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
   ctxt->replaceEntities = 0;
   ctxt->loadsubset = 0;
   ctxt->validate = 0;
-  xmlParseDocument(ctxt.get());
+  xmlParseDocument(ctxt);
   DocPtr doc(ctxt->myDoc);
   ctxt->myDoc = nullptr;
-  if (!ctxt->wellFormed) return nullptr;
+  const bool bemFormado = ctxt->wellFormed != 0;
+  // The document read stays with its caller; the context lets go of the input.
+  xmlCtxtReset(ctxt);
+  if (!bemFormado) return nullptr;
   return doc;
 }
 
@@ -338,6 +369,19 @@ std::string Serializar(xmlDoc* doc, bool semQuebras = false, size_t previsto = 0
   return text;
 }
 
+// One node of the document as text, as Serializar writes it inside the document.
+std::string SerializarNo(xmlNode* node, size_t previsto) {
+  std::string text;
+  text.reserve(previsto);
+  SaidaEmTexto saida{&text, true};
+  xmlSaveCtxt* ctxt = xmlSaveToIO(EscreverEmTexto, FecharTexto, &saida, "UTF-8", XML_SAVE_NO_EMPTY);
+  if (ctxt == nullptr) throw EFiscalDFeException("Erro ao gravar o XML assinado");
+  const long escrito = xmlSaveTree(ctxt, node);
+  const int fechado = xmlSaveClose(ctxt);
+  if (escrito < 0 || fechado < 0) throw EFiscalDFeException("Erro ao gravar o XML assinado");
+  return text;
+}
+
 // Line breaks in text content (literal or written as character references)
 // go. Attribute values keep theirs: the serialiser writes them as references,
 // so they never reach the text as line breaks.
@@ -477,13 +521,19 @@ xmlNode* LocalizarAssinatura(const TDFeSSLXmlSignLibXml2& signer, xmlDoc* doc, s
   return nullptr;
 }
 
+// The element the signature goes into, as its last child: the first
+// `docElement`, or the root when no name is given; null when absent.
+xmlNode* PaiDaAssinatura(xmlDoc* doc, const std::string& docElement) {
+  xmlNode* root = xmlDocGetRootElement(doc);
+  if (root == nullptr || SemPrefixo(docElement).empty()) return root;
+  return LocalizarNo(root, SemPrefixo(docElement));
+}
+
 xmlNode* InserirModeloDOM(xmlDoc* doc, const std::string& modelo, const std::string& docElement) {
   const std::string texto = "<a>" + modelo + "</a>";
-  DocPtr modeloDoc(xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, nullptr, XML_PARSE_NONET));
+  DocPtr modeloDoc = Interpretar(texto);
   if (!modeloDoc) throw EFiscalDFeException("Erro ao interpretar o modelo da assinatura" + SufixoUltimoErro());
-  xmlNode* root = xmlDocGetRootElement(doc);
-  xmlNode* parent = root;
-  if (!SemPrefixo(docElement).empty()) parent = LocalizarNo(root, SemPrefixo(docElement));
+  xmlNode* parent = PaiDaAssinatura(doc, docElement);
   if (parent == nullptr) throw EFiscalDFeException("Nenhum elemento encontrado");
   xmlNode* assinatura = nullptr;
   for (xmlNode* child = xmlDocGetRootElement(modeloDoc.get())->children; child != nullptr; child = child->next) {
@@ -524,6 +574,10 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXml, const
     xmlUnlinkNode(antiga);
     xmlFreeNode(antiga);
   }
+  // A text the serialiser would write back unchanged is kept, and only the
+  // signature is written into it.
+  PontosDoTexto pontos;
+  const bool manterTexto = utf8 && TextoComoSerializado(doc.get(), xml, PaiDaAssinatura(doc.get(), docElement), pontos);
 
   const TSSLDgst digest = ssl_.SSLDgst();
   const std::string digestValue =
@@ -543,6 +597,15 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXml, const
   DefinirConteudo(assinatura, "X509Certificate", ssl_.GetDadosCertificado().CertificadoBase64(),
                   "Node X509Certificate não encontrado");
 
+  if (manterTexto) {
+    const std::string textoAssinatura = SerializarNo(assinatura, 4096);
+    std::string saida = DeclaracaoSerializada(doc.get());
+    saida.reserve(saida.size() + pontos.fimRaiz - pontos.inicioRaiz + textoAssinatura.size());
+    saida.append(xml, pontos.inicioRaiz, pontos.fechamentoElemento - pontos.inicioRaiz);
+    saida += textoAssinatura;
+    saida.append(xml, pontos.fechamentoElemento, pontos.fimRaiz - pontos.fechamentoElemento);
+    return saida;
+  }
   // Only the serialiser's own line ends are left at this point.
   std::string saida = Serializar(doc.get(), true, xml.size() + 4096);
   if (!utf8) saida = RemoverDeclaracao(saida);

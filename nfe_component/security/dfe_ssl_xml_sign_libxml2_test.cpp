@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
+#include <libxml/xmlsave.h>
 
 #include <atomic>
 #include <thread>
@@ -205,6 +206,68 @@ TEST_F(AssinaturaTest, ALoneLineBreakOfAnyFormIsRemoved) {
     EXPECT_EQ(assinado.find("&#"), std::string::npos) << quebra;
     EXPECT_NE(assinado.find("Obrigadopela"), std::string::npos) << quebra;
     EXPECT_TRUE(XmlSecVerifica(assinado)) << quebra;
+  }
+}
+
+// What libxml2's serialiser writes for the document read from `xml` (UTF-8,
+// no empty-element tags, line ends left out), as the signer writes it.
+std::string ReescritoPeloSerializador(const std::string& xml) {
+  xmlDoc* doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+  if (doc == nullptr) return "(não interpretado)";
+  std::string texto;
+  xmlSaveCtxt* ctxt = xmlSaveToIO(
+      [](void* contexto, const char* dados, int tamanho) {
+        for (int i = 0; i < tamanho; ++i) {
+          if (dados[i] != '\r' && dados[i] != '\n') static_cast<std::string*>(contexto)->push_back(dados[i]);
+        }
+        return tamanho;
+      },
+      [](void*) { return 0; }, &texto, "UTF-8", XML_SAVE_NO_EMPTY);
+  xmlSaveDoc(ctxt, doc);
+  xmlSaveClose(ctxt);
+  xmlFreeDoc(doc);
+  return texto;
+}
+
+// A note already in the serialiser's form keeps its text and only gains the
+// signature; any other form is written again. Either way the signed text is
+// exactly what the serialiser writes for it, and it verifies.
+TEST_F(AssinaturaTest, SignedTextIsTheSerialisersWhetherKeptOrWrittenAgain) {
+  const std::string nota = nfce_.substr(0, nfce_.find_last_not_of("\r\n") + 1);
+  const std::string semQuebra = nota.substr(0, nota.find('\n')) + nota.substr(nota.find('\n') + 1);
+  auto trocar = [&](const std::string& de, const std::string& para) {
+    std::string xml = semQuebra;
+    xml.replace(xml.find(de), de.size(), para);
+    return xml;
+  };
+  struct Forma {
+    const char* nome;
+    std::string xml;
+    bool mantido;
+  };
+  const Forma formas[] = {
+      {"na forma do serializador", semQuebra, true},
+      {"com a quebra depois da declaração e no fim", nfce_, true},
+      {"sem declaração", semQuebra.substr(semQuebra.find("?>") + 2), false},
+      {"aspas simples", trocar("<det nItem=\"1\">", "<det nItem='1'>"), false},
+      {"elemento vazio abreviado", trocar("<cEAN>SEM GTIN</cEAN>", "<cEAN>SEM GTIN</cEAN><cBenef/>"), false},
+      {"referência a caractere", trocar("CAMISETA", "CAMISET&#65;"), false},
+      {"comentário", trocar("<ide>", "<ide><!-- c -->"), false},
+      {"já assinada", AssinarNFe(semQuebra), false},
+  };
+  const size_t fimDaNota = semQuebra.rfind("</NFe>");
+  for (const Forma& forma : formas) {
+    const std::string assinado = AssinarNFe(forma.xml);
+    // A text that had no UTF-8 declaration is handed back without one.
+    std::string reescrito = ReescritoPeloSerializador(assinado);
+    if (assinado.rfind("<?xml", 0) != 0) reescrito.erase(0, reescrito.find("?>") + 2);
+    EXPECT_EQ(assinado, reescrito) << forma.nome;
+    EXPECT_TRUE(XmlSecVerifica(assinado)) << forma.nome;
+    EXPECT_EQ(Contar(assinado, "<Signature "), 1u) << forma.nome;
+    if (forma.mantido) {
+      EXPECT_EQ(assinado.substr(0, fimDaNota), semQuebra.substr(0, fimDaNota)) << forma.nome;
+      EXPECT_EQ(assinado.substr(assinado.size() - 6), "</NFe>") << forma.nome;
+    }
   }
 }
 
