@@ -529,17 +529,58 @@ xmlNode* PaiDaAssinatura(xmlDoc* doc, const std::string& docElement) {
   return LocalizarNo(root, SemPrefixo(docElement));
 }
 
-xmlNode* InserirModeloDOM(xmlDoc* doc, const std::string& modelo, const std::string& docElement) {
-  const std::string texto = "<a>" + modelo + "</a>";
-  DocPtr modeloDoc = Interpretar(texto);
+// The template read as a document, wrapped so it may hold several nodes.
+DocPtr LerModelo(const std::string& modelo) {
+  DocPtr modeloDoc = Interpretar("<a>" + modelo + "</a>");
   if (!modeloDoc) throw EFiscalDFeException("Erro ao interpretar o modelo da assinatura" + SufixoUltimoErro());
+  return modeloDoc;
+}
+
+// A Reference URI that reads the same in the template's text and as a value:
+// nothing in it the reader would decode or refuse.
+bool UriLiteral(const std::string& uri) { return uri.find_first_of("&<>\"'") == std::string::npos; }
+
+// Every note of a thread has the same template but for its Reference URI:
+// the template is read once per thread (per kind of signature) and each note
+// gets a copy with its URI set.
+const xmlDoc* ModeloDaThread(const std::string& modeloSemUri) {
+  struct Modelo {
+    std::string texto;
+    DocPtr doc;
+  };
+  thread_local Modelo modelo;
+  if (!modelo.doc || modelo.texto != modeloSemUri) {
+    modelo.doc = LerModelo(modeloSemUri);
+    modelo.texto = modeloSemUri;
+  }
+  return modelo.doc.get();
+}
+
+xmlNode* InserirModeloDOM(xmlDoc* doc, const std::string& uri, const std::string& idSignature, TSSLDgst digest,
+                          const std::string& idSignatureValue, const std::string& docElement) {
+  const DigestAssinatura metodo = DigestDoModelo(digest);
+  DocPtr lido;
+  const xmlDoc* modeloDoc = nullptr;
+  const bool reaproveitado = UriLiteral(uri);
+  if (reaproveitado) {
+    modeloDoc = ModeloDaThread(MontarModeloAssinatura("", true, idSignature, metodo, idSignatureValue));
+  } else {
+    lido = LerModelo(MontarModeloAssinatura(uri, true, idSignature, metodo, idSignatureValue));
+    modeloDoc = lido.get();
+  }
   xmlNode* parent = PaiDaAssinatura(doc, docElement);
   if (parent == nullptr) throw EFiscalDFeException("Nenhum elemento encontrado");
   xmlNode* assinatura = nullptr;
-  for (xmlNode* child = xmlDocGetRootElement(modeloDoc.get())->children; child != nullptr; child = child->next) {
+  for (xmlNode* child = xmlDocGetRootElement(modeloDoc)->children; child != nullptr; child = child->next) {
     xmlNode* copy = xmlDocCopyNode(child, doc, 1);
+    if (copy == nullptr) throw EFiscalDFeException("Erro ao interpretar o modelo da assinatura");
     xmlAddChild(parent, copy);
     if (assinatura == nullptr && copy->type == XML_ELEMENT_NODE) assinatura = copy;
+  }
+  if (reaproveitado && !uri.empty() && assinatura != nullptr) {
+    xmlNode* reference = LocalizarNo(assinatura, "Reference");
+    if (reference == nullptr || reference == assinatura) throw EFiscalDFeException("Node Reference não encontrado");
+    xmlSetProp(reference, BAD_CAST "URI", BAD_CAST ("#" + uri).c_str());
   }
   return assinatura;
 }
@@ -583,8 +624,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXml, const
   const std::string digestValue =
       DigestCanonico(doc.get(), uri.empty() ? nullptr : ElementoAssinado(doc.get(), infElement), digest,
                      Canonizador::proprio);
-  xmlNode* assinatura = InserirModeloDOM(
-      doc.get(), MontarModeloAssinatura(uri, true, idSignature, DigestDoModelo(digest), idSignatureValue), docElement);
+  xmlNode* assinatura = InserirModeloDOM(doc.get(), uri, idSignature, digest, idSignatureValue, docElement);
 
   DefinirConteudo(assinatura, "DigestValue", std::string(platform::TrimSpace(CodificarBase64(digestValue))),
                   "Node DigestValue não encontrado");
