@@ -480,6 +480,59 @@ TEST_F(AssinaturaTest, SchemaValidationOfValidAndInvalidDocumentsWithTheSchemaCa
   EXPECT_EQ(msg.rfind("Erro: Falha ao interpretar o XML \"xmlParseDoc\"", 0), 0u);
 }
 
+// Threads signing at once, each with its own certificate and digest, keep
+// their own reading state and template: every note carries its own Id, the
+// certificate and algorithm of the thread that signed it, and verifies.
+TEST_F(AssinaturaTest, SeveralThreadsSignAtOnceEachWithItsOwnCertificate) {
+  const std::string id = "NFe35240112345678000195650010000000011123456780";
+  const char* const certificados[] = {"client", "san"};
+  constexpr int kThreads = 4;
+  constexpr int kNotas = 6;
+  std::vector<std::vector<std::string>> assinados(kThreads);
+  std::vector<std::string> certificadoDaThread(kThreads);
+  std::vector<std::string> falhas(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      try {
+        TDFeSSL ssl;
+        ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+        ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+        ssl.SetDadosPFX(teste::LerArquivoTeste(t % 2 == 0 ? TestPki().clientP12 : TestPki().sanP12));
+        ssl.SetSenha(TestPki().senha);
+        ssl.SetSSLDgst(t < 2 ? TSSLDgst::dgstSHA1 : TSSLDgst::dgstSHA256);
+        ssl.GarantirCertificadoCarregado();
+        certificadoDaThread[static_cast<size_t>(t)] = ssl.GetDadosCertificado().CertificadoBase64();
+        for (int i = 0; i < kNotas; ++i) {
+          std::string xml = nfce_;
+          const std::string outroId = id.substr(0, id.size() - 2) + std::to_string(t) + std::to_string(i);
+          xml.replace(xml.find(id), id.size(), outroId);
+          assinados[static_cast<size_t>(t)].push_back(ssl.Assinar(xml, "NFe", "infNFe"));
+        }
+      } catch (const std::exception& e) {
+        falhas[static_cast<size_t>(t)] = e.what();
+      } catch (...) {
+        falhas[static_cast<size_t>(t)] = "exceção desconhecida";
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (const std::string& falha : falhas) ASSERT_EQ(falha, "");
+  EXPECT_NE(certificadoDaThread[0], certificadoDaThread[1]) << certificados[0] << " e " << certificados[1];
+  for (int t = 0; t < kThreads; ++t) {
+    for (int i = 0; i < kNotas; ++i) {
+      const std::string& assinado = assinados[static_cast<size_t>(t)][static_cast<size_t>(i)];
+      const std::string outroId = id.substr(0, id.size() - 2) + std::to_string(t) + std::to_string(i);
+      EXPECT_NE(assinado.find("<Reference URI=\"#" + outroId + "\">"), std::string::npos) << t << "/" << i;
+      EXPECT_NE(assinado.find(certificadoDaThread[static_cast<size_t>(t)]), std::string::npos) << t << "/" << i;
+      EXPECT_NE(assinado.find(t < 2 ? "xmldsig#rsa-sha1" : "xmldsig-more#rsa-sha256"), std::string::npos) << t;
+      std::string msg;
+      EXPECT_TRUE(ssl_.SSLXmlSignClass().ValidarAssinatura(assinado, msg, "infNFe")) << t << "/" << i << ": " << msg;
+    }
+  }
+  EXPECT_TRUE(XmlSecVerifica(assinados[3][5]));
+}
+
 TEST_F(AssinaturaTest, CachedSchemaServesSeveralThreadsAtOnce) {
   const std::string assinado = AssinarNFe(nfce_);
   std::string invalido = assinado;
