@@ -72,7 +72,7 @@ const xmlNode* Proximo(const xmlNode* node, const xmlNode* raiz, bool descer) {
 }
 
 // Output gathered in a block and handed over when it fills: the caller's
-// digest sees few, large pieces.
+// digest sees few, large blocks.
 class Escritor {
  public:
   Escritor(EscritaCanonica escrever, void* contexto) : escrever_(escrever), contexto_(contexto) {}
@@ -324,7 +324,7 @@ bool FormaCanonicaSuportada(const xmlNode* elemento) {
   const xmlDoc* doc = elemento->doc;
   if (doc == nullptr || doc->intSubset != nullptr || doc->extSubset != nullptr) return false;
   // A relative namespace name anywhere in the document fails the
-  // canonicalisation of any part of it, as libxml2 has it.
+  // canonicalisation of any element of it, as libxml2 has it.
   const xmlNode* raiz = elemento;
   while (raiz->parent != nullptr && raiz->parent->type == XML_ELEMENT_NODE) raiz = raiz->parent;
   for (const xmlNode* node = raiz; node != nullptr; node = Proximo(node, raiz, node->type == XML_ELEMENT_NODE)) {

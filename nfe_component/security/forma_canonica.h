@@ -17,7 +17,7 @@
 
 namespace nfe {
 
-// Receives the canonical text in pieces, in order.
+// Receives the canonical text in blocks, in order.
 using EscritaCanonica = void (*)(void* contexto, const char* dados, size_t tamanho);
 
 // Whether FormaCanonica renders `elemento` (false: use libxml2's canonicaliser).

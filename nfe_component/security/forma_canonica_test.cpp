@@ -104,7 +104,7 @@ TEST(FormaCanonicaTest, RendersEachRuleAsLibxml2Does) {
   }
 }
 
-// Pieces larger than the writer's block and a deep tree come out whole and in order.
+// Texts larger than the writer's block and a deep tree come out whole and in order.
 TEST(FormaCanonicaTest, LongTextAndDeepTreesComeOutWhole) {
   std::string xml = "<alvo xmlns=\"urn:a\">";
   for (int i = 0; i < 200; ++i) xml += "<n i=\"" + std::to_string(i) + "\">";

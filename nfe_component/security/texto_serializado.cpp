@@ -11,7 +11,7 @@ namespace {
 
 const char* Texto(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
 
-// Follows the text as the serialiser would write the tree, piece by piece.
+// Follows the text as the serialiser would write the tree, node by node.
 class Conferencia {
  public:
   explicit Conferencia(std::string_view texto, size_t inicio) : texto_(texto), pos_(inicio) {}
