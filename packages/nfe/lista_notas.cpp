@@ -62,11 +62,15 @@ ConsultaNotas MontaConsultaNotas(const FiltroNotas& filtro, int32_t empresa) {
   return c;
 }
 
-std::vector<size_t> NotasAMarcar(const platform::db::DataSet& notas) {
+std::vector<size_t> NotasAMarcar(const platform::db::DataSet& notas, size_t primeira) {
   std::vector<size_t> marcadas;
   if (!notas.IsOpen()) return marcadas;
-  if (notas.RowCount() == 1) return {0};
-  for (size_t r = 0; r < notas.RowCount(); ++r) {
+  const size_t lidas = notas.RowsFetched();
+  if (!notas.Fetching() && lidas == 1) {
+    if (primeira == 0) marcadas.push_back(0);
+    return marcadas;
+  }
+  for (size_t r = primeira; r < lidas; ++r) {
     const auto& v = notas.Get(r, "NTFI_SITUACAO_NFE");
     if (!v.IsNull() && v.AsInteger() == 0) marcadas.push_back(r);
   }

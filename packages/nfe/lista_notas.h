@@ -41,9 +41,11 @@ std::optional<int64_t> NumeroDaEntrada(std::string_view entrada);
 // (an entry that is no number is left out).
 ConsultaNotas MontaConsultaNotas(const FiltroNotas& filtro, int32_t empresa);
 
-// The rows to mark after loading: the only row whatever its status;
-// otherwise every row with status 0.
-std::vector<size_t> NotasAMarcar(const platform::db::DataSet& notas);
+// The rows to mark after loading, among those read from `primeira` on: the
+// only row whatever its status (once the list is known to hold just one);
+// otherwise every row with status 0. Rows a list read gradually still holds
+// back are left alone (they are marked as they come).
+std::vector<size_t> NotasAMarcar(const platform::db::DataSet& notas, size_t primeira = 0);
 
 // The actions a status allows (the buttons and the two voiding entries).
 struct BotoesNfe {
