@@ -77,6 +77,26 @@ std::vector<size_t> NotasAMarcar(const platform::db::DataSet& notas, size_t prim
   return marcadas;
 }
 
+bool VemAntes(const platform::db::Value& a, const platform::db::Value& b) {
+  using Kind = platform::db::Value::Kind;
+  if (a.IsNull() || b.IsNull()) return a.IsNull() && !b.IsNull();
+  const auto numero = [](const platform::db::Value& v) {
+    switch (v.GetKind()) {
+      case Kind::kInteger: return static_cast<double>(v.AsInteger());
+      case Kind::kDecimal: return v.AsDecimal().ToDouble();
+      default: return v.AsDouble();
+    }
+  };
+  const auto ehNumero = [](Kind k) { return k == Kind::kInteger || k == Kind::kDecimal || k == Kind::kDouble; };
+  if (a.GetKind() == Kind::kInteger && b.GetKind() == Kind::kInteger) return a.AsInteger() < b.AsInteger();
+  if (a.GetKind() == Kind::kDecimal && b.GetKind() == Kind::kDecimal) return a.AsDecimal() < b.AsDecimal();
+  if (ehNumero(a.GetKind()) && ehNumero(b.GetKind())) return numero(a) < numero(b);
+  if (a.GetKind() == Kind::kTimestamp && b.GetKind() == Kind::kTimestamp) {
+    return a.AsTimestamp().value < b.AsTimestamp().value;
+  }
+  return platform::db::FormatValue(a) < platform::db::FormatValue(b);
+}
+
 BotoesNfe HabilitaBotoes(int situacao, bool certificadoVencido, BotoesNfe b) {
   b.enviar = b.cancelar = b.excluir = b.imprimir = false;
   switch (situacao) {

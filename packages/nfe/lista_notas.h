@@ -47,6 +47,11 @@ ConsultaNotas MontaConsultaNotas(const FiltroNotas& filtro, int32_t empresa);
 // back are left alone (they are marked as they come).
 std::vector<size_t> NotasAMarcar(const platform::db::DataSet& notas, size_t primeira = 0);
 
+// How a title click orders two cells of one column: empty cells first,
+// numbers by value, dates by time, texts by their characters (never numbers
+// or dates by their display text, where "999" would follow "3300").
+bool VemAntes(const platform::db::Value& a, const platform::db::Value& b);
+
 // The actions a status allows (the buttons and the two voiding entries).
 struct BotoesNfe {
   bool enviar = true, cancelar = true, excluir = true, imprimir = true;

@@ -73,6 +73,12 @@ class ModeloNotas : public QSortFilterProxyModel {
     }
     return QSortFilterProxyModel::data(index, role);
   }
+  // A title click orders the notes by their values, as stored.
+  bool lessThan(const QModelIndex& a, const QModelIndex& b) const override {
+    const auto& notas = form_.Dm().cdsNotaFiscal;
+    return VemAntes(notas.GetAt(static_cast<size_t>(a.row()), static_cast<size_t>(a.column())),
+                    notas.GetAt(static_cast<size_t>(b.row()), static_cast<size_t>(b.column())));
+  }
 
  private:
   TfNfe& form_;
