@@ -1,5 +1,6 @@
 #include "platform/ui/data_set_model.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
@@ -105,6 +106,7 @@ void DataSetModel::Reset() {
 
 void DataSetModel::LeGradualmente(size_t parte) {
   parte_ = parte == 0 ? 1 : parte;
+  parteMinima_ = parte_;
   dataSet_.BeforeRowsFetched = [this](size_t primeira, size_t ultima) {
     beginInsertRows(QModelIndex(), static_cast<int>(primeira), static_cast<int>(ultima));
   };
@@ -120,7 +122,21 @@ void DataSetModel::LeGradualmente(size_t parte) {
 
 void DataSetModel::LeParte() {
   try {
-    if (dataSet_.Fetching()) (void)dataSet_.FetchMore(parte_);
+    if (dataSet_.Fetching()) {
+      QElapsedTimer relogio;
+      relogio.start();
+      const size_t lidas = dataSet_.FetchMore(parte_);
+      // Each batch then costs the window about the same short pause, however
+      // fast this machine and this query read: fewer, larger batches where
+      // rows come cheap, never past twice the last size at once.
+      constexpr double kPausaAlvoNs = 30e6;
+      constexpr size_t kParteMaxima = 50000;
+      const double ns = std::max<double>(static_cast<double>(relogio.nsecsElapsed()), 1e5);
+      if (lidas == parte_) {
+        const double proxima = std::min(2.0, kPausaAlvoNs / ns) * static_cast<double>(parte_);
+        parte_ = std::clamp(static_cast<size_t>(proxima), parteMinima_, kParteMaxima);
+      }
+    }
   } catch (const std::exception& e) {
     // No exception may leave an event handler; the owner tells the user.
     if (AoFalharLeitura) AoFalharLeitura(e.what());

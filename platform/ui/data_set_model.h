@@ -33,7 +33,8 @@ class DataSetModel : public QAbstractTableModel {
   void Reset();
 
   // For a set opened with OpenGradually: the grid shows the rows read so far
-  // and the rest arrive `parte` rows at a time, between the window's events
+  // and the rest arrive in batches of at least `parte` rows (grown while a
+  // batch takes the window well under 30 ms), between the window's events
   // (each time the event loop idles) or as soon as the view scrolls to the
   // end, each batch announced as inserted rows; so the window answers while
   // a long list comes in. Rows the data set reads for whoever needs them all
@@ -85,6 +86,7 @@ class DataSetModel : public QAbstractTableModel {
 
   platform::db::DataSet& dataSet_;
   size_t parte_ = 0;  // 0: the set is not read gradually
+  size_t parteMinima_ = 0;
   QTimer* leitor_ = nullptr;
   bool lendo_ = false;
   std::map<std::string, QString> titulos_;  // by upper-case field name
