@@ -108,7 +108,7 @@ class DataSet {
   size_t FetchMore(size_t rows);
   void FetchAll();
   // Told around every batch of rows the cursor adds (first and last index on
-  // show), so a grid can announce them.
+  // show), so a grid can announce them; they must not read rows themselves.
   std::function<void(size_t first, size_t last)> BeforeRowsFetched;
   std::function<void(size_t first, size_t last)> AfterRowsFetched;
 

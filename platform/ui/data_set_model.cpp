@@ -108,9 +108,13 @@ void DataSetModel::LeGradualmente(size_t parte) {
   parte_ = parte == 0 ? 1 : parte;
   parteMinima_ = parte_;
   dataSet_.BeforeRowsFetched = [this](size_t primeira, size_t ultima) {
+    anunciando_ = true;
     beginInsertRows(QModelIndex(), static_cast<int>(primeira), static_cast<int>(ultima));
   };
-  dataSet_.AfterRowsFetched = [this](size_t, size_t) { endInsertRows(); };
+  dataSet_.AfterRowsFetched = [this](size_t, size_t) {
+    endInsertRows();
+    anunciando_ = false;
+  };
   if (leitor_ == nullptr) {
     leitor_ = new QTimer(this);
     leitor_->setObjectName("leitorGradual");
@@ -121,6 +125,9 @@ void DataSetModel::LeGradualmente(size_t parte) {
 }
 
 void DataSetModel::LeParte() {
+  // A view asking for more while a batch is being announced waits for the
+  // next turn: the data set is still inside its read.
+  if (anunciando_) return;
   try {
     if (dataSet_.Fetching()) {
       QElapsedTimer relogio;

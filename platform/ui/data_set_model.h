@@ -89,6 +89,7 @@ class DataSetModel : public QAbstractTableModel {
   size_t parteMinima_ = 0;
   QTimer* leitor_ = nullptr;
   bool lendo_ = false;
+  bool anunciando_ = false;  // between a batch's begin and end of insertion
   std::map<std::string, QString> titulos_;  // by upper-case field name
   std::map<std::string, Formatador> formatos_;  // by upper-case field name
 };
