@@ -231,16 +231,19 @@ size_t DataSet::FetchMore(size_t count) {
     cursor_.reset();
     throw;
   }
-  if (rows.empty()) return 0;
-  const size_t first = rows_.size();
-  const size_t last = first + rows.size() - 1;
-  if (BeforeRowsFetched) BeforeRowsFetched(first, last);
-  for (Row& row : rows) {
-    rows_.push_back(std::move(row));
-    Calcula(rows_.size() - 1);
+  const size_t read = rows.size();
+  if (read > 0) {
+    const size_t first = rows_.size();
+    const size_t last = first + read - 1;
+    if (BeforeRowsFetched) BeforeRowsFetched(first, last);
+    for (Row& row : rows) {
+      rows_.push_back(std::move(row));
+      Calcula(rows_.size() - 1);
+    }
+    if (AfterRowsFetched) AfterRowsFetched(first, last);
   }
-  if (AfterRowsFetched) AfterRowsFetched(first, last);
-  return last - first + 1;
+  if (end && AfterLastRowFetched) AfterLastRowFetched();
+  return read;
 }
 
 void DataSet::FetchAll() {

@@ -111,6 +111,9 @@ class DataSet {
   // show), so a grid can announce them; they must not read rows themselves.
   std::function<void(size_t first, size_t last)> BeforeRowsFetched;
   std::function<void(size_t first, size_t last)> AfterRowsFetched;
+  // Told when FetchMore finds the query's end (not when opening again drops
+  // the cursor, nor when opening already read every row).
+  std::function<void()> AfterLastRowFetched;
 
   // The query and parameters the set was last opened with (empty before the
   // first Open), so a list can be read again as it was asked for.

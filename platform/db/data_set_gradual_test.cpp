@@ -50,6 +50,10 @@ class DataSetGradualTest : public ::testing::Test {
       depois_.emplace_back(first, last);
       EXPECT_EQ(ds.RowsFetched(), last + 1);  // the rows are in by then
     };
+    ds.AfterLastRowFetched = [this, &ds] {
+      ++fins_;
+      EXPECT_FALSE(ds.Fetching());
+    };
     ds.OpenGradually(conn_, "SELECT IT_ID, IT_NOME, IT_QTD FROM ITENS ORDER BY IT_ID", {}, 10);
   }
 
@@ -67,6 +71,7 @@ class DataSetGradualTest : public ::testing::Test {
   static inline std::unique_ptr<TestDatabase> db_;
   Connection conn_;
   std::vector<std::pair<size_t, size_t>> antes_, depois_;
+  int fins_ = 0;
 };
 
 TEST_F(DataSetGradualTest, FirstRowsAtOnceTheRestInAnnouncedBatchesThenTheCursorCloses) {
@@ -76,9 +81,12 @@ TEST_F(DataSetGradualTest, FirstRowsAtOnceTheRestInAnnouncedBatchesThenTheCursor
   EXPECT_EQ(ds.RowsFetched(), 10u);
   EXPECT_EQ(Transacoes(), 2);  // the cursor's snapshot and the count's own
   EXPECT_EQ(ds.FetchMore(10), 10u);
+  EXPECT_EQ(fins_, 0);
   EXPECT_EQ(ds.FetchMore(10), 5u);
   EXPECT_FALSE(ds.Fetching());
+  EXPECT_EQ(fins_, 1);
   EXPECT_EQ(ds.FetchMore(10), 0u);
+  EXPECT_EQ(fins_, 1);
   EXPECT_EQ((std::vector<std::pair<size_t, size_t>>{{10, 19}, {20, 24}}), antes_);
   EXPECT_EQ(antes_, depois_);
   for (size_t r = 0; r < ds.RowCount(); ++r) EXPECT_EQ(ds.Get(r, "IT_ID").AsInteger(), static_cast<int64_t>(r + 1));
@@ -147,7 +155,9 @@ TEST_F(DataSetGradualTest, OpeningAgainMidReadDropsTheOldCursor) {
     Open(ds);
     ds.OpenGradually(conn_, "SELECT IT_ID, IT_NOME FROM ITENS WHERE IT_ID > 20 ORDER BY IT_ID DESC", {}, 2);
     EXPECT_EQ(Transacoes(), 2);
+    EXPECT_EQ(fins_, 0);  // the dropped cursor ended nothing
     ds.FetchAll();
+    EXPECT_EQ(fins_, 1);
     ASSERT_EQ(ds.RowCount(), 5u);
     EXPECT_EQ(ds.Get(0, "IT_ID").AsInteger(), 25);
     EXPECT_EQ(ds.Get(4, "IT_ID").AsInteger(), 21);

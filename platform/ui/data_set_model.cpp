@@ -88,6 +88,7 @@ void DataSetModel::DeixaDeLer() {
   parte_ = 0;
   dataSet_.BeforeRowsFetched = nullptr;
   dataSet_.AfterRowsFetched = nullptr;
+  dataSet_.AfterLastRowFetched = nullptr;
   lendo_ = false;
   leitor_->stop();
 }
@@ -115,6 +116,8 @@ void DataSetModel::LeGradualmente(size_t parte) {
     endInsertRows();
     anunciando_ = false;
   };
+  // Whoever made the set read its last row, the end is told right away.
+  dataSet_.AfterLastRowFetched = [this] { Acabou(true); };
   if (leitor_ == nullptr) {
     leitor_ = new QTimer(this);
     leitor_->setObjectName("leitorGradual");
@@ -147,15 +150,18 @@ void DataSetModel::LeParte() {
   } catch (const std::exception& e) {
     // No exception may leave an event handler; the owner tells the user.
     if (AoFalharLeitura) AoFalharLeitura(e.what());
+    Acabou(true);
   }
-  VeSeAcabou();
+  // A cursor dropped by opening the set again is no end of this reading:
+  // whoever opened it resets the model.
+  if (!dataSet_.Fetching()) Acabou(false);
 }
 
-void DataSetModel::VeSeAcabou() {
-  if (!lendo_ || dataSet_.Fetching()) return;
+void DataSetModel::Acabou(bool avisar) {
+  if (!lendo_) return;
   lendo_ = false;
   leitor_->stop();
-  if (AoLerTudo) AoLerTudo();
+  if (avisar && AoLerTudo) AoLerTudo();
 }
 
 bool DataSetModel::canFetchMore(const QModelIndex& parent) const {

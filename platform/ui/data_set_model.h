@@ -43,7 +43,7 @@ class DataSetModel : public QAbstractTableModel {
   // Stops announcing the set's rows (an owner whose data set goes before the
   // model calls it first).
   void DeixaDeLer();
-  // Told once every row of the set is read (also when it fails).
+  // Told once every row of the set is read, or reading it failed.
   std::function<void()> AoLerTudo;
   // Told why reading the rest failed (the rows read stay on show).
   std::function<void(const std::string&)> AoFalharLeitura;
@@ -82,7 +82,8 @@ class DataSetModel : public QAbstractTableModel {
  private:
   // Reads the next batch; ends the background reading after the last.
   void LeParte();
-  void VeSeAcabou();
+  // Ends the background reading, telling AoLerTudo when `avisar`.
+  void Acabou(bool avisar);
 
   platform::db::DataSet& dataSet_;
   size_t parte_ = 0;  // 0: the set is not read gradually
