@@ -98,6 +98,9 @@ TEST_F(TfNfeListaLongaTest, FirstRowsShowAtOnceAndScrollingToTheEndShowsTheLastN
   EXPECT_EQ(Celula(0, "NTFI_ID").toLongLong(), Valor("SELECT MIN(NTFI_ID) FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1"));
   EXPECT_EQ(Contador(), "");
   EXPECT_EQ(Transacoes(), 2);  // the list's reading snapshot
+  // The tool menu works on the current note, one already read: no waiting.
+  form_->Ferramentas().AplicaRegras();
+  EXPECT_TRUE(form_->Dm().cdsNotaFiscal.Fetching());
 
   // The clerk scrolls to the end, again and again as more notes arrive.
   for (int i = 0; i < 10000 && form_->Dm().cdsNotaFiscal.Fetching(); ++i) {
