@@ -174,6 +174,7 @@ struct Listagem {
   double primeiraPintura = 0;  // seconds from the click to the painted grid
   double todasLidas = 0;       // until the last note is read, the window idling
   double maiorPausaMs = 0;     // the longest the window went without handling events meanwhile
+  double pausa95Ms = 0;        // and the pause 95% of them stay within
   double total = 0;            // and to the last note painted
   double lidaDeUmaVez = 0;     // the same list read whole by the data module alone (the floor)
   long memoriaKb = 0;
@@ -212,10 +213,18 @@ Listagem Lista(int notas, size_t bytesXml) {
   // The rest comes between events: each turn of the loop is a pause the
   // clerk could feel.
   const auto& lista = form.Dm().cdsNotaFiscal;
+  std::vector<double> pausas;
   while (lista.Fetching()) {
     const auto a = Clock::now();
     QApplication::processEvents();
-    l.maiorPausaMs = std::max(l.maiorPausaMs, Ms(a, Clock::now()));
+    pausas.push_back(Ms(a, Clock::now()));
+  }
+  if (!pausas.empty()) {
+    // On a shared machine one pause may be another program's turn: the 95th
+    // percentile shows what the reading itself costs.
+    std::sort(pausas.begin(), pausas.end());
+    l.maiorPausaMs = pausas.back();
+    l.pausa95Ms = pausas[pausas.size() * 95 / 100];
   }
   l.todasLidas = std::chrono::duration<double>(Clock::now() - t0).count();
   l.memoriaKb = HeapKb() - antes;
@@ -241,13 +250,13 @@ int main(int argc, char** argv) {
     const bool ok = Envio(notas);
     const Listagem pequena = Lista(listadas, 1024);
     std::printf("lista \"Todas\": %zu notas, primeira pintura %.3f s (meta %.0f s, razão %.2f: %s), "
-                "todas lidas com a janela livre em %.3f s, maior pausa da janela %.1f ms (limite %.0f ms, razão %.2f: "
-                "%s), total até a última nota %.3f s (a lista lida de uma vez, sem janela: %.3f s, razão %.2f), "
+                "todas lidas com a janela livre em %.3f s, pausas da janela: 95%% até %.1f ms, a maior %.1f ms (limite "
+                "%.0f ms, razão %.2f: %s), total até a última nota %.3f s (a lista lida de uma vez, sem janela: %.3f s, razão %.2f), "
                 "memória %+ld KB com XML de 1 KB\n",
                 pequena.linhas, pequena.primeiraPintura, kMetaPrimeiraPinturaS,
                 pequena.primeiraPintura / kMetaPrimeiraPinturaS,
                 pequena.primeiraPintura < kMetaPrimeiraPinturaS ? "dentro" : "ACIMA", pequena.todasLidas,
-                pequena.maiorPausaMs, kLimitePausaMs, pequena.maiorPausaMs / kLimitePausaMs,
+                pequena.pausa95Ms, pequena.maiorPausaMs, kLimitePausaMs, pequena.maiorPausaMs / kLimitePausaMs,
                 pequena.maiorPausaMs < kLimitePausaMs ? "dentro" : "ACIMA", pequena.total, pequena.lidaDeUmaVez,
                 pequena.total / pequena.lidaDeUmaVez, pequena.memoriaKb);
     // The list reads documents on demand: its memory must not follow their size.

@@ -70,8 +70,9 @@ std::vector<size_t> NotasAMarcar(const platform::db::DataSet& notas, size_t prim
     if (primeira == 0) marcadas.push_back(0);
     return marcadas;
   }
+  const size_t situacao = notas.FieldIndex("NTFI_SITUACAO_NFE");
   for (size_t r = primeira; r < lidas; ++r) {
-    const auto& v = notas.Get(r, "NTFI_SITUACAO_NFE");
+    const auto& v = notas.GetAt(r, situacao);
     if (!v.IsNull() && v.AsInteger() == 0) marcadas.push_back(r);
   }
   return marcadas;

@@ -139,7 +139,7 @@ void DataSetModel::LeParte() {
       // Each batch then costs the window about the same short pause, however
       // fast this machine and this query read: fewer, larger batches where
       // rows come cheap, never past twice the last size at once.
-      constexpr double kPausaAlvoNs = 30e6;
+      constexpr double kPausaAlvoNs = 20e6;
       constexpr size_t kParteMaxima = 50000;
       const double ns = std::max<double>(static_cast<double>(relogio.nsecsElapsed()), 1e5);
       if (lidas == parte_) {

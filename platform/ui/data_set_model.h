@@ -34,7 +34,7 @@ class DataSetModel : public QAbstractTableModel {
 
   // For a set opened with OpenGradually: the grid shows the rows read so far
   // and the rest arrive in batches of at least `parte` rows (grown while a
-  // batch takes the window well under 30 ms), between the window's events
+  // batch takes the window well under 20 ms), between the window's events
   // (each time the event loop idles) or as soon as the view scrolls to the
   // end, each batch announced as inserted rows; so the window answers while
   // a long list comes in. Rows the data set reads for whoever needs them all
