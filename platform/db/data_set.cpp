@@ -107,7 +107,7 @@ void DataSet::OpenGradually(const Connection& connection, std::string_view sql, 
     cursor->statement.reset();
     cursor->transaction.Commit();
   } else {
-    cursor_ = std::move(cursor);
+    reading_.cursor = std::move(cursor);
   }
 }
 
@@ -214,21 +214,21 @@ void DataSet::Load(Layout layout, std::vector<Row> rows, std::string_view sql, c
 }
 
 size_t DataSet::FetchMore(size_t count) {
-  if (!cursor_ || count == 0) return 0;
+  if (!reading_.cursor || count == 0) return 0;
   std::vector<Row> rows;
   bool end = false;
   try {
-    while (rows.size() < count && !(end = !cursor_->statement->Fetch())) {
-      rows.push_back(ReadRow(*cursor_->statement, layout_, rows_.size() + rows.size()));
+    while (rows.size() < count && !(end = !reading_.cursor->statement->Fetch())) {
+      rows.push_back(ReadRow(*reading_.cursor->statement, layout_, rows_.size() + rows.size()));
     }
     if (end) {
-      cursor_->statement.reset();
-      cursor_->transaction.Commit();
-      cursor_.reset();
+      reading_.cursor->statement.reset();
+      reading_.cursor->transaction.Commit();
+      reading_.cursor.reset();
     }
   } catch (...) {
     // What was read stays; the set no longer waits for a cursor that failed.
-    cursor_.reset();
+    reading_.cursor.reset();
     throw;
   }
   const size_t read = rows.size();
@@ -248,15 +248,25 @@ size_t DataSet::FetchMore(size_t count) {
 
 void DataSet::FetchAll() {
   constexpr size_t kBatch = 4096;  // each batch is announced to the grids
-  while (cursor_) FetchMore(kBatch);
+  while (reading_.cursor) FetchMore(kBatch);
 }
 
 void DataSet::Complete() const {
   // Sets live in data modules and forms, never in const storage.
-  if (cursor_) const_cast<DataSet*>(this)->FetchAll();
+  if (reading_.cursor) const_cast<DataSet*>(this)->FetchAll();
 }
 
-void DataSet::DropCursor() { cursor_.reset(); }
+DataSet::CursorSlot::CursorSlot(const CursorSlot& other) {
+  if (other.cursor) ThrowUsage("conjunto de dados ainda lendo linhas não pode ser copiado");
+}
+
+DataSet::CursorSlot& DataSet::CursorSlot::operator=(const CursorSlot& other) {
+  if (other.cursor) ThrowUsage("conjunto de dados ainda lendo linhas não pode ser copiado");
+  cursor.reset();
+  return *this;
+}
+
+void DataSet::DropCursor() { reading_.cursor.reset(); }
 
 size_t DataSet::RowCount() const {
   Complete();
@@ -305,7 +315,7 @@ void DataSet::SetInUpdate(std::string_view field, bool inUpdate) {
 
 size_t DataSet::Raw(size_t row) const {
   // A row past those read brings the rows up to it.
-  if (row >= RowsFetched() && cursor_) const_cast<DataSet*>(this)->FetchMore(row + 1 - RowsFetched());
+  if (row >= RowsFetched() && reading_.cursor) const_cast<DataSet*>(this)->FetchMore(row + 1 - RowsFetched());
   if (row >= RowsFetched()) ThrowUsage("linha inexistente no conjunto de dados");
   return filter_ ? view_[row] : row;
 }

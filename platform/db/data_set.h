@@ -99,7 +99,7 @@ class DataSet {
   // the cursor. With a filter set every row is read at once.
   void OpenGradually(const Connection& connection, std::string_view sql, const Params& params, size_t firstRows);
   // True while rows are still behind the cursor.
-  bool Fetching() const { return cursor_ != nullptr; }
+  bool Fetching() const { return reading_.cursor != nullptr; }
   // Rows on show read so far (RowCount once every row is read); reads nothing.
   size_t RowsFetched() const { return filter_ ? view_.size() : rows_.size(); }
   // Reads up to `rows` more rows; returns how many came. The cursor and its
@@ -259,6 +259,17 @@ class DataSet {
     Transaction transaction;
     std::unique_ptr<Statement> statement;
   };
+  // Holds the cursor. A set is copied whole or not at all: copying one that
+  // is still reading is refused (DbError kUsage) rather than giving a copy
+  // that would pass part of the rows for all of them.
+  struct CursorSlot {
+    CursorSlot() = default;
+    CursorSlot(const CursorSlot& other);
+    CursorSlot& operator=(const CursorSlot& other);
+    CursorSlot(CursorSlot&&) noexcept = default;
+    CursorSlot& operator=(CursorSlot&&) noexcept = default;
+    std::unique_ptr<Cursor> cursor;
+  };
 
   Layout Describe(Transaction& transaction, const Statement& statement, std::string_view sql) const;
   static Row ReadRow(Statement& statement, const Layout& layout, size_t ordinal);
@@ -318,7 +329,7 @@ class DataSet {
   size_t restStart_ = 0;  // first field the query left out (FieldCount() when none)
   // How the open query's rows are read (its fields themselves are in fields_).
   Layout layout_;
-  std::unique_ptr<Cursor> cursor_;
+  CursorSlot reading_;
 };
 
 }  // namespace platform::db

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/db/data_set.h"
+#include "platform/db/error.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 
@@ -173,6 +174,17 @@ TEST_F(DataSetGradualTest, OpeningAgainMidReadDropsTheOldCursor) {
     EXPECT_EQ(Transacoes(), 2);
   }
   EXPECT_EQ(Transacoes(), 1);
+}
+
+// A copy is the whole set or nothing: never part of the rows passed for all.
+TEST_F(DataSetGradualTest, ASetStillReadingIsNotCopied) {
+  DataSet ds("ITENS", {"IT_ID"});
+  Open(ds);
+  EXPECT_THROW({ DataSet copia(ds); }, DbError);
+  ds.FetchAll();
+  DataSet copia(ds);
+  EXPECT_EQ(copia.RowCount(), static_cast<size_t>(kLinhas));
+  EXPECT_FALSE(copia.Fetching());
 }
 
 }  // namespace
