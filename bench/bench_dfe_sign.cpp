@@ -7,6 +7,7 @@
 //   bench_dfe_sign                       run the benchmark (--rapido: short run)
 //   bench_dfe_sign DOC.xml CERT.pfx SENHA [SAIDA.xml] [--sha256]
 //   bench_dfe_sign --validar DOC.xml     check the signatures of a signed document
+//   bench_dfe_sign --so-nfce N           only sign the NFC-e N times (for a profiler)
 //
 // The document may be an NF-e (NFe, or enviNFe with NF-e inside), an event
 // (evento, or envEvento with events inside) or a number voiding (inutNFe);
@@ -22,8 +23,10 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -286,6 +289,15 @@ struct Piso {
   Piso(const Piso&) = delete;
   Piso& operator=(const Piso&) = delete;
 
+  // One raw RSA signature of a SHA-1 digest, PKCS#1 v1.5, with the key's
+  // context prepared once: what `openssl speed rsa2048` times.
+  size_t AssinarDigest() const {
+    static const unsigned char digest[20] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    unsigned char assinatura[512];
+    size_t assinaturaSize = sizeof assinatura;
+    return EVP_PKEY_sign(ctx, assinatura, &assinaturaSize, digest, sizeof digest) == 1 ? assinaturaSize : 0;
+  }
+
   size_t Assinar(const std::string& xml) const {
     xmlDoc* doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
     if (doc == nullptr) return 0;
@@ -345,6 +357,28 @@ int Benchmark(bool rapido) {
     ssl.CalcHash("<SignedInfo/>", nfe::TSSLDgst::dgstSHA1, nfe::TFormatoHash::fhBinario, true);
   });
   const Piso piso;
+  // The NFC-e beside one raw RSA signature in the same process, taken in
+  // turns so a change in the machine's speed falls on both alike.
+  const int nTurnos = rapido ? 20 : 2000;
+  double assinaTurnos = 0;
+  double rsaTurnos = 0;
+  for (int i = 0; i < nTurnos + nTurnos / 10; ++i) {
+    auto inicio = Clock::now();
+    ssl.Assinar(nfce, "NFe", "infNFe");
+    const double a = std::chrono::duration<double>(Clock::now() - inicio).count();
+    inicio = Clock::now();
+    if (piso.AssinarDigest() != 256) {
+      std::fprintf(stderr, "RSA bruta falhou\n");
+      return 1;
+    }
+    const double r = std::chrono::duration<double>(Clock::now() - inicio).count();
+    if (i >= nTurnos / 10) {  // the first tenth warms up
+      assinaTurnos += a;
+      rsaTurnos += r;
+    }
+  }
+  std::printf("em turnos, N=%d: assinar NFC-e %.3f ms, RSA-2048 bruta (PKCS#1 v1.5, SHA-1) %.3f ms = %.2fx (meta <= 1.1x)\n",
+              nTurnos, assinaTurnos / nTurnos * 1000, rsaTurnos / nTurnos * 1000, assinaTurnos / rsaTurnos);
   if (piso.Assinar(nfe990) != 256) {
     std::fprintf(stderr, "piso: assinatura RSA falhou\n");
     return 1;
@@ -400,10 +434,25 @@ int Benchmark(bool rapido) {
   return 0;
 }
 
+// Signs the NFC-e `n` times and nothing else, so a profiler sees that path alone.
+int SoNfce(int n) {
+  const std::string senha = "bench";
+  nfe::TDFeSSL ssl;
+  ssl.SetSSLCryptLib(nfe::TSSLCryptLib::cryOpenSSL);
+  ssl.SetSSLXmlSignLib(nfe::TSSLXmlSignLib::xsLibXml2);
+  ssl.SetDadosPFX(PfxDeTeste(senha));
+  ssl.SetSenha(senha);
+  ssl.GarantirCertificadoCarregado();
+  const std::string nfce = platform::ReadWholeFile(BENCH_DFE_SIGN_FIXTURE);
+  Medir("assinar NFC-e", n, [&] { ssl.Assinar(nfce, "NFe", "infNFe"); });
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
+    if (argc == 3 && std::strcmp(argv[1], "--so-nfce") == 0) return SoNfce(std::max(1, std::atoi(argv[2])));
     if (argc == 3 && std::strcmp(argv[1], "--validar") == 0) return ValidarArquivo(argv[2]);
     if (argc > 1 && std::strcmp(argv[1], "--rapido") != 0) return AssinarArquivo(argc, argv);
     return Benchmark(argc > 1);

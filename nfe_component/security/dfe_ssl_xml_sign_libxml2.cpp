@@ -1,6 +1,7 @@
 #include "nfe_component/security/dfe_ssl_xml_sign_libxml2.h"
 
 #include <libxml/c14n.h>
+#include <libxml/dict.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -21,6 +22,8 @@
 
 #include "nfe_component/security/dfe_open_ssl.h"
 #include "nfe_component/security/dfe_ssl.h"
+#include "nfe_component/security/forma_canonica.h"
+#include "nfe_component/security/texto_serializado.h"
 #include "nfe_component/util/libxml2_silencioso.h"
 #include "platform/core/ascii_text.h"
 
@@ -92,24 +95,53 @@ struct ParserCtxtDeleter {
   void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
 };
 
+// Each thread keeps one parser context (and its name dictionary) for all the
+// documents it reads: setting one up costs about as much as reading a small
+// note. A context is only reset and reused, never shared between threads; it
+// is replaced once its dictionary has taken in many names, so documents full
+// of new names cannot make a long-running thread grow without end.
+constexpr size_t kNomesPorContexto = 8192;
+
+xmlParserCtxt* ContextoDaThread() {
+  thread_local std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter> ctxt;
+  if (ctxt && ctxt->dict != nullptr && static_cast<size_t>(xmlDictSize(ctxt->dict)) > kNomesPorContexto) ctxt.reset();
+  if (!ctxt) ctxt.reset(xmlNewParserCtxt());
+  return ctxt.get();
+}
+
 // External entities, external DTDs and the network stay out of reach of a
 // document, whatever another library set as process-wide parser defaults: a
 // context starts from those defaults and options only add flags, so the
 // substitution and DTD-loading ones are cleared by hand.
 DocPtr Interpretar(const std::string& xml) {
   xmlResetLastError();
-  std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter> ctxt(
-      xmlCreateMemoryParserCtxt(xml.data(), static_cast<int>(xml.size())));
-  if (!ctxt) return nullptr;
-  xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET);
+  xmlParserCtxt* ctxt = ContextoDaThread();
+  if (ctxt == nullptr) return nullptr;
+  xmlCtxtReset(ctxt);
+  xmlParserInputBuffer* entrada =
+      xmlParserInputBufferCreateMem(xml.data(), static_cast<int>(xml.size()), XML_CHAR_ENCODING_NONE);
+  if (entrada == nullptr) return nullptr;
+  xmlParserInput* fluxo = xmlNewIOInputStream(ctxt, entrada, XML_CHAR_ENCODING_NONE);
+  if (fluxo == nullptr) {
+    xmlFreeParserInputBuffer(entrada);
+    return nullptr;
+  }
+  if (inputPush(ctxt, fluxo) < 0) {
+    xmlFreeInputStream(fluxo);
+    return nullptr;
+  }
+  xmlCtxtUseOptions(ctxt, XML_PARSE_NONET);
   ctxt->options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
   ctxt->replaceEntities = 0;
   ctxt->loadsubset = 0;
   ctxt->validate = 0;
-  xmlParseDocument(ctxt.get());
+  xmlParseDocument(ctxt);
   DocPtr doc(ctxt->myDoc);
   ctxt->myDoc = nullptr;
-  if (!ctxt->wellFormed) return nullptr;
+  const bool bemFormado = ctxt->wellFormed != 0;
+  // The document read stays with its caller; the context lets go of the input.
+  xmlCtxtReset(ctxt);
+  if (!bemFormado) return nullptr;
   return doc;
 }
 
@@ -200,29 +232,62 @@ int DigerirEscrito(void* contexto, const char* dados, int tamanho) {
   return EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(contexto), dados, static_cast<size_t>(tamanho)) == 1 ? tamanho : -1;
 }
 
+// Signing renders with the single-walk writer; checking a signature keeps
+// libxml2's canonicaliser, so what is signed is also checked by another one.
+enum class Canonizador { proprio, libxml2 };
+
+void DigerirCanonico(void* contexto, const char* dados, size_t tamanho) {
+  if (EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(contexto), dados, tamanho) != 1) {
+    throw EFiscalDFeException("Erro ao calcular o Digest");
+  }
+}
+
+std::string ValorDoDigest(EVP_MD_CTX* ctx) {
+  unsigned char valor[EVP_MAX_MD_SIZE];
+  unsigned int tamanho = 0;
+  if (EVP_DigestFinal_ex(ctx, valor, &tamanho) != 1) throw EFiscalDFeException("Erro ao calcular o Digest");
+  return std::string(reinterpret_cast<char*>(valor), tamanho);
+}
+
+// The root element when it is all the canonical form of the document holds
+// (comments beside it are left out of it); null when the document has more.
+const xmlNode* SoARaiz(xmlDoc* doc) {
+  const xmlNode* raiz = nullptr;
+  for (const xmlNode* node = doc->children; node != nullptr; node = node->next) {
+    if (node->type == XML_ELEMENT_NODE && raiz == nullptr) {
+      raiz = node;
+    } else if (node->type != XML_COMMENT_NODE) {
+      return nullptr;
+    }
+  }
+  return raiz;
+}
+
 // The digest of the canonical form of the document, or of one element of it
 // rendered in place (a copy of a large element would cost more than the
 // rendering), taken as the canonicaliser writes: a large note is never held as
 // canonical text. A reference digest needs no key, so it does not go through the
 // facade's crypt back end.
-std::string DigestCanonico(xmlDoc* doc, xmlNode* node, TSSLDgst digest) {
+std::string DigestCanonico(xmlDoc* doc, xmlNode* node, TSSLDgst digest, Canonizador canonizador) {
   const std::string nome = NomeDigest(digest);
   const EVP_MD* md = EVP_get_digestbyname(nome.c_str());
   if (md == nullptr) throw EFiscalDFeException("Erro ao carregar Digest: " + nome);
   std::unique_ptr<EVP_MD_CTX, MdCtxDeleter> ctx(EVP_MD_CTX_new());
   if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1) throw EFiscalDFeException("Erro ao iniciar Digest");
+  if (node == xmlDocGetRootElement(doc)) node = nullptr;
+  const xmlNode* apice = node != nullptr ? node : SoARaiz(doc);
+  if (canonizador == Canonizador::proprio && apice != nullptr && FormaCanonicaSuportada(apice)) {
+    FormaCanonica(apice, DigerirCanonico, ctx.get());
+    return ValorDoDigest(ctx.get());
+  }
   xmlOutputBuffer* buffer = xmlOutputBufferCreateIO(DigerirEscrito, FecharTexto, ctx.get(), nullptr);
   if (buffer == nullptr) throw EFiscalDFeException("Erro ao aplicar transformação C14N");
-  if (node == xmlDocGetRootElement(doc)) node = nullptr;
   Subarvore sub{node, nullptr};
   const int escrito = node == nullptr ? xmlC14NExecute(doc, nullptr, nullptr, XML_C14N_1_0, nullptr, 0, buffer)
                                       : xmlC14NExecute(doc, DentroDoElemento, &sub, XML_C14N_1_0, nullptr, 0, buffer);
   const int fechado = xmlOutputBufferClose(buffer);
   if (escrito <= 0 || fechado < 0) throw EFiscalDFeException("Erro ao aplicar transformação C14N");
-  unsigned char valor[EVP_MAX_MD_SIZE];
-  unsigned int tamanho = 0;
-  if (EVP_DigestFinal_ex(ctx.get(), valor, &tamanho) != 1) throw EFiscalDFeException("Erro ao calcular o Digest");
-  return std::string(reinterpret_cast<char*>(valor), tamanho);
+  return ValorDoDigest(ctx.get());
 }
 
 // A copy of an element as the root of a document of its own that declares
@@ -269,9 +334,11 @@ DocPtr CopiarComNamespaces(xmlNode* node) {
 // of them, and a verifier computes it so.
 // A small element (a SignedInfo) is canonicalised as a copy of its own: the
 // canonicaliser would otherwise walk the whole document to render it.
-std::string CanonizarNo(xmlDoc* doc, xmlNode* node) {
+std::string CanonizarNo(xmlDoc* doc, xmlNode* node, Canonizador canonizador) {
   xmlNode* root = xmlDocGetRootElement(doc);
   if (node == nullptr || node == root) return C14n(doc);
+  std::string texto;
+  if (canonizador == Canonizador::proprio && FormaCanonicaEmTexto(node, texto)) return texto;
   DocPtr copyDoc = CopiarComNamespaces(node);
   return C14n(copyDoc.get());
 }
@@ -297,6 +364,19 @@ std::string Serializar(xmlDoc* doc, bool semQuebras = false, size_t previsto = 0
   xmlSaveCtxt* ctxt = xmlSaveToIO(EscreverEmTexto, FecharTexto, &saida, "UTF-8", XML_SAVE_NO_EMPTY);
   if (ctxt == nullptr) throw EFiscalDFeException("Erro ao gravar o XML assinado");
   const long escrito = xmlSaveDoc(ctxt, doc);
+  const int fechado = xmlSaveClose(ctxt);
+  if (escrito < 0 || fechado < 0) throw EFiscalDFeException("Erro ao gravar o XML assinado");
+  return text;
+}
+
+// One node of the document as text, as Serializar writes it inside the document.
+std::string SerializarNo(xmlNode* node, size_t previsto) {
+  std::string text;
+  text.reserve(previsto);
+  SaidaEmTexto saida{&text, true};
+  xmlSaveCtxt* ctxt = xmlSaveToIO(EscreverEmTexto, FecharTexto, &saida, "UTF-8", XML_SAVE_NO_EMPTY);
+  if (ctxt == nullptr) throw EFiscalDFeException("Erro ao gravar o XML assinado");
+  const long escrito = xmlSaveTree(ctxt, node);
   const int fechado = xmlSaveClose(ctxt);
   if (escrito < 0 || fechado < 0) throw EFiscalDFeException("Erro ao gravar o XML assinado");
   return text;
@@ -441,19 +521,66 @@ xmlNode* LocalizarAssinatura(const TDFeSSLXmlSignLibXml2& signer, xmlDoc* doc, s
   return nullptr;
 }
 
-xmlNode* InserirModeloDOM(xmlDoc* doc, const std::string& modelo, const std::string& docElement) {
-  const std::string texto = "<a>" + modelo + "</a>";
-  DocPtr modeloDoc(xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, nullptr, XML_PARSE_NONET));
-  if (!modeloDoc) throw EFiscalDFeException("Erro ao interpretar o modelo da assinatura" + SufixoUltimoErro());
+// The element the signature goes into, as its last child: the first
+// `docElement`, or the root when no name is given; null when absent.
+xmlNode* PaiDaAssinatura(xmlDoc* doc, const std::string& docElement) {
   xmlNode* root = xmlDocGetRootElement(doc);
-  xmlNode* parent = root;
-  if (!SemPrefixo(docElement).empty()) parent = LocalizarNo(root, SemPrefixo(docElement));
+  if (root == nullptr || SemPrefixo(docElement).empty()) return root;
+  return LocalizarNo(root, SemPrefixo(docElement));
+}
+
+// The template read as a document, wrapped so it may hold several nodes.
+DocPtr LerModelo(const std::string& modelo) {
+  DocPtr modeloDoc = Interpretar("<a>" + modelo + "</a>");
+  if (!modeloDoc) throw EFiscalDFeException("Erro ao interpretar o modelo da assinatura" + SufixoUltimoErro());
+  return modeloDoc;
+}
+
+// A Reference URI that reads the same in the template's text and as a value:
+// nothing in it the reader would decode or refuse.
+bool UriLiteral(const std::string& uri) { return uri.find_first_of("&<>\"'") == std::string::npos; }
+
+// Every note of a thread has the same template but for its Reference URI:
+// the template is read once per thread (per kind of signature) and each note
+// gets a copy with its URI set.
+const xmlDoc* ModeloDaThread(const std::string& modeloSemUri) {
+  struct Modelo {
+    std::string texto;
+    DocPtr doc;
+  };
+  thread_local Modelo modelo;
+  if (!modelo.doc || modelo.texto != modeloSemUri) {
+    modelo.doc = LerModelo(modeloSemUri);
+    modelo.texto = modeloSemUri;
+  }
+  return modelo.doc.get();
+}
+
+xmlNode* InserirModeloDOM(xmlDoc* doc, const std::string& uri, const std::string& idSignature, TSSLDgst digest,
+                          const std::string& idSignatureValue, const std::string& docElement) {
+  const DigestAssinatura metodo = DigestDoModelo(digest);
+  DocPtr lido;
+  const xmlDoc* modeloDoc = nullptr;
+  const bool reaproveitado = UriLiteral(uri);
+  if (reaproveitado) {
+    modeloDoc = ModeloDaThread(MontarModeloAssinatura("", true, idSignature, metodo, idSignatureValue));
+  } else {
+    lido = LerModelo(MontarModeloAssinatura(uri, true, idSignature, metodo, idSignatureValue));
+    modeloDoc = lido.get();
+  }
+  xmlNode* parent = PaiDaAssinatura(doc, docElement);
   if (parent == nullptr) throw EFiscalDFeException("Nenhum elemento encontrado");
   xmlNode* assinatura = nullptr;
-  for (xmlNode* child = xmlDocGetRootElement(modeloDoc.get())->children; child != nullptr; child = child->next) {
+  for (xmlNode* child = xmlDocGetRootElement(modeloDoc)->children; child != nullptr; child = child->next) {
     xmlNode* copy = xmlDocCopyNode(child, doc, 1);
+    if (copy == nullptr) throw EFiscalDFeException("Erro ao interpretar o modelo da assinatura");
     xmlAddChild(parent, copy);
     if (assinatura == nullptr && copy->type == XML_ELEMENT_NODE) assinatura = copy;
+  }
+  if (reaproveitado && !uri.empty() && assinatura != nullptr) {
+    xmlNode* reference = LocalizarNo(assinatura, "Reference");
+    if (reference == nullptr || reference == assinatura) throw EFiscalDFeException("Node Reference não encontrado");
+    xmlSetProp(reference, BAD_CAST "URI", BAD_CAST ("#" + uri).c_str());
   }
   return assinatura;
 }
@@ -488,24 +615,37 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXml, const
     xmlUnlinkNode(antiga);
     xmlFreeNode(antiga);
   }
+  // A text the serialiser would write back unchanged is kept, and only the
+  // signature is written into it.
+  PontosDoTexto pontos;
+  const bool manterTexto = utf8 && TextoComoSerializado(doc.get(), xml, PaiDaAssinatura(doc.get(), docElement), pontos);
 
   const TSSLDgst digest = ssl_.SSLDgst();
   const std::string digestValue =
-      DigestCanonico(doc.get(), uri.empty() ? nullptr : ElementoAssinado(doc.get(), infElement), digest);
-  xmlNode* assinatura = InserirModeloDOM(
-      doc.get(), MontarModeloAssinatura(uri, true, idSignature, DigestDoModelo(digest), idSignatureValue), docElement);
+      DigestCanonico(doc.get(), uri.empty() ? nullptr : ElementoAssinado(doc.get(), infElement), digest,
+                     Canonizador::proprio);
+  xmlNode* assinatura = InserirModeloDOM(doc.get(), uri, idSignature, digest, idSignatureValue, docElement);
 
   DefinirConteudo(assinatura, "DigestValue", std::string(platform::TrimSpace(CodificarBase64(digestValue))),
                   "Node DigestValue não encontrado");
   xmlNode* signedInfo = LocalizarNo(assinatura, "SignedInfo");
   if (signedInfo == nullptr || signedInfo == assinatura) throw EFiscalDFeException("Node SignedInfo não encontrado");
-  const std::string signedInfoCanonico = CanonizarNo(doc.get(), signedInfo);
+  const std::string signedInfoCanonico = CanonizarNo(doc.get(), signedInfo, Canonizador::proprio);
   DefinirConteudo(assinatura, "SignatureValue",
                   ssl_.CalcHash(signedInfoCanonico, digest, TFormatoHash::fhBase64, true),
                   "Node SignatureValue não encontrado");
   DefinirConteudo(assinatura, "X509Certificate", ssl_.GetDadosCertificado().CertificadoBase64(),
                   "Node X509Certificate não encontrado");
 
+  if (manterTexto) {
+    const std::string textoAssinatura = SerializarNo(assinatura, 4096);
+    std::string saida = DeclaracaoSerializada(doc.get());
+    saida.reserve(saida.size() + pontos.fimRaiz - pontos.inicioRaiz + textoAssinatura.size());
+    saida.append(xml, pontos.inicioRaiz, pontos.fechamentoElemento - pontos.inicioRaiz);
+    saida += textoAssinatura;
+    saida.append(xml, pontos.fechamentoElemento, pontos.fimRaiz - pontos.fechamentoElemento);
+    return saida;
+  }
   // Only the serialiser's own line ends are left at this point.
   std::string saida = Serializar(doc.get(), true, xml.size() + 4096);
   if (!utf8) saida = RemoverDeclaracao(saida);
@@ -676,7 +816,7 @@ std::string DigestSemAssinatura(xmlDoc* doc, xmlNode* signature, TSSLDgst digest
   };
   std::string valor;
   try {
-    valor = DigestCanonico(doc, nullptr, digest);
+    valor = DigestCanonico(doc, nullptr, digest, Canonizador::libxml2);
   } catch (...) {
     recolocar();
     throw;
@@ -723,13 +863,13 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const std::string& conteudoXml, st
 
       // The whole value must match, not merely contain the computed digest.
       const std::string calculado = uri.empty() ? DigestSemAssinatura(doc.get(), local.signature, digest)
-                                                : DigestCanonico(doc.get(), local.inf, digest);
+                                                : DigestCanonico(doc.get(), local.inf, digest, Canonizador::libxml2);
       if (digestValue.empty() || calculado != digestValue) {
         msgErro = "DigestValue não confere. Conteúdo de \"" + infElement + "\" foi alterado";
       } else if (!ssl_.CarregarCertificadoPublico(certificado)) {
         msgErro = "Erro ao ler o certificado da assinatura";
       } else {
-        const std::string signedInfoCanonico = CanonizarNo(doc.get(), signedInfo);
+        const std::string signedInfoCanonico = CanonizarNo(doc.get(), signedInfo, Canonizador::libxml2);
         result = !signatureValue.empty() && ssl_.ValidarHash(signedInfoCanonico, digest, signatureValue, true);
         if (!result) msgErro = "SignatureValue não confere";
       }

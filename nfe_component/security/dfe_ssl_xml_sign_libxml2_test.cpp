@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
+#include <libxml/xmlsave.h>
 
 #include <atomic>
 #include <thread>
@@ -205,6 +206,68 @@ TEST_F(AssinaturaTest, ALoneLineBreakOfAnyFormIsRemoved) {
     EXPECT_EQ(assinado.find("&#"), std::string::npos) << quebra;
     EXPECT_NE(assinado.find("Obrigadopela"), std::string::npos) << quebra;
     EXPECT_TRUE(XmlSecVerifica(assinado)) << quebra;
+  }
+}
+
+// What libxml2's serialiser writes for the document read from `xml` (UTF-8,
+// no empty-element tags, line ends left out), as the signer writes it.
+std::string ReescritoPeloSerializador(const std::string& xml) {
+  xmlDoc* doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+  if (doc == nullptr) return "(não interpretado)";
+  std::string texto;
+  xmlSaveCtxt* ctxt = xmlSaveToIO(
+      [](void* contexto, const char* dados, int tamanho) {
+        for (int i = 0; i < tamanho; ++i) {
+          if (dados[i] != '\r' && dados[i] != '\n') static_cast<std::string*>(contexto)->push_back(dados[i]);
+        }
+        return tamanho;
+      },
+      [](void*) { return 0; }, &texto, "UTF-8", XML_SAVE_NO_EMPTY);
+  xmlSaveDoc(ctxt, doc);
+  xmlSaveClose(ctxt);
+  xmlFreeDoc(doc);
+  return texto;
+}
+
+// A note already in the serialiser's form keeps its text and only gains the
+// signature; any other form is written again. Either way the signed text is
+// exactly what the serialiser writes for it, and it verifies.
+TEST_F(AssinaturaTest, SignedTextIsTheSerialisersWhetherKeptOrWrittenAgain) {
+  const std::string nota = nfce_.substr(0, nfce_.find_last_not_of("\r\n") + 1);
+  const std::string semQuebra = nota.substr(0, nota.find('\n')) + nota.substr(nota.find('\n') + 1);
+  auto trocar = [&](const std::string& de, const std::string& para) {
+    std::string xml = semQuebra;
+    xml.replace(xml.find(de), de.size(), para);
+    return xml;
+  };
+  struct Forma {
+    const char* nome;
+    std::string xml;
+    bool mantido;
+  };
+  const Forma formas[] = {
+      {"na forma do serializador", semQuebra, true},
+      {"com a quebra depois da declaração e no fim", nfce_, true},
+      {"sem declaração", semQuebra.substr(semQuebra.find("?>") + 2), false},
+      {"aspas simples", trocar("<det nItem=\"1\">", "<det nItem='1'>"), false},
+      {"elemento vazio abreviado", trocar("<cEAN>SEM GTIN</cEAN>", "<cEAN>SEM GTIN</cEAN><cBenef/>"), false},
+      {"referência a caractere", trocar("CAMISETA", "CAMISET&#65;"), false},
+      {"comentário", trocar("<ide>", "<ide><!-- c -->"), false},
+      {"já assinada", AssinarNFe(semQuebra), false},
+  };
+  const size_t fimDaNota = semQuebra.rfind("</NFe>");
+  for (const Forma& forma : formas) {
+    const std::string assinado = AssinarNFe(forma.xml);
+    // A text that had no UTF-8 declaration is handed back without one.
+    std::string reescrito = ReescritoPeloSerializador(assinado);
+    if (assinado.rfind("<?xml", 0) != 0) reescrito.erase(0, reescrito.find("?>") + 2);
+    EXPECT_EQ(assinado, reescrito) << forma.nome;
+    EXPECT_TRUE(XmlSecVerifica(assinado)) << forma.nome;
+    EXPECT_EQ(Contar(assinado, "<Signature "), 1u) << forma.nome;
+    if (forma.mantido) {
+      EXPECT_EQ(assinado.substr(0, fimDaNota), semQuebra.substr(0, fimDaNota)) << forma.nome;
+      EXPECT_EQ(assinado.substr(assinado.size() - 6), "</NFe>") << forma.nome;
+    }
   }
 }
 
@@ -415,6 +478,59 @@ TEST_F(AssinaturaTest, SchemaValidationOfValidAndInvalidDocumentsWithTheSchemaCa
 
   EXPECT_FALSE(ssl_.Validar("<NFe", kSchemas + "nfe_v4.00.xsd", msg));
   EXPECT_EQ(msg.rfind("Erro: Falha ao interpretar o XML \"xmlParseDoc\"", 0), 0u);
+}
+
+// Threads signing at once, each with its own certificate and digest, keep
+// their own reading state and template: every note carries its own Id, the
+// certificate and algorithm of the thread that signed it, and verifies.
+TEST_F(AssinaturaTest, SeveralThreadsSignAtOnceEachWithItsOwnCertificate) {
+  const std::string id = "NFe35240112345678000195650010000000011123456780";
+  const char* const certificados[] = {"client", "san"};
+  constexpr int kThreads = 4;
+  constexpr int kNotas = 6;
+  std::vector<std::vector<std::string>> assinados(kThreads);
+  std::vector<std::string> certificadoDaThread(kThreads);
+  std::vector<std::string> falhas(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      try {
+        TDFeSSL ssl;
+        ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+        ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+        ssl.SetDadosPFX(teste::LerArquivoTeste(t % 2 == 0 ? TestPki().clientP12 : TestPki().sanP12));
+        ssl.SetSenha(TestPki().senha);
+        ssl.SetSSLDgst(t < 2 ? TSSLDgst::dgstSHA1 : TSSLDgst::dgstSHA256);
+        ssl.GarantirCertificadoCarregado();
+        certificadoDaThread[static_cast<size_t>(t)] = ssl.GetDadosCertificado().CertificadoBase64();
+        for (int i = 0; i < kNotas; ++i) {
+          std::string xml = nfce_;
+          const std::string outroId = id.substr(0, id.size() - 2) + std::to_string(t) + std::to_string(i);
+          xml.replace(xml.find(id), id.size(), outroId);
+          assinados[static_cast<size_t>(t)].push_back(ssl.Assinar(xml, "NFe", "infNFe"));
+        }
+      } catch (const std::exception& e) {
+        falhas[static_cast<size_t>(t)] = e.what();
+      } catch (...) {
+        falhas[static_cast<size_t>(t)] = "exceção desconhecida";
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (const std::string& falha : falhas) ASSERT_EQ(falha, "");
+  EXPECT_NE(certificadoDaThread[0], certificadoDaThread[1]) << certificados[0] << " e " << certificados[1];
+  for (int t = 0; t < kThreads; ++t) {
+    for (int i = 0; i < kNotas; ++i) {
+      const std::string& assinado = assinados[static_cast<size_t>(t)][static_cast<size_t>(i)];
+      const std::string outroId = id.substr(0, id.size() - 2) + std::to_string(t) + std::to_string(i);
+      EXPECT_NE(assinado.find("<Reference URI=\"#" + outroId + "\">"), std::string::npos) << t << "/" << i;
+      EXPECT_NE(assinado.find(certificadoDaThread[static_cast<size_t>(t)]), std::string::npos) << t << "/" << i;
+      EXPECT_NE(assinado.find(t < 2 ? "xmldsig#rsa-sha1" : "xmldsig-more#rsa-sha256"), std::string::npos) << t;
+      std::string msg;
+      EXPECT_TRUE(ssl_.SSLXmlSignClass().ValidarAssinatura(assinado, msg, "infNFe")) << t << "/" << i << ": " << msg;
+    }
+  }
+  EXPECT_TRUE(XmlSecVerifica(assinados[3][5]));
 }
 
 TEST_F(AssinaturaTest, CachedSchemaServesSeveralThreadsAtOnce) {
