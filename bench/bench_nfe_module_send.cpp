@@ -4,8 +4,10 @@
 // the time per note of the pass (number, build, sign, validate, store), of
 // the authority's own handling, and of the DANFE. Then the main form lists
 // "Todas" over M notes (100,000): the time to the grid's first paint beside
-// its 1 s goal, the total once the clerk has scrolled to the last note, and
-// the memory the list takes with 1 KB and with 100 KB of stored XML per note.
+// its 1 s goal, the time until the rest of the list has come in while the
+// window idles (and its longest pause between two events, beside the 100 ms
+// a clerk starts to feel), the total once scrolled to the last note, and the
+// memory the whole list takes with 1 KB and with 100 KB of stored XML per note.
 // Usage: bench_nfe_module_send [--rapido] [M] (--rapido: 5 notes, 2,000 listed).
 #include <QApplication>
 #include <QButtonGroup>
@@ -23,6 +25,7 @@
 #include "nfe_component/testing/componente_teste.h"
 #include "packages/common/testing/test_host.h"
 #include "packages/nfe/emissao_nfe.h"
+#include "packages/nfe/lista_notas.h"
 #include "packages/nfe/testing/notas_exemplo.h"
 #include "packages/nfe/ui/tf_nfe.h"
 #include "platform/db/statement.h"
@@ -36,6 +39,7 @@ using packages::nfe::exemplo::NotasExemplo;
 
 constexpr double kLimiteNotaMs = 200;
 constexpr double kMetaPrimeiraPinturaS = 1;
+constexpr double kLimitePausaMs = 100;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
@@ -168,14 +172,31 @@ void PopulaLista(packages::testing::TestHost& host, int notas, size_t bytesXml) 
 
 struct Listagem {
   double primeiraPintura = 0;  // seconds from the click to the painted grid
+  double todasLidas = 0;       // until the last note is read, the window idling
+  double maiorPausaMs = 0;     // the longest the window went without handling events meanwhile
+  double pausa95Ms = 0;        // and the pause 95% of them stay within
   double total = 0;            // and to the last note painted
+  double lidaDeUmaVez = 0;     // the same list read whole by the data module alone (the floor)
   long memoriaKb = 0;
   size_t linhas = 0;
 };
 
+// The list's own query read whole at once into the list's data set, no
+// window: what every note costs the engine and the data set.
+double LeDeUmaVez(packages::testing::TestHost& host) {
+  packages::nfe::TdmNfe dm(host.Funcoes());
+  packages::nfe::FiltroNotas todas;
+  todas.situacao = 7;
+  const packages::nfe::ConsultaNotas c = packages::nfe::MontaConsultaNotas(todas, host.Funcoes().Emp_ID());
+  const auto t0 = Clock::now();
+  host.Funcoes().EmTransacao([&](db::Transaction& t) { dm.cdsNotaFiscal.Open(t, c.sql, c.params); });
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
 Listagem Lista(int notas, size_t bytesXml) {
   packages::testing::TestHost host;
   PopulaLista(host, notas, bytesXml);
+  const double piso = LeDeUmaVez(host);
   packages::nfe::ui::TfNfe form(host.Funcoes());
   form.resize(1280, 800);
   form.show();
@@ -189,12 +210,30 @@ Listagem Lista(int notas, size_t bytesXml) {
   QApplication::processEvents();
   Listagem l;
   l.primeiraPintura = std::chrono::duration<double>(Clock::now() - t0).count();
+  // The rest comes between events: each turn of the loop is a pause the
+  // clerk could feel.
+  const auto& lista = form.Dm().cdsNotaFiscal;
+  std::vector<double> pausas;
+  while (lista.Fetching()) {
+    const auto a = Clock::now();
+    QApplication::processEvents();
+    pausas.push_back(Ms(a, Clock::now()));
+  }
+  if (!pausas.empty()) {
+    // On a shared machine one pause may be another program's turn: the 95th
+    // percentile shows what the reading itself costs.
+    std::sort(pausas.begin(), pausas.end());
+    l.maiorPausaMs = pausas.back();
+    l.pausa95Ms = pausas[pausas.size() * 95 / 100];
+  }
+  l.todasLidas = std::chrono::duration<double>(Clock::now() - t0).count();
   l.memoriaKb = HeapKb() - antes;
   grade->scrollToBottom();
   grade->viewport()->repaint();
   QApplication::processEvents();
   l.total = std::chrono::duration<double>(Clock::now() - t0).count();
   l.linhas = static_cast<size_t>(grade->model()->rowCount());
+  l.lidaDeUmaVez = std::min(piso, LeDeUmaVez(host));
   return l;
 }
 
@@ -211,11 +250,15 @@ int main(int argc, char** argv) {
     const bool ok = Envio(notas);
     const Listagem pequena = Lista(listadas, 1024);
     std::printf("lista \"Todas\": %zu notas, primeira pintura %.3f s (meta %.0f s, razão %.2f: %s), "
-                "total até a última nota %.3f s, memória %+ld KB com XML de 1 KB\n",
+                "todas lidas com a janela livre em %.3f s, pausas da janela: 95%% até %.1f ms, a maior %.1f ms (limite "
+                "%.0f ms, razão %.2f: %s), total até a última nota %.3f s (a lista lida de uma vez, sem janela: %.3f s, razão %.2f), "
+                "memória %+ld KB com XML de 1 KB\n",
                 pequena.linhas, pequena.primeiraPintura, kMetaPrimeiraPinturaS,
                 pequena.primeiraPintura / kMetaPrimeiraPinturaS,
-                pequena.primeiraPintura < kMetaPrimeiraPinturaS ? "dentro" : "ACIMA", pequena.total,
-                pequena.memoriaKb);
+                pequena.primeiraPintura < kMetaPrimeiraPinturaS ? "dentro" : "ACIMA", pequena.todasLidas,
+                pequena.pausa95Ms, pequena.maiorPausaMs, kLimitePausaMs, pequena.maiorPausaMs / kLimitePausaMs,
+                pequena.maiorPausaMs < kLimitePausaMs ? "dentro" : "ACIMA", pequena.total, pequena.lidaDeUmaVez,
+                pequena.total / pequena.lidaDeUmaVez, pequena.memoriaKb);
     // The list reads documents on demand: its memory must not follow their size.
     const int comparadas = std::min(listadas, 5000);
     const Listagem a = Lista(comparadas, 1024);

@@ -62,15 +62,40 @@ ConsultaNotas MontaConsultaNotas(const FiltroNotas& filtro, int32_t empresa) {
   return c;
 }
 
-std::vector<size_t> NotasAMarcar(const platform::db::DataSet& notas) {
+std::vector<size_t> NotasAMarcar(const platform::db::DataSet& notas, size_t primeira) {
   std::vector<size_t> marcadas;
   if (!notas.IsOpen()) return marcadas;
-  if (notas.RowCount() == 1) return {0};
-  for (size_t r = 0; r < notas.RowCount(); ++r) {
-    const auto& v = notas.Get(r, "NTFI_SITUACAO_NFE");
+  const size_t lidas = notas.RowsFetched();
+  if (!notas.Fetching() && lidas == 1) {
+    if (primeira == 0) marcadas.push_back(0);
+    return marcadas;
+  }
+  const size_t situacao = notas.FieldIndex("NTFI_SITUACAO_NFE");
+  for (size_t r = primeira; r < lidas; ++r) {
+    const auto& v = notas.GetAt(r, situacao);
     if (!v.IsNull() && v.AsInteger() == 0) marcadas.push_back(r);
   }
   return marcadas;
+}
+
+bool VemAntes(const platform::db::Value& a, const platform::db::Value& b) {
+  using Kind = platform::db::Value::Kind;
+  if (a.IsNull() || b.IsNull()) return a.IsNull() && !b.IsNull();
+  const auto numero = [](const platform::db::Value& v) {
+    switch (v.GetKind()) {
+      case Kind::kInteger: return static_cast<double>(v.AsInteger());
+      case Kind::kDecimal: return v.AsDecimal().ToDouble();
+      default: return v.AsDouble();
+    }
+  };
+  const auto ehNumero = [](Kind k) { return k == Kind::kInteger || k == Kind::kDecimal || k == Kind::kDouble; };
+  if (a.GetKind() == Kind::kInteger && b.GetKind() == Kind::kInteger) return a.AsInteger() < b.AsInteger();
+  if (a.GetKind() == Kind::kDecimal && b.GetKind() == Kind::kDecimal) return a.AsDecimal() < b.AsDecimal();
+  if (ehNumero(a.GetKind()) && ehNumero(b.GetKind())) return numero(a) < numero(b);
+  if (a.GetKind() == Kind::kTimestamp && b.GetKind() == Kind::kTimestamp) {
+    return a.AsTimestamp().value < b.AsTimestamp().value;
+  }
+  return platform::db::FormatValue(a) < platform::db::FormatValue(b);
 }
 
 BotoesNfe HabilitaBotoes(int situacao, bool certificadoVencido, BotoesNfe b) {

@@ -41,9 +41,16 @@ std::optional<int64_t> NumeroDaEntrada(std::string_view entrada);
 // (an entry that is no number is left out).
 ConsultaNotas MontaConsultaNotas(const FiltroNotas& filtro, int32_t empresa);
 
-// The rows to mark after loading: the only row whatever its status;
-// otherwise every row with status 0.
-std::vector<size_t> NotasAMarcar(const platform::db::DataSet& notas);
+// The rows to mark after loading, among those read from `primeira` on: the
+// only row whatever its status (once the list is known to hold just one);
+// otherwise every row with status 0. Rows a list read gradually still holds
+// back are left alone (they are marked as they come).
+std::vector<size_t> NotasAMarcar(const platform::db::DataSet& notas, size_t primeira = 0);
+
+// How a title click orders two cells of one column: empty cells first,
+// numbers by value, dates by time, texts by their characters (never numbers
+// or dates by their display text, where "999" would follow "3300").
+bool VemAntes(const platform::db::Value& a, const platform::db::Value& b);
 
 // The actions a status allows (the buttons and the two voiding entries).
 struct BotoesNfe {

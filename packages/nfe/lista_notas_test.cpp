@@ -133,5 +133,31 @@ TEST(CorSituacaoTest, VclColoursAreBgr) {
   EXPECT_EQ(CorSituacaoBgr(7), std::nullopt);
 }
 
+// A title click orders by value: numbers and dates never by their text.
+TEST(OrdemTituloTest, CellsOrderByValueWithEmptyFirst) {
+  const db::Value dia1(db::Timestamp{45000.5});
+  const db::Value dia2(db::Timestamp{45001.0});  // "02/..." reads before "31/..." as text
+  const struct {
+    db::Value a, b;
+    bool antes;
+  } casos[] = {
+      {db::Value(int64_t{999}), db::Value(int64_t{3300}), true},
+      {db::Value(int64_t{3300}), db::Value(int64_t{999}), false},
+      {db::Value(*db::Decimal::Parse("9.50")), db::Value(*db::Decimal::Parse("10.00")), true},
+      {db::Value(int64_t{10}), db::Value(*db::Decimal::Parse("9.99")), false},
+      {dia1, dia2, true},
+      {dia2, dia1, false},
+      {db::Value(), db::Value(int64_t{0}), true},
+      {db::Value(int64_t{0}), db::Value(), false},
+      {db::Value(), db::Value(), false},
+      {db::Value("Ana"), db::Value("Bruno"), true},
+      {db::Value(int64_t{5}), db::Value(int64_t{5}), false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(db::FormatValue(c.a) + " / " + db::FormatValue(c.b));
+    EXPECT_EQ(VemAntes(c.a, c.b), c.antes);
+  }
+}
+
 }  // namespace
 }  // namespace packages::nfe

@@ -77,7 +77,43 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
   Statement statement(transaction, sql);
   for (const auto& [name, value] : params) statement.Set(name, value);
   statement.Execute();
-  std::vector<Field> fields;
+  Layout layout = Describe(transaction, statement, sql);
+  std::vector<Row> rows;
+  while (statement.Fetch()) rows.push_back(ReadRow(statement, layout, rows.size()));
+  DropCursor();
+  Load(std::move(layout), std::move(rows), sql, params);
+}
+
+void DataSet::OpenGradually(const Connection& connection, std::string_view sql, const Params& params,
+                            size_t firstRows) {
+  if (memoryOnly_) ThrowUsage("conjunto de dados em memória não abre consultas", sql);
+  // A snapshot, so the rows read later belong to the same list as the first.
+  auto cursor = std::make_unique<Cursor>(
+      Cursor{Transaction(connection, TransactionOptions{.isolation = Isolation::kSnapshot, .readOnly = true}), {}});
+  cursor->statement = std::make_unique<Statement>(cursor->transaction, sql);
+  Statement& statement = *cursor->statement;
+  for (const auto& [name, value] : params) statement.Set(name, value);
+  statement.Execute();
+  Layout layout = Describe(cursor->transaction, statement, sql);
+  std::vector<Row> rows;
+  bool end = false;
+  while (!end && (filter_ || rows.size() < firstRows)) {
+    end = !statement.Fetch();
+    if (!end) rows.push_back(ReadRow(statement, layout, rows.size()));
+  }
+  DropCursor();
+  Load(std::move(layout), std::move(rows), sql, params);
+  if (end) {
+    cursor->statement.reset();
+    cursor->transaction.Commit();
+  } else {
+    reading_.cursor = std::move(cursor);
+  }
+}
+
+DataSet::Layout DataSet::Describe(Transaction& transaction, const Statement& statement, std::string_view sql) const {
+  Layout layout;
+  std::vector<Field>& fields = layout.fields;
   for (int i = 0; i < statement.ColumnCount(); ++i) {
     const std::string& name = statement.ColumnName(i);
     if (!IsPlainIdentifier(name, kMaxIdentifierLength)) {
@@ -93,14 +129,14 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
   }
   const size_t loadedColumns = fields.size();
   for (const auto& [name, type] : calculated_) fields.push_back({name, false, type, false, true, name});
-  const size_t restStart = fields.size();
+  layout.restStart = fields.size();
   if (restConnection_) {
     // The table's own description gives the names and types of what was left out.
     Statement table(transaction, "SELECT * FROM " + table_);
     for (int i = 0; i < table.ColumnCount(); ++i) {
       const std::string origin = TrimRight(table.ColumnOrigin(i));
       bool shown = !IsPlainIdentifier(origin, kMaxIdentifierLength);
-      for (size_t f = 0; f < restStart && !shown; ++f) {
+      for (size_t f = 0; f < layout.restStart && !shown; ++f) {
         shown = (fields[f].inUpdate && EqualsIgnoreCase(fields[f].origin, origin)) ||
                 EqualsIgnoreCase(fields[f].name, origin);
       }
@@ -109,47 +145,55 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
           {origin, !table.ColumnIsBlob(i) && !table.ColumnIsApproximate(i), table.GetColumnType(i), true, false, origin});
     }
   }
-  std::vector<size_t> keyIndexes;
   for (const auto& key : keyFields_) {
     size_t index = fields.size();
     for (size_t i = 0; i < loadedColumns; ++i) {
       if (EqualsIgnoreCase(fields[i].name, key)) index = i;
     }
     if (index == fields.size()) ThrowUsage("campo de chave ausente da consulta: " + key, sql);
-    keyIndexes.push_back(index);
+    layout.keyIndexes.push_back(index);
   }
-  std::vector<bool> onDemand(fields.size(), false);
-  bool anyOnDemand = false;
+  layout.width = fields.size();
+  layout.onDemand.assign(loadedColumns, false);
   for (const auto& name : onDemand_) {
     for (size_t i = 0; i < loadedColumns; ++i) {
       if (!EqualsIgnoreCase(fields[i].name, name)) continue;
       // Read later by key from the update table: it must come from there.
       if (!fields[i].inUpdate) ThrowUsage("campo sob demanda fora da tabela " + table_ + ": " + name, sql);
-      onDemand[i] = true;
-      anyOnDemand = true;
+      layout.onDemand[i] = true;
+      layout.anyOnDemand = true;
     }
   }
-  std::vector<Row> rows;
-  while (statement.Fetch()) {
-    Row row;
-    row.ordinal = rows.size();
-    row.values.reserve(restStart);
-    if (anyOnDemand) row.cells.assign(fields.size(), Cell::kRead);
-    for (int i = 0; i < statement.ColumnCount(); ++i) {
-      if (onDemand[i]) {
-        // A null needs no reading; otherwise only the engine's reference was fetched.
-        row.values.emplace_back();
-        if (!statement.IsNull(i)) row.cells[i] = Cell::kUnread;
-      } else {
-        row.values.push_back(statement.Get(i));
-      }
+  return layout;
+}
+
+DataSet::Row DataSet::ReadRow(Statement& statement, const Layout& layout, size_t ordinal) {
+  Row row;
+  row.ordinal = ordinal;
+  row.values.reserve(layout.restStart);
+  if (layout.anyOnDemand) row.cells.assign(layout.width, Cell::kRead);
+  for (int i = 0; i < statement.ColumnCount(); ++i) {
+    if (layout.onDemand[static_cast<size_t>(i)]) {
+      // A null needs no reading; otherwise only the engine's reference was fetched.
+      row.values.emplace_back();
+      if (!statement.IsNull(i)) row.cells[static_cast<size_t>(i)] = Cell::kUnread;
+    } else {
+      row.values.push_back(statement.Get(i));
     }
-    row.values.resize(restStart);
-    rows.push_back(std::move(row));
   }
-  fields_ = std::move(fields);
-  restStart_ = restStart;
-  keyIndexes_ = std::move(keyIndexes);
+  row.values.resize(layout.restStart);
+  return row;
+}
+
+void DataSet::Load(Layout layout, std::vector<Row> rows, std::string_view sql, const Params& params) {
+  fields_ = std::move(layout.fields);
+  restStart_ = layout.restStart;
+  keyIndexes_ = std::move(layout.keyIndexes);
+  // Kept for the rows the cursor still holds.
+  layout_.onDemand = std::move(layout.onDemand);
+  layout_.anyOnDemand = layout.anyOnDemand;
+  layout_.restStart = layout.restStart;
+  layout_.width = fields_.size();
   rows_ = std::move(rows);
   deleted_.clear();
   // Every row is calculated, shown or not, before the filter (which may read
@@ -167,6 +211,66 @@ void DataSet::Open(Transaction& transaction, std::string_view sql, const Params&
     commandText_ = std::string(sql);
     commandParams_ = params;
   }
+}
+
+size_t DataSet::FetchMore(size_t count) {
+  if (!reading_.cursor || count == 0) return 0;
+  std::vector<Row> rows;
+  bool end = false;
+  try {
+    while (rows.size() < count && !(end = !reading_.cursor->statement->Fetch())) {
+      rows.push_back(ReadRow(*reading_.cursor->statement, layout_, rows_.size() + rows.size()));
+    }
+    if (end) {
+      reading_.cursor->statement.reset();
+      reading_.cursor->transaction.Commit();
+      reading_.cursor.reset();
+    }
+  } catch (...) {
+    // What was read stays; the set no longer waits for a cursor that failed.
+    reading_.cursor.reset();
+    throw;
+  }
+  const size_t read = rows.size();
+  if (read > 0) {
+    const size_t first = rows_.size();
+    const size_t last = first + read - 1;
+    if (BeforeRowsFetched) BeforeRowsFetched(first, last);
+    for (Row& row : rows) {
+      rows_.push_back(std::move(row));
+      Calcula(rows_.size() - 1);
+    }
+    if (AfterRowsFetched) AfterRowsFetched(first, last);
+  }
+  if (end && AfterLastRowFetched) AfterLastRowFetched();
+  return read;
+}
+
+void DataSet::FetchAll() {
+  constexpr size_t kBatch = 4096;  // each batch is announced to the grids
+  while (reading_.cursor) FetchMore(kBatch);
+}
+
+void DataSet::Complete() const {
+  // Sets live in data modules and forms, never in const storage.
+  if (reading_.cursor) const_cast<DataSet*>(this)->FetchAll();
+}
+
+DataSet::CursorSlot::CursorSlot(const CursorSlot& other) {
+  if (other.cursor) ThrowUsage("conjunto de dados ainda lendo linhas não pode ser copiado");
+}
+
+DataSet::CursorSlot& DataSet::CursorSlot::operator=(const CursorSlot& other) {
+  if (other.cursor) ThrowUsage("conjunto de dados ainda lendo linhas não pode ser copiado");
+  cursor.reset();
+  return *this;
+}
+
+void DataSet::DropCursor() { reading_.cursor.reset(); }
+
+size_t DataSet::RowCount() const {
+  Complete();
+  return RowsFetched();
 }
 
 void DataSet::SetCommandText(std::string sql, Params params) {
@@ -210,7 +314,9 @@ void DataSet::SetInUpdate(std::string_view field, bool inUpdate) {
 }
 
 size_t DataSet::Raw(size_t row) const {
-  if (row >= RowCount()) ThrowUsage("linha inexistente no conjunto de dados");
+  // A row past those read brings the rows up to it.
+  if (row >= RowsFetched() && reading_.cursor) const_cast<DataSet*>(this)->FetchMore(row + 1 - RowsFetched());
+  if (row >= RowsFetched()) ThrowUsage("linha inexistente no conjunto de dados");
   return filter_ ? view_[row] : row;
 }
 
@@ -357,6 +463,7 @@ void DataSet::Calcula(size_t rawRow) {
 }
 
 size_t DataSet::Append() {
+  Complete();  // a new row goes after every stored one
   Row row;
   row.values.resize(fields_.size());
   row.state = RowState::kInserted;
@@ -377,7 +484,7 @@ size_t DataSet::Append() {
 }
 
 size_t DataSet::Edit(size_t row) {
-  if (RowCount() == 0) return Append();
+  if (RowsFetched() == 0 && RowCount() == 0) return Append();
   RowAt(row).editing = true;
   return row;
 }
@@ -393,6 +500,7 @@ void DataSet::Post(size_t row) {
 
 void DataSet::Delete(size_t row) {
   if (BeforeDelete && !BeforeDelete(*this, row)) return;
+  Complete();  // rows keep their stored order numbers
   const size_t raw = Raw(row);
   Row r = std::move(rows_[raw]);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(raw));
@@ -444,6 +552,7 @@ std::optional<size_t> DataSet::Locate(std::string_view fields, const std::vector
 }
 
 void DataSet::SetFilter(std::function<bool(const FieldLookup& row)> filter) {
+  Complete();
   filter_ = std::move(filter);
   Refiltra();
 }
@@ -479,6 +588,8 @@ void DataSet::TakeIn() {
 
 ApplyResult DataSet::ApplyUpdates(Transaction& transaction, int maxErrors) {
   if (memoryOnly_) ThrowUsage("conjunto de dados em memória não grava no banco");
+  // Stored rows are numbered again afterwards: none may still be unread.
+  Complete();
   for (size_t i = 0; i < RowCount(); ++i) {
     if (RowAt(i).editing) Post(i);
   }
@@ -618,6 +729,7 @@ ApplyResult DataSet::ApplyUpdates(Transaction& transaction, int maxErrors) {
 }
 
 void DataSet::CancelUpdates() {
+  Complete();
   std::vector<Row> stored;
   stored.reserve(rows_.size() + deleted_.size());
   auto restore = [&](Row& row) {
@@ -640,6 +752,7 @@ void DataSet::CancelUpdates() {
 }
 
 void DataSet::MergeChangeLog() {
+  Complete();
   for (size_t i = 0; i < RowCount(); ++i) {
     if (RowAt(i).editing) Post(i);
   }

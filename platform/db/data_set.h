@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,6 +89,32 @@ class DataSet {
   // stay unread until used). Declare before Open.
   void ReadRestOfRowOnDemand(std::function<const Connection&()> connection);
 
+  // Opens as Open does but reads only the first `firstRows` rows now: the
+  // rest wait behind the query's cursor, in a read-only snapshot transaction
+  // of the set's own on `connection` (which must outlive the set), and come
+  // in with FetchMore as a list scrolls or its window idles. Whatever needs
+  // every row (RowCount, a row past those read, Locate, a filter, Append,
+  // Delete, ApplyUpdates, CancelUpdates, MergeChangeLog) reads the rest
+  // first, so no caller sees part of the set by mistake. Opening again drops
+  // the cursor. With a filter set every row is read at once.
+  void OpenGradually(const Connection& connection, std::string_view sql, const Params& params, size_t firstRows);
+  // True while rows are still behind the cursor.
+  bool Fetching() const { return reading_.cursor != nullptr; }
+  // Rows on show read so far (RowCount once every row is read); reads nothing.
+  size_t RowsFetched() const { return filter_ ? view_.size() : rows_.size(); }
+  // Reads up to `rows` more rows; returns how many came. The cursor and its
+  // transaction end at the last row, and also when reading fails (DbError
+  // passes on; the rows read stay and Fetching() turns false).
+  size_t FetchMore(size_t rows);
+  void FetchAll();
+  // Told around every batch of rows the cursor adds (first and last index on
+  // show), so a grid can announce them; they must not read rows themselves.
+  std::function<void(size_t first, size_t last)> BeforeRowsFetched;
+  std::function<void(size_t first, size_t last)> AfterRowsFetched;
+  // Told when FetchMore finds the query's end (not when opening again drops
+  // the cursor, nor when opening already read every row).
+  std::function<void()> AfterLastRowFetched;
+
   // The query and parameters the set was last opened with (empty before the
   // first Open), so a list can be read again as it was asked for.
   const std::string& LastQuery() const { return lastQuery_; }
@@ -117,8 +144,8 @@ class DataSet {
   const ColumnType& FieldType(size_t field) const;
 
   // Rows on show: loaded and appended ones, deleted ones and those the
-  // filter hides left out.
-  size_t RowCount() const { return filter_ ? view_.size() : rows_.size(); }
+  // filter hides left out. Reads the rows still behind the cursor first.
+  size_t RowCount() const;
   const Value& Get(size_t row, std::string_view field) const;
   // By field index, for grids and record forms.
   const Value& GetAt(size_t row, size_t field) const;
@@ -217,6 +244,42 @@ class DataSet {
     mutable std::vector<Cell> cells;
   };
 
+  // What a query's columns make of the set's fields.
+  struct Layout {
+    std::vector<Field> fields;
+    size_t restStart = 0;
+    size_t width = 0;  // every field, the columns left out too
+    std::vector<size_t> keyIndexes;
+    std::vector<bool> onDemand;  // per loaded column: only the engine's reference is fetched
+    bool anyOnDemand = false;
+  };
+  // The query's open cursor while rows are read gradually. The statement is
+  // declared after its transaction so it closes first.
+  struct Cursor {
+    Transaction transaction;
+    std::unique_ptr<Statement> statement;
+  };
+  // Holds the cursor. A set is copied whole or not at all: copying one that
+  // is still reading is refused (DbError kUsage) rather than giving a copy
+  // that would pass part of the rows for all of them.
+  struct CursorSlot {
+    CursorSlot() = default;
+    CursorSlot(const CursorSlot& other);
+    CursorSlot& operator=(const CursorSlot& other);
+    CursorSlot(CursorSlot&&) noexcept = default;
+    CursorSlot& operator=(CursorSlot&&) noexcept = default;
+    std::unique_ptr<Cursor> cursor;
+  };
+
+  Layout Describe(Transaction& transaction, const Statement& statement, std::string_view sql) const;
+  static Row ReadRow(Statement& statement, const Layout& layout, size_t ordinal);
+  // Takes a freshly read query in as the set's rows.
+  void Load(Layout layout, std::vector<Row> rows, std::string_view sql, const Params& params);
+  // Reads the rows still behind the cursor: every read of the whole set goes
+  // through it. Const as a lazily read cell is: reading is no change.
+  void Complete() const;
+  void DropCursor();
+
   Row& RowAt(size_t row);
   const Row& RowAt(size_t row) const;
   // The index in rows_ of a row on show. kUsage beyond the last.
@@ -264,6 +327,9 @@ class DataSet {
   std::function<const Connection&()> onDemandConnection_;
   std::function<const Connection&()> restConnection_;
   size_t restStart_ = 0;  // first field the query left out (FieldCount() when none)
+  // How the open query's rows are read (its fields themselves are in fields_).
+  Layout layout_;
+  CursorSlot reading_;
 };
 
 }  // namespace platform::db

@@ -1,5 +1,7 @@
 #include "platform/ui/data_set_model.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -76,14 +78,104 @@ std::optional<Value> ReadAs(const ColumnType& type, const std::string& text) {
 DataSetModel::DataSetModel(platform::db::DataSet& dataSet, QObject* parent)
     : QAbstractTableModel(parent), dataSet_(dataSet) {}
 
+DataSetModel::~DataSetModel() {
+  // The data set outlives the model and must not call it any more.
+  DeixaDeLer();
+}
+
+void DataSetModel::DeixaDeLer() {
+  if (parte_ == 0) return;
+  parte_ = 0;
+  dataSet_.BeforeRowsFetched = nullptr;
+  dataSet_.AfterRowsFetched = nullptr;
+  dataSet_.AfterLastRowFetched = nullptr;
+  lendo_ = false;
+  leitor_->stop();
+}
+
 void DataSetModel::Reset() {
   beginResetModel();
   endResetModel();
+  if (parte_ == 0) return;
+  lendo_ = dataSet_.Fetching();
+  if (lendo_) {
+    leitor_->start();
+  } else {
+    leitor_->stop();
+  }
+}
+
+void DataSetModel::LeGradualmente(size_t parte) {
+  parte_ = parte == 0 ? 1 : parte;
+  parteMinima_ = parte_;
+  dataSet_.BeforeRowsFetched = [this](size_t primeira, size_t ultima) {
+    anunciando_ = true;
+    beginInsertRows(QModelIndex(), static_cast<int>(primeira), static_cast<int>(ultima));
+  };
+  dataSet_.AfterRowsFetched = [this](size_t, size_t) {
+    endInsertRows();
+    anunciando_ = false;
+  };
+  // Whoever made the set read its last row, the end is told right away.
+  dataSet_.AfterLastRowFetched = [this] { Acabou(true); };
+  if (leitor_ == nullptr) {
+    leitor_ = new QTimer(this);
+    leitor_->setObjectName("leitorGradual");
+    // Zero: a batch each time the event loop has handled what was waiting.
+    leitor_->setInterval(0);
+    connect(leitor_, &QTimer::timeout, this, [this] { LeParte(); });
+  }
+}
+
+void DataSetModel::LeParte() {
+  // A view asking for more while a batch is being announced waits for the
+  // next turn: the data set is still inside its read.
+  if (anunciando_) return;
+  try {
+    if (dataSet_.Fetching()) {
+      QElapsedTimer relogio;
+      relogio.start();
+      const size_t lidas = dataSet_.FetchMore(parte_);
+      // Each batch then costs the window about the same short pause, however
+      // fast this machine and this query read: fewer, larger batches where
+      // rows come cheap, never past twice the last size at once.
+      constexpr double kPausaAlvoNs = 20e6;
+      constexpr size_t kParteMaxima = 50000;
+      const double ns = std::max<double>(static_cast<double>(relogio.nsecsElapsed()), 1e5);
+      if (lidas == parte_) {
+        const double proxima = std::min(2.0, kPausaAlvoNs / ns) * static_cast<double>(parte_);
+        parte_ = std::clamp(static_cast<size_t>(proxima), parteMinima_, kParteMaxima);
+      }
+    }
+  } catch (const std::exception& e) {
+    // No exception may leave an event handler; the owner tells the user.
+    if (AoFalharLeitura) AoFalharLeitura(e.what());
+    Acabou(true);
+  }
+  // A cursor dropped by opening the set again is no end of this reading:
+  // whoever opened it resets the model.
+  if (!dataSet_.Fetching()) Acabou(false);
+}
+
+void DataSetModel::Acabou(bool avisar) {
+  if (!lendo_) return;
+  lendo_ = false;
+  leitor_->stop();
+  if (avisar && AoLerTudo) AoLerTudo();
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex& parent) const {
+  return !parent.isValid() && parte_ > 0 && dataSet_.Fetching();
+}
+
+void DataSetModel::fetchMore(const QModelIndex& parent) {
+  if (!canFetchMore(parent)) return;
+  LeParte();
 }
 
 bool DataSetModel::PostRow(int row, std::string& erro) {
   erro.clear();
-  if (row < 0 || static_cast<size_t>(row) >= dataSet_.RowCount()) return false;
+  if (row < 0 || static_cast<size_t>(row) >= dataSet_.RowsFetched()) return false;
   try {
     dataSet_.Post(static_cast<size_t>(row));
   } catch (const std::exception& e) {
@@ -96,7 +188,7 @@ bool DataSetModel::PostRow(int row, std::string& erro) {
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(dataSet_.RowCount());
+  return parent.isValid() ? 0 : static_cast<int>(dataSet_.RowsFetched());
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const {
@@ -168,7 +260,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
   if (!index.isValid() || role != Qt::EditRole) return false;
   const auto row = static_cast<size_t>(index.row());
   const auto column = static_cast<size_t>(index.column());
-  if (row >= dataSet_.RowCount() || column >= dataSet_.FieldCount()) return false;
+  if (row >= dataSet_.RowsFetched() || column >= dataSet_.FieldCount()) return false;
   const std::optional<Value> novo = ReadAs(dataSet_.FieldType(column), value.toString().toStdString());
   if (!novo) return false;
   dataSet_.SetAt(row, column, *novo);

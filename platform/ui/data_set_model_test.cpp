@@ -5,7 +5,10 @@
 #include <QDataWidgetMapper>
 #include <QLineEdit>
 
+#include <QCoreApplication>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
@@ -37,6 +40,46 @@ class DataSetModelTest : public ::testing::Test {
 };
 
 std::unique_ptr<db::testing::TestDatabase> DataSetModelTest::database_;
+
+// A set read gradually: the rows read so far show, the rest come as the
+// view asks or the event loop idles, each batch announced as inserted rows,
+// and the end is told once.
+class DataSetModelGradualTest : public DataSetModelTest {};
+
+TEST_F(DataSetModelGradualTest, GraduallyReadRowsArriveAsInsertedRows) {
+  const char* sql = "SELECT EMPR_ID, EMPR_RAZAO_SOCIAL FROM EMPRESA ORDER BY EMPR_ID";
+  dataSet_.OpenGradually(connection_, sql, {}, 1);
+  DataSetModel model(dataSet_);
+  model.LeGradualmente(1);
+  std::vector<std::pair<int, int>> inseridas;
+  QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int primeira, int ultima) {
+    inseridas.emplace_back(primeira, ultima);
+    EXPECT_EQ(model.rowCount(), ultima + 1);
+  });
+  int fins = 0;
+  model.AoLerTudo = [&] { ++fins; };
+  model.Reset();
+  EXPECT_EQ(model.rowCount(), 1);
+  EXPECT_TRUE(model.canFetchMore({}));
+  model.fetchMore({});
+  EXPECT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(inseridas, (std::vector<std::pair<int, int>>{{1, 1}}));
+  EXPECT_EQ(model.data(model.index(1, 0)).toString(), "2");
+  model.fetchMore({});  // finds the end
+  EXPECT_FALSE(model.canFetchMore({}));
+  EXPECT_EQ(fins, 1);
+
+  // Again, with nobody asking: the idle event loop brings the rest.
+  inseridas.clear();
+  dataSet_.OpenGradually(connection_, sql, {}, 1);
+  model.Reset();
+  for (int i = 0; i < 100 && fins < 2; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(fins, 2);
+  EXPECT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(inseridas, (std::vector<std::pair<int, int>>{{1, 1}}));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fins, 2);
+}
 
 TEST_F(DataSetModelTest, GridEditsReachTheDatabaseOnlyThroughApplyUpdates) {
   DataSetModel model(dataSet_);

@@ -101,12 +101,13 @@ QAction* MenuFerramentas::Acao(const char* texto) const {
 
 std::optional<size_t> MenuFerramentas::LinhaAtual() const {
   const auto& notas = form_.Dm().cdsNotaFiscal;
-  if (!notas.IsOpen() || notas.RowCount() == 0) return std::nullopt;
+  // The current row is one read already: no need to wait for the rest.
+  if (!notas.IsOpen() || (notas.RowsFetched() == 0 && notas.RowCount() == 0)) return std::nullopt;
   QTableView* grade = form_.grdBasico();
   QModelIndex indice = grade->currentIndex();
   if (auto* proxy = qobject_cast<QAbstractProxyModel*>(grade->model())) indice = proxy->mapToSource(indice);
   const size_t linha = indice.isValid() ? static_cast<size_t>(indice.row()) : 0;
-  return linha < notas.RowCount() ? std::optional<size_t>(linha) : std::nullopt;
+  return linha < notas.RowsFetched() ? std::optional<size_t>(linha) : std::nullopt;
 }
 
 int MenuFerramentas::SituacaoAtual() const {
@@ -118,7 +119,8 @@ int MenuFerramentas::SituacaoAtual() const {
 
 void MenuFerramentas::AplicaRegras() {
   const auto& notas = form_.Dm().cdsNotaFiscal;
-  const EstadoFerramentas e = RegrasFerramentas(notas.IsOpen(), notas.IsOpen() && notas.RowCount() == 0, SituacaoAtual());
+  const bool vazia = notas.IsOpen() && notas.RowsFetched() == 0 && notas.RowCount() == 0;
+  const EstadoFerramentas e = RegrasFerramentas(notas.IsOpen(), vazia, SituacaoAtual());
   for (const EntradaFerramenta& entrada : entradas_) {
     QAction* acao = Acao(entrada.texto);
     if (acao == nullptr) continue;

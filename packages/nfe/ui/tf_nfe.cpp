@@ -1,5 +1,6 @@
 #include "packages/nfe/ui/tf_nfe.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QFrame>
@@ -41,6 +42,11 @@ namespace {
 
 const QDate kSemData(2000, 1, 1);
 
+// A long list shows its first screens at once and reads the rest in batches
+// small enough for the window to keep answering between them.
+constexpr size_t kPrimeiraLeitura = 500;
+constexpr size_t kParteLeitura = 1000;
+
 // Main forms alive in this process: the exported routines refuse to run
 // beside an open one, whose data module they would otherwise disturb.
 int formsAbertos = 0;
@@ -66,6 +72,12 @@ class ModeloNotas : public QSortFilterProxyModel {
       }
     }
     return QSortFilterProxyModel::data(index, role);
+  }
+  // A title click orders the notes by their values, as stored.
+  bool lessThan(const QModelIndex& a, const QModelIndex& b) const override {
+    const auto& notas = form_.Dm().cdsNotaFiscal;
+    return VemAntes(notas.GetAt(static_cast<size_t>(a.row()), static_cast<size_t>(a.column())),
+                    notas.GetAt(static_cast<size_t>(b.row()), static_cast<size_t>(b.column())));
   }
 
  private:
@@ -283,6 +295,19 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
   };
 
   SetCdsBasico(&dm_->cdsNotaFiscal);
+  dsGrid()->LeGradualmente(kParteLeitura);
+  connect(dsGrid(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int primeira, int) {
+    MarcaChegadas(static_cast<size_t>(primeira));
+  });
+  dsGrid()->AoLerTudo = [this] {
+    if (marcarAoChegar_) MarcaChegadas(marcas_.size());
+    AtualizaContador();
+  };
+  dsGrid()->AoFalharLeitura = [this](const std::string& erro) {
+    FuncBasico()->Alerta("Erro ao ler as notas: a lista mostra só as " + std::to_string(marcas_.size()) +
+                             " primeiras. Clique em Filtrar para ler de novo.\r\n" + erro,
+                         platform::kAlertaErro);
+  };
   ordem_ = std::make_unique<ModeloNotas>(*this);
   ordem_->setSourceModel(dsGrid());
   grdBasico()->setModel(ordem_.get());
@@ -311,6 +336,8 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
 TfNfe::~TfNfe() {
   --formsAbertos;
   grdBasico()->setModel(nullptr);
+  // The grid's model outlives the data module that holds the list.
+  dsGrid()->DeixaDeLer();
 }
 
 int TfNfe::Abertos() { return formsAbertos; }
@@ -339,9 +366,40 @@ FiltroNotas TfNfe::Filtro() const {
 
 void TfNfe::AtualizaNotas() {
   const ConsultaNotas c = MontaConsultaNotas(Filtro(), FuncBasico()->Emp_ID());
-  FuncBasico()->EmTransacao([&](platform::db::Transaction& t) { dm_->cdsNotaFiscal.Open(t, c.sql, c.params); });
-  marcas_.assign(dm_->cdsNotaFiscal.RowCount(), false);
+  TFuncoes& f = *FuncBasico();
+  // An open transaction may hold changes of its own the list must show.
+  const bool avulsa = f.Escopo() == nullptr && (f.Transact() == nullptr || !f.Transact()->IsActive()) &&
+                      f.Conexao() != nullptr && f.Conexao()->IsOpen();
+  marcarAoChegar_ = false;
+  if (avulsa) {
+    dm_->cdsNotaFiscal.OpenGradually(*f.Conexao(), c.sql, c.params, kPrimeiraLeitura);
+  } else {
+    f.EmTransacao([&](platform::db::Transaction& t) { dm_->cdsNotaFiscal.Open(t, c.sql, c.params); });
+  }
+  marcas_.assign(dm_->cdsNotaFiscal.RowsFetched(), false);
   dsGrid()->Reset();
+  // A chosen order covers every note, never just the first ones read.
+  if (ordem_->sortColumn() >= 0) TerminaLeitura();
+}
+
+void TfNfe::TerminaLeitura() const {
+  if (!dm_->cdsNotaFiscal.Fetching()) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    dm_->cdsNotaFiscal.FetchAll();
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    throw;
+  }
+  QApplication::restoreOverrideCursor();
+}
+
+void TfNfe::MarcaChegadas(size_t primeira) {
+  marcas_.resize(dm_->cdsNotaFiscal.RowsFetched(), false);
+  if (marcarAoChegar_) {
+    for (size_t r : NotasAMarcar(dm_->cdsNotaFiscal, primeira)) marcas_[r] = true;
+  }
+  AtualizaContador();
 }
 
 int TfNfe::ColunaSelecao() const {
@@ -383,9 +441,9 @@ void TfNfe::MostraColunas() {
 }
 
 void TfNfe::SelecionaNotas() {
-  marcas_.assign(dm_->cdsNotaFiscal.IsOpen() ? dm_->cdsNotaFiscal.RowCount() : 0, false);
-  for (size_t r : NotasAMarcar(dm_->cdsNotaFiscal)) marcas_[r] = true;
-  AtualizaContador();
+  marcas_.assign(dm_->cdsNotaFiscal.IsOpen() ? dm_->cdsNotaFiscal.RowsFetched() : 0, false);
+  marcarAoChegar_ = true;
+  MarcaChegadas(0);
 }
 
 void TfNfe::HabilitaPainel(bool habilitado) {
@@ -399,6 +457,12 @@ void TfNfe::HabilitaPainel(bool habilitado) {
 bool TfNfe::PainelHabilitado() const { return pnlFiltro_->isEnabled(); }
 
 void TfNfe::AtualizaContador() {
+  // Rows still to come may be marked as they arrive: no count until then.
+  if (dm_->cdsNotaFiscal.Fetching()) {
+    edtSelecionadas_->clear();
+    edtSelecionadas_->setPlaceholderText(QString::fromUtf8("lendo…"));
+    return;
+  }
   size_t n = 0;
   for (bool m : marcas_) n += m;
   edtSelecionadas_->setText(QString::number(n));
@@ -406,6 +470,8 @@ void TfNfe::AtualizaContador() {
 }
 
 std::vector<size_t> TfNfe::Marcadas() const {
+  // Marks follow the rows as they arrive: an action works on the final ones.
+  TerminaLeitura();
   std::vector<size_t> linhas;
   for (size_t i = 0; i < marcas_.size(); ++i) {
     if (marcas_[i]) linhas.push_back(i);
@@ -436,7 +502,7 @@ void TfNfe::HabilitaBotoes(int situacao) {
 }
 
 QColor TfNfe::CorLinha(size_t linha) const {
-  if (!dm_->cdsNotaFiscal.IsOpen() || linha >= dm_->cdsNotaFiscal.RowCount()) return {};
+  if (!dm_->cdsNotaFiscal.IsOpen() || linha >= dm_->cdsNotaFiscal.RowsFetched()) return {};
   const auto& v = dm_->cdsNotaFiscal.Get(linha, "NTFI_SITUACAO_NFE");
   const auto bgr = CorSituacaoBgr(v.IsNull() ? -1 : static_cast<int>(v.AsInteger()));
   if (!bgr) return {};
@@ -445,6 +511,7 @@ QColor TfNfe::CorLinha(size_t linha) const {
 }
 
 void TfNfe::OrdenaPorColuna(int coluna) {
+  TerminaLeitura();
   descendente_ = coluna == colunaOrdem_ ? !descendente_ : false;
   colunaOrdem_ = coluna;
   ordem_->sort(coluna, descendente_ ? Qt::DescendingOrder : Qt::AscendingOrder);

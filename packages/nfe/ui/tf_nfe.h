@@ -53,7 +53,14 @@ class TfNfe : public packages::ui::TfBasico {
 
   // The filter panel as the controls hold it.
   FiltroNotas Filtro() const;
+  // Lists the notes the filter asks for. Outside an open transaction the
+  // first rows show at once and the rest come in while the window idles or
+  // the grid scrolls (marked, with the counter blank until the last arrives);
+  // inside one, or while a sort is chosen, every row is read at once.
   void AtualizaNotas();
+  // Reads the rows the list still holds back, under a wait cursor: what
+  // works on marked rows or on every row calls it first.
+  void TerminaLeitura() const;
   void SelecionaNotas();
   void HabilitaBotoes(int situacao);
   void LimparFiltro();
@@ -140,6 +147,8 @@ class TfNfe : public packages::ui::TfBasico {
   // Shows the list's fields in their order with their titles and formats.
   void MostraColunas();
   void AtualizaContador();
+  // Marks the rows read from `primeira` on, after SelecionaNotas.
+  void MarcaChegadas(size_t primeira);
   void GeraArquivos(bool pdf);
   template <typename Fn>
   void Acao(Fn&& fn);
@@ -157,6 +166,8 @@ class TfNfe : public packages::ui::TfBasico {
   BuscaNotaFiscal* buscaNota_ = nullptr;
   std::vector<bool> marcas_;
   bool certificadoVencido_ = false;
+  // Rows that arrive are marked as SelecionaNotas marks (until the next list).
+  bool marcarAoChegar_ = false;
   int colunaOrdem_ = -1;
   bool descendente_ = false;
 
