@@ -1,5 +1,7 @@
 #include "nfe_component/security/forma_canonica.h"
 
+#include <libxml/uri.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -32,9 +34,16 @@ bool NomeAbsoluto(const xmlChar* href) {
   for (++p; *p != '\0'; ++p) {
     const char c = *p;
     const bool simples = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!simples && std::strchr("-._~:/?#@!$&'()*+,;=", c) == nullptr) return false;
+    // No "&": libxml2 writes a namespace name as it stands, unescaped.
+    if (!simples && std::strchr("-._~:/?#@!$'()*+,;=", c) == nullptr) return false;
   }
-  return true;
+  // Characters alone do not make a URI ("http://h:/" has an empty port):
+  // libxml2 refuses what its own URI reader refuses, so ask that reader.
+  xmlURI* uri = xmlParseURI(s);
+  if (uri == nullptr) return false;
+  const bool comEsquema = uri->scheme != nullptr && uri->scheme[0] != '\0';
+  xmlFreeURI(uri);
+  return comEsquema;
 }
 
 // The declarations an element carries are ones this writer renders as

@@ -130,6 +130,9 @@ TEST(FormaCanonicaTest, RefusesTreesItDoesNotRenderWithoutWriting) {
       {"namespace relativo fora do elemento, que o libxml2 tambem recusa",
        "<r><alvo xmlns:p=\"http://p/\" p:a=\"1\"/><b xmlns:q=\"relativo\"/></r>", "alvo", ""},
       {"namespace com caractere que um leitor de URI recusa", "<r xmlns:p=\"http://a b/\"><alvo/></r>", "alvo", ""},
+      {"namespace com \"&\", que o libxml2 escreve sem escapar", "<r><alvo xmlns=\"t:&amp;\"/></r>", "alvo", ""},
+      {"namespace com porta vazia, que o leitor de URI recusa", "<r xmlns:p=\"http://h:/\"><alvo p=\"1\"/></r>", "alvo",
+       ""},
   };
   for (const Caso& caso : recusados) {
     DocPtr doc = Ler(caso.xml);
