@@ -224,6 +224,16 @@ std::string PfxDeTeste(const std::string& senha) {
   return out;
 }
 
+// The signer on OpenSSL and libxml2 with a fresh test certificate.
+void CarregarCertificadoDeTeste(nfe::TDFeSSL& ssl) {
+  const std::string senha = "bench";
+  ssl.SetSSLCryptLib(nfe::TSSLCryptLib::cryOpenSSL);
+  ssl.SetSSLXmlSignLib(nfe::TSSLXmlSignLib::xsLibXml2);
+  ssl.SetDadosPFX(PfxDeTeste(senha));
+  ssl.SetSenha(senha);
+  ssl.GarantirCertificadoCarregado();
+}
+
 std::string NFeCom990Itens(const std::string& nfce) {
   std::string xml = nfce;
   xml.replace(xml.find("<mod>65</mod>"), 13, "<mod>55</mod>");
@@ -321,13 +331,8 @@ int Benchmark(bool rapido) {
   // in again, which would make either side pay for what the other freed.
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
-  const std::string senha = "bench";
   nfe::TDFeSSL ssl;
-  ssl.SetSSLCryptLib(nfe::TSSLCryptLib::cryOpenSSL);
-  ssl.SetSSLXmlSignLib(nfe::TSSLXmlSignLib::xsLibXml2);
-  ssl.SetDadosPFX(PfxDeTeste(senha));
-  ssl.SetSenha(senha);
-  ssl.GarantirCertificadoCarregado();
+  CarregarCertificadoDeTeste(ssl);
 
   const std::string schema = std::string(BENCH_DFE_SIGN_SCHEMAS) + "nfe_v4.00.xsd";
   const std::string nfce = platform::ReadWholeFile(BENCH_DFE_SIGN_FIXTURE);
@@ -436,13 +441,8 @@ int Benchmark(bool rapido) {
 
 // Signs the NFC-e `n` times and nothing else, so a profiler sees that path alone.
 int SoNfce(int n) {
-  const std::string senha = "bench";
   nfe::TDFeSSL ssl;
-  ssl.SetSSLCryptLib(nfe::TSSLCryptLib::cryOpenSSL);
-  ssl.SetSSLXmlSignLib(nfe::TSSLXmlSignLib::xsLibXml2);
-  ssl.SetDadosPFX(PfxDeTeste(senha));
-  ssl.SetSenha(senha);
-  ssl.GarantirCertificadoCarregado();
+  CarregarCertificadoDeTeste(ssl);
   const std::string nfce = platform::ReadWholeFile(BENCH_DFE_SIGN_FIXTURE);
   Medir("assinar NFC-e", n, [&] { ssl.Assinar(nfce, "NFe", "infNFe"); });
   return 0;

@@ -355,31 +355,28 @@ xmlNode* ElementoAssinado(xmlDoc* doc, const std::string& nameIn) {
   return node;
 }
 
-// The document as text; with `semQuebras` the serialiser's own line ends are
-// left out as it writes.
-std::string Serializar(xmlDoc* doc, bool semQuebras = false, size_t previsto = 0) {
+// `salvar` (a whole document or one node) written as text; with `semQuebras`
+// the serialiser's own line ends are left out as it writes.
+template <typename Salvar>
+std::string SerializarCom(Salvar salvar, bool semQuebras, size_t previsto) {
   std::string text;
   text.reserve(previsto);
   SaidaEmTexto saida{&text, semQuebras};
   xmlSaveCtxt* ctxt = xmlSaveToIO(EscreverEmTexto, FecharTexto, &saida, "UTF-8", XML_SAVE_NO_EMPTY);
   if (ctxt == nullptr) throw EFiscalDFeException("Erro ao gravar o XML assinado");
-  const long escrito = xmlSaveDoc(ctxt, doc);
+  const long escrito = salvar(ctxt);
   const int fechado = xmlSaveClose(ctxt);
   if (escrito < 0 || fechado < 0) throw EFiscalDFeException("Erro ao gravar o XML assinado");
   return text;
 }
 
+std::string Serializar(xmlDoc* doc, bool semQuebras = false, size_t previsto = 0) {
+  return SerializarCom([doc](xmlSaveCtxt* ctxt) { return xmlSaveDoc(ctxt, doc); }, semQuebras, previsto);
+}
+
 // One node of the document as text, as Serializar writes it inside the document.
 std::string SerializarNo(xmlNode* node, size_t previsto) {
-  std::string text;
-  text.reserve(previsto);
-  SaidaEmTexto saida{&text, true};
-  xmlSaveCtxt* ctxt = xmlSaveToIO(EscreverEmTexto, FecharTexto, &saida, "UTF-8", XML_SAVE_NO_EMPTY);
-  if (ctxt == nullptr) throw EFiscalDFeException("Erro ao gravar o XML assinado");
-  const long escrito = xmlSaveTree(ctxt, node);
-  const int fechado = xmlSaveClose(ctxt);
-  if (escrito < 0 || fechado < 0) throw EFiscalDFeException("Erro ao gravar o XML assinado");
-  return text;
+  return SerializarCom([node](xmlSaveCtxt* ctxt) { return xmlSaveTree(ctxt, node); }, true, previsto);
 }
 
 // Line breaks in text content (literal or written as character references)

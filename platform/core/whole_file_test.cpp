@@ -103,6 +103,30 @@ TEST(WholeFileTest, ReplacementKeepsTheOldPermissionsAndGivesANewFile0644) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
+// Replaces `file` with 1 MiB in a child process whose file-size limit stops
+// the write at 4 KiB (so the limit touches nothing else); the replacement must
+// fail with an error naming the file.
+void ExpectCutShortWriteFailsNamingTheFile(Replace replace, const std::filesystem::path& file) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      replace(file, std::string(1 << 20, 'n'), std::nullopt);
+    } catch (const FileError& e) {
+      const std::string text = e.what();
+      ::_exit(text.find(file.string()) != std::string::npos ? 0 : 2);
+    }
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error reported; 2: the error does not name the file";
+}
+
 // A write that fails halfway (the file-size limit stops it) leaves the old
 // content in place and no temporary file behind. Run in a child process so
 // the limit touches nothing else.
@@ -113,24 +137,7 @@ TEST(WholeFileTest, FailedWriteLeavesTheOldFileIntact) {
     const auto file = dir / "contadores.txt";
     const std::string old = "conteúdo anterior\n";
     r.replace(file, old, std::nullopt);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      std::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{4096, 4096};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-      try {
-        r.replace(file, std::string(1 << 20, 'n'), std::nullopt);
-      } catch (const FileError& e) {
-        const std::string text = e.what();
-        ::_exit(text.find(file.string()) != std::string::npos ? 0 : 2);
-      }
-      ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error reported; 2: the error does not name the file";
+    ExpectCutShortWriteFailsNamingTheFile(r.replace, file);
     EXPECT_EQ(ReadWholeFile(file), old);
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"contadores.txt"});
   }
@@ -144,24 +151,7 @@ TEST(WholeFileTest, ANewFileAppearsOnlyWhole) {
     SCOPED_TRACE(r.name);
     TempDir dir;
     const auto file = dir / "127-env-lot-soap.xml";
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      std::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{4096, 4096};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-      try {
-        r.replace(file, std::string(1 << 20, 'n'), std::nullopt);
-      } catch (const FileError& e) {
-        const std::string text = e.what();
-        ::_exit(text.find(file.string()) != std::string::npos ? 0 : 2);
-      }
-      ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error reported; 2: the error does not name the file";
+    ExpectCutShortWriteFailsNamingTheFile(r.replace, file);
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{});
     const std::string whole = "<soap>" + std::string(10000, 'x') + "</soap>";
     r.replace(file, whole, std::nullopt);
