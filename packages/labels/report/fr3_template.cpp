@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "packages/labels/report/label_text.h"
+#include "platform/core/win1252.h"
 #include "packages/labels/report/report_fields.h"
 
 namespace packages::labels {
@@ -70,20 +71,6 @@ double Limita(double v, double minimo, double maximo) { return std::clamp(v, min
 
 double Mm(double unidades) { return Limita(unidades / kUnidadesPorMm, -kMaxSizeMm, kMaxSizeMm); }
 
-bool Utf8Valido(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    for (size_t k = 1; k < n; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += n;
-  }
-  return true;
-}
-
 // Older writers keep a memo's UTF-8 bytes as if each were a character
 // ("Memo.UTF8"): those characters, taken back as bytes, are the text.
 std::string DesfazUtf8Duplo(const std::string& texto) {
@@ -101,7 +88,7 @@ std::string DesfazUtf8Duplo(const std::string& texto) {
       return texto;
     }
   }
-  return Utf8Valido(bytes) ? bytes : texto;
+  return platform::IsValidUtf8(bytes) ? bytes : texto;
 }
 
 // Everything the reader found that it does not draw, each once.
@@ -311,7 +298,7 @@ std::optional<LabelItem> Memo(const xmlNode* n, Relato& relato) {
   if (item.text.size() > kMaxTextBytes) {
     relato.Anota("texto além de " + std::to_string(kMaxTextBytes) + " caracteres");
     item.text.resize(kMaxTextBytes);
-    while (!item.text.empty() && !Utf8Valido(item.text)) item.text.pop_back();
+    while (!item.text.empty() && !platform::IsValidUtf8(item.text)) item.text.pop_back();
   }
   const std::string tipoFormato = Texto(n, "DisplayFormat.Kind", "fkText");
   const std::string padrao = Texto(n, "DisplayFormat.FormatStr");

@@ -187,6 +187,14 @@ TEST(Fr3TemplateTest, RefusesWhatIsNotAReadableTemplate) {
   EXPECT_EQ(estranho.layout, LabelTemplate::FromJson(estranho.layout.ToJson()));
   EXPECT_EQ(estranho.layout.label.columns, kMaxColumns);
   EXPECT_EQ(estranho.naoDesenhado.size(), 3u);  // EAN-8, a bar code without field, the rich text
+  // "Memo.UTF8" whose bytes are no UTF-8 (an overlong form) keeps the text
+  // as written, so the stored layout reads back the same.
+  const ModeloLido sobreLongo = LeModeloFr3(
+      "<TfrxReport><TfrxReportPage><TfrxMasterData Height=\"90\">"
+      "<TfrxMemoView Memo.UTF8=\"Pre&#192;&#167;o\"/></TfrxMasterData></TfrxReportPage></TfrxReport>");
+  ASSERT_EQ(sobreLongo.layout.items.size(), 1u);
+  EXPECT_EQ(sobreLongo.layout.items[0].text, "Pre\u00c0\u00a7o");
+  EXPECT_EQ(sobreLongo.layout, LabelTemplate::FromJson(sobreLongo.layout.ToJson()));
 }
 
 TEST(Fr3TemplateTest, RollLabelPrintsAt40By25WithItsCodesAndTextsInPlace) {
