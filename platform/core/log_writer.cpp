@@ -26,7 +26,18 @@ bool LogWriter::Write(std::string_view text) const { return WriteAt(Now(), text)
 
 bool LogWriter::WriteAt(TDateTime quando, std::string_view text) const {
   if (path_.empty()) return false;
-  const std::string bytes = Utf8ToWin1252(FormatLogLine(quando, text));
+  return Append(Utf8ToWin1252(FormatLogLine(quando, text)));
+}
+
+bool LogWriter::WriteLines(std::initializer_list<std::string_view> texts) const {
+  if (path_.empty()) return false;
+  const TDateTime quando = Now();
+  std::string lines;
+  for (const std::string_view text : texts) lines += Utf8ToWin1252(FormatLogLine(quando, text));
+  return Append(lines);
+}
+
+bool LogWriter::Append(const std::string& bytes) const {
   const FileGate gate = FileGate::Acquire(path_, attempts_);
   if (!gate) return false;
   // The gate holds the log open already: it appends through that descriptor.

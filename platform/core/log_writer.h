@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,13 @@ class LogWriter {
   bool Write(std::string_view text) const;
   // The same with a given stamp.
   bool WriteAt(TDateTime quando, std::string_view text) const;
+  // Appends lines made together, each stamped as Write does, in their order
+  // through one pass of the gate and one write.
+  bool WriteLines(std::initializer_list<std::string_view> texts) const;
 
  private:
+  bool Append(const std::string& bytes) const;
+
   std::filesystem::path path_;
   int attempts_;
 };

@@ -54,4 +54,8 @@ bool ServiceWorker::AguardarComChecagem(std::chrono::milliseconds limite, std::c
 
 void ServiceWorker::GravarLog(std::string_view texto) const { (void)log_.Write(texto); }
 
+void ServiceWorker::GravarLog(std::initializer_list<std::string_view> linhas) const {
+  (void)log_.WriteLines(linhas);
+}
+
 }  // namespace transmitter

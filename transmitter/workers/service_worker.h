@@ -65,6 +65,8 @@ class ServiceWorker : public platform::WorkerThread {
   // Appends a line to the worker's log (dropped when no log was handed over
   // or the file stays held by another writer).
   void GravarLog(std::string_view texto) const;
+  // Lines made one right after the other, appended in their order at once.
+  void GravarLog(std::initializer_list<std::string_view> linhas) const;
 
  private:
   std::string nomeClasse_;

@@ -33,8 +33,7 @@ std::string Digitos(std::string_view texto) { return platform::OnlyDigits(texto)
 }  // namespace
 
 void TEnviaNFCE::AtualizaConfigFiscal(int32_t empresa) {
-  GravarLogNfce("#AtualizaConfigFiscal#");
-  GravarLogNfce("#PreparaConf#");
+  GravarLogNfce({"#AtualizaConfigFiscal#", "#PreparaConf#"});
   if (empresa == empresaConfigurada_) return;
   ConfNfe c;
   c.empresa = empresa;

@@ -179,10 +179,11 @@ void TEnviaNFCE::ContarSucesso(std::string_view chave, std::string_view marcador
   // One pass of the file gate and one save for both counters; the log keeps
   // the lines of a success count followed by a pending count.
   if (Contadores().RegistrarSucesso(horaServidor_, chave, chaveAguardando, durabilidade)) {
-    GravarLogNfce(std::string(marcador) + std::to_string(numero) + "#");
     if (durabilidade == platform::CountersDurability::kForReaders) contadoresForaDoDisco_ = true;
+    GravarLogNfce({std::string(marcador) + std::to_string(numero) + "#", marcadorAguardando});
+  } else {
+    GravarLogNfce(marcadorAguardando);
   }
-  GravarLogNfce(marcadorAguardando);
 }
 
 void TEnviaNFCE::GravarContadoresNoDisco() {

@@ -119,6 +119,7 @@ class TEnviaNFCE : public ServiceWorker {
   platform::TDateTime HoraServidor() const { return horaServidor_; }
 
   void GravarLogNfce(std::string_view texto) const { GravarLog(texto); }
+  void GravarLogNfce(std::initializer_list<std::string_view> linhas) const { GravarLog(linhas); }
 
  protected:
   void Iniciar() override;
