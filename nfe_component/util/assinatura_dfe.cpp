@@ -4,6 +4,7 @@
 
 #include "nfe_component/codes/exceptions.h"
 #include "nfe_component/util/texto.h"
+#include "platform/core/ascii_text.h"
 
 namespace nfe {
 namespace {
@@ -14,8 +15,14 @@ constexpr std::string_view kEnveloped = "http://www.w3.org/2000/09/xmldsig#envel
 
 }  // namespace
 
+// Looked up in place: a lowered copy of the whole note cost more than the search.
 bool XMLEstaAssinado(std::string_view xml) {
-  return MinusculasAscii(xml).find("<signature") != std::string::npos;
+  constexpr std::string_view kMarca = "<signature";
+  for (size_t i = xml.find('<'); i != std::string_view::npos; i = xml.find('<', i + 1)) {
+    if (xml.size() - i < kMarca.size()) return false;
+    if (platform::EqualsIgnoreCase(xml.substr(i, kMarca.size()), kMarca)) return true;
+  }
+  return false;
 }
 
 std::string MontarModeloAssinatura(std::string_view URI, bool ComX509,
