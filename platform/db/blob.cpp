@@ -1,5 +1,6 @@
 #include "platform/db/blob.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "platform/db/detail.h"
@@ -83,11 +84,33 @@ void Blob::Write(std::string_view bytes) {
   }
 }
 
+namespace {
+
+// The blob's length as the server tells it, or -1 when it does not.
+int64_t TotalLength(unsigned int& handle) {
+  const char item = isc_info_blob_total_length;
+  char result[32] = {};
+  ISC_STATUS_ARRAY status{};
+  if (isc_blob_info(status, &handle, 1, &item, sizeof result, result) != 0) return -1;
+  if (result[0] != isc_info_blob_total_length) return -1;
+  const auto size = static_cast<short>(isc_vax_integer(result + 1, 2));
+  if (size <= 0 || size > 8) return -1;
+  return isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(result + 3), size);
+}
+
+}  // namespace
+
 std::string Blob::ReadAll() {
   if (handle_ == 0 || writing_) ThrowUsage("BLOB não está aberto para leitura");
   std::string out;
   char buffer[kSegment];
+  // Reading stops at the known length: asking past the end makes the client
+  // library raise and catch an exception of its own, which costs more than
+  // reading a small blob.
+  const int64_t total = TotalLength(handle_);
+  if (total > 0) out.reserve(static_cast<size_t>(total));
   for (;;) {
+    if (total >= 0 && out.size() >= static_cast<size_t>(total)) break;
     unsigned short got = 0;
     ISC_STATUS_ARRAY status{};
     ISC_STATUS rc = isc_get_segment(status, &handle_, &got, sizeof buffer, buffer);
