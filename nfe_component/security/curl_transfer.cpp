@@ -90,6 +90,21 @@ std::string HostDaUrl(const std::string& url) { return platform::net::HostOfUrl(
 
 void CurlTransfer::Abortar() { transfer_.Abort(); }
 
+const std::string& CurlTransfer::Identidade(const TlsCredentials& credenciais) {
+  std::vector<X509*> atuais{credenciais.certificate.get()};
+  for (const auto& cert : credenciais.chain) atuais.push_back(cert.get());
+  bool mesma = atuais.size() == identidadeDe_.size();
+  for (size_t i = 0; mesma && i < atuais.size(); ++i) mesma = atuais[i] == identidadeDe_[i].get();
+  if (mesma) return identidade_;
+  identidadeDe_.clear();
+  for (X509* cert : atuais) {
+    if (cert != nullptr) X509_up_ref(cert);
+    identidadeDe_.emplace_back(cert);
+  }
+  identidade_ = IdentidadeTls(credenciais);
+  return identidade_;
+}
+
 void CurlTransfer::Executar(const CurlPedido& pedido, CurlResposta& resposta) {
   resposta = CurlResposta();
   platform::net::HttpRequest request;
@@ -124,7 +139,7 @@ void CurlTransfer::Executar(const CurlPedido& pedido, CurlResposta& resposta) {
         for (const auto& cert : credenciais->chain) SSL_CTX_add1_chain_cert(ctx, cert.get());
         return true;
       };
-      if (pedido.conexoes) request.tlsIdentity = IdentidadeTls(*credenciais);
+      if (pedido.conexoes) request.tlsIdentity = Identidade(*credenciais);
     }
   }
 

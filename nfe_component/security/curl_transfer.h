@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "nfe_component/security/dfe_ssl_http_class.h"
+#include "nfe_component/security/tls_credentials.h"
 #include "platform/net/http_transfer.h"
 
 namespace nfe {
@@ -62,7 +63,14 @@ class CurlTransfer {
   void Abortar();
 
  private:
+  // The identity of the credentials last presented: the same certificates
+  // (held here, so their addresses cannot come back as others) give the same
+  // digest, worked out once.
+  const std::string& Identidade(const TlsCredentials& credenciais);
+
   platform::net::HttpTransfer transfer_;
+  std::vector<X509Ptr> identidadeDe_;
+  std::string identidade_;
 };
 
 // SHA-256 of the certificate and chain the credentials present (DER), so a

@@ -146,6 +146,10 @@ std::string HostOfUrl(const std::string& url) {
   return host;
 }
 
+HttpTransfer::~HttpTransfer() {
+  if (keptMulti_ != nullptr) curl_multi_cleanup(keptMulti_);
+}
+
 void HttpTransfer::Abort() {
   abort_ = true;
   std::lock_guard<std::mutex> lock(mutex_);
@@ -239,10 +243,22 @@ void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
     }
   }
 
-  if (share) curl_easy_setopt(e, CURLOPT_SHARE, share->handle);
+  if (share) {
+    curl_easy_setopt(e, CURLOPT_SHARE, share->handle);
+  } else {
+    // Without a cache of its own profile nothing outlives the exchange: the
+    // kept multi handle must not hand this connection or TLS session on.
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+  }
 
-  CURLM* multi = curl_multi_init();
-  curl_multi_add_handle(multi, e);
+  if (keptMulti_ == nullptr) keptMulti_ = curl_multi_init();
+  CURLM* multi = keptMulti_;
+  if (multi == nullptr || curl_multi_add_handle(multi, e) != CURLM_OK) {
+    response.failure = HttpFailure::kOther;
+    response.error = "Não foi possível preparar a conexão";
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     multi_ = multi;
@@ -277,7 +293,6 @@ void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
   // not serve the next one.
   if (result != CURLE_OK) curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
   curl_multi_remove_handle(multi, e);
-  curl_multi_cleanup(multi);
   // After a failure nothing kept is trusted any more: the next exchange
   // starts on a fresh connection and a full handshake.
   if (result != CURLE_OK && share) request.connectionCache->Clear();

@@ -87,6 +87,7 @@ struct HttpResponse {
 class HttpTransfer {
  public:
   HttpTransfer() = default;
+  ~HttpTransfer();
   HttpTransfer(const HttpTransfer&) = delete;
   HttpTransfer& operator=(const HttpTransfer&) = delete;
 
@@ -100,6 +101,10 @@ class HttpTransfer {
   std::atomic<bool> abort_{false};
   std::mutex mutex_;
   CURLM* multi_ = nullptr;
+  // Kept from one exchange to the next: setting one up (with its wake-up
+  // socket pair) cost as much as a small exchange over a kept connection.
+  // Connections and TLS sessions are never kept in it (see Execute).
+  CURLM* keptMulti_ = nullptr;
 };
 
 // The URL's host name (no port), or empty when the URL cannot be parsed.
