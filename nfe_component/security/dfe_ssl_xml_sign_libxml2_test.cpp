@@ -564,6 +564,46 @@ TEST_F(AssinaturaTest, CachedSchemaServesSeveralThreadsAtOnce) {
   EXPECT_EQ(certos, 40);
 }
 
+// Each way a note can fail its schema gives the message the user is shown:
+// the code and text of the last error met, or the reading error for a text
+// that is not XML at all.
+TEST_F(AssinaturaTest, SchemaMessagesOfInvalidNotes) {
+  const std::string assinado = AssinarNFe(nfce_);
+  const auto trocar = [&assinado](const std::string& de, const std::string& para) {
+    std::string xml = assinado;
+    const size_t onde = xml.find(de);
+    EXPECT_NE(onde, std::string::npos) << de;
+    if (onde != std::string::npos) xml.replace(onde, de.size(), para);
+    return xml;
+  };
+  struct Caso {
+    const char* nome;
+    std::string xml;
+    std::string mensagem;
+  };
+  const Caso casos[] = {
+      {"valor fora da lista", trocar("<mod>65</mod>", "<mod>99</mod>"), " --> 1840 - Element '{http://www.portalfiscal.inf.br/nfe}mod': [facet 'enumeration'] The value '99' is not an element of the set {'55', '65'}."},
+      {"padrão não atendido", trocar("<cNF>12345678</cNF>", "<cNF>1234</cNF>"), " --> 1839 - Element '{http://www.portalfiscal.inf.br/nfe}cNF': [facet 'pattern'] The value '1234' is not accepted by the pattern '[0-9]{8}'."},
+      {"elemento faltando", trocar("<cNF>12345678</cNF>", ""), " --> 1871 - Element '{http://www.portalfiscal.inf.br/nfe}natOp': This element is not expected. Expected is ( {http://www.portalfiscal.inf.br/nfe}cNF )."},
+      {"elemento a mais", trocar("<serie>1</serie>", "<serie>1</serie><extra>1</extra>"), " --> 1871 - Element '{http://www.portalfiscal.inf.br/nfe}extra': This element is not expected. Expected is ( {http://www.portalfiscal.inf.br/nfe}nNF )."},
+      {"atributo inválido", trocar("versao=\"4.00\"", "versao=\"9.99\""), " --> 1839 - Element '{http://www.portalfiscal.inf.br/nfe}infNFe', attribute 'versao': [facet 'pattern'] The value '9.99' is not accepted by the pattern '4\\.00'."},
+      {"atributo desconhecido", trocar("<det nItem=\"1\">", "<det nItem=\"1\" outro=\"2\">"), " --> 1866 - Element '{http://www.portalfiscal.inf.br/nfe}det', attribute 'outro': The attribute 'outro' is not allowed."},
+      {"espaço de nomes errado", trocar("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">", "<NFe xmlns=\"urn:outro\">"), " --> 1845 - Element '{urn:outro}NFe': No matching global declaration available for the validation root."},
+      {"texto em elemento numérico", trocar("<nNF>1</nNF>", "<nNF>um</nNF>"), " --> 1839 - Element '{http://www.portalfiscal.inf.br/nfe}nNF': [facet 'pattern'] The value 'um' is not accepted by the pattern '[1-9]{1}[0-9]{0,8}'."},
+      {"sem assinatura", nfce_, " --> 1871 - Element '{http://www.portalfiscal.inf.br/nfe}NFe': Missing child element(s). Expected is one of ( {http://www.portalfiscal.inf.br/nfe}infNFeSupl, {http://www.w3.org/2000/09/xmldsig#}Signature )."},
+      {"fechamento trocado", trocar("</serie>", "</seri>"), "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> 76 - Opening and ending tag mismatch: serie line 1 and seri"},
+      {"entidade desconhecida", trocar("<natOp>VENDA", "<natOp>&venda;VENDA"), "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> 26 - Entity 'venda' not defined"},
+      {"prefixo sem declaração", trocar("<serie>1</serie>", "<x:serie>1</x:serie>"), " --> 1871 - Element 'x:serie': This element is not expected. Expected is ( {http://www.portalfiscal.inf.br/nfe}serie )."},
+      {"texto truncado", assinado.substr(0, assinado.size() / 2), "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> 77 - Premature end of data in tag SignedInfo line 1"},
+      {"vazio", "", "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> 4 - Document is empty"},
+  };
+  for (const Caso& caso : casos) {
+    std::string msg;
+    EXPECT_FALSE(ssl_.Validar(caso.xml, kSchemas + "nfe_v4.00.xsd", msg)) << caso.nome;
+    EXPECT_EQ(msg, caso.mensagem) << caso.nome;
+  }
+}
+
 TEST_F(AssinaturaTest, SchemaPathErrors) {
   std::string msg;
   try {
