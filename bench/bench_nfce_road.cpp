@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -120,6 +121,17 @@ void ConfigurarComponente(nfe::TFiscalNFe& c, const std::string& pasta, nfe::tes
   fake.Configurar(c);
 }
 
+// With BENCH_PERF_FIFO naming perf's control fifo (perf record -D -1
+// --control fifo:PATH), the profile covers only the end-to-end runs.
+void Perf(const char* comando) {
+  const char* fifo = std::getenv("BENCH_PERF_FIFO");
+  if (fifo == nullptr) return;
+  if (FILE* f = std::fopen(fifo, "w")) {
+    std::fprintf(f, "%s\n", comando);
+    std::fclose(f);
+  }
+}
+
 void Executar(platform::db::Connection& conexao, std::string_view sql, const platform::db::Params& params = {}) {
   platform::db::Transaction t(conexao);
   t.Execute(sql, params);
@@ -215,9 +227,11 @@ int main(int argc, char** argv) {
     Rodada r;
     r.forcado = forcado;
     const double cpu0 = CpuProcesso();
+    Perf("enable");
     const auto inicio = Relogio::now();
     worker.EnviarNotas();
     r.segundos = Segundos(inicio, Relogio::now());
+    Perf("disable");
     r.cpu = CpuProcesso() - cpu0;
     {
       platform::db::Transaction t(conexao);
