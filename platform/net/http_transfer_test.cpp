@@ -248,6 +248,44 @@ TEST(HttpTransferTest, ConnectionCacheServesOneProfileOnly) {
   peer.server.Stop();
 }
 
+// One transfer runs exchange after exchange (as a component's client does):
+// with a cache they share its connection and a closed one is reopened; without
+// one, or with a hook that does not say who it presents, every exchange has a
+// connection and a full handshake of its own.
+TEST(HttpTransferTest, OneTransferForManyExchangesKeepsOnlyWhatTheCacheKeeps) {
+  PersistentPeer peer;
+  HttpTransfer transfer;
+  const auto run = [&](const HttpRequest& request) {
+    HttpResponse response;
+    transfer.Execute(request, response);
+    EXPECT_EQ(response.failure, HttpFailure::kNone) << response.error;
+    EXPECT_EQ(response.body, "ok");
+    return peer.server.Requests().back().connection;
+  };
+  const size_t first = run(peer.Request());
+  EXPECT_EQ(run(peer.Request()), first);
+  peer.server.QueueReply(ScriptedReply{200, "", {{"Connection", "close"}}, "ok", {}, false});
+  EXPECT_EQ(run(peer.Request()), first);
+  const size_t reopened = run(peer.Request());
+  EXPECT_NE(reopened, first);
+  EXPECT_TRUE(peer.LastResumed());
+  EXPECT_EQ(run(peer.Request()), reopened);
+
+  HttpRequest without = peer.Request();
+  without.connectionCache.reset();
+  HttpRequest anonymous = peer.Request();
+  anonymous.configureTls = [](void*) { return true; };
+  for (const HttpRequest* request : {&without, &anonymous}) {
+    const size_t one = run(*request);
+    EXPECT_NE(one, reopened);
+    EXPECT_FALSE(peer.LastResumed());
+    EXPECT_NE(run(*request), one);
+    EXPECT_FALSE(peer.LastResumed());
+  }
+  EXPECT_EQ(peer.server.Requests().size(), 9u);
+  peer.server.Stop();
+}
+
 TEST(HttpTransferTest, FailedExchangeLeavesNothingInTheCache) {
   PersistentPeer peer;
   ScriptedReply lento{200, "", {}, "tarde", std::chrono::milliseconds(3000), false};
