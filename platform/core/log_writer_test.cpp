@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "platform/core/file_gate.h"
 #include "platform/core/text_file.h"
 #include "platform/testing/temp_dir.h"
@@ -41,6 +45,35 @@ TEST(LogWriter, AppendsInWin1252AndDropsLinesItCannotWrite) {
   }
   EXPECT_EQ(ReadBytes(log.Path()).find("perdida"), std::string::npos);
   EXPECT_TRUE(impatient.Write("ok"));
+}
+
+// Lines made together come out whole, in their order, each stamped and
+// converted as a line of its own, after what the file already held; held
+// beyond the tries, all of them are lost and none half-written.
+TEST(LogWriter, LinesMadeTogetherAreAppendedInOrder) {
+  TempDir folder;
+  const LogWriter log(folder.Path() / "log_nfce.txt", 2);
+  ASSERT_TRUE(log.Write("#antes#"));
+  EXPECT_TRUE(log.WriteLines({"#sucesso_envio:7#", "Não enviada", "#LogAguardando#"}));
+  const std::string texto = ReadBytes(log.Path());
+  std::vector<std::string> linhas;
+  for (size_t inicio = 0, fim; (fim = texto.find("\r\n", inicio)) != std::string::npos; inicio = fim + 2) {
+    const std::string linha = texto.substr(inicio, fim - inicio);
+    const size_t carimbo = linha.find("]-");
+    ASSERT_EQ(linha.front(), '[') << linha;
+    ASSERT_NE(carimbo, std::string::npos) << linha;
+    linhas.push_back(linha.substr(carimbo + 2));
+  }
+  EXPECT_EQ(linhas, (std::vector<std::string>{"#antes#", "#sucesso_envio:7#", "N\xE3o enviada", "#LogAguardando#"}));
+
+  {
+    FileGate gate = FileGate::Acquire(log.Path());
+    ASSERT_TRUE(gate.Held());
+    std::thread other([&] { EXPECT_FALSE(log.WriteLines({"#perdida1#", "#perdida2#"})); });
+    other.join();
+  }
+  EXPECT_EQ(ReadBytes(log.Path()), texto);
+  EXPECT_FALSE(LogWriter("").WriteLines({"x"}));
 }
 
 }  // namespace

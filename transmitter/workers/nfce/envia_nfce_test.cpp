@@ -327,6 +327,33 @@ TEST_F(EnvioNfceTest, AuthorisationItsLogEntryAndCountersAreWrittenTogetherOrNot
   EXPECT_NE(log.find("#LogAguardando#", sucesso), std::string::npos);
 }
 
+// The worker's log tells each note's way through the pass, line by line and
+// in order, every line stamped on its own.
+TEST_F(EnvioNfceTest, EachSentNoteLeavesItsLogLinesInOrder) {
+  InserirNota({.id = 1, .numero = 1});
+  InserirNota({.id = 2, .numero = 2});
+  const size_t antes = LerLog().size();
+  worker_->EnviarNotas();
+  EXPECT_EQ(Ler(1).situacao, kSituacaoAutorizada);
+  EXPECT_EQ(Ler(2).situacao, kSituacaoAutorizada);
+  const std::string log = LerLog().substr(antes);
+  std::vector<std::string> linhas;
+  for (size_t inicio = 0, fim; (fim = log.find("\r\n", inicio)) != std::string::npos; inicio = fim + 2) {
+    const std::string linha = log.substr(inicio, fim - inicio);
+    const size_t carimbo = linha.find("]-");
+    ASSERT_TRUE(linha.front() == '[' && carimbo != std::string::npos) << linha;
+    linhas.push_back(linha.substr(carimbo + 2));
+  }
+  const std::vector<std::string> porNota = {"#AtualizaConfigFiscal#", "#PreparaConf#", "#UnLoadXML#"};
+  std::vector<std::string> esperadas = {"#AtualizaNotas#"};
+  for (const int numero : {1, 2}) {
+    esperadas.insert(esperadas.end(), porNota.begin(), porNota.end());
+    esperadas.push_back("#sucesso_envio:" + std::to_string(numero) + "#");
+    esperadas.push_back("#LogAguardando#");
+  }
+  EXPECT_EQ(linhas, esperadas) << log;
+}
+
 TEST_F(EnvioNfceTest, RowNamedOtherwiseAndWinCryptPresetAreAuthorisedToo) {
   Executar("DELETE FROM CONF_NFE");
   InserirConfNfe(kEmpresa, 4);
