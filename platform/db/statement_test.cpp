@@ -98,6 +98,36 @@ TEST_F(StatementTest, WritesAndReadsEveryTypeThroughParameters) {
   EXPECT_FALSE(s.Fetch());
 }
 
+// A blob comes back whole whatever its length against the read segment:
+// empty, one byte, either side of a segment and several segments.
+TEST_F(StatementTest, BlobsOfEveryLengthReadBackWhole) {
+  const size_t tamanhos[] = {0, 1, 32767, 32768, 32769, 100001};
+  {
+    Transaction t(conn_);
+    Statement s(t, "INSERT INTO TIPOS (ID, DADOS, MEMO) VALUES (:ID, :DADOS, :MEMO)");
+    int id = 0;
+    for (const size_t tamanho : tamanhos) {
+      s.ClearParams();
+      s.Set("ID", ++id);
+      s.Set("DADOS", Binary{std::string(tamanho, static_cast<char>('a' + id))});
+      s.Set("MEMO", std::string(tamanho, 'm'));
+      s.Execute();
+    }
+    t.Commit();
+  }
+  Transaction t(conn_, {.readOnly = true});
+  Statement s(t, "SELECT ID, DADOS, MEMO FROM TIPOS ORDER BY ID");
+  s.Execute();
+  for (const size_t tamanho : tamanhos) {
+    SCOPED_TRACE(tamanho);
+    ASSERT_TRUE(s.Fetch());
+    const int id = *s.GetInt(0);
+    EXPECT_EQ(s.GetBinary(1).value_or("nulo"), std::string(tamanho, static_cast<char>('a' + id)));
+    EXPECT_EQ(s.GetText(2).value_or("nulo"), std::string(tamanho, 'm'));
+  }
+  EXPECT_FALSE(s.Fetch());
+}
+
 TEST_F(StatementTest, StoresTextAsSingleByteWin1252) {
   ExecuteAutoCommit(conn_, "INSERT INTO TIPOS (ID, NOME) VALUES (1, :NOME)", {{"NOME", "Ação D'Oeste"}});
   Transaction t(conn_);
