@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
 
   // ---- Pending notes, signed as the point of sale signs them. ----
   std::vector<std::string> xmls;
+  std::vector<std::string> nomes;
   nfe::TFiscalNFe assinador;
   ConfigurarComponente(assinador, pasta + "/assinador", fake);
   const platform::TDateTime agora = shared::TFuncoes::DataServidor(conexao, true);
@@ -191,6 +192,7 @@ int main(int argc, char** argv) {
       const std::string xml = assinador.NotasFiscais().Items(0).XMLOriginal();
       const std::string nome = assinador.NotasFiscais().Items(0).NumID() + "-nfe.xml";
       xmls.push_back(xml);
+      nomes.push_back(nome);
       s.ClearParams();
       s.Set("ID", i);
       s.Set("XML", platform::db::Binary{shared::ComprimirBytes({{nome, xml}})});
@@ -292,15 +294,11 @@ int main(int argc, char** argv) {
   fs::create_directories(fs::path(pasta) / "etapas");
   double tBanco = 0, tLer = 0, tAssinar = 0, tValidar = 0, tSoap = 0;
   for (int i = 1; i <= amostra; ++i) {
+    // Read as the worker reads it: the store's kept statement, a read-only
+    // transaction, the container unpacked.
     auto a = Relogio::now();
-    std::string caminho;
-    platform::db::Transaction t(conexao);
-    platform::db::Statement s(t, "SELECT NTFI_XML FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = 1");
-    s.Set("ID", i);
-    s.Execute();
-    s.Fetch();
-    const auto entradas = shared::DescomprimirBytes(s.GetBinary(0).value_or(""));
-    t.Commit();
+    std::string nomeLido;
+    const std::string lido = xmlStore.LerXML(i, 1, false, nomes[static_cast<size_t>(i - 1)], nomeLido);
     auto b = Relogio::now();
     tBanco += Segundos(a, b);
     componente.NotasFiscais().Clear();
@@ -316,7 +314,7 @@ int main(int argc, char** argv) {
     // The send signs and validates again: the round trip is what remains.
     componente.Enviar(i, false, true, false);
     tSoap += Segundos(e, Relogio::now()) - Segundos(c, e);
-    (void)entradas;
+    (void)lido;
   }
   const double porNota = total / notas;
   const double somaAmostra = (tBanco + tLer + tAssinar + tValidar + tSoap) / amostra;
