@@ -92,7 +92,8 @@ class HttpTransfer {
   HttpTransfer& operator=(const HttpTransfer&) = delete;
 
   // Performs the exchange into `response` (reset first). Transport failures
-  // are reported there (failure != kNone), never thrown.
+  // are reported there (failure != kNone), never thrown. One exchange at a
+  // time per transfer; Abort may come from any thread.
   void Execute(const HttpRequest& request, HttpResponse& response);
   // Makes the running (or the next) exchange fail at once as kAborted.
   void Abort();
