@@ -342,6 +342,12 @@ int Benchmark(bool rapido) {
   std::string msg;
   const std::string nfceAssinada = ssl.Assinar(nfce, "NFe", "infNFe");
   const std::string nfeAssinada = ssl.Assinar(nfe990, "NFe", "infNFe");
+  auto& pelaArvore = dynamic_cast<nfe::TDFeSSLXmlSignLibXml2&>(ssl.SSLXmlSignClass());
+  if (pelaArvore.AssinarNaArvore(nfce, "NFe", "infNFe", "", "", "", "Id", "") != nfceAssinada ||
+      pelaArvore.AssinarNaArvore(nfe990, "NFe", "infNFe", "", "", "", "Id", "") != nfeAssinada) {
+    std::fprintf(stderr, "a assinatura pelo texto difere da assinatura pela árvore\n");
+    return 1;
+  }
   for (const std::string* doc : {&nfceAssinada, &nfeAssinada}) {
     if (!ssl.Validar(*doc, schema, msg)) {
       std::fprintf(stderr, "documento assinado inválido: %s\n", msg.c_str());
@@ -384,6 +390,25 @@ int Benchmark(bool rapido) {
   }
   std::printf("em turnos, N=%d: assinar NFC-e %.3f ms, RSA-2048 bruta (PKCS#1 v1.5, SHA-1) %.3f ms = %.2fx (meta <= 1.1x)\n",
               nTurnos, assinaTurnos / nTurnos * 1000, rsaTurnos / nTurnos * 1000, assinaTurnos / rsaTurnos);
+  // The same over libxml2's tree, the path a text the reader does not take
+  // goes to, for comparison.
+  auto& assinador = dynamic_cast<nfe::TDFeSSLXmlSignLibXml2&>(ssl.SSLXmlSignClass());
+  double arvoreTurnos = 0;
+  rsaTurnos = 0;
+  for (int i = 0; i < nTurnos + nTurnos / 10; ++i) {
+    auto inicio = Clock::now();
+    assinador.AssinarNaArvore(nfce, "NFe", "infNFe", "", "", "", "Id", "");
+    const double a = std::chrono::duration<double>(Clock::now() - inicio).count();
+    inicio = Clock::now();
+    piso.AssinarDigest();
+    const double r = std::chrono::duration<double>(Clock::now() - inicio).count();
+    if (i >= nTurnos / 10) {
+      arvoreTurnos += a;
+      rsaTurnos += r;
+    }
+  }
+  std::printf("em turnos, N=%d: assinar NFC-e pela árvore %.3f ms, RSA-2048 bruta %.3f ms = %.2fx\n", nTurnos,
+              arvoreTurnos / nTurnos * 1000, rsaTurnos / nTurnos * 1000, arvoreTurnos / rsaTurnos);
   if (piso.Assinar(nfe990) != 256) {
     std::fprintf(stderr, "piso: assinatura RSA falhou\n");
     return 1;

@@ -20,6 +20,8 @@
 #include <set>
 #include <vector>
 
+#include "nfe_component/security/assinatura_em_texto.h"
+#include "nfe_component/security/canonico_do_texto.h"
 #include "nfe_component/security/dfe_open_ssl.h"
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/security/forma_canonica.h"
@@ -595,6 +597,65 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXml, const
                                            const std::string& infElement, const std::string& signatureNode,
                                            const std::string& selectionNamespaces, const std::string& idSignature,
                                            const std::string& idAttr, const std::string& idSignatureValue) {
+  std::string saida;
+  if (AssinarNoTexto(conteudoXml, docElement, infElement, idSignature, idAttr, idSignatureValue, saida)) return saida;
+  return AssinarNaArvore(conteudoXml, docElement, infElement, signatureNode, selectionNamespaces, idSignature, idAttr,
+                         idSignatureValue);
+}
+
+// A note as this system writes it costs one pass over its text besides the
+// RSA signature: reading it into a tree and freeing it would cost a third as
+// much again. Whatever the reader is not certain of goes to the tree.
+bool TDFeSSLXmlSignLibXml2::AssinarNoTexto(const std::string& conteudoXml, const std::string& docElement,
+                                           const std::string& infElement, const std::string& idSignature,
+                                           const std::string& idAttr, const std::string& idSignatureValue,
+                                           std::string& saida) {
+  if (!idSignature.empty() || !idSignatureValue.empty()) return false;
+  if (conteudoXml.compare(0, std::strlen(kDeclaracaoUtf8), kDeclaracaoUtf8) != 0) return false;
+  std::string uri;
+  try {
+    uri = ExtrairURI(conteudoXml, docElement, idAttr);
+  } catch (const EFiscalDFeException&) {
+    return false;  // the tree path reports it
+  }
+  if (!UriSimples(uri)) return false;
+  std::string nomeAssinatura, nsAssinatura;
+  AjustarNomeNamespaceAssinatura(nomeAssinatura, nsAssinatura);
+  const std::string assinado = uri.empty() ? std::string() : SemPrefixo(infElement);
+  const std::string pai = SemPrefixo(docElement);
+  const AlvosNoTexto alvos{assinado, pai, nomeAssinatura};
+
+  const TSSLDgst digest = ssl_.SSLDgst();
+  const std::string nome = NomeDigest(digest);
+  const EVP_MD* md = EVP_get_digestbyname(nome.c_str());
+  if (md == nullptr) return false;
+  std::unique_ptr<EVP_MD_CTX, MdCtxDeleter> ctx(EVP_MD_CTX_new());
+  if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1) return false;
+  PontosDoTexto pontos;
+  if (!CanonicoDoTexto(conteudoXml, alvos, DigerirCanonico, ctx.get(), pontos)) return false;
+
+  const DigestAssinatura metodo = DigestDoModelo(digest);
+  const std::string digestValue(platform::TrimSpace(CodificarBase64(ValorDoDigest(ctx.get()))));
+  const std::string signatureValue =
+      ssl_.CalcHash(SignedInfoCanonico(metodo, uri, digestValue), digest, TFormatoHash::fhBase64, true);
+  const std::string& certificado = ssl_.GetDadosCertificado().CertificadoBase64();
+  if (!Base64Simples(signatureValue) || !Base64Simples(certificado)) return false;
+
+  saida.clear();
+  saida.reserve(pontos.fimRaiz - pontos.inicioRaiz + std::strlen(kDeclaracaoUtf8) + 1024 + signatureValue.size() +
+                certificado.size());
+  saida += kDeclaracaoUtf8;
+  saida.append(conteudoXml, pontos.inicioRaiz, pontos.fechamentoElemento - pontos.inicioRaiz);
+  AcrescentarAssinatura(saida, metodo, uri, digestValue, signatureValue, certificado);
+  saida.append(conteudoXml, pontos.fechamentoElemento, pontos.fimRaiz - pontos.fechamentoElemento);
+  return true;
+}
+
+std::string TDFeSSLXmlSignLibXml2::AssinarNaArvore(const std::string& conteudoXml, const std::string& docElement,
+                                                   const std::string& infElement, const std::string& signatureNode,
+                                                   const std::string& selectionNamespaces,
+                                                   const std::string& idSignature, const std::string& idAttr,
+                                                   const std::string& idSignatureValue) {
   Inicializar();
   const bool utf8 = DeclaraUtf8(conteudoXml);
   // Only a text that does not declare UTF-8 is rewritten; the usual one is read in place.

@@ -24,6 +24,13 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
                       const std::string& signatureNode, const std::string& selectionNamespaces,
                       const std::string& idSignature, const std::string& idAttr,
                       const std::string& idSignatureValue) override;
+  // The same signature made over libxml2's tree of the document, whatever its
+  // text: Assinar reads a note written as libxml2 writes it straight from its
+  // text instead, and must give the same bytes.
+  std::string AssinarNaArvore(const std::string& conteudoXml, const std::string& docElement,
+                              const std::string& infElement, const std::string& signatureNode,
+                              const std::string& selectionNamespaces, const std::string& idSignature,
+                              const std::string& idAttr, const std::string& idSignatureValue);
   bool Validar(const std::string& conteudoXml, const std::string& arqSchema, std::string& msgErro) override;
   // Checks the signature that sits beside `infElement` (the only element of
   // that name in the document; with no name, the signature over the whole
@@ -37,6 +44,13 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
 
   // Whatever the caller names, the signature sought is "Signature" in the XML-DSig namespace.
   virtual void AjustarNomeNamespaceAssinatura(std::string& nome, std::string& nameSpace) const;
+
+ private:
+  // The signed text made from the note's text alone; false, with nothing
+  // done but reading, when the text is not one the text reader takes.
+  bool AssinarNoTexto(const std::string& conteudoXml, const std::string& docElement, const std::string& infElement,
+                      const std::string& idSignature, const std::string& idAttr,
+                      const std::string& idSignatureValue, std::string& saida);
 };
 
 // Each element named `nome` (prefix ignored) of a document, in document order,

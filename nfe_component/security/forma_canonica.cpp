@@ -19,32 +19,7 @@ bool Igual(const xmlChar* a, const xmlChar* b) {
 
 bool EhXml(const xmlNs* ns) { return ns->prefix != nullptr && std::strcmp(Texto(ns->prefix), "xml") == 0; }
 
-// A namespace name is taken only when it plainly is an absolute URI (scheme,
-// then only characters any URI parser accepts); anything else is left to
-// libxml2, which refuses relative names and decides the odd ones itself.
-bool NomeAbsoluto(const xmlChar* href) {
-  const char* s = Texto(href);
-  if (s == nullptr || !((*s >= 'a' && *s <= 'z') || (*s >= 'A' && *s <= 'Z'))) return false;
-  const char* p = s + 1;
-  while ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') || *p == '+' ||
-         *p == '-' || *p == '.') {
-    ++p;
-  }
-  if (*p != ':') return false;
-  for (++p; *p != '\0'; ++p) {
-    const char c = *p;
-    const bool simples = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    // No "&": libxml2 writes a namespace name as it stands, unescaped.
-    if (!simples && std::strchr("-._~:/?#@!$'()*+,;=", c) == nullptr) return false;
-  }
-  // Characters alone do not make a URI ("http://h:/" has an empty port):
-  // libxml2 refuses what its own URI reader refuses, so ask that reader.
-  xmlURI* uri = xmlParseURI(s);
-  if (uri == nullptr) return false;
-  const bool comEsquema = uri->scheme != nullptr && uri->scheme[0] != '\0';
-  xmlFreeURI(uri);
-  return comEsquema;
-}
+bool NomeAbsoluto(const xmlChar* href) { return NomeDeNamespaceAbsoluto(Texto(href)); }
 
 // The declarations an element carries are ones this writer renders as
 // libxml2 does: the xml prefix, an undeclared default (xmlns="") and absolute
@@ -327,6 +302,29 @@ void AcrescentarTexto(void* contexto, const char* dados, size_t tamanho) {
 }
 
 }  // namespace
+
+bool NomeDeNamespaceAbsoluto(const char* s) {
+  if (s == nullptr || !((*s >= 'a' && *s <= 'z') || (*s >= 'A' && *s <= 'Z'))) return false;
+  const char* p = s + 1;
+  while ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') || *p == '+' ||
+         *p == '-' || *p == '.') {
+    ++p;
+  }
+  if (*p != ':') return false;
+  for (++p; *p != '\0'; ++p) {
+    const char c = *p;
+    const bool simples = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    // No "&": libxml2 writes a namespace name as it stands, unescaped.
+    if (!simples && std::strchr("-._~:/?#@!$'()*+,;=", c) == nullptr) return false;
+  }
+  // Characters alone do not make a URI ("http://h:/" has an empty port):
+  // libxml2 refuses what its own URI reader refuses, so ask that reader.
+  xmlURI* uri = xmlParseURI(s);
+  if (uri == nullptr) return false;
+  const bool comEsquema = uri->scheme != nullptr && uri->scheme[0] != '\0';
+  xmlFreeURI(uri);
+  return comEsquema;
+}
 
 bool FormaCanonicaSuportada(const xmlNode* elemento) {
   if (elemento == nullptr || elemento->type != XML_ELEMENT_NODE) return false;

@@ -20,6 +20,12 @@ namespace nfe {
 // Receives the canonical text in blocks, in order.
 using EscritaCanonica = void (*)(void* contexto, const char* dados, size_t tamanho);
 
+// Whether a namespace name plainly is an absolute URI (a scheme, then only
+// characters any URI parser accepts, and libxml2's URI reader takes it): the
+// only names rendered here; libxml2 refuses relative ones and decides the
+// odd ones itself.
+bool NomeDeNamespaceAbsoluto(const char* nome);
+
 // Whether FormaCanonica renders `elemento` (false: use libxml2's canonicaliser).
 bool FormaCanonicaSuportada(const xmlNode* elemento);
 

@@ -29,7 +29,11 @@ constexpr double kUmDia = 1.0;
 
 TEnviaNFCE::TEnviaNFCE(const platform::db::ConnectionParams& conexao, platform::UiPoster postToUi,
                        platform::Dialogs* dialogs)
-    : ServiceWorker("TEnviaNFCE", std::move(postToUi)), params_(conexao), dialogs_(dialogs), funcoes_(dialogs) {
+    : ServiceWorker("TEnviaNFCE", std::move(postToUi)),
+      params_(conexao),
+      gravador_(conexao),
+      dialogs_(dialogs),
+      funcoes_(dialogs) {
   funcoes_.SetUsr_LOGIN("DORAZID");
   funcoes_.SetUsr_ID(0);
   try {
@@ -106,7 +110,6 @@ void TEnviaNFCE::AguardarTrabalho() {
 
 void TEnviaNFCE::ReabrirConexao() {
   if (conexao_.IsOpen() && conexao_.Ping()) return;
-  gravaAutorizacao_.reset();
   store_->EsquecerConsultas();
   conexao_.Close();
   conexao_ = platform::db::Connection::Open(params_);
@@ -122,6 +125,12 @@ void TEnviaNFCE::ErroNaoTratado(const std::string& mensagem) {
   }
   // Shown on the user-interface thread; the worker waits for the answer.
   Synchronize([this, &texto] { funcoes_.Alerta(texto, platform::kAlertaErro, false); });
+}
+
+void TEnviaNFCE::RegistrarExcecao(const std::string& mensagem) {
+  GravarLogNfce("#exception# - " + mensagem);
+  ++excecoes_;
+  if (excecoes_ > 10) GravarLogNfce("#exception# - reiniciando a aplicação a qualquer momento...");
 }
 
 void TEnviaNFCE::LerHoraServidor() { horaServidor_ = shared::TFuncoes::DataServidor(conexao_, true); }

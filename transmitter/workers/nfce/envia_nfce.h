@@ -4,6 +4,8 @@
 // send pass and the cancellation pass. It owns its own connection (a clone of
 // the data module's), its TFuncoes (user "DORAZID", id 0), its NF-e component
 // and a private temporary folder; no object is shared with other threads.
+// Settled notes are stored by a GravadorAutorizacao (a thread and connection
+// of its own) while the next note is sent.
 // The passes are public so tests drive them without the thread.
 #pragma once
 
@@ -14,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/counters_file.h"
 #include "platform/core/date_time.h"
@@ -22,6 +25,7 @@
 #include "platform/db/statement.h"
 #include "shared/funcoes/funcoes.h"
 #include "shared/xmlzip/nota_xml_store.h"
+#include "transmitter/workers/nfce/gravador_autorizacao.h"
 #include "transmitter/workers/service_worker.h"
 
 namespace nfe {
@@ -47,17 +51,6 @@ struct NotaFila {
   platform::TDateTime emissao = 0;
   std::string arquivoXml;
   std::string justificativaCanc;
-};
-
-// What a send settled, written by GravarAutorizacao.
-struct Autorizacao {
-  std::string chave;
-  std::string motivo;
-  std::string recibo;
-  int status = 0;
-  std::string protocolo;
-  platform::TDateTime dataHora = 0;
-  std::string nfeProc;  // the authorised note with its protocol
 };
 
 class TEnviaNFCE : public ServiceWorker {
@@ -133,9 +126,6 @@ class TEnviaNFCE : public ServiceWorker {
   // One note-log entry: the server time and user line, the message and the
   // closing line of underscores.
   std::string EntradaLog(std::string_view mensagem) const;
-  // The SET clause that puts the note-log entry :ENTRADA at the top of
-  // NTFI_VALIDACAO.
-  static constexpr char kNovaEntradaLog[] = "NTFI_VALIDACAO = :ENTRADA || COALESCE(NTFI_VALIDACAO, '')";
   std::vector<NotaFila> LerFila(std::string_view condicao, bool comPedido);
   int Contar(std::string_view sql);
   void LogAguardando(std::string_view chave, std::string_view marcador, int n);
@@ -154,7 +144,12 @@ class TEnviaNFCE : public ServiceWorker {
   void EnviarNota(const NotaFila& nota);
   bool ConsultarDuplicidade(Autorizacao& aut);
   bool AutorizacaoConfere(const std::string& chave, Autorizacao& aut);
+  // Hands the settled note to the store, after collecting the one before.
   void GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut, const std::string& arquivo);
+  // Collects the note being stored: counts and logs its success, or logs its
+  // failure as an exception of the pass.
+  void ConcluirGravacao();
+  void RegistrarExcecao(const std::string& mensagem);
   void AlterarSituacao(const NotaFila& nota, int situacao);
   void LogErroEnvio(const NotaFila& nota, std::string_view mensagem);
 
@@ -174,9 +169,7 @@ class TEnviaNFCE : public ServiceWorker {
 
   platform::db::ConnectionParams params_;
   platform::db::Connection conexao_;
-  // The authorisation's update, prepared once per connection: every settled
-  // note runs it again in its own transaction.
-  std::optional<platform::db::Statement> gravaAutorizacao_;
+  GravadorAutorizacao gravador_;
   platform::Dialogs* dialogs_;
   shared::TFuncoes funcoes_;
   std::unique_ptr<nfe::TFiscalNFe> componente_;

@@ -315,7 +315,7 @@ TEST_F(EnvioNfceTest, AuthorisationItsLogEntryAndCountersAreWrittenTogetherOrNot
   Executar("DROP EXCEPTION E_AUTORIZACAO_RECUSADA");
   worker_->EnviarNotas();
   l = Ler(5);
-  EXPECT_EQ(l.situacao, kSituacaoAutorizada);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada) << LerLog();
   const std::string entrada = "] - Usuario: DORAZID\r\nNota transmitida com sucesso!\r\n" + std::string(108, '_') + "\r\n";
   ASSERT_EQ(l.validacao.find(entrada), 20u) << l.validacao;
   EXPECT_EQ(l.validacao.substr(20 + entrada.size()), anterior);
@@ -327,15 +327,14 @@ TEST_F(EnvioNfceTest, AuthorisationItsLogEntryAndCountersAreWrittenTogetherOrNot
   EXPECT_NE(log.find("#LogAguardando#", sucesso), std::string::npos);
 }
 
-// The worker's log tells each note's way through the pass, line by line and
-// in order, every line stamped on its own.
+// The worker's log tells each note's way through the pass, line by line,
+// every line stamped on its own. A note's count and its lines come once its
+// store is collected: when the next note is handed over, or at the pass's end.
 TEST_F(EnvioNfceTest, EachSentNoteLeavesItsLogLinesInOrder) {
-  InserirNota({.id = 1, .numero = 1});
-  InserirNota({.id = 2, .numero = 2});
+  for (int32_t id = 1; id <= 3; ++id) InserirNota({.id = id, .numero = id});
   const size_t antes = LerLog().size();
   worker_->EnviarNotas();
-  EXPECT_EQ(Ler(1).situacao, kSituacaoAutorizada);
-  EXPECT_EQ(Ler(2).situacao, kSituacaoAutorizada);
+  for (int32_t id = 1; id <= 3; ++id) EXPECT_EQ(Ler(id).situacao, kSituacaoAutorizada) << id;
   const std::string log = LerLog().substr(antes);
   std::vector<std::string> linhas;
   for (size_t inicio = 0, fim; (fim = log.find("\r\n", inicio)) != std::string::npos; inicio = fim + 2) {
@@ -344,14 +343,58 @@ TEST_F(EnvioNfceTest, EachSentNoteLeavesItsLogLinesInOrder) {
     ASSERT_TRUE(linha.front() == '[' && carimbo != std::string::npos) << linha;
     linhas.push_back(linha.substr(carimbo + 2));
   }
-  const std::vector<std::string> porNota = {"#AtualizaConfigFiscal#", "#PreparaConf#", "#UnLoadXML#"};
+  const std::vector<std::string> preparo = {"#AtualizaConfigFiscal#", "#PreparaConf#", "#UnLoadXML#"};
+  const auto sucesso = [](int numero) {
+    return std::vector<std::string>{"#sucesso_envio:" + std::to_string(numero) + "#", "#LogAguardando#"};
+  };
   std::vector<std::string> esperadas = {"#AtualizaNotas#"};
-  for (const int numero : {1, 2}) {
-    esperadas.insert(esperadas.end(), porNota.begin(), porNota.end());
-    esperadas.push_back("#sucesso_envio:" + std::to_string(numero) + "#");
-    esperadas.push_back("#LogAguardando#");
+  for (const auto& parte : {preparo, preparo, sucesso(1), preparo, sucesso(2), sucesso(3)}) {
+    esperadas.insert(esperadas.end(), parte.begin(), parte.end());
   }
   EXPECT_EQ(linhas, esperadas) << log;
+}
+
+// A settled note is stored while the next one is sent: in one pass a store
+// the database refuses, a rejection and authorisations around them each end
+// as if the notes had gone one after the other.
+TEST_F(EnvioNfceTest, EachNoteOfAPassIsStoredCountedAndLoggedAsItsOwn) {
+  for (int32_t id = 21; id <= 25; ++id) InserirNota({.id = id, .numero = id});
+  fake_.RejeitarNota(24, 203, "Rejeição: Emissor não habilitado");
+  Executar("CREATE EXCEPTION E_AUTORIZACAO_RECUSADA 'autorizacao recusada'");
+  Executar("CREATE TRIGGER T_RECUSA_AUTORIZACAO FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
+           "IF (NEW.NTFI_ID = 22 AND NEW.NTFI_SITUACAO_NFE = 3) THEN EXCEPTION E_AUTORIZACAO_RECUSADA; END");
+  worker_->EnviarNotas();
+
+  for (const int32_t id : {21, 23, 25}) {
+    const Linha l = Ler(id);
+    EXPECT_EQ(l.situacao, kSituacaoAutorizada) << id << l.validacao;
+    EXPECT_FALSE(l.protocolo.empty()) << id;
+    EXPECT_NE(l.validacao.find("Nota transmitida com sucesso!"), std::string::npos) << id;
+  }
+  for (const int32_t id : {22, 24}) {
+    const Linha l = Ler(id);
+    EXPECT_EQ(l.situacao, kSituacaoAssinada) << id;
+    EXPECT_TRUE(l.protocolo.empty()) << id;
+  }
+  EXPECT_NE(Ler(24).validacao.find("Emissor não habilitado"), std::string::npos);
+  EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO"), 3);
+  EXPECT_EQ(worker_->ContadorExcecoes(), 1);
+
+  // The refused store is logged once, after the note before it was counted
+  // and before the rejection of the note after it.
+  const std::string log = LerLog();
+  const size_t s21 = log.find("#sucesso_envio:21#");
+  const size_t excecao = log.find("#exception# - ");
+  const size_t erro24 = log.find("#err_envio:24#");
+  ASSERT_NE(s21, std::string::npos) << log;
+  ASSERT_NE(excecao, std::string::npos) << log;
+  ASSERT_NE(erro24, std::string::npos) << log;
+  EXPECT_LT(s21, excecao);
+  EXPECT_NE(log.find("autorizacao recusada", excecao), std::string::npos);
+  EXPECT_EQ(log.find("#exception# - ", excecao + 1), std::string::npos) << log;
+  EXPECT_LT(log.find("#sucesso_envio:23#"), erro24);
+  EXPECT_NE(log.find("#sucesso_envio:25#", erro24), std::string::npos) << log;
+  EXPECT_EQ(log.find("#sucesso_envio:22#"), std::string::npos);
 }
 
 TEST_F(EnvioNfceTest, RowNamedOtherwiseAndWinCryptPresetAreAuthorisedToo) {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/core/ascii_text.h"
 #include "nfe_component/webservices/web_services.h"
@@ -20,15 +21,10 @@ constexpr std::string_view kDuplicidade = "Duplicidade de";
 
 std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
-// The reason fits its column (VARCHAR(1000)).
-std::string Motivo(std::string texto) {
-  if (texto.size() > 1000) texto.resize(1000);
-  return texto;
-}
-
 }  // namespace
 
 void TEnviaNFCE::EnviarNotas() {
+  gravador_.Conectar();
   LerHoraServidor();
   GravarLogNfce("#AtualizaNotas#");
   const std::vector<NotaFila> fila = LerFila(
@@ -40,24 +36,32 @@ void TEnviaNFCE::EnviarNotas() {
       "AND NTFI_DTA_CADASTRO >= :INICIO\n"
       "AND NTFI_DTA_CADASTRO <= :FIM",
       false);
-  // Each settled note is counted in the file at once, where every reader sees
-  // it and a crash of the program cannot take it back; the disk flush, which
-  // only a power cut would miss, is paid once for the whole pass.
-  struct FlushAoSair {
+  // Each settled note is counted in the file once its row is committed, where
+  // every reader sees it and a crash of the program cannot take it back; the
+  // disk flush, which only a power cut would miss, is paid once for the whole
+  // pass, after the last note's store is collected.
+  struct AoSair {
     TEnviaNFCE& worker;
-    ~FlushAoSair() { worker.GravarContadoresNoDisco(); }
-  } flush{*this};
+    ~AoSair() {
+      try {
+        worker.ConcluirGravacao();
+      } catch (...) {
+        // The log could not be written; the row is committed or not either way.
+      }
+      worker.GravarContadoresNoDisco();
+    }
+  } aoSair{*this};
   for (const NotaFila& nota : fila) {
     try {
       EnviarNota(nota);
     } catch (const std::exception& e) {
       // The row keeps what the last completed step wrote; the note is tried
       // again in the next cycle while it is in the window.
-      GravarLogNfce(std::string("#exception# - ") + e.what());
-      ++excecoes_;
-      if (excecoes_ > 10) GravarLogNfce("#exception# - reiniciando a aplicação a qualquer momento...");
+      ConcluirGravacao();
+      RegistrarExcecao(e.what());
     }
   }
+  ConcluirGravacao();
 }
 
 void TEnviaNFCE::LogErroEnvio(const NotaFila& nota, std::string_view mensagem) {
@@ -105,6 +109,8 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
     }
     enviado = true;
   } catch (const std::exception& e) {
+    // What follows writes to the log and the database as the note before did.
+    ConcluirGravacao();
     const std::string mensagem = e.what();
     const int regra = VerificaRegraFila(mensagem);
     if (regra == 1 && nfe.NotasFiscais().Count() > 0) {
@@ -167,39 +173,26 @@ bool TEnviaNFCE::ConsultarDuplicidade(Autorizacao& aut) {
 }
 
 void TEnviaNFCE::GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut, const std::string& arquivo) {
-  const std::string container = shared::ComprimirBytes({{arquivo, aut.nfeProc}});
-  // The note log's success entry is part of the same statement: a note is
-  // never authorised without it, nor logged as sent when the store failed.
-  platform::db::Transaction t(conexao_);
-  if (!gravaAutorizacao_ || !gravaAutorizacao_->Rebind(t)) {
-    gravaAutorizacao_.reset();
-    gravaAutorizacao_.emplace(
-        t, std::string("UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :ARQUIVO, NTFI_CHAVE_ACESSO_NFE = :CHAVE,\n"
-                       "  NTFI_MOTIVO_NFE = :MOTIVO, NTFI_NUM_RECIBO_NFE = :RECIBO, NTFI_COD_STATUS = :STATUS,\n"
-                       "  NTFI_NUM_PROTOCOLO_NFE = :PROTOCOLO, NTFI_DTA_HORA_NFE = :DATAHORA, NTFI_SITUACAO_NFE = 3,\n"
-                       "  NTFI_XML = :XML, ") +
-               kNovaEntradaLog + "\nWHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR");
+  ConcluirGravacao();
+  GravadorAutorizacao::Pedido pedido;
+  pedido.id = nota.id;
+  pedido.empresa = nota.empresa;
+  pedido.numero = nota.numero;
+  pedido.arquivo = arquivo;
+  pedido.entradaLog = EntradaLog("Nota transmitida com sucesso!");
+  pedido.aut = aut;
+  gravador_.Entregar(std::move(pedido));
+}
+
+void TEnviaNFCE::ConcluirGravacao() {
+  const std::optional<GravadorAutorizacao::Resultado> r = gravador_.Aguardar();
+  if (!r) return;
+  if (r->erro.empty()) {
+    ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", r->numero,
+                  platform::CountersDurability::kForReaders);
+  } else {
+    RegistrarExcecao(r->erro);
   }
-  platform::db::Statement& s = *gravaAutorizacao_;
-  s.ClearParams();
-  s.Set("ARQUIVO", arquivo);
-  s.Set("CHAVE", aut.chave);
-  s.Set("MOTIVO", Motivo(aut.motivo));
-  s.Set("RECIBO", aut.recibo);
-  s.Set("STATUS", aut.status);
-  s.Set("PROTOCOLO", aut.protocolo);
-  s.Set("DATAHORA",
-        aut.dataHora == 0 ? platform::db::Value() : platform::db::Value(platform::db::Timestamp{aut.dataHora}));
-  s.Set("XML", platform::db::Binary{container});
-  s.Set("ENTRADA", EntradaLog("Nota transmitida com sucesso!"));
-  s.Set("ID", nota.id);
-  s.Set("EMPR", nota.empresa);
-  s.Execute();
-  const int64_t linhas = s.RowsAffected();
-  t.Commit();
-  if (linhas == 0) throw std::runtime_error("Nota fiscal não encontrada!");
-  ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", nota.numero,
-                platform::CountersDurability::kForReaders);
 }
 
 void TEnviaNFCE::AlterarSituacao(const NotaFila& nota, int situacao) {

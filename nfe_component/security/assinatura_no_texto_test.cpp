@@ -1,0 +1,198 @@
+// Signing straight from a note's text must give the bytes signing over the
+// libxml2 tree gives, and every text the reader is not certain of must go to
+// the tree and still be signed (or refused) as before.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "nfe_component/security/canonico_do_texto.h"
+#include "nfe_component/security/dfe_exceptions.h"
+#include "nfe_component/security/dfe_ssl.h"
+#include "nfe_component/security/dfe_ssl_xml_sign_libxml2.h"
+#include "nfe_component/testing/certificados_teste.h"
+
+namespace nfe {
+namespace {
+
+using teste::TestPki;
+
+const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+const std::string kNs = " xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+
+std::string Nota(const std::string& dentro, const std::string& attrsInf = " versao=\"4.00\" Id=\"NFe1\"") {
+  return kDecl + "<NFe" + kNs + "><infNFe" + attrsInf + ">" + dentro + "</infNFe></NFe>";
+}
+
+void Nada(void*, const char*, size_t) {}
+
+bool TextoAceito(const std::string& xml, const std::string& inf = "infNFe", const std::string& pai = "NFe") {
+  PontosDoTexto pontos;
+  return CanonicoDoTexto(xml, AlvosNoTexto{inf, pai, "Signature"}, Nada, nullptr, pontos);
+}
+
+class AssinaturaNoTextoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ssl_.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl_.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    ssl_.SetDadosPFX(teste::LerArquivoTeste(TestPki().clientP12));
+    ssl_.SetSenha(TestPki().senha);
+    nfce_ = teste::DadoDeTeste("nfce_sem_assinatura.xml");
+  }
+
+  TDFeSSLXmlSignLibXml2& Assinador() { return dynamic_cast<TDFeSSLXmlSignLibXml2&>(ssl_.SSLXmlSignClass()); }
+
+  std::string PeloTexto(const std::string& xml, const std::string& doc = "NFe", const std::string& inf = "infNFe") {
+    return Assinador().Assinar(xml, doc, inf, "", "", "", "Id", "");
+  }
+  std::string PelaArvore(const std::string& xml, const std::string& doc = "NFe", const std::string& inf = "infNFe") {
+    return Assinador().AssinarNaArvore(xml, doc, inf, "", "", "", "Id", "");
+  }
+
+  bool XmlSecVerifica(const std::string& xml) {
+    const std::string pasta = teste::PastaTemporaria("xmlsec_texto");
+    teste::GravarArquivoTeste(pasta + "/doc.xml", xml);
+    int rc = -1;
+    teste::Executar("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " + TestPki().caCert + " " + pasta +
+                        "/doc.xml 2>&1",
+                    &rc);
+    return rc == 0;
+  }
+
+  // The note of model 55 this system writes, with three items.
+  std::string NFe55() const {
+    std::string xml = nfce_;
+    xml.replace(xml.find("<mod>65</mod>"), 13, "<mod>55</mod>");
+    xml.replace(xml.find("<tpImp>4</tpImp>"), 16, "<tpImp>1</tpImp>");
+    const size_t inicio = xml.find("<det nItem=\"1\">");
+    const size_t fim = xml.find("</det>") + 6;
+    const std::string det = xml.substr(inicio, fim - inicio);
+    std::string dets;
+    for (int i = 1; i <= 3; ++i) dets += "<det nItem=\"" + std::to_string(i) + "\">" + det.substr(15);
+    return xml.substr(0, inicio) + dets + xml.substr(fim);
+  }
+
+  TDFeSSL ssl_;
+  std::string nfce_;
+};
+
+TEST_F(AssinaturaNoTextoTest, TextPathGivesTheTreePathsBytesAndVerifies) {
+  std::string profundo;
+  for (int i = 0; i < 150; ++i) profundo += "<n" + std::to_string(i % 7) + " i=\"" + std::to_string(i) + "\">";
+  profundo += "fundo";
+  for (int i = 149; i >= 0; --i) profundo += "</n" + std::to_string(i % 7) + ">";
+  std::string nfceEmProc = nfce_.substr(nfce_.find("<NFe"));
+  nfceEmProc = kDecl + "<nfeProc" + kNs + " versao=\"4.00\">" + nfceEmProc.substr(0, nfceEmProc.find("</NFe>") + 6) +
+               "<protNFe versao=\"4.00\"><infProt><cStat>100</cStat></infProt></protNFe></nfeProc>";
+  std::string semNsNaNota = nfceEmProc;
+  semNsNaNota.replace(semNsNaNota.find("<NFe" + kNs), 4 + kNs.size(), "<NFe");
+  const struct {
+    const char* caso;
+    std::string xml;
+  } casos[] = {
+      {"NFC-e", nfce_},
+      {"NF-e", NFe55()},
+      {"nota dentro de nfeProc", nfceEmProc},
+      {"nota que herda o namespace do nfeProc", semNsNaNota},
+      {"atributos fora de ordem", Nota("<a z=\"1\" b=\"2\" m=\"3\">x</a>", " versao=\"4.00\" Id=\"NFe1\" a=\"0\"")},
+      {"escapes no texto e nos atributos",
+       Nota("<a v=\"&lt;b&gt; &amp; &quot;c&quot; 'd'\">1 &lt; 2 &gt; 0 &amp; \"q\" 'a'\tfim</a>")},
+      {"sinal de maior escapado num atributo já em ordem", Nota("<a b=\"x&gt;y\" c=\"1\"></a>")},
+      {"elementos vazios", Nota("<a></a><b x=\"1\"></b><c><d></d></c>")},
+      {"namespace padrão redeclarado",
+       Nota("<a xmlns=\"http://x.example/ns\"><b>t</b><c xmlns=\"http://x.example/ns\">igual</c>"
+            "<e xmlns=\"urn:outro:nome\">outro</e></a><d" + kNs + ">o mesmo da nota</d>")},
+      {"nota sem namespace", kDecl + "<NFe><infNFe Id=\"NFe9\"><a>1</a></infNFe></NFe>"},
+      {"aninhamento profundo", Nota(profundo)},
+      {"UTF-8 de vários tamanhos", Nota("<xNome>AÇÃO ÿ € 𝄞 \xC2\x85</xNome>", " Id=\"NFe1\" x=\"é€\"")},
+      {"nota sem Id assina o documento todo", kDecl + "<NFe" + kNs + "><infNFe versao=\"4.00\"><a>1</a></infNFe></NFe>"},
+      {"brancos em volta da raiz", kDecl + "\r\n \t<NFe" + kNs + "><infNFe Id=\"NFe1\">x</infNFe></NFe>\n\n"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    ASSERT_TRUE(TextoAceito(caso.xml, caso.xml.find("Id=") == std::string::npos ? "" : "infNFe"));
+    for (TSSLDgst digest : {TSSLDgst::dgstSHA1, TSSLDgst::dgstSHA256, TSSLDgst::dgstSHA512}) {
+      ssl_.SetSSLDgst(digest);
+      const std::string texto = PeloTexto(caso.xml);
+      EXPECT_EQ(texto, PelaArvore(caso.xml));
+      std::string msg;
+      EXPECT_TRUE(Assinador().ValidarAssinatura(texto, msg, "infNFe")) << msg;
+      if (digest != TSSLDgst::dgstSHA512) {
+        EXPECT_TRUE(XmlSecVerifica(texto));
+      }
+    }
+  }
+}
+
+TEST_F(AssinaturaNoTextoTest, TextsTheReaderDoesNotTakeGoToTheTree) {
+  const std::string assinada = PeloTexto(nfce_);
+  std::string fundo;
+  for (int i = 0; i < 300; ++i) fundo += "<a>";
+  for (int i = 0; i < 300; ++i) fundo += "</a>";
+  const struct {
+    const char* caso;
+    std::string xml;
+  } casos[] = {
+      {"comentário", Nota("<a>1</a><!-- c --><b>2</b>")},
+      {"instrução de processamento", Nota("<?pi x?><a>1</a>")},
+      {"CDATA", Nota("<a><![CDATA[x < y]]></a>")},
+      {"DTD", kDecl + "<!DOCTYPE NFe><NFe" + kNs + "><infNFe Id=\"NFe1\">x</infNFe></NFe>"},
+      {"prefixo", Nota("<n:a xmlns:n=\"http://a.example/b\">1</n:a>")},
+      {"xml:lang num ancestral", kDecl + "<NFe" + kNs + " xml:lang=\"pt\"><infNFe Id=\"NFe1\">x</infNFe></NFe>"},
+      {"tabulação literal num atributo", Nota("<a b=\"x\ty\">1</a>")},
+      {"quebra de linha literal num atributo", Nota("<a b=\"x\ny\">1</a>")},
+      {"quebras de linha entre elementos", Nota("\n  <a>1</a>\n")},
+      {"assinatura antiga", assinada},
+      {"referência de caractere", Nota("<a>S&#233;</a>")},
+      {"&apos;", Nota("<a>d&apos;a</a>")},
+      {"sinal de maior literal no texto", Nota("<a>2 > 1</a>")},
+      {"&quot; no texto", Nota("<a>&quot;</a>")},
+      {"tag vazia", Nota("<a/>")},
+      {"aspas simples", Nota("<a b='1'>x</a>")},
+      {"espaço antes do fim da tag", Nota("<a b=\"1\" >x</a>")},
+      {"dois espaços entre atributos", Nota("<a b=\"1\"  c=\"2\">x</a>")},
+      {"xmlns depois de outro atributo", Nota("<a b=\"1\" xmlns=\"http://a.example/b\">x</a>")},
+      {"xmlns vazio", Nota("<a xmlns=\"\">x</a>")},
+      {"declaração em minúsculas", "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + Nota("x").substr(kDecl.size())},
+      {"sem declaração", Nota("x").substr(kDecl.size())},
+      {"declaração com standalone",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>" + Nota("x").substr(kDecl.size())},
+      {"marca de ordem de bytes", "\xEF\xBB\xBF" + Nota("x")},
+      {"namespace relativo", kDecl + "<NFe xmlns=\"nfe\"><infNFe Id=\"NFe1\">x</infNFe></NFe>"},
+      {"nome não ASCII", Nota("<ação>x</ação>")},
+      {"nome reservado", Nota("<xmlx>1</xmlx>")},
+      {"UTF-8 inválido", Nota("<a>\xC3\x28</a>")},
+      {"UTF-16 substituto em UTF-8", Nota("<a>\xED\xA0\x80</a>")},
+      {"caractere de controle", Nota(std::string("<a>\x01</a>"))},
+      {"nomes trocados", Nota("<a><b>1</a></b>")},
+      {"atributo repetido", Nota("<a b=\"1\" c=\"2\" b=\"3\">x</a>")},
+      {"sobra depois da raiz", Nota("x") + "<b></b>"},
+      {"raiz sem fim", Nota("x").substr(0, Nota("x").size() - 6)},
+      {"sem o elemento assinado", kDecl + "<NFe" + kNs + "><outro Id=\"NFe1\">x</outro></NFe>"},
+      {"aninhamento além do limite", Nota(fundo)},
+  };
+  for (const auto& [caso, xml] : casos) {
+    SCOPED_TRACE(caso);
+    EXPECT_FALSE(TextoAceito(xml));
+    std::string texto, arvore, erroTexto, erroArvore;
+    try {
+      texto = PeloTexto(xml);
+    } catch (const EFiscalDFeException& e) {
+      erroTexto = e.what();
+    }
+    try {
+      arvore = PelaArvore(xml);
+    } catch (const EFiscalDFeException& e) {
+      erroArvore = e.what();
+    }
+    EXPECT_EQ(texto, arvore);
+    EXPECT_EQ(erroTexto, erroArvore);
+    if (erroTexto.empty()) {
+      std::string msg;
+      EXPECT_TRUE(Assinador().ValidarAssinatura(texto, msg, "infNFe")) << msg;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nfe

@@ -1,0 +1,127 @@
+#include "transmitter/workers/nfce/gravador_autorizacao.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/db/transaction.h"
+#include "shared/xmlzip/xml_zip.h"
+
+namespace transmitter {
+
+namespace {
+
+// The reason fits its column (VARCHAR(1000)).
+std::string Motivo(std::string texto) {
+  if (texto.size() > 1000) texto.resize(1000);
+  return texto;
+}
+
+}  // namespace
+
+GravadorAutorizacao::GravadorAutorizacao(platform::db::ConnectionParams params) : params_(std::move(params)) {}
+
+GravadorAutorizacao::~GravadorAutorizacao() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fim_ = true;
+  }
+  cv_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void GravadorAutorizacao::Conectar() {
+  if (pendente_) throw std::logic_error("GravadorAutorizacao: conexão pedida com uma nota em mãos");
+  if (conexao_.IsOpen() && conexao_.Ping()) return;
+  update_.reset();
+  conexao_.Close();
+  conexao_ = platform::db::Connection::Open(params_);
+}
+
+void GravadorAutorizacao::Entregar(Pedido pedido) {
+  if (pendente_) throw std::logic_error("GravadorAutorizacao: a nota anterior não foi recolhida");
+  if (!thread_.joinable()) thread_ = std::thread([this] { Laco(); });
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entrada_ = std::move(pedido);
+    saida_.reset();
+  }
+  pendente_ = true;
+  cv_.notify_all();
+}
+
+std::optional<GravadorAutorizacao::Resultado> GravadorAutorizacao::Aguardar() {
+  if (!pendente_) return std::nullopt;
+  std::unique_lock<std::mutex> lock(mutex_);
+  cv_.wait(lock, [this] { return saida_.has_value(); });
+  pendente_ = false;
+  return std::exchange(saida_, std::nullopt);
+}
+
+void GravadorAutorizacao::Laco() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    // The note in hand is always finished, also when the worker is ending.
+    cv_.wait(lock, [this] { return fim_ || entrada_.has_value(); });
+    if (!entrada_) return;
+    Pedido pedido = std::move(*entrada_);
+    entrada_.reset();
+    lock.unlock();
+    Resultado r;
+    r.numero = pedido.numero;
+    try {
+      Gravar(pedido);
+    } catch (const std::exception& e) {
+      r.erro = e.what();
+      if (r.erro.empty()) r.erro = "falha ao gravar a autorização";
+      // The next note prepares the update again (the table or its triggers
+      // may have changed); a lost connection is opened again.
+      update_.reset();
+      if (conexao_.IsOpen() && !conexao_.Ping()) conexao_.Close();
+    }
+    lock.lock();
+    saida_ = std::move(r);
+    cv_.notify_all();
+  }
+}
+
+void GravadorAutorizacao::Gravar(const Pedido& p) {
+  if (!conexao_.IsOpen()) {
+    update_.reset();
+    conexao_ = platform::db::Connection::Open(params_);
+  }
+  const std::string container = shared::ComprimirBytes({{p.arquivo, p.aut.nfeProc}});
+  // The note log's success entry is part of the same statement: a note is
+  // never authorised without it, nor logged as sent when the store failed.
+  platform::db::Transaction t(conexao_);
+  if (!update_ || !update_->Rebind(t)) {
+    update_.reset();
+    update_.emplace(
+        t, std::string("UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :ARQUIVO, NTFI_CHAVE_ACESSO_NFE = :CHAVE,\n"
+                       "  NTFI_MOTIVO_NFE = :MOTIVO, NTFI_NUM_RECIBO_NFE = :RECIBO, NTFI_COD_STATUS = :STATUS,\n"
+                       "  NTFI_NUM_PROTOCOLO_NFE = :PROTOCOLO, NTFI_DTA_HORA_NFE = :DATAHORA, NTFI_SITUACAO_NFE = 3,\n"
+                       "  NTFI_XML = :XML, ") +
+               kNovaEntradaLog + "\nWHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR");
+  }
+  platform::db::Statement& s = *update_;
+  const Autorizacao& aut = p.aut;
+  s.ClearParams();
+  s.Set("ARQUIVO", p.arquivo);
+  s.Set("CHAVE", aut.chave);
+  s.Set("MOTIVO", Motivo(aut.motivo));
+  s.Set("RECIBO", aut.recibo);
+  s.Set("STATUS", aut.status);
+  s.Set("PROTOCOLO", aut.protocolo);
+  s.Set("DATAHORA",
+        aut.dataHora == 0 ? platform::db::Value() : platform::db::Value(platform::db::Timestamp{aut.dataHora}));
+  s.Set("XML", platform::db::Binary{container});
+  s.Set("ENTRADA", p.entradaLog);
+  s.Set("ID", p.id);
+  s.Set("EMPR", p.empresa);
+  s.Execute();
+  const int64_t linhas = s.RowsAffected();
+  t.Commit();
+  if (linhas == 0) throw std::runtime_error("Nota fiscal não encontrada!");
+}
+
+}  // namespace transmitter
