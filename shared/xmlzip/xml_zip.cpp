@@ -20,11 +20,6 @@ namespace fs = std::filesystem;
 constexpr int kLevel = 9;
 constexpr int kWindowBits = 15;
 constexpr int kMemLevel = 8;
-// zlib's own search settings for its default level 6.
-constexpr int kGoodLength = 8;
-constexpr int kMaxLazy = 16;
-constexpr int kNiceLength = 128;
-constexpr int kMaxChain = 128;
 // Smallest entry: name length, size and end mark with one name byte.
 constexpr size_t kMinEntryBytes = 4 + 1 + 4 + 1;
 
@@ -67,12 +62,7 @@ class Compressor {
   // The stream, ready for a new container.
   z_stream& Reset() {
     if (rc_ != Z_OK) throw XmlZipError("XmlZip: falha ao iniciar a compressão (" + ZlibMessage(zs_, rc_) + ")");
-    int rc = deflateReset(&zs_);
-    // The level-9 stream (header 78 DA) searches its matches as zlib's default
-    // level does: on a note's repetitive XML the full search cost two to three
-    // times as long for under 1% fewer bytes. A reset puts the level's own
-    // search back, so it is tuned after every reset.
-    if (rc == Z_OK) rc = deflateTune(&zs_, kGoodLength, kMaxLazy, kNiceLength, kMaxChain);
+    const int rc = deflateReset(&zs_);
     if (rc != Z_OK) throw XmlZipError("XmlZip: falha ao iniciar a compressão (" + ZlibMessage(zs_, rc) + ")");
     return zs_;
   }

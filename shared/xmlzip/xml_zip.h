@@ -41,8 +41,7 @@ struct XmlZipLimits {
 
 // Returns the container bytes holding `entries` in the given order (an empty
 // list gives a container with count 0). The stream is deflate at level 9,
-// window bits 15, memory level 8, default strategy, so it starts with 78 DA;
-// its match search is tuned as zlib's default level's (any inflater reads it).
+// window bits 15, memory level 8, default strategy, so it starts with 78 DA.
 // Throws XmlZipError when a name is not a plain file name (the rule the reader
 // applies) or a name or a file is too large for the 32-bit fields.
 std::string ComprimirBytes(const std::vector<XmlZipEntry>& entries);
