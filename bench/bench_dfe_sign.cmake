@@ -2,7 +2,7 @@
 # rate; also a command-line signer for comparing with other signers' output.
 if(TARGET nfe_component_security)
   varejon_add_bench(bench_dfe_sign SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_dfe_sign.cpp
-                    LIBS nfe_component_security)
+                    LIBS nfe_component_security nfe_component_testing_pki)
   target_compile_definitions(bench_dfe_sign PRIVATE
     BENCH_DFE_SIGN_FIXTURE="${PROJECT_SOURCE_DIR}/nfe_component/security/testdata/nfce_sem_assinatura.xml"
     BENCH_DFE_SIGN_SCHEMAS="${PROJECT_SOURCE_DIR}/nfe_component/schemas/PL_009_V4/")

@@ -35,6 +35,7 @@
 
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/security/dfe_ssl_xml_sign_libxml2.h"
+#include "nfe_component/testing/certificados_teste.h"
 #include "platform/core/whole_file.h"
 
 namespace {
@@ -234,22 +235,6 @@ void CarregarCertificadoDeTeste(nfe::TDFeSSL& ssl) {
   ssl.GarantirCertificadoCarregado();
 }
 
-std::string NFeCom990Itens(const std::string& nfce) {
-  std::string xml = nfce;
-  xml.replace(xml.find("<mod>65</mod>"), 13, "<mod>55</mod>");
-  xml.replace(xml.find("<tpImp>4</tpImp>"), 16, "<tpImp>1</tpImp>");
-  const size_t inicio = xml.find("<det nItem=\"1\">");
-  const size_t fim = xml.find("</det>") + 6;
-  const std::string det = xml.substr(inicio, fim - inicio);
-  std::string dets;
-  for (int i = 1; i <= 990; ++i) {
-    std::string item = det;
-    item.replace(0, 15, "<det nItem=\"" + std::to_string(i) + "\">");
-    dets += item;
-  }
-  return xml.substr(0, inicio) + dets + xml.substr(fim);
-}
-
 struct Medida {
   double segundosPorOp = 0;
   int n = 0;
@@ -336,7 +321,7 @@ int Benchmark(bool rapido) {
 
   const std::string schema = std::string(BENCH_DFE_SIGN_SCHEMAS) + "nfe_v4.00.xsd";
   const std::string nfce = platform::ReadWholeFile(BENCH_DFE_SIGN_FIXTURE);
-  const std::string nfe990 = NFeCom990Itens(nfce);
+  const std::string nfe990 = nfe::teste::NFeDeItens(nfce, 990);
 
   // The results are checked before anything is timed.
   std::string msg;

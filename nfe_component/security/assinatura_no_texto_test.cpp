@@ -50,26 +50,8 @@ class AssinaturaNoTextoTest : public ::testing::Test {
   }
 
   bool XmlSecVerifica(const std::string& xml) {
-    const std::string pasta = teste::PastaTemporaria("xmlsec_texto");
-    teste::GravarArquivoTeste(pasta + "/doc.xml", xml);
-    int rc = -1;
-    teste::Executar("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " + TestPki().caCert + " " + pasta +
-                        "/doc.xml 2>&1",
-                    &rc);
-    return rc == 0;
-  }
-
-  // The note of model 55 this system writes, with three items.
-  std::string NFe55() const {
-    std::string xml = nfce_;
-    xml.replace(xml.find("<mod>65</mod>"), 13, "<mod>55</mod>");
-    xml.replace(xml.find("<tpImp>4</tpImp>"), 16, "<tpImp>1</tpImp>");
-    const size_t inicio = xml.find("<det nItem=\"1\">");
-    const size_t fim = xml.find("</det>") + 6;
-    const std::string det = xml.substr(inicio, fim - inicio);
-    std::string dets;
-    for (int i = 1; i <= 3; ++i) dets += "<det nItem=\"" + std::to_string(i) + "\">" + det.substr(15);
-    return xml.substr(0, inicio) + dets + xml.substr(fim);
+    std::string saida;
+    return teste::AssinaturaConfere(xml, "infNFe", saida);
   }
 
   TDFeSSL ssl_;
@@ -91,7 +73,7 @@ TEST_F(AssinaturaNoTextoTest, TextPathGivesTheTreePathsBytesAndVerifies) {
     std::string xml;
   } casos[] = {
       {"NFC-e", nfce_},
-      {"NF-e", NFe55()},
+      {"NF-e", teste::NFeDeItens(nfce_, 3)},
       {"nota dentro de nfeProc", nfceEmProc},
       {"nota que herda o namespace do nfeProc", semNsNaNota},
       {"atributos fora de ordem", Nota("<a z=\"1\" b=\"2\" m=\"3\">x</a>", " versao=\"4.00\" Id=\"NFe1\" a=\"0\"")},

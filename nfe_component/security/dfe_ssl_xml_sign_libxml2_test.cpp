@@ -32,13 +32,8 @@ class AssinaturaTest : public ::testing::Test {
 
   // Verifies with the xmlsec1 command-line tool, trusting the test CA.
   bool XmlSecVerifica(const std::string& xml) {
-    const std::string pasta = teste::PastaTemporaria("xmlsec");
-    teste::GravarArquivoTeste(pasta + "/doc.xml", xml);
-    int rc = -1;
-    teste::Executar("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " + TestPki().caCert + " " + pasta +
-                        "/doc.xml 2>&1",
-                    &rc);
-    return rc == 0;
+    std::string saida;
+    return teste::AssinaturaConfere(xml, "infNFe", saida);
   }
 
   static size_t Contar(const std::string& text, const std::string& what) {

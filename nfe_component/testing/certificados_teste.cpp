@@ -231,6 +231,19 @@ std::string DadoDeTeste(const std::string& nome) {
   return LerArquivoTeste(std::string(VAREJON_SOURCE_DIR) + "/nfe_component/security/testdata/" + nome);
 }
 
+std::string NFeDeItens(const std::string& nfce, int itens) {
+  std::string xml = nfce;
+  xml.replace(xml.find("<mod>65</mod>"), 13, "<mod>55</mod>");
+  xml.replace(xml.find("<tpImp>4</tpImp>"), 16, "<tpImp>1</tpImp>");
+  const std::string primeiro = "<det nItem=\"1\">";
+  const size_t inicio = xml.find(primeiro);
+  const size_t fim = xml.find("</det>") + 6;
+  const std::string corpo = xml.substr(inicio + primeiro.size(), fim - inicio - primeiro.size());
+  std::string dets;
+  for (int i = 1; i <= itens; ++i) dets += "<det nItem=\"" + std::to_string(i) + "\">" + corpo;
+  return xml.substr(0, inicio) + dets + xml.substr(fim);
+}
+
 std::string SerialDoCertificado(const std::string& pemPath) {
   std::string out = Executar("openssl x509 -noout -serial -in " + pemPath);
   size_t eq = out.find('=');

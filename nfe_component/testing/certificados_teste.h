@@ -50,6 +50,9 @@ bool AssinaturaConfere(const std::string& xml, const std::string& elementoAssina
 std::string PastaTemporaria(const std::string& nome);
 // The text of a file in the security layer's testdata folder.
 std::string DadoDeTeste(const std::string& nome);
+// The NFC-e test note (`nfce`, unsigned) made a model-55 NF-e holding `itens`
+// copies of its first item, numbered from 1.
+std::string NFeDeItens(const std::string& nfce, int itens);
 // Serial of a PEM certificate file, upper-case hex.
 std::string SerialDoCertificado(const std::string& pemPath);
 // The message of the EFiscalDFeException `f` throws, or "(nenhuma exceção)".
