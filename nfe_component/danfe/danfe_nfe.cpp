@@ -24,6 +24,22 @@ namespace {
 
 QString Q(const std::string& texto) { return QString::fromStdString(texto); }
 
+// The volume count of every vol group: each may take up to 15 digits, so the
+// sum is kept in 128 bits and printed whole, never wrapped.
+QString TotalDeVolumes(const TVolCollection& volumes) {
+  __int128 total = 0;
+  for (const TVolCollectionItem& vol : volumes) total += vol.qVol;
+  const bool negativo = total < 0;
+  unsigned __int128 resto = negativo ? -static_cast<unsigned __int128>(total) : static_cast<unsigned __int128>(total);
+  std::string digitos;
+  do {
+    digitos.insert(digitos.begin(), static_cast<char>('0' + static_cast<int>(resto % 10)));
+    resto /= 10;
+  } while (resto != 0);
+  if (negativo) digitos.insert(digitos.begin(), '-');
+  return Q(digitos);
+}
+
 // Heights in millimetres.
 constexpr double kLinhaCampo = 7.0;
 constexpr double kTituloSecao = 3.2;
@@ -552,12 +568,10 @@ class Composicao {
                   {QStringLiteral("MUNICÍPIO"), Q(Trim(t.xMun)), 50, kEsquerda},
                   {QStringLiteral("UF"), Q(Trim(t.UF)), 10, kCentro},
                   {QStringLiteral("INSCRIÇÃO ESTADUAL"), Q(Trim(t.IE)), 35, kCentro}});
-    int quantidade = 0;
     Currency pesoB;
     Currency pesoL;
     QString especie, marca, numeracao;
     for (const TVolCollectionItem& vol : tr.vol) {
-      quantidade += vol.qVol;
       pesoB += vol.pesoB;
       pesoL += vol.pesoL;
       if (especie.isEmpty()) especie = Q(Trim(vol.esp));
@@ -565,7 +579,7 @@ class Composicao {
       if (numeracao.isEmpty()) numeracao = Q(Trim(vol.nVol));
     }
     const bool temVolumes = !tr.vol.Empty();
-    return LinhaIgual(y, {{QStringLiteral("QUANTIDADE"), temVolumes ? QString::number(quantidade) : QString()},
+    return LinhaIgual(y, {{QStringLiteral("QUANTIDADE"), temVolumes ? TotalDeVolumes(tr.vol) : QString()},
                           {QStringLiteral("ESPÉCIE"), especie},
                           {QStringLiteral("MARCA"), marca},
                           {QStringLiteral("NUMERAÇÃO"), numeracao},

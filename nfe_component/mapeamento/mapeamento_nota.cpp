@@ -235,7 +235,7 @@ class Preenchimento {
     const Currency pesoBruto = Valor(nota_, "NTFI_TRAN_PESO_BRUTO");
     if (quantidade >= 1 || pesoBruto.IsPositive()) {
       auto& vol = t.vol.Add();
-      vol.qVol = static_cast<int>(quantidade);
+      vol.qVol = quantidade;
       vol.esp = Texto(nota_, "NTFI_TRAN_ESPECIE");
       vol.marca = Texto(nota_, "NTFI_TRAN_MARCA");
       vol.nVol = Texto(nota_, "NTFI_TRAN_NUMERACAO");

@@ -4,6 +4,7 @@
 // Not synchronised: one thread owns a document.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "nfe_component/model/currency.h"
@@ -83,7 +84,7 @@ class TIPI {
   std::string clEnq;
   std::string CNPJProd;
   std::string cSelo;
-  int qSelo = 0;
+  int64_t qSelo = 0;  // the layout allows 12 digits
   std::string cEnq;
   TpcnCSTIPI CST{};
   Currency vBC;

@@ -3,6 +3,7 @@
 // Not synchronised: one thread owns a document.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "nfe_component/model/currency.h"
@@ -59,7 +60,7 @@ class TLacresCollection : public TFiscalObjectList<TLacresCollectionItem> {};
 
 class TVolCollectionItem {
  public:
-  int qVol = 0;
+  int64_t qVol = 0;  // the layout allows 15 digits
   std::string esp;
   std::string marca;
   std::string nVol;

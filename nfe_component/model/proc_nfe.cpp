@@ -8,6 +8,7 @@
 #include "nfe_component/util/texto.h"
 #include "nfe_component/util/xml_escape.h"
 #include "nfe_component/xml/leitor.h"
+#include "nfe_component/xml/texto_xml.h"
 #include "platform/core/whole_file.h"
 
 namespace nfe {
@@ -91,7 +92,7 @@ std::string TProcNFe::ProtocoloDeSituacao(const std::string& resposta) {
     AlertaStatus(status);
     return {};
   }
-  std::string t = "<protNFe versao=\"" + versao + "\">";
+  std::string t = "<protNFe versao=\"" + EscaparAtributoXml(versao) + "\">";
   t += "<infProt Id=\"ID" + protocolo + "\">";
   t += Elemento(resposta, "tpAmb");
   t += Elemento(resposta, "verAplic");
@@ -117,16 +118,17 @@ std::string TProcNFe::ProtocoloDeCampos() {
   const std::string id = nProt.find("ID") != std::string::npos ? nProt : std::string("ID") + nProt;
   std::string dh = DataHoraSemFuso(dhRecbto);
   if (!(versao < "3.10")) dh += zones_.OffsetTextUF(uf, dhRecbto);
-  std::string t = "<protNFe versao=\"" + versao + "\">";
-  t += "<infProt Id=\"" + id + "\">";
+  // Every value comes from outside (the tax authority's reply or the caller):
+  // a "<" or "&" in any of them must stay text, never become markup.
+  std::string t = "<protNFe versao=\"" + EscaparAtributoXml(versao) + "\">";
+  t += "<infProt Id=\"" + EscaparAtributoXml(id) + "\">";
   t += "<tpAmb>" + TpAmbToStr(tpAmb) + "</tpAmb>";
-  t += "<verAplic>" + verAplic + "</verAplic>";
-  t += "<chNFe>" + chNFe + "</chNFe>";
+  t += "<verAplic>" + EscaparTextoXml(verAplic) + "</verAplic>";
+  t += "<chNFe>" + EscaparTextoXml(chNFe) + "</chNFe>";
   t += "<dhRecbto>" + dh + "</dhRecbto>";
-  t += "<nProt>" + nProt + "</nProt>";
-  t += "<digVal>" + digVal + "</digVal>";
+  t += "<nProt>" + EscaparTextoXml(nProt) + "</nProt>";
+  t += "<digVal>" + EscaparTextoXml(digVal) + "</digVal>";
   t += std::string("<cStat>") + std::to_string(cStat) + "</cStat>";
-  // Reasons and messages come from the tax authority and may hold "&" or "<".
   t += "<xMotivo>" + EscaparTextoXml(xMotivo) + "</xMotivo>";
   // An empty xMsg is not valid in the schema: the pair goes out only when
   // there is a message, as in the protocol the document writer appends.
@@ -151,7 +153,8 @@ bool TProcNFe::GerarXML() {
     } else {
       Gerador.AdicionarAlerta("XR04", "NFE", "NFE", kArquivoNaoEncontrado);
     }
-    chNFe = Entre(textoNFe, "Id=\"NFe", "\"");
+    // The attribute's value, not its escaped text: it is escaped again when written.
+    chNFe = DecodificarEntidadesAtributo(Entre(textoNFe, "Id=\"NFe", "\""));
     if (Trim(chNFe).empty()) {
       Gerador.AdicionarAlerta("XR01", "ID/NFE", "Numero da chave da NFe", kNenhumValor);
     }
@@ -252,7 +255,7 @@ bool TProcNFe::GerarXML() {
     }
     Gerador.SetArquivoFormatoXML(std::string());
     Gerador.GerarGrupo("?xml version=\"1.0\" encoding=\"UTF-8\"?");
-    Gerador.GerarGrupo("nfeProc versao=\"" + versao + "\" xmlns=\"" + kNamespaceNFe + "\"");
+    Gerador.GerarGrupo("nfeProc versao=\"" + EscaparAtributoXml(versao) + "\" xmlns=\"" + kNamespaceNFe + "\"");
     Gerador.GerarTexto(nfe);
     Gerador.GerarTexto(XMLProt);
     Gerador.GerarGrupo("/nfeProc");

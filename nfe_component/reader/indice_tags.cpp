@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "nfe_component/util/marcacao_sem_elemento.h"
 #include "nfe_component/util/tabela_geracoes.h"
 
 namespace nfe {
@@ -67,6 +68,13 @@ void IndiceTags::Indexar(std::string_view texto, bool soFechamentos) {
   for (const char* p = texto.data(); p < fimTexto; ++p) {
     p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(fimTexto - p)));
     if (p == nullptr) break;
+    // A comment, instruction, CDATA or DTD holds no tag, whatever it reads like.
+    if (p + 1 < fimTexto && (p[1] == '!' || p[1] == '?')) {
+      if (const auto trecho = TrechoEm(texto, static_cast<size_t>(p - texto.data()))) {
+        p = texto.data() + trecho->fim - 1;
+        continue;
+      }
+    }
     const char* nome = p + 1;
     const bool fecha = nome < fimTexto && *nome == '/';
     if (fecha) ++nome;

@@ -17,7 +17,8 @@ namespace nfe {
 class IndiceTags {
  public:
   // Replaces the index with the tags of `texto`: every "<name" and "</name",
-  // the name running up to the first '>', ' ', ':' or '<'. With
+  // the name running up to the first '>', ' ', ':' or '<', outside comments,
+  // processing instructions, CDATA sections and a DTD. With
   // `soFechamentos` only closing tags are kept (PrimeiraPosicao then answers
   // for those alone).
   void Indexar(std::string_view texto, bool soFechamentos = false);

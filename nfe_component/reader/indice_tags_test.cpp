@@ -64,5 +64,24 @@ TEST(IndiceTags, ANewTextForgetsTheLastOneAndManyNamesAllFit) {
   EXPECT_FALSE(indice.TemFechamento("t1"));
 }
 
+
+// What reads like a tag inside a comment, an instruction, CDATA or a DTD is
+// no tag: a field hidden there is known to be absent.
+TEST(IndiceTagsMarcacaoTest, TagsInsideMarkupThatIsNoElementAreNotIndexed) {
+  const std::string texto =
+      "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"<ent></ent>\">]><a><!--<vNF>9</vNF>-->"
+      "<?x <pi></pi>?><b><![CDATA[<cd></cd>]]></b></a><!-- sem fim <fim></fim>";
+  IndiceTags indice;
+  indice.Indexar(texto);
+  for (const char* oculta : {"vNF", "pi", "cd", "ent", "fim", "xml", "x", "!--", "![CDATA["}) {
+    SCOPED_TRACE(oculta);
+    EXPECT_FALSE(indice.TemFechamento(oculta));
+    EXPECT_EQ(indice.PrimeiraPosicao(oculta), std::string::npos);
+  }
+  EXPECT_TRUE(indice.TemFechamento("a"));
+  EXPECT_TRUE(indice.TemFechamento("b"));
+  EXPECT_EQ(indice.PrimeiraPosicao("a"), texto.find("<a>"));
+}
+
 }  // namespace
 }  // namespace nfe

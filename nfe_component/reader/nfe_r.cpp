@@ -34,6 +34,11 @@ int TNFeR::I(std::string_view tag) {
   return leitor_.LerCampo(fcInteiro, tag).AsInteger();
 }
 
+int64_t TNFeR::I64(std::string_view tag) {
+  if (CampoAusente(tag)) return 0;
+  return leitor_.LerCampo(fcInteiro64, tag).AsInt64();
+}
+
 platform::TDateTime TNFeR::D(std::string_view tag) {
   if (CampoAusente(tag)) return 0;
   return leitor_.LerCampo(fcData, tag).AsDouble();
@@ -49,16 +54,6 @@ platform::TDateTime TNFeR::H(std::string_view tag) {
   return leitor_.LerCampo(fcHora, tag).AsDouble();
 }
 
-namespace {
-
-// A number's text as its text nodes give it: a CDATA section is its text.
-std::string NumeroDoTexto(std::string texto) {
-  if (texto.find('<') == std::string::npos) return texto;
-  return Trim(TextoDosNos(texto, false, true));
-}
-
-}  // namespace
-
 // Decimals are parsed here from the raw content so that money never passes
 // through binary floating point and thousands separators are dropped the same
 // way for every decimal field.
@@ -66,7 +61,7 @@ std::string NumeroDoTexto(std::string texto) {
 // reading: taking it as 0 would pass a note whose values are not the ones
 // written (and signed). Only an absent or empty element is 0.
 Currency TNFeR::N(std::string_view tag) {
-  const std::string texto = NumeroDoTexto(R(tag));
+  const std::string texto = R(tag);
   auto valor = DecimalDeTexto(texto);
   if (!valor) {
     if (texto.empty()) return Currency();
@@ -78,7 +73,7 @@ Currency TNFeR::N(std::string_view tag) {
 }
 
 double TNFeR::Real(std::string_view tag) {
-  const std::string texto = NumeroDoTexto(R(tag));
+  const std::string texto = R(tag);
   auto valor = DecimalDeTexto(texto);
   if (!valor) {
     if (texto.empty()) return 0.0;

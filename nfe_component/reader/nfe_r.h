@@ -4,6 +4,7 @@
 // the caller's and must outlive the reader. One thread at a time.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,15 +25,19 @@ class TNFeR {
   TNFe& NFe() { return nfe_; }
 
   // Reads Leitor().Arquivo() into NFe(); the caller puts the text there first.
-  // Reading never resets the document: fields of groups present in the text
-  // are overwritten, everything else keeps its value. Leitor().Arquivo() holds
-  // the given text again once the items are read.
+  // Elements are found as a parser finds them: one written inside a comment,
+  // a processing instruction or a CDATA section is no element (TLeitor reads
+  // the text without them). Reading never resets the document: fields of
+  // groups present in the text are overwritten, everything else keeps its
+  // value. Leitor().Arquivo() holds the given text again once the items are
+  // read.
   // Returns true whenever it returns.
   // Throws (the document stays filled up to the failing field):
   //   platform::Error "Não encontrei o atributo: Id" / "...: versao";
   //   EConvertError for an item number that is not an integer, for a
   //     malformed date or time, and for a number too large for its field
-  //     ("'<text>' is not a valid floating point value");
+  //     ("'<text>' is not a valid floating point value", or "... integer
+  //     value" for the 64-bit counts qVol and qSelo);
   //   EVariantTypeCastError (reader/conversao_estrita.h) for a retTransp
   //     cMunFG or a forDia dia that is not an integer;
   //   EFiscalException "Valor string inválido para TtpGuia: <code>";
@@ -44,6 +49,7 @@ class TNFeR {
   std::string T(std::string_view tag);   // text, entities decoded
   std::string R(std::string_view tag);   // text exactly as written
   int I(std::string_view tag);           // the digits as an integer
+  int64_t I64(std::string_view tag);     // the same in 64 bits; wider digits are refused
   platform::TDateTime D(std::string_view tag);
   platform::TDateTime DH(std::string_view tag);
   platform::TDateTime H(std::string_view tag);

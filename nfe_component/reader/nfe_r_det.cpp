@@ -501,7 +501,7 @@ void TNFeR::LerIPI(TIPI& ipi) {
   ipi.clEnq = T("clEnq");
   ipi.CNPJProd = T("CNPJProd");
   ipi.cSelo = T("cSelo");
-  ipi.qSelo = I("qSelo");
+  ipi.qSelo = I64("qSelo");
   ipi.cEnq = T("cEnq");
   // Without IPITrib or IPINT the situation follows the note's direction.
   if (nfe_.ide.tpNF == tnEntrada) ipi.CST = ipi53;

@@ -121,7 +121,7 @@ void TNFeR::LerTransp() {
   transp.vol.Clear();
   for (int k = 1; Grupo(2, "vol", k); ++k) {
     TVolCollectionItem& v = transp.vol.Add();
-    v.qVol = I("qVol");
+    v.qVol = I64("qVol");
     v.esp = T("esp");
     v.marca = T("marca");
     v.nVol = T("nVol");
@@ -279,12 +279,8 @@ void TNFeR::LerAssinatura() {
 
 void TNFeR::LerInfNFeSupl() {
   if (!Grupo(1, "infNFeSupl")) return;
-  std::string qrCode = T("qrCode");
-  const size_t abre = qrCode.find("<![CDATA[");
-  if (abre != std::string::npos) qrCode.erase(abre, 9);
-  const size_t fecha = qrCode.find("]]>");
-  if (fecha != std::string::npos) qrCode.erase(fecha, 3);
-  nfe_.infNFeSupl.qrCode = std::move(qrCode);
+  // A QR code in CDATA reads as its text, as any text field.
+  nfe_.infNFeSupl.qrCode = T("qrCode");
   nfe_.infNFeSupl.urlChave = T("urlChave");
 }
 

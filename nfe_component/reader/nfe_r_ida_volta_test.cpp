@@ -534,5 +534,121 @@ TEST(TNFeRIdaVolta, PrettyPrintedAuthorisedNoteRewritesToWhatItsSignatureCovers)
   }
 }
 
+
+// Markup that is no element (a comment, an instruction, CDATA, a DTD) can be
+// put into a signed note without touching what the signature covers, or
+// changing it only by an instruction; whatever it holds that reads like an
+// element is never read as one, and CDATA is its text. So what the note's
+// reader gives is always what was signed.
+TEST(TNFeRMarcacaoSemElementoTest, SignedNFCeReadsTheValuesItsSignatureCovers) {
+  testes::AssinadorTeste assinador;
+  TNFe modelo;
+  fixtures::NFCe400(modelo);
+  modelo.ide.natOp = "VENDA <nNF>999</nNF>";
+  modelo.det[0].prod.xProd = "PRODUTO & <xProd>FALSO</xProd>";
+  const std::string assinado = assinador.Assinar(Escrever(modelo, taSempre));
+  std::string saida;
+  ASSERT_TRUE(assinador.Verificar(assinado, saida)) << saida;
+  TNFe original;
+  Ler(original, assinado);
+  ASSERT_EQ(original.total.ICMSTot.vNF, Currency::ParseOrZero("40.25"));
+  ASSERT_EQ(original.ide.nNF, 1001);
+
+  auto depoisDe = [&](const std::string& marca, const std::string& inserido) {
+    const size_t p = assinado.find(marca);
+    return p == std::string::npos ? std::string() : assinado.substr(0, p + marca.size()) + inserido +
+                                                        assinado.substr(p + marca.size());
+  };
+  auto trocado = [&](const std::string& de, const std::string& para) {
+    const size_t p = assinado.find(de);
+    return p == std::string::npos ? std::string() : assinado.substr(0, p) + para + assinado.substr(p + de.size());
+  };
+  const std::string cdataNatOp = "<![CDATA[VENDA <nNF>999</nNF>]]>";
+  const struct {
+    const char* caso;
+    std::string xml;
+    bool assinaturaValida;  // an instruction is part of the canonical form, so it breaks the signature
+  } casos[] = {
+      {"comentário com vNF antes de vBC", depoisDe("<ICMSTot>", "<!--<vNF>9999.99</vNF>-->"), true},
+      {"comentário com xProd antes do produto", depoisDe("<prod>", "<!--<xProd>FALSO</xProd>-->"), true},
+      {"comentário com um total inteiro antes dos itens",
+       trocado("<det nItem=\"1\">", "<!--<total><ICMSTot><vNF>9999.99</vNF></ICMSTot></total>--><det nItem=\"1\">"),
+       true},
+      {"comentário com um item a mais", trocado("<det nItem=\"1\">", "<!--<det nItem=\"9\"><prod><xProd>FALSO</xProd>"
+                                                                     "</prod></det>--><det nItem=\"1\">"),
+       true},
+      {"comentário com outro infAdic antes do total",
+       depoisDe("</det>", "<!--<infAdic><infCpl>FALSO</infCpl></infAdic>-->"), true},
+      {"instrução com vNF", depoisDe("<ICMSTot>", "<?x <vNF>9999.99</vNF>?>"), false},
+      {"CDATA com nNF na natureza da operação", trocado("VENDA &lt;nNF&gt;999&lt;/nNF&gt;", cdataNatOp), true},
+      {"CDATA com xProd no produto",
+       trocado("PRODUTO &amp; &lt;xProd&gt;FALSO&lt;/xProd&gt;", "<![CDATA[PRODUTO & <xProd>FALSO</xProd>]]>"),
+       true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    EXPECT_FALSE(c.xml.empty()) << "the mark to change is missing from the signed note";
+    if (c.xml.empty()) continue;
+    EXPECT_EQ(assinador.Verificar(c.xml, saida), c.assinaturaValida) << saida;
+    TNFe lida;
+    Ler(lida, c.xml);
+    EXPECT_EQ(lida.total.ICMSTot.vNF, original.total.ICMSTot.vNF);
+    EXPECT_EQ(lida.ide.nNF, 1001);
+    EXPECT_EQ(lida.ide.natOp, "VENDA <nNF>999</nNF>");
+    EXPECT_EQ(lida.det.Count(), 3);
+    if (lida.det.Count() < 2) continue;
+    EXPECT_EQ(lida.det[0].prod.nItem, 1);
+    EXPECT_EQ(lida.det[0].prod.xProd, "PRODUTO & <xProd>FALSO</xProd>");
+    EXPECT_EQ(lida.det[1].prod.xProd, "PRODUTO P002");
+    EXPECT_EQ(lida.infAdic.infCpl, "Obrigado pela preferencia");
+    EXPECT_EQ(lida.infNFeSupl.qrCode, original.infNFeSupl.qrCode);
+    if (c.assinaturaValida) {
+      // Written back, it is the note that was signed.
+      EXPECT_EQ(Diferenca(InfNFe(Escrever(lida)), InfNFe(assinado)), "");
+    }
+  }
+}
+
+// The layout's widest whole numbers (qVol up to 15 digits, qSelo up to 12)
+// read and write back whole; digits beyond 64 bits are refused, never read
+// as another number.
+TEST(TNFeRInteiroLargoTest, WidestWholeNumberFieldsReadAndWriteBackWhole) {
+  const struct {
+    const char* campo;
+    int64_t valor;
+  } casos[] = {
+      {"qVol", 99999999999},  {"qVol", 999999999999999}, {"qVol", 2147483648},
+      {"qSelo", 999999999999}, {"qSelo", 4294967296},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.campo) + " " + std::to_string(c.valor));
+    TNFe nfe;
+    fixtures::NFe400ComItens(nfe, 2);
+    TVolCollectionItem& vol = nfe.transp.vol.Add();
+    vol.qVol = std::string(c.campo) == "qVol" ? c.valor : 3;
+    vol.esp = "CAIXA";
+    nfe.det[1].imposto.IPI.cSelo = "SELO";
+    nfe.det[1].imposto.IPI.qSelo = std::string(c.campo) == "qSelo" ? c.valor : 5;
+    const std::string xml = Escrever(nfe);
+    const std::string escrito = "<" + std::string(c.campo) + ">" + std::to_string(c.valor) + "</" + c.campo + ">";
+    ASSERT_NE(xml.find(escrito), std::string::npos);
+
+    TNFe lida;
+    Ler(lida, xml);
+    ASSERT_EQ(lida.transp.vol.Count(), 1);
+    EXPECT_EQ(lida.transp.vol[0].qVol, vol.qVol);
+    EXPECT_EQ(lida.det[1].imposto.IPI.qSelo, nfe.det[1].imposto.IPI.qSelo);
+    EXPECT_EQ(Diferenca(Escrever(lida), xml), "");
+
+    std::string largo = xml;
+    largo.replace(largo.find(escrito), escrito.size(),
+                  "<" + std::string(c.campo) + ">99999999999999999999</" + c.campo + ">");
+    TNFe recusada;
+    TNFeR leitor(recusada);
+    leitor.Leitor().SetArquivo(largo);
+    EXPECT_THROW(leitor.LerXml(), EConvertError);
+  }
+}
+
 }  // namespace
 }  // namespace nfe

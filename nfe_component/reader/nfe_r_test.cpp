@@ -10,6 +10,7 @@
 
 #include "nfe_component/codes/exceptions.h"
 #include "nfe_component/reader/conversao_estrita.h"
+#include "nfe_component/util/marcacao_sem_elemento.h"
 #include "nfe_component/xml/exceptions.h"
 #include "platform/core/date_time.h"
 #include "platform/core/error.h"
@@ -420,7 +421,10 @@ TEST(TNFeR, HandMadeNoteReadsIntoItsFields) {
     SCOPED_TRACE(c.nome);
     EXPECT_EQ(c.lido, c.esperado);
   }
-  EXPECT_EQ(l.leitor->Leitor().Arquivo(), xml) << "the given text is put back";
+  // The given text is put back as the tag reader reads it: the QR code's
+  // CDATA written as text.
+  EXPECT_EQ(l.leitor->Leitor().Arquivo(), TextoSoDeElementos(xml)) << "the given text is put back";
+  EXPECT_NE(xml.find("<![CDATA["), std::string::npos);
 }
 
 // Builds a minimal note around `corpo` (the groups after ide) for `versao`.

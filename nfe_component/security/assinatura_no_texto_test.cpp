@@ -135,6 +135,12 @@ TEST_F(AssinaturaNoTextoTest, TextsTheReaderDoesNotTakeGoToTheTree) {
       {"dois espaços entre atributos", Nota("<a b=\"1\"  c=\"2\">x</a>")},
       {"xmlns depois de outro atributo", Nota("<a b=\"1\" xmlns=\"http://a.example/b\">x</a>")},
       {"xmlns vazio", Nota("<a xmlns=\"\">x</a>")},
+      {"xmlns com o namespace xml", Nota("<a xmlns=\"http://www.w3.org/XML/1998/namespace\">x</a>")},
+      {"xmlns com o namespace xmlns", Nota("<a xmlns=\"http://www.w3.org/2000/xmlns/\">x</a>")},
+      {"xmlns do elemento assinado com o namespace xml",
+       Nota("x", " xmlns=\"http://www.w3.org/XML/1998/namespace\" versao=\"4.00\" Id=\"NFe1\"")},
+      {"xmlns do elemento assinado com o namespace xmlns",
+       Nota("x", " xmlns=\"http://www.w3.org/2000/xmlns/\" versao=\"4.00\" Id=\"NFe1\"")},
       {"declaração em minúsculas", "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + Nota("x").substr(kDecl.size())},
       {"sem declaração", Nota("x").substr(kDecl.size())},
       {"declaração com standalone",
@@ -173,6 +179,40 @@ TEST_F(AssinaturaNoTextoTest, TextsTheReaderDoesNotTakeGoToTheTree) {
       std::string msg;
       EXPECT_TRUE(Assinador().ValidarAssinatura(texto, msg, "infNFe")) << msg;
     }
+  }
+}
+
+
+// The two namespace names libxml2 refuses as a default namespace leave its
+// tree without the declaration: such a note is signed over the tree, and the
+// signature is one xmlsec1 accepts.
+class NamespaceReservadoNoTextoTest : public AssinaturaNoTextoTest {};
+
+TEST_F(NamespaceReservadoNoTextoTest, ReservedNamespaceNamesGoToTheTreeAndVerify) {
+  for (const char* ns : {"http://www.w3.org/XML/1998/namespace", "http://www.w3.org/2000/xmlns/"}) {
+    SCOPED_TRACE(ns);
+    const std::string xml =
+        Nota("<a>1</a>", std::string(" xmlns=\"") + ns + "\" versao=\"4.00\" Id=\"NFe1\"");
+    EXPECT_FALSE(TextoAceito(xml));
+    const std::string assinada = PeloTexto(xml);
+    EXPECT_EQ(assinada, PelaArvore(xml));
+    EXPECT_TRUE(XmlSecVerifica(assinada)) << assinada;
+  }
+}
+
+// The Reference names the Id of the element signed, also when another
+// attribute of it ends in "Id" and comes first.
+class ReferenciaNoTextoTest : public AssinaturaNoTextoTest {};
+
+TEST_F(ReferenciaNoTextoTest, ReferenceNamesTheSignedElementsOwnId) {
+  const std::string xml = Nota("<a>1</a>", " versao=\"4.00\" xId=\"Z\" Id=\"NFe1\"");
+  for (const bool pelaArvore : {false, true}) {
+    SCOPED_TRACE(pelaArvore ? "árvore" : "texto");
+    const std::string assinada = pelaArvore ? PelaArvore(xml) : PeloTexto(xml);
+    EXPECT_NE(assinada.find("<Reference URI=\"#NFe1\">"), std::string::npos) << assinada;
+    std::string msg;
+    EXPECT_TRUE(Assinador().ValidarAssinatura(assinada, msg, "infNFe")) << msg;
+    EXPECT_TRUE(XmlSecVerifica(assinada)) << assinada;
   }
 }
 

@@ -177,6 +177,9 @@ class Leitor {
 
   bool NamespaceAbsoluto(std::string_view ns) {
     if (ns.empty()) return false;  // undeclaring the default is left to the tree
+    // libxml2 refuses these two as a default namespace and leaves the
+    // declaration out of its tree: the tree's signature is the one to give.
+    if (ns == "http://www.w3.org/XML/1998/namespace" || ns == "http://www.w3.org/2000/xmlns/") return false;
     if (ns == r_.ultimoNs) return true;
     const std::string nome(ns);
     if (!NomeDeNamespaceAbsoluto(nome.c_str())) return false;

@@ -57,8 +57,9 @@ std::string NomeX509(const X509_NAME* name) {
   return LerBio(bio.get());
 }
 
-// The value of the ICP-Brasil other-name whose OID ends in `marca`, found in
-// the raw extension bytes as the Part of the OID followed by the [0] tag.
+// The value of the ICP-Brasil other-name whose OID ends in `marca` (its last
+// three encoded bytes followed by the [0] tag), found by searching the raw
+// extension bytes for that mark.
 std::string ValorOutroNome(X509* cert, const unsigned char (&marca)[4]) {
   for (int i = 0;; ++i) {
     X509_EXTENSION* ext = X509_get_ext(cert, i);

@@ -79,6 +79,16 @@ std::string SemPrefixo(const std::string& name) {
   return colon == std::string::npos ? name : name.substr(colon + 1);
 }
 
+// The Reference names the Id of the element whose digest it carries, not the
+// first "Id=" written after the parent's tag. Without that element the search
+// starts at the parent, so that signing still reports the missing element.
+std::string UriDoElementoAssinado(const std::string& xml, const std::string& docElement,
+                                  const std::string& infElement, const std::string& idAttr) {
+  std::string uri = SemPrefixo(infElement).empty() ? std::string() : ExtrairURI(xml, infElement, idAttr);
+  if (uri.empty()) uri = ExtrairURI(xml, docElement, idAttr);
+  return uri;
+}
+
 bool DeclaraUtf8(const std::string& xml) {
   std::string head = platform::ToLower(xml.substr(0, 50));
   size_t enc = head.find("encoding");
@@ -614,7 +624,7 @@ bool TDFeSSLXmlSignLibXml2::AssinarNoTexto(const std::string& conteudoXml, const
   if (conteudoXml.compare(0, std::strlen(kDeclaracaoUtf8), kDeclaracaoUtf8) != 0) return false;
   std::string uri;
   try {
-    uri = ExtrairURI(conteudoXml, docElement, idAttr);
+    uri = UriDoElementoAssinado(conteudoXml, docElement, infElement, idAttr);
   } catch (const EFiscalDFeException&) {
     return false;  // the tree path reports it
   }
@@ -661,7 +671,7 @@ std::string TDFeSSLXmlSignLibXml2::AssinarNaArvore(const std::string& conteudoXm
   // Only a text that does not declare UTF-8 is rewritten; the usual one is read in place.
   const std::string convertido = utf8 ? std::string() : std::string(kDeclaracaoUtf8) + RemoverDeclaracao(conteudoXml);
   const std::string& xml = utf8 ? conteudoXml : convertido;
-  const std::string uri = ExtrairURI(xml, docElement, idAttr);
+  const std::string uri = UriDoElementoAssinado(xml, docElement, infElement, idAttr);
 
   DocPtr doc = Interpretar(xml);
   if (!doc) throw EFiscalDFeException("Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + SufixoUltimoErro());

@@ -2,7 +2,10 @@
 
 #include <openssl/evp.h>
 
+#include <optional>
+
 #include "nfe_component/codes/exceptions.h"
+#include "nfe_component/util/marcacao_sem_elemento.h"
 #include "nfe_component/util/texto.h"
 #include "platform/core/ascii_text.h"
 
@@ -87,25 +90,73 @@ std::string MontarModeloAssinatura(std::string_view URI, bool ComX509,
   return s;
 }
 
+namespace {
+
+bool BrancoXml(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view NomeLocal(std::string_view nome) {
+  const size_t doisPontos = nome.rfind(':');
+  return doisPontos == std::string_view::npos ? nome : nome.substr(doisPontos + 1);
+}
+
+// The name that starts at texto[pos], up to a blank, ">", "/" or "=".
+std::string_view NomeEm(std::string_view texto, size_t pos) {
+  size_t fim = pos;
+  while (fim < texto.size() && !BrancoXml(texto[fim]) && texto[fim] != '>' && texto[fim] != '/' &&
+         texto[fim] != '=')
+    ++fim;
+  return texto.substr(pos, fim - pos);
+}
+
+// The value of attribute `atributo` in the start tag whose attributes begin
+// at texto[pos]; nullopt when the tag does not carry it.
+std::optional<std::string> AtributoDaTag(std::string_view texto, size_t pos, std::string_view atributo) {
+  while (pos < texto.size()) {
+    while (pos < texto.size() && BrancoXml(texto[pos])) ++pos;
+    const std::string_view nome = NomeEm(texto, pos);
+    if (nome.empty()) return std::nullopt;  // the tag ends (or is not one)
+    pos += nome.size();
+    while (pos < texto.size() && BrancoXml(texto[pos])) ++pos;
+    if (pos >= texto.size() || texto[pos] != '=') continue;
+    ++pos;
+    while (pos < texto.size() && BrancoXml(texto[pos])) ++pos;
+    const bool procurado = nome == atributo;
+    if (pos >= texto.size() || (texto[pos] != '"' && texto[pos] != '\'')) {
+      if (procurado) throw EFiscalDFeException("Não encontrei inicio do URI: aspas inicial");
+      return std::nullopt;
+    }
+    const size_t fecha = texto.find(texto[pos], pos + 1);
+    if (fecha == std::string_view::npos) {
+      if (procurado) throw EFiscalDFeException("Não encontrei inicio do URI: aspas final");
+      return std::nullopt;
+    }
+    if (procurado) return std::string(texto.substr(pos + 1, fecha - pos - 1));
+    pos = fecha + 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::string ExtrairURI(std::string_view xml, std::string_view elemento,
                        std::string_view atributoId) {
-  const std::string atributo = atributoId.empty() ? std::string("Id") : std::string(atributoId);
-  size_t inicio = 0;
-  if (!elemento.empty()) {
-    inicio = xml.find("<" + std::string(elemento));
-    if (inicio == std::string_view::npos) return {};
+  const std::string_view atributo = atributoId.empty() ? std::string_view("Id") : atributoId;
+  const std::string_view procurado = NomeLocal(elemento);
+  bool achouElemento = procurado.empty();
+  for (size_t pos = xml.find('<'); pos != std::string_view::npos; pos = xml.find('<', pos)) {
+    if (const std::optional<TrechoSemElemento> trecho = TrechoEm(xml, pos)) {
+      pos = trecho->fim;
+      continue;
+    }
+    ++pos;
+    if (pos >= xml.size() || xml[pos] == '/') continue;
+    const std::string_view nome = NomeEm(xml, pos);
+    if (nome.empty()) continue;
+    if (!achouElemento && NomeLocal(nome) != procurado) continue;
+    achouElemento = true;
+    if (std::optional<std::string> valor = AtributoDaTag(xml, pos + nome.size(), atributo)) return *valor;
   }
-  const size_t achado = xml.find(atributo + "=", inicio);
-  if (achado == std::string_view::npos) return {};
-  const size_t aspaInicial = xml.find('"', achado + atributo.size() + 1);
-  if (aspaInicial == std::string_view::npos) {
-    throw EFiscalDFeException("Não encontrei inicio do URI: aspas inicial");
-  }
-  const size_t aspaFinal = xml.find('"', aspaInicial + 1);
-  if (aspaFinal == std::string_view::npos) {
-    throw EFiscalDFeException("Não encontrei inicio do URI: aspas final");
-  }
-  return std::string(xml.substr(aspaInicial + 1, aspaFinal - aspaInicial - 1));
+  return {};
 }
 
 std::string ExtrairElementoDFe(std::string_view xml, std::string_view nome,

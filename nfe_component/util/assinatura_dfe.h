@@ -29,8 +29,12 @@ std::string MontarModeloAssinatura(std::string_view URI, bool ComX509,
                                    std::string_view AtributosSignatureValue = "");
 
 // The value of attribute `atributoId` (default "Id") of the element to sign:
-// searched from the first "<" + elemento (from the start when elemento is
-// empty; "" when that element is absent), "" when the attribute is absent.
+// the first element named `elemento` (any prefix; the first element of the
+// text when empty) or, when it lacks one, the first element after it that
+// carries it, so the signed element or its parent may be named. Elements are
+// found as a parser finds them (comments, processing instructions, CDATA and
+// the DTD are stepped over) and attributes by their whole name, in double or
+// single quotes, as written. "" when the element or the attribute is absent.
 // Throws EFiscalDFeException "Não encontrei inicio do URI: aspas inicial" /
 // "Não encontrei inicio do URI: aspas final" for a value without its quotes.
 std::string ExtrairURI(std::string_view xml, std::string_view elemento = "",

@@ -100,6 +100,44 @@ TEST_P(AssinaturaDFe, HashCsrtAndBase64) {
   EXPECT_FALSE(DecodificarBase64("Y!Jj", saida));
 }
 
+// The Reference names the Id of the element signed: its own attribute of that
+// whole name, found as a parser finds elements, never the first "Id=" the
+// text holds after the parent's tag.
+TEST(ExtrairUriTest, TakesTheIdAttributeOfTheSignedElement) {
+  const struct {
+    const char* caso;
+    const char* xml;
+    const char* elemento;
+    const char* esperado;
+  } casos[] = {
+      {"atributo cujo nome termina em Id", "<NFe><infNFe xId=\"Z\" Id=\"NFe1\"></infNFe></NFe>", "infNFe", "NFe1"},
+      {"o mesmo a partir do pai", "<NFe><infNFe xId=\"Z\" Id=\"NFe1\"></infNFe></NFe>", "NFe", "NFe1"},
+      {"atributo cujo nome começa com Id", "<NFe><infNFe IdX=\"Z\" Id=\"NFe1\"/></NFe>", "infNFe", "NFe1"},
+      {"Id= dentro do valor de outro atributo", "<NFe><infNFe a=\"b Id='Z'\" Id=\"NFe1\"/></NFe>", "infNFe",
+       "NFe1"},
+      {"o pai com Id próprio", "<NFe Id=\"P\"><infNFe Id=\"NFe1\"/></NFe>", "infNFe", "NFe1"},
+      {"elemento cujo nome começa com o do pai", "<NFex Id=\"Z\"/><NFe><infNFe Id=\"NFe1\"/></NFe>", "NFe",
+       "NFe1"},
+      {"elemento num comentário", "<NFe><!-- <infNFe Id=\"Z\"> --><infNFe Id=\"NFe1\"/></NFe>", "infNFe",
+       "NFe1"},
+      {"elemento num CDATA", "<NFe><a><![CDATA[<infNFe Id=\"Z\">]]></a><infNFe Id=\"NFe1\"/></NFe>", "infNFe",
+       "NFe1"},
+      {"elemento numa instrução", "<NFe><?x <infNFe Id=\"Z\">?><infNFe Id=\"NFe1\"/></NFe>", "infNFe", "NFe1"},
+      {"brancos em volta do igual", "<NFe><infNFe Id = \"NFe1\"/></NFe>", "infNFe", "NFe1"},
+      {"aspas simples", "<NFe><infNFe versao='4.00' Id='NFe1'/></NFe>", "infNFe", "NFe1"},
+      {"elemento com prefixo", "<n:NFe xmlns:n=\"urn:x\"><n:infNFe Id=\"NFe1\"/></n:NFe>", "infNFe", "NFe1"},
+      {"evento", "<evento versao=\"1.00\"><infEvento Id=\"ID1101113524\"><tpAmb>2</tpAmb></infEvento></evento>",
+       "infEvento", "ID1101113524"},
+      {"sem elemento dado: o primeiro que tem", "<?xml version=\"1.0\"?><a><b Id=\"B\"/></a>", "", "B"},
+      {"elemento ausente", "<NFe><infNFe Id=\"NFe1\"/></NFe>", "infEvento", ""},
+      {"atributo ausente", "<NFe><infNFe versao=\"4.00\"/></NFe>", "infNFe", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    EXPECT_EQ(ExtrairURI(c.xml, c.elemento), c.esperado);
+  }
+}
+
 INSTANTIATE_SOB_LOCALES(AssinaturaDFe);
 
 }  // namespace

@@ -224,7 +224,10 @@ void TNFeW::Digitos(const char* id, const char* tag, int min, int max, int occ,
 
 void TNFeW::Inteiro(const char* id, const char* tag, int min, int max, int occ, long long value,
                     const char* desc) {
-  gerador_.GerarCampo(fcInteiro, id, tag, min, max, occ, ValorCampo(value), desc);
+  // A field of more than 9 digits (qVol, qSelo) is held in 64 bits and
+  // written whole; the 32-bit kind would write such a value as 0.
+  gerador_.GerarCampo(max > 9 ? fcInteiro64 : fcInteiro, id, tag, min, max, occ,
+                      ValorCampo(value), desc);
 }
 
 void TNFeW::Decimal(TpcnFormatoCampo kind, const char* id, const char* tag, int min, int max,

@@ -1,8 +1,10 @@
 #include "nfe_component/xml/leitor.h"
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
+#include "nfe_component/util/marcacao_sem_elemento.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/xml/exceptions.h"
 #include "nfe_component/xml/texto_xml.h"
@@ -95,50 +97,44 @@ int SegundosOuZero(std::string_view conteudo, size_t inicio1) {
 
 }  // namespace
 
-std::string TextoDosNos(std::string_view bruto, bool decodificar, bool abrirCdata) {
-  auto texto = [&](std::string_view parte) { return decodificar ? DecodificarEntidades(parte) : std::string(parte); };
-  if (bruto.find('<') == std::string_view::npos) return texto(bruto);
-  std::string saida;
-  saida.reserve(bruto.size());
-  size_t inicioTexto = 0;  // start of the text not yet copied
-  size_t i = 0;
-  auto copiarTexto = [&](size_t ate) {
-    saida += texto(bruto.substr(inicioTexto, ate - inicioTexto));
-  };
-  while (i < bruto.size()) {
-    const size_t menor = bruto.find('<', i);
-    if (menor == std::string_view::npos) break;
-    const std::string_view resto = bruto.substr(menor);
-    // Comments and processing instructions are no text; an unterminated one
-    // stays as written.
-    bool pulou = false;
-    for (const auto& [abre, fecha] : {std::pair<std::string_view, std::string_view>{"<!--", "-->"}, {"<?", "?>"}}) {
-      if (resto.substr(0, abre.size()) != abre) continue;
-      const size_t fim = resto.find(fecha, abre.size());
-      if (fim != std::string_view::npos) {
-        copiarTexto(menor);
-        i = inicioTexto = menor + fim + fecha.size();
-        pulou = true;
-      }
-      break;
-    }
-    if (pulou) continue;
-    constexpr std::string_view kCdata = "<![CDATA[";
-    if (resto.substr(0, kCdata.size()) == kCdata) {
-      const size_t fim = resto.find("]]>", kCdata.size());
-      if (fim == std::string_view::npos) break;
-      if (abrirCdata) {
-        copiarTexto(menor);
-        saida += resto.substr(kCdata.size(), fim - kCdata.size());
-        inicioTexto = menor + fim + 3;
-      }
-      i = menor + fim + 3;
-      continue;
-    }
-    i = menor + 1;
+void TLeitor::SetArquivo(std::string value) {
+  SoltarGrupoDe(arquivo_);
+  arquivo_ = TemTrechoSemElemento(value) ? TextoSoDeElementos(value) : std::move(value);
+  base_ = arquivo_;
+}
+
+void TLeitor::LerTrecho(std::string value) {
+  SoltarGrupoDe(trecho_);
+  trecho_ = TemTrechoSemElemento(value) ? TextoSoDeElementos(value) : std::move(value);
+  base_ = trecho_;
+}
+
+void TLeitor::VerTrecho(std::string_view trecho) {
+  if (TextoProprio(trecho) || !TemTrechoSemElemento(trecho)) {
+    base_ = trecho;
+    return;
   }
-  copiarTexto(bruto.size());
-  return saida;
+  LerTrecho(TextoSoDeElementos(trecho));
+}
+
+void TLeitor::SetGrupo(std::string value) {
+  grupoProprio_ = TemTrechoSemElemento(value) ? TextoSoDeElementos(value) : std::move(value);
+  MudarGrupo(grupoProprio_);
+}
+
+void TLeitor::VerGrupo(std::string_view grupo) {
+  if (TextoProprio(grupo) || !TemTrechoSemElemento(grupo)) {
+    MudarGrupo(grupo);
+    return;
+  }
+  SetGrupo(TextoSoDeElementos(grupo));
+}
+
+bool TLeitor::TextoProprio(std::string_view texto) const {
+  if (Dentro(texto, arquivo_) || Dentro(texto, trecho_) || Dentro(texto, grupoProprio_)) return true;
+  for (const std::string& nivel : niveis_)
+    if (Dentro(texto, nivel)) return true;
+  return false;
 }
 
 std::string_view TLeitor::Nivel(int nivel) const {
@@ -268,28 +264,25 @@ ValorCampo TLeitor::LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
     if (inicio != std::string::npos && fim != std::string_view::npos && fim >= inicio)
       conteudo = Trim(G.substr(inicio, fim - inicio));
   }
-  // What is not a text node (a comment, say) is no part of the value: a
-  // signature covers the text nodes only, so "1<!---->.00" is 1.00. The text
-  // kinds keep CDATA sections as written (their callers take the markers
-  // off); the other kinds read them as their text.
-  const bool textual = kind == fcTexto || kind == fcDigitos;
-  const bool comMarcacao = conteudo.find('<') != std::string::npos;
-  if (comMarcacao && !textual) conteudo = Trim(TextoDosNos(conteudo, false, true));
-  if (comMarcacao && kind == fcDigitos) conteudo = Trim(TextoDosNos(conteudo, false, false));
-
   const std::string_view c(conteudo);
   switch (kind) {
     case fcTexto:
-      return comMarcacao ? Trim(TextoDosNos(conteudo, true, false)) : DecodificarEntidades(conteudo);
+      return DecodificarEntidades(conteudo);
     case fcDigitos:
       return conteudo;
     case fcInteiro: {
       if (conteudo.empty()) return 0;
       return static_cast<int32_t>(InteiroDosDigitos(conteudo, true));
     }
-    case fcInteiro64:
+    case fcInteiro64: {
       if (conteudo.empty()) return int64_t{0};
-      return InteiroDosDigitos(conteudo, false);
+      // The widest fields (volumes, seals) are 64-bit because the layout
+      // allows more digits than 32 bits hold: digits beyond that are refused,
+      // never read as another number.
+      const std::optional<int64_t> valor = Inteiro64DosDigitos(conteudo);
+      if (!valor) throw EConvertError("'" + conteudo + "' is not a valid integer value (<" + MaiusculasAscii(tag) + ">)");
+      return *valor;
+    }
     case fcData:
       if (conteudo.empty()) return ValorCampo::DataHora(0);
       return ValorCampo::DataHora(Data(Numero(c, 1, 4), Numero(c, 6, 2), Numero(c, 9, 2)));

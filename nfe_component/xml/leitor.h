@@ -1,7 +1,10 @@
 // TLeitor: reads values out of an XML text by plain text search, without a
 // parse tree: cuts one group occurrence per nesting level, then finds tags and
 // attributes inside the current group and converts them by field kind.
-// Owns its texts unless told to view the caller's. One thread at a time.
+// Every text it is given is read as a parser reads it: comments, processing
+// instructions and a DTD are no part of it and a CDATA section is its text
+// (TextoSoDeElementos), so an element written inside a comment is never
+// found. Owns its texts unless told to view the caller's. One thread at a time.
 #pragma once
 
 #include <array>
@@ -14,14 +17,6 @@
 
 namespace nfe {
 
-// The value of an element's content `bruto` as the concatenation of its text
-// nodes, as the canonical form a signature covers sees it: comments and
-// processing instructions dropped, child markup kept as written, CDATA
-// sections taken as their literal text with `abrirCdata` (else kept as
-// written, as plain text). Entity references of the text parts are decoded
-// with `decodificar`. An unterminated construct stays as written.
-std::string TextoDosNos(std::string_view bruto, bool decodificar, bool abrirCdata);
-
 class TLeitor {
  public:
   static constexpr int kNiveis = 11;
@@ -29,32 +24,25 @@ class TLeitor {
   TLeitor() = default;
 
   // The whole text being read: the text given to SetArquivo, or the part
-  // of it (or the other text) LerTrecho/VerTrecho put in its place.
+  // of it (or the other text) LerTrecho/VerTrecho put in its place; without
+  // comments, processing instructions and DTD, and with CDATA as escaped
+  // text, when the text given held any (else the text itself).
   std::string_view Arquivo() const { return base_; }
-  void SetArquivo(std::string value) {
-    SoltarGrupoDe(arquivo_);
-    arquivo_ = std::move(value);
-    base_ = arquivo_;
-  }
+  void SetArquivo(std::string value);
   // Reads `trecho` in place of the text given to SetArquivo, which is kept;
   // LerTrecho owns its copy, VerTrecho views text the caller keeps alive
-  // (it may be part of the owned text) while it is read.
-  void LerTrecho(std::string value) {
-    SoltarGrupoDe(trecho_);
-    trecho_ = std::move(value);
-    base_ = trecho_;
-  }
-  void VerTrecho(std::string_view trecho) { base_ = trecho; }
+  // (it may be part of the owned text) while it is read, or owns a copy
+  // when the text must be read without its comments first.
+  void LerTrecho(std::string value);
+  void VerTrecho(std::string_view trecho);
   // Back to the text given to SetArquivo.
   void VoltarAoArquivo() { base_ = arquivo_; }
   // The current group: the text cut by the last ExtrairGrupo.
   std::string_view Grupo() const { return grupo_; }
-  void SetGrupo(std::string value) {
-    grupoProprio_ = std::move(value);
-    MudarGrupo(grupoProprio_);
-  }
-  // The group becomes a view of text the caller keeps alive while it is read.
-  void VerGrupo(std::string_view grupo) { MudarGrupo(grupo); }
+  void SetGrupo(std::string value);
+  // The group becomes a view of text the caller keeps alive while it is read
+  // (or a copy, as VerTrecho).
+  void VerGrupo(std::string_view grupo);
   // Cut text of nesting level 0..10 (entry 0 is Arquivo).
   std::string_view Nivel(int nivel) const;
 
@@ -75,14 +63,14 @@ class TLeitor {
   // The content of the first TAG element of Grupo (tag name compared without
   // letter case), converted by kind: texts, integers from the digits, dates
   // and times (day counts), decimals (exact), ...; a missing or empty tag
-  // gives "", 0 or the empty date. The content is the concatenation of the
-  // element's text nodes, as a signature's canonical form sees it: comments
-  // and processing instructions are dropped (TextoDosNos); CDATA sections
-  // give their text for the number and date kinds and stay as written for
-  // fcTexto and fcDigitos.
+  // gives "", 0 or the empty date. The content is the element's text as a
+  // signature's canonical form sees it: the reader's texts hold no comments
+  // or processing instructions, and a CDATA section reads as its text
+  // (fcDigitos gives it with the escapes it was written into).
   // Throws: platform::Error "Tag <TAG> com conteúdo inválido. ..." for a
-  // kind the reader does not read; EConvertError for a malformed date/time
-  // and for decimal content that is not a number.
+  // kind the reader does not read; EConvertError for a malformed date/time,
+  // for decimal content that is not a number, and for fcInteiro64 digits
+  // that do not fit 64 bits (fcInteiro gives 0 for digits beyond 32 bits).
   ValorCampo LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
                       std::string_view TAGparada = {});
 
@@ -107,9 +95,14 @@ class TLeitor {
   }
   // A group viewing `dono` is emptied before `dono` is replaced.
   void SoltarGrupoDe(const std::string& dono) {
-    if (!grupo_.empty() && grupo_.data() >= dono.data() && grupo_.data() < dono.data() + dono.size())
-      MudarGrupo({});
+    if (Dentro(grupo_, dono)) MudarGrupo({});
   }
+  static bool Dentro(std::string_view parte, std::string_view todo) {
+    return !parte.empty() && parte.data() >= todo.data() && parte.data() + parte.size() <= todo.data() + todo.size();
+  }
+  // Whether `texto` lies in a text this reader owns, all of which were read
+  // without comments when they were given.
+  bool TextoProprio(std::string_view texto) const;
 
   // Texts are read through views, so a large text is never copied to be
   // read in part or as a group; the strings below own what is viewed.

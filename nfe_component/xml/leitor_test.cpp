@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
+#include <vector>
 
+#include "nfe_component/util/marcacao_sem_elemento.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/xml/exceptions.h"
 #include "nfe_component/xml/texto_xml.h"
@@ -78,8 +81,10 @@ TEST(TLeitorTextoDosNosTest, CommentsInstructionsAndCdataReadAsTheirTextNodes) {
   EXPECT_EQ(leitor.LerCampo(fcDec2, "q").AsEscalado(2), 150);
   EXPECT_EQ(leitor.LerCampo(fcInteiro, "n").AsInt64(), 42);
   EXPECT_EQ(leitor.LerCampo(fcTexto, "t").AsString(), "A  & B");
-  // The text kinds keep a CDATA section as written, comment-like text in it too.
-  EXPECT_EQ(leitor.LerCampo(fcDigitos, "r").AsString(), "<![CDATA[a<!--b-->]]>");
+  // A CDATA section is its text, comment-like text in it too: the text kind
+  // gives it as such, fcDigitos with the escapes it is written with.
+  EXPECT_EQ(leitor.LerCampo(fcTexto, "r").AsString(), "a<!--b-->");
+  EXPECT_EQ(leitor.LerCampo(fcDigitos, "r").AsString(), "a&lt;!--b--&gt;");
   EXPECT_EQ(leitor.LerCampo(fcDec4, "p").AsEscalado(4), 25000);
   EXPECT_EQ(leitor.LerCampo(fcDec2, "c").AsEscalado(2), 325);
   EXPECT_EQ(leitor.LerCampo(fcDigitos, "k").AsString(), "3518");
@@ -101,9 +106,8 @@ TEST(TLeitorTest, TagWithAttributesIsReadAfterItsOpeningTag) {
   leitor.SetGrupo("<x><obsCont xCampo=\"a\"><xTexto>t</xTexto> abc &amp; d </obsCont></x>");
   EXPECT_EQ(leitor.LerCampo(fcTexto, "obsCont").AsString(), "abc & d");
   leitor.SetGrupo("<x><qrCode><![CDATA[https://q?p=1&a=2]]></qrCode></x>");
-  EXPECT_EQ(leitor.LerCampo(fcDigitos, "qrCode").AsString(), "<![CDATA[https://q?p=1&a=2]]>");
-  // The NF-e reader strips the CDATA markers itself; text reading keeps them.
-  EXPECT_EQ(leitor.LerCampo(fcTexto, "qrCode").AsString(), "<![CDATA[https://q?p=1&a=2]]>");
+  EXPECT_EQ(leitor.LerCampo(fcDigitos, "qrCode").AsString(), "https://q?p=1&amp;a=2");
+  EXPECT_EQ(leitor.LerCampo(fcTexto, "qrCode").AsString(), "https://q?p=1&a=2");
 }
 
 TEST(TLeitorTest, ConvertsByKind) {
@@ -292,8 +296,10 @@ TEST(TLeitorTest, FieldAndAttributeSearchesGiveWhatCopyingSearchesGave) {
     for (int n = quantas(aleatorio); n > 0; --n) grupo += pecas[qualPeca(aleatorio)];
     SCOPED_TRACE(grupo);
     leitor.SetGrupo(grupo);
+    // The searches run over the text as a parser reads it (CDATA as text).
+    const std::string lido = TextoSoDeElementos(grupo);
     for (const auto& [tag, parada] : buscas) {
-      const std::string esperado = ConteudoPorCopia(grupo, tag, parada);
+      const std::string esperado = ConteudoPorCopia(lido, tag, parada);
       EXPECT_EQ(leitor.LerCampo(fcDigitos, tag, parada).AsString(), esperado) << tag << " / " << parada;
       // The first field read from a group is found without indexing it.
       primeiraLeitura.SetGrupo(grupo);
@@ -301,7 +307,7 @@ TEST(TLeitorTest, FieldAndAttributeSearchesGiveWhatCopyingSearchesGave) {
           << tag << " / " << parada;
     }
     for (const auto& [atributo, tag] : atributos) {
-      EXPECT_EQ(leitor.LerAtributo(atributo, tag), AtributoPorCopia(grupo, atributo, tag))
+      EXPECT_EQ(leitor.LerAtributo(atributo, tag), AtributoPorCopia(lido, atributo, tag))
           << atributo << " / " << tag;
     }
   }
@@ -316,6 +322,110 @@ TEST(TLeitorTest, LoadsAFileWithCrLfLineEnds) {
   EXPECT_EQ(leitor.Arquivo(), "<a>\r\n<b>1</b>\r\n</a>\r\n");
   std::filesystem::remove(caminho);
   EXPECT_THROW(leitor.CarregarArquivo(caminho.string()), platform::FileError);
+}
+
+
+// An element inside a comment, a processing instruction, a CDATA section or
+// a DTD is no element: groups, occurrences, fields and attributes are found
+// as a parser finds them, and a CDATA section reads as its text.
+TEST(TLeitorMarcacaoSemElementoTest, ElementsHiddenInMarkupAreNeverFound) {
+  struct Corte {
+    int nivel;
+    const char* tag;
+    int item;
+  };
+  const struct {
+    const char* caso;
+    std::string texto;
+    std::vector<Corte> grupos;
+    const char* campo;
+    TpcnFormatoCampo tipo;
+    std::string esperado;
+  } casos[] = {
+      {"grupo num comentário antes do verdadeiro",
+       "<NFe><!--<total><vNF>9999.99</vNF></total>--><total><vNF>40.25</vNF></total></NFe>",
+       {{1, "total", 1}}, "vNF", fcDigitos, "40.25"},
+      {"campo num comentário dentro do grupo",
+       "<NFe><total><!--<vNF>9999.99</vNF>--><vBC>0.00</vBC><vNF>40.25</vNF></total></NFe>",
+       {{1, "total", 1}}, "vNF", fcDigitos, "40.25"},
+      {"campo numa instrução de processamento",
+       "<NFe><total><?x <vNF>9999.99</vNF>?><vNF>40.25</vNF></total></NFe>", {{1, "total", 1}}, "vNF",
+       fcDigitos, "40.25"},
+      {"campo no CDATA de outro campo",
+       "<NFe><ide><natOp><![CDATA[<nNF>999</nNF>]]></natOp><nNF>1001</nNF></ide></NFe>", {{1, "ide", 1}},
+       "nNF", fcInteiro, "1001"},
+      {"o CDATA lido como texto", "<NFe><ide><natOp><![CDATA[<nNF>999</nNF> & x]]></natOp></ide></NFe>",
+       {{1, "ide", 1}}, "natOp", fcTexto, "<nNF>999</nNF> & x"},
+      {"grupo num CDATA",
+       "<NFe><x><![CDATA[<emit><xNome>FALSO</xNome></emit>]]></x><emit><xNome>LOJA</xNome></emit></NFe>",
+       {{1, "emit", 1}}, "xNome", fcTexto, "LOJA"},
+      {"fechamento num comentário não conta ocorrência",
+       "<a><det><v>1</v></det><!--</det><det><v>X</v></det>--><det><v>2</v></det></a>", {{1, "det", 2}}, "v",
+       fcTexto, "2"},
+      {"grupo num comentário no segundo nível",
+       "<NFe><infNFe><!--<ide><nNF>9</nNF></ide>--><ide><nNF>1</nNF></ide></infNFe></NFe>",
+       {{1, "infNFe", 1}, {2, "ide", 1}}, "nNF", fcInteiro, "1"},
+      {"grupo numa DTD",
+       "<?xml version=\"1.0\"?><!DOCTYPE NFe [<!ENTITY e \"<total><vNF>9</vNF></total>\">]>"
+       "<NFe><total><vNF>1.00</vNF></total></NFe>",
+       {{1, "total", 1}}, "vNF", fcDigitos, "1.00"},
+      {"comentário dentro do valor", "<g><vNF>40<!-- 9 -->.25</vNF></g>", {{1, "g", 1}}, "vNF", fcDigitos,
+       "40.25"},
+      {"CDATA num valor decimal", "<g><vNF><![CDATA[40.25]]></vNF></g>", {{1, "g", 1}}, "vNF", fcDec2, "4025"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TLeitor leitor;
+    leitor.SetArquivo(c.texto);
+    bool achou = true;
+    for (const Corte& g : c.grupos) achou = achou && leitor.CortarGrupo(g.nivel, g.tag, {}, g.item);
+    EXPECT_TRUE(achou);
+    if (!achou) continue;
+    EXPECT_EQ(leitor.Grupo().find("<!"), std::string_view::npos) << leitor.Grupo();
+    const ValorCampo valor = leitor.LerCampo(c.tipo, c.campo);
+    // A decimal compared in hundredths.
+    EXPECT_EQ(c.tipo == fcDec2 ? std::to_string(valor.AsEscalado(2)) : valor.AsString(), c.esperado);
+  }
+
+  // Every way a text comes in is read the same way.
+  const std::string texto = "<g><!--<vNF>9</vNF>--><vNF>1</vNF><!-- Id=\"X\" --><inf Id=\"NFe1\"/></g>";
+  TLeitor leitor;
+  leitor.SetGrupo(texto);
+  EXPECT_EQ(leitor.LerCampo(fcTexto, "vNF").AsString(), "1");
+  EXPECT_EQ(leitor.LerAtributo("Id", "inf"), "NFe1");
+  leitor.VerGrupo(texto);
+  EXPECT_EQ(leitor.LerCampo(fcTexto, "vNF").AsString(), "1");
+  EXPECT_EQ(leitor.LerAtributo("Id"), "NFe1");
+  leitor.LerTrecho(texto);
+  ASSERT_TRUE(leitor.CortarGrupo(1, "g"));
+  EXPECT_EQ(leitor.LerCampo(fcTexto, "vNF").AsString(), "1");
+  leitor.VerTrecho(texto);
+  ASSERT_TRUE(leitor.CortarGrupo(1, "g"));
+  EXPECT_EQ(leitor.LerCampo(fcTexto, "vNF").AsString(), "1");
+  EXPECT_EQ(leitor.Arquivo(), "<g><vNF>1</vNF><inf Id=\"NFe1\"/></g>");
+  // A text without such markup is read in place, as before.
+  const std::string limpo = "<g><vNF>1</vNF></g>";
+  leitor.VerTrecho(limpo);
+  EXPECT_EQ(leitor.Arquivo().data(), limpo.data());
+}
+
+
+// The 64-bit kind holds the layout's widest counts whole; digits that do not
+// fit even 64 bits are refused, never read as 0.
+TEST(TLeitorInteiro64Test, WideCountsReadWholeAndOverflowIsRefused) {
+  TLeitor leitor;
+  leitor.SetGrupo(
+      "<g><qVol>999999999999999</qVol><qSelo>999999999999</qSelo><max>9223372036854775807</max>"
+      "<acima>9223372036854775808</acima><vinte>99999999999999999999</vinte><vazio></vazio></g>");
+  EXPECT_EQ(leitor.LerCampo(fcInteiro64, "qVol").AsInt64(), 999999999999999);
+  EXPECT_EQ(leitor.LerCampo(fcInteiro64, "qSelo").AsInt64(), 999999999999);
+  EXPECT_EQ(leitor.LerCampo(fcInteiro64, "max").AsInt64(), 9223372036854775807);
+  EXPECT_EQ(leitor.LerCampo(fcInteiro64, "vazio").AsInt64(), 0);
+  EXPECT_EQ(leitor.LerCampo(fcInteiro64, "ausente").AsInt64(), 0);
+  for (const char* tag : {"acima", "vinte"}) {
+    SCOPED_TRACE(tag);
+    EXPECT_THROW(leitor.LerCampo(fcInteiro64, tag), EConvertError);
+  }
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ std::string DecodificarEntidadesAtributo(std::string_view texto) {
   return Decodificar(texto, false, false, true);
 }
 
-int64_t InteiroDosDigitos(std::string_view texto, bool trintaEDois) {
+std::optional<int64_t> Inteiro64DosDigitos(std::string_view texto) {
   std::string digitos;
   for (char c : texto)
     if (c >= '0' && c <= '9') digitos += c;
@@ -140,9 +140,15 @@ int64_t InteiroDosDigitos(std::string_view texto, bool trintaEDois) {
   int64_t valor = 0;
   auto [p, erro] = std::from_chars(digitos.data(), digitos.data() + digitos.size(), valor);
   (void)p;
-  if (erro != std::errc()) return 0;
-  if (trintaEDois && valor > std::numeric_limits<int32_t>::max()) return 0;
+  if (erro != std::errc()) return std::nullopt;
   return valor;
+}
+
+int64_t InteiroDosDigitos(std::string_view texto, bool trintaEDois) {
+  const std::optional<int64_t> valor = Inteiro64DosDigitos(texto);
+  if (!valor) return 0;
+  if (trintaEDois && *valor > std::numeric_limits<int32_t>::max()) return 0;
+  return *valor;
 }
 
 int LerNumeroFixo(std::string_view texto, size_t inicio1, size_t n) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ std::string DecodificarEntidadesAtributo(std::string_view texto);
 // read as an integer; 0 when there are none or they overflow 32 bits
 // (`trintaEDois`) or 64 bits.
 int64_t InteiroDosDigitos(std::string_view texto, bool trintaEDois);
+// The same in 64 bits, nullopt when the digits overflow them (0 when none).
+std::optional<int64_t> Inteiro64DosDigitos(std::string_view texto);
 
 // The `n` characters from 1-based position `inicio1` read as a non-negative
 // integer. Throws: EConvertError when they are missing or not all digits.
