@@ -547,5 +547,42 @@ TEST_F(DanfePdf, PdfGoesToAnyDevice) {
   EXPECT_TRUE(buffer.data().startsWith("%PDF-"));
 }
 
+
+// Volume counts of the layout's full 15 digits print whole, also summed over
+// several vol groups beyond what 64 bits hold.
+class DanfeVolumes : public DanfePdf {};
+
+void VolumesDeOnzeDigitos(TNFe& nfe) {
+  fixtures::NFe400ComItens(nfe, 3);
+  nfe.transp.vol.Clear();
+  nfe.transp.vol.Add().qVol = 99999999999;
+}
+
+void VolumesQueSomamAlemDe64Bits(TNFe& nfe) {
+  fixtures::NFe400ComItens(nfe, 3);
+  nfe.transp.vol.Clear();
+  for (int i = 0; i < 2; ++i) nfe.transp.vol.Add().qVol = 999999999999999;
+  nfe.transp.vol.Add().qVol = 9223372036854775807;
+}
+
+TEST_F(DanfeVolumes, WideVolumeCountsPrintWhole) {
+  const struct {
+    const char* caso;
+    void (*preencher)(TNFe&);
+    const char* quantidade;
+  } casos[] = {
+      {"onze dígitos", VolumesDeOnzeDigitos, "99999999999"},
+      {"soma além de 64 bits", VolumesQueSomamAlemDe64Bits, "9225372036854775805"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    auto nfe = Carregar(c.preencher);
+    ASSERT_FALSE(nfe->transp.vol.Empty());
+    EXPECT_EQ(nfe->transp.vol[0].qVol, c.preencher == VolumesDeOnzeDigitos ? 99999999999 : 999999999999999);
+    const std::string texto = TextoTodo(Gerar(*nfe));
+    EXPECT_NE(texto.find(c.quantidade), std::string::npos) << texto;
+  }
+}
+
 }  // namespace
 }  // namespace nfe
