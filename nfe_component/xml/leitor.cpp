@@ -280,7 +280,8 @@ ValorCampo TLeitor::LerCampo(TpcnFormatoCampo kind, std::string_view TAG,
       // allows more digits than 32 bits hold: digits beyond that are refused,
       // never read as another number.
       const std::optional<int64_t> valor = Inteiro64DosDigitos(conteudo);
-      if (!valor) throw EConvertError("'" + conteudo + "' is not a valid integer value (<" + MaiusculasAscii(tag) + ">)");
+      if (!valor)
+        throw EConvertError("'" + conteudo + "' is not a valid integer value (<" + MaiusculasAscii(tag) + ">)");
       return *valor;
     }
     case fcData:
