@@ -419,13 +419,21 @@ std::string XmlNFe(int numero) {
   return w.Gerador().ArquivoFormatoXML();
 }
 
-class LoteAssincronoTest : public WebServicesTest {
+// NF-e (model 55), whose batches may go by receipt, polled every second.
+class NFeModelo55Test : public WebServicesTest {
  protected:
   void SetUp() override {
     WebServicesTest::SetUp();
     nfe_.Configuracoes().Geral().SetModeloDF(moNFe);
     nfe_.Configuracoes().WebServices().SetIntervaloTentativas(1000);
     nfe_.Configuracoes().WebServices().SetTentativas(3);
+  }
+};
+
+class LoteAssincronoTest : public NFeModelo55Test {
+ protected:
+  void SetUp() override {
+    NFeModelo55Test::SetUp();
     for (int numero : {1, 2}) ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlNFe(numero), false));
   }
 };
@@ -477,15 +485,7 @@ TEST_F(LoteAssincronoTest, OneRejectedNoteOfTwoIsListedAsUnconfirmed) {
 // carry that note's digest: another one, or none at all, is refused the same
 // way wherever the protocol reaches the note (the authorisation reply, the
 // receipt query, the situation query), and the note is left as it was.
-class DigestProtocoloTest : public WebServicesTest {
- protected:
-  void SetUp() override {
-    WebServicesTest::SetUp();
-    nfe_.Configuracoes().Geral().SetModeloDF(moNFe);
-    nfe_.Configuracoes().WebServices().SetIntervaloTentativas(1000);
-    nfe_.Configuracoes().WebServices().SetTentativas(3);
-  }
-};
+class DigestProtocoloTest : public NFeModelo55Test {};
 
 TEST_F(DigestProtocoloTest, AnAuthorisationWithoutTheSignedNotesDigestIsRefusedWhereverItArrives) {
   enum Via { kAutorizacao, kRecibo, kConsulta };

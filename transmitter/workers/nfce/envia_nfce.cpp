@@ -210,7 +210,7 @@ void TEnviaNFCE::ContarSucesso(std::string_view chave, std::string_view marcador
   } catch (const std::exception& e) {
     // The row is committed already: a counters or log file that cannot be
     // written is recorded, never a reason to undo or skip anything.
-    RegistrarExcecao("nota " + std::to_string(numero) + " gravada, contadores não atualizados: " + e.what());
+    RegistrarExcecao("nota " + std::to_string(numero) + " gravada; a contagem não foi registrada: " + e.what());
   }
 }
 
