@@ -86,6 +86,9 @@ void UpdateProcedure::SetUpComponents() {
     c->IBServerOptions().SetSQLDialect(1);
     c->IBServerOptions().SetSQLServerVersion(st_Firebird_21);
     c->IBServerOptions().SetDBCharSet("NONE");
+    // The databases' own triggers stay out of every attach of the update
+    // (Connect lowers this for a user the engine refuses it to).
+    c->NoDatabaseTriggers = true;
     // Every error either connection reports fails the run.
     c->OnErrorMessage = [this](const void*, const std::string& text) { erro_ = text; };
   }
@@ -183,6 +186,14 @@ bool UpdateProcedure::Connect(TDBCConnection& connection, std::string value, std
     connection.ConnectionOptions.UserName = varejonIni_.ReadString("DBConfig", "User_Name");
     connection.ConnectionOptions.Password = varejonIni_.ReadString("DBConfig", "Password");
     connection.ConnectionOptions.Protocol = ProtocolFor(location.host);
+    platform::db::ConnectionParams trial;
+    trial.database = AttachName(location);
+    if (!connection.ConnectionOptions.UserName.empty()) trial.user = connection.ConnectionOptions.UserName;
+    trial.password = connection.ConnectionOptions.Password;
+    connection.NoDatabaseTriggers = MayAttachWithoutDatabaseTriggers(trial);
+    if (!connection.NoDatabaseTriggers)
+      Log("Aviso: o usuário " + trial.user + " não é o SYSDBA nem o dono do banco de dados " + trial.database +
+          ": os gatilhos de conexão do próprio banco de dados serão executados.");
     connection.SetConnected(true);
     return connection.GetConnected();
   } catch (const std::exception& e) {
@@ -491,6 +502,7 @@ bool UpdateProcedure::OpenDbx(bool master, platform::db::Connection& connection,
     params.password = varejonIni_.ReadString("DBConfig", "Password");
     params.charset = "NONE";
     params.dialect = 3;  // generator values beyond 32 bits
+    params.noDbTriggers = (master ? DDBMaster : DDBLocal).NoDatabaseTriggers;
     connection = platform::db::Connection::Open(params);
     return true;
   } catch (const std::exception& e) {

@@ -174,6 +174,7 @@ class UpdateRun : public ::testing::Test {
     platform::db::ConnectionParams params;
     params.database = database.string();
     params.dialect = 3;  // GEN_ID beyond 32 bits
+    params.noDbTriggers = true;  // reading must not run a connect trigger
     auto connection = platform::db::Connection::Open(params);
     platform::db::Transaction transaction(connection);
     platform::db::Statement statement(transaction, "SELECT GEN_ID(" + name + ", 0) FROM RDB$DATABASE");
@@ -335,6 +336,72 @@ TEST_F(UpdateRun, AMissingDatabaseFailsTheBackupAndNothingElseHappens) {
   EXPECT_FALSE(Run());
   ExpectFailedRun("#ERRO: Não foi possível fazer a cópia de segurança antes da atualização.");
   EXPECT_EQ(Log().find("Inicializando as conexões"), std::string::npos);
+}
+
+// A connection log kept by a connect trigger, in a reference table the
+// update copies: every attach that runs the trigger adds a row.
+const char* kConnectLogDdl =
+    "CREATE TABLE CONEXOES (ID INTEGER NOT NULL PRIMARY KEY, QUEM VARCHAR(31));\n"
+    "CREATE GENERATOR G_CONEXAO;\n"
+    "SET TERM ^ ;\nCREATE TRIGGER T_CONECTA ACTIVE ON CONNECT POSITION 0 AS BEGIN "
+    "INSERT INTO CONEXOES VALUES (GEN_ID(G_CONEXAO, 1), CURRENT_USER); END^\nSET TERM ; ^\n"
+    "GRANT ALL ON CONEXOES TO PUBLIC;\nGRANT USAGE ON GENERATOR G_CONEXAO TO PUBLIC;\n";
+const char* kConnectLogIni = "[VAREJON_TABLES]\r\n1=CLIENTES\r\n2=CONEXOES\r\n[CLIENTES]\r\nKEY=ID\r\n[CONEXOES]\r\nKEY=ID\r\n";
+
+// The rows of CONEXOES, read without running the trigger that writes them.
+std::string ConnectLog(const fs::path& database) {
+  platform::db::ConnectionParams params;
+  params.database = database.string();
+  params.noDbTriggers = true;
+  auto connection = platform::db::Connection::Open(params);
+  platform::db::Transaction transaction(connection);
+  platform::db::Statement statement(transaction, "SELECT ID, QUEM FROM CONEXOES ORDER BY ID");
+  statement.Execute();
+  std::string rows;
+  while (statement.Fetch())
+    rows += std::to_string(statement.GetInt(0).value_or(-1)) + ":" + statement.GetText(1).value_or("") + "\n";
+  return rows;
+}
+
+// The update's own attaches leave the databases' triggers out.
+using DatabaseTriggers = UpdateRun;
+
+TEST_F(DatabaseTriggers, TheDatabasesConnectTriggersNeverRunOnTheUpdatesConnections) {
+  Install(std::string(kMasterDdl) + kConnectLogDdl + "INSERT INTO CONEXOES VALUES (1, 'REF1');\n" +
+              "INSERT INTO CONEXOES VALUES (2, 'REF2');\nSET GENERATOR G_CONEXAO TO 100;\n",
+          std::string(kLocalDdl) + kConnectLogDdl, kConnectLogIni);
+  fs::path master = dir_ / "dbupdate" / "varejon.gdb";
+  const std::string reference = "1:REF1\n2:REF2\n";
+  ASSERT_EQ(ConnectLog(master), reference);
+  ASSERT_EQ(ConnectLog(local_), "");
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  // Neither database logged a connection of the update: the target holds
+  // exactly the master's rows and the master is as it was.
+  EXPECT_EQ(ConnectLog(local_), reference);
+  EXPECT_EQ(ConnectLog(master), reference);
+  EXPECT_EQ(Generator(master, "G_CONEXAO"), 100);
+  EXPECT_EQ(Generator(local_, "G_CONEXAO"), 0);
+  // The backup copy was verified without its trigger too.
+  fs::path backup = fs::directory_iterator(dir_ / "dados" / "backup")->path();
+  EXPECT_EQ(ConnectLog(backup), "");
+  EXPECT_EQ(Log().find("gatilhos de conexão"), std::string::npos) << Log();
+}
+
+TEST_F(DatabaseTriggers, AUserTheEngineRefusesConnectsWithTheTriggersAndSaysSo) {
+  Install(std::string(kMasterDdl) + kConnectLogDdl, std::string(kLocalDdl) + kConnectLogDdl, kConnectLogIni);
+  // Neither SYSDBA nor the owner (the databases were made by SYSDBA).
+  platform::IniFile ini = platform::IniFile::Load(bin_ / "varejon.ini");
+  ini.WriteString("DBConfig", "User_Name", "OPERADOR");
+  ini.Save(bin_ / "varejon.ini");
+  Run(true);
+  std::string log = Log();
+  for (const fs::path& database : {dir_ / "dbupdate" / "varejon.gdb", local_})
+    EXPECT_NE(log.find("Aviso: o usuário OPERADOR não é o SYSDBA nem o dono do banco de dados " + database.string() +
+                       ": os gatilhos de conexão do próprio banco de dados serão executados."),
+              std::string::npos)
+        << log;
+  EXPECT_NE(log.find("Conexão com banco de dados Local conectado com sucesso!"), std::string::npos) << log;
+  EXPECT_NE(ConnectLog(local_).find(":OPERADOR"), std::string::npos);
 }
 
 #ifdef DBUPGRADER_EXE
