@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -150,7 +151,10 @@ class UpdateRun : public ::testing::Test {
 
   bool Run(bool realExtractors = false) {
     UpdateHooks hooks;
-    hooks.status = [this](const std::string& text) { shown_.push_back(text); };
+    hooks.status = [this](const std::string& text) {
+      shown_.push_back(text);
+      if (onStatus_) onStatus_(text);
+    };
     hooks.startHost = [](const fs::path& program) { return std::system(("'" + program.string() + "'").c_str()) == 0; };
     ExtractorFactory extractors = [](const std::string& name, TDBCCustomConnection* connection) {
       return std::make_unique<FixtureExtract>(name, connection);
@@ -206,6 +210,7 @@ class UpdateRun : public ::testing::Test {
   fs::path bin_ = dir_ / "bin";
   fs::path local_ = dir_ / "dados" / "varejon.gdb";
   std::vector<std::string> shown_;
+  std::function<void(const std::string&)> onStatus_;  // after each status line
   std::string erro_;
 };
 
@@ -295,19 +300,20 @@ TEST_F(UpdateRun, AReferenceRowTheTargetRefusesFailsItsTable) {
   EXPECT_NE(script.find("CONNECT"), std::string::npos) << script;
 }
 
+// Three new tables; NOVA_B's trigger, brought over with it, refuses row 2.
+const char* kRefusingNewTablesDdl =
+    "CREATE TABLE NOVA_A (ID INTEGER NOT NULL, DESCR VARCHAR(20));\n"
+    "CREATE TABLE NOVA_B (ID INTEGER NOT NULL, DESCR VARCHAR(20));\n"
+    "CREATE TABLE NOVA_C (ID INTEGER NOT NULL, DESCR VARCHAR(20));\n"
+    "INSERT INTO NOVA_A VALUES (1, 'a1');\nINSERT INTO NOVA_A VALUES (2, 'a2');\n"
+    "INSERT INTO NOVA_B VALUES (1, 'b1');\nINSERT INTO NOVA_B VALUES (2, 'b2');\n"
+    "INSERT INTO NOVA_C VALUES (1, 'c1');\nCOMMIT;\n"
+    "CREATE EXCEPTION E_RECUSA 'recusado';\n"
+    "SET TERM ^ ;\nCREATE TRIGGER NOVA_B_BI FOR NOVA_B BEFORE INSERT AS BEGIN IF (NEW.ID = 2) THEN "
+    "EXCEPTION E_RECUSA; END^\nSET TERM ; ^\n";
+
 TEST_F(UpdateRun, ANewTableWhoseRowsFailKeepsTheRowsOfTheNewTablesBeforeIt) {
-  // NOVA_B's trigger, brought over with it, refuses every row copied into it.
-  Install(std::string(kMasterDdl) +
-              "CREATE TABLE NOVA_A (ID INTEGER NOT NULL, DESCR VARCHAR(20));\n"
-              "CREATE TABLE NOVA_B (ID INTEGER NOT NULL, DESCR VARCHAR(20));\n"
-              "CREATE TABLE NOVA_C (ID INTEGER NOT NULL, DESCR VARCHAR(20));\n"
-              "INSERT INTO NOVA_A VALUES (1, 'a1');\nINSERT INTO NOVA_A VALUES (2, 'a2');\n"
-              "INSERT INTO NOVA_B VALUES (1, 'b1');\nINSERT INTO NOVA_B VALUES (2, 'b2');\n"
-              "INSERT INTO NOVA_C VALUES (1, 'c1');\nCOMMIT;\n"
-              "CREATE EXCEPTION E_RECUSA 'recusado';\n"
-              "SET TERM ^ ;\nCREATE TRIGGER NOVA_B_BI FOR NOVA_B BEFORE INSERT AS BEGIN IF (NEW.ID = 2) THEN "
-              "EXCEPTION E_RECUSA; END^\nSET TERM ; ^\n",
-          kLocalDdl, kClientesIni);
+  Install(std::string(kMasterDdl) + kRefusingNewTablesDdl, kLocalDdl, kClientesIni);
   EXPECT_FALSE(Run(true));
   ExpectFailedRun("#ERRO: Erro ao atualizar a tabela NOVA_B.");
   fs::path master = dir_ / "dbupdate" / "varejon.gdb";
@@ -320,6 +326,61 @@ TEST_F(UpdateRun, ANewTableWhoseRowsFailKeepsTheRowsOfTheNewTablesBeforeIt) {
   std::string log = Log();
   EXPECT_NE(log.find("Tabela NOVA_A atualizada com sucesso!"), std::string::npos) << log;
   EXPECT_EQ(log.find("Executando sincronismo da tabela NOVA_C"), std::string::npos) << log;
+}
+
+// New tables whose rows a run did not copy are filled by a later run.
+class OwedRows : public UpdateRun {
+ protected:
+  std::string Owed() const { return ReadFile(bin_ / "dbupgrader_pendentes.ini"); }
+  void ExpectSuccessfulRun() {
+    std::string log = Log();
+    EXPECT_NE(log.find("#SUCESSO#\n[****Fim da atualização:"), std::string::npos) << log;
+    EXPECT_EQ(Atualizar(), "0");
+    EXPECT_TRUE(fs::exists(dir_ / "marker"));
+  }
+  fs::path master_ = dir_ / "dbupdate" / "varejon.gdb";
+};
+
+TEST_F(OwedRows, ARerunAfterAFailedRowsStepFillsTheNewTables) {
+  Install(std::string(kMasterDdl) + kRefusingNewTablesDdl, kLocalDdl, kClientesIni);
+  EXPECT_FALSE(Run(true));
+  ExpectFailedRun("#ERRO: Erro ao atualizar a tabela NOVA_B.");
+  for (const char* table : {"NOVA_B", "NOVA_C"}) EXPECT_NE(Owed().find(table), std::string::npos) << Owed();
+  // The update database loses the refusing trigger; the next run drops it
+  // from the target too and copies what the first one left.
+  ASSERT_EQ(updater::testing::RunIsql(master_, "DROP TRIGGER NOVA_B_BI;\nCOMMIT;\n").exitCode, 0);
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  ExpectSuccessfulRun();
+  for (const char* table : {"NOVA", "NOVA_A", "NOVA_B", "NOVA_C"})
+    EXPECT_EQ(Rows(local_, table), Rows(master_, table)) << table;
+  EXPECT_NE(Log().find("ainda sem os registros: NOVA_B, NOVA_C."), std::string::npos) << Log();
+  EXPECT_EQ(Owed().find("NOVA"), std::string::npos) << Owed();
+}
+
+TEST_F(OwedRows, AKillAfterTheStructureCommitIsFinishedByTheNextRun) {
+  Install(kMasterDdl, kLocalDdl, kClientesIni);
+  // Stopped as a kill would stop it: the new table NOVA is created, no row
+  // copied yet.
+  struct Killed {};
+  onStatus_ = [](const std::string& text) {
+    if (text == "Estrutura do banco de dados local sincronizada!") throw Killed{};
+  };
+  EXPECT_THROW(Run(true), Killed);
+  EXPECT_EQ(Rows(local_, "NOVA").find("DESCR"), std::string::npos) << Rows(local_, "NOVA");
+  EXPECT_NE(Owed().find("=NOVA\r\n"), std::string::npos) << Owed();
+  EXPECT_EQ(Atualizar(), "1");
+
+  onStatus_ = nullptr;
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  ExpectSuccessfulRun();
+  EXPECT_EQ(Rows(local_, "NOVA"), Rows(master_, "NOVA"));
+  EXPECT_EQ(Owed().find("NOVA"), std::string::npos) << Owed();
+  // Nothing is owed any more: a third run copies nothing into NOVA.
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_;
+  EXPECT_EQ(Log().find("Comparando a tabela NOVA..."), std::string::npos) << Log();
 }
 
 TEST_F(UpdateRun, AStructureChangeThatCannotApplyWritesTheScript) {
