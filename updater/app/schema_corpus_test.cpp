@@ -168,15 +168,24 @@ class SchemaCorpus : public ::testing::Test {
   }
 
   // One run brings the target to the master; a second run changes nothing.
-  void ExpectBroughtOver(const std::string& name) {
+  // `carriageReturnsAside`: isql-fb prints a computed column's and a domain
+  // check's source with the carriage returns of the CR LF line breaks the
+  // script executor sends, where the update database was typed with bare
+  // line feeds (it leaves them out of every other source).
+  void ExpectBroughtOver(const std::string& name, bool carriageReturnsAside = false) {
     SchemaCase c = LoadCase(name);
     Install(c);
     std::vector<std::string> rowsBefore;
     for (const auto& table : c.rowsKept) rowsBefore.push_back(Rows(local_, table));
     ASSERT_EQ(RunProgram(), 0) << name << "\n" << Log();
     ExpectSuccess();
+    auto structure = [&](const fs::path& database) {
+      std::string text = Structure(database);
+      if (carriageReturnsAside) std::erase(text, '\r');
+      return text;
+    };
     if (c.targetOnly.empty())
-      EXPECT_EQ(Structure(local_), Structure(master_)) << name;
+      EXPECT_EQ(structure(local_), structure(master_)) << name;
     else
       EXPECT_EQ(LinesWithout(Structure(local_), c.targetOnly), LinesWithout(Structure(master_), {})) << name;
     for (size_t i = 0; i < c.rowsKept.size(); ++i) EXPECT_EQ(Rows(local_, c.rowsKept[i]), rowsBefore[i]) << name;
@@ -235,6 +244,12 @@ TEST_F(SchemaCorpusTypes, CharacterSetsAndCollationsAreKept) { ExpectBroughtOver
 TEST_F(SchemaCorpusTypes, ParameterDefaultsAndTypeOfAreKept) { ExpectBroughtOver("parameters"); }
 TEST_F(SchemaCorpusTypes, ComputedIdentityBooleanColumnsAndDatabaseTriggers) { ExpectBroughtOver("ddl_kinds"); }
 TEST_F(SchemaCorpusTypes, NamesWithEmbeddedQuotesAreDoubled) { ExpectBroughtOver("quoted_names"); }
+
+// Sources Firebird keeps as typed, line comments included.
+using SchemaCorpusComments = SchemaCorpus;
+TEST_F(SchemaCorpusComments, DefaultsComputedIndicesAndChecksWithLineCommentsComeOverOnce) {
+  ExpectBroughtOver("line_comments", true);
+}
 
 // Bodies the parser reads: windows, POSITION ... IN, labels, CONTINUE.
 using SchemaCorpusBodies = SchemaCorpus;

@@ -383,6 +383,41 @@ TEST_F(OwedRows, AKillAfterTheStructureCommitIsFinishedByTheNextRun) {
   EXPECT_EQ(Log().find("Comparando a tabela NOVA..."), std::string::npos) << Log();
 }
 
+// Sources Firebird keeps with their line comments, on the shops' dialect.
+class LineComments : public UpdateRun {
+ protected:
+  // The structure statements the last run executed.
+  std::string StructureStatements() const {
+    std::string log = Log();
+    size_t from = log.find("Executando atualização no banco de dados, AGUARDE...");
+    size_t to = log.find("Estrutura do banco de dados local sincronizada!");
+    if (from == std::string::npos || to == std::string::npos || to < from) return "(no structure section)\n" + log;
+    std::string statements;
+    std::istringstream in(log.substr(from, to - from));
+    for (std::string line; std::getline(in, line);)
+      for (const char* verb : {"#CREATE", "#ALTER", "#DROP", "#RECREATE", "#UPDATE"})
+        if (line.starts_with(verb)) statements += line + "\n";
+    return statements;
+  }
+};
+
+TEST_F(LineComments, ADomainWhoseDefaultAndCheckBothEndInCommentsAndACommentedIndexComeOverOnce) {
+  Install(std::string(kMasterDdl) +
+              "CREATE DOMAIN D_QUEM AS VARCHAR(31) DEFAULT USER -- quem rodou\n"
+              "  CHECK (VALUE IS NULL OR VALUE <> '') -- nao vazio\n;\n"
+              "CREATE TABLE USO (ID INTEGER NOT NULL, QUEM D_QUEM, NOTA VARCHAR(20) DEFAULT 'x' -- nota\n"
+              "  , CONSTRAINT PK_USO PRIMARY KEY (ID));\n"
+              "CREATE INDEX IX_USO ON USO COMPUTED BY (ID -- chave\n + 1);\n",
+          kLocalDdl, kClientesIni);
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  std::string structure = Structure(local_);
+  EXPECT_NE(structure.find("DEFAULT USER -- quem rodou"), std::string::npos) << structure;
+  EXPECT_NE(structure.find("(VALUE IS NULL OR VALUE <> '') -- nao vazio"), std::string::npos) << structure;
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  EXPECT_EQ(StructureStatements(), "") << "the second run still changed the structure";
+}
+
 TEST_F(UpdateRun, AStructureChangeThatCannotApplyWritesTheScript) {
   // The target holds a view where the master has the new table NOVA.
   Install(kMasterDdl, std::string(kLocalDdl) + "CREATE VIEW NOVA (ID) AS SELECT ID FROM CLIENTES;\n", kClientesIni);

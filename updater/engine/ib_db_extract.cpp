@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "updater/comparer/db_structure.h"
+#include "updater/comparer/source_text.h"
 #include "updater/engine/ib_extract_rows.h"
 
 namespace updater::engine {
@@ -30,34 +31,10 @@ int MaxDigits(int ibType) {
 std::string CleanDefaultSource(const std::string& source) {
   std::string out;
   out.reserve(source.size());
-  for (size_t i = 0; i < source.size();) {
-    const char c = source[i];
-    if (c == '\'' || c == '"') {  // quoted text, doubled quotes inside, copied as it stands
-      size_t j = i + 1;
-      while (j < source.size()) {
-        if (source[j] == c) {
-          if (j + 1 < source.size() && source[j + 1] == c) {
-            j += 2;
-            continue;
-          }
-          ++j;
-          break;
-        }
-        ++j;
-      }
-      if (j > source.size()) j = source.size();
-      out.append(source, i, j - i);
-      i = j;
-      continue;
-    }
-    if (c == '/' && i + 1 < source.size() && source[i + 1] == '*') {
-      size_t end = source.find("*/", i + 2);
-      if (end == std::string::npos) break;
-      i = end + 2;
-      continue;
-    }
-    out += c;
-    ++i;
+  for (size_t at = 0; at < source.size();) {
+    const SqlPiece piece = PieceAt(source, at);
+    if (piece.kind != SqlPiece::kBlockComment) out.append(source, at, piece.end - at);
+    at = piece.end;
   }
   std::string text = Trimmed(out);
   if (platform::StartsWithIgnoreCase(text, "DEFAULT ")) {
@@ -65,10 +42,10 @@ std::string CleanDefaultSource(const std::string& source) {
   } else if (!text.empty() && text[0] == '=') {
     text.erase(0, 1);
   }
-  return Trimmed(text);
+  return NormalizeBody(text);
 }
 
-std::string NormalizeBody(const std::string& text) {
+std::string CrLfLineBreaks(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
   for (size_t i = 0; i < text.size(); ++i) {
@@ -82,8 +59,10 @@ std::string NormalizeBody(const std::string& text) {
       out += c;
     }
   }
-  return Trimmed(out);
+  return out;
 }
+
+std::string NormalizeBody(const std::string& text) { return Trimmed(CrLfLineBreaks(text)); }
 
 TIBDBExtract::TIBDBExtract(std::string name) : TCustomExtract(std::move(name)) {
   DatabaseType = dbInterBase;

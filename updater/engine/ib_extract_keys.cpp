@@ -67,7 +67,7 @@ void TIBDBExtract::ExtractIndices() {
     index->Description = Raw(q, "RDB$DESCRIPTION");
     index->Active = Int(q, "RDB$INDEX_INACTIVE") == 0;
     index->Descending = Int(q, "RDB$INDEX_TYPE") == 1;
-    index->Source = Str(q, "RDB$EXPRESSION_SOURCE");
+    index->Source = NormalizeBody(Raw(q, "RDB$EXPRESSION_SOURCE"));
     index->SegmentCount = static_cast<int>(Int(q, "RDB$SEGMENT_COUNT"));
     if (index->SegmentCount > 0) {
       BindText(*segments, "INDEX_NAME", Raw(q, "RDB$INDEX_NAME"));

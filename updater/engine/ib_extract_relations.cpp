@@ -2,6 +2,7 @@
 // their columns, and views.
 #include "updater/comparer/db_structure.h"
 #include "updater/comparer/dmn_data.h"
+#include "updater/comparer/source_text.h"
 #include "updater/comparer/tbl_data.h"
 #include "updater/comparer/viw_data.h"
 #include "updater/engine/ib_db_extract.h"
@@ -44,17 +45,19 @@ void TIBDBExtract::ExtractDomains() {
     f.DefaultValue = CleanDefaultSource(Raw(q, "RDB$DEFAULT_SOURCE"));
     f.ByteLength = static_cast<int>(Int(q, "RDB$FIELD_LENGTH"));
     f.Length = static_cast<int>(Int(q, "RDB$CHARACTER_LENGTH"));
-    f.Source = Str(q, "RDB$COMPUTED_SOURCE");
+    f.Source = NormalizeBody(Raw(q, "RDB$COMPUTED_SOURCE"));
     f.Nullable = Int(q, "RDB$NULL_FLAG") == 0;
     f.SubType = static_cast<int>(Int(q, "RDB$FIELD_SUB_TYPE"));
     f.SegmentSize = static_cast<int>(Int(q, "RDB$SEGMENT_LENGTH"));
     f.SetCharsetCollation(static_cast<int>(Int(q, "RDB$CHARACTER_SET_ID")), Str(q, "RDB$CHARACTER_SET_NAME"),
                           Str(q, "RDB$COLLATION_NAME"), static_cast<int>(Int(q, "RDB$COLLATION_ID")));
     domain->Description = Raw(q, "RDB$DESCRIPTION");
-    std::string check = Str(q, "RDB$VALIDATION_SOURCE");
+    // The check's source holds the comments typed before CHECK (a default's
+    // trailing comment, say): they are not the check's.
+    std::string check(AfterLeadingComments(Str(q, "RDB$VALIDATION_SOURCE")));
     if (StartsWithUpper(check, "CONSTRAINT")) check = Trimmed(check.substr(10));
     if (StartsWithUpper(check, "CHECK")) check = check.substr(5);
-    f.CheckSource = Trimmed(check);
+    f.CheckSource = NormalizeBody(check);
     const bool accept = AcceptName(name, dboDomain);
     ObjectDone(std::move(domain), accept);
   }
@@ -156,7 +159,7 @@ void TIBDBExtract::ExtractTables() {
       ApplyNumeric(*f, static_cast<int>(Int(q, "F_FIELD_SCALE")), static_cast<int>(Int(q, "F_FLD_SUB_TYPE")),
                    caps_.HasFieldPrecision, q, "RDB$FIELD_PRECISION");
       f->CheckSource = Str(q, "F_VALIDATION_SOURCE");
-      f->Source = Str(q, "RDB$COMPUTED_SOURCE");
+      f->Source = NormalizeBody(Raw(q, "RDB$COMPUTED_SOURCE"));
       f->SubType = static_cast<int>(Int(q, "F_FLD_SUB_TYPE"));
       f->SegmentSize = static_cast<int>(Int(q, "F_SEGMENT_LENGTH"));
       f->ByteLength = static_cast<int>(Int(q, "F_FLD_LENGTH"));
