@@ -16,6 +16,7 @@
 
 #include "platform/testing/temp_dir.h"
 #include "updater/testing/isql_runner.h"
+#include "updater/testing/update_log.h"
 
 namespace updater::app {
 namespace {
@@ -148,19 +149,7 @@ class SchemaCorpus : public ::testing::Test {
   }
 
   // The statements the last run's structure script executed.
-  std::string StructureStatements() const {
-    std::string log = Log();
-    size_t from = log.find("Executando atualização no banco de dados, AGUARDE...");
-    size_t to = log.find("Estrutura do banco de dados local sincronizada!");
-    if (from == std::string::npos || to == std::string::npos || to < from) return "(no structure section)\n" + log;
-    std::string statements;
-    std::istringstream in(log.substr(from, to - from));
-    for (std::string line; std::getline(in, line);)
-      for (const char* verb : {"#CREATE", "#ALTER", "#DROP", "#RECREATE", "#UPDATE", "#EXECUTE", "#INSERT",
-                               "#DELETE", "#COMMENT", "#DECLARE", "#GRANT", "#REVOKE", "#/* Narrowing"})
-        if (line.starts_with(verb)) statements += line + "\n";
-    return statements;
-  }
+  std::string StructureStatements() const { return updater::testing::StructureStatements(Log()); }
 
   void ExpectSuccess() {
     EXPECT_EQ(ErrorLine(), "");

@@ -43,26 +43,25 @@ TabelasPendentes::TabelasPendentes(std::filesystem::path arquivo, std::string ba
 }
 
 void TabelasPendentes::Registrar(const std::vector<std::string>& tabelas) {
-  std::vector<std::string> antes = tabelas_;
+  std::vector<std::string> lista = tabelas_;
   for (const std::string& tabela : tabelas)
-    if (!Contem(tabelas_, tabela)) tabelas_.push_back(tabela);
-  if (tabelas_ == antes) return;
-  try {
-    Gravar();
-  } catch (...) {
-    tabelas_ = std::move(antes);
-    throw;
-  }
+    if (!Contem(lista, tabela)) lista.push_back(tabela);
+  Trocar(std::move(lista));
 }
 
 void TabelasPendentes::Quitar(const std::vector<std::string>& tabelas) {
-  std::vector<std::string> antes = tabelas_;
-  std::erase_if(tabelas_, [&](const std::string& tabela) { return Contem(tabelas, tabela); });
-  if (tabelas_ == antes) return;
+  std::vector<std::string> lista = tabelas_;
+  std::erase_if(lista, [&](const std::string& tabela) { return Contem(tabelas, tabela); });
+  Trocar(std::move(lista));
+}
+
+void TabelasPendentes::Trocar(std::vector<std::string> lista) {
+  if (lista == tabelas_) return;
+  std::swap(tabelas_, lista);
   try {
     Gravar();
   } catch (...) {
-    tabelas_ = std::move(antes);
+    tabelas_ = std::move(lista);  // the record in memory stays the one on disk
     throw;
   }
 }

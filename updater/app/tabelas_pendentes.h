@@ -38,6 +38,8 @@ class TabelasPendentes {
   const std::filesystem::path& Arquivo() const { return arquivo_; }
 
  private:
+  // Makes `lista` the record, in memory and on disk, or neither.
+  void Trocar(std::vector<std::string> lista);
   void Gravar();
 
   std::filesystem::path arquivo_;

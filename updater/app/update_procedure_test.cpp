@@ -24,6 +24,7 @@
 #include "updater/comparer/gnr_data.h"
 #include "updater/comparer/tbl_data.h"
 #include "updater/testing/isql_runner.h"
+#include "updater/testing/update_log.h"
 
 namespace updater::app {
 namespace {
@@ -384,22 +385,7 @@ TEST_F(OwedRows, AKillAfterTheStructureCommitIsFinishedByTheNextRun) {
 }
 
 // Sources Firebird keeps with their line comments, on the shops' dialect.
-class LineComments : public UpdateRun {
- protected:
-  // The structure statements the last run executed.
-  std::string StructureStatements() const {
-    std::string log = Log();
-    size_t from = log.find("Executando atualização no banco de dados, AGUARDE...");
-    size_t to = log.find("Estrutura do banco de dados local sincronizada!");
-    if (from == std::string::npos || to == std::string::npos || to < from) return "(no structure section)\n" + log;
-    std::string statements;
-    std::istringstream in(log.substr(from, to - from));
-    for (std::string line; std::getline(in, line);)
-      for (const char* verb : {"#CREATE", "#ALTER", "#DROP", "#RECREATE", "#UPDATE"})
-        if (line.starts_with(verb)) statements += line + "\n";
-    return statements;
-  }
-};
+using LineComments = UpdateRun;
 
 TEST_F(LineComments, ADomainWhoseDefaultAndCheckBothEndInCommentsAndACommentedIndexComeOverOnce) {
   Install(std::string(kMasterDdl) +
@@ -415,7 +401,7 @@ TEST_F(LineComments, ADomainWhoseDefaultAndCheckBothEndInCommentsAndACommentedIn
   EXPECT_NE(structure.find("(VALUE IS NULL OR VALUE <> '') -- nao vazio"), std::string::npos) << structure;
   fs::remove(bin_ / "dbupgrader.log");
   ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
-  EXPECT_EQ(StructureStatements(), "") << "the second run still changed the structure";
+  EXPECT_EQ(updater::testing::StructureStatements(Log()), "") << "the second run still changed the structure";
 }
 
 TEST_F(UpdateRun, AStructureChangeThatCannotApplyWritesTheScript) {
