@@ -193,13 +193,15 @@ bool UpdateProcedure::Connect(TDBCConnection& connection, std::string value, std
     connection.ConnectionOptions.UserName = varejonIni_.ReadString("DBConfig", "User_Name");
     connection.ConnectionOptions.Password = varejonIni_.ReadString("DBConfig", "Password");
     connection.ConnectionOptions.Protocol = ProtocolFor(location.host);
+    // The trial attaches as the connection will (no user name: none).
     platform::db::ConnectionParams trial;
     trial.database = AttachName(location);
-    if (!connection.ConnectionOptions.UserName.empty()) trial.user = connection.ConnectionOptions.UserName;
+    trial.user = connection.ConnectionOptions.UserName;
     trial.password = connection.ConnectionOptions.Password;
     connection.NoDatabaseTriggers = MayAttachWithoutDatabaseTriggers(trial);
     if (!connection.NoDatabaseTriggers)
-      Log("Aviso: o usuário " + trial.user + " não é o SYSDBA nem o dono do banco de dados " + trial.database +
+      Log("Aviso: o usuário " + (trial.user.empty() ? std::string("padrão") : trial.user) +
+          " não é o SYSDBA nem o dono do banco de dados " + trial.database +
           ": os gatilhos de conexão do próprio banco de dados serão executados.");
     connection.SetConnected(true);
     return connection.GetConnected();
