@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "packages/common/caixa_servicos.h"
@@ -62,6 +61,11 @@ Tftillclose::Tftillclose(QWidget* mainForm) : TfBasico(mainForm) {
   cabecalho->addRow("Abertura", edtAbertura_);
   cabecalho->addRow("Usuário", edtUsuario_);
   layout->addLayout(cabecalho);
+  lblSemCaixa_ = new QLabel(corpo);
+  lblSemCaixa_->setObjectName("lblSemCaixa");
+  lblSemCaixa_->setStyleSheet("color: maroon; font-weight: bold");
+  lblSemCaixa_->setVisible(false);
+  layout->addWidget(lblSemCaixa_);
   layout->addWidget(new QLabel("Histórico", corpo));
   grdBasico()->setParent(corpo);
   layout->addWidget(grdBasico(), 1);
@@ -102,7 +106,10 @@ Tftillclose::Tftillclose(QWidget* mainForm) : TfBasico(mainForm) {
 
   caixaAberto_ = dm_->CaixaAberto();
   if (caixaAberto_.empty() || caixaAberto_[0].empty()) {
-    // Nothing to close here: the button would do nothing.
+    // Nothing to close here: the form says so where the session would show,
+    // without a box in the way, and its button is off.
+    lblSemCaixa_->setText(QString::fromUtf8(kSemCaixa) + "\nAbra o caixa deste terminal em \"Abertura de Caixa\".");
+    lblSemCaixa_->setVisible(true);
     btnOK_->setEnabled(false);
     return;
   }
@@ -135,13 +142,10 @@ Tftillclose::~Tftillclose() {
 
 void Tftillclose::FormShow() {
   TfBasico::FormShow();
-  btnOK_->setFocus();
-  if (caixaAberto_.empty() || caixaAberto_[0].empty()) {
-    // Said once the window is up, then the window goes: there is nothing to close.
-    QTimer::singleShot(0, this, [this] {
-      FuncBasico()->Alerta(kSemCaixa, 1);
-      close();
-    });
+  if (btnOK_->isEnabled()) {
+    btnOK_->setFocus();
+  } else {
+    btnCancelar_->setFocus();
   }
 }
 

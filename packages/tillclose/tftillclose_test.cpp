@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -135,24 +134,24 @@ TEST_F(FechamentoNaTelaTest, ShowsTheUserByNameAndTheAmountsInReais) {
   ASSERT_TRUE(abertura.aberto) << abertura.erro;
 }
 
-TEST_F(FechamentoNaTelaTest, WithoutAnOpenSessionSaysSoAndCloses) {
+TEST_F(FechamentoNaTelaTest, WithoutAnOpenSessionTheFormSaysSoAndItsButtonIsOff) {
   db::ExecuteAutoCommit(host_->Conexao(), "UPDATE CAIXA SET CAIX_ESTADO = 0 WHERE CAIX_ID = 10");
   bool desligado = false;
-  bool vigiou = false;
+  std::string aviso;
   auto abertura = host_->Abre("Tftillclose", "", [&](QWidget* form) {
+    packages::testing::Fotografar(form, "tftillclose-sem-caixa.png");
     desligado = !form->findChild<QPushButton*>("btnOK")->isEnabled();
-    QTimer::singleShot(120000, form, [&vigiou, form] {
-      vigiou = true;
-      form->close();
-    });
+    auto* rotulo = form->findChild<QLabel*>("lblSemCaixa");
+    if (rotulo != nullptr && rotulo->isVisible()) aviso = rotulo->text().toStdString();
+    form->findChild<QPushButton*>("btnCancelar")->click();
   });
   ASSERT_TRUE(abertura.aberto) << abertura.erro;
   EXPECT_TRUE(desligado);
-  EXPECT_FALSE(vigiou) << "the window closes by itself";
-  ASSERT_EQ(host_->Dialogs().Alertas().size(), 1u);
-  EXPECT_EQ(host_->Dialogs().Alertas()[0].mensagem, "Não existe um caixa aberto !");
-  EXPECT_EQ(host_->Dialogs().Alertas()[0].tipo, platform::kAlertaAviso);
+  EXPECT_EQ(aviso, "Não existe um caixa aberto !\nAbra o caixa deste terminal em \"Abertura de Caixa\".");
+  // Said on the form, not in a box in the way; nothing written.
+  EXPECT_TRUE(host_->Dialogs().Alertas().empty());
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM LIVRO_CAIXA"), "0");
+  EXPECT_EQ(Valor("SELECT CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 10"), "0");
 }
 
 }  // namespace
