@@ -1,5 +1,5 @@
 #include "packages/configuracoes/ui/painel_emitente_nfe.h"
-#include "packages/configuracoes/ui/montagem_widgets.h"
+#include "packages/configuracoes/ui/controles_conf.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -29,10 +29,6 @@ namespace pui = packages::ui;
 namespace db = platform::db;
 
 namespace {
-
-QValidator* SoDigitos(QObject* dono) {
-  return new QRegularExpressionValidator(QRegularExpression("[0-9]*"), dono);
-}
 
 const char* const kFormas[] = {"Normal", "FS-IA", "SCAN", "DEPC", "FS-DA", "Svc-AN", "Svc-RS", "Svc-SP", "Offline"};
 
