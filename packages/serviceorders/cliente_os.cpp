@@ -32,6 +32,7 @@ void ClienteOS::Limpa() {
                         "OSSP_TPRC_GENE_ID_TAB_PRC", "TAB_PRECO"}) {
     dm_.SetOs(c, Value());
   }
+  tabelaDoCliente_ = false;
   dm_.Reabre(dm_.cdsEndereco, {{"CLEN_ID", Value()}, {"CLEN_CLIE_ID", Value()}, {"CLEN_CLIE_EMPR_ID", Value()}});
 }
 
@@ -114,30 +115,58 @@ void ClienteOS::DefineEquipamento(const std::string& resposta) {
   }
 }
 
-ClienteOS::Tabela ClienteOS::AplicaTabelaDoCliente() {
+std::string ClienteOS::TabelaPropria() {
   // Ids here come from the database, never from typing.
-  const std::string empresa = std::to_string(f_.Emp_ID());
-  const std::string propria = f_.Busca_Registro(
+  return f_.Busca_Registro(
       dm_.cdsCli_Financ, "CLIF_GENE_EMPR_ID_TAB_PRC;CLIF_GENE_TGEN_ID_TAB_PRC;CLIF_GENE_ID_TAB_PRC;TABELA_PRECO",
       "CLIF_CLIE_ID = " + std::to_string(TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_CLIE_ID"))) +
-          " AND CLIF_CLIE_EMPR_ID = " + empresa);
+          " AND CLIF_CLIE_EMPR_ID = " + std::to_string(f_.Emp_ID()));
+}
+
+ClienteOS::Tabela ClienteOS::AplicaTabelaDoCliente() {
+  const std::string propria = TabelaPropria();
   if (!propria.empty()) {
     // A customer with a table of its own is always priced from it.
-    DefineTabela(propria, 1, 2, 3, 4);
+    PoeTabela(propria, 1, 2, 3, 4);
+    tabelaDoCliente_ = true;
     dm_.AbrePesq_Serv();
     dm_.AbrePesq_Pecas();
     return Tabela::kDoCliente;
   }
   const std::string padrao = f_.Busca_Registro(dm_.cdsPesq_Tab_Preco, "GENE_ID;GENE_TGEN_ID;GENE_EMPR_ID;GENE_DESCR",
-                                               "GENE_NUMBER1 = 1 AND GENE_EMPR_ID = " + empresa);
-  if (padrao.empty()) return Tabela::kNenhuma;
-  DefineTabela(padrao, 3, 2, 1, 4);
+                                               "GENE_NUMBER1 = 1 AND GENE_EMPR_ID = " + std::to_string(f_.Emp_ID()));
+  if (padrao.empty()) {
+    // The previous customer's own table is not this customer's: it goes. A
+    // table the user chose stays.
+    if (tabelaDoCliente_) {
+      PoeTabela({}, 1, 2, 3, 4);
+      dm_.AbrePesq_Serv();
+      dm_.AbrePesq_Pecas();
+    }
+    tabelaDoCliente_ = false;
+    return Tabela::kNenhuma;
+  }
+  PoeTabela(padrao, 3, 2, 1, 4);
+  tabelaDoCliente_ = false;
   dm_.AbrePesq_Serv();
   dm_.AbrePesq_Pecas();
   return Tabela::kPadrao;
 }
 
+void ClienteOS::ReconheceTabela() {
+  const std::string propria = TabelaPropria();
+  tabelaDoCliente_ = !propria.empty() && !dm_.OsVazio("OSSP_TPRC_GENE_ID_TAB_PRC") &&
+                     Coluna(propria, 1) == TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_TPRC_GENE_EMPR_ID_TAB_PRC")) &&
+                     Coluna(propria, 2) == TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_TPRC_GENE_TGEN_ID_TAB_PRC")) &&
+                     Coluna(propria, 3) == TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_TPRC_GENE_ID_TAB_PRC"));
+}
+
 void ClienteOS::DefineTabela(const std::string& resposta, int colEmpresa, int colTipo, int colId, int colNome) {
+  PoeTabela(resposta, colEmpresa, colTipo, colId, colNome);
+  tabelaDoCliente_ = false;
+}
+
+void ClienteOS::PoeTabela(const std::string& resposta, int colEmpresa, int colTipo, int colId, int colNome) {
   if (resposta.empty()) {
     for (const char* c : {"OSSP_TPRC_GENE_EMPR_ID_TAB_PRC", "OSSP_TPRC_GENE_TGEN_ID_TAB_PRC", "OSSP_TPRC_GENE_ID_TAB_PRC",
                           "TAB_PRECO"}) {

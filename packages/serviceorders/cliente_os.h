@@ -39,12 +39,17 @@ class ClienteOS {
   // ---- The price table ------------------------------------------------------------
   enum class Tabela { kDoCliente, kPadrao, kNenhuma };
   // The order's table from its customer: the customer's own table
-  // (kDoCliente), else the company's default (kPadrao); with neither the
-  // order's table stays as it was (kNenhuma). The item price lists are
-  // reopened on a table set here.
+  // (kDoCliente), else the company's default (kPadrao). With neither
+  // (kNenhuma) a table that came from the previous customer's own record
+  // is dropped, while one the user chose (or the default) stays. The item
+  // price lists are reopened on a table set or dropped here.
   Tabela AplicaTabelaDoCliente();
-  // The order's table from an answer whose columns `colEmpresa`, `colTipo`,
-  // `colId` and `colNome` hold the table's triple and name; "" empties it.
+  // An order opened as stored: its table counts as its customer's own when
+  // it is the customer's own table.
+  void ReconheceTabela();
+  // The table the user chose, from an answer whose columns `colEmpresa`,
+  // `colTipo`, `colId` and `colNome` hold the table's triple and name; ""
+  // empties it.
   void DefineTabela(const std::string& resposta, int colEmpresa, int colTipo, int colId, int colNome);
 
   // ---- What a change deletes ----------------------------------------------------------
@@ -62,12 +67,17 @@ class ClienteOS {
 
  private:
   void ApagaServicosEPecas();
+  // The customer's own table ("" none), as the table answers are laid out.
+  std::string TabelaPropria();
+  void PoeTabela(const std::string& resposta, int colEmpresa, int colTipo, int colId, int colNome);
   // The services and parts as the settings name them ("Serviço", "Peças" by default).
   std::string NomeServicos() const;
   std::string NomePecas() const;
 
   TdmOs_Simplificada& dm_;
   TFuncoes& f_;
+  // The order's table is the one its customer's record gave it.
+  bool tabelaDoCliente_ = false;
 };
 
 }  // namespace packages::serviceorders

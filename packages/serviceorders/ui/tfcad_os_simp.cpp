@@ -344,6 +344,7 @@ void TfCad_Os_Simp::FormShow() {
     dm_->Reabre(dm_->cdsPesq_Tec);
     dm_->Reabre(dm_->cdsCli_Financ);
     dm_->Reabre(dm_->cdsPesq_Tab_Preco);
+    cliente_->ReconheceTabela();
     if (!dm_->OsVazio("OSSP_TPRC_GENE_ID_TAB_PRC")) {
       dm_->AbrePesq_Serv();
       dm_->AbrePesq_Pecas();
