@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "platform/db/display_format.h"
+
 namespace packages::serviceorders::ui {
 
 QLineEdit* Edit(QWidget* pai, const char* nome, bool somenteLeitura) {
@@ -23,7 +25,9 @@ QToolButton* Pesquisa(QWidget* pai, const char* nome) {
   return b;
 }
 
-QString Numero2(double v) { return QString::number(v, 'f', 2).replace('.', ','); }
+QString Formata(double valor, const char* formato) {
+  return QString::fromStdString(platform::db::FormatDisplay(platform::db::Value(valor), formato));
+}
 
 FiltroTeclas::FiltroTeclas(Modo modo, QPushButton* cancelar, std::function<bool()> fracionado, QObject* parent)
     : QObject(parent), modo_(modo), cancelar_(cancelar), fracionado_(std::move(fracionado)) {}

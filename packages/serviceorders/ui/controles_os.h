@@ -28,8 +28,17 @@ inline std::string T(const platform::db::Value& v) { return TdmOs_Simplificada::
 QLineEdit* Edit(QWidget* pai, const char* nome, bool somenteLeitura = false);
 // A "..." search button named `nome`.
 QToolButton* Pesquisa(QWidget* pai, const char* nome);
-// A value with 2 decimals and the decimal comma ("1234,50").
-QString Numero2(double v);
+// The display formats of the order's values, shown with the Brazilian
+// separators: totals, unit prices and payments "0.00" ("1234,50"); the
+// amount paid ",0.00" and money in the grids "#,##0.00" ("1.234,50");
+// quantities of services "0.000" and of parts "#,##0.000" ("2,000").
+inline constexpr char kFormatoValor[] = "0.00";
+inline constexpr char kFormatoMoeda[] = ",0.00";
+inline constexpr char kFormatoValorGrade[] = "#,##0.00";
+inline constexpr char kFormatoQtdeServico[] = "0.000";
+inline constexpr char kFormatoQtdePeca[] = "#,##0.000";
+// `valor` shown with display format `formato`.
+QString Formata(double valor, const char* formato);
 
 // Keys a code, quantity or price edit lets through; Esc presses Cancel.
 class FiltroTeclas : public QObject {

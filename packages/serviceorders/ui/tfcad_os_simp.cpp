@@ -449,9 +449,9 @@ void TfCad_Os_Simp::MostraOrdem() {
   DBEdit5_->setText(Q(T(dm_->Os("OSTC_NOME"))));
   edtCodTec_Agend_->setText(Q(T(dm_->Os("OSSP_OSTC_ID_AGEND"))));
   edtDescTec_Agend_->setText(Q(T(dm_->Os("NOME_TEC_AG"))));
-  lblTotalServicos_->setText(Numero2(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_SERVICO"))));
-  lblTotalPecas_->setText(Numero2(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_PECAS"))));
-  lblTotalOS_->setText(Numero2(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_OS"))));
+  lblTotalServicos_->setText(Formata(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_SERVICO")), kFormatoValor));
+  lblTotalPecas_->setText(Formata(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_PECAS")), kFormatoValor));
+  lblTotalOS_->setText(Formata(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_OS")), kFormatoValor));
   MostraCliente();
   MostraPagamento();
   AtualizaGrades();

@@ -166,7 +166,7 @@ void TfCad_Os_Simp::MontaItens() {
 
 void TfCad_Os_Simp::AtualizaGrades() {
   auto enche = [](QTableWidget* grade, const db::DataSet& ds, const char* codigo, const char* qtde, const char* venda,
-                  const char* total) {
+                  const char* total, const char* formatoQtde) {
     grade->setRowCount(0);
     for (size_t i = 0; i < ds.RowCount(); ++i) {
       if (ds.State(i) == db::RowState::kInserted && T(ds.Get(i, codigo)).empty()) continue;
@@ -174,13 +174,15 @@ void TfCad_Os_Simp::AtualizaGrades() {
       grade->insertRow(r);
       grade->setItem(r, 0, new QTableWidgetItem(Q(T(ds.Get(i, codigo)))));
       grade->setItem(r, 1, new QTableWidgetItem(Q(T(ds.Get(i, "PROD_DESCRICAO")))));
-      grade->setItem(r, 2, new QTableWidgetItem(QString::number(TdmOs_Simplificada::Numero(ds.Get(i, qtde)), 'f', 3)));
-      grade->setItem(r, 3, new QTableWidgetItem(Numero2(TdmOs_Simplificada::Numero(ds.Get(i, venda)))));
-      grade->setItem(r, 4, new QTableWidgetItem(Numero2(TdmOs_Simplificada::Numero(ds.Get(i, total)))));
+      grade->setItem(r, 2, new QTableWidgetItem(Formata(TdmOs_Simplificada::Numero(ds.Get(i, qtde)), formatoQtde)));
+      grade->setItem(r, 3, new QTableWidgetItem(Formata(TdmOs_Simplificada::Numero(ds.Get(i, venda)), kFormatoValorGrade)));
+      grade->setItem(r, 4, new QTableWidgetItem(Formata(TdmOs_Simplificada::Numero(ds.Get(i, total)), kFormatoValorGrade)));
     }
   };
-  enche(grdServicos_, dm_->cdsOs_Servicos, "OSSR_TPRC_PROD_ID", "OSSR_QTDE", "OSSR_VALOR_VENDA", "OSSR_VALOR_TOTAL");
-  enche(grdTab_Preco_Produto_, dm_->cdsOs_Pecas, "PRODUTO_ID", "OSPC_QTDE", "OSPC_VALOR_VENDA", "OSPC_VALOR_TOTAL");
+  enche(grdServicos_, dm_->cdsOs_Servicos, "OSSR_TPRC_PROD_ID", "OSSR_QTDE", "OSSR_VALOR_VENDA", "OSSR_VALOR_TOTAL",
+        kFormatoQtdeServico);
+  enche(grdTab_Preco_Produto_, dm_->cdsOs_Pecas, "PRODUTO_ID", "OSPC_QTDE", "OSPC_VALOR_VENDA", "OSPC_VALOR_TOTAL",
+        kFormatoQtdePeca);
 }
 
 // ---- The line under edit -------------------------------------------------------------
@@ -324,8 +326,8 @@ void TfCad_Os_Simp::UsaServico(const std::string& achado) {
   dm_->PreencheServico(linha, achado);
   edtCod_Serv_->setText(Q(chave));
   edtDesc_Serv_->setText(Q(T(ds.Get(linha, "PROD_DESCRICAO"))));
-  edtQtd_Serv_->setText(QString::number(TdmOs_Simplificada::Numero(ds.Get(linha, "OSSR_QTDE")), 'f', 3).replace('.', ','));
-  edtValor_Serv_->setText(Numero2(TdmOs_Simplificada::Numero(ds.Get(linha, "OSSR_VALOR_VENDA"))));
+  edtQtd_Serv_->setText(Formata(TdmOs_Simplificada::Numero(ds.Get(linha, "OSSR_QTDE")), kFormatoQtdeServico));
+  edtValor_Serv_->setText(Formata(TdmOs_Simplificada::Numero(ds.Get(linha, "OSSR_VALOR_VENDA")), kFormatoValor));
 }
 
 void TfCad_Os_Simp::edtQtd_ServExit() {
@@ -338,7 +340,7 @@ void TfCad_Os_Simp::edtValor_ServExit() {
   const double digitado = TFuncoes::ConverteStrToFloat(S(edtValor_Serv_->text()));
   // Raised to the table price: the edit shows the price taken.
   const double preco = linhas_->AplicaPreco(true, *linhaServ_, digitado);
-  if (preco != digitado) edtValor_Serv_->setText(Numero2(preco));
+  if (preco != digitado) edtValor_Serv_->setText(Formata(preco, kFormatoValor));
   edtQtd_ServExit();
 }
 
@@ -465,8 +467,8 @@ void TfCad_Os_Simp::UsaPeca(const std::string& achado) {
   dm_->PreenchePeca(linha, achado);
   edtCod_Pecas_->setText(Q(T(ds.Get(linha, "PRODUTO_ID"))));
   edtDesc_Peca_->setText(Q(T(ds.Get(linha, "PROD_DESCRICAO"))));
-  edtQtd_Pecas_->setText(QString::number(TdmOs_Simplificada::Numero(ds.Get(linha, "OSPC_QTDE")), 'f', 3).replace('.', ','));
-  edtValor_Pecas_->setText(Numero2(TdmOs_Simplificada::Numero(ds.Get(linha, "OSPC_VALOR_VENDA"))));
+  edtQtd_Pecas_->setText(Formata(TdmOs_Simplificada::Numero(ds.Get(linha, "OSPC_QTDE")), kFormatoQtdePeca));
+  edtValor_Pecas_->setText(Formata(TdmOs_Simplificada::Numero(ds.Get(linha, "OSPC_VALOR_VENDA")), kFormatoValor));
 }
 
 void TfCad_Os_Simp::edtQtd_PecasExit() {
@@ -479,7 +481,7 @@ void TfCad_Os_Simp::edtValor_PecasExit() {
   const double digitado = TFuncoes::ConverteStrToFloat(S(edtValor_Pecas_->text()));
   // Raised to the table price: the edit shows the price taken.
   const double preco = linhas_->AplicaPreco(false, *linhaPeca_, digitado);
-  if (preco != digitado) edtValor_Pecas_->setText(Numero2(preco));
+  if (preco != digitado) edtValor_Pecas_->setText(Formata(preco, kFormatoValor));
   edtQtd_PecasExit();
 }
 
@@ -513,7 +515,7 @@ void TfCad_Os_Simp::btnIncluirPecasClick() {
     f_.Alerta(composicao ? "Não há estoque suficiente dos produtos que compõem este produto!"
                          : "Não há estoque suficiente para este produto!",
               platform::kAlertaInformacao);
-    edtQtd_Pecas_->setText(QString::number(TdmOs_Simplificada::Numero(ds.Get(linha, "OSPC_QTDE")), 'f', 3).replace('.', ','));
+    edtQtd_Pecas_->setText(Formata(TdmOs_Simplificada::Numero(ds.Get(linha, "OSPC_QTDE")), kFormatoQtdePeca));
     edtCod_Pecas_->setFocus();
     return;
   }

@@ -124,8 +124,8 @@ void TfCad_Os_Simp::MontaPagamento() {
 void TfCad_Os_Simp::MostraPagamento() {
   lblNum_OS_Pag_->setText(Q(T(dm_->Os("OSSP_NUMERO"))));
   if (!dm_->OsVazio("OSSP_CLIE_ID")) lblCliente_->setText(Q(T(dm_->Os("CLIE_RAZAO_SOCIAL"))));
-  edtDesconto_->setText(Numero2(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_DESCONTO"))));
-  lblTotalPago_->setText(Numero2(TdmOs_Simplificada::Numero(dm_->Os("OSSP_TOTAL_PAGO"))));
+  edtDesconto_->setText(Formata(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_DESCONTO")), kFormatoValor));
+  lblTotalPago_->setText(Formata(TdmOs_Simplificada::Numero(dm_->Os("OSSP_TOTAL_PAGO")), kFormatoMoeda));
   // Nothing charged by the phase: no discount to give.
   const int64_t estado = TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_STATUS"));
   const bool semCobranca = (estado == 1 || estado == 2) && !dm_->boolCobra_Serv && !dm_->boolCobra_Pecas;
@@ -178,10 +178,10 @@ void TfCad_Os_Simp::AtualizaPagamentos() {
     const size_t l = static_cast<size_t>(i);
     DBGrid7_->setItem(i, 0, new QTableWidgetItem(Q(T(a.Get(l, "TIPO_PAGAMENTO")).empty() ? T(a.Get(l, "ACER_GENE_ID_TIPO_PGTO"))
                                                                                          : T(a.Get(l, "TIPO_PAGAMENTO")))));
-    DBGrid7_->setItem(i, 1, new QTableWidgetItem(Numero2(TdmOs_Simplificada::Numero(a.Get(l, "ACER_VALOR_DOC")))));
+    DBGrid7_->setItem(i, 1, new QTableWidgetItem(Formata(TdmOs_Simplificada::Numero(a.Get(l, "ACER_VALOR_DOC")), kFormatoValor)));
     DBGrid7_->setItem(i, 2, new QTableWidgetItem(Q(T(a.Get(l, "ACER_NR_DOC")))));
   }
-  edtVlr_Apagar_->setText(Numero2(dm_->TotalAPagar()));
+  edtVlr_Apagar_->setText(Formata(dm_->TotalAPagar(), kFormatoValor));
 }
 
 bool TfCad_Os_Simp::PossoFazerLancamentos(bool novo) {
@@ -253,7 +253,7 @@ void TfCad_Os_Simp::edtDescontoExit() {
 void TfCad_Os_Simp::AtualizaItensPagamento() {
   grdItensPagamento_->setRowCount(0);
   auto linhas = [this](const db::DataSet& ds, const char* tipo, const char* codigo, const char* qtde, const char* venda,
-                       const char* total) {
+                       const char* total, const char* formatoQtde) {
     for (size_t i = 0; i < ds.RowCount(); ++i) {
       if (T(ds.Get(i, codigo)).empty()) continue;
       const int r = grdItensPagamento_->rowCount();
@@ -261,18 +261,19 @@ void TfCad_Os_Simp::AtualizaItensPagamento() {
       grdItensPagamento_->setItem(r, 0, new QTableWidgetItem(tipo));
       grdItensPagamento_->setItem(r, 1, new QTableWidgetItem(Q(T(ds.Get(i, codigo)))));
       grdItensPagamento_->setItem(r, 2, new QTableWidgetItem(Q(T(ds.Get(i, "PROD_DESCRICAO")))));
+      grdItensPagamento_->setItem(r, 3, new QTableWidgetItem(Formata(TdmOs_Simplificada::Numero(ds.Get(i, qtde)), formatoQtde)));
       grdItensPagamento_->setItem(
-          r, 3, new QTableWidgetItem(QString::number(TdmOs_Simplificada::Numero(ds.Get(i, qtde)), 'f', 3).replace('.', ',')));
-      grdItensPagamento_->setItem(r, 4, new QTableWidgetItem(Numero2(TdmOs_Simplificada::Numero(ds.Get(i, venda)))));
-      grdItensPagamento_->setItem(r, 5, new QTableWidgetItem(Numero2(TdmOs_Simplificada::Numero(ds.Get(i, total)))));
+          r, 4, new QTableWidgetItem(Formata(TdmOs_Simplificada::Numero(ds.Get(i, venda)), kFormatoValorGrade)));
+      grdItensPagamento_->setItem(
+          r, 5, new QTableWidgetItem(Formata(TdmOs_Simplificada::Numero(ds.Get(i, total)), kFormatoValorGrade)));
     }
   };
   const std::string servicos = dm_->Conf("CFOS_LBL_SERVICOS");
   const std::string pecas = dm_->Conf("CFOS_LBL_PECAS");
   linhas(dm_->cdsOs_Servicos, servicos.empty() ? "Serviço" : servicos.c_str(), "OSSR_TPRC_PROD_ID", "OSSR_QTDE",
-         "OSSR_VALOR_VENDA", "OSSR_VALOR_TOTAL");
+         "OSSR_VALOR_VENDA", "OSSR_VALOR_TOTAL", kFormatoQtdeServico);
   linhas(dm_->cdsOs_Pecas, pecas.empty() ? "Peças" : pecas.c_str(), "PRODUTO_ID", "OSPC_QTDE", "OSPC_VALOR_VENDA",
-         "OSPC_VALOR_TOTAL");
+         "OSPC_VALOR_TOTAL", kFormatoQtdePeca);
 }
 
 }  // namespace packages::serviceorders::ui
