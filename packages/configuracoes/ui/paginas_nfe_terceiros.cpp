@@ -164,8 +164,7 @@ QWidget* PaginasNfeTerceiros::MontaEmitente() {
   auto* grade = new QGridLayout(aba);
   int linha = 0;
   for (const CampoEmitente& c : CamposEmitente()) {
-    auto* edit = Nomeado(new pui::DbEdit(c.coluna, aba), (std::string(c.nome) + "Terceiros").c_str());
-    if (c.digitos) edit->setValidator(Digitos("[0-9]*", edit));
+    auto* edit = EditEmitente(c, std::string(c.nome) + "Terceiros", aba);
     grade->addWidget(new QLabel(Q(c.rotulo), aba), linha, 0);
     grade->addWidget(edit, linha++, 1, 1, 3);
   }
