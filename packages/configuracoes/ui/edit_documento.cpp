@@ -17,7 +17,7 @@ constexpr char kMascaraCep[] = "#####-###;0;_";
 constexpr char kMascaraTelefone[] = "(##)####-####;0;_";
 constexpr int kDigitosTelefone = 10;
 
-QString SoDigitos(const QString& texto) {
+QString ApenasDigitos(const QString& texto) {
   QString digitos;
   for (QChar c : texto) {
     if (c.isDigit()) digitos += c;
@@ -54,7 +54,7 @@ DbEditDocumento::DbEditDocumento(std::string campo, TipoDocumento tipo, QWidget*
   }
 }
 
-std::string DbEditDocumento::Digitos() const { return SoDigitos(text()).toStdString(); }
+std::string DbEditDocumento::Digitos() const { return ApenasDigitos(text()).toStdString(); }
 
 Value DbEditDocumento::Valor() const {
   const std::string digitos = Digitos();
@@ -63,7 +63,7 @@ Value DbEditDocumento::Valor() const {
 }
 
 void DbEditDocumento::Mostra(const Value& valor) {
-  QString digitos = SoDigitos(QString::fromStdString(platform::db::FormatValue(valor)));
+  QString digitos = ApenasDigitos(QString::fromStdString(platform::db::FormatValue(valor)));
   // A CEP stored as a number lost its leading zeros: they come back.
   if (tipo_ == TipoDocumento::kCep && !digitos.isEmpty()) digitos = digitos.rightJustified(8, '0');
   MostraDigitos(digitos);
