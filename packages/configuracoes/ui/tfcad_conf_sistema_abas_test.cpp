@@ -231,6 +231,17 @@ TEST_F(EmitenteJanelaTest, NumbersShowMaskedAndWrongOnesAreRefusedBeforeTheSave)
   EXPECT_EQ(editor->Controle<QLineEdit>("edtTelefone")->displayText().toStdString(), "(11)3333-4444");
   EXPECT_EQ(editor->Controle<QLineEdit>("edtCnpjEmitenteTerceiros")->displayText().toStdString(), "11.222.333/0001-81");
 
+  // Other edits waiting in the window, in the same row and in another tab's
+  // table: a refusal stores none of them.
+  const std::string sqlEmitente =
+      "SELECT CNFE_CNPJ || ';' || CNFE_CEP || ';' || COALESCE(CNFE_RAZAO_SOCIAL, '') FROM CONF_NFE WHERE CNFE_EMPR_ID = 1";
+  const std::string sqlOs = "SELECT COUNT(*) FROM CONF_OS_SIMP WHERE CFOS_LBL_MARCA_EQUIP = 'Marca da Bicicleta'";
+  const std::string emitenteAntes = Valor(sqlEmitente);
+  ASSERT_EQ(emitenteAntes.rfind("11222333000181;1310100;", 0), 0u) << emitenteAntes;
+  ASSERT_EQ(Valor(sqlOs), "0");
+  editor->Controle<QLineEdit>("edtRazaoSocial")->setText("BICICLETARIA NOVA");
+  editor->Controle<QLineEdit>("edtCFOS_LBL_MARCA_EQUIP")->setText("Marca da Bicicleta");
+
   const auto refusa = [&](const char* campo) {
     const size_t antes = host_.Dialogs().Alertas().size();
     editor->btnOK()->click();
@@ -238,7 +249,8 @@ TEST_F(EmitenteJanelaTest, NumbersShowMaskedAndWrongOnesAreRefusedBeforeTheSave)
     ASSERT_GT(host_.Dialogs().Alertas().size(), antes);
     EXPECT_EQ(UltimaMensagem().rfind(campo, 0), 0u) << UltimaMensagem();
     EXPECT_EQ(editor->pageCadastro()->currentWidget(), editor->Aba("&8.NF-e"));
-    EXPECT_EQ(Valor("SELECT CNFE_CNPJ || ';' || CNFE_CEP FROM CONF_NFE WHERE CNFE_EMPR_ID = 1"), "11222333000181;1310100");
+    EXPECT_EQ(Valor(sqlEmitente), emitenteAntes);
+    EXPECT_EQ(Valor(sqlOs), "0");
   };
   cnpj->setText("11222333000182");
   refusa("CPF/CNPJ do emitente inválido: 11222333000182");
@@ -254,6 +266,8 @@ TEST_F(EmitenteJanelaTest, NumbersShowMaskedAndWrongOnesAreRefusedBeforeTheSave)
   EXPECT_FALSE(editor->isVisible()) << UltimaMensagem();
   EXPECT_EQ(Valor("SELECT CNFE_CNPJ || ';' || CNFE_CEP || ';' || CNFE_TELEFONE FROM CONF_NFE WHERE CNFE_EMPR_ID = 1"),
             "44555666000181;01310100;1133334444");
+  EXPECT_EQ(Valor("SELECT CNFE_RAZAO_SOCIAL FROM CONF_NFE WHERE CNFE_EMPR_ID = 1"), "BICICLETARIA NOVA");
+  EXPECT_EQ(Valor(sqlOs), "1");
 }
 
 }  // namespace
