@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -25,7 +28,9 @@
 #include "platform/core/prompts.h"
 #include "platform/core/registry.h"
 #include "platform/db/connection_failure.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/ui/qt_dialogs.h"
 #include "platform/ui/test_application.h"
 
 namespace packages {
@@ -66,7 +71,7 @@ class PrimeiroDia : public ::testing::Test {
   void SetUp() override {
     platform::db::FalhaConexao falha;
     ASSERT_TRUE(platform::db::ConectarOuExplicar(pasta_, conexao_, falha)) << falha.Texto();
-    funcoes_ = std::make_unique<TFuncoes>(&dialogs_, nullptr);
+    funcoes_ = std::make_unique<TFuncoes>(&Caixas(), nullptr);
     funcoes_->SetConexao(&conexao_);
     funcoes_->SetEmp_ID(1);
     funcoes_->SetUsr_ID(1);
@@ -79,6 +84,9 @@ class PrimeiroDia : public ::testing::Test {
     servicos_->Publica(janela_.get());
     janela_->show();
   }
+  // How the program's boxes are shown: answered from a queue here.
+  virtual platform::Dialogs& Caixas() { return dialogs_; }
+
   void TearDown() override {
     janela_.reset();
     servicos_.reset();
@@ -171,6 +179,82 @@ TEST_F(PrimeiroDia, EveryRegisteredFormOfEveryPackageOpensThroughTheHost) {
     }
     janela_->Loader().Unload(arquivo);
   }
+}
+
+
+// The same first day with the program's own boxes on screen: a message shown
+// while the work's wait box is up is never under it nor under its backdrop.
+class MensagemSobAguardeTest : public PrimeiroDia {
+ protected:
+  MensagemSobAguardeTest() {
+    platform::QtDialogsOptions opcoes;
+    opcoes.beforeShow = [this](QMessageBox& caixa) {
+      Vista vista{caixa.text().toStdString(), false};
+      for (QWidget* janela : QApplication::topLevelWidgets()) {
+        const bool aguarde = janela->objectName() == "frmAguarde" || janela->objectName() == "frmAguardeFundo";
+        if (aguarde && janela->isVisible()) vista.sobAguarde = true;
+      }
+      if (janela_ != nullptr) {
+        for (QWidget* fundo : janela_->findChildren<QWidget*>("frmAguardeFundo")) {
+          if (fundo->isVisible()) vista.sobAguarde = true;
+        }
+      }
+      vistas_.push_back(vista);
+      testing::Fotografar(&caixa, ("mensagem-" + std::to_string(vistas_.size()) + ".png").c_str());
+      QTimer::singleShot(0, &caixa, [&caixa] { caixa.buttons().front()->click(); });
+    };
+    naTela_ = std::make_unique<platform::QtDialogs>(opcoes);
+  }
+  platform::Dialogs& Caixas() override { return *naTela_; }
+  void SetUp() override {
+    PrimeiroDia::SetUp();
+    naTela_->SetMainWindow(janela_.get());
+  }
+  // Opens the menu entry with that caption and runs `trabalho` on its form.
+  void NoFormulario(const std::string& legenda, const std::function<void(QWidget* form)>& trabalho) {
+    int indice = -1;
+    for (size_t i = 0; i < janela_->Menu().size(); ++i) {
+      if (janela_->Menu()[i].descricao == legenda) indice = static_cast<int>(i);
+    }
+    ASSERT_GE(indice, 0) << legenda;
+    janela_->Opener().OnShown = [&](QWidget* form) {
+      trabalho(form);
+      if (form->isVisible()) form->close();
+    };
+    (void)janela_->AbreItem(indice);
+    janela_->Opener().OnShown = nullptr;
+  }
+
+  struct Vista {
+    std::string texto;
+    bool sobAguarde;
+  };
+  std::unique_ptr<platform::QtDialogs> naTela_;
+  std::vector<Vista> vistas_;
+};
+
+TEST_F(MensagemSobAguardeTest, TheTillOpeningsOutcomeIsReadableAndTheSessionIsOpen) {
+  NoFormulario("Abertura de Caixa", [](QWidget* form) {
+    form->findChild<QLineEdit*>("edt_fundo_caixa")->setText("0,00");
+    form->findChild<QPushButton*>("btnOK")->click();
+  });
+  ASSERT_FALSE(vistas_.empty());
+  for (const Vista& v : vistas_) EXPECT_FALSE(v.sobAguarde) << v.texto;
+  EXPECT_EQ(vistas_.back().texto, "Caixa aberto!");
+  EXPECT_EQ(platform::db::testing::Conta(conexao_, "SELECT COUNT(*) FROM CAIXA WHERE CAIX_ESTADO = 1"), 1);
+  // The work is over: nothing of the wait box is left over the window.
+  for (QWidget* janela : QApplication::topLevelWidgets()) {
+    if (janela->objectName() == "frmAguarde") EXPECT_FALSE(janela->isVisible());
+  }
+}
+
+TEST_F(MensagemSobAguardeTest, ARefusedServiceOrderSaysWhyWithTheWaitBoxAside) {
+  NoFormulario("Nova Ordem de Serviço", [](QWidget* form) {
+    form->findChild<QPushButton*>("btnOK")->click();
+  });
+  ASSERT_FALSE(vistas_.empty());
+  for (const Vista& v : vistas_) EXPECT_FALSE(v.sobAguarde) << v.texto;
+  EXPECT_EQ(platform::db::testing::Conta(conexao_, "SELECT COUNT(*) FROM OS_SIMPLIFICADA"), 0);
 }
 
 }  // namespace
