@@ -45,6 +45,7 @@ Tdmstateicms::Tdmstateicms(TFuncoes& funcoes)
   cdsIcms.SetUpdateMode(db::UpdateMode::kWhereKeyOnly);
   cdsIcms.SetCommandText(kSqlIcms);
   cdsEstados.SetCommandText(kSqlEstados);
+  cdsEstados.SetFieldDisplays({{"GENE_ID", "Código do estado"}, {"GENE_DESCR", "Descrição do estado"}});
   cdsIcms.OnReconcileError = [this](db::DataSet&, const db::ApplyConflict& conflito) {
     funcoes_.Alerta("ReconcileError:" + conflito.message, platform::kAlertaErro);
   };
