@@ -244,7 +244,9 @@ TEST_F(MensagemSobAguardeTest, TheTillOpeningsOutcomeIsReadableAndTheSessionIsOp
   EXPECT_EQ(platform::db::testing::Conta(conexao_, "SELECT COUNT(*) FROM CAIXA WHERE CAIX_ESTADO = 1"), 1);
   // The work is over: nothing of the wait box is left over the window.
   for (QWidget* janela : QApplication::topLevelWidgets()) {
-    if (janela->objectName() == "frmAguarde") EXPECT_FALSE(janela->isVisible());
+    if (janela->objectName() == "frmAguarde") {
+      EXPECT_FALSE(janela->isVisible());
+    }
   }
 }
 
