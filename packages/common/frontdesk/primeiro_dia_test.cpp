@@ -189,18 +189,14 @@ class MensagemSobAguardeTest : public PrimeiroDia {
   MensagemSobAguardeTest() {
     platform::QtDialogsOptions opcoes;
     opcoes.beforeShow = [this](QMessageBox& caixa) {
-      Vista vista{caixa.text().toStdString(), false};
-      for (QWidget* janela : QApplication::topLevelWidgets()) {
-        const bool aguarde = janela->objectName() == "frmAguarde" || janela->objectName() == "frmAguardeFundo";
-        if (aguarde && janela->isVisible()) vista.sobAguarde = true;
-      }
+      Vista vista{caixa.text().toStdString(), AguardeNaTela()};
       if (janela_ != nullptr) {
         for (QWidget* fundo : janela_->findChildren<QWidget*>("frmAguardeFundo")) {
           if (fundo->isVisible()) vista.sobAguarde = true;
         }
       }
       vistas_.push_back(vista);
-      testing::Fotografar(&caixa, ("mensagem-" + std::to_string(vistas_.size()) + ".png").c_str());
+      testing::Fotografar(&caixa, ("mensagem-" + std::to_string(++fotos_) + ".png").c_str());
       QTimer::singleShot(0, &caixa, [&caixa] { caixa.buttons().front()->click(); });
     };
     naTela_ = std::make_unique<platform::QtDialogs>(opcoes);
@@ -217,12 +213,25 @@ class MensagemSobAguardeTest : public PrimeiroDia {
       if (janela_->Menu()[i].descricao == legenda) indice = static_cast<int>(i);
     }
     ASSERT_GE(indice, 0) << legenda;
-    janela_->Opener().OnShown = [&](QWidget* form) {
+    // The form is ready once the wait box of its own opening is gone (the
+    // box's painting lets queued work run while the form is still opening).
+    std::function<void(QWidget*)> quandoPronto = [&](QWidget* form) {
+      if (AguardeNaTela()) {
+        QTimer::singleShot(20, form, [&, form] { quandoPronto(form); });
+        return;
+      }
       trabalho(form);
       if (form->isVisible()) form->close();
     };
+    janela_->Opener().OnShown = quandoPronto;
     (void)janela_->AbreItem(indice);
     janela_->Opener().OnShown = nullptr;
+  }
+  static bool AguardeNaTela() {
+    for (QWidget* janela : QApplication::topLevelWidgets()) {
+      if (janela->objectName() == "frmAguarde" && janela->isVisible()) return true;
+    }
+    return false;
   }
 
   struct Vista {
@@ -231,9 +240,11 @@ class MensagemSobAguardeTest : public PrimeiroDia {
   };
   std::unique_ptr<platform::QtDialogs> naTela_;
   std::vector<Vista> vistas_;
+  int fotos_ = 0;
 };
 
 TEST_F(MensagemSobAguardeTest, TheTillOpeningsOutcomeIsReadableAndTheSessionIsOpen) {
+  const int64_t abertos = platform::db::testing::Conta(conexao_, "SELECT COUNT(*) FROM CAIXA WHERE CAIX_ESTADO = 1");
   NoFormulario("Abertura de Caixa", [](QWidget* form) {
     form->findChild<QLineEdit*>("edt_fundo_caixa")->setText("0,00");
     form->findChild<QPushButton*>("btnOK")->click();
@@ -241,13 +252,21 @@ TEST_F(MensagemSobAguardeTest, TheTillOpeningsOutcomeIsReadableAndTheSessionIsOp
   ASSERT_FALSE(vistas_.empty());
   for (const Vista& v : vistas_) EXPECT_FALSE(v.sobAguarde) << v.texto;
   EXPECT_EQ(vistas_.back().texto, "Caixa aberto!");
-  EXPECT_EQ(platform::db::testing::Conta(conexao_, "SELECT COUNT(*) FROM CAIXA WHERE CAIX_ESTADO = 1"), 1);
+  EXPECT_EQ(platform::db::testing::Conta(conexao_, "SELECT COUNT(*) FROM CAIXA WHERE CAIX_ESTADO = 1"), abertos + 1);
   // The work is over: nothing of the wait box is left over the window.
-  for (QWidget* janela : QApplication::topLevelWidgets()) {
-    if (janela->objectName() == "frmAguarde") {
-      EXPECT_FALSE(janela->isVisible());
-    }
-  }
+  EXPECT_FALSE(AguardeNaTela());
+
+  // Opening it again is refused while the wait box is up: the reason reads.
+  vistas_.clear();
+  NoFormulario("Abertura de Caixa", [](QWidget* form) {
+    form->findChild<QLineEdit*>("edt_fundo_caixa")->setText("10,00");
+    form->findChild<QPushButton*>("btnOK")->click();
+  });
+  ASSERT_EQ(vistas_.size(), 1u);
+  EXPECT_NE(vistas_[0].texto.find("Já consta um caixa aberto para este terminal"), std::string::npos) << vistas_[0].texto;
+  EXPECT_FALSE(vistas_[0].sobAguarde);
+  EXPECT_EQ(platform::db::testing::Conta(conexao_, "SELECT COUNT(*) FROM CAIXA WHERE CAIX_ESTADO = 1"), abertos + 1);
+  EXPECT_FALSE(AguardeNaTela());
 }
 
 TEST_F(MensagemSobAguardeTest, ARefusedServiceOrderSaysWhyWithTheWaitBoxAside) {
