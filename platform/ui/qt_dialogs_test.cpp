@@ -208,7 +208,6 @@ namespace {
 class AguardeOcultoTest : public ::testing::Test {
  protected:
   AguardeOcultoTest() {
-    App();
     principal_.setObjectName("FPrincipal");
     principal_.resize(600, 400);
     principal_.setAutoFillBackground(true);
@@ -238,6 +237,7 @@ class AguardeOcultoTest : public ::testing::Test {
   bool CaixaNaTela() const { return dialogs_->WaitBox() != nullptr && dialogs_->WaitBox()->isVisible(); }
   bool FundoNaTela() const { return dialogs_->Backdrop() != nullptr && dialogs_->Backdrop()->isVisible(); }
 
+  QApplication& app_ = App();  // before any widget
   QWidget principal_;
   QWidget* painel_;
   std::unique_ptr<QtDialogs> dialogs_;
