@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -190,6 +191,7 @@ class MensagemSobAguardeTest : public PrimeiroDia {
     platform::QtDialogsOptions opcoes;
     opcoes.beforeShow = [this](QMessageBox& caixa) {
       Vista vista{caixa.text().toStdString(), AguardeNaTela()};
+      linhaDoTempo_.push_back("caixa");
       if (janela_ != nullptr) {
         for (QWidget* fundo : janela_->findChildren<QWidget*>("frmAguardeFundo")) {
           if (fundo->isVisible()) vista.sobAguarde = true;
@@ -197,10 +199,16 @@ class MensagemSobAguardeTest : public PrimeiroDia {
       }
       vistas_.push_back(vista);
       testing::Fotografar(&caixa, ("mensagem-" + std::to_string(++fotos_) + ".png").c_str());
-      QTimer::singleShot(0, &caixa, [&caixa] { caixa.buttons().front()->click(); });
+      // A question is answered "Sim": the work goes on after it.
+      QTimer::singleShot(0, &caixa, [&caixa] {
+        QAbstractButton* sim = caixa.button(QMessageBox::Yes);
+        (sim != nullptr ? sim : caixa.buttons().front())->click();
+      });
     };
     naTela_ = std::make_unique<platform::QtDialogs>(opcoes);
+    QApplication::instance()->installEventFilter(&vigiaAguarde_);
   }
+  ~MensagemSobAguardeTest() override { QApplication::instance()->removeEventFilter(&vigiaAguarde_); }
   platform::Dialogs& Caixas() override { return *naTela_; }
   void SetUp() override {
     PrimeiroDia::SetUp();
@@ -238,8 +246,23 @@ class MensagemSobAguardeTest : public PrimeiroDia {
     std::string texto;
     bool sobAguarde;
   };
+  // Writes "aguarde" in the time line each time the wait box comes on show.
+  class VigiaAguarde : public QObject {
+   public:
+    explicit VigiaAguarde(std::vector<std::string>& linha) : linha_(linha) {}
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+      if (evento->type() == QEvent::Show && objeto->objectName() == "frmAguarde") linha_.push_back("aguarde");
+      return false;
+    }
+
+   private:
+    std::vector<std::string>& linha_;
+  };
   std::unique_ptr<platform::QtDialogs> naTela_;
   std::vector<Vista> vistas_;
+  // The wait box's shows and the boxes, in the order they came.
+  std::vector<std::string> linhaDoTempo_;
+  VigiaAguarde vigiaAguarde_{linhaDoTempo_};
   int fotos_ = 0;
 };
 
@@ -276,6 +299,23 @@ TEST_F(MensagemSobAguardeTest, ARefusedServiceOrderSaysWhyWithTheWaitBoxAside) {
   ASSERT_FALSE(vistas_.empty());
   for (const Vista& v : vistas_) EXPECT_FALSE(v.sobAguarde) << v.texto;
   EXPECT_EQ(platform::db::testing::Conta(conexao_, "SELECT COUNT(*) FROM OS_SIMPLIFICADA"), 0);
+}
+
+TEST_F(MensagemSobAguardeTest, TheSlipsSyncQuestionReadsAndTheWaitBoxComesBackForTheWorkAfterIt) {
+  NoFormulario("Boletos de Clientes", [this](QWidget* form) {
+    linhaDoTempo_.clear();
+    form->findChild<QPushButton*>("btnAlterar")->click();
+  });
+  ASSERT_FALSE(vistas_.empty());
+  EXPECT_NE(vistas_.front().texto.find("Você não selecionou nenhum boleto para sincronizar."), std::string::npos)
+      << vistas_.front().texto;
+  for (const Vista& v : vistas_) EXPECT_FALSE(v.sobAguarde) << v.texto;
+  // Up for the work, aside for the question, back for the work after "Sim".
+  ASSERT_GE(linhaDoTempo_.size(), 3u);
+  EXPECT_EQ(linhaDoTempo_[0], "aguarde");
+  EXPECT_EQ(linhaDoTempo_[1], "caixa");
+  EXPECT_EQ(linhaDoTempo_[2], "aguarde");
+  EXPECT_FALSE(AguardeNaTela());
 }
 
 }  // namespace
