@@ -100,6 +100,7 @@ PainelEmitenteNfe::PainelEmitenteNfe(EditorConfSistema& editor, QTabWidget* subA
       "LEFT JOIN GENERICA UF ON (UF.GENE_EMPR_ID = CD.GENE_GENE_EMPR_ID_PROP\r\n"
       "   AND UF.GENE_TGEN_ID = CD.GENE_GENE_TGEN_ID_PROP AND UF.GENE_ID = CD.GENE_GENE_ID_PROP)\r\n"
       "WHERE CD.GENE_EMPR_ID = 0 AND CD.GENE_TGEN_ID = 501 ORDER BY CD.GENE_DESCR");
+  cidades_.SetFieldDisplays({{"GENE_ID", "Código"}, {"CIDADE", "Cidade"}, {"UF", "UF"}});
   geralPg_ = MontaGeral();
   emitentePg_ = MontaEmitente();
   autorizadosPg_ = MontaAutorizados();

@@ -193,6 +193,7 @@ void PainelServidores::btnPesqServEmailClick() {
         "SELECT GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_NUMBER1, GENE_NUMBER2, GENE_NUMBER3, "
         "GENE_PAR1 FROM GENERICA "
         "WHERE GENE_TGEN_ID = 541 ORDER BY GENE_DESCR");
+    lista.SetFieldDisplays({{"GENE_DESCR", "Servidor"}, {"GENE_NUMBER1", "Porta", "0"}});
     const std::string linha = f.Busca_Registro(lista, "GENE_DESCR;GENE_NUMBER1;GENE_NUMBER2;", "");
     std::optional<Servidores::ServidorEmail> escolhido;
     if (!linha.empty()) {
