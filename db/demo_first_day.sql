@@ -1,6 +1,7 @@
 /* The demo installation's first day, on top of demo_data.sql: what a shop
    needs so that every package form opens from frontdesk. The menu with an
-   entry per package form, the administrator (login ADMIN, password varejon),
+   entry per package form, the user groups, the administrator (login ADMIN,
+   password varejon, group "Administradores"),
    service-order phases of every kind, services and a technician, the PIX
    settings, the register rows (FCP, interstate ICMS, payment terms, card
    terminals) and the generators past the rows given here. Kept apart from
@@ -72,11 +73,17 @@ VALUES (9030, NULL, '04', x'C4DE264FC2D22361726DF94B5E', 1, NULL, NULL);
 INSERT INTO MENU (MENU_ID, MENU_MENU_ID, MENU_CODIGO, MENU_DESCRICAO, MENU_ATIVO, MENU_NOME_BPL, MENU_CLASSE_FORM_BPL)
 VALUES (9031, 9030, '04.01', x'C4DE264FC2D22361726DF94B5E2059DE20AEC25EE04BE772', 1, x'A5CD305C39DE264FC2D223617239DE4B5EEDA5CD30', x'C1D0C4DE264FC2D223617239DE4B5E');
 
+/* ---- The user groups a shop starts with (GENERICA type 524) ------------ */
+/* Every user needs one. "N" in GENE_PAR2: the group's members see only the
+   users of their own companies. 99 is reserved and not shipped. */
+INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR2) VALUES (0, 524, 1, 'Administradores', 'S');
+INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR2) VALUES (0, 524, 2, 'Caixas', 'N');
+
 /* ---- The administrator: login ADMIN, password varejon ----------------- */
 /* USER_SENHA holds the upper-cased password enciphered (the legacy form). */
 INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO, USER_LOGIN, USER_SENHA, USER_ATIVO, USER_NUNCA_EXPIRA,
-  USER_DTA_SENHA, USER_DTA_CADASTRO, USER_USER_ID)
-VALUES (1, 'ADMINISTRADOR', 'ADMIN', x'45ECBB56F066C3', 1, 1, '2024-01-02 08:00:00', '2024-01-02 08:00:00', 1);
+  USER_DTA_SENHA, USER_DTA_CADASTRO, USER_USER_ID, USER_GENE_EMPR_ID_GRUPO, USER_GENE_TGEN_ID_GRUPO, USER_GENE_ID_GRUPO)
+VALUES (1, 'ADMINISTRADOR', 'ADMIN', x'45ECBB56F066C3', 1, 1, '2024-01-02 08:00:00', '2024-01-02 08:00:00', 1, 0, 524, 1);
 INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (1, 1, 1);
 INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (2, 1, 2);
 INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (1, 1, 1, 9000);
@@ -231,6 +238,8 @@ VALUES (1, 1, 'MAQUININHA DO CAIXA', 'POS-0001', 0, 550, 1, '2024-01-02 08:00:00
 /* ---- Generators past the rows above ------------------------------------ */
 CREATE SEQUENCE GEN_USUARIO_0;
 ALTER SEQUENCE GEN_USUARIO_0 RESTART WITH 1;
+CREATE SEQUENCE GEN_USUARIO_EMPR_0;
+ALTER SEQUENCE GEN_USUARIO_EMPR_0 RESTART WITH 2;
 CREATE SEQUENCE GEN_USUARIO_M_1;
 ALTER SEQUENCE GEN_USUARIO_M_1 RESTART WITH 31;
 CREATE SEQUENCE GEN_USUARIO_M_2;

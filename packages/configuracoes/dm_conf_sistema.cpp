@@ -207,6 +207,22 @@ TdmConf_Sistema::TdmConf_Sistema(TFuncoes& funcoes)
         "AND GENE_TGEN_ID = " +
         std::to_string(tipo) + " ORDER BY GENE_DESCR");
   }
+  // How the lookups read in the search window: under the captions of the
+  // fields they fill.
+  cdsPesq_Cliente.SetFieldDisplays(
+      {{"CLIE_ID", "Código"}, {"CLIE_RAZAO_SOCIAL", "Cliente"}, {"CLEN_BAIRRO", "Bairro"}, {"CIDADE", "Cidade"},
+       {"UF", "UF"}});
+  cdsPesq_Vendedor.SetFieldDisplays({{"VEND_ID", "Código"}, {"VEND_NOME", "Vendedor"}});
+  cdsPesq_Op_Fat.SetFieldDisplays({{"OPFT_ID", "Código"}, {"OPFT_DESCRICAO", "Descrição"}});
+  cdsImpressoras.SetFieldDisplays({{"CFIM_ID", "Código"}, {"CFIM_NOME", "Impressora"}});
+  cdsTabela_Preco.SetFieldDisplays({{"GENE_ID", "Código"}, {"GENE_DESCR", "Tabela de Preço"}});
+  const std::pair<db::DataSet*, const char*> descricoes[] = {{&cdsGene_Grupo, "Grupo"},
+                                                             {&cdsGene_MarcaProd, "Marca"},
+                                                             {&cdsGene_ModeloProd, "Modelo"},
+                                                             {&cdsGene_Aliquota, "Alíquota"},
+                                                             {&cdsGene_TipoProd, "Tipo"}};
+  for (const auto& [ds, descricao] : descricoes) ds->SetFieldDisplays({{"GENE_ID", "Código"}, {"GENE_DESCR", descricao}});
+  cdsPesq_Grp_Fiscal.SetFieldDisplays({{"GRFC_ID", "Código"}, {"GRFC_DESCRICAO", "Grupo Fiscal"}});
   Consulta(cdsPesq_Grp_Fiscal, 
       "SELECT GRFC_ID, GRFC_EMPR_ID, GRFC_DESCRICAO FROM GRUPO_FISCAL WHERE GRFC_EMPR_ID = :EMPR_ID "
       "AND GRFC_TRIBUTACAO = :TRIBUTACAO AND GRFC_ATIVO = 1 ORDER BY GRFC_DESCRICAO");
@@ -393,6 +409,8 @@ void TdmConf_Sistema::ConsultasMensagensEPagamentos() {
     funcoes_.Alerta("Erro ao tentar salvar o registro corrente.\r[" + conflito.message + "]", platform::kAlertaAviso);
   };
   Consulta(cdsTipoMsg, "SELECT * FROM GENERICA WHERE GENE_EMPR_ID = 0 AND GENE_TGEN_ID = 30 ORDER BY GENE_ID");
+  cdsTipoMsg.SetFieldDisplays(
+      {{"GENE_ID", "Código"}, {"GENE_DESCR", "Tipo da Mensagem"}, {"GENE_NUMBER1", "Linhas a Exibir"}});
   Consulta(cdsFormasPgtoDias,
            "SELECT GENE_ID, GENE_EMPR_ID, GENE_TGEN_ID, GENE_DESCR, GENE_NUMBER1 FROM GENERICA WHERE GENE_EMPR_ID = 0 "
            "AND GENE_TGEN_ID = 6 AND GENE_ID IN (3, 4, 5) ORDER BY GENE_ID");
@@ -415,7 +433,9 @@ void TdmConf_Sistema::Consulta(db::DataSet& dataSet, std::string sql, std::strin
 void TdmConf_Sistema::Prepara(db::DataSet& dataSet, const db::Params& params) {
   const auto it = sql_.find(&dataSet);
   if (it == sql_.end() || it->second.tabela.empty()) throw std::logic_error("data set sem consulta");
+  std::vector<db::FieldDisplay> leitura = dataSet.FieldDisplays();
   dataSet = db::DataSet(it->second.tabela, it->second.chaves);
+  dataSet.SetFieldDisplays(std::move(leitura));
   dataSet.SetCommandText(it->second.sql, params);
 }
 

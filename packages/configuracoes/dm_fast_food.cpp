@@ -104,6 +104,15 @@ TdmFast_Food::TdmFast_Food(TFuncoes& funcoes, const platform::ImpressorasEstacao
            "INNER JOIN GENERICA U ON U.GENE_EMPR_ID = C.GENE_GENE_EMPR_ID_PROP AND U.GENE_TGEN_ID = "
            "C.GENE_GENE_TGEN_ID_PROP AND U.GENE_ID = C.GENE_GENE_ID_PROP "
            "WHERE B.GENE_EMPR_ID = :EMPR_ID AND B.GENE_TGEN_ID = 531 ORDER BY B.GENE_DESCR");
+  // How the lookups read in the search window.
+  cdsConfImpressora.SetFieldDisplays({{"CFIM_ID", "Código"}, {"CFIM_NOME", "Impressora"}, {"CFIM_INDICE", "Auxiliar"}});
+  cdsPesqGrupo.SetFieldDisplays({{"GENE_ID", "Código"}, {"GENE_DESCR", "Grupo"}});
+  cdsPesqBairro.SetFieldDisplays({{"GENE_ID", "Código"},
+                                  {"BAIRRO", "Bairro"},
+                                  {"CIDADE", "Cidade"},
+                                  {"UF", "UF"},
+                                  {"FRETE", "Frete"}});
+  cdsPesqServ.SetFieldDisplays({{"PROD_ID", "Código"}, {"PROD_DESCRICAO", "Serviço"}});
   Consulta(cdsPesqServ,
            "SELECT PROD_ID, PROD_EMPR_ID, PROD_DESCRICAO FROM PRODUTOS WHERE PROD_EMPR_ID = :EMPR_ID AND "
            "PROD_FLG_ATIVO = 1 AND PROD_GENE_EMPR_ID_TP_PROD = 0 AND PROD_GENE_TGEN_ID_TP_PROD = 4 AND "

@@ -191,6 +191,10 @@ bool EmitenteSefaz::EscolheCertificado() {
       lista.Set(r, "VENCIMENTO", db::FormatValue(db::Timestamp{c.DataVenc()}));
       lista.Post(r);
     }
+    lista.SetFieldDisplays({{"RAZAO_SOCIAL", "Titular"},
+                            {"CNPJ", "CNPJ", "", "CNPJ/CPF"},
+                            {"VENCIMENTO", "Vencimento"},
+                            {"NUMERO_SERIE", "Número de série"}});
     const std::string escolhido = f.Busca_Registro(lista, "NUMERO_SERIE;", "");
     const std::string serie = TFuncoes::Buscar_Coluna(escolhido, 1, ";");
     if (serie.empty()) return false;

@@ -46,8 +46,10 @@ int32_t TimeoutDigitado(const std::string& texto) {
 
 // SaibWeb's stock places as the search lists them.
 db::DataSet ListaEstoques() {
-  return db::DataSet::EmMemoria(
+  db::DataSet lista = db::DataSet::EmMemoria(
       {{"EST_ID", db::ColumnType{db::Value::Kind::kInteger}}, {"EST_NOME", db::ColumnType{db::Value::Kind::kText}}});
+  lista.SetFieldDisplays({{"EST_ID", "Código"}, {"EST_NOME", "Estoque"}});
+  return lista;
 }
 
 }  // namespace

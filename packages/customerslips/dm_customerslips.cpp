@@ -172,6 +172,17 @@ TdmCustomerslips::TdmCustomerslips(TFuncoes& funcLocal, std::filesystem::path pa
   cdsContasReceber_.AddCalculatedField("SINCRONIZADO", inteiro);
   cdsContasReceber_.AddCalculatedField("PAGO", inteiro);
   for (const char* campo : kCamposTexto) cdsContasReceber_.AddCalculatedField(campo, texto);
+  // The lookups read under the captions of the filter they fill.
+  cdsClientes_.SetFieldDisplays({{"CLIE_ID", "Código"},
+                                 {"CLIE_RAZAO_SOCIAL", "Cliente"},
+                                 {"CLIE_NOME_FANTASIA", "Nome Fantasia"},
+                                 {"CLIE_CNPJ", "CNPJ/CPF", "", "CNPJ/CPF"}});
+  cdsPesqCentroCusto_.SetFieldDisplays({{"CECU_ID", "Código"},
+                                        {"CECU_DESCRICAO", "Centro de Custo"},
+                                        {"BANCO", "Banco"},
+                                        {"CECU_NR_AGENCIA", "Agência"},
+                                        {"CECU_NR_CONTA", "Conta"}});
+  cdsPesqPlano_.SetFieldDisplays({{"PLCT_ID", "Código"}, {"PLCT_CODIGO", "Conta"}, {"PLCT_DESCRICAO", "Plano de Contas"}});
   PrepareConfig();
 }
 

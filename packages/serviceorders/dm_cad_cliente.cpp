@@ -59,6 +59,7 @@ Tdmcad_cliente::Tdmcad_cliente(TFuncoes& funcoes)
       cdsTel_Cel("CLIENTE_TEL", {"CLIT_ID", "CLIT_CLIE_EMPR_ID"}),
       cdsPesq_Cidade("GENERICA", {"GENE_ID"}),
       f_(funcoes) {
+  cdsPesq_Cidade.SetFieldDisplays({{"GENE_ID", "Código"}, {"CIDADE", "Cidade"}, {"ESTADO", "Estado"}, {"UF", "UF"}});
   Regras();
 }
 

@@ -120,6 +120,7 @@ TdmOs_Simplificada::TdmOs_Simplificada(TFuncoes& funcoes)
                {&cdsPesq_Tab_Preco, kSqlPesqTabPreco},
                {&cdsTabPre_Serv, kSqlTabPreServ},
                {&cdsTabPre_Pecas, kSqlTabPrePecas}};
+  DeclaraLeituraDasListas();
   cdsOs_Simplificada.AddCalculatedField("HORA_AGEND", {Value::Kind::kText});
   cdsOs_Simplificada.OnCalcFields = [](DataSet& ds, size_t row) {
     const Value& agenda = ds.Get(row, "OSSP_DTA_AGENDAMENTO");
@@ -458,6 +459,57 @@ bool TdmOs_Simplificada::PostPeca(size_t linha) {
     return false;
   }
   return true;
+}
+
+void TdmOs_Simplificada::DeclaraLeituraDasListas() {
+  cdsFase.SetFieldDisplays({{"OSFS_ID", "Código"}, {"OSFS_DESCRICAO", "Fase"}, {"OSFS_ORDEM", "Ordem"}});
+  cdsPesq_Encerr.SetFieldDisplays({{"OSFS_ID", "Código"},
+                                   {"OSFS_DESCRICAO", "Fase"},
+                                   {"COBRA_SERVICO", "Cobra Serviço"},
+                                   {"COBRA_PECAS", "Cobra Peças"}});
+  cdsPesq_Clientes.SetFieldDisplays({{"CLIE_ID", "Código"},
+                                     {"CLIE_RAZAO_SOCIAL", "Cliente"},
+                                     {"CLIE_NOME_FANTASIA", "Nome Fantasia"},
+                                     {"CLIE_CNPJ", "CNPJ/CPF", "", "CNPJ/CPF"}});
+  cdsPesq_Telefone.SetFieldDisplays({{"TIPO", "Tipo"}, {"CLIT_DDD", "DDD"}, {"CLIT_NUMERO", "Telefone"}});
+  cdsPesq_End.SetFieldDisplays({{"TIPO", "Tipo"},
+                                {"CLEN_ENDERECO", "Endereço"},
+                                {"CLEN_NUMERO", "Número"},
+                                {"CLEN_BAIRRO", "Bairro"},
+                                {"CIDADE", "Cidade"},
+                                {"UF", "UF"}});
+  cdsPesqEquip.SetFieldDisplays(
+      {{"CLEQ_ID", "Código"}, {"CLEQ_DESCRICAO", "Equipamento"}, {"CLEQ_IDENTIFICACAO", "Identificação"}});
+  cdsPesq_Tec.SetFieldDisplays({{"OSTC_ID", "Código"}, {"OSTC_NOME", "Técnico"}});
+  cdsPesq_Tab_Preco.SetFieldDisplays({{"GENE_ID", "Código"}, {"GENE_DESCR", "Tabela de Preço"}});
+  // The item lists as their grids are labelled; every bar and search code
+  // stays on show, so an item is found by any of them.
+  std::vector<db::FieldDisplay> servicos = {{"PROD_ID", "Código"},
+                                            {"PROD_DESCRICAO", "Descrição"},
+                                            {"PROD_UNIDADE", "Und."},
+                                            {"MARCA", "Marca"},
+                                            {"MODELO", "Modelo"},
+                                            {"TPRC_PRC_FINAL", "Preço", ",0.00"},
+                                            {"KARD_ESTOQUE_ATUAL", "Est. Atual", "#,##0.000"},
+                                            {"KARD_ESTOQUE_DISP", "Est. Disp", "#,##0.000"}};
+  std::vector<db::FieldDisplay> pecas = {{"PROD_ID", "Código"},
+                                         {"PROD_DESCRICAO", "Descrição"},
+                                         {"PROD_UNIDADE", "Und."},
+                                         {"PROD_MARCA", "Marca"},
+                                         {"PROD_MODELO", "Modelo"},
+                                         {"TPRC_PRC_FINAL", "Preço", ",0.00"},
+                                         {"TPRC_PRC_MINIMO", "Preço Mínimo", ",0.00"},
+                                         {"ESTOQUE_ATUAL", "Est. Atual", "#,##0.000"},
+                                         {"ESTOQUE_DISP", "Est. Disp", "#,##0.000"}};
+  const char* const romanos[] = {"I", "II", "III", "IV", "V", "VI", "VII"};
+  for (std::vector<db::FieldDisplay>* lista : {&servicos, &pecas}) {
+    for (int n = 1; n <= 7; ++n) lista->push_back({"COD_BAR" + std::to_string(n), std::string("Cód.Barras ") + romanos[n - 1]});
+    for (int n = 1; n <= 7; ++n) {
+      lista->push_back({"COD_PESQ" + std::to_string(n), std::string("Cód.Pesquisa ") + romanos[n - 1]});
+    }
+  }
+  cdsTabPre_Serv.SetFieldDisplays(std::move(servicos));
+  cdsTabPre_Pecas.SetFieldDisplays(std::move(pecas));
 }
 
 std::string TdmOs_Simplificada::BuscaPorCodigo(DataSet& lista, std::string_view colunas, std::string_view campo,

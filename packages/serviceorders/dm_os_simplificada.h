@@ -198,6 +198,8 @@ class TdmOs_Simplificada {
   static int64_t Inteiro(const platform::db::Value& valor);
 
  private:
+  // How the lookups read in the search window (titles and formats).
+  void DeclaraLeituraDasListas();
   void CarregaNomeFields();
   void AbreDetalhes(int64_t id);
   void AbreMestre(std::string_view condicao, const platform::db::Params& params);

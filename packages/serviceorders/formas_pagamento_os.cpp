@@ -56,6 +56,8 @@ FormasPagamentoOS::FormasPagamentoOS(TdmOs_Simplificada& dm)
       f_(dm.Funcoes()) {
   cdsPesq_TPag.SetCommandText(kSqlFormas);
   cdsPesq_Banco.SetCommandText(kSqlBancos);
+  cdsPesq_TPag.SetFieldDisplays({{"GENE_ID", "Código"}, {"GENE_DESCR", "Forma de Pagamento"}});
+  cdsPesq_Banco.SetFieldDisplays({{"GENE_ID", "Código"}, {"GENE_DESCR", "Banco"}});
 }
 
 void FormasPagamentoOS::Abre(DataSet& lista) {

@@ -24,7 +24,9 @@ std::optional<int64_t> Inteiro(std::string_view texto) {
 }  // namespace
 
 OperacaoFaturamentoOS::OperacaoFaturamentoOS(TFuncoes& funcoes, int64_t osId, int32_t empresa)
-    : cdsPesq_Op_Fat("OPERACAO_FAT", {"OPFT_ID", "OPFT_EMPR_ID"}), f_(funcoes), osId_(osId), empresa_(empresa) {}
+    : cdsPesq_Op_Fat("OPERACAO_FAT", {"OPFT_ID", "OPFT_EMPR_ID"}), f_(funcoes), osId_(osId), empresa_(empresa) {
+  cdsPesq_Op_Fat.SetFieldDisplays({{"OPFT_ID", "Código"}, {"OPFT_DESCRICAO", "Descrição"}});
+}
 
 void OperacaoFaturamentoOS::Reabre() {
   f_.EmTransacao([&](db::Transaction& t) {

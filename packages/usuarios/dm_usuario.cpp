@@ -65,6 +65,11 @@ TdmUsuario::TdmUsuario(TFuncoes& funcoes)
       cdsPesq_Perfil("PERFIL", {"PERF_ID", "PERF_EMPR_ID"}),
       cdsPesq_Usuarios("USUARIO", {"USER_ID"}),
       funcoes_(funcoes) {
+  // The lookups read in the search window under the captions of their fields
+  // on the edit form and the copy dialog.
+  cdsGrupoUser.SetFieldDisplays({{"GENE_ID", "Código"}, {"GENE_DESCR", "Grupo"}});
+  cdsPesq_Perfil.SetFieldDisplays({{"PERF_ID", "Código"}, {"PERF_DESCRICAO", "Perfil"}});
+  cdsPesq_Usuarios.SetFieldDisplays({{"USER_ID", "Código"}, {"USER_NOME_COMPLETO", "Nome do Usuário"}});
   for (db::DataSet* ds : {&cdsUsuarios_, &cdsUsuario, &cdsEmpr_Usuario, &cdsPermissoes, &cdsConf_Usuario}) {
     ds->SetUpdateMode(db::UpdateMode::kWhereKeyOnly);
     ds->OnStatement = [this](const std::string& sql) { Registra(sql); };
@@ -150,14 +155,16 @@ ConsultaUsuarios TdmUsuario::GeraSQL() {
     if (s.Fetch()) par2 = Aparado(TextoDe(s.Get(0)));
   });
 
+  // Only group 99 hides its members: a user without a group (or whose group
+  // row is gone) is listed, or nobody could find and fix him.
   ConsultaUsuarios consulta{kSelectUsuarios, {}};
   const bool restrito = !par2 || *par2 == "N";
   if (restrito) {
     consulta.sql += "WHERE UE.USEP_EMPR_ID IN (SELECT USEP_EMPR_ID FROM USUARIO_EMPR WHERE USEP_USER_ID = :USR_ID)";
     consulta.params.push_back({"USR_ID", logado});
-    if (!superusuario) consulta.sql += "\r\n  AND GN.GENE_ID <> 99";
+    if (!superusuario) consulta.sql += "\r\n  AND (GN.GENE_ID IS NULL OR GN.GENE_ID <> 99)";
   } else if (!superusuario) {
-    consulta.sql += "WHERE GN.GENE_ID <> 99";
+    consulta.sql += "WHERE GN.GENE_ID IS NULL OR GN.GENE_ID <> 99";
   }
   return consulta;
 }

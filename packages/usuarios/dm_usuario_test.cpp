@@ -78,14 +78,15 @@ TEST_F(UsuarioTest, EachLoggedUserSeesExactlyTheUsersHisGroupAllows) {
   Usuario(14, "LOJA3", 2, {3});
   Usuario(15, "SEMEMPR", 1, {});
   Usuario(16, "SEMGRUPO", 7, {1});  // group without a GENERICA row
-  // Group 1 (no "N"): everyone but group 99 and users without companies or group row.
-  EXPECT_EQ(Visiveis(10), (std::set<int>{10, 11, 13, 14}));
+  // Group 1 (no "N"): everyone with a company but group 99; a user without a
+  // group row is listed, so that he can be given one.
+  EXPECT_EQ(Visiveis(10), (std::set<int>{10, 11, 13, 14, 16}));
   // Group 99: everyone with a company.
   EXPECT_EQ(Visiveis(12), (std::set<int>{10, 11, 12, 13, 14, 16}));
   // Group "N": only users sharing a company.
-  EXPECT_EQ(Visiveis(13), (std::set<int>{10, 13}));
-  // No group row: restricted like "N".
-  EXPECT_EQ(Visiveis(16), (std::set<int>{10, 13}));
+  EXPECT_EQ(Visiveis(13), (std::set<int>{10, 13, 16}));
+  // No group row: restricted like "N", and sees himself.
+  EXPECT_EQ(Visiveis(16), (std::set<int>{10, 13, 16}));
   EXPECT_FALSE(dm_->MembroGrupo99(10));
   EXPECT_TRUE(dm_->MembroGrupo99(12));
 }

@@ -295,6 +295,21 @@ const ColumnType& DataSet::FieldType(size_t field) const {
   return fields_[field].type;
 }
 
+void DataSet::SetFieldDisplays(std::vector<FieldDisplay> displays) {
+  displays_.clear();
+  for (FieldDisplay& display : displays) SetFieldDisplay(std::move(display));
+}
+
+void DataSet::SetFieldDisplay(FieldDisplay display) {
+  for (FieldDisplay& known : displays_) {
+    if (EqualsIgnoreCase(known.field, display.field)) {
+      known = std::move(display);
+      return;
+    }
+  }
+  displays_.push_back(std::move(display));
+}
+
 size_t DataSet::FieldIndex(std::string_view name) const {
   for (size_t i = 0; i < fields_.size(); ++i) {
     if (EqualsIgnoreCase(fields_[i].name, name)) return i;

@@ -46,6 +46,16 @@ inline constexpr int kNoErrorLimit = -1;
 // set has no such field: what filters read rows through.
 using FieldLookup = std::function<const Value*(const std::string& upperName)>;
 
+// How a field reads to a person wherever the set is shown whole (the search
+// window of a lookup): its title, and its display format ("#,##0.00",
+// "dd/mm/yyyy") or edit mask; text in UTF-8. Only what the set declares.
+struct FieldDisplay {
+  std::string field = {};
+  std::string title = {};
+  std::string format = {};
+  std::string mask = {};
+};
+
 struct [[nodiscard]] ApplyResult {
   int applied = 0;
   std::vector<ApplyConflict> conflicts;
@@ -134,6 +144,14 @@ class DataSet {
   // can also be kept from being written. kUsage for an unknown field.
   bool InUpdate(size_t field) const;
   void SetInUpdate(std::string_view field, bool inUpdate);
+
+  // Declares how fields read to a person, in the order they are shown; a
+  // set that declares any shows those alone (the others are keys and
+  // internals). By name, before or after Open; a field the query does not
+  // bring is left out. Declaring a field again replaces it.
+  void SetFieldDisplays(std::vector<FieldDisplay> displays);
+  void SetFieldDisplay(FieldDisplay display);
+  const std::vector<FieldDisplay>& FieldDisplays() const { return displays_; }
 
   size_t FieldCount() const { return fields_.size(); }
   const std::string& FieldName(size_t field) const;
@@ -315,6 +333,7 @@ class DataSet {
   UpdateMode updateMode_ = UpdateMode::kWhereChanged;
   std::vector<std::pair<std::string, ColumnType>> calculated_;
   std::function<bool(const FieldLookup&)> filter_;
+  std::vector<FieldDisplay> displays_;
   std::vector<size_t> view_;  // rows_ indexes on show while filtered
 
   std::string table_;

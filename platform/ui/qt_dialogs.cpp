@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "platform/ui/aguarde_oculto.h"
+
 namespace platform {
 namespace {
 
@@ -57,6 +59,47 @@ QPixmap AguardePicture() {
   painter.drawPath(sand);
   return pixmap;
 }
+
+// The backdrop: a child laid over the host's window that paints it dimmed.
+// Drawn by the window's own painting, so it is translucent on every display
+// (a translucent top-level window needs a compositor, and without one the
+// X server paints it opaque, hiding everything under it).
+class FundoAguarde : public QWidget {
+ public:
+  FundoAguarde(QWidget* janela, QWidget* painel) : QWidget(janela), painel_(painel) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_NoMousePropagation);
+    setObjectName(QStringLiteral("frmAguardeFundo"));
+    janela->installEventFilter(this);
+    Acompanha();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 160));
+  }
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (objeto == parentWidget() && (evento->type() == QEvent::Resize || evento->type() == QEvent::LayoutRequest)) {
+      Acompanha();
+    }
+    return false;
+  }
+
+ private:
+  // Over the host's main panel when it has one, over the whole window otherwise.
+  void Acompanha() {
+    QWidget* janela = parentWidget();
+    if (painel_ && painel_->window() == janela) {
+      setGeometry(QRect(painel_->mapTo(janela, QPoint(0, 0)), painel_->size()));
+    } else {
+      setGeometry(janela->rect());
+    }
+    raise();
+  }
+
+  QPointer<QWidget> painel_;
+};
 
 void CenterOnScreen(QWidget* window) {
   QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
@@ -137,6 +180,8 @@ std::optional<std::string> QtDialogs::PerguntaSenha(const std::string& titulo, c
 }
 
 std::optional<std::string> QtDialogs::ShowSenha(const std::string& titulo, const std::string& texto) {
+  // A question: the work goes on after it.
+  AguardeOculto aguardeOculto(true);
   QDialog janela(QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : options_.mainWindow);
   janela.setObjectName("PerguntaSenha");
   janela.setWindowTitle(FromUtf8(titulo));
@@ -195,6 +240,9 @@ int QtDialogs::ShowAlerta(const AlertaPedido& pedido) {
       box.setWindowTitle(FromUtf8(AlertaCaption(VersaoAlerta(pedido.bplAtiva))));
       if (!QApplication::windowIcon().isNull()) box.setWindowIcon(QApplication::windowIcon());
     }
+    // Nothing the user must read lies under the wait box; after a question
+    // the work goes on, so the box comes back.
+    AguardeOculto aguardeOculto(pedido.confirmar);
     box.setIcon(icon);
     box.setText(FromUtf8(pedido.mensagem));
     if (pedido.confirmar) {
@@ -221,20 +269,28 @@ void QtDialogs::ShowAguarde(const AguardePedido& pedido) {
     // again before that must be a new one.
     if (QWidget* box = box_.data()) {
       box_ = nullptr;
+      EncerraJanelaAguarde(box);
       box->close();
     }
     if (QWidget* backdrop = backdrop_.data()) {
       backdrop_ = nullptr;
+      EncerraJanelaAguarde(backdrop);
       backdrop->close();
     }
     return;
   }
   if (box_) {
     SetAguardeText(pedido.texto);
+    // Put aside for a message that was read: the work goes on, the box comes
+    // back. Not while a window the user works in keeps it aside.
+    if (!JanelaAguardeSuspensa(box_)) {
+      if (backdrop_ && !backdrop_->isVisible()) backdrop_->show();
+      if (!box_->isVisible()) box_->show();
+    }
     if (backdrop_ && backdrop_->isVisible()) {
-      SetaFoco(backdrop_);
-      box_->move(backdrop_->geometry().center() - QPoint(box_->width() / 2, box_->height() / 2));
+      backdrop_->raise();
       box_->raise();
+      SetaFoco(box_);
     } else if (box_->isVisible()) {
       SetaFoco(box_);
     }
@@ -251,26 +307,16 @@ void QtDialogs::ShowAguarde(const AguardePedido& pedido) {
 
 void QtDialogs::BuildAguarde(const AguardePedido& pedido) {
   QWidget* parent = nullptr;
-  if (pedido.fundo) {
-    auto* backdrop = new QWidget(options_.mainWindow, Qt::Window | Qt::FramelessWindowHint);
-    backdrop->setAttribute(Qt::WA_DeleteOnClose);
-    backdrop->setObjectName(QStringLiteral("frmAguardeFundo"));
-    backdrop->setAutoFillBackground(true);
-    QPalette palette = backdrop->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    backdrop->setPalette(palette);
-    backdrop->setWindowOpacity(160.0 / 255.0);
-    QWidget* panel = options_.mainWindow != nullptr
-                         ? options_.mainWindow->findChild<QWidget*>(QStringLiteral("panelPrincipal"))
-                         : nullptr;
-    if (panel != nullptr) {
-      const QPoint topLeft = panel->mapToGlobal(QPoint(0, 0));
-      backdrop->setGeometry(topLeft.x() + 4, topLeft.y(), panel->width(), panel->height());
-    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      backdrop->setGeometry(screen->geometry());
-    }
+  // The backdrop dims the host's window (its main panel when it has one);
+  // with no host window on show there is nothing to dim.
+  QWidget* hospedeiro = options_.mainWindow != nullptr ? options_.mainWindow : QApplication::activeWindow();
+  if (pedido.fundo && hospedeiro != nullptr && hospedeiro->isVisible()) {
+    QWidget* janela = hospedeiro->window();
+    QWidget* panel = janela->findChild<QWidget*>(QStringLiteral("panelPrincipal"));
+    auto* backdrop = new FundoAguarde(janela, panel);
     backdrop->show();
     backdrop_ = backdrop;
+    RegistraJanelaAguarde(backdrop);
     parent = backdrop;
   } else {
     QWidget* active = QApplication::activeWindow();
@@ -312,6 +358,7 @@ void QtDialogs::BuildAguarde(const AguardePedido& pedido) {
   text->setWordWrap(true);
   layout->addWidget(text);
   box_ = box;
+  RegistraJanelaAguarde(box);
   SetAguardeText(pedido.texto);
 
   if (backdrop_ || parent == nullptr) {

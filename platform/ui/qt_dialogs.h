@@ -1,4 +1,6 @@
-// QtDialogs: Alerta and the "A G U A R D E" wait box on Qt widgets. The object
+// QtDialogs: Alerta and the "A G U A R D E" wait box on Qt widgets. The wait
+// box and its backdrop step aside for every message and question (see
+// aguarde_oculto.h) and come back after a question. The object
 // lives on the user-interface thread; calls from other threads are handed to
 // that thread and wait for it (that thread must keep its event loop running
 // until Shutdown), and no widget is touched anywhere else. Also SetaFoco and
@@ -25,8 +27,9 @@ namespace platform {
 struct QtDialogsOptions {
   // Receives one line for every call that came from another thread.
   std::function<void(const std::string&)> log;
-  // The program's main window: owner of the backdrop and of a wait box with
-  // no active window. May be null.
+  // The program's main window: the backdrop dims it (its "panelPrincipal"
+  // when it has one; without a main window, the active window), and it owns
+  // a wait box with no active window. May be null.
   QWidget* mainWindow = nullptr;
   // Show the plain message box instead (warning icon for kinds 0 and 1,
   // nothing shown for kinds other than 0-2), captioned from `tag`.
@@ -52,6 +55,9 @@ class QtDialogs : public QObject, public Dialogs {
   // ones, return at once (Alerta with kMrNone). For the window's closing,
   // before it waits for its workers. Any thread.
   void Shutdown();
+
+  // The main window, when it is made after the dialogs (UI thread only).
+  void SetMainWindow(QWidget* janela) { options_.mainWindow = janela; }
 
   // The wait box while it is shown, else null (UI thread only).
   QWidget* WaitBox() const { return box_; }

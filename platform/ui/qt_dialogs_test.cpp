@@ -1,7 +1,9 @@
 #include "platform/ui/qt_dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/paths.h"
+#include "platform/ui/aguarde_oculto.h"
 #include "platform/ui/test_application.h"
 
 namespace platform {
@@ -114,6 +117,11 @@ TEST(QtDialogs, WaitBoxWithAndWithoutTextAndBackdrop) {
   FlushDeletes();
   EXPECT_EQ(dialogs.WaitBox(), nullptr);
 
+  // The backdrop dims the host's window it is given.
+  QWidget principal;
+  principal.resize(400, 300);
+  principal.show();
+  dialogs.SetMainWindow(&principal);
   dialogs.MSGAguarde("Aguarde o envio", true, true);
   ASSERT_NE(dialogs.Backdrop(), nullptr);
   EXPECT_TRUE(dialogs.Backdrop()->isVisible());
@@ -187,6 +195,147 @@ TEST(QtDialogs, ProcessaMensagensRunsPendingEventsOfTheUiThread) {
   EXPECT_TRUE(ran);
   ScriptedDialogs scripted;
   scripted.ProcessaMensagens();  // nothing to do without a window system
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// The wait box steps aside for what the user must read or answer, and its
+// backdrop dims only the host's window, translucent on any display.
+class AguardeOcultoTest : public ::testing::Test {
+ protected:
+  AguardeOcultoTest() {
+    principal_.setObjectName("FPrincipal");
+    principal_.resize(600, 400);
+    principal_.setAutoFillBackground(true);
+    QPalette paleta = principal_.palette();
+    paleta.setColor(QPalette::Window, Qt::white);
+    principal_.setPalette(paleta);
+    painel_ = new QWidget(&principal_);
+    painel_->setObjectName("panelPrincipal");
+    painel_->setGeometry(10, 40, 500, 300);
+    principal_.show();
+  }
+  // Whether the wait box and its backdrop were on show, as each box showed.
+  struct Visto {
+    bool caixa;
+    bool fundo;
+  };
+  QtDialogsOptions Opcoes(QMessageBox::StandardButton resposta) {
+    QtDialogsOptions opcoes;
+    opcoes.mainWindow = &principal_;
+    opcoes.beforeShow = [this, resposta](QMessageBox& box) {
+      vistos_.push_back({dialogs_->WaitBox() != nullptr && dialogs_->WaitBox()->isVisible(),
+                         dialogs_->Backdrop() != nullptr && dialogs_->Backdrop()->isVisible()});
+      QTimer::singleShot(0, &box, [&box, resposta] { box.button(resposta)->click(); });
+    };
+    return opcoes;
+  }
+  bool CaixaNaTela() const { return dialogs_->WaitBox() != nullptr && dialogs_->WaitBox()->isVisible(); }
+  bool FundoNaTela() const { return dialogs_->Backdrop() != nullptr && dialogs_->Backdrop()->isVisible(); }
+
+  QApplication& app_ = App();  // before any widget
+  QWidget principal_;
+  QWidget* painel_;
+  std::unique_ptr<QtDialogs> dialogs_;
+  std::vector<Visto> vistos_;
+};
+
+TEST_F(AguardeOcultoTest, AQuestionHidesTheWaitBoxAndBackdropWhichComeBackForTheWorkAfterIt) {
+  dialogs_ = std::make_unique<QtDialogs>(Opcoes(QMessageBox::Yes));
+  dialogs_->MSGAguarde("", true, true);
+  ASSERT_TRUE(CaixaNaTela());
+  ASSERT_TRUE(FundoNaTela());
+  EXPECT_EQ(dialogs_->Alerta("Saldo insuficiente. Deseja continuar ?", kAlertaInformacao, true), kMrYes);
+  ASSERT_EQ(vistos_.size(), 1u);
+  EXPECT_FALSE(vistos_[0].caixa);
+  EXPECT_FALSE(vistos_[0].fundo);
+  EXPECT_TRUE(CaixaNaTela());
+  EXPECT_TRUE(FundoNaTela());
+  dialogs_->MSGAguarde("", false);
+}
+
+TEST_F(AguardeOcultoTest, AMessageHidesThemUntilTheWorkShowsTheWaitBoxAgain) {
+  dialogs_ = std::make_unique<QtDialogs>(Opcoes(QMessageBox::Ok));
+  dialogs_->MSGAguarde("Abrindo caixa...", true, true);
+  EXPECT_EQ(dialogs_->Alerta("Erro ao abrir o caixa!", kAlertaAviso), kMrOk);
+  ASSERT_EQ(vistos_.size(), 1u);
+  EXPECT_FALSE(vistos_[0].caixa);
+  EXPECT_FALSE(vistos_[0].fundo);
+  // The message was the outcome: nothing comes back over the window...
+  EXPECT_FALSE(CaixaNaTela());
+  EXPECT_FALSE(FundoNaTela());
+  // ...unless the work goes on and says so.
+  dialogs_->MSGAguarde("Gravando...", true, true);
+  EXPECT_TRUE(CaixaNaTela());
+  EXPECT_TRUE(FundoNaTela());
+  dialogs_->MSGAguarde("", false);
+  FlushDeletes();
+  EXPECT_EQ(dialogs_->WaitBox(), nullptr);
+}
+
+TEST_F(AguardeOcultoTest, AnyOtherModalWindowPutsThemAsideTooAndAFormBringsThemBackWhenItCloses) {
+  dialogs_ = std::make_unique<QtDialogs>(Opcoes(QMessageBox::Ok));
+  dialogs_->MSGAguarde("", true, true);
+  // A box a package shows by itself.
+  bool caixaDuranteAviso = true;
+  QMessageBox aviso(QMessageBox::Warning, "Caixa", "Sem conexão", QMessageBox::Ok, &principal_);
+  QTimer::singleShot(0, &aviso, [&] {
+    caixaDuranteAviso = CaixaNaTela() || FundoNaTela();
+    aviso.accept();
+  });
+  aviso.exec();
+  EXPECT_FALSE(caixaDuranteAviso);
+  EXPECT_FALSE(CaixaNaTela());
+
+  // A form opened while the work goes on (the invoice hand-off's module).
+  dialogs_->MSGAguarde("Enviando a nota...", true, true);
+  ASSERT_TRUE(CaixaNaTela());
+  bool caixaDuranteForm = true;
+  QDialog form(&principal_);
+  QTimer::singleShot(0, &form, [&] {
+    caixaDuranteForm = CaixaNaTela() || FundoNaTela();
+    // An update from inside the form does not bring the box over it.
+    dialogs_->MSGAguarde("Assinando...", true, true);
+    caixaDuranteForm = caixaDuranteForm || CaixaNaTela();
+    form.accept();
+  });
+  form.exec();
+  EXPECT_FALSE(caixaDuranteForm);
+  EXPECT_TRUE(CaixaNaTela());
+  EXPECT_TRUE(FundoNaTela());
+  dialogs_->MSGAguarde("", false);
+}
+
+TEST_F(AguardeOcultoTest, TheBackdropDimsTheHostsPanelWithoutHidingIt) {
+  dialogs_ = std::make_unique<QtDialogs>(Opcoes(QMessageBox::Ok));
+  dialogs_->MSGAguarde("", true, true);
+  QWidget* fundo = dialogs_->Backdrop();
+  ASSERT_NE(fundo, nullptr);
+  // A part of the host's window, never a window of its own over the screen.
+  EXPECT_FALSE(fundo->isWindow());
+  EXPECT_EQ(fundo->window(), &principal_);
+  EXPECT_EQ(fundo->geometry(), painel_->geometry());
+  const QImage imagem = principal_.grab().toImage();
+  // Under the backdrop the white window reads grey: dimmed, not black.
+  const QColor dentro = imagem.pixelColor(painel_->geometry().center());
+  EXPECT_GT(dentro.red(), 60);
+  EXPECT_LT(dentro.red(), 130);
+  // Outside the main panel the window is untouched.
+  EXPECT_EQ(imagem.pixelColor(5, 5), QColor(Qt::white));
+  dialogs_->MSGAguarde("", false);
+
+  // No host window on show: nothing is dimmed.
+  principal_.hide();
+  QtDialogs semJanela;
+  semJanela.MSGAguarde("", true, true);
+  EXPECT_EQ(semJanela.Backdrop(), nullptr);
+  ASSERT_NE(semJanela.WaitBox(), nullptr);
+  EXPECT_TRUE(semJanela.WaitBox()->isVisible());
+  semJanela.MSGAguarde("", false);
 }
 
 }  // namespace

@@ -134,12 +134,15 @@ int Run(int argc, char** argv) {
   // The walk answers every box and question by itself, recording them.
   std::unique_ptr<platform::Dialogs> dialogs;
   platform::ScriptedDialogs* gravados = nullptr;
+  platform::QtDialogs* naTela = nullptr;
   if (args.voltas > 0) {
     auto scripted = std::make_unique<platform::ScriptedDialogs>();
     gravados = scripted.get();
     dialogs = std::move(scripted);
   } else {
-    dialogs = std::make_unique<platform::QtDialogs>();
+    auto qt = std::make_unique<platform::QtDialogs>();
+    naTela = qt.get();
+    dialogs = std::move(qt);
   }
   packages::TFuncoes funcoes(dialogs.get(), &log);
   funcoes.SetConexao(&conexao);
@@ -161,6 +164,8 @@ int Run(int argc, char** argv) {
   // they outlive the window and every package it opens.
   packages::frontdesk::ServicosFrontdesk servicos(funcoes, pasta, registraLog);
   packages::ui::FrontdeskWindow janela(funcoes, pasta, registraLog);
+  // The wait box's backdrop dims this window, never the whole screen.
+  if (naTela != nullptr) naTela->SetMainWindow(&janela);
   servicos.Publica(&janela);
   if (!args.danfePdf.empty()) {
     std::filesystem::create_directories(args.danfePdf);

@@ -6,7 +6,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -25,7 +29,9 @@
 #include "platform/core/prompts.h"
 #include "platform/core/registry.h"
 #include "platform/db/connection_failure.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/ui/qt_dialogs.h"
 #include "platform/ui/test_application.h"
 
 namespace packages {
@@ -66,7 +72,7 @@ class PrimeiroDia : public ::testing::Test {
   void SetUp() override {
     platform::db::FalhaConexao falha;
     ASSERT_TRUE(platform::db::ConectarOuExplicar(pasta_, conexao_, falha)) << falha.Texto();
-    funcoes_ = std::make_unique<TFuncoes>(&dialogs_, nullptr);
+    funcoes_ = std::make_unique<TFuncoes>(&Caixas(), nullptr);
     funcoes_->SetConexao(&conexao_);
     funcoes_->SetEmp_ID(1);
     funcoes_->SetUsr_ID(1);
@@ -79,6 +85,9 @@ class PrimeiroDia : public ::testing::Test {
     servicos_->Publica(janela_.get());
     janela_->show();
   }
+  // How the program's boxes are shown: answered from a queue here.
+  virtual platform::Dialogs& Caixas() { return dialogs_; }
+
   void TearDown() override {
     janela_.reset();
     servicos_.reset();
@@ -171,6 +180,142 @@ TEST_F(PrimeiroDia, EveryRegisteredFormOfEveryPackageOpensThroughTheHost) {
     }
     janela_->Loader().Unload(arquivo);
   }
+}
+
+
+// The same first day with the program's own boxes on screen: a message shown
+// while the work's wait box is up is never under it nor under its backdrop.
+class MensagemSobAguardeTest : public PrimeiroDia {
+ protected:
+  MensagemSobAguardeTest() {
+    platform::QtDialogsOptions opcoes;
+    opcoes.beforeShow = [this](QMessageBox& caixa) {
+      Vista vista{caixa.text().toStdString(), AguardeNaTela()};
+      linhaDoTempo_.push_back("caixa");
+      if (janela_ != nullptr) {
+        for (QWidget* fundo : janela_->findChildren<QWidget*>("frmAguardeFundo")) {
+          if (fundo->isVisible()) vista.sobAguarde = true;
+        }
+      }
+      vistas_.push_back(vista);
+      testing::Fotografar(&caixa, ("mensagem-" + std::to_string(++fotos_) + ".png").c_str());
+      // A question is answered "Sim": the work goes on after it.
+      QTimer::singleShot(0, &caixa, [&caixa] {
+        QAbstractButton* sim = caixa.button(QMessageBox::Yes);
+        (sim != nullptr ? sim : caixa.buttons().front())->click();
+      });
+    };
+    naTela_ = std::make_unique<platform::QtDialogs>(opcoes);
+    QApplication::instance()->installEventFilter(&vigiaAguarde_);
+  }
+  ~MensagemSobAguardeTest() override { QApplication::instance()->removeEventFilter(&vigiaAguarde_); }
+  platform::Dialogs& Caixas() override { return *naTela_; }
+  void SetUp() override {
+    PrimeiroDia::SetUp();
+    naTela_->SetMainWindow(janela_.get());
+  }
+  // Opens the menu entry with that caption and runs `trabalho` on its form.
+  void NoFormulario(const std::string& legenda, const std::function<void(QWidget* form)>& trabalho) {
+    int indice = -1;
+    for (size_t i = 0; i < janela_->Menu().size(); ++i) {
+      if (janela_->Menu()[i].descricao == legenda) indice = static_cast<int>(i);
+    }
+    ASSERT_GE(indice, 0) << legenda;
+    // The form is ready once the wait box of its own opening is gone (the
+    // box's painting lets queued work run while the form is still opening).
+    std::function<void(QWidget*)> quandoPronto = [&](QWidget* form) {
+      if (AguardeNaTela()) {
+        QTimer::singleShot(20, form, [&, form] { quandoPronto(form); });
+        return;
+      }
+      trabalho(form);
+      if (form->isVisible()) form->close();
+    };
+    janela_->Opener().OnShown = quandoPronto;
+    (void)janela_->AbreItem(indice);
+    janela_->Opener().OnShown = nullptr;
+  }
+  static bool AguardeNaTela() {
+    for (QWidget* janela : QApplication::topLevelWidgets()) {
+      if (janela->objectName() == "frmAguarde" && janela->isVisible()) return true;
+    }
+    return false;
+  }
+
+  struct Vista {
+    std::string texto;
+    bool sobAguarde;
+  };
+  // Writes "aguarde" in the time line each time the wait box comes on show.
+  class VigiaAguarde : public QObject {
+   public:
+    explicit VigiaAguarde(std::vector<std::string>& linha) : linha_(linha) {}
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+      if (evento->type() == QEvent::Show && objeto->objectName() == "frmAguarde") linha_.push_back("aguarde");
+      return false;
+    }
+
+   private:
+    std::vector<std::string>& linha_;
+  };
+  std::unique_ptr<platform::QtDialogs> naTela_;
+  std::vector<Vista> vistas_;
+  // The wait box's shows and the boxes, in the order they came.
+  std::vector<std::string> linhaDoTempo_;
+  VigiaAguarde vigiaAguarde_{linhaDoTempo_};
+  int fotos_ = 0;
+};
+
+TEST_F(MensagemSobAguardeTest, TheTillOpeningsOutcomeIsReadableAndTheSessionIsOpen) {
+  const int64_t abertos = platform::db::testing::Conta(conexao_, "SELECT COUNT(*) FROM CAIXA WHERE CAIX_ESTADO = 1");
+  NoFormulario("Abertura de Caixa", [](QWidget* form) {
+    form->findChild<QLineEdit*>("edt_fundo_caixa")->setText("0,00");
+    form->findChild<QPushButton*>("btnOK")->click();
+  });
+  ASSERT_FALSE(vistas_.empty());
+  for (const Vista& v : vistas_) EXPECT_FALSE(v.sobAguarde) << v.texto;
+  EXPECT_EQ(vistas_.back().texto, "Caixa aberto!");
+  EXPECT_EQ(platform::db::testing::Conta(conexao_, "SELECT COUNT(*) FROM CAIXA WHERE CAIX_ESTADO = 1"), abertos + 1);
+  // The work is over: nothing of the wait box is left over the window.
+  EXPECT_FALSE(AguardeNaTela());
+
+  // Opening it again is refused while the wait box is up: the reason reads.
+  vistas_.clear();
+  NoFormulario("Abertura de Caixa", [](QWidget* form) {
+    form->findChild<QLineEdit*>("edt_fundo_caixa")->setText("10,00");
+    form->findChild<QPushButton*>("btnOK")->click();
+  });
+  ASSERT_EQ(vistas_.size(), 1u);
+  EXPECT_NE(vistas_[0].texto.find("Já consta um caixa aberto para este terminal"), std::string::npos) << vistas_[0].texto;
+  EXPECT_FALSE(vistas_[0].sobAguarde);
+  EXPECT_EQ(platform::db::testing::Conta(conexao_, "SELECT COUNT(*) FROM CAIXA WHERE CAIX_ESTADO = 1"), abertos + 1);
+  EXPECT_FALSE(AguardeNaTela());
+}
+
+TEST_F(MensagemSobAguardeTest, ARefusedServiceOrderSaysWhyWithTheWaitBoxAside) {
+  NoFormulario("Nova Ordem de Serviço", [](QWidget* form) {
+    form->findChild<QPushButton*>("btnOK")->click();
+  });
+  ASSERT_FALSE(vistas_.empty());
+  for (const Vista& v : vistas_) EXPECT_FALSE(v.sobAguarde) << v.texto;
+  EXPECT_EQ(platform::db::testing::Conta(conexao_, "SELECT COUNT(*) FROM OS_SIMPLIFICADA"), 0);
+}
+
+TEST_F(MensagemSobAguardeTest, TheSlipsSyncQuestionReadsAndTheWaitBoxComesBackForTheWorkAfterIt) {
+  NoFormulario("Boletos de Clientes", [this](QWidget* form) {
+    linhaDoTempo_.clear();
+    form->findChild<QPushButton*>("btnAlterar")->click();
+  });
+  ASSERT_FALSE(vistas_.empty());
+  EXPECT_NE(vistas_.front().texto.find("Você não selecionou nenhum boleto para sincronizar."), std::string::npos)
+      << vistas_.front().texto;
+  for (const Vista& v : vistas_) EXPECT_FALSE(v.sobAguarde) << v.texto;
+  // Up for the work, aside for the question, back for the work after "Sim".
+  ASSERT_GE(linhaDoTempo_.size(), 3u);
+  EXPECT_EQ(linhaDoTempo_[0], "aguarde");
+  EXPECT_EQ(linhaDoTempo_[1], "caixa");
+  EXPECT_EQ(linhaDoTempo_[2], "aguarde");
+  EXPECT_FALSE(AguardeNaTela());
 }
 
 }  // namespace

@@ -431,6 +431,13 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
         motivo = "nenhuma caixa com o botão \"" + a[0] + "\"";
         return Resultado::Aguarda;
       }
+      // A box the wait box covers cannot be read: the step fails.
+      for (QWidget* janela : QApplication::topLevelWidgets()) {
+        if (janela->objectName() == "frmAguarde" && janela->isVisible()) {
+          motivo = "a caixa está sob a janela AGUARDE";
+          return Resultado::Falhou;
+        }
+      }
       if (auto* caixa = qobject_cast<QMessageBox*>(modal)) {
         std::printf("caixa\t%s\n", caixa->text().toStdString().c_str());
       }
@@ -450,7 +457,13 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
       const std::vector<QWidget*> janelas = Janelas();
       QWidget* janela = janelas.empty() ? &janelaPrincipal_ : janelas.front();
       const std::filesystem::path arquivo = Foto(a[0]);
-      if (!janela->grab().save(Q(arquivo.string()))) {
+      // A box is pictured as the screen shows it, with whatever lies over it.
+      QScreen* tela = QGuiApplication::primaryScreen();
+      const QRect area = janela->frameGeometry();
+      const QPixmap imagem = qobject_cast<QMessageBox*>(janela) != nullptr && tela != nullptr
+                                 ? tela->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                                 : janela->grab();
+      if (imagem.isNull() || !imagem.save(Q(arquivo.string()))) {
         motivo = "não foi possível gravar " + arquivo.string();
         return Resultado::Falhou;
       }

@@ -1,5 +1,6 @@
 // QtPrompts: the input box and the folder and file pickers on Qt widgets,
-// owned by `parent` (the window they are modal to). UI thread only.
+// owned by `parent` (the window they are modal to). The wait box steps aside
+// while they are up and comes back after them. UI thread only.
 #pragma once
 
 #include <QPointer>

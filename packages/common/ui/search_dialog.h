@@ -1,6 +1,10 @@
 // The host's search window (Busca_Registro with no condition): the rows of a
 // data set in a grid, narrowed as the user types, one chosen with OK, Enter
-// or a double click. UI thread only.
+// or a double click. The grid shows the fields the data set declares for
+// people (FieldDisplays: titles, formats, masks, in that order) and hides the
+// rest; a set that declares none shows every field. The window is as wide as
+// its columns need, within the screen; the wait box steps aside while it is
+// up. UI thread only.
 #pragma once
 
 #include <QWidget>

@@ -200,6 +200,14 @@ void TfBasico::FormKeyPress(int key) {
 }
 
 void TfBasico::btnPesquisarClick() {
+  // Reading the list again would lose the changes: say so rather than do nothing.
+  if (cdsBasico_ != nullptr && AlteracoesPendentes()) {
+    if (funcBasico_ != nullptr) {
+      funcBasico_->Alerta("A lista tem alterações não gravadas.\rGrave ou cancele as alterações antes de pesquisar.",
+                          platform::kAlertaAviso);
+    }
+    return;
+  }
   const std::optional<size_t> linha = LinhaAtual();
   RelerDados();
   RecarregaGrade(linha);

@@ -5,7 +5,8 @@
 // descendant's register form (frmCadastro) on the current row or a new one;
 // its delete button asks, deletes the row and stores the deletion. Esc closes
 // the form. "&Pesquisar" reads the list again from the database (its last
-// query, under the filter in force) unless it holds changes not yet stored;
+// query, under the filter in force) unless it holds changes not yet stored
+// (then it says to save or cancel them first);
 // "Localizar" (Ctrl+F) opens the search window (frmLocalizar) on the grid's
 // visible columns; "Filtro" (Ctrl+Shift+F, shown for lists read by a query)
 // the filter dialog (frmFiltro), whose conditions narrow

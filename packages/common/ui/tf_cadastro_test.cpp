@@ -183,5 +183,35 @@ TEST_F(TfCadastroTest, ListFormOpensTheRegisterFormOnTheCurrentRowAndDeletesAfte
   EXPECT_NE(out.find("CONTA=1"), std::string::npos) << out;
 }
 
+
+// "&Pesquisar" on a list holding changes not yet stored says why it does not
+// read the list again; with none it reads it.
+class TfBasicoPesquisaTest : public TfCadastroTest {};
+
+TEST_F(TfBasicoPesquisaTest, PendingChangesAreKeptAndTheUserIsToldToSaveOrCancelThem) {
+  TfBasico lista(host_.MainForm());
+  lista.SetFuncBasico(&host_.Funcoes());
+  lista.SetCdsBasico(&terminais_);
+  lista.show();
+  QApplication::processEvents();
+  db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO TERMINAL (TERM_ID, TERM_EMPR_ID, TERM_SERIAL) VALUES (3, 1, 'TERCEIRO')");
+  terminais_.Set(0, "TERM_SERIAL", db::Value("ALTERADO"));
+  terminais_.Post(0);
+
+  lista.btnPesquisar()->click();
+  ASSERT_EQ(host_.Dialogs().Alertas().size(), 1u);
+  const platform::AlertaPedido aviso = host_.Dialogs().Alertas().front();
+  EXPECT_EQ(aviso.mensagem, "A lista tem alterações não gravadas.\rGrave ou cancele as alterações antes de pesquisar.");
+  EXPECT_EQ(aviso.tipo, platform::kAlertaAviso);
+  EXPECT_EQ(terminais_.RowCount(), 2u);
+  EXPECT_EQ(terminais_.Get(0, "TERM_SERIAL").AsText(), "ALTERADO");
+
+  terminais_.CancelUpdates();
+  lista.btnPesquisar()->click();
+  EXPECT_EQ(host_.Dialogs().Alertas().size(), 1u);
+  EXPECT_EQ(terminais_.RowCount(), 3u);
+  lista.close();
+}
+
 }  // namespace
 }  // namespace packages::ui

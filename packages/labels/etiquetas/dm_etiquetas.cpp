@@ -49,6 +49,7 @@ TDmEtiquetas::TDmEtiquetas(shared::TFuncoes& funcoes)
   cdsEtiquetas_.OnNewRecord = [this](DataSet& ds, size_t row) { NovoLayout(ds, row); };
   // The provider of the layouts finds rows by their key alone.
   cdsEtiquetas_.SetUpdateMode(platform::db::UpdateMode::kWhereKeyOnly);
+  cdsTipoEtiqueta_.SetFieldDisplays({{"GENE_ID", "Código"}, {"GENE_DESCR", "Tipo Etiqueta"}});
 }
 
 void TDmEtiquetas::AbreEtiquetas() {

@@ -31,7 +31,18 @@ TDMEtiquetasProdutos::TDMEtiquetasProdutos(shared::TFuncoes& funcoes)
       cdsPesq_Modelo_Equip_("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
       cdsPesqTabPreco_("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
       cdsProdutos_("PRODUTOS", {"ID", "PROD_ID"}),
-      cdsCodBarraSeq_("PRODUTO_BAR_SEQ", {"PRBS_COD_BARRA"}) {}
+      cdsCodBarraSeq_("PRODUTO_BAR_SEQ", {"PRBS_COD_BARRA"}) {
+  // How the lookups read in the search window.
+  cdsPesq_Produtos_.SetFieldDisplays(
+      {{"PROD_ID", "Código"}, {"PROD_DESCRICAO", "Produto"}, {"PROD_UNIDADE", "Unid."}, {"SAIB_ID", "Cödigo Saib"}});
+  cdsEtiquetas_.SetFieldDisplays({{"ETIQ_ID", "Código"},
+                                  {"ETIQ_DESCRICAO", "Descrição"},
+                                  {"ETIQ_QTDE_COLUNAS", "Colunas"},
+                                  {"ETIQ_QTDE_CARACTERES_LINHA", "Caracteres por Coluna"}});
+  for (platform::db::DataSet* lista : {&cdsGrupoProduto_, &cdsPesq_Marca_Equip_, &cdsPesq_Modelo_Equip_, &cdsPesqTabPreco_}) {
+    lista->SetFieldDisplays({{"GENE_ID", "Código"}, {"GENE_DESCR", "Descrição"}});
+  }
+}
 
 void TDMEtiquetasProdutos::Abre(platform::db::DataSet& dataSet, const char* sql, const platform::db::Params& params) {
   platform::db::Transaction t(ConexaoDe(funcoes_), Leitura());

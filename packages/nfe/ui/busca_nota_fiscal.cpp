@@ -23,6 +23,8 @@ BuscaNotaFiscal::BuscaNotaFiscal(TfNfe& form, QLineEdit& numero, QLineEdit& clie
       numero_(numero),
       cliente_(cliente),
       localiza_(localiza) {
+  cdsPesq_Nota.SetFieldDisplays(
+      {{"NTFI_NUMERO_NOTA", "Número"}, {"NTFI_SERIE_NOTA", "Série"}, {"NTFI_DEST_NOME", "Destinatário"}});
   numero_.setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), &numero_));
   numero_.installEventFilter(this);
   // Enter with a number adds that note to the list (eventFilter).

@@ -55,6 +55,7 @@ TDmPaymentterms::TDmPaymentterms(TFuncoes& funcoes)
       cdsPesquisaFormaPagamento("GENERICA", {"GENE_TGEN_ID", "GENE_ID"}),
       funcoes_(funcoes) {
   cdsPaymentterms.SetUpdateMode(db::UpdateMode::kWhereKeyOnly);
+  cdsPesquisaFormaPagamento.SetFieldDisplays({{"GENE_ID", "Código"}, {"GENE_DESCR", "Descrição"}});
   cdsPaymentterms.OnNewRecord = [this](db::DataSet& ds, size_t linha) { NovoRegistro(ds, linha); };
   cdsPaymentterms.BeforePost = [this](db::DataSet& ds, size_t linha) { AntesDeGravar(ds, linha); };
   cdsPaymentterms.OnReconcileError = [this](db::DataSet&, const db::ApplyConflict& conflito) {

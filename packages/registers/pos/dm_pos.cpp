@@ -33,6 +33,7 @@ TDmPos::TDmPos(TFuncoes& funcoes)
       funcoes_(funcoes) {
   cdsPos.SetUpdateMode(db::UpdateMode::kWhereKeyOnly);
   cdsAdquirentes.SetCommandText(kSqlAdquirentes);
+  cdsAdquirentes.SetFieldDisplays({{"GENE_ID", "Código"}, {"GENE_DESCR", "Descrição"}});
   cdsPos.OnNewRecord = [this](db::DataSet& ds, size_t linha) { NovoRegistro(ds, linha); };
   cdsPos.BeforePost = [this](db::DataSet& ds, size_t linha) { AntesDeGravar(ds, linha); };
 }

@@ -50,6 +50,8 @@ TDmStatefcp::TDmStatefcp(TFuncoes& funcoes)
   cdsFCP.SetCommandText(kSqlFcp);
   cdsEstados.SetCommandText(kSqlEstados);
   cdsNCM.SetCommandText(kSqlNcm);
+  cdsEstados.SetFieldDisplays({{"GENE_ID", "Código do estado"}, {"GENE_DESCR", "Descrição do estado"}});
+  cdsNCM.SetFieldDisplays({{"GENE_PAR1", "Código NCM"}, {"GENE_DESCR", "Descrição NCM"}});
   cdsFCP.BeforePost = [this](db::DataSet& ds, size_t linha) {
     try {
       AntesDeGravar(ds, linha);

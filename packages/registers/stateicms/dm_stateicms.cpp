@@ -6,6 +6,7 @@
 #include "packages/common/abort_silencioso.h"
 #include "packages/registers/common/busca_codigo.h"
 #include "platform/core/dialogs.h"
+#include "platform/db/statement.h"
 
 namespace packages::stateicms {
 
@@ -46,11 +47,22 @@ Tdmstateicms::Tdmstateicms(TFuncoes& funcoes)
   cdsIcms.SetUpdateMode(db::UpdateMode::kWhereKeyOnly);
   cdsIcms.SetCommandText(kSqlIcms);
   cdsEstados.SetCommandText(kSqlEstados);
+  cdsEstados.SetFieldDisplays({{"GENE_ID", "Código do estado"}, {"GENE_DESCR", "Descrição do estado"}});
   cdsIcms.OnReconcileError = [this](db::DataSet&, const db::ApplyConflict& conflito) {
     funcoes_.Alerta("ReconcileError:" + conflito.message, platform::kAlertaErro);
   };
-  // The key is typed by the user: a row without it cannot be posted. The
-  // post error is shown with its text and the post aborted.
+  // A new rate comes with the next free code, which the user may change:
+  // nothing on the form says the key must be typed, and a row left without
+  // one is refused below.
+  cdsIcms.OnNewRecord = [this](db::DataSet& ds, size_t linha) {
+    funcoes_.EmTransacao([&](db::Transaction& t) {
+      db::Statement proximo(t, "SELECT COALESCE(MAX(ICMS_ID), 0) + 1 FROM ICMS");
+      proximo.Execute();
+      if (proximo.Fetch()) ds.Set(linha, "ICMS_ID", proximo.Get(0));
+    });
+  };
+  // A row without its key cannot be posted. The post error is shown with
+  // its text and the post aborted.
   cdsIcms.BeforePost = [this](db::DataSet& ds, size_t linha) {
     if (!ds.Get(linha, "ICMS_ID").IsNull()) return;
     funcoes_.Alerta("PostError:Informe o Código icms antes de gravar.", platform::kAlertaErro);

@@ -3,8 +3,9 @@
 // rates with both state descriptions, ordered by origin) and cdsEstados
 // (GENERICA 502, opened by the first search). The origin and destination
 // lookups each write only their own four fields. Nothing is checked before
-// a save: the user types ICMS_ID, and a key the table already holds comes
-// back as a reconcile error ("ReconcileError:"). Works on the host's helper
+// a save: a new row proposes the next free ICMS_ID, which the user may
+// change; a row left without one is a post error ("PostError:"), and a key
+// the table already holds comes back as a reconcile error ("ReconcileError:"). Works on the host's helper
 // (not owned). UI thread only.
 #pragma once
 

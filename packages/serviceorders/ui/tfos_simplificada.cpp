@@ -55,6 +55,7 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
       f_(packages::ui::FuncBasico(mainForm)),
       mainForm_(mainForm),
       cdsPesq_NrOS_("OS_SIMPLIFICADA", {"OSSP_ID", "OSSP_EMPR_ID"}) {
+  cdsPesq_NrOS_.SetFieldDisplays({{"OSSP_NUMERO", "Nr. O.S"}, {"CLIE_RAZAO_SOCIAL", "Cliente"}});
   setObjectName("fOs_Simplificada");
   setWindowTitle("Ordem(ns) de Serviço");
   // Enter here clears the filter of a list not filtered yet (FormKeyPress).

@@ -98,6 +98,7 @@ TEST_F(TfstateicmsMascaraTest, ARowWithoutKeyIsAPostErrorAndTheListShowsThePerce
     Digita(cad->Origem().Codigo(), "35");
     Digita(cad->Destino().Codigo(), "33");
     cad->edtAliquota()->setText("12,5");
+    cad->edtCodigo()->clear();  // the proposed code taken away
     cad->btnOK()->click();
     ASSERT_EQ(host_.Dialogs().Alertas().size(), 1u) << "the post error alone, no second message";
     EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "PostError:Informe o Código icms antes de gravar.");
@@ -161,6 +162,33 @@ TEST_F(EstadoDigitadoTest, AStateTypedByItsAbbreviationOrCodeIsFoundAndAnUnknown
   form.btnNovo()->click();
   EXPECT_TRUE(viu);
   EXPECT_EQ(Valor("SELECT ICMS_GENE_ID_UF_ORI || '/' || ICMS_GENE_ID_UF_DES FROM ICMS WHERE ICMS_ID = 9"), "35/31");
+}
+
+// A new rate saved without typing its code: the form proposes the next free
+// one, so no post error stands in the way.
+class TfstateicmsCodigoTest : public TfstateicmsTest {};
+
+TEST_F(TfstateicmsCodigoTest, ANewRateProposesTheNextFreeCodeAndIsSavedWithoutAPostError) {
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO ICMS (ICMS_ID, ICMS_GENE_EMPR_ID_UF_ORI, ICMS_GENE_TGEN_ID_UF_ORI, "
+                        "ICMS_GENE_ID_UF_ORI, ICMS_GENE_EMPR_ID_UF_DES, ICMS_GENE_TGEN_ID_UF_DES, ICMS_GENE_ID_UF_DES, "
+                        "ICMS_VALOR_ALIQUOTA) VALUES (4, 0, 502, 35, 0, 502, 31, 12)");
+  Tfstateicms form(host_.MainForm());
+  form.show();
+  Tfcadstateicms* cad = form.frmCadastro();
+  std::string proposto;
+  QTimer::singleShot(0, [&] {
+    proposto = cad->edtCodigo()->text().toStdString();
+    Digita(cad->Origem().Codigo(), "35");
+    Digita(cad->Destino().Codigo(), "33");
+    cad->edtAliquota()->setText("7");
+    cad->btnOK()->click();
+    if (cad->isVisible()) cad->btnCancelar()->click();
+  });
+  form.btnNovo()->click();
+  EXPECT_EQ(proposto, "5");
+  EXPECT_TRUE(host_.Dialogs().Alertas().empty()) << host_.Dialogs().Alertas().front().mensagem;
+  EXPECT_EQ(Valor("SELECT ICMS_GENE_ID_UF_ORI || '/' || ICMS_GENE_ID_UF_DES FROM ICMS WHERE ICMS_ID = 5"), "35/33");
 }
 
 }  // namespace
