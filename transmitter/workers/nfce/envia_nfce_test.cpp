@@ -586,7 +586,7 @@ TEST_F(EnvioNfceTest, StallsAndCutConnectionsLeaveTheNoteQueuedAndTheWorkerGoesO
   worker_->SetTimeOut(1000);
   InserirNota({.id = 45, .numero = 45});
   Roteiro lento;
-  lento.atraso = std::chrono::milliseconds(3000);
+  lento.atraso = std::chrono::seconds(120);  // far past the time-out; the fake's end cuts it short
   fake_.ProximaResposta("NFeAutorizacao4", lento);
   worker_->EnviarNotas();
   EXPECT_EQ(Ler(45).situacao, kSituacaoAssinada);
