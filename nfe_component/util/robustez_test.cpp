@@ -17,17 +17,10 @@
 #include "nfe_component/util/documentos.h"
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
+#include "platform/core/ascii_text.h"
 
 namespace nfe {
 namespace {
-
-std::string SoDigitos(const std::string& s) {
-  std::string d;
-  for (char c : s) {
-    if (c >= '0' && c <= '9') d += c;
-  }
-  return d;
-}
 
 // The key's check digit as the layout states it: weights 2 to 9 from the
 // right, repeating; a remainder of 0 or 1 gives 0, any other 11 - remainder.
@@ -129,7 +122,7 @@ TEST(Robustez, ArbitraryTextNeverBreaksTheUtilities) {
     const size_t achado = s.find('a', static_cast<size_t>(std::max(desde, 1) - 1));
     EXPECT_EQ(PosAPartirDe("a", s, desde), achado == std::string::npos ? 0 : static_cast<int>(achado) + 1);
 
-    const std::string digitos = SoDigitos(s);
+    const std::string digitos = platform::OnlyDigits(s);
     int d = -1;
     EXPECT_EQ(GerarDigitoChave(d, s), digitos.size() == 43);
     if (digitos.size() == 43) {

@@ -53,6 +53,12 @@ TEST(RefusedAddress, EveryConnectionIsRefusedAndNoPeerTakesThePort) {
     ASSERT_NE(peer.Port(), refused.Port());
   }
   EXPECT_EQ(Connect(refused.HttpUrl() + "/"), CURLE_COULDNT_CONNECT);
+
+  // A stopped peer's port, by contrast, is free for whoever binds next.
+  FakeServer stopped;
+  const uint16_t port = stopped.Port();
+  stopped.Stop();
+  EXPECT_EQ(BindReusing(port), 0);
 }
 
 }  // namespace
