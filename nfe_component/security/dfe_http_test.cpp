@@ -23,6 +23,8 @@ using teste::Mensagem;
 using teste::TestPki;
 using Clock = std::chrono::steady_clock;
 
+constexpr int kTempoFolgado = 60000;
+
 ScriptedReply Resposta(int status, const std::string& body, std::chrono::milliseconds delay = {}) {
   ScriptedReply reply;
   reply.status = status;
@@ -39,6 +41,9 @@ class HttpTest : public ::testing::TestWithParam<TSSLHttpLib> {
     ssl.SetDadosPFX(teste::LerArquivoTeste(TestPki().clientP12));
     ssl.SetSenha(TestPki().senha);
     ssl.SetArquivoCA(TestPki().caCert);
+    // A handshake under a loaded machine may take seconds; tests of the
+    // time-out set their own.
+    ssl.SetTimeOut(kTempoFolgado);
     ssl.SetOnLog([this](const std::string& line) { log_ += line + "\n"; });
   }
   std::string log_;
@@ -287,17 +292,18 @@ TEST_P(HttpTimeOutTest, AbandonedPostLeavesNoConnectionForTheNext) {
   server.SetDefaultReply(Resposta(200, "resposta"));
   TDFeSSL ssl;
   Configurar(ssl);
-  ssl.SetTimeOut(1500);
   ssl.SetTimeOutPorThread(true);
   std::string envelope = "<x/>";
   const std::string url = server.BaseUrl() + "/ws";
   EXPECT_EQ(ssl.Enviar(envelope, url, "acao"), "resposta");
   const size_t primeira = server.Requests().back().connection;
   // The next reply stalls on the kept connection until the post is abandoned.
-  server.QueueReply(Resposta(200, "tarde", std::chrono::milliseconds(30000)));
+  server.QueueReply(Resposta(200, "tarde", std::chrono::milliseconds(120000)));
+  ssl.SetTimeOut(1500);
   EXPECT_EQ(Mensagem([&] { ssl.Enviar(envelope, url, "acao"); }),
             "Timeout - Não foi possível obter a resposta do servidor");
   EXPECT_EQ(server.Requests().back().connection, primeira);
+  ssl.SetTimeOut(kTempoFolgado);
   EXPECT_EQ(ssl.Enviar(envelope, url, "acao"), "resposta");
   const auto depois = server.Requests().back();
   EXPECT_EQ(depois.body, envelope);

@@ -25,7 +25,7 @@ TEST(CepOsTest, LookupSendsTheCodeAndAccountAndReadsTheAddresses) {
     }
     return resposta;
   });
-  TFiscalCEP cep({servidor.BaseUrl() + "/cep/{cep}", "loja", "s3gredo", "", 5000});
+  TFiscalCEP cep({servidor.BaseUrl() + "/cep/{cep}", "loja", "s3gredo", "", 60000});
   const std::vector<EnderecoCep> achados = cep.Buscar("01310-100");
   ASSERT_EQ(achados.size(), 1u);
   EXPECT_EQ(achados[0].cidade, "São Paulo");

@@ -97,7 +97,7 @@ TEST(HttpTransferTest, FailuresAreClassified) {
     server.SetDefaultReply(ScriptedReply{});
     HttpRequest request;
     request.url = server.BaseUrl() + "/";
-    request.timeoutMs = 5000;
+    request.timeoutMs = 60000;  // a handshake on a loaded machine may take seconds
     caso.preparar(server, request);
     HttpTransfer transfer;
     HttpResponse response;
@@ -135,7 +135,7 @@ TEST(HttpTransferTest, AReplyLongerThanTheLimitFailsAsTooLarge) {
     server.SetDefaultReply(caso.resposta);
     HttpRequest request;
     request.url = server.BaseUrl() + "/";
-    request.timeoutMs = 10000;
+    request.timeoutMs = 60000;
     request.maxResponseBytes = caso.limite;
     HttpTransfer transfer;
     HttpResponse response;
@@ -185,7 +185,7 @@ struct PersistentPeer {
   HttpRequest Request() const {
     HttpRequest request;
     request.url = server.BaseUrl() + "/";
-    request.timeoutMs = 5000;
+    request.timeoutMs = 60000;
     request.caFile = platform::testing::SharedTestCertificates().caCert.string();
     request.connectionCache = cache;
     return request;

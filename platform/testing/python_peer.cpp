@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/whole_file.h"
+#include "platform/testing/run_tool.h"
 #include "platform/testing/test_certificates.h"
 
 extern char** environ;
@@ -139,7 +140,7 @@ PythonPeer::PythonPeer(const std::string& script, const std::vector<std::string>
   folder_ = pattern;
   // Debian's interpreter: the one the python3-aiosmtpd and python3-pyftpdlib
   // packages install into (PATH may lead to another).
-  const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+  const std::string python = Python3();
   std::vector<std::string> argv{python, "-c", script, folder_.string()};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> raw;

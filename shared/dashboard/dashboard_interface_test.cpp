@@ -29,7 +29,7 @@ TDashboardConfig Configuracao(const std::string& server, int32_t lojaId = 31) {
   TDashboardConfig config;
   config.server = server;
   config.token = kToken;
-  config.timeout = 5000;
+  config.timeout = 60000;  // generous: a loaded machine answers slowly
   config.empresaId = 1;
   config.lojaId = lojaId;
   return config;

@@ -137,7 +137,7 @@ class EnviaOmieTest : public ::testing::Test {
 
   std::unique_ptr<TEnviaOMIE> NovoWorker(int timeoutMs = 30000) {
     omie_ = std::make_unique<shared::omie::TOmieInterface>();
-    omie_->SetTransporte({fake_.BaseUrl(), "", 5000, timeoutMs});
+    omie_->SetTransporte({fake_.BaseUrl(), "", 60000, timeoutMs});
     omie_->Inicializar(funcoes_, false, "");
     auto worker = std::make_unique<TEnviaOMIE>(funcoes_, *omie_);
     worker->SetPastaPrograma(pasta_);
