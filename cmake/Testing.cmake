@@ -45,10 +45,13 @@ function(varejon_add_test name)
     # Plain, parameterised (Prefix/Suite) and typed (Suite/N) forms of the suite.
     add_test(NAME ${name}.${suite}
              COMMAND ${name} "--gtest_filter=${suite}.*:*/${suite}.*:${suite}/*:*/${suite}/*")
+    # The limit catches a hang. A loaded machine (the whole suite side by
+    # side with other work) slows the longest suites several fold, so it is
+    # generous.
     set_tests_properties(${name}.${suite} PROPERTIES
       LABELS "${T_LABELS}"
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
-      TIMEOUT 900)
+      TIMEOUT 3600)
   endforeach()
 endfunction()
 

@@ -151,14 +151,15 @@ TEST(StartupErrors, FrontdeskEndsInOrderOnTerminationSignals) {
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, programa.c_str(), nullptr, nullptr, argv, envp.data()), 0);
     // Its window is up once the log says so.
-    for (int i = 0; i < 600 && Texto(log).find("frontdesk aberto") == std::string::npos; ++i) {
+    // Polled for two minutes at most: a loaded machine starts it slowly.
+    for (int i = 0; i < 2400 && Texto(log).find("frontdesk aberto") == std::string::npos; ++i) {
       usleep(50 * 1000);
     }
     ASSERT_NE(Texto(log).find("frontdesk aberto: empresa 1,"), std::string::npos);
     ASSERT_EQ(kill(pid, sinal), 0);
     int status = 0;
     pid_t fim = 0;
-    for (int i = 0; i < 600 && (fim = waitpid(pid, &status, WNOHANG)) == 0; ++i) usleep(50 * 1000);
+    for (int i = 0; i < 2400 && (fim = waitpid(pid, &status, WNOHANG)) == 0; ++i) usleep(50 * 1000);
     if (fim == 0) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);

@@ -9,6 +9,8 @@
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/testing/certificados_teste.h"
 #include "platform/testing/fake_server.h"
+#include "platform/testing/refused_address.h"
+#include "platform/testing/test_certificates.h"
 
 namespace nfe {
 namespace {
@@ -20,6 +22,8 @@ using platform::testing::ScriptedReply;
 using teste::Mensagem;
 using teste::TestPki;
 using Clock = std::chrono::steady_clock;
+
+constexpr int kTempoFolgado = 60000;
 
 ScriptedReply Resposta(int status, const std::string& body, std::chrono::milliseconds delay = {}) {
   ScriptedReply reply;
@@ -37,14 +41,21 @@ class HttpTest : public ::testing::TestWithParam<TSSLHttpLib> {
     ssl.SetDadosPFX(teste::LerArquivoTeste(TestPki().clientP12));
     ssl.SetSenha(TestPki().senha);
     ssl.SetArquivoCA(TestPki().caCert);
+    // A handshake under a loaded machine may take seconds; tests of the
+    // time-out set their own.
+    ssl.SetTimeOut(kTempoFolgado);
     ssl.SetOnLog([this](const std::string& line) { log_ += line + "\n"; });
   }
   std::string log_;
 };
 
 TEST_P(HttpTest, ConfiguredProxyCarriesTheRequestWithItsCredentials) {
-  FakeServer proxy(FakeServerOptions::Http());
-  proxy.SetDefaultReply(Resposta(200, "via proxy"));
+  // The authority stands behind the proxy, which tunnels every name to it.
+  FakeServer autoridade(teste::ServidorHttps(ClientCertMode::kNone));
+  autoridade.SetDefaultReply(Resposta(200, "via proxy"));
+  FakeServerOptions tunel = FakeServerOptions::Http();
+  tunel.tunnelPort = autoridade.Port();
+  FakeServer proxy(tunel);
   TDFeSSL ssl;
   Configurar(ssl);
   ssl.SetUseCertificateHTTP(false);
@@ -53,16 +64,27 @@ TEST_P(HttpTest, ConfiguredProxyCarriesTheRequestWithItsCredentials) {
   ssl.SetProxyUser("usuario");
   ssl.SetProxyPass("segredo");
   std::string envelope = "<x/>";
-  // The authority's host is never contacted: the proxy answers.
-  EXPECT_EQ(ssl.Enviar(envelope, "http://localhost:9/ws/servico.asmx", "acao"), "via proxy");
+  const std::string host = platform::testing::TestCertificates::kOutsideHost;
+  // The authority's host is never resolved here: the proxy reaches it.
+  EXPECT_EQ(ssl.Enviar(envelope, "https://" + host + "/ws/servico.asmx", "acao"), "via proxy");
   ASSERT_EQ(proxy.Requests().size(), 1u);
   const auto request = proxy.Requests()[0];
-  EXPECT_EQ(request.target, "http://localhost:9/ws/servico.asmx");
+  EXPECT_EQ(request.method, "CONNECT");
+  EXPECT_EQ(request.target, host + ":443");
   EXPECT_EQ(request.Header("Proxy-Authorization").value_or(""), "Basic dXN1YXJpbzpzZWdyZWRv");
+  ASSERT_EQ(autoridade.Requests().size(), 1u);
+  EXPECT_EQ(autoridade.Requests()[0].target, "/ws/servico.asmx");
+  EXPECT_EQ(autoridade.Requests()[0].body, envelope);
   EXPECT_EQ(log_.find("segredo"), std::string::npos);
   // Plain HTTP to an outside host is refused before anything leaves, proxy or not.
   EXPECT_ANY_THROW(ssl.Enviar(envelope, "http://sefaz.invalid/ws/servico.asmx", "acao"));
   EXPECT_EQ(proxy.Requests().size(), 1u);
+  EXPECT_EQ(proxy.ConnectionsAccepted(), 1u);
+  // This machine is reached around the proxy, credentials and all.
+  FakeServer local(FakeServerOptions::Http());
+  local.SetDefaultReply(Resposta(200, "direto"));
+  EXPECT_EQ(ssl.Enviar(envelope, "http://localhost:" + std::to_string(local.Port()) + "/ws", "acao"), "direto");
+  EXPECT_EQ(local.Requests().size(), 1u);
   EXPECT_EQ(proxy.ConnectionsAccepted(), 1u);
 }
 
@@ -90,7 +112,7 @@ TEST_P(HttpTest, PostWithClientCertificateReachesAServerThatRequiresIt) {
   ssl.SetUseCertificateHTTP(false);
   const std::string msg = Mensagem([&] { ssl.Enviar(envelope, server.BaseUrl() + "/ws", "urn:acao"); });
   EXPECT_EQ(msg.rfind("Erro Interno: ", 0), 0u) << msg;
-  EXPECT_TRUE(server.WaitForHandshakeFailures(1, std::chrono::seconds(5)));
+  EXPECT_TRUE(server.WaitForHandshakeFailures(1, std::chrono::seconds(60)));
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 
@@ -193,7 +215,7 @@ TEST_P(HttpTimeOutTest, AbandonedThreadedPostDoesNotOutliveItsFacade) {
     inicio = Clock::now();
     EXPECT_EQ(Mensagem([&] { ssl.Enviar(envelope, server.BaseUrl() + "/ws", ""); }),
               "Timeout - Não foi possível obter a resposta do servidor");
-    EXPECT_TRUE(server.WaitForRequests(1, std::chrono::seconds(5)));
+    EXPECT_TRUE(server.WaitForRequests(1, std::chrono::seconds(60)));
   }
   // The facade went while the post was still waiting for its reply.
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - inicio).count();
@@ -270,17 +292,18 @@ TEST_P(HttpTimeOutTest, AbandonedPostLeavesNoConnectionForTheNext) {
   server.SetDefaultReply(Resposta(200, "resposta"));
   TDFeSSL ssl;
   Configurar(ssl);
-  ssl.SetTimeOut(1500);
   ssl.SetTimeOutPorThread(true);
   std::string envelope = "<x/>";
   const std::string url = server.BaseUrl() + "/ws";
   EXPECT_EQ(ssl.Enviar(envelope, url, "acao"), "resposta");
   const size_t primeira = server.Requests().back().connection;
   // The next reply stalls on the kept connection until the post is abandoned.
-  server.QueueReply(Resposta(200, "tarde", std::chrono::milliseconds(30000)));
+  server.QueueReply(Resposta(200, "tarde", std::chrono::milliseconds(120000)));
+  ssl.SetTimeOut(1500);
   EXPECT_EQ(Mensagem([&] { ssl.Enviar(envelope, url, "acao"); }),
             "Timeout - Não foi possível obter a resposta do servidor");
   EXPECT_EQ(server.Requests().back().connection, primeira);
+  ssl.SetTimeOut(kTempoFolgado);
   EXPECT_EQ(ssl.Enviar(envelope, url, "acao"), "resposta");
   const auto depois = server.Requests().back();
   EXPECT_EQ(depois.body, envelope);
@@ -494,7 +517,8 @@ TEST(CertificadoUrlTest, CredentialsInAUrlNeverReachMessagesOrTheLog) {
             "Http erro 404, baixando Certificado de " + server.BaseUrl() + "/cert.pfx");
   ASSERT_EQ(server.Requests().size(), 1u);
 
-  ssl.SetURLPFX("http://usuario:segredo@127.0.0.1:1/cert.pfx");
+  const platform::testing::RefusedAddress recusado;
+  ssl.SetURLPFX(comCredenciais(recusado.HttpUrl()) + "/cert.pfx");
   EXPECT_EQ(Mensagem([&] { ssl.GarantirCertificadoCarregado(); }).find("segredo"), std::string::npos);
 
   ssl.SetUseCertificateHTTP(false);

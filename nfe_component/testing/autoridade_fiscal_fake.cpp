@@ -244,6 +244,10 @@ void AutoridadeFiscalFake::Configurar(TFiscalNFe& componente) const {
   componente.Configuracoes().WebServices().SetParamsTexto(TabelaServicos());
   componente.CarregarTabelaServicos(false);
   componente.SSL().SetArquivoCA(TestPki().caCert);
+  // A handshake with a client certificate takes seconds on a loaded machine
+  // under the sanitizers; the default would run out before this server
+  // answers. Tests of the time-out set their own afterwards.
+  componente.Configuracoes().WebServices().SetTimeOut(60000);
 }
 
 void AutoridadeFiscalFake::RejeitarNota(int nNF, int cStat, std::string xMotivo) {

@@ -99,7 +99,8 @@ class AutoridadeFiscalFake {
   // sections SVC-AN and SVC-RS (NF-e and NFC-e) under "/svc-an/" and "/svc-rs/".
   std::string TabelaServicos() const;
   // Points the component at this server: the table above through
-  // WebServices.Params and the test CA as trusted authority.
+  // WebServices.Params, the test CA as trusted authority and a time-out of a
+  // minute.
   void Configurar(TFiscalNFe& componente) const;
 
   // From now on every note numbered `nNF` that reaches the authorisation

@@ -12,6 +12,7 @@
 
 #include "nfe_component/util/locale_teste.h"
 #include "nfe_component/util/texto.h"
+#include "platform/testing/run_tool.h"
 
 namespace nfe {
 namespace {
@@ -136,11 +137,8 @@ TEST(ChaveAcesso, IndependentPythonCheckAcceptsTheKeys) {
     std::ofstream out(arquivo);
     for (const auto& c : chaves) out << c.chave << '\n';
   }
-  // The system interpreter starts faster than a version-manager shim.
-  const std::string python =
-      std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
   const std::string comando =
-      python + " -c \"import sys\n"
+      platform::testing::Python3() + " -c \"import sys\n"
       "bad=0\n"
       "for k in open(sys.argv[1]).read().split():\n"
       "  w=[2,3,4,5,6,7,8,9]*6\n"

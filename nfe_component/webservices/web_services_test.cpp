@@ -803,7 +803,7 @@ TEST_F(TempoEsgotadoTest, StallingAuthorityGivesTheTimeOutAndRestoresTheSettings
   nfe_.Configuracoes().WebServices().SetTimeOut(1000);
   nfe_.Configuracoes().Geral().SetVersaoDF(ve400);
   Roteiro parado;
-  parado.atraso = std::chrono::milliseconds(4000);
+  parado.atraso = std::chrono::seconds(120);  // far past the time-out; the fake's end cuts it short
   fake_.ProximaResposta("NFeStatusServico4", parado);
   const TSSLType antes = nfe_.SSL().SSLType();
   try {

@@ -101,8 +101,10 @@ TEST_F(BootstrapTest, AWorkstationBootstrappingMeanwhileLeavesOneSettingsRow) {
     }
   }
   std::thread estacao([this] { dm_->CriarConfSistema("3"); });
-  // Go on once the bootstrap waits on the lock (the engine shows its statement running).
-  for (int tentativa = 0; tentativa < 500; ++tentativa) {
+  // Go on once the bootstrap waits on the lock (the engine shows its statement
+  // running); a minute at most, which a loaded machine needs.
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < limite) {
     db::Transaction olha(outra);
     db::Statement st(olha, "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
                            "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'WITH LOCK'");

@@ -15,7 +15,7 @@ namespace {
 class OmieIntegracaoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    omie_.SetTransporte({fake_.BaseUrl(), "", 5000, 30000});
+    omie_.SetTransporte({fake_.BaseUrl(), "", 60000, 60000});
     omie_.Inicializar(host_.Funcoes(), false, "");
   }
   std::string OmieIdDoCliente1() {

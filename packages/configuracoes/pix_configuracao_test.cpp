@@ -51,7 +51,7 @@ class PixTest : public EditorFixture {
     return arquivo;
   }
   std::string Pdv(const fs::path& blob, std::vector<std::string> chaves) {
-    std::vector<std::string> argv = {"python3", "-c", kLeitorPdv, blob.string()};
+    std::vector<std::string> argv = {platform::testing::Python3(), "-c", kLeitorPdv, blob.string()};
     for (auto& c : chaves) argv.push_back(std::move(c));
     const auto r = platform::testing::RunTool(argv);
     EXPECT_EQ(r.exitCode, 0) << r.output;

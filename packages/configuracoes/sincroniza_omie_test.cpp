@@ -47,7 +47,7 @@ class SincronizaOmieTest : public ::testing::Test {
                         {803, "Recusado", "r@exemplo.com", "N"}};
     pasta_ = host_.Banco().Folder() / "programa";
     fs::create_directories(pasta_);
-    omie_.SetTransporte({fake_.BaseUrl(), "", 5000, 30000});
+    omie_.SetTransporte({fake_.BaseUrl(), "", 60000, 60000});
     omie_.Inicializar(host_.Funcoes(), false, "");
   }
   void Executa(const std::string& sql) { platform::db::ExecuteAutoCommit(host_.Conexao(), sql); }
@@ -94,7 +94,7 @@ TEST_F(SincronizaOmieTest, OnlyTheStandardCompanyWithOmieActiveSynchronises) {
   EXPECT_EQ(Alertas().back().mensagem, "Antes de sincronizar com o Omie é necessário ativar a integração!");
   Executa("UPDATE CONF_OMIE SET COOM_ORIGEM_PROD_PADRAO = '-1' WHERE COOM_EMPR_ID = 0");
   shared::omie::TOmieInterface inativo;
-  inativo.SetTransporte({fake_.BaseUrl(), "", 5000, 30000});
+  inativo.SetTransporte({fake_.BaseUrl(), "", 60000, 60000});
   inativo.Inicializar(host_.Funcoes(), false, "");
   OmieConfiguracaoCliente clienteInativo(inativo);
   SincronizarOmie(host_.Funcoes(), &clienteInativo, pasta_);

@@ -11,6 +11,7 @@
 #include "platform/core/ascii_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/run_tool.h"
 #include "shared/xmlzip/xml_zip.h"
 
 namespace packages::nfe {
@@ -102,7 +103,7 @@ TEST_F(DmNfeMembrosTest, LocalZipFileOpensInAStandardUnzipAndFailsAsFalse) {
   const std::string script = pasta.Gravar(
       "ler.py", "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nprint(z.namelist()[0], len(z.read('nota.pdf')))\n");
   std::string lido;
-  ASSERT_EQ(::nfe::testes::Executar("python3 " + script + " " + destino, lido), 0) << lido;
+  ASSERT_EQ(::nfe::testes::Executar(platform::testing::Python3() + " " + script + " " + destino, lido), 0) << lido;
   EXPECT_EQ(lido, "nota.pdf 2018\n");
   EXPECT_FALSE(dm_->LocalZipFile(origem, (pasta.Caminho() / "nao" / "existe.zip").string()));
   EXPECT_FALSE(dm_->LocalZipFile((pasta.Caminho() / "falta.pdf").string(), destino));

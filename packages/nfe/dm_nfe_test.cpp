@@ -16,6 +16,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/isql.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/run_tool.h"
 #include "shared/xmlzip/xml_zip.h"
 #include "platform/db/testing/consulta.h"
 
@@ -191,7 +192,7 @@ for _ in range(n):
 print('|'.join(out))
 )PY");
   std::string saida;
-  ASSERT_EQ(::nfe::testes::Executar("python3 " + (pasta.Caminho() / "ler.py").string() + " " +
+  ASSERT_EQ(::nfe::testes::Executar(platform::testing::Python3() + " " + (pasta.Caminho() / "ler.py").string() + " " +
                                       (pasta.Caminho() / "nota.zip").string() + " " +
                                       (pasta.Caminho() / "dados.bin").string(),
                                   saida),

@@ -12,6 +12,7 @@
 #include "packages/nfe/testing/notas_exemplo.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/run_tool.h"
 
 namespace packages::nfe {
 namespace {
@@ -41,7 +42,7 @@ nos = anda([raiz], partes)
 print('|'.join((n.text or '') for n in nos), end='')
 )PY");
   std::string saida;
-  ::nfe::testes::Executar("python3 " + (pasta.Caminho() / "xpath.py").string() + " " + arquivo + " '" + caminho + "'",
+  ::nfe::testes::Executar(platform::testing::Python3() + " " + (pasta.Caminho() / "xpath.py").string() + " " + arquivo + " '" + caminho + "'",
                           saida);
   return saida;
 }

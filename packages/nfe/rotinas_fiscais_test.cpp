@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "nfe_component/testing/conferencia_xml.h"
+#include "platform/testing/run_tool.h"
 
 namespace nfe::mapeamento {
 namespace {
@@ -172,7 +173,7 @@ for linha in open(sys.argv[1]):
     print(f"{cpf(a)}{cnpj(b)}{gtin(c)}")
 )PY");
   std::string saida;
-  ASSERT_EQ(nfe::testes::Executar("python3 " + (pasta.Caminho() / "referencia.py").string() + " " +
+  ASSERT_EQ(nfe::testes::Executar(platform::testing::Python3() + " " + (pasta.Caminho() / "referencia.py").string() + " " +
                                       (pasta.Caminho() / "entradas.txt").string(),
                                   saida),
             0)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/fake_server.h"
+#include "platform/testing/refused_address.h"
 
 namespace packages::serviceorders {
 namespace {
@@ -24,7 +25,7 @@ TEST(CepOsTest, LookupSendsTheCodeAndAccountAndReadsTheAddresses) {
     }
     return resposta;
   });
-  TFiscalCEP cep({servidor.BaseUrl() + "/cep/{cep}", "loja", "s3gredo", "", 5000});
+  TFiscalCEP cep({servidor.BaseUrl() + "/cep/{cep}", "loja", "s3gredo", "", 60000});
   const std::vector<EnderecoCep> achados = cep.Buscar("01310-100");
   ASSERT_EQ(achados.size(), 1u);
   EXPECT_EQ(achados[0].cidade, "São Paulo");
@@ -39,10 +40,8 @@ TEST(CepOsTest, LookupSendsTheCodeAndAccountAndReadsTheAddresses) {
 }
 
 TEST(CepOsTest, UnreachableServiceFailsWithoutNamingTheAccount) {
-  FakeServer servidor;
-  const std::string url = servidor.BaseUrl() + "/cep/";
-  servidor.Stop();
-  TFiscalCEP cep({url, "loja", "s3gredo", "", 2000});
+  const platform::testing::RefusedAddress recusado;
+  TFiscalCEP cep({recusado.HttpUrl() + "/cep/", "loja", "s3gredo", "", 30000});
   try {
     cep.Buscar("01310100");
     FAIL() << "no failure";
@@ -50,6 +49,25 @@ TEST(CepOsTest, UnreachableServiceFailsWithoutNamingTheAccount) {
     EXPECT_EQ(std::string(e.what()).find("s3gredo"), std::string::npos);
     EXPECT_EQ(std::string(e.what()).find("loja"), std::string::npos);
   }
+}
+
+// The shop's proxy is another machine: a lookup service on this one is asked
+// directly, so neither the account (sent in clear to it) nor the request
+// passes through the proxy.
+TEST(CepOsTest, LookupOnThisMachineGoesAroundTheConfiguredProxy) {
+  FakeServer servidor;
+  servidor.SetDefaultReply(ScriptedReply{200, "", {}, R"({"cidade":"Curitiba","uf":"PR"})", {}, false});
+  FakeServer proxy;
+  proxy.SetDefaultReply(ScriptedReply{200, "", {}, R"({"cidade":"Proxy","uf":"XX"})", {}, false});
+  const std::string url = "http://localhost:" + std::to_string(servidor.Port()) + "/cep/{cep}";
+  TFiscalCEP cep({url, "loja", "s3gredo", "127.0.0.1:" + std::to_string(proxy.Port()), 30000});
+  const std::vector<EnderecoCep> achados = cep.Buscar("80010-000");
+  ASSERT_EQ(achados.size(), 1u);
+  EXPECT_EQ(achados[0].cidade, "Curitiba");
+  ASSERT_EQ(servidor.Requests().size(), 1u);
+  EXPECT_EQ(servidor.Requests()[0].target, "/cep/80010000");
+  EXPECT_EQ(servidor.Requests()[0].Header("Authorization"), std::optional<std::string>("Basic bG9qYTpzM2dyZWRv"));
+  EXPECT_EQ(proxy.ConnectionsAccepted(), 0u);
 }
 
 TEST(CepOsTest, ReplyReader) {

@@ -207,7 +207,7 @@ class TillCloseOmieTest : public TillCloseBase {
   TillCloseOmieTest() : TillCloseBase(TestHost::Content::kSchemaAndDemoData) {
     Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO, CAIX_VALOR_ABERTURA)"
             " VALUES (501, 1, 'AA-BB-CC-00-11-22', 1, 100)");
-    omie_.SetTransporte({fake_.BaseUrl(), "", 5000, 30000});
+    omie_.SetTransporte({fake_.BaseUrl(), "", 60000, 60000});
     omie_.Inicializar(f(), false, "");
   }
   shared::omie::testing::FakeOmie fake_;

@@ -183,7 +183,7 @@ class TillOpenOmieTest : public TillOpenBase {
     f().SetGenerator("GEN_CAIXA_1", 100);
     f().SetGenerator("GEN_CAIXA_MOV_1", 100);
     f().SetGenerator("GEN_LIVRO_CAIXA_1", 100);
-    omie_.SetTransporte({fake_.BaseUrl(), "", 5000, 30000});
+    omie_.SetTransporte({fake_.BaseUrl(), "", 60000, 60000});
     omie_.Inicializar(f(), false, "");
   }
   shared::omie::testing::FakeOmie fake_;

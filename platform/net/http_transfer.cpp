@@ -16,6 +16,11 @@ namespace platform::net {
 
 namespace {
 
+// Names of this machine never go through a proxy: plain http:// is allowed to
+// them because it never leaves the machine, and a proxy would carry it,
+// credentials and all, to another one.
+constexpr const char* kThisMachine = "localhost,127.0.0.0/8,::1";
+
 struct EasyDeleter {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
@@ -215,10 +220,11 @@ void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
 
   if (!request.proxy.empty()) {
     curl_easy_setopt(e, CURLOPT_PROXY, request.proxy.c_str());
+    curl_easy_setopt(e, CURLOPT_NOPROXY, kThisMachine);
     if (!request.proxyUser.empty()) curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, request.proxyUser.c_str());
     if (!request.proxyPass.empty()) curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, request.proxyPass.c_str());
   } else if (request.proxyFromEnvironment) {
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(e, CURLOPT_NOPROXY, kThisMachine);
   } else {
     curl_easy_setopt(e, CURLOPT_PROXY, "");
   }

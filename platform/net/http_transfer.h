@@ -1,7 +1,8 @@
 // HttpTransfer: one HTTP or HTTPS exchange over libcurl, for every client of an
 // outside service. An address the outside-address rule refuses (plain http://
 // to anything but this machine, see outside_address.h) fails before any byte
-// is sent. A reply body larger than the request's limit ends the exchange.
+// is sent; names of this machine never go through a proxy. A reply body
+// larger than the request's limit ends the exchange.
 // TLS has 1.2 as its floor; the server is verified against the
 // system store plus an optional CA file unless the caller turns verification
 // off; a hook may add a client certificate to the TLS context. Exchanges given
@@ -41,8 +42,10 @@ struct HttpRequest {
   std::string userAgent;
   int timeoutMs = 0;         // whole exchange; <= 0: none
   int connectTimeoutMs = 0;  // connection only; <= 0: the same as timeoutMs
-  std::string proxy;         // "host:port"; empty: none
-  bool proxyFromEnvironment = false;  // with no proxy: take the environment's
+  // "host:port"; empty: none. Names of this machine (localhost, 127.0.0.0/8,
+  // ::1) are reached directly all the same.
+  std::string proxy;
+  bool proxyFromEnvironment = false;  // with no proxy: take the environment's (same exceptions)
   std::string proxyUser;
   std::string proxyPass;
   TlsVersion tlsVersion = TlsVersion::kTls12OrLater;

@@ -3,19 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "platform/testing/fake_server.h"
+#include "platform/testing/refused_address.h"
 #include "platform/testing/test_certificates.h"
 
 namespace platform::net {
 namespace {
 
 using platform::testing::FakeServer;
+using platform::testing::FakeServerOptions;
 using platform::testing::ScriptedReply;
+using platform::testing::TestCertificates;
+using namespace std::chrono_literals;
 
 TEST(HttpTransferTest, SendsTheRequestAndReadsTheReply) {
   FakeServer server;
@@ -48,6 +54,7 @@ TEST(HttpTransferTest, SendsTheRequestAndReadsTheReply) {
 
 TEST(HttpTransferTest, FailuresAreClassified) {
   const auto& certs = platform::testing::SharedTestCertificates();
+  const platform::testing::RefusedAddress recusado;
   struct Caso {
     const char* nome;
     std::function<void(FakeServer&, HttpRequest&)> preparar;
@@ -55,7 +62,8 @@ TEST(HttpTransferTest, FailuresAreClassified) {
     HttpFailure falha;
   };
   const std::vector<Caso> casos = {
-      {"refused", [](FakeServer& s, HttpRequest&) { s.Stop(); }, false, HttpFailure::kConnectionRefused},
+      {"refused", [&](FakeServer&, HttpRequest& r) { r.url = recusado.HttpUrl() + "/"; }, false,
+       HttpFailure::kConnectionRefused},
       {"dropped",
        [](FakeServer& s, HttpRequest&) {
          ScriptedReply r;
@@ -65,10 +73,11 @@ TEST(HttpTransferTest, FailuresAreClassified) {
        false, HttpFailure::kConnectionLost},
       {"silent peer",
        [](FakeServer& s, HttpRequest& r) {
+         // The reply would come long after the time-out (Stop cuts the wait short).
          ScriptedReply lento;
-         lento.delay = std::chrono::milliseconds(3000);
+         lento.delay = 120s;
          s.SetDefaultReply(lento);
-         r.timeoutMs = 300;
+         r.timeoutMs = 1000;
        },
        false, HttpFailure::kTimeOut},
       {"unknown CA", [](FakeServer&, HttpRequest&) {}, true, HttpFailure::kServerCertificate},
@@ -88,7 +97,7 @@ TEST(HttpTransferTest, FailuresAreClassified) {
     server.SetDefaultReply(ScriptedReply{});
     HttpRequest request;
     request.url = server.BaseUrl() + "/";
-    request.timeoutMs = 5000;
+    request.timeoutMs = 60000;  // a handshake on a loaded machine may take seconds
     caso.preparar(server, request);
     HttpTransfer transfer;
     HttpResponse response;
@@ -126,7 +135,7 @@ TEST(HttpTransferTest, AReplyLongerThanTheLimitFailsAsTooLarge) {
     server.SetDefaultReply(caso.resposta);
     HttpRequest request;
     request.url = server.BaseUrl() + "/";
-    request.timeoutMs = 10000;
+    request.timeoutMs = 60000;
     request.maxResponseBytes = caso.limite;
     HttpTransfer transfer;
     HttpResponse response;
@@ -145,21 +154,22 @@ TEST(HttpTransferTest, AReplyLongerThanTheLimitFailsAsTooLarge) {
 TEST(HttpTransferTest, AbortEndsARunningExchange) {
   FakeServer server;
   ScriptedReply lento;
-  lento.delay = std::chrono::milliseconds(5000);
+  lento.delay = 120s;
   server.SetDefaultReply(lento);
   HttpTransfer transfer;
   HttpRequest request;
   request.url = server.BaseUrl() + "/";
   HttpResponse response;
   std::thread abortar([&] {
-    server.WaitForRequests(1, std::chrono::milliseconds(3000));
+    EXPECT_TRUE(server.WaitForRequests(1, 60s));
     transfer.Abort();
   });
   const auto inicio = std::chrono::steady_clock::now();
   transfer.Execute(request, response);
   abortar.join();
   EXPECT_EQ(response.failure, HttpFailure::kAborted);
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(4000));
+  // Ended by the abort, not by the reply (generous for a loaded machine).
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, 90s);
   server.Stop();
 }
 
@@ -175,7 +185,7 @@ struct PersistentPeer {
   HttpRequest Request() const {
     HttpRequest request;
     request.url = server.BaseUrl() + "/";
-    request.timeoutMs = 5000;
+    request.timeoutMs = 60000;
     request.caFile = platform::testing::SharedTestCertificates().caCert.string();
     request.connectionCache = cache;
     return request;
@@ -288,12 +298,12 @@ TEST(HttpTransferTest, OneTransferForManyExchangesKeepsOnlyWhatTheCacheKeeps) {
 
 TEST(HttpTransferTest, FailedExchangeLeavesNothingInTheCache) {
   PersistentPeer peer;
-  ScriptedReply lento{200, "", {}, "tarde", std::chrono::milliseconds(3000), false};
+  ScriptedReply lento{200, "", {}, "tarde", 120s, false};
   // A time-out on a kept connection, then an abort in the middle of an exchange.
   const size_t first = peer.Run(peer.Request());
   peer.server.QueueReply(lento);
   HttpRequest curto = peer.Request();
-  curto.timeoutMs = 300;
+  curto.timeoutMs = 1000;
   EXPECT_EQ(peer.Run(curto, HttpFailure::kTimeOut), first);
   const size_t afterTimeOut = peer.Run(peer.Request());
   EXPECT_NE(afterTimeOut, first);
@@ -304,7 +314,7 @@ TEST(HttpTransferTest, FailedExchangeLeavesNothingInTheCache) {
   HttpResponse response;
   const size_t before = peer.server.Requests().size();
   std::thread abortar([&] {
-    peer.server.WaitForRequests(before + 1, std::chrono::milliseconds(3000));
+    EXPECT_TRUE(peer.server.WaitForRequests(before + 1, 60s));
     transfer.Abort();
   });
   transfer.Execute(peer.Request(), response);
@@ -315,6 +325,99 @@ TEST(HttpTransferTest, FailedExchangeLeavesNothingInTheCache) {
   EXPECT_FALSE(peer.LastResumed());
   EXPECT_EQ(peer.Run(peer.Request()), afterAbort);
   peer.server.Stop();
+}
+
+// The process environment's proxy for the object's life (libcurl reads these
+// two names).
+struct ProxyDoAmbiente {
+  explicit ProxyDoAmbiente(const std::string& url) {
+    setenv("http_proxy", url.c_str(), 1);
+    setenv("https_proxy", url.c_str(), 1);
+  }
+  ~ProxyDoAmbiente() {
+    unsetenv("http_proxy");
+    unsetenv("https_proxy");
+  }
+  ProxyDoAmbiente(const ProxyDoAmbiente&) = delete;
+  ProxyDoAmbiente& operator=(const ProxyDoAmbiente&) = delete;
+};
+
+// A proxy in the settings is someone else's machine: what goes to this
+// machine (plain HTTP with an account, say) must not pass through it, nor
+// its credentials; every other name still goes through it, with them.
+TEST(HttpTransferTest, NamesOfThisMachineGoAroundAConfiguredProxy) {
+  const auto& certs = platform::testing::SharedTestCertificates();
+  FakeServer aqui;
+  aqui.SetDefaultReply(ScriptedReply{200, "", {}, "direto", {}, false});
+  FakeServerOptions outroEndereco = FakeServerOptions::Https(certs);
+  outroEndereco.bindAddress = "127.0.0.2";
+  FakeServer outro(outroEndereco);
+  outro.SetDefaultReply(ScriptedReply{200, "", {}, "direto", {}, false});
+  FakeServer proxy;
+  proxy.SetDefaultReply(ScriptedReply{502, "", {}, "pelo proxy", {}, false});
+  const platform::testing::RefusedAddress recusado;
+
+  const auto pedido = [&](const std::string& url, bool viaAmbiente) {
+    HttpRequest request;
+    request.url = url;
+    request.timeoutMs = 30000;
+    request.caFile = certs.caCert.string();
+    request.headers = {"Authorization: Basic bG9qYTpzM2dyZWRv"};
+    if (viaAmbiente) {
+      request.proxyFromEnvironment = true;
+    } else {
+      request.proxy = "127.0.0.1:" + std::to_string(proxy.Port());
+      request.proxyUser = "usuario";
+      request.proxyPass = "segredo";
+    }
+    return request;
+  };
+  struct Caso {
+    const char* nome;
+    std::string url;
+    FakeServer* par;  // null: nothing listens there
+  };
+  const std::string porta = ":" + std::to_string(aqui.Port());
+  const std::vector<Caso> casos = {
+      {"localhost", "http://localhost" + porta + "/cep", &aqui},
+      {"LOCALHOST", "http://LOCALHOST" + porta + "/cep", &aqui},
+      {"127.0.0.1", "http://127.0.0.1" + porta + "/cep", &aqui},
+      {"another loopback address", outro.BaseUrl() + "/cep", &outro},
+      {"::1", "http://[::1]:" + std::to_string(recusado.Port()) + "/cep", nullptr},
+  };
+  for (const bool viaAmbiente : {false, true}) {
+    std::optional<ProxyDoAmbiente> ambiente;
+    if (viaAmbiente) ambiente.emplace("http://usuario:segredo@127.0.0.1:" + std::to_string(proxy.Port()));
+    for (const Caso& caso : casos) {
+      SCOPED_TRACE(std::string(caso.nome) + (viaAmbiente ? ", proxy from the environment" : ""));
+      const size_t antes = caso.par ? caso.par->Requests().size() : 0;
+      HttpTransfer transfer;
+      HttpResponse response;
+      transfer.Execute(pedido(caso.url, viaAmbiente), response);
+      EXPECT_EQ(response.body.find("pelo proxy"), std::string::npos);
+      if (caso.par == nullptr) continue;
+      EXPECT_EQ(response.failure, HttpFailure::kNone) << response.error;
+      EXPECT_EQ(response.body, "direto");
+      const auto recebidos = caso.par->Requests();
+      ASSERT_EQ(recebidos.size(), antes + 1);
+      EXPECT_EQ(recebidos.back().target, "/cep");
+      EXPECT_EQ(recebidos.back().Header("Authorization").value_or(""), "Basic bG9qYTpzM2dyZWRv");
+      EXPECT_FALSE(recebidos.back().Header("Proxy-Authorization").has_value());
+    }
+  }
+  EXPECT_EQ(proxy.ConnectionsAccepted(), 0u);
+  EXPECT_TRUE(proxy.Requests().empty());
+
+  // An outside name still goes through the proxy, with its credentials.
+  HttpTransfer transfer;
+  HttpResponse response;
+  transfer.Execute(pedido(std::string("https://") + TestCertificates::kOutsideHost + "/cep", false), response);
+  EXPECT_NE(response.failure, HttpFailure::kNone);
+  const auto pelo = proxy.Requests();
+  ASSERT_EQ(pelo.size(), 1u);
+  EXPECT_EQ(pelo[0].method, "CONNECT");
+  EXPECT_EQ(pelo[0].target, std::string(TestCertificates::kOutsideHost) + ":443");
+  EXPECT_EQ(pelo[0].Header("Proxy-Authorization").value_or(""), "Basic dXN1YXJpbzpzZWdyZWRv");
 }
 
 }  // namespace

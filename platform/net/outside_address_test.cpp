@@ -59,7 +59,7 @@ TEST(OutsideAddressTest, PlainHttpToAnOutsideHostIsRefusedBeforeAnyByteIsSent) {
   request.method = "POST";
   request.url = fora.BaseUrl() + "/v4/cupons?chave=segredo";
   request.headers = {"Authorization: token-secreto"};
-  request.timeoutMs = 5000;
+  request.timeoutMs = 60000;
   HttpTransfer transfer;
   HttpResponse response;
   transfer.Execute(request, response);

@@ -5,6 +5,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -80,6 +81,8 @@ class Connection {
  public:
   Connection(int fd, SSL* ssl) : fd_(fd), ssl_(ssl) {}
 
+  int Fd() const { return fd_; }
+
   // Bytes read into `buf`, or 0 at end of stream or on error.
   size_t Read(char* buf, size_t size) {
     if (ssl_) {
@@ -141,6 +144,14 @@ class Source {
       }
       if (buf_.size() - pos_ > kMaxHeaderBytes || !Fill()) return false;
     }
+  }
+
+  // What was read past the last request (the start of a tunnelled stream).
+  std::string TakeBuffered() {
+    std::string rest = buf_.substr(pos_);
+    buf_.clear();
+    pos_ = 0;
+    return rest;
   }
 
   bool ReadBytes(size_t count, std::string& out) {
@@ -469,6 +480,10 @@ struct FakeServer::Impl {
           requests.push_back(request);
         }
         cv.notify_all();
+        if (request.method == "CONNECT" && options.tunnelPort != 0 && !ssl) {
+          Tunnel(conn, source.TakeBuffered());
+          break;
+        }
         const ScriptedReply reply = ChooseReply(request);
         bool stop = false;
         if (reply.delay.count() > 0) {
@@ -489,6 +504,51 @@ struct FakeServer::Impl {
     ERR_clear_error();
     ssl.reset();
     Finish(fd);
+  }
+
+  // Relays a CONNECT's connection to the tunnel port until either side
+  // closes or the server stops (Stop shuts both sockets down).
+  void Tunnel(Connection& client, const std::string& early) {
+    const int upstream = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (upstream < 0) return;
+    {
+      std::lock_guard lock(mu);
+      if (stopping) {
+        ::close(upstream);
+        return;
+      }
+      openFds.insert(upstream);
+    }
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(options.tunnelPort);
+    Connection server(upstream, nullptr);
+    if (::connect(upstream, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        client.WriteAll("HTTP/1.1 200 Connection established\r\n\r\n") && server.WriteAll(early)) {
+      Relay(client, server);
+    } else {
+      client.WriteAll(FormatReply({502, "", {}, "", {}, false}, false));
+    }
+    Finish(upstream);
+  }
+
+  // Copies bytes both ways until either side ends.
+  static void Relay(Connection& a, Connection& b) {
+    pollfd fds[2] = {{a.Fd(), POLLIN, 0}, {b.Fd(), POLLIN, 0}};
+    Connection* ends[2] = {&a, &b};
+    char buf[16384];
+    for (;;) {
+      if (::poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      for (int i = 0; i < 2; ++i) {
+        if (fds[i].revents == 0) continue;
+        const size_t n = ends[i]->Read(buf, sizeof buf);
+        if (n == 0 || !ends[1 - i]->WriteAll(std::string_view(buf, n))) return;
+      }
+    }
   }
 
   void Finish(int fd) {

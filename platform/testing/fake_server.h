@@ -76,6 +76,11 @@ struct FakeServerOptions {
   // stands for an outside host in the tests of the address rule). Any other
   // address is refused: tests never listen beyond the loopback network.
   std::string bindAddress = "127.0.0.1";
+  // A forward proxy's tunnels (plain peers only): a CONNECT request is
+  // recorded, answered "200 Connection established" and its connection then
+  // relayed to this port of 127.0.0.1, whatever host and port it names.
+  // 0: a CONNECT is answered as any other request.
+  uint16_t tunnelPort = 0;
 
   static FakeServerOptions Http();
   static FakeServerOptions Https(const TestCertificates& certs, ClientCertMode mode = ClientCertMode::kNone);

@@ -22,7 +22,9 @@ struct ClientSetup {
   std::vector<std::string> headers;
   std::string caFile;  // empty: the system's store
   std::string certFile, keyFile, certType, certPassword;
-  long timeoutMs = 5000;
+  long timeoutMs = 60000;  // a handshake on a loaded machine may take seconds
+  std::string proxy;  // "host:port"; empty: none
+  long expectContinueMs = 0;  // how long to wait for "100 Continue"; 0: libcurl's default
 };
 
 struct ClientResult {
@@ -60,7 +62,12 @@ ClientResult Fetch(const std::string& url, const ClientSetup& setup = {}) {
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
+  if (setup.proxy.empty()) {
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
+  } else {
+    curl_easy_setopt(c, CURLOPT_PROXY, setup.proxy.c_str());
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "");
+  }
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, setup.timeoutMs);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Collect);
@@ -75,6 +82,7 @@ ClientResult Fetch(const std::string& url, const ClientSetup& setup = {}) {
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(setup.body->size()));
   }
   if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  if (setup.expectContinueMs > 0) curl_easy_setopt(c, CURLOPT_EXPECT_100_TIMEOUT_MS, setup.expectContinueMs);
   if (!setup.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, setup.caFile.c_str());
   if (!setup.certFile.empty()) curl_easy_setopt(c, CURLOPT_SSLCERT, setup.certFile.c_str());
   if (!setup.keyFile.empty()) curl_easy_setopt(c, CURLOPT_SSLKEY, setup.keyFile.c_str());
@@ -155,9 +163,11 @@ TEST(FakeServer, ChunkedAndLargeBodiesArriveWhole) {
   chunked.chunked = true;
   ClientSetup sized = chunked;
   sized.chunked = false;
-  // A client that waits for "100 Continue" before sending must get it at once.
+  // A client that waits for "100 Continue" before sending must get it: one
+  // that had to wait it out would run out of time first.
   sized.headers = {"Expect: 100-continue"};
-  sized.timeoutMs = 900;
+  sized.expectContinueMs = 600000;
+  sized.timeoutMs = 60000;
 
   const auto a = Fetch(server.BaseUrl() + "/a", chunked);
   const auto b = Fetch(server.BaseUrl() + "/b", sized);
@@ -246,19 +256,50 @@ TEST(FakeServer, StallingServerLetsTheClientTimeOutAndStopsPromptly) {
   FakeServer server;
   server.SetDefaultReply({200, "", {}, "tarde demais", 30s});
   ClientSetup quick;
-  quick.timeoutMs = 300;
+  quick.timeoutMs = 1000;
   const auto result = Fetch(server.BaseUrl() + "/lento", quick);
   EXPECT_EQ(result.code, CURLE_OPERATION_TIMEDOUT) << result.error;
+  EXPECT_TRUE(server.WaitForRequests(1, 60s));
   EXPECT_EQ(server.Requests().size(), 1u);
 
   // A second client is still waiting when the server is stopped.
   std::thread waiting([&] { Fetch(server.BaseUrl() + "/lento"); });
-  ASSERT_TRUE(server.WaitForRequests(2, 5s));
+  ASSERT_TRUE(server.WaitForRequests(2, 60s));
   const auto start = std::chrono::steady_clock::now();
   server.Stop();
   // Well below the 30 s stall even on a loaded runner under AddressSanitizer.
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
   waiting.join();
+}
+
+TEST(FakeServer, ProxyTunnelsEveryConnectToItsPeer) {
+  const auto& certs = SharedTestCertificates();
+  FakeServer peer(FakeServerOptions::Https(certs));
+  peer.SetDefaultReply({200, "", {}, "do outro lado", {}, false});
+  FakeServerOptions proxyOptions;
+  proxyOptions.tunnelPort = peer.Port();
+  FakeServer proxy(proxyOptions);
+  ClientSetup setup;
+  setup.caFile = certs.caCert.string();
+  setup.proxy = "127.0.0.1:" + std::to_string(proxy.Port());
+  const std::string outside = std::string("https://") + TestCertificates::kOutsideHost;
+  const auto result = Fetch(outside + "/atras-do-proxy", setup);
+  EXPECT_EQ(result.code, CURLE_OK) << result.error;
+  EXPECT_EQ(result.body, "do outro lado");
+  const auto tunnels = proxy.Requests();
+  ASSERT_EQ(tunnels.size(), 1u);
+  EXPECT_EQ(tunnels[0].method, "CONNECT");
+  EXPECT_EQ(tunnels[0].target, std::string(TestCertificates::kOutsideHost) + ":443");
+  ASSERT_EQ(peer.Requests().size(), 1u);
+  EXPECT_EQ(peer.Requests()[0].target, "/atras-do-proxy");
+
+  // Without a tunnel port the CONNECT is answered as any request.
+  FakeServer refusing;
+  refusing.SetDefaultReply({403, "", {}, "", {}, false});
+  setup.proxy = "127.0.0.1:" + std::to_string(refusing.Port());
+  EXPECT_NE(Fetch(outside + "/", setup).code, CURLE_OK);
+  ASSERT_EQ(refusing.Requests().size(), 1u);
+  EXPECT_EQ(refusing.Requests()[0].method, "CONNECT");
 }
 
 TEST(FakeServer, DroppedConnectionGivesTheClientNothing) {

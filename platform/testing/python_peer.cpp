@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/whole_file.h"
+#include "platform/testing/run_tool.h"
 #include "platform/testing/test_certificates.h"
 
 extern char** environ;
@@ -67,18 +68,26 @@ context = None
 if mode != 'plain':
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(cert, key)
-probe = socket.socket()
-probe.bind((host, 0))
-port = probe.getsockname()[1]
-probe.close()
 kwargs = {}
 if user:
     kwargs.update(authenticator=authenticator, auth_required=True, auth_require_tls=(mode == 'starttls'))
 if mode == 'starttls':
     kwargs.update(tls_context=context, require_starttls=True)
-controller = Controller(Handler(), hostname=host, port=port,
-                        ssl_context=context if mode == 'implicit' else None, server_hostname='localhost', **kwargs)
-controller.start()
+# The controller wants its port named: a free one is found first, and another
+# one tried when something else took it in between (peers start side by side).
+for attempt in range(50):
+    probe = socket.socket()
+    probe.bind((host, 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    controller = Controller(Handler(), hostname=host, port=port,
+                            ssl_context=context if mode == 'implicit' else None, server_hostname='localhost', **kwargs)
+    try:
+        controller.start()
+        break
+    except Exception:
+        if attempt == 49:
+            raise
 with open(os.path.join(folder, 'port.tmp'), 'w') as f:
     f.write(str(port))
 os.rename(os.path.join(folder, 'port.tmp'), os.path.join(folder, 'port'))
@@ -131,7 +140,7 @@ PythonPeer::PythonPeer(const std::string& script, const std::vector<std::string>
   folder_ = pattern;
   // Debian's interpreter: the one the python3-aiosmtpd and python3-pyftpdlib
   // packages install into (PATH may lead to another).
-  const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+  const std::string python = Python3();
   std::vector<std::string> argv{python, "-c", script, folder_.string()};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> raw;
@@ -140,7 +149,8 @@ PythonPeer::PythonPeer(const std::string& script, const std::vector<std::string>
   if (posix_spawnp(&pid_, python.c_str(), nullptr, nullptr, raw.data(), environ) != 0) {
     throw std::runtime_error("python3 could not be started");
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  // Generous: python3 and its modules start slowly on a loaded machine.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!fs::exists(folder_ / "port")) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {

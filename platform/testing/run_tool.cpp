@@ -26,6 +26,10 @@ std::string ShellQuote(const std::string& arg) {
 
 }  // namespace
 
+std::string Python3() {
+  return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+}
+
 ToolResult RunTool(const std::vector<std::string>& argv) {
   std::string cmd;
   for (const auto& arg : argv) cmd += ShellQuote(arg) + ' ';

@@ -180,11 +180,13 @@ TestCertificates GenerateTestCertificates(const fs::path& folder) {
   WritePem(c.caKey, caKey.get());
 
   auto serverKey = NewEcKey();
+  const std::string serverNames =
+      std::string("DNS:localhost,DNS:") + TestCertificates::kOutsideHost + ",IP:127.0.0.1,IP:127.0.0.2";
   auto server = MakeCert({"localhost", "Varejon Testes"}, serverKey.get(), ca.get(), caKey.get(),
                          {{NID_basic_constraints, "critical,CA:FALSE"},
                           {NID_key_usage, "critical,digitalSignature,keyEncipherment"},
                           {NID_ext_key_usage, "serverAuth"},
-                          {NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1,IP:127.0.0.2"}});
+                          {NID_subject_alt_name, serverNames.c_str()}});
   c.serverCert = folder / "server.pem";
   c.serverKey = folder / "server-key.pem";
   WritePem(c.serverCert, server.get());

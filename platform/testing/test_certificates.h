@@ -17,13 +17,18 @@ struct TestCertificates {
   // Subject CN of `icpSanCert`, whose CNPJ is only in the subjectAltName
   // otherName 2.16.76.1.3.3 (an OCTET STRING of the 14 digits).
   static constexpr const char* kIcpSanCommonName = "EMPRESA TESTE LTDA";
+  // A host name outside this machine (of the reserved .test domain) that the
+  // server certificate also carries: reached only through a fake proxy that
+  // tunnels every name to a local peer.
+  static constexpr const char* kOutsideHost = "servidor.externo.test";
 
   std::filesystem::path folder;
 
   std::filesystem::path caCert;  // self-signed CA, PEM
   std::filesystem::path caKey;   // PEM, unencrypted
 
-  std::filesystem::path serverCert;  // CN=localhost, SAN DNS:localhost, IP:127.0.0.1, signed by the CA
+  std::filesystem::path serverCert;  // CN=localhost, SAN DNS:localhost, DNS:kOutsideHost, IP:127.0.0.1,
+                                    // IP:127.0.0.2, signed by the CA
   std::filesystem::path serverKey;
 
   std::filesystem::path clientCert;  // CN=Cliente Teste

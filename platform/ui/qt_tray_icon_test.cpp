@@ -26,7 +26,7 @@ TEST(QtTrayIcon, AnimationStepsOnceASecondAndStopsOnTheFirstPicture) {
   EXPECT_TRUE(tray.Animado());
   QElapsedTimer relogio;
   relogio.start();
-  while (tray.Quadro() == 0 && relogio.elapsed() < 5000) {
+  while (tray.Quadro() == 0 && relogio.elapsed() < 60000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(5);
   }
@@ -60,7 +60,7 @@ TEST(TerminationSignals, ASignalBecomesACallInTheEventLoop) {
     EXPECT_TRUE(recebidos.empty());  // nothing runs inside the handler
     QElapsedTimer relogio;
     relogio.start();
-    while (recebidos.size() < 2 && relogio.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (recebidos.size() < 2 && relogio.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   EXPECT_EQ(recebidos, (std::vector<int>{SIGTERM, SIGINT}));
 }

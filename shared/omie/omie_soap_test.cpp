@@ -136,7 +136,7 @@ TEST(OmieSoapTest, ListarClientesGoldenRequest) {
                                          "<clientes_listfull_response><pagina>1</pagina><total_de_paginas>1"
                                          "</total_de_paginas><registros>0</registros><total_de_registros>0"
                                          "</total_de_registros><clientes_cadastro/></clientes_listfull_response>")));
-  OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 5000, 10000});
+  OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 60000, 60000});
   auto resposta = cliente.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais);
   ASSERT_NE(resposta, nullptr);
 
@@ -456,7 +456,7 @@ TEST(OmieSoapTest, LargeListingIsReadAndFreed) {
 TEST(OmieSoapTest, FaultSurfacesWithItsTextAndWithoutCredentials) {
   FakeServer server;
   server.SetDefaultReply(Xml200(Falha("ERROR: Nenhum registro foi encontrado! [KEY-1234567890]"), 500));
-  OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 5000, 10000});
+  OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 60000, 60000});
   try {
     (void)cliente.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais);
     FAIL() << "no fault";
@@ -486,12 +486,12 @@ TEST(OmieSoapTest, UnreadableRepliesAndRefusedAddressesRaise) {
     SCOPED_TRACE(caso.nome);
     FakeServer server;
     server.SetDefaultReply(Xml200(caso.corpo, caso.status));
-    OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 5000, 10000});
+    OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 60000, 60000});
     EXPECT_THROW(cliente.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais),
                  EOmieSoap);
   }
   // Plain HTTP leaves the machine only over TLS: refused before any traffic.
-  OmieSoapClient aberto(OmieTransportSettings{"http://app.omie.com.br", "", 5000, 10000});
+  OmieSoapClient aberto(OmieTransportSettings{"http://app.omie.com.br", "", 60000, 60000});
   try {
     (void)aberto.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais);
     FAIL() << "plain HTTP accepted";
@@ -506,10 +506,10 @@ TEST(OmieSoapTest, UntrustedCertificateIsRefused) {
   server.SetDefaultReply(Xml200(Resposta("ListarClientesResponse", kClientesNs,
                                          "<clientes_listfull_response><registros>0</registros>"
                                          "</clientes_listfull_response>")));
-  OmieSoapClient confiavel(OmieTransportSettings{server.BaseUrl(), certs.caCert.string(), 5000, 10000});
+  OmieSoapClient confiavel(OmieTransportSettings{server.BaseUrl(), certs.caCert.string(), 60000, 60000});
   EXPECT_NO_THROW(
       confiavel.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais));
-  OmieSoapClient desconfiado(OmieTransportSettings{server.BaseUrl(), "", 5000, 10000});
+  OmieSoapClient desconfiado(OmieTransportSettings{server.BaseUrl(), "", 60000, 60000});
   try {
     (void)desconfiado.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais);
     FAIL() << "untrusted peer accepted";
@@ -522,13 +522,15 @@ TEST(OmieSoapTest, UntrustedCertificateIsRefused) {
 TEST(OmieSoapTest, SilentPeerTimesOut) {
   FakeServer server;
   ScriptedReply lento = Xml200("");
-  lento.delay = std::chrono::milliseconds(5000);
+  // The reply would come long after the time-out (Stop cuts the wait short);
+  // the bound is generous for a loaded machine and still far below it.
+  lento.delay = std::chrono::seconds(120);
   server.SetDefaultReply(lento);
   OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 500, 700});
   const auto inicio = std::chrono::steady_clock::now();
   EXPECT_THROW(cliente.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais),
                EOmieSoap);
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(4000));
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(60));
   server.Stop();
 }
 

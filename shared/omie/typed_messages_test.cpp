@@ -45,7 +45,7 @@ TEST(OmieTypedMessagesTest, ClientPullThroughTypedClasses) {
   EXPECT_FALSE(pedido.Storedordenar_por());
   EXPECT_FALSE(pedido.clientesFiltro().has_value());
 
-  OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 5000, 10000});
+  OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 60000, 60000});
   ClientesCadastro::clientes_listfull_response resposta =
       ClientesCadastro::Operations::ListarClientes(cliente, pedido, kCredenciais);
   EXPECT_TRUE(resposta.Owns());

@@ -8,6 +8,7 @@
 
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/refused_address.h"
 #include "shared/omie_client/omie_texto.h"
 #include "shared/omie_client/testing/fake_omie.h"
 
@@ -71,7 +72,7 @@ class OmieInterfaceTest : public ::testing::Test {
     funcoes_.SetEmp_ID(1);
     funcoes_.SetUsr_ID(3);
     funcoes_.SetBplAtiva("C:\\Varejon\\bpl\\erpbridge.bpl");
-    omie_.SetTransporte({fake_.BaseUrl(), "", 5000, 30000});
+    omie_.SetTransporte({fake_.BaseUrl(), "", 60000, 60000});
   }
   void Executar(const std::string& sql) { platform::db::ExecuteAutoCommit(conexao_, sql); }
   std::string Ler(const std::filesystem::path& arquivo) {
@@ -191,12 +192,9 @@ TEST_F(OmieInterfaceTest, ErrorTextAndLog) {
 // Omie out of reach: the transport's failure names the address it tried,
 // so the till gets the connection message rather than libcurl's words.
 TEST_F(OmieInterfaceTest, UnreachableOmieGivesTheConnectionMessage) {
-  std::string semServidor;
-  {
-    testing::FakeOmie fechado;
-    semServidor = fechado.BaseUrl();
-  }  // its port is closed now
-  omie_.SetTransporte({semServidor, "", 2000, 5000});
+  // Held for the whole test: a closed peer's port may go to another peer.
+  const platform::testing::RefusedAddress semServidor;
+  omie_.SetTransporte({semServidor.HttpUrl(), "", 60000, 60000});
   omie_.Inicializar(funcoes_, false, "");
   // The till's float goes to Omie's petty cash as a current-account entry.
   std::string erro;

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 
 #include "platform/testing/temp_dir.h"
+#include "platform/testing/run_tool.h"
 
 namespace shared {
 namespace {
@@ -26,7 +27,7 @@ std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 // Runs the independent Python reader/writer; returns its exit code and output.
 int RunTool(const std::string& args, std::string* output = nullptr) {
-  const std::string cmd = "python3 -S " + Quote(kTool) + " " + args + " 2>&1";
+  const std::string cmd = platform::testing::Python3() + " -S " + Quote(kTool) + " " + args + " 2>&1";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(cmd.c_str(), "r"), ::pclose);
   if (!pipe) return -1;
   std::string out;

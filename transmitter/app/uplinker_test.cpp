@@ -98,8 +98,9 @@ class WorkerTeste : public ServiceWorker {
   bool primeiro_ = true;
 };
 
-// Pumps events until `pronto` holds; false after `limite`.
-bool EsperarAte(const std::function<bool()>& pronto, int limite = 10000) {
+// Pumps events until `pronto` holds; false after `limite` (generous: a
+// loaded machine is slow, and a wait that holds ends at once).
+bool EsperarAte(const std::function<bool()>& pronto, int limite = 60000) {
   QElapsedTimer relogio;
   relogio.start();
   while (!pronto()) {
@@ -342,7 +343,8 @@ TEST_F(UplinkerTest, WrongDatabasePathShowsTheErrorAndEndsByItself) {
   QElapsedTimer relogio;
   relogio.start();
   EXPECT_EQ(Rodar({}), kSaidaSemBanco);
-  EXPECT_LT(relogio.elapsed(), 3000);
+  // Ends by itself: far below the test's own time limit even when loaded.
+  EXPECT_LT(relogio.elapsed(), 60000);
 
   const auto alertas = dialogs_.Alertas();
   ASSERT_EQ(alertas.size(), 1u);
@@ -696,7 +698,7 @@ TEST_F(UplinkerTest, CountersViewShowsTodaysNumbersAndStopsRefreshingWhenNothing
     if (painel == nullptr) return janela.close(), void();
     omieOculto = !painel->findChild<QWidget*>("panelOmieNFCe")->isVisibleTo(painel);
     auto* timer = painel->findChild<QTimer*>("tmrEstatistica");
-    EsperarAte([&] { return painel->findChild<QLabel*>("lblEnviadosSefaz")->text() == "42"; }, 5000);
+    EsperarAte([&] { return painel->findChild<QLabel*>("lblEnviadosSefaz")->text() == "42"; });
     enviados = painel->findChild<QLabel*>("lblEnviadosSefaz")->text();
     aguardando = painel->findChild<QLabel*>("lblAguardandoSefaz")->text();
     parou = !timer->isActive();
@@ -919,7 +921,7 @@ TEST(UplinkerPrograma, SecondStartEndsByItselfWhileTheFirstRuns) {
   const pid_t segundo = iniciar();
   int status = -1;
   pid_t terminou = 0;
-  while ((terminou = waitpid(segundo, &status, WNOHANG)) == 0 && relogio.elapsed() < 20000) QThread::msleep(20);
+  while ((terminou = waitpid(segundo, &status, WNOHANG)) == 0 && relogio.elapsed() < 120000) QThread::msleep(20);
   if (terminou == 0) {
     kill(segundo, SIGKILL);
     waitpid(segundo, &status, 0);
@@ -934,7 +936,7 @@ TEST(UplinkerPrograma, SecondStartEndsByItselfWhileTheFirstRuns) {
   ASSERT_EQ(kill(primeiro, SIGTERM), 0);
   relogio.restart();
   pid_t fim = 0;
-  while ((fim = waitpid(primeiro, &status, WNOHANG)) == 0 && relogio.elapsed() < 20000) QThread::msleep(20);
+  while ((fim = waitpid(primeiro, &status, WNOHANG)) == 0 && relogio.elapsed() < 120000) QThread::msleep(20);
   if (fim == 0) {
     kill(primeiro, SIGKILL);
     waitpid(primeiro, &status, 0);

@@ -129,9 +129,10 @@ class OrquestradorServicosTest : public ::testing::Test {
   }
 
   std::string Log() const { return platform::ReadTextFile(pasta_ / "log_zozerirorad.txt").value_or(""); }
-  // Runs end notifications until `pronto` holds (10 s at most).
+  // Runs end notifications until `pronto` holds (a minute at most: generous
+  // for a loaded machine, and a wait that holds ends at once).
   bool Aguardar(const std::function<bool()>& pronto) {
-    const auto limite = std::chrono::steady_clock::now() + 10s;
+    const auto limite = std::chrono::steady_clock::now() + 60s;
     while (!pronto()) {
       if (std::chrono::steady_clock::now() > limite) return false;
       ui_.RunOne(10ms);

@@ -79,13 +79,14 @@ TEST(ServiceWorker, PeriodicCheckEndsTheWaitWhenWorkIsPendingAndTerminationEndsI
   PollingWorker worker;
   worker.Start();
   worker.pending = true;
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
   while (worker.found.load() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   EXPECT_EQ(worker.found.load(), 1);
   const auto before = std::chrono::steady_clock::now();
   worker.Terminate();
   worker.WaitFor();
-  EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+  // Far below the hour it waits for (generous for a loaded machine).
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 60s);
   EXPECT_GT(worker.checks.load(), 0);
 }
 

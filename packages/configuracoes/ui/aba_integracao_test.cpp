@@ -9,8 +9,10 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
-#include <thread>
+#include <future>
+#include <mutex>
 
 #include "packages/configuracoes/testing/editor_aberto.h"
 #include "platform/testing/fake_server.h"
@@ -97,14 +99,21 @@ TEST_F(AbaIntegracaoTest, StockClickedAgainWhileTheServiceWaitsSendsOneRequest) 
   aba.findChild<QLineEdit*>("edtSaibwebBaseUrl")->setText(QString::fromStdString(saib.BaseUrl()));
   aba.Grava();
   editor_->Gravar();
-  saib.SetHandler([](const RecordedRequest& pedido) {
+  // The listing is answered only once the impatient second click came, so it
+  // always comes while the first call waits, however slow the machine.
+  std::promise<void> segundoClique;
+  const std::shared_future<void> cliqueDado = segundoClique.get_future().share();
+  saib.SetHandler([cliqueDado](const RecordedRequest& pedido) {
     if (pedido.Path() != "/v1/produtos/estoques") return Json(R"({"sucesso":true,"mensagem":"ok","erro":null})");
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    cliqueDado.wait_for(std::chrono::seconds(60));
     return Json(R"({"pagina":1,"totalDePaginas":1,"registros":1,"totalDeRegistros":1,)"
                 R"("estoques":[{"EST_ID":5,"EST_NOME":"Loja"}]})");
   });
   auto* estoque = aba.findChild<QPushButton*>("SpeedButton17");
-  QTimer::singleShot(50, estoque, [estoque] { estoque->click(); });  // the impatient second click
+  QTimer::singleShot(50, estoque, [estoque, &segundoClique] {
+    estoque->click();  // the impatient second click
+    segundoClique.set_value();
+  });
   estoque->click();
   QEventLoop espera;
   QTimer::singleShot(400, &espera, &QEventLoop::quit);
@@ -129,8 +138,15 @@ TEST_F(AbaIntegracaoTest, ServiceCallsAnsweredLateLeaveTheWindowPaintingAndTheir
                         "GEBL_BLOB1) VALUES (1, 0, 40, 1, :T)",
                         {{"T", "[SERVER-RESTCONFIG]\r\nTOKEN=dash-SEGREDO\r\nSERVER=" + dashboard.BaseUrl() +
                                    "\r\nTIMEOUT=30000\r\n\r\n"}});
-  const auto tarde = [](ScriptedReply r) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // A late reply waits until the window was seen waiting with its event loop
+  // running (its timer beat while it took no input), however slow the machine.
+  std::mutex mutex;
+  std::condition_variable sinal;
+  int vistasEsperando = 0;  // guarded by mutex
+  const auto tarde = [&](ScriptedReply r) {
+    std::unique_lock trava(mutex);
+    sinal.wait_for(trava, std::chrono::seconds(60), [&] { return vistasEsperando > 0; });
+    vistasEsperando = 0;
     return r;
   };
   saib.SetHandler([&](const RecordedRequest& pedido) {
@@ -189,10 +205,22 @@ TEST_F(AbaIntegracaoTest, ServiceCallsAnsweredLateLeaveTheWindowPaintingAndTheir
     SCOPED_TRACE(caso.botao);
     int batidasEsperando = 0;
     QTimer relogio;
-    QObject::connect(&relogio, &QTimer::timeout, [&] { batidasEsperando += !aba.isEnabled(); });
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+      if (aba.isEnabled()) return;
+      ++batidasEsperando;
+      {
+        std::lock_guard trava(mutex);
+        ++vistasEsperando;
+      }
+      sinal.notify_all();
+    });
     relogio.start(10);
     auto* botao = aba.findChild<QPushButton*>(caso.botao);
     ASSERT_NE(botao, nullptr);
+    {
+      std::lock_guard trava(mutex);
+      vistasEsperando = 0;
+    }
     botao->click();
     relogio.stop();
     EXPECT_GT(batidasEsperando, 0) << "the event loop ran while the service was answering";

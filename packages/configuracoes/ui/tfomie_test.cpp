@@ -61,7 +61,7 @@ std::string Etapa(const char* codigo, const char* descricao) {
 class TFOmieTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    omie_.SetTransporte({fake_.BaseUrl(), "", 5000, 30000});
+    omie_.SetTransporte({fake_.BaseUrl(), "", 60000, 60000});
     omie_.Inicializar(host_.Funcoes(), false, "");
   }
   std::string Valor(const std::string& sql) {

@@ -103,7 +103,7 @@ TEST(BoletosInterface, FailuresComeBackAsRepliesWithAMessageAndNeverLeakTheAuth)
   ScriptedReply listaErrada;
   listaErrada.body = "{\"Sucesso\":true,\"Boletos\":[1,2]}";
   ScriptedReply parado;
-  parado.delay = std::chrono::milliseconds(5000);
+  parado.delay = std::chrono::seconds(120);  // Stop cuts it short
   parado.body = "{\"Sucesso\":true}";
   const std::vector<Caso> casos = {{"HTTP 500", erro500},
                                    {"malformed JSON", malformado},
@@ -115,7 +115,7 @@ TEST(BoletosInterface, FailuresComeBackAsRepliesWithAMessageAndNeverLeakTheAuth)
     FakeServer servidor;
     servidor.SetDefaultReply(caso.resposta);
     std::vector<std::string> log;
-    TBoletosInterface cliente = Cliente(servidor.BaseUrl(), &log, 300);
+    TBoletosInterface cliente = Cliente(servidor.BaseUrl(), &log, 2000);
     TBoletosResp resposta;
     ASSERT_NO_THROW(resposta = cliente.ListarBoletos("", "", "1", "", ""));
     EXPECT_FALSE(resposta.sucesso);

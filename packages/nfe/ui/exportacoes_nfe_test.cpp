@@ -23,6 +23,7 @@
 #include "platform/db/testing/isql.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/test_application.h"
+#include "platform/testing/run_tool.h"
 #include "shared/funcoes/funcoes.h"
 #include "shared/xmlzip/xml_zip.h"
 
@@ -165,7 +166,7 @@ raw = zlib.decompress(open(sys.argv[1], 'rb').read())
 sys.stdout.write(raw[8 + tn + 4:8 + tn + 4 + td].decode('utf-8'))
 )PY");
   std::string lido;
-  ASSERT_EQ(::nfe::testes::Executar("python3 " + (pasta.Caminho() / "ler.py").string() + " " +
+  ASSERT_EQ(::nfe::testes::Executar(platform::testing::Python3() + " " + (pasta.Caminho() / "ler.py").string() + " " +
                                         (pasta.Caminho() / "nota.zip").string(),
                                     lido),
             0)

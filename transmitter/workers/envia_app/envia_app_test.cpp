@@ -67,7 +67,7 @@ class EnviaAppTest : public ::testing::Test {
     shared::dashboard::TDashboardConfig config;
     config.server = servidor_.BaseUrl();
     config.token = "token-secreto";
-    config.timeout = 5000;
+    config.timeout = 60000;
     config.empresaId = kEmpresa;
     config.lojaId = kLoja;
     cliente_.SetConfig(config);

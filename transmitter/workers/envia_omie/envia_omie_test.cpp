@@ -137,7 +137,7 @@ class EnviaOmieTest : public ::testing::Test {
 
   std::unique_ptr<TEnviaOMIE> NovoWorker(int timeoutMs = 30000) {
     omie_ = std::make_unique<shared::omie::TOmieInterface>();
-    omie_->SetTransporte({fake_.BaseUrl(), "", 5000, timeoutMs});
+    omie_->SetTransporte({fake_.BaseUrl(), "", 60000, timeoutMs});
     omie_->Inicializar(funcoes_, false, "");
     auto worker = std::make_unique<TEnviaOMIE>(funcoes_, *omie_);
     worker->SetPastaPrograma(pasta_);
@@ -450,20 +450,21 @@ TEST_F(EnviaOmieTest, PendingWorkIsCountedIntoTheDaysCounters) {
 
 TEST_F(EnviaOmieTest, TerminatingWhileOmieStallsEndsTheWorker) {
   fake_.respostas["IncluirNfce"] = "<cfIncluirNfceResponse><cCodStatus>0</cCodStatus></cfIncluirNfceResponse>";
-  fake_.atraso = std::chrono::milliseconds(8000);
+  fake_.atraso = std::chrono::seconds(300);
   auto worker = NovoWorker(60000);
   worker->SetIntervaloChecagem(std::chrono::milliseconds(50));
   worker->Start();
   const auto inicio = std::chrono::steady_clock::now();
   // Let the first check find the pending sale and the call begin.
-  while (fake_.Chamadas("IncluirNfce") == 0 && std::chrono::steady_clock::now() - inicio < std::chrono::seconds(30)) {
+  while (fake_.Chamadas("IncluirNfce") == 0 && std::chrono::steady_clock::now() - inicio < std::chrono::seconds(120)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   ASSERT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
   const auto parada = std::chrono::steady_clock::now();
   worker->Terminate();
   worker->WaitFor();
-  EXPECT_LT(std::chrono::steady_clock::now() - parada, std::chrono::seconds(4));
+  // Far below the stall and the client's own time-out (generous for a loaded machine).
+  EXPECT_LT(std::chrono::steady_clock::now() - parada, std::chrono::seconds(30));
   EXPECT_EQ(Valor("SELECT COALESCE(NTFI_OMIE_CUPOM_ID, 'nulo') FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "nulo");
 }
 

@@ -27,6 +27,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/run_tool.h"
 #include "shared/xmlzip/xml_zip.h"
 
 namespace transmitter {
@@ -226,7 +227,7 @@ class NfceTest : public ::testing::Test {
                              "c.read(sys.argv[1], encoding='latin-1')\n"
                              "d=datetime.datetime.now().strftime('%d/%m/%Y')\n"
                              "print(c.get(d, sys.argv[2], fallback='0'))\n";
-    return std::stoi(nfe::teste::Executar("python3 " + script + " " + pasta_ + "/status_zozerirorad.txt " + chave));
+    return std::stoi(nfe::teste::Executar(platform::testing::Python3() + " " + script + " " + pasta_ + "/status_zozerirorad.txt " + chave));
   }
 
   static std::string Entrada(const shared::XmlZipEntry& e) { return e.data; }
@@ -624,11 +625,13 @@ TEST_F(EnvioNfceTest, StallsAndCutConnectionsLeaveTheNoteQueuedAndTheWorkerGoesO
   worker_->SetTimeOut(1000);
   InserirNota({.id = 45, .numero = 45});
   Roteiro lento;
-  lento.atraso = std::chrono::milliseconds(3000);
+  lento.atraso = std::chrono::seconds(120);  // far past the time-out; the fake's end cuts it short
   fake_.ProximaResposta("NFeAutorizacao4", lento);
   worker_->EnviarNotas();
   EXPECT_EQ(Ler(45).situacao, kSituacaoAssinada);
   EXPECT_TRUE(Ler(45).protocolo.empty());
+  // The exchanges that are to succeed get time a loaded machine needs.
+  worker_->SetTimeOut(60000);
 
   platform::testing::ScriptedReply corte;
   corte.dropConnection = true;

@@ -121,7 +121,7 @@ class SyncOmieTest : public ::testing::Test {
 
   std::unique_ptr<TSyncOmie> NovoWorker() {
     omie_ = std::make_unique<shared::omie::TOmieInterface>();
-    omie_->SetTransporte({fake_.BaseUrl(), "", 5000, 30000});
+    omie_->SetTransporte({fake_.BaseUrl(), "", 60000, 60000});
     omie_->Inicializar(funcoes_, false, "");
     auto worker = std::make_unique<TSyncOmie>(funcoes_, *omie_, false);
     worker->SetPastaPrograma(pasta_);
