@@ -4,6 +4,9 @@
 # it, in the build tree as in an installation: <program folder>/Schemas/ (the
 # component's default schema folder), <program folder>/Servicos/ and the IBGE
 # municipality list <program folder>/FiscalIBGE.txt (UTF-8, "codigo;nome;UF").
+# The embedded engine's settings folder sits beside it as <program folder>/firebird/
+# (the programs point the client library at it at start), and Qt's Portuguese
+# translations as <program folder>/translations/ when the build machine has them.
 # The packages (varejon_add_package) install into VAREJON_INSTALL_BINDIR/bpl.
 set(VAREJON_INSTALL_BINDIR "bin" CACHE STRING "Folder, under the install prefix, of the programs and their data")
 set(VAREJON_SCHEMAS_SOURCE ${PROJECT_SOURCE_DIR}/nfe_component/schemas/PL_009_V4)
@@ -13,17 +16,31 @@ set(VAREJON_MUNICIPIOS_SOURCE ${PROJECT_SOURCE_DIR}/db/ibge/municipios.txt)
 install(DIRECTORY ${VAREJON_SCHEMAS_SOURCE}/ DESTINATION ${VAREJON_INSTALL_BINDIR}/Schemas)
 install(DIRECTORY ${VAREJON_SERVICES_SOURCE}/ DESTINATION ${VAREJON_INSTALL_BINDIR}/Servicos)
 install(FILES ${VAREJON_MUNICIPIOS_SOURCE} DESTINATION ${VAREJON_INSTALL_BINDIR} RENAME FiscalIBGE.txt)
+set(VAREJON_MOTOR_SOURCE ${PROJECT_SOURCE_DIR}/platform/db/firebird)
+install(DIRECTORY ${VAREJON_MOTOR_SOURCE}/ DESTINATION ${VAREJON_INSTALL_BINDIR}/firebird)
+# Qt's own texts (standard buttons, file dialogs) in Portuguese, carried by the
+# installation so that a shop's machine without Qt's translation package has them.
+find_file(VAREJON_QT_TRADUCAO qtbase_pt_BR.qm
+  PATHS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS} /usr/share/qt6/translations NO_DEFAULT_PATH)
+if(VAREJON_QT_TRADUCAO)
+  install(FILES ${VAREJON_QT_TRADUCAO} DESTINATION ${VAREJON_INSTALL_BINDIR}/translations)
+else()
+  message(WARNING "qtbase_pt_BR.qm not found (Debian package qt6-translations-l10n): "
+                  "the programs' standard buttons and dialogs will read in English")
+endif()
 
 function(varejon_program target)
   install(TARGETS ${target} RUNTIME DESTINATION ${VAREJON_INSTALL_BINDIR})
-  file(GLOB data CONFIGURE_DEPENDS ${VAREJON_SCHEMAS_SOURCE}/* ${VAREJON_SERVICES_SOURCE}/*)
+  file(GLOB data CONFIGURE_DEPENDS ${VAREJON_SCHEMAS_SOURCE}/* ${VAREJON_SERVICES_SOURCE}/* ${VAREJON_MOTOR_SOURCE}/*)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_data.stamp)
   # The copies are replaced whole, so a file taken out of the tree leaves them too.
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E rm -rf $<TARGET_FILE_DIR:${target}>/Schemas $<TARGET_FILE_DIR:${target}>/Servicos
+            $<TARGET_FILE_DIR:${target}>/firebird
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${VAREJON_SCHEMAS_SOURCE} $<TARGET_FILE_DIR:${target}>/Schemas
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${VAREJON_SERVICES_SOURCE} $<TARGET_FILE_DIR:${target}>/Servicos
     COMMAND ${CMAKE_COMMAND} -E copy ${VAREJON_MUNICIPIOS_SOURCE} $<TARGET_FILE_DIR:${target}>/FiscalIBGE.txt
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${VAREJON_MOTOR_SOURCE} $<TARGET_FILE_DIR:${target}>/firebird
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${data} ${VAREJON_MUNICIPIOS_SOURCE}
     VERBATIM)

@@ -3,7 +3,10 @@
 # scripts, run in order by the engine's own isql (embedded, no server). The
 # file appears only once every script ran without an error.
 # Usage: criar_banco.sh DESTINO SCRIPT...
+# The engine runs in the programs' mode: the root named by FIREBIRD (an
+# installation's bin/firebird), else the settings of this source tree.
 set -euo pipefail
+export FIREBIRD=${FIREBIRD:-$(cd "$(dirname "$0")/.." && pwd)/platform/db/firebird}
 destino=$1
 shift
 # Built in memory when the machine offers it: the DDL commits one statement at
