@@ -24,11 +24,11 @@ encerrar() {
   rm -rf "$prefixo"
 }
 trap encerrar EXIT
-export ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen HOME=$prefixo
+export ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen HOME=$prefixo/casa XDG_RUNTIME_DIR=$prefixo/casa
 unset VAREJONDIR
 # One lock folder of the embedded engine for every process of this test.
 export FIREBIRD_LOCK=$prefixo/firebird-lock
-mkdir -p "$FIREBIRD_LOCK"
+mkdir -p -m 700 "$FIREBIRD_LOCK" "$HOME"
 falhou=0
 falha() { echo "FALHOU: $*"; falhou=1; }
 bin=$prefixo/bin
