@@ -36,7 +36,7 @@ function(varejon_add_test name)
   # Its own unit, so the test files' commands (and their compiled objects) stay as they were.
   set_source_files_properties(${PROJECT_SOURCE_DIR}/platform/testing/test_engine_root.cpp PROPERTIES
     SKIP_UNITY_BUILD_INCLUSION ON
-    COMPILE_DEFINITIONS "VAREJON_TEST_FIREBIRD_ROOT=\"${VAREJON_MOTOR_SOURCE}\";VAREJON_TEST_FIREBIRD_LOCK=\"${VAREJON_TEST_FIREBIRD_LOCK}\"")
+    COMPILE_DEFINITIONS "VAREJON_TEST_FIREBIRD_ROOT=\"${VAREJON_MOTOR_ROOT}\";VAREJON_TEST_FIREBIRD_LOCK=\"${VAREJON_TEST_FIREBIRD_LOCK}\"")
 
   set(suites)
   foreach(src IN LISTS T_SOURCES)

@@ -20,8 +20,9 @@ confere() {  # confere DESCRIÇÃO PASTA_DO_PROGRAMA
     echo "FALHOU $1: $2/Servicos difere dos endereços publicados"
     falhou=1
   fi
-  if ! diff -r "$source_dir/platform/db/firebird" "$2/firebird" >/dev/null; then
-    echo "FALHOU $1: $2/firebird difere das configurações do motor embutido"
+  if ! cmp -s "$source_dir/platform/db/firebird/firebird.conf" "$2/firebird/firebird.conf" ||
+     [[ ! -s "$2/firebird/intl/libfbintl.so" ]]; then
+    echo "FALHOU $1: $2/firebird não é a raiz do motor embutido (firebird.conf e os conjuntos de caracteres de intl/)"
     falhou=1
   fi
 }

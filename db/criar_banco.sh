@@ -4,15 +4,18 @@
 # file appears only once every script ran without an error.
 # Usage: criar_banco.sh DESTINO SCRIPT...
 # The engine runs in the programs' mode: the root named by FIREBIRD (an
-# installation's bin/firebird), else the settings of this source tree.
+# installation's bin/firebird), else one made here from this source tree.
 set -euo pipefail
-export FIREBIRD=${FIREBIRD:-$(cd "$(dirname "$0")/.." && pwd)/platform/db/firebird}
 destino=$1
 shift
 # Built in memory when the machine offers it: the DDL commits one statement at
 # a time, and each commit waits for the disk otherwise.
 pasta=$(mktemp -d -p "$([ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")
 trap 'rm -rf "$pasta"' EXIT
+if [ -z "${FIREBIRD:-}" ]; then
+  bash "$(dirname "$0")/../platform/db/firebird/criar_raiz.sh" "$pasta/firebird"
+  export FIREBIRD=$pasta/firebird
+fi
 novo="$pasta/$(basename "$destino")"
 {
   echo "SET SQL DIALECT 1;"

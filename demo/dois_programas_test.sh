@@ -38,7 +38,7 @@ bash "$fonte/scripts/demo-install.sh" "$build" "$prefixo" > "$prefixo.install.lo
   { cat "$prefixo.install.log"; echo "FALHOU: demo-install.sh"; exit 1; }
 rm -f "$prefixo.install.log"
 # isql-fb in the installed programs' engine mode reads the database while they have it open.
-export FIREBIRD=$bin/firebird
+export FIREBIRD=$(cd "$bin/firebird" && pwd -P)
 sql() {
   printf 'SET HEADING OFF;\n%s;\n' "$1" | isql-fb -q -user SYSDBA "$banco" 2>&1 | sed -e 's/^ *//' -e 's/ *$//' -e '/^$/d'
 }

@@ -60,7 +60,7 @@ bin=$prefix/bin
 echo "jornada na árvore instalada: $bin"
 # isql-fb runs the engine in the installed programs' mode, so it reads the
 # database while they have it open.
-export FIREBIRD=$bin/firebird
+export FIREBIRD=$(cd "$bin/firebird" && pwd -P)
 demo=$bin
 banco=$prefix/dados/varejon.gdb
 programa=$demo/frontdesk

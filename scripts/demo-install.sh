@@ -41,7 +41,7 @@ rm -rf "${prefixo:?}/bin" "$prefixo/dbupdate" "$prefixo/dados" "$prefixo/demo-pk
 cmake --install "$build" --prefix "$prefixo" >/dev/null
 # The engine mode of the installed programs (bin/firebird): every isql-fb
 # below, and the programs that may already run on the database, share it.
-export FIREBIRD=$bin/firebird
+export FIREBIRD=$(cd "$bin/firebird" && pwd -P)
 
 banco=$prefixo/dados/varejon.gdb
 bash "$raiz/db/criar_banco.sh" "$banco" "$raiz/db/schema.sql" "$raiz/db/demo_data.sql" "$raiz/db/demo_first_day.sql" "$raiz/db/reference_data.sql"

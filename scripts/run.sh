@@ -31,7 +31,7 @@ build=build
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAREJON_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-demo=$PWD/$build/demo-instalacao
+demo=$(pwd -P)/$build/demo-instalacao
 bin=$demo/bin
 banco=$demo/dados/varejon.gdb
 

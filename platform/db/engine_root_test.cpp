@@ -62,11 +62,12 @@ TEST(EngineRoot, TheShippedSettingsShareTheFileBetweenProcesses) {
 
 // While this process holds the database, another process (isql-fb, in the
 // same engine mode and lock folder) opens it, reads what this one wrote and
-// writes what this one reads.
+// writes what this one reads; both reach the engine's character sets through
+// the root (a shop's WIN1252 column).
 TEST(EngineRoot, AnotherProcessWorksOnTheFileThisProcessHolds) {
   testing::TestDatabase banco(testing::TestDatabase::Content::kEmpty);
   Connection conexao = banco.Connect();
-  ExecuteAutoCommit(conexao, "CREATE TABLE VENDA (ID INTEGER NOT NULL, ORIGEM VARCHAR(20))");
+  ExecuteAutoCommit(conexao, "CREATE TABLE VENDA (ID INTEGER NOT NULL, ORIGEM VARCHAR(20) CHARACTER SET WIN1252)");
   ExecuteAutoCommit(conexao, "INSERT INTO VENDA VALUES (1, 'este processo')");
 
   const std::string saida =
