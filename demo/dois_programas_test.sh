@@ -46,14 +46,20 @@ sql() {
 "$build/demo/simulador_sefaz" --servicos "$bin/FiscalNFeServicos.ini" --pronto "$prefixo/pronto" \
   --rejeitar "126:778:Rejeição: Informado NCM inexistente" > "$prefixo/simulador.log" 2>&1 &
 simulador=$!
-for _ in $(seq 1 600); do [ -s "$prefixo/pronto" ] && break; sleep 0.1; done
+# Waits below are bounded by the programs ending or ten minutes, never by a
+# busy machine's pace.
+for _ in $(seq 1 6000); do
+  [ -s "$prefixo/pronto" ] && break
+  kill -0 "$simulador" 2>/dev/null || break
+  sleep 0.1
+done
 [ -s "$prefixo/pronto" ] || { cat "$prefixo/simulador.log"; echo "FALHOU: o simulador não ficou pronto"; exit 1; }
 
 # ---- uplinker (company 1, NFC-e switch on) and frontdesk at once ------------
 (cd / && exec "$bin/uplinker" 1) > "$prefixo/uplinker.out" 2>&1 &
 uplinker=$!
 # frontdesk starts once uplinker holds the database and its NFC-e worker runs.
-for _ in $(seq 1 600); do
+for _ in $(seq 1 3000); do
   grep -aq "#ContarNotas#" "$bin/log_nfce_zozerirorad.txt" 2>/dev/null && break
   kill -0 "$uplinker" 2>/dev/null || break
   sleep 0.2
@@ -67,7 +73,7 @@ for roteiro in abrir_caixa ordem_servico; do
 done
 
 # The NFC-e uplinker sends meanwhile: its log says when it went through.
-for _ in $(seq 1 600); do
+for _ in $(seq 1 3000); do
   grep -aq "#sucesso_envio:121#" "$bin/log_nfce_zozerirorad.txt" 2>/dev/null && break
   kill -0 "$uplinker" 2>/dev/null || break
   sleep 0.2
@@ -100,7 +106,7 @@ mkfifo "$prefixo/entrada"
 segurador=$!
 exec 3> "$prefixo/entrada"
 echo "SELECT 'SEGURANDO' || 'ARQUIVO' FROM RDB\$DATABASE;" >&3
-for _ in $(seq 1 600); do
+for _ in $(seq 1 6000); do
   grep -q "SEGURANDOARQUIVO" "$prefixo/segurador.out" && break
   kill -0 "$segurador" 2>/dev/null || break
   sleep 0.1
