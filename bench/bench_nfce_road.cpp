@@ -312,6 +312,12 @@ int main(int argc, char** argv) {
     auto e = Relogio::now();
     tValidar += Segundos(d, e);
     // The send signs and validates again: the round trip is what remains.
+    // The worker sent these notes already: the authority is told to
+    // authorise them again, as it did the first time, not to answer a
+    // duplicate.
+    nfe::teste::Roteiro outraVez;
+    outraVez.cStat = 100;
+    fake.ProximaResposta("NFeAutorizacao4", outraVez);
     componente.Enviar(i, false, true, false);
     tSoap += Segundos(e, Relogio::now()) - Segundos(c, e);
     (void)lido;

@@ -222,13 +222,12 @@ bool TProcNFe::GerarXML() {
   }
   // Both reply files named, or only one text preset: nothing gathers the
   // missing half, and an unwritten processed note must not pass for success.
-  // A protocol text handed in is held to the same status rule.
+  // A protocol text handed in is held to the same status rule, and one
+  // without a status says nothing about the note.
   if (Gerador.ListaDeAlertas().empty() && protocoloDado) {
     const int status = StatusDoTexto(XMLProt);
     const bool cancelamento = XMLProt.find("<infCanc") != std::string::npos;
-    if (status >= 0 && !(cancelamento ? StatusDeCancelamento(status) : StatusDeProtocolo(status))) {
-      AlertaStatus(status);
-    }
+    if (!(cancelamento ? StatusDeCancelamento(status) : StatusDeProtocolo(status))) AlertaStatus(status);
   }
   if (Gerador.ListaDeAlertas().empty()) {
     if (XMLProt.empty()) {

@@ -382,6 +382,42 @@ TEST(TProcNFeStatusTest, OnlyAuthorisedOrDeniedProtocolsJoinTheNoteInEveryPath) 
   }
 }
 
+// A protocol text handed in without a status of its own (none, empty, not a
+// number) says nothing about the note: it never joins it.
+TEST(TProcNFeProtocoloSemStatusTest, ProtocolTextWithoutAStatusGivesNoProcessedNote) {
+  const auto protocolo = [](const std::string& status, const char* parte = "infProt") {
+    return std::string("<protNFe versao=\"4.00\"><") + parte + "><chNFe>" + kChaveSP +
+           "</chNFe><nProt>135180000000001</nProt>" + status + "</" + parte + "></protNFe>";
+  };
+  struct Caso {
+    const char* nome;
+    std::string texto;
+    bool aceita;
+  };
+  const Caso casos[] = {
+      {"no cStat", protocolo(""), false},
+      {"empty cStat", protocolo("<cStat></cStat>"), false},
+      {"cStat not a number", protocolo("<cStat>cem</cStat>"), false},
+      {"cancellation part without cStat", protocolo("", "infCanc"), false},
+      {"authorised", protocolo("<cStat>100</cStat>"), true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TProcNFe p;
+    p.versao = "4.00";
+    p.XMLNFe = NFe(kChaveSP);
+    p.XMLProt = c.texto;
+    EXPECT_EQ(p.GerarXML(), c.aceita);
+    EXPECT_EQ(p.Gerador.ArquivoFormatoXML().empty(), !c.aceita);
+    std::string alertas;
+    for (const auto& a : p.Gerador.ListaDeAlertas()) alertas += a + "\n";
+    if (!c.aceita) {
+      EXPECT_NE(alertas.find("PROTOCOLO/cStat(Status do protocolo) - Nenhum valor informado"), std::string::npos)
+          << alertas;
+    }
+  }
+}
+
 TEST(TProcNFeStatusTest, FieldsWithoutAProtocolNumberGiveNoProcessedNote) {
   Pasta pasta;
   TProcNFe p;
@@ -395,17 +431,20 @@ TEST(TProcNFeStatusTest, FieldsWithoutAProtocolNumberGiveNoProcessedNote) {
             std::string::npos);
 }
 
+// A protocol text as short as one can be that still says it authorises.
+constexpr char kProtocoloMinimo[] = "<protNFe><cStat>100</cStat></protNFe>";
+
 TEST(TProcNFeTest, PresetTextsAreJoinedWithoutReadingFiles) {
   TProcNFe p;
   p.versao = "4.00";
   p.ArquivoNFe = "/nonexistent/nfe.xml";
   p.XMLNFe = "lixo<NFe xmlns=\"x\"><a/></NFe>resto";
-  p.XMLProt = "<protNFe/>";
+  p.XMLProt = kProtocoloMinimo;
   ASSERT_TRUE(p.GerarXML());
   EXPECT_EQ(p.Gerador.ArquivoFormatoXML(),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
-            "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe xmlns=\"x\"><a/></NFe><protNFe/>"
-            "</nfeProc>");
+            "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe xmlns=\"x\"><a/></NFe>" +
+                std::string(kProtocoloMinimo) + "</nfeProc>");
 }
 
 TEST(TProcNFeTest, OnlyOnePresetTextIsAnAlertNotAnEmptyProc) {
@@ -414,7 +453,7 @@ TEST(TProcNFeTest, OnlyOnePresetTextIsAnAlertNotAnEmptyProc) {
     SCOPED_TRACE(comNFe);
     TProcNFe p;
     p.versao = "4.00";
-    (comNFe ? p.XMLNFe : p.XMLProt) = comNFe ? NFe(kChaveSP) : "<protNFe/>";
+    (comNFe ? p.XMLNFe : p.XMLProt) = comNFe ? NFe(kChaveSP) : kProtocoloMinimo;
     EXPECT_FALSE(p.GerarXML());
     EXPECT_TRUE(p.Gerador.ArquivoFormatoXML().empty());
     ASSERT_EQ(p.Gerador.ListaDeAlertas().size(), 1u);
@@ -430,7 +469,7 @@ TEST(TProcNFeTest, NoteTextWithoutTheNFeElementIsAnAlertNotAnEmptyProc) {
   TProcNFe p;
   p.versao = "4.00";
   p.XMLNFe = "<NFe><infNFe/></NFe>";
-  p.XMLProt = "<protNFe/>";
+  p.XMLProt = kProtocoloMinimo;
   EXPECT_FALSE(p.GerarXML());
   EXPECT_TRUE(p.Gerador.ArquivoFormatoXML().empty());
   ASSERT_EQ(p.Gerador.ListaDeAlertas().size(), 1u);

@@ -69,6 +69,7 @@ std::vector<std::string> CamposDefinidos(const Roteiro& r) {
   if (!r.xMotivo.empty()) campos.push_back("xMotivo");
   if (!r.chNFe.empty()) campos.push_back("chNFe");
   if (!r.digVal.empty()) campos.push_back("digVal");
+  if (r.semDigVal) campos.push_back("semDigVal");
   if (r.falhaSoap) campos.push_back("falhaSoap");
   if (r.corpoMalformado) campos.push_back("corpoMalformado");
   if (r.atraso.count() != 0) campos.push_back("atraso");
@@ -88,9 +89,9 @@ std::set<std::string> CamposHonrados(const std::string& servico, const Roteiro& 
   }
   static const std::map<std::string, std::set<std::string>> porServico = {
       {"NFeStatusServico4", {"cStat", "xMotivo"}},
-      {"NFeAutorizacao4", {"cStatLote", "cStat", "xMotivo", "chNFe", "digVal"}},
-      {"NFeRetAutorizacao4", {"cStat", "xMotivo", "chNFe", "digVal", "cStatNotas"}},
-      {"NFeConsultaProtocolo4", {"cStat", "xMotivo", "chNFe", "digVal", "eventos"}},
+      {"NFeAutorizacao4", {"cStatLote", "cStat", "xMotivo", "chNFe", "digVal", "semDigVal"}},
+      {"NFeRetAutorizacao4", {"cStat", "xMotivo", "chNFe", "digVal", "semDigVal", "cStatNotas"}},
+      {"NFeConsultaProtocolo4", {"cStat", "xMotivo", "chNFe", "digVal", "semDigVal", "eventos"}},
       {"NFeInutilizacao4", {"cStat", "xMotivo"}},
       {"CadConsultaCadastro4", {"cStat", "xMotivo"}},
       {"CscNFCe", {"cStat", "xMotivo"}},
@@ -120,6 +121,19 @@ std::string ComDigest(std::string protNFe, const std::string& digest) {
   return protNFe.replace(abre + 8, fecha - abre - 8, digest);
 }
 
+// `protNFe` without its digVal element.
+std::string SemDigest(std::string protNFe) {
+  const size_t abre = protNFe.find("<digVal>");
+  const size_t fecha = protNFe.find("</digVal>");
+  if (abre == std::string::npos || fecha == std::string::npos) return protNFe;
+  return protNFe.erase(abre, fecha + 9 - abre);
+}
+
+// The digVal element of an authorisation, unless the script leaves it out.
+std::string ElementoDigest(const Roteiro& roteiro, const std::string& digest) {
+  return roteiro.semDigVal ? std::string() : "<digVal>" + digest + "</digVal>";
+}
+
 ScriptedReply Resposta(int status, std::string corpo, std::chrono::milliseconds atraso) {
   ScriptedReply r;
   r.status = status;
@@ -139,6 +153,12 @@ int NumeroDaChave(const std::string& chave) {
     numero = numero * 10 + (c - '0');
   }
   return numero;
+}
+
+// The reason a real authority gives for a note it authorised before: the
+// key and the first authorisation's protocol.
+std::string MotivoDuplicidade(const std::string& chave, const std::string& protNFe) {
+  return "Rejeição: Duplicidade de NF-e [chNFe:" + chave + "][nProt:" + Campo(protNFe, "nProt") + "]";
 }
 
 // The schema file of a request root.
@@ -163,8 +183,15 @@ struct AutoridadeFiscalFake::Estado {
   std::vector<PedidoRecebido> pedidos;
   std::map<std::string, std::string> protocolos;  // key -> protNFe issued
   std::map<std::string, std::string> eventos;     // key -> procEventoNFe registered
-  // receipt -> (key, digest) of each note of an asynchronous batch
-  std::map<std::string, std::vector<std::pair<std::string, std::string>>> lotes;
+  // Each note of an asynchronous batch, by receipt, with the protNFe its
+  // receipt query answered (empty until then).
+  struct NotaLote {
+    std::string chave;
+    std::string digest;
+    std::string resposta;
+  };
+  std::map<std::string, std::vector<NotaLote>> lotes;
+  std::function<void(const std::string&)> aoReceber;
   std::map<int, std::pair<int, std::string>> rejeicoes;  // nNF -> (cStat, xMotivo)
   long long proximoRecibo = 351000000000001;
   long long proximoProtocolo = 135260000000001;
@@ -242,12 +269,29 @@ void AutoridadeFiscalFake::ProximaResposta(const std::string& servico, Roteiro r
   estado_->roteiros[servico].push_back(std::move(roteiro));
 }
 
+std::string AutoridadeFiscalFake::ProtocoloEmitido(const std::string& chave) const {
+  std::lock_guard<std::mutex> trava(estado_->mutex);
+  const auto achado = estado_->protocolos.find(chave);
+  return achado == estado_->protocolos.end() ? std::string() : Campo(achado->second, "nProt");
+}
+
+void AutoridadeFiscalFake::AoReceber(std::function<void(const std::string& servico)> gancho) {
+  std::lock_guard<std::mutex> trava(estado_->mutex);
+  estado_->aoReceber = std::move(gancho);
+}
+
 std::vector<PedidoRecebido> AutoridadeFiscalFake::Pedidos() const {
   std::lock_guard<std::mutex> trava(estado_->mutex);
   return estado_->pedidos;
 }
 
 ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
+  std::function<void(const std::string&)> gancho;
+  {
+    std::lock_guard<std::mutex> trava(estado_->mutex);
+    gancho = estado_->aoReceber;
+  }
+  if (gancho) gancho(http.Path().substr(http.Path().find_last_of('/') + 1));
   std::lock_guard<std::mutex> trava(estado_->mutex);
   PedidoRecebido pedido;
   pedido.recebido = std::chrono::steady_clock::now();
@@ -384,9 +428,9 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
               "</cStat><xMotivo>" + xMotivoInvalido + "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
               "</dhRecbto></retEnviNFe>";
     } else if (Campo(m, "indSinc") != "1") {
-      if (roteiro.cStat || !roteiro.chNFe.empty() || !roteiro.digVal.empty()) {
-        RoteiroImpossivel("um lote assíncrono de NFeAutorizacao4 não traz protocolos: cStat, chNFe e digVal "
-                          "vão no roteiro de NFeRetAutorizacao4");
+      if (roteiro.cStat || !roteiro.chNFe.empty() || !roteiro.digVal.empty() || roteiro.semDigVal) {
+        RoteiroImpossivel("um lote assíncrono de NFeAutorizacao4 não traz protocolos: cStat, chNFe, digVal e "
+                          "semDigVal vão no roteiro de NFeRetAutorizacao4");
       }
       const int cStatLote = roteiro.cStatLote.value_or(103);
       if (cStatLote != 103) {
@@ -400,7 +444,7 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
       for (size_t pos = 0; (pos = m.find("Id=\"NFe", pos)) != std::string::npos; pos += 7) {
         const size_t assinatura = m.find("<DigestValue>", pos);
         const size_t fim = m.find("</DigestValue>", assinatura);
-        notas.emplace_back(m.substr(pos + 7, 44), m.substr(assinatura + 13, fim - assinatura - 13));
+        notas.push_back({m.substr(pos + 7, 44), m.substr(assinatura + 13, fim - assinatura - 13), {}});
       }
       corpo = "<retEnviNFe " + cabecalho + ">" + lote +
               "<cStat>103</cStat><xMotivo>" + (roteiro.xMotivo.empty() ? std::string("Lote recebido com sucesso") : roteiro.xMotivo) +
@@ -414,15 +458,18 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
       if (!roteiro.digVal.empty()) digest = roteiro.digVal;
       const auto regra = estado_->rejeicoes.find(NumeroDaChave(chave));
       const bool rejeitada = !roteiro.cStat && regra != estado_->rejeicoes.end();
-      const int cStat = rejeitada ? regra->second.first : roteiro.cStat.value_or(100);
+      const bool duplicada = !roteiro.cStat && !rejeitada && roteiro.chNFe.empty() && roteiro.digVal.empty() &&
+                             !roteiro.semDigVal && estado_->protocolos.count(chave) > 0;
+      const int cStat = rejeitada ? regra->second.first : duplicada ? 204 : roteiro.cStat.value_or(100);
       const std::string xMotivo = !roteiro.xMotivo.empty() ? roteiro.xMotivo
                                   : rejeitada               ? regra->second.second
+                                  : duplicada               ? MotivoDuplicidade(chave, estado_->protocolos[chave])
                                   : cStat == 100            ? "Autorizado o uso da NF-e"
                                                             : "Rejeição";
       std::string infProt = "<tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic><chNFe>" + chave +
                             "</chNFe><dhRecbto>" + Agora() + "</dhRecbto>";
       if (cStat == 100 || cStat == 150) {
-        infProt += "<nProt>" + std::to_string(estado_->proximoProtocolo++) + "</nProt><digVal>" + digest + "</digVal>";
+        infProt += "<nProt>" + std::to_string(estado_->proximoProtocolo++) + "</nProt>" + ElementoDigest(roteiro, digest);
       }
       infProt += "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo>";
       const std::string protNFe = "<protNFe versao=\"4.00\"><infProt>" + infProt + "</infProt></protNFe>";
@@ -445,25 +492,40 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
             "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() + "</dhRecbto>";
     if (cStat == 104) {
       for (size_t i = 0; i < lote->second.size(); ++i) {
-        const std::string chave = roteiro.chNFe.empty() ? lote->second[i].first : roteiro.chNFe;
-        const std::string digest = roteiro.digVal.empty() ? lote->second[i].second : roteiro.digVal;
-        const auto regra = estado_->rejeicoes.find(NumeroDaChave(lote->second[i].first));
+        Estado::NotaLote& nota = lote->second[i];
+        const bool roteirizada = i < roteiro.cStatNotas.size() || !roteiro.chNFe.empty() || !roteiro.digVal.empty() ||
+                                 roteiro.semDigVal;
+        if (!roteirizada && !nota.resposta.empty()) {
+          // The same receipt asked again: the answer it got before.
+          corpo += nota.resposta;
+          continue;
+        }
+        const std::string chave = roteiro.chNFe.empty() ? nota.chave : roteiro.chNFe;
+        const std::string digest = roteiro.digVal.empty() ? nota.digest : roteiro.digVal;
+        const auto regra = estado_->rejeicoes.find(NumeroDaChave(nota.chave));
         const bool rejeitada = i >= roteiro.cStatNotas.size() && regra != estado_->rejeicoes.end();
+        const bool duplicada = !roteirizada && !rejeitada && estado_->protocolos.count(chave) > 0;
         const int cStatNota = i < roteiro.cStatNotas.size() ? roteiro.cStatNotas[i]
                               : rejeitada                   ? regra->second.first
+                              : duplicada                   ? 204
                                                             : 100;
         std::string infProt = "<tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic><chNFe>" + chave +
                               "</chNFe><dhRecbto>" + Agora() + "</dhRecbto>";
-        if (cStatNota == 100) {
-          infProt += "<nProt>" + std::to_string(estado_->proximoProtocolo++) + "</nProt><digVal>" + digest + "</digVal>";
+        const bool autorizada = cStatNota == 100 || cStatNota == 150;
+        if (autorizada) {
+          infProt += "<nProt>" + std::to_string(estado_->proximoProtocolo++) + "</nProt>" +
+                     ElementoDigest(roteiro, digest);
         }
         infProt += "<cStat>" + std::to_string(cStatNota) + "</cStat><xMotivo>" +
-                   (cStatNota == 100 ? std::string("Autorizado o uso da NF-e")
-                    : rejeitada      ? regra->second.second
-                                     : "Rejeição: Duplicidade de NF-e") +
+                   (cStatNota == 100   ? std::string("Autorizado o uso da NF-e")
+                    : cStatNota == 150 ? std::string("Autorizado o uso da NF-e, autorização fora de prazo")
+                    : rejeitada        ? regra->second.second
+                    : duplicada        ? MotivoDuplicidade(chave, estado_->protocolos[chave])
+                                       : "Rejeição: Duplicidade de NF-e") +
                    "</xMotivo>";
         const std::string protNFe = "<protNFe versao=\"4.00\"><infProt>" + infProt + "</infProt></protNFe>";
-        if (cStatNota == 100) estado_->protocolos[chave] = protNFe;
+        if (autorizada) estado_->protocolos[chave] = protNFe;
+        nota.resposta = protNFe;
         corpo += protNFe;
       }
     }
@@ -485,9 +547,11 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
     } else if (const auto achado = estado_->protocolos.find(chave); achado != estado_->protocolos.end()) {
       protocolo = achado->second;
     }
-    if (!roteiro.digVal.empty()) {
-      if (protocolo.empty()) RoteiroImpossivel("digVal num roteiro de NFeConsultaProtocolo4 para uma nota sem protocolo");
-      protocolo = ComDigest(protocolo, roteiro.digVal);
+    if (!roteiro.digVal.empty() || roteiro.semDigVal) {
+      if (protocolo.empty()) {
+        RoteiroImpossivel("digVal ou semDigVal num roteiro de NFeConsultaProtocolo4 para uma nota sem protocolo");
+      }
+      protocolo = roteiro.semDigVal ? SemDigest(protocolo) : ComDigest(protocolo, roteiro.digVal);
     }
     const auto evento = estado_->eventos.find(chave);
     int cStat = invalido ? cStatInvalido

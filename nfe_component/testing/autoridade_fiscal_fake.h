@@ -4,7 +4,10 @@
 // status, authorisation, situation query and voiding services, checks each
 // request against the in-tree published schema and its signature, and
 // computes its replies from what it received (protNFe key and digVal from the
-// note, the voided range from the request). Each service answers in its real
+// note, the voided range from the request). As a real authority, it answers a
+// note it already authorised with cStat 204 ("Rejeição: Duplicidade de NF-e
+// [chNFe:...][nProt:...]") and keeps the first protocol, which the situation
+// query returns; a receipt asked again gets the answer it got the first time. Each service answers in its real
 // shape: soap:Body/nfeResultMsg/ret... for the 4.00 services and
 // soap:Body/nfeDistDFeInteresseResponse/nfeDistDFeInteresseResult/retDistDFeInt
 // for the national distribution. Replies can be scripted per service: status
@@ -18,6 +21,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -52,6 +56,7 @@ struct Roteiro {
   // for events, the key each event result names.
   std::string chNFe = {};
   std::string digVal = {};  // protocol with another digest
+  bool semDigVal = false;   // protocol without digVal
   bool falhaSoap = false;   // SOAP Fault with HTTP 500
   bool corpoMalformado = false;
   std::chrono::milliseconds atraso{0};
@@ -101,6 +106,14 @@ class AutoridadeFiscalFake {
   // (synchronous or by receipt) is refused with `cStat` and `xMotivo`, unless
   // a scripted reply says otherwise; `cStat` 100 lifts the rule.
   void RejeitarNota(int nNF, int cStat, std::string xMotivo);
+
+  // The protocol number the fake holds for the key (the first authorisation);
+  // empty when it never authorised it.
+  std::string ProtocoloEmitido(const std::string& chave) const;
+  // Runs `gancho` with the service's name as each request arrives, before it
+  // is answered, on the server's thread and without the fake's lock held
+  // (tests change the world while a call is in flight); empty: none.
+  void AoReceber(std::function<void(const std::string& servico)> gancho);
 
   // Queues a scripted reply for the next request of `servico` ("NFeAutorizacao4").
   // Throws std::invalid_argument for an unknown service or a field its reply

@@ -4,6 +4,7 @@
 #include "nfe_component/util/chave_acesso.h"
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
+#include "nfe_component/webservices/conferencia_digest.h"
 #include "nfe_component/webservices/nfe_recepcao.h"
 #include "nfe_component/webservices/ret_evento_nfe.h"
 
@@ -189,11 +190,8 @@ bool TNFeConsulta::TratarResposta() {
   if (TFiscalNFe::EhCancelada(cStat) && !atualizarCancelado) atualizar = false;
   if (!atualizar && TFiscalNFe::EhProcessada(ret.protNFe.cStat) && !ret.XMLprotNFe.empty()) atualizar = true;
 
-  const std::string& digestNota = nota->NFe().Signature.DigestValue();
-  if (configuracoes_.Geral().ValidarDigest() && !procNFe.digVal.empty() && !digestNota.empty() &&
-      MinusculasAscii(procNFe.digVal) != MinusculasAscii(digestNota)) {
-    throw EFiscalNFeException("DigestValue do documento " + nota->NumID() + " não confere.");
-  }
+  ConferirDigestProtocolo(configuracoes_.Geral().ValidarDigest(), *nota, procNFe.cStat, procNFe.digVal,
+                          ComparacaoDigest::kSemCaixa);
   TProcNFe& p = nota->NFe().protNFe;
   p.cStat = cStat;
   if (!atualizar) return resultado;

@@ -9,6 +9,7 @@
 #include "nfe_component/util/assinatura_dfe.h"
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
+#include "nfe_component/webservices/conferencia_digest.h"
 
 namespace nfe {
 
@@ -240,10 +241,8 @@ bool TNFeRecepcao::TratarResposta() {
     Mensagem = "Protocolo recebido para chave diferente: " + chave;
     return false;
   }
-  if (configuracoes_.Geral().ValidarDigest() && !ret.protNFe.digVal.empty() &&
-      ret.protNFe.digVal != nota->NFe().Signature.DigestValue()) {
-    throw EFiscalNFeException("DigestValue do documento " + nota->NumID() + " não confere.");
-  }
+  ConferirDigestProtocolo(configuracoes_.Geral().ValidarDigest(), *nota, ret.protNFe.cStat, ret.protNFe.digVal,
+                          ComparacaoDigest::kExata);
   TProcNFe& p = nota->NFe().protNFe;
   p.cStat = ret.protNFe.cStat;
   p.tpAmb = ret.tpAmb;

@@ -8,6 +8,7 @@
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
+#include "nfe_component/webservices/conferencia_digest.h"
 #include "nfe_component/webservices/leitura_retorno.h"
 #include "nfe_component/webservices/nfe_recepcao.h"
 #include "nfe_component/xml/fiscal_xml_document.h"
@@ -200,10 +201,8 @@ bool TNFeRetRecepcao::DistribuirProtocolos() {
       if (notas_.Items(i).NumID() == chave) nota = &notas_.Items(i);
     }
     if (nota == nullptr) continue;
-    if (configuracoes_.Geral().ValidarDigest() && !prot.digVal.empty() &&
-        prot.digVal != nota->NFe().Signature.DigestValue()) {
-      throw EFiscalNFeException("DigestValue do documento " + nota->NumID() + " não confere.");
-    }
+    ConferirDigestProtocolo(configuracoes_.Geral().ValidarDigest(), *nota, prot.cStat, prot.digVal,
+                            ComparacaoDigest::kExata);
     TProcNFe& p = nota->NFe().protNFe;
     p.tpAmb = prot.tpAmb;
     p.verAplic = prot.verAplic;

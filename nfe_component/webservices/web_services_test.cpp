@@ -419,13 +419,21 @@ std::string XmlNFe(int numero) {
   return w.Gerador().ArquivoFormatoXML();
 }
 
-class LoteAssincronoTest : public WebServicesTest {
+// NF-e (model 55), whose batches may go by receipt, polled every second.
+class NFeModelo55Test : public WebServicesTest {
  protected:
   void SetUp() override {
     WebServicesTest::SetUp();
     nfe_.Configuracoes().Geral().SetModeloDF(moNFe);
     nfe_.Configuracoes().WebServices().SetIntervaloTentativas(1000);
     nfe_.Configuracoes().WebServices().SetTentativas(3);
+  }
+};
+
+class LoteAssincronoTest : public NFeModelo55Test {
+ protected:
+  void SetUp() override {
+    NFeModelo55Test::SetUp();
     for (int numero : {1, 2}) ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlNFe(numero), false));
   }
 };
@@ -471,6 +479,106 @@ TEST_F(LoteAssincronoTest, OneRejectedNoteOfTwoIsListedAsUnconfirmed) {
   EXPECT_EQ(Mensagem([&] { nfe_.Enviar(32, false, false); }),
             "Nota(s) não confirmadas:\r\n1->204-Rejeição: Duplicidade de NF-e\r\n"
             "2->204-Rejeição: Duplicidade de NF-e\r\n");
+}
+
+// With ValidarDigest on, a protocol that authorises a note we signed must
+// carry that note's digest: another one, or none at all, is refused the same
+// way wherever the protocol reaches the note (the authorisation reply, the
+// receipt query, the situation query), and the note is left as it was.
+class DigestProtocoloTest : public NFeModelo55Test {};
+
+TEST_F(DigestProtocoloTest, AnAuthorisationWithoutTheSignedNotesDigestIsRefusedWhereverItArrives) {
+  enum Via { kAutorizacao, kRecibo, kConsulta };
+  Roteiro semDigest;
+  semDigest.semDigVal = true;
+  Roteiro tardiaSemDigest = semDigest;
+  tardiaSemDigest.cStat = 150;
+  Roteiro reciboTardioSemDigest = semDigest;
+  reciboTardioSemDigest.cStatNotas = {150};
+  Roteiro outroDigest;
+  outroDigest.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  struct Caso {
+    const char* nome;
+    Via via;
+    Roteiro roteiro;
+    bool validar;
+    bool aceita;
+  };
+  const Caso casos[] = {
+      {"authorisation without digVal", kAutorizacao, semDigest, true, false},
+      {"late authorisation without digVal", kAutorizacao, tardiaSemDigest, true, false},
+      {"authorisation with another digVal", kAutorizacao, outroDigest, true, false},
+      {"authorisation without digVal, check off", kAutorizacao, semDigest, false, true},
+      {"authorisation as issued", kAutorizacao, {}, true, true},
+      {"receipt without digVal", kRecibo, semDigest, true, false},
+      {"receipt, late, without digVal", kRecibo, reciboTardioSemDigest, true, false},
+      {"receipt with another digVal", kRecibo, outroDigest, true, false},
+      {"receipt as issued", kRecibo, {}, true, true},
+      {"situation query without digVal", kConsulta, semDigest, true, false},
+      {"situation query with another digVal", kConsulta, outroDigest, true, false},
+      {"situation query without digVal, check off", kConsulta, semDigest, false, true},
+      {"situation query as issued", kConsulta, {}, true, true},
+  };
+  int numero = 40;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfe_.NotasFiscais().Clear();
+    ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlNFe(++numero), false));
+    NotaFiscal& nota = nfe_.NotasFiscais().Items(0);
+    nfe_.Configuracoes().Geral().SetValidarDigest(c.validar);
+    std::string antes;
+    if (c.via == kConsulta) {
+      ASSERT_TRUE(nfe_.Enviar(numero, false, true, false));
+      antes = nota.XMLOriginal();
+      fake_.ProximaResposta("NFeConsultaProtocolo4", c.roteiro);
+    } else {
+      fake_.ProximaResposta(c.via == kRecibo ? "NFeRetAutorizacao4" : "NFeAutorizacao4", c.roteiro);
+    }
+    const std::string erro = Mensagem([&] {
+      if (c.via == kConsulta) {
+        nfe_.Consultar();
+      } else {
+        nfe_.Enviar(numero, false, c.via == kAutorizacao, false);
+      }
+    });
+    if (c.aceita) {
+      EXPECT_EQ(erro, Mensagem([] {}));
+      EXPECT_NE(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(erro.rfind("DigestValue do documento " + nota.NumID() + " não confere", 0), 0u) << erro;
+    if (c.via == kConsulta) {
+      EXPECT_EQ(nota.XMLOriginal(), antes);
+    } else {
+      EXPECT_TRUE(nota.NFe().protNFe.nProt.empty());
+      EXPECT_EQ(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
+    }
+  }
+}
+
+// A note the authority already authorised is answered as a real authority
+// answers it: 204 naming the key and the first protocol, which the
+// situation query then reports; no second protocol is issued.
+class DuplicidadeAutoridadeTest : public WebServicesTest {};
+
+TEST_F(DuplicidadeAutoridadeTest, ANoteAuthorisedBeforeIsAnsweredAsADuplicateAndKeepsItsFirstProtocol) {
+  NotaFiscal& nota = Carregar(7);
+  ASSERT_TRUE(nfe_.Enviar(17, false, true, false));
+  const std::string chave = nota.NumID();
+  const std::string primeiro = nota.NFe().protNFe.nProt;
+  ASSERT_FALSE(primeiro.empty());
+  EXPECT_EQ(fake_.ProtocoloEmitido(chave), primeiro);
+
+  nfe_.NotasFiscais().Clear();
+  Carregar(7);
+  const std::string erro = Mensagem([&] { nfe_.Enviar(18, false, true, false); });
+  EXPECT_EQ(erro, "Rejeição: Duplicidade de NF-e [chNFe:" + chave + "][nProt:" + primeiro + "]");
+  EXPECT_EQ(nfe_.WebServices().Recepcao.cStat, 204);
+  EXPECT_EQ(fake_.ProtocoloEmitido(chave), primeiro);
+
+  ASSERT_TRUE(nfe_.Consultar(chave));
+  EXPECT_EQ(nfe_.WebServices().Consulta.cStat, 100);
+  EXPECT_EQ(nfe_.WebServices().Consulta.Protocolo, primeiro);
 }
 
 TEST_F(WebServicesTest, RegisterQueryCscAdministrationAndDistributionRoundTrips) {

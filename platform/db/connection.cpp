@@ -69,6 +69,7 @@ DpbBuilder BuildDpb(const ConnectionParams& params) {
   dpb.AddString(isc_dpb_password, params.password);
   dpb.AddString(isc_dpb_sql_role_name, params.role);
   dpb.AddString(isc_dpb_lc_ctype, params.charset.empty() ? std::string("NONE") : params.charset);
+  if (params.noDbTriggers) dpb.AddInt(isc_dpb_no_db_triggers, 1);
   return dpb;
 }
 

@@ -26,6 +26,11 @@ struct ConnectionParams {
   // from UTF-8, with UTF8 it passes text through.
   std::string charset = "NONE";
   int dialect = 1;  // SQL dialect statements are prepared in
+  // Attach without running the database's own triggers (on connect, on
+  // transaction start...), as maintenance tools do. The engine allows it to
+  // SYSDBA and the database's owner only: for another user the attach fails
+  // with the engine's code isc_adm_task_denied.
+  bool noDbTriggers = false;
 };
 
 struct CreateOptions {

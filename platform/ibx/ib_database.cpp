@@ -57,6 +57,7 @@ void TIBDatabase::SetConnected(bool value) {
   params.charset = ParamValue(Params, "lc_ctype");
   if (params.charset.empty()) params.charset = "NONE";
   params.dialect = SQLDialect == 3 ? 3 : 1;
+  params.noDbTriggers = HasLine(Params, "no_db_triggers");
   connection_ = platform::db::Connection::Open(params);
 }
 

@@ -30,8 +30,8 @@ class TIBDatabase {
   TIBDatabase& operator=(const TIBDatabase&) = delete;
 
   std::string DatabaseName;
-  // "user_name=", "password=", "sql_role_name=", "lc_ctype=" lines for the
-  // attach; "USER '...'", "PASSWORD '...'", "PAGE_SIZE n", "DEFAULT
+  // "user_name=", "password=", "sql_role_name=", "lc_ctype=" lines and a
+  // bare "no_db_triggers" line for the attach; "USER '...'", "PASSWORD '...'", "PAGE_SIZE n", "DEFAULT
   // CHARACTER SET x" lines for CreateDatabase.
   TStrings Params;
   // There is no login dialog here: with the prompt on and no credentials an

@@ -27,6 +27,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
@@ -41,8 +42,15 @@
 #include "platform/testing/fake_server.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/ui/test_application.h"
+#include "nfe_component/model/nfe.h"
+#include "nfe_component/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/notas_exemplo.h"
+#include "nfe_component/writer/nfe_w.h"
+#include "shared/funcoes/funcoes.h"
+#include "shared/xmlzip/xml_zip.h"
 #include "transmitter/app/demo_folder.h"
 #include "transmitter/app/fabricas_rest.h"
+#include "transmitter/app/fabricas_workers.h"
 #include "transmitter/ui/fprincipal.h"
 
 namespace transmitter {
@@ -701,6 +709,88 @@ TEST_F(UplinkerTest, CountersViewShowsTodaysNumbersAndStopsRefreshingWhenNothing
   EXPECT_TRUE(parou);
 }
 
+// The NFC-e switch on, a note waiting and no certificate where the company's
+// settings say: the window says why nothing goes to the authority, in words
+// and with where to fix it, above whatever is open and in the counters view.
+class UplinkerAvisoNfceTest : public UplinkerTest {
+ protected:
+  void Preparar() {
+    banco_ = std::make_unique<dbt::TestDatabase>(dbt::TestDatabase::Content::kSchema);
+    nfe::TNFe nota;
+    nfe::fixtures::NFCe400(nota);
+    nota.ide.tpAmb = nfe::taHomologacao;
+    nota.ide.nNF = 77;
+    nfe::TNFeW escritor(nota);
+    escritor.GerarXml();
+    const std::string xml = escritor.Gerador().ArquivoFormatoXML();
+    const size_t id = xml.find("Id=\"NFe");
+    ASSERT_NE(id, std::string::npos);
+    const std::string arquivo = xml.substr(id + 7, 44) + "-nfe.xml";
+    platform::db::Connection conexao = banco_->Connect();
+    platform::db::Transaction t(conexao);
+    t.Execute("INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (1, 'Loja Um')");
+    t.Execute("INSERT INTO CONF_NFE (CNFE_ID, CNFE_EMPR_ID, CNFE_CNPJ, CNFE_CERTIFICADO_SERIE, CNFE_CERTIFICADO_SENHA,"
+              " CNFE_UF_WS, CNFE_AMBIENTE, CNFE_VERSAO_PROTOCOLO, CNFE_NFCE_TOKEN, CNFE_NFCE_IDTOKEN, CNFE_SSL_TYPE,"
+              " CNFE_NFCE_FORMA_EMISSAO) VALUES (1, 1, '12.345.678/0001-95', '0A1B2C3D4E5F', 'senha', 'SP', 2, 1,"
+              " 'CSC0TESTE0VAREJON0123', '1', 5, 1)");
+    t.Execute("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_TIPO_NFE, NTFI_SITUACAO_NFE, NTFI_XML,"
+              " NTFI_ARQUIVO_XML, NTFI_NUMERO_NOTA, NTFI_SERIE_NOTA, NTFI_ORIGEM_NOTA, NTFI_DTA_CADASTRO,"
+              " NTFI_DTA_EMISSAO) VALUES (1, 1, 1, 2, :XML, :ARQ, 77, 1, 0, :QUANDO, :QUANDO)",
+              {{"XML", platform::db::Binary{shared::ComprimirBytes({{arquivo, xml}})}},
+               {"ARQ", arquivo},
+               {"QUANDO", platform::db::Timestamp{shared::TFuncoes::DataServidor(conexao, true) - 1.0 / 24}}});
+    t.Commit();
+    EscreverIni(banco_->File().string());
+    platform::IniFile servicos;
+    servicos.WriteString("START", "EnvioNFCE", "1");
+    servicos.Save(pasta_ / "servicos_zozerirorad.ini");
+    // Nothing may leave this machine should the note ever be signed.
+    std::ofstream(pasta_ / "FiscalNFeServicos.ini") << autoridade_.TabelaServicos();
+    servicos_.fabricas = [](TDmZozerirorad& dm) { return FabricasDoModulo(dm); };
+  }
+  platform::db::Connection Conexao() { return banco_->Connect(); }
+
+  nfe::teste::AutoridadeFiscalFake autoridade_;
+  std::unique_ptr<dbt::TestDatabase> banco_;
+};
+
+TEST_F(UplinkerAvisoNfceTest, AMissingCertificateIsSaidInTheWindowWithWhereToFixIt) {
+  Preparar();
+  QString faixa, painel;
+  bool faixaVisivel = false, painelVisivel = false;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    auto* aviso = janela.findChild<QLabel*>("lblAvisoNfce");
+    faixaVisivel = EsperarAte([&] { return aviso->isVisible(); }, 45000);
+    faixa = aviso->text();
+    Fotografar(&janela, "uplinker_aviso_nfce.png");
+    janela.ExecutarMenu("imgDashboard");
+    if (QWidget* dashboard = janela.FormFilho()) {
+      auto* tile = dashboard->findChild<QLabel*>("lblAvisoSefaz");
+      painelVisivel = EsperarAte([&] { return tile->isVisible(); }, 5000);
+      painel = tile->text();
+    }
+    janela.close();
+  });
+  ASSERT_TRUE(faixaVisivel);
+  EXPECT_NE(faixa.indexOf(QString::fromUtf8("As NFC-e não estão indo para a SEFAZ. A NFC-e 77")), -1) << faixa.toStdString();
+  EXPECT_NE(faixa.indexOf("0A1B2C3D4E5F"), -1) << faixa.toStdString();
+  EXPECT_NE(faixa.indexOf(QString::fromUtf8("Corrija o certificado em Configurações › 8.NF-e.")), -1)
+      << faixa.toStdString();
+  EXPECT_EQ(faixa.indexOf('\r'), -1);
+  EXPECT_TRUE(painelVisivel);
+  EXPECT_EQ(painel, faixa);
+  EXPECT_TRUE(autoridade_.Pedidos().empty());
+
+  platform::db::Connection conexao = Conexao();
+  platform::db::Transaction t(conexao);
+  platform::db::Statement s(t, "SELECT NTFI_SITUACAO_NFE, NTFI_VALIDACAO FROM NOTAS_FISCAIS WHERE NTFI_ID = 1");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetInt(0), 2);
+  EXPECT_NE(s.GetText(1).value_or("").find("Corrija o certificado"), std::string::npos);
+  t.Commit();
+}
+
 TEST_F(UplinkerTest, ChangingCompanyWhileAWorkerRunsIsRefusedAndTheProductLogoOpensTheSite) {
   std::string empresaDepois;
   QString nomeDepois;
@@ -708,7 +798,7 @@ TEST_F(UplinkerTest, ChangingCompanyWhileAWorkerRunsIsRefusedAndTheProductLogoOp
     janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(true);
     auto* combo = janela.findChild<QComboBox*>("cmbEmpresas");
     combo->setCurrentIndex(0);
-    emit combo->activated(0);
+    Q_EMIT combo->activated(0);
     empresaDepois = janela.funcBasico().Emp_NOME();
     nomeDepois = combo->currentText();
     Clicar(janela.findChild<QLabel*>("imgProduto"));

@@ -8,11 +8,20 @@
 
 namespace transmitter {
 
-TFDashboard::TFDashboard(TDmZozerirorad& dm, QWidget* parent)
-    : JanelaEmbutida("TFDashboard", "DASHBOARD", parent), dm_(dm) {
+TFDashboard::TFDashboard(TDmZozerirorad& dm, QWidget* parent, std::function<std::string()> avisoNfce)
+    : JanelaEmbutida("TFDashboard", "DASHBOARD", parent), dm_(dm), avisoNfce_(std::move(avisoNfce)) {
   auto* grade = new QGridLayout();
   Corpo()->addLayout(grade);
-  grade->addWidget(Tile("panelSefaz", "SEFAZ NFC-e", "lblAguardandoSefaz", "lblEnviadosSefaz"), 0, 0);
+  QWidget* sefaz = Tile("panelSefaz", "SEFAZ NFC-e", "lblAguardandoSefaz", "lblEnviadosSefaz");
+  // Under the waiting number: why those notes wait.
+  lblAvisoSefaz = new QLabel(sefaz);
+  lblAvisoSefaz->setObjectName("lblAvisoSefaz");
+  lblAvisoSefaz->setTextFormat(Qt::PlainText);
+  lblAvisoSefaz->setWordWrap(true);
+  lblAvisoSefaz->setStyleSheet("#lblAvisoSefaz { color: #8a1c12; }");
+  lblAvisoSefaz->hide();
+  qobject_cast<QGridLayout*>(sefaz->layout())->addWidget(lblAvisoSefaz, 2, 0, 1, 2);
+  grade->addWidget(sefaz, 0, 0);
   grade->addWidget(Tile("panelSefazCancelados", "SEFAZ NFC-e Cancelados", "lblAguardandoSefazCancelados",
                         "lblEnviadosSefazCancelados"),
                    0, 1);
@@ -97,6 +106,9 @@ void TFDashboard::tmrEstatisticaTimer() {
       Numero("lblEnviadosDashboard", platform::kDashboardSucesso, hoje);
     }
     Numero("lblAguardandoSefaz", platform::kNfceSefazAguardando, hoje);
+    const QString aviso = avisoNfce_ ? QString::fromStdString(avisoNfce_()) : QString();
+    if (lblAvisoSefaz->text() != aviso) lblAvisoSefaz->setText(aviso);
+    lblAvisoSefaz->setVisible(!aviso.isEmpty());
     Numero("lblEnviadosSefaz", platform::kNfceSefazSucesso, hoje);
     Numero("lblAguardandoSefazCancelados", platform::kNfceSefazAguardandoCancelados, hoje);
     Numero("lblEnviadosSefazCancelados", platform::kNfceSefazSucessoCancelados, hoje);

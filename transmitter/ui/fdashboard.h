@@ -1,10 +1,13 @@
 // TFDashboard: the counters view the main window embeds: per service the
-// day's waiting and sent numbers from the counters file, refreshed by its
-// own timer while a service can change them. User-interface thread.
+// day's waiting and sent numbers from the counters file, and under the NFC-e
+// numbers what holds the waiting notes back, refreshed by its own timer while
+// a service can change them. User-interface thread.
 #pragma once
 
 #include <QLabel>
 #include <QTimer>
+#include <functional>
+#include <string>
 
 #include "transmitter/core/dm_zozerirorad.h"
 #include "transmitter/ui/janela_embutida.h"
@@ -13,7 +16,9 @@ namespace transmitter {
 
 class TFDashboard : public JanelaEmbutida {
  public:
-  TFDashboard(TDmZozerirorad& dm, QWidget* parent);
+  // `avisoNfce` tells what holds the NFC-e notes back (empty: nothing);
+  // none given: the view says nothing about it.
+  TFDashboard(TDmZozerirorad& dm, QWidget* parent, std::function<std::string()> avisoNfce = {});
 
  protected:
   void FormShow() override;
@@ -24,7 +29,9 @@ class TFDashboard : public JanelaEmbutida {
   void Numero(const char* label, std::string_view chave, platform::TDateTime hoje);
 
   TDmZozerirorad& dm_;
+  std::function<std::string()> avisoNfce_;
   QTimer* tmrEstatistica;
+  QLabel* lblAvisoSefaz;
   QWidget* panelSaib;
   QWidget* panelDashboard;
   QWidget* panelOmieNFCe;

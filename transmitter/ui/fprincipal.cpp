@@ -181,13 +181,26 @@ void TFPrincipal::ConstruirTela() {
   ItemMenu(coluna, "imgConfig", "lblConfig", QString::fromUtf8("Configurações"));
   colunaLayout->addStretch(1);
 
+  // What holds the NFC-e sending back, above whatever window is open: the
+  // counters alone show notes waiting, not why.
+  auto* direita = new QVBoxLayout();
+  lblAvisoNfce = new QLabel(this);
+  lblAvisoNfce->setObjectName("lblAvisoNfce");
+  lblAvisoNfce->setTextFormat(Qt::PlainText);
+  lblAvisoNfce->setWordWrap(true);
+  lblAvisoNfce->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lblAvisoNfce->setStyleSheet(
+      "#lblAvisoNfce { background: #fdecea; color: #8a1c12; border: 1px solid #e0a39c; padding: 6px; }");
+  lblAvisoNfce->hide();
+  direita->addWidget(lblAvisoNfce);
   panelForms = new QWidget(this);
   panelForms->setObjectName("panelForms");
   panelForms->setAttribute(Qt::WA_StyledBackground);
   panelForms->setStyleSheet("#panelForms { background: #fafafa; border: 1px solid #d0d0d0; }");
   auto* forms = new QVBoxLayout(panelForms);
   forms->setContentsMargins(0, 0, 0, 0);
-  meio->addWidget(panelForms, 1);
+  direita->addWidget(panelForms, 1);
+  meio->addLayout(direita, 1);
 
   auto* barra = new QHBoxLayout();
   raiz->addLayout(barra);
@@ -393,6 +406,19 @@ void TFPrincipal::SwitchMudou(Servico servico, bool ligado) {
       orquestrador_->Parar(servico);
     }
   });
+  if (servico == Servico::kNfce && !ligado) MostrarAvisoNfce();
+}
+
+std::string TFPrincipal::AvisoNfce() const {
+  // Only a switch that is on speaks for its worker: one still ending says nothing new.
+  const ServiceWorker* worker = orquestrador_->Worker(Referencia::kNfce);
+  return worker == nullptr || !chkEnvioNfce->isChecked() ? std::string() : worker->Aviso();
+}
+
+void TFPrincipal::MostrarAvisoNfce() {
+  const QString aviso = Texto(AvisoNfce());
+  if (lblAvisoNfce->text() != aviso) lblAvisoNfce->setText(aviso);
+  lblAvisoNfce->setVisible(!aviso.isEmpty());
 }
 
 // ---- Timers ------------------------------------------------------------------------
@@ -405,6 +431,7 @@ void TFPrincipal::tmrEstatisticaTimer() {
     lblEnviadosSaib->setText(QString::number(dm_.LerContador(hoje, platform::kSaibSucesso)));
     lblEnviadosOmie->setText(QString::number(dm_.LerContador(hoje, platform::kNfceOmieSucesso)));
     lblEnviadosSefaz->setText(QString::number(dm_.LerContador(hoje, platform::kNfceSefazSucesso)));
+    MostrarAvisoNfce();
     const platform::TDateTime ultimo = dm_.UltimoSincronismoOmie();
     lblUltimoSincronismoOmie->setText(
         ultimo == 0 ? QString::fromUtf8("Último sincronismo Omie\rainda não sincronizado!")
@@ -490,7 +517,7 @@ bool TFPrincipal::AbrirFormFilho(const char* classe, const QString& titulo) {
   try {
     const std::string nome = classe;
     JanelaEmbutida* janela = nullptr;
-    if (nome == "TFDashboard") janela = new TFDashboard(dm_, panelForms);
+    if (nome == "TFDashboard") janela = new TFDashboard(dm_, panelForms, [this] { return AvisoNfce(); });
     if (nome == "TFRemocaoFila") janela = new TFRemocaoFila(dm_, panelForms);
     if (nome == "TFLog") janela = new TFLog(dm_, panelForms);
     if (nome == "TFConfiguracao") janela = new TFConfiguracao(dm_, *servicos_.dialogs, panelForms);

@@ -96,6 +96,9 @@ class TFPrincipal : public QWidget, public PainelServicos {
   void FecharFormFilho();
   void FormKeyPress();
   void SwitchMudou(Servico servico, bool ligado);
+  // What holds the NFC-e worker back (empty: nothing, or no worker).
+  std::string AvisoNfce() const;
+  void MostrarAvisoNfce();
 
   void tmrEstatisticaTimer();
   void tmrFecharTimer();
@@ -122,6 +125,7 @@ class TFPrincipal : public QWidget, public PainelServicos {
   QLabel* lblUltimoSincronismoOmie = nullptr;
   QLabel* imgProduto = nullptr;
   QWidget* panelForms = nullptr;
+  QLabel* lblAvisoNfce = nullptr;
   QCheckBox* chkEnvioNfce = nullptr;
   QCheckBox* chkEnvioSaib = nullptr;
   QCheckBox* chkSincronismoOmie = nullptr;

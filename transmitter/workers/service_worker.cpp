@@ -52,6 +52,16 @@ bool ServiceWorker::AguardarComChecagem(std::chrono::milliseconds limite, std::c
   return false;
 }
 
+std::string ServiceWorker::Aviso() const {
+  std::lock_guard<std::mutex> trava(avisoMutex_);
+  return aviso_;
+}
+
+void ServiceWorker::DefinirAviso(std::string texto) {
+  std::lock_guard<std::mutex> trava(avisoMutex_);
+  aviso_ = std::move(texto);
+}
+
 void ServiceWorker::GravarLog(std::string_view texto) const { (void)log_.Write(texto); }
 
 void ServiceWorker::GravarLog(std::initializer_list<std::string_view> linhas) const {

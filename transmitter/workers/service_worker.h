@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,10 @@ class ServiceWorker : public platform::WorkerThread {
   // as exceptions; Execute reports them and goes on with the next cycle.
   virtual void RunOnePass() = 0;
 
+  // What holds the worker's work back, in words for the user and with where
+  // to fix it; empty when nothing does. The windows show it. Any thread.
+  std::string Aviso() const;
+
  protected:
   // The loop: Iniciar; then, until termination is requested, AguardarTrabalho
   // and one pass (also the pass of a cycle whose wait ended by termination);
@@ -62,6 +67,8 @@ class ServiceWorker : public platform::WorkerThread {
   bool AguardarComChecagem(std::chrono::milliseconds limite, std::chrono::milliseconds checagem,
                            const std::function<bool()>& haTrabalho);
 
+  void DefinirAviso(std::string texto);
+
   // Appends a line to the worker's log (dropped when no log was handed over
   // or the file stays held by another writer).
   void GravarLog(std::string_view texto) const;
@@ -73,6 +80,8 @@ class ServiceWorker : public platform::WorkerThread {
   std::filesystem::path pastaPrograma_;
   platform::LogWriter log_{std::filesystem::path{}};
   platform::CountersFile contadores_{std::filesystem::path{}};
+  mutable std::mutex avisoMutex_;
+  std::string aviso_;
 };
 
 }  // namespace transmitter

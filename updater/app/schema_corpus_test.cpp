@@ -16,6 +16,7 @@
 
 #include "platform/testing/temp_dir.h"
 #include "updater/testing/isql_runner.h"
+#include "updater/testing/update_log.h"
 
 namespace updater::app {
 namespace {
@@ -148,19 +149,7 @@ class SchemaCorpus : public ::testing::Test {
   }
 
   // The statements the last run's structure script executed.
-  std::string StructureStatements() const {
-    std::string log = Log();
-    size_t from = log.find("Executando atualização no banco de dados, AGUARDE...");
-    size_t to = log.find("Estrutura do banco de dados local sincronizada!");
-    if (from == std::string::npos || to == std::string::npos || to < from) return "(no structure section)\n" + log;
-    std::string statements;
-    std::istringstream in(log.substr(from, to - from));
-    for (std::string line; std::getline(in, line);)
-      for (const char* verb : {"#CREATE", "#ALTER", "#DROP", "#RECREATE", "#UPDATE", "#EXECUTE", "#INSERT",
-                               "#DELETE", "#COMMENT", "#DECLARE", "#GRANT", "#REVOKE", "#/* Narrowing"})
-        if (line.starts_with(verb)) statements += line + "\n";
-    return statements;
-  }
+  std::string StructureStatements() const { return updater::testing::StructureStatements(Log()); }
 
   void ExpectSuccess() {
     EXPECT_EQ(ErrorLine(), "");
@@ -168,15 +157,24 @@ class SchemaCorpus : public ::testing::Test {
   }
 
   // One run brings the target to the master; a second run changes nothing.
-  void ExpectBroughtOver(const std::string& name) {
+  // `carriageReturnsAside`: isql-fb prints a computed column's and a domain
+  // check's source with the carriage returns of the CR LF line breaks the
+  // script executor sends, where the update database was typed with bare
+  // line feeds (it leaves them out of every other source).
+  void ExpectBroughtOver(const std::string& name, bool carriageReturnsAside = false) {
     SchemaCase c = LoadCase(name);
     Install(c);
     std::vector<std::string> rowsBefore;
     for (const auto& table : c.rowsKept) rowsBefore.push_back(Rows(local_, table));
     ASSERT_EQ(RunProgram(), 0) << name << "\n" << Log();
     ExpectSuccess();
+    auto structure = [&](const fs::path& database) {
+      std::string text = Structure(database);
+      if (carriageReturnsAside) std::erase(text, '\r');
+      return text;
+    };
     if (c.targetOnly.empty())
-      EXPECT_EQ(Structure(local_), Structure(master_)) << name;
+      EXPECT_EQ(structure(local_), structure(master_)) << name;
     else
       EXPECT_EQ(LinesWithout(Structure(local_), c.targetOnly), LinesWithout(Structure(master_), {})) << name;
     for (size_t i = 0; i < c.rowsKept.size(); ++i) EXPECT_EQ(Rows(local_, c.rowsKept[i]), rowsBefore[i]) << name;
@@ -235,6 +233,12 @@ TEST_F(SchemaCorpusTypes, CharacterSetsAndCollationsAreKept) { ExpectBroughtOver
 TEST_F(SchemaCorpusTypes, ParameterDefaultsAndTypeOfAreKept) { ExpectBroughtOver("parameters"); }
 TEST_F(SchemaCorpusTypes, ComputedIdentityBooleanColumnsAndDatabaseTriggers) { ExpectBroughtOver("ddl_kinds"); }
 TEST_F(SchemaCorpusTypes, NamesWithEmbeddedQuotesAreDoubled) { ExpectBroughtOver("quoted_names"); }
+
+// Sources Firebird keeps as typed, line comments included.
+using SchemaCorpusComments = SchemaCorpus;
+TEST_F(SchemaCorpusComments, DefaultsComputedIndicesAndChecksWithLineCommentsComeOverOnce) {
+  ExpectBroughtOver("line_comments", true);
+}
 
 // Bodies the parser reads: windows, POSITION ... IN, labels, CONTINUE.
 using SchemaCorpusBodies = SchemaCorpus;

@@ -7,6 +7,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "updater/comparer/prc_data.h"
+#include "updater/comparer/source_text.h"
 
 namespace updater::app {
 
@@ -102,22 +103,25 @@ std::map<std::string, std::string> Read(platform::db::Connection& connection, co
 
 std::string SpellingKey(std::string_view ddl) {
   std::string out;
-  char quote = 0;
   bool pendingBlank = false;
-  for (char c : ddl) {
-    if (quote != 0) {
-      out.push_back(c);
-      if (c == quote) quote = 0;
-      continue;
-    }
-    if (IsBlank(c)) {
+  for (size_t at = 0; at < ddl.size();) {
+    const SqlPiece piece = PieceAt(ddl, at);
+    const char c = ddl[at];
+    if (piece.kind == SqlPiece::kOther && IsBlank(c)) {
       pendingBlank = true;
+      at = piece.end;
       continue;
     }
     if (pendingBlank && !out.empty() && !SticksToBlanks(out.back()) && !SticksToBlanks(c)) out.push_back(' ');
     pendingBlank = false;
-    if (c == '\'' || c == '"') quote = c;
-    out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    if (piece.kind == SqlPiece::kOther) {
+      out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    } else {
+      // Quoted text and comments are spelled as typed; a quote inside a
+      // comment opens nothing.
+      out.append(ddl.substr(at, piece.end - at));
+    }
+    at = piece.end;
   }
   return out;
 }

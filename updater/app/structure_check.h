@@ -23,7 +23,8 @@ struct StructureDifference {
   bool operator==(const StructureDifference&) const = default;
 };
 
-// The DDL text as compared: spelling differences taken out.
+// The DDL text as compared: spelling differences taken out (runs of blanks
+// and the letter case outside quoted text and comments, which stay as typed).
 std::string SpellingKey(std::string_view ddl);
 
 // Objects of the model that differ between the two containers, in kind

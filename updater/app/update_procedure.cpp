@@ -41,6 +41,13 @@ bool ContainsIgnoreCase(const std::vector<std::string>& list, const std::string&
 // error is ever taken for it.
 struct StepFailed {};
 
+// "A, B, C": table names as the log and the error texts list them.
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& line : lines) text += line + "\r\n";
@@ -86,6 +93,9 @@ void UpdateProcedure::SetUpComponents() {
     c->IBServerOptions().SetSQLDialect(1);
     c->IBServerOptions().SetSQLServerVersion(st_Firebird_21);
     c->IBServerOptions().SetDBCharSet("NONE");
+    // The databases' own triggers stay out of every attach of the update
+    // (Connect lowers this for a user the engine refuses it to).
+    c->NoDatabaseTriggers = true;
     // Every error either connection reports fails the run.
     c->OnErrorMessage = [this](const void*, const std::string& text) { erro_ = text; };
   }
@@ -183,6 +193,16 @@ bool UpdateProcedure::Connect(TDBCConnection& connection, std::string value, std
     connection.ConnectionOptions.UserName = varejonIni_.ReadString("DBConfig", "User_Name");
     connection.ConnectionOptions.Password = varejonIni_.ReadString("DBConfig", "Password");
     connection.ConnectionOptions.Protocol = ProtocolFor(location.host);
+    // The trial attaches as the connection will (no user name: none).
+    platform::db::ConnectionParams trial;
+    trial.database = AttachName(location);
+    trial.user = connection.ConnectionOptions.UserName;
+    trial.password = connection.ConnectionOptions.Password;
+    connection.NoDatabaseTriggers = MayAttachWithoutDatabaseTriggers(trial);
+    if (!connection.NoDatabaseTriggers)
+      Log("Aviso: o usuário " + (trial.user.empty() ? std::string("padrão") : trial.user) +
+          " não é o SYSDBA nem o dono do banco de dados " + trial.database +
+          ": os gatilhos de conexão do próprio banco de dados serão executados.");
     connection.SetConnected(true);
     return connection.GetConnected();
   } catch (const std::exception& e) {
@@ -230,15 +250,38 @@ bool UpdateProcedure::ExtractStructure(bool master) {
   return ok;
 }
 
-void UpdateProcedure::FilterStructureStatements(std::vector<std::string>& newTables,
-                                                std::vector<std::string>& generators) {
+std::vector<std::string> UpdateProcedure::FilterStructureStatements() {
+  std::vector<std::string> created;
   for (int i = 0; i < LocalExec.GetStatementCount(); ++i) {
     TStatement* st = LocalExec.GetStatement(i);
     // No external function is ever declared, altered or dropped here.
     if (st->ObjKind == dboFunction) st->Skip = true;
-    if (st->ObjKind == dboTable && st->Operation == odbCreate) newTables.push_back(st->ObjName);
+    if (st->ObjKind == dboTable && st->Operation == odbCreate) created.push_back(st->ObjName);
   }
-  for (const auto& table : newTables) generators.push_back("GEN_" + table + "_0");
+  return created;
+}
+
+bool UpdateProcedure::OwedTablesFirst(std::vector<std::string>& newTables, const std::vector<std::string>& created) {
+  platform::db::Connection local;
+  std::string error;
+  std::string identidade;
+  try {
+    if (OpenDbx(false, local, error)) identidade = IdentidadeDoBanco(local);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (identidade.empty()) {
+    erro_ = "#ERRO: Não foi possível identificar o banco de dados local: " + error;
+    Log(erro_, true);
+    return false;
+  }
+  pendentes_.emplace(exeFolder_ / "dbupgrader_pendentes.ini", local.Params().database, identidade);
+  newTables = pendentes_->Tabelas();
+  if (!newTables.empty())
+    Log("Tabelas novas de uma atualização anterior ainda sem os registros: " + JoinNames(newTables) + ".", true);
+  for (const auto& table : created)
+    if (!ContainsIgnoreCase(newTables, table)) newTables.push_back(table);
+  return true;
 }
 
 void UpdateProcedure::ChooseServerRoad() {
@@ -417,7 +460,7 @@ void UpdateProcedure::SyncConfiguredTable(const TSystemTable& table) {
   Log("Tabela " + t + " atualizada com sucesso\"", true);
 }
 
-void UpdateProcedure::SyncNewTable(const std::string& t) {
+UpdateProcedure::NewTableRows UpdateProcedure::SyncNewTable(const std::string& t) {
   Log("Comparando a tabela " + t + "...", true);
   CompararTable.SetTableNameMaster(t);
   CompararTable.SetTableNameTarget(t);
@@ -426,35 +469,41 @@ void UpdateProcedure::SyncNewTable(const std::string& t) {
   CompararTable.CustomKeyFields.clear();
   if (!TableCompareSucceeded()) {
     Log("Tabela " + t + " não comparada; passada adiante.");
-    return;
+    return NewTableRows::kPassedOver;
   }
   Log("Executando sincronismo da tabela " + t + "...", true);
   SkipTableConnect(true);
   if (!LocalExec.Execute()) {
     Log("Erro ao atualizar a tabela " + t + ".", true);
     erro_ = "#ERRO: Erro ao atualizar a tabela " + t + ".";
-    return;
+    return NewTableRows::kFailed;
   }
   Log("Tabela " + t + " atualizada com sucesso!", true);
+  return NewTableRows::kCopied;
 }
 
 void UpdateProcedure::SyncNewTables(const std::vector<std::string>& tables) {
   constexpr size_t kTablesPerCommit = 100;
-  std::vector<std::string> held;
+  std::vector<std::string> held;  // copied, or passed over, since the last commit
+  auto commit = [&]() {
+    if (!CommitHeldRows(held)) return false;
+    pendentes_->Quitar(held);
+    held.clear();
+    return true;
+  };
   LocalExec.HoldDataCommit = true;
   try {
     for (const auto& table : tables) {
-      SyncNewTable(table);
-      held.push_back(table);
+      // A table the compare passes over has no rows to owe; one that failed,
+      // or whose compare met a database error, stays owed.
+      const NewTableRows rows = SyncNewTable(table);
+      if (rows == NewTableRows::kCopied || (rows == NewTableRows::kPassedOver && erro_.empty())) held.push_back(table);
       // What the tables before a failing one copied is kept, as it is when
       // each table commits on its own.
-      if (!erro_.empty() || held.size() == kTablesPerCommit) {
-        if (!CommitHeldRows(held)) break;
-        held.clear();
-      }
+      if ((!erro_.empty() || held.size() == kTablesPerCommit) && !commit()) break;
       if (!erro_.empty()) break;
     }
-    if (erro_.empty()) CommitHeldRows(held);
+    if (erro_.empty()) commit();
   } catch (...) {
     LocalExec.HoldDataCommit = false;
     throw;
@@ -467,10 +516,8 @@ bool UpdateProcedure::CommitHeldRows(const std::vector<std::string>& tables) {
     if (DDBLocal.InTransaction()) DDBLocal.Commit();
     return true;
   } catch (const std::exception& e) {
-    std::string names;
-    for (const auto& t : tables) names += (names.empty() ? "" : ", ") + t;
     Log(e.what());
-    if (erro_.empty()) erro_ = "#ERRO: Erro ao gravar os registros das tabelas " + names + ".";
+    if (erro_.empty()) erro_ = "#ERRO: Erro ao gravar os registros das tabelas " + JoinNames(tables) + ".";
     Log(erro_, true);
     return false;
   }
@@ -491,6 +538,7 @@ bool UpdateProcedure::OpenDbx(bool master, platform::db::Connection& connection,
     params.password = varejonIni_.ReadString("DBConfig", "Password");
     params.charset = "NONE";
     params.dialect = 3;  // generator values beyond 32 bits
+    params.noDbTriggers = (master ? DDBMaster : DDBLocal).NoDatabaseTriggers;
     connection = platform::db::Connection::Open(params);
     return true;
   } catch (const std::exception& e) {
@@ -549,6 +597,7 @@ bool UpdateProcedure::Run() {
   success_ = false;
   erro_.clear();
   falhaBanco_.clear();
+  pendentes_.reset();
   varejonIni_ = platform::IniFile::Load(exeFolder_ / "varejon.ini");
   upgraderIni_ = platform::IniFile::Load(exeFolder_ / "dbupgrader.ini");
   std::vector<std::string> newTables;
@@ -603,7 +652,8 @@ bool UpdateProcedure::Run() {
     ChooseServerRoad();
     Log("Comparando a estrutura dos banco de dados...", true);
     CompararDB.Compare();
-    FilterStructureStatements(newTables, generators);
+    if (!OwedTablesFirst(newTables, FilterStructureStatements())) throw StepFailed{};
+    for (const auto& table : newTables) generators.push_back("GEN_" + table + "_0");
 
     std::vector<TSystemTable> tables = ReadConfiguredTables(upgraderIni_);
     for (auto& table : tables) table.TableName = std::string(platform::TrimSpace(table.TableName));
@@ -618,6 +668,16 @@ bool UpdateProcedure::Run() {
         st->Skip = st->Operation != odbCreate && !ContainsIgnoreCase(generators, st->ObjName);
     }
 
+    // Recorded before the structure commit creates the tables: whatever stops
+    // this run from here on leaves their rows owed to the next one.
+    try {
+      pendentes_->Registrar(newTables);
+    } catch (const std::exception& e) {
+      Log(e.what());
+      erro_ = "#ERRO: Não foi possível registrar as tabelas novas em " + pendentes_->Arquivo().string() + ".";
+      Log(erro_, true);
+      throw StepFailed{};
+    }
     Log("Executando atualização no banco de dados, AGUARDE...", true);
     if (!LocalExec.Execute()) {
       SaveScript("Script_Struct.SQL");
@@ -667,6 +727,11 @@ void UpdateProcedure::Finish() {
     DDBMaster.SetConnected(false);
     DDBLocal.SetConnected(false);
   } catch (...) {
+  }
+  if (erro_.empty() && pendentes_ && !pendentes_->Vazia()) {
+    // Never a success while a new table still waits for its rows.
+    erro_ = "#ERRO: Faltam os registros das tabelas novas " + JoinNames(pendentes_->Tabelas()) + ".";
+    Log(erro_, true);
   }
   if (!erro_.empty()) {
     // Our own "#ERRO:" texts go in capitals; a connection's text names files

@@ -2,7 +2,8 @@
 // back the local database up, connect to the update database (master) and
 // the local one (target), extract both structures, compare them and run the
 // structure script, merge the rows of the configured reference tables and
-// of the new tables, copy the generator values of those tables, log the
+// of the new tables (first those whose rows an earlier run still owes, see
+// TabelasPendentes), copy the generator values of those tables, log the
 // outcome and start the host program. One error text decides every branch:
 // once set, the remaining steps are skipped and the end reports it. The
 // form binds its label and gauge to the hooks; nothing here needs a screen.
@@ -12,11 +13,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/dialogs.h"
 #include "platform/core/ini_file.h"
+#include "updater/app/tabelas_pendentes.h"
 #include "updater/app/upgrader_settings.h"
 #include "updater/comparer/connection_ibx.h"
 #include "updater/comparer/custom_extract.h"
@@ -84,13 +87,21 @@ class UpdateProcedure {
   // column whose values do not fit its new type, or objects (packages,
   // user collations) that no update brings over.
   void ExplainStructureFailure();
-  void FilterStructureStatements(std::vector<std::string>& newTables, std::vector<std::string>& generators);
+  // Skips every external-function statement; the tables the script
+  // creates, in script order.
+  std::vector<std::string> FilterStructureStatements();
+  // Reads what earlier runs still owe the local database and returns the
+  // new-table list of this run: those tables first, then `created`. False,
+  // with the error set, when the database's identity cannot be read.
+  bool OwedTablesFirst(std::vector<std::string>& newTables, const std::vector<std::string>& created);
   bool CheckConfiguredNames(const std::vector<TSystemTable>& tables);
   void SyncConfiguredTable(const TSystemTable& table);
-  void SyncNewTable(const std::string& table);
+  enum class NewTableRows { kCopied, kPassedOver, kFailed };
+  NewTableRows SyncNewTable(const std::string& table);
   // Copies the rows of the new tables, committing them a group of tables at
   // a time (a commit per table costs more than the rows of most of them); a
   // table that fails is undone alone and the tables before it committed.
+  // Each table leaves the owed record once its rows committed.
   void SyncNewTables(const std::vector<std::string>& tables);
   // Commits the rows held for `tables`; false, with the error set, when the
   // database refuses the commit.
@@ -128,6 +139,9 @@ class UpdateProcedure {
   // Why the local database does not open, when that is why the run failed:
   // shown under the message as written (paths keep their case).
   std::string falhaBanco_;
+  // The new tables whose rows the local database is still owed; open from
+  // the compare on.
+  std::optional<TabelasPendentes> pendentes_;
   bool success_ = false;
 };
 

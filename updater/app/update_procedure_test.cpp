@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -23,6 +24,7 @@
 #include "updater/comparer/gnr_data.h"
 #include "updater/comparer/tbl_data.h"
 #include "updater/testing/isql_runner.h"
+#include "updater/testing/update_log.h"
 
 namespace updater::app {
 namespace {
@@ -150,7 +152,10 @@ class UpdateRun : public ::testing::Test {
 
   bool Run(bool realExtractors = false) {
     UpdateHooks hooks;
-    hooks.status = [this](const std::string& text) { shown_.push_back(text); };
+    hooks.status = [this](const std::string& text) {
+      shown_.push_back(text);
+      if (onStatus_) onStatus_(text);
+    };
     hooks.startHost = [](const fs::path& program) { return std::system(("'" + program.string() + "'").c_str()) == 0; };
     ExtractorFactory extractors = [](const std::string& name, TDBCCustomConnection* connection) {
       return std::make_unique<FixtureExtract>(name, connection);
@@ -174,6 +179,7 @@ class UpdateRun : public ::testing::Test {
     platform::db::ConnectionParams params;
     params.database = database.string();
     params.dialect = 3;  // GEN_ID beyond 32 bits
+    params.noDbTriggers = true;  // reading must not run a connect trigger
     auto connection = platform::db::Connection::Open(params);
     platform::db::Transaction transaction(connection);
     platform::db::Statement statement(transaction, "SELECT GEN_ID(" + name + ", 0) FROM RDB$DATABASE");
@@ -205,6 +211,7 @@ class UpdateRun : public ::testing::Test {
   fs::path bin_ = dir_ / "bin";
   fs::path local_ = dir_ / "dados" / "varejon.gdb";
   std::vector<std::string> shown_;
+  std::function<void(const std::string&)> onStatus_;  // after each status line
   std::string erro_;
 };
 
@@ -294,19 +301,20 @@ TEST_F(UpdateRun, AReferenceRowTheTargetRefusesFailsItsTable) {
   EXPECT_NE(script.find("CONNECT"), std::string::npos) << script;
 }
 
+// Three new tables; NOVA_B's trigger, brought over with it, refuses row 2.
+const char* kRefusingNewTablesDdl =
+    "CREATE TABLE NOVA_A (ID INTEGER NOT NULL, DESCR VARCHAR(20));\n"
+    "CREATE TABLE NOVA_B (ID INTEGER NOT NULL, DESCR VARCHAR(20));\n"
+    "CREATE TABLE NOVA_C (ID INTEGER NOT NULL, DESCR VARCHAR(20));\n"
+    "INSERT INTO NOVA_A VALUES (1, 'a1');\nINSERT INTO NOVA_A VALUES (2, 'a2');\n"
+    "INSERT INTO NOVA_B VALUES (1, 'b1');\nINSERT INTO NOVA_B VALUES (2, 'b2');\n"
+    "INSERT INTO NOVA_C VALUES (1, 'c1');\nCOMMIT;\n"
+    "CREATE EXCEPTION E_RECUSA 'recusado';\n"
+    "SET TERM ^ ;\nCREATE TRIGGER NOVA_B_BI FOR NOVA_B BEFORE INSERT AS BEGIN IF (NEW.ID = 2) THEN "
+    "EXCEPTION E_RECUSA; END^\nSET TERM ; ^\n";
+
 TEST_F(UpdateRun, ANewTableWhoseRowsFailKeepsTheRowsOfTheNewTablesBeforeIt) {
-  // NOVA_B's trigger, brought over with it, refuses every row copied into it.
-  Install(std::string(kMasterDdl) +
-              "CREATE TABLE NOVA_A (ID INTEGER NOT NULL, DESCR VARCHAR(20));\n"
-              "CREATE TABLE NOVA_B (ID INTEGER NOT NULL, DESCR VARCHAR(20));\n"
-              "CREATE TABLE NOVA_C (ID INTEGER NOT NULL, DESCR VARCHAR(20));\n"
-              "INSERT INTO NOVA_A VALUES (1, 'a1');\nINSERT INTO NOVA_A VALUES (2, 'a2');\n"
-              "INSERT INTO NOVA_B VALUES (1, 'b1');\nINSERT INTO NOVA_B VALUES (2, 'b2');\n"
-              "INSERT INTO NOVA_C VALUES (1, 'c1');\nCOMMIT;\n"
-              "CREATE EXCEPTION E_RECUSA 'recusado';\n"
-              "SET TERM ^ ;\nCREATE TRIGGER NOVA_B_BI FOR NOVA_B BEFORE INSERT AS BEGIN IF (NEW.ID = 2) THEN "
-              "EXCEPTION E_RECUSA; END^\nSET TERM ; ^\n",
-          kLocalDdl, kClientesIni);
+  Install(std::string(kMasterDdl) + kRefusingNewTablesDdl, kLocalDdl, kClientesIni);
   EXPECT_FALSE(Run(true));
   ExpectFailedRun("#ERRO: Erro ao atualizar a tabela NOVA_B.");
   fs::path master = dir_ / "dbupdate" / "varejon.gdb";
@@ -319,6 +327,81 @@ TEST_F(UpdateRun, ANewTableWhoseRowsFailKeepsTheRowsOfTheNewTablesBeforeIt) {
   std::string log = Log();
   EXPECT_NE(log.find("Tabela NOVA_A atualizada com sucesso!"), std::string::npos) << log;
   EXPECT_EQ(log.find("Executando sincronismo da tabela NOVA_C"), std::string::npos) << log;
+}
+
+// New tables whose rows a run did not copy are filled by a later run.
+class OwedRows : public UpdateRun {
+ protected:
+  std::string Owed() const { return ReadFile(bin_ / "dbupgrader_pendentes.ini"); }
+  void ExpectSuccessfulRun() {
+    std::string log = Log();
+    EXPECT_NE(log.find("#SUCESSO#\n[****Fim da atualização:"), std::string::npos) << log;
+    EXPECT_EQ(Atualizar(), "0");
+    EXPECT_TRUE(fs::exists(dir_ / "marker"));
+  }
+  fs::path master_ = dir_ / "dbupdate" / "varejon.gdb";
+};
+
+TEST_F(OwedRows, ARerunAfterAFailedRowsStepFillsTheNewTables) {
+  Install(std::string(kMasterDdl) + kRefusingNewTablesDdl, kLocalDdl, kClientesIni);
+  EXPECT_FALSE(Run(true));
+  ExpectFailedRun("#ERRO: Erro ao atualizar a tabela NOVA_B.");
+  for (const char* table : {"NOVA_B", "NOVA_C"}) EXPECT_NE(Owed().find(table), std::string::npos) << Owed();
+  // The update database loses the refusing trigger; the next run drops it
+  // from the target too and copies what the first one left.
+  ASSERT_EQ(updater::testing::RunIsql(master_, "DROP TRIGGER NOVA_B_BI;\nCOMMIT;\n").exitCode, 0);
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  ExpectSuccessfulRun();
+  for (const char* table : {"NOVA", "NOVA_A", "NOVA_B", "NOVA_C"})
+    EXPECT_EQ(Rows(local_, table), Rows(master_, table)) << table;
+  EXPECT_NE(Log().find("ainda sem os registros: NOVA_B, NOVA_C."), std::string::npos) << Log();
+  EXPECT_EQ(Owed().find("NOVA"), std::string::npos) << Owed();
+}
+
+TEST_F(OwedRows, AKillAfterTheStructureCommitIsFinishedByTheNextRun) {
+  Install(kMasterDdl, kLocalDdl, kClientesIni);
+  // Stopped as a kill would stop it: the new table NOVA is created, no row
+  // copied yet.
+  struct Killed {};
+  onStatus_ = [](const std::string& text) {
+    if (text == "Estrutura do banco de dados local sincronizada!") throw Killed{};
+  };
+  EXPECT_THROW(Run(true), Killed);
+  EXPECT_EQ(Rows(local_, "NOVA").find("DESCR"), std::string::npos) << Rows(local_, "NOVA");
+  EXPECT_NE(Owed().find("=NOVA\r\n"), std::string::npos) << Owed();
+  EXPECT_EQ(Atualizar(), "1");
+
+  onStatus_ = nullptr;
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  ExpectSuccessfulRun();
+  EXPECT_EQ(Rows(local_, "NOVA"), Rows(master_, "NOVA"));
+  EXPECT_EQ(Owed().find("NOVA"), std::string::npos) << Owed();
+  // Nothing is owed any more: a third run copies nothing into NOVA.
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_;
+  EXPECT_EQ(Log().find("Comparando a tabela NOVA..."), std::string::npos) << Log();
+}
+
+// Sources Firebird keeps with their line comments, on the shops' dialect.
+using LineComments = UpdateRun;
+
+TEST_F(LineComments, ADomainWhoseDefaultAndCheckBothEndInCommentsAndACommentedIndexComeOverOnce) {
+  Install(std::string(kMasterDdl) +
+              "CREATE DOMAIN D_QUEM AS VARCHAR(31) DEFAULT USER -- quem rodou\n"
+              "  CHECK (VALUE IS NULL OR VALUE <> '') -- nao vazio\n;\n"
+              "CREATE TABLE USO (ID INTEGER NOT NULL, QUEM D_QUEM, NOTA VARCHAR(20) DEFAULT 'x' -- nota\n"
+              "  , CONSTRAINT PK_USO PRIMARY KEY (ID));\n"
+              "CREATE INDEX IX_USO ON USO COMPUTED BY (ID -- chave\n + 1);\n",
+          kLocalDdl, kClientesIni);
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  std::string structure = Structure(local_);
+  EXPECT_NE(structure.find("DEFAULT USER -- quem rodou"), std::string::npos) << structure;
+  EXPECT_NE(structure.find("(VALUE IS NULL OR VALUE <> '') -- nao vazio"), std::string::npos) << structure;
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  EXPECT_EQ(updater::testing::StructureStatements(Log()), "") << "the second run still changed the structure";
 }
 
 TEST_F(UpdateRun, AStructureChangeThatCannotApplyWritesTheScript) {
@@ -335,6 +418,72 @@ TEST_F(UpdateRun, AMissingDatabaseFailsTheBackupAndNothingElseHappens) {
   EXPECT_FALSE(Run());
   ExpectFailedRun("#ERRO: Não foi possível fazer a cópia de segurança antes da atualização.");
   EXPECT_EQ(Log().find("Inicializando as conexões"), std::string::npos);
+}
+
+// A connection log kept by a connect trigger, in a reference table the
+// update copies: every attach that runs the trigger adds a row.
+const char* kConnectLogDdl =
+    "CREATE TABLE CONEXOES (ID INTEGER NOT NULL PRIMARY KEY, QUEM VARCHAR(31));\n"
+    "CREATE GENERATOR G_CONEXAO;\n"
+    "SET TERM ^ ;\nCREATE TRIGGER T_CONECTA ACTIVE ON CONNECT POSITION 0 AS BEGIN "
+    "INSERT INTO CONEXOES VALUES (GEN_ID(G_CONEXAO, 1), CURRENT_USER); END^\nSET TERM ; ^\n"
+    "GRANT ALL ON CONEXOES TO PUBLIC;\nGRANT USAGE ON GENERATOR G_CONEXAO TO PUBLIC;\n";
+const char* kConnectLogIni = "[VAREJON_TABLES]\r\n1=CLIENTES\r\n2=CONEXOES\r\n[CLIENTES]\r\nKEY=ID\r\n[CONEXOES]\r\nKEY=ID\r\n";
+
+// The rows of CONEXOES, read without running the trigger that writes them.
+std::string ConnectLog(const fs::path& database) {
+  platform::db::ConnectionParams params;
+  params.database = database.string();
+  params.noDbTriggers = true;
+  auto connection = platform::db::Connection::Open(params);
+  platform::db::Transaction transaction(connection);
+  platform::db::Statement statement(transaction, "SELECT ID, QUEM FROM CONEXOES ORDER BY ID");
+  statement.Execute();
+  std::string rows;
+  while (statement.Fetch())
+    rows += std::to_string(statement.GetInt(0).value_or(-1)) + ":" + statement.GetText(1).value_or("") + "\n";
+  return rows;
+}
+
+// The update's own attaches leave the databases' triggers out.
+using DatabaseTriggers = UpdateRun;
+
+TEST_F(DatabaseTriggers, TheDatabasesConnectTriggersNeverRunOnTheUpdatesConnections) {
+  Install(std::string(kMasterDdl) + kConnectLogDdl + "INSERT INTO CONEXOES VALUES (1, 'REF1');\n" +
+              "INSERT INTO CONEXOES VALUES (2, 'REF2');\nSET GENERATOR G_CONEXAO TO 100;\n",
+          std::string(kLocalDdl) + kConnectLogDdl, kConnectLogIni);
+  fs::path master = dir_ / "dbupdate" / "varejon.gdb";
+  const std::string reference = "1:REF1\n2:REF2\n";
+  ASSERT_EQ(ConnectLog(master), reference);
+  ASSERT_EQ(ConnectLog(local_), "");
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  // Neither database logged a connection of the update: the target holds
+  // exactly the master's rows and the master is as it was.
+  EXPECT_EQ(ConnectLog(local_), reference);
+  EXPECT_EQ(ConnectLog(master), reference);
+  EXPECT_EQ(Generator(master, "G_CONEXAO"), 100);
+  EXPECT_EQ(Generator(local_, "G_CONEXAO"), 0);
+  // The backup copy was verified without its trigger too.
+  fs::path backup = fs::directory_iterator(dir_ / "dados" / "backup")->path();
+  EXPECT_EQ(ConnectLog(backup), "");
+  EXPECT_EQ(Log().find("gatilhos de conexão"), std::string::npos) << Log();
+}
+
+TEST_F(DatabaseTriggers, AUserTheEngineRefusesConnectsWithTheTriggersAndSaysSo) {
+  Install(std::string(kMasterDdl) + kConnectLogDdl, std::string(kLocalDdl) + kConnectLogDdl, kConnectLogIni);
+  // Neither SYSDBA nor the owner (the databases were made by SYSDBA).
+  platform::IniFile ini = platform::IniFile::Load(bin_ / "varejon.ini");
+  ini.WriteString("DBConfig", "User_Name", "OPERADOR");
+  ini.Save(bin_ / "varejon.ini");
+  Run(true);
+  std::string log = Log();
+  for (const fs::path& database : {dir_ / "dbupdate" / "varejon.gdb", local_})
+    EXPECT_NE(log.find("Aviso: o usuário OPERADOR não é o SYSDBA nem o dono do banco de dados " + database.string() +
+                       ": os gatilhos de conexão do próprio banco de dados serão executados."),
+              std::string::npos)
+        << log;
+  EXPECT_NE(log.find("Conexão com banco de dados Local conectado com sucesso!"), std::string::npos) << log;
+  EXPECT_NE(ConnectLog(local_).find(":OPERADOR"), std::string::npos);
 }
 
 #ifdef DBUPGRADER_EXE

@@ -1,10 +1,13 @@
 #include "updater/app/upgrader_settings.h"
 
+#include <ibase.h>
+
 #include <cstdint>
 #include <system_error>
 
 #include "platform/core/ascii_text.h"
 #include "platform/core/paths.h"
+#include "platform/db/error.h"
 #include "platform/db/identifier.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -92,6 +95,16 @@ std::string AttachName(const DatabaseLocation& location) {
   return location.host + ":" + location.path;
 }
 
+bool MayAttachWithoutDatabaseTriggers(platform::db::ConnectionParams params) {
+  params.noDbTriggers = true;
+  try {
+    platform::db::Connection::Open(params).Close();
+  } catch (const platform::db::DbError& e) {
+    return !e.HasCode(isc_adm_task_denied);
+  }
+  return true;
+}
+
 std::string BackupDatabase(const platform::IniFile& varejonIni, const std::string& stamp,
                            const platform::db::ConnectionParams& verifyParams, std::string& error) {
   std::string value = varejonIni.ReadString("DBConfig", "DataBase");
@@ -116,6 +129,8 @@ std::string BackupDatabase(const platform::IniFile& varejonIni, const std::strin
   try {
     platform::db::ConnectionParams params = verifyParams;
     params.database = backup.string();
+    // A connect trigger would write into the copy that is the way back.
+    params.noDbTriggers = MayAttachWithoutDatabaseTriggers(params);
     platform::db::Connection copy = platform::db::Connection::Open(params);
     platform::db::Transaction transaction(copy);
     platform::db::Statement statement(transaction, "SELECT COUNT(*) FROM RDB$RELATIONS");

@@ -54,9 +54,17 @@ comparer::TDBCProtocol ProtocolFor(const std::string& host);
 // engine) for a local one, "host:path" through a server otherwise.
 std::string AttachName(const DatabaseLocation& location);
 
+// True when `params` may attach without the database's own triggers (as
+// gbak and isql -nodbtriggers do), tried with one such attach; false when the
+// engine refuses that to this user (neither SYSDBA nor the database's owner).
+// Any other failure of the trial is left to the real attach to report, so it
+// gives true.
+bool MayAttachWithoutDatabaseTriggers(platform::db::ConnectionParams params);
+
 // The copy of the local database taken before any change: the database's
 // folder + "backup/varejon_" + `stamp` + ".gdb". Returns the copy's name
-// after it was verified to open as a database; empty with `error` set when
+// after it was verified to open as a database (without its database
+// triggers where the user may); empty with `error` set when
 // the database is missing, the copy fails or the copy does not open.
 std::string BackupDatabase(const platform::IniFile& varejonIni, const std::string& stamp,
                            const platform::db::ConnectionParams& verifyParams, std::string& error);

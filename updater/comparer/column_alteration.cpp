@@ -1,6 +1,7 @@
 #include "updater/comparer/column_alteration.h"
 
 #include "updater/comparer/compare_step.h"
+#include "updater/comparer/source_text.h"
 
 namespace updater::comparer {
 
@@ -339,7 +340,7 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
       t.DropDependents();
       Alter(comparer, table, m,
             "ALTER TABLE " + qt + " ALTER COLUMN " + qc + " " +
-                (m.GetDefaultValue().empty() ? std::string("DROP DEFAULT") : "SET DEFAULT " + m.GetDefaultValue()));
+                (m.GetDefaultValue().empty() ? std::string("DROP DEFAULT") : "SET DEFAULT " + EndingItsLine(m.GetDefaultValue())));
     } else if (CanModifySystemTables(comparer)) {
       TFldData temp(m.Objs());
       if (TFldData* domain = m.GetDomainColumn())

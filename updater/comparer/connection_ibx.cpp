@@ -82,6 +82,7 @@ void TDBCIBXDatabase::FillAttachParams(const std::string& charset) {
   if (!o.Password.empty()) database_.Params.push_back("password=" + o.Password);
   if (!o.RoleName.empty()) database_.Params.push_back("sql_role_name=" + o.RoleName);
   if (!charset.empty()) database_.Params.push_back("lc_ctype=" + charset);
+  if (Connection->NoDatabaseTriggers) database_.Params.push_back("no_db_triggers");
 }
 
 void TDBCIBXDatabase::Detach() {

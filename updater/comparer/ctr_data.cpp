@@ -1,6 +1,7 @@
 #include "updater/comparer/ctr_data.h"
 
 #include "updater/comparer/compare_step.h"
+#include "updater/comparer/source_text.h"
 
 namespace updater::comparer {
 
@@ -73,7 +74,7 @@ std::string TCtrData::GetConstraintClause() const {
       text += usingIndex;
       break;
     }
-    case 3: text += "CHECK" + Source; break;
+    case 3: text += "CHECK" + EndingItsLine(Source); break;
     case 0: text += "PRIMARY KEY (" + FieldList(Fields) + ")" + usingIndex; break;
     case 1: text += "UNIQUE (" + FieldList(Fields) + ")" + usingIndex; break;
     case 7:

@@ -127,6 +127,10 @@ class TDBCCustomConnection : public platform::Component {
 
   TConnectionOptions ConnectionOptions;
   TServerOptionsSet ServerOptions;
+  // Every attach of this connection leaves the database's own triggers out
+  // (an InterBase/Firebird binding; SYSDBA or the owner only). Kept apart
+  // from ConnectionOptions, which a script's CONNECT replaces.
+  bool NoDatabaseTriggers = false;
   TIBServerOptions& IBServerOptions() { return ServerOptions.IBServerOptions; }
   const TIBServerOptions& IBServerOptions() const { return ServerOptions.IBServerOptions; }
 

@@ -2,6 +2,7 @@
 
 #include "updater/comparer/compare_step.h"
 #include "updater/comparer/db_structure.h"
+#include "updater/comparer/source_text.h"
 #include "updater/comparer/viw_data.h"
 
 namespace updater::comparer {
@@ -115,13 +116,13 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
   if (mc.CheckSource != tc.CheckSource) {
     StepComment(comparer, m, "Alter Domain: " + q + " - Check(...)");
     if (!tc.CheckSource.empty()) statement("ALTER DOMAIN " + q + " DROP CONSTRAINT");
-    if (!mc.CheckSource.empty()) statement("ALTER DOMAIN " + q + " ADD CHECK" + mc.CheckSource);
+    if (!mc.CheckSource.empty()) statement("ALTER DOMAIN " + q + " ADD CHECK" + EndingItsLine(mc.CheckSource));
   }
 
   // 5. Default.
   if (mc.GetDefaultValue() != tc.GetDefaultValue() && comparer.DatabaseType == dbInterBase) {
     if (!mc.GetDefaultValue().empty())
-      statement("ALTER DOMAIN " + q + " SET DEFAULT " + mc.GetDefaultValue());
+      statement("ALTER DOMAIN " + q + " SET DEFAULT " + EndingItsLine(mc.GetDefaultValue()));
     else
       statement("ALTER DOMAIN " + q + " DROP DEFAULT");
   }

@@ -6,6 +6,7 @@
 #include "updater/comparer/custom_sql_exec.h"
 #include "updater/comparer/db_structure.h"
 #include "updater/comparer/dmn_data.h"
+#include "updater/comparer/source_text.h"
 #include "updater/comparer/tbl_data.h"
 
 namespace updater::comparer {
@@ -109,7 +110,7 @@ std::string TFldData::GetTypeSQL() const {
       return text + "COLUMN " + QuoteName(TypeOfRelation) + "." + QuoteName(TypeOfField);
     return text + QuoteName(DomainName);
   }
-  if (IsComputed()) return (GetDatabaseType() == dbMSSQL ? "AS " : "COMPUTED BY ") + Source;
+  if (IsComputed()) return (GetDatabaseType() == dbMSSQL ? "AS " : "COMPUTED BY ") + EndingItsLine(Source);
   std::string text = DataTypeName(DataType);
   TDatabaseType type = GetDatabaseType();
   if (type == dbInterBase || type == dbAbstract) {
@@ -169,14 +170,14 @@ std::string TFldData::GetIBDefinitionSQL() const {
     // A routine's parameter: type, NOT NULL, COLLATE, then its default.
     if (!Nullable) text += " NOT NULL";
     if (charsetCompare && !Collation.empty()) text += " COLLATE " + Collation;
-    if (!value.empty()) text += (DefaultKeyword ? " DEFAULT " : " = ") + value;
+    if (!value.empty()) text += (DefaultKeyword ? " DEFAULT " : " = ") + EndingItsLine(value);
     return text;
   }
   std::string domainDefault;
   if (TFldData* domain = GetDomainColumn()) domainDefault = domain->GetDefaultValue();
-  if (!value.empty() && (value != domainDefault || TypeOf)) text += " DEFAULT " + value;
+  if (!value.empty() && (value != domainDefault || TypeOf)) text += " DEFAULT " + EndingItsLine(value);
   if (!Identity && !Nullable) text += " NOT NULL";
-  if (!CheckSource.empty()) text += " CHECK" + CheckSource;
+  if (!CheckSource.empty()) text += " CHECK" + EndingItsLine(CheckSource);
   if (charsetCompare && !Collation.empty()) text += " COLLATE " + Collation;
   return text;
 }

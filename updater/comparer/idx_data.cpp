@@ -1,6 +1,7 @@
 #include "updater/comparer/idx_data.h"
 
 #include "updater/comparer/compare_step.h"
+#include "updater/comparer/source_text.h"
 
 namespace updater::comparer {
 
@@ -34,7 +35,7 @@ std::string TIdxData::GetCreateSQL() const {
   if (Source.empty())
     text += "(" + GetFieldList() + ")";
   else
-    text += " COMPUTED BY" + Source;
+    text += " COMPUTED BY" + EndingItsLine(Source);
   return text;
 }
 

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "updater/comparer/custom_extract.h"
 #include "updater/comparer/dbc_connection.h"
@@ -97,9 +98,13 @@ class TIBDBExtract : public comparer::TCustomExtract {
   double stageSeconds_[kStageTotal + 1] = {};
 };
 
-// Default-source cleaning: block comments outside quotes left out, then
-// "DEFAULT " or "=" removed, trimmed.
+// Default-source cleaning: block comments outside quotes left out (line
+// comments stay, as typed), then "DEFAULT " or "=" removed, trimmed, CR LF
+// line breaks.
 std::string CleanDefaultSource(const std::string& source);
+// Every line break as CR LF, the line breaks the script executor sends: a
+// stored source compares equal to the one it was written from.
+std::string CrLfLineBreaks(std::string_view text);
 // CR LF line breaks, trimmed.
 std::string NormalizeBody(const std::string& text);
 

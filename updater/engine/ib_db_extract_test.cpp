@@ -519,6 +519,21 @@ TEST(ExtractionRules, DefaultSourcesAreCleaned) {
   for (const auto& [in, out] : cases) EXPECT_EQ(CleanDefaultSource(in), out) << in;
 }
 
+// Line comments of a default stay as typed (nothing inside one opens a
+// quote or a block comment), and every source's line breaks are CR LF, as
+// the executor writes them back.
+TEST(SourceTextExtraction, LineCommentsStayAndLineBreaksAreCrLf) {
+  const std::pair<const char*, const char*> defaults[] = {
+      {"DEFAULT CURRENT_ROLE -- it's", "CURRENT_ROLE -- it's"},
+      {"DEFAULT 0 -- see /* note", "0 -- see /* note"},
+      {"DEFAULT 1 -- um\n", "1 -- um"},
+      {"DEFAULT (1 -- um\n + 1)", "(1 -- um\r\n + 1)"},
+      {"= 'a' /* b */ -- c", "'a'  -- c"},
+  };
+  for (const auto& [in, out] : defaults) EXPECT_EQ(CleanDefaultSource(in), out) << in;
+  EXPECT_EQ(CrLfLineBreaks(" (ID -- a\n + 1\r + 2\r\n)"), " (ID -- a\r\n + 1\r\n + 2\r\n)");
+}
+
 TEST(ExtractionRules, MissingPreconditionsAreReported) {
   TIBDBExtract extractor;
   std::vector<std::string> errors;

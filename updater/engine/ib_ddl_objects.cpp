@@ -17,6 +17,7 @@
 #include "updater/comparer/trg_data.h"
 #include "updater/comparer/udf_data.h"
 #include "updater/comparer/viw_data.h"
+#include "updater/engine/ib_ex_parser_internal.h"
 #include "updater/engine/ib_ex_parser.h"
 
 #include <set>
@@ -26,12 +27,6 @@ namespace updater::engine {
 using namespace comparer;
 
 namespace {
-
-bool IsAnyWord(const std::string& word, std::initializer_list<std::string_view> words) {
-  for (auto w : words)
-    if (word == w) return true;
-  return false;
-}
 
 std::string Trim(std::string_view text) { return std::string(platform::TrimSpace(text)); }
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/core/ascii_text.h"
+#include "updater/comparer/source_text.h"
 
 namespace updater::engine {
 
@@ -661,7 +662,9 @@ void TSQLExec::GetScriptText(std::vector<std::string>& lines, bool recordLines) 
       if (ib) AddText(lines, "SET TERM ; ^\r\n");
       if (recordLines) st->StartLine = static_cast<int>(lines.size());
     }
-    std::string trimmed = TrimText(st->Text());
+    // A statement that ends in a line comment gets its terminator on the
+    // next line, where the comment cannot take it.
+    std::string trimmed = EndingItsLine(TrimText(st->Text()));
     bool packageCreate = st->StatType == stStatement && st->ObjKind == dboPackage && st->Operation == odbCreate;
     if (routine || packageCreate) {
       if (ib)

@@ -379,33 +379,39 @@ std::optional<LabelItem> Forma(const xmlNode* n, Relato& relato) {
 
 bool Elemento(const xmlNode* n) { return n != nullptr && n->type == XML_ELEMENT_NODE; }
 
+// One object of a band or of the page, added to `itens` when our engine
+// draws it. False once the list is full.
+bool LeObjeto(const xmlNode* n, std::vector<LabelItem>& itens, Relato& relato) {
+  if (!Logico(n, "Visible", true)) return true;  // not printed by the engine either
+  AnotaEventos(n, relato);
+  const std::string classe = Nome(n);
+  std::optional<LabelItem> item;
+  if (classe == "TfrxMemoView") {
+    item = Memo(n, relato);
+  } else if (classe == "TfrxBarCodeView") {
+    item = CodigoBarras(n, relato);
+  } else if (classe == "TfrxLineView") {
+    item = Linha(n);
+  } else if (classe == "TfrxShapeView") {
+    item = Forma(n, relato);
+  } else if (classe == "TfrxPictureView") {
+    relato.Anota("imagens");
+  } else {
+    relato.Anota("objetos " + classe.substr(0, 40));
+  }
+  if (!item) return true;
+  if (itens.size() >= kMaxItems) {
+    relato.Anota("objetos além de " + std::to_string(kMaxItems));
+    return false;
+  }
+  itens.push_back(std::move(*item));
+  return true;
+}
+
 // The objects of the label band, in drawing order.
-void LeObjetos(const xmlNode* banda, LabelTemplate& t, Relato& relato) {
+void LeObjetos(const xmlNode* banda, std::vector<LabelItem>& itens, Relato& relato) {
   for (const xmlNode* n = banda->children; n != nullptr; n = n->next) {
-    if (!Elemento(n)) continue;
-    if (!Logico(n, "Visible", true)) continue;  // not printed by the engine either
-    AnotaEventos(n, relato);
-    const std::string classe = Nome(n);
-    std::optional<LabelItem> item;
-    if (classe == "TfrxMemoView") {
-      item = Memo(n, relato);
-    } else if (classe == "TfrxBarCodeView") {
-      item = CodigoBarras(n, relato);
-    } else if (classe == "TfrxLineView") {
-      item = Linha(n);
-    } else if (classe == "TfrxShapeView") {
-      item = Forma(n, relato);
-    } else if (classe == "TfrxPictureView") {
-      relato.Anota("imagens");
-    } else {
-      relato.Anota("objetos " + classe.substr(0, 40));
-    }
-    if (!item) continue;
-    if (t.items.size() >= kMaxItems) {
-      relato.Anota("objetos além de " + std::to_string(kMaxItems));
-      return;
-    }
-    t.items.push_back(std::move(*item));
+    if (Elemento(n) && !LeObjeto(n, itens, relato)) return;
   }
 }
 
@@ -428,6 +434,9 @@ void LePagina(const xmlNode* pagina, LabelTemplate& t, Relato& relato) {
   AnotaEventos(pagina, relato);
 
   const xmlNode* banda = nullptr;
+  // Objects that sit on the page itself, outside any band: the engine prints
+  // them on every page it makes.
+  std::vector<const xmlNode*> objetosDaPagina;
   for (const xmlNode* n = pagina->children; n != nullptr; n = n->next) {
     if (!Elemento(n)) continue;
     const std::string classe = Nome(n);
@@ -440,7 +449,7 @@ void LePagina(const xmlNode* pagina, LabelTemplate& t, Relato& relato) {
       for (const xmlNode* c = n->children; c != nullptr; c = c->next) temObjetos = temObjetos || Elemento(c);
       if (temObjetos) relato.Anota("banda " + classe.substr(0, 40));
     } else if (classe.find("View") != std::string::npos) {
-      relato.Anota("objetos fora da banda de dados");
+      objetosDaPagina.push_back(n);
     }
   }
 
@@ -450,11 +459,20 @@ void LePagina(const xmlNode* pagina, LabelTemplate& t, Relato& relato) {
   g.gapXMm = 0;
   const int colunasPagina = static_cast<int>(Limita(Numero(pagina, "Columns", 0), 0, kMaxColumns));
   if (banda == nullptr) {
-    relato.Anota("página sem banda de dados");
+    // One label a page (a shipping label, a customer label): the page's
+    // objects are that label, printed with its own record.
     g.columns = 1;
     g.widthMm = largura;
     g.heightMm = std::max(1.0, p.heightMm - p.marginTopMm - p.marginBottomMm);
+    for (const xmlNode* n : objetosDaPagina) {
+      if (!LeObjeto(n, t.items, relato)) break;
+    }
+    if (objetosDaPagina.empty()) relato.Anota("página sem banda de dados");
     return;
+  }
+  // Several labels a sheet: the page's objects go once on each sheet.
+  for (const xmlNode* n : objetosDaPagina) {
+    if (!LeObjeto(n, t.pageItems, relato)) break;
   }
   AnotaEventos(banda, relato);
   g.heightMm = Limita(Mm(Numero(banda, "Height", 0)), 1, kMaxSizeMm);
@@ -487,7 +505,7 @@ void LePagina(const xmlNode* pagina, LabelTemplate& t, Relato& relato) {
     g.widthMm = Limita(Mm(Numero(banda, "Width", 0)), 1, kMaxSizeMm);
     if (!Atributo(banda, "Width")) g.widthMm = largura;
   }
-  LeObjetos(banda, t, relato);
+  LeObjetos(banda, t.items, relato);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // a TfrxReportPage (paper and margins in mm, page columns) holding bands, and
 // in the master-data band the objects of one label (memos with field
 // expressions, bar codes, lines, rectangles) in the engine's units of 96 per
-// inch. The reader maps what a label needs onto LabelTemplate and lists, once
+// inch. Objects set on the page itself, outside the bands, are printed on
+// every page: without a data band they are the label, one a page with its own
+// record; beside one, they go once on each sheet with the sheet's first
+// record. The reader maps what a label needs onto LabelTemplate and lists, once
 // each, what the template holds that our engine does not draw (scripts,
 // pictures, other bands and object kinds, expressions it cannot evaluate).
 // The stored text is never written back: only read. Pure functions; any thread.

@@ -256,6 +256,104 @@ TEST(Fr3TemplateTest, A4SheetPrintsThreeColumnsAndKeepsTheRowsApart) {
   EXPECT_NEAR(Acha(palavras, "0,35").x1, 3.5 + 2 + 62, 0.8);
 }
 
+// The text pdftotext reads on page `pagina` (1-based), words joined by blanks.
+std::string TextoDaPagina(const std::string& pdf, int pagina) {
+  const std::string n = std::to_string(pagina);
+  const std::string bruto = platform::testing::RunTool({"pdftotext", "-f", n, "-l", n, pdf, "-"}).output;
+  std::string texto;
+  std::istringstream palavras(bruto);
+  for (std::string p; palavras >> p;) texto += (texto.empty() ? "" : " ") + p;
+  return texto;
+}
+
+int Paginas(const std::string& pdf) {
+  const std::string info = platform::testing::RunTool({"pdfinfo", pdf}).output;
+  const size_t paginas = info.find("Pages:");
+  return paginas == std::string::npos ? -1 : std::stoi(info.substr(paginas + 6));
+}
+
+TEST(Fr3PageObjectsTest, ObjectsOnAPageWithoutBandPrintOneLabelAPageWithItsOwnRecord) {
+  GuiApp();
+  const ModeloLido lido = LeModeloArmazenado(testing::kModeloFr3EnvioNaPagina);
+  EXPECT_EQ(lido.naoDesenhado, (std::vector<std::string>{"expressão [frxDataSet.\"OBSERVACAO\"]"}))
+      << "only the field the data set lacks is left out";
+  const LabelTemplate& t = lido.layout;
+  EXPECT_EQ(t.label.columns, 1);
+  EXPECT_NEAR(t.label.widthMm, 92, 1e-6);
+  EXPECT_NEAR(t.label.heightMm, 140, 1e-6);
+  ASSERT_EQ(t.items.size(), 5u);  // sender, description, code, rule, frame
+  EXPECT_EQ(t.items[0].text, "REMETENTE: LOJA MODELO");
+  EXPECT_EQ(t.items[3].kind, ItemKind::kLine);
+  EXPECT_EQ(t.items[4].kind, ItemKind::kRect);
+  EXPECT_TRUE(t.pageItems.empty());
+  EXPECT_EQ(t, LabelTemplate::FromJson(t.ToJson()));
+
+  const Produtos produtos = Amostra(2);
+  platform::testing::TempDir pasta("fr3");
+  const std::string pdf = (pasta / "envio.pdf").string();
+  LabelDocument(t, produtos).WritePdf(pdf);
+  const auto [largura, altura] = TamanhoPagina(pdf);
+  EXPECT_NEAR(largura, 102, 0.005);
+  EXPECT_NEAR(altura, 150, 0.005);
+  ASSERT_EQ(Paginas(pdf), 2) << "one label a page";
+  const std::string primeira = TextoDaPagina(pdf, 1);
+  const std::string segunda = TextoDaPagina(pdf, 2);
+  EXPECT_EQ(primeira, "REMETENTE: LOJA MODELO ARROZ AGULHINHA Cód. 101");
+  EXPECT_EQ(segunda, "REMETENTE: LOJA MODELO BISCOITO MAIZENA Cód. 102");
+  const auto palavras = Palavras(pdf);
+  const Palavra& remetente = Acha(palavras, "REMETENTE:");
+  EXPECT_NEAR(remetente.x0, 6, 0.6) << "page objects sit from the margins' corner";
+  EXPECT_GT(remetente.y0, 7);
+  EXPECT_LT(remetente.y1, 13);
+  EXPECT_GT(Acha(palavras, "ARROZ").y0, 25);
+
+  // The rule and the frame are drawn: ink along the frame's left edge and
+  // across the rule, none outside the frame.
+  const QImage pagina = LabelDocument(t, produtos).RenderPage(0, 300);
+  const double k = 300 / 25.4;
+  // Ink within half a millimetre of a point.
+  const auto tinta = [&](double xMm, double yMm) {
+    for (int y = static_cast<int>((yMm - 0.5) * k); y <= static_cast<int>((yMm + 0.5) * k); ++y) {
+      for (int x = static_cast<int>((xMm - 0.5) * k); x <= static_cast<int>((xMm + 0.5) * k); ++x) {
+        if (qGray(pagina.pixel(x, y)) < 128) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(tinta(5, 100)) << "frame";
+  EXPECT_TRUE(tinta(50, 45)) << "rule";
+  EXPECT_FALSE(tinta(2.5, 100));
+}
+
+TEST(Fr3PageObjectsTest, ObjectsOnAPageWithADataBandPrintOnceASheetWithItsFirstRecord) {
+  GuiApp();
+  const ModeloLido lido = LeModeloArmazenado(testing::kModeloFr3FolhaComCabecalho);
+  EXPECT_TRUE(lido.naoDesenhado.empty()) << lido.naoDesenhado.front();
+  const LabelTemplate& t = lido.layout;
+  EXPECT_EQ(t.label.columns, 2);
+  ASSERT_EQ(t.items.size(), 1u);
+  ASSERT_EQ(t.pageItems.size(), 2u);
+  EXPECT_EQ(t.pageItems[0].text, "LISTA DE ETIQUETAS");
+  EXPECT_NEAR(t.pageItems[1].xMm, 100, 1e-6);
+  EXPECT_NEAR(t.pageItems[1].yMm, 42, 1e-6);
+  EXPECT_EQ(t, LabelTemplate::FromJson(t.ToJson())) << "page items are kept by our own format";
+
+  const Produtos produtos = Amostra(4);
+  const LabelDocument documento(t, produtos);
+  ASSERT_EQ(documento.LabelsPerPage(), 2u);
+  platform::testing::TempDir pasta("fr3");
+  const std::string pdf = (pasta / "folhas.pdf").string();
+  documento.WritePdf(pdf);
+  ASSERT_EQ(Paginas(pdf), 2);
+  EXPECT_EQ(TextoDaPagina(pdf, 1), "ARROZ AGULHINHA BISCOITO MAIZENA LISTA DE ETIQUETAS Folha de ARROZ AGULHINHA");
+  EXPECT_EQ(TextoDaPagina(pdf, 2), "CAMISETA BASICA PARAFUSO SEXTAVADO LISTA DE ETIQUETAS Folha de CAMISETA BASICA");
+  const auto palavras = Palavras(pdf);
+  const Palavra& folha = Acha(palavras, "Folha");
+  EXPECT_NEAR(folha.x0, 105, 0.6);
+  EXPECT_GT(folha.y0, 47);
+  EXPECT_LT(folha.y1, 53.5);
+}
+
 TEST(Fr3TemplateTest, TheNextLabelsTextNeverTouchesTheBarCodeAbove) {
   GuiApp();
   // A bar code down to the label's bottom edge and a long description on

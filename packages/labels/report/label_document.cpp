@@ -94,19 +94,26 @@ void LabelDocument::PaintPage(QPainter& painter, int page) const {
   const double dotsPerMm = painter.device()->logicalDpiX() / 25.4;
   const size_t first = static_cast<size_t>(page) * LabelsPerPage();
   const size_t last = std::min(rows_.Count(), first + LabelsPerPage());
-  for (size_t i = first; i < last; ++i) PaintLabel(painter, i, LabelRectMm(i), dotsPerMm);
+  for (size_t i = first; i < last; ++i) PaintItems(painter, layout_.items, i, LabelRectMm(i), dotsPerMm);
+  if (!layout_.pageItems.empty() && first < last) {
+    const auto& p = layout_.page;
+    const QRectF printable(p.marginLeftMm, p.marginTopMm, std::max(0.0, p.widthMm - p.marginLeftMm - p.marginRightMm),
+                           std::max(0.0, p.heightMm - p.marginTopMm - p.marginBottomMm));
+    PaintItems(painter, layout_.pageItems, first, printable, dotsPerMm);
+  }
 }
 
-void LabelDocument::PaintLabel(QPainter& painter, size_t row, const QRectF& labelMm, double dotsPerMm) const {
+void LabelDocument::PaintItems(QPainter& painter, const std::vector<LabelItem>& items, size_t row,
+                               const QRectF& areaMm, double dotsPerMm) const {
   const auto toDevice = [&](double xMm, double yMm, double wMm, double hMm) {
-    return QRectF((labelMm.left() + xMm) * dotsPerMm, (labelMm.top() + yMm) * dotsPerMm, wMm * dotsPerMm,
+    return QRectF((areaMm.left() + xMm) * dotsPerMm, (areaMm.top() + yMm) * dotsPerMm, wMm * dotsPerMm,
                   hMm * dotsPerMm);
   };
   const FieldLookup lookup = [&](const std::string& field) { return rows_.Field(row, field); };
   painter.save();
   // Nothing of one label spills onto its neighbour.
-  painter.setClipRect(toDevice(0, 0, labelMm.width(), labelMm.height()));
-  for (const auto& item : layout_.items) {
+  painter.setClipRect(toDevice(0, 0, areaMm.width(), areaMm.height()));
+  for (const auto& item : items) {
     const QRectF box = toDevice(item.xMm, item.yMm, item.widthMm, item.heightMm);
     switch (item.kind) {
       case ItemKind::kText: {

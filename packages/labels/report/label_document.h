@@ -1,6 +1,6 @@
 // LabelDocument: a template applied to rows, laid out on pages: one label per
 // row, left to right along a row of the label grid, then down, then onto the
-// next page. One painting routine serves the screen preview, the printer and
+// next page; the template's page items once on each page with its first row. One painting routine serves the screen preview, the printer and
 // PDF files (QPdfWriter, vector output). Refers to the template and the rows
 // without owning them; both must outlive it. Painting follows the painter's
 // thread rule (fonts need a QGuiApplication).
@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "packages/labels/report/label_template.h"
 #include "packages/labels/report/label_text.h"
@@ -59,7 +60,10 @@ class LabelDocument {
   QImage RenderPage(int page, double dpi) const;
 
  private:
-  void PaintLabel(QPainter& painter, size_t row, const QRectF& labelMm, double dotsPerMm) const;
+  // Draws `items` with row `row`'s values inside `areaMm` (a label, or the
+  // page's printable area for the page items), clipped to it.
+  void PaintItems(QPainter& painter, const std::vector<LabelItem>& items, size_t row, const QRectF& areaMm,
+                  double dotsPerMm) const;
 
   const LabelTemplate& layout_;
   const LabelSource& rows_;

@@ -207,8 +207,10 @@ std::string_view SymbologyName(SymbologyRequest request) {
   return "auto";
 }
 
-std::string LabelTemplate::ToJson() const {
-  json items_ = json::array();
+namespace {
+
+json ItemsToJson(const std::vector<LabelItem>& items) {
+  json lista = json::array();
   for (const auto& item : items) {
     json j{{"type", KindName(item.kind)},
            {"xMm", item.xMm},
@@ -236,9 +238,23 @@ std::string LabelTemplate::ToJson() const {
         j["lineWidthMm"] = item.lineWidthMm;
         break;
     }
-    items_.push_back(std::move(j));
+    lista.push_back(std::move(j));
   }
-  const json doc{{"format", kFormat},
+  return lista;
+}
+
+std::vector<LabelItem> ItemsFromJson(const json& lista, const char* nome) {
+  if (!lista.is_array()) Fail(std::string("\"") + nome + "\" não é lista");
+  if (lista.size() > kMaxItems) Fail("itens demais");
+  std::vector<LabelItem> items;
+  for (const auto& j : lista) items.push_back(ItemFromJson(j));
+  return items;
+}
+
+}  // namespace
+
+std::string LabelTemplate::ToJson() const {
+  json doc{{"format", kFormat},
                  {"version", kVersion},
                  {"page",
                   {{"widthMm", page.widthMm},
@@ -253,7 +269,8 @@ std::string LabelTemplate::ToJson() const {
                    {"columns", label.columns},
                    {"gapXMm", label.gapXMm},
                    {"gapYMm", label.gapYMm}}},
-                 {"items", std::move(items_)}};
+                 {"items", ItemsToJson(items)}};
+  if (!pageItems.empty()) doc["pageItems"] = ItemsToJson(pageItems);
   // ensure_ascii: the blob column is read back by programs that assume one
   // byte per character; replacement of bad UTF-8 keeps a damaged text storable.
   return doc.dump(-1, ' ', true, json::error_handler_t::replace);
@@ -287,10 +304,8 @@ LabelTemplate LabelTemplate::FromJson(std::string_view stored) {
   t.label.columns = static_cast<int>(Number(label, "columns", t.label.columns, 1, kMaxColumns));
   t.label.gapXMm = Number(label, "gapXMm", t.label.gapXMm, 0, kMaxSizeMm);
   t.label.gapYMm = Number(label, "gapYMm", t.label.gapYMm, 0, kMaxSizeMm);
-  const json& items = Member(doc, "items");
-  if (!items.is_array()) Fail("\"items\" não é lista");
-  if (items.size() > kMaxItems) Fail("itens demais");
-  for (const auto& j : items) t.items.push_back(ItemFromJson(j));
+  t.items = ItemsFromJson(Member(doc, "items"), "items");
+  if (const auto pagina = doc.find("pageItems"); pagina != doc.end()) t.pageItems = ItemsFromJson(*pagina, "pageItems");
   return t;
 }
 

@@ -2,8 +2,11 @@
 // the label grid (size, columns, gaps; labels fill a row left to right, then
 // the next row) and the items drawn on every label (text with field
 // expressions, bar code, line, rectangle), in millimetres from the label's top
-// left corner. Stored as our own JSON document, ASCII only:
+// left corner, and the items drawn once on each page with the page's first
+// row (a sheet's heading), in millimetres from the margins' top left corner.
+// Stored as our own JSON document, ASCII only:
 //   {"format":"varejon-label","version":1,"page":{...},"label":{...},"items":[...]}
+// with "pageItems":[...] after "items" when there are any.
 // A plain value type; any thread.
 #pragma once
 
@@ -88,6 +91,7 @@ struct LabelTemplate {
   PageSetup page;
   LabelGrid label;
   std::vector<LabelItem> items;
+  std::vector<LabelItem> pageItems;
   friend bool operator==(const LabelTemplate&, const LabelTemplate&) = default;
 
   // The stored form: compact JSON, non-ASCII text as \u escapes.

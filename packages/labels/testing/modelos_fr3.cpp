@@ -74,4 +74,48 @@ const char* const kModeloFr3Folha =
     "  </TfrxReportPage>\r\n"
     "</TfrxReport>\r\n";
 
+const char* const kModeloFr3EnvioNaPagina =
+    "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n"
+    "<TfrxReport Version=\"6.9.3\" ScriptLanguage=\"PascalScript\" ScriptText.Text=\"begin&#13;&#10;end.\">\r\n"
+    "  <TfrxDataPage Name=\"Data\" Height=\"1000\" Width=\"1000\"/>\r\n"
+    "  <TfrxReportPage Name=\"Page1\" PaperWidth=\"102\" PaperHeight=\"150\" PaperSize=\"256\" LeftMargin=\"5\" "
+    "RightMargin=\"5\" TopMargin=\"5\" BottomMargin=\"5\">\r\n"
+    "    <TfrxMemoView Name=\"Remetente\" Left=\"3.77952756\" Top=\"7.55905512\" Width=\"340.15748031\" "
+    "Height=\"22.67716535\" Font.Height=\"-13\" Font.Name=\"Arial\" Font.Style=\"1\" "
+    "Text=\"REMETENTE: LOJA MODELO\"/>\r\n"
+    "    <TfrxMemoView Name=\"Destino\" Left=\"3.77952756\" Top=\"75.59055118\" Width=\"340.15748031\" "
+    "Height=\"26.45669291\" Font.Height=\"-16\" Font.Name=\"Arial\" Font.Style=\"1\" "
+    "Text=\"[frxDataSet.&#34;Descrição&#34;]\"/>\r\n"
+    "    <TfrxMemoView Name=\"Codigo\" Left=\"3.77952756\" Top=\"113.38582677\" Width=\"340.15748031\" "
+    "Height=\"22.67716535\" Font.Height=\"-13\" Font.Name=\"Arial\" "
+    "Text=\"Cód. [frxDataSet.&#34;Código&#34;]\"/>\r\n"
+    "    <TfrxMemoView Name=\"Obs\" Left=\"3.77952756\" Top=\"264.56692913\" Width=\"340.15748031\" "
+    "Height=\"22.67716535\" Text=\"[frxDataSet.&#34;OBSERVACAO&#34;]\"/>\r\n"
+    "    <TfrxLineView Name=\"Linha\" Left=\"0\" Top=\"151.18110236\" Width=\"347.71653543\" Height=\"0\" "
+    "Frame.Width=\"2\"/>\r\n"
+    "    <TfrxShapeView Name=\"Moldura\" Left=\"0\" Top=\"0\" Width=\"347.71653543\" "
+    "Height=\"529.13385827\" Frame.Width=\"1\"/>\r\n"
+    "  </TfrxReportPage>\r\n"
+    "</TfrxReport>\r\n";
+
+const char* const kModeloFr3FolhaComCabecalho =
+    "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n"
+    "<TfrxReport Version=\"6.9.3\" ScriptLanguage=\"PascalScript\">\r\n"
+    "  <TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"60\" LeftMargin=\"5\" RightMargin=\"5\" "
+    "TopMargin=\"5\" BottomMargin=\"5\">\r\n"
+    "    <TfrxMasterData Name=\"MasterData1\" Columns=\"2\" ColumnWidth=\"377.95275591\" ColumnGap=\"0\" "
+    "Height=\"151.18110236\" Top=\"0\" Width=\"755.90551181\" DataSet=\"frxDataSet\" "
+    "DataSetName=\"frxDataSet\">\r\n"
+    "      <TfrxMemoView Name=\"Memo1\" Left=\"7.55905512\" Top=\"7.55905512\" Width=\"362.83464567\" "
+    "Height=\"22.67716535\" Font.Height=\"-13\" Font.Name=\"Arial\" Text=\"[frxDataSet.&#34;Descrição&#34;]\"/>\r\n"
+    "    </TfrxMasterData>\r\n"
+    "    <TfrxMemoView Name=\"Titulo\" Left=\"7.55905512\" Top=\"158.74015748\" Width=\"264.56692913\" "
+    "Height=\"22.67716535\" Font.Height=\"-13\" Font.Name=\"Arial\" Font.Style=\"1\" "
+    "Text=\"LISTA DE ETIQUETAS\"/>\r\n"
+    "    <TfrxMemoView Name=\"Folha\" Left=\"377.95275591\" Top=\"158.74015748\" Width=\"362.83464567\" "
+    "Height=\"22.67716535\" Font.Height=\"-13\" Font.Name=\"Arial\" "
+    "Text=\"Folha de [frxDataSet.&#34;Descrição&#34;]\"/>\r\n"
+    "  </TfrxReportPage>\r\n"
+    "</TfrxReport>\r\n";
+
 }  // namespace packages::labels::testing

@@ -20,4 +20,17 @@ extern const char* const kModeloFr3Rolo;
 // picture, an event handler and an expression it cannot evaluate).
 extern const char* const kModeloFr3Folha;
 
+// A 102 × 150 mm shipping label, margins 5 mm, with its objects on the page
+// itself and no band: a literal sender line at the top (2 mm down), the
+// description (20 mm down), "Cód." with the code (30 mm down), a field the
+// product data set does not have (prints empty), a rule across at 40 mm and
+// a frame round the whole printable area.
+extern const char* const kModeloFr3EnvioNaPagina;
+
+// A 210 × 60 mm sheet, margins 5 mm, two labels of 100 × 40 mm a row in its
+// data band (the description), and on the page itself, below the labels, a
+// heading "LISTA DE ETIQUETAS" and "Folha de" with the sheet's first
+// description (42 mm down).
+extern const char* const kModeloFr3FolhaComCabecalho;
+
 }  // namespace packages::labels::testing

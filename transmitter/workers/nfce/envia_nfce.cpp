@@ -66,7 +66,10 @@ void TEnviaNFCE::Iniciar() {
   }
 }
 
-void TEnviaNFCE::Finalizar() { GravarLogNfce("Encerrando Envio SEFAZ..."); }
+void TEnviaNFCE::Finalizar() {
+  DefinirAviso({});
+  GravarLogNfce("Encerrando Envio SEFAZ...");
+}
 
 void TEnviaNFCE::RunOnePass() {
   ReabrirConexao();
@@ -97,6 +100,11 @@ void TEnviaNFCE::AguardarTrabalho() {
       ReabrirConexao();
       const int notas = ContarNotas();
       const int cancelamentos = ContarNotasCancelamento();
+      if (notas == 0 && recusas_.NotasRetidas() > 0) {
+        // The notes held back left the queue by other ways.
+        recusas_.ManterSomente({});
+        AtualizarAviso();
+      }
       if (notas > 0 || cancelamentos > 0) return true;
       // Nothing to do: give the memory of the last cycle back to the system.
       malloc_trim(0);
@@ -127,10 +135,15 @@ void TEnviaNFCE::ErroNaoTratado(const std::string& mensagem) {
   Synchronize([this, &texto] { funcoes_.Alerta(texto, platform::kAlertaErro, false); });
 }
 
-void TEnviaNFCE::RegistrarExcecao(const std::string& mensagem) {
-  GravarLogNfce("#exception# - " + mensagem);
+void TEnviaNFCE::RegistrarExcecao(const std::string& mensagem) noexcept {
   ++excecoes_;
-  if (excecoes_ > 10) GravarLogNfce("#exception# - reiniciando a aplicação a qualquer momento...");
+  try {
+    GravarLogNfce("#exception# - " + mensagem);
+    if (excecoes_ > 10) GravarLogNfce("#exception# - reiniciando a aplicação a qualquer momento...");
+  } catch (...) {
+    // The log itself cannot be written (a full disk): the count above is all
+    // that is left, and the pass goes on with the next note.
+  }
 }
 
 void TEnviaNFCE::LerHoraServidor() { horaServidor_ = shared::TFuncoes::DataServidor(conexao_, true); }
@@ -187,11 +200,17 @@ void TEnviaNFCE::ContarSucesso(std::string_view chave, std::string_view marcador
                                platform::CountersDurability durabilidade) {
   // One pass of the file gate and one save for both counters; the log keeps
   // the lines of a success count followed by a pending count.
-  if (Contadores().RegistrarSucesso(horaServidor_, chave, chaveAguardando, durabilidade)) {
-    if (durabilidade == platform::CountersDurability::kForReaders) contadoresForaDoDisco_ = true;
-    GravarLogNfce({std::string(marcador) + std::to_string(numero) + "#", marcadorAguardando});
-  } else {
-    GravarLogNfce(marcadorAguardando);
+  try {
+    if (Contadores().RegistrarSucesso(horaServidor_, chave, chaveAguardando, durabilidade)) {
+      if (durabilidade == platform::CountersDurability::kForReaders) contadoresForaDoDisco_ = true;
+      GravarLogNfce({std::string(marcador) + std::to_string(numero) + "#", marcadorAguardando});
+    } else {
+      GravarLogNfce(marcadorAguardando);
+    }
+  } catch (const std::exception& e) {
+    // The row is committed already: a counters or log file that cannot be
+    // written is recorded, never a reason to undo or skip anything.
+    RegistrarExcecao("nota " + std::to_string(numero) + " gravada; a contagem não foi registrada: " + e.what());
   }
 }
 
@@ -200,15 +219,22 @@ void TEnviaNFCE::GravarContadoresNoDisco() {
   try {
     if (Contadores().FlushToDisk()) contadoresForaDoDisco_ = false;
   } catch (const std::exception& e) {
-    GravarLogNfce(std::string("#contadores# - ") + e.what());
+    try {
+      GravarLogNfce(std::string("#contadores# - ") + e.what());
+    } catch (...) {
+      // Neither file can be written: the counts stay in the system's cache.
+    }
   }
 }
 
 std::vector<NotaFila> TEnviaNFCE::LerFila(std::string_view condicao, bool comPedido) {
   std::string sql =
       "SELECT NTFI_ID, NTFI_EMPR_ID, NTFI_SERIE_NOTA, NTFI_NUMERO_NOTA, NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA,\n"
-      "       NTFI_DTA_EMISSAO, NTFI_ARQUIVO_XML, NTFI_JUSTIFICATIVA_CANC\n"
+      "       NTFI_DTA_EMISSAO, NTFI_ARQUIVO_XML, NTFI_JUSTIFICATIVA_CANC,\n"
+      "       OCTET_LENGTH(NTFI_XML) || ':' || HASH(NTFI_XML)\n"
       "FROM NOTAS_FISCAIS\n";
+  // The last column tells a note signed again or rebuilt from the one that
+  // failed; the server hashes the container, so it never travels for this.
   if (comPedido) sql += "INNER JOIN PEDIDO_FAT ON (PDFT_ID = NTFI_PEDIDO AND PDFT_EMPR_ID = NTFI_PEDIDO_EMPRESA)\n";
   sql += "WHERE\n";
   sql += condicao;
@@ -229,6 +255,7 @@ std::vector<NotaFila> TEnviaNFCE::LerFila(std::string_view condicao, bool comPed
     n.emissao = s.GetDateTime(6).value_or(0);
     n.arquivoXml = s.GetText(7).value_or("");
     n.justificativaCanc = s.GetText(8).value_or("");
+    n.documento = n.arquivoXml + "|" + s.GetText(9).value_or("");
     fila.push_back(std::move(n));
   }
   t.Commit();

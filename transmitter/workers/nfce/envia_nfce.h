@@ -5,13 +5,15 @@
 // the data module's), its TFuncoes (user "DORAZID", id 0), its NF-e component
 // and a private temporary folder; no object is shared with other threads.
 // Settled notes are stored by a GravadorAutorizacao (a thread and connection
-// of its own) while the next note is sent.
+// of its own) while the next note is sent. A note that failed goes out again
+// as EsperaRecusas allows, and the reason it waits is the worker's Aviso.
 // The passes are public so tests drive them without the thread.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +27,7 @@
 #include "platform/db/statement.h"
 #include "shared/funcoes/funcoes.h"
 #include "shared/xmlzip/nota_xml_store.h"
+#include "transmitter/workers/nfce/espera_recusas.h"
 #include "transmitter/workers/nfce/gravador_autorizacao.h"
 #include "transmitter/workers/service_worker.h"
 
@@ -51,6 +54,9 @@ struct NotaFila {
   platform::TDateTime emissao = 0;
   std::string arquivoXml;
   std::string justificativaCanc;
+  // What the stored XML is (its size and the server's hash of it): a note
+  // signed again or rebuilt reads differently.
+  std::string documento;
 };
 
 class TEnviaNFCE : public ServiceWorker {
@@ -75,6 +81,9 @@ class TEnviaNFCE : public ServiceWorker {
   void SetTimeOut(int milissegundos) { timeOut_ = milissegundos; }
   // How many request/reply files the web services keep in the private folder.
   void SetRetencaoArquivos(int quantidade) { retencao_ = quantidade; }
+  // The clock the waits of refused notes run on (the steady clock); tests
+  // hand in their own to pass an hour of cycles at once.
+  void SetRelogio(std::function<EsperaRecusas::Relogio::time_point()> relogio) { relogio_ = std::move(relogio); }
 
   // ---- The passes (worker thread; tests call them directly) -------------------
   void RunOnePass() override;
@@ -129,9 +138,10 @@ class TEnviaNFCE : public ServiceWorker {
   std::vector<NotaFila> LerFila(std::string_view condicao, bool comPedido);
   int Contar(std::string_view sql);
   void LogAguardando(std::string_view chave, std::string_view marcador, int n);
-  // A settled note: success counter `chave` + 1 and pending count
-  // `chaveAguardando` - 1 in one write of the counters file; kForReaders
-  // leaves the disk flush to GravarContadoresNoDisco.
+  // A settled note, its row already committed: success counter `chave` + 1
+  // and pending count `chaveAguardando` - 1 in one write of the counters
+  // file; kForReaders leaves the disk flush to GravarContadoresNoDisco. Never
+  // throws: a file that cannot be written is recorded as an exception.
   void ContarSucesso(std::string_view chave, std::string_view marcador, std::string_view chaveAguardando,
                      std::string_view marcadorAguardando, int32_t numero,
                      platform::CountersDurability durabilidade = platform::CountersDurability::kOnDisk);
@@ -144,14 +154,26 @@ class TEnviaNFCE : public ServiceWorker {
   void EnviarNota(const NotaFila& nota);
   bool ConsultarDuplicidade(Autorizacao& aut);
   bool AutorizacaoConfere(const std::string& chave, Autorizacao& aut);
-  // Hands the settled note to the store, after collecting the one before.
+  // Hands the settled note to the store. The note before is collected
+  // first, and counted only once this one is in the store's hands.
   void GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut, const std::string& arquivo);
-  // Collects the note being stored: counts and logs its success, or logs its
-  // failure as an exception of the pass.
+  // Collects the note being stored and accounts for it.
   void ConcluirGravacao();
-  void RegistrarExcecao(const std::string& mensagem);
+  // A collected store: its success counted and logged, or its failure logged
+  // as an exception of the pass. Never throws.
+  void ContabilizarGravacao(const std::optional<GravadorAutorizacao::Resultado>& resultado);
+  // Counts and logs an exception of the pass; a log that cannot be written
+  // leaves the count alone. Never throws.
+  void RegistrarExcecao(const std::string& mensagem) noexcept;
   void AlterarSituacao(const NotaFila& nota, int situacao);
   void LogErroEnvio(const NotaFila& nota, std::string_view mensagem);
+  // Records that the note failed with `mensagem` (`recusada`: the authority
+  // answered) and, when that failure is new, runs `relatar` (its log lines).
+  void RelatarFalha(const NotaFila& nota, const std::string& mensagem, bool recusada,
+                    const std::function<void()>& relatar);
+  // The worker's Aviso from the notes held back.
+  void AtualizarAviso();
+  EsperaRecusas::Relogio::time_point Agora() const;
 
   // ---- voiding and cancellation ----
   void InutilizarNota(const NotaFila& nota);
@@ -186,6 +208,8 @@ class TEnviaNFCE : public ServiceWorker {
   platform::TDateTime horaServidor_ = 0;
   int excecoes_ = 0;
   bool contadoresForaDoDisco_ = false;
+  EsperaRecusas recusas_;
+  std::function<EsperaRecusas::Relogio::time_point()> relogio_;
 };
 
 }  // namespace transmitter

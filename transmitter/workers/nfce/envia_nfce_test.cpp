@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -101,7 +102,9 @@ class NfceTest : public ::testing::Test {
     fake_.Configurar(assinador);
   }
 
-  std::string NotaAssinada(int numero, int modelo = 65) {
+  // `infCpl`: a note text of its own, as a corrected note differs from the
+  // one that was refused (the key stays the same).
+  std::string NotaAssinada(int numero, int modelo = 65, const std::string& infCpl = {}) {
     nfe::TFiscalNFe assinador;
     ConfigurarAssinador(assinador, modelo);
     nfe::TNFe nota;
@@ -113,6 +116,7 @@ class NfceTest : public ::testing::Test {
     nota.emit.CNPJCPF = nfe::teste::kCnpjCertificado;
     nota.ide.tpAmb = nfe::taHomologacao;
     nota.ide.nNF = numero;
+    if (!infCpl.empty()) nota.infAdic.infCpl = infCpl;
     nfe::TNFeW w(nota);
     w.GerarXml();
     EXPECT_TRUE(assinador.NotasFiscais().LoadFromString(w.Gerador().ArquivoFormatoXML(), true));
@@ -227,6 +231,37 @@ class NfceTest : public ::testing::Test {
 
   static std::string Entrada(const shared::XmlZipEntry& e) { return e.data; }
 
+  // How many times the note went to the authorisation service.
+  int Envios(int numero) const {
+    int n = 0;
+    for (const auto& p : fake_.Pedidos()) {
+      if (p.servico == "NFeAutorizacao4" && p.mensagem.find("Id=\"NFe" + chaves_.at(numero)) != std::string::npos) ++n;
+    }
+    return n;
+  }
+
+  // The row's note signed again, as the point of sale stores a corrected note.
+  void Reassinar(int32_t id, int numero, const std::string& infCpl) {
+    const std::string xml = NotaAssinada(numero, 65, infCpl);
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = :ID",
+             {{"XML", platform::db::Binary{shared::ComprimirBytes({{chaves_[numero] + "-nfe.xml", xml}})}},
+              {"ID", id}});
+  }
+
+  // How many entries of the note log begin with `texto`.
+  static int Entradas(const std::string& validacao, const std::string& texto) {
+    int n = 0;
+    const std::string marca = "] - Usuario: DORAZID\r\n" + texto;
+    for (size_t pos = 0; (pos = validacao.find(marca, pos)) != std::string::npos; pos += marca.size()) ++n;
+    return n;
+  }
+
+  static int Ocorrencias(const std::string& texto, const std::string& trecho) {
+    int n = 0;
+    for (size_t pos = 0; (pos = texto.find(trecho, pos)) != std::string::npos; pos += trecho.size()) ++n;
+    return n;
+  }
+
   platform::db::testing::TestDatabase db_;
   platform::db::Connection conexao_;
   nfe::teste::AutoridadeFiscalFake fake_;
@@ -311,6 +346,9 @@ TEST_F(EnvioNfceTest, AuthorisationItsLogEntryAndCountersAreWrittenTogetherOrNot
   EXPECT_NE(LerLog().find("#exception# - "), std::string::npos);
   EXPECT_EQ(LerLog().find("#sucesso_envio:5#"), std::string::npos);
 
+  // The authority authorised the note the first time: it now answers a
+  // duplicate, which the shop's rule settles with the key query.
+  Regras("[RETIRAR_FILA_SUCESSO]\n1=Duplicidade de\n");
   Executar("DROP TRIGGER T_RECUSA_AUTORIZACAO");
   Executar("DROP EXCEPTION E_AUTORIZACAO_RECUSADA");
   worker_->EnviarNotas();
@@ -599,7 +637,10 @@ TEST_F(EnvioNfceTest, StallsAndCutConnectionsLeaveTheNoteQueuedAndTheWorkerGoesO
   EXPECT_EQ(Ler(45).situacao, kSituacaoAssinada);
 
   // The database connection drops between passes: the next pass opens it
-  // again and the note is authorised.
+  // again and the note is authorised. The stalled send had reached the
+  // authority, which authorised it and now answers a duplicate: the shop's
+  // rule settles it with the key query.
+  Regras("[RETIRAR_FILA_SUCESSO]\n1=Duplicidade de\n");
   worker_->Funcoes().Conexao()->Close();
   worker_->RunOnePass();
   const Linha l = Ler(45);
@@ -655,6 +696,211 @@ TEST(TruncarTest, TruncatesToTheDecimalsAndRoundsToWholeNumbers) {
     SCOPED_TRACE(c.valor);
     EXPECT_DOUBLE_EQ(TEnviaNFCE::Truncar(c.decimais, c.valor), c.esperado);
   }
+}
+
+// ---- What the counters, the log and the store owe an authorised note ----------------------
+
+class GravacaoNfceTest : public NfceTest {
+ protected:
+  // The file replaced by a device that refuses every write as a full disk does.
+  static void Cheio(const fs::path& arquivo) {
+    fs::remove(arquivo);
+    fs::create_symlink("/dev/full", arquivo);
+  }
+  static void Livre(const fs::path& arquivo) { fs::remove(arquivo); }
+};
+
+// A counters or log file that cannot be written (a full disk) while a pass
+// runs never costs a note the authority authorised its row: every such note
+// is stored with its own protocol, the failure is recorded as an exception,
+// and the notes that never reached the authority go out in a later pass.
+TEST_F(GravacaoNfceTest, EveryAuthorisedNoteReachesItsRowWhenTheCountersOrTheLogCannotBeWritten) {
+  const fs::path contadores = fs::path(pasta_) / "status_zozerirorad.txt";
+  const fs::path log = fs::path(pasta_) / "log_nfce_zozerirorad.txt";
+  struct Caso {
+    const char* nome;
+    fs::path arquivo;
+    int aPartirDoEnvio;  // the send during which the file fills up (0: before the pass)
+  };
+  const Caso casos[] = {
+      {"counters full before the pass", contadores, 0},
+      {"counters full from the second note on", contadores, 2},
+      {"log full from the second note on", log, 2},
+  };
+  int32_t id = 100;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 4; ++i, ++id) {
+      InserirNota({.id = id, .numero = id});
+      ids.push_back(id);
+    }
+    const int excecoes = worker_->ContadorExcecoes();
+    std::atomic<int> envios = 0;
+    fake_.AoReceber([&](const std::string& servico) {
+      if (servico == "NFeAutorizacao4" && ++envios == c.aPartirDoEnvio) Cheio(c.arquivo);
+    });
+    if (c.aPartirDoEnvio == 0) Cheio(c.arquivo);
+    worker_->EnviarNotas();
+    fake_.AoReceber({});
+    Livre(c.arquivo);
+
+    int autorizadas = 0;
+    for (const int32_t n : ids) {
+      const std::string emitido = fake_.ProtocoloEmitido(chaves_[n]);
+      const Linha l = Ler(n);
+      if (emitido.empty()) {
+        EXPECT_EQ(l.situacao, kSituacaoAssinada) << n;
+        EXPECT_EQ(Envios(n), 0) << n << ": refused by the authority, not only unstored";
+        continue;
+      }
+      ++autorizadas;
+      EXPECT_EQ(l.situacao, kSituacaoAutorizada) << n;
+      EXPECT_EQ(l.protocolo, emitido) << n;
+    }
+    EXPECT_GE(autorizadas, 2);
+    EXPECT_GT(worker_->ContadorExcecoes(), excecoes);
+
+    // Files back: the notes that never went out go now.
+    worker_->EnviarNotas();
+    for (const int32_t n : ids) {
+      const Linha l = Ler(n);
+      EXPECT_EQ(l.situacao, kSituacaoAutorizada) << n;
+      EXPECT_EQ(l.protocolo, fake_.ProtocoloEmitido(chaves_[n])) << n;
+      EXPECT_EQ(Envios(n), 1) << n;
+    }
+  }
+}
+
+// A note the authority authorised but whose row could not be written is
+// answered as a duplicate when it goes out again; a queue rule for
+// "Duplicidade de" settles it by the key query with the first protocol.
+TEST_F(GravacaoNfceTest, ANoteAuthorisedButNotStoredIsSettledByTheKeyQueryOnTheNextPass) {
+  Regras("[RETIRAR_FILA_SUCESSO]\n1=Duplicidade de\n");
+  InserirNota({.id = 120, .numero = 120});
+  Executar("CREATE EXCEPTION E_AUTORIZACAO_RECUSADA 'autorizacao recusada'");
+  Executar("CREATE TRIGGER T_RECUSA_AUTORIZACAO FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
+           "IF (NEW.NTFI_SITUACAO_NFE = 3) THEN EXCEPTION E_AUTORIZACAO_RECUSADA; END");
+  worker_->EnviarNotas();
+  const std::string primeiro = fake_.ProtocoloEmitido(chaves_[120]);
+  ASSERT_FALSE(primeiro.empty());
+  ASSERT_EQ(Ler(120).situacao, kSituacaoAssinada);
+
+  Executar("DROP TRIGGER T_RECUSA_AUTORIZACAO");
+  Executar("DROP EXCEPTION E_AUTORIZACAO_RECUSADA");
+  worker_->EnviarNotas();
+  const Linha l = Ler(120);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
+  EXPECT_EQ(l.protocolo, primeiro);
+  EXPECT_EQ(l.status, 100);
+  EXPECT_EQ(fake_.ProtocoloEmitido(chaves_[120]), primeiro) << "no second authorisation";
+  const auto entradas = shared::DescomprimirBytes(l.xml);
+  ASSERT_EQ(entradas.size(), 1u);
+  EXPECT_NE(entradas[0].data.find("<nProt>" + primeiro + "</nProt>"), std::string::npos);
+  const auto pedidos = fake_.Pedidos();
+  ASSERT_EQ(pedidos.size(), 3u);
+  EXPECT_EQ(pedidos[1].servico, "NFeAutorizacao4");
+  EXPECT_EQ(pedidos[2].servico, "NFeConsultaProtocolo4");
+}
+
+// ---- A refused note waits --------------------------------------------------------------
+
+class EsperaRecusadaNfceTest : public NfceTest {
+ protected:
+  void SetUp() override {
+    NfceTest::SetUp();
+    worker_->SetRelogio([this] { return agora_; });
+  }
+  // One cycle of the worker, `passo` after the one before.
+  void Ciclo(std::chrono::seconds passo = std::chrono::seconds(5)) {
+    agora_ += passo;
+    worker_->EnviarNotas();
+  }
+  EsperaRecusas::Relogio::time_point agora_{};
+};
+
+constexpr char kNcmInexistente[] = "Rejeição: Informado NCM inexistente";
+
+TEST_F(EsperaRecusadaNfceTest, ARefusedNoteGoesOutABoundedNumberOfTimesOverAnHourOfCycles) {
+  InserirNota({.id = 130, .numero = 130});
+  fake_.RejeitarNota(130, 778, kNcmInexistente);
+  for (int i = 0; i < 720; ++i) Ciclo();
+  // 1, 2, 4 ... minutes apart, never more than 15: a handful of tries in
+  // an hour, where every cycle would make 720.
+  EXPECT_GE(Envios(130), 5);
+  EXPECT_LE(Envios(130), 8);
+  const Linha l = Ler(130);
+  EXPECT_EQ(l.situacao, kSituacaoAssinada);
+  EXPECT_EQ(Entradas(l.validacao, "Erro ao enviar a NFC-e\r\n" + std::string(kNcmInexistente)), 1) << l.validacao;
+  EXPECT_EQ(Ocorrencias(LerLog(), "#err_envio:130#"), 1);
+  const std::string aviso = worker_->Aviso();
+  EXPECT_NE(aviso.find("A SEFAZ recusou a NFC-e 130"), std::string::npos) << aviso;
+  EXPECT_NE(aviso.find(kNcmInexistente), std::string::npos) << aviso;
+}
+
+// The refusal is told again when its message changes; a note signed again
+// goes out in the next cycle, without waiting; a new worker (a restart)
+// tries a held note at once.
+TEST_F(EsperaRecusadaNfceTest, ACorrectedNoteGoesOutInTheNextCycle) {
+  InserirNota({.id = 131, .numero = 131});
+  fake_.RejeitarNota(131, 778, kNcmInexistente);
+  Ciclo();
+  Ciclo();
+  EXPECT_EQ(Envios(131), 1);
+
+  // Signed again, refused for another reason: told again.
+  fake_.RejeitarNota(131, 629, "Rejeição: Valor do Produto difere do produto Valor Unitário");
+  Reassinar(131, 131, "Primeira correcao");
+  Ciclo();
+  EXPECT_EQ(Envios(131), 2);
+  Ciclo();
+  EXPECT_EQ(Envios(131), 2);
+  std::string validacao = Ler(131).validacao;
+  EXPECT_EQ(Entradas(validacao, "Erro ao enviar a NFC-e\r\n"), 2) << validacao;
+  EXPECT_NE(validacao.find("Valor do Produto difere"), std::string::npos);
+
+  // A restart tries it at once.
+  worker_ = std::make_unique<TEnviaNFCE>(db_.Params(), platform::UiPoster{}, &dialogs_);
+  worker_->SetPastaPrograma(pasta_);
+  worker_->SetArquivoLog(fs::path(pasta_) / "log_nfce_zozerirorad.txt");
+  worker_->SetArquivoContadores(fs::path(pasta_) / "status_zozerirorad.txt");
+  worker_->SetArquivoCA(TestPki().caCert);
+  worker_->SetRelogio([this] { return agora_; });
+  Ciclo();
+  EXPECT_EQ(Envios(131), 3);
+
+  // Corrected: out in the next cycle and authorised.
+  fake_.RejeitarNota(131, 100, {});
+  Reassinar(131, 131, "Segunda correcao");
+  Ciclo();
+  EXPECT_EQ(Envios(131), 4);
+  const Linha l = Ler(131);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
+  EXPECT_EQ(worker_->Aviso(), "");
+}
+
+// A certificate the worker cannot use never reaches the authority: the note
+// is tried every cycle (the fix works at once) but told once, and the worker
+// says where to fix it.
+TEST_F(EsperaRecusadaNfceTest, AMissingCertificateIsToldOnceAndSaysWhereToFixIt) {
+  const fs::path certificados = fs::path(pasta_) / "Certificados";
+  const fs::path guardados = fs::path(pasta_) / "Certificados-guardados";
+  fs::rename(certificados, guardados);
+  InserirNota({.id = 132, .numero = 132});
+  for (int i = 0; i < 3; ++i) Ciclo();
+  EXPECT_TRUE(fake_.Pedidos().empty());
+  const Linha l = Ler(132);
+  EXPECT_EQ(Entradas(l.validacao, "Erro ao enviar a NFC-e\r\n"), 1) << l.validacao;
+  EXPECT_EQ(Ocorrencias(LerLog(), "#err_envio:132#"), 1);
+  const std::string aviso = worker_->Aviso();
+  EXPECT_NE(aviso.find("As NFC-e não estão indo para a SEFAZ"), std::string::npos) << aviso;
+  EXPECT_NE(aviso.find("Certificado"), std::string::npos) << aviso;
+  EXPECT_NE(aviso.find("Configurações › 8.NF-e"), std::string::npos) << aviso;
+
+  fs::rename(guardados, certificados);
+  Ciclo();
+  EXPECT_EQ(Ler(132).situacao, kSituacaoAutorizada) << LerLog();
+  EXPECT_EQ(worker_->Aviso(), "");
 }
 
 // ---- Voiding pass -------------------------------------------------------------------

@@ -1,11 +1,13 @@
 // The send pass: each signed NFC-e of the queue is sent as a batch of one and
 // the outcome written back into its row and its note log.
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "platform/core/ascii_text.h"
+#include "platform/core/date_time.h"
 #include "nfe_component/webservices/web_services.h"
 #include "platform/db/transaction.h"
 #include "shared/xmlzip/xml_zip.h"
@@ -43,15 +45,17 @@ void TEnviaNFCE::EnviarNotas() {
   struct AoSair {
     TEnviaNFCE& worker;
     ~AoSair() {
-      try {
-        worker.ConcluirGravacao();
-      } catch (...) {
-        // The log could not be written; the row is committed or not either way.
-      }
+      worker.ConcluirGravacao();
       worker.GravarContadoresNoDisco();
     }
   } aoSair{*this};
+  std::vector<EsperaRecusas::Nota> naFila;
+  for (const NotaFila& nota : fila) naFila.push_back({nota.id, nota.empresa});
+  recusas_.ManterSomente(naFila);
   for (const NotaFila& nota : fila) {
+    // A refused note waits, unchanged, while the authority would only refuse
+    // it again.
+    if (!recusas_.PodeEnviar({nota.id, nota.empresa}, nota.documento, Agora())) continue;
     try {
       EnviarNota(nota);
     } catch (const std::exception& e) {
@@ -62,6 +66,26 @@ void TEnviaNFCE::EnviarNotas() {
     }
   }
   ConcluirGravacao();
+  AtualizarAviso();
+}
+
+void TEnviaNFCE::AtualizarAviso() { DefinirAviso(recusas_.Aviso(Agora(), platform::Now())); }
+
+EsperaRecusas::Relogio::time_point TEnviaNFCE::Agora() const {
+  return relogio_ ? relogio_() : EsperaRecusas::Relogio::now();
+}
+
+void TEnviaNFCE::RelatarFalha(const NotaFila& nota, const std::string& mensagem, bool recusada,
+                              const std::function<void()>& relatar) {
+  // Told once: a note held back says it again only when the answer changes.
+  if (!recusas_.Registrar({nota.id, nota.empresa}, nota.numero, nota.documento, mensagem, recusada, Agora())) return;
+  try {
+    relatar();
+  } catch (...) {
+    // Not told after all: the next failure is told again.
+    recusas_.Esquecer({nota.id, nota.empresa});
+    throw;
+  }
 }
 
 void TEnviaNFCE::LogErroEnvio(const NotaFila& nota, std::string_view mensagem) {
@@ -79,6 +103,7 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
   std::string chave;
   Autorizacao aut;
   bool enviado = false;
+  bool naAutoridade = false;
   try {
     AtualizaConfigFiscal(nota.empresa);
     nfe.NotasFiscais().Clear();
@@ -103,6 +128,7 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
     }
     if (!reconstruida) nfe.NotasFiscais().LoadFromFileContent(xml, caminho, false);
     chave = nfe.NotasFiscais().Items(0).NumID();
+    naAutoridade = true;
     if (!nfe.Enviar(nota.id, false, true, false)) throw std::runtime_error("Lote não autorizado");
     if (!AutorizacaoConfere(chave, aut)) {
       throw std::runtime_error("Retorno sem protocolo de autorização para a chave " + chave);
@@ -112,24 +138,36 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
     // What follows writes to the log and the database as the note before did.
     ConcluirGravacao();
     const std::string mensagem = e.what();
+    // The authority answered something (a rejection, an authorisation that
+    // does not check out): sending the same again only earns the same answer.
+    const bool recusada = naAutoridade && nfe.WebServices().Recepcao.cStat != 0;
     const int regra = VerificaRegraFila(mensagem);
     if (regra == 1 && nfe.NotasFiscais().Count() > 0) {
       // A success fragment (a duplicate, typically) is settled by the key
       // query: only a confirmed protocol marks the note authorised.
       enviado = ConsultarDuplicidade(aut);
       if (!enviado) {
-        AdicionaLog(nota.id, nota.empresa,
-                    "Erro ao enviar a NFC-e" + std::string(kCrLf) + mensagem + kCrLf +
-                        "A consulta da chave não confirmou a autorização; a nota continua na fila.");
+        RelatarFalha(nota, mensagem, recusada, [&] {
+          AdicionaLog(nota.id, nota.empresa,
+                      "Erro ao enviar a NFC-e" + std::string(kCrLf) + mensagem + kCrLf +
+                          "A consulta da chave não confirmou a autorização; a nota continua na fila.");
+        });
       }
-    } else {
+    } else if (regra == 2) {
       LogErroEnvio(nota, mensagem);
-      if (regra == 2) AlterarSituacao(nota, kSituacaoCancelada);
+      AlterarSituacao(nota, kSituacaoCancelada);
+      recusas_.Esquecer({nota.id, nota.empresa});
       AdicionaLog(nota.id, nota.empresa, "Erro ao enviar a NFC-e" + std::string(kCrLf) + mensagem);
+    } else {
+      RelatarFalha(nota, mensagem, recusada, [&] {
+        LogErroEnvio(nota, mensagem);
+        AdicionaLog(nota.id, nota.empresa, "Erro ao enviar a NFC-e" + std::string(kCrLf) + mensagem);
+      });
     }
   }
   shared::NotaXmlStore::LimpaArquivo(caminho);
   if (!enviado) return;
+  recusas_.Esquecer({nota.id, nota.empresa});
   if (Aparar(aut.chave).empty()) aut.chave = chave;
   GravarAutorizacao(nota, aut, std::filesystem::path(caminho).filename().string());
 }
@@ -173,7 +211,11 @@ bool TEnviaNFCE::ConsultarDuplicidade(Autorizacao& aut) {
 }
 
 void TEnviaNFCE::GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut, const std::string& arquivo) {
-  ConcluirGravacao();
+  // The store holds one note at a time: the one before is collected first,
+  // but this note is in the store's hands before that one is counted and
+  // logged, so nothing that accounting meets can keep an authorised note
+  // from its row.
+  const std::optional<GravadorAutorizacao::Resultado> anterior = gravador_.Aguardar();
   GravadorAutorizacao::Pedido pedido;
   pedido.id = nota.id;
   pedido.empresa = nota.empresa;
@@ -182,10 +224,12 @@ void TEnviaNFCE::GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut,
   pedido.entradaLog = EntradaLog("Nota transmitida com sucesso!");
   pedido.aut = aut;
   gravador_.Entregar(std::move(pedido));
+  ContabilizarGravacao(anterior);
 }
 
-void TEnviaNFCE::ConcluirGravacao() {
-  const std::optional<GravadorAutorizacao::Resultado> r = gravador_.Aguardar();
+void TEnviaNFCE::ConcluirGravacao() { ContabilizarGravacao(gravador_.Aguardar()); }
+
+void TEnviaNFCE::ContabilizarGravacao(const std::optional<GravadorAutorizacao::Resultado>& r) {
   if (!r) return;
   if (r->erro.empty()) {
     ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", r->numero,

@@ -3,8 +3,8 @@
 // a commit waits for several synchronous page writes; storing note N there
 // lets the send pass read, sign and send note N+1 meanwhile. Each note is
 // still its own transaction, committed before the pass counts or logs it: the
-// worker collects the outcome with Aguardar before anything else touches the
-// log, the counters or the database.
+// worker collects the outcome with Aguardar before it hands over the next
+// note, and accounts for it once that note is in the store's hands.
 // Entregar and Aguardar are called from one thread (the worker's).
 #pragma once
 

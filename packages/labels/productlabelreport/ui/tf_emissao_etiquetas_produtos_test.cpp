@@ -247,5 +247,45 @@ TEST_F(TFEmissaoTest, OldEngineSheetTellsOnceWhatItDoesNotDrawAndPrintsAtA4) {
   EXPECT_EQ(guardado.GetText(0).value_or(""), testing::kModeloFr3Folha);
 }
 
+// A stored shipping label of the old engine, its objects on the page itself.
+class TFEmissaoObjetosNaPaginaTest : public TFEmissaoTest {};
+
+TEST_F(TFEmissaoObjetosNaPaginaTest, ShippingLabelPrintsEachProductOnItsOwnPage) {
+  platform::db::ExecuteAutoCommit(
+      host_->Conexao(),
+      "INSERT INTO ETIQUETAS (ETIQ_ID, ETIQ_EMPR_ID, ETIQ_GENE_EMPR_ID_TP_ETIQUETA, ETIQ_GENE_TGEN_ID_TP_ETIQUETA, "
+      "ETIQ_GENE_ID_TP_ETIQUETA, ETIQ_DESCRICAO, ETIQ_CONTEUDO, ETIQ_USER_ID) VALUES (16, 1, 1, 38, 1, 'ENVIO', :C, 1)",
+      {{"C", testing::kModeloFr3EnvioNaPagina}});
+  form_ = std::make_unique<TFEmissaoEtiquetasProdutos>(host_->MainForm());
+  form_->Previsualiza = PreviewEmPdf(pdf_);
+  form_->show();
+  Digita(Filho<QLineEdit>("edtCod_Etiqueta"), "16");
+  Digita(Filho<QLineEdit>("edtCodTabela"), "7");
+  Filho<QPushButton>("btnFiltrar")->click();
+  ASSERT_EQ(Filho<QTableView>("grdBasico")->model()->rowCount(), 4);
+  Filho<QPushButton>("btnMarcar")->click();
+  Filho<QPushButton>("btnSolicitacoes")->click();
+
+  auto alertas = host_->Dialogs().Alertas();
+  ASSERT_EQ(alertas.size(), 1u) << "the field the product data has not is named";
+  EXPECT_NE(alertas[0].mensagem.find("OBSERVACAO"), std::string::npos) << alertas[0].mensagem;
+  EXPECT_EQ(alertas[0].mensagem.find("banda"), std::string::npos) << alertas[0].mensagem;
+  const std::string info = platform::testing::RunTool({"pdfinfo", pdf_}).output;
+  EXPECT_NE(info.find("289.134 x 425.197 pts"), std::string::npos) << info;
+  const size_t paginas = info.find("Pages:");
+  ASSERT_NE(paginas, std::string::npos) << info;
+  EXPECT_EQ(std::stoi(info.substr(paginas + 6)), 4) << "one page a product";
+  const std::string texto = platform::testing::PdfText(pdf_);
+  size_t remetentes = 0;
+  for (size_t p = texto.find("REMETENTE: LOJA MODELO"); p != std::string::npos;
+       p = texto.find("REMETENTE: LOJA MODELO", p + 1)) {
+    ++remetentes;
+  }
+  EXPECT_EQ(remetentes, 4u) << texto;
+  for (const char* linha : {"Cód. 101", "Cód. 102", "ARROZ AGULHINHA", "BISCOITO MAIZENA"}) {
+    EXPECT_NE(texto.find(linha), std::string::npos) << linha << " in " << texto;
+  }
+}
+
 }  // namespace
 }  // namespace packages::labels::ui
