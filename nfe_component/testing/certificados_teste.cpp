@@ -45,13 +45,16 @@ void Limpar() {
 
 long g_serial = 0x7E0001;
 
+constexpr long kDia = 60L * 60 * 24;
+
+// Valid from `inicio` to `fim` seconds from now.
 X509* NovoCertificado(EVP_PKEY* key, const std::string& cn, X509* issuer, EVP_PKEY* issuerKey, bool ca,
-                      const std::string& san) {
+                      const std::string& san, long inicio = -3600, long fim = 365 * kDia) {
   X509* cert = X509_new();
   X509_set_version(cert, 2);
   ASN1_INTEGER_set(X509_get_serialNumber(cert), g_serial++);
-  X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-  X509_gmtime_adj(X509_getm_notAfter(cert), 60L * 60 * 24 * 365);
+  X509_gmtime_adj(X509_getm_notBefore(cert), inicio);
+  X509_gmtime_adj(X509_getm_notAfter(cert), fim);
   X509_set_pubkey(cert, key);
   X509_NAME* name = X509_get_subject_name(cert);
   X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(cn.c_str()), -1, -1,
@@ -197,6 +200,30 @@ platform::testing::FakeServerOptions ServidorHttps(platform::testing::ClientCert
 const Pki& TestPki() {
   static const Pki pki = Gerar();
   return pki;
+}
+
+std::string CertificadoVencidoP12() {
+  static const std::string arquivo = [] {
+    using Chave = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
+    using Cert = std::unique_ptr<X509, decltype(&X509_free)>;
+    Chave chave(EVP_RSA_gen(2048), EVP_PKEY_free);
+    if (!chave) throw std::runtime_error("EVP_RSA_gen failed");
+    Cert cert(NovoCertificado(chave.get(), "EMPRESA TESTE LTDA:12345678000195", nullptr, nullptr, false, "",
+                              -400 * kDia, -kDia),
+              X509_free);
+    std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(
+        PKCS12_create(TestPki().senha.c_str(), "vencido", chave.get(), cert.get(), nullptr, 0, 0, 0, 0, 0),
+        PKCS12_free);
+    if (!p12) throw std::runtime_error("PKCS12_create failed");
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
+    if (!bio || i2d_PKCS12_bio(bio.get(), p12.get()) != 1) throw std::runtime_error("i2d_PKCS12_bio failed");
+    char* dados = nullptr;
+    const long tamanho = BIO_get_mem_data(bio.get(), &dados);
+    const std::string caminho = PastaTemporaria("vencido") + "/vencido.pfx";
+    GravarArquivoTeste(caminho, std::string(dados, static_cast<size_t>(tamanho)));
+    return caminho;
+  }();
+  return arquivo;
 }
 
 std::string LerArquivoTeste(const std::string& path) { return platform::ReadWholeFile(path); }

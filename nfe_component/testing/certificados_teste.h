@@ -34,6 +34,9 @@ struct Pki {
 
 // The PKI, generated on first use.
 const Pki& TestPki();
+// An e-CNPJ client certificate of the PKI's CNPJ that expired yesterday
+// (self-signed, password TestPki().senha), made once per process.
+std::string CertificadoVencidoP12();
 // Options for a fake HTTPS server with the PKI's server certificate.
 platform::testing::FakeServerOptions ServidorHttps(
     platform::testing::ClientCertMode mode = platform::testing::ClientCertMode::kNone);

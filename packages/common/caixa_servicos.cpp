@@ -37,6 +37,27 @@ int32_t IdTerminal(TFuncoes& funcoes) {
   return terminal;
 }
 
+std::string NomeUsuarioCaixa(TFuncoes& funcoes, const std::string& usuario) {
+  int32_t id = 0;
+  auto [fim, ec] = std::from_chars(usuario.data(), usuario.data() + usuario.size(), id);
+  if (ec != std::errc() || fim != usuario.data() + usuario.size()) return usuario;
+  std::string nome;
+  try {
+    funcoes.EmTransacao([&](platform::db::Transaction& t) {
+      platform::db::Statement s(t, "SELECT TRIM(USER_LOGIN), TRIM(USER_NOME_COMPLETO) FROM USUARIO WHERE USER_ID = :ID");
+      s.Set("ID", id);
+      s.Execute();
+      if (!s.Fetch()) return;
+      nome = s.GetText(0).value_or("");
+      if (nome.empty()) nome = s.GetText(1).value_or("");
+    });
+  } catch (const std::exception&) {
+    // Only shown, never stored: the id stands in rather than stopping the form.
+    return usuario;
+  }
+  return nome.empty() ? usuario : nome;
+}
+
 bool LeConfigSaibWeb(TFuncoes& funcoes, shared::saibweb::TSaibWebConfig& config) {
   std::vector<std::string> linhas;
   std::string erro;

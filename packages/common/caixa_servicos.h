@@ -53,6 +53,11 @@ struct ServicosCaixa {
 // (MacAddress), 1 without a row, 0 when the lookup fails.
 int32_t IdTerminal(TFuncoes& funcoes);
 
+// How the cash forms name the user of a session (`usuario`: the USER_ID
+// text EstadoCaixa gives): the login, else the full name; the text itself
+// when no such user is found or the lookup fails.
+std::string NomeUsuarioCaixa(TFuncoes& funcoes, const std::string& usuario);
+
 // Reads the company's CONF_SAIBWEB rows into `config` (a value that does not
 // convert leaves its field as it was). True when there is a row whose token
 // and base address are both set: SaibWeb is configured.

@@ -749,13 +749,18 @@ std::string TdmCustomerslips::Sincronizar() {
     const int resposta = funcLocal_->Alerta(std::string("Você não selecionou nenhum boleto para sincronizar.") + kCR +
                                                 "Quer que eu sincronize todos que estão diferentes no servidor?",
                                             platform::kAlertaErro, true);
-    if (resposta == platform::kMrYes && listaAberta_) {
-      std::vector<int64_t> diferentes;
-      for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
-        if (Sincronizado(i) != kSincronizado && !Pago(i)) diferentes.push_back(CrecId(i));
-      }
-      for (int64_t id : diferentes) sincroniza(id);
+    if (resposta != platform::kMrYes) return resultado;
+    // A yes that finds nothing to send says why, never an empty text.
+    if (!listaAberta_) {
+      return "Nada foi sincronizado: a lista de contas ainda não tinha sido carregada.\r"
+             "Confira a lista e clique de novo em \"Sincronizar\".";
     }
+    std::vector<int64_t> diferentes;
+    for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
+      if (Sincronizado(i) != kSincronizado && !Pago(i)) diferentes.push_back(CrecId(i));
+    }
+    if (diferentes.empty()) return "Nada foi sincronizado: nenhum boleto em aberto da lista está diferente no servidor.";
+    for (int64_t id : diferentes) sincroniza(id);
   } else {
     for (const std::string& id : ids) sincroniza(std::stoll(id));
   }

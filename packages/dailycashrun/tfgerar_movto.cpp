@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "packages/common/ui/colunas_grade.h"
 #include "packages/common/ui/host_objects.h"
 #include "platform/ui/data_set_model.h"
 
@@ -32,22 +33,9 @@ QTableView* NovaGrade(const char* nome, QWidget* pai) {
   return grade;
 }
 
-// Shows only `campos` of a list, under their captions, in that order.
-void MostraColunas(QTableView* grade, const platform::db::DataSet& dados, platform::ui::DataSetModel& modelo,
-                   const std::vector<std::pair<const char*, const char*>>& campos) {
-  for (size_t c = 0; c < dados.FieldCount(); ++c) grade->setColumnHidden(static_cast<int>(c), true);
-  int visual = 0;
-  for (const auto& [campo, titulo] : campos) {
-    try {
-      const int coluna = static_cast<int>(dados.FieldIndex(campo));
-      modelo.SetTitulo(campo, QString::fromUtf8(titulo));
-      grade->setColumnHidden(coluna, false);
-      grade->horizontalHeader()->moveSection(grade->horizontalHeader()->visualIndex(coluna), visual++);
-    } catch (const std::exception&) {
-      // A field the list lacks is simply not shown.
-    }
-  }
-}
+// Amounts in reais, dates by the day; the session's opening to the minute.
+constexpr char kValor[] = ",0.00";
+constexpr char kDia[] = "dd/mm/yyyy";
 
 }  // namespace
 
@@ -141,11 +129,10 @@ TfGerar_Movto::~TfGerar_Movto() {
 void TfGerar_Movto::LigaGradeSessoes() {
   SetCdsBasico(&dm_->CaixasNaoConciliados());
   if (dsGrid() != nullptr && dm_->CaixasNaoConciliados().IsOpen()) {
-    dsGrid()->SetTitulo("USER_LOGIN", "Operador");
-    dsGrid()->SetTitulo("CAIX_DT_ABERTURA", "Abertura");
-    dsGrid()->SetTitulo("CAIX_ID", "Número");
-    MostraColunas(grdBasico(), dm_->CaixasNaoConciliados(), *dsGrid(),
-                  {{"USER_LOGIN", "Operador"}, {"CAIX_DT_ABERTURA", "Abertura"}, {"CAIX_ID", "Número"}});
+    ui::ConfiguraColunas(*grdBasico(), *dsGrid(),
+                         {{"USER_LOGIN", "Operador", "", ""},
+                          {"CAIX_DT_ABERTURA", "Abertura", "dd/mm/yyyy hh:nn", ""},
+                          {"CAIX_ID", "Número", "", ""}});
   }
   if (grdBasico()->selectionModel() != nullptr) {
     connect(grdBasico()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -173,10 +160,13 @@ void TfGerar_Movto::MostraListas() {
     l.modelo = std::make_unique<platform::ui::DataSetModel>(*l.dados);
     l.grade->setModel(l.modelo.get());
     if (l.dados == &dm_->Conveniados()) {
-      MostraColunas(l.grade, *l.dados, *l.modelo,
-                    {{"ORIGEM", "Origem"}, {"CAMV_CAMPO1_TAB_MOV", "Cód. Conveniado"},
-                     {"CONTA_CORRENTE", "Nome Conveniado"}, {"CAMV_DT_CADASTRO", "Emissão"},
-                     {"CAMV_VALOR", "Valor"}, {"VENCIMENTO", "Vencimento"}});
+      ui::ConfiguraColunas(*l.grade, *l.modelo,
+                           {{"ORIGEM", "Origem", "", ""},
+                            {"CAMV_CAMPO1_TAB_MOV", "Cód. Conveniado", "", ""},
+                            {"CONTA_CORRENTE", "Nome Conveniado", "", ""},
+                            {"CAMV_DT_CADASTRO", "Emissão", kDia, ""},
+                            {"CAMV_VALOR", "Valor", kValor, ""},
+                            {"VENCIMENTO", "Vencimento", kDia, ""}});
       continue;
     }
     const char* prefixos[][4] = {{"ACER_DTA_LCTO", "ACER_VALOR_DOC", "ACER_NR_DOC", "ACER_DTA_VCTO"},
@@ -186,9 +176,12 @@ void TfGerar_Movto::MostraListas() {
                                  {"NFAC_DTA_LANC", "NFAC_VALOR", "NFAC_NR_DOCUMENTO", "NFAC_DTA_VCTO"}};
     const size_t i = static_cast<size_t>(&l - &listas_[1]);
     if (i >= 5) continue;
-    MostraColunas(l.grade, *l.dados, *l.modelo,
-                  {{"GENE_DESCR", "Pagamento"}, {prefixos[i][0], "Emissão"}, {prefixos[i][1], "Valor"},
-                   {prefixos[i][2], "Número Doc"}, {prefixos[i][3], "Vencimento"}});
+    ui::ConfiguraColunas(*l.grade, *l.modelo,
+                         {{"GENE_DESCR", "Pagamento", "", ""},
+                          {prefixos[i][0], "Emissão", kDia, ""},
+                          {prefixos[i][1], "Valor", kValor, ""},
+                          {prefixos[i][2], "Número Doc", "", ""},
+                          {prefixos[i][3], "Vencimento", kDia, ""}});
   }
 }
 

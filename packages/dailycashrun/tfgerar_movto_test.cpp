@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -174,6 +175,44 @@ TEST_F(TfGerarMovtoTest, EscInAListClosesTheForm) {
   });
   ASSERT_TRUE(abertura.aberto) << abertura.erro;
   EXPECT_TRUE(fechou);
+}
+
+// The lists as the back office reads them: the operator by login, the
+// amounts in reais, the dates by the day.
+class MovimentoNaTelaTest : public TfGerarMovtoTest {
+ protected:
+  // Text of column `titulo` in row `linha` of `grade`.
+  static std::string Celula(const QTableView* grade, int linha, const std::string& titulo) {
+    const QAbstractItemModel* m = grade->model();
+    for (int c = 0; c < m->columnCount(); ++c) {
+      if (!grade->isColumnHidden(c) && m->headerData(c, Qt::Horizontal).toString().toStdString() == titulo) {
+        return m->index(linha, c).data().toString().trimmed().toStdString();
+      }
+    }
+    return "<sem coluna " + titulo + ">";
+  }
+};
+
+TEST_F(MovimentoNaTelaTest, SessionsAndPaymentsShowTheOperatorAndTheirAmountsInReais) {
+  c_->x("INSERT INTO USUARIO (USER_ID, USER_LOGIN, USER_NOME_COMPLETO) VALUES (1, 'MARIA', 'Maria Souza')");
+  c_->Sessao(1, "2024-03-15 08:00:00");
+  c_->AcertoOs(1, 1, 1, 3, "2099-12-31", "1234.5");
+  std::string operador, abertura, valor, vencimento;
+  auto aberta = host_->Abre("TfGerar_Movto", "", [&](QWidget* form) {
+    form->findChild<QPushButton*>("btnNaoConciliados")->click();
+    auto* sessoes = form->findChild<QTableView*>("grdBasico");
+    operador = Celula(sessoes, 0, "Operador");
+    abertura = Celula(sessoes, 0, "Abertura");
+    auto* ordens = form->findChild<QTableView*>("DBGrid1");
+    valor = Celula(ordens, 0, "Valor");
+    vencimento = Celula(ordens, 0, "Vencimento");
+    form->close();
+  });
+  ASSERT_TRUE(aberta.aberto) << aberta.erro;
+  EXPECT_EQ(operador, "MARIA");
+  EXPECT_EQ(abertura, "15/03/2024 08:00");
+  EXPECT_EQ(valor, "1.234,50");
+  EXPECT_EQ(vencimento, "31/12/2099");
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ void EmissaoNfe::Configura(::nfe::TFiscalNFe& componente, bool nfce) {
 std::vector<int32_t> EmissaoNfe::EnviarSelecionadas(const std::vector<size_t>& marcadas) {
   TFuncoes& f = dm_.Funcoes();
   std::vector<int32_t> processadas;
+  ultimoEnvio_.clear();
   if (marcadas.empty()) {
     f.Alerta(kNenhumaSelecionada, platform::kAlertaInformacao);
     return processadas;
@@ -92,10 +93,11 @@ std::vector<int32_t> EmissaoNfe::EnviarSelecionadas(const std::vector<size_t>& m
       const int situacao = dm_.SituacaoGravada();
       if (situacao == 3 || situacao == 4 || situacao < 0) continue;
       processadas.push_back(Inteiro("NTFI_ID"));
+      ultimoEnvio_.push_back(ResultadoEnvio{processadas.back(), Aparar(Texto("NTFI_NUMERO_NOTA")), false, {}, {}});
       if (Inteiro("NTFI_SERIE_NOTA", -1) != serieNotas) {
         dm_.StatusNota("Editar");
-        dm_.AdicionaLog(std::string("NFe não Transmitida") + kCrLf +
-                        "Série da Nota Fiscal Inválida para a Forma de Emissão NORMAL");
+        LogaFalha(std::string("NFe não Transmitida") + kCrLf +
+                  "Série da Nota Fiscal Inválida para a Forma de Emissão NORMAL");
         dm_.GravarSeNaoFinalizada();
         continue;
       }
@@ -105,6 +107,7 @@ std::vector<int32_t> EmissaoNfe::EnviarSelecionadas(const std::vector<size_t>& m
         const int tipo = Inteiro("NTFI_TIPO_NFE", -1);
         if (Inteiro("NTFI_NUMERO_NOTA", 0) == -1) {
           dm_.cdsNotaFiscal.Set(dm_.NotaAtual(), "NTFI_NUMERO_NOTA", f.BuscaProximoNumeroNotaFiscal(tipo));
+          ultimoEnvio_.back().numero = Aparar(Texto("NTFI_NUMERO_NOTA"));
         }
         const std::string aguardeTexto = "Enviando Nota:" + std::to_string(Inteiro("NTFI_NUMERO_NOTA"));
         f.MSGAguarde(aguardeTexto, true, true);
@@ -115,6 +118,7 @@ std::vector<int32_t> EmissaoNfe::EnviarSelecionadas(const std::vector<size_t>& m
           EnviarNFCe(dm_.FiscalNFe());
         }
         dm_.StatusNota("Editar");
+        ultimoEnvio_.back().autorizada = autorizadaAgora_;
         if (!autorizadaAgora_) AjustaDatasSemEnvio();
       } catch (...) {
         dm_.StatusNota("Editar");
@@ -142,6 +146,11 @@ void EmissaoNfe::ImprimirAutorizadas(const std::vector<size_t>& marcadas) {
 }
 
 void EmissaoNfe::RecarregaLinha() { dm_.RecarregaNotaAtual(); }
+
+void EmissaoNfe::LogaFalha(const std::string& texto) {
+  dm_.AdicionaLog(texto);
+  if (!ultimoEnvio_.empty()) ultimoEnvio_.back().motivo = texto;
+}
 
 void EmissaoNfe::AjustaDatasSemEnvio() {
   const platform::TDateTime agora = TFuncoes::DataServidor(*dm_.Funcoes().Conexao(), true);
@@ -208,6 +217,7 @@ void EmissaoNfe::EnviarNFCe(::nfe::TFiscalNFe& componente) {
   }
   if (!carregada) {
     dm_.Funcoes().Alerta(mensagem, platform::kAlertaErro);
+    if (!ultimoEnvio_.empty()) ultimoEnvio_.back().motivo = mensagem;
     return;
   }
   dm_.StatusNota("Editar");
@@ -244,7 +254,7 @@ bool EmissaoNfe::AssinaEValida(::nfe::TFiscalNFe& componente) {
     dm_.cdsNotaFiscal.Set(dm_.NotaAtual(), "NTFI_SITUACAO_NFE", 1);
     return true;
   } catch (const std::exception& e) {
-    dm_.AdicionaLog(std::string("NFe gerada e não validada") + kCrLf + e.what());
+    LogaFalha(std::string("NFe gerada e não validada") + kCrLf + e.what());
     return false;
   }
 }
@@ -261,7 +271,7 @@ void EmissaoNfe::EnviaEArmazena(::nfe::TFiscalNFe& componente, int modeloLote) {
     std::string motivo = e.what();
     const auto& recepcao = componente.WebServices().Recepcao;
     if (recepcao.cStat > 0 && motivo == recepcao.xMotivo) motivo = std::to_string(recepcao.cStat) + "-" + motivo;
-    dm_.AdicionaLog(std::string("NFe gerada/validada/assinada e não Transmitida") + kCrLf + motivo);
+    LogaFalha(std::string("NFe gerada/validada/assinada e não Transmitida") + kCrLf + motivo);
     return;
   }
   const ::nfe::TProcNFe& prot = nota.NFe().protNFe;
@@ -281,6 +291,7 @@ void EmissaoNfe::EnviaEArmazena(::nfe::TFiscalNFe& componente, int modeloLote) {
   linha.Set(r, "NTFI_DTA_EMISSAO", Momento(nota.NFe().ide.dhEmi));
   linha.Set(r, "NTFI_SITUACAO_NFE", 3);
   autorizadaAgora_ = true;
+  if (!ultimoEnvio_.empty()) ultimoEnvio_.back().protocolo = prot.nProt;
 }
 
 // ---- Query ---------------------------------------------------------------------------

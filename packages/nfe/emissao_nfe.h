@@ -13,6 +13,7 @@
 
 #include "nfe_component/danfe/opcoes_danfe.h"
 #include "packages/nfe/dm_nfe.h"
+#include "packages/nfe/resumo_envio.h"
 
 namespace packages::nfe {
 
@@ -56,6 +57,8 @@ class EmissaoNfe {
   // (drawing a number, the server time) ends the pass after storing the row
   // in hand and is raised.
   std::vector<int32_t> EnviarSelecionadas(const std::vector<size_t>& marcadas);
+  // What became of each note the last pass processed, in pass order.
+  const std::vector<ResultadoEnvio>& UltimoEnvio() const { return ultimoEnvio_; }
 
   // One note of the current row, the row in edit state.
   void EnviarNFe();
@@ -94,12 +97,16 @@ class EmissaoNfe {
   // Sends note 0 as a batch of one and stores the reply.
   void EnviaEArmazena(::nfe::TFiscalNFe& componente, int modeloLote);
   void AjustaDatasSemEnvio();
+  // Logs why the note in hand was not authorised, and keeps it for the
+  // pass's account.
+  void LogaFalha(const std::string& texto);
   std::string Texto(std::string_view campo) const;
   int Inteiro(std::string_view campo, int padrao = 0) const;
 
   TdmNfe& dm_;
   DestinoDanfe* destino_ = nullptr;
   bool autorizadaAgora_ = false;
+  std::vector<ResultadoEnvio> ultimoEnvio_;
 };
 
 }  // namespace packages::nfe

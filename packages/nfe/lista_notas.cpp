@@ -113,6 +113,10 @@ BotoesNfe HabilitaBotoes(int situacao, bool certificadoVencido, BotoesNfe b) {
     default:
       break;
   }
+  return AplicaCertificado(certificadoVencido, b);
+}
+
+BotoesNfe AplicaCertificado(bool certificadoVencido, BotoesNfe b) {
   if (certificadoVencido) {
     b.enviar = b.cancelar = b.excluir = false;
     b.status = b.consulta = b.inutilizacao = false;

@@ -61,6 +61,10 @@ struct BotoesNfe {
 // and print, 6 send, tools and print, others none); an expired certificate
 // also takes away send, cancel, delete, service status, query and voiding.
 BotoesNfe HabilitaBotoes(int situacao, bool certificadoVencido, BotoesNfe atual = {});
+// The certificate's part of those rules alone, on the buttons as they stand:
+// expired takes away send, cancel, delete, service status, query and
+// voiding; valid gives back service status, query and voiding.
+BotoesNfe AplicaCertificado(bool certificadoVencido, BotoesNfe atual);
 
 // Row colour of a status as the VCL writes it (0x00BBGGRR), nullopt for the
 // window colour.

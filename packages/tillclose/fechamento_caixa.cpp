@@ -33,6 +33,18 @@ int64_t Centavos(const std::optional<Decimal>& d) {
   return d->Rescale(2).Units();
 }
 
+// An amount in cents, read as a number, never through its display text
+// (whose decimal comma would cut the cents off); 0 for null or text.
+int64_t Centavos(const platform::db::Value& v) {
+  using Kind = platform::db::Value::Kind;
+  switch (v.GetKind()) {
+    case Kind::kInteger: return v.AsInteger() * 100;
+    case Kind::kDecimal: return v.AsDecimal().Rescale(2).Units();
+    case Kind::kDouble: return std::llround(v.AsDouble() * 100);
+    default: return 0;
+  }
+}
+
 std::string Aparado(const std::string& s) {
   const size_t a = s.find_first_not_of(" \t\r\n");
   if (a == std::string::npos) return {};
@@ -61,16 +73,13 @@ void FechamentoCaixa::AbreResumos(int32_t caixa, int32_t caixaEmpresa) {
   // A plan whose movements cancel out has nothing to show.
   resumoCaixa_.SetFilter([](const platform::db::FieldLookup& linha) {
     const platform::db::Value* v = linha("VALORTOTAL");
-    return v != nullptr && !v->IsNull() && std::llround(std::atof(platform::db::FormatValue(*v).c_str()) * 100) != 0;
+    return v != nullptr && Centavos(*v) != 0;
   });
 }
 
 double FechamentoCaixa::SomaResumoPag() const {
   int64_t centavos = 0;
-  for (size_t i = 0; i < resumoPag_.RowCount(); ++i) {
-    const platform::db::Value& v = resumoPag_.Get(i, "VALOR");
-    if (!v.IsNull()) centavos += std::llround(std::atof(platform::db::FormatValue(v).c_str()) * 100);
-  }
+  for (size_t i = 0; i < resumoPag_.RowCount(); ++i) centavos += Centavos(resumoPag_.Get(i, "VALOR"));
   return static_cast<double>(centavos) / 100.0;
 }
 

@@ -2,18 +2,18 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <cstdio>
-#include <map>
 
+#include "packages/common/caixa_servicos.h"
+#include "packages/common/ui/colunas_grade.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/common/ui/servicos_caixa_host.h"
+#include "platform/db/display_format.h"
 #include "platform/ui/data_set_model.h"
 
 namespace packages::tillclose {
@@ -21,11 +21,11 @@ namespace packages::tillclose {
 namespace {
 
 constexpr char kCR[] = "\r";
+constexpr char kSemCaixa[] = "Não existe um caixa aberto !";
+constexpr char kMoeda[] = ",0.00";
 
 QString Moeda(double valor) {
-  char texto[64];
-  std::snprintf(texto, sizeof texto, "%.2f", valor);
-  return QString(texto).replace('.', ',');
+  return QString::fromStdString(platform::db::FormatDisplay(platform::db::Value(valor), kMoeda));
 }
 
 QLineEdit* Leitura(const char* nome, QWidget* pai) {
@@ -35,26 +35,6 @@ QLineEdit* Leitura(const char* nome, QWidget* pai) {
   e->setFocusPolicy(Qt::NoFocus);
   return e;
 }
-
-// Shows a grid's columns under their captions instead of the field names.
-class Titulos : public QIdentityProxyModel {
- public:
-  Titulos(QAbstractItemModel* origem, std::map<QString, QString> titulos, QObject* dono)
-      : QIdentityProxyModel(dono), titulos_(std::move(titulos)) {
-    setSourceModel(origem);
-  }
-  QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override {
-    QVariant v = QIdentityProxyModel::headerData(secao, orientacao, papel);
-    if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole) {
-      auto it = titulos_.find(v.toString());
-      if (it != titulos_.end()) return it->second;
-    }
-    return v;
-  }
-
- private:
-  std::map<QString, QString> titulos_;
-};
 
 }  // namespace
 
@@ -67,6 +47,10 @@ Tftillclose::Tftillclose(QWidget* mainForm) : TfBasico(mainForm) {
   Label1()->setText("Fechamento do Caixa");
   Panel3()->setVisible(false);
 
+  // The session, its history by account plan, its summary by payment type
+  // and the totals, top to bottom.
+  auto* raiz = qobject_cast<QVBoxLayout*>(this->layout());
+  raiz->removeWidget(grdBasico());
   auto* corpo = new QWidget(this);
   auto* layout = new QVBoxLayout(corpo);
   auto* cabecalho = new QFormLayout();
@@ -77,12 +61,20 @@ Tftillclose::Tftillclose(QWidget* mainForm) : TfBasico(mainForm) {
   cabecalho->addRow("Abertura", edtAbertura_);
   cabecalho->addRow("Usuário", edtUsuario_);
   layout->addLayout(cabecalho);
+  lblSemCaixa_ = new QLabel(corpo);
+  lblSemCaixa_->setObjectName("lblSemCaixa");
+  lblSemCaixa_->setStyleSheet("color: maroon; font-weight: bold");
+  lblSemCaixa_->setVisible(false);
+  layout->addWidget(lblSemCaixa_);
+  layout->addWidget(new QLabel("Histórico", corpo));
+  grdBasico()->setParent(corpo);
+  layout->addWidget(grdBasico(), 1);
   layout->addWidget(new QLabel("Resumo", corpo));
   grdResumoPag_ = new QTableView(corpo);
   grdResumoPag_->setObjectName("grdResumoPag");
   grdResumoPag_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdResumoPag_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  layout->addWidget(grdResumoPag_);
+  layout->addWidget(grdResumoPag_, 1);
   auto* totais = new QFormLayout();
   edtSoma_ = Leitura("edt_Soma", corpo);
   edtSaldoInicial_ = Leitura("edt_SaldoInicial", corpo);
@@ -99,7 +91,7 @@ Tftillclose::Tftillclose(QWidget* mainForm) : TfBasico(mainForm) {
   botoes->addWidget(btnOK_);
   botoes->addWidget(btnCancelar_);
   layout->addLayout(botoes);
-  if (auto* raiz = qobject_cast<QVBoxLayout*>(this->layout())) raiz->addWidget(corpo);
+  raiz->addWidget(corpo, 1);
   grdBasico()->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdBasico()->setSelectionBehavior(QAbstractItemView::SelectRows);
 
@@ -113,20 +105,33 @@ Tftillclose::Tftillclose(QWidget* mainForm) : TfBasico(mainForm) {
   connect(btnCancelar_, &QPushButton::clicked, this, [this] { btnSair()->click(); });
 
   caixaAberto_ = dm_->CaixaAberto();
-  if (caixaAberto_.empty() || caixaAberto_[0].empty()) return;
+  if (caixaAberto_.empty() || caixaAberto_[0].empty()) {
+    // Nothing to close here: the form says so where the session would show,
+    // without a box in the way, and its button is off.
+    lblSemCaixa_->setText(QString::fromUtf8(kSemCaixa) + "\nAbra o caixa deste terminal em \"Abertura de Caixa\".");
+    lblSemCaixa_->setVisible(true);
+    btnOK_->setEnabled(false);
+    return;
+  }
   edtCaixa_->setText(QString::fromStdString(caixaAberto_[0]));
   edtAbertura_->setText(QString::fromStdString(caixaAberto_.size() > 4 ? caixaAberto_[4] : ""));
-  edtUsuario_->setText(QString::fromStdString(caixaAberto_.size() > 5 ? caixaAberto_[5] : ""));
+  edtUsuario_->setText(
+      QString::fromStdString(caixaAberto_.size() > 5 ? NomeUsuarioCaixa(*FuncBasico(), caixaAberto_[5]) : ""));
   try {
     dm_->AbreResumos(std::stoi(caixaAberto_[0]), std::stoi(caixaAberto_[1]));
   } catch (const std::exception& e) {
     QMessageBox::warning(this, "Caixa", QString::fromStdString(e.what()));
   }
   SetCdsBasico(&dm_->ResumoCaixa());
+  if (dm_->ResumoCaixa().IsOpen()) {
+    ui::ConfiguraColunas(*grdBasico(), *dsGrid(), {{"ORIGEM", "Origem", "", ""}, {"VALORTOTAL", "Valor Total", kMoeda, ""}});
+  }
   dsPag_ = std::make_unique<platform::ui::DataSetModel>(dm_->ResumoPag());
-  grdResumoPag_->setModel(new Titulos(dsPag_.get(), {{"TIPO_PAGTO", "Tipo Pagamento"}, {"VALOR", "Valor"}}, this));
-  const int colunaId = static_cast<int>(dm_->ResumoPag().FieldIndex("ID"));
-  grdResumoPag_->setColumnHidden(colunaId, true);
+  grdResumoPag_->setModel(dsPag_.get());
+  if (dm_->ResumoPag().IsOpen()) {
+    ui::ConfiguraColunas(*grdResumoPag_, *dsPag_,
+                         {{"TIPO_PAGTO", "Tipo Pagamento", "", ""}, {"VALOR", "Valor", "###,###,##0.00", ""}});
+  }
   preencheEdits();
 }
 
@@ -137,7 +142,11 @@ Tftillclose::~Tftillclose() {
 
 void Tftillclose::FormShow() {
   TfBasico::FormShow();
-  btnOK_->setFocus();
+  if (btnOK_->isEnabled()) {
+    btnOK_->setFocus();
+  } else {
+    btnCancelar_->setFocus();
+  }
 }
 
 void Tftillclose::preencheEdits() {
@@ -152,7 +161,7 @@ void Tftillclose::btnOKClick() {
   TFuncoes& f = *FuncBasico();
   caixaAberto_ = dm_->CaixaAberto();
   if (caixaAberto_.empty() || caixaAberto_[0].empty()) {
-    f.Alerta("Não existe um caixa aberto !", 1);
+    f.Alerta(kSemCaixa, 1);
     return;
   }
   if (f.Alerta("Confirma o fechamento do caixa ?", 0, true) != platform::kMrYes) return;

@@ -11,6 +11,7 @@
 #include "packages/common/ui/tf_basico.h"
 #include "packages/tillclose/fechamento_caixa.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -38,6 +39,8 @@ class Tftillclose : public ui::TfBasico {
   std::unique_ptr<FechamentoCaixa> dm_;
   std::vector<std::string> caixaAberto_;
   std::unique_ptr<platform::ui::DataSetModel> dsPag_;
+  // Shown when this terminal has no open session.
+  QLabel* lblSemCaixa_;
   QLineEdit* edtCaixa_;
   QLineEdit* edtAbertura_;
   QLineEdit* edtUsuario_;

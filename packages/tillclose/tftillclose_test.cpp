@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <memory>
+#include <vector>
 
 #include "packages/common/testing/test_host.h"
 #include "packages/tillclose/sessao_exemplo.h"
@@ -72,6 +75,83 @@ TEST_F(TftillcloseTest, AnsweringNoKeepsTheSessionOpen) {
   });
   ASSERT_TRUE(abertura.aberto) << abertura.erro;
   EXPECT_EQ(Valor("SELECT CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 10"), "1");
+}
+
+// The closing as the cashier reads it: whose session it is by name, the
+// history and the summary under their titles with the amounts in reais.
+class FechamentoNaTelaTest : public TftillcloseTest {
+ protected:
+  // The titles of the visible columns of `grade`, in the order shown.
+  static std::vector<std::string> Titulos(const QTableView* grade) {
+    std::vector<std::string> titulos;
+    const QHeaderView* cabecalho = grade->horizontalHeader();
+    for (int v = 0; v < cabecalho->count(); ++v) {
+      const int coluna = cabecalho->logicalIndex(v);
+      if (!grade->isColumnHidden(coluna)) {
+        titulos.push_back(grade->model()->headerData(coluna, Qt::Horizontal).toString().toStdString());
+      }
+    }
+    return titulos;
+  }
+  // The text the grid shows in column `titulo` of the row whose first shown column reads `linha`.
+  static std::string Celula(const QTableView* grade, const std::string& linha, const std::string& titulo) {
+    const QAbstractItemModel* m = grade->model();
+    const QHeaderView* cabecalho = grade->horizontalHeader();
+    const int primeira = cabecalho->logicalIndex(0);
+    for (int c = 0; c < m->columnCount(); ++c) {
+      if (m->headerData(c, Qt::Horizontal).toString().toStdString() != titulo) continue;
+      for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->index(r, primeira).data().toString().trimmed().toStdString() == linha) {
+          return m->index(r, c).data().toString().toStdString();
+        }
+      }
+    }
+    return "<nenhuma>";
+  }
+};
+
+TEST_F(FechamentoNaTelaTest, ShowsTheUserByNameAndTheAmountsInReais) {
+  db::ExecuteAutoCommit(host_->Conexao(),
+                        "INSERT INTO USUARIO (USER_ID, USER_LOGIN, USER_NOME_COMPLETO) VALUES (1, 'MARIA', 'Maria Souza')");
+  db::ExecuteAutoCommit(host_->Conexao(), "UPDATE CAIXA_MOV SET CAMV_VALOR = 1234.5 WHERE CAMV_ID = 1");
+  auto abertura = host_->Abre("Tftillclose", "", [&](QWidget* form) {
+    packages::testing::Fotografar(form, "tftillclose-formatos.png");
+    EXPECT_EQ(form->findChild<QLineEdit*>("edt_usuario")->text().toStdString(), "MARIA");
+    auto* historico = form->findChild<QTableView*>("grdBasico");
+    ASSERT_NE(historico, nullptr);
+    EXPECT_EQ(Titulos(historico), (std::vector<std::string>{"Origem", "Valor Total"}));
+    EXPECT_EQ(Celula(historico, "FUNDO DE CAIXA", "Valor Total"), "1.234,50");
+    auto* resumo = form->findChild<QTableView*>("grdResumoPag");
+    EXPECT_EQ(Titulos(resumo), (std::vector<std::string>{"Tipo Pagamento", "Valor"}));
+    EXPECT_EQ(Celula(resumo, "FUNDO DE CAIXA", "Valor"), "1.234,50");
+    EXPECT_EQ(form->findChild<QLineEdit*>("edt_Soma")->text().toStdString(), "1.464,50");
+    EXPECT_EQ(form->findChild<QLineEdit*>("edt_SaldoInicial")->text().toStdString(), "100,00");
+    bool historicoTitulado = false;
+    for (QLabel* l : form->findChildren<QLabel*>()) historicoTitulado = historicoTitulado || l->text() == "Histórico";
+    EXPECT_TRUE(historicoTitulado);
+    form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+}
+
+TEST_F(FechamentoNaTelaTest, WithoutAnOpenSessionTheFormSaysSoAndItsButtonIsOff) {
+  db::ExecuteAutoCommit(host_->Conexao(), "UPDATE CAIXA SET CAIX_ESTADO = 0 WHERE CAIX_ID = 10");
+  bool desligado = false;
+  std::string aviso;
+  auto abertura = host_->Abre("Tftillclose", "", [&](QWidget* form) {
+    packages::testing::Fotografar(form, "tftillclose-sem-caixa.png");
+    desligado = !form->findChild<QPushButton*>("btnOK")->isEnabled();
+    auto* rotulo = form->findChild<QLabel*>("lblSemCaixa");
+    if (rotulo != nullptr && rotulo->isVisible()) aviso = rotulo->text().toStdString();
+    form->findChild<QPushButton*>("btnCancelar")->click();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_TRUE(desligado);
+  EXPECT_EQ(aviso, "Não existe um caixa aberto !\nAbra o caixa deste terminal em \"Abertura de Caixa\".");
+  // Said on the form, not in a box in the way; nothing written.
+  EXPECT_TRUE(host_->Dialogs().Alertas().empty());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM LIVRO_CAIXA"), "0");
+  EXPECT_EQ(Valor("SELECT CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 10"), "0");
 }
 
 }  // namespace

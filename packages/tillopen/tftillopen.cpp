@@ -10,11 +10,12 @@
 #include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <cstdio>
 
+#include "packages/common/caixa_servicos.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/common/ui/servicos_caixa_host.h"
 #include "platform/core/date_time.h"
+#include "platform/db/display_format.h"
 
 namespace packages::tillopen {
 
@@ -22,15 +23,7 @@ namespace {
 
 constexpr char kCR[] = "\r";
 
-std::string Moeda(double valor) {
-  char texto[64];
-  std::snprintf(texto, sizeof texto, "%.2f", valor);
-  std::string s(texto);
-  for (char& c : s) {
-    if (c == '.') c = ',';
-  }
-  return "R$ " + s;
-}
+std::string Moeda(double valor) { return "R$ " + platform::db::FormatDisplay(platform::db::Value(valor), ",0.00"); }
 
 }  // namespace
 
@@ -129,7 +122,8 @@ bool Tftillopen::VerificaCaixaAberto() {
     bevel_->setVisible(true);
     lblCaixa_->setText(QString::fromStdString("Caixa Nrº " + estado[0]));
     lblInfo_->setText(QString::fromStdString("Caixa já aberto em: " + (estado.size() > 4 ? estado[4] : "")));
-    lblUsuario_->setText(QString::fromStdString("Usuário: " + (estado.size() > 5 ? estado[5] : "")));
+    lblUsuario_->setText(
+        QString::fromStdString("Usuário: " + (estado.size() > 5 ? NomeUsuarioCaixa(f, estado[5]) : "")));
     const std::string data = estado.size() > 4 ? estado[4] : "";
     edtData_->setText(QString::fromStdString(data.size() >= 10 ? data.substr(0, 10) : data));
     return true;

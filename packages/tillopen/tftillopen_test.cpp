@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
@@ -78,6 +79,33 @@ TEST_F(TftillopenTest, FundAboveTheBalanceIsRefusedOnScreen) {
   ASSERT_EQ(Textos().size(), 1u);
   EXPECT_NE(Textos()[0].find("Saldo em caixa: R$ 500,00"), std::string::npos) << Textos()[0];
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), 0);
+}
+
+// The opening as the cashier reads it: whose open session this terminal
+// holds by name, the balance in reais.
+class AberturaNaTelaTest : public TftillopenTest {};
+
+TEST_F(AberturaNaTelaTest, TheOpenSessionNamesItsUserAndTheBalanceReadsInReais) {
+  Executa("INSERT INTO USUARIO (USER_ID, USER_LOGIN, USER_NOME_COMPLETO) VALUES (3, 'MARIA', 'Maria Souza')");
+  Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO, CAIX_DT_ABERTURA, CAIX_USER_ID_ABERTURA)"
+          " VALUES (41, 1, 'AA-BB-CC-00-11-22', 1, '2024-03-15 08:30:00', 3)");
+  std::string rotulo;
+  auto abertura = host_->Abre("Tftillopen", "", [&](QWidget* form) {
+    rotulo = form->findChild<QLabel*>("lbl_usuario")->text().toStdString();
+    form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_EQ(rotulo, "Usuário: MARIA");
+  Abre("10");
+  ASSERT_EQ(Textos().size(), 1u);
+  EXPECT_NE(Textos()[0].find("\rUsuário: MARIA"), std::string::npos) << Textos()[0];
+
+  // A balance of thousands reads with its thousands grouped.
+  Executa("DELETE FROM CAIXA");
+  Executa("UPDATE LIVRO_CAIXA SET LCAI_SALDO = 5000 WHERE LCAI_ID = 7");
+  Abre("6000");
+  ASSERT_EQ(Textos().size(), 2u);
+  EXPECT_NE(Textos()[1].find("Saldo em caixa: R$ 5.000,00"), std::string::npos) << Textos()[1];
 }
 
 }  // namespace

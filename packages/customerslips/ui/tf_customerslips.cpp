@@ -1,6 +1,7 @@
 #include "packages/customerslips/ui/tf_customerslips.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/colunas_grade.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/customerslips/receivable_settle.h"
 #include "packages/customerslips/ui/tf_mensagens_boleto.h"
@@ -36,46 +38,48 @@ namespace pui = packages::ui;
 // Colours are kept as the shops' settings write them: blue in the high byte.
 QColor CorWindows(unsigned valor) { return QColor(valor & 0xFF, (valor >> 8) & 0xFF, (valor >> 16) & 0xFF); }
 
-const std::pair<const char*, const char*> kColunas[] = {
-    {"SELECIONADA", "Selecionadas"},
-    {"SINCRONIZADO", "Sincronizadas"},
-    {"CREC_STATUS", "Status"},
-    {"CREC_ID", "Nrº Reg."},
-    {"CREC_DESCRICAO", "Provêniencia"},
-    {"TIPOPAGAMENTO", "Tipo Doc."},
-    {"CREC_NUMERO", "Nrº Doc."},
-    {"NOMELCLIENTE", "Cliente"},
-    {"CREC_DTA_EMISSAO", "Dt. Emissão"},
-    {"CREC_DTA_VCTO", "Dt. Vencto"},
-    {"CREC_DTA_PGTO", "Dt. Pagto"},
-    {"CREC_VALOR", "Vlr. Doc."},
-    {"CREC_VALOR_PAGO", "Vlr. Pago"},
-    {"PLCT_CODIGO", "Cód. Simplif."},
-    {"PLANOCONTA", "Plano de Contas"},
-    {"CREC_DTA_CADASTRO", "Dt. Cadastro"},
-    {"NOMEUSUARIO", "Usuário"},
-    {"CLIE_EMAIL", "Email"},
-    {"ASSUNTO", "Assunto"},
-    {"EMAIL_COPIA", "Email Cópia"},
-    {"DEMOSTRATIVO1", "Proveniência"},
-    {"DEMOSTRATIVO2", "Demostrativo 2"},
-    {"DEMOSTRATIVO3", "Demostrativo 3"},
-    {"INSTRUCAO1", "Instrução 1"},
-    {"INSTRUCAO2", "Instrução 2"},
-    {"INSTRUCAO3", "Instrução 3"},
-    {"INSTRUCAO4", "Instrução 4"},
-    {"BOLT_NOSSO_NUMERO", "BOLT_NOSSO_NUMERO"},
-    {"BOLT_MENSAGEM", "BOLT_MENSAGEM"},
-    {"CIDADE", "CIDADE"},
-    {"UF", "UF"},
-    {"CEP", "CEP"},
-    {"CLIE_CNPJ", "CLIE_CNPJ"},
-    {"BOLT_JUROSDIA", "BOLT_JUROSDIA"},
-    {"BOLT_MULTA", "BOLT_MULTA"},
-    {"BOLT_URL", "BOLT_URL"},
-    {"BOLT_REGISTRADO", "BOLT_REGISTRADO"},
-    {"BOLT_IID", "BOLT_IID"},
-};
+const std::vector<pui::ColunaGrade>& ColunasDaLista() {
+  static const std::vector<pui::ColunaGrade> colunas = [] {
+    std::vector<pui::ColunaGrade> c = {
+        {"SELECIONADA", "Selecionadas", "", ""},
+        {"SINCRONIZADO", "Sincronizadas", "", ""},
+        {"CREC_STATUS", "Status", "", ""},
+        {"CREC_ID", "Nrº Reg.", "", ""},
+        {"CREC_DESCRICAO", "Provêniencia", "", ""},
+        {"TIPOPAGAMENTO", "Tipo Doc.", "", ""},
+        {"CREC_NUMERO", "Nrº Doc.", "", ""},
+        {"NOMELCLIENTE", "Cliente", "", ""},
+        {"CREC_DTA_EMISSAO", "Dt. Emissão", "dd/mm/yyyy", ""},
+        {"CREC_DTA_VCTO", "Dt. Vencto", "dd/mm/yyyy", ""},
+        {"CREC_DTA_PGTO", "Dt. Pagto", "dd/mm/yyyy", ""},
+        {"CREC_VALOR", "Vlr. Doc.", "0.00", ""},
+        {"CREC_VALOR_PAGO", "Vlr. Pago", "0.00", ""},
+        {"PLCT_CODIGO", "Cód. Simplif.", "", ""},
+        {"PLANOCONTA", "Plano de Contas", "", ""},
+        {"CREC_DTA_CADASTRO", "Dt. Cadastro", "dd/mm/yyyy", ""},
+        {"NOMEUSUARIO", "Usuário", "", ""},
+        {"CLIE_EMAIL", "Email", "", ""},
+        {"ASSUNTO", "Assunto", "", ""},
+        {"EMAIL_COPIA", "Email Cópia", "", ""},
+        {"DEMOSTRATIVO1", "Proveniência", "", ""},
+        {"DEMOSTRATIVO2", "Demostrativo 2", "", ""},
+        {"DEMOSTRATIVO3", "Demostrativo 3", "", ""},
+        {"INSTRUCAO1", "Instrução 1", "", ""},
+        {"INSTRUCAO2", "Instrução 2", "", ""},
+        {"INSTRUCAO3", "Instrução 3", "", ""},
+        {"INSTRUCAO4", "Instrução 4", "", ""},
+    };
+    // These show under their own field names; the documents with their masks.
+    for (const char* campo : {"BOLT_NOSSO_NUMERO", "BOLT_MENSAGEM", "CIDADE", "UF"}) c.push_back({campo, campo, "", ""});
+    c.push_back({"CEP", "CEP", "", pui::kMascaraCep});
+    c.push_back({"CLIE_CNPJ", "CLIE_CNPJ", "", pui::kMascaraCnpjCpf});
+    for (const char* campo : {"BOLT_JUROSDIA", "BOLT_MULTA", "BOLT_URL", "BOLT_REGISTRADO", "BOLT_IID"}) {
+      c.push_back({campo, campo, "", ""});
+    }
+    return c;
+  }();
+  return colunas;
+}
 
 class DelegateBoletos : public QStyledItemDelegate {
  public:
@@ -109,10 +113,6 @@ class DelegateBoletos : public QStyledItemDelegate {
  private:
   const TdmCustomerslips& dm_;
 };
-
-platform::TDateTime Data(const QLineEdit* edit) {
-  return platform::ParseDateTime(edit->text().toStdString()).value_or(0);
-}
 
 int32_t Codigo(const QLineEdit* edit) {
   bool ok = false;
@@ -358,22 +358,8 @@ void TfCustomerslips::Protegido(Fn&& fn) {
 }
 
 void TfCustomerslips::ArrumaColunas() {
-  const auto& cds = dm_->cdsContasReceber();
-  QHeaderView* cabecalho = grdBasico()->horizontalHeader();
-  if (dsGrid() == nullptr || cds.FieldCount() == 0) return;
-  for (size_t i = 0; i < cds.FieldCount(); ++i) grdBasico()->setColumnHidden(static_cast<int>(i), true);
-  int posicao = 0;
-  for (const auto& [campo, titulo] : kColunas) {
-    size_t indice = 0;
-    try {
-      indice = cds.FieldIndex(campo);
-    } catch (const std::exception&) {
-      continue;
-    }
-    dsGrid()->SetTitulo(campo, QString::fromUtf8(titulo));
-    grdBasico()->setColumnHidden(static_cast<int>(indice), false);
-    cabecalho->moveSection(cabecalho->visualIndex(static_cast<int>(indice)), posicao++);
-  }
+  if (dsGrid() == nullptr || dm_->cdsContasReceber().FieldCount() == 0) return;
+  pui::ConfiguraColunas(*grdBasico(), *dsGrid(), ColunasDaLista());
 }
 
 void TfCustomerslips::FormShow() {
@@ -381,16 +367,38 @@ void TfCustomerslips::FormShow() {
   dm_->FechaLista();
 }
 
+bool TfCustomerslips::LeData(QLineEdit* edit, const char* grupo, const char* limite, platform::TDateTime& data) {
+  const QString texto = edit->text().trimmed();
+  data = 0;
+  if (texto.isEmpty()) return true;
+  if (const auto lida = platform::ParseDateTime(texto.toStdString())) {
+    data = *lida;
+    return true;
+  }
+  FuncBasico()->Alerta("A data " + std::string(limite) + " de \"" + grupo + "\" não é uma data válida: \"" +
+                           texto.toStdString() + "\".\rDigite a data como dd/mm/aaaa, ou deixe o campo vazio.",
+                       platform::kAlertaAviso);
+  edit->setFocus();
+  edit->selectAll();
+  return false;
+}
+
 void TfCustomerslips::btnFiltrarClick() {
   FiltroContas filtro;
+  // A date that does not read is refused, never taken as no bound.
+  const std::tuple<QLineEdit*, const char*, const char*, platform::TDateTime*> datas[] = {
+      {edtDateInicio_, "Dt. Emissão", "inicial", &filtro.emissaoDe},
+      {edtDateFim_, "Dt. Emissão", "final", &filtro.emissaoAte},
+      {edtPagamentoini_, "Dt. Recebimento", "inicial", &filtro.recebidoDe},
+      {edtPagamentoFim_, "Dt. Recebimento", "final", &filtro.recebidoAte},
+      {edtVencimentoini_, "Dt. Vencimento", "inicial", &filtro.vencimentoDe},
+      {edtVencimentofim_, "Dt. Vencimento", "final", &filtro.vencimentoAte},
+  };
+  for (const auto& [edit, grupo, limite, data] : datas) {
+    if (!LeData(edit, grupo, limite, *data)) return;
+  }
   filtro.situacao = cbxSituacao_->currentText().left(1).toStdString();
   filtro.cliente = Codigo(edtCod_Clie_);
-  filtro.recebidoDe = Data(edtPagamentoini_);
-  filtro.recebidoAte = Data(edtPagamentoFim_);
-  filtro.vencimentoDe = Data(edtVencimentoini_);
-  filtro.vencimentoAte = Data(edtVencimentofim_);
-  filtro.emissaoDe = Data(edtDateInicio_);
-  filtro.emissaoAte = Data(edtDateFim_);
   filtro.centroCusto = Codigo(edtCodCentro_);
   filtro.plano = Codigo(edtCod_Plano_);
   dm_->OpenCdsContasReceber(filtro);
@@ -454,13 +462,18 @@ bool TfCustomerslips::eventFilter(QObject* watched, QEvent* event) {
   return TfBasico::eventFilter(watched, event);
 }
 
+void TfCustomerslips::MostraResultado(const std::string& texto) {
+  // An empty result is a question answered No: nothing to tell.
+  if (!texto.empty()) FuncBasico()->Alerta(texto, platform::kAlertaAviso);
+}
+
 void TfCustomerslips::btnNovoClick() {
-  FuncBasico()->Alerta(dm_->GerarBoleto(), platform::kAlertaAviso);
+  MostraResultado(dm_->GerarBoleto());
   btnFiltrarClick();
 }
 
 void TfCustomerslips::btnAlterarClick() {
-  FuncBasico()->Alerta(dm_->Sincronizar(), platform::kAlertaAviso);
+  MostraResultado(dm_->Sincronizar());
   btnFiltrarClick();
 }
 
@@ -469,7 +482,14 @@ void TfCustomerslips::btnPesquisarClick() {
   btnAlterarClick();
 }
 
-void TfCustomerslips::btnEnviarBoletoClick() { FuncBasico()->Alerta(dm_->EnviarBoleto(), platform::kAlertaAviso); }
+void TfCustomerslips::btnEnviarBoletoClick() {
+  const std::string resultado = dm_->EnviarBoleto();
+  // Nothing is sent when no ticked row has its slip at the service yet.
+  MostraResultado(resultado.empty()
+                      ? "Nenhum e-mail foi enviado: nenhuma das contas marcadas tem boleto sincronizado.\r"
+                        "Gere ou sincronize os boletos antes de enviá-los."
+                      : resultado);
+}
 
 void TfCustomerslips::btnExcluirClick() {
   if (dm_->GetIDSelecionado().empty()) {

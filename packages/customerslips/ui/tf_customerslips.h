@@ -81,6 +81,11 @@ class TfCustomerslips : public packages::ui::TfBasico {
   template <typename Fn>
   void Protegido(Fn&& fn);
   void ArrumaColunas();
+  // Reads a date of the filter into `data` (0 when empty); false after
+  // telling which one (`limite` of group `grupo`) is not a date.
+  bool LeData(QLineEdit* edit, const char* grupo, const char* limite, platform::TDateTime& data);
+  // Shows an action's result text; an empty one shows nothing.
+  void MostraResultado(const std::string& texto);
   void AtualizarMensagensBoleto();
   // Fills code and description from a lookup answer, or clears both.
   void PreencheBusca(const std::string& resposta, QLineEdit* codigo, QLineEdit* descricao);

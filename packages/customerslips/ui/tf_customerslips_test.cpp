@@ -204,5 +204,116 @@ TEST_F(TfCustomerslipsTest, DefaultTextsDialogConfirmsWithEscAndKeepsTheFirstSta
   EXPECT_EQ(ini.ReadString("MENSAGENS", "DEMOSTRATIVO1"), "Fixo");
 }
 
+// The slips as the office reads and drives them: a date that is no date is
+// refused naming its field, documents and amounts in their formats, and no
+// action answers with an empty box.
+class BoletosNaTelaTest : public TfCustomerslipsTest {
+ protected:
+  std::vector<std::string> Mensagens(size_t desde) {
+    std::vector<std::string> textos;
+    const auto alertas = host_->Dialogs().Alertas();
+    for (size_t i = desde; i < alertas.size(); ++i) textos.push_back(alertas[i].mensagem);
+    return textos;
+  }
+};
+
+TEST_F(BoletosNaTelaTest, ADateThatIsNoDateIsRefusedNamingItsField) {
+  struct Caso {
+    const char* edit;
+    const char* texto;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"edtDateInicio", "31/02/2024",
+       "A data inicial de \"Dt. Emissão\" não é uma data válida: \"31/02/2024\".\r"
+       "Digite a data como dd/mm/aaaa, ou deixe o campo vazio."},
+      {"edtPagamentoini", "ontem",
+       "A data inicial de \"Dt. Recebimento\" não é uma data válida: \"ontem\".\r"
+       "Digite a data como dd/mm/aaaa, ou deixe o campo vazio."},
+      {"edtVencimentofim", "10/13/2024",
+       "A data final de \"Dt. Vencimento\" não é uma data válida: \"10/13/2024\".\r"
+       "Digite a data como dd/mm/aaaa, ou deixe o campo vazio."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.edit);
+    form_->btnLimpar()->click();
+    auto* edit = form_->findChild<QLineEdit*>(c.edit);
+    edit->setText(c.texto);
+    const size_t antes = host_->Dialogs().Alertas().size();
+    form_->btnFiltrar()->click();
+    EXPECT_EQ(Mensagens(antes), std::vector<std::string>{c.mensagem});
+    EXPECT_FALSE(form_->dmCustomerslips().ListaAberta()) << "nothing is listed under a date that is no date";
+    EXPECT_EQ(form_->focusWidget(), edit);
+  }
+  // A date that reads filters: only the receivable due from 2099 on.
+  form_->btnLimpar()->click();
+  form_->cbxSituacao()->setCurrentIndex(5);
+  form_->findChild<QLineEdit*>("edtVencimentoini")->setText("01/01/2099");
+  form_->findChild<QLineEdit*>("edtVencimentofim")->setText("31/12/2099");
+  form_->btnFiltrar()->click();
+  ASSERT_EQ(form_->dmCustomerslips().cdsContasReceber().RowCount(), 1u);
+  EXPECT_EQ(form_->dmCustomerslips().Texto(0, "CREC_ID"), "802");
+}
+
+TEST_F(BoletosNaTelaTest, SynchronisingOrSendingNeverAnswersWithAnEmptyBox) {
+  // The list not loaded yet, the question answered Yes: said why nothing went.
+  host_->Dialogs().QueueAnswer(platform::kMrYes);
+  size_t antes = host_->Dialogs().Alertas().size();
+  form_->btnAlterar()->click();
+  std::vector<std::string> textos = Mensagens(antes);
+  ASSERT_EQ(textos.size(), 2u);
+  EXPECT_EQ(textos[1],
+            "Nada foi sincronizado: a lista de contas ainda não tinha sido carregada.\r"
+            "Confira a lista e clique de novo em \"Sincronizar\".");
+  EXPECT_TRUE(fake_.Corpos("adicionar").empty());
+
+  // Answered No: nothing sent, nothing more said.
+  host_->Dialogs().QueueAnswer(platform::kMrNo);
+  antes = host_->Dialogs().Alertas().size();
+  form_->btnAlterar()->click();
+  EXPECT_EQ(Mensagens(antes).size(), 1u);
+
+  // Sending a ticked row whose slip is not at the service yet.
+  form_->btnFiltrar()->click();
+  form_->dmCustomerslips().SetSelecionada(static_cast<size_t>(Linha(802)), true);
+  antes = host_->Dialogs().Alertas().size();
+  form_->btnEnviarBoleto()->click();
+  EXPECT_EQ(Mensagens(antes),
+            std::vector<std::string>{"Nenhum e-mail foi enviado: nenhuma das contas marcadas tem boleto sincronizado.\r"
+                                     "Gere ou sincronize os boletos antes de enviá-los."});
+  EXPECT_TRUE(fake_.Corpos("enviar").empty());
+
+  // Every open slip already at the service as the list has it: said so.
+  TBoleto igual;
+  igual.CrecId = 802;
+  igual.ClieId = 101;
+  igual.Pago = "A";
+  igual.Demostrativo1 = "P";
+  igual.DataVencimento = "10/01/2099";
+  igual.ValorCobrado = 100;
+  fake_.Guarda(igual);
+  form_->btnFiltrar()->click();
+  host_->Dialogs().QueueAnswer(platform::kMrYes);
+  antes = host_->Dialogs().Alertas().size();
+  form_->btnAlterar()->click();
+  textos = Mensagens(antes);
+  ASSERT_EQ(textos.size(), 2u);
+  EXPECT_EQ(textos[1], "Nada foi sincronizado: nenhum boleto em aberto da lista está diferente no servidor.");
+  for (const auto& alerta : host_->Dialogs().Alertas()) EXPECT_FALSE(alerta.mensagem.empty());
+}
+
+TEST_F(BoletosNaTelaTest, AmountsAndDocumentsShowInTheirFormats) {
+  Executa("UPDATE CLIENTES SET CLIE_CNPJ = '11222333000181' WHERE CLIE_ID = 101");
+  Executa("INSERT INTO CLIENTE_END (CLEN_ID, CLEN_CLIE_ID, CLEN_CLIE_EMPR_ID, CLEN_GENE_ID_TP_END, CLEN_CEP)"
+          " VALUES (1, 101, 1, 1, '01310100')");
+  Executa("UPDATE CONTAS_RECEBER SET CREC_VALOR = 1234.5 WHERE CREC_ID = 802");
+  form_->btnFiltrar()->click();
+  const int linha = Linha(802);
+  EXPECT_EQ(Celula(linha, "CREC_VALOR").data().toString(), "1234,50");
+  EXPECT_EQ(Celula(linha, "CLIE_CNPJ").data().toString(), "11.222.333/0001-81");
+  EXPECT_EQ(Celula(linha, "CEP").data().toString(), "01.310-100");
+  EXPECT_EQ(Celula(linha, "CREC_DTA_VCTO").data().toString(), "10/01/2099");
+}
+
 }  // namespace
 }  // namespace packages::customerslips::ui

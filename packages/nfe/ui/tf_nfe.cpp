@@ -171,7 +171,7 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
   connect(botaoBarra("btnZozerirorad", "&Status Serviço"), &QPushButton::clicked, this,
           [this] { Acao([this] { ferramentas_->Executa("&Status Serviço"); }); });
   connect(botaoBarra("btnEnviarNfe", "&Enviar NF-e"), &QPushButton::clicked, this,
-          [this] { Acao([this] { btnEnviarNfeClick(); }); });
+          [this] { Acao([this] { EnviarEDizResultado(); }); });
   connect(botaoBarra("btnConsultaNFe", "Consul&ta NF-e"), &QPushButton::clicked, this,
           [this] { Acao([this] { btnConsultaNFeClick(); }); });
   connect(botaoBarra("btnCancelarNfe", "&Cancelar NF-e"), &QPushButton::clicked, this,
@@ -487,10 +487,22 @@ void TfNfe::AlternaMarca(size_t linha) {
   HabilitaBotoes(v.IsNull() ? -1 : static_cast<int>(v.AsInteger()));
 }
 
-void TfNfe::HabilitaBotoes(int situacao) {
-  BotoesNfe atual;
-  atual.ferramentas = findChild<QPushButton*>("btnSolicitacoes")->isEnabled();
-  const BotoesNfe b = nfe::HabilitaBotoes(situacao, certificadoVencido_, atual);
+void TfNfe::HabilitaBotoes(int situacao) { MostraBotoes(nfe::HabilitaBotoes(situacao, certificadoVencido_, BotoesAtuais())); }
+
+BotoesNfe TfNfe::BotoesAtuais() const {
+  const auto ligado = [this](const char* nome) { return findChild<QPushButton*>(nome)->isEnabled(); };
+  BotoesNfe b;
+  b.enviar = ligado("btnEnviarNfe");
+  b.cancelar = ligado("btnCancelarNfe");
+  b.excluir = ligado("btnExcluirNfe");
+  b.imprimir = ligado("btnImprimirDanfe");
+  b.ferramentas = ligado("btnSolicitacoes");
+  b.status = ligado("btnZozerirorad");
+  b.consulta = ligado("btnConsultaNFe");
+  return b;
+}
+
+void TfNfe::MostraBotoes(const BotoesNfe& b) {
   findChild<QPushButton*>("btnEnviarNfe")->setEnabled(b.enviar);
   findChild<QPushButton*>("btnCancelarNfe")->setEnabled(b.cancelar);
   findChild<QPushButton*>("btnExcluirNfe")->setEnabled(b.excluir);
@@ -567,6 +579,16 @@ void TfNfe::btnEnviarNfeClick() {
   SelecionaNotas();
 }
 
+void TfNfe::EnviarEDizResultado() {
+  const bool algumaMarcada = !Marcadas().empty();
+  btnEnviarNfeClick();
+  // Without a marked note the pass has said so already.
+  if (!algumaMarcada) return;
+  const std::vector<ResultadoEnvio>& resultados = emissao_->UltimoEnvio();
+  FuncBasico()->Alerta(ResumoEnvio(resultados),
+                       TodasAutorizadas(resultados) ? platform::kAlertaInformacao : platform::kAlertaAviso);
+}
+
 void TfNfe::btnConsultaNFeClick() {
   PainelDesabilitado desabilitado(*this);
   emissao_->ConsultarSelecionadas(Marcadas());
@@ -600,18 +622,22 @@ void TfNfe::FormShow() {
     datas_[0]->setDate(QDate(d.year, d.month, d.day));
     datas_[1]->setDate(QDate(d.year, d.month, d.day));
     dm_->AtualizaConfigFiscal();
+    // The certificate the host chooses is the one whose expiry counts.
+    if (emissao_->AposConfigurar) emissao_->AposConfigurar(dm_->FiscalNFe());
   } catch (const std::exception& e) {
     f.Alerta(e.what(), platform::kAlertaErro);
   }
   if (comandoPendente) {
     // The command runs from the timer, inside the modal loop, once the form
     // is up; nothing else here may wait for a user who is not there.
+    LeValidadeCertificado(false);
     tmrProcessaComandos_->start();
     return;
   }
   btnFiltrarClick();
   tmrFoco_->start();
   if (!edtListaPedidos_->text().trimmed().isEmpty()) {
+    LeValidadeCertificado(false);
     DisparaFiltro();
     if (packages::ui::Tag(edtListaPedidos_) == packages::ui::kTagParametros) {
       packages::ui::SetTag(edtListaPedidos_, 0);
@@ -628,21 +654,34 @@ void TfNfe::FormShow() {
     return;
   }
   btnFiltrarClick();
+  LeValidadeCertificado(true);
+}
+
+void TfNfe::LeValidadeCertificado(bool avisa) {
+  TFuncoes& f = *FuncBasico();
   try {
-    const platform::TDateTime hoje = TFuncoes::DataServidor(*f.Conexao(), false);
     const platform::TDateTime vencimento = dm_->FiscalNFe().SSL().GetCertDataVenc();
     certificadoVencido_ = vencimento < platform::Now();
-    if (vencimento >= hoje && vencimento <= hoje + 7) {
-      f.Alerta("Seu certificado irá vercer dia: " + platform::FormatDateTime("dd/mm/yyyy", vencimento),
-               platform::kAlertaAviso);
-    } else if (vencimento < hoje) {
-      f.Alerta("Seu certificado venceu dia: " + platform::FormatDateTime("dd/mm/yyyy", vencimento),
-               platform::kAlertaAviso);
+    if (avisa) {
+      const platform::TDateTime hoje = TFuncoes::DataServidor(*f.Conexao(), false);
+      if (vencimento >= hoje && vencimento <= hoje + 7) {
+        f.Alerta("Seu certificado irá vercer dia: " + platform::FormatDateTime("dd/mm/yyyy", vencimento),
+                 platform::kAlertaAviso);
+      } else if (vencimento < hoje) {
+        f.Alerta("Seu certificado venceu dia: " + platform::FormatDateTime("dd/mm/yyyy", vencimento),
+                 platform::kAlertaAviso);
+      }
     }
   } catch (const std::exception& e) {
-    f.Alerta(std::string("Verifique as configurações do seu certificado digital.\r\r") + e.what(),
-             platform::kAlertaErro);
+    // Opened by another package or a command, nobody may be there to read
+    // it: a certificate that cannot be read leaves the buttons as they are,
+    // and sending says why it fails.
+    if (avisa) {
+      f.Alerta(std::string("Verifique as configurações do seu certificado digital.\r\r") + e.what(),
+               platform::kAlertaErro);
+    }
   }
+  MostraBotoes(AplicaCertificado(certificadoVencido_, BotoesAtuais()));
 }
 
 void TfNfe::FormClose() {

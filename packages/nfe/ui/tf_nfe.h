@@ -99,6 +99,10 @@ class TfNfe : public packages::ui::TfBasico {
   void btnFiltrarClick();
   void btnLimparClick();
   void btnEnviarNfeClick();
+  // "&Enviar NF-e" pressed by the clerk: the send pass, then what became of
+  // each note (authorised with its protocol, or the reason it was not).
+  // Openings by another package or a mailbox command take the pass alone.
+  void EnviarEDizResultado();
   void btnConsultaNFeClick();
   // "&Cancelar NF-e": the cancellation dialog over the marked notes; the
   // list is reloaded and marked again afterwards (not under a mailbox command).
@@ -116,6 +120,7 @@ class TfNfe : public packages::ui::TfBasico {
 
   // Whether the local clock is past the certificate's expiry (tests set it).
   void SetCertificadoVencido(bool vencido) { certificadoVencido_ = vencido; }
+  bool CertificadoVencido() const { return certificadoVencido_; }
 
   // ---- Life of the form and the command mailbox ---------------------------------
   // Opening steps: list, certificate warnings, the opening list of notes; a
@@ -147,6 +152,12 @@ class TfNfe : public packages::ui::TfBasico {
   // Shows the list's fields in their order with their titles and formats.
   void MostraColunas();
   void AtualizaContador();
+  // Reads the certificate's expiry and takes from the buttons what an
+  // expired one forbids, on every way the form opens; only the clerk's
+  // opening from the menu is warned (`avisa`).
+  void LeValidadeCertificado(bool avisa);
+  BotoesNfe BotoesAtuais() const;
+  void MostraBotoes(const BotoesNfe& botoes);
   // Marks the rows read from `primeira` on, after SelecionaNotas.
   void MarcaChegadas(size_t primeira);
   void GeraArquivos(bool pdf);

@@ -81,7 +81,17 @@ bool TDmPaymentterms::SaiCodigoFormaPagamento(size_t linha, std::string_view tex
   const std::string resultado =
       texto.empty() ? std::string()
                     : registers::BuscaPorCodigo(funcoes_, cdsPesquisaFormaPagamento, kCampos, "(GENE_ID={})", texto);
-  return Preenche(cdsPaymentterms, linha, resultado);
+  const bool achou = Preenche(cdsPaymentterms, linha, resultado);
+  // Only the forms the company enabled may be chosen: the code is cleared,
+  // and the user learns why and where the forms are enabled.
+  if (!achou && !texto.empty()) {
+    funcoes_.Alerta("Forma pagamento: o código \"" + std::string(texto) +
+                        "\" não é uma forma de pagamento habilitada para esta empresa; o campo foi limpo.\r"
+                        "Escolha uma das formas habilitadas no botão ao lado, ou habilite a forma em "
+                        "Configurações do Sistema, aba \"7.Formas Pagto\".",
+                    platform::kAlertaAviso);
+  }
+  return achou;
 }
 
 void TDmPaymentterms::Grava() {

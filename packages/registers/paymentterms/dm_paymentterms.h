@@ -29,7 +29,8 @@ class TDmPaymentterms {
   // The button: the user picks an enabled payment form (none picked empties
   // the four fields). Leaving the code edit with `texto`: "" empties them;
   // otherwise the enabled form with that integer code, or the fields
-  // emptied. True when a form was written.
+  // emptied with a warning that says why and where forms are enabled. True
+  // when a form was written.
   bool EscolheFormaPagamento(size_t linha);
   bool SaiCodigoFormaPagamento(size_t linha, std::string_view texto);
 

@@ -24,8 +24,9 @@ constexpr char kSqlIcms[] =
     "INNER JOIN GENERICA UF_DES ON UF_DES.GENE_EMPR_ID = ICMS.ICMS_GENE_EMPR_ID_UF_DES\n"
     "  AND UF_DES.GENE_TGEN_ID = ICMS.ICMS_GENE_TGEN_ID_UF_DES AND UF_DES.GENE_ID = ICMS.ICMS_GENE_ID_UF_DES\n"
     "ORDER BY UF_ORI.GENE_DESCR";
+// GENE_PAR1, the state's abbreviation, lets a typed "SP" find its state.
 constexpr char kSqlEstados[] =
-    "SELECT GENE_ID, GENE_DESCR, GENE_TGEN_ID, GENE_EMPR_ID FROM GENERICA\n"
+    "SELECT GENE_ID, GENE_DESCR, GENE_TGEN_ID, GENE_EMPR_ID, GENE_PAR1 FROM GENERICA\n"
     "WHERE GENE_TGEN_ID = 502 AND GENE_EMPR_ID = 0\nORDER BY GENE_DESCR";
 constexpr char kCampos[] = "GENE_ID;GENE_DESCR;GENE_TGEN_ID;GENE_EMPR_ID";
 
@@ -67,10 +68,8 @@ bool Tdmstateicms::EscolheEstado(Lado lado, size_t linha) {
 }
 
 bool Tdmstateicms::SaiCodigoEstado(Lado lado, size_t linha, std::string_view texto) {
-  const std::string resultado =
-      texto.empty() ? std::string()
-                    : registers::BuscaPorCodigo(funcoes_, cdsEstados, kCampos, "(GENE_ID = {})", texto);
-  return registers::PreencheCampos(cdsIcms, linha, Destinos(lado), resultado);
+  return registers::SaiCodigoEstado(funcoes_, cdsEstados, kCampos, cdsIcms, linha, Destinos(lado),
+                                    lado == Lado::kOrigem ? "Estado origem" : "Estado destino", texto);
 }
 
 void Tdmstateicms::Grava() {

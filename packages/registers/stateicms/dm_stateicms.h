@@ -30,8 +30,9 @@ class Tdmstateicms {
 
   // The button: the user picks a state (none picked empties the side's four
   // fields). Leaving the code edit with `texto`: "" empties them; otherwise
-  // the state with that integer code, or the fields emptied. True when a
-  // state was written.
+  // the state with that code or abbreviation ("35", "SP"), or the fields
+  // emptied with a warning that says what to type. True when a state was
+  // written.
   bool EscolheEstado(Lado lado, size_t linha);
   bool SaiCodigoEstado(Lado lado, size_t linha, std::string_view texto);
 

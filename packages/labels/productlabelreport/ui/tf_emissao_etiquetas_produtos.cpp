@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/colunas_grade.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/labels/report/report_fields.h"
 #include "packages/labels/report/ui/label_preview_dialog.h"
@@ -38,6 +39,17 @@ class MarcaDelegate : public QStyledItemDelegate {
     QApplication::style()->drawControl(QStyle::CE_CheckBox, &caixa, painter);
   }
 };
+
+// Prices and stocks in the formats of the product list; the sequential
+// list, which gives its own none, shows the same fields the same way.
+const std::vector<packages::ui::ColunaGrade>& Formatos() {
+  static const std::vector<packages::ui::ColunaGrade> formatos = {
+      {"ESTOQUE_ATUAL", "", "#,##0.000", ""}, {"ESTOQUE_DISP", "", "#,##0.000", ""},
+      {"TPRC_PRC_FINAL", "", ",0.00", ""},    {"TPRC_PRC_MINIMO", "", ",0.00", ""},
+      {"TPRC_PRC_ESP", "", ",0.00", ""},      {"TPRC_PRC_VAREJO", "", ",0.00", ""},
+  };
+  return formatos;
+}
 
 std::optional<platform::TDateTime> Data(const QLineEdit* edit) {
   const std::string texto = edit->text().trimmed().toStdString();
@@ -277,6 +289,9 @@ void TFEmissaoEtiquetasProdutos::MostraLista() {
         const int c = static_cast<int>(CdsBasico()->FieldIndex(r.name));
         if (!r.caption.empty()) dsGrid()->SetTitulo(r.name, QString::fromUtf8(r.caption.data(), static_cast<qsizetype>(r.caption.size())));
         grdBasico()->setColumnHidden(c, r.hidden);
+      }
+      for (const packages::ui::ColunaGrade& f : Formatos()) {
+        dsGrid()->SetFormato(f.campo, packages::ui::FormatadorDe(f));
       }
     }
   } else if (dsGrid() != nullptr) {

@@ -287,5 +287,36 @@ TEST_F(TFEmissaoObjetosNaPaginaTest, ShippingLabelPrintsEachProductOnItsOwnPage)
   }
 }
 
+// The product list as the clerk marks it: prices in reais, stocks with
+// their three places, in the Brazilian separators.
+class EtiquetasNaTelaTest : public TFEmissaoTest {
+ protected:
+  std::string Celula(int linha, const char* titulo) {
+    auto* grade = Filho<QTableView>("grdBasico");
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+      if (grade->model()->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(titulo)) {
+        return grade->model()->index(linha, c).data().toString().toStdString();
+      }
+    }
+    return std::string("<sem coluna ") + titulo + ">";
+  }
+};
+
+TEST_F(EtiquetasNaTelaTest, PricesAndStocksShowInTheirFormats) {
+  Digita(Filho<QLineEdit>("edtCod_Etiqueta"), "11");
+  Digita(Filho<QLineEdit>("edtCodTabela"), "7");
+  Filho<QPushButton>("btnFiltrar")->click();
+  auto* grade = Filho<QTableView>("grdBasico");
+  int linha = -1;
+  for (int r = 0; r < grade->model()->rowCount(); ++r) {
+    if (Celula(r, "Códdigo") == "101") linha = r;
+  }
+  ASSERT_GE(linha, 0);
+  EXPECT_EQ(Celula(linha, "Preço final"), "1.234,50");
+  EXPECT_EQ(Celula(linha, "Preço atacado"), "1.200,00");
+  EXPECT_EQ(Celula(linha, "Estoque atual"), "40,000");
+  EXPECT_EQ(Celula(linha, "Estoque disponível"), "35,000");
+}
+
 }  // namespace
 }  // namespace packages::labels::ui

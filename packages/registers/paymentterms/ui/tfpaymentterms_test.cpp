@@ -90,5 +90,41 @@ TEST_F(TFPaymenttermsTest, NewTermTypedInTheEditFormIsStoredAndListed) {
   EXPECT_EQ(form.grdBasico()->model()->rowCount(), 1);
 }
 
+// A payment form the company has not enabled is still cleared, and the
+// clerk learns why and where forms are enabled.
+class CondicoesNaTelaTest : public TFPaymenttermsTest {};
+
+TEST_F(CondicoesNaTelaTest, ACodeOfAFormNotEnabledIsClearedSayingWhyAndWhere) {
+  TFPaymentterms form(host_.MainForm());
+  form.show();
+  TFCadastroPaymentterms* cad = form.frmCadastro();
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    viu = true;
+    for (const char* codigo : {"2", "99", "x"}) {
+      SCOPED_TRACE(codigo);
+      const size_t antes = host_.Dialogs().Alertas().size();
+      Digita(cad->FormaPagamento().Codigo(), codigo);
+      EXPECT_EQ(cad->FormaPagamento().Codigo()->text().toStdString(), "");
+      EXPECT_EQ(cad->FormaPagamento().Descricao()->text().toStdString(), "");
+      const auto alertas = host_.Dialogs().Alertas();
+      ASSERT_EQ(alertas.size(), antes + 1);
+      EXPECT_EQ(alertas.back().mensagem,
+                "Forma pagamento: o código \"" + std::string(codigo) +
+                    "\" não é uma forma de pagamento habilitada para esta empresa; o campo foi limpo.\r"
+                    "Escolha uma das formas habilitadas no botão ao lado, ou habilite a forma em "
+                    "Configurações do Sistema, aba \"7.Formas Pagto\".");
+    }
+    // An enabled one is taken without a word.
+    const size_t antes = host_.Dialogs().Alertas().size();
+    Digita(cad->FormaPagamento().Codigo(), "3");
+    EXPECT_EQ(cad->FormaPagamento().Descricao()->text().toStdString(), "CARTAO DE DEBITO");
+    EXPECT_EQ(host_.Dialogs().Alertas().size(), antes);
+    cad->btnCancelar()->click();
+  });
+  form.btnNovo()->click();
+  EXPECT_TRUE(viu);
+}
+
 }  // namespace
 }  // namespace packages::paymentterms::ui

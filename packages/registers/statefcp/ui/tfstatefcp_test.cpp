@@ -120,5 +120,27 @@ TEST_F(TfstatefcpTest, AltDownAndAKeyInTheDescriptionOpenTheStateSearch) {
   form.btnNovo()->click();
 }
 
+// The FCP register's state is the same lookup as the ICMS register's.
+class EstadoDigitadoFcpTest : public TfstatefcpTest {};
+
+TEST_F(EstadoDigitadoFcpTest, AStateTypedByItsAbbreviationIsFound) {
+  Tfstatefcp form(host_.MainForm());
+  form.show();
+  Tfcadstatefcp* cad = form.frmCadastro();
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    viu = true;
+    Digita(cad->Estado().Codigo(), "sp");
+    EXPECT_EQ(cad->Estado().Descricao()->text().toStdString(), "SAO PAULO");
+    Digita(cad->Estado().Codigo(), "ZZ");
+    EXPECT_EQ(cad->Estado().Descricao()->text().toStdString(), "");
+    ASSERT_FALSE(host_.Dialogs().Alertas().empty());
+    EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem.rfind("Estado: \"ZZ\" não é um estado cadastrado", 0), 0u);
+    cad->btnCancelar()->click();
+  });
+  form.btnNovo()->click();
+  EXPECT_TRUE(viu);
+}
+
 }  // namespace
 }  // namespace packages::statefcp::ui

@@ -117,5 +117,51 @@ TEST_F(TfstateicmsMascaraTest, ARowWithoutKeyIsAPostErrorAndTheListShowsThePerce
   EXPECT_EQ(delegado->displayText(grade->model()->index(0, aliquota).data(), QLocale()).toStdString(), "12,50%");
 }
 
+// A state typed in the edit form as the clerk knows it: by its abbreviation
+// or its code; one that is no state is cleared with a word on what to type.
+class EstadoDigitadoTest : public TfstateicmsTest {};
+
+TEST_F(EstadoDigitadoTest, AStateTypedByItsAbbreviationOrCodeIsFoundAndAnUnknownOneSaysWhatToType) {
+  Tfstateicms form(host_.MainForm());
+  form.show();
+  Tfcadstateicms* cad = form.frmCadastro();
+  struct Caso {
+    const char* digitado;
+    const char* estado;  // "" when none is found
+  };
+  const Caso casos[] = {{"SP", "SAO PAULO"}, {"rj", "RIO DE JANEIRO"}, {" 35 ", "SAO PAULO"},
+                        {"XX", ""},          {"S", ""},               {"1) OR (1=1", ""}};
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    viu = true;
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.digitado);
+      const size_t antes = host_.Dialogs().Alertas().size();
+      Digita(cad->Origem().Codigo(), c.digitado);
+      EXPECT_EQ(cad->Origem().Descricao()->text().toStdString(), c.estado);
+      const auto alertas = host_.Dialogs().Alertas();
+      if (*c.estado != '\0') {
+        EXPECT_EQ(alertas.size(), antes);
+      } else {
+        ASSERT_EQ(alertas.size(), antes + 1);
+        EXPECT_EQ(alertas.back().mensagem,
+                  "Estado origem: \"" + std::string(c.digitado) +
+                      "\" não é um estado cadastrado; o campo foi limpo.\r"
+                      "Digite o código (como 35) ou a sigla (como SP) do estado, ou escolha-o no botão ao lado.");
+        EXPECT_EQ(cad->Origem().Codigo()->text().toStdString(), "");
+      }
+    }
+    cad->edtCodigo()->setText("9");
+    Digita(cad->Origem().Codigo(), "sp");
+    Digita(cad->Destino().Codigo(), "MG");
+    cad->edtAliquota()->setText("12");
+    cad->btnOK()->click();
+    if (cad->isVisible()) cad->btnCancelar()->click();
+  });
+  form.btnNovo()->click();
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(Valor("SELECT ICMS_GENE_ID_UF_ORI || '/' || ICMS_GENE_ID_UF_DES FROM ICMS WHERE ICMS_ID = 9"), "35/31");
+}
+
 }  // namespace
 }  // namespace packages::stateicms::ui

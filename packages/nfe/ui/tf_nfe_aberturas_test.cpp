@@ -1,0 +1,203 @@
+// The NF-e window on each way it opens, offscreen over a real embedded
+// database: the clerk's "&Enviar NF-e" says what became of each note
+// (authorised with the protocol the database holds, or refused with the
+// authority's reason), while an opening by a mailbox command or by a list of
+// notes from another package sends the same way without a word; and an
+// expired certificate takes the send, cancel and other buttons away however
+// the window was opened.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QButtonGroup>
+#include <QTimer>
+#include <functional>
+
+#include "nfe_component/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/componente_teste.h"
+#include "nfe_component/testing/conferencia_xml.h"
+#include "packages/common/testing/test_host.h"
+#include "packages/common/ui/host_objects.h"
+#include "packages/nfe/testing/notas_exemplo.h"
+#include "packages/nfe/ui/tf_nfe.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace packages::nfe::ui {
+namespace {
+
+class AberturaNfeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exemplo_.Configuracao();
+    host_.Registra(Register, "nfe");
+    auto* destino = new packages::ui::HostSlot(kSlotDestinoDanfe, host_.MainForm());
+    destino->SetValor(static_cast<DestinoDanfe*>(&pdf_));
+    auto* configurar = new packages::ui::HostSlot(kSlotAposConfigurarNFe, host_.MainForm());
+    configurar->SetValor(std::function<void(::nfe::TFiscalNFe&)>([this](::nfe::TFiscalNFe& c) {
+      ::nfe::teste::ConfigurarCertificado(c);
+      if (vencido_) c.Configuracoes().Certificados().SetArquivoPFX(::nfe::teste::CertificadoVencidoP12());
+      fake_.Configurar(c);
+    }));
+  }
+
+  // The sample note as note `id` numbered `numero`, waiting to be sent.
+  void Nota(int id, int numero) {
+    exemplo_.NotaRegimeNormal(id);
+    exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 1, NTFI_NUMERO_NOTA = :NUM, NTFI_ORIGEM_NOTA = 1 "
+                     "WHERE NTFI_ID = :ID",
+                     {{"ID", id}, {"NUM", numero}});
+  }
+  std::string Campo(int id, const std::string& coluna) {
+    platform::db::Transaction t(host_.Conexao());
+    platform::db::Statement s(t, "SELECT " + coluna + " FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID");
+    s.Set("ID", id);
+    s.Execute();
+    std::string valor = s.Fetch() ? platform::db::FormatValue(s.Get(0)) : "<nenhuma>";
+    t.Commit();
+    return valor;
+  }
+  // The alerts shown since `desde` whose text starts with "Nota ".
+  std::vector<platform::AlertaPedido> Resumos(size_t desde = 0) {
+    std::vector<platform::AlertaPedido> resumos;
+    const auto alertas = host_.Dialogs().Alertas();
+    for (size_t i = desde; i < alertas.size(); ++i) {
+      if (alertas[i].mensagem.rfind("Nota ", 0) == 0 || alertas[i].mensagem.rfind("Nenhuma nota", 0) == 0) {
+        resumos.push_back(alertas[i]);
+      }
+    }
+    return resumos;
+  }
+  // Opens the window with the opening parameter `parametro` and lets it
+  // close itself (a watchdog closes one that does not); true when it did.
+  bool AbreEEspera(const std::string& parametro) {
+    bool vigiou = false;
+    const auto abertura = host_.Abre("TfNfe", parametro, [&vigiou](QWidget* form) {
+      QTimer::singleShot(120000, form, [&vigiou, form] {
+        vigiou = true;
+        form->close();
+      });
+    });
+    EXPECT_TRUE(abertura.aberto) << abertura.erro;
+    return abertura.aberto && !vigiou;
+  }
+  // Opens the window as the menu does, lists the notes numbered `numeros`
+  // and presses "&Enviar NF-e".
+  void EnviaPeloMenu(const std::vector<std::string>& numeros) {
+    const auto abertura = host_.Abre("TfNfe", "", [&](QWidget* janela) {
+      auto* form = dynamic_cast<TfNfe*>(janela);
+      form->LimparFiltro();
+      for (const std::string& n : numeros) form->AddListaNota(n, "Cliente Exportador Ltda");
+      form->findChild<QPushButton*>("btnFiltrar")->click();
+      form->findChild<QPushButton*>("btnEnviarNfe")->click();
+      form->close();
+    });
+    ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  }
+
+  testing::TestHost host_;
+  exemplo::NotasExemplo exemplo_{host_.Conexao()};
+  ::nfe::teste::AutoridadeFiscalFake fake_;
+  ::nfe::testes::PastaTemporaria pastaPdf_;
+  DestinoDanfePdf pdf_{pastaPdf_.Caminho().string()};
+  bool vencido_ = false;
+};
+
+class EnvioPeloMenuTest : public AberturaNfeTest {};
+
+TEST_F(EnvioPeloMenuTest, TheClerksSendSaysAuthorisedWithTheProtocolOrTheRefusalWithItsReason) {
+  Nota(950, 1234);
+  Nota(951, 1235);
+  fake_.RejeitarNota(1235, 539, "Rejeição: Duplicidade de NF-e, com diferença na Chave de Acesso");
+
+  EnviaPeloMenu({"1234"});
+  ASSERT_EQ(Campo(950, "NTFI_SITUACAO_NFE"), "3");
+  const std::string protocolo = Campo(950, "NTFI_NUM_PROTOCOLO_NFE");
+  ASSERT_FALSE(protocolo.empty());
+  auto resumos = Resumos();
+  ASSERT_EQ(resumos.size(), 1u);
+  EXPECT_EQ(resumos[0].mensagem, "Nota 1234: autorizada, protocolo " + protocolo + ".");
+  EXPECT_EQ(resumos[0].tipo, platform::kAlertaInformacao);
+
+  // Refused: the reason as the authority gave it, the note left to be sent again.
+  const size_t antes = host_.Dialogs().Alertas().size();
+  EnviaPeloMenu({"1235"});
+  EXPECT_EQ(Campo(951, "NTFI_SITUACAO_NFE"), "1");
+  resumos = Resumos(antes);
+  ASSERT_EQ(resumos.size(), 1u);
+  EXPECT_EQ(resumos[0].mensagem,
+            "Nota 1235: não autorizada.\rNFe gerada/validada/assinada e não Transmitida\r"
+            "539-Rejeição: Duplicidade de NF-e, com diferença na Chave de Acesso");
+  EXPECT_EQ(resumos[0].tipo, platform::kAlertaAviso);
+  EXPECT_NE(Campo(951, "NTFI_VALIDACAO").find("539-Rejeição: Duplicidade de NF-e"), std::string::npos);
+
+  // Only the authorised note marked: nothing goes out, and that is said.
+  const size_t depois = host_.Dialogs().Alertas().size();
+  const size_t pedidos = fake_.Pedidos().size();
+  EnviaPeloMenu({"1234"});
+  resumos = Resumos(depois);
+  ASSERT_EQ(resumos.size(), 1u);
+  EXPECT_EQ(resumos[0].mensagem, "Nenhuma nota foi enviada: as notas marcadas já estão autorizadas ou canceladas.");
+  EXPECT_EQ(fake_.Pedidos().size(), pedidos);
+}
+
+TEST_F(EnvioPeloMenuTest, OpeningsByACommandOrByAListOfNotesSendWithoutAWord) {
+  Nota(950, 1234);
+  Nota(951, 1235);
+  // A mailbox command: the reply carries the outcome, no box does.
+  host_.Funcoes().SetWindowsParams("SERVICEORDERS;950;-999;ENVIAR");
+  EXPECT_TRUE(AbreEEspera(""));
+  EXPECT_EQ(host_.Funcoes().WindowsReturn(), "OK");
+  EXPECT_EQ(Campo(950, "NTFI_SITUACAO_NFE"), "3");
+
+  // Another package hands the window a list of notes to send.
+  EXPECT_TRUE(AbreEEspera("1235"));
+  EXPECT_EQ(Campo(951, "NTFI_SITUACAO_NFE"), "3");
+  EXPECT_TRUE(Resumos().empty()) << Resumos().front().mensagem;
+}
+
+class CertificadoVencidoTest : public AberturaNfeTest {};
+
+TEST_F(CertificadoVencidoTest, AnExpiredCertificateTakesTheButtonsAwayHoweverTheWindowOpens) {
+  Nota(950, 1234);
+  struct Caso {
+    const char* abertura;
+    bool vencido;
+    std::string comando;    // WindowsParams: a line no caller claims keeps the window open
+    std::string parametro;  // the list of notes another package hands over
+  };
+  const Caso casos[] = {
+      {"pelo menu", true, "", ""},
+      {"por comando", true, "OUTRO;950;-999;ENVIAR", ""},
+      {"por lista de notas", true, "", "99999"},
+      {"por comando, certificado válido", false, "OUTRO;950;-999;ENVIAR", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.abertura);
+    vencido_ = c.vencido;
+    host_.Funcoes().SetWindowsParams(c.comando);
+    bool viu = false;
+    const auto abertura = host_.Abre("TfNfe", c.parametro, [&](QWidget* janela) {
+      viu = true;
+      auto* form = dynamic_cast<TfNfe*>(janela);
+      EXPECT_EQ(form->CertificadoVencido(), c.vencido);
+      for (const char* nome : {"btnEnviarNfe", "btnCancelarNfe", "btnExcluirNfe", "btnZozerirorad", "btnConsultaNFe"}) {
+        EXPECT_EQ(form->findChild<QPushButton*>(nome)->isEnabled(), !c.vencido) << nome;
+      }
+      for (QAction* a : form->findChild<QMenu*>("pmOpcoes_Notas")->actions()) {
+        if (a->text() == "Inutilização de Número de Notas") {
+          EXPECT_EQ(a->isEnabled(), !c.vencido);
+        }
+      }
+      form->close();
+    });
+    ASSERT_TRUE(abertura.aberto) << abertura.erro;
+    EXPECT_TRUE(viu);
+  }
+  // Nothing was sent with the expired certificate.
+  EXPECT_EQ(Campo(950, "NTFI_SITUACAO_NFE"), "0");
+}
+
+}  // namespace
+}  // namespace packages::nfe::ui
