@@ -4,9 +4,11 @@
 # of the suite rather than once per test, and suites still run in parallel.
 enable_testing()
 
-# The engine's lock folder of every test of this build tree (test_engine_root.cpp);
-# the shell tests use one of their own, inside their temporary folder.
-set(VAREJON_TEST_FIREBIRD_LOCK ${PROJECT_BINARY_DIR}/firebird-lock)
+# The engine's lock folder of this build tree: its test programs
+# (test_engine_root.cpp) and the databases the build makes (db/), so neither
+# touches the machine's /tmp/firebird; the shell tests use one of their own,
+# inside their temporary folder.
+set(VAREJON_FIREBIRD_LOCK ${PROJECT_BINARY_DIR}/firebird-lock)
 
 option(VAREJON_UNITY_TESTS "Compile each test program's files in batches (faster cold builds)" ON)
 # Test programs whose files define helpers of the same name, or read Qt's
@@ -36,7 +38,7 @@ function(varejon_add_test name)
   # Its own unit, so the test files' commands (and their compiled objects) stay as they were.
   set_source_files_properties(${PROJECT_SOURCE_DIR}/platform/testing/test_engine_root.cpp PROPERTIES
     SKIP_UNITY_BUILD_INCLUSION ON
-    COMPILE_DEFINITIONS "VAREJON_TEST_FIREBIRD_ROOT=\"${VAREJON_MOTOR_ROOT}\";VAREJON_TEST_FIREBIRD_LOCK=\"${VAREJON_TEST_FIREBIRD_LOCK}\"")
+    COMPILE_DEFINITIONS "VAREJON_TEST_FIREBIRD_ROOT=\"${VAREJON_MOTOR_ROOT}\";VAREJON_TEST_FIREBIRD_LOCK=\"${VAREJON_FIREBIRD_LOCK}\"")
 
   set(suites)
   foreach(src IN LISTS T_SOURCES)
