@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "packages/configuracoes/bibliotecas_nfe.h"
+#include "packages/configuracoes/emitente_nfe.h"
 #include "packages/configuracoes/servidores.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/dialogs.h"
@@ -260,6 +261,13 @@ bool EditorConfSistema::ValidaDados() {
     if (platform::TrimSpace(db::FormatValue(dm_.cdsConfNfe.Get(0, "CNFE_SERIE_NOTA"))).empty()) {
       f.Alerta("O campo série não pode ser vazio!", platform::kAlertaErro);
       return Mostra("&8.NF-e", "NF-e", "edtSerieNfe");
+    }
+    // The emitter goes into every note: a number the authority refuses is
+    // caught here, before anything is stored.
+    if (const auto recusa = ValidaEmitente(dm_.cdsConfNfe, 0)) {
+      f.Alerta(recusa->mensagem, platform::kAlertaErro);
+      const bool terceiros = Numero(dm_.cdsConfNfe.Get(0, "CNFE_TIPO_INTEGRACAO")) == 1;
+      return Mostra("&8.NF-e", "&Emitente", recusa->controle + (terceiros ? "Terceiros" : ""));
     }
   }
   if (!Marcado("CSIS_CALCULA_MARGEM")) return resultado;

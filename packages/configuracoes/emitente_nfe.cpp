@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "packages/common/funcoes.h"
 #include "platform/core/ascii_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -23,6 +24,29 @@ std::string Sem(std::string_view texto, std::string_view retirar) {
 }
 
 }  // namespace
+
+std::optional<RecusaEmitente> ValidaEmitente(const db::DataSet& confNfe, size_t linha) {
+  constexpr char kOnde[] = " na aba 8.NF-e, página Emitente.";
+  const std::string documento = platform::OnlyDigits(Texto(confNfe.Get(linha, "CNFE_CNPJ")));
+  if (!documento.empty() && !TFuncoes::ValidaCPF_CNPJ(documento)) {
+    return RecusaEmitente{"CPF/CNPJ do emitente inválido: " + documento +
+                              "\rOs dígitos verificadores não conferem. Corrija o campo CPF/CNPJ" + kOnde,
+                          "edtCnpjEmitente"};
+  }
+  const db::Value& cep = confNfe.Get(linha, "CNFE_CEP");
+  if (!cep.IsNull()) {
+    std::string digitos = platform::OnlyDigits(Texto(cep));
+    while (digitos.size() < 8) digitos.insert(digitos.begin(), '0');
+    // 01000-000 is the lowest CEP in use; anything longer than 8 digits is none.
+    if (digitos.size() > 8 || digitos < "01000000") {
+      const std::string mostrado = digitos.size() > 8 ? digitos : digitos.substr(0, 5) + "-" + digitos.substr(5);
+      return RecusaEmitente{"CEP do emitente inválido: " + mostrado +
+                                "\rO CEP deve estar entre 01000-000 e 99999-999. Corrija o campo CEP" + kOnde,
+                            "edtCep"};
+    }
+  }
+  return std::nullopt;
+}
 
 bool EmitenteNfe::CopiarDeEmpresa() {
   db::DataSet& nfe = dm_.cdsConfNfe;

@@ -20,6 +20,19 @@ struct DadosEmitente {
   std::string codigoCidade;
 };
 
+// What the editor's OK refuses in the emitter block: the message naming the
+// field and where to fix it, and the field's control.
+struct RecusaEmitente {
+  std::string mensagem;
+  std::string controle;  // "edtCnpjEmitente" or "edtCep" (the standard page set's names)
+};
+
+// The emitter's CPF/CNPJ and CEP as row `linha` of CONF_NFE holds them:
+// nullopt when they pass. A CPF/CNPJ passes when empty or with the check
+// digits of a CPF (11 digits) or CNPJ (14); a CEP when empty or within
+// 01000-000..99999-999 (the integer column zero-padded to 8 digits).
+std::optional<RecusaEmitente> ValidaEmitente(const platform::db::DataSet& confNfe, size_t linha);
+
 class EmitenteNfe {
  public:
   explicit EmitenteNfe(TdmConf_Sistema& dm) : dm_(dm) {}

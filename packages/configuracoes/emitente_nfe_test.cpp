@@ -18,6 +18,43 @@ class EmitenteTest : public EditorAberto {
   }
 };
 
+// The emitter numbers the editor's OK refuses, each naming its field.
+class EmitenteValidacaoTest : public EditorAberto {};
+
+TEST_F(EmitenteValidacaoTest, TheCpfCnpjNeedsItsCheckDigitsAndTheCepItsRange) {
+  struct Caso {
+    const char* cnpj;  // nullptr: null
+    const char* cep;
+    const char* controle;  // "" passes
+  };
+  const Caso casos[] = {
+      {nullptr, nullptr, ""},
+      {"11222333000181", "01001000", ""},
+      {"52998224725", "99999999", ""},
+      {"11.222.333/0001-81", "1000000", ""},
+      {"11222333000182", "01001000", "edtCnpjEmitente"},
+      {"1122233300018", "01001000", "edtCnpjEmitente"},
+      {"52998224726", nullptr, "edtCnpjEmitente"},
+      {"11222333000181", "12", "edtCep"},
+      {"11222333000181", "00999999", "edtCep"},
+      {"11222333000181", "123456789", "edtCep"},
+  };
+  db::DataSet& nfe = dm_->cdsConfNfe;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(std::string(caso.cnpj ? caso.cnpj : "null") + " " + (caso.cep ? caso.cep : "null"));
+    const size_t linha = nfe.Edit(0);
+    nfe.Set(linha, "CNFE_CNPJ", caso.cnpj ? db::Value(std::string(caso.cnpj)) : db::Value());
+    nfe.Set(linha, "CNFE_CEP", caso.cep ? db::Value(std::string(caso.cep)) : db::Value());
+    const auto recusa = ValidaEmitente(nfe, linha);
+    ASSERT_EQ(recusa.has_value(), std::string(caso.controle) != "");
+    if (!recusa) continue;
+    EXPECT_EQ(recusa->controle, caso.controle);
+    const std::string campo = recusa->controle == "edtCep" ? "CEP do emitente inválido" : "CPF/CNPJ do emitente inválido";
+    EXPECT_EQ(recusa->mensagem.rfind(campo, 0), 0u) << recusa->mensagem;
+    EXPECT_NE(recusa->mensagem.find("8.NF-e, página Emitente"), std::string::npos) << recusa->mensagem;
+  }
+}
+
 TEST_F(EmitenteTest, CopyFromTheCompanyCleansTheCodesAndTakesTheCity) {
   EmitenteNfe emitente(*dm_);
   ASSERT_TRUE(emitente.CopiarDeEmpresa());

@@ -145,13 +145,13 @@ std::string Servidores::TestaEmail(const DadosEmail& dados, const std::string& d
   return r.ok ? "Enviado com sucesso!" : "Erro ao enviar:" + r.error;
 }
 
-std::string Servidores::TestaFtp(const DadosFtp& dados) {
+std::string Servidores::TestaFtp(const DadosFtp& dados, const std::function<void()>& conectado) {
   platform::net::FtpServer servidor;
   servidor.host = std::string(platform::TrimSpace(dados.servidor));
   servidor.port = Porta(dados.porta);
   servidor.user = dados.usuario;
   servidor.password = dados.senha;
-  const platform::net::FtpResult r = platform::net::FtpOpenFolder(servidor, dados.pasta);
+  const platform::net::FtpResult r = platform::net::FtpOpenFolder(servidor, dados.pasta, conectado);
   return r.ok ? "Enviado com sucesso!" : "Erro ao acessar o servidor de FTP:" + r.error;
 }
 

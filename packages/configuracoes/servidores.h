@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -85,7 +86,9 @@ class Servidores {
   // "Testar FTP": logs in and opens the folder. "Enviado com sucesso!" or
   // "Erro ao acessar o servidor de FTP:" + the error. A port that is no
   // integer throws std::invalid_argument before any connection.
-  static std::string TestaFtp(const DadosFtp& dados);
+  // `conectado`, when given, is called (on the calling thread) once the
+  // login succeeded, before the folder is tried.
+  static std::string TestaFtp(const DadosFtp& dados, const std::function<void()>& conectado = {});
 
  private:
   platform::db::DataSet& ConfNfe();

@@ -184,6 +184,41 @@ bool PagamentosOS::ValidaCampos(int tipo, size_t linha) {
   return true;
 }
 
+bool PagamentosOS::PodeLancar(TdmOs_Simplificada& dm, bool novo, std::optional<size_t> linha) {
+  TFuncoes& f = dm.Funcoes();
+  const std::vector<std::string> sessao = f.EstadoCaixa(f.MacAddress(), f.Emp_ID());
+  if (sessao.size() <= 1 || sessao[0].empty()) {
+    f.Alerta("Não é possível lançar, alterar ou apagar recebimentos nesta O.S.\r\rO seu caixa está fechado.",
+             platform::kAlertaErro);
+    return false;
+  }
+  if (novo) return true;
+  if (!linha) return false;
+  const DataSet& a = dm.cdsAcertos;
+  const bool livre = a.Get(*linha, "CAIXA_ACERTO").IsNull() ||
+                     TdmOs_Simplificada::Inteiro(a.Get(*linha, "CAIXA_ACERTO_STATUS")) == 1;
+  if (!livre) {
+    f.Alerta("Não é possível alterar ou apagar este valor recebido nesta O.S.\r\rO caixa de seu lançamento está "
+             "fechado.",
+             platform::kAlertaErro);
+    return false;
+  }
+  return true;
+}
+
+void PagamentosOS::AplicaDesconto(TdmOs_Simplificada& dm, double desconto) {
+  const double anterior = TdmOs_Simplificada::Numero(dm.Os("OSSP_VALOR_DESCONTO"));
+  if (desconto < 0) desconto = 0;
+  if (Truncar(desconto, 2) > TdmOs_Simplificada::Numero(dm.Os("OSSP_VALOR_OS"))) {
+    dm.Funcoes().Alerta("O desconto não pode ser maior que o valor da O.S.", platform::kAlertaInformacao);
+    desconto = anterior;
+  }
+  if (desconto != anterior || dm.Os("OSSP_VALOR_DESCONTO").IsNull()) {
+    dm.SetOs("OSSP_VALOR_DESCONTO", RoundABNT(desconto, 2));
+  }
+  dm.SomaOS();
+}
+
 bool PagamentosOS::ValidaPagamento() {
   const DataSet& a = dm_.cdsAcertos;
   const int64_t estado = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_STATUS"));

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,6 +44,15 @@ class PagamentosOS {
   // The dialog's amount and field checks for a payment of kind `tipo`
   // (Alerta and false on the first failure).
   bool ValidaCampos(int tipo, size_t linha);
+  // The session rules of entering (`novo`) or changing payment row `linha`
+  // of the order in `dm`: the terminal's cash session is open, and a payment
+  // changed was taken in a session still open. Alerta and false otherwise
+  // (and false for no row). Needs no payments object (no rules installed).
+  static bool PodeLancar(TdmOs_Simplificada& dm, bool novo, std::optional<size_t> linha);
+  // The order's discount as typed: never below 0; above the order's value
+  // it is refused (Alerta) and the previous one stays; rounded to 2
+  // decimals; the totals summed again.
+  static void AplicaDesconto(TdmOs_Simplificada& dm, double desconto);
   // Pending list: ids added / deleted during this editing.
   bool TemAcertosPendentesdeLancamento() const { return !adicionados_.empty() || !excluidos_.empty(); }
   void PrepararControle();

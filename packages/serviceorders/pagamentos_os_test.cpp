@@ -8,6 +8,38 @@ namespace packages::serviceorders {
 namespace {
 
 class PagamentosOsTest : public testing::Balcao {};
+// The payment tab's rules that need no payments object.
+class PagamentosOsRegrasTest : public testing::Balcao {};
+
+TEST_F(PagamentosOsRegrasTest, TheTypedDiscountStaysWithinTheOrderValue) {
+  Ordem(40, 100);
+  Abre(40);
+  const auto desconto = [&] { return TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_DESCONTO")); };
+  PagamentosOS::AplicaDesconto(*dm_, -5);
+  EXPECT_DOUBLE_EQ(desconto(), 0);
+  PagamentosOS::AplicaDesconto(*dm_, 12.5);
+  EXPECT_DOUBLE_EQ(desconto(), 12.5);
+  EXPECT_NEAR(dm_->TotalAPagar(), 87.5, 0.001);
+  const size_t antes = Mensagens().size();
+  PagamentosOS::AplicaDesconto(*dm_, 100.01);
+  ASSERT_EQ(Mensagens().size(), antes + 1);
+  EXPECT_EQ(Mensagens().back(), "O desconto não pode ser maior que o valor da O.S.");
+  EXPECT_DOUBLE_EQ(desconto(), 12.5);
+}
+
+TEST_F(PagamentosOsRegrasTest, PaymentsAreEnteredOnlyInAnOpenSession) {
+  Ordem(40, 100);
+  Abre(40);
+  EXPECT_TRUE(PagamentosOS::PodeLancar(*dm_, true, std::nullopt));
+  // No payment to change: refused without a word.
+  EXPECT_FALSE(PagamentosOS::PodeLancar(*dm_, false, std::nullopt));
+  EXPECT_TRUE(Mensagens().empty());
+  Executa("UPDATE CAIXA SET CAIX_ESTADO = 0");
+  EXPECT_FALSE(PagamentosOS::PodeLancar(*dm_, true, std::nullopt));
+  ASSERT_EQ(Mensagens().size(), 1u);
+  EXPECT_EQ(Mensagens().back(),
+            "Não é possível lançar, alterar ou apagar recebimentos nesta O.S.\r\rO seu caixa está fechado.");
+}
 
 TEST_F(PagamentosOsTest, ChangeComesOffTheCashPaymentsAndThePostedCashEqualsTheOrder) {
   struct Caso {

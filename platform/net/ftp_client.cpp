@@ -40,7 +40,7 @@ std::string FtpFolderPath(const std::string& folder) {
   return path;
 }
 
-FtpResult FtpOpenFolder(const FtpServer& server, const std::string& folder) {
+FtpResult FtpOpenFolder(const FtpServer& server, const std::string& folder, const std::function<void()>& connected) {
   FtpResult result;
   if (server.host.empty() || server.host.find_first_of("/@ \r\n") != std::string::npos) {
     result.error = "Servidor de FTP inválido: " + server.host;
@@ -52,12 +52,7 @@ FtpResult FtpOpenFolder(const FtpServer& server, const std::string& folder) {
   }
   CurlEasy easy("ftp");
   CURL* e = easy.get();
-  // "%2F" starts at the root; with one CWD per request the server gets
-  // "CWD /", then the folder's path from there.
-  const std::string caminho = EscapedPath(e, FtpFolderPath(folder));
-  const std::string url = "ftp://" + server.host + ":" + std::to_string(server.port) + "/%2F" +
-                          (caminho.empty() ? std::string() : caminho.substr(1) + "/");
-  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+  const std::string root = "ftp://" + server.host + ":" + std::to_string(server.port) + "/";
   curl_easy_setopt(e, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
   curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Discard);
@@ -75,11 +70,24 @@ FtpResult FtpOpenFolder(const FtpServer& server, const std::string& folder) {
       curl_easy_setopt(e, CURLOPT_CAPATH, X509_get_default_cert_dir());
     }
   }
-  result.error = easy.Perform();
-  if (easy.LastCode() == CURLE_USE_SSL_FAILED) {
-    result.error = "O servidor de FTP " + server.host +
-                   " não oferece conexão segura (TLS): a senha não foi enviada. Use um servidor com FTP sobre TLS.";
-  }
+  const auto perform = [&](const std::string& url) {
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    std::string error = easy.Perform();
+    if (easy.LastCode() == CURLE_USE_SSL_FAILED) {
+      error = "O servidor de FTP " + server.host +
+              " não oferece conexão segura (TLS): a senha não foi enviada. Use um servidor com FTP sobre TLS.";
+    }
+    return error;
+  };
+  // First the login alone, so the caller can say it got in before the
+  // folder is tried; the folder then goes over the same connection.
+  result.error = perform(root);
+  if (!result.error.empty()) return result;
+  if (connected) connected();
+  // "%2F" starts at the root; with one CWD per request the server gets
+  // "CWD /", then the folder's path from there.
+  const std::string caminho = EscapedPath(e, FtpFolderPath(folder));
+  result.error = perform(root + "%2F" + (caminho.empty() ? std::string() : caminho.substr(1) + "/"));
   result.ok = result.error.empty();
   return result;
 }

@@ -5,6 +5,7 @@
 // thrown; the password never appears in them.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform::net {
@@ -28,7 +29,10 @@ struct FtpResult {
 // root ("/" first, then the folder).
 std::string FtpFolderPath(const std::string& folder);
 
-// Logs in and changes into `folder` (see FtpFolderPath); lists nothing.
-FtpResult FtpOpenFolder(const FtpServer& server, const std::string& folder);
+// Logs in and changes into `folder` (see FtpFolderPath) over the same
+// connection; lists nothing. `connected`, when given, is called (on the
+// calling thread) once the login succeeded, before the folder is tried.
+FtpResult FtpOpenFolder(const FtpServer& server, const std::string& folder,
+                        const std::function<void()>& connected = {});
 
 }  // namespace platform::net

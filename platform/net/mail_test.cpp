@@ -170,6 +170,29 @@ TEST(FtpClientTest, OpensTheFolderFromTheRootAndReportsRefusals) {
   EXPECT_EQ(server.Commands().find("errada-456"), std::string::npos);
 }
 
+// The caller hears of the login before the folder is asked for, and the
+// folder goes over that same login.
+TEST(FtpConexaoTest, SaysItIsInBeforeTheFolderIsTried) {
+  FakeFtpServer server("loja", "segredo");
+  std::filesystem::create_directories(server.Home() / "pasta");
+  std::string naEntrada;
+  int chamadas = 0;
+  const FtpResult r = FtpOpenFolder({"127.0.0.1", server.Port(), "loja", "segredo"}, "pasta", [&] {
+    ++chamadas;
+    naEntrada = server.Commands();
+  });
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(chamadas, 1);
+  EXPECT_NE(naEntrada.find("USER loja"), std::string::npos) << naEntrada;
+  EXPECT_EQ(naEntrada.find("CWD /pasta"), std::string::npos) << naEntrada;
+  const std::string depois = server.Commands();
+  EXPECT_NE(depois.find("CWD /pasta"), std::string::npos) << depois;
+  EXPECT_EQ(depois.find("USER"), depois.rfind("USER")) << depois;
+
+  EXPECT_FALSE(FtpOpenFolder({"127.0.0.1", server.Port(), "loja", "errada"}, "pasta", [&] { ++chamadas; }).ok);
+  EXPECT_EQ(chamadas, 1);
+}
+
 // 127.0.0.2 stands for an outside FTP server: explicit TLS, server verified.
 TEST(FtpClientTest, AnOutsideHostIsCheckedOverExplicitTlsOnly) {
   const auto& certs = platform::testing::SharedTestCertificates();

@@ -1,6 +1,5 @@
-// Tab "&7.Formas Pagto" of the settings editor (payment forms, card brands,
-// days to revenue and the two PIX pages), and the loading and writing of the
-// controls of the tabs whose data lives outside the settings row.
+#include "packages/configuracoes/ui/aba_formas_pagto.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,7 +18,6 @@
 #include "packages/common/ui/colunas_grade.h"
 #include "packages/common/ui/data_aware.h"
 #include "packages/configuracoes/ui/controles_conf.h"
-#include "packages/configuracoes/ui/tfcad_conf_sistema.h"
 #include "platform/ui/data_set_model.h"
 
 namespace packages::configuracoes::ui {
@@ -115,27 +113,28 @@ void Mostra(QWidget* w, const CampoPix& c, const std::string& valor) {
 
 }  // namespace
 
-void TfCad_Conf_Sistema::MontaFormasPagto(QWidget* aba) {
-  auto* layout = new QVBoxLayout(aba);
-  auto* page = ComNome(new QTabWidget(aba), "pageFormasPagto");
+AbaFormasPagto::AbaFormasPagto(EditorConfSistema& editor, TelaConf& tela, QWidget* parent)
+    : QWidget(parent), editor_(editor), tela_(tela) {
+  auto* layout = new QVBoxLayout(this);
+  auto* page = Nomeado(new QTabWidget(this), "pageFormasPagto");
   layout->addWidget(page);
-  auto* formas = ComNome(new QWidget(page), "tabFormasPgto");
-  auto* recebedor = ComNome(new QWidget(page), "tabPixRecebedor");
-  auto* psps = ComNome(new QWidget(page), "tabPixPsps");
-  page->addTab(formas, Texto("Formas Pgto"));
-  page->addTab(recebedor, Texto("PIX - Recebedor"));
-  page->addTab(psps, Texto("PIX - PSP's"));
+  auto* formas = Nomeado(new QWidget(page), "tabFormasPgto");
+  auto* recebedor = Nomeado(new QWidget(page), "tabPixRecebedor");
+  auto* psps = Nomeado(new QWidget(page), "tabPixPsps");
+  page->addTab(formas, Q("Formas Pgto"));
+  page->addTab(recebedor, Q("PIX - Recebedor"));
+  page->addTab(psps, Q("PIX - PSP's"));
 
   auto* lf = new QVBoxLayout(formas);
-  auto* pdv = new QGroupBox(Texto("&PDV"), formas);
+  auto* pdv = new QGroupBox(Q("&PDV"), formas);
   auto* lp = new QGridLayout(pdv);
-  treeDisp_ = ComNome(new QTreeWidget(pdv), "treeDisp");
-  treeAtrib_ = ComNome(new QTreeWidget(pdv), "treeAtrib");
-  treeDisp_->setHeaderLabel(Texto("Pagamentos Disponíveis"));
-  treeAtrib_->setHeaderLabel(Texto("Pagametos Atribuídos"));
+  treeDisp_ = Nomeado(new QTreeWidget(pdv), "treeDisp");
+  treeAtrib_ = Nomeado(new QTreeWidget(pdv), "treeAtrib");
+  treeDisp_->setHeaderLabel(Q("Pagamentos Disponíveis"));
+  treeAtrib_->setHeaderLabel(Q("Pagametos Atribuídos"));
   for (auto* arvore : {treeDisp_, treeAtrib_}) arvore->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  auto* adiciona = ComNome(new QPushButton(">>", pdv), "btnAdiciona");
-  auto* retira = ComNome(new QPushButton("<<", pdv), "btnRetirar");
+  auto* adiciona = Nomeado(new QPushButton(">>", pdv), "btnAdiciona");
+  auto* retira = Nomeado(new QPushButton("<<", pdv), "btnRetirar");
   auto* meio = new QVBoxLayout;
   meio->addWidget(adiciona);
   meio->addWidget(retira);
@@ -149,7 +148,7 @@ void TfCad_Conf_Sistema::MontaFormasPagto(QWidget* aba) {
     return ids;
   };
   connect(adiciona, &QPushButton::clicked, this, [this, selecionadas] {
-    Protegido([&] {
+    Protegido(editor_, [&] {
       const auto ids = selecionadas(treeDisp_);
       if (ids.empty()) return;
       editor_.AdicionaFormas(ids);
@@ -157,13 +156,13 @@ void TfCad_Conf_Sistema::MontaFormasPagto(QWidget* aba) {
     });
   });
   connect(retira, &QPushButton::clicked, this, [this, selecionadas] {
-    Protegido([&] {
-      GravaExtras();
+    Protegido(editor_, [&] {
+      tela_.GravaTela();
       const auto ids = selecionadas(treeAtrib_);
       if (editor_.Campo("CSIS_EMPR_ID").IsNull() || !ids.empty()) editor_.RetiraFormas(ids);
       if (editor_.Campo("CSIS_EMPR_ID").IsNull()) {
-        pageCadastro()->setCurrentIndex(0);
-        if (auto* codigo = Controle<QLineEdit>("edtCod_Empr")) codigo->setFocus();
+        // Refused without a company: the editor points at the company code.
+        tela_.IrPara(editor_.UltimoFoco());
         return;
       }
       MontaArvores();
@@ -172,23 +171,23 @@ void TfCad_Conf_Sistema::MontaFormasPagto(QWidget* aba) {
   connect(treeDisp_, &QTreeWidget::itemDoubleClicked, adiciona, &QPushButton::click);
   connect(treeAtrib_, &QTreeWidget::itemDoubleClicked, retira, &QPushButton::click);
 
-  grpBandeiras_ = new QGroupBox(Texto("&Bandeiras"), formas);
+  grpBandeiras_ = new QGroupBox(Q("&Bandeiras"), formas);
   auto* lb = new QGridLayout(grpBandeiras_);
   const char* nomes[] = {"Visa", "Master", "American", "Diners", "Hipercard", "Aura", "Sodexo", "VR"};
   for (size_t i = 0; i < EditorConfSistema::Bandeiras().size(); ++i) {
-    auto* caixa = new pui::DbCheckBox(EditorConfSistema::Bandeiras()[i], Texto(nomes[i]), grpBandeiras_);
+    auto* caixa = new pui::DbCheckBox(EditorConfSistema::Bandeiras()[i], Q(nomes[i]), grpBandeiras_);
     caixa->setObjectName(("chk" + EditorConfSistema::Bandeiras()[i]).c_str());
     lb->addWidget(caixa, static_cast<int>(i / 4), static_cast<int>(i % 4));
   }
   lf->addWidget(grpBandeiras_);
 
-  auto* dias = new QGroupBox(Texto("Dias recebimento X forma de pagamento"), formas);
+  auto* dias = new QGroupBox(Q("Dias recebimento X forma de pagamento"), formas);
   auto* ld = new QVBoxLayout(dias);
   db::DataSet& dsDias = editor_.Dm().cdsFormasPgtoDias;
   auto* modelo = new platform::ui::DataSetModel(dsDias, this);
-  modelo->SetTitulo("GENE_DESCR", Texto("Forma de Pagamento"));
-  modelo->SetTitulo("GENE_NUMBER1", Texto("Dia(s) lançamento receita"));
-  auto* grade = ComNome(new QTableView(dias), "gridFormasPgtoDias");
+  modelo->SetTitulo("GENE_DESCR", Q("Forma de Pagamento"));
+  modelo->SetTitulo("GENE_NUMBER1", Q("Dia(s) lançamento receita"));
+  auto* grade = Nomeado(new QTableView(dias), "gridFormasPgtoDias");
   grade->setModel(modelo);
   grade->installEventFilter(new FiltroDias(grade, 4));
   ld->addWidget(grade);
@@ -200,10 +199,10 @@ void TfCad_Conf_Sistema::MontaFormasPagto(QWidget* aba) {
   MontaPix(recebedor, psps);
 }
 
-void TfCad_Conf_Sistema::MontaPix(QWidget* recebedor, QWidget* psps) {
+void AbaFormasPagto::MontaPix(QWidget* recebedor, QWidget* psps) {
   auto* fr = new QFormLayout(recebedor);
   auto* lp = new QVBoxLayout(psps);
-  auto* paginas = ComNome(new QTabWidget(psps), "pagePSP");
+  auto* paginas = Nomeado(new QTabWidget(psps), "pagePSP");
   lp->addWidget(paginas);
   std::vector<QFormLayout*> formularios;
   for (const std::string& titulo : PaginasPsp()) {
@@ -227,7 +226,7 @@ void TfCad_Conf_Sistema::MontaPix(QWidget* recebedor, QWidget* psps) {
       spin->setRange(0, 99999999);
       w = spin;
     } else if (c.tipo == TipoCampoPix::kLogico) {
-      w = new QCheckBox(Texto("Controlar Autenticação Manual"), dono);
+      w = new QCheckBox(Q("Controlar Autenticação Manual"), dono);
     } else {
       auto* edit = new QLineEdit(dono);
       // Secrets are never shown as typed.
@@ -247,10 +246,10 @@ void TfCad_Conf_Sistema::MontaPix(QWidget* recebedor, QWidget* psps) {
   for (const auto& [botao, campo] : {std::pair{"btInterAcharChavePrivada", "edInterChavePrivada"},
                                      std::pair{"btInterAcharCertificado", "edInterCertificado"}}) {
     auto* edit = qobject_cast<QLineEdit*>(pix_[campo]);
-    auto* b = ComNome(new QPushButton("...", edit->parentWidget()), botao);
+    auto* b = Nomeado(new QPushButton("...", edit->parentWidget()), botao);
     formularios[10]->addRow(QString(), b);
     connect(b, &QPushButton::clicked, this, [this, edit] {
-      Protegido([&] {
+      Protegido(editor_, [&] {
         platform::Prompts* perguntas = editor_.Funcoes().Perguntas();
         if (perguntas == nullptr) return;
         const auto escolhido = perguntas->EscolheArquivo("Abrir", edit->text().toStdString(), "", false);
@@ -264,7 +263,7 @@ void TfCad_Conf_Sistema::MontaPix(QWidget* recebedor, QWidget* psps) {
   }
 }
 
-void TfCad_Conf_Sistema::MontaArvores() {
+void AbaFormasPagto::MontaArvores() {
   const auto preenche = [](QTreeWidget* arvore, const std::vector<EditorConfSistema::FormaPagto>& formas) {
     arvore->clear();
     for (const auto& f : formas) {
@@ -276,42 +275,19 @@ void TfCad_Conf_Sistema::MontaArvores() {
   preenche(treeAtrib_, editor_.MontaAtrib());
 }
 
-void TfCad_Conf_Sistema::CarregaAbas() {
-  const auto carrega = [](QWidget* raiz, const db::DataSet& ds) {
-    if (raiz != nullptr && ds.IsOpen() && ds.RowCount() > 0) pui::CarregaControles(raiz, ds, 0);
-  };
-  carrega(abaOS_, editor_.Dm().cdsConf_OS);
-  carrega(abaFF_, editor_.Ff().cdsConfFastFood);
-  carrega(grpBandeiras_, editor_.Ff().cdsConfBandeiras);
-  for (auto& [chave, edit] : descricoes_) {
-    const bool os = chave.rfind("OS.", 0) == 0;
-    const std::string coluna = chave.substr(3);
-    const db::Value valor = os ? editor_.CampoOS(coluna) : editor_.CampoFF(coluna);
-    edit->setText(QString::fromStdString(db::FormatValue(valor)));
-  }
-  for (auto& g : grades_) {
-    g.modelo->Reset();
-    if (g.colunas.empty() || !g.ds->IsOpen()) continue;
-    for (int c = 0; c < g.modelo->columnCount(); ++c) {
-      const std::string nome = g.ds->FieldName(static_cast<size_t>(c));
-      g.view->setColumnHidden(c, std::find(g.colunas.begin(), g.colunas.end(), nome) == g.colunas.end());
-    }
-    // Titles whole and values readable, as every grid of the system.
-    pui::ResizeColunas(*g.view);
-  }
+void AbaFormasPagto::Carrega() {
+  const db::DataSet& bandeiras = editor_.Ff().cdsConfBandeiras;
+  if (bandeiras.IsOpen() && bandeiras.RowCount() > 0) pui::CarregaControles(grpBandeiras_, bandeiras, 0);
+  RecarregaGrades(grades_);
   for (const CampoPix& c : CamposPix()) {
     const auto it = pix_.find(c.controle);
     if (it != pix_.end()) Mostra(it->second, c, editor_.Pix()[c.controle]);
   }
 }
 
-void TfCad_Conf_Sistema::GravaAbas() {
-  const auto grava = [](QWidget* raiz, db::DataSet& ds) {
-    if (raiz != nullptr && ds.IsOpen() && ds.RowCount() > 0) pui::GravaControles(raiz, ds, ds.Edit(0));
-  };
-  grava(abaOS_, editor_.Dm().cdsConf_OS);
-  grava(abaFF_, editor_.Ff().cdsConfFastFood);
-  grava(grpBandeiras_, editor_.Ff().cdsConfBandeiras);
+void AbaFormasPagto::Grava() {
+  db::DataSet& bandeiras = editor_.Ff().cdsConfBandeiras;
+  if (bandeiras.IsOpen() && bandeiras.RowCount() > 0) pui::GravaControles(grpBandeiras_, bandeiras, bandeiras.Edit(0));
   for (const CampoPix& c : CamposPix()) {
     const auto it = pix_.find(c.controle);
     if (it != pix_.end()) editor_.Pix()[c.controle] = ValorDe(it->second, c);

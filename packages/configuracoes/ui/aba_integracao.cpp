@@ -1,5 +1,5 @@
 #include "packages/configuracoes/ui/aba_integracao.h"
-#include "packages/configuracoes/ui/montagem_widgets.h"
+#include "packages/configuracoes/ui/controles_conf.h"
 
 #include <QCheckBox>
 #include <QComboBox>

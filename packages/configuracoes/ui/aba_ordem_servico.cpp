@@ -1,4 +1,5 @@
-// Tab "&2.Ordem de Serviço" of the settings editor.
+#include "packages/configuracoes/ui/aba_ordem_servico.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -8,29 +9,29 @@
 
 #include "packages/common/ui/data_aware.h"
 #include "packages/configuracoes/ui/controles_conf.h"
-#include "packages/configuracoes/ui/tfcad_conf_sistema.h"
 
 namespace packages::configuracoes::ui {
 
 namespace pui = packages::ui;
 namespace db = platform::db;
 
-void TfCad_Conf_Sistema::MontaOrdemServico(QWidget* aba) {
-  abaOS_ = aba;
-  auto* layout = new QVBoxLayout(aba);
-  auto* page = ComNome(new QTabWidget(aba), "pageConfOS");
+AbaOrdemServico::AbaOrdemServico(EditorConfSistema& editor, TelaConf& tela, QWidget* parent)
+    : QWidget(parent), editor_(editor), tela_(tela) {
+  auto* layout = new QVBoxLayout(this);
+  auto* page = Nomeado(new QTabWidget(this), "pageConfOS");
+  paginas_ = page;
   layout->addWidget(page);
   // The three older pages stay hidden; their data is loaded and stored all the same.
   auto* rotulos = new QWidget(page);
   auto* rotina = new QWidget(page);
   auto* parametrosAntigos = new QWidget(page);
-  auto* parametros = ComNome(new QWidget(page), "tabParametrosOS");
-  auto* campos = ComNome(new QWidget(page), "tabNomenclaturaCampos");
-  page->addTab(rotulos, Texto("Nomenclatura dos Cam&pos"));
-  page->addTab(rotina, Texto("&Nomenclaturas da Rotina"));
-  page->addTab(parametrosAntigos, Texto("P&arametros O.S."));
-  page->addTab(parametros, Texto("Parametros O.S"));
-  page->addTab(campos, Texto("Nomenclatura dos Cam&pos"));
+  auto* parametros = Nomeado(new QWidget(page), "tabParametrosOS");
+  auto* campos = Nomeado(new QWidget(page), "tabNomenclaturaCampos");
+  page->addTab(rotulos, Q("Nomenclatura dos Cam&pos"));
+  page->addTab(rotina, Q("&Nomenclaturas da Rotina"));
+  page->addTab(parametrosAntigos, Q("P&arametros O.S."));
+  page->addTab(parametros, Q("Parametros O.S"));
+  page->addTab(campos, Q("Nomenclatura dos Cam&pos"));
   for (int i = 0; i < 3; ++i) page->setTabVisible(i, false);
 
   auto* antigos = new QVBoxLayout(parametrosAntigos);
@@ -39,7 +40,7 @@ void TfCad_Conf_Sistema::MontaOrdemServico(QWidget* aba) {
       {"CSIS_OBRIG_REAGENDAMENTO_OS", "Obriga Re-agendamento Equipamento"},
       {"CSIS_HABILITA_CHECK", "&Habilita CheckList"},
       {"CSIS_USAR_CENTRAL_IMPRESSAO", "&Usar concentrador de impressão"}};
-  for (const auto& [campo, caption] : caixasConf) antigos->addWidget(new pui::DbCheckBox(campo, Texto(caption), parametrosAntigos));
+  for (const auto& [campo, caption] : caixasConf) antigos->addWidget(new pui::DbCheckBox(campo, Q(caption), parametrosAntigos));
 
   auto* vp = new QVBoxLayout(parametros);
   const std::pair<const char*, const char*> caixas[] = {
@@ -49,28 +50,28 @@ void TfCad_Conf_Sistema::MontaOrdemServico(QWidget* aba) {
       {"CFOS_PERM_CANCELAMENTO_OSS", "Permite Cancelamento da O.S"},
       {"CFOS_AGENDA_OSS", "Efetua agendamento"},
       {"CFOS_USAR_CENTRAL_IMPRESSA", "&Usar concentrador de impressão"}};
-  for (const auto& [campo, caption] : caixas) vp->addWidget(new pui::DbCheckBox(campo, Texto(caption), parametros));
-  vp->addWidget(new pui::DbRadioGroup("CFOS_AGRUPA_DESCONTO_NOTA", Texto("Lançar desconto no rodape da nota"),
-                                      {{Texto("Peças"), "0"}, {Texto("Serviços"), "1"}, {Texto("Nenhuma"), "2"}},
+  for (const auto& [campo, caption] : caixas) vp->addWidget(new pui::DbCheckBox(campo, Q(caption), parametros));
+  vp->addWidget(new pui::DbRadioGroup("CFOS_AGRUPA_DESCONTO_NOTA", Q("Lançar desconto no rodape da nota"),
+                                      {{Q("Peças"), "0"}, {Q("Serviços"), "1"}, {Q("Nenhuma"), "2"}},
                                       parametros));
-  auto* impressora = new QGroupBox(Texto("Impressora padrão"), parametros);
+  auto* impressora = new QGroupBox(Q("Impressora padrão"), parametros);
   auto* codImp = EditCodigo("edtCod_ImpOS", impressora);
   auto* btnImp = BotaoBusca("SpeedButton5", impressora);
   auto* nomeImp = EditSomenteLeitura(impressora);
-  descricoes_["OS.CFIM_NOME"] = nomeImp;
+  descricoes_["CFIM_NOME"] = nomeImp;
   auto* li = new QHBoxLayout(impressora);
   li->addWidget(codImp);
   li->addWidget(btnImp);
   li->addWidget(nomeImp, 1);
   vp->addWidget(impressora);
-  auto* operacao = new QGroupBox(Texto("Operação de faturamento padrão"), parametros);
+  auto* operacao = new QGroupBox(Q("Operação de faturamento padrão"), parametros);
   auto* codOp = EditCodigo("edtCod_Op_OS", operacao);
   auto* btnOp = BotaoBusca("btnPesq_Op_OS", operacao);
   auto* descOp = EditSomenteLeitura(operacao);
-  descricoes_["OS.OPFT_DESCRICAO"] = descOp;
+  descricoes_["OPFT_DESCRICAO"] = descOp;
   auto* lo = new QHBoxLayout(operacao);
   for (const char* caption : {"Código", "Descrição"}) {
-    lo->addWidget(RotuloRotina(Texto(caption), [this] { Protegido([&] { editor_.AbreCadastroOperacao(); }); },
+    lo->addWidget(RotuloRotina(Q(caption), [this] { Protegido(editor_, [this] { editor_.AbreCadastroOperacao(); }); },
                                    operacao));
   }
   lo->addWidget(codOp);
@@ -78,17 +79,11 @@ void TfCad_Conf_Sistema::MontaOrdemServico(QWidget* aba) {
   lo->addWidget(descOp, 1);
   vp->addWidget(operacao);
   vp->addStretch();
-  descricoes_["OS.CFOS_CFIM_ID"] = codImp;
-  descricoes_["OS.CFOS_OPFT_ID"] = codOp;
+  descricoes_["CFOS_CFIM_ID"] = codImp;
+  descricoes_["CFOS_OPFT_ID"] = codOp;
 
   const auto acao = [this](auto&& fn) {
-    return [this, fn] {
-      Protegido([&] {
-        GravaExtras();
-        fn();
-        Recarrega();
-      });
-    };
+    return [this, fn] { AcaoNaTela(tela_, editor_, fn); };
   };
   connect(btnImp, &QPushButton::clicked, this, acao([this] { editor_.EscolheImpressoraOS(); }));
   connect(codImp, &QLineEdit::editingFinished, this, [this, codImp, acao] {
@@ -114,32 +109,48 @@ void TfCad_Conf_Sistema::MontaOrdemServico(QWidget* aba) {
       {"CFOS_LBL_DEFEITOSINFORMADOS", "Defeitos Informados"}, {"CFOS_LBL_ACESSORIOS", "Acessórios"},
       {"CFOS_LBL_AGENDADOR", "Agendador"},             {"CFOS_LBL_CAMPO1_CAPA", "KM Entrada / Outros"}};
   for (const auto& [campo, caption] : rotulosOS) {
-    auto* edit = ComNome(new pui::DbEdit(campo, campos), (std::string("edt") + campo).c_str());
+    auto* edit = Nomeado(new pui::DbEdit(campo, campos), (std::string("edt") + campo).c_str());
     edit->setMaxLength(std::string(campo) == "CFOS_LBL_EQUIPAMENTO" ? 60 : 20);
     // Only typing asks for a restart; a caption set does not.
     connect(edit, &QLineEdit::textEdited, this, [this] { editor_.RotuloOSDigitado(); });
     if (std::string(campo) == "CFOS_LBL_CAMPO1_CAPA") {
       auto* linha = new QHBoxLayout;
       linha->addWidget(edit);
-      linha->addWidget(new pui::DbCheckBox("CFOS_FLG_CAMPO1_CAPA", Texto("Obrigatório"), campos));
-      fc->addRow(Texto(caption), linha);
+      linha->addWidget(new pui::DbCheckBox("CFOS_FLG_CAMPO1_CAPA", Q("Obrigatório"), campos));
+      fc->addRow(Q(caption), linha);
     } else {
-      fc->addRow(Texto(caption), edit);
+      fc->addRow(Q(caption), edit);
     }
   }
   vc->addLayout(fc);
-  vc->addWidget(new QLabel(Texto("** Deixar em branco para desabilitar"), campos));
-  auto* padroes = new QGroupBox(Texto("Padrões do sistema"), campos);
+  vc->addWidget(new QLabel(Q("** Deixar em branco para desabilitar"), campos));
+  auto* padroes = new QGroupBox(Q("Padrões do sistema"), campos);
   auto* lp = new QHBoxLayout(padroes);
   for (size_t i = 0; i < EditorConfSistema::PadroesOS().size(); ++i) {
     const std::string caption = "Padrão para \"" + EditorConfSistema::PadroesOS()[i] + "\"";
-    auto* botao = ComNome(new QPushButton(QString::fromStdString(caption), padroes),
+    auto* botao = Nomeado(new QPushButton(QString::fromStdString(caption), padroes),
                           ("SpeedButton" + std::to_string(6 + i)).c_str());
     lp->addWidget(botao);
     connect(botao, &QPushButton::clicked, this, acao([this, i] { editor_.AplicaPadraoOS(i); }));
   }
   vc->addWidget(padroes);
   vc->addStretch();
+}
+
+void AbaOrdemServico::Carrega() {
+  const db::DataSet& ds = editor_.Dm().cdsConf_OS;
+  if (ds.IsOpen() && ds.RowCount() > 0) pui::CarregaControles(this, ds, 0);
+  for (auto& [coluna, edit] : descricoes_) edit->setText(QString::fromStdString(db::FormatValue(editor_.CampoOS(coluna))));
+}
+
+void AbaOrdemServico::Grava() {
+  db::DataSet& ds = editor_.Dm().cdsConf_OS;
+  if (ds.IsOpen() && ds.RowCount() > 0) pui::GravaControles(this, ds, ds.Edit(0));
+}
+
+void AbaOrdemServico::MostraPrimeiraPagina() {
+  for (int i = 0; i < 3; ++i) paginas_->setTabVisible(i, false);
+  paginas_->setCurrentIndex(3);
 }
 
 }  // namespace packages::configuracoes::ui

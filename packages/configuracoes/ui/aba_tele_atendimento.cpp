@@ -1,4 +1,5 @@
-// Tab "&6.Tele-Atendimento" of the settings editor.
+#include "packages/configuracoes/ui/aba_tele_atendimento.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,7 +11,6 @@
 #include "packages/common/ui/data_aware.h"
 #include "packages/configuracoes/ui/controles_conf.h"
 #include "packages/configuracoes/ui/tf_conf_impressora.h"
-#include "packages/configuracoes/ui/tfcad_conf_sistema.h"
 #include "platform/ui/data_set_model.h"
 
 namespace packages::configuracoes::ui {
@@ -20,14 +20,14 @@ namespace db = platform::db;
 
 namespace {
 
-// A grid over a list; CarregaAbas shows only the given columns once the list is open.
+// A grid over a list; Carrega shows only the given columns once the list is open.
 QTableView* Lista(platform::ui::DataSetModel* modelo, const char* nome,
                   const std::vector<std::pair<const char*, const char*>>& colunas, QWidget* dono) {
-  auto* grade = ComNome(new QTableView(dono), nome);
+  auto* grade = Nomeado(new QTableView(dono), nome);
   grade->setModel(modelo);
   grade->setSelectionBehavior(QAbstractItemView::SelectRows);
   grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  for (const auto& [campo, titulo] : colunas) modelo->SetTitulo(campo, Texto(titulo));
+  for (const auto& [campo, titulo] : colunas) modelo->SetTitulo(campo, Q(titulo));
   return grade;
 }
 
@@ -37,24 +37,19 @@ size_t LinhaAtual(QTableView* grade) {
 
 }  // namespace
 
-void TfCad_Conf_Sistema::MontaTeleAtendimento(QWidget* aba) {
-  abaFF_ = aba;
+AbaTeleAtendimento::AbaTeleAtendimento(EditorConfSistema& editor, TelaConf& tela, QWidget* parent)
+    : QWidget(parent), editor_(editor), tela_(tela) {
   TdmFast_Food& ff = editor_.Ff();
-  auto* layout = new QVBoxLayout(aba);
-  auto* page = ComNome(new QTabWidget(aba), "pageTeleAtendimento");
+  auto* layout = new QVBoxLayout(this);
+  auto* page = Nomeado(new QTabWidget(this), "pageTeleAtendimento");
+  paginas_ = page;
   layout->addWidget(page);
-  auto* tele = ComNome(new QWidget(page), "tabTeleAtendimento");
-  auto* mesa = ComNome(new QWidget(page), "tabAtendimentoMesa");
-  page->addTab(tele, Texto("Tele-Atendimento"));
-  page->addTab(mesa, Texto("Atendimento-Mesa"));
+  auto* tele = Nomeado(new QWidget(page), "tabTeleAtendimento");
+  auto* mesa = Nomeado(new QWidget(page), "tabAtendimentoMesa");
+  page->addTab(tele, Q("Tele-Atendimento"));
+  page->addTab(mesa, Q("Atendimento-Mesa"));
   const auto acao = [this](auto&& fn) {
-    return [this, fn] {
-      Protegido([&] {
-        GravaExtras();
-        fn();
-        Recarrega();
-      });
-    };
+    return [this, fn] { AcaoNaTela(tela_, editor_, fn); };
   };
   const auto aoSair = [this, acao](QLineEdit* edit, auto&& fn) {
     connect(edit, &QLineEdit::editingFinished, this, [edit, acao, fn] {
@@ -65,7 +60,7 @@ void TfCad_Conf_Sistema::MontaTeleAtendimento(QWidget* aba) {
   };
 
   auto* lt = new QVBoxLayout(tele);
-  auto* frete = new QGroupBox(Texto("&Frete Padrão"), tele);
+  auto* frete = new QGroupBox(Q("&Frete Padrão"), tele);
   auto* ffrete = new QFormLayout(frete);
   auto* codBairro = EditCodigo("edtCodBairro", frete);
   auto* btnBairro = BotaoBusca("btnPesqBairro", frete);
@@ -74,16 +69,16 @@ void TfCad_Conf_Sistema::MontaTeleAtendimento(QWidget* aba) {
   linhaBairro->addWidget(codBairro);
   linhaBairro->addWidget(btnBairro);
   linhaBairro->addWidget(bairro, 1);
-  ffrete->addRow(ComNome(RotuloRotina(Texto("Bairro"), acao([this] { editor_.AbreCadastroBairro(); }), frete),
+  ffrete->addRow(Nomeado(RotuloRotina(Q("Bairro"), acao([this] { editor_.AbreCadastroBairro(); }), frete),
                          "lblBairro"),
                  linhaBairro);
-  descricoes_["FF.CFFD_GENE_ID_FRETE"] = codBairro;
-  descricoes_["FF.BAIRRO"] = bairro;
+  descricoes_["CFFD_GENE_ID_FRETE"] = codBairro;
+  descricoes_["BAIRRO"] = bairro;
   for (const auto& [coluna, rotulo] : {std::pair{"FRETE", "Vlr. Frete"}, std::pair{"CIDADE", "Cidade"},
                                        std::pair{"UF", "UF"}}) {
     auto* edit = EditSomenteLeitura(frete);
-    ffrete->addRow(Texto(rotulo), edit);
-    descricoes_[std::string("FF.") + coluna] = edit;
+    ffrete->addRow(Q(rotulo), edit);
+    descricoes_[coluna] = edit;
   }
   lt->addWidget(frete);
   aoSair(codBairro, [this](const std::string& c) { editor_.DigitouBairro(c); });
@@ -93,14 +88,14 @@ void TfCad_Conf_Sistema::MontaTeleAtendimento(QWidget* aba) {
   auto* modeloGrupos = new platform::ui::DataSetModel(ff.cdsGruposImpressao, this);
   auto* modeloMesa = new platform::ui::DataSetModel(ff.cdsGruposImpressaoMesa, this);
   const auto adicionais = [&](QWidget* dono, const char* nomeCodigo, const char* nomeGrade) {
-    auto* grupo = new QGroupBox(Texto("&Definição de Produtos Adicionais"), dono);
+    auto* grupo = new QGroupBox(Q("&Definição de Produtos Adicionais"), dono);
     auto* v = new QVBoxLayout(grupo);
     auto* linha = new QHBoxLayout;
     auto* codigo = EditCodigo(nomeCodigo, grupo);
     auto* busca = BotaoBusca(std::string(nomeCodigo) == "edtCodAdicionalMesa" ? "btnPesqAdicionaisMesa" : "btnPesqAdicionais",
                             grupo);
     auto* mais = new QPushButton("+", grupo);
-    auto* menos = ComNome(new QPushButton("-", grupo), "BitBtn3");
+    auto* menos = Nomeado(new QPushButton("-", grupo), "BitBtn3");
     linha->addWidget(codigo);
     linha->addWidget(busca);
     linha->addWidget(mais);
@@ -122,13 +117,13 @@ void TfCad_Conf_Sistema::MontaTeleAtendimento(QWidget* aba) {
   };
   const auto grupos = [&](QWidget* dono, bool ehMesa, const char* nomeCodigo, const char* nomeGrade,
                           platform::ui::DataSetModel* modelo) {
-    auto* grupo = new QGroupBox(Texto("Definição de &Grupos de Separação para impressão"), dono);
+    auto* grupo = new QGroupBox(Q("Definição de &Grupos de Separação para impressão"), dono);
     auto* v = new QVBoxLayout(grupo);
     auto* linha = new QHBoxLayout;
     auto* codigo = EditCodigo(nomeCodigo, grupo);
     auto* busca = BotaoBusca(ehMesa ? "btnPesqGrupoMesa" : "btnPesqGrupo", grupo);
-    auto* mais = ComNome(new QPushButton("+", grupo), ehMesa ? "btnAdicGrupoMesa" : "btnAdicGrupo");
-    auto* menos = ComNome(new QPushButton("-", grupo), ehMesa ? "btnExcGrupoMesa" : "btnExcGrupo");
+    auto* mais = Nomeado(new QPushButton("+", grupo), ehMesa ? "btnAdicGrupoMesa" : "btnAdicGrupo");
+    auto* menos = Nomeado(new QPushButton("-", grupo), ehMesa ? "btnExcGrupoMesa" : "btnExcGrupo");
     linha->addWidget(codigo);
     linha->addWidget(busca);
     linha->addWidget(mais);
@@ -158,7 +153,7 @@ void TfCad_Conf_Sistema::MontaTeleAtendimento(QWidget* aba) {
     return grupo;
   };
   const auto impressoraPadrao = [&](QWidget* dono, bool ehMesa) {
-    auto* grupo = new QGroupBox(Texto("&Impressora Padrão para o tele-atendimento. "), dono);
+    auto* grupo = new QGroupBox(Q("&Impressora Padrão para o tele-atendimento. "), dono);
     auto* linha = new QHBoxLayout(grupo);
     auto* codigo = EditCodigo(ehMesa ? "edtImpPadraoMesa" : "edtImpPadrao", grupo);
     codigo->setReadOnly(true);
@@ -167,10 +162,10 @@ void TfCad_Conf_Sistema::MontaTeleAtendimento(QWidget* aba) {
     linha->addWidget(codigo);
     linha->addWidget(busca);
     linha->addWidget(nome, 1);
-    descricoes_[ehMesa ? "FF.CFFD_CFIM_ID_MESA" : "FF.CFFD_CFIM_ID"] = codigo;
-    descricoes_[ehMesa ? "FF.CFIM_NOME_MESA" : "FF.CFIM_NOME"] = nome;
+    descricoes_[ehMesa ? "CFFD_CFIM_ID_MESA" : "CFFD_CFIM_ID"] = codigo;
+    descricoes_[ehMesa ? "CFIM_NOME_MESA" : "CFIM_NOME"] = nome;
     connect(busca, &QPushButton::clicked, this, acao([this, ehMesa] {
-              AbreImpressoras();
+              editor_.AbrirImpressoras();
               const std::string linhaEscolhida = editor_.Funcoes().Busca_Registro(
                   editor_.Ff().cdsConfImpressora, "CFIM_ID;CFIM_NOME;CFIM_INDICE;CFIM_EMPR_ID", "");
               editor_.EscolheImpressoraPadrao(ehMesa, linhaEscolhida);
@@ -180,19 +175,19 @@ void TfCad_Conf_Sistema::MontaTeleAtendimento(QWidget* aba) {
   lt->addWidget(adicionais(tele, "edtCodAdicional", "GridAdicionais"));
   lt->addWidget(grupos(tele, false, "edtCodGrupo", "GridImpressao", modeloGrupos));
   lt->addWidget(impressoraPadrao(tele, false));
-  auto* composicao = new pui::DbCheckBox("CFFD_CALCULA_COMPOSICAO", Texto("Ca&lcula Valores da Composição"), tele);
+  auto* composicao = new pui::DbCheckBox("CFFD_CALCULA_COMPOSICAO", Q("Ca&lcula Valores da Composição"), tele);
   lt->addWidget(composicao);
 
   auto* lm = new QVBoxLayout(mesa);
   lm->addWidget(adicionais(mesa, "edtCodAdicionalMesa", "GridAdicionaisMesa"));
   lm->addWidget(grupos(mesa, true, "edtCodGrupoMesa", "GridImpressaoMesa", modeloMesa));
   lm->addWidget(impressoraPadrao(mesa, true));
-  auto* composicaoMesa = new pui::DbCheckBox("CFFD_CALCULA_COMPOSICAO", Texto("Ca&lcula Valores da Composição"), mesa);
+  auto* composicaoMesa = new pui::DbCheckBox("CFFD_CALCULA_COMPOSICAO", Q("Ca&lcula Valores da Composição"), mesa);
   lm->addWidget(composicaoMesa);
   // One column behind two boxes: each follows the other.
   connect(composicao, &QCheckBox::toggled, composicaoMesa, &QCheckBox::setChecked);
   connect(composicaoMesa, &QCheckBox::toggled, composicao, &QCheckBox::setChecked);
-  auto* garcom = new QGroupBox(Texto("&Serviço do garçom"), mesa);
+  auto* garcom = new QGroupBox(Q("&Serviço do garçom"), mesa);
   auto* fg = new QFormLayout(garcom);
   auto* codServ = EditCodigo("edtCodServGarc", garcom);
   auto* btnServ = BotaoBusca("btnPesqServGarc", garcom);
@@ -200,41 +195,53 @@ void TfCad_Conf_Sistema::MontaTeleAtendimento(QWidget* aba) {
   auto* linhaServ = new QHBoxLayout;
   linhaServ->addWidget(codServ);
   linhaServ->addWidget(btnServ);
-  fg->addRow(Texto("Cód.Serv"), linhaServ);
-  fg->addRow(Texto("Serviço"), servico);
-  auto* porcentagem = ComNome(new pui::DbCalcEdit("CFFD_PORCENTAGEM_SERV_GARCOM", 2, garcom), "edtPorcServGarc");
-  fg->addRow(Texto("Porcent.(%)"), porcentagem);
-  descricoes_["FF.CFFD_PROD_ID_SERV_GARCOM"] = codServ;
-  descricoes_["FF.PROD_ABREV"] = servico;
+  fg->addRow(Q("Cód.Serv"), linhaServ);
+  fg->addRow(Q("Serviço"), servico);
+  auto* porcentagem = Nomeado(new pui::DbCalcEdit("CFFD_PORCENTAGEM_SERV_GARCOM", 2, garcom), "edtPorcServGarc");
+  fg->addRow(Q("Porcent.(%)"), porcentagem);
+  descricoes_["CFFD_PROD_ID_SERV_GARCOM"] = codServ;
+  descricoes_["PROD_ABREV"] = servico;
   lm->addWidget(garcom);
   aoSair(codServ, [this](const std::string& c) { editor_.DigitouServicoGarcom(c); });
   connect(btnServ, &QPushButton::clicked, this, acao([this] { editor_.EscolheServicoGarcom(); }));
-  auto* comanda = new QGroupBox(Texto("Parametros da comanda"), mesa);
+  auto* comanda = new QGroupBox(Q("Parametros da comanda"), mesa);
   auto* fc = new QFormLayout(comanda);
-  fc->addRow(new pui::DbRadioGroup("CFFD_IMPRIMI_COMANDA", Texto("Imprimi comanda"),
-                                   {{Texto("Sim"), "1"}, {Texto("Não"), "0"}}, comanda));
-  auto* senha = ComNome(new pui::DbEdit("CFFD_SENHA", comanda), "edtSenhaComanda");
+  fc->addRow(new pui::DbRadioGroup("CFFD_IMPRIMI_COMANDA", Q("Imprimi comanda"),
+                                   {{Q("Sim"), "1"}, {Q("Não"), "0"}}, comanda));
+  auto* senha = Nomeado(new pui::DbEdit("CFFD_SENHA", comanda), "edtSenhaComanda");
   senha->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), senha));
-  fc->addRow(Texto("Nr° senha comanda"), senha);
-  auto* espera = ComNome(new pui::DbEdit("CFFD_DELAY_IMPR_MESA", comanda), "edtDelayImpressao");
+  fc->addRow(Q("Nr° senha comanda"), senha);
+  auto* espera = Nomeado(new pui::DbEdit("CFFD_DELAY_IMPR_MESA", comanda), "edtDelayImpressao");
   espera->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), espera));
-  fc->addRow(Texto("Tempo entre impressão(seg)"), espera);
-  fc->addRow(new pui::DbRadioGroup("CFFD_IMPRIMI_IMP_FISCAL", Texto("Impr. comanda impr. fiscal"),
-                                   {{Texto("Sim"), "1"}, {Texto("Não"), "0"}}, comanda));
+  fc->addRow(Q("Tempo entre impressão(seg)"), espera);
+  fc->addRow(new pui::DbRadioGroup("CFFD_IMPRIMI_IMP_FISCAL", Q("Impr. comanda impr. fiscal"),
+                                   {{Q("Sim"), "1"}, {Q("Não"), "0"}}, comanda));
   lm->addWidget(comanda);
-  lm->addWidget(new pui::DbCheckBox("CFFD_IMPR_COMPR_ADIANT", Texto("Imprime Comprovante de Adiantamento"), mesa));
+  lm->addWidget(new pui::DbCheckBox("CFFD_IMPR_COMPR_ADIANT", Q("Imprime Comprovante de Adiantamento"), mesa));
 }
 
-void TfCad_Conf_Sistema::AbreImpressoras() { editor_.AbrirImpressoras(); }
+void AbaTeleAtendimento::Carrega() {
+  const db::DataSet& ds = editor_.Ff().cdsConfFastFood;
+  if (ds.IsOpen() && ds.RowCount() > 0) pui::CarregaControles(this, ds, 0);
+  for (auto& [coluna, edit] : descricoes_) edit->setText(QString::fromStdString(db::FormatValue(editor_.CampoFF(coluna))));
+  RecarregaGrades(grades_);
+}
 
-void TfCad_Conf_Sistema::CliqueImpressoraGrupo(bool mesa, int linha) {
-  Protegido([&] {
-    GravaExtras();
+void AbaTeleAtendimento::Grava() {
+  db::DataSet& ds = editor_.Ff().cdsConfFastFood;
+  if (ds.IsOpen() && ds.RowCount() > 0) pui::GravaControles(this, ds, ds.Edit(0));
+}
+
+void AbaTeleAtendimento::MostraPrimeiraPagina() { paginas_->setCurrentIndex(0); }
+
+void AbaTeleAtendimento::CliqueImpressoraGrupo(bool mesa, int linha) {
+  Protegido(editor_, [&] {
+    tela_.GravaTela();
     if (!editor_.PodeEscolherImpressoraGrupo(mesa)) {
-      Recarrega();
+      tela_.RecarregaTela();
       return;
     }
-    AbreImpressoras();
+    editor_.AbrirImpressoras();
     db::DataSet& ds = editor_.Grupos(mesa);
     const size_t row = static_cast<size_t>(linha);
     TF_Conf_Impressora dialogo(editor_.Ff(), this);
@@ -244,7 +251,7 @@ void TfCad_Conf_Sistema::CliqueImpressoraGrupo(bool mesa, int linha) {
       editor_.AplicaImpressoraGrupo(mesa, row, *dialogo.Escolha());
     }
     editor_.GravaImpressoraGrupo(mesa, row);
-    Recarrega();
+    tela_.RecarregaTela();
   });
 }
 

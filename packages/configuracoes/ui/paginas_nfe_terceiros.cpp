@@ -52,11 +52,11 @@ PaginasNfeTerceiros::PaginasNfeTerceiros(EditorConfSistema& editor, PainelNfe& p
       emitente_(editor.Dm()),
       arquivos_(editor.Dm(), std::filesystem::temp_directory_path()) {
   auto* layout = qobject_cast<QVBoxLayout*>(painel.layout());
-  tipo_ = ComNome(new pui::DbRadioGroup("CNFE_TIPO_INTEGRACAO", Texto("Tipo de Integração"),
-                                        {{Texto("NF-e Varejon"), "0"}, {Texto("NF-e Terceiros"), "1"}}, &painel),
+  tipo_ = Nomeado(new pui::DbRadioGroup("CNFE_TIPO_INTEGRACAO", Q("Tipo de Integração"),
+                                        {{Q("NF-e Varejon"), "0"}, {Q("NF-e Terceiros"), "1"}}, &painel),
                   "rdgTipoIntegracao");
   layout->insertWidget(0, tipo_);
-  conjunto_ = ComNome(new QTabWidget(&painel), "pgcNfeTerceiros");
+  conjunto_ = Nomeado(new QTabWidget(&painel), "pgcNfeTerceiros");
   layout->addWidget(conjunto_);
   MontaGeral();
   MontaEmitente();
@@ -82,48 +82,48 @@ void PaginasNfeTerceiros::MudaTipo() {
 }
 
 QWidget* PaginasNfeTerceiros::MontaGeral() {
-  auto* aba = ComNome(new QWidget(conjunto_), "tabGeralTerceiros");
-  conjunto_->addTab(aba, Texto("&Geral"));
+  auto* aba = Nomeado(new QWidget(conjunto_), "tabGeralTerceiros");
+  conjunto_->addTab(aba, Q("&Geral"));
   auto* v = new QVBoxLayout(aba);
 
   auto* numeracao = new QFormLayout;
-  numero_ = ComNome(new QLineEdit(aba), "edtGenNfeTerceiros");
+  numero_ = Nomeado(new QLineEdit(aba), "edtGenNfeTerceiros");
   numero_->setValidator(Digitos("[0-9]{0,9}", numero_));
-  numeracao->addRow(Texto("Nr.° Nota"), numero_);
-  auto* serie = ComNome(new pui::DbEdit("CNFE_SERIE_NOTA", aba), "edtSerieNfeTerceiros");
+  numeracao->addRow(Q("Nr.° Nota"), numero_);
+  auto* serie = Nomeado(new pui::DbEdit("CNFE_SERIE_NOTA", aba), "edtSerieNfeTerceiros");
   serie->setValidator(Digitos("[0-9]{0,3}", serie));
-  numeracao->addRow(Texto("Série"), serie);
-  numeracao->addRow(Texto(" &ICMS / Base Icms "),
-                    ComNome(new pui::DbCalcEdit("CNFE_ALIQ_ICMS", 2, aba), "edtAliqIcmsTerceiros"));
+  numeracao->addRow(Q("Série"), serie);
+  numeracao->addRow(Q(" &ICMS / Base Icms "),
+                    Nomeado(new pui::DbCalcEdit("CNFE_ALIQ_ICMS", 2, aba), "edtAliqIcmsTerceiros"));
   v->addLayout(numeracao);
   connect(numero_, &QLineEdit::editingFinished, this, [this] { ConfirmaNumero(); });
 
   auto* radios = new QHBoxLayout;
-  radios->addWidget(ComNome(new pui::DbRadioGroup("CNFE_AMBIENTE", Texto("&Ambiente de Destino"),
-                                                  {{Texto("Produção"), "1"}, {Texto("Homologação"), "2"}}, aba),
+  radios->addWidget(Nomeado(new pui::DbRadioGroup("CNFE_AMBIENTE", Q("&Ambiente de Destino"),
+                                                  {{Q("Produção"), "1"}, {Q("Homologação"), "2"}}, aba),
                             "rdgAmbienteTerceiros"));
-  radios->addWidget(ComNome(new pui::DbRadioGroup("CNFE_REGIME_TRIBUTARIO", Texto("&Regime Tributário"),
-                                                  {{Texto("Regime Normal  "), "0"}, {Texto("Simples Nacional"), "1"}},
+  radios->addWidget(Nomeado(new pui::DbRadioGroup("CNFE_REGIME_TRIBUTARIO", Q("&Regime Tributário"),
+                                                  {{Q("Regime Normal  "), "0"}, {Q("Simples Nacional"), "1"}},
                                                   aba),
                             "rdgRegimeTerceiros"));
   v->addLayout(radios);
-  v->addWidget(ComNome(new pui::DbCheckBox("CNFE_ENVIA_EMAIL_DESTINATARIO", Texto("Envia E-mail para Destinatario"),
+  v->addWidget(Nomeado(new pui::DbCheckBox("CNFE_ENVIA_EMAIL_DESTINATARIO", Q("Envia E-mail para Destinatario"),
                                            aba),
                        "chkEnviaEmailTerceiros"));
 
   // The send folder is the other program's; its return folder is derived.
   const auto pastas = [&](const char* titulo, const char* envio, const char* retorno, bool producao,
                           const char* sufixo) {
-    auto* grupo = ComNome(new QGroupBox(Texto(titulo), aba), (std::string("grpPastas") + sufixo).c_str());
+    auto* grupo = Nomeado(new QGroupBox(Q(titulo), aba), (std::string("grpPastas") + sufixo).c_str());
     auto* grade = new QGridLayout(grupo);
-    auto* edtEnvio = ComNome(new pui::DbEdit(envio, grupo), (std::string("edtEnvio") + sufixo).c_str());
-    auto* botao = ComNome(new QPushButton("...", grupo), (std::string("btnPasta") + sufixo).c_str());
-    auto* edtRetorno = ComNome(new pui::DbEdit(retorno, grupo), (std::string("edtRetorno") + sufixo).c_str());
+    auto* edtEnvio = Nomeado(new pui::DbEdit(envio, grupo), (std::string("edtEnvio") + sufixo).c_str());
+    auto* botao = Nomeado(new QPushButton("...", grupo), (std::string("btnPasta") + sufixo).c_str());
+    auto* edtRetorno = Nomeado(new pui::DbEdit(retorno, grupo), (std::string("edtRetorno") + sufixo).c_str());
     edtRetorno->setReadOnly(true);
-    grade->addWidget(new QLabel(Texto("Envio"), grupo), 0, 0);
+    grade->addWidget(new QLabel(Q("Envio"), grupo), 0, 0);
     grade->addWidget(edtEnvio, 0, 1);
     grade->addWidget(botao, 0, 2);
-    grade->addWidget(new QLabel(Texto("Retorno"), grupo), 1, 0);
+    grade->addWidget(new QLabel(Q("Retorno"), grupo), 1, 0);
     grade->addWidget(edtRetorno, 1, 1);
     v->addWidget(grupo);
     const auto escolhe = [this, producao](const std::string& pasta) {
@@ -151,7 +151,7 @@ QWidget* PaginasNfeTerceiros::MontaGeral() {
   };
   pastas("&Diretórios de Homologação ", "CNFE_DIR_ENVIO_HOMO", "CNFE_DIR_RETORNO_HOMO", false, "Homo");
   pastas("&Diretórios de Produção ", "CNFE_DIR_ENVIO_PRODUCAO", "CNFE_DIR_RETORNO_PRODUCAO", true, "Producao");
-  v->addWidget(ComNome(new QLabel(Texto("Obs: Para os diretórios de retorno colocar somente ate a pasta integration."),
+  v->addWidget(Nomeado(new QLabel(Q("Obs: Para os diretórios de retorno colocar somente ate a pasta integration."),
                                   aba),
                        "lblObsRetorno"));
   v->addStretch();
@@ -159,24 +159,23 @@ QWidget* PaginasNfeTerceiros::MontaGeral() {
 }
 
 QWidget* PaginasNfeTerceiros::MontaEmitente() {
-  auto* aba = ComNome(new QWidget(conjunto_), "tabEmitenteTerceiros");
-  conjunto_->addTab(aba, Texto("&Emitente"));
+  auto* aba = Nomeado(new QWidget(conjunto_), "tabEmitenteTerceiros");
+  conjunto_->addTab(aba, Q("&Emitente"));
   auto* grade = new QGridLayout(aba);
   int linha = 0;
   for (const CampoEmitente& c : CamposEmitente()) {
-    auto* edit = ComNome(new pui::DbEdit(c.coluna, aba), (std::string(c.nome) + "Terceiros").c_str());
-    if (c.digitos) edit->setValidator(Digitos("[0-9]*", edit));
-    grade->addWidget(new QLabel(Texto(c.rotulo), aba), linha, 0);
+    auto* edit = EditEmitente(c, std::string(c.nome) + "Terceiros", aba);
+    grade->addWidget(new QLabel(Q(c.rotulo), aba), linha, 0);
     grade->addWidget(edit, linha++, 1, 1, 3);
   }
-  auto* codigo = ComNome(new pui::DbEdit("CNFE_GENE_ID_CIDADE", aba), "edtCodCidadeTerceiros");
+  auto* codigo = Nomeado(new pui::DbEdit("CNFE_GENE_ID_CIDADE", aba), "edtCodCidadeTerceiros");
   codigo->setValidator(Digitos("[0-9]*", codigo));
   auto* busca = BotaoBusca("btnPesqCidadeTerceiros", aba);
-  auto* cidade = ComNome(new pui::DbEdit("CIDADE", aba), "edtCidadeTerceiros");
-  auto* uf = ComNome(new pui::DbEdit("UF", aba), "edtUfTerceiros");
+  auto* cidade = Nomeado(new pui::DbEdit("CIDADE", aba), "edtCidadeTerceiros");
+  auto* uf = Nomeado(new pui::DbEdit("UF", aba), "edtUfTerceiros");
   cidade->setReadOnly(true);
   uf->setReadOnly(true);
-  grade->addWidget(new QLabel(Texto("Cód. Cid&ade"), aba), linha, 0);
+  grade->addWidget(new QLabel(Q("Cód. Cid&ade"), aba), linha, 0);
   grade->addWidget(codigo, linha, 1);
   grade->addWidget(busca, linha, 2);
   grade->addWidget(cidade, linha, 3);
@@ -186,7 +185,7 @@ QWidget* PaginasNfeTerceiros::MontaEmitente() {
                                                        {"Copiar de empresa", "btnCopiarDeEmpresa"},
                                                        {"Copiar para empresa", "btnCopiarParaEmpresa"}};
   for (const auto& [legenda, nome] : acoes) {
-    auto* botao = ComNome(new QPushButton(Texto(legenda), aba), (std::string(nome) + "Terceiros").c_str());
+    auto* botao = Nomeado(new QPushButton(Q(legenda), aba), (std::string(nome) + "Terceiros").c_str());
     botoes->addWidget(botao);
     const char* alvo = nome;
     connect(botao, &QPushButton::clicked, this, [this, alvo] { Encaminha(alvo); });

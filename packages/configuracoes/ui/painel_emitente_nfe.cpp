@@ -1,5 +1,6 @@
 #include "packages/configuracoes/ui/painel_emitente_nfe.h"
-#include "packages/configuracoes/ui/montagem_widgets.h"
+#include "packages/configuracoes/ui/controles_conf.h"
+#include "packages/configuracoes/ui/edit_documento.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -30,10 +31,6 @@ namespace db = platform::db;
 
 namespace {
 
-QValidator* SoDigitos(QObject* dono) {
-  return new QRegularExpressionValidator(QRegularExpression("[0-9]*"), dono);
-}
-
 const char* const kFormas[] = {"Normal", "FS-IA", "SCAN", "DEPC", "FS-DA", "Svc-AN", "Svc-RS", "Svc-SP", "Offline"};
 
 std::string Texto(const db::Value& v) { return v.IsNull() ? std::string() : db::FormatValue(v); }
@@ -41,20 +38,42 @@ std::string Texto(const db::Value& v) { return v.IsNull() ? std::string() : db::
 }  // namespace
 
 const std::vector<CampoEmitente>& CamposEmitente() {
+  using T = TipoCampoEmitente;
   static const std::vector<CampoEmitente> campos = {
-      {"Razão Social", "CNFE_RAZAO_SOCIAL", "edtRazaoSocial", false},
-      {"Nome Fantasia", "CNFE_NOME_FANTASIA", "edtNomeFantasia", false},
-      {"CPF/CNPJ", "CNFE_CNPJ", "edtCnpjEmitente", true},
-      {"Inscrição Estadual", "CNFE_IE", "edtIeEmitente", true},
-      {"&Endereço", "CNFE_ENDERECO", "edtEndereco", false},
-      {"&Nrº", "CNFE_ENDERECO_NRO", "edtNumero", false},
-      {"Co&mplemento", "CNFE_ENDERECO_COMPL", "edtComplemento", false},
-      {"&Bairro", "CNFE_BAIRRO", "edtBairro", false},
-      {"CE&P", "CNFE_CEP", "edtCep", true},
-      {"&Telefone", "CNFE_TELEFONE", "edtTelefone", true},
-      {"Fa&x", "CNFE_FAX", "edtFax", true},
-      {"e-mai&l", "CNFE_EMAIL", "edtEmailEmitente", false}};
+      {"Razão Social", "CNFE_RAZAO_SOCIAL", "edtRazaoSocial", T::kTexto},
+      {"Nome Fantasia", "CNFE_NOME_FANTASIA", "edtNomeFantasia", T::kTexto},
+      {"CPF/CNPJ", "CNFE_CNPJ", "edtCnpjEmitente", T::kCpfCnpj},
+      {"Inscrição Estadual", "CNFE_IE", "edtIeEmitente", T::kDigitos},
+      {"&Endereço", "CNFE_ENDERECO", "edtEndereco", T::kTexto},
+      {"&Nrº", "CNFE_ENDERECO_NRO", "edtNumero", T::kTexto},
+      {"Co&mplemento", "CNFE_ENDERECO_COMPL", "edtComplemento", T::kTexto},
+      {"&Bairro", "CNFE_BAIRRO", "edtBairro", T::kTexto},
+      {"CE&P", "CNFE_CEP", "edtCep", T::kCep},
+      {"&Telefone", "CNFE_TELEFONE", "edtTelefone", T::kTelefone},
+      {"Fa&x", "CNFE_FAX", "edtFax", T::kTelefone},
+      {"e-mai&l", "CNFE_EMAIL", "edtEmailEmitente", T::kTexto}};
   return campos;
+}
+
+pui::DbEdit* EditEmitente(const CampoEmitente& campo, const std::string& nome, QWidget* dono) {
+  pui::DbEdit* edit = nullptr;
+  switch (campo.tipo) {
+    case TipoCampoEmitente::kTexto:
+    case TipoCampoEmitente::kDigitos:
+      edit = new pui::DbEdit(campo.coluna, dono);
+      if (campo.tipo == TipoCampoEmitente::kDigitos) edit->setValidator(SoDigitos(edit));
+      break;
+    case TipoCampoEmitente::kCpfCnpj:
+      edit = new DbEditDocumento(campo.coluna, TipoDocumento::kCpfCnpj, dono);
+      break;
+    case TipoCampoEmitente::kCep:
+      edit = new DbEditDocumento(campo.coluna, TipoDocumento::kCep, dono);
+      break;
+    case TipoCampoEmitente::kTelefone:
+      edit = new DbEditDocumento(campo.coluna, TipoDocumento::kTelefone, dono);
+      break;
+  }
+  return Nomeado(edit, nome.c_str());
 }
 
 template <typename Fn>
@@ -104,8 +123,7 @@ QWidget* PainelEmitenteNfe::MontaEmitente() {
   auto* grade = new QGridLayout(aba);
   int linha = 0;
   for (const CampoEmitente& c : CamposEmitente()) {
-    auto* edit = Nomeado(new pui::DbEdit(c.coluna, aba), c.nome);
-    if (c.digitos) edit->setValidator(SoDigitos(edit));
+    auto* edit = EditEmitente(c, c.nome, aba);
     grade->addWidget(new QLabel(Q(c.rotulo), aba), linha, 0);
     grade->addWidget(edit, linha++, 1, 1, 3);
   }

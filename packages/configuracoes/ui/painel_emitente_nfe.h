@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "packages/configuracoes/arquivos_nfe.h"
@@ -25,17 +26,25 @@ class QPlainTextEdit;
 class QTabWidget;
 class QWidget;
 
+namespace packages::ui {
+class DbEdit;
+}
+
 namespace packages::configuracoes::ui {
 
 // One edit of the emitter block: caption, CONF_NFE column, object name and
-// whether it takes digits only. Both page sets show the same block.
+// what it holds (free text, digits, or a number shown under its mask). Both
+// page sets show the same block.
+enum class TipoCampoEmitente { kTexto, kDigitos, kCpfCnpj, kCep, kTelefone };
 struct CampoEmitente {
   const char* rotulo;
   const char* coluna;
   const char* nome;
-  bool digitos;
+  TipoCampoEmitente tipo;
 };
 const std::vector<CampoEmitente>& CamposEmitente();
+// The edit of `campo` named `nome` on `dono`.
+packages::ui::DbEdit* EditEmitente(const CampoEmitente& campo, const std::string& nome, QWidget* dono);
 
 class PainelEmitenteNfe : public QObject {
  public:

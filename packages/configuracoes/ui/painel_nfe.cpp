@@ -1,5 +1,5 @@
 #include "packages/configuracoes/ui/painel_nfe.h"
-#include "packages/configuracoes/ui/montagem_widgets.h"
+#include "packages/configuracoes/ui/controles_conf.h"
 
 #include <QComboBox>
 #include <QGridLayout>

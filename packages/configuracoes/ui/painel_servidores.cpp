@@ -1,5 +1,5 @@
 #include "packages/configuracoes/ui/painel_servidores.h"
-#include "packages/configuracoes/ui/montagem_widgets.h"
+#include "packages/configuracoes/ui/controles_conf.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <QEvent>
+#include <QMetaObject>
 
 #include "packages/common/ui/data_aware.h"
 #include "packages/common/ui/fora_da_janela.h"
@@ -251,7 +252,15 @@ void PainelServidores::Button6Click() {
   f.MSGAguarde("", true);
   std::string resposta;
   try {
-    resposta = pui::ForaDaJanela<std::string>(window(), [&dados] { return Servidores::TestaFtp(dados); });
+    QWidget* janela = window();
+    // Logged in: the wait box says so while the folder is tried. The box is
+    // the window's: the worker hands the change over and waits for it.
+    const auto conectado = [janela, &f] {
+      QMetaObject::invokeMethod(
+          janela, [&f] { f.MSGAguarde("Conectado com sucesso! Testando acesso a pasta...", true); },
+          Qt::BlockingQueuedConnection);
+    };
+    resposta = pui::ForaDaJanela<std::string>(janela, [&dados, conectado] { return Servidores::TestaFtp(dados, conectado); });
   } catch (const std::exception& e) {
     // A port that is no number ends the test before any connection.
     resposta = e.what();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <filesystem>
 
 #include "packages/configuracoes/testing/editor_aberto.h"
 #include "platform/testing/python_peer.h"
@@ -89,6 +90,51 @@ TEST_F(PainelServidoresTest, TheTestsUseWhatIsOnTheScreen) {
   painel.Button6Click();
   EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem.find("Erro ao acessar"), std::string::npos);
   EXPECT_FALSE(host_.Dialogs().Alertas().back().mensagem.empty());
+}
+
+// The FTP test through the window against a server on 127.0.0.1: the wait
+// box says the login succeeded while the folder is being tried.
+class PainelServidoresFtpTest : public PainelServidoresTest {};
+
+TEST_F(PainelServidoresFtpTest, SaysItIsConnectedWhileTheFolderIsTried) {
+  platform::testing::FakeFtpServer ftp("loja", "segredo");
+  std::filesystem::create_directories(ftp.Home() / "pasta");
+  PainelServidores painel(*editor_, {});
+  painel.show();
+  painel.Mostra();
+  W(painel, "edtFtpServidor")->setText("127.0.0.1");
+  W(painel, "edtFtpPort")->setText(QString::number(ftp.Port()));
+  W(painel, "edtFtpUsuario")->setText("loja");
+  const std::string conectado = "Conectado com sucesso! Testando acesso a pasta...";
+  struct Caso {
+    const char* senha;
+    const char* pasta;
+    bool entra;
+    std::string resposta;
+  };
+  const Caso casos[] = {
+      {"segredo", "pasta", true, "Enviado com sucesso!"},
+      {"segredo", "nao-existe", true, "Erro ao acessar o servidor de FTP:"},
+      {"errada", "pasta", false, "Erro ao acessar o servidor de FTP:"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(std::string(caso.senha) + " " + caso.pasta);
+    W(painel, "edtFtpSenha")->setText(caso.senha);
+    W(painel, "edtFtpPasta")->setText(caso.pasta);
+    const size_t antes = host_.Dialogs().Aguardes().size();
+    W<QPushButton>(painel, "Button6")->click();
+    const auto todos = host_.Dialogs().Aguardes();
+    std::vector<std::string> aguardes;
+    for (size_t i = antes; i < todos.size(); ++i) aguardes.push_back(todos[i].mostrar ? todos[i].texto : "(fechado)");
+    const std::vector<std::string> esperados =
+        caso.entra ? std::vector<std::string>{"", conectado, "(fechado)"} : std::vector<std::string>{"", "(fechado)"};
+    EXPECT_EQ(aguardes, esperados);
+    const std::string resposta = host_.Dialogs().Alertas().back().mensagem;
+    EXPECT_EQ(resposta.rfind(caso.resposta, 0), 0u) << resposta;
+  }
+  // The folder was asked for on the connection that logged in.
+  const std::string comandos = ftp.Commands();
+  EXPECT_NE(comandos.find("CWD /pasta"), std::string::npos) << comandos;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace packages::configuracoes::ui {
 TF_Conf_Impressora::TF_Conf_Impressora(TdmFast_Food& ff, QWidget* parent) : QDialog(parent), ff_(ff) {
   setObjectName("TF_Conf_Impressora");
   packages::ui::InstalaEnterAvanca(this);
-  setWindowTitle(Texto("Impressoras."));
+  setWindowTitle(Q("Impressoras."));
   auto* layout = new QVBoxLayout(this);
   auto* linha = new QHBoxLayout;
   codigo_ = EditCodigo("edtCodigo", this);
@@ -24,8 +24,8 @@ TF_Conf_Impressora::TF_Conf_Impressora(TdmFast_Food& ff, QWidget* parent) : QDia
   linha->addWidget(nome_, 1);
   layout->addLayout(linha);
   auto* botoes = new QHBoxLayout;
-  auto* ok = ComNome(new QPushButton(Texto("&OK"), this), "btnOK");
-  auto* cancelar = ComNome(new QPushButton(Texto("&Cancelar"), this), "btnCancelar");
+  auto* ok = Nomeado(new QPushButton(Q("&OK"), this), "btnOK");
+  auto* cancelar = Nomeado(new QPushButton(Q("&Cancelar"), this), "btnCancelar");
   botoes->addStretch();
   botoes->addWidget(ok);
   botoes->addWidget(cancelar);

@@ -1,46 +1,43 @@
 // TfCad_Conf_Sistema: the tabbed settings editor of one company ("Configurações
-// do Sistema"). The screen of EditorConfSistema: the tabs "&1.Empresa"
-// (group "Empresa", "Geral", "Produtos"), "&2.Ordem de Serviço",
-// "&3.Faturamento", "&4.Financeiro", "&5.Mensagens do Sistema",
-// "&6.Tele-Atendimento" and "&7.Formas Pagto" (with the PIX pages) with their
-// controls (the tabs of the later tabs' files ui/aba_*.cpp), the NF-e and
-// integration tabs as places later filled, and OK/Cancel wired to the
-// editor's validation, storing and cancelling. Owned by the entry form; UI
-// thread only.
+// do Sistema"). The screen of EditorConfSistema: the tab "&1.Empresa" (group
+// "Empresa" with the sub-tabs "Geral", "Produtos" and "Servidores") and the
+// tabs "&2.Ordem de Serviço", "&3.Faturamento", "&4.Financeiro",
+// "&5.Mensagens do Sistema", "&6.Tele-Atendimento", "&7.Formas Pagto",
+// "&8.NF-e" and "&9.Integração", each a class of its own (ui/aba_*,
+// ui/painel_*) that knows the screen only as a TelaConf; OK/Cancel are wired
+// to the editor's validation, storing and cancelling. Owned by the entry
+// form; UI thread only.
 #pragma once
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <array>
 #include <map>
-#include <memory>
 #include <string>
 
-#include "packages/common/ui/data_aware.h"
 #include "packages/common/ui/tf_cadastro.h"
-#include "packages/configuracoes/cadastro_mensagens.h"
 #include "packages/configuracoes/editor_conf_sistema.h"
+#include "packages/configuracoes/ui/aba_faturamento.h"
+#include "packages/configuracoes/ui/aba_financeiro.h"
+#include "packages/configuracoes/ui/aba_formas_pagto.h"
+#include "packages/configuracoes/ui/aba_geral.h"
 #include "packages/configuracoes/ui/aba_integracao.h"
+#include "packages/configuracoes/ui/aba_mensagens.h"
+#include "packages/configuracoes/ui/aba_ordem_servico.h"
+#include "packages/configuracoes/ui/aba_produtos.h"
+#include "packages/configuracoes/ui/aba_tele_atendimento.h"
 #include "packages/configuracoes/ui/paginas_nfe_terceiros.h"
 #include "packages/configuracoes/ui/painel_emitente_nfe.h"
 #include "packages/configuracoes/ui/painel_nfe.h"
 #include "packages/configuracoes/ui/painel_servidores.h"
+#include "packages/configuracoes/ui/tela_conf.h"
 #include "platform/core/dialogs.h"
 
 class QTabWidget;
-class QTableView;
-class QTreeWidget;
-
-namespace platform::ui {
-class DataSetModel;
-}
 
 namespace packages::configuracoes::ui {
 
-class TfCad_Mensagens;
-
-class TfCad_Conf_Sistema : public packages::ui::TfCadastro {
+class TfCad_Conf_Sistema : public packages::ui::TfCadastro, private TelaConf {
  public:
   TfCad_Conf_Sistema(EditorConfSistema& editor, QWidget* parent = nullptr);
   ~TfCad_Conf_Sistema() override;
@@ -59,7 +56,7 @@ class TfCad_Conf_Sistema : public packages::ui::TfCadastro {
   T* Controle(const char* nome) const {
     return findChild<T*>(nome);
   }
-  QPushButton* btnMsgDaruma() const { return btnMsgDaruma_; }
+  QPushButton* btnMsgDaruma() const { return abaFaturamento_->btnMsgDaruma(); }
 
   void FormCreate() override;
   void FormShow() override;
@@ -72,29 +69,22 @@ class TfCad_Conf_Sistema : public packages::ui::TfCadastro {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // ---- TelaConf: what the tabs ask of the screen ---------------------------------
+  void GravaTela() override { GravaExtras(); }
+  void RecarregaTela() override { Recarrega(); }
+  void IrPara(const Foco& foco) override;
+  bool Carregando() const override { return carregando_; }
+
   void MontaEmpresa(QWidget* aba);
-  void MontaGeral(QWidget* aba);
-  void MontaProdutos(QWidget* aba);
-  void MontaFaturamento(QWidget* aba);
-  void MontaFinanceiro(QWidget* aba);
-  void MontaOrdemServico(QWidget* aba);
-  void MontaMensagens(QWidget* aba);
-  void MontaTeleAtendimento(QWidget* aba);
-  void MontaFormasPagto(QWidget* aba);
-  void MontaPix(QWidget* recebedor, QWidget* psps);
-  // The controls of the service-order, delivery, card-brand and PIX data,
-  // the descriptions shown beside codes and the payment-form trees.
+  // A tab page `titulo` of the editor, shown only with menu `tag` (0: always).
+  template <typename Pagina>
+  Pagina* AdicionaAba(const char* titulo, int tag, Pagina* aba);
+  // The controls of the tabs whose data lives outside the settings row.
   void CarregaAbas();
   void GravaAbas();
-  void MontaArvores();
-  void AbreImpressoras();
-  void ClicaMsg(const std::string& botao);
-  void CliqueImpressoraGrupo(bool mesa, int linha);
   void AplicaFiltroProduto();
-  void CarregaExtras();
   void GravaExtras();
   void Recarrega();
-  void IrPara(const Foco& foco);
   // Runs a handler with every failure shown, none thrown into the event loop.
   template <typename Fn>
   void Protegido(Fn&& fn) {
@@ -106,40 +96,22 @@ class TfCad_Conf_Sistema : public packages::ui::TfCadastro {
   }
 
   EditorConfSistema& editor_;
+  QTabWidget* pageEmpresa_ = nullptr;
+  AbaGeral* abaGeral_ = nullptr;
+  AbaProdutos* abaProdutos_ = nullptr;
   PainelServidores* painelServidores_ = nullptr;
+  AbaOrdemServico* abaOrdemServico_ = nullptr;
+  AbaFaturamento* abaFaturamento_ = nullptr;
+  AbaFinanceiro* abaFinanceiro_ = nullptr;
+  AbaMensagens* abaMensagens_ = nullptr;
+  AbaTeleAtendimento* abaTeleAtendimento_ = nullptr;
+  AbaFormasPagto* abaFormasPagto_ = nullptr;
   PainelNfe* painelNfe_ = nullptr;
-  AbaIntegracao* abaIntegracao_ = nullptr;
   PainelEmitenteNfe* painelEmitente_ = nullptr;
   PaginasNfeTerceiros* paginasTerceiros_ = nullptr;
-  QTabWidget* pageEmpresa_ = nullptr;
-  QPushButton* btnMsgDaruma_ = nullptr;
+  AbaIntegracao* abaIntegracao_ = nullptr;
   std::map<std::string, QWidget*> abas_;
-  std::array<QCheckBox*, kAlertas> alertas_{};
-  QCheckBox* chkEstoqueNegativo_ = nullptr;
-  QCheckBox* chkReabreCaixa_ = nullptr;
-  QCheckBox* chkReabreOutroTerminal_ = nullptr;
-  QCheckBox* chkMotivoPreco_ = nullptr;
-  QLineEdit* edtCodigoBarras_ = nullptr;
-  QLineEdit* edtProdutoLido_ = nullptr;
-  QLineEdit* edtValorLido_ = nullptr;
   bool carregando_ = false;
-  QWidget* abaOS_ = nullptr;
-  QWidget* abaFF_ = nullptr;
-  QWidget* grpBandeiras_ = nullptr;
-  QTreeWidget* treeDisp_ = nullptr;
-  QTreeWidget* treeAtrib_ = nullptr;
-  std::map<std::string, QLineEdit*> descricoes_;  // shown beside codes, by column
-  std::map<std::string, QWidget*> pix_;           // PIX controls by name
-  // The editor's grids, the list each shows and the columns on show.
-  struct Grade {
-    QTableView* view;
-    platform::ui::DataSetModel* modelo;
-    platform::db::DataSet* ds;
-    std::vector<std::string> colunas;  // empty: all
-  };
-  std::vector<Grade> grades_;
-  std::unique_ptr<CadastroMensagens> mensagens_;
-  TfCad_Mensagens* cadMensagens_ = nullptr;
 };
 
 }  // namespace packages::configuracoes::ui

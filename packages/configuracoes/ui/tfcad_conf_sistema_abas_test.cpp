@@ -208,5 +208,67 @@ TEST_F(AbasTest, MessageFormStoresANewMessage) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM MENSAGEM"), "1");
 }
 
+// The emitter block shows its numbers under their masks and OK refuses a
+// CPF/CNPJ with wrong check digits or a CEP out of range, naming the field,
+// before anything is stored.
+class EmitenteJanelaTest : public AbasTest {};
+
+TEST_F(EmitenteJanelaTest, NumbersShowMaskedAndWrongOnesAreRefusedBeforeTheSave) {
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "UPDATE CONF_NFE SET CNFE_TIPO_INTEGRACAO = 0, CNFE_CNPJ = '11222333000181', CNFE_CEP = '1310100',"
+                        " CNFE_TELEFONE = '1133334444' WHERE CNFE_EMPR_ID = 1");
+  auto form = Abre({});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  // The user types on the NF-e tab (its first showing moves the old counters).
+  editor->pageCadastro()->setCurrentWidget(editor->Aba("&8.NF-e"));
+  QApplication::processEvents();
+  auto* cnpj = editor->Controle<QLineEdit>("edtCnpjEmitente");
+  auto* cep = editor->Controle<QLineEdit>("edtCep");
+  ASSERT_NE(cnpj, nullptr);
+  ASSERT_NE(cep, nullptr);
+  EXPECT_EQ(cnpj->displayText().toStdString(), "11.222.333/0001-81");
+  EXPECT_EQ(cep->displayText().toStdString(), "01310-100");
+  EXPECT_EQ(editor->Controle<QLineEdit>("edtTelefone")->displayText().toStdString(), "(11)3333-4444");
+  EXPECT_EQ(editor->Controle<QLineEdit>("edtCnpjEmitenteTerceiros")->displayText().toStdString(), "11.222.333/0001-81");
+
+  // Other edits waiting in the window, in the same row and in another tab's
+  // table: a refusal stores none of them.
+  const std::string sqlEmitente =
+      "SELECT CNFE_CNPJ || ';' || CNFE_CEP || ';' || COALESCE(CNFE_RAZAO_SOCIAL, '') FROM CONF_NFE WHERE CNFE_EMPR_ID = 1";
+  const std::string sqlOs = "SELECT COUNT(*) FROM CONF_OS_SIMP WHERE CFOS_LBL_MARCA_EQUIP = 'Marca da Bicicleta'";
+  const std::string emitenteAntes = Valor(sqlEmitente);
+  ASSERT_EQ(emitenteAntes.rfind("11222333000181;1310100;", 0), 0u) << emitenteAntes;
+  ASSERT_EQ(Valor(sqlOs), "0");
+  editor->Controle<QLineEdit>("edtRazaoSocial")->setText("BICICLETARIA NOVA");
+  editor->Controle<QLineEdit>("edtCFOS_LBL_MARCA_EQUIP")->setText("Marca da Bicicleta");
+
+  const auto refusa = [&](const char* campo) {
+    const size_t antes = host_.Dialogs().Alertas().size();
+    editor->btnOK()->click();
+    ASSERT_TRUE(editor->isVisible());
+    ASSERT_GT(host_.Dialogs().Alertas().size(), antes);
+    EXPECT_EQ(UltimaMensagem().rfind(campo, 0), 0u) << UltimaMensagem();
+    EXPECT_EQ(editor->pageCadastro()->currentWidget(), editor->Aba("&8.NF-e"));
+    EXPECT_EQ(Valor(sqlEmitente), emitenteAntes);
+    EXPECT_EQ(Valor(sqlOs), "0");
+  };
+  cnpj->setText("11222333000182");
+  refusa("CPF/CNPJ do emitente inválido: 11222333000182");
+  cnpj->setText("11222333000181");
+  cep->setText("12");
+  refusa("CEP do emitente inválido: 00000-012");
+  // A CNPJ typed bare takes its mask once left; a valid emitter is stored as digits.
+  cnpj->setText("44555666000181");
+  emit cnpj->editingFinished();
+  EXPECT_EQ(cnpj->text().toStdString(), "44.555.666/0001-81");
+  cep->setText("01310100");
+  editor->btnOK()->click();
+  EXPECT_FALSE(editor->isVisible()) << UltimaMensagem();
+  EXPECT_EQ(Valor("SELECT CNFE_CNPJ || ';' || CNFE_CEP || ';' || CNFE_TELEFONE FROM CONF_NFE WHERE CNFE_EMPR_ID = 1"),
+            "44555666000181;01310100;1133334444");
+  EXPECT_EQ(Valor("SELECT CNFE_RAZAO_SOCIAL FROM CONF_NFE WHERE CNFE_EMPR_ID = 1"), "BICICLETARIA NOVA");
+  EXPECT_EQ(Valor(sqlOs), "1");
+}
+
 }  // namespace
 }  // namespace packages::configuracoes::ui

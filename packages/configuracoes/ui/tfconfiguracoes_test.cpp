@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "packages/common/testing/test_host.h"
+#include "packages/common/ui/data_aware.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/configuracoes/ui/configuracoes_package.h"
 #include "packages/configuracoes/ui/tfcad_atualizador.h"

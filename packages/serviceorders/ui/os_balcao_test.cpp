@@ -349,6 +349,63 @@ TEST_F(OsBalcaoTest, DiscountIsGrantedByItsBandAndTheCashKeepsTheDiscountedValue
   }
 }
 
+// The order's values in the formats of its fields, with the Brazilian
+// separators, while the stored values stay as they were typed.
+class OsFormatosTest : public OsBalcaoTest {};
+
+TEST_F(OsFormatosTest, QuantitiesPricesAndTotalsShowInTheirFormats) {
+  host_->Dialogs().QueueAnswer(6);  // reserve the parts
+  Edita("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    Digita("edtCod_Serv", "100");
+    EXPECT_EQ(Controle("edtQtd_Serv")->text().toStdString(), "1,000");
+    EXPECT_EQ(Controle("edtValor_Serv")->text().toStdString(), "80,00");
+    Digita("edtQtd_Serv", "1234,5");
+    Botao("btnIncluirService")->click();
+    Digita("edtCod_Pecas", "200");
+    EXPECT_EQ(Controle("edtQtd_Pecas")->text().toStdString(), "1,000");
+    Digita("edtQtd_Pecas", "2");
+    Botao("btnIncluirPecas")->click();
+    auto* servicos = Controle<QTableWidget>("grdServicos");
+    auto* pecas = Controle<QTableWidget>("grdTab_Preco_Produto");
+    ASSERT_EQ(servicos->rowCount(), 1) << ::testing::PrintToString(Mensagens());
+    ASSERT_EQ(pecas->rowCount(), 1) << ::testing::PrintToString(Mensagens());
+    // Services "0.000", parts "#,##0.000"; money with its thousands.
+    EXPECT_EQ(servicos->item(0, 2)->text().toStdString(), "1234,500");
+    EXPECT_EQ(servicos->item(0, 3)->text().toStdString(), "80,00");
+    EXPECT_EQ(servicos->item(0, 4)->text().toStdString(), "98.760,00");
+    EXPECT_EQ(pecas->item(0, 2)->text().toStdString(), "2,000");
+    EXPECT_EQ(pecas->item(0, 4)->text().toStdString(), "20,00");
+    // The totals panel "0.00".
+    EXPECT_EQ(Controle<QLabel>("lblTotalServicos")->text().toStdString(), "98760,00");
+    EXPECT_EQ(Controle<QLabel>("lblTotalOS")->text().toStdString(), "98780,00");
+    // The payment dialog and grid "0.00"; the amount paid ",0.00".
+    QString sugerido;
+    form.OnLancamento = [&](TfLancamentos_OS& d) {
+      sugerido = d.findChild<QLineEdit*>("edtValor")->text();
+      d.findChild<QLineEdit*>("edtValor")->setText("1500");
+      d.findChild<QPushButton*>("btnOK")->click();
+    };
+    Botao("btnDinheiro")->click();
+    EXPECT_EQ(sugerido.toStdString(), "98780,00");
+    EXPECT_EQ(Controle<QTableWidget>("DBGrid7")->item(0, 1)->text().toStdString(), "1500,00");
+    EXPECT_EQ(Controle<QLabel>("lblTotalPago")->text().toStdString(), "1.500,00");
+    EXPECT_EQ(Controle("edtVlr_Apagar")->text().toStdString(), "97280,00");
+    Controle<QTabWidget>("PagePagamento")->setCurrentIndex(1);
+    auto* itens = Controle<QTableWidget>("grdItensPagamento");
+    ASSERT_EQ(itens->rowCount(), 2);
+    EXPECT_EQ(itens->item(0, 3)->text().toStdString(), "1234,500");
+    EXPECT_EQ(itens->item(1, 3)->text().toStdString(), "2,000");
+    EXPECT_EQ(itens->item(0, 5)->text().toStdString(), "98.760,00");
+    Controle<QTabWidget>("PagePagamento")->setCurrentIndex(0);
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_DOUBLE_EQ(Valor("SELECT OSSR_QTDE FROM OSS_SERVICOS"), 1234.5);
+  EXPECT_DOUBLE_EQ(Valor("SELECT OSPC_QTDE FROM OSS_PECAS"), 2);
+  EXPECT_DOUBLE_EQ(Valor("SELECT OSSP_VALOR_OS FROM OS_SIMPLIFICADA"), 98780);
+  EXPECT_DOUBLE_EQ(Valor("SELECT ACER_VALOR_DOC FROM ACERTOS"), 1500);
+}
+
 TEST_F(OsBalcaoTest, ADiscountAfterACheckLeavesChangeOnTheCheckAndIsRefused) {
   Ordem(40, 100);
   Direito(1522);

@@ -7,7 +7,15 @@
 // services and parts are looked up by typed code or the search dialog;
 // the phase buttons move the order through its phases; OK checks and writes
 // the order with its lines, phase row and stock reservation. Logic lives in
-// the data module, EstoqueOS and PrecosOS. UI thread only.
+// the data module and the package's rule classes (ClienteOS, LinhasOS,
+// EstoqueOS, PrecosOS, PagamentosOS, EncerramentoOS). UI thread only.
+//
+// The form's code is split by what it shows: tfcad_os_simp.cpp (the frame,
+// the phases, the schedule and the save), tfcad_os_simp_cliente.cpp (the
+// customer, its address, phone and price table, and the equipment),
+// tfcad_os_simp_itens.cpp (services and parts with their technicians),
+// tfcad_os_simp_pagamentos.cpp (payments and closing) and
+// tfcad_os_simp_impressao.cpp (printing and the hand-offs to other routines).
 #pragma once
 
 #include <QDialog>
@@ -18,8 +26,10 @@
 #include <vector>
 
 #include "packages/common/ui/tf_cadastro.h"
+#include "packages/serviceorders/cliente_os.h"
 #include "packages/serviceorders/dm_os_simplificada.h"
 #include "packages/serviceorders/estoque_os.h"
+#include "packages/serviceorders/linhas_os.h"
 #include "packages/serviceorders/precos_os.h"
 
 class QDateEdit;
@@ -32,6 +42,7 @@ class QTabWidget;
 class QTableWidget;
 class QTimeEdit;
 class QToolButton;
+class QVBoxLayout;
 
 namespace packages::serviceorders::ui {
 
@@ -64,6 +75,11 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   // The report choice of the print button is shown through this hook when
   // set (tests press it); otherwise modally.
   std::function<void(TfRelatorio_Escolha&)> OnRelatorio;
+  // The payment dialog is shown through this hook when set (tests fill and
+  // press it); otherwise modally.
+  std::function<void(TfLancamentos_OS&)> OnLancamento;
+  // The phase chooser of the closing, when set (tests); otherwise TfEncerramento.
+  std::function<void(TdmOs_Simplificada&)> OnEscolheFase;
 
   // ---- Operations other parts use ------------------------------------------
   bool AutorizaSupervisor(int32_t direito);
@@ -84,11 +100,23 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   // with its search button, delivery of a closed order's equipment.
   void PrintRelEntradaEquip();
   void PrintRelEntregaEquip();
+  PagamentosOS& Pagamentos();
+  // Unit discounts of every posted line again (final price − unit price).
+  void RecalcularOS();
 
-  // ---- Handlers ---------------------------------------------------------------
+  // ---- Handlers: the frame, phases and schedule ------------------------------
   void FormShow() override;
   void btnOKClick() override;
   void btnCancelarClick() override;
+  void MovePhase(int passo);  // SpeedButton3 (-1), SpeedButton13 (+1)
+  void SpeedButton12Click();
+  void edtCod_Fase_AgendExit();
+  void edtTec_LaudoExit();
+  void btnPesq_Tec_LaudoClick();
+  void edtCodTec_AgendExit();
+  void SpeedButton2Click();
+
+  // ---- Handlers: customer and equipment ----------------------------------------
   void edtClie_IDEnter();
   void edtClie_IDExit();
   void btnLocalizaClienteClick();
@@ -102,6 +130,8 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   // Asks to delete every line before the price table changes; true when
   // the user agreed and they were deleted.
   bool MsgApagaServEPecas();
+
+  // ---- Handlers: services and parts ----------------------------------------------
   void btnLocaliza_Serv_RealizarClick();
   void btnLocaliza_PecasClick();
   void edtCod_ServExit();
@@ -114,24 +144,12 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   void edtValor_PecasExit();
   void btnIncluirPecasClick();
   void btnExcluirPecaClick();
-  void MovePhase(int passo);  // SpeedButton3 (-1), SpeedButton13 (+1)
-  void SpeedButton12Click();
-  void edtCod_Fase_AgendExit();
-  void LinkEquipamentoClick();
-  // The captions that open a register: right `direito`, host routine `rotina`.
-  void LinkClienteClick();
-  void LinkTabPrecoClick();
-  void LinkTecnicoClick();
-  void LinkTecLaudoClick();
-  void LinkProdutoClick(bool servico);
-  // The order's discount as typed in the payment tab.
-  void edtDescontoExit();
   void edtTecExit();
   void btnPesq_TecClick();
-  void edtTec_LaudoExit();
-  void btnPesq_Tec_LaudoClick();
-  void edtCodTec_AgendExit();
-  void SpeedButton2Click();
+
+  // ---- Handlers: payments and closing ----------------------------------------------
+  // The order's discount as typed in the payment tab.
+  void edtDescontoExit();
   // Closes the order (phase chosen, state 2 or 1) or takes the closing back.
   void btnEncerramentoClick();
   // The payment buttons (1 cash, 2 cheque, 3 other) and the payment grid.
@@ -139,57 +157,58 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   void DBGrid7DblClick();
   // The session rules of entering (novo) or changing a payment.
   bool PossoFazerLancamentos(bool novo);
-  PagamentosOS& Pagamentos();
-  // The payment dialog is shown through this hook when set (tests fill and
-  // press it); otherwise modally.
-  std::function<void(TfLancamentos_OS&)> OnLancamento;
-  // The phase chooser of the closing, when set (tests); otherwise TfEncerramento.
-  std::function<void(TdmOs_Simplificada&)> OnEscolheFase;
-  // Unit discounts of every posted line again (final price − unit price).
-  void RecalcularOS();
+
+  // ---- Handlers: hand-offs to other routines ---------------------------------------
+  void LinkEquipamentoClick();
+  // The captions that open a register: right `direito`, host routine `rotina`.
+  void LinkClienteClick();
+  void LinkTabPrecoClick();
+  void LinkTecnicoClick();
+  void LinkTecLaudoClick();
+  void LinkProdutoClick(bool servico);
 
  protected:
   void done(int resultado) override;
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
+  // ---- The frame (tfcad_os_simp.cpp) ------------------------------------------------
   void Monta();
+  void MontaCabecalho(QVBoxLayout* raiz);
+  void MontaLaudoEExtras();
+  void MontaRodape(QVBoxLayout* raiz);
+  // Runs a handler with its failure shown instead of reaching the event loop.
+  void Protegido(const std::function<void()>& acao);
+  // A caption that opens a register: `clique` runs (protected) once the
+  // order is open.
+  void LigaLegenda(QLabel* legenda, std::function<void()> clique);
   void CarregaLabels();
   void MostraOrdem();
-  void AtualizaPagamentos();
-  std::optional<size_t> LinhaPagamento() const;
-  void MostraLancamento(TfLancamentos_OS& dialogo);
   void BloqueiaTudo(bool bloqueia);
-  // Runs routine `rotina` when the user holds `direito` (a caption's click).
-  bool AbreRotinaComDireito(int32_t direito, const char* rotina);
-  // Shows the report choice for receipt kind `item` (2 intake, 3 delivery)
-  // and presses its OK, as the save's receipts do.
-  void ImprimeRecibo(int item);
-  bool UsaRecibos() const;
-  void AtualizaItensPagamento();
-  // Order tab hidden and payments on show while a closing is pending; the
-  // order tab back otherwise. The history tab is always hidden.
-  void MostraAbasEncerramento(bool pendente);
-  void CarregaCliente(const std::string& resposta);
-  void LimpaCliente();
-  void busca_End_Tel();
-  void Regra_TbPr_Cli();
-  bool GuardaTrocaCliente();
-  void RecarregaCliente(const std::string& id);
-  void UsaServico(const std::string& achado);
-  void UsaPeca(const std::string& achado);
-  bool PodeBuscarItem();
-  void DefineTabela(const std::string& resposta, int colEmpresa, int colTipo, int colId, int colNome);
-  // Technician lookups: `resposta` ("OSTC_ID;OSTC_EMPR_ID;OSTC_NOME") into
-  // the three fields given, cleared when empty.
-  void DefineTecnico(platform::db::DataSet& ds, size_t linha, const char* id, const char* empresa, const char* nome,
-                     const std::string& resposta);
+  void CopiaFase(const platform::db::DataSet& fases, size_t linha);
   void GravaTextos();
   // After a refused save: the required fields left empty are marked, the
   // focus on the first (the customer, the free field the settings require).
   void MarcaFaltantes();
-  void CopiaFase(const platform::db::DataSet& fases, size_t linha);
+  bool Parametrizado() const;
+  std::string Parametro(int campo) const;
+
+  // ---- Customer and equipment (tfcad_os_simp_cliente.cpp) -----------------------------
+  void MontaCliente(QVBoxLayout* raiz);
+  void MontaEquipamento();
+  void MostraCliente();
+  void CarregaCliente(const std::string& resposta);
+  void LimpaCliente();
+  void Regra_TbPr_Cli();
+  bool GuardaTrocaCliente();
+  void RecarregaCliente(const std::string& id);
+
+  // ---- Services and parts (tfcad_os_simp_itens.cpp) -------------------------------------
+  void MontaItens();
   void AtualizaGrades();
+  void UsaServico(const std::string& achado);
+  void UsaPeca(const std::string& achado);
+  bool PodeBuscarItem();
   size_t LinhaServico();
   size_t LinhaPeca();
   void LimpaEdicaoServico();
@@ -197,13 +216,28 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   // Puts an existing line of the order under edit, remembering what it held.
   void EditaServico(size_t linha);
   void EditaPeca(size_t linha);
-  void DesfazLinha(platform::db::DataSet& ds, size_t linha, const std::vector<platform::db::Value>& original,
-                   bool servico);
   // True (after the message, the edit given back) when a complete line of
   // the order under edit was about to take another item.
   bool TrocaDeItemRecusada(bool servico);
-  bool Parametrizado() const;
-  std::string Parametro(int campo) const;
+
+  // ---- Payments and closing (tfcad_os_simp_pagamentos.cpp) ------------------------------
+  void MontaPagamento();
+  void MostraPagamento();
+  void AtualizaPagamentos();
+  void AtualizaItensPagamento();
+  std::optional<size_t> LinhaPagamento() const;
+  void MostraLancamento(TfLancamentos_OS& dialogo);
+  // Order tab hidden and payments on show while a closing is pending; the
+  // order tab back otherwise. The history tab is always hidden.
+  void MostraAbasEncerramento(bool pendente);
+
+  // ---- Printing and hand-offs (tfcad_os_simp_impressao.cpp) -----------------------------
+  // Runs routine `rotina` when the user holds `direito` (a caption's click).
+  bool AbreRotinaComDireito(int32_t direito, const char* rotina);
+  // Shows the report choice for receipt kind `item` (2 intake, 3 delivery)
+  // and presses its OK, as the save's receipts do.
+  void ImprimeRecibo(int item);
+  bool UsaRecibos() const;
 
   QWidget* mainForm_;
   TFuncoes& f_;
@@ -211,19 +245,15 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   std::unique_ptr<TdmOs_Simplificada> dmProprio_;
   std::unique_ptr<EstoqueOS> estoque_;
   std::unique_ptr<PrecosOS> precos_;
+  std::unique_ptr<ClienteOS> cliente_;
+  std::unique_ptr<LinhasOS> linhas_;
   std::unique_ptr<EncerramentoOS> encerramento_;
   std::unique_ptr<PagamentosOS> pagamentos_;
   std::string strUsuario_, strSenha_;
   std::string parametro_;
-  std::optional<size_t> linhaServ_, linhaPeca_;
-  // What the line under edit held, when it is a line of the order (empty
-  // for a line started in the tab).
-  std::vector<platform::db::Value> servOriginal_, pecaOriginal_;
-  size_t posFase_ = 0;
-  bool boolItemIncluido_ = false;
-  QWidget* abaAnterior_ = nullptr;
-  bool voltandoAba_ = false;
+  bool bloqueada_ = false;
 
+  // The frame: header, phase, schedule, report and extra texts, totals.
   QLineEdit* edtParametros_;
   QLabel* lblNum_OS_;
   QGroupBox* gpboxFase_;
@@ -231,34 +261,63 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   QToolButton* SpeedButton3_;
   QToolButton* SpeedButton12_;
   QToolButton* SpeedButton13_;
+  size_t posFase_ = 0;
   QGroupBox* gpboxDadosAgendamento_;
   QDateEdit* edtData_Agend_;
   QTimeEdit* edtHora_Agend_;
   QLineEdit* edtCod_Fase_Agend_;
   QLineEdit* edtDesc_Fase_Agend_;
+  QLineEdit* edtCodTec_Agend_;
+  QLineEdit* edtDescTec_Agend_;
+  QToolButton* SpeedButton2_;
+  QGroupBox* grpCampo1_;
+  QLineEdit* DBEdit3_;
+  QTabWidget* pageOS_;
+  QWidget* tabsheetLaudo_Final_;
+  QLineEdit* edtTec_Laudo_;
+  QLineEdit* DBEdit5_;
+  QToolButton* btnPesq_Tec_Laudo_;
+  QPlainTextEdit* DBMemo5_;
+  QLineEdit* DBEdit1_;
+  QPlainTextEdit* DBMemo2_;
+  QLabel* lblTotalServicos_;
+  QLabel* lblTotalPecas_;
+  QLabel* lblTotalOS_;
+  QPushButton* btnImprimir_;
+  QPushButton* btnEncerramento_;
+
+  // Customer and equipment.
   QGroupBox* gpbox_Cliente_Cad_;
   QLineEdit* edtClie_ID_;
   QLineEdit* edtCli_Desc_;
   QToolButton* btnLocalizaCliente_;
   QLineEdit* edtEndereco_;
+  QToolButton* btnLocalizarEndereco_ = nullptr;
   QLineEdit* edtDDD_;
   QLineEdit* edtTel_;
+  QToolButton* btnPesq_Telefone_ = nullptr;
   QLineEdit* edtCodTabPreco_;
   QLineEdit* edtTabPreco_;
   QToolButton* btnPesq_Tab_Preco_;
-  QToolButton* btnLocaliza_Equip_;
-  QToolButton* btnLocaliza_Serv_Realizar_;
-  QToolButton* btnLocaliza_Pecas_;
-  QTabWidget* pageOS_;
   QWidget* tabsheetEquipamento_;
   QGroupBox* gpEquipamento_;
   QLabel* lblTipo_Equip_;
   QLineEdit* edtCod_Equip_;
   QLineEdit* edtDesc_Equip_;
+  QToolButton* btnLocaliza_Equip_;
   QPlainTextEdit* memoAcessorios_;
   QPlainTextEdit* memoDefeito_;
+
+  // Services and parts: the line under edit of each, what it held when it
+  // is a line of the order (empty for a line started in the tab).
+  std::optional<size_t> linhaServ_, linhaPeca_;
+  std::vector<platform::db::Value> servOriginal_, pecaOriginal_;
+  bool boolItemIncluido_ = false;
+  QWidget* abaAnterior_ = nullptr;
+  bool voltandoAba_ = false;
   QWidget* tabServicos_;
   QGroupBox* gpboxDadosdoServicos_;
+  QToolButton* btnLocaliza_Serv_Realizar_;
   QLineEdit* edtCod_Serv_;
   QLineEdit* edtDesc_Serv_;
   QLineEdit* edtQtd_Serv_;
@@ -266,8 +325,12 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   QPushButton* btnIncluirService_;
   QPushButton* btnExcluirServico_;
   QTableWidget* grdServicos_;
+  QLineEdit* edtTec_;
+  QLineEdit* DBEdit28_;
+  QToolButton* btnPesq_Tec_;
   QWidget* tabPecas_;
   QGroupBox* gpboxDados_Pecas_;
+  QToolButton* btnLocaliza_Pecas_;
   QLineEdit* edtCod_Pecas_;
   QLineEdit* edtDesc_Peca_;
   QLineEdit* edtQtd_Pecas_;
@@ -275,44 +338,23 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   QPushButton* btnIncluirPecas_;
   QPushButton* btnExcluirPeca_;
   QTableWidget* grdTab_Preco_Produto_;
-  QWidget* tabsheetLaudo_Final_;
-  QLineEdit* edtTec_;
-  QLineEdit* DBEdit28_;
-  QToolButton* btnPesq_Tec_;
-  QLineEdit* edtTec_Laudo_;
-  QLineEdit* DBEdit5_;
-  QToolButton* btnPesq_Tec_Laudo_;
-  QPlainTextEdit* DBMemo5_;
-  QLineEdit* edtCodTec_Agend_;
-  QLineEdit* edtDescTec_Agend_;
-  QToolButton* SpeedButton2_;
-  QLineEdit* DBEdit1_;
-  QPlainTextEdit* DBMemo2_;
-  QGroupBox* grpCampo1_;
-  QLineEdit* DBEdit3_;
-  QLabel* lblTotalServicos_;
-  QLabel* lblTotalPecas_;
-  QLabel* lblTotalOS_;
-  QPushButton* btnImprimir_;
-  QPushButton* btnEncerramento_;
+
+  // Payments.
+  QWidget* TabSheetPagamento_ = nullptr;
+  QWidget* tabsheet_Hist_ = nullptr;
+  QLabel* lblNum_OS_Pag_ = nullptr;
+  QLabel* lblCliente_ = nullptr;
+  QTabWidget* PagePagamento_ = nullptr;
+  QWidget* tbsPagamento_ = nullptr;
   QPushButton* btnDinheiro_ = nullptr;
   QPushButton* btnCheque_ = nullptr;
   QPushButton* btnOutros_ = nullptr;
   QTableWidget* DBGrid7_ = nullptr;
-  QWidget* TabSheetPagamento_ = nullptr;
-  QWidget* tabsheet_Hist_ = nullptr;
-  QLineEdit* edtVlr_Apagar_ = nullptr;
-  QToolButton* btnLocalizarEndereco_ = nullptr;
-  QToolButton* btnPesq_Telefone_ = nullptr;
-  QTabWidget* PagePagamento_ = nullptr;
-  QWidget* tbsPagamento_ = nullptr;
-  QWidget* tbsPagamentoItens_ = nullptr;
-  QTableWidget* grdItensPagamento_ = nullptr;
   QLineEdit* edtDesconto_ = nullptr;
   QLabel* lblTotalPago_ = nullptr;
-  QLabel* lblNum_OS_Pag_ = nullptr;
-  QLabel* lblCliente_ = nullptr;
-  bool bloqueada_ = false;
+  QLineEdit* edtVlr_Apagar_ = nullptr;
+  QWidget* tbsPagamentoItens_ = nullptr;
+  QTableWidget* grdItensPagamento_ = nullptr;
 };
 
 }  // namespace packages::serviceorders::ui

@@ -421,5 +421,56 @@ TEST_F(TfCadOsSimpTest, SupervisorAuthorisesABandOnceAndACancelledDialogDenies) 
   });
 }
 
+// The price table when the customer changes to one without a table of its
+// own, in a company without a default table.
+class TfCadOsSimpTabelaTest : public TfCadOsSimpTest {
+ protected:
+  TfCadOsSimpTabelaTest() {
+    Executa("UPDATE GENERICA SET GENE_NUMBER1 = 0 WHERE GENE_TGEN_ID = 514");
+    Executa("INSERT INTO CLIENTE_FINANC (CLIF_CLIE_ID, CLIF_CLIE_EMPR_ID, CLIF_EMPR_ID, CLIF_GENE_EMPR_ID_TAB_PRC,"
+            " CLIF_GENE_TGEN_ID_TAB_PRC, CLIF_GENE_ID_TAB_PRC) VALUES (15, 1, 1, 1, 514, 2)");
+    Executa("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL, CLIE_ATIVO) VALUES (17, 1, 'ANA COSTA', 1)");
+  }
+};
+
+TEST_F(TfCadOsSimpTabelaTest, ThePreviousCustomersOwnTableGoesAndAChosenOneStays) {
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    EXPECT_EQ(Controle("edtTabPreco")->text(), "ATACADO");
+    EXPECT_FALSE(Controle("edtCodTabPreco")->isEnabled());
+    Digita("edtClie_ID", "16");
+    EXPECT_EQ(Controle("edtCli_Desc")->text(), "JOAO PEREIRA");
+    EXPECT_EQ(Controle("edtCodTabPreco")->text(), "");
+    EXPECT_EQ(Controle("edtTabPreco")->text(), "");
+    EXPECT_TRUE(Controle("edtCodTabPreco")->isEnabled());
+    // A table the user chose stays with the next customer.
+    Digita("edtCodTabPreco", "1");
+    EXPECT_EQ(Controle("edtTabPreco")->text(), "VAREJO");
+    Digita("edtClie_ID", "17");
+    EXPECT_EQ(Controle("edtCli_Desc")->text(), "ANA COSTA");
+    EXPECT_EQ(Controle("edtTabPreco")->text(), "VAREJO");
+    Botao("btnOK")->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT OSSP_TPRC_GENE_ID_TAB_PRC FROM OS_SIMPLIFICADA WHERE OSSP_CLIE_ID = 17"), 1);
+
+  // An order stored with its customer's own table loses it the same way.
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    Botao("btnOK")->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  const std::string id = IdGravado();
+  ASSERT_EQ(Conta("SELECT OSSP_TPRC_GENE_ID_TAB_PRC FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + id), 2);
+  Abre("dsEdit;" + id, [&](TfCad_Os_Simp& form) {
+    EXPECT_EQ(Controle("edtTabPreco")->text(), "ATACADO");
+    Digita("edtClie_ID", "16");
+    EXPECT_EQ(Controle("edtTabPreco")->text(), "");
+    Botao("btnOK")->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + id +
+                  " AND OSSP_CLIE_ID = 16 AND OSSP_TPRC_GENE_ID_TAB_PRC IS NULL"),
+            1);
+}
+
 }  // namespace
 }  // namespace packages::serviceorders::ui

@@ -15,6 +15,7 @@
 
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/common/ui/host_objects.h"
+#include "packages/serviceorders/ui/controles_os.h"
 
 namespace packages::serviceorders::ui {
 
@@ -38,8 +39,6 @@ Cor CorSituacao(int situacao) {
     default: return {nullptr, nullptr};
   }
 }
-
-QString Valor(double v) { return QString::number(v, 'f', 2).replace('.', ','); }
 
 std::optional<int64_t> Inteiro(const std::string& texto) {
   int64_t n = 0;
@@ -73,7 +72,7 @@ TFEmissao_NotaFiscal::TFEmissao_NotaFiscal(const DadosNotaOS& dados, QWidget* ow
   auto* form = new QFormLayout;
   form->addRow("Número O.S.", new QLabel(QString::fromStdString(dados.numero), this));
   form->addRow("Cliente", new QLabel(QString::fromStdString(dados.cliente), this));
-  form->addRow("Valor peças", new QLabel(Valor(dados.valorPecas), this));
+  form->addRow("Valor peças", new QLabel(Formata(dados.valorPecas, kFormatoValor), this));
   form->addRow("Nota fiscal", new QLabel(QString::number(dados.temNf), this));
   raiz->addLayout(form);
   panelSituacaoNota_ = new QLabel(TextoSituacao(dados.situacao), this);

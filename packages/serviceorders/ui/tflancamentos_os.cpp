@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "packages/common/ui/enter_avanca.h"
+#include "packages/serviceorders/ui/controles_os.h"
 
 namespace packages::serviceorders::ui {
 
@@ -35,8 +36,9 @@ TfLancamentos_OS::TfLancamentos_OS(PagamentosOS& pagamentos, TdmOs_Simplificada&
   auto* raiz = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   edtCod_Tipo_Pg_ = Edit(this, "edtCod_Tipo_Pg", texto("ACER_GENE_ID_TIPO_PGTO"));
-  std::string valor = texto("ACER_VALOR_DOC");
-  edtValor_ = Edit(this, "edtValor", valor);
+  const Value& valor = a.Get(linha_, "ACER_VALOR_DOC");
+  edtValor_ = Edit(this, "edtValor",
+                   valor.IsNull() ? std::string() : S(Formata(TdmOs_Simplificada::Numero(valor), kFormatoValor)));
   edtDesc_Tipo_Pg_ = Edit(this, "edtDesc_Tipo_Pg", texto("TIPO_PAGAMENTO"));
   edtDesc_Tipo_Pg_->setReadOnly(true);
   btnPesq_Tipo_Pagto_ = new QPushButton("...", this);

@@ -34,7 +34,7 @@ TEST_F(TfLancamentosOsTest, CashAboveTheAmountBecomesChangeAndAChequeAboveItIsRe
   Edita([&](TfCad_Os_Simp& form) {
     form.OnLancamento = [&](TfLancamentos_OS& d) {
       auto* valor = d.findChild<QLineEdit*>("edtValor");
-      EXPECT_EQ(valor->text().toStdString(), "100");
+      EXPECT_EQ(valor->text().toStdString(), "100,00");
       valor->setText("120");
       d.findChild<QPushButton*>("btnOK")->click();
       EXPECT_EQ(d.result(), QDialog::Accepted);
