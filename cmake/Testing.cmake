@@ -4,6 +4,12 @@
 # of the suite rather than once per test, and suites still run in parallel.
 enable_testing()
 
+# The engine's lock folder of this build tree: its test programs
+# (test_engine_root.cpp) and the databases the build makes (db/), so neither
+# touches the machine's /tmp/firebird; the shell tests use one of their own,
+# inside their temporary folder.
+set(VAREJON_FIREBIRD_LOCK ${PROJECT_BINARY_DIR}/firebird-lock)
+
 option(VAREJON_UNITY_TESTS "Compile each test program's files in batches (faster cold builds)" ON)
 # Test programs whose files define helpers of the same name, or read Qt's
 # keywords (emit) before a member of that name: compiled file by file.
@@ -17,7 +23,8 @@ function(varejon_add_test name)
     return()
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/platform/testing/leak_suppressions.cpp)
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/platform/testing/leak_suppressions.cpp
+                 ${PROJECT_SOURCE_DIR}/platform/testing/test_engine_root.cpp)
   # A test program's files read the same headers (GoogleTest, Qt, the code
   # under test): compiled a few at a time as one unit, the build reads them
   # once per batch. The code under test is compiled file by file as shipped.
@@ -28,6 +35,10 @@ function(varejon_add_test name)
   target_compile_definitions(${name} PRIVATE
     VAREJON_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VAREJON_SCHEMAS_DIR="${PROJECT_SOURCE_DIR}/nfe_component/schemas/PL_009_V4/")
+  # Its own unit, so the test files' commands (and their compiled objects) stay as they were.
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/platform/testing/test_engine_root.cpp PROPERTIES
+    SKIP_UNITY_BUILD_INCLUSION ON
+    COMPILE_DEFINITIONS "VAREJON_TEST_FIREBIRD_ROOT=\"${VAREJON_MOTOR_ROOT}\";VAREJON_TEST_FIREBIRD_LOCK=\"${VAREJON_FIREBIRD_LOCK}\"")
 
   set(suites)
   foreach(src IN LISTS T_SOURCES)

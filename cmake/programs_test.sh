@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that a program finds the published NF-e schemas and service addresses
-# beside it, in the build tree and in an installation made from it.
+# and the embedded engine's settings beside it, in the build tree and in an
+# installation made from it; the installation also carries Qt's Portuguese texts.
 # Usage: programs_test.sh SOURCE_DIR BUILD_DIR PROGRAM
 set -euo pipefail
 source_dir=$1
@@ -19,6 +20,11 @@ confere() {  # confere DESCRIÇÃO PASTA_DO_PROGRAMA
     echo "FALHOU $1: $2/Servicos difere dos endereços publicados"
     falhou=1
   fi
+  if ! cmp -s "$source_dir/platform/db/firebird/firebird.conf" "$2/firebird/firebird.conf" ||
+     [[ ! -s "$2/firebird/intl/libfbintl.so" ]]; then
+    echo "FALHOU $1: $2/firebird não é a raiz do motor embutido (firebird.conf e os conjuntos de caracteres de intl/)"
+    falhou=1
+  fi
 }
 
 confere "árvore de build" "$(dirname "$program")"
@@ -30,4 +36,8 @@ if [[ ! -x "$prefix/bin/$nome" ]]; then
   falhou=1
 fi
 confere "instalação" "$prefix/bin"
+if [[ ! -s "$prefix/bin/translations/qtbase_pt_BR.qm" ]]; then
+  echo "FALHOU instalação: $prefix/bin/translations/qtbase_pt_BR.qm ausente (qt6-translations-l10n)"
+  falhou=1
+fi
 exit $falhou

@@ -3,6 +3,9 @@
 # scripts, run in order by the engine's own isql (embedded, no server). The
 # file appears only once every script ran without an error.
 # Usage: criar_banco.sh DESTINO SCRIPT...
+# The engine runs in the programs' mode: the root named by FIREBIRD (an
+# installation's bin/firebird), else one made here from this source tree; its
+# lock folder is FIREBIRD_LOCK (made when missing), else the engine's default.
 set -euo pipefail
 destino=$1
 shift
@@ -10,6 +13,11 @@ shift
 # a time, and each commit waits for the disk otherwise.
 pasta=$(mktemp -d -p "$([ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")
 trap 'rm -rf "$pasta"' EXIT
+if [ -z "${FIREBIRD:-}" ]; then
+  bash "$(dirname "$0")/../platform/db/firebird/criar_raiz.sh" "$pasta/firebird"
+  export FIREBIRD=$pasta/firebird
+fi
+[ -z "${FIREBIRD_LOCK:-}" ] || mkdir -p "$FIREBIRD_LOCK"
 novo="$pasta/$(basename "$destino")"
 {
   echo "SET SQL DIALECT 1;"

@@ -20,6 +20,10 @@ encerrar() {
 }
 trap encerrar EXIT
 export ASAN_OPTIONS=detect_leaks=0
+# One lock folder of the embedded engine for every process of this test, and
+# the installed programs' engine mode for isql-fb (bin/firebird).
+export FIREBIRD_LOCK=$prefixo/firebird-lock FIREBIRD=$prefixo/bin/firebird
+mkdir -p "$FIREBIRD_LOCK"
 falhou=0
 falha() { echo "FALHOU: $*"; falhou=1; }
 bin=$prefixo/bin
@@ -93,6 +97,15 @@ pdftotext "$pdf" - 2>/dev/null | grep -qi "consumidor" || falha "o PDF não é u
 for texto in "NFC-e 121" "NFC-e 126" "Informado NCM inexistente" "Sem tela" "$pdf"; do
   grep -qF "$texto" "$prefixo/resumo.out" || falha "o resumo não diz \"$texto\""
 done
+# uplinker's account of the database and the demo's summary say the same
+# thing in the same words: as many NFC-e authorised, as many waiting to be sent.
+soma() { grep -F "      $1: " "$prefixo/passe.out" | awk -F': ' '{s += $2} END {print s + 0}'; }
+titulo() { grep -oE "^$1 \([0-9]+\):" "$prefixo/resumo.out" | tr -dc 0-9; }
+for grupo in "NFC-e autorizadas" "NFC-e assinadas, aguardando envio"; do
+  [ -n "$(titulo "$grupo")" ] && [ "$(soma "$grupo")" = "$(titulo "$grupo")" ] ||
+    falha "\"$grupo\": $(soma "$grupo") na conta do uplinker, '$(titulo "$grupo")' no resumo da demonstração"
+done
+grep -q "notas assinada" "$prefixo/passe.out" && falha "a conta do uplinker ainda diz \"notas assinada\""
 
 # The single pass is the demo's only: a shop's installation refuses it.
 (cd / && "$bin/uplinker" --enviar-nfce) > /dev/null 2>&1
@@ -103,19 +116,20 @@ parar_simulador
 instalar_e_simular
 (cd / && QT_QPA_PLATFORM=offscreen exec "$bin/uplinker") > "$prefixo/janela.out" 2>&1 &
 uplinker=$!
-# The embedded engine keeps the database to uplinker while it runs: its log
-# tells when both notes went through; the database is read afterwards.
+# Its log tells when both notes went through; the database is read then,
+# while uplinker still runs.
 for _ in $(seq 1 600); do
   grep -aq "#sucesso_envio:121#" "$bin/log_nfce_zozerirorad.txt" 2>/dev/null &&
     grep -aq "Informado NCM inexistente" "$bin/log_nfce_zozerirorad.txt" 2>/dev/null && break
   kill -0 "$uplinker" 2>/dev/null || break
   sleep 0.5
 done
+kill -0 "$uplinker" 2>/dev/null || falha "uplinker com janela terminou antes da hora"
+confere_envio "janela, com o uplinker aberto"
 kill -TERM "$uplinker"
 wait "$uplinker"
 codigo=$?
 uplinker=
 [ $codigo = 0 ] || { cat "$prefixo/janela.out"; falha "uplinker com janela terminou com $codigo"; }
-confere_envio "janela"
 parar_simulador
 exit $falhou

@@ -6,10 +6,10 @@
 //       built from its rows, signed with the company's certificate and
 //       stored, as the till leaves its notes
 //   varejon_demo resultado PASTA SAIDA [--sem-tela]
-//       writes the DANFCE of every NFC-e authorised with its protocol into
-//       SAIDA as "<key>-nfe.pdf", beside its authorised XML as stored
-//       ("<key>-procNFe.xml"), and prints what was authorised, what is
-//       still waiting and why (the last entry of each note's log)
+//       writes the DANFCE of every authorised NFC-e whose authorised XML is
+//       stored into SAIDA as "<key>-nfe.pdf", beside that XML
+//       ("<key>-procNFe.xml"), and prints every authorised NFC-e, those
+//       still waiting to be sent and why (the last entry of each note's log)
 //
 // PASTA is the installation's program folder (its "varejon.ini",
 // certificates, schemas and services table).
@@ -29,6 +29,7 @@
 #include "platform/core/worker_thread.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_settings.h"
+#include "platform/db/engine_root.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/xmlzip/xml_zip.h"
@@ -155,23 +156,37 @@ void GravarArquivo(const fs::path& arquivo, const std::string& conteudo) {
   if (!saida.flush()) throw std::runtime_error("não foi possível gravar " + arquivo.string());
 }
 
+// The authorised XML as stored (the entry holding the protocol); empty when
+// the note stores no XML, as the demo data's notes authorised before the
+// demo. Throws when the stored XML lacks the protocol.
+std::string XmlAutorizado(const Nota& n) {
+  if (n.xml.empty()) return {};
+  for (const auto& entrada : shared::DescomprimirBytes(n.xml)) {
+    if (entrada.data.find("<protNFe") != std::string::npos) return entrada.data;
+  }
+  throw std::runtime_error("o XML guardado não traz o protocolo");
+}
+
 int Resultado(const fs::path& pasta, const fs::path& saida, bool semTela) {
   platform::db::Connection conexao = Conectar(pasta);
-  const std::vector<Nota> autorizadas =
-      Ler(conexao, "NTFI_SITUACAO_NFE = 3 AND NTFI_NUM_PROTOCOLO_NFE IS NOT NULL AND NTFI_XML IS NOT NULL");
+  // The same groups and words as uplinker's account of the database
+  // ("NFC-e autorizadas", "NFC-e assinadas, aguardando envio").
+  const std::vector<Nota> autorizadas = Ler(conexao, "NTFI_SITUACAO_NFE = 3");
   const std::vector<Nota> pendentes = Ler(conexao, "NTFI_SITUACAO_NFE = 2 AND NTFI_XML IS NOT NULL");
   fs::create_directories(saida);
   std::printf("\n==== Demonstração Varejon: envio de NFC-e ao simulador de homologação (127.0.0.1) ====\n");
   if (semTela) std::printf("Sem tela disponível: o envio rodou uma vez, sem a janela do uplinker.\n");
-  std::printf("\nAutorizadas (%zu):\n", autorizadas.size());
+  std::printf("\nNFC-e autorizadas (%zu):\n", autorizadas.size());
   int falhas = 0;
   for (const Nota& n : autorizadas) {
     try {
-      std::string xml;
-      for (const auto& entrada : shared::DescomprimirBytes(n.xml)) {
-        if (entrada.data.find("<protNFe") != std::string::npos) xml = entrada.data;
+      const std::string xml = XmlAutorizado(n);
+      if (xml.empty()) {
+        std::printf("  NFC-e %d (empresa %d) protocolo %s - %s\n    autorizada antes da demonstração, sem o XML "
+                    "autorizado guardado: sem DANFCE\n",
+                    n.numero, n.empresa, n.protocolo.c_str(), n.motivo.c_str());
+        continue;
       }
-      if (xml.empty()) throw std::runtime_error("o XML guardado não traz o protocolo");
       nfe::TFiscalNFe componente;
       componente.NotasFiscais().LoadFromString(xml, false);
       GravarArquivo(saida / (componente.NotasFiscais().Items(0).NumID() + "-procNFe.xml"), xml);
@@ -184,7 +199,7 @@ int Resultado(const fs::path& pasta, const fs::path& saida, bool semTela) {
       ++falhas;
     }
   }
-  std::printf("\nNão autorizadas, ainda na fila (%zu):\n", pendentes.size());
+  std::printf("\nNFC-e assinadas, aguardando envio (%zu):\n", pendentes.size());
   for (const Nota& n : pendentes) {
     std::printf("  NFC-e %d (empresa %d): %s\n", n.numero, n.empresa, UltimaEntrada(n.log).c_str());
   }
@@ -200,6 +215,9 @@ void Uso() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The installation's engine mode, so that its uplinker or frontdesk may be
+  // running on the same database meanwhile.
+  if (argc > 2) (void)platform::db::UsarRaizDoMotor(fs::absolute(argv[2]));
   // Fonts and the PDF writer need the GUI application; no screen is used.
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication aplicacao(argc, argv);

@@ -42,6 +42,10 @@ encerrar() {
 trap encerrar EXIT
 export ASAN_OPTIONS=detect_leaks=0 HOME=$work
 unset QT_QPA_PLATFORM VAREJONDIR
+# One lock folder of the embedded engine for every process of this journey
+# (the programs, isql-fb), none shared with other tests or the machine's.
+export FIREBIRD_LOCK=$work/firebird-lock
+mkdir -p "$FIREBIRD_LOCK"
 
 # The demo installation, as a shop's IT person makes it (scripts/demo-install.sh):
 # the installed tree, the demo database in dados/, the update database in
@@ -54,6 +58,9 @@ bin=$prefix/bin
 [[ -x $bin/frontdesk && -x $bin/uplinker && -x $bin/dbupgrader && -d $bin/bpl ]] ||
   { echo "FALHOU: a instalação não traz frontdesk, uplinker, dbupgrader e bpl/"; exit 1; }
 echo "jornada na árvore instalada: $bin"
+# isql-fb runs the engine in the installed programs' mode, so it reads the
+# database while they have it open.
+export FIREBIRD=$(cd "$bin/firebird" && pwd -P)
 demo=$bin
 banco=$prefix/dados/varejon.gdb
 programa=$demo/frontdesk
@@ -108,7 +115,7 @@ fi
 [[ -n $hospede ]] && kill -TERM "$hospede" 2>/dev/null || true
 for _ in $(seq 1 100); do [[ -n $hospede && -d /proc/$hospede ]] || break; sleep 0.2; done
 grep -q "frontdesk encerrado pelo sinal 15" "$demo/log_frontdesk.txt" 2>/dev/null || { echo "FALHOU: o frontdesk não terminou em ordem com SIGTERM"; falhou=1; }
-# The embedded engine lets one process at a time open the file: checked once frontdesk is gone.
+# Checked once frontdesk is gone: it ended in order, and the update stays.
 [[ $(isql "$banco" "SELECT COUNT(*) AS N FROM RDB\$RELATIONS WHERE RDB\$RELATION_NAME = 'POS';") == 1 ]] || { echo "FALHOU: a tabela POS não voltou"; falhou=1; }
 [[ $(isql "$banco" "SELECT COUNT(*) AS N FROM RDB\$RELATION_FIELDS WHERE RDB\$RELATION_NAME = 'OSS_TECNICO' AND RDB\$FIELD_NAME = 'OSTC_ATIVO';") == 1 ]] || { echo "FALHOU: a coluna OSTC_ATIVO não voltou"; falhou=1; }
 [[ $(isql "$banco" "SELECT COUNT(*) AS N FROM RDB\$PROCEDURES WHERE RDB\$PROCEDURE_NAME = 'JORNADA_TOTAL_NOTAS';") == 1 ]] || { echo "FALHOU: o procedimento JORNADA_TOTAL_NOTAS não foi criado"; falhou=1; }
@@ -274,8 +281,7 @@ else
   rm -f "$bin/log_nfce_zozerirorad.txt"
   (cd "$work" && exec "$bin/uplinker") >"$work/uplinker.txt" 2>&1 &
   transmissor=$!
-  # The embedded engine keeps the database to uplinker while it runs: its
-  # log says when each note went through; the database is read afterwards.
+  # Its log says when each note went through; the database is read afterwards.
   todas=0
   for _ in $(seq 1 600); do
     todas=1

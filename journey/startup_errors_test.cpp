@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/whole_file.h"
+#include "platform/testing/engine_environment.h"
 #include "platform/testing/temp_dir.h"
 
 extern char** environ;
@@ -43,6 +44,7 @@ Saida Roda(const fs::path& programa, const std::vector<std::string>& args, std::
   ambiente.push_back("HOME=" + pasta.string());
   ambiente.push_back("XDG_RUNTIME_DIR=" + pasta.string());
   if (const char* path = std::getenv("PATH")) ambiente.push_back(std::string("PATH=") + path);
+  for (const std::string& variavel : platform::testing::EngineEnvironment()) ambiente.push_back(variavel);
   std::vector<std::string> argumentos = {programa.string()};
   argumentos.insert(argumentos.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -143,6 +145,7 @@ TEST(StartupErrors, FrontdeskEndsInOrderOnTerminationSignals) {
     std::vector<std::string> ambiente = {"VAREJONDIR=" + raiz.Path().string(), "QT_QPA_PLATFORM=offscreen",
                                          "ASAN_OPTIONS=detect_leaks=0", "HOME=" + raiz.Path().string()};
     if (const char* path = std::getenv("PATH")) ambiente.push_back(std::string("PATH=") + path);
+    for (const std::string& variavel : platform::testing::EngineEnvironment()) ambiente.push_back(variavel);
     std::vector<char*> envp;
     for (std::string& e : ambiente) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -10,7 +10,8 @@
 #
 # Result:
 #   PREFIX/bin/         cmake --install of BUILD_DIR (programs, bpl/, Schemas/,
-#                       Servicos/, FiscalIBGE.txt, dbupgrader.ini)
+#                       Servicos/, FiscalIBGE.txt, dbupgrader.ini, firebird/:
+#                       the embedded engine's settings, translations/)
 #   PREFIX/dbupdate/    the update database
 #   PREFIX/dados/varejon.gdb   db/schema.sql + demo_data.sql + demo_first_day.sql + reference_data.sql
 #   PREFIX/bin/varejon.ini     DBConfig naming that database; [NFe] ArquivoCA naming
@@ -38,6 +39,9 @@ case "$prefixo" in
 esac
 rm -rf "${prefixo:?}/bin" "$prefixo/dbupdate" "$prefixo/dados" "$prefixo/demo-pki" "$prefixo/danfce"
 cmake --install "$build" --prefix "$prefixo" >/dev/null
+# The engine mode of the installed programs (bin/firebird): every isql-fb
+# below, and the programs that may already run on the database, share it.
+export FIREBIRD=$(cd "$bin/firebird" && pwd -P)
 
 banco=$prefixo/dados/varejon.gdb
 bash "$raiz/db/criar_banco.sh" "$banco" "$raiz/db/schema.sql" "$raiz/db/demo_data.sql" "$raiz/db/demo_first_day.sql" "$raiz/db/reference_data.sql"

@@ -10,7 +10,7 @@ packages=(
   libssl-dev openssl zlib1g-dev libcurl4-openssl-dev
   libp11-kit-dev softhsm2
   nlohmann-json3-dev libqrencode-dev libzint-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   fonts-dejavu-core poppler-utils zbar-tools
   locales tzdata
   python3-aiosmtpd python3-pyftpdlib python3-openssl

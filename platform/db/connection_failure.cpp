@@ -2,12 +2,15 @@
 
 #include <ibase.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <system_error>
 
 #include "platform/core/ascii_text.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/paths.h"
 #include "platform/db/connection_settings.h"
 #include "platform/db/error.h"
 
@@ -36,7 +39,14 @@ Local ArquivoLocal(std::string_view dataBase) {
   return {local, std::string(valor.substr(doisPontos + 1))};
 }
 
-const char* Causa(CausaFalhaConexao causa) {
+// Where the engine keeps the lock files every process opening a database
+// shares: FIREBIRD_LOCK, else the client library's default.
+std::string PastaTravas() {
+  const std::string pasta = LeVariavelAmbiente("FIREBIRD_LOCK");
+  return pasta.empty() ? std::string("/tmp/firebird") : pasta;
+}
+
+std::string Causa(CausaFalhaConexao causa) {
   switch (causa) {
     case CausaFalhaConexao::kIniAusente: return "o arquivo de configuração não existe.";
     case CausaFalhaConexao::kDataBaseVazio: return "a chave DataBase da seção [DBConfig] está vazia.";
@@ -45,6 +55,11 @@ const char* Causa(CausaFalhaConexao causa) {
     case CausaFalhaConexao::kSenhaRecusada: return "o servidor recusou o usuário ou a senha.";
     case CausaFalhaConexao::kNaoEBanco: return "o arquivo não é um banco de dados do Firebird.";
     case CausaFalhaConexao::kSemAcesso: return "o arquivo do banco de dados existe mas não pôde ser aberto.";
+    case CausaFalhaConexao::kAbertoPorOutroPrograma:
+      return "o banco está aberto por outro programa neste computador, que usa o Firebird em outro modo "
+             "(o arquivo está bom).";
+    case CausaFalhaConexao::kPastaTravas:
+      return "a pasta de travas do Firebird (" + PastaTravas() + ") não pode ser usada por este usuário.";
     case CausaFalhaConexao::kOutra: break;
   }
   return "o banco de dados recusou a conexão.";
@@ -66,6 +81,13 @@ const char* ComoCorrigir(CausaFalhaConexao causa) {
       return "Corrija DataBase para o arquivo do banco de dados (.fdb ou .gdb).";
     case CausaFalhaConexao::kSemAcesso:
       return "Verifique as permissões do arquivo e da pasta e se outro programa o mantém bloqueado.";
+    case CausaFalhaConexao::kAbertoPorOutroPrograma:
+      return "Feche o programa que abriu o arquivo de outro jeito (um isql-fb ou gbak, ou um programa de outra "
+             "instalação) e abra este de novo; para usar o isql-fb junto com os programas, rode-o com a variável "
+             "FIREBIRD apontando para a pasta firebird ao lado dos programas.";
+    case CausaFalhaConexao::kPastaTravas:
+      return "Dê a este usuário permissão de escrita nessa pasta (todos os usuários do Varejon neste computador "
+             "a usam) ou, com todos os programas do Varejon fechados, apague-a: o Firebird a cria de novo.";
     case CausaFalhaConexao::kOutra: break;
   }
   return "Verifique a mensagem do Firebird acima.";
@@ -75,12 +97,22 @@ const char* ComoCorrigir(CausaFalhaConexao causa) {
 
 CausaFalhaConexao ClassificarFalhaConexao(std::string_view dataBase, const std::vector<intptr_t>& codigos) {
   if (Tem(codigos, isc_login) || Tem(codigos, isc_psw_db_error)) return CausaFalhaConexao::kSenhaRecusada;
+  const Local alvo = ArquivoLocal(dataBase);
+  // The file is fine: another process of this machine holds it through an
+  // engine that does not share.
+  if (alvo.local && Tem(codigos, isc_already_opened)) return CausaFalhaConexao::kAbertoPorOutroPrograma;
+  if (Tem(codigos, isc_sys_request) || Tem(codigos, isc_lock_dir_access)) {
+    const std::string travas = PastaTravas();
+    std::error_code ec;
+    const bool existe = std::filesystem::exists(travas, ec);
+    const std::string alvo = existe ? travas : std::filesystem::path(travas).parent_path().string();
+    if (::access(alvo.c_str(), W_OK | X_OK) != 0) return CausaFalhaConexao::kPastaTravas;
+  }
   if (Tem(codigos, isc_bad_db_format)) return CausaFalhaConexao::kNaoEBanco;
   // A server that does not answer says nothing about the file: that first.
   for (intptr_t codigo : {isc_network_error, isc_net_connect_err, isc_net_lookup_err, isc_unavailable}) {
     if (Tem(codigos, codigo)) return CausaFalhaConexao::kServidorNaoResponde;
   }
-  const Local alvo = ArquivoLocal(dataBase);
   if (alvo.local && !alvo.arquivo.empty()) {
     std::error_code ec;
     const auto estado = std::filesystem::status(alvo.arquivo, ec);
@@ -103,7 +135,7 @@ std::string FalhaConexao::Texto(char quebra) const {
   std::replace(motor.begin(), motor.end(), '\n', ' ');
   std::string texto = "Arquivo de configuração: " + ini.string() + quebra;
   texto += "DataBase: " + (dataBase.empty() ? std::string("(vazio)") : dataBase) + quebra;
-  texto += std::string("Causa: ") + Causa(causa) + quebra;
+  texto += "Causa: " + Causa(causa) + quebra;
   if (!motor.empty()) texto += "Mensagem do Firebird: " + motor + quebra;
   texto += std::string(ComoCorrigir(causa)) + quebra;
   return texto;

@@ -25,6 +25,8 @@ enum class CausaFalhaConexao {
   kSenhaRecusada,         // user name or password refused
   kNaoEBanco,             // the file is not a Firebird database
   kSemAcesso,             // the file exists but cannot be opened (rights, lock)
+  kAbertoPorOutroPrograma,  // another process holds the file in another engine mode
+  kPastaTravas,           // the engine's lock folder cannot be used by this user
   kOutra,
 };
 
@@ -42,7 +44,8 @@ struct FalhaConexao {
 };
 
 // The cause of a failed attach to `dataBase` from the engine's error codes
-// (gds codes) and, for a local path, what the file system says.
+// (gds codes) and, for a local path, what the file system says (the file,
+// and the engine's lock folder: FIREBIRD_LOCK, else /tmp/firebird).
 CausaFalhaConexao ClassificarFalhaConexao(std::string_view dataBase, const std::vector<intptr_t>& codigos);
 
 // Tries to open the database `executableFolder`/varejon.ini names, changing

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <ibase.h>
 
-#include <fstream>
+#include <stdlib.h>
 
+#include <fstream>
+#include <optional>
+
+#include "platform/db/testing/isql.h"
 #include "platform/db/testing/test_database.h"
 
 namespace platform::db {
@@ -96,11 +100,65 @@ TEST_F(ConnectionFailure, ClassifiesTheEngineCodes) {
       {existente, {isc_io_error, isc_io_open_err}, CausaFalhaConexao::kSemAcesso},
       {existente, {isc_bad_db_format}, CausaFalhaConexao::kNaoEBanco},
       {existente, {isc_io_error, isc_random}, CausaFalhaConexao::kNaoEBanco},
+      // A file another process holds in an engine mode that does not share is no broken file.
+      {existente, {isc_io_error, isc_random, isc_already_opened}, CausaFalhaConexao::kAbertoPorOutroPrograma},
+      {"localhost:" + existente, {isc_io_error, isc_already_opened}, CausaFalhaConexao::kAbertoPorOutroPrograma},
+      // ... but not of another machine's file: that is its server's matter.
+      {"servidor:/srv/varejon.fdb", {isc_io_error, isc_already_opened}, CausaFalhaConexao::kSemAcesso},
+      // The engine's lock folder is usable here: a failed system call is no lock-folder matter.
+      {existente, {isc_sys_request, isc_random}, CausaFalhaConexao::kOutra},
       {existente, {}, CausaFalhaConexao::kOutra},
   };
   for (const auto& caso : casos) {
     EXPECT_EQ(ClassificarFalhaConexao(caso.dataBase, caso.codigos), caso.causa) << caso.dataBase;
   }
+}
+
+// A lock folder this user cannot use (here a path under a plain file, which
+// no user can create) is named, with the folder.
+TEST_F(ConnectionFailure, NamesTheLockFolderThisUserCannotUse) {
+  const std::optional<std::string> anterior =
+      ::getenv("FIREBIRD_LOCK") ? std::optional<std::string>(::getenv("FIREBIRD_LOCK")) : std::nullopt;
+  const std::string existente = (root_ / "existe.fdb").string();
+  std::ofstream(existente) << "x";
+  const std::string travas = existente + "/travas";
+  ::setenv("FIREBIRD_LOCK", travas.c_str(), 1);
+  const CausaFalhaConexao causa = ClassificarFalhaConexao(existente, {isc_sys_request, isc_random});
+  FalhaConexao falha;
+  falha.causa = causa;
+  const std::string texto = falha.Texto();
+  if (anterior) {
+    ::setenv("FIREBIRD_LOCK", anterior->c_str(), 1);
+  } else {
+    ::unsetenv("FIREBIRD_LOCK");
+  }
+  EXPECT_EQ(causa, CausaFalhaConexao::kPastaTravas);
+  EXPECT_NE(texto.find("Causa: a pasta de travas do Firebird (" + travas + ") não pode ser usada por este usuário.\n"),
+            std::string::npos)
+      << texto;
+}
+
+// Another program of this machine holds the file through the engine's default
+// mode, which shares nothing: the file is fine, and the account says who
+// holds it and how to fix it, never that the file is no database.
+TEST_F(ConnectionFailure, AFileHeldInAnotherEngineModeIsNamedAsHeldWithItsFix) {
+  testing::TestDatabase banco(testing::TestDatabase::Content::kSchema);
+  WriteIni(banco.File().string());
+  testing::IsqlSession outroPrograma(banco.File(), testing::IsqlSession::Engine::kLibraryDefault);
+  ASSERT_TRUE(outroPrograma.Open()) << outroPrograma.Output();
+
+  const FalhaConexao falha = Falha();
+  EXPECT_EQ(falha.causa, CausaFalhaConexao::kAbertoPorOutroPrograma);
+  EXPECT_NE(falha.mensagemMotor.find("Database already opened with engine instance, incompatible with current"),
+            std::string::npos)
+      << falha.mensagemMotor;
+  const std::string texto = falha.Texto();
+  EXPECT_NE(texto.find("Causa: o banco está aberto por outro programa neste computador"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("FIREBIRD apontando para a pasta firebird ao lado dos programas"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("não é um banco de dados"), std::string::npos) << texto;
+  const std::optional<FalhaConexao> diagnostico = DiagnosticarConexao(bin_);
+  ASSERT_TRUE(diagnostico.has_value());
+  EXPECT_EQ(diagnostico->causa, CausaFalhaConexao::kAbertoPorOutroPrograma);
 }
 
 TEST_F(ConnectionFailure, OpensWhenTheIniIsRight) {

@@ -31,8 +31,10 @@ inline void AoAbrirPrevia(bool imprimir) {
           if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) d->accept();
         }
       });
+      // Its caption in the language the application shows (Qt's Portuguese: "Imprimir").
+      const QString imprimirTexto = QPrintPreviewDialog::tr("Print").remove(QLatin1Char('&'));
       for (QAction* acao : previa->findChildren<QAction*>()) {
-        if (acao->text().remove(QLatin1Char('&')) == QStringLiteral("Print")) {
+        if (acao->text().remove(QLatin1Char('&')) == imprimirTexto) {
           acao->trigger();
           return;
         }

@@ -8,6 +8,7 @@
 #include "platform/db/connection_settings.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
 #include "shared/funcoes/funcoes.h"
 #include "transmitter/app/resumo_banco.h"
 
@@ -40,17 +41,28 @@ TEST_F(DemoFolderTest, PreparedFolderConnectsLikeAnInstallationAndListsItsCompan
   std::string resumo;
   ASSERT_TRUE(ResumoBanco(funcoes, resumo, erro)) << erro;
   // The demo data: seven notes of the first company (the NF-e typed in and
-  // waiting to be sent, three signed, two authorised, one rejected) and one
-  // waiting note of the second.
+  // waiting to be sent, three NFC-e signed by the till but not yet stored
+  // with their XML here, two authorised, one rejected) and one waiting NFC-e
+  // of the second; by model, in the words of the windows.
   EXPECT_EQ(resumo,
             "Empresas: 2\n"
             "  [1] Mercearia Modelo Ltda\n"
-            "      notas aguardando: 1\n"
-            "      notas assinada: 3\n"
-            "      notas autorizada: 2\n"
-            "      notas rejeitada: 1\n"
+            "      NFC-e assinadas sem o XML (fora da fila de envio): 3\n"
+            "      NFC-e autorizadas: 2\n"
+            "      NFC-e rejeitadas: 1\n"
+            "      NF-e aguardando: 1\n"
             "  [2] Ferragens do Porto ME\n"
-            "      notas aguardando: 1\n");
+            "      NFC-e aguardando: 1\n");
+
+  // A signed NFC-e stored with its XML is in the send queue: "aguardando
+  // envio", as uplinker's window counts it.
+  platform::db::ExecuteAutoCommit(conexao, "UPDATE NOTAS_FISCAIS SET NTFI_XML = 'x' WHERE NTFI_EMPR_ID = 1 AND "
+                                           "NTFI_NUMERO_NOTA = 126");
+  ASSERT_TRUE(ResumoBanco(funcoes, resumo, erro)) << erro;
+  EXPECT_NE(resumo.find("      NFC-e assinadas, aguardando envio: 1\n"
+                        "      NFC-e assinadas sem o XML (fora da fila de envio): 2\n"),
+            std::string::npos)
+      << resumo;
 }
 
 // Company names are shown whole, whatever characters they hold.

@@ -15,6 +15,7 @@
 #include "platform/core/paths.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_failure.h"
+#include "platform/db/engine_root.h"
 #include "platform/desktop/autostart.h"
 #include "platform/desktop/keep_awake.h"
 #include "platform/desktop/memory_trim.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/display.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_tray_icon.h"
+#include "platform/ui/traducao_qt.h"
 #include "shared/funcoes/funcoes.h"
 #include "transmitter/app/demo_folder.h"
 #include "transmitter/app/fabricas_rest.h"
@@ -86,6 +88,7 @@ int PasseNfceDemo(const transmitter::LinhaComando& linha) {
 
 int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   QApplication app(argc, argv);
+  (void)platform::ui::TraduzirQtParaPortugues(app);
   // Not in the shell log: a second instance, which must leave no trace there,
   // asks for keep-awake too before it learns that it is the second.
   platform::DbusKeepAwake keepAwake([](const std::string& texto) { std::fprintf(stderr, "uplinker: %s\n", texto.c_str()); });
@@ -127,6 +130,9 @@ int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything reaches the database or starts a thread: the engine mode
+  // that lets frontdesk and the other programs open the database with us.
+  (void)platform::db::UsarRaizDoMotor(platform::ExecutavelAtual().parent_path());
   try {
     const transmitter::LinhaComando linha =
         transmitter::LerLinhaComando(argc, argv, platform::ExecutavelAtual());

@@ -11,18 +11,37 @@ namespace transmitter {
 
 namespace db = platform::db;
 
-std::string NomeSituacaoNota(int situacao) {
+std::string NomeSituacaoNotas(int situacao) {
   switch (situacao) {
     case 0: return "aguardando";
-    case 1: return "validada";
-    case 2: return "assinada";
-    case 3: return "autorizada";
-    case 4: return "cancelada";
-    case 5: return "rejeitada";
-    case 6: return "contingência/inutilizada";
-    default: return "situação " + std::to_string(situacao);
+    case 1: return "validadas";
+    case 2: return "assinadas";
+    case 3: return "autorizadas";
+    case 4: return "canceladas";
+    case 5: return "rejeitadas";
+    case 6: return "em contingência (número inutilizado)";
+    default: return "na situação " + std::to_string(situacao);
   }
 }
+
+namespace {
+
+// One line of a company: the model, then the situation in the words of the
+// windows. A signed NFC-e with its XML is what uplinker's window counts as
+// "Aguardando" (its send queue); one without is in no queue.
+std::string Linha(bool nfce, std::optional<int32_t> situacao, bool foraDaFila, int64_t quantas) {
+  std::string texto = nfce ? "NFC-e " : "NF-e ";
+  if (!situacao) {
+    texto += "sem situação";
+  } else if (nfce && *situacao == 2) {
+    texto += foraDaFila ? "assinadas sem o XML (fora da fila de envio)" : "assinadas, aguardando envio";
+  } else {
+    texto += NomeSituacaoNotas(*situacao);
+  }
+  return "      " + texto + ": " + std::to_string(quantas) + "\n";
+}
+
+}  // namespace
 
 bool ResumoBanco(shared::TFuncoes& funcoes, std::string& resumo, std::string& erro) {
   resumo.clear();
@@ -37,9 +56,11 @@ bool ResumoBanco(shared::TFuncoes& funcoes, std::string& resumo, std::string& er
     db::Transaction transacao(*funcoes.Conexao(), db::TransactionOptions{.readOnly = true});
     // The same list the main window offers in its company chooser.
     db::Statement empresas(transacao, "SELECT EMPR_ID, EMPR_RAZAO_SOCIAL FROM EMPRESA ORDER BY EMPR_ID");
-    db::Statement situacoes(transacao,
-                            "SELECT NTFI_SITUACAO_NFE, COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = :EMPR "
-                            "GROUP BY NTFI_SITUACAO_NFE ORDER BY NTFI_SITUACAO_NFE");
+    db::Statement situacoes(
+        transacao,
+        "SELECT IIF(NTFI_TIPO_NFE = 1, 1, 0), NTFI_SITUACAO_NFE,"
+        " IIF(NTFI_TIPO_NFE = 1 AND NTFI_SITUACAO_NFE = 2 AND NTFI_XML IS NULL, 1, 0), COUNT(*)"
+        " FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = :EMPR GROUP BY 1, 2, 3 ORDER BY 1 DESC, 2, 3");
     std::string linhas;
     int quantas = 0;
     empresas.Execute();
@@ -52,9 +73,8 @@ bool ResumoBanco(shared::TFuncoes& funcoes, std::string& resumo, std::string& er
       bool alguma = false;
       while (situacoes.Fetch()) {
         alguma = true;
-        const std::optional<int32_t> situacao = situacoes.GetInt(0);
-        linhas += "      notas " + (situacao ? NomeSituacaoNota(*situacao) : std::string("sem situação")) + ": " +
-                  std::to_string(situacoes.GetInt64(1).value_or(0)) + "\n";
+        linhas += Linha(situacoes.GetInt(0).value_or(0) == 1, situacoes.GetInt(1), situacoes.GetInt(2).value_or(0) == 1,
+                        situacoes.GetInt64(3).value_or(0));
       }
       if (!alguma) linhas += "      nenhuma nota fiscal\n";
     }

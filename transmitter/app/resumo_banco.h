@@ -1,6 +1,7 @@
 // A short text account of what a shop database holds: its companies and, per
-// company, its fiscal notes by queue situation. Reads through the caller's
-// TFuncoes (its connection); holds nothing.
+// company, its NFC-e and NF-e by situation, in the words of the windows (the
+// signed NFC-e waiting to be sent are what uplinker's "Aguardando" counts).
+// Reads through the caller's TFuncoes (its connection); holds nothing.
 #pragma once
 
 #include <string>
@@ -14,7 +15,8 @@ namespace transmitter {
 // query returns false with the failure's message in `erro`.
 bool ResumoBanco(shared::TFuncoes& funcoes, std::string& resumo, std::string& erro);
 
-// The Portuguese name of a value of NTFI_SITUACAO_NFE.
-std::string NomeSituacaoNota(int situacao);
+// The Portuguese name of a value of NTFI_SITUACAO_NFE said of several notes
+// ("autorizadas").
+std::string NomeSituacaoNotas(int situacao);
 
 }  // namespace transmitter

@@ -38,6 +38,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/engine_environment.h"
 #include "platform/testing/fake_server.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/ui/test_application.h"
@@ -890,6 +891,7 @@ TEST(UplinkerPrograma, SecondStartEndsByItselfWhileTheFirstRuns) {
                                        "XDG_RUNTIME_DIR=" + runtime.Path().string(),
                                        "XDG_CONFIG_HOME=" + runtime.Path().string(), "HOME=" + runtime.Path().string()};
   if (const char* path = std::getenv("PATH")) ambiente.push_back(std::string("PATH=") + path);
+  for (const std::string& variavel : platform::testing::EngineEnvironment()) ambiente.push_back(variavel);
   std::vector<char*> env;
   for (std::string& e : ambiente) env.push_back(e.data());
   env.push_back(nullptr);

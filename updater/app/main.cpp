@@ -7,15 +7,21 @@
 #include <memory>
 
 #include "platform/core/paths.h"
+#include "platform/db/engine_root.h"
 #include "platform/ui/display.h"
 #include "platform/ui/qt_dialogs.h"
+#include "platform/ui/traducao_qt.h"
 #include "updater/app/fprincipal.h"
 #include "updater/app/metadata_extractors.h"
 
 int main(int argc, char** argv) {
+  // Before anything reaches the database or starts a thread: the engine mode
+  // the other programs of the installation open the database in.
+  (void)platform::db::UsarRaizDoMotor(platform::ExecutavelAtual().parent_path());
   // With no screen at all the run goes on unattended, as on the offscreen platform.
   if (!platform::HaTela()) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  (void)platform::ui::TraduzirQtParaPortugues(app);
   QApplication::setApplicationName("Varejon Zorazozezuv");
   QString platformName = QGuiApplication::platformName();
   std::unique_ptr<platform::QtDialogs> dialogs;

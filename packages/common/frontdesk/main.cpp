@@ -42,9 +42,11 @@
 #include "platform/core/registry.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_failure.h"
+#include "platform/db/engine_root.h"
 #include "platform/desktop/termination_signals.h"
 #include "platform/ui/display.h"
 #include "platform/ui/qt_dialogs.h"
+#include "platform/ui/traducao_qt.h"
 
 namespace {
 
@@ -58,6 +60,7 @@ int SemBanco(int argc, char** argv, const platform::db::FalhaConexao& falha) {
   std::fprintf(stderr, "%s\n\n%s", titulo.c_str(), falha.Texto().c_str());
   if (platform::HaTela()) {
     QApplication app(argc, argv);
+    (void)platform::ui::TraduzirQtParaPortugues(app);
     // On the offscreen platforms no one could close the box.
     const QString plataforma = QGuiApplication::platformName();
     if (plataforma != "offscreen" && plataforma != "minimal") {
@@ -131,6 +134,7 @@ int Run(int argc, char** argv) {
     }
   }
   QApplication app(argc, argv);
+  (void)platform::ui::TraduzirQtParaPortugues(app);
   // The walk answers every box and question by itself, recording them.
   std::unique_ptr<platform::Dialogs> dialogs;
   platform::ScriptedDialogs* gravados = nullptr;
@@ -207,6 +211,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything reaches the database or starts a thread: the engine mode
+  // that lets uplinker and the other programs open the database with us.
+  (void)platform::db::UsarRaizDoMotor(platform::ExecutavelAtual().parent_path());
   try {
     return Run(argc, argv);
   } catch (const std::exception& e) {
