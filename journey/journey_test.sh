@@ -46,6 +46,11 @@ unset QT_QPA_PLATFORM VAREJONDIR
 # (the programs, isql-fb), none shared with other tests or the machine's.
 export FIREBIRD_LOCK=$work/firebird-lock
 mkdir -p "$FIREBIRD_LOCK"
+# uplinker keeps one window per user through a lock in the runtime folder: a
+# folder of the journey's own, so another uplinker of the same user (a shop's,
+# or another test's) neither stops this one nor is stopped by it.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 # The demo installation, as a shop's IT person makes it (scripts/demo-install.sh):
 # the installed tree, the demo database in dados/, the update database in
