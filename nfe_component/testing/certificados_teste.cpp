@@ -139,6 +139,10 @@ std::vector<std::pair<std::string, std::string*>> Campos(Pki& pki) {
           {"senha", &pki.senha}};
 }
 
+// Change it whenever the set changes (a name a server certificate answers
+// for, a new file): build trees then make their cached set again.
+constexpr const char* kFormatoIndice = "formato=2 (servidor: localhost, servidor.externo.test, 127.0.0.1, 127.0.0.2)";
+
 // Key generation dominates a test's run time and every test runs in a process
 // of its own, so the set is made once per build tree and reused while it is
 // fresh; a lock keeps parallel test processes from making it twice.
@@ -155,6 +159,9 @@ Pki Gerar() {
     auto idade = std::filesystem::file_time_type::clock::now() - std::filesystem::last_write_time(indice, ec);
     fresco = idade < std::chrono::hours(24 * 30);
   }
+  // A set made by an older build of this code (other names, other files) is
+  // made again: its index carries the layout it was made with.
+  if (fresco) fresco = platform::ReadWholeFile(indice).starts_with(std::string(kFormatoIndice) + "\n");
   if (fresco) {
     std::istringstream in(platform::ReadWholeFile(indice));
     std::string linha;
@@ -167,7 +174,7 @@ Pki Gerar() {
     }
   } else {
     GerarNaPasta(pki);
-    std::string texto;
+    std::string texto = std::string(kFormatoIndice) + "\n";
     for (auto& [nome, valor] : Campos(pki)) texto += nome + "=" + *valor + "\n";
     platform::ReplaceFileAtomically(indice, texto);
   }

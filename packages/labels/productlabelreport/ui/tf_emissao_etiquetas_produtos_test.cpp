@@ -65,6 +65,20 @@ class TFEmissaoTest : public ::testing::Test {
     return w;
   }
 
+  // A stored layout added after the fixture, then the window opened anew so
+  // that its list holds it, with that layout chosen.
+  void AbreComModelo(int id, const char* descricao, const char* conteudo) {
+    platform::db::ExecuteAutoCommit(
+        host_->Conexao(),
+        "INSERT INTO ETIQUETAS (ETIQ_ID, ETIQ_EMPR_ID, ETIQ_GENE_EMPR_ID_TP_ETIQUETA, ETIQ_GENE_TGEN_ID_TP_ETIQUETA, "
+        "ETIQ_GENE_ID_TP_ETIQUETA, ETIQ_DESCRICAO, ETIQ_CONTEUDO, ETIQ_USER_ID) VALUES (:I, 1, 1, 38, 1, :D, :C, 1)",
+        {{"I", id}, {"D", std::string(descricao)}, {"C", std::string(conteudo)}});
+    form_ = std::make_unique<TFEmissaoEtiquetasProdutos>(host_->MainForm());
+    form_->Previsualiza = PreviewEmPdf(pdf_);
+    form_->show();
+    Digita(Filho<QLineEdit>("edtCod_Etiqueta"), QString::number(id));
+  }
+
   std::unique_ptr<packages::testing::TestHost> host_;
   platform::testing::TempDir pasta_{"tfemissao"};
   std::string pdf_ = (pasta_ / "etiquetas.pdf").string();
@@ -197,16 +211,7 @@ TEST_F(TFEmissaoTest, OldEngineRollTemplatePrintsAt40By25AfterTheQuickSearchAndT
 // the notice of what is left out told once for the layout, and the stored
 // template left as it was.
 TEST_F(TFEmissaoTest, OldEngineSheetTellsOnceWhatItDoesNotDrawAndPrintsAtA4) {
-  platform::db::ExecuteAutoCommit(
-      host_->Conexao(),
-      "INSERT INTO ETIQUETAS (ETIQ_ID, ETIQ_EMPR_ID, ETIQ_GENE_EMPR_ID_TP_ETIQUETA, ETIQ_GENE_TGEN_ID_TP_ETIQUETA, "
-      "ETIQ_GENE_ID_TP_ETIQUETA, ETIQ_DESCRICAO, ETIQ_CONTEUDO, ETIQ_USER_ID) VALUES (15, 1, 1, 38, 1, 'FOLHA A4', :C, 1)",
-      {{"C", testing::kModeloFr3Folha}});
-  // The window opened afterwards lists the new layout.
-  form_ = std::make_unique<TFEmissaoEtiquetasProdutos>(host_->MainForm());
-  form_->Previsualiza = PreviewEmPdf(pdf_);
-  form_->show();
-  Digita(Filho<QLineEdit>("edtCod_Etiqueta"), "15");
+  AbreComModelo(15, "FOLHA A4", testing::kModeloFr3Folha);
   EXPECT_EQ(Filho<QLineEdit>("edtEtiqueta")->text(), "FOLHA A4");
   Digita(Filho<QLineEdit>("edtCodTabela"), "7");
   Filho<QPushButton>("btnFiltrar")->click();
@@ -251,15 +256,7 @@ TEST_F(TFEmissaoTest, OldEngineSheetTellsOnceWhatItDoesNotDrawAndPrintsAtA4) {
 class TFEmissaoObjetosNaPaginaTest : public TFEmissaoTest {};
 
 TEST_F(TFEmissaoObjetosNaPaginaTest, ShippingLabelPrintsEachProductOnItsOwnPage) {
-  platform::db::ExecuteAutoCommit(
-      host_->Conexao(),
-      "INSERT INTO ETIQUETAS (ETIQ_ID, ETIQ_EMPR_ID, ETIQ_GENE_EMPR_ID_TP_ETIQUETA, ETIQ_GENE_TGEN_ID_TP_ETIQUETA, "
-      "ETIQ_GENE_ID_TP_ETIQUETA, ETIQ_DESCRICAO, ETIQ_CONTEUDO, ETIQ_USER_ID) VALUES (16, 1, 1, 38, 1, 'ENVIO', :C, 1)",
-      {{"C", testing::kModeloFr3EnvioNaPagina}});
-  form_ = std::make_unique<TFEmissaoEtiquetasProdutos>(host_->MainForm());
-  form_->Previsualiza = PreviewEmPdf(pdf_);
-  form_->show();
-  Digita(Filho<QLineEdit>("edtCod_Etiqueta"), "16");
+  AbreComModelo(16, "ENVIO", testing::kModeloFr3EnvioNaPagina);
   Digita(Filho<QLineEdit>("edtCodTabela"), "7");
   Filho<QPushButton>("btnFiltrar")->click();
   ASSERT_EQ(Filho<QTableView>("grdBasico")->model()->rowCount(), 4);
