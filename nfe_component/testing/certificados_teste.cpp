@@ -161,9 +161,10 @@ Pki Gerar() {
   }
   // A set made by an older build of this code (other names, other files) is
   // made again: its index carries the layout it was made with.
-  if (fresco) fresco = platform::ReadWholeFile(indice).starts_with(std::string(kFormatoIndice) + "\n");
+  const std::string texto = fresco ? platform::ReadWholeFile(indice) : std::string();
+  if (fresco) fresco = texto.starts_with(std::string(kFormatoIndice) + "\n");
   if (fresco) {
-    std::istringstream in(platform::ReadWholeFile(indice));
+    std::istringstream in(texto);
     std::string linha;
     auto campos = Campos(pki);
     while (std::getline(in, linha)) {
@@ -174,9 +175,9 @@ Pki Gerar() {
     }
   } else {
     GerarNaPasta(pki);
-    std::string texto = std::string(kFormatoIndice) + "\n";
-    for (auto& [nome, valor] : Campos(pki)) texto += nome + "=" + *valor + "\n";
-    platform::ReplaceFileAtomically(indice, texto);
+    std::string novo = std::string(kFormatoIndice) + "\n";
+    for (auto& [nome, valor] : Campos(pki)) novo += nome + "=" + *valor + "\n";
+    platform::ReplaceFileAtomically(indice, novo);
   }
   flock(lock, LOCK_UN);
   close(lock);
