@@ -10,83 +10,94 @@ namespace updater::app {
 
 namespace {
 
-constexpr std::string_view kChaveBanco = "Banco";
-constexpr std::string_view kChaveIdentidade = "Identidade";
-constexpr std::string_view kPrefixoTabela = "Tabela";
-
 bool Contem(const std::vector<std::string>& lista, const std::string& nome) {
   return std::any_of(lista.begin(), lista.end(),
                      [&](const std::string& item) { return platform::EqualsIgnoreCase(item, nome); });
 }
 
-// The section that holds the record of one database: sections are numbered,
-// since a path may hold what a section header cannot.
-std::string SecaoDoBanco(const platform::IniFile& ini, const std::string& banco, const std::string& identidade) {
-  for (const std::string& secao : ini.ReadSections())
-    if (ini.ReadString(secao, kChaveBanco) == banco && ini.ReadString(secao, kChaveIdentidade) == identidade)
-      return secao;
-  return {};
+bool ExisteRegistro(platform::db::Transaction& transaction) {
+  platform::db::Statement statement(transaction, "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N");
+  statement.Set("N", std::string(kTabelaDoRegistro));
+  statement.Execute();
+  return statement.Fetch();
 }
 
 }  // namespace
 
-TabelasPendentes::TabelasPendentes(std::filesystem::path arquivo, std::string banco, std::string identidade)
-    : arquivo_(std::move(arquivo)), banco_(std::move(banco)), identidade_(std::move(identidade)) {
-  platform::IniFile ini = platform::IniFile::Load(arquivo_);
-  const std::string secao = SecaoDoBanco(ini, banco_, identidade_);
-  if (secao.empty()) return;
-  for (const std::string& chave : ini.ReadSection(secao)) {
-    if (!platform::StartsWithIgnoreCase(chave, kPrefixoTabela)) continue;
-    std::string tabela = ini.ReadString(secao, chave);
+bool EhTabelaDoRegistro(std::string_view nome) {
+  return platform::EqualsIgnoreCase(platform::TrimSpace(nome), kTabelaDoRegistro);
+}
+
+TabelasPendentes::TabelasPendentes(platform::db::ConnectionParams params) : params_(std::move(params)) {
+  platform::db::Connection connection = platform::db::Connection::Open(params_);
+  platform::db::Transaction transaction(connection);
+  if (!ExisteRegistro(transaction)) return;
+  platform::db::Statement statement(transaction,
+                                    "SELECT TABELA FROM " + std::string(kTabelaDoRegistro) + " ORDER BY ORDEM");
+  statement.Execute();
+  while (statement.Fetch()) {
+    std::string tabela(platform::TrimSpace(statement.GetText(0).value_or("")));
     if (!tabela.empty() && !Contem(tabelas_, tabela)) tabelas_.push_back(std::move(tabela));
   }
 }
 
 void TabelasPendentes::Registrar(const std::vector<std::string>& tabelas) {
-  std::vector<std::string> lista = tabelas_;
+  std::vector<std::string> novas;
   for (const std::string& tabela : tabelas)
-    if (!Contem(lista, tabela)) lista.push_back(tabela);
-  Trocar(std::move(lista));
+    if (!Contem(tabelas_, tabela) && !Contem(novas, tabela)) novas.push_back(tabela);
+  if (novas.empty()) return;
+  platform::db::Connection connection = platform::db::Connection::Open(params_);
+  {
+    // The table is made in a transaction of its own: its rows can be written
+    // only once it is committed.
+    platform::db::Transaction transaction(connection);
+    if (ExisteRegistro(transaction)) {
+      transaction.Rollback();
+    } else {
+      transaction.ExecuteImmediate("CREATE TABLE " + std::string(kTabelaDoRegistro) +
+                                   " (ORDEM INTEGER NOT NULL, TABELA VARCHAR(63) NOT NULL)");
+      transaction.Commit();
+    }
+  }
+  platform::db::Transaction transaction(connection);
+  int64_t ordem = 0;
+  {
+    platform::db::Statement statement(transaction,
+                                      "SELECT MAX(ORDEM) FROM " + std::string(kTabelaDoRegistro));
+    statement.Execute();
+    if (statement.Fetch()) ordem = statement.GetInt64(0).value_or(0);
+  }
+  for (const std::string& tabela : novas)
+    transaction.Execute("INSERT INTO " + std::string(kTabelaDoRegistro) + " (ORDEM, TABELA) VALUES (:O, :T)",
+                        {{"O", ++ordem}, {"T", tabela}});
+  transaction.Commit();
+  tabelas_.insert(tabelas_.end(), novas.begin(), novas.end());
 }
 
 void TabelasPendentes::Quitar(const std::vector<std::string>& tabelas) {
-  std::vector<std::string> lista = tabelas_;
-  std::erase_if(lista, [&](const std::string& tabela) { return Contem(tabelas, tabela); });
-  Trocar(std::move(lista));
-}
-
-void TabelasPendentes::Trocar(std::vector<std::string> lista) {
-  if (lista == tabelas_) return;
-  std::swap(tabelas_, lista);
+  std::vector<std::string> quitadas;
+  for (const std::string& tabela : tabelas_)
+    if (Contem(tabelas, tabela)) quitadas.push_back(tabela);
+  if (quitadas.empty()) return;
+  platform::db::Connection connection = platform::db::Connection::Open(params_);
+  {
+    platform::db::Transaction transaction(connection);
+    for (const std::string& tabela : quitadas)
+      transaction.Execute("DELETE FROM " + std::string(kTabelaDoRegistro) + " WHERE TABELA = :T", {{"T", tabela}});
+    transaction.Commit();
+  }
+  std::erase_if(tabelas_, [&](const std::string& tabela) { return Contem(quitadas, tabela); });
+  if (!tabelas_.empty()) return;
   try {
-    Gravar();
-  } catch (...) {
-    tabelas_ = std::move(lista);  // the record in memory stays the one on disk
-    throw;
+    // Nothing owed: the table goes, and the database is again what the
+    // update made it. Left standing (another attachment using it) it still
+    // owes nothing and the extraction leaves it out.
+    platform::db::Transaction transaction(connection);
+    if (transaction.Execute("DELETE FROM " + std::string(kTabelaDoRegistro)) != 0) return;  // another run's
+    transaction.ExecuteImmediate("DROP TABLE " + std::string(kTabelaDoRegistro));
+    transaction.Commit();
+  } catch (const std::exception&) {
   }
-}
-
-void TabelasPendentes::Gravar() {
-  platform::IniFile ini = platform::IniFile::Load(arquivo_);
-  std::string secao = SecaoDoBanco(ini, banco_, identidade_);
-  if (!secao.empty()) ini.EraseSection(secao);
-  if (!tabelas_.empty()) {
-    for (int n = 1; secao.empty() || ini.SectionExists(secao); ++n) secao = "Banco" + std::to_string(n);
-    ini.WriteString(secao, kChaveBanco, banco_);
-    ini.WriteString(secao, kChaveIdentidade, identidade_);
-    for (size_t i = 0; i < tabelas_.size(); ++i)
-      ini.WriteString(secao, std::string(kPrefixoTabela) + std::to_string(i + 1), tabelas_[i]);
-  }
-  ini.Save(arquivo_);
-}
-
-std::string IdentidadeDoBanco(const platform::db::Connection& connection) {
-  platform::db::Transaction transaction(connection);
-  platform::db::Statement statement(transaction,
-                                    "SELECT CAST(MON$CREATION_DATE AS VARCHAR(32)) FROM MON$DATABASE");
-  statement.Execute();
-  if (!statement.Fetch()) return {};
-  return std::string(platform::TrimSpace(statement.GetText(0).value_or("")));
 }
 
 }  // namespace updater::app

@@ -1,56 +1,51 @@
-// TabelasPendentes: the new tables whose rows an update still owes one
+// TabelasPendentes: the new tables whose rows an update still owes the local
 // database. They are recorded before the structure script that creates them
-// commits and cleared one by one as their rows commit, so that a run that
-// fails or is killed in between leaves them for the next run to fill. The
-// record lives in a file beside dbupgrader, outside the database: a table of
-// ours there would be dropped by the next compare. Keyed by the database's
-// attach name and identity. A value object over the file; single-threaded.
+// commits and cleared as their rows commit, so that a run that fails or is
+// killed in between leaves them to the next run, whichever copy of
+// dbupgrader makes it. The record is a table of the database itself, so it
+// goes wherever the database goes, a backup and restore included. It exists
+// only while something is owed, and the update's metadata extraction leaves
+// it out (EhTabelaDoRegistro), so neither the compare nor the check after the
+// update take it for a difference from the update database. Each operation
+// attaches for its own work; single-threaded.
 #pragma once
 
-#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/core/ini_file.h"
 #include "platform/db/connection.h"
 
 namespace updater::app {
 
 class TabelasPendentes {
  public:
-  // The record of database `banco` (its attach name) whose identity is
-  // `identidade` (IdentidadeDoBanco), kept in `arquivo`. A missing file owes
-  // nothing; other databases' records in the file are left as they are.
-  TabelasPendentes(std::filesystem::path arquivo, std::string banco, std::string identidade);
+  // Reads the record of the database `params` names. Throws
+  // platform::db::DbError when the database or the record cannot be read.
+  explicit TabelasPendentes(platform::db::ConnectionParams params);
 
   // The tables still owed, in the order they were recorded.
   const std::vector<std::string>& Tabelas() const { return tabelas_; }
   bool Vazia() const { return tabelas_.empty(); }
 
   // Adds the tables not yet recorded (names without regard to case), in
-  // order, and writes the file before it returns. Throws platform::FileError
-  // when the file cannot be written; the record on disk is then unchanged.
+  // order, and commits them before it returns; the record's table is made
+  // when it is missing. Throws platform::db::DbError; the record in memory
+  // then stays as it was.
   void Registrar(const std::vector<std::string>& tabelas);
-  // Clears the tables whose rows are in, and writes the file. Throws
-  // platform::FileError as Registrar.
+  // Clears the tables whose rows are in and commits; the record's table goes
+  // with its last row. Throws platform::db::DbError as Registrar.
   void Quitar(const std::vector<std::string>& tabelas);
 
-  const std::filesystem::path& Arquivo() const { return arquivo_; }
-
  private:
-  // Makes `lista` the record, in memory and on disk, or neither.
-  void Trocar(std::vector<std::string> lista);
-  void Gravar();
-
-  std::filesystem::path arquivo_;
-  std::string banco_;
-  std::string identidade_;
+  platform::db::ConnectionParams params_;
   std::vector<std::string> tabelas_;
 };
 
-// The identity of the database behind `connection`: its creation time, the
-// same through every path and host that reach the file, and another one when
-// the file is replaced by a database made anew. Throws platform::db::DbError.
-std::string IdentidadeDoBanco(const platform::db::Connection& connection);
+// The name of the record's table.
+inline constexpr std::string_view kTabelaDoRegistro = "DBUPGRADER_PENDENTES";
+
+// True for the record's table (without regard to case).
+bool EhTabelaDoRegistro(std::string_view nome);
 
 }  // namespace updater::app

@@ -9,6 +9,7 @@
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/utf8_case.h"
+#include "updater/app/identity_continuation.h"
 #include "updater/app/structure_check.h"
 #include "updater/comparer/column_alteration.h"
 #include "platform/db/connection_failure.h"
@@ -148,14 +149,17 @@ void UpdateProcedure::SetUpComponents() {
     extractor->OnProgressUpdate = progress;
     extractor->OnLogNextLine = logOnly;
     extractor->OnErrorMessage = logOnly;
+    // The record of owed rows is the update's own, not the shop's structure:
+    // neither compared, nor dropped, nor taken for a difference afterwards.
+    extractor->OnAcceptObj = [](const void*, const std::string& name, TDbObject kind, bool& accept) {
+      if (kind == dboTable && EhTabelaDoRegistro(name)) accept = false;
+    };
   }
   if (extractMaster_) {
     extractMaster_->SetDBStructure(&StructMaster);
     CompararDB.SetExtractorMaster(extractMaster_.get());
   }
   if (extractLocal_) {
-    // Accept keeps what the extractor passed in.
-    extractLocal_->OnAcceptObj = nullptr;
     extractLocal_->SetDBStructure(&StructLocal);
     CompararDB.SetExtractorTarget(extractLocal_.get());
   }
@@ -262,25 +266,54 @@ std::vector<std::string> UpdateProcedure::FilterStructureStatements() {
 }
 
 bool UpdateProcedure::OwedTablesFirst(std::vector<std::string>& newTables, const std::vector<std::string>& created) {
+  const fs::path arquivoAntigo = exeFolder_ / "dbupgrader_pendentes.ini";
   platform::db::Connection local;
   std::string error;
-  std::string identidade;
   try {
-    if (OpenDbx(false, local, error)) identidade = IdentidadeDoBanco(local);
+    if (OpenDbx(false, local, error)) {
+      pendentes_.emplace(local.Params());
+      if (fs::exists(arquivoAntigo)) {
+        PendentesArquivoAntigo antigo(arquivoAntigo, local.Params().database, IdentidadeDoBanco(local));
+        if (!antigo.Tabelas().empty()) pendentesAntigos_.emplace(std::move(antigo));
+      }
+    }
   } catch (const std::exception& e) {
     error = e.what();
+    pendentes_.reset();
   }
-  if (identidade.empty()) {
-    erro_ = "#ERRO: Não foi possível identificar o banco de dados local: " + error;
+  if (!pendentes_) {
+    erro_ = "#ERRO: Não foi possível ler no banco de dados local as tabelas novas ainda sem os registros: " + error;
     Log(erro_, true);
     return false;
   }
-  pendentes_.emplace(exeFolder_ / "dbupgrader_pendentes.ini", local.Params().database, identidade);
   newTables = pendentes_->Tabelas();
+  if (pendentesAntigos_)
+    for (const auto& table : pendentesAntigos_->Tabelas())
+      if (!ContainsIgnoreCase(newTables, table)) newTables.push_back(table);
   if (!newTables.empty())
     Log("Tabelas novas de uma atualização anterior ainda sem os registros: " + JoinNames(newTables) + ".", true);
   for (const auto& table : created)
     if (!ContainsIgnoreCase(newTables, table)) newTables.push_back(table);
+  return true;
+}
+
+bool UpdateProcedure::RecordOwedTables(const std::vector<std::string>& newTables) {
+  try {
+    pendentes_->Registrar(newTables);
+  } catch (const std::exception& e) {
+    Log(e.what());
+    erro_ = "#ERRO: Não foi possível registrar no banco de dados local as tabelas novas " + JoinNames(newTables) + ".";
+    Log(erro_, true);
+    return false;
+  }
+  if (!pendentesAntigos_) return true;
+  try {
+    // The database holds them now: the file's record has served.
+    pendentesAntigos_->Esquecer();
+  } catch (const std::exception& e) {
+    Log(e.what());
+  }
+  pendentesAntigos_.reset();
   return true;
 }
 
@@ -442,22 +475,31 @@ void UpdateProcedure::SyncConfiguredTable(const TSystemTable& table) {
                      text.find("UPDATE") != std::string::npos))
       hasData = true;
   }
-  if (!hasData) return;
-  Log("Executando sincronismo da tabela " + t + "...", true);
-  SkipTableConnect(true);
-  if (!LocalExec.Execute()) {
-    SkipTableConnect(false);
-    SaveScript("Script_Tables.SQL");
-    std::vector<std::string> lines;
-    LocalExec.GetScriptText(lines, true);
-    Log("Erro ao atualizar a tabela " + t + ".", true);
-    Log("inicio script----------------------------------------");
-    Log(JoinLines(lines));
-    Log("fim script----------------------------------------");
-    erro_ = "#ERRO: Erro ao atualizar a tabela " + t + ".";
-    return;
+  if (hasData) {
+    Log("Executando sincronismo da tabela " + t + "...", true);
+    SkipTableConnect(true);
+    if (!LocalExec.Execute()) {
+      SkipTableConnect(false);
+      SaveScript("Script_Tables.SQL");
+      std::vector<std::string> lines;
+      LocalExec.GetScriptText(lines, true);
+      Log("Erro ao atualizar a tabela " + t + ".", true);
+      Log("inicio script----------------------------------------");
+      Log(JoinLines(lines));
+      Log("fim script----------------------------------------");
+      erro_ = "#ERRO: Erro ao atualizar a tabela " + t + ".";
+      return;
+    }
+    Log("Tabela " + t + " atualizada com sucesso\"", true);
   }
-  Log("Tabela " + t + " atualizada com sucesso\"", true);
+  // Also when nothing was copied this time: an identity an earlier update
+  // left behind its rows is brought forward. The compare's reads end first.
+  try {
+    if (DDBLocal.InTransaction()) DDBLocal.Commit();
+  } catch (const std::exception& e) {
+    Log(e.what());
+  }
+  ContinueIdentities({t});
 }
 
 UpdateProcedure::NewTableRows UpdateProcedure::SyncNewTable(const std::string& t) {
@@ -484,11 +526,16 @@ UpdateProcedure::NewTableRows UpdateProcedure::SyncNewTable(const std::string& t
 
 void UpdateProcedure::SyncNewTables(const std::vector<std::string>& tables) {
   constexpr size_t kTablesPerCommit = 100;
-  std::vector<std::string> held;  // copied, or passed over, since the last commit
+  std::vector<std::string> held;    // copied, or passed over, since the last commit
+  std::vector<std::string> copied;  // the tables of `held` that received rows
   auto commit = [&]() {
     if (!CommitHeldRows(held)) return false;
+    // Before they leave the record: a run stopped in between leaves them owed,
+    // and the next one moves their identities.
+    if (!ContinueIdentities(copied)) return false;
     pendentes_->Quitar(held);
     held.clear();
+    copied.clear();
     return true;
   };
   LocalExec.HoldDataCommit = true;
@@ -498,6 +545,7 @@ void UpdateProcedure::SyncNewTables(const std::vector<std::string>& tables) {
       // or whose compare met a database error, stays owed.
       const NewTableRows rows = SyncNewTable(table);
       if (rows == NewTableRows::kCopied || (rows == NewTableRows::kPassedOver && erro_.empty())) held.push_back(table);
+      if (rows == NewTableRows::kCopied) copied.push_back(table);
       // What the tables before a failing one copied is kept, as it is when
       // each table commits on its own.
       if ((!erro_.empty() || held.size() == kTablesPerCommit) && !commit()) break;
@@ -521,6 +569,35 @@ bool UpdateProcedure::CommitHeldRows(const std::vector<std::string>& tables) {
     Log(erro_, true);
     return false;
   }
+}
+
+bool UpdateProcedure::ContinueIdentities(const std::vector<std::string>& tables) {
+  if (tables.empty()) return true;
+  std::string table;
+  try {
+    const platform::db::Connection& master = Attachment(DDBMaster);
+    const platform::db::Connection& local = Attachment(DDBLocal);
+    for (const auto& name : tables) {
+      table = name;
+      for (const IdentidadeContinuada& moved : ContinuarIdentidades(master, local, name))
+        Log("Identidade da coluna " + name + "." + moved.coluna + " avançada de " + std::to_string(moved.de) +
+            " para " + std::to_string(moved.para) + ".");
+    }
+    return true;
+  } catch (const std::exception& e) {
+    Log(e.what());
+    const std::string text = "#ERRO: Não foi possível ajustar a coluna de identidade da tabela " + table + ".";
+    if (erro_.empty()) erro_ = text;  // an error of the rows themselves says more
+    Log(text, true);
+    return false;
+  }
+}
+
+const platform::db::Connection& UpdateProcedure::Attachment(TDBCConnection& connection) {
+  auto* database = dynamic_cast<TDBCIBXDatabase*>(connection.Database());
+  if (database == nullptr || !database->IBDatabase().Connected())
+    throw std::runtime_error("O banco de dados " + connection.ConnectionOptions.DatabaseName + " não está conectado.");
+  return database->IBDatabase().Connection();
 }
 
 bool UpdateProcedure::OpenDbx(bool master, platform::db::Connection& connection, std::string& error) {
@@ -598,6 +675,7 @@ bool UpdateProcedure::Run() {
   erro_.clear();
   falhaBanco_.clear();
   pendentes_.reset();
+  pendentesAntigos_.reset();
   varejonIni_ = platform::IniFile::Load(exeFolder_ / "varejon.ini");
   upgraderIni_ = platform::IniFile::Load(exeFolder_ / "dbupgrader.ini");
   std::vector<std::string> newTables;
@@ -670,14 +748,7 @@ bool UpdateProcedure::Run() {
 
     // Recorded before the structure commit creates the tables: whatever stops
     // this run from here on leaves their rows owed to the next one.
-    try {
-      pendentes_->Registrar(newTables);
-    } catch (const std::exception& e) {
-      Log(e.what());
-      erro_ = "#ERRO: Não foi possível registrar as tabelas novas em " + pendentes_->Arquivo().string() + ".";
-      Log(erro_, true);
-      throw StepFailed{};
-    }
+    if (!RecordOwedTables(newTables)) throw StepFailed{};
     Log("Executando atualização no banco de dados, AGUARDE...", true);
     if (!LocalExec.Execute()) {
       SaveScript("Script_Struct.SQL");

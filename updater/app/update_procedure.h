@@ -19,6 +19,7 @@
 
 #include "platform/core/dialogs.h"
 #include "platform/core/ini_file.h"
+#include "updater/app/pendentes_arquivo_antigo.h"
 #include "updater/app/tabelas_pendentes.h"
 #include "updater/app/upgrader_settings.h"
 #include "updater/comparer/connection_ibx.h"
@@ -90,10 +91,14 @@ class UpdateProcedure {
   // Skips every external-function statement; the tables the script
   // creates, in script order.
   std::vector<std::string> FilterStructureStatements();
-  // Reads what earlier runs still owe the local database and returns the
-  // new-table list of this run: those tables first, then `created`. False,
-  // with the error set, when the database's identity cannot be read.
+  // Reads what earlier runs still owe the local database (its own record,
+  // and the file an earlier version of dbupgrader kept beside the program)
+  // and returns the new-table list of this run: those tables first, then
+  // `created`. False, with the error set, when the record cannot be read.
   bool OwedTablesFirst(std::vector<std::string>& newTables, const std::vector<std::string>& created);
+  // Records the new tables in the local database before the structure
+  // script creates them; false, with the error set, when that fails.
+  bool RecordOwedTables(const std::vector<std::string>& newTables);
   bool CheckConfiguredNames(const std::vector<TSystemTable>& tables);
   void SyncConfiguredTable(const TSystemTable& table);
   enum class NewTableRows { kCopied, kPassedOver, kFailed };
@@ -103,6 +108,13 @@ class UpdateProcedure {
   // table that fails is undone alone and the tables before it committed.
   // Each table leaves the owed record once its rows committed.
   void SyncNewTables(const std::vector<std::string>& tables);
+  // Moves the identity columns of `tables` past the rows copied into them
+  // (ContinuarIdentidades), on the attachments that copied the rows; false,
+  // with the error set, when that fails.
+  bool ContinueIdentities(const std::vector<std::string>& tables);
+  // The open attachment of one of the two connections. Throws
+  // std::runtime_error when it is not attached.
+  static const platform::db::Connection& Attachment(comparer::TDBCConnection& connection);
   // Commits the rows held for `tables`; false, with the error set, when the
   // database refuses the commit.
   bool CommitHeldRows(const std::vector<std::string>& tables);
@@ -142,6 +154,9 @@ class UpdateProcedure {
   // The new tables whose rows the local database is still owed; open from
   // the compare on.
   std::optional<TabelasPendentes> pendentes_;
+  // The record an earlier version left beside the program, forgotten once
+  // the database holds its tables.
+  std::optional<PendentesArquivoAntigo> pendentesAntigos_;
   bool success_ = false;
 };
 

@@ -142,6 +142,13 @@ class UpdateRun : public ::testing::Test {
   void Install(const std::string& masterDdl, const std::string& localDdl, const std::string& upgraderIni) {
     updater::testing::CreateDatabaseWithIsql(dir_ / "dbupdate" / "varejon.gdb", 1, masterDdl);
     updater::testing::CreateDatabaseWithIsql(local_, 1, localDdl);
+    InstallProgramFolder(upgraderIni);
+  }
+
+  // varejon.ini (update requested), dbupgrader.ini and the stand-in
+  // frontdesk in bin_, a folder beside ../dbupdate.
+  void InstallProgramFolder(const std::string& upgraderIni) {
+    fs::create_directories(bin_);
     std::ofstream(bin_ / "varejon.ini") << "[DBConfig]\r\nDataBase=localhost:" << local_.string()
                                         << "\r\nUser_Name=SYSDBA\r\nPassword=" << kPassword
                                         << "\r\nAtualizar=1\r\n[DBParam]\r\nDriverName=InterBase\r\n";
@@ -332,7 +339,35 @@ TEST_F(UpdateRun, ANewTableWhoseRowsFailKeepsTheRowsOfTheNewTablesBeforeIt) {
 // New tables whose rows a run did not copy are filled by a later run.
 class OwedRows : public UpdateRun {
  protected:
-  std::string Owed() const { return ReadFile(bin_ / "dbupgrader_pendentes.ini"); }
+  // The tables the local database's record still owes, one a line; empty
+  // when the record's table is gone.
+  std::string Owed() const {
+    platform::db::ConnectionParams params;
+    params.database = local_.string();
+    params.noDbTriggers = true;
+    auto connection = platform::db::Connection::Open(params);
+    platform::db::Transaction transaction(connection);
+    platform::db::Statement exists(transaction,
+                                   "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'DBUPGRADER_PENDENTES'");
+    exists.Execute();
+    if (!exists.Fetch()) return "";
+    platform::db::Statement statement(transaction, "SELECT TABELA FROM DBUPGRADER_PENDENTES ORDER BY ORDEM");
+    statement.Execute();
+    std::string tables;
+    while (statement.Fetch()) tables += statement.GetText(0).value_or("") + "\n";
+    return tables;
+  }
+  // Stopped as a kill would stop it, once the structure script committed and
+  // before any row of the new tables.
+  void KillAfterTheStructureCommit() {
+    struct Killed {};
+    onStatus_ = [](const std::string& text) {
+      if (text == "Estrutura do banco de dados local sincronizada!") throw Killed{};
+    };
+    EXPECT_THROW(Run(true), Killed);
+    onStatus_ = nullptr;
+    fs::remove(bin_ / "dbupgrader.log");
+  }
   void ExpectSuccessfulRun() {
     std::string log = Log();
     EXPECT_NE(log.find("#SUCESSO#\n[****Fim da atualização:"), std::string::npos) << log;
@@ -346,7 +381,7 @@ TEST_F(OwedRows, ARerunAfterAFailedRowsStepFillsTheNewTables) {
   Install(std::string(kMasterDdl) + kRefusingNewTablesDdl, kLocalDdl, kClientesIni);
   EXPECT_FALSE(Run(true));
   ExpectFailedRun("#ERRO: Erro ao atualizar a tabela NOVA_B.");
-  for (const char* table : {"NOVA_B", "NOVA_C"}) EXPECT_NE(Owed().find(table), std::string::npos) << Owed();
+  EXPECT_EQ(Owed(), "NOVA_B\nNOVA_C\n");
   // The update database loses the refusing trigger; the next run drops it
   // from the target too and copies what the first one left.
   ASSERT_EQ(updater::testing::RunIsql(master_, "DROP TRIGGER NOVA_B_BI;\nCOMMIT;\n").exitCode, 0);
@@ -356,7 +391,7 @@ TEST_F(OwedRows, ARerunAfterAFailedRowsStepFillsTheNewTables) {
   for (const char* table : {"NOVA", "NOVA_A", "NOVA_B", "NOVA_C"})
     EXPECT_EQ(Rows(local_, table), Rows(master_, table)) << table;
   EXPECT_NE(Log().find("ainda sem os registros: NOVA_B, NOVA_C."), std::string::npos) << Log();
-  EXPECT_EQ(Owed().find("NOVA"), std::string::npos) << Owed();
+  EXPECT_EQ(Owed(), "");
 }
 
 TEST_F(OwedRows, AKillAfterTheStructureCommitIsFinishedByTheNextRun) {
@@ -369,7 +404,7 @@ TEST_F(OwedRows, AKillAfterTheStructureCommitIsFinishedByTheNextRun) {
   };
   EXPECT_THROW(Run(true), Killed);
   EXPECT_EQ(Rows(local_, "NOVA").find("DESCR"), std::string::npos) << Rows(local_, "NOVA");
-  EXPECT_NE(Owed().find("=NOVA\r\n"), std::string::npos) << Owed();
+  EXPECT_EQ(Owed(), "NOVA\n");
   EXPECT_EQ(Atualizar(), "1");
 
   onStatus_ = nullptr;
@@ -377,12 +412,159 @@ TEST_F(OwedRows, AKillAfterTheStructureCommitIsFinishedByTheNextRun) {
   ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
   ExpectSuccessfulRun();
   EXPECT_EQ(Rows(local_, "NOVA"), Rows(master_, "NOVA"));
-  EXPECT_EQ(Owed().find("NOVA"), std::string::npos) << Owed();
+  EXPECT_EQ(Owed(), "");
   // Nothing is owed any more: a third run copies nothing into NOVA.
   fs::remove(bin_ / "dbupgrader.log");
   ASSERT_TRUE(Run(true)) << erro_;
   EXPECT_EQ(Log().find("Comparando a tabela NOVA..."), std::string::npos) << Log();
 }
+
+// The record of what is owed goes with the database: to another program
+// folder on it, and through a backup and restore.
+using OwedRowsTravel = OwedRows;
+
+TEST_F(OwedRowsTravel, AnotherProgramFolderOnTheSameDatabaseFinishesWhatAKilledRunLeft) {
+  Install(kMasterDdl, kLocalDdl, kClientesIni);
+  KillAfterTheStructureCommit();
+  ASSERT_EQ(Owed(), "NOVA\n");
+
+  bin_ = dir_ / "estacao2";
+  InstallProgramFolder(kClientesIni);
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  ExpectSuccessfulRun();
+  EXPECT_EQ(Rows(local_, "NOVA"), Rows(master_, "NOVA"));
+  EXPECT_EQ(Owed(), "");
+  EXPECT_EQ(Structure(local_), Structure(master_));
+  EXPECT_EQ(updater::testing::StructureStatements(Log()), "") << "the record's table was taken for the shop's";
+}
+
+TEST_F(OwedRowsTravel, ABackupAndRestoreKeepsWhatIsOwed) {
+  Install(kMasterDdl, kLocalDdl, kClientesIni);
+  KillAfterTheStructureCommit();
+  ASSERT_EQ(Owed(), "NOVA\n");
+  const fs::path copy = dir_ / "varejon.fbk";
+  for (const std::string& command : {"gbak -b -user SYSDBA '" + local_.string() + "' '" + copy.string() + "'",
+                                     "gbak -rep -user SYSDBA '" + copy.string() + "' '" + local_.string() + "'"})
+    ASSERT_EQ(std::system((command + " > '" + (dir_ / "gbak.out").string() + "' 2>&1").c_str()), 0)
+        << command << "\n" << ReadFile(dir_ / "gbak.out");
+  ASSERT_EQ(Owed(), "NOVA\n");
+
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  ExpectSuccessfulRun();
+  EXPECT_EQ(Rows(local_, "NOVA"), Rows(master_, "NOVA"));
+  EXPECT_EQ(Owed(), "");
+}
+
+TEST_F(OwedRowsTravel, TheFileAnEarlierVersionLeftBesideTheProgramIsTakenOnce) {
+  // An earlier version created NOVA, recorded it in its file and was killed.
+  Install(kMasterDdl, std::string(kLocalDdl) + "CREATE TABLE NOVA (ID INTEGER NOT NULL, DESCR VARCHAR(20));\n",
+          kClientesIni);
+  platform::db::ConnectionParams params;
+  params.database = local_.string();
+  params.dialect = 3;  // as the program reads it: a dialect 1 statement spells the time otherwise
+  const std::string identity = IdentidadeDoBanco(platform::db::Connection::Open(params));
+  std::ofstream(bin_ / "dbupgrader_pendentes.ini") << "[Banco1]\r\nBanco=" << local_.string()
+                                                   << "\r\nIdentidade=" << identity << "\r\nTabela1=NOVA\r\n";
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  ExpectSuccessfulRun();
+  EXPECT_EQ(Rows(local_, "NOVA"), Rows(master_, "NOVA"));
+  EXPECT_FALSE(fs::exists(bin_ / "dbupgrader_pendentes.ini"));
+  EXPECT_EQ(Owed(), "");
+}
+
+// Identity columns continue after the rows an update copied into their
+// tables, whatever wrote the rows, and a run with nothing to copy leaves
+// them where they are.
+struct IdentityCase {
+  const char* name;
+  std::string masterDdl;
+  std::string localDdl;
+  std::string upgraderIni;
+  const char* table;  // with columns ID (the identity) and DESCR
+  int64_t firstKey;   // of the first row the shop adds after the update
+  int64_t rowsPerAttach;  // rows a connect trigger adds on every attach
+};
+
+const std::vector<IdentityCase> kIdentityCases = {
+    // A new table; the update database's identity is past its highest key
+    // (row 3 deleted): the key of a deleted row is not handed out again.
+    {"new table",
+     "CREATE TABLE ITENS (ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, DESCR VARCHAR(20));\nCOMMIT;\n"
+     "INSERT INTO ITENS (DESCR) VALUES ('a');\nINSERT INTO ITENS (DESCR) VALUES ('b');\n"
+     "INSERT INTO ITENS (DESCR) VALUES ('c');\nDELETE FROM ITENS WHERE ID = 3;\n",
+     "", kClientesIni, "ITENS", 4, 0},
+    // A reference table both have; the shop's own identity is behind.
+    {"configured table",
+     "CREATE TABLE PRECOS (ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, DESCR VARCHAR(20));\nCOMMIT;\n"
+     "INSERT INTO PRECOS (DESCR) VALUES ('a');\nINSERT INTO PRECOS (DESCR) VALUES ('b');\n"
+     "INSERT INTO PRECOS (DESCR) VALUES ('c');\nINSERT INTO PRECOS (DESCR) VALUES ('d');\n",
+     "CREATE TABLE PRECOS (ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, DESCR VARCHAR(20));\nCOMMIT;\n"
+     "INSERT INTO PRECOS (DESCR) VALUES ('loja');\n",
+     "[VAREJON_TABLES]\r\n1=CLIENTES\r\n2=PRECOS\r\n[CLIENTES]\r\nKEY=ID\r\n[PRECOS]\r\nKEY=ID\r\n", "PRECOS", 5, 0},
+    // A reference table whose rows an earlier update copied, its identity
+    // left behind them: nothing to copy, the identity still moves.
+    {"configured table left behind",
+     "CREATE TABLE PRECOS (ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, DESCR VARCHAR(20));\nCOMMIT;\n"
+     "INSERT INTO PRECOS (DESCR) VALUES ('a');\nINSERT INTO PRECOS (DESCR) VALUES ('b');\n",
+     "CREATE TABLE PRECOS (ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, DESCR VARCHAR(20));\nCOMMIT;\n"
+     "INSERT INTO PRECOS VALUES (1, 'a');\nINSERT INTO PRECOS VALUES (2, 'b');\n",
+     "[VAREJON_TABLES]\r\n1=CLIENTES\r\n2=PRECOS\r\n[CLIENTES]\r\nKEY=ID\r\n[PRECOS]\r\nKEY=ID\r\n", "PRECOS", 3, 0},
+    // A new table a connect trigger writes, its rows given their keys (the
+    // update database's identity never moved): a connection to the shop's
+    // database must still be accepted after the update.
+    {"table a connect trigger writes",
+     "CREATE TABLE ACESSOS (ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, DESCR VARCHAR(31));\nCOMMIT;\n"
+     "INSERT INTO ACESSOS VALUES (1, 'a');\nINSERT INTO ACESSOS VALUES (2, 'b');\n"
+     "INSERT INTO ACESSOS VALUES (3, 'c');\nCOMMIT;\n"
+     "SET TERM ^ ;\nCREATE TRIGGER T_ACESSO ACTIVE ON CONNECT POSITION 0 AS BEGIN "
+     "INSERT INTO ACESSOS (DESCR) VALUES (CURRENT_USER); END^\nSET TERM ; ^\n",
+     "", kClientesIni, "ACESSOS", 5, 1},
+};
+
+void PrintTo(const IdentityCase& c, std::ostream* out) { *out << c.name; }
+
+class IdentityColumns : public UpdateRun, public ::testing::WithParamInterface<IdentityCase> {
+ protected:
+  // Adds a row without a key as the shop's programs attach (the database's
+  // triggers run) and returns its key.
+  int64_t AddShopRow(const std::string& table) {
+    platform::db::ConnectionParams params;
+    params.database = local_.string();
+    auto connection = platform::db::Connection::Open(params);
+    platform::db::Transaction transaction(connection);
+    transaction.Execute("INSERT INTO " + table + " (DESCR) VALUES ('loja')");
+    platform::db::Statement statement(transaction, "SELECT MAX(ID) FROM " + table);
+    statement.Execute();
+    statement.Fetch();
+    int64_t key = statement.GetInt64(0).value_or(-1);
+    transaction.Commit();
+    return key;
+  }
+};
+
+TEST_P(IdentityColumns, ContinueAfterTheCopiedRowsAndASecondRunLeavesThem) {
+  const IdentityCase& c = GetParam();
+  Install(std::string(kMasterDdl) + c.masterDdl, std::string(kLocalDdl) + c.localDdl, c.upgraderIni);
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  int64_t key = -1;
+  ASSERT_NO_THROW(key = AddShopRow(c.table));
+  EXPECT_EQ(key, c.firstKey);
+  EXPECT_NE(Log().find("Identidade da coluna " + std::string(c.table) + ".ID avançada"), std::string::npos) << Log();
+
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  EXPECT_EQ(Log().find("Identidade da coluna"), std::string::npos) << Log();
+  EXPECT_EQ(updater::testing::StructureStatements(Log()), "");
+  EXPECT_EQ(AddShopRow(c.table), key + 1 + c.rowsPerAttach);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, IdentityColumns, ::testing::ValuesIn(kIdentityCases),
+                         [](const ::testing::TestParamInfo<IdentityCase>& info) {
+                           std::string name;
+                           for (const char* at = info.param.name; *at != '\0'; ++at)
+                             if (*at != ' ') name += *at;
+                           return name;
+                         });
 
 // Sources Firebird keeps with their line comments, on the shops' dialect.
 using LineComments = UpdateRun;
