@@ -689,10 +689,14 @@ bool UpdateProcedure::Run() {
     std::string user = varejonIni_.ReadString("DBConfig", "User_Name");
     if (!user.empty()) verify.user = user;
     verify.password = varejonIni_.ReadString("DBConfig", "Password");
-    std::string backup = BackupDatabase(varejonIni_, BackupStampNow(), verify, backupError);
+    bool databaseOpened = false;
+    std::string backup = BackupDatabase(varejonIni_, BackupStampNow(), verify, backupError, &databaseOpened);
     if (backup.empty()) {
-      if (!backupError.empty()) Log(backupError);
-      ExplicaFalhaBanco();
+      // The reason goes to the window too: the run changed nothing, and the
+      // shop must know what to fix before the next one.
+      if (!backupError.empty()) Log(backupError, true);
+      if (!databaseOpened) ExplicaFalhaBanco();
+      if (falhaBanco_.empty()) falhaBanco_ = backupError;
       erro_ = "#ERRO: Não foi possível fazer a cópia de segurança antes da atualização.";
       Log(erro_, true);
       throw StepFailed{};

@@ -148,8 +148,9 @@ class UpdateProcedure {
   platform::IniFile varejonIni_;
   platform::IniFile upgraderIni_;
   std::string erro_;
-  // Why the local database does not open, when that is why the run failed:
-  // shown under the message as written (paths keep their case).
+  // Why the local database does not open, or why its backup copy could not
+  // be made, when that is why the run failed: shown under the message as
+  // written (paths keep their case).
   std::string falhaBanco_;
   // The new tables whose rows the local database is still owed; open from
   // the compare on.

@@ -6,6 +6,7 @@
 // and ends by itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -15,8 +16,10 @@
 #include <sys/wait.h>
 
 #include "platform/core/ini_file.h"
+#include "platform/db/backup_mode.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/isql.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/temp_dir.h"
 #include "updater/app/metadata_extractors.h"
@@ -602,6 +605,43 @@ TEST_F(UpdateRun, AMissingDatabaseFailsTheBackupAndNothingElseHappens) {
   EXPECT_EQ(Log().find("Inicializando as conexões"), std::string::npos);
 }
 
+// The backup copy is taken with the database in backup mode, which not
+// every user may begin: then the run changes nothing and says why.
+using BackupRefused = UpdateRun;
+
+TEST_F(BackupRefused, AUserWhoMayNotBeginBackupModeChangesNothingAndSaysWhy) {
+  Install(kMasterDdl, kLocalDdl, kClientesIni);
+  // Neither SYSDBA nor the owner, no RDB$ADMIN role nor ALTER DATABASE.
+  platform::IniFile ini = platform::IniFile::Load(bin_ / "varejon.ini");
+  ini.WriteString("DBConfig", "User_Name", "OPERADOR");
+  ini.Save(bin_ / "varejon.ini");
+  const std::string structure = Structure(local_);
+  const std::string rows = Rows(local_, "CLIENTES");
+  {
+    // Another program of the shop works on the database meanwhile.
+    platform::db::testing::IsqlSession other(local_, platform::db::testing::IsqlSession::Engine::kSameAsThisProcess);
+    ASSERT_TRUE(other.Open()) << other.Output();
+    EXPECT_FALSE(Run());
+  }
+  ExpectFailedRun("#ERRO: Não foi possível fazer a cópia de segurança antes da atualização.");
+  const std::string reason = "O usuário OPERADOR não pode pôr o banco de dados " + local_.string() +
+                             " em modo de cópia (ALTER DATABASE BEGIN BACKUP): só o SYSDBA, o dono do banco de dados, "
+                             "um usuário com o papel RDB$ADMIN ou com a permissão ALTER DATABASE pode.";
+  std::string log = Log();
+  EXPECT_NE(log.find(reason), std::string::npos) << log;
+  // The window: its status line, and the box (logged when none can be shown).
+  EXPECT_TRUE(
+      std::any_of(shown_.begin(), shown_.end(), [&](const std::string& line) { return line.starts_with(reason); }));
+  EXPECT_NE(log.find("\r\r" + reason), std::string::npos) << log;
+  EXPECT_EQ(log.find("Inicializando as conexões"), std::string::npos) << log;
+  EXPECT_EQ(Structure(local_), structure);
+  EXPECT_EQ(Rows(local_, "CLIENTES"), rows);
+  EXPECT_TRUE(!fs::exists(dir_ / "dados" / "backup") || fs::is_empty(dir_ / "dados" / "backup"));
+  platform::db::ConnectionParams params;
+  params.database = local_.string();
+  EXPECT_FALSE(platform::db::InBackupMode(platform::db::Connection::Open(params)));
+}
+
 // A connection log kept by a connect trigger, in a reference table the
 // update copies: every attach that runs the trigger adds a row.
 const char* kConnectLogDdl =
@@ -652,8 +692,10 @@ TEST_F(DatabaseTriggers, TheDatabasesConnectTriggersNeverRunOnTheUpdatesConnecti
 }
 
 TEST_F(DatabaseTriggers, AUserTheEngineRefusesConnectsWithTheTriggersAndSaysSo) {
-  Install(std::string(kMasterDdl) + kConnectLogDdl, std::string(kLocalDdl) + kConnectLogDdl, kConnectLogIni);
-  // Neither SYSDBA nor the owner (the databases were made by SYSDBA).
+  // Granted ALTER DATABASE, which the backup copy needs, yet neither SYSDBA
+  // nor the owner (the databases were made by SYSDBA).
+  Install(std::string(kMasterDdl) + kConnectLogDdl,
+          std::string(kLocalDdl) + kConnectLogDdl + "GRANT ALTER DATABASE TO USER OPERADOR;\n", kConnectLogIni);
   platform::IniFile ini = platform::IniFile::Load(bin_ / "varejon.ini");
   ini.WriteString("DBConfig", "User_Name", "OPERADOR");
   ini.Save(bin_ / "varejon.ini");

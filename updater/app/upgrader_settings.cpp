@@ -3,10 +3,12 @@
 #include <ibase.h>
 
 #include <cstdint>
+#include <optional>
 #include <system_error>
 
 #include "platform/core/ascii_text.h"
 #include "platform/core/paths.h"
+#include "platform/db/backup_mode.h"
 #include "platform/db/error.h"
 #include "platform/db/identifier.h"
 #include "platform/db/statement.h"
@@ -105,25 +107,112 @@ bool MayAttachWithoutDatabaseTriggers(platform::db::ConnectionParams params) {
   return true;
 }
 
+namespace {
+
+// The user the engine sees: ConnectionParams names SYSDBA when none is set.
+std::string UserName(const platform::db::ConnectionParams& params) {
+  return params.user.empty() ? std::string("SYSDBA") : params.user;
+}
+
+// Why the database could not be put in backup mode, said to the shop.
+std::string BackupModeRefusal(const platform::db::DbError& e, const platform::db::ConnectionParams& live) {
+  if (e.HasCode(isc_no_priv))
+    return "O usuário " + UserName(live) + " não pode pôr o banco de dados " + live.database +
+           " em modo de cópia (ALTER DATABASE BEGIN BACKUP): só o SYSDBA, o dono do banco de dados, um usuário "
+           "com o papel RDB$ADMIN ou com a permissão ALTER DATABASE pode. Sem esse modo a cópia de segurança sai "
+           "danificada se outro programa gravar no banco de dados durante a cópia; por isso nada foi alterado. "
+           "Informe em User_Name do varejon.ini um desses usuários, ou conceda a permissão: GRANT ALTER DATABASE "
+           "TO " +
+           UserName(live) + ".";
+  return "Não foi possível pôr o banco de dados " + live.database +
+         " em modo de cópia (ALTER DATABASE BEGIN BACKUP): " + e.Message() + ". Nada foi alterado.";
+}
+
+// Copies the live file between BEGIN BACKUP and END BACKUP, so that what
+// other programs write meanwhile never reaches the copy half done, then
+// makes the copy a database of its own. `error` says why when it could not.
+bool CopyInBackupMode(const platform::db::ConnectionParams& live, const fs::path& database, const fs::path& backup,
+                      std::string& error, bool& opened) {
+  platform::db::Connection connection;
+  try {
+    platform::db::ConnectionParams params = live;
+    // A connect trigger would write into the database being copied.
+    params.noDbTriggers = MayAttachWithoutDatabaseTriggers(params);
+    connection = platform::db::Connection::Open(params);
+    opened = true;
+    if (platform::db::InBackupMode(connection)) {
+      error = "O banco de dados " + live.database +
+              " já está em modo de cópia (ALTER DATABASE BEGIN BACKUP), de outro programa de cópia ou de uma "
+              "cópia interrompida: a cópia de segurança não foi feita e nada foi alterado. Se nenhuma cópia "
+              "estiver em andamento, encerre esse modo com ALTER DATABASE END BACKUP (ou nbackup -N) e rode a "
+              "atualização de novo.";
+      return false;
+    }
+  } catch (const std::exception& e) {
+    error = std::string("Não foi possível abrir o banco de dados para a cópia de segurança: ") + e.what();
+    return false;
+  }
+  std::optional<platform::db::BackupMode> mode;
+  try {
+    mode.emplace(connection);
+  } catch (const platform::db::DbError& e) {
+    error = BackupModeRefusal(e, live);
+    return false;
+  }
+  try {
+    fs::create_directories(backup.parent_path());
+    fs::copy_file(database, backup, fs::copy_options::overwrite_existing);
+  } catch (const std::exception& e) {
+    error = std::string("Não foi possível copiar o banco de dados: ") + e.what();
+    std::error_code ec;
+    fs::remove(backup, ec);  // a part of a copy is no way back
+    return false;            // the mode ends on the way out
+  }
+  try {
+    mode->End();
+  } catch (const std::exception& e) {
+    error = "O banco de dados " + live.database + " ficou em modo de cópia (ALTER DATABASE END BACKUP falhou: " +
+            e.what() + "). Nada foi alterado. Encerre esse modo com ALTER DATABASE END BACKUP (ou nbackup -N).";
+    return false;
+  }
+  connection.Close();
+  try {
+    platform::db::FixUpCopy(backup);
+  } catch (const std::exception& e) {
+    error = std::string("A cópia de segurança não pôde ser preparada para abrir: ") + e.what();
+    std::error_code ec;
+    fs::remove(backup, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string BackupDatabase(const platform::IniFile& varejonIni, const std::string& stamp,
-                           const platform::db::ConnectionParams& verifyParams, std::string& error) {
+                           const platform::db::ConnectionParams& verifyParams, std::string& error,
+                           bool* databaseOpened) {
+  bool opened = false;
+  if (databaseOpened != nullptr) *databaseOpened = false;
   std::string value = varejonIni.ReadString("DBConfig", "DataBase");
   DatabaseLocation location = SplitDatabaseValue(value);
   fs::path database(location.path);
   std::error_code ec;
+  // The file is copied where this machine reaches it, also when the value
+  // names a server: a server whose file this machine cannot read has no
+  // backup here, and the update stops.
   if (location.path.empty() || !fs::is_regular_file(database, ec)) {
     error = "Não foi possivel encontrar o banco de dados que para fazer o backup.\r" + location.path;
     return {};
   }
-  fs::path folder = database.parent_path() / "backup";
-  fs::path backup = folder / ("varejon_" + stamp + ".gdb");
-  try {
-    fs::create_directories(folder);
-    fs::copy_file(database, backup, fs::copy_options::overwrite_existing);
-  } catch (const std::exception& e) {
-    error = e.what();
-    return {};
-  }
+  fs::path backup = database.parent_path() / "backup" / ("varejon_" + stamp + ".gdb");
+  // The mode is taken through the engine that holds the file: the server a
+  // host names, the embedded engine for a bare path.
+  platform::db::ConnectionParams live = verifyParams;
+  live.database = AttachName(location);
+  const bool copied = CopyInBackupMode(live, database, backup, error, opened);
+  if (databaseOpened != nullptr) *databaseOpened = opened;
+  if (!copied) return {};
   // A copy that does not open is no way back: the update must not touch the
   // database then.
   try {

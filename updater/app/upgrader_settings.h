@@ -62,12 +62,20 @@ std::string AttachName(const DatabaseLocation& location);
 bool MayAttachWithoutDatabaseTriggers(platform::db::ConnectionParams params);
 
 // The copy of the local database taken before any change: the database's
-// folder + "backup/varejon_" + `stamp` + ".gdb". Returns the copy's name
-// after it was verified to open as a database (without its database
-// triggers where the user may); empty with `error` set when
-// the database is missing, the copy fails or the copy does not open.
+// folder + "backup/varejon_" + `stamp` + ".gdb". Other programs may write
+// the database meanwhile: the file is copied while the database is in
+// backup mode (platform/db/backup_mode.h), taken through the engine that
+// holds it with `verifyParams`' user, and the copy is fixed up to open on
+// its own. Returns the copy's name after it was verified to open as a
+// database (without its database triggers where the user may); empty with
+// `error` set, in words for the shop, when the database is missing, the
+// user may not put it in backup mode, the copy fails or does not open. The
+// file is copied from this machine's path also when the value names a
+// server. `databaseOpened`, when given, tells whether the database itself
+// opened (a failure after that is no failure to open it).
 std::string BackupDatabase(const platform::IniFile& varejonIni, const std::string& stamp,
-                           const platform::db::ConnectionParams& verifyParams, std::string& error);
+                           const platform::db::ConnectionParams& verifyParams, std::string& error,
+                           bool* databaseOpened = nullptr);
 
 // The update database that ships beside the installation: the parent of the
 // executable's folder + "dbupdate/varejon.gdb".
