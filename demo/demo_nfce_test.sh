@@ -4,7 +4,8 @@
 # note 126, the installed uplinker started from another folder (the schema
 # folder "Schemas" of CONF_NFE is relative), first through the demo-only
 # single pass, then with its window (offscreen) and the NFC-e switch on; the
-# DANFCE of the authorised note is printed by the demo helper.
+# DANFCE of the authorised note is printed by the demo helper, one page with
+# its QR code.
 # Usage: demo_nfce_test.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 fonte=$1
@@ -94,6 +95,25 @@ chave=$(sql "SELECT NTFI_CHAVE_ACESSO_NFE FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID 
 pdf=$prefixo/danfce/$chave-nfe.pdf
 [ -s "$pdf" ] || falha "DANFCE da NFC-e 121 ausente ($pdf)"
 pdftotext "$pdf" - 2>/dev/null | grep -qi "consumidor" || falha "o PDF não é um DANFCE"
+# Every receipt is one piece, as a printer that cuts per page hands it over:
+# one page, and the note's QR code read on the page that announces it.
+for recibo in "$prefixo"/danfce/*-nfe.pdf; do
+  nome=$(basename "$recibo")
+  qr=$(tr -d '\n' < "${recibo%-nfe.pdf}-procNFe.xml" | sed -n 's|.*<qrCode>\(.*\)</qrCode>.*|\1|p' |
+       sed -e 's|^<!\[CDATA\[||' -e 's|\]\]>$||' -e 's|&amp;|\&|g')
+  [ -n "$qr" ] || { falha "$nome: o XML autorizado não traz o QR Code"; continue; }
+  paginas=$(pdfinfo "$recibo" 2>/dev/null | awk '/^Pages:/ {print $2}')
+  [ "$paginas" = 1 ] || falha "$nome: o DANFCE tem ${paginas:-?} páginas"
+  anuncios=0
+  for n in $(seq 1 "${paginas:-0}"); do
+    pdftotext -f "$n" -l "$n" "$recibo" - 2>/dev/null | grep -q "Consulta via leitor de QR Code" || continue
+    anuncios=$((anuncios + 1))
+    pdftoppm -r 200 -f "$n" -l "$n" -png -singlefile "$recibo" "$prefixo/qrcode"
+    [ "$(zbarimg -q --raw "$prefixo/qrcode.png" 2>/dev/null)" = "$qr" ] ||
+      falha "$nome: o QR Code da nota não é lido na página $n, a de \"Consulta via leitor de QR Code\""
+  done
+  [ $anuncios = 1 ] || falha "$nome: \"Consulta via leitor de QR Code\" em $anuncios páginas"
+done
 for texto in "NFC-e 121" "NFC-e 126" "Informado NCM inexistente" "Sem tela" "$pdf"; do
   grep -qF "$texto" "$prefixo/resumo.out" || falha "o resumo não diz \"$texto\""
 done

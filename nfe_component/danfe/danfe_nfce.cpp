@@ -29,6 +29,9 @@ constexpr double kLadoQrCode = 35.0;
 // Longest sheet drawn as one page: PDF viewers refuse pages past 5 m, and
 // printers cut the roll anyway.
 constexpr double kFolhaMaxima = 2000.0;
+// What a block may overrun the sheet by: the sheet is sized from the same
+// sums, which floating point does not always give back to the last bit.
+constexpr double kFolga = 0.01;
 
 // Lays the receipt out top to bottom. Measures when its Desenho has no
 // painter; paints otherwise, starting a new sheet when a block would cross
@@ -66,10 +69,16 @@ class Recibo {
     Totais();
     Pagamentos();
     if (!d.Pintando()) inicioConsulta_ = y_;
+    // The fiscal foot (key, consumer, number, QR code) goes on one sheet
+    // when a sheet can hold it, so a cut receipt keeps it whole.
+    if (d.Pintando() && alturaConsultas_ <= alturaFolha - 2 * kMargemVertical) {
+      Reservar(alturaConsultas_);
+    }
     Consulta();
     Consumidor();
     Identificacao();
     QrCode();
+    if (!d.Pintando()) alturaConsultas_ = y_ - inicioConsulta_;
     Rodape();
     return total_ + y_ + kMargemVertical;
   }
@@ -77,7 +86,8 @@ class Recibo {
  private:
   // Makes room for a block of `altura`; on a new sheet the block starts at its top.
   void Reservar(double altura) {
-    if (d_->Pintando() && y_ + altura > alturaFolha_ - kMargemVertical && y_ > kMargemVertical) {
+    if (d_->Pintando() && y_ + altura > alturaFolha_ - kMargemVertical + kFolga &&
+        y_ > kMargemVertical) {
       novaFolha_();
       total_ += y_;
       y_ = kMargemVertical;
@@ -246,10 +256,12 @@ class Recibo {
     }
   }
 
+  // The text that announces the QR code never ends a sheet without it.
   void QrCode() {
-    Paragrafo(QStringLiteral("Consulta via leitor de QR Code"), 6.5, true);
+    const QString anuncio = QStringLiteral("Consulta via leitor de QR Code");
     const double lado = std::min(kLadoQrCode, largura_);
-    Reservar(lado + 2);
+    Reservar(d_->AlturaParagrafo(largura_, anuncio, 6.5, true) + lado + 2);
+    Paragrafo(anuncio, 6.5, true);
     d_->QrCode(x0_ + (largura_ - lado) / 2, y_ + 1, lado, qr_);
     y_ += lado + 2;
   }
@@ -279,7 +291,10 @@ class Recibo {
   double x0_ = 0, largura_ = 0, larguraPapel_ = 0;
   Desenho* d_ = nullptr;
   double y_ = 0, total_ = 0, alturaFolha_ = 0;
-  double inicioConsulta_ = 0;  // where the key block starts, from the measuring run
+  // From the measuring run: where the key block starts, and the height from
+  // there to the foot of the QR code.
+  double inicioConsulta_ = 0;
+  double alturaConsultas_ = 0;
   std::function<void()> novaFolha_;
 };
 
@@ -293,11 +308,18 @@ int DanfeNFCe::Desenhar(QPagedPaintDevice& dispositivo) const {
 
   Desenho medida(nullptr, dispositivo);
   const double altura = recibo.Compor(medida, 0, [] {});
-  const double alturaFolha = std::min(altura, kFolhaMaxima);
   dispositivo.setPageLayout(QPageLayout(
-      QPageSize(QSizeF(recibo.LarguraPapel(), alturaFolha), QPageSize::Millimeter,
-                QStringLiteral("Bobina"), QPageSize::ExactMatch),
+      QPageSize(QSizeF(recibo.LarguraPapel(), std::min(altura, kFolhaMaxima)),
+                QPageSize::Millimeter, QStringLiteral("Bobina"), QPageSize::ExactMatch),
       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+  // A printer may keep a paper or margins of its own: the sheets are then
+  // what it took. A page rounded to whole points only eats into the bottom
+  // margin, and keeps the asked height.
+  double alturaFolha = std::min(altura, kFolhaMaxima);
+  const double alturaAceita = dispositivo.pageLayout().paintRect(QPageLayout::Millimeter).height();
+  if (alturaAceita > 2 * kMargemVertical && alturaAceita < alturaFolha - kMargemVertical / 2) {
+    alturaFolha = alturaAceita;
+  }
 
   QPainter pintor;
   if (!pintor.begin(&dispositivo)) {

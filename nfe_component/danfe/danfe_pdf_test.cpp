@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 
 #include <cstdio>
 #include <filesystem>
@@ -93,10 +97,13 @@ std::string TextoTodo(const std::string& pdf) {
   return todo;
 }
 
-// What zbarimg reads on the first page rendered at 300 dpi ("CODE-128:...").
-std::string CodigosLidos(const std::string& pdf, const std::string& pasta) {
+// What zbarimg reads on a page rendered at `dpi` ("CODE-128:...").
+std::string CodigosLidos(const std::string& pdf, const std::string& pasta, int pagina = 1,
+                         int dpi = 300) {
   const std::string png = pasta + "/pagina";
-  Rodar("pdftoppm -r 300 -png -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'");
+  const std::string n = std::to_string(pagina);
+  Rodar("pdftoppm -r " + std::to_string(dpi) + " -png -f " + n + " -l " + n + " -singlefile '" +
+        pdf + "' '" + png + "'");
   std::string saida;
   Executar("zbarimg -q '" + png + ".png'", saida);
   return saida;
@@ -422,6 +429,161 @@ TEST_F(DanfePdf, LongReceiptGoesOnSeveralSheetsWithEveryItemOnce) {
   }
   for (int i = 4; i <= 990; ++i) EXPECT_EQ(vezes["C" + std::to_string(i)], 1) << i;
   EXPECT_NE(paginas.back().find("Consulta via leitor de QR Code"), std::string::npos);
+}
+
+// A receipt printer cuts per page: the QR code must stand on the page that
+// announces it, "Consulta via leitor de QR Code", and the receipt is one page
+// as long as it needs (several only past two metres, or on a printer's own
+// shorter paper).
+class DanfceQrCode : public DanfePdf {
+ protected:
+  // Checks the pages of `pdf` one by one; returns the number of pages.
+  int ConferirQrNaPaginaDoAnuncio(const std::string& pdf, const TNFe& nfce) {
+    const std::string info = Rodar("pdfinfo '" + pdf + "'");
+    const int paginas = std::stoi(info.substr(info.find("Pages:") + 6));
+    int anuncios = 0;
+    for (int n = 1; n <= paginas; ++n) {
+      const std::string texto =
+          Rodar("pdftotext -enc UTF-8 -f " + std::to_string(n) + " -l " + std::to_string(n) +
+                " '" + pdf + "' -");
+      if (texto.find("Consulta via leitor de QR Code") == std::string::npos) continue;
+      ++anuncios;
+      const std::string lidos = CodigosLidos(pdf, pasta_.Caminho().string(), n, 200);
+      EXPECT_NE(lidos.find("QR-Code:" + nfce.infNFeSupl.qrCode + "\n"), std::string::npos)
+          << "page " << n << " of " << paginas << " reads: " << lidos;
+      EXPECT_NE(texto.find("Consulte pela Chave de Acesso em"), std::string::npos)
+          << "the key block left the QR code's page";
+    }
+    EXPECT_EQ(anuncios, 1);
+    return paginas;
+  }
+};
+
+// The demo's receipts: homologation, no complementary text, no taxes line,
+// no system name, so the QR code is the last thing on the receipt.
+void ComoNaDemonstracao(TNFe& nfce, int itens) {
+  nfce.ide.tpAmb = taHomologacao;
+  nfce.infAdic.infCpl.clear();
+  nfce.total.ICMSTot.vTotTrib = Currency();
+  for (int i = nfce.det.Count() + 1; i <= itens; ++i) {
+    TProd& p = nfce.det.Add().prod;
+    p.nItem = i;
+    p.cProd = "C" + std::to_string(i);
+    p.xProd = "ARTIGO " + std::to_string(i);
+    p.uCom = "UN";
+    p.qCom = Currency::Units(1);
+    p.vUnCom = 1;
+    p.vProd = Currency::Units(1);
+  }
+}
+
+TEST_F(DanfceQrCode, TheQrCodeReadsOnThePageThatAnnouncesIt) {
+  const struct {
+    const char* caso;
+    int itens;
+    bool protocolo;
+    bool complemento;
+    int paginas;  // 0: more than one
+  } casos[] = {
+      {"demo receipt, authorised", 3, true, false, 1},
+      {"demo receipt, not yet authorised", 1, false, false, 1},
+      {"60 items", 60, true, false, 1},
+      {"60 items with complementary text", 60, true, true, 1},
+      {"990 items", 990, true, false, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    auto nfce = Carregar(fixtures::NFCe400);
+    const std::string complemento = nfce->infAdic.infCpl;
+    ComoNaDemonstracao(*nfce, c.itens);
+    if (c.complemento) nfce->infAdic.infCpl = complemento;
+    if (c.protocolo) fixtures::ProtocoloAutorizacao(*nfce);
+    const int paginas = ConferirQrNaPaginaDoAnuncio(Gerar(*nfce), *nfce);
+    if (c.paginas) {
+      EXPECT_EQ(paginas, c.paginas);
+    } else {
+      EXPECT_GT(paginas, 1);
+    }
+  }
+}
+
+// Whatever the receipt holds, when the QR code is its last block the page
+// still ends under it: one page for every receipt up to some 60 items, with
+// one to three payments, an identified consumer or none, in homologation or
+// production, authorised or not (sums of line heights that give every
+// rounding of the page's length).
+TEST_F(DanfceQrCode, AReceiptEndingWithItsQrCodeIsOnePage) {
+  for (const int itens : {1, 2, 3, 4, 49, 50, 51, 52, 53, 54, 60}) {
+    for (int pagamentos = 1; pagamentos <= 3; ++pagamentos) {
+      for (const bool consumidor : {false, true}) {
+        for (const bool homologacao : {false, true}) {
+          for (const bool protocolo : {false, true}) {
+            SCOPED_TRACE(testing::Message() << itens << " items, " << pagamentos << " payments, consumer "
+                                            << consumidor << ", homologation " << homologacao
+                                            << ", protocol " << protocolo);
+            auto nfce = Carregar(fixtures::NFCe400);
+            ComoNaDemonstracao(*nfce, itens);
+            while (nfce->pag.Count() > pagamentos) nfce->pag.Delete(nfce->pag.Count() - 1);
+            while (nfce->pag.Count() < pagamentos) {
+              TpagCollectionItem& pag = nfce->pag.Add();
+              pag.tPag = fpCartaoDebito;
+              pag.vPag = Currency::Units(1);
+            }
+            if (consumidor) {
+              nfce->dest.CNPJCPF = "12345678909";
+              nfce->dest.xNome = "CONSUMIDOR DE TESTE";
+            }
+            if (!homologacao) nfce->ide.tpAmb = taProducao;
+            if (protocolo) fixtures::ProtocoloAutorizacao(*nfce);
+            QBuffer pdf;
+            ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+            EXPECT_EQ(GerarPdfDanfe(*nfce, OpcoesDanfe{}, pdf), 1);
+          }
+        }
+      }
+    }
+  }
+}
+
+// A printer that keeps its own paper, 80 x 150 mm with margins, whatever
+// page the drawing asks for.
+class PapelDaImpressora : public QPdfWriter {
+ public:
+  explicit PapelDaImpressora(QIODevice* saida) : QPdfWriter(saida) {
+    setResolution(600);
+    QPdfWriter::setPageLayout(Papel());
+  }
+  bool setPageLayout(const QPageLayout&) override { return false; }
+  static QPageLayout Papel() {
+    return QPageLayout(QPageSize(QSizeF(80, 150), QPageSize::Millimeter), QPageLayout::Portrait,
+                       QMarginsF(0, 3, 0, 3), QPageLayout::Millimeter);
+  }
+};
+
+// On such a paper the sheets break where they must, every item printed once,
+// and wherever the break falls the QR code keeps its announcement.
+TEST_F(DanfceQrCode, OnAPrintersOwnPaperTheQrCodeKeepsItsAnnouncement) {
+  for (int itens = 10; itens <= 24; ++itens) {
+    SCOPED_TRACE(itens);
+    auto nfce = Carregar(fixtures::NFCe400);
+    ComoNaDemonstracao(*nfce, itens);
+    fixtures::ProtocoloAutorizacao(*nfce);
+    const std::string pdf = (pasta_.Caminho() / ("papel" + std::to_string(itens) + ".pdf")).string();
+    {
+      QFile arquivo(QString::fromStdString(pdf));
+      ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+      PapelDaImpressora impressora(&arquivo);
+      EXPECT_GT(DesenharDanfe(*nfce, OpcoesDanfe{}, impressora), 1);
+    }
+    EXPECT_GT(ConferirQrNaPaginaDoAnuncio(pdf, *nfce), 1);
+    std::map<std::string, int> vezes;
+    for (const std::string& pagina : PaginasTexto(pdf)) {
+      for (const std::string& palavra : Palavras(pagina)) {
+        if (palavra.size() > 1 && palavra[0] == 'C' && EhNumerico(palavra.substr(1))) ++vezes[palavra];
+      }
+    }
+    for (int i = 4; i <= itens; ++i) EXPECT_EQ(vezes["C" + std::to_string(i)], 1) << i;
+  }
 }
 
 TEST_F(DanfePdf, AccentsAndAmpersandsPrintAsWritten) {

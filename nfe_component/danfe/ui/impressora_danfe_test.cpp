@@ -104,5 +104,48 @@ TEST_F(ImpressoraDanfeTeste, AFailureInsideThePreviewReachesTheCaller) {
   EXPECT_THROW(impressora.Imprimir(*nfce, OpcoesDanfe{}), EFiscalNFeException);
 }
 
+// Short receipts on the printer, shaped like the demo's (no complementary
+// text, no taxes line: the QR code ends them): each one page as long as the
+// receipt, its QR code read on it, under "Consulta via leitor de QR Code".
+class ImpressoraDanfce : public ImpressoraDanfeTeste {};
+
+void ReciboDaDemonstracao(TNFe& nfce) {
+  fixtures::NFCe400(nfce);
+  nfce.infAdic.infCpl.clear();
+  nfce.total.ICMSTot.vTotTrib = Currency();
+}
+
+TEST_F(ImpressoraDanfce, EachReceiptIsOnePageWithItsQrCode) {
+  for (int itens = 1; itens <= 3; ++itens) {
+    for (int pagamentos = 1; pagamentos <= 2; ++pagamentos) {
+      for (const bool homologacao : {false, true}) {
+        SCOPED_TRACE(testing::Message() << itens << " items, " << pagamentos << " payments, homologation "
+                                        << homologacao);
+        auto nfce = NotaLida(ReciboDaDemonstracao);
+        while (nfce->det.Count() > itens) nfce->det.Delete(nfce->det.Count() - 1);
+        while (nfce->pag.Count() > pagamentos) nfce->pag.Delete(nfce->pag.Count() - 1);
+        if (homologacao) nfce->ide.tpAmb = taHomologacao;
+        const std::string nome = "recibo" + std::to_string(itens) + std::to_string(pagamentos) +
+                                 std::to_string(homologacao);
+        ImpressoraDanfe impressora = ParaArquivo(nome + ".pdf");
+        impressora.MostraPreview = false;
+        ASSERT_TRUE(impressora.Imprimir(*nfce, OpcoesDanfe{}));
+        std::string saida;
+        ASSERT_EQ(testes::Executar("pdfinfo '" + arquivo_ + "'", saida), 0) << saida;
+        EXPECT_NE(saida.find("Pages:           1\n"), std::string::npos) << saida;
+        EXPECT_NE(TextoPdf(arquivo_).find("Consulta via leitor de QR Code"), std::string::npos);
+        const std::string png = (pasta_.Caminho() / nome).string();
+        ASSERT_EQ(testes::Executar("pdftoppm -r 200 -png -f 1 -l 1 -singlefile '" + arquivo_ + "' '" + png +
+                                       "'",
+                                   saida),
+                  0)
+            << saida;
+        testes::Executar("zbarimg -q '" + png + ".png'", saida);
+        EXPECT_NE(saida.find("QR-Code:" + nfce->infNFeSupl.qrCode + "\n"), std::string::npos) << saida;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nfe
