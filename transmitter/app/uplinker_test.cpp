@@ -44,9 +44,11 @@
 #include "platform/ui/test_application.h"
 #include "nfe_component/model/nfe.h"
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/componente_teste.h"
 #include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/writer/nfe_w.h"
 #include "shared/funcoes/funcoes.h"
+#include "shared/omie_client/testing/fake_omie.h"
 #include "shared/xmlzip/xml_zip.h"
 #include "transmitter/app/demo_folder.h"
 #include "transmitter/app/fabricas_rest.h"
@@ -791,6 +793,207 @@ TEST_F(UplinkerAvisoNfceTest, AMissingCertificateIsSaidInTheWindowWithWhereToFix
   EXPECT_EQ(s.GetInt(0), 2);
   EXPECT_NE(s.GetText(1).value_or("").find("Corrija o certificado"), std::string::npos);
   t.Commit();
+}
+
+// The authority holds the note's key authorised for another version: the
+// version the row holds was signed again, under the same key, after the
+// first one was authorised and its answer lost. Without a rules file the
+// duplicate goes to the key query; the note stays unsettled and the window
+// says what happened and what can be done; the note log keeps the key and
+// the protocol.
+class UplinkerOutraVersaoNfceTest : public UplinkerAvisoNfceTest {
+ protected:
+  // The note signed by the company's test certificate; `infCpl` makes a
+  // version of its own under the same key.
+  std::string Assinada(nfe::TFiscalNFe& assinador, const std::string& infCpl) {
+    nfe::teste::ConfigurarPastas(assinador, (pasta_ / "assinador").string());
+    nfe::teste::ConfigurarCertificado(assinador);
+    auto& c = assinador.Configuracoes();
+    c.Geral().SetModeloDF(nfe::moNFCe);
+    c.Geral().SetCSC("CSC0TESTE0VAREJON0123");
+    c.Geral().SetIdCSC("1");
+    c.WebServices().SetUF("SP");
+    c.WebServices().SetAmbiente(nfe::taHomologacao);
+    autoridade_.Configurar(assinador);
+    nfe::TNFe nota;
+    nfe::fixtures::NFCe400(nota);
+    nota.emit.CNPJCPF = nfe::teste::kCnpjCertificado;
+    nota.ide.tpAmb = nfe::taHomologacao;
+    nota.ide.nNF = 78;
+    nota.infAdic.infCpl = infCpl;
+    nfe::TNFeW escritor(nota);
+    escritor.GerarXml();
+    EXPECT_TRUE(assinador.NotasFiscais().LoadFromString(escritor.Gerador().ArquivoFormatoXML(), true));
+    assinador.NotasFiscais().Assinar();
+    return assinador.NotasFiscais().Items(0).XMLOriginal();
+  }
+
+  void Preparar() {
+    banco_ = std::make_unique<dbt::TestDatabase>(dbt::TestDatabase::Content::kSchema);
+    const std::filesystem::path certificados = pasta_ / "Certificados" / "CurrentUser" / "My";
+    std::filesystem::create_directories(certificados);
+    std::filesystem::copy_file(nfe::teste::TestPki().clientP12, certificados / "empresa.p12");
+    std::ofstream(pasta_ / "FiscalNFeServicos.ini") << autoridade_.TabelaServicos();
+    // Version A reaches the authority and is authorised.
+    nfe::TFiscalNFe primeira;
+    Assinada(primeira, "Versao A");
+    ASSERT_TRUE(primeira.Enviar(1, false, true));
+    chave_ = primeira.NotasFiscais().Items(0).NumID();
+    protocolo_ = autoridade_.ProtocoloEmitido(chave_);
+    ASSERT_FALSE(protocolo_.empty());
+    // Version B, corrected, is what the row holds.
+    nfe::TFiscalNFe segunda;
+    const std::string xml = Assinada(segunda, "Versao B");
+    ASSERT_EQ(segunda.NotasFiscais().Items(0).NumID(), chave_);
+    const std::string arquivo = chave_ + "-nfe.xml";
+    platform::db::Connection conexao = banco_->Connect();
+    platform::db::Transaction t(conexao);
+    t.Execute("INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (1, 'Loja Um')");
+    t.Execute("INSERT INTO CONF_NFE (CNFE_ID, CNFE_EMPR_ID, CNFE_CNPJ, CNFE_CERTIFICADO_SERIE, CNFE_CERTIFICADO_SENHA,"
+              " CNFE_UF_WS, CNFE_AMBIENTE, CNFE_VERSAO_PROTOCOLO, CNFE_PATH_SCHEMA, CNFE_NFCE_TOKEN,"
+              " CNFE_NFCE_IDTOKEN, CNFE_SSL_LIB, CNFE_CRYPT_LIB, CNFE_HTTP_LIB, CNFE_XML_SIGN_LIB, CNFE_SSL_TYPE,"
+              " CNFE_NFCE_FORMA_EMISSAO) VALUES (1, 1, '12.345.678/0001-95', :SERIE, :SENHA, 'SP', 2, 1, :SCHEMAS,"
+              " 'CSC0TESTE0VAREJON0123', '1', 1, 1, 3, 4, 5, 1)",
+              {{"SERIE", nfe::teste::TestPki().clientSerial},
+               {"SENHA", nfe::teste::TestPki().senha},
+               {"SCHEMAS", std::string(VAREJON_SCHEMAS_DIR)}});
+    t.Execute("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_TIPO_NFE, NTFI_SITUACAO_NFE, NTFI_XML,"
+              " NTFI_ARQUIVO_XML, NTFI_NUMERO_NOTA, NTFI_SERIE_NOTA, NTFI_ORIGEM_NOTA, NTFI_DTA_CADASTRO,"
+              " NTFI_DTA_EMISSAO, NTFI_CHAVE_ACESSO_NFE) VALUES (1, 1, 1, 2, :XML, :ARQ, 78, 1, 0, :QUANDO, :QUANDO,"
+              " :CHAVE)",
+              {{"XML", platform::db::Binary{shared::ComprimirBytes({{arquivo, xml}})}},
+               {"ARQ", arquivo},
+               {"QUANDO", platform::db::Timestamp{shared::TFuncoes::DataServidor(conexao, true) - 1.0 / 24}},
+               {"CHAVE", chave_}});
+    t.Commit();
+    EscreverIni(banco_->File().string());
+    platform::IniFile ini = platform::IniFile::Load(pasta_ / "varejon.ini", platform::IniEncoding::kWin1252);
+    ini.WriteString("NFe", "ArquivoCA", nfe::teste::TestPki().caCert);
+    ini.Save(pasta_ / "varejon.ini");
+    platform::IniFile servicos;
+    servicos.WriteString("START", "EnvioNFCE", "1");
+    servicos.Save(pasta_ / "servicos_zozerirorad.ini");
+    servicos_.fabricas = [](TDmZozerirorad& dm) { return FabricasDoModulo(dm); };
+  }
+
+  std::string chave_, protocolo_;
+};
+
+TEST_F(UplinkerOutraVersaoNfceTest, AnAuthorisationOfAnotherVersionIsSaidInTheWindowAndNeverStored) {
+  Preparar();
+  ASSERT_FALSE(HasFatalFailure());
+  QString faixa, painel;
+  bool faixaVisivel = false, painelVisivel = false;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    auto* aviso = janela.findChild<QLabel*>("lblAvisoNfce");
+    faixaVisivel = EsperarAte([&] { return aviso->isVisible(); }, 45000);
+    faixa = aviso->text();
+    Fotografar(&janela, "uplinker_outra_versao_nfce.png");
+    janela.ExecutarMenu("imgDashboard");
+    if (QWidget* dashboard = janela.FormFilho()) {
+      auto* tile = dashboard->findChild<QLabel*>("lblAvisoSefaz");
+      painelVisivel = EsperarAte([&] { return tile->isVisible(); }, 5000);
+      painel = tile->text();
+    }
+    janela.close();
+  });
+  ASSERT_TRUE(faixaVisivel);
+  EXPECT_NE(faixa.indexOf(QString::fromUtf8("A SEFAZ autorizou outra versão da NFC-e 78")), -1) << faixa.toStdString();
+  EXPECT_NE(faixa.indexOf(QString::fromStdString(protocolo_)), -1) << faixa.toStdString();
+  EXPECT_NE(faixa.indexOf(QString::fromStdString(chave_)), -1) << faixa.toStdString();
+  EXPECT_NE(faixa.indexOf(QString::fromUtf8("O que fazer:")), -1) << faixa.toStdString();
+  EXPECT_TRUE(painelVisivel);
+  EXPECT_EQ(painel, faixa);
+
+  platform::db::Connection conexao = Conexao();
+  platform::db::Transaction t(conexao);
+  platform::db::Statement s(t, "SELECT NTFI_SITUACAO_NFE, NTFI_NUM_PROTOCOLO_NFE, NTFI_VALIDACAO FROM NOTAS_FISCAIS "
+                               "WHERE NTFI_ID = 1");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetInt(0), 2);
+  EXPECT_EQ(s.GetText(1).value_or(""), "");
+  const std::string validacao = s.GetText(2).value_or("");
+  EXPECT_NE(validacao.find("Chave: " + chave_), std::string::npos) << validacao;
+  EXPECT_NE(validacao.find("Protocolo: " + protocolo_), std::string::npos) << validacao;
+  t.Commit();
+}
+
+// The demo's company with Omie on, a sale whose stored note is an empty
+// container and Omie on a fake peer: the Omie tile says why the sale waits.
+class UplinkerOmieTest : public UplinkerTest {
+ protected:
+  void Preparar() {
+    banco_ = std::make_unique<dbt::TestDatabase>(dbt::TestDatabase::Content::kSchemaAndDemoData);
+    platform::db::Connection conexao = banco_->Connect();
+    platform::db::Transaction t(conexao);
+    t.Execute("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = 2 AND NTFI_EMPR_ID = 1",
+              {{"XML", platform::db::Binary{""}}});
+    t.Commit();
+    EscreverIni(banco_->File().string());
+    platform::IniFile ini = platform::IniFile::Load(pasta_ / "varejon.ini", platform::IniEncoding::kWin1252);
+    ini.WriteString("OMIE", "URL", omie_.BaseUrl());
+    ini.Save(pasta_ / "varejon.ini");
+    platform::IniFile servicos;
+    servicos.WriteString("START", "EnvioNFCE", "1");
+    servicos.Save(pasta_ / "servicos_zozerirorad.ini");
+    // Nothing may leave this machine should a demo note ever be sent.
+    std::ofstream(pasta_ / "FiscalNFeServicos.ini") << autoridade_.TabelaServicos();
+    servicos_.fabricas = [](TDmZozerirorad& dm) { return FabricasDoModulo(dm); };
+  }
+
+  shared::omie::testing::FakeOmie omie_;
+  nfe::teste::AutoridadeFiscalFake autoridade_;
+  std::unique_ptr<dbt::TestDatabase> banco_;
+};
+
+TEST_F(UplinkerOmieTest, ASaleTheOmieSenderCannotBuildIsSaidOnTheOmieTile) {
+  Preparar();
+  QString texto;
+  bool visivel = false;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    janela.ExecutarMenu("imgDashboard");
+    if (QWidget* dashboard = janela.FormFilho()) {
+      auto* tile = dashboard->findChild<QLabel*>("lblAvisoOmie");
+      visivel = tile != nullptr && EsperarAte([&] { return tile->isVisible(); }, 45000);
+      if (tile != nullptr) texto = tile->text();
+      Fotografar(&janela, "uplinker_aviso_omie.png");
+    }
+    janela.close();
+  });
+  ASSERT_TRUE(visivel);
+  EXPECT_NE(texto.indexOf(QString::fromUtf8("O Omie ainda não recebeu a venda do pedido 2:\nXmlZip truncado: "
+                                            "contêiner vazio")),
+            -1)
+      << texto.toStdString();
+  EXPECT_EQ(omie_.Chamadas("IncluirNfce"), 0u);
+}
+
+// The last Omie synchronisation, under the counters, shows its whole text
+// in the menu column (it read "Último sincronismo Omie ainda não sir").
+TEST_F(UplinkerOmieTest, TheLastOmieSynchronisationShowsItsWholeText) {
+  QString texto;
+  bool visivel = false, inteiro = false;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    auto* rotulo = janela.findChild<QLabel*>("lblUltimoSincronismoOmie");
+    visivel = EsperarAte([&] { return rotulo->isVisible(); }, 5000);
+    janela.resize(1366, 768);
+    QCoreApplication::processEvents();
+    texto = rotulo->text();
+    // A label breaks lines at LF only: a CR is drawn as a space.
+    inteiro = !texto.contains('\r');
+    if (rotulo->wordWrap()) {
+      inteiro = inteiro && rotulo->heightForWidth(rotulo->width()) <= rotulo->height();
+    } else {
+      for (const QString& linha : texto.split('\n')) {
+        inteiro = inteiro && rotulo->fontMetrics().horizontalAdvance(linha) <= rotulo->contentsRect().width();
+      }
+    }
+    janela.close();
+  });
+  ASSERT_TRUE(visivel);  // company 1 has Omie
+  EXPECT_TRUE(inteiro) << texto.toStdString();
+  EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Último sincronismo Omie\n"))) << texto.toStdString();
 }
 
 TEST_F(UplinkerTest, ChangingCompanyWhileAWorkerRunsIsRefusedAndTheProductLogoOpensTheSite) {

@@ -8,19 +8,16 @@
 
 namespace transmitter {
 
-TFDashboard::TFDashboard(TDmZozerirorad& dm, QWidget* parent, std::function<std::string()> avisoNfce)
-    : JanelaEmbutida("TFDashboard", "DASHBOARD", parent), dm_(dm), avisoNfce_(std::move(avisoNfce)) {
+TFDashboard::TFDashboard(TDmZozerirorad& dm, QWidget* parent, std::function<std::string()> avisoNfce,
+                         std::function<std::string()> avisoOmie)
+    : JanelaEmbutida("TFDashboard", "DASHBOARD", parent),
+      dm_(dm),
+      avisoNfce_(std::move(avisoNfce)),
+      avisoOmie_(std::move(avisoOmie)) {
   auto* grade = new QGridLayout();
   Corpo()->addLayout(grade);
   QWidget* sefaz = Tile("panelSefaz", "SEFAZ NFC-e", "lblAguardandoSefaz", "lblEnviadosSefaz");
-  // Under the waiting number: why those notes wait.
-  lblAvisoSefaz = new QLabel(sefaz);
-  lblAvisoSefaz->setObjectName("lblAvisoSefaz");
-  lblAvisoSefaz->setTextFormat(Qt::PlainText);
-  lblAvisoSefaz->setWordWrap(true);
-  lblAvisoSefaz->setStyleSheet("#lblAvisoSefaz { color: #8a1c12; }");
-  lblAvisoSefaz->hide();
-  qobject_cast<QGridLayout*>(sefaz->layout())->addWidget(lblAvisoSefaz, 2, 0, 1, 2);
+  lblAvisoSefaz = Aviso(sefaz, "lblAvisoSefaz");
   grade->addWidget(sefaz, 0, 0);
   grade->addWidget(Tile("panelSefazCancelados", "SEFAZ NFC-e Cancelados", "lblAguardandoSefazCancelados",
                         "lblEnviadosSefazCancelados"),
@@ -28,6 +25,7 @@ TFDashboard::TFDashboard(TDmZozerirorad& dm, QWidget* parent, std::function<std:
   panelSaib = Tile("panelSaib", "SaibWeb vendas da loja", "lblAguardandoSaib", "lblEnviadosSaib");
   panelDashboard = Tile("panelDashboard", "Dashboard vendas da loja", "lblAguardandoDashboard", "lblEnviadosDashboard");
   panelOmieNFCe = Tile("panelOmieNFCe", "Omie NFC-e", "lblAguardandoOmie", "lblEnviadosOmie");
+  lblAvisoOmie = Aviso(panelOmieNFCe, "lblAvisoOmie");
   panelOmieNFCeCancelados = Tile("panelOmieNFCeCancelados", "Omie NFC-e Cancelados", "lblAguardandoOmieCancelados",
                                  "lblEnviadosOmieCancelados");
   grade->addWidget(panelSaib, 1, 0);
@@ -69,6 +67,24 @@ QWidget* TFDashboard::Tile(const char* painel, const QString& titulo, const char
   return tile;
 }
 
+QLabel* TFDashboard::Aviso(QWidget* tile, const char* nome) {
+  // Under the waiting number: why that work waits.
+  auto* aviso = new QLabel(tile);
+  aviso->setObjectName(nome);
+  aviso->setTextFormat(Qt::PlainText);
+  aviso->setWordWrap(true);
+  aviso->setStyleSheet(QString("#%1 { color: #8a1c12; }").arg(nome));
+  aviso->hide();
+  qobject_cast<QGridLayout*>(tile->layout())->addWidget(aviso, 2, 0, 1, 2);
+  return aviso;
+}
+
+void TFDashboard::MostrarAviso(QLabel* label, const std::function<std::string()>& aviso) {
+  const QString texto = aviso ? QString::fromStdString(aviso()) : QString();
+  if (label->text() != texto) label->setText(texto);
+  label->setVisible(!texto.isEmpty());
+}
+
 void TFDashboard::FormShow() {
   Protegido(dm_, [this] {
     tmrEstatistica->start();
@@ -90,6 +106,7 @@ void TFDashboard::tmrEstatisticaTimer() {
     if (dm_.OmieAtivo()) {
       Numero("lblAguardandoOmie", platform::kNfceOmieAguardando, hoje);
       Numero("lblEnviadosOmie", platform::kNfceOmieSucesso, hoje);
+      MostrarAviso(lblAvisoOmie, avisoOmie_);
       Numero("lblAguardandoOmieCancelados", platform::kNfceOmieAguardandoCancelados, hoje);
       Numero("lblEnviadosOmieCancelados", platform::kNfceOmieSucessoCancelados, hoje);
       const platform::TDateTime ultimo = dm_.UltimoSincronismoOmie();
@@ -106,9 +123,7 @@ void TFDashboard::tmrEstatisticaTimer() {
       Numero("lblEnviadosDashboard", platform::kDashboardSucesso, hoje);
     }
     Numero("lblAguardandoSefaz", platform::kNfceSefazAguardando, hoje);
-    const QString aviso = avisoNfce_ ? QString::fromStdString(avisoNfce_()) : QString();
-    if (lblAvisoSefaz->text() != aviso) lblAvisoSefaz->setText(aviso);
-    lblAvisoSefaz->setVisible(!aviso.isEmpty());
+    MostrarAviso(lblAvisoSefaz, avisoNfce_);
     Numero("lblEnviadosSefaz", platform::kNfceSefazSucesso, hoje);
     Numero("lblAguardandoSefazCancelados", platform::kNfceSefazAguardandoCancelados, hoje);
     Numero("lblEnviadosSefazCancelados", platform::kNfceSefazSucessoCancelados, hoje);

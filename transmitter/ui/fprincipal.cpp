@@ -170,9 +170,12 @@ void TFPrincipal::ConstruirTela() {
     grade->addWidget(numero, 1, col++);
   }
   colunaLayout->addWidget(contadores);
-  lblUltimoSincronismoOmie =
-      new QLabel(QString::fromUtf8("Último sincronismo Omie\r\nainda não sincronizado!"), coluna);
+  // Two lines (a label breaks lines at LF only) that wrap further when the
+  // column is narrower than a line.
+  lblUltimoSincronismoOmie = new QLabel(QString::fromUtf8("Último sincronismo Omie\nainda não sincronizado!"), coluna);
   lblUltimoSincronismoOmie->setObjectName("lblUltimoSincronismoOmie");
+  lblUltimoSincronismoOmie->setTextFormat(Qt::PlainText);
+  lblUltimoSincronismoOmie->setWordWrap(true);
   colunaLayout->addWidget(lblUltimoSincronismoOmie);
 
   ItemMenu(coluna, "imgDashboard", "lblDashboard", "Dashboard envios");
@@ -415,6 +418,12 @@ std::string TFPrincipal::AvisoNfce() const {
   return worker == nullptr || !chkEnvioNfce->isChecked() ? std::string() : worker->Aviso();
 }
 
+std::string TFPrincipal::AvisoOmie() const {
+  // The sender runs beside the NFC-e worker, under the same switch.
+  const ServiceWorker* worker = orquestrador_->Worker(Referencia::kOmieNfce);
+  return worker == nullptr || !chkEnvioNfce->isChecked() ? std::string() : worker->Aviso();
+}
+
 void TFPrincipal::MostrarAvisoNfce() {
   const QString aviso = Texto(AvisoNfce());
   if (lblAvisoNfce->text() != aviso) lblAvisoNfce->setText(aviso);
@@ -434,8 +443,8 @@ void TFPrincipal::tmrEstatisticaTimer() {
     MostrarAvisoNfce();
     const platform::TDateTime ultimo = dm_.UltimoSincronismoOmie();
     lblUltimoSincronismoOmie->setText(
-        ultimo == 0 ? QString::fromUtf8("Último sincronismo Omie\rainda não sincronizado!")
-                    : QString::fromUtf8("Último sincronismo Omie\r") +
+        ultimo == 0 ? QString::fromUtf8("Último sincronismo Omie\nainda não sincronizado!")
+                    : QString::fromUtf8("Último sincronismo Omie\n") +
                           Texto(platform::FormatDateTime("dd/mm/yyyy hh:nn:ss", ultimo)));
   });
   if (chkEnvioNfce->isChecked() || chkEnvioSaib->isChecked() || chkSincronismoOmie->isChecked() ||
@@ -517,7 +526,10 @@ bool TFPrincipal::AbrirFormFilho(const char* classe, const QString& titulo) {
   try {
     const std::string nome = classe;
     JanelaEmbutida* janela = nullptr;
-    if (nome == "TFDashboard") janela = new TFDashboard(dm_, panelForms, [this] { return AvisoNfce(); });
+    if (nome == "TFDashboard") {
+      janela = new TFDashboard(
+          dm_, panelForms, [this] { return AvisoNfce(); }, [this] { return AvisoOmie(); });
+    }
     if (nome == "TFRemocaoFila") janela = new TFRemocaoFila(dm_, panelForms);
     if (nome == "TFLog") janela = new TFLog(dm_, panelForms);
     if (nome == "TFConfiguracao") janela = new TFConfiguracao(dm_, *servicos_.dialogs, panelForms);

@@ -33,7 +33,8 @@ constexpr const char* kListaVendas =
     " CLIENTES.CLIE_OMIE_ID AS CODIGO_CLIENTE,"
     " COOM_COD_CATEGORIA_CAIXA AS CODIGO_CATEGORIA_CAIXA, COOM_COD_CC_CAIXA AS CODIGO_CONTA_CORRENTE_CAIXA,"
     " COOM_COD_CATEGORIA_CRED AS CODIGO_CATEGORIA_CRED, COOM_COD_CC_CRED AS CODIGO_CONTA_CORRENTE_CRED,"
-    " COOM_COD_CATEGORIA_CARTAO AS CODIGO_CATEGORIA_CARTAO, COOM_COD_CC_CARTAO AS CODIGO_CONTA_CORRENTE_CARTAO"
+    " COOM_COD_CATEGORIA_CARTAO AS CODIGO_CATEGORIA_CARTAO, COOM_COD_CC_CARTAO AS CODIGO_CONTA_CORRENTE_CARTAO,"
+    " OCTET_LENGTH(NTFI_XML) || ':' || HASH(NTFI_XML) AS NOTA_ARMAZENADA"
     " FROM PEDIDO_FAT_INTEGRACAO"
     " INNER JOIN PEDIDO_FAT ON (PEFI_PDFT_ID = PDFT_ID AND PEFI_PDFT_EMPR_ID = PDFT_EMPR_ID)"
     " INNER JOIN CLIENTES ON (CLIE_ID = PDFT_CLIE_ID AND CLIE_EMPR_ID = PDFT_CLIE_EMPR_ID)"
@@ -145,6 +146,10 @@ struct TEnviaOMIE::Venda {
   int omieStatus = 0;
   std::string codigoCliente;
   std::string categoriaCaixa, contaCaixa, categoriaCred, contaCred, categoriaCartao, contaCartao;
+  // What the sale read as: its row and the stored note's size and hash. A
+  // failure is logged again when this changes.
+  std::string leitura;
+  FalhasVendas::Venda Chave() const { return {pdftId, pdftEmprId, pefiId, pefiEmprId}; }
 };
 
 TEnviaOMIE::TEnviaOMIE(shared::TFuncoes& funcoes, shared::omie::TOmieInterface& omie, platform::UiPoster postToUi)
@@ -182,6 +187,7 @@ void TEnviaOMIE::Iniciar() {
 }
 
 void TEnviaOMIE::Finalizar() {
+  DefinirAviso({});
   abortarAoParar_.reset();
   omie_.Rearmar();
 }
@@ -195,6 +201,11 @@ void TEnviaOMIE::AguardarTrabalho() {
     conexao_ = std::move(nova);
     const int vendas = ContarCupons();
     const int cancelados = ContarCuponsCancelados();
+    if (vendas == 0 && falhas_.VendasRetidas() > 0) {
+      // The sales that failed left the queue by other ways.
+      falhas_.ManterSomente({});
+      DefinirAviso({});
+    }
     return vendas > 0 || cancelados > 0;
   });
 }
@@ -254,9 +265,22 @@ void TEnviaOMIE::IncluirNFCE() {
       v.contaCred = Texto(q, "CODIGO_CONTA_CORRENTE_CRED");
       v.categoriaCartao = Texto(q, "CODIGO_CATEGORIA_CARTAO");
       v.contaCartao = Texto(q, "CODIGO_CONTA_CORRENTE_CARTAO");
+      for (const std::string* campo : {&v.codigoCliente, &v.categoriaCaixa, &v.contaCaixa, &v.categoriaCred,
+                                       &v.contaCred, &v.categoriaCartao, &v.contaCartao}) {
+        v.leitura += *campo + '|';
+      }
+      v.leitura += std::to_string(v.omieStatus) + '|' + Texto(q, "NOTA_ARMAZENADA");
       vendas.push_back(std::move(v));
     }
   }
+  std::vector<FalhasVendas::Venda> pendentes;
+  for (const Venda& v : vendas) pendentes.push_back(v.Chave());
+  falhas_.ManterSomente(pendentes);
+  // Whatever ends the pass, the tile says what still holds a sale back.
+  struct AoSair {
+    TEnviaOMIE& worker;
+    ~AoSair() { worker.DefinirAviso(worker.falhas_.Aviso()); }
+  } aoSair{*this};
   for (const Venda& v : vendas) {
     if (Terminated()) return;
     if (DoIncluirNFCe(v)) {
@@ -264,6 +288,10 @@ void TEnviaOMIE::IncluirNFCE() {
       LogAguardando(-1);
     }
   }
+}
+
+bool TEnviaOMIE::RegistrarFalha(const Venda& venda, const std::string& mensagem) {
+  return falhas_.Registrar(venda.Chave(), venda.leitura, mensagem);
 }
 
 void TEnviaOMIE::MarcarVendaEnviada(const Venda& venda, const std::string& cupomId, const std::string& loteId,
@@ -276,6 +304,7 @@ void TEnviaOMIE::MarcarVendaEnviada(const Venda& venda, const std::string& cupom
   }
   GravaLog("#DoIncluirNFCe#AtualizaStatusIDPedidoIntegracao");
   omie_.AtualizaStatusIDPedidoIntegracao(venda.pefiId, venda.pefiEmprId, true);
+  falhas_.Esquecer(venda.Chave());
 }
 
 bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
@@ -419,7 +448,17 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
 
     auto resposta = transporte_->Call(shared::omie::CupomFiscalIncluirPort(), "IncluirNfce", pedido,
                                       {omie_.Omie_AppKey(), omie_.Omie_AppSecret()});
-    if (!resposta || resposta->Text("cCodStatus") != "0") return false;
+    if (!resposta) {
+      RegistrarFalha(venda, "O Omie não respondeu ao envio da venda.");
+      return false;
+    }
+    if (const std::string status = resposta->Text("cCodStatus"); status != "0") {
+      // Not logged: the tile alone says it.
+      const std::string descricao = resposta->Text("cDesStatus");
+      RegistrarFalha(venda, "O Omie recusou a venda com o status " + status +
+                                (descricao.empty() ? std::string(".") : ": " + descricao));
+      return false;
+    }
     const std::string cupom = std::to_string(resposta->Int64("idCupom"));
     MarcarVendaEnviada(venda, cupom, std::to_string(resposta->Int64("idLote")), cupom);
     return true;
@@ -430,8 +469,11 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
       MarcarVendaEnviada(venda, std::to_string(venda.pdftId), std::to_string(venda.pdftId), "");
       return true;
     }
-    GravaLog(omie_.MontaMensagemErro(PastaPrograma().string(), "DoIncluirNFCe",
-                                     "Pedido Número: " + std::to_string(venda.pdftId) + " -> " + mensagem));
+    // Tried again in every pass; logged once until the sale or the message changes.
+    if (RegistrarFalha(venda, mensagem)) {
+      GravaLog(omie_.MontaMensagemErro(PastaPrograma().string(), "DoIncluirNFCe",
+                                       "Pedido Número: " + std::to_string(venda.pdftId) + " -> " + mensagem));
+    }
     return false;
   }
 }

@@ -25,6 +25,7 @@
 #include "shared/funcoes/funcoes.h"
 #include "shared/omie/omie_soap_client.h"
 #include "shared/omie_client/omie_interface.h"
+#include "transmitter/workers/envia_omie/falhas_vendas.h"
 #include "transmitter/workers/service_worker.h"
 
 namespace transmitter {
@@ -72,6 +73,8 @@ class TEnviaOMIE : public ServiceWorker {
  private:
   struct Venda;
   bool DoIncluirNFCe(const Venda& venda);
+  // Records the sale's failure; true when it is new and is to be logged.
+  bool RegistrarFalha(const Venda& venda, const std::string& mensagem);
   bool DoIncluirNFCeCancelados(int pdftId, int pdftEmprId, int pefiId, int pefiEmprId);
   bool DepositoCaixinhaOmie(int caixaId, int terminalId, double valor, std::string& erro);
   void MarcarVendaEnviada(const Venda& venda, const std::string& cupomId, const std::string& loteId,
@@ -97,6 +100,8 @@ class TEnviaOMIE : public ServiceWorker {
   // The coupon-include transport: its own, so a stop can cut it short.
   std::unique_ptr<shared::omie::OmieSoapClient> transporte_;
   std::optional<std::stop_callback<std::function<void()>>> abortarAoParar_;
+  // The sales that failed; the worker's Aviso tells the latest.
+  FalhasVendas falhas_;
 };
 
 }  // namespace transmitter

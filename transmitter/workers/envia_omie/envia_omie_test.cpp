@@ -317,6 +317,59 @@ TEST_F(EnviaOmieTest, RefusedOrFailedSaleStaysPending) {
   EXPECT_NE(Log().find("Pedido Número: 2 -> "), std::string::npos);
 }
 
+int Ocorrencias(const std::string& texto, const std::string& trecho) {
+  int n = 0;
+  for (size_t pos = 0; (pos = texto.find(trecho, pos)) != std::string::npos; pos += trecho.size()) ++n;
+  return n;
+}
+
+class VendaQuebradaOmieTest : public EnviaOmieTest {};
+
+// A sale that cannot be built (its stored note an empty container) is tried
+// in every pass of an hour of ten-second cycles but logged once, and again
+// only when its message changes; the worker says why the sale waits. Mended,
+// it goes out in the next pass and the worker says nothing more.
+TEST_F(VendaQuebradaOmieTest, ABrokenSaleIsTriedInEveryPassLoggedOnceAndSentOnceMended) {
+  fake_.respostas["IncluirNfce"] =
+      "<cfIncluirNfceResponse><idCupom>9003</idCupom><idLote>79</idLote><cCodStatus>0</cCodStatus>"
+      "<cDesStatus>ok</cDesStatus></cfIncluirNfceResponse>";
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = 2 AND NTFI_EMPR_ID = 1",
+           {{"XML", platform::db::Binary{""}}});
+  auto worker = NovoWorker();
+  constexpr int kCiclos = 360;  // an hour of passes ten seconds apart
+  for (int i = 0; i < kCiclos; ++i) worker->RunOnePass();
+  std::string log = Log();
+  EXPECT_EQ(Ocorrencias(log, "Pedido Número: 2 -> XmlZip truncado: contêiner vazio"), 1);
+  EXPECT_EQ(Ocorrencias(log, "Pedido Número: 2 -> "), 1);
+  EXPECT_EQ(Ocorrencias(log, "#AtualizaIncluirNfce#"), kCiclos) << "the sale is tried in every pass";
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 0u);
+  std::string aviso = worker->Aviso();
+  EXPECT_NE(aviso.find("O Omie ainda não recebeu a venda do pedido 2:\nXmlZip truncado: contêiner vazio"),
+            std::string::npos)
+      << aviso;
+
+  // The note mended, the client's Omie code lost: another message, logged once more.
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = 2 AND NTFI_EMPR_ID = 1",
+           {{"XML", platform::db::Binary{shared::ComprimirBytes({{std::string(kChave) + "-nfe.xml", XmlNota()}})}}});
+  Executar("UPDATE CLIENTES SET CLIE_OMIE_ID = NULL WHERE CLIE_ID = 2 AND CLIE_EMPR_ID = 1");
+  for (int i = 0; i < 6; ++i) worker->RunOnePass();
+  log = Log();
+  EXPECT_EQ(Ocorrencias(log, "Pedido Número: 2 -> "), 2) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 0u);
+  aviso = worker->Aviso();
+  EXPECT_NE(aviso.find("cliente Omie"), std::string::npos) << aviso;
+
+  // Mended: sent in the next pass, once.
+  Executar("UPDATE CLIENTES SET CLIE_OMIE_ID = '777001' WHERE CLIE_ID = 2 AND CLIE_EMPR_ID = 1");
+  worker->RunOnePass();
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
+  EXPECT_EQ(Valor("SELECT NTFI_OMIE_CUPOM_ID FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "9003");
+  EXPECT_EQ(worker->Aviso(), "");
+  worker->RunOnePass();
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
+  EXPECT_EQ(Ocorrencias(Log(), "Pedido Número: 2 -> "), 2);
+}
+
 class EnviaOmieCanceladoTest : public EnviaOmieTest {
  protected:
   void SetUp() override {

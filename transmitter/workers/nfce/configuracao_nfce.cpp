@@ -90,6 +90,9 @@ void TEnviaNFCE::AplicarConfiguracao(const ConfNfe& c) {
   if (c.versaoProtocolo == 0) versao400_ = false;
   conf.Geral().SetVersaoDF(versao400_ ? nfe::ve400 : nfe::ve310);
   conf.Geral().SetVersaoQRCode(nfe::veqr200);
+  // A protocol is joined to a note only when its digest is the one we
+  // signed: the same key may have been authorised for another version.
+  conf.Geral().SetValidarDigest(true);
 
   // The certificate is named by serial and found in the store folder or on
   // the token of the module varejon.ini names; the

@@ -29,6 +29,7 @@
 #include "shared/xmlzip/nota_xml_store.h"
 #include "transmitter/workers/nfce/espera_recusas.h"
 #include "transmitter/workers/nfce/gravador_autorizacao.h"
+#include "transmitter/workers/nfce/outra_versao.h"
 #include "transmitter/workers/service_worker.h"
 
 namespace nfe {
@@ -152,7 +153,13 @@ class TEnviaNFCE : public ServiceWorker {
 
   // ---- send ----
   void EnviarNota(const NotaFila& nota);
-  bool ConsultarDuplicidade(Autorizacao& aut);
+  // What the key query made of a note the authority answered as a duplicate.
+  enum class Duplicidade {
+    kAutorizada,     // the protocol is the note's own: `aut` holds it
+    kNaoConfirmada,  // no authorisation confirmed; the note stays queued
+    kOutraVersao,    // the authorisation is of another version: `outra` says which
+  };
+  Duplicidade ConsultarDuplicidade(Autorizacao& aut, OutraVersaoAutorizada& outra);
   bool AutorizacaoConfere(const std::string& chave, Autorizacao& aut);
   // Hands the settled note to the store. The note before is collected
   // first, and counted only once this one is in the store's hands.
@@ -168,9 +175,10 @@ class TEnviaNFCE : public ServiceWorker {
   void AlterarSituacao(const NotaFila& nota, int situacao);
   void LogErroEnvio(const NotaFila& nota, std::string_view mensagem);
   // Records that the note failed with `mensagem` (`recusada`: the authority
-  // answered) and, when that failure is new, runs `relatar` (its log lines).
+  // answered; `aviso`: the user's words when the failure needs its own) and,
+  // when that failure is new, runs `relatar` (its log lines).
   void RelatarFalha(const NotaFila& nota, const std::string& mensagem, bool recusada,
-                    const std::function<void()>& relatar);
+                    const std::function<void()>& relatar, std::string aviso = {});
   // The worker's Aviso from the notes held back.
   void AtualizarAviso();
   EsperaRecusas::Relogio::time_point Agora() const;

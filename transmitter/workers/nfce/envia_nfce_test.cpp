@@ -806,6 +806,67 @@ TEST_F(GravacaoNfceTest, ANoteAuthorisedButNotStoredIsSettledByTheKeyQueryOnTheN
   EXPECT_EQ(pedidos[2].servico, "NFeConsultaProtocolo4");
 }
 
+// The same road without a rules file, as an installation ships: a note
+// answered as a duplicate of its own key ("Duplicidade de NF-e", 204) is
+// settled by the key query on the next pass, with the first protocol; an
+// error rule for the answer still takes the note out first.
+class DuplicidadeSemRegrasNfceTest : public NfceTest {};
+
+TEST_F(DuplicidadeSemRegrasNfceTest, ANoteAuthorisedButNotStoredIsSettledOnTheNextPassWithoutARulesFile) {
+  struct Caso {
+    const char* nome;
+    const char* regras;  // null: no rules file
+    int situacao;
+  };
+  const Caso casos[] = {
+      {"no rules file", nullptr, kSituacaoAutorizada},
+      {"rules with no fragment for it", "[RETIRAR_FILA_ERRO]\n1=Emissor não habilitado\n", kSituacaoAutorizada},
+      {"an error rule for it", "[RETIRAR_FILA_ERRO]\n1=Duplicidade de NF-e\n", kSituacaoCancelada},
+  };
+  // The store of the notes listed in RECUSAR is refused.
+  Executar("CREATE TABLE RECUSAR (ID INTEGER)");
+  Executar("CREATE EXCEPTION E_AUTORIZACAO_RECUSADA 'autorizacao recusada'");
+  Executar("CREATE TRIGGER T_RECUSA_AUTORIZACAO FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
+           "IF (NEW.NTFI_SITUACAO_NFE = 3 AND EXISTS (SELECT 1 FROM RECUSAR WHERE ID = NEW.NTFI_ID)) THEN "
+           "EXCEPTION E_AUTORIZACAO_RECUSADA; END");
+  int32_t id = 140;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove(fs::path(pasta_) / "uplinker.ini");
+    if (c.regras != nullptr) Regras(c.regras);
+    InserirNota({.id = id, .numero = id});
+    Executar("INSERT INTO RECUSAR (ID) VALUES (:ID)", {{"ID", id}});
+    worker_->EnviarNotas();
+    const std::string primeiro = fake_.ProtocoloEmitido(chaves_[id]);
+    ASSERT_FALSE(primeiro.empty());
+    ASSERT_EQ(Ler(id).situacao, kSituacaoAssinada);
+    Executar("DELETE FROM RECUSAR");
+
+    const size_t antes = fake_.Pedidos().size();
+    worker_->EnviarNotas();
+    const Linha l = Ler(id);
+    EXPECT_EQ(l.situacao, c.situacao) << l.validacao << LerLog();
+    const auto pedidos = fake_.Pedidos();
+    ASSERT_GE(pedidos.size(), antes + 1);
+    EXPECT_EQ(pedidos[antes].servico, "NFeAutorizacao4");
+    EXPECT_EQ(fake_.ProtocoloEmitido(chaves_[id]), primeiro) << "no second authorisation";
+    if (c.situacao == kSituacaoAutorizada) {
+      ASSERT_EQ(pedidos.size(), antes + 2);
+      EXPECT_EQ(pedidos[antes + 1].servico, "NFeConsultaProtocolo4");
+      EXPECT_EQ(l.protocolo, primeiro);
+      EXPECT_EQ(l.status, 100);
+      const auto entradas = shared::DescomprimirBytes(l.xml);
+      ASSERT_EQ(entradas.size(), 1u);
+      EXPECT_NE(entradas[0].data.find("<nProt>" + primeiro + "</nProt>"), std::string::npos);
+      EXPECT_EQ(worker_->Aviso(), "");
+    } else {
+      EXPECT_EQ(pedidos.size(), antes + 1) << "taken out without a query";
+      EXPECT_TRUE(l.protocolo.empty());
+    }
+    ++id;
+  }
+}
+
 // ---- A refused note waits --------------------------------------------------------------
 
 class EsperaRecusadaNfceTest : public NfceTest {
@@ -904,6 +965,72 @@ TEST_F(EsperaRecusadaNfceTest, AMissingCertificateIsToldOnceAndSaysWhereToFixIt)
   Ciclo();
   EXPECT_EQ(Ler(132).situacao, kSituacaoAutorizada) << LerLog();
   EXPECT_EQ(worker_->Aviso(), "");
+}
+
+// ---- An authorisation of another version ----------------------------------------------
+
+class OutraVersaoNfceTest : public EsperaRecusadaNfceTest {};
+
+// The authority holds the note's key authorised, but not for the note the
+// row holds: another version was authorised (the note corrected and signed
+// again under the same key after the first answer was lost), or the query
+// brings a protocol without a digest. Without a rules file the duplicate
+// goes to the key query; the protocol is never stored as the note's; the key
+// and protocol are kept in the note log and the user is told, once, what
+// happened and what can be done.
+TEST_F(OutraVersaoNfceTest, AnAuthorisationOfAnotherVersionIsNeverStoredAndIsSaid) {
+  struct Caso {
+    const char* nome;
+    bool corrigida;  // the row holds a version signed again after the authorised one
+    const char* aviso;
+    int ciclos;
+  };
+  const Caso casos[] = {
+      {"another version authorised", true, "A SEFAZ autorizou outra versão da NFC-e ", 60},
+      {"protocol without digest", false, "autorizada, mas sem dizer qual versão", 1},
+  };
+  int32_t id = 150;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    InserirNota({.id = id, .numero = id});
+    AutorizadaPorOutroCaixa(id);
+    const std::string chave = chaves_[id];
+    const std::string protocolo = fake_.ProtocoloEmitido(chave);
+    ASSERT_FALSE(protocolo.empty());
+    if (c.corrigida) {
+      Reassinar(id, id, "Descricao corrigida");
+      ASSERT_EQ(chaves_[id], chave) << "signed again under the same key";
+    } else {
+      Roteiro semDigest;
+      semDigest.semDigVal = true;
+      fake_.ProximaResposta("NFeConsultaProtocolo4", semDigest);
+    }
+    const std::string guardado = Ler(id).xml;
+    for (int i = 0; i < c.ciclos; ++i) Ciclo();
+
+    const Linha l = Ler(id);
+    EXPECT_EQ(l.situacao, kSituacaoAssinada) << l.validacao << LerLog();
+    EXPECT_TRUE(l.protocolo.empty());
+    EXPECT_EQ(l.xml, guardado) << "the row keeps the note it holds";
+    const int envios = Envios(id) - 1;  // the other till's send not counted
+    EXPECT_GE(envios, c.corrigida ? 2 : 1);
+    int consultas = 0;
+    for (const auto& p : fake_.Pedidos()) {
+      if (p.servico == "NFeConsultaProtocolo4" && p.mensagem.find(chave) != std::string::npos) ++consultas;
+    }
+    EXPECT_EQ(consultas, envios) << "every duplicate answer goes to the key query";
+    EXPECT_EQ(Entradas(l.validacao, "Erro ao enviar a NFC-e\r\n"), 1) << l.validacao;
+    EXPECT_NE(l.validacao.find("Chave: " + chave), std::string::npos) << l.validacao;
+    EXPECT_NE(l.validacao.find("Protocolo: " + protocolo), std::string::npos) << l.validacao;
+    EXPECT_NE(l.validacao.find("não foi marcada como autorizada"), std::string::npos) << l.validacao;
+    EXPECT_EQ(Ocorrencias(LerLog(), "#err_envio:" + std::to_string(id) + "#"), 1);
+    const std::string aviso = worker_->Aviso();
+    EXPECT_NE(aviso.find(c.aviso + (c.corrigida ? std::to_string(id) : std::string())), std::string::npos) << aviso;
+    EXPECT_NE(aviso.find(protocolo), std::string::npos) << aviso;
+    EXPECT_NE(aviso.find("O que fazer: consulte essa chave no portal da SEFAZ"), std::string::npos) << aviso;
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 9 WHERE NTFI_ID = :ID", {{"ID", id}});
+    ++id;
+  }
 }
 
 // ---- Voiding pass -------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "platform/core/ascii_text.h"
 #include "platform/core/date_time.h"
+#include "nfe_component/webservices/conferencia_digest.h"
 #include "nfe_component/webservices/web_services.h"
 #include "platform/db/transaction.h"
 #include "shared/xmlzip/xml_zip.h"
@@ -19,7 +20,8 @@ namespace transmitter {
 namespace {
 
 constexpr char kCrLf[] = "\r\n";
-constexpr std::string_view kDuplicidade = "Duplicidade de";
+// "Rejeição: Duplicidade de NF-e": the note's own key is authorised already.
+constexpr int kDuplicidadeNFe = 204;
 
 std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
@@ -76,9 +78,12 @@ EsperaRecusas::Relogio::time_point TEnviaNFCE::Agora() const {
 }
 
 void TEnviaNFCE::RelatarFalha(const NotaFila& nota, const std::string& mensagem, bool recusada,
-                              const std::function<void()>& relatar) {
+                              const std::function<void()>& relatar, std::string aviso) {
   // Told once: a note held back says it again only when the answer changes.
-  if (!recusas_.Registrar({nota.id, nota.empresa}, nota.numero, nota.documento, mensagem, recusada, Agora())) return;
+  if (!recusas_.Registrar({nota.id, nota.empresa}, nota.numero, nota.documento, mensagem, recusada, Agora(),
+                          std::move(aviso))) {
+    return;
+  }
   try {
     relatar();
   } catch (...) {
@@ -142,16 +147,37 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
     // does not check out): sending the same again only earns the same answer.
     const bool recusada = naAutoridade && nfe.WebServices().Recepcao.cStat != 0;
     const int regra = VerificaRegraFila(mensagem);
-    if (regra == 1 && nfe.NotasFiscais().Count() > 0) {
-      // A success fragment (a duplicate, typically) is settled by the key
-      // query: only a confirmed protocol marks the note authorised.
-      enviado = ConsultarDuplicidade(aut);
-      if (!enviado) {
-        RelatarFalha(nota, mensagem, recusada, [&] {
-          AdicionaLog(nota.id, nota.empresa,
-                      "Erro ao enviar a NFC-e" + std::string(kCrLf) + mensagem + kCrLf +
-                          "A consulta da chave não confirmou a autorização; a nota continua na fila.");
-        });
+    // The authority holds the note's own key authorised already: its answer
+    // was lost, or the row could not be stored. Only the key query settles
+    // such a note, with or without a rule for it; an error rule still takes
+    // the note out first.
+    const bool chaveJaAutorizada = recusada && nfe.WebServices().Recepcao.cStat == kDuplicidadeNFe;
+    if ((regra == 1 || (regra == 0 && chaveJaAutorizada)) && nfe.NotasFiscais().Count() > 0) {
+      // Only a confirmed protocol of this very note marks it authorised.
+      OutraVersaoAutorizada outra;
+      switch (ConsultarDuplicidade(aut, outra)) {
+        case Duplicidade::kAutorizada:
+          enviado = true;
+          break;
+        case Duplicidade::kOutraVersao: {
+          const std::string registro = RegistroOutraVersao(outra);
+          RelatarFalha(
+              nota, registro, true,
+              [&] {
+                LogErroEnvio(nota, registro);
+                AdicionaLog(nota.id, nota.empresa,
+                            "Erro ao enviar a NFC-e" + std::string(kCrLf) + mensagem + kCrLf + registro);
+              },
+              AvisoOutraVersao(nota.numero, outra));
+          break;
+        }
+        case Duplicidade::kNaoConfirmada:
+          RelatarFalha(nota, mensagem, recusada, [&] {
+            AdicionaLog(nota.id, nota.empresa,
+                        "Erro ao enviar a NFC-e" + std::string(kCrLf) + mensagem + kCrLf +
+                            "A consulta da chave não confirmou a autorização; a nota continua na fila.");
+          });
+          break;
       }
     } else if (regra == 2) {
       LogErroEnvio(nota, mensagem);
@@ -188,26 +214,46 @@ bool TEnviaNFCE::AutorizacaoConfere(const std::string& chave, Autorizacao& aut) 
   return true;
 }
 
-bool TEnviaNFCE::ConsultarDuplicidade(Autorizacao& aut) {
+TEnviaNFCE::Duplicidade TEnviaNFCE::ConsultarDuplicidade(Autorizacao& aut, OutraVersaoAutorizada& outra) {
   nfe::TFiscalNFe& nfe = *componente_;
-  const std::string chave = nfe.NotasFiscais().Items(0).NumID();
+  nfe::NotaFiscal& nota = nfe.NotasFiscais().Items(0);
+  const std::string chave = nota.NumID();
+  std::string erro;
   try {
     // With the note loaded the query joins the protocol to it (nfeProc),
     // after checking that the protocol's digest is the note's.
     nfe.Consultar();
   } catch (const std::exception& e) {
-    GravarLogNfce(std::string("#consulta_duplicidade# - ") + e.what());
-    return false;
+    erro = e.what();
   }
   const nfe::TNFeConsulta& consulta = nfe.WebServices().Consulta;
-  // 150 is an authorisation granted late, accepted as 100 is.
-  if (consulta.cStat != 100 && consulta.cStat != 104 && consulta.cStat != 150) return false;
-  if (!AutorizacaoConfere(chave, aut)) return false;
+  const nfe::TProcNFe& protocolo = consulta.procNFe;
+  // An authorisation of this key is this note's only when its digest is the
+  // one we signed, whatever the component's settings say; one without a
+  // digest vouches for no version at all. 150 is an authorisation granted
+  // late, accepted as 100 is.
+  if ((protocolo.cStat == 100 || protocolo.cStat == 150) && platform::OnlyDigits(protocolo.chNFe) == chave) {
+    try {
+      nfe::ConferirDigestProtocolo(true, nota, protocolo.cStat, protocolo.digVal, nfe::ComparacaoDigest::kExata);
+    } catch (const std::exception&) {
+      outra.chave = chave;
+      outra.protocolo = protocolo.nProt;
+      outra.digestAutorizado = protocolo.digVal;
+      outra.digestNota = nota.NFe().Signature.DigestValue();
+      return Duplicidade::kOutraVersao;
+    }
+  }
+  if (!erro.empty()) {
+    GravarLogNfce("#consulta_duplicidade# - " + erro);
+    return Duplicidade::kNaoConfirmada;
+  }
+  if (consulta.cStat != 100 && consulta.cStat != 104 && consulta.cStat != 150) return Duplicidade::kNaoConfirmada;
+  if (!AutorizacaoConfere(chave, aut)) return Duplicidade::kNaoConfirmada;
   aut.motivo = consulta.xMotivo;
   aut.status = consulta.cStat;
   aut.protocolo = consulta.Protocolo.empty() ? aut.protocolo : consulta.Protocolo;
   if (consulta.DhRecbto != 0) aut.dataHora = consulta.DhRecbto;
-  return true;
+  return Duplicidade::kAutorizada;
 }
 
 void TEnviaNFCE::GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut, const std::string& arquivo) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace transmitter {
 
@@ -21,13 +22,15 @@ bool EsperaRecusas::PodeEnviar(const Nota& nota, const std::string& documento, R
 }
 
 bool EsperaRecusas::Registrar(const Nota& nota, int32_t numero, const std::string& documento,
-                              const std::string& mensagem, bool recusada, Relogio::time_point agora) {
+                              const std::string& mensagem, bool recusada, Relogio::time_point agora,
+                              std::string aviso) {
   Registro& r = falhas_[nota];
   const bool repetida = r.falha.seguidas > 0 && r.documento == documento && r.falha.mensagem == mensagem;
   r.documento = documento;
   r.falha.numero = numero;
   r.falha.mensagem = mensagem;
   r.falha.recusada = recusada;
+  r.falha.aviso = std::move(aviso);
   r.falha.seguidas = repetida ? r.falha.seguidas + 1 : 1;
   r.falha.quando = agora;
   r.falha.proxima = recusada ? agora + Espera(r.falha.seguidas) : agora;
@@ -61,7 +64,9 @@ std::string EsperaRecusas::Aviso(Relogio::time_point agora, platform::TDateTime 
   }
   const std::string numero = std::to_string(falha->numero);
   std::string texto;
-  if (falha->recusada) {
+  if (!falha->aviso.empty()) {
+    texto = falha->aviso;
+  } else if (falha->recusada) {
     const double dias = std::chrono::duration<double>(falha->proxima - agora).count() / 86400.0;
     texto = "A SEFAZ recusou a NFC-e " + numero + ":\n" + mensagem + "\nNova tentativa às " +
             platform::FormatDateTime("hh:nn", horaLocal + std::max(dias, 0.0)) +

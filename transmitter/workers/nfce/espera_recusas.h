@@ -42,6 +42,9 @@ class EsperaRecusas {
     int seguidas = 0;           // failures in a row with this message and document
     Relogio::time_point quando;  // of the latest failure
     Relogio::time_point proxima;  // the next try (the latest failure's time when not refused)
+    // The user's words for a failure that needs its own (what happened and
+    // what can be done); empty: the refusal or send failure is told as such.
+    std::string aviso;
   };
 
   // The wait after `recusas` refusals in a row: 1 minute, doubled for each
@@ -54,10 +57,11 @@ class EsperaRecusas {
   // or the wait is over.
   bool PodeEnviar(const Nota& nota, const std::string& documento, Relogio::time_point agora) const;
 
-  // Records a failure of the note with `documento`. Returns true when it is
-  // to be reported: the first failure of this document, or another message.
+  // Records a failure of the note with `documento` (`aviso`: see Falha).
+  // Returns true when it is to be reported: the first failure of this
+  // document, or another message.
   bool Registrar(const Nota& nota, int32_t numero, const std::string& documento, const std::string& mensagem,
-                 bool recusada, Relogio::time_point agora);
+                 bool recusada, Relogio::time_point agora, std::string aviso = {});
 
   // The note left the failures behind (sent, or taken out of the queue).
   void Esquecer(const Nota& nota);
