@@ -93,7 +93,10 @@ std::string TProcNFe::ProtocoloDeSituacao(const std::string& resposta) {
     return {};
   }
   std::string t = "<protNFe versao=\"" + EscaparAtributoXml(versao) + "\">";
-  t += "<infProt Id=\"ID" + protocolo + "\">";
+  // The reply's nProt is element text (escaped for content, where a quote
+  // may stand as it is): read back to its value, then escaped for the
+  // attribute as every other value from outside.
+  t += "<infProt Id=\"" + EscaparAtributoXml("ID" + DecodificarEntidades(protocolo)) + "\">";
   t += Elemento(resposta, "tpAmb");
   t += Elemento(resposta, "verAplic");
   t += Elemento(resposta, "chNFe");

@@ -1,5 +1,6 @@
 // The protocol built from fields goes into the stored nfeProc: whatever its
 // values hold must come back as they were from a parse of that document.
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -85,6 +86,48 @@ TEST(TProcNFeEscapeTest, ProtocolFieldsWithMarkupCharactersRoundTripThroughTheSt
     for (const auto& filho : inf->Children())
       if (filho->XmlNode()->type == XML_ELEMENT_NODE) ++elementos;
     EXPECT_EQ(elementos, 8);
+  }
+}
+
+// The protocol taken from a status reply: the reply's nProt is element text,
+// where a quote may stand as it is and "&" comes as an entity; in the Id
+// attribute it keeps the same value, and the document still parses.
+TEST(TProcNFeSituacaoEscapeTest, TheRepliesProtocolNumberKeepsItsValueInTheIdAttribute) {
+  platform::testing::TempDir pasta("proc-nfe-situacao");
+  const std::string chave = "35181211222333000181550010000000101123456706";
+  const struct {
+    const char* caso;
+    const char* nProtNoTexto;  // as the reply writes it
+    const char* valor;         // what it means
+  } casos[] = {
+      {"aspas", "135\"1", "135\"1"},
+      {"e comercial", "135&amp;1", "135&1"},
+      {"sinais de menor e maior", "135&lt;1&gt;", "135<1>"},
+      {"tudo junto", "\"&lt;&amp;&quot;&gt;", "\"<&\">"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::filesystem::path nota = pasta / "nfe.xml";
+    const std::filesystem::path situacao = pasta / "sit.xml";
+    std::ofstream(nota, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+           "<infNFe versao=\"4.00\" Id=\"NFe" << chave << "\"><ide><cUF>35</cUF></ide></infNFe></NFe>";
+    std::ofstream(situacao, std::ios::binary)
+        << "<retConsSitNFe versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_1</verAplic><cStat>100</cStat>"
+           "<xMotivo>Autorizado o uso da NF-e</xMotivo><chNFe>" << chave << "</chNFe><protNFe><infProt>"
+           "<dhRecbto>2018-12-01T09:00:00-02:00</dhRecbto><nProt>" << c.nProtNoTexto
+        << "</nProt><digVal>YWJj</digVal><cStat>100</cStat></infProt></protNFe></retConsSitNFe>";
+    TProcNFe p;
+    p.versao = "4.00";
+    p.ArquivoNFe = nota.string();
+    p.ArquivoRetSituacao = situacao.string();
+    ASSERT_TRUE(p.GerarXML());
+    TFiscalXmlDocument documento;
+    ASSERT_NO_THROW(documento.LoadFromXml(p.Gerador.ArquivoFormatoXML())) << p.Gerador.ArquivoFormatoXML();
+    const TFiscalXmlNode* inf = Filho(Filho(documento.Root(), "protNFe"), "infProt");
+    ASSERT_NE(inf, nullptr) << p.Gerador.ArquivoFormatoXML();
+    EXPECT_EQ(Atributo(inf, "Id"), std::string("ID") + c.valor);
+    EXPECT_EQ(Texto(inf, "nProt"), c.valor);
   }
 }
 

@@ -216,5 +216,30 @@ TEST_F(ReferenciaNoTextoTest, ReferenceNamesTheSignedElementsOwnId) {
   }
 }
 
+// An element signed without an Id of its own is signed whole, with an empty
+// Reference, on either path: the Id of an element inside it (or after it) is
+// never named. A document without the element named is refused, not signed
+// whole.
+class ReferenciaSemIdTest : public AssinaturaNoTextoTest {};
+
+TEST_F(ReferenciaSemIdTest, ASignedElementWithoutItsOwnIdIsSignedWholeWithAnEmptyReference) {
+  const std::string xml = Nota("<ide Id=\"X\">1</ide>", " versao=\"4.00\"");
+  const std::string comIrmao = kDecl + "<NFe" + kNs + "><infNFe versao=\"4.00\"><a>1</a></infNFe><b Id=\"Y\"/></NFe>";
+  for (const std::string& nota : {xml, comIrmao}) {
+    for (const bool pelaArvore : {false, true}) {
+      SCOPED_TRACE(std::string(pelaArvore ? "árvore: " : "texto: ") + nota);
+      const std::string assinada = pelaArvore ? PelaArvore(nota) : PeloTexto(nota);
+      EXPECT_NE(assinada.find("<Reference URI=\"\">"), std::string::npos) << assinada;
+      EXPECT_EQ(assinada.find("URI=\"#"), std::string::npos) << assinada;
+      EXPECT_TRUE(XmlSecVerifica(assinada)) << assinada;
+    }
+  }
+  const std::string semInfNFe = kDecl + "<NFe" + kNs + "><outro Id=\"X\">1</outro></NFe>";
+  for (const bool pelaArvore : {false, true}) {
+    SCOPED_TRACE(pelaArvore ? "árvore" : "texto");
+    EXPECT_THROW(pelaArvore ? PelaArvore(semInfNFe) : PeloTexto(semInfNFe), EFiscalDFeException);
+  }
+}
+
 }  // namespace
 }  // namespace nfe

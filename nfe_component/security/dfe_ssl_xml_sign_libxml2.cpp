@@ -79,14 +79,12 @@ std::string SemPrefixo(const std::string& name) {
   return colon == std::string::npos ? name : name.substr(colon + 1);
 }
 
-// The Reference names the Id of the element whose digest it carries, not the
-// first "Id=" written after the parent's tag. Without that element the search
-// starts at the parent, so that signing still reports the missing element.
+// The Reference names the Id of the element whose digest it carries: the
+// signed element when one is named, else the parent, each by its own Id
+// only. Without one the Reference is empty and the whole document is signed.
 std::string UriDoElementoAssinado(const std::string& xml, const std::string& docElement,
                                   const std::string& infElement, const std::string& idAttr) {
-  std::string uri = SemPrefixo(infElement).empty() ? std::string() : ExtrairURI(xml, infElement, idAttr);
-  if (uri.empty()) uri = ExtrairURI(xml, docElement, idAttr);
-  return uri;
+  return ExtrairURI(xml, SemPrefixo(infElement).empty() ? docElement : infElement, idAttr);
 }
 
 bool DeclaraUtf8(const std::string& xml) {
@@ -629,6 +627,9 @@ bool TDFeSSLXmlSignLibXml2::AssinarNoTexto(const std::string& conteudoXml, const
     return false;  // the tree path reports it
   }
   if (!UriSimples(uri)) return false;
+  // A named element without an Id (or missing): the tree path finds it, or
+  // says it is missing, before the whole document is signed.
+  if (uri.empty() && !SemPrefixo(infElement).empty()) return false;
   std::string nomeAssinatura, nsAssinatura;
   AjustarNomeNamespaceAssinatura(nomeAssinatura, nsAssinatura);
   const std::string assinado = uri.empty() ? std::string() : SemPrefixo(infElement);
@@ -689,9 +690,11 @@ std::string TDFeSSLXmlSignLibXml2::AssinarNaArvore(const std::string& conteudoXm
   const bool manterTexto = utf8 && TextoComoSerializado(doc.get(), xml, PaiDaAssinatura(doc.get(), docElement), pontos);
 
   const TSSLDgst digest = ssl_.SSLDgst();
+  // The element named is looked for even when the whole document is signed:
+  // a document without it is refused, not signed whole.
+  xmlNode* assinado = ElementoAssinado(doc.get(), infElement);
   const std::string digestValue =
-      DigestCanonico(doc.get(), uri.empty() ? nullptr : ElementoAssinado(doc.get(), infElement), digest,
-                     Canonizador::proprio);
+      DigestCanonico(doc.get(), uri.empty() ? nullptr : assinado, digest, Canonizador::proprio);
   xmlNode* assinatura = InserirModeloDOM(doc.get(), uri, idSignature, digest, idSignatureValue, docElement);
 
   DefinirConteudo(assinatura, "DigestValue", std::string(platform::TrimSpace(CodificarBase64(digestValue))),

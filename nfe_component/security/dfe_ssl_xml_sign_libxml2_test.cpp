@@ -633,7 +633,13 @@ TEST(AssinaturaTextoTest, TextTemplateAndSignedTextAdjustments) {
                             "Id=\"S\">",
                             0),
             0u);
-  EXPECT_NE(comModelo.find("<Reference URI=\"#NFe1\">"), std::string::npos);
+  // Handed the parent, the template names the parent's own Id: it has none,
+  // so the Reference is empty (the whole document), never the child's.
+  EXPECT_NE(comModelo.find("<Reference URI=\"\">"), std::string::npos);
+  EXPECT_NE(ssl.SSLXmlSignClass()
+                .InserirModeloTexto("<NFe Id=\"P\"><infNFe Id=\"NFe1\"></infNFe></NFe>", false, "NFe", "", "Id", "")
+                .find("<Reference URI=\"#P\">"),
+            std::string::npos);
   EXPECT_NE(comModelo.find("<KeyInfo></KeyInfo></Signature></NFe>"), std::string::npos);
   EXPECT_THROW(ssl.SSLXmlSignClass().InserirModeloTexto("<NFe/>", false, "NFe", "", "Id", ""), EFiscalDFeException);
   EXPECT_EQ(TDFeSSLXmlSignClass::AjustarXMLAssinado(

@@ -142,7 +142,6 @@ std::string ExtrairURI(std::string_view xml, std::string_view elemento,
                        std::string_view atributoId) {
   const std::string_view atributo = atributoId.empty() ? std::string_view("Id") : atributoId;
   const std::string_view procurado = NomeLocal(elemento);
-  bool achouElemento = procurado.empty();
   for (size_t pos = xml.find('<'); pos != std::string_view::npos; pos = xml.find('<', pos)) {
     if (const std::optional<TrechoSemElemento> trecho = TrechoEm(xml, pos)) {
       pos = trecho->fim;
@@ -152,9 +151,10 @@ std::string ExtrairURI(std::string_view xml, std::string_view elemento,
     if (pos >= xml.size() || xml[pos] == '/') continue;
     const std::string_view nome = NomeEm(xml, pos);
     if (nome.empty()) continue;
-    if (!achouElemento && NomeLocal(nome) != procurado) continue;
-    achouElemento = true;
-    if (std::optional<std::string> valor = AtributoDaTag(xml, pos + nome.size(), atributo)) return *valor;
+    if (!procurado.empty() && NomeLocal(nome) != procurado) continue;
+    // The element found is the one signed: an Id further on belongs to an
+    // element inside it (or after it), which its Reference must never name.
+    return AtributoDaTag(xml, pos + nome.size(), atributo).value_or(std::string());
   }
   return {};
 }

@@ -30,8 +30,9 @@ std::string MontarModeloAssinatura(std::string_view URI, bool ComX509,
 
 // The value of attribute `atributoId` (default "Id") of the element to sign:
 // the first element named `elemento` (any prefix; the first element of the
-// text when empty) or, when it lacks one, the first element after it that
-// carries it, so the signed element or its parent may be named. Elements are
+// text when empty), its own attribute only: when it carries none the result
+// is "" (the whole document is signed), never the Id of an element inside
+// it or after it. Elements are
 // found as a parser finds them (comments, processing instructions, CDATA and
 // the DTD are stepped over) and attributes by their whole name, in double or
 // single quotes, as written. "" when the element or the attribute is absent.

@@ -51,7 +51,8 @@ TEST_P(AssinaturaDFe, ExtractsTheIdToSign) {
       "<enviNFe versao=\"4.00\"><idLote>1</idLote><NFe><infNFe versao=\"4.00\" "
       "Id=\"NFe35240311222333000181550010000000011000000015\"></infNFe></NFe></enviNFe>";
   EXPECT_EQ(ExtrairURI(xml, "infNFe"), "NFe35240311222333000181550010000000011000000015");
-  EXPECT_EQ(ExtrairURI(xml), "NFe35240311222333000181550010000000011000000015");
+  // Without a name the first element is the signed one, and enviNFe has no Id.
+  EXPECT_EQ(ExtrairURI(xml), "");
   EXPECT_EQ(ExtrairURI(xml, "infEvento"), "");
   EXPECT_EQ(ExtrairURI(xml, "infNFe", "versao"), "4.00");
   EXPECT_EQ(ExtrairURI("<a b=\"1\"/>", "a"), "");
@@ -102,7 +103,7 @@ TEST_P(AssinaturaDFe, HashCsrtAndBase64) {
 
 // The Reference names the Id of the element signed: its own attribute of that
 // whole name, found as a parser finds elements, never the first "Id=" the
-// text holds after the parent's tag.
+// text holds after its tag (an element inside it, or after it).
 TEST(ExtrairUriTest, TakesTheIdAttributeOfTheSignedElement) {
   const struct {
     const char* caso;
@@ -111,13 +112,13 @@ TEST(ExtrairUriTest, TakesTheIdAttributeOfTheSignedElement) {
     const char* esperado;
   } casos[] = {
       {"atributo cujo nome termina em Id", "<NFe><infNFe xId=\"Z\" Id=\"NFe1\"></infNFe></NFe>", "infNFe", "NFe1"},
-      {"o mesmo a partir do pai", "<NFe><infNFe xId=\"Z\" Id=\"NFe1\"></infNFe></NFe>", "NFe", "NFe1"},
+      {"o pai sem Id próprio", "<NFe><infNFe xId=\"Z\" Id=\"NFe1\"></infNFe></NFe>", "NFe", ""},
       {"atributo cujo nome começa com Id", "<NFe><infNFe IdX=\"Z\" Id=\"NFe1\"/></NFe>", "infNFe", "NFe1"},
       {"Id= dentro do valor de outro atributo", "<NFe><infNFe a=\"b Id='Z'\" Id=\"NFe1\"/></NFe>", "infNFe",
        "NFe1"},
       {"o pai com Id próprio", "<NFe Id=\"P\"><infNFe Id=\"NFe1\"/></NFe>", "infNFe", "NFe1"},
-      {"elemento cujo nome começa com o do pai", "<NFex Id=\"Z\"/><NFe><infNFe Id=\"NFe1\"/></NFe>", "NFe",
-       "NFe1"},
+      {"elemento cujo nome começa com o do pai", "<NFex Id=\"Z\"/><NFe Id=\"P\"><infNFe Id=\"NFe1\"/></NFe>",
+       "NFe", "P"},
       {"elemento num comentário", "<NFe><!-- <infNFe Id=\"Z\"> --><infNFe Id=\"NFe1\"/></NFe>", "infNFe",
        "NFe1"},
       {"elemento num CDATA", "<NFe><a><![CDATA[<infNFe Id=\"Z\">]]></a><infNFe Id=\"NFe1\"/></NFe>", "infNFe",
@@ -128,7 +129,12 @@ TEST(ExtrairUriTest, TakesTheIdAttributeOfTheSignedElement) {
       {"elemento com prefixo", "<n:NFe xmlns:n=\"urn:x\"><n:infNFe Id=\"NFe1\"/></n:NFe>", "infNFe", "NFe1"},
       {"evento", "<evento versao=\"1.00\"><infEvento Id=\"ID1101113524\"><tpAmb>2</tpAmb></infEvento></evento>",
        "infEvento", "ID1101113524"},
-      {"sem elemento dado: o primeiro que tem", "<?xml version=\"1.0\"?><a><b Id=\"B\"/></a>", "", "B"},
+      {"sem elemento dado: o primeiro elemento", "<?xml version=\"1.0\"?><a Id=\"A\"><b Id=\"B\"/></a>", "", "A"},
+      {"sem elemento dado, o primeiro sem Id", "<?xml version=\"1.0\"?><a><b Id=\"B\"/></a>", "", ""},
+      {"sem Id, com um filho que tem", "<NFe><infNFe versao=\"4.00\"><ide Id=\"X\"/></infNFe></NFe>", "infNFe",
+       ""},
+      {"sem Id, com um elemento seguinte que tem", "<NFe><infNFe versao=\"4.00\"/><b Id=\"X\"/></NFe>", "infNFe",
+       ""},
       {"elemento ausente", "<NFe><infNFe Id=\"NFe1\"/></NFe>", "infEvento", ""},
       {"atributo ausente", "<NFe><infNFe versao=\"4.00\"/></NFe>", "infNFe", ""},
   };

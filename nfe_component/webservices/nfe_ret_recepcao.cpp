@@ -201,7 +201,7 @@ bool TNFeRetRecepcao::DistribuirProtocolos() {
       if (notas_.Items(i).NumID() == chave) nota = &notas_.Items(i);
     }
     if (nota == nullptr) continue;
-    ConferirDigestProtocolo(configuracoes_.Geral().ValidarDigest(), *nota, prot.cStat, prot.digVal,
+    ConferirDigestProtocolo(configuracoes_.Geral().ValidarDigest(), *nota, prot.cStat, prot.digVal, prot.nProt,
                             ComparacaoDigest::kExata);
     TProcNFe& p = nota->NFe().protNFe;
     p.tpAmb = prot.tpAmb;

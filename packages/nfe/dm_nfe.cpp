@@ -201,7 +201,9 @@ TdmNfe::TdmNfe(TFuncoes& funcoes)
   danfeNFCe_.alturaFonteItens = 9;
   auto& geral = fiscalNFe_->Configuracoes().Geral();
   geral.SetFormatoAlerta(::nfe::kFormatoAlertaPadrao);
-  geral.SetValidarDigest(false);
+  // A protocol is stored only for the very note this module signed: another
+  // version's authorisation must never pass for this one's.
+  geral.SetValidarDigest(true);
   fiscalNFe_->Configuracoes().WebServices().SetQuebradeLinha("|");
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/ascii_text.h"
 #include "nfe_component/danfe/danfe_pdf.h"
 #include "nfe_component/model/proc_nfe.h"
+#include "nfe_component/webservices/conferencia_digest.h"
 #include "nfe_component/webservices/web_services.h"
 #include "platform/core/date_time.h"
 #include "platform/core/dialogs.h"
@@ -262,8 +263,15 @@ bool EmissaoNfe::AssinaEValida(::nfe::TFiscalNFe& componente) {
 void EmissaoNfe::EnviaEArmazena(::nfe::TFiscalNFe& componente, int modeloLote) {
   const int32_t lote = dm_.Funcoes().BuscaProximoNumeroLote(modeloLote);
   auto& nota = componente.NotasFiscais().Items(0);
+  // Whatever the settings say, the reply's protocol must carry the digest of
+  // the note signed here, on every path it takes to the note.
+  componente.Configuracoes().Geral().SetValidarDigest(true);
   try {
     if (!componente.Enviar(lote, false, true, false)) throw std::runtime_error("Lote não autorizado");
+  } catch (const ::nfe::EDigestNaoConfere& e) {
+    TdmNfe::LimpaArquivo(dm_.GetTempDir() + Aparar(Texto("NTFI_ARQUIVO_XML")));
+    LogaFalha(::nfe::MensagemOutraVersaoAutorizada(e.Chave(), e.Protocolo()));
+    return;
   } catch (const std::exception& e) {
     TdmNfe::LimpaArquivo(dm_.GetTempDir() + Aparar(Texto("NTFI_ARQUIVO_XML")));
     // A refusal names its status before the reason ("204-Rejeição: ..."):
@@ -297,6 +305,13 @@ void EmissaoNfe::EnviaEArmazena(::nfe::TFiscalNFe& componente, int modeloLote) {
 // ---- Query ---------------------------------------------------------------------------
 
 namespace {
+
+// The query's answer about another version of the note: its text is the
+// result, not a failure to query.
+class OutraVersao : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 bool StatusProcessado(int cStat) {
   return cStat == 100 || cStat == 150 || cStat == 101 || cStat == 151 || cStat == 155;
@@ -348,11 +363,19 @@ std::string EmissaoNfe::ConsultaNFe() {
         throw std::runtime_error("O XML armazenado é da chave " + carregada.NumID() + ", não da chave consultada " +
                                  Digitos(resposta.chNFe) + ".");
       }
-      const std::string& digest = carregada.NFe().Signature.DigestValue();
-      if (componente.Configuracoes().Geral().ValidarDigest() && !resposta.digVal.empty() && !digest.empty() &&
-          resposta.digVal != digest) {
+      // The authority may hold another version of the note under this key
+      // (the note corrected and sent again after a lost answer): its
+      // protocol is kept in the log and told, never stored as this note's.
+      try {
+        ::nfe::ConferirDigestProtocolo(true, carregada, resposta.cStat, resposta.digVal, resposta.nProt,
+                                       ::nfe::ComparacaoDigest::kSemCaixa);
+      } catch (const ::nfe::EDigestNaoConfere& e) {
         TdmNfe::LimpaArquivo(caminho);
-        throw std::runtime_error("DigestValue do documento " + carregada.NumID() + " não confere.");
+        const std::string aviso = ::nfe::MensagemOutraVersaoAutorizada(e.Chave(), e.Protocolo());
+        outrasVersoes_.push_back("Nota " + Aparar(Texto("NTFI_NUMERO_NOTA")) + ":" + kCrLf + aviso);
+        throw OutraVersao(Linhas("Consulta NF-e Realizada", status, c.xMotivo, c.NFeChave(), c.Protocolo,
+                                 c.DhRecbto) +
+                          kCrLf + aviso);
       }
       ::nfe::TProcNFe proc;
       proc.ArquivoNFe = caminho;
@@ -393,6 +416,8 @@ std::string EmissaoNfe::ConsultaNFe() {
                      c.DhRecbto) +
               carta;
     }
+  } catch (const OutraVersao& e) {
+    texto = e.what();
   } catch (const std::exception& e) {
     texto = std::string("Consulta não Realizada") + kCrLf + e.what();
   }
@@ -417,12 +442,20 @@ void EmissaoNfe::ConsultarSelecionadas(const std::vector<size_t>& marcadas) {
     return;
   }
   Configura(dm_.FiscalNFe(), false);
+  outrasVersoes_.clear();
   for (size_t linha : marcadas) {
     dm_.SetNotaAtual(linha);
     dm_.StatusNota("Editar");
     ConsultaNFe();
     dm_.StatusNota("Gravar");
   }
+  // Told at once besides the log: the note is not authorised although the
+  // authority holds one under its key. A command gets it in its reply.
+  TFuncoes& f = dm_.Funcoes();
+  if (outrasVersoes_.empty() || !f.WindowsParams().empty()) return;
+  std::string aviso;
+  for (const std::string& texto : outrasVersoes_) aviso += (aviso.empty() ? "" : "\r\n\r\n") + texto;
+  f.Alerta(aviso, platform::kAlertaAviso);
 }
 
 // ---- Printing ------------------------------------------------------------------------

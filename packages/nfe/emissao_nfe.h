@@ -70,7 +70,9 @@ class EmissaoNfe {
   // The situation query of the current row (in edit): logs and returns the
   // result text; never throws.
   std::string ConsultaNFe();
-  // Queries each marked row and stores it.
+  // Queries each marked row and stores it. A note whose key the authority
+  // authorised for another version (another digest) is not stored as
+  // authorised: its log and a warning say so, with the protocol.
   void ConsultarSelecionadas(const std::vector<size_t>& marcadas);
   // Prints the current row's DANFE (row in edit) and logs the outcome.
   void ImprimirDanfeNFe();
@@ -106,6 +108,8 @@ class EmissaoNfe {
   TdmNfe& dm_;
   DestinoDanfe* destino_ = nullptr;
   bool autorizadaAgora_ = false;
+  // What the last query pass found authorised for another version, per note.
+  std::vector<std::string> outrasVersoes_;
   std::vector<ResultadoEnvio> ultimoEnvio_;
 };
 

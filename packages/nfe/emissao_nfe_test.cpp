@@ -10,6 +10,7 @@
 #include "nfe_component/testing/certificados_teste.h"
 #include "nfe_component/testing/componente_teste.h"
 #include "nfe_component/testing/conferencia_xml.h"
+#include "nfe_component/webservices/conferencia_digest.h"
 #include "packages/common/testing/test_host.h"
 #include "platform/testing/python_peer.h"
 #include "platform/testing/test_certificates.h"
@@ -352,6 +353,211 @@ TEST_F(ConsultaProtocoloAlheioTest, AnotherNotesProtocolIsNeverStoredAsTheNotesA
   EXPECT_EQ(l.protocolo, autorizada.protocolo);
   ConfereProcessado(Xml(l));
   EXPECT_NE(Xml(l).find("<nProt>" + autorizada.protocolo + "</nProt>"), std::string::npos);
+}
+
+// The element text of the first `tag` of `xml`.
+std::string Campo(const std::string& xml, const std::string& tag) {
+  const size_t abre = xml.find("<" + tag + ">");
+  const size_t fecha = xml.find("</" + tag + ">", abre);
+  if (abre == std::string::npos || fecha == std::string::npos) return {};
+  return xml.substr(abre + tag.size() + 2, fecha - abre - tag.size() - 2);
+}
+
+// The newest entry of a note's log (entries are parted by a line of "_").
+std::string UltimaEntrada(const std::string& log) { return log.substr(0, log.find(std::string(108, '_'))); }
+
+constexpr char kOutraVersao[] = "A SEFAZ autorizou outra versão desta nota";
+
+// The road of a lost answer: version A of note 950 authorised, the answer
+// lost to the note (its row stays at situation 1 with its key); the clerk
+// corrects an item's description and sends again (version B: same key,
+// another digest), and the authority answers with a duplicate; then the clerk
+// runs the situation query, whose protocol is A's. The note does not end
+// authorised: its stored XML stays B's without a protocol, and its log and a
+// warning say that the authority authorised another version, with the key
+// and the protocol a cancellation needs.
+class OutraVersaoAutorizadaTest : public EmissaoNfeTest {};
+
+TEST_F(OutraVersaoAutorizadaTest, ACorrectedNoteSentAgainNeverEndsAuthorisedUnderTheFirstVersionsProtocol) {
+  // The database refuses the authorised row while the switch is on: the
+  // authority's answer never reaches the note.
+  exemplo_.Executa("CREATE TABLE TESTE_RECUSA (ATIVA INTEGER)");
+  exemplo_.Executa("INSERT INTO TESTE_RECUSA VALUES (1)");
+  exemplo_.Executa("CREATE EXCEPTION TESTE_GRAVACAO_RECUSADA 'Gravação recusada'");
+  exemplo_.Executa(
+      "CREATE TRIGGER TESTE_RECUSA_AUTORIZADA FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
+      "IF (NEW.NTFI_SITUACAO_NFE = 3 AND EXISTS (SELECT 1 FROM TESTE_RECUSA WHERE ATIVA = 1)) THEN "
+      "EXCEPTION TESTE_GRAVACAO_RECUSADA; END");
+  NotaNFe(950);
+  Lista();
+  emissao_->EnviarSelecionadas({0});
+  const LinhaNota a = Le(950);
+  ASSERT_EQ(a.situacao, 1) << a.log;
+  ASSERT_EQ(a.chave.size(), 44u);
+  const std::string protocoloA = fake_.ProtocoloEmitido(a.chave);
+  ASSERT_FALSE(protocoloA.empty());
+  const std::string digestA = Campo(Xml(a), "DigestValue");
+  ASSERT_FALSE(digestA.empty());
+  exemplo_.Executa("UPDATE TESTE_RECUSA SET ATIVA = 0");
+
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_DESCRICAO = 'PRODUTO COM DESCRICAO CORRIGIDA' "
+                   "WHERE NTIT_NTFI_ID = 950");
+  Lista();
+  emissao_->EnviarSelecionadas({0});
+  const LinhaNota b = Le(950);
+  EXPECT_EQ(b.situacao, 1);
+  EXPECT_EQ(b.chave, a.chave);
+  EXPECT_NE(UltimaEntrada(b.log).find("Duplicidade de NF-e"), std::string::npos) << b.log;
+  const std::string xmlB = Xml(b);
+  EXPECT_NE(xmlB.find("PRODUTO COM DESCRICAO CORRIGIDA"), std::string::npos);
+  EXPECT_NE(Campo(xmlB, "DigestValue"), digestA);
+  EXPECT_EQ(Alertas().find(kOutraVersao), std::string::npos);
+
+  Lista();
+  emissao_->ConsultarSelecionadas({0});
+  const LinhaNota l = Le(950);
+  EXPECT_EQ(l.situacao, 1);
+  EXPECT_EQ(l.protocolo, "");
+  EXPECT_EQ(l.status, b.status);
+  EXPECT_EQ(l.xml, b.xml) << "the stored note is not joined with the other version's protocol";
+  EXPECT_EQ(Xml(l).find("<nfeProc"), std::string::npos);
+  const std::string entrada = UltimaEntrada(l.log);
+  EXPECT_EQ(entrada.find("Consulta NF-e Realizada com Sucesso"), std::string::npos) << entrada;
+  EXPECT_NE(entrada.find(kOutraVersao), std::string::npos) << entrada;
+  EXPECT_NE(entrada.find("A nota não foi marcada como autorizada."), std::string::npos) << entrada;
+  EXPECT_NE(entrada.find("Chave:     " + a.chave), std::string::npos) << entrada;
+  EXPECT_NE(entrada.find("Protocolo: " + protocoloA), std::string::npos) << entrada;
+  EXPECT_NE(entrada.find("cancele-a com esta chave e este protocolo"), std::string::npos) << entrada;
+  const std::string alertas = Alertas();
+  EXPECT_NE(alertas.find("Nota " + std::to_string(l.numero) + ":\r\n" + kOutraVersao), std::string::npos)
+      << alertas;
+  EXPECT_NE(alertas.find("Protocolo: " + protocoloA), std::string::npos) << alertas;
+}
+
+// Each path a protocol takes to the note in this module stores it only when
+// it carries the digest of the note signed here: the authorisation reply and
+// the situation query through the emission road, and the receipt query of the
+// module's component as the module leaves it (the road itself sends
+// synchronously). Another digest, or an authorisation without one, leaves
+// the note unauthorised and is told with the protocol.
+class DigestDoProtocoloNfeTest : public EmissaoNfeTest {};
+
+TEST_F(DigestDoProtocoloNfeTest, OnlyAProtocolCarryingTheSignedNotesDigestAuthorisesTheNote) {
+  enum Via { kAutorizacao, kRecibo, kConsulta };
+  ::nfe::teste::Roteiro outro;
+  outro.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  ::nfe::teste::Roteiro sem;
+  sem.semDigVal = true;
+  struct Caso {
+    const char* nome;
+    Via via;
+    ::nfe::teste::Roteiro roteiro;
+    bool autoriza;
+  };
+  const Caso casos[] = {
+      {"autorização com o mesmo digest", kAutorizacao, {}, true},
+      {"autorização com outro digest", kAutorizacao, outro, false},
+      {"autorização sem digest", kAutorizacao, sem, false},
+      {"recibo com o mesmo digest", kRecibo, {}, true},
+      {"recibo com outro digest", kRecibo, outro, false},
+      {"recibo sem digest", kRecibo, sem, false},
+      {"consulta com o mesmo digest", kConsulta, {}, true},
+      {"consulta com outro digest", kConsulta, outro, false},
+      {"consulta sem digest", kConsulta, sem, false},
+  };
+  const int kCasos = static_cast<int>(std::size(casos));
+  for (int i = 0; i < kCasos; ++i) NotaNFe(950 + i);
+  for (int i = 0; i < kCasos; ++i) {
+    const Caso& c = casos[i];
+    SCOPED_TRACE(c.nome);
+    const int id = 950 + i;
+    size_t alertasAntes = 0;
+    std::string protocolo, xmlAntes;
+    Lista();
+    if (c.via == kAutorizacao) {
+      fake_.ProximaResposta("NFeAutorizacao4", c.roteiro);
+      emissao_->EnviarSelecionadas({static_cast<size_t>(i)});
+      protocolo = fake_.ProtocoloEmitido(Le(id).chave);
+    } else if (c.via == kConsulta) {
+      emissao_->EnviarSelecionadas({static_cast<size_t>(i)});
+      ASSERT_EQ(Le(id).situacao, 3) << Le(id).log;
+      // The answer was lost: the row holds its signed note at situation 1.
+      exemplo_.Executa(
+          "UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 1, NTFI_NUM_PROTOCOLO_NFE = NULL WHERE NTFI_ID = :ID",
+          {{"ID", id}});
+      protocolo = fake_.ProtocoloEmitido(Le(id).chave);
+      fake_.ProximaResposta("NFeConsultaProtocolo4", c.roteiro);
+      Lista();
+      xmlAntes = Le(id).xml;
+      alertasAntes = host_.Dialogs().Alertas().size();
+      emissao_->ConsultarSelecionadas({static_cast<size_t>(i)});
+    } else {
+      // Signed and stored by the road, refused by the authority at first.
+      ::nfe::teste::Roteiro recusa;
+      recusa.cStat = 539;
+      recusa.xMotivo = "Rejeição: teste";
+      fake_.ProximaResposta("NFeAutorizacao4", recusa);
+      emissao_->EnviarSelecionadas({static_cast<size_t>(i)});
+      const LinhaNota assinada = Le(id);
+      ASSERT_EQ(assinada.situacao, 1) << assinada.log;
+      ::nfe::TFiscalNFe& componente = dm_->FiscalNFe();
+      componente.NotasFiscais().Clear();
+      ASSERT_TRUE(componente.NotasFiscais().LoadFromString(Xml(assinada), false));
+      fake_.ProximaResposta("NFeRetAutorizacao4", c.roteiro);
+      std::string erro;
+      try {
+        componente.Enviar(int64_t{900 + i}, false, false, false);
+      } catch (const ::nfe::EDigestNaoConfere& e) {
+        erro = e.what();
+        EXPECT_EQ(e.Chave(), assinada.chave);
+        EXPECT_EQ(e.Protocolo(), fake_.ProtocoloEmitido(assinada.chave));
+        EXPECT_FALSE(e.Protocolo().empty());
+      } catch (const std::exception& e) {
+        erro = std::string("outra falha: ") + e.what();
+      }
+      const auto& nota = componente.NotasFiscais().Items(0);
+      if (c.autoriza) {
+        EXPECT_EQ(erro, "");
+        EXPECT_NE(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
+      } else {
+        EXPECT_EQ(erro.rfind("DigestValue do documento " + assinada.chave + " não confere", 0), 0u) << erro;
+        EXPECT_TRUE(nota.NFe().protNFe.nProt.empty());
+        EXPECT_EQ(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
+      }
+      continue;
+    }
+    const LinhaNota l = Le(id);
+    ASSERT_FALSE(protocolo.empty());
+    const std::string entrada = UltimaEntrada(l.log);
+    if (c.autoriza) {
+      EXPECT_EQ(l.situacao, 3) << l.log;
+      EXPECT_EQ(l.protocolo, protocolo);
+      ConfereProcessado(Xml(l));
+      EXPECT_EQ(entrada.find(kOutraVersao), std::string::npos) << entrada;
+      continue;
+    }
+    EXPECT_EQ(l.situacao, 1) << l.log;
+    EXPECT_EQ(l.protocolo, "");
+    if (c.via == kAutorizacao) {
+      EXPECT_EQ(Xml(l).find("<nfeProc"), std::string::npos);
+    } else {
+      EXPECT_EQ(l.xml, xmlAntes) << "the stored note is not rebuilt with that protocol";
+    }
+    EXPECT_NE(entrada.find(kOutraVersao), std::string::npos) << entrada;
+    EXPECT_NE(entrada.find("Chave:     " + l.chave), std::string::npos) << entrada;
+    EXPECT_NE(entrada.find("Protocolo: " + protocolo), std::string::npos) << entrada;
+    if (c.via == kAutorizacao) {
+      // The pass's account, which the window shows, carries the same words.
+      ASSERT_EQ(emissao_->UltimoEnvio().size(), 1u);
+      EXPECT_FALSE(emissao_->UltimoEnvio()[0].autorizada);
+      EXPECT_NE(emissao_->UltimoEnvio()[0].motivo.find(kOutraVersao), std::string::npos);
+    } else {
+      const auto alertas = host_.Dialogs().Alertas();
+      ASSERT_EQ(alertas.size(), alertasAntes + 1);
+      EXPECT_EQ(alertas.back().tipo, platform::kAlertaAviso);
+      EXPECT_NE(alertas.back().mensagem.find(kOutraVersao), std::string::npos) << alertas.back().mensagem;
+    }
+  }
 }
 
 TEST_F(EmissaoNfeTest, EmailSendsTheChosenAttachmentsAsZipsAndExportWritesTheStoredFiles) {

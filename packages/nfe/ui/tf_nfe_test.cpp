@@ -235,6 +235,76 @@ TEST_F(TfNfeTest, SendButtonAuthorisesTheMarkedNoteAndListsIt) {
   EXPECT_EQ(pdf.Impressos().size(), 1u);
 }
 
+// The authority holds another version of the note under its key: the send
+// and then the query from the window leave the note unauthorised, and the
+// clerk reads in a warning and in the note's log that another version was
+// authorised, with its protocol.
+class OutraVersaoPelaJanelaTest : public TfNfeTest {};
+
+TEST_F(OutraVersaoPelaJanelaTest, SendAndQueryTellTheClerkThatAnotherVersionWasAuthorised) {
+  constexpr char kOutraVersao[] = "A SEFAZ autorizou outra versão desta nota";
+  ::nfe::teste::AutoridadeFiscalFake fake;
+  ::nfe::testes::PastaTemporaria pasta;
+  DestinoDanfePdf pdf(pasta.Caminho().string());
+  EmiteContra(fake, pdf);
+  exemplo_.NotaRegimeNormal(950);
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 1 WHERE NTFI_ID = 950");
+  form_->show();
+  for (QDateEdit* data : form_->findChildren<QDateEdit*>()) data->setDate(data->minimumDate());
+  form_->findChild<QButtonGroup*>()->button(7)->setChecked(true);
+  form_->AddListaNota("1234", "Cliente Exportador Ltda");
+  Botao("btnFiltrar")->click();
+  QApplication::processEvents();
+  ASSERT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 1u);
+  ::nfe::teste::Roteiro outra;
+  outra.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  fake.ProximaResposta("NFeAutorizacao4", outra);
+  Botao("btnEnviarNfe")->click();
+  QApplication::processEvents();
+
+  const auto& cds = form_->Dm().cdsNotaFiscal;
+  ASSERT_EQ(cds.RowCount(), 1u);
+  EXPECT_EQ(cds.Get(0, "NTFI_SITUACAO_NFE").AsInteger(), 1);
+  const std::string chave = cds.Get(0, "NTFI_CHAVE_ACESSO_NFE").AsText();
+  const std::string protocolo = fake.ProtocoloEmitido(chave);
+  ASSERT_FALSE(protocolo.empty());
+  auto alertas = host_.Dialogs().Alertas();
+  ASSERT_FALSE(alertas.empty());
+  EXPECT_EQ(alertas.back().tipo, platform::kAlertaAviso);
+  EXPECT_NE(alertas.back().mensagem.find(kOutraVersao), std::string::npos) << alertas.back().mensagem;
+  EXPECT_NE(alertas.back().mensagem.find("Protocolo: " + protocolo), std::string::npos) << alertas.back().mensagem;
+  EXPECT_TRUE(pdf.Impressos().empty());
+
+  // The query meets the same protocol: told again, the note still waits.
+  const size_t antes = alertas.size();
+  ASSERT_EQ(form_->findChild<QLineEdit*>("edtSelecionadas")->text(), "1");
+  ASSERT_TRUE(Botao("btnConsultaNFe")->isEnabled());
+  Botao("btnConsultaNFe")->click();
+  QApplication::processEvents();
+  alertas = host_.Dialogs().Alertas();
+  ASSERT_EQ(alertas.size(), antes + 1);
+  EXPECT_EQ(alertas.back().tipo, platform::kAlertaAviso);
+  EXPECT_NE(alertas.back().mensagem.find(kOutraVersao), std::string::npos) << alertas.back().mensagem;
+  EXPECT_NE(alertas.back().mensagem.find("Chave:     " + chave), std::string::npos) << alertas.back().mensagem;
+  ASSERT_EQ(cds.RowCount(), 1u);
+  EXPECT_EQ(cds.Get(0, "NTFI_SITUACAO_NFE").AsInteger(), 1);
+  // The clerk picks the note: its log shows under the grid.
+  auto* grade = form_->findChild<QTableView*>("grdPedidos");
+  grade->setCurrentIndex(QModelIndex());
+  grade->setCurrentIndex(grade->model()->index(0, static_cast<int>(cds.FieldIndex("NTFI_NUMERO_NOTA"))));
+  const QString log = form_->findChild<QPlainTextEdit*>("mmoValidacao")->toPlainText();
+  EXPECT_TRUE(log.contains(QString::fromUtf8(kOutraVersao))) << log.toStdString();
+  EXPECT_TRUE(log.contains(QString::fromStdString(protocolo))) << log.toStdString();
+  platform::db::Transaction t(host_.Conexao());
+  platform::db::Statement s(t, "SELECT NTFI_SITUACAO_NFE, NTFI_NUM_PROTOCOLO_NFE FROM NOTAS_FISCAIS WHERE NTFI_ID = 950");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.Get(0).AsInteger(), 1);
+  EXPECT_TRUE(s.Get(1).IsNull() || s.Get(1).AsText().empty());
+  t.Commit();
+  form_->close();
+}
+
 // The list brings only what the grid shows: the current note's log and a
 // send still read every column of the note, when they use it.
 class TfNfeListaSobDemandaTest : public TfNfeTest {};
