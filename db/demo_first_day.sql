@@ -479,6 +479,14 @@ UPDATE PRODUTOS SET PROD_GENE_EMPR_ID_TP_PROD = 0
 WHERE PROD_GENE_TGEN_ID_TP_PROD = 4 AND PROD_GENE_ID_TP_PROD = 1 AND PROD_GENE_EMPR_ID_TP_PROD <> 0;
 UPDATE TAB_PRECO SET TPRC_DTA_VALIDADE = '2099-12-31 00:00:00' WHERE TPRC_DTA_VALIDADE IS NULL;
 
+/* The cash book of company 1 (cost centre 0) with what earlier till
+   closings left in it: the till's opening fund comes out of it. */
+INSERT INTO LIVRO_CAIXA (LCAI_ID, LCAI_EMPR_ID, LCAI_PLCT_CECU_ID, LCAI_PLCT_CECU_EMPR_ID, LCAI_DT_LANCAMENTO,
+  LCAI_VALOR_LANCAMENTO, LCAI_SALDO, LCAI_DT_CADASTRO, LCAI_USER_ID)
+VALUES (1, 1, 0, 1, '2024-01-02 18:00:00', 500, 500, '2024-01-02 18:00:00', 1);
+CREATE SEQUENCE GEN_LIVRO_CAIXA_1;
+ALTER SEQUENCE GEN_LIVRO_CAIXA_1 RESTART WITH 1;
+
 /* The demo has no Omie account: Omie is switched off as the settings switch
    it off (no key, no secret, no origin), so no program calls an address
    where nothing answers and the till takes a fund without Omie. */
