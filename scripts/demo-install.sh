@@ -68,9 +68,9 @@ COMMIT;
 SQL
 done
 
-# The demo has no Omie account: company 1's Omie calls go to a closed
-# loopback port (as its SaibWeb address does), never to Omie.
-printf '[DBConfig]\r\nDataBase=%s\r\nUser_Name=SYSDBA\r\nSQLDialect=1\r\n\r\n[NFe]\r\nArquivoCA=simulador-ca.pem\r\n\r\n[OMIE]\r\nURL=https://127.0.0.1:9/\r\n' \
+# The demo has no Omie account: Omie is off in its database
+# (db/demo_first_day.sql), so no Omie address is written.
+printf '[DBConfig]\r\nDataBase=%s\r\nUser_Name=SYSDBA\r\nSQLDialect=1\r\n\r\n[NFe]\r\nArquivoCA=simulador-ca.pem\r\n' \
   "$banco" > "$bin/varejon.ini"
 printf '[START]\r\nEnvioNFCE=1\r\n' > "$bin/servicos_zozerirorad.ini"
 

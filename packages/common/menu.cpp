@@ -41,6 +41,7 @@ std::vector<MenuEntry> LerMenusAtivos(shared::TFuncoes& funcoes, int32_t idProdu
   std::string sql = std::string(kColunas) +
                     "WHERE M.MENU_ATIVO = 1\r\n"
                     "  AND M.MENU_NOME_BPL IS NOT NULL AND M.MENU_NOME_BPL <> ''\r\n"
+                    "  AND M.MENU_CLASSE_FORM_BPL IS NOT NULL AND M.MENU_CLASSE_FORM_BPL <> ''\r\n"
                     "  AND M.MENU_DESCRICAO NOT IN (:LV, :LH)\r\n";
   platform::db::Params params = {{"LV", shared::Criptografar("<LV>")}, {"LH", shared::Criptografar("<LH>")}};
   if (idProduto > 0) {

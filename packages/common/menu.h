@@ -27,8 +27,10 @@ struct MenuEntry {
   bool ativo = false;
 };
 
-// Active entries that open a package, ordered by MENU_CODIGO and id; the
-// "<LV>" and "<LH>" separator markers are left out. With `idProduto` > 0 only
+// Active entries that open a form of a package, ordered by MENU_CODIGO and
+// id; the "<LV>" and "<LH>" separator markers are left out, and so are entries
+// with a package but no form class (a top entry naming the package of its
+// group, a tab of the permission tree, opens nothing). With `idProduto` > 0 only
 // the entries MENU_PROD assigns to that product. Throws DbError.
 std::vector<MenuEntry> LerMenusAtivos(shared::TFuncoes& funcoes, int32_t idProduto = 0);
 

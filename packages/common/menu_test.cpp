@@ -19,7 +19,7 @@ TEST(CaminhoPacote, OnlyPlainNamesUnderBplMapToSharedObjects) {
   }
 }
 
-TEST(LerMenus, ActiveEntriesAreReadDecipheredWithoutMarkersAndByProduct) {
+TEST(LerMenus, ActiveEntriesOfAFormAreReadDecipheredWithoutMarkersAndByProduct) {
   testing::TestHost host(testing::TestHost::Content::kSchema);
   auto insere = [&](int id, const char* descricao, const char* bpl, const char* classe, int ativo,
                     const char* parametro) {
@@ -39,6 +39,7 @@ TEST(LerMenus, ActiveEntriesAreReadDecipheredWithoutMarkersAndByProduct) {
   insere(2, "Emissão de NF-e", "bpl\\nfe.bpl", "TfNfe", 1, "A;B");
   insere(3, "Inativo", "bpl\\x.bpl", "TFX", 0, "");
   insere(4, "<LV>", "bpl\\y.bpl", "TFY", 1, "");
+  insere(5, "Cadastros", "bpl\\usuarios.bpl", "", 1, "");  // a group: its package, no form
   platform::db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO MENU_PROD VALUES (2, 5)");
 
   std::vector<MenuEntry> todos = LerMenusAtivos(host.Funcoes());

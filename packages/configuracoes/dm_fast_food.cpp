@@ -130,11 +130,11 @@ TdmFast_Food::TdmFast_Food(TFuncoes& funcoes, const platform::ImpressorasEstacao
     ds.Set(row, "CFFD_USER_ID", funcoes_.Usr_ID());
   };
   cdsAdicionais.OnNewRecord = [this](db::DataSet& ds, size_t row) {
-    NovaLinhaLista(ds, row, "FTFD", "FAST_FOOD_ADICIONAIS", "GRUPO");
+    NovaLinhaLista(ds, row, "FTFD", "GRUPO");
   };
   for (auto* ds : {&cdsGruposImpressao, &cdsGruposImpressaoMesa}) {
     ds->OnNewRecord = [this](db::DataSet& set, size_t row) {
-      NovaLinhaLista(set, row, "CTFF", "FAST_FOOD_CATEG_IMPR", "CAT");
+      NovaLinhaLista(set, row, "CTFF", "CAT");
     };
   }
   cdsConfBandeiras.OnNewRecord = [this](db::DataSet& ds, size_t row) {
@@ -185,14 +185,14 @@ db::Timestamp TdmFast_Food::Hoje() const {
   return db::Timestamp{shared::TFuncoes::DataServidor(*funcoes_.Conexao(), false)};
 }
 
-void TdmFast_Food::NovaLinhaLista(db::DataSet& ds, size_t row, const char* prefixo, const char* tabela,
-                                  const char* tipoGrupo) {
+void TdmFast_Food::NovaLinhaLista(db::DataSet& ds, size_t row, const char* prefixo, const char* tipoGrupo) {
   // A list row belongs to the delivery row, which is being edited from then on.
   const size_t dono = cdsConfFastFood.Edit(0);
   const std::string p = prefixo;
   const bool adicional = p == "FTFD";
   const db::Value empresa = adicional ? cdsConfFastFood.Get(dono, "CFFD_EMPR_ID") : db::Value(empresaConf_);
-  ds.Set(row, p + "_ID", funcoes_.ObterSequenciaId(tabela, std::to_string(funcoes_.Emp_ID())));
+  // The id is drawn when the row is stored (Grava): the blank row an empty
+  // list opens with, discarded unless filled, draws no number.
   ds.Set(row, p + "_EMPR_ID", empresa);
   ds.Set(row, p + "_CFFD_EMPR_ID", empresa);
   ds.Set(row, p + "_CFFD_CSIS_EMPR_ID", empresa);
@@ -217,7 +217,19 @@ void TdmFast_Food::Abre(db::DataSet& dataSet, const db::Params& params) {
   funcoes_.EmTransacao([&](db::Transaction& t) { dataSet.Open(t); });
 }
 
+void TdmFast_Food::NumeraLinhasNovas(db::DataSet& dataSet) {
+  const bool adicionais = &dataSet == &cdsAdicionais;
+  if (!adicionais && &dataSet != &cdsGruposImpressao && &dataSet != &cdsGruposImpressaoMesa) return;
+  const std::string coluna = adicionais ? "FTFD_ID" : "CTFF_ID";
+  const char* tabela = adicionais ? "FAST_FOOD_ADICIONAIS" : "FAST_FOOD_CATEG_IMPR";
+  for (size_t row = 0; row < dataSet.RowCount(); ++row) {
+    if (dataSet.State(row) != db::RowState::kInserted || !dataSet.Get(row, coluna).IsNull()) continue;
+    dataSet.Set(row, coluna, funcoes_.ObterSequenciaId(tabela, std::to_string(funcoes_.Emp_ID())));
+  }
+}
+
 bool TdmFast_Food::Grava(db::DataSet& dataSet) {
+  NumeraLinhasNovas(dataSet);
   dataSet.OnStatement = [this](const std::string& sql) {
     if (OnSql) OnSql(sql);
   };

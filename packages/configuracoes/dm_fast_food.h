@@ -64,8 +64,9 @@ class TdmFast_Food {
 
  private:
   void Consulta(platform::db::DataSet& ds, std::string sql);
-  void NovaLinhaLista(platform::db::DataSet& ds, size_t row, const char* prefixo, const char* tabela,
-                      const char* tipoGrupo);
+  void NovaLinhaLista(platform::db::DataSet& ds, size_t row, const char* prefixo, const char* tipoGrupo);
+  // Gives the new rows of a list their ids, drawn from the list's generator.
+  void NumeraLinhasNovas(platform::db::DataSet& dataSet);
   platform::db::Timestamp Hoje() const;
 
   TFuncoes& funcoes_;

@@ -1,0 +1,377 @@
+// The demo installation's database is a shop that has already worked with
+// the system: through frontdesk's window, the
+// settings editor opened and confirmed on every tab with nothing typed
+// changes no settings row and no generator and shows no box; the labels
+// window lists the demo's priced goods; a new user is given the parts right
+// in the permission tree and can then enter a part in a service order; the
+// till opens with a fund.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "packages/common/frontdesk/servicos_frontdesk.h"
+#include "packages/common/testing/test_host.h"
+#include "packages/common/ui/frontdesk_window.h"
+#include "platform/core/dialogs.h"
+#include "platform/core/prompts.h"
+#include "platform/core/registry.h"
+#include "platform/db/connection_failure.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/test_application.h"
+
+namespace packages {
+namespace {
+
+namespace fs = std::filesystem;
+namespace db = platform::db;
+
+void Tecla(QWidget* w, int key, const QString& texto = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, texto);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, texto);
+  QApplication::sendEvent(w, &release);
+}
+
+// Types `texto` into an edit as the user would and leaves it with Enter.
+void Digita(QLineEdit* edit, const QString& texto) {
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  edit->selectAll();
+  Tecla(edit, Qt::Key_Backspace);
+  for (QChar c : texto) Tecla(edit, c.unicode(), QString(c));
+  Tecla(edit, Qt::Key_Return);
+}
+
+template <typename T>
+T* Filho(QWidget* pai, const char* nome) {
+  T* w = pai == nullptr ? nullptr : pai->findChild<T*>(nome);
+  EXPECT_NE(w, nullptr) << nome;
+  return w;
+}
+
+// Runs `passo` on the modal window named `nome` once it shows (inside its
+// loop); with nullptr when it does not show.
+void NaJanela(QObject* dono, const char* nome, const std::function<void(QWidget*)>& passo) {
+  auto tentativa = std::make_shared<std::function<void(int)>>();
+  *tentativa = [dono, nome, passo, tentativa](int resta) {
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool achou = modal != nullptr && modal->objectName() == nome && modal->isVisible();
+    if (!achou && resta > 0) {
+      QTimer::singleShot(20, dono, [tentativa, resta] { (*tentativa)(resta - 1); });
+      return;
+    }
+    passo(achou ? modal : nullptr);
+  };
+  QTimer::singleShot(0, dono, [tentativa] { (*tentativa)(500); });
+}
+
+bool AguardeNaTela() {
+  for (QWidget* janela : QApplication::topLevelWidgets()) {
+    if (janela->objectName() == "frmAguarde" && janela->isVisible()) return true;
+  }
+  return false;
+}
+
+// Every page of a tab control shown in turn, as a person clicks through
+// them, and the tab controls on each page as well.
+void PercorreAbas(QTabWidget* abas) {
+  for (int i = 0; i < abas->count(); ++i) {
+    if (!abas->isTabVisible(i) || !abas->isTabEnabled(i)) continue;
+    abas->setCurrentIndex(i);
+    QApplication::processEvents();
+    for (QTabWidget* sub : abas->widget(i)->findChildren<QTabWidget*>()) {
+      QWidget* acima = sub->parentWidget();
+      while (acima != nullptr && qobject_cast<QTabWidget*>(acima) == nullptr) acima = acima->parentWidget();
+      if (acima == abas) PercorreAbas(sub);
+    }
+  }
+}
+
+// The demo installation's database (the scripts demo-install.sh runs:
+// schema, demo_data.sql, demo_first_day.sql) in the shops' layout: its
+// varejon.ini, the packages in bpl/.
+class LojaDemo : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    platform::ui::TestApplication();
+    banco_ = new platform::db::testing::TestDatabase(platform::db::testing::TestDatabase::Content::kFirstDay);
+    pasta_ = new fs::path(banco_->Folder() / "instalacao");
+    fs::create_directories(*pasta_);
+    // Should Omie ever be on in the demo again, its calls meet a closed
+    // loopback port here and never leave the machine.
+    std::ofstream(*pasta_ / "varejon.ini") << "[DBConfig]\r\nDataBase=" << banco_->File().string()
+                                           << "\r\nUser_Name=SYSDBA\r\n\r\n[OMIE]\r\nURL=http://127.0.0.1:9/\r\n";
+    fs::create_directory_symlink(VAREJON_BPL_DIR, *pasta_ / "bpl");
+    setenv("VAREJONDIR", pasta_->c_str(), 1);
+    setenv("HOME", (banco_->Folder() / "home").c_str(), 1);
+  }
+  static void TearDownTestSuite() {
+    delete pasta_;
+    pasta_ = nullptr;
+    delete banco_;
+    banco_ = nullptr;
+  }
+  static fs::path Bin() { return *pasta_; }
+
+  void SetUp() override {
+    platform::db::FalhaConexao falha;
+    ASSERT_TRUE(platform::db::ConectarOuExplicar(Bin(), conexao_, falha)) << falha.Texto();
+    funcoes_ = std::make_unique<TFuncoes>(&dialogs_, nullptr);
+    funcoes_->SetConexao(&conexao_);
+    funcoes_->SetEmp_ID(1);
+    funcoes_->SetUsr_ID(1);
+    funcoes_->TrabalhaCaixaEmpresarial();
+    funcoes_->SetPerguntas(&perguntas_);
+    registro_ = std::make_unique<platform::Registry>(banco_->Folder() / "registro");
+    funcoes_->SetRegistro(registro_.get());
+    servicos_ = std::make_unique<frontdesk::ServicosFrontdesk>(*funcoes_, Bin());
+    janela_ = std::make_unique<ui::FrontdeskWindow>(*funcoes_, Bin());
+    servicos_->Publica(janela_.get());
+    janela_->show();
+  }
+  void TearDown() override {
+    janela_.reset();
+    servicos_.reset();
+    funcoes_.reset();
+    conexao_.Close();
+  }
+
+  // Opens the menu entry with that caption and runs `trabalho` on its form
+  // once its own opening is over; closes it afterwards.
+  void NoFormulario(const std::string& legenda, const std::function<void(QWidget* form)>& trabalho) {
+    int indice = -1;
+    for (size_t i = 0; i < janela_->Menu().size(); ++i) {
+      if (janela_->Menu()[i].descricao == legenda) indice = static_cast<int>(i);
+    }
+    ASSERT_GE(indice, 0) << legenda;
+    bool mostrado = false;
+    // The form is ready once the wait box of its own opening is gone.
+    std::function<void(QWidget*)> quandoPronto = [&](QWidget* form) {
+      if (AguardeNaTela()) {
+        QTimer::singleShot(20, form, [&, form] { quandoPronto(form); });
+        return;
+      }
+      mostrado = true;
+      trabalho(form);
+      if (form->isVisible()) form->close();
+    };
+    janela_->Opener().OnShown = quandoPronto;
+    (void)janela_->AbreItem(indice);
+    janela_->Opener().OnShown = nullptr;
+    ASSERT_TRUE(mostrado) << legenda;
+  }
+
+  // Every row of a query, every column, as text.
+  std::string Linhas(const std::string& sql) {
+    std::string texto;
+    db::Transaction t(conexao_);
+    db::Statement s(t, sql);
+    s.Execute();
+    while (s.Fetch()) {
+      for (int c = 0; c < s.ColumnCount(); ++c) texto += db::FormatValue(s.Get(c)) + "|";
+      texto += "\n";
+    }
+    return texto;
+  }
+  // Every generator of the database with its value.
+  std::map<std::string, int64_t> Generators() {
+    std::vector<std::string> nomes;
+    {
+      db::Transaction t(conexao_);
+      db::Statement s(t, "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+      s.Execute();
+      while (s.Fetch()) nomes.push_back(s.GetText(0).value_or(""));
+    }
+    std::map<std::string, int64_t> valores;
+    for (const std::string& nome : nomes) {
+      valores[nome] = platform::db::testing::Conta(conexao_, "SELECT GEN_ID(" + nome + ", 0) FROM RDB$DATABASE");
+    }
+    return valores;
+  }
+  std::string Caixas(size_t desde) const {
+    std::string texto;
+    const auto alertas = dialogs_.Alertas();
+    for (size_t i = desde; i < alertas.size(); ++i) texto += "[" + alertas[i].mensagem + "] ";
+    return texto;
+  }
+
+  static platform::db::testing::TestDatabase* banco_;
+  static fs::path* pasta_;
+  db::Connection conexao_;
+  platform::ScriptedDialogs dialogs_;
+  platform::ScriptedPrompts perguntas_;
+  std::unique_ptr<platform::Registry> registro_;
+  std::unique_ptr<TFuncoes> funcoes_;
+  std::unique_ptr<frontdesk::ServicosFrontdesk> servicos_;
+  std::unique_ptr<ui::FrontdeskWindow> janela_;
+};
+
+platform::db::testing::TestDatabase* LojaDemo::banco_ = nullptr;
+fs::path* LojaDemo::pasta_ = nullptr;
+
+TEST_F(LojaDemo, ConfirmingTheSettingsOnEveryTabChangesNoSettingsRowNorGeneratorAndShowsNoBox) {
+  const char* kOs = "SELECT * FROM CONF_OS_SIMP ORDER BY CFOS_EMPR_ID, CFOS_ID";
+  const char* kNfe = "SELECT * FROM CONF_NFE ORDER BY CNFE_EMPR_ID, CNFE_ID";
+  const std::string os = Linhas(kOs);
+  const std::string nfe = Linhas(kNfe);
+  const auto generators = Generators();
+  ASSERT_FALSE(os.empty());
+  const size_t antes = dialogs_.Alertas().size();
+  bool confirmado = false;
+  NoFormulario("Configurações do Sistema", [&](QWidget* lista) {
+    // The settings of the logged company, as the list shows them.
+    auto* grade = Filho<QTableView>(lista, "grdBasico");
+    ASSERT_NE(grade, nullptr);
+    for (int r = 0; r < grade->model()->rowCount(); ++r) {
+      for (int c = 0; c < grade->model()->columnCount(); ++c) {
+        if (grade->model()->index(r, c).data().toString() == "Mercearia Modelo Ltda") {
+          grade->setCurrentIndex(grade->model()->index(r, c));
+        }
+      }
+    }
+    NaJanela(lista, "TfCad_Conf_Sistema", [&](QWidget* editor) {
+      ASSERT_NE(editor, nullptr);
+      PercorreAbas(Filho<QTabWidget>(editor, "pageCadastro"));
+      Filho<QPushButton>(editor, "btnOK")->click();
+      confirmado = !editor->isVisible();
+      if (editor->isVisible()) static_cast<QDialog*>(editor)->reject();
+    });
+    Filho<QPushButton>(lista, "btnAlterar")->click();
+  });
+  EXPECT_TRUE(confirmado);
+  EXPECT_EQ(dialogs_.Alertas().size(), antes) << Caixas(antes);
+  EXPECT_EQ(Linhas(kOs), os);
+  EXPECT_EQ(Linhas(kNfe), nfe);
+  EXPECT_EQ(Generators(), generators);
+}
+
+TEST_F(LojaDemo, TheLabelsWindowListsTheDemosPricedGoods) {
+  int linhas = -1;
+  std::vector<std::string> produtos;
+  NoFormulario("Emissão de Etiquetas", [&](QWidget* form) {
+    Digita(Filho<QLineEdit>(form, "edtCod_Etiqueta"), "1");
+    Digita(Filho<QLineEdit>(form, "edtCodTabela"), "1");
+    EXPECT_EQ(Filho<QLineEdit>(form, "edtDescTabela")->text().toStdString(), "TABELA PADRAO");
+    Filho<QPushButton>(form, "btnFiltrar")->click();
+    auto* grade = Filho<QTableView>(form, "grdBasico");
+    linhas = grade->model()->rowCount();
+    for (int r = 0; r < linhas; ++r) {
+      for (int c = 0; c < grade->model()->columnCount(); ++c) {
+        const std::string texto = grade->model()->index(r, c).data().toString().toStdString();
+        if (texto.find(' ') != std::string::npos) {
+          produtos.push_back(texto);
+          break;
+        }
+      }
+    }
+  });
+  // The groceries and the part; the services have no labels.
+  EXPECT_EQ(linhas, 4);
+  EXPECT_EQ(produtos, (std::vector<std::string>{"ARROZ TIPO 1 5KG", "CABO DE FORCA DA BALANCA", "FEIJAO CARIOCA 1KG",
+                                                "QUEIJO MUSSARELA KG"}));
+}
+
+TEST_F(LojaDemo, ANewUserGivenThePartsRightInThePermissionTreeEntersAPartInAServiceOrder) {
+  bool gravou = false;
+  NoFormulario("Usuários e Permissões", [&](QWidget* lista) {
+    NaJanela(lista, "TfCad_Usuario", [&](QWidget* form) {
+      ASSERT_NE(form, nullptr);
+      Filho<QLineEdit>(form, "edtNome")->setText("Tiago Técnico");
+      Filho<QLineEdit>(form, "edtLogin")->setText("TIAGO");
+      Filho<QLineEdit>(form, "edtSenha")->setText("Tecnico1");
+      Digita(Filho<QLineEdit>(form, "edtCodGrupo"), "2");
+      auto* abas = Filho<QTabWidget>(form, "pageCadastro");
+      abas->setCurrentWidget(Filho<QWidget>(form, "tabEmpresas"));
+      auto* disponiveis = Filho<QTreeWidget>(form, "trvDisponiveis");
+      for (int i = 0; i < disponiveis->topLevelItemCount(); ++i) {
+        if (disponiveis->topLevelItem(i)->data(0, Qt::UserRole).toInt() == 1) {
+          disponiveis->setCurrentItem(disponiveis->topLevelItem(i));
+        }
+      }
+      Filho<QAbstractButton>(form, "btnAtribuiEmpresa")->click();
+      abas->setCurrentWidget(Filho<QWidget>(form, "TabSheet2"));
+      QApplication::processEvents();
+      // The Movimento tab: the service orders' button opens their rights.
+      auto* ordens = Filho<QAbstractButton>(form, "btn9014");
+      if (ordens == nullptr) {
+        static_cast<QDialog*>(form)->reject();
+        return;
+      }
+      ordens->click();
+      QApplication::processEvents();
+      auto* pecas = Filho<QCheckBox>(form, "chk1527");
+      if (pecas != nullptr) {
+        EXPECT_TRUE(pecas->isVisible());
+        pecas->click();
+      }
+      Filho<QPushButton>(form, "btnOK")->click();
+      gravou = platform::db::testing::Conta(conexao_, "SELECT COUNT(*) FROM USUARIO WHERE USER_LOGIN = 'TIAGO'") == 1;
+      static_cast<QDialog*>(form)->reject();
+    });
+    Filho<QPushButton>(lista, "btnNovo")->click();
+  });
+  ASSERT_TRUE(gravou) << Caixas(0);
+  const int64_t usuario = platform::db::testing::Conta(conexao_, "SELECT USER_ID FROM USUARIO WHERE USER_LOGIN = 'TIAGO'");
+  // The right, with the entries above it, in company 1.
+  EXPECT_EQ(Linhas("SELECT USRM_MENU_ID FROM USUARIO_M WHERE USRM_EMPR_ID = 1 AND USRM_USER_ID = " +
+                   std::to_string(usuario) + " ORDER BY USRM_MENU_ID"),
+            "1527|\n9010|\n9014|\n");
+
+  // Logged in as the new user, the order's parts can be entered.
+  funcoes_->SetUsr_ID(static_cast<int32_t>(usuario));
+  funcoes_->PermissoesUsuario();
+  int pecasNaOrdem = -1;
+  std::string descricao;
+  NoFormulario("Nova Ordem de Serviço", [&](QWidget* form) {
+    EXPECT_TRUE(Filho<QWidget>(form, "gpboxDados_Pecas")->isEnabled());
+    EXPECT_FALSE(Filho<QWidget>(form, "gpboxDadosdoServicos")->isEnabled()) << "no services right";
+    Digita(Filho<QLineEdit>(form, "edtClie_ID"), "2");
+    Digita(Filho<QLineEdit>(form, "edtCod_Pecas"), "12");
+    Digita(Filho<QLineEdit>(form, "edtQtd_Pecas"), "1");
+    Filho<QPushButton>(form, "btnIncluirPecas")->click();
+    auto* grade = Filho<QTableWidget>(form, "grdTab_Preco_Produto");
+    pecasNaOrdem = grade->rowCount();
+    if (pecasNaOrdem > 0 && grade->item(0, 1) != nullptr) descricao = grade->item(0, 1)->text().toStdString();
+  });
+  EXPECT_EQ(pecasNaOrdem, 1) << Caixas(0);
+  EXPECT_EQ(descricao, "CABO DE FORCA DA BALANCA");
+}
+
+TEST_F(LojaDemo, TheTillOpensWithAFund) {
+  const size_t antes = dialogs_.Alertas().size();
+  NoFormulario("Abertura de Caixa", [](QWidget* form) {
+    Filho<QLineEdit>(form, "edt_fundo_caixa")->setText("50,00");
+    Filho<QPushButton>(form, "btnOK")->click();
+  });
+  const auto alertas = dialogs_.Alertas();
+  ASSERT_GT(alertas.size(), antes);
+  EXPECT_EQ(alertas.back().mensagem, "Caixa aberto!") << Caixas(antes);
+  EXPECT_EQ(platform::db::testing::Conta(conexao_, "SELECT COUNT(*) FROM CAIXA WHERE CAIX_EMPR_ID = 1 AND "
+                                                   "CAIX_ESTADO = 1 AND CAIX_VALOR_ABERTURA = 50"),
+            1);
+}
+
+}  // namespace
+}  // namespace packages
