@@ -97,10 +97,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_first_window: uplinker --demo falhou (%d)\n", demo.codigo);
     return 1;
   }
-  // frontdesk in the installation's folder, beside its packages, schemas and certificate store.
+  // frontdesk in the installation's folder, beside its packages, schemas, certificate store and
+  // engine root (the build tree's, whose lock folder uplinker took: never the machine's /tmp/firebird).
   fs::create_directory_symlink(VAREJON_BPL_DIR, pasta / "bpl");
   const fs::path pastaFrontdesk = fs::path(FRONTDESK_EXE).parent_path();
-  for (const char* dados : {"Schemas", "Servicos"}) fs::create_directory_symlink(pastaFrontdesk / dados, pasta / dados);
+  for (const char* dados : {"Schemas", "Servicos", "firebird"}) {
+    fs::create_directory_symlink(pastaFrontdesk / dados, pasta / dados);
+  }
   const fs::path frontdesk = pasta / "frontdesk";
   fs::copy_file(FRONTDESK_EXE, frontdesk);
 

@@ -23,8 +23,12 @@ set(VAREJON_MOTOR_SOURCE ${PROJECT_SOURCE_DIR}/platform/db/firebird)
 find_path(VAREJON_FIREBIRD_SYSTEM_ROOT plugins/libEngine12.so
   PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/firebird/3.0 /usr/lib/firebird/3.0 /opt/firebird
   NO_DEFAULT_PATH REQUIRED)
-# The build tree's root, for the test programs and the built programs.
+# The build tree's root, for the test programs and the built programs, and
+# its lock folder, which the built programs take (platform/db/engine_root.h)
+# and so the test programs (test_engine_root.cpp) and the databases the build
+# makes (db/): nothing of the build tree touches the machine's /tmp/firebird.
 set(VAREJON_MOTOR_ROOT ${PROJECT_BINARY_DIR}/firebird)
+set(VAREJON_FIREBIRD_LOCK ${VAREJON_MOTOR_ROOT}/travas)
 execute_process(COMMAND bash ${VAREJON_MOTOR_SOURCE}/criar_raiz.sh ${VAREJON_MOTOR_ROOT} ${VAREJON_FIREBIRD_SYSTEM_ROOT}
   COMMAND_ERROR_IS_FATAL ANY)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS

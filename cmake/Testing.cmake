@@ -4,12 +4,6 @@
 # of the suite rather than once per test, and suites still run in parallel.
 enable_testing()
 
-# The engine's lock folder of this build tree: its test programs
-# (test_engine_root.cpp) and the databases the build makes (db/), so neither
-# touches the machine's /tmp/firebird; the shell tests use one of their own,
-# inside their temporary folder.
-set(VAREJON_FIREBIRD_LOCK ${PROJECT_BINARY_DIR}/firebird-lock)
-
 option(VAREJON_UNITY_TESTS "Compile each test program's files in batches (faster cold builds)" ON)
 # Test programs whose files define helpers of the same name, or read Qt's
 # keywords (emit) before a member of that name: compiled file by file.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that a program finds the published NF-e schemas and service addresses
-# and the embedded engine's settings beside it, in the build tree and in an
-# installation made from it; the installation also carries Qt's Portuguese texts.
+# and the embedded engine's settings and lock folder beside it, in the build
+# tree and in an installation made from it; the installation also carries Qt's
+# Portuguese texts.
 # Usage: programs_test.sh SOURCE_DIR BUILD_DIR PROGRAM
 set -euo pipefail
 source_dir=$1
@@ -23,6 +24,13 @@ confere() {  # confere DESCRIÇÃO PASTA_DO_PROGRAMA
   if ! cmp -s "$source_dir/platform/db/firebird/firebird.conf" "$2/firebird/firebird.conf" ||
      [[ ! -s "$2/firebird/intl/libfbintl.so" ]]; then
     echo "FALHOU $1: $2/firebird não é a raiz do motor embutido (firebird.conf e os conjuntos de caracteres de intl/)"
+    falhou=1
+  fi
+  # The lock folder every program takes: its group may use it, and gives
+  # itself (set-group-ID) to the lock files the engine makes there (0660).
+  local travas=$2/firebird/travas
+  if [[ ! -d $travas || ! -g $travas ]] || [[ $(stat -L -c %A "$travas") != d???rw[xs]* ]]; then
+    echo "FALHOU $1: $travas não é a pasta de travas do motor (pasta do grupo, set-group-ID): $(stat -L -c %A "$travas" 2>&1)"
     falhou=1
   fi
 }

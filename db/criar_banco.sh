@@ -4,8 +4,9 @@
 # file appears only once every script ran without an error.
 # Usage: criar_banco.sh DESTINO SCRIPT...
 # The engine runs in the programs' mode: the root named by FIREBIRD (an
-# installation's bin/firebird), else one made here from this source tree; its
-# lock folder is FIREBIRD_LOCK (made when missing), else the engine's default.
+# installation's bin/firebird), else one made here from this source tree, and
+# with the root's own lock folder (its travas/), whatever FIREBIRD_LOCK held:
+# the programs that may already have the installation's databases open use it.
 set -euo pipefail
 destino=$1
 shift
@@ -17,7 +18,8 @@ if [ -z "${FIREBIRD:-}" ]; then
   bash "$(dirname "$0")/../platform/db/firebird/criar_raiz.sh" "$pasta/firebird"
   export FIREBIRD=$pasta/firebird
 fi
-[ -z "${FIREBIRD_LOCK:-}" ] || mkdir -p "$FIREBIRD_LOCK"
+export FIREBIRD_LOCK=$FIREBIRD/travas
+mkdir -p "$FIREBIRD_LOCK"
 novo="$pasta/$(basename "$destino")"
 {
   echo "SET SQL DIALECT 1;"

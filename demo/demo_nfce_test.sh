@@ -21,10 +21,16 @@ encerrar() {
 }
 trap encerrar EXIT
 export ASAN_OPTIONS=detect_leaks=0
-# One lock folder of the embedded engine for every process of this test, and
-# the installed programs' engine mode for isql-fb (bin/firebird).
-export FIREBIRD_LOCK=$prefixo/firebird-lock FIREBIRD=$prefixo/bin/firebird
-mkdir -p "$FIREBIRD_LOCK"
+# uplinker keeps one window per user through a lock in the runtime folder: a
+# folder of this test's own (and a home of its own for what the window
+# keeps), so an uplinker of the same user already running (the demo of
+# scripts/run.sh, another test's) neither stops this one nor is stopped by it.
+export HOME=$prefixo/casa XDG_RUNTIME_DIR=$prefixo/casa
+mkdir -p -m 700 "$HOME"
+# The installed programs' engine mode and lock folder (bin/firebird and its
+# travas/, which the programs take) for isql-fb too: one lock folder for
+# every process of this test.
+export FIREBIRD=$prefixo/bin/firebird FIREBIRD_LOCK=$prefixo/bin/firebird/travas
 falhou=0
 falha() { echo "FALHOU: $*"; falhou=1; }
 bin=$prefixo/bin

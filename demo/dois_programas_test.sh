@@ -26,9 +26,10 @@ encerrar() {
 trap encerrar EXIT
 export ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen HOME=$prefixo/casa XDG_RUNTIME_DIR=$prefixo/casa
 unset VAREJONDIR
-# One lock folder of the embedded engine for every process of this test.
-export FIREBIRD_LOCK=$prefixo/firebird-lock
-mkdir -p -m 700 "$FIREBIRD_LOCK" "$HOME"
+# One lock folder of the embedded engine for every process of this test: the
+# installation's (bin/firebird/travas), which its programs take and isql-fb is given.
+export FIREBIRD_LOCK=$prefixo/bin/firebird/travas
+mkdir -p -m 700 "$HOME"
 falhou=0
 falha() { echo "FALHOU: $*"; falhou=1; }
 bin=$prefixo/bin
@@ -56,7 +57,11 @@ done
 [ -s "$prefixo/pronto" ] || { cat "$prefixo/simulador.log"; echo "FALHOU: o simulador não ficou pronto"; exit 1; }
 
 # ---- uplinker (company 1, NFC-e switch on) and frontdesk at once ------------
-(cd / && exec "$bin/uplinker" 1) > "$prefixo/uplinker.out" 2>&1 &
+# Each started from a shell that names a lock folder of its own (a service's
+# private /tmp, a sandbox): the programs take the installation's all the same,
+# so they see each other's locks, and leave those folders untouched.
+mkdir -p "$prefixo/travas-uplinker" "$prefixo/travas-frontdesk"
+(cd / && FIREBIRD_LOCK=$prefixo/travas-uplinker exec "$bin/uplinker" 1) > "$prefixo/uplinker.out" 2>&1 &
 uplinker=$!
 # frontdesk starts once uplinker holds the database and its NFC-e worker runs.
 for _ in $(seq 1 3000); do
@@ -67,7 +72,7 @@ done
 kill -0 "$uplinker" 2>/dev/null || { cat "$prefixo/uplinker.out"; echo "FALHOU: o uplinker não abriu"; exit 1; }
 
 for roteiro in abrir_caixa ordem_servico; do
-  (cd "$prefixo" && VAREJONDIR=$bin timeout 600 "$bin/frontdesk" --roteiro "$fonte/journey/$roteiro.roteiro" \
+  (cd "$prefixo" && VAREJONDIR=$bin FIREBIRD_LOCK=$prefixo/travas-frontdesk timeout 600 "$bin/frontdesk" --roteiro "$fonte/journey/$roteiro.roteiro" \
      --fotos "$prefixo/fotos") > "$prefixo/$roteiro.out" 2>&1 ||
     { grep -v "^passo" "$prefixo/$roteiro.out" | tail -8; falha "frontdesk --roteiro $roteiro, com o uplinker aberto"; }
 done
@@ -92,6 +97,11 @@ caixa=$(sql "SELECT MAX(CAIX_ID) FROM CAIXA WHERE CAIX_EMPR_ID = 1 AND CAIX_ESTA
 [ "$(sql "SELECT CAST(SUM(CAMV_VALOR) AS NUMERIC(15,2)) FROM CAIXA_MOV WHERE CAMV_EMPR_ID = 1 AND CAMV_CAIX_ID = ${caixa:-0}")" = "70.00" ] ||
   falha "o pagamento da ordem não entrou no caixa $caixa"
 kill -0 "$uplinker" 2>/dev/null || falha "o uplinker não estava mais aberto na leitura do banco"
+for programa in uplinker frontdesk; do
+  [ -z "$(ls -A "$prefixo/travas-$programa")" ] ||
+    falha "o $programa usou a pasta de travas do ambiente ($(ls -A "$prefixo/travas-$programa" | tr '\n' ' '))"
+done
+[ -e "$FIREBIRD_LOCK/fb_init" ] || falha "os programas não usaram a pasta de travas da instalação ($FIREBIRD_LOCK)"
 
 kill -TERM "$uplinker"
 wait "$uplinker"

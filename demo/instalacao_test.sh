@@ -11,10 +11,10 @@ build=$2
 prefixo=$(mktemp -d)
 trap 'rm -rf "$prefixo"' EXIT
 export ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
-# One lock folder of the embedded engine for every process of this test, and
-# the installed programs' engine mode for isql-fb (bin/firebird).
-export FIREBIRD_LOCK=$prefixo/firebird-lock FIREBIRD=$prefixo/bin/firebird
-mkdir -p "$FIREBIRD_LOCK"
+# The installed programs' engine mode and lock folder (bin/firebird and its
+# travas/, which the programs take) for isql-fb too: one lock folder for
+# every process of this test.
+export FIREBIRD=$prefixo/bin/firebird FIREBIRD_LOCK=$prefixo/bin/firebird/travas
 falhou=0
 falha() { echo "FALHOU: $*"; falhou=1; }
 sql() {  # sql BANCO "SELECT ..."  -> the rows, one per line, blanks trimmed

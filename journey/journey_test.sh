@@ -42,10 +42,11 @@ encerrar() {
 trap encerrar EXIT
 export ASAN_OPTIONS=detect_leaks=0 HOME=$work
 unset QT_QPA_PLATFORM VAREJONDIR
-# One lock folder of the embedded engine for every process of this journey
-# (the programs, isql-fb), none shared with other tests or the machine's.
-export FIREBIRD_LOCK=$work/firebird-lock
-mkdir -p "$FIREBIRD_LOCK"
+# One lock folder of the embedded engine for every process of this journey:
+# the installation's (bin/firebird/travas, which its programs take), for
+# isql-fb too; none shared with other tests or the machine's.
+prefix=$work/instalado
+export FIREBIRD_LOCK=$prefix/bin/firebird/travas
 # uplinker keeps one window per user through a lock in the runtime folder: a
 # folder of the journey's own, so another uplinker of the same user (a shop's,
 # or another test's) neither stops this one nor is stopped by it.
@@ -55,7 +56,6 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 # The demo installation, as a shop's IT person makes it (scripts/demo-install.sh):
 # the installed tree, the demo database in dados/, the update database in
 # dbupdate/, the test PKI's certificates and the pending NFC-e signed.
-prefix=$work/instalado
 if ! bash "$source_dir/scripts/demo-install.sh" "$build_dir" "$prefix" >"$work/instalacao.txt" 2>&1; then
   echo "FALHOU: scripts/demo-install.sh"; tail -20 "$work/instalacao.txt"; exit 1
 fi

@@ -11,7 +11,8 @@
 # Result:
 #   PREFIX/bin/         cmake --install of BUILD_DIR (programs, bpl/, Schemas/,
 #                       Servicos/, FiscalIBGE.txt, dbupgrader.ini, firebird/:
-#                       the embedded engine's settings, translations/)
+#                       the embedded engine's settings and its lock folder
+#                       firebird/travas/, translations/)
 #   PREFIX/dbupdate/    the update database
 #   PREFIX/dados/varejon.gdb   db/schema.sql + demo_data.sql + demo_first_day.sql + reference_data.sql
 #   PREFIX/bin/varejon.ini     DBConfig naming that database; [NFe] ArquivoCA naming
@@ -39,9 +40,11 @@ case "$prefixo" in
 esac
 rm -rf "${prefixo:?}/bin" "$prefixo/dbupdate" "$prefixo/dados" "$prefixo/demo-pki" "$prefixo/danfce"
 cmake --install "$build" --prefix "$prefixo" >/dev/null
-# The engine mode of the installed programs (bin/firebird): every isql-fb
-# below, and the programs that may already run on the database, share it.
+# The engine mode and lock folder of the installed programs (bin/firebird and
+# its travas/): every isql-fb below, and the programs that may already run on
+# the database, share them.
 export FIREBIRD=$(cd "$bin/firebird" && pwd -P)
+export FIREBIRD_LOCK=$FIREBIRD/travas
 
 banco=$prefixo/dados/varejon.gdb
 bash "$raiz/db/criar_banco.sh" "$banco" "$raiz/db/schema.sql" "$raiz/db/demo_data.sql" "$raiz/db/demo_first_day.sql" "$raiz/db/reference_data.sql"

@@ -128,6 +128,6 @@ Próximo passo: abra o frontdesk neste mesmo banco (empresa 1, usuário 1) com
   e trabalhe nas janelas (caixa, ordens de serviço, NF-e); o uplinker pode ficar aberto ao mesmo tempo
   (bash scripts/run.sh numa outra janela do terminal). A senha do ADMIN, varejon, é a que a
   "Autorização" de supervisor pede. Para consultar o banco com o isql-fb enquanto os programas rodam:
-    FIREBIRD=$bin/firebird isql-fb -user SYSDBA $banco
+    FIREBIRD=$bin/firebird FIREBIRD_LOCK=$bin/firebird/travas isql-fb -user SYSDBA $banco
 TEXTO
 exit $status

@@ -40,10 +40,43 @@ Local ArquivoLocal(std::string_view dataBase) {
 }
 
 // Where the engine keeps the lock files every process opening a database
-// shares: FIREBIRD_LOCK, else the client library's default.
+// shares: FIREBIRD_LOCK (the programs set the installation's, see
+// engine_root.h), else the client library's default.
 std::string PastaTravas() {
   const std::string pasta = LeVariavelAmbiente("FIREBIRD_LOCK");
   return pasta.empty() ? std::string("/tmp/firebird") : pasta;
+}
+
+bool DentroDe(const std::filesystem::path& caminho, const std::filesystem::path& pasta) {
+  const std::filesystem::path relativo = caminho.lexically_relative(pasta);
+  return !relativo.empty() && *relativo.begin() != ".." && relativo != ".";
+}
+
+// Whether the engine's message names a file inside the lock folder, as
+// `I/O error during "open" operation for file "<lock folder>/fb_init"` does:
+// the lock files are the matter then, not the database file.
+bool NomeiaArquivoDaPastaTravas(std::string_view mensagem, std::string_view arquivoDoBanco) {
+  std::error_code ec;
+  std::filesystem::path travas = std::filesystem::path(PastaTravas()).lexically_normal();
+  if (travas.filename().empty()) travas = travas.parent_path();  // "/pasta/" as "/pasta"
+  const std::filesystem::path travasReal = std::filesystem::weakly_canonical(travas, ec);
+  const std::filesystem::path banco = std::filesystem::path(arquivoDoBanco).lexically_normal();
+  size_t abre = mensagem.find('"');
+  while (abre != std::string_view::npos) {
+    const size_t fecha = mensagem.find('"', abre + 1);
+    if (fecha == std::string_view::npos) break;
+    const std::filesystem::path citado =
+        std::filesystem::path(mensagem.substr(abre + 1, fecha - abre - 1)).lexically_normal();
+    if (citado.is_absolute() && citado != banco) {
+      if (DentroDe(citado, travas)) return true;
+      // The same folder spelt through a link.
+      std::error_code ecCitado;
+      const std::filesystem::path citadoReal = std::filesystem::weakly_canonical(citado, ecCitado);
+      if (!ec && !ecCitado && DentroDe(citadoReal, travasReal)) return true;
+    }
+    abre = mensagem.find('"', fecha + 1);
+  }
+  return false;
 }
 
 std::string Causa(CausaFalhaConexao causa) {
@@ -59,13 +92,14 @@ std::string Causa(CausaFalhaConexao causa) {
       return "o banco está aberto por outro programa neste computador, que usa o Firebird em outro modo "
              "(o arquivo está bom).";
     case CausaFalhaConexao::kPastaTravas:
-      return "a pasta de travas do Firebird (" + PastaTravas() + ") não pode ser usada por este usuário.";
+      return "a pasta de travas do Firebird (" + PastaTravas() +
+             "), ou um arquivo dentro dela, não pode ser usada por este usuário.";
     case CausaFalhaConexao::kOutra: break;
   }
   return "o banco de dados recusou a conexão.";
 }
 
-const char* ComoCorrigir(CausaFalhaConexao causa) {
+std::string ComoCorrigir(CausaFalhaConexao causa) {
   switch (causa) {
     case CausaFalhaConexao::kIniAusente:
       return "Crie o varejon.ini nessa pasta com a seção [DBConfig] e a chave DataBase com o caminho do banco.";
@@ -84,10 +118,18 @@ const char* ComoCorrigir(CausaFalhaConexao causa) {
     case CausaFalhaConexao::kAbertoPorOutroPrograma:
       return "Feche o programa que abriu o arquivo de outro jeito (um isql-fb ou gbak, ou um programa de outra "
              "instalação) e abra este de novo; para usar o isql-fb junto com os programas, rode-o com a variável "
-             "FIREBIRD apontando para a pasta firebird ao lado dos programas.";
-    case CausaFalhaConexao::kPastaTravas:
-      return "Dê a este usuário permissão de escrita nessa pasta (todos os usuários do Varejon neste computador "
-             "a usam) ou, com todos os programas do Varejon fechados, apague-a: o Firebird a cria de novo.";
+             "FIREBIRD apontando para a pasta firebird ao lado dos programas e FIREBIRD_LOCK para a pasta travas "
+             "dentro dela.";
+    case CausaFalhaConexao::kPastaTravas: {
+      // The engine makes its lock files for their owner and group only
+      // (0660): a folder open to all still leaves them closed to other users.
+      const std::string pasta = PastaTravas();
+      return "Todos os usuários do Varejon neste computador usam essa pasta e os arquivos que o Firebird cria nela, "
+             "que só o dono e o grupo do arquivo podem abrir: ponha esses usuários num mesmo grupo e passe a pasta "
+             "e os arquivos dentro dela para esse grupo, com a pasta em set-group-ID (como administrador: chgrp -R "
+             "GRUPO " + pasta + "; chmod 2770 " + pasta + "). Ou, com todos os programas do Varejon fechados, apague "
+             "os arquivos dentro dela: o Firebird os cria de novo.";
+    }
     case CausaFalhaConexao::kOutra: break;
   }
   return "Verifique a mensagem do Firebird acima.";
@@ -95,7 +137,8 @@ const char* ComoCorrigir(CausaFalhaConexao causa) {
 
 }  // namespace
 
-CausaFalhaConexao ClassificarFalhaConexao(std::string_view dataBase, const std::vector<intptr_t>& codigos) {
+CausaFalhaConexao ClassificarFalhaConexao(std::string_view dataBase, const std::vector<intptr_t>& codigos,
+                                          std::string_view mensagemMotor) {
   if (Tem(codigos, isc_login) || Tem(codigos, isc_psw_db_error)) return CausaFalhaConexao::kSenhaRecusada;
   const Local alvo = ArquivoLocal(dataBase);
   // The file is fine: another process of this machine holds it through an
@@ -107,6 +150,13 @@ CausaFalhaConexao ClassificarFalhaConexao(std::string_view dataBase, const std::
     const bool existe = std::filesystem::exists(travas, ec);
     const std::string alvo = existe ? travas : std::filesystem::path(travas).parent_path().string();
     if (::access(alvo.c_str(), W_OK | X_OK) != 0) return CausaFalhaConexao::kPastaTravas;
+  }
+  // A lock file this user may not open (another user's, mode 0660) fails as
+  // a file the engine could not open: the message says which file.
+  if ((Tem(codigos, isc_io_error) || Tem(codigos, isc_io_open_err) || Tem(codigos, isc_io_access_err) ||
+       Tem(codigos, isc_sys_request)) &&
+      alvo.local && NomeiaArquivoDaPastaTravas(mensagemMotor, alvo.arquivo)) {
+    return CausaFalhaConexao::kPastaTravas;
   }
   if (Tem(codigos, isc_bad_db_format)) return CausaFalhaConexao::kNaoEBanco;
   // A server that does not answer says nothing about the file: that first.
@@ -160,7 +210,7 @@ FalhaConexao Explica(const std::filesystem::path& executableFolder, std::string 
   } else if (TrimBlanks(falha.dataBase).empty()) {
     falha.causa = CausaFalhaConexao::kDataBaseVazio;
   } else {
-    falha.causa = ClassificarFalhaConexao(falha.dataBase, codigos);
+    falha.causa = ClassificarFalhaConexao(falha.dataBase, codigos, falha.mensagemMotor);
   }
   return falha;
 }

@@ -26,7 +26,7 @@ enum class CausaFalhaConexao {
   kNaoEBanco,             // the file is not a Firebird database
   kSemAcesso,             // the file exists but cannot be opened (rights, lock)
   kAbertoPorOutroPrograma,  // another process holds the file in another engine mode
-  kPastaTravas,           // the engine's lock folder cannot be used by this user
+  kPastaTravas,           // the engine's lock folder, or a lock file in it, cannot be used by this user
   kOutra,
 };
 
@@ -44,9 +44,12 @@ struct FalhaConexao {
 };
 
 // The cause of a failed attach to `dataBase` from the engine's error codes
-// (gds codes) and, for a local path, what the file system says (the file,
-// and the engine's lock folder: FIREBIRD_LOCK, else /tmp/firebird).
-CausaFalhaConexao ClassificarFalhaConexao(std::string_view dataBase, const std::vector<intptr_t>& codigos);
+// (gds codes), the file its message names and, for a local path, what the
+// file system says (the file, and the engine's lock folder: FIREBIRD_LOCK,
+// else /tmp/firebird; a file inside it the engine could not open is a
+// lock-folder matter).
+CausaFalhaConexao ClassificarFalhaConexao(std::string_view dataBase, const std::vector<intptr_t>& codigos,
+                                          std::string_view mensagemMotor = {});
 
 // Tries to open the database `executableFolder`/varejon.ini names, changing
 // nothing (no default written into the ini); nullopt when it opens, else

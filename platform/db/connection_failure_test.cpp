@@ -114,28 +114,79 @@ TEST_F(ConnectionFailure, ClassifiesTheEngineCodes) {
   }
 }
 
-// A lock folder this user cannot use (here a path under a plain file, which
-// no user can create) is named, with the folder.
+// Sets FIREBIRD_LOCK for one test and puts it back: the processes this test
+// program starts later must inherit the build tree's lock folder.
+class PastaTravasDoTeste {
+ public:
+  explicit PastaTravasDoTeste(const std::string& pasta) {
+    if (const char* valor = ::getenv("FIREBIRD_LOCK")) anterior_ = valor;
+    ::setenv("FIREBIRD_LOCK", pasta.c_str(), 1);
+  }
+  ~PastaTravasDoTeste() {
+    if (anterior_) {
+      ::setenv("FIREBIRD_LOCK", anterior_->c_str(), 1);
+    } else {
+      ::unsetenv("FIREBIRD_LOCK");
+    }
+  }
+
+ private:
+  std::optional<std::string> anterior_;
+};
+
+// The lock folder, or a lock file in it, this user cannot use is named with
+// the folder, and the fix covers the files in it: a folder open to all (chmod
+// 1777) still leaves another user's lock file (0660) closed. A lock folder
+// this user cannot create is a path under a plain file; one it can write,
+// with a file it cannot open, is told by the engine's message naming the
+// file (as Firebird says it).
 TEST_F(ConnectionFailure, NamesTheLockFolderThisUserCannotUse) {
-  const std::optional<std::string> anterior =
-      ::getenv("FIREBIRD_LOCK") ? std::optional<std::string>(::getenv("FIREBIRD_LOCK")) : std::nullopt;
   const std::string existente = (root_ / "existe.fdb").string();
   std::ofstream(existente) << "x";
-  const std::string travas = existente + "/travas";
-  ::setenv("FIREBIRD_LOCK", travas.c_str(), 1);
-  const CausaFalhaConexao causa = ClassificarFalhaConexao(existente, {isc_sys_request, isc_random});
-  FalhaConexao falha;
-  falha.causa = causa;
-  const std::string texto = falha.Texto();
-  if (anterior) {
-    ::setenv("FIREBIRD_LOCK", anterior->c_str(), 1);
-  } else {
-    ::unsetenv("FIREBIRD_LOCK");
+  const std::string usavel = (root_ / "travas").string();
+  std::filesystem::create_directories(usavel);
+  std::filesystem::create_directory_symlink(usavel, root_ / "atalho-travas");
+  const auto abrir = [](const std::string& arquivo) {
+    return "I/O error during \"open\" operation for file \"" + arquivo +
+           "\"\n-Error while trying to open file\n-Permission denied";
+  };
+  const struct {
+    const char* nome;
+    std::string travas;
+    std::vector<intptr_t> codigos;
+    std::string mensagem;
+    CausaFalhaConexao causa;
+  } casos[] = {
+      {"pasta que não se cria", existente + "/travas", {isc_sys_request, isc_random}, "", CausaFalhaConexao::kPastaTravas},
+      {"arquivo de trava de outro usuário", usavel, {isc_io_error, isc_io_open_err}, abrir(usavel + "/fb_init"),
+       CausaFalhaConexao::kPastaTravas},
+      {"pasta com barra no fim", usavel + "/", {isc_io_error, isc_io_open_err}, abrir(usavel + "/fb_init"),
+       CausaFalhaConexao::kPastaTravas},
+      {"pasta por um atalho", (root_ / "atalho-travas").string(), {isc_io_error, isc_io_open_err},
+       abrir(usavel + "/fb_lock_4c1"), CausaFalhaConexao::kPastaTravas},
+      // The database file itself, or a file beside the lock folder, is no lock-folder matter.
+      {"o próprio banco", usavel, {isc_io_error, isc_io_open_err}, abrir(existente), CausaFalhaConexao::kSemAcesso},
+      {"pasta vizinha", usavel, {isc_io_error, isc_io_open_err}, abrir(usavel + "2/fb_init"),
+       CausaFalhaConexao::kSemAcesso},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    PastaTravasDoTeste travas(caso.travas);
+    FalhaConexao falha;
+    falha.causa = ClassificarFalhaConexao(existente, caso.codigos, caso.mensagem);
+    EXPECT_EQ(falha.causa, caso.causa);
+    if (caso.causa != CausaFalhaConexao::kPastaTravas) continue;
+    const std::string texto = falha.Texto();
+    EXPECT_NE(texto.find("Causa: a pasta de travas do Firebird (" + caso.travas +
+                         "), ou um arquivo dentro dela, não pode ser usada por este usuário.\n"),
+              std::string::npos)
+        << texto;
+    EXPECT_NE(texto.find("os arquivos que o Firebird cria nela"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("chgrp -R GRUPO " + caso.travas + "; chmod 2770 " + caso.travas), std::string::npos)
+        << texto;
+    EXPECT_NE(texto.find("apague os arquivos dentro dela"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("arquivo do banco de dados existe"), std::string::npos) << texto;
   }
-  EXPECT_EQ(causa, CausaFalhaConexao::kPastaTravas);
-  EXPECT_NE(texto.find("Causa: a pasta de travas do Firebird (" + travas + ") não pode ser usada por este usuário.\n"),
-            std::string::npos)
-      << texto;
 }
 
 // Another program of this machine holds the file through the engine's default

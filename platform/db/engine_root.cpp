@@ -12,7 +12,10 @@ bool UsarRaizDoMotor(const std::filesystem::path& pastaDosProgramas) {
   // root as it resolves it, and the build tree links each program's folder to one root.
   const std::filesystem::path raiz = std::filesystem::canonical(pastaDosProgramas / kPastaMotor, ec);
   if (ec || !std::filesystem::is_regular_file(raiz / kConfiguracaoMotor, ec)) return false;
-  return ::setenv("FIREBIRD", raiz.c_str(), 1) == 0;
+  // The lock folder goes with the root: a FIREBIRD_LOCK from the environment
+  // would let this process write the shared file unseen by the others.
+  const std::filesystem::path travas = raiz / kPastaTravasMotor;
+  return ::setenv("FIREBIRD", raiz.c_str(), 1) == 0 && ::setenv("FIREBIRD_LOCK", travas.c_str(), 1) == 0;
 }
 
 }  // namespace platform::db

@@ -1,10 +1,17 @@
 // The embedded engine's settings folder ("root"): "firebird" beside the
 // programs, whose firebird.conf runs the engine in SuperClassic mode so that
-// several programs of one machine open the same database file at once. The
-// client library reads the root from the environment variable FIREBIRD once,
-// at its first call; every process that opens the file (the programs, isql-fb
-// and the scripts) must use this mode and one lock folder (FIREBIRD_LOCK,
-// /tmp/firebird when unset), or the engine refuses one of them.
+// several programs of one machine open the same database file at once, and
+// the engine's lock folder inside it ("firebird/travas"), made with the
+// installation. The client library reads both from the environment (FIREBIRD
+// and FIREBIRD_LOCK) once, at its first call. The processes that share a
+// file coordinate their writes through the lock files of that one folder: a
+// process that opens the file in the same mode with another lock folder is
+// NOT refused, it writes over the others' work unseen (lost updates, then a
+// corrupt file). So the programs take the installation's folder whatever the
+// environment says, and any other software (isql-fb, gbak, the scripts) opens
+// the file only with this root and this lock folder. Only a process in another
+// mode (the engine's default, Super) is refused while the programs hold the
+// file, and holds it against them.
 // Changes the process environment: call before any other thread runs.
 #pragma once
 
@@ -12,16 +19,19 @@
 
 namespace platform::db {
 
-// The root's folder name beside the programs, and its settings file.
+// The root's folder name beside the programs, its settings file, and the
+// lock folder's name inside it.
 inline constexpr const char* kPastaMotor = "firebird";
 inline constexpr const char* kConfiguracaoMotor = "firebird.conf";
+inline constexpr const char* kPastaTravasMotor = "travas";
 
-// Points the client library at `pastaDosProgramas`/firebird, replacing a root
-// the environment named (the programs must share one mode whatever the shell
-// holds). Call first thing in main(), before any database call and before any
-// thread starts. Returns false, changing nothing, when that folder holds no
-// firebird.conf: the library's own root (Super mode, one process per file)
-// then applies.
+// Points the client library at `pastaDosProgramas`/firebird (by its real
+// path) and at that root's lock folder, replacing what the environment named
+// (the programs must share one mode and one lock folder whatever the shell,
+// service or sandbox holds). Call first thing in main(), before any database
+// call and before any thread starts. Returns false, changing nothing, when
+// that folder holds no firebird.conf: the library's own root (Super mode, one
+// process per file) then applies.
 bool UsarRaizDoMotor(const std::filesystem::path& pastaDosProgramas);
 
 }  // namespace platform::db

@@ -3,8 +3,11 @@
 # settings beside this script (firebird.conf) and every other entry of the
 # engine's own root, which the engine reaches through the root (its character
 # sets are "$(root)/intl/fbintl", its messages, plugins and UDF): links, and
-# copies of the character-set modules. The programs, isql-fb and the scripts
-# name DESTINO in FIREBIRD. Run it again after the Firebird packages change.
+# copies of the character-set modules. Inside it, the engine's lock folder
+# DESTINO/travas, kept when the root is made again: the processes sharing a
+# database coordinate through the lock files there. The programs take both;
+# isql-fb and the scripts name DESTINO in FIREBIRD and DESTINO/travas in
+# FIREBIRD_LOCK. Run it again after the Firebird packages change.
 # Usage: criar_raiz.sh DESTINO [RAIZ_DO_MOTOR]
 #   RAIZ_DO_MOTOR  the engine's own root; by default where Debian installs
 #                  Firebird 3 (/usr/lib/<arch>/firebird/3.0)
@@ -47,3 +50,13 @@ for entrada in "$motor"/*; do
   esac
 done
 install -m 644 "$aqui/firebird.conf" "$destino/firebird.conf"
+# The engine makes its lock files readable and writable by their owner and
+# group only (0660): the users of one machine share them through one group.
+# Set-group-ID, the folder gives its group to every file made in it (the
+# shop's IT person gives the folder the users' common group, see README).
+travas=$destino/travas
+if [ ! -d "$travas" ]; then
+  install -d -m 2770 "$travas"
+elif [ -O "$travas" ]; then
+  chmod g+rwxs "$travas"
+fi
