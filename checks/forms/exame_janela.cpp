@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
@@ -100,6 +102,39 @@ void ExaminaBotao(const QAbstractButton* b, Coletor& c) {
   }
 }
 
+// The width a line edit gives its text: its contents less the frame, the
+// clear button and the edit's own margins, as the edit lays its text out.
+int LarguraDoTexto(const QLineEdit* e) {
+  const QMargins margens = e->textMargins();
+  const int moldura = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+  int largura = e->contentsRect().width() - 2 * moldura - margens.left() - margens.right() - 4;
+  if (e->isClearButtonEnabled()) largura -= e->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, e) + 6;
+  for (const QAction* acao : e->actions()) {
+    if (acao->isVisible()) largura -= e->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, e) + 6;
+  }
+  return largura;
+}
+
+// A line edit (an editable combo's too) scrolls its text to keep the cursor
+// in sight: a text longer than the box with the cursor past what fits shows
+// its end, not its start. The field being typed in is the user's; a
+// placeholder that does not fit is cut short.
+void ExaminaInicioDoTexto(const QLineEdit* e, const QWidget* onde, Coletor& c) {
+  if (e->hasFocus() || e->window()->focusWidget() == e) return;
+  const int largura = LarguraDoTexto(e);
+  const QString texto = e->displayText();
+  if (texto.isEmpty()) {
+    const QString ajuda = e->placeholderText();
+    if (!ajuda.isEmpty() && e->fontMetrics().horizontalAdvance(ajuda) > largura) {
+      c.Achado(onde, "o texto de ajuda \"" + ajuda + "\" não cabe em " + QString::number(largura) + " px");
+    }
+    return;
+  }
+  if (e->fontMetrics().horizontalAdvance(texto.left(e->cursorPosition())) > largura) {
+    c.Achado(onde, "o texto \"" + texto.left(60) + "\" aparece sem o começo (o cursor está no fim)");
+  }
+}
+
 void ExaminaCampo(const QWidget* w, Coletor& c) {
   // An input squeezed below its own height shows no text at all.
   const int altura = w->minimumSizeHint().height();
@@ -108,8 +143,24 @@ void ExaminaCampo(const QWidget* w, Coletor& c) {
   }
 }
 
+// What a header section needs to show `titulo` whole: the text and the
+// style's margins on both sides.
+int LarguraDoTitulo(const QHeaderView& cab, const QString& titulo) {
+  const int margem = cab.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &cab);
+  // The titles over a selected row are drawn bold.
+  QFont fonte = cab.font();
+  if (cab.highlightSections()) fonte.setBold(true);
+  return QFontMetrics(fonte).horizontalAdvance(titulo) + 2 * margem;
+}
+
 void ExaminaGrade(const QTableView* g, const RegrasExame& regras, Coletor& c) {
   const QAbstractItemModel* m = g->model();
+  // A list shows a few rows: one row at a time hides what is around it.
+  const int altura = g->verticalHeader()->defaultSectionSize();
+  if (altura > 0 && g->viewport()->height() < 2 * altura) {
+    c.Achado(g, "a grade mostra menos de duas linhas (" + QString::number(g->viewport()->height()) +
+                    " px, a linha tem " + QString::number(altura) + " px)");
+  }
   if (m == nullptr) return;
   const QHeaderView* cab = g->horizontalHeader();
   for (int col = 0; col < m->columnCount(); ++col) {
@@ -122,9 +173,10 @@ void ExaminaGrade(const QTableView* g, const RegrasExame& regras, Coletor& c) {
     if (PareceNomeDeColuna(titulo) && !regras.titulosDeCampo.count(titulo.trimmed())) {
       c.Achado(g, onde + ": título é nome de campo do banco");
     }
-    if (!cab->isHidden() && !(cab->stretchLastSection() && col == cab->count() - 1) &&
-        cab->fontMetrics().horizontalAdvance(titulo) + 8 > cab->sectionSize(col)) {
-      c.Achado(g, onde + ": título cortado (" + QString::number(cab->sectionSize(col)) + " px)");
+    // A stretched section is as wide as the room left: it may cut too.
+    if (!cab->isHidden() && LarguraDoTitulo(*cab, titulo) > cab->sectionSize(col)) {
+      c.Achado(g, onde + ": título cortado (pede " + QString::number(LarguraDoTitulo(*cab, titulo)) + " px, tem " +
+                      QString::number(cab->sectionSize(col)) + " px)");
     }
     const int linhas = std::min(m->rowCount(), regras.linhasPorGrade);
     for (int r = 0; r < linhas; ++r) {
@@ -204,6 +256,10 @@ std::vector<std::string> ExaminaJanela(QWidget* janela, const RegrasExame& regra
       }
     } else if (auto* t = qobject_cast<QTableView*>(w)) {
       ExaminaGrade(t, regras, c);
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(w); e != nullptr && qobject_cast<QAbstractSpinBox*>(w->parentWidget()) == nullptr) {
+      auto* combo = qobject_cast<QComboBox*>(w->parentWidget());
+      ExaminaInicioDoTexto(e, combo != nullptr ? static_cast<QWidget*>(combo) : e, c);
     }
     if (qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QComboBox*>(w) != nullptr ||
         qobject_cast<QAbstractSpinBox*>(w) != nullptr) {

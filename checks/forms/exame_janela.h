@@ -2,11 +2,13 @@
 // as text naming the window and the widget: a window larger than the
 // screen or smaller than its contents, a button's, label's or check box's
 // text cut by its widget, an accelerator shown as a literal "&", a grid
-// title that is a database column name, a title cut by its column, and grid
+// title that is a database column name, a title cut by its column, grid
 // values shown raw (an ISO date, a number without its separators, a CNPJ,
-// CPF, CEP or phone without its mask). Looks only at what the user can see
-// now: hidden widgets, hidden columns and other tabs are not looked at (the
-// caller walks the tabs). UI thread only.
+// CPF, CEP or phone without its mask), a grid too low to show two rows, a
+// line edit's text shown without its start (the cursor left at the end of a
+// text longer than the box) and a placeholder cut short. Looks only at what
+// the user can see now: hidden widgets, hidden columns and other tabs are
+// not looked at (the caller walks the tabs). UI thread only.
 #pragma once
 
 #include <QSize>

@@ -23,8 +23,11 @@
 #include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QHeaderView>
+#include <QStandardItemModel>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -37,6 +40,7 @@
 #include "packages/common/package_loader.h"
 #include "packages/common/testing/test_host.h"
 #include "packages/common/ui/enter_avanca.h"
+#include "packages/common/ui/search_dialog.h"
 #include "packages/common/ui/tf_basico.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/test_application.h"
@@ -84,6 +88,44 @@ void ConfereEnter(QWidget* janela, const std::string& nome, std::vector<std::str
       achados.push_back(nome + " › " + campo->objectName().toStdString() + ": Enter não passa ao próximo campo");
     }
     return;
+  }
+}
+
+// A list read only once the user asks (the labels' products, the slips):
+// read with its own button and looked at with its rows.
+void ExaminaListaPedida(QWidget* form, const std::string& classe, std::vector<std::string>& achados) {
+  auto* basico = dynamic_cast<packages::ui::TfBasico*>(form);
+  if (basico == nullptr || (basico->CdsBasico() != nullptr && basico->CdsBasico()->FieldCount() > 0)) return;
+  for (const char* nome : {"btnFiltrar", "btnListar"}) {
+    auto* listar = form->findChild<QPushButton*>(nome);
+    if (listar == nullptr || !listar->isVisibleTo(form) || !listar->isEnabled()) continue;
+    QTimer::singleShot(0, form, [form] {
+      if (auto* outra = qobject_cast<QDialog*>(QApplication::activeModalWidget()); outra != nullptr && outra != form) {
+        outra->reject();
+      }
+    });
+    listar->click();
+    QApplication::processEvents();
+    ExaminaComAbas(form, kFotos, classe + "-lista", achados);
+    return;
+  }
+}
+
+// The search windows of the form's own lookups (the "..." beside a code):
+// each opened over its list, looked at and left without a choice.
+void ExaminaBuscas(QWidget* form, const std::string& classe, packages::testing::TestHost& host,
+                   std::vector<std::string>& achados) {
+  for (QPushButton* botao : form->findChildren<QPushButton*>()) {
+    if (!botao->objectName().startsWith("btnPesq") || !botao->isVisibleTo(form) || !botao->isEnabled()) continue;
+    const std::string nome = classe + "-" + botao->objectName().toStdString();
+    host.Funcoes().OnEscolheRegistro = [&](const platform::db::DataSet& dados) -> std::optional<size_t> {
+      return packages::ui::EscolheRegistro(form, dados, [&](QWidget* janela) {
+        ExaminaComAbas(janela, kFotos, nome, achados);
+        if (auto* dialogo = qobject_cast<QDialog*>(janela)) dialogo->reject();
+      });
+    };
+    botao->click();
+    host.Funcoes().OnEscolheRegistro = nullptr;
   }
 }
 
@@ -143,6 +185,8 @@ TEST(FormsCheck, EveryPackageFormFitsTheShopsScreenAndShowsItsGridsReadably) {
         mostrado = true;
         ExaminaComAbas(form, kFotos, classe, achados);
         ConfereEnter(form, classe, achados);
+        ExaminaBuscas(form, classe, host, achados);
+        ExaminaListaPedida(form, classe, achados);
         ExaminaOutrasVistas(form, classe, achados, vistas);
         form->close();
         if (auto* dialogo = qobject_cast<QDialog*>(form); dialogo != nullptr && dialogo->isVisible()) {
@@ -361,6 +405,58 @@ TEST(FormsCheckBusca, EveryListFormOfEveryPackageFindsAndFiltersItsList) {
     EXPECT_EQ(filtradas.count(classe), 1u) << classe << " entre " << ::testing::PrintToString(filtradas);
   }
   EXPECT_TRUE(achados.empty()) << achados.size() << " achados:\n" << Relatorio(achados);
+}
+
+// The rules on cut text and low grids, on the shapes met in the label
+// printing window, its layout picker and the users' permissions tab: each
+// shape is a finding, and the same widget shown whole is none.
+TEST(FormsCheckCortes, CutTitlesOneRowGridsAndTextsShownWithoutTheirStartAreFindings) {
+  ASSERT_TRUE(kTelaDaLoja);
+  platform::ui::TestApplication();
+  QDialog janela;
+  janela.setObjectName("janela");
+  janela.resize(900, 600);
+  auto* empresa = new QLineEdit(&janela);
+  empresa->setObjectName("edtEmpresa");
+  empresa->setGeometry(10, 10, 120, 24);
+  auto* busca = new QLineEdit(&janela);
+  busca->setObjectName("ctlFiltroBase");
+  busca->setPlaceholderText("Localizar na lista");
+  busca->setClearButtonEnabled(true);
+  busca->setGeometry(10, 40, 40, 24);
+  QStandardItemModel modelo(3, 2);
+  modelo.setHorizontalHeaderLabels({"Unidade de venda", "Caracteres por Coluna"});
+  auto* grade = new QTableView(&janela);
+  grade->setObjectName("grdBasico");
+  grade->setModel(&modelo);
+  grade->setGeometry(10, 80, 400, 300);
+  janela.show();
+  QApplication::processEvents();
+  const auto achados = [&] { return Relatorio(ExaminaJanela(&janela, RegrasDoSistema())); };
+
+  grade->setFocus();  // the user is elsewhere
+  empresa->setText("Mercearia Modelo Ltda - Matriz");  // the cursor at the end
+  grade->horizontalHeader()->resizeSection(0, 60);
+  grade->horizontalHeader()->setStretchLastSection(true);
+  grade->setColumnWidth(1, 40);
+  grade->setGeometry(10, 80, 200, grade->horizontalHeader()->height() + grade->verticalHeader()->defaultSectionSize() + 4);
+  QApplication::processEvents();
+  const std::string cortes = achados();
+  for (const char* esperado : {"edtEmpresa: o texto \"Mercearia Modelo Ltda - Matriz\" aparece sem o começo",
+                               "ctlFiltroBase: o texto de ajuda \"Localizar na lista\" não cabe",
+                               "grdBasico: coluna 1 \"Unidade de venda\": título cortado",
+                               "grdBasico: coluna 2 \"Caracteres por Coluna\": título cortado",
+                               "grdBasico: a grade mostra menos de duas linhas"}) {
+    EXPECT_NE(cortes.find(esperado), std::string::npos) << esperado << " em:\n" << cortes;
+  }
+
+  empresa->setCursorPosition(0);
+  busca->setGeometry(10, 40, 240, 24);
+  grade->horizontalHeader()->setStretchLastSection(false);
+  grade->resizeColumnsToContents();
+  grade->setGeometry(10, 80, 600, 300);
+  QApplication::processEvents();
+  EXPECT_EQ(achados(), "");
 }
 
 // The rules themselves, on the cases the issue met in the forms.

@@ -39,6 +39,11 @@ RegrasExame RegrasDoSistema() {
         "NTFI_DTA_HORA_NFE_CANC", "NTFI_JUSTIFICATIVA_CANC"}) {
     regras.titulosDeCampo.insert(campo);
   }
+  // So do these of the slips list, read once the clerk asks for it.
+  for (const char* campo : {"BOLT_NOSSO_NUMERO", "BOLT_MENSAGEM", "CLIE_CNPJ", "BOLT_JUROSDIA", "BOLT_MULTA", "BOLT_URL",
+                            "BOLT_REGISTRADO", "BOLT_IID"}) {
+    regras.titulosDeCampo.insert(campo);
+  }
   return regras;
 }
 

@@ -18,7 +18,7 @@ namespace checks::forms {
 // (created). Call before the application object exists.
 void PreparaTelaDaLoja(const std::filesystem::path& pasta);
 
-// The rules of this system (the field-named NF-e columns).
+// The rules of this system (the field-named NF-e and slips columns).
 RegrasExame RegrasDoSistema();
 
 // Examines `janela` as it shows, then each page of each visible tab widget,

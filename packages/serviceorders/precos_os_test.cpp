@@ -91,8 +91,8 @@ TEST_F(PrecosOsTest, TypedCodesOnlySelectByTheCode) {
 }
 
 TEST_F(PrecosOsTest, PriceBandsNeedTheirOwnRight) {
-  // Part 200: final 10, minimum 9, special 8, retail 7. Part 201: final 20,
-  // minimum 18, special 0 (empty), retail 15.
+  // Spare part 200's prices: final 10, minimum 9, special 8, retail 7.
+  // Spare part 201's: final 20, minimum 18, special 0 (empty), retail 15.
   struct Caso {
     const char* peca;
     double preco;

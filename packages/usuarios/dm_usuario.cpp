@@ -391,7 +391,8 @@ void TdmUsuario::AbrePesqUsuarios(int32_t logado) {
       "LEFT OUTER JOIN GENERICA GN ON (GN.GENE_EMPR_ID = US.USER_GENE_EMPR_ID_GRUPO\r\n"
       "                            AND GN.GENE_TGEN_ID = US.USER_GENE_TGEN_ID_GRUPO\r\n"
       "                            AND GN.GENE_ID      = US.USER_GENE_ID_GRUPO)\r\n";
-  if (!MembroGrupo99(logado)) sql += "WHERE GN.GENE_ID <> 99\r\n";
+  // As in the users' list: only group 99 hides its members.
+  if (!MembroGrupo99(logado)) sql += "WHERE GN.GENE_ID IS NULL OR GN.GENE_ID <> 99\r\n";
   sql += "ORDER BY USER_NOME_COMPLETO";
   Abre(cdsPesq_Usuarios, sql);
 }

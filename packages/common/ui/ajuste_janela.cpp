@@ -1,5 +1,6 @@
 #include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
+#include "packages/common/ui/inicio_visivel.h"
 #include "platform/ui/mnemonico.h"
 
 #include <QAbstractButton>
@@ -7,6 +8,9 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
@@ -14,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
+#include <algorithm>
 
 namespace packages::ui {
 namespace {
@@ -179,12 +184,31 @@ void AjustaATela(QWidget* janela) {
   janela->move(livre.center() - alvo.center());
 }
 
+void AlargaParaAGrade(QWidget* janela, const QTableView& grade) {
+  if (!janela->isVisible() || (janela->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+  const QScreen* tela = janela->screen() != nullptr ? janela->screen() : QGuiApplication::primaryScreen();
+  if (tela == nullptr) return;
+  const QRect livre = tela->availableGeometry();
+  const QHeaderView* linhas = grade.verticalHeader();
+  const int pede = grade.horizontalHeader()->length() + (linhas->isVisible() ? linhas->width() : 0) +
+                   grade.verticalScrollBar()->sizeHint().width() + 2 * grade.frameWidth();
+  const int falta = pede - grade.width();
+  if (falta <= 0) return;
+  const int largura = std::min(janela->width() + falta, livre.width() - 16);
+  if (largura <= janela->width()) return;
+  janela->resize(largura, janela->height());
+  // Still on the screen: moved left as far as the growth needs.
+  const QRect moldura = janela->frameGeometry();
+  if (moldura.right() > livre.right()) janela->move(std::max(livre.left(), janela->x() - (moldura.right() - livre.right())), janela->y());
+}
+
 void PreparaJanela(QWidget* janela) {
   if (janela->property("varejonJanelaPreparada").toBool()) return;
   janela->setProperty("varejonJanelaPreparada", true);
   LigaAceleradores(janela);
   AjustaATela(janela);
   InstalaEnterAvanca(janela);
+  MostraInicioDosTextos(janela);
 }
 
 }  // namespace packages::ui

@@ -12,6 +12,7 @@
 #pragma once
 
 class QLabel;
+class QTableView;
 class QWidget;
 
 namespace packages::ui {
@@ -28,8 +29,14 @@ QWidget* CampoDoRotulo(QLabel* rotulo);
 // before the first show; windows already maximised or full screen are left.
 void AjustaATela(QWidget* janela);
 
-// Both, and Enter moving to the next control (enter_avanca.h), once per
-// window (a second call does nothing).
+// Widens the shown `janela` so the columns of `grade` show whole, within
+// the screen's free area (kept on the screen); never narrows it. Windows
+// maximised or full screen are left.
+void AlargaParaAGrade(QWidget* janela, const QTableView& grade);
+
+// Both, Enter moving to the next control (enter_avanca.h) and long texts
+// shown from their start (inicio_visivel.h), once per window (a second
+// call does nothing).
 void PreparaJanela(QWidget* janela);
 
 }  // namespace packages::ui

@@ -199,6 +199,40 @@ TEST(JanelaDaLojaTest, EnterMovesOnInEveryPreparedWindowExceptWhereItHasItsOwnMe
   EXPECT_EQ(confirmacoes, 1) << "on the button, Enter clicks it";
 }
 
+// A long text set by the program, or left by the user, shows its start.
+class InicioDoTextoTest : public ::testing::Test {};
+
+TEST_F(InicioDoTextoTest, ALongTextFilledInOrLeftShowsItsStartWhileTheFieldTypedInKeepsItsCursor) {
+  platform::ui::TestApplication();
+  QDialog janela;
+  auto* v = new QVBoxLayout(&janela);
+  auto* empresa = new QLineEdit("Mercearia Modelo Ltda", &janela);  // filled before the window shows
+  auto* descricao = new QLineEdit(&janela);
+  descricao->setReadOnly(true);
+  auto* digitado = new QLineEdit(&janela);
+  auto* escolha = new QComboBox(&janela);
+  escolha->setEditable(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{empresa, descricao, digitado, escolha}) {
+    w->setFixedWidth(80);
+    v->addWidget(w);
+  }
+  PreparaJanela(&janela);
+  janela.show();
+  QApplication::processEvents();
+  janela.activateWindow();
+  EXPECT_EQ(empresa->cursorPosition(), 0);
+  descricao->setText("CALIBRACAO DE BALANCA");
+  EXPECT_EQ(descricao->cursorPosition(), 0);
+  escolha->setEditText("ASSISTENCIA TECNICA");
+  EXPECT_EQ(escolha->lineEdit()->cursorPosition(), 0);
+  // Typing: the cursor stays where the user is; leaving shows the start.
+  digitado->setFocus();
+  QTest::keyClicks(digitado, "TROCA DE DISPLAY");
+  EXPECT_EQ(digitado->cursorPosition(), 16);
+  empresa->setFocus();
+  EXPECT_EQ(digitado->cursorPosition(), 0);
+}
+
 TEST(JanelaDaLojaTest, GridShowsItsFieldsInOrderWithTitlesFormatsAndMasks) {
   platform::ui::TestApplication();
   db::DataSet dados = db::DataSet::EmMemoria({{"CLIE_ID", db::ColumnType{db::Value::Kind::kInteger}},

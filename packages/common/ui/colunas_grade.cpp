@@ -47,7 +47,10 @@ constexpr int kLarguraMaxima = 320;
 
 int LarguraTitulo(const QHeaderView& cabecalho, const QString& titulo) {
   const int margem = cabecalho.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &cabecalho);
-  return cabecalho.fontMetrics().horizontalAdvance(titulo) + 2 * margem + 8;
+  // The titles over a selected row are drawn bold.
+  QFont fonte = cabecalho.font();
+  if (cabecalho.highlightSections()) fonte.setBold(true);
+  return QFontMetrics(fonte).horizontalAdvance(titulo) + 2 * margem + 8;
 }
 
 namespace {

@@ -49,6 +49,8 @@ TfBasico::TfBasico(QWidget* parent) : QDialog(parent) {
   ctlFiltroBase_->setObjectName("ctlFiltroBase");
   ctlFiltroBase_->setPlaceholderText("Localizar na lista");
   ctlFiltroBase_->setClearButtonEnabled(true);
+  // Its hint reads whole beside the clear button.
+  ctlFiltroBase_->setMinimumWidth(ctlFiltroBase_->fontMetrics().horizontalAdvance(ctlFiltroBase_->placeholderText()) + 48);
   ctlFiltroBase_->setVisible(false);
   ctlFiltroBase_->setEnabled(false);
   titulo->addWidget(ctlFiltroBase_);
@@ -85,6 +87,9 @@ TfBasico::TfBasico(QWidget* parent) : QDialog(parent) {
   grdBasico_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdBasico_->setSelectionMode(QAbstractItemView::SingleSelection);
   grdBasico_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A list shows a few rows whatever panels the form adds above it.
+  grdBasico_->setMinimumHeight(grdBasico_->horizontalHeader()->sizeHint().height() +
+                               5 * grdBasico_->verticalHeader()->defaultSectionSize() + 2 * grdBasico_->frameWidth());
   layout->addWidget(grdBasico_, 1);
 
   QObject::connect(btnPesquisar_, &QPushButton::clicked, this, [this] { Protegido("pesquisar", [this] { btnPesquisarClick(); }); });
@@ -148,6 +153,7 @@ void TfBasico::SetCdsBasico(platform::db::DataSet* dataSet) {
     const auto ajusta = [this] {
       if (dsGrid_ && grdBasico_->model() == dsGrid_.get() && grdBasico_->horizontalHeader()->model() == dsGrid_.get()) {
         AjustaGradeDoCadastro(*grdBasico_, *dsGrid_, frmCadastro_);
+        AlargaParaAGrade(this, *grdBasico_);
       }
     };
     QObject::connect(dsGrid_.get(), &QAbstractItemModel::modelReset, this, ajusta);
@@ -177,6 +183,7 @@ void TfBasico::showEvent(QShowEvent* event) {
   if (mostrado_) return;
   mostrado_ = true;
   Protegido("abrir o formulário", [this] { FormShow(); });
+  AlargaParaAGrade(this, *grdBasico_);
 }
 
 void TfBasico::closeEvent(QCloseEvent* event) {

@@ -84,6 +84,20 @@ bool Tdmstateicms::SaiCodigoEstado(Lado lado, size_t linha, std::string_view tex
                                     lado == Lado::kOrigem ? "Estado origem" : "Estado destino", texto);
 }
 
+std::optional<RecusaIcms> Tdmstateicms::ValidaGravacao(size_t linha) const {
+  using Campo = RecusaIcms::Campo;
+  if (cdsIcms.Get(linha, "ICMS_GENE_ID_UF_ORI").IsNull()) {
+    return RecusaIcms{"Selecione o Estado de origem para continuar.", Campo::kOrigem};
+  }
+  if (cdsIcms.Get(linha, "ICMS_GENE_ID_UF_DES").IsNull()) {
+    return RecusaIcms{"Selecione o Estado de destino para continuar.", Campo::kDestino};
+  }
+  if (registers::Numero(cdsIcms.Get(linha, "ICMS_VALOR_ALIQUOTA")) == 0.0) {
+    return RecusaIcms{"Digite uma aliquota para continuar.", Campo::kAliquota};
+  }
+  return std::nullopt;
+}
+
 void Tdmstateicms::Grava() {
   funcoes_.EmTransacao([&](db::Transaction& t) { (void)cdsIcms.ApplyUpdates(t, db::kNoErrorLimit); });
 }

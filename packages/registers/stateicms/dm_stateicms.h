@@ -2,13 +2,17 @@
 // rules of its edit form, testable without a screen. Owns cdsIcms (the
 // rates with both state descriptions, ordered by origin) and cdsEstados
 // (GENERICA 502, opened by the first search). The origin and destination
-// lookups each write only their own four fields. Nothing is checked before
-// a save: a new row proposes the next free ICMS_ID, which the user may
-// change; a row left without one is a post error ("PostError:"), and a key
-// the table already holds comes back as a reconcile error ("ReconcileError:"). Works on the host's helper
-// (not owned). UI thread only.
+// lookups each write only their own four fields. A save needs both states
+// and a rate (the list joins the states: a row without them would be saved
+// and never listed again); a new row proposes the next free ICMS_ID, which
+// the user may change; a row left without one is a post error
+// ("PostError:"), and a key the table already holds comes back as a
+// reconcile error ("ReconcileError:"). Works on the host's helper (not
+// owned). UI thread only.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "packages/common/funcoes.h"
@@ -17,6 +21,13 @@
 namespace packages::stateicms {
 
 enum class Lado { kOrigem, kDestino };
+
+// Why a save was refused: the warning and the field to fill.
+struct RecusaIcms {
+  enum class Campo { kOrigem, kDestino, kAliquota };
+  std::string mensagem;
+  Campo campo;
+};
 
 class Tdmstateicms {
  public:
@@ -36,6 +47,10 @@ class Tdmstateicms {
   // written.
   bool EscolheEstado(Lado lado, size_t linha);
   bool SaiCodigoEstado(Lado lado, size_t linha, std::string_view texto);
+
+  // The save checks of row `linha`, in the form's order: origin state,
+  // destination state, a rate other than 0. nullopt when it may be saved.
+  std::optional<RecusaIcms> ValidaGravacao(size_t linha) const;
 
   // Stores the pending changes; refused rows are shown ("ReconcileError:").
   void Grava();

@@ -200,7 +200,10 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   void CarregaCliente(const std::string& resposta);
   void LimpaCliente();
   void Regra_TbPr_Cli();
-  bool GuardaTrocaCliente();
+  // The question before a change of customer; Yes deletes what the order
+  // held for the previous one (with `apagaTabela`, its price table too).
+  // False when the user said No.
+  bool GuardaTrocaCliente(bool apagaTabela = false);
   void RecarregaCliente(const std::string& id);
 
   // ---- Services and parts (tfcad_os_simp_itens.cpp) -------------------------------------

@@ -166,7 +166,7 @@ void TfCad_Os_Simp::edtClie_IDExit() {
 }
 
 void TfCad_Os_Simp::btnLocalizaClienteClick() {
-  if (!GuardaTrocaCliente()) {
+  if (!GuardaTrocaCliente(true)) {
     MostraOrdem();
     return;
   }
@@ -181,7 +181,7 @@ void TfCad_Os_Simp::btnLocalizaClienteClick() {
   edtClie_ID_->setFocus();
 }
 
-bool TfCad_Os_Simp::GuardaTrocaCliente() {
+bool TfCad_Os_Simp::GuardaTrocaCliente(bool apagaTabela) {
   LimpaEdicaoServico();
   LimpaEdicaoPeca();
   const std::string pergunta = cliente_->PerguntaTrocaCliente();
@@ -190,6 +190,13 @@ bool TfCad_Os_Simp::GuardaTrocaCliente() {
   cliente_->ApagaDoClienteAnterior();
   memoAcessorios_->clear();
   memoDefeito_->clear();
+  if (apagaTabela) {
+    // The customer about to be picked starts from no table: the search
+    // gives the order that customer's own table or the default one.
+    cliente_->DefineTabela({}, 1, 2, 3, 4);
+    dm_->AbrePesq_Pecas();
+    dm_->AbrePesq_Serv();
+  }
   return true;
 }
 

@@ -472,5 +472,31 @@ TEST_F(TfCadOsSimpTabelaTest, ThePreviousCustomersOwnTableGoesAndAChosenOneStays
             1);
 }
 
+// A customer changed through the search button on an order with lines:
+// once the question is answered Yes, the table the user chose for the
+// previous customer goes with the lines.
+class TfCadOsSimpBuscaClienteTest : public TfCadOsSimpTabelaTest {};
+
+TEST_F(TfCadOsSimpBuscaClienteTest, YesToTheQuestionClearsTheChosenTableBeforeTheSearch) {
+  Abre("dsInsert;16;", [&](TfCad_Os_Simp& form) {
+    Digita("edtCodTabPreco", "1");
+    EXPECT_EQ(Controle("edtTabPreco")->text(), "VAREJO");
+    Servico("101");
+    ASSERT_EQ(form.Dm()->cdsOs_Servicos.RowCount(), 1u) << ::testing::PrintToString(Mensagens());
+    host_->Dialogs().QueueAnswer(6);
+    f().FilaEscolhaRegistro(0);  // ANA COSTA, first by name, no table of her own
+    form.findChild<QToolButton*>("btnLocalizaCliente")->click();
+    EXPECT_EQ(Controle("edtCli_Desc")->text(), "ANA COSTA");
+    EXPECT_EQ(form.Dm()->cdsOs_Servicos.RowCount(), 0u);
+    EXPECT_EQ(Controle("edtCodTabPreco")->text(), "");
+    EXPECT_EQ(Controle("edtTabPreco")->text(), "");
+    Botao("btnOK")->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_CLIE_ID = 17 AND OSSP_TPRC_GENE_ID_TAB_PRC IS NULL"
+                  " AND OSSP_TPRC_GENE_EMPR_ID_TAB_PRC IS NULL AND OSSP_TPRC_GENE_TGEN_ID_TAB_PRC IS NULL"),
+            1);
+}
+
 }  // namespace
 }  // namespace packages::serviceorders::ui

@@ -211,6 +211,43 @@ TEST_F(CadUsuarioTest, CopyingPermissionsOntoAnUnsavedUserSavesThemWithIt) {
   form.btnCancelar()->click();
 }
 
+// The copy dialog offers a user without a group, as the users' list does:
+// only group 99 hides its members.
+class CopiaDeUsuarioSemGrupoTest : public CadUsuarioTest {};
+
+TEST_F(CopiaDeUsuarioSemGrupoTest, AUserWithoutAGroupIsOfferedAndHisPermissionsAreCopied) {
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO, USER_LOGIN, USER_SENHA, USER_ATIVO) "
+                        "VALUES (4, 'Joana', 'JOANA', 'W', 1)");
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (3, 4, 1, 10)");
+  host_.Funcoes().SetUsr_ID(1);
+  TdmUsuario dm(host_.Funcoes());
+  TfCad_Usuario form(dm);
+  form.AbreUsuario(0);
+  form.show();
+  Preenche(form, "Novo", "NOVO", "S3nha");
+  form.pageCadastro()->setCurrentWidget(form.tabEmpresas());
+  EscolheEmpresa(form.trvDisponiveis(), 1);
+  form.btnAtribuiEmpresaClick();
+  form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+  const int32_t novo = dm.UsuarioEditado();
+  TfCopy_Permissoes copia(&form, dm, form.Arvore(), 1, novo, "Novo", "Empresa 1");
+  copia.show();
+  EXPECT_TRUE(dm.cdsPesq_Usuarios.Locate("USER_ID", {4}).has_value());
+  EXPECT_FALSE(dm.cdsPesq_Usuarios.Locate("USER_ID", {3}).has_value()) << "group 99 stays hidden";
+  copia.edtCod_User_De()->setText("4");
+  copia.edtCod_User_De()->setModified(true);
+  copia.btnReplicarClick();
+  EXPECT_EQ(copia.edtNome_De()->text().toStdString(), "Joana");
+  ASSERT_TRUE(copia.Copiou()) << (host_.Dialogs().Alertas().empty() ? "" : host_.Dialogs().Alertas().back().mensagem);
+  form.btnOK()->click();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M WHERE USRM_USER_ID = " + std::to_string(novo) +
+                  " AND USRM_EMPR_ID = 1 AND USRM_MENU_ID = 10"),
+            1);
+  form.btnCancelar()->click();
+}
+
 TEST_F(CadUsuarioTest, BrowsePaintsTheActiveColumnGreenOrRed) {
   host_.Funcoes().SetUsr_ID(1);
   TfUsuario browse(host_.MainForm());

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,11 +12,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/colunas_grade.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/labels/report/report_fields.h"
@@ -251,7 +254,16 @@ void TFEmissaoEtiquetasProdutos::MostraPainel() {
                                    ? 31
                                    : std::max(197, panelFiltro_->layout()->minimumSize().height()));
   if (layout() != nullptr) layout()->activate();
-  if (isWindow() && height() < minimumSizeHint().height()) resize(width(), minimumSizeHint().height());
+  // Opened, the panel takes its room from the window, not from the list:
+  // the window grows to what it asks for, within the screen.
+  if (isWindow() && height() < sizeHint().height()) {
+    const QScreen* tela = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    const int maxima = tela != nullptr ? tela->availableGeometry().height() - 40 : sizeHint().height();
+    resize(width(), std::max(minimumSizeHint().height(), std::min(sizeHint().height(), maxima)));
+    if (tela != nullptr && isVisible() && frameGeometry().bottom() > tela->availableGeometry().bottom()) {
+      move(x(), std::max(tela->availableGeometry().top(), tela->availableGeometry().bottom() - frameGeometry().height()));
+    }
+  }
   lblTexto_->setText(QString::fromStdString(controlador_->lblTexto()));
   btnFlat_->setIcon(style()->standardIcon(expandido ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
 }
@@ -293,6 +305,9 @@ void TFEmissaoEtiquetasProdutos::MostraLista() {
       for (const packages::ui::ColunaGrade& f : Formatos()) {
         dsGrid()->SetFormato(f.campo, packages::ui::FormatadorDe(f));
       }
+      // The columns sized again for their titles and formatted values.
+      packages::ui::ResizeColunas(*grdBasico());
+      packages::ui::AlargaParaAGrade(this, *grdBasico());
     }
   } else if (dsGrid() != nullptr) {
     const auto atual = LinhaAtual();

@@ -5,6 +5,7 @@
 
 #include "packages/common/ui/host_objects.h"
 #include "packages/registers/common/ui/grade_registro.h"
+#include "platform/core/dialogs.h"
 
 namespace packages::stateicms::ui {
 
@@ -51,10 +52,26 @@ void Tfcadstateicms::FormCreate() {
 }
 
 bool Tfcadstateicms::IsValidData() {
-  // Nothing is checked; a code still being typed is looked up first.
+  if (DataSetCadastro() == nullptr || !Linha()) return false;
+  // A code still being typed is looked up first.
   origem_->ConfirmaCodigo();
   destino_->ConfirmaCodigo();
-  return true;
+  pui::GravaControles(this, *DataSetCadastro(), *Linha());
+  const std::optional<RecusaIcms> recusa = dm_.ValidaGravacao(*Linha());
+  if (!recusa) return true;
+  dm_.Funcoes().Alerta(recusa->mensagem, platform::kAlertaAviso);
+  switch (recusa->campo) {
+    case RecusaIcms::Campo::kOrigem:
+      origem_->Codigo()->setFocus();
+      break;
+    case RecusaIcms::Campo::kDestino:
+      destino_->Codigo()->setFocus();
+      break;
+    case RecusaIcms::Campo::kAliquota:
+      edtAliquota_->setFocus();
+      break;
+  }
+  return false;
 }
 
 Tfstateicms::Tfstateicms(QWidget* mainForm) : TfBasico(mainForm) {

@@ -11,6 +11,7 @@
 
 #include "packages/common/testing/test_host.h"
 #include "packages/registers/stateicms/stateicms_package.h"
+#include "platform/core/dialogs.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -189,6 +190,52 @@ TEST_F(TfstateicmsCodigoTest, ANewRateProposesTheNextFreeCodeAndIsSavedWithoutAP
   EXPECT_EQ(proposto, "5");
   EXPECT_TRUE(host_.Dialogs().Alertas().empty()) << host_.Dialogs().Alertas().front().mensagem;
   EXPECT_EQ(Valor("SELECT ICMS_GENE_ID_UF_ORI || '/' || ICMS_GENE_ID_UF_DES FROM ICMS WHERE ICMS_ID = 5"), "35/33");
+}
+
+// OK on a rate without its states or its rate is refused with a word on
+// the field to fill, which takes the focus; nothing is saved, so no row
+// the list cannot show (it joins the states) takes a code.
+class TfstateicmsRecusaTest : public TfstateicmsTest {};
+
+TEST_F(TfstateicmsRecusaTest, OkWithoutTheStatesOrTheRateNamesTheFieldAndSavesNothing) {
+  Tfstateicms form(host_.MainForm());
+  form.show();
+  Tfcadstateicms* cad = form.frmCadastro();
+  struct Caso {
+    const char* origem;
+    const char* destino;
+    const char* aliquota;
+    const char* mensagem;
+    QWidget* foco;
+  };
+  const Caso casos[] = {
+      {"", "", "", "Selecione o Estado de origem para continuar.", cad->Origem().Codigo()},
+      {"", "33", "12", "Selecione o Estado de origem para continuar.", cad->Origem().Codigo()},
+      {"35", "", "12", "Selecione o Estado de destino para continuar.", cad->Destino().Codigo()},
+      {"35", "33", "", "Digite uma aliquota para continuar.", cad->edtAliquota()},
+      {"35", "33", "0", "Digite uma aliquota para continuar.", cad->edtAliquota()},
+  };
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    viu = true;
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.origem) + "/" + c.destino + "/" + c.aliquota);
+      Digita(cad->Origem().Codigo(), c.origem);
+      Digita(cad->Destino().Codigo(), c.destino);
+      cad->edtAliquota()->setText(c.aliquota);
+      const size_t antes = host_.Dialogs().Alertas().size();
+      cad->btnOK()->click();
+      ASSERT_EQ(host_.Dialogs().Alertas().size(), antes + 1);
+      EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, c.mensagem);
+      EXPECT_EQ(host_.Dialogs().Alertas().back().tipo, platform::kAlertaAviso);
+      EXPECT_TRUE(cad->isVisible()) << "the form stays for the field to be filled";
+      EXPECT_EQ(cad->focusWidget(), c.foco);
+    }
+    cad->btnCancelar()->click();
+  });
+  form.btnNovo()->click();
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ICMS"), "0");
 }
 
 }  // namespace
