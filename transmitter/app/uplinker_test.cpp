@@ -754,27 +754,40 @@ class UplinkerAvisoNfceTest : public UplinkerTest {
   }
   platform::db::Connection Conexao() { return banco_->Connect(); }
 
+  // The NFC-e banner and the SEFAZ tile of the dashboard, as uplinker shows
+  // them once the worker has said something; the window is photographed.
+  struct Aviso {
+    QString faixa, painel;
+    bool faixaVisivel = false, painelVisivel = false;
+  };
+  Aviso LerAviso(const char* foto) {
+    Aviso lido;
+    Rodar({"1"}, [&](TFPrincipal& janela) {
+      auto* aviso = janela.findChild<QLabel*>("lblAvisoNfce");
+      lido.faixaVisivel = EsperarAte([&] { return aviso->isVisible(); }, 45000);
+      lido.faixa = aviso->text();
+      Fotografar(&janela, foto);
+      janela.ExecutarMenu("imgDashboard");
+      if (QWidget* dashboard = janela.FormFilho()) {
+        auto* tile = dashboard->findChild<QLabel*>("lblAvisoSefaz");
+        lido.painelVisivel = EsperarAte([&] { return tile->isVisible(); }, 5000);
+        lido.painel = tile->text();
+      }
+      janela.close();
+    });
+    return lido;
+  }
+
   nfe::teste::AutoridadeFiscalFake autoridade_;
   std::unique_ptr<dbt::TestDatabase> banco_;
 };
 
 TEST_F(UplinkerAvisoNfceTest, AMissingCertificateIsSaidInTheWindowWithWhereToFixIt) {
   Preparar();
-  QString faixa, painel;
-  bool faixaVisivel = false, painelVisivel = false;
-  Rodar({"1"}, [&](TFPrincipal& janela) {
-    auto* aviso = janela.findChild<QLabel*>("lblAvisoNfce");
-    faixaVisivel = EsperarAte([&] { return aviso->isVisible(); }, 45000);
-    faixa = aviso->text();
-    Fotografar(&janela, "uplinker_aviso_nfce.png");
-    janela.ExecutarMenu("imgDashboard");
-    if (QWidget* dashboard = janela.FormFilho()) {
-      auto* tile = dashboard->findChild<QLabel*>("lblAvisoSefaz");
-      painelVisivel = EsperarAte([&] { return tile->isVisible(); }, 5000);
-      painel = tile->text();
-    }
-    janela.close();
-  });
+  const Aviso lido = LerAviso("uplinker_aviso_nfce.png");
+  const QString& faixa = lido.faixa;
+  const QString& painel = lido.painel;
+  const bool faixaVisivel = lido.faixaVisivel, painelVisivel = lido.painelVisivel;
   ASSERT_TRUE(faixaVisivel);
   EXPECT_NE(faixa.indexOf(QString::fromUtf8("As NFC-e não estão indo para a SEFAZ. A NFC-e 77")), -1) << faixa.toStdString();
   EXPECT_NE(faixa.indexOf("0A1B2C3D4E5F"), -1) << faixa.toStdString();
@@ -882,21 +895,10 @@ class UplinkerOutraVersaoNfceTest : public UplinkerAvisoNfceTest {
 TEST_F(UplinkerOutraVersaoNfceTest, AnAuthorisationOfAnotherVersionIsSaidInTheWindowAndNeverStored) {
   Preparar();
   ASSERT_FALSE(HasFatalFailure());
-  QString faixa, painel;
-  bool faixaVisivel = false, painelVisivel = false;
-  Rodar({"1"}, [&](TFPrincipal& janela) {
-    auto* aviso = janela.findChild<QLabel*>("lblAvisoNfce");
-    faixaVisivel = EsperarAte([&] { return aviso->isVisible(); }, 45000);
-    faixa = aviso->text();
-    Fotografar(&janela, "uplinker_outra_versao_nfce.png");
-    janela.ExecutarMenu("imgDashboard");
-    if (QWidget* dashboard = janela.FormFilho()) {
-      auto* tile = dashboard->findChild<QLabel*>("lblAvisoSefaz");
-      painelVisivel = EsperarAte([&] { return tile->isVisible(); }, 5000);
-      painel = tile->text();
-    }
-    janela.close();
-  });
+  const Aviso lido = LerAviso("uplinker_outra_versao_nfce.png");
+  const QString& faixa = lido.faixa;
+  const QString& painel = lido.painel;
+  const bool faixaVisivel = lido.faixaVisivel, painelVisivel = lido.painelVisivel;
   ASSERT_TRUE(faixaVisivel);
   EXPECT_NE(faixa.indexOf(QString::fromUtf8("A SEFAZ autorizou outra versão da NFC-e 78")), -1) << faixa.toStdString();
   EXPECT_NE(faixa.indexOf(QString::fromStdString(protocolo_)), -1) << faixa.toStdString();
