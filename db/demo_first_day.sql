@@ -374,23 +374,25 @@ ALTER SEQUENCE GEN_NFE_1 RESTART WITH 0;
 /* The service-order settings as saved once (the settings editor inserts a
    row of zeros for a company without one): the equipment and final report
    tabs on, and a price typed between the minimum and the table price kept,
-   as the price bands of the orders expect. */
+   as the price bands of the orders expect. The captions are the editor's
+   own, accented ones written as their WIN1252 bytes, as the programs store
+   them (Número, Descrição, Peças, Serviços, Técnico, Acessórios). */
 INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_CSIS_ID, CFOS_CSIS_EMPR_ID, CFOS_EFET_MANT_EQUIP,
   CFOS_EMIT_LD_FINAL, CFOS_PERM_DESC_ITEM, CFOS_PERM_CANCELAMENTO_OSS, CFOS_AGENDA_OSS, CFOS_USAR_CENTRAL_IMPRESSA,
   CFOS_AGRUPA_DESCONTO_NOTA, CFOS_LBL_EQUIPAMENTO, CFOS_LBL_TIPO_EQUIP, CFOS_LBL_MARCA_EQUIP, CFOS_LBL_MODELO_EQUIP,
   CFOS_LBL_NREQUIP, CFOS_LBL_DESC_EQUIP, CFOS_LBL_PECAS, CFOS_LBL_SERVICOS, CFOS_LBL_TECNICO, CFOS_LBL_LAUDOFINAL,
   CFOS_LBL_DEFEITOSINFORMADOS, CFOS_LBL_ACESSORIOS, CFOS_FLG_CAMPO1_CAPA, CFOS_DTA_CADASTRO, CFOS_USER_ID)
-VALUES (1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 'Equipamento', 'Tipo Equipamento', 'Marca Equipamento', 'Modelo Equipamento',
-  'Nr Identificador', 'Desc. Equipamento', 'Pecas', 'Servicos', 'Tecnico', 'Laudo Final',
-  'Defeitos Informados', 'Acessorios', 0, '2024-01-02 00:00:00', 1);
+VALUES (1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 'Equipamento', 'Tipo', 'Marca', 'Modelo',
+  x'4EFA6D65726F', x'446573637269E7E36F', x'5065E76173', x'5365727669E76F73', x'54E9636E69636F', 'Laudo Final',
+  'Defeitos Informados', x'4163657373F372696F73', 0, '2024-01-02 00:00:00', 1);
 INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_CSIS_ID, CFOS_CSIS_EMPR_ID, CFOS_EFET_MANT_EQUIP,
   CFOS_EMIT_LD_FINAL, CFOS_PERM_DESC_ITEM, CFOS_PERM_CANCELAMENTO_OSS, CFOS_AGENDA_OSS, CFOS_USAR_CENTRAL_IMPRESSA,
   CFOS_AGRUPA_DESCONTO_NOTA, CFOS_LBL_EQUIPAMENTO, CFOS_LBL_TIPO_EQUIP, CFOS_LBL_MARCA_EQUIP, CFOS_LBL_MODELO_EQUIP,
   CFOS_LBL_NREQUIP, CFOS_LBL_DESC_EQUIP, CFOS_LBL_PECAS, CFOS_LBL_SERVICOS, CFOS_LBL_TECNICO, CFOS_LBL_LAUDOFINAL,
   CFOS_LBL_DEFEITOSINFORMADOS, CFOS_LBL_ACESSORIOS, CFOS_FLG_CAMPO1_CAPA, CFOS_DTA_CADASTRO, CFOS_USER_ID)
-VALUES (1, 2, 1, 2, 1, 1, 1, 1, 0, 0, 0, 'Equipamento', 'Tipo Equipamento', 'Marca Equipamento', 'Modelo Equipamento',
-  'Nr Identificador', 'Desc. Equipamento', 'Pecas', 'Servicos', 'Tecnico', 'Laudo Final',
-  'Defeitos Informados', 'Acessorios', 0, '2024-01-02 00:00:00', 1);
+VALUES (1, 2, 1, 2, 1, 1, 1, 1, 0, 0, 0, 'Equipamento', 'Tipo', 'Marca', 'Modelo',
+  x'4EFA6D65726F', x'446573637269E7E36F', x'5065E76173', x'5365727669E76F73', x'54E9636E69636F', 'Laudo Final',
+  'Defeitos Informados', x'4163657373F372696F73', 0, '2024-01-02 00:00:00', 1);
 CREATE SEQUENCE GEN_CONF_OS_SIMP_1;
 ALTER SEQUENCE GEN_CONF_OS_SIMP_1 RESTART WITH 1;
 CREATE SEQUENCE GEN_CONF_OS_SIMP_2;
