@@ -475,14 +475,17 @@ ALTER SEQUENCE GEN_CFE_2 RESTART WITH 0;
 CREATE SEQUENCE GEN_OMIE_SEQCAIXA_2;
 ALTER SEQUENCE GEN_OMIE_SEQCAIXA_2 RESTART WITH 0;
 
-/* The two sales the tests' data keeps as authorised without their XML are,
-   in the demo, sales of the till still to be sent: the till signs them and
-   uplinker sends them, so every authorised NFC-e of the demo holds its signed
-   XML with the authority's protocol, as a shop's would. */
+/* The live sale the tests' data keeps as authorised without its XML (122)
+   is, in the demo, a sale of the till still to be sent: the till signs it and
+   uplinker sends it, so the demo's authorised sales hold their signed XML
+   with the authority's protocol, as a shop's would. The sale cancelled after
+   its authorisation (124, order 4) stays as it is. */
 UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 2, NTFI_NUM_RECIBO_NFE = NULL, NTFI_NUM_PROTOCOLO_NFE = NULL,
   NTFI_COD_STATUS = NULL, NTFI_MOTIVO_NFE = NULL, NTFI_DTA_HORA_NFE = NULL, NTFI_ARQUIVO_XML = NULL,
   NTFI_VALIDACAO = NULL
-WHERE NTFI_EMPR_ID = 1 AND NTFI_TIPO_NFE = 1 AND NTFI_SITUACAO_NFE = 3 AND NTFI_XML IS NULL;
+WHERE NTFI_EMPR_ID = 1 AND NTFI_TIPO_NFE = 1 AND NTFI_SITUACAO_NFE = 3 AND NTFI_XML IS NULL
+  AND NOT EXISTS (SELECT 1 FROM PEDIDO_FAT WHERE PDFT_ID = NTFI_PEDIDO AND PDFT_EMPR_ID = NTFI_PEDIDO_EMPRESA
+                  AND PDFT_STATUS_ID = 4);
 
 /* Goods for sale (product type 0/4/1, the type the labels and the orders'
    parts list) with prices valid for years, so that labels print for them. */

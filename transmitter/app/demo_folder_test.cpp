@@ -41,13 +41,15 @@ TEST_F(DemoFolderTest, PreparedFolderConnectsLikeAnInstallationAndListsItsCompan
   std::string resumo;
   ASSERT_TRUE(ResumoBanco(funcoes, resumo, erro)) << erro;
   // The demo data: seven notes of the first company (the NF-e typed in and
-  // waiting to be sent, five NFC-e signed by the till but not yet stored
-  // with their XML here, one rejected) and one waiting NFC-e of the second;
-  // by model, in the words of the windows.
+  // waiting to be sent, four NFC-e signed by the till but not yet stored
+  // with their XML here, one authorised and cancelled afterwards, one
+  // rejected) and one waiting NFC-e of the second; by model, in the words of
+  // the windows.
   EXPECT_EQ(resumo,
             "Empresas: 2\n"
             "  [1] Mercearia Modelo Ltda\n"
-            "      NFC-e assinadas sem o XML (fora da fila de envio): 5\n"
+            "      NFC-e assinadas sem o XML (fora da fila de envio): 4\n"
+            "      NFC-e autorizadas: 1\n"
             "      NFC-e rejeitadas: 1\n"
             "      NF-e aguardando: 1\n"
             "  [2] Ferragens do Porto ME\n"
@@ -59,7 +61,7 @@ TEST_F(DemoFolderTest, PreparedFolderConnectsLikeAnInstallationAndListsItsCompan
                                            "NTFI_NUMERO_NOTA = 126");
   ASSERT_TRUE(ResumoBanco(funcoes, resumo, erro)) << erro;
   EXPECT_NE(resumo.find("      NFC-e assinadas, aguardando envio: 1\n"
-                        "      NFC-e assinadas sem o XML (fora da fila de envio): 4\n"),
+                        "      NFC-e assinadas sem o XML (fora da fila de envio): 3\n"),
             std::string::npos)
       << resumo;
 }
