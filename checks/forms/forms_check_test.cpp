@@ -91,11 +91,12 @@ void ConfereEnter(QWidget* janela, const std::string& nome, std::vector<std::str
   }
 }
 
-// A list read only once the user asks (the labels' products, the slips):
-// read with its own button and looked at with its rows.
-void ExaminaListaPedida(QWidget* form, const std::string& classe, std::vector<std::string>& achados) {
+// A list read only once the user asks (the labels' products, the slips, the
+// daily movement): read with its own button, any box it raises left at
+// once. True when it was read.
+bool LeListaPedida(QWidget* form) {
   auto* basico = dynamic_cast<packages::ui::TfBasico*>(form);
-  if (basico == nullptr || (basico->CdsBasico() != nullptr && basico->CdsBasico()->FieldCount() > 0)) return;
+  if (basico == nullptr || (basico->CdsBasico() != nullptr && basico->CdsBasico()->FieldCount() > 0)) return false;
   for (const char* nome : {"btnFiltrar", "btnListar"}) {
     auto* listar = form->findChild<QPushButton*>(nome);
     if (listar == nullptr || !listar->isVisibleTo(form) || !listar->isEnabled()) continue;
@@ -106,9 +107,14 @@ void ExaminaListaPedida(QWidget* form, const std::string& classe, std::vector<st
     });
     listar->click();
     QApplication::processEvents();
-    ExaminaComAbas(form, kFotos, classe + "-lista", achados);
-    return;
+    return true;
   }
+  return false;
+}
+
+// Such a list looked at with its rows.
+void ExaminaListaPedida(QWidget* form, const std::string& classe, std::vector<std::string>& achados) {
+  if (LeListaPedida(form)) ExaminaComAbas(form, kFotos, classe + "-lista", achados);
 }
 
 // The search windows of the form's own lookups (the "..." beside a code):
@@ -368,22 +374,7 @@ TEST(FormsCheckBusca, EveryListFormOfEveryPackageFindsAndFiltersItsList) {
       SCOPED_TRACE(classe);
       const packages::ui::Abertura abertura = host.Abre(classe, "", [&](QWidget* janela) {
         auto* form = dynamic_cast<packages::ui::TfBasico*>(janela);
-        // A list read only once the user asks (slips, daily movement) is
-        // read with its own button first.
-        if (form != nullptr && form->CdsBasico() != nullptr && form->CdsBasico()->FieldCount() == 0) {
-          for (const char* nome : {"btnFiltrar", "btnListar"}) {
-            auto* listar = form->findChild<QPushButton*>(nome);
-            if (listar == nullptr || !listar->isVisibleTo(form) || !listar->isEnabled()) continue;
-            QTimer::singleShot(0, form, [form] {
-              if (auto* outra = qobject_cast<QDialog*>(QApplication::activeModalWidget()); outra != nullptr && outra != form) {
-                outra->reject();
-              }
-            });
-            listar->click();
-            QApplication::processEvents();
-            break;
-          }
-        }
+        LeListaPedida(janela);
         if (form != nullptr && form->CdsBasico() != nullptr && form->CdsBasico()->FieldCount() > 0) {
           const size_t alertasAntes = host.Dialogs().Alertas().size();
           ExaminaBusca(*form, classe, filtradas, achados);

@@ -406,10 +406,10 @@ TEST_F(DanfePdf, NarrowRollKeepsTheQrCodeReadable) {
   EXPECT_NE(TextoTodo(pdf).find("PRODUTO P003"), std::string::npos);
 }
 
-TEST_F(DanfePdf, LongReceiptGoesOnSeveralSheetsWithEveryItemOnce) {
-  auto nfce = Carregar(fixtures::NFCe400);
-  for (int i = 4; i <= 990; ++i) {
-    TProd& p = nfce->det.Add().prod;
+// Items "ARTIGO n" of R$ 1,00 added to the note until it has `itens`.
+void AcrescentaItens(TNFe& nota, int itens) {
+  for (int i = nota.det.Count() + 1; i <= itens; ++i) {
+    TProd& p = nota.det.Add().prod;
     p.nItem = i;
     p.cProd = "C" + std::to_string(i);
     p.xProd = "ARTIGO " + std::to_string(i);
@@ -418,6 +418,11 @@ TEST_F(DanfePdf, LongReceiptGoesOnSeveralSheetsWithEveryItemOnce) {
     p.vUnCom = 1;
     p.vProd = Currency::Units(1);
   }
+}
+
+TEST_F(DanfePdf, LongReceiptGoesOnSeveralSheetsWithEveryItemOnce) {
+  auto nfce = Carregar(fixtures::NFCe400);
+  AcrescentaItens(*nfce, 990);
   const std::string pdf = Gerar(*nfce);
   const std::vector<std::string> paginas = PaginasTexto(pdf);
   ASSERT_GT(paginas.size(), 1u);
@@ -465,16 +470,7 @@ void ComoNaDemonstracao(TNFe& nfce, int itens) {
   nfce.ide.tpAmb = taHomologacao;
   nfce.infAdic.infCpl.clear();
   nfce.total.ICMSTot.vTotTrib = Currency();
-  for (int i = nfce.det.Count() + 1; i <= itens; ++i) {
-    TProd& p = nfce.det.Add().prod;
-    p.nItem = i;
-    p.cProd = "C" + std::to_string(i);
-    p.xProd = "ARTIGO " + std::to_string(i);
-    p.uCom = "UN";
-    p.qCom = Currency::Units(1);
-    p.vUnCom = 1;
-    p.vProd = Currency::Units(1);
-  }
+  AcrescentaItens(nfce, itens);
 }
 
 TEST_F(DanfceQrCode, TheQrCodeReadsOnThePageThatAnnouncesIt) {

@@ -42,6 +42,18 @@ class EmissaoNfeTest : public ::testing::Test {
     emissao_->SetDestinoDanfe(&pdf_);
   }
 
+  // The database refuses any row reaching status 3 until TESTE_RECUSA's
+  // switch is turned off (UPDATE TESTE_RECUSA SET ATIVA = 0).
+  void RecusaGravacaoAutorizada() {
+    exemplo_.Executa("CREATE TABLE TESTE_RECUSA (ATIVA INTEGER)");
+    exemplo_.Executa("INSERT INTO TESTE_RECUSA VALUES (1)");
+    exemplo_.Executa("CREATE EXCEPTION TESTE_GRAVACAO_RECUSADA 'Gravação recusada'");
+    exemplo_.Executa(
+        "CREATE TRIGGER TESTE_RECUSA_AUTORIZADA FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
+        "IF (NEW.NTFI_SITUACAO_NFE = 3 AND EXISTS (SELECT 1 FROM TESTE_RECUSA WHERE ATIVA = 1)) THEN "
+        "EXCEPTION TESTE_GRAVACAO_RECUSADA; END");
+  }
+
   // A note of the sample, ready to be numbered: series 1, no number.
   void NotaNFe(int id) {
     exemplo_.NotaRegimeNormal(id);
@@ -216,13 +228,7 @@ TEST_F(EmissaoNfeTest, FailuresAreLoggedAndLeaveTheNoteWhereItStopped) {
 
 TEST_F(EmissaoNfeTest, AStoreRefusedAfterAuthorisationKeepsNumberKeyAndXmlAndTheQueryRepairsIt) {
   // The database refuses any row reaching status 3 while the switch is on.
-  exemplo_.Executa("CREATE TABLE TESTE_RECUSA (ATIVA INTEGER)");
-  exemplo_.Executa("INSERT INTO TESTE_RECUSA VALUES (1)");
-  exemplo_.Executa("CREATE EXCEPTION TESTE_GRAVACAO_RECUSADA 'Gravação recusada'");
-  exemplo_.Executa(
-      "CREATE TRIGGER TESTE_RECUSA_AUTORIZADA FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
-      "IF (NEW.NTFI_SITUACAO_NFE = 3 AND EXISTS (SELECT 1 FROM TESTE_RECUSA WHERE ATIVA = 1)) THEN "
-      "EXCEPTION TESTE_GRAVACAO_RECUSADA; END");
+  RecusaGravacaoAutorizada();
   NotaNFe(950);
   host_.Funcoes().SetGenerator("GEN_NFE_1", 300);
   Lista();
@@ -381,13 +387,7 @@ class OutraVersaoAutorizadaTest : public EmissaoNfeTest {};
 TEST_F(OutraVersaoAutorizadaTest, ACorrectedNoteSentAgainNeverEndsAuthorisedUnderTheFirstVersionsProtocol) {
   // The database refuses the authorised row while the switch is on: the
   // authority's answer never reaches the note.
-  exemplo_.Executa("CREATE TABLE TESTE_RECUSA (ATIVA INTEGER)");
-  exemplo_.Executa("INSERT INTO TESTE_RECUSA VALUES (1)");
-  exemplo_.Executa("CREATE EXCEPTION TESTE_GRAVACAO_RECUSADA 'Gravação recusada'");
-  exemplo_.Executa(
-      "CREATE TRIGGER TESTE_RECUSA_AUTORIZADA FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
-      "IF (NEW.NTFI_SITUACAO_NFE = 3 AND EXISTS (SELECT 1 FROM TESTE_RECUSA WHERE ATIVA = 1)) THEN "
-      "EXCEPTION TESTE_GRAVACAO_RECUSADA; END");
+  RecusaGravacaoAutorizada();
   NotaNFe(950);
   Lista();
   emissao_->EnviarSelecionadas({0});

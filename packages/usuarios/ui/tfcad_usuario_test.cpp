@@ -80,6 +80,16 @@ class CadUsuarioTest : public ::testing::Test {
       }
     }
   }
+  // A new user "Novo" given company 1, the form on its permissions tab.
+  static void NovoNaEmpresa1(TfCad_Usuario& form) {
+    form.AbreUsuario(0);
+    form.show();
+    Preenche(form, "Novo", "NOVO", "S3nha");
+    form.pageCadastro()->setCurrentWidget(form.tabEmpresas());
+    EscolheEmpresa(form.trvDisponiveis(), 1);
+    form.btnAtribuiEmpresaClick();
+    form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+  }
 
   testing::TestHost host_;
 };
@@ -176,13 +186,7 @@ TEST_F(CadUsuarioTest, ExistingUserShowsNoPasswordKeepsTheStoredOneAndRefusesAno
 TEST_F(CadUsuarioTest, CopyingPermissionsOntoAnUnsavedUserSavesThemWithIt) {
   TdmUsuario dm(host_.Funcoes());
   TfCad_Usuario form(dm);
-  form.AbreUsuario(0);
-  form.show();
-  Preenche(form, "Novo", "NOVO", "S3nha");
-  form.pageCadastro()->setCurrentWidget(form.tabEmpresas());
-  EscolheEmpresa(form.trvDisponiveis(), 1);
-  form.btnAtribuiEmpresaClick();
-  form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+  NovoNaEmpresa1(form);
   ASSERT_EQ(form.pageCadastro()->currentWidget(), form.tabPermissoes());
   EXPECT_EQ(form.edtCod_Empresa()->text().toStdString(), "1");
 
@@ -224,13 +228,7 @@ TEST_F(CopiaDeUsuarioSemGrupoTest, AUserWithoutAGroupIsOfferedAndHisPermissionsA
   host_.Funcoes().SetUsr_ID(1);
   TdmUsuario dm(host_.Funcoes());
   TfCad_Usuario form(dm);
-  form.AbreUsuario(0);
-  form.show();
-  Preenche(form, "Novo", "NOVO", "S3nha");
-  form.pageCadastro()->setCurrentWidget(form.tabEmpresas());
-  EscolheEmpresa(form.trvDisponiveis(), 1);
-  form.btnAtribuiEmpresaClick();
-  form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+  NovoNaEmpresa1(form);
   const int32_t novo = dm.UsuarioEditado();
   TfCopy_Permissoes copia(&form, dm, form.Arvore(), 1, novo, "Novo", "Empresa 1");
   copia.show();
