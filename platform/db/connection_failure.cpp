@@ -12,6 +12,8 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
 #include "platform/db/connection_settings.h"
+#include "platform/db/difference_file.h"
+#include "platform/db/engine_root.h"
 #include "platform/db/error.h"
 
 namespace platform::db {
@@ -79,7 +81,30 @@ bool NomeiaArquivoDaPastaTravas(std::string_view mensagem, std::string_view arqu
   return false;
 }
 
-std::string Causa(CausaFalhaConexao causa) {
+// Whether the engine's message names the database's difference file, as
+// `I/O error during "open" operation for file "<database>.delta"` does: the
+// database is in backup mode and the file the mode writes is the matter.
+bool NomeiaArquivoDeDiferencas(std::string_view mensagem, std::string_view arquivoDoBanco) {
+  const std::filesystem::path diferencas = DifferenceFile(std::string(arquivoDoBanco)).lexically_normal();
+  std::error_code ec;
+  const std::filesystem::path diferencasReal = std::filesystem::weakly_canonical(diferencas, ec);
+  size_t abre = mensagem.find('"');
+  while (abre != std::string_view::npos) {
+    const size_t fecha = mensagem.find('"', abre + 1);
+    if (fecha == std::string_view::npos) break;
+    const std::filesystem::path citado =
+        std::filesystem::path(mensagem.substr(abre + 1, fecha - abre - 1)).lexically_normal();
+    if (citado == diferencas) return true;
+    std::error_code ecCitado;
+    if (!ec && citado.is_absolute() && std::filesystem::weakly_canonical(citado, ecCitado) == diferencasReal &&
+        !ecCitado)
+      return true;
+    abre = mensagem.find('"', fecha + 1);
+  }
+  return false;
+}
+
+std::string Causa(CausaFalhaConexao causa, std::string_view dataBase) {
   switch (causa) {
     case CausaFalhaConexao::kIniAusente: return "o arquivo de configuração não existe.";
     case CausaFalhaConexao::kDataBaseVazio: return "a chave DataBase da seção [DBConfig] está vazia.";
@@ -94,12 +119,17 @@ std::string Causa(CausaFalhaConexao causa) {
     case CausaFalhaConexao::kPastaTravas:
       return "a pasta de travas do Firebird (" + PastaTravas() +
              "), ou um arquivo dentro dela, não pode ser usada por este usuário.";
+    case CausaFalhaConexao::kModoDeCopia:
+      return "o banco de dados está em modo de cópia (uma atualização está em andamento, ou uma foi interrompida "
+             "no meio), e este usuário não pode abrir o arquivo " +
+             DifferenceFile(ArquivoLocal(dataBase).arquivo).string() +
+             ", em que o Firebird grava as alterações enquanto esse modo dura.";
     case CausaFalhaConexao::kOutra: break;
   }
   return "o banco de dados recusou a conexão.";
 }
 
-std::string ComoCorrigir(CausaFalhaConexao causa) {
+std::string ComoCorrigir(CausaFalhaConexao causa, std::string_view dataBase) {
   switch (causa) {
     case CausaFalhaConexao::kIniAusente:
       return "Crie o varejon.ini nessa pasta com a seção [DBConfig] e a chave DataBase com o caminho do banco.";
@@ -130,6 +160,24 @@ std::string ComoCorrigir(CausaFalhaConexao causa) {
              "GRUPO " + pasta + "; chmod 2770 " + pasta + "). Ou, com todos os programas do Varejon fechados, apague "
              "os arquivos dentro dela: o Firebird os cria de novo.";
     }
+    case CausaFalhaConexao::kModoDeCopia: {
+      const std::filesystem::path banco = ArquivoLocal(dataBase).arquivo;
+      const std::filesystem::path pasta = std::filesystem::absolute(banco).parent_path();
+      std::string grupo = "GRUPO";
+      try {
+        grupo = GroupName(GroupsForDifferenceFile(banco).database);
+      } catch (const std::exception&) {
+        // The placeholder stays: the account must still be given.
+      }
+      return "Espere a atualização (dbupgrader) terminar e abra este programa de novo: ao fim da cópia o Firebird "
+             "devolve as alterações ao banco e apaga esse arquivo. Se nenhuma atualização estiver rodando (uma foi "
+             "interrompida), encerre o modo de cópia como administrador: echo 'ALTER DATABASE END BACKUP;' | " +
+             ComandoComRaizDoMotor("isql-fb -user SYSDBA " + PalavraDoShell(banco.string())) +
+             ". Para que esse arquivo sirva a todos os usuários do grupo nas próximas atualizações, ponha a pasta "
+             "do banco no grupo do banco, em set-group-ID (como administrador: chgrp " +
+             PalavraDoShell(grupo) + " " + PalavraDoShell(pasta.string()) + " && chmod 2770 " +
+             PalavraDoShell(pasta.string()) + ").";
+    }
     case CausaFalhaConexao::kOutra: break;
   }
   return "Verifique a mensagem do Firebird acima.";
@@ -158,6 +206,12 @@ CausaFalhaConexao ClassificarFalhaConexao(std::string_view dataBase, const std::
       alvo.local && NomeiaArquivoDaPastaTravas(mensagemMotor, alvo.arquivo)) {
     return CausaFalhaConexao::kPastaTravas;
   }
+  // The database's difference file, made by the process that began the
+  // backup mode: this user may not open it (another user's group).
+  if ((Tem(codigos, isc_io_error) || Tem(codigos, isc_io_open_err) || Tem(codigos, isc_io_access_err)) &&
+      alvo.local && NomeiaArquivoDeDiferencas(mensagemMotor, alvo.arquivo)) {
+    return CausaFalhaConexao::kModoDeCopia;
+  }
   if (Tem(codigos, isc_bad_db_format)) return CausaFalhaConexao::kNaoEBanco;
   // A server that does not answer says nothing about the file: that first.
   for (intptr_t codigo : {isc_network_error, isc_net_connect_err, isc_net_lookup_err, isc_unavailable}) {
@@ -185,9 +239,9 @@ std::string FalhaConexao::Texto(char quebra) const {
   std::replace(motor.begin(), motor.end(), '\n', ' ');
   std::string texto = "Arquivo de configuração: " + ini.string() + quebra;
   texto += "DataBase: " + (dataBase.empty() ? std::string("(vazio)") : dataBase) + quebra;
-  texto += "Causa: " + Causa(causa) + quebra;
+  texto += "Causa: " + Causa(causa, dataBase) + quebra;
   if (!motor.empty()) texto += "Mensagem do Firebird: " + motor + quebra;
-  texto += std::string(ComoCorrigir(causa)) + quebra;
+  texto += std::string(ComoCorrigir(causa, dataBase)) + quebra;
   return texto;
 }
 

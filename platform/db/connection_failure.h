@@ -27,6 +27,7 @@ enum class CausaFalhaConexao {
   kSemAcesso,             // the file exists but cannot be opened (rights, lock)
   kAbertoPorOutroPrograma,  // another process holds the file in another engine mode
   kPastaTravas,           // the engine's lock folder, or a lock file in it, cannot be used by this user
+  kModoDeCopia,           // in backup mode, and its difference file cannot be opened by this user
   kOutra,
 };
 
@@ -47,7 +48,7 @@ struct FalhaConexao {
 // (gds codes), the file its message names and, for a local path, what the
 // file system says (the file, and the engine's lock folder: FIREBIRD_LOCK,
 // else /tmp/firebird; a file inside it the engine could not open is a
-// lock-folder matter).
+// lock-folder matter; the database's difference file, a backup-mode matter).
 CausaFalhaConexao ClassificarFalhaConexao(std::string_view dataBase, const std::vector<intptr_t>& codigos,
                                           std::string_view mensagemMotor = {});
 

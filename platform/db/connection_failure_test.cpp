@@ -40,6 +40,8 @@ class ConnectionFailure : public ::testing::Test {
   std::filesystem::path bin_;
 };
 
+using ConnectionFailureBackupMode = ConnectionFailure;
+
 // Each failure a shop meets, through the real engine: the cause, the ini's
 // full path and the DataBase value exactly as written (case kept).
 TEST_F(ConnectionFailure, NamesTheIniTheValueAsWrittenAndTheCause) {
@@ -210,6 +212,59 @@ TEST_F(ConnectionFailure, AFileHeldInAnotherEngineModeIsNamedAsHeldWithItsFix) {
   const std::optional<FalhaConexao> diagnostico = DiagnosticarConexao(bin_);
   ASSERT_TRUE(diagnostico.has_value());
   EXPECT_EQ(diagnostico->causa, CausaFalhaConexao::kAbertoPorOutroPrograma);
+}
+
+// Another user's update holds the database in backup mode and made its
+// difference file with a group this user is not in: the engine names that
+// file. The account says the database is in backup mode, what ends it (the
+// update's end, or the engine's tool with the programs' engine root and lock
+// folder) and how the folder serves every user of the group next time.
+TEST_F(ConnectionFailureBackupMode, NamesTheBackupModeWhenItsDifferenceFileCannotBeOpened) {
+  const std::filesystem::path root = testing::MakeTempFolder("varejon-delta-");
+  const std::filesystem::path banco = root / "Dados da Loja" / "varejon.gdb";
+  std::filesystem::create_directories(banco.parent_path());
+  std::ofstream(banco) << "x";
+  const std::string mensagem = "I/O error during \"open\" operation for file \"" + banco.string() +
+                               ".delta\"\n-Error while trying to open file\n-Permission denied";
+  const struct {
+    std::string dataBase;
+    std::vector<intptr_t> codigos;
+    std::string mensagem;
+    CausaFalhaConexao causa;
+  } casos[] = {
+      {banco.string(), {isc_io_error, isc_io_open_err}, mensagem, CausaFalhaConexao::kModoDeCopia},
+      {"localhost:" + banco.string(), {isc_io_error, isc_io_open_err}, mensagem, CausaFalhaConexao::kModoDeCopia},
+      // The database file itself is no backup-mode matter.
+      {banco.string(), {isc_io_error, isc_io_open_err},
+       "I/O error during \"open\" operation for file \"" + banco.string() + "\"", CausaFalhaConexao::kSemAcesso},
+      // Another machine's file is its server's matter.
+      {"servidor:" + banco.string(), {isc_io_error, isc_io_open_err}, mensagem, CausaFalhaConexao::kSemAcesso},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.dataBase + " / " + caso.mensagem);
+    FalhaConexao falha;
+    falha.dataBase = caso.dataBase;
+    falha.mensagemMotor = caso.mensagem;
+    falha.causa = ClassificarFalhaConexao(caso.dataBase, caso.codigos, caso.mensagem);
+    EXPECT_EQ(falha.causa, caso.causa);
+    if (caso.causa != CausaFalhaConexao::kModoDeCopia) continue;
+    const std::string texto = falha.Texto();
+    EXPECT_NE(texto.find("Causa: o banco de dados está em modo de cópia (uma atualização está em andamento, ou uma "
+                         "foi interrompida no meio), e este usuário não pode abrir o arquivo " +
+                         banco.string() + ".delta"),
+              std::string::npos)
+        << texto;
+    EXPECT_NE(texto.find("Espere a atualização (dbupgrader) terminar"), std::string::npos) << texto;
+    EXPECT_NE(texto.find(std::string("echo 'ALTER DATABASE END BACKUP;' | FIREBIRD=") + ::getenv("FIREBIRD") +
+                         " FIREBIRD_LOCK=" + ::getenv("FIREBIRD_LOCK") + " isql-fb -user SYSDBA '" + banco.string() +
+                         "'"),
+              std::string::npos)
+        << texto;
+    const std::string pasta = "'" + banco.parent_path().string() + "'";
+    EXPECT_NE(texto.find(" && chmod 2770 " + pasta), std::string::npos) << texto;
+    EXPECT_NE(texto.find("chgrp "), std::string::npos) << texto;
+  }
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(ConnectionFailure, OpensWhenTheIniIsRight) {

@@ -18,4 +18,32 @@ bool UsarRaizDoMotor(const std::filesystem::path& pastaDosProgramas) {
   return ::setenv("FIREBIRD", raiz.c_str(), 1) == 0 && ::setenv("FIREBIRD_LOCK", travas.c_str(), 1) == 0;
 }
 
+std::string PalavraDoShell(std::string_view texto) {
+  bool simples = !texto.empty();
+  for (const char c : texto) {
+    const bool letraOuDigito = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letraOuDigito && std::string_view("/._-+:=,@").find(c) == std::string_view::npos) simples = false;
+  }
+  if (simples) return std::string(texto);
+  std::string palavra = "'";
+  for (const char c : texto) {
+    if (c == '\'') {
+      palavra += "'\\''";
+    } else {
+      palavra += c;
+    }
+  }
+  return palavra + "'";
+}
+
+std::string ComandoComRaizDoMotor(std::string_view comando) {
+  const char* raiz = ::getenv("FIREBIRD");
+  if (raiz == nullptr || *raiz == '\0') return std::string(comando);
+  std::string linha = "FIREBIRD=" + PalavraDoShell(raiz) + " ";
+  const char* travas = ::getenv("FIREBIRD_LOCK");
+  const std::string pastaTravas =
+      travas != nullptr && *travas != '\0' ? std::string(travas) : (std::filesystem::path(raiz) / kPastaTravasMotor).string();
+  return linha + "FIREBIRD_LOCK=" + PalavraDoShell(pastaTravas) + " " + std::string(comando);
+}
+
 }  // namespace platform::db

@@ -16,6 +16,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace platform::db {
 
@@ -33,5 +35,17 @@ inline constexpr const char* kPastaTravasMotor = "travas";
 // that folder holds no firebird.conf: the library's own root (Super mode, one
 // process per file) then applies.
 bool UsarRaizDoMotor(const std::filesystem::path& pastaDosProgramas);
+
+// `comando`, a command line of one of the engine's tools (isql-fb, gbak,
+// gfix, nbackup), preceded by the engine root and lock folder this process
+// uses, as a shell takes them: "FIREBIRD=<root> FIREBIRD_LOCK=<lock> " +
+// comando. A tool given only FIREBIRD takes another lock folder and writes
+// the file unseen by the programs. Without a root of the programs (the
+// library's own applies) the command is returned as it is.
+std::string ComandoComRaizDoMotor(std::string_view comando);
+
+// `texto` as one word of a shell's command line: as it is when it holds only
+// letters, digits and "/._-+:=,@", else in single quotes.
+std::string PalavraDoShell(std::string_view texto);
 
 }  // namespace platform::db

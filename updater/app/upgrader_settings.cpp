@@ -1,7 +1,10 @@
 #include "updater/app/upgrader_settings.h"
 
 #include <ibase.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <system_error>
@@ -9,10 +12,12 @@
 #include "platform/core/ascii_text.h"
 #include "platform/core/paths.h"
 #include "platform/db/backup_mode.h"
+#include "platform/db/engine_root.h"
 #include "platform/db/error.h"
 #include "platform/db/identifier.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "updater/app/backup_files.h"
 
 namespace updater::app {
 
@@ -128,11 +133,23 @@ std::string BackupModeRefusal(const platform::db::DbError& e, const platform::db
          " em modo de cópia (ALTER DATABASE BEGIN BACKUP): " + e.Message() + ". Nada foi alterado.";
 }
 
+// The command line that ends the backup mode with the engine's own tool, in
+// the engine root and lock folder the programs use.
+std::string EndBackupCommand(const platform::db::ConnectionParams& live, bool local) {
+  std::string isql = "isql-fb -user " + platform::db::PalavraDoShell(UserName(live));
+  if (!local) isql += " -password SENHA";
+  isql += " " + platform::db::PalavraDoShell(live.database);
+  return "echo 'ALTER DATABASE END BACKUP;' | " + platform::db::ComandoComRaizDoMotor(isql);
+}
+
 // Copies the live file between BEGIN BACKUP and END BACKUP, so that what
 // other programs write meanwhile never reaches the copy half done, then
-// makes the copy a database of its own. `error` says why when it could not.
-bool CopyInBackupMode(const platform::db::ConnectionParams& live, const fs::path& database, const fs::path& backup,
-                      std::string& error, bool& opened) {
+// makes the copy a database of its own. The copy is made in `folder` under a
+// temporary name, given in `copy`: never named like a backup before it is
+// verified. `error` says why when it could not (and no copy is left).
+bool CopyInBackupMode(const platform::db::ConnectionParams& live, bool local, const fs::path& database,
+                      const fs::path& folder, const std::string& stamp, fs::path& copy, std::string& error,
+                      bool& opened) {
   platform::db::Connection connection;
   try {
     platform::db::ConnectionParams params = live;
@@ -144,8 +161,8 @@ bool CopyInBackupMode(const platform::db::ConnectionParams& live, const fs::path
       error = "O banco de dados " + live.database +
               " já está em modo de cópia (ALTER DATABASE BEGIN BACKUP), de outro programa de cópia ou de uma "
               "cópia interrompida: a cópia de segurança não foi feita e nada foi alterado. Se nenhuma cópia "
-              "estiver em andamento, encerre esse modo com ALTER DATABASE END BACKUP (ou nbackup -N) e rode a "
-              "atualização de novo.";
+              "estiver em andamento, encerre esse modo e rode a atualização de novo: " +
+              EndBackupCommand(live, local);
       return false;
     }
   } catch (const std::exception& e) {
@@ -160,28 +177,38 @@ bool CopyInBackupMode(const platform::db::ConnectionParams& live, const fs::path
     return false;
   }
   try {
-    fs::create_directories(backup.parent_path());
-    fs::copy_file(database, backup, fs::copy_options::overwrite_existing);
+    MakeBackupFolder(folder, database);
+    // A name of its own, so that two runs never share it and a run killed
+    // midway leaves nothing named like a backup.
+    std::string name = (folder / ("incompleta_varejon_" + stamp + "_XXXXXX")).string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) throw fs::filesystem_error("mkstemp", name, std::error_code(errno, std::generic_category()));
+    ::close(fd);
+    copy = name;
+    fs::copy_file(database, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, fs::status(database).permissions());
   } catch (const std::exception& e) {
     error = std::string("Não foi possível copiar o banco de dados: ") + e.what();
     std::error_code ec;
-    fs::remove(backup, ec);  // a part of a copy is no way back
-    return false;            // the mode ends on the way out
+    if (!copy.empty()) fs::remove(copy, ec);  // a part of a copy is no way back
+    return false;                             // the mode ends on the way out
   }
   try {
     mode->End();
   } catch (const std::exception& e) {
     error = "O banco de dados " + live.database + " ficou em modo de cópia (ALTER DATABASE END BACKUP falhou: " +
-            e.what() + "). Nada foi alterado. Encerre esse modo com ALTER DATABASE END BACKUP (ou nbackup -N).";
+            e.what() + "). Nada foi alterado. Encerre esse modo com: " + EndBackupCommand(live, local);
+    std::error_code ec;
+    fs::remove(copy, ec);
     return false;
   }
   connection.Close();
   try {
-    platform::db::FixUpCopy(backup);
+    platform::db::FixUpCopy(copy);
   } catch (const std::exception& e) {
     error = std::string("A cópia de segurança não pôde ser preparada para abrir: ") + e.what();
     std::error_code ec;
-    fs::remove(backup, ec);
+    fs::remove(copy, ec);
     return false;
   }
   return true;
@@ -205,31 +232,50 @@ std::string BackupDatabase(const platform::IniFile& varejonIni, const std::strin
     error = "Não foi possivel encontrar o banco de dados que para fazer o backup.\r" + location.path;
     return {};
   }
-  fs::path backup = database.parent_path() / "backup" / ("varejon_" + stamp + ".gdb");
+  const fs::path folder = database.parent_path() / "backup";
   // The mode is taken through the engine that holds the file: the server a
   // host names, the embedded engine for a bare path.
   platform::db::ConnectionParams live = verifyParams;
   live.database = AttachName(location);
-  const bool copied = CopyInBackupMode(live, database, backup, error, opened);
+  const bool local = ProtocolFor(location.host) == comparer::ptLocal;
+  // The embedded engine makes the difference file in this process, with
+  // this process's group unless the folder gives its own; a server makes it
+  // as its own user.
+  std::string refusal = local ? DifferenceFileRefusal(database) : std::string();
+  if (refusal.empty()) refusal = SpaceRefusal(database, folder);
+  if (!refusal.empty()) {
+    error = refusal;
+    return {};
+  }
+  fs::path copy;
+  const bool copied = CopyInBackupMode(live, local, database, folder, stamp, copy, error, opened);
   if (databaseOpened != nullptr) *databaseOpened = opened;
   if (!copied) return {};
   // A copy that does not open is no way back: the update must not touch the
   // database then.
   try {
     platform::db::ConnectionParams params = verifyParams;
-    params.database = backup.string();
+    params.database = copy.string();
     // A connect trigger would write into the copy that is the way back.
     params.noDbTriggers = MayAttachWithoutDatabaseTriggers(params);
-    platform::db::Connection copy = platform::db::Connection::Open(params);
-    platform::db::Transaction transaction(copy);
+    platform::db::Connection opens = platform::db::Connection::Open(params);
+    platform::db::Transaction transaction(opens);
     platform::db::Statement statement(transaction, "SELECT COUNT(*) FROM RDB$RELATIONS");
     statement.Execute();
     statement.Fetch();
   } catch (const std::exception& e) {
     error = std::string("A cópia de segurança não abre: ") + e.what();
+    fs::remove(copy, ec);
     return {};
   }
-  return backup.string();
+  // Named like a backup only now, and never over another run's copy.
+  try {
+    return NameWithoutReplacing(copy, folder / ("varejon_" + stamp + ".gdb")).string();
+  } catch (const std::exception& e) {
+    error = std::string("A cópia de segurança não pôde receber o seu nome: ") + e.what();
+    fs::remove(copy, ec);
+    return {};
+  }
 }
 
 fs::path DefaultUpdateDatabase(const fs::path& exeFolder) {

@@ -105,8 +105,10 @@ TEST(UpgraderSettings, BackupIsACopyThatOpens) {
   std::string backup = BackupDatabase(ini, "20240101120000", verify, error);
   EXPECT_EQ(backup, (dir / "dados" / "backup" / "varejon_20240101120000.gdb").string());
   EXPECT_NE(updater::testing::ExtractDdl(backup).find("CREATE TABLE T"), std::string::npos);
-  // The same second again overwrites the copy.
-  EXPECT_EQ(BackupDatabase(ini, "20240101120000", verify, error), backup);
+  // The same second again: another name, the first copy kept.
+  EXPECT_EQ(BackupDatabase(ini, "20240101120000", verify, error),
+            (dir / "dados" / "backup" / "varejon_20240101120000_2.gdb").string());
+  EXPECT_TRUE(fs::exists(backup));
 
   // A file that is no database gives a copy that does not open: no backup.
   std::ofstream(dir / "dados" / "lixo.gdb") << "not a database";
