@@ -304,7 +304,8 @@ TEST_F(BackupAcrossUsers, TheWriterKeepsCommittingAndTheCopyIsTakenOnlyWhenTheGr
   } cases[] = {
       {"folder set-group-ID to the database's group", 02770, kGroup, true},
       {"folder of the group, not set-group-ID", 0770, kGroup, false},
-      {"folder set-group-ID to another group", 02770, kUserA, false},
+      // Open to pass through, so that the writer reaches the file.
+      {"folder set-group-ID to another group", 02775, kUserA, false},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -318,6 +319,7 @@ TEST_F(BackupAcrossUsers, TheWriterKeepsCommittingAndTheCopyIsTakenOnlyWhenTheGr
     ASSERT_EQ(::chown(folder.c_str(), 0, c.folderGroup), 0);
     ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
     fs::remove(exchange_ / "progresso.txt");
+    fs::remove(exchange_ / "progresso.txt.parar");
 
     const fs::path writerOutput = exchange_ / ("escritor" + std::to_string(n) + ".txt");
     pid_t writer = Start(kUserB, {"escritor", programs_.string(), database.string(), (exchange_ / "progresso.txt").string()},
@@ -339,7 +341,7 @@ TEST_F(BackupAcrossUsers, TheWriterKeepsCommittingAndTheCopyIsTakenOnlyWhenTheGr
     const int64_t afterCopy = Progress();
     while (Progress() < afterCopy + 3 && !(ended = writerEnded())) ::usleep(10000);
     if (!ended) {
-      ::kill(writer, SIGTERM);
+      std::ofstream(exchange_ / "progresso.txt.parar") << "";
       ASSERT_EQ(::waitpid(writer, &status, 0), writer);
     }
     EXPECT_FALSE(ended) << "the writer stopped: " << ReadText(writerOutput);

@@ -8,9 +8,10 @@
 //     "erro: <words>" and ends 1.
 //   backup_runner escritor PROGRAMS_FOLDER DATABASE PROGRESS_FILE
 //     inserts one row (ID = round) into table T and commits, every 50 ms,
-//     writing the last committed round into PROGRESS_FILE, until SIGTERM
-//     (ends 0); on a failure prints "erro: <the engine's message>" and ends 1.
-#include <signal.h>
+//     writing the last committed round into PROGRESS_FILE, until a file
+//     PROGRESS_FILE + ".parar" exists (ends 0; a signal would race the client
+//     library's own handler); on a failure prints "erro: <the engine's
+//     message>" and ends 1.
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,10 +29,6 @@
 
 namespace {
 
-volatile sig_atomic_t parar = 0;
-
-void Parar(int) { parar = 1; }
-
 int Copia(const char* banco, const char* carimbo) {
   const platform::IniFile ini = platform::IniFile::FromText(std::string("[DBConfig]\r\nDataBase=") + banco + "\r\n");
   std::string erro;
@@ -45,14 +42,12 @@ int Copia(const char* banco, const char* carimbo) {
 }
 
 int Escritor(const char* banco, const char* progresso) {
-  struct sigaction acao {};
-  acao.sa_handler = Parar;
-  ::sigaction(SIGTERM, &acao, nullptr);
+  const std::string parar = std::string(progresso) + ".parar";
   try {
     platform::db::ConnectionParams params;
     params.database = banco;
     platform::db::Connection conexao = platform::db::Connection::Open(params);
-    for (long rodada = 1; !parar; ++rodada) {
+    for (long rodada = 1; ::access(parar.c_str(), F_OK) != 0; ++rodada) {
       platform::db::Transaction transacao(conexao);
       platform::db::Statement insere(transacao, "INSERT INTO T (ID) VALUES (:ID)");
       insere.Set("ID", static_cast<int64_t>(rodada));
