@@ -50,6 +50,13 @@ std::filesystem::path ArquivoDeExecucao(const std::filesystem::path& pastaProgra
   return PastaExecucao(pastaPrograma) / std::string(nome);
 }
 
+std::filesystem::path ArquivoVarejonIni(const std::filesystem::path& pastaPrograma) {
+  const std::filesystem::path programa = ProgramFolder(pastaPrograma) / "varejon.ini";
+  std::error_code ec;
+  if (std::filesystem::exists(programa, ec)) return programa;
+  return PastaExecucao(pastaPrograma) / "varejon.ini";
+}
+
 bool PastaExecucaoCompartilhada(const std::filesystem::path& pastaPrograma) {
   std::error_code ec;
   const std::filesystem::path programa = ProgramFolder(pastaPrograma);

@@ -29,6 +29,11 @@ std::filesystem::path PastaExecucao(const std::filesystem::path& pastaPrograma =
 // `nome` inside PastaExecucao(pastaPrograma).
 std::filesystem::path ArquivoDeExecucao(const std::filesystem::path& pastaPrograma, std::string_view nome);
 
+// The "varejon.ini" the programs in `pastaPrograma` read: the one in the
+// program folder when it exists, else the one in the run-time folder, where
+// the first write (the default database) then makes it.
+std::filesystem::path ArquivoVarejonIni(const std::filesystem::path& pastaPrograma);
+
 // True when the run-time folder is a shared one, apart from the program folder.
 bool PastaExecucaoCompartilhada(const std::filesystem::path& pastaPrograma = {});
 
