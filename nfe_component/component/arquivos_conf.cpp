@@ -1,6 +1,7 @@
 #include "nfe_component/component/arquivos_conf.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "nfe_component/util/texto.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
+#include "platform/core/runtime_folder.h"
 
 namespace nfe {
 
@@ -22,6 +24,9 @@ std::string ComBarra(std::string pasta) {
 
 std::string PastaDoPrograma(const std::string& nome) { return platform::CaminhoExecutavel() + nome; }
 
+// What the component writes (documents kept, printouts) goes to the run-time folder.
+std::string PastaDeExecucao(const std::string& nome) { return (platform::PastaExecucao() / nome).string(); }
+
 std::string LetrasEDigitos(const std::string& texto) {
   std::string saida;
   for (unsigned char c : texto) {
@@ -32,9 +37,9 @@ std::string LetrasEDigitos(const std::string& texto) {
 
 void CriarPasta(const std::string& pasta) {
   if (pasta.empty()) return;
-  std::error_code erro;
-  std::filesystem::create_directories(pasta, erro);
-  if (erro) throw platform::FileError("Não foi possível criar a pasta \"" + pasta + "\": " + erro.message());
+  if (!platform::CriarPastas(pasta)) {
+    throw platform::FileError("Não foi possível criar a pasta \"" + pasta + "\": " + platform::MotivoDoErro(errno));
+  }
 }
 
 std::string ComSubpasta(const std::string& pasta, const std::string& sub) {
@@ -57,7 +62,7 @@ std::string NomeTagOrdenacaoPath(TTagOrdenacaoPath item) {
 }
 
 std::string TArquivosConf::PathSalvar() const {
-  std::string p = Trim(pathSalvar_.empty() ? PastaDoPrograma("Docs") : pathSalvar_);
+  std::string p = Trim(pathSalvar_.empty() ? PastaDeExecucao("Docs") : pathSalvar_);
   return ComBarra(p);
 }
 

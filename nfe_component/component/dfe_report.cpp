@@ -9,6 +9,7 @@
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
 #include "platform/core/paths.h"
+#include "platform/core/runtime_folder.h"
 
 namespace nfe {
 
@@ -79,7 +80,7 @@ void TFiscalDFeReport::SetNumCopias(int value) {
 
 std::string TFiscalDFeReport::PathPDF() {
   std::string pasta = Trim(pathPDF_);
-  if (pasta.empty()) pasta = platform::CaminhoExecutavel() + "pdf/";
+  if (pasta.empty()) pasta = (platform::PastaExecucao() / "pdf").string() + "/";
   if (UsaSeparadorPathPDF) pasta = ComBarra(PastaPDF(pasta));
   return pasta;
 }

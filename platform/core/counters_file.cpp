@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/core/error.h"
+#include "platform/core/runtime_folder.h"
 #include "platform/core/whole_file.h"
 
 namespace platform {
@@ -18,10 +19,6 @@ CountersFile::CountersFile(std::filesystem::path path, int attempts)
     : path_(std::move(path)), attempts_(attempts) {}
 
 std::string CountersFile::SecaoDoDia(TDateTime dia) { return FormatDateTime("dd/mm/yyyy", dia); }
-
-bool CountersFile::Read(const std::function<void(const IniFile&)>& read) const {
-  return WithFileLocked(path_, attempts_, [&] { read(IniFile::Load(path_)); });
-}
 
 namespace {
 
@@ -42,6 +39,44 @@ std::optional<std::string> ReadHeld(int fd) {
   bytes.resize(read);
   return bytes;
 }
+
+// Why the counters file could not be read, for the windows.
+std::string Motivo(const std::filesystem::path& path, int error) {
+  const std::string causa =
+      error == EWOULDBLOCK ? "o arquivo continua em uso por outro programa" : MotivoDoErro(error);
+  return "Não foi possível ler o arquivo de contadores \"" + path.string() + "\": " + causa + ".";
+}
+
+}  // namespace
+
+bool CountersFile::Read(const std::function<void(const IniFile&)>& read) const {
+  return ReadOrTell(read, nullptr);
+}
+
+bool CountersFile::ReadOrTell(const std::function<void(const IniFile&)>& read, std::string* motivo) const {
+  // A reader needs to read only: opening for writing would fail, and read as
+  // a 0, for a user who may read the file but not change it.
+  const FileGate gate = FileGate::AcquireForReading(path_, attempts_);
+  if (!gate) {
+    if (motivo != nullptr) *motivo = Motivo(path_, gate.Error());
+    return false;
+  }
+  std::optional<std::string> bytes;
+  if (gate.Missing()) {
+    bytes = std::string();
+  } else {
+    errno = 0;
+    bytes = ReadHeld(gate.Descriptor());
+  }
+  if (!bytes) {
+    if (motivo != nullptr) *motivo = Motivo(path_, errno != 0 ? errno : EIO);
+    return false;
+  }
+  read(IniFile::FromText(*bytes));
+  return true;
+}
+
+namespace {
 
 // Saves `after` over `before` in the held file itself when that takes one
 // write inside one page and the file does not shrink: the usual save of a
@@ -112,8 +147,14 @@ bool CountersFile::FlushToDisk() {
 }
 
 int CountersFile::LerContador(TDateTime dia, std::string_view chave) const {
+  return LerContadorOuMotivo(dia, chave, nullptr).value_or(0);
+}
+
+std::optional<int> CountersFile::LerContadorOuMotivo(TDateTime dia, std::string_view chave, std::string* motivo) const {
   int value = 0;
-  Read([&](const IniFile& ini) { value = ini.ReadInteger(SecaoDoDia(dia), chave, 0); });
+  if (!ReadOrTell([&](const IniFile& ini) { value = ini.ReadInteger(SecaoDoDia(dia), chave, 0); }, motivo)) {
+    return std::nullopt;
+  }
   return value;
 }
 

@@ -63,6 +63,10 @@ class CountersFile {
 
   // The day's counter; 0 when the gate fails or the key is missing.
   int LerContador(TDateTime dia, std::string_view chave) const;
+  // The day's counter as a window shows it: 0 when the key or the file is
+  // missing, nothing when the file cannot be read, with why in `motivo`
+  // (naming the file).
+  std::optional<int> LerContadorOuMotivo(TDateTime dia, std::string_view chave, std::string* motivo) const;
   // Sets the day's counter. False (nothing written) when the gate fails.
   bool GravarContador(TDateTime dia, std::string_view chave, int valor);
   // Adds `delta` to the stored day's counter (missing = 0) in one gated
@@ -108,6 +112,7 @@ class CountersFile {
               CountersDurability durability = CountersDurability::kOnDisk);
 
  private:
+  bool ReadOrTell(const std::function<void(const IniFile&)>& read, std::string* motivo) const;
   static int Somar(IniFile& ini, const std::string& secao, std::string_view chave, int delta);
   static int Aguardando(IniFile& ini, const std::string& secao, std::string_view chave, int n);
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/runtime_folder.h"
+
 namespace platform {
 namespace {
 
@@ -40,28 +42,44 @@ std::timed_mutex& PathMutex(const std::filesystem::path& file) {
   return *slot;
 }
 
-// Opens (creating) the file; its folder is made only when missing.
-int OpenCreating(const std::filesystem::path& file) {
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0 && errno == ENOENT && file.has_parent_path()) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  }
+// Makes the file, open to the group in a shared folder.
+int Create(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd >= 0) AbrirAoGrupoSePastaCompartilhada(fd, file);
   return fd;
 }
 
-// One try at holding the file. Returns the open, locked descriptor or -1.
-int TryLock(const std::filesystem::path& file) {
+// Opens (creating) the file; its folder is made only when missing.
+int OpenCreating(const std::filesystem::path& file) {
+  for (int raced = 0; raced < 4; ++raced) {
+    int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    fd = Create(file);
+    if (fd < 0 && errno == ENOENT && file.has_parent_path()) {
+      if (!CriarPastas(file.parent_path())) return -1;
+      fd = Create(file);
+    }
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+enum class Mode { kWrite, kRead };
+
+// One try at holding the file. Returns the open, locked descriptor or -1
+// with errno set; for a reader, ENOENT means the file does not exist.
+int TryLock(const std::filesystem::path& file, Mode mode) {
   for (int renamed = 0; renamed < 8; ++renamed) {
-    const int fd = OpenCreating(file);
+    const int fd = mode == Mode::kWrite ? OpenCreating(file) : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return -1;
     int rc;
     do {
       rc = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
+      const int error = errno;
       ::close(fd);
+      errno = error;
       return -1;
     }
     // Writers replace the file by renaming a new one over it. A lock taken on
@@ -74,19 +92,25 @@ int TryLock(const std::filesystem::path& file) {
     }
     ::close(fd);
   }
+  errno = EWOULDBLOCK;
   return -1;
 }
 
 }  // namespace
 
 FileGate::FileGate(FileGate&& other) noexcept
-    : threadLock_(std::move(other.threadLock_)), fd_(std::exchange(other.fd_, -1)) {}
+    : threadLock_(std::move(other.threadLock_)),
+      fd_(std::exchange(other.fd_, -1)),
+      missing_(std::exchange(other.missing_, false)),
+      error_(other.error_) {}
 
 FileGate& FileGate::operator=(FileGate&& other) noexcept {
   if (this != &other) {
     Release();
     threadLock_ = std::move(other.threadLock_);
     fd_ = std::exchange(other.fd_, -1);
+    missing_ = std::exchange(other.missing_, false);
+    error_ = other.error_;
   }
   return *this;
 }
@@ -99,24 +123,37 @@ void FileGate::Release() {
     ::close(fd_);
     fd_ = -1;
   }
+  missing_ = false;
   if (threadLock_.owns_lock()) threadLock_.unlock();
 }
 
-FileGate FileGate::Acquire(const std::filesystem::path& file, int attempts) {
+FileGate FileGate::Take(const std::filesystem::path& file, int attempts, bool forReading) {
   FileGate gate;
+  gate.error_ = EWOULDBLOCK;
   if (attempts <= 0) return gate;
   std::unique_lock lock(PathMutex(file), std::defer_lock);
   if (!lock.try_lock_for(kGatePause * attempts)) return gate;
   for (int attempt = 1; attempt <= attempts; ++attempt) {
-    const int fd = TryLock(file);
-    if (fd >= 0) {
+    const int fd = TryLock(file, forReading ? Mode::kRead : Mode::kWrite);
+    if (fd >= 0 || (forReading && errno == ENOENT)) {
       gate.threadLock_ = std::move(lock);
       gate.fd_ = fd;
+      gate.missing_ = fd < 0;
+      gate.error_ = 0;
       return gate;
     }
+    gate.error_ = errno;
+    // No permission or no such folder does not pass by waiting.
+    if (gate.error_ != EWOULDBLOCK && gate.error_ != EINTR) return gate;
     if (attempt < attempts) std::this_thread::sleep_for(kGatePause);
   }
   return gate;
+}
+
+FileGate FileGate::Acquire(const std::filesystem::path& file, int attempts) { return Take(file, attempts, false); }
+
+FileGate FileGate::AcquireForReading(const std::filesystem::path& file, int attempts) {
+  return Take(file, attempts, true);
 }
 
 bool AguardaArquivoDisponivel(const std::filesystem::path& arquivo, int tentativas) {

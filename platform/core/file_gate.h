@@ -31,11 +31,22 @@ class FileGate {
   // `attempts` times, `kGatePause` apart, to hold the file exclusively.
   // Returns a gate that is not Held() when every try failed. Never throws
   // for file-system reasons.
+  // A file it makes in a shared (set-group-ID) folder is open to the group.
   static FileGate Acquire(const std::filesystem::path& file, int attempts = kGateAttempts);
+  // The gate of a reader: opens the file for reading only and never creates
+  // it (nor its folder), so a reader needs no write access. A missing file
+  // gives a held gate without a descriptor (Missing()): there is nothing to
+  // read, which is no failure.
+  static FileGate AcquireForReading(const std::filesystem::path& file, int attempts = kGateAttempts);
 
-  bool Held() const { return fd_ >= 0; }
-  // The held file, open for reading and writing (-1 when not held): what the
-  // path named when the gate was granted.
+  bool Held() const { return fd_ >= 0 || missing_; }
+  bool Missing() const { return missing_; }
+  // Why the gate was not granted: the errno of the last try (EWOULDBLOCK
+  // while another holder kept it); 0 when held.
+  int Error() const { return error_; }
+  // The held file, open for reading and writing (reading only through
+  // AcquireForReading; -1 when not held or missing): what the path named when
+  // the gate was granted.
   int Descriptor() const { return fd_; }
   explicit operator bool() const { return Held(); }
 
@@ -43,8 +54,12 @@ class FileGate {
   void Release();
 
  private:
+  static FileGate Take(const std::filesystem::path& file, int attempts, bool forReading);
+
   std::unique_lock<std::timed_mutex> threadLock_;
   int fd_ = -1;
+  bool missing_ = false;
+  int error_ = 0;
 };
 
 // Runs `fn` while holding the gate of `file`. Returns false without running
@@ -54,6 +69,16 @@ bool WithFileLocked(const std::filesystem::path& file, int attempts, Fn&& fn) {
   FileGate gate = FileGate::Acquire(file, attempts);
   if (!gate) return false;
   std::forward<Fn>(fn)();
+  return true;
+}
+
+// As WithFileLocked for a reader (FileGate::AcquireForReading): `fn` gets the
+// held gate. False without running it when the gate was never granted.
+template <typename Fn>
+bool WithFileReadLocked(const std::filesystem::path& file, int attempts, Fn&& fn) {
+  FileGate gate = FileGate::AcquireForReading(file, attempts);
+  if (!gate) return false;
+  std::forward<Fn>(fn)(gate);
   return true;
 }
 

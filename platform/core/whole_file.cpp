@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/core/error.h"
+#include "platform/core/runtime_folder.h"
 
 namespace platform {
 
@@ -97,10 +98,11 @@ std::string WriteAll(int fd, std::string_view bytes) {
 // when this way is not open (the name was taken meanwhile, the file system
 // has no unnamed files): the caller then replaces as usual.
 bool CreateUnnamedThenLink(const std::filesystem::path& folder, const std::filesystem::path& path,
-                           std::string_view bytes, mode_t mode, std::string& error) {
+                           std::string_view bytes, mode_t mode, bool openToGroup, std::string& error) {
   FileDescriptor file(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
   if (file.get() < 0) return false;
   if (::fchmod(file.get(), mode) != 0) return false;
+  if (openToGroup) AbrirAoGrupoSePastaCompartilhada(file.get(), path);
   error = WriteAll(file.get(), bytes);
   if (!error.empty()) return true;
   const std::string self = "/proc/self/fd/" + std::to_string(file.get());
@@ -120,20 +122,24 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std:
   // replacement below.
   if (flush == Flush::kNone) {
     std::string error;
-    if (CreateUnnamedThenLink(folder, path, bytes, mode ? static_cast<mode_t>(*mode & 07777) : 0644, error)) {
+    if (CreateUnnamedThenLink(folder, path, bytes, mode ? static_cast<mode_t>(*mode & 07777) : 0644, !mode, error)) {
       if (!error.empty()) throw failure(error);
       return;
     }
   }
   struct stat st {};
-  const mode_t finalMode = mode ? static_cast<mode_t>(*mode & 07777)
-                                : (::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+  const bool existed = ::stat(path.c_str(), &st) == 0;
+  const mode_t finalMode = mode ? static_cast<mode_t>(*mode & 07777) : (existed ? (st.st_mode & 07777) : 0644);
   std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   // Created 0600, so what it holds is private until it gets its mode.
   FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
   if (file.get() < 0) throw failure(std::strerror(errno));
   std::string error;
   if (::fchmod(file.get(), finalMode) != 0) error = std::strerror(errno);
+  // The replacement is ours, but the group that shared the old file keeps it
+  // (a member may give a file its group; failing that it stays ours).
+  if (error.empty() && existed) (void)!::fchown(file.get(), static_cast<uid_t>(-1), st.st_gid);
+  if (error.empty() && !mode) AbrirAoGrupoSePastaCompartilhada(file.get(), path);
   if (error.empty()) error = WriteAll(file.get(), bytes);
   // Flushed before the rename, so a crash leaves the old or the new content,
   // never an empty file.

@@ -11,6 +11,7 @@
 #include "platform/core/ascii_text.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
+#include "platform/core/runtime_folder.h"
 #include "platform/db/connection_settings.h"
 #include "platform/db/difference_file.h"
 #include "platform/db/engine_root.h"
@@ -254,8 +255,9 @@ FalhaConexao Explica(const std::filesystem::path& executableFolder, std::string 
   std::filesystem::path pasta = std::filesystem::absolute(executableFolder, ec);
   if (ec) pasta = executableFolder;
   FalhaConexao falha;
-  falha.ini = pasta.lexically_normal() / kVarejonIni;
-  if (falha.ini.filename().empty()) falha.ini = falha.ini.parent_path();
+  pasta = pasta.lexically_normal();
+  if (!pasta.has_filename()) pasta = pasta.parent_path();
+  falha.ini = platform::ArquivoVarejonIni(pasta);
   const platform::IniFile ini = platform::IniFile::Load(falha.ini, platform::IniEncoding::kWin1252);
   falha.dataBase = ini.ReadString(kSecaoDBConfig, "DataBase");
   falha.mensagemMotor = std::move(mensagemMotor);
@@ -272,7 +274,7 @@ FalhaConexao Explica(const std::filesystem::path& executableFolder, std::string 
 }  // namespace
 
 std::optional<FalhaConexao> DiagnosticarConexao(const std::filesystem::path& executableFolder) {
-  const std::filesystem::path iniPath = executableFolder / kVarejonIni;
+  const std::filesystem::path iniPath = platform::ArquivoVarejonIni(executableFolder);
   std::error_code ec;
   const platform::IniFile ini = platform::IniFile::Load(iniPath, platform::IniEncoding::kWin1252);
   const ConnectionParams params = ToConnectionParams(ReadConnectionSettings(ini));

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/core/ascii_text.h"
+#include "platform/core/runtime_folder.h"
 #include "platform/db/error.h"
 
 namespace platform::db {
@@ -69,7 +70,7 @@ std::filesystem::path DefaultDatabaseFile(const std::filesystem::path& executabl
 
 bool Conectar(const std::filesystem::path& executableFolder, Connection& connection, std::string& erro,
               std::vector<intptr_t>* codigos) {
-  const std::filesystem::path iniPath = WithoutTrailingSeparator(executableFolder) / kVarejonIni;
+  const std::filesystem::path iniPath = platform::ArquivoVarejonIni(WithoutTrailingSeparator(executableFolder));
   try {
     platform::IniFile ini = platform::IniFile::Load(iniPath, platform::IniEncoding::kWin1252);
     if (ini.ReadString(kSecaoDBConfig, "DataBase").empty()) {

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+
+#include "platform/core/runtime_folder.h"
 
 namespace platform {
 
@@ -45,7 +48,11 @@ bool LockFileInstance::Adquirir() {
   // Without a private folder there is nowhere safe to meet: run, as a
   // program without the rule would.
   if (arquivo_.empty()) return true;
-  const int fd = ::open(arquivo_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int fd = ::open(arquivo_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // In a shared folder another user's lock must be reachable: it is opened
+  // to the group, and a file made by another member is locked read-only.
+  if (fd >= 0) AbrirAoGrupoSePastaCompartilhada(fd, arquivo_);
+  if (fd < 0 && errno == EACCES) fd = ::open(arquivo_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return true;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);

@@ -22,7 +22,8 @@ class SingleInstance {
 class LockFileInstance : public SingleInstance {
  public:
   // `pasta`: where the lock file lives; empty for the user's runtime folder
-  // ($XDG_RUNTIME_DIR, or a private "varejon-<uid>" folder under /tmp).
+  // ($XDG_RUNTIME_DIR, or a private "varejon-<uid>" folder under /tmp). In a
+  // shared (set-group-ID) folder the lock holds for every user of the group.
   LockFileInstance(std::string_view classe, std::string_view titulo, std::filesystem::path pasta = {});
   ~LockFileInstance() override;
   LockFileInstance(const LockFileInstance&) = delete;

@@ -1,5 +1,7 @@
 #include "shared/dashboard/dashboard_interface.h"
 
+#include "shared/rest/mensagens_janela.h"
+
 namespace shared::dashboard {
 
 namespace {
@@ -34,7 +36,9 @@ void TDashboardInterface::Executar(const std::string& metodo, const std::string&
   rest::RetryHooks ganchos;
   // 400 and 401 cannot get better by repeating. Once the repeats are used up
   // a 404's body is read as the reply; any other status fails the request.
+  // On the window's thread the window's pending messages run first.
   ganchos.onHttpError = [this](long status) {
+    rest::ProcessarMensagensDaJanela();
     rest::RetryDecision decisao;
     if (status == 400 || status == 401) {
       decisao = rest::RetryDecision::kFail;
@@ -47,6 +51,7 @@ void TDashboardInterface::Executar(const std::string& metodo, const std::string&
     return decisao;
   };
   ganchos.onConnectionError = [this] {
+    rest::ProcessarMensagensDaJanela();
     if (contador_ >= kLimiteTentativas) return rest::RetryDecision::kFail;
     ++contador_;
     return rest::RetryDecision::kRepeat;

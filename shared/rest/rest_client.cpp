@@ -5,6 +5,7 @@
 
 #include "platform/core/ascii_text.h"
 #include "platform/net/http_transfer.h"
+#include "shared/rest/mensagens_janela.h"
 
 namespace shared::rest {
 
@@ -61,7 +62,7 @@ std::string RestClient::Send(const std::string& method, const std::string& url, 
       if (!IsConnectionFailure(response.failure)) throw RestError(response.error);
       const RetryDecision decision = hooks_.onConnectionError ? hooks_.onConnectionError() : RetryDecision::kFail;
       if (decision != RetryDecision::kRepeat) throw RestError(response.error);
-      std::this_thread::sleep_for(std::chrono::milliseconds(kReconnectPauseMs));
+      PausaAtendendoJanela(std::chrono::milliseconds(kReconnectPauseMs));
       continue;
     }
     if (response.status < 400) return std::move(response.body);

@@ -1,5 +1,7 @@
 #include "shared/saibweb/saib_web_interface.h"
 
+#include "shared/rest/mensagens_janela.h"
+
 namespace shared::saibweb {
 
 namespace {
@@ -35,12 +37,15 @@ TSaibWebInterface::Resultado TSaibWebInterface::Executar(const std::string& meto
   rest::RetryHooks ganchos;
   // 400 and 401 are the service's answer to a bad request or token: sending
   // it again cannot help. Other statuses count against the call's attempts.
+  // On the window's thread the window's pending messages run first.
   ganchos.onHttpError = [this](long status) {
+    rest::ProcessarMensagensDaJanela();
     if (status == 400 || status == 401) return rest::RetryDecision::kFail;
     ++contador_;
     return contador_ < kLimiteTentativas ? rest::RetryDecision::kRepeat : rest::RetryDecision::kFail;
   };
   ganchos.onConnectionError = [this] {
+    rest::ProcessarMensagensDaJanela();
     if (contador_ >= kLimiteTentativas) return rest::RetryDecision::kFail;
     ++contador_;
     return rest::RetryDecision::kRepeat;

@@ -10,6 +10,7 @@ namespace {
 
 void Entregar(ServiceWorker& worker, const InicioWorker& inicio) {
   worker.SetPastaPrograma(inicio.pastaPrograma);
+  worker.SetPastaExecucao(inicio.pastaExecucao);
   worker.SetArquivoLog(inicio.arquivoLog);
   worker.SetArquivoContadores(inicio.arquivoContadores);
 }

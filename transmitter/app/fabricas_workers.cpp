@@ -14,6 +14,7 @@ FabricasWorkers FabricasDoModulo(TDmZozerirorad& dm) {
   fabricas.nfce = [&dm](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
     auto worker = std::make_unique<TEnviaNFCE>(dm.dbVarejon().Params(), inicio.postToUi, dm.Dialogs());
     worker->SetPastaPrograma(inicio.pastaPrograma);
+    worker->SetPastaExecucao(inicio.pastaExecucao);
     worker->SetArquivoLog(inicio.arquivoLog);
     worker->SetArquivoContadores(inicio.arquivoContadores);
     // The file the rule editor writes.
@@ -35,6 +36,7 @@ FabricasWorkers FabricasDoModulo(TDmZozerirorad& dm) {
     }
     auto worker = std::make_unique<TSyncOmie>(dm.funcLocal(), omie, false, inicio.postToUi);
     worker->SetPastaPrograma(inicio.pastaPrograma);
+    worker->SetPastaExecucao(inicio.pastaExecucao);
     worker->SetArquivoLog(inicio.arquivoLog);
     worker->SetArquivoContadores(inicio.arquivoContadores);
     worker->SetIntervalo(inicio.intervaloMinutos);
@@ -55,6 +57,7 @@ FabricasWorkers FabricasDoModulo(TDmZozerirorad& dm) {
     }
     auto worker = std::make_unique<TEnviaOMIE>(dm.funcLocal(), omie, inicio.postToUi);
     worker->SetPastaPrograma(inicio.pastaPrograma);
+    worker->SetPastaExecucao(inicio.pastaExecucao);
     worker->SetArquivoLog(inicio.arquivoLog);
     worker->SetArquivoContadores(inicio.arquivoContadores);
     return worker;

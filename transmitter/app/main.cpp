@@ -13,6 +13,7 @@
 #include "nfe_component/security/pin_token.h"
 #include "platform/core/log_writer.h"
 #include "platform/core/paths.h"
+#include "platform/core/runtime_folder.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_failure.h"
 #include "platform/db/engine_root.h"
@@ -40,7 +41,7 @@ namespace {
 
 // Prints the account of the database and ends: the run without a screen.
 int Resumo(const transmitter::LinhaComando& linha) {
-  const platform::LogWriter log(linha.pasta / "log_zozerirorad.txt");
+  const platform::LogWriter log(platform::ArquivoDeExecucao(linha.pasta, "log_zozerirorad.txt"));
   (void)log.Write("#iniciando#");
   platform::db::Connection conexao;
   platform::db::FalhaConexao falha;
@@ -76,10 +77,12 @@ int PasseNfceDemo(const transmitter::LinhaComando& linha) {
   nfe::PerguntarPinNoTerminal();
   {
     transmitter::TEnviaNFCE worker(conexao.Params(), platform::UiPoster{}, nullptr);
+    const std::filesystem::path execucao = platform::PastaExecucao(linha.pasta);
     worker.SetPastaPrograma(linha.pasta);
-    worker.SetArquivoLog(linha.pasta / "log_nfce_zozerirorad.txt");
-    worker.SetArquivoContadores(linha.pasta / "status_zozerirorad.txt");
-    worker.SetArquivoRegrasFila(transmitter::ArquivoRegrasFila(linha.pasta / platform::ExecutavelAtual().stem()));
+    worker.SetPastaExecucao(execucao);
+    worker.SetArquivoLog(execucao / "log_nfce_zozerirorad.txt");
+    worker.SetArquivoContadores(execucao / "status_zozerirorad.txt");
+    worker.SetArquivoRegrasFila(transmitter::ArquivoRegrasFila(execucao / platform::ExecutavelAtual().stem()));
     worker.RunOnePass();
   }
   conexao.Close();

@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QScreen>
 #include <cstdio>
+#include <optional>
+#include <thread>
 #include <string_view>
 
+#include "shared/rest/mensagens_janela.h"
 #include "transmitter/app/demo_folder.h"
 #include "transmitter/core/ativacao_dashboard.h"
 #include "transmitter/core/dm_zozerirorad.h"
+#include "platform/core/runtime_folder.h"
 #include "platform/desktop/termination_signals.h"
 #include "transmitter/ui/excecao_aplicacao.h"
 #include "transmitter/ui/fprincipal.h"
@@ -43,7 +47,24 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   QApplication::setApplicationName(kTituloAplicacao);
   QApplication::setApplicationDisplayName(kTituloAplicacao);
   QApplication::setQuitOnLastWindowClosed(false);
+  // The REST clients' retries made on this thread let the window answer.
+  shared::rest::DefinirProcessadorDeMensagens(std::this_thread::get_id(),
+                                              [] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+  struct EsquecerProcessador {
+    ~EsquecerProcessador() { shared::rest::DefinirProcessadorDeMensagens({}, {}); }
+  } esquecerProcessador;
   if (!servicos.instancia->Adquirir()) return 0;
+  // The per-user claim does not see another OS user's instance; with a shared
+  // run-time folder both would work one queue and write the same counters.
+  std::optional<platform::LockFileInstance> instalacao;
+  if (platform::PastaExecucaoCompartilhada(linha.pasta)) {
+    instalacao.emplace("TFPrincipal", kTituloAplicacao, platform::PastaExecucao(linha.pasta));
+    if (!instalacao->Adquirir()) {
+      // Ended as a second instance is: no window, nothing in the shell log.
+      std::fprintf(stderr, "%s\n", kSegundaInstanciaInstalacao);
+      return 0;
+    }
+  }
 
   ConfigDmZozerirorad config;
   config.pastaPrograma = linha.pasta;

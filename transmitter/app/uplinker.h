@@ -60,11 +60,19 @@ struct ServicosDesktop {
   std::function<void()> aoEncerrar;
 };
 
+// What a start says when another user of the installation runs uplinker.
+inline constexpr char kSegundaInstanciaInstalacao[] =
+    "uplinker: o Zozerirorad Varejon já está aberto nesta instalação por outro usuário; "
+    "só um transmissor trabalha a fila de cada vez.";
+
 // Exit code of a run that could not open its database.
 inline constexpr int kSaidaSemBanco = 2;
 
 // Runs the program until its window closes or it ends by itself; returns the
-// exit code (0 also for a second instance, which ends at once and silently;
+// exit code (0 also for a second instance, which ends at once and silently,
+// and for a start while another OS user runs it on the same shared run-time
+// folder, which ends the same way with kSegundaInstanciaInstalacao on
+// standard error;
 // kSaidaSemBanco when the database did not open).
 // Every service pointer is required.
 int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos);

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/core/ini_file.h"
+#include "platform/core/runtime_folder.h"
 #include "platform/core/text_file.h"
 #include "platform/db/connection_settings.h"
 #include "platform/db/statement.h"
@@ -22,14 +23,19 @@ int32_t LerInteiro(std::string_view texto) {
   return valor;
 }
 
+ConfigDmZozerirorad ComPastaExecucao(ConfigDmZozerirorad config) {
+  if (config.pastaExecucao.empty()) config.pastaExecucao = platform::PastaExecucao(config.pastaPrograma);
+  return config;
+}
+
 }  // namespace
 
 TDmZozerirorad::TDmZozerirorad(ConfigDmZozerirorad config)
-    : config_(std::move(config)),
+    : config_(ComPastaExecucao(std::move(config))),
       funcLocal_(config_.dialogs),
-      log_(config_.pastaPrograma / "log_zozerirorad.txt"),
-      logDashboard_(config_.pastaPrograma / "log_dashboard.txt"),
-      contadores_(config_.pastaPrograma / "status_zozerirorad.txt") {
+      log_(config_.pastaExecucao / "log_zozerirorad.txt"),
+      logDashboard_(config_.pastaExecucao / "log_dashboard.txt"),
+      contadores_(config_.pastaExecucao / "status_zozerirorad.txt") {
   if (!config_.argumentos.empty()) preSelecionada_ = LerInteiro(config_.argumentos.front());
   conectado_ = platform::db::ConectarOuExplicar(config_.pastaPrograma, dbVarejon_, falha_);
   if (!conectado_) erro_ = falha_.mensagemMotor;
@@ -111,6 +117,7 @@ bool TDmZozerirorad::SaibWebAtivo() {
 bool TDmZozerirorad::DashboardAtivo() {
   if (!config_.dashboardAtivo || !conectado_) return false;
   try {
+    const std::lock_guard configurando(dashboardConfig_);
     return config_.dashboardAtivo(funcLocal_, dashboard_);
   } catch (const std::exception& e) {
     GravarLogDashboard(std::string("#DashboardAtivo:") + e.what() + "#");
@@ -120,7 +127,14 @@ bool TDmZozerirorad::DashboardAtivo() {
 
 bool TDmZozerirorad::DashboardOnline() {
   try {
-    const auto resposta = dashboard_.Online();
+    // Its own client with the configuration as it stands: the probe runs off
+    // the window's thread, where a reconfiguration may happen meanwhile.
+    shared::dashboard::TDashboardInterface sonda;
+    {
+      const std::lock_guard configurando(dashboardConfig_);
+      sonda.SetConfig(dashboard_.Config());
+    }
+    const auto resposta = sonda.Online();
     return resposta != nullptr && resposta->sucesso;
   } catch (const std::exception& e) {
     GravarLogDashboard(std::string("Servidor da Dashboard não respondeu ao comando de inicialização:") + e.what());
@@ -140,6 +154,14 @@ void TDmZozerirorad::GravarStart(std::string_view chave, bool valor) {
 
 int TDmZozerirorad::LerContador(platform::TDateTime dia, std::string_view chave) const {
   return contadores_.LerContador(dia, chave);
+}
+
+std::optional<int> TDmZozerirorad::LerContadorTela(platform::TDateTime dia, std::string_view chave) const {
+  std::string motivo;
+  const std::optional<int> valor = contadores_.LerContadorOuMotivo(dia, chave, &motivo);
+  avisoContadores_ = valor ? std::string() : motivo + " Dê ao grupo da instalação leitura e gravação nesse arquivo "
+                                                      "e na sua pasta (veja o README, vários usuários).";
+  return valor;
 }
 
 platform::TDateTime TDmZozerirorad::UltimoSincronismoOmie() const { return contadores_.UltimoSincronismoOmie(); }

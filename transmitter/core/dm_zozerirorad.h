@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,9 +41,14 @@ inline constexpr std::string_view kStartSyncDashboard = "SyncDashboard";
 inline constexpr char kNomeAutostart[] = "ZovovuverezURUR";
 
 struct ConfigDmZozerirorad {
-  // The program folder: "varejon.ini", the local files and the logs live here.
+  // The program folder: "varejon.ini" lives here.
   std::filesystem::path pastaPrograma;
-  // The queue-rule ini is this name with ".ini" in the program folder.
+  // Where the program writes its local files and logs: the installation's
+  // run-time folder. Empty: resolved from the program folder
+  // (platform::PastaExecucao), which is the program folder itself when the
+  // installation has none.
+  std::filesystem::path pastaExecucao;
+  // The queue-rule ini is this name with ".ini" in the run-time folder.
   std::string nomeExecutavel = "uplinker";
   // The command line after the program's own options: the first is a company
   // id to preselect or "minimize".
@@ -95,6 +101,7 @@ class TDmZozerirorad {
   shared::omie::TOmieInterface& OmieEnvio() { return omieEnvio_; }
   platform::db::Connection& dbVarejon() { return dbVarejon_; }
   const std::filesystem::path& PastaPrograma() const { return config_.pastaPrograma; }
+  const std::filesystem::path& PastaExecucao() const { return config_.pastaExecucao; }
 
   // ---- Companies -------------------------------------------------------------
   // Every company (id and legal name) by id; nothing when the query failed.
@@ -113,6 +120,7 @@ class TDmZozerirorad {
   bool DashboardAtivo();
   // The dashboard client's online probe succeeded. False, with a line in the
   // dashboard log, when it raises (an unconfigured client among others).
+  // May run on any thread (the window's waits for it elsewhere).
   bool DashboardOnline();
 
   // ---- Clients of the outside services, handed to the workers -----------------
@@ -126,6 +134,11 @@ class TDmZozerirorad {
 
   // ---- Counters --------------------------------------------------------------
   int LerContador(platform::TDateTime dia, std::string_view chave) const;
+  // The day's counter as the windows show it: nothing when the counters file
+  // cannot be read (a 0 would be a false count), and then AvisoContadores
+  // says which file and why until a read passes again.
+  std::optional<int> LerContadorTela(platform::TDateTime dia, std::string_view chave) const;
+  const std::string& AvisoContadores() const { return avisoContadores_; }
   platform::TDateTime UltimoSincronismoOmie() const;
   int LerIntervaloOmie() const;
   void GravarIntervaloOmie(int minutos);
@@ -165,7 +178,7 @@ class TDmZozerirorad {
   void ConfigurarIniciarComWindows(bool ligar);
 
  private:
-  std::filesystem::path Arquivo(const std::string& nome) const { return config_.pastaPrograma / nome; }
+  std::filesystem::path Arquivo(const std::string& nome) const { return config_.pastaExecucao / nome; }
 
   ConfigDmZozerirorad config_;
   platform::db::Connection dbVarejon_;
@@ -173,6 +186,7 @@ class TDmZozerirorad {
   platform::LogWriter log_;
   platform::LogWriter logDashboard_;
   platform::CountersFile contadores_;
+  mutable std::string avisoContadores_;
   int32_t preSelecionada_ = 0;
   bool conectado_ = false;
   std::string erro_;
@@ -181,6 +195,8 @@ class TDmZozerirorad {
   int saibWebAtivo_ = -1;
   shared::saibweb::TSaibWebInterface saibWeb_;
   shared::dashboard::TDashboardInterface dashboard_;
+  // Held while the dashboard client is configured or its configuration copied.
+  std::mutex dashboardConfig_;
   shared::omie::TOmieInterface omieSync_;
   shared::omie::TOmieInterface omieEnvio_;
 };

@@ -1,6 +1,7 @@
 #include "transmitter/core/orquestrador_servicos.h"
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace transmitter {
@@ -76,8 +77,9 @@ void OrquestradorServicos::GravarLog(const std::string& texto) const {
 InicioWorker OrquestradorServicos::Inicio(const char* arquivoLog) const {
   InicioWorker inicio;
   inicio.pastaPrograma = config_.pastaPrograma;
-  inicio.arquivoLog = config_.pastaPrograma / arquivoLog;
-  inicio.arquivoContadores = config_.pastaPrograma / "status_zozerirorad.txt";
+  inicio.pastaExecucao = config_.pastaExecucao.empty() ? config_.pastaPrograma : config_.pastaExecucao;
+  inicio.arquivoLog = inicio.pastaExecucao / arquivoLog;
+  inicio.arquivoContadores = inicio.pastaExecucao / "status_zozerirorad.txt";
   inicio.postToUi = config_.postToUi;
   return inicio;
 }
@@ -254,7 +256,18 @@ void OrquestradorServicos::IniciarDashboard() {
     painel_.Ligar(Servico::kDashboard, false);
     return;
   }
-  if (!Pergunta(config_.dashboardOnline)) {
+  // A start while the probe runs (the switch turned off and on again) leaves
+  // the decision to that probe, which reads the switch when it ends.
+  if (sondandoDashboard_) return;
+  bool online = false;
+  {
+    sondandoDashboard_ = true;
+    AoSair fim([this] { sondandoDashboard_ = false; });
+    online = PerguntaForaDaJanela(config_.dashboardOnline);
+  }
+  // Turned off (or the program closed) while the probe ran: nothing to start.
+  if (!painel_.Ligado(Servico::kDashboard)) return;
+  if (!online) {
     GravarLog("#Sincronismo DASHBOARD - servidor dashboard não respondeu ao comando de inicialização#");
     config_.dialogs->Alerta("O servidor dashboard não respondeu ao comando de inicialização.", platform::kAlertaErro);
     painel_.Ligar(Servico::kDashboard, false);
@@ -275,6 +288,15 @@ void OrquestradorServicos::IniciarDashboard() {
   } catch (const std::exception& e) {
     config_.dialogs->Alerta(e.what(), platform::kAlertaErro);
   }
+}
+
+bool OrquestradorServicos::PerguntaForaDaJanela(const std::function<bool()>& funcao) {
+  if (!funcao) return false;
+  // The probe's tries, pauses and time-outs run on a thread of their own; the
+  // window keeps answering (and may change the switches) while it waits.
+  std::future<bool> resposta = std::async(std::launch::async, funcao);
+  while (resposta.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) painel_.ProcessarMensagens();
+  return resposta.get();
 }
 
 void OrquestradorServicos::PararDashboard() {

@@ -34,6 +34,8 @@ inline constexpr size_t kReferencias = 5;
 // What a start hands its worker before it runs.
 struct InicioWorker {
   std::filesystem::path pastaPrograma;
+  // Where the worker writes its own files (the run-time folder).
+  std::filesystem::path pastaExecucao;
   std::filesystem::path arquivoLog;
   std::filesystem::path arquivoContadores;
   // Omie synchronisation only: minutes between runs (1 or more).
@@ -72,6 +74,8 @@ class PainelServicos {
 
 struct ConfigOrquestrador {
   std::filesystem::path pastaPrograma;
+  // The logs and the counters file live here; the program folder when empty.
+  std::filesystem::path pastaExecucao;
   // The shell log "log_zozerirorad.txt"; required.
   const platform::LogWriter* log = nullptr;
   // Alerta and the wait box; required.
@@ -85,6 +89,8 @@ struct ConfigOrquestrador {
   // Whether the company may use the dashboard service (it also configures
   // the dashboard client), asked before the probe.
   std::function<bool()> dashboardAtivo;
+  // The dashboard's online probe; run off the window's thread (its tries and
+  // time-outs take seconds), so it must not touch the window.
   std::function<bool()> dashboardOnline;
   // The stored Omie interval (LerIntervaloOmie).
   std::function<int()> lerIntervaloOmie;
@@ -159,6 +165,9 @@ class OrquestradorServicos {
   InicioWorker Inicio(const char* arquivoLog) const;
   void GravarLog(const std::string& texto) const;
   bool Pergunta(const std::function<bool()>& funcao) const { return funcao && funcao(); }
+  // As Pergunta, with `funcao` run on another thread while the window's
+  // messages are processed; its exception reaches the caller.
+  bool PerguntaForaDaJanela(const std::function<bool()>& funcao);
 
   ConfigOrquestrador config_;
   PainelServicos& painel_;
@@ -168,6 +177,8 @@ class OrquestradorServicos {
   // (the user can still use the window) goes back off instead of starting a
   // worker the wait would then wait for.
   std::array<bool, 4> bloqueado_{};
+  // The dashboard's online probe is under way.
+  bool sondandoDashboard_ = false;
   // Lets end notifications that arrive after this object went do nothing.
   std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
 };

@@ -96,7 +96,7 @@ void TFDashboard::FormShow() {
 }
 
 void TFDashboard::Numero(const char* label, std::string_view chave, platform::TDateTime hoje) {
-  if (auto* numero = findChild<QLabel*>(label)) numero->setText(QString::number(dm_.LerContador(hoje, chave)));
+  if (auto* numero = findChild<QLabel*>(label)) numero->setText(TextoContador(dm_.LerContadorTela(hoje, chave)));
 }
 
 void TFDashboard::tmrEstatisticaTimer() {

@@ -53,6 +53,7 @@ TFPrincipal::TFPrincipal(TDmZozerirorad& dm, ServicosPrincipal servicos)
 
   ConfigOrquestrador config;
   config.pastaPrograma = dm_.PastaPrograma();
+  config.pastaExecucao = dm_.PastaExecucao();
   config.log = &dm_.LogZozerirorad();
   config.dialogs = servicos_.dialogs;
   config.tray = servicos_.tray;
@@ -424,8 +425,16 @@ std::string TFPrincipal::AvisoOmie() const {
   return worker == nullptr || !chkEnvioNfce->isChecked() ? std::string() : worker->Aviso();
 }
 
+std::string TFPrincipal::AvisoBanner() const {
+  // A counters file that cannot be read is told whatever the switches say.
+  std::string aviso = AvisoNfce();
+  const std::string& contadores = dm_.AvisoContadores();
+  if (!contadores.empty()) aviso += (aviso.empty() ? "" : "\n") + contadores;
+  return aviso;
+}
+
 void TFPrincipal::MostrarAvisoNfce() {
-  const QString aviso = Texto(AvisoNfce());
+  const QString aviso = Texto(AvisoBanner());
   if (lblAvisoNfce->text() != aviso) lblAvisoNfce->setText(aviso);
   lblAvisoNfce->setVisible(!aviso.isEmpty());
 }
@@ -436,10 +445,10 @@ void TFPrincipal::tmrEstatisticaTimer() {
   tmrEstatistica->stop();
   Protegido(dm_, [this] {
     const platform::TDateTime hoje = platform::Now();
-    lblEnviadosDashboard->setText(QString::number(dm_.LerContador(hoje, platform::kDashboardSucesso)));
-    lblEnviadosSaib->setText(QString::number(dm_.LerContador(hoje, platform::kSaibSucesso)));
-    lblEnviadosOmie->setText(QString::number(dm_.LerContador(hoje, platform::kNfceOmieSucesso)));
-    lblEnviadosSefaz->setText(QString::number(dm_.LerContador(hoje, platform::kNfceSefazSucesso)));
+    lblEnviadosDashboard->setText(TextoContador(dm_.LerContadorTela(hoje, platform::kDashboardSucesso)));
+    lblEnviadosSaib->setText(TextoContador(dm_.LerContadorTela(hoje, platform::kSaibSucesso)));
+    lblEnviadosOmie->setText(TextoContador(dm_.LerContadorTela(hoje, platform::kNfceOmieSucesso)));
+    lblEnviadosSefaz->setText(TextoContador(dm_.LerContadorTela(hoje, platform::kNfceSefazSucesso)));
     MostrarAvisoNfce();
     const platform::TDateTime ultimo = dm_.UltimoSincronismoOmie();
     lblUltimoSincronismoOmie->setText(
@@ -528,7 +537,7 @@ bool TFPrincipal::AbrirFormFilho(const char* classe, const QString& titulo) {
     JanelaEmbutida* janela = nullptr;
     if (nome == "TFDashboard") {
       janela = new TFDashboard(
-          dm_, panelForms, [this] { return AvisoNfce(); }, [this] { return AvisoOmie(); });
+          dm_, panelForms, [this] { return AvisoBanner(); }, [this] { return AvisoOmie(); });
     }
     if (nome == "TFRemocaoFila") janela = new TFRemocaoFila(dm_, panelForms);
     if (nome == "TFLog") janela = new TFLog(dm_, panelForms);

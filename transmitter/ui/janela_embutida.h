@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace transmitter {
 
@@ -33,6 +34,12 @@ class JanelaEmbutida : public QWidget {
   QLabel* fechar_;
   bool mostrada_ = false;
 };
+
+// A counter as the windows show it: the number, or "—" when it could not be
+// read (never a 0 that was not counted).
+inline QString TextoContador(const std::optional<int>& valor) {
+  return valor ? QString::number(*valor) : QString::fromUtf8("\u2014");
+}
 
 // The named descendant widget of `raiz`'s top-level window, or null.
 template <typename T>

@@ -33,9 +33,15 @@ class ServiceWorker : public platform::WorkerThread {
 
   // Values the creator hands over before Start.
   void SetPastaPrograma(std::filesystem::path pasta) { pastaPrograma_ = std::move(pasta); }
+  // Where the worker writes its own files (kept copies, pending lists): the
+  // installation's run-time folder; the program folder when none is given.
+  void SetPastaExecucao(std::filesystem::path pasta) { pastaExecucao_ = std::move(pasta); }
   void SetArquivoLog(std::filesystem::path arquivo) { log_ = platform::LogWriter(std::move(arquivo)); }
   void SetArquivoContadores(std::filesystem::path arquivo) { contadores_ = platform::CountersFile(std::move(arquivo)); }
   const std::filesystem::path& PastaPrograma() const { return pastaPrograma_; }
+  const std::filesystem::path& PastaExecucao() const {
+    return pastaExecucao_.empty() ? pastaPrograma_ : pastaExecucao_;
+  }
   const platform::LogWriter& Log() const { return log_; }
   platform::CountersFile& Contadores() { return contadores_; }
 
@@ -78,6 +84,7 @@ class ServiceWorker : public platform::WorkerThread {
  private:
   std::string nomeClasse_;
   std::filesystem::path pastaPrograma_;
+  std::filesystem::path pastaExecucao_;
   platform::LogWriter log_{std::filesystem::path{}};
   platform::CountersFile contadores_{std::filesystem::path{}};
   mutable std::mutex avisoMutex_;

@@ -8,6 +8,7 @@
 #include "platform/core/date_time.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
+#include "platform/core/runtime_folder.h"
 #include "platform/core/utf8_case.h"
 #include "updater/app/identity_continuation.h"
 #include "updater/app/structure_check.h"
@@ -85,7 +86,9 @@ UpdateProcedure::~UpdateProcedure() {
   LocalExec.SetDBCConnection(nullptr);
 }
 
-fs::path UpdateProcedure::LogFile() const { return fs::path(exePath_.string() + ".log"); }
+fs::path UpdateProcedure::LogFile() const {
+  return platform::PastaExecucao(exePath_.parent_path()) / (exePath_.filename().string() + ".log");
+}
 
 void UpdateProcedure::SetUpComponents() {
   for (TDBCConnection* c : {&DDBMaster, &DDBLocal}) {

@@ -27,6 +27,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "packages/common/frontdesk/percurso_menu.h"
 #include "packages/common/frontdesk/roteiro.h"
@@ -40,6 +41,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompts.h"
 #include "platform/core/registry.h"
+#include "platform/core/runtime_folder.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_failure.h"
 #include "platform/db/engine_root.h"
@@ -47,6 +49,7 @@
 #include "platform/ui/display.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/traducao_qt.h"
+#include "shared/rest/mensagens_janela.h"
 
 namespace {
 
@@ -107,7 +110,7 @@ int Run(int argc, char** argv) {
   QElapsedTimer inicio;
   inicio.start();
   const std::filesystem::path pasta = platform::GetInstallDIR();
-  const platform::LogWriter log(pasta / "log_frontdesk.txt");
+  const platform::LogWriter log(platform::ArquivoDeExecucao(pasta, "log_frontdesk.txt"));
 
   platform::db::Connection conexao;
   platform::db::FalhaConexao falha;
@@ -134,6 +137,12 @@ int Run(int argc, char** argv) {
     }
   }
   QApplication app(argc, argv);
+  // The SaibWeb client's retries on this thread let the windows answer.
+  shared::rest::DefinirProcessadorDeMensagens(std::this_thread::get_id(),
+                                              [] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+  struct EsquecerProcessador {
+    ~EsquecerProcessador() { shared::rest::DefinirProcessadorDeMensagens({}, {}); }
+  } esquecerProcessador;
   (void)platform::ui::TraduzirQtParaPortugues(app);
   // The walk answers every box and question by itself, recording them.
   std::unique_ptr<platform::Dialogs> dialogs;

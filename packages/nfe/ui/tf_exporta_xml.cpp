@@ -15,6 +15,7 @@
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/nfe/ui/botoes_confirmacao.h"
 #include "platform/core/date_time.h"
+#include "platform/core/runtime_folder.h"
 
 namespace packages::nfe::ui {
 
@@ -41,7 +42,7 @@ int64_t Numero(const QLineEdit* edit) {
 }  // namespace
 
 Tfexporta_xml::Tfexporta_xml(TdmNfe& dm, QWidget* parent)
-    : QDialog(parent), exportacao_(dm), pastaPrograma_(std::filesystem::path(TFuncoes::CaminhoExecutavel()).parent_path()) {
+    : QDialog(parent), exportacao_(dm), pastaPrograma_(platform::PastaExecucao()) {
   setObjectName("fexporta_xml");
   packages::ui::InstalaEnterAvanca(this);
   setWindowTitle("Exportar XML");

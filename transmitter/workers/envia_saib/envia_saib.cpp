@@ -252,9 +252,9 @@ void TEnviaSAIB::RepararChave(const Pedido& pedido) {
     GravarLog(pedidoTexto + "nota sem chave de acesso e sem XML que a informe.");
     return;
   }
-  // A copy under the key's name is kept in "Notas" beside the program.
+  // A copy under the key's name is kept in "Notas" in the run-time folder.
   try {
-    const std::filesystem::path pasta = PastaPrograma() / "Notas";
+    const std::filesystem::path pasta = PastaExecucao() / "Notas";
     std::filesystem::create_directories(pasta);
     shared::WriteFileReplacing(pasta / reparo->arquivo, reparo->xml);
   } catch (const std::exception& e) {
@@ -288,7 +288,7 @@ bool TEnviaSAIB::MarcarRecebido(const Pedido& pedido) {
 }
 
 std::filesystem::path TEnviaSAIB::ArquivoCancelamentosPendentes() const {
-  return PastaPrograma() / "saibweb_cancelamentos_pendentes.ini";
+  return PastaExecucao() / "saibweb_cancelamentos_pendentes.ini";
 }
 
 bool TEnviaSAIB::CancelamentoPendente(const Pedido& pedido) const {

@@ -134,7 +134,7 @@ bool TEnviaNFCE::GravarCancelamento(const NotaFila& nota, const std::string& pro
       arquivoNota.empty() ? std::filesystem::path() : pastaTemp_ / shared::NotaXmlStore::NomeCancelamento(arquivoNota);
   std::filesystem::path reserva;
   if (!arquivoEvento.empty()) {
-    const std::filesystem::path pasta = PastaPrograma() / "EventosNaoGravados";
+    const std::filesystem::path pasta = PastaExecucao() / "EventosNaoGravados";
     std::filesystem::create_directories(pasta);
     reserva = pasta / arquivoEvento.filename();
     std::filesystem::copy_file(arquivoEvento, reserva, std::filesystem::copy_options::overwrite_existing);

@@ -36,7 +36,7 @@ TSyncOmie::~TSyncOmie() {
 void TSyncOmie::OmieFullSincronize() {
   omie_.SetIniLog(semLog_ ? std::string() : Log().Path().string());
   shared::omie::OpcoesSincronismo opcoes;
-  opcoes.pasta = PastaPrograma();
+  opcoes.pasta = PastaExecucao();
   opcoes.marcador = [this](const std::string& texto) { GravaLog(texto); };
   opcoes.interrompido = [this] { return Terminated(); };
   const shared::omie::ResultadoSincronismo r = shared::omie::SincronizarCadastrosOmie(funcoes_, omie_, opcoes);
