@@ -17,6 +17,24 @@ std::string Apagar(std::string text, const std::string& what) {
   return text;
 }
 
+// The Id of the element the signature covers: the first child element of
+// `docElement` (infNFe under NFe), which is what the tree signer names; the
+// parent's own Id, when it has one, is not what is signed. Empty when the
+// child has none.
+std::string UriDoFilhoAssinado(const std::string& xml, const std::string& docElement, const std::string& idAttr) {
+  const std::string abre = "<" + docElement;
+  for (size_t p = xml.find(abre); p != std::string::npos; p = xml.find(abre, p + 1)) {
+    const size_t depois = p + abre.size();
+    if (depois >= xml.size()) break;
+    const char c = xml[depois];
+    if (c != '>' && c != '/' && c != ' ' && c != '\t' && c != '\r' && c != '\n') continue;
+    const size_t fimTag = xml.find('>', depois);
+    if (fimTag == std::string::npos || xml[fimTag - 1] == '/') return {};
+    return ExtrairURI(std::string_view(xml).substr(fimTag + 1), "", idAttr);
+  }
+  return {};
+}
+
 }  // namespace
 
 DigestAssinatura DigestDoModelo(TSSLDgst digest) {
@@ -83,7 +101,7 @@ std::string TDFeSSLXmlSignClass::InserirModeloTexto(const std::string& conteudoX
                                                     const std::string& docElement, const std::string& idSignature,
                                                     const std::string& idAttr,
                                                     const std::string& idSignatureValue) const {
-  const std::string uri = ExtrairURI(conteudoXml, docElement, idAttr);
+  const std::string uri = UriDoFilhoAssinado(conteudoXml, docElement, idAttr);
   const std::string fechamento = "</" + docElement + ">";
   size_t p = conteudoXml.rfind(fechamento);
   if (p == std::string::npos) throw EFiscalDFeException("Não encontrei final do elemento: " + fechamento);

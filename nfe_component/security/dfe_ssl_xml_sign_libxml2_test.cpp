@@ -633,12 +633,12 @@ TEST(AssinaturaTextoTest, TextTemplateAndSignedTextAdjustments) {
                             "Id=\"S\">",
                             0),
             0u);
-  // Handed the parent, the template names the parent's own Id: it has none,
-  // so the Reference is empty (the whole document), never the child's.
-  EXPECT_NE(comModelo.find("<Reference URI=\"\">"), std::string::npos);
+  // Handed the parent, the template names the element the signature
+  // covers, the signed child, whether the parent has an Id of its own or not.
+  EXPECT_NE(comModelo.find("<Reference URI=\"#NFe1\">"), std::string::npos) << comModelo;
   EXPECT_NE(ssl.SSLXmlSignClass()
                 .InserirModeloTexto("<NFe Id=\"P\"><infNFe Id=\"NFe1\"></infNFe></NFe>", false, "NFe", "", "Id", "")
-                .find("<Reference URI=\"#P\">"),
+                .find("<Reference URI=\"#NFe1\">"),
             std::string::npos);
   EXPECT_NE(comModelo.find("<KeyInfo></KeyInfo></Signature></NFe>"), std::string::npos);
   EXPECT_THROW(ssl.SSLXmlSignClass().InserirModeloTexto("<NFe/>", false, "NFe", "", "Id", ""), EFiscalDFeException);

@@ -191,7 +191,7 @@ bool TNFeConsulta::TratarResposta() {
   if (!atualizar && TFiscalNFe::EhProcessada(ret.protNFe.cStat) && !ret.XMLprotNFe.empty()) atualizar = true;
 
   ConferirDigestProtocolo(configuracoes_.Geral().ValidarDigest(), *nota, procNFe.cStat, procNFe.digVal,
-                          procNFe.nProt, ComparacaoDigest::kSemCaixa);
+                          procNFe.nProt, ComparacaoDigest::kSemCaixa, OrigemProtocolo::kConsultaPorChave);
   TProcNFe& p = nota->NFe().protNFe;
   p.cStat = cStat;
   if (!atualizar) return resultado;

@@ -242,7 +242,7 @@ bool TNFeRecepcao::TratarResposta() {
     return false;
   }
   ConferirDigestProtocolo(configuracoes_.Geral().ValidarDigest(), *nota, ret.protNFe.cStat, ret.protNFe.digVal,
-                          ret.protNFe.nProt, ComparacaoDigest::kExata);
+                          ret.protNFe.nProt, ComparacaoDigest::kExata, OrigemProtocolo::kRespostaAoEnvio);
   TProcNFe& p = nota->NFe().protNFe;
   p.cStat = ret.protNFe.cStat;
   p.tpAmb = ret.tpAmb;

@@ -202,7 +202,7 @@ bool TNFeRetRecepcao::DistribuirProtocolos() {
     }
     if (nota == nullptr) continue;
     ConferirDigestProtocolo(configuracoes_.Geral().ValidarDigest(), *nota, prot.cStat, prot.digVal, prot.nProt,
-                            ComparacaoDigest::kExata);
+                            ComparacaoDigest::kExata, OrigemProtocolo::kRespostaAoEnvio);
     TProcNFe& p = nota->NFe().protNFe;
     p.tpAmb = prot.tpAmb;
     p.verAplic = prot.verAplic;

@@ -14,6 +14,7 @@
 #include "nfe_component/testing/componente_teste.h"
 #include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/util/assinatura_dfe.h"
+#include "nfe_component/webservices/conferencia_digest.h"
 #include "nfe_component/webservices/web_services.h"
 #include "nfe_component/writer/nfe_w.h"
 #include "platform/core/whole_file.h"
@@ -481,14 +482,18 @@ TEST_F(LoteAssincronoTest, OneRejectedNoteOfTwoIsListedAsUnconfirmed) {
             "2->204-Rejeição: Duplicidade de NF-e\r\n");
 }
 
-// With ValidarDigest on, a protocol that authorises a note we signed must
-// carry that note's digest: another one, or none at all, is refused the same
-// way wherever the protocol reaches the note (the authorisation reply, the
-// receipt query, the situation query), and the note is left as it was.
+// With ValidarDigest on, a protocol is joined to a note we signed only when it
+// vouches for that note. In the reply to our own send (the authorisation
+// reply, the receipt query of the batch) it answers the note just sent: the
+// same digest or none is the note's, another digest is refused. In the
+// situation query the authority may hold another version of the key: the
+// same digest is joined, another one is refused, and an authorisation
+// without any digest is not joined and says so.
 class DigestProtocoloTest : public NFeModelo55Test {};
 
-TEST_F(DigestProtocoloTest, AnAuthorisationWithoutTheSignedNotesDigestIsRefusedWhereverItArrives) {
+TEST_F(DigestProtocoloTest, EachPathJoinsOnlyAProtocolThatVouchesForTheSignedNote) {
   enum Via { kAutorizacao, kRecibo, kConsulta };
+  Roteiro mesmo;
   Roteiro semDigest;
   semDigest.semDigVal = true;
   Roteiro tardiaSemDigest = semDigest;
@@ -502,22 +507,24 @@ TEST_F(DigestProtocoloTest, AnAuthorisationWithoutTheSignedNotesDigestIsRefusedW
     Via via;
     Roteiro roteiro;
     bool validar;
-    bool aceita;
+    const char* recusa;  // the start of the refusal, after "<key>"; empty when joined
   };
+  constexpr char kOutro[] = " não confere.";
+  constexpr char kSem[] = " não traz o digVal: nada confirma qual versão a SEFAZ autorizou.";
   const Caso casos[] = {
-      {"authorisation without digVal", kAutorizacao, semDigest, true, false},
-      {"late authorisation without digVal", kAutorizacao, tardiaSemDigest, true, false},
-      {"authorisation with another digVal", kAutorizacao, outroDigest, true, false},
-      {"authorisation without digVal, check off", kAutorizacao, semDigest, false, true},
-      {"authorisation as issued", kAutorizacao, {}, true, true},
-      {"receipt without digVal", kRecibo, semDigest, true, false},
-      {"receipt, late, without digVal", kRecibo, reciboTardioSemDigest, true, false},
-      {"receipt with another digVal", kRecibo, outroDigest, true, false},
-      {"receipt as issued", kRecibo, {}, true, true},
-      {"situation query without digVal", kConsulta, semDigest, true, false},
-      {"situation query with another digVal", kConsulta, outroDigest, true, false},
-      {"situation query without digVal, check off", kConsulta, semDigest, false, true},
-      {"situation query as issued", kConsulta, {}, true, true},
+      {"authorisation, same digest", kAutorizacao, mesmo, true, ""},
+      {"authorisation, other digest", kAutorizacao, outroDigest, true, kOutro},
+      {"authorisation, no digest", kAutorizacao, semDigest, true, ""},
+      {"late authorisation, no digest", kAutorizacao, tardiaSemDigest, true, ""},
+      {"authorisation, other digest, check off", kAutorizacao, outroDigest, false, ""},
+      {"receipt, same digest", kRecibo, mesmo, true, ""},
+      {"receipt, other digest", kRecibo, outroDigest, true, kOutro},
+      {"receipt, no digest", kRecibo, semDigest, true, ""},
+      {"receipt, late, no digest", kRecibo, reciboTardioSemDigest, true, ""},
+      {"situation query, same digest", kConsulta, mesmo, true, ""},
+      {"situation query, other digest", kConsulta, outroDigest, true, kOutro},
+      {"situation query, no digest", kConsulta, semDigest, true, kSem},
+      {"situation query, no digest, check off", kConsulta, semDigest, false, ""},
   };
   int numero = 40;
   for (const Caso& c : casos) {
@@ -534,19 +541,33 @@ TEST_F(DigestProtocoloTest, AnAuthorisationWithoutTheSignedNotesDigestIsRefusedW
     } else {
       fake_.ProximaResposta(c.via == kRecibo ? "NFeRetAutorizacao4" : "NFeAutorizacao4", c.roteiro);
     }
-    const std::string erro = Mensagem([&] {
+    bool semDigest = false;
+    std::string protocolo;
+    std::string erro;
+    try {
       if (c.via == kConsulta) {
         nfe_.Consultar();
       } else {
         nfe_.Enviar(numero, false, c.via == kAutorizacao, false);
       }
-    });
-    if (c.aceita) {
-      EXPECT_EQ(erro, Mensagem([] {}));
+    } catch (const EDigestNaoConfere& e) {
+      erro = e.what();
+      semDigest = e.SemDigest();
+      protocolo = e.Protocolo();
+    } catch (const std::exception& e) {
+      erro = std::string("outra falha: ") + e.what();
+    }
+    if (!*c.recusa) {
+      EXPECT_EQ(erro, "");
       EXPECT_NE(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
+      EXPECT_FALSE(nota.NFe().protNFe.nProt.empty());
       continue;
     }
-    EXPECT_EQ(erro.rfind("DigestValue do documento " + nota.NumID() + " não confere", 0), 0u) << erro;
+    const std::string inicio = c.recusa == kSem ? "O protocolo de autorização do documento "
+                                                : "DigestValue do documento ";
+    EXPECT_EQ(erro, inicio + nota.NumID() + c.recusa);
+    EXPECT_EQ(semDigest, c.recusa == kSem);
+    EXPECT_FALSE(protocolo.empty());
     if (c.via == kConsulta) {
       EXPECT_EQ(nota.XMLOriginal(), antes);
     } else {

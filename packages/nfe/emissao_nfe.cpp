@@ -364,14 +364,17 @@ std::string EmissaoNfe::ConsultaNFe() {
                                  Digitos(resposta.chNFe) + ".");
       }
       // The authority may hold another version of the note under this key
-      // (the note corrected and sent again after a lost answer): its
-      // protocol is kept in the log and told, never stored as this note's.
+      // (the note corrected and sent again after a lost answer, or a stored
+      // note that never got signed): the protocol is joined only to a signed
+      // note whose digest is exactly the protocol's. Otherwise it is kept in
+      // the log and told, never stored as this note's.
       try {
         ::nfe::ConferirDigestProtocolo(true, carregada, resposta.cStat, resposta.digVal, resposta.nProt,
-                                       ::nfe::ComparacaoDigest::kSemCaixa);
+                                       ::nfe::ComparacaoDigest::kExata, ::nfe::OrigemProtocolo::kConsultaPorChave);
       } catch (const ::nfe::EDigestNaoConfere& e) {
         TdmNfe::LimpaArquivo(caminho);
-        const std::string aviso = ::nfe::MensagemOutraVersaoAutorizada(e.Chave(), e.Protocolo());
+        const std::string aviso = e.SemDigest() ? ::nfe::MensagemAutorizacaoSemDigest(e.Chave(), e.Protocolo())
+                                                : ::nfe::MensagemOutraVersaoAutorizada(e.Chave(), e.Protocolo());
         outrasVersoes_.push_back("Nota " + Aparar(Texto("NTFI_NUMERO_NOTA")) + ":" + kCrLf + aviso);
         throw OutraVersao(Linhas("Consulta NF-e Realizada", status, c.xMotivo, c.NFeChave(), c.Protocolo,
                                  c.DhRecbto) +

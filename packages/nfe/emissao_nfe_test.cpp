@@ -434,12 +434,65 @@ TEST_F(OutraVersaoAutorizadaTest, ACorrectedNoteSentAgainNeverEndsAuthorisedUnde
   EXPECT_NE(alertas.find("Protocolo: " + protocoloA), std::string::npos) << alertas;
 }
 
-// Each path a protocol takes to the note in this module stores it only when
-// it carries the digest of the note signed here: the authorisation reply and
-// the situation query through the emission road, and the receipt query of the
-// module's component as the module leaves it (the road itself sends
-// synchronously). Another digest, or an authorisation without one, leaves
-// the note unauthorised and is told with the protocol.
+// The same road with the second version never signed: the clerk also
+// mistypes the NCM as "123", so the schema check refuses version B after its
+// unsigned XML was stored (situation 2, same key, no signature) and the
+// authority is not contacted. The situation query, whose protocol is A's,
+// never joins it to that unsigned note: the row keeps B as it was, and the
+// log and a warning say that the authority authorised another version, with
+// the key and A's protocol.
+TEST_F(OutraVersaoAutorizadaTest, AnUnsignedStoredNoteIsNeverJoinedWithTheAuthorisedVersionsProtocol) {
+  RecusaGravacaoAutorizada();
+  NotaNFe(950);
+  Lista();
+  emissao_->EnviarSelecionadas({0});
+  const LinhaNota a = Le(950);
+  ASSERT_EQ(a.situacao, 1) << a.log;
+  ASSERT_EQ(a.chave.size(), 44u);
+  const std::string protocoloA = fake_.ProtocoloEmitido(a.chave);
+  ASSERT_FALSE(protocoloA.empty());
+  exemplo_.Executa("UPDATE TESTE_RECUSA SET ATIVA = 0");
+
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_DESCRICAO = 'PRODUTO COM DESCRICAO CORRIGIDA', "
+                   "NTIT_PROD_NCM = '123' WHERE NTIT_NTFI_ID = 950");
+  Lista();
+  emissao_->EnviarSelecionadas({0});
+  const LinhaNota b = Le(950);
+  EXPECT_EQ(b.situacao, 2);
+  EXPECT_EQ(b.chave, a.chave);
+  EXPECT_EQ(UltimaEntrada(b.log).find("NFe gerada e não validada\r\n"), b.log.find("NFe")) << b.log;
+  const std::string xmlB = Xml(b);
+  EXPECT_NE(xmlB.find("PRODUTO COM DESCRICAO CORRIGIDA"), std::string::npos);
+  EXPECT_EQ(xmlB.find("<Signature"), std::string::npos);
+  EXPECT_EQ(Pedidos("NFeAutorizacao4"), 1u) << "the authority is not contacted";
+
+  Lista();
+  emissao_->ConsultarSelecionadas({0});
+  const LinhaNota l = Le(950);
+  EXPECT_EQ(l.situacao, 2);
+  EXPECT_EQ(l.protocolo, "");
+  EXPECT_EQ(l.status, b.status);
+  EXPECT_EQ(l.xml, b.xml) << "the unsigned note is not joined with the authorised version's protocol";
+  const std::string entrada = UltimaEntrada(l.log);
+  EXPECT_EQ(entrada.find("Consulta NF-e Realizada com Sucesso"), std::string::npos) << entrada;
+  EXPECT_NE(entrada.find(kOutraVersao), std::string::npos) << entrada;
+  EXPECT_NE(entrada.find("A nota não foi marcada como autorizada."), std::string::npos) << entrada;
+  EXPECT_NE(entrada.find("Chave:     " + a.chave), std::string::npos) << entrada;
+  EXPECT_NE(entrada.find("Protocolo: " + protocoloA), std::string::npos) << entrada;
+  const std::string alertas = Alertas();
+  EXPECT_NE(alertas.find("Nota " + std::to_string(l.numero) + ":\r\n" + kOutraVersao), std::string::npos)
+      << alertas;
+  EXPECT_NE(alertas.find("Protocolo: " + protocoloA), std::string::npos) << alertas;
+}
+
+// Each path a protocol takes to the note in this module, with the same
+// digest as the note signed here, another one, or none: the authorisation
+// reply and the situation query through the emission road, and the receipt
+// query of the module's component as the module leaves it (the road itself
+// sends synchronously). The replies to our own send store the protocol
+// unless it names another digest; the situation query stores it only with the
+// same digest, and tells another version, or an answer whose protocol brings
+// no digest to say which version the authority holds, with the protocol.
 class DigestDoProtocoloNfeTest : public EmissaoNfeTest {};
 
 TEST_F(DigestDoProtocoloNfeTest, OnlyAProtocolCarryingTheSignedNotesDigestAuthorisesTheNote) {
@@ -453,17 +506,20 @@ TEST_F(DigestDoProtocoloNfeTest, OnlyAProtocolCarryingTheSignedNotesDigestAuthor
     Via via;
     ::nfe::teste::Roteiro roteiro;
     bool autoriza;
+    const char* palavras;  // the start of what the clerk is told when not
   };
+  constexpr char kSemDigest[] = "A SEFAZ tem esta chave autorizada, mas a resposta não traz o digest (digVal) que "
+                                "confirmaria qual versão da nota ela autorizou.";
   const Caso casos[] = {
-      {"autorização com o mesmo digest", kAutorizacao, {}, true},
-      {"autorização com outro digest", kAutorizacao, outro, false},
-      {"autorização sem digest", kAutorizacao, sem, false},
-      {"recibo com o mesmo digest", kRecibo, {}, true},
-      {"recibo com outro digest", kRecibo, outro, false},
-      {"recibo sem digest", kRecibo, sem, false},
-      {"consulta com o mesmo digest", kConsulta, {}, true},
-      {"consulta com outro digest", kConsulta, outro, false},
-      {"consulta sem digest", kConsulta, sem, false},
+      {"autorização com o mesmo digest", kAutorizacao, {}, true, ""},
+      {"autorização com outro digest", kAutorizacao, outro, false, kOutraVersao},
+      {"autorização sem digest", kAutorizacao, sem, true, ""},
+      {"recibo com o mesmo digest", kRecibo, {}, true, ""},
+      {"recibo com outro digest", kRecibo, outro, false, "DigestValue do documento "},
+      {"recibo sem digest", kRecibo, sem, true, ""},
+      {"consulta com o mesmo digest", kConsulta, {}, true, ""},
+      {"consulta com outro digest", kConsulta, outro, false, kOutraVersao},
+      {"consulta sem digest", kConsulta, sem, false, kSemDigest},
   };
   const int kCasos = static_cast<int>(std::size(casos));
   for (int i = 0; i < kCasos; ++i) NotaNFe(950 + i);
@@ -520,7 +576,7 @@ TEST_F(DigestDoProtocoloNfeTest, OnlyAProtocolCarryingTheSignedNotesDigestAuthor
         EXPECT_EQ(erro, "");
         EXPECT_NE(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
       } else {
-        EXPECT_EQ(erro.rfind("DigestValue do documento " + assinada.chave + " não confere", 0), 0u) << erro;
+        EXPECT_EQ(erro, c.palavras + assinada.chave + " não confere.");
         EXPECT_TRUE(nota.NFe().protNFe.nProt.empty());
         EXPECT_EQ(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
       }
@@ -534,6 +590,7 @@ TEST_F(DigestDoProtocoloNfeTest, OnlyAProtocolCarryingTheSignedNotesDigestAuthor
       EXPECT_EQ(l.protocolo, protocolo);
       ConfereProcessado(Xml(l));
       EXPECT_EQ(entrada.find(kOutraVersao), std::string::npos) << entrada;
+      EXPECT_EQ(entrada.find(kSemDigest), std::string::npos) << entrada;
       continue;
     }
     EXPECT_EQ(l.situacao, 1) << l.log;
@@ -543,19 +600,21 @@ TEST_F(DigestDoProtocoloNfeTest, OnlyAProtocolCarryingTheSignedNotesDigestAuthor
     } else {
       EXPECT_EQ(l.xml, xmlAntes) << "the stored note is not rebuilt with that protocol";
     }
-    EXPECT_NE(entrada.find(kOutraVersao), std::string::npos) << entrada;
+    EXPECT_NE(entrada.find(c.palavras), std::string::npos) << entrada;
+    EXPECT_EQ(entrada.find(c.palavras == kSemDigest ? kOutraVersao : kSemDigest), std::string::npos) << entrada;
+    EXPECT_NE(entrada.find("A nota não foi marcada como autorizada."), std::string::npos) << entrada;
     EXPECT_NE(entrada.find("Chave:     " + l.chave), std::string::npos) << entrada;
     EXPECT_NE(entrada.find("Protocolo: " + protocolo), std::string::npos) << entrada;
     if (c.via == kAutorizacao) {
       // The pass's account, which the window shows, carries the same words.
       ASSERT_EQ(emissao_->UltimoEnvio().size(), 1u);
       EXPECT_FALSE(emissao_->UltimoEnvio()[0].autorizada);
-      EXPECT_NE(emissao_->UltimoEnvio()[0].motivo.find(kOutraVersao), std::string::npos);
+      EXPECT_NE(emissao_->UltimoEnvio()[0].motivo.find(c.palavras), std::string::npos);
     } else {
       const auto alertas = host_.Dialogs().Alertas();
       ASSERT_EQ(alertas.size(), alertasAntes + 1);
       EXPECT_EQ(alertas.back().tipo, platform::kAlertaAviso);
-      EXPECT_NE(alertas.back().mensagem.find(kOutraVersao), std::string::npos) << alertas.back().mensagem;
+      EXPECT_NE(alertas.back().mensagem.find(c.palavras), std::string::npos) << alertas.back().mensagem;
     }
   }
 }

@@ -22,8 +22,9 @@ std::string_view TrimSpace(std::string_view text);
 // other control characters stay (ini lines, settings, HTTP header fields).
 std::string_view TrimBlanks(std::string_view text);
 
-// `text` without leading and trailing bytes up to ' ': every control
-// character and the space, as Delphi's Trim treats the shops' text fields.
+// `text` without leading and trailing bytes from 0x00 to 0x20: every control
+// character and the space. Bytes above 0x7F are never trimmed, so a field
+// ending in an accented letter keeps it (the shops' text fields).
 std::string_view TrimControls(std::string_view text);
 
 // `c` with 'a'..'z' mapped to 'A'..'Z' (ToUpperAscii) or 'A'..'Z' to 'a'..'z' (ToLowerAscii).
