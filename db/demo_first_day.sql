@@ -231,10 +231,11 @@ INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES
 /* The one who authorises a service order's price below the table price:
    the price-band rights 1522, 1524 and 1523 in both companies, which the
    administrator does not hold, so the "Autorizacao" dialog shows for ADMIN
-   and this user's login passes it. Group "Caixas". */
+   and this user's login passes it. Group "Caixas"; the account does not
+   expire (USER_NUNCA_EXPIRA 0). */
 INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO, USER_LOGIN, USER_SENHA, USER_ATIVO, USER_NUNCA_EXPIRA,
   USER_DTA_SENHA, USER_DTA_CADASTRO, USER_USER_ID, USER_GENE_EMPR_ID_GRUPO, USER_GENE_TGEN_ID_GRUPO, USER_GENE_ID_GRUPO)
-VALUES (2, 'SUPERVISOR DA LOJA', 'SUPERVISOR', x'AEFEF156BB452BAE66BB', 1, 1, '2024-01-02 08:00:00',
+VALUES (2, 'SUPERVISOR DA LOJA', 'SUPERVISOR', x'AEFEF156BB452BAE66BB', 1, 0, '2024-01-02 08:00:00',
   '2024-01-02 08:00:00', 1, 0, 524, 2);
 INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (3, 2, 1);
 INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (4, 2, 2);

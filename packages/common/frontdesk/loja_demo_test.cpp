@@ -382,10 +382,11 @@ class FundoNoFechamento : public LojaDemo {};
 
 TEST_F(FundoNoFechamento, TheFundCountsInTheClosingAndComesBackToTheCashBook) {
   auto saldos = [&] {
-    return Linhas("SELECT CAST(LCAI_SALDO AS NUMERIC(15,2)) FROM LIVRO_CAIXA WHERE LCAI_EMPR_ID = 1"
+    // In cents: 50000 is 500,00.
+    return Linhas("SELECT CAST(LCAI_SALDO * 100 AS INTEGER) FROM LIVRO_CAIXA WHERE LCAI_EMPR_ID = 1"
                   " AND LCAI_PLCT_CECU_ID = 0 ORDER BY LCAI_ID");
   };
-  ASSERT_EQ(saldos(), "500.00|\n");
+  ASSERT_EQ(saldos(), "50000|\n");
   const size_t antes = dialogs_.Alertas().size();
   NoFormulario("Abertura de Caixa", [](QWidget* form) {
     Filho<QLineEdit>(form, "edt_fundo_caixa")->setText("150,00");
@@ -393,7 +394,7 @@ TEST_F(FundoNoFechamento, TheFundCountsInTheClosingAndComesBackToTheCashBook) {
   });
   ASSERT_GT(dialogs_.Alertas().size(), antes);
   ASSERT_EQ(dialogs_.Alertas().back().mensagem, "Caixa aberto!") << Caixas(antes);
-  EXPECT_EQ(saldos(), "500.00|\n350.00|\n");
+  EXPECT_EQ(saldos(), "50000|\n35000|\n");
   const std::vector<std::string> sessao = funcoes_->EstadoCaixa(funcoes_->MacAddress(), 1);
   ASSERT_FALSE(sessao.empty() || sessao[0].empty());
 
@@ -438,7 +439,7 @@ TEST_F(FundoNoFechamento, TheFundCountsInTheClosingAndComesBackToTheCashBook) {
   EXPECT_EQ(historico, (std::vector<std::string>{"FUNDO DE CAIXA|150,00|", "RECEBIMENTO DE ORDEM DE SERVICO|190,00|"}));
   ASSERT_GT(dialogs_.Alertas().size(), antesFechar);
   EXPECT_EQ(dialogs_.Alertas().back().mensagem, "Caixa fechado com sucesso!") << Caixas(antesFechar);
-  EXPECT_EQ(saldos(), "500.00|\n350.00|\n690.00|\n");
+  EXPECT_EQ(saldos(), "50000|\n35000|\n69000|\n");
 }
 
 }  // namespace
