@@ -3,6 +3,12 @@
 # scripts, run in order by the engine's own isql (embedded, no server). The
 # file appears only once every script ran without an error.
 # Usage: criar_banco.sh DESTINO SCRIPT...
+# A database folder made here is given to the programs' shared group
+# (VAREJON_GRUPO, "varejon" by default) and made set-group-ID, mode 2770, when
+# that group exists: every file the engine makes beside the database (the
+# backup mode's .delta among them) then takes the group, so every user of
+# the group can go on writing. Without the group the folder is made as the
+# umask says.
 # The engine runs in the programs' mode: the root named by FIREBIRD (an
 # installation's bin/firebird), else one made here from this source tree, and
 # with the root's own lock folder (its travas/), whatever FIREBIRD_LOCK held:
@@ -37,5 +43,19 @@ if ! saida=$(isql-fb -q -bail -sqldialect 1 -user SYSDBA -i "$pasta/criar.sql" 2
   echo "$saida" >&2
   exit 1
 fi
-mkdir -p "$(dirname "$destino")"
+pasta_destino=$(dirname "$destino")
+if [ ! -d "$pasta_destino" ]; then
+  mkdir -p "$pasta_destino"
+  grupo=${VAREJON_GRUPO:-varejon}
+  if getent group "$grupo" >/dev/null; then
+    chgrp "$grupo" "$pasta_destino" && chmod 2770 "$pasta_destino"
+  fi
+fi
 mv -f "$novo" "$destino"
+# In a set-group-ID folder the file takes the folder's group as well (a move
+# from another file system keeps the builder's own group).
+if [ -g "$pasta_destino" ]; then
+  grupo_pasta=$(stat -c %G "$pasta_destino")
+  chgrp "$grupo_pasta" "$destino" && chmod 660 "$destino" ||
+    echo "criar_banco.sh: $destino ficou sem o grupo $grupo_pasta da pasta (chgrp $grupo_pasta $destino)" >&2
+fi

@@ -28,6 +28,15 @@ fi
 bash scripts/install-deps.sh
 
 build=build
+# The first build compiles the whole system: say so before its lines scroll.
+if [ ! -x "$build/transmitter/app/uplinker" ]; then
+  cat <<TEXTO
+run.sh: primeira compilação neste computador: leva muitos minutos (de 10 a mais de 20, conforme a máquina),
+  mostrando só as linhas da compilação. Depois dela, a demonstração: a instalação em $build/demo-instalacao,
+  o simulador de homologação da SEFAZ e o uplinker, que envia as NFC-e pendentes da demonstração; as
+  próximas execuções compilam só o que mudou.
+TEXTO
+fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAREJON_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
@@ -126,8 +135,8 @@ cat <<TEXTO
 Próximo passo: abra o frontdesk neste mesmo banco (empresa 1, usuário 1) com
     bash scripts/run.sh frontdesk
   e trabalhe nas janelas (caixa, ordens de serviço, NF-e); o uplinker pode ficar aberto ao mesmo tempo
-  (bash scripts/run.sh numa outra janela do terminal). A senha do ADMIN, varejon, é a que a
-  "Autorização" de supervisor pede. Para consultar o banco com o isql-fb enquanto os programas rodam:
+  (bash scripts/run.sh numa outra janela do terminal). Na "Autorização" de supervisor (um preço abaixo
+  da tabela numa ordem de serviço), entre com o usuário SUPERVISOR, senha supervisor. Para consultar o banco com o isql-fb enquanto os programas rodam:
     FIREBIRD=$bin/firebird FIREBIRD_LOCK=$bin/firebird/travas isql-fb -user SYSDBA $banco
 TEXTO
 exit $status

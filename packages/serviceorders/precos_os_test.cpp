@@ -207,5 +207,70 @@ TEST_F(PrecosOsTest, DiscountCheckCountsTheLinesBeingEdited) {
   }
 }
 
+// The demo's data: ADMIN holds no price-band right, so a part below its
+// table price asks for a supervisor, and the demo's SUPERVISOR (password
+// "supervisor", upper-cased as the dialog sends it) passes; ADMIN's own
+// login does not.
+class SupervisorDaDemoTest : public ::testing::Test {
+ protected:
+  SupervisorDaDemoTest() {
+    platform::ui::TestApplication();
+    host_ = std::make_unique<packages::testing::TestHost>(packages::testing::TestHost::Content::kFirstDay);
+    host_->Funcoes().SetEmp_ID(1);
+    host_->Funcoes().SetUsr_ID(1);
+    host_->Funcoes().PermissoesUsuario(-1);
+    dm_ = std::make_unique<TdmOs_Simplificada>(host_->Funcoes());
+    dm_->PreparaOS();
+    precos_ = std::make_unique<PrecosOS>(*dm_);
+    dm_->NovaOS();
+    dm_->SetOs("OSSP_TPRC_GENE_EMPR_ID_TAB_PRC", 1);
+    dm_->SetOs("OSSP_TPRC_GENE_TGEN_ID_TAB_PRC", 514);
+    dm_->SetOs("OSSP_TPRC_GENE_ID_TAB_PRC", 1);
+  }
+  TFuncoes& f() { return host_->Funcoes(); }
+
+  std::unique_ptr<packages::testing::TestHost> host_;
+  std::unique_ptr<TdmOs_Simplificada> dm_;
+  std::unique_ptr<PrecosOS> precos_;
+};
+
+TEST_F(SupervisorDaDemoTest, ThePartAt32IsAuthorisedByTheSupervisorNotByAdmin) {
+  // The demo's part 12: table price 35,00, minimum 30,00.
+  dm_->AbrePesq_Pecas();
+  const size_t linha = dm_->NovaPeca();
+  dm_->PreenchePeca(linha, f().Busca_Registro(dm_->cdsTabPre_Pecas, TdmOs_Simplificada::kColunasPeca, "PRODUTO_ID = 12"));
+  ASSERT_EQ(TdmOs_Simplificada::Numero(dm_->cdsOs_Pecas.Get(linha, "OSPC_VALOR_FINAL")), 35.0);
+  dm_->cdsOs_Pecas.Set(linha, "OSPC_VALOR_VENDA", 32.0);
+  ASSERT_TRUE(precos_->ValidaPrecoItem(1, kItemPeca, linha));
+  for (int32_t direito : {1522, 1524, 1523}) EXPECT_FALSE(f().BuscaPermissaoUsuario(direito)) << direito;
+
+  struct Caso {
+    const char* login;
+    const char* senha;
+    bool passa;
+  };
+  for (const Caso& c : {Caso{"SUPERVISOR", "SUPERVISOR", true}, Caso{"ADMIN", "VAREJON", false},
+                        Caso{"SUPERVISOR", "VAREJON", false}}) {
+    host_->Dialogs().QueueAnswer(6);  // "Deseja entrar com outro usuário e senha?"
+    int32_t pedido = 0;
+    EXPECT_EQ(precos_->AutorizaPrecoItem(kItemPeca, linha,
+                                         [&](int32_t direito) {
+                                           pedido = direito;
+                                           return VerificaSupervisor(f(), c.login, c.senha, direito);
+                                         }),
+              c.passa)
+        << c.login;
+    EXPECT_EQ(pedido, 1522) << c.login;
+  }
+  // The supervisor holds every band's right, in both companies.
+  for (int32_t empresa : {1, 2}) {
+    f().SetEmp_ID(empresa);
+    for (int32_t direito : {1522, 1524, 1523}) {
+      EXPECT_TRUE(VerificaSupervisor(f(), "SUPERVISOR", "SUPERVISOR", direito)) << empresa << " " << direito;
+      EXPECT_FALSE(VerificaSupervisor(f(), "ADMIN", "VAREJON", direito)) << empresa << " " << direito;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace packages::serviceorders

@@ -269,9 +269,29 @@ void AberturaCaixa::Grava(int32_t caixa, double valor, double saldo, bool omie, 
   escopo.Commit();
 }
 
+bool AberturaCaixa::ContaDoFundo(double valor, std::string& mensagem) {
+  if (valor <= 0) return true;
+  try {
+    if (Inteiro(funcoes_.RetornaPlanoContas("10006", "0"))) return true;
+  } catch (const std::exception& e) {
+    mensagem = std::string("Erro ao abrir o Caixa") + kCR + e.what();
+    return false;
+  }
+  const std::string empresa = std::to_string(funcoes_.Emp_ID());
+  mensagem = "Falta no plano de contas da empresa " + empresa +
+             " a conta \"10006\" (fundo de caixa) do centro de custo 0, onde o fundo de caixa é lançado." + kCR + kCR +
+             "Cadastre no plano de contas da empresa " + empresa +
+             ", no centro de custo 0 (cadastrado e ativo), a conta de código 10006 e abra o caixa de novo; o "
+             "responsável pelo sistema pode cadastrá-la com o script db/contas_caixa.sql (veja o README). Até lá, o "
+             "caixa só abre sem fundo (0,00).";
+  return false;
+}
+
 bool AberturaCaixa::AbrirCaixa(double valor, double saldo, std::string& mensagem) {
   mensagem.clear();
   try {
+    // Before anything outside is told: SaibWeb and Omie are never undone.
+    if (!ContaDoFundo(valor, mensagem)) return false;
     shared::Aguarde aguarde(funcoes_, {}, true);
     TFuncoes& f = funcoes_;
     if (f.Conexao() == nullptr) {
@@ -338,6 +358,7 @@ bool AberturaCaixa::AbrirCaixaExterno(double valor, std::string& mensagem) {
       mensagem = std::string("Já consta um caixa aberto para este terminal:") + kCR + "Caixa Nrº " + estado[0];
       return false;
     }
+    if (!ContaDoFundo(valor, mensagem)) return false;
     std::string erro;
     const double saldo = RetornaValorSaldoUltimoLivroCaixa(valor, erro);
     if (!erro.empty() && OmieAtivo()) {

@@ -46,6 +46,11 @@ class AberturaCaixa {
   bool AbreCaixaAqui(int32_t usuario, int32_t empresa, const std::string& estacao);
 
   // ---- Opening ------------------------------------------------------------------
+  // A fund above 0 is booked on the company's account "10006" of cost
+  // centre 0: without it the opening would lose the fund from the closing
+  // and the cash book. False, with what is missing and how to add it in
+  // `mensagem`, when `valor` > 0 and the account is not there.
+  bool ContaDoFundo(double valor, std::string& mensagem);
   // Opens a session with fund `valor` drawn from balance `saldo`. False with
   // the reason in `mensagem`; never throws.
   bool AbrirCaixa(double valor, double saldo, std::string& mensagem);

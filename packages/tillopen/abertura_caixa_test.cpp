@@ -183,6 +183,8 @@ class TillOpenOmieTest : public TillOpenBase {
     f().SetGenerator("GEN_CAIXA_1", 100);
     f().SetGenerator("GEN_CAIXA_MOV_1", 100);
     f().SetGenerator("GEN_LIVRO_CAIXA_1", 100);
+    Executa("INSERT INTO PLANO_CONTAS (PLCT_ID, PLCT_EMPR_ID, PLCT_CECU_ID, PLCT_CECU_EMPR_ID, PLCT_CODIGO,"
+            " PLCT_DESCRICAO) VALUES (61, 1, 0, 1, '10006', 'FUNDO DE CAIXA')");
     omie_.SetTransporte({fake_.BaseUrl(), "", 60000, 60000});
     omie_.Inicializar(f(), false, "");
   }
@@ -231,6 +233,57 @@ TEST_F(TillOpenOmieTest, FailingBalanceOrWithdrawalRefusesAndWritesNothing) {
   AberturaCaixa semOmie(f(), {});
   EXPECT_FALSE(semOmie.AbrirCaixaExterno(100, mensagem));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), caixas);
+}
+
+// A fund needs the company's account "10006" of cost centre 0: without it
+// nothing is opened, SaibWeb and Omie are never called, and the words say
+// which account is missing and where it goes. A fund of 0 opens as before.
+class FundoSemContaTest : public TillOpenOmieTest {};
+class FundoZeroSemContaTest : public TillOpenTest {};
+
+TEST_F(FundoSemContaTest, FundWithoutItsAccountOpensNothingAndCallsNoOutsideService) {
+  platform::testing::FakeServer saib;
+  Executa("INSERT INTO CONF_SAIBWEB (CSWE_ID, CSWE_EMPR_ID, CSWE_TOKEN, CSWE_BASEURL, CSWE_SINCRONIZA_CAIXA)"
+          " VALUES (91, 1, 'tk', '" + saib.BaseUrl() + "', 1)");
+  Executa("DELETE FROM CONF_SAIBWEB WHERE CSWE_EMPR_ID = 1 AND CSWE_ID <> 91");
+  Executa("DELETE FROM PLANO_CONTAS WHERE PLCT_CODIGO = '10006'");
+  // The account in another cost centre or of another company does not count.
+  Executa("INSERT INTO PLANO_CONTAS (PLCT_ID, PLCT_EMPR_ID, PLCT_CECU_ID, PLCT_CECU_EMPR_ID, PLCT_CODIGO,"
+          " PLCT_DESCRICAO) VALUES (70, 1, 1, 1, '10006', 'FUNDO CC1')");
+  Executa("INSERT INTO PLANO_CONTAS (PLCT_ID, PLCT_EMPR_ID, PLCT_CECU_ID, PLCT_CECU_EMPR_ID, PLCT_CODIGO,"
+          " PLCT_DESCRICAO) VALUES (71, 2, 0, 2, '10006', 'FUNDO EMPRESA 2')");
+  shared::saibweb::TSaibWebInterface cliente;
+  SaibWebCaixaCliente<shared::saibweb::TSaibWebInterface> saibWeb(cliente);
+  AberturaCaixa dm(f(), {&caixinha_, &saibWeb});
+  const int64_t caixas = Conta("SELECT COUNT(*) FROM CAIXA");
+  const int64_t movimentos = Conta("SELECT COUNT(*) FROM CAIXA_MOV");
+  const int64_t livro = Conta("SELECT COUNT(*) FROM LIVRO_CAIXA");
+  const int64_t proximo = Conta("SELECT GEN_ID(GEN_CAIXA_1, 0) FROM RDB$DATABASE");
+  for (bool externo : {true, false}) {
+    std::string mensagem;
+    EXPECT_FALSE(externo ? dm.AbrirCaixaExterno(150, mensagem) : dm.AbrirCaixa(150, 1000, mensagem));
+    EXPECT_NE(mensagem.find("Falta no plano de contas da empresa 1 a conta \"10006\" (fundo de caixa) do centro de "
+                            "custo 0"),
+              std::string::npos)
+        << mensagem;
+    EXPECT_NE(mensagem.find("db/contas_caixa.sql"), std::string::npos) << mensagem;
+    EXPECT_NE(mensagem.find("sem fundo (0,00)"), std::string::npos) << mensagem;
+  }
+  EXPECT_EQ(fake_.TotalChamadas(), 0u);
+  EXPECT_TRUE(saib.Requests().empty());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), caixas);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV"), movimentos);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM LIVRO_CAIXA"), livro);
+  EXPECT_EQ(Conta("SELECT GEN_ID(GEN_CAIXA_1, 0) FROM RDB$DATABASE"), proximo);
+}
+
+TEST_F(FundoZeroSemContaTest, ZeroFundOpensWithoutTheFundsAccount) {
+  Executa("DELETE FROM PLANO_CONTAS");
+  std::string mensagem;
+  EXPECT_FALSE(dm_.AbrirCaixaExterno(100, mensagem));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), 0);
+  ASSERT_TRUE(dm_.AbrirCaixaExterno(0, mensagem)) << mensagem;
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA WHERE CAIX_VALOR_ABERTURA = 0"), 1);
 }
 
 }  // namespace

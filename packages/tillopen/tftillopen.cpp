@@ -154,6 +154,12 @@ void Tftillopen::btnOKClick() {
     return;
   }
 
+  // A fund without its account is refused before the balance is asked of Omie.
+  if (std::string falta; !dm_->ContaDoFundo(valor, falta)) {
+    f.Alerta(std::string("Erro ao abrir o caixa!") + kCR + kCR + falta, 1);
+    return;
+  }
+
   std::string erro;
   const double saldo = dm_->RetornaValorSaldoUltimoLivroCaixa(valor, erro);
   if (!erro.empty() && dm_->OmieAtivo()) {

@@ -108,5 +108,35 @@ TEST_F(AberturaNaTelaTest, TheOpenSessionNamesItsUserAndTheBalanceReadsInReais) 
   EXPECT_NE(Textos()[1].find("Saldo em caixa: R$ 5.000,00"), std::string::npos) << Textos()[1];
 }
 
+// A fund without the company's account "10006" of cost centre 0: the box
+// names the account and how to add it, nothing is written, the window stays
+// for a fund of 0, which opens.
+class FundoSemContaNaTelaTest : public TftillopenTest {};
+
+TEST_F(FundoSemContaNaTelaTest, TheBoxNamesTheMissingAccountAndNothingOpens) {
+  Executa("DELETE FROM PLANO_CONTAS");
+  bool ficouAberta = false;
+  auto abertura = host_->Abre("Tftillopen", "", [&](QWidget* form) {
+    form->findChild<QLineEdit*>("edt_fundo_caixa")->setText("150,00");
+    form->findChild<QPushButton*>("btnOK")->click();
+    ficouAberta = form->isVisible();
+    form->findChild<QLineEdit*>("edt_fundo_caixa")->setText("0,00");
+    form->findChild<QPushButton*>("btnOK")->click();
+    if (form->isVisible()) form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_TRUE(ficouAberta);
+  ASSERT_EQ(Textos().size(), 2u);
+  EXPECT_EQ(Textos()[0].rfind("Erro ao abrir o caixa!\r\rFalta no plano de contas da empresa 1 a conta \"10006\" "
+                              "(fundo de caixa) do centro de custo 0",
+                              0),
+            0u)
+      << Textos()[0];
+  EXPECT_EQ(Textos()[1], "Caixa aberto!");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA WHERE CAIX_VALOR_ABERTURA = 0"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV"), 0);
+}
+
 }  // namespace
 }  // namespace packages::tillopen

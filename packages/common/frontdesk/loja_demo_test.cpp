@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -371,6 +372,74 @@ TEST_F(LojaDemo, TheTillOpensWithAFund) {
   EXPECT_EQ(platform::db::testing::Conta(conexao_, "SELECT COUNT(*) FROM CAIXA WHERE CAIX_EMPR_ID = 1 AND "
                                                    "CAIX_ESTADO = 1 AND CAIX_VALOR_ABERTURA = 50"),
             1);
+}
+
+// The till's fund on the demo's own data (its cash book at 500,00): opened
+// with 150,00, an order paid 190,00 in cash, closed through the closing
+// window. The fund counts in the closing's totals and history, and comes
+// back to the cash book with the cash taken.
+class FundoNoFechamento : public LojaDemo {};
+
+TEST_F(FundoNoFechamento, TheFundCountsInTheClosingAndComesBackToTheCashBook) {
+  auto saldos = [&] {
+    // In cents: 50000 is 500,00.
+    return Linhas("SELECT CAST(LCAI_SALDO * 100 AS INTEGER) FROM LIVRO_CAIXA WHERE LCAI_EMPR_ID = 1"
+                  " AND LCAI_PLCT_CECU_ID = 0 ORDER BY LCAI_ID");
+  };
+  ASSERT_EQ(saldos(), "50000|\n");
+  const size_t antes = dialogs_.Alertas().size();
+  NoFormulario("Abertura de Caixa", [](QWidget* form) {
+    Filho<QLineEdit>(form, "edt_fundo_caixa")->setText("150,00");
+    Filho<QPushButton>(form, "btnOK")->click();
+  });
+  ASSERT_GT(dialogs_.Alertas().size(), antes);
+  ASSERT_EQ(dialogs_.Alertas().back().mensagem, "Caixa aberto!") << Caixas(antes);
+  EXPECT_EQ(saldos(), "50000|\n35000|\n");
+  const std::vector<std::string> sessao = funcoes_->EstadoCaixa(funcoes_->MacAddress(), 1);
+  ASSERT_FALSE(sessao.empty() || sessao[0].empty());
+
+  // A service order's cash payment of 190,00 in the open session, written as
+  // the order's save writes it: the payment on the service-order receipt
+  // account of cost centre 0, and its movement in the session.
+  const std::string plano = funcoes_->RetornaPlanoContas("10000", "0");
+  ASSERT_FALSE(plano.empty());
+  db::ExecuteAutoCommit(conexao_,
+                        "INSERT INTO ACERTOS (ACER_ID, ACER_EMPR_ID, ACER_GENE_EMPR_ID_TIPO_PGTO,"
+                        " ACER_GENE_TGEN_ID_TIPO_PGTO, ACER_GENE_ID_TIPO_PGTO, ACER_SITUACAO, ACER_VALOR_DOC,"
+                        " ACER_PLCT_ID, ACER_PLCT_EMPR_ID, ACER_PLCT_CECU_ID, ACER_PLCT_CECU_EMPR_ID)"
+                        " VALUES (9001, 1, 0, 6, 1, 1, 190, " + plano + ", 1, 0, 1)");
+  db::ExecuteAutoCommit(conexao_,
+                        "INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_PLCT_ID,"
+                        " CAMV_PLCT_EMPR_ID, CAMV_PLCT_CECU_ID, CAMV_PLCT_CECU_EMPR_ID, CAMV_VALOR,"
+                        " CAMV_GENE_EMPR_ID_TAB_MOV, CAMV_GENE_TGEN_ID_TAB_MOV, CAMV_GENE_ID_TAB_MOV,"
+                        " CAMV_CAMPO1_TAB_MOV, CAMV_CAMPO2_TAB_MOV, CAMV_CAMPO3_TAB_MOV) VALUES (9001, 1, " +
+                            sessao[0] + ", " + sessao[1] + ", " + plano + ", 1, 0, 1, 190, 0, 9, 1, 9001, 1, 0)");
+
+  std::string total, inicial, final;
+  std::vector<std::string> historico;
+  const size_t antesFechar = dialogs_.Alertas().size();
+  NoFormulario("Fechamento de Caixa", [&](QWidget* form) {
+    total = Filho<QLineEdit>(form, "edt_Soma")->text().toStdString();
+    inicial = Filho<QLineEdit>(form, "edt_SaldoInicial")->text().toStdString();
+    final = Filho<QLineEdit>(form, "edt_SaldoFinal")->text().toStdString();
+    auto* grade = Filho<QTableView>(form, "grdBasico");
+    for (int r = 0; grade != nullptr && r < grade->model()->rowCount(); ++r) {
+      std::string linha;
+      for (int c = 0; c < grade->model()->columnCount(); ++c) {
+        if (!grade->isColumnHidden(c)) linha += grade->model()->index(r, c).data().toString().trimmed().toStdString() + "|";
+      }
+      historico.push_back(linha);
+    }
+    Filho<QPushButton>(form, "btnOK")->click();
+  });
+  EXPECT_EQ(total, "340,00");
+  EXPECT_EQ(inicial, "150,00");
+  EXPECT_EQ(final, "340,00");
+  std::sort(historico.begin(), historico.end());
+  EXPECT_EQ(historico, (std::vector<std::string>{"FUNDO DE CAIXA|150,00|", "RECEBIMENTO DE ORDEM DE SERVICO|190,00|"}));
+  ASSERT_GT(dialogs_.Alertas().size(), antesFechar);
+  EXPECT_EQ(dialogs_.Alertas().back().mensagem, "Caixa fechado com sucesso!") << Caixas(antesFechar);
+  EXPECT_EQ(saldos(), "50000|\n35000|\n69000|\n");
 }
 
 }  // namespace

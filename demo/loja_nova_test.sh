@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# A shop's road from `cmake --install` to its own database: the installation
+# in a fresh prefix, scripts/nova-loja.sh making the shop's empty database
+# (no demo data; company 1, the menu and the administrator; cost centre 0 and
+# the till's accounts; the folder set-group-ID to the shared group) and
+# pointing varejon.ini at it; then the installed programs on it: dbupgrader
+# finds nothing to change and hands over to frontdesk, frontdesk opens and
+# closes the till through its windows, uplinker prints its account.
+# Usage: loja_nova_test.sh SOURCE_DIR BUILD_DIR
+set -uo pipefail
+fonte=$1
+build=$2
+prefixo=$(mktemp -d)
+trap 'rm -rf "$prefixo"' EXIT
+export ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen HOME=$prefixo/casa XDG_RUNTIME_DIR=$prefixo/casa
+mkdir -p -m 700 "$prefixo/casa"
+unset VAREJONDIR
+export FIREBIRD=$prefixo/bin/firebird FIREBIRD_LOCK=$prefixo/bin/firebird/travas
+falhou=0
+falha() { echo "FALHOU: $*"; falhou=1; }
+sql() {  # sql BANCO "SELECT ..."  -> the rows, one per line, blanks trimmed
+  printf 'SET HEADING OFF;\n%s;\n' "$2" | isql-fb -q -user SYSDBA "$1" 2>&1 | sed -e 's/^ *//' -e 's/ *$//' -e '/^$/d'
+}
+
+cmake --install "$build" --prefix "$prefixo" >/dev/null || { echo "FALHOU: cmake --install"; exit 1; }
+bin=$prefixo/bin
+
+# The shared group: this user's own group stands in for "varejon", which a
+# test cannot make.
+grupo=$(id -gn)
+dados=$prefixo/loja/dados
+banco=$dados/varejon.gdb
+VAREJON_GRUPO=$grupo bash "$fonte/scripts/nova-loja.sh" "$prefixo" "$dados" "Padaria São João Ltda" 11222333000181 sp \
+  > "$prefixo/nova-loja.txt" 2>&1 || { cat "$prefixo/nova-loja.txt"; echo "FALHOU: nova-loja.sh"; exit 1; }
+[ -f "$banco" ] || { echo "FALHOU: $banco não foi feito"; exit 1; }
+[ "$(stat -c '%a %G' "$dados")" = "2770 $grupo" ] || falha "a pasta do banco é $(stat -c '%a %G' "$dados"), não 2770 $grupo"
+[ "$(stat -c %G "$banco")" = "$grupo" ] || falha "o banco é do grupo $(stat -c %G "$banco"), não $grupo"
+grep -qx "DataBase=$banco" <(tr -d '\r' < "$bin/varejon.ini") || falha "varejon.ini não aponta para $banco: $(cat "$bin/varejon.ini")"
+# Made again over an existing database: refused, nothing touched.
+antes=$(stat -c %Y "$banco")
+if VAREJON_GRUPO=$grupo bash "$fonte/scripts/nova-loja.sh" "$prefixo" "$dados" "Outra" 11222333000181 SP >/dev/null 2>&1; then
+  falha "nova-loja.sh refez um banco que já existia"
+fi
+[ "$(stat -c %Y "$banco")" = "$antes" ] || falha "o banco existente foi mexido"
+
+# ---- What the shop's database holds ------------------------------------------
+# The name stored in the shops' single-byte text.
+[ "$(sql "$banco" "SELECT EMPR_ID || ';' || TRIM(EMPR_RAZAO_SOCIAL) || ';' || EMPR_CNPJ || ';' || EMPR_UF FROM EMPRESA" |
+     iconv -f WINDOWS-1252 -t UTF-8)" = "1;Padaria São João Ltda;11222333000181;SP" ] || falha "empresa 1: $(sql "$banco" "SELECT * FROM EMPRESA")"
+for tabela in CLIENTES PRODUTOS NOTAS_FISCAIS PEDIDO_FAT CAIXA CAIXA_MOV LIVRO_CAIXA CONF_NFE ETIQUETAS OS_SIMPLIFICADA; do
+  [ "$(sql "$banco" "SELECT COUNT(*) FROM $tabela")" = 0 ] || falha "o banco da loja traz linhas de $tabela"
+done
+[ "$(sql "$banco" "SELECT CECU_ID || ';' || CECU_ATIVO FROM CENTRO_CUSTO WHERE CECU_EMPR_ID = 1")" = "0;1" ] ||
+  falha "centro de custo 0 ativo ausente"
+contas=$(sql "$banco" "SELECT TRIM(PLCT_CODIGO) FROM PLANO_CONTAS WHERE PLCT_EMPR_ID = 1 AND PLCT_CECU_ID = 0
+                       AND PLCT_CECU_EMPR_ID = 1 ORDER BY 1" | paste -sd,)
+[ "$contas" = "10000,10002,10006,10009,10018,10020" ] || falha "contas do centro de custo 0: $contas"
+[ "$(sql "$banco" "SELECT COUNT(*) FROM USUARIO WHERE USER_ID = 1 AND USER_LOGIN = 'ADMIN' AND USER_ATIVO = 1")" = 1 ] ||
+  falha "administrador ausente"
+[ "$(sql "$banco" "SELECT COUNT(*) FROM MENU M WHERE NOT EXISTS (SELECT 1 FROM USUARIO_M U WHERE U.USRM_USER_ID = 1
+                   AND U.USRM_EMPR_ID = 1 AND U.USRM_MENU_ID = M.MENU_ID)")" = 0 ] || falha "o administrador não tem todo o menu"
+[ "$(sql "$banco" "SELECT COUNT(*) FROM MENU")" -gt 20 ] || falha "menu dos pacotes ausente"
+[ "$(sql "$banco" "SELECT COUNT(*) FROM GENERICA WHERE GENE_EMPR_ID = 0 AND GENE_TGEN_ID = 6")" -gt 0 ] ||
+  falha "linhas de referência ausentes"
+# The accounts' script adds only what is missing: run again, it changes nothing.
+isql-fb -q -user SYSDBA -i "$fonte/db/contas_caixa.sql" "$banco" >/dev/null 2>&1 || falha "contas_caixa.sql de novo falhou"
+[ "$(sql "$banco" "SELECT COUNT(*) FROM PLANO_CONTAS")" = 6 ] || falha "contas_caixa.sql de novo duplicou contas"
+
+# ---- The installed programs on it ----------------------------------------------
+# dbupgrader: nothing to change, hands over to frontdesk (a stand-in leaves a marker).
+mv "$bin/frontdesk" "$bin/frontdesk.real"
+printf '#!/bin/sh\ntouch "%s/frontdesk.iniciado"\n' "$prefixo" > "$bin/frontdesk"
+chmod +x "$bin/frontdesk"
+sed -i 's/\r$//; /^Atualizar=/d; s/$/\r/' "$bin/varejon.ini"
+printf 'Atualizar=1\r\n' >> "$bin/varejon.ini"
+(cd / && timeout 600 "$bin/dbupgrader") >/dev/null 2>&1 || falha "dbupgrader terminou com $?: $(tail -5 "$bin/dbupgrader.log")"
+grep -q '#SUCESSO#' "$bin/dbupgrader.log" 2>/dev/null || falha "dbupgrader: o registro não diz #SUCESSO#"
+[ -f "$prefixo/frontdesk.iniciado" ] || falha "dbupgrader não iniciou o frontdesk"
+mv -f "$bin/frontdesk.real" "$bin/frontdesk"
+
+# frontdesk: the till opened and closed through its windows.
+cat > "$prefixo/caixa.roteiro" <<'ROTEIRO'
+menu "Abertura de Caixa"
+espera janela Tftillopen
+digita "Fundo de caixa" "0,00"
+clica OK
+espera texto "Caixa aberto!"
+responde OK
+espera fechada Tftillopen
+menu "Fechamento de Caixa"
+espera janela Tftillclose
+clica "Fechar o Caixa"
+responde Sim
+espera texto "Caixa fechado com sucesso!"
+responde OK
+espera fechada Tftillclose
+ROTEIRO
+(cd / && timeout 600 "$bin/frontdesk" --roteiro "$prefixo/caixa.roteiro" --fotos "$prefixo/fotos") > "$prefixo/caixa.out" 2>&1 ||
+  { grep -v "^passo" "$prefixo/caixa.out" | tail -8; falha "frontdesk --roteiro: o caixa não abriu e fechou no banco da loja"; }
+[ "$(sql "$banco" "SELECT COUNT(*) FROM CAIXA WHERE CAIX_EMPR_ID = 1 AND CAIX_ESTADO = 0")" = 1 ] ||
+  falha "o caixa da loja não ficou fechado no banco"
+
+# uplinker: its account of the shop's database, without a window.
+(cd / && timeout 300 "$bin/uplinker" --resumo) > "$prefixo/resumo.txt" 2>&1 ||
+  { cat "$prefixo/resumo.txt"; falha "uplinker --resumo no banco da loja"; }
+grep -q "$banco" "$prefixo/resumo.txt" || falha "uplinker --resumo não nomeia $banco: $(head -3 "$prefixo/resumo.txt")"
+
+exit $falhou
