@@ -211,7 +211,7 @@ bool OmieEtapas::Remove(size_t linha) {
       std::string(platform::TrimSpace(Texto(cdsDepara.Get(linha, "ETAPA_VAREJON")))) + " e " +
       std::string(platform::TrimSpace(Texto(cdsDepara.Get(linha, "ETAPA_OMIE")))) +
       ".\r\rIsto pode fazer com que a integração Varejon <=> Omie pare de funcionar. Tem certeza que quer continuar?";
-  if (f.Alerta(pergunta, platform::kAlertaAviso, true) != platform::kMrYes) return false;
+  if (f.Alerta(pergunta, platform::kAlertaAviso, true, platform::BotaoPadrao::kNao) != platform::kMrYes) return false;
   cdsDepara.Delete(linha);
   dm_.Grava(cdsDepara);
   return true;

@@ -89,7 +89,8 @@ bool EncerramentoOS::Encerrar() {
 bool EncerramentoOS::CancelaEncerramento() {
   if (!f_.BuscaPermissaoUsuario(1525)) return false;
   if (dm_.cdsAcertos.RowCount() > 0 &&
-      f_.Alerta("Todos os lançamentos seram perdidos!\rDeseja continuar ?", platform::kAlertaAviso, true) != 6) {
+      f_.Alerta("Todos os lançamentos seram perdidos!\rDeseja continuar ?", platform::kAlertaAviso, true,
+                platform::BotaoPadrao::kNao) != 6) {
     return false;
   }
   Restaura();

@@ -4,8 +4,9 @@
 
 namespace platform {
 
-int Dialogs::Alerta(std::string_view mensagem, int tipo, bool confirmar, std::string_view bplAtiva) {
-  return DoAlerta(AlertaPedido{std::string(mensagem), tipo, confirmar, std::string(bplAtiva)});
+int Dialogs::Alerta(std::string_view mensagem, int tipo, bool confirmar, std::string_view bplAtiva,
+                    BotaoPadrao padrao) {
+  return DoAlerta(AlertaPedido{std::string(mensagem), tipo, confirmar, padrao, std::string(bplAtiva)});
 }
 
 void Dialogs::MSGAguarde(std::string_view texto, bool mostrar, bool fundo) {
@@ -29,8 +30,13 @@ std::vector<AguardePedido> ScriptedDialogs::Aguardes() const {
 }
 
 int ScriptedDialogs::DoAlerta(const AlertaPedido& pedido) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   alertas_.push_back(pedido);
+  if (Responde) {
+    const auto responde = Responde;
+    lock.unlock();
+    return responde(pedido);
+  }
   if (answers_.empty()) return pedido.confirmar ? kMrYes : kMrOk;
   const int answer = answers_.front();
   answers_.pop_front();

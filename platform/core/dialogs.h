@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -25,6 +26,11 @@ inline constexpr int kAlertaInformacao = 0;
 inline constexpr int kAlertaAviso = 1;
 inline constexpr int kAlertaErro = 2;
 
+// The button a confirmation starts on, the one Enter presses. No where Yes
+// throws away or deletes what the user entered: a key pressed on the way
+// must not lose work.
+enum class BotaoPadrao { kSim, kNao };
+
 // The wait box keeps at most this many characters of its text.
 inline constexpr size_t kAguardeMaxCaracteres = 170;
 
@@ -32,6 +38,7 @@ struct AlertaPedido {
   std::string mensagem;
   int tipo = kAlertaInformacao;
   bool confirmar = false;
+  BotaoPadrao padrao = BotaoPadrao::kSim;  // of a confirmation
   // File of the active module whose version goes into the caption; empty for
   // the running program.
   std::string bplAtiva;
@@ -48,10 +55,11 @@ class Dialogs {
   virtual ~Dialogs() = default;
 
   // Shows `mensagem` (kind 0 information, 1 warning, 2 error) with Yes/No
-  // buttons when `confirmar`, OK otherwise, and waits for the answer.
-  // Returns kMrOk, kMrYes or kMrNo, or kMrNone when nothing could be shown.
+  // buttons when `confirmar` (`padrao` the one Enter presses), OK otherwise,
+  // and waits for the answer. Returns kMrOk, kMrYes or kMrNo, or kMrNone
+  // when nothing could be shown.
   int Alerta(std::string_view mensagem, int tipo, bool confirmar = false,
-             std::string_view bplAtiva = {});
+             std::string_view bplAtiva = {}, BotaoPadrao padrao = BotaoPadrao::kSim);
 
   // Shows (`mostrar`) or closes the wait box with `texto` under its title,
   // over a dark backdrop when `fundo`. A shown box is updated in place.
@@ -72,6 +80,9 @@ class Dialogs {
 class ScriptedDialogs : public Dialogs {
  public:
   void QueueAnswer(int answer);
+  // When set, answers every Alerta instead of the queue (the call is still
+  // recorded): a test that shows the real boxes hands them on here.
+  std::function<int(const AlertaPedido&)> Responde;
   std::vector<AlertaPedido> Alertas() const;
   std::vector<AguardePedido> Aguardes() const;
 

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QFont>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -14,11 +15,14 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "platform/ui/aguarde_oculto.h"
+#include "platform/ui/lugar_janela.h"
 
 namespace platform {
 namespace {
@@ -100,6 +104,15 @@ class FundoAguarde : public QWidget {
 
   QPointer<QWidget> painel_;
 };
+
+// A box sizes itself to its text; its title is often the longer, and a
+// title bar cuts what does not fit. The box's layout is set by now.
+void AlargaParaOTitulo(QMessageBox& box) {
+  auto* grade = qobject_cast<QGridLayout*>(box.layout());
+  if (grade == nullptr) return;
+  grade->addItem(new QSpacerItem(LarguraDoTitulo(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                 grade->rowCount(), 0, 1, std::max(1, grade->columnCount()));
+}
 
 void CenterOnScreen(QWidget* window) {
   QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
@@ -247,10 +260,12 @@ int QtDialogs::ShowAlerta(const AlertaPedido& pedido) {
     box.setText(FromUtf8(pedido.mensagem));
     if (pedido.confirmar) {
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-      box.setDefaultButton(QMessageBox::Yes);
+      box.setDefaultButton(pedido.padrao == BotaoPadrao::kNao ? QMessageBox::No : QMessageBox::Yes);
     } else {
       box.setStandardButtons(QMessageBox::Ok);
     }
+    AlargaParaOTitulo(box);
+    MantemNaTela(&box);
     if (options_.beforeShow) options_.beforeShow(box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();

@@ -355,10 +355,10 @@ bool TFuncoes::GetAtivoOmie() {
 
 // ---- Dialogs ----------------------------------------------------------------------
 
-int TFuncoes::Alerta(std::string_view mensagem, int tipo, bool confirmar) {
+int TFuncoes::Alerta(std::string_view mensagem, int tipo, bool confirmar, platform::BotaoPadrao padrao) {
   if (OnAlerta) return OnAlerta(mensagem, tipo, confirmar);
   if (dialogs_ == nullptr) return platform::kMrNone;
-  return dialogs_->Alerta(mensagem, tipo, confirmar, bplAtiva_);
+  return dialogs_->Alerta(mensagem, tipo, confirmar, bplAtiva_, padrao);
 }
 
 void TFuncoes::MSGAguarde(std::string_view texto, bool mostrar, bool fundo) {

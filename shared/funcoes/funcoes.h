@@ -181,7 +181,10 @@ class TFuncoes {
   bool GetAtivoOmie();
 
   // ---- Dialogs ------------------------------------------------------------
-  int Alerta(std::string_view mensagem, int tipo, bool confirmar = false);
+  // A confirmation whose Yes throws away or deletes what was entered starts
+  // on No (`padrao`); the others on Yes.
+  int Alerta(std::string_view mensagem, int tipo, bool confirmar = false,
+             platform::BotaoPadrao padrao = platform::BotaoPadrao::kSim);
   template <typename T>
   static T Se(bool condicao, T a, T b) {
     return condicao ? a : b;

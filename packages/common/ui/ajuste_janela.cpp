@@ -1,6 +1,7 @@
 #include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/common/ui/inicio_visivel.h"
+#include "platform/ui/lugar_janela.h"
 #include "platform/ui/mnemonico.h"
 
 #include <QAbstractButton>
@@ -178,10 +179,10 @@ void AjustaATela(QWidget* janela) {
     pede = pede.boundedTo(maximo).expandedTo(minimo.boundedTo(maximo));
     janela->setMinimumSize(janela->minimumSize().boundedTo(maximo));
   }
+  // As wide as its title, so the title bar shows it whole.
+  pede.setWidth(std::max(pede.width(), platform::LarguraDoTitulo(janela->windowTitle())));
   janela->resize(pede.boundedTo(maximo));
-  // Centred on the screen's free area.
-  const QRect alvo(QPoint(0, 0), janela->size());
-  janela->move(livre.center() - alvo.center());
+  platform::PosicionaJanela(janela);
 }
 
 void AlargaParaAGrade(QWidget* janela, const QTableView& grade) {
@@ -207,6 +208,7 @@ void PreparaJanela(QWidget* janela) {
   janela->setProperty("varejonJanelaPreparada", true);
   LigaAceleradores(janela);
   AjustaATela(janela);
+  platform::MantemNaTela(janela);
   InstalaEnterAvanca(janela);
   MostraInicioDosTextos(janela);
 }

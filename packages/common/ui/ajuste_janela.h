@@ -7,7 +7,10 @@
 //  - The window opens at the size its contents ask for, never smaller, and
 //    never larger than the screen's free area; contents taller than the
 //    screen scroll inside their tab page (the page is wrapped in a scroll
-//    area) instead of pushing the buttons off the screen.
+//    area) instead of pushing the buttons off the screen. It is as wide as
+//    its title needs, centred on the window it opens over (or the screen),
+//    and stays inside the screen's free area when it grows later
+//    (platform/ui/lugar_janela.h).
 // UI thread only.
 #pragma once
 

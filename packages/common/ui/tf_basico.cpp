@@ -372,7 +372,7 @@ void TfBasico::btnAlterarClick() { AbreCadastro(TfCadastro::Modo::kEdicao); }
 void TfBasico::btnExcluirClick() {
   std::optional<size_t> linha = LinhaAtual();
   if (!linha || funcBasico_ == nullptr) return;
-  if (funcBasico_->Alerta("Confirma a exclusão do registro selecionado?", platform::kAlertaAviso, true) !=
+  if (funcBasico_->Alerta("Confirma a exclusão do registro selecionado?", platform::kAlertaAviso, true, platform::BotaoPadrao::kNao) !=
       platform::kMrYes) {
     return;
   }

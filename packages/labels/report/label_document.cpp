@@ -56,6 +56,10 @@ QRectF Gira(QPainter& painter, const QRectF& box, int rotation) {
   return QRectF(-w / 2, -h / 2, w, h);
 }
 
+// A line at least one device dot wide: thinner, the screen's coarse dots
+// drop it where paper shows it.
+double LarguraDoTraco(const LabelItem& item, double dotsPerMm) { return std::max(1.0, item.lineWidthMm * dotsPerMm); }
+
 size_t Fit(double available, double size, double gap) {
   if (available < size) return 1;
   return static_cast<size_t>(std::floor((available + gap) / (size + gap) + 1e-9));
@@ -110,9 +114,18 @@ void LabelDocument::PaintItems(QPainter& painter, const std::vector<LabelItem>& 
                   hMm * dotsPerMm);
   };
   const FieldLookup lookup = [&](const std::string& field) { return rows_.Field(row, field); };
+  // A frame drawn on the label's edge straddles it: the clip leaves room for
+  // the whole line, and for the device's rounding of the edge, so every
+  // border shows on the screen as on paper.
+  double folga = 1;
+  for (const auto& item : items) {
+    if (item.kind == ItemKind::kLine || item.kind == ItemKind::kRect) {
+      folga = std::max(folga, LarguraDoTraco(item, dotsPerMm) / 2 + 1);
+    }
+  }
   painter.save();
-  // Nothing of one label spills onto its neighbour.
-  painter.setClipRect(toDevice(0, 0, areaMm.width(), areaMm.height()));
+  // Nothing of one label spills onto its neighbour beyond its frame.
+  painter.setClipRect(toDevice(0, 0, areaMm.width(), areaMm.height()).adjusted(-folga, -folga, folga, folga));
   for (const auto& item : items) {
     const QRectF box = toDevice(item.xMm, item.yMm, item.widthMm, item.heightMm);
     switch (item.kind) {
@@ -151,11 +164,11 @@ void LabelDocument::PaintItems(QPainter& painter, const std::vector<LabelItem>& 
         break;
       }
       case ItemKind::kLine:
-        painter.setPen(QPen(Qt::black, std::max(0.0, item.lineWidthMm * dotsPerMm)));
+        painter.setPen(QPen(Qt::black, LarguraDoTraco(item, dotsPerMm)));
         painter.drawLine(box.topLeft(), box.topLeft() + QPointF(box.width(), box.height()));
         break;
       case ItemKind::kRect:
-        painter.setPen(QPen(Qt::black, std::max(0.0, item.lineWidthMm * dotsPerMm)));
+        painter.setPen(QPen(Qt::black, LarguraDoTraco(item, dotsPerMm)));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(box);
         break;

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -19,11 +20,13 @@
 #include <QTableWidget>
 #include <QShortcutEvent>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "packages/common/package_loader.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/qt_dialogs.h"
 #include "packages/common/ui/form_opener.h"
 #include "packages/common/ui/search_dialog.h"
 #include "packages/serviceorders/testing_desk.h"
@@ -667,6 +670,69 @@ TEST_F(OsBalcaoTest, TheListPrintsTheCurrentOrderCarriesItsCaptionsAndClearsItsF
     lista->reject();
   });
   EXPECT_TRUE(abertura.aberto) << abertura.erro;
+}
+
+// ---- The keys after a closing --------------------------------------------------------
+
+// The counter's keys after a closing, with the real boxes, each answered by
+// Enter as a clerk in a hurry would.
+class OsEncerramentoTeclasTest : public OsBalcaoTest {
+ protected:
+  OsEncerramentoTeclasTest() {
+    platform::QtDialogsOptions opcoes;
+    opcoes.beforeShow = [this](QMessageBox& caixa) {
+      caixas_.push_back(caixa.text().toStdString());
+      QTimer::singleShot(0, &caixa, [&caixa] { QTest::keyClick(&caixa, Qt::Key_Return); });
+    };
+    reais_ = std::make_unique<platform::QtDialogs>(opcoes);
+    host_->Dialogs().Responde = [this](const platform::AlertaPedido& p) {
+      return reais_->Alerta(p.mensagem, p.tipo, p.confirmar, {}, p.padrao);
+    };
+  }
+  ~OsEncerramentoTeclasTest() override { host_->Dialogs().Responde = nullptr; }
+
+  // Pays the order in cash and closes it with a click on the button.
+  void PagaEEncerra(TfCad_Os_Simp& form) {
+    PagaDinheiro(form);
+    form.OnEscolheFase = [](TdmOs_Simplificada& dm) {
+      dm.SetOs("OSSP_OSFS_ID", 3);
+      dm.SetOs("OSSP_OSFS_EMPR_ID", 1);
+      dm.SetOs("FASE", "ENTREGUE");
+      dm.SetOs("OSSP_STATUS", 2);
+    };
+    QTest::mouseClick(Botao("btnEncerramento"), Qt::LeftButton);
+    ASSERT_EQ(Botao("btnEncerramento")->text().toStdString(), "C&ancela Encer. O.S.") << ::testing::PrintToString(caixas_);
+  }
+
+  std::unique_ptr<platform::QtDialogs> reais_;
+  std::vector<std::string> caixas_;
+};
+
+TEST_F(OsEncerramentoTeclasTest, EnterEnterAfterTheClosingSavesItWithItsPayments) {
+  Ordem(40, 100);
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    PagaEEncerra(form);
+    QApplication::processEvents();
+    EXPECT_EQ(form.focusWidget(), form.btnOK());
+    for (int i = 0; i < 2 && form.isVisible(); ++i) {
+      if (QWidget* foco = form.focusWidget()) QTest::keyClick(foco, Qt::Key_Return);
+    }
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(caixas_);
+  });
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 2);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 100);
+}
+
+TEST_F(OsEncerramentoTeclasTest, TakingTheClosingBackAsksWithNoAsTheDefault) {
+  Ordem(40, 100);
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    PagaEEncerra(form);
+    QTest::mouseClick(Botao("btnEncerramento"), Qt::LeftButton);
+    ASSERT_EQ(caixas_.size(), 1u);
+    EXPECT_EQ(caixas_[0], "Todos os lançamentos seram perdidos!\rDeseja continuar ?");
+    EXPECT_EQ(Botao("btnEncerramento")->text().toStdString(), "C&ancela Encer. O.S.");
+    EXPECT_EQ(form.Dm()->cdsAcertos.RowCount(), 1u);
+  });
 }
 
 }  // namespace

@@ -187,7 +187,8 @@ void Tfcad_cliente_os::rdTipoPessoaClick() {
 
 bool Tfcad_cliente_os::ValidaDataLocal() {
   if (!boolAlteracoes_ || boolSair_) return true;
-  if (f_.Alerta("Deseja realmente sair ?\rOs dados não salvos serão perdidos.", platform::kAlertaAviso, true) != 6) {
+  if (f_.Alerta("Deseja realmente sair ?\rOs dados não salvos serão perdidos.", platform::kAlertaAviso, true,
+              platform::BotaoPadrao::kNao) != 6) {
     return false;
   }
   boolSair_ = true;

@@ -186,7 +186,7 @@ bool TfCad_Os_Simp::GuardaTrocaCliente(bool apagaTabela) {
   LimpaEdicaoPeca();
   const std::string pergunta = cliente_->PerguntaTrocaCliente();
   if (pergunta.empty()) return true;
-  if (f_.Alerta(pergunta, platform::kAlertaAviso, true) != kSim) return false;
+  if (f_.Alerta(pergunta, platform::kAlertaAviso, true, platform::BotaoPadrao::kNao) != kSim) return false;
   cliente_->ApagaDoClienteAnterior();
   memoAcessorios_->clear();
   memoDefeito_->clear();
@@ -239,7 +239,7 @@ void TfCad_Os_Simp::Regra_TbPr_Cli() {
 }
 
 bool TfCad_Os_Simp::MsgApagaServEPecas() {
-  if (f_.Alerta(cliente_->PerguntaTrocaTabela(), platform::kAlertaAviso, true) != kSim) return false;
+  if (f_.Alerta(cliente_->PerguntaTrocaTabela(), platform::kAlertaAviso, true, platform::BotaoPadrao::kNao) != kSim) return false;
   cliente_->ApagaLinhas();
   return true;
 }

@@ -151,8 +151,12 @@ void TfCad_Os_Simp::btnEncerramentoClick() {
     btnEncerramento_->setText(encerrar ? "C&ancela Encer. O.S." : "&Encerrar O.S.");
     btnEncerramento_->setFixedWidth(encerrar ? 151 : 117);
   }
-  MostraAbasEncerramento(btnEncerramento_->text() == "C&ancela Encer. O.S.");
+  const bool pendente = btnEncerramento_->text() == "C&ancela Encer. O.S.";
+  MostraAbasEncerramento(pendente);
   MostraOrdem();
+  // A closing waits for OK, which saves it; the focus left on the button
+  // would take the closing back at the next Enter.
+  if (pendente && btnOK()->isVisible() && btnOK()->isEnabled()) btnOK()->setFocus(Qt::OtherFocusReason);
 }
 
 void TfCad_Os_Simp::MostraAbasEncerramento(bool pendente) {

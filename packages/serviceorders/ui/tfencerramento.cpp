@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 
 namespace packages::serviceorders::ui {
@@ -65,6 +66,11 @@ void TfEncerramento::btnPesq_Tipo_PagtoClick() {
   dm_.SetOs("OSSP_STATUS", TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 4))));
   edtEncerramento_->setText(QString::fromStdString(TFuncoes::Buscar_Coluna(linha, 3)));
   if (!dm_.OsVazio("OSSP_OSFS_ID")) accept();
+}
+
+void TfEncerramento::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
+  QDialog::showEvent(event);
 }
 
 void EscolheFaseComDialogo(TdmOs_Simplificada& dm, bool cancelamento, QWidget* owner) {

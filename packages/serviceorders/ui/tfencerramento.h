@@ -21,6 +21,10 @@ class TfEncerramento : public QDialog {
 
   void btnPesq_Tipo_PagtoClick();
 
+ protected:
+  // Placed and sized as every package window (as wide as its title).
+  void showEvent(QShowEvent* event) override;
+
  private:
   TdmOs_Simplificada& dm_;
   QGroupBox* GroupBox1_;

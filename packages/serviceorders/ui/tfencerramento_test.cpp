@@ -1,10 +1,12 @@
 #include "packages/serviceorders/ui/tfencerramento.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "packages/serviceorders/testing_desk.h"
+#include "platform/ui/lugar_janela.h"
 
 namespace packages::serviceorders::ui {
 namespace {
@@ -39,6 +41,21 @@ TEST_F(TfEncerramentoTest, NothingChosenClearsThePhaseAndCancellationHasItsCapti
   dialogo.findChild<QToolButton*>("btnPesq_Tipo_Pagto")->click();
   EXPECT_NE(dialogo.result(), QDialog::Accepted);
   EXPECT_TRUE(dm_->OsVazio("OSSP_OSFS_ID"));
+}
+
+// The dialog is wider than the text of its title needs, so the title bar
+// shows "Tipo de Encerramento" whole.
+class TfEncerramentoTituloTest : public TfEncerramentoTest {};
+
+TEST_F(TfEncerramentoTituloTest, TheDialogIsAsWideAsItsTitle) {
+  for (const bool cancelamento : {false, true}) {
+    TfEncerramento dialogo(*dm_, cancelamento);
+    dialogo.show();
+    QApplication::processEvents();
+    EXPECT_GE(dialogo.frameGeometry().width(), platform::LarguraDoTitulo(dialogo.windowTitle()))
+        << dialogo.windowTitle().toStdString();
+    dialogo.hide();
+  }
 }
 
 }  // namespace

@@ -484,7 +484,7 @@ void TfCad_Usuario::BitBtn2Click() {
   }
   if (f.Alerta("Gostaria de aplicar as permissões deste perfil ?\r\nAtenção, esta alteração sobrescreverá todas as "
                "suas permissões já existentes.",
-               kAviso, true) != kSim) {
+               kAviso, true, platform::BotaoPadrao::kNao) != kSim) {
     return;
   }
   AtribuiPerfil(dm_, *arvore_, Inteiro(edtCod_Perfil_));

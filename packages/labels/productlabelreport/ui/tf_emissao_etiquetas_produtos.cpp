@@ -255,14 +255,12 @@ void TFEmissaoEtiquetasProdutos::MostraPainel() {
                                    : std::max(197, panelFiltro_->layout()->minimumSize().height()));
   if (layout() != nullptr) layout()->activate();
   // Opened, the panel takes its room from the window, not from the list:
-  // the window grows to what it asks for, within the screen.
+  // the window grows to what it asks for, within the screen (the window's
+  // placement keeps it on the screen as it grows).
   if (isWindow() && height() < sizeHint().height()) {
     const QScreen* tela = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     const int maxima = tela != nullptr ? tela->availableGeometry().height() - 40 : sizeHint().height();
     resize(width(), std::max(minimumSizeHint().height(), std::min(sizeHint().height(), maxima)));
-    if (tela != nullptr && isVisible() && frameGeometry().bottom() > tela->availableGeometry().bottom()) {
-      move(x(), std::max(tela->availableGeometry().top(), tela->availableGeometry().bottom() - frameGeometry().height()));
-    }
   }
   lblTexto_->setText(QString::fromStdString(controlador_->lblTexto()));
   btnFlat_->setIcon(style()->standardIcon(expandido ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
