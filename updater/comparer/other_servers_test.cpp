@@ -6,8 +6,12 @@
 
 #include <functional>
 
+#include "updater/comparer/column_alteration.h"
+#include "updater/comparer/ctr_data.h"
 #include "updater/comparer/db_structure.h"
+#include "updater/comparer/tbl_data.h"
 #include "updater/comparer/trg_data.h"
+#include "updater/engine/sql_exec.h"
 
 namespace updater::comparer {
 namespace {
@@ -42,6 +46,62 @@ class Server {
  private:
   TObjs objs_;
 };
+
+// A master and a target structure of one server type, paired by hand, with
+// the comparer and the executor the compare steps write to.
+class ServerCompare {
+ public:
+  explicit ServerCompare(TDatabaseType type) {
+    for (TDBStructure* s : {&master_, &target_}) {
+      s->Container().SetDatabaseType(type);
+      s->Container().SQLExec = &exec_;
+    }
+    comparer_.DatabaseType = type;
+    comparer_.SetDBStructureMaster(&master_);
+    comparer_.SetDBStructureTarget(&target_);
+    comparer_.SetSQLExec(&exec_);
+  }
+  TObjs& M() { return master_.Container(); }
+  TObjs& T() { return target_.Container(); }
+  TCustomDBComparer& Comparer() { return comparer_; }
+
+  template <typename K>
+  K* Add(TObjs& objs, const std::string& name) {
+    auto obj = std::make_unique<K>(&objs);
+    obj->SetName(name);
+    K* raw = obj.get();
+    objs.AddObject(std::move(obj));
+    return raw;
+  }
+  // A table of that name on both sides, paired.
+  std::pair<TTblData*, TTblData*> Tables(const std::string& name) {
+    TTblData* m = Add<TTblData>(M(), name);
+    TTblData* t = Add<TTblData>(T(), name);
+    m->SetPair(t);
+    t->SetPair(m);
+    return {m, t};
+  }
+  static TFldData& Column(TTblData& table, const std::string& name, uint8_t type, int length = 0) {
+    TFldData& column = table.AddField(name);
+    column.DataType = type;
+    column.Length = length;
+    return column;
+  }
+  // The statements written, comments included.
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (int i = 0; i < exec_.GetStatementCount(); ++i) texts.push_back(exec_.GetStatement(i)->Text());
+    return texts;
+  }
+
+ private:
+  TDBStructure master_{"Master"};
+  TDBStructure target_{"Target"};
+  updater::engine::TIBSQLExec exec_{"LocalExec"};
+  TCustomDBComparer comparer_{"DBComparer"};
+};
+
+using Strings = std::vector<std::string>;
 
 struct TriggerCase {
   TDatabaseType type;
@@ -175,6 +235,112 @@ TEST(OtherServerTriggers, MSSQLAltersWithItsHeaderAndFallsBackToTheDefinition) {
   trigger->Source.clear();
   trigger->DefinitionText = "create trigger T_ITEM on ITEM for insert as return";
   EXPECT_EQ(trigger->GetCreateSQL(), "create trigger T_ITEM on ITEM for insert as return");
+}
+
+struct ColumnCase {
+  TDatabaseType type;
+  std::function<void(TFldData& master, TFldData& target)> change;
+  Strings statements;
+};
+
+TEST(OtherServerColumns, AlterationByType) {
+  const std::vector<ColumnCase> cases = {
+      {dbSybaseASA,
+       [](TFldData& m, TFldData& t) {
+         m.Length = 40;
+         m.Nullable = false;
+         m.DefaultValue = "'X'";
+         t.DefaultValue = "'Y'";
+       },
+       {"ALTER TABLE DBA.ITEM MODIFY NOME VARCHAR(40)", "ALTER TABLE DBA.ITEM MODIFY NOME NOT NULL",
+        "ALTER TABLE DBA.ITEM MODIFY NOME DEFAULT 'X'"}},
+      {dbSybaseASA, [](TFldData& m, TFldData&) { m.DefaultValue = "'X'"; },
+       {"ALTER TABLE DBA.ITEM ALTER NOME SET DEFAULT 'X'"}},
+      {dbSybaseASA, [](TFldData&, TFldData& t) { t.DefaultValue = "'X'"; },
+       {"ALTER TABLE DBA.ITEM ALTER NOME DROP DEFAULT"}},
+      {dbMySQL, [](TFldData& m, TFldData&) { m.Length = 40; },
+       {"ALTER TABLE ITEM MODIFY COLUMN NOME VARCHAR(40)"}},
+      {dbOracle,
+       [](TFldData& m, TFldData&) {
+         m.Length = 40;
+         m.DefaultValue = "'X'";
+       },
+       {"ALTER TABLE ITEM MODIFY(NOME VARCHAR(40))", "ALTER TABLE ITEM MODIFY(NOME DEFAULT 'X')"}},
+      {dbMSSQL,
+       [](TFldData& m, TFldData&) {
+         m.Length = 40;
+         m.Collation = "Latin1_General_CI_AS";
+         m.Nullable = false;
+         m.DefaultValue = "'X'";
+       },
+       {"ALTER TABLE ITEM ADD DEFAULT 'X' FOR NOME",
+        "ALTER TABLE ITEM ALTER COLUMN NOME VARCHAR(40) COLLATE Latin1_General_CI_AS NOT NULL"}},
+      {dbMSSQL, [](TFldData& m, TFldData&) { m.DataType = kDtBlob; },
+       {"/* Datatype conversion is not allowed: VARCHAR(20) -> BLOB\r\nALTER TABLE ITEM ALTER COLUMN NOME BLOB NULL */"}},
+      {dbMSSQL,
+       [](TFldData& m, TFldData&) {
+         m.Length = 40;
+         m.RowGuidCol = true;
+       },
+       {"ALTER TABLE ITEM ALTER COLUMN NOME VARCHAR(40) NULL", "ALTER TABLE ITEM ALTER COLUMN NOME ADD ROWGUIDCOL"}},
+      {dbPostgreSQL,
+       [](TFldData& m, TFldData& t) {
+         m.Length = 40;
+         t.DefaultValue = "'Y'";
+         m.Nullable = false;
+       },
+       // PostgreSQL folds names to lower case: capitals are quoted.
+       {R"(ALTER TABLE "ITEM" ALTER COLUMN "NOME" TYPE VARCHAR(40))",
+        R"(ALTER TABLE "ITEM" ALTER COLUMN "NOME" DROP DEFAULT)", R"(ALTER TABLE "ITEM" ALTER COLUMN "NOME" SET NOT NULL)"}},
+      {dbPostgreSQL, [](TFldData& m, TFldData&) { m.DefaultValue = "'X'"; },
+       {R"(ALTER TABLE "ITEM" ALTER COLUMN "NOME" SET DEFAULT 'X')"}},
+      {dbSybaseASE, [](TFldData& m, TFldData&) { m.DefaultValue = "'X'"; },
+       {"ALTER TABLE ITEM REPLACE NOME DEFAULT 'X'"}},
+      {dbSybaseASE, [](TFldData&, TFldData& t) { t.DefaultValue = "'X'"; }, {"ALTER TABLE ITEM REPLACE NOME DEFAULT NULL"}},
+      {dbDB2, [](TFldData& m, TFldData&) { m.Length = 40; }, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    ServerCompare compare(c.type);
+    auto [m, t] = compare.Tables("ITEM");
+    if (c.type == dbSybaseASA) m->Creator = "DBA";
+    TFldData& mc = ServerCompare::Column(*m, "NOME", kDtVarChar, 20);
+    TFldData& tc = ServerCompare::Column(*t, "NOME", kDtVarChar, 20);
+    mc.SetPair(&tc);
+    tc.SetPair(&mc);
+    c.change(mc, tc);
+    CompareColumns(compare.Comparer());
+    EXPECT_EQ(compare.Texts(), c.statements);
+  }
+}
+
+TEST(OtherServerColumns, MySQLMovesColumnsIntoTheMastersOrderAndNotesModifications) {
+  ServerCompare compare(dbMySQL);
+  auto [m, t] = compare.Tables("ITEM");
+  ServerCompare::Column(*m, "ID", kDtInteger);
+  ServerCompare::Column(*m, "NOME", kDtVarChar, 40);
+  ServerCompare::Column(*t, "NOME", kDtVarChar, 20);
+  ServerCompare::Column(*t, "ID", kDtInteger);
+  CompareColumns(compare.Comparer());
+  EXPECT_EQ(compare.Texts(), (Strings{"ALTER TABLE ITEM MODIFY COLUMN ID INTEGER FIRST",
+                                      "ALTER TABLE ITEM MODIFY COLUMN NOME VARCHAR(40) AFTER ID",
+                                      "ALTER TABLE ITEM MODIFY COLUMN NOME VARCHAR(40)"}));
+  ASSERT_EQ(compare.Comparer().Conversions.size(), 1U);
+  EXPECT_EQ(compare.Comparer().Conversions[0].caption, "Modify column: ITEM(NOME)/");
+}
+
+TEST(OtherServerColumns, MSSQLTypeConversionsAllowed) {
+  Server server(dbMSSQL);
+  auto column = [&](uint8_t type) {
+    auto c = std::make_unique<TFldData>(&server.Objs());
+    c->DataType = type;
+    return c;
+  };
+  EXPECT_TRUE(ConversionAllowedMSSQL(*column(kDtBigInt), *column(kDtInteger)));
+  EXPECT_TRUE(ConversionAllowedMSSQL(*column(kDtVarChar), *column(kDtTimestamp)));
+  EXPECT_TRUE(ConversionAllowedMSSQL(*column(kDtBlob), *column(kDtBlob)));
+  EXPECT_FALSE(ConversionAllowedMSSQL(*column(kDtDate), *column(kDtInteger)));
+  EXPECT_FALSE(ConversionAllowedMSSQL(*column(kDtBlob), *column(kDtVarChar)));
 }
 
 }  // namespace
