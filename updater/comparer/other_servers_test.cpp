@@ -4,11 +4,13 @@
 // the Firebird road; these forms are checked as texts.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 
 #include "updater/comparer/column_alteration.h"
 #include "updater/comparer/ctr_data.h"
 #include "updater/comparer/db_structure.h"
+#include "updater/comparer/idx_data.h"
 #include "updater/comparer/tbl_data.h"
 #include "updater/comparer/trg_data.h"
 #include "updater/engine/sql_exec.h"
@@ -341,6 +343,88 @@ TEST(OtherServerColumns, MSSQLTypeConversionsAllowed) {
   EXPECT_TRUE(ConversionAllowedMSSQL(*column(kDtBlob), *column(kDtBlob)));
   EXPECT_FALSE(ConversionAllowedMSSQL(*column(kDtDate), *column(kDtInteger)));
   EXPECT_FALSE(ConversionAllowedMSSQL(*column(kDtBlob), *column(kDtVarChar)));
+}
+
+struct DescriptionCase {
+  TDatabaseType type;
+  std::string object;  // TABLE, COLUMN, TRIGGER, INDEX, CONSTRAINT
+  std::string statement;
+};
+
+TEST(OtherServerDescriptions, StatementByObjectAndType) {
+  const std::vector<DescriptionCase> cases = {
+      {dbSybaseASA, "TABLE", "COMMENT ON TABLE DBA.ITEM IS\r\n'Itens'"},
+      {dbSybaseASA, "COLUMN", "COMMENT ON COLUMN DBA.ITEM.NOME IS\r\n'Itens'"},
+      {dbSybaseASA, "TRIGGER", "COMMENT ON TRIGGER T_ITEM IS\r\n'Itens'"},
+      {dbOracle, "TABLE", "COMMENT ON TABLE LOJA.ITEM IS\r\n'Itens'"},
+      {dbOracle, "CONSTRAINT", "/* COMMENT ON... */"},
+      {dbMySQL, "TABLE", "ALTER TABLE ITEM COMMENT = 'Itens'"},
+      {dbMySQL, "COLUMN", "ALTER TABLE ITEM MODIFY COLUMN NOME VARCHAR(20) COMMENT 'Itens'"},
+      {dbMySQL, "TRIGGER", ""},
+      {dbPostgreSQL, "TABLE", "COMMENT ON TABLE loja.item IS 'Itens'"},
+      {dbPostgreSQL, "COLUMN", "COMMENT ON COLUMN loja.item.nome IS 'Itens'"},
+      {dbPostgreSQL, "CONSTRAINT", "COMMENT ON CONSTRAINT pk_item ON loja.item IS 'Itens'"},
+      {dbPostgreSQL, "TRIGGER", "COMMENT ON TRIGGER t_item ON loja.item IS 'Itens'"},
+      {dbPostgreSQL, "INDEX", "COMMENT ON INDEX loja.ix_item IS 'Itens'"},
+      {dbMSSQL, "TABLE",
+       "exec sys.sp_addextendedproperty N'MS_Description', N'Itens', N'SCHEMA', N'LOJA', N'TABLE', N'ITEM'"},
+      {dbMSSQL, "COLUMN",
+       "exec sys.sp_addextendedproperty N'MS_Description', N'Itens', N'SCHEMA', N'dbo', N'TABLE', N'ITEM', "
+       "N'COLUMN', N'NOME'"},
+      {dbMSSQL, "TRIGGER",
+       "exec sys.sp_addextendedproperty N'MS_Description', N'Itens', N'SCHEMA', N'LOJA', N'TABLE', N'ITEM', "
+       "N'TRIGGER', N'T_ITEM'"},
+      {dbMSSQL, "INDEX",
+       "exec sys.sp_addextendedproperty N'MS_Description', N'Itens', N'SCHEMA', N'LOJA', N'TABLE', N'ITEM', "
+       "N'INDEX', N'IX_ITEM'"},
+      {dbDB2, "TABLE", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(TypeName(c.type)) + " " + c.object);
+    Server server(c.type);
+    server.Objs().ServerOptions.MSSQLServerOptions.SQLServerVersion = st_MSSQL2008;
+    const bool pg = c.type == dbPostgreSQL;
+    auto name = [pg](std::string text) {
+      if (pg)
+        for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      return text;
+    };
+    const std::string owner = c.type == dbSybaseASA ? "" : name("LOJA");
+    TTblData* table = server.Add<TTblData>(name("ITEM"));
+    table->Owner = owner;
+    TDbObj* obj = table;
+    if (c.object == "COLUMN") {
+      obj = &ServerCompare::Column(*table, name("NOME"), kDtVarChar, 20);
+    } else if (c.object == "TRIGGER") {
+      auto* trigger = server.Add<TTrgData>(name("T_ITEM"));
+      trigger->SetTableName(name("ITEM"));
+      obj = trigger;
+    } else if (c.object == "INDEX") {
+      auto* index = server.Add<TIdxData>(name("IX_ITEM"));
+      index->TableName = name("ITEM");
+      obj = index;
+    } else if (c.object == "CONSTRAINT") {
+      auto* constraint = server.Add<TCtrData>(name("PK_ITEM"));
+      constraint->SetConstraintType(0);
+      constraint->TableName = name("ITEM");
+      obj = constraint;
+    }
+    obj->Owner = c.object == "COLUMN" ? "" : owner;
+    obj->Description = "Itens";
+    EXPECT_EQ(obj->GetDescriptionSQL(), c.statement);
+  }
+}
+
+TEST(OtherServerDescriptions, MSSQLProcedureByCompatibilityLevelAndNoneFor2000) {
+  Server server(dbMSSQL);
+  TTblData* table = server.Add<TTblData>("ITEM");
+  table->Description = "Itens";
+  auto& options = server.Objs().ServerOptions.MSSQLServerOptions;
+  EXPECT_EQ(table->GetDescriptionSQL(), "");
+  options.SQLServerVersion = st_MSSQL2005;
+  options.DatabaseOptions.CompatibilityLevel = 80;
+  EXPECT_EQ(table->GetDescriptionSQL(),
+            "exec dbo.sp_addextendedproperty N'MS_Description', N'Itens', N'SCHEMA', N'dbo', N'TABLE', N'ITEM'");
 }
 
 }  // namespace
