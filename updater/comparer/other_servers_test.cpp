@@ -13,6 +13,7 @@
 #include "updater/comparer/idx_data.h"
 #include "updater/comparer/tbl_data.h"
 #include "updater/comparer/trg_data.h"
+#include "updater/comparer/viw_data.h"
 #include "updater/engine/sql_exec.h"
 
 namespace updater::comparer {
@@ -425,6 +426,87 @@ TEST(OtherServerDescriptions, MSSQLProcedureByCompatibilityLevelAndNoneFor2000) 
   options.DatabaseOptions.CompatibilityLevel = 80;
   EXPECT_EQ(table->GetDescriptionSQL(),
             "exec dbo.sp_addextendedproperty N'MS_Description', N'Itens', N'SCHEMA', N'dbo', N'TABLE', N'ITEM'");
+}
+
+struct ViewCase {
+  TDatabaseType type;
+  std::function<void(TViwData&)> setup;
+  std::string create;
+};
+
+TEST(OtherServerViews, CreateTextsByType) {
+  const std::string select = "SELECT ID, QTD FROM ITEM";
+  const std::vector<ViewCase> cases = {
+      {dbOracle,
+       [](TViwData& v) {
+         v.Owner = "LOJA";
+         v.OfType = "T_ITEM";
+         v.ObjectIdColumns = {"ID"};
+       },
+       "CREATE OR REPLACE VIEW LOJA.V_ITEM OF T_ITEM\r\n   WITH OBJECT IDENTIFIER(ID)(\r\nID,\r\nQTD)\r\n   AS \r\n"
+       "SELECT ID, QTD FROM ITEM"},
+      {dbOracle,
+       [](TViwData& v) {
+         v.ObjectIdName = "OID";
+         v.ObjectIdColumns = {"ID", "QTD"};
+       },
+       "CREATE OR REPLACE VIEW V_ITEM\r\n   WITH OBJECT OID(ID, QTD)(\r\nID,\r\nQTD)\r\n   AS \r\nSELECT ID, QTD FROM ITEM"},
+      {dbMSSQL,
+       [](TViwData& v) {
+         v.Owner = "dbo";
+         v.Encryption = true;
+         v.SchemaBinding = true;
+         v.ViewMetadata = true;
+       },
+       "CREATE VIEW dbo.V_ITEM(\r\nID,\r\nQTD)\r\n  WITH ENCRYPTION, SCHEMABINDING, VIEW_METADATA\r\n AS \r\n"
+       "SELECT ID, QTD FROM ITEM"},
+      {dbMSSQL, [](TViwData& v) { v.ViewMetadata = true; },
+       "CREATE VIEW V_ITEM(\r\nID,\r\nQTD)\r\n  WITH VIEW_METADATA\r\n AS \r\nSELECT ID, QTD FROM ITEM"},
+      {dbMSSQL,
+       [](TViwData& v) {
+         v.Source.clear();
+         v.DefinitionText = "create view V_ITEM as select 1 as ID";
+       },
+       "create view V_ITEM as select 1 as ID"},
+      {dbMySQL,
+       [](TViwData& v) {
+         v.Algorithm = "MERGE";
+         v.SqlSecurity = "INVOKER";
+       },
+       "CREATE ALGORITHM=MERGE SQL SECURITY INVOKER VIEW V_ITEM(\r\nID,\r\nQTD)\r\n AS \r\nSELECT ID, QTD FROM ITEM"},
+      {dbPostgreSQL, [](TViwData& v) { v.Owner = "loja"; },
+       "CREATE VIEW loja.v_item(\r\nid,\r\nqtd)\r\n AS \r\nSELECT ID, QTD FROM ITEM"},
+      {dbDB2, [](TViwData& v) { v.Owner = "LOJA"; },
+       "CREATE VIEW LOJA.V_ITEM(\r\nID,\r\nQTD)\r\n AS \r\nSELECT ID, QTD FROM ITEM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    Server server(c.type);
+    const bool pg = c.type == dbPostgreSQL;
+    TViwData* view = server.Add<TViwData>(pg ? "v_item" : "V_ITEM");
+    view->AddColumn(pg ? "id" : "ID");
+    view->AddColumn(pg ? "qtd" : "QTD");
+    view->Source = select;
+    c.setup(*view);
+    EXPECT_EQ(view->GetCreateSQL(), c.create);
+    EXPECT_EQ(view->GetDropSQL(), "DROP VIEW " + view->GetQualifiedName());
+  }
+}
+
+TEST(OtherServerViews, DB2SwitchesToTheViewsSchemaOnce) {
+  ServerCompare compare(dbDB2);
+  for (const char* name : {"V_A", "V_B"}) {
+    TViwData* view = compare.Add<TViwData>(compare.M(), name);
+    view->Owner = "LOJA";
+    view->Source = "SELECT 1 FROM SYSIBM.SYSDUMMY1";
+    view->SetExists(false);
+    view->CreateDependDef();
+  }
+  EXPECT_EQ(compare.Texts(),
+            (Strings{"SET CURRENT SCHEMA = LOJA", "/* Create view: V_A (ViwData.CreateDependDef) */",
+                     "CREATE VIEW LOJA.V_A\r\n AS \r\nSELECT 1 FROM SYSIBM.SYSDUMMY1",
+                     "/* Create view: V_B (ViwData.CreateDependDef) */",
+                     "CREATE VIEW LOJA.V_B\r\n AS \r\nSELECT 1 FROM SYSIBM.SYSDUMMY1"}));
 }
 
 }  // namespace
