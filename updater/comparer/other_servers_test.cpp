@@ -509,5 +509,106 @@ TEST(OtherServerViews, DB2SwitchesToTheViewsSchemaOnce) {
                      "CREATE VIEW LOJA.V_B\r\n AS \r\nSELECT 1 FROM SYSIBM.SYSDUMMY1"}));
 }
 
+struct IndexCase {
+  TDatabaseType type;
+  std::function<void(TIdxData&)> setup;
+  std::string create;
+  std::string drop;
+};
+
+TEST(OtherServerIndices, CreateAndDropTextsByType) {
+  const std::vector<IndexCase> cases = {
+      {dbMSSQL,
+       [](TIdxData& i) {
+         i.Owner = "dbo";
+         i.Unique = true;
+         i.Clustered = true;
+         i.IncludedFields = {"QTD", "PRECO"};
+         i.Filter = "(QTD > 0)";
+         i.WithOptions = "WITH (FILLFACTOR = 80)";
+         i.FileGroup = "[PRIMARY]";
+       },
+       "CREATE UNIQUE CLUSTERED INDEX IX_ITEM ON dbo.ITEM(NOME)\r\n  INCLUDE (QTD, PRECO)\r\nWHERE (QTD > 0)\r\n"
+       "   WITH (FILLFACTOR = 80)\r\nON [PRIMARY]",
+       "DROP INDEX dbo.ITEM.IX_ITEM"},
+      {dbMSSQL,
+       [](TIdxData& i) {
+         i.Primary = true;
+         i.Xml = true;
+       },
+       "CREATE PRIMARY XML INDEX IX_ITEM ON ITEM(NOME)", "DROP INDEX ITEM.IX_ITEM"},
+      {dbSybaseASA, [](TIdxData& i) { i.Creator = "DBA"; }, "CREATE INDEX IX_ITEM ON DBA.ITEM(NOME)",
+       "DROP INDEX DBA.ITEM.IX_ITEM"},
+      {dbMySQL,
+       [](TIdxData& i) {
+         i.MySQLIndexType = "BTREE";
+         i.Fields().front()->Length = 10;
+       },
+       "CREATE INDEX IX_ITEM USING BTREE ON ITEM(NOME(10))", "DROP INDEX IX_ITEM ON ITEM"},
+      {dbMySQL, [](TIdxData& i) { i.FullText = true; }, "CREATE FULLTEXT INDEX IX_ITEM ON ITEM(NOME)",
+       "DROP INDEX IX_ITEM ON ITEM"},
+      {dbOracle,
+       [](TIdxData& i) {
+         i.Owner = "LOJA";
+         i.Compress = true;
+         i.NoLogging = true;
+         i.TableSpaceName = "USERS";
+         i.TableSpace.PctFree = 10;
+         i.TableSpace.IniTrans = 2;
+         i.TableSpace.Storage = "(INITIAL 64K)";
+       },
+       "CREATE INDEX LOJA.IX_ITEM ON LOJA.ITEM(NOME)\r\nCOMPRESS\r\nNOLOGGING\r\nTABLESPACE USERS\r\n"
+       "pctfree 10\r\n   initrans 2\r\n   storage\r\n(INITIAL 64K)",
+       "/* Drop: IX_ITEM (TIdxData) */\r\nDROP INDEX IX_ITEM"},
+      {dbOracle,
+       [](TIdxData& i) {
+         i.Source = "(UPPER(NOME))";
+         i.IndexType = "CTXSYS.CONTEXT";
+         i.Parameters = "('SYNC (ON COMMIT)')";
+       },
+       "CREATE INDEX IX_ITEM ON ITEM(UPPER(NOME))\r\n   INDEXTYPE IS CTXSYS.CONTEXT\r\n   PARAMETERS ('SYNC (ON COMMIT)')",
+       "/* Drop: IX_ITEM (TIdxData) */\r\nDROP INDEX IX_ITEM"},
+      {dbPostgreSQL, [](TIdxData& i) { i.Owner = "loja"; }, "CREATE INDEX ix_item ON loja.item(nome)",
+       "DROP INDEX loja.ix_item"},
+      {dbDB2,
+       [](TIdxData& i) {
+         i.Unique = true;
+         i.AllowReverseScans = true;
+       },
+       "CREATE UNIQUE INDEX IX_ITEM ON ITEM(NOME)\r\n  ALLOW REVERSE SCANS", "/* Drop: IX_ITEM (TIdxData) */\r\nDROP INDEX IX_ITEM"},
+      {dbSybaseASE, [](TIdxData&) {}, "CREATE INDEX IX_ITEM ON ITEM(NOME)", "DROP INDEX ITEM.IX_ITEM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    Server server(c.type);
+    const bool pg = c.type == dbPostgreSQL;
+    TIdxData* index = server.Add<TIdxData>(pg ? "ix_item" : "IX_ITEM");
+    index->TableName = pg ? "item" : "ITEM";
+    index->AddField(pg ? "nome" : "NOME");
+    c.setup(*index);
+    EXPECT_EQ(index->GetCreateSQL(), c.create);
+    EXPECT_EQ(index->GetDropSQL(), c.drop);
+  }
+}
+
+TEST(OtherServerIndices, KeysAndStorageMerging) {
+  Server mysql(dbMySQL);
+  TIdxData* index = mysql.Add<TIdxData>("IX_ITEM");
+  index->TableName = "ITEM";
+  EXPECT_EQ(index->GetKey(), "ITEM.IX_ITEM");
+  Server mssql(dbMSSQL);
+  TIdxData* other = mssql.Add<TIdxData>("IX_ITEM");
+  other->TableName = "ITEM";
+  other->Owner = "dbo";
+  EXPECT_EQ(other->GetKey(), "dbo.ITEM.IX_ITEM");
+
+  TTableSpace master{10, 0, 0, 0, ""};
+  TTableSpace target{0, 40, 0, 0, "(INITIAL 64K)"};
+  MergeTableSpaces(master, target);
+  EXPECT_EQ(master.GetStorageClause(), target.GetStorageClause());
+  EXPECT_EQ(master.GetStorageClause(), "pctfree 10\r\n   pctused 40\r\n   storage\r\n(INITIAL 64K)");
+  EXPECT_EQ(TTableSpace{}.GetStorageClause(), "");
+}
+
 }  // namespace
 }  // namespace updater::comparer
