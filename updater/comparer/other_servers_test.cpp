@@ -610,5 +610,110 @@ TEST(OtherServerIndices, KeysAndStorageMerging) {
   EXPECT_EQ(TTableSpace{}.GetStorageClause(), "");
 }
 
+struct ConstraintCase {
+  TDatabaseType type;
+  std::string name;
+  uint8_t kind;
+  std::function<void(TCtrData&)> setup;
+  std::string create;
+  std::string drop;
+};
+
+TEST(OtherServerConstraints, CreateAndDropTextsByType) {
+  const std::vector<ConstraintCase> cases = {
+      {dbMSSQL, "PK_ITEM", 0, [](TCtrData& c) { c.Owner = "dbo"; },
+       "ALTER TABLE dbo.ITEM ADD CONSTRAINT PK_ITEM PRIMARY KEY NONCLUSTERED (ID)",
+       "ALTER TABLE dbo.ITEM DROP CONSTRAINT PK_ITEM"},
+      {dbMSSQL, "UQ_ITEM", 1,
+       [](TCtrData& c) {
+         c.Clustered = true;
+         c.IndexName = "WITH FILLFACTOR = 80";
+       },
+       "ALTER TABLE ITEM ADD CONSTRAINT UQ_ITEM UNIQUE CLUSTERED (ID) WITH FILLFACTOR = 80",
+       "ALTER TABLE ITEM DROP CONSTRAINT UQ_ITEM"},
+      {dbMSSQL, "FK_ITEM", 2,
+       [](TCtrData& c) {
+         c.SetRefOwner("vendas");
+         c.SetRefTableName("venda");
+         c.RefFields = {"ID"};
+         c.DeleteRule = 2;
+         c.NotForReplication = true;
+       },
+       "ALTER TABLE ITEM ADD CONSTRAINT FK_ITEM FOREIGN KEY (ID) REFERENCES VENDAS.VENDA (ID) ON DELETE CASCADE "
+       "NOT FOR REPLICATION",
+       "ALTER TABLE ITEM DROP CONSTRAINT FK_ITEM"},
+      {dbMSSQL, "CK_ITEM", 3,
+       [](TCtrData& c) {
+         c.Source = "(ID > 0)";
+         c.NotForReplication = true;
+       },
+       "ALTER TABLE ITEM ADD CONSTRAINT CK_ITEM CHECK NOT FOR REPLICATION(ID > 0)",
+       "ALTER TABLE ITEM DROP CONSTRAINT CK_ITEM"},
+      {dbMSSQL, "DF_ITEM", 5, [](TCtrData& c) { c.Source = "(0)"; },
+       "ALTER TABLE ITEM ADD CONSTRAINT DF_ITEM DEFAULT (0) FOR ID", "ALTER TABLE ITEM DROP CONSTRAINT DF_ITEM"},
+      {dbSybaseASA, "", 2,
+       [](TCtrData& c) {
+         c.Creator = "DBA";
+         c.RefCreator = "DBA";
+         c.FKRoleName = "VENDA_ITEM";
+         c.CheckOnCommit = true;
+       },
+       "ALTER TABLE DBA.ITEM ADD FOREIGN KEY VENDA_ITEM (ID) REFERENCES DBA.VENDA CHECK ON COMMIT",
+       "ALTER TABLE DBA.ITEM DROP FOREIGN KEY VENDA_ITEM"},
+      {dbSybaseASA, "", 0,
+       [](TCtrData& c) {
+         c.Creator = "DBA";
+         c.Clustered = true;
+       },
+       "ALTER TABLE DBA.ITEM ADD PRIMARY KEY CLUSTERED (ID)", "ALTER TABLE DBA.ITEM DROP PRIMARY KEY"},
+      {dbSybaseASA, "", 1, [](TCtrData& c) { c.Creator = "DBA"; }, "ALTER TABLE DBA.ITEM ADD UNIQUE (ID)",
+       "ALTER TABLE DBA.ITEM DROP UNIQUE(ID)"},
+      {dbSybaseASA, "", 3,
+       [](TCtrData& c) {
+         c.Creator = "DBA";
+         c.Source = "(ID > 0)";
+       },
+       "ALTER TABLE DBA.ITEM ADD CHECK(ID > 0)", "ALTER TABLE DBA.ITEM DROP CHECK"},
+      {dbMySQL, "UQ_ITEM", 1, [](TCtrData& c) { c.IndexName = "IX_UQ"; },
+       "ALTER TABLE ITEM ADD CONSTRAINT UQ_ITEM UNIQUE IX_UQ (ID)", "ALTER TABLE ITEM DROP KEY IX_UQ"},
+      {dbMySQL, "PK_ITEM", 0, [](TCtrData&) {}, "ALTER TABLE ITEM ADD CONSTRAINT PK_ITEM PRIMARY KEY (ID)",
+       "ALTER TABLE ITEM DROP PRIMARY KEY"},
+      {dbMySQL, "FK_ITEM", 2, [](TCtrData& c) { c.UpdateRule = 1; },
+       "ALTER TABLE ITEM ADD CONSTRAINT FK_ITEM FOREIGN KEY (ID) REFERENCES VENDA ON UPDATE RESTRICT",
+       "ALTER TABLE ITEM DROP FOREIGN KEY FK_ITEM"},
+      {dbOracle, "FK_ITEM", 2,
+       [](TCtrData& c) {
+         c.Owner = "LOJA";
+         c.Deferrable = true;
+         c.TableSpace.PctFree = 5;
+       },
+       "ALTER TABLE LOJA.ITEM ADD CONSTRAINT FK_ITEM FOREIGN KEY (ID) REFERENCES LOJA.VENDA\r\n"
+       "DEFERRABLE INITIALLY DEFERRED\r\npctfree 5",
+       "ALTER TABLE LOJA.ITEM DROP CONSTRAINT FK_ITEM"},
+      {dbOracle, "NN_ITEM", 6, [](TCtrData&) {}, "ALTER TABLE ITEM MODIFY (ID CONSTRAINT NN_ITEM NOT NULL)",
+       "ALTER TABLE ITEM DROP CONSTRAINT NN_ITEM"},
+      {dbOracle, "PK_ITEM", 0, [](TCtrData& c) { c.IndexName = "USING INDEX TABLESPACE USERS"; },
+       "ALTER TABLE ITEM ADD CONSTRAINT PK_ITEM PRIMARY KEY (ID) USING INDEX TABLESPACE USERS",
+       "ALTER TABLE ITEM DROP CONSTRAINT PK_ITEM"},
+      {dbPostgreSQL, "pk_item", 0, [](TCtrData& c) { c.Owner = "loja"; },
+       "ALTER TABLE loja.item ADD CONSTRAINT pk_item PRIMARY KEY (id)", "ALTER TABLE loja.item DROP CONSTRAINT pk_item"},
+      {dbDB2, "", 3, [](TCtrData& c) { c.Source = "(ID > 0)"; }, "ALTER TABLE ITEM ADD CHECK(ID > 0)",
+       "/* drop constraint: ALTER TABLE ITEM ADD CHECK(ID > 0) */\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(TypeName(c.type)) + " " + c.name);
+    Server server(c.type);
+    const bool pg = c.type == dbPostgreSQL;
+    TCtrData* constraint = server.Add<TCtrData>(c.name);
+    constraint->SetConstraintType(c.kind);
+    constraint->SetTableName(pg ? "item" : "ITEM");
+    constraint->Fields = {pg ? "id" : "ID"};
+    if (c.kind == 2) constraint->SetRefTableName("VENDA");
+    c.setup(*constraint);
+    EXPECT_EQ(constraint->GetCreateSQL(), c.create);
+    EXPECT_EQ(constraint->GetDropSQL(), c.drop);
+  }
+}
+
 }  // namespace
 }  // namespace updater::comparer
