@@ -10,6 +10,7 @@
 #include "updater/comparer/column_alteration.h"
 #include "updater/comparer/ctr_data.h"
 #include "updater/comparer/db_structure.h"
+#include "updater/comparer/gnr_data.h"
 #include "updater/comparer/idx_data.h"
 #include "updater/comparer/tbl_data.h"
 #include "updater/comparer/trg_data.h"
@@ -712,6 +713,83 @@ TEST(OtherServerConstraints, CreateAndDropTextsByType) {
     c.setup(*constraint);
     EXPECT_EQ(constraint->GetCreateSQL(), c.create);
     EXPECT_EQ(constraint->GetDropSQL(), c.drop);
+  }
+}
+
+struct SequenceCase {
+  TDatabaseType type;
+  std::function<void(TGnrData&)> setup;
+  std::string create;
+  std::string drop;
+  std::string db2Identity;
+};
+
+TEST(OtherServerSequences, CreateDropAndIdentityTextsByType) {
+  const std::vector<SequenceCase> cases = {
+      {dbOracle,
+       [](TGnrData& g) {
+         g.Owner = "LOJA";
+         g.MinValue = "10";
+         g.SetMaxValue("99999");
+         g.IncrementBy = "5";
+         g.Order = true;
+         g.Cycle = true;
+       },
+       "CREATE SEQUENCE LOJA.GEN_ITEM\r\nminvalue 10\r\nmaxvalue 99999\r\nincrement by 5\r\ncache 20\r\norder\r\ncycle",
+       "DROP SEQUENCE LOJA.GEN_ITEM", ""},
+      {dbOracle,
+       [](TGnrData& g) {
+         g.MinValue = "1";
+         g.IncrementBy = "1";
+         g.SetMaxValue("999999999999999999999999999");
+         g.SetCache("0");
+       },
+       "CREATE SEQUENCE GEN_ITEM\r\nnocache", "DROP SEQUENCE GEN_ITEM", ""},
+      {dbPostgreSQL,
+       [](TGnrData& g) {
+         g.Owner = "loja";
+         g.Temporary = true;
+         g.IncrementBy = "2";
+         g.MinValue = "1";
+         g.SetMaxValue("1000");
+         g.StartWith = "10";
+         g.Cycle = true;
+         g.OwnedBy = "loja.item.id";
+       },
+       "CREATE TEMPORARY SEQUENCE loja.gen_item INCREMENT BY 2 MINVALUE 1 MAXVALUE 1000 START WITH 10 CACHE 20 CYCLE "
+       "OWNED BY loja.item.id",
+       "DROP SEQUENCE loja.gen_item", ""},
+      {dbDB2,
+       [](TGnrData& g) {
+         g.StartWith = "1";
+         g.IncrementBy = "1";
+       },
+       "CREATE GENERATOR GEN_ITEM", "", "(START WITH 1, INCREMENT BY 1, CACHE 20)"},
+      {dbMSSQL, [](TGnrData&) {}, "CREATE GENERATOR GEN_ITEM", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    Server server(c.type);
+    TGnrData* generator = server.Add<TGnrData>(c.type == dbPostgreSQL ? "gen_item" : "GEN_ITEM");
+    c.setup(*generator);
+    EXPECT_EQ(generator->GetCreateSQL(), c.create);
+    EXPECT_EQ(generator->GetDropSQL(), c.drop);
+    EXPECT_EQ(generator->GetDB2IdentityOptions(), c.db2Identity);
+  }
+}
+
+TEST(OtherServerSequences, CreateStepCommentsSequencesOnOracleAndPostgreSQLOnly) {
+  for (TDatabaseType type : {dbOracle, dbPostgreSQL, dbDB2}) {
+    SCOPED_TRACE(TypeName(type));
+    ServerCompare compare(type);
+    TGnrData* generator = compare.Add<TGnrData>(compare.M(), type == dbPostgreSQL ? "gen_item" : "GEN_ITEM");
+    generator->SetExists(false);
+    CompareGeneratorsCreate(compare.Comparer());
+    Strings expected;
+    if (type != dbDB2) expected.push_back("/* Create sequence... */");
+    expected.push_back(generator->GetCreateSQL());
+    expected.push_back("");  // the closing line break
+    EXPECT_EQ(compare.Texts(), expected);
   }
 }
 
