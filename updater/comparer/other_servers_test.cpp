@@ -12,6 +12,7 @@
 #include "updater/comparer/db_structure.h"
 #include "updater/comparer/gnr_data.h"
 #include "updater/comparer/idx_data.h"
+#include "updater/comparer/rol_data.h"
 #include "updater/comparer/tbl_data.h"
 #include "updater/comparer/trg_data.h"
 #include "updater/comparer/viw_data.h"
@@ -791,6 +792,159 @@ TEST(OtherServerSequences, CreateStepCommentsSequencesOnOracleAndPostgreSQLOnly)
     expected.push_back("");  // the closing line break
     EXPECT_EQ(compare.Texts(), expected);
   }
+}
+
+struct RoleCase {
+  TDatabaseType type;
+  std::function<void(TRolData&)> setup;
+  std::string create;
+  std::string drop;
+};
+
+TEST(OtherServerRoles, CreateAndDropTextsByType) {
+  const std::vector<RoleCase> cases = {
+      {dbMSSQL, [](TRolData&) {}, "exec sp_addrole N'VENDAS'", "exec sp_droprole @rolename = N'VENDAS'"},
+      {dbMSSQL, [](TRolData& r) { r.ApplicationRole = true; }, "exec sp_addapprole N'VENDAS', N''",
+       "exec sp_dropapprole @rolename = N'VENDAS'"},
+      {dbMSSQL,
+       [](TRolData& r) {
+         r.RoleKind = 2;
+         r.LoginName = "CAIXA";
+       },
+       "exec sp_addlogin @loginame = N'CAIXA'", "exec sp_revokedbaccess @name_in_db = N'VENDAS'"},
+      {dbSybaseASE, [](TRolData&) {},
+       "use master\r\nif (not exists(select name from master.dbo.syssrvroles where name = 'VENDAS'))\r\n"
+       "  CREATE ROLE VENDAS",
+       "DROP ROLE VENDAS"},
+      {dbSybaseASE, [](TRolData& r) { r.RoleKind = 1; },
+       "use master\r\nif (not exists(select name from master.dbo.syslogins where name = 'VENDAS'))\r\n"
+       "  exec sp_addlogin 'VENDAS'",
+       "DROP ROLE VENDAS"},
+      {dbSybaseASE,
+       [](TRolData& r) {
+         r.RoleKind = 2;
+         r.LoginName = "CAIXA";
+       },
+       "if (not exists(select name from dbo.sysusers where name = 'VENDAS'))\r\n  exec sp_adduser 'CAIXA', 'VENDAS'",
+       "DROP ROLE VENDAS"},
+      {dbOracle, [](TRolData&) {}, "CREATE ROLE VENDAS", "DROP ROLE VENDAS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    Server server(c.type);
+    TRolData* role = server.Add<TRolData>("VENDAS");
+    c.setup(*role);
+    EXPECT_EQ(role->GetCreateSQL(), c.create);
+    EXPECT_EQ(role->GetDropSQL(), c.drop);
+  }
+}
+
+TEST(OtherServerRoles, MSSQLUsersGetTheirLoginAndDatabaseAccessAndSystemUsersStay) {
+  ServerCompare compare(dbMSSQL);
+  TRolData* user = compare.Add<TRolData>(compare.M(), "VENDAS");
+  user->RoleKind = 2;
+  user->LoginName = "CAIXA";
+  CompareRolesCreate(compare.Comparer());
+  EXPECT_EQ(compare.Texts(), (Strings{"/* Creating users */", "exec sp_addlogin @loginame = N'CAIXA'",
+                                      "exec sp_grantdbaccess @loginame = N'CAIXA', @name_in_db = N'VENDAS'", ""}));
+  Server server(dbMSSQL);
+  TRolData* guest = server.Add<TRolData>("GUEST");
+  guest->RoleKind = 2;
+  EXPECT_EQ(guest->GetDropSQL(), "");
+}
+
+struct GrantCase {
+  TDatabaseType type;
+  std::function<void(TGntData&)> setup;
+  std::string grant;
+  std::string revoke;
+};
+
+TEST(OtherServerGrants, GrantAndRevokeTextsByType) {
+  const std::vector<GrantCase> cases = {
+      {dbMSSQL,
+       [](TGntData& g) {
+         g.ObjectName.clear();
+         g.Add(gpCreateTable);
+         g.Add(gpBackupDatabase);
+         g.Add(gpTruncateTable);
+       },
+       "GRANT CREATE TABLE, BACKUP DATABASE, TRUNCATE TABLE TO VENDAS", "REVOKE CREATE TABLE, BACKUP DATABASE FROM VENDAS"},
+      {dbMSSQL,
+       [](TGntData& g) {
+         g.ObjectKind = dboTable;
+         for (auto p : {gpInsert, gpUpdate, gpDelete, gpSelect, gpReferences}) g.Add(p);
+       },
+       "GRANT ALL ON ITEM TO VENDAS", "REVOKE ALL ON ITEM FROM VENDAS"},
+      {dbMSSQL,
+       [](TGntData& g) {
+         g.ObjectKind = dboProcedure;
+         g.ObjectName = "SP_ITEM";
+         g.Add(gpExecute);
+         g.GrantOption = 1;
+       },
+       "GRANT EXECUTE ON SP_ITEM TO VENDAS WITH GRANT OPTION", "REVOKE GRANT OPTION FOR EXECUTE ON SP_ITEM FROM VENDAS"},
+      {dbMSSQL,
+       [](TGntData& g) {
+         g.ObjectKind = dboRole;
+         g.ObjectName = "GERENTES";
+       },
+       "GRANT GERENTES TO VENDAS", "REVOKE GERENTES FROM VENDAS"},
+      {dbMSSQL,
+       [](TGntData& g) {
+         g.ObjectName = "ENDPOINT1";
+         g.Add(gpConnect);
+       },
+       "GRANT CONNECT TO ENDPOINT1 AS VENDAS", "REVOKE  ON ENDPOINT1 FROM VENDAS"},
+      {dbSybaseASE,
+       [](TGntData& g) {
+         g.ObjectKind = dboRole;
+         g.ObjectName = "GERENTES";
+         g.GrantOption = 1;
+       },
+       "GRANT ROLE GERENTES TO VENDAS WITH ADMIN OPTION", "REVOKE GERENTES FROM VENDAS"},
+      {dbSybaseASE,
+       [](TGntData& g) {
+         g.ObjectKind = dboTable;
+         for (auto p : {gpInsert, gpUpdate, gpDelete, gpSelect, gpReferences}) g.Add(p);
+       },
+       "GRANT DELETE, INSERT, SELECT, UPDATE, REFERENCES ON ITEM TO VENDAS",
+       "REVOKE DELETE, INSERT, SELECT, UPDATE, REFERENCES ON ITEM FROM VENDAS"},
+      {dbOracle,
+       [](TGntData& g) {
+         g.ObjectKind = dboTable;
+         g.Add(gpSelect);
+         g.Add(gpUpdate);
+       },
+       "GRANT SELECT, UPDATE ON ITEM TO VENDAS", "REVOKE SELECT, UPDATE ON ITEM FROM VENDAS"},
+      {dbOracle,
+       [](TGntData& g) {
+         g.ObjectName.clear();
+         g.Add(gpCreateSession);
+         g.Add(gpCreateTable);
+         g.Add(gpUnlimitedTablespace);
+       },
+       "GRANT CREATE SESSION, CREATE TABLE, UNLIMITED TABLESPACE TO VENDAS", "REVOKE CREATE TABLE FROM VENDAS"},
+      {dbOracle,
+       [](TGntData& g) {
+         g.ObjectKind = dboRole;
+         g.ObjectName = "GERENTES";
+       },
+       "GRANT GERENTES TO VENDAS", "REVOKE GERENTES FROM VENDAS"},
+      {dbOracle, [](TGntData& g) { g.RawText = "DBA TO VENDAS"; }, "GRANT DBA TO VENDAS", "REVOKE  ON ITEM FROM VENDAS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    Server server(c.type);
+    auto grant = std::make_unique<TGntData>(&server.Objs());
+    grant->Grantee = "VENDAS";
+    grant->ObjectName = "ITEM";
+    c.setup(*grant);
+    EXPECT_EQ(grant->GetCreateSQL(), c.grant);
+    EXPECT_EQ(grant->GetDropSQL(), c.revoke);
+  }
+  EXPECT_EQ(PrivilegeName(gpForceAnyTransaction), "FORCE ANY TRANSACTION");
+  EXPECT_EQ(PrivilegeName(gpCreateDatabase), "CREATE DATABASE");
 }
 
 }  // namespace
