@@ -393,11 +393,15 @@ void CompareColumns(TCustomDBComparer& comparer) {
     auto* m = static_cast<TTblData*>(entry.obj);
     auto* t = dynamic_cast<TTblData*>(m->Pair());
     if (t == nullptr) continue;
+    if (comparer.DatabaseType == dbMySQL && m->Fields().size() == t->Fields().size())
+      ReorderColumnsMySQL(comparer, *m, *t);
     for (const auto& column : m->Fields()) {
       TFldData* other = t->FindField(column->GetName());
       if (other == nullptr) continue;
       if (column->GetCreateSQL() != other->GetCreateSQL() && comparer.DatabaseType == dbInterBase)
         AlterColumnIB(comparer, *m, *column, *other, flag);
+      else if (column->GetCreateSQL() != other->GetCreateSQL())
+        AlterColumnOtherServer(comparer, *m, *column, *other);
       if (Compares(comparer, coDescription) && column->Description != other->Description)
         StepDescription(comparer, *column);
     }

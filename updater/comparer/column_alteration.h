@@ -23,4 +23,19 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& maste
 void ChangeColumnType(TCustomDBComparer& comparer, TTblData& table, TFldData& master, TFldData& target);
 void ConvertColumnBySystemTables(TCustomDBComparer& comparer, TTblData& table, TFldData& master, TFldData& target);
 
+// The other servers' alterations of one changed column pair
+// (column_alteration_servers.cpp); DB2 and the rest have none.
+void AlterColumnASA(TCustomDBComparer& comparer, TTblData& table, TFldData& master, TFldData& target);
+void AlterColumnMySQL(TCustomDBComparer& comparer, TTblData& table, TFldData& master, TFldData& target);
+// MySQL: the target table's columns moved into the master's order.
+void ReorderColumnsMySQL(TCustomDBComparer& comparer, TTblData& master, TTblData& target);
+void AlterColumnOracle(TCustomDBComparer& comparer, TTblData& table, TFldData& master, TFldData& target);
+void AlterColumnMSSQL(TCustomDBComparer& comparer, TTblData& table, TFldData& master, TFldData& target);
+// MS SQL lets ALTER COLUMN turn the old column's type into the new one's.
+bool ConversionAllowedMSSQL(const TFldData& newColumn, const TFldData& oldColumn);
+void AlterColumnPG(TCustomDBComparer& comparer, TTblData& table, TFldData& master, TFldData& target);
+void AlterColumnASE(TCustomDBComparer& comparer, TTblData& table, TFldData& master, TFldData& target);
+// The alteration of the comparer's database type, when it is not InterBase/Firebird.
+void AlterColumnOtherServer(TCustomDBComparer& comparer, TTblData& table, TFldData& master, TFldData& target);
+
 }  // namespace updater::comparer

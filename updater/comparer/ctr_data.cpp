@@ -1,6 +1,7 @@
 #include "updater/comparer/ctr_data.h"
 
 #include "updater/comparer/compare_step.h"
+#include "updater/comparer/server_family.h"
 #include "updater/comparer/source_text.h"
 
 namespace updater::comparer {
@@ -57,6 +58,7 @@ std::string TCtrData::FieldList(const std::vector<std::string>& fields) const {
 }
 
 std::string TCtrData::GetConstraintClause() const {
+  if (IsOtherServer(GetDatabaseType())) return ServerConstraintClause();
   std::string text;
   if (!GetName().empty()) text += "CONSTRAINT " + QuoteName(GetName()) + " ";
   std::string usingIndex;
@@ -88,6 +90,7 @@ std::string TCtrData::GetConstraintClause() const {
 }
 
 std::string TCtrData::GetCreateSQL() const {
+  if (IsOtherServer(GetDatabaseType())) return ServerCreateSQL();
   return "ALTER TABLE " + QuoteName(TableName) + " ADD " + GetConstraintClause();
 }
 
@@ -101,6 +104,7 @@ std::string TCtrData::GetScriptCreateSQL() {
 }
 
 std::string TCtrData::GetDropSQL() const {
+  if (IsOtherServer(GetDatabaseType())) return ServerDropSQL();
   if (!GetName().empty() || !SystemName.empty())
     return "ALTER TABLE " + QuoteName(TableName) + " DROP CONSTRAINT " +
            QuoteName(GetName().empty() ? SystemName : GetName());

@@ -31,6 +31,19 @@ class TCtrData : public TDbObj {
   // the script writes them back, comparisons leave them out.
   std::string CheckSpacing;
 
+  // The other servers' constraint attributes (their forms: ctr_data_servers.cpp).
+  TTableSpace TableSpace;        // Oracle storage
+  std::string RefOwner;          // MS SQL: schema of the referenced table
+  std::string RefCreator;        // Sybase ASA: creator of the referenced table
+  std::string FKRoleName;        // Sybase ASA: role name of a foreign key
+  bool CheckOnCommit = false;    // Sybase ASA
+  bool Clustered = false;        // MS SQL, Sybase ASA
+  bool NotForReplication = false;  // MS SQL
+  // Under MS SQL with case-insensitive identifiers these store upper case.
+  void SetTableName(const std::string& name) { TableName = FoldCase(name); }
+  void SetRefTableName(const std::string& name) { RefTableName = FoldCase(name); }
+  void SetRefOwner(const std::string& owner) { RefOwner = FoldCase(owner); }
+
   uint8_t ConstraintType() const { return constraintType_; }
   // 0 primary key, 1 unique, 2 foreign key, 3 check, 5 default, 7 references.
   void SetConstraintType(uint8_t type);
@@ -49,6 +62,10 @@ class TCtrData : public TDbObj {
   std::string GetConstraintClause() const;
 
  private:
+  std::string FoldCase(const std::string& name) const;
+  std::string ServerCreateSQL() const;
+  std::string ServerConstraintClause() const;
+  std::string ServerDropSQL() const;
   std::string FieldList(const std::vector<std::string>& fields) const;
   uint8_t constraintType_ = 2;
 };

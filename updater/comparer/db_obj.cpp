@@ -489,35 +489,7 @@ std::string TDbObj::GetDescriptionSQL() const {
     return {};
   }
 
-  std::string literal = QuotedSQLStr(Description, type);
-  switch (type) {
-    case dbSybaseASA:
-    case dbOracle:
-    case dbPostgreSQL: {
-      if (kind == dboField && parent != nullptr)
-        return "COMMENT ON COLUMN " + parent->GetQualifiedName() + "." + n + " IS" + kCrLf + literal;
-      std::string word;
-      switch (kind) {
-        case dboTable: word = "TABLE"; break;
-        case dboView: word = "VIEW"; break;
-        case dboProcedure: word = type == dbSybaseASA ? "PROCEDURE" : "FUNCTION"; break;
-        case dboTrigger: word = "TRIGGER"; break;
-        case dboIndex: word = "INDEX"; break;
-        case dboDomain: word = type == dbOracle ? "TYPE" : "DOMAIN"; break;
-        case dboGenerator: word = "SEQUENCE"; break;
-        case dboRole: word = "ROLE"; break;
-        case dboPackage: word = "PACKAGE"; break;
-        case dboSchema: word = "SCHEMA"; break;
-        default: break;
-      }
-      if (word.empty()) return type == dbOracle ? "/* COMMENT ON... */" : std::string();
-      return "COMMENT ON " + word + " " + GetQualifiedName() + " IS" + kCrLf + literal;
-    }
-    case dbMySQL:
-      if (kind == dboTable) return "ALTER TABLE " + n + " COMMENT = " + literal;
-      return {};
-    default: return {};
-  }
+  return ServerDescriptionSQL();
 }
 
 void TDbObj::AddDependency(TCustomObjs* objs, TDbObj* user, TDbObj* used, std::string_view fieldName, int col,

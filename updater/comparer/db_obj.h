@@ -96,6 +96,9 @@ class TDbObj {
   // compared. On a Firebird 3 target (ODS 12 and up) always COMMENT ON: that
   // server refuses writes to its system tables.
   std::string GetDescriptionSQL() const;
+  // The description statement of the servers other than InterBase/Firebird
+  // (db_obj_servers.cpp); empty for types without one.
+  std::string ServerDescriptionSQL() const;
 
   // --- hooks of the kinds the dependency walks need to tell apart ---
   // The table, view or procedure a column or parameter belongs to.

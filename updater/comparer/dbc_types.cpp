@@ -237,4 +237,29 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
+std::string TTableSpace::GetStorageClause() const {
+  std::string text;
+  auto add = [&text](const char* word, int value) {
+    if (value != 0) text += std::string(word) + std::to_string(value) + kCrLf;
+  };
+  add("   pctfree ", PctFree);
+  add("   pctused ", PctUsed);
+  add("   initrans ", IniTrans);
+  add("   maxtrans ", MaxTrans);
+  if (!Storage.empty()) text += std::string("   storage") + kCrLf + Storage;
+  return std::string(platform::TrimSpace(text));
+}
+
+void MergeTableSpaces(TTableSpace& a, TTableSpace& b) {
+  auto merge = [](TTableSpace& to, const TTableSpace& from) {
+    if (to.PctFree == 0) to.PctFree = from.PctFree;
+    if (to.PctUsed == 0) to.PctUsed = from.PctUsed;
+    if (to.IniTrans == 0) to.IniTrans = from.IniTrans;
+    if (to.MaxTrans == 0) to.MaxTrans = from.MaxTrans;
+    if (to.Storage.empty()) to.Storage = from.Storage;
+  };
+  merge(a, b);
+  merge(b, a);
+}
+
 }  // namespace updater::comparer

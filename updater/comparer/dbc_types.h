@@ -182,6 +182,21 @@ std::string MakeQualifiedName(std::string_view owner, std::string_view name);
 // True when the whole text converts to an integer.
 bool TryStrToInteger(std::string_view text, int& value);
 
+// Oracle storage attributes of a table, index or constraint (0 = not set).
+struct TTableSpace {
+  int PctFree = 0;
+  int PctUsed = 0;
+  int IniTrans = 0;
+  int MaxTrans = 0;
+  std::string Storage;
+
+  // "   pctfree n" CR LF ... "   storage" CR LF + the storage text, trimmed.
+  std::string GetStorageClause() const;
+};
+// Each unset attribute of `a` takes `b`'s value, then each unset one of `b`
+// takes `a`'s, so attributes only one side states compare equal.
+void MergeTableSpaces(TTableSpace& a, TTableSpace& b);
+
 // Splits at CR LF, LF or CR as a string list takes a text: no lines for an
 // empty text, no empty last line after a final line break.
 std::vector<std::string> SplitLines(std::string_view text);

@@ -64,6 +64,7 @@ class TFldData : public TDbObj {
   int IdentitySeed = 0;
   int IdentityIncrement = 0;
   bool Descending = false;  // sort order of an index key column
+  bool RowGuidCol = false;  // MS SQL ROWGUIDCOL
 
   TDbObj* ParentObj() const override { return OwnerObject; }
   std::string GetCaption() const override { return GetName(); }

@@ -79,6 +79,11 @@ std::string TGnrData::GetDropSQL() const {
   }
 }
 
+std::string TGnrData::GetDB2IdentityOptions() const {
+  if (GetDatabaseType() != dbDB2) return {};
+  return "(START WITH " + StartWith + ", INCREMENT BY " + IncrementBy + ", CACHE " + Cache + ")";
+}
+
 void CompareGeneratorsCreate(TCustomDBComparer& comparer) {
   TCustomObjs* master = comparer.MasterObjs();
   if (master == nullptr) return;

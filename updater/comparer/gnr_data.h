@@ -35,6 +35,9 @@ class TGnrData : public TDbObj {
 
   std::string GetCreateSQL() const override;
   std::string GetDropSQL() const override;
+  // DB2 identity column options "(START WITH s, INCREMENT BY i, CACHE c)";
+  // empty for the other types.
+  std::string GetDB2IdentityOptions() const;
 };
 
 void CompareGeneratorsCreate(TCustomDBComparer& comparer);

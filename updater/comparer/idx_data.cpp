@@ -1,9 +1,21 @@
 #include "updater/comparer/idx_data.h"
 
+#include "platform/core/ascii_text.h"
 #include "updater/comparer/compare_step.h"
+#include "updater/comparer/server_family.h"
 #include "updater/comparer/source_text.h"
 
 namespace updater::comparer {
+
+namespace {
+
+// MS SQL compares index texts without letter case.
+bool IndexTextsDiffer(const TCustomDBComparer& comparer, const std::string& a, const std::string& b) {
+  if (comparer.DatabaseType == dbMSSQL) return platform::ToUpper(a) != platform::ToUpper(b);
+  return a != b;
+}
+
+}  // namespace
 
 TIdxData::TIdxData(TCustomObjs* objs) : TDbObj(objs) { SetObjType(dboIndex); }
 
@@ -23,11 +35,28 @@ std::string TIdxData::GetFieldList() const {
     if (!text.empty()) text += ", ";
     text += QuoteName(column->GetName());
     if (column->Descending) text += " DESC";
+    // MySQL indexes a prefix of a character column.
+    if (GetDatabaseType() == dbMySQL && column->Length > 0) text += "(" + std::to_string(column->Length) + ")";
   }
   return text;
 }
 
+std::string TIdxData::GetKey() const {
+  switch (GetDatabaseType()) {
+    case dbMySQL: return TableName + "." + GetName();
+    case dbMSSQL:
+    case dbPostgreSQL: return (Owner.empty() ? std::string() : Owner + ".") + TableName + "." + GetName();
+    default: return TDbObj::GetKey();
+  }
+}
+
+std::string TIdxData::GetDropSQL() const {
+  if (IsOtherServer(GetDatabaseType())) return ServerDropSQL();
+  return TDbObj::GetDropSQL();
+}
+
 std::string TIdxData::GetCreateSQL() const {
+  if (IsOtherServer(GetDatabaseType())) return ServerCreateSQL();
   std::string text = "CREATE ";
   if (Unique) text += "UNIQUE ";
   if (Descending) text += "DESC ";
@@ -72,7 +101,7 @@ void CompareIndicesAlter(TCustomDBComparer& comparer) {
     auto* m = static_cast<TIdxData*>(entry.obj);
     auto* t = dynamic_cast<TIdxData*>(m->Pair());
     if (t == nullptr) continue;
-    if (m->GetCreateSQL() != t->GetCreateSQL()) {
+    if (IndexTextsDiffer(comparer, m->GetCreateSQL(), t->GetCreateSQL())) {
       if (!any) StepComment(comparer, *m, "Alter index (Drop, Create)...");
       any = true;
       t->DropDependDef();

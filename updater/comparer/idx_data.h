@@ -23,17 +23,44 @@ class TIdxData : public TDbObj {
   bool Active = true;
   int SegmentCount = 0;
 
+  // The other servers' index attributes (their forms: idx_data_servers.cpp).
+  TTableSpace TableSpace;                   // Oracle storage
+  bool Clustered = false;                   // MS SQL
+  std::string FileGroup;                    // MS SQL "ON " clause
+  bool Primary = false;                     // MS SQL PRIMARY XML index
+  bool Xml = false;                         // MS SQL XML index
+  std::vector<std::string> IncludedFields;  // non-key columns (INCLUDE)
+  std::string WithOptions;                  // MS SQL option text
+  std::string Filter;                       // MS SQL "WHERE " predicate
+  std::string IndexType;                    // Oracle INDEXTYPE IS
+  std::string Parameters;                   // Oracle PARAMETERS
+  bool NoLogging = false;                   // Oracle
+  std::string TableSpaceName;               // Oracle TABLESPACE
+  bool Compress = false;                    // Oracle
+  bool NoCompress = false;                  // Oracle
+  std::string MySQLIndexType;               // MySQL " USING " type
+  bool FullText = false;                    // MySQL
+  bool Spatial = false;                     // MySQL
+  bool AllowReverseScans = false;           // DB2
+
   // A key column; `descending` is its own sort order.
   TFldData& AddField(const std::string& name, bool descending = false);
   const std::vector<std::unique_ptr<TFldData>>& Fields() const { return fields_; }
 
   std::string OwningTableName() const override { return TableName; }
   std::string GetFieldList() const;
+  std::string GetIncludeList() const;
+  // MySQL lists indices by "table.index".
+  std::string GetKey() const override;
+  std::string GetDropSQL() const override;
   std::string GetCreateSQL() const override;
   // Every DROP INDEX on Firebird follows a reconnect statement.
   void DropDependents() override;
 
  private:
+  std::string ServerCreateSQL() const;
+  std::string ServerDropSQL() const;
+
   std::vector<std::unique_ptr<TFldData>> fields_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "updater/comparer/compare_step.h"
+#include "updater/comparer/server_family.h"
 
 namespace updater::comparer {
 
@@ -36,6 +37,16 @@ std::string TRolData::GetKey() const {
 
 TGntData::TGntData(TCustomObjs* objs) : TDbObj(objs) { SetObjType(dboGrant); }
 
+std::string TRolData::GetCreateSQL() const {
+  if (IsOtherServer(GetDatabaseType())) return ServerCreateSQL();
+  return "CREATE ROLE " + QuoteName(GetName());
+}
+
+std::string TRolData::GetDropSQL() const {
+  if (IsOtherServer(GetDatabaseType())) return ServerDropSQL();
+  return "DROP ROLE " + QuoteName(GetName());
+}
+
 std::string TGntData::GetKey() const {
   return UnquotedCreateSQL();
 }
@@ -53,6 +64,9 @@ std::string TGntData::GetPrivilegeList() const {
       if (Has(gpSelect)) text += "SELECT, ";
       if (Has(gpUpdate)) text += "UPDATE, ";
       if (Has(gpReferences)) text += "REFERENCES, ";
+      if (Has(gpTruncateTable)) text += "TRUNCATE TABLE, ";
+      if (Has(gpUpdateStatistics)) text += "UPDATE STATISTICS, ";
+      if (Has(gpDeleteStatistics)) text += "DELETE STATISTICS, ";
     }
   }
   if (Has(gpConnect)) text += "CONNECT, ";
@@ -80,6 +94,8 @@ std::string TGntData::GranteeText() const {
 }
 
 std::string TGntData::GetCreateSQL() const {
+  if (GetDatabaseType() == dbOracle) return GetOracleSQL();
+  if (GetDatabaseType() == dbMSSQL || GetDatabaseType() == dbSybaseASE) return GetMSSQLSQL();
   if (ObjectKind == dboRole) {
     std::string text = "GRANT " + QuoteName(ObjectName) + " TO " + QuoteName(Grantee);
     if (GrantOption == 1) text += " WITH ADMIN OPTION";
@@ -95,6 +111,7 @@ std::string TGntData::GetCreateSQL() const {
 }
 
 std::string TGntData::GetDropSQL() const {
+  if (IsOtherServer(GetDatabaseType())) return ServerRevokeSQL();
   if (ObjectKind == dboRole) return "REVOKE " + QuoteName(ObjectName) + " FROM " + QuoteName(Grantee);
   std::string text;
   if (ObjectKind != dboTable || Privileges != kTableSet ||
@@ -152,7 +169,12 @@ void CompareRolesCreate(TCustomDBComparer& comparer) {
       if (role->Pair() != nullptr && role->Pair()->GetExists()) continue;
       if (!any) StepComment(comparer, *role, comments[kind]);
       any = true;
-      StepStatement(comparer, role->GetScriptCreateSQL(), stStatement, role->GetName(), dboRole, odbCreate);
+      if (kind == 2 && comparer.DatabaseType == dbMSSQL) {
+        StepStatement(comparer, role->GetAddLoginSQL(), stStatement, role->GetName(), dboRole, odbCreate);
+        StepStatement(comparer, role->GetGrantDbAccessSQL(), stStatement, role->GetName(), dboRole, odbCreate);
+      } else {
+        StepStatement(comparer, role->GetScriptCreateSQL(), stStatement, role->GetName(), dboRole, odbCreate);
+      }
       if (Compares(comparer, coDescription) && !role->Description.empty()) StepDescription(comparer, *role);
     }
     if (any) StepLineBreak(comparer);

@@ -18,16 +18,40 @@ class TRolData : public TDbObj {
   std::string ClassName() const override { return "TRolData"; }
 
   std::string RoleOwner;
+  bool ApplicationRole = false;  // MS SQL
+  std::string LoginName;         // MS SQL / Sybase ASE login of a user
   uint8_t RoleKind = 0;  // 0 role, 1 login, 2 user
 
   int SubKind() const override { return RoleKind; }
   std::string GetKey() const override;
-  std::string GetCreateSQL() const override { return "CREATE ROLE " + QuoteName(GetName()); }
-  std::string GetDropSQL() const override { return "DROP ROLE " + QuoteName(GetName()); }
+  std::string GetCreateSQL() const override;
+  std::string GetScriptCreateSQL() override;
+  std::string GetDropSQL() const override;
+  // MS SQL users: the login, then the user's access to the database
+  // (rol_data_servers.cpp, with the other servers' role texts).
+  std::string GetAddLoginSQL() const;
+  std::string GetGrantDbAccessSQL() const;
+
+ private:
+  std::string ServerCreateSQL() const;
+  std::string ServerDropSQL() const;
 };
 
 // Privilege members of a grant.
-enum TGrantPrivilege { gpAll, gpInsert, gpUpdate, gpDelete, gpSelect, gpExecute, gpReferences, gpConnect };
+enum TGrantPrivilege {
+  gpAll, gpInsert, gpUpdate, gpDelete, gpSelect, gpExecute, gpReferences, gpConnect,
+  // MS SQL statement permissions and object privileges beyond the standard ones
+  gpCreateDatabase = 9, gpCreateDefault, gpCreateFunction, gpCreateProcedure, gpCreateRule, gpCreateTable,
+  gpCreateView, gpBackupDatabase, gpBackupLog, gpDumpDatabase, gpDumpTransaction, gpViewAnyDatabase,
+  gpTruncateTable, gpUpdateStatistics, gpDeleteStatistics,
+  // Oracle system privileges (CREATE TABLE, VIEW and PROCEDURE shared above)
+  gpCreateDatabaseLink, gpCreateSession, gpCreatePublicSynonym, gpCreateSynonym, gpCreateType, gpCreateTrigger,
+  gpCreateSequence, gpCreateIndexType, gpDropPublicSynonym, gpDropSynonym, gpDropType, gpDropTable, gpDropView,
+  gpDropTrigger, gpDropProcedure, gpDropSequence, gpDropIndexType, gpUnlimitedTablespace, gpForceAnyTransaction
+};
+static_assert(gpForceAnyTransaction == 42, "system privileges are members 9 to 42");
+// The SQL words of a privilege member.
+std::string PrivilegeName(TGrantPrivilege p);
 
 class TGntData : public TDbObj {
  public:
@@ -55,8 +79,14 @@ class TGntData : public TDbObj {
   std::string GetDropSQL() const override;
   std::string GetPrivilegeList() const;
   std::string GetColumnList() const;
+  // The other servers' grant texts (rol_data_servers.cpp).
+  std::string GetOracleSQL() const;
+  std::string GetMSSQLSQL() const;
 
  private:
+  // The members of `list` present, joined by ", ".
+  std::string MembersPresent(std::initializer_list<TGrantPrivilege> list) const;
+  std::string ServerRevokeSQL() const;
   std::string GranteeText() const;
 };
 

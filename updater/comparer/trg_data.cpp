@@ -3,6 +3,7 @@
 #include "platform/core/ascii_text.h"
 #include "updater/comparer/compare_step.h"
 #include "updater/comparer/db_structure.h"
+#include "updater/comparer/server_family.h"
 
 namespace updater::comparer {
 
@@ -19,8 +20,10 @@ TTrgData::TTrgData(TCustomObjs* objs) : TDbObj(objs) { SetObjType(dboTrigger); }
 
 void TTrgData::SetTableName(const std::string& name) {
   if (name != tableName_ || tableObject_ == nullptr) {
-    tableObject_ = FindTable(Objs(), name);
-    if (tableObject_ == nullptr) tableObject_ = FindView(Objs(), name);
+    // Sybase ASA lists tables and views under "creator.name".
+    std::string key = GetDatabaseType() == dbSybaseASA && !Creator.empty() ? Creator + "." + name : name;
+    tableObject_ = FindTable(Objs(), key);
+    if (tableObject_ == nullptr) tableObject_ = FindView(Objs(), key);
   }
   tableName_ = name;
 }
@@ -52,12 +55,27 @@ std::string TTrgData::GetHeader() const {
   return text;
 }
 
-std::string TTrgData::GetCreateSQL() const { return GetHeader() + Source; }
+std::string TTrgData::GetCreateSQL() const {
+  if (IsOtherServer(GetDatabaseType())) {
+    if (Source.empty() && (GetDatabaseType() == dbMSSQL || GetDatabaseType() == dbSybaseASE)) return DefinitionText;
+    return ServerHeader() + Source;
+  }
+  return GetHeader() + Source;
+}
 
-std::string TTrgData::GetAlterSQL() const { return "ALTER TRIGGER " + QuoteName(GetName()) + kCrLf + Source; }
+std::string TTrgData::GetDropSQL() const {
+  if (IsOtherServer(GetDatabaseType())) return ServerDropSQL();
+  return "DROP TRIGGER " + QuoteName(GetName());
+}
+
+std::string TTrgData::GetAlterSQL() const {
+  if (IsOtherServer(GetDatabaseType())) return ServerAlterSQL();
+  return "ALTER TRIGGER " + QuoteName(GetName()) + kCrLf + Source;
+}
 
 std::string TTrgData::GetOriginalSQL() const {
   std::string stored = StoredSource.empty() ? Source : StoredSource;
+  if (IsOtherServer(GetDatabaseType())) return ServerHeader() + stored;
   return GetHeader() + stored;
 }
 
@@ -69,7 +87,9 @@ std::string TTrgData::GetEmptyBody() const {
   }
 }
 
-std::string TTrgData::GetEmptyBodySQL() const { return GetHeader() + GetEmptyBody(); }
+std::string TTrgData::GetEmptyBodySQL() const {
+  return (IsOtherServer(GetDatabaseType()) ? ServerHeader() : GetHeader()) + GetEmptyBody();
+}
 
 void TTrgData::EmptyBody() {
   if (!GetExists() || Source == GetEmptyBody()) return;
@@ -133,6 +153,9 @@ void CompareTriggersCreate(TCustomDBComparer& comparer) {
     m->CreateDependDef();
     if (Compares(comparer, coDescription) && !m->Description.empty() && comparer.DatabaseType == dbInterBase)
       StepDescription(comparer, *m);
+    if (Compares(comparer, coDescription) && !m->Description.empty() && comparer.DatabaseType == dbSybaseASA)
+      StepStatement(comparer, "COMMENT ON TRIGGER " + m->GetName() + " IS " + "'" + m->Description + "'", stStatement,
+                    m->GetName(), dboTrigger, odbDescription);
   }
   if (any) StepLineBreak(comparer);
 }

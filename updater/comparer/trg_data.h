@@ -3,7 +3,9 @@
 // what they use goes and restored at the end.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "updater/comparer/db_comparer_base.h"
 #include "updater/comparer/db_obj.h"
@@ -22,6 +24,21 @@ class TTrgData : public TDbObj {
   int TriggerType = 0;
   std::string DatabaseEvent;  // "CONNECT", "TRANSACTION COMMIT" ... of a database trigger
 
+  // The other servers' header parts (their forms: trg_data_servers.cpp).
+  enum : uint8_t { kMomentBefore = 1, kMomentAfter = 2, kMomentFor = 4, kMomentInsteadOf = 5 };
+  enum : uint8_t { kEventInsert = 2, kEventUpdate = 4, kEventDelete = 8 };
+  uint8_t Moment = 0;
+  uint8_t Events = 0;
+  std::vector<std::string> UpdateColumns;  // UPDATE OF columns
+  std::string NewAlias, OldAlias, RemoteAlias, NewTableAlias, OldTableAlias, ParentAlias;
+  std::string WhenCondition;
+  bool ForEachRow = false;
+  bool ForEachStatement = false;
+  std::string Mode;              // DB2
+  bool TransactSQLForm = false;  // Sybase ASA: table first, then FOR and the actions, then AS
+  bool WithAppend = false;
+  bool NotForReplication = false;
+
   const std::string& TableName() const { return tableName_; }
   TDbObj* TableObject() const { return tableObject_; }
   // Looks the table (or else the view) up in the trigger's container.
@@ -32,7 +49,7 @@ class TTrgData : public TDbObj {
   std::string GetHeader() const;
   std::string GetTypeText() const;
   std::string GetCreateSQL() const override;
-  std::string GetDropSQL() const override { return "DROP TRIGGER " + QuoteName(GetName()); }
+  std::string GetDropSQL() const override;
   std::string GetAlterSQL() const override;
   std::string GetOriginalSQL() const override;
   void DropDependents() override;
@@ -43,6 +60,12 @@ class TTrgData : public TDbObj {
   void EmptyBody();
 
  private:
+  // Another server's header (the body follows it), drop and alter texts.
+  std::string ServerHeader() const;
+  std::string ServerDropSQL() const;
+  std::string ServerAlterSQL() const;
+  std::string ActionNames() const;
+
   std::string tableName_;
   TDbObj* tableObject_ = nullptr;
   bool bodyEmptied_ = false;

@@ -6,6 +6,7 @@
 #include "updater/comparer/custom_sql_exec.h"
 #include "updater/comparer/db_structure.h"
 #include "updater/comparer/prc_data.h"
+#include "updater/comparer/server_family.h"
 #include "updater/comparer/trg_data.h"
 
 namespace updater::comparer {
@@ -45,12 +46,14 @@ std::string TViwData::GetColumnList() const {
 }
 
 std::string TViwData::GetCreateSQL() const {
+  if (IsOtherServer(GetDatabaseType())) return ServerCreateSQL();
   return "CREATE VIEW " + QuoteName(GetName()) + GetColumnList() + kCrLf + " AS " + kCrLf + Source;
 }
 
 void TViwData::CreateDependDef() {
   if (GetExists()) return;
   CreatePrerequisites();
+  if (GetDatabaseType() == dbDB2) SetCurrentSchema();
   if (TCustomSQLExec* exec = GetSQLExec()) exec->SetCurrentOwner(Owner);
   AddComment(MakeComment("Create view: " + GetName() + " (ViwData.CreateDependDef)"));
   AddStatement(GetScriptCreateSQL(), stStatement, GetName(), dboView, odbCreate);

@@ -22,6 +22,16 @@ class TViwData : public TDbObj {
   // views are created in it, so the target lists them as the master does.
   int CreationOrder = 0;
 
+  // The other servers' view options (their forms: viw_data_servers.cpp).
+  std::string OfType;                        // Oracle " OF " type
+  std::string ObjectIdName;                  // Oracle: before the WITH OBJECT identifier list
+  std::vector<std::string> ObjectIdColumns;  // Oracle WITH OBJECT identifier columns
+  std::string Algorithm;                     // MySQL ALGORITHM=
+  std::string SqlSecurity;                   // MySQL SQL SECURITY
+  bool Encryption = false;                   // MS SQL view options
+  bool SchemaBinding = false;
+  bool ViewMetadata = false;
+
   TFldData& AddColumn(const std::string& name);
   std::vector<TDbObj*> ColumnObjs() const override;
 
@@ -39,6 +49,10 @@ class TViwData : public TDbObj {
   void AfterDrop() override;
 
  private:
+  std::string ServerCreateSQL() const;
+  // DB2: a view of another schema than the current one switches to it first.
+  void SetCurrentSchema();
+
   std::vector<std::unique_ptr<TFldData>> columns_;
   bool recreate_ = false;
 };

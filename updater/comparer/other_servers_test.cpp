@@ -1,0 +1,951 @@
+// The texts the comparer writes for the servers other than InterBase/
+// Firebird: for each object kind a table of objects and database types with
+// the whole statement each type gets. The program itself only ever takes
+// the Firebird road; these forms are checked as texts.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+
+#include "updater/comparer/column_alteration.h"
+#include "updater/comparer/ctr_data.h"
+#include "updater/comparer/db_structure.h"
+#include "updater/comparer/gnr_data.h"
+#include "updater/comparer/idx_data.h"
+#include "updater/comparer/rol_data.h"
+#include "updater/comparer/tbl_data.h"
+#include "updater/comparer/trg_data.h"
+#include "updater/comparer/viw_data.h"
+#include "updater/engine/sql_exec.h"
+
+namespace updater::comparer {
+namespace {
+
+const char* TypeName(TDatabaseType type) {
+  switch (type) {
+    case dbSybaseASA: return "SybaseASA";
+    case dbMySQL: return "MySQL";
+    case dbOracle: return "Oracle";
+    case dbMSSQL: return "MSSQL";
+    case dbPostgreSQL: return "PostgreSQL";
+    case dbDB2: return "DB2";
+    case dbSybaseASE: return "SybaseASE";
+    default: return "InterBase";
+  }
+}
+
+// One container of the given type, as an extraction of that server fills it.
+class Server {
+ public:
+  explicit Server(TDatabaseType type) { objs_.SetDatabaseType(type); }
+  template <typename K>
+  K* Add(const std::string& name) {
+    auto obj = std::make_unique<K>(&objs_);
+    obj->SetName(name);
+    K* raw = obj.get();
+    objs_.AddObject(std::move(obj));
+    return raw;
+  }
+  TObjs& Objs() { return objs_; }
+
+ private:
+  TObjs objs_;
+};
+
+// A master and a target structure of one server type, paired by hand, with
+// the comparer and the executor the compare steps write to.
+class ServerCompare {
+ public:
+  explicit ServerCompare(TDatabaseType type) {
+    for (TDBStructure* s : {&master_, &target_}) {
+      s->Container().SetDatabaseType(type);
+      s->Container().SQLExec = &exec_;
+    }
+    comparer_.DatabaseType = type;
+    comparer_.SetDBStructureMaster(&master_);
+    comparer_.SetDBStructureTarget(&target_);
+    comparer_.SetSQLExec(&exec_);
+  }
+  TObjs& M() { return master_.Container(); }
+  TObjs& T() { return target_.Container(); }
+  TCustomDBComparer& Comparer() { return comparer_; }
+
+  template <typename K>
+  K* Add(TObjs& objs, const std::string& name) {
+    auto obj = std::make_unique<K>(&objs);
+    obj->SetName(name);
+    K* raw = obj.get();
+    objs.AddObject(std::move(obj));
+    return raw;
+  }
+  // A table of that name on both sides, paired.
+  std::pair<TTblData*, TTblData*> Tables(const std::string& name) {
+    TTblData* m = Add<TTblData>(M(), name);
+    TTblData* t = Add<TTblData>(T(), name);
+    m->SetPair(t);
+    t->SetPair(m);
+    return {m, t};
+  }
+  static TFldData& Column(TTblData& table, const std::string& name, uint8_t type, int length = 0) {
+    TFldData& column = table.AddField(name);
+    column.DataType = type;
+    column.Length = length;
+    return column;
+  }
+  // The statements written, comments included.
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (int i = 0; i < exec_.GetStatementCount(); ++i) texts.push_back(exec_.GetStatement(i)->Text());
+    return texts;
+  }
+
+ private:
+  TDBStructure master_{"Master"};
+  TDBStructure target_{"Target"};
+  updater::engine::TIBSQLExec exec_{"LocalExec"};
+  TCustomDBComparer comparer_{"DBComparer"};
+};
+
+using Strings = std::vector<std::string>;
+
+struct TriggerCase {
+  TDatabaseType type;
+  std::function<void(TTrgData&)> setup;
+  std::string create;
+  std::string drop;
+};
+
+TEST(OtherServerTriggers, CreateAndDropTextsByType) {
+  const std::string body = "BEGIN END";
+  const std::vector<TriggerCase> cases = {
+      {dbMySQL,
+       [](TTrgData& t) {
+         t.Moment = TTrgData::kMomentBefore;
+         t.Events = TTrgData::kEventInsert | TTrgData::kEventUpdate;
+       },
+       "CREATE TRIGGER T_ITEM BEFORE UPDATE ON ITEM\r\n     FOR EACH ROW\r\nBEGIN END", "DROP TRIGGER T_ITEM"},
+      {dbSybaseASA,
+       [](TTrgData& t) {
+         t.Creator = "DBA";
+         t.TransactSQLForm = true;
+         t.Events = TTrgData::kEventInsert | TTrgData::kEventDelete;
+       },
+       "CREATE TRIGGER \r\nT_ITEM ON DBA.ITEM\r\n  FOR INSERT, DELETE\r\n  AS\r\nBEGIN END", "DROP TRIGGER DBA.ITEM.T_ITEM"},
+      {dbSybaseASA,
+       [](TTrgData& t) {
+         t.Creator = "DBA";
+         t.Moment = TTrgData::kMomentAfter;
+         t.Events = TTrgData::kEventUpdate;
+         t.UpdateColumns = {"QTD", "PRECO"};
+         t.Position = 2;
+         t.OldAlias = "O";
+         t.NewAlias = "N";
+         t.ForEachRow = true;
+       },
+       "CREATE TRIGGER \r\nT_ITEM AFTER UPDATE OF QTD, PRECO ORDER 2 ON\r\nDBA.ITEM\r\nREFERENCING OLD AS O NEW AS N\r\n"
+       "FOR EACH ROW\r\nBEGIN END",
+       "DROP TRIGGER DBA.ITEM.T_ITEM"},
+      {dbMSSQL,
+       [](TTrgData& t) {
+         t.Owner = "dbo";
+         t.Moment = TTrgData::kMomentAfter;
+         t.Events = TTrgData::kEventInsert | TTrgData::kEventUpdate;
+         t.NotForReplication = true;
+       },
+       "CREATE TRIGGER dbo.T_ITEM ON dbo.ITEM\r\n AFTER INSERT, UPDATE NOT FOR REPLICATION AS\r\nBEGIN END",
+       "DROP TRIGGER dbo.T_ITEM"},
+      {dbMSSQL,
+       [](TTrgData& t) {
+         t.SetTableName("DATABASE");
+         t.Moment = TTrgData::kMomentFor;
+         t.DatabaseEvent = "CREATE_TABLE, DROP_TABLE";
+       },
+       "CREATE TRIGGER T_ITEM ON DATABASE\r\n FOR CREATE_TABLE, DROP_TABLE AS\r\nBEGIN END",
+       "DROP TRIGGER T_ITEM ON DATABASE"},
+      {dbSybaseASE,
+       [](TTrgData& t) {
+         t.Moment = TTrgData::kMomentInsteadOf;
+         t.Events = TTrgData::kEventDelete;
+         t.WithAppend = true;
+       },
+       "CREATE TRIGGER T_ITEM ON ITEM\r\n INSTEAD OF DELETE WITH APPEND AS\r\nBEGIN END", "DROP TRIGGER T_ITEM"},
+      {dbOracle,
+       [](TTrgData& t) {
+         t.Owner = "LOJA";
+         t.Moment = TTrgData::kMomentBefore;
+         t.Events = TTrgData::kEventInsert | TTrgData::kEventUpdate | TTrgData::kEventDelete;
+         t.UpdateColumns = {"QTD"};
+         t.NewAlias = "N";
+         t.ForEachRow = true;
+         t.WhenCondition = "(N.QTD > 0)";
+       },
+       "CREATE OR REPLACE TRIGGER LOJA.T_ITEM\r\n  BEFORE INSERT OR UPDATE OF QTD OR DELETE ON LOJA.ITEM\r\n"
+       "  REFERENCING NEW AS N\r\n  FOR EACH ROW\r\n  WHEN (N.QTD > 0)\r\nBEGIN END",
+       "DROP TRIGGER LOJA.T_ITEM"},
+      {dbOracle,
+       [](TTrgData& t) {
+         t.Moment = TTrgData::kMomentInsteadOf;
+         t.Events = TTrgData::kEventUpdate;
+         t.ForEachStatement = true;
+       },
+       "CREATE OR REPLACE TRIGGER T_ITEM\r\n  INSTEAD OF UPDATE ON ITEM\r\n  FOR EACH STATEMENT\r\nBEGIN END",
+       "DROP TRIGGER T_ITEM"},
+      {dbPostgreSQL,
+       [](TTrgData& t) {
+         t.Owner = "public";
+         t.Moment = TTrgData::kMomentAfter;
+         t.Events = TTrgData::kEventInsert | TTrgData::kEventDelete;
+         t.ForEachRow = true;
+       },
+       "CREATE TRIGGER t_item\r\n  AFTER INSERT OR DELETE\r\n  ON public.item\r\n  FOR EACH ROW\r\nBEGIN END",
+       "DROP TRIGGER t_item ON public.item"},
+      {dbDB2,
+       [](TTrgData& t) {
+         t.Moment = TTrgData::kMomentBefore;
+         t.Events = TTrgData::kEventUpdate;
+         t.UpdateColumns = {"QTD"};
+         t.NewAlias = "N";
+         t.OldAlias = "O";
+         t.ForEachRow = true;
+         t.Mode = "DB2SQL";
+         t.WhenCondition = "(N.QTD < 0)";
+       },
+       "CREATE TRIGGER T_ITEM\r\n  NO CASCADE BEFORE UPDATE OF QTD ON ITEM\r\n  REFERENCING  NEW AS N  OLD AS O\r\n"
+       "  FOR EACH ROW MODE DB2SQL\r\n  WHEN (N.QTD < 0)\r\nBEGIN END",
+       "DROP TRIGGER T_ITEM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    Server server(c.type);
+    const bool pg = c.type == dbPostgreSQL;
+    TTrgData* trigger = server.Add<TTrgData>(pg ? "t_item" : "T_ITEM");
+    trigger->SetTableName(pg ? "item" : "ITEM");
+    trigger->Source = body;
+    c.setup(*trigger);
+    EXPECT_EQ(trigger->GetCreateSQL(), c.create);
+    EXPECT_EQ(trigger->GetDropSQL(), c.drop);
+  }
+}
+
+TEST(OtherServerTriggers, MSSQLAltersWithItsHeaderAndFallsBackToTheDefinition) {
+  Server server(dbMSSQL);
+  TTrgData* trigger = server.Add<TTrgData>("T_ITEM");
+  trigger->SetTableName("ITEM");
+  trigger->Moment = TTrgData::kMomentAfter;
+  trigger->Events = TTrgData::kEventInsert;
+  trigger->Source = "BEGIN SET NOCOUNT ON END";
+  EXPECT_EQ(trigger->GetAlterSQL(), "ALTER TRIGGER T_ITEM ON ITEM\r\n AFTER INSERT AS\r\nBEGIN SET NOCOUNT ON END");
+  EXPECT_EQ(trigger->GetEmptyBodySQL(),
+            "CREATE TRIGGER T_ITEM ON ITEM\r\n AFTER INSERT AS\r\n declare @i integer;\r\nbegin set @i = 0; end");
+  trigger->Source.clear();
+  trigger->DefinitionText = "create trigger T_ITEM on ITEM for insert as return";
+  EXPECT_EQ(trigger->GetCreateSQL(), "create trigger T_ITEM on ITEM for insert as return");
+}
+
+struct ColumnCase {
+  TDatabaseType type;
+  std::function<void(TFldData& master, TFldData& target)> change;
+  Strings statements;
+};
+
+TEST(OtherServerColumns, AlterationByType) {
+  const std::vector<ColumnCase> cases = {
+      {dbSybaseASA,
+       [](TFldData& m, TFldData& t) {
+         m.Length = 40;
+         m.Nullable = false;
+         m.DefaultValue = "'X'";
+         t.DefaultValue = "'Y'";
+       },
+       {"ALTER TABLE DBA.ITEM MODIFY NOME VARCHAR(40)", "ALTER TABLE DBA.ITEM MODIFY NOME NOT NULL",
+        "ALTER TABLE DBA.ITEM MODIFY NOME DEFAULT 'X'"}},
+      {dbSybaseASA, [](TFldData& m, TFldData&) { m.DefaultValue = "'X'"; },
+       {"ALTER TABLE DBA.ITEM ALTER NOME SET DEFAULT 'X'"}},
+      {dbSybaseASA, [](TFldData&, TFldData& t) { t.DefaultValue = "'X'"; },
+       {"ALTER TABLE DBA.ITEM ALTER NOME DROP DEFAULT"}},
+      {dbMySQL, [](TFldData& m, TFldData&) { m.Length = 40; },
+       {"ALTER TABLE ITEM MODIFY COLUMN NOME VARCHAR(40)"}},
+      {dbOracle,
+       [](TFldData& m, TFldData&) {
+         m.Length = 40;
+         m.DefaultValue = "'X'";
+       },
+       {"ALTER TABLE ITEM MODIFY(NOME VARCHAR(40))", "ALTER TABLE ITEM MODIFY(NOME DEFAULT 'X')"}},
+      {dbMSSQL,
+       [](TFldData& m, TFldData&) {
+         m.Length = 40;
+         m.Collation = "Latin1_General_CI_AS";
+         m.Nullable = false;
+         m.DefaultValue = "'X'";
+       },
+       {"ALTER TABLE ITEM ADD DEFAULT 'X' FOR NOME",
+        "ALTER TABLE ITEM ALTER COLUMN NOME VARCHAR(40) COLLATE Latin1_General_CI_AS NOT NULL"}},
+      {dbMSSQL, [](TFldData& m, TFldData&) { m.DataType = kDtBlob; },
+       {"/* Datatype conversion is not allowed: VARCHAR(20) -> BLOB\r\nALTER TABLE ITEM ALTER COLUMN NOME BLOB NULL */"}},
+      {dbMSSQL,
+       [](TFldData& m, TFldData&) {
+         m.Length = 40;
+         m.RowGuidCol = true;
+       },
+       {"ALTER TABLE ITEM ALTER COLUMN NOME VARCHAR(40) NULL", "ALTER TABLE ITEM ALTER COLUMN NOME ADD ROWGUIDCOL"}},
+      {dbPostgreSQL,
+       [](TFldData& m, TFldData& t) {
+         m.Length = 40;
+         t.DefaultValue = "'Y'";
+         m.Nullable = false;
+       },
+       // PostgreSQL folds names to lower case: capitals are quoted.
+       {R"(ALTER TABLE "ITEM" ALTER COLUMN "NOME" TYPE VARCHAR(40))",
+        R"(ALTER TABLE "ITEM" ALTER COLUMN "NOME" DROP DEFAULT)", R"(ALTER TABLE "ITEM" ALTER COLUMN "NOME" SET NOT NULL)"}},
+      {dbPostgreSQL, [](TFldData& m, TFldData&) { m.DefaultValue = "'X'"; },
+       {R"(ALTER TABLE "ITEM" ALTER COLUMN "NOME" SET DEFAULT 'X')"}},
+      {dbSybaseASE, [](TFldData& m, TFldData&) { m.DefaultValue = "'X'"; },
+       {"ALTER TABLE ITEM REPLACE NOME DEFAULT 'X'"}},
+      {dbSybaseASE, [](TFldData&, TFldData& t) { t.DefaultValue = "'X'"; }, {"ALTER TABLE ITEM REPLACE NOME DEFAULT NULL"}},
+      {dbDB2, [](TFldData& m, TFldData&) { m.Length = 40; }, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    ServerCompare compare(c.type);
+    auto [m, t] = compare.Tables("ITEM");
+    if (c.type == dbSybaseASA) m->Creator = "DBA";
+    TFldData& mc = ServerCompare::Column(*m, "NOME", kDtVarChar, 20);
+    TFldData& tc = ServerCompare::Column(*t, "NOME", kDtVarChar, 20);
+    mc.SetPair(&tc);
+    tc.SetPair(&mc);
+    c.change(mc, tc);
+    CompareColumns(compare.Comparer());
+    EXPECT_EQ(compare.Texts(), c.statements);
+  }
+}
+
+TEST(OtherServerColumns, MySQLMovesColumnsIntoTheMastersOrderAndNotesModifications) {
+  ServerCompare compare(dbMySQL);
+  auto [m, t] = compare.Tables("ITEM");
+  ServerCompare::Column(*m, "ID", kDtInteger);
+  ServerCompare::Column(*m, "NOME", kDtVarChar, 40);
+  ServerCompare::Column(*t, "NOME", kDtVarChar, 20);
+  ServerCompare::Column(*t, "ID", kDtInteger);
+  CompareColumns(compare.Comparer());
+  EXPECT_EQ(compare.Texts(), (Strings{"ALTER TABLE ITEM MODIFY COLUMN ID INTEGER FIRST",
+                                      "ALTER TABLE ITEM MODIFY COLUMN NOME VARCHAR(40) AFTER ID",
+                                      "ALTER TABLE ITEM MODIFY COLUMN NOME VARCHAR(40)"}));
+  ASSERT_EQ(compare.Comparer().Conversions.size(), 1U);
+  EXPECT_EQ(compare.Comparer().Conversions[0].caption, "Modify column: ITEM(NOME)/");
+}
+
+TEST(OtherServerColumns, MSSQLTypeConversionsAllowed) {
+  Server server(dbMSSQL);
+  auto column = [&](uint8_t type) {
+    auto c = std::make_unique<TFldData>(&server.Objs());
+    c->DataType = type;
+    return c;
+  };
+  EXPECT_TRUE(ConversionAllowedMSSQL(*column(kDtBigInt), *column(kDtInteger)));
+  EXPECT_TRUE(ConversionAllowedMSSQL(*column(kDtVarChar), *column(kDtTimestamp)));
+  EXPECT_TRUE(ConversionAllowedMSSQL(*column(kDtBlob), *column(kDtBlob)));
+  EXPECT_FALSE(ConversionAllowedMSSQL(*column(kDtDate), *column(kDtInteger)));
+  EXPECT_FALSE(ConversionAllowedMSSQL(*column(kDtBlob), *column(kDtVarChar)));
+}
+
+struct DescriptionCase {
+  TDatabaseType type;
+  std::string object;  // TABLE, COLUMN, TRIGGER, INDEX, CONSTRAINT
+  std::string statement;
+};
+
+TEST(OtherServerDescriptions, StatementByObjectAndType) {
+  const std::vector<DescriptionCase> cases = {
+      {dbSybaseASA, "TABLE", "COMMENT ON TABLE DBA.ITEM IS\r\n'Itens'"},
+      {dbSybaseASA, "COLUMN", "COMMENT ON COLUMN DBA.ITEM.NOME IS\r\n'Itens'"},
+      {dbSybaseASA, "TRIGGER", "COMMENT ON TRIGGER T_ITEM IS\r\n'Itens'"},
+      {dbOracle, "TABLE", "COMMENT ON TABLE LOJA.ITEM IS\r\n'Itens'"},
+      {dbOracle, "CONSTRAINT", "/* COMMENT ON... */"},
+      {dbMySQL, "TABLE", "ALTER TABLE ITEM COMMENT = 'Itens'"},
+      {dbMySQL, "COLUMN", "ALTER TABLE ITEM MODIFY COLUMN NOME VARCHAR(20) COMMENT 'Itens'"},
+      {dbMySQL, "TRIGGER", ""},
+      {dbPostgreSQL, "TABLE", "COMMENT ON TABLE loja.item IS 'Itens'"},
+      {dbPostgreSQL, "COLUMN", "COMMENT ON COLUMN loja.item.nome IS 'Itens'"},
+      {dbPostgreSQL, "CONSTRAINT", "COMMENT ON CONSTRAINT pk_item ON loja.item IS 'Itens'"},
+      {dbPostgreSQL, "TRIGGER", "COMMENT ON TRIGGER t_item ON loja.item IS 'Itens'"},
+      {dbPostgreSQL, "INDEX", "COMMENT ON INDEX loja.ix_item IS 'Itens'"},
+      {dbMSSQL, "TABLE",
+       "exec sys.sp_addextendedproperty N'MS_Description', N'Itens', N'SCHEMA', N'LOJA', N'TABLE', N'ITEM'"},
+      {dbMSSQL, "COLUMN",
+       "exec sys.sp_addextendedproperty N'MS_Description', N'Itens', N'SCHEMA', N'dbo', N'TABLE', N'ITEM', "
+       "N'COLUMN', N'NOME'"},
+      {dbMSSQL, "TRIGGER",
+       "exec sys.sp_addextendedproperty N'MS_Description', N'Itens', N'SCHEMA', N'LOJA', N'TABLE', N'ITEM', "
+       "N'TRIGGER', N'T_ITEM'"},
+      {dbMSSQL, "INDEX",
+       "exec sys.sp_addextendedproperty N'MS_Description', N'Itens', N'SCHEMA', N'LOJA', N'TABLE', N'ITEM', "
+       "N'INDEX', N'IX_ITEM'"},
+      {dbDB2, "TABLE", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(TypeName(c.type)) + " " + c.object);
+    Server server(c.type);
+    server.Objs().ServerOptions.MSSQLServerOptions.SQLServerVersion = st_MSSQL2008;
+    const bool pg = c.type == dbPostgreSQL;
+    auto name = [pg](std::string text) {
+      if (pg)
+        for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      return text;
+    };
+    const std::string owner = c.type == dbSybaseASA ? "" : name("LOJA");
+    TTblData* table = server.Add<TTblData>(name("ITEM"));
+    table->Owner = owner;
+    TDbObj* obj = table;
+    if (c.object == "COLUMN") {
+      obj = &ServerCompare::Column(*table, name("NOME"), kDtVarChar, 20);
+    } else if (c.object == "TRIGGER") {
+      auto* trigger = server.Add<TTrgData>(name("T_ITEM"));
+      trigger->SetTableName(name("ITEM"));
+      obj = trigger;
+    } else if (c.object == "INDEX") {
+      auto* index = server.Add<TIdxData>(name("IX_ITEM"));
+      index->TableName = name("ITEM");
+      obj = index;
+    } else if (c.object == "CONSTRAINT") {
+      auto* constraint = server.Add<TCtrData>(name("PK_ITEM"));
+      constraint->SetConstraintType(0);
+      constraint->TableName = name("ITEM");
+      obj = constraint;
+    }
+    obj->Owner = c.object == "COLUMN" ? "" : owner;
+    obj->Description = "Itens";
+    EXPECT_EQ(obj->GetDescriptionSQL(), c.statement);
+  }
+}
+
+TEST(OtherServerDescriptions, MSSQLProcedureByCompatibilityLevelAndNoneFor2000) {
+  Server server(dbMSSQL);
+  TTblData* table = server.Add<TTblData>("ITEM");
+  table->Description = "Itens";
+  auto& options = server.Objs().ServerOptions.MSSQLServerOptions;
+  EXPECT_EQ(table->GetDescriptionSQL(), "");
+  options.SQLServerVersion = st_MSSQL2005;
+  options.DatabaseOptions.CompatibilityLevel = 80;
+  EXPECT_EQ(table->GetDescriptionSQL(),
+            "exec dbo.sp_addextendedproperty N'MS_Description', N'Itens', N'SCHEMA', N'dbo', N'TABLE', N'ITEM'");
+}
+
+struct ViewCase {
+  TDatabaseType type;
+  std::function<void(TViwData&)> setup;
+  std::string create;
+};
+
+TEST(OtherServerViews, CreateTextsByType) {
+  const std::string select = "SELECT ID, QTD FROM ITEM";
+  const std::vector<ViewCase> cases = {
+      {dbOracle,
+       [](TViwData& v) {
+         v.Owner = "LOJA";
+         v.OfType = "T_ITEM";
+         v.ObjectIdColumns = {"ID"};
+       },
+       "CREATE OR REPLACE VIEW LOJA.V_ITEM OF T_ITEM\r\n   WITH OBJECT IDENTIFIER(ID)(\r\nID,\r\nQTD)\r\n   AS \r\n"
+       "SELECT ID, QTD FROM ITEM"},
+      {dbOracle,
+       [](TViwData& v) {
+         v.ObjectIdName = "OID";
+         v.ObjectIdColumns = {"ID", "QTD"};
+       },
+       "CREATE OR REPLACE VIEW V_ITEM\r\n   WITH OBJECT OID(ID, QTD)(\r\nID,\r\nQTD)\r\n   AS \r\nSELECT ID, QTD FROM ITEM"},
+      {dbMSSQL,
+       [](TViwData& v) {
+         v.Owner = "dbo";
+         v.Encryption = true;
+         v.SchemaBinding = true;
+         v.ViewMetadata = true;
+       },
+       "CREATE VIEW dbo.V_ITEM(\r\nID,\r\nQTD)\r\n  WITH ENCRYPTION, SCHEMABINDING, VIEW_METADATA\r\n AS \r\n"
+       "SELECT ID, QTD FROM ITEM"},
+      {dbMSSQL, [](TViwData& v) { v.ViewMetadata = true; },
+       "CREATE VIEW V_ITEM(\r\nID,\r\nQTD)\r\n  WITH VIEW_METADATA\r\n AS \r\nSELECT ID, QTD FROM ITEM"},
+      {dbMSSQL,
+       [](TViwData& v) {
+         v.Source.clear();
+         v.DefinitionText = "create view V_ITEM as select 1 as ID";
+       },
+       "create view V_ITEM as select 1 as ID"},
+      {dbMySQL,
+       [](TViwData& v) {
+         v.Algorithm = "MERGE";
+         v.SqlSecurity = "INVOKER";
+       },
+       "CREATE ALGORITHM=MERGE SQL SECURITY INVOKER VIEW V_ITEM(\r\nID,\r\nQTD)\r\n AS \r\nSELECT ID, QTD FROM ITEM"},
+      {dbPostgreSQL, [](TViwData& v) { v.Owner = "loja"; },
+       "CREATE VIEW loja.v_item(\r\nid,\r\nqtd)\r\n AS \r\nSELECT ID, QTD FROM ITEM"},
+      {dbDB2, [](TViwData& v) { v.Owner = "LOJA"; },
+       "CREATE VIEW LOJA.V_ITEM(\r\nID,\r\nQTD)\r\n AS \r\nSELECT ID, QTD FROM ITEM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    Server server(c.type);
+    const bool pg = c.type == dbPostgreSQL;
+    TViwData* view = server.Add<TViwData>(pg ? "v_item" : "V_ITEM");
+    view->AddColumn(pg ? "id" : "ID");
+    view->AddColumn(pg ? "qtd" : "QTD");
+    view->Source = select;
+    c.setup(*view);
+    EXPECT_EQ(view->GetCreateSQL(), c.create);
+    EXPECT_EQ(view->GetDropSQL(), "DROP VIEW " + view->GetQualifiedName());
+  }
+}
+
+TEST(OtherServerViews, DB2SwitchesToTheViewsSchemaOnce) {
+  ServerCompare compare(dbDB2);
+  for (const char* name : {"V_A", "V_B"}) {
+    TViwData* view = compare.Add<TViwData>(compare.M(), name);
+    view->Owner = "LOJA";
+    view->Source = "SELECT 1 FROM SYSIBM.SYSDUMMY1";
+    view->SetExists(false);
+    view->CreateDependDef();
+  }
+  EXPECT_EQ(compare.Texts(),
+            (Strings{"SET CURRENT SCHEMA = LOJA", "/* Create view: V_A (ViwData.CreateDependDef) */",
+                     "CREATE VIEW LOJA.V_A\r\n AS \r\nSELECT 1 FROM SYSIBM.SYSDUMMY1",
+                     "/* Create view: V_B (ViwData.CreateDependDef) */",
+                     "CREATE VIEW LOJA.V_B\r\n AS \r\nSELECT 1 FROM SYSIBM.SYSDUMMY1"}));
+}
+
+struct IndexCase {
+  TDatabaseType type;
+  std::function<void(TIdxData&)> setup;
+  std::string create;
+  std::string drop;
+};
+
+TEST(OtherServerIndices, CreateAndDropTextsByType) {
+  const std::vector<IndexCase> cases = {
+      {dbMSSQL,
+       [](TIdxData& i) {
+         i.Owner = "dbo";
+         i.Unique = true;
+         i.Clustered = true;
+         i.IncludedFields = {"QTD", "PRECO"};
+         i.Filter = "(QTD > 0)";
+         i.WithOptions = "WITH (FILLFACTOR = 80)";
+         i.FileGroup = "[PRIMARY]";
+       },
+       "CREATE UNIQUE CLUSTERED INDEX IX_ITEM ON dbo.ITEM(NOME)\r\n  INCLUDE (QTD, PRECO)\r\nWHERE (QTD > 0)\r\n"
+       "   WITH (FILLFACTOR = 80)\r\nON [PRIMARY]",
+       "DROP INDEX dbo.ITEM.IX_ITEM"},
+      {dbMSSQL,
+       [](TIdxData& i) {
+         i.Primary = true;
+         i.Xml = true;
+       },
+       "CREATE PRIMARY XML INDEX IX_ITEM ON ITEM(NOME)", "DROP INDEX ITEM.IX_ITEM"},
+      {dbSybaseASA, [](TIdxData& i) { i.Creator = "DBA"; }, "CREATE INDEX IX_ITEM ON DBA.ITEM(NOME)",
+       "DROP INDEX DBA.ITEM.IX_ITEM"},
+      {dbMySQL,
+       [](TIdxData& i) {
+         i.MySQLIndexType = "BTREE";
+         i.Fields().front()->Length = 10;
+       },
+       "CREATE INDEX IX_ITEM USING BTREE ON ITEM(NOME(10))", "DROP INDEX IX_ITEM ON ITEM"},
+      {dbMySQL, [](TIdxData& i) { i.FullText = true; }, "CREATE FULLTEXT INDEX IX_ITEM ON ITEM(NOME)",
+       "DROP INDEX IX_ITEM ON ITEM"},
+      {dbOracle,
+       [](TIdxData& i) {
+         i.Owner = "LOJA";
+         i.Compress = true;
+         i.NoLogging = true;
+         i.TableSpaceName = "USERS";
+         i.TableSpace.PctFree = 10;
+         i.TableSpace.IniTrans = 2;
+         i.TableSpace.Storage = "(INITIAL 64K)";
+       },
+       "CREATE INDEX LOJA.IX_ITEM ON LOJA.ITEM(NOME)\r\nCOMPRESS\r\nNOLOGGING\r\nTABLESPACE USERS\r\n"
+       "pctfree 10\r\n   initrans 2\r\n   storage\r\n(INITIAL 64K)",
+       "/* Drop: IX_ITEM (TIdxData) */\r\nDROP INDEX IX_ITEM"},
+      {dbOracle,
+       [](TIdxData& i) {
+         i.Source = "(UPPER(NOME))";
+         i.IndexType = "CTXSYS.CONTEXT";
+         i.Parameters = "('SYNC (ON COMMIT)')";
+       },
+       "CREATE INDEX IX_ITEM ON ITEM(UPPER(NOME))\r\n   INDEXTYPE IS CTXSYS.CONTEXT\r\n   PARAMETERS ('SYNC (ON COMMIT)')",
+       "/* Drop: IX_ITEM (TIdxData) */\r\nDROP INDEX IX_ITEM"},
+      {dbPostgreSQL, [](TIdxData& i) { i.Owner = "loja"; }, "CREATE INDEX ix_item ON loja.item(nome)",
+       "DROP INDEX loja.ix_item"},
+      {dbDB2,
+       [](TIdxData& i) {
+         i.Unique = true;
+         i.AllowReverseScans = true;
+       },
+       "CREATE UNIQUE INDEX IX_ITEM ON ITEM(NOME)\r\n  ALLOW REVERSE SCANS", "/* Drop: IX_ITEM (TIdxData) */\r\nDROP INDEX IX_ITEM"},
+      {dbSybaseASE, [](TIdxData&) {}, "CREATE INDEX IX_ITEM ON ITEM(NOME)", "DROP INDEX ITEM.IX_ITEM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    Server server(c.type);
+    const bool pg = c.type == dbPostgreSQL;
+    TIdxData* index = server.Add<TIdxData>(pg ? "ix_item" : "IX_ITEM");
+    index->TableName = pg ? "item" : "ITEM";
+    index->AddField(pg ? "nome" : "NOME");
+    c.setup(*index);
+    EXPECT_EQ(index->GetCreateSQL(), c.create);
+    EXPECT_EQ(index->GetDropSQL(), c.drop);
+  }
+}
+
+TEST(OtherServerIndices, KeysAndStorageMerging) {
+  Server mysql(dbMySQL);
+  TIdxData* index = mysql.Add<TIdxData>("IX_ITEM");
+  index->TableName = "ITEM";
+  EXPECT_EQ(index->GetKey(), "ITEM.IX_ITEM");
+  Server mssql(dbMSSQL);
+  TIdxData* other = mssql.Add<TIdxData>("IX_ITEM");
+  other->TableName = "ITEM";
+  other->Owner = "dbo";
+  EXPECT_EQ(other->GetKey(), "dbo.ITEM.IX_ITEM");
+
+  TTableSpace master{10, 0, 0, 0, ""};
+  TTableSpace target{0, 40, 0, 0, "(INITIAL 64K)"};
+  MergeTableSpaces(master, target);
+  EXPECT_EQ(master.GetStorageClause(), target.GetStorageClause());
+  EXPECT_EQ(master.GetStorageClause(), "pctfree 10\r\n   pctused 40\r\n   storage\r\n(INITIAL 64K)");
+  EXPECT_EQ(TTableSpace{}.GetStorageClause(), "");
+}
+
+struct ConstraintCase {
+  TDatabaseType type;
+  std::string name;
+  uint8_t kind;
+  std::function<void(TCtrData&)> setup;
+  std::string create;
+  std::string drop;
+};
+
+TEST(OtherServerConstraints, CreateAndDropTextsByType) {
+  const std::vector<ConstraintCase> cases = {
+      {dbMSSQL, "PK_ITEM", 0, [](TCtrData& c) { c.Owner = "dbo"; },
+       "ALTER TABLE dbo.ITEM ADD CONSTRAINT PK_ITEM PRIMARY KEY NONCLUSTERED (ID)",
+       "ALTER TABLE dbo.ITEM DROP CONSTRAINT PK_ITEM"},
+      {dbMSSQL, "UQ_ITEM", 1,
+       [](TCtrData& c) {
+         c.Clustered = true;
+         c.IndexName = "WITH FILLFACTOR = 80";
+       },
+       "ALTER TABLE ITEM ADD CONSTRAINT UQ_ITEM UNIQUE CLUSTERED (ID) WITH FILLFACTOR = 80",
+       "ALTER TABLE ITEM DROP CONSTRAINT UQ_ITEM"},
+      {dbMSSQL, "FK_ITEM", 2,
+       [](TCtrData& c) {
+         c.SetRefOwner("vendas");
+         c.SetRefTableName("venda");
+         c.RefFields = {"ID"};
+         c.DeleteRule = 2;
+         c.NotForReplication = true;
+       },
+       "ALTER TABLE ITEM ADD CONSTRAINT FK_ITEM FOREIGN KEY (ID) REFERENCES VENDAS.VENDA (ID) ON DELETE CASCADE "
+       "NOT FOR REPLICATION",
+       "ALTER TABLE ITEM DROP CONSTRAINT FK_ITEM"},
+      {dbMSSQL, "CK_ITEM", 3,
+       [](TCtrData& c) {
+         c.Source = "(ID > 0)";
+         c.NotForReplication = true;
+       },
+       "ALTER TABLE ITEM ADD CONSTRAINT CK_ITEM CHECK NOT FOR REPLICATION(ID > 0)",
+       "ALTER TABLE ITEM DROP CONSTRAINT CK_ITEM"},
+      {dbMSSQL, "DF_ITEM", 5, [](TCtrData& c) { c.Source = "(0)"; },
+       "ALTER TABLE ITEM ADD CONSTRAINT DF_ITEM DEFAULT (0) FOR ID", "ALTER TABLE ITEM DROP CONSTRAINT DF_ITEM"},
+      {dbSybaseASA, "", 2,
+       [](TCtrData& c) {
+         c.Creator = "DBA";
+         c.RefCreator = "DBA";
+         c.FKRoleName = "VENDA_ITEM";
+         c.CheckOnCommit = true;
+       },
+       "ALTER TABLE DBA.ITEM ADD FOREIGN KEY VENDA_ITEM (ID) REFERENCES DBA.VENDA CHECK ON COMMIT",
+       "ALTER TABLE DBA.ITEM DROP FOREIGN KEY VENDA_ITEM"},
+      {dbSybaseASA, "", 0,
+       [](TCtrData& c) {
+         c.Creator = "DBA";
+         c.Clustered = true;
+       },
+       "ALTER TABLE DBA.ITEM ADD PRIMARY KEY CLUSTERED (ID)", "ALTER TABLE DBA.ITEM DROP PRIMARY KEY"},
+      {dbSybaseASA, "", 1, [](TCtrData& c) { c.Creator = "DBA"; }, "ALTER TABLE DBA.ITEM ADD UNIQUE (ID)",
+       "ALTER TABLE DBA.ITEM DROP UNIQUE(ID)"},
+      {dbSybaseASA, "", 3,
+       [](TCtrData& c) {
+         c.Creator = "DBA";
+         c.Source = "(ID > 0)";
+       },
+       "ALTER TABLE DBA.ITEM ADD CHECK(ID > 0)", "ALTER TABLE DBA.ITEM DROP CHECK"},
+      {dbMySQL, "UQ_ITEM", 1, [](TCtrData& c) { c.IndexName = "IX_UQ"; },
+       "ALTER TABLE ITEM ADD CONSTRAINT UQ_ITEM UNIQUE IX_UQ (ID)", "ALTER TABLE ITEM DROP KEY IX_UQ"},
+      {dbMySQL, "PK_ITEM", 0, [](TCtrData&) {}, "ALTER TABLE ITEM ADD CONSTRAINT PK_ITEM PRIMARY KEY (ID)",
+       "ALTER TABLE ITEM DROP PRIMARY KEY"},
+      {dbMySQL, "FK_ITEM", 2, [](TCtrData& c) { c.UpdateRule = 1; },
+       "ALTER TABLE ITEM ADD CONSTRAINT FK_ITEM FOREIGN KEY (ID) REFERENCES VENDA ON UPDATE RESTRICT",
+       "ALTER TABLE ITEM DROP FOREIGN KEY FK_ITEM"},
+      {dbOracle, "FK_ITEM", 2,
+       [](TCtrData& c) {
+         c.Owner = "LOJA";
+         c.Deferrable = true;
+         c.TableSpace.PctFree = 5;
+       },
+       "ALTER TABLE LOJA.ITEM ADD CONSTRAINT FK_ITEM FOREIGN KEY (ID) REFERENCES LOJA.VENDA\r\n"
+       "DEFERRABLE INITIALLY DEFERRED\r\npctfree 5",
+       "ALTER TABLE LOJA.ITEM DROP CONSTRAINT FK_ITEM"},
+      {dbOracle, "NN_ITEM", 6, [](TCtrData&) {}, "ALTER TABLE ITEM MODIFY (ID CONSTRAINT NN_ITEM NOT NULL)",
+       "ALTER TABLE ITEM DROP CONSTRAINT NN_ITEM"},
+      {dbOracle, "PK_ITEM", 0, [](TCtrData& c) { c.IndexName = "USING INDEX TABLESPACE USERS"; },
+       "ALTER TABLE ITEM ADD CONSTRAINT PK_ITEM PRIMARY KEY (ID) USING INDEX TABLESPACE USERS",
+       "ALTER TABLE ITEM DROP CONSTRAINT PK_ITEM"},
+      {dbPostgreSQL, "pk_item", 0, [](TCtrData& c) { c.Owner = "loja"; },
+       "ALTER TABLE loja.item ADD CONSTRAINT pk_item PRIMARY KEY (id)", "ALTER TABLE loja.item DROP CONSTRAINT pk_item"},
+      {dbDB2, "", 3, [](TCtrData& c) { c.Source = "(ID > 0)"; }, "ALTER TABLE ITEM ADD CHECK(ID > 0)",
+       "/* drop constraint: ALTER TABLE ITEM ADD CHECK(ID > 0) */\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(TypeName(c.type)) + " " + c.name);
+    Server server(c.type);
+    const bool pg = c.type == dbPostgreSQL;
+    TCtrData* constraint = server.Add<TCtrData>(c.name);
+    constraint->SetConstraintType(c.kind);
+    constraint->SetTableName(pg ? "item" : "ITEM");
+    constraint->Fields = {pg ? "id" : "ID"};
+    if (c.kind == 2) constraint->SetRefTableName("VENDA");
+    c.setup(*constraint);
+    EXPECT_EQ(constraint->GetCreateSQL(), c.create);
+    EXPECT_EQ(constraint->GetDropSQL(), c.drop);
+  }
+}
+
+struct SequenceCase {
+  TDatabaseType type;
+  std::function<void(TGnrData&)> setup;
+  std::string create;
+  std::string drop;
+  std::string db2Identity;
+};
+
+TEST(OtherServerSequences, CreateDropAndIdentityTextsByType) {
+  const std::vector<SequenceCase> cases = {
+      {dbOracle,
+       [](TGnrData& g) {
+         g.Owner = "LOJA";
+         g.MinValue = "10";
+         g.SetMaxValue("99999");
+         g.IncrementBy = "5";
+         g.Order = true;
+         g.Cycle = true;
+       },
+       "CREATE SEQUENCE LOJA.GEN_ITEM\r\nminvalue 10\r\nmaxvalue 99999\r\nincrement by 5\r\ncache 20\r\norder\r\ncycle",
+       "DROP SEQUENCE LOJA.GEN_ITEM", ""},
+      {dbOracle,
+       [](TGnrData& g) {
+         g.MinValue = "1";
+         g.IncrementBy = "1";
+         g.SetMaxValue("999999999999999999999999999");
+         g.SetCache("0");
+       },
+       "CREATE SEQUENCE GEN_ITEM\r\nnocache", "DROP SEQUENCE GEN_ITEM", ""},
+      {dbPostgreSQL,
+       [](TGnrData& g) {
+         g.Owner = "loja";
+         g.Temporary = true;
+         g.IncrementBy = "2";
+         g.MinValue = "1";
+         g.SetMaxValue("1000");
+         g.StartWith = "10";
+         g.Cycle = true;
+         g.OwnedBy = "loja.item.id";
+       },
+       "CREATE TEMPORARY SEQUENCE loja.gen_item INCREMENT BY 2 MINVALUE 1 MAXVALUE 1000 START WITH 10 CACHE 20 CYCLE "
+       "OWNED BY loja.item.id",
+       "DROP SEQUENCE loja.gen_item", ""},
+      {dbDB2,
+       [](TGnrData& g) {
+         g.StartWith = "1";
+         g.IncrementBy = "1";
+       },
+       "CREATE GENERATOR GEN_ITEM", "", "(START WITH 1, INCREMENT BY 1, CACHE 20)"},
+      {dbMSSQL, [](TGnrData&) {}, "CREATE GENERATOR GEN_ITEM", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    Server server(c.type);
+    TGnrData* generator = server.Add<TGnrData>(c.type == dbPostgreSQL ? "gen_item" : "GEN_ITEM");
+    c.setup(*generator);
+    EXPECT_EQ(generator->GetCreateSQL(), c.create);
+    EXPECT_EQ(generator->GetDropSQL(), c.drop);
+    EXPECT_EQ(generator->GetDB2IdentityOptions(), c.db2Identity);
+  }
+}
+
+TEST(OtherServerSequences, CreateStepCommentsSequencesOnOracleAndPostgreSQLOnly) {
+  for (TDatabaseType type : {dbOracle, dbPostgreSQL, dbDB2}) {
+    SCOPED_TRACE(TypeName(type));
+    ServerCompare compare(type);
+    TGnrData* generator = compare.Add<TGnrData>(compare.M(), type == dbPostgreSQL ? "gen_item" : "GEN_ITEM");
+    generator->SetExists(false);
+    CompareGeneratorsCreate(compare.Comparer());
+    Strings expected;
+    if (type != dbDB2) expected.push_back("/* Create sequence... */");
+    expected.push_back(generator->GetCreateSQL());
+    expected.push_back("");  // the closing line break
+    EXPECT_EQ(compare.Texts(), expected);
+  }
+}
+
+struct RoleCase {
+  TDatabaseType type;
+  std::function<void(TRolData&)> setup;
+  std::string create;
+  std::string drop;
+};
+
+TEST(OtherServerRoles, CreateAndDropTextsByType) {
+  const std::vector<RoleCase> cases = {
+      {dbMSSQL, [](TRolData&) {}, "exec sp_addrole N'VENDAS'", "exec sp_droprole @rolename = N'VENDAS'"},
+      {dbMSSQL, [](TRolData& r) { r.ApplicationRole = true; }, "exec sp_addapprole N'VENDAS', N''",
+       "exec sp_dropapprole @rolename = N'VENDAS'"},
+      {dbMSSQL,
+       [](TRolData& r) {
+         r.RoleKind = 2;
+         r.LoginName = "CAIXA";
+       },
+       "exec sp_addlogin @loginame = N'CAIXA'", "exec sp_revokedbaccess @name_in_db = N'VENDAS'"},
+      {dbSybaseASE, [](TRolData&) {},
+       "use master\r\nif (not exists(select name from master.dbo.syssrvroles where name = 'VENDAS'))\r\n"
+       "  CREATE ROLE VENDAS",
+       "DROP ROLE VENDAS"},
+      {dbSybaseASE, [](TRolData& r) { r.RoleKind = 1; },
+       "use master\r\nif (not exists(select name from master.dbo.syslogins where name = 'VENDAS'))\r\n"
+       "  exec sp_addlogin 'VENDAS'",
+       "DROP ROLE VENDAS"},
+      {dbSybaseASE,
+       [](TRolData& r) {
+         r.RoleKind = 2;
+         r.LoginName = "CAIXA";
+       },
+       "if (not exists(select name from dbo.sysusers where name = 'VENDAS'))\r\n  exec sp_adduser 'CAIXA', 'VENDAS'",
+       "DROP ROLE VENDAS"},
+      {dbOracle, [](TRolData&) {}, "CREATE ROLE VENDAS", "DROP ROLE VENDAS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    Server server(c.type);
+    TRolData* role = server.Add<TRolData>("VENDAS");
+    c.setup(*role);
+    EXPECT_EQ(role->GetCreateSQL(), c.create);
+    EXPECT_EQ(role->GetDropSQL(), c.drop);
+  }
+}
+
+TEST(OtherServerRoles, MSSQLUsersGetTheirLoginAndDatabaseAccessAndSystemUsersStay) {
+  ServerCompare compare(dbMSSQL);
+  TRolData* user = compare.Add<TRolData>(compare.M(), "VENDAS");
+  user->RoleKind = 2;
+  user->LoginName = "CAIXA";
+  CompareRolesCreate(compare.Comparer());
+  EXPECT_EQ(compare.Texts(), (Strings{"/* Creating users */", "exec sp_addlogin @loginame = N'CAIXA'",
+                                      "exec sp_grantdbaccess @loginame = N'CAIXA', @name_in_db = N'VENDAS'", ""}));
+  Server server(dbMSSQL);
+  TRolData* guest = server.Add<TRolData>("GUEST");
+  guest->RoleKind = 2;
+  EXPECT_EQ(guest->GetDropSQL(), "");
+}
+
+struct GrantCase {
+  TDatabaseType type;
+  std::function<void(TGntData&)> setup;
+  std::string grant;
+  std::string revoke;
+};
+
+TEST(OtherServerGrants, GrantAndRevokeTextsByType) {
+  const std::vector<GrantCase> cases = {
+      {dbMSSQL,
+       [](TGntData& g) {
+         g.ObjectName.clear();
+         g.Add(gpCreateTable);
+         g.Add(gpBackupDatabase);
+         g.Add(gpTruncateTable);
+       },
+       "GRANT CREATE TABLE, BACKUP DATABASE, TRUNCATE TABLE TO VENDAS", "REVOKE CREATE TABLE, BACKUP DATABASE FROM VENDAS"},
+      {dbMSSQL,
+       [](TGntData& g) {
+         g.ObjectKind = dboTable;
+         for (auto p : {gpInsert, gpUpdate, gpDelete, gpSelect, gpReferences}) g.Add(p);
+       },
+       "GRANT ALL ON ITEM TO VENDAS", "REVOKE ALL ON ITEM FROM VENDAS"},
+      {dbMSSQL,
+       [](TGntData& g) {
+         g.ObjectKind = dboProcedure;
+         g.ObjectName = "SP_ITEM";
+         g.Add(gpExecute);
+         g.GrantOption = 1;
+       },
+       "GRANT EXECUTE ON SP_ITEM TO VENDAS WITH GRANT OPTION", "REVOKE GRANT OPTION FOR EXECUTE ON SP_ITEM FROM VENDAS"},
+      {dbMSSQL,
+       [](TGntData& g) {
+         g.ObjectKind = dboRole;
+         g.ObjectName = "GERENTES";
+       },
+       "GRANT GERENTES TO VENDAS", "REVOKE GERENTES FROM VENDAS"},
+      {dbMSSQL,
+       [](TGntData& g) {
+         g.ObjectName = "ENDPOINT1";
+         g.Add(gpConnect);
+       },
+       "GRANT CONNECT TO ENDPOINT1 AS VENDAS", "REVOKE  ON ENDPOINT1 FROM VENDAS"},
+      {dbSybaseASE,
+       [](TGntData& g) {
+         g.ObjectKind = dboRole;
+         g.ObjectName = "GERENTES";
+         g.GrantOption = 1;
+       },
+       "GRANT ROLE GERENTES TO VENDAS WITH ADMIN OPTION", "REVOKE GERENTES FROM VENDAS"},
+      {dbSybaseASE,
+       [](TGntData& g) {
+         g.ObjectKind = dboTable;
+         for (auto p : {gpInsert, gpUpdate, gpDelete, gpSelect, gpReferences}) g.Add(p);
+       },
+       "GRANT DELETE, INSERT, SELECT, UPDATE, REFERENCES ON ITEM TO VENDAS",
+       "REVOKE DELETE, INSERT, SELECT, UPDATE, REFERENCES ON ITEM FROM VENDAS"},
+      {dbOracle,
+       [](TGntData& g) {
+         g.ObjectKind = dboTable;
+         g.Add(gpSelect);
+         g.Add(gpUpdate);
+       },
+       "GRANT SELECT, UPDATE ON ITEM TO VENDAS", "REVOKE SELECT, UPDATE ON ITEM FROM VENDAS"},
+      {dbOracle,
+       [](TGntData& g) {
+         g.ObjectName.clear();
+         g.Add(gpCreateSession);
+         g.Add(gpCreateTable);
+         g.Add(gpUnlimitedTablespace);
+       },
+       "GRANT CREATE SESSION, CREATE TABLE, UNLIMITED TABLESPACE TO VENDAS", "REVOKE CREATE TABLE FROM VENDAS"},
+      {dbOracle,
+       [](TGntData& g) {
+         g.ObjectKind = dboRole;
+         g.ObjectName = "GERENTES";
+       },
+       "GRANT GERENTES TO VENDAS", "REVOKE GERENTES FROM VENDAS"},
+      {dbOracle, [](TGntData& g) { g.RawText = "DBA TO VENDAS"; }, "GRANT DBA TO VENDAS", "REVOKE  ON ITEM FROM VENDAS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    Server server(c.type);
+    auto grant = std::make_unique<TGntData>(&server.Objs());
+    grant->Grantee = "VENDAS";
+    grant->ObjectName = "ITEM";
+    c.setup(*grant);
+    EXPECT_EQ(grant->GetCreateSQL(), c.grant);
+    EXPECT_EQ(grant->GetDropSQL(), c.revoke);
+  }
+  EXPECT_EQ(PrivilegeName(gpForceAnyTransaction), "FORCE ANY TRANSACTION");
+  EXPECT_EQ(PrivilegeName(gpCreateDatabase), "CREATE DATABASE");
+}
+
+}  // namespace
+}  // namespace updater::comparer
