@@ -424,6 +424,11 @@ std::string TFPrincipal::AvisoOmie() const {
   return worker == nullptr || !chkEnvioNfce->isChecked() ? std::string() : worker->Aviso();
 }
 
+std::string TFPrincipal::AvisoCancelamentosNfce() const {
+  const ServiceWorker* worker = orquestrador_->Worker(Referencia::kNfce);
+  return worker == nullptr || !chkEnvioNfce->isChecked() ? std::string() : worker->AvisoCancelamentos();
+}
+
 void TFPrincipal::MostrarAvisoNfce() {
   const QString aviso = Texto(AvisoNfce());
   if (lblAvisoNfce->text() != aviso) lblAvisoNfce->setText(aviso);
@@ -528,7 +533,8 @@ bool TFPrincipal::AbrirFormFilho(const char* classe, const QString& titulo) {
     JanelaEmbutida* janela = nullptr;
     if (nome == "TFDashboard") {
       janela = new TFDashboard(
-          dm_, panelForms, [this] { return AvisoNfce(); }, [this] { return AvisoOmie(); });
+          dm_, panelForms, [this] { return AvisoNfce(); }, [this] { return AvisoOmie(); },
+          [this] { return AvisoCancelamentosNfce(); });
     }
     if (nome == "TFRemocaoFila") janela = new TFRemocaoFila(dm_, panelForms);
     if (nome == "TFLog") janela = new TFLog(dm_, panelForms);

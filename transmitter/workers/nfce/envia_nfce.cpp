@@ -106,6 +106,10 @@ void TEnviaNFCE::AguardarTrabalho() {
         recusas_.ManterSomente({});
         AtualizarAviso();
       }
+      if (cancelamentos == 0 && cancelamentos_.NotasRetidas() > 0) {
+        cancelamentos_.ManterSomente({});
+        AtualizarAvisoCancelamentos();
+      }
       // A kept authorisation is stored also once its note left the window.
       if (notas > 0 || cancelamentos > 0 || retidas_.Quantas() > 0) return true;
       // Nothing to do: give the memory of the last cycle back to the system.
