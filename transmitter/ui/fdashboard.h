@@ -1,6 +1,7 @@
 // TFDashboard: the counters view the main window embeds: per service the
 // day's waiting and sent numbers from the counters file, and under the NFC-e
-// numbers what holds the waiting notes back, refreshed by its own timer while
+// numbers what holds the waiting notes (and the cancellations) back,
+// refreshed by its own timer while
 // a service can change them; under the Omie numbers, what holds a sale
 // back. User-interface thread.
 #pragma once
