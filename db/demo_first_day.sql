@@ -503,13 +503,22 @@ ALTER SEQUENCE GEN_OMIE_SEQCAIXA_2 RESTART WITH 0;
    is, in the demo, a sale of the till still to be sent: the till signs it and
    uplinker sends it, so the demo's authorised sales hold their signed XML
    with the authority's protocol, as a shop's would. The sale cancelled after
-   its authorisation (124, order 4) stays as it is. */
+   its authorisation (124, order 4) stays authorised: the till emits it at
+   install with its XML, for uplinker to cancel. */
 UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 2, NTFI_NUM_RECIBO_NFE = NULL, NTFI_NUM_PROTOCOLO_NFE = NULL,
   NTFI_COD_STATUS = NULL, NTFI_MOTIVO_NFE = NULL, NTFI_DTA_HORA_NFE = NULL, NTFI_ARQUIVO_XML = NULL,
   NTFI_VALIDACAO = NULL
 WHERE NTFI_EMPR_ID = 1 AND NTFI_TIPO_NFE = 1 AND NTFI_SITUACAO_NFE = 3 AND NTFI_XML IS NULL
   AND NOT EXISTS (SELECT 1 FROM PEDIDO_FAT WHERE PDFT_ID = NTFI_PEDIDO AND PDFT_EMPR_ID = NTFI_PEDIDO_EMPRESA
                   AND PDFT_STATUS_ID = 4);
+/* Its item (the cheese), so the till can emit it at install with its signed
+   XML and the protocol the row holds; uplinker then cancels it. */
+INSERT INTO NOTAS_FISCAIS_ITENS (NTIT_ID, NTIT_EMPR_ID, NTIT_NTFI_ID, NTIT_NTFI_EMPR_ID, NTIT_PROD_CODIGO,
+  NTIT_PROD_DESCRICAO, NTIT_PROD_UNIDADE, NTIT_PROD_COD_BARRAS, NTIT_PROD_NCM, NTIT_PROD_CFOP, NTIT_PROD_ORIGEM,
+  NTIT_PROD_CST_ICMS, NTIT_PROD_CST_PIS, NTIT_PROD_CST_COFINS, NTIT_QTDE, NTIT_VALOR_UNITARIO, NTIT_VALOR_TOTAL,
+  NTIT_DTA_CADASTRO, NTIT_USER_ID)
+VALUES (6, 1, 4, 1, '3', 'QUEIJO MUSSARELA KG', 'KG', '2000003000009', '10063021', '5102', 0, '102', '49', '49', 1,
+  44.9, 44.9, CURRENT_TIMESTAMP, 1);
 
 /* Goods for sale (product type 0/4/1, the type the labels and the orders'
    parts list) with prices valid for years, so that labels print for them. */

@@ -45,9 +45,15 @@ instalar_e_simular() {
     { cat "$prefixo.install.log"; echo "FALHOU: demo-install.sh"; exit 1; }
   [ "$(sql "SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_TIPO_NFE = 1 AND NTFI_SITUACAO_NFE = 2 AND NTFI_XML IS NOT NULL")" -ge 2 ] ||
     falha "demo-install.sh não deixou as NFC-e pendentes assinadas"
+  # The sale cancelled after its authorisation holds its XML with the
+  # protocol, emitted within the day the cancellation pass looks at.
+  [ "$(sql "SELECT IIF(NTFI_XML IS NULL, 0, 1) || ';' || IIF(NTFI_DTA_EMISSAO >= CURRENT_TIMESTAMP - 1, 1, 0) FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_NUMERO_NOTA = 124")" = "1;1" ] ||
+    falha "demo-install.sh não guardou o XML autorizado da NFC-e 124, emitida no dia"
   rm -f "$prefixo/pronto"
+  # As run.sh: protocol numbers kept beside the installation, which a new
+  # demo-install.sh leaves in place.
   "$build/demo/simulador_sefaz" --servicos "$bin/FiscalNFeServicos.ini" --pronto "$prefixo/pronto" \
-    --rejeitar "126:778:$motivo" > "$prefixo/simulador.log" 2>&1 &
+    --protocolos "$prefixo/simulador.protocolo" --rejeitar "126:778:$motivo" > "$prefixo/simulador.log" 2>&1 &
   simulador=$!
   for _ in $(seq 1 600); do [ -s "$prefixo/pronto" ] && break; sleep 0.1; done
   [ -s "$prefixo/pronto" ] || { cat "$prefixo/simulador.log"; echo "FALHOU: o simulador não ficou pronto"; exit 1; }
@@ -94,6 +100,16 @@ grep -q "https://127.0.0.1:$porta/" "$bin/FiscalNFeServicos.ini" || falha "Fisca
 grep -q "Mercearia Modelo" "$prefixo/passe.out" || falha "o passe não imprimiu a conta do banco"
 confere_envio "passe único"
 grep -q "NFeAutorizacao4" "$prefixo/simulador.log" || falha "o simulador não registrou o envio"
+# The sale cancelled after its authorisation is cancelled at the simulator (135).
+grep -q "NFeRecepcaoEvento4" "$prefixo/simulador.log" || falha "o simulador não recebeu o cancelamento da NFC-e 124"
+[ "$(sql "SELECT NTFI_SITUACAO_NFE || ';' || IIF(NTFI_NUM_PROTOCOLO_NFE_CANC IS NULL, 0, 1) FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_NUMERO_NOTA = 124")" = "4;1" ] ||
+  falha "a NFC-e 124 não foi cancelada na SEFAZ: $(sql "SELECT NTFI_VALIDACAO FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_NUMERO_NOTA = 124")"
+# Each count of the account names its notes.
+for linha in "NFC-e canceladas: 1 (nº 124)" "NFC-e rejeitadas: 1 (nº 125)" "NFC-e assinadas, aguardando envio: 1 (nº 126)" \
+             "NFC-e aguardando: 1 (nº 41)"; do
+  grep -qF "      $linha" "$prefixo/passe.out" || falha "a conta do uplinker não diz \"$linha\""
+done
+protocolo1=$(sql "SELECT NTFI_NUM_PROTOCOLO_NFE FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_NUMERO_NOTA = 121")
 
 (cd / && "$build/demo/varejon_demo" resultado "$bin" "$prefixo/danfce" --sem-tela) > "$prefixo/resumo.out" 2>&1 ||
   { cat "$prefixo/resumo.out"; falha "varejon_demo resultado falhou"; }
@@ -152,6 +168,10 @@ for _ in $(seq 1 600); do
 done
 kill -0 "$uplinker" 2>/dev/null || falha "uplinker com janela terminou antes da hora"
 confere_envio "janela, com o uplinker aberto"
+# A new run of the simulator on the same installation gives new protocol numbers.
+protocolo2=$(sql "SELECT NTFI_NUM_PROTOCOLO_NFE FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_NUMERO_NOTA = 121")
+[ -n "$protocolo1" ] && [ -n "$protocolo2" ] && [ "$protocolo2" -gt "$protocolo1" ] ||
+  falha "o simulador repetiu os números de protocolo: '$protocolo1' na primeira execução, '$protocolo2' na segunda"
 kill -TERM "$uplinker"
 wait "$uplinker"
 codigo=$?

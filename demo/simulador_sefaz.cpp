@@ -9,11 +9,15 @@
 //       e-CNPJ certificate of the test PKI in its name, DIR/<CNPJ>.p12, with
 //       its serial and password in DIR/certificado.ini (section <CNPJ>)
 //   simulador_sefaz --servicos FILE [--rejeitar NNF:CSTAT:MOTIVO]... [--pronto FILE]
+//                   [--protocolos FILE]
 //       serves until SIGTERM or SIGINT; FILE gets the services table naming
 //       this server (a "FiscalNFeServicos.ini" beside the programs); each
 //       --rejeitar refuses the note numbered NNF with CSTAT and MOTIVO; the
-//       --pronto file is written once the server listens. One line per
-//       request goes to standard output.
+//       --pronto file is written once the server listens; the --protocolos
+//       file keeps the number the next protocol gets, read at start and
+//       written as protocols are given, so that one installation's runs
+//       never give a protocol number twice (none: the fake's fixed start).
+//       One line per request goes to standard output.
 #include <signal.h>
 
 #include <cctype>
@@ -133,7 +137,20 @@ void MostrarPedidos(const nfe::teste::AutoridadeFiscalFake& fake, size_t& mostra
   std::fflush(stdout);
 }
 
-int Servir(const fs::path& servicos, const std::vector<Rejeicao>& rejeicoes, const fs::path& pronto) {
+// The next protocol number kept in `arquivo`; 0 when there is none yet.
+long long LerProximoProtocolo(const fs::path& arquivo) {
+  if (arquivo.empty() || !fs::exists(arquivo)) return 0;
+  std::string texto = platform::ReadWholeFile(arquivo);
+  while (!texto.empty() && (texto.back() == '\n' || texto.back() == '\r' || texto.back() == ' ')) texto.pop_back();
+  if (texto.empty() || texto.size() > 18 || texto.find_first_not_of("0123456789") != std::string::npos) {
+    throw std::runtime_error(arquivo.string() + " não traz o número do próximo protocolo (só algarismos): \"" +
+                             texto + "\"");
+  }
+  return std::stoll(texto);
+}
+
+int Servir(const fs::path& servicos, const std::vector<Rejeicao>& rejeicoes, const fs::path& pronto,
+           const fs::path& protocolos) {
   // Blocked before any thread starts, so that only the wait below takes them.
   sigset_t sinais;
   sigemptyset(&sinais);
@@ -144,6 +161,15 @@ int Servir(const fs::path& servicos, const std::vector<Rejeicao>& rejeicoes, con
 
   nfe::teste::AutoridadeFiscalFake fake;
   for (const Rejeicao& r : rejeicoes) fake.RejeitarNota(r.nNF, r.cStat, r.motivo);
+  if (const long long proximo = LerProximoProtocolo(protocolos); proximo > 0) fake.DefinirProximoProtocolo(proximo);
+  long long guardado = fake.ProximoProtocolo();
+  const auto guardar = [&] {
+    const long long proximo = fake.ProximoProtocolo();
+    if (protocolos.empty() || (proximo == guardado && fs::exists(protocolos))) return;
+    platform::ReplaceFileAtomically(protocolos, std::to_string(proximo) + "\n");
+    guardado = proximo;
+  };
+  guardar();
   platform::ReplaceFileAtomically(servicos, fake.TabelaServicos());
   std::printf("simulador: ouvindo em %s (somente 127.0.0.1)\n", fake.Servidor().BaseUrl().c_str());
   std::fflush(stdout);
@@ -154,6 +180,7 @@ int Servir(const fs::path& servicos, const std::vector<Rejeicao>& rejeicoes, con
     const timespec espera{0, 200 * 1000 * 1000};
     const int sinal = sigtimedwait(&sinais, nullptr, &espera);
     MostrarPedidos(fake, mostrados);
+    guardar();
     if (sinal > 0) break;
   }
   std::printf("simulador: encerrado\n");
@@ -163,7 +190,8 @@ int Servir(const fs::path& servicos, const std::vector<Rejeicao>& rejeicoes, con
 void Uso() {
   std::fprintf(stderr,
                "uso: simulador_sefaz --exportar-pki PASTA [--empresa \"RAZAO SOCIAL:CNPJ\"]...\n"
-               "     simulador_sefaz --servicos ARQUIVO [--rejeitar NNF:CSTAT:MOTIVO]... [--pronto ARQUIVO]\n");
+               "     simulador_sefaz --servicos ARQUIVO [--rejeitar NNF:CSTAT:MOTIVO]... [--pronto ARQUIVO]\n"
+               "                     [--protocolos ARQUIVO]\n");
 }
 
 }  // namespace
@@ -172,7 +200,7 @@ int main(int argc, char** argv) {
   try {
     nfe::InicializarTabelasCodigos();
     const std::vector<std::string> args(argv + 1, argv + argc);
-    fs::path servicos, pronto, pki;
+    fs::path servicos, pronto, pki, protocolos;
     std::vector<Rejeicao> rejeicoes;
     std::vector<Empresa> empresas;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -191,6 +219,8 @@ int main(int argc, char** argv) {
         servicos = args[++i];
       } else if (args[i] == "--pronto" && temValor) {
         pronto = args[++i];
+      } else if (args[i] == "--protocolos" && temValor) {
+        protocolos = args[++i];
       } else if (args[i] == "--rejeitar" && temValor) {
         Rejeicao r;
         if (!LerRejeicao(args[++i], r)) {
@@ -209,7 +239,7 @@ int main(int argc, char** argv) {
       Uso();
       return 2;
     }
-    return Servir(servicos, rejeicoes, pronto);
+    return Servir(servicos, rejeicoes, pronto, protocolos);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "simulador_sefaz: %s\n", e.what());
     return 1;

@@ -4,12 +4,17 @@
 //       plays the point of sale: every NFC-e waiting to be sent (situation 2)
 //       that has no stored XML yet, and whose sale was not cancelled, is
 //       built from its rows, signed with the company's certificate and
-//       stored, as the till leaves its notes
+//       stored, as the till leaves its notes; an authorised NFC-e without
+//       its XML whose sale was cancelled afterwards is emitted now, signed
+//       and stored with the protocol its row holds, as a sale authorised
+//       today and cancelled since, so that uplinker cancels it
 //   varejon_demo resultado PASTA SAIDA [--sem-tela]
 //       writes the DANFCE of every authorised NFC-e whose authorised XML is
 //       stored into SAIDA as "<key>-nfe.pdf", beside that XML
 //       ("<key>-procNFe.xml"), and prints every authorised NFC-e, those
-//       still waiting to be sent and why (the last entry of each note's log)
+//       still waiting to be sent and why (the last entry of each note's log),
+//       and those whose sale was cancelled that still owe their cancellation
+//       at the authority, with why (the same entry)
 //
 // PASTA is the installation's program folder (its "varejon.ini",
 // certificates, schemas and services table).
@@ -26,6 +31,8 @@
 #include "nfe_component/codes/inicializacao.h"
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/danfe/danfe_pdf.h"
+#include "nfe_component/model/proc_nfe.h"
+#include "platform/core/date_time.h"
 #include "platform/core/worker_thread.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_settings.h"
@@ -83,6 +90,70 @@ std::vector<Nota> Ler(platform::db::Connection& conexao, const std::string& cond
   return notas;
 }
 
+void GravarArquivo(const fs::path& arquivo, const std::string& conteudo) {
+  std::ofstream saida(arquivo, std::ios::binary | std::ios::trunc);
+  saida << conteudo;
+  if (!saida.flush()) throw std::runtime_error("não foi possível gravar " + arquivo.string());
+}
+
+// The sales authorised and cancelled afterwards that hold no XML: emitted
+// now (the pass cancels notes emitted within its day), signed, joined to the
+// protocol their row holds and stored as nfeProc. Returns the failures.
+int AutorizadasCanceladas(platform::db::Connection& conexao, transmitter::TEnviaNFCE& pdv) {
+  const std::vector<Nota> notas =
+      Ler(conexao,
+          "NTFI_SITUACAO_NFE = 3 AND NTFI_XML IS NULL AND NTFI_NUM_PROTOCOLO_NFE IS NOT NULL AND EXISTS (SELECT 1 "
+          "FROM PEDIDO_FAT WHERE PDFT_ID = NTFI_PEDIDO AND PDFT_EMPR_ID = NTFI_PEDIDO_EMPRESA AND PDFT_STATUS_ID = 4)");
+  int falhas = 0;
+  for (const Nota& n : notas) {
+    try {
+      platform::db::ExecuteAutoCommit(conexao,
+                                      "UPDATE NOTAS_FISCAIS SET NTFI_DTA_EMISSAO = CURRENT_TIMESTAMP, "
+                                      "NTFI_DTA_SAIDA = CURRENT_TIMESTAMP WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
+                                      {{"ID", n.id}, {"EMPR", n.empresa}});
+      std::string erro;
+      pdv.GerarNotaDoBanco(n.id, n.empresa, erro);
+      if (!erro.empty()) throw std::runtime_error(erro);
+      nfe::NotaFiscal& nota = pdv.Componente().NotasFiscais().Items(0);
+      const std::string chave = nota.NumID();
+      const std::string arquivo = chave + "-nfe.xml";
+      const fs::path assinada = pdv.PastaTemp() / arquivo;
+      GravarArquivo(assinada, nota.XMLOriginal());
+      nfe::TProcNFe proc;
+      proc.ArquivoNFe = assinada.string();
+      proc.tpAmb = nota.NFe().ide.tpAmb;
+      proc.verAplic = "SIMULADOR_DEMO";
+      proc.chNFe = chave;
+      proc.dhRecbto = platform::Now();
+      proc.nProt = n.protocolo;
+      proc.digVal = nota.NFe().Signature.DigestValue();
+      proc.cStat = 100;
+      proc.xMotivo = "Autorizado o uso da NF-e";
+      proc.versao = "4.00";
+      const bool juntou = proc.GerarXML();
+      fs::remove(assinada);
+      if (!juntou) throw std::runtime_error("o protocolo não foi juntado à nota assinada");
+      platform::db::Transaction t(conexao);
+      t.Execute("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML, NTFI_ARQUIVO_XML = :ARQ, NTFI_CHAVE_ACESSO_NFE = :CHAVE, "
+                "NTFI_DTA_HORA_NFE = :QUANDO WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
+                {{"XML", platform::db::Binary{shared::ComprimirBytes({{arquivo, proc.Gerador.ArquivoFormatoXML()}})}},
+                 {"ARQ", arquivo},
+                 {"CHAVE", "NFe" + chave},
+                 {"QUANDO", platform::db::Timestamp{proc.dhRecbto}},
+                 {"ID", n.id},
+                 {"EMPR", n.empresa}});
+      t.Commit();
+      std::printf("PDV: NFC-e %d da empresa %d autorizada (protocolo %s) e com a venda cancelada (chave %s)\n",
+                  n.numero, n.empresa, n.protocolo.c_str(), chave.c_str());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "varejon_demo: NFC-e %d da empresa %d (venda cancelada) não assinada: %s\n", n.numero,
+                   n.empresa, e.what());
+      ++falhas;
+    }
+  }
+  return falhas;
+}
+
 int Pdv(const fs::path& pasta) {
   platform::db::Connection conexao = Conectar(pasta);
   // A sale cancelled before its note was sent (order status 4) has its number
@@ -123,6 +194,7 @@ int Pdv(const fs::path& pasta) {
     t.Commit();
     std::printf("PDV: NFC-e %d da empresa %d assinada (chave %s)\n", n.numero, n.empresa, chave.c_str());
   }
+  falhas += AutorizadasCanceladas(conexao, pdv);
   return falhas == 0 ? 0 : 1;
 }
 
@@ -150,11 +222,6 @@ std::string UltimaEntrada(const std::string& log) {
   return texto;
 }
 
-void GravarArquivo(const fs::path& arquivo, const std::string& conteudo) {
-  std::ofstream saida(arquivo, std::ios::binary | std::ios::trunc);
-  saida << conteudo;
-  if (!saida.flush()) throw std::runtime_error("não foi possível gravar " + arquivo.string());
-}
 
 // The authorised XML as stored (the entry holding the protocol); empty when
 // the note stores no XML, as the demo data's notes authorised before the
@@ -171,8 +238,13 @@ int Resultado(const fs::path& pasta, const fs::path& saida, bool semTela) {
   platform::db::Connection conexao = Conectar(pasta);
   // The same groups and words as uplinker's account of the database
   // ("NFC-e autorizadas", "NFC-e assinadas, aguardando envio").
-  const std::vector<Nota> autorizadas = Ler(conexao, "NTFI_SITUACAO_NFE = 3");
+  const std::string vendaCancelada =
+      "EXISTS (SELECT 1 FROM PEDIDO_FAT WHERE PDFT_ID = NTFI_PEDIDO AND PDFT_EMPR_ID = NTFI_PEDIDO_EMPRESA "
+      "AND PDFT_STATUS_ID = 4)";
+  const std::vector<Nota> autorizadas = Ler(conexao, "NTFI_SITUACAO_NFE = 3 AND NOT " + vendaCancelada);
   const std::vector<Nota> pendentes = Ler(conexao, "NTFI_SITUACAO_NFE = 2 AND NTFI_XML IS NOT NULL");
+  // Authorised, their sale cancelled: the cancellation still owed.
+  const std::vector<Nota> aCancelar = Ler(conexao, "NTFI_SITUACAO_NFE = 3 AND " + vendaCancelada);
   fs::create_directories(saida);
   std::printf("\n==== Demonstração Varejon: envio de NFC-e ao simulador de homologação (127.0.0.1) ====\n");
   if (semTela) std::printf("Sem tela disponível: o envio rodou uma vez, sem a janela do uplinker.\n");
@@ -202,6 +274,15 @@ int Resultado(const fs::path& pasta, const fs::path& saida, bool semTela) {
   std::printf("\nNFC-e assinadas, aguardando envio (%zu):\n", pendentes.size());
   for (const Nota& n : pendentes) {
     std::printf("  NFC-e %d (empresa %d): %s\n", n.numero, n.empresa, UltimaEntrada(n.log).c_str());
+  }
+  if (!aCancelar.empty()) {
+    std::printf("\nNFC-e autorizadas com a venda cancelada, ainda sem o cancelamento na SEFAZ (%zu):\n",
+                aCancelar.size());
+    for (const Nota& n : aCancelar) {
+      const std::string motivo = UltimaEntrada(n.log);
+      std::printf("  NFC-e %d (empresa %d) protocolo %s: %s\n", n.numero, n.empresa, n.protocolo.c_str(),
+                  motivo.empty() ? "o cancelamento ainda não foi tentado" : motivo.c_str());
+    }
   }
   std::printf("\nDANFCE em PDF: %s\nBanco da demonstração: %s\n\n", fs::absolute(saida).c_str(),
               conexao.Params().database.c_str());

@@ -20,7 +20,9 @@
 #   PREFIX/bin/Certificados/CurrentUser/My/<CNPJ>.p12   each demo company's
 #                       e-CNPJ certificate (test PKI); CONF_NFE names its serial
 #   PREFIX/bin/servicos_zozerirorad.ini   uplinker's NFC-e switch on
-#   the demo's pending NFC-e signed and stored, as the till leaves them.
+#   the demo's pending NFC-e signed and stored, as the till leaves them; the
+#   sale authorised and cancelled afterwards (NFC-e 124) emitted now, its
+#   signed XML stored with its protocol, for uplinker to cancel.
 # The services table naming the simulator (PREFIX/bin/FiscalNFeServicos.ini)
 # is written by the simulator when it starts:
 #   BUILD_DIR/demo/simulador_sefaz --servicos PREFIX/bin/FiscalNFeServicos.ini ...

@@ -5,7 +5,8 @@
 # homologation simulator on 127.0.0.1 (the demo never talks to a real tax
 # authority) and runs uplinker from the installation for company 1 with the
 # NFC-e switch on: the demo's pending NFC-e are signed, validated, sent and
-# authorised, and note 126, which the simulator refuses, shows its reason.
+# authorised, note 124, whose sale was cancelled after its authorisation, is
+# cancelled, and note 126, which the simulator refuses, shows its reason.
 # When uplinker ends, the DANFCE of every authorised note is written as PDF
 # and a summary printed, with the next step. Without a display the same send
 # pass runs once (uplinker --demo DIR --enviar-nfce) before the summary.
@@ -92,7 +93,9 @@ if [ $emUso = 1 ]; then
 else
   # The simulator lives as long as the demo: it ends with this script.
   rm -f "$pronto"
+  # Its protocol numbers go on from the last run's (kept beside the installation).
   "$build/demo/simulador_sefaz" --servicos "$bin/FiscalNFeServicos.ini" --pronto "$pronto" \
+    --protocolos "$demo/simulador.protocolo" \
     --rejeitar "126:778:Rejeição: Informado NCM inexistente" > "$demo/simulador.log" 2>&1 &
   simulador=$!
   echo "$simulador" > "$demo/simulador.pid"

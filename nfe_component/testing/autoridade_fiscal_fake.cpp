@@ -210,6 +210,16 @@ AutoridadeFiscalFake::AutoridadeFiscalFake() : estado_(std::make_unique<Estado>(
 
 AutoridadeFiscalFake::~AutoridadeFiscalFake() { servidor_->Stop(); }
 
+long long AutoridadeFiscalFake::ProximoProtocolo() const {
+  std::lock_guard<std::mutex> lock(estado_->mutex);
+  return estado_->proximoProtocolo;
+}
+
+void AutoridadeFiscalFake::DefinirProximoProtocolo(long long numero) {
+  std::lock_guard<std::mutex> lock(estado_->mutex);
+  estado_->proximoProtocolo = numero;
+}
+
 std::string AutoridadeFiscalFake::TabelaServicos() const {
   const std::string base = servidor_->BaseUrl() + "/ws/";
   std::string texto;

@@ -108,6 +108,12 @@ class AutoridadeFiscalFake {
   // a scripted reply says otherwise; `cStat` 100 lifts the rule.
   void RejeitarNota(int nNF, int cStat, std::string xMotivo);
 
+  // The number the next protocol (authorisation, voiding, event) gets; a
+  // program that outlives one fake (the demo's simulator) carries it over so
+  // that no protocol number is given twice.
+  long long ProximoProtocolo() const;
+  void DefinirProximoProtocolo(long long numero);
+
   // The protocol number the fake holds for the key (the first authorisation);
   // empty when it never authorised it.
   std::string ProtocoloEmitido(const std::string& chave) const;

@@ -42,26 +42,26 @@ TEST_F(DemoFolderTest, PreparedFolderConnectsLikeAnInstallationAndListsItsCompan
   ASSERT_TRUE(ResumoBanco(funcoes, resumo, erro)) << erro;
   // The demo data: seven notes of the first company (the NF-e typed in and
   // waiting to be sent, four NFC-e signed by the till but not yet stored
-  // with their XML here, one authorised and cancelled afterwards, one
-  // rejected) and one waiting NFC-e of the second; by model, in the words of
-  // the windows.
+  // with their XML here, one authorised whose sale was cancelled afterwards,
+  // one rejected) and one waiting NFC-e of the second; by model, in the
+  // words of the windows, each count with the notes behind it.
   EXPECT_EQ(resumo,
             "Empresas: 2\n"
             "  [1] Mercearia Modelo Ltda\n"
-            "      NFC-e assinadas sem o XML (fora da fila de envio): 4\n"
-            "      NFC-e autorizadas: 1\n"
-            "      NFC-e rejeitadas: 1\n"
-            "      NF-e aguardando: 1\n"
+            "      NFC-e assinadas sem o XML (fora da fila de envio): 4 (nº 121, 122, 123, 126)\n"
+            "      NFC-e autorizadas com a venda cancelada (o cancelamento na SEFAZ ainda falta): 1 (nº 124)\n"
+            "      NFC-e rejeitadas: 1 (nº 125)\n"
+            "      NF-e aguardando: 1 (sem número: registro 7)\n"
             "  [2] Ferragens do Porto ME\n"
-            "      NFC-e aguardando: 1\n");
+            "      NFC-e aguardando: 1 (nº 41)\n");
 
   // A signed NFC-e stored with its XML is in the send queue: "aguardando
   // envio", as uplinker's window counts it.
   platform::db::ExecuteAutoCommit(conexao, "UPDATE NOTAS_FISCAIS SET NTFI_XML = 'x' WHERE NTFI_EMPR_ID = 1 AND "
                                            "NTFI_NUMERO_NOTA = 126");
   ASSERT_TRUE(ResumoBanco(funcoes, resumo, erro)) << erro;
-  EXPECT_NE(resumo.find("      NFC-e assinadas, aguardando envio: 1\n"
-                        "      NFC-e assinadas sem o XML (fora da fila de envio): 3\n"),
+  EXPECT_NE(resumo.find("      NFC-e assinadas, aguardando envio: 1 (nº 126)\n"
+                        "      NFC-e assinadas sem o XML (fora da fila de envio): 3 (nº 121, 122, 123)\n"),
             std::string::npos)
       << resumo;
 }

@@ -1,6 +1,8 @@
 // A short text account of what a shop database holds: its companies and, per
 // company, its NFC-e and NF-e by situation, in the words of the windows (the
-// signed NFC-e waiting to be sent are what uplinker's "Aguardando" counts).
+// signed NFC-e waiting to be sent are what uplinker's "Aguardando" counts),
+// each count with the numbers of its notes; authorised notes of a cancelled
+// sale, which still owe their cancellation, are a group of their own.
 // Reads through the caller's TFuncoes (its connection); holds nothing.
 #pragma once
 

@@ -921,6 +921,144 @@ TEST_F(UplinkerOutraVersaoNfceTest, AnAuthorisationOfAnotherVersionIsSaidInTheWi
   t.Commit();
 }
 
+// The authority authorises the note, but its row refuses the store (a
+// trigger standing in for a full disk or a lock): the banner and the SEFAZ
+// tile say that the note was authorised, with its protocol, but not stored,
+// and why; the note is sent once.
+class UplinkerAutorizacaoRetidaNfceTest : public UplinkerOutraVersaoNfceTest {
+ protected:
+  void PrepararRetida() {
+    banco_ = std::make_unique<dbt::TestDatabase>(dbt::TestDatabase::Content::kSchema);
+    const std::filesystem::path certificados = pasta_ / "Certificados" / "CurrentUser" / "My";
+    std::filesystem::create_directories(certificados);
+    std::filesystem::copy_file(nfe::teste::TestPki().clientP12, certificados / "empresa.p12");
+    std::ofstream(pasta_ / "FiscalNFeServicos.ini") << autoridade_.TabelaServicos();
+    nfe::TFiscalNFe assinador;
+    const std::string xml = Assinada(assinador, "Venda do caixa");
+    chave_ = assinador.NotasFiscais().Items(0).NumID();
+    const std::string arquivo = chave_ + "-nfe.xml";
+    platform::db::Connection conexao = banco_->Connect();
+    {
+      platform::db::Transaction t(conexao);
+      t.Execute("INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (1, 'Loja Um')");
+      t.Execute("INSERT INTO CONF_NFE (CNFE_ID, CNFE_EMPR_ID, CNFE_CNPJ, CNFE_CERTIFICADO_SERIE, CNFE_CERTIFICADO_SENHA,"
+                " CNFE_UF_WS, CNFE_AMBIENTE, CNFE_VERSAO_PROTOCOLO, CNFE_PATH_SCHEMA, CNFE_NFCE_TOKEN,"
+                " CNFE_NFCE_IDTOKEN, CNFE_SSL_LIB, CNFE_CRYPT_LIB, CNFE_HTTP_LIB, CNFE_XML_SIGN_LIB, CNFE_SSL_TYPE,"
+                " CNFE_NFCE_FORMA_EMISSAO) VALUES (1, 1, '12.345.678/0001-95', :SERIE, :SENHA, 'SP', 2, 1, :SCHEMAS,"
+                " 'CSC0TESTE0VAREJON0123', '1', 1, 1, 3, 4, 5, 1)",
+                {{"SERIE", nfe::teste::TestPki().clientSerial},
+                 {"SENHA", nfe::teste::TestPki().senha},
+                 {"SCHEMAS", std::string(VAREJON_SCHEMAS_DIR)}});
+      t.Execute("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_TIPO_NFE, NTFI_SITUACAO_NFE, NTFI_XML,"
+                " NTFI_ARQUIVO_XML, NTFI_NUMERO_NOTA, NTFI_SERIE_NOTA, NTFI_ORIGEM_NOTA, NTFI_DTA_CADASTRO,"
+                " NTFI_DTA_EMISSAO, NTFI_CHAVE_ACESSO_NFE) VALUES (1, 1, 1, 2, :XML, :ARQ, 78, 1, 0, :QUANDO, :QUANDO,"
+                " :CHAVE)",
+                {{"XML", platform::db::Binary{shared::ComprimirBytes({{arquivo, xml}})}},
+                 {"ARQ", arquivo},
+                 {"QUANDO", platform::db::Timestamp{shared::TFuncoes::DataServidor(conexao, true) - 1.0 / 24}},
+                 {"CHAVE", chave_}});
+      t.Commit();
+    }
+    platform::db::ExecuteAutoCommit(conexao, "CREATE EXCEPTION E_DISCO_CHEIO 'disco cheio'");
+    platform::db::ExecuteAutoCommit(conexao,
+                                    "CREATE TRIGGER T_DISCO_CHEIO FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
+                                    "IF (NEW.NTFI_SITUACAO_NFE = 3) THEN EXCEPTION E_DISCO_CHEIO; END");
+    EscreverIni(banco_->File().string());
+    platform::IniFile ini = platform::IniFile::Load(pasta_ / "varejon.ini", platform::IniEncoding::kWin1252);
+    ini.WriteString("NFe", "ArquivoCA", nfe::teste::TestPki().caCert);
+    ini.Save(pasta_ / "varejon.ini");
+    platform::IniFile servicos;
+    servicos.WriteString("START", "EnvioNFCE", "1");
+    servicos.Save(pasta_ / "servicos_zozerirorad.ini");
+    servicos_.fabricas = [](TDmZozerirorad& dm) { return FabricasDoModulo(dm); };
+  }
+};
+
+TEST_F(UplinkerAutorizacaoRetidaNfceTest, AnAuthorisationNotStoredIsSaidInTheWindowAndTheNoteIsSentOnce) {
+  PrepararRetida();
+  ASSERT_FALSE(HasFatalFailure());
+  const Aviso lido = LerAviso("uplinker_autorizacao_retida_nfce.png");
+  ASSERT_TRUE(lido.faixaVisivel);
+  const std::string protocolo = autoridade_.ProtocoloEmitido(chave_);
+  ASSERT_FALSE(protocolo.empty());
+  const std::string esperado = "NFC-e 78 autorizada pela SEFAZ (protocolo " + protocolo + ") mas não gravada";
+  EXPECT_NE(lido.faixa.indexOf(QString::fromStdString(esperado)), -1) << lido.faixa.toStdString();
+  EXPECT_NE(lido.faixa.indexOf("disco cheio"), -1) << lido.faixa.toStdString();
+  EXPECT_NE(lido.faixa.indexOf(QString::fromUtf8("O que fazer:")), -1) << lido.faixa.toStdString();
+  EXPECT_TRUE(lido.painelVisivel);
+  EXPECT_EQ(lido.painel, lido.faixa);
+  int envios = 0;
+  for (const auto& p : autoridade_.Pedidos()) envios += p.servico == "NFeAutorizacao4";
+  EXPECT_EQ(envios, 1);
+}
+
+// A sale cancelled after its authorisation whose note holds no XML (as the
+// demo's note 124 did): no cancellation can leave, and the Cancelados tile
+// of the counters view says which note, why and what to do; the note log
+// says it once.
+class UplinkerCancelamentoNfceTest : public UplinkerAvisoNfceTest {
+ protected:
+  void PrepararCancelada() {
+    banco_ = std::make_unique<dbt::TestDatabase>(dbt::TestDatabase::Content::kSchema);
+    platform::db::Connection conexao = banco_->Connect();
+    platform::db::Transaction t(conexao);
+    t.Execute("INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (1, 'Loja Um')");
+    t.Execute("INSERT INTO CONF_NFE (CNFE_ID, CNFE_EMPR_ID, CNFE_CNPJ, CNFE_CERTIFICADO_SERIE, CNFE_CERTIFICADO_SENHA,"
+              " CNFE_UF_WS, CNFE_AMBIENTE, CNFE_VERSAO_PROTOCOLO, CNFE_NFCE_TOKEN, CNFE_NFCE_IDTOKEN, CNFE_SSL_TYPE,"
+              " CNFE_NFCE_FORMA_EMISSAO) VALUES (1, 1, '12.345.678/0001-95', '0A1B2C3D4E5F', 'senha', 'SP', 2, 1,"
+              " 'CSC0TESTE0VAREJON0123', '1', 5, 1)");
+    t.Execute("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_STATUS_ID, PDFT_OMIE_STATUS_ID) VALUES (4, 1, 4, 0)");
+    t.Execute("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_TIPO_NFE, NTFI_SITUACAO_NFE, NTFI_NUMERO_NOTA,"
+              " NTFI_SERIE_NOTA, NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA, NTFI_ORIGEM_NOTA, NTFI_DTA_CADASTRO,"
+              " NTFI_DTA_EMISSAO, NTFI_NUM_PROTOCOLO_NFE, NTFI_COD_STATUS) VALUES (1, 1, 1, 3, 124, 1, 4, 1, 0,"
+              " :QUANDO, :QUANDO, '135240000000124', 100)",
+              {{"QUANDO", platform::db::Timestamp{shared::TFuncoes::DataServidor(conexao, true) - 1.0 / 24}}});
+    t.Commit();
+    EscreverIni(banco_->File().string());
+    platform::IniFile servicos;
+    servicos.WriteString("START", "EnvioNFCE", "1");
+    servicos.Save(pasta_ / "servicos_zozerirorad.ini");
+    std::ofstream(pasta_ / "FiscalNFeServicos.ini") << autoridade_.TabelaServicos();
+    servicos_.fabricas = [](TDmZozerirorad& dm) { return FabricasDoModulo(dm); };
+  }
+};
+
+TEST_F(UplinkerCancelamentoNfceTest, ACancellationThatCannotLeaveIsSaidOnTheCanceladosTile) {
+  PrepararCancelada();
+  QString texto;
+  bool visivel = false;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    janela.ExecutarMenu("imgDashboard");
+    if (QWidget* dashboard = janela.FormFilho()) {
+      auto* tile = dashboard->findChild<QLabel*>("lblAvisoSefazCancelados");
+      visivel = EsperarAte([&] { return tile->isVisible(); }, 45000);
+      texto = tile->text();
+      Fotografar(&janela, "uplinker_cancelamento_nfce.png");
+    }
+    janela.close();
+  });
+  ASSERT_TRUE(visivel);
+  for (const char* trecho : {"A venda da NFC-e 124 foi cancelada, mas a nota continua autorizada na SEFAZ",
+                             "Motivo: ", "O que fazer: o cancelamento precisa do XML autorizado",
+                             "Nova tentativa às "}) {
+    EXPECT_NE(texto.indexOf(QString::fromUtf8(trecho)), -1) << trecho << "\n" << texto.toStdString();
+  }
+  EXPECT_EQ(texto.indexOf('\r'), -1);
+  EXPECT_TRUE(autoridade_.Pedidos().empty());
+
+  platform::db::Connection conexao = Conexao();
+  platform::db::Transaction t(conexao);
+  platform::db::Statement s(t, "SELECT NTFI_SITUACAO_NFE, NTFI_VALIDACAO FROM NOTAS_FISCAIS WHERE NTFI_ID = 1");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetInt(0), 3);
+  const std::string validacao = s.GetText(1).value_or("");
+  const std::string entrada = "Nfe não pode ser cancelada";
+  EXPECT_NE(validacao.find(entrada), std::string::npos) << validacao;
+  EXPECT_EQ(validacao.find(entrada), validacao.rfind(entrada)) << "said once: " << validacao;
+  t.Commit();
+}
+
 // The demo's company with Omie on, a sale whose stored note is an empty
 // container and Omie on a fake peer: the Omie tile says why the sale waits.
 class UplinkerOmieTest : public UplinkerTest {

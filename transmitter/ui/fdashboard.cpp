@@ -9,19 +9,21 @@
 namespace transmitter {
 
 TFDashboard::TFDashboard(TDmZozerirorad& dm, QWidget* parent, std::function<std::string()> avisoNfce,
-                         std::function<std::string()> avisoOmie)
+                         std::function<std::string()> avisoOmie, std::function<std::string()> avisoCancelados)
     : JanelaEmbutida("TFDashboard", "DASHBOARD", parent),
       dm_(dm),
       avisoNfce_(std::move(avisoNfce)),
-      avisoOmie_(std::move(avisoOmie)) {
+      avisoOmie_(std::move(avisoOmie)),
+      avisoCancelados_(std::move(avisoCancelados)) {
   auto* grade = new QGridLayout();
   Corpo()->addLayout(grade);
   QWidget* sefaz = Tile("panelSefaz", "SEFAZ NFC-e", "lblAguardandoSefaz", "lblEnviadosSefaz");
   lblAvisoSefaz = Aviso(sefaz, "lblAvisoSefaz");
   grade->addWidget(sefaz, 0, 0);
-  grade->addWidget(Tile("panelSefazCancelados", "SEFAZ NFC-e Cancelados", "lblAguardandoSefazCancelados",
-                        "lblEnviadosSefazCancelados"),
-                   0, 1);
+  QWidget* sefazCancelados = Tile("panelSefazCancelados", "SEFAZ NFC-e Cancelados", "lblAguardandoSefazCancelados",
+                                  "lblEnviadosSefazCancelados");
+  lblAvisoSefazCancelados = Aviso(sefazCancelados, "lblAvisoSefazCancelados");
+  grade->addWidget(sefazCancelados, 0, 1);
   panelSaib = Tile("panelSaib", "SaibWeb vendas da loja", "lblAguardandoSaib", "lblEnviadosSaib");
   panelDashboard = Tile("panelDashboard", "Dashboard vendas da loja", "lblAguardandoDashboard", "lblEnviadosDashboard");
   panelOmieNFCe = Tile("panelOmieNFCe", "Omie NFC-e", "lblAguardandoOmie", "lblEnviadosOmie");
@@ -127,6 +129,7 @@ void TFDashboard::tmrEstatisticaTimer() {
     Numero("lblEnviadosSefaz", platform::kNfceSefazSucesso, hoje);
     Numero("lblAguardandoSefazCancelados", platform::kNfceSefazAguardandoCancelados, hoje);
     Numero("lblEnviadosSefazCancelados", platform::kNfceSefazSucessoCancelados, hoje);
+    MostrarAviso(lblAvisoSefazCancelados, avisoCancelados_);
   });
   // Keeps refreshing only while something can change the numbers.
   Protegido(dm_, [this] {

@@ -1,6 +1,7 @@
 // TFDashboard: the counters view the main window embeds: per service the
 // day's waiting and sent numbers from the counters file, and under the NFC-e
-// numbers what holds the waiting notes back, refreshed by its own timer while
+// numbers what holds the waiting notes (and the cancellations) back,
+// refreshed by its own timer while
 // a service can change them; under the Omie numbers, what holds a sale
 // back. User-interface thread.
 #pragma once
@@ -18,10 +19,11 @@ namespace transmitter {
 class TFDashboard : public JanelaEmbutida {
  public:
   // `avisoNfce` tells what holds the NFC-e notes back, `avisoOmie` what
-  // holds the sales Omie has not received (empty: nothing); none given: the
-  // view says nothing about it.
+  // holds the sales Omie has not received, `avisoCancelados` what holds the
+  // NFC-e cancellations (empty: nothing); none given: the view says nothing
+  // about it.
   TFDashboard(TDmZozerirorad& dm, QWidget* parent, std::function<std::string()> avisoNfce = {},
-              std::function<std::string()> avisoOmie = {});
+              std::function<std::string()> avisoOmie = {}, std::function<std::string()> avisoCancelados = {});
 
  protected:
   void FormShow() override;
@@ -37,9 +39,11 @@ class TFDashboard : public JanelaEmbutida {
   TDmZozerirorad& dm_;
   std::function<std::string()> avisoNfce_;
   std::function<std::string()> avisoOmie_;
+  std::function<std::string()> avisoCancelados_;
   QTimer* tmrEstatistica;
   QLabel* lblAvisoSefaz;
   QLabel* lblAvisoOmie;
+  QLabel* lblAvisoSefazCancelados;
   QWidget* panelSaib;
   QWidget* panelDashboard;
   QWidget* panelOmieNFCe;

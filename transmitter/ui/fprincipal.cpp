@@ -433,6 +433,11 @@ std::string TFPrincipal::AvisoBanner() const {
   return aviso;
 }
 
+std::string TFPrincipal::AvisoCancelamentosNfce() const {
+  const ServiceWorker* worker = orquestrador_->Worker(Referencia::kNfce);
+  return worker == nullptr || !chkEnvioNfce->isChecked() ? std::string() : worker->AvisoCancelamentos();
+}
+
 void TFPrincipal::MostrarAvisoNfce() {
   const QString aviso = Texto(AvisoBanner());
   if (lblAvisoNfce->text() != aviso) lblAvisoNfce->setText(aviso);
@@ -537,7 +542,8 @@ bool TFPrincipal::AbrirFormFilho(const char* classe, const QString& titulo) {
     JanelaEmbutida* janela = nullptr;
     if (nome == "TFDashboard") {
       janela = new TFDashboard(
-          dm_, panelForms, [this] { return AvisoBanner(); }, [this] { return AvisoOmie(); });
+          dm_, panelForms, [this] { return AvisoBanner(); }, [this] { return AvisoOmie(); },
+          [this] { return AvisoCancelamentosNfce(); });
     }
     if (nome == "TFRemocaoFila") janela = new TFRemocaoFila(dm_, panelForms);
     if (nome == "TFLog") janela = new TFLog(dm_, panelForms);

@@ -102,6 +102,8 @@ class TFPrincipal : public QWidget, public PainelServicos {
   std::string AvisoBanner() const;
   // What holds the Omie sales sender back (empty: nothing, or no sender).
   std::string AvisoOmie() const;
+  // What holds the NFC-e cancellations back (empty: nothing, or no worker).
+  std::string AvisoCancelamentosNfce() const;
   void MostrarAvisoNfce();
 
   void tmrEstatisticaTimer();

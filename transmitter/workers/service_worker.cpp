@@ -62,6 +62,16 @@ void ServiceWorker::DefinirAviso(std::string texto) {
   aviso_ = std::move(texto);
 }
 
+std::string ServiceWorker::AvisoCancelamentos() const {
+  std::lock_guard<std::mutex> trava(avisoMutex_);
+  return avisoCancelamentos_;
+}
+
+void ServiceWorker::DefinirAvisoCancelamentos(std::string texto) {
+  std::lock_guard<std::mutex> trava(avisoMutex_);
+  avisoCancelamentos_ = std::move(texto);
+}
+
 void ServiceWorker::GravarLog(std::string_view texto) const { (void)log_.Write(texto); }
 
 void ServiceWorker::GravarLog(std::initializer_list<std::string_view> linhas) const {

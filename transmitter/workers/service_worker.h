@@ -52,6 +52,8 @@ class ServiceWorker : public platform::WorkerThread {
   // What holds the worker's work back, in words for the user and with where
   // to fix it; empty when nothing does. The windows show it. Any thread.
   std::string Aviso() const;
+  // The same for the worker's cancellations, where it has any.
+  std::string AvisoCancelamentos() const;
 
  protected:
   // The loop: Iniciar; then, until termination is requested, AguardarTrabalho
@@ -74,6 +76,7 @@ class ServiceWorker : public platform::WorkerThread {
                            const std::function<bool()>& haTrabalho);
 
   void DefinirAviso(std::string texto);
+  void DefinirAvisoCancelamentos(std::string texto);
 
   // Appends a line to the worker's log (dropped when no log was handed over
   // or the file stays held by another writer).
@@ -89,6 +92,7 @@ class ServiceWorker : public platform::WorkerThread {
   platform::CountersFile contadores_{std::filesystem::path{}};
   mutable std::mutex avisoMutex_;
   std::string aviso_;
+  std::string avisoCancelamentos_;
 };
 
 }  // namespace transmitter

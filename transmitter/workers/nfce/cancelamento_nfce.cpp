@@ -1,6 +1,9 @@
 // The cancellation pass: an authorised note whose sales order was cancelled
 // afterwards is cancelled with a cancellation event.
+#include <algorithm>
+#include <chrono>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +35,18 @@ void GravarTexto(const std::filesystem::path& arquivo, const std::string& texto)
   platform::ReplaceFileAtomically(arquivo, texto);
 }
 
+// What the shop can do about a cancellation that failed, by where it failed.
+constexpr char kNaoPreparadoOQueFazer[] =
+    "o cancelamento precisa do XML autorizado da nota guardado no banco de dados; sem ele não pode ser enviado "
+    "daqui. Cancele a NFC-e no portal da SEFAZ do estado, dentro do prazo de cancelamento, ou guarde de novo o XML "
+    "autorizado da nota.";
+constexpr char kNaoEnviadoOQueFazer[] =
+    "confira a conexão com a internet e o certificado em Configurações › 8.NF-e; o cancelamento é tentado de novo "
+    "sozinho.";
+constexpr char kRecusadoOQueFazer[] =
+    "corrija o que a SEFAZ aponta; o cancelamento é tentado de novo sozinho. Se a SEFAZ não o aceitar, cancele a "
+    "NFC-e no portal da SEFAZ do estado, dentro do prazo de cancelamento.";
+
 }  // namespace
 
 void TEnviaNFCE::EnviarCancelamentos() {
@@ -43,15 +58,61 @@ void TEnviaNFCE::EnviarCancelamentos() {
       "AND NTFI_DTA_EMISSAO >= :INICIO\n"
       "AND NTFI_DTA_EMISSAO <= :FIM",
       true);
+  std::vector<EsperaRecusas::Nota> naFila;
+  for (const NotaFila& nota : fila) naFila.push_back({nota.id, nota.empresa});
+  cancelamentos_.ManterSomente(naFila);
   for (const NotaFila& nota : fila) {
+    // A cancellation that failed waits, as a refused note does, while the
+    // note and its justification stay the same.
+    if (!cancelamentos_.PodeEnviar({nota.id, nota.empresa}, DocumentoCancelamento(nota), Agora())) continue;
     AtualizaConfigFiscal(nota.empresa);
     CancelarNota(nota);
+  }
+  AtualizarAvisoCancelamentos();
+}
+
+void TEnviaNFCE::AtualizarAvisoCancelamentos() {
+  std::string texto;
+  if (const std::optional<EsperaRecusas::Falha> falha = cancelamentos_.UltimaFalha()) {
+    const double dias = std::chrono::duration<double>(falha->proxima - Agora()).count() / 86400.0;
+    texto = falha->aviso + "\nNova tentativa às " +
+            platform::FormatDateTime("hh:nn", platform::Now() + std::max(dias, 0.0)) + ".";
+    if (cancelamentos_.NotasRetidas() > 1) {
+      const size_t outras = cancelamentos_.NotasRetidas() - 1;
+      texto += "\nMais " + std::to_string(outras) +
+               (outras == 1 ? " NFC-e também aguarda" : " NFC-e também aguardam") +
+               " o cancelamento; os motivos estão no log de cada nota (módulo NF-e).";
+    }
+  }
+  DefinirAvisoCancelamentos(std::move(texto));
+}
+
+void TEnviaNFCE::FalhaCancelamento(const NotaFila& nota, const std::string& motivo, const std::string& oQueFazer,
+                                   const std::string& registro) {
+  std::string linha;
+  for (char c : motivo) {
+    if (c != '\r') linha += c == '\n' ? ' ' : c;
+  }
+  const std::string aviso = "A venda da NFC-e " + std::to_string(nota.numero) +
+                            " foi cancelada, mas a nota continua autorizada na SEFAZ: o cancelamento não foi feito.\n"
+                            "Motivo: " + linha + "\nO que fazer: " + oQueFazer;
+  // Told once: again only when the reason or the note changes.
+  if (!cancelamentos_.Registrar({nota.id, nota.empresa}, nota.numero, DocumentoCancelamento(nota), motivo, true,
+                                Agora(), aviso) ||
+      registro.empty()) {
+    return;
+  }
+  try {
+    AdicionaLog(nota.id, nota.empresa, registro);
+  } catch (const std::exception& e) {
+    GravarLogNfce(std::string("#exception# - ") + e.what());
   }
 }
 
 void TEnviaNFCE::CancelarNota(const NotaFila& nota) {
   nfe::TFiscalNFe& nfe = *componente_;
   std::string caminho;
+  bool naAutoridade = false;
   try {
     nfe.NotasFiscais().Clear();
     store_->UnLoadXML(nota.id, nota.empresa, caminho, false, Aparar(nota.arquivoXml));
@@ -71,6 +132,7 @@ void TEnviaNFCE::CancelarNota(const NotaFila& nota) {
     item.InfEvento.dhEvento = platform::Now();
     item.InfEvento.tpEvento = nfe::teCancelamento;
     item.InfEvento.detEvento.xJust = justificativa;
+    naAutoridade = true;
     nfe.EnviarEvento(lote);
     nfe.Configuracoes().Geral().SetModeloDF(nfe::moNFCe);
 
@@ -81,8 +143,8 @@ void TEnviaNFCE::CancelarNota(const NotaFila& nota) {
                   "Nfe Cancelada." + std::string(kCrLf) + "Código: " + std::to_string(ret.cStat) + kCrLf +
                       "NumeroProtocolo: " + ret.nProt + kCrLf + "Motivo: " + ret.xMotivo);
       GravarTexto(arquivoEvento, ret.XML);
-      GravarCancelamento(nota, ret.nProt, justificativa, ret.chNFe.empty() ? chave : ret.chNFe, ret.dhRegEvento,
-                         arquivo);
+      CancelamentoGravado(nota, GravarCancelamento(nota, ret.nProt, justificativa, ret.chNFe.empty() ? chave : ret.chNFe,
+                                                   ret.dhRegEvento, arquivo));
       return;
     }
     if (ret.cStat == 580 || ret.cStat == 573) {
@@ -100,28 +162,42 @@ void TEnviaNFCE::CancelarNota(const NotaFila& nota) {
             evento = arquivo;
           }
         }
-        GravarCancelamento(nota, consulta.Protocolo, justificativa, chave, consulta.DhRecbto, evento);
+        CancelamentoGravado(nota,
+                            GravarCancelamento(nota, consulta.Protocolo, justificativa, chave, consulta.DhRecbto, evento));
         return;
       }
-      AdicionaLog(nota.id, nota.empresa,
-                  "Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:" + std::string(kCrLf) +
-                      "Código: " + std::to_string(ret.cStat) + kCrLf + "Motivo: " + ret.xMotivo + kCrLf +
-                      "A consulta da chave não informa a nota como cancelada (" + std::to_string(consulta.cStat) +
-                      " - " + consulta.xMotivo + "); a nota continua na fila.");
+      const std::string motivo = "SEFAZ: " + std::to_string(ret.cStat) + " - " + ret.xMotivo +
+                                 "; a consulta da chave não informa a nota como cancelada (" +
+                                 std::to_string(consulta.cStat) + " - " + consulta.xMotivo + ")";
+      FalhaCancelamento(nota, motivo, kRecusadoOQueFazer,
+                        "Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:" + std::string(kCrLf) +
+                            "Código: " + std::to_string(ret.cStat) + kCrLf + "Motivo: " + ret.xMotivo + kCrLf +
+                            "A consulta da chave não informa a nota como cancelada (" +
+                            std::to_string(consulta.cStat) + " - " + consulta.xMotivo + "); a nota continua na fila.");
       return;
     }
-    AdicionaLog(nota.id, nota.empresa,
-                "Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:" + std::string(kCrLf) + "Código: " +
-                    std::to_string(ret.cStat) + kCrLf + "Motivo: " + ret.xMotivo);
+    FalhaCancelamento(nota, "SEFAZ: " + std::to_string(ret.cStat) + " - " + ret.xMotivo, kRecusadoOQueFazer,
+                      "Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:" + std::string(kCrLf) +
+                          "Código: " + std::to_string(ret.cStat) + kCrLf + "Motivo: " + ret.xMotivo);
   } catch (const std::exception& e) {
     nfe.Configuracoes().Geral().SetModeloDF(nfe::moNFCe);
     shared::NotaXmlStore::LimpaArquivo(caminho);
-    try {
-      AdicionaLog(nota.id, nota.empresa, "Nfe não pode ser cancelada" + std::string(kCrLf) + e.what());
-    } catch (const std::exception& e2) {
-      GravarLogNfce(std::string("#exception# - ") + e2.what());
-    }
+    FalhaCancelamento(nota, e.what(), naAutoridade ? kNaoEnviadoOQueFazer : kNaoPreparadoOQueFazer,
+                      "Nfe não pode ser cancelada" + std::string(kCrLf) + e.what());
   }
+}
+
+void TEnviaNFCE::CancelamentoGravado(const NotaFila& nota, bool gravado) {
+  if (gravado) {
+    cancelamentos_.Esquecer({nota.id, nota.empresa});
+    return;
+  }
+  // Cancelled at the authority but not stored (the note log says why): the
+  // next try asks the authority again and waits as any failure does.
+  FalhaCancelamento(nota, "cancelada na SEFAZ, mas o cancelamento não pôde ser gravado no banco de dados",
+                    "veja se há espaço em disco e se outro programa impede a gravação da nota; o cancelamento é "
+                    "gravado na próxima tentativa.",
+                    {});
 }
 
 bool TEnviaNFCE::GravarCancelamento(const NotaFila& nota, const std::string& protocolo,

@@ -68,6 +68,7 @@ void TEnviaNFCE::Iniciar() {
 
 void TEnviaNFCE::Finalizar() {
   DefinirAviso({});
+  DefinirAvisoCancelamentos({});
   GravarLogNfce("Encerrando Envio SEFAZ...");
 }
 
@@ -105,7 +106,12 @@ void TEnviaNFCE::AguardarTrabalho() {
         recusas_.ManterSomente({});
         AtualizarAviso();
       }
-      if (notas > 0 || cancelamentos > 0) return true;
+      if (cancelamentos == 0 && cancelamentos_.NotasRetidas() > 0) {
+        cancelamentos_.ManterSomente({});
+        AtualizarAvisoCancelamentos();
+      }
+      // A kept authorisation is stored also once its note left the window.
+      if (notas > 0 || cancelamentos > 0 || retidas_.Quantas() > 0) return true;
       // Nothing to do: give the memory of the last cycle back to the system.
       malloc_trim(0);
       return false;

@@ -6,7 +6,11 @@
 // and a private temporary folder; no object is shared with other threads.
 // Settled notes are stored by a GravadorAutorizacao (a thread and connection
 // of its own) while the next note is sent. A note that failed goes out again
-// as EsperaRecusas allows, and the reason it waits is the worker's Aviso.
+// as EsperaRecusas allows, and the reason it waits is the worker's Aviso; an
+// authorised note whose store failed is never sent again: its authorisation
+// is kept (AutorizacoesRetidas) and only the store is tried again. A
+// cancellation that fails waits the same way, and what holds it (the note,
+// the reason, what to do) is the worker's AvisoCancelamentos.
 // The passes are public so tests drive them without the thread.
 #pragma once
 
@@ -27,6 +31,7 @@
 #include "platform/db/statement.h"
 #include "shared/funcoes/funcoes.h"
 #include "shared/xmlzip/nota_xml_store.h"
+#include "transmitter/workers/nfce/autorizacoes_retidas.h"
 #include "transmitter/workers/nfce/espera_recusas.h"
 #include "transmitter/workers/nfce/gravador_autorizacao.h"
 #include "transmitter/workers/nfce/outra_versao.h"
@@ -181,11 +186,27 @@ class TEnviaNFCE : public ServiceWorker {
                     const std::function<void()>& relatar, std::string aviso = {});
   // The worker's Aviso from the notes held back.
   void AtualizarAviso();
+  // The kept authorisations of notes outside this pass's queue (its window
+  // ended) whose row still waits at situation 2 with the same document join
+  // the queue, to be stored; the others are dropped.
+  void AcrescentarRetidas(std::vector<NotaFila>& fila);
   EsperaRecusas::Relogio::time_point Agora() const;
 
   // ---- voiding and cancellation ----
   void InutilizarNota(const NotaFila& nota);
   void CancelarNota(const NotaFila& nota);
+  // Records a failed cancellation of the note; when the failure is new (the
+  // note or the reason changed), puts `registro` in the note log.
+  void FalhaCancelamento(const NotaFila& nota, const std::string& motivo, const std::string& oQueFazer,
+                         const std::string& registro);
+  void AtualizarAvisoCancelamentos();
+  // After a store of a cancellation the authority made: forgotten when
+  // stored, waited for as a failure when not.
+  void CancelamentoGravado(const NotaFila& nota, bool gravado);
+  // What a cancellation is tried for: the stored note and the justification.
+  static std::string DocumentoCancelamento(const NotaFila& nota) {
+    return nota.documento + "|" + nota.justificativaCanc;
+  }
   bool GravarCancelamento(const NotaFila& nota, const std::string& protocolo, const std::string& justificativa,
                           const std::string& chave, platform::TDateTime quando, const std::string& arquivoNota);
 
@@ -217,6 +238,8 @@ class TEnviaNFCE : public ServiceWorker {
   int excecoes_ = 0;
   bool contadoresForaDoDisco_ = false;
   EsperaRecusas recusas_;
+  AutorizacoesRetidas retidas_;
+  EsperaRecusas cancelamentos_;
   std::function<EsperaRecusas::Relogio::time_point()> relogio_;
 };
 

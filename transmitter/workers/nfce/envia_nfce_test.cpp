@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "nfe_component/component/fiscal_nfe.h"
@@ -58,6 +59,12 @@ class NfceTest : public ::testing::Test {
     std::ofstream(fs::path(pasta_) / "FiscalNFeServicos.ini") << fake_.TabelaServicos();
     conexao_ = db_.Connect();
     InserirConfNfe(kEmpresa, 1);
+    Reiniciar();
+  }
+
+  // A new worker, as uplinker started again has: nothing kept in memory.
+  void Reiniciar() {
+    worker_.reset();
     worker_ = std::make_unique<TEnviaNFCE>(db_.Params(), platform::UiPoster{}, &dialogs_);
     worker_->SetPastaPrograma(pasta_);
     worker_->SetArquivoLog(fs::path(pasta_) / "log_nfce_zozerirorad.txt");
@@ -324,8 +331,10 @@ TEST_F(EnvioNfceTest, AuthorisedNoteIsStoredWithItsProtocolAndNfeProc) {
 }
 
 // The authorisation, its note-log entry and the counters go together: a
-// store the database refuses leaves the row, its log and the counters as they
-// were, and the next pass writes all of them once.
+// store the database refuses leaves the row and the counters as they were
+// (the note log only says that the authorisation could not be stored), and
+// the store that succeeds writes all of them once; here after a restart, when
+// the duplicate answer is settled by the key query.
 TEST_F(EnvioNfceTest, AuthorisationItsLogEntryAndCountersAreWrittenTogetherOrNotAtAll) {
   InserirNota({.id = 5, .numero = 5});
   const std::string anterior = "[01/01/2026 10:00:00] - Usuario: DORAZID\r\nErro ao enviar a NFC-e\r\n"
@@ -341,7 +350,10 @@ TEST_F(EnvioNfceTest, AuthorisationItsLogEntryAndCountersAreWrittenTogetherOrNot
   Linha l = Ler(5);
   EXPECT_EQ(l.situacao, kSituacaoAssinada);
   EXPECT_TRUE(l.protocolo.empty());
-  EXPECT_EQ(l.validacao, anterior);
+  const std::string naoGravada = "NFC-e autorizada pela SEFAZ, mas não gravada\r\n";
+  EXPECT_EQ(Entradas(l.validacao, naoGravada), 1) << l.validacao;
+  ASSERT_GE(l.validacao.size(), anterior.size());
+  EXPECT_EQ(l.validacao.substr(l.validacao.size() - anterior.size()), anterior);
   EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO"), 0);
   EXPECT_EQ(ContadorPython("NFCE_SEFAZ_AGUARDANDO"), 3);
   EXPECT_NE(LerLog().find("#exception# - "), std::string::npos);
@@ -352,12 +364,14 @@ TEST_F(EnvioNfceTest, AuthorisationItsLogEntryAndCountersAreWrittenTogetherOrNot
   Regras("[RETIRAR_FILA_SUCESSO]\n1=Duplicidade de\n");
   Executar("DROP TRIGGER T_RECUSA_AUTORIZACAO");
   Executar("DROP EXCEPTION E_AUTORIZACAO_RECUSADA");
+  Reiniciar();
   worker_->EnviarNotas();
   l = Ler(5);
   EXPECT_EQ(l.situacao, kSituacaoAutorizada) << LerLog();
   const std::string entrada = "] - Usuario: DORAZID\r\nNota transmitida com sucesso!\r\n" + std::string(108, '_') + "\r\n";
   ASSERT_EQ(l.validacao.find(entrada), 20u) << l.validacao;
-  EXPECT_EQ(l.validacao.substr(20 + entrada.size()), anterior);
+  EXPECT_EQ(Entradas(l.validacao.substr(20 + entrada.size()), naoGravada), 1) << l.validacao;
+  EXPECT_EQ(l.validacao.substr(l.validacao.size() - anterior.size()), anterior);
   EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO"), 1);
   EXPECT_EQ(ContadorPython("NFCE_SEFAZ_AGUARDANDO"), 2);
   const std::string log = LerLog();
@@ -775,8 +789,9 @@ TEST_F(GravacaoNfceTest, EveryAuthorisedNoteReachesItsRowWhenTheCountersOrTheLog
   }
 }
 
-// A note the authority authorised but whose row could not be written is
-// answered as a duplicate when it goes out again; a queue rule for
+// A note the authority authorised but whose row could not be written, and
+// whose worker was started again meanwhile (the authorisation it kept is
+// gone), is answered as a duplicate when it goes out again; a queue rule for
 // "Duplicidade de" settles it by the key query with the first protocol.
 TEST_F(GravacaoNfceTest, ANoteAuthorisedButNotStoredIsSettledByTheKeyQueryOnTheNextPass) {
   Regras("[RETIRAR_FILA_SUCESSO]\n1=Duplicidade de\n");
@@ -791,6 +806,7 @@ TEST_F(GravacaoNfceTest, ANoteAuthorisedButNotStoredIsSettledByTheKeyQueryOnTheN
 
   Executar("DROP TRIGGER T_RECUSA_AUTORIZACAO");
   Executar("DROP EXCEPTION E_AUTORIZACAO_RECUSADA");
+  Reiniciar();
   worker_->EnviarNotas();
   const Linha l = Ler(120);
   EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
@@ -806,10 +822,11 @@ TEST_F(GravacaoNfceTest, ANoteAuthorisedButNotStoredIsSettledByTheKeyQueryOnTheN
   EXPECT_EQ(pedidos[2].servico, "NFeConsultaProtocolo4");
 }
 
-// The same road without a rules file, as an installation ships: a note
-// answered as a duplicate of its own key ("Duplicidade de NF-e", 204) is
-// settled by the key query on the next pass, with the first protocol; an
-// error rule for the answer still takes the note out first.
+// The same road without a rules file, as an installation ships: after a
+// restart, a note answered as a duplicate of its own key ("Duplicidade de
+// NF-e", 204) is settled by the key query on the next pass, with the first
+// protocol (one send and one query before the store); an error rule for the
+// answer still takes the note out first.
 class DuplicidadeSemRegrasNfceTest : public NfceTest {};
 
 TEST_F(DuplicidadeSemRegrasNfceTest, ANoteAuthorisedButNotStoredIsSettledOnTheNextPassWithoutARulesFile) {
@@ -841,6 +858,7 @@ TEST_F(DuplicidadeSemRegrasNfceTest, ANoteAuthorisedButNotStoredIsSettledOnTheNe
     ASSERT_FALSE(primeiro.empty());
     ASSERT_EQ(Ler(id).situacao, kSituacaoAssinada);
     Executar("DELETE FROM RECUSAR");
+    Reiniciar();
 
     const size_t antes = fake_.Pedidos().size();
     worker_->EnviarNotas();
@@ -965,6 +983,124 @@ TEST_F(EsperaRecusadaNfceTest, AMissingCertificateIsToldOnceAndSaysWhereToFixIt)
   Ciclo();
   EXPECT_EQ(Ler(132).situacao, kSituacaoAutorizada) << LerLog();
   EXPECT_EQ(worker_->Aviso(), "");
+}
+
+// ---- An authorisation whose store fails ----------------------------------------------
+
+// The authority authorised the note, but its row refuses the store (a
+// trigger standing in for a full disk or another program's lock). The note
+// is never sent again: the authorisation received is kept and only the
+// store is tried, spaced as refusals are; the banner says so, and once the
+// row takes the store the note is stored with the first protocol.
+class AutorizacaoRetidaNfceTest : public EsperaRecusadaNfceTest {
+ protected:
+  void SetUp() override {
+    EsperaRecusadaNfceTest::SetUp();
+    // The store of the notes listed in RECUSAR is refused.
+    Executar("CREATE TABLE RECUSAR (ID INTEGER)");
+    Executar("CREATE EXCEPTION E_AUTORIZACAO_RECUSADA 'autorizacao recusada'");
+    Executar("CREATE TRIGGER T_RECUSA_AUTORIZACAO FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
+             "IF (NEW.NTFI_SITUACAO_NFE = 3 AND EXISTS (SELECT 1 FROM RECUSAR WHERE ID = NEW.NTFI_ID)) THEN "
+             "EXCEPTION E_AUTORIZACAO_RECUSADA; END");
+  }
+  void Recusar(int32_t id) { Executar("INSERT INTO RECUSAR (ID) VALUES (:ID)", {{"ID", id}}); }
+  void Aceitar() { Executar("DELETE FROM RECUSAR"); }
+  int Consultas(int numero) const {
+    int n = 0;
+    for (const auto& p : fake_.Pedidos()) {
+      if (p.servico == "NFeConsultaProtocolo4" && p.mensagem.find(chaves_.at(numero)) != std::string::npos) ++n;
+    }
+    return n;
+  }
+  // Tries of the store: each one's failure is one exception line.
+  int TentativasDeGravar() const {
+    const std::string log = LerLog();
+    return Ocorrencias(log, "#exception# - ") - Ocorrencias(log, "#exception# - reiniciando");
+  }
+};
+
+TEST_F(AutorizacaoRetidaNfceTest, AnAuthorisedNoteWhoseStoreFailsIsNeverSentAgainAndIsStoredOnceItCanBe) {
+  InserirNota({.id = 160, .numero = 160});
+  Recusar(160);
+  for (int i = 0; i < 720; ++i) Ciclo();  // an hour
+
+  const std::string protocolo = fake_.ProtocoloEmitido(chaves_[160]);
+  ASSERT_FALSE(protocolo.empty());
+  EXPECT_EQ(Envios(160), 1);
+  EXPECT_EQ(Consultas(160), 0);
+  // 1, 2, 4 ... minutes apart, never more than 15: a handful of store tries.
+  EXPECT_GE(TentativasDeGravar(), 5);
+  EXPECT_LE(TentativasDeGravar(), 9);
+  Linha l = Ler(160);
+  EXPECT_EQ(l.situacao, kSituacaoAssinada);
+  EXPECT_EQ(Entradas(l.validacao, "NFC-e autorizada pela SEFAZ, mas não gravada\r\nProtocolo: " + protocolo), 1)
+      << l.validacao;
+  const std::string aviso = worker_->Aviso();
+  EXPECT_NE(aviso.find("NFC-e 160 autorizada pela SEFAZ (protocolo " + protocolo + ") mas não gravada"),
+            std::string::npos)
+      << aviso;
+  EXPECT_NE(aviso.find("autorizacao recusada"), std::string::npos) << aviso;
+  EXPECT_NE(aviso.find("O que fazer:"), std::string::npos) << aviso;
+
+  Aceitar();
+  Ciclo(std::chrono::minutes(15));
+  l = Ler(160);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
+  EXPECT_EQ(l.protocolo, protocolo);
+  EXPECT_EQ(l.status, 100);
+  const auto entradas = shared::DescomprimirBytes(l.xml);
+  ASSERT_EQ(entradas.size(), 1u);
+  EXPECT_NE(entradas[0].data.find("<nProt>" + protocolo + "</nProt>"), std::string::npos);
+  EXPECT_EQ(Envios(160), 1);
+  EXPECT_EQ(Consultas(160), 0);
+  EXPECT_EQ(worker_->Aviso(), "");
+}
+
+// The kept authorisation belongs to the row's document at situation 2: it
+// outlives the send window, and goes when the note is signed again or
+// leaves situation 2.
+TEST_F(AutorizacaoRetidaNfceTest, TheKeptAuthorisationOutlivesTheWindowButNotAChangedNote) {
+  struct Caso {
+    const char* nome;
+    std::function<void(int32_t id)> mudar;
+    int envios;      // sends of the note in all
+    int situacao;    // after the store is accepted
+  };
+  const Caso casos[] = {
+      {"recorded over a day ago",
+       [&](int32_t id) {
+         Executar("UPDATE NOTAS_FISCAIS SET NTFI_DTA_CADASTRO = NTFI_DTA_CADASTRO - 2 WHERE NTFI_ID = :ID",
+                  {{"ID", id}});
+       },
+       1, kSituacaoAutorizada},
+      {"signed again", [&](int32_t id) { Reassinar(id, id, "Nota corrigida"); }, 2, kSituacaoAssinada},
+      {"out of situation 2",
+       [&](int32_t id) { Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 9 WHERE NTFI_ID = :ID", {{"ID", id}}); },
+       1, 9},
+  };
+  int32_t id = 170;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    InserirNota({.id = id, .numero = id});
+    Recusar(id);
+    Ciclo();
+    const std::string protocolo = fake_.ProtocoloEmitido(chaves_[id]);
+    ASSERT_FALSE(protocolo.empty());
+    ASSERT_EQ(Ler(id).situacao, kSituacaoAssinada);
+    c.mudar(id);
+    Aceitar();
+    Ciclo(std::chrono::minutes(15));
+    const Linha l = Ler(id);
+    EXPECT_EQ(Envios(id), c.envios) << LerLog();
+    EXPECT_EQ(l.situacao, c.situacao) << l.validacao << LerLog();
+    if (c.situacao == kSituacaoAutorizada) {
+      EXPECT_EQ(l.protocolo, protocolo);
+    }
+    EXPECT_EQ(worker_->Aviso().find("NFC-e " + std::to_string(id) + " autorizada pela SEFAZ"), std::string::npos)
+        << worker_->Aviso();
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 9 WHERE NTFI_ID = :ID", {{"ID", id}});
+    ++id;
+  }
 }
 
 // ---- An authorisation of another version ----------------------------------------------
@@ -1143,8 +1279,12 @@ TEST_F(CancelamentoNfceTest, DuplicateEventIsRecordedOnlyWhenTheQuerySaysCancell
             std::string::npos)
       << l.validacao;
 
+  // A failed cancellation waits before its next try: the clock moves past it.
+  EsperaRecusas::Relogio::time_point agora = EsperaRecusas::Relogio::now();
+  worker_->SetRelogio([&agora] { return agora; });
   for (int consulta : {101, 135, 151, 155}) {
     SCOPED_TRACE(consulta);
+    agora += std::chrono::minutes(15);
     Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 3 WHERE NTFI_ID = 81");
     fake_.ProximaResposta("NFeRecepcaoEvento4", duplicado);
     Roteiro cancelada;
@@ -1175,6 +1315,66 @@ TEST_F(CancelamentoNfceTest, RefusedBatchLogsAndKeepsTheNoteAuthorised) {
   const Linha l = Ler(83);
   EXPECT_EQ(l.situacao, kSituacaoAutorizada);
   EXPECT_NE(l.validacao.find("Nfe não pode ser cancelada\r\n"), std::string::npos) << l.validacao;
+}
+
+// A cancellation that cannot leave (here: the note's authorised XML is not
+// in the row) is said on the Cancelados tile with the note, the reason and
+// what to do, goes to the note log once, and is tried again spaced as
+// refusals are; once the XML is back the note is cancelled and the words go.
+class CancelamentoRetidoNfceTest : public CancelamentoNfceTest {
+ protected:
+  void SetUp() override {
+    CancelamentoNfceTest::SetUp();
+    worker_->SetRelogio([this] { return agora_; });
+  }
+  void Ciclo(std::chrono::seconds passo = std::chrono::seconds(5)) {
+    agora_ += passo;
+    worker_->EnviarCancelamentos();
+  }
+  int Eventos() const {
+    int n = 0;
+    for (const auto& p : fake_.Pedidos()) n += p.servico == "NFeRecepcaoEvento4";
+    return n;
+  }
+  EsperaRecusas::Relogio::time_point agora_{};
+};
+
+TEST_F(CancelamentoRetidoNfceTest, ACancellationHeldBackIsSaidOnceWithItsReasonAndWaits) {
+  Autorizada(90, 65, "Cliente desistiu da compra no caixa");
+  const std::string guardado = Ler(90).xml;
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_XML = NULL WHERE NTFI_ID = 90");
+  for (int i = 0; i < 720; ++i) Ciclo();  // an hour
+  Linha l = Ler(90);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada);
+  EXPECT_EQ(Entradas(l.validacao, "Nfe não pode ser cancelada\r\n"), 1) << l.validacao;
+  EXPECT_EQ(Eventos(), 0);
+  const std::string aviso = worker_->AvisoCancelamentos();
+  EXPECT_NE(aviso.find("A venda da NFC-e 90 foi cancelada, mas a nota continua autorizada na SEFAZ"),
+            std::string::npos)
+      << aviso;
+  EXPECT_NE(aviso.find("Motivo: "), std::string::npos) << aviso;
+  EXPECT_NE(aviso.find("O que fazer: o cancelamento precisa do XML autorizado"), std::string::npos) << aviso;
+  EXPECT_NE(aviso.find("Nova tentativa às "), std::string::npos) << aviso;
+  EXPECT_EQ(worker_->Aviso(), "") << "the send banner is the sends' own";
+
+  // Refused by the authority: told again, with the authority's words.
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = 90", {{"XML", platform::db::Binary{guardado}}});
+  Roteiro recusa;
+  recusa.cStat = 501;
+  recusa.xMotivo = "Rejeição: Prazo de cancelamento superior ao previsto na Legislação";
+  fake_.ProximaResposta("NFeRecepcaoEvento4", recusa);
+  for (int i = 0; i < 3; ++i) Ciclo();
+  EXPECT_EQ(Eventos(), 1);
+  l = Ler(90);
+  EXPECT_EQ(Entradas(l.validacao, "Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:\r\nCódigo: 501"), 1)
+      << l.validacao;
+  EXPECT_NE(worker_->AvisoCancelamentos().find("501 - Rejeição: Prazo de cancelamento"), std::string::npos)
+      << worker_->AvisoCancelamentos();
+
+  // The wait over, the next try is answered 135.
+  Ciclo(std::chrono::minutes(15));
+  EXPECT_EQ(Ler(90).situacao, kSituacaoCancelada) << Ler(90).validacao << LerLog();
+  EXPECT_EQ(worker_->AvisoCancelamentos(), "");
 }
 
 // ---- The thread ---------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The send pass: each signed NFC-e of the queue is sent as a batch of one and
 // the outcome written back into its row and its note log.
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "platform/core/date_time.h"
 #include "nfe_component/webservices/conferencia_digest.h"
 #include "nfe_component/webservices/web_services.h"
+#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/xmlzip/xml_zip.h"
 #include "nfe_component/component/fiscal_nfe.h"
@@ -31,7 +33,7 @@ void TEnviaNFCE::EnviarNotas() {
   gravador_.Conectar();
   LerHoraServidor();
   GravarLogNfce("#AtualizaNotas#");
-  const std::vector<NotaFila> fila = LerFila(
+  std::vector<NotaFila> fila = LerFila(
       "  NTFI_TIPO_NFE = 1\n"
       "AND NTFI_SITUACAO_NFE = 2\n"
       "AND NTFI_XML IS NOT NULL\n"
@@ -54,10 +56,28 @@ void TEnviaNFCE::EnviarNotas() {
   std::vector<EsperaRecusas::Nota> naFila;
   for (const NotaFila& nota : fila) naFila.push_back({nota.id, nota.empresa});
   recusas_.ManterSomente(naFila);
+  AcrescentarRetidas(fila);
   for (const NotaFila& nota : fila) {
+    const EsperaRecusas::Nota chave{nota.id, nota.empresa};
+    if (const AutorizacoesRetidas::Retida* retida = retidas_.Achar(chave)) {
+      if (retida->documento == nota.documento) {
+        // Authorised already: only the store is tried again, never the send.
+        if (!retidas_.PodeGravar(chave, Agora())) continue;
+        try {
+          const AutorizacoesRetidas::Retida copia = *retida;
+          GravarAutorizacao(nota, copia.aut, copia.arquivo);
+        } catch (const std::exception& e) {
+          ConcluirGravacao();
+          RegistrarExcecao(e.what());
+        }
+        continue;
+      }
+      // Signed again or rebuilt: the authorisation was of another document.
+      retidas_.Esquecer(chave);
+    }
     // A refused note waits, unchanged, while the authority would only refuse
     // it again.
-    if (!recusas_.PodeEnviar({nota.id, nota.empresa}, nota.documento, Agora())) continue;
+    if (!recusas_.PodeEnviar(chave, nota.documento, Agora())) continue;
     try {
       EnviarNota(nota);
     } catch (const std::exception& e) {
@@ -71,7 +91,46 @@ void TEnviaNFCE::EnviarNotas() {
   AtualizarAviso();
 }
 
-void TEnviaNFCE::AtualizarAviso() { DefinirAviso(recusas_.Aviso(Agora(), platform::Now())); }
+void TEnviaNFCE::AtualizarAviso() {
+  // An authorisation not stored comes first: it is the one a restart puts at risk.
+  const platform::TDateTime hora = platform::Now();
+  const std::string retidas = retidas_.Aviso(Agora(), hora);
+  const std::string recusas = recusas_.Aviso(Agora(), hora);
+  DefinirAviso(retidas.empty() || recusas.empty() ? retidas + recusas : retidas + "\n" + recusas);
+}
+
+void TEnviaNFCE::AcrescentarRetidas(std::vector<NotaFila>& fila) {
+  for (const EsperaRecusas::Nota& chave : retidas_.Notas()) {
+    const bool naFila = std::any_of(fila.begin(), fila.end(), [&](const NotaFila& n) {
+      return n.id == chave.id && n.empresa == chave.empresa;
+    });
+    if (naFila) continue;
+    const AutorizacoesRetidas::Retida* retida = retidas_.Achar(chave);
+    platform::db::Transaction t(conexao_);
+    platform::db::Statement s(t,
+                              "SELECT NTFI_SITUACAO_NFE, NTFI_ARQUIVO_XML, OCTET_LENGTH(NTFI_XML) || ':' || "
+                              "HASH(NTFI_XML)\nFROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR");
+    s.Set("ID", chave.id);
+    s.Set("EMPR", chave.empresa);
+    s.Execute();
+    NotaFila nota;
+    bool aguarda = false;
+    if (s.Fetch()) {
+      nota.id = chave.id;
+      nota.empresa = chave.empresa;
+      nota.numero = retida->numero;
+      nota.arquivoXml = s.GetText(1).value_or("");
+      nota.documento = nota.arquivoXml + "|" + s.GetText(2).value_or("");
+      aguarda = s.GetInt(0).value_or(0) == kSituacaoAssinada && nota.documento == retida->documento;
+    }
+    t.Commit();
+    if (aguarda) {
+      fila.push_back(std::move(nota));
+    } else {
+      retidas_.Esquecer(chave);
+    }
+  }
+}
 
 EsperaRecusas::Relogio::time_point TEnviaNFCE::Agora() const {
   return relogio_ ? relogio_() : EsperaRecusas::Relogio::now();
@@ -269,6 +328,7 @@ void TEnviaNFCE::GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut,
   pedido.arquivo = arquivo;
   pedido.entradaLog = EntradaLog("Nota transmitida com sucesso!");
   pedido.aut = aut;
+  retidas_.Entregue({nota.id, nota.empresa}, nota.numero, nota.documento, arquivo, aut);
   gravador_.Entregar(std::move(pedido));
   ContabilizarGravacao(anterior);
 }
@@ -277,11 +337,25 @@ void TEnviaNFCE::ConcluirGravacao() { ContabilizarGravacao(gravador_.Aguardar())
 
 void TEnviaNFCE::ContabilizarGravacao(const std::optional<GravadorAutorizacao::Resultado>& r) {
   if (!r) return;
+  const EsperaRecusas::Nota chave{r->id, r->empresa};
   if (r->erro.empty()) {
+    retidas_.Gravada(chave);
     ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", r->numero,
                   platform::CountersDurability::kForReaders);
-  } else {
-    RegistrarExcecao(r->erro);
+    return;
+  }
+  RegistrarExcecao(r->erro);
+  // The authorisation stays with the worker; the note log tells it once
+  // for each new reason.
+  if (!retidas_.Falhou(chave, r->erro, Agora())) return;
+  const AutorizacoesRetidas::Retida* retida = retidas_.Achar(chave);
+  try {
+    AdicionaLog(r->id, r->empresa,
+                "NFC-e autorizada pela SEFAZ, mas não gravada" + std::string(kCrLf) + "Protocolo: " +
+                    retida->aut.protocolo + kCrLf + "Motivo: " + r->erro + kCrLf +
+                    "A nota não será enviada de novo; a gravação é tentada outra vez.");
+  } catch (const std::exception& e) {
+    RegistrarExcecao(e.what());
   }
 }
 

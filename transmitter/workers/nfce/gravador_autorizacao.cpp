@@ -68,6 +68,8 @@ void GravadorAutorizacao::Laco() {
     entrada_.reset();
     lock.unlock();
     Resultado r;
+    r.id = pedido.id;
+    r.empresa = pedido.empresa;
     r.numero = pedido.numero;
     try {
       Gravar(pedido);

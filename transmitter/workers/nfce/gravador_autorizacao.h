@@ -48,6 +48,8 @@ class GravadorAutorizacao {
     Autorizacao aut;
   };
   struct Resultado {
+    int32_t id = 0;
+    int32_t empresa = 0;
     int32_t numero = 0;
     std::string erro;  // empty: stored and committed
   };

@@ -1,0 +1,83 @@
+#include "transmitter/workers/nfce/autorizacoes_retidas.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace transmitter {
+
+namespace {
+
+// The windows break lines with LF; the database's messages may use CR LF.
+std::string UmaLinha(const std::string& texto) {
+  std::string saida;
+  for (char c : texto) {
+    if (c == '\r') continue;
+    saida += c == '\n' ? ' ' : c;
+  }
+  return saida;
+}
+
+}  // namespace
+
+void AutorizacoesRetidas::Entregue(const Nota& nota, int32_t numero, const std::string& documento,
+                                   const std::string& arquivo, const Autorizacao& aut) {
+  Retida& r = retidas_[nota];
+  if (r.documento != documento) r = Retida{};
+  r.nota = nota;
+  r.numero = numero;
+  r.documento = documento;
+  r.arquivo = arquivo;
+  r.aut = aut;
+}
+
+bool AutorizacoesRetidas::Falhou(const Nota& nota, const std::string& motivo, Relogio::time_point agora) {
+  const auto achada = retidas_.find(nota);
+  if (achada == retidas_.end()) return false;
+  Retida& r = achada->second;
+  const bool repetida = r.falhas > 0 && r.motivo == motivo;
+  r.motivo = motivo;
+  r.falhas = repetida ? r.falhas + 1 : 1;
+  r.quando = agora;
+  r.proxima = agora + EsperaRecusas::Espera(r.falhas);
+  return !repetida;
+}
+
+const AutorizacoesRetidas::Retida* AutorizacoesRetidas::Achar(const Nota& nota) const {
+  const auto achada = retidas_.find(nota);
+  return achada == retidas_.end() ? nullptr : &achada->second;
+}
+
+bool AutorizacoesRetidas::PodeGravar(const Nota& nota, Relogio::time_point agora) const {
+  const Retida* r = Achar(nota);
+  return r != nullptr && (r->falhas == 0 || agora >= r->proxima);
+}
+
+std::vector<AutorizacoesRetidas::Nota> AutorizacoesRetidas::Notas() const {
+  std::vector<Nota> notas;
+  for (const auto& [nota, r] : retidas_) notas.push_back(nota);
+  return notas;
+}
+
+std::string AutorizacoesRetidas::Aviso(Relogio::time_point agora, platform::TDateTime horaLocal) const {
+  const Retida* ultima = nullptr;
+  int falhadas = 0;
+  for (const auto& [nota, r] : retidas_) {
+    if (r.falhas == 0) continue;
+    ++falhadas;
+    if (ultima == nullptr || r.quando >= ultima->quando) ultima = &r;
+  }
+  if (ultima == nullptr) return {};
+  const double dias = std::chrono::duration<double>(ultima->proxima - agora).count() / 86400.0;
+  std::string texto = "NFC-e " + std::to_string(ultima->numero) + " autorizada pela SEFAZ (protocolo " +
+                      ultima->aut.protocolo + ") mas não gravada no banco de dados: " + UmaLinha(ultima->motivo) +
+                      "\nA nota não será enviada de novo; a gravação é tentada outra vez às " +
+                      platform::FormatDateTime("hh:nn", horaLocal + std::max(dias, 0.0)) +
+                      ". O que fazer: veja se há espaço em disco e se outro programa ou um gatilho do banco "
+                      "impede a gravação da nota; não feche o uplinker até a nota ser gravada.";
+  if (falhadas > 1) {
+    texto += "\nMais " + std::to_string(falhadas - 1) + " NFC-e autorizada(s) também aguarda(m) a gravação.";
+  }
+  return texto;
+}
+
+}  // namespace transmitter
