@@ -67,8 +67,8 @@ std::string Linha(const Grupo& g) {
   std::string quais;
   if (!g.numeros.empty()) quais = "nº " + Lista(g.numeros);
   if (!g.registros.empty()) {
-    quais += (quais.empty() ? "" : "; ") + std::string(g.registros.size() == 1 ? "sem número: registro " : "sem número: registros ") +
-             Lista(g.registros);
+    const char* rotulo = g.registros.size() == 1 ? "sem número: registro " : "sem número: registros ";
+    quais += (quais.empty() ? "" : "; ") + std::string(rotulo) + Lista(g.registros);
   }
   return "      " + texto + ": " + std::to_string(g.numeros.size() + g.registros.size()) + " (" + quais + ")\n";
 }

@@ -75,7 +75,9 @@ std::string AutorizacoesRetidas::Aviso(Relogio::time_point agora, platform::TDat
                       ". O que fazer: veja se há espaço em disco e se outro programa ou um gatilho do banco "
                       "impede a gravação da nota; não feche o uplinker até a nota ser gravada.";
   if (falhadas > 1) {
-    texto += "\nMais " + std::to_string(falhadas - 1) + " NFC-e autorizada(s) também aguarda(m) a gravação.";
+    const int outras = falhadas - 1;
+    texto += "\nMais " + std::to_string(outras) +
+             (outras == 1 ? " NFC-e autorizada também aguarda a gravação." : " NFC-e autorizadas também aguardam a gravação.");
   }
   return texto;
 }
