@@ -4,6 +4,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/run_program.h"
+#include "platform/db/engine_root.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -51,8 +52,8 @@ void FixUpCopy(const std::filesystem::path& copy) {
   if (!result.started)
     throw Error("O programa nbackup do Firebird (pacote firebird3.0-utils) não pôde ser executado: " + result.output);
   if (result.exitCode != 0)
-    throw Error("nbackup -F " + copy.string() + " terminou com o código " + std::to_string(result.exitCode) + ": " +
-                result.output);
+    throw Error(ComandoComRaizDoMotor("nbackup -F " + PalavraDoShell(copy.string())) + " terminou com o código " +
+                std::to_string(result.exitCode) + ": " + result.output);
 }
 
 }  // namespace platform::db

@@ -150,7 +150,8 @@ std::string ComoCorrigir(CausaFalhaConexao causa, std::string_view dataBase) {
       return "Feche o programa que abriu o arquivo de outro jeito (um isql-fb ou gbak, ou um programa de outra "
              "instalação) e abra este de novo; para usar o isql-fb junto com os programas, rode-o com a variável "
              "FIREBIRD apontando para a pasta firebird ao lado dos programas e FIREBIRD_LOCK para a pasta travas "
-             "dentro dela.";
+             "dentro dela: " +
+             ComandoComRaizDoMotor("isql-fb -user SYSDBA " + PalavraDoShell(ArquivoLocal(dataBase).arquivo)) + ".";
     case CausaFalhaConexao::kPastaTravas: {
       // The engine makes its lock files for their owner and group only
       // (0660): a folder open to all still leaves them closed to other users.

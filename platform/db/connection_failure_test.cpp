@@ -40,7 +40,7 @@ class ConnectionFailure : public ::testing::Test {
   std::filesystem::path bin_;
 };
 
-using ConnectionFailureBackupMode = ConnectionFailure;
+using ConnectionFailureCommandLines = ConnectionFailure;
 
 // Each failure a shop meets, through the real engine: the cause, the ini's
 // full path and the DataBase value exactly as written (case kept).
@@ -219,7 +219,7 @@ TEST_F(ConnectionFailure, AFileHeldInAnotherEngineModeIsNamedAsHeldWithItsFix) {
 // file. The account says the database is in backup mode, what ends it (the
 // update's end, or the engine's tool with the programs' engine root and lock
 // folder) and how the folder serves every user of the group next time.
-TEST_F(ConnectionFailureBackupMode, NamesTheBackupModeWhenItsDifferenceFileCannotBeOpened) {
+TEST_F(ConnectionFailureCommandLines, NamesTheBackupModeWhenItsDifferenceFileCannotBeOpened) {
   const std::filesystem::path root = testing::MakeTempFolder("varejon-delta-");
   const std::filesystem::path banco = root / "Dados da Loja" / "varejon.gdb";
   std::filesystem::create_directories(banco.parent_path());
@@ -265,6 +265,19 @@ TEST_F(ConnectionFailureBackupMode, NamesTheBackupModeWhenItsDifferenceFileCanno
     EXPECT_NE(texto.find("chgrp "), std::string::npos) << texto;
   }
   std::filesystem::remove_all(root);
+}
+
+// The file held by a tool in another engine mode: the account gives the
+// tool's command line with the programs' engine root and lock folder.
+TEST_F(ConnectionFailureCommandLines, AFileHeldInAnotherModeGivesTheToolsWholeCommandLine) {
+  FalhaConexao falha;
+  falha.dataBase = "localhost:/srv/Loja/varejon.gdb";
+  falha.causa = CausaFalhaConexao::kAbertoPorOutroPrograma;
+  const std::string texto = falha.Texto();
+  EXPECT_NE(texto.find(std::string(": FIREBIRD=") + ::getenv("FIREBIRD") + " FIREBIRD_LOCK=" +
+                       ::getenv("FIREBIRD_LOCK") + " isql-fb -user SYSDBA /srv/Loja/varejon.gdb.\n"),
+            std::string::npos)
+      << texto;
 }
 
 TEST_F(ConnectionFailure, OpensWhenTheIniIsRight) {

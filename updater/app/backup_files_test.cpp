@@ -333,8 +333,16 @@ TEST_F(BackupAcrossUsers, TheWriterKeepsCommittingAndTheCopyIsTakenOnlyWhenTheGr
 
     const fs::path copyOutput = exchange_ / ("copia" + std::to_string(n) + ".txt");
     const pid_t copier = Start(kUserA, {"copia", programs_.string(), database.string(), "20240101120000"}, copyOutput);
+    // A writer that dies meanwhile may leave the copy waiting on its locks.
     int copierStatus = 0;
-    ASSERT_EQ(::waitpid(copier, &copierStatus, 0), copier);
+    while (::waitpid(copier, &copierStatus, WNOHANG) != copier) {
+      if (!ended && writerEnded()) {
+        ended = true;
+        ::kill(copier, SIGKILL);
+      }
+      ::usleep(10000);
+    }
+    ASSERT_FALSE(ended) << "the writer stopped during the copy: " << ReadText(writerOutput);
     const std::string copied = ReadText(copyOutput);
 
     // The writer goes on committing after the copy.
