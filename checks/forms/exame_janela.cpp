@@ -297,7 +297,10 @@ std::vector<std::string> ExaminaSobreposicoes(QWidget* janela) {
     std::vector<QWidget*> filhos;
     for (QObject* o : dono->children()) {
       auto* w = qobject_cast<QWidget*>(o);
-      if (w != nullptr && !w->isWindow() && w->isVisibleTo(janela) && !w->size().isEmpty()) filhos.push_back(w);
+      if (w == nullptr || w->isWindow() || !w->isVisibleTo(janela) || w->size().isEmpty()) continue;
+      // A picture drawn behind the window's controls is their backdrop.
+      if (const auto* l = qobject_cast<const QLabel*>(w); l != nullptr && l->text().isEmpty()) continue;
+      filhos.push_back(w);
     }
     for (size_t i = 0; i < filhos.size(); ++i) {
       for (size_t j = i + 1; j < filhos.size(); ++j) {

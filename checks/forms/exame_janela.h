@@ -37,7 +37,8 @@ std::vector<std::string> ExaminaJanela(QWidget* janela, const RegrasExame& regra
 // Visible controls of one container that cover one another (a tick box
 // over its button's text, a panel over a field), one line each as above.
 // A container's own parts (inside a combo, a spin box, a scroll area's
-// frame) are the container's business and not looked at.
+// frame) are the container's business and not looked at, nor is a label
+// without text (a picture behind the controls).
 std::vector<std::string> ExaminaSobreposicoes(QWidget* janela);
 
 // True when `titulo` reads like a database column name: upper-case words
