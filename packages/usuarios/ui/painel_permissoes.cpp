@@ -313,8 +313,11 @@ void PainelPermissoes::AbreOpcoes(int32_t modulo) {
     }
   }
   opcoes_.canto = QPoint(esquerda, topo);
-  opcoes_.tamanho = QSize(larguraMaximaOpcao + 30, std::max((linha + 1) * (passo + 1), conteudo->height()) + 2);
+  const int moldura = 2 + 2 * opcoes_.painel->frameWidth();
+  opcoes_.tamanho = QSize(larguraMaximaOpcao + 30, std::max((linha + 1) * (passo + 1), conteudo->height() + moldura));
   Posiciona(opcoes_, true);
+  // A module without options shows no panel.
+  if (linha == 0) opcoes_.painel->hide();
   Atualiza();
 }
 
@@ -340,7 +343,8 @@ void PainelPermissoes::AbreFilho(QCheckBox* origem, int32_t id) {
   // Beside the options panel, level with the box that opened it.
   filho_.canto = QPoint(opcoes_.painel->geometry().right() + 1 + 8,
                         std::max(opcoes_.painel->y(), cantoOrigem.y() - kAlturaLinha));
-  filho_.tamanho = QSize(largura + 30, std::max((linha + 1) * (passo + 1), conteudo->height()) + 2);
+  const int moldura = 2 + 2 * filho_.painel->frameWidth();
+  filho_.tamanho = QSize(largura + 30, std::max((linha + 1) * (passo + 1), conteudo->height() + moldura));
   Posiciona(filho_, false);
   if (linha == 0) filho_.painel->hide();
   Atualiza();

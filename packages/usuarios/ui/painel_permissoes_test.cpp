@@ -164,6 +164,10 @@ TEST(PainelPermissoesNaTelaTest, LongNamesStayWholeAndManyOptionsScrollInsideThe
   ASSERT_NE(ultima, nullptr);
   EXPECT_GE(ultima->width(), ultima->sizeHint().width());
   EXPECT_LE(ultima->x() + ultima->width(), rolagem->viewport()->width());
+
+  // A module without options shows no panel.
+  painel.findChild<QToolButton*>("btn11")->click();
+  EXPECT_FALSE(painel.PainelOpcoes()->isVisible());
 }
 
 }  // namespace
