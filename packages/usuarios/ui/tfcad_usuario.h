@@ -1,7 +1,8 @@
 // TfCad_Usuario ("Cadastro de Usuários"): the user edit form. Tabs: basic
 // data (name, active, account expiry, group, login, password), the
 // companies the user may work in (two trees and ">"/"<"), the menu
-// permissions of one company with profiles and copying, and the e-mail
+// permissions of one company with profiles and copying, a service-order
+// tab kept hidden (two trees whose ">"/"<" write at once), and the e-mail
 // account of the current company (kept hidden: its fields are still loaded,
 // checked and saved). The save is the data module's, in one transaction:
 // a new user leaves the form open for the next one, an existing user closes
