@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
@@ -15,6 +16,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
@@ -266,6 +269,45 @@ std::vector<std::string> ExaminaJanela(QWidget* janela, const RegrasExame& regra
       if (qobject_cast<QComboBox*>(w->parentWidget()) == nullptr &&
           qobject_cast<QAbstractSpinBox*>(w->parentWidget()) == nullptr) {
         ExaminaCampo(w, c);
+      }
+    }
+  }
+  return achados;
+}
+
+}  // namespace checks::forms
+
+namespace checks::forms {
+
+std::vector<std::string> ExaminaSobreposicoes(QWidget* janela) {
+  std::vector<std::string> achados;
+  Coletor c(janela, achados);
+  std::vector<QWidget*> containers{janela};
+  for (QWidget* w : janela->findChildren<QWidget*>()) {
+    if (w->isVisibleTo(janela) && !w->isWindow()) containers.push_back(w);
+  }
+  for (QWidget* dono : containers) {
+    // Controls drawn from parts of their own.
+    if (qobject_cast<QComboBox*>(dono) != nullptr || qobject_cast<QAbstractSpinBox*>(dono) != nullptr ||
+        qobject_cast<QLineEdit*>(dono) != nullptr || qobject_cast<QAbstractScrollArea*>(dono) != nullptr ||
+        qobject_cast<QTabBar*>(dono) != nullptr || qobject_cast<QTabWidget*>(dono) != nullptr ||
+        qobject_cast<QHeaderView*>(dono) != nullptr) {
+      continue;
+    }
+    std::vector<QWidget*> filhos;
+    for (QObject* o : dono->children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (w == nullptr || w->isWindow() || !w->isVisibleTo(janela) || w->size().isEmpty()) continue;
+      // A picture drawn behind the window's controls is their backdrop.
+      if (const auto* l = qobject_cast<const QLabel*>(w); l != nullptr && l->text().isEmpty()) continue;
+      filhos.push_back(w);
+    }
+    for (size_t i = 0; i < filhos.size(); ++i) {
+      for (size_t j = i + 1; j < filhos.size(); ++j) {
+        const QRect comum = filhos[i]->geometry().intersected(filhos[j]->geometry());
+        if (comum.isEmpty()) continue;
+        c.Achado(filhos[i], "sobreposto a " + Nome(filhos[j]) + " em " + Tamanho(comum.size()) + " (" +
+                                QString::number(comum.x()) + "," + QString::number(comum.y()) + ")");
       }
     }
   }

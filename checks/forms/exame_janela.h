@@ -34,6 +34,13 @@ struct RegrasExame {
 // The findings, one line each ("<window> › <widget>: <what>").
 std::vector<std::string> ExaminaJanela(QWidget* janela, const RegrasExame& regras);
 
+// Visible controls of one container that cover one another (a tick box
+// over its button's text, a panel over a field), one line each as above.
+// A container's own parts (inside a combo, a spin box, a scroll area's
+// frame) are the container's business and not looked at, nor is a label
+// without text (a picture behind the controls).
+std::vector<std::string> ExaminaSobreposicoes(QWidget* janela);
+
 // True when `titulo` reads like a database column name: upper-case words
 // joined by "_" ("NTFI_ID", "GENE_DESCR USER_ID").
 bool PareceNomeDeColuna(const QString& titulo);

@@ -57,6 +57,7 @@ void ExaminaComAbas(QWidget* janela, const std::filesystem::path& pasta, const s
     }
   };
   junta(ExaminaJanela(janela, regras));
+  junta(ExaminaSobreposicoes(janela));
   Foto(janela, pasta, nome);
   for (QTabWidget* abas : janela->findChildren<QTabWidget*>()) {
     if (!abas->isVisibleTo(janela)) continue;
@@ -66,6 +67,7 @@ void ExaminaComAbas(QWidget* janela, const std::filesystem::path& pasta, const s
       abas->setCurrentIndex(i);
       Assenta();
       junta(ExaminaJanela(janela, regras));
+      junta(ExaminaSobreposicoes(janela));
       Foto(janela, pasta, nome + "-" + abas->objectName().toStdString() + "-" + std::to_string(i));
     }
     abas->setCurrentIndex(atual);

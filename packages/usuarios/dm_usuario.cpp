@@ -64,13 +64,14 @@ TdmUsuario::TdmUsuario(TFuncoes& funcoes)
       cdsGrupoUser("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}),
       cdsPesq_Perfil("PERFIL", {"PERF_ID", "PERF_EMPR_ID"}),
       cdsPesq_Usuarios("USUARIO", {"USER_ID"}),
+      cdsMenuUsuario("MENU", {"MENU_ID"}),
       funcoes_(funcoes) {
   // The lookups read in the search window under the captions of their fields
   // on the edit form and the copy dialog.
   cdsGrupoUser.SetFieldDisplays({{"GENE_ID", "Código"}, {"GENE_DESCR", "Grupo"}});
   cdsPesq_Perfil.SetFieldDisplays({{"PERF_ID", "Código"}, {"PERF_DESCRICAO", "Perfil"}});
   cdsPesq_Usuarios.SetFieldDisplays({{"USER_ID", "Código"}, {"USER_NOME_COMPLETO", "Nome do Usuário"}});
-  for (db::DataSet* ds : {&cdsUsuarios_, &cdsUsuario, &cdsEmpr_Usuario, &cdsPermissoes, &cdsConf_Usuario}) {
+  for (db::DataSet* ds : {&cdsUsuarios_, &cdsUsuario, &cdsEmpr_Usuario, &cdsPermissoes, &cdsConf_Usuario, &cdsMenuUsuario}) {
     ds->SetUpdateMode(db::UpdateMode::kWhereKeyOnly);
     ds->OnStatement = [this](const std::string& sql) { Registra(sql); };
   }
@@ -500,7 +501,7 @@ bool TdmUsuario::Salvar(const EdicaoUsuario& edicao) {
     // Written from copies: a set that was written before a later one failed
     // would otherwise take its rows in as stored although the rollback
     // dropped them, and the next try would leave them out.
-    std::vector<db::DataSet*> sets{&cdsUsuario, &cdsEmpr_Usuario, &cdsPermissoes, &cdsConf_Usuario};
+    std::vector<db::DataSet*> sets{&cdsUsuario, &cdsEmpr_Usuario, &cdsPermissoes, &cdsConf_Usuario, &cdsMenuUsuario};
     std::vector<db::DataSet> gravados;
     for (db::DataSet* ds : sets) {
       gravados.push_back(*ds);

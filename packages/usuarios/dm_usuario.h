@@ -123,7 +123,8 @@ class TdmUsuario {
   static std::string SenhaArmazenada(std::string_view senha);
 
   // Validates and writes the edited user, its companies, its pending
-  // permissions and its e-mail account in one transaction. Any refused row
+  // permissions, its e-mail account and the menu rows of cdsMenuUsuario
+  // (when open) in one transaction. Any refused row
   // rolls everything back, shows the message and answers false (the pending
   // changes stay for another try). True when committed.
   bool Salvar(const EdicaoUsuario& edicao);
@@ -148,6 +149,7 @@ class TdmUsuario {
   platform::db::DataSet cdsGrupoUser;      // groups the logged user may choose
   platform::db::DataSet cdsPesq_Perfil;    // profiles of the logged company
   platform::db::DataSet cdsPesq_Usuarios;  // copy sources
+  platform::db::DataSet cdsMenuUsuario;    // menu rows (a personal menu entry), written by the save when open
 
  private:
   // Every rule of the save but the write; shows the first failure.

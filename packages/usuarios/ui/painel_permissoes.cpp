@@ -1,15 +1,35 @@
 #include "packages/usuarios/ui/painel_permissoes.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
+#include <QFrame>
 #include <QLabel>
 #include <QPixmap>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 namespace packages::usuarios::ui {
 
 namespace {
+
+// The module button and its box, and the rows of the panels.
+constexpr int kLarguraBotao = 130;
+constexpr int kAlturaBotao = 55;
+constexpr int kCaixaTopo = 12;
+constexpr int kAlturaLinha = 20;
+constexpr int kAlturaPainelPorLinha = 21;
+// The options panel stands this far below the module row.
+constexpr int kAbaixoDosBotoes = 27;
+
+// The widest option box met since the package was loaded.
+int larguraMaximaOpcao = 0;
 
 QString Nome(const char* prefixo, int32_t id) { return QString(prefixo) + QString::number(id); }
 
@@ -28,42 +48,139 @@ QPixmap Figura(const std::string& bytes) {
   return figura;
 }
 
-// Empties a panel. A box may be emptying its own panel from its click, so
-// the boxes leave the panel at once and are deleted once the click is over.
-QVBoxLayout* Limpa(QVBoxLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->setParent(nullptr);
-      w->deleteLater();
-    }
-    delete item;
+// The rows' step: 20 px, or what a bold box asks for in the panel's font.
+int PassoDasLinhas(QWidget* conteudo) {
+  QCheckBox amostra("Ag", conteudo);
+  QFont fonte = amostra.font();
+  fonte.setBold(true);
+  amostra.setFont(fonte);
+  return std::max(kAlturaLinha, amostra.sizeHint().height());
+}
+
+bool Cabe(const QToolButton* b) {
+  const QSize pede = b->sizeHint();
+  return pede.width() <= kLarguraBotao && pede.height() <= kAlturaBotao;
+}
+
+// The caption of a module button whole within 130×55: on one line, else
+// broken at the space that leaves the narrower lines, in the bold small
+// font the menu uses (Tahoma 7, or the one that stands in for it); a name
+// that fits neither way gets a smaller font and a smaller picture.
+void AjustaLegenda(QToolButton* b, const QString& texto, bool comFigura) {
+  QFont fonte("Tahoma");
+  fonte.setBold(true);
+  QStringList linhas;
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    if (texto[i] == ' ') linhas << texto.left(i) + "\n" + texto.mid(i + 1);
   }
-  return layout;
+  for (const qreal pontos : {7.0, 6.5, 6.0, 5.5, 5.0}) {
+    fonte.setPointSizeF(pontos);
+    b->setFont(fonte);
+    const QFontMetrics medidas(fonte);
+    // The splits whose widest line is narrowest come first.
+    std::stable_sort(linhas.begin(), linhas.end(), [&](const QString& a, const QString& c) {
+      auto larga = [&](const QString& s) {
+        const qsizetype quebra = s.indexOf('\n');
+        return std::max(medidas.horizontalAdvance(s.left(quebra)), medidas.horizontalAdvance(s.mid(quebra + 1)));
+      };
+      return larga(a) < larga(c);
+    });
+    const std::vector<int> lados = comFigura ? std::vector<int>{32, 24, 16} : std::vector<int>{32};
+    for (const int lado : lados) {
+      b->setIconSize(QSize(lado, lado));
+      b->setText(texto);
+      if (Cabe(b)) return;
+      for (const QString& duas : linhas) {
+        b->setText(duas);
+        if (Cabe(b)) return;
+      }
+    }
+  }
+  b->setText(texto);
 }
 
 }  // namespace
 
 PainelPermissoes::PainelPermissoes(ArvorePermissoes& arvore, QWidget* parent) : QWidget(parent), arvore_(arvore) {
   setObjectName("PainelPermissoes");
-  auto* layout = new QVBoxLayout(this);
   paginas_ = new QTabWidget(this);
   paginas_->setObjectName("pgcPermissoes");
-  painelOpcoes_ = new QWidget(this);
-  painelOpcoes_->setObjectName("PainelOpcoes");
-  layoutOpcoes_ = new QVBoxLayout(painelOpcoes_);
-  painelFilho_ = new QWidget(this);
-  painelFilho_->setObjectName("PainelFilho");
-  layoutFilho_ = new QVBoxLayout(painelFilho_);
-  painelFilho_->hide();
-  auto* paineis = new QHBoxLayout();
-  paineis->addWidget(painelOpcoes_, 1);
-  paineis->addWidget(painelFilho_, 1);
-  layout->addWidget(paginas_);
-  layout->addLayout(paineis, 1);
+  connect(paginas_, &QTabWidget::currentChanged, this, [this] {
+    opcoes_.painel->hide();
+    filho_.painel->hide();
+    painelFilhoAtivo_.clear();
+  });
+  opcoes_ = NovoFlutuante("PainelOpcoes");
+  filho_ = NovoFlutuante("PainelFilho");
+  painelOpcoes_ = opcoes_.painel;
+  painelFilho_ = filho_.painel;
+  resize(sizeHint());
+}
+
+PainelPermissoes::Flutuante PainelPermissoes::NovoFlutuante(const char* nome) {
+  Flutuante f;
+  f.painel = new QFrame(this);
+  f.painel->setObjectName(nome);
+  f.painel->setFrameShape(QFrame::StyledPanel);
+  f.painel->setAutoFillBackground(true);
+  f.painel->setBackgroundRole(QPalette::Midlight);
+  auto* layout = new QVBoxLayout(f.painel);
+  layout->setContentsMargins(1, 1, 1, 1);
+  f.rolagem = new QScrollArea(f.painel);
+  f.rolagem->setFrameShape(QFrame::NoFrame);
+  f.rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  f.rolagem->setWidgetResizable(false);
+  // The room right of the rows reads as part of the list.
+  f.rolagem->viewport()->setBackgroundRole(QPalette::Window);
+  f.rolagem->viewport()->setAutoFillBackground(true);
+  QFont fonte("Verdana");
+  f.rolagem->setFont(fonte);
+  layout->addWidget(f.rolagem);
+  f.painel->hide();
+  return f;
+}
+
+int PainelPermissoes::AlturaPaginas() const {
+  // The module row with its scroll bar under the page tabs, and never
+  // lower than the menu's own 95.
+  const int barra = paginas_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, paginas_);
+  return std::max(95, paginas_->tabBar()->sizeHint().height() + kAlturaBotao + barra + 8);
+}
+
+QSize PainelPermissoes::sizeHint() const {
+  return {900, AlturaPaginas() + kAbaixoDosBotoes + 12 * kAlturaPainelPorLinha};
+}
+
+QSize PainelPermissoes::minimumSizeHint() const {
+  return {600, AlturaPaginas() + kAbaixoDosBotoes + 6 * kAlturaPainelPorLinha};
+}
+
+void PainelPermissoes::resizeEvent(QResizeEvent* evento) {
+  QWidget::resizeEvent(evento);
+  paginas_->setGeometry(0, 0, width(), AlturaPaginas());
+  if (opcoes_.painel->isVisible()) Posiciona(opcoes_, true);
+  if (filho_.painel->isVisible()) Posiciona(filho_, false);
+}
+
+QToolButton* PainelPermissoes::Botao(QWidget* dono, int32_t modulo) {
+  const EntradaMenu* m = arvore_.Entrada(modulo);
+  auto* btn = new QToolButton(dono);
+  btn->setObjectName(Nome("btn", modulo));
+  btn->setAutoRaise(true);
+  btn->setFixedSize(kLarguraBotao, kAlturaBotao);
+  btn->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  btn->setToolTip(QString::fromStdString(m->descricao));
+  const QPixmap figura = Figura(m->imagem);
+  if (!figura.isNull()) btn->setIcon(figura);
+  AjustaLegenda(btn, QString::fromStdString(m->descricao), !figura.isNull());
+  connect(btn, &QToolButton::clicked, this, [this, modulo] { AbreOpcoes(modulo); });
+  return btn;
 }
 
 void PainelPermissoes::Monta() {
+  opcoes_.painel->hide();
+  filho_.painel->hide();
+  painelFilhoAtivo_.clear();
   while (paginas_->count() > 0) {
     QWidget* pagina = paginas_->widget(0);
     paginas_->removeTab(0);
@@ -73,82 +190,163 @@ void PainelPermissoes::Monta() {
     const EntradaMenu* entrada = arvore_.Entrada(aba);
     auto* pagina = new QWidget;
     pagina->setObjectName(Nome("tab", aba));
-    auto* linha = new QHBoxLayout(pagina);
+    auto* layout = new QVBoxLayout(pagina);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The row scrolls sideways when the page is narrower than its modules.
+    auto* rolagem = new QScrollArea(pagina);
+    rolagem->setObjectName(Nome("scb", aba));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* linha = new QWidget;
+    int esquerda = 1;
     for (int32_t modulo : entrada->filhos) {
-      const EntradaMenu* m = arvore_.Entrada(modulo);
-      if (!m->temPacote) continue;
-      auto* chk = new QCheckBox(pagina);
+      if (!arvore_.Entrada(modulo)->temPacote) continue;
+      auto* chk = new QCheckBox(linha);
       chk->setObjectName(Nome("chk", modulo));
-      chk->setFixedSize(12, 12);
+      chk->setGeometry(esquerda, 25, kCaixaTopo, kCaixaTopo);
       connect(chk, &QCheckBox::toggled, this, [this, modulo](bool v) { Marca(modulo, v); });
-      auto* btn = new QToolButton(pagina);
-      btn->setObjectName(Nome("btn", modulo));
-      btn->setAutoRaise(true);
-      btn->setFixedSize(130, 55);
-      btn->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-      btn->setText(QString::fromStdString(m->descricao));
-      const QPixmap figura = Figura(m->imagem);
-      if (!figura.isNull()) {
-        btn->setIcon(figura);
-        btn->setIconSize(QSize(32, 32));
-      }
-      connect(btn, &QToolButton::clicked, this, [this, modulo] { AbreOpcoes(modulo); });
-      linha->addWidget(chk);
-      linha->addWidget(btn);
+      esquerda += kCaixaTopo + 1;
+      Botao(linha, modulo)->move(esquerda, 0);
+      esquerda += kLarguraBotao;
     }
-    linha->addStretch();
+    linha->resize(esquerda + 1, kAlturaBotao);
+    rolagem->setWidget(linha);
+    layout->addWidget(rolagem);
     paginas_->addTab(pagina, QString::fromStdString(entrada->descricao));
   }
+  paginas_->setGeometry(0, 0, width(), AlturaPaginas());
   Atualiza();
 }
 
-QCheckBox* PainelPermissoes::Caixa(QWidget* dono, QLayout* layout, int32_t id, bool negrito, int recuo,
-                                   bool dependente) {
+QWidget* PainelPermissoes::Esvazia(Flutuante& f) {
+  if (QWidget* antigo = f.rolagem->takeWidget()) {
+    antigo->hide();
+    antigo->setParent(nullptr);
+    antigo->deleteLater();
+  }
+  // The boxes are measured as they are made: in the panel's font already.
+  auto* conteudo = new QWidget;
+  conteudo->setFont(f.rolagem->font());
+  conteudo->setBackgroundRole(QPalette::Window);
+  return conteudo;
+}
+
+void PainelPermissoes::Posiciona(Flutuante& f, bool moveParaDentro) {
+  QRect r(f.canto, f.tamanho);
+  // Cut to the screen, then to this panel; moved left when it passes the
+  // panel's right edge.
+  const QScreen* tela = screen();
+  if (tela != nullptr && r.height() > tela->availableGeometry().height()) {
+    r.setHeight(tela->availableGeometry().height() - r.top() - 60);
+  }
+  if (r.height() > height() - 10) r.setHeight(height() - r.top() - 10);
+  if (r.bottom() > height() - 10) r.setHeight(height() - r.top() - 10);
+  if (moveParaDentro && r.right() >= width()) r.moveLeft(std::max(0, width() - r.width() - 5));
+  // A cut list scrolls: its scroll bar takes no room from the names.
+  if (r.height() < f.tamanho.height()) {
+    r.setWidth(r.width() + f.rolagem->verticalScrollBar()->sizeHint().width());
+    if (moveParaDentro && r.right() >= width()) r.moveLeft(std::max(0, width() - r.width() - 5));
+  }
+  f.painel->setGeometry(r);
+  f.painel->raise();
+  f.painel->setVisible(r.height() >= 22);
+}
+
+QCheckBox* PainelPermissoes::Caixa(QWidget* dono, int linha, int passo, int32_t id, bool negrito, int esquerda,
+                                   bool dependente, int& largura) {
   const EntradaMenu* e = arvore_.Entrada(id);
   auto* chk = new QCheckBox(QString::fromStdString(e->descricao), dono);
   chk->setObjectName(Nome("chk", id));
   QFont fonte = chk->font();
   fonte.setBold(negrito);
   chk->setFont(fonte);
-  chk->setContentsMargins(recuo, 0, 0, 0);
+  chk->setCursor(Qt::PointingHandCursor);
+  const QSize pede = chk->sizeHint();
+  const int larguraDaLegenda = static_cast<int>(e->descricao.size()) * 8 + 15;
+  chk->setGeometry(esquerda, linha * passo + 20, std::max(larguraDaLegenda, pede.width()), passo);
+  largura = std::max(largura, esquerda + chk->width());
   if (dependente) {
     connect(chk, &QCheckBox::toggled, this, [this, chk, id](bool v) { MarcaDependente(chk, id, v); });
   } else {
     connect(chk, &QCheckBox::toggled, this, [this, id](bool v) { Marca(id, v); });
   }
-  layout->addWidget(chk);
   return chk;
 }
 
 void PainelPermissoes::AbreOpcoes(int32_t modulo) {
-  Limpa(layoutOpcoes_);
-  painelFilho_->hide();
+  filho_.painel->hide();
   painelFilhoAtivo_.clear();
   const EntradaMenu* m = arvore_.Entrada(modulo);
-  if (!m) return;
-  auto* titulo = new QLabel(QString::fromUtf8("Marque as permissões"), painelOpcoes_);
-  titulo->setStyleSheet("font-weight: bold;");
-  layoutOpcoes_->addWidget(titulo);
+  if (!m) {
+    opcoes_.painel->hide();
+    return;
+  }
+  QWidget* conteudo = Esvazia(opcoes_);
+  auto* titulo = new QLabel(QString::fromUtf8("Marque as permissões"), conteudo);
+  titulo->setObjectName("lblOpcoes");
+  QFont negrito = titulo->font();
+  negrito.setBold(true);
+  titulo->setFont(negrito);
+  titulo->move(4, 2);
+  titulo->resize(titulo->sizeHint());
+  const int passo = PassoDasLinhas(conteudo);
+  int linha = 0;
   for (int32_t opcao : m->filhos) {
-    Caixa(painelOpcoes_, layoutOpcoes_, opcao, true, 0, false);
+    Caixa(conteudo, linha++, passo, opcao, true, 4, false, larguraMaximaOpcao);
     for (int32_t dependente : arvore_.Entrada(opcao)->filhos) {
-      Caixa(painelOpcoes_, layoutOpcoes_, dependente, !arvore_.Entrada(dependente)->filhos.empty(), 16, true);
+      Caixa(conteudo, linha++, passo, dependente, !arvore_.Entrada(dependente)->filhos.empty(), 21, true,
+            larguraMaximaOpcao);
     }
   }
-  layoutOpcoes_->addStretch();
+  larguraMaximaOpcao = std::max(larguraMaximaOpcao, titulo->x() + titulo->width());
+  conteudo->resize(larguraMaximaOpcao + 8, linha * passo + 20 + passo);
+  opcoes_.rolagem->setWidget(conteudo);
+  // Under the button that was clicked, below the bottom of its row (and
+  // never over the pages).
+  QWidget* botao = findChild<QToolButton*>(Nome("btn", modulo));
+  int esquerda = 0;
+  int topo = paginas_->geometry().bottom() + 3;
+  if (botao != nullptr && botao->parentWidget() != nullptr) {
+    esquerda = botao->mapTo(this, QPoint(0, 0)).x();
+    if (const QWidget* linhaDosBotoes = botao->parentWidget()->parentWidget()->parentWidget()) {
+      topo = std::max(topo, linhaDosBotoes->geometry().bottom() + 1 + kAbaixoDosBotoes);
+    }
+  }
+  opcoes_.canto = QPoint(esquerda, topo);
+  const int moldura = 2 + 2 * opcoes_.painel->frameWidth();
+  opcoes_.tamanho = QSize(larguraMaximaOpcao + 30, std::max((linha + 1) * (passo + 1), conteudo->height() + moldura));
+  Posiciona(opcoes_, true);
+  // A module without options shows no panel.
+  if (linha == 0) opcoes_.painel->hide();
   Atualiza();
 }
 
-void PainelPermissoes::AbreFilho(const QString& legenda, int32_t id) {
-  Limpa(layoutFilho_);
+void PainelPermissoes::AbreFilho(QCheckBox* origem, int32_t id) {
+  const QString legenda = origem->text();
+  const QPoint cantoOrigem = origem->mapTo(this, QPoint(0, 0));
+  QWidget* conteudo = Esvazia(filho_);
   painelFilhoAtivo_ = legenda;
-  auto* titulo = new QLabel(legenda, painelFilho_);
+  auto* titulo = new QLabel(legenda, conteudo);
   titulo->setObjectName("lblFilho");
-  titulo->setStyleSheet("font-weight: bold;");
-  layoutFilho_->addWidget(titulo);
-  for (int32_t filho : arvore_.Entrada(id)->filhos) Caixa(painelFilho_, layoutFilho_, filho, false, 0, true);
-  layoutFilho_->addStretch();
-  painelFilho_->setVisible(!arvore_.Entrada(id)->filhos.empty());
+  QFont negrito = titulo->font();
+  negrito.setBold(true);
+  titulo->setFont(negrito);
+  titulo->move(4, 2);
+  titulo->resize(titulo->sizeHint());
+  int largura = titulo->x() + titulo->width();
+  const int passo = PassoDasLinhas(conteudo);
+  int linha = 0;
+  for (int32_t filho : arvore_.Entrada(id)->filhos) Caixa(conteudo, linha++, passo, filho, false, 4, true, largura);
+  largura = std::max(largura, larguraMaximaOpcao);
+  conteudo->resize(largura + 8, linha * passo + 20 + passo);
+  filho_.rolagem->setWidget(conteudo);
+  // Beside the options panel, level with the box that opened it.
+  filho_.canto = QPoint(opcoes_.painel->geometry().right() + 1 + 8,
+                        std::max(opcoes_.painel->y(), cantoOrigem.y() - kAlturaLinha));
+  const int moldura = 2 + 2 * filho_.painel->frameWidth();
+  filho_.tamanho = QSize(largura + 30, std::max((linha + 1) * (passo + 1), conteudo->height() + moldura));
+  Posiciona(filho_, false);
+  if (linha == 0) filho_.painel->hide();
   Atualiza();
 }
 
@@ -161,14 +359,13 @@ void PainelPermissoes::MarcaDependente(QCheckBox* caixa, int32_t id, bool marcad
     atualizando_ = true;
     caixa->setChecked(!marcado);
     atualizando_ = false;
-    AbreFilho(caixa->text(), id);
+    AbreFilho(caixa, id);
     return;
   }
-  const QString legenda = caixa->text();
-  const bool noFilho = caixa->parentWidget() == painelFilho_;
+  const bool noFilho = painelFilho_->isAncestorOf(caixa);
   arvore_.Marca(id, marcado);
   if (temFilhos) {
-    AbreFilho(legenda, id);  // the box that was clicked is rebuilt with the panel
+    AbreFilho(caixa, id);  // the box that was clicked is rebuilt with the panel
   } else if (!noFilho) {
     painelFilho_->hide();
     painelFilhoAtivo_.clear();

@@ -1,13 +1,16 @@
 // PainelPermissoes: the "&3.Permissões do Sistema" tab's tree, built at run
-// time from the menu: one page per top entry, a module check box ("chk" +
-// id) with its flat button ("btn" + id, the menu picture as icon) per
-// module, and the options panel ("PainelOpcoes") the button fills with the
-// module's options and their dependants ("chk" + id; bold when they have
-// children). A dependant with children of its own opens, at its first click,
-// the sub-menu panel ("PainelFilho") with those children instead of being
-// ticked; clicked again while its panel is open, it grants or withdraws its
-// subtree. Ticks go to the permission tree; the boxes then show what the
-// user holds. UI thread only.
+// time from the menu: one page per top entry whose modules stand in a row
+// inside a scroll box (a 12×12 module check box "chk" + id beside its
+// 130×55 flat button "btn" + id, the menu picture as icon, the name whole
+// on one or two lines), and the options panel ("PainelOpcoes") a button
+// opens below the pages with the module's options and their dependants
+// ("chk" + id; bold when they have children). A dependant with children of
+// its own opens, at its first click, the sub-menu panel ("PainelFilho")
+// with those children instead of being ticked; clicked again while its
+// panel is open, it grants or withdraws its subtree. Both panels float over
+// this widget, each a scroll box cut to the room left here, so a long list
+// of options scrolls instead of growing the window. Ticks go to the
+// permission tree; the boxes then show what the user holds. UI thread only.
 #pragma once
 
 #include <QTabWidget>
@@ -16,8 +19,10 @@
 #include "packages/usuarios/arvore_permissoes.h"
 
 class QCheckBox;
-class QLayout;
-class QVBoxLayout;
+class QFrame;
+class QLabel;
+class QScrollArea;
+class QToolButton;
 
 namespace packages::usuarios::ui {
 
@@ -33,21 +38,46 @@ class PainelPermissoes : public QWidget {
   QWidget* PainelOpcoes() const { return painelOpcoes_; }
   QWidget* PainelFilho() const { return painelFilho_; }
 
+  // Room for the pages and a few options below them.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* evento) override;
+
  private:
+  // A floating panel: a frame holding a scroll box.
+  struct Flutuante {
+    QFrame* painel = nullptr;
+    QScrollArea* rolagem = nullptr;
+    QPoint canto;  // where it was asked to stand, before being cut to the room
+    QSize tamanho;  // what its rows ask for
+  };
+  Flutuante NovoFlutuante(const char* nome);
+  // A fresh content for the panel's scroll box, the old one (maybe holding
+  // the box being clicked) dropped once the click is over.
+  QWidget* Esvazia(Flutuante& f);
+  // Places the panel at its corner, cut to this widget (and the screen),
+  // and shows it when it has rows.
+  void Posiciona(Flutuante& f, bool moveParaDentro);
+  QToolButton* Botao(QWidget* dono, int32_t modulo);
   void Marca(int32_t id, bool marcado);
   // A click on a dependant or sub-menu entry: see the class comment.
   void MarcaDependente(QCheckBox* caixa, int32_t id, bool marcado);
-  void AbreFilho(const QString& legenda, int32_t id);
-  QCheckBox* Caixa(QWidget* dono, QLayout* layout, int32_t id, bool negrito, int recuo, bool dependente);
+  void AbreFilho(QCheckBox* origem, int32_t id);
+  // One check box at `linha` of a panel's content; widens `largura`.
+  QCheckBox* Caixa(QWidget* dono, int linha, int passo, int32_t id, bool negrito, int esquerda, bool dependente,
+                   int& largura);
   // Every box shows whether the user holds its entry.
   void Atualiza();
+  int AlturaPaginas() const;
 
   ArvorePermissoes& arvore_;
   QTabWidget* paginas_;
+  Flutuante opcoes_;
+  Flutuante filho_;
   QWidget* painelOpcoes_;
-  QVBoxLayout* layoutOpcoes_;
   QWidget* painelFilho_;
-  QVBoxLayout* layoutFilho_;
   QString painelFilhoAtivo_;
   bool atualizando_ = false;
 };

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QFontInfo>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "packages/common/testing/test_host.h"
@@ -100,6 +105,69 @@ TEST(PainelPermissoesTest, ModulePictureAndTheSubMenuPanelOfADependantWithChildr
   juridica->click();  // a leaf in the sub-menu panel is withdrawn at once
   EXPECT_EQ(dm.cdsPermissoes.RowCount(), 4u);
   EXPECT_TRUE(pessoa->isChecked());
+}
+
+// A row of modules with long names, one with more options than the panel
+// has room for: every name whole on its 130×55 button, no tick box over its
+// button, and the options cut to the panel inside a scroll box, the panel
+// itself keeping its size.
+TEST(PainelPermissoesNaTelaTest, LongNamesStayWholeAndManyOptionsScrollInsideThePanel) {
+  testing::TestHost host;
+  host.Funcoes().SetIdProdutoVarejon(7);
+  InsereMenu(host, {1, 0, "Movimento"});
+  const char* const nomes[] = {"Usuários e Permissões", "Condições de Pagamento", "Gerar Movimento Diário",
+                               "Nova Ordem de Serviço", "Emissão de Etiquetas", "Notas Fiscais Eletrônicas",
+                               "Configurações do Sistema", "Fechamento de Caixa"};
+  for (int i = 0; i < 8; ++i) InsereMenu(host, {10 + i, 1, nomes[i]});
+  for (int i = 0; i < 40; ++i) {
+    InsereMenu(host, {100 + i, 10, ("Vender na faixa de preço " + std::to_string(i)).c_str(), false});
+  }
+  db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO USUARIO (USER_ID, USER_LOGIN) VALUES (10, 'MARIA')");
+  TdmUsuario dm(host.Funcoes());
+  dm.AbreUsuario(10, 1);
+  ArvorePermissoes arvore(dm);
+  arvore.Carrega();
+  PainelPermissoes painel(arvore);
+  painel.resize(900, 420);
+  painel.Monta();
+  painel.show();
+  QCoreApplication::processEvents();
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(nomes[i]);
+    auto* botao = painel.findChild<QToolButton*>("btn" + QString::number(10 + i));
+    auto* caixa = painel.findChild<QCheckBox*>("chk" + QString::number(10 + i));
+    ASSERT_NE(botao, nullptr);
+    ASSERT_NE(caixa, nullptr);
+    EXPECT_EQ(botao->size(), QSize(130, 55));
+    EXPECT_EQ(caixa->size(), QSize(12, 12));
+    EXPECT_EQ(botao->text().replace('\n', ' ').toStdString(), nomes[i]);
+    EXPECT_LE(botao->sizeHint().width(), 130);
+    EXPECT_LE(botao->sizeHint().height(), 55);
+    EXPECT_LE(QFontInfo(botao->font()).pointSizeF(), 7.0);
+    EXPECT_TRUE(botao->font().bold());
+    EXPECT_FALSE(caixa->geometry().intersects(botao->geometry()));
+  }
+
+  const QSize antes = painel.size();
+  painel.findChild<QToolButton*>("btn10")->click();
+  QCoreApplication::processEvents();
+  QWidget* opcoes = painel.PainelOpcoes();
+  ASSERT_TRUE(opcoes->isVisible());
+  EXPECT_EQ(painel.size(), antes);
+  EXPECT_TRUE(painel.rect().contains(opcoes->geometry())) << opcoes->geometry().bottom();
+  EXPECT_FALSE(opcoes->geometry().intersects(painel.Paginas()->geometry()));
+  auto* rolagem = opcoes->findChild<QScrollArea*>();
+  ASSERT_NE(rolagem, nullptr);
+  EXPECT_TRUE(rolagem->verticalScrollBar()->isVisible());
+  // The last option is reached by scrolling, and is whole.
+  auto* ultima = opcoes->findChild<QCheckBox*>("chk139");
+  ASSERT_NE(ultima, nullptr);
+  EXPECT_GE(ultima->width(), ultima->sizeHint().width());
+  EXPECT_LE(ultima->x() + ultima->width(), rolagem->viewport()->width());
+
+  // A module without options shows no panel.
+  painel.findChild<QToolButton*>("btn11")->click();
+  EXPECT_FALSE(painel.PainelOpcoes()->isVisible());
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include <stdexcept>
 
 #include "packages/common/ui/link_label.h"
+#include "packages/usuarios/menu_personalizado.h"
 #include "packages/usuarios/perfis.h"
+#include "packages/usuarios/permissoes_os.h"
 #include "packages/usuarios/ui/tfcopy_permissoes.h"
 #include "platform/core/dialogs.h"
 
@@ -197,6 +199,38 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   painel_->setObjectName("Panel1");
   permissoes->addWidget(painel_, 1);
   abas->addTab(tabPermissoes_, QString::fromUtf8("&3.Permissões do Sistema"));
+
+  // ---- Service orders (hidden; its trees are filled only on request) ----------------
+  tabOrdemServico_ = new QWidget();
+  tabOrdemServico_->setObjectName("tabOrdemServico");
+  auto* ordens = new QHBoxLayout(tabOrdemServico_);
+  trvPermissoesDisponiveis_ = new QTreeWidget();
+  trvPermissoesDisponiveis_->setObjectName("trvPermissoesDisponiveis");
+  trvPermissoesDisponiveis_->setHeaderLabel(QString::fromUtf8("Permissões Disponíveis"));
+  trvPermissoesUsuario_ = new QTreeWidget();
+  trvPermissoesUsuario_->setObjectName("trvPermissoesUsuario");
+  trvPermissoesUsuario_->setHeaderLabel(QString::fromUtf8("Permissões do Usuário"));
+  for (QTreeWidget* arvore : {trvPermissoesDisponiveis_, trvPermissoesUsuario_}) {
+    arvore->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  }
+  btnAtribuiOS_ = new QPushButton(">");
+  btnAtribuiOS_->setObjectName("btnAtribuiOS");
+  btnRetiraOS_ = new QPushButton("<");
+  btnRetiraOS_->setObjectName("btnRetiraOS");
+  auto* meioOS = new QVBoxLayout();
+  meioOS->addStretch();
+  meioOS->addWidget(btnAtribuiOS_);
+  meioOS->addWidget(btnRetiraOS_);
+  meioOS->addStretch();
+  ordens->addWidget(trvPermissoesDisponiveis_);
+  ordens->addLayout(meioOS);
+  ordens->addWidget(trvPermissoesUsuario_);
+  abas->addTab(tabOrdemServico_, QString::fromUtf8("&4.Ordem de Serviço"));
+  abas->setTabVisible(abas->indexOf(tabOrdemServico_), false);
+  connect(btnAtribuiOS_, &QPushButton::clicked, this, [this] { btnAtribuiOSClick(); });
+  connect(btnRetiraOS_, &QPushButton::clicked, this, [this] { btnRetiraOSClick(); });
+  connect(trvPermissoesDisponiveis_, &QTreeWidget::itemDoubleClicked, btnAtribuiOS_, &QPushButton::click);
+  connect(trvPermissoesUsuario_, &QTreeWidget::itemDoubleClicked, btnRetiraOS_, &QPushButton::click);
 
   // ---- E-mail (hidden; loaded, checked and saved all the same) ----------------------
   tabEmail_ = new QWidget();
@@ -505,6 +539,62 @@ void TfCad_Usuario::BitBtn1Click() {
     empresaAlterada_ = true;
     edtCod_EmpresaExit();
   }
+}
+
+// ---- Service orders -----------------------------------------------------------------
+
+namespace {
+
+void EncheArvore(QTreeWidgetItem* pai, QTreeWidget* arvore, const std::vector<NoPermissao>& nos) {
+  for (const NoPermissao& no : nos) {
+    auto* item = pai != nullptr ? new QTreeWidgetItem(pai) : new QTreeWidgetItem(arvore);
+    item->setText(0, QString::fromStdString(no.descricao));
+    item->setData(0, Qt::UserRole, no.id);
+    EncheArvore(item, arvore, no.filhos);
+  }
+}
+
+}  // namespace
+
+void TfCad_Usuario::TreeViewPermissoesDisponiveis() {
+  trvPermissoesDisponiveis_->clear();
+  PermissoesOS os(dm_, dm_.UsuarioEditado(), Inteiro(edtCod_Empresa_));
+  EncheArvore(nullptr, trvPermissoesDisponiveis_, os.PermissoesDisponiveis());
+}
+
+void TfCad_Usuario::TreeviewAcessosDisponiveis() {
+  trvPermissoesUsuario_->clear();
+  PermissoesOS os(dm_, dm_.UsuarioEditado(), Inteiro(edtCod_Empresa_));
+  EncheArvore(nullptr, trvPermissoesUsuario_, os.AcessosDoUsuario());
+}
+
+void TfCad_Usuario::PorEntradaSelecionada(QTreeWidget* arvore, const std::function<void(int32_t)>& passo) {
+  std::vector<int32_t> entradas;
+  for (const QTreeWidgetItem* item : arvore->selectedItems()) entradas.push_back(item->data(0, Qt::UserRole).toInt());
+  TFuncoes& f = dm_.Funcoes();
+  f.MSGAguarde("", true);
+  for (int32_t entrada : entradas) passo(entrada);
+  f.MSGAguarde("", false);
+  AtualizaMenus();
+}
+
+void TfCad_Usuario::btnAtribuiOSClick() {
+  PermissoesOS os(dm_, dm_.UsuarioEditado(), Inteiro(edtCod_Empresa_));
+  PorEntradaSelecionada(trvPermissoesDisponiveis_, [&](int32_t entrada) { os.Atribui(entrada); });
+}
+
+void TfCad_Usuario::btnRetiraOSClick() {
+  PermissoesOS os(dm_, dm_.UsuarioEditado(), Inteiro(edtCod_Empresa_));
+  PorEntradaSelecionada(trvPermissoesUsuario_, [&](int32_t entrada) { os.Retira(entrada); });
+}
+
+int TfCad_Usuario::UsuarioJaTemPermissao(int32_t entrada) {
+  return PermissoesOS(dm_, dm_.UsuarioEditado(), Inteiro(edtCod_Empresa_)).UsuarioJaTemPermissao(entrada);
+}
+
+int32_t TfCad_Usuario::CriarMenuPersonalizado() {
+  if (dm_.cdsUsuario.IsOpen() && dm_.cdsUsuario.RowCount() > 0) GravaControlesNasLinhas();
+  return packages::usuarios::CriarMenuPersonalizado(dm_);
 }
 
 // ---- Save -----------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // TfCad_Usuario ("Cadastro de Usuários"): the user edit form. Tabs: basic
 // data (name, active, account expiry, group, login, password), the
 // companies the user may work in (two trees and ">"/"<"), the menu
-// permissions of one company with profiles and copying, and the e-mail
+// permissions of one company with profiles and copying, a service-order
+// tab kept hidden (two trees whose ">"/"<" write at once), and the e-mail
 // account of the current company (kept hidden: its fields are still loaded,
 // checked and saved). The save is the data module's, in one transaction:
 // a new user leaves the form open for the next one, an existing user closes
@@ -53,6 +54,12 @@ class TfCad_Usuario : public packages::ui::TfCadastro {
   QLineEdit* edtPerfil() const { return edtPerfil_; }
   PainelPermissoes* Painel() const { return painel_; }
   ArvorePermissoes& Arvore() const { return *arvore_; }
+  // ---- Service orders (a tab the form keeps hidden) ---------------------------------
+  QWidget* tabOrdemServico() const { return tabOrdemServico_; }
+  QTreeWidget* trvPermissoesDisponiveis() const { return trvPermissoesDisponiveis_; }
+  QTreeWidget* trvPermissoesUsuario() const { return trvPermissoesUsuario_; }
+  QPushButton* btnAtribuiOS() const { return btnAtribuiOS_; }
+  QPushButton* btnRetiraOS() const { return btnRetiraOS_; }
   // ---- E-mail --------------------------------------------------------------------
   QWidget* tabEmail() const { return tabEmail_; }
   packages::ui::DbEdit* edtEmailUsuario() const { return edtEmailUsuario_; }
@@ -78,6 +85,19 @@ class TfCad_Usuario : public packages::ui::TfCadastro {
   // "Aplicar Perfil" and "Copiar &Permissões".
   void BitBtn2Click();
   void BitBtn1Click();
+  // The service-order tab: its trees filled for the edited user in the
+  // shown company; ">" grants and "<" withdraws the selected entries at
+  // once in the database. No step of the form fills the trees by itself.
+  void TreeViewPermissoesDisponiveis();
+  void TreeviewAcessosDisponiveis();
+  void btnAtribuiOSClick();
+  void btnRetiraOSClick();
+  // 2: the user holds the entry in the shown company; 1: the entry has a
+  // parent; 0: neither.
+  int UsuarioJaTemPermissao(int32_t entrada);
+  // Appends the edited user's personal menu row (written by the save) and
+  // answers the next menu code. No control calls it.
+  int32_t CriarMenuPersonalizado();
   // Set by the copy dialog: the next company exit keeps the copied rows.
   void SetCopiaFeita(bool feita) { copiaFeita_ = feita; }
 
@@ -99,6 +119,10 @@ class TfCad_Usuario : public packages::ui::TfCadastro {
   // Marks the empty required fields and focuses the first.
   void MarcaFaltantes();
   int32_t Inteiro(const QLineEdit* edit) const;
+  // The selected entries of a service-order tree, each passed to `passo`.
+  void PorEntradaSelecionada(QTreeWidget* arvore, const std::function<void(int32_t)>& passo);
+  // Run after a company lookup and after the service-order buttons; does nothing.
+  void AtualizaMenus() {}
   void Protegido(const char* oque, const std::function<void()>& passo);
 
   TdmUsuario& dm_;
@@ -126,6 +150,11 @@ class TfCad_Usuario : public packages::ui::TfCadastro {
   QLineEdit* edtCod_Perfil_;
   QLineEdit* edtPerfil_;
   PainelPermissoes* painel_;
+  QWidget* tabOrdemServico_;
+  QTreeWidget* trvPermissoesDisponiveis_;
+  QTreeWidget* trvPermissoesUsuario_;
+  QPushButton* btnAtribuiOS_;
+  QPushButton* btnRetiraOS_;
   QWidget* tabEmail_;
   packages::ui::DbEdit* edtEmailUsuario_;
 };
