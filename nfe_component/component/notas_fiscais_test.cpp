@@ -10,6 +10,7 @@
 
 #include "nfe_component/component/dfe_report.h"
 #include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/testing/certificados_teste.h"
 #include "nfe_component/testing/componente_teste.h"
 #include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/util/texto.h"
@@ -207,6 +208,94 @@ TEST_F(NotasFiscaisTest, Layout310NoteGetsAVersionOneCodeAndNoQueryAddress) {
   EXPECT_NE(qr.find("&cIdToken=000001&cHashQRCode="), std::string::npos);
   EXPECT_EQ(qr.find("&cDest="), std::string::npos) << "no recipient";
   EXPECT_TRUE(nota.NFe().infNFeSupl.urlChave.empty());
+}
+
+// Whether `assinaturaBase64` is the RSA-SHA1 signature of `texto` under the
+// test e-CNPJ certificate's key, checked by the openssl tool with the
+// certificate's public key.
+bool AssinaturaDoCertificadoConfere(const std::string& texto, const std::string& assinaturaBase64) {
+  const std::string pasta = teste::PastaTemporaria("qr3");
+  Gravar(pasta + "/texto.txt", texto);
+  Gravar(pasta + "/assinatura.b64", assinaturaBase64 + "\n");
+  int rc = -1;
+  teste::Executar("openssl x509 -pubkey -noout -in '" + teste::TestPki().clientCert + "' > '" + pasta +
+                      "/publica.pem' && openssl base64 -d -A -in '" + pasta + "/assinatura.b64' -out '" + pasta +
+                      "/assinatura.bin' && openssl dgst -sha1 -verify '" + pasta + "/publica.pem' -signature '" +
+                      pasta + "/assinatura.bin' '" + pasta + "/texto.txt' 2>&1",
+                  &rc);
+  return rc == 0;
+}
+
+// Version 3 of the NFC-e QR code: an online note's code is the key, the
+// version and the environment, with no hash and no CSC (none configured
+// either); an offline note's adds the day (two digits), vNF, the recipient's
+// type and id, and the RSA-SHA1 signature of all that under the
+// certificate's key. The recipient's type follows the last rule that applies:
+// a foreign id gives 3, 11 digits 2, 14 digits 1, no recipient nothing.
+class QrCodeVersao3Test : public NotasFiscaisTest {};
+
+TEST_F(QrCodeVersao3Test, OnlineAndOfflineFormsWithTheRecipientTypeAndTheSignature) {
+  nfe_.Configuracoes().Geral().SetVersaoQRCode(veqr300);
+  const std::string base = TabelaEmbutida().ReadString("NFCe_SP_P", "URL-QRCode_2.00");  // no 3.00 key for SP
+  ASSERT_FALSE(base.empty());
+  const std::string inicio = base + (base.find("?p=") == std::string::npos ? "?p=" : "");
+
+  // Online, through signing, with and without CSC.
+  for (const char* csc : {kCSC, ""}) {
+    SCOPED_TRACE(*csc ? "with CSC" : "without CSC or its id");
+    nfe_.Configuracoes().Geral().SetCSC(csc);
+    nfe_.Configuracoes().Geral().SetIdCSC(*csc ? "1" : "");
+    nfe_.NotasFiscais().Clear();
+    ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlDaNota(fixtures::NFCe400), false));
+    NotaFiscal& nota = nfe_.NotasFiscais().Items(0);
+    nota.Assinar();
+    ASSERT_NE(nota.NumID()[34], '9');
+    EXPECT_EQ(nota.NFe().infNFeSupl.qrCode, inicio + nota.NumID() + "|3|1");
+  }
+  nfe_.Configuracoes().Geral().SetCSC(kCSC);
+  nfe_.Configuracoes().Geral().SetIdCSC("1");
+
+  // Offline: the recipient's type and id, the day on the 1st and the 25th.
+  nfe_.NotasFiscais().Clear();
+  const std::string xml = XmlDaNota(fixtures::NFCe400, [](TNFe& n) { n.ide.tpEmis = teOffLine; });
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(xml, false));
+  NotaFiscal& nota = nfe_.NotasFiscais().Items(0);
+  nota.Assinar();
+  const std::string chave = nota.NumID();
+  ASSERT_EQ(chave[34], '9');
+  struct Caso {
+    const char* nome;
+    const char* idEstrangeiro;
+    const char* documento;
+    int dia;
+    const char* esperado;  // "|dd|vNF|tpIdDest|dest" after the environment
+    bool comoAssinada = false;  // the code signing wrote into the note itself
+  };
+  const Caso casos[] = {
+      {"no recipient (the note as signed, on the 1st)", "", "", 1, "|01|40.25||", true},
+      {"CNPJ", "", "11444777000161", 1, "|01|40.25|1|11444777000161"},
+      {"CPF", "", "123.456.789-09", 1, "|01|40.25|2|12345678909"},
+      {"foreign id", "X1234567", "", 25, "|25|40.25|3|X1234567"},
+      {"foreign id and 11 digits: the last rule wins", "X1234567", "12345678909", 25, "|25|40.25|2|X1234567"},
+      {"foreign id and 14 digits: the last rule wins", "X1234567", "11444777000161", 25, "|25|40.25|1|X1234567"},
+      {"no recipient, on the 9th", "", "", 9, "|09|40.25||"},
+  };
+  const std::string qrAssinado = nota.NFe().infNFeSupl.qrCode;
+  TNFe& n = nota.NFe();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    n.dest.idEstrangeiro = c.idEstrangeiro;
+    n.dest.CNPJCPF = c.documento;
+    n.ide.dhEmi = platform::EncodeDateTime(2018, 12, c.dia, 10, 15, 0);
+    ASSERT_EQ(n.total.ICMSTot.vNF.ToString(2), "40.25");
+    const std::string qr = c.comoAssinada ? qrAssinado : nfe_.MontarURLQRCode(n);
+    const std::string assinado = chave + "|3|1" + c.esperado;
+    ASSERT_EQ(qr.rfind(inicio + assinado + "|", 0), 0u) << qr;
+    const std::string assinatura = qr.substr(inicio.size() + assinado.size() + 1);
+    EXPECT_EQ(assinatura.find('|'), std::string::npos) << assinatura;
+    EXPECT_TRUE(AssinaturaDoCertificadoConfere(assinado, assinatura)) << qr;
+    EXPECT_FALSE(AssinaturaDoCertificadoConfere(assinado + "0", assinatura));
+  }
 }
 
 TEST_F(NotasFiscaisTest, SigningChecksTheEmitterAgainstTheCertificateUnlessAHookSigns) {

@@ -1,5 +1,6 @@
 #include "packages/nfe/cancelamento_nfe.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -61,6 +62,14 @@ int64_t CancelamentoNfe::Inteiro(std::string_view campo, int64_t padrao) const {
   }
 }
 
+void CancelamentoNfe::Resume(const std::string& texto, int tipo) {
+  const int64_t numero = Inteiro("NTFI_NUMERO_NOTA", -1);
+  const std::string nota = (Inteiro("NTFI_TIPO_NFE", 0) == 1 ? "NFC-e" : "NF-e") +
+                           (numero > 0 ? " " + std::to_string(numero) : std::string(" sem número"));
+  resumo_.texto += (resumo_.texto.empty() ? "" : "\r\n\r\n") + nota + ": " + texto;
+  resumo_.tipo = std::max(resumo_.tipo, tipo);
+}
+
 void CancelamentoNfe::Erro(const std::string& texto) {
   if (!ComandoPendente()) return;
   dm_.Funcoes().SetWindowsReturn(texto);
@@ -73,6 +82,7 @@ bool CancelamentoNfe::Confirmar(const std::string& motivo, const std::vector<siz
   TFuncoes& f = dm_.Funcoes();
   falhas_.clear();
   sucessos_.clear();
+  resumo_ = {};
   if (Caracteres(Aparar(motivo)) <= 14) {
     if (ComandoPendente()) {
       f.SetWindowsReturn(kMotivoCancelamentoCurto);
@@ -108,6 +118,7 @@ bool CancelamentoNfe::Confirmar(const std::string& motivo, const std::vector<siz
         const std::string texto = "Nota Fiscal " + SituacaoNota(situacao) + " não pode ser excluída.";
         LogaAParte(texto);
         Erro(texto);
+        Resume(texto, platform::kAlertaAviso);
         break;
       }
     }
@@ -164,6 +175,9 @@ void CancelamentoNfe::CancelaAutorizada(const std::string& motivo) {
     if (cancelada_) {
       falhas_ = falhasAntes;
       sucessos_ += " " + mensagemSucesso_;
+      Resume("cancelada na SEFAZ.\r\nProtocolo do cancelamento: " + protocolo_, platform::kAlertaInformacao);
+    } else {
+      Resume("não foi cancelada; ela continua autorizada.\r\n" + ultimaFalha_, platform::kAlertaAviso);
     }
     return;
   } catch (const NaoGravado& e) {
@@ -178,13 +192,11 @@ void CancelamentoNfe::CancelaAutorizada(const std::string& motivo) {
   }
   dm_.DescartaNota();
   LogaAParte(falha);
-  if (ComandoPendente()) {
-    Erro(falha);
-  } else if (naoGravada) {
-    // The authority holds the note as cancelled while the database says
-    // authorised: the clerk must know before anything else happens to it.
-    dm_.Funcoes().Alerta(falha, platform::kAlertaErro);
-  }
+  Erro(falha);
+  // The authority holds the note as cancelled while the database says
+  // authorised: the clerk must know before anything else happens to it.
+  Resume(naoGravada ? falha : "não foi cancelada; ela continua autorizada.\r\n" + falha,
+         naoGravada ? platform::kAlertaErro : platform::kAlertaAviso);
 }
 
 void CancelamentoNfe::LogaAParte(const std::string& texto) {
@@ -207,12 +219,22 @@ void CancelamentoNfe::LogaAParte(const std::string& texto) {
 
 void CancelamentoNfe::Exclui() {
   try {
-    dm_.ExcluirNotaFiscal(static_cast<int32_t>(Inteiro("NTFI_ID", 0)));
+    // Read before the row goes with the note.
+    const int64_t id = Inteiro("NTFI_ID", 0);
+    const ResumoCancelamento resumoAntes = resumo_;
+    Resume("excluída; ela não tinha sido autorizada pela SEFAZ.", platform::kAlertaInformacao);
+    try {
+      dm_.ExcluirNotaFiscal(static_cast<int32_t>(id));
+    } catch (...) {
+      resumo_ = resumoAntes;
+      throw;
+    }
     if (ComandoPendente()) dm_.Funcoes().SetWindowsReturn("OK;");
   } catch (const std::exception& e) {
     const std::string texto = std::string("Exclusão não pode ser realizada") + kCrLf + e.what();
     LogaAParte(texto);
     Erro(texto);
+    Resume(texto, platform::kAlertaAviso);
   }
 }
 
@@ -247,12 +269,15 @@ void CancelamentoNfe::ConsultaOuExclui() {
   }
   if (cStat < 1) {
     Erro(texto);
+    Resume("não foi excluída: não se sabe se a SEFAZ a autorizou.\r\n" + texto, platform::kAlertaAviso);
   } else if (cStat == 100 || cStat == 150) {
     const std::string aviso = "Nota Fiscal autorizada na SEFAZ: não foi excluída.";
     LogaAParte(aviso);
     Erro(aviso);
+    Resume(aviso + " Para cancelá-la, marque-a de novo e confirme o cancelamento.", platform::kAlertaAviso);
   } else if (cStat == 101 || cStat == 151 || cStat == 155) {
     sucessos_ += " " + texto;
+    Resume("já estava cancelada na SEFAZ.\r\n" + texto, platform::kAlertaInformacao);
   } else {
     Exclui();
   }
@@ -266,6 +291,7 @@ void CancelamentoNfe::CancelarNfe(const std::string& motivo) {
   std::string chaveArquivo;
   std::string chaveXml;
   mensagemSucesso_.clear();
+  ultimaFalha_.clear();
   for (int passagem = 0; passagem < kMaximoPassagens && (passagem == 0 || chaveArquivo != chaveXml); ++passagem) {
     componente.NotasFiscais().Clear();
     const std::string arquivo = Aparar(Texto("NTFI_ARQUIVO_XML"));
@@ -335,10 +361,14 @@ void CancelamentoNfe::CancelarNfe(const std::string& motivo) {
       const std::string texto = kNaoCancelada + std::string(e.what());
       dm_.AdicionaLog(texto);
       Erro(texto);
+      ultimaFalha_ = texto;
       continue;
     }
     dm_.AdicionaLog(mensagem);
-    if (mensagem.find("sucesso") == std::string::npos) Erro(mensagem);
+    if (mensagem.find("sucesso") == std::string::npos) {
+      Erro(mensagem);
+      ultimaFalha_ = mensagem;
+    }
   }
 }
 

@@ -26,6 +26,16 @@ namespace packages::nfe {
 inline constexpr char kMotivoCancelamentoCurto[] = "Motivo para cancelamento tem que ter pelo menos 15 caracteres!";
 inline constexpr char kNenhumaNotaParaCancelar[] = "Nenhuma nota fiscal foi selecionada.";
 
+// What the clerk is told after the dialog's walk: one paragraph per note
+// handled (cancelled with its protocol, deleted, or why not) and the box's
+// kind (platform::kAlertaInformacao when all went well, kAlertaAviso when a
+// note was not cancelled, kAlertaErro when one was cancelled at the
+// authority but not stored). Empty when no note was handled.
+struct ResumoCancelamento {
+  std::string texto;
+  int tipo = 0;
+};
+
 class CancelamentoNfe {
  public:
   // `emissao` supplies the situation query and the hook run after each
@@ -47,6 +57,10 @@ class CancelamentoNfe {
   // (short reason, no marked note, refusal, a kept note).
   std::string Comando(const std::string& motivo, const std::vector<size_t>& marcadas);
 
+  // The last Confirmar's outcome for the clerk (nothing is shown by
+  // Confirmar itself: the dialog shows it once the list shows the notes).
+  const ResumoCancelamento& Resumo() const { return resumo_; }
+
   // Cancels the current note (in edit) at the authority and, on 135, sets the
   // cancellation columns and status 4 on the row (the caller stores it).
   // Logs every outcome. Throws what reading the stored XML throws (nothing
@@ -67,6 +81,8 @@ class CancelamentoNfe {
 
  private:
   bool ComandoPendente() const;
+  // Adds the current note's outcome to the summary.
+  void Resume(const std::string& texto, int tipo);
   void Erro(const std::string& texto);
   void ConfiguraParaNota();
   void CancelaAutorizada(const std::string& motivo);
@@ -84,6 +100,10 @@ class CancelamentoNfe {
   bool cancelada_ = false;
   std::string protocolo_;
   std::string mensagemSucesso_;
+  // The last pass's refusal or failure, told to the clerk when the note
+  // stays authorised.
+  std::string ultimaFalha_;
+  ResumoCancelamento resumo_;
   // The mailbox reply's parts: the first failure, the success texts.
   std::string falhas_;
   std::string sucessos_;

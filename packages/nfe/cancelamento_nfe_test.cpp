@@ -260,7 +260,11 @@ TEST_F(CancelamentoNfeTest, StoreFailingAfterTheAuthorityCancelledIsLoggedApartA
   EXPECT_NE(log.find("Nfe cancelada na SEFAZ, mas não registrada no sistema.\r\nNumeroProtocolo: "), std::string::npos)
       << log;
   EXPECT_NE(log.find("gravação recusada no teste"), std::string::npos) << log;
-  EXPECT_NE(Alertas().find("Nfe cancelada na SEFAZ, mas não registrada no sistema."), std::string::npos);
+  // Told once the dialog's walk is over, as an error.
+  EXPECT_NE(cancelamento_->Resumo().texto.find("Nfe cancelada na SEFAZ, mas não registrada no sistema."),
+            std::string::npos)
+      << cancelamento_->Resumo().texto;
+  EXPECT_EQ(cancelamento_->Resumo().tipo, platform::kAlertaErro);
 }
 
 }  // namespace

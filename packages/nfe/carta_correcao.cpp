@@ -110,11 +110,15 @@ bool CartaCorrecao::Confirmar(const std::string& correcao, std::optional<size_t>
     case TModeCC::mcCriar:
       if (!Criar(correcao)) return false;
       if (modo_ == TModeCC::mcImprimir && linhaNova_) {
-        Imprimir(*linhaNova_);
+        // The letter is valid once registered: that is said first, and a
+        // printout that fails is only a warning after it.
+        dm_.Funcoes().Alerta("Carta de Correção registrada na SEFAZ.\r\nProtocolo de Autorização: " + protocolo_,
+                             platform::kAlertaInformacao);
+        Imprimir(*linhaNova_, true);
       }
       return true;
     case TModeCC::mcImprimir:
-      if (linha) Imprimir(*linha);
+      if (linha) Imprimir(*linha, false);
       return true;
     case TModeCC::mcSalvarXml:
       if (linha) SalvarXml(*linha);
@@ -142,6 +146,8 @@ bool CartaCorrecao::Criar(const std::string& correcao) {
 
   std::string resultado;
   bool armazenada = false;
+  std::string protocoloArmazenado;
+  protocolo_.clear();
   {
     shared::Aguarde aguarde(f);
     bool enviada = false;
@@ -217,6 +223,7 @@ bool CartaCorrecao::Criar(const std::string& correcao) {
         dm_.GravaNota(escopo.Transaction());
         escopo.Commit();
         armazenada = ret.cStat == 135;
+        protocoloArmazenado = protocolo;
       } catch (const std::exception& e) {
         dm_.DescartaNota();
         if (!xmlProcessado.empty()) {
@@ -232,6 +239,7 @@ bool CartaCorrecao::Criar(const std::string& correcao) {
     }
   }
   if (armazenada) {
+    protocolo_ = protocoloArmazenado;
     cartas.MergeChangeLog();
     modo_ = TModeCC::mcImprimir;
     return true;
@@ -332,12 +340,19 @@ DadosCartaCorrecao CartaCorrecao::DadosImpressao(size_t linha) const {
   return d;
 }
 
-void CartaCorrecao::Imprimir(size_t linha) {
+void CartaCorrecao::Imprimir(size_t linha, bool recemRegistrada) {
   try {
     if (destino_ == nullptr) throw std::runtime_error("Nenhuma impressora definida.");
     destino_->ImprimirEvento(DadosImpressao(linha));
   } catch (const std::exception& e) {
-    dm_.Funcoes().Alerta(std::string("Carta de correção não impressa.\r[") + e.what() + "]", platform::kAlertaErro);
+    const std::string texto = std::string("Carta de correção não impressa.\r[") + e.what() + "]";
+    if (recemRegistrada) {
+      dm_.Funcoes().Alerta(texto + "\rA carta vale mesmo sem a impressão. Para imprimi-la depois: Ferramentas › "
+                                   "Imprimir Carta de Correção.",
+                           platform::kAlertaAviso);
+    } else {
+      dm_.Funcoes().Alerta(texto, platform::kAlertaErro);
+    }
   }
 }
 

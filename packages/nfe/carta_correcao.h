@@ -66,8 +66,11 @@ class CartaCorrecao {
   // stays for another try. True otherwise; ModoCarta() is mcImprimir when
   // the letter was accepted and stored.
   bool Criar(const std::string& correcao);
-  // Prints letter `linha`; a failure is shown.
-  void Imprimir(size_t linha);
+  // Prints letter `linha`; a failure is shown, as a warning when the letter
+  // was `recemRegistrada` (it holds without the printout), else as an error.
+  void Imprimir(size_t linha, bool recemRegistrada = false);
+  // The protocol of the letter the last Criar stored; empty when none.
+  const std::string& ProtocoloRegistrado() const { return protocolo_; }
   // Asks for a folder and writes letter `linha`'s processed event into it
   // (XmlCarta, under NomeArquivoCarta).
   void SalvarXml(size_t linha);
@@ -91,6 +94,7 @@ class CartaCorrecao {
   DestinoEvento* destino_ = nullptr;
   std::filesystem::path pastaRecuperacao_;
   std::optional<size_t> linhaNova_;
+  std::string protocolo_;
 };
 
 }  // namespace packages::nfe

@@ -193,14 +193,23 @@ void MenuFerramentas::Executa(const EntradaFerramenta& e) {
       e.abrir(form_);
       return;
     }
-    case Moldura::kCartaCorrecao:
+    case Moldura::kCartaCorrecao: {
       if (CartasDaNotaAtual() >= kLimiteCartasCorrecao) {
         f.Alerta("Limite de vinte cartas de correção por nota fiscal atingido!", platform::kAlertaInformacao);
         return;
       }
-      if (const auto linha = LinhaAtual()) form_.Dm().SetNotaAtual(*linha);
+      const auto linha = LinhaAtual();
+      std::optional<int64_t> nota;
+      if (linha) {
+        form_.Dm().SetNotaAtual(*linha);
+        const auto& id = form_.Dm().cdsNotaFiscal.Get(*linha, "NTFI_ID");
+        if (!id.IsNull()) nota = id.AsInteger();
+      }
       e.abrir(form_);
+      // What the letter wrote to the note's log shows at once.
+      if (nota) form_.MostraLogDaNota(nota);
       return;
+    }
     case Moldura::kInformacaoAdicional: {
       const auto linha = LinhaAtual();
       if (!linha) return;

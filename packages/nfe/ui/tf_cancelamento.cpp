@@ -82,11 +82,14 @@ void TfCancelamento::tmrFecharFormTimer() {
   accept();
 }
 
-void AbrirCancelamento(TdmNfe& dm, EmissaoNfe& emissao, const std::vector<size_t>& marcadas,
-                       const std::string& motivoComando, QWidget* parent) {
+ResumoCancelamento AbrirCancelamento(TdmNfe& dm, EmissaoNfe& emissao, const std::vector<size_t>& marcadas,
+                                     const std::string& motivoComando, QWidget* parent) {
   TfCancelamento dialogo(dm, emissao, marcadas, parent);
-  if (!dm.Funcoes().WindowsParams().empty()) dialogo.SetMotivoComando(motivoComando);
+  const bool comando = !dm.Funcoes().WindowsParams().empty();
+  if (comando) dialogo.SetMotivoComando(motivoComando);
   dialogo.exec();
+  // A box would stall the command: its sender reads the reply instead.
+  return comando ? ResumoCancelamento{} : dialogo.Cancelamento().Resumo();
 }
 
 std::string CancelarPorComando(TdmNfe& dm, EmissaoNfe& emissao, const std::vector<size_t>& marcadas,

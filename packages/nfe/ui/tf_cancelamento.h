@@ -49,10 +49,13 @@ class TfCancelamento : public QDialog {
   QTimer* tmrFecharForm_;
 };
 
-// The main form's "&Cancelar NF-e": shows the dialog modally over `marcadas`.
-// With a mailbox command pending, `motivoComando` is the command's reason.
-void AbrirCancelamento(TdmNfe& dm, EmissaoNfe& emissao, const std::vector<size_t>& marcadas,
-                       const std::string& motivoComando = {}, QWidget* parent = nullptr);
+// The main form's "&Cancelar NF-e": shows the dialog modally over `marcadas`
+// and returns what the clerk is to be told of the notes it handled, which
+// the caller shows once its list shows them (empty under a mailbox command,
+// whose outcome is the reply, and when nothing was confirmed). With a
+// mailbox command pending, `motivoComando` is the command's reason.
+ResumoCancelamento AbrirCancelamento(TdmNfe& dm, EmissaoNfe& emissao, const std::vector<size_t>& marcadas,
+                                     const std::string& motivoComando = {}, QWidget* parent = nullptr);
 
 // The mailbox "CANCELAR" without a screen: the reply (also in WindowsReturn),
 // "OK;..." or "ERROR;..." as CancelamentoNfe::Comando gives it.

@@ -440,6 +440,34 @@ void TfNfe::MostraColunas() {
   packages::ui::ConfiguraColunas(*grdBasico(), *dsGrid(), kColunas);
 }
 
+std::optional<size_t> TfNfe::LinhaAtual() const {
+  const QModelIndex o = ordem_->mapToSource(grdBasico()->currentIndex());
+  if (!o.isValid() || !dm_->cdsNotaFiscal.IsOpen()) return std::nullopt;
+  const auto linha = static_cast<size_t>(o.row());
+  return linha < dm_->cdsNotaFiscal.RowsFetched() ? std::optional<size_t>(linha) : std::nullopt;
+}
+
+void TfNfe::MostraLogNotaAtual() {
+  const std::optional<size_t> linha = LinhaAtual();
+  const platform::db::Value nulo;
+  const auto& v = linha ? dm_->cdsNotaFiscal.Get(*linha, "NTFI_VALIDACAO") : nulo;
+  mmoValidacao_->setPlainText(QString::fromStdString(v.IsNull() ? std::string() : v.AsText()));
+}
+
+void TfNfe::MostraLogDaNota(std::optional<int64_t> id) {
+  const auto& notas = dm_->cdsNotaFiscal;
+  if (id && notas.IsOpen()) {
+    for (size_t r = 0; r < notas.RowsFetched(); ++r) {
+      if (notas.Get(r, "NTFI_ID").AsInteger() != *id) continue;
+      const int coluna = static_cast<int>(notas.FieldIndex("NTFI_NUMERO_NOTA"));
+      grdBasico()->setCurrentIndex(ordem_->mapFromSource(dsGrid()->index(static_cast<int>(r), coluna)));
+      MostraLogNotaAtual();
+      return;
+    }
+  }
+  mmoValidacao_->clear();
+}
+
 void TfNfe::SelecionaNotas() {
   marcas_.assign(dm_->cdsNotaFiscal.IsOpen() ? dm_->cdsNotaFiscal.RowsFetched() : 0, false);
   marcarAoChegar_ = true;
@@ -790,10 +818,20 @@ void TfNfe::btnCancelarNfeClick() {
     AbrirCancelamento(*dm_, *emissao_, marcadas, TFuncoes::Buscar_Coluna(f.WindowsParams(), 5), this);
     return;
   }
-  PainelDesabilitado desabilitado(*this);
-  AbrirCancelamento(*dm_, *emissao_, marcadas, {}, this);
-  AtualizaNotas();
-  SelecionaNotas();
+  // The note whose log the clerk reads: the current one, else the first marked.
+  const std::optional<size_t> atual = LinhaAtual();
+  const auto& id = dm_->cdsNotaFiscal.Get(atual ? *atual : marcadas.front(), "NTFI_ID");
+  const std::optional<int64_t> nota = id.IsNull() ? std::nullopt : std::optional<int64_t>(id.AsInteger());
+  ResumoCancelamento resumo;
+  {
+    PainelDesabilitado desabilitado(*this);
+    resumo = AbrirCancelamento(*dm_, *emissao_, marcadas, {}, this);
+    AtualizaNotas();
+    SelecionaNotas();
+    MostraLogDaNota(nota);
+  }
+  // Said once the list and the memo show the outcome.
+  if (!resumo.texto.empty()) f.Alerta(resumo.texto, resumo.tipo);
 }
 
 void TfNfe::btnExcluirNfeClick() {

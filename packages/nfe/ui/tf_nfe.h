@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "packages/common/package_module.h"
@@ -62,6 +63,10 @@ class TfNfe : public packages::ui::TfBasico {
   // works on marked rows or on every row calls it first.
   void TerminaLeitura() const;
   void SelecionaNotas();
+  // Makes the row of note `id` the grid's current one and shows its log in
+  // the memo under the grid as the list holds it now (after a dialog wrote
+  // to it); no such row read: the memo is emptied.
+  void MostraLogDaNota(std::optional<int64_t> id);
   void HabilitaBotoes(int situacao);
   void LimparFiltro();
   void AddListaNota(const std::string& numero, const std::string& cliente);
@@ -152,6 +157,9 @@ class TfNfe : public packages::ui::TfBasico {
   // Shows the list's fields in their order with their titles and formats.
   void MostraColunas();
   void AtualizaContador();
+  // The list row of the grid's current index, if any.
+  std::optional<size_t> LinhaAtual() const;
+  void MostraLogNotaAtual();
   // Reads the certificate's expiry and takes from the buttons what an
   // expired one forbids, on every way the form opens; only the clerk's
   // opening from the menu is warned (`avisa`).

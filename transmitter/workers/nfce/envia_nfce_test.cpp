@@ -1169,6 +1169,72 @@ TEST_F(OutraVersaoNfceTest, AnAuthorisationOfAnotherVersionIsNeverStoredAndIsSai
   }
 }
 
+// Each path an authorisation takes to a note, with the digest of the note
+// signed here, another one, or none. The reply to the worker's own send
+// answers that very note: the same digest or none is the note's, another is
+// refused. The key query after a duplicate may meet another version the
+// authority holds under the key: only the same digest is stored; another
+// one, or none, leaves the note unauthorised, and the words say which (no
+// digest is not told as another version).
+class DigestPorCaminhoNfceTest : public EsperaRecusadaNfceTest {};
+
+TEST_F(DigestPorCaminhoNfceTest, EachPathStoresOnlyAnAuthorisationThatVouchesForTheNote) {
+  enum Caminho { kEnvio, kConsultaChave };
+  Roteiro mesmo;
+  Roteiro outro;
+  outro.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  Roteiro sem;
+  sem.semDigVal = true;
+  struct Caso {
+    const char* nome;
+    Caminho caminho;
+    Roteiro roteiro;
+    bool autoriza;
+    const char* palavras;  // in the banner when not stored
+    const char* nuncaDito;
+  };
+  const Caso casos[] = {
+      {"own send, same digest", kEnvio, mesmo, true, "", ""},
+      {"own send, other digest", kEnvio, outro, false, "não confere", ""},
+      {"own send, no digest", kEnvio, sem, true, "", ""},
+      {"key query, same digest", kConsultaChave, mesmo, true, "", ""},
+      {"key query, other digest", kConsultaChave, outro, false, "A SEFAZ autorizou outra versão da NFC-e ",
+       "sem dizer qual versão"},
+      {"key query, no digest", kConsultaChave, sem, false, "autorizada, mas sem dizer qual versão",
+       "autorizou outra versão"},
+  };
+  int32_t id = 170;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    InserirNota({.id = id, .numero = id});
+    const std::string chave = chaves_[id];
+    if (c.caminho == kConsultaChave) {
+      AutorizadaPorOutroCaixa(id);
+      fake_.ProximaResposta("NFeConsultaProtocolo4", c.roteiro);
+    } else {
+      fake_.ProximaResposta("NFeAutorizacao4", c.roteiro);
+    }
+    Ciclo();
+
+    const Linha l = Ler(id);
+    const std::string aviso = worker_->Aviso();
+    if (c.autoriza) {
+      EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
+      EXPECT_EQ(l.protocolo, fake_.ProtocoloEmitido(chave));
+      EXPECT_FALSE(l.protocolo.empty());
+    } else {
+      EXPECT_EQ(l.situacao, kSituacaoAssinada) << l.validacao << LerLog();
+      EXPECT_TRUE(l.protocolo.empty());
+      EXPECT_NE(aviso.find(c.palavras), std::string::npos) << aviso;
+      if (*c.nuncaDito) {
+        EXPECT_EQ(aviso.find(c.nuncaDito), std::string::npos) << aviso;
+      }
+    }
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 9 WHERE NTFI_ID = :ID", {{"ID", id}});
+    ++id;
+  }
+}
+
 // ---- Voiding pass -------------------------------------------------------------------
 
 class InutilizacaoNfceTest : public NfceTest {};

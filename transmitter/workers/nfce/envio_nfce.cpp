@@ -293,7 +293,8 @@ TEnviaNFCE::Duplicidade TEnviaNFCE::ConsultarDuplicidade(Autorizacao& aut, Outra
   // late, accepted as 100 is.
   if ((protocolo.cStat == 100 || protocolo.cStat == 150) && platform::OnlyDigits(protocolo.chNFe) == chave) {
     try {
-      nfe::ConferirDigestProtocolo(true, nota, protocolo.cStat, protocolo.digVal, nfe::ComparacaoDigest::kExata);
+      nfe::ConferirDigestProtocolo(true, nota, protocolo.cStat, protocolo.digVal, protocolo.nProt,
+                                   nfe::ComparacaoDigest::kExata, nfe::OrigemProtocolo::kConsultaPorChave);
     } catch (const std::exception&) {
       outra.chave = chave;
       outra.protocolo = protocolo.nProt;
