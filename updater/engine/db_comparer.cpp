@@ -16,6 +16,7 @@
 #include "updater/comparer/trg_data.h"
 #include "updater/comparer/udf_data.h"
 #include "updater/comparer/viw_data.h"
+#include "updater/engine/server_script_headers.h"
 #include "updater/engine/sql_exec.h"
 
 namespace updater::engine {
@@ -209,7 +210,20 @@ void TDBComparer::AddScriptHeader() {
   TCustomSQLExec* exec = GetSQLExec();
   TCustomObjs* target = TargetObjs();
   if (exec == nullptr || target == nullptr) return;
-  if (DatabaseType != dbInterBase) return;  // the other servers' headers are not built
+  if (DatabaseType != dbInterBase) {
+    TSchemaHeaderInput input;
+    input.Connection = target->ConnectionOptions;
+    input.MySQL = target->ServerOptions.MySQLServerOptions;
+    input.MSSQL = target->ServerOptions.MSSQLServerOptions;
+    input.ASE = ServerOptions.ASEServerOptions;
+    for (const THeaderLine& line : SchemaScriptHeader(DatabaseType, input)) {
+      if (line.Comment)
+        exec->AddComment(line.Text);
+      else
+        exec->AddStatement(line.Text, line.Type, line.ObjName, line.Kind, line.Operation);
+    }
+    return;
+  }
   const TIBServerOptions& options = target->IBServerOptions();
   std::string summary = options.GetDatabaseSummary();
   if (!platform::TrimSpace(summary).empty()) exec->AddComment(summary + kCrLf);
