@@ -16,6 +16,7 @@
 #include "updater/comparer/trg_data.h"
 #include "updater/comparer/udf_data.h"
 #include "updater/comparer/viw_data.h"
+#include "updater/engine/master_conversion.h"
 #include "updater/engine/server_script_headers.h"
 #include "updater/engine/sql_exec.h"
 
@@ -176,11 +177,9 @@ bool TDBComparer::Extract() {
   TCustomObjs* m = MasterObjs();
   TCustomObjs* t = TargetObjs();
   if (extractionSucceeded_ && m != nullptr && t != nullptr && m->DatabaseType() != t->DatabaseType()) {
-    // Only the InterBase/Firebird road is built: a master of another server
-    // type cannot be converted here.
-    DoErrorMessage(ClassName() + "(" + Name() + "): the master database is of another server type.");
-    Messages.AddMessage("The master database is of another server type.", 2);
-    extractionSucceeded_ = false;
+    std::string line = ConversionPlan(t->DatabaseType()).LogLine;
+    if (!line.empty()) DoLogNextLine(line);
+    ConvertMaster(*m, t->DatabaseType(), t->IBServerOptions().GetSQLServerVersion(), CompareObjects);
   }
   if (m != nullptr && t != nullptr) {
     PairAll();

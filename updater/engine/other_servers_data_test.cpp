@@ -7,6 +7,10 @@
 
 #include <map>
 
+#include "updater/comparer/db_structure.h"
+#include "updater/comparer/dmn_data.h"
+#include "updater/comparer/tbl_data.h"
+#include "updater/engine/master_conversion.h"
 #include "updater/engine/server_script_headers.h"
 #include "updater/engine/table_columns_servers.h"
 
@@ -303,6 +307,223 @@ TEST(OtherServerColumns, AdoTypesAreNotReadThroughAQuery) {
 TEST(OtherServerColumns, AMissingTableOfASelectReaderIsTheQuerysError) {
   CannedQuery query;
   EXPECT_THROW(ReadTableColumns(query, dbDBASE, "Itens"), std::runtime_error);
+}
+
+// What a column is before and after a conversion.
+struct Typed {
+  Typed(int t, int l = 0, int sub = 0, std::string set = {}, std::string def = {}, int p = 0, int s = 0)
+      : type(t), length(l), subType(sub), charSet(std::move(set)), defaultValue(std::move(def)), precision(p),
+        scale(s) {}
+  int type;
+  int length;
+  int subType;
+  std::string charSet;
+  std::string defaultValue;
+  int precision;
+  int scale;
+  bool operator==(const Typed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Typed& t) {
+  return os << "type " << t.type << " length " << t.length << " sub " << t.subType << " set '" << t.charSet
+            << "' default '" << t.defaultValue << "' precision " << t.precision << " scale " << t.scale;
+}
+
+TColumnConversion Conversion(TDatabaseType master, TDatabaseType target, TIBSQLServerVersionType version) {
+  TColumnConversion conversion;
+  conversion.Master = master;
+  conversion.Target = target;
+  conversion.TargetVersion = version;
+  return conversion;
+}
+
+TEST(MasterConversion, ColumnTypesPerTargetServer) {
+  struct Case {
+    TDatabaseType master, target;
+    TIBSQLServerVersionType version;
+    Typed before, after;
+  } cases[] = {
+      // To InterBase/Firebird.
+      {dbMySQL, dbInterBase, st_Firebird_21, {7}, {50}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {68, 0, 0, "", "((1))"}, {50, 0, 0, "", "1"}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {68, 0, 0, "", "'sim'"}, {50}},
+      {dbPostgreSQL, dbInterBase, st_Firebird_21, {93}, {50}},
+      {dbMySQL, dbInterBase, st_Firebird_21, {8}, {3}},
+      {dbMySQL, dbInterBase, st_Firebird_21, {9}, {4}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {59, 0, 0, "", "(getdate())"}, {19, 0, 0, "", "CURRENT_DATE"}},
+      {dbMSSQL, dbInterBase, st_InterBase_5x, {59, 0, 0, "", "(getdate())"}, {19, 0, 0, "", "'TODAY'"}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {70}, {42, 0, 0, "", "", 18, 4}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {71}, {42, 0, 0, "", "", 9, 4}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {76, 0, 0, "", "(newid())"}, {13, 38}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {44}, {37, 0, 1}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {48}, {37, 0, 1, "UTF8"}},
+      {dbMSSQL, dbInterBase, st_FireBird_15, {82}, {37, 0, 1, "UNICODE_FSS"}},
+      {dbMSSQL, dbInterBase, st_Firebird_25, {45, 10}, {14, 10, 0, "UTF8"}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {46, 60}, {13, 60, 0, "UTF8"}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {46, -1}, {37, 0, 1}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {13, -1}, {37, 0, 1}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {77}, {13, 256, 0, "UTF8"}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {73, 16}, {37}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {74}, {37}},
+      // To MySQL.
+      {dbInterBase, dbMySQL, st_Firebird_21, {4}, {9}},
+      {dbMSSQL, dbMySQL, st_Firebird_21, {70}, {9}},
+      {dbInterBase, dbMySQL, st_Firebird_21, {42, 0, 0, "", "", 15, 2}, {43, 0, 0, "", "", 15, 2}},
+      {dbMSSQL, dbMySQL, st_Firebird_21, {68}, {7}},
+      {dbMSSQL, dbMySQL, st_Firebird_21, {74}, {62}},
+      {dbMSSQL, dbMySQL, st_Firebird_21, {45, 5}, {14, 5, 0, "UTF8"}},
+      {dbMSSQL, dbMySQL, st_Firebird_21, {46, 5}, {13, 5, 0, "UTF8"}},
+      {dbMSSQL, dbMySQL, st_Firebird_21, {48}, {44, 0, 0, "UTF8"}},
+      {dbInterBase, dbMySQL, st_Firebird_21, {37, 0, 1}, {65, 0, 1}},
+      {dbInterBase, dbMySQL, st_Firebird_21, {37, 0, 0}, {62}},
+      {dbInterBase, dbMySQL, st_Firebird_21, {19, 0, 0, "", "'NOW'"}, {19, 0, 0, "", "CURRENT_TIMESTAMP"}},
+      {dbInterBase, dbMySQL, st_Firebird_21, {19}, {59}},
+      {dbInterBase, dbMySQL, st_Firebird_21, {17, 0, 0, "", "CURRENT_DATE"}, {17}},
+      {dbInterBase, dbMySQL, st_Firebird_21, {1, 0, 0, "", "007"}, {1, 0, 0, "", "'7'"}},
+      {dbInterBase, dbMySQL, st_Firebird_21, {4, 0, 0, "", "1.50"}, {9, 0, 0, "", "'1.5'"}},
+      {dbInterBase, dbMySQL, st_Firebird_21, {13, 2, 0, "", "'SP'"}, {13, 2, 0, "", "'SP'"}},
+      // To MS SQL.
+      {dbInterBase, dbMSSQL, st_Firebird_21, {4, 0, 0, "", "", 15}, {3}},
+      {dbMySQL, dbMSSQL, st_Firebird_21, {9}, {3}},
+      {dbInterBase, dbMSSQL, st_Firebird_21, {17}, {59}},
+      {dbInterBase, dbMSSQL, st_Firebird_21, {18}, {59}},
+      {dbInterBase, dbMSSQL, st_Firebird_21, {19}, {59}},
+      {dbInterBase, dbMSSQL, st_Firebird_21, {13, 40, 0, "UTF8"}, {46, 40}},
+      {dbInterBase, dbMSSQL, st_Firebird_21, {13, 40, 0, "WIN1252"}, {13, 40}},
+      {dbInterBase, dbMSSQL, st_Firebird_21, {37, 0, 1, "UNICODE_FSS"}, {48}},
+      {dbInterBase, dbMSSQL, st_Firebird_21, {37, 0, 1, "NONE"}, {44}},
+      {dbInterBase, dbMSSQL, st_Firebird_21, {37}, {74}},
+      {dbInterBase, dbMSSQL, st_Firebird_21, {42, 0, 0, "", "", 15, 2}, {42, 0, 0, "", "", 15, 2}},
+      // To Sybase ASA.
+      {dbInterBase, dbSybaseASA, st_Firebird_21, {4}, {9}},
+      {dbInterBase, dbSybaseASA, st_Firebird_21, {37, 0, 1, "WIN1252"}, {15}},
+      {dbInterBase, dbSybaseASA, st_Firebird_21, {37, 0, 1, "UNICODE_FSS"}, {48}},
+      {dbInterBase, dbSybaseASA, st_Firebird_21, {37}, {41}},
+      {dbInterBase, dbSybaseASA, st_Firebird_21, {43, 0, 0, "", "", 9, 2}, {43, 0, 0, "", "", 9, 2}},
+      // To PostgreSQL.
+      {dbOracle, dbPostgreSQL, st_Firebird_21, {16, 30}, {13, 30}},
+      {dbMySQL, dbPostgreSQL, st_Firebird_21, {65}, {44}},
+      {dbInterBase, dbPostgreSQL, st_Firebird_21, {37, 0, 1, "WIN1252"}, {44}},
+      {dbInterBase, dbPostgreSQL, st_Firebird_21, {37}, {87}},
+      {dbOracle, dbPostgreSQL, st_Firebird_21, {10, 0, 0, "", "", 12, 2}, {42, 0, 0, "", "", 12, 2}},
+      {dbOracle, dbPostgreSQL, st_Firebird_21, {10, 0, 0, "", "", 10}, {1}},
+      {dbInterBase, dbPostgreSQL, st_Firebird_21, {19, 0, 0, "", "'NOW'"}, {19, 0, 0, "", "current_timestamp"}},
+      {dbInterBase, dbPostgreSQL, st_Firebird_21, {17, 0, 0, "", "'TODAY'"}, {17, 0, 0, "", "current_date"}},
+      {dbInterBase, dbPostgreSQL, st_Firebird_21, {17, 0, 0, "", "CURRENT_DATE"}, {17, 0, 0, "", "current_date"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("master " + std::to_string(c.master) + " target " + std::to_string(c.target));
+    TFldData column(nullptr);
+    column.DataType = static_cast<uint8_t>(c.before.type);
+    column.Length = c.before.length;
+    column.SubType = c.before.subType;
+    column.CharSet = c.before.charSet;
+    column.DefaultValue = c.before.defaultValue;
+    column.Precision = c.before.precision;
+    column.Scale = c.before.scale;
+    column.Collation = "SOME_COLLATION";
+    TColumnConversion conversion = Conversion(c.master, c.target, c.version);
+    ConvertColumn(column, conversion);
+    Typed after{column.DataType, column.Length, column.SubType, column.CharSet, column.DefaultValue,
+                column.Precision, column.Scale};
+    EXPECT_EQ(after, c.after);
+    // MySQL keeps its collations; every other target drops them.
+    EXPECT_EQ(column.Collation, c.target == dbMySQL ? "SOME_COLLATION" : "");
+  }
+}
+
+TEST(MasterConversion, OnlyTheFirstCurrentTimestampOfAMySQLTableKeepsIt) {
+  TColumnConversion conversion = Conversion(dbInterBase, dbMySQL, st_Firebird_21);
+  TFldData first(nullptr), second(nullptr);
+  for (TFldData* c : {&first, &second}) {
+    c->DataType = kDtTimestamp;
+    c->DefaultValue = "CURRENT_TIMESTAMP";
+    ConvertColumn(*c, conversion);
+  }
+  EXPECT_EQ(first.DataType, kDtTimestamp);
+  EXPECT_EQ(first.DefaultValue, "CURRENT_TIMESTAMP");
+  EXPECT_EQ(second.DataType, 59);
+  EXPECT_EQ(second.DefaultValue, "");
+}
+
+TEST(MasterConversion, MSSQLDefaultConstraintValues) {
+  struct Case {
+    const char* value;
+    const char* expected;
+  } cases[] = {{"CURRENT_TIMESTAMP", "(getdate())"}, {"CURRENT_DATE", "(getdate())"}, {"-5", "((-5))"},
+               {"((0))", "0"},                       {"0", "(0)"},                   {"'N'", "('N')"}};
+  for (const auto& c : cases) EXPECT_EQ(MSSQLDefaultConstraintValue(c.value), c.expected) << c.value;
+}
+
+TEST(MasterConversion, LogLineAndKindsLeftOutPerTarget) {
+  struct Case {
+    TDatabaseType target;
+    const char* line;
+    std::vector<TCmpObjType> removed;
+  } cases[] = {
+      {dbInterBase, "Convert master-database to IB/FB-database...",
+       {coFunction, coView, coProcedure, coTrigger, coGrant, coDefault, coCtrDefault}},
+      {dbMySQL, "Convert master-database to MySQL-database...",
+       {coDomain, coFunction, coGenerator, coException, coView, coProcedure, coTrigger, coRole, coGrant}},
+      {dbMSSQL, "Convert master-database to MSSQL-database...",
+       {coFunction, coGenerator, coException, coProcedure, coTrigger, coGrant, coRoleGrant, coUserGrant, coObjGrant}},
+      {dbSybaseASA, "Convert master-database to Sybase-database...",
+       {coFunction, coGenerator, coException, coView, coProcedure, coTrigger, coGrant}},
+      {dbPostgreSQL, "Convert master-database to PostgreSQL-database...",
+       {coFunction, coGenerator, coException, coView, coProcedure, coTrigger, coRole, coGrant, coRoleGrant,
+        coUserGrant, coObjGrant}},
+      {dbOracle, "", {}},
+      {dbSybaseASE, "", {}},
+      {dbDB2, "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("target " + std::to_string(c.target));
+    TConversionPlan plan = ConversionPlan(c.target);
+    EXPECT_EQ(plan.LogLine, c.line);
+    EXPECT_EQ(plan.Removed, c.removed);
+    TDBStructure master;
+    master.SetDatabaseType(dbMSSQL);
+    TCmpObjSetType set = kAllCmpObjects;
+    EXPECT_EQ(ConvertMaster(master.Container(), c.target, st_Firebird_21, set), !plan.LogLine.empty());
+    TCmpObjSetType expected = kAllCmpObjects;
+    for (TCmpObjType kind : c.removed) expected.Exclude(kind);
+    EXPECT_EQ(set, expected);
+    EXPECT_EQ(master.Container().DatabaseType(), plan.LogLine.empty() ? dbMSSQL : c.target);
+  }
+}
+
+TEST(MasterConversion, NamesFollowTheTargetAndTheListsFindThemAgain) {
+  struct Case {
+    TDatabaseType master, target;
+    const char* table;
+    const char* column;
+    const char* tableAfter;
+    const char* columnAfter;
+    const char* ownerAfter;
+  } cases[] = {
+      {dbMSSQL, dbInterBase, "MOVIMENTACOES_DE_ESTOQUE_POR_FILIAL", "ID", "MOVIMENTACOES_DE_ESTOQUE_POR_FI", "ID", ""},
+      {dbInterBase, dbMySQL, "Itens Nota", "ID", "itens_nota", "ID", ""},
+      {dbInterBase, dbSybaseASA, "ITENS", "ID", "ITENS", "ID", "DBA"},
+      {dbInterBase, dbPostgreSQL, "ITENS", "ID", "itens", "id", "public"},
+      {dbInterBase, dbPostgreSQL, "ITENS$X", "ID", "ITENS$X", "id", "public"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " to " + std::to_string(c.target));
+    TDBStructure master;
+    master.SetDatabaseType(c.master);
+    auto table = std::make_unique<TTblData>(&master.Container());
+    table->SetName(c.table);
+    TFldData& column = table->AddField(c.column);
+    column.DataType = kDtInteger;
+    TTblData* raw = table.get();
+    ASSERT_NE(master.Container().AddObject(std::move(table)), nullptr);
+    TCmpObjSetType set = kAllCmpObjects;
+    ASSERT_TRUE(ConvertMaster(master.Container(), c.target, st_Firebird_21, set));
+    EXPECT_EQ(raw->GetName(), c.tableAfter);
+    EXPECT_EQ(raw->Owner, c.ownerAfter);
+    EXPECT_EQ(raw->Fields()[0]->GetName(), c.columnAfter);
+    EXPECT_EQ(master.Container().Tables.Find(raw->GetKey()), raw);
+  }
 }
 
 }  // namespace
