@@ -10,6 +10,9 @@
 #include "updater/comparer/db_structure.h"
 #include "updater/comparer/dmn_data.h"
 #include "updater/comparer/tbl_data.h"
+#include "updater/comparer/custom_extract.h"
+#include "updater/comparer/custom_sql_exec.h"
+#include "updater/engine/db_comparer.h"
 #include "updater/engine/master_conversion.h"
 #include "updater/engine/server_script_headers.h"
 #include "updater/engine/table_columns_servers.h"
@@ -524,6 +527,65 @@ TEST(MasterConversion, NamesFollowTheTargetAndTheListsFindThemAgain) {
     EXPECT_EQ(raw->Fields()[0]->GetName(), c.columnAfter);
     EXPECT_EQ(master.Container().Tables.Find(raw->GetKey()), raw);
   }
+}
+
+// The schema comparer itself: a master of another type is converted when it
+// is extracted, and the header of the comparer's type opens the script.
+class OtherServerCompare : public ::testing::Test {
+ protected:
+  struct NoExtract : TCustomExtract {
+    using TCustomExtract::TCustomExtract;
+    bool ExtractDatabase() override { return true; }
+  };
+  void SetUp() override {
+    comparer_.SetDBStructureMaster(&master_);
+    comparer_.SetDBStructureTarget(&target_);
+    comparer_.SetSQLExec(&exec_);
+    comparer_.OnLogNextLine = [this](const void*, const std::string& text) { log_.push_back(text); };
+  }
+  void TearDown() override { comparer_.SetSQLExec(nullptr); }
+  TDBStructure master_, target_;
+  TCustomSQLExec exec_;
+  TDBComparer comparer_{"CompararDB"};
+  std::vector<std::string> log_;
+};
+
+TEST_F(OtherServerCompare, AnMSSQLMasterIsConvertedForAFirebirdTarget) {
+  master_.SetDatabaseType(dbMSSQL);
+  target_.SetDatabaseType(dbInterBase);
+  target_.Container().IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+  auto table = std::make_unique<TTblData>(&master_.Container());
+  table->SetName("CLIENTES");
+  TFldData& column = table->AddField("NOME");
+  column.DataType = 46;  // NVARCHAR
+  column.Length = 60;
+  TTblData* raw = table.get();
+  master_.Container().AddObject(std::move(table));
+  NoExtract masterExtract("ExtractMaster"), targetExtract("ExtractLocal");
+  masterExtract.DatabaseType = dbMSSQL;
+  targetExtract.DatabaseType = dbInterBase;
+  comparer_.SetExtractorMaster(&masterExtract);
+  comparer_.SetExtractorTarget(&targetExtract);
+  EXPECT_TRUE(comparer_.Extract());
+  EXPECT_NE(std::find(log_.begin(), log_.end(), "Convert master-database to IB/FB-database..."), log_.end());
+  EXPECT_EQ(master_.Container().DatabaseType(), dbInterBase);
+  EXPECT_FALSE(comparer_.CompareObjects.Contains(coTrigger));
+  EXPECT_TRUE(comparer_.CompareObjects.Contains(coTable));
+  EXPECT_EQ(raw->Fields()[0]->DataType, kDtVarChar);
+  EXPECT_EQ(raw->Fields()[0]->CharSet, "UTF8");
+  comparer_.SetExtractorMaster(nullptr);
+  comparer_.SetExtractorTarget(nullptr);
+}
+
+TEST_F(OtherServerCompare, TheScriptOpensWithTheHeaderOfTheComparersType) {
+  for (TDBStructure* s : {&master_, &target_}) s->SetDatabaseType(dbMySQL);
+  target_.Container().ConnectionOptions.DatabaseName = "loja";
+  target_.Container().ServerOptions.MySQLServerOptions.Names = "utf8";
+  comparer_.DatabaseType = dbMySQL;
+  comparer_.Compare();
+  std::vector<std::string> texts;
+  for (int i = 0; i < exec_.GetStatementCount(); ++i) texts.push_back(exec_.GetStatement(i)->Text());
+  EXPECT_EQ(texts, (std::vector<std::string>{"SET NAMES utf8", "USE loja"}));
 }
 
 }  // namespace
