@@ -1,9 +1,13 @@
 #include "updater/engine/master_conversion.h"
 
+#include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "platform/core/ascii_text.h"
+#include "updater/comparer/ctr_data.h"
 #include "updater/comparer/dmn_data.h"
+#include "updater/comparer/idx_data.h"
 #include "updater/comparer/tbl_data.h"
 
 namespace updater::engine {
@@ -314,6 +318,24 @@ std::vector<TFldData*> TableColumns(TDbObj* table) {
   return out;
 }
 
+// Sybase ASA: the columns of a unique constraint are NOT NULL and listed in
+// the table's column order.
+void UniqueColumnsNotNull(TCustomObjs& objs, TCtrData& unique) {
+  TDbObj* table = objs.Tables.Find(unique.TableName);
+  if (table == nullptr) {
+    for (const auto& e : objs.Tables)
+      if (e.obj->GetName() == unique.TableName) table = e.obj;
+  }
+  if (table == nullptr) return;
+  std::vector<std::string> ordered;
+  for (TFldData* column : TableColumns(table)) {
+    if (std::find(unique.Fields.begin(), unique.Fields.end(), column->GetName()) == unique.Fields.end()) continue;
+    column->Nullable = false;
+    ordered.push_back(column->GetName());
+  }
+  if (ordered.size() == unique.Fields.size()) unique.Fields = ordered;
+}
+
 }  // namespace
 
 TConversionPlan ConversionPlan(TDatabaseType target) {
@@ -403,18 +425,59 @@ bool ConvertMaster(TCustomObjs& master, TDatabaseType target, TIBSQLServerVersio
       ConvertColumn(d->Column(), one);
     }
   }
+  // Old table name to new, and (PostgreSQL) old column name to new: the
+  // constraints and indices follow their tables' renaming.
+  std::map<std::string, std::string> tableNames;
+  std::map<std::string, std::string> columnNames;
   for (const auto& e : master.Tables) {
+    std::string before = e.obj->GetName();
     rename(e.obj, true);
+    tableNames[before] = e.obj->GetName();
     TColumnConversion perTable = conversion;
     for (TFldData* column : TableColumns(e.obj)) {
-      if (target == dbPostgreSQL && PlainName(column->GetName())) column->SetName(platform::ToLower(column->GetName()));
+      if (target == dbPostgreSQL && PlainName(column->GetName())) {
+        columnNames[column->GetName()] = platform::ToLower(column->GetName());
+        column->SetName(platform::ToLower(column->GetName()));
+      }
       ConvertColumn(*column, perTable);
     }
   }
-  if (target == dbInterBase || target == dbSybaseASA || target == dbPostgreSQL)
-    for (const auto& e : master.Constraints) rename(e.obj, false);
-  if (target == dbSybaseASA)
-    for (const auto& e : master.Indices) e.obj->SetOwner("DBA");
+  auto newTable = [&](const std::string& name) {
+    auto it = tableNames.find(name);
+    return it == tableNames.end() ? name : it->second;
+  };
+  auto newColumns = [&](std::vector<std::string>& names) {
+    for (auto& name : names) {
+      auto it = columnNames.find(name);
+      if (it != columnNames.end()) name = it->second;
+    }
+  };
+  for (const auto& e : master.Constraints) {
+    if (target == dbInterBase || target == dbSybaseASA || target == dbPostgreSQL) rename(e.obj, false);
+    auto* ctr = dynamic_cast<TCtrData*>(e.obj);
+    if (ctr == nullptr) continue;
+    ctr->TableName = newTable(ctr->TableName);
+    ctr->RefTableName = newTable(ctr->RefTableName);
+    newColumns(ctr->Fields);
+    newColumns(ctr->RefFields);
+    // RESTRICT is the one rule neither MS SQL nor Sybase ASA knows: the
+    // default rule acts the same.
+    if (ctr->ConstraintType() == 2 && (target == dbMSSQL || target == dbSybaseASA)) {
+      if (ctr->UpdateRule == 1) ctr->UpdateRule = 0;
+      if (ctr->DeleteRule == 1) ctr->DeleteRule = 0;
+    }
+    if (ctr->ConstraintType() == 1 && target == dbSybaseASA) UniqueColumnsNotNull(master, *ctr);
+  }
+  for (const auto& e : master.Indices) {
+    if (target == dbSybaseASA) e.obj->SetOwner("DBA");
+    if (auto* idx = dynamic_cast<TIdxData*>(e.obj)) {
+      idx->TableName = newTable(idx->TableName);
+      for (const auto& f : idx->Fields()) {
+        auto it = columnNames.find(f->GetName());
+        if (it != columnNames.end()) f->SetName(it->second);
+      }
+    }
+  }
   for (ObjList* list : {&master.Domains, &master.Tables, &master.Constraints, &master.Indices}) Rekey(*list);
   return true;
 }

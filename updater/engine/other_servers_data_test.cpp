@@ -8,6 +8,7 @@
 #include <map>
 
 #include "updater/comparer/db_structure.h"
+#include "updater/comparer/ctr_data.h"
 #include "updater/comparer/dmn_data.h"
 #include "updater/comparer/tbl_data.h"
 #include "updater/comparer/custom_extract.h"
@@ -526,6 +527,55 @@ TEST(MasterConversion, NamesFollowTheTargetAndTheListsFindThemAgain) {
     EXPECT_EQ(raw->Owner, c.ownerAfter);
     EXPECT_EQ(raw->Fields()[0]->GetName(), c.columnAfter);
     EXPECT_EQ(master.Container().Tables.Find(raw->GetKey()), raw);
+  }
+}
+
+TEST(MasterConversion, ConstraintsFollowTheirTablesAndTheTargetsRules) {
+  struct Case {
+    TDatabaseType target;
+    const char* tableAfter;
+    std::vector<std::string> uniqueAfter;
+    bool uniqueNotNull;
+    uint8_t deleteRuleAfter;
+  } cases[] = {
+      {dbMySQL, "itens", {"NOME", "ID"}, false, 1},
+      {dbPostgreSQL, "itens", {"nome", "id"}, false, 1},
+      {dbMSSQL, "ITENS", {"NOME", "ID"}, false, 0},
+      {dbSybaseASA, "ITENS", {"ID", "NOME"}, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("target " + std::to_string(c.target));
+    TDBStructure master;
+    master.SetDatabaseType(dbInterBase);
+    TObjs& objs = master.Container();
+    auto table = std::make_unique<TTblData>(&objs);
+    table->SetName("ITENS");
+    for (const char* name : {"ID", "NOME"}) table->AddField(name).DataType = kDtInteger;
+    TTblData* rawTable = table.get();
+    objs.AddObject(std::move(table));
+    auto unique = std::make_unique<TCtrData>(&objs);
+    unique->SetName("UNQ_ITENS");
+    unique->SetConstraintType(1);
+    unique->TableName = "ITENS";
+    unique->Fields = {"NOME", "ID"};
+    TCtrData* rawUnique = unique.get();
+    objs.AddObject(std::move(unique));
+    auto foreign = std::make_unique<TCtrData>(&objs);
+    foreign->SetName("FK_ITENS");
+    foreign->SetConstraintType(2);
+    foreign->TableName = "ITENS";
+    foreign->RefTableName = "ITENS";
+    foreign->Fields = {"ID"};
+    foreign->DeleteRule = 1;  // RESTRICT
+    TCtrData* rawForeign = foreign.get();
+    objs.AddObject(std::move(foreign));
+    TCmpObjSetType set = kAllCmpObjects;
+    ASSERT_TRUE(ConvertMaster(objs, c.target, st_Firebird_21, set));
+    EXPECT_EQ(rawUnique->TableName, c.tableAfter);
+    EXPECT_EQ(rawForeign->RefTableName, c.tableAfter);
+    EXPECT_EQ(rawUnique->Fields, c.uniqueAfter);
+    EXPECT_EQ(rawTable->Fields()[0]->Nullable, !c.uniqueNotNull);
+    EXPECT_EQ(rawForeign->DeleteRule, c.deleteRuleAfter);
   }
 }
 
