@@ -17,6 +17,7 @@
 #include "updater/comparer/udf_data.h"
 #include "updater/comparer/viw_data.h"
 #include "updater/engine/master_conversion.h"
+#include "updater/engine/server_post_extract.h"
 #include "updater/engine/server_script_headers.h"
 #include "updater/engine/sql_exec.h"
 
@@ -186,6 +187,12 @@ bool TDBComparer::Extract() {
     m->StoreDDLTexts();
     t->StoreDDLTexts();
     SetExistsFlags();
+    bool masterChanged = PostProcessExtracted(*m);
+    bool targetChanged = PostProcessExtracted(*t);
+    if (masterChanged || targetChanged) {
+      PairAll();
+      SetExistsFlags();
+    }
   }
   Raise(OnAfterExtract);
   return !Messages.HasErrors();

@@ -15,6 +15,7 @@
 #include "updater/comparer/custom_sql_exec.h"
 #include "updater/engine/db_comparer.h"
 #include "updater/engine/master_conversion.h"
+#include "updater/engine/server_post_extract.h"
 #include "updater/engine/server_script_headers.h"
 #include "updater/engine/table_columns_servers.h"
 
@@ -576,6 +577,36 @@ TEST(MasterConversion, ConstraintsFollowTheirTablesAndTheTargetsRules) {
     EXPECT_EQ(rawUnique->Fields, c.uniqueAfter);
     EXPECT_EQ(rawTable->Fields()[0]->Nullable, !c.uniqueNotNull);
     EXPECT_EQ(rawForeign->DeleteRule, c.deleteRuleAfter);
+  }
+}
+
+TEST(ExtractedStructure, OracleObjectsOfTheConnectionsSchemaAreKeyedByName) {
+  struct Case {
+    TDatabaseType type;
+    const char* database;
+    const char* host;
+    bool changed;
+    const char* key;
+  } cases[] = {
+      {dbOracle, "LOJA", "srv", true, "ITENS"},
+      {dbOracle, "srv", "srv", false, "LOJA.ITENS"},
+      {dbInterBase, "LOJA", "srv", false, "ITENS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.database) + " type " + std::to_string(c.type));
+    TDBStructure structure;
+    structure.SetDatabaseType(c.type);
+    TObjs& objs = structure.Container();
+    objs.ConnectionOptions.DatabaseName = c.database;
+    objs.ConnectionOptions.HostName = c.host;
+    auto table = std::make_unique<TTblData>(&objs);
+    table->SetOwner("LOJA");
+    table->SetName("ITENS");
+    TTblData* raw = table.get();
+    objs.AddObject(std::move(table));
+    EXPECT_EQ(PostProcessExtracted(objs), c.changed);
+    EXPECT_EQ(objs.Tables.Key(0), c.key);
+    EXPECT_EQ(objs.Tables.Find(c.key), raw);
   }
 }
 
