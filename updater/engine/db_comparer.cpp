@@ -16,6 +16,9 @@
 #include "updater/comparer/trg_data.h"
 #include "updater/comparer/udf_data.h"
 #include "updater/comparer/viw_data.h"
+#include "updater/engine/master_conversion.h"
+#include "updater/engine/server_post_extract.h"
+#include "updater/engine/server_script_headers.h"
 #include "updater/engine/sql_exec.h"
 
 namespace updater::engine {
@@ -175,17 +178,21 @@ bool TDBComparer::Extract() {
   TCustomObjs* m = MasterObjs();
   TCustomObjs* t = TargetObjs();
   if (extractionSucceeded_ && m != nullptr && t != nullptr && m->DatabaseType() != t->DatabaseType()) {
-    // Only the InterBase/Firebird road is built: a master of another server
-    // type cannot be converted here.
-    DoErrorMessage(ClassName() + "(" + Name() + "): the master database is of another server type.");
-    Messages.AddMessage("The master database is of another server type.", 2);
-    extractionSucceeded_ = false;
+    std::string line = ConversionPlan(t->DatabaseType()).LogLine;
+    if (!line.empty()) DoLogNextLine(line);
+    ConvertMaster(*m, t->DatabaseType(), t->IBServerOptions().GetSQLServerVersion(), CompareObjects);
   }
   if (m != nullptr && t != nullptr) {
     PairAll();
     m->StoreDDLTexts();
     t->StoreDDLTexts();
     SetExistsFlags();
+    bool masterChanged = PostProcessExtracted(*m);
+    bool targetChanged = PostProcessExtracted(*t);
+    if (masterChanged || targetChanged) {
+      PairAll();
+      SetExistsFlags();
+    }
   }
   Raise(OnAfterExtract);
   return !Messages.HasErrors();
@@ -209,7 +216,20 @@ void TDBComparer::AddScriptHeader() {
   TCustomSQLExec* exec = GetSQLExec();
   TCustomObjs* target = TargetObjs();
   if (exec == nullptr || target == nullptr) return;
-  if (DatabaseType != dbInterBase) return;  // the other servers' headers are not built
+  if (DatabaseType != dbInterBase) {
+    TSchemaHeaderInput input;
+    input.Connection = target->ConnectionOptions;
+    input.MySQL = target->ServerOptions.MySQLServerOptions;
+    input.MSSQL = target->ServerOptions.MSSQLServerOptions;
+    input.ASE = ServerOptions.ASEServerOptions;
+    for (const THeaderLine& line : SchemaScriptHeader(DatabaseType, input)) {
+      if (line.Comment)
+        exec->AddComment(line.Text);
+      else
+        exec->AddStatement(line.Text, line.Type, line.ObjName, line.Kind, line.Operation);
+    }
+    return;
+  }
   const TIBServerOptions& options = target->IBServerOptions();
   std::string summary = options.GetDatabaseSummary();
   if (!platform::TrimSpace(summary).empty()) exec->AddComment(summary + kCrLf);

@@ -5,7 +5,9 @@
 #include "platform/core/ascii_text.h"
 #include "platform/core/paths.h"
 #include "updater/comparer/reserved_words.h"
+#include "updater/engine/server_script_headers.h"
 #include "updater/engine/sql_exec.h"
+#include "updater/engine/table_columns_servers.h"
 
 namespace updater::engine {
 
@@ -320,10 +322,7 @@ bool TTableDataComparer::LoadTableFields(TCmpTableOptions& o, TDBCQuery* query) 
   o.BlobFields.clear();
   std::string table = o.TableName;
   std::string database = o.Connection != nullptr ? o.Connection->ConnectionOptions.DatabaseName : std::string();
-  if (CompareType() != dbInterBase) {
-    DoErrorMessage("Only InterBase/Firebird tables are compared here. Table: " + table);
-    return false;
-  }
+  if (CompareType() != dbInterBase) return LoadOtherServerFields(o, *query);
   TIBSQLServerVersionType version = serverOptions_.IBServerOptions.GetSQLServerVersion();
   if (!NeedsQuotedIdentifier(table, version)) table = platform::ToUpper(table);
   try {
@@ -360,6 +359,55 @@ bool TTableDataComparer::LoadTableFields(TCmpTableOptions& o, TDBCQuery* query) 
     query->Close();
     query->ClearSQL();
     return false;
+  }
+  if (!IncludeBlobs) {
+    std::erase_if(o.TableFields, [&](const std::string& n) { return o.BlobFields.count(n) != 0; });
+  }
+  std::string line = o.TableName + ":";
+  for (const auto& name : o.TableFields) line += " " + name;
+  DoLogNextLine(line);
+  return true;
+}
+
+bool TTableDataComparer::LoadOtherServerFields(TCmpTableOptions& o, TDBCQuery& query) {
+  TDatabaseType type = CompareType();
+  std::string database = o.Connection != nullptr ? o.Connection->ConnectionOptions.DatabaseName : std::string();
+  TTableColumns columns;
+  try {
+    columns = ReadTableColumns(query, type, o.TableName);
+    if (columns.Found && !IncludeBlobs && columns.Blobs.empty()) {
+      // The catalog readers do not tell the column types: the table's own
+      // fields do.
+      query.SetSQL({"Select * from " + QuoteName(CatalogTableName(type, o.TableName), o)});
+      query.Open();
+      const auto& defs = query.FieldDefs();
+      for (const auto& def : defs)
+        if (def.Blob) columns.Blobs.insert(def.Name);
+      query.Close();
+      query.ClearSQL();
+    }
+  } catch (const std::exception& e) {
+    std::string text = e.what();
+    for (const auto& line : query.SQL()) text += "\r\n" + line;
+    DoErrorMessage(text);
+    query.Close();
+    query.ClearSQL();
+    return false;
+  }
+  if (!columns.Readable) {
+    DoErrorMessage("Table: " + o.TableName + ": the columns of this database type are read through ADO only." +
+                   "\r\nDatabase: " + database);
+    return false;
+  }
+  if (!columns.Found) {
+    DoErrorMessage("Table: " + o.TableName + " not exists.\r\nDatabase: " + database);
+    return false;
+  }
+  o.TableFields = std::move(columns.Names);
+  o.BlobFields = std::move(columns.Blobs);
+  if (columns.KeysFromFields && o.EffKeyFields.empty()) {
+    for (const auto& name : o.TableFields)
+      if (o.BlobFields.count(name) == 0) o.EffKeyFields.push_back(name);
   }
   if (!IncludeBlobs) {
     std::erase_if(o.TableFields, [&](const std::string& n) { return o.BlobFields.count(n) != 0; });
@@ -720,9 +768,10 @@ void TTableDataComparer::WriteScriptHeader() {
     if (ScriptOptions.SQLDialect && !ib.GetSetDialectSQL().empty())
       DoAddResultSQL(ib.GetSetDialectSQL(), stSet, odbUnknown, nullptr);
     if (ScriptOptions.Connect) DoAddResultSQL(ib.GetConnectSQL(connectionOptions_), stConnect, odbUnknown, nullptr);
-  } else if (type == dbMSSQL || type == dbMySQL) {
-    if (ScriptOptions.Connect && !connectionOptions_.DatabaseName.empty())
-      DoAddResultSQL("USE " + connectionOptions_.DatabaseName, stConnect, odbUnknown, nullptr);
+  } else {
+    for (const THeaderLine& line :
+         DataScriptHeader(type, ScriptOptions, serverOptions_.MySQLServerOptions, connectionOptions_))
+      DoAddResultSQL(line.Text, line.Type, odbUnknown, nullptr);
   }
   if (masterHasBlobs_ && !BlobFileName.empty()) {
     std::filesystem::path blob(BlobFileName);

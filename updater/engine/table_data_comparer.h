@@ -137,6 +137,8 @@ class TTableDataComparer : public platform::Component {
   void CompareData();
   bool PrepareFields(TCmpTableOptions& options, comparer::TDBCQuery* query);
   bool LoadTableFields(TCmpTableOptions& options, comparer::TDBCQuery* query);
+  // The columns of a table of another server type than InterBase/Firebird.
+  bool LoadOtherServerFields(TCmpTableOptions& options, comparer::TDBCQuery& query);
   void MergeRows();
   std::string GetSelectSQL(const TCmpTableOptions& options) const;
   std::string JoinFieldNames(const std::vector<std::string>& names, const TCmpTableOptions& options) const;

@@ -1,0 +1,673 @@
+// The other servers' texts of the schema comparer's header and of the
+// table-data comparer: the header lines per server, the catalog statements
+// that list a table's columns, and the reading of their rows (through a
+// query that answers from a table of canned results, as no such server is
+// at hand).
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "updater/comparer/db_structure.h"
+#include "updater/comparer/ctr_data.h"
+#include "updater/comparer/dmn_data.h"
+#include "updater/comparer/tbl_data.h"
+#include "updater/comparer/custom_extract.h"
+#include "updater/comparer/custom_sql_exec.h"
+#include "updater/engine/db_comparer.h"
+#include "updater/engine/master_conversion.h"
+#include "updater/engine/server_post_extract.h"
+#include "updater/engine/server_script_headers.h"
+#include "updater/engine/table_columns_servers.h"
+
+namespace updater::engine {
+namespace {
+
+using namespace updater::comparer;
+
+THeaderLine Stmt(std::string text, TStatType type, std::string obj = {}, TDbOperation op = odbUnknown,
+                 TDbObject kind = dboUnknown) {
+  return THeaderLine{std::move(text), type, std::move(obj), false, op, kind};
+}
+THeaderLine Note(std::string text) { return THeaderLine{std::move(text), stComment, {}, true}; }
+
+struct SchemaHeaderCase {
+  const char* name;
+  TDatabaseType type;
+  TSchemaHeaderInput input;
+  std::vector<THeaderLine> expected;
+};
+
+TSchemaHeaderInput Input(std::string database, std::string user = {}, std::string host = {}) {
+  TSchemaHeaderInput in;
+  in.Connection.DatabaseName = std::move(database);
+  in.Connection.UserName = std::move(user);
+  in.Connection.HostName = std::move(host);
+  return in;
+}
+
+std::vector<SchemaHeaderCase> SchemaHeaderCases() {
+  std::vector<SchemaHeaderCase> cases;
+  {
+    TSchemaHeaderInput in = Input("loja");
+    in.MySQL.CharSet = "latin1";
+    in.MySQL.Names = "utf8";
+    cases.push_back({"MySQLFull", dbMySQL, in,
+                     {Stmt("SET CHARACTER SET latin1", stCharSet), Stmt("SET NAMES utf8", stSetNames),
+                      Stmt("USE loja", stConnect, "loja")}});
+  }
+  cases.push_back({"MySQLBare", dbMySQL, Input(""), {}});
+  cases.push_back({"OracleSchema", dbOracle, Input("LOJA", "VAREJO", "srv"),
+                   {Note("-- CONNECT VAREJO/*****@LOJA;"), Stmt("ALTER SESSION SET CURRENT_SCHEMA = LOJA", stSet, "LOJA")}});
+  cases.push_back({"OracleHostIsDatabase", dbOracle, Input("srv", "VAREJO", "srv"),
+                   {Note("-- CONNECT VAREJO/*****@srv;")}});
+  cases.push_back({"OracleNoUser", dbOracle, Input("LOJA"), {Stmt("ALTER SESSION SET CURRENT_SCHEMA = LOJA", stSet, "LOJA")}});
+  {
+    TSchemaHeaderInput in = Input("Loja Centro");
+    in.MSSQL.DBCharSet = "cp1252";
+    in.MSSQL.Collation = "Latin1_General_CI_AS";
+    in.MasterRecursiveTriggers = true;
+    cases.push_back({"MSSQLFull", dbMSSQL, in,
+                     {Stmt("-- Default character set: cp1252\r\n", stComment),
+                      Stmt("-- Default collation: Latin1_General_CI_AS\r\n", stComment),
+                      Stmt("USE Loja Centro", stConnect, "Loja Centro"),
+                      Stmt("ALTER DATABASE [Loja Centro] SET RECURSIVE_TRIGGERS ON", stStatement, "Loja Centro",
+                           odbAlter, dboDatabase)}});
+  }
+  {
+    TSchemaHeaderInput in = Input("loja");
+    in.MasterRecursiveTriggers = true;
+    in.TargetRecursiveTriggers = true;
+    cases.push_back({"MSSQLRecursiveOnBothSides", dbMSSQL, in, {Stmt("USE loja", stConnect, "loja")}});
+  }
+  {
+    TSchemaHeaderInput in = Input("loja");
+    in.AseInfo.Title = "Banco da loja";
+    in.AseInfo.Database = "loja";
+    in.AseInfo.Size = "200 MB";
+    in.AseInfo.Owner = "sa";
+    in.AseInfo.Created = "Jan 2 2024";
+    in.AseInfo.MasterStates[5] = true;    // ddl in tran
+    in.AseInfo.TargetStates[13] = true;   // trunc log on chkpt
+    cases.push_back({"ASEOptionsDiffer", dbSybaseASE, in,
+                     {Note("-- Banco da loja"), Note("-- Database: loja"), Note("-- Size    : 200 MB"),
+                      Note("-- Owner   : sa"), Note("-- Created : Jan 2 2024"), Note(""),
+                      Stmt("use loja", stConnect, "loja"),
+                      Stmt("exec master.dbo.sp_dboption loja, 'ddl in tran', True", stStatement, "ddl in tran"),
+                      Stmt("exec master.dbo.sp_dboption loja, 'trunc log on chkpt', False", stStatement,
+                           "trunc log on chkpt"),
+                      Stmt("checkpoint", stStatement)}});
+    in.ASE.CompareDBOptions = false;
+    in.AseInfo.Title.clear();
+    in.AseInfo.Options = "ddl in tran";
+    cases.push_back({"ASEOptionsNotCompared", dbSybaseASE, in,
+                     {Note("-- Database: loja"), Note("-- Size    : 200 MB"), Note("-- Owner   : sa"),
+                      Note("-- Created : Jan 2 2024"), Note("-- Options : ddl in tran"),
+                      Stmt("use loja", stConnect, "loja")}});
+  }
+  for (TDatabaseType type : {dbSybaseASA, dbPostgreSQL, dbDB2, dbParadox}) {
+    TSchemaHeaderInput in = Input("loja", "u", "h");
+    in.MySQL.CharSet = "latin1";
+    cases.push_back({"NoHeader", type, in, {}});
+  }
+  return cases;
+}
+
+TEST(OtherServerHeaders, SchemaScriptHeaderPerServer) {
+  for (const auto& c : SchemaHeaderCases()) {
+    SCOPED_TRACE(std::string(c.name) + " type " + std::to_string(c.type));
+    EXPECT_EQ(SchemaScriptHeader(c.type, c.input), c.expected);
+  }
+}
+
+TEST(OtherServerHeaders, DataScriptHeaderPerServer) {
+  TMySQLServerOptions mysql;
+  mysql.CharSet = "latin1";
+  mysql.Names = "utf8";
+  TConnectionOptions connection;
+  connection.DatabaseName = "loja";
+  TScriptOptions all;
+  TScriptOptions noCharSet;
+  noCharSet.DBCharSet = false;
+  TScriptOptions noConnect;
+  noConnect.Connect = false;
+  struct Case {
+    TDatabaseType type;
+    TScriptOptions script;
+    std::vector<THeaderLine> expected;
+  } cases[] = {
+      {dbMySQL, all,
+       {Stmt("SET CHARACTER SET latin1", stCharSet), Stmt("SET NAMES utf8", stSetNames), Stmt("USE loja", stConnect)}},
+      {dbMySQL, noCharSet, {Stmt("USE loja", stConnect)}},
+      {dbMySQL, noConnect, {Stmt("SET CHARACTER SET latin1", stCharSet), Stmt("SET NAMES utf8", stSetNames)}},
+      {dbMSSQL, all, {Stmt("USE loja", stConnect)}},
+      {dbMSSQL, noConnect, {}},
+      {dbOracle, all, {}},
+      {dbPostgreSQL, all, {}},
+      {dbSybaseASE, all, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.type));
+    EXPECT_EQ(DataScriptHeader(c.type, c.script, mysql, connection), c.expected);
+  }
+  TConnectionOptions noDatabase;
+  EXPECT_EQ(DataScriptHeader(dbMSSQL, all, mysql, noDatabase), std::vector<THeaderLine>{});
+}
+
+TEST(OtherServerColumns, CatalogStatementsPerServer) {
+  struct Case {
+    TDatabaseType type;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {dbSybaseASA,
+       {"select c.column_name from SYS.SYSCOLUMN c join SYS.SYSTABLE t on t.table_id = c.table_id"
+        " where t.table_name = 'ITENS' order by c.column_id"}},
+      {dbMySQL, {"SHOW TABLES", "Select * from Itens"}},
+      {dbMSSQL,
+       {"select c.name from sysobjects o join syscolumns c on c.id = o.id where o.name = 'ITENS'"
+        " and o.xtype = 'U' and OBJECTPROPERTY(o.id, 'IsMSShipped') = 0 order by c.colorder"}},
+      {dbSybaseASE,
+       {"select c.name from sysobjects o join syscolumns c on c.id = o.id where o.name = 'ITENS'"
+        " and o.type = 'U' order by c.colid"}},
+      {dbOracle,
+       {"select c.column_name from user_tables t join user_tab_columns c on c.table_name = t.table_name"
+        " where t.table_name = 'ITENS' order by c.column_id"}},
+      {dbPostgreSQL,
+       {"select a.attname from pg_class c join pg_namespace n on n.oid = c.relnamespace"
+        " join pg_attribute a on a.attrelid = c.oid where c.relkind = 'r'"
+        " and n.nspname not in ('pg_catalog', 'information_schema') and c.relname = 'itens'"
+        " and a.attnum > 0 and not a.attisdropped order by a.attnum"}},
+      {dbPervasiveSQL, {"call psp_columns (null, 'ITENS', null)"}},
+      {dbParadox, {"Select * from ITENS"}},
+      {dbDBASE, {"Select * from ITENS"}},
+      {dbMSAccess, {}},
+      {dbCustomOLEDB, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.type));
+    EXPECT_EQ(ColumnListSQL(c.type, "Itens"), c.expected);
+  }
+}
+
+TEST(OtherServerColumns, CatalogSpellingOfTheTableName) {
+  struct Case {
+    TDatabaseType type;
+    const char* expected;
+  } cases[] = {{dbMySQL, "Itens_Nota"},     {dbPostgreSQL, "itens_nota"}, {dbOracle, "ITENS_NOTA"},
+               {dbMSSQL, "ITENS_NOTA"},     {dbSybaseASA, "ITENS_NOTA"},  {dbSybaseASE, "ITENS_NOTA"},
+               {dbPervasiveSQL, "ITENS_NOTA"}, {dbDB2, "ITENS_NOTA"}};
+  for (const auto& c : cases) EXPECT_EQ(CatalogTableName(c.type, "Itens_Nota"), c.expected) << c.type;
+}
+
+// A query that answers each statement from a table of results.
+class CannedQuery : public TDBCQuery {
+ public:
+  struct Result {
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<bool> blobs;
+  };
+  std::map<std::string, Result> results;
+  std::vector<std::string> ran;
+
+  std::vector<std::string> SQL() const override { return sql_; }
+  void SetSQL(std::vector<std::string> lines) override { sql_ = std::move(lines); }
+  bool Eof() const override { return current_ == nullptr || row_ >= current_->rows.size(); }
+  TDBCParams& Fields() override { return fields_; }
+  const std::vector<platform::ibx::TFieldDef>& FieldDefs() const override { return defs_; }
+  TDBCParam& FieldByName(const std::string& name) override { return fields_.ParamByName(name); }
+  void Open() override {
+    std::string text;
+    for (const auto& line : sql_) text += line;
+    ran.push_back(text);
+    auto it = results.find(text);
+    if (it == results.end()) throw std::runtime_error("no such table");
+    current_ = &it->second;
+    row_ = 0;
+    defs_.clear();
+    for (size_t i = 0; i < current_->columns.size(); ++i) {
+      platform::ibx::TFieldDef def;
+      def.Name = current_->columns[i];
+      def.Blob = i < current_->blobs.size() && current_->blobs[i];
+      defs_.push_back(def);
+    }
+    Load();
+  }
+  void Next() override {
+    ++row_;
+    Load();
+  }
+  void Close() override {
+    current_ = nullptr;
+    fields_.Clear();
+  }
+
+ private:
+  void Load() {
+    fields_.Clear();
+    if (current_ == nullptr) return;
+    for (size_t i = 0; i < current_->columns.size(); ++i) {
+      auto& field = fields_.Add(current_->columns[i]);
+      if (row_ < current_->rows.size()) field.SetAsString(current_->rows[row_][i]);
+    }
+  }
+  std::vector<std::string> sql_;
+  const Result* current_ = nullptr;
+  size_t row_ = 0;
+  TDBCParams fields_;
+  std::vector<platform::ibx::TFieldDef> defs_;
+};
+
+TEST(OtherServerColumns, ReadsTheColumnsInTheServersOrder) {
+  struct Case {
+    TDatabaseType type;
+    std::map<std::string, CannedQuery::Result> results;
+    bool found;
+    std::vector<std::string> names;
+    std::set<std::string> blobs;
+    bool keysFromFields;
+  };
+  const std::string ora = ColumnListSQL(dbOracle, "Itens")[0];
+  const std::string pg = ColumnListSQL(dbPostgreSQL, "Itens")[0];
+  const std::string pervasive = ColumnListSQL(dbPervasiveSQL, "Itens")[0];
+  const std::string ms = ColumnListSQL(dbMSSQL, "Itens")[0];
+  std::vector<Case> cases = {
+      {dbOracle, {{ora, {{"COLUMN_NAME"}, {{"ID "}, {"NOME"}, {"FOTO"}}, {}}}}, true, {"ID", "NOME", "FOTO"}, {}, false},
+      {dbOracle, {{ora, {{"COLUMN_NAME"}, {}, {}}}}, false, {}, {}, false},
+      {dbPostgreSQL, {{pg, {{"attname"}, {{"id"}, {"nome"}}, {}}}}, true, {"id", "nome"}, {}, false},
+      {dbMSSQL, {{ms, {{"name"}, {{"Id"}, {"Nome"}}, {}}}}, true, {"Id", "Nome"}, {}, false},
+      {dbPervasiveSQL,
+       {{pervasive, {{"TABLE_QUALIFIER", "TABLE_OWNER", "TABLE_NAME", "COLUMN_NAME"},
+                     {{"", "", "ITENS", "ID"}, {"", "", "ITENS", "NOME"}}, {}}}},
+       true, {"ID", "NOME"}, {}, false},
+      {dbMySQL,
+       {{"SHOW TABLES", {{"Tables_in_loja"}, {{"clientes"}, {"itens"}}, {}}},
+        {"Select * from itens", {{"id", "nome", "foto"}, {}, {false, false, true}}}},
+       true, {"id", "nome", "foto"}, {"foto"}, false},
+      {dbMySQL, {{"SHOW TABLES", {{"Tables_in_loja"}, {{"clientes"}}, {}}}}, false, {}, {}, false},
+      {dbParadox, {{"Select * from ITENS", {{"Id", "Nome", "Foto"}, {}, {false, false, true}}}}, true,
+       {"ID", "NOME", "FOTO"}, {"FOTO"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.type));
+    CannedQuery query;
+    query.results = c.results;
+    TTableColumns columns = ReadTableColumns(query, c.type, "Itens");
+    EXPECT_TRUE(columns.Readable);
+    EXPECT_EQ(columns.Found, c.found);
+    EXPECT_EQ(columns.Names, c.names);
+    EXPECT_EQ(columns.Blobs, c.blobs);
+    EXPECT_EQ(columns.KeysFromFields, c.keysFromFields);
+  }
+}
+
+TEST(OtherServerColumns, AdoTypesAreNotReadThroughAQuery) {
+  for (TDatabaseType type : {dbMSAccess, dbCustomOLEDB}) {
+    CannedQuery query;
+    TTableColumns columns = ReadTableColumns(query, type, "Itens");
+    EXPECT_FALSE(columns.Readable);
+    EXPECT_TRUE(query.ran.empty());
+  }
+}
+
+TEST(OtherServerColumns, AMissingTableOfASelectReaderIsTheQuerysError) {
+  CannedQuery query;
+  EXPECT_THROW(ReadTableColumns(query, dbDBASE, "Itens"), std::runtime_error);
+}
+
+// What a column is before and after a conversion.
+struct Typed {
+  Typed(int t, int l = 0, int sub = 0, std::string set = {}, std::string def = {}, int p = 0, int s = 0)
+      : type(t), length(l), subType(sub), charSet(std::move(set)), defaultValue(std::move(def)), precision(p),
+        scale(s) {}
+  int type;
+  int length;
+  int subType;
+  std::string charSet;
+  std::string defaultValue;
+  int precision;
+  int scale;
+  bool operator==(const Typed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Typed& t) {
+  return os << "type " << t.type << " length " << t.length << " sub " << t.subType << " set '" << t.charSet
+            << "' default '" << t.defaultValue << "' precision " << t.precision << " scale " << t.scale;
+}
+
+TColumnConversion Conversion(TDatabaseType master, TDatabaseType target, TIBSQLServerVersionType version) {
+  TColumnConversion conversion;
+  conversion.Master = master;
+  conversion.Target = target;
+  conversion.TargetVersion = version;
+  return conversion;
+}
+
+TEST(MasterConversion, ColumnTypesPerTargetServer) {
+  struct Case {
+    TDatabaseType master, target;
+    TIBSQLServerVersionType version;
+    Typed before, after;
+  } cases[] = {
+      // To InterBase/Firebird.
+      {dbMySQL, dbInterBase, st_Firebird_21, {7}, {50}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {68, 0, 0, "", "((1))"}, {50, 0, 0, "", "1"}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {68, 0, 0, "", "'sim'"}, {50}},
+      {dbPostgreSQL, dbInterBase, st_Firebird_21, {93}, {50}},
+      {dbMySQL, dbInterBase, st_Firebird_21, {8}, {3}},
+      {dbMySQL, dbInterBase, st_Firebird_21, {9}, {4}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {59, 0, 0, "", "(getdate())"}, {19, 0, 0, "", "CURRENT_DATE"}},
+      {dbMSSQL, dbInterBase, st_InterBase_5x, {59, 0, 0, "", "(getdate())"}, {19, 0, 0, "", "'TODAY'"}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {70}, {42, 0, 0, "", "", 18, 4}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {71}, {42, 0, 0, "", "", 9, 4}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {76, 0, 0, "", "(newid())"}, {13, 38}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {44}, {37, 0, 1}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {48}, {37, 0, 1, "UTF8"}},
+      {dbMSSQL, dbInterBase, st_FireBird_15, {82}, {37, 0, 1, "UNICODE_FSS"}},
+      {dbMSSQL, dbInterBase, st_Firebird_25, {45, 10}, {14, 10, 0, "UTF8"}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {46, 60}, {13, 60, 0, "UTF8"}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {46, -1}, {37, 0, 1}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {13, -1}, {37, 0, 1}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {77}, {13, 256, 0, "UTF8"}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {73, 16}, {37}},
+      {dbMSSQL, dbInterBase, st_Firebird_21, {74}, {37}},
+      // To MySQL.
+      {dbInterBase, dbMySQL, st_Firebird_21, {4}, {9}},
+      {dbMSSQL, dbMySQL, st_Firebird_21, {70}, {9}},
+      {dbInterBase, dbMySQL, st_Firebird_21, {42, 0, 0, "", "", 15, 2}, {43, 0, 0, "", "", 15, 2}},
+      {dbMSSQL, dbMySQL, st_Firebird_21, {68}, {7}},
+      {dbMSSQL, dbMySQL, st_Firebird_21, {74}, {62}},
+      {dbMSSQL, dbMySQL, st_Firebird_21, {45, 5}, {14, 5, 0, "UTF8"}},
+      {dbMSSQL, dbMySQL, st_Firebird_21, {46, 5}, {13, 5, 0, "UTF8"}},
+      {dbMSSQL, dbMySQL, st_Firebird_21, {48}, {44, 0, 0, "UTF8"}},
+      {dbInterBase, dbMySQL, st_Firebird_21, {37, 0, 1}, {65, 0, 1}},
+      {dbInterBase, dbMySQL, st_Firebird_21, {37, 0, 0}, {62}},
+      {dbInterBase, dbMySQL, st_Firebird_21, {19, 0, 0, "", "'NOW'"}, {19, 0, 0, "", "CURRENT_TIMESTAMP"}},
+      {dbInterBase, dbMySQL, st_Firebird_21, {19}, {59}},
+      {dbInterBase, dbMySQL, st_Firebird_21, {17, 0, 0, "", "CURRENT_DATE"}, {17}},
+      {dbInterBase, dbMySQL, st_Firebird_21, {1, 0, 0, "", "007"}, {1, 0, 0, "", "'7'"}},
+      {dbInterBase, dbMySQL, st_Firebird_21, {4, 0, 0, "", "1.50"}, {9, 0, 0, "", "'1.5'"}},
+      {dbInterBase, dbMySQL, st_Firebird_21, {13, 2, 0, "", "'SP'"}, {13, 2, 0, "", "'SP'"}},
+      // To MS SQL.
+      {dbInterBase, dbMSSQL, st_Firebird_21, {4, 0, 0, "", "", 15}, {3}},
+      {dbMySQL, dbMSSQL, st_Firebird_21, {9}, {3}},
+      {dbInterBase, dbMSSQL, st_Firebird_21, {17}, {59}},
+      {dbInterBase, dbMSSQL, st_Firebird_21, {18}, {59}},
+      {dbInterBase, dbMSSQL, st_Firebird_21, {19}, {59}},
+      {dbInterBase, dbMSSQL, st_Firebird_21, {13, 40, 0, "UTF8"}, {46, 40}},
+      {dbInterBase, dbMSSQL, st_Firebird_21, {13, 40, 0, "WIN1252"}, {13, 40}},
+      {dbInterBase, dbMSSQL, st_Firebird_21, {37, 0, 1, "UNICODE_FSS"}, {48}},
+      {dbInterBase, dbMSSQL, st_Firebird_21, {37, 0, 1, "NONE"}, {44}},
+      {dbInterBase, dbMSSQL, st_Firebird_21, {37}, {74}},
+      {dbInterBase, dbMSSQL, st_Firebird_21, {42, 0, 0, "", "", 15, 2}, {42, 0, 0, "", "", 15, 2}},
+      // To Sybase ASA.
+      {dbInterBase, dbSybaseASA, st_Firebird_21, {4}, {9}},
+      {dbInterBase, dbSybaseASA, st_Firebird_21, {37, 0, 1, "WIN1252"}, {15}},
+      {dbInterBase, dbSybaseASA, st_Firebird_21, {37, 0, 1, "UNICODE_FSS"}, {48}},
+      {dbInterBase, dbSybaseASA, st_Firebird_21, {37}, {41}},
+      {dbInterBase, dbSybaseASA, st_Firebird_21, {43, 0, 0, "", "", 9, 2}, {43, 0, 0, "", "", 9, 2}},
+      // To PostgreSQL.
+      {dbOracle, dbPostgreSQL, st_Firebird_21, {16, 30}, {13, 30}},
+      {dbMySQL, dbPostgreSQL, st_Firebird_21, {65}, {44}},
+      {dbInterBase, dbPostgreSQL, st_Firebird_21, {37, 0, 1, "WIN1252"}, {44}},
+      {dbInterBase, dbPostgreSQL, st_Firebird_21, {37}, {87}},
+      {dbOracle, dbPostgreSQL, st_Firebird_21, {10, 0, 0, "", "", 12, 2}, {42, 0, 0, "", "", 12, 2}},
+      {dbOracle, dbPostgreSQL, st_Firebird_21, {10, 0, 0, "", "", 10}, {1}},
+      {dbInterBase, dbPostgreSQL, st_Firebird_21, {19, 0, 0, "", "'NOW'"}, {19, 0, 0, "", "current_timestamp"}},
+      {dbInterBase, dbPostgreSQL, st_Firebird_21, {17, 0, 0, "", "'TODAY'"}, {17, 0, 0, "", "current_date"}},
+      {dbInterBase, dbPostgreSQL, st_Firebird_21, {17, 0, 0, "", "CURRENT_DATE"}, {17, 0, 0, "", "current_date"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("master " + std::to_string(c.master) + " target " + std::to_string(c.target));
+    TFldData column(nullptr);
+    column.DataType = static_cast<uint8_t>(c.before.type);
+    column.Length = c.before.length;
+    column.SubType = c.before.subType;
+    column.CharSet = c.before.charSet;
+    column.DefaultValue = c.before.defaultValue;
+    column.Precision = c.before.precision;
+    column.Scale = c.before.scale;
+    column.Collation = "SOME_COLLATION";
+    TColumnConversion conversion = Conversion(c.master, c.target, c.version);
+    ConvertColumn(column, conversion);
+    Typed after{column.DataType, column.Length, column.SubType, column.CharSet, column.DefaultValue,
+                column.Precision, column.Scale};
+    EXPECT_EQ(after, c.after);
+    // MySQL keeps its collations; every other target drops them.
+    EXPECT_EQ(column.Collation, c.target == dbMySQL ? "SOME_COLLATION" : "");
+  }
+}
+
+TEST(MasterConversion, OnlyTheFirstCurrentTimestampOfAMySQLTableKeepsIt) {
+  TColumnConversion conversion = Conversion(dbInterBase, dbMySQL, st_Firebird_21);
+  TFldData first(nullptr), second(nullptr);
+  for (TFldData* c : {&first, &second}) {
+    c->DataType = kDtTimestamp;
+    c->DefaultValue = "CURRENT_TIMESTAMP";
+    ConvertColumn(*c, conversion);
+  }
+  EXPECT_EQ(first.DataType, kDtTimestamp);
+  EXPECT_EQ(first.DefaultValue, "CURRENT_TIMESTAMP");
+  EXPECT_EQ(second.DataType, 59);
+  EXPECT_EQ(second.DefaultValue, "");
+}
+
+TEST(MasterConversion, MSSQLDefaultConstraintValues) {
+  struct Case {
+    const char* value;
+    const char* expected;
+  } cases[] = {{"CURRENT_TIMESTAMP", "(getdate())"}, {"CURRENT_DATE", "(getdate())"}, {"-5", "((-5))"},
+               {"((0))", "0"},                       {"0", "(0)"},                   {"'N'", "('N')"}};
+  for (const auto& c : cases) EXPECT_EQ(MSSQLDefaultConstraintValue(c.value), c.expected) << c.value;
+}
+
+TEST(MasterConversion, LogLineAndKindsLeftOutPerTarget) {
+  struct Case {
+    TDatabaseType target;
+    const char* line;
+    std::vector<TCmpObjType> removed;
+  } cases[] = {
+      {dbInterBase, "Convert master-database to IB/FB-database...",
+       {coFunction, coView, coProcedure, coTrigger, coGrant, coDefault, coCtrDefault}},
+      {dbMySQL, "Convert master-database to MySQL-database...",
+       {coDomain, coFunction, coGenerator, coException, coView, coProcedure, coTrigger, coRole, coGrant}},
+      {dbMSSQL, "Convert master-database to MSSQL-database...",
+       {coFunction, coGenerator, coException, coProcedure, coTrigger, coGrant, coRoleGrant, coUserGrant, coObjGrant}},
+      {dbSybaseASA, "Convert master-database to Sybase-database...",
+       {coFunction, coGenerator, coException, coView, coProcedure, coTrigger, coGrant}},
+      {dbPostgreSQL, "Convert master-database to PostgreSQL-database...",
+       {coFunction, coGenerator, coException, coView, coProcedure, coTrigger, coRole, coGrant, coRoleGrant,
+        coUserGrant, coObjGrant}},
+      {dbOracle, "", {}},
+      {dbSybaseASE, "", {}},
+      {dbDB2, "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("target " + std::to_string(c.target));
+    TConversionPlan plan = ConversionPlan(c.target);
+    EXPECT_EQ(plan.LogLine, c.line);
+    EXPECT_EQ(plan.Removed, c.removed);
+    TDBStructure master;
+    master.SetDatabaseType(dbMSSQL);
+    TCmpObjSetType set = kAllCmpObjects;
+    EXPECT_EQ(ConvertMaster(master.Container(), c.target, st_Firebird_21, set), !plan.LogLine.empty());
+    TCmpObjSetType expected = kAllCmpObjects;
+    for (TCmpObjType kind : c.removed) expected.Exclude(kind);
+    EXPECT_EQ(set, expected);
+    EXPECT_EQ(master.Container().DatabaseType(), plan.LogLine.empty() ? dbMSSQL : c.target);
+  }
+}
+
+TEST(MasterConversion, NamesFollowTheTargetAndTheListsFindThemAgain) {
+  struct Case {
+    TDatabaseType master, target;
+    const char* table;
+    const char* column;
+    const char* tableAfter;
+    const char* columnAfter;
+    const char* ownerAfter;
+  } cases[] = {
+      {dbMSSQL, dbInterBase, "MOVIMENTACOES_DE_ESTOQUE_POR_FILIAL", "ID", "MOVIMENTACOES_DE_ESTOQUE_POR_FI", "ID", ""},
+      {dbInterBase, dbMySQL, "Itens Nota", "ID", "itens_nota", "ID", ""},
+      {dbInterBase, dbSybaseASA, "ITENS", "ID", "ITENS", "ID", "DBA"},
+      {dbInterBase, dbPostgreSQL, "ITENS", "ID", "itens", "id", "public"},
+      {dbInterBase, dbPostgreSQL, "ITENS$X", "ID", "ITENS$X", "id", "public"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " to " + std::to_string(c.target));
+    TDBStructure master;
+    master.SetDatabaseType(c.master);
+    auto table = std::make_unique<TTblData>(&master.Container());
+    table->SetName(c.table);
+    TFldData& column = table->AddField(c.column);
+    column.DataType = kDtInteger;
+    TTblData* raw = table.get();
+    ASSERT_NE(master.Container().AddObject(std::move(table)), nullptr);
+    TCmpObjSetType set = kAllCmpObjects;
+    ASSERT_TRUE(ConvertMaster(master.Container(), c.target, st_Firebird_21, set));
+    EXPECT_EQ(raw->GetName(), c.tableAfter);
+    EXPECT_EQ(raw->Owner, c.ownerAfter);
+    EXPECT_EQ(raw->Fields()[0]->GetName(), c.columnAfter);
+    EXPECT_EQ(master.Container().Tables.Find(raw->GetKey()), raw);
+  }
+}
+
+TEST(MasterConversion, ConstraintsFollowTheirTablesAndTheTargetsRules) {
+  struct Case {
+    TDatabaseType target;
+    const char* tableAfter;
+    std::vector<std::string> uniqueAfter;
+    bool uniqueNotNull;
+    uint8_t deleteRuleAfter;
+  } cases[] = {
+      {dbMySQL, "itens", {"NOME", "ID"}, false, 1},
+      {dbPostgreSQL, "itens", {"nome", "id"}, false, 1},
+      {dbMSSQL, "ITENS", {"NOME", "ID"}, false, 0},
+      {dbSybaseASA, "ITENS", {"ID", "NOME"}, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("target " + std::to_string(c.target));
+    TDBStructure master;
+    master.SetDatabaseType(dbInterBase);
+    TObjs& objs = master.Container();
+    auto table = std::make_unique<TTblData>(&objs);
+    table->SetName("ITENS");
+    for (const char* name : {"ID", "NOME"}) table->AddField(name).DataType = kDtInteger;
+    TTblData* rawTable = table.get();
+    objs.AddObject(std::move(table));
+    auto unique = std::make_unique<TCtrData>(&objs);
+    unique->SetName("UNQ_ITENS");
+    unique->SetConstraintType(1);
+    unique->TableName = "ITENS";
+    unique->Fields = {"NOME", "ID"};
+    TCtrData* rawUnique = unique.get();
+    objs.AddObject(std::move(unique));
+    auto foreign = std::make_unique<TCtrData>(&objs);
+    foreign->SetName("FK_ITENS");
+    foreign->SetConstraintType(2);
+    foreign->TableName = "ITENS";
+    foreign->RefTableName = "ITENS";
+    foreign->Fields = {"ID"};
+    foreign->DeleteRule = 1;  // RESTRICT
+    TCtrData* rawForeign = foreign.get();
+    objs.AddObject(std::move(foreign));
+    TCmpObjSetType set = kAllCmpObjects;
+    ASSERT_TRUE(ConvertMaster(objs, c.target, st_Firebird_21, set));
+    EXPECT_EQ(rawUnique->TableName, c.tableAfter);
+    EXPECT_EQ(rawForeign->RefTableName, c.tableAfter);
+    EXPECT_EQ(rawUnique->Fields, c.uniqueAfter);
+    EXPECT_EQ(rawTable->Fields()[0]->Nullable, !c.uniqueNotNull);
+    EXPECT_EQ(rawForeign->DeleteRule, c.deleteRuleAfter);
+  }
+}
+
+TEST(ExtractedStructure, OracleObjectsOfTheConnectionsSchemaAreKeyedByName) {
+  struct Case {
+    TDatabaseType type;
+    const char* database;
+    const char* host;
+    bool changed;
+    const char* key;
+  } cases[] = {
+      {dbOracle, "LOJA", "srv", true, "ITENS"},
+      {dbOracle, "srv", "srv", false, "LOJA.ITENS"},
+      {dbInterBase, "LOJA", "srv", false, "ITENS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.database) + " type " + std::to_string(c.type));
+    TDBStructure structure;
+    structure.SetDatabaseType(c.type);
+    TObjs& objs = structure.Container();
+    objs.ConnectionOptions.DatabaseName = c.database;
+    objs.ConnectionOptions.HostName = c.host;
+    auto table = std::make_unique<TTblData>(&objs);
+    table->SetOwner("LOJA");
+    table->SetName("ITENS");
+    TTblData* raw = table.get();
+    objs.AddObject(std::move(table));
+    EXPECT_EQ(PostProcessExtracted(objs), c.changed);
+    EXPECT_EQ(objs.Tables.Key(0), c.key);
+    EXPECT_EQ(objs.Tables.Find(c.key), raw);
+  }
+}
+
+// The schema comparer itself: a master of another type is converted when it
+// is extracted, and the header of the comparer's type opens the script.
+class OtherServerCompare : public ::testing::Test {
+ protected:
+  struct NoExtract : TCustomExtract {
+    using TCustomExtract::TCustomExtract;
+    bool ExtractDatabase() override { return true; }
+  };
+  void SetUp() override {
+    comparer_.SetDBStructureMaster(&master_);
+    comparer_.SetDBStructureTarget(&target_);
+    comparer_.SetSQLExec(&exec_);
+    comparer_.OnLogNextLine = [this](const void*, const std::string& text) { log_.push_back(text); };
+  }
+  void TearDown() override { comparer_.SetSQLExec(nullptr); }
+  TDBStructure master_, target_;
+  TCustomSQLExec exec_;
+  TDBComparer comparer_{"CompararDB"};
+  std::vector<std::string> log_;
+};
+
+TEST_F(OtherServerCompare, AnMSSQLMasterIsConvertedForAFirebirdTarget) {
+  master_.SetDatabaseType(dbMSSQL);
+  target_.SetDatabaseType(dbInterBase);
+  target_.Container().IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+  auto table = std::make_unique<TTblData>(&master_.Container());
+  table->SetName("CLIENTES");
+  TFldData& column = table->AddField("NOME");
+  column.DataType = 46;  // NVARCHAR
+  column.Length = 60;
+  TTblData* raw = table.get();
+  master_.Container().AddObject(std::move(table));
+  NoExtract masterExtract("ExtractMaster"), targetExtract("ExtractLocal");
+  masterExtract.DatabaseType = dbMSSQL;
+  targetExtract.DatabaseType = dbInterBase;
+  comparer_.SetExtractorMaster(&masterExtract);
+  comparer_.SetExtractorTarget(&targetExtract);
+  EXPECT_TRUE(comparer_.Extract());
+  EXPECT_NE(std::find(log_.begin(), log_.end(), "Convert master-database to IB/FB-database..."), log_.end());
+  EXPECT_EQ(master_.Container().DatabaseType(), dbInterBase);
+  EXPECT_FALSE(comparer_.CompareObjects.Contains(coTrigger));
+  EXPECT_TRUE(comparer_.CompareObjects.Contains(coTable));
+  EXPECT_EQ(raw->Fields()[0]->DataType, kDtVarChar);
+  EXPECT_EQ(raw->Fields()[0]->CharSet, "UTF8");
+  comparer_.SetExtractorMaster(nullptr);
+  comparer_.SetExtractorTarget(nullptr);
+}
+
+TEST_F(OtherServerCompare, TheScriptOpensWithTheHeaderOfTheComparersType) {
+  for (TDBStructure* s : {&master_, &target_}) s->SetDatabaseType(dbMySQL);
+  target_.Container().ConnectionOptions.DatabaseName = "loja";
+  target_.Container().ServerOptions.MySQLServerOptions.Names = "utf8";
+  comparer_.DatabaseType = dbMySQL;
+  comparer_.Compare();
+  std::vector<std::string> texts;
+  for (int i = 0; i < exec_.GetStatementCount(); ++i) texts.push_back(exec_.GetStatement(i)->Text());
+  EXPECT_EQ(texts, (std::vector<std::string>{"SET NAMES utf8", "USE loja"}));
+}
+
+}  // namespace
+}  // namespace updater::engine

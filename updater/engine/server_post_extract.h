@@ -1,0 +1,14 @@
+// What the schema comparer does to an extracted structure of another
+// server type before pairing: an Oracle structure read in the connection's
+// own schema keys its objects by name alone, so that two databases of
+// different schema names pair. Firebird structures are left as they are.
+#pragma once
+
+#include "updater/comparer/custom_objs.h"
+
+namespace updater::engine {
+
+// True when the structure was changed.
+bool PostProcessExtracted(comparer::TCustomObjs& objs);
+
+}  // namespace updater::engine
