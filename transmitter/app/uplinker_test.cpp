@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,12 +35,14 @@
 
 #include "platform/core/counters_file.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/runtime_folder.h"
 #include "platform/core/text_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/engine_environment.h"
 #include "platform/testing/fake_server.h"
+#include "platform/testing/other_user.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/ui/test_application.h"
 #include "nfe_component/model/nfe.h"
@@ -255,7 +258,10 @@ platform::db::Connection* UplinkerTest::aberta_ = nullptr;
 // fake peer; the saved choices turn both switches on at show.
 class UplinkerRestTest : public UplinkerTest {
  protected:
-  void Preparar(bool dashboardResponde) {
+  // `servidorDashboard`/`timeoutDashboard`: another peer and time-out for the
+  // dashboard service; `ligarAoMostrar`: the saved choices turn both switches on.
+  void Preparar(bool dashboardResponde, const std::string& servidorDashboard = {}, int timeoutDashboard = 5000,
+                bool ligarAoMostrar = true) {
     banco_ = std::make_unique<dbt::TestDatabase>(dbt::TestDatabase::Content::kSchema);
     platform::db::Connection conexao = banco_->Connect();
     platform::db::Transaction t(conexao);
@@ -267,13 +273,14 @@ class UplinkerRestTest : public UplinkerTest {
               "VALUES (1, 12, 9, '1')");
     t.Execute("INSERT INTO GENERICA_BLOB (GEBL_ID, GEBL_GENE_EMPR_ID, GEBL_GENE_TGEN_ID, GEBL_GENE_ID, GEBL_BLOB1) "
               "VALUES (1, 0, 40, 1, :T)",
-              {{"T", "[SERVER-RESTCONFIG]\r\nTOKEN=tok-dash\r\nSERVER=" + servidor_.BaseUrl() +
-                         "\r\nTIMEOUT=5000\r\n"}});
+              {{"T", "[SERVER-RESTCONFIG]\r\nTOKEN=tok-dash\r\nSERVER=" +
+                         (servidorDashboard.empty() ? servidor_.BaseUrl() : servidorDashboard) +
+                         "\r\nTIMEOUT=" + std::to_string(timeoutDashboard) + "\r\n"}});
     t.Commit();
     EscreverIni(banco_->File().string());
     platform::IniFile servicos;
-    servicos.WriteString("START", "SyncSaib", "1");
-    servicos.WriteString("START", "SyncDashboard", "1");
+    servicos.WriteString("START", "SyncSaib", ligarAoMostrar ? "1" : "0");
+    servicos.WriteString("START", "SyncDashboard", ligarAoMostrar ? "1" : "0");
     servicos.Save(pasta_ / "servicos_zozerirorad.ini");
     platform::testing::ScriptedReply online;
     online.status = dashboardResponde ? 200 : 500;
@@ -327,7 +334,10 @@ TEST_F(UplinkerRestTest, DashboardSwitchTurnsItselfOffWhenTheProbeFails) {
   Preparar(false);
   bool dashboard = true;
   Rodar({"12"}, [&](TFPrincipal& janela) {
-    dashboard = janela.findChild<QCheckBox*>("chkSincronismoDashboard")->isChecked();
+    // The probe runs off the window's thread: its outcome comes a moment later.
+    auto* chave = janela.findChild<QCheckBox*>("chkSincronismoDashboard");
+    EsperarAte([&] { return !chave->isChecked(); });
+    dashboard = chave->isChecked();
     janela.close();
   });
   EXPECT_FALSE(dashboard);
@@ -338,6 +348,161 @@ TEST_F(UplinkerRestTest, DashboardSwitchTurnsItselfOffWhenTheProbeFails) {
   ASSERT_FALSE(alertas.empty());
   EXPECT_EQ(alertas[0].mensagem, "O servidor dashboard não respondeu ao comando de inicialização.");
   EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
+}
+
+// The dashboard switch turned on while the service's peer takes the request
+// and never answers: the probe's tries, pauses and time-outs run while the
+// window keeps answering, and the outcome is the probe's as before.
+class UplinkerSondaDashboardTest : public UplinkerRestTest {};
+
+TEST_F(UplinkerSondaDashboardTest, TheWindowKeepsAnsweringWhileTheProbeWaitsForAPeerThatNeverAnswers) {
+  platform::testing::FakeServer mudo;
+  platform::testing::ScriptedReply nunca;
+  nunca.delay = std::chrono::hours(1);  // Stop() cuts it short
+  mudo.SetDefaultReply(nunca);
+  Preparar(true, mudo.BaseUrl(), 5000, false);
+  int batidas = 0;
+  bool respondeu = false, ligado = true;
+  Rodar({"12"}, [&](TFPrincipal& janela) {
+    QTimer relogio;
+    relogio.setInterval(20);
+    QObject::connect(&relogio, &QTimer::timeout, [&] { ++batidas; });
+    relogio.start();
+    auto* chave = janela.findChild<QCheckBox*>("chkSincronismoDashboard");
+    chave->setChecked(true);
+    // The peer holds the request (each try waits out its time-out): the
+    // window's timer ticks meanwhile and the probe has not decided yet.
+    EsperarAte([&] { return !mudo.Requests().empty() && batidas >= 3; });
+    respondeu = batidas >= 3 && chave->isChecked() && dialogs_.Alertas().empty();
+    // The peer goes away: the probe ends as with a peer that was lost.
+    mudo.Stop();
+    EsperarAte([&] { return !chave->isChecked(); });
+    relogio.stop();
+    ligado = chave->isChecked();
+    janela.close();
+  });
+  EXPECT_FALSE(mudo.Requests().empty());
+  EXPECT_TRUE(respondeu);
+  EXPECT_FALSE(ligado);
+  EXPECT_NE(Log().find("#Sincronismo DASHBOARD - servidor dashboard não respondeu ao comando de inicialização#"),
+            std::string::npos);
+  const auto alertas = dialogs_.Alertas();
+  ASSERT_FALSE(alertas.empty());
+  EXPECT_EQ(alertas[0].mensagem, "O servidor dashboard não respondeu ao comando de inicialização.");
+}
+
+// An installation whose run-time folder is named in its varejon.ini.
+class UplinkerPastaExecucaoTest : public UplinkerTest {
+ protected:
+  void NomearPastaExecucao(const std::filesystem::path& pasta) {
+    platform::IniFile ini = platform::IniFile::Load(pasta_ / "varejon.ini");
+    ini.WriteString(platform::kSecaoInstalacao, platform::kChavePastaExecucao, pasta.string());
+    ini.Save(pasta_ / "varejon.ini");
+  }
+};
+
+TEST_F(UplinkerPastaExecucaoTest, AClosedRunTimeFolderShowsNoCountAndTheBannerNamesTheFile) {
+  platform::testing::TempDir execucao;
+  const std::filesystem::path status = execucao / "status_zozerirorad.txt";
+  const platform::TDateTime hoje = platform::Now();
+  ASSERT_TRUE(platform::CountersFile(status).GravarContador(hoje, platform::kNfceSefazAguardando, 1));
+  NomearPastaExecucao(execucao.Path());
+  ::chmod(execucao.Path().c_str(), 0);
+  QString enviados, aguardando, banner, avisoTile;
+  {
+    // This thread (the window's) obeys the folder's permissions as a user would.
+    const platform::testing::SemPassarPermissoes comoUsuario;
+    Rodar({"2"}, [&](TFPrincipal& janela) {
+      janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(true);
+      auto* rotulo = janela.findChild<QLabel*>("lblAvisoNfce");
+      EsperarAte([&] { return !rotulo->text().isEmpty(); });
+      enviados = janela.findChild<QLabel*>("lblEnviadosSefaz")->text();
+      banner = rotulo->text();
+      janela.ExecutarMenu("imgDashboard");
+      if (QWidget* painel = janela.FormFilho()) {
+        auto* tile = painel->findChild<QLabel*>("lblAguardandoSefaz");
+        EsperarAte([&] { return tile->text() != "0" && !tile->text().isEmpty(); }, 5000);
+        aguardando = tile->text();
+        avisoTile = painel->findChild<QLabel*>("lblAvisoSefaz")->text();
+      }
+      janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(false);
+      janela.close();
+    });
+  }
+  ::chmod(execucao.Path().c_str(), 0700);
+  const QString dash = QString::fromUtf8("\u2014");
+  EXPECT_EQ(enviados, dash);
+  EXPECT_EQ(aguardando, dash);
+  const QString arquivo = QString::fromStdString(status.string());
+  EXPECT_EQ(banner.count(arquivo), 1) << banner.toStdString();
+  EXPECT_TRUE(banner.contains(QString::fromUtf8("sem permissão de acesso"))) << banner.toStdString();
+  EXPECT_TRUE(avisoTile.contains(arquivo)) << avisoTile.toStdString();
+}
+
+// The run-time folder as the README sets it up, shared by the group: a
+// second OS user's uplinker is refused while the first user's runs.
+TEST_F(UplinkerPastaExecucaoTest, ASecondUserOfTheInstallationIsRefusedWithTheWords) {
+  if (!platform::testing::PodeTrocarDeUsuario()) GTEST_SKIP() << "switching OS users needs root";
+  ::chmod(pasta_.Path().c_str(), 0755);
+  const std::filesystem::path execucao = pasta_ / "execucao";
+  std::filesystem::create_directories(execucao);
+  ASSERT_EQ(::chown(execucao.c_str(), 0, platform::testing::kGrupoCompartilhado), 0);
+  ASSERT_EQ(::chmod(execucao.c_str(), 02770), 0);
+  // Only the folder: a refused start never reaches the database.
+  platform::IniFile ini;
+  ini.WriteString(platform::kSecaoInstalacao, platform::kChavePastaExecucao, execucao.string());
+  ini.Save(pasta_ / "varejon.ini");
+  ::chmod((pasta_ / "varejon.ini").c_str(), 0644);
+
+  // The first user's instance: holds the installation's claim until told to end.
+  int segura[2], pronto[2];
+  ASSERT_EQ(::pipe(segura), 0);
+  ASSERT_EQ(::pipe(pronto), 0);
+  const pid_t primeiro =
+      platform::testing::IniciarComoUsuario(platform::testing::kUsuarioA, platform::testing::kGrupoCompartilhado, [&] {
+        ::close(segura[1]);  // the test's end of the pipe, so its close is seen here
+        ::close(pronto[0]);
+        platform::LockFileInstance instancia("TFPrincipal", kTituloAplicacao, execucao);
+        const char sinal = instancia.Adquirir() ? 'S' : 'N';
+        (void)!::write(pronto[1], &sinal, 1);
+        char fim;
+        (void)!::read(segura[0], &fim, 1);
+        return 0;
+      });
+  ::close(pronto[1]);
+  char sinal = 0;
+  ASSERT_EQ(::read(pronto[0], &sinal, 1), 1);
+  EXPECT_EQ(sinal, 'S');
+
+  // The second user starts the real program on the same installation.
+  int saida[2];
+  ASSERT_EQ(::pipe(saida), 0);
+  const std::string demo = pasta_.Path().string();
+  const pid_t segundo =
+      platform::testing::IniciarComoUsuario(platform::testing::kUsuarioB, platform::testing::kGrupoCompartilhado, [&] {
+        ::dup2(saida[1], 2);
+        ::close(saida[1]);
+        ::close(saida[0]);
+        ::close(segura[1]);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("XDG_RUNTIME_DIR", "", 1);
+        ::setenv("HOME", "/tmp", 1);
+        ::execl(UPLINKER_EXE, UPLINKER_EXE, "--demo", demo.c_str(), static_cast<char*>(nullptr));
+        return 95;
+      });
+  ::close(saida[1]);
+  std::string erro;
+  char bloco[512];
+  for (ssize_t n; (n = ::read(saida[0], bloco, sizeof bloco)) > 0;) erro.append(bloco, static_cast<size_t>(n));
+  ::close(saida[0]);
+  const int codigo = platform::testing::AguardarFilho(segundo);
+  ::close(segura[1]);
+  EXPECT_EQ(platform::testing::AguardarFilho(primeiro), 0);
+  ::close(segura[0]);
+  ::close(pronto[0]);
+  EXPECT_EQ(codigo, 0) << erro;
+  EXPECT_NE(erro.find(kSegundaInstanciaInstalacao), std::string::npos) << erro;
+  EXPECT_FALSE(std::filesystem::exists(execucao / "log_zozerirorad.txt"));
 }
 
 TEST_F(UplinkerTest, WrongDatabasePathShowsTheErrorAndEndsByItself) {

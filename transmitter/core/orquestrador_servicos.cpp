@@ -41,6 +41,8 @@ OrquestradorServicos::OrquestradorServicos(ConfigOrquestrador config, PainelServ
 
 OrquestradorServicos::~OrquestradorServicos() {
   *vivo_ = false;
+  // The probe uses what the window lent; its late outcome finds nothing.
+  if (sonda_.valid()) sonda_.wait();
   for (Slot& slot : slots_) {
     if (slot.worker) slot.worker->Terminate();
   }
@@ -258,14 +260,39 @@ void OrquestradorServicos::IniciarDashboard() {
   }
   // A start while the probe runs (the switch turned off and on again) leaves
   // the decision to that probe, which reads the switch when it ends.
-  if (sondandoDashboard_) return;
-  bool online = false;
-  {
-    sondandoDashboard_ = true;
-    AoSair fim([this] { sondandoDashboard_ = false; });
-    online = PerguntaForaDaJanela(config_.dashboardOnline);
+  if (sonda_.valid()) return;
+  const std::function<bool()> online = config_.dashboardOnline;
+  if (!online) {
+    ConcluirInicioDashboard(false);
+    return;
   }
-  // Turned off (or the program closed) while the probe ran: nothing to start.
+  // The probe's tries, pauses and time-outs run on a thread of their own, so
+  // the window keeps answering; its outcome comes back to this thread.
+  const std::weak_ptr<bool> vivo = vivo_;
+  const platform::UiPoster poster = config_.postToUi;
+  sonda_ = std::async(std::launch::async, [this, online, poster, vivo] {
+    bool respondeu = false;
+    try {
+      respondeu = online();
+    } catch (const std::exception&) {
+      respondeu = false;
+    }
+    poster([this, vivo, respondeu] {
+      const std::shared_ptr<bool> ainda = vivo.lock();
+      if (!ainda || !*ainda) return;
+      sonda_.wait();  // the thread ends right after posting this
+      sonda_ = {};
+      try {
+        ConcluirInicioDashboard(respondeu);
+      } catch (const std::exception& e) {
+        if (config_.aoExcecao) config_.aoExcecao(e.what());
+      }
+    });
+  });
+}
+
+void OrquestradorServicos::ConcluirInicioDashboard(bool online) {
+  // Turned off (or the program closing) while the probe ran: nothing to start.
   if (!painel_.Ligado(Servico::kDashboard)) return;
   if (!online) {
     GravarLog("#Sincronismo DASHBOARD - servidor dashboard não respondeu ao comando de inicialização#");
@@ -288,15 +315,6 @@ void OrquestradorServicos::IniciarDashboard() {
   } catch (const std::exception& e) {
     config_.dialogs->Alerta(e.what(), platform::kAlertaErro);
   }
-}
-
-bool OrquestradorServicos::PerguntaForaDaJanela(const std::function<bool()>& funcao) {
-  if (!funcao) return false;
-  // The probe's tries, pauses and time-outs run on a thread of their own; the
-  // window keeps answering (and may change the switches) while it waits.
-  std::future<bool> resposta = std::async(std::launch::async, funcao);
-  while (resposta.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) painel_.ProcessarMensagens();
-  return resposta.get();
 }
 
 void OrquestradorServicos::PararDashboard() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -90,7 +91,8 @@ struct ConfigOrquestrador {
   // the dashboard client), asked before the probe.
   std::function<bool()> dashboardAtivo;
   // The dashboard's online probe; run off the window's thread (its tries and
-  // time-outs take seconds), so it must not touch the window.
+  // time-outs take seconds), so it must not touch the window. Its outcome is
+  // handled through postToUi.
   std::function<bool()> dashboardOnline;
   // The stored Omie interval (LerIntervaloOmie).
   std::function<int()> lerIntervaloOmie;
@@ -132,6 +134,10 @@ class OrquestradorServicos {
   // The dashboard worker is left running.
   void ForcarSincronismo();
 
+  // The dashboard's online probe runs: the switch is on and its outcome
+  // (the worker started, or the switch back off with the alert) is to come.
+  bool SondandoDashboard() const { return sonda_.valid(); }
+
   bool AlgumaReferencia() const;
   bool ReferenciaDefinida(Referencia referencia) const;
   // The running worker of a reference (null when clear).
@@ -165,9 +171,8 @@ class OrquestradorServicos {
   InicioWorker Inicio(const char* arquivoLog) const;
   void GravarLog(const std::string& texto) const;
   bool Pergunta(const std::function<bool()>& funcao) const { return funcao && funcao(); }
-  // As Pergunta, with `funcao` run on another thread while the window's
-  // messages are processed; its exception reaches the caller.
-  bool PerguntaForaDaJanela(const std::function<bool()>& funcao);
+  // The dashboard start once its online probe answered.
+  void ConcluirInicioDashboard(bool online);
 
   ConfigOrquestrador config_;
   PainelServicos& painel_;
@@ -177,8 +182,8 @@ class OrquestradorServicos {
   // (the user can still use the window) goes back off instead of starting a
   // worker the wait would then wait for.
   std::array<bool, 4> bloqueado_{};
-  // The dashboard's online probe is under way.
-  bool sondandoDashboard_ = false;
+  // The dashboard's online probe under way (valid until its outcome is handled).
+  std::future<void> sonda_;
   // Lets end notifications that arrive after this object went do nothing.
   std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
 };

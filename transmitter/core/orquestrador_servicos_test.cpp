@@ -7,6 +7,8 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <future>
+#include <thread>
 #include <mutex>
 #include <utility>
 
@@ -126,6 +128,13 @@ class OrquestradorServicosTest : public ::testing::Test {
     }
     orquestrador_ = std::make_unique<OrquestradorServicos>(std::move(config), painel_);
     painel_.orquestrador = orquestrador_.get();
+  }
+
+  // Turns the dashboard switch on and lets its probe, which runs off this
+  // thread, come back with its outcome.
+  void LigarDashboard() {
+    painel_.Ligar(Servico::kDashboard, true);
+    EXPECT_TRUE(Aguardar([this] { return !orquestrador_->SondandoDashboard(); }));
   }
 
   std::string Log() const { return platform::ReadTextFile(pasta_ / "log_zozerirorad.txt").value_or(""); }
@@ -252,7 +261,7 @@ TEST_F(OrquestradorServicosTest, ClosingStopsAWorkerWhoseSwitchIsOffAndWaitsForA
   Criar();
   painel_.Ligar(Servico::kNfce, true);
   painel_.Ligar(Servico::kSaib, true);
-  painel_.Ligar(Servico::kDashboard, true);
+  LigarDashboard();
   orquestrador_->IniciarSyncOmie();  // started directly, its switch stays off
   ASSERT_EQ(criados.size(), 5u);
   EXPECT_FALSE(painel_.Ligado(Servico::kSyncOmie));
@@ -281,7 +290,7 @@ TEST_F(OrquestradorServicosTest, ASwitchTurnedOnDuringAWaitGoesBackOffInsteadOfS
     }
   };
   painel_.Ligar(Servico::kNfce, true);
-  painel_.Ligar(Servico::kDashboard, true);
+  LigarDashboard();
   ASSERT_EQ(criados.size(), 3u);
   painel_.duranteEspera = [&] {
     painel_.Ligar(Servico::kSaib, true);
@@ -353,7 +362,7 @@ TEST_F(OrquestradorServicosTest, SaibWebStartsOnlyWhenActiveAndNeverStopsTheCoun
 TEST_F(OrquestradorServicosTest, DashboardThatDoesNotAnswerIsLoggedShownAndSwitchedOff) {
   dashboardOnline = false;
   Criar();
-  painel_.Ligar(Servico::kDashboard, true);
+  LigarDashboard();
   EXPECT_FALSE(painel_.Ligado(Servico::kDashboard));
   EXPECT_TRUE(criados.empty());
   EXPECT_NE(Log().find("#Sincronismo DASHBOARD - servidor dashboard não respondeu ao comando de inicialização#"),
@@ -364,10 +373,46 @@ TEST_F(OrquestradorServicosTest, DashboardThatDoesNotAnswerIsLoggedShownAndSwitc
   EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
 }
 
+class OrquestradorSondaDashboardTest : public OrquestradorServicosTest {};
+
+TEST_F(OrquestradorSondaDashboardTest, RunsOffTheWindowsThreadAndASwitchTurnedOffMeanwhileStartsNothing) {
+  std::promise<void> liberar;
+  std::shared_future<void> liberado = liberar.get_future().share();
+  std::atomic<bool> outraThread{false};
+  const std::thread::id janela = std::this_thread::get_id();
+  Criar();
+  // Rebuilt with a probe that holds until the test lets it answer.
+  ConfigOrquestrador config;
+  config.pastaPrograma = pasta_.Path();
+  config.log = &log_;
+  config.dialogs = &dialogs_;
+  config.tray = &tray_;
+  config.postToUi = ui_.Poster();
+  config.dashboardAtivo = [] { return true; };
+  config.dashboardOnline = [&] {
+    outraThread = std::this_thread::get_id() != janela;
+    liberado.wait();
+    return true;
+  };
+  orquestrador_ = std::make_unique<OrquestradorServicos>(std::move(config), painel_);
+  painel_.orquestrador = orquestrador_.get();
+  painel_.Ligar(Servico::kDashboard, true);
+  // Back at once, the switch on and its outcome to come.
+  EXPECT_TRUE(orquestrador_->SondandoDashboard());
+  EXPECT_TRUE(painel_.Ligado(Servico::kDashboard));
+  painel_.Ligar(Servico::kDashboard, false);
+  liberar.set_value();
+  EXPECT_TRUE(Aguardar([this] { return !orquestrador_->SondandoDashboard(); }));
+  EXPECT_TRUE(outraThread);
+  EXPECT_FALSE(orquestrador_->ReferenciaDefinida(Referencia::kDashboard));
+  EXPECT_FALSE(painel_.Ligado(Servico::kDashboard));
+  EXPECT_TRUE(dialogs_.Alertas().empty());
+}
+
 TEST_F(OrquestradorServicosTest, DashboardNotAuthorisedForTheCompanyIsLoggedShownAndSwitchedOffBeforeTheProbe) {
   dashboardAtivo = false;
   Criar();
-  painel_.Ligar(Servico::kDashboard, true);
+  LigarDashboard();
   EXPECT_FALSE(painel_.Ligado(Servico::kDashboard));
   EXPECT_TRUE(criados.empty());
   EXPECT_NE(Log().find("#Dashboard não ativa para esta empresa# - O seu Varejon não tem autorização para sincronizar "
@@ -396,7 +441,7 @@ TEST_F(OrquestradorServicosTest, ForcedSynchronisationRestartsOnlyTheOmieSynchro
   painel_.Ligar(Servico::kNfce, true);
   painel_.Ligar(Servico::kSaib, true);
   painel_.Ligar(Servico::kSyncOmie, true);
-  painel_.Ligar(Servico::kDashboard, true);
+  LigarDashboard();
   ServiceWorker* dashboard = orquestrador_->Worker(Referencia::kDashboard);
   const uint64_t geracaoSync = orquestrador_->Geracao(Referencia::kSyncOmie);
   const uint64_t geracaoDashboard = orquestrador_->Geracao(Referencia::kDashboard);
@@ -449,7 +494,7 @@ TEST_F(OrquestradorServicosTest, GoingAwayStopsAndJoinsRunningWorkersAndLateNoti
   segurar = false;
   Criar();
   painel_.Ligar(Servico::kNfce, true);
-  painel_.Ligar(Servico::kDashboard, true);
+  LigarDashboard();
   ASSERT_EQ(criados.size(), 2u);
   orquestrador_.reset();
   ui_.RunPending();  // the end notifications posted meanwhile find nothing
