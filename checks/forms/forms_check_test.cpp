@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -35,6 +36,7 @@
 #include <vector>
 
 #include "checks/forms/exame_janela.h"
+#include "checks/forms/exame_lugar.h"
 #include "checks/forms/janela_da_loja.h"
 #include "packages/common/form_registry.h"
 #include "packages/common/package_loader.h"
@@ -43,6 +45,7 @@
 #include "packages/common/ui/search_dialog.h"
 #include "packages/common/ui/tf_basico.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/qt_dialogs.h"
 #include "platform/ui/test_application.h"
 
 namespace checks::forms {
@@ -473,6 +476,34 @@ TEST(FormsCheckRules, ColumnNamesAndRawValuesAreToldApartFromTitlesAndFormattedV
   for (const Caso& c : casos) {
     EXPECT_EQ(!ValorSemFormato(c.titulo, c.valor).empty(), c.semFormato) << c.titulo << " " << c.valor;
   }
+}
+
+// The message boxes of the programs and packages, as the clerk meets them
+// (every kind, OK and Yes/No, both caption styles): each is as wide as its
+// title needs and inside the screen's free area.
+TEST(FormsCheckCaixas, EveryMessageBoxShowsItsTitleWholeOnTheScreen) {
+  ASSERT_TRUE(kTelaDaLoja);
+  platform::ui::TestApplication();
+  std::vector<std::string> achados;
+  int vistas = 0;
+  for (const bool estiloCaixa : {false, true}) {
+    platform::QtDialogsOptions opcoes;
+    opcoes.messageBoxStyle = estiloCaixa;
+    opcoes.tag = 123456;
+    opcoes.beforeShow = [&](QMessageBox& caixa) {
+      QTimer::singleShot(0, &caixa, [&] {
+        ++vistas;
+        for (const std::string& a : ExaminaLugarETitulo(&caixa)) achados.push_back(a);
+        caixa.done(QMessageBox::Ok);
+      });
+    };
+    platform::QtDialogs dialogs(opcoes);
+    for (const int tipo : {platform::kAlertaInformacao, platform::kAlertaAviso, platform::kAlertaErro}) {
+      for (const bool confirmar : {false, true}) dialogs.Alerta("OK", tipo, confirmar);
+    }
+  }
+  EXPECT_EQ(vistas, 12);
+  EXPECT_TRUE(achados.empty()) << achados.size() << " achados:\n" << Relatorio(achados);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "checks/forms/janela_da_loja.h"
 
+#include "checks/forms/exame_lugar.h"
+
 #include <QCoreApplication>
 #include <QTabWidget>
 #include <QWidget>
@@ -58,6 +60,7 @@ void ExaminaComAbas(QWidget* janela, const std::filesystem::path& pasta, const s
   };
   junta(ExaminaJanela(janela, regras));
   junta(ExaminaSobreposicoes(janela));
+  junta(ExaminaLugarETitulo(janela));
   Foto(janela, pasta, nome);
   for (QTabWidget* abas : janela->findChildren<QTabWidget*>()) {
     if (!abas->isVisibleTo(janela)) continue;
