@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "updater/comparer/dbc_types.h"
 
@@ -198,11 +199,33 @@ struct TMySQLServerOptions {
   void Clear() { *this = TMySQLServerOptions(); }
   void Assign(const TMySQLServerOptions& source) { *this = source; }
 };
+// What a Sybase ASA database reports about itself (not published).
+struct TASADatabaseOptions {
+  bool BlankPaddingOff = true;
+  bool CaseInsensitive = true;
+  std::string CollationName;
+  std::string CharSet;
+  int PageSize = 0;
+  void Clear() { *this = TASADatabaseOptions(); }
+};
 struct TASAServerOptions {
   TASAServerVersionType SQLServerVersion = st_ASA9;
   bool CaseSensitiveIdentifiers = false;
+  TASADatabaseOptions DatabaseOptions;
   void Clear() { *this = TASAServerOptions(); }
   void Assign(const TASAServerOptions& source) { *this = source; }
+};
+// What a Sybase ASE database reports about itself (not published): its
+// texts, numbers and the database options set, by number.
+struct TASEDatabaseOptions {
+  std::string ServerVersion;
+  std::string DefaultCharSet;
+  int PageSize = 0;
+  int Status = 0;
+  std::vector<int> Options;  // numbers of the options set (up to five)
+  // "abort tran on log full" for 0 ... "unique auto_identity index" for 14.
+  static std::string GetOptionName(int number);
+  void Clear() { *this = TASEDatabaseOptions(); }
 };
 struct TASEServerOptions {
   TASEServerVersionType SQLServerVersion = st_ASE12;
@@ -210,8 +233,14 @@ struct TASEServerOptions {
   bool IgnoreSysName = true;
   bool CaseSensitiveIdentifiers = false;
   bool CompareDBOptions = true;
+  TASEDatabaseOptions DatabaseOptions;
   void Clear() { *this = TASEServerOptions(); }
-  void Assign(const TASEServerOptions& source) { *this = source; }
+  // The compare switches copy all but CompareDBOptions, which stays.
+  void Assign(const TASEServerOptions& source) {
+    bool compareDBOptions = CompareDBOptions;
+    *this = source;
+    CompareDBOptions = compareDBOptions;
+  }
 };
 struct TOracleServerOptions {
   TOracleServerVersionType SQLServerVersion = st_Oracle_10x;

@@ -10,6 +10,7 @@
 #include "updater/comparer/column_alteration.h"
 #include "updater/comparer/ctr_data.h"
 #include "updater/comparer/db_structure.h"
+#include "updater/comparer/dmn_data.h"
 #include "updater/comparer/gnr_data.h"
 #include "updater/comparer/idx_data.h"
 #include "updater/comparer/rol_data.h"
@@ -945,6 +946,184 @@ TEST(OtherServerGrants, GrantAndRevokeTextsByType) {
   }
   EXPECT_EQ(PrivilegeName(gpForceAnyTransaction), "FORCE ANY TRANSACTION");
   EXPECT_EQ(PrivilegeName(gpCreateDatabase), "CREATE DATABASE");
+}
+
+TEST(OtherServerOptions, SybaseOptionRecords) {
+  EXPECT_EQ(TASEDatabaseOptions::GetOptionName(0), "abort tran on log full");
+  EXPECT_EQ(TASEDatabaseOptions::GetOptionName(11), "select into/bulkcopy/pllsort");
+  EXPECT_EQ(TASEDatabaseOptions::GetOptionName(15), "");
+  // Copying ASE options keeps the receiver's CompareDBOptions.
+  TASEServerOptions source;
+  source.IgnoreFileGroup = true;
+  source.IgnoreSysName = false;
+  source.CaseSensitiveIdentifiers = true;
+  source.CompareDBOptions = false;
+  TASEServerOptions copy;
+  copy.Assign(source);
+  EXPECT_TRUE(copy.IgnoreFileGroup);
+  EXPECT_FALSE(copy.IgnoreSysName);
+  EXPECT_TRUE(copy.CaseSensitiveIdentifiers);
+  EXPECT_TRUE(copy.CompareDBOptions);
+  TASAServerOptions asa;
+  asa.DatabaseOptions.CharSet = "windows-1252";
+  asa.Clear();
+  EXPECT_TRUE(asa.DatabaseOptions.BlankPaddingOff);
+  EXPECT_TRUE(asa.DatabaseOptions.CaseInsensitive);
+  EXPECT_EQ(asa.DatabaseOptions.CharSet, "");
+}
+
+struct TypeCase {
+  TDatabaseType type;
+  std::function<void(TDmnData&)> setup;
+  std::string create;
+  std::string drop;
+};
+
+TEST(OtherServerTypes, CreateAndDropTextsByType) {
+  const std::vector<TypeCase> cases = {
+      {dbOracle,
+       [](TDmnData& d) {
+         d.OracleKind = 2;
+         d.Attributes.push_back(d.NewItem("NOME", kDtVarChar, 40));
+         d.Attributes.push_back(d.NewItem("QTD", kDtInteger));
+         d.Methods = {"MEMBER FUNCTION TOTAL RETURN NUMBER"};
+         d.Directive = "NOT FINAL";
+       },
+       "CREATE OR REPLACE TYPE T_ITEM AS OBJECT\r\n(\r\n   NOME VARCHAR(40),\r\n   QTD INTEGER,\r\n"
+       "   MEMBER FUNCTION TOTAL RETURN NUMBER)\r\n   NOT FINAL",
+       "DROP TYPE T_ITEM"},
+      {dbOracle,
+       [](TDmnData& d) {
+         d.OracleKind = 3;
+         d.VarrayLimit = 10;
+         d.TypeOid = "19A57209ECB73F91E03400400B40BBE3";
+       },
+       "CREATE OR REPLACE TYPE T_ITEM\r\n OID '19A57209ECB73F91E03400400B40BBE3'\r\n AS VARRAY(10) OF VARCHAR(40)",
+       "DROP TYPE T_ITEM"},
+      {dbOracle,
+       [](TDmnData& d) {
+         d.OracleKind = 5;
+         d.AddedAttributes.push_back(d.NewItem("OBS", kDtVarChar, 80));
+         d.Cascade = true;
+       },
+       "CREATE OR REPLACE TYPE T_ITEM IS TABLE OF VARCHAR(40);\r\n\r\nALTER TYPE T_ITEM ADD ATTRIBUTE (\r\n"
+       "   OBS VARCHAR(80))\r\n   CASCADE",
+       "DROP TYPE T_ITEM"},
+      {dbOracle,
+       [](TDmnData& d) {
+         d.SuperType = "T_BASE";
+         d.Attributes.push_back(d.NewItem("QTD", kDtInteger));
+       },
+       "CREATE OR REPLACE TYPE T_ITEM UNDER T_BASE\r\n(\r\n   QTD INTEGER)", "DROP TYPE T_ITEM"},
+      {dbMSSQL,
+       [](TDmnData& d) {
+         d.AliasType = true;
+         d.Owner = "dbo";
+         d.Column().Nullable = false;
+       },
+       "CREATE TYPE dbo.T_ITEM FROM VARCHAR(40) NOT NULL", "DROP TYPE dbo.T_ITEM"},
+      {dbMSSQL,
+       [](TDmnData& d) {
+         d.BaseType = "XML SCHEMA COLLECTION";
+         d.Source = "<xsd:schema/>";
+       },
+       "CREATE XML SCHEMA COLLECTION T_ITEM AS N'<xsd:schema/>'", "DROP XML SCHEMA COLLECTION T_ITEM"},
+      {dbSybaseASE, [](TDmnData& d) { d.BaseType = "varchar(40)"; },
+       "EXEC sp_addtype N'T_ITEM', N'varchar(40)', N'NULL'", "exec sp_droptype 'T_ITEM'"},
+      {dbPostgreSQL,
+       [](TDmnData& d) {
+         d.Owner = "loja";
+         d.Column().CheckSource = "(VALUE <> '')";
+       },
+       "CREATE DOMAIN loja.t_item VARCHAR(40) CHECK(VALUE <> '')", "DROP DOMAIN loja.t_item"},
+      {dbPostgreSQL,
+       [](TDmnData& d) {
+         d.PGOptions.Attributes.push_back(d.NewItem("nome", kDtVarChar, 40));
+         d.PGOptions.Attributes.push_back(d.NewItem("qtd", kDtInteger));
+       },
+       "CREATE TYPE t_item AS (\r\nnome VARCHAR(40),\r\nqtd INTEGER)", "DROP TYPE t_item"},
+      {dbPostgreSQL,
+       [](TDmnData& d) {
+         d.PGOptions.IsBaseType = true;
+         d.PGOptions.Input = "item_in";
+         d.PGOptions.Output = "item_out";
+         d.PGOptions.InternalLength = 16;
+         d.PGOptions.PassedByValue = true;
+         d.PGOptions.Delimiter = ",";
+       },
+       "CREATE TYPE t_item(\r\nINPUT = item_in,\r\nOUTPUT = item_out,\r\nINTERNALLENGTH = 16,\r\nPASSEDBYVALUE,\r\n"
+       "ALIGNMENT = int4,\r\nSTORAGE = plain,\r\nDELIMITER = ',')",
+       "DROP TYPE t_item"},
+      {dbDB2, [](TDmnData&) {}, "CREATE DOMAIN T_ITEM VARCHAR(40)", "/* Drop: T_ITEM (TDmnData) */\r\nDROP DOMAIN T_ITEM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    Server server(c.type);
+    server.Objs().ServerOptions.MSSQLServerOptions.SQLServerVersion = st_MSSQL2008;
+    TDmnData* domain = server.Add<TDmnData>(c.type == dbPostgreSQL ? "t_item" : "T_ITEM");
+    domain->Column().DataType = kDtVarChar;
+    domain->Column().Length = 40;
+    c.setup(*domain);
+    EXPECT_EQ(domain->GetCreateSQL(), c.create);
+    EXPECT_EQ(domain->GetDropSQL(), c.drop);
+  }
+}
+
+TEST(OtherServerTypes, GroupCommentsAndPostgreSQLCheckAlteration) {
+  for (auto [type, comment] : {std::pair{dbMSSQL, "/* Create User datatypes... */"},
+                               {dbOracle, "/* Create types... */"}, {dbPostgreSQL, "/* Create Domains... */"}}) {
+    SCOPED_TRACE(TypeName(type));
+    ServerCompare compare(type);
+    TDmnData* domain = compare.Add<TDmnData>(compare.M(), "t_item");
+    domain->Column().DataType = kDtInteger;
+    domain->BaseType = "int";
+    domain->SetExists(false);
+    CompareDomainsCreate(compare.Comparer());
+    ASSERT_FALSE(compare.Texts().empty());
+    EXPECT_EQ(compare.Texts().front(), comment);
+  }
+  ServerCompare compare(dbPostgreSQL);
+  TDmnData* m = compare.Add<TDmnData>(compare.M(), "t_item");
+  TDmnData* t = compare.Add<TDmnData>(compare.T(), "t_item");
+  m->SetPair(t);
+  t->SetPair(m);
+  m->Column().DataType = t->Column().DataType = kDtInteger;
+  m->Column().CheckSource = "(VALUE > 0)";
+  CompareDomainsAlter(compare.Comparer());
+  t->Column().CheckSource = "(VALUE > 1)";
+  m->Column().CheckSource.clear();
+  CompareDomainsAlter(compare.Comparer());
+  EXPECT_EQ(compare.Texts(), (Strings{"ALTER DOMAIN t_item ADD CHECK(VALUE > 0)", "ALTER DOMAIN t_item DROP CONSTRAINT"}));
+  ASSERT_EQ(compare.Comparer().Conversions.size(), 2U);
+  EXPECT_EQ(compare.Comparer().Conversions[0].caption, "Domain t_item: Alter constraint");
+}
+
+TEST(OtherServerTypes, PostgreSQLConversionsCreatedAlteredAndDropped) {
+  ServerCompare compare(dbPostgreSQL);
+  auto conversion = [&](TObjs& objs, const std::string& name, const std::string& function) {
+    TCnvData* c = compare.Add<TCnvData>(objs, name);
+    c->Owner = "loja";
+    c->SourceEncoding = "LATIN1";
+    c->DestEncoding = "UTF8";
+    c->FunctionName = function;
+    return c;
+  };
+  TCnvData* created = conversion(compare.M(), "cnv_new", "latin1_to_utf8");
+  created->IsDefault = true;
+  created->SetExists(false);
+  TCnvData* m = conversion(compare.M(), "cnv_alt", "latin1_to_utf8");
+  TCnvData* t = conversion(compare.T(), "cnv_alt", "old_latin1_to_utf8");
+  m->SetPair(t);
+  t->SetPair(m);
+  conversion(compare.T(), "cnv_old", "latin1_to_utf8");
+  CompareConversionsCreate(compare.Comparer());
+  CompareConversionsAlter(compare.Comparer());
+  CompareConversionsDrop(compare.Comparer());
+  EXPECT_EQ(compare.Texts(),
+            (Strings{"CREATE DEFAULT CONVERSION loja.cnv_new FOR 'LATIN1' TO 'UTF8' FROM loja.latin1_to_utf8",
+                     "DROP CONVERSION loja.cnv_alt",
+                     "CREATE CONVERSION loja.cnv_alt FOR 'LATIN1' TO 'UTF8' FROM loja.latin1_to_utf8",
+                     "DROP CONVERSION loja.cnv_old"}));
 }
 
 }  // namespace
