@@ -1126,5 +1126,95 @@ TEST(OtherServerTypes, PostgreSQLConversionsCreatedAlteredAndDropped) {
                      "DROP CONVERSION loja.cnv_old"}));
 }
 
+TEST(OtherServerTables, CreateTextsByType) {
+  {
+    Server server(dbOracle);
+    TTblData* table = server.Add<TTblData>("ITEM");
+    table->Owner = "LOJA";
+    ServerCompare::Column(*table, "ID", kDtInteger);
+    table->TableSpace.PctFree = 10;
+    table->TableSpaceName = "USERS";
+    table->Compress = true;
+    table->NoLogging = true;
+    table->PartitionBy = "(ID)";
+    table->Partitions = "(PARTITION P1 VALUES LESS THAN (1000))";
+    EXPECT_EQ(table->GetCreateSQL(),
+              "CREATE TABLE LOJA.ITEM(ID INTEGER)\r\npctfree 10\r\nTABLESPACE USERS\r\nCOMPRESS\r\nNOLOGGING\r\n"
+              "PARTITION BY RANGE (ID) (PARTITION P1 VALUES LESS THAN (1000))");
+  }
+  {
+    Server server(dbPostgreSQL);
+    TTblData* table = server.Add<TTblData>("item");
+    table->Owner = "loja";
+    ServerCompare::Column(*table, "id", kDtInteger);
+    table->WithOids = true;
+    EXPECT_EQ(table->GetCreateSQL(), "CREATE TABLE loja.item(id INTEGER) WITH OIDS");
+    EXPECT_EQ(table->GetDropSQL(), "DROP TABLE loja.item");
+  }
+  {
+    Server server(dbMySQL);
+    TTblData* table = server.Add<TTblData>("ITEM");
+    ServerCompare::Column(*table, "ID", kDtInteger).Nullable = false;
+    ServerCompare::Column(*table, "NOME", kDtVarChar, 40);
+    table->MySQLOptions.Engine = "InnoDB";
+    table->MySQLOptions.SetCharSet("utf8");
+    TCtrData* key = server.Add<TCtrData>("PK_ITEM");
+    key->SetConstraintType(0);
+    key->TableName = "ITEM";
+    key->Fields = {"ID"};
+    key->SetExists(false);
+    TIdxData* index = server.Add<TIdxData>("IX_NOME");
+    index->TableName = "ITEM";
+    index->AddField("NOME").Length = 10;
+    index->MySQLIndexType = "BTREE";
+    index->SetExists(false);
+    const std::string expected =
+        "CREATE TABLE ITEM(ID INTEGER NOT NULL,\r\nNOME VARCHAR(40),\r\nCONSTRAINT PK_ITEM PRIMARY KEY(ID),\r\n"
+        "KEY IX_NOME USING BTREE (NOME(10)))\r\nENGINE=InnoDB\r\nDEFAULT CHARSET=utf8";
+    EXPECT_EQ(table->GetCreateSQL(), expected);
+    EXPECT_FALSE(key->GetExists());
+    EXPECT_EQ(table->GetScriptCreateSQL(), expected);
+    EXPECT_TRUE(key->GetExists());
+    EXPECT_TRUE(index->GetExists());
+  }
+}
+
+TEST(OtherServerTables, MySQLEngineAndCharacterSetAreAltered) {
+  ServerCompare compare(dbMySQL);
+  auto [m, t] = compare.Tables("ITEM");
+  m->MySQLOptions.Engine = "InnoDB";
+  t->MySQLOptions.Engine = "MyISAM";
+  m->MySQLOptions.DefaultCharset = "utf8mb4";
+  t->MySQLOptions.DefaultCharset = "latin1";
+  CompareTablesMatch(compare.Comparer());
+  EXPECT_FALSE(m->Unchanged);
+  CompareTablesAlter(compare.Comparer());
+  EXPECT_EQ(compare.Texts(), (Strings{"ALTER TABLE ITEM ENGINE=InnoDB", "ALTER TABLE ITEM DEFAULT CHARSET=utf8mb4"}));
+}
+
+TEST(OtherServerTables, MSSQLRebuildsATableForItsColumnOrder) {
+  ServerCompare compare(dbMSSQL);
+  compare.Comparer().ServerOptions.MSSQLServerOptions.MSSQLCompareOptions.UpdateColumnPosition = true;
+  auto [m, t] = compare.Tables("ITEM");
+  ServerCompare::Column(*m, "ID", kDtInteger).Identity = true;
+  ServerCompare::Column(*m, "NOME", kDtVarChar, 40);
+  ServerCompare::Column(*t, "NOME", kDtVarChar, 40);
+  ServerCompare::Column(*t, "ID", kDtInteger).Identity = true;
+  CompareTablesMatch(compare.Comparer());
+  CompareTablesAlter(compare.Comparer());
+  EXPECT_TRUE(m->Changed());
+  std::vector<std::string> log;
+  compare.Comparer().OnLogNextLine = [&log](const void*, const std::string& text) { log.push_back(text); };
+  CompareTablesFieldPositions(compare.Comparer());
+  EXPECT_EQ(log, (Strings{"ReCreate table (upd. column position): ITEM"}));
+  EXPECT_EQ(compare.Texts(),
+            (Strings{"CREATE TABLE DBC$ITEM(ID INTEGER,\r\nNOME VARCHAR(40))", "SET IDENTITY_INSERT DBC$ITEM ON",
+                     "insert into DBC$ITEM(ID, NOME)\r\nselect ID, NOME from ITEM", "SET IDENTITY_INSERT DBC$ITEM OFF",
+                     "DROP TABLE ITEM", "CREATE TABLE ITEM(ID INTEGER,\r\nNOME VARCHAR(40))", "",
+                     "SET IDENTITY_INSERT ITEM ON", "insert into ITEM(ID, NOME)\r\nselect ID, NOME from DBC$ITEM",
+                     "SET IDENTITY_INSERT ITEM OFF", "DROP TABLE DBC$ITEM"}));
+  EXPECT_FALSE(m->Changed());
+}
+
 }  // namespace
 }  // namespace updater::comparer
