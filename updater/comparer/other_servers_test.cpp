@@ -13,6 +13,8 @@
 #include "updater/comparer/dmn_data.h"
 #include "updater/comparer/gnr_data.h"
 #include "updater/comparer/idx_data.h"
+#include "updater/comparer/opr_data.h"
+#include "updater/comparer/prc_data.h"
 #include "updater/comparer/rol_data.h"
 #include "updater/comparer/tbl_data.h"
 #include "updater/comparer/trg_data.h"
@@ -1214,6 +1216,183 @@ TEST(OtherServerTables, MSSQLRebuildsATableForItsColumnOrder) {
                      "SET IDENTITY_INSERT ITEM ON", "insert into ITEM(ID, NOME)\r\nselect ID, NOME from DBC$ITEM",
                      "SET IDENTITY_INSERT ITEM OFF", "DROP TABLE DBC$ITEM"}));
   EXPECT_FALSE(m->Changed());
+}
+
+TEST(OtherServerOperators, OperatorAndOperatorClassTexts) {
+  Server server(dbPostgreSQL);
+  TOprData* op = server.Add<TOprData>("===");
+  op->Owner = "loja";
+  op->Procedure = "item_eq";
+  op->LeftArg = "item";
+  op->RightArg = "item";
+  op->Commutator = "===";
+  op->Hashes = true;
+  EXPECT_EQ(op->GetArgTypes(), "(item, item)");
+  EXPECT_EQ(op->GetKey(), "loja.=== (item, item)");
+  EXPECT_EQ(op->GetCreateSQL(),
+            "CREATE OPERATOR loja.===(\r\nPROCEDURE = item_eq,\r\nLEFTARG = item,\r\nRIGHTARG = item,\r\n"
+            "COMMUTATOR = ===,\r\nHASHES)");
+  EXPECT_EQ(op->GetDropSQL(), "DROP OPERATOR loja.===(item, item)");
+  op->LeftArg.clear();
+  EXPECT_EQ(op->GetArgTypes(), "(NONE, item)");
+
+  TOpcData* opc = server.Add<TOpcData>("item_ops");
+  opc->Owner = "loja";
+  opc->IsDefault = true;
+  opc->TypeName = "item";
+  opc->IndexMethod = "btree";
+  opc->Operators = {{1, "<", "", ""}, {3, "=", "item", "item"}};
+  opc->Functions = {{1, "item_cmp", {"item", "item"}}};
+  opc->StorageType = "int4";
+  EXPECT_EQ(opc->GetKey(), "item_ops(btree)");
+  EXPECT_EQ(opc->GetCreateSQL(),
+            "CREATE OPERATOR CLASS loja.item_ops DEFAULT FOR TYPE item USING btree AS\r\nOPERATOR 1 <,\r\n"
+            "OPERATOR 3 = (item, item),\r\nFUNCTION 1 item_cmp(item, item),\r\nSTORAGE int4");
+  EXPECT_EQ(opc->GetDropSQL(), "DROP OPERATOR CLASS loja.item_ops USING btree");
+}
+
+TEST(OtherServerOperators, StepsCreateRecreateAndDropOnPostgreSQLOnly) {
+  for (TDatabaseType type : {dbPostgreSQL, dbOracle}) {
+    SCOPED_TRACE(TypeName(type));
+    ServerCompare compare(type);
+    auto add = [&](TObjs& objs, const std::string& procedure) {
+      TOprData* op = compare.Add<TOprData>(objs, "===");
+      op->Procedure = procedure;
+      op->RightArg = "item";
+      return op;
+    };
+    TOprData* m = add(compare.M(), "item_eq");
+    TOprData* t = add(compare.T(), "item_eq_old");
+    m->SetPair(t);
+    t->SetPair(m);
+    TOpcData* created = compare.Add<TOpcData>(compare.M(), "item_ops");
+    created->TypeName = "item";
+    created->IndexMethod = "hash";
+    created->SetExists(false);
+    TOpcData* dropped = compare.Add<TOpcData>(compare.T(), "old_ops");
+    dropped->TypeName = "item";
+    dropped->IndexMethod = "hash";
+    CompareOperatorsDrop(compare.Comparer());
+    CompareOperatorsAlter(compare.Comparer());
+    CompareOperatorsCreate(compare.Comparer());
+    CompareOperatorClassesDrop(compare.Comparer());
+    CompareOperatorClassesAlter(compare.Comparer());
+    CompareOperatorClassesCreate(compare.Comparer());
+    Strings expected;
+    if (type == dbPostgreSQL)
+      expected = {"DROP OPERATOR ===(NONE, item)",
+                  "CREATE OPERATOR ===(\r\nPROCEDURE = item_eq,\r\nRIGHTARG = item)",
+                  "DROP OPERATOR CLASS old_ops USING hash",
+                  "CREATE OPERATOR CLASS item_ops FOR TYPE item USING hash AS"};
+    EXPECT_EQ(compare.Texts(), expected);
+  }
+}
+
+struct RoutineCase {
+  TDatabaseType type;
+  std::function<void(TPrcData&)> setup;
+  std::string create;
+  std::string alter;
+  std::string drop;
+};
+
+TEST(OtherServerRoutines, MSSQLAndPostgreSQLTexts) {
+  const std::vector<RoutineCase> cases = {
+      {dbMSSQL,
+       [](TPrcData& p) {
+         p.Owner = "dbo";
+         p.AddInputParam("@ID").DataType = kDtInteger;
+         p.AddOutputParam("@QTD").DataType = kDtInteger;
+         p.WithOption = "RECOMPILE";
+         p.Source = "AS SELECT @QTD = 1";
+       },
+       "CREATE PROCEDURE dbo.SP_ITEM @ID INTEGER, @QTD INTEGER OUTPUT WITH RECOMPILE\r\n AS SELECT @QTD = 1",
+       "ALTER PROCEDURE dbo.SP_ITEM @ID INTEGER, @QTD INTEGER OUTPUT WITH RECOMPILE\r\n AS SELECT @QTD = 1",
+       "DROP PROCEDURE dbo.SP_ITEM"},
+      {dbMSSQL,
+       [](TPrcData& p) {
+         p.Number = 2;
+         p.Source = "begin Return 0 end";
+       },
+       "CREATE PROCEDURE SP_ITEM;2 AS begin Return 0 end", "ALTER PROCEDURE SP_ITEM;2 AS begin Return 0 end",
+       "DROP PROCEDURE SP_ITEM"},
+      {dbMSSQL,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         p.ReturnsTable = true;
+         p.AddInputParam("@ID").DataType = kDtInteger;
+         p.Source = "AS RETURN (SELECT 1 AS X)";
+       },
+       "CREATE FUNCTION SP_ITEM(@ID INTEGER) RETURNS TABLE AS RETURN (SELECT 1 AS X)",
+       "ALTER FUNCTION SP_ITEM(@ID INTEGER) RETURNS TABLE AS RETURN (SELECT 1 AS X)", "DROP FUNCTION SP_ITEM"},
+      {dbSybaseASE,
+       [](TPrcData& p) {
+         p.Language = "java";
+         p.ModifiesSqlData = true;
+         p.ExternalName = "Item.run";
+         p.Source = "";
+       },
+       "CREATE PROCEDURE SP_ITEM  modifies sql data  language java  external name 'Item.run' ",
+       "ALTER PROCEDURE SP_ITEM  modifies sql data  language java  external name 'Item.run' ",
+       "DROP PROCEDURE SP_ITEM"},
+      {dbPostgreSQL,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         p.Owner = "loja";
+         p.AddInputParam("qtd").DataType = kDtInteger;
+         p.ReturnType = "integer";
+         p.ReturnsSet = true;
+         p.Language = "sql";
+         p.Volatility = "IMMUTABLE";
+         p.Strict = true;
+         p.Source = " SELECT qtd ";
+       },
+       "CREATE FUNCTION loja.sp_item(IN qtd INTEGER)\r\nRETURNS SETOF integer\r\nAS $$ SELECT qtd $$\r\n"
+       "LANGUAGE 'sql' IMMUTABLE STRICT",
+       "CREATE OR REPLACE FUNCTION loja.sp_item(IN qtd INTEGER)\r\nRETURNS SETOF integer\r\nAS $$ SELECT qtd $$\r\n"
+       "LANGUAGE 'sql' IMMUTABLE STRICT",
+       "DROP FUNCTION loja.sp_item(integer)"},
+      {dbPostgreSQL,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         p.ReturnType = "item";
+         p.ObjectFile = "$libdir/item";
+         p.LinkSymbol = "item_in";
+         p.Language = "C";
+       },
+       "CREATE FUNCTION sp_item()\r\nRETURNS item\r\nAS '$libdir/item', 'item_in'\r\nLANGUAGE 'C'",
+       "CREATE OR REPLACE FUNCTION sp_item()\r\nRETURNS item\r\nAS '$libdir/item', 'item_in'\r\nLANGUAGE 'C'",
+       "DROP FUNCTION sp_item()"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    Server server(c.type);
+    TPrcData* routine = server.Add<TPrcData>(c.type == dbPostgreSQL ? "sp_item" : "SP_ITEM");
+    c.setup(*routine);
+    EXPECT_EQ(routine->GetCreateSQL(), c.create);
+    EXPECT_EQ(routine->GetAlterSQL(), c.alter);
+    EXPECT_EQ(routine->GetDropSQL(), c.drop);
+  }
+}
+
+TEST(OtherServerRoutines, KeysEmptyBodiesAndTableResults) {
+  Server mssql(dbMSSQL);
+  TPrcData* numbered = mssql.Add<TPrcData>("SP_ITEM");
+  numbered->Number = 3;
+  EXPECT_EQ(numbered->GetKey(), "SP_ITEM;3");
+  EXPECT_EQ(numbered->GetEmptyBody(), "begin Return 0 end");
+  EXPECT_FALSE(numbered->ReturnsTableRows());
+  numbered->AddOutputParam("@T").DataType = 81;
+  EXPECT_TRUE(numbered->ReturnsTableRows());
+  EXPECT_EQ(numbered->GetEmptyBody(), "begin Return end");
+  numbered->ReturnsTable = true;
+  EXPECT_EQ(numbered->GetEmptyBody(), "Return (select 0 as Result)");
+  Server pg(dbPostgreSQL);
+  TPrcData* function = pg.Add<TPrcData>("sp_item");
+  function->Owner = "loja";
+  function->AddInputParam("a").DataType = kDtInteger;
+  function->AddInputParam("b").DataType = kDtVarChar;
+  EXPECT_EQ(function->GetKey(), "loja.sp_item(integer, varchar)");
 }
 
 }  // namespace
