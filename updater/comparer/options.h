@@ -174,6 +174,7 @@ struct TMSSQLCompareOptions {
 struct TMSSQLDatabaseOptions {
   std::string CompatibilityText;
   int CompatibilityLevel = 0;
+  bool RecursiveTriggers = false;
   void Clear() { *this = TMSSQLDatabaseOptions(); }
 };
 struct TMSSQLServerOptions {
@@ -218,11 +219,14 @@ struct TASAServerOptions {
 // What a Sybase ASE database reports about itself (not published): its
 // texts, numbers and the database options set, by number.
 struct TASEDatabaseOptions {
-  std::string ServerVersion;
-  std::string DefaultCharSet;
+  std::string Title;
+  std::string Size;
+  std::string Owner;
+  std::string Created;
+  std::string OptionsText;
   int PageSize = 0;
   int Status = 0;
-  std::vector<int> Options;  // numbers of the options set (up to five)
+  std::vector<int> Options;  // numbers of the options set
   // "abort tran on log full" for 0 ... "unique auto_identity index" for 14.
   static std::string GetOptionName(int number);
   void Clear() { *this = TASEDatabaseOptions(); }

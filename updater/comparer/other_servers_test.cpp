@@ -19,6 +19,7 @@
 #include "updater/comparer/tbl_data.h"
 #include "updater/comparer/trg_data.h"
 #include "updater/comparer/viw_data.h"
+#include "updater/engine/db_comparer.h"
 #include "updater/engine/sql_exec.h"
 
 namespace updater::comparer {
@@ -1393,6 +1394,78 @@ TEST(OtherServerRoutines, KeysEmptyBodiesAndTableResults) {
   function->AddInputParam("a").DataType = kDtInteger;
   function->AddInputParam("b").DataType = kDtVarChar;
   EXPECT_EQ(function->GetKey(), "loja.sp_item(integer, varchar)");
+}
+
+struct HeaderCase {
+  TDatabaseType type;
+  std::function<void(TObjs& master, TObjs& target)> setup;
+  Strings header;
+};
+
+TEST(OtherServerHeaders, ScriptHeaderByType) {
+  const std::vector<HeaderCase> cases = {
+      {dbMySQL,
+       [](TObjs&, TObjs& t) {
+         t.ServerOptions.MySQLServerOptions.CharSet = "utf8";
+         t.ServerOptions.MySQLServerOptions.Names = "utf8";
+         t.ConnectionOptions.DatabaseName = "loja";
+       },
+       {"SET CHARACTER SET utf8", "SET NAMES utf8", "USE loja"}},
+      {dbOracle,
+       [](TObjs&, TObjs& t) {
+         t.ConnectionOptions.UserName = "LOJA";
+         t.ConnectionOptions.DatabaseName = "VENDAS";
+         t.ConnectionOptions.HostName = "servidor";
+       },
+       {"-- CONNECT LOJA/*****@VENDAS;", "ALTER SESSION SET CURRENT_SCHEMA = VENDAS"}},
+      {dbMSSQL,
+       [](TObjs& m, TObjs& t) {
+         t.ServerOptions.MSSQLServerOptions.DBCharSet = "iso_1";
+         t.ServerOptions.MSSQLServerOptions.Collation = "Latin1_General_CI_AS";
+         t.ConnectionOptions.DatabaseName = "LOJA";
+         m.ServerOptions.MSSQLServerOptions.DatabaseOptions.RecursiveTriggers = true;
+       },
+       {"-- Default character set: iso_1", "-- Default collation: Latin1_General_CI_AS", "USE LOJA",
+        "ALTER DATABASE LOJA SET RECURSIVE_TRIGGERS ON"}},
+      {dbSybaseASE,
+       [](TObjs& m, TObjs& t) {
+         auto& options = t.ServerOptions.ASEServerOptions.DatabaseOptions;
+         options.Title = "Loja";
+         options.Size = "200 MB";
+         options.Owner = "sa";
+         options.Options = {13};
+         m.ServerOptions.ASEServerOptions.DatabaseOptions.Options = {11};
+         t.ConnectionOptions.DatabaseName = "loja";
+       },
+       {"-- Loja", "-- Database: loja", "-- Size    : 200 MB", "-- Owner   : sa", "", "use loja",
+        "exec master.dbo.sp_dboption loja, 'select into/bulkcopy/pllsort', True",
+        "exec master.dbo.sp_dboption loja, 'trunc log on chkpt', False", "checkpoint"}},
+      {dbDB2, [](TObjs&, TObjs& t) { t.ConnectionOptions.DatabaseName = "LOJA"; }, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    TDBStructure master("Master");
+    TDBStructure target("Target");
+    updater::engine::TIBSQLExec exec("LocalExec");
+    updater::engine::TDBComparer comparer("DBComparer");
+    for (TDBStructure* s : {&master, &target}) {
+      s->Container().SetDatabaseType(c.type);
+      s->Container().SQLExec = &exec;
+    }
+    comparer.DatabaseType = c.type;
+    comparer.SetDBStructureMaster(&master);
+    comparer.SetDBStructureTarget(&target);
+    comparer.SetSQLExec(&exec);
+    c.setup(master.Container(), target.Container());
+    comparer.AddScriptHeader();
+    Strings texts;
+    for (int i = 0; i < exec.GetStatementCount(); ++i) {
+      std::string text = exec.GetStatement(i)->Text();
+      while (text.ends_with("\r\n")) text.resize(text.size() - 2);
+      texts.push_back(text);
+    }
+    EXPECT_EQ(texts, c.header);
+  }
 }
 
 }  // namespace

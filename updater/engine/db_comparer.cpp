@@ -8,6 +8,7 @@
 #include "updater/comparer/exc_data.h"
 #include "updater/comparer/gnr_data.h"
 #include "updater/comparer/idx_data.h"
+#include "updater/comparer/opr_data.h"
 #include "updater/comparer/other_kinds.h"
 #include "updater/comparer/prc_data.h"
 #include "updater/comparer/rol_data.h"
@@ -209,7 +210,10 @@ void TDBComparer::AddScriptHeader() {
   TCustomSQLExec* exec = GetSQLExec();
   TCustomObjs* target = TargetObjs();
   if (exec == nullptr || target == nullptr) return;
-  if (DatabaseType != dbInterBase) return;  // the other servers' headers are not built
+  if (DatabaseType != dbInterBase) {
+    AddServerScriptHeader();
+    return;
+  }
   const TIBServerOptions& options = target->IBServerOptions();
   std::string summary = options.GetDatabaseSummary();
   if (!platform::TrimSpace(summary).empty()) exec->AddComment(summary + kCrLf);
@@ -299,6 +303,14 @@ void TDBComparer::RunSteps() {
   CompareDBCharset();
   CompareSchemasCreate(c);
   CompareSchemasAlter(c);
+  if (DatabaseType == dbPostgreSQL) {
+    CompareConversionsCreate(c);
+    CompareConversionsAlter(c);
+    CompareOperatorsCreate(c);
+    CompareOperatorsAlter(c);
+    CompareOperatorClassesCreate(c);
+    CompareOperatorClassesAlter(c);
+  }
   if (DatabaseType == dbMSSQL) {
     CompareRulesCreate(c);
     CompareDefaultsCreate(c);
@@ -375,6 +387,9 @@ void TDBComparer::RunSteps() {
     CompareRolesAlter(c);
   }
   if (DatabaseType == dbPostgreSQL) {
+    CompareOperatorClassesDrop(c);
+    CompareOperatorsDrop(c);
+    CompareConversionsDrop(c);
     CompareRulesAlter(c);
     CompareRulesDrop(c);
   }
