@@ -150,8 +150,8 @@ struct TScriptOptions {
   void AssignTo(TScriptOptions& dest) const { dest = *this; }
 };
 
-// The other servers' options: their defaults and reset only (their
-// comparer branches are not part of this system).
+// The other servers' options: defaults, reset and copy rules, and what their
+// comparer texts read (the program itself takes only the Firebird road).
 enum TMSSQLServerVersionType { st_MSSQL2000, st_MSSQL2005, st_MSSQL2008, st_MSSQL2012, st_MSSQL2014, st_MSSQL2016, st_MSSQL2017 };
 enum TMySQLServerVersionType { st_MySQL_3x, st_MySQL_4x, st_MySQL_5x };
 enum TASAServerVersionType { st_ASA5, st_ASA6, st_ASA7, st_ASA8, st_ASA9 };
