@@ -2,6 +2,7 @@
 
 #include "updater/comparer/compare_step.h"
 #include "updater/comparer/db_structure.h"
+#include "updater/comparer/server_family.h"
 #include "updater/comparer/source_text.h"
 #include "updater/comparer/viw_data.h"
 
@@ -10,6 +11,11 @@ namespace updater::comparer {
 namespace {
 
 bool IsCharCode(int code) { return code == kDtVarChar || code == kDtChar || code == kDtCString; }
+
+// The group comments name MS SQL's user types and Oracle's types.
+const char* DomainGroupWord(TDatabaseType type, const char* msSql, const char* oracle, const char* others) {
+  return type == dbMSSQL ? msSql : type == dbOracle ? oracle : others;
+}
 
 bool OldServer(const TCustomDBComparer& comparer) {
   TIBSQLServerVersionType v = comparer.IBServerOptions().GetSQLServerVersion();
@@ -147,9 +153,15 @@ TDmnData::TDmnData(TCustomObjs* objs) : TDbObj(objs), typeField_(std::make_uniqu
 }
 
 std::string TDmnData::GetCreateSQL() const {
+  if (IsOtherServer(GetDatabaseType())) return ServerCreateSQL();
   if (GetDatabaseType() == dbInterBase || GetDatabaseType() == dbAbstract)
     return "CREATE DOMAIN " + QuoteName(GetName()) + " AS " + typeField_->GetCreateSQL();
   return "CREATE DOMAIN " + QuoteName(GetName()) + " " + typeField_->GetCreateSQL();
+}
+
+std::string TDmnData::GetDropSQL() const {
+  if (IsOtherServer(GetDatabaseType())) return ServerDropSQL();
+  return TDbObj::GetDropSQL();
 }
 
 void TDmnData::DropDependents() {
@@ -182,7 +194,10 @@ void CompareDomainsCreate(TCustomDBComparer& comparer) {
   for (const auto& entry : master->Domains) {
     TDbObj* domain = entry.obj;
     if (domain->Pair() != nullptr || domain->GetExists()) continue;
-    if (!any) StepComment(comparer, *domain, "Create Domains...");
+    if (!any)
+      StepComment(comparer, *domain,
+                  DomainGroupWord(comparer.DatabaseType, "Create User datatypes...", "Create types...",
+                                  "Create Domains..."));
     any = true;
     domain->CreateDependDef();
     if (Compares(comparer, coDescription) && !domain->Description.empty()) StepDescription(comparer, *domain);
@@ -197,6 +212,7 @@ void CompareDomainsAlter(TCustomDBComparer& comparer) {
     auto* t = dynamic_cast<TDmnData*>(m->Pair());
     if (t == nullptr) continue;
     if (comparer.DatabaseType == dbInterBase) AlterDomainIB(comparer, *m, *t);
+    if (comparer.DatabaseType == dbPostgreSQL) AlterDomainCheckPG(comparer, *m, *t);
     if (Compares(comparer, coDescription) && m->Description != t->Description) StepDescription(comparer, *m);
   }
 }
@@ -221,7 +237,9 @@ void CompareDomainsDrop(TCustomDBComparer& comparer) {
   for (const auto& entry : target->Domains) {
     TDbObj* domain = entry.obj;
     if (domain->Pair() != nullptr || !domain->GetExists()) continue;
-    if (!any) StepComment(comparer, *domain, "Drop domains...");
+    if (!any)
+      StepComment(comparer, *domain,
+                  DomainGroupWord(comparer.DatabaseType, "Drop user datatypes...", "Drop types...", "Drop domains..."));
     any = true;
     domain->DropDependDef();
   }

@@ -133,6 +133,8 @@ std::string AseDatabaseOptionName(int number) {
   return kNames[static_cast<size_t>(number)];
 }
 
+std::string TASEDatabaseOptions::GetOptionName(int number) { return AseDatabaseOptionName(number); }
+
 void TServerOptionsSet::Clear() {
   IBServerOptions.Clear();
   MSSQLServerOptions.Clear();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "updater/comparer/dbc_types.h"
 
@@ -149,8 +150,8 @@ struct TScriptOptions {
   void AssignTo(TScriptOptions& dest) const { dest = *this; }
 };
 
-// The other servers' options: their defaults and reset only (their
-// comparer branches are not part of this system).
+// The other servers' options: defaults, reset and copy rules, and what their
+// comparer texts read (the program itself takes only the Firebird road).
 enum TMSSQLServerVersionType { st_MSSQL2000, st_MSSQL2005, st_MSSQL2008, st_MSSQL2012, st_MSSQL2014, st_MSSQL2016, st_MSSQL2017 };
 enum TMySQLServerVersionType { st_MySQL_3x, st_MySQL_4x, st_MySQL_5x };
 enum TASAServerVersionType { st_ASA5, st_ASA6, st_ASA7, st_ASA8, st_ASA9 };
@@ -173,6 +174,7 @@ struct TMSSQLCompareOptions {
 struct TMSSQLDatabaseOptions {
   std::string CompatibilityText;
   int CompatibilityLevel = 0;
+  bool RecursiveTriggers = false;
   void Clear() { *this = TMSSQLDatabaseOptions(); }
 };
 struct TMSSQLServerOptions {
@@ -198,11 +200,36 @@ struct TMySQLServerOptions {
   void Clear() { *this = TMySQLServerOptions(); }
   void Assign(const TMySQLServerOptions& source) { *this = source; }
 };
+// What a Sybase ASA database reports about itself (not published).
+struct TASADatabaseOptions {
+  bool BlankPaddingOff = true;
+  bool CaseInsensitive = true;
+  std::string CollationName;
+  std::string CharSet;
+  int PageSize = 0;
+  void Clear() { *this = TASADatabaseOptions(); }
+};
 struct TASAServerOptions {
   TASAServerVersionType SQLServerVersion = st_ASA9;
   bool CaseSensitiveIdentifiers = false;
+  TASADatabaseOptions DatabaseOptions;
   void Clear() { *this = TASAServerOptions(); }
   void Assign(const TASAServerOptions& source) { *this = source; }
+};
+// What a Sybase ASE database reports about itself (not published): its
+// texts, numbers and the database options set, by number.
+struct TASEDatabaseOptions {
+  std::string Title;
+  std::string Size;
+  std::string Owner;
+  std::string Created;
+  std::string OptionsText;
+  int PageSize = 0;
+  int Status = 0;
+  std::vector<int> Options;  // numbers of the options set
+  // "abort tran on log full" for 0 ... "unique auto_identity index" for 14.
+  static std::string GetOptionName(int number);
+  void Clear() { *this = TASEDatabaseOptions(); }
 };
 struct TASEServerOptions {
   TASEServerVersionType SQLServerVersion = st_ASE12;
@@ -210,8 +237,14 @@ struct TASEServerOptions {
   bool IgnoreSysName = true;
   bool CaseSensitiveIdentifiers = false;
   bool CompareDBOptions = true;
+  TASEDatabaseOptions DatabaseOptions;
   void Clear() { *this = TASEServerOptions(); }
-  void Assign(const TASEServerOptions& source) { *this = source; }
+  // The compare switches copy all but CompareDBOptions, which stays.
+  void Assign(const TASEServerOptions& source) {
+    bool compareDBOptions = CompareDBOptions;
+    *this = source;
+    CompareDBOptions = compareDBOptions;
+  }
 };
 struct TOracleServerOptions {
   TOracleServerVersionType SQLServerVersion = st_Oracle_10x;

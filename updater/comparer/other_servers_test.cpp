@@ -10,12 +10,16 @@
 #include "updater/comparer/column_alteration.h"
 #include "updater/comparer/ctr_data.h"
 #include "updater/comparer/db_structure.h"
+#include "updater/comparer/dmn_data.h"
 #include "updater/comparer/gnr_data.h"
 #include "updater/comparer/idx_data.h"
+#include "updater/comparer/opr_data.h"
+#include "updater/comparer/prc_data.h"
 #include "updater/comparer/rol_data.h"
 #include "updater/comparer/tbl_data.h"
 #include "updater/comparer/trg_data.h"
 #include "updater/comparer/viw_data.h"
+#include "updater/engine/db_comparer.h"
 #include "updater/engine/sql_exec.h"
 
 namespace updater::comparer {
@@ -945,6 +949,523 @@ TEST(OtherServerGrants, GrantAndRevokeTextsByType) {
   }
   EXPECT_EQ(PrivilegeName(gpForceAnyTransaction), "FORCE ANY TRANSACTION");
   EXPECT_EQ(PrivilegeName(gpCreateDatabase), "CREATE DATABASE");
+}
+
+TEST(OtherServerOptions, SybaseOptionRecords) {
+  EXPECT_EQ(TASEDatabaseOptions::GetOptionName(0), "abort tran on log full");
+  EXPECT_EQ(TASEDatabaseOptions::GetOptionName(11), "select into/bulkcopy/pllsort");
+  EXPECT_EQ(TASEDatabaseOptions::GetOptionName(15), "");
+  // Copying ASE options keeps the receiver's CompareDBOptions.
+  TASEServerOptions source;
+  source.IgnoreFileGroup = true;
+  source.IgnoreSysName = false;
+  source.CaseSensitiveIdentifiers = true;
+  source.CompareDBOptions = false;
+  TASEServerOptions copy;
+  copy.Assign(source);
+  EXPECT_TRUE(copy.IgnoreFileGroup);
+  EXPECT_FALSE(copy.IgnoreSysName);
+  EXPECT_TRUE(copy.CaseSensitiveIdentifiers);
+  EXPECT_TRUE(copy.CompareDBOptions);
+  TASAServerOptions asa;
+  asa.DatabaseOptions.CharSet = "windows-1252";
+  asa.Clear();
+  EXPECT_TRUE(asa.DatabaseOptions.BlankPaddingOff);
+  EXPECT_TRUE(asa.DatabaseOptions.CaseInsensitive);
+  EXPECT_EQ(asa.DatabaseOptions.CharSet, "");
+}
+
+struct TypeCase {
+  TDatabaseType type;
+  std::function<void(TDmnData&)> setup;
+  std::string create;
+  std::string drop;
+};
+
+TEST(OtherServerTypes, CreateAndDropTextsByType) {
+  const std::vector<TypeCase> cases = {
+      {dbOracle,
+       [](TDmnData& d) {
+         d.OracleKind = 2;
+         d.Attributes.push_back(d.NewItem("NOME", kDtVarChar, 40));
+         d.Attributes.push_back(d.NewItem("QTD", kDtInteger));
+         d.Methods = {"MEMBER FUNCTION TOTAL RETURN NUMBER"};
+         d.Directive = "NOT FINAL";
+       },
+       "CREATE OR REPLACE TYPE T_ITEM AS OBJECT\r\n(\r\n   NOME VARCHAR(40),\r\n   QTD INTEGER,\r\n"
+       "   MEMBER FUNCTION TOTAL RETURN NUMBER)\r\n   NOT FINAL",
+       "DROP TYPE T_ITEM"},
+      {dbOracle,
+       [](TDmnData& d) {
+         d.OracleKind = 3;
+         d.VarrayLimit = 10;
+         d.TypeOid = "19A57209ECB73F91E03400400B40BBE3";
+       },
+       "CREATE OR REPLACE TYPE T_ITEM\r\n OID '19A57209ECB73F91E03400400B40BBE3'\r\n AS VARRAY(10) OF VARCHAR(40)",
+       "DROP TYPE T_ITEM"},
+      {dbOracle,
+       [](TDmnData& d) {
+         d.OracleKind = 5;
+         d.AddedAttributes.push_back(d.NewItem("OBS", kDtVarChar, 80));
+         d.Cascade = true;
+       },
+       "CREATE OR REPLACE TYPE T_ITEM IS TABLE OF VARCHAR(40);\r\n\r\nALTER TYPE T_ITEM ADD ATTRIBUTE (\r\n"
+       "   OBS VARCHAR(80))\r\n   CASCADE",
+       "DROP TYPE T_ITEM"},
+      {dbOracle,
+       [](TDmnData& d) {
+         d.SuperType = "T_BASE";
+         d.Attributes.push_back(d.NewItem("QTD", kDtInteger));
+       },
+       "CREATE OR REPLACE TYPE T_ITEM UNDER T_BASE\r\n(\r\n   QTD INTEGER)", "DROP TYPE T_ITEM"},
+      {dbMSSQL,
+       [](TDmnData& d) {
+         d.AliasType = true;
+         d.Owner = "dbo";
+         d.Column().Nullable = false;
+       },
+       "CREATE TYPE dbo.T_ITEM FROM VARCHAR(40) NOT NULL", "DROP TYPE dbo.T_ITEM"},
+      {dbMSSQL,
+       [](TDmnData& d) {
+         d.BaseType = "XML SCHEMA COLLECTION";
+         d.Source = "<xsd:schema/>";
+       },
+       "CREATE XML SCHEMA COLLECTION T_ITEM AS N'<xsd:schema/>'", "DROP XML SCHEMA COLLECTION T_ITEM"},
+      {dbSybaseASE, [](TDmnData& d) { d.BaseType = "varchar(40)"; },
+       "EXEC sp_addtype N'T_ITEM', N'varchar(40)', N'NULL'", "exec sp_droptype 'T_ITEM'"},
+      {dbPostgreSQL,
+       [](TDmnData& d) {
+         d.Owner = "loja";
+         d.Column().CheckSource = "(VALUE <> '')";
+       },
+       "CREATE DOMAIN loja.t_item VARCHAR(40) CHECK(VALUE <> '')", "DROP DOMAIN loja.t_item"},
+      {dbPostgreSQL,
+       [](TDmnData& d) {
+         d.PGOptions.Attributes.push_back(d.NewItem("nome", kDtVarChar, 40));
+         d.PGOptions.Attributes.push_back(d.NewItem("qtd", kDtInteger));
+       },
+       "CREATE TYPE t_item AS (\r\nnome VARCHAR(40),\r\nqtd INTEGER)", "DROP TYPE t_item"},
+      {dbPostgreSQL,
+       [](TDmnData& d) {
+         d.PGOptions.IsBaseType = true;
+         d.PGOptions.Input = "item_in";
+         d.PGOptions.Output = "item_out";
+         d.PGOptions.InternalLength = 16;
+         d.PGOptions.PassedByValue = true;
+         d.PGOptions.Delimiter = ",";
+       },
+       "CREATE TYPE t_item(\r\nINPUT = item_in,\r\nOUTPUT = item_out,\r\nINTERNALLENGTH = 16,\r\nPASSEDBYVALUE,\r\n"
+       "ALIGNMENT = int4,\r\nSTORAGE = plain,\r\nDELIMITER = ',')",
+       "DROP TYPE t_item"},
+      {dbDB2, [](TDmnData&) {}, "CREATE DOMAIN T_ITEM VARCHAR(40)", "/* Drop: T_ITEM (TDmnData) */\r\nDROP DOMAIN T_ITEM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    Server server(c.type);
+    server.Objs().ServerOptions.MSSQLServerOptions.SQLServerVersion = st_MSSQL2008;
+    TDmnData* domain = server.Add<TDmnData>(c.type == dbPostgreSQL ? "t_item" : "T_ITEM");
+    domain->Column().DataType = kDtVarChar;
+    domain->Column().Length = 40;
+    c.setup(*domain);
+    EXPECT_EQ(domain->GetCreateSQL(), c.create);
+    EXPECT_EQ(domain->GetDropSQL(), c.drop);
+  }
+}
+
+TEST(OtherServerTypes, GroupCommentsAndPostgreSQLCheckAlteration) {
+  for (auto [type, comment] : {std::pair{dbMSSQL, "/* Create User datatypes... */"},
+                               {dbOracle, "/* Create types... */"}, {dbPostgreSQL, "/* Create Domains... */"}}) {
+    SCOPED_TRACE(TypeName(type));
+    ServerCompare compare(type);
+    TDmnData* domain = compare.Add<TDmnData>(compare.M(), "t_item");
+    domain->Column().DataType = kDtInteger;
+    domain->BaseType = "int";
+    domain->SetExists(false);
+    CompareDomainsCreate(compare.Comparer());
+    ASSERT_FALSE(compare.Texts().empty());
+    EXPECT_EQ(compare.Texts().front(), comment);
+  }
+  ServerCompare compare(dbPostgreSQL);
+  TDmnData* m = compare.Add<TDmnData>(compare.M(), "t_item");
+  TDmnData* t = compare.Add<TDmnData>(compare.T(), "t_item");
+  m->SetPair(t);
+  t->SetPair(m);
+  m->Column().DataType = t->Column().DataType = kDtInteger;
+  m->Column().CheckSource = "(VALUE > 0)";
+  CompareDomainsAlter(compare.Comparer());
+  t->Column().CheckSource = "(VALUE > 1)";
+  m->Column().CheckSource.clear();
+  CompareDomainsAlter(compare.Comparer());
+  EXPECT_EQ(compare.Texts(), (Strings{"ALTER DOMAIN t_item ADD CHECK(VALUE > 0)", "ALTER DOMAIN t_item DROP CONSTRAINT"}));
+  ASSERT_EQ(compare.Comparer().Conversions.size(), 2U);
+  EXPECT_EQ(compare.Comparer().Conversions[0].caption, "Domain t_item: Alter constraint");
+}
+
+TEST(OtherServerTypes, PostgreSQLConversionsCreatedAlteredAndDropped) {
+  ServerCompare compare(dbPostgreSQL);
+  auto conversion = [&](TObjs& objs, const std::string& name, const std::string& function) {
+    TCnvData* c = compare.Add<TCnvData>(objs, name);
+    c->Owner = "loja";
+    c->SourceEncoding = "LATIN1";
+    c->DestEncoding = "UTF8";
+    c->FunctionName = function;
+    return c;
+  };
+  TCnvData* created = conversion(compare.M(), "cnv_new", "latin1_to_utf8");
+  created->IsDefault = true;
+  created->SetExists(false);
+  TCnvData* m = conversion(compare.M(), "cnv_alt", "latin1_to_utf8");
+  TCnvData* t = conversion(compare.T(), "cnv_alt", "old_latin1_to_utf8");
+  m->SetPair(t);
+  t->SetPair(m);
+  conversion(compare.T(), "cnv_old", "latin1_to_utf8");
+  CompareConversionsCreate(compare.Comparer());
+  CompareConversionsAlter(compare.Comparer());
+  CompareConversionsDrop(compare.Comparer());
+  EXPECT_EQ(compare.Texts(),
+            (Strings{"CREATE DEFAULT CONVERSION loja.cnv_new FOR 'LATIN1' TO 'UTF8' FROM loja.latin1_to_utf8",
+                     "DROP CONVERSION loja.cnv_alt",
+                     "CREATE CONVERSION loja.cnv_alt FOR 'LATIN1' TO 'UTF8' FROM loja.latin1_to_utf8",
+                     "DROP CONVERSION loja.cnv_old"}));
+}
+
+TEST(OtherServerTables, CreateTextsByType) {
+  {
+    Server server(dbOracle);
+    TTblData* table = server.Add<TTblData>("ITEM");
+    table->Owner = "LOJA";
+    ServerCompare::Column(*table, "ID", kDtInteger);
+    table->TableSpace.PctFree = 10;
+    table->TableSpaceName = "USERS";
+    table->Compress = true;
+    table->NoLogging = true;
+    table->PartitionBy = "(ID)";
+    table->Partitions = "(PARTITION P1 VALUES LESS THAN (1000))";
+    EXPECT_EQ(table->GetCreateSQL(),
+              "CREATE TABLE LOJA.ITEM(ID INTEGER)\r\npctfree 10\r\nTABLESPACE USERS\r\nCOMPRESS\r\nNOLOGGING\r\n"
+              "PARTITION BY RANGE (ID) (PARTITION P1 VALUES LESS THAN (1000))");
+  }
+  {
+    Server server(dbPostgreSQL);
+    TTblData* table = server.Add<TTblData>("item");
+    table->Owner = "loja";
+    ServerCompare::Column(*table, "id", kDtInteger);
+    table->WithOids = true;
+    EXPECT_EQ(table->GetCreateSQL(), "CREATE TABLE loja.item(id INTEGER) WITH OIDS");
+    EXPECT_EQ(table->GetDropSQL(), "DROP TABLE loja.item");
+  }
+  {
+    Server server(dbMySQL);
+    TTblData* table = server.Add<TTblData>("ITEM");
+    ServerCompare::Column(*table, "ID", kDtInteger).Nullable = false;
+    ServerCompare::Column(*table, "NOME", kDtVarChar, 40);
+    table->MySQLOptions.Engine = "InnoDB";
+    table->MySQLOptions.SetCharSet("utf8");
+    TCtrData* key = server.Add<TCtrData>("PK_ITEM");
+    key->SetConstraintType(0);
+    key->TableName = "ITEM";
+    key->Fields = {"ID"};
+    key->SetExists(false);
+    TIdxData* index = server.Add<TIdxData>("IX_NOME");
+    index->TableName = "ITEM";
+    index->AddField("NOME").Length = 10;
+    index->MySQLIndexType = "BTREE";
+    index->SetExists(false);
+    const std::string expected =
+        "CREATE TABLE ITEM(ID INTEGER NOT NULL,\r\nNOME VARCHAR(40),\r\nCONSTRAINT PK_ITEM PRIMARY KEY(ID),\r\n"
+        "KEY IX_NOME USING BTREE (NOME(10)))\r\nENGINE=InnoDB\r\nDEFAULT CHARSET=utf8";
+    EXPECT_EQ(table->GetCreateSQL(), expected);
+    EXPECT_FALSE(key->GetExists());
+    EXPECT_EQ(table->GetScriptCreateSQL(), expected);
+    EXPECT_TRUE(key->GetExists());
+    EXPECT_TRUE(index->GetExists());
+  }
+}
+
+TEST(OtherServerTables, MySQLEngineAndCharacterSetAreAltered) {
+  ServerCompare compare(dbMySQL);
+  auto [m, t] = compare.Tables("ITEM");
+  m->MySQLOptions.Engine = "InnoDB";
+  t->MySQLOptions.Engine = "MyISAM";
+  m->MySQLOptions.DefaultCharset = "utf8mb4";
+  t->MySQLOptions.DefaultCharset = "latin1";
+  CompareTablesMatch(compare.Comparer());
+  EXPECT_FALSE(m->Unchanged);
+  CompareTablesAlter(compare.Comparer());
+  EXPECT_EQ(compare.Texts(), (Strings{"ALTER TABLE ITEM ENGINE=InnoDB", "ALTER TABLE ITEM DEFAULT CHARSET=utf8mb4"}));
+}
+
+TEST(OtherServerTables, MSSQLRebuildsATableForItsColumnOrder) {
+  ServerCompare compare(dbMSSQL);
+  compare.Comparer().ServerOptions.MSSQLServerOptions.MSSQLCompareOptions.UpdateColumnPosition = true;
+  auto [m, t] = compare.Tables("ITEM");
+  ServerCompare::Column(*m, "ID", kDtInteger).Identity = true;
+  ServerCompare::Column(*m, "NOME", kDtVarChar, 40);
+  ServerCompare::Column(*t, "NOME", kDtVarChar, 40);
+  ServerCompare::Column(*t, "ID", kDtInteger).Identity = true;
+  CompareTablesMatch(compare.Comparer());
+  CompareTablesAlter(compare.Comparer());
+  EXPECT_TRUE(m->Changed());
+  std::vector<std::string> log;
+  compare.Comparer().OnLogNextLine = [&log](const void*, const std::string& text) { log.push_back(text); };
+  CompareTablesFieldPositions(compare.Comparer());
+  EXPECT_EQ(log, (Strings{"ReCreate table (upd. column position): ITEM"}));
+  EXPECT_EQ(compare.Texts(),
+            (Strings{"CREATE TABLE DBC$ITEM(ID INTEGER,\r\nNOME VARCHAR(40))", "SET IDENTITY_INSERT DBC$ITEM ON",
+                     "insert into DBC$ITEM(ID, NOME)\r\nselect ID, NOME from ITEM", "SET IDENTITY_INSERT DBC$ITEM OFF",
+                     "DROP TABLE ITEM", "CREATE TABLE ITEM(ID INTEGER,\r\nNOME VARCHAR(40))", "",
+                     "SET IDENTITY_INSERT ITEM ON", "insert into ITEM(ID, NOME)\r\nselect ID, NOME from DBC$ITEM",
+                     "SET IDENTITY_INSERT ITEM OFF", "DROP TABLE DBC$ITEM"}));
+  EXPECT_FALSE(m->Changed());
+}
+
+TEST(OtherServerOperators, OperatorAndOperatorClassTexts) {
+  Server server(dbPostgreSQL);
+  TOprData* op = server.Add<TOprData>("===");
+  op->Owner = "loja";
+  op->Procedure = "item_eq";
+  op->LeftArg = "item";
+  op->RightArg = "item";
+  op->Commutator = "===";
+  op->Hashes = true;
+  EXPECT_EQ(op->GetArgTypes(), "(item, item)");
+  EXPECT_EQ(op->GetKey(), "loja.=== (item, item)");
+  EXPECT_EQ(op->GetCreateSQL(),
+            "CREATE OPERATOR loja.===(\r\nPROCEDURE = item_eq,\r\nLEFTARG = item,\r\nRIGHTARG = item,\r\n"
+            "COMMUTATOR = ===,\r\nHASHES)");
+  EXPECT_EQ(op->GetDropSQL(), "DROP OPERATOR loja.===(item, item)");
+  op->LeftArg.clear();
+  EXPECT_EQ(op->GetArgTypes(), "(NONE, item)");
+
+  TOpcData* opc = server.Add<TOpcData>("item_ops");
+  opc->Owner = "loja";
+  opc->IsDefault = true;
+  opc->TypeName = "item";
+  opc->IndexMethod = "btree";
+  opc->Operators = {{1, "<", "", ""}, {3, "=", "item", "item"}};
+  opc->Functions = {{1, "item_cmp", {"item", "item"}}};
+  opc->StorageType = "int4";
+  EXPECT_EQ(opc->GetKey(), "item_ops(btree)");
+  EXPECT_EQ(opc->GetCreateSQL(),
+            "CREATE OPERATOR CLASS loja.item_ops DEFAULT FOR TYPE item USING btree AS\r\nOPERATOR 1 <,\r\n"
+            "OPERATOR 3 = (item, item),\r\nFUNCTION 1 item_cmp(item, item),\r\nSTORAGE int4");
+  EXPECT_EQ(opc->GetDropSQL(), "DROP OPERATOR CLASS loja.item_ops USING btree");
+}
+
+TEST(OtherServerOperators, StepsCreateRecreateAndDropOnPostgreSQLOnly) {
+  for (TDatabaseType type : {dbPostgreSQL, dbOracle}) {
+    SCOPED_TRACE(TypeName(type));
+    ServerCompare compare(type);
+    auto add = [&](TObjs& objs, const std::string& procedure) {
+      TOprData* op = compare.Add<TOprData>(objs, "===");
+      op->Procedure = procedure;
+      op->RightArg = "item";
+      return op;
+    };
+    TOprData* m = add(compare.M(), "item_eq");
+    TOprData* t = add(compare.T(), "item_eq_old");
+    m->SetPair(t);
+    t->SetPair(m);
+    TOpcData* created = compare.Add<TOpcData>(compare.M(), "item_ops");
+    created->TypeName = "item";
+    created->IndexMethod = "hash";
+    created->SetExists(false);
+    TOpcData* dropped = compare.Add<TOpcData>(compare.T(), "old_ops");
+    dropped->TypeName = "item";
+    dropped->IndexMethod = "hash";
+    CompareOperatorsDrop(compare.Comparer());
+    CompareOperatorsAlter(compare.Comparer());
+    CompareOperatorsCreate(compare.Comparer());
+    CompareOperatorClassesDrop(compare.Comparer());
+    CompareOperatorClassesAlter(compare.Comparer());
+    CompareOperatorClassesCreate(compare.Comparer());
+    Strings expected;
+    if (type == dbPostgreSQL)
+      expected = {"DROP OPERATOR ===(NONE, item)",
+                  "CREATE OPERATOR ===(\r\nPROCEDURE = item_eq,\r\nRIGHTARG = item)",
+                  "DROP OPERATOR CLASS old_ops USING hash",
+                  "CREATE OPERATOR CLASS item_ops FOR TYPE item USING hash AS"};
+    EXPECT_EQ(compare.Texts(), expected);
+  }
+}
+
+struct RoutineCase {
+  TDatabaseType type;
+  std::function<void(TPrcData&)> setup;
+  std::string create;
+  std::string alter;
+  std::string drop;
+};
+
+TEST(OtherServerRoutines, MSSQLAndPostgreSQLTexts) {
+  const std::vector<RoutineCase> cases = {
+      {dbMSSQL,
+       [](TPrcData& p) {
+         p.Owner = "dbo";
+         p.AddInputParam("@ID").DataType = kDtInteger;
+         p.AddOutputParam("@QTD").DataType = kDtInteger;
+         p.WithOption = "RECOMPILE";
+         p.Source = "AS SELECT @QTD = 1";
+       },
+       "CREATE PROCEDURE dbo.SP_ITEM @ID INTEGER, @QTD INTEGER OUTPUT WITH RECOMPILE\r\n AS SELECT @QTD = 1",
+       "ALTER PROCEDURE dbo.SP_ITEM @ID INTEGER, @QTD INTEGER OUTPUT WITH RECOMPILE\r\n AS SELECT @QTD = 1",
+       "DROP PROCEDURE dbo.SP_ITEM"},
+      {dbMSSQL,
+       [](TPrcData& p) {
+         p.Number = 2;
+         p.Source = "begin Return 0 end";
+       },
+       "CREATE PROCEDURE SP_ITEM;2 AS begin Return 0 end", "ALTER PROCEDURE SP_ITEM;2 AS begin Return 0 end",
+       "DROP PROCEDURE SP_ITEM"},
+      {dbMSSQL,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         p.ReturnsTable = true;
+         p.AddInputParam("@ID").DataType = kDtInteger;
+         p.Source = "AS RETURN (SELECT 1 AS X)";
+       },
+       "CREATE FUNCTION SP_ITEM(@ID INTEGER) RETURNS TABLE AS RETURN (SELECT 1 AS X)",
+       "ALTER FUNCTION SP_ITEM(@ID INTEGER) RETURNS TABLE AS RETURN (SELECT 1 AS X)", "DROP FUNCTION SP_ITEM"},
+      {dbSybaseASE,
+       [](TPrcData& p) {
+         p.Language = "java";
+         p.ModifiesSqlData = true;
+         p.ExternalName = "Item.run";
+         p.Source = "";
+       },
+       "CREATE PROCEDURE SP_ITEM  modifies sql data  language java  external name 'Item.run' ",
+       "ALTER PROCEDURE SP_ITEM  modifies sql data  language java  external name 'Item.run' ",
+       "DROP PROCEDURE SP_ITEM"},
+      {dbPostgreSQL,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         p.Owner = "loja";
+         p.AddInputParam("qtd").DataType = kDtInteger;
+         p.ReturnType = "integer";
+         p.ReturnsSet = true;
+         p.Language = "sql";
+         p.Volatility = "IMMUTABLE";
+         p.Strict = true;
+         p.Source = " SELECT qtd ";
+       },
+       "CREATE FUNCTION loja.sp_item(IN qtd INTEGER)\r\nRETURNS SETOF integer\r\nAS $$ SELECT qtd $$\r\n"
+       "LANGUAGE 'sql' IMMUTABLE STRICT",
+       "CREATE OR REPLACE FUNCTION loja.sp_item(IN qtd INTEGER)\r\nRETURNS SETOF integer\r\nAS $$ SELECT qtd $$\r\n"
+       "LANGUAGE 'sql' IMMUTABLE STRICT",
+       "DROP FUNCTION loja.sp_item(integer)"},
+      {dbPostgreSQL,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         p.ReturnType = "item";
+         p.ObjectFile = "$libdir/item";
+         p.LinkSymbol = "item_in";
+         p.Language = "C";
+       },
+       "CREATE FUNCTION sp_item()\r\nRETURNS item\r\nAS '$libdir/item', 'item_in'\r\nLANGUAGE 'C'",
+       "CREATE OR REPLACE FUNCTION sp_item()\r\nRETURNS item\r\nAS '$libdir/item', 'item_in'\r\nLANGUAGE 'C'",
+       "DROP FUNCTION sp_item()"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    Server server(c.type);
+    TPrcData* routine = server.Add<TPrcData>(c.type == dbPostgreSQL ? "sp_item" : "SP_ITEM");
+    c.setup(*routine);
+    EXPECT_EQ(routine->GetCreateSQL(), c.create);
+    EXPECT_EQ(routine->GetAlterSQL(), c.alter);
+    EXPECT_EQ(routine->GetDropSQL(), c.drop);
+  }
+}
+
+TEST(OtherServerRoutines, KeysEmptyBodiesAndTableResults) {
+  Server mssql(dbMSSQL);
+  TPrcData* numbered = mssql.Add<TPrcData>("SP_ITEM");
+  numbered->Number = 3;
+  EXPECT_EQ(numbered->GetKey(), "SP_ITEM;3");
+  EXPECT_EQ(numbered->GetEmptyBody(), "begin Return 0 end");
+  EXPECT_FALSE(numbered->ReturnsTableRows());
+  numbered->AddOutputParam("@T").DataType = 81;
+  EXPECT_TRUE(numbered->ReturnsTableRows());
+  EXPECT_EQ(numbered->GetEmptyBody(), "begin Return end");
+  numbered->ReturnsTable = true;
+  EXPECT_EQ(numbered->GetEmptyBody(), "Return (select 0 as Result)");
+  Server pg(dbPostgreSQL);
+  TPrcData* function = pg.Add<TPrcData>("sp_item");
+  function->Owner = "loja";
+  function->AddInputParam("a").DataType = kDtInteger;
+  function->AddInputParam("b").DataType = kDtVarChar;
+  EXPECT_EQ(function->GetKey(), "loja.sp_item(integer, varchar)");
+}
+
+struct HeaderCase {
+  TDatabaseType type;
+  std::function<void(TObjs& master, TObjs& target)> setup;
+  Strings header;
+};
+
+TEST(OtherServerHeaders, ScriptHeaderByType) {
+  const std::vector<HeaderCase> cases = {
+      {dbMySQL,
+       [](TObjs&, TObjs& t) {
+         t.ServerOptions.MySQLServerOptions.CharSet = "utf8";
+         t.ServerOptions.MySQLServerOptions.Names = "utf8";
+         t.ConnectionOptions.DatabaseName = "loja";
+       },
+       {"SET CHARACTER SET utf8", "SET NAMES utf8", "USE loja"}},
+      {dbOracle,
+       [](TObjs&, TObjs& t) {
+         t.ConnectionOptions.UserName = "LOJA";
+         t.ConnectionOptions.DatabaseName = "VENDAS";
+         t.ConnectionOptions.HostName = "servidor";
+       },
+       {"-- CONNECT LOJA/*****@VENDAS;", "ALTER SESSION SET CURRENT_SCHEMA = VENDAS"}},
+      {dbMSSQL,
+       [](TObjs& m, TObjs& t) {
+         t.ServerOptions.MSSQLServerOptions.DBCharSet = "iso_1";
+         t.ServerOptions.MSSQLServerOptions.Collation = "Latin1_General_CI_AS";
+         t.ConnectionOptions.DatabaseName = "LOJA";
+         m.ServerOptions.MSSQLServerOptions.DatabaseOptions.RecursiveTriggers = true;
+       },
+       {"-- Default character set: iso_1", "-- Default collation: Latin1_General_CI_AS", "USE LOJA",
+        "ALTER DATABASE LOJA SET RECURSIVE_TRIGGERS ON"}},
+      {dbSybaseASE,
+       [](TObjs& m, TObjs& t) {
+         auto& options = t.ServerOptions.ASEServerOptions.DatabaseOptions;
+         options.Title = "Loja";
+         options.Size = "200 MB";
+         options.Owner = "sa";
+         options.Options = {13};
+         m.ServerOptions.ASEServerOptions.DatabaseOptions.Options = {11};
+         t.ConnectionOptions.DatabaseName = "loja";
+       },
+       {"-- Loja", "-- Database: loja", "-- Size    : 200 MB", "-- Owner   : sa", "", "use loja",
+        "exec master.dbo.sp_dboption loja, 'select into/bulkcopy/pllsort', True",
+        "exec master.dbo.sp_dboption loja, 'trunc log on chkpt', False", "checkpoint"}},
+      {dbDB2, [](TObjs&, TObjs& t) { t.ConnectionOptions.DatabaseName = "LOJA"; }, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    TDBStructure master("Master");
+    TDBStructure target("Target");
+    updater::engine::TIBSQLExec exec("LocalExec");
+    updater::engine::TDBComparer comparer("DBComparer");
+    for (TDBStructure* s : {&master, &target}) {
+      s->Container().SetDatabaseType(c.type);
+      s->Container().SQLExec = &exec;
+    }
+    comparer.DatabaseType = c.type;
+    comparer.SetDBStructureMaster(&master);
+    comparer.SetDBStructureTarget(&target);
+    comparer.SetSQLExec(&exec);
+    c.setup(master.Container(), target.Container());
+    comparer.AddScriptHeader();
+    Strings texts;
+    for (int i = 0; i < exec.GetStatementCount(); ++i) {
+      std::string text = exec.GetStatement(i)->Text();
+      while (text.ends_with("\r\n")) text.resize(text.size() - 2);
+      texts.push_back(text);
+    }
+    EXPECT_EQ(texts, c.header);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,13 @@ namespace updater::comparer {
 
 namespace {
 
+// The servers whose routine texts prc_data_servers.cpp writes.
+bool HasOwnRoutineText(TDatabaseType type) { return type == dbMSSQL || type == dbSybaseASE || type == dbPostgreSQL; }
+
+}  // namespace
+
+namespace {
+
 std::string TrimmedText(std::string_view text) { return std::string(platform::TrimSpace(text)); }
 
 std::string ParamList(const std::vector<std::unique_ptr<TFldData>>& params) {
@@ -25,7 +32,11 @@ std::string StoredFunctionKey(std::string_view name) { return std::string(name) 
 
 TPrcData::TPrcData(TCustomObjs* objs) : TDbObj(objs) { SetObjType(dboProcedure); }
 
-std::string TPrcData::GetKey() const { return IsFunction ? StoredFunctionKey(TDbObj::GetKey()) : TDbObj::GetKey(); }
+std::string TPrcData::GetKey() const {
+  if (GetDatabaseType() == dbMSSQL && Number != 0) return TDbObj::GetKey() + ";" + std::to_string(Number);
+  if (GetDatabaseType() == dbPostgreSQL) return MakeQualifiedName(Owner, GetName()) + "(" + ServerParamTypes() + ")";
+  return IsFunction ? StoredFunctionKey(TDbObj::GetKey()) : TDbObj::GetKey();
+}
 
 TFldData& TPrcData::AddInputParam(const std::string& name) {
   auto param = std::make_unique<TFldData>(Objs());
@@ -70,6 +81,12 @@ std::string TPrcData::GetParamsSQL() const {
 }
 
 std::string TPrcData::GetEmptyBody() const {
+  if (GetDatabaseType() == dbMSSQL || GetDatabaseType() == dbSybaseASE) {
+    if (ReturnsTable) return "Return (select 0 as Result)";
+    if (!output_.empty() && output_.front()->DataType == 81) return "begin Return end";
+    if (!output_.empty() && output_.front()->DataType == 76) return "begin Return Null end";
+    return "begin Return 0 end";
+  }
   if (IsFunction) return " BEGIN RETURN NULL; END";
   return output_.empty() ? " BEGIN EXIT; END" : " BEGIN SUSPEND; END";
 }
@@ -78,11 +95,28 @@ std::string TPrcData::Text(const std::string& verb, const std::string& body) con
   return verb + (IsFunction ? "FUNCTION " : "PROCEDURE ") + QuoteName(GetName()) + GetParamsSQL() + " AS" + kCrLf + body;
 }
 
-std::string TPrcData::GetCreateSQL() const { return Text("CREATE ", Source); }
-std::string TPrcData::GetAlterSQL() const { return Text("ALTER ", Source); }
-std::string TPrcData::GetEmptyCreateSQL() const { return Text("CREATE ", GetEmptyBody()); }
-std::string TPrcData::GetEmptyAlterSQL() const { return Text("ALTER ", GetEmptyBody()); }
+std::string TPrcData::GetCreateSQL() const {
+  if (HasOwnRoutineText(GetDatabaseType())) return ServerText(false, Source);
+  return Text("CREATE ", Source);
+}
+std::string TPrcData::GetAlterSQL() const {
+  if (HasOwnRoutineText(GetDatabaseType())) return ServerText(true, Source);
+  return Text("ALTER ", Source);
+}
+std::string TPrcData::GetEmptyCreateSQL() const {
+  if (HasOwnRoutineText(GetDatabaseType())) return ServerText(false, GetEmptyBody());
+  return Text("CREATE ", GetEmptyBody());
+}
+std::string TPrcData::GetEmptyAlterSQL() const {
+  if (HasOwnRoutineText(GetDatabaseType())) return ServerText(true, GetEmptyBody());
+  return Text("ALTER ", GetEmptyBody());
+}
 std::string TPrcData::GetDropSQL() const {
+  if (GetDatabaseType() == dbPostgreSQL)
+    return std::string(IsFunction ? "DROP FUNCTION " : "DROP PROCEDURE ") + GetQualifiedName() + "(" +
+           ServerParamTypes() + ")";
+  if (GetDatabaseType() == dbMSSQL || GetDatabaseType() == dbSybaseASE)
+    return std::string(IsFunction ? "DROP FUNCTION " : "DROP PROCEDURE ") + GetQualifiedName();
   return std::string(IsFunction ? "DROP FUNCTION " : "DROP PROCEDURE ") + QuoteName(GetName());
 }
 

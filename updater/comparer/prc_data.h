@@ -29,6 +29,24 @@ class TPrcData : public TDbObj {
   bool IsFunction = false;
   bool Deterministic = false;  // a function declared DETERMINISTIC
 
+  // The other servers' routine clauses (their forms: prc_data_servers.cpp).
+  bool ReturnsTable = false;     // MS SQL table-valued routine
+  int Number = 0;                // MS SQL procedure number (";" number)
+  std::string ObjectFile, LinkSymbol;  // PostgreSQL C routine
+  std::string Language;          // external language
+  std::string Volatility;        // PostgreSQL, after the language
+  bool Strict = false;           // PostgreSQL STRICT; returns null on null input
+  std::string ReturnType;        // PostgreSQL RETURNS type
+  bool ReturnsSet = false;       // PostgreSQL SETOF
+  std::string WithOption;        // MS SQL WITH option
+  bool ModifiesSqlData = false;
+  bool Exportable = false;
+  int DynamicResultSets = 0;
+  std::string ParameterStyle, ExternalName;
+
+  // A table-valued routine, or one whose first output is of the TABLE type.
+  bool ReturnsTableRows() const;
+
   TFldData& AddInputParam(const std::string& name);
   TFldData& AddOutputParam(const std::string& name);
   // Empties both parameter lists (a script's ALTER gives them anew).
@@ -66,6 +84,8 @@ class TPrcData : public TDbObj {
 
  private:
   std::string Text(const std::string& verb, const std::string& body) const;
+  std::string ServerText(bool alter, const std::string& body) const;
+  std::string ServerParamTypes() const;
 
   std::vector<std::unique_ptr<TFldData>> input_;
   std::vector<std::unique_ptr<TFldData>> output_;

@@ -1,6 +1,7 @@
 // Roles, logins, users and grants of the servers other than InterBase/
 // Firebird: the MS SQL system procedures, Sybase ASE's creations guarded by
 // an existence test, Oracle's system privileges and unquoted grants.
+#include "platform/core/ascii_text.h"
 #include "updater/comparer/custom_objs.h"
 #include "updater/comparer/rol_data.h"
 #include "updater/comparer/server_family.h"
@@ -12,9 +13,10 @@ namespace {
 // An MS SQL Unicode literal.
 std::string NLiteral(const std::string& text) { return "N" + QuotedStr(text); }
 
+// The users every MS SQL database has; they are never dropped.
 bool IsMSSQLSystemUser(const std::string& name) {
-  return name == "SYS" || name == "GUEST" || name == "INFORMATION_SCHEMA" || name == "sys" || name == "guest" ||
-         name == "INFORMATION_SCHEMA";
+  const std::string upper = platform::ToUpper(name);
+  return upper == "SYS" || upper == "GUEST" || upper == "INFORMATION_SCHEMA";
 }
 
 // The statement permissions of MS SQL in the order they are written.

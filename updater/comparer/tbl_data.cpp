@@ -3,6 +3,7 @@
 #include "updater/comparer/column_alteration.h"
 #include "updater/comparer/compare_step.h"
 #include "updater/comparer/db_structure.h"
+#include "updater/comparer/server_family.h"
 #include "updater/comparer/trg_data.h"
 #include "updater/comparer/viw_data.h"
 
@@ -67,6 +68,7 @@ bool TTblData::ComputedInline(const TFldData& column) const {
 }
 
 std::string TTblData::GetTableSQL() const {
+  if (IsOtherServer(GetDatabaseType())) return ServerTableSQL();
   std::string text = Temporary ? "GLOBAL TEMPORARY " : "";
   text += "TABLE " + GetQualifiedName();
   if (!ExternalFile.empty() && GetDatabaseType() == dbInterBase)
@@ -88,7 +90,15 @@ std::string TTblData::GetTableSQL() const {
   return text;
 }
 
-std::string TTblData::GetCreateSQL() const { return "CREATE " + GetTableSQL(); }
+std::string TTblData::GetCreateSQL() const {
+  if (GetDatabaseType() == dbMySQL) return GetMySQLCreateSQL(false);
+  return "CREATE " + GetTableSQL();
+}
+
+std::string TTblData::GetScriptCreateSQL() {
+  if (GetDatabaseType() == dbMySQL) return GetMySQLCreateSQL(true);
+  return GetCreateSQL();
+}
 
 void TTblData::CreateDependDef() {
   if (GetExists() && !PlainColumnsOnly) {
@@ -166,6 +176,9 @@ void CompareTablesMatch(TCustomDBComparer& comparer) {
     TDatabaseType type = master->DatabaseType();
     if ((type == dbInterBase || type == dbSybaseASA || type == dbMSSQL) &&
         (m->Temporary != t->Temporary || m->OnCommit != t->OnCommit))
+      m->Unchanged = false;
+    if (type == dbMySQL && (m->MySQLOptions.DefaultCharset != t->MySQLOptions.DefaultCharset ||
+                            m->MySQLOptions.Engine != t->MySQLOptions.Engine))
       m->Unchanged = false;
     for (const auto& column : m->Fields()) {
       TFldData* other = t->FindField(column->GetName());
@@ -248,6 +261,7 @@ void CompareTablesAlter(TCustomDBComparer& comparer) {
         for (const auto& column : m->Fields())
           if (!column->Description.empty()) StepDescription(comparer, *column);
     }
+    if (comparer.DatabaseType == dbMySQL) AlterTableOptionsMySQL(comparer, *m, *t);
   }
   CompareColumns(comparer);
   for (const auto& entry : master->Tables) {
@@ -303,6 +317,9 @@ void CompareTablesDrop(TCustomDBComparer& comparer) {
 
 void CompareTablesFieldPositions(TCustomDBComparer& comparer) {
   TCustomObjs* master = comparer.MasterObjs();
+  if (comparer.DatabaseType == dbMSSQL &&
+      comparer.ServerOptions.MSSQLServerOptions.MSSQLCompareOptions.UpdateColumnPosition)
+    RecreateTablesForColumnOrder(comparer);
   if (master == nullptr || comparer.DatabaseType != dbInterBase) return;
   if (!comparer.IBServerOptions().IBCompareOptions().UpdateFieldPosition) return;
   TIBSQLServerVersionType version = comparer.IBServerOptions().GetSQLServerVersion();

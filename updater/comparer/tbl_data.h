@@ -26,6 +26,15 @@ class TTblData : public TDbObj {
   uint8_t OnCommit = 0;  // 0 none, 1 delete rows, 2 preserve rows
   std::string AsQuery;
 
+  // The other servers' table attributes (their forms: tbl_data_servers.cpp).
+  TTableSpace TableSpace;            // Oracle storage
+  TMySQLTableOptions MySQLOptions;   // MySQL character set, engine ...
+  std::string OfType, NestedTable, ExtraClause, StoreAs, Storage, ClusterName, ClusterColumns, Lob;  // Oracle
+  bool NoLogging = false;            // Oracle
+  bool Compress = false;             // Oracle
+  std::string TableSpaceName, PartitionBy, Partitions;  // Oracle
+  bool WithOids = false;             // PostgreSQL
+
   // Adds a column owned by the table (owner object and table name set).
   TFldData& AddField(std::unique_ptr<TFldData> column);
   TFldData& AddField(const std::string& name);
@@ -48,11 +57,17 @@ class TTblData : public TDbObj {
   void CreateDependDef() override;
   void DropDependents() override;
   void CreatePrerequisites() override;
-  std::string GetScriptCreateSQL() override { return GetCreateSQL(); }
+  std::string GetScriptCreateSQL() override;
   std::string GetDropSQL() const override { return "DROP TABLE " + GetQualifiedName(); }
   std::string GetTableSQL() const;
+  // MySQL: the columns, the table's primary and unique keys and its indices
+  // in one CREATE TABLE; `markCreated` flags those keys and indices existing.
+  std::string GetMySQLCreateSQL(bool markCreated) const;
+  bool HasIdentityColumn() const;
 
  private:
+  std::string ServerTableSQL() const;
+
   std::vector<std::unique_ptr<TFldData>> fields_;
   bool changed_ = false;
 };
@@ -63,5 +78,9 @@ void CompareTablesAddFields(TCustomDBComparer& comparer);
 void CompareTablesAlter(TCustomDBComparer& comparer);
 void CompareTablesDrop(TCustomDBComparer& comparer);
 void CompareTablesFieldPositions(TCustomDBComparer& comparer);
+// MySQL: a changed engine or default character set is altered in place.
+void AlterTableOptionsMySQL(TCustomDBComparer& comparer, TTblData& master, TTblData& target);
+// MS SQL: tables whose column order changed are rebuilt through a copy.
+void RecreateTablesForColumnOrder(TCustomDBComparer& comparer);
 
 }  // namespace updater::comparer

@@ -8,6 +8,7 @@
 #include "updater/comparer/exc_data.h"
 #include "updater/comparer/gnr_data.h"
 #include "updater/comparer/idx_data.h"
+#include "updater/comparer/opr_data.h"
 #include "updater/comparer/other_kinds.h"
 #include "updater/comparer/prc_data.h"
 #include "updater/comparer/rol_data.h"
@@ -18,7 +19,6 @@
 #include "updater/comparer/viw_data.h"
 #include "updater/engine/master_conversion.h"
 #include "updater/engine/server_post_extract.h"
-#include "updater/engine/server_script_headers.h"
 #include "updater/engine/sql_exec.h"
 
 namespace updater::engine {
@@ -217,17 +217,7 @@ void TDBComparer::AddScriptHeader() {
   TCustomObjs* target = TargetObjs();
   if (exec == nullptr || target == nullptr) return;
   if (DatabaseType != dbInterBase) {
-    TSchemaHeaderInput input;
-    input.Connection = target->ConnectionOptions;
-    input.MySQL = target->ServerOptions.MySQLServerOptions;
-    input.MSSQL = target->ServerOptions.MSSQLServerOptions;
-    input.ASE = ServerOptions.ASEServerOptions;
-    for (const THeaderLine& line : SchemaScriptHeader(DatabaseType, input)) {
-      if (line.Comment)
-        exec->AddComment(line.Text);
-      else
-        exec->AddStatement(line.Text, line.Type, line.ObjName, line.Kind, line.Operation);
-    }
+    AddServerScriptHeader();
     return;
   }
   const TIBServerOptions& options = target->IBServerOptions();
@@ -319,6 +309,14 @@ void TDBComparer::RunSteps() {
   CompareDBCharset();
   CompareSchemasCreate(c);
   CompareSchemasAlter(c);
+  if (DatabaseType == dbPostgreSQL) {
+    CompareConversionsCreate(c);
+    CompareConversionsAlter(c);
+    CompareOperatorsCreate(c);
+    CompareOperatorsAlter(c);
+    CompareOperatorClassesCreate(c);
+    CompareOperatorClassesAlter(c);
+  }
   if (DatabaseType == dbMSSQL) {
     CompareRulesCreate(c);
     CompareDefaultsCreate(c);
@@ -395,6 +393,9 @@ void TDBComparer::RunSteps() {
     CompareRolesAlter(c);
   }
   if (DatabaseType == dbPostgreSQL) {
+    CompareOperatorClassesDrop(c);
+    CompareOperatorsDrop(c);
+    CompareConversionsDrop(c);
     CompareRulesAlter(c);
     CompareRulesDrop(c);
   }

@@ -33,6 +33,9 @@ class TDBComparer : public comparer::TCustomDBComparer {
   // extraction.
   void Compare() override;
   void AddScriptHeader();
+  // The header of the servers other than InterBase/Firebird
+  // (db_comparer_servers.cpp).
+  void AddServerScriptHeader();
   bool ExtractionSucceeded() const { return extractionSucceeded_; }
 
   // Pairs each object of `a` with the object of the same key in `b`

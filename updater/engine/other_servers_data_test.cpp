@@ -1,5 +1,5 @@
-// The other servers' texts of the schema comparer's header and of the
-// table-data comparer: the header lines per server, the catalog statements
+// The other servers' texts of the table-data comparer: its header lines per
+// server, the catalog statements
 // that list a table's columns, and the reading of their rows (through a
 // query that answers from a table of canned results, as no such server is
 // at hand).
@@ -27,96 +27,6 @@ using namespace updater::comparer;
 THeaderLine Stmt(std::string text, TStatType type, std::string obj = {}, TDbOperation op = odbUnknown,
                  TDbObject kind = dboUnknown) {
   return THeaderLine{std::move(text), type, std::move(obj), false, op, kind};
-}
-THeaderLine Note(std::string text) { return THeaderLine{std::move(text), stComment, {}, true}; }
-
-struct SchemaHeaderCase {
-  const char* name;
-  TDatabaseType type;
-  TSchemaHeaderInput input;
-  std::vector<THeaderLine> expected;
-};
-
-TSchemaHeaderInput Input(std::string database, std::string user = {}, std::string host = {}) {
-  TSchemaHeaderInput in;
-  in.Connection.DatabaseName = std::move(database);
-  in.Connection.UserName = std::move(user);
-  in.Connection.HostName = std::move(host);
-  return in;
-}
-
-std::vector<SchemaHeaderCase> SchemaHeaderCases() {
-  std::vector<SchemaHeaderCase> cases;
-  {
-    TSchemaHeaderInput in = Input("loja");
-    in.MySQL.CharSet = "latin1";
-    in.MySQL.Names = "utf8";
-    cases.push_back({"MySQLFull", dbMySQL, in,
-                     {Stmt("SET CHARACTER SET latin1", stCharSet), Stmt("SET NAMES utf8", stSetNames),
-                      Stmt("USE loja", stConnect, "loja")}});
-  }
-  cases.push_back({"MySQLBare", dbMySQL, Input(""), {}});
-  cases.push_back({"OracleSchema", dbOracle, Input("LOJA", "VAREJO", "srv"),
-                   {Note("-- CONNECT VAREJO/*****@LOJA;"), Stmt("ALTER SESSION SET CURRENT_SCHEMA = LOJA", stSet, "LOJA")}});
-  cases.push_back({"OracleHostIsDatabase", dbOracle, Input("srv", "VAREJO", "srv"),
-                   {Note("-- CONNECT VAREJO/*****@srv;")}});
-  cases.push_back({"OracleNoUser", dbOracle, Input("LOJA"), {Stmt("ALTER SESSION SET CURRENT_SCHEMA = LOJA", stSet, "LOJA")}});
-  {
-    TSchemaHeaderInput in = Input("Loja Centro");
-    in.MSSQL.DBCharSet = "cp1252";
-    in.MSSQL.Collation = "Latin1_General_CI_AS";
-    in.MasterRecursiveTriggers = true;
-    cases.push_back({"MSSQLFull", dbMSSQL, in,
-                     {Stmt("-- Default character set: cp1252\r\n", stComment),
-                      Stmt("-- Default collation: Latin1_General_CI_AS\r\n", stComment),
-                      Stmt("USE Loja Centro", stConnect, "Loja Centro"),
-                      Stmt("ALTER DATABASE [Loja Centro] SET RECURSIVE_TRIGGERS ON", stStatement, "Loja Centro",
-                           odbAlter, dboDatabase)}});
-  }
-  {
-    TSchemaHeaderInput in = Input("loja");
-    in.MasterRecursiveTriggers = true;
-    in.TargetRecursiveTriggers = true;
-    cases.push_back({"MSSQLRecursiveOnBothSides", dbMSSQL, in, {Stmt("USE loja", stConnect, "loja")}});
-  }
-  {
-    TSchemaHeaderInput in = Input("loja");
-    in.AseInfo.Title = "Banco da loja";
-    in.AseInfo.Database = "loja";
-    in.AseInfo.Size = "200 MB";
-    in.AseInfo.Owner = "sa";
-    in.AseInfo.Created = "Jan 2 2024";
-    in.AseInfo.MasterStates[5] = true;    // ddl in tran
-    in.AseInfo.TargetStates[13] = true;   // trunc log on chkpt
-    cases.push_back({"ASEOptionsDiffer", dbSybaseASE, in,
-                     {Note("-- Banco da loja"), Note("-- Database: loja"), Note("-- Size    : 200 MB"),
-                      Note("-- Owner   : sa"), Note("-- Created : Jan 2 2024"), Note(""),
-                      Stmt("use loja", stConnect, "loja"),
-                      Stmt("exec master.dbo.sp_dboption loja, 'ddl in tran', True", stStatement, "ddl in tran"),
-                      Stmt("exec master.dbo.sp_dboption loja, 'trunc log on chkpt', False", stStatement,
-                           "trunc log on chkpt"),
-                      Stmt("checkpoint", stStatement)}});
-    in.ASE.CompareDBOptions = false;
-    in.AseInfo.Title.clear();
-    in.AseInfo.Options = "ddl in tran";
-    cases.push_back({"ASEOptionsNotCompared", dbSybaseASE, in,
-                     {Note("-- Database: loja"), Note("-- Size    : 200 MB"), Note("-- Owner   : sa"),
-                      Note("-- Created : Jan 2 2024"), Note("-- Options : ddl in tran"),
-                      Stmt("use loja", stConnect, "loja")}});
-  }
-  for (TDatabaseType type : {dbSybaseASA, dbPostgreSQL, dbDB2, dbParadox}) {
-    TSchemaHeaderInput in = Input("loja", "u", "h");
-    in.MySQL.CharSet = "latin1";
-    cases.push_back({"NoHeader", type, in, {}});
-  }
-  return cases;
-}
-
-TEST(OtherServerHeaders, SchemaScriptHeaderPerServer) {
-  for (const auto& c : SchemaHeaderCases()) {
-    SCOPED_TRACE(std::string(c.name) + " type " + std::to_string(c.type));
-    EXPECT_EQ(SchemaScriptHeader(c.type, c.input), c.expected);
-  }
 }
 
 TEST(OtherServerHeaders, DataScriptHeaderPerServer) {
