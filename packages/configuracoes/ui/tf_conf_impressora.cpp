@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/configuracoes/regras_conf.h"
 #include "packages/configuracoes/ui/controles_conf.h"
@@ -55,6 +56,11 @@ void TF_Conf_Impressora::Procura(const std::string& condicao) {
   linha_ = linha;
   codigo_->setText(QString::fromStdString(TFuncoes::Buscar_Coluna(linha, 1)));
   nome_->setText(QString::fromStdString(TFuncoes::Buscar_Coluna(linha, 2)));
+}
+
+void TF_Conf_Impressora::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
+  QDialog::showEvent(event);
 }
 
 }  // namespace packages::configuracoes::ui

@@ -26,6 +26,10 @@ class TF_Conf_Impressora : public QDialog {
   // The row of the printer chosen ("" when cleared); nullopt before OK.
   const std::optional<std::string>& Escolha() const { return escolha_; }
 
+ protected:
+  // Placed and sized as every package window (as wide as its title).
+  void showEvent(QShowEvent* event) override;
+
  private:
   void Procura(const std::string& condicao);
 

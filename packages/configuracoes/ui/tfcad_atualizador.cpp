@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/data_aware.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "platform/core/dialogs.h"
@@ -51,6 +52,11 @@ void Tfcad_atualizador::btnOKClick() {
   } catch (const std::exception& e) {
     editor_.Funcoes().Alerta(std::string("Erro ao gravar o registro.\r[") + e.what() + "]", platform::kAlertaAviso);
   }
+}
+
+void Tfcad_atualizador::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
+  QDialog::showEvent(event);
 }
 
 }  // namespace packages::configuracoes::ui

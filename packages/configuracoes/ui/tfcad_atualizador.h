@@ -19,6 +19,10 @@ class Tfcad_atualizador : public QDialog {
   packages::ui::DbRadioGroup* rgServidor() const { return radio_; }
   void btnOKClick();
 
+ protected:
+  // Placed and sized as every package window (as wide as its title).
+  void showEvent(QShowEvent* event) override;
+
  private:
   EditorConfSistema& editor_;
   size_t linha_;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "platform/core/dialogs.h"
 
@@ -148,6 +149,11 @@ void TfRelacao_Dados::btnOKClick() {
 void TfRelacao_Dados::btnCancelarClick() {
   relacao_.Cancela();
   reject();
+}
+
+void TfRelacao_Dados::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
+  QDialog::showEvent(event);
 }
 
 }  // namespace packages::configuracoes::ui

@@ -27,6 +27,10 @@ class TfRelacao_Dados : public QDialog {
   void btnOKClick();
   void btnCancelarClick();
 
+ protected:
+  // Placed and sized as every package window (as wide as its title).
+  void showEvent(QShowEvent* event) override;
+
  private:
   void MostraLinha();
   std::optional<size_t> Linha() const;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 
 namespace packages::customerslips::ui {
@@ -109,6 +110,11 @@ void TfMensagensBoleto::reject() {
     return;
   }
   btnOKClick();
+}
+
+void TfMensagensBoleto::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
+  QDialog::showEvent(event);
 }
 
 }  // namespace packages::customerslips::ui

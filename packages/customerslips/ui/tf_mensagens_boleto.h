@@ -34,6 +34,8 @@ class TfMensagensBoleto : public QDialog {
   void btnOKClick();
 
  protected:
+  // Placed and sized as every package window (as wide as its title).
+  void showEvent(QShowEvent* event) override;
   // Esc confirms, as the OK button is also the dialog's cancel button.
   void reject() override;
 

@@ -1,5 +1,6 @@
 #include "packages/nfe/ui/tf_cancelamento.h"
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/nfe/ui/botoes_confirmacao.h"
 #include "packages/nfe/ui/memo_motivo.h"
@@ -45,6 +46,7 @@ TfCancelamento::TfCancelamento(TdmNfe& dm, EmissaoNfe& emissao, std::vector<size
 }
 
 void TfCancelamento::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
   QDialog::showEvent(event);
   if (mostrado_) return;
   mostrado_ = true;

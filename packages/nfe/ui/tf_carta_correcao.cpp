@@ -1,5 +1,6 @@
 #include "packages/nfe/ui/tf_carta_correcao.h"
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/nfe/ui/botoes_confirmacao.h"
 
@@ -133,6 +134,7 @@ TFCartadeCorrecao::TFCartadeCorrecao(TdmNfe& dm, EmissaoNfe& emissao, QWidget* p
 }
 
 void TFCartadeCorrecao::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
   QDialog::showEvent(event);
   if (mostrado_) return;
   mostrado_ = true;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/nfe/ui/botoes_confirmacao.h"
 #include "packages/nfe/ui/memo_motivo.h"
@@ -156,6 +157,11 @@ void TfContingencia::btnOKClick() {
 void AbrirContingencia(TdmNfe& dm, QWidget* parent) {
   TfContingencia dialogo(dm, parent);
   dialogo.exec();
+}
+
+void TfContingencia::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
+  QDialog::showEvent(event);
 }
 
 }  // namespace packages::nfe::ui

@@ -53,6 +53,10 @@ class TfContingencia : public QDialog {
   void rdgFormasEmissaoClick();
   void rdgFormasEmissao_NFCEClick();
 
+ protected:
+  // Placed and sized as every package window (as wide as its title).
+  void showEvent(QShowEvent* event) override;
+
  private:
   void PreencheAba(bool nfce, const AbaContingencia& aba);
   AbaContingencia LeAba(bool nfce) const;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/nfe/ui/botoes_confirmacao.h"
 #include "packages/nfe/ui/memo_motivo.h"
@@ -45,6 +46,11 @@ void AbrirExclusao(TdmNfe& dm, const std::vector<size_t>& marcadas, QWidget* par
   Tfexclusao dialogo(dm, marcadas, parent);
   dialogo.Exclusao().AposConfigurar = std::move(aposConfigurar);
   dialogo.exec();
+}
+
+void Tfexclusao::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
+  QDialog::showEvent(event);
 }
 
 }  // namespace packages::nfe::ui

@@ -26,6 +26,10 @@ class Tfexclusao : public QDialog {
 
   void btnOKClick();
 
+ protected:
+  // Placed and sized as every package window (as wide as its title).
+  void showEvent(QShowEvent* event) override;
+
  private:
   TdmNfe& dm_;
   ExclusaoNfe exclusao_;

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/nfe/ui/botoes_confirmacao.h"
 #include "platform/core/date_time.h"
@@ -93,6 +94,7 @@ Tfexporta_xml::Tfexporta_xml(TdmNfe& dm, QWidget* parent)
 }
 
 void Tfexporta_xml::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
   QDialog::showEvent(event);
   FormShow();
 }

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/nfe/ui/botoes_confirmacao.h"
 #include "platform/core/dialogs.h"
@@ -77,6 +78,11 @@ bool AbreInformacaoAdicional(TdmNfe& dm, QWidget* parent) {
   // Esc rejects without a close event: the change must not stay pending.
   if (!gravou) dm.CancelaEdicao();
   return gravou;
+}
+
+void Tfinformacaoadicional::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
+  QDialog::showEvent(event);
 }
 
 }  // namespace packages::nfe::ui

@@ -22,6 +22,8 @@ class Tfinformacaoadicional : public QDialog {
   void btnCancelarClick();
 
  protected:
+  // Placed and sized as every package window (as wide as its title).
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

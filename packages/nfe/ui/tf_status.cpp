@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "shared/xmlzip/xml_zip.h"
 
@@ -62,6 +63,7 @@ TfStatus::TfStatus(TdmNfe& dm, QWidget* parent) : QDialog(parent), servico_(dm) 
 }
 
 void TfStatus::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
   QDialog::showEvent(event);
   FormShow();
 }

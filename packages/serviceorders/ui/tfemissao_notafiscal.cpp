@@ -13,6 +13,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/serviceorders/ui/controles_os.h"
@@ -193,6 +194,7 @@ Tfemissao_notafiscal_emissao::Tfemissao_notafiscal_emissao(QWidget* mainForm)
 }
 
 void Tfemissao_notafiscal_emissao::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
   QDialog::showEvent(event);
   if (executou_) return;
   executou_ = true;
@@ -220,6 +222,11 @@ void Tfemissao_notafiscal_emissao::Executa() {
   } catch (const std::exception& e) {
     f_.Alerta(e.what(), platform::kAlertaErro);
   }
+}
+
+void TFEmissao_NotaFiscal::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
+  QDialog::showEvent(event);
 }
 
 }  // namespace packages::serviceorders::ui

@@ -33,6 +33,10 @@ class TFEmissao_NotaFiscal : public QDialog {
   void btnPesq_Op_FatClick();
   void edtOp_FatExit();
 
+ protected:
+  // Placed and sized as every package window (as wide as its title).
+  void showEvent(QShowEvent* event) override;
+
  private:
   int resposta_ = 2;
   QLabel* panelSituacaoNota_;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/serviceorders/ui/controles_os.h"
 
@@ -199,6 +200,11 @@ void TfLancamentos_OS::btnCancelarClick() {
 void TfLancamentos_OS::navigatorLacamentoClick() {
   pagamentos_.ExcluiPagamento(linha_);
   accept();
+}
+
+void TfLancamentos_OS::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
+  QDialog::showEvent(event);
 }
 
 }  // namespace packages::serviceorders::ui

@@ -32,6 +32,10 @@ class TfLancamentos_OS : public QDialog {
   FormasPagamentoOS& Formas() { return formas_; }
   int Tipo() const { return tipo_; }
 
+ protected:
+  // Placed and sized as every package window (as wide as its title).
+  void showEvent(QShowEvent* event) override;
+
  private:
   void Grava();
   // The form and bank columns of the payment into their edits.

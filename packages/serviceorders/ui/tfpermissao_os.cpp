@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 
 namespace packages::serviceorders::ui {
@@ -58,6 +59,7 @@ Tfpermissao_OS::Tfpermissao_OS(TFuncoes& funcoes,
 }
 
 void Tfpermissao_OS::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
   QDialog::showEvent(event);
   FormShow();
 }

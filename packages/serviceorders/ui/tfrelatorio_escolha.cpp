@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/serviceorders/nota_fiscal_os.h"
@@ -57,6 +58,7 @@ void TfRelatorio_Escolha::MontaLista() {
 }
 
 void TfRelatorio_Escolha::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
   QDialog::showEvent(event);
   CarregaConfiguracao();
 }

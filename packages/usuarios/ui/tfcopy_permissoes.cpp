@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <stdexcept>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/usuarios/perfis.h"
 #include "platform/core/dialogs.h"
@@ -77,6 +78,7 @@ TfCopy_Permissoes::TfCopy_Permissoes(QWidget* parent, TdmUsuario& dm, ArvorePerm
 }
 
 void TfCopy_Permissoes::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
   QDialog::showEvent(event);
   if (mostrado_) return;
   mostrado_ = true;

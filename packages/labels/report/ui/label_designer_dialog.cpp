@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <map>
 
+#include "packages/common/ui/ajuste_janela.h"
 #include "packages/labels/report/label_document.h"
 
 namespace packages::labels::ui {
@@ -499,6 +500,11 @@ void LabelDesignerDialog::AplicaFormatoItem() {
   }
   designer_.SetItem(static_cast<size_t>(linha), std::move(item));
   AtualizaPrevia();
+}
+
+void LabelDesignerDialog::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
+  QDialog::showEvent(event);
 }
 
 }  // namespace packages::labels::ui

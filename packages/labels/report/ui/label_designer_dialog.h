@@ -32,6 +32,10 @@ class LabelDesignerDialog : public QDialog {
   // Rebuilds the item table and the preview from the model.
   void Atualiza();
 
+ protected:
+  // Placed and sized as every package window (as wide as its title).
+  void showEvent(QShowEvent* event) override;
+
  private:
   void AplicaGrade();
   void AplicaPagina();

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "packages/common/ui/ajuste_janela.h"
+
 namespace packages::labels::ui {
 
 namespace {
@@ -106,6 +108,11 @@ void LabelPreviewDialog::Imprime() {
   }
   documento_.PaintAll(painter, printer);
   painter.end();
+}
+
+void LabelPreviewDialog::showEvent(QShowEvent* event) {
+  packages::ui::PreparaJanela(this);
+  QDialog::showEvent(event);
 }
 
 }  // namespace packages::labels::ui

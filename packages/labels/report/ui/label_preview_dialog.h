@@ -32,6 +32,10 @@ class LabelPreviewDialog : public QDialog {
   // Prints through the printer dialog.
   void Imprime();
 
+ protected:
+  // Placed and sized as every package window (as wide as its title).
+  void showEvent(QShowEvent* event) override;
+
  private:
   const LabelDocument& documento_;
   int pagina_ = 0;
