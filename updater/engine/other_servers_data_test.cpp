@@ -785,6 +785,27 @@ TEST_F(OtherServerCompare, AnMSSQLMasterIsConvertedForAFirebirdTarget) {
   comparer_.SetExtractorTarget(nullptr);
 }
 
+TEST_F(OtherServerCompare, AfterExtractingPairedMySQLTablesShareTheirEngine) {
+  for (TDBStructure* s : {&master_, &target_}) {
+    s->SetDatabaseType(dbMySQL);
+    auto table = std::make_unique<TTblData>(&s->Container());
+    table->SetName("itens");
+    if (s == &master_) table->MySQLOptions.Engine = "InnoDB";
+    s->Container().AddObject(std::move(table));
+  }
+  NoExtract masterExtract("ExtractMaster"), targetExtract("ExtractLocal");
+  masterExtract.DatabaseType = dbMySQL;
+  targetExtract.DatabaseType = dbMySQL;
+  comparer_.SetExtractorMaster(&masterExtract);
+  comparer_.SetExtractorTarget(&targetExtract);
+  EXPECT_TRUE(comparer_.Extract());
+  auto* target = dynamic_cast<TTblData*>(target_.Container().Tables.Find("itens"));
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->MySQLOptions.Engine, "InnoDB");
+  comparer_.SetExtractorMaster(nullptr);
+  comparer_.SetExtractorTarget(nullptr);
+}
+
 TEST_F(OtherServerCompare, TheScriptOpensWithTheHeaderOfTheComparersType) {
   for (TDBStructure* s : {&master_, &target_}) s->SetDatabaseType(dbMySQL);
   target_.Container().ConnectionOptions.DatabaseName = "loja";
