@@ -193,6 +193,7 @@ bool TDBComparer::Extract() {
       PairAll();
       SetExistsFlags();
     }
+    ExchangePairedTableOptions(*m);
   }
   Raise(OnAfterExtract);
   return !Messages.HasErrors();

@@ -1,8 +1,10 @@
 #include "updater/engine/master_conversion.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
+#include <memory>
 
 #include "platform/core/ascii_text.h"
 #include "updater/comparer/ctr_data.h"
@@ -307,6 +309,52 @@ bool PlainName(std::string_view name) {
   return true;
 }
 
+// MySQL's reserved words that a name of another server may well be (a
+// column ORDER, DESC, KEY ...); such a name gets "_" appended so that it
+// needs no quoting.
+constexpr auto kMySQLReservedWords = std::to_array<std::string_view>({
+    "ACCESSIBLE", "ADD", "ALL", "ALTER", "ANALYZE", "AND", "AS", "ASC", "BEFORE", "BETWEEN", "BIGINT", "BINARY",
+    "BLOB", "BOTH", "BY", "CALL", "CASCADE", "CASE", "CHANGE", "CHAR", "CHARACTER", "CHECK", "COLLATE", "COLUMN",
+    "CONDITION", "CONSTRAINT", "CONTINUE", "CONVERT", "CREATE", "CROSS", "CURRENT_DATE", "CURRENT_TIME",
+    "CURRENT_TIMESTAMP", "CURSOR", "DATABASE", "DATABASES", "DEC", "DECIMAL", "DECLARE", "DEFAULT", "DELETE", "DESC",
+    "DESCRIBE", "DISTINCT", "DIV", "DOUBLE", "DROP", "DUAL", "EACH", "ELSE", "ELSEIF", "EXISTS", "EXIT", "EXPLAIN",
+    "FALSE", "FETCH", "FLOAT", "FOR", "FORCE", "FOREIGN", "FROM", "FULLTEXT", "GRANT", "GROUP", "HAVING", "IF",
+    "IGNORE", "IN", "INDEX", "INNER", "INSERT", "INT", "INTEGER", "INTERVAL", "INTO", "IS", "JOIN", "KEY", "KEYS",
+    "KILL", "LEADING", "LEFT", "LIKE", "LIMIT", "LINES", "LOAD", "LOCK", "LONG", "MATCH", "MOD", "NATURAL", "NOT",
+    "NULL", "NUMERIC", "ON", "OPTION", "OR", "ORDER", "OUTER", "PRIMARY", "PROCEDURE", "RANGE", "READ", "REAL",
+    "REFERENCES", "RENAME", "REPLACE", "SELECT", "SET",
+    "SHOW", "SMALLINT", "SQL", "TABLE", "THEN", "TO", "TRIGGER", "TRUE", "UNION", "UNIQUE", "UNSIGNED", "UPDATE",
+    "USAGE", "USE", "USING", "VALUES", "VARCHAR", "WHEN", "WHERE", "WITH"});
+
+bool IsMySQLReservedWord(const std::string& name) {
+  std::string upper = platform::ToUpper(name);
+  return std::find(kMySQLReservedWords.begin(), kMySQLReservedWords.end(), upper) != kMySQLReservedWords.end();
+}
+
+// A table or column name as MySQL takes it: blanks become "_", and a
+// reserved word gets "_" appended.
+std::string MySQLName(std::string name) {
+  for (char& ch : name)
+    if (ch == ' ') ch = '_';
+  if (IsMySQLReservedWord(name)) name += "_";
+  return name;
+}
+
+// The base type an MS SQL or Sybase ASA user data type is made from.
+std::string UserTypeBase(const TFldData& c) {
+  if (c.DataType == kDtInteger) return "INT";
+  std::string name = DataTypeName(c.DataType);
+  if (c.DataType == kDtVarChar || c.DataType == kDtChar) name += "(" + std::to_string(c.Length) + ")";
+  return name;
+}
+
+TTblData* FindTable(TCustomObjs& objs, const std::string& name) {
+  if (auto* table = dynamic_cast<TTblData*>(objs.Tables.Find(name))) return table;
+  for (const auto& e : objs.Tables)
+    if (e.obj->GetName() == name) return dynamic_cast<TTblData*>(e.obj);
+  return nullptr;
+}
+
 void Rekey(ObjList& list) {
   list.Rekey([](TDbObj* o) { return o->GetKey(); });
 }
@@ -404,11 +452,7 @@ bool ConvertMaster(TCustomObjs& master, TDatabaseType target, TIBSQLServerVersio
         o->SetOwner("");
         break;
       case dbMySQL:
-        if (lowerTables) {
-          for (char& ch : name)
-            if (ch == ' ') ch = '_';
-          o->SetName(platform::ToLower(name));
-        }
+        if (lowerTables) o->SetName(MySQLName(platform::ToLower(name)));
         break;
       case dbSybaseASA: o->SetOwner("DBA"); break;
       case dbPostgreSQL:
@@ -421,8 +465,29 @@ bool ConvertMaster(TCustomObjs& master, TDatabaseType target, TIBSQLServerVersio
   for (const auto& e : master.Domains) {
     if (target != dbMySQL) rename(e.obj, false);
     if (auto* d = dynamic_cast<TDmnData*>(e.obj)) {
+      if (target == dbInterBase && d->IsXmlSchemaCollection()) {
+        d->BaseType.clear();
+        d->Column().DataType = kDtBlob;
+        d->Column().SubType = 0;
+        d->Column().Length = 0;
+      }
       TColumnConversion one = conversion;
       ConvertColumn(d->Column(), one);
+      if (target == dbMSSQL || target == dbSybaseASA) {
+        d->AliasType = false;
+        d->BaseType = UserTypeBase(d->Column());
+      }
+    }
+  }
+  // An MS SQL default constraint becomes its column's default (converted
+  // with the column below); the constraint itself is not created.
+  if (target == dbInterBase && conversion.Master == dbMSSQL) {
+    for (const auto& e : master.Constraints) {
+      auto* ctr = dynamic_cast<TCtrData*>(e.obj);
+      if (ctr == nullptr || ctr->ConstraintType() != 5 || ctr->Fields.empty()) continue;
+      if (TTblData* table = FindTable(master, ctr->TableName))
+        if (TFldData* column = table->FindField(ctr->Fields.front())) column->DefaultValue = ctr->Source;
+      ctr->SetExists(true);
     }
   }
   // Old table name to new, and (PostgreSQL) old column name to new: the
@@ -435,9 +500,12 @@ bool ConvertMaster(TCustomObjs& master, TDatabaseType target, TIBSQLServerVersio
     tableNames[before] = e.obj->GetName();
     TColumnConversion perTable = conversion;
     for (TFldData* column : TableColumns(e.obj)) {
-      if (target == dbPostgreSQL && PlainName(column->GetName())) {
-        columnNames[column->GetName()] = platform::ToLower(column->GetName());
-        column->SetName(platform::ToLower(column->GetName()));
+      std::string columnName = column->GetName();
+      if (target == dbPostgreSQL && PlainName(columnName)) columnName = platform::ToLower(columnName);
+      if (target == dbMySQL) columnName = MySQLName(columnName);
+      if (columnName != column->GetName()) {
+        columnNames[column->GetName()] = columnName;
+        column->SetName(columnName);
       }
       ConvertColumn(*column, perTable);
     }
@@ -467,6 +535,33 @@ bool ConvertMaster(TCustomObjs& master, TDatabaseType target, TIBSQLServerVersio
       if (ctr->DeleteRule == 1) ctr->DeleteRule = 0;
     }
     if (ctr->ConstraintType() == 1 && target == dbSybaseASA) UniqueColumnsNotNull(master, *ctr);
+    // Sybase ASA qualifies a table by its creator: the tables are DBA's now.
+    if (target == dbSybaseASA) ctr->Creator = "DBA";
+    if (ctr->ConstraintType() == 0 && (target == dbMSSQL || target == dbSybaseASA)) ctr->SetExists(true);
+    // Sybase ASA names a foreign key by its role name only.
+    if (ctr->ConstraintType() == 2 && target == dbSybaseASA) {
+      ctr->RefCreator = "DBA";
+      ctr->SetRefOwner("DBA");
+      if (!ctr->GetName().empty()) ctr->FKRoleName = ctr->GetName();
+      ctr->SetName("");
+    }
+  }
+  // MS SQL keeps a column default as a default constraint of its table.
+  if (target == dbMSSQL) {
+    for (const auto& e : master.Tables) {
+      for (TFldData* column : TableColumns(e.obj)) {
+        if (column->DefaultValue.empty()) continue;
+        auto ctr = std::make_unique<TCtrData>(&master);
+        ctr->SetConstraintType(5);
+        ctr->SetOwner(e.obj->Owner);
+        ctr->SetName("DF_" + e.obj->GetName() + "_" + column->GetName());
+        ctr->SetTableName(e.obj->GetName());
+        ctr->Fields = {column->GetName()};
+        ctr->Source = MSSQLDefaultConstraintValue(column->DefaultValue);
+        column->DefaultValue.clear();
+        master.AddObject(std::move(ctr));
+      }
+    }
   }
   for (const auto& e : master.Indices) {
     if (target == dbSybaseASA) e.obj->SetOwner("DBA");

@@ -421,6 +421,9 @@ TEST(MasterConversion, NamesFollowTheTargetAndTheListsFindThemAgain) {
       {dbInterBase, dbSybaseASA, "ITENS", "ID", "ITENS", "ID", "DBA"},
       {dbInterBase, dbPostgreSQL, "ITENS", "ID", "itens", "id", "public"},
       {dbInterBase, dbPostgreSQL, "ITENS$X", "ID", "ITENS$X", "id", "public"},
+      {dbInterBase, dbMySQL, "ORDER", "DESC", "order_", "DESC_", ""},
+      {dbInterBase, dbMySQL, "ITENS", "Valor Total", "itens", "Valor_Total", ""},
+      {dbInterBase, dbMySQL, "Key", "Key Value", "key_", "Key_Value", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.table) + " to " + std::to_string(c.target));
@@ -487,6 +490,220 @@ TEST(MasterConversion, ConstraintsFollowTheirTablesAndTheTargetsRules) {
     EXPECT_EQ(rawUnique->Fields, c.uniqueAfter);
     EXPECT_EQ(rawTable->Fields()[0]->Nullable, !c.uniqueNotNull);
     EXPECT_EQ(rawForeign->DeleteRule, c.deleteRuleAfter);
+  }
+}
+
+TEST(MasterConversion, ConstraintColumnsFollowMySQLKeywordRenaming) {
+  TDBStructure master;
+  master.SetDatabaseType(dbInterBase);
+  TObjs& objs = master.Container();
+  auto table = std::make_unique<TTblData>(&objs);
+  table->SetName("PEDIDOS");
+  for (const char* name : {"ID", "ORDER"}) table->AddField(name).DataType = kDtInteger;
+  objs.AddObject(std::move(table));
+  auto unique = std::make_unique<TCtrData>(&objs);
+  unique->SetName("UNQ_PEDIDOS");
+  unique->SetConstraintType(1);
+  unique->TableName = "PEDIDOS";
+  unique->Fields = {"ID", "ORDER"};
+  TCtrData* raw = unique.get();
+  objs.AddObject(std::move(unique));
+  TCmpObjSetType set = kAllCmpObjects;
+  ASSERT_TRUE(ConvertMaster(objs, dbMySQL, st_Firebird_21, set));
+  EXPECT_EQ(raw->TableName, "pedidos");
+  EXPECT_EQ(raw->Fields, (std::vector<std::string>{"ID", "ORDER_"}));
+}
+
+TEST(MasterConversion, DomainsBecomeTheTargetsTypes) {
+  struct Case {
+    TDatabaseType master, target;
+    const char* baseType;
+    int type, length;
+    int typeAfter;
+    std::string baseTypeAfter;
+    std::string createAfter;  // empty: not checked
+  } cases[] = {
+      {dbInterBase, dbMSSQL, "", kDtVarChar, 60, kDtVarChar, "VARCHAR(60)",
+       "EXEC sp_addtype N'D_NOME', N'VARCHAR(60)', N'NULL'"},
+      {dbInterBase, dbMSSQL, "", kDtInteger, 0, kDtInteger, "INT", "EXEC sp_addtype N'D_NOME', N'INT', N'NULL'"},
+      {dbInterBase, dbMSSQL, "", kDtChar, 1, kDtChar, "CHAR(1)", ""},
+      {dbInterBase, dbMSSQL, "", kDtDouble, 0, kDtFloat, "FLOAT", ""},
+      {dbInterBase, dbSybaseASA, "", kDtDouble, 0, 9, "DOUBLE", ""},
+      {dbInterBase, dbSybaseASA, "", kDtInteger, 0, kDtInteger, "INT", ""},
+      {dbMSSQL, dbInterBase, "XML SCHEMA COLLECTION", 82, 0, kDtBlob, "", ""},
+      {dbMSSQL, dbInterBase, "VARCHAR(60)", kDtVarChar, 60, kDtVarChar, "VARCHAR(60)", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.baseTypeAfter + " to " + std::to_string(c.target));
+    TDBStructure master;
+    master.SetDatabaseType(c.master);
+    auto domain = std::make_unique<TDmnData>(&master.Container());
+    domain->SetName("D_NOME");
+    domain->BaseType = c.baseType;
+    domain->Column().DataType = static_cast<uint8_t>(c.type);
+    domain->Column().Length = c.length;
+    domain->Column().Nullable = true;
+    TDmnData* raw = domain.get();
+    ASSERT_NE(master.Container().AddObject(std::move(domain)), nullptr);
+    TCmpObjSetType set = kAllCmpObjects;
+    ASSERT_TRUE(ConvertMaster(master.Container(), c.target, st_Firebird_21, set));
+    EXPECT_EQ(raw->Column().DataType, c.typeAfter);
+    EXPECT_EQ(raw->BaseType, c.baseTypeAfter);
+    if (c.typeAfter == kDtBlob) {
+      EXPECT_EQ(raw->Column().SubType, 0);
+    }
+    if (!c.createAfter.empty()) {
+      EXPECT_EQ(raw->GetCreateSQL(), c.createAfter);
+    }
+  }
+}
+
+TEST(MasterConversion, ColumnDefaultsAndDefaultConstraintsChangePlaces) {
+  struct Case {
+    TDatabaseType master, target;
+    std::string columnDefault;       // the column's before
+    std::string constraintDefault;   // an MS SQL default constraint's before; empty: none
+    std::string columnDefaultAfter;
+    std::string constraintAfter;     // the default constraint's value after; empty: none expected
+  } cases[] = {
+      {dbInterBase, dbMSSQL, "0", "", "", "(0)"},
+      {dbInterBase, dbMSSQL, "-1", "", "", "((-1))"},
+      {dbInterBase, dbMSSQL, "CURRENT_TIMESTAMP", "", "", "(getdate())"},
+      {dbInterBase, dbMSSQL, "('A')", "", "", "'A'"},
+      {dbInterBase, dbMSSQL, "", "", "", ""},
+      {dbMSSQL, dbInterBase, "", "(getdate())", "CURRENT_DATE", "(getdate())"},
+      {dbMSSQL, dbInterBase, "", "((0))", "0", "((0))"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columnDefault + c.constraintDefault + " to " + std::to_string(c.target));
+    TDBStructure master;
+    master.SetDatabaseType(c.master);
+    TObjs& objs = master.Container();
+    auto table = std::make_unique<TTblData>(&objs);
+    table->SetName("VENDAS");
+    TFldData& column = table->AddField("TOTAL");
+    column.DataType = kDtInteger;
+    column.DefaultValue = c.columnDefault;
+    objs.AddObject(std::move(table));
+    auto key = std::make_unique<TCtrData>(&objs);
+    key->SetName("PK_VENDAS");
+    key->SetConstraintType(0);
+    key->SetTableName("VENDAS");
+    key->Fields = {"TOTAL"};
+    key->SetExists(false);  // as extracted, before pairing
+    TCtrData* rawKey = key.get();
+    objs.AddObject(std::move(key));
+    if (!c.constraintDefault.empty()) {
+      auto ctr = std::make_unique<TCtrData>(&objs);
+      ctr->SetName("DF_VENDAS_TOTAL");
+      ctr->SetConstraintType(5);
+      ctr->SetTableName("VENDAS");
+      ctr->Fields = {"TOTAL"};
+      ctr->Source = c.constraintDefault;
+      objs.AddObject(std::move(ctr));
+    }
+    TCmpObjSetType set = kAllCmpObjects;
+    ASSERT_TRUE(ConvertMaster(objs, c.target, st_Firebird_21, set));
+    EXPECT_EQ(column.DefaultValue, c.columnDefaultAfter);
+    TCtrData* found = nullptr;
+    for (const auto& e : objs.Constraints)
+      if (auto* ctr = dynamic_cast<TCtrData*>(e.obj); ctr != nullptr && ctr->ConstraintType() == 5) found = ctr;
+    ASSERT_EQ(found != nullptr, !c.constraintAfter.empty());
+    if (found == nullptr) continue;
+    EXPECT_EQ(found->Source, c.constraintAfter);
+    EXPECT_EQ(found->Fields, std::vector<std::string>{"TOTAL"});
+    EXPECT_EQ(found->TableName, "VENDAS");
+    EXPECT_EQ(objs.Constraints.Find(found->GetKey()), found);
+    // From MS SQL the constraint is the column's default now, not created.
+    if (c.master == dbMSSQL) {
+      EXPECT_TRUE(found->GetExists());
+    }
+    // MS SQL creates a table's primary key with the table.
+    EXPECT_EQ(rawKey->GetExists(), c.target == dbMSSQL);
+    if (c.target == dbMSSQL) {
+      EXPECT_EQ(found->GetCreateSQL(), "ALTER TABLE " + found->QuoteName("VENDAS") + " ADD CONSTRAINT " +
+                                           found->QuoteName("DF_VENDAS_TOTAL") + " DEFAULT " + c.constraintAfter +
+                                           " FOR " + found->QuoteName("TOTAL"));
+    }
+  }
+}
+
+TEST(MasterConversion, SybaseASAForeignKeysReferenceDBAUnderTheirRoleName) {
+  TDBStructure master;
+  master.SetDatabaseType(dbInterBase);
+  TObjs& objs = master.Container();
+  auto table = std::make_unique<TTblData>(&objs);
+  table->SetName("ITENS");
+  table->AddField("ID").DataType = kDtInteger;
+  objs.AddObject(std::move(table));
+  auto foreign = std::make_unique<TCtrData>(&objs);
+  foreign->SetName("FK_ITENS_PEDIDO");
+  foreign->SetConstraintType(2);
+  foreign->TableName = "ITENS";
+  foreign->RefTableName = "PEDIDOS";
+  foreign->Fields = {"ID"};
+  foreign->RefFields = {"ID"};
+  TCtrData* raw = foreign.get();
+  objs.AddObject(std::move(foreign));
+  auto key = std::make_unique<TCtrData>(&objs);
+  key->SetName("PK_ITENS");
+  key->SetConstraintType(0);
+  key->TableName = "ITENS";
+  key->Fields = {"ID"};
+  key->SetExists(false);
+  TCtrData* rawKey = key.get();
+  objs.AddObject(std::move(key));
+  TCmpObjSetType set = kAllCmpObjects;
+  ASSERT_TRUE(ConvertMaster(objs, dbSybaseASA, st_Firebird_21, set));
+  EXPECT_EQ(raw->GetName(), "");
+  EXPECT_EQ(raw->FKRoleName, "FK_ITENS_PEDIDO");
+  EXPECT_EQ(raw->RefCreator, "DBA");
+  EXPECT_EQ(raw->Owner, "DBA");
+  EXPECT_TRUE(rawKey->GetExists());
+  EXPECT_EQ(objs.Constraints.Find(raw->GetKey()), raw);
+  EXPECT_EQ(raw->GetCreateSQL(), "ALTER TABLE " + raw->QuoteName("DBA") + "." + raw->QuoteName("ITENS") +
+                                     " ADD FOREIGN KEY " + raw->QuoteName("FK_ITENS_PEDIDO") + " (" +
+                                     raw->QuoteName("ID") + ") REFERENCES " + raw->QuoteName("DBA") + "." +
+                                     raw->QuoteName("PEDIDOS") + " (" + raw->QuoteName("ID") + ")");
+}
+
+TEST(ExtractedStructure, PairedTablesTakeTheOptionsOnlyTheirPairStates) {
+  for (TDatabaseType type : {dbMySQL, dbOracle, dbInterBase}) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    TDBStructure masterStructure, targetStructure;
+    masterStructure.SetDatabaseType(type);
+    targetStructure.SetDatabaseType(type);
+    auto master = std::make_unique<TTblData>(&masterStructure.Container());
+    auto target = std::make_unique<TTblData>(&targetStructure.Container());
+    master->SetName("ITENS");
+    target->SetName("ITENS");
+    master->MySQLOptions.Engine = "InnoDB";
+    target->MySQLOptions.DefaultCharset = "utf8";
+    master->MySQLOptions.DefaultCollate = "utf8_bin";
+    target->MySQLOptions.DefaultCollate = "utf8_general_ci";
+    master->TableSpace.PctFree = 10;
+    target->TableSpace.IniTrans = 2;
+    master->TableSpaceName = "USERS";
+    target->Storage = "(INITIAL 64K)";
+    master->SetPair(target.get());
+    target->SetPair(master.get());
+    TTblData* m = master.get();
+    TTblData* t = target.get();
+    masterStructure.Container().AddObject(std::move(master));
+    targetStructure.Container().AddObject(std::move(target));
+    EXPECT_EQ(ExchangePairedTableOptions(masterStructure.Container()), type != dbInterBase);
+    bool mysql = type == dbMySQL, oracle = type == dbOracle;
+    for (TTblData* table : {m, t}) {
+      EXPECT_EQ(table->MySQLOptions.Engine, mysql || table == m ? "InnoDB" : "");
+      EXPECT_EQ(table->MySQLOptions.DefaultCharset, mysql || table == t ? "utf8" : "");
+      EXPECT_EQ(table->TableSpace.PctFree, oracle || table == m ? 10 : 0);
+      EXPECT_EQ(table->TableSpace.IniTrans, oracle || table == t ? 2 : 0);
+      EXPECT_EQ(table->TableSpaceName, oracle || table == m ? "USERS" : "");
+      EXPECT_EQ(table->Storage, oracle || table == t ? "(INITIAL 64K)" : "");
+    }
+    // Both sides state a collation: each keeps its own, a difference still.
+    EXPECT_EQ(m->MySQLOptions.DefaultCollate, "utf8_bin");
+    EXPECT_EQ(t->MySQLOptions.DefaultCollate, "utf8_general_ci");
   }
 }
 
@@ -564,6 +781,27 @@ TEST_F(OtherServerCompare, AnMSSQLMasterIsConvertedForAFirebirdTarget) {
   EXPECT_TRUE(comparer_.CompareObjects.Contains(coTable));
   EXPECT_EQ(raw->Fields()[0]->DataType, kDtVarChar);
   EXPECT_EQ(raw->Fields()[0]->CharSet, "UTF8");
+  comparer_.SetExtractorMaster(nullptr);
+  comparer_.SetExtractorTarget(nullptr);
+}
+
+TEST_F(OtherServerCompare, AfterExtractingPairedMySQLTablesShareTheirEngine) {
+  for (TDBStructure* s : {&master_, &target_}) {
+    s->SetDatabaseType(dbMySQL);
+    auto table = std::make_unique<TTblData>(&s->Container());
+    table->SetName("itens");
+    if (s == &master_) table->MySQLOptions.Engine = "InnoDB";
+    s->Container().AddObject(std::move(table));
+  }
+  NoExtract masterExtract("ExtractMaster"), targetExtract("ExtractLocal");
+  masterExtract.DatabaseType = dbMySQL;
+  targetExtract.DatabaseType = dbMySQL;
+  comparer_.SetExtractorMaster(&masterExtract);
+  comparer_.SetExtractorTarget(&targetExtract);
+  EXPECT_TRUE(comparer_.Extract());
+  auto* target = dynamic_cast<TTblData*>(target_.Container().Tables.Find("itens"));
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->MySQLOptions.Engine, "InnoDB");
   comparer_.SetExtractorMaster(nullptr);
   comparer_.SetExtractorTarget(nullptr);
 }

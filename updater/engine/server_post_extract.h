@@ -11,4 +11,10 @@ namespace updater::engine {
 // True when the structure was changed.
 bool PostProcessExtracted(comparer::TCustomObjs& objs);
 
+// MySQL and Oracle: each paired table takes the table options only its pair
+// states (MySQL's engine, character set and collation; Oracle's storage
+// attributes, table space and storage text), so that what one catalog
+// leaves unsaid is no difference. True when a table of `objs` has a pair.
+bool ExchangePairedTableOptions(comparer::TCustomObjs& objs);
+
 }  // namespace updater::engine
