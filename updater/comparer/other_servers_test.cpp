@@ -989,11 +989,14 @@ TEST(OtherServerTypes, CreateAndDropTextsByType) {
          d.OracleKind = 2;
          d.Attributes.push_back(d.NewItem("NOME", kDtVarChar, 40));
          d.Attributes.push_back(d.NewItem("QTD", kDtInteger));
-         d.Methods = {"MEMBER FUNCTION TOTAL RETURN NUMBER"};
-         d.Directive = "NOT FINAL";
+         TMemberPrcData& total = d.AddMethod("TOTAL", true);
+         total.Signature = "(TAXA INTEGER)";
+         total.AddOutputParam("").DataType = kDtInteger;
+         d.AddMethod("LIMPA", false).Directive.Overriding = true;
+         d.Directive.NotFinal = true;
        },
        "CREATE OR REPLACE TYPE T_ITEM AS OBJECT\r\n(\r\n   NOME VARCHAR(40),\r\n   QTD INTEGER,\r\n"
-       "   MEMBER FUNCTION TOTAL RETURN NUMBER)\r\n   NOT FINAL",
+       "   MEMBER FUNCTION TOTAL(TAXA INTEGER) RETURN INTEGER,\r\n   OVERRIDING MEMBER PROCEDURE LIMPA)\r\n   NOT FINAL ",
        "DROP TYPE T_ITEM"},
       {dbOracle,
        [](TDmnData& d) {
