@@ -52,11 +52,16 @@ std::string TPrcData::ServerText(bool alter, const std::string& body) const {
   if (GetDatabaseType() == dbOracle)
     return "CREATE OR REPLACE " + kind + QuoteName(GetName()) + kCrLf + body;
   if (GetDatabaseType() == dbMySQL) {
+    // A function's parameters are inputs only and carry no mode word.
     std::vector<std::string> params;
-    for (const auto& p : input_) params.push_back((IsFunction ? "" : ModeWord(p->ParamMode)) + QuoteName(p->GetName()) + " " + p->GetTypeSQL());
+    auto add = [&params, this](const TFldData& p) {
+      params.push_back((IsFunction ? "" : ModeWord(p.ParamMode)) + QuoteName(p.GetName()) + " " + p.GetTypeSQL());
+    };
+    for (const auto& p : input_) add(*p);
     if (!IsFunction)
-      for (const auto& p : output_) params.push_back(ModeWord(p->ParamMode) + QuoteName(p->GetName()) + " " + p->GetTypeSQL());
-    std::string text = std::string(alter ? "ALTER " : "CREATE ") + kind + GetQualifiedName() + "(" + JoinTexts(params, ", ") + ")";
+      for (const auto& p : output_) add(*p);
+    std::string text =
+        std::string(alter ? "ALTER " : "CREATE ") + kind + GetQualifiedName() + "(" + JoinTexts(params, ", ") + ")";
     if (IsFunction && !output_.empty()) text += std::string(kCrLf) + "RETURNS " + output_.front()->GetTypeSQL();
     text += kCrLf;
     if (!Description.empty()) text += "     COMMENT " + QuotedSQLStr(Description, dbMySQL) + kCrLf;
