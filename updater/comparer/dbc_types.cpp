@@ -250,6 +250,16 @@ std::string TTableSpace::GetStorageClause() const {
   return std::string(platform::TrimSpace(text));
 }
 
+std::string GetTypeModifiers(const TTypeDirective& directive) {
+  std::string text;
+  if (directive.Overriding) text += "OVERRIDING ";
+  if (directive.NotInstantiable) text += "NOT INSTANTIABLE ";
+  if (directive.NotFinal) text += "NOT FINAL ";
+  if (directive.Instantiable) text += "INSTANTIABLE ";
+  if (directive.Final) text += "FINAL ";
+  return text;
+}
+
 void MergeTableSpaces(TTableSpace& a, TTableSpace& b) {
   auto merge = [](TTableSpace& to, const TTableSpace& from) {
     if (to.PctFree == 0) to.PctFree = from.PctFree;

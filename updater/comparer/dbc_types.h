@@ -193,6 +193,17 @@ struct TTableSpace {
   // "   pctfree n" CR LF ... "   storage" CR LF + the storage text, trimmed.
   std::string GetStorageClause() const;
 };
+// The modifiers of an Oracle object type or of one of its member routines.
+struct TTypeDirective {
+  bool Overriding = false;
+  bool NotInstantiable = false;
+  bool NotFinal = false;
+  bool Instantiable = false;
+  bool Final = false;
+};
+// Each present modifier followed by one blank, in the order Oracle reads them.
+std::string GetTypeModifiers(const TTypeDirective& directive);
+
 // Each unset attribute of `a` takes `b`'s value, then each unset one of `b`
 // takes `a`'s, so attributes only one side states compare equal.
 void MergeTableSpaces(TTableSpace& a, TTableSpace& b);

@@ -9,6 +9,7 @@
 
 #include "updater/comparer/db_comparer_base.h"
 #include "updater/comparer/fld_data.h"
+#include "updater/comparer/prc_data.h"
 
 namespace updater::comparer {
 
@@ -48,16 +49,18 @@ class TDmnData : public TDbObj {
   uint8_t OracleKind = 0;  // 2 object, 3 VARRAY, 4 and 5 nested table (5 written with IS)
   int VarrayLimit = 0;
   std::vector<std::unique_ptr<TFldData>> Attributes;  // Oracle object attributes
-  std::vector<std::string> Methods;                   // Oracle member procedures
+  std::vector<std::unique_ptr<TMemberPrcData>> Methods;  // Oracle member routines
   std::vector<std::unique_ptr<TFldData>> AddedAttributes;  // added by ALTER TYPE
   bool Cascade = false;
   std::string TypeTimestamp, TypeOid, SuperType;
-  std::string Directive;  // Oracle modifiers: NOT FINAL, NOT INSTANTIABLE ...
+  TTypeDirective Directive;  // Oracle modifiers
   TPGTypeOptions PGOptions{this};
   bool AliasType = false;  // MS SQL / Sybase ASE: CREATE TYPE ... FROM
 
   // A typed item owned by the domain (Oracle attribute, PostgreSQL attribute).
   std::unique_ptr<TFldData> NewItem(const std::string& name, uint8_t dataType, int length = 0);
+  // A member routine of the Oracle object type, owned by the type.
+  TMemberPrcData& AddMethod(const std::string& name, bool isFunction);
   bool IsXmlSchemaCollection() const { return BaseType == "XML SCHEMA COLLECTION"; }
 
   std::string GetCaption() const override { return GetName(); }

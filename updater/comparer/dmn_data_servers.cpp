@@ -28,6 +28,14 @@ std::unique_ptr<TFldData> TDmnData::NewItem(const std::string& name, uint8_t dat
   return item;
 }
 
+TMemberPrcData& TDmnData::AddMethod(const std::string& name, bool isFunction) {
+  auto method = std::make_unique<TMemberPrcData>(Objs());
+  method->IsFunction = isFunction;
+  method->SetName(name);
+  Methods.push_back(std::move(method));
+  return *Methods.back();
+}
+
 std::string TPGTypeOptions::GetOptionsSQL() const {
   if (!Attributes.empty())
     return std::string(" AS (") + kCrLf + ItemTexts(Attributes, "") + ")";
@@ -66,7 +74,7 @@ std::string TDmnData::ServerCreateSQL() const {
         text += kCrLf;
       }
       std::string members = ItemTexts(Attributes, "   ");
-      for (const auto& method : Methods) members += std::string(",") + kCrLf + "   " + method;
+      for (const auto& method : Methods) members += std::string(",") + kCrLf + method->GetCreateSQL();
       if (!SuperType.empty()) {
         text += " UNDER " + SuperType + kCrLf + "(" + kCrLf + members + ")";
       } else {
@@ -78,7 +86,8 @@ std::string TDmnData::ServerCreateSQL() const {
         else
           text += std::string("OBJECT") + kCrLf + "(" + kCrLf + members + ")";
       }
-      if (!Directive.empty()) text += std::string(kCrLf) + "   " + Directive;
+      const std::string modifiers = GetTypeModifiers(Directive);
+      if (!modifiers.empty()) text += std::string(kCrLf) + "   " + modifiers;
       if (!AddedAttributes.empty()) {
         text += std::string(";") + kCrLf + kCrLf + "ALTER TYPE " + name + " ADD ATTRIBUTE (" + kCrLf +
                 ItemTexts(AddedAttributes, "   ") + ")";

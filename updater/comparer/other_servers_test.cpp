@@ -989,11 +989,14 @@ TEST(OtherServerTypes, CreateAndDropTextsByType) {
          d.OracleKind = 2;
          d.Attributes.push_back(d.NewItem("NOME", kDtVarChar, 40));
          d.Attributes.push_back(d.NewItem("QTD", kDtInteger));
-         d.Methods = {"MEMBER FUNCTION TOTAL RETURN NUMBER"};
-         d.Directive = "NOT FINAL";
+         TMemberPrcData& total = d.AddMethod("TOTAL", true);
+         total.Signature = "(TAXA INTEGER)";
+         total.AddOutputParam("").DataType = kDtInteger;
+         d.AddMethod("LIMPA", false).Directive.Overriding = true;
+         d.Directive.NotFinal = true;
        },
        "CREATE OR REPLACE TYPE T_ITEM AS OBJECT\r\n(\r\n   NOME VARCHAR(40),\r\n   QTD INTEGER,\r\n"
-       "   MEMBER FUNCTION TOTAL RETURN NUMBER)\r\n   NOT FINAL",
+       "   MEMBER FUNCTION TOTAL(TAXA INTEGER) RETURN INTEGER,\r\n   OVERRIDING MEMBER PROCEDURE LIMPA)\r\n   NOT FINAL ",
        "DROP TYPE T_ITEM"},
       {dbOracle,
        [](TDmnData& d) {
@@ -1295,10 +1298,83 @@ struct RoutineCase {
   std::string create;
   std::string alter;
   std::string drop;
+  std::string emptyCreate = {};  // checked when given
 };
 
-TEST(OtherServerRoutines, MSSQLAndPostgreSQLTexts) {
+TEST(OtherServerRoutines, TextsByType) {
   const std::vector<RoutineCase> cases = {
+      {dbSybaseASA,
+       [](TPrcData& p) {
+         p.Owner = "DBA";
+         p.AddInputParam("ID").DataType = kDtInteger;
+         p.AddInputParam("QTD").ParamMode = 3;
+         p.InputParams().back()->DataType = kDtInteger;
+         TFldData& name = p.AddOutputParam("NOME");
+         name.DataType = kDtVarChar;
+         name.Length = 40;
+         p.Source = "as begin select 'x' end";
+       },
+       "CREATE PROCEDURE DBA.SP_ITEM(In ID INTEGER,\r\nInOut QTD INTEGER)\r\n Result(NOME VARCHAR(40))\r\n"
+       "as begin select 'x' end",
+       "ALTER PROCEDURE DBA.SP_ITEM(In ID INTEGER,\r\nInOut QTD INTEGER)\r\n Result(NOME VARCHAR(40))\r\n"
+       "as begin select 'x' end",
+       "DROP PROCEDURE DBA.SP_ITEM",
+       "CREATE PROCEDURE DBA.SP_ITEM(In ID INTEGER,\r\nInOut QTD INTEGER)\r\n Result(NOME VARCHAR(40))\r\n"
+       "as begin Return end"},
+      {dbSybaseASA,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         p.AddInputParam("A").DataType = kDtInteger;
+         p.AddOutputParam("").DataType = kDtInteger;
+         p.Source = "as begin return A end";
+       },
+       "CREATE FUNCTION SP_ITEM(In A INTEGER)\r\nRETURNS INTEGER\r\nas begin return A end",
+       "ALTER FUNCTION SP_ITEM(In A INTEGER)\r\nRETURNS INTEGER\r\nas begin return A end", "DROP FUNCTION SP_ITEM",
+       "CREATE FUNCTION SP_ITEM(In A INTEGER)\r\nreturns integer as begin Return end"},
+      {dbMySQL,
+       [](TPrcData& p) {
+         p.AddInputParam("ID").DataType = kDtInteger;
+         p.AddOutputParam("QTD").DataType = kDtInteger;
+         p.Description = "Itens";
+         p.Characteristics = {2 | 32, 1};
+         p.Source = "BEGIN SELECT 1; END";
+       },
+       "CREATE PROCEDURE SP_ITEM(IN ID INTEGER, OUT QTD INTEGER)\r\n     COMMENT 'Itens'\r\n     DETERMINISTIC\r\n"
+       "     READS SQL DATA\r\n     SQL SECURITY INVOKER\r\nBEGIN SELECT 1; END",
+       "ALTER PROCEDURE SP_ITEM(IN ID INTEGER, OUT QTD INTEGER)\r\n     COMMENT 'Itens'\r\n     DETERMINISTIC\r\n"
+       "     READS SQL DATA\r\n     SQL SECURITY INVOKER\r\nBEGIN SELECT 1; END",
+       "DROP PROCEDURE  IF EXISTS SP_ITEM",
+       "CREATE PROCEDURE SP_ITEM(IN ID INTEGER, OUT QTD INTEGER)\r\n     COMMENT 'Itens'\r\n     DETERMINISTIC\r\n"
+       "     READS SQL DATA\r\n     SQL SECURITY INVOKER\r\n BEGIN END"},
+      {dbMySQL,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         p.AddInputParam("A").DataType = kDtInteger;
+         p.AddOutputParam("").DataType = kDtInteger;
+         p.Characteristics = {1 | 4 | 16 | 64 | 128, 0};
+         p.Source = "RETURN A";
+       },
+       "CREATE FUNCTION SP_ITEM(A INTEGER)\r\nRETURNS INTEGER\r\n     LANGUAGE SQL\r\n     NOT DETERMINISTIC\r\n"
+       "     NO SQL\r\n     MODIFIES SQL DATA\r\n     SQL SECURITY DEFINER\r\nRETURN A",
+       "ALTER FUNCTION SP_ITEM(A INTEGER)\r\nRETURNS INTEGER\r\n     LANGUAGE SQL\r\n     NOT DETERMINISTIC\r\n"
+       "     NO SQL\r\n     MODIFIES SQL DATA\r\n     SQL SECURITY DEFINER\r\nRETURN A",
+       "DROP FUNCTION  IF EXISTS SP_ITEM"},
+      {dbOracle,
+       [](TPrcData& p) {
+         p.Owner = "LOJA";
+         p.Source = "(ID IN NUMBER) AS BEGIN NULL; END;";
+       },
+       "CREATE OR REPLACE PROCEDURE SP_ITEM\r\n(ID IN NUMBER) AS BEGIN NULL; END;",
+       "CREATE OR REPLACE PROCEDURE SP_ITEM\r\n(ID IN NUMBER) AS BEGIN NULL; END;", "DROP PROCEDURE LOJA.SP_ITEM",
+       "CREATE OR REPLACE PROCEDURE SP_ITEM\r\n BEGIN EXIT; END;"},
+      {dbOracle,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         p.Source = "RETURN NUMBER AS BEGIN RETURN 1; END;";
+       },
+       "CREATE OR REPLACE FUNCTION SP_ITEM\r\nRETURN NUMBER AS BEGIN RETURN 1; END;",
+       "CREATE OR REPLACE FUNCTION SP_ITEM\r\nRETURN NUMBER AS BEGIN RETURN 1; END;", "DROP FUNCTION SP_ITEM",
+       "CREATE OR REPLACE FUNCTION SP_ITEM\r\n BEGIN RETURN NULL; END;"},
       {dbMSSQL,
        [](TPrcData& p) {
          p.Owner = "dbo";
@@ -1373,6 +1449,113 @@ TEST(OtherServerRoutines, MSSQLAndPostgreSQLTexts) {
     EXPECT_EQ(routine->GetCreateSQL(), c.create);
     EXPECT_EQ(routine->GetAlterSQL(), c.alter);
     EXPECT_EQ(routine->GetDropSQL(), c.drop);
+    if (!c.emptyCreate.empty()) {
+      EXPECT_EQ(routine->GetEmptyCreateSQL(), c.emptyCreate);
+    }
+  }
+}
+
+TEST(OtherServerRoutines, OracleMemberRoutineWithItsModifiers) {
+  Server oracle(dbOracle);
+  TDmnData* type = oracle.Add<TDmnData>("T_ITEM");
+  TMemberPrcData& total = type->AddMethod("TOTAL", true);
+  total.Directive = {.Overriding = true, .NotInstantiable = true, .NotFinal = true, .Instantiable = true, .Final = true};
+  total.Signature = "(TAXA INTEGER)";
+  total.AddOutputParam("").DataType = kDtInteger;
+  EXPECT_EQ(total.GetCreateSQL(),
+            "   OVERRIDING NOT INSTANTIABLE NOT FINAL INSTANTIABLE FINAL MEMBER FUNCTION TOTAL(TAXA INTEGER) RETURN INTEGER");
+  EXPECT_EQ(GetTypeModifiers({}), "");
+  EXPECT_EQ(GetTypeModifiers({.NotInstantiable = true, .Final = true}), "NOT INSTANTIABLE FINAL ");
+}
+
+// The routine steps where a server departs from the empty-body-first road.
+TEST(OtherServerRoutines, CompareStepsByType) {
+  struct StepCase {
+    TDatabaseType type;
+    bool paired;
+    std::function<void(TPrcData& master, TPrcData* target)> setup;
+    Strings expected;
+  };
+  const std::vector<StepCase> cases = {
+      {dbPostgreSQL, false, [](TPrcData& m, TPrcData*) { m.Source = " SELECT 1 "; },
+       {"CREATE PROCEDURE \"SP_ITEM\"()\r\nAS $$ SELECT 1 $$", "/* Alter Procedure... */"}},
+      {dbSybaseASE, false, [](TPrcData& m, TPrcData*) { m.Source = "AS SELECT 1"; },
+       {"CREATE PROCEDURE SP_ITEM AS SELECT 1", "/* Alter Procedure... */"}},
+      {dbMSSQL, false,
+       [](TPrcData& m, TPrcData*) {
+         m.IsFunction = true;
+         m.ReturnsTable = true;
+         m.Source = "AS RETURN (SELECT 1 AS X)";
+       },
+       {"/* Create Procedure (returns table)... */", "CREATE FUNCTION SP_ITEM() RETURNS TABLE AS RETURN (SELECT 1 AS X)",
+        "/* Alter Procedure... */"}},
+      {dbSybaseASE, true,
+       [](TPrcData& m, TPrcData* t) {
+         m.Source = "AS SELECT 2";
+         t->Source = "AS SELECT 1";
+       },
+       {"/* Alter Procedure... */", "/* Alter (SP_ITEM) */", "DROP PROCEDURE SP_ITEM",
+        "CREATE PROCEDURE SP_ITEM AS SELECT 2"}},
+      {dbMySQL, false, [](TPrcData& m, TPrcData*) { m.Source = "BEGIN SELECT 1; END"; },
+       {"/* Create Procedure... */", "CREATE PROCEDURE SP_ITEM()\r\n BEGIN END", "", "/* Alter Procedure... */",
+        "/* Restore proc. body: SP_ITEM */", "DROP PROCEDURE  IF EXISTS SP_ITEM",
+        "CREATE PROCEDURE SP_ITEM()\r\nBEGIN SELECT 1; END"}},
+      {dbSybaseASA, true,
+       [](TPrcData& m, TPrcData* t) {
+         m.Owner = t->Owner = "DBA";
+         m.Source = t->Source = "as begin end";
+         m.Description = "Itens do pedido";
+         t->Description = "Itens";
+       },
+       {"COMMENT ON PROCEDURE DBA.SP_ITEM IS 'Itens do pedido'"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TypeName(c.type));
+    ServerCompare compare(c.type);
+    TPrcData* m = compare.Add<TPrcData>(compare.M(), "SP_ITEM");
+    TPrcData* t = nullptr;
+    if (c.paired) {
+      t = compare.Add<TPrcData>(compare.T(), "SP_ITEM");
+      m->SetPair(t);
+      t->SetPair(m);
+    }
+    m->SetExists(c.paired);
+    c.setup(*m, t);
+    if (t != nullptr) t->CompareText = t->GetCreateSQL();
+    CompareProceduresCreate(compare.Comparer());
+    CompareProceduresAlter(compare.Comparer());
+    EXPECT_EQ(compare.Texts(), c.expected);
+  }
+}
+
+// A view made anew first deals with the routines and triggers that use it:
+// Sybase ASE drops them, the other servers empty them.
+TEST(OtherServerViews, ASEDropsTheRoutinesAndTriggersThatUseADroppedView) {
+  for (TDatabaseType type : {dbSybaseASE, dbMSSQL}) {
+    SCOPED_TRACE(TypeName(type));
+    ServerCompare compare(type);
+    TViwData* view = compare.Add<TViwData>(compare.T(), "V_ITEM");
+    view->Source = "SELECT 1 AS X";
+    TPrcData* routine = compare.Add<TPrcData>(compare.T(), "SP_ITEM");
+    routine->Source = "AS SELECT X FROM V_ITEM";
+    TTrgData* trigger = compare.Add<TTrgData>(compare.T(), "T_ITEM");
+    trigger->Source = "AS SELECT X FROM V_ITEM";
+    for (TDbObj* obj : std::initializer_list<TDbObj*>{view, routine, trigger}) obj->SetExists(true);
+    TDbObj::AddDependency(&compare.T(), routine, view);
+    TDbObj::AddDependency(&compare.T(), trigger, view);
+    view->DropDependDef();
+    Strings texts = compare.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "DROP VIEW V_ITEM");
+    texts.pop_back();
+    if (type == dbSybaseASE) {
+      EXPECT_EQ(texts, (Strings{"DROP PROCEDURE SP_ITEM", "DROP TRIGGER T_ITEM"}));
+      EXPECT_FALSE(routine->GetExists());
+    } else {
+      EXPECT_EQ(texts, (Strings{"ALTER PROCEDURE SP_ITEM AS begin Return 0 end",
+                                "ALTER TRIGGER T_ITEM ON \r\n FOR  AS\r\n declare @i integer;\r\nbegin set @i = 0; end"}));
+      EXPECT_TRUE(routine->GetExists());
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/ascii_text.h"
 #include "updater/comparer/compare_step.h"
 #include "updater/comparer/db_structure.h"
+#include "updater/comparer/server_family.h"
 #include "updater/comparer/trg_data.h"
 #include "updater/comparer/viw_data.h"
 
@@ -11,7 +12,7 @@ namespace updater::comparer {
 namespace {
 
 // The servers whose routine texts prc_data_servers.cpp writes.
-bool HasOwnRoutineText(TDatabaseType type) { return type == dbMSSQL || type == dbSybaseASE || type == dbPostgreSQL; }
+bool HasOwnRoutineText(TDatabaseType type) { return IsOtherServer(type) && type != dbDB2; }
 
 }  // namespace
 
@@ -81,12 +82,7 @@ std::string TPrcData::GetParamsSQL() const {
 }
 
 std::string TPrcData::GetEmptyBody() const {
-  if (GetDatabaseType() == dbMSSQL || GetDatabaseType() == dbSybaseASE) {
-    if (ReturnsTable) return "Return (select 0 as Result)";
-    if (!output_.empty() && output_.front()->DataType == 81) return "begin Return end";
-    if (!output_.empty() && output_.front()->DataType == 76) return "begin Return Null end";
-    return "begin Return 0 end";
-  }
+  if (HasOwnRoutineText(GetDatabaseType())) return ServerEmptyBody();
   if (IsFunction) return " BEGIN RETURN NULL; END";
   return output_.empty() ? " BEGIN EXIT; END" : " BEGIN SUSPEND; END";
 }
@@ -104,19 +100,15 @@ std::string TPrcData::GetAlterSQL() const {
   return Text("ALTER ", Source);
 }
 std::string TPrcData::GetEmptyCreateSQL() const {
-  if (HasOwnRoutineText(GetDatabaseType())) return ServerText(false, GetEmptyBody());
+  if (HasOwnRoutineText(GetDatabaseType())) return ServerEmptyText(false);
   return Text("CREATE ", GetEmptyBody());
 }
 std::string TPrcData::GetEmptyAlterSQL() const {
-  if (HasOwnRoutineText(GetDatabaseType())) return ServerText(true, GetEmptyBody());
+  if (HasOwnRoutineText(GetDatabaseType())) return ServerEmptyText(true);
   return Text("ALTER ", GetEmptyBody());
 }
 std::string TPrcData::GetDropSQL() const {
-  if (GetDatabaseType() == dbPostgreSQL)
-    return std::string(IsFunction ? "DROP FUNCTION " : "DROP PROCEDURE ") + GetQualifiedName() + "(" +
-           ServerParamTypes() + ")";
-  if (GetDatabaseType() == dbMSSQL || GetDatabaseType() == dbSybaseASE)
-    return std::string(IsFunction ? "DROP FUNCTION " : "DROP PROCEDURE ") + GetQualifiedName();
+  if (HasOwnRoutineText(GetDatabaseType())) return ServerDropSQL();
   return std::string(IsFunction ? "DROP FUNCTION " : "DROP PROCEDURE ") + QuoteName(GetName());
 }
 
@@ -179,6 +171,18 @@ void CompareProceduresCreate(TCustomDBComparer& comparer) {
   for (const auto& entry : master->Procedures) {
     auto* p = static_cast<TPrcData*>(entry.obj);
     if (p->Pair() != nullptr || p->GetExists()) continue;
+    if (comparer.DatabaseType == dbPostgreSQL || comparer.DatabaseType == dbSybaseASE) {
+      // These servers take the whole routine at once, never an empty one first.
+      StepStatement(comparer, p->GetScriptCreateSQL(), stProcedure, p->GetQualifiedName(), dboProcedure, odbCreate);
+      p->SetExists(true);
+      continue;
+    }
+    if (comparer.DatabaseType == dbMSSQL && p->ReturnsTableRows()) {
+      // A table-valued routine's empty body would still have to name its columns.
+      StepComment(comparer, *p, "Create Procedure (returns table)...");
+      p->CreateDependDef();
+      continue;
+    }
     if (!any) StepComment(comparer, *p, "Create Procedure...");
     any = true;
     StepStatement(comparer, p->GetEmptyCreateSQL(), stProcedure, p->GetQualifiedName(), dboProcedure, odbEmptyCreate);
@@ -268,6 +272,10 @@ void CompareProceduresAlter(TCustomDBComparer& comparer) {
           t->CompareText = t->GetCreateSQL();
         }
         for (const auto& user : t->UsedBy()) {
+          if (comparer.DatabaseType == dbMSSQL && IsConstraintObject(user->RefObj)) {
+            user->RefObj->DropDependDef();
+            continue;
+          }
           auto* caller = dynamic_cast<TPrcData*>(FindProcedure(target, user->RefObj ? user->RefObj->GetKey() : ""));
           if (caller == nullptr || user->RefObj->GetObjType() != dboProcedure) continue;
           if (caller->Source == caller->GetEmptyBody()) continue;
@@ -293,7 +301,13 @@ void CompareProceduresAlter(TCustomDBComparer& comparer) {
       if (t != nullptr && m->GetCreateSQL() != t->CompareText) {
         m->CreatePrerequisites();
         StepComment(comparer, *m, "Alter (" + m->GetName() + ")");
-        StepStatement(comparer, m->GetAlterSQL(), stProcedure, m->GetName(), dboProcedure, odbAlter);
+        if (comparer.DatabaseType == dbSybaseASE) {
+          // ASE has no ALTER PROCEDURE: the routine is made anew.
+          t->DropDependDef();
+          m->CreateDependDef();
+        } else {
+          StepStatement(comparer, m->GetAlterSQL(), stProcedure, m->GetName(), dboProcedure, odbAlter);
+        }
         t->CompareText = m->GetCreateSQL();
         m->SetEmptied(false);
         m->SetExists(true);
@@ -301,7 +315,14 @@ void CompareProceduresAlter(TCustomDBComparer& comparer) {
       describeParams(*m);
     }
     if (t != nullptr && Compares(comparer, coDescription)) {
-      if (m->Description != t->Description) StepDescription(comparer, *m);
+      if (m->Description != t->Description) {
+        if (comparer.DatabaseType == dbSybaseASA)
+          StepStatement(comparer, "COMMENT ON PROCEDURE " + m->GetQualifiedName() + " IS " + QuotedStr(m->Description),
+                        stStatement, m->GetName(), dboProcedure, odbAlter);
+        else
+          StepDescription(comparer, *m);
+      }
+      if (IsOtherServer(comparer.DatabaseType)) continue;
       for (TDbObj* param : m->DescribedChildren())
         for (TDbObj* other : t->DescribedChildren())
           if (other->GetName() == param->GetName() && other->Description != param->Description)
@@ -315,7 +336,13 @@ void CompareProceduresAlter(TCustomDBComparer& comparer) {
     if (!m->Emptied()) continue;
     if (m->Pair() != nullptr && m->Pair()->CompareText == m->GetCreateSQL()) continue;
     StepComment(comparer, *m, "Restore proc. body: " + m->GetName());
-    StepStatement(comparer, m->GetAlterSQL(), stProcedure, m->GetName(), dboProcedure, odbRestore);
+    if (comparer.DatabaseType == dbMySQL) {
+      // MySQL's ALTER PROCEDURE changes characteristics only, never the body.
+      StepStatement(comparer, m->GetDropSQL(), stStatement, m->GetName(), dboProcedure, odbDrop);
+      StepStatement(comparer, m->GetCreateSQL(), stProcedure, m->GetName(), dboProcedure, odbRestore);
+    } else {
+      StepStatement(comparer, m->GetAlterSQL(), stProcedure, m->GetName(), dboProcedure, odbRestore);
+    }
     m->SetEmptied(false);
     if (m->Pair() != nullptr) m->Pair()->CompareText = m->GetCreateSQL();
     describeParams(*m);

@@ -5,6 +5,8 @@
 // compare steps.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +45,10 @@ class TPrcData : public TDbObj {
   bool Exportable = false;
   int DynamicResultSets = 0;
   std::string ParameterStyle, ExternalName;
+  // MySQL characteristics: 1 LANGUAGE SQL, 2 DETERMINISTIC, 4 NOT DETERMINISTIC,
+  // 16 NO SQL, 32 READS SQL DATA, 64 MODIFIES SQL DATA, 128 SQL SECURITY
+  // DEFINER; the second byte holds 1 for SQL SECURITY INVOKER.
+  std::array<uint8_t, 2> Characteristics{};
 
   // A table-valued routine, or one whose first output is of the TABLE type.
   bool ReturnsTableRows() const;
@@ -85,11 +91,29 @@ class TPrcData : public TDbObj {
  private:
   std::string Text(const std::string& verb, const std::string& body) const;
   std::string ServerText(bool alter, const std::string& body) const;
+  std::string ServerEmptyText(bool alter) const;
+  std::string AsaHead(bool alter) const;
+  std::string AsaResult() const;
+  std::string ServerEmptyBody() const;
+  std::string ServerDropSQL() const;
   std::string ServerParamTypes() const;
 
   std::vector<std::unique_ptr<TFldData>> input_;
   std::vector<std::unique_ptr<TFldData>> output_;
   bool emptied_ = false;
+};
+
+// An Oracle object type's member routine, written inside the type's text.
+class TMemberPrcData : public TPrcData {
+ public:
+  using TPrcData::TPrcData;
+  std::string ClassName() const override { return "TMemberPrcData"; }
+
+  TTypeDirective Directive;
+  std::string Signature;  // the parameter list as the type states it
+
+  // "   " modifiers "MEMBER FUNCTION|PROCEDURE " name signature [" RETURN " result].
+  std::string GetCreateSQL() const override;
 };
 
 void CompareProceduresCreate(TCustomDBComparer& comparer);

@@ -1,5 +1,6 @@
-// The routine texts of MS SQL, Sybase ASE and PostgreSQL: parameters,
-// result, external clauses and the body as each server writes them.
+// The routine texts of Sybase ASA, MySQL, Oracle, MS SQL, Sybase ASE and
+// PostgreSQL: parameters, result, external clauses and the body as each
+// server writes them; and the Oracle object type's member routines.
 #include "platform/core/ascii_text.h"
 #include "updater/comparer/custom_sql_exec.h"
 #include "updater/comparer/prc_data.h"
@@ -21,6 +22,18 @@ std::string ModeWord(uint8_t mode) {
   }
 }
 
+std::string AsaModeWord(uint8_t mode) {
+  switch (mode) {
+    case 2: return "Out ";
+    case 3: return "InOut ";
+    default: return "In ";
+  }
+}
+
+const char* const kMySQLCharacteristics[] = {"     LANGUAGE SQL",    "     DETERMINISTIC",     "     NOT DETERMINISTIC",
+                                              nullptr,                 "     NO SQL",            "     READS SQL DATA",
+                                              "     MODIFIES SQL DATA", "     SQL SECURITY DEFINER"};
+
 }  // namespace
 
 bool TPrcData::ReturnsTableRows() const {
@@ -35,6 +48,29 @@ std::string TPrcData::ServerParamTypes() const {
 
 std::string TPrcData::ServerText(bool alter, const std::string& body) const {
   const std::string kind = IsFunction ? "FUNCTION " : "PROCEDURE ";
+  if (GetDatabaseType() == dbSybaseASA) return AsaHead(alter) + AsaResult() + body;
+  if (GetDatabaseType() == dbOracle)
+    return "CREATE OR REPLACE " + kind + QuoteName(GetName()) + kCrLf + body;
+  if (GetDatabaseType() == dbMySQL) {
+    // A function's parameters are inputs only and carry no mode word.
+    std::vector<std::string> params;
+    auto add = [&params, this](const TFldData& p) {
+      params.push_back((IsFunction ? "" : ModeWord(p.ParamMode)) + QuoteName(p.GetName()) + " " + p.GetTypeSQL());
+    };
+    for (const auto& p : input_) add(*p);
+    if (!IsFunction)
+      for (const auto& p : output_) add(*p);
+    std::string text =
+        std::string(alter ? "ALTER " : "CREATE ") + kind + GetQualifiedName() + "(" + JoinTexts(params, ", ") + ")";
+    if (IsFunction && !output_.empty()) text += std::string(kCrLf) + "RETURNS " + output_.front()->GetTypeSQL();
+    text += kCrLf;
+    if (!Description.empty()) text += "     COMMENT " + QuotedSQLStr(Description, dbMySQL) + kCrLf;
+    for (size_t bit = 0; bit < std::size(kMySQLCharacteristics); ++bit)
+      if (kMySQLCharacteristics[bit] != nullptr && (Characteristics[0] & (1u << bit)) != 0)
+        text += std::string(kMySQLCharacteristics[bit]) + kCrLf;
+    if ((Characteristics[1] & 1u) != 0) text += std::string("     SQL SECURITY INVOKER") + kCrLf;
+    return text + body;
+  }
   if (GetDatabaseType() == dbPostgreSQL) {
     if (alter)
       if (TCustomSQLExec* exec = GetSQLExec()) exec->SetCurrentOwner(Owner);
@@ -83,6 +119,65 @@ std::string TPrcData::ServerText(bool alter, const std::string& body) const {
   else
     text += " " + body;
   if (alter) text.replace(0, 6, "ALTER");
+  return text;
+}
+
+std::string TPrcData::AsaHead(bool alter) const {
+  std::string text = std::string(alter ? "ALTER " : "CREATE ") + (IsFunction ? "FUNCTION " : "PROCEDURE ") +
+                     OwnerPrefix(QuoteName(Owner)) + QuoteName(GetName());
+  if (input_.empty()) return text;
+  std::vector<std::string> params;
+  for (const auto& p : input_) params.push_back(AsaModeWord(p->ParamMode) + QuoteName(p->GetName()) + " " + p->GetTypeSQL());
+  return text + "(" + JoinTexts(params, std::string(",") + kCrLf) + ")" + kCrLf;
+}
+
+std::string TPrcData::AsaResult() const {
+  if (output_.empty()) return {};
+  if (IsFunction) return "RETURNS " + output_.front()->GetTypeSQL() + kCrLf;
+  std::vector<std::string> columns;
+  for (const auto& p : output_) columns.push_back(QuoteName(p->GetName()) + " " + p->GetTypeSQL());
+  return " Result(" + JoinTexts(columns, ", ") + ")" + kCrLf;
+}
+
+std::string TPrcData::ServerEmptyBody() const {
+  switch (GetDatabaseType()) {
+    case dbSybaseASA: return " begin Return end";
+    case dbMySQL: return " BEGIN END";
+    case dbMSSQL:
+    case dbSybaseASE:
+      if (ReturnsTable) return "Return (select 0 as Result)";
+      if (!output_.empty() && output_.front()->DataType == kTableTypeCode) return "begin Return end";
+      if (!output_.empty() && output_.front()->DataType == 76) return "begin Return Null end";
+      return "begin Return 0 end";
+    default: {
+      std::string body = IsFunction ? " BEGIN RETURN NULL; END" : output_.empty() ? " BEGIN EXIT; END" : " BEGIN SUSPEND; END";
+      return GetDatabaseType() == dbOracle ? body + ";" : body;
+    }
+  }
+}
+
+std::string TPrcData::ServerEmptyText(bool alter) const {
+  // A function created empty answers an integer until its real body comes.
+  if (GetDatabaseType() == dbSybaseASA)
+    return AsaHead(alter) + (IsFunction ? "returns integer as" : AsaResult() + "as") + ServerEmptyBody();
+  return ServerText(alter, ServerEmptyBody());
+}
+
+std::string TPrcData::ServerDropSQL() const {
+  const std::string drop = IsFunction ? "DROP FUNCTION " : "DROP PROCEDURE ";
+  switch (GetDatabaseType()) {
+    case dbPostgreSQL: return drop + GetQualifiedName() + "(" + ServerParamTypes() + ")";
+    case dbMySQL: return drop + " IF EXISTS " + QuoteName(GetName());
+    case dbSybaseASA:
+    case dbOracle: return drop + OwnerPrefix(QuoteName(Owner)) + QuoteName(GetName());
+    default: return drop + GetQualifiedName();
+  }
+}
+
+std::string TMemberPrcData::GetCreateSQL() const {
+  std::string text = "   " + GetTypeModifiers(Directive) + "MEMBER " + (IsFunction ? "FUNCTION " : "PROCEDURE ") +
+                     QuoteName(GetName()) + Signature;
+  if (IsFunction && !OutputParams().empty()) text += " RETURN " + OutputParams().front()->GetCreateSQL();
   return text;
 }
 
