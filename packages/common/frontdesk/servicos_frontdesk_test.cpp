@@ -56,6 +56,12 @@ TEST_F(ServicosFrontdeskTest, ATillOpensWithOmieThroughThePublishedClients) {
   ok.body = R"({"sucesso":true,"mensagem":"ok"})";
   saib.SetReply("/v1/accounts/validartoken", ok);
   saib.SetReply("/v1/caixas/abrir", ok);
+  // A till opened with a fund needs the fund's account.
+  platform::db::ExecuteAutoCommit(host.Conexao(),
+                                  "INSERT INTO CENTRO_CUSTO (CECU_ID, CECU_EMPR_ID, CECU_DESCRICAO) VALUES (0, 1, 'GERAL')");
+  platform::db::ExecuteAutoCommit(host.Conexao(),
+                                  "INSERT INTO PLANO_CONTAS (PLCT_ID, PLCT_EMPR_ID, PLCT_CECU_ID, PLCT_CECU_EMPR_ID,"
+                                  " PLCT_CODIGO, PLCT_DESCRICAO) VALUES (61, 1, 0, 1, '10006', 'FUNDO DE CAIXA')");
   platform::db::ExecuteAutoCommit(host.Conexao(),
                                   "UPDATE CONF_SAIBWEB SET CSWE_TOKEN = 'tk', CSWE_BASEURL = '" + saib.BaseUrl() +
                                       "', CSWE_SINCRONIZA_CAIXA = 1 WHERE CSWE_EMPR_ID = 1");
