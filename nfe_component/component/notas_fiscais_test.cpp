@@ -93,6 +93,16 @@ class NotasFiscaisTest : public ::testing::Test {
     Gravar(caminho, xml);
     return caminho;
   }
+  // Loads the NFC-e emitted offline and signs it; gives its key, whose
+  // emission type is 9.
+  void AssinaNotaOffline(std::string& chave) {
+    const std::string xml = XmlDaNota(fixtures::NFCe400, [](TNFe& n) { n.ide.tpEmis = teOffLine; });
+    ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(xml, false));
+    NotaFiscal& nota = nfe_.NotasFiscais().Items(0);
+    nota.Assinar();
+    chave = nota.NumID();
+    ASSERT_EQ(chave[34], '9');
+  }
   bool VerificarComXmlsec(const std::string& xml, std::string& saida) {
     return teste::AssinaturaConfere(xml, "infNFe", saida);
   }
@@ -169,12 +179,9 @@ TEST_F(NotasFiscaisTest, LoadedNoteRegeneratesTheSameInfNFe) {
 }
 
 TEST_F(NotasFiscaisTest, OfflineNoteHashesTheLowerCaseDigestHexInSaoPaulo) {
-  const std::string xml = XmlDaNota(fixtures::NFCe400, [](TNFe& n) { n.ide.tpEmis = teOffLine; });
-  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(xml, false));
+  std::string chave;
+  ASSERT_NO_FATAL_FAILURE(AssinaNotaOffline(chave));
   NotaFiscal& nota = nfe_.NotasFiscais().Items(0);
-  nota.Assinar();
-  const std::string chave = nota.NumID();
-  ASSERT_EQ(chave[34], '9');
   const TNFe& n = nota.NFe();
   char dia[4];
   std::snprintf(dia, sizeof dia, "%02d", platform::DecodeDateTime(n.ide.dhEmi).day);
@@ -257,12 +264,9 @@ TEST_F(QrCodeVersao3Test, OnlineAndOfflineFormsWithTheRecipientTypeAndTheSignatu
 
   // Offline: the recipient's type and id, the day on the 1st and the 25th.
   nfe_.NotasFiscais().Clear();
-  const std::string xml = XmlDaNota(fixtures::NFCe400, [](TNFe& n) { n.ide.tpEmis = teOffLine; });
-  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(xml, false));
+  std::string chave;
+  ASSERT_NO_FATAL_FAILURE(AssinaNotaOffline(chave));
   NotaFiscal& nota = nfe_.NotasFiscais().Items(0);
-  nota.Assinar();
-  const std::string chave = nota.NumID();
-  ASSERT_EQ(chave[34], '9');
   struct Caso {
     const char* nome;
     const char* idEstrangeiro;

@@ -31,25 +31,32 @@ void ConferirDigestProtocolo(bool validar, const NotaFiscal& nota, int cStat, co
   if (!confere) throw EDigestNaoConfere(naoConfere + ".", nota.NumID(), nProt, cStat, false);
 }
 
-std::string MensagemOutraVersaoAutorizada(const std::string& chave, const std::string& nProt) {
+namespace {
+
+// The middle of the messages about an authorisation this program did not
+// accept: what was left undone and the key and protocol the user needs.
+std::string NaoMarcadaChaveProtocolo(const std::string& chave, const std::string& nProt) {
   const std::string protocolo = nProt.empty() ? std::string("(a resposta não trouxe o número)") : nProt;
-  return "A SEFAZ autorizou outra versão desta nota, não a que está gravada aqui: o conteúdo que ela guarda "
-         "é diferente.\r\n"
-         "A nota não foi marcada como autorizada.\r\n"
+  return "A nota não foi marcada como autorizada.\r\n"
          "Chave:     " + chave + "\r\n"
-         "Protocolo: " + protocolo + "\r\n"
+         "Protocolo: " + protocolo + "\r\n";
+}
+
+}  // namespace
+
+std::string MensagemOutraVersaoAutorizada(const std::string& chave, const std::string& nProt) {
+  return "A SEFAZ autorizou outra versão desta nota, não a que está gravada aqui: o conteúdo que ela guarda "
+         "é diferente.\r\n" +
+         NaoMarcadaChaveProtocolo(chave, nProt) +
          "A versão autorizada vale como nota emitida. Para desfazê-la, cancele-a com esta chave e este "
          "protocolo (é o que o cancelamento pede) e emita a nota corrigida com outro número; se a versão "
          "autorizada estiver certa, obtenha o XML dela na SEFAZ antes de imprimir ou enviar a nota.";
 }
 
 std::string MensagemAutorizacaoSemDigest(const std::string& chave, const std::string& nProt) {
-  const std::string protocolo = nProt.empty() ? std::string("(a resposta não trouxe o número)") : nProt;
   return "A SEFAZ tem esta chave autorizada, mas a resposta não traz o digest (digVal) que confirmaria qual "
-         "versão da nota ela autorizou.\r\n"
-         "A nota não foi marcada como autorizada.\r\n"
-         "Chave:     " + chave + "\r\n"
-         "Protocolo: " + protocolo + "\r\n"
+         "versão da nota ela autorizou.\r\n" +
+         NaoMarcadaChaveProtocolo(chave, nProt) +
          "Consulte a chave no portal da SEFAZ: se a nota de lá for a gravada aqui, consulte a situação de novo "
          "mais tarde; se for outra, ela vale como nota emitida: cancele-a com esta chave e este protocolo e emita "
          "a nota corrigida com outro número.";

@@ -382,23 +382,46 @@ constexpr char kOutraVersao[] = "A SEFAZ autorizou outra versão desta nota";
 // authorised: its stored XML stays B's without a protocol, and its log and a
 // warning say that the authority authorised another version, with the key
 // and the protocol a cancellation needs.
-class OutraVersaoAutorizadaTest : public EmissaoNfeTest {};
+class OutraVersaoAutorizadaTest : public EmissaoNfeTest {
+ protected:
+  // Sends version A of note 950 while the database refuses the authorised
+  // row: the authority's answer never reaches the note. Gives A's row and the
+  // protocol the authority issued for it.
+  void EnviaVersaoAPerdida(LinhaNota& a, std::string& protocoloA) {
+    RecusaGravacaoAutorizada();
+    NotaNFe(950);
+    Lista();
+    emissao_->EnviarSelecionadas({0});
+    a = Le(950);
+    ASSERT_EQ(a.situacao, 1) << a.log;
+    ASSERT_EQ(a.chave.size(), 44u);
+    protocoloA = fake_.ProtocoloEmitido(a.chave);
+    ASSERT_FALSE(protocoloA.empty());
+    exemplo_.Executa("UPDATE TESTE_RECUSA SET ATIVA = 0");
+  }
+
+  // The note's newest log entry and the warnings say that the authority
+  // authorised another version, with the key and the protocol.
+  void ConfereAvisoOutraVersao(const LinhaNota& l, const std::string& chave, const std::string& protocolo) {
+    const std::string entrada = UltimaEntrada(l.log);
+    EXPECT_EQ(entrada.find("Consulta NF-e Realizada com Sucesso"), std::string::npos) << entrada;
+    EXPECT_NE(entrada.find(kOutraVersao), std::string::npos) << entrada;
+    EXPECT_NE(entrada.find("A nota não foi marcada como autorizada."), std::string::npos) << entrada;
+    EXPECT_NE(entrada.find("Chave:     " + chave), std::string::npos) << entrada;
+    EXPECT_NE(entrada.find("Protocolo: " + protocolo), std::string::npos) << entrada;
+    const std::string alertas = Alertas();
+    EXPECT_NE(alertas.find("Nota " + std::to_string(l.numero) + ":\r\n" + kOutraVersao), std::string::npos)
+        << alertas;
+    EXPECT_NE(alertas.find("Protocolo: " + protocolo), std::string::npos) << alertas;
+  }
+};
 
 TEST_F(OutraVersaoAutorizadaTest, ACorrectedNoteSentAgainNeverEndsAuthorisedUnderTheFirstVersionsProtocol) {
-  // The database refuses the authorised row while the switch is on: the
-  // authority's answer never reaches the note.
-  RecusaGravacaoAutorizada();
-  NotaNFe(950);
-  Lista();
-  emissao_->EnviarSelecionadas({0});
-  const LinhaNota a = Le(950);
-  ASSERT_EQ(a.situacao, 1) << a.log;
-  ASSERT_EQ(a.chave.size(), 44u);
-  const std::string protocoloA = fake_.ProtocoloEmitido(a.chave);
-  ASSERT_FALSE(protocoloA.empty());
+  LinhaNota a;
+  std::string protocoloA;
+  ASSERT_NO_FATAL_FAILURE(EnviaVersaoAPerdida(a, protocoloA));
   const std::string digestA = Campo(Xml(a), "DigestValue");
   ASSERT_FALSE(digestA.empty());
-  exemplo_.Executa("UPDATE TESTE_RECUSA SET ATIVA = 0");
 
   exemplo_.Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_DESCRICAO = 'PRODUTO COM DESCRICAO CORRIGIDA' "
                    "WHERE NTIT_NTFI_ID = 950");
@@ -421,17 +444,8 @@ TEST_F(OutraVersaoAutorizadaTest, ACorrectedNoteSentAgainNeverEndsAuthorisedUnde
   EXPECT_EQ(l.status, b.status);
   EXPECT_EQ(l.xml, b.xml) << "the stored note is not joined with the other version's protocol";
   EXPECT_EQ(Xml(l).find("<nfeProc"), std::string::npos);
-  const std::string entrada = UltimaEntrada(l.log);
-  EXPECT_EQ(entrada.find("Consulta NF-e Realizada com Sucesso"), std::string::npos) << entrada;
-  EXPECT_NE(entrada.find(kOutraVersao), std::string::npos) << entrada;
-  EXPECT_NE(entrada.find("A nota não foi marcada como autorizada."), std::string::npos) << entrada;
-  EXPECT_NE(entrada.find("Chave:     " + a.chave), std::string::npos) << entrada;
-  EXPECT_NE(entrada.find("Protocolo: " + protocoloA), std::string::npos) << entrada;
-  EXPECT_NE(entrada.find("cancele-a com esta chave e este protocolo"), std::string::npos) << entrada;
-  const std::string alertas = Alertas();
-  EXPECT_NE(alertas.find("Nota " + std::to_string(l.numero) + ":\r\n" + kOutraVersao), std::string::npos)
-      << alertas;
-  EXPECT_NE(alertas.find("Protocolo: " + protocoloA), std::string::npos) << alertas;
+  ConfereAvisoOutraVersao(l, a.chave, protocoloA);
+  EXPECT_NE(UltimaEntrada(l.log).find("cancele-a com esta chave e este protocolo"), std::string::npos) << l.log;
 }
 
 // The same road with the second version never signed: the clerk also
@@ -442,16 +456,9 @@ TEST_F(OutraVersaoAutorizadaTest, ACorrectedNoteSentAgainNeverEndsAuthorisedUnde
 // log and a warning say that the authority authorised another version, with
 // the key and A's protocol.
 TEST_F(OutraVersaoAutorizadaTest, AnUnsignedStoredNoteIsNeverJoinedWithTheAuthorisedVersionsProtocol) {
-  RecusaGravacaoAutorizada();
-  NotaNFe(950);
-  Lista();
-  emissao_->EnviarSelecionadas({0});
-  const LinhaNota a = Le(950);
-  ASSERT_EQ(a.situacao, 1) << a.log;
-  ASSERT_EQ(a.chave.size(), 44u);
-  const std::string protocoloA = fake_.ProtocoloEmitido(a.chave);
-  ASSERT_FALSE(protocoloA.empty());
-  exemplo_.Executa("UPDATE TESTE_RECUSA SET ATIVA = 0");
+  LinhaNota a;
+  std::string protocoloA;
+  ASSERT_NO_FATAL_FAILURE(EnviaVersaoAPerdida(a, protocoloA));
 
   exemplo_.Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_DESCRICAO = 'PRODUTO COM DESCRICAO CORRIGIDA', "
                    "NTIT_PROD_NCM = '123' WHERE NTIT_NTFI_ID = 950");
@@ -473,16 +480,7 @@ TEST_F(OutraVersaoAutorizadaTest, AnUnsignedStoredNoteIsNeverJoinedWithTheAuthor
   EXPECT_EQ(l.protocolo, "");
   EXPECT_EQ(l.status, b.status);
   EXPECT_EQ(l.xml, b.xml) << "the unsigned note is not joined with the authorised version's protocol";
-  const std::string entrada = UltimaEntrada(l.log);
-  EXPECT_EQ(entrada.find("Consulta NF-e Realizada com Sucesso"), std::string::npos) << entrada;
-  EXPECT_NE(entrada.find(kOutraVersao), std::string::npos) << entrada;
-  EXPECT_NE(entrada.find("A nota não foi marcada como autorizada."), std::string::npos) << entrada;
-  EXPECT_NE(entrada.find("Chave:     " + a.chave), std::string::npos) << entrada;
-  EXPECT_NE(entrada.find("Protocolo: " + protocoloA), std::string::npos) << entrada;
-  const std::string alertas = Alertas();
-  EXPECT_NE(alertas.find("Nota " + std::to_string(l.numero) + ":\r\n" + kOutraVersao), std::string::npos)
-      << alertas;
-  EXPECT_NE(alertas.find("Protocolo: " + protocoloA), std::string::npos) << alertas;
+  ConfereAvisoOutraVersao(l, a.chave, protocoloA);
 }
 
 // Each path a protocol takes to the note in this module, with the same

@@ -10,16 +10,21 @@
 namespace packages::serviceorders {
 namespace {
 
+// A new order on company 1's price table 514/1, and its prices.
+void NovaOsNaTabela(TFuncoes& f, std::unique_ptr<TdmOs_Simplificada>& dm, std::unique_ptr<PrecosOS>& precos) {
+  dm = std::make_unique<TdmOs_Simplificada>(f);
+  dm->PreparaOS();
+  precos = std::make_unique<PrecosOS>(*dm);
+  dm->NovaOS();
+  dm->SetOs("OSSP_TPRC_GENE_EMPR_ID_TAB_PRC", 1);
+  dm->SetOs("OSSP_TPRC_GENE_TGEN_ID_TAB_PRC", 514);
+  dm->SetOs("OSSP_TPRC_GENE_ID_TAB_PRC", 1);
+}
+
 class PrecosOsTest : public testing::ServiceDesk {
  protected:
   PrecosOsTest() {
-    dm_ = std::make_unique<TdmOs_Simplificada>(f());
-    dm_->PreparaOS();
-    precos_ = std::make_unique<PrecosOS>(*dm_);
-    dm_->NovaOS();
-    dm_->SetOs("OSSP_TPRC_GENE_EMPR_ID_TAB_PRC", 1);
-    dm_->SetOs("OSSP_TPRC_GENE_TGEN_ID_TAB_PRC", 514);
-    dm_->SetOs("OSSP_TPRC_GENE_ID_TAB_PRC", 1);
+    NovaOsNaTabela(f(), dm_, precos_);
   }
   std::vector<std::string> Lista(platform::db::DataSet& ds, const char* campos) {
     std::vector<std::string> linhas;
@@ -219,13 +224,7 @@ class SupervisorDaDemoTest : public ::testing::Test {
     host_->Funcoes().SetEmp_ID(1);
     host_->Funcoes().SetUsr_ID(1);
     host_->Funcoes().PermissoesUsuario(-1);
-    dm_ = std::make_unique<TdmOs_Simplificada>(host_->Funcoes());
-    dm_->PreparaOS();
-    precos_ = std::make_unique<PrecosOS>(*dm_);
-    dm_->NovaOS();
-    dm_->SetOs("OSSP_TPRC_GENE_EMPR_ID_TAB_PRC", 1);
-    dm_->SetOs("OSSP_TPRC_GENE_TGEN_ID_TAB_PRC", 514);
-    dm_->SetOs("OSSP_TPRC_GENE_ID_TAB_PRC", 1);
+    NovaOsNaTabela(host_->Funcoes(), dm_, precos_);
   }
   TFuncoes& f() { return host_->Funcoes(); }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/ascii_text.h"
 #include "platform/core/ini_file.h"
@@ -55,6 +56,19 @@ bool DentroDe(const std::filesystem::path& caminho, const std::filesystem::path&
   return !relativo.empty() && *relativo.begin() != ".." && relativo != ".";
 }
 
+// The texts between double quotes in the engine's message, as paths.
+std::vector<std::filesystem::path> CaminhosCitados(std::string_view mensagem) {
+  std::vector<std::filesystem::path> citados;
+  size_t abre = mensagem.find('"');
+  while (abre != std::string_view::npos) {
+    const size_t fecha = mensagem.find('"', abre + 1);
+    if (fecha == std::string_view::npos) break;
+    citados.push_back(std::filesystem::path(mensagem.substr(abre + 1, fecha - abre - 1)).lexically_normal());
+    abre = mensagem.find('"', fecha + 1);
+  }
+  return citados;
+}
+
 // Whether the engine's message names a file inside the lock folder, as
 // `I/O error during "open" operation for file "<lock folder>/fb_init"` does:
 // the lock files are the matter then, not the database file.
@@ -64,12 +78,7 @@ bool NomeiaArquivoDaPastaTravas(std::string_view mensagem, std::string_view arqu
   if (travas.filename().empty()) travas = travas.parent_path();  // "/pasta/" as "/pasta"
   const std::filesystem::path travasReal = std::filesystem::weakly_canonical(travas, ec);
   const std::filesystem::path banco = std::filesystem::path(arquivoDoBanco).lexically_normal();
-  size_t abre = mensagem.find('"');
-  while (abre != std::string_view::npos) {
-    const size_t fecha = mensagem.find('"', abre + 1);
-    if (fecha == std::string_view::npos) break;
-    const std::filesystem::path citado =
-        std::filesystem::path(mensagem.substr(abre + 1, fecha - abre - 1)).lexically_normal();
+  for (const std::filesystem::path& citado : CaminhosCitados(mensagem)) {
     if (citado.is_absolute() && citado != banco) {
       if (DentroDe(citado, travas)) return true;
       // The same folder spelt through a link.
@@ -77,7 +86,6 @@ bool NomeiaArquivoDaPastaTravas(std::string_view mensagem, std::string_view arqu
       const std::filesystem::path citadoReal = std::filesystem::weakly_canonical(citado, ecCitado);
       if (!ec && !ecCitado && DentroDe(citadoReal, travasReal)) return true;
     }
-    abre = mensagem.find('"', fecha + 1);
   }
   return false;
 }
@@ -89,18 +97,12 @@ bool NomeiaArquivoDeDiferencas(std::string_view mensagem, std::string_view arqui
   const std::filesystem::path diferencas = DifferenceFile(std::string(arquivoDoBanco)).lexically_normal();
   std::error_code ec;
   const std::filesystem::path diferencasReal = std::filesystem::weakly_canonical(diferencas, ec);
-  size_t abre = mensagem.find('"');
-  while (abre != std::string_view::npos) {
-    const size_t fecha = mensagem.find('"', abre + 1);
-    if (fecha == std::string_view::npos) break;
-    const std::filesystem::path citado =
-        std::filesystem::path(mensagem.substr(abre + 1, fecha - abre - 1)).lexically_normal();
+  for (const std::filesystem::path& citado : CaminhosCitados(mensagem)) {
     if (citado == diferencas) return true;
     std::error_code ecCitado;
     if (!ec && citado.is_absolute() && std::filesystem::weakly_canonical(citado, ecCitado) == diferencasReal &&
         !ecCitado)
       return true;
-    abre = mensagem.find('"', fecha + 1);
   }
   return false;
 }

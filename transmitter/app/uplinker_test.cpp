@@ -1006,25 +1006,18 @@ class UplinkerOutraVersaoNfceTest : public UplinkerAvisoNfceTest {
     return assinador.NotasFiscais().Items(0).XMLOriginal();
   }
 
-  void Preparar() {
+  // A fresh database, the company's certificate and the authority's services.
+  void CriarBancoECertificado() {
     banco_ = std::make_unique<dbt::TestDatabase>(dbt::TestDatabase::Content::kSchema);
     const std::filesystem::path certificados = pasta_ / "Certificados" / "CurrentUser" / "My";
     std::filesystem::create_directories(certificados);
     std::filesystem::copy_file(nfe::teste::TestPki().clientP12, certificados / "empresa.p12");
     std::ofstream(pasta_ / "FiscalNFeServicos.ini") << autoridade_.TabelaServicos();
-    // Version A reaches the authority and is authorised.
-    nfe::TFiscalNFe primeira;
-    Assinada(primeira, "Versao A");
-    ASSERT_TRUE(primeira.Enviar(1, false, true));
-    chave_ = primeira.NotasFiscais().Items(0).NumID();
-    protocolo_ = autoridade_.ProtocoloEmitido(chave_);
-    ASSERT_FALSE(protocolo_.empty());
-    // Version B, corrected, is what the row holds.
-    nfe::TFiscalNFe segunda;
-    const std::string xml = Assinada(segunda, "Versao B");
-    ASSERT_EQ(segunda.NotasFiscais().Items(0).NumID(), chave_);
+  }
+
+  // The company, its NF-e settings and note 78 holding `xml` under chave_.
+  void GravarNota(platform::db::Connection& conexao, const std::string& xml) {
     const std::string arquivo = chave_ + "-nfe.xml";
-    platform::db::Connection conexao = banco_->Connect();
     platform::db::Transaction t(conexao);
     t.Execute("INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (1, 'Loja Um')");
     t.Execute("INSERT INTO CONF_NFE (CNFE_ID, CNFE_EMPR_ID, CNFE_CNPJ, CNFE_CERTIFICADO_SERIE, CNFE_CERTIFICADO_SENHA,"
@@ -1044,6 +1037,11 @@ class UplinkerOutraVersaoNfceTest : public UplinkerAvisoNfceTest {
                {"QUANDO", platform::db::Timestamp{shared::TFuncoes::DataServidor(conexao, true) - 1.0 / 24}},
                {"CHAVE", chave_}});
     t.Commit();
+  }
+
+  // The ini files pointing the uplinker at the database and starting the
+  // NFC-e sender.
+  void EscreverConfiguracao() {
     EscreverIni(banco_->File().string());
     platform::IniFile ini = platform::IniFile::Load(pasta_ / "varejon.ini", platform::IniEncoding::kWin1252);
     ini.WriteString("NFe", "ArquivoCA", nfe::teste::TestPki().caCert);
@@ -1052,6 +1050,24 @@ class UplinkerOutraVersaoNfceTest : public UplinkerAvisoNfceTest {
     servicos.WriteString("START", "EnvioNFCE", "1");
     servicos.Save(pasta_ / "servicos_zozerirorad.ini");
     servicos_.fabricas = [](TDmZozerirorad& dm) { return FabricasDoModulo(dm); };
+  }
+
+  void Preparar() {
+    CriarBancoECertificado();
+    // Version A reaches the authority and is authorised.
+    nfe::TFiscalNFe primeira;
+    Assinada(primeira, "Versao A");
+    ASSERT_TRUE(primeira.Enviar(1, false, true));
+    chave_ = primeira.NotasFiscais().Items(0).NumID();
+    protocolo_ = autoridade_.ProtocoloEmitido(chave_);
+    ASSERT_FALSE(protocolo_.empty());
+    // Version B, corrected, is what the row holds.
+    nfe::TFiscalNFe segunda;
+    const std::string xml = Assinada(segunda, "Versao B");
+    ASSERT_EQ(segunda.NotasFiscais().Items(0).NumID(), chave_);
+    platform::db::Connection conexao = banco_->Connect();
+    GravarNota(conexao, xml);
+    EscreverConfiguracao();
   }
 
   std::string chave_, protocolo_;
@@ -1093,49 +1109,17 @@ TEST_F(UplinkerOutraVersaoNfceTest, AnAuthorisationOfAnotherVersionIsSaidInTheWi
 class UplinkerAutorizacaoRetidaNfceTest : public UplinkerOutraVersaoNfceTest {
  protected:
   void PrepararRetida() {
-    banco_ = std::make_unique<dbt::TestDatabase>(dbt::TestDatabase::Content::kSchema);
-    const std::filesystem::path certificados = pasta_ / "Certificados" / "CurrentUser" / "My";
-    std::filesystem::create_directories(certificados);
-    std::filesystem::copy_file(nfe::teste::TestPki().clientP12, certificados / "empresa.p12");
-    std::ofstream(pasta_ / "FiscalNFeServicos.ini") << autoridade_.TabelaServicos();
+    CriarBancoECertificado();
     nfe::TFiscalNFe assinador;
     const std::string xml = Assinada(assinador, "Venda do caixa");
     chave_ = assinador.NotasFiscais().Items(0).NumID();
-    const std::string arquivo = chave_ + "-nfe.xml";
     platform::db::Connection conexao = banco_->Connect();
-    {
-      platform::db::Transaction t(conexao);
-      t.Execute("INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (1, 'Loja Um')");
-      t.Execute("INSERT INTO CONF_NFE (CNFE_ID, CNFE_EMPR_ID, CNFE_CNPJ, CNFE_CERTIFICADO_SERIE,"
-                " CNFE_CERTIFICADO_SENHA, CNFE_UF_WS, CNFE_AMBIENTE, CNFE_VERSAO_PROTOCOLO, CNFE_PATH_SCHEMA, CNFE_NFCE_TOKEN,"
-                " CNFE_NFCE_IDTOKEN, CNFE_SSL_LIB, CNFE_CRYPT_LIB, CNFE_HTTP_LIB, CNFE_XML_SIGN_LIB, CNFE_SSL_TYPE,"
-                " CNFE_NFCE_FORMA_EMISSAO) VALUES (1, 1, '12.345.678/0001-95', :SERIE, :SENHA, 'SP', 2, 1, :SCHEMAS,"
-                " 'CSC0TESTE0VAREJON0123', '1', 1, 1, 3, 4, 5, 1)",
-                {{"SERIE", nfe::teste::TestPki().clientSerial},
-                 {"SENHA", nfe::teste::TestPki().senha},
-                 {"SCHEMAS", std::string(VAREJON_SCHEMAS_DIR)}});
-      t.Execute("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_TIPO_NFE, NTFI_SITUACAO_NFE, NTFI_XML,"
-                " NTFI_ARQUIVO_XML, NTFI_NUMERO_NOTA, NTFI_SERIE_NOTA, NTFI_ORIGEM_NOTA, NTFI_DTA_CADASTRO,"
-                " NTFI_DTA_EMISSAO, NTFI_CHAVE_ACESSO_NFE) VALUES (1, 1, 1, 2, :XML, :ARQ, 78, 1, 0, :QUANDO, :QUANDO,"
-                " :CHAVE)",
-                {{"XML", platform::db::Binary{shared::ComprimirBytes({{arquivo, xml}})}},
-                 {"ARQ", arquivo},
-                 {"QUANDO", platform::db::Timestamp{shared::TFuncoes::DataServidor(conexao, true) - 1.0 / 24}},
-                 {"CHAVE", chave_}});
-      t.Commit();
-    }
+    GravarNota(conexao, xml);
     platform::db::ExecuteAutoCommit(conexao, "CREATE EXCEPTION E_DISCO_CHEIO 'disco cheio'");
     platform::db::ExecuteAutoCommit(conexao,
                                     "CREATE TRIGGER T_DISCO_CHEIO FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
                                     "IF (NEW.NTFI_SITUACAO_NFE = 3) THEN EXCEPTION E_DISCO_CHEIO; END");
-    EscreverIni(banco_->File().string());
-    platform::IniFile ini = platform::IniFile::Load(pasta_ / "varejon.ini", platform::IniEncoding::kWin1252);
-    ini.WriteString("NFe", "ArquivoCA", nfe::teste::TestPki().caCert);
-    ini.Save(pasta_ / "varejon.ini");
-    platform::IniFile servicos;
-    servicos.WriteString("START", "EnvioNFCE", "1");
-    servicos.Save(pasta_ / "servicos_zozerirorad.ini");
-    servicos_.fabricas = [](TDmZozerirorad& dm) { return FabricasDoModulo(dm); };
+    EscreverConfiguracao();
   }
 };
 

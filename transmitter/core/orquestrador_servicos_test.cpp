@@ -99,13 +99,20 @@ class OrquestradorServicosTest : public ::testing::Test {
  protected:
   OrquestradorServicosTest() : log_(pasta_ / "log_zozerirorad.txt"), painel_(ui_) {}
 
-  void Criar() {
+  // The settings every orchestrator here shares: folder, log, dialogs, tray
+  // and the window's thread.
+  ConfigOrquestrador ConfigBase() {
     ConfigOrquestrador config;
     config.pastaPrograma = pasta_.Path();
     config.log = &log_;
     config.dialogs = &dialogs_;
     config.tray = &tray_;
     config.postToUi = ui_.Poster();
+    return config;
+  }
+
+  void Criar() {
+    ConfigOrquestrador config = ConfigBase();
     config.omieAtivo = [this] { return omie; };
     config.saibWebAtivo = [this] { return saib; };
     config.dashboardAtivo = [this] { return dashboardAtivo; };
@@ -382,12 +389,7 @@ TEST_F(OrquestradorSondaDashboardTest, RunsOffTheWindowsThreadAndASwitchTurnedOf
   const std::thread::id janela = std::this_thread::get_id();
   Criar();
   // Rebuilt with a probe that holds until the test lets it answer.
-  ConfigOrquestrador config;
-  config.pastaPrograma = pasta_.Path();
-  config.log = &log_;
-  config.dialogs = &dialogs_;
-  config.tray = &tray_;
-  config.postToUi = ui_.Poster();
+  ConfigOrquestrador config = ConfigBase();
   config.dashboardAtivo = [] { return true; };
   config.dashboardOnline = [&] {
     outraThread = std::this_thread::get_id() != janela;

@@ -6,9 +6,7 @@
 
 namespace updater::comparer {
 
-namespace {
-
-std::string RuleWord(uint8_t rule) {
+std::string ConstraintRuleWord(uint8_t rule) {
   switch (rule) {
     case 1: return "RESTRICT";
     case 2: return "CASCADE";
@@ -17,8 +15,6 @@ std::string RuleWord(uint8_t rule) {
     default: return {};
   }
 }
-
-}  // namespace
 
 TCtrData::TCtrData(TCustomObjs* objs) : TDbObj(objs) { SetObjType(dboConstraint); }
 
@@ -70,8 +66,8 @@ std::string TCtrData::GetConstraintClause() const {
       if (!RefFields.empty()) text += " (" + FieldList(RefFields) + ")";
       int ods = Objs() != nullptr ? Objs()->GetTargetODSMajor() : 0;
       if (GetDatabaseType() != dbInterBase || ods == 0 || ods > 8) {
-        if (UpdateRule != 0) text += " ON UPDATE " + RuleWord(UpdateRule);
-        if (DeleteRule != 0) text += " ON DELETE " + RuleWord(DeleteRule);
+        if (UpdateRule != 0) text += " ON UPDATE " + ConstraintRuleWord(UpdateRule);
+        if (DeleteRule != 0) text += " ON DELETE " + ConstraintRuleWord(DeleteRule);
       }
       text += usingIndex;
       break;

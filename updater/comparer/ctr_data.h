@@ -70,6 +70,9 @@ class TCtrData : public TDbObj {
   uint8_t constraintType_ = 2;
 };
 
+// The words of a foreign key's ON UPDATE/ON DELETE rule (1..4); empty for none.
+std::string ConstraintRuleWord(uint8_t rule);
+
 void CompareConstraintsDrop(TCustomDBComparer& comparer);
 // `kinds`: the constraint types this call creates.
 void CompareConstraintsCreate(TCustomDBComparer& comparer, const std::set<int>& kinds);

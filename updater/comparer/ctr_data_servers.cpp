@@ -10,20 +10,6 @@
 
 namespace updater::comparer {
 
-namespace {
-
-std::string ActionWord(uint8_t rule) {
-  switch (rule) {
-    case 1: return "RESTRICT";
-    case 2: return "CASCADE";
-    case 3: return "SET DEFAULT";
-    case 4: return "SET NULL";
-    default: return {};
-  }
-}
-
-}  // namespace
-
 std::string TCtrData::FoldCase(const std::string& name) const {
   if (Objs() != nullptr && Objs()->DatabaseType() == dbMSSQL &&
       !Objs()->ServerOptions.MSSQLServerOptions.MSSQLCompareOptions.CaseSensitiveIdentifiers)
@@ -60,8 +46,8 @@ std::string TCtrData::ServerConstraintClause() const {
       std::string refOwner = type == dbMSSQL ? RefOwner : RefOwner.empty() ? Owner : RefOwner;
       text += "(" + FieldList(Fields) + ") REFERENCES " + TableText(*this, RefTableName, refOwner, RefCreator);
       if (!RefFields.empty()) text += " (" + FieldList(RefFields) + ")";
-      if (UpdateRule != 0) text += " ON UPDATE " + ActionWord(UpdateRule);
-      if (DeleteRule != 0) text += " ON DELETE " + ActionWord(DeleteRule);
+      if (UpdateRule != 0) text += " ON UPDATE " + ConstraintRuleWord(UpdateRule);
+      if (DeleteRule != 0) text += " ON DELETE " + ConstraintRuleWord(DeleteRule);
       if (NotForReplication) text += " NOT FOR REPLICATION";
       text += usingIndex;
       if (CheckOnCommit) text += " CHECK ON COMMIT";

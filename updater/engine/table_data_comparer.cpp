@@ -37,6 +37,17 @@ std::vector<std::string> TrimmedList(std::vector<std::string> list) {
 
 std::string FileNameOnly(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
+// Drops the blob fields from the compared ones unless blobs are compared, and
+// gives the log line naming the fields that stay.
+std::string KeepComparedFields(TCmpTableOptions& o, bool includeBlobs) {
+  if (!includeBlobs) {
+    std::erase_if(o.TableFields, [&](const std::string& n) { return o.BlobFields.count(n) != 0; });
+  }
+  std::string line = o.TableName + ":";
+  for (const auto& name : o.TableFields) line += " " + name;
+  return line;
+}
+
 }  // namespace
 
 void TCmpTableOptions::Assign(const TCmpTableOptions& source) {
@@ -360,12 +371,7 @@ bool TTableDataComparer::LoadTableFields(TCmpTableOptions& o, TDBCQuery* query) 
     query->ClearSQL();
     return false;
   }
-  if (!IncludeBlobs) {
-    std::erase_if(o.TableFields, [&](const std::string& n) { return o.BlobFields.count(n) != 0; });
-  }
-  std::string line = o.TableName + ":";
-  for (const auto& name : o.TableFields) line += " " + name;
-  DoLogNextLine(line);
+  DoLogNextLine(KeepComparedFields(o, IncludeBlobs));
   return true;
 }
 
@@ -409,12 +415,7 @@ bool TTableDataComparer::LoadOtherServerFields(TCmpTableOptions& o, TDBCQuery& q
     for (const auto& name : o.TableFields)
       if (o.BlobFields.count(name) == 0) o.EffKeyFields.push_back(name);
   }
-  if (!IncludeBlobs) {
-    std::erase_if(o.TableFields, [&](const std::string& n) { return o.BlobFields.count(n) != 0; });
-  }
-  std::string line = o.TableName + ":";
-  for (const auto& name : o.TableFields) line += " " + name;
-  DoLogNextLine(line);
+  DoLogNextLine(KeepComparedFields(o, IncludeBlobs));
   return true;
 }
 
