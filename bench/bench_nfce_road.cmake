@@ -5,8 +5,7 @@ if(TARGET transmitter_nfce AND TARGET platform_db_testing AND TARGET nfe_compone
                     LIBS transmitter_nfce nfe_component_testing nfe_component_testing_notas
                          platform_db_testing OpenSSL::Crypto)
   target_compile_definitions(bench_nfce_road PRIVATE
-    BENCH_SCHEMAS="${PROJECT_SOURCE_DIR}/nfe_component/schemas/PL_009_V4/"
-    VAREJON_SCHEMAS_DIR="${PROJECT_SOURCE_DIR}/nfe_component/schemas/PL_009_V4/")
+    BENCH_SCHEMAS="${PROJECT_SOURCE_DIR}/nfe_component/schemas/PL_009_V4/")
   if(VAREJON_TESTS)
     add_test(NAME bench_nfce_road COMMAND bench_nfce_road --rapido)
     set_tests_properties(bench_nfce_road PROPERTIES LABELS "bench;nfce-worker;transmitter" TIMEOUT 900

@@ -3,8 +3,6 @@
 if(TARGET packages_nfe AND TARGET packages_common_testing AND TARGET nfe_component_testing)
   varejon_add_bench(bench_nfe_module_mapping SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_nfe_module_mapping.cpp
                     LIBS packages_nfe packages_common_testing nfe_component_testing)
-  target_compile_definitions(bench_nfe_module_mapping PRIVATE
-    VAREJON_SCHEMAS_DIR="${PROJECT_SOURCE_DIR}/nfe_component/schemas/PL_009_V4/")
   if(VAREJON_TESTS)
     add_test(NAME bench_nfe_module_mapping COMMAND bench_nfe_module_mapping --rapido)
     set_tests_properties(bench_nfe_module_mapping PROPERTIES LABELS "bench;nfe-module-data" TIMEOUT 900

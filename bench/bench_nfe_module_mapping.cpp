@@ -13,6 +13,7 @@
 #include "packages/nfe/dm_nfe.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/source_tree.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void Popula(const db::Connection& conexao, int produtos, int itens) {
   db::Statement(t, "INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO) VALUES (1, 'Operador')").Execute();
   db::Statement conf(t, "UPDATE CONF_NFE SET CNFE_CNPJ = '12345678000195', CNFE_VERSAO_PROTOCOLO = 1, "
                         "CNFE_REGIME_TRIBUTARIO = 0, CNFE_PATH_SCHEMA = :SCHEMAS WHERE CNFE_EMPR_ID = 1");
-  conf.Set("SCHEMAS", std::string(VAREJON_SCHEMAS_DIR));
+  conf.Set("SCHEMAS", platform::testing::SchemasDir());
   conf.Execute();
   db::Statement(t, "INSERT INTO ICMS (ICMS_ID, ICMS_GENE_EMPR_ID_UF_ORI, ICMS_GENE_TGEN_ID_UF_ORI, "
                    "ICMS_GENE_ID_UF_ORI, ICMS_GENE_EMPR_ID_UF_DES, ICMS_GENE_TGEN_ID_UF_DES, ICMS_GENE_ID_UF_DES, "

@@ -3,8 +3,6 @@
 if(TARGET packages_nfe_ui AND TARGET packages_common_testing AND TARGET nfe_component_testing)
   varejon_add_bench(bench_nfe_module_send SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_nfe_module_send.cpp
                     LIBS packages_nfe_ui packages_common_testing nfe_component_testing)
-  target_compile_definitions(bench_nfe_module_send PRIVATE
-    VAREJON_SCHEMAS_DIR="${PROJECT_SOURCE_DIR}/nfe_component/schemas/PL_009_V4/")
   if(VAREJON_TESTS)
     add_test(NAME bench_nfe_module_send COMMAND bench_nfe_module_send --rapido)
     set_tests_properties(bench_nfe_module_send PROPERTIES LABELS "bench;nfe-module-emission" TIMEOUT 900

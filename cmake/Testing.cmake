@@ -26,9 +26,10 @@ function(varejon_add_test name)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    VAREJON_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VAREJON_SCHEMAS_DIR="${PROJECT_SOURCE_DIR}/nfe_component/schemas/PL_009_V4/")
+  # The source tree's files are found through platform/testing/source_tree.h:
+  # no path on the test files' command lines, so the compiler cache serves
+  # them to any clone.
+  target_link_libraries(${name} PRIVATE platform_testing)
   # Its own unit, so the test files' commands (and their compiled objects) stay as they were.
   set_source_files_properties(${PROJECT_SOURCE_DIR}/platform/testing/test_engine_root.cpp PROPERTIES
     SKIP_UNITY_BUILD_INCLUSION ON

@@ -8,6 +8,7 @@
 
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/testing/componente_teste.h"
+#include "platform/testing/source_tree.h"
 
 namespace nfe {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(FiscalDFeTest, RequestVersionFollowsTheSchemaFolder) {
 
   // The in-tree schemas hold envEvento 1.00 too; a service's own key version
   // counts only when the service has no schema.
-  c.Arquivos().SetPathSchemas(VAREJON_SCHEMAS_DIR);
+  c.Arquivos().SetPathSchemas(platform::testing::SchemasDir());
   EXPECT_EQ(nfe_.VersaoServicoLayout(LayNFeEvento), "1.00");
 
   const std::string vazia = teste::PastaTemporaria("schemas-vazia");
@@ -128,13 +129,13 @@ TEST_F(FiscalDFeTest, SchemaFilesAreFoundWithoutRegardToCase) {
   double versao = 4.00;
   std::string arquivo;
   nfe_.LocalizarArquivoSchema("Nfe", versao, arquivo);
-  EXPECT_EQ(arquivo, std::string(VAREJON_SCHEMAS_DIR) + "nfe_v4.00.xsd");
-  EXPECT_EQ(nfe_.CaminhoSchemaLayout(LayNfeAutorizacao, 4.00), std::string(VAREJON_SCHEMAS_DIR) + "nfe_v4.00.xsd");
+  EXPECT_EQ(arquivo, platform::testing::SchemasDir() + "nfe_v4.00.xsd");
+  EXPECT_EQ(nfe_.CaminhoSchemaLayout(LayNfeAutorizacao, 4.00), platform::testing::SchemasDir() + "nfe_v4.00.xsd");
   versao = 3.50;
   nfe_.LocalizarArquivoSchema("consStatServ", versao, arquivo);
   EXPECT_DOUBLE_EQ(versao, 3.10);
-  EXPECT_EQ(arquivo, std::string(VAREJON_SCHEMAS_DIR) + "consStatServ_v3.10.xsd");
-  EXPECT_EQ(nfe_.NomeArquivoSchemaEvento(schEnvEPEC, 1.0), std::string(VAREJON_SCHEMAS_DIR) + "e110140NFe_v1.00.xsd");
+  EXPECT_EQ(arquivo, platform::testing::SchemasDir() + "consStatServ_v3.10.xsd");
+  EXPECT_EQ(nfe_.NomeArquivoSchemaEvento(schEnvEPEC, 1.0), platform::testing::SchemasDir() + "e110140NFe_v1.00.xsd");
   EXPECT_EQ(nfe_.NomeArquivoSchemaEvento(schcancNFe, 0), "");
 }
 

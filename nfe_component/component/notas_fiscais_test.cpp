@@ -19,6 +19,7 @@
 #include "nfe_component/xml/leitura_dom.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/whole_file.h"
+#include "platform/testing/source_tree.h"
 
 namespace nfe {
 namespace {
@@ -68,7 +69,7 @@ std::string InfNFe(const std::string& xml) {
 
 const platform::IniFile& TabelaEmbutida() {
   static const platform::IniFile tabela =
-      platform::IniFile::Load(std::string(VAREJON_SOURCE_DIR) + "/nfe_component/services/FiscalNFeServicos.ini");
+      platform::IniFile::Load(platform::testing::SourceDir() + "/nfe_component/services/FiscalNFeServicos.ini");
   return tabela;
 }
 

@@ -10,13 +10,14 @@
 
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/testing/certificados_teste.h"
+#include "platform/testing/source_tree.h"
 
 namespace nfe {
 namespace {
 
 using teste::TestPki;
 
-const std::string kSchemas = std::string(VAREJON_SCHEMAS_DIR);
+const std::string kSchemas = platform::testing::SchemasDir();
 
 class AssinaturaTest : public ::testing::Test {
  protected:

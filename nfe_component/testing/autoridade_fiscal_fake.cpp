@@ -14,6 +14,7 @@
 #include "nfe_component/webservices/distribuicao_dfe.h"
 #include "nfe_component/xml/fiscal_xml_document.h"
 #include "platform/core/date_time.h"
+#include "platform/testing/source_tree.h"
 
 namespace nfe::teste {
 
@@ -377,7 +378,7 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
       pedido.erros = "mensagem desconhecida: " + raiz;
     } else if (schema == "-") {
       // No published schema for this message.
-    } else if (!estado_->validador.Validar(pedido.mensagem, std::string(VAREJON_SCHEMAS_DIR) + schema, erro)) {
+    } else if (!estado_->validador.Validar(pedido.mensagem, platform::testing::SchemasDir() + schema, erro)) {
       pedido.erros = "schema: " + erro;
     } else if (raiz == "inutNFe") {
       std::string msg;

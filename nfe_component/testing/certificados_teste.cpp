@@ -25,6 +25,7 @@
 #include "nfe_component/security/dfe_exceptions.h"
 #include "platform/core/whole_file.h"
 #include "platform/testing/test_certificates.h"
+#include "platform/testing/source_tree.h"
 
 namespace nfe::teste {
 
@@ -263,7 +264,7 @@ bool AssinaturaConfere(const std::string& xml, const std::string& elementoAssina
 }
 
 std::string DadoDeTeste(const std::string& nome) {
-  return LerArquivoTeste(std::string(VAREJON_SOURCE_DIR) + "/nfe_component/security/testdata/" + nome);
+  return LerArquivoTeste(platform::testing::SourceDir() + "/nfe_component/security/testdata/" + nome);
 }
 
 std::string NFeDeItens(const std::string& nfce, int itens) {

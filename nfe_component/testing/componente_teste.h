@@ -7,13 +7,14 @@
 
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/testing/certificados_teste.h"
+#include "platform/testing/source_tree.h"
 
 namespace nfe::teste {
 
 inline void ConfigurarPastas(TFiscalNFe& componente, const std::string& pasta) {
   auto& arquivos = componente.Configuracoes().Arquivos();
   arquivos.SetPathSalvar(pasta + "/Docs");
-  arquivos.SetPathSchemas(VAREJON_SCHEMAS_DIR);
+  arquivos.SetPathSchemas(platform::testing::SchemasDir());
   arquivos.SetIniServicos(pasta + "/FiscalNFeServicos.ini");
 }
 

@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "platform/core/whole_file.h"
+#include "platform/testing/source_tree.h"
 
 namespace nfe::testes {
 
@@ -67,7 +68,7 @@ std::string PastaTemporaria::Gravar(const std::string& nome, const std::string& 
 }
 
 std::string CaminhoSchema(const std::string& arquivo) {
-  return std::string(VAREJON_SCHEMAS_DIR) + arquivo;
+  return platform::testing::SchemasDir() + arquivo;
 }
 
 std::string ErrosSchema(const std::string& xml, const std::string& arquivoXsd) {

@@ -18,6 +18,7 @@
 #include "nfe_component/webservices/ret_evento_nfe.h"
 #include "nfe_component/webservices/retornos_autorizacao.h"
 #include "platform/core/date_time.h"
+#include "platform/testing/source_tree.h"
 
 namespace nfe {
 namespace {
@@ -308,7 +309,7 @@ TEST(RetornosTest, DistributionUnpacksDocumentsWithinBounds) {
 // The seeds of the reply readers' fuzz targets go through every reader,
 // plain and unwrapped from their envelopes.
 TEST(RetornosTest, FuzzSeedsReadWithoutHarm) {
-  const std::filesystem::path corpus = std::filesystem::path(VAREJON_SOURCE_DIR) / "fuzz" / "corpus";
+  const std::filesystem::path corpus = std::filesystem::path(platform::testing::SourceDir()) / "fuzz" / "corpus";
   int lidos = 0;
   for (const auto& pasta : std::filesystem::directory_iterator(corpus)) {
     for (const auto& arquivo : std::filesystem::directory_iterator(pasta.path())) {

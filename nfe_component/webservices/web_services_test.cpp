@@ -18,6 +18,7 @@
 #include "nfe_component/webservices/web_services.h"
 #include "nfe_component/writer/nfe_w.h"
 #include "platform/core/whole_file.h"
+#include "platform/testing/source_tree.h"
 
 namespace nfe {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(WebServicesTest, SynchronousNFCeIsAuthorisedAndHoldsAVerifiedNfeProc) {
   const std::string& proc = nota.XMLOriginal();
   ASSERT_NE(proc.find("<nfeProc"), std::string::npos);
   std::string erroSchema;
-  EXPECT_TRUE(nfe_.SSL().Validar(proc, std::string(VAREJON_SCHEMAS_DIR) + "procNFe_v4.00.xsd", erroSchema))
+  EXPECT_TRUE(nfe_.SSL().Validar(proc, platform::testing::SchemasDir() + "procNFe_v4.00.xsd", erroSchema))
       << erroSchema;
   const std::string arquivo = pasta_ + "/proc.xml";
   std::ofstream(arquivo) << proc;
@@ -380,7 +381,7 @@ TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeeps
   EXPECT_EQ(item.RetInfEvento.cStat, 135);
   EXPECT_FALSE(item.RetInfEvento.nProt.empty());
   std::string erro;
-  EXPECT_TRUE(nfe_.SSL().Validar(item.RetInfEvento.XML, std::string(VAREJON_SCHEMAS_DIR) + "procEventoCancNFe_v1.00.xsd",
+  EXPECT_TRUE(nfe_.SSL().Validar(item.RetInfEvento.XML, platform::testing::SchemasDir() + "procEventoCancNFe_v1.00.xsd",
                                  erro))
       << erro << "\n" << item.RetInfEvento.XML;
   EXPECT_TRUE(std::filesystem::exists(item.RetInfEvento.NomeArquivo)) << item.RetInfEvento.NomeArquivo;

@@ -11,6 +11,7 @@
 #include "platform/testing/run_tool.h"
 #include "platform/testing/temp_dir.h"
 #include "shared/funcoes/operation_scope.h"
+#include "platform/testing/source_tree.h"
 
 namespace packages {
 namespace {
@@ -227,7 +228,7 @@ TEST(HostMembersText, ValidaCPF_CNPJFollowsTheMod11CheckDigits) {
 
 // The same numbers through an independent implementation in Python.
 TEST(HostMembersText, ValidaCPF_CNPJAgreesWithAnIndependentMod11Check) {
-  const std::string cmd = platform::testing::Python3() + " '" + VAREJON_SOURCE_DIR + "/packages/common/testdata/mod11.py'";
+  const std::string cmd = platform::testing::Python3() + " '" + platform::testing::SourceDir() + "/packages/common/testdata/mod11.py'";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(cmd.c_str(), "r"), ::pclose);
   ASSERT_TRUE(pipe);
   char linha[128];

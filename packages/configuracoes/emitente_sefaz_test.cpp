@@ -10,6 +10,7 @@
 #include "nfe_component/testing/certificados_teste.h"
 #include "packages/configuracoes/emitente_nfe.h"
 #include "packages/configuracoes/testing/editor_aberto.h"
+#include "platform/testing/source_tree.h"
 
 namespace packages::configuracoes {
 namespace {
@@ -30,7 +31,7 @@ class EmitenteSefazTest : public EditorAberto {
     nfe.Set(row, "CNFE_CERTIFICADO_SENHA", pki.senha);
     nfe.Set(row, "CNFE_UF_WS", "SP");
     nfe.Set(row, "CNFE_VERSAO_PROTOCOLO", 1);
-    nfe.Set(row, "CNFE_PATH_SCHEMA", VAREJON_SCHEMAS_DIR);
+    nfe.Set(row, "CNFE_PATH_SCHEMA", platform::testing::SchemasDir());
     emitente_.AposConfigurar = [this](::nfe::TFiscalNFe& c) { fake_.Configurar(c); };
     // The store folder holds the test PKI's e-CNPJ certificate.
     emitente_.AtualizaConfigFiscal();

@@ -14,6 +14,7 @@
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/run_tool.h"
+#include "platform/testing/source_tree.h"
 
 namespace platform::db {
 namespace {
@@ -65,7 +66,7 @@ TEST(EngineRoot, PointsTheLibraryAtTheFolderBesideTheProgramsWhenItHoldsTheSetti
 // The installed settings run the engine in the mode that shares a file
 // between processes.
 TEST(EngineRoot, TheShippedSettingsShareTheFileBetweenProcesses) {
-  const std::string conf = std::string(VAREJON_SOURCE_DIR) + "/platform/db/firebird/firebird.conf";
+  const std::string conf = platform::testing::SourceDir() + "/platform/db/firebird/firebird.conf";
   std::ifstream arquivo(conf);
   std::string linha;
   bool superClassic = false;

@@ -14,6 +14,7 @@
 
 #include "platform/testing/temp_dir.h"
 #include "platform/testing/run_tool.h"
+#include "platform/testing/source_tree.h"
 
 namespace shared {
 namespace {
@@ -21,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::testing::TempDir;
 
-const std::string kTool = VAREJON_SOURCE_DIR "/shared/xmlzip/testdata/xmlzip_tool.py";
+const std::string kTool = platform::testing::SourceDir() + "/shared/xmlzip/testdata/xmlzip_tool.py";
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 

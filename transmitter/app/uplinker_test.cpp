@@ -57,6 +57,7 @@
 #include "transmitter/app/fabricas_rest.h"
 #include "transmitter/app/fabricas_workers.h"
 #include "transmitter/ui/fprincipal.h"
+#include "platform/testing/source_tree.h"
 
 namespace transmitter {
 namespace {
@@ -1027,7 +1028,7 @@ class UplinkerOutraVersaoNfceTest : public UplinkerAvisoNfceTest {
               " 'CSC0TESTE0VAREJON0123', '1', 1, 1, 3, 4, 5, 1)",
               {{"SERIE", nfe::teste::TestPki().clientSerial},
                {"SENHA", nfe::teste::TestPki().senha},
-               {"SCHEMAS", std::string(VAREJON_SCHEMAS_DIR)}});
+               {"SCHEMAS", platform::testing::SchemasDir()}});
     t.Execute("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_TIPO_NFE, NTFI_SITUACAO_NFE, NTFI_XML,"
               " NTFI_ARQUIVO_XML, NTFI_NUMERO_NOTA, NTFI_SERIE_NOTA, NTFI_ORIGEM_NOTA, NTFI_DTA_CADASTRO,"
               " NTFI_DTA_EMISSAO, NTFI_CHAVE_ACESSO_NFE) VALUES (1, 1, 1, 2, :XML, :ARQ, 78, 1, 0, :QUANDO, :QUANDO,"

@@ -24,6 +24,7 @@
 #include "platform/testing/temp_dir.h"
 #include "updater/app/upgrader_settings.h"
 #include "updater/testing/isql_runner.h"
+#include "platform/testing/source_tree.h"
 
 namespace updater::app {
 namespace {
@@ -249,7 +250,7 @@ class BackupAcrossUsers : public ::testing::Test {
     fs::permissions(dir_.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                      fs::perms::others_read | fs::perms::others_exec);
     const platform::ProgramResult root = platform::RunProgram(
-        {"bash", VAREJON_SOURCE_DIR "/platform/db/firebird/criar_raiz.sh", (programs_ / "firebird").string()});
+        {"bash", platform::testing::SourceDir() + "/platform/db/firebird/criar_raiz.sh", (programs_ / "firebird").string()});
     ASSERT_EQ(root.exitCode, 0) << root.output;
     ASSERT_EQ(::chown((programs_ / "firebird" / "travas").c_str(), 0, kGroup), 0);
     ASSERT_EQ(::chmod((programs_ / "firebird" / "travas").c_str(), 02770), 0);

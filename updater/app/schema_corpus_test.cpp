@@ -17,6 +17,7 @@
 #include "platform/testing/temp_dir.h"
 #include "updater/testing/isql_runner.h"
 #include "updater/testing/update_log.h"
+#include "platform/testing/source_tree.h"
 
 namespace updater::app {
 namespace {
@@ -40,7 +41,7 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 SchemaCase LoadCase(const std::string& name) {
-  std::ifstream in(fs::path(VAREJON_SOURCE_DIR) / "updater" / "testing" / "schemas" / (name + ".sql"));
+  std::ifstream in(fs::path(platform::testing::SourceDir()) / "updater" / "testing" / "schemas" / (name + ".sql"));
   EXPECT_TRUE(in) << name;
   SchemaCase c;
   std::string* section = nullptr;

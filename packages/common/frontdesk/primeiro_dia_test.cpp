@@ -33,6 +33,7 @@
 #include "platform/db/testing/test_database.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/test_application.h"
+#include "platform/testing/source_tree.h"
 
 namespace packages {
 namespace {
@@ -53,8 +54,8 @@ class PrimeiroDia : public ::testing::Test {
     std::ofstream(pasta_ / "varejon.ini") << "[DBConfig]\r\nDataBase=" << banco_->File().string()
                                           << "\r\nUser_Name=SYSDBA\r\n";
     fs::create_directory_symlink(VAREJON_BPL_DIR, pasta_ / "bpl");
-    fs::create_directory_symlink(fs::path(VAREJON_SOURCE_DIR) / "nfe_component/schemas/PL_009_V4", pasta_ / "Schemas");
-    fs::create_directory_symlink(fs::path(VAREJON_SOURCE_DIR) / "nfe_component/services", pasta_ / "Servicos");
+    fs::create_directory_symlink(fs::path(platform::testing::SourceDir()) / "nfe_component/schemas/PL_009_V4", pasta_ / "Schemas");
+    fs::create_directory_symlink(fs::path(platform::testing::SourceDir()) / "nfe_component/services", pasta_ / "Servicos");
     // The NF-e module reads the store in the program's folder, as the shops'
     // installations have it: beside this test program.
     const fs::path store = fs::path(platform::CaminhoExecutavel()) / "Certificados";

@@ -18,6 +18,7 @@
 #include "packages/configuracoes/testing/editor_aberto.h"
 #include "packages/configuracoes/ui/paginas_conf_nfe.h"
 #include "packages/configuracoes/ui/painel_nfe.h"
+#include "platform/testing/source_tree.h"
 
 namespace packages::configuracoes::ui {
 namespace {
@@ -35,7 +36,7 @@ TEST_F(PainelEmitenteNfeTest, SefazButtonFillsTheShownEmitterAndTheListAndFormsF
   nfe.Set(row, "CNFE_CERTIFICADO_SENHA", pki.senha);
   nfe.Set(row, "CNFE_UF_WS", "SP");
   nfe.Set(row, "CNFE_VERSAO_PROTOCOLO", 1);
-  nfe.Set(row, "CNFE_PATH_SCHEMA", VAREJON_SCHEMAS_DIR);
+  nfe.Set(row, "CNFE_PATH_SCHEMA", platform::testing::SchemasDir());
   nfe.Set(row, "CNFE_FORMA_EMISSAO", 1);
 
   PainelNfe painel(*editor_);

@@ -8,6 +8,7 @@
 #include "platform/db/data_set.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/source_tree.h"
 
 namespace packages::nfe::exemplo {
 
@@ -31,7 +32,7 @@ class NotasExemplo {
     Executa("UPDATE CONF_NFE SET CNFE_CNPJ = '12345678000195', CNFE_VERSAO_PROTOCOLO = 1, CNFE_AMBIENTE = 2, "
             "CNFE_REGIME_TRIBUTARIO = 0, CNFE_SERIE_NOTA = 1, CNFE_PATH_SCHEMA = :SCHEMAS, "
             "CNFE_CNPJ_AUTORIZADOS = '[CNPJ]' || ASCII_CHAR(10) || 'CNPJ_0=11222333000181' WHERE CNFE_EMPR_ID = 1",
-            {{"SCHEMAS", std::string(VAREJON_SCHEMAS_DIR)}});
+            {{"SCHEMAS", platform::testing::SchemasDir()}});
     Executa("UPDATE GENERICA SET GENE_PAR2 = '2,00' WHERE GENE_TGEN_ID = 502 AND GENE_ID = 33");
     Executa("INSERT INTO ICMS (ICMS_ID, ICMS_GENE_EMPR_ID_UF_ORI, ICMS_GENE_TGEN_ID_UF_ORI, ICMS_GENE_ID_UF_ORI, "
             "ICMS_GENE_EMPR_ID_UF_DES, ICMS_GENE_TGEN_ID_UF_DES, ICMS_GENE_ID_UF_DES, ICMS_VALOR_ALIQUOTA) "

@@ -19,6 +19,7 @@
 #include "platform/testing/fake_server.h"
 #include "platform/testing/temp_dir.h"
 #include "shared/xmlzip/xml_zip.h"
+#include "platform/testing/source_tree.h"
 
 namespace transmitter {
 namespace {
@@ -164,7 +165,7 @@ class EnviaSaibTest : public ::testing::Test {
 };
 
 TEST_F(EnviaSaibTest, SendsExactlyTheSendableOrdersAndRepairsAMissingKeyForTheNextPass) {
-  std::ifstream assinada(std::string(VAREJON_SOURCE_DIR) + "/fuzz/corpus/validar_assinatura/nfce_assinada.xml",
+  std::ifstream assinada(platform::testing::SourceDir() + "/fuzz/corpus/validar_assinatura/nfce_assinada.xml",
                          std::ios::binary);
   std::stringstream bytes;
   bytes << assinada.rdbuf();

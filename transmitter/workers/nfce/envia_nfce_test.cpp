@@ -30,6 +30,7 @@
 #include "platform/db/transaction.h"
 #include "platform/testing/run_tool.h"
 #include "shared/xmlzip/xml_zip.h"
+#include "platform/testing/source_tree.h"
 
 namespace transmitter {
 namespace {
@@ -90,7 +91,7 @@ class NfceTest : public ::testing::Test {
          {"EMPR", empresa},
          {"SERIE", TestPki().clientSerial},
          {"SENHA", TestPki().senha},
-         {"SCHEMAS", std::string(VAREJON_SCHEMAS_DIR)},
+         {"SCHEMAS", platform::testing::SchemasDir()},
          {"SSL", sslLib},
          {"CRYPT", sslLib == 4 ? 3 : 1},
          {"HTTP", sslLib == 4 ? 2 : 3},
@@ -320,7 +321,7 @@ TEST_F(EnvioNfceTest, AuthorisedNoteIsStoredWithItsProtocolAndNfeProc) {
   const std::string proc = pasta_ + "/proc.xml";
   std::ofstream(proc) << entradas[0].data;
   int rc = -1;
-  const std::string saida = nfe::teste::Executar("xmllint --noout --schema " + std::string(VAREJON_SCHEMAS_DIR) +
+  const std::string saida = nfe::teste::Executar("xmllint --noout --schema " + platform::testing::SchemasDir() +
                                                      "procNFe_v4.00.xsd " + proc + " 2>&1",
                                                  &rc);
   EXPECT_EQ(rc, 0) << saida;
@@ -1316,7 +1317,7 @@ TEST_F(CancelamentoNfceTest, AnsweredWith135OrWith155TheNoteEndsCancelled) {
     const std::string arquivo = pasta_ + "/canc.xml";
     std::ofstream(arquivo) << entradas[0].data;
     int rc = -1;
-    const std::string saida = nfe::teste::Executar("xmllint --noout --schema " + std::string(VAREJON_SCHEMAS_DIR) +
+    const std::string saida = nfe::teste::Executar("xmllint --noout --schema " + platform::testing::SchemasDir() +
                                                        "procEventoNFe_v1.00.xsd " + arquivo + " 2>&1",
                                                    &rc);
     EXPECT_EQ(rc, 0) << saida;

@@ -1,0 +1,9 @@
+#include "platform/testing/source_tree.h"
+
+namespace platform::testing {
+
+std::string SourceDir() { return VAREJON_SOURCE_TREE; }
+
+std::string SchemasDir() { return VAREJON_SOURCE_TREE "/nfe_component/schemas/PL_009_V4/"; }
+
+}  // namespace platform::testing
