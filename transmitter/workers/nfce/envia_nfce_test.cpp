@@ -1321,6 +1321,54 @@ TEST_F(DigestPorCaminhoNfceTest, EachPathStoresOnlyAnAuthorisationThatVouchesFor
   }
 }
 
+// ---- Configuration ------------------------------------------------------------------
+
+// The company's CONF_NFE row as the component gets it. A column out of its
+// range keeps what the company configured before left; a company already
+// configured is not read again.
+class ConfiguracaoNfceTest : public NfceTest {};
+
+TEST_F(ConfiguracaoNfceTest, TheCompanysRowConfiguresTheComponentOncePerCompany) {
+  InserirConfNfe(2, 1);
+  struct Caso {
+    const char* nome;
+    int versao, forma, ambiente, visualiza;  // the row's columns
+    nfe::TpcnVersaoDF versaoDF;
+    nfe::TpcnTipoEmissao formaEmissao;
+    nfe::TpcnTipoAmbiente tipoAmbiente;
+    bool visualizar;
+  };
+  const Caso casos[] = {
+      {"4.00, offline, production, shown", 1, 9, 1, 1, nfe::ve400, nfe::teOffLine, nfe::taProducao, true},
+      {"3.10, 0 is normal, homologation, 2 is not shown", 0, 0, 2, 2, nfe::ve310, nfe::teNormal,
+       nfe::taHomologacao, false},
+      // Company 1's row: 4.00, normal emission, homologation.
+      {"out of range: the company before's", 2, 12, 0, 0, nfe::ve400, nfe::teNormal, nfe::taHomologacao, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Executar("UPDATE CONF_NFE SET CNFE_VERSAO_PROTOCOLO = :V, CNFE_NFCE_FORMA_EMISSAO = :F, CNFE_AMBIENTE = :A,"
+             " CNFE_VISUALIZA_WS = :W WHERE CNFE_EMPR_ID = 2",
+             {{"V", c.versao}, {"F", c.forma}, {"A", c.ambiente}, {"W", c.visualiza}});
+    worker_->AtualizaConfigFiscal(kEmpresa);
+    worker_->AtualizaConfigFiscal(2);
+    const auto& conf = worker_->Componente().Configuracoes();
+    EXPECT_EQ(conf.Geral().VersaoDF(), c.versaoDF);
+    EXPECT_EQ(conf.Geral().FormaEmissao(), c.formaEmissao);
+    EXPECT_EQ(conf.WebServices().Ambiente(), c.tipoAmbiente);
+    EXPECT_EQ(conf.WebServices().Visualizar(), c.visualizar);
+    EXPECT_EQ(conf.Geral().CSC(), "CSC0TESTE0VAREJON0123");
+    EXPECT_EQ(conf.WebServices().UF(), "SP");
+  }
+  // Configured already: the row is not read again until the company changes.
+  Executar("UPDATE CONF_NFE SET CNFE_AMBIENTE = 1 WHERE CNFE_EMPR_ID = 2");
+  worker_->AtualizaConfigFiscal(2);
+  EXPECT_EQ(worker_->Componente().Configuracoes().WebServices().Ambiente(), nfe::taHomologacao);
+  worker_->AtualizaConfigFiscal(kEmpresa);
+  worker_->AtualizaConfigFiscal(2);
+  EXPECT_EQ(worker_->Componente().Configuracoes().WebServices().Ambiente(), nfe::taProducao);
+}
+
 // ---- Voiding pass -------------------------------------------------------------------
 
 class InutilizacaoNfceTest : public NfceTest {};
@@ -1355,6 +1403,33 @@ TEST_F(InutilizacaoNfceTest, SignedNoteOfACancelledOrderIsVoidedNotSent) {
   EXPECT_EQ(p.GetInt(0), 2);
   t.Commit();
   EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO_INUTILIZACAO"), 1);
+}
+
+// Notes of two companies in one voiding pass: the component is configured
+// when the company changes between rows, once for two notes of the same
+// one. An answer that the range was voided before (its reply lost) is a
+// voiding done: the record, situation 6 and the counters.
+TEST_F(InutilizacaoNfceTest, CompaniesConfigureOnceEachAndARangeVoidedBeforeCountsAsDone) {
+  InserirConfNfe(2, 1);
+  InserirNota({.id = 62, .numero = 62, .statusPedido = 4});
+  InserirNota({.id = 63, .numero = 63, .statusPedido = 4});
+  InserirNota({.id = 64, .numero = 64, .statusPedido = 4, .empresa = 2});
+  Roteiro jaFeita;
+  jaFeita.cStat = 563;
+  jaFeita.xMotivo = "Rejeição: Já existe pedido de Inutilização com mesma faixa de inutilização";
+  fake_.ProximaResposta("NFeInutilizacao4", jaFeita);
+  const size_t antes = LerLog().size();
+  worker_->EnviarInutilizacoes();
+  for (int32_t id : {62, 63}) EXPECT_EQ(Ler(id).situacao, kSituacaoInutilizada) << id;
+  EXPECT_EQ(Ler(64, 2).situacao, kSituacaoInutilizada);
+  EXPECT_EQ(Ocorrencias(LerLog().substr(antes), "#AtualizaConfigFiscal#"), 2);
+  platform::db::Transaction t(conexao_);
+  platform::db::Statement s(t, "SELECT COUNT(*) FROM INUTILIZACAO_NFE");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetInt(0), 3);
+  t.Commit();
+  EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO_INUTILIZACAO"), 3);
 }
 
 // The authority answers that the number is used, and the key query does not
@@ -1902,10 +1977,13 @@ TEST_F(CancelamentoNfceTest, DuplicateEventIsRecordedOnlyWhenTheQuerySaysCancell
   // A failed cancellation waits before its next try: the clock moves past it.
   EsperaRecusas::Relogio::time_point agora = EsperaRecusas::Relogio::now();
   worker_->SetRelogio([&agora] { return agora; });
-  for (int consulta : {101, 135, 151, 155}) {
-    SCOPED_TRACE(consulta);
+  // The event there already (580) or a duplicate (573), the query saying
+  // cancelled in each of its ways.
+  for (const auto& [evento, consulta] : {std::pair{573, 101}, {580, 135}, {573, 151}, {580, 155}}) {
+    SCOPED_TRACE(std::to_string(evento) + "/" + std::to_string(consulta));
     agora += std::chrono::minutes(15);
     Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 3 WHERE NTFI_ID = 81");
+    duplicado.cStat = evento;
     fake_.ProximaResposta("NFeRecepcaoEvento4", duplicado);
     Roteiro cancelada;
     cancelada.cStat = consulta;
