@@ -146,6 +146,9 @@ class TIbExParser : public TIbParser {
   void BuildDescribe();
   comparer::TDbObj* DescribedObject(const std::string& kind, const std::string& name);
   std::string ReadDefault();
+  // An integer with its sign, as written (beyond 32 bits too); then the next
+  // token. Empty, with an error, at anything else.
+  std::string SignedNumber();
   std::string RestOfSource(int from) const;
 
   // --- linking ---
