@@ -46,11 +46,11 @@ bool TIbExParser::ParseFile(const std::string& fileName) {
     return false;
   }
   ScriptName = fileName;
-  ParseScript(SplitLines(text));
+  ParseScript(SplitLines(text), true);
   return true;
 }
 
-void TIbExParser::ParseScript(const std::vector<std::string>& lines) {
+void TIbExParser::ParseScript(const std::vector<std::string>& lines, bool fromFile) {
   if (objs_ == nullptr) return;
   // The script parser finds the statements (SET TERM, comments, quoted
   // text); each statement's text is then read into its object.
@@ -64,7 +64,7 @@ void TIbExParser::ParseScript(const std::vector<std::string>& lines) {
     if (!statement.Discarded) texts.push_back(statement.Text);
     return nullptr;
   };
-  splitter.ParseStrings(lines);
+  splitter.ParseStrings(lines, fromFile);
   Messages().AddMessages(&splitter.Messages());
   IBServerOptions().SetSQLDialect(splitter.IBServerOptions().SQLDialect());
   if (!splitter.IBServerOptions().DBCharSet().empty())

@@ -14,6 +14,7 @@
 #include "updater/comparer/exc_data.h"
 #include "updater/comparer/gnr_data.h"
 #include "updater/comparer/idx_data.h"
+#include "updater/comparer/other_kinds.h"
 #include "updater/comparer/prc_data.h"
 #include "updater/comparer/rol_data.h"
 #include "updater/comparer/tbl_data.h"
@@ -275,6 +276,84 @@ TEST_F(Psql, LinkingAddsIndexConstraintGrantAndDomainUses) {
   EXPECT_EQ(UsesOf(v), (V{"CLIENTS", "CLIENTS.NAME", "D_NAME"}));
   EXPECT_EQ(UsesOf(FindIndex(objs_, "PK_CLIENTS_IX")), (V{"CLIENTS"}));
   (void)domain;
+}
+
+// The other servers qualify a table by its schema (Oracle, MS SQL,
+// PostgreSQL) or its creator (Sybase ASA): an index and a foreign key find
+// their tables so, a user its login, and a name its rule or default.
+TEST(LinkingOtherServers, TablesByOwnerOrCreatorUsersByLoginRulesAndDefaults) {
+  struct Case {
+    TDatabaseType type;
+    const char* owner;    // the objects' schema; empty: none
+    const char* creator;  // the objects' creator; empty: none
+  } cases[] = {
+      {dbMSSQL, "dbo", ""}, {dbOracle, "LOJA", ""}, {dbPostgreSQL, "public", ""}, {dbSybaseASA, "DBA", "DBA"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.type));
+    TDBStructure structure;
+    TObjs& objs = structure.Container();
+    objs.SetDatabaseType(c.type);
+    auto own = [&c](TDbObj& o) {
+      if (*c.owner != '\0') o.SetOwner(c.owner);
+      o.Creator = c.creator;
+    };
+    auto table = [&](const char* name) {
+      auto t = std::make_unique<TTblData>(&objs);
+      own(*t);
+      t->SetName(name);
+      t->AddField("ID");
+      return static_cast<TTblData*>(objs.AddObject(std::move(t)));
+    };
+    TTblData* items = table("ITENS");
+    TTblData* orders = table("PEDIDOS");
+    auto index = std::make_unique<TIdxData>(&objs);
+    own(*index);
+    index->SetName("IX_ITENS");
+    index->TableName = "ITENS";
+    index->AddField("ID");
+    TIdxData* rawIndex = static_cast<TIdxData*>(objs.AddObject(std::move(index)));
+    auto foreign = std::make_unique<TCtrData>(&objs);
+    own(*foreign);
+    foreign->SetName("FK_ITENS");
+    foreign->SetConstraintType(2);
+    foreign->TableName = "ITENS";
+    foreign->RefTableName = "PEDIDOS";
+    foreign->Fields = {"ID"};
+    foreign->RefFields = {"ID"};
+    TCtrData* rawForeign = static_cast<TCtrData*>(objs.AddObject(std::move(foreign)));
+    auto login = std::make_unique<TRolData>(&objs);
+    login->SetName("CAIXA");
+    login->RoleKind = 1;
+    TDbObj* rawLogin = objs.AddObject(std::move(login));
+    auto user = std::make_unique<TRolData>(&objs);
+    user->SetName("OPERADOR");
+    user->RoleKind = 2;
+    user->LoginName = "CAIXA";
+    TDbObj* rawUser = objs.AddObject(std::move(user));
+    auto rule = std::make_unique<TRulData>(&objs);
+    rule->SetName("R_POSITIVO");
+    TDbObj* rawRule = objs.AddObject(std::move(rule));
+    auto defaultObj = std::make_unique<TDefData>(&objs);
+    defaultObj->SetName("D_ZERO");
+    TDbObj* rawDefault = objs.AddObject(std::move(defaultObj));
+
+    TIbExParser parser(&objs);
+    parser.LinkDependencies();
+    const auto uses = [](const TDbObj* obj, const TDbObj* used) {
+      for (const auto& u : obj->Uses())
+        if (u->RefObj == used) return true;
+      return false;
+    };
+    EXPECT_TRUE(uses(rawIndex, items));
+    EXPECT_TRUE(uses(rawForeign, items));
+    EXPECT_TRUE(uses(rawForeign, orders));
+    EXPECT_TRUE(uses(rawUser, rawLogin));
+    // A name among rules and defaults: the later list wins.
+    parser.LinkDepend(items, "R_POSITIVO", {dboTable, dboRule});
+    EXPECT_TRUE(uses(items, rawRule));
+    parser.LinkDepend(orders, "D_ZERO", {dboDefault});
+    EXPECT_TRUE(uses(orders, rawDefault));
+  }
 }
 
 TEST_F(Psql, MangledBodiesNeverHangOrRaise) {

@@ -103,7 +103,12 @@ void TIbParser::ReadToken() {
   }
 }
 
-void TIbParser::ParseStrings(const std::vector<std::string>& lines) {
+TStatement* TIbParser::DoStatementText(std::string text, TStatType type, const std::string& name, TDbObject kind,
+                                       TDbOperation operation, const std::string& parent) {
+  return ReportText(std::move(text), type, name, kind, operation, parent);
+}
+
+void TIbParser::ParseStrings(const std::vector<std::string>& lines, bool fromFile) {
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += kCrLf;
@@ -117,7 +122,7 @@ void TIbParser::ParseStrings(const std::vector<std::string>& lines) {
   lineCount_ = static_cast<int>(lines.size());
   SetSource(std::move(text));
   DoProgress(0, lineCount_);
-  DoLogLine("Parse Script: " + ScriptName);
+  DoLogLine((fromFile ? "Parse file: " : "Parse Script: ") + ScriptName);
   ParseStatements();
 }
 
