@@ -29,6 +29,8 @@ class TNFeEnvEvento : public TNFeWebService {
   std::string verAplic;
   TpcnTipoAmbiente tpAmb = taHomologacao;
   std::string CNPJ;
+  // The first event's author state registration (its detail's IE).
+  std::string IE;
 
  protected:
   void DefinirURL() override;
