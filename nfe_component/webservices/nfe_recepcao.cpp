@@ -48,12 +48,7 @@ std::string CompactarGzip(const std::string& dados) {
 void AplicarNFeProc(TFiscalNFe& componente, NotaFiscal& nota, const std::string& xmlProtocolo,
                     const std::string& versao) {
   TProcNFe proc;
-  const auto& geral = componente.Configuracoes().Geral();
-  proc.Gerador.Opcoes().SetFormatoAlerta(geral.FormatoAlerta());
-  proc.Gerador.Opcoes().SetRetirarAcentos(geral.RetirarAcentos());
-  proc.Gerador.Opcoes().SetRetirarEspacos(geral.RetirarEspacos());
-  proc.Gerador.Opcoes().SetIdentarXML(geral.IdentarXML());
-  proc.Gerador.Opcoes().SetQuebraLinha(componente.Configuracoes().WebServices().QuebradeLinha());
+  AplicarOpcoesGerador(componente.Configuracoes(), proc.Gerador.Opcoes());
   // Only the signed NFe element: a note loaded from an nfeProc must not be
   // wrapped twice.
   proc.XMLNFe = SemDeclaracao(ExtrairElementoDFe(nota.XMLOriginal(), "NFe", kNamespaceNFe));
