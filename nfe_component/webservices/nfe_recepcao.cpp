@@ -60,7 +60,10 @@ void AplicarNFeProc(TFiscalNFe& componente, NotaFiscal& nota, const std::string&
     throw EFiscalNFeException("Falha ao gerar o nfeProc da nota " + nota.NumID() + alertas);
   }
   nota.SetXMLOriginal(proc.Gerador.ArquivoFormatoXML());
+  GravarNotaAtualizada(componente, nota);
+}
 
+void GravarNotaAtualizada(TFiscalNFe& componente, NotaFiscal& nota) {
   const auto& arquivos = componente.Configuracoes().Arquivos();
   if (!arquivos.Salvar()) return;
   if (arquivos.SalvarApenasNFeProcessadas() && !nota.Confirmada()) return;
@@ -164,8 +167,8 @@ void TNFeRecepcao::DefinirDadosMsg() {
     if (fim == std::string::npos) continue;
     notas += xml.substr(inicio, fim + 6 - inicio);
   }
-  DadosMsg = std::string("<enviNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"" + VersaoServico + "\"><idLote>" + Lote +
-             "</idLote>" + indSinc + notas + "</enviNFe>";
+  DadosMsg = std::string("<enviNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"" + VersaoServico + "\"><idLote>" +
+             Trim(Lote) + "</idLote>" + indSinc + notas + "</enviNFe>";
   if (Zipado) {
     DadosMsg = CodificarBase64(CompactarGzip("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + DadosMsg));
   }

@@ -348,6 +348,7 @@ TEST_F(WebServicesTest, FaultsAndMalformedRepliesSurfaceAsErrors) {
 TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeepsTheProcessedEvent) {
   const std::string caminho = pasta_ + "/nfce1.xml";
   std::ofstream(caminho) << XmlNFCe(1);
+  std::string protocoloAutorizacao;
   {
     // Another till authorised the note; this component only has the unsigned file.
     TFiscalNFe outro;
@@ -361,6 +362,7 @@ TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeeps
     std::filesystem::copy_file(caminho, copia);
     ASSERT_TRUE(outro.NotasFiscais().LoadFromFile(copia, false));
     ASSERT_TRUE(outro.Enviar(1, false, true));
+    protocoloAutorizacao = outro.NotasFiscais().Items(0).NFe().protNFe.nProt;
   }
   ASSERT_TRUE(nfe_.NotasFiscais().LoadFromFile(caminho, false));
   const std::string chave = nfe_.NotasFiscais().Items(0).NumID();
@@ -396,6 +398,25 @@ TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeeps
   EXPECT_EQ(nfe_.WebServices().Consulta.Protocolo, item.RetInfEvento.nProt);
   ASSERT_EQ(nfe_.WebServices().Consulta.procEventoNFe.size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(salvoNoEnvio)) << salvoNoEnvio;
+
+  // The same query for the note loaded from its file brings the note up to
+  // date and rewrites that file: from the authorisation's protocol unless
+  // cancelled notes are to be updated, then from the cancellation.
+  for (const bool atualizarCancelado : {false, true}) {
+    SCOPED_TRACE(atualizarCancelado ? "AtualizarXMLCancelado" : "authorisation kept");
+    std::ofstream(caminho, std::ios::trunc) << XmlNFCe(1);
+    nfe_.NotasFiscais().Clear();
+    ASSERT_TRUE(nfe_.NotasFiscais().LoadFromFile(caminho, false));
+    nfe_.Configuracoes().Geral().SetAtualizarXMLCancelado(atualizarCancelado);
+    ASSERT_TRUE(nfe_.Consultar());
+    const NotaFiscal& nota = nfe_.NotasFiscais().Items(0);
+    EXPECT_EQ(nfe_.WebServices().Consulta.Protocolo, item.RetInfEvento.nProt);
+    EXPECT_EQ(nota.cStat(), atualizarCancelado ? 101 : 100);
+    EXPECT_EQ(nota.NFe().protNFe.nProt, atualizarCancelado ? item.RetInfEvento.nProt : protocoloAutorizacao);
+    const std::string gravado = platform::ReadWholeFile(caminho);
+    EXPECT_NE(gravado.find("<nProt>" + nota.NFe().protNFe.nProt + "</nProt>"), std::string::npos)
+        << "the file it was loaded from is rewritten";
+  }
 }
 
 TEST_F(WebServicesTest, EventBatchLimitsAndMissingNotesAreRefused) {
