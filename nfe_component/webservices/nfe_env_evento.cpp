@@ -63,6 +63,7 @@ void TNFeEnvEvento::Limpar() {
   xMotivo.clear();
   CNPJ.clear();
   IE.clear();
+  RetEventoNFe = TRetEventoNFe();
   versao.clear();
   verAplic.clear();
   tpAmb = configuracoes_.WebServices().Ambiente();
@@ -207,7 +208,8 @@ void TNFeEnvEvento::DefinirDadosMsg() {
 bool TNFeEnvEvento::TratarResposta() {
   eventos_.idLote = idLote;
   ExtrairResposta({"nfeRecepcaoEventoResult", "nfeRecepcaoEventoNFResult", "nfeResultMsg"});
-  TRetEventoNFe ret;
+  RetEventoNFe = TRetEventoNFe();
+  TRetEventoNFe& ret = RetEventoNFe;
   ret.XML = RespostaWS;
   ret.LerXml();
   cStat = ret.cStat;

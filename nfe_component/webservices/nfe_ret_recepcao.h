@@ -91,6 +91,9 @@ class TNFeRetRecepcao : public TNFeWebService {
   std::string nProt;
   std::string chNFe;
 
+  // The last answer with its protocols, one per note, in answer order.
+  const TRetConsReciDFe& Resposta() const { return ultima_; }
+
  protected:
   void PrepararServico() override;
   void DefinirURL() override;
@@ -119,8 +122,6 @@ class TNFeRecibo : public TNFeRetRecepcao {
   void Limpar() override;
   // One call; true when the batch was processed (104).
   bool ExecutarServico() override { return TDFeWebService::ExecutarServico(); }
-  // The protocols of the last answer.
-  const TRetConsReciDFe& Resposta() const { return ultima_; }
 
  protected:
   bool TratarResposta() override;

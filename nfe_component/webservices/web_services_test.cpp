@@ -388,6 +388,12 @@ TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeeps
                                  erro))
       << erro << "\n" << item.RetInfEvento.XML;
   EXPECT_TRUE(std::filesystem::exists(item.RetInfEvento.NomeArquivo)) << item.RetInfEvento.NomeArquivo;
+  // The service keeps the answer, the processed document in its result.
+  const TRetEventoNFe& resposta = nfe_.WebServices().EnvEvento.RetEventoNFe;
+  EXPECT_EQ(resposta.cStat, 128);
+  ASSERT_EQ(resposta.retEvento.size(), 1u);
+  EXPECT_EQ(resposta.retEvento[0].XML, item.RetInfEvento.XML);
+  EXPECT_EQ(resposta.retEvento[0].NomeArquivo, item.RetInfEvento.NomeArquivo);
 
   // The situation query now reports the cancellation's protocol, and with
   // ExtrairEventos saves the event apart.
@@ -475,6 +481,7 @@ TEST_F(LoteAssincronoTest, ReceiptIsPolledUntilProcessedWithTheConfiguredInterva
   EXPECT_EQ(pedidos[1].erros, "");
   EXPECT_EQ(pedidos[2].servico, "NFeRetAutorizacao4");
   EXPECT_GE(pedidos[2].recebido - pedidos[1].recebido, std::chrono::milliseconds(1000)) << "the interval was waited";
+  EXPECT_EQ(nfe_.WebServices().RetRecepcao.Resposta().ProtDFe.size(), 2u) << "the poller keeps the protocols";
   // The one-shot receipt query reads the same answer without touching notes.
   TNFeRecibo& recibo = nfe_.WebServices().Recibo;
   recibo.Recibo = nfe_.WebServices().Recepcao.Recibo;
