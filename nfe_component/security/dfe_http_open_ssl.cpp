@@ -88,6 +88,7 @@ void TDFeHttpOpenSSL::Executar() {
   transfer_.Executar(pedido_, resposta);
   httpResultCode_ = static_cast<int>(resposta.status);
   internalErrorCode_ = CodigoSocket(resposta.falha);
+  pedidoEnviado_ = resposta.enviado;
   if (resposta.falha != CurlFalha::kNenhuma) {
     ultimoErro_ = resposta.erro;
     throw EFiscalDFeException("Erro Interno: " + std::to_string(internalErrorCode_) + "\r\nErro HTTP: " +

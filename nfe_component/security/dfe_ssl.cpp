@@ -293,10 +293,20 @@ std::string TDFeSSL::Enviar(std::string& conteudoXml, const std::string& url, co
   const std::string mime = mimeType.empty() ? kMimeSoap : mimeType;
   JuntarThreadsConcluidas(false);
   const HttpConfig config = ConfiguracaoHttp();
+  ++postagens_.iniciadas;
+  postagens_.enviada = false;
+  postagens_.status = 0;
 
   if (!timeOutPorThread_) {
     http_->SetConfig(config);
     std::lock_guard<std::mutex> lock(*postLock_);
+    struct Anotar {
+      TDFeSSL& ssl;
+      ~Anotar() {
+        ssl.postagens_.enviada = ssl.http_->PedidoEnviado();
+        ssl.postagens_.status = ssl.http_->HTTPResultCode();
+      }
+    } anotar{*this};
     return http_->Enviar(conteudoXml, url, soapAction, mime, auth, validarHttp);
   }
 
@@ -308,6 +318,8 @@ std::string TDFeSSL::Enviar(std::string& conteudoXml, const std::string& url, co
       thread->EsperarAte(std::chrono::steady_clock::now() + std::chrono::milliseconds(esperaMs));
   const std::string resposta = thread->Resposta();
   const std::string erro = thread->Erro();
+  postagens_.enviada = thread->PedidoEnviado();
+  postagens_.status = thread->HTTPResultCode();
   if (concluida) {
     thread.reset();
   } else {
