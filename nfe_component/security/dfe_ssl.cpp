@@ -11,10 +11,12 @@
 #include <sstream>
 #include <streambuf>
 
+#include "nfe_component/security/dfe_capicom.h"
 #include "nfe_component/security/dfe_http_open_ssl.h"
 #include "nfe_component/security/dfe_http_win_http.h"
 #include "nfe_component/security/dfe_open_ssl.h"
 #include "nfe_component/security/dfe_ssl_xml_sign_libxml2.h"
+#include "nfe_component/security/dfe_ssl_xml_sign_ms_xml.h"
 #include "nfe_component/security/dfe_win_crypt.h"
 #include "nfe_component/util/assinatura_dfe.h"
 #include "nfe_component/util/documentos.h"
@@ -113,8 +115,10 @@ void TDFeSSL::SetSSLCryptLib(TSSLCryptLib value) {
     case TSSLCryptLib::cryWinCrypt:
       crypt_ = std::make_unique<TDFeWinCrypt>(*this);
       break;
+    case TSSLCryptLib::cryCapicom:
+      crypt_ = std::make_unique<TDFeCapicom>(*this);
+      break;
     default:
-      // CAPICOM exists only on Windows: the base refuses every operation.
       crypt_ = std::make_unique<TDFeSSLCryptClass>(*this);
       break;
   }
@@ -151,11 +155,19 @@ void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib value) {
         "Suporte a \"xsXmlSec\" foi desativado por compilação. Verifique as diretivas \"DFE_SEM_XMLSEC\" ou "
         "\"DFE_SEM_OPENSSL\"");
   }
-  if (value == TSSLXmlSignLib::xsLibXml2) {
-    xmlSign_ = std::make_unique<TDFeSSLXmlSignLibXml2>(*this);
-  } else {
-    // The MSXML signers exist only on Windows: the base refuses every operation.
-    xmlSign_ = std::make_unique<TDFeSSLXmlSignClass>(*this);
+  switch (value) {
+    case TSSLXmlSignLib::xsLibXml2:
+      xmlSign_ = std::make_unique<TDFeSSLXmlSignLibXml2>(*this);
+      break;
+    case TSSLXmlSignLib::xsMsXml:
+      xmlSign_ = std::make_unique<TDFeSSLXmlSignMsXml>(*this);
+      break;
+    case TSSLXmlSignLib::xsMsXmlCapicom:
+      xmlSign_ = std::make_unique<TDFeSSLXmlSignMsXmlCapicom>(*this);
+      break;
+    default:
+      xmlSign_ = std::make_unique<TDFeSSLXmlSignClass>(*this);
+      break;
   }
   sslXmlSignLib_ = value;
 }
