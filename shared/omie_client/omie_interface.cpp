@@ -186,18 +186,26 @@ void TOmieInterface::Progresso(const std::string& texto) const {
   if (OnProgresso) OnProgresso(texto);
 }
 
+std::unique_ptr<SoapMessage> TOmieInterface::Transportar(const std::string& transporte, const PortSchema& porta,
+                                                         std::string_view operacao, const SoapMessage& pedido) {
+  VerificaInicializado();
+  const auto inicio = std::chrono::steady_clock::now();
+  ++chamadas_;
+  struct Cronometro {
+    std::chrono::nanoseconds& total;
+    std::chrono::steady_clock::time_point inicio;
+    ~Cronometro() { total += std::chrono::steady_clock::now() - inicio; }
+  } cronometro{tempoEmChamadas_, inicio};
+  return dm_->Transporte(transporte).Call(porta, operacao, pedido, Credenciais());
+}
+
 std::unique_ptr<SoapMessage> TOmieInterface::Chamar(const std::string& transporte, const PortSchema& porta,
                                                     std::string_view operacao, const SoapMessage& pedido,
                                                     std::string_view tag, std::string& erro) {
   VerificaInicializado();
-  const auto inicio = std::chrono::steady_clock::now();
-  ++chamadas_;
   try {
-    auto resposta = dm_->Transporte(transporte).Call(porta, operacao, pedido, Credenciais());
-    tempoEmChamadas_ += std::chrono::steady_clock::now() - inicio;
-    return resposta;
+    return Transportar(transporte, porta, operacao, pedido);
   } catch (const std::exception& e) {
-    tempoEmChamadas_ += std::chrono::steady_clock::now() - inicio;
     erro = MontaMensagemErro(bplAtiva_, tag, e.what());
     return nullptr;
   }
@@ -384,11 +392,7 @@ bool TOmieInterface::OmieGetNcmParams(std::string_view ncm, std::string& descric
   try {
     Ncm::ncmListarRequest pedido;
     pedido.SetcCodigo(std::string(ncm));
-    const auto inicio = std::chrono::steady_clock::now();
-    ++chamadas_;
-    auto resposta = dm_->Transporte("httpNcm").Call(NcmPort(), "ListarNCM", pedido.Message(), Credenciais());
-    tempoEmChamadas_ += std::chrono::steady_clock::now() - inicio;
-    Ncm::ncmListarResponse r(std::move(resposta));
+    Ncm::ncmListarResponse r(Transportar("httpNcm", NcmPort(), "ListarNCM", pedido.Message()));
     if (r.nRegistros() > 0) {
       auto lista = r.listaNCM();
       if (!lista.empty()) descricao = lista.front().cDescricao();

@@ -1260,6 +1260,41 @@ TEST_F(UplinkerOmieTest, ASaleTheOmieSenderCannotBuildIsSaidOnTheOmieTile) {
   EXPECT_EQ(omie_.Chamadas("IncluirNfce"), 0u);
 }
 
+// Omie took a closed till's deposit but the database refused to record it:
+// the banner and the Omie tile say which till and how much, and the deposit
+// is not sent again.
+TEST_F(UplinkerOmieTest, ADepositOmieTookWhoseStateWasNotWrittenIsSaidOnTheBannerAndTheOmieTile) {
+  Preparar();
+  {
+    platform::db::Connection conexao = banco_->Connect();
+    platform::db::ExecuteAutoCommit(conexao, "UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = 1 WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1");
+    platform::db::ExecuteAutoCommit(conexao, "CREATE EXCEPTION E_SEM_ESTADO 'estado do caixa recusado'");
+    platform::db::ExecuteAutoCommit(conexao, "CREATE TRIGGER T_SEM_ESTADO FOR CAIXA BEFORE UPDATE AS BEGIN"
+                                             " IF (NEW.CAIX_OMIE_STATUS_ID = 2) THEN EXCEPTION E_SEM_ESTADO; END");
+  }
+  const QString esperado = QString::fromUtf8(
+      "O Omie recebeu a devolução do saldo de abertura do caixa 1 (R$ 150,00), mas o banco de dados não a "
+      "registrou; ela não será enviada de novo.");
+  QString banner, tile;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    auto* rotulo = janela.findChild<QLabel*>("lblAvisoNfce");
+    EsperarAte([&] { return rotulo->text().contains(esperado); }, 45000);
+    banner = rotulo->text();
+    janela.ExecutarMenu("imgDashboard");
+    if (QWidget* dashboard = janela.FormFilho()) {
+      auto* aviso = dashboard->findChild<QLabel*>("lblAvisoOmie");
+      if (aviso != nullptr) {
+        EsperarAte([&] { return aviso->isVisible() && aviso->text().contains(esperado); }, 45000);
+        tile = aviso->text();
+      }
+    }
+    janela.close();
+  });
+  EXPECT_TRUE(banner.contains(esperado)) << banner.toStdString();
+  EXPECT_TRUE(tile.contains(esperado)) << tile.toStdString();
+  EXPECT_EQ(omie_.Lancamentos().size(), 1u);
+}
+
 // The last Omie synchronisation, under the counters, shows its whole text
 // in the menu column (it read "Último sincronismo Omie ainda não sir").
 TEST_F(UplinkerOmieTest, TheLastOmieSynchronisationShowsItsWholeText) {

@@ -16,6 +16,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/other_user.h"
 #include "shared/omie_client/testing/fake_omie.h"
 #include "shared/xmlzip/xml_zip.h"
 
@@ -109,7 +110,9 @@ class EnviaOmieTest : public ::testing::Test {
     funcoes_.SetEmp_ID(1);
     funcoes_.SetUsr_ID(1);
     pasta_ = db_->Folder() / "programa";
+    execucao_ = db_->Folder() / "execucao";
     std::filesystem::create_directories(pasta_);
+    std::filesystem::create_directories(execucao_);
     // The authorised sale (order 2): its client known to Omie, its stored
     // NFC-e, a second payment in cash.
     Executar("UPDATE CLIENTES SET CLIE_OMIE_ID = '777001' WHERE CLIE_ID = 2 AND CLIE_EMPR_ID = 1");
@@ -141,21 +144,23 @@ class EnviaOmieTest : public ::testing::Test {
     omie_->Inicializar(funcoes_, false, "");
     auto worker = std::make_unique<TEnviaOMIE>(funcoes_, *omie_);
     worker->SetPastaPrograma(pasta_);
-    worker->SetArquivoLog(pasta_ / "log_nfce_omie_zozerirorad.txt");
-    worker->SetArquivoContadores(pasta_ / "status_zozerirorad.txt");
+    worker->SetPastaExecucao(execucao_);
+    worker->SetArquivoLog(execucao_ / "log_nfce_omie_zozerirorad.txt");
+    worker->SetArquivoContadores(execucao_ / "status_zozerirorad.txt");
     return worker;
   }
 
-  std::string Log() { return platform::ReadTextFile(pasta_ / "log_nfce_omie_zozerirorad.txt").value_or(""); }
+  std::string Log() { return platform::ReadTextFile(execucao_ / "log_nfce_omie_zozerirorad.txt").value_or(""); }
 
   int Contador(TEnviaOMIE& w, std::string_view chave) {
-    return platform::CountersFile(pasta_ / "status_zozerirorad.txt").LerContador(w.DiaContadores(), chave);
+    return platform::CountersFile(execucao_ / "status_zozerirorad.txt").LerContador(w.DiaContadores(), chave);
   }
 
   std::unique_ptr<TestDatabase> db_;
   platform::db::Connection conexao_;
   shared::TFuncoes funcoes_;
   std::filesystem::path pasta_;
+  std::filesystem::path execucao_;
   FakeOmie fake_;
   std::unique_ptr<shared::omie::TOmieInterface> omie_;
 };
@@ -446,6 +451,23 @@ class EnviaOmieCaixaTest : public EnviaOmieTest {
     Executar("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_OMIE_STATUS_ID, CAIX_VALOR_ABERTURA) "
              "VALUES (1, 2, 'TERM-0002', 1, 70)");
   }
+
+  std::string Estado(int caixa = 1) {
+    return Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = " + std::to_string(caixa) +
+                 " AND CAIX_EMPR_ID = 1");
+  }
+  std::string Marca(int caixa = 1) {
+    return Valor("SELECT COALESCE(CAIX_OMIE_COD_INT_LANC, 'nenhuma') FROM CAIXA WHERE CAIX_ID = " +
+                 std::to_string(caixa) + " AND CAIX_EMPR_ID = 1");
+  }
+  // The database refuses to record a deposit as done (a lost connection,
+  // a lock) until Liberar.
+  void RecusarEstadoDepositado() {
+    Executar("CREATE EXCEPTION E_SEM_ESTADO 'estado do caixa recusado'");
+    Executar("CREATE TRIGGER T_SEM_ESTADO FOR CAIXA BEFORE UPDATE AS BEGIN"
+             " IF (NEW.CAIX_OMIE_STATUS_ID = 2) THEN EXCEPTION E_SEM_ESTADO; END");
+  }
+  void Liberar() { Executar("DROP TRIGGER T_SEM_ESTADO"); }
 };
 
 TEST_F(EnviaOmieCaixaTest, PendingTillIsDepositedOnceAndOtherCompaniesAreUntouched) {
@@ -459,37 +481,145 @@ TEST_F(EnviaOmieCaixaTest, PendingTillIsDepositedOnceAndOtherCompaniesAreUntouch
   EXPECT_EQ(xml.Str(P("cabecalho/nCodCC")), "1001");
   EXPECT_EQ(xml.Str(P("detalhes/cCodCateg")), "2.01.01");
   EXPECT_EQ(xml.Str(P("detalhes/cObs")), "Lançamento referente à Sangria de Fechamento do Caixa 1 no PDV 1");
-  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1"), "2");
+  // The integration code went out as the till's mark, taken before the call.
+  EXPECT_EQ(xml.Str(P("cCodIntLanc")), Marca());
+  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_OMIE_SEQCAIXA_1, 0) FROM RDB$DATABASE"), Marca());
+  EXPECT_EQ(Estado(), "2");
   EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 2"), "1");
   worker->CaixasSangria();
   EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 1u);
+  EXPECT_EQ(fake_.Chamadas("ConsultaLancCC"), 0u);
 }
 
-TEST_F(EnviaOmieCaixaTest, RefusedDepositLeavesTheTillPending) {
+TEST_F(EnviaOmieCaixaTest, RefusedDepositLeavesTheTillPendingAndIsRetriedUnderItsOwnCode) {
   fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><cCodStatus>3</cCodStatus></lanccIncluirResponse>";
   auto worker = NovoWorker();
   worker->CaixasSangria();
+  const std::string codigo = Marca();
   worker->CaixasSangria();
   EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 2u);
-  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1"), "1");
+  // The retry asked Omie first, and went out again under the same code.
+  EXPECT_EQ(fake_.Chamadas("ConsultaLancCC"), 1u);
+  EXPECT_EQ(Xml(fake_.UltimoPedido("IncluirLancCC")).Str(P("cCodIntLanc")), codigo);
+  EXPECT_EQ(Marca(), codigo);
+  EXPECT_EQ(Estado(), "1");
 }
 
-TEST_F(EnviaOmieCaixaTest, AcceptedDepositWhoseStateWasNotWrittenIsNotDepositedAgain) {
-  fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><nCodLanc>55</nCodLanc><cCodStatus>0</cCodStatus>"
-                                     "</lanccIncluirResponse>";
+// The road of an installation whose program folder the shop's users cannot
+// write: the record of deposited tills lives in the run-time folder, so
+// nothing stops the state being written, and every pending till of the pass
+// is deposited once.
+TEST_F(EnviaOmieCaixaTest, AProgramFolderThatCannotBeWrittenNeitherRepeatsNorStopsTheDeposits) {
+  Executar("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_OMIE_STATUS_ID, CAIX_VALOR_ABERTURA) "
+           "VALUES (2, 1, 'TERM-0001', 1, 80)");
   auto worker = NovoWorker();
-  // As if the state update had failed after Omie took the deposit.
+  std::filesystem::permissions(pasta_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   {
-    std::ofstream out(worker->ArquivoCaixasDepositados());
+    // This thread obeys the folder's permissions as a shop's user does.
+    const platform::testing::SemPassarPermissoes comoUsuario;
+    for (int passagem = 0; passagem < 3; ++passagem) worker->CaixasSangria();
+  }
+  std::filesystem::permissions(pasta_, std::filesystem::perms::owner_all);
+  ASSERT_EQ(fake_.Lancamentos().size(), 2u);
+  EXPECT_EQ(fake_.Lancamentos()[0].nValorLanc, "150");
+  EXPECT_EQ(fake_.Lancamentos()[1].nValorLanc, "80");
+  EXPECT_EQ(Estado(1), "2");
+  EXPECT_EQ(Estado(2), "2");
+  EXPECT_EQ(Log().find("Erro não tratado"), std::string::npos) << Log();
+  EXPECT_EQ(worker->Alerta(), "");
+}
+
+// Omie took the deposit; the database could not record it, and neither could
+// the run-time folder: the till's mark still keeps the money from going out
+// again, and the tile and the banner say which till and how much.
+TEST_F(EnviaOmieCaixaTest, ADepositOmieTookIsNeverSentAgainWhenItsRecordsFail) {
+  RecusarEstadoDepositado();
+  std::filesystem::create_directories(execucao_ / "omie_caixas_depositados.txt" / "x");
+  auto worker = NovoWorker();
+  worker->CaixasSangria();
+  worker->CaixasSangria();
+  EXPECT_EQ(fake_.Lancamentos().size(), 1u);
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 1u);
+  EXPECT_EQ(fake_.Chamadas("ConsultaLancCC"), 1u);
+  EXPECT_EQ(Estado(), "1");
+  for (const std::string& aviso : {worker->Aviso(), worker->Alerta()}) {
+    EXPECT_NE(aviso.find("O Omie recebeu a devolução do saldo de abertura do caixa 1 (R$ 150,00), mas o banco de "
+                         "dados não a registrou; ela não será enviada de novo."),
+              std::string::npos)
+        << aviso;
+    EXPECT_NE(aviso.find("estado do caixa recusado"), std::string::npos) << aviso;
+    EXPECT_EQ(aviso.find('\r'), std::string::npos) << aviso;
+  }
+  Liberar();
+  worker->CaixasSangria();
+  EXPECT_EQ(Estado(), "2");
+  EXPECT_EQ(fake_.Lancamentos().size(), 1u);
+  EXPECT_EQ(worker->Alerta(), "");
+  EXPECT_EQ(worker->Aviso(), "");
+}
+
+// The run-time folder's record spares the look-up: the state is written from
+// it alone, and the entry leaves the record once written.
+TEST_F(EnviaOmieCaixaTest, TheRunTimeRecordOfADepositOmieTookWritesTheStateWithoutAnotherCall) {
+  RecusarEstadoDepositado();
+  auto worker = NovoWorker();
+  worker->CaixasSangria();
+  EXPECT_EQ(platform::ReadTextFile(worker->ArquivoCaixasDepositados()).value_or(""), "1;1\r\n");
+  Liberar();
+  fake_.faltas["ConsultaLancCC"] = "sem rede";
+  worker->CaixasSangria();
+  EXPECT_EQ(Estado(), "2");
+  EXPECT_EQ(fake_.TotalChamadas(), 1u);
+  EXPECT_EQ(platform::ReadTextFile(worker->ArquivoCaixasDepositados()).value_or(""), "");
+}
+
+// The answer of a deposit Omie took was lost on the way: the next pass asks
+// Omie about the till's code and records the deposit without a second one.
+TEST_F(EnviaOmieCaixaTest, ADepositWhoseAnswerWasLostIsLookedUpNotSentAgain) {
+  fake_.respostasPerdidas["IncluirLancCC"] = 1;
+  auto worker = NovoWorker();
+  worker->CaixasSangria();
+  EXPECT_EQ(Estado(), "1");
+  EXPECT_NE(Marca(), "nenhuma");
+  // Omie cannot be asked: nothing leaves, the till waits.
+  fake_.faltas["ConsultaLancCC"] = "API bloqueada por consumo indevido";
+  worker->CaixasSangria();
+  EXPECT_EQ(Estado(), "1");
+  fake_.faltas.clear();
+  worker->CaixasSangria();
+  EXPECT_EQ(Estado(), "2");
+  ASSERT_EQ(fake_.Lancamentos().size(), 1u);
+  EXPECT_EQ(fake_.Lancamentos()[0].cCodIntLanc, Marca());
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 1u);
+}
+
+// A code that another movement holds in Omie (the till sequence was set back
+// in the settings) is never taken for this deposit: it gets a fresh code.
+TEST_F(EnviaOmieCaixaTest, ACodeAnotherMovementHoldsGivesTheDepositAFreshOne) {
+  Executar("CREATE SEQUENCE GEN_OMIE_SEQCAIXA_1");
+  fake_.AdicionarLancamento({0, "1", 1001, "01/01/2024", "999.9", "2.01.01", "outro"});
+  auto worker = NovoWorker();
+  worker->CaixasSangria();
+  EXPECT_EQ(Estado(), "2");
+  EXPECT_EQ(Marca(), "2");
+  ASSERT_EQ(fake_.Lancamentos().size(), 2u);
+  EXPECT_EQ(fake_.Lancamentos()[1].cCodIntLanc, "2");
+  EXPECT_EQ(fake_.Lancamentos()[1].nValorLanc, "150");
+}
+
+// A record an earlier version left in the program folder is still read: the
+// tills it names are not deposited again. It is never written.
+TEST_F(EnviaOmieCaixaTest, AnEarlierVersionsRecordInTheProgramFolderIsStillRead) {
+  {
+    std::ofstream out(pasta_ / "omie_caixas_depositados.txt");
     out << "1;1\r\n2;1\r\n";
   }
+  auto worker = NovoWorker();
   worker->CaixasSangria();
-  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 0u);
-  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1"), "2");
-  std::ifstream in(worker->ArquivoCaixasDepositados());
-  std::stringstream s;
-  s << in.rdbuf();
-  EXPECT_EQ(s.str(), "2;1\r\n");  // another company's entry kept
+  EXPECT_EQ(fake_.TotalChamadas(), 0u);
+  EXPECT_EQ(Estado(), "2");
+  EXPECT_EQ(platform::ReadTextFile(pasta_ / "omie_caixas_depositados.txt").value_or(""), "1;1\r\n2;1\r\n");
+  EXPECT_FALSE(std::filesystem::exists(worker->ArquivoCaixasDepositados()));
 }
 
 TEST_F(EnviaOmieTest, PendingWorkIsCountedIntoTheDaysCounters) {
