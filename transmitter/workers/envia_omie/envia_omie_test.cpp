@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -242,6 +243,69 @@ TEST_F(EnviaOmieTest, SaleGoesOutAsOneCouponAndIsMarkedReported) {
   // Reported: the next pass sends nothing.
   worker->IncluirNFCE();
   EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
+}
+
+// Each payment form as Omie takes it: its type, the category and account of
+// the till, the card or the credit, and the card, cheque and parcel data.
+TEST_F(EnviaOmieTest, EveryPaymentFormGoesOutWithItsTypeAccountAndData) {
+  struct Caso {
+    int forma;
+    const char* tipo;
+    const char* categoria;  // "" when none is sent
+    const char* conta;
+    int tef, cheque, parcelas;
+  };
+  const Caso casos[] = {
+      {1, "DIN", "1.01.02", "1001", 0, 0, 0},  {2, "CHQ", "1.01.02", "1001", 0, 1, 0},
+      {10, "CHQ", "1.01.02", "1001", 0, 1, 0}, {3, "CRD", "1.01.04", "1003", 1, 0, 0},
+      {4, "CRC", "1.01.04", "1003", 1, 0, 1},  {5, "CRE", "1.01.03", "1002", 0, 0, 1},
+      {11, "CRE", "1.01.03", "1002", 0, 0, 1}, {6, "BOL", "", "", 0, 0, 0},
+      {99, "99999", "1.01.02", "1001", 0, 0, 0},
+  };
+  Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1) "
+           "VALUES (0, 900, 1, 'BANCO', '341')");
+  Executar("UPDATE ACERTOS_PEDIDO_FAT SET ACPF_GENE_EMPR_ID_BCO = 0, ACPF_GENE_TGEN_ID_BCO = 900, ACPF_GENE_ID_BCO = 1,"
+           " ACPF_AGENCIA = '0123', ACPF_NR_DOC = '000456', ACPF_DTA_VCTO = '2024-02-20' WHERE ACPF_ID = 7");
+  auto worker = NovoWorker();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.tipo + std::string(" ") + std::to_string(c.forma));
+    Executar("UPDATE ACERTOS_PEDIDO_FAT SET ACPF_GENE_ID_TIPO_PGTO = " + std::to_string(c.forma) +
+             " WHERE ACPF_ID = 7 AND ACPF_EMPR_ID = 1");
+    worker->IncluirNFCE();  // Omie knows no reply here: the sale stays pending
+    const Xml xml(fake_.UltimoPedido("IncluirNfce"));
+    const std::string pagamento = P("formasPag/formasPag") + "[*[local-name()='seqPag']='7']";
+    const auto campo = [&](const std::string& caminho) {
+      std::string xpath = pagamento;
+      std::stringstream partes(caminho);
+      std::string parte;
+      while (std::getline(partes, parte, '/')) xpath += "/*[local-name()='" + parte + "']";
+      return xpath;
+    };
+    EXPECT_EQ(xml.Str(campo("pagIdent/cTipoPag")), c.tipo);
+    EXPECT_EQ(xml.Num("count(" + campo("pagIdent/cCategoria") + ")"), *c.categoria ? 1 : 0);
+    EXPECT_EQ(xml.Str(campo("pagIdent/cCategoria")), c.categoria);
+    EXPECT_EQ(xml.Str(campo("pagIdent/idConta")), c.conta);
+    EXPECT_EQ(xml.Str(campo("pag/vPag")), "5");
+    EXPECT_EQ(xml.Str(campo("pag/vLiq")), "5");
+    EXPECT_EQ(xml.Num("count(" + campo("TEF") + "/*)"), c.tef ? 4 : 0);
+    EXPECT_EQ(xml.Num("count(" + campo("Cheque") + "/*)"), c.cheque ? 4 : 0);
+    EXPECT_EQ(xml.Num("count(" + campo("parcelas") + "/*)"), c.parcelas);
+    if (c.tef) {
+      EXPECT_EQ(xml.Str(campo("TEF/nValorAut")), "5");
+    }
+    if (c.cheque) {
+      EXPECT_EQ(xml.Str(campo("Cheque/chBanco")), "341");
+      EXPECT_EQ(xml.Str(campo("Cheque/chAgencia")), "0123");
+      EXPECT_EQ(xml.Str(campo("Cheque/chNumero")), "000456");
+      EXPECT_EQ(xml.Str(campo("Cheque/chVencimento")), "20/02/2024");
+    }
+    if (c.parcelas) {
+      EXPECT_EQ(xml.Str(campo("parcelas/parcelas/nParc")), "1");
+      EXPECT_EQ(xml.Str(campo("parcelas/parcelas/dVenc")), "20/02/2024");
+      EXPECT_EQ(xml.Str(campo("parcelas/parcelas/vParc")), "5");
+    }
+  }
+  EXPECT_EQ(Valor("SELECT COALESCE(NTFI_OMIE_CUPOM_ID, 'nulo') FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "nulo");
 }
 
 TEST_F(EnviaOmieTest, ProductionNoteWithoutProtocolKeyTakesTheKeyFromItsFileName) {
@@ -547,6 +611,10 @@ TEST_F(EnviaOmieCaixaTest, ADepositOmieTookIsNeverSentAgainWhenItsRecordsFail) {
                          "dados não a registrou; ela não será enviada de novo."),
               std::string::npos)
         << aviso;
+    EXPECT_NE(aviso.find("\nNão foi possível informar que foi feito uma Sangria neste PDV para o Omie durante o "
+                         "fechamento de caixa.\n"),
+              std::string::npos)
+        << aviso;
     EXPECT_NE(aviso.find("estado do caixa recusado"), std::string::npos) << aviso;
     EXPECT_EQ(aviso.find('\r'), std::string::npos) << aviso;
   }
@@ -605,6 +673,41 @@ TEST_F(EnviaOmieCaixaTest, ACodeAnotherMovementHoldsGivesTheDepositAFreshOne) {
   ASSERT_EQ(fake_.Lancamentos().size(), 2u);
   EXPECT_EQ(fake_.Lancamentos()[1].cCodIntLanc, "2");
   EXPECT_EQ(fake_.Lancamentos()[1].nValorLanc, "150");
+}
+
+// The sender's wait ends only for sales or cancellations: a pending till
+// alone is deposited in the pass the next sale starts.
+TEST_F(EnviaOmieCaixaTest, APendingTillAloneDoesNotWakeTheSenderButAPendingSaleDoes) {
+  Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 1");
+  auto worker = NovoWorker();
+  worker->SetIntervaloChecagem(std::chrono::milliseconds(20));
+  const auto ate = [](const std::function<bool()>& condicao) {
+    // Generous for a loaded machine; each check normally takes milliseconds.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!condicao() && std::chrono::steady_clock::now() < limite) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condicao();
+  };
+  const auto checagens = [&] {
+    const std::string log = Log();
+    size_t n = 0;
+    for (size_t i = log.find("#ContarCupons#"); i != std::string::npos; i = log.find("#ContarCupons#", i + 1)) ++n;
+    return n;
+  };
+  worker->Start();
+  ASSERT_TRUE(ate([&] { return checagens() >= 3; }));
+  EXPECT_EQ(fake_.TotalChamadas(), 0u);
+  Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 0 WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1");
+  EXPECT_TRUE(ate([&] { return Estado() == "2"; }));
+  worker->Terminate();
+  worker->WaitFor();
+  EXPECT_EQ(fake_.Lancamentos().size(), 1u);
+  const std::string log = Log();
+  const size_t caixas = log.find("#CaixasSangria#");
+  ASSERT_NE(caixas, std::string::npos) << log;
+  EXPECT_LT(log.find("#IncluirNFCE#"), caixas);
+  EXPECT_LT(log.find("#IncluirNFCECancelados#"), caixas);
 }
 
 // A record an earlier version left in the program folder is still read: the
