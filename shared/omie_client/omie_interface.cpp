@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/core/ascii_text.h"
+#include "platform/core/file_gate.h"
 #include "platform/core/log_writer.h"
 #include "platform/db/identifier.h"
 #include "platform/db/statement.h"
@@ -173,9 +174,15 @@ std::string TOmieInterface::MontaMensagemErro(std::string_view bpl, std::string_
   return texto;
 }
 
+bool TOmieInterface::AguardaLiberarArquivo(const std::filesystem::path& arquivo, int tentativas) {
+  return platform::AguardaArquivoDisponivel(arquivo, tentativas);
+}
+
 void TOmieInterface::GravaLog(std::string_view texto) const {
   if (iniLog_.empty()) return;
   try {
+    // A file another writer keeps past the tries loses the line, never the work.
+    if (!AguardaLiberarArquivo(iniLog_, 100)) return;
     platform::LogWriter(iniLog_, 100).Write(texto);
   } catch (const std::exception&) {
     // A log that cannot be written never stops the work it describes.

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -119,6 +120,9 @@ class TOmieInterface {
   std::string MontaMensagemErro(std::string_view bpl, std::string_view procedimento, std::string_view erro);
   // One stamped line in IniLog (nothing when empty or held by another writer).
   void GravaLog(std::string_view texto) const;
+  // Whether `arquivo` can be had exclusively within `tentativas` tries 5 ms
+  // apart, making its folder and the file when missing (released at once).
+  static bool AguardaLiberarArquivo(const std::filesystem::path& arquivo, int tentativas);
 
   // Makes the running call fail at once; any thread. Later calls fail too
   // until Rearmar.
