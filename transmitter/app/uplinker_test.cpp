@@ -799,12 +799,18 @@ TEST_F(UplinkerTest, SettingsSwitchesWriteTheStartKeysAtOnceAndTheIntervalOnClos
 }
 
 TEST_F(UplinkerTest, SynchroniseNowAnsweredYesStartsTheOmieSynchronisationAndNoLeavesTheWindowOpen) {
-  bool abertaDepoisDoNao = false, sincronizando = false;
+  bool abertaDepoisDoNao = false, sincronizando = false, inicioOmieVisivel = false;
+  std::string inicioOmie;
   dialogs_.QueueAnswer(platform::kMrNo);
   Rodar({"1"}, [&](TFPrincipal& janela) {
     janela.ExecutarMenu("lblConfig");
     auto* botao = janela.FormFilho() == nullptr ? nullptr : janela.FormFilho()->findChild<QPushButton*>("Button1");
     if (botao == nullptr) return janela.close(), void();
+    // Company 1 has Omie: its start choice is offered and stored at once.
+    auto* chkOmie = janela.FormFilho()->findChild<QCheckBox*>("chkIniciarSincronismoOmie");
+    inicioOmieVisivel = chkOmie->isVisibleTo(janela.FormFilho());
+    chkOmie->click();
+    inicioOmie = platform::IniFile::Load(pasta_ / "servicos_zozerirorad.ini").ReadString("START", "SyncOmie");
     botao->click();
     abertaDepoisDoNao = janela.FormFilho() != nullptr;
     botao->click();  // Yes (the queue is empty)
@@ -816,6 +822,8 @@ TEST_F(UplinkerTest, SynchroniseNowAnsweredYesStartsTheOmieSynchronisationAndNoL
     janela.close();
   });
   EXPECT_TRUE(abertaDepoisDoNao);
+  EXPECT_TRUE(inicioOmieVisivel);
+  EXPECT_EQ(inicioOmie, "1");
   EXPECT_TRUE(sincronizando);
   ASSERT_FALSE(inicios_.empty());
   EXPECT_EQ(inicios_.back().arquivoLog, pasta_ / "log_sincronismo_omie_zozerirorad.txt");
