@@ -361,17 +361,17 @@ bool UpdateProcedure::RecordOwedTables(const std::vector<std::string>& newTables
 
 void UpdateProcedure::ChooseServerRoad() {
   // Character sets and collations of columns, domains and parameters are part
-  // of the structure the update brings over.
+  // of the structure the update brings over: left out, a changed one would
+  // stay behind while the run reported the structure synchronised.
   CompararDB.IBServerOptions().IBCompareOptions().FldCharsetCompare = true;
+  for (TDBStructure* s : {&StructMaster, &StructLocal})
+    s->Container().IBServerOptions().IBCompareOptions().FldCharsetCompare = true;
   // A Firebird 3 database (ODS 12 and up) is written in Firebird 3's DDL:
   // identity columns, stored functions, and statements instead of writes to
   // the system tables, which that engine refuses.
   if (StructLocal.Container().IBServerOptions().DatabaseOptions().ODSMajorVersion < 12) return;
   CompararDB.IBServerOptions().SetSQLServerVersion(st_Firebird_30);
-  for (TDBStructure* s : {&StructMaster, &StructLocal}) {
-    s->Container().IBServerOptions().SetSQLServerVersion(st_Firebird_30);
-    s->Container().IBServerOptions().IBCompareOptions().FldCharsetCompare = true;
-  }
+  for (TDBStructure* s : {&StructMaster, &StructLocal}) s->Container().IBServerOptions().SetSQLServerVersion(st_Firebird_30);
 }
 
 void UpdateProcedure::ExplainStructureFailure() {
