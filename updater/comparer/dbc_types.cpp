@@ -126,14 +126,18 @@ std::string QuoteObjectName(std::string_view name, TDatabaseType type, TIBSQLSer
       if (!NeedsQuotedIdentifier(name, version)) return std::string(name);
       return Enclose(name, '"', '"');
     case dbSybaseASA:
+      // A reserved word is written in capitals inside its quotes.
+      if (IsServerReservedWord(type, name)) return Enclose(platform::ToUpper(name), '"', '"');
       if (!name.empty() && !IsPlain(name, IsAsaFirst, "#$@_")) return Enclose(name, '"', '"');
       return std::string(name);
     case dbMySQL:
-      if (!name.empty() && platform::ToUpper(name) != name) return Enclose(name, '`', '`');
+      if (!name.empty() && (platform::ToUpper(name) != name || IsServerReservedWord(type, name)))
+        return Enclose(name, '`', '`');
       return std::string(name);
     case dbOracle:
     case dbDB2:
-      if (!name.empty() && !IsPlain(name, IsUpperLetter, "#$_")) return Enclose(name, '"', '"');
+      if (!name.empty() && (!IsPlain(name, IsUpperLetter, "#$_") || IsServerReservedWord(type, name)))
+        return Enclose(name, '"', '"');
       return std::string(name);
     case dbMSSQL:
       if (!name.empty() && !IsPlain(name, IsAnyLetterOrUnderscore, "_@#$")) return Enclose(name, '[', ']');
