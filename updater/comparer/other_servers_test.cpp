@@ -96,6 +96,13 @@ class ServerCompare {
     column.Length = length;
     return column;
   }
+  // (type, operation) of each statement written, comments included.
+  std::vector<std::pair<TStatType, TDbOperation>> Kinds() const {
+    std::vector<std::pair<TStatType, TDbOperation>> kinds;
+    for (int i = 0; i < exec_.GetStatementCount(); ++i)
+      kinds.emplace_back(exec_.GetStatement(i)->StatType, exec_.GetStatement(i)->Operation);
+    return kinds;
+  }
   // The statements written, comments included.
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
@@ -111,6 +118,53 @@ class ServerCompare {
 };
 
 using Strings = std::vector<std::string>;
+
+// A routine the target lacks, used by an object being created: created
+// whole where the server needs its body at once, else with an empty body.
+// A trigger using an object being dropped: dropped where the server cannot
+// keep it without that object, else emptied.
+struct DependencyCase {
+  TDatabaseType type;
+  bool returnsTable;
+  std::pair<TStatType, TDbOperation> routine;
+  std::pair<TStatType, TDbOperation> trigger;
+};
+
+TEST(OtherServerDependencies, MissingRoutinesAndTriggersOfADroppedObjectByType) {
+  const std::vector<DependencyCase> cases = {
+      {dbMSSQL, true, {stProcedure, odbCreate}, {stTrigger, odbEmpty}},
+      {dbMSSQL, false, {stProcedure, odbEmptyCreate}, {stTrigger, odbEmpty}},
+      {dbPostgreSQL, false, {stProcedure, odbCreate}, {stStatement, odbDrop}},
+      {dbSybaseASE, false, {stProcedure, odbCreate}, {stStatement, odbDrop}},
+      {dbOracle, false, {stProcedure, odbEmptyCreate}, {stTrigger, odbEmpty}},
+      {dbSybaseASA, false, {stProcedure, odbEmptyCreate}, {stTrigger, odbEmpty}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(TypeName(c.type)) + (c.returnsTable ? " table-valued" : ""));
+    ServerCompare compare(c.type);
+    TPrcData* used = compare.Add<TPrcData>(compare.M(), "SP_BASE");
+    used->IsFunction = c.returnsTable;
+    used->ReturnsTable = c.returnsTable;
+    used->Source = "begin Return 0 end";
+    used->SetExists(false);
+    TPrcData* user = compare.Add<TPrcData>(compare.M(), "SP_USER");
+    TDbObj::AddDependency(&compare.M(), user, used);
+    user->CreatePrerequisites();
+    ASSERT_FALSE(compare.Kinds().empty());
+    EXPECT_EQ(compare.Kinds().front(), c.routine);
+    EXPECT_TRUE(used->GetExists());
+
+    ServerCompare drops(c.type);
+    TTblData* table = drops.Add<TTblData>(drops.T(), "ITEM");
+    TTrgData* trigger = drops.Add<TTrgData>(drops.T(), "TR_ITEM");
+    trigger->SetTableName("ITEM");
+    trigger->Source = "begin select 1 end";
+    TDbObj::AddDependency(&drops.T(), trigger, table);
+    table->TDbObj::DropDependents();
+    ASSERT_EQ(drops.Kinds().size(), 1U);
+    EXPECT_EQ(drops.Kinds().front(), c.trigger);
+  }
+}
 
 struct TriggerCase {
   TDatabaseType type;
