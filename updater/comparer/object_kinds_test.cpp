@@ -1422,8 +1422,9 @@ TEST_F(CompareOnDatabases, IndexChangesAndComputedColumnsOfANewTable) {
   CompareIndicesAlter(comparer_);
   // Y reads only X of its own table: it is created in place.
   std::vector<std::string> expected = {"/* Create Table... */",
-                                       "CREATE TABLE N(X INTEGER,\r\nY COMPUTED BY (X * 2))",
+                                       "CREATE TABLE N(X INTEGER)",
                                        "\r\n",
+                                       "ALTER TABLE N ADD Y COMPUTED BY (X * 2)",
                                        "\r\n",
                                        "/* Alter index (Drop, Create)... */",
                                        "RECONNECT",
@@ -1439,10 +1440,9 @@ TEST_F(CompareOnDatabases, IndexChangesAndComputedColumnsOfANewTable) {
   ExpectTargetEqualsMaster();
 }
 
-// A new table is created with the computed columns that read only plain
-// columns written before them in place; one that reads another computed
-// column or a later column is added after it and moved to its place.
-TEST_F(CompareOnDatabases, ANewTableGetsPositionStatementsOnlyForTheComputedColumnsAddedAfterIt) {
+// A new table is created with its plain columns; its computed columns are
+// added after it, and every column is then moved to its place.
+TEST_F(CompareOnDatabases, ANewTablesComputedColumnsAreAddedAfterItAndEveryColumnMovedToItsPlace) {
   Build("CREATE TABLE N (A INTEGER, D1 COMPUTED BY (A * 2), B INTEGER, C INTEGER, D2 COMPUTED BY (D1 + C), "
         "E INTEGER, G INTEGER);\nALTER TABLE N ADD F COMPUTED BY (G * 3);\nALTER TABLE N ALTER F POSITION 7;",
         "CREATE TABLE OUTRA (X INTEGER);");
@@ -1470,10 +1470,12 @@ TEST_F(CompareOnDatabases, ANewTableGetsPositionStatementsOnlyForTheComputedColu
   std::vector<std::string> positions;
   for (const auto& text : Texts())
     if (text.find(" POSITION ") != std::string::npos) positions.push_back(text);
-  EXPECT_EQ(positions, (std::vector<std::string>{"ALTER TABLE N ALTER COLUMN D2 POSITION 5",
-                                                 "ALTER TABLE N ALTER COLUMN F POSITION 7"}));
-  EXPECT_EQ(Texts()[1],
-            "CREATE TABLE N(A INTEGER,\r\nD1 COMPUTED BY (A * 2),\r\nB INTEGER,\r\nC INTEGER,\r\nE INTEGER,\r\nG INTEGER)");
+  EXPECT_EQ(positions, (std::vector<std::string>{
+                           "ALTER TABLE N ALTER COLUMN A POSITION 1", "ALTER TABLE N ALTER COLUMN D1 POSITION 2",
+                           "ALTER TABLE N ALTER COLUMN B POSITION 3", "ALTER TABLE N ALTER COLUMN C POSITION 4",
+                           "ALTER TABLE N ALTER COLUMN D2 POSITION 5", "ALTER TABLE N ALTER COLUMN E POSITION 6",
+                           "ALTER TABLE N ALTER COLUMN F POSITION 7", "ALTER TABLE N ALTER COLUMN G POSITION 8"}));
+  EXPECT_EQ(Texts()[1], "CREATE TABLE N(A INTEGER,\r\nB INTEGER,\r\nC INTEGER,\r\nE INTEGER,\r\nG INTEGER)");
   ASSERT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
   EXPECT_EQ(Query("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS "
                   "WHERE RDB$RELATION_NAME = 'N' ORDER BY RDB$FIELD_POSITION)"),

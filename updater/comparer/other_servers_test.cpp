@@ -1524,6 +1524,9 @@ TEST(OtherServerTables, CreateTextsByType) {
     EXPECT_EQ(table->GetScriptCreateSQL(), expected);
     EXPECT_TRUE(key->GetExists());
     EXPECT_TRUE(index->GetExists());
+    // The table text without CREATE names each column's key after the columns.
+    table->FindField("NOME")->KeyName = "K_NOME";
+    EXPECT_EQ(table->GetTableSQL(), "TABLE ITEM(ID INTEGER NOT NULL,\r\nNOME VARCHAR(40),\r\nKEY K_NOME(NOME))");
   }
 }
 
