@@ -212,8 +212,10 @@ TEST(OtherServerTriggers, CreateAndDropTextsByType) {
        },
        "CREATE TRIGGER dbo.T_ITEM ON dbo.ITEM\r\n AFTER INSERT, UPDATE NOT FOR REPLICATION AS\r\nBEGIN END",
        "DROP TRIGGER dbo.T_ITEM"},
+      // A database-level trigger is named without its owner.
       {dbMSSQL,
        [](TTrgData& t) {
+         t.Owner = "dbo";
          t.SetTableName("DATABASE");
          t.Moment = TTrgData::kMomentFor;
          t.DatabaseEvent = "CREATE_TABLE, DROP_TABLE";
@@ -227,6 +229,14 @@ TEST(OtherServerTriggers, CreateAndDropTextsByType) {
          t.WithAppend = true;
        },
        "CREATE TRIGGER T_ITEM ON ITEM\r\n INSTEAD OF DELETE WITH APPEND AS\r\nBEGIN END", "DROP TRIGGER T_ITEM"},
+      {dbSybaseASE,
+       [](TTrgData& t) {
+         t.Owner = "dbo";
+         t.SetTableName("ALL SERVER");
+         t.Moment = TTrgData::kMomentFor;
+         t.DatabaseEvent = "CREATE_DATABASE";
+       },
+       "CREATE TRIGGER T_ITEM ON ALL SERVER\r\n FOR CREATE_DATABASE AS\r\nBEGIN END", "DROP TRIGGER T_ITEM ON ALL SERVER"},
       {dbOracle,
        [](TTrgData& t) {
          t.Owner = "LOJA";
