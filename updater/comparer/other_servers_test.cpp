@@ -1242,7 +1242,7 @@ TEST(OtherServerGrants, GrantAndRevokeTextsByType) {
          g.ObjectName = "ENDPOINT1";
          g.Add(gpConnect);
        },
-       "GRANT CONNECT TO ENDPOINT1 AS VENDAS", "REVOKE  ON ENDPOINT1 FROM VENDAS"},
+       "GRANT CONNECT TO ENDPOINT1 AS VENDAS", "REVOKE CONNECT FROM ENDPOINT1 AS VENDAS"},
       {dbSybaseASE,
        [](TGntData& g) {
          g.ObjectKind = dboRole;
@@ -1271,14 +1271,32 @@ TEST(OtherServerGrants, GrantAndRevokeTextsByType) {
          g.Add(gpCreateTable);
          g.Add(gpUnlimitedTablespace);
        },
-       "GRANT CREATE SESSION, CREATE TABLE, UNLIMITED TABLESPACE TO VENDAS", "REVOKE CREATE TABLE FROM VENDAS"},
+       "GRANT CREATE SESSION, CREATE TABLE, UNLIMITED TABLESPACE TO VENDAS",
+       "REVOKE CREATE SESSION, CREATE TABLE, UNLIMITED TABLESPACE FROM VENDAS"},
       {dbOracle,
        [](TGntData& g) {
          g.ObjectKind = dboRole;
          g.ObjectName = "GERENTES";
        },
        "GRANT GERENTES TO VENDAS", "REVOKE GERENTES FROM VENDAS"},
-      {dbOracle, [](TGntData& g) { g.RawText = "DBA TO VENDAS"; }, "GRANT DBA TO VENDAS", "REVOKE  ON ITEM FROM VENDAS"},
+      {dbOracle, [](TGntData& g) { g.RawText = "DBA TO VENDAS"; }, "GRANT DBA TO VENDAS", "REVOKE DBA FROM VENDAS"},
+      {dbOracle,
+       [](TGntData& g) {
+         g.ObjectKind = dboTable;
+         for (auto p : {gpInsert, gpUpdate, gpDelete, gpSelect, gpReferences}) g.Add(p);
+         g.GrantOption = 1;
+       },
+       "GRANT DELETE, INSERT, SELECT, UPDATE, REFERENCES ON ITEM TO VENDAS",
+       "REVOKE DELETE, INSERT, SELECT, UPDATE, REFERENCES ON ITEM FROM VENDAS"},
+      {dbOracle,
+       [](TGntData& g) {
+         g.ObjectKind = dboProcedure;
+         g.ObjectName = "SP_ITEM";
+         g.Add(gpExecute);
+       },
+       "GRANT EXECUTE ON SP_ITEM TO VENDAS", "REVOKE EXECUTE ON SP_ITEM FROM VENDAS"},
+      {dbMSSQL, [](TGntData& g) { g.RawText = "GRANT SHOWPLAN TO VENDAS"; }, "GRANT SHOWPLAN TO VENDAS",
+       "REVOKE SHOWPLAN FROM VENDAS"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(TypeName(c.type));
