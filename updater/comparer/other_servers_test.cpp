@@ -14,8 +14,10 @@
 #include "updater/comparer/gnr_data.h"
 #include "updater/comparer/idx_data.h"
 #include "updater/comparer/opr_data.h"
+#include "updater/comparer/other_kinds.h"
 #include "updater/comparer/prc_data.h"
 #include "updater/comparer/rol_data.h"
+#include "updater/comparer/sch_data.h"
 #include "updater/comparer/tbl_data.h"
 #include "updater/comparer/trg_data.h"
 #include "updater/comparer/viw_data.h"
@@ -163,6 +165,207 @@ TEST(OtherServerDependencies, MissingRoutinesAndTriggersOfADroppedObjectByType) 
     table->TDbObj::DropDependents();
     ASSERT_EQ(drops.Kinds().size(), 1U);
     EXPECT_EQ(drops.Kinds().front(), c.trigger);
+  }
+}
+
+// Both sides of a pair, each present where it is.
+void Pair(TDbObj& master, TDbObj& target) {
+  master.SetPair(&target);
+  target.SetPair(&master);
+  master.SetExists(true);
+}
+
+// The compare steps of the kinds only other servers have: what each writes
+// for an object the target lacks, one that changed and one the master lacks.
+struct StepCase {
+  const char* what;
+  TDatabaseType type;
+  std::function<void(ServerCompare&)> setup;
+  std::function<void(TCustomDBComparer&)> steps;
+  Strings texts;
+};
+
+TEST(OtherServerSteps, CreateAlterAndDropOfTheOtherServersKinds) {
+  auto schemas = [](TCustomDBComparer& c) {
+    CompareSchemasCreate(c);
+    CompareSchemasAlter(c);
+    CompareSchemasDrop(c);
+  };
+  auto publications = [](TCustomDBComparer& c) {
+    ComparePublicationsDrop(c);
+    ComparePublicationsAlter(c);
+    ComparePublicationsCreate(c);
+  };
+  auto events = [](TCustomDBComparer& c) {
+    CompareEventsCreate(c);
+    CompareEventsAlter(c);
+    CompareEventsDrop(c);
+  };
+  auto defaults = [](TCustomDBComparer& c) {
+    CompareDefaultsCreate(c);
+    CompareDefaultsAlter(c);
+    CompareDefaultsDrop(c);
+  };
+  auto rules = [](TCustomDBComparer& c) {
+    CompareRulesCreate(c);
+    CompareRulesAlter(c);
+    CompareRulesDrop(c);
+  };
+  auto packages = [](TCustomDBComparer& c) {
+    ComparePackagesDrop(c);
+    ComparePackagesNone(c);
+    ComparePackagesCreate(c);
+  };
+  auto sequences = [](TCustomDBComparer& c) {
+    CompareGeneratorsAlter(c);
+    CompareGeneratorsDrop(c);
+  };
+  const std::vector<StepCase> cases = {
+      {"schemas", dbPostgreSQL,
+       [](ServerCompare& s) {
+         s.Add<TSchData>(s.M(), "vendas")->SetExists(false);
+         TSchData* m = s.Add<TSchData>(s.M(), "estoque");
+         TSchData* t = s.Add<TSchData>(s.T(), "estoque");
+         Pair(*m, *t);
+         m->Description = "Estoque";
+         s.Add<TSchData>(s.T(), "velho");
+         s.Add<TSchData>(s.T(), "public");
+       },
+       schemas,
+       {"CREATE SCHEMA vendas", "COMMENT ON SCHEMA estoque IS 'Estoque'", "DROP SCHEMA velho"}},
+      {"schemas: not a schema server", dbMySQL,
+       [](ServerCompare& s) {
+         s.Add<TSchData>(s.M(), "VENDAS")->SetExists(false);
+         s.Add<TSchData>(s.T(), "VELHO");
+       },
+       schemas, {}},
+      {"publications", dbSybaseASA,
+       [](ServerCompare& s) {
+         auto publication = [&s](TObjs& objs, const std::string& name, const std::string& table) {
+           TPblData* p = s.Add<TPblData>(objs, name);
+           p->Creator = "DBA";
+           p->Articles.push_back({table, "DBA", {}});
+           return p;
+         };
+         publication(s.M(), "NOVA", "ITEM")->SetExists(false);
+         Pair(*publication(s.M(), "MUDOU", "ITEM"), *publication(s.T(), "MUDOU", "VENDA"));
+         publication(s.T(), "VELHA", "ITEM");
+       },
+       publications,
+       {"DROP PUBLICATION DBA.VELHA", "DROP PUBLICATION DBA.MUDOU",
+        "CREATE PUBLICATION DBA.MUDOU (\r\n    TABLE DBA.ITEM\r\n)",
+        "CREATE PUBLICATION DBA.NOVA (\r\n    TABLE DBA.ITEM\r\n)"}},
+      {"events", dbSybaseASA,
+       [](ServerCompare& s) {
+         TEvtData* fresh = s.Add<TEvtData>(s.M(), "E_NOVO");
+         fresh->SetExists(false);
+         fresh->EventType = "Connect";
+         fresh->Condition = "event_condition('IdleTime') > 600";
+         fresh->Schedules.push_back({"NOITE", "22:00", "23:00", "", 0, 30, 0, 0});
+         fresh->Schedules.push_back({"", "08:00", "", "2024-01-01", 0, 0, 45, 0x80000000U | (1U << 30)});
+         fresh->Enabled = false;
+         fresh->Location = "CONSOLIDATED";
+         fresh->Source = "begin message 'x' end";
+         TEvtData* m = s.Add<TEvtData>(s.M(), "E_MUDOU");
+         TEvtData* t = s.Add<TEvtData>(s.T(), "E_MUDOU");
+         Pair(*m, *t);
+         t->Enabled = false;
+         s.Add<TEvtData>(s.T(), "E_VELHO");
+       },
+       events,
+       {"% Create event...",
+        "CREATE EVENT E_NOVO\r\n TYPE Connect\r\n WHERE event_condition('IdleTime') > 600\r\n"
+        " SCHEDULE NOITE BETWEEN '22:00' AND '23:00' EVERY 30 MINUTES,\r\n"
+        " SCHEDULE START TIME '08:00' EVERY 45 SECONDS ON(0, 31) START DATE '2024-01-01'\r\n"
+        " DISABLE AT CONSOLIDATED\r\nHANDLER\r\nbegin message 'x' end",
+        "", "% Alter event...", "DROP EVENT E_MUDOU", "CREATE EVENT E_MUDOU\r\n ENABLE", "", "% Drop event...",
+        "DROP EVENT E_VELHO", ""}},
+      {"defaults", dbMSSQL,
+       [](ServerCompare& s) {
+         s.Add<TDefData>(s.M(), "D_NOVO")->DefaultExpression = "1";
+         s.M().Defaults.Find("D_NOVO")->SetExists(false);
+         TDefData* m = s.Add<TDefData>(s.M(), "D_MUDOU");
+         TDefData* t = s.Add<TDefData>(s.T(), "D_MUDOU");
+         Pair(*m, *t);
+         m->DefaultExpression = "2";
+         t->DefaultExpression = "3";
+         s.Add<TDefData>(s.T(), "D_VELHO")->DefaultExpression = "0";
+       },
+       defaults,
+       {"/* Create Default... */", "CREATE DEFAULT [D_NOVO] AS 1", "", "/* Alter Default... */",
+        "/* Drop: D_MUDOU (TDefData) */\r\nDROP DEFAULT D_MUDOU", "CREATE DEFAULT [D_MUDOU] AS 2", "",
+        "/* Drop Default... */", "/* Drop: D_VELHO (TDefData) */\r\nDROP DEFAULT D_VELHO", ""}},
+      {"rules", dbPostgreSQL,
+       [](ServerCompare& s) {
+         auto rule = [&s](TObjs& objs, const std::string& name, uint8_t event) {
+           TRulData* r = s.Add<TRulData>(objs, name);
+           r->RuleEvent = event;
+           r->RuleTable = "itens";
+           r->DoNothing = true;
+           return r;
+         };
+         rule(s.M(), "r_novo", 1)->SetExists(false);
+         Pair(*rule(s.M(), "r_mudou", 2), *rule(s.T(), "r_mudou", 3));
+         rule(s.T(), "r_velho", 5);
+       },
+       rules,
+       {"/* Create Rule... */", "CREATE RULE r_novo AS ON INSERT TO itens DO NOTHING", "", "/* Alter Rule... */",
+        "DROP RULE IF EXISTS r_mudou ON itens", "CREATE RULE r_mudou AS ON UPDATE TO itens DO NOTHING", "",
+        "/* Drop Rule... */", "DROP RULE IF EXISTS r_velho ON itens", ""}},
+      {"MS SQL rules", dbMSSQL,
+       [](ServerCompare& s) {
+         s.Add<TRulData>(s.M(), "R_NOVO")->RuleBody = "@V > 0";
+         s.M().Rules.Find("R_NOVO")->SetExists(false);
+         s.Add<TRulData>(s.T(), "R_VELHO")->RuleBody = "@V < 0";
+       },
+       rules,
+       {"/* Create Rule... */", "CREATE RULE [R_NOVO] AS @V > 0", "", "/* Drop Rule... */",
+        "/* Drop: R_VELHO (TRulData) */\r\nDROP RULE R_VELHO", ""}},
+      {"packages", dbOracle,
+       [](ServerCompare& s) {
+         s.Add<TPkgData>(s.M(), "PKG_NOVO")->PackageSpec = "AS PROCEDURE X; END;";
+         TPkgData* m = s.Add<TPkgData>(s.M(), "PKG_MUDOU");
+         TPkgData* t = s.Add<TPkgData>(s.T(), "PKG_MUDOU");
+         Pair(*m, *t);
+         m->PackageSpec = "AS PROCEDURE Y; END;";
+         s.Add<TPkgData>(s.T(), "PKG_VELHO");
+       },
+       packages,
+       {"/* Drop package... */", "DROP PACKAGE PKG_VELHO", "", "/* Create package... */",
+        "CREATE OR REPLACE PACKAGE PKG_NOVO\r\nAS PROCEDURE X; END;", ""}},
+      {"sequences", dbOracle,
+       [](ServerCompare& s) {
+         TGnrData* m = s.Add<TGnrData>(s.M(), "SQ_ITEM");
+         TGnrData* t = s.Add<TGnrData>(s.T(), "SQ_ITEM");
+         Pair(*m, *t);
+         m->IncrementBy = "2";
+         m->SetMaxValue("1000");
+         m->Cycle = true;
+         m->Order = true;
+         m->SetNoCache(true);
+         s.Add<TGnrData>(s.T(), "SQ_VELHO");
+       },
+       sequences,
+       {"ALTER SEQUENCE SQ_ITEM increment by 2", "ALTER SEQUENCE SQ_ITEM maxvalue 1000", "ALTER SEQUENCE SQ_ITEM cycle",
+        "ALTER SEQUENCE SQ_ITEM order", "ALTER SEQUENCE SQ_ITEM nocache", "/* Drop sequence... */",
+        "DROP SEQUENCE SQ_VELHO", ""}},
+      {"PostgreSQL sequences", dbPostgreSQL,
+       [](ServerCompare& s) {
+         TGnrData* m = s.Add<TGnrData>(s.M(), "sq_item");
+         TGnrData* t = s.Add<TGnrData>(s.T(), "sq_item");
+         Pair(*m, *t);
+         t->Cycle = true;
+         t->Order = true;
+         m->SetCache("50");
+       },
+       sequences, {"ALTER SEQUENCE sq_item nocycle", "ALTER SEQUENCE sq_item noorder", "ALTER SEQUENCE sq_item cache 50"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServerCompare compare(c.type);
+    c.setup(compare);
+    c.steps(compare.Comparer());
+    EXPECT_EQ(compare.Texts(), c.texts);
   }
 }
 
