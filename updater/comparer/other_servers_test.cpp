@@ -513,6 +513,52 @@ TEST(OtherServerTriggers, MSSQLAltersWithItsHeaderAndFallsBackToTheDefinition) {
   EXPECT_EQ(trigger->GetCreateSQL(), "create trigger T_ITEM on ITEM for insert as return");
 }
 
+// On the other servers a trigger's changed body is not altered in place:
+// the target one is dropped and the master's created; a trigger this
+// script created gets its body by its alter text. Sybase ASA describes a
+// new trigger with COMMENT ON TRIGGER.
+TEST(OtherServerTriggers, AlterDropsAndCreatesAndASADescribesANewTrigger) {
+  {
+    ServerCompare compare(dbMySQL);
+    auto trigger = [&compare](TObjs& objs, const std::string& body, const std::string& name = "T_ITEM") {
+      TTrgData* t = compare.Add<TTrgData>(objs, name);
+      t->SetTableName("ITEM");
+      t->Moment = TTrgData::kMomentBefore;
+      t->Events = TTrgData::kEventInsert;
+      t->Source = body;
+      return t;
+    };
+    TTrgData* m = trigger(compare.M(), "BEGIN SET NEW.QTD = 1; END");
+    TTrgData* t = trigger(compare.T(), "BEGIN SET NEW.QTD = 0; END");
+    Pair(*m, *t);
+    TTrgData* created = trigger(compare.M(), "BEGIN SET NEW.QTD = 2; END", "T_NOVO");
+    created->CreatedSource = "BEGIN END";
+    CompareTriggersAlter(compare.Comparer());
+    EXPECT_EQ(compare.Texts(),
+              (Strings{"/* Alter exist trigger... */", "DROP TRIGGER T_ITEM",
+                       "CREATE TRIGGER T_ITEM BEFORE INSERT ON ITEM\r\n     FOR EACH ROW\r\nBEGIN SET NEW.QTD = 1; END",
+                       "/* Alter created trigger... */",
+                       "CREATE TRIGGER T_NOVO BEFORE INSERT ON ITEM\r\n     FOR EACH ROW\r\nBEGIN SET NEW.QTD = 2; END"}));
+    EXPECT_EQ(compare.Kinds().back(), std::make_pair(stTrigger, odbCreate));
+  }
+  {
+    ServerCompare compare(dbSybaseASA);
+    TTrgData* trigger = compare.Add<TTrgData>(compare.M(), "T_ITEM");
+    trigger->SetTableName("ITEM");
+    trigger->Moment = TTrgData::kMomentAfter;
+    trigger->Events = TTrgData::kEventInsert;
+    trigger->Source = "begin end";
+    trigger->Description = "Baixa o estoque";
+    trigger->SetExists(false);
+    CompareTriggersCreate(compare.Comparer());
+    Strings texts = compare.Texts();
+    ASSERT_EQ(texts.size(), 4U);
+    EXPECT_EQ(texts[0], "% Create trigger...");
+    EXPECT_EQ(texts[2], "COMMENT ON TRIGGER T_ITEM IS 'Baixa o estoque'");
+    EXPECT_EQ(compare.Kinds()[2], std::make_pair(stStatement, odbDescription));
+  }
+}
+
 struct ColumnCase {
   TDatabaseType type;
   std::function<void(TFldData& master, TFldData& target)> change;
@@ -551,6 +597,24 @@ TEST(OtherServerColumns, AlterationByType) {
        },
        {"ALTER TABLE ITEM ADD DEFAULT 'X' FOR NOME",
         "ALTER TABLE ITEM ALTER COLUMN NOME VARCHAR(40) COLLATE Latin1_General_CI_AS NOT NULL"}},
+      // A column becoming NOT NULL gets its default constraint first.
+      {dbMSSQL,
+       [](TFldData& m, TFldData&) {
+         m.Nullable = false;
+         auto constraint = std::make_unique<TCtrData>(m.Objs());
+         constraint->SetName("DF_NOME");
+         constraint->SetConstraintType(5);
+         constraint->SetTableName("ITEM");
+         constraint->Fields = {"NOME"};
+         constraint->Source = "('X')";
+         constraint->SetExists(false);
+         m.Objs()->AddObject(std::move(constraint));
+       },
+       {"ALTER TABLE ITEM ADD CONSTRAINT DF_NOME DEFAULT ('X') FOR NOME",
+        "ALTER TABLE ITEM ALTER COLUMN NOME VARCHAR(20) NOT NULL"}},
+      // A column that becomes computed is dropped and added anew.
+      {dbMSSQL, [](TFldData& m, TFldData&) { m.Source = "(QTD * 2)"; },
+       {"ALTER TABLE ITEM DROP COLUMN NOME", "ALTER TABLE ITEM ADD NOME AS (QTD * 2)"}},
       {dbMSSQL, [](TFldData& m, TFldData&) { m.DataType = kDtBlob; },
        {"/* Datatype conversion is not allowed: VARCHAR(20) -> BLOB\r\nALTER TABLE ITEM ALTER COLUMN NOME BLOB NULL */"}},
       {dbMSSQL,
@@ -1089,6 +1153,8 @@ TEST(OtherServerIndices, CreateAndDropTextsByType) {
          i.Xml = true;
        },
        "CREATE PRIMARY XML INDEX IX_ITEM ON ITEM(NOME)", "DROP INDEX ITEM.IX_ITEM"},
+      {dbMSSQL, [](TIdxData& i) { i.Source = "(UPPER(NOME))"; }, "CREATE INDEX IX_ITEM ON ITEM COMPUTED BY(UPPER(NOME))",
+       "DROP INDEX ITEM.IX_ITEM"},
       {dbSybaseASA, [](TIdxData& i) { i.Creator = "DBA"; }, "CREATE INDEX IX_ITEM ON DBA.ITEM(NOME)",
        "DROP INDEX DBA.ITEM.IX_ITEM"},
       {dbMySQL,
@@ -1140,6 +1206,36 @@ TEST(OtherServerIndices, CreateAndDropTextsByType) {
     c.setup(*index);
     EXPECT_EQ(index->GetCreateSQL(), c.create);
     EXPECT_EQ(index->GetDropSQL(), c.drop);
+  }
+}
+
+// MS SQL compares index texts without regard to letter case; the others
+// see a change.
+TEST(OtherServerIndices, MSSQLAltersNoIndexForLetterCaseAlone) {
+  for (TDatabaseType type : {dbMSSQL, dbPostgreSQL}) {
+    SCOPED_TRACE(TypeName(type));
+    ServerCompare compare(type);
+    TIdxData* m = compare.Add<TIdxData>(compare.M(), "ix_item");
+    TIdxData* t = compare.Add<TIdxData>(compare.T(), "ix_item");
+    m->SetPair(t);
+    t->SetPair(m);
+    m->TableName = t->TableName = "item";
+    m->AddField("nome");
+    t->AddField("nome");
+    // The texts differ only in letter case.
+    if (type == dbMSSQL) {
+      m->Filter = "(qtd > 0)";
+      t->Filter = "(QTD > 0)";
+    } else {
+      m->Source = "(upper(nome))";
+      t->Source = "(UPPER(nome))";
+    }
+    CompareIndicesAlter(compare.Comparer());
+    if (type == dbMSSQL)
+      EXPECT_EQ(compare.Texts(), Strings{});
+    else
+      EXPECT_EQ(compare.Texts(), (Strings{"/* Alter index (Drop, Create)... */", "DROP INDEX ix_item",
+                                          "CREATE INDEX ix_item ON item COMPUTED BY(upper(nome))", ""}));
   }
 }
 
@@ -1251,6 +1347,30 @@ TEST(OtherServerConstraints, CreateAndDropTextsByType) {
        "ALTER TABLE loja.item ADD CONSTRAINT pk_item PRIMARY KEY (id)", "ALTER TABLE loja.item DROP CONSTRAINT pk_item"},
       {dbDB2, "", 3, [](TCtrData& c) { c.Source = "(ID > 0)"; }, "ALTER TABLE ITEM ADD CHECK(ID > 0)",
        "/* drop constraint: ALTER TABLE ITEM ADD CHECK(ID > 0) */\r\n"},
+      {dbMySQL, "CK_ITEM", 3, [](TCtrData& c) { c.Source = "(ID > 0)"; }, "ALTER TABLE ITEM ADD CONSTRAINT CK_ITEM CHECK(ID > 0)",
+       "ALTER TABLE ITEM DROP CONSTRAINT CK_ITEM"},
+      {dbMySQL, "UQ_ITEM", 1, [](TCtrData&) {}, "ALTER TABLE ITEM ADD CONSTRAINT UQ_ITEM UNIQUE (ID)",
+       "ALTER TABLE ITEM DROP UNIQUE"},
+      {dbMSSQL, "RF_ITEM", 7,
+       [](TCtrData& c) {
+         c.Owner = "dbo";
+         c.RefFields = {"ID"};
+       },
+       "ALTER TABLE dbo.ITEM ADD CONSTRAINT RF_ITEM REFERENCES dbo.VENDA(ID)", "ALTER TABLE dbo.ITEM DROP CONSTRAINT RF_ITEM"},
+      {dbOracle, "RF_ITEM", 7,
+       [](TCtrData& c) {
+         c.Owner = "LOJA";
+         c.SetRefOwner("VENDAS");
+       },
+       "ALTER TABLE LOJA.ITEM ADD CONSTRAINT RF_ITEM REFERENCES VENDAS.VENDA", "ALTER TABLE LOJA.ITEM DROP CONSTRAINT RF_ITEM"},
+      {dbSybaseASA, "", 7,
+       [](TCtrData& c) {
+         c.Creator = "DBA";
+         c.RefCreator = "DBA";
+         c.RefFields = {"ID"};
+       },
+       "ALTER TABLE DBA.ITEM ADD REFERENCES DBA.VENDA(ID)",
+       "/* drop constraint: ALTER TABLE DBA.ITEM ADD REFERENCES DBA.VENDA(ID) */\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(TypeName(c.type)) + " " + c.name);
@@ -1260,10 +1380,37 @@ TEST(OtherServerConstraints, CreateAndDropTextsByType) {
     constraint->SetConstraintType(c.kind);
     constraint->SetTableName(pg ? "item" : "ITEM");
     constraint->Fields = {pg ? "id" : "ID"};
-    if (c.kind == 2) constraint->SetRefTableName("VENDA");
+    if (c.kind == 2 || c.kind == 7) constraint->SetRefTableName("VENDA");
     c.setup(*constraint);
     EXPECT_EQ(constraint->GetCreateSQL(), c.create);
     EXPECT_EQ(constraint->GetDropSQL(), c.drop);
+  }
+}
+
+// Default constraints come in the second group on MS SQL targets, in the
+// last one elsewhere, and in none without checks compared.
+TEST(OtherServerConstraints, DefaultConstraintGroupsByTarget) {
+  struct Case {
+    TDatabaseType type;
+    bool checks;
+    Strings texts;
+  } cases[] = {
+      {dbMSSQL, true, {"/* Create Default... */", "ALTER TABLE ITEM ADD CONSTRAINT DF_ITEM DEFAULT (0) FOR ID"}},
+      {dbSybaseASE, true, {"/* Create Default... */", "ALTER TABLE ITEM ADD CONSTRAINT DF_ITEM DEFAULT (0) FOR ID", ""}},
+      {dbMSSQL, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(TypeName(c.type)) + (c.checks ? "" : " without checks"));
+    ServerCompare compare(c.type);
+    if (!c.checks) compare.Comparer().CompareObjects.Exclude(coCheck);
+    TCtrData* constraint = compare.Add<TCtrData>(compare.M(), "DF_ITEM");
+    constraint->SetConstraintType(5);
+    constraint->SetTableName("ITEM");
+    constraint->Fields = {"ID"};
+    constraint->Source = "(0)";
+    constraint->SetExists(false);
+    CompareConstraintsCreate(compare.Comparer(), {5});
+    EXPECT_EQ(compare.Texts(), c.texts);
   }
 }
 
@@ -1986,6 +2133,52 @@ TEST(OtherServerRoutines, TextsByType) {
        },
        "CREATE FUNCTION SP_ITEM(@ID INTEGER) RETURNS TABLE AS RETURN (SELECT 1 AS X)",
        "ALTER FUNCTION SP_ITEM(@ID INTEGER) RETURNS TABLE AS RETURN (SELECT 1 AS X)", "DROP FUNCTION SP_ITEM"},
+      {dbMSSQL,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         p.AddInputParam("@A").DataType = kDtInteger;
+         p.AddOutputParam("").DataType = kDtInteger;
+         p.Source = "AS BEGIN RETURN @A END";
+       },
+       "CREATE FUNCTION SP_ITEM(@A INTEGER) RETURNS INTEGER AS BEGIN RETURN @A END",
+       "ALTER FUNCTION SP_ITEM(@A INTEGER) RETURNS INTEGER AS BEGIN RETURN @A END", "DROP FUNCTION SP_ITEM",
+       "CREATE FUNCTION SP_ITEM(@A INTEGER) RETURNS INTEGER AS begin Return 0 end"},
+      {dbSybaseASE,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         p.AddInputParam("@A").DataType = kDtInteger;
+         p.AddOutputParam("").DataType = kDtInteger;
+         p.Source = "AS RETURN @A";
+       },
+       "CREATE FUNCTION SP_ITEM(@A INTEGER) RETURNS INTEGER AS RETURN @A",
+       "ALTER FUNCTION SP_ITEM(@A INTEGER) RETURNS INTEGER AS RETURN @A", "DROP FUNCTION SP_ITEM"},
+      {dbSybaseASA,
+       [](TPrcData& p) {
+         TFldData& total = p.AddInputParam("TOTAL");
+         total.DataType = kDtInteger;
+         total.ParamMode = 2;
+         p.Source = "as begin set TOTAL = 1 end";
+       },
+       "CREATE PROCEDURE SP_ITEM(Out TOTAL INTEGER)\r\nas begin set TOTAL = 1 end",
+       "ALTER PROCEDURE SP_ITEM(Out TOTAL INTEGER)\r\nas begin set TOTAL = 1 end", "DROP PROCEDURE SP_ITEM"},
+      {dbPostgreSQL,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         TFldData& a = p.AddInputParam("a");
+         a.DataType = kDtInteger;
+         a.ParamMode = 3;
+         TFldData& b = p.AddInputParam("b");
+         b.DataType = kDtInteger;
+         b.ParamMode = 4;
+         p.ReturnType = "integer";
+         p.Language = "plpgsql";
+         p.Source = " BEGIN RETURN a; END ";
+       },
+       "CREATE FUNCTION sp_item(INOUT a integer, VARIADIC b integer)\r\nRETURNS integer\r\nAS $$ BEGIN RETURN a; END $$\r\n"
+       "LANGUAGE 'plpgsql'",
+       "CREATE OR REPLACE FUNCTION sp_item(INOUT a integer, VARIADIC b integer)\r\nRETURNS integer\r\n"
+       "AS $$ BEGIN RETURN a; END $$\r\nLANGUAGE 'plpgsql'",
+       "DROP FUNCTION sp_item(integer, integer)"},
       {dbSybaseASE,
        [](TPrcData& p) {
          p.Language = "java";
