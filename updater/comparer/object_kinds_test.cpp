@@ -1060,6 +1060,77 @@ TEST_F(CompareOnDatabases, GeneratorsExceptionsAndTablesCreatedAndDropped) {
   ExpectTargetEqualsMaster();
 }
 
+// An external function whose declaration changed: what uses it in the
+// target is emptied (triggers, procedures) or dropped (computed columns,
+// views) first; a new one is declared once; one the master lacks goes after
+// the procedures that call it are emptied.
+TEST_F(Compare, ExternalFunctionSteps) {
+  for (TObjs* objs : {&M(), &T()}) {
+    const bool master = objs == &M();
+    TUdfData* f = Add<TUdfData>(*objs, "F_ABS");
+    f->AddArgument().DataType = kDtDouble;
+    f->ReturnValue().DataType = kDtDouble;
+    f->ReturnValue().ByValue = true;
+    f->EntryPoint = master ? "IB_UDF_abs2" : "IB_UDF_abs";
+    f->ModuleName = "ib_udf";
+    TTblData* t = Add<TTblData>(*objs, "T");
+    Column(*t, "X", kDtDouble);
+    TFldData& c = Column(*t, "C", kDtDouble);
+    c.Source = "(F_ABS(X))";
+    TTrgData* trigger = Add<TTrgData>(*objs, "T_BI");
+    trigger->SetTableName("T");
+    trigger->TriggerType = 1;
+    trigger->Source = "AS BEGIN NEW.X = F_ABS(NEW.X); END";
+    TDbObj::AddDependency(objs, trigger, f);
+    TDbObj::AddDependency(objs, &c, f);
+    TViwData* view = Add<TViwData>(*objs, "V_ABS");
+    view->Source = "SELECT F_ABS(X) FROM T";
+    TDbObj::AddDependency(objs, view, f);
+  }
+  TUdfData* fresh = Add<TUdfData>(M(), "F_NOVA");
+  fresh->ReturnValue().DataType = kDtInteger;
+  fresh->FreeIt = true;
+  fresh->EntryPoint = "nova";
+  fresh->ModuleName = "ib_udf";
+  TUdfData* old = Add<TUdfData>(T(), "F_VELHA");
+  old->ReturnValue().DataType = kDtInteger;
+  old->EntryPoint = "velha";
+  old->ModuleName = "ib_udf";
+  TPrcData* caller = Add<TPrcData>(T(), "P_VELHA");
+  caller->Source = "BEGIN EXIT; END";
+  TDbObj::AddDependency(&T(), caller, old);
+  PairObjects(M(), T());
+
+  CompareUDFsCreate(comparer_);
+  CompareUDFsAlter(comparer_);
+  CompareUDFsDrop(comparer_);
+  const std::vector<std::string> texts = Texts();
+  const std::vector<std::string> order = {
+      "/* Declare UDF */",
+      "DECLARE EXTERNAL FUNCTION F_NOVA\r\nRETURNS INTEGER FREE_IT\r\nENTRY_POINT 'nova' MODULE_NAME 'ib_udf'",
+      "/* Alter UDF(Drop/Declare) */",
+      "/* Empty dependent trigger body before Function Alter (Drop/Create) */",
+      "ALTER TRIGGER T_BI\r\n AS Declare variable I integer;\r\nBEGIN I = 0; END",
+      "/* drop calc-field for UDF alter */",
+      "ALTER TABLE T DROP C",
+      "/* drop view for UDF alter */",
+      "DROP VIEW V_ABS",
+      "DROP EXTERNAL FUNCTION F_ABS",
+      "DECLARE EXTERNAL FUNCTION F_ABS\r\nDOUBLE PRECISION\r\nRETURNS DOUBLE PRECISION BY VALUE\r\n"
+      "ENTRY_POINT 'IB_UDF_abs2' MODULE_NAME 'ib_udf'",
+      "/* Drop UDF */",
+      "ALTER PROCEDURE P_VELHA AS\r\n BEGIN EXIT; END",
+      "/* Drop: F_VELHA (TUdfData) */\r\nDROP EXTERNAL FUNCTION F_VELHA"};
+  int last = -1;
+  for (const auto& text : order) {
+    auto at = std::find(texts.begin() + (last + 1), texts.end(), text);
+    ASSERT_NE(at, texts.end()) << text << "\n" << AllText();
+    last = static_cast<int>(at - texts.begin());
+  }
+  // The view dropped for the change is created again by the view steps.
+  EXPECT_TRUE(static_cast<TViwData*>(M().Views.Find("V_ABS"))->GetRecreate());
+}
+
 TEST_F(Compare, IndexConstraintGrantAndFunctionTexts) {
   TIdxData* index = Add<TIdxData>(M(), "IDX_A");
   index->TableName = "T";
