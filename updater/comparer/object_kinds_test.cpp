@@ -646,6 +646,162 @@ TEST_F(Compare, DomainAlterationByServerAndOptions) {
   }
 }
 
+// One column pair through the alteration on the older roads: which of
+// ALTER COLUMN, a drop and add, the system tables or a refusal comment each
+// change takes.
+struct ColumnRoadCase {
+  const char* what;
+  TIBSQLServerVersionType version;
+  bool allowConversion;
+  std::function<void(TObjs& master, TObjs& target, TFldData& m, TFldData& t)> change;
+  std::vector<std::string> texts;
+};
+
+TEST_F(Compare, ColumnAlterationRoads) {
+  auto domain = [](TObjs& objs, const std::string& name, uint8_t type, int length) {
+    auto d = std::make_unique<TDmnData>(&objs);
+    d->SetName(name);
+    d->Column().DataType = type;
+    d->Column().Length = d->Column().ByteLength = length;
+    objs.AddObject(std::move(d));
+  };
+  auto typed = [](TFldData& c, const std::string& name) {
+    c.DataType = kDtDomain;
+    c.DomainName = name;
+  };
+  const std::string where = "\r\n  WHERE RDB$FIELD_NAME=(SELECT RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS\r\n"
+                            "  WHERE RDB$FIELD_NAME='C' AND RDB$RELATION_NAME='T')";
+  const std::vector<ColumnRoadCase> cases = {
+      // The type texts differ: no "Alter Field (Length)" comment.
+      {"wider", st_Firebird_21, true, [](TObjs&, TObjs&, TFldData& m, TFldData&) { m.Length = m.ByteLength = 40; },
+       {"ALTER TABLE T ALTER COLUMN C TYPE VARCHAR(40)"}},
+      {"narrower without conversion", st_Firebird_21, false,
+       [](TObjs&, TObjs&, TFldData& m, TFldData&) { m.Length = m.ByteLength = 10; },
+       {"/* WARNING:\r\nCannot perform safe conversion of T.C datatype from VARCHAR(20) to VARCHAR(10) */"}},
+      {"InterBase 5 length", st_InterBase_5x, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData&) { m.Length = m.ByteLength = 40; },
+       {"/* Alter Field: T.C: (VARCHAR(20) -> VARCHAR(40)) */",
+        "UPDATE RDB$FIELDS SET\r\n RDB$FIELD_LENGTH=40, RDB$CHARACTER_LENGTH=40,\r\n RDB$FIELD_TYPE=37" + where}},
+      {"timestamp from a floating type", st_Firebird_21, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
+         t.DataType = kDtDouble;
+         m.DataType = kDtDate;
+         m.Length = m.ByteLength = t.Length = t.ByteLength = 0;
+       },
+       {"/* Alter Field: T.C: (DOUBLE PRECISION -> DATE) */",
+        "UPDATE RDB$FIELDS\r\n SET RDB$FIELD_LENGTH=8,\r\n  RDB$FIELD_TYPE = 35\r\n  WHERE RDB$FIELD_NAME = (SELECT "
+        "RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS\r\n  WHERE RDB$FIELD_NAME = 'C' AND RDB$RELATION_NAME = 'T')"}},
+      {"computed expression", st_Firebird_21, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
+         m.Source = "(X * 2)";
+         t.Source = "(X * 3)";
+       },
+       {"/* Alter Field (Computed)... */", "ALTER TABLE T DROP C", "ALTER TABLE T ADD C COMPUTED BY (X * 2)", ""}},
+      {"domain to domain", st_Firebird_21, true,
+       [&](TObjs& mo, TObjs& to, TFldData& m, TFldData& t) {
+         domain(mo, "D_NOVO", kDtVarChar, 20);
+         domain(to, "D_VELHO", kDtVarChar, 20);
+         typed(m, "D_NOVO");
+         typed(t, "D_VELHO");
+       },
+       {"UPDATE RDB$RELATION_FIELDS SET RDB$FIELD_SOURCE='D_NOVO' WHERE RDB$FIELD_NAME='C' AND RDB$RELATION_NAME='T'"}},
+      {"domain to a type its values may not fit", st_Firebird_21, true,
+       [&](TObjs&, TObjs& to, TFldData& m, TFldData& t) {
+         domain(to, "D_VELHO", kDtVarChar, 40);
+         typed(t, "D_VELHO");
+         m.DataType = kDtInteger;
+         m.Length = m.ByteLength = 0;
+       },
+       {"Alter Table T ADD IBCTEMP INTEGER",
+        "Update Rdb$Relation_Fields Set Rdb$Field_Source=\r\n(Select R.Rdb$Field_Source from Rdb$Relation_Fields R\r\n"
+        "where R.Rdb$Relation_Name = 'T' and R.Rdb$Field_Name='IBCTEMP')\r\nWHERE RDB$FIELD_NAME='C' AND "
+        "RDB$RELATION_NAME='T'",
+        "Alter Table T DROP IBCTEMP"}},
+      {"type to domain", st_Firebird_21, true,
+       [&](TObjs& mo, TObjs&, TFldData& m, TFldData&) {
+         domain(mo, "D_NOME", kDtVarChar, 10);
+         typed(m, "D_NOME");
+       },
+       {"Update rdb$Relation_Fields set Rdb$Field_Source = 'D_NOME'\r\nWHERE RDB$FIELD_NAME='C' AND "
+        "RDB$RELATION_NAME='T'"}},
+      {"DATE to BLOB", st_Firebird_21, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
+         t.DataType = kDtDate;
+         m.DataType = kDtBlob;
+         m.SubType = 1;
+       },
+       {"/* BLOB-datatype conversion not supported:\r\nALTER TABLE T ALTER COLUMN C TYPE BLOB SUB_TYPE 1 */"}},
+      {"NUMERIC scale", st_Firebird_21, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
+         for (TFldData* c : {&m, &t}) {
+           c->DataType = kDtNumeric;
+           c->StorageType = kDtBigInt;
+           c->Precision = 15;
+           c->Length = c->ByteLength = 0;
+         }
+         m.Scale = 4;
+         t.Scale = 2;
+         m.StorageType = kDtDouble;
+       },
+       {"/* Alter Field: T.C: (NUMERIC(15,2) -> NUMERIC(15,4)) */",
+        "UPDATE RDB$FIELDS SET RDB$FIELD_LENGTH=8, RDB$FIELD_TYPE=16,\r\nRDB$CHARACTER_LENGTH=0, "
+        "RDB$FIELD_PRECISION=15, RDB$FIELD_SCALE=-4, RDB$FIELD_SUB_TYPE=1" + where,
+        "UPDATE RDB$FIELDS SET RDB$FIELD_SCALE = -4\r\n  WHERE RDB$FIELD_NAME = (SELECT RDB$FIELD_SOURCE FROM "
+        "RDB$RELATION_FIELDS\r\n  WHERE RDB$FIELD_NAME = 'C' AND RDB$RELATION_NAME = 'T')"}},
+      {"BLOB sub-type and segment", st_Firebird_21, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
+         for (TFldData* c : {&m, &t}) {
+           c->DataType = kDtBlob;
+           c->Length = c->ByteLength = 0;
+         }
+         m.SubType = 1;
+         m.SegmentSize = 100;
+       },
+       {"/* BLOB-datatype conversion not supported:\r\nALTER TABLE T ALTER COLUMN C TYPE BLOB SUB_TYPE 1 SEGMENT SIZE "
+        "100 */",
+        "UPDATE RDB$FIELDS SET RDB$FIELD_SUB_TYPE = 1" + where,
+        "UPDATE RDB$FIELDS SET RDB$SEGMENT_LENGTH = 100" + where}},
+      {"default through IBCXXX", st_InterBase_6x, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData&) { m.DefaultValue = "'x'"; },
+       {"CREATE DOMAIN IBCXXX VARCHAR(20) DEFAULT 'x'",
+        "UPDATE RDB$RELATION_FIELDS SET RDB$DEFAULT_SOURCE=\r\n(SELECT RDB$DEFAULT_SOURCE FROM RDB$FIELDS where "
+        "RDB$FIELD_NAME='IBCXXX'),\r\nRDB$DEFAULT_VALUE=\r\n(SELECT RDB$DEFAULT_VALUE FROM RDB$FIELDS where "
+        "RDB$FIELD_NAME='IBCXXX')\r\nWHERE RDB$FIELD_NAME='C' AND RDB$RELATION_NAME='T'",
+        "DROP DOMAIN IBCXXX",
+        "UPDATE RDB$FIELDS SET RDB$DEFAULT_VALUE = NULL,\r\nRDB$DEFAULT_SOURCE = '' WHERE RDB$FIELD_NAME =\r\n"
+        "(SELECT RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS\r\nWHERE RDB$FIELD_NAME = 'C' AND RDB$RELATION_NAME = 'T')"}},
+      {"array bounds", st_Firebird_21, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
+         for (TFldData* c : {&m, &t}) {
+           c->DataType = kDtInteger;
+           c->Length = c->ByteLength = 0;
+         }
+         m.Dimensions = {{1, 20}};
+         t.Dimensions = {{1, 10}};
+       },
+       {"/* Alter Field: T.C: (INTEGER [1:10] -> INTEGER [1:20]) */",
+        "UPDATE RDB$FIELDS SET\r\n RDB$FIELD_LENGTH=4, RDB$FIELD_TYPE=8" + where,
+        "update rdb$field_dimensions set rdb$lower_bound = 1, rdb$upper_bound = 20\r\nwhere rdb$field_name = (select "
+        "rdb$field_source from rdb$relation_fields\r\nwhere rdb$relation_name = 'T' and rdb$field_name = 'C')\r\n"
+        "and rdb$dimension = 0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    M().Clear();
+    T().Clear();
+    exec_.ClearStatements();
+    comparer_.IBServerOptions().SetSQLServerVersion(c.version);
+    comparer_.IBServerOptions().IBCompareOptions().AllowDataTypeConversion = c.allowConversion;
+    for (TObjs* objs : {&M(), &T()}) Column(*Add<TTblData>(*objs, "T"), "C", kDtVarChar, 20);
+    auto* mt = static_cast<TTblData*>(M().Tables.Find("T"));
+    auto* tt = static_cast<TTblData*>(T().Tables.Find("T"));
+    c.change(M(), T(), *mt->FindField("C"), *tt->FindField("C"));
+    PairObjects(M(), T());
+    CompareColumns(comparer_);
+    EXPECT_EQ(Texts(), c.texts);
+  }
+}
+
 // A column whose character set or collation differs: the system tables on
 // the older road, a rebuild on Firebird 3, nothing with the option off.
 struct ColumnCharacterCase {
