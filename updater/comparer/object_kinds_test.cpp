@@ -264,6 +264,36 @@ TEST_F(Compare, DescriptionStatementsPerMode) {
   EXPECT_EQ(column.GetDescriptionSQL(), "DESCRIBE FIELD C TABLE T\r\n'Quantidade'");
   M().IBServerOptions().IBCompareOptions().SetUpdateDescriptionMode(udComment);
   EXPECT_EQ(procedure->InputParams()[0]->GetDescriptionSQL(), "COMMENT ON PARAMETER P.A IS\r\n'Entrada'");
+
+  // Every kind with a description statement, in the three modes.
+  struct KindCase {
+    TDbObj* object;
+    const char* table;  // the system table and its key column
+    const char* key;
+    const char* word;  // DESCRIBE and COMMENT ON take the same word but for functions
+    const char* commentWord;
+  };
+  const KindCase kinds[] = {
+      {Add<TDmnData>(M(), "X"), "RDB$FIELDS", "RDB$FIELD_NAME", "DOMAIN", "DOMAIN"},
+      {Add<TViwData>(M(), "X"), "RDB$RELATIONS", "RDB$RELATION_NAME", "VIEW", "VIEW"},
+      {Add<TTrgData>(M(), "X"), "RDB$TRIGGERS", "RDB$TRIGGER_NAME", "TRIGGER", "TRIGGER"},
+      {Add<TExcData>(M(), "X"), "RDB$EXCEPTIONS", "RDB$EXCEPTION_NAME", "EXCEPTION", "EXCEPTION"},
+      {Add<TIdxData>(M(), "X"), "RDB$INDICES", "RDB$INDEX_NAME", "INDEX", "INDEX"},
+      {Add<TUdfData>(M(), "X"), "RDB$FUNCTIONS", "RDB$FUNCTION_NAME", "FUNCTION", "EXTERNAL FUNCTION"},
+      {Add<TGnrData>(M(), "X"), "RDB$GENERATORS", "RDB$GENERATOR_NAME", "GENERATOR", "GENERATOR"},
+      {Add<TRolData>(M(), "X"), "RDB$ROLES", "RDB$ROLE_NAME", "ROLE", "ROLE"},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.word);
+    k.object->Description = "Nota";
+    M().IBServerOptions().IBCompareOptions().SetUpdateDescriptionMode(udSysTables);
+    EXPECT_EQ(k.object->GetDescriptionSQL(), std::string("UPDATE ") + k.table + " SET RDB$DESCRIPTION = \r\n'Nota'\r\nWHERE " +
+                                                 k.key + " = 'X'");
+    M().IBServerOptions().IBCompareOptions().SetUpdateDescriptionMode(udDescribe);
+    EXPECT_EQ(k.object->GetDescriptionSQL(), std::string("DESCRIBE ") + k.word + " X\r\n'Nota'");
+    M().IBServerOptions().IBCompareOptions().SetUpdateDescriptionMode(udComment);
+    EXPECT_EQ(k.object->GetDescriptionSQL(), std::string("COMMENT ON ") + k.commentWord + " X IS\r\n'Nota'");
+  }
   M().CompareObjects.Exclude(coDescription);
   EXPECT_EQ(table->GetDescriptionSQL(), "");
   M().CompareObjects.Include(coDescription);
