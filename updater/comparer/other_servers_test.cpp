@@ -168,6 +168,42 @@ TEST(OtherServerDependencies, MissingRoutinesAndTriggersOfADroppedObjectByType) 
   }
 }
 
+// Display names and compare texts as each server writes them.
+TEST(OtherServerNames, CaptionsKeysAndCompareTexts) {
+  Server asa(dbSybaseASA);
+  TTblData* asaTable = asa.Add<TTblData>("ITEM");
+  asaTable->Creator = "DBA";
+  EXPECT_EQ(asaTable->GetCaption(), "DBA.ITEM");
+  Server ms(dbMSSQL);
+  TTblData* msTable = ms.Add<TTblData>("ITEM");
+  msTable->Owner = "dbo";
+  EXPECT_EQ(msTable->GetCaption(), "dbo.ITEM");
+  EXPECT_EQ(msTable->GetKey(), "dbo.ITEM");
+  EXPECT_EQ(msTable->AddField("NOME").GetCaption(), "NOME");
+  Server oracle(dbOracle);
+  TTblData* oraTable = oracle.Add<TTblData>("ITEM");
+  oraTable->Owner = "LOJA";
+  EXPECT_EQ(oraTable->GetKey(), "LOJA.ITEM");
+  EXPECT_EQ(oraTable->GetCaption(), "ITEM");
+  // An unnamed object is shown by its system name, else by its create text.
+  Server ib(dbInterBase);
+  TCtrData* check = ib.Add<TCtrData>("");
+  check->SetConstraintType(3);
+  check->TableName = "ITEM";
+  check->Source = "(QTD > 0)";
+  EXPECT_EQ(check->GetCaption(), "ALTER TABLE ITEM ADD CHECK(QTD > 0)");
+  check->SystemName = "INTEG_7";
+  EXPECT_EQ(check->GetCaption(), "INTEG_7");
+  // A PostgreSQL view compares with its line breaks and blank runs folded.
+  Server pg(dbPostgreSQL);
+  TViwData* view = pg.Add<TViwData>("v_item");
+  view->Source = "SELECT id,\r\n       nome\nFROM item";
+  EXPECT_EQ(view->GetCompareSQL(), "CREATE VIEW v_item AS SELECT id, nome FROM item");
+  TViwData* ibView = ib.Add<TViwData>("V_ITEM");
+  ibView->Source = "SELECT ID\r\nFROM ITEM";
+  EXPECT_EQ(ibView->GetCompareSQL(), ibView->GetCreateSQL());
+}
+
 // Both sides of a pair, each present where it is.
 void Pair(TDbObj& master, TDbObj& target) {
   master.SetPair(&target);
