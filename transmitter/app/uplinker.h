@@ -65,6 +65,11 @@ inline constexpr char kSegundaInstanciaInstalacao[] =
     "uplinker: o Zozerirorad Varejon já está aberto nesta instalação por outro usuário; "
     "só um transmissor trabalha a fila de cada vez.";
 
+// True when another uplinker of this user session runs: the claim on the
+// main window's class and caption ("TFPrincipal", "Zozerirorad Varejon") is
+// held. False when this run now holds it.
+bool InstanciaAberta(platform::SingleInstance& instancia);
+
 // Exit code of a run that could not open its database.
 inline constexpr int kSaidaSemBanco = 2;
 
