@@ -51,6 +51,7 @@ set(VAREJON_COMPILED_ALONE
   transmitter/workers/nfce/envio_nfce.cpp
   transmitter/workers/nfce/reconstrucao_nfce.cpp
   updater/app/identity_continuation.cpp
+  updater/comparer/column_alteration.cpp
   updater/comparer/column_alteration_servers.cpp
   updater/engine/ib_parser.cpp
 )

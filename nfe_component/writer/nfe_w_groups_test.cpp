@@ -321,14 +321,14 @@ TEST(TNFeWProdTest, MedicinesVehiclesAndFuel) {
   a.veicProd.cilin = "1600";
   a.veicProd.CMT = "000001500";
   a.comb.cProdANP = 320102001;
-  a.comb.pMixGN = C("1.5");
+  a.comb.pMixGN = Valor("1.5");
   a.comb.UFCons = "SP";
-  a.comb.CIDE.vCIDE = C("1");
-  a.comb.ICMSComb.vBCICMS = C("100");
-  a.comb.ICMSComb.vICMS = C("18");
-  a.comb.ICMSInter.vICMSSTDest = C("2");
+  a.comb.CIDE.vCIDE = Valor("1");
+  a.comb.ICMSComb.vBCICMS = Valor("100");
+  a.comb.ICMSComb.vICMS = Valor("18");
+  a.comb.ICMSInter.vICMSSTDest = Valor("2");
   a.comb.ICMSCons.UFcons = "RJ";
-  const Saida v = Escrever(antiga);
+  const Saida v = EscreverNota(antiga);
   EXPECT_TRUE(Contem(v.xml, "<pot/><CM3>1600</CM3>")) << Trecho(v.xml, "<veicProd>", "</veicProd>");
   EXPECT_TRUE(Contem(v.xml, "<CMKG>000001500</CMKG>"));
   EXPECT_FALSE(Contem(v.xml, "<cilin>"));
@@ -343,7 +343,7 @@ TEST(TNFeWProdTest, MedicinesVehiclesAndFuel) {
   // The same fuel without the old values keeps the current shape in that layout.
   a.comb.ICMSComb = TICMSComb();
   a.comb.ICMSInter = TICMSInter();
-  EXPECT_TRUE(Contem(Escrever(antiga).xml, "<pMixGN>1.5000</pMixGN><UFCons>SP</UFCons><CIDE>"));
+  EXPECT_TRUE(Contem(EscreverNota(antiga).xml, "<pMixGN>1.5000</pMixGN><UFCons>SP</UFCons><CIDE>"));
 }
 
 TEST(TNFeWImpostoTest, IpiRules) {
