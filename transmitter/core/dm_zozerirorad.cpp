@@ -61,6 +61,13 @@ std::optional<std::vector<Empresa>> TDmZozerirorad::CarregarEmpresas() {
   return empresas;
 }
 
+bool TDmZozerirorad::AlgumaEmpresaComConfiguracaoFiscal() {
+  std::vector<std::string> linhas;
+  std::string erro;
+  if (!funcLocal_.SelectSQL("SELECT FIRST 1 CNFE_EMPR_ID FROM CONF_NFE", linhas, erro, ";")) return true;
+  return !linhas.empty();
+}
+
 std::string TDmZozerirorad::LogoEmpresa(int32_t empresaId) {
   if (!conectado_) return {};
   try {

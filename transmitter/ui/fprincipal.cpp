@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/core/date_time.h"
+#include "platform/core/link_free_open.h"
 #include "platform/ui/qt_dialogs.h"
 #include "transmitter/ui/excecao_aplicacao.h"
 #include "transmitter/ui/fconfiguracao.h"
@@ -278,6 +279,8 @@ void TFPrincipal::FormCreate() {
   const int empresas = CarregarEmpresas(dm_.EmpresaPreSelecionada());
   panelEmpresas->setVisible(empresas > 1);
   AplicarEmpresa();
+  semConfiguracaoFiscal_ = !dm_.AlgumaEmpresaComConfiguracaoFiscal();
+  MostrarAvisoNfce();
 }
 
 int TFPrincipal::CarregarEmpresas(int id) {
@@ -430,6 +433,11 @@ std::string TFPrincipal::AvisoBanner() const {
   std::string aviso = AvisoNfce();
   const std::string& contadores = dm_.AvisoContadores();
   if (!contadores.empty()) aviso += (aviso.empty() ? "" : "\n") + contadores;
+  if (semConfiguracaoFiscal_) aviso += (aviso.empty() ? "" : "\n") + std::string(kSemConfiguracaoFiscal);
+  // A file of the run-time folder refused because something else stands
+  // under its name: the work that needed it stopped, and the banner says so.
+  const std::string recusas = platform::Recusas();
+  if (!recusas.empty()) aviso += (aviso.empty() ? "" : "\n") + recusas;
   return aviso;
 }
 
