@@ -4,6 +4,8 @@
 #include "nfe_component/component/dfe_report.h"
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
+#include "nfe_component/webservices/carta_correcao.h"
+#include "nfe_component/webservices/inut_nfe.h"
 #include "nfe_component/webservices/web_services.h"
 
 namespace nfe {
@@ -11,13 +13,18 @@ namespace nfe {
 TFiscalNFe::TFiscalNFe() {
   Inicializar();
   notasFiscais_ = std::make_unique<TNotasFiscais>(*this);
+  cartaCorrecao_ = std::make_unique<TCartaCorrecao>();
   eventoNFe_ = std::make_unique<TEventoNFe>();
+  inutNFe_ = std::make_unique<TinutNFe>();
   webServices_ = std::make_unique<TWebServices>(*this, *notasFiscais_, *eventoNFe_);
 }
 
 TFiscalNFe::~TFiscalNFe() {
+  // The services refer to the notes and the event batch: they go first.
   webServices_.reset();
+  inutNFe_.reset();
   eventoNFe_.reset();
+  cartaCorrecao_.reset();
   notasFiscais_.reset();
   SetDANFE(nullptr);
 }
@@ -119,6 +126,7 @@ bool TFiscalNFe::Enviar(int64_t lote, bool imprimir, bool sincrono, bool zipado)
 
 bool TFiscalNFe::Enviar(const std::string& lote, bool imprimir, bool sincrono, bool zipado) {
   webServices_->Recepcao.Limpar();
+  webServices_->RetRecepcao.Limpar();
   if (notasFiscais_->Count() <= 0) LevantarErro("ERRO: Nenhuma NF-e adicionada ao Lote");
   if (notasFiscais_->Count() > 50) {
     LevantarErro("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: " +

@@ -19,6 +19,8 @@ namespace nfe {
 class TFiscalDFeDANFeReport;
 class TWebServices;
 class TEventoNFe;
+class TCartaCorrecao;
+class TinutNFe;
 
 // The NF-e namespace of the published standard.
 inline constexpr const char* kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
@@ -57,6 +59,10 @@ class TFiscalNFe : public TFiscalDFe {
 
   // The event batch EnviarEvento sends.
   TEventoNFe& EventoNFe() { return *eventoNFe_; }
+  // A correction letter's own event document.
+  TCartaCorrecao& CartaCorrecao() { return *cartaCorrecao_; }
+  // The component's number-voiding document.
+  TinutNFe& InutNFe() { return *inutNFe_; }
   // Completes the events of EventoNFe from the loaded notes (key, author,
   // environment, a cancellation's protocol, queried when the note has none)
   // and sends them as batch `idLote`. Returns true when the batch was
@@ -128,7 +134,9 @@ class TFiscalNFe : public TFiscalDFe {
 
   uint8_t status_ = 0;
   std::unique_ptr<TNotasFiscais> notasFiscais_;
+  std::unique_ptr<TCartaCorrecao> cartaCorrecao_;
   std::unique_ptr<TEventoNFe> eventoNFe_;
+  std::unique_ptr<TinutNFe> inutNFe_;
   std::unique_ptr<TWebServices> webServices_;
   TFiscalDFeDANFeReport* danfe_ = nullptr;
 };

@@ -131,8 +131,10 @@ bool LerAssinaturaDoTexto(const std::string& assinado, TSignature& assinatura) {
 NotaFiscal::NotaFiscal(TFiscalNFe& componente)
     : componente_(componente),
       nfe_(std::make_unique<TNFe>()),
-      writer_(std::make_unique<TNFeW>(*nfe_)),
-      reader_(std::make_unique<TNFeR>(*nfe_)) {
+      iniWriter_(std::make_unique<TNFeIniWriter>(*nfe_)),
+      iniReader_(std::make_unique<TNFeIniReader>(*nfe_)),
+      reader_(std::make_unique<TNFeR>(*nfe_)),
+      writer_(std::make_unique<TNFeW>(*nfe_)) {
   const auto& c = Configuracoes();
   TNFe& nfe = *nfe_;
   nfe.ide.tpNF = tnSaida;

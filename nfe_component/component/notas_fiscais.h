@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "nfe_component/codes/layout_txt_nfe.h"
+#include "nfe_component/component/nfe_ini_writer.h"
 #include "nfe_component/model/nfe.h"
 #include "nfe_component/reader/nfe_r.h"
 #include "nfe_component/writer/nfe_w.h"
@@ -89,9 +91,13 @@ class NotaFiscal {
   std::string ConcluirXML(const std::string& idAntes);
 
   TFiscalNFe& componente_;
+  // Declared so that they go in the order writer, reader, INI reader, INI
+  // writer and last the document they all refer to.
   std::unique_ptr<TNFe> nfe_;
-  std::unique_ptr<TNFeW> writer_;
+  std::unique_ptr<TNFeIniWriter> iniWriter_;
+  std::unique_ptr<TNFeIniReader> iniReader_;
   std::unique_ptr<TNFeR> reader_;
+  std::unique_ptr<TNFeW> writer_;
   std::string xmlAssinado_;
   std::string xmlOriginal_;
   std::string alertas_;

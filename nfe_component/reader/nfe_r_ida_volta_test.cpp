@@ -108,6 +108,29 @@ void TodosOsGrupos(TNFe& nfe) {
   ref2.refNF.nNF = 345;
   TNFrefCollectionItem& ref3 = nfe.ide.NFref.Add();
   ref3.refCTe = "35181111222333000181570010000000011000000019";
+  TNFrefCollectionItem& ref4 = nfe.ide.NFref.Add();
+  ref4.refNFP.cUF = 35;
+  ref4.refNFP.AAMM = "1811";
+  ref4.refNFP.CNPJCPF = "12345678909";
+  ref4.refNFP.IE = "123456789";
+  ref4.refNFP.mod = "4";
+  ref4.refNFP.serie = 1;
+  ref4.refNFP.nNF = 10;
+  TNFrefCollectionItem& ref5 = nfe.ide.NFref.Add();
+  ref5.refECF.mod = ECFModRef2D;
+  ref5.refECF.nECF = "1";
+  ref5.refECF.nCOO = "123";
+  nfe.avulsa.CNPJ = "11444777000161";
+  nfe.avulsa.xOrgao = "SEFAZ SP";
+  nfe.avulsa.matr = "123";
+  nfe.avulsa.xAgente = "AGENTE";
+  nfe.avulsa.fone = "1133334444";
+  nfe.avulsa.UF = "SP";
+  nfe.avulsa.nDAR = "DAR1";
+  nfe.avulsa.dEmi = platform::EncodeDateTime(2018, 11, 30);
+  nfe.avulsa.vDAR = V("10.00");
+  nfe.avulsa.repEmi = "REP1";
+  nfe.avulsa.dPag = platform::EncodeDateTime(2018, 11, 30);
   nfe.emit.IEST = "123456789";
   nfe.emit.IM = "98765";
   nfe.emit.CNAE = "4751201";
@@ -146,6 +169,16 @@ void TodosOsGrupos(TNFe& nfe) {
   d0.prod.vDesc = V("2.00");
   d0.prod.vOutro = V("0.25");
   d0.prod.NVE.Add().NVE = "AA0001";
+  for (const char* codigo : {"SP800001", "SP800002"}) {
+    TCredPresumidoCollectionItem& credito = d0.prod.gCred.Add();
+    credito.cCredPresumido = codigo;
+    credito.pCredPresumido = 1.5;
+    credito.vCredPresumido = 0.75;
+  }
+  TdetExportCollectionItem& exportacao = d0.prod.detExport.Add();
+  exportacao.nRE = "000000000000";
+  exportacao.chNFe = "35181111222333000181550010000010011000000017";
+  exportacao.qExport = V("2.0000");
   TDICollectionItem& di = d0.prod.DI.Add();
   di.nDI = "1234567890";
   di.dDI = platform::EncodeDateTime(2018, 11, 20);
@@ -229,6 +262,18 @@ void TodosOsGrupos(TNFe& nfe) {
   a.nSerie = "S1";
   a.nCano = "C1";
   a.descr = "PISTOLA";
+  // The per-quantity forms of PIS, COFINS and COFINSST.
+  d2.imposto.PIS.CST = pis03;
+  d2.imposto.PIS.qBCProd = V("10.0000");
+  d2.imposto.PIS.vAliqProd = V("0.1000");
+  d2.imposto.PIS.vPIS = V("1.00");
+  d2.imposto.COFINS.CST = cof49;
+  d2.imposto.COFINS.qBCProd = V("10.0000");
+  d2.imposto.COFINS.vAliqProd = V("0.3000");
+  d2.imposto.COFINS.vCOFINS = V("3.00");
+  d2.imposto.COFINSST.qBCProd = V("10.0000");
+  d2.imposto.COFINSST.vAliqProd = V("0.2000");
+  d2.imposto.COFINSST.vCOFINS = V("2.00");
 
   TDetCollectionItem& d3 = nfe.det[3];
   TComb& c = d3.prod.comb;
@@ -246,6 +291,10 @@ void TodosOsGrupos(TNFe& nfe) {
   c.encerrante.nTanque = 2;
   c.encerrante.vEncIni = V("1000.000");
   c.encerrante.vEncFin = V("1100.000");
+  TorigCombCollectionItem& origem = c.origComb.Add();
+  origem.indImport = iimImportado;
+  origem.cUFOrig = 35;
+  origem.pOrig = V("100.0000");
 
   TDetCollectionItem& d4 = nfe.det[4];
   d4.imposto.ISSQN.vBC = V("10.00");
@@ -337,7 +386,8 @@ TEST(TNFeRIdaVolta, NoteWithEveryGroupRewritesToTheSameBytes) {
   fixtures::ProtocoloAutorizacao(original);
   const std::string xml = Escrever(original);
   for (const char* grupo :
-       {"<NFref>", "<retirada>", "<entrega>", "<autXML>", "<DI>", "<adi>", "<rastro>", "<med>",
+       {"<NFref>", "<refNFP>", "<refCTe>", "<refECF>", "<avulsa>", "<gCred>", "<detExport>", "<exportInd>",
+        "<origComb>", "<PISQtde>", "<COFINSOutr><CST>49</CST><qBCProd>", "<COFINSST><qBCProd>", "<retirada>", "<entrega>", "<autXML>", "<DI>", "<adi>", "<rastro>", "<med>",
         "<veicProd>", "<arma>", "<comb>", "<encerrante>", "<ICMSUFDest>", "<IPITrib>", "<II>",
         "<PISST>", "<COFINSST>", "<ISSQN>", "<impostoDevol>", "<obsItem>", "<ISSQNtot>",
         "<retTrib>", "<retTransp>", "<veicTransp>", "<reboque>", "<lacres>", "<dup>", "<card>",

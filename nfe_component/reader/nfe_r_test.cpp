@@ -716,6 +716,8 @@ TEST(TNFeR, ItemGroupsReadByPositionAndPresence) {
       "<adi><nAdicao>1</nAdicao><cFabricante>F</cFabricante></adi><adi><nAdicao>2</nAdicao></adi></DI>"
       "<detExport><nDraw>20200001</nDraw></detExport>"
       "<comb><cProdANP>210203001</cProdANP><UFCons>SP</UFCons>"
+      "<ICMSComb><vBCICMS>100.00</vBCICMS><vICMS>18.00</vICMS><vICMSST>1.50</vICMSST></ICMSComb>"
+      "<ICMSInter><vICMSSTDest>2.00</vICMSSTDest></ICMSInter>"
       "<ICMSCons><vBCICMSSTCons>1.00</vBCICMSSTCons><UFcons>RJ</UFcons></ICMSCons></comb>"
       "</prod><imposto><ICMS><ICMS61><orig>0</orig><CST>61</CST><pRedAdRem>0.0000</pRedAdRem>"
       "<motRedAdRem>9</motRedAdRem><indDeduzDeson>0</indDeduzDeson></ICMS61></ICMS>"
@@ -739,6 +741,11 @@ TEST(TNFeR, ItemGroupsReadByPositionAndPresence) {
   EXPECT_EQ(item.prod.detExport[0].nRE, "");
   EXPECT_EQ(item.prod.comb.UFCons, "SP");
   EXPECT_EQ(item.prod.comb.ICMSCons.UFcons, "RJ");
+  EXPECT_EQ(item.prod.comb.ICMSCons.vBCICMSSTCons, Currency::ParseOrZero("1.00"));
+  EXPECT_EQ(item.prod.comb.ICMSComb.vBCICMS, Currency::ParseOrZero("100.00"));
+  EXPECT_EQ(item.prod.comb.ICMSComb.vICMS, Currency::ParseOrZero("18.00"));
+  EXPECT_EQ(item.prod.comb.ICMSComb.vICMSST, Currency::ParseOrZero("1.50"));
+  EXPECT_EQ(item.prod.comb.ICMSInter.vICMSSTDest, Currency::ParseOrZero("2.00"));
   EXPECT_EQ(item.imposto.ICMS.CST, cst61);
   EXPECT_EQ(item.imposto.ICMS.motRedAdRem, mrarTransporteColetivo) << "pRedAdRem 0: untouched";
   EXPECT_EQ(item.imposto.ICMS.indDeduzDeson, iddNao);

@@ -151,6 +151,7 @@ void CurlTransfer::Executar(const CurlPedido& pedido, CurlResposta& resposta) {
   resposta.falha = Falha(response.failure);
   resposta.codigoCurl = response.curlCode;
   resposta.erro = std::move(response.error);
+  resposta.enviado = response.requestSent;
 }
 
 }  // namespace nfe

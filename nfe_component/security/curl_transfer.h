@@ -48,6 +48,7 @@ struct CurlResposta {
   CurlFalha falha = CurlFalha::kNenhuma;
   int codigoCurl = 0;
   std::string erro;        // libcurl's description; empty on success
+  bool enviado = false;    // the whole request went out (see HttpResponse::requestSent)
 };
 
 class CurlTransfer {

@@ -1,8 +1,33 @@
 #include "nfe_component/security/dfe_http_open_ssl.h"
 
+#include <openssl/crypto.h>
+#include <openssl/ssl.h>
+
 #include "nfe_component/security/dfe_exceptions.h"
 
 namespace nfe {
+
+namespace {
+
+// Whether the OpenSSL this program runs with offers the method of `tipo`.
+// SSL 2 left OpenSSL long ago, SSL 3 is built out of most; the TLS versions
+// are always there (those below 1.2 then run on TLS 1.2, see the transfer).
+bool OferecePedido(TSSLType tipo) {
+  switch (tipo) {
+    case TSSLType::LT_SSLv2:
+      return false;
+    case TSSLType::LT_SSLv3:
+#ifdef OPENSSL_NO_SSL3_METHOD
+      return false;
+#else
+      return true;
+#endif
+    default:
+      return true;
+  }
+}
+
+}  // namespace
 
 int CodigoSocket(CurlFalha falha) {
   switch (falha) {
@@ -55,10 +80,15 @@ void TDFeHttpOpenSSL::Configurar() {
 
 void TDFeHttpOpenSSL::Executar() {
   TDFeSSLHttpClass::Executar();
+  if (!OferecePedido(config_.sslType)) {
+    ultimoErro_ = std::string(OpenSSL_version(OPENSSL_VERSION)) + ", não suporta " + SSLTypeToStr(config_.sslType);
+    throw EFiscalDFeException(ultimoErro_);
+  }
   CurlResposta resposta;
   transfer_.Executar(pedido_, resposta);
   httpResultCode_ = static_cast<int>(resposta.status);
   internalErrorCode_ = CodigoSocket(resposta.falha);
+  pedidoEnviado_ = resposta.enviado;
   if (resposta.falha != CurlFalha::kNenhuma) {
     ultimoErro_ = resposta.erro;
     throw EFiscalDFeException("Erro Interno: " + std::to_string(internalErrorCode_) + "\r\nErro HTTP: " +

@@ -155,6 +155,19 @@ TEST_P(HttpTest, OldTlsVersionsRunOnTls12AndAreLogged) {
   std::string envelope = "<x/>";
   EXPECT_EQ(ssl.Enviar(envelope, server.BaseUrl() + "/ws", ""), "ok");
   EXPECT_NE(log_.find("SSLType LT_TLSv1 não é mais aceito; usando TLS 1.2"), std::string::npos) << log_;
+  if (GetParam() != TSSLHttpLib::httpOpenSSL) return;
+  // The SSL versions this OpenSSL does not offer fail before any connection, naming the version.
+  const size_t pedidos = server.Requests().size();
+  for (TSSLType tipo : {TSSLType::LT_SSLv2, TSSLType::LT_SSLv3}) {
+    SCOPED_TRACE(SSLTypeToStr(tipo));
+    ssl.SetSSLType(tipo);
+    const std::string msg = Mensagem([&] { ssl.Enviar(envelope, server.BaseUrl() + "/ws", ""); });
+    EXPECT_EQ(msg.rfind("Erro Interno: 0\r\nErro HTTP: 0\r\nURL: ", 0), 0u) << msg;
+    EXPECT_NE(msg.find(std::string(OpenSSL_version(OPENSSL_VERSION)) + ", não suporta " + SSLTypeToStr(tipo)),
+              std::string::npos)
+        << msg;
+  }
+  EXPECT_EQ(server.Requests().size(), pedidos);
 }
 
 TEST_P(HttpTest, StatusValidationAndGetWithoutBody) {

@@ -176,6 +176,7 @@ void TDFeHttpWinHttp::Executar() {
     CurlResposta resposta;
     transfer_.Executar(pedido, resposta);
     internalErrorCode_ = CodigoWinInet(resposta.falha);
+    pedidoEnviado_ = pedidoEnviado_ || resposta.enviado;
     httpResultCode_ = static_cast<int>(resposta.status);
     headerResp_ = ParseHeaderLines(resposta.cabecalhos);
     if (resposta.falha != CurlFalha::kNenhuma) {

@@ -17,12 +17,16 @@ struct TDFeSendThread::Estado {
   mutable std::condition_variable terminou;
   std::string resposta;
   std::string erro;
+  bool enviado = false;
+  int status = 0;
   bool terminada = false;
   std::atomic<bool> abandonada{false};
 
   void Executar() {
     std::string reply;
     std::string error;
+    bool sent = false;
+    int code = 0;
     {
       std::lock_guard<std::mutex> post(*postLock);
       if (abandonada) {
@@ -33,11 +37,15 @@ struct TDFeSendThread::Estado {
         } catch (const std::exception& e) {
           error = e.what();
         }
+        sent = http->PedidoEnviado();
+        code = http->HTTPResultCode();
       }
     }
     std::lock_guard<std::mutex> lock(mutex);
     resposta = std::move(reply);
     erro = std::move(error);
+    enviado = sent;
+    status = code;
     terminada = true;
     terminou.notify_all();
   }
@@ -91,6 +99,17 @@ std::string TDFeSendThread::Resposta() const {
 std::string TDFeSendThread::Erro() const {
   std::lock_guard<std::mutex> lock(estado_->mutex);
   return estado_->erro;
+}
+
+bool TDFeSendThread::PedidoEnviado() const {
+  std::lock_guard<std::mutex> lock(estado_->mutex);
+  // A post still running may have gone out already.
+  return !estado_->terminada || estado_->enviado;
+}
+
+int TDFeSendThread::HTTPResultCode() const {
+  std::lock_guard<std::mutex> lock(estado_->mutex);
+  return estado_->status;
 }
 
 }  // namespace nfe

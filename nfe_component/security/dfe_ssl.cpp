@@ -11,10 +11,12 @@
 #include <sstream>
 #include <streambuf>
 
+#include "nfe_component/security/dfe_capicom.h"
 #include "nfe_component/security/dfe_http_open_ssl.h"
 #include "nfe_component/security/dfe_http_win_http.h"
 #include "nfe_component/security/dfe_open_ssl.h"
 #include "nfe_component/security/dfe_ssl_xml_sign_libxml2.h"
+#include "nfe_component/security/dfe_ssl_xml_sign_ms_xml.h"
 #include "nfe_component/security/dfe_win_crypt.h"
 #include "nfe_component/util/assinatura_dfe.h"
 #include "nfe_component/util/documentos.h"
@@ -113,8 +115,10 @@ void TDFeSSL::SetSSLCryptLib(TSSLCryptLib value) {
     case TSSLCryptLib::cryWinCrypt:
       crypt_ = std::make_unique<TDFeWinCrypt>(*this);
       break;
+    case TSSLCryptLib::cryCapicom:
+      crypt_ = std::make_unique<TDFeCapicom>(*this);
+      break;
     default:
-      // CAPICOM exists only on Windows: the base refuses every operation.
       crypt_ = std::make_unique<TDFeSSLCryptClass>(*this);
       break;
   }
@@ -151,11 +155,19 @@ void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib value) {
         "Suporte a \"xsXmlSec\" foi desativado por compilação. Verifique as diretivas \"DFE_SEM_XMLSEC\" ou "
         "\"DFE_SEM_OPENSSL\"");
   }
-  if (value == TSSLXmlSignLib::xsLibXml2) {
-    xmlSign_ = std::make_unique<TDFeSSLXmlSignLibXml2>(*this);
-  } else {
-    // The MSXML signers exist only on Windows: the base refuses every operation.
-    xmlSign_ = std::make_unique<TDFeSSLXmlSignClass>(*this);
+  switch (value) {
+    case TSSLXmlSignLib::xsLibXml2:
+      xmlSign_ = std::make_unique<TDFeSSLXmlSignLibXml2>(*this);
+      break;
+    case TSSLXmlSignLib::xsMsXml:
+      xmlSign_ = std::make_unique<TDFeSSLXmlSignMsXml>(*this);
+      break;
+    case TSSLXmlSignLib::xsMsXmlCapicom:
+      xmlSign_ = std::make_unique<TDFeSSLXmlSignMsXmlCapicom>(*this);
+      break;
+    default:
+      xmlSign_ = std::make_unique<TDFeSSLXmlSignClass>(*this);
+      break;
   }
   sslXmlSignLib_ = value;
 }
@@ -281,10 +293,20 @@ std::string TDFeSSL::Enviar(std::string& conteudoXml, const std::string& url, co
   const std::string mime = mimeType.empty() ? kMimeSoap : mimeType;
   JuntarThreadsConcluidas(false);
   const HttpConfig config = ConfiguracaoHttp();
+  ++postagens_.iniciadas;
+  postagens_.enviada = false;
+  postagens_.status = 0;
 
   if (!timeOutPorThread_) {
     http_->SetConfig(config);
     std::lock_guard<std::mutex> lock(*postLock_);
+    struct Anotar {
+      TDFeSSL& ssl;
+      ~Anotar() {
+        ssl.postagens_.enviada = ssl.http_->PedidoEnviado();
+        ssl.postagens_.status = ssl.http_->HTTPResultCode();
+      }
+    } anotar{*this};
     return http_->Enviar(conteudoXml, url, soapAction, mime, auth, validarHttp);
   }
 
@@ -296,6 +318,8 @@ std::string TDFeSSL::Enviar(std::string& conteudoXml, const std::string& url, co
       thread->EsperarAte(std::chrono::steady_clock::now() + std::chrono::milliseconds(esperaMs));
   const std::string resposta = thread->Resposta();
   const std::string erro = thread->Erro();
+  postagens_.enviada = thread->PedidoEnviado();
+  postagens_.status = thread->HTTPResultCode();
   if (concluida) {
     thread.reset();
   } else {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <memory>
@@ -144,6 +145,20 @@ class TDFeSSL {
   int HTTPResultCode() const { return http_->HTTPResultCode(); }
   int InternalErrorCode() const { return http_->InternalErrorCode(); }
 
+  // What became of the posts (Enviar): how many were started, whether the
+  // latest one's request went out whole and which HTTP status answered it.
+  // A caller that notes the number before a call tells a failure that never
+  // left this machine (no new post, or one that did not go out: no network,
+  // the name, the connection, the TLS handshake) from one that left without
+  // an answer (sent, status 0: the peer may hold it) and one the peer
+  // answered (a status).
+  struct Postagens {
+    uint64_t iniciadas = 0;
+    bool enviada = false;
+    int status = 0;
+  };
+  const Postagens& UltimaPostagem() const { return postagens_; }
+
   TDFeSSLCryptClass& SSLCryptClass() { return *crypt_; }
   TDFeSSLHttpClass& SSLHttpClass() { return *http_; }
   TDFeSSLXmlSignClass& SSLXmlSignClass() { return *xmlSign_; }
@@ -193,6 +208,7 @@ class TDFeSSL {
   std::unique_ptr<TDFeSSLHttpClass> http_;
   std::unique_ptr<TDFeSSLXmlSignClass> xmlSign_;
   std::vector<std::unique_ptr<TDFeSendThread>> abandonadas_;
+  Postagens postagens_;
 };
 
 // One post on a thread of its own, so the caller's wait is bounded by a deadline
@@ -218,6 +234,10 @@ class TDFeSendThread {
   void Abandonar();
   std::string Resposta() const;
   std::string Erro() const;
+  // As the back end's: the request went out whole (also while the post still
+  // runs: it may have); the HTTP status that answered it (0: none yet).
+  bool PedidoEnviado() const;
+  int HTTPResultCode() const;
 
  private:
   struct Estado;

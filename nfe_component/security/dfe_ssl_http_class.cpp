@@ -58,6 +58,7 @@ void TDFeSSLHttpClass::Configurar() {
   dataResp_.clear();
   httpResultCode_ = 0;
   internalErrorCode_ = 0;
+  pedidoEnviado_ = false;
 }
 
 void TDFeSSLHttpClass::Executar() { Configurar(); }
@@ -69,6 +70,7 @@ void TDFeSSLHttpClass::Limpar() {
   headerResp_.clear();
   httpResultCode_ = 0;
   internalErrorCode_ = 0;
+  pedidoEnviado_ = false;
   url_.clear();
   metodo_.clear();
   mimeType_.clear();

@@ -100,6 +100,10 @@ class TDFeSSLHttpClass {
   const std::string& SoapAction() const { return soapAction_; }
   int HTTPResultCode() const { return httpResultCode_; }
   int InternalErrorCode() const { return internalErrorCode_; }
+  // The whole request of the latest exchange went out on a connection (a
+  // failure after that may have reached the peer); false before any exchange
+  // and when it failed before that.
+  bool PedidoEnviado() const { return pedidoEnviado_; }
 
  protected:
   HttpConfig config_;
@@ -113,6 +117,7 @@ class TDFeSSLHttpClass {
   std::string soapAction_;
   int httpResultCode_ = 0;
   int internalErrorCode_ = 0;
+  bool pedidoEnviado_ = false;
 };
 
 // The URL as messages and logs may show it: without the user name and

@@ -36,18 +36,28 @@ TEST(TDFeSSLTest, DefaultsAndBaseBackEndsRefuseByName) {
   EXPECT_EQ(Mensagem([&] { ssl.SSLXmlSignClass().Assinar("<a/>", "", "", "", "", "", "", ""); }),
             "TDFeSSLXmlSignClass.Assinar, não implementado");
 
-  // Windows-only choices keep their values and refuse the same way.
-  ssl.SetSSLCryptLib(TSSLCryptLib::cryCapicom);
+  // The COM-based choices keep their values; their own checks come first,
+  // then the missing COM library says so.
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
   ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXmlCapicom);
+  EXPECT_EQ(ssl.SSLXmlSignClass().ClassName(), "TDFeSSLXmlSignMsXmlCapicom");
+  EXPECT_EQ(Mensagem([&] { ssl.Assinar("<a Id=\"x\"/>", "", "a"); }),
+            "Erro de configuração. SSLCryptClass não é TDFeCapicom");
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryCapicom);
   ssl.SetSSLHttpLib(TSSLHttpLib::httpIndy);
   EXPECT_EQ(ssl.SSLCryptLib(), TSSLCryptLib::cryCapicom);
-  EXPECT_EQ(Mensagem([&] { ssl.CalcHash("abc", TSSLDgst::dgstSHA1); }),
-            "\"CalcHash\" não suportado em: TDFeSSLCryptClass");
-  EXPECT_EQ(Mensagem([&] { ssl.SSLCryptClass().LerCertificadosStore(); }),
-            "\"LerCertificadosStore\" não suportado em: TDFeSSLCryptClass");
-  ssl.SetDadosPFX("x");
-  EXPECT_EQ(Mensagem([&] { ssl.GarantirCertificadoCarregado(); }),
-            "\"CarregarCertificadoDeDadosPFX\" não implementado em: TDFeSSLCryptClass");
+  EXPECT_EQ(ssl.SSLCryptClass().ClassName(), "TDFeCapicom");
+  EXPECT_EQ(Mensagem([&] { ssl.Assinar("<a Id=\"x\"/>", "", "a"); }), "Erro ao inicializar biblioteca COM");
+  // PKCS#12 data alone opens no CAPICOM certificate.
+  ssl.SetDadosPFX(teste::LerArquivoTeste(TestPki().clientP12));
+  ssl.SetSenha(TestPki().senha);
+  EXPECT_EQ(Mensagem([&] { ssl.GarantirCertificadoCarregado(); }), "Certificado Digital não Carregado!");
+  EXPECT_FALSE(ssl.CertificadoLido());
+  // Digests are the store back end's.
+  EXPECT_EQ(ssl.CalcHash("abc", TSSLDgst::dgstSHA1, TFormatoHash::fhHexa).size(), 40u);
+  ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXml);
+  EXPECT_EQ(Mensagem([&] { ssl.SSLXmlSignClass().Validar("<a/>", "x.xsd", msg); }),
+            "Erro ao inicializar biblioteca COM");
 }
 
 TEST(TDFeSSLTest, XmlSecChoiceIsRefusedAndThePreviousSignerStays) {

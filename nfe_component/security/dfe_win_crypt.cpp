@@ -140,6 +140,22 @@ std::string TDFeWinCrypt::DadosPFXCertificado() {
 
 std::string TDFeWinCrypt::VersaoBiblioteca() { return "Store PKCS#12 " + TDFeOpenSSL::VersaoBiblioteca(); }
 
+void TDFeWinCrypt::ConferirDigest(TSSLDgst digest) const {
+  if (digest == TSSLDgst::dgstRMD160) {
+    throw EFiscalDFeException("Digest " + SSLDgstToStr(digest) + " não suportado em " + ClassName());
+  }
+}
+
+std::string TDFeWinCrypt::CalcHash(std::istream& stream, TSSLDgst digest, bool assina) {
+  ConferirDigest(digest);
+  return TDFeOpenSSL::CalcHash(stream, digest, assina);
+}
+
+bool TDFeWinCrypt::ValidarHash(std::istream& stream, TSSLDgst digest, bool assinado, const std::string& hash) {
+  ConferirDigest(digest);
+  return TDFeOpenSSL::ValidarHash(stream, digest, assinado, hash);
+}
+
 void TDFeWinCrypt::DescarregarCertificado() {
   dadosDoStore_.clear();
   TDFeOpenSSL::DescarregarCertificado();

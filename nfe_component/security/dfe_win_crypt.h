@@ -27,6 +27,10 @@ class TDFeWinCrypt : public TDFeOpenSSL {
   void LerCertificadosStore() override;
   std::string VersaoBiblioteca() override;
   void DescarregarCertificado() override;
+  // The store's provider has no RIPEMD-160: dgstRMD160 throws
+  // EFiscalDFeException "Digest dgstRMD160 não suportado em TDFeWinCrypt".
+  std::string CalcHash(std::istream& stream, TSSLDgst digest, bool assina) override;
+  bool ValidarHash(std::istream& stream, TSSLDgst digest, bool assinado, const std::string& hash) override;
 
  private:
   struct ArquivoStore {
@@ -37,6 +41,7 @@ class TDFeWinCrypt : public TDFeOpenSSL {
   bool CarregarDoToken(const std::string& serial);
   void ListarToken();
   bool AbrirArquivo(const std::string& dados, Pkcs12Conteudo& conteudo) const;
+  void ConferirDigest(TSSLDgst digest) const;
 
   std::string dadosDoStore_;
 };

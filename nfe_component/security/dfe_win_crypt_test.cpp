@@ -40,6 +40,8 @@ class StoreTest : public ::testing::Test {
 };
 
 TEST_F(StoreTest, SerialWithBlanksAndLowerCaseFindsTheRightFile) {
+  // The smart-card location opens the current user's store.
+  ssl_.SetStoreLocation(TSSLStoreLocation::slSmartCard);
   ssl_.SetNumeroSerie(ComBrancosEMinusculas(TestPki().clientSerial));
   EXPECT_EQ(ssl_.NumeroSerie(), TestPki().clientSerial);
   ssl_.GarantirCertificadoCarregado();
@@ -48,6 +50,10 @@ TEST_F(StoreTest, SerialWithBlanksAndLowerCaseFindsTheRightFile) {
   // The loaded key signs, and the TLS side gets the file's PKCS#12 data.
   EXPECT_FALSE(ssl_.Assinar(teste::DadoDeTeste("nfce_sem_assinatura.xml"), "NFe", "infNFe").empty());
   EXPECT_EQ(ssl_.SSLCryptClass().DadosPFXCertificado(), teste::LerArquivoTeste(TestPki().clientP12));
+  // The store's provider has no RIPEMD-160.
+  EXPECT_EQ(teste::Mensagem([&] { ssl_.CalcHash("abc", TSSLDgst::dgstRMD160, TFormatoHash::fhHexa); }),
+            "Digest dgstRMD160 não suportado em TDFeWinCrypt");
+  EXPECT_EQ(ssl_.CalcHash("abc", TSSLDgst::dgstSHA1, TFormatoHash::fhHexa).size(), 40u);
 
   ssl_.SetNumeroSerie(TestPki().sanSerial);
   EXPECT_EQ(ssl_.GetCertCNPJ(), "12345678000195");

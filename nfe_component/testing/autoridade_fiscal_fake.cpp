@@ -1,5 +1,6 @@
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -40,6 +41,29 @@ std::string Campo(const std::string& xml, const std::string& tag) {
   if (i == std::string::npos) return {};
   const size_t f = xml.find("</" + tag + ">", i);
   return f == std::string::npos ? std::string() : xml.substr(i + abre.size(), f - i - abre.size());
+}
+
+// True when one of the authorised keys names a number of the voiding request
+// `m`: the same issuer, model and series, within the range.
+bool NumeroAutorizado(const std::map<std::string, std::string>& protocolos, const std::string& m) {
+  const auto numero = [](const std::string& texto) {
+    long long valor = -1;
+    std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    return valor;
+  };
+  const long long inicial = numero(Campo(m, "nNFIni"));
+  const long long final = numero(Campo(m, "nNFFin"));
+  const std::string emitente = Campo(m, "CNPJ").empty() ? Campo(m, "CPF") : Campo(m, "CNPJ");
+  for (const auto& [chave, protocolo] : protocolos) {
+    if (chave.size() != 44) continue;
+    const long long nNF = numero(chave.substr(25, 9));
+    if (!emitente.empty() && chave.substr(6, 14).ends_with(emitente) &&
+        chave.substr(20, 2) == Campo(m, "mod") && numero(chave.substr(22, 3)) == numero(Campo(m, "serie")) &&
+        nNF >= inicial && nNF <= final) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string Agora() {
@@ -597,10 +621,13 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
     }
     corpo += "</retConsSitNFe>";
   } else if (pedido.servico == "NFeInutilizacao4") {
-    const int cStat = invalido ? cStatInvalido : roteiro.cStat.value_or(102);
+    // As a real authority, a number it authorised is never voided.
+    const bool usado = !invalido && NumeroAutorizado(estado_->protocolos, m);
+    const int cStat = invalido ? cStatInvalido : roteiro.cStat.value_or(usado ? 241 : 102);
     const std::string xMotivo = invalido ? xMotivoInvalido
                                 : !roteiro.xMotivo.empty() ? roteiro.xMotivo
                                 : cStat == 102 ? "Inutilização de número homologado"
+                                : cStat == 241 ? "Rejeição: Um número da faixa já foi utilizado"
                                                : "Rejeição: Inutilização já solicitada";
     std::string inf = "<tpAmb>" + tpAmb + "</tpAmb><verAplic>FAKE_1.0</verAplic><cStat>" + std::to_string(cStat) +
                       "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>35</cUF>";

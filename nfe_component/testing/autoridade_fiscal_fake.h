@@ -7,7 +7,9 @@
 // note, the voided range from the request). As a real authority, it answers a
 // note it already authorised with cStat 204 ("Rejeição: Duplicidade de NF-e
 // [chNFe:...][nProt:...]") and keeps the first protocol, which the situation
-// query returns; a receipt asked again gets the answer it got the first time. Each service answers in its real
+// query returns; a receipt asked again gets the answer it got the first time;
+// a voiding that names a number it authorised is refused with cStat 241 ("Rejeição:
+// Um número da faixa já foi utilizado"). Each service answers in its real
 // shape: soap:Body/nfeResultMsg/ret... for the 4.00 services and
 // soap:Body/nfeDistDFeInteresseResponse/nfeDistDFeInteresseResult/retDistDFeInt
 // for the national distribution. Replies can be scripted per service: status

@@ -7,6 +7,7 @@
 #include "nfe_component/codes/exceptions.h"
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/util/assinatura_dfe.h"
+#include "nfe_component/util/chave_acesso.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/webservices/leitura_retorno.h"
 #include "nfe_component/xml/fiscal_xml_document.h"
@@ -59,20 +60,30 @@ std::string DescompactarDocZip(const std::string& base64, size_t limite) {
   return saida;
 }
 
-std::string TDistDFeInt::GerarXML() const {
-  std::string xml = std::string("<distDFeInt xmlns=\"") + kNamespaceNFe + "\" versao=\"" + Versao + "\"><tpAmb>" +
-                    TpAmbToStr(tpAmb) + "</tpAmb>";
-  if (GerarcUFAutor && cUFAutor > 0) xml += "<cUFAutor>" + std::to_string(cUFAutor) + "</cUFAutor>";
-  const std::string doc = SomenteNumeros(CNPJCPF);
-  xml += doc.size() == 11 ? "<CPF>" + doc + "</CPF>" : "<CNPJ>" + doc + "</CNPJ>";
-  if (!Trim(NSU).empty()) {
-    xml += "<consNSU><NSU>" + Nsu15(NSU) + "</NSU></consNSU>";
-  } else if (!Trim(chDFe).empty()) {
-    xml += "<consChNFe><chNFe>" + SomenteNumeros(chDFe) + "</chNFe></consChNFe>";
+bool TDistDFeInt::GerarXML() {
+  Gerador.IniciarDocumento();
+  if (!TagGrupoMsg.empty()) Gerador.GerarGrupo(TagGrupoMsg);
+  Gerador.GerarGrupo("distDFeInt " + NameSpace + " versao=\"" + Versao + "\"");
+  Gerador.GerarCampo(fcTexto, "A03", "tpAmb", 1, 1, 1, TpAmbToStr(tpAmb), "Identificação do Ambiente");
+  if (GerarcUFAutor) Gerador.GerarCampo(fcInteiro, "A04", "cUFAutor", 2, 2, 0, cUFAutor, "Sigla da UF");
+  Gerador.GerarCampoCNPJCPF("A05", "A06", CNPJCPF);
+  if (!NSU.empty()) {
+    Gerador.GerarGrupo("consNSU");
+    Gerador.GerarCampo(fcTexto, "A10", "NSU", 1, 15, 1, Nsu15(NSU), "NSU específico");
+    Gerador.GerarGrupo("/consNSU");
+  } else if (!chDFe.empty()) {
+    Gerador.GerarGrupo(TagconsChDFe);
+    Gerador.GerarCampo(fcTexto, "A12", TagchDFe, 44, 44, 1, chDFe, "Chave do DFe");
+    if (!ValidarChaveAcesso(chDFe)) Gerador.AdicionarAlerta("A12", TagchDFe, "Chave do DFe", "Chave do DFe inválida");
+    Gerador.GerarGrupo("/" + TagconsChDFe);
   } else {
-    xml += "<distNSU><ultNSU>" + Nsu15(ultNSU) + "</ultNSU></distNSU>";
+    Gerador.GerarGrupo("distNSU");
+    Gerador.GerarCampo(fcTexto, "A08", "ultNSU", 1, 15, 1, Nsu15(ultNSU), "Último NSU recebido pela Empresa");
+    Gerador.GerarGrupo("/distNSU");
   }
-  return xml + "</distDFeInt>";
+  Gerador.GerarGrupo("/distDFeInt");
+  if (!TagGrupoMsg.empty()) Gerador.GerarGrupo("/" + TagGrupoMsg);
+  return Gerador.ListaDeAlertas().empty();
 }
 
 namespace {

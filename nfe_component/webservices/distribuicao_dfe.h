@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "nfe_component/codes/conversao_dfe.h"
+#include "nfe_component/xml/gerador.h"
 #include "platform/core/date_time.h"
 
 namespace nfe {
@@ -21,18 +22,35 @@ inline constexpr size_t kLimiteDocZip = 16u * 1024u * 1024u;
 // document above the limit.
 std::string DescompactarDocZip(const std::string& base64, size_t limite = kLimiteDocZip);
 
+// The request distDFeInt, written field by field by its generator (the text
+// ends in Gerador.ArquivoFormatoXML), optionally inside a wrapper element.
 class TDistDFeInt {
  public:
+  // `nameSpace`: the namespace attribute text of distDFeInt; `tagGrupoMsg`
+  // (may be empty) the wrapper; `tagconsChDFe` and `tagchDFe` the key form's
+  // group and field of the document family.
+  TDistDFeInt(std::string versao, std::string nameSpace, std::string tagGrupoMsg, std::string tagconsChDFe,
+              std::string tagchDFe, bool gerarcUFAutor)
+      : Versao(std::move(versao)), NameSpace(std::move(nameSpace)), TagGrupoMsg(std::move(tagGrupoMsg)),
+        TagconsChDFe(std::move(tagconsChDFe)), TagchDFe(std::move(tagchDFe)), GerarcUFAutor(gerarcUFAutor) {}
+
+  TGerador Gerador;
   TpcnTipoAmbiente tpAmb = taHomologacao;
   int cUFAutor = 0;
   std::string CNPJCPF;
   std::string ultNSU;
   std::string NSU;
   std::string chDFe;
-  std::string Versao = "1.01";
+  std::string Versao;
+  std::string NameSpace;
+  std::string TagGrupoMsg;
+  std::string TagconsChDFe;
+  std::string TagchDFe;
   bool GerarcUFAutor = true;
-  // The request (no declaration).
-  std::string GerarXML() const;
+  // One of three forms: NSU given, key given, else after ultNSU. An NSU is
+  // written with 15 digits (0 when it is not a number). True when no field
+  // broke its rules; an invalid key adds "Chave do DFe inválida".
+  bool GerarXML();
 };
 
 struct TresDFe {

@@ -23,6 +23,40 @@ int TInfEvento::cOrgaoEfetivo() const {
 
 std::string TInfEvento::TipoEvento() const { return tpEvento == teNaoMapeado ? std::string() : TpEventoToStr(tpEvento); }
 
+namespace {
+
+// The event types whose detail group this writer knows; every other type
+// (a closing event, the other documents' events) is written without detEvento,
+// whether or not it has a description.
+bool TemDetalhe(TpcnTpEvento tipo) {
+  switch (tipo) {
+    case teCancelamento:
+    case teCCe:
+    case teManifDestConfirmacao:
+    case teManifDestCiencia:
+    case teManifDestDesconhecimento:
+    case teManifDestOperNaoRealizada:
+    case teCancelamentoPorSubstituicao:
+    case teEPECNFe:
+    case tePedProrrog1:
+    case tePedProrrog2:
+    case teCanPedProrrog1:
+    case teCanPedProrrog2:
+    case teComprEntregaNFe:
+    case teCancComprEntregaNFe:
+    case teAtorInteressadoNFe:
+    case teInsucessoEntregaNFe:
+    case teCancInsucessoEntregaNFe:
+    case teConcFinanceira:
+    case teCancConcFinanceira:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 std::string TInfEvento::DescEvento() const {
   switch (tpEvento) {
     case teCCe: return "Carta de Correcao";
@@ -31,12 +65,35 @@ std::string TInfEvento::DescEvento() const {
     case teManifDestCiencia: return "Ciencia da Operacao";
     case teManifDestDesconhecimento: return "Desconhecimento da Operacao";
     case teManifDestOperNaoRealizada: return "Operacao nao Realizada";
-    case teCancelamentoPorSubstituicao: return "Cancelamento por substituicao";
+    case teEncerramento: return "Encerramento";
+    case teEPEC: return "EPEC";
+    case teInclusaoCondutor: return "Inclusao Condutor";
+    case teMultiModal: return "Registro Multimodal";
+    case teRegistroPassagem: return "Registro de Passagem";
+    case teRegistroPassagemBRId: return "Registro de Passagem BRId";
     case teEPECNFe: return "EPEC";
+    case teRegistroCTe: return "CT-e Autorizado para NF-e";
+    case teRegistroPassagemNFeCancelado: return "Registro de Passagem para NF-e Cancelado";
+    case teRegistroPassagemNFeRFID: return "Registro de Passagem para NF-e RFID";
+    case teCTeCancelado: return "CT-e Cancelado";
+    case teMDFeCancelado: return "MDF-e Cancelado";
+    case teVistoriaSuframa: return "Vistoria SUFRAMA";
     case tePedProrrog1:
     case tePedProrrog2: return "Pedido de Prorrogacao";
     case teCanPedProrrog1:
     case teCanPedProrrog2: return "Cancelamento de Pedido de Prorrogacao";
+    case teEventoFiscoPP1:
+    case teEventoFiscoPP2:
+    case teEventoFiscoCPP1:
+    case teEventoFiscoCPP2: return "Evento Fisco";
+    case teRegistroPassagemNFe: return "Registro de Passagem NF-e";
+    case teConfInternalizacao: return "Confirmacao de Internalizacao da Mercadoria na SUFRAMA";
+    case teCTeAutorizado: return "CT-e Autorizado";
+    case teMDFeAutorizado:
+    case teMDFeAutorizado2: return "MDF-e Autorizado";
+    case teMDFeCancelado2: return "MDF-e Cancelado";
+    case teCancelamentoPorSubstituicao: return "Cancelamento por substituicao";
+    case teComprEntrega: return "Comprovante de Entrega do CT-e";
     case teComprEntregaNFe: return "Comprovante de Entrega da NF-e";
     case teCancComprEntregaNFe: return "Cancelamento Comprovante de Entrega da NF-e";
     case teAtorInteressadoNFe: return "Ator interessado na NF-e";
@@ -98,7 +155,7 @@ std::unique_ptr<TFiscalXmlNode> TEventoNFe::GerarInfEvento(TInfEvento& inf) {
   no->AppendChild(AddNode(TipoCampo::Texto, "HP16", "verEvento", 1, 4, 1, Versao));
 
   const std::string desc = inf.DescEvento();
-  if (!desc.empty() && inf.tpEvento != teEncerramento) {
+  if (TemDetalhe(inf.tpEvento)) {
     if (inf.tpEvento == teAtorInteressadoNFe || inf.tpEvento == teCancConcFinanceira) {
       Opcoes().SetRetirarAcentos(false);
     }

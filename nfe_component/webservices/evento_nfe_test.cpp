@@ -255,6 +255,46 @@ TEST(EventoNFeTest, InvalidPaymentIndicatorFailsTheRead) {
   EXPECT_TRUE(valido.LerXml());
 }
 
+// The description each event type carries, and the detail group only the
+// types this writer knows get (a closing event shares its code with the
+// cancellation by substitution but has no detail).
+TEST(EventoNFeTest, DescriptionsOfTheEventTypesAndWhoGetsADetailGroup) {
+  struct Caso {
+    TpcnTpEvento tipo;
+    const char* descricao;
+    bool detalhe;
+  };
+  const Caso casos[] = {
+      {teCancelamento, "Cancelamento", true},
+      {teCancelamentoPorSubstituicao, "Cancelamento por substituicao", true},
+      {teEncerramento, "Encerramento", false},
+      {teEPEC, "EPEC", false},
+      {teInclusaoCondutor, "Inclusao Condutor", false},
+      {teRegistroPassagemBRId, "Registro de Passagem BRId", false},
+      {teRegistroCTe, "CT-e Autorizado para NF-e", false},
+      {teVistoriaSuframa, "Vistoria SUFRAMA", false},
+      {teEventoFiscoCPP2, "Evento Fisco", false},
+      {teConfInternalizacao, "Confirmacao de Internalizacao da Mercadoria na SUFRAMA", false},
+      {teCTeAutorizado, "CT-e Autorizado", false},
+      {teMDFeAutorizado2, "MDF-e Autorizado", false},
+      {teMDFeCancelado2, "MDF-e Cancelado", false},
+      {teComprEntrega, "Comprovante de Entrega do CT-e", false},
+      {tePrestDesacordo, "", false},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(TpEventoToStr(caso.tipo));
+    TEventoNFe lote;
+    lote.Versao = "1.00";
+    TInfEvento& e = lote.New().InfEvento;
+    e.tpEvento = caso.tipo;
+    e.chNFe = kChave;
+    e.nSeqEvento = 1;
+    EXPECT_EQ(e.DescEvento(), caso.descricao);
+    lote.GerarXml();
+    EXPECT_EQ(lote.XML.find("<detEvento") != std::string::npos, caso.detalhe) << lote.XML;
+  }
+}
+
 TEST(EventoNFeTest, IdDocumentAndAlertRules) {
   TEventoNFe lote;
   lote.Versao = "1.00";

@@ -7,27 +7,10 @@
 #include <string>
 
 #include "nfe_component/codes/conversao_dfe.h"
+#include "nfe_component/xml/signature.h"
 #include "platform/core/date_time.h"
 
 namespace nfe {
-
-class TinutNFe {
- public:
-  TpcnTipoAmbiente tpAmb = taHomologacao;
-  int cUF = 0;
-  int ano = 0;
-  std::string CNPJ;
-  int modelo = 0;
-  int serie = 0;
-  int nNFIni = 0;
-  int nNFFin = 0;
-  std::string xJust;
-  std::string ID;
-  std::string Versao;
-
-  // Computes ID, reduces a four-digit ano to two digits and returns the text.
-  std::string GerarXML();
-};
 
 class TRetInutNFe {
  public:
@@ -51,6 +34,28 @@ class TRetInutNFe {
 
   // False for empty or malformed text; never throws.
   bool LerXml();
+};
+
+class TinutNFe {
+ public:
+  TpcnTipoAmbiente tpAmb = taHomologacao;
+  int cUF = 0;
+  int ano = 0;
+  std::string CNPJ;
+  int modelo = 0;
+  int serie = 0;
+  int nNFIni = 0;
+  int nNFFin = 0;
+  std::string xJust;
+  std::string ID;
+  std::string Versao;
+  // An answer record and a signature kept with the request (GerarXML writes
+  // neither).
+  TRetInutNFe RetInutNFe;
+  TSignature signature;
+
+  // Computes ID, reduces a four-digit ano to two digits and returns the text.
+  std::string GerarXML();
 };
 
 }  // namespace nfe

@@ -203,8 +203,8 @@ bool TNFeConsulta::TratarResposta() {
     p.nProt = Protocolo;
     p.dhRecbto = DhRecbto;
     nota->GerarXML();
-    if (configuracoes_.Arquivos().Salvar()) nota->GravarXML();
-    if (ExtrairEventos) SalvarEventos();
+    GravarNotaAtualizada(componente_, *nota);
+    if (configuracoes_.Arquivos().Salvar() && ExtrairEventos) SalvarEventos();
     return resultado;
   }
   p.tpAmb = procNFe.tpAmb;

@@ -62,6 +62,8 @@ void TNFeEnvEvento::Limpar() {
   cStat = 0;
   xMotivo.clear();
   CNPJ.clear();
+  IE.clear();
+  RetEventoNFe = TRetEventoNFe();
   versao.clear();
   verAplic.clear();
   tpAmb = configuracoes_.WebServices().Ambiente();
@@ -76,6 +78,7 @@ void TNFeEnvEvento::DefinirURL() {
   if (eventos_.Evento.empty()) LevantarErro("ERRO: Nenhum Evento adicionado ao Lote");
   const TInfEvento& primeiro = eventos_.Evento.front()->InfEvento;
   CNPJ = primeiro.CNPJ;
+  IE = primeiro.detEvento.IE;
   tpAmb = primeiro.tpAmb;
   const TpcnModeloDF modelo = ModeloDaChave(primeiro.chNFe);
   std::string uf = primeiro.chNFe.size() >= 2 && EhNumerico(primeiro.chNFe.substr(0, 2))
@@ -205,7 +208,8 @@ void TNFeEnvEvento::DefinirDadosMsg() {
 bool TNFeEnvEvento::TratarResposta() {
   eventos_.idLote = idLote;
   ExtrairResposta({"nfeRecepcaoEventoResult", "nfeRecepcaoEventoNFResult", "nfeResultMsg"});
-  TRetEventoNFe ret;
+  RetEventoNFe = TRetEventoNFe();
+  TRetEventoNFe& ret = RetEventoNFe;
   ret.XML = RespostaWS;
   ret.LerXml();
   cStat = ret.cStat;
@@ -237,7 +241,7 @@ bool TNFeEnvEvento::TratarResposta() {
     const std::string comDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + proc;
     if (configuracoes_.Arquivos().SalvarEvento()) {
       const std::string pasta = configuracoes_.Arquivos().GetPathEvento(
-          eventos_.Evento.front()->InfEvento.tpEvento, evento.InfEvento.CNPJ);
+          eventos_.Evento.front()->InfEvento.tpEvento, evento.InfEvento.CNPJ, evento.InfEvento.detEvento.IE);
       const std::string nome = NomeArquivoSeguro(SomenteNumeros(evento.InfEvento.Id)) + "-procEventoNFe.xml";
       componente_.GravarArquivo(nome, comDeclaracao, pasta);
       resultado.NomeArquivo = j->NomeArquivo = pasta + "/" + nome;

@@ -10,6 +10,7 @@
 
 #include "nfe_component/webservices/evento_nfe.h"
 #include "nfe_component/webservices/nfe_webservice.h"
+#include "nfe_component/webservices/ret_evento_nfe.h"
 
 namespace nfe {
 
@@ -29,6 +30,11 @@ class TNFeEnvEvento : public TNFeWebService {
   std::string verAplic;
   TpcnTipoAmbiente tpAmb = taHomologacao;
   std::string CNPJ;
+  // The first event's author state registration (its detail's IE).
+  std::string IE;
+  // The last answer: the batch and one result per event, a registered
+  // event's holding its processed document.
+  TRetEventoNFe RetEventoNFe;
 
  protected:
   void DefinirURL() override;

@@ -48,12 +48,7 @@ std::string CompactarGzip(const std::string& dados) {
 void AplicarNFeProc(TFiscalNFe& componente, NotaFiscal& nota, const std::string& xmlProtocolo,
                     const std::string& versao) {
   TProcNFe proc;
-  const auto& geral = componente.Configuracoes().Geral();
-  proc.Gerador.Opcoes().SetFormatoAlerta(geral.FormatoAlerta());
-  proc.Gerador.Opcoes().SetRetirarAcentos(geral.RetirarAcentos());
-  proc.Gerador.Opcoes().SetRetirarEspacos(geral.RetirarEspacos());
-  proc.Gerador.Opcoes().SetIdentarXML(geral.IdentarXML());
-  proc.Gerador.Opcoes().SetQuebraLinha(componente.Configuracoes().WebServices().QuebradeLinha());
+  AplicarOpcoesGerador(componente.Configuracoes(), proc.Gerador.Opcoes());
   // Only the signed NFe element: a note loaded from an nfeProc must not be
   // wrapped twice.
   proc.XMLNFe = SemDeclaracao(ExtrairElementoDFe(nota.XMLOriginal(), "NFe", kNamespaceNFe));
@@ -65,7 +60,10 @@ void AplicarNFeProc(TFiscalNFe& componente, NotaFiscal& nota, const std::string&
     throw EFiscalNFeException("Falha ao gerar o nfeProc da nota " + nota.NumID() + alertas);
   }
   nota.SetXMLOriginal(proc.Gerador.ArquivoFormatoXML());
+  GravarNotaAtualizada(componente, nota);
+}
 
+void GravarNotaAtualizada(TFiscalNFe& componente, NotaFiscal& nota) {
   const auto& arquivos = componente.Configuracoes().Arquivos();
   if (!arquivos.Salvar()) return;
   if (arquivos.SalvarApenasNFeProcessadas() && !nota.Confirmada()) return;
@@ -169,8 +167,8 @@ void TNFeRecepcao::DefinirDadosMsg() {
     if (fim == std::string::npos) continue;
     notas += xml.substr(inicio, fim + 6 - inicio);
   }
-  DadosMsg = std::string("<enviNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"" + VersaoServico + "\"><idLote>" + Lote +
-             "</idLote>" + indSinc + notas + "</enviNFe>";
+  DadosMsg = std::string("<enviNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"" + VersaoServico + "\"><idLote>" +
+             Trim(Lote) + "</idLote>" + indSinc + notas + "</enviNFe>";
   if (Zipado) {
     DadosMsg = CodificarBase64(CompactarGzip("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + DadosMsg));
   }

@@ -60,6 +60,12 @@ class TNFeRecepcao : public TNFeWebService {
 void AplicarNFeProc(TFiscalNFe& componente, NotaFiscal& nota, const std::string& xmlProtocolo,
                     const std::string& versao);
 
+// Saves a note whose XML the authority's answer changed, as the settings say:
+// the file it was loaded from is rewritten, and the note is also saved under
+// its default name when that is another file. Nothing without Arquivos.Salvar,
+// nor for a note that is not authorised under SalvarApenasNFeProcessadas.
+void GravarNotaAtualizada(TFiscalNFe& componente, NotaFiscal& nota);
+
 // gzip of `dados` (no file name, no time stamp).
 std::string CompactarGzip(const std::string& dados);
 

@@ -17,9 +17,13 @@ namespace nfe {
 
 using namespace retorno;
 
-std::string TConsReciDFe::GerarXML() const {
-  return std::string("<consReciNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"" + Versao + "\"><tpAmb>" +
-         TpAmbToStr(tpAmb) + "</tpAmb><nRec>" + SomenteNumeros(nRec) + "</nRec></consReciNFe>";
+bool TConsReciDFe::GerarXML() {
+  Gerador.IniciarDocumento();
+  Gerador.GerarGrupo("consReci" + Sufixo + " " + Atributos + " versao=\"" + Versao + "\"");
+  Gerador.GerarCampo(fcTexto, "BP03", "tpAmb", 1, 1, 1, TpAmbToStr(tpAmb), "Identificação do Ambiente");
+  Gerador.GerarCampo(fcTexto, "BP04", "nRec", 15, 15, 1, nRec, "Numero do recibo");
+  Gerador.GerarGrupo("/consReci" + Sufixo);
+  return Gerador.ListaDeAlertas().empty();
 }
 
 bool TRetConsReciDFe::LerXml() {
@@ -139,11 +143,13 @@ void TNFeRetRecepcao::DefinirServicoEAction() {
 }
 
 void TNFeRetRecepcao::DefinirDadosMsg() {
-  TConsReciDFe cons;
+  TConsReciDFe cons(VersaoServico, std::string("xmlns=\"") + kNamespaceNFe + "\"", "NFe");
+  AplicarOpcoesGerador(configuracoes_, cons.Gerador.Opcoes());
   cons.tpAmb = tpAmb;
-  cons.nRec = Recibo;
-  cons.Versao = VersaoServico;
-  DadosMsg = cons.GerarXML();
+  cons.nRec = Trim(Recibo);
+  // Its alerts are not read: the authority answers for the receipt it gets.
+  (void)cons.GerarXML();
+  DadosMsg = cons.Gerador.ArquivoFormatoXML();
 }
 
 bool TNFeRetRecepcao::TratarResposta() {

@@ -9,17 +9,30 @@
 #include <vector>
 
 #include "nfe_component/webservices/nfe_webservice.h"
+#include "nfe_component/xml/gerador.h"
 
 namespace nfe {
 
 class TNotasFiscais;
 
+// The request consReciNFe, written field by field by its generator (the
+// text ends in Gerador.ArquivoFormatoXML).
 class TConsReciDFe {
  public:
+  // `atributos`: the namespace attribute text of the start tag; `sufixo`
+  // completes the element name ("NFe").
+  TConsReciDFe(std::string versao, std::string atributos, std::string sufixo)
+      : Versao(std::move(versao)), Atributos(std::move(atributos)), Sufixo(std::move(sufixo)) {}
+
+  TGerador Gerador;
   TpcnTipoAmbiente tpAmb = taHomologacao;
   std::string nRec;
   std::string Versao;
-  std::string GerarXML() const;
+  std::string Atributos;
+  std::string Sufixo;
+  // True when no field broke its rules (a receipt that is not 15 digits
+  // leaves an alert; the request is written all the same).
+  bool GerarXML();
 };
 
 struct TProtDFeCollectionItem {
@@ -78,6 +91,9 @@ class TNFeRetRecepcao : public TNFeWebService {
   std::string nProt;
   std::string chNFe;
 
+  // The last answer with its protocols, one per note, in answer order.
+  const TRetConsReciDFe& Resposta() const { return ultima_; }
+
  protected:
   void PrepararServico() override;
   void DefinirURL() override;
@@ -106,8 +122,6 @@ class TNFeRecibo : public TNFeRetRecepcao {
   void Limpar() override;
   // One call; true when the batch was processed (104).
   bool ExecutarServico() override { return TDFeWebService::ExecutarServico(); }
-  // The protocols of the last answer.
-  const TRetConsReciDFe& Resposta() const { return ultima_; }
 
  protected:
   bool TratarResposta() override;

@@ -290,15 +290,18 @@ void TDistribuicaoDFe::DefinirServicoEAction() {
 }
 
 void TDistribuicaoDFe::DefinirDadosMsg() {
-  TDistDFeInt pedido;
-  pedido.Versao = VersaoServico;
+  TDistDFeInt pedido(VersaoServico, std::string("xmlns=\"") + kNamespaceNFe + "\"", "nfeDadosMsg", "consChNFe",
+                     "chNFe", true);
+  AplicarOpcoesGerador(configuracoes_, pedido.Gerador.Opcoes());
   pedido.tpAmb = configuracoes_.WebServices().Ambiente();
   pedido.cUFAutor = cUFAutor;
   pedido.CNPJCPF = CNPJCPF;
   pedido.ultNSU = Trim(ultNSU);
   pedido.NSU = Trim(NSU);
   pedido.chDFe = Trim(chNFe);
-  DadosMsg = "<nfeDadosMsg>" + pedido.GerarXML() + "</nfeDadosMsg>";
+  // Its alerts are not read: the authority answers for the request it gets.
+  (void)pedido.GerarXML();
+  DadosMsg = pedido.Gerador.ArquivoFormatoXML();
 }
 
 namespace {

@@ -107,7 +107,9 @@ bool TNFeStatusServico::TratarResposta() {
   // The shared authority of Rio Grande do Sul has answered an hour ahead
   // outside the summer-time seasons; its clock is put back then.
   if (URL.find("svrs.rs.gov.br") != std::string::npos && ret.dhRecbto != 0) {
-    const double minutos = std::abs(ret.dhRecbto - platform::Now()) * 24 * 60;
+    // Whole minutes, as the clock difference is counted: 50 minutes and some
+    // seconds is still 50.
+    const long long minutos = static_cast<long long>(std::abs(ret.dhRecbto - platform::Now()) * 24 * 60);
     if (minutos > 50 && !HorarioDeVerao(ret.cUF, ret.dhRecbto)) dhRecbto = ret.dhRecbto - 1.0 / 24;
   }
   tMed = ret.tMed;

@@ -9,6 +9,7 @@
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/xml/fiscal_xml_document.h"
+#include "nfe_component/xml/gerador.h"
 #include "platform/core/date_time.h"
 
 namespace nfe {
@@ -138,6 +139,15 @@ std::string ConteudoResultadoSoap(const std::string& bruto) {
   } catch (const std::exception&) {
     return bruto;
   }
+}
+
+void AplicarOpcoesGerador(const TConfiguracoesNFe& configuracoes, TGeradorOpcoes& opcoes) {
+  const auto& geral = configuracoes.Geral();
+  opcoes.SetFormatoAlerta(geral.FormatoAlerta());
+  opcoes.SetRetirarAcentos(geral.RetirarAcentos());
+  opcoes.SetRetirarEspacos(geral.RetirarEspacos());
+  opcoes.SetIdentarXML(geral.IdentarXML());
+  opcoes.SetQuebraLinha(configuracoes.WebServices().QuebradeLinha());
 }
 
 std::string NomeArquivoSeguro(const std::string& texto) {

@@ -20,6 +20,11 @@ namespace nfe {
 
 class TFiscalNFe;
 class TConfiguracoesNFe;
+class TGeradorOpcoes;
+
+// The component's writing options (alert format, accent and blank filters,
+// indentation, line-break replacement) given to a request's generator.
+void AplicarOpcoesGerador(const TConfiguracoesNFe& configuracoes, TGeradorOpcoes& opcoes);
 
 class TDFeWebService {
  public:

@@ -297,13 +297,47 @@ TEST(RetornosTest, DistributionUnpacksDocumentsWithinBounds) {
   EXPECT_THROW(DescompactarDocZip(grande, 1024 * 1024), EFiscalDFeException);
   EXPECT_THROW(DescompactarDocZip(CodificarBase64("não é gzip")), EFiscalDFeException);
 
-  TDistDFeInt pedido;
-  pedido.CNPJCPF = "12345678000195";
-  pedido.ultNSU = "4211";
-  EXPECT_NE(pedido.GerarXML().find("<distNSU><ultNSU>000000000004211</ultNSU></distNSU>"), std::string::npos);
-  pedido.NSU = "123456789012345";
-  EXPECT_NE(pedido.GerarXML().find("<consNSU><NSU>123456789012345</NSU></consNSU>"), std::string::npos)
-      << "NSUs are 64-bit";
+  // The request in its three forms.
+  struct Pedido {
+    const char* ultNSU;
+    const char* NSU;
+    const char* chave;
+    const char* trecho;
+    bool semAlertas;
+  };
+  const Pedido pedidos[] = {
+      {"4211", "", "", "<distNSU><ultNSU>000000000004211</ultNSU></distNSU>", true},
+      {"abc", "", "", "<distNSU><ultNSU>000000000000000</ultNSU></distNSU>", true},
+      {"", "000000000000057", "", "<consNSU><NSU>000000000000057</NSU></consNSU>", true},
+      {"", "123456789012345", "", "<consNSU><NSU>123456789012345</NSU></consNSU>", true},  // NSUs are 64-bit
+      {"", "", "35240112345678000195550010000000011123456789",
+       "<consChNFe><chNFe>35240112345678000195550010000000011123456789</chNFe></consChNFe>", true},
+      {"", "", "35240112345678000195550010000000011123456781",
+       "<consChNFe><chNFe>35240112345678000195550010000000011123456781</chNFe></consChNFe>", false},
+  };
+  for (const Pedido& p : pedidos) {
+    SCOPED_TRACE(p.trecho);
+    TDistDFeInt pedido("1.01", "xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "nfeDadosMsg", "consChNFe", "chNFe",
+                       true);
+    pedido.tpAmb = taHomologacao;
+    pedido.cUFAutor = 35;
+    pedido.CNPJCPF = "12345678000195";
+    pedido.ultNSU = p.ultNSU;
+    pedido.NSU = p.NSU;
+    pedido.chDFe = p.chave;
+    EXPECT_EQ(pedido.GerarXML(), p.semAlertas);
+    const std::string& xml = pedido.Gerador.ArquivoFormatoXML();
+    EXPECT_EQ(xml.rfind("<nfeDadosMsg><distDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\">"
+                        "<tpAmb>2</tpAmb><cUFAutor>35</cUFAutor><CNPJ>12345678000195</CNPJ>",
+                        0),
+              0u)
+        << xml;
+    EXPECT_NE(xml.find(std::string(p.trecho) + "</distDFeInt></nfeDadosMsg>"), std::string::npos) << xml;
+    if (!p.semAlertas) {
+      ASSERT_EQ(pedido.Gerador.ListaDeAlertas().size(), 1u);
+      EXPECT_NE(pedido.Gerador.ListaDeAlertas()[0].find("Chave do DFe inválida"), std::string::npos);
+    }
+  }
 }
 
 // The seeds of the reply readers' fuzz targets go through every reader,

@@ -39,8 +39,8 @@ class TWebServices {
   TNFeRecibo Recibo;
   TNFeConsulta Consulta;
   TNFeInutilizacao Inutilizacao;
-  TNFeEnvEvento EnvEvento;
   TNFeConsultaCadastro ConsultaCadastro;
+  TNFeEnvEvento EnvEvento;
   TAdministrarCSCNFCe AdministrarCSCNFCe;
   TDistribuicaoDFe DistribuicaoDFe;
   TNFeEnvioWebService EnvioWebService;

@@ -14,6 +14,7 @@
 #include "nfe_component/testing/componente_teste.h"
 #include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/util/assinatura_dfe.h"
+#include "nfe_component/util/chave_acesso.h"
 #include "nfe_component/webservices/conferencia_digest.h"
 #include "nfe_component/webservices/web_services.h"
 #include "nfe_component/writer/nfe_w.h"
@@ -347,6 +348,7 @@ TEST_F(WebServicesTest, FaultsAndMalformedRepliesSurfaceAsErrors) {
 TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeepsTheProcessedEvent) {
   const std::string caminho = pasta_ + "/nfce1.xml";
   std::ofstream(caminho) << XmlNFCe(1);
+  std::string protocoloAutorizacao;
   {
     // Another till authorised the note; this component only has the unsigned file.
     TFiscalNFe outro;
@@ -360,6 +362,7 @@ TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeeps
     std::filesystem::copy_file(caminho, copia);
     ASSERT_TRUE(outro.NotasFiscais().LoadFromFile(copia, false));
     ASSERT_TRUE(outro.Enviar(1, false, true));
+    protocoloAutorizacao = outro.NotasFiscais().Items(0).NFe().protNFe.nProt;
   }
   ASSERT_TRUE(nfe_.NotasFiscais().LoadFromFile(caminho, false));
   const std::string chave = nfe_.NotasFiscais().Items(0).NumID();
@@ -385,6 +388,12 @@ TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeeps
                                  erro))
       << erro << "\n" << item.RetInfEvento.XML;
   EXPECT_TRUE(std::filesystem::exists(item.RetInfEvento.NomeArquivo)) << item.RetInfEvento.NomeArquivo;
+  // The service keeps the answer, the processed document in its result.
+  const TRetEventoNFe& resposta = nfe_.WebServices().EnvEvento.RetEventoNFe;
+  EXPECT_EQ(resposta.cStat, 128);
+  ASSERT_EQ(resposta.retEvento.size(), 1u);
+  EXPECT_EQ(resposta.retEvento[0].XML, item.RetInfEvento.XML);
+  EXPECT_EQ(resposta.retEvento[0].NomeArquivo, item.RetInfEvento.NomeArquivo);
 
   // The situation query now reports the cancellation's protocol, and with
   // ExtrairEventos saves the event apart.
@@ -395,6 +404,25 @@ TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeeps
   EXPECT_EQ(nfe_.WebServices().Consulta.Protocolo, item.RetInfEvento.nProt);
   ASSERT_EQ(nfe_.WebServices().Consulta.procEventoNFe.size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(salvoNoEnvio)) << salvoNoEnvio;
+
+  // The same query for the note loaded from its file brings the note up to
+  // date and rewrites that file: from the authorisation's protocol unless
+  // cancelled notes are to be updated, then from the cancellation.
+  for (const bool atualizarCancelado : {false, true}) {
+    SCOPED_TRACE(atualizarCancelado ? "AtualizarXMLCancelado" : "authorisation kept");
+    std::ofstream(caminho, std::ios::trunc) << XmlNFCe(1);
+    nfe_.NotasFiscais().Clear();
+    ASSERT_TRUE(nfe_.NotasFiscais().LoadFromFile(caminho, false));
+    nfe_.Configuracoes().Geral().SetAtualizarXMLCancelado(atualizarCancelado);
+    ASSERT_TRUE(nfe_.Consultar());
+    const NotaFiscal& nota = nfe_.NotasFiscais().Items(0);
+    EXPECT_EQ(nfe_.WebServices().Consulta.Protocolo, item.RetInfEvento.nProt);
+    EXPECT_EQ(nota.cStat(), atualizarCancelado ? 101 : 100);
+    EXPECT_EQ(nota.NFe().protNFe.nProt, atualizarCancelado ? item.RetInfEvento.nProt : protocoloAutorizacao);
+    const std::string gravado = platform::ReadWholeFile(caminho);
+    EXPECT_NE(gravado.find("<nProt>" + nota.NFe().protNFe.nProt + "</nProt>"), std::string::npos)
+        << "the file it was loaded from is rewritten";
+  }
 }
 
 TEST_F(WebServicesTest, EventBatchLimitsAndMissingNotesAreRefused) {
@@ -453,6 +481,7 @@ TEST_F(LoteAssincronoTest, ReceiptIsPolledUntilProcessedWithTheConfiguredInterva
   EXPECT_EQ(pedidos[1].erros, "");
   EXPECT_EQ(pedidos[2].servico, "NFeRetAutorizacao4");
   EXPECT_GE(pedidos[2].recebido - pedidos[1].recebido, std::chrono::milliseconds(1000)) << "the interval was waited";
+  EXPECT_EQ(nfe_.WebServices().RetRecepcao.Resposta().ProtDFe.size(), 2u) << "the poller keeps the protocols";
   // The one-shot receipt query reads the same answer without touching notes.
   TNFeRecibo& recibo = nfe_.WebServices().Recibo;
   recibo.Recibo = nfe_.WebServices().Recepcao.Recibo;
@@ -778,6 +807,177 @@ TEST(EnvioGenericoTest, StarActionIsPostedEmptyAndNamesTheBodyNamespace) {
   EXPECT_EQ(acaoPostada, "");
   EXPECT_NE(envelope.find("<nfeDadosMsg xmlns=\"*\">"), std::string::npos) << envelope;
   EXPECT_EQ(envio.RespostaWS, "<ok>sim</ok>");
+}
+
+// One call of the template, posted through the component's transmit hook
+// (nothing leaves the machine): the envelope of each layout, the encoding of
+// an unsigned envelope, and what the transmit-error handler may decide.
+TEST(ChamadaModeloTest, EnvelopeEncodingAndTransmitErrorRulesOfOneCall) {
+  const std::string kResposta =
+      "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg>"
+      "<retConsStatServ versao=\"4.00\"><cStat>107</cStat><cUF>35</cUF></retConsStatServ></nfeResultMsg>"
+      "</soap:Body></soap:Envelope>";
+  struct Caso {
+    const char* nome;
+    TpcnVersaoDF versao;
+    std::vector<int> errosInternos;  // one per attempt; 0 answers
+    bool retentar;
+    bool tratado;
+    const char* erro;  // the message the call ends with; nullptr: it answers
+    size_t tentativas;
+  };
+  const Caso casos[] = {
+      {"4.00 answered", ve400, {0}, false, false, nullptr, 1},
+      {"3.10 answered", ve310, {0}, false, false, nullptr, 1},
+      {"internal error, no decision", ve400, {7}, false, false, "Erro ao Transmitir", 1},
+      {"socket time-out although a retry is asked", ve400, {10060}, true, false, "Connection Time Out", 1},
+      {"handled: an empty reply", ve400, {7}, false, true, "Erro ao obter resposta do webservice.", 1},
+      {"retried, then answered", ve400, {7, 0}, true, false, nullptr, 2},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TFiscalNFe nfe;
+    teste::ConfigurarPastas(nfe, teste::PastaTemporaria("modelo"));
+    nfe.Configuracoes().Geral().SetVersaoDF(caso.versao);
+    nfe.Configuracoes().WebServices().SetParamsTexto(
+        "[NFe_SP_H]\r\nNfeStatusServico_3.10=https://127.0.0.1:1/s3\r\nNfeStatusServico_4.00=https://127.0.0.1:1/s4\r\n");
+    std::vector<std::string> envelopes;
+    nfe.OnTransmit = [&](const std::string& dados, const std::string&, const std::string&, const std::string&,
+                         std::string& resposta, int& http, int& interno) {
+      interno = caso.errosInternos[std::min(envelopes.size(), caso.errosInternos.size() - 1)];
+      envelopes.push_back(dados);
+      resposta = interno == 0 ? kResposta : "";
+      http = interno == 0 ? 200 : 0;
+    };
+    nfe.OnTransmitError = [&](int, int, const std::string&, const std::string&, const std::string&, bool& retentar,
+                              bool& tratado) {
+      retentar = caso.retentar;
+      tratado = caso.tratado;
+    };
+    TNFeStatusServico& status = nfe.WebServices().StatusServico;
+    if (caso.erro == nullptr) {
+      EXPECT_TRUE(status.ExecutarServico());
+    } else {
+      EXPECT_EQ(Mensagem([&] { status.ExecutarServico(); }), caso.erro);
+    }
+    ASSERT_EQ(envelopes.size(), caso.tentativas);
+    const std::string& env = envelopes.back();
+    EXPECT_EQ(env.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope xmlns:xsi=", 0), 0u)
+        << "an unsigned envelope gains the declaration";
+    const std::string servico = std::string(kNamespaceNFe) + "/wsdl/" +
+                                (caso.versao == ve400 ? "NFeStatusServico4" : "NfeStatusServico2");
+    if (caso.versao == ve400) {
+      EXPECT_EQ(env.find("Header"), std::string::npos) << env;
+    } else {
+      EXPECT_NE(env.find("<soap12:Header><nfeCabecMsg xmlns=\"" + servico +
+                         "\"><cUF>35</cUF><versaoDados>3.10</versaoDados></nfeCabecMsg></soap12:Header>"),
+                std::string::npos)
+          << env;
+    }
+    EXPECT_NE(env.find("<soap12:Body><nfeDadosMsg xmlns=\"" + servico + "\"><consStatServ"), std::string::npos);
+    EXPECT_EQ(status.ElementoCabecalho, "nfeCabecMsg");
+    EXPECT_EQ(nfe.Status(), 0);
+  }
+}
+
+// The service namespace and SOAP action each service posts, by layout, state,
+// model and emission form (the services table gives only addresses here).
+TEST(ServicoEAcaoTest, EachServiceNamesItsNamespaceAndActionByLayoutAndState) {
+  const std::string w = std::string(kNamespaceNFe) + "/wsdl/";
+  enum Servico { kStatus, kConsulta, kInutilizacao, kCadastro, kCsc };
+  struct Caso {
+    const char* nome;
+    Servico servico;
+    const char* uf;
+    TpcnVersaoDF versao;
+    TpcnModeloDF modelo;
+    std::string namespaceEsperado;
+    std::string acaoEsperada;
+    bool cabecalho;
+  };
+  const Caso casos[] = {
+      {"status BA 3.10", kStatus, "BA", ve310, moNFe, w + "NfeStatusServico", w + "NfeStatusServico/NfeStatusServicoNF",
+       true},
+      {"status SP 3.10", kStatus, "SP", ve310, moNFe, w + "NfeStatusServico2", w + "NfeStatusServico2", true},
+      {"status BA NFC-e 3.10", kStatus, "BA", ve310, moNFCe, w + "NfeStatusServico2", w + "NfeStatusServico2", true},
+      {"status BA 4.00", kStatus, "BA", ve400, moNFe, w + "NFeStatusServico4", w + "NFeStatusServico4/nfeStatusServicoNF",
+       false},
+      {"query BA 3.10", kConsulta, "BA", ve310, moNFe, w + "NfeConsulta", w + "NfeConsulta", true},
+      {"query SP 3.10", kConsulta, "SP", ve310, moNFe, w + "NfeConsulta2", w + "NfeConsulta2", true},
+      {"query SP 4.00", kConsulta, "SP", ve400, moNFe, w + "NFeConsultaProtocolo4",
+       w + "NFeConsultaProtocolo4/nfeConsultaNF", false},
+      {"voiding BA 3.10", kInutilizacao, "BA", ve310, moNFe, w + "NfeInutilizacao", w + "NfeInutilizacao/NfeInutilizacao",
+       true},
+      {"voiding SP 3.10", kInutilizacao, "SP", ve310, moNFe, w + "NfeInutilizacao2", w + "NfeInutilizacao2", true},
+      {"voiding SP 4.00", kInutilizacao, "SP", ve400, moNFe, w + "NFeInutilizacao4",
+       w + "NFeInutilizacao4/nfeInutilizacaoNF", false},
+      {"register SP 3.10", kCadastro, "SP", ve310, moNFe, w + "CadConsultaCadastro2", w + "CadConsultaCadastro2", true},
+      {"register SP 4.00", kCadastro, "SP", ve400, moNFe, w + "CadConsultaCadastro4",
+       w + "CadConsultaCadastro4/consultaCadastro", false},
+      {"CSC SP 4.00 keeps its header", kCsc, "SP", ve400, moNFCe, w + "CscNFCe", w + "CscNFCe/admCscNFCe", true},
+  };
+  std::string tabela;
+  for (const char* modelo : {"NFe", "NFCe"}) {
+    for (const char* uf : {"BA", "SP"}) {
+      tabela += std::string("[") + modelo + "_" + uf + "_H]\r\n";
+      for (const char* servico : {"NfeStatusServico", "NfeConsultaProtocolo", "NfeInutilizacao", "NfeConsultaCadastro"}) {
+        for (const char* v : {"3.10", "4.00"}) tabela += std::string(servico) + "_" + v + "=https://127.0.0.1:1/x\r\n";
+      }
+      tabela += "AdministrarCSCNFCe_1.00=https://127.0.0.1:1/csc\r\n";
+    }
+  }
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TFiscalNFe nfe;
+    teste::ConfigurarPastas(nfe, teste::PastaTemporaria("acoes"));
+    teste::ConfigurarCertificado(nfe);
+    auto& c = nfe.Configuracoes();
+    c.Geral().SetVersaoDF(caso.versao);
+    c.Geral().SetModeloDF(caso.modelo);
+    c.WebServices().SetUF(caso.uf);
+    c.WebServices().SetParamsTexto(tabela);
+    std::string envelope, acao;
+    nfe.OnTransmit = [&](const std::string& dados, const std::string&, const std::string& soapAction,
+                         const std::string&, std::string& resposta, int& http, int& interno) {
+      envelope = dados;
+      acao = soapAction;
+      resposta.clear();  // nothing to read: the call ends there
+      http = 200;
+      interno = 0;
+    };
+    TWebServices& ws = nfe.WebServices();
+    auto chamar = [&] {
+      switch (caso.servico) {
+        case kStatus: ws.StatusServico.ExecutarServico(); break;
+        case kConsulta:
+          ws.Consulta.SetNFeChave(MontarChaveAcesso(c.WebServices().UFCodigo(), platform::EncodeDateTime(2024, 5, 2),
+                                                    teste::kCnpjCertificado, 1, 1, 1, 12345678, 55, -1));
+          ws.Consulta.ExecutarServico();
+          break;
+        case kInutilizacao:
+          ws.Inutiliza(teste::kCnpjCertificado, "Numeracao pulada por falha no sistema", 2024, 55, 1, 5, 7);
+          break;
+        case kCadastro:
+          ws.ConsultaCadastro.CNPJ = teste::kCnpjCertificado;
+          ws.ConsultaCadastro.ExecutarServico();
+          break;
+        case kCsc:
+          ws.AdministrarCSCNFCe.raizCNPJ = "12345678";
+          ws.AdministrarCSCNFCe.indOp = 1;
+          ws.AdministrarCSCNFCe.ExecutarServico();
+          break;
+      }
+    };
+    EXPECT_EQ(Mensagem(chamar).rfind("Erro ao obter resposta do webservice.", 0), 0u);
+    EXPECT_EQ(acao, caso.acaoEsperada);
+    EXPECT_NE(envelope.find("<soap12:Body><nfeDadosMsg xmlns=\"" + caso.namespaceEsperado + "\">"), std::string::npos)
+        << envelope;
+    EXPECT_EQ(envelope.find("<soap12:Header>") != std::string::npos, caso.cabecalho) << envelope;
+    if (caso.servico == kInutilizacao) {
+      EXPECT_EQ(envelope.rfind("<soap12:Envelope ", 0), 0u) << "a signed envelope is posted as built";
+      EXPECT_TRUE(XMLEstaAssinado(envelope));
+    }
+  }
 }
 
 TEST(ConsultaCadastroTest, MatoGrossoWrapsTheRequestAndTheNextStateDoesNot) {

@@ -311,6 +311,39 @@ TEST(TNFeWProdTest, MedicinesVehiclesAndFuel) {
                             "<vPart>10.00</vPart><UFCons/></comb>"));
   EXPECT_TRUE(Contem(s.alertas, "/UFCons(Sigla da UF de consumo) - Nenhum valor informado."));
   EXPECT_TRUE(Contem(s.alertas, "ID:L120/UFcons(Sigla da UF de consumo) - Conteúdo inválido."));
+
+  // Below layout 2.00 the vehicle's displacement and traction carry their old
+  // tags, and a fuel with the old ICMS values takes the old shape.
+  TNFe antiga;
+  DocumentoMinimo(antiga, 1.10);
+  TProd& a = antiga.det[0].prod;
+  a.veicProd.chassi = "9BWZZZ377VT004251";
+  a.veicProd.cilin = "1600";
+  a.veicProd.CMT = "000001500";
+  a.comb.cProdANP = 320102001;
+  a.comb.pMixGN = C("1.5");
+  a.comb.UFCons = "SP";
+  a.comb.CIDE.vCIDE = C("1");
+  a.comb.ICMSComb.vBCICMS = C("100");
+  a.comb.ICMSComb.vICMS = C("18");
+  a.comb.ICMSInter.vICMSSTDest = C("2");
+  a.comb.ICMSCons.UFcons = "RJ";
+  const Saida v = Escrever(antiga);
+  EXPECT_TRUE(Contem(v.xml, "<pot/><CM3>1600</CM3>")) << Trecho(v.xml, "<veicProd>", "</veicProd>");
+  EXPECT_TRUE(Contem(v.xml, "<CMKG>000001500</CMKG>"));
+  EXPECT_FALSE(Contem(v.xml, "<cilin>"));
+  EXPECT_TRUE(Contem(v.xml, "<comb><cProdANP>320102001</cProdANP><pMixGN>1.5000</pMixGN>"
+                            "<CIDE><qBCProd>0.0000</qBCProd><vAliqProd>0.0000</vAliqProd><vCIDE>1.00</vCIDE></CIDE>"
+                            "<ICMSComb><vBCICMS>100.00</vBCICMS><vICMS>18.00</vICMS><vBCICMSST>0.00</vBCICMSST>"
+                            "<vICMSST>0.00</vICMSST></ICMSComb>"
+                            "<ICMSInter><vBCICMSSTDest>0.00</vBCICMSSTDest><vICMSSTDest>2.00</vICMSSTDest></ICMSInter>"
+                            "<ICMSCons><vBCICMSSTCons>0.00</vBCICMSSTCons><vICMSSTCons>0.00</vICMSSTCons>"
+                            "<UFCons>RJ</UFCons></ICMSCons></comb>"))
+      << Trecho(v.xml, "<comb>", "</comb>");
+  // The same fuel without the old values keeps the current shape in that layout.
+  a.comb.ICMSComb = TICMSComb();
+  a.comb.ICMSInter = TICMSInter();
+  EXPECT_TRUE(Contem(Escrever(antiga).xml, "<pMixGN>1.5000</pMixGN><UFCons>SP</UFCons><CIDE>"));
 }
 
 TEST(TNFeWImpostoTest, IpiRules) {

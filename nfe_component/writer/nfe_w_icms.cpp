@@ -409,22 +409,11 @@ void TNFeW::EscritorICMS::Grupo61() {
 }
 
 void TNFeW::EscritorICMS::GrupoSN() {
-  struct Grupo {
-    const char* nome;
-    const char* id;
-  };
-  Grupo g{"ICMSSN", "N"};
-  switch (icms_.CSOSN) {
-    case csosn101: g = {"ICMSSN101", "N10c"}; break;
-    case csosn102: case csosn103: case csosn300: case csosn400: g = {"ICMSSN102", "N10d"}; break;
-    case csosn201: g = {"ICMSSN201", "N10e"}; break;
-    case csosn202: case csosn203: g = {"ICMSSN202", "N10f"}; break;
-    case csosn500: g = {"ICMSSN500", "N10g"}; break;
-    case csosn900: g = {"ICMSSN900", "N10h"}; break;
-    default: break;
-  }
-  const std::string nome = g.nome;
-  w_.Grupo(nome, g.id);
+  // The group's name and ID follow the Simples Nacional code: "ICMSSN102"
+  // and "N10d" for 102, 103, 300 and 400, and so on; the bare "ICMSSN", "N"
+  // without a code.
+  const std::string nome = "ICMSSN" + CSOSNIcmsToGrupo(icms_.CSOSN);
+  w_.Grupo(nome, ("N" + CSOSNIcmsToIdTXT(icms_.CSOSN)).c_str());
   const bool origOpcional = nome == "ICMSSN102" || nome == "ICMSSN900";
   Orig(origOpcional ? 0 : 1);
   Csosn();
@@ -488,29 +477,29 @@ void TNFeW::GerarICMS(int i) {
     return;
   }
   const char* nome = "ICMS";
-  const char* id = "N";
   switch (cst) {
-    case cst00: nome = "ICMS00"; id = "N02"; break;
-    case cst10: nome = "ICMS10"; id = "N03"; break;
-    case cst20: nome = "ICMS20"; id = "N04"; break;
-    case cst30: nome = "ICMS30"; id = "N05"; break;
-    case cst40: case cst41: case cst50: nome = "ICMS40"; id = "N06"; break;
-    case cst51: nome = "ICMS51"; id = "N07"; break;
-    case cst60: nome = "ICMS60"; id = "N08"; break;
-    case cst70: nome = "ICMS70"; id = "N09"; break;
-    case cst90: nome = "ICMS90"; id = "N12"; break;
-    case cstPart10: case cstPart90: nome = "ICMSPart"; id = "N10a"; break;
-    case cstRep41: nome = "ICMSST"; id = "N10b"; break;
-    case cstRep60: nome = Versao(4.00) ? "ICMSST" : "ICMS60"; id = "N10b"; break;
-    case cst02: nome = "ICMS02"; id = "N13"; break;
-    case cst15: nome = "ICMS15"; id = "N14"; break;
-    case cst53: nome = "ICMS53"; id = "N15"; break;
-    case cst61: nome = "ICMS61"; id = "N16"; break;
-    case cst80: nome = "ICMS80"; id = "N10"; break;
-    case cst81: nome = "ICMS81"; id = "N11"; break;
+    case cst00: nome = "ICMS00"; break;
+    case cst10: nome = "ICMS10"; break;
+    case cst20: nome = "ICMS20"; break;
+    case cst30: nome = "ICMS30"; break;
+    case cst40: case cst41: case cst50: nome = "ICMS40"; break;
+    case cst51: nome = "ICMS51"; break;
+    case cst60: nome = "ICMS60"; break;
+    case cst70: nome = "ICMS70"; break;
+    case cst90: nome = "ICMS90"; break;
+    case cstPart10: case cstPart90: nome = "ICMSPart"; break;
+    case cstRep41: nome = "ICMSST"; break;
+    case cstRep60: nome = Versao(4.00) ? "ICMSST" : "ICMS60"; break;
+    case cst02: nome = "ICMS02"; break;
+    case cst15: nome = "ICMS15"; break;
+    case cst53: nome = "ICMS53"; break;
+    case cst61: nome = "ICMS61"; break;
+    case cst80: nome = "ICMS80"; break;
+    case cst81: nome = "ICMS81"; break;
     default: break;  // 45, not informed, "91" and "SN": the bare ICMS group
   }
-  Grupo(nome, id);
+  // The ID is the situation's layout record: "N02" for 00 ... "N" for the bare group.
+  Grupo(nome, ("N" + CSTICMSToIdTXT(cst)).c_str());
   e.Orig();
   e.Cst();
   switch (cst) {

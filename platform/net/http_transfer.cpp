@@ -295,6 +295,8 @@ void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
     std::lock_guard<std::mutex> lock(mutex_);
     multi_ = nullptr;
   }
+  // The abort was this exchange's: the transfer serves the next one again.
+  if (result == CURLE_ABORTED_BY_CALLBACK) abort_ = false;
   // A connection left in the middle of an exchange (aborted, timed out) must
   // not serve the next one.
   if (result != CURLE_OK) curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
@@ -306,6 +308,12 @@ void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
   long status = 0;
   curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
   response.status = status;
+  long headerBytes = 0;
+  curl_off_t bodyBytes = 0;
+  curl_easy_getinfo(e, CURLINFO_REQUEST_SIZE, &headerBytes);
+  curl_easy_getinfo(e, CURLINFO_SIZE_UPLOAD_T, &bodyBytes);
+  response.requestSent = status != 0 || (headerBytes > 0 && (request.method == "GET" ||
+                                                             bodyBytes >= static_cast<curl_off_t>(request.body.size())));
   response.curlCode = static_cast<int>(result);
   response.failure = sink.exceeded ? HttpFailure::kResponseTooLarge : Classify(result);
   if (result != CURLE_OK) {

@@ -85,6 +85,11 @@ struct HttpResponse {
   HttpFailure failure = HttpFailure::kNone;
   int curlCode = 0;
   std::string error;    // libcurl's description; empty on success
+  // The whole request (headers and body) went out on a connection: a failure
+  // after that (no answer in time, the connection lost while waiting) leaves
+  // the peer possibly holding it. False when it failed before (no connection,
+  // no name, the TLS handshake, the address refused).
+  bool requestSent = false;
 };
 
 class HttpTransfer {
@@ -98,7 +103,8 @@ class HttpTransfer {
   // are reported there (failure != kNone), never thrown. One exchange at a
   // time per transfer; Abort may come from any thread.
   void Execute(const HttpRequest& request, HttpResponse& response);
-  // Makes the running (or the next) exchange fail at once as kAborted.
+  // Makes the running (or the next) exchange fail at once as kAborted; the
+  // exchanges after that one run as usual.
   void Abort();
 
  private:

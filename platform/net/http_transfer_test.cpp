@@ -60,17 +60,22 @@ TEST(HttpTransferTest, FailuresAreClassified) {
     std::function<void(FakeServer&, HttpRequest&)> preparar;
     bool https;
     HttpFailure falha;
+    // The request went out whole before the failure; unset: not looked at
+    // (a time-out may come before or after, as the machine's load has it).
+    std::optional<bool> enviado;
   };
   const std::vector<Caso> casos = {
       {"refused", [&](FakeServer&, HttpRequest& r) { r.url = recusado.HttpUrl() + "/"; }, false,
-       HttpFailure::kConnectionRefused},
+       HttpFailure::kConnectionRefused, false},
       {"dropped",
-       [](FakeServer& s, HttpRequest&) {
-         ScriptedReply r;
-         r.dropConnection = true;
-         s.SetDefaultReply(r);
+       [](FakeServer& s, HttpRequest& r) {
+         ScriptedReply queda;
+         queda.dropConnection = true;
+         s.SetDefaultReply(queda);
+         r.method = "POST";
+         r.body = std::string(100000, 'x');
        },
-       false, HttpFailure::kConnectionLost},
+       false, HttpFailure::kConnectionLost, true},
       {"silent peer",
        [](FakeServer& s, HttpRequest& r) {
          // The reply would come long after the time-out (Stop cuts the wait short).
@@ -79,16 +84,16 @@ TEST(HttpTransferTest, FailuresAreClassified) {
          s.SetDefaultReply(lento);
          r.timeoutMs = 1000;
        },
-       false, HttpFailure::kTimeOut},
-      {"unknown CA", [](FakeServer&, HttpRequest&) {}, true, HttpFailure::kServerCertificate},
+       false, HttpFailure::kTimeOut, std::nullopt},
+      {"unknown CA", [](FakeServer&, HttpRequest&) {}, true, HttpFailure::kServerCertificate, false},
       {"trusted CA", [&](FakeServer&, HttpRequest& r) { r.caFile = certs.caCert.string(); }, true,
-       HttpFailure::kNone},
+       HttpFailure::kNone, true},
       {"TLS hook refuses",
        [&](FakeServer&, HttpRequest& r) {
          r.caFile = certs.caCert.string();
          r.configureTls = [](void*) { return false; };
        },
-       true, HttpFailure::kTls},
+       true, HttpFailure::kTls, false},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -104,6 +109,9 @@ TEST(HttpTransferTest, FailuresAreClassified) {
     transfer.Execute(request, response);
     EXPECT_EQ(response.failure, caso.falha) << response.error;
     EXPECT_EQ(response.error.empty(), caso.falha == HttpFailure::kNone);
+    if (caso.enviado) {
+      EXPECT_EQ(response.requestSent, *caso.enviado);
+    }
     server.Stop();
   }
 }
@@ -168,8 +176,13 @@ TEST(HttpTransferTest, AbortEndsARunningExchange) {
   transfer.Execute(request, response);
   abortar.join();
   EXPECT_EQ(response.failure, HttpFailure::kAborted);
+  EXPECT_TRUE(response.requestSent) << "aborted while the reply was awaited";
   // Ended by the abort, not by the reply (generous for a loaded machine).
   EXPECT_LT(std::chrono::steady_clock::now() - inicio, 90s);
+  // The abort was that exchange's: the next one is answered.
+  server.SetDefaultReply(ScriptedReply{});
+  transfer.Execute(request, response);
+  EXPECT_EQ(response.failure, HttpFailure::kNone) << response.error;
   server.Stop();
 }
 

@@ -27,6 +27,7 @@ FabricasWorkers FabricasDoModulo(TDmZozerirorad& dm) {
     // worker points it at the synchronisation log).
     shared::omie::TOmieInterface& omie = dm.OmieSync();
     try {
+      omie.SetBplAtiva(inicio.pastaPrograma.string());
       omie.SetTransporte(LerTransporteOmie(inicio.pastaPrograma));
       omie.GetAtivoOmie();
       omie.Inicializar(dm.funcLocal(), false, "");

@@ -42,6 +42,8 @@ LinhaComando LerLinhaComando(int argc, const char* const* argv, const std::files
   return linha;
 }
 
+bool InstanciaAberta(platform::SingleInstance& instancia) { return !instancia.Adquirir(); }
+
 int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   // Released on every way out, exceptions included.
   platform::TSystemCritical critico(*servicos.keepAwake);
@@ -55,7 +57,8 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   struct EsquecerProcessador {
     ~EsquecerProcessador() { shared::rest::DefinirProcessadorDeMensagens({}, {}); }
   } esquecerProcessador;
-  if (!servicos.instancia->Adquirir()) return 0;
+  // A second start ends at once: no window, nothing logged, the running one untouched.
+  if (InstanciaAberta(*servicos.instancia)) return 0;
   // The per-user claim does not see another OS user's instance; with a shared
   // run-time folder both would work one queue and write the same counters.
   std::optional<platform::InstallationClaim> instalacao;

@@ -72,6 +72,11 @@ inline constexpr char kSegundaInstanciaInstalacao[] =
 // user of the installation runs uplinker: it does not run then.
 inline constexpr char kInstanciaNaoVerificada[] = "uplinker: o Zozerirorad Varejon não foi aberto: ";
 
+// True when another uplinker of this user session runs: the claim on the
+// main window's class and caption ("TFPrincipal", "Zozerirorad Varejon") is
+// held. False when this run now holds it.
+bool InstanciaAberta(platform::SingleInstance& instancia);
+
 // Exit code of a run that could not open its database.
 inline constexpr int kSaidaSemBanco = 2;
 // Exit code of a start that could not check the installation-wide claim.

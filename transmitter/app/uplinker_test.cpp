@@ -1212,7 +1212,8 @@ TEST_F(UplinkerAutorizacaoRetidaNfceTest, AnAuthorisationNotStoredIsSaidInTheWin
 // A sale cancelled after its authorisation whose note holds no XML (as the
 // demo's note 124 did): no cancellation can leave, and the Cancelados tile
 // of the counters view says which note, why and what to do; the note log
-// says it once.
+// says it once. A note of a sale cancelled after the window in which the
+// worker cancels is said there too, with what to do.
 class UplinkerCancelamentoNfceTest : public UplinkerAvisoNfceTest {
  protected:
   void PrepararCancelada() {
@@ -1231,6 +1232,15 @@ class UplinkerCancelamentoNfceTest : public UplinkerAvisoNfceTest {
               " NTFI_DTA_EMISSAO, NTFI_NUM_PROTOCOLO_NFE, NTFI_COD_STATUS) VALUES (1, 1, 1, 3, 124, 1, 4, 1, 0,"
               " :QUANDO, :QUANDO, '135240000000124', 100)",
               {{"QUANDO", platform::db::Timestamp{shared::TFuncoes::DataServidor(conexao, true) - 1.0 / 24}}});
+    // Another sale cancelled two days after its note was authorised: past
+    // the window in which the worker cancels.
+    t.Execute("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_STATUS_ID, PDFT_OMIE_STATUS_ID)"
+              " VALUES (5, 1, 4, 0)");
+    t.Execute("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_TIPO_NFE, NTFI_SITUACAO_NFE, NTFI_NUMERO_NOTA,"
+              " NTFI_SERIE_NOTA, NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA, NTFI_ORIGEM_NOTA, NTFI_DTA_CADASTRO,"
+              " NTFI_DTA_EMISSAO, NTFI_NUM_PROTOCOLO_NFE, NTFI_COD_STATUS) VALUES (2, 1, 1, 3, 125, 1, 5, 1, 0,"
+              " :QUANDO, :QUANDO, '135240000000125', 100)",
+              {{"QUANDO", platform::db::Timestamp{shared::TFuncoes::DataServidor(conexao, true) - 2}}});
     t.Commit();
     EscreverIni(banco_->File().string());
     platform::IniFile servicos;
@@ -1249,7 +1259,11 @@ TEST_F(UplinkerCancelamentoNfceTest, ACancellationThatCannotLeaveIsSaidOnTheCanc
     janela.ExecutarMenu("imgDashboard");
     if (QWidget* dashboard = janela.FormFilho()) {
       auto* tile = dashboard->findChild<QLabel*>("lblAvisoSefazCancelados");
-      visivel = EsperarAte([&] { return tile->isVisible(); }, 45000);
+      visivel = EsperarAte(
+          [&] {
+            return tile->isVisible() && tile->text().contains("NFC-e 124") && tile->text().contains("NFC-e 125");
+          },
+          45000);
       texto = tile->text();
       Fotografar(&janela, "uplinker_cancelamento_nfce.png");
     }
@@ -1258,7 +1272,10 @@ TEST_F(UplinkerCancelamentoNfceTest, ACancellationThatCannotLeaveIsSaidOnTheCanc
   ASSERT_TRUE(visivel);
   for (const char* trecho : {"A venda da NFC-e 124 foi cancelada, mas a nota continua autorizada na SEFAZ",
                              "Motivo: ", "O que fazer: o cancelamento precisa do XML autorizado",
-                             "Nova tentativa às "}) {
+                             "Nova tentativa às ",
+                             "A venda da NFC-e 125 foi cancelada, mas a nota continua autorizada na SEFAZ, e passou "
+                             "o prazo em que o uplinker a cancela",
+                             "O que fazer: cancele a NFC-e no portal da SEFAZ do estado"}) {
     EXPECT_NE(texto.indexOf(QString::fromUtf8(trecho)), -1) << trecho << "\n" << texto.toStdString();
   }
   EXPECT_EQ(texto.indexOf('\r'), -1);

@@ -1,12 +1,16 @@
 #include "transmitter/core/ativacao_dashboard.h"
 
-#include "shared/dashboard/acesso_dashboard.h"
-
 namespace transmitter {
 
 bool AtivarDashboard(shared::TFuncoes& funcoes, shared::dashboard::TDashboardInterface& cliente) {
   shared::dashboard::TAcessoDashboard acesso(&funcoes);
   if (!acesso.AtivoDashboard()) return false;
+  ConfigurarDashboard(acesso, funcoes, cliente);
+  return true;
+}
+
+void ConfigurarDashboard(shared::dashboard::TAcessoDashboard& acesso, const shared::TFuncoes& funcoes,
+                         shared::dashboard::TDashboardInterface& cliente) {
   acesso.CarregarConfiguracaoDashboard();
   shared::dashboard::TDashboardConfig config;
   config.server = acesso.Server();
@@ -15,7 +19,6 @@ bool AtivarDashboard(shared::TFuncoes& funcoes, shared::dashboard::TDashboardInt
   config.empresaId = funcoes.Emp_ID();
   config.lojaId = acesso.EmpresaAutorizada();
   cliente.SetConfig(config);
-  return true;
 }
 
 }  // namespace transmitter

@@ -4,6 +4,7 @@
 // time-out of the access settings, the company and its store id).
 #pragma once
 
+#include "shared/dashboard/acesso_dashboard.h"
 #include "shared/dashboard/dashboard_interface.h"
 #include "shared/funcoes/funcoes.h"
 
@@ -13,5 +14,11 @@ namespace transmitter {
 // configured. Throws shared::dashboard::EAcessoDashboard when the access
 // settings cannot be read (no connection, no type-40 row).
 bool AtivarDashboard(shared::TFuncoes& funcoes, shared::dashboard::TDashboardInterface& cliente);
+
+// Loads the access settings of `acesso` (whose AtivoDashboard has answered
+// true) and hands the client its server, token and time-out, the helper's
+// company and the authorised store. Throws as AtivarDashboard.
+void ConfigurarDashboard(shared::dashboard::TAcessoDashboard& acesso, const shared::TFuncoes& funcoes,
+                         shared::dashboard::TDashboardInterface& cliente);
 
 }  // namespace transmitter

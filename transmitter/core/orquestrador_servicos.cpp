@@ -93,11 +93,12 @@ bool OrquestradorServicos::Criar(Referencia referencia, const FabricaWorker& fab
   if (!worker) return false;
   ServiceWorker* bruto = worker.get();
   std::weak_ptr<bool> vivo = vivo_;
-  bruto->SetOnTerminate([this, referencia, bruto, vivo] {
+  const Notificacao notificacao = NotificacaoDe(referencia);
+  bruto->SetOnTerminate([this, notificacao, bruto, vivo] {
     const std::shared_ptr<bool> ainda = vivo.lock();
     if (!ainda || !*ainda) return;
     try {
-      Terminou(referencia, bruto);
+      (this->*notificacao)(bruto);
     } catch (const std::exception& e) {
       if (config_.aoExcecao) config_.aoExcecao(e.what());
     } catch (...) {
@@ -109,6 +110,22 @@ bool OrquestradorServicos::Criar(Referencia referencia, const FabricaWorker& fab
   bruto->Start();
   GravarLog("#" + nomeLog + " - iniciado:" + std::to_string(bruto->ThreadId()) + "#");
   return true;
+}
+
+OrquestradorServicos::Notificacao OrquestradorServicos::NotificacaoDe(Referencia referencia) {
+  switch (referencia) {
+    case Referencia::kNfce:
+      return &OrquestradorServicos::NfceTerminate;
+    case Referencia::kOmieNfce:
+      return &OrquestradorServicos::NfceOmieTerminate;
+    case Referencia::kSyncOmie:
+      return &OrquestradorServicos::SyncOmieTerminate;
+    case Referencia::kSaib:
+      return &OrquestradorServicos::SaibTerminate;
+    case Referencia::kDashboard:
+      return &OrquestradorServicos::DashboardTerminate;
+  }
+  return &OrquestradorServicos::NfceTerminate;
 }
 
 void OrquestradorServicos::Terminou(Referencia referencia, ServiceWorker* worker) {

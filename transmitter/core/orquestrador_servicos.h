@@ -159,6 +159,17 @@ class OrquestradorServicos {
   };
   static size_t Index(Referencia referencia) { return static_cast<size_t>(referencia); }
   bool Criar(Referencia referencia, const FabricaWorker& fabrica, InicioWorker inicio, const std::string& nomeLog);
+  // The end notifications, one per reference: each logs its "finalizado"
+  // line with the worker's thread id, clears the reference and updates the
+  // tray icon.
+  void NfceTerminate(ServiceWorker* worker) { Terminou(Referencia::kNfce, worker); }
+  void NfceOmieTerminate(ServiceWorker* worker) { Terminou(Referencia::kOmieNfce, worker); }
+  void SyncOmieTerminate(ServiceWorker* worker) { Terminou(Referencia::kSyncOmie, worker); }
+  void SaibTerminate(ServiceWorker* worker) { Terminou(Referencia::kSaib, worker); }
+  void DashboardTerminate(ServiceWorker* worker) { Terminou(Referencia::kDashboard, worker); }
+  // The end notification attached to a worker of `referencia`.
+  using Notificacao = void (OrquestradorServicos::*)(ServiceWorker*);
+  static Notificacao NotificacaoDe(Referencia referencia);
   void Terminou(Referencia referencia, ServiceWorker* worker);
   void IniciarPendentes();
   // True (and the start is remembered) when a worker of the service is still

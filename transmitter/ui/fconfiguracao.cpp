@@ -17,15 +17,18 @@ TFConfiguracao::TFConfiguracao(TDmZozerirorad& dm, platform::Dialogs& dialogs, Q
   auto* grupo = new QGroupBox("Iniciar automaticamente", this);
   auto* colunas = new QVBoxLayout(grupo);
   Corpo()->addWidget(grupo);
-  chkIniciarNFCe = Switch("chkIniciarNFCe", "Envio de NFC-e", [this](bool v) { dm_.GravarStart(kStartEnvioNfce, v); });
+  chkIniciarNFCe = Switch("chkIniciarNFCe", "Envio de NFC-e", &TFConfiguracao::chkIniciarNFCeOn,
+                          &TFConfiguracao::chkIniciarNFCeOff);
   chkIniciarSincronismoOmie = Switch("chkIniciarSincronismoOmie", "Sincronismo dados Omie",
-                                     [this](bool v) { dm_.GravarStart(kStartSyncOmie, v); });
+                                     &TFConfiguracao::chkIniciarSincronismoOmieOn,
+                                     &TFConfiguracao::chkIniciarSincronismoOmieOff);
   chkIniciarSincronismoSaib = Switch("chkIniciarSincronismoSaib", "Sincronismo SaibWeb       ",
-                                     [this](bool v) { dm_.GravarStart(kStartSyncSaib, v); });
+                                     &TFConfiguracao::chkIniciarSincronismoSaibOn,
+                                     &TFConfiguracao::chkIniciarSincronismoSaibOff);
   chkIniciarDashboard = Switch("chkIniciarDashboard", QString::fromUtf8("Sincronização Dashboard   "),
-                               [this](bool v) { dm_.GravarStart(kStartSyncDashboard, v); });
+                               &TFConfiguracao::chkIniciarDashboardOn, &TFConfiguracao::chkIniciarDashboardOff);
   chkIniciarComWindows = Switch("chkIniciarComWindows", "Zozerirorad com Windows",
-                                [this](bool v) { dm_.ConfigurarIniciarComWindows(v); });
+                                &TFConfiguracao::chkIniciarComWindowsOn, &TFConfiguracao::chkIniciarComWindowsOff);
   for (QCheckBox* chk : {chkIniciarNFCe, chkIniciarSincronismoOmie, chkIniciarSincronismoSaib, chkIniciarDashboard,
                          chkIniciarComWindows}) {
     colunas->addWidget(chk);
@@ -49,12 +52,13 @@ TFConfiguracao::TFConfiguracao(TDmZozerirorad& dm, platform::Dialogs& dialogs, Q
   QObject::connect(Button1, &QPushButton::clicked, this, [this] { Protegido(dm_, [this] { Button1Click(); }); });
 }
 
-QCheckBox* TFConfiguracao::Switch(const char* nome, const QString& texto, const std::function<void(bool)>& evento) {
+QCheckBox* TFConfiguracao::Switch(const char* nome, const QString& texto, void (TFConfiguracao::*on)(),
+                                  void (TFConfiguracao::*off)()) {
   auto* chk = new QCheckBox(texto, this);
   chk->setObjectName(nome);
   // toggled fires only on a change of state, also when code sets it.
-  QObject::connect(chk, &QCheckBox::toggled, this, [this, evento](bool ligado) {
-    Protegido(dm_, [&] { evento(ligado); });
+  QObject::connect(chk, &QCheckBox::toggled, this, [this, on, off](bool ligado) {
+    Protegido(dm_, [&] { (this->*(ligado ? on : off))(); });
   });
   return chk;
 }

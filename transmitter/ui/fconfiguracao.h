@@ -25,8 +25,20 @@ class TFConfiguracao : public JanelaEmbutida {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  QCheckBox* Switch(const char* nome, const QString& texto, const std::function<void(bool)>& evento);
+  QCheckBox* Switch(const char* nome, const QString& texto, void (TFConfiguracao::*on)(),
+                   void (TFConfiguracao::*off)());
   void Button1Click();
+  // Each switch's on- and off-event stores its new state at once.
+  void chkIniciarNFCeOn() { dm_.GravarStart(kStartEnvioNfce, true); }
+  void chkIniciarNFCeOff() { dm_.GravarStart(kStartEnvioNfce, false); }
+  void chkIniciarSincronismoOmieOn() { dm_.GravarStart(kStartSyncOmie, true); }
+  void chkIniciarSincronismoOmieOff() { dm_.GravarStart(kStartSyncOmie, false); }
+  void chkIniciarSincronismoSaibOn() { dm_.GravarStart(kStartSyncSaib, true); }
+  void chkIniciarSincronismoSaibOff() { dm_.GravarStart(kStartSyncSaib, false); }
+  void chkIniciarDashboardOn() { dm_.GravarStart(kStartSyncDashboard, true); }
+  void chkIniciarDashboardOff() { dm_.GravarStart(kStartSyncDashboard, false); }
+  void chkIniciarComWindowsOn() { dm_.ConfigurarIniciarComWindows(true); }
+  void chkIniciarComWindowsOff() { dm_.ConfigurarIniciarComWindows(false); }
 
   TDmZozerirorad& dm_;
   shared::TFuncoes FFuncoes;

@@ -18,12 +18,13 @@ TFLog::TFLog(TDmZozerirorad& dm, QWidget* parent)
   grupo_->setExclusive(true);
   auto* botoes = new QHBoxLayout();
   Corpo()->addLayout(botoes);
-  btnZozerirorad = Botao("btnZozerirorad", "ZOZERIRORAD", dm_.CaminhoLogZozerirorad());
-  btnSefaz = Botao("btnSefaz", "SEFAZ", dm_.CaminhoLogNfce());
-  btnSaib = Botao("btnSaib", "SAIBWEB", dm_.CaminhoLogSaibWeb());
-  btnDashboard = Botao("btnDashboard", "DASHBOARD", dm_.CaminhoLogDashboard());
-  btnNfceOmie = Botao("btnNfceOmie", "NFC-E OMIE", dm_.CaminhoLogNfceOmie());
-  btnSincronismoOmie = Botao("btnSincronismoOmie", "SINCRON. OMIE", dm_.CaminhoLogSincronismoOmie());
+  btnZozerirorad = Botao("btnZozerirorad", "ZOZERIRORAD", dm_.CaminhoLogZozerirorad(), &TFLog::btnZozeriroradClick);
+  btnSefaz = Botao("btnSefaz", "SEFAZ", dm_.CaminhoLogNfce(), &TFLog::btnSefazClick);
+  btnSaib = Botao("btnSaib", "SAIBWEB", dm_.CaminhoLogSaibWeb(), &TFLog::btnSaibClick);
+  btnDashboard = Botao("btnDashboard", "DASHBOARD", dm_.CaminhoLogDashboard(), &TFLog::btnDashboardClick);
+  btnNfceOmie = Botao("btnNfceOmie", "NFC-E OMIE", dm_.CaminhoLogNfceOmie(), &TFLog::btnNfceOmieClick);
+  btnSincronismoOmie = Botao("btnSincronismoOmie", "SINCRON. OMIE", dm_.CaminhoLogSincronismoOmie(),
+                             &TFLog::btnSincronismoOmieClick);
   for (QPushButton* b : {btnZozerirorad, btnSefaz, btnSaib, btnDashboard, btnNfceOmie, btnSincronismoOmie}) {
     botoes->addWidget(b);
   }
@@ -52,18 +53,24 @@ TFLog::TFLog(TDmZozerirorad& dm, QWidget* parent)
   QObject::connect(Button1, &QPushButton::clicked, this, [this] { Protegido(dm_, [this] { Button1Click(); }); });
 }
 
-QPushButton* TFLog::Botao(const char* nome, const char* texto, std::filesystem::path arquivo) {
+QPushButton* TFLog::Botao(const char* nome, const char* texto, const std::filesystem::path& arquivo,
+                          void (TFLog::*click)()) {
   auto* botao = new QPushButton(texto, this);
   botao->setObjectName(nome);
   botao->setCheckable(true);
   botao->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   botao->setProperty(kPropriedadeArquivo, QString::fromStdString(arquivo.string()));
   grupo_->addButton(botao);
-  QObject::connect(botao, &QPushButton::clicked, this, [this, arquivo] {
-    Protegido(dm_, [&] { MostrarLog(arquivo); });
-  });
+  QObject::connect(botao, &QPushButton::clicked, this, [this, click] { Protegido(dm_, [&] { (this->*click)(); }); });
   return botao;
 }
+
+void TFLog::btnZozeriroradClick() { MostrarLog(dm_.CaminhoLogZozerirorad()); }
+void TFLog::btnSefazClick() { MostrarLog(dm_.CaminhoLogNfce()); }
+void TFLog::btnSaibClick() { MostrarLog(dm_.CaminhoLogSaibWeb()); }
+void TFLog::btnDashboardClick() { MostrarLog(dm_.CaminhoLogDashboard()); }
+void TFLog::btnNfceOmieClick() { MostrarLog(dm_.CaminhoLogNfceOmie()); }
+void TFLog::btnSincronismoOmieClick() { MostrarLog(dm_.CaminhoLogSincronismoOmie()); }
 
 void TFLog::FormShow() {
   Protegido(dm_, [this] {

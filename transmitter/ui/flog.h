@@ -23,8 +23,16 @@ class TFLog : public JanelaEmbutida {
   void FormShow() override;
 
  private:
-  QPushButton* Botao(const char* nome, const char* texto, std::filesystem::path arquivo);
+  QPushButton* Botao(const char* nome, const char* texto, const std::filesystem::path& arquivo,
+                     void (TFLog::*click)());
   void MostrarLog(const std::filesystem::path& arquivo);
+  // Each log button's click: the memo cleared, then the button's log shown.
+  void btnZozeriroradClick();
+  void btnSefazClick();
+  void btnSaibClick();
+  void btnDashboardClick();
+  void btnNfceOmieClick();
+  void btnSincronismoOmieClick();
   void btnOmieExecClick();
   void Button1Click();
 

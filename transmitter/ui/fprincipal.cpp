@@ -69,7 +69,7 @@ TFPrincipal::TFPrincipal(TDmZozerirorad& dm, ServicosPrincipal servicos)
   orquestrador_ = std::make_unique<OrquestradorServicos>(std::move(config), *this);
 
   servicos_.tray->SetHint(kTituloAplicacao);
-  servicos_.tray->OnDuploClique = [this] { Protegido(dm_, [this] { RestaurarBandeja(); }); };
+  servicos_.tray->OnDuploClique = [this] { Protegido(dm_, [this] { trayDblClick(); }); };
   // Sees key presses before the controls do (Esc closes the embedded window first).
   qApp->installEventFilter(this);
   Protegido(dm_, [this] { FormCreate(); });
@@ -227,15 +227,11 @@ void TFPrincipal::ConstruirTela() {
   imgProduto->installEventFilter(this);
   barra->addWidget(imgProduto);
 
-  const std::pair<QCheckBox*, Servico> servicos[] = {{chkEnvioNfce, Servico::kNfce},
-                                                     {chkEnvioSaib, Servico::kSaib},
-                                                     {chkSincronismoOmie, Servico::kSyncOmie},
-                                                     {chkSincronismoDashboard, Servico::kDashboard}};
-  for (auto [chk, servico] : servicos) {
-    // toggled fires only on a change of state, whether the user or code flips it.
-    QObject::connect(chk, &QCheckBox::toggled, this,
-                     [this, servico = servico](bool ligado) { SwitchMudou(servico, ligado); });
-  }
+  LigarEventos(chkEnvioNfce, &TFPrincipal::chkEnvioNfceOn, &TFPrincipal::chkEnvioNfceOff);
+  LigarEventos(chkEnvioSaib, &TFPrincipal::chkEnvioSaibOn, &TFPrincipal::chkEnvioSaibOff);
+  LigarEventos(chkSincronismoOmie, &TFPrincipal::chkSincronismoOmieOn, &TFPrincipal::chkSincronismoOmieOff);
+  LigarEventos(chkSincronismoDashboard, &TFPrincipal::chkSincronismoDashboardOn,
+               &TFPrincipal::chkSincronismoDashboardOff);
   QObject::connect(chkIniciarComWindows, &QCheckBox::toggled, this, [this](bool ligado) {
     Protegido(dm_, [&] { dm_.ConfigurarIniciarComWindows(ligado); });
   });
@@ -250,11 +246,8 @@ void TFPrincipal::ConstruirTela() {
   tmrForcarSincronismo = Timer("tmrForcarSincronismo", 10);
   QObject::connect(tmrEstatistica, &QTimer::timeout, this, [this] { tmrEstatisticaTimer(); });
   QObject::connect(tmrFechar, &QTimer::timeout, this, [this] { Protegido(dm_, [this] { tmrFecharTimer(); }); });
-  QObject::connect(tmrMinimizar, &QTimer::timeout, this, [this] {
-    tmrMinimizar->stop();
-    Protegido(dm_, [this] { MinimizarBandeja(); });
-  });
-  QObject::connect(tmrIniciarEnvio, &QTimer::timeout, this, [this] { tmrIniciarEnvio->stop(); });
+  QObject::connect(tmrMinimizar, &QTimer::timeout, this, [this] { Protegido(dm_, [this] { tmrMinimizarTimer(); }); });
+  QObject::connect(tmrIniciarEnvio, &QTimer::timeout, this, [this] { tmrIniciarEnvioTimer(); });
   QObject::connect(tmrLimparMemoria, &QTimer::timeout, this,
                    [this] { Protegido(dm_, [this] { tmrLimparMemoriaTimer(); }); });
   QObject::connect(tmrForcarSincronismo, &QTimer::timeout, this,
@@ -405,16 +398,32 @@ void TFPrincipal::HabilitarEstatistica() { tmrEstatistica->start(); }
 
 void TFPrincipal::ProcessarMensagens() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-void TFPrincipal::SwitchMudou(Servico servico, bool ligado) {
-  Protegido(dm_, [&] {
-    if (ligado) {
-      orquestrador_->Iniciar(servico);
-    } else {
-      orquestrador_->Parar(servico);
-    }
+void TFPrincipal::LigarEventos(QCheckBox* chk, void (TFPrincipal::*on)(), void (TFPrincipal::*off)()) {
+  // toggled fires only on a change of state, whether the user or code flips it.
+  QObject::connect(chk, &QCheckBox::toggled, this, [this, on, off](bool ligado) {
+    Protegido(dm_, [&] { (this->*(ligado ? on : off))(); });
   });
-  if (servico == Servico::kNfce && !ligado) MostrarAvisoNfce();
 }
+
+void TFPrincipal::chkEnvioNfceOn() { orquestrador_->Iniciar(Servico::kNfce); }
+
+void TFPrincipal::chkEnvioNfceOff() {
+  // The banner speaks for a running worker only: it goes with the switch.
+  Protegido(dm_, [this] { orquestrador_->Parar(Servico::kNfce); });
+  MostrarAvisoNfce();
+}
+
+void TFPrincipal::chkSincronismoOmieOn() { orquestrador_->Iniciar(Servico::kSyncOmie); }
+
+void TFPrincipal::chkSincronismoOmieOff() { orquestrador_->Parar(Servico::kSyncOmie); }
+
+void TFPrincipal::chkEnvioSaibOn() { orquestrador_->Iniciar(Servico::kSaib); }
+
+void TFPrincipal::chkEnvioSaibOff() { orquestrador_->Parar(Servico::kSaib); }
+
+void TFPrincipal::chkSincronismoDashboardOn() { orquestrador_->Iniciar(Servico::kDashboard); }
+
+void TFPrincipal::chkSincronismoDashboardOff() { orquestrador_->Parar(Servico::kDashboard); }
 
 std::string TFPrincipal::AvisoNfce() const {
   // Only a switch that is on speaks for its worker: one still ending says nothing new.
@@ -475,6 +484,14 @@ void TFPrincipal::tmrEstatisticaTimer() {
   }
 }
 
+void TFPrincipal::tmrMinimizarTimer() {
+  tmrMinimizar->stop();
+  MinimizarBandeja();
+}
+
+// Its tick only stops it: the services start from FormShow's switches.
+void TFPrincipal::tmrIniciarEnvioTimer() { tmrIniciarEnvio->stop(); }
+
 void TFPrincipal::tmrFecharTimer() {
   tmrFechar->stop();
   FinalizarAplicacao();
@@ -525,11 +542,17 @@ void TFPrincipal::RestaurarBandeja() {
   platform::SetaFoco(this);
 }
 
+void TFPrincipal::trayDblClick() { RestaurarBandeja(); }
+
+void TFPrincipal::ApplicationEvents1Minimize() {
+  // Hidden once the state change is through.
+  QTimer::singleShot(0, this, [this] { Protegido(dm_, [this] { MinimizarBandeja(); }); });
+}
+
 void TFPrincipal::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && isMinimized() && !naBandeja_ && servicos_.tray->Disponivel()) {
-    // Hidden once the state change is through.
-    QTimer::singleShot(0, this, [this] { Protegido(dm_, [this] { MinimizarBandeja(); }); });
+    ApplicationEvents1Minimize();
   }
 }
 
@@ -582,6 +605,17 @@ void TFPrincipal::FormKeyPress() {
   }
 }
 
+void TFPrincipal::lblDashboardClick(const QString& nome) { ExecutarMenu(nome); }
+
+void TFPrincipal::lblRemocaoFilaMouseEnter(QWidget* entrada) {
+  // Only when the holder is a panel.
+  if (auto* painel = qobject_cast<QFrame*>(entrada->parentWidget())) painel->setFrameShape(QFrame::StyledPanel);
+}
+
+void TFPrincipal::lblRemocaoFilaMouseLeave(QWidget* entrada) {
+  if (auto* painel = qobject_cast<QFrame*>(entrada->parentWidget())) painel->setFrameShape(QFrame::NoFrame);
+}
+
 bool TFPrincipal::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -591,14 +625,14 @@ bool TFPrincipal::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (watched->property(kTeclaMenu).toBool()) {
-    auto* painel = qobject_cast<QFrame*>(static_cast<QWidget*>(watched)->parentWidget());
+    auto* entrada = static_cast<QWidget*>(watched);
     if (event->type() == QEvent::MouseButtonRelease) {
       const QString nome = watched->objectName();
-      Protegido(dm_, [&] { ExecutarMenu(nome); });
+      Protegido(dm_, [&] { lblDashboardClick(nome); });
       return true;
     }
-    if (painel != nullptr && event->type() == QEvent::Enter) painel->setFrameShape(QFrame::StyledPanel);
-    if (painel != nullptr && event->type() == QEvent::Leave) painel->setFrameShape(QFrame::NoFrame);
+    if (event->type() == QEvent::Enter) lblRemocaoFilaMouseEnter(entrada);
+    if (event->type() == QEvent::Leave) lblRemocaoFilaMouseLeave(entrada);
   }
   if (watched == imgProduto) {
     if (event->type() == QEvent::Enter) imgProduto->setPixmap(LogoProduto(true));
@@ -622,12 +656,16 @@ void TFPrincipal::closeEvent(QCloseEvent* event) {
   // A close asked for again while the first one waits for the workers.
   if (encerrando_) return;
   Protegido(dm_, [&] {
-    const QString pergunta = QString::fromUtf8("ATENÇÃO\r\r\rVocê está prestes a fechar o ") +
-                             QString::fromUtf8(kTituloAplicacao) + ".\r\rQuer realmente fazer isso?";
-    if (servicos_.dialogs->Alerta(pergunta.toStdString(), platform::kAlertaAviso, true) != platform::kMrYes) return;
+    if (!FormCloseQuery()) return;
     EncerrarSemPerguntar();
     event->accept();
   });
+}
+
+bool TFPrincipal::FormCloseQuery() {
+  const QString pergunta = QString::fromUtf8("ATENÇÃO\r\r\rVocê está prestes a fechar o ") +
+                           QString::fromUtf8(kTituloAplicacao) + ".\r\rQuer realmente fazer isso?";
+  return servicos_.dialogs->Alerta(pergunta.toStdString(), platform::kAlertaAviso, true) == platform::kMrYes;
 }
 
 void TFPrincipal::EncerrarSemPerguntar() {

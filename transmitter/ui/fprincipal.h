@@ -100,7 +100,27 @@ class TFPrincipal : public QWidget, public PainelServicos {
   bool AbrirFormFilho(const char* classe, const QString& titulo);
   void FecharFormFilho();
   void FormKeyPress();
-  void SwitchMudou(Servico servico, bool ligado);
+  // The service switches' on- and off-events (each raised only when the
+  // switch's state changes, by the user or by code).
+  void chkEnvioNfceOn();
+  void chkEnvioNfceOff();
+  void chkSincronismoOmieOn();
+  void chkSincronismoOmieOff();
+  void chkEnvioSaibOn();
+  void chkEnvioSaibOff();
+  void chkSincronismoDashboardOn();
+  void chkSincronismoDashboardOff();
+  // Connects a switch's toggled signal to its on- and off-event.
+  void LigarEventos(QCheckBox* chk, void (TFPrincipal::*on)(), void (TFPrincipal::*off)());
+  // The click of every menu image and label: the component's name holds the menu key.
+  void lblDashboardClick(const QString& nome);
+  // Hover of the menu column: the panel that holds the entry gets a soft bevel.
+  void lblRemocaoFilaMouseEnter(QWidget* entrada);
+  void lblRemocaoFilaMouseLeave(QWidget* entrada);
+  void trayDblClick();
+  void ApplicationEvents1Minimize();
+  // The close question; true when the close may go on.
+  bool FormCloseQuery();
   // What holds the NFC-e worker back (empty: nothing, or no worker).
   std::string AvisoNfce() const;
   // What the banner says: the NFC-e worker's word, an unreadable counters file
@@ -114,6 +134,8 @@ class TFPrincipal : public QWidget, public PainelServicos {
 
   void tmrEstatisticaTimer();
   void tmrFecharTimer();
+  void tmrMinimizarTimer();
+  void tmrIniciarEnvioTimer();
   void tmrLimparMemoriaTimer();
   void tmrForcarSincronismoTimer();
   void FinalizarAplicacao();

@@ -52,10 +52,12 @@ void JanelaEmbutida::closeEvent(QCloseEvent* event) {
 
 bool JanelaEmbutida::eventFilter(QObject* watched, QEvent* event) {
   if (watched == fechar_ && event->type() == QEvent::MouseButtonRelease) {
-    close();
+    Image1Click();
     return true;
   }
   return QWidget::eventFilter(watched, event);
 }
+
+void JanelaEmbutida::Image1Click() { close(); }
 
 }  // namespace transmitter

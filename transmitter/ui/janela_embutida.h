@@ -28,6 +28,8 @@ class JanelaEmbutida : public QWidget {
   // Subclasses that override it call this last.
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The close picture's click: closes the window.
+  void Image1Click();
 
  private:
   QVBoxLayout* corpo_;

@@ -31,6 +31,7 @@ struct SchemaCase {
   std::vector<std::string> expectRefused;     // TABLE.COLUMN a narrowing refuses
   std::vector<std::string> targetOnly;        // objects the target alone keeps
   std::vector<std::string> rowsKept;          // tables whose target rows must survive
+  std::vector<std::string> logLines;          // texts the run's log must hold
 };
 
 std::vector<std::string> Words(const std::string& text) {
@@ -60,6 +61,7 @@ SchemaCase LoadCase(const std::string& name) {
     if (words[0] == "expect-refused") c.expectRefused = args;
     if (words[0] == "expect-target-only") c.targetOnly = args;
     if (words[0] == "rows") c.rowsKept = args;
+    if (words[0] == "expect-log") c.logLines.push_back(line.substr(line.find("expect-log") + 11));
   }
   return c;
 }
@@ -100,7 +102,8 @@ std::vector<std::string> LinesWithout(const std::string& ddl, const std::vector<
 }
 
 // Rows of a table as isql lists them, trailing blanks of each line dropped
-// (a CHAR narrowed keeps its value, not its padding).
+// (a CHAR narrowed keeps its value, not its padding) and a blob's id left
+// out (a rebuilt column holds its texts in new blobs).
 std::string Rows(const fs::path& database, const std::string& table) {
   auto result = updater::testing::RunIsql(database, "SET LIST ON;\nSELECT * FROM " + table + " ORDER BY 1;\n");
   EXPECT_EQ(result.exitCode, 0) << result.output;
@@ -112,7 +115,7 @@ std::string Rows(const fs::path& database, const std::string& table) {
     size_t start = value.find_first_not_of(' ');
     out += line.substr(0, line.find(' ')) + "=" + (start == std::string::npos ? "" : value.substr(start)) + "\n";
   }
-  return out;
+  return std::regex_replace(out, std::regex("=[0-9a-f]+:[0-9a-f]+\n"), "=<blob>\n");
 }
 
 class SchemaCorpus : public ::testing::Test {
@@ -198,6 +201,7 @@ class SchemaCorpus : public ::testing::Test {
     ASSERT_FALSE(error.empty()) << Log();
     EXPECT_EQ(Log().find("#SUCESSO#"), std::string::npos) << Log();
     for (const auto& object : c.expectErro) EXPECT_NE(error.find(object), std::string::npos) << object << "\n" << error;
+    for (const auto& text : c.logLines) EXPECT_NE(Log().find(text), std::string::npos) << text << "\n" << Log();
     for (const auto& column : c.expectRefused) {
       EXPECT_NE(error.find(column), std::string::npos) << column << "\n" << error;
       // Refused before anything of the column changed.
@@ -234,6 +238,10 @@ TEST_F(SchemaCorpusTypes, CharacterSetsAndCollationsAreKept) { ExpectBroughtOver
 TEST_F(SchemaCorpusTypes, ParameterDefaultsAndTypeOfAreKept) { ExpectBroughtOver("parameters"); }
 TEST_F(SchemaCorpusTypes, ComputedIdentityBooleanColumnsAndDatabaseTriggers) { ExpectBroughtOver("ddl_kinds"); }
 TEST_F(SchemaCorpusTypes, NamesWithEmbeddedQuotesAreDoubled) { ExpectBroughtOver("quoted_names"); }
+TEST_F(SchemaCorpusTypes, ChangedCharacterSetsAndCollationsAreBroughtOverWithTheRows) {
+  ExpectBroughtOver("charset_changes");
+}
+TEST_F(SchemaCorpusTypes, ADomainsCollationFirebird3CannotChangeIsKeptAndNamed) { ExpectNamedFailure("domain_collation"); }
 
 // Sources Firebird keeps as typed, line comments included.
 using SchemaCorpusComments = SchemaCorpus;

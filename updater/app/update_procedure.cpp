@@ -11,6 +11,8 @@
 #include "platform/core/runtime_folder.h"
 #include "platform/core/utf8_case.h"
 #include "updater/app/identity_continuation.h"
+#include "updater/app/run_files.h"
+#include "updater/app/update_database_copy.h"
 #include "updater/app/structure_check.h"
 #include "updater/comparer/column_alteration.h"
 #include "platform/db/connection_failure.h"
@@ -181,20 +183,29 @@ std::string UpdateProcedure::Scrub(std::string text) const {
 
 void UpdateProcedure::Log(const std::string& text, bool show) {
   std::string clean = Scrub(text);
-  std::ofstream file(LogFile(), std::ios::binary | std::ios::app);
-  if (!file) throw platform::FileError("Não foi possível escrever o log " + LogFile().string());
-  file << clean << "\n";
-  file.close();
-  if (!file) throw platform::FileError("Não foi possível escrever o log " + LogFile().string());
+  if (falhaLog_.empty()) {
+    falhaLog_ = AppendToRunFile(LogFile(), clean + "\n");
+    if (!falhaLog_.empty()) {
+      // The run's record is lost from here on: the run fails, and the end
+      // says why on standard error and in its box.
+      if (erro_.empty()) erro_ = "#ERRO: Não foi possível gravar o log da atualização.";
+      if (falhaBanco_.empty()) falhaBanco_ = falhaLog_;
+    }
+  }
   if (show && hooks_.status) hooks_.status(clean);
 }
 
-bool UpdateProcedure::Connect(TDBCConnection& connection, std::string value, std::string& error) {
+DatabaseLocation UpdateProcedure::ConnectionLocation(const std::string& value) const {
+  DatabaseLocation location = SplitDatabaseValue(value);
+  if (!value.empty() && value.find(':') == 1) location.host = "localhost";
+  std::string host(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "host")));
+  if (!host.empty()) location.host = host;
+  return location;
+}
+
+bool UpdateProcedure::Connect(TDBCConnection& connection, const DatabaseLocation& location, const std::string& shown,
+                              std::string& error) {
   try {
-    DatabaseLocation location = SplitDatabaseValue(value);
-    if (!value.empty() && value.find(':') == 1) location.host = "localhost";
-    std::string host(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "host")));
-    if (!host.empty()) location.host = host;
     connection.ConnectionOptions.DatabaseName = location.path;
     connection.ConnectionOptions.HostName = location.host;
     connection.ConnectionOptions.UserName = varejonIni_.ReadString("DBConfig", "User_Name");
@@ -208,7 +219,7 @@ bool UpdateProcedure::Connect(TDBCConnection& connection, std::string value, std
     connection.NoDatabaseTriggers = MayAttachWithoutDatabaseTriggers(trial);
     if (!connection.NoDatabaseTriggers)
       Log("Aviso: o usuário " + (trial.user.empty() ? std::string("padrão") : trial.user) +
-          " não é o SYSDBA nem o dono do banco de dados " + trial.database +
+          " não é o SYSDBA nem o dono do banco de dados " + shown +
           ": os gatilhos de conexão do próprio banco de dados serão executados.");
     connection.SetConnected(true);
     return connection.GetConnected();
@@ -218,24 +229,52 @@ bool UpdateProcedure::Connect(TDBCConnection& connection, std::string value, std
   }
 }
 
-bool UpdateProcedure::ConnectMaster(std::string& error) {
+bool UpdateProcedure::PrepareMaster(std::string& error) {
   fs::path update = DefaultUpdateDatabase(exeFolder_);
   if (!fs::is_regular_file(update)) {
     error = "Não foi possivel encontrar o banco de dados do atualizador.\r" + update.string();
     return false;
   }
-  std::string value = varejonIni_.ReadString("DBConfig", "DbUpdate");
+  std::string value(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "DbUpdate")));
   if (value.empty()) {
     std::string host = GetDatabaseHost(varejonIni_.ReadString("DBConfig", "DataBase"));
     value = host.empty() ? update.string() : host + ":" + update.string();
+    // Kept for later runs only where this user may rewrite the settings (the
+    // installer's program folder is closed to the shop's users): the run
+    // goes on with the derived value either way.
     varejonIni_.WriteString("DbConfig", "DbUpdate", value);
-    varejonIni_.Save(exeFolder_ / "varejon.ini");
+    const std::string unsaved = SaveSettingsKeepingMode(varejonIni_, varejonIniPath_);
+    if (!unsaved.empty()) Log("DbUpdate não gravado (" + unsaved + "); usado " + value + ".");
   }
-  return Connect(DDBMaster, value, error);
+  master_ = ConnectionLocation(value);
+  masterShown_ = master_.path;
+  if (ProtocolFor(master_.host) != ptLocal) return true;
+  // The embedded engine attaches only a file this user may write: the run
+  // works on a copy of its own, never on the installation's file.
+  masterCopy_ = CopyUpdateDatabase(master_.path, error);
+  if (masterCopy_.empty()) return false;
+  master_ = DatabaseLocation{"", masterCopy_.string()};
+  try {
+    platform::db::ConnectionParams params;
+    params.database = master_.path;
+    std::string user(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "User_Name")));
+    if (!user.empty()) params.user = user;
+    params.password = std::string(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "Password")));
+    params.noDbTriggers = MayAttachWithoutDatabaseTriggers(params);
+    platform::db::Connection::Open(params).Close();
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
 }
 
+bool UpdateProcedure::ConnectMaster(std::string& error) { return Connect(DDBMaster, master_, masterShown_, error); }
+
 bool UpdateProcedure::ConnectLocal(std::string& error) {
-  return Connect(DDBLocal, varejonIni_.ReadString("DBConfig", "DataBase"), error);
+  const std::string value = varejonIni_.ReadString("DBConfig", "DataBase");
+  const DatabaseLocation location = ConnectionLocation(value);
+  return Connect(DDBLocal, location, location.path, error);
 }
 
 bool UpdateProcedure::ExtractStructure(bool master) {
@@ -322,17 +361,17 @@ bool UpdateProcedure::RecordOwedTables(const std::vector<std::string>& newTables
 
 void UpdateProcedure::ChooseServerRoad() {
   // Character sets and collations of columns, domains and parameters are part
-  // of the structure the update brings over.
+  // of the structure the update brings over: left out, a changed one would
+  // stay behind while the run reported the structure synchronised.
   CompararDB.IBServerOptions().IBCompareOptions().FldCharsetCompare = true;
+  for (TDBStructure* s : {&StructMaster, &StructLocal})
+    s->Container().IBServerOptions().IBCompareOptions().FldCharsetCompare = true;
   // A Firebird 3 database (ODS 12 and up) is written in Firebird 3's DDL:
   // identity columns, stored functions, and statements instead of writes to
   // the system tables, which that engine refuses.
   if (StructLocal.Container().IBServerOptions().DatabaseOptions().ODSMajorVersion < 12) return;
   CompararDB.IBServerOptions().SetSQLServerVersion(st_Firebird_30);
-  for (TDBStructure* s : {&StructMaster, &StructLocal}) {
-    s->Container().IBServerOptions().SetSQLServerVersion(st_Firebird_30);
-    s->Container().IBServerOptions().IBCompareOptions().FldCharsetCompare = true;
-  }
+  for (TDBStructure* s : {&StructMaster, &StructLocal}) s->Container().IBServerOptions().SetSQLServerVersion(st_Firebird_30);
 }
 
 void UpdateProcedure::ExplainStructureFailure() {
@@ -440,8 +479,16 @@ void UpdateProcedure::SkipTableConnect(bool skip) {
 void UpdateProcedure::SaveScript(const std::string& fileName) {
   std::vector<std::string> lines;
   LocalExec.GetScriptText(lines, true);
-  std::ofstream file(exeFolder_ / fileName, std::ios::binary | std::ios::trunc);
-  for (const auto& line : lines) file << Scrub(line) << "\r\n";
+  std::string text;
+  for (const auto& line : lines) text += Scrub(line) + "\r\n";
+  const fs::path file = platform::ArquivoDeExecucao(exeFolder_, fileName);
+  const std::string failure = WriteRunFile(file, text);
+  if (failure.empty()) {
+    Log("Script gravado em " + file.string() + ".");
+    return;
+  }
+  Log(failure, true);
+  if (falhaBanco_.empty()) falhaBanco_ = failure;
 }
 
 void UpdateProcedure::SyncConfiguredTable(const TSystemTable& table) {
@@ -611,6 +658,11 @@ bool UpdateProcedure::OpenDbx(bool master, platform::db::Connection& connection,
                                DefaultUpdateDatabase(exeFolder_).string());
     DatabaseLocation location = SplitDatabaseValue(value);
     if (!value.empty() && value.find(':') == 1) location.host.clear();
+    // The update database is read where this run attached it.
+    if (master) {
+      location = master_;
+      value = masterShown_;
+    }
     platform::db::ConnectionParams params;
     params.database = AttachName(location);
     std::string user = varejonIni_.ReadString("DBConfig", "User_Name");
@@ -677,15 +729,23 @@ bool UpdateProcedure::Run() {
   success_ = false;
   erro_.clear();
   falhaBanco_.clear();
+  falhaLog_.clear();
   pendentes_.reset();
   pendentesAntigos_.reset();
-  varejonIni_ = platform::IniFile::Load(exeFolder_ / "varejon.ini");
+  master_ = {};
+  masterShown_.clear();
+  masterCopy_.clear();
+  varejonIniPath_ = platform::ArquivoVarejonIni(exeFolder_);
+  varejonIni_ = platform::IniFile::Load(varejonIniPath_);
   upgraderIni_ = platform::IniFile::Load(exeFolder_ / "dbupgrader.ini");
   std::vector<std::string> newTables;
   std::vector<std::string> generators;
+  std::vector<TSystemTable> tables;
   std::exception_ptr failure;
   try {
     Log("[****Inicio da atualização:" + LogTimeNow() + "****]");
+    if (!erro_.empty()) throw StepFailed{};  // no log, no run
+    if (!CheckBeforeTheBackup(tables)) throw StepFailed{};
     Log("Fazendo cópia de segurança antes da atualização do banco de dados...", true);
     std::string backupError;
     platform::db::ConnectionParams verify;
@@ -706,6 +766,7 @@ bool UpdateProcedure::Run() {
     }
     Log("Inicializando as conexões com os banco de dados...", true);
     std::string error;
+    if (!erro_.empty()) throw StepFailed{};
     if (!ConnectMaster(error)) {
       if (erro_.empty()) erro_ = error;
       Log("#ERRO: Não foi possível conectar ao banco de dados do Zorazozezuv!", true);
@@ -740,9 +801,6 @@ bool UpdateProcedure::Run() {
     if (!OwedTablesFirst(newTables, FilterStructureStatements())) throw StepFailed{};
     for (const auto& table : newTables) generators.push_back("GEN_" + table + "_0");
 
-    std::vector<TSystemTable> tables = ReadConfiguredTables(upgraderIni_);
-    for (auto& table : tables) table.TableName = std::string(platform::TrimSpace(table.TableName));
-    if (!CheckConfiguredNames(tables)) throw StepFailed{};
     for (const auto& table : tables) generators.push_back("GEN_" + table.TableName + "_0");
     for (int i = 0; i < LocalExec.GetStatementCount(); ++i) {
       TStatement* st = LocalExec.GetStatement(i);
@@ -800,12 +858,38 @@ bool UpdateProcedure::Run() {
   return success_;
 }
 
+bool UpdateProcedure::CheckBeforeTheBackup(std::vector<TSystemTable>& tables) {
+  tables = ReadConfiguredTables(upgraderIni_);
+  for (auto& table : tables) table.TableName = std::string(platform::TrimSpace(table.TableName));
+  if (!CheckConfiguredNames(tables)) return false;
+  std::string error;
+  if (!PrepareMaster(error)) {
+    if (erro_.empty()) erro_ = error;
+    Log(error);
+    Log("#ERRO: Não foi possível conectar ao banco de dados do Zorazozezuv!", true);
+    return false;
+  }
+  return erro_.empty();
+}
+
+void UpdateProcedure::ClearUpdateFlag() {
+  platform::IniFile ini = platform::IniFile::Load(varejonIniPath_);
+  ini.WriteString("DBConfig", "Atualizar", "0");
+  const std::string unsaved = SaveSettingsKeepingMode(ini, varejonIniPath_);
+  if (!unsaved.empty()) Log("Atualizar não foi zerado (" + unsaved + "); nada deste sistema lê esse pedido.");
+}
+
 void UpdateProcedure::Finish() {
   try {
     DDBMaster.SetConnected(false);
     DDBLocal.SetConnected(false);
   } catch (...) {
   }
+  if (!masterCopy_.empty()) {
+    std::error_code ec;
+    fs::remove(masterCopy_, ec);
+  }
+  if (erro_.empty() && !falhaLog_.empty()) erro_ = "#ERRO: Não foi possível gravar o log da atualização.";
   if (erro_.empty() && pendentes_ && !pendentes_->Vazia()) {
     // Never a success while a new table still waits for its rows.
     erro_ = "#ERRO: Faltam os registros das tabelas novas " + JoinNames(pendentes_->Tabelas()) + ".";
@@ -824,13 +908,12 @@ void UpdateProcedure::Finish() {
     ShowBox(texto);
     Log("#ERRO:" + erro_);
   } else {
-    Log("#SUCESSO#");
+    // Every file step of a successful end comes before its marker, and none
+    // fails it: the database is updated whatever they meet.
     std::error_code ec;
     fs::remove(CompararTable.ScriptFileName(), ec);
     fs::remove(CompararTable.BlobFileName, ec);
-    varejonIni_ = platform::IniFile::Load(exeFolder_ / "varejon.ini");
-    varejonIni_.WriteString("DBConfig", "Atualizar", "0");
-    varejonIni_.Save(exeFolder_ / "varejon.ini");
+    ClearUpdateFlag();
     for (const char* name : {"frontdesk", "frontdesk.exe"}) {
       fs::path host = exeFolder_ / name;
       if (fs::is_regular_file(host, ec)) {
@@ -838,6 +921,7 @@ void UpdateProcedure::Finish() {
         break;
       }
     }
+    Log("#SUCESSO#");
     success_ = true;
   }
   Log("[****Fim da atualização:" + LogTimeNow() + "****]");

@@ -48,8 +48,9 @@ struct UpdateHooks {
 class UpdateProcedure {
  public:
   // `exePath`: the running program (its folder holds varejon.ini and
-  // dbupgrader.ini; the log is this path + ".log"). `dialogs` may be null:
-  // the final box is then only logged.
+  // dbupgrader.ini; the log, this program's name + ".log", and the scripts a
+  // failure leaves go to the run-time folder). `dialogs` may be null: the
+  // final box is then only logged.
   UpdateProcedure(std::filesystem::path exePath, ExtractorFactory extractors, UpdateHooks hooks,
                   platform::Dialogs* dialogs);
   ~UpdateProcedure();
@@ -70,14 +71,29 @@ class UpdateProcedure {
   engine::TTableDataComparer CompararTable{"CompararTable"};
 
   // Log (text, show): appended to the log file; shown on the status label
-  // too when `show`. Known passwords never reach the file.
+  // too when `show`. Known passwords never reach the file. A log that cannot
+  // be written fails the run (standard error and the final box say why);
+  // it never throws.
   void Log(const std::string& text, bool show = false);
 
  private:
   void SetUpComponents();
+  // What can be checked before the backup copy, so that a run bound to fail
+  // copies nothing: the names of dbupgrader.ini and the update database
+  // (found, copied for this run and attached once). False with the error set.
+  bool CheckBeforeTheBackup(std::vector<TSystemTable>& tables);
+  // The update database this run attaches: DbUpdate, or the value derived
+  // from the installation (kept in varejon.ini where that may be written);
+  // one the embedded engine opens is attached through a private copy.
+  bool PrepareMaster(std::string& error);
   bool ConnectMaster(std::string& error);
   bool ConnectLocal(std::string& error);
-  bool Connect(comparer::TDBCConnection& connection, std::string value, std::string& error);
+  // Where a database value of varejon.ini is attached: a drive path on
+  // "localhost", and the `host` key of DBConfig before any other host.
+  DatabaseLocation ConnectionLocation(const std::string& value) const;
+  // Attaches `connection` to `location`; `shown` names the database in the log.
+  bool Connect(comparer::TDBCConnection& connection, const DatabaseLocation& location, const std::string& shown,
+               std::string& error);
   bool ExtractStructure(bool master);
   // Compare options chosen by the target database's engine.
   void ChooseServerRoad();
@@ -131,7 +147,12 @@ class UpdateProcedure {
   void SkipTableConnect(bool skip);
   void CopyGenerators(const std::vector<std::string>& generators);
   bool OpenDbx(bool master, platform::db::Connection& connection, std::string& error);
+  // Writes the executor's script into the run-time folder; a write that
+  // fails is logged and told with the run's error.
   void SaveScript(const std::string& fileName);
+  // Writes Atualizar=0 where varejon.ini may be written; a log line where not
+  // (nothing of this system reads the flag).
+  void ClearUpdateFlag();
   void Finish();
   void ShowBox(const std::string& text);
   // Looks at why the local database does not open (falhaBanco_).
@@ -145,13 +166,22 @@ class UpdateProcedure {
   platform::Dialogs* dialogs_;
   std::unique_ptr<comparer::TCustomExtract> extractMaster_;
   std::unique_ptr<comparer::TCustomExtract> extractLocal_;
+  std::filesystem::path varejonIniPath_;
   platform::IniFile varejonIni_;
   platform::IniFile upgraderIni_;
   std::string erro_;
-  // Why the local database does not open, or why its backup copy could not
-  // be made, when that is why the run failed: shown under the message as
-  // written (paths keep their case).
+  // Why the run failed in words that name files (why the local database does
+  // not open, why its backup copy could not be made, why the log or a script
+  // could not be written): shown under the message as written (paths keep
+  // their case).
   std::string falhaBanco_;
+  // Why the log could not be written, once it could not.
+  std::string falhaLog_;
+  // The update database as this run attaches it (its private copy when the
+  // embedded engine opens it), and that copy.
+  DatabaseLocation master_;
+  std::string masterShown_;
+  std::filesystem::path masterCopy_;
   // The new tables whose rows the local database is still owed; open from
   // the compare on.
   std::optional<TabelasPendentes> pendentes_;

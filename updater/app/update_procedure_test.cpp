@@ -13,7 +13,12 @@
 #include <regex>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "platform/core/ini_file.h"
 #include "platform/db/backup_mode.h"
@@ -21,6 +26,9 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/isql.h"
 #include "platform/db/transaction.h"
+#include "platform/core/run_program.h"
+#include "platform/testing/other_user.h"
+#include "platform/testing/source_tree.h"
 #include "platform/testing/temp_dir.h"
 #include "updater/app/metadata_extractors.h"
 #include "updater/app/update_procedure.h"
@@ -298,17 +306,56 @@ TEST_F(UpdateRun, ATableNameThatIsNoIdentifierStopsBeforeAnyChange) {
   EXPECT_FALSE(Run());
   ExpectFailedRun("#ERRO: Nome inválido em dbupgrader.ini: X;DROP");
   EXPECT_EQ(updater::testing::ExtractDdl(local_), before);
+  EXPECT_FALSE(fs::exists(dir_ / "dados" / "backup")) << "a run bound to fail copied the database";
 }
 
-TEST_F(UpdateRun, AReferenceRowTheTargetRefusesFailsItsTable) {
-  Install(std::string(kMasterDdl) + "INSERT INTO CLIENTES VALUES (4, 'Negativo', -1);\n",
-          std::string(kLocalDdl) + "ALTER TABLE CLIENTES ADD CONSTRAINT CK_SALDO CHECK (SALDO >= 0);\n",
-          kClientesIni);
-  EXPECT_FALSE(Run());
-  ExpectFailedRun("#ERRO: Erro ao atualizar a tabela CLIENTES.");
-  std::string script = ReadFile(bin_ / "Script_Tables.SQL");
-  EXPECT_NE(script.find("Negativo"), std::string::npos) << script;
-  EXPECT_NE(script.find("CONNECT"), std::string::npos) << script;
+// What the run can know before the backup copy stops it before the copy.
+TEST_F(UpdateRun, WhatCannotServeStopsTheRunBeforeTheCopy) {
+  const fs::path master = dir_ / "dbupdate" / "varejon.gdb";
+  const fs::path log = bin_ / "dbupgrader.log";
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+    std::string error;  // the run's error; empty: any
+    bool logClosed;
+  } cases[] = {
+      {"update database missing", [&] { fs::remove(master); },
+       "Não foi possivel encontrar o banco de dados do atualizador.\r" + master.string(), false},
+      {"update database not a database", [&] { std::ofstream(master, std::ios::trunc) << "nada de banco de dados"; },
+       "", false},
+      // A log another user left closed, in a folder this user may not write.
+      {"log closed",
+       [&] {
+         std::ofstream(log) << "linha anterior\n";
+         fs::permissions(log, fs::perms(0444));
+         fs::permissions(bin_, fs::perms(0555));
+       },
+       "#ERRO: Não foi possível gravar o log da atualização.", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Install(kMasterDdl, kLocalDdl, kClientesIni);
+    c.spoil();
+    {
+      platform::testing::SemPassarPermissoes asAnyUser;
+      EXPECT_FALSE(Run());
+    }
+    fs::permissions(bin_, fs::perms(0755));
+    if (!c.error.empty()) {
+      EXPECT_EQ(erro_, c.error);
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "dados" / "backup")) << "a run bound to fail copied the database";
+    if (c.logClosed) {
+      EXPECT_EQ(Log(), "linha anterior\n");
+    } else {
+      EXPECT_NE(Log().find("#ERRO: Não foi possível conectar ao banco de dados do Zorazozezuv!"), std::string::npos)
+          << Log();
+      EXPECT_EQ(Log().find("Fazendo cópia de segurança"), std::string::npos) << Log();
+      ExpectFailedRun("");
+    }
+    for (const fs::path& made : {dir_ / "dados", master, log}) fs::remove_all(made);
+    fs::create_directories(dir_ / "dados");
+  }
 }
 
 // Three new tables; NOVA_B's trigger, brought over with it, refuses row 2.
@@ -711,6 +758,209 @@ TEST_F(DatabaseTriggers, AUserTheEngineRefusesConnectsWithTheTriggersAndSaysSo) 
 }
 
 #ifdef DBUPGRADER_EXE
+// The real program installed as a shop's IT person installs it: bin/ and
+// what is in it the installer's (root's) and closed to the group, the
+// update database readable only, the run-time folder, the database folder
+// and the engine's lock folder the group's (set-group-ID). Run by root and by
+// two other members of the group, one after the other, as each shop user
+// starts it.
+class ProgramAcrossUsers : public ::testing::Test {
+ protected:
+  static constexpr gid_t kGroup = platform::testing::kGrupoCompartilhado;
+
+  void SetUp() override {
+    if (!platform::testing::PodeTrocarDeUsuario()) GTEST_SKIP() << "running as other OS users needs root";
+    fs::permissions(dir_.Path(), fs::perms(0755));
+    for (const fs::path& folder : {bin_, dir_ / "dbupdate", dados_, execucao_, trocas_, temp_})
+      fs::create_directories(folder);
+    const platform::ProgramResult root = platform::RunProgram(
+        {"bash", platform::testing::SourceDir() + "/platform/db/firebird/criar_raiz.sh", (bin_ / "firebird").string()});
+    ASSERT_EQ(root.exitCode, 0) << root.output;
+    updater::testing::CreateDatabaseWithIsql(master_, 1, kMasterDdl);
+    updater::testing::CreateDatabaseWithIsql(local_, 1, kLocalDdl);
+    fs::copy_file(DBUPGRADER_EXE, bin_ / "dbupgrader");
+    std::ofstream(bin_ / "dbupgrader.ini") << kClientesIni;
+    std::ofstream(bin_ / "frontdesk") << "#!/bin/sh\ntouch '" << trocas_.string() << "/frontdesk-'$(id -u)\n";
+    WriteSettings();
+    // The log an earlier version left when root ran it: closed to the group.
+    std::ofstream(execucao_ / "dbupgrader.log") << "linha de uma versão anterior\n";
+    // The installer set-group-ID on bin/ too: a rewrite of its settings must
+    // still never open them to the group.
+    Own(bin_, 0, kGroup, 02755);
+    Own(bin_ / "dbupgrader", 0, 0, 0755);
+    Own(bin_ / "frontdesk", 0, 0, 0755);
+    Own(bin_ / "dbupgrader.ini", 0, 0, 0644);
+    Own(master_, 0, 0, 0644);
+    Own(local_, 0, kGroup, 0660);
+    Own(execucao_ / "dbupgrader.log", 0, kGroup, 0644);
+    for (const fs::path& folder : {dados_, execucao_, bin_ / "firebird" / "travas"}) Own(folder, 0, kGroup, 02770);
+    Own(trocas_, 0, 0, 01777);
+    Own(temp_, 0, 0, 01777);
+  }
+
+  // The settings nova-loja.sh writes: no DbUpdate yet, an update requested.
+  void WriteSettings() {
+    std::ofstream(bin_ / "varejon.ini", std::ios::trunc)
+        << "[DBConfig]\r\nDataBase=" << local_.string() << "\r\nUser_Name=SYSDBA\r\nAtualizar=1\r\n";
+    Own(bin_ / "varejon.ini", 0, 0, 0644);
+  }
+
+  static void Own(const fs::path& path, uid_t user, gid_t group, mode_t mode) {
+    ASSERT_EQ(::chown(path.c_str(), user, group), 0) << path;
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+  }
+
+  // Runs bin/dbupgrader as `user` (root: 0) from its folder, as a shop user
+  // starts it; its exit code, 128 + the signal that ended it.
+  int RunAs(uid_t user) {
+    const fs::path home = dir_ / ("home-" + std::to_string(user));
+    fs::create_directories(home);
+    if (::chown(home.c_str(), user, user) != 0) return -1;
+    output_ = trocas_ / ("saida-" + std::to_string(user) + "-" + std::to_string(++runs_) + ".txt");
+    const auto run = [&]() -> int {
+      const int fd = ::open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0 || ::chdir(bin_.c_str()) != 0) return 126;
+      for (const std::string& variable : {"HOME=" + home.string(), "TMPDIR=" + temp_.string()})
+        ::putenv(::strdup(variable.c_str()));
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      ::unsetenv("XDG_RUNTIME_DIR");
+      ::execl((bin_ / "dbupgrader").c_str(), "dbupgrader", static_cast<char*>(nullptr));
+      return 127;
+    };
+    if (user == 0) {
+      const pid_t pid = ::fork();
+      if (pid == 0) ::_exit(run());
+      return platform::testing::AguardarFilho(pid);
+    }
+    return platform::testing::ComoUsuario(user, kGroup, run);
+  }
+
+  // The log of the last run: from its first frame line on.
+  std::string LastRun() const {
+    const std::string log = ReadFile(execucao_ / "dbupgrader.log");
+    const size_t from = log.rfind("[****Inicio da atualização:");
+    return from == std::string::npos ? "(no run in the log)\n" + log : log.substr(from);
+  }
+
+  // Every entry of bin/ but the engine root, with its owner, mode, size and
+  // time of change: what no run of a shop user may touch.
+  std::string ProgramFolder() const {
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::directory_iterator(bin_)) {
+      if (entry.path().filename() == "firebird") continue;
+      struct stat st {};
+      ::lstat(entry.path().c_str(), &st);
+      entries.push_back(entry.path().filename().string() + " " + std::to_string(st.st_uid) + ":" +
+                        std::to_string(st.st_gid) + " " + std::to_string(st.st_mode) + " " +
+                        std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+                        std::to_string(st.st_mtim.tv_nsec));
+    }
+    std::sort(entries.begin(), entries.end());
+    std::string text;
+    for (const auto& line : entries) text += line + "\n";
+    return text;
+  }
+
+  static mode_t Mode(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+  }
+  static gid_t Group(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_gid : static_cast<gid_t>(-1);
+  }
+
+  // What every run leaves, whoever ran it. A member's run leaves the log
+  // open to the group (root writes the earlier version's log as it is).
+  void ExpectSharedFilesKept(bool memberRan = true) {
+    const fs::path log = execucao_ / "dbupgrader.log";
+    if (memberRan) {
+      EXPECT_EQ(Mode(log) & 060, 060) << "the log is closed to the group";
+    }
+    EXPECT_EQ(Group(log), kGroup);
+    EXPECT_EQ(ReadFile(log).find("linha de uma versão anterior\n"), 0u) << "the earlier version's lines were lost";
+    EXPECT_EQ(Mode(bin_ / "varejon.ini"), 0644u);
+    // Qt's stand-in for a missing XDG_RUNTIME_DIR aside (the user's, not the run's).
+    for (const auto& left : fs::directory_iterator(temp_))
+      if (!left.path().filename().string().starts_with("runtime-")) ADD_FAILURE() << "the run left " << left.path();
+    EXPECT_EQ(ReadFile(output_).find("terminate"), std::string::npos) << ReadFile(output_);
+  }
+
+  platform::testing::TempDir dir_{"dbupgrader-users"};
+  fs::path bin_ = dir_ / "bin";
+  fs::path dados_ = dir_ / "dados";
+  fs::path execucao_ = dir_ / "execucao";
+  fs::path trocas_ = dir_ / "trocas";
+  fs::path temp_ = dir_ / "temporaria";
+  fs::path master_ = dir_ / "dbupdate" / "varejon.gdb";
+  fs::path local_ = dados_ / "varejon.gdb";
+  fs::path output_;
+  int runs_ = 0;
+};
+
+// Root first, then user A, then user B after A (the log then A's, made under
+// umask 022), each to success and to the start of frontdesk; then A on a
+// structure that cannot apply: the run's error, its script in the run-time
+// folder, no abort.
+TEST_F(ProgramAcrossUsers, EveryMemberOfTheGroupUpdatesAndNothingOfTheInstallerIsTouched) {
+  const std::string masterFile = ReadFile(master_);
+
+  ASSERT_EQ(RunAs(0), 0) << LastRun() << ReadFile(output_);
+  EXPECT_NE(LastRun().find("#SUCESSO#\n[****Fim da atualização:"), std::string::npos) << LastRun();
+  EXPECT_TRUE(fs::exists(trocas_ / "frontdesk-0"));
+  ExpectSharedFilesKept(false);
+  // Root may rewrite the settings: the update is marked done and DbUpdate
+  // kept, the file as closed to the group as it was.
+  const platform::IniFile rootIni = platform::IniFile::Load(bin_ / "varejon.ini");
+  EXPECT_EQ(rootIni.ReadString("DBConfig", "Atualizar"), "0");
+  EXPECT_EQ(rootIni.ReadString("DBConfig", "DbUpdate"), master_.string());
+  EXPECT_TRUE(ReadFile(master_) == masterFile) << "the update database itself was attached";
+
+  // The settings as the installer wrote them, again.
+  WriteSettings();
+  const std::string settings = ReadFile(bin_ / "varejon.ini");
+  const std::string programFolder = ProgramFolder();
+  for (const uid_t user : {platform::testing::kUsuarioA, platform::testing::kUsuarioB}) {
+    SCOPED_TRACE("user " + std::to_string(user));
+    ASSERT_EQ(RunAs(user), 0) << LastRun() << ReadFile(output_);
+    const std::string run = LastRun();
+    EXPECT_NE(run.find("#SUCESSO#\n[****Fim da atualização:"), std::string::npos) << run;
+    EXPECT_NE(run.find("DbUpdate não gravado (Não foi possível gravar \"" + (bin_ / "varejon.ini").string() +
+                       "\": Permission denied); usado " + master_.string() + "."),
+              std::string::npos)
+        << run;
+    EXPECT_NE(run.find("Atualizar não foi zerado (Não foi possível gravar \"" + (bin_ / "varejon.ini").string() +
+                       "\": Permission denied); nada deste sistema lê esse pedido."),
+              std::string::npos)
+        << run;
+    EXPECT_TRUE(fs::exists(trocas_ / ("frontdesk-" + std::to_string(user))));
+    ExpectSharedFilesKept();
+    EXPECT_EQ(ReadFile(bin_ / "varejon.ini"), settings);
+    EXPECT_EQ(ProgramFolder(), programFolder);
+    EXPECT_TRUE(ReadFile(master_) == masterFile) << "the update database itself was attached";
+  }
+
+  // The update database makes a column unique that the shop's rows repeat.
+  ASSERT_EQ(updater::testing::RunIsql(master_, "ALTER TABLE CLIENTES ADD CONSTRAINT UQ_SALDO UNIQUE (SALDO);\n").exitCode,
+            0);
+  ASSERT_EQ(updater::testing::RunIsql(local_, "INSERT INTO CLIENTES VALUES (4, 'Repetido', 1);\nCOMMIT;\n").exitCode, 0);
+  const uid_t user = platform::testing::kUsuarioA;
+  EXPECT_EQ(RunAs(user), 1) << LastRun() << ReadFile(output_);
+  const std::string run = LastRun();
+  const std::string failure = "#ERRO:#ERRO: Erro ao executar a sincronização de estrutura do banco de dados:1\n";
+  EXPECT_NE(run.find(failure + "[****Fim da atualização:"), std::string::npos) << run;
+  EXPECT_EQ(run.find("#SUCESSO#"), std::string::npos) << run;
+  EXPECT_NE(ReadFile(output_).find("ERRO AO EXECUTAR A SINCRONIZAÇÃO DE ESTRUTURA"), std::string::npos)
+      << ReadFile(output_);
+  const fs::path script = execucao_ / "Script_Struct.SQL";
+  EXPECT_NE(ReadFile(script).find("UQ_SALDO"), std::string::npos);
+  EXPECT_EQ(Mode(script) & 060, 060);
+  EXPECT_NE(run.find("Script gravado em " + script.string() + "."), std::string::npos) << run;
+  ExpectSharedFilesKept();
+  EXPECT_EQ(ProgramFolder(), programFolder);
+}
+
 TEST_F(UpdateRun, TheProgramRunsOffscreenAndEndsByItself) {
   Install(kMasterDdl, kLocalDdl, "[VAREJON_TABLES]\r\n1=X;DROP\r\n");
   fs::copy_file(DBUPGRADER_EXE, bin_ / "dbupgrader");

@@ -30,6 +30,17 @@ std::string Where(const std::string& table, const std::string& column) {
 
 std::string Suffix(const std::string& table, const std::string& column) { return " /" + table + "(" + column + ")/"; }
 
+// The types whose character set the column itself carries.
+bool HoldsCharacters(const TFldData& c) { return IsCharCode(c.DataType) || c.DataType == kDtBlob; }
+
+// The type with the character set and collation the column carries.
+std::string CharacterText(const TFldData& c) {
+  std::string text = c.GetTypeSQL();
+  if (!c.CharSet.empty() && c.DataType != kDtDomain) text += " CHARACTER SET " + c.CharSet;
+  if (!c.Collation.empty()) text += " COLLATE " + c.Collation;
+  return text;
+}
+
 // The column stays as it is: a "WARNING:" comment in the script, a note and
 // a log line naming table and column.
 void KeepColumn(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldData& t) {
@@ -50,7 +61,10 @@ void KeepColumn(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldD
 // nothing changed, when one does not fit), then a new column, the copy, the
 // drop of the old one, the rename and the position. NOT NULL and the default
 // follow in the column's later steps, as for any column.
-void SwapColumn(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldData& t) {
+// `from` and `to` name what changes (the type texts, or the definitions when
+// the character set or collation does).
+void SwapColumn(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldData& t, const std::string& from,
+                const std::string& to) {
   if (m.IsComputed() || t.IsComputed() || !m.Dimensions.empty() || !t.Dimensions.empty()) {
     KeepColumn(comparer, table, m, t);
     return;
@@ -66,11 +80,11 @@ void SwapColumn(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldD
   shape.SetName("IBCNEW");
   std::string variable = shape.GetDefinitionSQL();
   if (!m.Nullable) variable += " NOT NULL";
-  StepComment(comparer, t, "Rebuild column " + qt + "." + qc + ": " + t.GetTypeSQL() + " -> " + m.GetTypeSQL());
+  StepComment(comparer, t, "Rebuild column " + qt + "." + qc + ": " + from + " -> " + to);
   // The check comes first: a refusal leaves the column and its dependants.
   TStatement* check = Alter(comparer, table, m,
                             std::string(kNarrowingCheckMark) + " " + QuotedStr(table.GetName() + "." + m.GetName()) +
-                                " " + QuotedStr(m.GetTypeSQL()) + " */" + kCrLf + "EXECUTE BLOCK AS" + kCrLf +
+                                " " + QuotedStr(to) + " */" + kCrLf + "EXECUTE BLOCK AS" + kCrLf +
                                 "DECLARE VARIABLE V " + variable + ";" + kCrLf + "BEGIN" + kCrLf + "  FOR SELECT " + qc +
                                 " FROM " + qt + " INTO :V DO BEGIN END" + kCrLf + "END");
   check->Terminator = "^";
@@ -86,7 +100,7 @@ void SwapColumn(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldD
   }
   TStatement* last = Alter(comparer, table, m,
                            "ALTER TABLE " + qt + " ALTER COLUMN " + qc + " POSITION " + std::to_string(position));
-  StepNote(comparer, "DataType conversion: " + t.GetTypeSQL() + " -> " + m.GetTypeSQL() + " (column rebuilt)" +
+  StepNote(comparer, "DataType conversion: " + from + " -> " + to + " (column rebuilt)" +
                          Suffix(table.GetName(), m.GetName()),
            last);
   table.MarkViewsChanged();
@@ -101,7 +115,7 @@ void SwapColumn(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldD
 
 void ConvertColumnBySystemTables(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldData& t) {
   if (Firebird3Road(comparer)) {
-    SwapColumn(comparer, table, m, t);
+    SwapColumn(comparer, table, m, t, t.GetTypeSQL(), m.GetTypeSQL());
     return;
   }
   if (!CanModifySystemTables(comparer)) return;
@@ -231,8 +245,17 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
   const std::string& cn = m.GetName();
   std::string qt = comparer.QuoteName(tn);
   std::string qc = comparer.QuoteName(cn);
+  const bool charsetCompare = comparer.IBServerOptions().IBCompareOptions().FldCharsetCompare;
+  const bool charsetDiffers = charsetCompare && HoldsCharacters(m) && m.CharSet != t.CharSet;
+  const bool collationDiffers = charsetCompare && !m.IsComputed() && m.HasCharacterSet() && m.Collation != t.Collation;
+  // Firebird 3 keeps a column's character set and collation through ALTER
+  // COLUMN ... TYPE and refuses the system tables: the column is rebuilt in
+  // its new definition, its values carried over.
+  const bool rebuilt = fb3 && (charsetDiffers || collationDiffers) && !m.IsComputed();
 
-  if (m.GetTypeSQL() == t.GetTypeSQL() || m.IsComputed() || m.DataType == kDtDomain) {
+  if (rebuilt) {
+    SwapColumn(comparer, table, m, t, CharacterText(t), CharacterText(m));
+  } else if (m.GetTypeSQL() == t.GetTypeSQL() || m.IsComputed() || m.DataType == kDtDomain) {
     if (m.DataType == kDtDomain && t.DataType == kDtDomain && m.DomainName != t.DomainName) {
       if (OldServer(comparer) || allow) {
         if (CanModifySystemTables(comparer)) {
@@ -271,9 +294,28 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
                  st);
       }
       table.MarkViewsChanged();
+    } else if (charsetDiffers && CanModifySystemTables(comparer)) {
+      const std::string where = std::string(kCrLf) +
+                                "  WHERE RDB$FIELD_NAME=(SELECT RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS" + kCrLf;
+      TStatement* st = nullptr;
+      if (m.CharSet.empty() || m.CharSet == "NONE") {
+        if (t.CharSet != "NONE") {
+          t.DropDependents();
+          st = Alter(comparer, table, m,
+                     "UPDATE RDB$FIELDS SET RDB$Character_Set_ID = NULL" + where + "  WHERE RDB$RELATION_NAME=" +
+                         QuotedStr(tn) + " and RDB$FIELD_NAME=" + QuotedStr(cn) + ")" + kCrLf);
+        }
+      } else {
+        t.DropDependents();
+        st = Alter(comparer, table, m,
+                   "UPDATE RDB$FIELDS SET RDB$Character_Set_ID =" + std::string(kCrLf) +
+                       "(Select C.Rdb$Character_Set_ID from Rdb$Character_Sets C" + kCrLf +
+                       "where C.Rdb$Character_Set_Name=" + QuotedStr(m.CharSet) + ")" + where +
+                       "  WHERE RDB$FIELD_NAME=" + QuotedStr(cn) + " AND RDB$RELATION_NAME=" + QuotedStr(tn) + ")" + kCrLf);
+      }
+      StepNote(comparer, "DataType conversion: Charset difference" + Suffix(tn, cn), st);
+      table.MarkViewsChanged();
     }
-    // The character-set step needs FldCharsetCompare, which this system
-    // keeps off; column character sets are left as they are.
   } else {
     int cmp = CompareDataTypes(m, t);
     auto floating = [](int c) { return c == kDtFloat || c == kDtDouble || c == kDtQuad; };
@@ -293,6 +335,25 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
     } else {
       ChangeColumnType(comparer, table, m, t);
     }
+  }
+
+  if (!rebuilt && collationDiffers && CanModifySystemTables(comparer)) {
+    const std::string where = "  WHERE RDB$FIELD_NAME=" + QuotedStr(cn) + " AND RDB$RELATION_NAME=" + QuotedStr(tn) + kCrLf;
+    TStatement* st = nullptr;
+    if (!m.Collation.empty()) {
+      st = Alter(comparer, table, m,
+                 "UPDATE RDB$RELATION_FIELDS SET RDB$Collation_ID =" + std::string(kCrLf) +
+                     "(Select C.Rdb$Collation_ID from Rdb$Collations C" + kCrLf +
+                     "where C.Rdb$Collation_Name=" + QuotedStr(m.Collation) + kCrLf +
+                     " and C.Rdb$Character_Set_ID = (select Rdb$Character_Set_ID from Rdb$character_Sets where "
+                     "Rdb$character_set_name = " +
+                     QuotedStr(m.GetEffectiveCharSet()) + "))" + kCrLf + where);
+      StepNote(comparer, "DataType conversion: Collation difference (replace)" + Suffix(tn, cn), st);
+    } else {
+      st = Alter(comparer, table, m, "UPDATE RDB$RELATION_FIELDS SET RDB$Collation_ID = Null" + std::string(kCrLf) + where);
+      StepNote(comparer, "DataType conversion: Collation difference (clear)" + Suffix(tn, cn), st);
+    }
+    table.MarkViewsChanged();
   }
 
   if (m.DataType == kDtBlob && t.DataType == kDtBlob) {

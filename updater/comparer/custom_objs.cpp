@@ -93,6 +93,7 @@ void TCustomObjs::Clear() {
   ScriptLines.clear();
   IBServerOptions().DatabaseOptions().Clear();
   ServerOptions.MSSQLServerOptions.DatabaseOptions.Clear();
+  ServerOptions.ASAServerOptions.DatabaseOptions.Clear();
   Terminator = ";";
   Extracted = false;
   CurrentSchema.clear();

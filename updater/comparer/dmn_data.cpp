@@ -22,6 +22,25 @@ bool OldServer(const TCustomDBComparer& comparer) {
   return v == st_InterBase_4x || v == st_InterBase_5x;
 }
 
+// InterBase 4, 5 and 6: no ALTER DOMAIN ... ADD CHECK over an existing one.
+bool BeforeFirebird1(const TCustomDBComparer& comparer) {
+  return OldServer(comparer) || comparer.IBServerOptions().GetSQLServerVersion() == st_InterBase_6x;
+}
+
+bool IsDateCode(int code) { return code == kDtDate || code == kDtTime || code == kDtTimestamp; }
+
+// The RDB$FIELD_TYPE number of a DATE, TIME or TIMESTAMP domain.
+int DateFieldType(int code) { return code == kDtDate ? 12 : code == kDtTime ? 13 : 35; }
+
+// The character set a domain's type is written with: its own, or the
+// database's it was read without.
+std::string CharSetOf(const TFldData& column) {
+  std::string charset = column.GetEffectiveCharSet();
+  return charset.empty() ? "NONE" : charset;
+}
+
+std::string CollationOf(const TFldData& column) { return column.Collation.empty() ? "(default)" : column.Collation; }
+
 // A change that only the system tables could make, on a server that refuses
 // them: the domain stays, the script says so, the log names it.
 void KeepWithWarning(TCustomDBComparer& comparer, TDmnData& m, const std::string& what) {
@@ -37,7 +56,19 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
   TFldData& tc = t.Column();
   const std::string q = comparer.QuoteName(m.GetName());
   const std::string& name = m.GetName();
-  bool fb3 = Firebird3Road(comparer);
+  const bool fb3 = Firebird3Road(comparer);
+  const bool charsetCompare = comparer.IBServerOptions().IBCompareOptions().FldCharsetCompare;
+  // Firebird 3's ALTER DOMAIN ... TYPE sets the character set it names (the
+  // database's when it names none) and the default collation of that set.
+  bool typeWritten = false;
+  const TCustomObjs* target = comparer.TargetObjs();
+  std::string targetCharSet = target != nullptr ? target->IBServerOptions().DBCharSet() : std::string();
+  if (targetCharSet.empty()) targetCharSet = "NONE";
+  auto typeText = [&]() {
+    std::string text = mc.GetTypeSQL();
+    if (fb3 && mc.HasCharacterSet() && CharSetOf(mc) != targetCharSet) text += " CHARACTER SET " + CharSetOf(mc);
+    return text;
+  };
   auto statement = [&](const std::string& sql) {
     return StepStatement(comparer, sql, stStatement, name, dboDomain, odbAlter);
   };
@@ -45,7 +76,8 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
     if (mc.DataType == kDtBlob && tc.DataType == kDtBlob) return;
     t.DropDependents();
     if (mc.GetTypeSQL() != tc.GetTypeSQL()) {
-      TStatement* st = statement("ALTER DOMAIN " + q + " TYPE " + mc.GetTypeSQL());
+      TStatement* st = statement("ALTER DOMAIN " + q + " TYPE " + typeText());
+      typeWritten = true;
       StepNote(comparer, "Domain " + q + ": DataType conversion " + tc.GetDefinitionSQL() + " -> " + mc.GetTypeSQL(), st);
     }
   };
@@ -59,6 +91,43 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
                                "  WHERE RDB$FIELD_NAME=" + QuotedStr(name));
     StepNote(comparer, "Domain " + q + ": character length alter", st);
   };
+  // The older servers' conversions through the system tables.
+  auto systemTableConversion = [&]() {
+    if (IsDateCode(mc.DataType) && IsDateCode(tc.DataType) && comparer.IBServerOptions().SQLDialect() == 3) {
+      StepNote(comparer, "Domain " + q + ": Date/Time/TimeStamp conversion",
+               statement("UPDATE RDB$FIELDS SET RDB$FIELD_TYPE=" + std::to_string(DateFieldType(mc.DataType)) + kCrLf +
+                         "  WHERE RDB$FIELD_NAME = " + QuotedStr(name)));
+    }
+    if ((mc.DataType == kDtNumeric || mc.DataType == kDtDecimal) &&
+        (tc.DataType == kDtNumeric || tc.DataType == kDtDecimal)) {
+      if (mc.Scale != tc.Scale) {
+        StepComment(comparer, m, "Alter Domain: " + q + " - scale conversion");
+        StepNote(comparer, "Domain " + q + ": Scale conversion",
+                 statement("UPDATE RDB$FIELDS SET RDB$FIELD_SCALE = " + std::to_string(-mc.Scale) + kCrLf +
+                           "  WHERE RDB$FIELD_NAME = " + QuotedStr(name)));
+      }
+      if (mc.Precision != tc.Precision) {
+        StepComment(comparer, m, "Alter Domain: " + q + " - precision conversion");
+        StepNote(comparer, "Domain " + q + ": Precision conversion",
+                 statement("UPDATE RDB$FIELDS SET RDB$FIELD_PRECISION = " + std::to_string(mc.Precision) + kCrLf +
+                           "  WHERE RDB$FIELD_NAME = " + QuotedStr(name)));
+      }
+    }
+  };
+  // The older servers' way to a new check or default: a domain IBC$TEMP made
+  // with the new definition lends its source and value to this one.
+  auto temporaryDomain = [&](const std::string& sourceColumn, const std::string& valueColumn, const std::string& note) {
+    const std::string own = m.GetName();
+    m.SetName("IBC$TEMP");
+    statement(m.GetCreateSQL());
+    m.SetName(own);
+    TStatement* st = statement("Update RDB$Fields set " + sourceColumn + " =" + kCrLf + "(Select " + sourceColumn +
+                               " from RDB$Fields where RDB$FIELD_NAME='IBC$TEMP')," + kCrLf + valueColumn + " =" +
+                               kCrLf + "(Select " + valueColumn + " from RDB$Fields where RDB$FIELD_NAME='IBC$TEMP')" +
+                               kCrLf + "where RDB$FIELD_NAME=" + QuotedStr(name));
+    statement("DROP DOMAIN IBC$TEMP");
+    StepNote(comparer, "Domain " + q + ": " + note, st);
+  };
 
   // 1. Type and length.
   bool lengthOnly = mc.Length != tc.Length && mc.DataType == tc.DataType && IsCharCode(mc.DataType);
@@ -68,20 +137,7 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
     if (mc.GetTypeSQL() != tc.GetTypeSQL()) {
       if (OldServer(comparer)) {
         t.DropDependents();
-        if ((mc.DataType == kDtNumeric || mc.DataType == kDtDecimal) && mc.DataType == tc.DataType) {
-          if (mc.Scale != tc.Scale) {
-            StepComment(comparer, m, "Alter Domain: " + q + " - scale conversion");
-            StepNote(comparer, "Domain " + q + ": Scale conversion",
-                     statement("UPDATE RDB$FIELDS SET RDB$FIELD_SCALE = " + std::to_string(-mc.Scale) + kCrLf +
-                               "  WHERE RDB$FIELD_NAME = " + QuotedStr(name)));
-          }
-          if (mc.Precision != tc.Precision) {
-            StepComment(comparer, m, "Alter Domain: " + q + " - precision conversion");
-            StepNote(comparer, "Domain " + q + ": Precision conversion",
-                     statement("UPDATE RDB$FIELDS SET RDB$FIELD_PRECISION = " + std::to_string(mc.Precision) + kCrLf +
-                               "  WHERE RDB$FIELD_NAME = " + QuotedStr(name)));
-          }
-        }
+        systemTableConversion();
       } else {
         typeAlteration();
       }
@@ -96,6 +152,48 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
       lengthUpdate();
     else
       typeAlteration();
+  }
+
+  // 2. Character set and collation.
+  if (charsetCompare && mc.CharSet != tc.CharSet) {
+    const std::string what = "CHARACTER SET " + CharSetOf(tc) + " -> " + CharSetOf(mc);
+    if (fb3 && (mc.DataType == kDtBlob || tc.DataType == kDtBlob)) {
+      KeepWithWarning(comparer, m, what);
+    } else if (fb3) {
+      // A type statement written above already names the new set.
+      if (!typeWritten)
+        StepNote(comparer, "Domain " + q + ": CharSet difference", statement("ALTER DOMAIN " + q + " TYPE " + typeText()));
+      typeWritten = true;
+    } else {
+      TStatement* st = nullptr;
+      if (mc.CharSet.empty() && tc.CharSet != "NONE")
+        st = statement("Update Rdb$Fields set Rdb$Character_Set_ID = NULL" + std::string(kCrLf) +
+                       "where Rdb$Field_Name=" + QuotedStr(name));
+      else if (!mc.CharSet.empty() && mc.CharSet != "NONE")
+        st = statement("Update Rdb$Fields set Rdb$Character_Set_ID =" + std::string(kCrLf) +
+                       "(Select C.Rdb$Character_Set_ID from Rdb$Character_Sets C" + kCrLf +
+                       "where C.Rdb$Character_Set_Name=" + QuotedStr(mc.CharSet) + ")" + kCrLf +
+                       "where Rdb$Field_Name=" + QuotedStr(name));
+      StepNote(comparer, "Domain " + q + ": CharSet difference", st);
+    }
+  }
+  // Firebird 3 takes no COLLATE in ALTER DOMAIN, and its TYPE clause brings
+  // the character set's default collation back.
+  if (charsetCompare && (mc.Collation != tc.Collation || (fb3 && typeWritten && !mc.Collation.empty()))) {
+    if (fb3) {
+      KeepWithWarning(comparer, m, "COLLATE " + CollationOf(tc) + " -> " + CollationOf(mc));
+    } else {
+      TStatement* st = nullptr;
+      if (!mc.Collation.empty())
+        st = statement("Update Rdb$Fields set Rdb$Collation_ID =" + std::string(kCrLf) +
+                       "(Select C.Rdb$Collation_ID from Rdb$Collations C" + kCrLf +
+                       "where C.Rdb$Collation_Name=" + QuotedStr(mc.Collation) + ")" + kCrLf +
+                       "where Rdb$Field_Name=" + QuotedStr(name));
+      else
+        st = statement("Update Rdb$Fields set Rdb$Collation_ID = NULL" + std::string(kCrLf) +
+                       "where Rdb$Field_Name = " + QuotedStr(name));
+      StepNote(comparer, "Domain " + q + ": Collation difference", st);
+    }
   }
 
   // 3. BLOB sub-type and segment size.
@@ -121,16 +219,24 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
   // 4. Check.
   if (mc.CheckSource != tc.CheckSource) {
     StepComment(comparer, m, "Alter Domain: " + q + " - Check(...)");
-    if (!tc.CheckSource.empty()) statement("ALTER DOMAIN " + q + " DROP CONSTRAINT");
-    if (!mc.CheckSource.empty()) statement("ALTER DOMAIN " + q + " ADD CHECK" + EndingItsLine(mc.CheckSource));
+    if (BeforeFirebird1(comparer)) {
+      temporaryDomain("Rdb$Validation_Source", "Rdb$Validation_Blr", "check expression alter");
+    } else {
+      if (!tc.CheckSource.empty()) statement("ALTER DOMAIN " + q + " DROP CONSTRAINT");
+      if (!mc.CheckSource.empty()) statement("ALTER DOMAIN " + q + " ADD CHECK" + EndingItsLine(mc.CheckSource));
+    }
   }
 
   // 5. Default.
-  if (mc.GetDefaultValue() != tc.GetDefaultValue() && comparer.DatabaseType == dbInterBase) {
-    if (!mc.GetDefaultValue().empty())
-      statement("ALTER DOMAIN " + q + " SET DEFAULT " + EndingItsLine(mc.GetDefaultValue()));
-    else
-      statement("ALTER DOMAIN " + q + " DROP DEFAULT");
+  if (mc.GetDefaultValue() != tc.GetDefaultValue()) {
+    if (OldServer(comparer)) {
+      temporaryDomain("Rdb$Default_Source", "Rdb$Default_Value", "Default-value alter");
+    } else if (comparer.DatabaseType == dbInterBase) {
+      if (!mc.GetDefaultValue().empty())
+        statement("ALTER DOMAIN " + q + " SET DEFAULT " + EndingItsLine(mc.GetDefaultValue()));
+      else
+        statement("ALTER DOMAIN " + q + " DROP DEFAULT");
+    }
   }
 
   // 6. Nullability: Firebird 3 checks the stored values itself.

@@ -2,10 +2,15 @@
 
 #include <array>
 
+#include "platform/core/ascii_text.h"
+
 #include "updater/comparer/custom_objs.h"
 #include "updater/comparer/custom_sql_exec.h"
 #include "updater/comparer/db_structure.h"
 #include "updater/comparer/dmn_data.h"
+#include "updater/comparer/gnr_data.h"
+#include "updater/comparer/prc_data.h"
+#include "updater/comparer/server_family.h"
 #include "updater/comparer/source_text.h"
 #include "updater/comparer/tbl_data.h"
 
@@ -33,7 +38,25 @@ std::string DataTypeName(int code) {
   return kTypeNames[static_cast<size_t>(code)];
 }
 
-TFldData::TFldData(TCustomObjs* objs) : TDbObj(objs) { SetObjType(dboField); }
+TFldData::TFldData(TCustomObjs* objs) : TDbObj(objs), generator_(std::make_unique<TGnrData>(objs)) {
+  SetObjType(dboField);
+}
+
+TFldData::~TFldData() = default;
+
+TTblData& TFldData::MakeTableType() {
+  if (!tableType_) tableType_ = std::make_unique<TTblData>(Objs());
+  return *tableType_;
+}
+
+bool TFldData::IsOutParameter() const {
+  if (ParamMode == 2 || ParamMode == 3) return true;
+  const auto* routine = dynamic_cast<const TPrcData*>(OwnerObject);
+  if (routine == nullptr) return false;
+  for (const auto& p : routine->OutputParams())
+    if (p.get() == this) return true;
+  return false;
+}
 
 std::string TFldData::GetDefaultValue() const {
   if (DefaultValue.size() >= 2 && DefaultValue.front() == '"' && DefaultValue.back() == '"')
@@ -90,8 +113,12 @@ void TFldData::SetCharsetCollation(int charSetId, const std::string& charSet, co
   CharSet = charSet;
   Collation = collation;
   CollationId = collationId;
+  // The default collation of a character set bears the set's name; a domain
+  // read without a collation of its own has that one.
   TFldData* domain = GetDomainColumn();
-  if ((domain != nullptr && Collation == domain->Collation) || (domain == nullptr && Collation == GetEffectiveCharSet())) {
+  std::string domainCollation;
+  if (domain != nullptr) domainCollation = domain->Collation.empty() ? domain->GetEffectiveCharSet() : domain->Collation;
+  if ((domain != nullptr && Collation == domainCollation) || (domain == nullptr && Collation == GetEffectiveCharSet())) {
     Collation.clear();
     CollationId = 0;
   }
@@ -138,7 +165,8 @@ std::string TFldData::GetTypeSQL() const {
     if (GetIBServerOptions().SQLDialect() != 3 && (DataType == kDtTime || DataType == kDtTimestamp)) text = "DATE";
     return text;
   }
-  // Other servers, compactly: length or MAX, precision and scale.
+  // Other servers, compactly: length or MAX, precision and scale;
+  // PostgreSQL in lower case, its times with their time zone.
   static constexpr int kSized[] = {13, 14, 16, 40, 45, 46, 52, 73};
   for (int code : kSized)
     if (DataType == code) {
@@ -149,6 +177,13 @@ std::string TFldData::GetTypeSQL() const {
     text += "(" + std::to_string(Precision);
     if (Scale != 0) text += "," + std::to_string(Scale);
     text += ")";
+  }
+  if (type == dbPostgreSQL) {
+    text = platform::ToLower(text);
+    if (DataType == kDtTimeTz || DataType == kDtTimestampTz) {
+      if (Precision != 0) text += "(" + std::to_string(Precision) + ")";
+      text += " with time zone";
+    }
   }
   return text;
 }
@@ -183,26 +218,55 @@ std::string TFldData::GetIBDefinitionSQL() const {
 }
 
 std::string TFldData::GetDefinitionSQL() const {
-  // The other servers' forms are not on this system's road; their columns
-  // are written in the InterBase/Firebird form.
+  if (IsOtherServer(GetDatabaseType())) return ServerDefinitionSQL();
   return GetIBDefinitionSQL();
 }
 
-bool TFldData::InExternalRoutine() const { return false; }
+bool TFldData::InExternalRoutine() const {
+  const auto* routine = dynamic_cast<const TPrcData*>(OwnerObject);
+  return routine != nullptr && !routine->Language.empty();
+}
+
+namespace {
+
+const char* ModeWord(uint8_t mode) {
+  switch (mode) {
+    case 1: return "in";
+    case 2: return "out";
+    case 3: return "inout";
+    default: return "";
+  }
+}
+
+}  // namespace
 
 std::string TFldData::GetCreateSQL() const {
+  const TDatabaseType type = GetDatabaseType();
+  const bool external = InExternalRoutine();
   std::string text;
-  if (!GetName().empty()) text = GetQualifiedName() + " ";
-  return text + GetDefinitionSQL();
+  if (external && *ModeWord(ParamMode) != '\0') text = std::string(ModeWord(ParamMode)) + " ";
+  if (!GetName().empty()) {
+    // An MS SQL parameter is a variable (@name), never quoted.
+    const bool msSqlParameter = type == dbMSSQL && dynamic_cast<const TPrcData*>(OwnerObject) != nullptr;
+    text += (msSqlParameter ? GetName() : GetQualifiedName()) + " ";
+  }
+  text += GetDefinitionSQL();
+  if (type == dbSybaseASE && !external && *ModeWord(ParamMode) != '\0') text += std::string(" ") + ModeWord(ParamMode);
+  return text;
 }
 
 std::string TFldData::GetScriptCreateSQL() {
   if (TCustomSQLExec* exec = GetSQLExec()) exec->SetCurrentOwner(Owner);
-  std::string table = OwnerObject != nullptr ? OwnerObject->GetQualifiedName() : QuoteName(TableName);
-  return "ALTER TABLE " + table + " ADD " + GetCreateSQL();
+  std::string text = "ALTER TABLE " + ServerTableName() + " ADD " + GetCreateSQL();
+  if (GetDatabaseType() == dbMSSQL && !Nullable) {
+    std::string constraint = MSSQLDefaultConstraint();
+    if (!constraint.empty()) text += " " + constraint;
+  }
+  return text;
 }
 
 std::string TFldData::GetDropSQL() const {
+  if (IsOtherServer(GetDatabaseType())) return ServerDropSQL();
   return "ALTER TABLE " + QuoteName(TableName) + " DROP " + QuoteName(GetName());
 }
 
@@ -299,6 +363,26 @@ void TFldData::Assign(const TFldData& other) {
   DefaultKeyword = other.DefaultKeyword;
   IdentitySeed = other.IdentitySeed;
   IdentityIncrement = other.IdentityIncrement;
+  RowGuidCol = other.RowGuidCol;
+  Unsigned = other.Unsigned;
+  ZeroFill = other.ZeroFill;
+  Binary = other.Binary;
+  AutoIncrement = other.AutoIncrement;
+  DomainOwner = other.DomainOwner;
+  CheckName = other.CheckName;
+  Generated = other.Generated;
+  GeneratedExpression = other.GeneratedExpression;
+  Persisted = other.Persisted;
+  XmlSchema = other.XmlSchema;
+  IsRef = other.IsRef;
+  WithTimeZone = other.WithTimeZone;
+  WithLocalTimeZone = other.WithLocalTimeZone;
+  KeyName = other.KeyName;
+  Logged = other.Logged;
+  Compact = other.Compact;
+  ForBitData = other.ForBitData;
+  IsJava = other.IsJava;
+  JavaClass = other.JavaClass;
 }
 
 bool TFldData::ArrayBoundsDiffer(const TFldData& other) const { return Dimensions != other.Dimensions; }

@@ -7,6 +7,7 @@
 // procedure, domain ...); OwnerObject points back without owning.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,11 +16,15 @@
 
 namespace updater::comparer {
 
+class TGnrData;
+class TTblData;
+
 // Data-type codes of the fixed type-name table (0..93); 94 = typed by a domain.
 enum : uint8_t {
   kDtUnknown = 0, kDtInteger = 1, kDtBigInt = 2, kDtFloat = 3, kDtDouble = 4, kDtVarChar = 13, kDtChar = 14,
   kDtDate = 17, kDtTime = 18, kDtTimestamp = 19, kDtBlob = 37, kDtNumeric = 42, kDtDecimal = 43, kDtNChar = 45,
-  kDtNVarChar = 46, kDtSmallInt = 50, kDtQuad = 51, kDtCString = 52, kDtBoolean = 93, kDtDomain = 94
+  kDtNVarChar = 46, kDtSmallInt = 50, kDtQuad = 51, kDtCString = 52, kDtBoolean = 93, kDtDomain = 94,
+  kDtTimeTz = 20, kDtTimestampTz = 21, kDtTable = 81
 };
 
 // The SQL name of a data-type code; empty for 94 and out-of-range codes.
@@ -28,6 +33,7 @@ std::string DataTypeName(int code);
 class TFldData : public TDbObj {
  public:
   explicit TFldData(TCustomObjs* objs);
+  ~TFldData() override;
   std::string ClassName() const override { return "TFldData"; }
 
   std::string DefaultValue;
@@ -66,6 +72,34 @@ class TFldData : public TDbObj {
   bool Descending = false;  // sort order of an index key column
   bool RowGuidCol = false;  // MS SQL ROWGUIDCOL
 
+  // The other servers' attributes (their texts: fld_data_servers.cpp).
+  bool Unsigned = false;  // MySQL
+  bool ZeroFill = false;
+  bool Binary = false;
+  bool AutoIncrement = false;
+  std::string DomainOwner;  // MS SQL: schema of the domain (user type)
+  std::string CheckName;  // constraint name of the check
+  std::vector<std::string> EnumValues;  // MySQL ENUM and SET members
+  char Generated = 0;  // DB2 GENERATED: 'A' always, 'D' by default, 0 none
+  std::string GeneratedExpression;  // DB2 GENERATED ... AS (expression)
+  bool Persisted = false;  // MS SQL computed column
+  std::string XmlSchema;  // MS SQL typed XML schema collection
+  bool IsRef = false;  // Oracle REF
+  bool WithTimeZone = false;  // Oracle TIMESTAMP
+  bool WithLocalTimeZone = false;
+  std::string KeyName;  // MySQL KEY of the column
+  int Logged = -1;  // DB2 LOB: -1 not stated, 0 NOT LOGGED, 1 LOGGED
+  int Compact = -1;  // DB2 LOB: -1 not stated, 0 NOT COMPACT, 1 COMPACT
+  bool ForBitData = false;  // DB2
+  bool IsJava = false;  // Sybase ASE Java class type
+  std::string JavaClass;  // after "java.lang."
+  // The identity column's sequence, created with the column in its container.
+  TGnrData& Generator() { return *generator_; }
+  const TGnrData& Generator() const { return *generator_; }
+  // Oracle and MS SQL table-typed item (code 81): its columns; null until set.
+  TTblData* TableType() const { return tableType_.get(); }
+  TTblData& MakeTableType();
+
   TDbObj* ParentObj() const override { return OwnerObject; }
   std::string GetCaption() const override { return GetName(); }
   // The column text: name, a blank, the definition.
@@ -86,6 +120,9 @@ class TFldData : public TDbObj {
   // The domain's own column (its type), when the column is domain-typed.
   TFldData* GetDomainColumn() const;
   bool HasCharacterSet() const;
+  // A routine's parameter that gives a value back: mode out or inout, or one
+  // of its procedure's output parameters.
+  bool IsOutParameter() const;
   std::string GetEffectiveCharSet() const;
   void SetCharsetCollation(int charSetId, const std::string& charSet, const std::string& collation, int collationId);
   std::string GetTypeSQL() const;
@@ -99,6 +136,19 @@ class TFldData : public TDbObj {
   // The data-type code for an RDB$FIELD_TYPE number; TIMESTAMP (35) reads as
   // DATE unless the container's dialect is 3.
   uint8_t MapIBFieldType(int fieldType) const;
+
+ private:
+  // The definition and drop texts of the other servers.
+  std::string ServerDefinitionSQL() const;
+  std::string ServerDropSQL() const;
+  // The table an added or dropped column belongs to, as each server names it.
+  std::string ServerTableName() const;
+  // MS SQL: the default constraint of a NOT NULL column added to a table,
+  // written with it and then marked existing.
+  std::string MSSQLDefaultConstraint();
+
+  std::unique_ptr<TGnrData> generator_;
+  std::unique_ptr<TTblData> tableType_;
 };
 
 // 1 when the old column's values fit the new type, 0 for the same type, -1

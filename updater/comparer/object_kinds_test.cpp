@@ -511,6 +511,225 @@ TEST_F(Compare, ExceptionDescriptionOnlyAndTrailingBlanks) {
 
 // Builds master and target databases from isql scripts, runs the given
 // steps with the target connected, and compares the extracts.
+// One domain pair through the domain alteration: the server version and
+// the two options decide between ALTER DOMAIN, the system tables and a
+// warning.
+struct DomainCase {
+  const char* what;
+  TIBSQLServerVersionType version;
+  bool firebird3;  // the target reports ODS 12
+  bool charsetCompare;
+  bool allowConversion;
+  int dialect;
+  std::function<void(TFldData& master, TFldData& target)> change;
+  std::vector<std::string> texts;  // comments included
+};
+
+TEST_F(Compare, DomainAlterationByServerAndOptions) {
+  auto charset = [](const char* m, const char* t) {
+    return [m, t](TFldData& mc, TFldData& tc) {
+      mc.CharSet = m;
+      tc.CharSet = t;
+    };
+  };
+  const std::string toWin1252 =
+      "Update Rdb$Fields set Rdb$Character_Set_ID =\r\n(Select C.Rdb$Character_Set_ID from Rdb$Character_Sets C\r\n"
+      "where C.Rdb$Character_Set_Name='WIN1252')\r\nwhere Rdb$Field_Name='D_NOME'";
+  const std::vector<DomainCase> cases = {
+      {"wider", st_Firebird_21, false, false, true, 1, [](TFldData& m, TFldData&) { m.Length = 60; },
+       {"ALTER DOMAIN D_NOME TYPE VARCHAR(60)"}},
+      {"narrower, conversion allowed", st_Firebird_21, false, false, true, 1,
+       [](TFldData& m, TFldData&) {
+         m.Length = 20;
+         m.ByteLength = 20;
+       },
+       {"UPDATE RDB$FIELDS SET RDB$FIELD_LENGTH=20, RDB$CHARACTER_LENGTH=20\r\n  WHERE RDB$FIELD_NAME='D_NOME'"}},
+      {"gains NOT NULL", st_Firebird_21, false, false, true, 1, [](TFldData& m, TFldData&) { m.Nullable = false; },
+       {"Update Rdb$Fields set Rdb$Null_Flag = 1\r\nwhere Rdb$Field_Name='D_NOME'"}},
+      {"loses NOT NULL", st_Firebird_21, false, false, true, 1, [](TFldData&, TFldData& t) { t.Nullable = false; },
+       {"Update Rdb$Fields set Rdb$Null_Flag = NULL\r\nwhere Rdb$Field_Name='D_NOME'"}},
+      {"default only", st_Firebird_21, false, false, true, 1, [](TFldData& m, TFldData&) { m.DefaultValue = "'x'"; },
+       {"ALTER DOMAIN D_NOME SET DEFAULT 'x'"}},
+      {"character set, option off", st_Firebird_21, false, false, true, 1, charset("WIN1252", "ISO8859_1"), {}},
+      {"collation, option off", st_Firebird_21, false, false, true, 1,
+       [](TFldData& m, TFldData&) { m.Collation = "PT_BR"; }, {}},
+      {"character set", st_Firebird_21, false, true, true, 1, charset("WIN1252", "ISO8859_1"), {toWin1252}},
+      {"character set to the database's", st_Firebird_21, false, true, true, 1, charset("", "ISO8859_1"),
+       {"Update Rdb$Fields set Rdb$Character_Set_ID = NULL\r\nwhere Rdb$Field_Name='D_NOME'"}},
+      {"collation set", st_Firebird_21, false, true, true, 1,
+       [](TFldData& m, TFldData& t) {
+         m.CharSet = t.CharSet = "ISO8859_1";
+         m.Collation = "PT_BR";
+       },
+       {"Update Rdb$Fields set Rdb$Collation_ID =\r\n(Select C.Rdb$Collation_ID from Rdb$Collations C\r\n"
+        "where C.Rdb$Collation_Name='PT_BR')\r\nwhere Rdb$Field_Name='D_NOME'"}},
+      {"collation cleared", st_Firebird_21, false, true, true, 1,
+       [](TFldData& m, TFldData& t) {
+         m.CharSet = t.CharSet = "ISO8859_1";
+         t.Collation = "PT_BR";
+       },
+       {"Update Rdb$Fields set Rdb$Collation_ID = NULL\r\nwhere Rdb$Field_Name = 'D_NOME'"}},
+      {"Firebird 3: character set", st_Firebird_30, true, true, true, 1, charset("WIN1252", "ISO8859_1"),
+       {"ALTER DOMAIN D_NOME TYPE VARCHAR(40) CHARACTER SET WIN1252"}},
+      {"Firebird 3: type and character set in one statement", st_Firebird_30, true, true, true, 1,
+       [](TFldData& m, TFldData& t) {
+         m.Length = 60;
+         m.CharSet = "WIN1252";
+         t.CharSet = "ISO8859_1";
+       },
+       {"ALTER DOMAIN D_NOME TYPE VARCHAR(60) CHARACTER SET WIN1252"}},
+      // Its TYPE clause would otherwise set the database's character set.
+      {"Firebird 3: wider keeps its character set", st_Firebird_30, true, true, true, 1,
+       [](TFldData& m, TFldData& t) {
+         m.Length = 60;
+         m.CharSet = t.CharSet = "ISO8859_1";
+       },
+       {"ALTER DOMAIN D_NOME TYPE VARCHAR(60) CHARACTER SET ISO8859_1"}},
+      {"Firebird 3: collation", st_Firebird_30, true, true, true, 1,
+       [](TFldData& m, TFldData& t) {
+         m.CharSet = t.CharSet = "ISO8859_1";
+         m.Collation = "FR_FR";
+         t.Collation = "PT_BR";
+       },
+       {"/* WARNING:\r\nCannot perform safe conversion of domain D_NOME: COLLATE PT_BR -> FR_FR */"}},
+      {"Firebird 3: text blob's character set", st_Firebird_30, true, true, true, 1,
+       [](TFldData& m, TFldData& t) {
+         m.DataType = t.DataType = kDtBlob;
+         m.SubType = t.SubType = 1;
+         m.CharSet = "WIN1252";
+         t.CharSet = "ISO8859_1";
+       },
+       {"/* WARNING:\r\nCannot perform safe conversion of domain D_NOME: CHARACTER SET ISO8859_1 -> WIN1252 */"}},
+      {"InterBase 5, dialect 3: DATE to TIMESTAMP", st_InterBase_5x, false, false, true, 3,
+       [](TFldData& m, TFldData& t) {
+         m.DataType = kDtTimestamp;
+         t.DataType = kDtDate;
+       },
+       {"UPDATE RDB$FIELDS SET RDB$FIELD_TYPE=35\r\n  WHERE RDB$FIELD_NAME = 'D_NOME'"}},
+      {"InterBase 5: default through IBC$TEMP", st_InterBase_5x, false, false, true, 1,
+       [](TFldData& m, TFldData&) { m.DefaultValue = "'x'"; },
+       {"CREATE DOMAIN IBC$TEMP AS VARCHAR(40) DEFAULT 'x'",
+        "Update RDB$Fields set Rdb$Default_Source =\r\n(Select Rdb$Default_Source from RDB$Fields where "
+        "RDB$FIELD_NAME='IBC$TEMP'),\r\nRdb$Default_Value =\r\n(Select Rdb$Default_Value from RDB$Fields where "
+        "RDB$FIELD_NAME='IBC$TEMP')\r\nwhere RDB$FIELD_NAME='D_NOME'",
+        "DROP DOMAIN IBC$TEMP"}},
+      {"InterBase 6: check through IBC$TEMP", st_InterBase_6x, false, false, true, 1,
+       [](TFldData& m, TFldData&) { m.CheckSource = "(VALUE <> '')"; },
+       {"/* Alter Domain: D_NOME - Check(...) */", "CREATE DOMAIN IBC$TEMP AS VARCHAR(40) CHECK(VALUE <> '')",
+        "Update RDB$Fields set Rdb$Validation_Source =\r\n(Select Rdb$Validation_Source from RDB$Fields where "
+        "RDB$FIELD_NAME='IBC$TEMP'),\r\nRdb$Validation_Blr =\r\n(Select Rdb$Validation_Blr from RDB$Fields where "
+        "RDB$FIELD_NAME='IBC$TEMP')\r\nwhere RDB$FIELD_NAME='D_NOME'",
+        "DROP DOMAIN IBC$TEMP"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    M().Clear();
+    T().Clear();
+    exec_.ClearStatements();
+    comparer_.Conversions.clear();
+    comparer_.IBServerOptions().SetSQLServerVersion(c.version);
+    comparer_.IBServerOptions().SetSQLDialect(c.dialect);
+    comparer_.IBServerOptions().IBCompareOptions().FldCharsetCompare = c.charsetCompare;
+    comparer_.IBServerOptions().IBCompareOptions().AllowDataTypeConversion = c.allowConversion;
+    T().IBServerOptions().DatabaseOptions().ODSMajorVersion = c.firebird3 ? 12 : 11;
+    for (TObjs* objs : {&M(), &T()}) objs->IBServerOptions().SetSQLDialect(c.dialect);
+    TDmnData* m = Add<TDmnData>(M(), "D_NOME");
+    TDmnData* t = Add<TDmnData>(T(), "D_NOME");
+    for (TDmnData* d : {m, t}) {
+      d->Column().DataType = kDtVarChar;
+      d->Column().Length = d->Column().ByteLength = 40;
+    }
+    c.change(m->Column(), t->Column());
+    PairObjects(M(), T());
+    CompareDomainsAlter(comparer_);
+    EXPECT_EQ(Texts(), c.texts);
+  }
+}
+
+// A column whose character set or collation differs: the system tables on
+// the older road, a rebuild on Firebird 3, nothing with the option off.
+struct ColumnCharacterCase {
+  const char* what;
+  bool firebird3;
+  bool charsetCompare;
+  std::function<void(TFldData& master, TFldData& target)> change;
+  std::vector<std::string> texts;  // all of them; for a rebuild, its first
+};
+
+TEST_F(Compare, ColumnCharacterSetAndCollationByRoad) {
+  const std::string charsetWhere =
+      "\r\n  WHERE RDB$FIELD_NAME=(SELECT RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS\r\n";
+  const std::vector<ColumnCharacterCase> cases = {
+      {"character set, option off", false, false,
+       [](TFldData& m, TFldData& t) {
+         m.CharSet = "WIN1252";
+         t.CharSet = "ISO8859_1";
+       },
+       {}},
+      {"character set", false, true,
+       [](TFldData& m, TFldData& t) {
+         m.CharSet = "WIN1252";
+         t.CharSet = "ISO8859_1";
+       },
+       {"UPDATE RDB$FIELDS SET RDB$Character_Set_ID =\r\n(Select C.Rdb$Character_Set_ID from Rdb$Character_Sets C\r\n"
+        "where C.Rdb$Character_Set_Name='WIN1252')" +
+            charsetWhere + "  WHERE RDB$FIELD_NAME='NOME' AND RDB$RELATION_NAME='T')"}},
+      {"character set to the database's", false, true, [](TFldData&, TFldData& t) { t.CharSet = "ISO8859_1"; },
+       {"UPDATE RDB$FIELDS SET RDB$Character_Set_ID = NULL" + charsetWhere +
+            "  WHERE RDB$RELATION_NAME='T' and RDB$FIELD_NAME='NOME')"}},
+      {"collation set", false, true,
+       [](TFldData& m, TFldData& t) {
+         m.CharSet = t.CharSet = "ISO8859_1";
+         m.Collation = "PT_BR";
+       },
+       {"UPDATE RDB$RELATION_FIELDS SET RDB$Collation_ID =\r\n(Select C.Rdb$Collation_ID from Rdb$Collations C\r\n"
+        "where C.Rdb$Collation_Name='PT_BR'\r\n and C.Rdb$Character_Set_ID = (select Rdb$Character_Set_ID from "
+        "Rdb$character_Sets where Rdb$character_set_name = 'ISO8859_1'))\r\n"
+        "  WHERE RDB$FIELD_NAME='NOME' AND RDB$RELATION_NAME='T'"}},
+      {"collation cleared", false, true,
+       [](TFldData& m, TFldData& t) {
+         m.CharSet = t.CharSet = "ISO8859_1";
+         t.Collation = "PT_BR";
+       },
+       {"UPDATE RDB$RELATION_FIELDS SET RDB$Collation_ID = Null\r\n"
+        "  WHERE RDB$FIELD_NAME='NOME' AND RDB$RELATION_NAME='T'"}},
+      {"Firebird 3: character set", true, true,
+       [](TFldData& m, TFldData& t) {
+         m.CharSet = "WIN1252";
+         t.CharSet = "ISO8859_1";
+       },
+       {"/* Rebuild column T.NOME: VARCHAR(20) CHARACTER SET ISO8859_1 -> VARCHAR(20) CHARACTER SET WIN1252 */"}},
+      {"Firebird 3: collation", true, true,
+       [](TFldData& m, TFldData& t) {
+         m.CharSet = t.CharSet = "ISO8859_1";
+         m.Collation = "FR_FR";
+       },
+       {"/* Rebuild column T.NOME: VARCHAR(20) CHARACTER SET ISO8859_1 -> VARCHAR(20) CHARACTER SET ISO8859_1 "
+        "COLLATE FR_FR */"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    M().Clear();
+    T().Clear();
+    exec_.ClearStatements();
+    comparer_.IBServerOptions().IBCompareOptions().FldCharsetCompare = c.charsetCompare;
+    T().IBServerOptions().DatabaseOptions().ODSMajorVersion = c.firebird3 ? 12 : 11;
+    for (TObjs* objs : {&M(), &T()}) {
+      objs->IBServerOptions().IBCompareOptions().FldCharsetCompare = c.charsetCompare;
+      TTblData* t = Add<TTblData>(*objs, "T");
+      Column(*t, "NOME", kDtVarChar, 20);
+    }
+    PairObjects(M(), T());
+    auto* mt = static_cast<TTblData*>(M().Tables.Find("T"));
+    auto* tt = static_cast<TTblData*>(T().Tables.Find("T"));
+    c.change(*mt->FindField("NOME"), *tt->FindField("NOME"));
+    CompareColumns(comparer_);
+    std::vector<std::string> texts = Texts();
+    if (c.firebird3 && !texts.empty()) texts.resize(1);
+    EXPECT_EQ(texts, c.texts);
+  }
+}
+
 class CompareOnDatabases : public Compare {
  protected:
   void SetUp() override {

@@ -299,7 +299,7 @@ TEST(OtherServerColumns, AlterationByType) {
          m.Nullable = false;
        },
        // PostgreSQL folds names to lower case: capitals are quoted.
-       {R"(ALTER TABLE "ITEM" ALTER COLUMN "NOME" TYPE VARCHAR(40))",
+       {R"(ALTER TABLE "ITEM" ALTER COLUMN "NOME" TYPE varchar(40))",
         R"(ALTER TABLE "ITEM" ALTER COLUMN "NOME" DROP DEFAULT)", R"(ALTER TABLE "ITEM" ALTER COLUMN "NOME" SET NOT NULL)"}},
       {dbPostgreSQL, [](TFldData& m, TFldData&) { m.DefaultValue = "'X'"; },
        {R"(ALTER TABLE "ITEM" ALTER COLUMN "NOME" SET DEFAULT 'X')"}},
@@ -320,6 +320,285 @@ TEST(OtherServerColumns, AlterationByType) {
     c.change(mc, tc);
     CompareColumns(compare.Comparer());
     EXPECT_EQ(compare.Texts(), c.statements);
+  }
+}
+
+// Where the typed item lives: a table column, a routine's input or output
+// parameter, or a parameter of an external routine.
+enum class ItemOwner { kTable, kInput, kOutput, kExternal };
+
+struct ColumnTextCase {
+  TDatabaseType type;
+  ItemOwner owner;
+  std::function<void(TFldData&)> setup;
+  std::string text;  // name and definition
+  std::string add;   // the add-column statement (table columns)
+  std::string drop;  // the drop-column statement (table columns)
+};
+
+TEST(OtherServerColumns, ColumnAddAndDropTextsByType) {
+  auto varchar = [](int length, std::function<void(TFldData&)> more = nullptr) {
+    return [length, more](TFldData& c) {
+      c.DataType = kDtVarChar;
+      c.Length = length;
+      if (more) more(c);
+    };
+  };
+  const std::vector<ColumnTextCase> cases = {
+      {dbSybaseASA, ItemOwner::kTable, varchar(40, [](TFldData& c) {
+         c.DefaultValue = "'X'";
+         c.Collation = "1252LATIN1";
+         c.Nullable = false;
+       }),
+       "TOTAL VARCHAR(40) DEFAULT 'X' COLLATE 1252LATIN1 NOT NULL",
+       "ALTER TABLE DBA.ITEM ADD TOTAL VARCHAR(40) DEFAULT 'X' COLLATE 1252LATIN1 NOT NULL", "ALTER TABLE DBA.ITEM DROP TOTAL"},
+      {dbSybaseASA, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.DataType = kDtNumeric;
+         c.Precision = 15;
+         c.Scale = 2;
+         c.Identity = true;
+         c.IdentitySeed = 1;
+         c.IdentityIncrement = 1;
+       },
+       "TOTAL NUMERIC(15,2) IDENTITY (1, 1) NULL", "", ""},
+      {dbSybaseASA, ItemOwner::kOutput, [](TFldData& c) { c.DataType = kDtInteger; c.DefaultValue = "0"; },
+       "TOTAL INTEGER = 0 OUTPUT", "", ""},
+      {dbMySQL, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.DataType = 66;
+         c.EnumValues = {"a", "O'Brien"};
+         c.CharSet = "utf8";
+         c.Collation = "utf8_bin";
+         c.Nullable = false;
+         c.DefaultValue = "'O''Brien'";
+       },
+       R"(TOTAL ENUM('a','O\'Brien') CHARACTER SET utf8 COLLATE utf8_bin NOT NULL DEFAULT 'O\'Brien')", "",
+       "ALTER TABLE ITEM DROP TOTAL"},
+      {dbMySQL, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.DataType = kDtInteger;
+         c.Unsigned = true;
+         c.ZeroFill = true;
+         c.AutoIncrement = true;
+         c.Nullable = false;
+       },
+       "TOTAL INTEGER UNSIGNED ZEROFILL NOT NULL AUTO_INCREMENT", "", ""},
+      {dbMySQL, ItemOwner::kTable, varchar(20, [](TFldData& c) { c.Binary = true; }), "TOTAL VARCHAR(20) BINARY", "", ""},
+      {dbMySQL, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.DataType = kDtDecimal;
+         c.Precision = 10;
+         c.Scale = 2;
+       },
+       "TOTAL DECIMAL(10,2)", "", ""},
+      {dbOracle, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.DataType = 10;
+         c.Precision = 10;
+         c.Scale = 2;
+         c.DefaultValue = "0";
+         c.Nullable = false;
+       },
+       "TOTAL NUMBER(10,2) DEFAULT 0 NOT NULL", "ALTER TABLE LOJA.ITEM ADD TOTAL NUMBER(10,2) DEFAULT 0 NOT NULL",
+       "ALTER TABLE LOJA.ITEM DROP (TOTAL)"},
+      {dbOracle, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.DataType = kDtDomain;
+         c.DomainName = "T_ENDERECO";
+         c.IsRef = true;
+       },
+       "TOTAL REF T_ENDERECO", "", ""},
+      {dbOracle, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.DataType = 83;
+         c.Precision = 2;
+       },
+       "TOTAL INTERVAL YEAR(2) TO MONTH", "", ""},
+      {dbOracle, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.DataType = 84;
+         c.Precision = 3;
+         c.Scale = 2;
+       },
+       "TOTAL INTERVAL DAY(3) TO SECOND(2)", "", ""},
+      {dbOracle, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.DataType = kDtTimestamp;
+         c.Precision = 6;
+         c.WithLocalTimeZone = true;
+       },
+       "TOTAL TIMESTAMP(6) WITH LOCAL TIME ZONE", "", ""},
+      {dbOracle, ItemOwner::kTable, varchar(0, [](TFldData& c) {
+         c.DataType = 16;
+         c.Length = 30;
+       }),
+       "TOTAL VARCHAR2(30)", "", ""},
+      {dbMSSQL, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.DataType = kDtDomain;
+         c.DomainName = "VALOR";
+         c.DomainOwner = "dbo";
+         c.Nullable = false;
+       },
+       "TOTAL dbo.VALOR NOT NULL", "ALTER TABLE dbo.ITEM ADD TOTAL dbo.VALOR NOT NULL CONSTRAINT DF_TOTAL DEFAULT (0)",
+       "ALTER TABLE dbo.ITEM DROP COLUMN TOTAL"},
+      {dbMSSQL, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.Source = "(QTD * PRECO)";
+         c.Persisted = true;
+       },
+       "TOTAL AS (QTD * PRECO) PERSISTED", "", ""},
+      {dbMSSQL, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.DataType = 82;
+         c.XmlSchema = "dbo.NotaSchema";
+       },
+       "TOTAL XML(dbo.NotaSchema) NULL", "", ""},
+      {dbMSSQL, ItemOwner::kTable, varchar(-1, [](TFldData& c) {
+         c.Collation = "Latin1_General_CI_AS";
+         c.RowGuidCol = true;
+       }),
+       "TOTAL VARCHAR(MAX) COLLATE Latin1_General_CI_AS ROWGUIDCOL NULL", "", ""},
+      {dbMSSQL, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.DataType = kDtInteger;
+         c.Identity = true;
+         c.IdentitySeed = 100;
+         c.IdentityIncrement = 1;
+         c.Nullable = false;
+       },
+       "TOTAL INTEGER IDENTITY (100, 1) NOT NULL", "ALTER TABLE dbo.ITEM ADD TOTAL INTEGER IDENTITY (100, 1) NOT NULL", ""},
+      {dbMSSQL, ItemOwner::kOutput,
+       [](TFldData& c) {
+         c.SetName("@TOTAL");
+         c.DataType = kDtInteger;
+         c.DefaultValue = "0";
+       },
+       "@TOTAL INTEGER = 0 OUTPUT", "", ""},
+      {dbMSSQL, ItemOwner::kInput,
+       [](TFldData& c) {
+         c.SetName("@ITENS");
+         c.DataType = kDtTable;
+         TFldData& id = c.MakeTableType().AddField("ID");
+         id.DataType = kDtInteger;
+       },
+       "@ITENS TABLE (ID INTEGER NULL)", "", ""},
+      {dbPostgreSQL, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.DataType = kDtTimestampTz;
+         c.Precision = 3;
+         c.Nullable = false;
+         c.DefaultValue = "now()";
+       },
+       R"("TOTAL" timestamp(3) with time zone not null default now())", "",
+       R"(ALTER TABLE loja."ITEM" DROP "TOTAL")"},
+      {dbPostgreSQL, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.DataType = kDtInteger;
+         c.Dimensions = {{1, 10}};
+         c.CheckName = "ck_total";
+         c.CheckSource = "(VALUE > 0)";
+         c.Collation = "C";
+       },
+       R"("TOTAL" integer collate C[] CONSTRAINT ck_total CHECK(VALUE > 0))", "", ""},
+      {dbDB2, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.DataType = kDtInteger;
+         c.Nullable = false;
+         c.Identity = true;
+         c.Generated = 'A';
+         c.Generator().StartWith = "1";
+         c.Generator().IncrementBy = "1";
+       },
+       "TOTAL INTEGER NOT NULL GENERATED ALWAYS AS IDENTITY(START WITH 1, INCREMENT BY 1, CACHE 20)",
+       "ALTER TABLE ITEM ADD TOTAL INTEGER NOT NULL GENERATED ALWAYS AS IDENTITY(START WITH 1, INCREMENT BY 1, CACHE 20)",
+       "ALTER TABLE ITEM DROP TOTAL"},
+      {dbDB2, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.DataType = 38;  // CLOB
+         c.Logged = 0;
+         c.Compact = 1;
+       },
+       "TOTAL CLOB NOT LOGGED COMPACT", "", ""},
+      {dbDB2, ItemOwner::kTable, varchar(8, [](TFldData& c) {
+         c.DataType = kDtChar;
+         c.ForBitData = true;
+         c.Generated = 'D';
+         c.GeneratedExpression = "ID * 2";
+         c.DefaultValue = "'0'";
+       }),
+       "TOTAL CHAR(8) FOR BIT DATA GENERATED BY DEFAULT AS(ID * 2) WITH DEFAULT '0'", "", ""},
+      {dbSybaseASE, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.IsJava = true;
+         c.JavaClass = "String";
+       },
+       "TOTAL java.lang.String NULL", "", "ALTER TABLE ITEM DROP TOTAL"},
+      {dbSybaseASE, ItemOwner::kTable,
+       [](TFldData& c) {
+         c.DataType = kDtNumeric;
+         c.Precision = 10;
+         c.Identity = true;
+         c.Nullable = false;
+       },
+       "TOTAL NUMERIC(10) IDENTITY NOT NULL", "", ""},
+      {dbSybaseASE, ItemOwner::kOutput,
+       [](TFldData& c) {
+         c.SetName("@TOTAL");
+         c.DataType = kDtInteger;
+         c.ParamMode = 2;
+       },
+       "@TOTAL INTEGER out", "", ""},
+      {dbDB2, ItemOwner::kExternal,
+       [](TFldData& c) {
+         c.DataType = kDtInteger;
+         c.ParamMode = 3;
+       },
+       "inout TOTAL INTEGER", "", ""},
+      {dbSybaseASE, ItemOwner::kExternal,
+       [](TFldData& c) {
+         c.DataType = kDtInteger;
+         c.ParamMode = 1;
+       },
+       "in TOTAL INTEGER", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(TypeName(c.type)) + " " + c.text);
+    Server server(c.type);
+    TFldData* column = nullptr;
+    TCtrData* constraint = nullptr;
+    if (c.owner == ItemOwner::kTable) {
+      TTblData* table = server.Add<TTblData>("ITEM");
+      if (c.type == dbOracle) table->Owner = "LOJA";
+      if (c.type == dbMSSQL) table->Owner = "dbo";
+      if (c.type == dbPostgreSQL) table->Owner = "loja";
+      column = &table->AddField("TOTAL");
+      // MS SQL writes a NOT NULL column's default constraint with it.
+      if (c.add.find("DF_TOTAL") != std::string::npos) {
+        constraint = server.Add<TCtrData>("DF_TOTAL");
+        constraint->SetConstraintType(5);
+        constraint->TableName = "ITEM";
+        constraint->Fields = {"total"};
+        constraint->Source = "(0)";
+        constraint->SetExists(false);
+      }
+    } else {
+      TPrcData* routine = server.Add<TPrcData>("SP_ITEM");
+      if (c.owner == ItemOwner::kExternal) routine->Language = "JAVA";
+      column = c.owner == ItemOwner::kOutput ? &routine->AddOutputParam("TOTAL") : &routine->AddInputParam("TOTAL");
+    }
+    c.setup(*column);
+    EXPECT_EQ(column->GetCreateSQL(), c.text);
+    if (!c.add.empty()) {
+      EXPECT_EQ(column->GetScriptCreateSQL(), c.add);
+    }
+    if (constraint != nullptr) {
+      EXPECT_TRUE(constraint->GetExists());
+    }
+    if (!c.drop.empty()) {
+      EXPECT_EQ(column->GetDropSQL(), c.drop);
+    }
   }
 }
 
@@ -973,6 +1252,15 @@ TEST(OtherServerOptions, SybaseOptionRecords) {
   EXPECT_TRUE(asa.DatabaseOptions.BlankPaddingOff);
   EXPECT_TRUE(asa.DatabaseOptions.CaseInsensitive);
   EXPECT_EQ(asa.DatabaseOptions.CharSet, "");
+  // A container's reset forgets what the databases reported, Sybase ASA's too.
+  TObjs objs;
+  objs.ServerOptions.ASAServerOptions.DatabaseOptions.CharSet = "windows-1252";
+  objs.ServerOptions.ASAServerOptions.DatabaseOptions.PageSize = 4096;
+  objs.ServerOptions.MSSQLServerOptions.DatabaseOptions.CompatibilityLevel = 80;
+  objs.Clear();
+  EXPECT_EQ(objs.ServerOptions.ASAServerOptions.DatabaseOptions.CharSet, "");
+  EXPECT_EQ(objs.ServerOptions.ASAServerOptions.DatabaseOptions.PageSize, 0);
+  EXPECT_EQ(objs.ServerOptions.MSSQLServerOptions.DatabaseOptions.CompatibilityLevel, 0);
 }
 
 struct TypeCase {
@@ -1041,13 +1329,13 @@ TEST(OtherServerTypes, CreateAndDropTextsByType) {
          d.Owner = "loja";
          d.Column().CheckSource = "(VALUE <> '')";
        },
-       "CREATE DOMAIN loja.t_item VARCHAR(40) CHECK(VALUE <> '')", "DROP DOMAIN loja.t_item"},
+       "CREATE DOMAIN loja.t_item varchar(40) CHECK(VALUE <> '')", "DROP DOMAIN loja.t_item"},
       {dbPostgreSQL,
        [](TDmnData& d) {
          d.PGOptions.Attributes.push_back(d.NewItem("nome", kDtVarChar, 40));
          d.PGOptions.Attributes.push_back(d.NewItem("qtd", kDtInteger));
        },
-       "CREATE TYPE t_item AS (\r\nnome VARCHAR(40),\r\nqtd INTEGER)", "DROP TYPE t_item"},
+       "CREATE TYPE t_item AS (\r\nnome varchar(40),\r\nqtd integer)", "DROP TYPE t_item"},
       {dbPostgreSQL,
        [](TDmnData& d) {
          d.PGOptions.IsBaseType = true;
@@ -1154,7 +1442,7 @@ TEST(OtherServerTables, CreateTextsByType) {
     table->Owner = "loja";
     ServerCompare::Column(*table, "id", kDtInteger);
     table->WithOids = true;
-    EXPECT_EQ(table->GetCreateSQL(), "CREATE TABLE loja.item(id INTEGER) WITH OIDS");
+    EXPECT_EQ(table->GetCreateSQL(), "CREATE TABLE loja.item(id integer) WITH OIDS");
     EXPECT_EQ(table->GetDropSQL(), "DROP TABLE loja.item");
   }
   {
@@ -1202,10 +1490,15 @@ TEST(OtherServerTables, MSSQLRebuildsATableForItsColumnOrder) {
   ServerCompare compare(dbMSSQL);
   compare.Comparer().ServerOptions.MSSQLServerOptions.MSSQLCompareOptions.UpdateColumnPosition = true;
   auto [m, t] = compare.Tables("ITEM");
-  ServerCompare::Column(*m, "ID", kDtInteger).Identity = true;
+  auto id = [](TTblData& table) {
+    TFldData& column = ServerCompare::Column(table, "ID", kDtInteger);
+    column.Identity = true;
+    column.Nullable = false;
+  };
+  id(*m);
   ServerCompare::Column(*m, "NOME", kDtVarChar, 40);
   ServerCompare::Column(*t, "NOME", kDtVarChar, 40);
-  ServerCompare::Column(*t, "ID", kDtInteger).Identity = true;
+  id(*t);
   CompareTablesMatch(compare.Comparer());
   CompareTablesAlter(compare.Comparer());
   EXPECT_TRUE(m->Changed());
@@ -1214,9 +1507,10 @@ TEST(OtherServerTables, MSSQLRebuildsATableForItsColumnOrder) {
   CompareTablesFieldPositions(compare.Comparer());
   EXPECT_EQ(log, (Strings{"ReCreate table (upd. column position): ITEM"}));
   EXPECT_EQ(compare.Texts(),
-            (Strings{"CREATE TABLE DBC$ITEM(ID INTEGER,\r\nNOME VARCHAR(40))", "SET IDENTITY_INSERT DBC$ITEM ON",
+            (Strings{"CREATE TABLE DBC$ITEM(ID INTEGER IDENTITY NOT NULL,\r\nNOME VARCHAR(40) NULL)",
+                     "SET IDENTITY_INSERT DBC$ITEM ON",
                      "insert into DBC$ITEM(ID, NOME)\r\nselect ID, NOME from ITEM", "SET IDENTITY_INSERT DBC$ITEM OFF",
-                     "DROP TABLE ITEM", "CREATE TABLE ITEM(ID INTEGER,\r\nNOME VARCHAR(40))", "",
+                     "DROP TABLE ITEM", "CREATE TABLE ITEM(ID INTEGER IDENTITY NOT NULL,\r\nNOME VARCHAR(40) NULL)", "",
                      "SET IDENTITY_INSERT ITEM ON", "insert into ITEM(ID, NOME)\r\nselect ID, NOME from DBC$ITEM",
                      "SET IDENTITY_INSERT ITEM OFF", "DROP TABLE DBC$ITEM"}));
   EXPECT_FALSE(m->Changed());
@@ -1307,6 +1601,7 @@ TEST(OtherServerRoutines, TextsByType) {
        [](TPrcData& p) {
          p.Owner = "DBA";
          p.AddInputParam("ID").DataType = kDtInteger;
+         p.InputParams().back()->DefaultValue = "0";
          p.AddInputParam("QTD").ParamMode = 3;
          p.InputParams().back()->DataType = kDtInteger;
          TFldData& name = p.AddOutputParam("NOME");
@@ -1314,12 +1609,12 @@ TEST(OtherServerRoutines, TextsByType) {
          name.Length = 40;
          p.Source = "as begin select 'x' end";
        },
-       "CREATE PROCEDURE DBA.SP_ITEM(In ID INTEGER,\r\nInOut QTD INTEGER)\r\n Result(NOME VARCHAR(40))\r\n"
+       "CREATE PROCEDURE DBA.SP_ITEM(In ID INTEGER = 0,\r\nInOut QTD INTEGER)\r\n Result(NOME VARCHAR(40))\r\n"
        "as begin select 'x' end",
-       "ALTER PROCEDURE DBA.SP_ITEM(In ID INTEGER,\r\nInOut QTD INTEGER)\r\n Result(NOME VARCHAR(40))\r\n"
+       "ALTER PROCEDURE DBA.SP_ITEM(In ID INTEGER = 0,\r\nInOut QTD INTEGER)\r\n Result(NOME VARCHAR(40))\r\n"
        "as begin select 'x' end",
        "DROP PROCEDURE DBA.SP_ITEM",
-       "CREATE PROCEDURE DBA.SP_ITEM(In ID INTEGER,\r\nInOut QTD INTEGER)\r\n Result(NOME VARCHAR(40))\r\n"
+       "CREATE PROCEDURE DBA.SP_ITEM(In ID INTEGER = 0,\r\nInOut QTD INTEGER)\r\n Result(NOME VARCHAR(40))\r\n"
        "as begin Return end"},
       {dbSybaseASA,
        [](TPrcData& p) {
@@ -1379,12 +1674,13 @@ TEST(OtherServerRoutines, TextsByType) {
        [](TPrcData& p) {
          p.Owner = "dbo";
          p.AddInputParam("@ID").DataType = kDtInteger;
+         p.InputParams().back()->DefaultValue = "1";
          p.AddOutputParam("@QTD").DataType = kDtInteger;
          p.WithOption = "RECOMPILE";
          p.Source = "AS SELECT @QTD = 1";
        },
-       "CREATE PROCEDURE dbo.SP_ITEM @ID INTEGER, @QTD INTEGER OUTPUT WITH RECOMPILE\r\n AS SELECT @QTD = 1",
-       "ALTER PROCEDURE dbo.SP_ITEM @ID INTEGER, @QTD INTEGER OUTPUT WITH RECOMPILE\r\n AS SELECT @QTD = 1",
+       "CREATE PROCEDURE dbo.SP_ITEM @ID INTEGER = 1, @QTD INTEGER OUTPUT WITH RECOMPILE\r\n AS SELECT @QTD = 1",
+       "ALTER PROCEDURE dbo.SP_ITEM @ID INTEGER = 1, @QTD INTEGER OUTPUT WITH RECOMPILE\r\n AS SELECT @QTD = 1",
        "DROP PROCEDURE dbo.SP_ITEM"},
       {dbMSSQL,
        [](TPrcData& p) {
@@ -1424,9 +1720,9 @@ TEST(OtherServerRoutines, TextsByType) {
          p.Strict = true;
          p.Source = " SELECT qtd ";
        },
-       "CREATE FUNCTION loja.sp_item(IN qtd INTEGER)\r\nRETURNS SETOF integer\r\nAS $$ SELECT qtd $$\r\n"
+       "CREATE FUNCTION loja.sp_item(IN qtd integer)\r\nRETURNS SETOF integer\r\nAS $$ SELECT qtd $$\r\n"
        "LANGUAGE 'sql' IMMUTABLE STRICT",
-       "CREATE OR REPLACE FUNCTION loja.sp_item(IN qtd INTEGER)\r\nRETURNS SETOF integer\r\nAS $$ SELECT qtd $$\r\n"
+       "CREATE OR REPLACE FUNCTION loja.sp_item(IN qtd integer)\r\nRETURNS SETOF integer\r\nAS $$ SELECT qtd $$\r\n"
        "LANGUAGE 'sql' IMMUTABLE STRICT",
        "DROP FUNCTION loja.sp_item(integer)"},
       {dbPostgreSQL,

@@ -90,8 +90,9 @@ std::string TPrcData::ServerText(bool alter, const std::string& body) const {
   std::string text = "CREATE " + kind + GetQualifiedName();
   if (Number != 0) text += ";" + std::to_string(Number);
   std::vector<std::string> params;
-  // Parameter names are variables (@name), written as they are.
-  for (const auto& p : input_) params.push_back(p->GetName() + " " + p->GetTypeSQL());
+  // Each parameter as its column text: the name (a variable, @name), the
+  // type, its default and, for MS SQL, OUTPUT.
+  for (const auto& p : input_) params.push_back(p->GetCreateSQL());
   if (IsFunction) {
     text += "(" + JoinTexts(params, ", ") + ")";
     if (ReturnsTable)
@@ -99,7 +100,8 @@ std::string TPrcData::ServerText(bool alter, const std::string& body) const {
     else if (!output_.empty())
       text += " RETURNS " + output_.front()->GetTypeSQL();
   } else {
-    for (const auto& p : output_) params.push_back(p->GetName() + " " + p->GetTypeSQL() + " OUTPUT");
+    for (const auto& p : output_)
+      params.push_back(p->GetCreateSQL() + (GetDatabaseType() == dbSybaseASE && p->ParamMode == 0 ? " OUTPUT" : ""));
     if (!params.empty()) text += " " + JoinTexts(params, ", ");
   }
   if (!Language.empty()) {
@@ -127,7 +129,11 @@ std::string TPrcData::AsaHead(bool alter) const {
                      OwnerPrefix(QuoteName(Owner)) + QuoteName(GetName());
   if (input_.empty()) return text;
   std::vector<std::string> params;
-  for (const auto& p : input_) params.push_back(AsaModeWord(p->ParamMode) + QuoteName(p->GetName()) + " " + p->GetTypeSQL());
+  for (const auto& p : input_) {
+    std::string param = AsaModeWord(p->ParamMode) + QuoteName(p->GetName()) + " " + p->GetTypeSQL();
+    if (const std::string value = p->GetDefaultValue(); !value.empty()) param += " = " + value;
+    params.push_back(param);
+  }
   return text + "(" + JoinTexts(params, std::string(",") + kCrLf) + ")" + kCrLf;
 }
 

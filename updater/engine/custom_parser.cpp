@@ -219,12 +219,18 @@ void TCustomParser::ReadToken() {
     if (token_ == tkIdent) tokenText_ = std::move(upper);
     return;
   }
-  auto two = [this](int code) {
+  // MS SQL and Sybase ASE read "< =" as "<=": blanks between the two
+  // characters of an operator are skipped there.
+  size_t blanks = 0;
+  if (databaseType_ == comparer::dbMSSQL || databaseType_ == comparer::dbSybaseASE) {
+    for (size_t at = pos_ - 1; at < source_.size() && IsBlank(source_[at]); ++at) ++blanks;
+    if (pos_ - 1 + blanks >= source_.size()) blanks = 0;
+  }
+  auto two = [this, blanks](int code) {
     token_ = code;
-    NextChar();
-    NextChar();
+    for (size_t i = 0; i < blanks + 2; ++i) NextChar();
   };
-  const char n = PeekChar();
+  const char n = blanks == 0 ? PeekChar() : source_[pos_ - 1 + blanks];
   switch (c) {
     case '<':
       if (n == '=') return two(tkLessEqual);
@@ -464,6 +470,15 @@ void TCustomParser::DoErrorMessage(const std::string& text) {
     OnErrorMessage(this, text);
   else
     comparer::DbcShowMessage(nullptr, "Error: " + text);
+}
+
+void TCustomParser::DoNotify(const std::string& text) {
+  if (OnNotify) OnNotify(this, text);
+}
+
+void TCustomParser::SkipLine() {
+  while (!AtEnd() && !(PeekChar() == '\r' && PeekNextChar() == '\n')) NextChar();
+  NextChar();
 }
 
 void TCustomParser::DoLogLine(const std::string& text) {

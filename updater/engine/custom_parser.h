@@ -41,6 +41,8 @@ class TCustomParser {
   std::function<void(const void* sender, const std::string& text)> OnErrorMessage;
   std::function<void(const void* sender, const std::string& text)> OnLogNextLine;
   std::function<void(const void* sender, int value, int maxValue)> OnProgressUpdate;
+  // A spare notification for the parser's user: raised by DoNotify only.
+  std::function<void(const void* sender, const std::string& text)> OnNotify;
 
   // Loads a text: position, line and column back to 1, the first character
   // read. The terminator keeps its value.
@@ -125,6 +127,11 @@ class TCustomParser {
 
   void DoLogLine(const std::string& text);
   void DoProgress(int value, int maxValue);
+  // OnNotify with `text`, when assigned.
+  void DoNotify(const std::string& text);
+  // Steps on until the next two characters are CR LF, then one character
+  // more (onto the CR); at the end of the text, stays there.
+  void SkipLine();
 
  protected:
   virtual void DoErrorMessage(const std::string& text);

@@ -43,6 +43,7 @@ TEST(SqlTokenizer, ReadsTheScannerKinds) {
     const char* source;
     const char* terminator;
     std::vector<int> codes;
+    comparer::TDatabaseType type = comparer::dbAbstract;
   };
   const std::vector<Case> cases = {
       {"", ";", {}},
@@ -60,10 +61,19 @@ TEST(SqlTokenizer, ReadsTheScannerKinds) {
       {"/* unterminated ; ", ";", {}},
       {"'open string ; ", ";", {tkString}},
       {"SET TERM", "SET TERM", {tkTerminator}},
+      // MS SQL and Sybase ASE read an operator with blanks inside as one.
+      {"A < = B", ";", {tkIdent, tkLess, tkEqual, tkIdent}},
+      {"A < = B <  > C ! = D > = E = = F <", ";",
+       {tkIdent, tkLessEqual, tkIdent, tkNotEqual, tkIdent, tkNotEqual, tkIdent, tkGreaterEqual, tkIdent,
+        tkDoubleEqual, tkIdent, tkLess},
+       comparer::dbMSSQL},
+      {"A >\r\n= B", ";", {tkIdent, tkGreaterEqual, tkIdent}, comparer::dbSybaseASE},
+      {"A < B", ";", {tkIdent, tkLess, tkIdent}, comparer::dbSybaseASE},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
     TCustomParser parser;
+    parser.SetDatabaseType(c.type);
     parser.SetTerminator(c.terminator);
     EXPECT_EQ(Codes(Tokens(parser, c.source)), c.codes);
     EXPECT_FALSE(parser.Messages().HasErrors());
@@ -242,6 +252,39 @@ TEST(SqlTokenizer, AlwaysEndsOnMangledInput) {
       (void)parser.TokenSourceText();
     }
   }
+}
+
+// The spare notification, the line skip and a statement of a given text, for
+// the parser's users.
+TEST(SqlTokenizer, NotifySkipLineAndAStatementOfItsOwnText) {
+  TCustomParser parser;
+  std::vector<std::string> notes;
+  parser.DoNotify("sem ouvinte");
+  parser.OnNotify = [&notes](const void*, const std::string& text) { notes.push_back(text); };
+  parser.DoNotify("aviso");
+  EXPECT_EQ(notes, std::vector<std::string>{"aviso"});
+
+  parser.SetSource("A B\r\nC");
+  parser.NextToken();
+  parser.SkipLine();  // onto the CR
+  parser.NextToken();
+  EXPECT_EQ(parser.TokenText(), "C");
+  parser.SetSource("sem fim de linha");
+  parser.SkipLine();
+  parser.NextToken();
+  EXPECT_EQ(parser.Token(), tkEOF);
+
+  TIbParser ib;
+  std::vector<ParsedStatement> seen;
+  ib.OnStatement = [&seen](const void*, const ParsedStatement& st) -> comparer::TStatement* {
+    seen.push_back(st);
+    return nullptr;
+  };
+  ib.DoStatementText("UPDATE T SET A = 1", comparer::stUpdate, "T", comparer::dboTable, comparer::odbUpdate);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].Text, "UPDATE T SET A = 1");
+  EXPECT_EQ(seen[0].StatType, comparer::stUpdate);
+  EXPECT_EQ(seen[0].ObjName, "T");
 }
 
 }  // namespace

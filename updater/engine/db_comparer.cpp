@@ -363,10 +363,11 @@ void TDBComparer::RunSteps() {
     CompareExceptionsAlter(c);
   }
   if (constraints) CompareConstraintsCreate(c, {0, 1, 2, 3, 4, 6, 7});
-  if (set.Contains(coProcedure)) {
-    CompareProceduresAlter(c);
-    if (constraints) CompareConstraintsCreate(c, {5});
-  }
+  if (set.Contains(coProcedure)) CompareProceduresAlter(c);
+  // Default constraints come after the procedures they may call, and also
+  // when procedures are not compared: a master converted for MS SQL keeps
+  // every column default as one, and leaves procedures out.
+  if (constraints) CompareConstraintsCreate(c, {5});
   if (set.Contains(coTrigger)) CompareTriggersCreate(c);
   if (set.Contains(coView)) CompareViewsCreate(c);
   if (set.Contains(coTrigger)) CompareTriggersAlter(c);

@@ -286,6 +286,14 @@ TEST_F(FixtureDatabase, Firebird3RoutinesAndDdlTriggersAreNotReadAsOlderKinds) {
   auto* trigger = dynamic_cast<TTrgData*>(FindTrigger(&x.Objs(), "PRODUCTS_BIU"));
   ASSERT_NE(trigger, nullptr);
   EXPECT_EQ(trigger->TriggerType, 17);  // before insert or update
+  // A type of several events is read from TriggerType alone; one of a single
+  // event names its moment and event too.
+  EXPECT_EQ(trigger->Moment, 0);
+  EXPECT_EQ(trigger->Events, 0);
+  auto* single = dynamic_cast<TTrgData*>(FindTrigger(&x.Objs(), "CLIENTS_BI"));
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(single->Moment, TTrgData::kMomentBefore);
+  EXPECT_EQ(single->Events, TTrgData::kEventInsert);
   auto* connect = dynamic_cast<TTrgData*>(FindTrigger(&x.Objs(), "ON_CONNECT"));
   ASSERT_NE(connect, nullptr);
   EXPECT_EQ(connect->TableName(), "DATABASE");
@@ -496,6 +504,8 @@ TEST_F(FixtureDatabase, IsqlDumpRunByTheExecutorGivesTheSameExtract) {
   TIBSQLExec exec;
   exec.SetDBCConnection(&connection);
   exec.BreakOnError = true;
+  // The dump's own server: a global temporary table is no statement of older ones.
+  exec.IBServerOptions().SetSQLServerVersion(st_Firebird_30);
   std::vector<std::string> errors;
   exec.OnErrorMessage = [&](const void*, const std::string& text) { errors.push_back(text); };
   exec.LoadScriptFromFile(dumpFile.string());

@@ -46,11 +46,11 @@ bool TIbExParser::ParseFile(const std::string& fileName) {
     return false;
   }
   ScriptName = fileName;
-  ParseScript(SplitLines(text));
+  ParseScript(SplitLines(text), true);
   return true;
 }
 
-void TIbExParser::ParseScript(const std::vector<std::string>& lines) {
+void TIbExParser::ParseScript(const std::vector<std::string>& lines, bool fromFile) {
   if (objs_ == nullptr) return;
   // The script parser finds the statements (SET TERM, comments, quoted
   // text); each statement's text is then read into its object.
@@ -64,7 +64,7 @@ void TIbExParser::ParseScript(const std::vector<std::string>& lines) {
     if (!statement.Discarded) texts.push_back(statement.Text);
     return nullptr;
   };
-  splitter.ParseStrings(lines);
+  splitter.ParseStrings(lines, fromFile);
   Messages().AddMessages(&splitter.Messages());
   IBServerOptions().SetSQLDialect(splitter.IBServerOptions().SQLDialect());
   if (!splitter.IBServerOptions().DBCharSet().empty())
@@ -157,7 +157,6 @@ void TIbExParser::BuildCreate(bool orAlter) {
     if (AtWord("AS")) NextToken();
     BuildDataType(domain->Column());
     BuildColumnOptions(domain->Column(), true, nullptr);
-    DoLogLine("Domain: " + domain->GetName());
     objs_->AddObject(std::move(domain));
   } else if (word == "EXCEPTION") {
     NextToken();
@@ -170,6 +169,26 @@ void TIbExParser::BuildCreate(bool orAlter) {
     NextToken();
     auto generator = std::make_unique<TGnrData>(objs_);
     generator->SetName(Name());
+    NextToken();
+    // Firebird 3 writes a sequence's start and step in its declaration; the
+    // defaults (0 and 1) are left unwritten.
+    if (IBServerOptions().GetSQLServerVersion() == st_Firebird_30) {
+      if (AtWord("RESTART")) NextToken();
+      if (AtWord("START")) {
+        NextToken();
+        MustBeWord("WITH");
+        NextToken();
+        const std::string value = SignedNumber();
+        if (value != "0") generator->StartWith = value;
+      }
+      if (AtWord("INCREMENT")) {
+        NextToken();
+        MustBeWord("BY");
+        NextToken();
+        const std::string value = SignedNumber();
+        if (value != "1") generator->IncrementBy = value;
+      }
+    }
     objs_->AddObject(std::move(generator));
   } else if (word == "ROLE") {
     NextToken();
@@ -198,7 +217,6 @@ void TIbExParser::BuildTable() {
   auto owned = std::make_unique<TTblData>(objs_);
   TTblData* table = owned.get();
   table->SetName(Name());
-  DoLogLine("Table: " + table->GetName());
   table->Temporary = platform::StartsWithIgnoreCase(Trim(SourceText()), "CREATE GLOBAL");
   NextToken();
   if (AtWord("EXTERNAL")) {
@@ -396,6 +414,19 @@ void TIbExParser::BuildDataType(TFldData& column) {
   }
 }
 
+std::string TIbExParser::SignedNumber() {
+  std::string sign;
+  if (At(tkMinus) || At(tkPlus)) {
+    if (At(tkMinus)) sign = "-";
+    NextToken();
+  }
+  Expect(tkInteger);
+  if (!At(tkInteger)) return {};
+  const std::string number = sign + TokenText();
+  NextToken();
+  return number;
+}
+
 std::string TIbExParser::ReadDefault() {
   const int start = TokenStart();
   if (At(tkLParen)) {
@@ -409,8 +440,12 @@ std::string TIbExParser::ReadDefault() {
   } else if (!TokenText().empty() && TokenText()[0] == '_') {
     NextToken();
     NextToken();
-  } else if (token_ != tkEOF) {
+  } else if (At(tkIdent) || At(tkFloat) || At(tkString) || At(tkInteger) ||
+             IsAnyWord(TokenWord(), {"CURRENT_DATE", "NULL", "USER"})) {
     NextToken();
+  } else {
+    Error("DEFAUT <value> error...");
+    if (token_ != tkEOF) NextToken();
   }
   return GetSourceFrom(start);
 }
@@ -588,7 +623,6 @@ void TIbExParser::BuildView() {
   MustBeWord("AS");
   const int after = TokenStart() + 2;
   view->Source = RestOfSource(after);
-  DoLogLine("View: " + view->GetName());
   objs_->AddObject(std::move(view));
 }
 
@@ -629,7 +663,6 @@ void TIbExParser::BuildProcedure(bool alter) {
     for (const auto& p : *list)
       if (!p->Description.empty()) described[p->GetName()] = p->Description;
   procedure->ClearParams();
-  DoLogLine("Procedure: " + name);
   NextToken();
   BuildParams(*procedure, false);
   if (AtWord("RETURNS")) {
@@ -663,6 +696,7 @@ void TIbExParser::BuildTrigger(bool alter) {
   } else if (header && trigger->TableName().empty()) {
     trigger->SetTableName("DATABASE");
   }
+  bool momentRead = false;
   while (token_ != tkEOF && !AtWord("AS")) {
     const int start = TokenStart();
     if (AtWord("ACTIVE")) {
@@ -671,7 +705,13 @@ void TIbExParser::BuildTrigger(bool alter) {
     } else if (AtWord("INACTIVE")) {
       trigger->Active = false;
       NextToken();
+    } else if (AtWord("ON") && momentRead) {
+      // BEFORE INSERT ON table: the table written after the events.
+      NextToken();
+      trigger->SetTableName(Name());
+      NextToken();
     } else if (AtWord("ON")) {
+      momentRead = true;
       NextToken();
       static const char* kEvents[] = {"CONNECT", "DISCONNECT", "TRANSACTION START", "TRANSACTION COMMIT",
                                       "TRANSACTION ROLLBACK"};
@@ -688,15 +728,25 @@ void TIbExParser::BuildTrigger(bool alter) {
       trigger->TriggerType = 8192 + std::max(number, 0);
       trigger->SetTableName("DATABASE");
       NextToken();
-    } else if (AtWord("BEFORE") || AtWord("AFTER")) {
-      const int phase = AtWord("BEFORE") ? 0 : 1;
-      NextToken();
+    } else if (AtWord("BEFORE") || AtWord("AFTER") || (!alter && !momentRead)) {
+      // A new trigger names its moment; ALTER TRIGGER may leave it as it was.
+      momentRead = true;
+      int phase = 0;
+      if (AtWord("BEFORE") || AtWord("AFTER")) {
+        phase = AtWord("BEFORE") ? 0 : 1;
+        trigger->Moment = phase == 0 ? TTrgData::kMomentBefore : TTrgData::kMomentAfter;
+        NextToken();
+      } else {
+        Error("Must be: BEFORE / AFTER");
+      }
       std::vector<int> actions;
-      while (token_ != tkEOF) {
+      trigger->Events = 0;
+      while (token_ != tkEOF && actions.size() < 3) {
         if (AtWord("INSERT")) actions.push_back(1);
         else if (AtWord("UPDATE")) actions.push_back(2);
         else if (AtWord("DELETE")) actions.push_back(3);
         else break;
+        trigger->Events |= static_cast<uint8_t>(2 << (actions.back() - 1));
         NextToken();
         if (!AtWord("OR")) break;
         NextToken();
@@ -709,7 +759,6 @@ void TIbExParser::BuildTrigger(bool alter) {
     }
     if (TokenStart() == start) NextToken();
   }
-  DoLogLine("Trigger: " + name);
   if (AtWord("AS")) trigger->Source = RestOfSource(TokenStart());
   if (fresh) objs_->AddObject(std::move(fresh));
 }
@@ -768,7 +817,6 @@ void TIbExParser::BuildFunction() {
   MustBeWord("MODULE_NAME");
   NextToken();
   udf->ModuleName = StrValue();
-  DoLogLine("External function: " + udf->GetName());
   objs_->AddObject(std::move(udf));
 }
 
@@ -835,11 +883,12 @@ void TIbExParser::BuildAlter() {
     NextToken();
     auto* index = dynamic_cast<TIdxData*>(FindIndex(objs_, Name()));
     NextToken();
-    if (index != nullptr) {
-      if (AtWord("ACTIVE")) index->Active = true;
-      else if (AtWord("INACTIVE")) index->Active = false;
-      else Error("Must be: ACTIVE/INACTIVE (ALTER INDEX... declaration)");
+    if (AtWord("ACTIVE") || AtWord("INACTIVE")) {
+      if (index != nullptr) index->Active = AtWord("ACTIVE");
+    } else {
+      Error("Must be: ACTIVE/INACTIVE (ALTER INDEX... declaration)");
     }
+    if (index != nullptr) DoLogLine("Alter index: " + index->GetCreateSQL());
   } else if (word == "EXCEPTION") {
     NextToken();
     auto* exception = dynamic_cast<TExcData*>(FindException(objs_, Name()));

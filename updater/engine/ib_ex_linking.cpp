@@ -72,8 +72,30 @@ void TIbExParser::LinkDepend(TDbObj* obj, const std::string& name, std::set<TDbO
     if (found != nullptr) break;
     if (kinds.contains(f.kind)) found = f.find(objs_, name);
   }
+  // Other servers' rules and defaults are searched last and win.
+  if (kinds.contains(dboRule))
+    if (TDbObj* rule = objs_->Rules.Find(name)) found = rule;
+  if (kinds.contains(dboDefault))
+    if (TDbObj* defaultObj = objs_->Defaults.Find(name)) found = defaultObj;
   if (found != nullptr) AddDepend(obj, found, "");
 }
+
+namespace {
+
+// The key of the table an index or constraint names: Oracle, MS SQL and
+// PostgreSQL qualify it by the schema, Sybase ASA by the creator.
+std::string TableKey(TDatabaseType type, const std::string& owner, const std::string& creator,
+                     const std::string& table) {
+  switch (type) {
+    case dbOracle:
+    case dbMSSQL:
+    case dbPostgreSQL: return owner.empty() ? table : owner + "." + table;
+    case dbSybaseASA: return creator.empty() ? table : creator + "." + table;
+    default: return table;
+  }
+}
+
+}  // namespace
 
 void TIbExParser::LinkColumn(TDbObj* obj, const std::string& qualifier, const std::string& column) {
   if (objs_ == nullptr) return;
@@ -154,10 +176,11 @@ void TIbExParser::LinkDependencies() {
     }
   }
   objs.RekeyGrants();
+  const TDatabaseType type = objs.DatabaseType();
   for (const auto& entry : objs.Indices) {
     auto* index = dynamic_cast<TIdxData*>(entry.obj);
     if (index == nullptr) continue;
-    if (TDbObj* table = FindTable(&objs, index->TableName)) {
+    if (TDbObj* table = FindTable(&objs, TableKey(type, index->Owner, index->Creator, index->TableName))) {
       AddDepend(index, table, "");
       for (const auto& f : index->Fields()) AddDepend(index, table, f->GetName());
     }
@@ -165,12 +188,14 @@ void TIbExParser::LinkDependencies() {
   for (const auto& entry : objs.Constraints) {
     auto* constraint = dynamic_cast<TCtrData*>(entry.obj);
     if (constraint == nullptr) continue;
-    if (TDbObj* table = FindTable(&objs, constraint->TableName)) {
+    if (TDbObj* table =
+            FindTable(&objs, TableKey(type, constraint->Owner, constraint->Creator, constraint->TableName))) {
       AddDepend(constraint, table, "");
       for (const auto& f : constraint->Fields) AddDepend(constraint, table, f);
     }
     if (constraint->ConstraintType() == 2 || constraint->ConstraintType() == 7) {
-      if (TDbObj* table = FindTable(&objs, constraint->RefTableName)) {
+      const std::string& refOwner = constraint->RefOwner.empty() ? constraint->Owner : constraint->RefOwner;
+      if (TDbObj* table = FindTable(&objs, TableKey(type, refOwner, constraint->Creator, constraint->RefTableName))) {
         AddDepend(constraint, table, "");
         for (const auto& f : constraint->RefFields) AddDepend(constraint, table, f);
       }
@@ -198,6 +223,12 @@ void TIbExParser::LinkDependencies() {
     };
     AddDepend(grant, find(grant->ObjectKind, grant->ObjectName), "");
     if (grant->GranteeKind != dboTable) AddDepend(grant, find(grant->GranteeKind, grant->Grantee), "");
+  }
+  // A user of MS SQL or Sybase ASE uses the login it is mapped to.
+  for (const auto& entry : objs.Roles) {
+    auto* user = dynamic_cast<TRolData*>(entry.obj);
+    if (user == nullptr || user->RoleKind != 2 || user->LoginName.empty()) continue;
+    AddDepend(user, FindLogin(&objs, user->LoginName), "");
   }
   // Domain-typed columns use their domain, and so do the views over them.
   for (const auto& entry : objs.Domains) {

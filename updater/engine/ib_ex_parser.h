@@ -50,7 +50,7 @@ class TIbExParser : public TIbParser {
   // container: every CREATE, ALTER, DECLARE, GRANT and COMMENT ON builds or
   // updates its object; then the bodies are parsed and the dependencies
   // linked, as after an extraction.
-  void ParseScript(const std::vector<std::string>& lines);
+  void ParseScript(const std::vector<std::string>& lines, bool fromFile = false);
   // The same for a script file; false when it cannot be read.
   bool ParseFile(const std::string& fileName);
 
@@ -60,6 +60,15 @@ class TIbExParser : public TIbParser {
 
   // Errors reported on the object parsed last.
   int ObjectErrors() const { return objectErrors_; }
+
+  // Records once that `obj` uses `used` (and its column, when named); a
+  // view over a table also uses the domains of that table's columns.
+  void AddDepend(comparer::TDbObj* obj, comparer::TDbObj* used, const std::string& column);
+  // Records that `obj` uses what `name` names among `kinds` (searched as
+  // tables, views, procedures, triggers, generators, indices, exceptions,
+  // domains, external functions, then other servers' rules and defaults);
+  // never itself, never a system object.
+  void LinkDepend(comparer::TDbObj* obj, const std::string& name, std::set<comparer::TDbObject> kinds);
 
  protected:
   void Error(const std::string& text) override;
@@ -146,6 +155,9 @@ class TIbExParser : public TIbParser {
   void BuildDescribe();
   comparer::TDbObj* DescribedObject(const std::string& kind, const std::string& name);
   std::string ReadDefault();
+  // An integer with its sign, as written (beyond 32 bits too); then the next
+  // token. Empty, with an error, at anything else.
+  std::string SignedNumber();
   std::string RestOfSource(int from) const;
 
   // --- linking ---
@@ -153,8 +165,6 @@ class TIbExParser : public TIbParser {
   void PopContext();
   std::string ResolveQualifier(const std::string& qualifier) const;
   comparer::TDbObj* FindSource(const std::string& name) const;
-  void AddDepend(comparer::TDbObj* obj, comparer::TDbObj* used, const std::string& column);
-  void LinkDepend(comparer::TDbObj* obj, const std::string& name, std::set<comparer::TDbObject> kinds);
   void LinkColumn(comparer::TDbObj* obj, const std::string& qualifier, const std::string& column);
   std::string ErrorPrefix() const;
 

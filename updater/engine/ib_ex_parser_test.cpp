@@ -14,6 +14,7 @@
 #include "updater/comparer/exc_data.h"
 #include "updater/comparer/gnr_data.h"
 #include "updater/comparer/idx_data.h"
+#include "updater/comparer/other_kinds.h"
 #include "updater/comparer/prc_data.h"
 #include "updater/comparer/rol_data.h"
 #include "updater/comparer/tbl_data.h"
@@ -277,6 +278,84 @@ TEST_F(Psql, LinkingAddsIndexConstraintGrantAndDomainUses) {
   (void)domain;
 }
 
+// The other servers qualify a table by its schema (Oracle, MS SQL,
+// PostgreSQL) or its creator (Sybase ASA): an index and a foreign key find
+// their tables so, a user its login, and a name its rule or default.
+TEST(LinkingOtherServers, TablesByOwnerOrCreatorUsersByLoginRulesAndDefaults) {
+  struct Case {
+    TDatabaseType type;
+    const char* owner;    // the objects' schema; empty: none
+    const char* creator;  // the objects' creator; empty: none
+  } cases[] = {
+      {dbMSSQL, "dbo", ""}, {dbOracle, "LOJA", ""}, {dbPostgreSQL, "public", ""}, {dbSybaseASA, "DBA", "DBA"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.type));
+    TDBStructure structure;
+    TObjs& objs = structure.Container();
+    objs.SetDatabaseType(c.type);
+    auto own = [&c](TDbObj& o) {
+      if (*c.owner != '\0') o.SetOwner(c.owner);
+      o.Creator = c.creator;
+    };
+    auto table = [&](const char* name) {
+      auto t = std::make_unique<TTblData>(&objs);
+      own(*t);
+      t->SetName(name);
+      t->AddField("ID");
+      return static_cast<TTblData*>(objs.AddObject(std::move(t)));
+    };
+    TTblData* items = table("ITENS");
+    TTblData* orders = table("PEDIDOS");
+    auto index = std::make_unique<TIdxData>(&objs);
+    own(*index);
+    index->SetName("IX_ITENS");
+    index->TableName = "ITENS";
+    index->AddField("ID");
+    TIdxData* rawIndex = static_cast<TIdxData*>(objs.AddObject(std::move(index)));
+    auto foreign = std::make_unique<TCtrData>(&objs);
+    own(*foreign);
+    foreign->SetName("FK_ITENS");
+    foreign->SetConstraintType(2);
+    foreign->TableName = "ITENS";
+    foreign->RefTableName = "PEDIDOS";
+    foreign->Fields = {"ID"};
+    foreign->RefFields = {"ID"};
+    TCtrData* rawForeign = static_cast<TCtrData*>(objs.AddObject(std::move(foreign)));
+    auto login = std::make_unique<TRolData>(&objs);
+    login->SetName("CAIXA");
+    login->RoleKind = 1;
+    TDbObj* rawLogin = objs.AddObject(std::move(login));
+    auto user = std::make_unique<TRolData>(&objs);
+    user->SetName("OPERADOR");
+    user->RoleKind = 2;
+    user->LoginName = "CAIXA";
+    TDbObj* rawUser = objs.AddObject(std::move(user));
+    auto rule = std::make_unique<TRulData>(&objs);
+    rule->SetName("R_POSITIVO");
+    TDbObj* rawRule = objs.AddObject(std::move(rule));
+    auto defaultObj = std::make_unique<TDefData>(&objs);
+    defaultObj->SetName("D_ZERO");
+    TDbObj* rawDefault = objs.AddObject(std::move(defaultObj));
+
+    TIbExParser parser(&objs);
+    parser.LinkDependencies();
+    const auto uses = [](const TDbObj* obj, const TDbObj* used) {
+      for (const auto& u : obj->Uses())
+        if (u->RefObj == used) return true;
+      return false;
+    };
+    EXPECT_TRUE(uses(rawIndex, items));
+    EXPECT_TRUE(uses(rawForeign, items));
+    EXPECT_TRUE(uses(rawForeign, orders));
+    EXPECT_TRUE(uses(rawUser, rawLogin));
+    // A name among rules and defaults: the later list wins.
+    parser.LinkDepend(items, "R_POSITIVO", {dboTable, dboRule});
+    EXPECT_TRUE(uses(items, rawRule));
+    parser.LinkDepend(orders, "D_ZERO", {dboDefault});
+    EXPECT_TRUE(uses(orders, rawDefault));
+  }
+}
+
 TEST_F(Psql, MangledBodiesNeverHangOrRaise) {
   const char* bodies[] = {"", "BEGIN", "END END END", "((((((((((", "BEGIN SELECT FROM WHERE; END",
                           "BEGIN X = 'unterminated", "/* open comment", "BEGIN IF THEN ELSE; END", ":::::",
@@ -416,6 +495,8 @@ TEST_F(Script, RoutinesTriggersGrantsAndComments) {
   auto* t = dynamic_cast<TTrgData*>(FindTrigger(objs_, "T"));
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->TriggerType, 18);
+  EXPECT_EQ(t->Moment, TTrgData::kMomentAfter);
+  EXPECT_EQ(t->Events, TTrgData::kEventInsert | TTrgData::kEventUpdate);
   EXPECT_EQ(t->Position, 5);
   EXPECT_FALSE(t->Active);
   EXPECT_EQ(t->TableName(), "X");
@@ -517,6 +598,110 @@ TEST_F(Script, DescribeOfAnUnknownKindOrOwnerDescribesNothing) {
   EXPECT_EQ(unknown, 3);
   EXPECT_EQ(FindTable(objs_, "X")->Description, "");
   EXPECT_EQ(Column("X", "ID")->Description, "");
+}
+
+// Each statement of a script is logged once, in the words of its kind; a
+// constraint with the words of where it is written.
+TEST_F(Script, EachStatementIsLoggedOnceInItsOwnWords) {
+  std::vector<std::string> lines;
+  objs_ = &structure_.Container();
+  objs_->SetDatabaseType(dbInterBase);
+  objs_->IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+  parser_ = std::make_unique<TIbExParser>(objs_);
+  parser_->OnLogNextLine = [&lines](const void*, const std::string& text) { lines.push_back(text); };
+  parser_->ParseScript(SplitLines(
+      "CREATE DOMAIN D AS INTEGER;\n"
+      "CREATE TABLE P (ID INTEGER NOT NULL, PRIMARY KEY (ID));\n"
+      "CREATE TABLE C (ID INTEGER NOT NULL, P_ID INTEGER REFERENCES P (ID), CONSTRAINT PK_C PRIMARY KEY (ID));\n"
+      "ALTER TABLE C ADD CONSTRAINT FK_C FOREIGN KEY (P_ID) REFERENCES P (ID);\n"
+      "CREATE INDEX IX_C ON C (P_ID);\n"
+      "ALTER INDEX IX_C INACTIVE;\n"
+      "CREATE GENERATOR G;\nCREATE SEQUENCE S;\nSET GENERATOR G TO 5;\n"
+      "CREATE EXCEPTION E 'falhou';\nALTER EXCEPTION E 'falhou de novo';\n"
+      "SET TERM ^ ;\nCREATE TRIGGER T FOR C BEFORE INSERT AS BEGIN END^\nSET TERM ; ^\n"));
+  std::vector<std::string> logged;
+  for (const auto& line : lines)
+    if (!line.starts_with("Parse Script") && !line.starts_with("Linking") && !line.starts_with("Remove index"))
+      logged.push_back(line);
+  EXPECT_EQ(logged, (V{"Domain: D",
+                       "Table: P",
+                       "Primary Key: ALTER TABLE P ADD PRIMARY KEY (ID)",
+                       "Table: C",
+                       "Foreign key 1: ALTER TABLE C ADD FOREIGN KEY (P_ID) REFERENCES P (ID)",
+                       "Foreign key 2: ALTER TABLE C ADD FOREIGN KEY (P_ID) REFERENCES P (ID)",
+                       "Constraint: ALTER TABLE C ADD CONSTRAINT PK_C PRIMARY KEY (ID)",
+                       "Foreign key 1: ALTER TABLE C ADD CONSTRAINT FK_C FOREIGN KEY (P_ID) REFERENCES P (ID)",
+                       "Foreign key 2: ALTER TABLE C ADD CONSTRAINT FK_C FOREIGN KEY (P_ID) REFERENCES P (ID)",
+                       "Index: CREATE INDEX IX_C ON C (P_ID)",
+                       "Generator: G",
+                       "Generator: S",
+                       "Generator: G",
+                       "Exception: E",
+                       "Exception: E",
+                       "Trigger: T",
+                       "Alter index: CREATE INDEX IX_C ON C(P_ID)"}));
+}
+
+// What a statement's grammar does not allow is an error in its words; the
+// rest of the script is still read.
+TEST_F(Script, GrammarErrorsOfObjectsAreSaidInTheirWords) {
+  const struct {
+    const char* script;
+    const char* error;  // the first error; empty: none
+  } cases[] = {
+      {"SET TERM ^ ;\nCREATE TRIGGER T FOR X POSITION 1 AS BEGIN END^\n", "Must be: BEFORE / AFTER"},
+      {"SET TERM ^ ;\nCREATE TRIGGER T FOR X ACTIVE INSERT AS BEGIN END^\n", "Must be: BEFORE / AFTER"},
+      {"SET TERM ^ ;\nCREATE TRIGGER T ACTIVE ON CONNECT POSITION 0 AS BEGIN END^\n", ""},
+      {"SET TERM ^ ;\nALTER TRIGGER T INACTIVE POSITION 2^\n", ""},
+      {"CREATE TABLE X (A INTEGER DEFAULT *);\n", "DEFAUT <value> error..."},
+      {"CREATE TABLE X (A INTEGER DEFAULT CURRENT_USER, B INTEGER DEFAULT -1, C INTEGER DEFAULT (1 + 2));\n", ""},
+      {"ALTER INDEX IX MAYBE;\n", "Must be: ACTIVE/INACTIVE (ALTER INDEX... declaration)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    errors_.clear();
+    structure_.Clear();
+    Parse(c.script);
+    if (*c.error == '\0') {
+      EXPECT_TRUE(errors_.empty()) << errors_.front();
+    } else {
+      ASSERT_FALSE(errors_.empty());
+      EXPECT_NE(errors_.front().find(c.error), std::string::npos) << errors_.front();
+    }
+  }
+}
+
+// Firebird 3 writes a sequence's start and step in its declaration; the
+// defaults stay unwritten, and older servers read no such clause.
+TEST_F(Script, AFirebird3SequenceKeepsItsStartAndStep) {
+  const struct {
+    TIBSQLServerVersionType version;
+    const char* script;
+    const char* startWith;
+    const char* incrementBy;
+  } cases[] = {
+      {st_Firebird_30, "CREATE SEQUENCE S START WITH 100 INCREMENT BY 5;", "100", "5"},
+      {st_Firebird_30, "CREATE SEQUENCE S START WITH 0 INCREMENT BY 1;", "", ""},
+      {st_Firebird_30, "CREATE SEQUENCE S START WITH -5000000000;", "-5000000000", ""},
+      {st_Firebird_30, "CREATE SEQUENCE S INCREMENT BY -1;", "", "-1"},
+      {st_Firebird_21, "CREATE SEQUENCE S;", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    structure_.Clear();
+    objs_ = &structure_.Container();
+    objs_->SetDatabaseType(dbInterBase);
+    objs_->IBServerOptions().SetSQLServerVersion(c.version);
+    errors_.clear();
+    parser_ = std::make_unique<TIbExParser>(objs_);
+    parser_->OnErrorMessage = [this](const void*, const std::string& t) { errors_.push_back(t); };
+    parser_->ParseScript(SplitLines(c.script));
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    auto* sequence = dynamic_cast<TGnrData*>(FindGenerator(objs_, "S"));
+    ASSERT_NE(sequence, nullptr);
+    EXPECT_EQ(sequence->StartWith, c.startWith);
+    EXPECT_EQ(sequence->IncrementBy, c.incrementBy);
+  }
 }
 
 }  // namespace

@@ -328,6 +328,11 @@ void TIBDBExtract::ExtractTriggers() {
     trigger->Active = Int(q, "RDB$TRIGGER_INACTIVE") == 0;
     trigger->Description = Raw(q, "RDB$DESCRIPTION");
     trigger->TriggerType = static_cast<int>(type);
+    if (type >= 1 && type <= 6) {
+      // Odd types fire before, even ones after; each pair is one action.
+      trigger->Moment = type % 2 == 1 ? TTrgData::kMomentBefore : TTrgData::kMomentAfter;
+      trigger->Events = static_cast<uint8_t>(2 << ((type - 1) / 2));
+    }
     if (type > 8191) {
       trigger->SetTableName("DATABASE");
       static const char* kEvents[] = {"CONNECT", "DISCONNECT", "TRANSACTION START", "TRANSACTION COMMIT",

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/core/ascii_text.h"
 #include "updater/comparer/reserved_words.h"
 
 namespace updater::engine {
@@ -102,7 +103,12 @@ void TIbParser::ReadToken() {
   }
 }
 
-void TIbParser::ParseStrings(const std::vector<std::string>& lines) {
+TStatement* TIbParser::DoStatementText(std::string text, TStatType type, const std::string& name, TDbObject kind,
+                                       TDbOperation operation, const std::string& parent) {
+  return ReportText(std::move(text), type, name, kind, operation, parent);
+}
+
+void TIbParser::ParseStrings(const std::vector<std::string>& lines, bool fromFile) {
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += kCrLf;
@@ -116,7 +122,7 @@ void TIbParser::ParseStrings(const std::vector<std::string>& lines) {
   lineCount_ = static_cast<int>(lines.size());
   SetSource(std::move(text));
   DoProgress(0, lineCount_);
-  DoLogLine("Parse Script: " + ScriptName);
+  DoLogLine((fromFile ? "Parse file: " : "Parse Script: ") + ScriptName);
   ParseStatements();
 }
 
@@ -272,8 +278,28 @@ void TIbParser::ParseCreate(bool orAlter) {
     word = TokenWord();
   }
   if (word == "GLOBAL") {
+    // A keyword of InterBase 7 and Firebird 3; a plain word that Firebird 2
+    // reads here; no statement of the older servers.
+    const TIBSQLServerVersionType version = ibServerOptions_.GetSQLServerVersion();
+    const bool keyword = version == st_InterBase_7x || version == st_Firebird_30 || version == st_InterBase_75;
+    const bool word2 = version == st_Firebird_20 || version == st_Firebird_21 || version == st_Firebird_25;
+    if (!keyword && !word2) {
+      Error("Unknown CREATE statement.");
+      SkipToTerminator();
+      StepPastTerminator();
+      return;
+    }
     NextToken();
-    MustBeWord("TEMPORARY");
+    if (!IsWord("TEMPORARY")) {
+      if (keyword) {
+        MustBeWord("TEMPORARY");
+      } else {
+        Error("TEMPORARY expected, but " + platform::ToUpper(TokenText()) + " found.");
+      }
+      SkipToTerminator();
+      StepPastTerminator();
+      return;
+    }
     NextToken();
     word = TokenWord();
   }
@@ -304,10 +330,14 @@ void TIbParser::ParseCreate(bool orAlter) {
   TStatType type = stStatement;
   if (kind->second == dboProcedure || kind->second == dboFunction) type = stProcedure;
   if (kind->second == dboTrigger) type = stTrigger;
-  if (kind->second == dboProcedure) DoLogLine("Procedure: " + name);
-  if (kind->second == dboTrigger) DoLogLine("Trigger: " + name);
-  if (kind->second == dboView) DoLogLine("View: " + name);
-  ReportToTerminator(type, name, kind->second, operation);
+  static const std::map<TDbObject, std::string> kLogged = {
+      {dboProcedure, "Procedure: "}, {dboTrigger, "Trigger: "}, {dboView, "View: "},  {dboDomain, "Domain: "},
+      {dboGenerator, "Generator: "}, {dboException, "Exception: "}};
+  if (auto label = kLogged.find(kind->second); label != kLogged.end()) DoLogLine(label->second + name);
+  SkipToTerminator();
+  if (kind->second == dboIndex) DoLogLine("Index: " + GetSourceFrom(statementStart_));
+  Report(type, name, kind->second, operation);
+  StepPastTerminator();
 }
 
 void TIbParser::ParseAlter() {
@@ -321,6 +351,7 @@ void TIbParser::ParseAlter() {
     TDbOperation operation = odbAlter;
     std::string name = table, parent;
     std::string constraintName;
+    std::string constraintWord;  // PRIMARY, UNIQUE, FOREIGN or CHECK of an added constraint
     bool foreignKey = false;
     if (clause == "ADD" || clause == "ALTER" || clause == "DROP") {
       NextToken();
@@ -337,12 +368,15 @@ void TIbParser::ParseAlter() {
         kind = dboField;
         operation = clause == "ADD" ? odbCreate : clause == "DROP" ? odbDrop : odbAlter;
         parent = table;
+      } else if (clause == "DROP") {
+        Error("Unknown ALTER TABLE <table-name> DROP statement");
       } else if (clause == "ADD") {
         if (what == "CONSTRAINT") {
           NextToken();
           constraintName = ReadName();
         }
         foreignKey = AtPlainWord("FOREIGN");
+        constraintWord = TokenWord();
       }
     }
     int depth = 0;
@@ -357,6 +391,16 @@ void TIbParser::ParseAlter() {
       kind = dboTable;
       operation = odbAlter;
       parent.clear();
+    }
+    if (!moreClauses) {
+      const std::string text = GetSourceFrom(statementStart_);
+      if (foreignKey) {
+        DoLogLine("Foreign key 1: " + text);
+        DoLogLine("Foreign key 2: " + text);
+      } else if (constraintWord == "PRIMARY" || constraintWord == "UNIQUE" || constraintWord == "CHECK") {
+        DoLogLine((constraintWord == "PRIMARY" ? "Primary key: " : constraintWord == "UNIQUE" ? "Unique: " : "Check: ") +
+                  text);
+      }
     }
     Report(stStatement, name, kind, operation, parent);
     if (foreignKey && !moreClauses) NoteForeignKey(constraintName, GetSourceFrom(statementStart_));
@@ -399,6 +443,7 @@ void TIbParser::ParseAlter() {
     if (!body) type = stStatement;
   }
   const TDbOperation operation = kind->second == dboException ? odbCreate : odbAlter;
+  if (kind->second == dboException) DoLogLine("Exception: " + name);
   ReportToTerminator(type, name, kind->second, operation);
 }
 

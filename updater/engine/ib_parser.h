@@ -52,8 +52,15 @@ class TIbParser : public TCustomParser {
   bool AutoDDL() const { return autoDDL_; }
 
   // Joins the lines with CR LF and parses them from the start: AutoDDL on,
-  // dialect 1, the terminator ";".
-  void ParseStrings(const std::vector<std::string>& lines);
+  // dialect 1, the terminator ";". The log names the source as a script, or
+  // as a file when `fromFile`.
+  void ParseStrings(const std::vector<std::string>& lines, bool fromFile = false);
+  // Hands `text` to OnStatement as a statement of its own, beginning where
+  // the current one began; returns what the handler returned.
+  comparer::TStatement* DoStatementText(std::string text, comparer::TStatType type, const std::string& name = {},
+                                        comparer::TDbObject kind = comparer::dboUnknown,
+                                        comparer::TDbOperation operation = comparer::odbUnknown,
+                                        const std::string& parent = {});
   // Parses the source set with SetSource to its end.
   void ParseStatements();
 

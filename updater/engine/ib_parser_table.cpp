@@ -300,9 +300,21 @@ bool TIbParser::ParseCreateTable(const std::string& name, const std::string& wri
       kind = dboFKey;
       NoteForeignKey(c.name, text);
     }
-    const char* label = kind == dboPKey ? "Primary key: " : kind == dboUnique ? "Unique: "
-                        : kind == dboFKey ? "Foreign key 2: " : "Check: ";
-    DoLogLine(label + text);
+    // A named constraint of the table's own list is logged as a constraint,
+    // an unnamed primary key there as the table's key; a column's
+    // constraints (and a foreign key anywhere) by their kind.
+    const bool tableLevel = c.column.empty();
+    if (tableLevel && !c.name.empty()) {
+      DoLogLine("Constraint: " + text);
+    } else if (discarded) {
+      // A second primary key is noted above, not logged as a key.
+    } else if (kind == dboFKey) {
+      DoLogLine("Foreign key 1: " + text);
+      DoLogLine("Foreign key 2: " + text);
+    } else {
+      DoLogLine((kind == dboPKey ? (tableLevel ? "Primary Key: " : "Primary key: ")
+                 : kind == dboUnique ? "Unique: " : "Check: ") + text);
+    }
     ReportText(text, stStatement, c.name, kind, odbCreate, name, discarded);
   }
   StepPastTerminator();

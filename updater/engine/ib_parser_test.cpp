@@ -108,7 +108,9 @@ TEST(IbScriptParser, ReportsEachStatementWithItsKind) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
-    const Parsed parsed = Parse(std::string(c.sql) + ";\r\n");
+    TIbParser parser;  // as dbupgrader reads: Firebird 2.1
+    parser.IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+    const Parsed parsed = Parse(std::string(c.sql) + ";\r\n", &parser);
     EXPECT_TRUE(parsed.messages.empty()) << (parsed.messages.empty() ? "" : parsed.messages[0].Text);
     ASSERT_EQ(parsed.statements.size(), 1u);
     const auto& st = parsed.statements[0];
@@ -282,6 +284,38 @@ TEST(IbScriptParser, AnErrorStopsOnlyItsOwnStatement) {
   EXPECT_EQ(parsed.messages[1].Line, 3);
   EXPECT_EQ(parsed.messages[2].Text, "Missing: ON/OFF in \"SET AUTODDL...\"");
   EXPECT_EQ(parsed.events.size(), 1u);
+}
+
+// Statements a server version does not know, or written otherwise than its
+// grammar, are errors in the grammar's words; the next statement is read.
+TEST(IbScriptParser, StatementsAServerDoesNotKnowAreErrorsInItsWords) {
+  const struct {
+    TIBSQLServerVersionType version;
+    const char* script;
+    const char* error;  // empty: none, and the first statement is the table GT
+  } cases[] = {
+      {st_FireBird_15, "CREATE GLOBAL TEMPORARY TABLE GT (A INTEGER);", "Unknown CREATE statement."},
+      {st_Firebird_21, "CREATE GLOBAL TEMPORARY TABLE GT (A INTEGER) ON COMMIT PRESERVE ROWS;", ""},
+      {st_Firebird_25, "CREATE GLOBAL TABLE GT (A INTEGER);", "TEMPORARY expected, but TABLE found."},
+      {st_Firebird_30, "CREATE GLOBAL TEMPORARY TABLE GT (A INTEGER);", ""},
+      {st_InterBase_7x, "CREATE GLOBAL TEMPORARY TABLE GT (A INTEGER);", ""},
+      {st_Firebird_21, "ALTER TABLE T DROP PRIMARY KEY;", "Unknown ALTER TABLE <table-name> DROP statement"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    TIbParser parser;
+    parser.IBServerOptions().SetSQLServerVersion(c.version);
+    const Parsed parsed = Parse(std::string(c.script) + "\r\nCREATE TABLE NEXT_ONE (B INTEGER);\r\n", &parser);
+    ASSERT_FALSE(parsed.statements.empty());
+    EXPECT_EQ(parsed.statements.back().ObjName, "NEXT_ONE");
+    if (*c.error == '\0') {
+      EXPECT_TRUE(parsed.messages.empty()) << parsed.messages.front().Text;
+      EXPECT_EQ(parsed.statements.front().ObjName, "GT");
+    } else {
+      ASSERT_FALSE(parsed.messages.empty());
+      EXPECT_EQ(parsed.messages.front().Text, c.error);
+    }
+  }
 }
 
 TEST(IbScriptParser, DescribeHandsItsTextToTheStatement) {

@@ -462,8 +462,12 @@ bool ConvertMaster(TCustomObjs& master, TDatabaseType target, TIBSQLServerVersio
       default: break;
     }
   };
+  // Old domain name to new: the columns typed by a domain follow it.
+  std::map<std::string, std::string> domainNames;
   for (const auto& e : master.Domains) {
+    const std::string before = e.obj->GetName();
     if (target != dbMySQL) rename(e.obj, false);
+    if (e.obj->GetName() != before) domainNames[before] = e.obj->GetName();
     if (auto* d = dynamic_cast<TDmnData*>(e.obj)) {
       if (target == dbInterBase && d->IsXmlSchemaCollection()) {
         d->BaseType.clear();
@@ -507,6 +511,8 @@ bool ConvertMaster(TCustomObjs& master, TDatabaseType target, TIBSQLServerVersio
         columnNames[column->GetName()] = columnName;
         column->SetName(columnName);
       }
+      if (auto domain = domainNames.find(column->DomainName); domain != domainNames.end())
+        column->DomainName = domain->second;
       ConvertColumn(*column, perTable);
     }
   }
@@ -564,7 +570,11 @@ bool ConvertMaster(TCustomObjs& master, TDatabaseType target, TIBSQLServerVersio
     }
   }
   for (const auto& e : master.Indices) {
-    if (target == dbSybaseASA) e.obj->SetOwner("DBA");
+    // Sybase ASA writes an index's table qualified by its creator.
+    if (target == dbSybaseASA) {
+      e.obj->SetOwner("DBA");
+      e.obj->Creator = "DBA";
+    }
     if (auto* idx = dynamic_cast<TIdxData*>(e.obj)) {
       idx->TableName = newTable(idx->TableName);
       for (const auto& f : idx->Fields()) {

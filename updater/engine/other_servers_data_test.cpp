@@ -10,6 +10,7 @@
 #include "updater/comparer/db_structure.h"
 #include "updater/comparer/ctr_data.h"
 #include "updater/comparer/dmn_data.h"
+#include "updater/comparer/idx_data.h"
 #include "updater/comparer/tbl_data.h"
 #include "updater/comparer/custom_extract.h"
 #include "updater/comparer/custom_sql_exec.h"
@@ -667,6 +668,70 @@ TEST(MasterConversion, SybaseASAForeignKeysReferenceDBAUnderTheirRoleName) {
                                      raw->QuoteName("PEDIDOS") + " (" + raw->QuoteName("ID") + ")");
 }
 
+// What refers to a renamed or retyped object follows it: a column to its
+// domain, an index to its table and columns, each in the target's words.
+TEST(MasterConversion, IndicesAndDomainTypedColumnsFollowWhatTheyReferTo) {
+  struct Case {
+    TDatabaseType target;
+    const char* domain;           // the master's domain name
+    const char* table;            // the master's table name (column ID and one typed by the domain)
+    const char* indexColumn;      // the column the index keys
+    std::string domainAfter;      // the typed column's domain after; empty: none (typed as its domain)
+    std::string columnText;       // the typed column in the table's create text
+    std::string indexCreate;      // the index's create text after
+  } cases[] = {
+      {dbInterBase, "D_NOME_DE_UM_DOMINIO_LONGO_DEMAIS_PARA_O_FIREBIRD", "ITENS", "ID",
+       "D_NOME_DE_UM_DOMINIO_LONGO_DEMA", "NOME D_NOME_DE_UM_DOMINIO_LONGO_DEMA", "CREATE INDEX IX_ITENS ON ITENS(ID)"},
+      // PostgreSQL lower-cases what needs no quotes then, indices aside.
+      {dbPostgreSQL, "D_NOME", "ITENS", "ID", "d_nome", "nome d_nome", "CREATE INDEX \"IX_ITENS\" ON itens(id)"},
+      {dbMySQL, "D_NOME", "ITENS", "ORDER", "", "NOME VARCHAR(60)", "CREATE INDEX IX_ITENS ON `itens`(ORDER_)"},
+      {dbSybaseASA, "D_NOME", "ITENS NOTA", "DESC", "D_NOME", "NOME D_NOME",
+       "CREATE INDEX IX_ITENS ON DBA.\"ITENS NOTA\"(\"DESC\")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("target " + std::to_string(c.target));
+    TDBStructure master;
+    master.SetDatabaseType(dbInterBase);
+    TObjs& objs = master.Container();
+    auto domain = std::make_unique<TDmnData>(&objs);
+    domain->SetName(c.domain);
+    domain->Column().DataType = kDtVarChar;
+    domain->Column().Length = 60;
+    domain->Column().DefaultValue = "'sem nome'";
+    domain->Column().Nullable = false;
+    objs.AddObject(std::move(domain));
+    auto table = std::make_unique<TTblData>(&objs);
+    table->SetName(c.table);
+    table->AddField(c.indexColumn).DataType = kDtInteger;
+    TFldData& typed = table->AddField("NOME");
+    typed.DataType = kDtDomain;
+    typed.DomainName = c.domain;
+    TTblData* rawTable = table.get();
+    objs.AddObject(std::move(table));
+    auto index = std::make_unique<TIdxData>(&objs);
+    index->SetName("IX_ITENS");
+    index->TableName = c.table;
+    index->AddField(c.indexColumn);
+    TIdxData* rawIndex = index.get();
+    objs.AddObject(std::move(index));
+    TCmpObjSetType set = kAllCmpObjects;
+    ASSERT_TRUE(ConvertMaster(objs, c.target, st_Firebird_21, set));
+    TFldData* column = rawTable->Fields()[1].get();
+    EXPECT_EQ(column->DomainName, c.domainAfter);
+    if (c.domainAfter.empty()) {
+      // MySQL has no domains: the column takes the domain's type, default
+      // and nullability.
+      EXPECT_EQ(column->DataType, kDtVarChar);
+      EXPECT_EQ(column->Length, 60);
+      EXPECT_EQ(column->DefaultValue, "'sem nome'");
+      EXPECT_FALSE(column->Nullable);
+    }
+    EXPECT_NE(rawTable->GetCreateSQL().find(c.columnText), std::string::npos) << rawTable->GetCreateSQL();
+    EXPECT_EQ(rawIndex->GetCreateSQL(), c.indexCreate);
+    EXPECT_EQ(objs.Indices.Find(rawIndex->GetKey()), rawIndex);
+  }
+}
+
 TEST(ExtractedStructure, PairedTablesTakeTheOptionsOnlyTheirPairStates) {
   for (TDatabaseType type : {dbMySQL, dbOracle, dbInterBase}) {
     SCOPED_TRACE("type " + std::to_string(type));
@@ -781,6 +846,43 @@ TEST_F(OtherServerCompare, AnMSSQLMasterIsConvertedForAFirebirdTarget) {
   EXPECT_TRUE(comparer_.CompareObjects.Contains(coTable));
   EXPECT_EQ(raw->Fields()[0]->DataType, kDtVarChar);
   EXPECT_EQ(raw->Fields()[0]->CharSet, "UTF8");
+  comparer_.SetExtractorMaster(nullptr);
+  comparer_.SetExtractorTarget(nullptr);
+}
+
+// Procedures are left out of a master converted for MS SQL, whose column
+// defaults became default constraints: those are still created, for a new
+// table and for a column added to one the target has.
+TEST_F(OtherServerCompare, AMasterConvertedForMSSQLKeepsItsColumnDefaults) {
+  master_.SetDatabaseType(dbInterBase);
+  target_.SetDatabaseType(dbMSSQL);
+  for (const char* name : {"VENDAS", "CAIXAS"}) {
+    auto table = std::make_unique<TTblData>(&master_.Container());
+    table->SetName(name);
+    table->AddField("ID").DataType = kDtInteger;
+    TFldData& total = table->AddField("TOTAL");
+    total.DataType = kDtInteger;
+    total.DefaultValue = "0";
+    master_.Container().AddObject(std::move(table));
+  }
+  auto existing = std::make_unique<TTblData>(&target_.Container());
+  existing->SetName("CAIXAS");
+  existing->AddField("ID").DataType = kDtInteger;
+  target_.Container().AddObject(std::move(existing));
+  NoExtract masterExtract("ExtractMaster"), targetExtract("ExtractLocal");
+  masterExtract.DatabaseType = dbInterBase;
+  targetExtract.DatabaseType = dbMSSQL;
+  comparer_.SetExtractorMaster(&masterExtract);
+  comparer_.SetExtractorTarget(&targetExtract);
+  ASSERT_TRUE(comparer_.Extract());
+  EXPECT_FALSE(comparer_.CompareObjects.Contains(coProcedure));
+  comparer_.DatabaseType = dbMSSQL;
+  comparer_.Compare();
+  std::string script;
+  for (int i = 0; i < exec_.GetStatementCount(); ++i) script += exec_.GetStatement(i)->Text() + "\n";
+  for (const char* table : {"VENDAS", "CAIXAS"})
+    EXPECT_NE(script.find("ADD CONSTRAINT DF_" + std::string(table) + "_TOTAL DEFAULT (0) FOR TOTAL"), std::string::npos)
+        << table << "\n" << script;
   comparer_.SetExtractorMaster(nullptr);
   comparer_.SetExtractorTarget(nullptr);
 }

@@ -5,9 +5,10 @@
 // here and only the store is tried again, spaced as refusals are
 // (EsperaRecusas::Espera). A kept authorisation belongs to the stored
 // document it was received for: a row signed again, rebuilt, or moved out of
-// situation 2 drops it. Kept in memory only: after a restart the note goes
-// out once more and its duplicate is settled by the key query. Plain logic
-// over a clock the caller passes; one thread (the NFC-e worker's).
+// situation 2 drops it. This is the memory of them; the worker also keeps
+// each one whose store failed in a file (AutorizacoesGuardadas) and brings
+// them back here after a restart. Plain logic over a clock the caller
+// passes; one thread (the NFC-e worker's).
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,10 @@ class AutorizacoesRetidas {
     int falhas = 0;  // store failures in a row with this reason
     Relogio::time_point quando;
     Relogio::time_point proxima;
+    // Kept in its file too (a restart does not lose it); when it could not
+    // be, why.
+    bool guardada = false;
+    std::string erroGuarda;
   };
 
   // The note goes to the store with its authorisation: kept until the store
@@ -52,6 +57,14 @@ class AutorizacoesRetidas {
   // The kept authorisation of the note; null when none.
   const Retida* Achar(const Nota& nota) const;
   bool PodeGravar(const Nota& nota, Relogio::time_point agora) const;
+  // True when the store of some kept authorisation may be tried at `agora`.
+  bool AlgumaPodeGravar(Relogio::time_point agora) const;
+  // An authorisation read back from its file after a restart: its store is
+  // tried at once.
+  void Restaurar(const Nota& nota, int32_t numero, const std::string& documento, const std::string& arquivo,
+                 const Autorizacao& aut);
+  // Whether the note's authorisation is in its file (`erro`: why not).
+  void Guardada(const Nota& nota, bool guardada, const std::string& erro);
   void Esquecer(const Nota& nota) { retidas_.erase(nota); }
   std::vector<Nota> Notas() const;
   size_t Quantas() const { return retidas_.size(); }

@@ -7,18 +7,32 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/core/ascii_text.h"
-#include "nfe_component/webservices/evento_nfe.h"
-#include "nfe_component/webservices/web_services.h"
 #include "nfe_component/component/fiscal_nfe.h"
-#include "platform/core/whole_file.h"
+#include "nfe_component/webservices/evento_nfe.h"
+#include "nfe_component/webservices/ret_evento_nfe.h"
+#include "nfe_component/webservices/web_services.h"
+#include "platform/core/ascii_text.h"
+#include "platform/core/paths.h"
+#include "platform/core/plain_name.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "shared/xmlzip/xml_zip.h"
+#include "transmitter/workers/nfce/arquivo_execucao.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
+#include "transmitter/workers/nfce/filas_nfce.h"
 
 namespace transmitter {
 
 namespace {
 
 constexpr char kCrLf[] = "\r\n";
+// How often the notes that left the window still owing their cancellation
+// are looked for: the search has no index to bound it.
+constexpr std::chrono::minutes kBuscaVencidos{15};
+// How many of them are named and checked again between searches.
+constexpr size_t kVencidosListados = 20;
+// Far above any event document.
+constexpr size_t kMaiorEvento = 1024 * 1024;
 
 std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
@@ -31,8 +45,12 @@ size_t Caracteres(std::string_view texto) {
   return n;
 }
 
-void GravarTexto(const std::filesystem::path& arquivo, const std::string& texto) {
-  platform::ReplaceFileAtomically(arquivo, texto);
+std::string UmaLinha(const std::string& texto) {
+  std::string linha;
+  for (char c : texto) {
+    if (c != '\r') linha += c == '\n' ? ' ' : c;
+  }
+  return linha;
 }
 
 // What the shop can do about a cancellation that failed, by where it failed.
@@ -43,6 +61,9 @@ constexpr char kNaoPreparadoOQueFazer[] =
 constexpr char kNaoEnviadoOQueFazer[] =
     "confira a conexão com a internet e o certificado em Configurações › 8.NF-e; o cancelamento é tentado de novo "
     "sozinho.";
+constexpr char kSemRespostaOQueFazer[] =
+    "a SEFAZ não respondeu, e a consulta da chave não mostra a nota cancelada; o cancelamento é tentado de novo "
+    "sozinho. Se a falta de resposta continuar, confira a conexão com a internet.";
 constexpr char kRecusadoOQueFazer[] =
     "corrija o que a SEFAZ aponta; o cancelamento é tentado de novo sozinho. Se a SEFAZ não o aceitar, cancele a "
     "NFC-e no portal da SEFAZ do estado, dentro do prazo de cancelamento.";
@@ -52,53 +73,128 @@ constexpr char kRecusadoOQueFazer[] =
 void TEnviaNFCE::EnviarCancelamentos() {
   LerHoraServidor();
   GravarLogNfce("#AtualizaNotasCanceladas#");
-  const std::vector<NotaFila> fila = LerFila(
-      "  PDFT_STATUS_ID = 4\n"
-      "AND NOTAS_FISCAIS.NTFI_SITUACAO_NFE = 3\n"
-      "AND NTFI_DTA_EMISSAO >= :INICIO\n"
-      "AND NTFI_DTA_EMISSAO <= :FIM",
-      true);
+  const std::vector<NotaFila> fila = LerFila(kFilaCancelamento, true, cancelamentos_.NotasRetidas() > 0);
   std::vector<EsperaRecusas::Nota> naFila;
   for (const NotaFila& nota : fila) naFila.push_back({nota.id, nota.empresa});
+  const size_t retidas = cancelamentos_.NotasRetidas();
   cancelamentos_.ManterSomente(naFila);
+  // A note held back that left the queue may have left the window still
+  // owing its cancellation: the search says so now, not at its next time.
+  if (cancelamentos_.NotasRetidas() < retidas) proximaBuscaVencidos_.reset();
   for (const NotaFila& nota : fila) {
     // A cancellation that failed waits, as a refused note does, while the
     // note and its justification stay the same.
-    if (!cancelamentos_.PodeEnviar({nota.id, nota.empresa}, DocumentoCancelamento(nota), Agora())) continue;
+    if (cancelamentos_.NotasRetidas() > 0 &&
+        !cancelamentos_.PodeEnviar({nota.id, nota.empresa}, DocumentoCancelamento(nota), Agora())) {
+      continue;
+    }
     AtualizaConfigFiscal(nota.empresa);
     CancelarNota(nota);
   }
+  AtualizarCancelamentosVencidos();
   AtualizarAvisoCancelamentos();
 }
 
 void TEnviaNFCE::AtualizarAvisoCancelamentos() {
-  std::string texto;
-  if (const std::optional<EsperaRecusas::Falha> falha = cancelamentos_.UltimaFalha()) {
-    const double dias = std::chrono::duration<double>(falha->proxima - Agora()).count() / 86400.0;
-    texto = falha->aviso + "\nNova tentativa às " +
-            platform::FormatDateTime("hh:nn", platform::Now() + std::max(dias, 0.0)) + ".";
-    if (cancelamentos_.NotasRetidas() > 1) {
-      const size_t outras = cancelamentos_.NotasRetidas() - 1;
+  std::string texto = cancelamentos_.AvisoComTentativa(Agora(), platform::Now(), "o cancelamento");
+  if (!vencidos_.empty()) {
+    const CancelamentoVencido& v = vencidos_.front();
+    texto += std::string(texto.empty() ? "" : "\n") + "A venda da NFC-e " + std::to_string(v.numero) +
+             " foi cancelada, mas a nota continua autorizada na SEFAZ, e passou o prazo em que o uplinker a cancela "
+             "(um dia da emissão, em " +
+             platform::FormatDateTime("dd/mm/yyyy hh:nn", v.emissao) +
+             ").\nO que fazer: cancele a NFC-e no portal da SEFAZ do estado, ou como a SEFAZ permitir fora do "
+             "prazo; depois consulte a nota no módulo NF-e, que a marca como cancelada.";
+    if (vencidos_.size() > 1) {
+      const size_t outras = vencidos_.size() - 1;
       texto += "\nMais " + std::to_string(outras) +
-               (outras == 1 ? " NFC-e também aguarda" : " NFC-e também aguardam") +
-               " o cancelamento; os motivos estão no log de cada nota (módulo NF-e).";
+               (outras == 1 ? " NFC-e de venda cancelada continua autorizada"
+                            : " NFC-e de vendas canceladas continuam autorizadas") +
+               " fora desse prazo; \"uplinker --resumo\" lista todas.";
     }
   }
   DefinirAvisoCancelamentos(std::move(texto));
 }
 
-void TEnviaNFCE::FalhaCancelamento(const NotaFila& nota, const std::string& motivo, const std::string& oQueFazer,
-                                   const std::string& registro) {
-  std::string linha;
-  for (char c : motivo) {
-    if (c != '\r') linha += c == '\n' ? ' ' : c;
+void TEnviaNFCE::AtualizarCancelamentosVencidos() {
+  const EsperaRecusas::Relogio::time_point agora = Agora();
+  if (!proximaBuscaVencidos_ || agora >= *proximaBuscaVencidos_) {
+    proximaBuscaVencidos_ = agora + kBuscaVencidos;
+    GravarLogNfce("#AtualizaNotasCanceladasVencidas#");
+    // The newest first: they are the ones the authority may still let the
+    // shop cancel.
+    std::vector<NotaFila> achadas;
+    {
+      platform::db::Transaction t(conexao_, platform::db::TransactionOptions{.readOnly = true});
+      platform::db::Statement s(t, "SELECT FIRST " + std::to_string(kVencidosListados + 1) +
+                                       " NTFI_ID, NTFI_EMPR_ID, NTFI_NUMERO_NOTA, NTFI_DTA_EMISSAO, NTFI_ARQUIVO_XML,\n"
+                                       "       NTFI_CHAVE_ACESSO_NFE, NTFI_JUSTIFICATIVA_CANC\n"
+                                       "FROM NOTAS_FISCAIS\n"
+                                       "INNER JOIN PEDIDO_FAT ON (PDFT_ID = NTFI_PEDIDO AND PDFT_EMPR_ID = "
+                                       "NTFI_PEDIDO_EMPRESA)\n"
+                                       "WHERE PDFT_STATUS_ID = 4\n"
+                                       "AND NOTAS_FISCAIS.NTFI_SITUACAO_NFE = 3\n"
+                                       "AND NTFI_DTA_EMISSAO < :INICIO\n"
+                                       "ORDER BY NTFI_DTA_EMISSAO DESC");
+      s.Set("INICIO", platform::db::Timestamp{horaServidor_ - 1.0});
+      s.Execute();
+      while (s.Fetch()) {
+        NotaFila n;
+        n.id = s.GetInt(0).value_or(0);
+        n.empresa = s.GetInt(1).value_or(0);
+        n.numero = s.GetInt(2).value_or(0);
+        n.emissao = s.GetDateTime(3).value_or(0);
+        n.arquivoXml = s.GetText(4).value_or("");
+        n.chave = s.GetText(5).value_or("");
+        n.justificativaCanc = s.GetText(6).value_or("");
+        achadas.push_back(std::move(n));
+      }
+      t.Commit();
+    }
+    vencidos_.clear();
+    for (const NotaFila& nota : achadas) {
+      // Cancelled at the authority already, its store refused before: the
+      // event kept aside is stored now.
+      std::string protocolo, erro;
+      if (const std::optional<bool> gravado = GravarCancelamentoReservado(nota, protocolo, erro)) {
+        if (*gravado) continue;
+        GravarLogNfce("#evento_guardado# - NFC-e " + std::to_string(nota.numero) + " cancelada na SEFAZ (protocolo " +
+                      protocolo + "), mas não gravada: " + erro);
+      }
+      if (vencidos_.size() < kVencidosListados) vencidos_.push_back({nota.id, nota.empresa, nota.numero, nota.emissao});
+    }
+    return;
   }
-  const std::string aviso = "A venda da NFC-e " + std::to_string(nota.numero) +
-                            " foi cancelada, mas a nota continua autorizada na SEFAZ: o cancelamento não foi feito.\n"
-                            "Motivo: " + linha + "\nO que fazer: " + oQueFazer;
+  // Between searches only the notes named are read again: a row that
+  // changed (cancelled from the NF-e module) leaves the words at once.
+  std::erase_if(vencidos_, [this](const CancelamentoVencido& v) {
+    platform::db::Transaction t(conexao_, platform::db::TransactionOptions{.readOnly = true});
+    platform::db::Statement s(
+        t,
+        "SELECT 1 FROM NOTAS_FISCAIS\n"
+        "INNER JOIN PEDIDO_FAT ON (PDFT_ID = NTFI_PEDIDO AND PDFT_EMPR_ID = NTFI_PEDIDO_EMPRESA)\n"
+        "WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR AND PDFT_STATUS_ID = 4\n"
+        "AND NOTAS_FISCAIS.NTFI_SITUACAO_NFE = 3");
+    s.Set("ID", v.id);
+    s.Set("EMPR", v.empresa);
+    s.Execute();
+    const bool continua = s.Fetch();
+    s.CloseCursor();
+    t.Commit();
+    return !continua;
+  });
+}
+
+void TEnviaNFCE::FalhaCancelamento(const NotaFila& nota, const std::string& motivo, const std::string& oQueFazer,
+                                   const std::string& registro, bool recusada, std::string aviso) {
+  if (aviso.empty()) {
+    aviso = "A venda da NFC-e " + std::to_string(nota.numero) +
+            " foi cancelada, mas a nota continua autorizada na SEFAZ: o cancelamento não foi feito.\nMotivo: " +
+            UmaLinha(motivo) + "\nO que fazer: " + oQueFazer;
+  }
   // Told once: again only when the reason or the note changes.
-  if (!cancelamentos_.Registrar({nota.id, nota.empresa}, nota.numero, DocumentoCancelamento(nota), motivo, true,
-                                Agora(), aviso) ||
+  if (!cancelamentos_.Registrar({nota.id, nota.empresa}, nota.numero, DocumentoCancelamento(nota), motivo, recusada,
+                                Agora(), std::move(aviso)) ||
       registro.empty()) {
     return;
   }
@@ -109,71 +205,104 @@ void TEnviaNFCE::FalhaCancelamento(const NotaFila& nota, const std::string& moti
   }
 }
 
-void TEnviaNFCE::CancelarNota(const NotaFila& nota) {
+void TEnviaNFCE::CancelarNota(const NotaFila& fila) {
+  // The authority registered this cancellation already and its store
+  // failed: it is stored from the event kept aside, never sent again.
+  {
+    std::string protocolo, erro;
+    if (const std::optional<bool> gravado = GravarCancelamentoReservado(fila, protocolo, erro)) {
+      CancelamentoGravado(fila, *gravado, protocolo, erro);
+      return;
+    }
+  }
+  // The row may rename the note's file after its key as it is read.
+  NotaFila nota = fila;
   nfe::TFiscalNFe& nfe = *componente_;
   std::string caminho;
-  bool naAutoridade = false;
+  std::string chave;
+  bool modelo55 = false;
+  bool carregada = false;
+  const std::string justificativa =
+      Caracteres(nota.justificativaCanc) > 20 ? nota.justificativaCanc : "ERRO DE PROCESSAMENTO";
+  const uint64_t antes = Postagens();
+  // The key query settles an event whose answer is unknown: true when it
+  // says the note is cancelled (the cancellation is then stored); otherwise
+  // `situacao` says what it answered.
+  const auto canceladaNaConsulta = [&](std::string& situacao) {
+    nfe.Configuracoes().Geral().SetModeloDF(modelo55 ? nfe::moNFe : nfe::moNFCe);
+    try {
+      nfe.Consultar(chave);
+    } catch (const std::exception& e) {
+      nfe.Configuracoes().Geral().SetModeloDF(nfe::moNFCe);
+      situacao = e.what();
+      return false;
+    }
+    nfe.Configuracoes().Geral().SetModeloDF(nfe::moNFCe);
+    const nfe::TNFeConsulta& consulta = nfe.WebServices().Consulta;
+    if (!nfe::TFiscalNFe::EhCancelada(consulta.cStat)) {
+      situacao = std::to_string(consulta.cStat) + " - " + consulta.xMotivo;
+      return false;
+    }
+    std::string evento;
+    for (const auto& e : consulta.procEventoNFe) {
+      if (e.tpEvento == "110111") evento = e.XML;
+    }
+    std::string erro;
+    const bool gravado =
+        GravarCancelamento(nota, consulta.Protocolo, justificativa, chave, consulta.DhRecbto, evento, erro);
+    CancelamentoGravado(nota, gravado, consulta.Protocolo, erro);
+    return true;
+  };
   try {
     nfe.NotasFiscais().Clear();
     store_->UnLoadXML(nota.id, nota.empresa, caminho, false, Aparar(nota.arquivoXml));
     nfe.NotasFiscais().LoadFromFile(caminho, false);
     shared::NotaXmlStore::LimpaArquivo(caminho);
-    const std::string arquivo = std::filesystem::path(caminho).filename().string();
-    const std::string chave = nfe.NotasFiscais().Items(0).NumID();
+    nota.arquivoXml = std::filesystem::path(caminho).filename().string();
+    carregada = true;
+    chave = nfe.NotasFiscais().Items(0).NumID();
     // An NF-e (model 55) of the order goes through the NF-e event service.
-    const bool modelo55 = nfe.NotasFiscais().Items(0).NFe().ide.mod == 55;
+    modelo55 = nfe.NotasFiscais().Items(0).NFe().ide.mod == 55;
     nfe.Configuracoes().Geral().SetModeloDF(modelo55 ? nfe::moNFe : nfe::moNFCe);
 
-    const std::string justificativa =
-        Caracteres(nota.justificativaCanc) > 20 ? nota.justificativaCanc : "ERRO DE PROCESSAMENTO";
     nfe.EventoNFe().Evento.clear();
     const int32_t lote = funcoes_.BuscaProximoNumeroLote(1);
     nfe::TInfEventoCollectionItem& item = nfe.EventoNFe().New();
     item.InfEvento.dhEvento = platform::Now();
     item.InfEvento.tpEvento = nfe::teCancelamento;
     item.InfEvento.detEvento.xJust = justificativa;
-    naAutoridade = true;
     nfe.EnviarEvento(lote);
     nfe.Configuracoes().Geral().SetModeloDF(nfe::moNFCe);
 
     const nfe::TRetInfEvento& ret = item.RetInfEvento;
-    const std::filesystem::path arquivoEvento = pastaTemp_ / shared::NotaXmlStore::NomeCancelamento(arquivo);
     if (ret.cStat == 128 || ret.cStat == 135 || ret.cStat == 155) {
-      AdicionaLog(nota.id, nota.empresa,
-                  "Nfe Cancelada." + std::string(kCrLf) + "Código: " + std::to_string(ret.cStat) + kCrLf +
-                      "NumeroProtocolo: " + ret.nProt + kCrLf + "Motivo: " + ret.xMotivo);
-      GravarTexto(arquivoEvento, ret.XML);
-      CancelamentoGravado(nota, GravarCancelamento(nota, ret.nProt, justificativa, ret.chNFe.empty() ? chave : ret.chNFe,
-                                                   ret.dhRegEvento, arquivo));
+      // Cancelled at the authority: nothing from here on may keep it from
+      // its store, a note log that cannot be written included.
+      try {
+        AdicionaLog(nota.id, nota.empresa,
+                    "Nfe Cancelada." + std::string(kCrLf) + "Código: " + std::to_string(ret.cStat) + kCrLf +
+                        "NumeroProtocolo: " + ret.nProt + kCrLf + "Motivo: " + ret.xMotivo);
+      } catch (const std::exception& e) {
+        RegistrarExcecao(e.what());
+      }
+      std::string erro;
+      const bool gravado = GravarCancelamento(nota, ret.nProt, justificativa, ret.chNFe.empty() ? chave : ret.chNFe,
+                                              ret.dhRegEvento, ret.XML, erro);
+      CancelamentoGravado(nota, gravado, ret.nProt, erro);
       return;
     }
     if (ret.cStat == 580 || ret.cStat == 573) {
       // The event is already there (580) or a duplicate (573): only the key
       // query tells whether the note is cancelled.
-      nfe.Configuracoes().Geral().SetModeloDF(modelo55 ? nfe::moNFe : nfe::moNFCe);
-      nfe.Consultar(chave);
-      nfe.Configuracoes().Geral().SetModeloDF(nfe::moNFCe);
-      const nfe::TNFeConsulta& consulta = nfe.WebServices().Consulta;
-      if (nfe::TFiscalNFe::EhCancelada(consulta.cStat)) {
-        std::string evento;
-        for (const auto& e : consulta.procEventoNFe) {
-          if (e.tpEvento == "110111") {
-            GravarTexto(arquivoEvento, e.XML);
-            evento = arquivo;
-          }
-        }
-        CancelamentoGravado(nota,
-                            GravarCancelamento(nota, consulta.Protocolo, justificativa, chave, consulta.DhRecbto, evento));
-        return;
-      }
+      std::string situacao;
+      if (canceladaNaConsulta(situacao)) return;
       const std::string motivo = "SEFAZ: " + std::to_string(ret.cStat) + " - " + ret.xMotivo +
-                                 "; a consulta da chave não informa a nota como cancelada (" +
-                                 std::to_string(consulta.cStat) + " - " + consulta.xMotivo + ")";
+                                 "; a consulta da chave não informa a nota como cancelada (" + situacao + ")";
       FalhaCancelamento(nota, motivo, kRecusadoOQueFazer,
                         "Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:" + std::string(kCrLf) +
                             "Código: " + std::to_string(ret.cStat) + kCrLf + "Motivo: " + ret.xMotivo + kCrLf +
-                            "A consulta da chave não informa a nota como cancelada (" +
-                            std::to_string(consulta.cStat) + " - " + consulta.xMotivo + "); a nota continua na fila.");
+                            "A consulta da chave não informa a nota como cancelada (" + situacao +
+                            "); a nota continua na fila.");
       return;
     }
     FalhaCancelamento(nota, "SEFAZ: " + std::to_string(ret.cStat) + " - " + ret.xMotivo, kRecusadoOQueFazer,
@@ -182,72 +311,163 @@ void TEnviaNFCE::CancelarNota(const NotaFila& nota) {
   } catch (const std::exception& e) {
     nfe.Configuracoes().Geral().SetModeloDF(nfe::moNFCe);
     shared::NotaXmlStore::LimpaArquivo(caminho);
-    FalhaCancelamento(nota, e.what(), naAutoridade ? kNaoEnviadoOQueFazer : kNaoPreparadoOQueFazer,
-                      "Nfe não pode ser cancelada" + std::string(kCrLf) + e.what());
+    const std::string mensagem = e.what();
+    const std::string registro = "Nfe não pode ser cancelada" + std::string(kCrLf) + mensagem;
+    // Where the call stopped decides what follows: a request that never left
+    // is tried at the next cycle, one the authority may hold goes to the key
+    // query first, and one the authority answered waits out the back-off.
+    switch (AlcanceDaFalha(antes)) {
+      case Alcance::kNaoSaiu:
+        FalhaCancelamento(nota, mensagem, carregada ? kNaoEnviadoOQueFazer : kNaoPreparadoOQueFazer, registro, false);
+        break;
+      case Alcance::kSemResposta: {
+        std::string situacao;
+        if (canceladaNaConsulta(situacao)) return;
+        FalhaCancelamento(nota, mensagem, kSemRespostaOQueFazer,
+                          registro + kCrLf + "A consulta da chave não informa a nota como cancelada (" + situacao +
+                              "); o cancelamento é tentado de novo.");
+        break;
+      }
+      case Alcance::kRespondida:
+        FalhaCancelamento(nota, mensagem, kRecusadoOQueFazer, registro);
+        break;
+    }
   }
 }
 
-void TEnviaNFCE::CancelamentoGravado(const NotaFila& nota, bool gravado) {
+void TEnviaNFCE::CancelamentoGravado(const NotaFila& nota, bool gravado, const std::string& protocolo,
+                                     const std::string& erro) {
   if (gravado) {
     cancelamentos_.Esquecer({nota.id, nota.empresa});
     return;
   }
-  // Cancelled at the authority but not stored (the note log says why): the
-  // next try asks the authority again and waits as any failure does.
-  FalhaCancelamento(nota, "cancelada na SEFAZ, mas o cancelamento não pôde ser gravado no banco de dados",
-                    "veja se há espaço em disco e se outro programa impede a gravação da nota; o cancelamento é "
-                    "gravado na próxima tentativa.",
-                    {});
+  // Cancelled at the authority but not stored: the event kept aside is
+  // stored at the next try, without going to the authority again; without
+  // it the next try asks the authority, whose key query settles it.
+  std::error_code ec;
+  const bool reservado = !ReservaCancelamento(nota).empty() && std::filesystem::exists(ReservaCancelamento(nota), ec);
+  const std::string numero = std::to_string(nota.numero);
+  const std::string aviso =
+      "A NFC-e " + numero + " foi cancelada na SEFAZ, mas não gravada no banco de dados (protocolo " + protocolo +
+      "): " + UmaLinha(erro) +
+      "\nO que fazer: veja se há espaço em disco e se outro programa ou um gatilho do banco impede a gravação da "
+      "nota; " +
+      (reservado ? "o cancelamento fica guardado em \"" + ReservaCancelamento(nota).string() +
+                       "\" e é gravado na próxima tentativa, sem ir de novo à SEFAZ."
+                 : std::string("o cancelamento é gravado na próxima tentativa."));
+  FalhaCancelamento(
+      nota, "cancelada na SEFAZ, mas não gravada: " + erro, {},
+      "Nfe cancelada na SEFAZ, mas o cancelamento não pôde ser gravado" + std::string(kCrLf) + erro +
+          (reservado ? kCrLf + std::string("Evento guardado em ") + ReservaCancelamento(nota).string() : std::string()),
+      true, aviso);
+}
+
+std::filesystem::path TEnviaNFCE::ReservaCancelamento(const NotaFila& nota) const {
+  const std::string nome = Aparar(nota.arquivoXml);
+  // Only a plain file name names a file of the folder.
+  if (nome.size() < 5 || !platform::IsPlainFileName(nome)) return {};
+  return PastaExecucao() / "EventosNaoGravados" / shared::NotaXmlStore::NomeCancelamento(nome);
+}
+
+std::optional<bool> TEnviaNFCE::GravarCancelamentoReservado(const NotaFila& nota, std::string& protocolo,
+                                                            std::string& erro) {
+  const std::filesystem::path reserva = ReservaCancelamento(nota);
+  if (reserva.empty()) return std::nullopt;
+  std::string motivo;
+  const std::optional<std::string> xml = LerArquivoDeExecucao(reserva, kMaiorEvento, motivo);
+  if (!xml) {
+    if (!motivo.empty()) GravarLogNfce("#evento_guardado# - \"" + reserva.string() + "\" não foi lido: " + motivo);
+    return std::nullopt;
+  }
+  // Only the cancellation of this very note, registered by the authority.
+  nfe::TRetEventoNFe lido;
+  lido.XML = *xml;
+  const std::string chave = platform::OnlyDigits(
+      nota.chave.empty() ? std::filesystem::path(Aparar(nota.arquivoXml)).stem().string() : nota.chave);
+  if (!lido.LerXml() || lido.retEvento.empty() || lido.retEvento.front().tpEvento != nfe::teCancelamento ||
+      (lido.retEvento.front().cStat != 135 && lido.retEvento.front().cStat != 155) ||
+      platform::OnlyDigits(lido.retEvento.front().chNFe) != chave) {
+    GravarLogNfce("#evento_guardado# - \"" + reserva.string() +
+                  "\" não é o cancelamento registrado desta nota; o cancelamento segue pela SEFAZ.");
+    return std::nullopt;
+  }
+  const nfe::TRetInfEvento& ret = lido.retEvento.front();
+  const std::string justificativa =
+      lido.InfEvento.detEvento.xJust.empty() ? nota.justificativaCanc : lido.InfEvento.detEvento.xJust;
+  protocolo = ret.nProt;
+  if (!GravarCancelamento(nota, ret.nProt, justificativa, ret.chNFe, ret.dhRegEvento, *xml, erro)) return false;
+  try {
+    AdicionaLog(nota.id, nota.empresa,
+                "Cancelamento gravado a partir do evento registrado na SEFAZ (protocolo " + ret.nProt +
+                    ") e guardado em " + reserva.string() + ".");
+  } catch (const std::exception& e) {
+    RegistrarExcecao(e.what());
+  }
+  return true;
 }
 
 bool TEnviaNFCE::GravarCancelamento(const NotaFila& nota, const std::string& protocolo,
                                     const std::string& justificativa, const std::string& chave,
-                                    platform::TDateTime quando, const std::string& arquivoNota) {
-  // arquivoNota names the note's file; its event file (beside it in the
-  // private folder) goes into NTFI_XML_CANCELAMENTO. The event file is kept
-  // aside until it is stored: the store removes its files also when it fails.
-  const std::filesystem::path arquivoEvento =
-      arquivoNota.empty() ? std::filesystem::path() : pastaTemp_ / shared::NotaXmlStore::NomeCancelamento(arquivoNota);
-  std::filesystem::path reserva;
-  if (!arquivoEvento.empty()) {
-    const std::filesystem::path pasta = PastaExecucao() / "EventosNaoGravados";
-    std::filesystem::create_directories(pasta);
-    reserva = pasta / arquivoEvento.filename();
-    std::filesystem::copy_file(arquivoEvento, reserva, std::filesystem::copy_options::overwrite_existing);
+                                    platform::TDateTime quando, const std::string& evento, std::string& erro) {
+  erro.clear();
+  // The event is kept aside first, where a restart finds it: a cancellation
+  // the authority registered is stored from there, never sent again. Not
+  // being able to keep it never stands between the cancellation and its
+  // store.
+  const std::filesystem::path reserva = evento.empty() ? std::filesystem::path() : ReservaCancelamento(nota);
+  bool reservado = false;
+  if (!reserva.empty()) {
+    std::string motivo;
+    const std::optional<std::string> guardado = LerArquivoDeExecucao(reserva, kMaiorEvento, motivo);
+    try {
+      if (guardado != evento) GravarArquivoDeExecucao(reserva, evento);
+      reservado = true;
+    } catch (const std::exception& e) {
+      GravarLogNfce(std::string("#evento_guardado# - ") + e.what());
+    }
   }
-  std::string erro;
-  funcoes_.StartCommit();
-  bool ok = true;
-  if (!arquivoEvento.empty()) ok = store_->LoadXML(nota.id, nota.empresa, true, arquivoNota);
-  if (!ok) erro = "XML do cancelamento não gravado";
-  if (ok) {
-    ok = funcoes_.ExecuteSQL(
-        "UPDATE NOTAS_FISCAIS\n"
-        "SET\n"
-        "    NTFI_SITUACAO_NFE = :NTFI_SITUACAO_NFE,\n"
-        "    NTFI_NUM_PROTOCOLO_NFE_CANC = :NTFI_NUM_PROTOCOLO_NFE_CANC,\n"
-        "    NTFI_CHAVE_ACESSO_NFE_CANC = :NTFI_CHAVE_ACESSO_NFE_CANC,\n"
-        "    NTFI_DTA_HORA_NFE_CANC = :NTFI_DTA_HORA_NFE_CANC,\n"
-        "    NTFI_JUSTIFICATIVA_CANC = :NTFI_JUSTIFICATIVA_CANC\n"
-        "WHERE (NTFI_ID = :NTFI_ID) AND (NTFI_EMPR_ID = :NTFI_EMPR_ID)",
-        {{"NTFI_SITUACAO_NFE", kSituacaoCancelada},
-         {"NTFI_NUM_PROTOCOLO_NFE_CANC", protocolo},
-         {"NTFI_CHAVE_ACESSO_NFE_CANC", chave},
-         {"NTFI_DTA_HORA_NFE_CANC", quando == 0 ? platform::db::Value() : platform::db::Value(platform::db::Timestamp{quando})},
-         {"NTFI_JUSTIFICATIVA_CANC", justificativa},
-         {"NTFI_ID", nota.id},
-         {"NTFI_EMPR_ID", nota.empresa}},
-        erro);
-  }
-  if (!ok || !funcoes_.Commit()) {
+  const std::string nomeNota = Aparar(nota.arquivoXml);
+  try {
+    const std::string container =
+        evento.empty() ? std::string()
+                       : shared::ComprimirBytes({{shared::NotaXmlStore::NomeCancelamento(nomeNota), evento}});
+    funcoes_.StartCommit();
+    bool ok = container.empty() ||
+              funcoes_.ExecuteSQL(
+                  "UPDATE NOTAS_FISCAIS SET NTFI_XML_CANCELAMENTO = :XML "
+                  "WHERE NTFI_ID = :NOTAID AND NTFI_EMPR_ID = :EMPID",
+                  {{"XML", platform::db::Binary{container}}, {"NOTAID", nota.id}, {"EMPID", nota.empresa}}, erro);
+    if (ok) {
+      ok = funcoes_.ExecuteSQL(
+          "UPDATE NOTAS_FISCAIS\n"
+          "SET\n"
+          "    NTFI_SITUACAO_NFE = :NTFI_SITUACAO_NFE,\n"
+          "    NTFI_NUM_PROTOCOLO_NFE_CANC = :NTFI_NUM_PROTOCOLO_NFE_CANC,\n"
+          "    NTFI_CHAVE_ACESSO_NFE_CANC = :NTFI_CHAVE_ACESSO_NFE_CANC,\n"
+          "    NTFI_DTA_HORA_NFE_CANC = :NTFI_DTA_HORA_NFE_CANC,\n"
+          "    NTFI_JUSTIFICATIVA_CANC = :NTFI_JUSTIFICATIVA_CANC\n"
+          "WHERE (NTFI_ID = :NTFI_ID) AND (NTFI_EMPR_ID = :NTFI_EMPR_ID)",
+          {{"NTFI_SITUACAO_NFE", kSituacaoCancelada},
+           {"NTFI_NUM_PROTOCOLO_NFE_CANC", protocolo},
+           {"NTFI_CHAVE_ACESSO_NFE_CANC", chave},
+           {"NTFI_DTA_HORA_NFE_CANC",
+            quando == 0 ? platform::db::Value() : platform::db::Value(platform::db::Timestamp{quando})},
+           {"NTFI_JUSTIFICATIVA_CANC", justificativa},
+           {"NTFI_ID", nota.id},
+           {"NTFI_EMPR_ID", nota.empresa}},
+          erro);
+    }
+    if (!ok || !funcoes_.Commit()) {
+      funcoes_.Rollback();
+      if (erro.empty()) erro = "o banco de dados não confirmou a gravação";
+      return false;
+    }
+  } catch (const std::exception& e) {
     funcoes_.Rollback();
-    shared::NotaXmlStore::LimpaArquivo(arquivoEvento);
-    AdicionaLog(nota.id, nota.empresa,
-                "Nfe cancelada na SEFAZ, mas o cancelamento não pôde ser gravado" + std::string(kCrLf) + erro +
-                    (reserva.empty() ? std::string() : kCrLf + std::string("Evento guardado em ") + reserva.string()));
+    erro = e.what();
     return false;
   }
-  if (!reserva.empty()) shared::NotaXmlStore::LimpaArquivo(reserva);
+  if (reservado) shared::NotaXmlStore::LimpaArquivo(reserva);
   ContarSucesso("NFCE_SEFAZ_SUCESSO_CANCELADOS", "#sucesso_envio_cancelamento:", "NFCE_SEFAZ_AGUARDANDO_CANCELADOS",
                 "#LogAguardandoCancelamento#", nota.numero);
   return true;

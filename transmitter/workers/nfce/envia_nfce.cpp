@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/security/dfe_ssl.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "transmitter/workers/nfce/filas_nfce.h"
 
 namespace transmitter {
 
@@ -98,20 +100,7 @@ void TEnviaNFCE::AguardarTrabalho() {
   const auto quaseSempre = std::chrono::hours(24 * 14);
   AguardarComChecagem(quaseSempre, checagem_, [this] {
     try {
-      ReabrirConexao();
-      const int notas = ContarNotas();
-      const int cancelamentos = ContarNotasCancelamento();
-      if (notas == 0 && recusas_.NotasRetidas() > 0) {
-        // The notes held back left the queue by other ways.
-        recusas_.ManterSomente({});
-        AtualizarAviso();
-      }
-      if (cancelamentos == 0 && cancelamentos_.NotasRetidas() > 0) {
-        cancelamentos_.ManterSomente({});
-        AtualizarAvisoCancelamentos();
-      }
-      // A kept authorisation is stored also once its note left the window.
-      if (notas > 0 || cancelamentos > 0 || retidas_.Quantas() > 0) return true;
+      if (HaTrabalho()) return true;
       // Nothing to do: give the memory of the last cycle back to the system.
       malloc_trim(0);
       return false;
@@ -120,6 +109,117 @@ void TEnviaNFCE::AguardarTrabalho() {
       return false;
     }
   });
+}
+
+bool TEnviaNFCE::HaTrabalho() {
+  ReabrirConexao();
+  CarregarGuardadas();
+  const int notas = ContarNotas();
+  const int cancelamentos = ContarNotasCancelamento();
+  if (notas == 0 && recusas_.NotasRetidas() + inutilizacoes_.NotasRetidas() > 0) {
+    // The notes held back left the queue by other ways.
+    recusas_.ManterSomente({});
+    inutilizacoes_.ManterSomente({});
+    AtualizarAviso();
+  }
+  if (cancelamentos == 0 && cancelamentos_.NotasRetidas() > 0) {
+    // Settled elsewhere, or out of the window: the search for notes still
+    // owing their cancellation tells which, now.
+    cancelamentos_.ManterSomente({});
+    proximaBuscaVencidos_.reset();
+  }
+  AtualizarCancelamentosVencidos();
+  AtualizarAvisoCancelamentos();
+  const EsperaRecusas::Relogio::time_point agora = Agora();
+  // A kept authorisation is stored also once its note left the window.
+  if (retidas_.AlgumaPodeGravar(agora)) return true;
+  // A note waiting out a back-off (of its send, its voiding or its kept
+  // authorisation's store) is no work: with nothing else pending, a pass now
+  // would send nothing.
+  const bool algumaRetida = recusas_.NotasRetidas() + inutilizacoes_.NotasRetidas() + retidas_.Quantas() > 0;
+  if (notas > 0 && (!algumaRetida || AlgumaNotaPodeSair(agora))) return true;
+  return cancelamentos > 0 && (cancelamentos_.NotasRetidas() == 0 || AlgumCancelamentoPodeSair(agora));
+}
+
+bool TEnviaNFCE::AlgumaNotaPodeSair(EsperaRecusas::Relogio::time_point agora) {
+  for (const NotaFila& nota : LerFila(kFilaEnvio, false, true)) {
+    const EsperaRecusas::Nota chave{nota.id, nota.empresa};
+    if (retidas_.Achar(chave) == nullptr && recusas_.PodeEnviar(chave, nota.documento, agora)) return true;
+  }
+  for (const NotaFila& nota : LerFila(kFilaInutilizacao, false, true)) {
+    const EsperaRecusas::Nota chave{nota.id, nota.empresa};
+    if (retidas_.Achar(chave) == nullptr && inutilizacoes_.PodeEnviar(chave, nota.documento, agora)) return true;
+  }
+  return false;
+}
+
+bool TEnviaNFCE::AlgumCancelamentoPodeSair(EsperaRecusas::Relogio::time_point agora) {
+  for (const NotaFila& nota : LerFila(kFilaCancelamento, true, true)) {
+    if (cancelamentos_.PodeEnviar({nota.id, nota.empresa}, DocumentoCancelamento(nota), agora)) return true;
+  }
+  return false;
+}
+
+uint64_t TEnviaNFCE::Postagens() const { return componente_->SSL().UltimaPostagem().iniciadas; }
+
+TEnviaNFCE::Alcance TEnviaNFCE::AlcanceDaFalha(uint64_t postagensAntes) const {
+  const nfe::TDFeSSL::Postagens& ultima = componente_->SSL().UltimaPostagem();
+  if (ultima.iniciadas == postagensAntes) return Alcance::kNaoSaiu;
+  if (ultima.status != 0) return Alcance::kRespondida;
+  return ultima.enviada ? Alcance::kSemResposta : Alcance::kNaoSaiu;
+}
+
+AutorizacoesGuardadas& TEnviaNFCE::Guardadas() {
+  if (!guardadas_) guardadas_.emplace(PastaExecucao() / "AutorizacoesNaoGravadas");
+  return *guardadas_;
+}
+
+void TEnviaNFCE::CarregarGuardadas() {
+  if (guardadasLidas_) return;
+  guardadasLidas_ = true;
+  const std::vector<AutorizacaoGuardada> lidas =
+      Guardadas().Ler([this](const std::filesystem::path& arquivo, const std::string& motivo) {
+        GravarLogNfce("#autorizacao_guardada# - \"" + arquivo.string() + "\" não foi lido: " + motivo);
+      });
+  for (const AutorizacaoGuardada& a : lidas) {
+    retidas_.Restaurar({a.id, a.empresa}, a.numero, a.documento, a.arquivo, a.aut);
+    GravarLogNfce("#autorizacao_guardada# - NFC-e " + std::to_string(a.numero) + " autorizada (protocolo " +
+                  a.aut.protocolo + "): a gravação no banco de dados é tentada de novo.");
+  }
+}
+
+void TEnviaNFCE::GuardarRetida(const EsperaRecusas::Nota& chave) {
+  const AutorizacoesRetidas::Retida* r = retidas_.Achar(chave);
+  if (r == nullptr || r->guardada) return;
+  AutorizacaoGuardada a;
+  a.id = chave.id;
+  a.empresa = chave.empresa;
+  a.numero = r->numero;
+  a.documento = r->documento;
+  a.arquivo = r->arquivo;
+  a.aut = r->aut;
+  try {
+    Guardadas().Guardar(a);
+    retidas_.Guardada(chave, true, {});
+  } catch (const std::exception& e) {
+    // Still kept in memory: the banner says the program must stay open.
+    retidas_.Guardada(chave, false, e.what());
+    RegistrarExcecao(std::string("autorização da NFC-e ") + std::to_string(a.numero) + " não guardada: " + e.what());
+  }
+}
+
+void TEnviaNFCE::EsquecerRetida(const EsperaRecusas::Nota& chave, bool gravada) {
+  const AutorizacoesRetidas::Retida* r = retidas_.Achar(chave);
+  const bool guardada = r != nullptr && r->guardada;
+  if (gravada) {
+    retidas_.Gravada(chave);
+  } else {
+    retidas_.Esquecer(chave);
+  }
+  std::string motivo;
+  if (guardada && !Guardadas().Descartar(chave.id, chave.empresa, motivo)) {
+    GravarLogNfce("#autorizacao_guardada# - " + motivo);
+  }
 }
 
 void TEnviaNFCE::ReabrirConexao() {
@@ -233,14 +333,19 @@ void TEnviaNFCE::GravarContadoresNoDisco() {
   }
 }
 
-std::vector<NotaFila> TEnviaNFCE::LerFila(std::string_view condicao, bool comPedido) {
+namespace {
+
+// What tells a note signed again or rebuilt from the one that failed; the
+// server hashes the container, so it never travels for this.
+constexpr char kDocumento[] = "OCTET_LENGTH(NTFI_XML) || ':' || HASH(NTFI_XML)";
+
+}  // namespace
+
+std::vector<NotaFila> TEnviaNFCE::LerFila(std::string_view condicao, bool comPedido, bool comDocumento) {
   std::string sql =
       "SELECT NTFI_ID, NTFI_EMPR_ID, NTFI_SERIE_NOTA, NTFI_NUMERO_NOTA, NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA,\n"
-      "       NTFI_DTA_EMISSAO, NTFI_ARQUIVO_XML, NTFI_JUSTIFICATIVA_CANC,\n"
-      "       OCTET_LENGTH(NTFI_XML) || ':' || HASH(NTFI_XML)\n"
-      "FROM NOTAS_FISCAIS\n";
-  // The last column tells a note signed again or rebuilt from the one that
-  // failed; the server hashes the container, so it never travels for this.
+      "       NTFI_DTA_EMISSAO, NTFI_ARQUIVO_XML, NTFI_JUSTIFICATIVA_CANC, NTFI_CHAVE_ACESSO_NFE, " +
+      std::string(comDocumento ? kDocumento : "NULL") + "\nFROM NOTAS_FISCAIS\n";
   if (comPedido) sql += "INNER JOIN PEDIDO_FAT ON (PDFT_ID = NTFI_PEDIDO AND PDFT_EMPR_ID = NTFI_PEDIDO_EMPRESA)\n";
   sql += "WHERE\n";
   sql += condicao;
@@ -261,11 +366,27 @@ std::vector<NotaFila> TEnviaNFCE::LerFila(std::string_view condicao, bool comPed
     n.emissao = s.GetDateTime(6).value_or(0);
     n.arquivoXml = s.GetText(7).value_or("");
     n.justificativaCanc = s.GetText(8).value_or("");
-    n.documento = n.arquivoXml + "|" + s.GetText(9).value_or("");
+    n.chave = s.GetText(9).value_or("");
+    if (comDocumento) n.documento = n.arquivoXml + "|" + s.GetText(10).value_or("");
     fila.push_back(std::move(n));
   }
   t.Commit();
   return fila;
+}
+
+std::string TEnviaNFCE::DocumentoDe(const NotaFila& nota) {
+  if (!nota.documento.empty()) return nota.documento;
+  platform::db::Transaction t(conexao_, platform::db::TransactionOptions{.readOnly = true});
+  platform::db::Statement s(t, std::string("SELECT NTFI_ARQUIVO_XML, ") + kDocumento +
+                                   "\nFROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR");
+  s.Set("ID", nota.id);
+  s.Set("EMPR", nota.empresa);
+  s.Execute();
+  std::string documento = nota.arquivoXml + "|";
+  if (s.Fetch()) documento = s.GetText(0).value_or("") + "|" + s.GetText(1).value_or("");
+  s.CloseCursor();
+  t.Commit();
+  return documento;
 }
 
 std::string TEnviaNFCE::EntradaLog(std::string_view mensagem) const {

@@ -8,9 +8,14 @@
 // of its own) while the next note is sent. A note that failed goes out again
 // as EsperaRecusas allows, and the reason it waits is the worker's Aviso; an
 // authorised note whose store failed is never sent again: its authorisation
-// is kept (AutorizacoesRetidas) and only the store is tried again. A
-// cancellation that fails waits the same way, and what holds it (the note,
-// the reason, what to do) is the worker's AvisoCancelamentos.
+// is kept (AutorizacoesRetidas, and on disk through AutorizacoesGuardadas, so
+// a restart keeps it too) and only the store is tried again. A voiding or a
+// cancellation that fails waits the same way when it reached the authority
+// (a failure that never left this machine is tried at the next cycle), and
+// what holds it (the note, the reason, what to do) is said in the worker's
+// Aviso or AvisoCancelamentos; so are the notes of cancelled sales still
+// authorised after the window in which the worker cancels them. The wait
+// counts as work only what may go out now (HaTrabalho).
 // The passes are public so tests drive them without the thread.
 #pragma once
 
@@ -31,6 +36,7 @@
 #include "platform/db/statement.h"
 #include "shared/funcoes/funcoes.h"
 #include "shared/xmlzip/nota_xml_store.h"
+#include "transmitter/workers/nfce/autorizacao_guardada.h"
 #include "transmitter/workers/nfce/autorizacoes_retidas.h"
 #include "transmitter/workers/nfce/espera_recusas.h"
 #include "transmitter/workers/nfce/gravador_autorizacao.h"
@@ -59,9 +65,11 @@ struct NotaFila {
   int32_t pedidoEmpresa = 0;
   platform::TDateTime emissao = 0;
   std::string arquivoXml;
+  std::string chave;  // NTFI_CHAVE_ACESSO_NFE
   std::string justificativaCanc;
-  // What the stored XML is (its size and the server's hash of it): a note
-  // signed again or rebuilt reads differently.
+  // What the stored XML is (its file name, size and the server's hash of
+  // it): a note signed again or rebuilt reads differently. Read with the
+  // queue only while some note is held back; empty when not read.
   std::string documento;
 };
 
@@ -102,6 +110,13 @@ class TEnviaNFCE : public ServiceWorker {
   int ContarNotas();
   int ContarNotasCancelamento();
 
+  // What the wait asks at every check: true when a cycle has something to
+  // send now (a note, voiding or cancellation pending and not waiting out a
+  // back-off, or a kept authorisation whose store may be tried). It also
+  // looks for the authorised notes of cancelled sales that left the window,
+  // at the first check and then on a slow clock. Throws DbError.
+  bool HaTrabalho();
+
   // Configures the component for the company's CONF_NFE row unless it is
   // already configured for it. Throws when the row cannot be read.
   void AtualizaConfigFiscal(int32_t empresa);
@@ -141,7 +156,20 @@ class TEnviaNFCE : public ServiceWorker {
   // One note-log entry: the server time and user line, the message and the
   // closing line of underscores.
   std::string EntradaLog(std::string_view mensagem) const;
-  std::vector<NotaFila> LerFila(std::string_view condicao, bool comPedido);
+  // The queue's rows; with `comDocumento` each row's `documento` too (the
+  // server reads each XML whole for it).
+  std::vector<NotaFila> LerFila(std::string_view condicao, bool comPedido, bool comDocumento);
+  // The note's `documento`, read from its row when the queue did not bring it.
+  std::string DocumentoDe(const NotaFila& nota);
+  // Where a failed call to the authority stopped, from the component's posts
+  // since `postagensAntes` (the count of posts before the call).
+  enum class Alcance {
+    kNaoSaiu,      // never left this machine: no network, the name, the connection, TLS, the certificate, the XML
+    kSemResposta,  // the request went out and no answer came: the authority may hold it
+    kRespondida,   // the authority answered (a refusal, a fault it returned)
+  };
+  Alcance AlcanceDaFalha(uint64_t postagensAntes) const;
+  uint64_t Postagens() const;
   int Contar(std::string_view sql);
   void LogAguardando(std::string_view chave, std::string_view marcador, int n);
   // A settled note, its row already committed: success counter `chave` + 1
@@ -168,7 +196,9 @@ class TEnviaNFCE : public ServiceWorker {
   bool AutorizacaoConfere(const std::string& chave, Autorizacao& aut);
   // Hands the settled note to the store. The note before is collected
   // first, and counted only once this one is in the store's hands.
-  void GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut, const std::string& arquivo);
+  // `registro`: the note-log entry the store writes with the row.
+  void GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut, const std::string& arquivo,
+                         const std::string& registro = "Nota transmitida com sucesso!");
   // Collects the note being stored and accounts for it.
   void ConcluirGravacao();
   // A collected store: its success counted and logged, or its failure logged
@@ -191,24 +221,67 @@ class TEnviaNFCE : public ServiceWorker {
   // the queue, to be stored; the others are dropped.
   void AcrescentarRetidas(std::vector<NotaFila>& fila);
   EsperaRecusas::Relogio::time_point Agora() const;
+  // The kept authorisations of an earlier run, read from their files once.
+  void CarregarGuardadas();
+  // A kept authorisation leaves (stored, or its row moved on): its file too.
+  void EsquecerRetida(const EsperaRecusas::Nota& chave, bool gravada);
+  // Its first store failed: the authorisation goes to its file.
+  void GuardarRetida(const EsperaRecusas::Nota& chave);
+  AutorizacoesGuardadas& Guardadas();
+  // True when a note of the send or voiding queue may go out now.
+  bool AlgumaNotaPodeSair(EsperaRecusas::Relogio::time_point agora);
+  bool AlgumCancelamentoPodeSair(EsperaRecusas::Relogio::time_point agora);
 
   // ---- voiding and cancellation ----
   void InutilizarNota(const NotaFila& nota);
+  // A voiding that failed at `alcance` with `mensagem`: waited for and told.
+  void FalhaInutilizacao(const NotaFila& nota, const std::string& mensagem, Alcance alcance);
+  // The authority refused to void the number as one already used: the note
+  // itself may be authorised; the key query says, and its authorisation is
+  // stored so that the cancellation pass cancels it.
+  void NumeroJaUtilizado(const NotaFila& nota, const std::string& mensagem);
+  // Records a failed voiding of the note (`aviso`: the user's words) and,
+  // when it is new, logs it and puts `registro` in the note log.
+  void RegistrarFalhaInutilizacao(const NotaFila& nota, const std::string& mensagem, bool recusada,
+                                  const std::string& aviso, const std::string& registro);
   void CancelarNota(const NotaFila& nota);
-  // Records a failed cancellation of the note; when the failure is new (the
-  // note or the reason changed), puts `registro` in the note log.
+  // Records a failed cancellation of the note (`recusada`: it waits out the
+  // back-off; otherwise it is tried at the next cycle); when the failure is
+  // new (the note or the reason changed), puts `registro` in the note log.
+  // `aviso`: the user's words; empty: the cancellation was not made, with
+  // the reason and `oQueFazer`.
   void FalhaCancelamento(const NotaFila& nota, const std::string& motivo, const std::string& oQueFazer,
-                         const std::string& registro);
+                         const std::string& registro, bool recusada = true, std::string aviso = {});
   void AtualizarAvisoCancelamentos();
   // After a store of a cancellation the authority made: forgotten when
-  // stored, waited for as a failure when not.
-  void CancelamentoGravado(const NotaFila& nota, bool gravado);
+  // stored, waited for as a failure when not (`erro` says why).
+  void CancelamentoGravado(const NotaFila& nota, bool gravado, const std::string& protocolo,
+                           const std::string& erro);
   // What a cancellation is tried for: the stored note and the justification.
-  static std::string DocumentoCancelamento(const NotaFila& nota) {
-    return nota.documento + "|" + nota.justificativaCanc;
-  }
+  std::string DocumentoCancelamento(const NotaFila& nota) { return DocumentoDe(nota) + "|" + nota.justificativaCanc; }
+  // The side copy of the note's cancellation event, kept in the run-time
+  // folder's EventosNaoGravados until the row holds it.
+  std::filesystem::path ReservaCancelamento(const NotaFila& nota) const;
+  // A cancellation the authority registered whose store failed, kept in its
+  // side copy: stored from there, never sent again. Nothing when there is no
+  // such copy; otherwise whether it was stored (`protocolo`, and `erro` when
+  // not).
+  std::optional<bool> GravarCancelamentoReservado(const NotaFila& nota, std::string& protocolo, std::string& erro);
+  // Stores the cancellation into the row with the event `evento` (kept aside
+  // first; empty: none to store). `erro` receives why it was not stored.
   bool GravarCancelamento(const NotaFila& nota, const std::string& protocolo, const std::string& justificativa,
-                          const std::string& chave, platform::TDateTime quando, const std::string& arquivoNota);
+                          const std::string& chave, platform::TDateTime quando, const std::string& evento,
+                          std::string& erro);
+  // The authorised notes of cancelled sales that left the window: looked
+  // for at the first call and then every kBuscaVencidos; the ones found are
+  // checked again at every call, until their row changes.
+  void AtualizarCancelamentosVencidos();
+  struct CancelamentoVencido {
+    int32_t id = 0;
+    int32_t empresa = 0;
+    int32_t numero = 0;
+    platform::TDateTime emissao = 0;
+  };
 
   // ---- rebuild ----
   bool PreencherNFe(int32_t id, int32_t empresa, std::string& erro);
@@ -239,7 +312,12 @@ class TEnviaNFCE : public ServiceWorker {
   bool contadoresForaDoDisco_ = false;
   EsperaRecusas recusas_;
   AutorizacoesRetidas retidas_;
+  std::optional<AutorizacoesGuardadas> guardadas_;
+  bool guardadasLidas_ = false;
+  EsperaRecusas inutilizacoes_;
   EsperaRecusas cancelamentos_;
+  std::vector<CancelamentoVencido> vencidos_;
+  std::optional<EsperaRecusas::Relogio::time_point> proximaBuscaVencidos_;
   std::function<EsperaRecusas::Relogio::time_point()> relogio_;
 };
 

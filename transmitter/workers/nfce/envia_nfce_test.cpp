@@ -5,6 +5,8 @@
 #include "transmitter/workers/nfce/envia_nfce.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -28,6 +30,8 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/other_user.h"
+#include "platform/testing/refused_address.h"
 #include "platform/testing/run_tool.h"
 #include "shared/xmlzip/xml_zip.h"
 #include "platform/testing/source_tree.h"
@@ -60,6 +64,15 @@ class NfceTest : public ::testing::Test {
     std::ofstream(fs::path(pasta_) / "FiscalNFeServicos.ini") << fake_.TabelaServicos();
     conexao_ = db_.Connect();
     InserirConfNfe(kEmpresa, 1);
+    Reiniciar();
+  }
+
+  // A new worker, as uplinker started again after a crash that left no kept
+  // authorisation on disk (a run-time folder it could not write): only the
+  // authority knows what it authorised.
+  void ReiniciarSemAutorizacoesGuardadas() {
+    worker_.reset();
+    fs::remove_all(fs::path(pasta_) / "AutorizacoesNaoGravadas");
     Reiniciar();
   }
 
@@ -791,9 +804,10 @@ TEST_F(GravacaoNfceTest, EveryAuthorisedNoteReachesItsRowWhenTheCountersOrTheLog
 }
 
 // A note the authority authorised but whose row could not be written, and
-// whose worker was started again meanwhile (the authorisation it kept is
-// gone), is answered as a duplicate when it goes out again; a queue rule for
-// "Duplicidade de" settles it by the key query with the first protocol.
+// whose worker was started again meanwhile with the authorisation it kept
+// gone (not even in its file), is answered as a duplicate when it goes out
+// again; a queue rule for "Duplicidade de" settles it by the key query with
+// the first protocol.
 TEST_F(GravacaoNfceTest, ANoteAuthorisedButNotStoredIsSettledByTheKeyQueryOnTheNextPass) {
   Regras("[RETIRAR_FILA_SUCESSO]\n1=Duplicidade de\n");
   InserirNota({.id = 120, .numero = 120});
@@ -807,7 +821,7 @@ TEST_F(GravacaoNfceTest, ANoteAuthorisedButNotStoredIsSettledByTheKeyQueryOnTheN
 
   Executar("DROP TRIGGER T_RECUSA_AUTORIZACAO");
   Executar("DROP EXCEPTION E_AUTORIZACAO_RECUSADA");
-  Reiniciar();
+  ReiniciarSemAutorizacoesGuardadas();
   worker_->EnviarNotas();
   const Linha l = Ler(120);
   EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
@@ -824,10 +838,10 @@ TEST_F(GravacaoNfceTest, ANoteAuthorisedButNotStoredIsSettledByTheKeyQueryOnTheN
 }
 
 // The same road without a rules file, as an installation ships: after a
-// restart, a note answered as a duplicate of its own key ("Duplicidade de
-// NF-e", 204) is settled by the key query on the next pass, with the first
-// protocol (one send and one query before the store); an error rule for the
-// answer still takes the note out first.
+// restart that lost the kept authorisation, a note answered as a duplicate
+// of its own key ("Duplicidade de NF-e", 204) is settled by the key query on
+// the next pass, with the first protocol (one send and one query before the
+// store); an error rule for the answer still takes the note out first.
 class DuplicidadeSemRegrasNfceTest : public NfceTest {};
 
 TEST_F(DuplicidadeSemRegrasNfceTest, ANoteAuthorisedButNotStoredIsSettledOnTheNextPassWithoutARulesFile) {
@@ -859,7 +873,7 @@ TEST_F(DuplicidadeSemRegrasNfceTest, ANoteAuthorisedButNotStoredIsSettledOnTheNe
     ASSERT_FALSE(primeiro.empty());
     ASSERT_EQ(Ler(id).situacao, kSituacaoAssinada);
     Executar("DELETE FROM RECUSAR");
-    Reiniciar();
+    ReiniciarSemAutorizacoesGuardadas();
 
     const size_t antes = fake_.Pedidos().size();
     worker_->EnviarNotas();
@@ -1104,6 +1118,77 @@ TEST_F(AutorizacaoRetidaNfceTest, TheKeptAuthorisationOutlivesTheWindowButNotACh
   }
 }
 
+// Another program changes the row while its note is at the authority (takes
+// it out of the queue): the store changes nothing then, which is no store.
+// The authorisation is told as not stored, in the banner and once in the
+// note log, never counted; and once the row has left situation 2 it is no
+// longer kept.
+TEST_F(AutorizacaoRetidaNfceTest, ARowChangedBetweenTheReadAndTheStoreIsNeverOverwritten) {
+  InserirNota({.id = 180, .numero = 180});
+  fake_.AoReceber([&](const std::string& servico) {
+    if (servico == "NFeAutorizacao4") {
+      Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 4, NTFI_MOTIVO_NFE = 'retirada da fila' WHERE NTFI_ID = 180");
+    }
+  });
+  Ciclo();
+  fake_.AoReceber({});
+  const std::string protocolo = fake_.ProtocoloEmitido(chaves_[180]);
+  ASSERT_FALSE(protocolo.empty());
+  Linha l = Ler(180);
+  EXPECT_EQ(l.situacao, kSituacaoCancelada);
+  EXPECT_EQ(l.motivo, "retirada da fila");
+  EXPECT_TRUE(l.protocolo.empty());
+  EXPECT_EQ(Entradas(l.validacao, "NFC-e autorizada pela SEFAZ, mas não gravada\r\nProtocolo: " + protocolo), 1)
+      << l.validacao;
+  EXPECT_EQ(Entradas(l.validacao, "Nota transmitida com sucesso!"), 0) << l.validacao;
+  EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO"), 0);
+  EXPECT_EQ(LerLog().find("#sucesso_envio:180#"), std::string::npos);
+  const std::string aviso = worker_->Aviso();
+  EXPECT_NE(aviso.find("NFC-e 180 autorizada pela SEFAZ (protocolo " + protocolo + ") mas não gravada"),
+            std::string::npos)
+      << aviso;
+  EXPECT_NE(aviso.find("outro programa mudou a situação dela"), std::string::npos) << aviso;
+
+  Ciclo(std::chrono::minutes(1));
+  EXPECT_EQ(Ler(180).situacao, kSituacaoCancelada);
+  EXPECT_EQ(worker_->Aviso(), "");
+  EXPECT_EQ(Envios(180), 1);
+  EXPECT_FALSE(fs::exists(fs::path(pasta_) / "AutorizacoesNaoGravadas" / "NFCe-1-180.Zip"));
+}
+
+// Files under the kept authorisations' names that are not one (another
+// program's, cut short, a link) are told in the worker's log and never
+// taken for an authorisation: the note goes out as any other.
+TEST_F(AutorizacaoRetidaNfceTest, AFileThatIsNoKeptAuthorisationIsToldAndNeverTaken) {
+  const fs::path pasta = fs::path(pasta_) / "AutorizacoesNaoGravadas";
+  fs::create_directories(pasta);
+  std::ofstream(pasta / "NFCe-1-190.Zip") << "não é um container";
+  std::ofstream(fs::path(pasta_) / "outro.txt") << "de outro programa";
+  fs::create_symlink(fs::path(pasta_) / "outro.txt", pasta / "NFCe-1-191.Zip");
+  AutorizacaoGuardada alheia;
+  alheia.id = 192;
+  alheia.empresa = kEmpresa;
+  alheia.arquivo = "alheia-nfe.xml";
+  alheia.aut.chave = "1";
+  alheia.aut.protocolo = "1";
+  alheia.aut.nfeProc = "<nfeProc/>";
+  std::ofstream(pasta / "NFCe-1-193.Zip", std::ios::binary) << BytesAutorizacaoGuardada(alheia);
+  for (int32_t id : {190, 191, 192, 193}) InserirNota({.id = id, .numero = id});
+  Reiniciar();
+  worker_->SetRelogio([this] { return agora_; });
+  Ciclo();
+  for (int32_t id : {190, 191, 192, 193}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Ler(id).situacao, kSituacaoAutorizada);
+    EXPECT_EQ(Envios(id), 1);
+  }
+  const std::string log = LerLog();
+  for (const char* arquivo : {"NFCe-1-190.Zip", "NFCe-1-191.Zip", "NFCe-1-193.Zip"}) {
+    EXPECT_NE(log.find(arquivo + std::string("\" não foi lido: ")), std::string::npos) << arquivo << log;
+  }
+  EXPECT_EQ(worker_->Aviso(), "");
+}
+
 // ---- An authorisation of another version ----------------------------------------------
 
 class OutraVersaoNfceTest : public EsperaRecusadaNfceTest {};
@@ -1272,7 +1357,13 @@ TEST_F(InutilizacaoNfceTest, SignedNoteOfACancelledOrderIsVoidedNotSent) {
   EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO_INUTILIZACAO"), 1);
 }
 
+// The authority answers that the number is used, and the key query does not
+// find this note authorised (another document took the number): the note
+// stays queued, told once in the note log and on the NFC-e tile with what
+// the authority holds and what to do, and waits before its next try.
 TEST_F(InutilizacaoNfceTest, RefusedVoidingKeepsTheNoteQueued) {
+  EsperaRecusas::Relogio::time_point agora{};
+  worker_->SetRelogio([&agora] { return agora; });
   InserirNota({.id = 61, .numero = 61, .statusPedido = 4});
   Roteiro recusa;
   recusa.cStat = 241;
@@ -1281,6 +1372,468 @@ TEST_F(InutilizacaoNfceTest, RefusedVoidingKeepsTheNoteQueued) {
   worker_->EnviarInutilizacoes();
   EXPECT_EQ(Ler(61).situacao, kSituacaoAssinada);
   EXPECT_NE(LerLog().find("Um número da faixa já foi utilizado"), std::string::npos);
+
+  const Linha l = Ler(61);
+  EXPECT_EQ(Entradas(l.validacao, "Inutilização do número não feita\r\n"), 1) << l.validacao;
+  EXPECT_NE(l.validacao.find("não a mostra autorizada (217"), std::string::npos) << l.validacao;
+  const std::string aviso = worker_->Aviso();
+  EXPECT_NE(aviso.find("A venda da NFC-e 61 foi cancelada antes do envio"), std::string::npos) << aviso;
+  EXPECT_NE(aviso.find("O que fazer: consulte no portal da SEFAZ do estado as NFC-e de número 61"), std::string::npos)
+      << aviso;
+  EXPECT_NE(aviso.find("Nova tentativa às "), std::string::npos) << aviso;
+
+  // Within the wait nothing goes out, and the wait has no work for it.
+  const size_t pedidos = fake_.Pedidos().size();
+  agora += std::chrono::seconds(5);
+  EXPECT_FALSE(worker_->HaTrabalho());
+  worker_->EnviarInutilizacoes();
+  EXPECT_EQ(fake_.Pedidos().size(), pedidos);
+  agora += std::chrono::minutes(1);
+  EXPECT_TRUE(worker_->HaTrabalho());
+}
+
+// ---- Cycles as the thread runs them --------------------------------------------------
+
+// The wait checks every 5 seconds and runs a pass when it finds work; the
+// clock the waits run on is the test's.
+class CicloNfceTest : public EsperaRecusadaNfceTest {
+ protected:
+  void SetUp() override {
+    EsperaRecusadaNfceTest::SetUp();
+    // The notes' issuer, as the authority knows the numbers it authorised.
+    Executar("UPDATE CONF_NFE SET CNFE_CNPJ = :CNPJ", {{"CNPJ", std::string(nfe::teste::kCnpjCertificado)}});
+  }
+  // One check, `passo` after the one before; a pass when it finds work.
+  // True when it ran one.
+  bool Checagem(std::chrono::seconds passo = std::chrono::seconds(5)) {
+    agora_ += passo;
+    if (!worker_->HaTrabalho()) return false;
+    worker_->RunOnePass();
+    return true;
+  }
+  // An hour of checks; how many ran a pass.
+  int UmaHora() {
+    int passagens = 0;
+    for (int i = 0; i < 720; ++i) passagens += Checagem();
+    return passagens;
+  }
+  int Pedidos(const std::string& servico, const std::string& trecho) const {
+    int n = 0;
+    for (const auto& p : fake_.Pedidos()) n += p.servico == servico && p.mensagem.find(trecho) != std::string::npos;
+    return n;
+  }
+  int Inutilizacoes(int numero) const {
+    return Pedidos("NFeInutilizacao4", "<nNFIni>" + std::to_string(numero) + "</nNFIni>");
+  }
+  void CancelarVenda(int32_t id) {
+    Executar("UPDATE PEDIDO_FAT SET PDFT_STATUS_ID = 4 WHERE PDFT_ID = :P", {{"P", id * 10}});
+  }
+  // The store of the authorisation or the cancellation of the notes listed
+  // in RECUSAR is refused (their note log is still written). Made before a
+  // worker prepares its statements.
+  void RecusarGravacoes() {
+    Executar("CREATE TABLE RECUSAR (ID INTEGER)");
+    Executar("CREATE EXCEPTION E_AUTORIZACAO_RECUSADA 'autorizacao recusada'");
+    Executar("CREATE TRIGGER T_RECUSA_AUTORIZACAO FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
+             "IF (NEW.NTFI_SITUACAO_NFE IN (3, 4) AND NEW.NTFI_SITUACAO_NFE IS DISTINCT FROM OLD.NTFI_SITUACAO_NFE "
+             "AND EXISTS (SELECT 1 FROM RECUSAR WHERE ID = NEW.NTFI_ID)) THEN EXCEPTION E_AUTORIZACAO_RECUSADA; END");
+  }
+};
+
+// A sale cancelled after its NFC-e was authorised while the row still waits
+// at situation 2 is no number to void: the authority refuses the voiding
+// as a number used. Road (a): the authorisation's answer was lost; the key
+// query finds the note authorised with its digest, the protocol is stored,
+// and the cancellation pass cancels it at the authority. Road (b): the
+// authorisation was received but its store refused, and uplinker restarted:
+// the authorisation kept in its file is never taken for a number to void;
+// it is stored once the row takes it, and the note is cancelled. An hour of
+// checks sends a handful of requests at most, never one every 5 seconds.
+TEST_F(CicloNfceTest, ASaleCancelledAfterItsNoteWasAuthorisedEndsCancelledNotVoided) {
+  RecusarGravacoes();
+  // Road (a).
+  InserirNota({.id = 200, .numero = 200});
+  AutorizadaPorOutroCaixa(200);
+  CancelarVenda(200);
+  EXPECT_LE(UmaHora(), 8);
+  EXPECT_LE(Inutilizacoes(200), 8);
+  EXPECT_EQ(Inutilizacoes(200), 1);
+  Linha l = Ler(200);
+  EXPECT_EQ(l.situacao, kSituacaoCancelada) << l.validacao << LerLog();
+  EXPECT_EQ(l.protocolo, fake_.ProtocoloEmitido(chaves_[200]));
+  EXPECT_FALSE(l.protocoloCanc.empty());
+  EXPECT_EQ(Pedidos("NFeRecepcaoEvento4", chaves_[200]), 1);
+  EXPECT_NE(l.validacao.find("esta NFC-e já estava autorizada (protocolo " + l.protocolo + ")"), std::string::npos)
+      << l.validacao;
+  EXPECT_EQ(worker_->Aviso(), "");
+  EXPECT_EQ(worker_->AvisoCancelamentos(), "");
+
+  // Road (b).
+  InserirNota({.id = 201, .numero = 201});
+  Executar("INSERT INTO RECUSAR (ID) VALUES (201)");
+  Checagem();
+  const std::string protocolo = fake_.ProtocoloEmitido(chaves_[201]);
+  ASSERT_FALSE(protocolo.empty());
+  ASSERT_EQ(Ler(201).situacao, kSituacaoAssinada);
+  CancelarVenda(201);
+  Reiniciar();
+  worker_->SetRelogio([this] { return agora_; });
+  EXPECT_LE(UmaHora(), 8);
+  EXPECT_EQ(Inutilizacoes(201), 0);
+  EXPECT_EQ(Envios(201), 1);
+  EXPECT_EQ(Ler(201).situacao, kSituacaoAssinada);
+  const std::string aviso = worker_->Aviso();
+  EXPECT_NE(aviso.find("NFC-e 201 autorizada pela SEFAZ (protocolo " + protocolo + ") mas não gravada"),
+            std::string::npos)
+      << aviso;
+  EXPECT_NE(aviso.find("a autorização fica guardada"), std::string::npos) << aviso;
+
+  Executar("DELETE FROM RECUSAR");
+  Checagem(std::chrono::minutes(15));
+  l = Ler(201);
+  EXPECT_EQ(l.situacao, kSituacaoCancelada) << l.validacao << LerLog();
+  EXPECT_EQ(l.protocolo, protocolo);
+  EXPECT_EQ(Inutilizacoes(201), 0);
+  EXPECT_EQ(Envios(201), 1);
+  EXPECT_EQ(Pedidos("NFeRecepcaoEvento4", chaves_[201]), 1);
+  EXPECT_EQ(worker_->Aviso(), "");
+  EXPECT_TRUE(fs::is_empty(fs::path(pasta_) / "AutorizacoesNaoGravadas"));
+}
+
+// What waits out a back-off is no work for the wait: a refused send, a
+// refused voiding and a refused cancellation each go out a handful of times
+// in an hour, and the passes the checks start are as few.
+TEST_F(CicloNfceTest, ANoteWaitingOutItsBackOffStartsNoPass) {
+  struct Caso {
+    const char* nome;
+    std::function<void(int32_t id)> preparar;
+    std::function<int(int32_t id)> pedidos;
+  };
+  const Caso casos[] = {
+      {"a refused send",
+       [&](int32_t id) {
+         InserirNota({.id = id, .numero = id});
+         fake_.RejeitarNota(id, 778, kNcmInexistente);
+       },
+       [&](int32_t id) { return Envios(id); }},
+      {"a refused voiding",
+       [&](int32_t id) {
+         InserirNota({.id = id, .numero = id, .statusPedido = 4});
+         for (int i = 0; i < 10; ++i) {
+           Roteiro recusa;
+           recusa.cStat = 656;
+           recusa.xMotivo = "Rejeição: Consumo Indevido";
+           fake_.ProximaResposta("NFeInutilizacao4", recusa);
+         }
+       },
+       [&](int32_t id) { return Inutilizacoes(id); }},
+      {"a refused cancellation",
+       [&](int32_t id) {
+         InserirNota({.id = id, .numero = id, .justificativa = "Cliente desistiu da compra no caixa"});
+         Checagem();
+         ASSERT_EQ(Ler(id).situacao, kSituacaoAutorizada);
+         CancelarVenda(id);
+         for (int i = 0; i < 10; ++i) {
+           Roteiro recusa;
+           recusa.cStat = 501;
+           recusa.xMotivo = "Rejeição: Prazo de cancelamento superior ao previsto na Legislação";
+           fake_.ProximaResposta("NFeRecepcaoEvento4", recusa);
+         }
+       },
+       [&](int32_t id) { return Pedidos("NFeRecepcaoEvento4", chaves_.at(id)); }},
+  };
+  int32_t id = 210;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.preparar(id);
+    const int passagens = UmaHora();
+    EXPECT_GE(c.pedidos(id), 5);
+    EXPECT_LE(c.pedidos(id), 8);
+    EXPECT_LE(passagens, 9);
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 9 WHERE NTFI_ID = :ID", {{"ID", id}});
+    ++id;
+  }
+}
+
+// A note whose sale was cancelled and which stays authorised is told on the
+// Cancelados tile also after the window in which the worker cancels it,
+// until its row changes. Such notes are looked for at the first check and
+// then every quarter of an hour, never at every check; and they start no pass.
+TEST_F(CicloNfceTest, AnAuthorisedNoteOfACancelledSaleIsToldAfterTheWindowUntilItsRowChanges) {
+  InserirNota({.id = 220, .numero = 220, .justificativa = "Cliente desistiu da compra no caixa"});
+  Checagem();
+  ASSERT_EQ(Ler(220).situacao, kSituacaoAutorizada);
+  CancelarVenda(220);
+  Roteiro recusa;
+  recusa.cStat = 501;
+  recusa.xMotivo = "Rejeição: Prazo de cancelamento superior ao previsto na Legislação";
+  fake_.ProximaResposta("NFeRecepcaoEvento4", recusa);
+  EXPECT_TRUE(Checagem());
+  EXPECT_NE(worker_->AvisoCancelamentos().find("501 - Rejeição: Prazo de cancelamento"), std::string::npos)
+      << worker_->AvisoCancelamentos();
+
+  // The note leaves the window, still authorised.
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_DTA_EMISSAO = NTFI_DTA_EMISSAO - 1.1 WHERE NTFI_ID = 220");
+  const size_t eventos = fake_.Pedidos().size();
+  const std::string antes = LerLog();
+  EXPECT_EQ(UmaHora(), 0);
+  EXPECT_EQ(fake_.Pedidos().size(), eventos);
+  const std::string aviso = worker_->AvisoCancelamentos();
+  EXPECT_NE(aviso.find("A venda da NFC-e 220 foi cancelada, mas a nota continua autorizada na SEFAZ, e passou o "
+                       "prazo em que o uplinker a cancela"),
+            std::string::npos)
+      << aviso;
+  EXPECT_NE(aviso.find("O que fazer: cancele a NFC-e no portal da SEFAZ do estado"), std::string::npos) << aviso;
+  const int buscas = Ocorrencias(LerLog().substr(antes.size()), "#AtualizaNotasCanceladasVencidas#");
+  EXPECT_GE(buscas, 4);
+  EXPECT_LE(buscas, 6);
+
+  // A restart finds it at its first check.
+  Reiniciar();
+  worker_->SetRelogio([this] { return agora_; });
+  EXPECT_FALSE(Checagem());
+  EXPECT_NE(worker_->AvisoCancelamentos().find("A venda da NFC-e 220 foi cancelada"), std::string::npos);
+
+  // Cancelled from the NF-e module: the words go at the next check.
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 4 WHERE NTFI_ID = 220");
+  Checagem();
+  EXPECT_EQ(worker_->AvisoCancelamentos(), "");
+}
+
+// Where a failed cancellation stopped decides what follows. One that never
+// left this machine (no network, no certificate, no XML) is tried again at
+// the next check; one sent without an answer (given up while the answer was
+// awaited, as a time-out does) goes to the key query first, which finds the
+// event the authority registered and stores it; one the authority refused
+// waits out the back-off. Each is told once in the note log.
+TEST_F(CicloNfceTest, WhatFollowsAFailedCancellationDependsOnWhereItStopped) {
+  const platform::testing::RefusedAddress semRede;
+  const std::string tabela = fake_.TabelaServicos();
+  const auto servicos = [&](const std::string& texto) {
+    std::ofstream(fs::path(pasta_) / "FiscalNFeServicos.ini", std::ios::trunc) << texto;
+  };
+  const auto reiniciar = [&] {
+    Reiniciar();
+    worker_->SetRelogio([this] { return agora_; });
+  };
+  const fs::path certificados = fs::path(pasta_) / "Certificados";
+  const fs::path guardados = fs::path(pasta_) / "Certificados-guardados";
+  std::string xml;
+  struct Caso {
+    const char* nome;
+    std::function<void(int32_t id)> falhar;
+    std::function<void(int32_t id)> consertar;
+    int eventos;      // event requests of the failed try
+    int consultas;    // key queries it made
+    bool logo;        // tried again at the next check
+    bool cancelada;   // settled by the failed try itself
+  };
+  const Caso casos[] = {
+      {"no network",
+       [&](int32_t) {
+         std::string semServico = tabela;
+         const std::string porta = ":" + std::to_string(fake_.Servidor().Port());
+         for (size_t p = 0; (p = semServico.find(porta, p)) != std::string::npos; p += porta.size()) {
+           semServico.replace(p, porta.size(), ":" + std::to_string(semRede.Port()));
+         }
+         servicos(semServico);
+         reiniciar();
+       },
+       [&](int32_t) {
+         servicos(tabela);
+         reiniciar();
+       },
+       0, 0, true, false},
+      {"no certificate",
+       [&](int32_t) {
+         fs::rename(certificados, guardados);
+         reiniciar();
+       },
+       [&](int32_t) { fs::rename(guardados, certificados); }, 0, 0, true, false},
+      {"no XML",
+       [&](int32_t id) {
+         xml = Ler(id).xml;
+         Executar("UPDATE NOTAS_FISCAIS SET NTFI_XML = NULL WHERE NTFI_ID = :ID", {{"ID", id}});
+       },
+       [&](int32_t id) {
+         Executar("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = :ID",
+                  {{"XML", platform::db::Binary{xml}}, {"ID", id}});
+       },
+       0, 0, true, false},
+      {"given up after sending",
+       [&](int32_t) {
+         const int registrados = Pedidos("NFeRecepcaoEvento4", "");
+         fake_.AoReceber([this, registrados](const std::string& servico) {
+           if (servico == "NFeRecepcaoEvento4") {
+             // The authority registers the event; its answer never arrives.
+             worker_->Componente().SSL().SSLHttpClass().Abortar();
+           } else if (servico == "NFeConsultaProtocolo4") {
+             // The query is answered once the event is registered.
+             const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             while (Pedidos("NFeRecepcaoEvento4", "") == registrados && std::chrono::steady_clock::now() < limite) {
+               std::this_thread::sleep_for(std::chrono::milliseconds(5));
+             }
+           }
+         });
+       },
+       [&](int32_t) { fake_.AoReceber({}); }, 1, 1, false, true},
+      {"refused",
+       [&](int32_t) {
+         Roteiro recusa;
+         recusa.cStat = 501;
+         recusa.xMotivo = "Rejeição: Prazo de cancelamento superior ao previsto na Legislação";
+         fake_.ProximaResposta("NFeRecepcaoEvento4", recusa);
+       },
+       [](int32_t) {}, 1, 0, false, false},
+  };
+  int32_t id = 230;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    InserirNota({.id = id, .numero = id, .justificativa = "Cliente desistiu da compra no caixa"});
+    Checagem();
+    ASSERT_EQ(Ler(id).situacao, kSituacaoAutorizada) << LerLog();
+    CancelarVenda(id);
+    c.falhar(id);
+    const int eventosAntes = Pedidos("NFeRecepcaoEvento4", chaves_[id]);
+    const int consultasAntes = Pedidos("NFeConsultaProtocolo4", chaves_[id]);
+    EXPECT_TRUE(Checagem());
+    EXPECT_EQ(Pedidos("NFeRecepcaoEvento4", chaves_[id]) - eventosAntes, c.eventos);
+    EXPECT_EQ(Pedidos("NFeConsultaProtocolo4", chaves_[id]) - consultasAntes, c.consultas);
+    if (c.cancelada) {
+      EXPECT_EQ(Ler(id).situacao, kSituacaoCancelada) << Ler(id).validacao << LerLog();
+      EXPECT_EQ(worker_->AvisoCancelamentos(), "");
+      c.consertar(id);
+      ++id;
+      continue;
+    }
+    EXPECT_EQ(Ler(id).situacao, kSituacaoAutorizada);
+    EXPECT_NE(worker_->AvisoCancelamentos().find("A venda da NFC-e " + std::to_string(id)), std::string::npos);
+    // The next check: tried again only when it never reached the authority.
+    EXPECT_EQ(Checagem(), c.logo);
+    EXPECT_EQ(Checagem(), c.logo);
+    const Linha l = Ler(id);
+    EXPECT_EQ(Entradas(l.validacao, "Nfe não pode ser cancelada") +
+                  Entradas(l.validacao, "Ocorreu o seguinte erro ao cancelar"),
+              1)
+        << l.validacao;
+    c.consertar(id);
+    Checagem(c.logo ? std::chrono::seconds(5) : std::chrono::minutes(1));
+    EXPECT_EQ(Ler(id).situacao, kSituacaoCancelada) << Ler(id).validacao << LerLog();
+    EXPECT_EQ(worker_->AvisoCancelamentos(), "");
+    ++id;
+  }
+}
+
+// A cancellation the authority registered whose store fails is kept in its
+// side copy, written through the file gate, open to the group in a shared
+// run-time folder: every later try stores it from there and never sends it
+// again, also after a restart; the tile says it was cancelled at the
+// authority but not stored. A side copy another user left for the same note
+// is stored the same way; a stale one not open to the worker, or a folder it
+// cannot make, never stands between the cancellation and its store.
+class ReservaCancelamentoNfceTest : public CicloNfceTest {};
+
+TEST_F(ReservaCancelamentoNfceTest, ACancellationTheAuthorityRegisteredIsStoredFromItsSideCopyNeverSentAgain) {
+  const fs::path execucao = fs::path(pasta_) / "execucao";
+  fs::create_directory(execucao);
+  ASSERT_EQ(::chown(execucao.c_str(), 0, platform::testing::kGrupoCompartilhado), 0);
+  ASSERT_EQ(::chmod(execucao.c_str(), 02770), 0);
+  const auto reiniciar = [&] {
+    Reiniciar();
+    worker_->SetRelogio([this] { return agora_; });
+    worker_->SetPastaExecucao(execucao);
+  };
+  RecusarGravacoes();
+  reiniciar();
+  const auto reserva = [&](int32_t id) { return execucao / "EventosNaoGravados" / (chaves_[id] + "-nfe_Cancelamento.xml"); };
+
+  // An hour with the store refused, a restart in the middle.
+  InserirNota({.id = 240, .numero = 240, .justificativa = "Cliente desistiu da compra no caixa"});
+  Checagem();
+  ASSERT_EQ(Ler(240).situacao, kSituacaoAutorizada);
+  CancelarVenda(240);
+  Executar("INSERT INTO RECUSAR (ID) VALUES (240)");
+  for (int i = 0; i < 360; ++i) Checagem();
+  reiniciar();
+  for (int i = 0; i < 360; ++i) Checagem();
+  EXPECT_EQ(Pedidos("NFeRecepcaoEvento4", chaves_[240]), 1);
+  Linha l = Ler(240);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada);
+  EXPECT_EQ(Entradas(l.validacao, "Nfe cancelada na SEFAZ, mas o cancelamento não pôde ser gravado"), 2)
+      << "told once by each worker: " << l.validacao;
+  const std::string aviso = worker_->AvisoCancelamentos();
+  EXPECT_NE(aviso.find("A NFC-e 240 foi cancelada na SEFAZ, mas não gravada no banco de dados"), std::string::npos)
+      << aviso;
+  EXPECT_NE(aviso.find("sem ir de novo à SEFAZ"), std::string::npos) << aviso;
+  struct stat st {};
+  ASSERT_EQ(::stat(reserva(240).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0060, 0060u) << "open to the group";
+  ASSERT_EQ(::stat(reserva(240).parent_path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_gid, platform::testing::kGrupoCompartilhado);
+  EXPECT_NE(st.st_mode & S_ISGID, 0u);
+
+  Executar("DELETE FROM RECUSAR");
+  Checagem(std::chrono::minutes(15));
+  l = Ler(240);
+  EXPECT_EQ(l.situacao, kSituacaoCancelada) << l.validacao << LerLog();
+  EXPECT_FALSE(l.protocoloCanc.empty());
+  EXPECT_EQ(shared::DescomprimirBytes(l.xmlCancelamento).size(), 1u);
+  EXPECT_EQ(Pedidos("NFeRecepcaoEvento4", chaves_[240]), 1);
+  EXPECT_FALSE(fs::exists(reserva(240)));
+  EXPECT_EQ(worker_->AvisoCancelamentos(), "");
+
+  struct Caso {
+    const char* nome;
+    std::function<void(int32_t id)> preparar;
+    int eventos;
+  };
+  const Caso casos[] = {
+      {"another user's side copy of this cancellation",
+       [&](int32_t id) {
+         // Cancelled by another user's uplinker, whose store failed.
+         Executar("INSERT INTO RECUSAR (ID) VALUES (:ID)", {{"ID", id}});
+         Checagem();
+         ASSERT_TRUE(fs::exists(reserva(id)));
+         Executar("DELETE FROM RECUSAR");
+         ASSERT_EQ(::chown(reserva(id).c_str(), platform::testing::kUsuarioB, platform::testing::kGrupoCompartilhado), 0);
+         ASSERT_EQ(::chmod(reserva(id).c_str(), 0664), 0);
+         reiniciar();
+       },
+       1},
+      {"a stale side copy another user left, not open to the group",
+       [&](int32_t id) {
+         fs::create_directories(reserva(id).parent_path());
+         std::ofstream(reserva(id)) << "<procEventoNFe/>";
+         ASSERT_EQ(::chown(reserva(id).c_str(), platform::testing::kUsuarioB, platform::testing::kUsuarioB), 0);
+         ASSERT_EQ(::chmod(reserva(id).c_str(), 0644), 0);
+       },
+       1},
+      {"a side copy that cannot be made",
+       [&](int32_t) {
+         fs::remove_all(execucao / "EventosNaoGravados");
+         std::ofstream(execucao / "EventosNaoGravados") << "um arquivo no lugar da pasta";
+       },
+       1},
+  };
+  int32_t id = 241;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    InserirNota({.id = id, .numero = id, .justificativa = "Cliente desistiu da compra no caixa"});
+    Checagem();
+    ASSERT_EQ(Ler(id).situacao, kSituacaoAutorizada);
+    CancelarVenda(id);
+    c.preparar(id);
+    {
+      // As a shop user would: the file permissions hold for the worker too.
+      const platform::testing::SemPassarPermissoes comoUsuario;
+      Checagem();
+    }
+    l = Ler(id);
+    EXPECT_EQ(l.situacao, kSituacaoCancelada) << l.validacao << LerLog();
+    EXPECT_EQ(Pedidos("NFeRecepcaoEvento4", chaves_[id]), c.eventos);
+    EXPECT_EQ(worker_->AvisoCancelamentos(), "");
+    ++id;
+  }
 }
 
 // ---- Cancellation pass ------------------------------------------------------------------

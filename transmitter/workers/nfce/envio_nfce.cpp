@@ -16,6 +16,7 @@
 #include "shared/xmlzip/xml_zip.h"
 #include "nfe_component/component/fiscal_nfe.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
+#include "transmitter/workers/nfce/filas_nfce.h"
 
 namespace transmitter {
 
@@ -31,17 +32,11 @@ std::string Aparar(std::string_view texto) { return std::string(platform::TrimSp
 
 void TEnviaNFCE::EnviarNotas() {
   gravador_.Conectar();
+  CarregarGuardadas();
   LerHoraServidor();
   GravarLogNfce("#AtualizaNotas#");
-  std::vector<NotaFila> fila = LerFila(
-      "  NTFI_TIPO_NFE = 1\n"
-      "AND NTFI_SITUACAO_NFE = 2\n"
-      "AND NTFI_XML IS NOT NULL\n"
-      "AND (SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = NTFI_PEDIDO AND PDFT_EMPR_ID = NTFI_PEDIDO_EMPRESA "
-      "AND PEDIDO_FAT.PDFT_STATUS_ID = 4 AND NTFI_ORIGEM_NOTA = 0) = 0\n"
-      "AND NTFI_DTA_CADASTRO >= :INICIO\n"
-      "AND NTFI_DTA_CADASTRO <= :FIM",
-      false);
+  // The stored documents are read only to tell a held note changed.
+  std::vector<NotaFila> fila = LerFila(kFilaEnvio, false, recusas_.NotasRetidas() + retidas_.Quantas() > 0);
   // Each settled note is counted in the file once its row is committed, where
   // every reader sees it and a crash of the program cannot take it back; the
   // disk flush, which only a power cut would miss, is paid once for the whole
@@ -60,7 +55,8 @@ void TEnviaNFCE::EnviarNotas() {
   for (const NotaFila& nota : fila) {
     const EsperaRecusas::Nota chave{nota.id, nota.empresa};
     if (const AutorizacoesRetidas::Retida* retida = retidas_.Achar(chave)) {
-      if (retida->documento == nota.documento) {
+      // A document it could not read when the store failed is taken as the note's.
+      if (retida->documento.empty() || retida->documento == nota.documento) {
         // Authorised already: only the store is tried again, never the send.
         if (!retidas_.PodeGravar(chave, Agora())) continue;
         try {
@@ -73,7 +69,7 @@ void TEnviaNFCE::EnviarNotas() {
         continue;
       }
       // Signed again or rebuilt: the authorisation was of another document.
-      retidas_.Esquecer(chave);
+      EsquecerRetida(chave, false);
     }
     // A refused note waits, unchanged, while the authority would only refuse
     // it again.
@@ -94,9 +90,12 @@ void TEnviaNFCE::EnviarNotas() {
 void TEnviaNFCE::AtualizarAviso() {
   // An authorisation not stored comes first: it is the one a restart puts at risk.
   const platform::TDateTime hora = platform::Now();
-  const std::string retidas = retidas_.Aviso(Agora(), hora);
-  const std::string recusas = recusas_.Aviso(Agora(), hora);
-  DefinirAviso(retidas.empty() || recusas.empty() ? retidas + recusas : retidas + "\n" + recusas);
+  std::string texto;
+  for (const std::string& parte : {retidas_.Aviso(Agora(), hora), recusas_.Aviso(Agora(), hora),
+                                   inutilizacoes_.AvisoComTentativa(Agora(), hora, "a inutilização do número")}) {
+    if (!parte.empty()) texto += (texto.empty() ? "" : "\n") + parte;
+  }
+  DefinirAviso(std::move(texto));
 }
 
 void TEnviaNFCE::AcrescentarRetidas(std::vector<NotaFila>& fila) {
@@ -121,13 +120,14 @@ void TEnviaNFCE::AcrescentarRetidas(std::vector<NotaFila>& fila) {
       nota.numero = retida->numero;
       nota.arquivoXml = s.GetText(1).value_or("");
       nota.documento = nota.arquivoXml + "|" + s.GetText(2).value_or("");
-      aguarda = s.GetInt(0).value_or(0) == kSituacaoAssinada && nota.documento == retida->documento;
+      aguarda = s.GetInt(0).value_or(0) == kSituacaoAssinada &&
+                (retida->documento.empty() || nota.documento == retida->documento);
     }
     t.Commit();
     if (aguarda) {
       fila.push_back(std::move(nota));
     } else {
-      retidas_.Esquecer(chave);
+      EsquecerRetida(chave, false);
     }
   }
 }
@@ -139,7 +139,7 @@ EsperaRecusas::Relogio::time_point TEnviaNFCE::Agora() const {
 void TEnviaNFCE::RelatarFalha(const NotaFila& nota, const std::string& mensagem, bool recusada,
                               const std::function<void()>& relatar, std::string aviso) {
   // Told once: a note held back says it again only when the answer changes.
-  if (!recusas_.Registrar({nota.id, nota.empresa}, nota.numero, nota.documento, mensagem, recusada, Agora(),
+  if (!recusas_.Registrar({nota.id, nota.empresa}, nota.numero, DocumentoDe(nota), mensagem, recusada, Agora(),
                           std::move(aviso))) {
     return;
   }
@@ -316,7 +316,8 @@ TEnviaNFCE::Duplicidade TEnviaNFCE::ConsultarDuplicidade(Autorizacao& aut, Outra
   return Duplicidade::kAutorizada;
 }
 
-void TEnviaNFCE::GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut, const std::string& arquivo) {
+void TEnviaNFCE::GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut, const std::string& arquivo,
+                                   const std::string& registro) {
   // The store holds one note at a time: the one before is collected first,
   // but this note is in the store's hands before that one is counted and
   // logged, so nothing that accounting meets can keep an authorised note
@@ -327,9 +328,11 @@ void TEnviaNFCE::GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut,
   pedido.empresa = nota.empresa;
   pedido.numero = nota.numero;
   pedido.arquivo = arquivo;
-  pedido.entradaLog = EntradaLog("Nota transmitida com sucesso!");
+  pedido.documento = nota.documento;
+  pedido.entradaLog = EntradaLog(registro);
   pedido.aut = aut;
-  retidas_.Entregue({nota.id, nota.empresa}, nota.numero, nota.documento, arquivo, aut);
+  // Kept only when the store fails (the store hands it back): a note stored
+  // at its first try costs no copy.
   gravador_.Entregar(std::move(pedido));
   ContabilizarGravacao(anterior);
 }
@@ -340,15 +343,34 @@ void TEnviaNFCE::ContabilizarGravacao(const std::optional<GravadorAutorizacao::R
   if (!r) return;
   const EsperaRecusas::Nota chave{r->id, r->empresa};
   if (r->erro.empty()) {
-    retidas_.Gravada(chave);
+    EsquecerRetida(chave, true);
     ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", r->numero,
                   platform::CountersDurability::kForReaders);
     return;
   }
   RegistrarExcecao(r->erro);
-  // The authorisation stays with the worker; the note log tells it once
-  // for each new reason.
-  if (!retidas_.Falhou(chave, r->erro, Agora())) return;
+  // The authorisation stays with the worker, and in its file, so that a
+  // restart keeps it too; the note log tells it once for each new reason.
+  if (retidas_.Achar(chave) == nullptr && r->pedido) {
+    const GravadorAutorizacao::Pedido& p = *r->pedido;
+    NotaFila nota;
+    nota.id = p.id;
+    nota.empresa = p.empresa;
+    nota.arquivoXml = p.arquivo;
+    nota.documento = p.documento;
+    std::string documento;
+    try {
+      documento = DocumentoDe(nota);
+    } catch (const std::exception& e) {
+      // Kept all the same: a row that cannot be read now is read again
+      // before the next store, and the authorisation goes if it changed.
+      RegistrarExcecao(e.what());
+    }
+    retidas_.Entregue(chave, p.numero, documento, p.arquivo, p.aut);
+  }
+  const bool nova = retidas_.Falhou(chave, r->erro, Agora());
+  GuardarRetida(chave);
+  if (!nova) return;
   const AutorizacoesRetidas::Retida* retida = retidas_.Achar(chave);
   try {
     AdicionaLog(r->id, r->empresa,

@@ -82,4 +82,20 @@ std::string EsperaRecusas::Aviso(Relogio::time_point agora, platform::TDateTime 
   return texto;
 }
 
+std::string EsperaRecusas::AvisoComTentativa(Relogio::time_point agora, platform::TDateTime horaLocal,
+                                             std::string_view oQue) const {
+  const std::optional<Falha> falha = UltimaFalha();
+  if (!falha) return {};
+  const double dias = std::chrono::duration<double>(falha->proxima - agora).count() / 86400.0;
+  std::string texto = falha->aviso + "\nNova tentativa às " +
+                      platform::FormatDateTime("hh:nn", horaLocal + std::max(dias, 0.0)) + ".";
+  if (falhas_.size() > 1) {
+    const size_t outras = falhas_.size() - 1;
+    texto += "\nMais " + std::to_string(outras) +
+             (outras == 1 ? " NFC-e também aguarda " : " NFC-e também aguardam ") + std::string(oQue) +
+             "; os motivos estão no log de cada nota (módulo NF-e).";
+  }
+  return texto;
+}
+
 }  // namespace transmitter

@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/date_time.h"
@@ -77,6 +78,10 @@ class EsperaRecusas {
   // the next try of a refused note as local time (`horaLocal` is the local
   // time at `agora`) and how many more notes wait; empty when none is held.
   std::string Aviso(Relogio::time_point agora, platform::TDateTime horaLocal) const;
+  // For failures recorded with their own words: the latest one's words, when
+  // its next try comes (local time) and how many more notes wait for `oQue`
+  // ("o cancelamento"); empty when none is held.
+  std::string AvisoComTentativa(Relogio::time_point agora, platform::TDateTime horaLocal, std::string_view oQue) const;
 
  private:
   struct Registro {

@@ -76,6 +76,7 @@ void GravadorAutorizacao::Laco() {
     } catch (const std::exception& e) {
       r.erro = e.what();
       if (r.erro.empty()) r.erro = "falha ao gravar a autorização";
+      r.pedido = std::move(pedido);
       // The next note prepares the update again (the table or its triggers
       // may have changed); a lost connection is opened again.
       update_.reset();
@@ -103,7 +104,7 @@ void GravadorAutorizacao::Gravar(const Pedido& p) {
                        "  NTFI_MOTIVO_NFE = :MOTIVO, NTFI_NUM_RECIBO_NFE = :RECIBO, NTFI_COD_STATUS = :STATUS,\n"
                        "  NTFI_NUM_PROTOCOLO_NFE = :PROTOCOLO, NTFI_DTA_HORA_NFE = :DATAHORA, NTFI_SITUACAO_NFE = 3,\n"
                        "  NTFI_XML = :XML, ") +
-               kNovaEntradaLog + "\nWHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR");
+               kNovaEntradaLog + "\nWHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR AND NTFI_SITUACAO_NFE = 2");
   }
   platform::db::Statement& s = *update_;
   const Autorizacao& aut = p.aut;
@@ -123,7 +124,14 @@ void GravadorAutorizacao::Gravar(const Pedido& p) {
   s.Execute();
   const int64_t linhas = s.RowsAffected();
   t.Commit();
-  if (linhas == 0) throw std::runtime_error("Nota fiscal não encontrada!");
+  // Only a row still waiting at situation 2 takes it: what another program
+  // wrote since the note was read is never overwritten, and a store that
+  // changed nothing is no store.
+  if (linhas == 0) {
+    throw std::runtime_error(
+        "a nota não está mais assinada à espera de envio no banco de dados (outro programa mudou a situação dela "
+        "depois que o uplinker a leu, ou a apagou)");
+  }
 }
 
 }  // namespace transmitter

@@ -30,6 +30,8 @@ struct Autorizacao {
   std::string protocolo;
   platform::TDateTime dataHora = 0;
   std::string nfeProc;  // the authorised note with its protocol
+
+  bool operator==(const Autorizacao&) const = default;
 };
 
 // The SET clause that puts the note-log entry :ENTRADA at the top of
@@ -44,6 +46,7 @@ class GravadorAutorizacao {
     int32_t empresa = 0;
     int32_t numero = 0;
     std::string arquivo;     // the file name the row keeps for the note
+    std::string documento;   // the stored document the authorisation answers; empty: not read
     std::string entradaLog;  // the note-log entry, already stamped
     Autorizacao aut;
   };
@@ -52,6 +55,8 @@ class GravadorAutorizacao {
     int32_t empresa = 0;
     int32_t numero = 0;
     std::string erro;  // empty: stored and committed
+    // The note handed back when it was not stored, for the caller to keep.
+    std::optional<Pedido> pedido;
   };
 
   explicit GravadorAutorizacao(platform::db::ConnectionParams params);
@@ -72,7 +77,8 @@ class GravadorAutorizacao {
 
  private:
   void Laco();
-  // Compresses, updates the row and commits; throws on any failure.
+  // Compresses, updates the row (only while it is still at situation 2) and
+  // commits; throws on any failure, a row that changed nothing included.
   void Gravar(const Pedido& p);
 
   platform::db::ConnectionParams params_;

@@ -4,26 +4,63 @@
 #include <stdexcept>
 #include <string>
 
-#include "nfe_component/webservices/web_services.h"
 #include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/webservices/web_services.h"
+#include "platform/core/ascii_text.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
+#include "transmitter/workers/nfce/filas_nfce.h"
 
 namespace transmitter {
 
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+// "Rejeição: Um número da faixa já foi utilizado": the authority holds a
+// document under that number, possibly this very note.
+constexpr int kNumeroUtilizado = 241;
+
+std::string UmaLinha(const std::string& texto) {
+  std::string linha;
+  for (char c : texto) {
+    if (c != '\r') linha += c == '\n' ? ' ' : c;
+  }
+  return linha;
+}
+
+std::string OQueFazer(bool naoSaiu) {
+  return naoSaiu ? "confira a conexão com a internet e o certificado em Configurações › 8.NF-e; a inutilização é "
+                   "tentada de novo sozinha."
+                 : "corrija o que a SEFAZ aponta; a inutilização é tentada de novo sozinha. Se a SEFAZ não a aceitar, "
+                   "inutilize o número no portal da SEFAZ do estado.";
+}
+
+}  // namespace
+
 void TEnviaNFCE::EnviarInutilizacoes() {
   LerHoraServidor();
+  CarregarGuardadas();
   GravarLogNfce("#AtualizaNotasInutilizacao#");
-  const std::vector<NotaFila> fila = LerFila(
-      "  NTFI_TIPO_NFE = 1\n"
-      "AND NTFI_SITUACAO_NFE = 2\n"
-      "AND (SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = NTFI_PEDIDO AND PDFT_EMPR_ID = NTFI_PEDIDO_EMPRESA "
-      "AND PEDIDO_FAT.PDFT_STATUS_ID = 4 AND NTFI_ORIGEM_NOTA = 0) = 1\n"
-      "AND NTFI_XML IS NOT NULL\n"
-      "AND NTFI_DTA_CADASTRO >= :INICIO\n"
-      "AND NTFI_DTA_CADASTRO <= :FIM",
-      false);
+  const std::vector<NotaFila> fila = LerFila(kFilaInutilizacao, false, inutilizacoes_.NotasRetidas() > 0);
+  std::vector<EsperaRecusas::Nota> naFila;
+  for (const NotaFila& nota : fila) naFila.push_back({nota.id, nota.empresa});
+  inutilizacoes_.ManterSomente(naFila);
+  // A note the key query finds authorised goes to the store, which the pass
+  // collects before the next pass reads the rows.
+  struct AoSair {
+    TEnviaNFCE& worker;
+    ~AoSair() {
+      worker.ConcluirGravacao();
+      worker.AtualizarAviso();
+    }
+  } aoSair{*this};
   int32_t anterior = -1;
   for (const NotaFila& nota : fila) {
+    const EsperaRecusas::Nota chave{nota.id, nota.empresa};
+    // Authorised already, its store pending: never voided; the send pass
+    // stores it and the cancellation pass cancels it.
+    if (retidas_.Achar(chave) != nullptr) continue;
+    // Refused, it waits as a refused send does.
+    if (!inutilizacoes_.PodeEnviar(chave, nota.documento, Agora())) continue;
     if (nota.empresa != anterior) {
       AtualizaConfigFiscal(nota.empresa);
       anterior = nota.empresa;
@@ -38,15 +75,17 @@ void TEnviaNFCE::InutilizarNota(const NotaFila& nota) {
       "PEDIDO N." + std::to_string(nota.pedido) + " FOI CANCELADO ANTES DA TRANSMISSAO PARA SEFAZ";
   const int ano = platform::DecodeDateTime(nota.emissao).year;
   nfe::TNFeInutilizacao& inut = componente_->WebServices().Inutilizacao;
+  const uint64_t antes = Postagens();
   try {
     componente_->WebServices().Inutiliza(cnpj, justificativa, ano, 65, nota.serie, nota.numero, nota.numero);
   } catch (const std::exception& e) {
     const std::string mensagem = e.what();
-    GravarLogNfce(mensagem);
     // The range voided earlier (a reply that got lost) counts as done.
     if (mensagem.find("Já existe pedido de Inutilização com mesma faixa de inutilização") == std::string::npos) {
+      FalhaInutilizacao(nota, mensagem, AlcanceDaFalha(antes));
       return;
     }
+    GravarLogNfce(mensagem);
   }
 
   // The voiding is recorded under the note's company, whose generator the
@@ -81,12 +120,101 @@ void TEnviaNFCE::InutilizarNota(const NotaFila& nota) {
     funcoes_.Rollback();
     throw std::runtime_error("Inutilização da nota " + std::to_string(nota.numero) + " não gravada: " + erro);
   }
-  if (!funcoes_.ExecuteSQL("UPDATE PEDIDO_FAT SET PDFT_OMIE_STATUS_ID = 2 WHERE PDFT_ID = :PEDIDO AND PDFT_EMPR_ID = :EMPR",
-                           {{"PEDIDO", nota.pedido}, {"EMPR", nota.empresa}}, erro)) {
+  inutilizacoes_.Esquecer({nota.id, nota.empresa});
+  if (!funcoes_.ExecuteSQL(
+          "UPDATE PEDIDO_FAT SET PDFT_OMIE_STATUS_ID = 2 WHERE PDFT_ID = :PEDIDO AND PDFT_EMPR_ID = :EMPR",
+          {{"PEDIDO", nota.pedido}, {"EMPR", nota.empresa}}, erro)) {
     GravarLogNfce("#inutilizacao_pedido# - " + erro);
   }
   ContarSucesso("NFCE_SEFAZ_SUCESSO_INUTILIZACAO", "#sucesso_envio_inutilizacao:", "NFCE_SEFAZ_AGUARDANDO_INUTILIZACAO",
                 "#LogAguardandoInutilizacao#", nota.numero);
+}
+
+void TEnviaNFCE::FalhaInutilizacao(const NotaFila& nota, const std::string& mensagem, Alcance alcance) {
+  if (alcance == Alcance::kRespondida && (componente_->WebServices().Inutilizacao.cStat == kNumeroUtilizado ||
+                                          mensagem.find("Um número da faixa já foi utilizado") != std::string::npos)) {
+    NumeroJaUtilizado(nota, mensagem);
+    return;
+  }
+  const bool naoSaiu = alcance == Alcance::kNaoSaiu;
+  const std::string aviso = "A venda da NFC-e " + std::to_string(nota.numero) +
+                            " foi cancelada antes do envio, mas o número da nota não foi inutilizado na SEFAZ.\n"
+                            "Motivo: " +
+                            UmaLinha(mensagem) + "\nO que fazer: " + OQueFazer(naoSaiu);
+  RegistrarFalhaInutilizacao(nota, mensagem, !naoSaiu, aviso,
+                             "Inutilização do número não feita" + std::string(kCrLf) + mensagem);
+}
+
+void TEnviaNFCE::NumeroJaUtilizado(const NotaFila& nota, const std::string& mensagem) {
+  nfe::TFiscalNFe& nfe = *componente_;
+  std::string consultada;
+  try {
+    nfe.NotasFiscais().Clear();
+    std::string nome;
+    const std::string xml = store_->LerXML(nota.id, nota.empresa, false, platform::TrimSpace(nota.arquivoXml), nome);
+    nfe.NotasFiscais().LoadFromFileContent(xml, (pastaTemp_ / nome).string(), false);
+    Autorizacao aut;
+    OutraVersaoAutorizada outra;
+    switch (ConsultarDuplicidade(aut, outra)) {
+      case Duplicidade::kAutorizada: {
+        // This very note was authorised (its answer lost, or its store
+        // refused before a restart): stored as such, its sale's
+        // cancellation follows in the cancellation pass.
+        inutilizacoes_.Esquecer({nota.id, nota.empresa});
+        if (platform::TrimSpace(aut.chave).empty()) aut.chave = nfe.NotasFiscais().Items(0).NumID();
+        GravarLogNfce("#inutilizacao_autorizada:" + std::to_string(nota.numero) + "# protocolo " + aut.protocolo);
+        ConcluirGravacao();
+        gravador_.Conectar();
+        GravarAutorizacao(nota, aut, nome,
+                          "A SEFAZ recusou a inutilização do número: esta NFC-e já estava autorizada (protocolo " +
+                              aut.protocolo + "), o que a consulta da chave confirmou." + kCrLf +
+                              "A nota foi gravada como autorizada; como a venda foi cancelada, ela é cancelada a "
+                              "seguir.");
+        return;
+      }
+      case Duplicidade::kOutraVersao: {
+        const std::string registro = RegistroOutraVersao(outra);
+        RegistrarFalhaInutilizacao(
+            nota, registro, true, AvisoOutraVersao(nota.numero, outra),
+            "Inutilização do número não feita" + std::string(kCrLf) + mensagem + kCrLf + registro);
+        return;
+      }
+      case Duplicidade::kNaoConfirmada:
+        break;
+    }
+    const nfe::TNFeConsulta& consulta = nfe.WebServices().Consulta;
+    consultada =
+        consulta.cStat == 0 ? std::string("sem resposta") : std::to_string(consulta.cStat) + " - " + consulta.xMotivo;
+  } catch (const std::exception& e) {
+    consultada = e.what();
+  }
+  const std::string numero = std::to_string(nota.numero);
+  const std::string aviso =
+      "A venda da NFC-e " + numero + " foi cancelada antes do envio, mas a SEFAZ recusou inutilizar o número " +
+      numero + " (série " + std::to_string(nota.serie) + "): ele já foi usado. A consulta da chave desta nota não a " +
+      "mostra autorizada (" + UmaLinha(consultada) +
+      ").\nO que fazer: consulte no portal da SEFAZ do estado as NFC-e de número " + numero + ", série " +
+      std::to_string(nota.serie) + ": a que estiver autorizada deve ser cancelada lá.";
+  RegistrarFalhaInutilizacao(nota, mensagem, true, aviso,
+                             "Inutilização do número não feita" + std::string(kCrLf) + mensagem + kCrLf +
+                                 "A consulta da chave desta nota não a mostra autorizada (" + consultada + ").");
+}
+
+void TEnviaNFCE::RegistrarFalhaInutilizacao(const NotaFila& nota, const std::string& mensagem, bool recusada,
+                                            const std::string& aviso, const std::string& registro) {
+  // Told once: again only when the reason or the note changes.
+  if (!inutilizacoes_.Registrar({nota.id, nota.empresa}, nota.numero, DocumentoDe(nota), mensagem, recusada, Agora(),
+                                aviso)) {
+    return;
+  }
+  try {
+    GravarLogNfce(mensagem);
+    AdicionaLog(nota.id, nota.empresa, registro);
+  } catch (...) {
+    // Not told after all: the next failure is told again.
+    inutilizacoes_.Esquecer({nota.id, nota.empresa});
+    throw;
+  }
 }
 
 }  // namespace transmitter
