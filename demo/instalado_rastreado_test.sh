@@ -8,7 +8,10 @@
 # own) runs under `strace -ff -y -e trace=%file,fchdir`: the README's user
 # block (dbupgrader to its success and the start of frontdesk), dbupgrader on a
 # structure whose update fails, frontdesk's till opened and closed through its
-# windows, and uplinker's account. Every write outside the run-time folder,
+# windows, uplinker's account, and uplinker's window on the demo installation
+# set up the same way, against the homologation simulator on 127.0.0.1 (an
+# ephemeral port): an NFC-e authorised, one cancelled and one refused. Every
+# write outside the run-time folder,
 # the database folder (and its backup/), the engine's lock folder, the
 # member's home and the temporary folders fails the test, naming the program
 # and the file (demo/rastro_escritas.py). Root runs the user block first, as
@@ -36,16 +39,6 @@ trap encerrar EXIT
 chmod 755 "$raiz"
 falhou=0
 falha() { echo "FALHOU: $*"; falhou=1; }
-# What dbupgrader writes where a member cannot (its log opened as root left
-# it, the update database attached in place, varejon.ini and the script
-# files in bin/) is mended by another change set landing beside this test:
-# until then those findings, and the roads they stop, are reported as
-# pending instead of failing. Each pattern leaves this list with its mend.
-export PENDENTES=$'dbupgrader.log\ndbupdate/varejon.gdb\nbin/varejon.ini\nbin/.varejon.ini\nbin/Script_'
-pendente=0
-falha_dbupgrader() {  # a failure of dbupgrader's road: pending while its writes are
-  if [ $pendente = 1 ]; then echo "PENDENTE: $*"; else falha "$*"; fi
-}
 
 # ---- The README's administrator block, as written ---------------------------------
 PREFIXO=$raiz/instalacao
@@ -123,7 +116,7 @@ mkdir -p -m 700 "$raiz/casa-root" "$raiz/casa-root/run"
 
 # dbupgrader's hand-over: a stand-in frontdesk, root's like the rest of bin/.
 mv "$bin/frontdesk" "$bin/frontdesk.real"
-printf '#!/bin/sh\necho "frontdesk iniciado por $(id -u)" >> "%s/frontdesk.iniciado"\n' "$raiz/rastros" > "$bin/frontdesk"
+printf '#!/bin/sh\ntouch "%s/frontdesk.iniciado.$(id -u)"\n' "$raiz/rastros" > "$bin/frontdesk"
 chmod 755 "$bin/frontdesk"
 pede_atualizacao() { sed -i 's/\r$//; /^Atualizar=/d; s/$/\r/' "$bin/varejon.ini"; printf 'Atualizar=1\r\n' >> "$bin/varejon.ini"; }
 usuario() {  # usuario QUEM NOME: the README's user block
@@ -131,40 +124,42 @@ usuario() {  # usuario QUEM NOME: the README's user block
   rastreado "$1" "$2" env PREFIXO="$PREFIXO" bash "$raiz/usuario.sh" > "$raiz/$2.out" 2>&1
   local codigo=$?
   if [ $codigo != 0 ]; then
-    grep -qF -e dbupgrader.log -e varejon.ini -e dbupdate "$raiz/$2.out" && pendente=1
-    falha_dbupgrader "$2: o bloco do usuário terminou com $codigo: $(tail -5 "$raiz/$2.out")"
+    falha "$2: o bloco do usuário terminou com $codigo: $(tail -5 "$raiz/$2.out")"
   fi
   tail -3 "$PREFIXO/execucao/dbupgrader.log" 2>/dev/null | grep -aq '#SUCESSO#' ||
-    falha_dbupgrader "$2: dbupgrader.log não termina em #SUCESSO#"
+    falha "$2: dbupgrader.log não termina em #SUCESSO#"
 }
 # Root first, the one user of a single-user installation (it may write its
 # own bin/: not judged), then the member.
 usuario root dbupgrader_root
-[ "$(grep -c "frontdesk iniciado por 0" "$raiz/rastros/frontdesk.iniciado" 2>/dev/null)" = 1 ] ||
+[ -f "$raiz/rastros/frontdesk.iniciado.0" ] ||
   falha "dbupgrader de root não iniciou o frontdesk"
 usuario membro dbupgrader_membro
 julga dbupgrader_membro
-[ "$(grep -c "frontdesk iniciado por $MEMBRO" "$raiz/rastros/frontdesk.iniciado" 2>/dev/null)" = 1 ] ||
-  falha_dbupgrader "dbupgrader do membro não iniciou o frontdesk"
+[ -f "$raiz/rastros/frontdesk.iniciado.$MEMBRO" ] ||
+  falha "dbupgrader do membro não iniciou o frontdesk"
 
-# A structure whose update fails: a reference row missing that a trigger keeps out.
-isql-fb -q -user SYSDBA "$banco" > /dev/null 2>&1 <<SQL
-SET TERM ^ ;
-CREATE EXCEPTION RECUSA_TESTE 'recusada pelo teste'^
-CREATE TRIGGER RECUSA_GENERICA FOR GENERICA BEFORE INSERT AS BEGIN EXCEPTION RECUSA_TESTE; END^
-SET TERM ; ^
-DELETE FROM GENERICA WHERE GENE_EMPR_ID = 0 AND GENE_TGEN_ID = 6 ROWS 1;
+# A structure whose update fails: a column the shop widened, holding a value
+# the update's narrower column cannot take, so the update refuses it.
+# isql-fb in the installed programs' engine mode and lock folder.
+export FIREBIRD=$bin/firebird FIREBIRD_LOCK=$bin/firebird/travas
+razao=$(printf 'SET HEADING OFF;\nSELECT EMPR_RAZAO_SOCIAL FROM EMPRESA WHERE EMPR_ID = 1;\n' |
+        isql-fb -q -user SYSDBA "$banco" | sed -e 's/ *$//' -e '/^$/d')
+longa=$(printf 'RAZAO SOCIAL LONGA DEMAIS %.0s' $(seq 1 8))
+isql-fb -q -bail -user SYSDBA "$banco" > "$raiz/recusa.sql.out" 2>&1 <<SQL || falha "a coluna larga não foi feita: $(cat "$raiz/recusa.sql.out")"
+ALTER TABLE EMPRESA ALTER EMPR_RAZAO_SOCIAL TYPE VARCHAR(250);
+COMMIT;
+UPDATE EMPRESA SET EMPR_RAZAO_SOCIAL = '$longa' WHERE EMPR_ID = 1;
 COMMIT;
 SQL
 pede_atualizacao
 rastreado membro dbupgrader_falha "$bin/dbupgrader" > "$raiz/dbupgrader_falha.out" 2>&1 &&
   falha "dbupgrader_falha: a atualização recusada terminou com sucesso"
-tail -3 "$PREFIXO/execucao/dbupgrader.log" | grep -aq 'recusada pelo teste' ||
-  falha_dbupgrader "dbupgrader_falha: o registro não diz por que a atualização falhou"
+tail -5 "$PREFIXO/execucao/dbupgrader.log" | grep -aq '#SUCESSO#' &&
+  falha "dbupgrader_falha: o registro diz #SUCESSO#"
 julga dbupgrader_falha
-isql-fb -q -user SYSDBA "$banco" > /dev/null 2>&1 <<SQL
-DROP TRIGGER RECUSA_GENERICA;
-DROP EXCEPTION RECUSA_TESTE;
+isql-fb -q -bail -user SYSDBA "$banco" > /dev/null 2>&1 <<SQL || falha "a razão social não voltou"
+UPDATE EMPRESA SET EMPR_RAZAO_SOCIAL = '$razao' WHERE EMPR_ID = 1;
 COMMIT;
 SQL
 mv -f "$bin/frontdesk.real" "$bin/frontdesk"

@@ -21,9 +21,6 @@ import sys
 programa, rastro, raiz = sys.argv[1], sys.argv[2], os.path.realpath(sys.argv[3])
 permitidas = [os.path.realpath(p) for p in sys.argv[4:]]
 fora_permitidas = ["/tmp", "/var/tmp", "/dev/shm", "/dev", "/proc"]
-# Findings another change set mends (PENDENTES: one text a line): reported,
-# not failed, until it lands.
-pendentes = [p for p in os.environ.get("PENDENTES", "").split("\n") if p]
 
 LINHA = re.compile(r'^(\w+)\((.*)\)\s+=\s+(-?\d+|\?)(.*)$')
 CWD = re.compile(r'AT_FDCWD<([^>]*)>')
@@ -97,7 +94,7 @@ def permitido(caminho):
 
 
 cwds = {}
-falhas, apartes, adiadas = [], [], []
+falhas, apartes = [], []
 linhas = []
 for arquivo in sorted(glob.glob(glob.escape(rastro) + ".*")):
     pid = arquivo.rsplit(".", 1)[1]
@@ -154,15 +151,11 @@ for pid, bruta in linhas:
                 linha = "%s: %s %s (%s)" % (programa, chamada, alvo, "feito" if not resultado.startswith("-") else resto.strip())
                 if dentro(alvo, "/var/log/firebird") and resultado.startswith("-"):
                     apartes.append(linha)
-                elif any(p in alvo for p in pendentes):
-                    adiadas.append(linha)
                 else:
                     falhas.append(linha)
 
 for linha in sorted(set(apartes)):
     print("À PARTE (o motor tentou o seu log): " + linha)
-for linha in sorted(set(adiadas)):
-    print("PENDENTE (mendado em outra mudança): " + linha)
 for linha in sorted(set(falhas)):
     print("FALHOU: gravação fora das pastas permitidas: " + linha)
 sys.exit(1 if falhas else 0)

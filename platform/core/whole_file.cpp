@@ -141,6 +141,10 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std:
   RecusaDeArquivo recusa;
   FileDescriptor folder(AbrirPastaSemLinks(path.parent_path(), false, &recusa));
   if (folder.get() < 0) throw recusa.Recusado() ? FileError(recusa.texto) : failure(std::strerror(errno));
+  // A folder this user may not write in (an installation's bin/) is not even
+  // tried: the caller learns it as from a failed write, and nothing is attempted
+  // where the program must not write.
+  if (::faccessat(folder.get(), ".", W_OK, AT_EACCESS) != 0) throw failure(std::strerror(errno));
   const std::string name = path.filename().string();
   // Tried first without looking: the name being taken only sends it on to the
   // replacement below.
