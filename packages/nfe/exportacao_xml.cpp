@@ -113,7 +113,7 @@ bool ExportacaoXml::Exporta(const std::string& pasta, const std::string& subpast
       std::error_code ec;
       // A second export into the same range finds the folder there and
       // writes into it again.
-      if (!pasta.empty()) (void)platform::CriarPastas(destino);
+      if (!pasta.empty()) std::filesystem::create_directory(destino, ec);
       if (pasta.empty() || !std::filesystem::is_directory(destino, ec)) {
         semPasta = true;
         return;

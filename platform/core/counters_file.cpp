@@ -115,6 +115,9 @@ bool SaveInPlace(int fd, const std::filesystem::path& path, const std::string& b
 
 bool CountersFile::Update(const std::function<void(IniFile&)>& change, CountersDurability durability) {
   const FileGate gate = FileGate::Acquire(path_, attempts_);
+  // Something else under the file's name: the file cannot be saved, as on a
+  // full disk, and the words say what stands there.
+  if (gate.Recusa().Recusado()) throw FileError(gate.Recusa().texto);
   if (!gate) return false;
   const std::optional<std::string> stored = ReadHeld(gate.Descriptor());
   IniFile ini = IniFile::FromText(stored.value_or(std::string()));

@@ -67,7 +67,7 @@ void OpenNewFolderToGroup(int parentFd, const char* name) {
 std::string TextoDaRecusa(const std::filesystem::path& caminho, bool pasta, const std::string& oQueHa) {
   return std::string(pasta ? "Não é possível usar a pasta \"" : "Não é possível usar o arquivo \"") +
          caminho.string() + "\": no lugar " + (pasta ? "dela" : "dele") + " há " + oQueHa +
-         ". O administrador deve remover \"" + caminho.string() + "\" para que o programa volte a usá-l" +
+         ". " + kRemocaoPeloAdministrador + " \"" + caminho.string() + "\" para que o programa volte a usá-l" +
          (pasta ? "a" : "o") + ".";
 }
 

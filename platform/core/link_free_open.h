@@ -53,7 +53,9 @@ int AbrirArquivoNaPasta(int pastaFd, const std::filesystem::path& arquivo, int f
                         RecusaDeArquivo* recusa);
 
 // The words for a file or folder that cannot be used because something else
-// stands under its name (`oQueHa`: "um link para \"…\"", "um FIFO", …).
+// stands under its name (`oQueHa`: "um link para \"…\"", "um FIFO", …). They
+// end with what the administrator does, which starts kRemocaoPeloAdministrador.
+inline constexpr char kRemocaoPeloAdministrador[] = "O administrador deve remover";
 std::string TextoDaRecusa(const std::filesystem::path& caminho, bool pasta, const std::string& oQueHa);
 
 // What stands at `caminho` (not following a last link), as TextoDaRecusa

@@ -66,7 +66,14 @@ const std::vector<Porta>& Portas() {
   static const std::vector<Porta> portas = {
       {"a log line", [](const fs::path& a) { return Esperado(!LogWriter(a, 3).Write("linha"), "written"); }},
       {"a counter saved",
-       [](const fs::path& a) { return Esperado(!CountersFile(a, 3).GravarContador(Now(), kSaibSucesso, 1), "saved"); }},
+       [](const fs::path& a) {
+         try {
+           (void)CountersFile(a, 3).GravarContador(Now(), kSaibSucesso, 1);
+         } catch (const FileError& e) {
+           return Esperado(std::string(e.what()).find(a.string()) != std::string::npos, e.what());
+         }
+         return std::string("saved");
+       }},
       {"a counter read for the window",
        [](const fs::path& a) {
          std::string motivo;

@@ -37,6 +37,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/runtime_folder.h"
 #include "platform/core/text_file.h"
+#include "platform/core/whole_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
@@ -441,6 +442,39 @@ TEST_F(UplinkerPastaExecucaoTest, AClosedCountersFileShowsNoCountAndTheBannerNam
   EXPECT_EQ(banner.count(arquivo), 1) << banner.toStdString();
   EXPECT_TRUE(banner.contains(QString::fromUtf8("sem permissão de acesso"))) << banner.toStdString();
   EXPECT_TRUE(avisoTile.contains(arquivo)) << avisoTile.toStdString();
+}
+
+// What another member planted in the shared run-time folder: a FIFO under the
+// counters file's name and a link under the log's. Neither holds the window nor
+// sends a line elsewhere; the banner names each file and what stands there.
+TEST_F(UplinkerPastaExecucaoTest, APlantedFifoOrLinkStopsOnlyItsWorkAndTheBannerNamesIt) {
+  platform::testing::TempDir execucao;
+  ASSERT_EQ(::chmod(execucao.Path().c_str(), 02770), 0);
+  NomearPastaExecucao(execucao.Path());
+  const std::filesystem::path status = execucao / "status_zozerirorad.txt";
+  const std::filesystem::path log = execucao / "log_zozerirorad.txt";
+  ASSERT_EQ(::mkfifo(status.c_str(), 0660), 0);
+  platform::ReplaceFileAtomically(pasta_ / "privado.txt", "de quem roda\n");
+  std::filesystem::create_symlink(pasta_ / "privado.txt", log);
+  QString enviados, banner;
+  Rodar({"2"}, [&](TFPrincipal& janela) {
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(true);
+    auto* rotulo = janela.findChild<QLabel*>("lblAvisoNfce");
+    EsperarAte([&] {
+      return rotulo->text().contains(QString::fromStdString(log.string())) &&
+             rotulo->text().contains(QString::fromStdString(status.string()));
+    });
+    enviados = janela.findChild<QLabel*>("lblEnviadosSefaz")->text();
+    banner = rotulo->text();
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(false);
+    janela.close();
+  });
+  EXPECT_EQ(enviados, QString::fromUtf8("\u2014"));
+  for (const auto& [arquivo, oQue] : {std::pair{status, "um FIFO"}, std::pair{log, "um link para"}}) {
+    EXPECT_TRUE(banner.contains(QString::fromStdString("\"" + arquivo.string() + "\": no lugar dele há " + oQue)))
+        << banner.toStdString();
+  }
+  EXPECT_EQ(platform::ReadWholeFile(pasta_ / "privado.txt"), "de quem roda\n");
 }
 
 // The run-time folder as the README sets it up, shared by the group: a

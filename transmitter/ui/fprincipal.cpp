@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QThread>
 #include <QVBoxLayout>
+#include <sstream>
 
 #include "platform/core/date_time.h"
 #include "platform/core/link_free_open.h"
@@ -445,8 +446,10 @@ std::string TFPrincipal::AvisoBanner() const {
   if (semConfiguracaoFiscal_) aviso += (aviso.empty() ? "" : "\n") + std::string(kSemConfiguracaoFiscal);
   // A file of the run-time folder refused because something else stands
   // under its name: the work that needed it stopped, and the banner says so.
-  const std::string recusas = platform::Recusas();
-  if (!recusas.empty()) aviso += (aviso.empty() ? "" : "\n") + recusas;
+  std::istringstream recusas(platform::Recusas());
+  for (std::string recusa; std::getline(recusas, recusa);) {
+    if (aviso.find(recusa) == std::string::npos) aviso += (aviso.empty() ? "" : "\n") + recusa;
+  }
   return aviso;
 }
 
