@@ -123,8 +123,9 @@ class TFPrincipal : public QWidget, public PainelServicos {
   bool FormCloseQuery();
   // What holds the NFC-e worker back (empty: nothing, or no worker).
   std::string AvisoNfce() const;
-  // What the banner says: the NFC-e worker's word, an unreadable counters file
-  // and the run-time files refused for what stands under their names.
+  // What the banner says: the NFC-e worker's word, an Omie deposit whose record
+  // was not kept, an unreadable counters file and the run-time files refused
+  // for what stands under their names.
   std::string AvisoBanner() const;
   // What holds the Omie sales sender back (empty: nothing, or no sender).
   std::string AvisoOmie() const;
