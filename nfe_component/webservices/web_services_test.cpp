@@ -647,7 +647,7 @@ TEST_F(WebServicesTest, RegisterQueryCscAdministrationAndDistributionRoundTrips)
 
   nfe_.Configuracoes().Geral().SetModeloDF(moNFCe);
   ws.AdministrarCSCNFCe.raizCNPJ = "12345678";
-  ws.AdministrarCSCNFCe.indOp = 2;
+  ws.AdministrarCSCNFCe.indOp = iocNovo;
   ASSERT_TRUE(ws.AdministrarCSCNFCe.ExecutarServico());
   EXPECT_TRUE(fake_.Pedidos().back().temCabecalho) << "CSC administration always sends the header";
   ASSERT_EQ(ws.AdministrarCSCNFCe.RetAdmCSCNFCe.dadosCsc.size(), 1u);
@@ -963,7 +963,7 @@ TEST(ServicoEAcaoTest, EachServiceNamesItsNamespaceAndActionByLayoutAndState) {
           break;
         case kCsc:
           ws.AdministrarCSCNFCe.raizCNPJ = "12345678";
-          ws.AdministrarCSCNFCe.indOp = 1;
+          ws.AdministrarCSCNFCe.indOp = iocConsultar;
           ws.AdministrarCSCNFCe.ExecutarServico();
           break;
       }
