@@ -144,20 +144,43 @@ TEST(RetornosTest, SituationReplyGivesEachEventItsWholeReading) {
 }
 
 TEST(RetornosTest, ReceiptReplyReadsProtocolsOnlyWhenProcessed) {
-  const std::string prot = "<protNFe versao=\"4.00\"><infProt><chNFe>A</chNFe><cStat>100</cStat></infProt></protNFe>";
-  TRetConsReciDFe processando;
-  processando.XML = "<retConsReciNFe><cStat>105</cStat>" + prot + "</retConsReciNFe>";
-  ASSERT_TRUE(processando.LerXml());
-  EXPECT_TRUE(processando.ProtDFe.empty());
+  const std::string prot = "<protNFe versao=\"4.00\"><infProt Id=\"ID135\"><tpAmb>2</tpAmb><chNFe>A</chNFe>"
+                           "<dhRecbto>2024-05-02T14:03:27-04:00</dhRecbto><nProt>135</nProt><digVal>d=</digVal>"
+                           "<cStat>100</cStat><xMotivo> Autorizado </xMotivo></infProt></protNFe>";
+  for (const char* lote : {"105", "106"}) {
+    TRetConsReciDFe processando;
+    processando.Leitor.SetArquivo(std::string("<retConsReciNFe><cStat>") + lote + "</cStat>" + prot +
+                                  "</retConsReciNFe>");
+    ASSERT_TRUE(processando.LerXml());
+    EXPECT_EQ(processando.cStat, std::stoi(lote));
+    EXPECT_TRUE(processando.ProtDFe.Empty()) << lote;
+  }
   TRetConsReciDFe pronto;
-  pronto.XML = "<retConsReciNFe><cStat>104</cStat>" + prot + prot + "<protNFe/></retConsReciNFe>";
+  pronto.Leitor.SetArquivo("<retConsReciNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+                           "<nRec>351000000000001</nRec><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
+                           prot + prot + "<protNFe versao=\"4.00\"></protNFe></retConsReciNFe>");
   ASSERT_TRUE(pronto.LerXml());
-  ASSERT_EQ(pronto.ProtDFe.size(), 3u);
+  EXPECT_EQ(pronto.versao, "4.00");
+  EXPECT_EQ(pronto.tpAmb, taHomologacao);
+  EXPECT_EQ(pronto.nRec, "351000000000001");
+  EXPECT_EQ(pronto.cUF, 35);
+  ASSERT_EQ(pronto.ProtDFe.Count(), 3);
   EXPECT_EQ(pronto.ProtDFe[0].XMLprotDFe, prot);
+  EXPECT_EQ(pronto.ProtDFe[1].Id, "ID135");
+  EXPECT_EQ(pronto.ProtDFe[1].chDFe, "A");
+  EXPECT_EQ(pronto.ProtDFe[1].xMotivo, "Autorizado");
+  EXPECT_EQ(pronto.ProtDFe[1].digVal, "d=");
+  EXPECT_DOUBLE_EQ(pronto.ProtDFe[1].dhRecbto, platform::EncodeDateTime(2024, 5, 2, 14, 3, 27));
+  EXPECT_EQ(pronto.ProtDFe[2].XMLprotDFe, "<protNFe versao=\"4.00\"></protNFe>");
   EXPECT_EQ(pronto.ProtDFe[2].chDFe, "");
-  TRetConsReciDFe outro;
-  outro.XML = "<retEnviNFe/>";
-  EXPECT_FALSE(outro.LerXml());
+  EXPECT_EQ(pronto.ProtDFe[2].cStat, 0);
+  ASSERT_TRUE(pronto.LerXml());
+  EXPECT_EQ(pronto.ProtDFe.Count(), 6) << "a second read appends";
+  for (const char* ruim : {"", "<retEnviNFe/>", "<retConsReciNFe><cStat>104</cStat>"}) {
+    TRetConsReciDFe outro;
+    outro.Leitor.SetArquivo(ruim);
+    EXPECT_FALSE(outro.LerXml()) << ruim;
+  }
 }
 
 TEST(RetornosTest, EventReplyReadsEveryRetEventoAndTheCpfRecipient) {
@@ -453,7 +476,7 @@ TEST(RetornosTest, FuzzSeedsReadWithoutHarm) {
         c.XML = xml;
         c.LerXml();
         TRetConsReciDFe d;
-        d.XML = xml;
+        d.Leitor.SetArquivo(xml);
         d.LerXml();
         TRetEventoNFe e;
         e.XML = xml;
