@@ -14,7 +14,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
+#include <QTest>
 #include <QToolButton>
+#include <variant>
 
 #include "packages/serviceorders/testing_os.h"
 #include "packages/serviceorders/ui/serviceorders_package.h"
@@ -419,6 +421,64 @@ TEST_F(TfCadOsSimpTest, SupervisorAuthorisesABandOnceAndACancelledDialogDenies) 
     EXPECT_EQ(Mensagens().back(), "Usuário sem previlégios e/ou preço abaixo no mínimo permitido.");
     EXPECT_EQ(Controle<QTableWidget>("grdTab_Preco_Produto")->rowCount(), 1);
   });
+}
+
+// The supervisor's dialog at the keyboard: Enter moves on from the login and
+// confirms from a typed password; it never presses Cancelar by itself.
+TEST_F(TfCadOsSimpTest, EnterOnTheTypedPasswordConfirmsAndNeverCancels) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::variant<const char*, Qt::Key>> teclas;
+    bool confirmado;
+    const char* aviso;  // the last message shown, when one is expected
+  };
+  const std::vector<Caso> casos = {
+      {"login, Tab, password, Enter", {"o'brien", Qt::Key_Tab, "segredo", Qt::Key_Return}, true, nullptr},
+      {"login, Enter, password, Enter", {"o'brien", Qt::Key_Return, "segredo", Qt::Key_Enter}, true, nullptr},
+      {"Enter on an empty password moves on to OK, which asks for both",
+       {"o'brien", Qt::Key_Tab, Qt::Key_Return, Qt::Key_Return}, false, "Informe usuário e senha antes de continuar."},
+      {"password typed, then the login emptied", {"o'brien", Qt::Key_Tab, "segredo", Qt::Key_Backtab,
+                                                  Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace,
+                                                  Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace,
+                                                  Qt::Key_Backspace, Qt::Key_Tab, Qt::Key_Return},
+       false, "Informe usuário e senha antes de continuar."},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    std::string login;
+    std::string senha;
+    Tfpermissao_OS dialogo(f(), [&](const std::string& u, const std::string& s) {
+      login = u;
+      senha = s;
+    });
+    bool confirmou = false;
+    bool cancelou = false;
+    QObject::connect(&dialogo, &QDialog::accepted, [&] { confirmou = true; });
+    QObject::connect(&dialogo, &QDialog::rejected, [&] { cancelou = true; });
+    dialogo.show();
+    EXPECT_EQ(dialogo.focusWidget(), dialogo.edtUsuario());
+    const size_t avisos = Mensagens().size();
+    for (const auto& tecla : caso.teclas) {
+      QWidget* alvo = dialogo.focusWidget() != nullptr ? dialogo.focusWidget() : &dialogo;
+      if (std::holds_alternative<Qt::Key>(tecla)) {
+        QTest::keyClick(alvo, std::get<Qt::Key>(tecla));
+      } else {
+        QTest::keyClicks(alvo, QString::fromUtf8(std::get<const char*>(tecla)));
+      }
+    }
+    EXPECT_EQ(confirmou, caso.confirmado);
+    EXPECT_FALSE(cancelou) << "Cancelar was pressed";
+    EXPECT_EQ(dialogo.isVisible(), !caso.confirmado);
+    if (caso.confirmado) {
+      EXPECT_EQ(login, "O'BRIEN");
+      EXPECT_EQ(senha, "SEGREDO");
+      EXPECT_EQ(Mensagens().size(), avisos);
+    } else {
+      EXPECT_TRUE(login.empty());
+      ASSERT_GT(Mensagens().size(), avisos);
+      EXPECT_EQ(Mensagens().back(), caso.aviso);
+    }
+  }
 }
 
 // The price table when the customer changes to one without a table of its

@@ -1,3 +1,4 @@
+#include "packages/serviceorders/ui/data_opcional.h"
 #include "packages/serviceorders/ui/tfos_simplificada.h"
 
 #include <QDateEdit>
@@ -33,19 +34,9 @@ namespace db = platform::db;
 namespace {
 
 QDateEdit* Data(QWidget* pai, const char* nome) {
-  auto* d = new QDateEdit(pai);
-  d->setObjectName(nome);
-  d->setSpecialValueText(" ");
-  d->setMinimumDate(QDate(1899, 12, 30));
-  d->setDate(d->minimumDate());  // empty
+  QDateEdit* d = DataOpcional(pai, nome);
   d->setCalendarPopup(true);
   return d;
-}
-
-platform::TDateTime ValorData(const QDateEdit* d) {
-  if (d->date() == d->minimumDate()) return 0;
-  const QDate x = d->date();
-  return platform::EncodeDateTime(x.year(), x.month(), x.day());
 }
 
 }  // namespace
@@ -397,8 +388,8 @@ void TfOs_Simplificada::btnFiltrarClick() {
       id = TFuncoes::Buscar_Coluna(f_.WindowsParams().empty() ? edtParametros_->text().toStdString() : f_.WindowsParams(), 2);
     }
     filtrada_ = FiltrarOS_SQL(*dm_, id, edtNrOS_->text().toStdString(), edtCod_Clie_->text().toStdString(), Fases(),
-                              ValorData(edtDt_Entr_Inicio_), ValorData(edtDt_Entr_Fim_), ValorData(edtDt_Entreg_Inicio_),
-                              ValorData(edtDt_Entreg_Fim_));
+                              DataDigitada(edtDt_Entr_Inicio_), DataDigitada(edtDt_Entr_Fim_), DataDigitada(edtDt_Entreg_Inicio_),
+                              DataDigitada(edtDt_Entreg_Fim_));
     MostraLista();
   } catch (const std::exception& e) {
     f_.MSGAguarde("", false);
@@ -412,9 +403,7 @@ void TfOs_Simplificada::btnLimparClick() {
   if (limpou_) return;
   edtNrOS_->clear();
   edtCod_Clie_->clear();
-  for (QDateEdit* d : {edtDt_Entr_Inicio_, edtDt_Entr_Fim_, edtDt_Entreg_Inicio_, edtDt_Entreg_Fim_}) {
-    d->setDate(d->minimumDate());
-  }
+  for (QDateEdit* d : {edtDt_Entr_Inicio_, edtDt_Entr_Fim_, edtDt_Entreg_Inicio_, edtDt_Entreg_Fim_}) LimpaData(d);
   for (int i = 0; i < chkFase_->count(); ++i) chkFase_->item(i)->setCheckState(Qt::Unchecked);
   limpou_ = true;
   btnFiltrarClick();
