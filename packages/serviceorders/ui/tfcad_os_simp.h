@@ -285,6 +285,8 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   QPlainTextEdit* DBMemo2_;
   QLabel* lblTotalServicos_;
   QLabel* lblTotalPecas_;
+  QLabel* gbTotalServicos_ = nullptr;  // the captions of the two totals
+  QLabel* gbTotalPecas_ = nullptr;
   QLabel* lblTotalOS_;
   QPushButton* btnImprimir_;
   QPushButton* btnEncerramento_;
@@ -305,6 +307,8 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   QWidget* tabsheetEquipamento_;
   QGroupBox* gpEquipamento_;
   QLabel* lblTipo_Equip_;
+  QGroupBox* gpboxAcessorios_ = nullptr;
+  QGroupBox* gpboxDefeitos_ = nullptr;
   QLineEdit* edtCod_Equip_;
   QLineEdit* edtDesc_Equip_;
   QToolButton* btnLocaliza_Equip_;
@@ -357,7 +361,10 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   QLabel* lblTotalPago_ = nullptr;
   QLineEdit* edtVlr_Apagar_ = nullptr;
   QWidget* tbsPagamentoItens_ = nullptr;
-  QTableWidget* grdItensPagamento_ = nullptr;
+  QTableWidget* grdServicos_Pag_ = nullptr;
+  QTableWidget* grdPecas_Pag_ = nullptr;
+  QLabel* lblTotalServicos_Pag_ = nullptr;
+  QLabel* lblTotalPecas_Pag_ = nullptr;
 };
 
 }  // namespace packages::serviceorders::ui

@@ -325,12 +325,50 @@ TEST_F(TfCadOsSimpTest, SearchesPickItemsAndEquipmentAndATableChangeDeletesTheLi
 }
 
 TEST_F(TfCadOsSimpTest, TechniciansAndTheFinalReportAreStoredWithTheOrder) {
-  Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_CAMPO1_CAPA, CFOS_LBL_SERVICOS)"
-          " VALUES (1, 1, 'KM Entrada', 'Mão de obra')");
+  Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_CAMPO1_CAPA, CFOS_LBL_SERVICOS, CFOS_LBL_PECAS,"
+          " CFOS_LBL_ACESSORIOS, CFOS_LBL_DEFEITOSINFORMADOS, CFOS_LBL_LAUDOFINAL, CFOS_LBL_TECNICO, CFOS_LBL_AGENDADOR)"
+          " VALUES (1, 1, 'KM Entrada', 'Mão de obra especializada', ' Componentes ', 'Itens deixados',"
+          " 'Queixa do cliente', 'Parecer', 'Mecânico', ' Atendente ')");
   Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (51, 1, 1, 1529)");
   Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
     auto* abas = form.findChild<QTabWidget*>("pageOS");
-    EXPECT_EQ(abas->tabText(abas->indexOf(form.findChild<QWidget*>("tabServicos"))), "&2-Mão de obra");
+    EXPECT_EQ(abas->tabText(abas->indexOf(form.findChild<QWidget*>("tabServicos"))), "&2-Mão de obra especializada");
+    EXPECT_EQ(abas->tabText(abas->indexOf(form.findChild<QWidget*>("tabPecas"))), "&3- Componentes ");
+    EXPECT_EQ(abas->tabText(abas->indexOf(form.findChild<QWidget*>("tabsheetLaudo_Final"))), "&4-Parecer");
+    // Every caption the company's words replace.
+    const std::vector<std::pair<const char*, const char*>> legendas = {
+        {"gpboxAcessorios", "Itens deixados"},
+        {"gpboxDefeitos", "Queixa do cliente"},
+        {"gpboxDadosdoServicos", "Dados  Mão de obra especializada"},
+        {"gbServico", "Mão de obra especializada"},
+        {"lblCodServ", "Cód. Mão "},
+        {"lblDescServ", "Desc. Mão de obra especializada"},
+        {"gbTotalServicos_", "Total Mão de obra e"},
+        {"gbTotalServicos", "Mão de obra e"},
+        {"gbServicos_Pag", "Mão de obra especializada"},
+        {"gpboxDados_Pecas", "Dados   Componentes "},
+        {"lblCod_Pecas", "Cód. Comp"},
+        {"lblDesc_Pecas", "Desc.  Componentes "},
+        {"gbTotalPecas_", "Total Componente"},
+        {"gbTotalPecas", "Componente"},
+        {"gbPecas_Pag", " Componentes "},
+        {"gpboxLaudo", "Parecer"},
+        {"gpboxTec_Laudo", "Selecione o Mecânico resposável pelo laudo"},
+        {"lblNomeTecnico_Laudo", "Mecânico"},
+        {"lblCodtecnico", "Cód. Mecâ"},
+        {"lblNometecnico", "Nome Mecânico"},
+        {"lblNomeAgendador", "Nome Atendente"},
+    };
+    for (const auto& [nome, texto] : legendas) {
+      SCOPED_TRACE(nome);
+      QWidget* w = form.findChild<QWidget*>(nome);
+      ASSERT_NE(w, nullptr);
+      if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        EXPECT_EQ(g->title().toStdString(), texto);
+      } else {
+        EXPECT_EQ(qobject_cast<QLabel*>(w)->text().toStdString(), texto);
+      }
+    }
     EXPECT_TRUE(Controle<QGroupBox>("grpCampo1")->isVisibleTo(&form));
     // The technician of a line needs its service first.
     Digita("edtTec", "3");

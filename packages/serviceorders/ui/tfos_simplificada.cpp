@@ -176,6 +176,17 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
   entrada("CadFase1", "Cad. Fase...", [this] { CadastroComDireito(1564, "1516"); });
   cadEquipamentos_ = equipamentos;
   cadTecnico_ = tecnico;
+  // The printing menu of the list stays hidden: none of its entries prints.
+  btnImpressao_ = new QPushButton(QString::fromUtf8("Impressão"), Panel3());
+  btnImpressao_->setObjectName("btnImpressao");
+  btnImpressao_->setVisible(false);
+  auto* menuImpressao = new QMenu(btnImpressao_);
+  for (const char* entrada : {"Imprimir Nota de Entrega", "Imprimir O.S. Via Cliente", "Imprimir O.S. Completa",
+                              "Imprimir Requisição de Material", "Imprimir CheckList", "Enviar Orçamento por e-mail",
+                              "Auditoria de O.S."}) {
+    menuImpressao->addAction(QString::fromUtf8(entrada));
+  }
+  btnImpressao_->setMenu(menuImpressao);
   QObject::connect(btnCadCadastros_, &QPushButton::clicked, this, [this] {
     menuFerramentas_->popup(btnCadCadastros_->mapToGlobal(QPoint(btnCadCadastros_->width(), btnCadCadastros_->height())));
   });
@@ -223,6 +234,17 @@ void TfOs_Simplificada::MostraColunas() {
   // The company's own words for equipment and technician, as on the edit form.
   const std::string equipamento = dm_->Conf("CFOS_LBL_EQUIPAMENTO");
   const std::string tecnico = dm_->Conf("CFOS_LBL_TECNICO");
+  // The values' titles follow the company's words for services and parts
+  // once it has its settings ("Vlr. " and the word); a word left empty takes
+  // the one the messages use, so the two columns never share a title.
+  QString valorServicos = QString::fromUtf8("Serviços");
+  QString valorPecas = QString::fromUtf8("Peças/Acess.");
+  if (dm_->cdsConf_OS.IsOpen() && dm_->cdsConf_OS.RowCount() > 0) {
+    const std::string servicos = dm_->Conf("CFOS_LBL_SERVICOS");
+    const std::string pecas = dm_->Conf("CFOS_LBL_PECAS");
+    valorServicos = QString::fromStdString("Vlr. " + (servicos.empty() ? std::string("Serviço") : servicos));
+    valorPecas = QString::fromStdString("Vlr. " + (pecas.empty() ? std::string("Peças") : pecas));
+  }
   const char* kData = "dd/mm/yyyy";
   const char* kValor = "#,##0.00";
   // Keys, ids and the fields only the code reads stay in the list, hidden.
@@ -237,8 +259,8 @@ void TfOs_Simplificada::MostraColunas() {
       {"OSSP_DTA_CADASTRO", "Dt. Entrada / Cadastro", kData, ""},
       {"OSSP_DTA_AGENDAMENTO", "Agendamento", kData, ""},
       {"OSSP_DTA_RECEBIMENTO", QString::fromUtf8("Dt. Saida / Finalização"), kData, ""},
-      {"OSSP_VALOR_SERVICO", QString::fromUtf8("Serviços"), kValor, ""},
-      {"OSSP_VALOR_PECAS", QString::fromUtf8("Peças/Acess."), kValor, ""},
+      {"OSSP_VALOR_SERVICO", valorServicos, kValor, ""},
+      {"OSSP_VALOR_PECAS", valorPecas, kValor, ""},
       {"OSSP_VALOR_DESCONTO", "Desconto", kValor, ""},
       {"OSSP_VALOR_OS", "Total O.S.", kValor, ""},
       {"OSSP_TOTAL_PAGO", "Total pago", kValor, ""},

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QRegularExpression>
@@ -93,9 +94,15 @@ TEST_F(TfOsSimplificadaTest, ListShowsTitledFormattedColumnsAndHidesTheKeys) {
     }
     const std::vector<std::string> esperados = {
         "Nr. O.S", "Cliente", "Equipamento", "DDD", "Nrº Telefone", "Técnico", "Fase", "Dt. Entrada / Cadastro",
-        "Agendamento", "Dt. Saida / Finalização", "Serviços", "Peças/Acess.", "Desconto", "Total O.S.", "Total pago",
+        "Agendamento", "Dt. Saida / Finalização", "Vlr. Serviço", "Vlr. Peças", "Desconto", "Total O.S.", "Total pago",
         "Nota Fiscal"};
     EXPECT_EQ(titulos, esperados);
+    // The printing menu is there, hidden, with its entries.
+    auto* impressao = form->findChild<QPushButton*>("btnImpressao");
+    ASSERT_NE(impressao, nullptr);
+    EXPECT_FALSE(impressao->isVisibleTo(form));
+    ASSERT_NE(impressao->menu(), nullptr);
+    EXPECT_EQ(impressao->menu()->actions().size(), 7);
     // Keys and what only the code reads are there, hidden.
     for (const char* campo : {"OSSP_ID", "OSSP_EMPR_ID", "OSSP_CLIE_ID", "FASE", "SITUACAO_NF", "OSFS_GENE_ID_TP_FASE"}) {
       EXPECT_TRUE(grade->isColumnHidden(coluna(campo))) << campo;
