@@ -37,6 +37,9 @@ namespace {
 // What "Informações complementares" holds.
 constexpr int kMaxInformacoes = 255;
 
+// The columns a phase is chosen by.
+constexpr char kColunasFase[] = "OSFS_ID;OSFS_EMPR_ID;OSFS_DESCRICAO;OSFS_GENE_ID_TP_FASE";
+
 // A group box of the form by its name.
 QGroupBox* Grupo(QWidget* form, const char* nome) { return form->findChild<QGroupBox*>(nome); }
 
@@ -133,9 +136,11 @@ void TfCad_Os_Simp::MontaCabecalho(QVBoxLayout* raiz) {
   agenda->addWidget(edtData_Agend_);
   agenda->addWidget(new QLabel("Hora"));
   agenda->addWidget(edtHora_Agend_);
+  SpeedButton9_ = Pesquisa(gpboxDadosAgendamento_, "SpeedButton9");
   agenda->addWidget(new QLabel("Fase"));
   agenda->addWidget(edtCod_Fase_Agend_);
   agenda->addWidget(edtDesc_Fase_Agend_, 1);
+  agenda->addWidget(SpeedButton9_);
   edtCodTec_Agend_ = Edit(gpboxDadosAgendamento_, "edtCodTec_Agend");
   edtDescTec_Agend_ = Edit(gpboxDadosAgendamento_, "edtDescTec_Agend", true);
   SpeedButton2_ = Pesquisa(gpboxDadosAgendamento_, "SpeedButton2");
@@ -162,6 +167,7 @@ void TfCad_Os_Simp::MontaCabecalho(QVBoxLayout* raiz) {
           [this] { Protegido([this] { edtCod_Fase_AgendExit(); }); });
   connect(edtCodTec_Agend_, &QLineEdit::editingFinished, this, [this] { Protegido([this] { edtCodTec_AgendExit(); }); });
   connect(SpeedButton2_, &QToolButton::clicked, this, [this] { Protegido([this] { SpeedButton2Click(); }); });
+  connect(SpeedButton9_, &QToolButton::clicked, this, [this] { Protegido([this] { SpeedButton9Click(); }); });
 }
 
 void TfCad_Os_Simp::MontaLaudoEExtras() {
@@ -524,9 +530,14 @@ void TfCad_Os_Simp::SpeedButton12Click() {
 
 void TfCad_Os_Simp::edtCod_Fase_AgendExit() {
   if (edtCod_Fase_Agend_->text().isEmpty()) return;
-  const std::string achada = dm_->BuscaPorCodigo(dm_->cdsPesq_Encerr, "OSFS_ID;OSFS_EMPR_ID;OSFS_DESCRICAO;OSFS_GENE_ID_TP_FASE",
-                                                 "OSFS_ID", S(edtCod_Fase_Agend_->text()));
+  FaseAgendada(dm_->BuscaPorCodigo(dm_->cdsPesq_Encerr, kColunasFase, "OSFS_ID", S(edtCod_Fase_Agend_->text())));
+}
+
+void TfCad_Os_Simp::SpeedButton9Click() { FaseAgendada(f_.Busca_Registro(dm_->cdsPesq_Encerr, kColunasFase, "")); }
+
+void TfCad_Os_Simp::FaseAgendada(const std::string& achada) {
   if (achada.empty()) {
+    // Without a phase the order keeps its state.
     for (const char* c : {"OSSP_OSFS_ID", "OSSP_OSFS_EMPR_ID", "FASE"}) dm_->SetOs(c, Value());
   } else {
     dm_->SetOs("OSSP_OSFS_ID", TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(achada, 1))));

@@ -115,6 +115,7 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   void btnPesq_Tec_LaudoClick();
   void edtCodTec_AgendExit();
   void SpeedButton2Click();
+  void SpeedButton9Click();
 
   // ---- Handlers: customer and equipment ----------------------------------------
   void edtClie_IDEnter();
@@ -172,6 +173,8 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
+  // Puts the phase `achada` (a search's answer) on the schedule, or none.
+  void FaseAgendada(const std::string& achada);
   // ---- The frame (tfcad_os_simp.cpp) ------------------------------------------------
   void Monta();
   void MontaCabecalho(QVBoxLayout* raiz);
@@ -273,6 +276,7 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   QLineEdit* edtCodTec_Agend_;
   QLineEdit* edtDescTec_Agend_;
   QToolButton* SpeedButton2_;
+  QToolButton* SpeedButton9_ = nullptr;
   QGroupBox* grpCampo1_;
   QLineEdit* DBEdit3_;
   QTabWidget* pageOS_;

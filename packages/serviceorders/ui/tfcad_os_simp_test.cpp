@@ -147,9 +147,28 @@ TEST_F(TfCadOsSimpTest, ScheduledOrderIsSavedInItsStateAndTheSameMinuteClashes) 
     Controle<QTimeEdit>("edtHora_Agend")->setTime(hora);
     Botao("btnOK")->click();
   };
-  const std::string retorno = Abre("dsInsert;15;AGENDAR", [&](TfCad_Os_Simp& form) { agenda(form, QTime(10, 15, 5)); });
+  const std::string retorno = Abre("dsInsert;15;AGENDAR", [&](TfCad_Os_Simp& form) {
+    EXPECT_EQ(Controle("edtDesc_Fase_Agend")->text(), "VISITA AGENDADA");
+    // A phase code that matches none clears the phase and keeps the state;
+    // the search button puts a scheduling phase back.
+    Digita("edtCod_Fase_Agend", "99");
+    EXPECT_EQ(Controle("edtDesc_Fase_Agend")->text(), "");
+    EXPECT_EQ(TdmOs_Simplificada::Inteiro(form.Dm()->Os("OSSP_STATUS")), 4);
+    f().FilaEscolhaRegistro(0);
+    Controle<QToolButton>("SpeedButton9")->click();
+    EXPECT_EQ(Controle("edtDesc_Fase_Agend")->text(), "VISITA AGENDADA");
+    EXPECT_EQ(Controle("edtCod_Fase_Agend")->text(), "5");
+    // The schedule's technician by code, or none for a code of nobody.
+    Digita("edtCodTec_Agend", "99");
+    EXPECT_EQ(Controle("edtDescTec_Agend")->text(), "");
+    Digita("edtCodTec_Agend", "3");
+    EXPECT_EQ(Controle("edtDescTec_Agend")->text(), "CARLOS");
+    agenda(form, QTime(10, 15, 5));
+  });
   EXPECT_EQ(retorno, IdGravado() + ";15;");
   EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA"), 4);
+  EXPECT_EQ(Conta("SELECT OSSP_OSTC_ID_AGEND FROM OS_SIMPLIFICADA"), 3);
+  EXPECT_EQ(Conta("SELECT OSSP_OSFS_ID FROM OS_SIMPLIFICADA"), 5);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_DTA_AGENDAMENTO = '" +
                   amanha.toString("dd.MM.yyyy").toStdString() + " 10:15:05'"),
             1);
@@ -244,6 +263,16 @@ TEST_F(TfCadOsSimpTest, PhaseButtonsWalkTheInProgressPhasesAndTheSaveRecordsTheL
     EXPECT_EQ(Controle<QLabel>("DBText3")->text(), "ABERTA");
     form.findChild<QToolButton*>("SpeedButton13")->click();
     form.findChild<QToolButton*>("SpeedButton13")->click();
+    EXPECT_EQ(Controle<QLabel>("DBText3")->text(), "EM REPARO");
+    form.findChild<QToolButton*>("SpeedButton3")->click();
+    form.findChild<QToolButton*>("SpeedButton3")->click();
+    EXPECT_EQ(Controle<QLabel>("DBText3")->text(), "ABERTA");
+    // The search: a phase chosen goes on the order, none chosen changes nothing.
+    f().FilaEscolhaRegistro(1);
+    form.findChild<QToolButton*>("SpeedButton12")->click();
+    EXPECT_EQ(Controle<QLabel>("DBText3")->text(), "EM REPARO");
+    f().FilaEscolhaRegistro(std::nullopt);
+    form.findChild<QToolButton*>("SpeedButton12")->click();
     EXPECT_EQ(Controle<QLabel>("DBText3")->text(), "EM REPARO");
     Botao("btnOK")->click();
   });
