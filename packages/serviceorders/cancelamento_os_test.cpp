@@ -147,6 +147,23 @@ TEST_F(CancelamentoOsTest, UnknownOrderAndRefusalsReplyError) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV WHERE OSFM_OSSP_ID = 44"), 0);
 }
 
+// The open session must hold what the reversal gives back: when it does
+// not, the clerk is told how much and nothing is reversed.
+TEST_F(CancelamentoOsTest, ShortCashRefusesTheReversalBeforeAnythingChanges) {
+  OrdemEncerrada();
+  Executa("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_VALOR,"
+          " CAMV_GENE_EMPR_ID_TAB_MOV, CAMV_GENE_TGEN_ID_TAB_MOV, CAMV_GENE_ID_TAB_MOV) VALUES (99998, 1, 5, 1, -1050, 0,"
+          " 18, 1)");
+  f().FilaEscolhaRegistro(0);
+  host_->Perguntas().QueueAnswer("cliente desistiu");
+  cancelamento_->ExecutaComando("SERVICEORDERS;42");
+  EXPECT_EQ(Mensagens().back(), "O caixa que está aberto não tem R$ 100,00 de saldo para cancelamento dos pagamentos.");
+  EXPECT_EQ(f().WindowsReturn(), "ERROR;");
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 42"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_OSSP_ID = 42 AND ACER_SITUACAO = 1"), 2);
+  EXPECT_DOUBLE_EQ(SaldoCaixa(), 50);
+}
+
 // An order at the till is not cancelled: it goes back to the last phase in
 // progress, its payments reversed and its parts still reserved.
 TEST_F(CancelamentoOsTest, TillOrderGoesBackToWorkWithItsPaymentsReversed) {
