@@ -97,6 +97,11 @@ Tfcad_cliente_os::Tfcad_cliente_os(QWidget* mainForm)
   edtRamal_Com_ = Edit(aba, "edtRamal_Com");
   edtRamal_Com_->setMaxLength(4);
   edtData_Nasc_ = DataOpcional(aba, "edtData_Nasc");
+  // The customer's registration day, shown only.
+  edtDt_Cadastro_ = DataOpcional(aba, "edtDt_Cadastro");
+  edtDt_Cadastro_->setReadOnly(true);
+  edtDt_Cadastro_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+  edtDt_Cadastro_->setFocusPolicy(Qt::NoFocus);
   edtEndereco_ = Edit(aba, "edtEndereco");
   edtBairro_ = Edit(aba, "edtBairro");
   edtNumero_ = Edit(aba, "edtNumero");
@@ -124,6 +129,7 @@ Tfcad_cliente_os::Tfcad_cliente_os(QWidget* mainForm)
     w->setLayout(linha);
     return w;
   };
+  form->addRow("Dt. Cadastro", edtDt_Cadastro_);
   form->addRow("Tipo Pessoa", rdTipoPessoa_);
   form->addRow("Ativo", rdAtivo_);
   form->addRow("Contribuinte", rdContribuinte_);
@@ -258,6 +264,7 @@ void Tfcad_cliente_os::MostraDados() {
   edtIE_->setText(t(dm_->cdsCliente, "CLIE_IE"));
   const db::DataSet& c = dm_->cdsCliente;
   MostraData(edtData_Nasc_, c.RowCount() > 0 ? c.Get(0, "CLIE_DTA_ANIVERSARIO") : Value());
+  MostraData(edtDt_Cadastro_, c.RowCount() > 0 ? c.Get(0, "CLIE_DTA_CADASTRO") : Value());
   edtComplemento_->setText(t(dm_->cdsEnderecoCliente, "CLEN_COMPLEMENTO"));
   edtObs_End_->setText(t(dm_->cdsEnderecoCliente, "CLEN_OBS"));
   edtUF_->setText(t(dm_->cdsEnderecoCliente, "UF"));

@@ -64,12 +64,7 @@ void TfCad_Os_Simp::MontaItens() {
       layout->addWidget(grupoGrade, 1);
       donoGrade = grupoGrade;
     }
-    grade = new QTableWidget(0, 5, donoGrade);
-    grade->setObjectName(nomeGrade);
-    grade->setHorizontalHeaderLabels({"Código", "Descrição", "Qtde", "Valor Unit.", "Total"});
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    grade = GradeItens(donoGrade, nomeGrade);
     layoutGrade->addWidget(grade, 1);
     pageOS_->addTab(aba, titulo);
   };

@@ -97,12 +97,7 @@ void TfCad_Os_Simp::MontaPagamento() {
     auto* grupo = new QGroupBox(titulo, tbsPagamentoItens_);
     grupo->setObjectName(nomeGrupo);
     auto* dentro = new QVBoxLayout(grupo);
-    grade = new QTableWidget(0, 5, grupo);
-    grade->setObjectName(nomeGrade);
-    grade->setHorizontalHeaderLabels({"Código", "Descrição", "Qtde", "Valor Unit.", "Total"});
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    grade = GradeItens(grupo, nomeGrade);
     dentro->addWidget(grade, 1);
     auto* linhaTotal = new QHBoxLayout;
     linhaTotal->addStretch();
