@@ -61,6 +61,14 @@ TEST_F(TfOsSimplificadaTest, PanelFiltersByCustomerAndPhases) {
     EXPECT_EQ(TdmOs_Simplificada::Inteiro(form->Dm().cdsOs_Simplificada.Get(0, "OSSP_ID")), 41);
     form->findChild<QPushButton*>("btnLimpar")->click();
     EXPECT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 3u);
+    EXPECT_TRUE(form->findChild<QLineEdit*>("edtCod_Clie")->text().isEmpty());
+    // "&Limpar" acts once per opening of the list.
+    form->findChild<QLineEdit*>("edtCod_Clie")->setText("16");
+    form->findChild<QPushButton*>("btnFiltrar")->click();
+    ASSERT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 1u);
+    form->findChild<QPushButton*>("btnLimpar")->click();
+    EXPECT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 1u);
+    EXPECT_EQ(form->findChild<QLineEdit*>("edtCod_Clie")->text().toStdString(), "16");
     form->reject();
   });
   EXPECT_TRUE(abertura.aberto) << abertura.erro;
