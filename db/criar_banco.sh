@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Creates a fresh dialect-1 Firebird database at DESTINO from the given
 # scripts, run in order by the engine's own isql (embedded, no server). The
-# file appears only once every script ran without an error.
-# Usage: criar_banco.sh DESTINO SCRIPT...
+# file appears only once every script ran without an error. An existing
+# DESTINO is refused, nothing done, unless --substituir asks to replace it
+# (the build's update database, made again whenever its scripts change).
+# Usage: criar_banco.sh [--substituir] DESTINO SCRIPT...
 # A database folder made here is given to the programs' shared group
 # (VAREJON_GRUPO, "varejon" by default) and made set-group-ID, mode 2770, when
 # that group exists: every file the engine makes beside the database (the
@@ -14,8 +16,20 @@
 # with the root's own lock folder (its travas/), whatever FIREBIRD_LOCK held:
 # the programs that may already have the installation's databases open use it.
 set -euo pipefail
+substituir=0
+if [ "${1:-}" = --substituir ]; then
+  substituir=1
+  shift
+fi
 destino=$1
 shift
+recusa_existente() {
+  if [ $substituir = 0 ] && [ -e "$destino" ]; then
+    echo "criar_banco.sh: $destino já existe; nada foi feito (um banco existente só é substituído com --substituir)" >&2
+    exit 1
+  fi
+}
+recusa_existente
 # Built in memory when the machine offers it: the DDL commits one statement at
 # a time, and each commit waits for the disk otherwise.
 pasta=$(mktemp -d -p "$([ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")
@@ -51,11 +65,12 @@ if [ ! -d "$pasta_destino" ]; then
     chgrp "$grupo" "$pasta_destino" && chmod 2770 "$pasta_destino"
   fi
 fi
+recusa_existente
 mv -f "$novo" "$destino"
 # In a set-group-ID folder the file takes the folder's group as well (a move
 # from another file system keeps the builder's own group).
 if [ -g "$pasta_destino" ]; then
-  grupo_pasta=$(stat -c %G "$pasta_destino")
+  grupo_pasta=$(stat -c %g "$pasta_destino")
   chgrp "$grupo_pasta" "$destino" && chmod 660 "$destino" ||
     echo "criar_banco.sh: $destino ficou sem o grupo $grupo_pasta da pasta (chgrp $grupo_pasta $destino)" >&2
 fi

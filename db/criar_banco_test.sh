@@ -25,4 +25,14 @@ VAREJON_GRUPO=sem-grupo-varejon-$$ bash "$fonte/db/criar_banco.sh" "$pasta/outra
   falha "criar_banco.sh sem o grupo"
 [ ! -g "$pasta/outra" ] || falha "pasta sem o grupo ficou set-group-ID"
 [ -f "$pasta/outra/varejon.gdb" ] || falha "banco sem o grupo não foi feito"
+
+# An existing database is never replaced, unless the caller asks for it.
+antes=$(md5sum < "$pasta/outra/varejon.gdb")
+if bash "$fonte/db/criar_banco.sh" "$pasta/outra/varejon.gdb" "$vazio" 2> "$pasta/erro.txt"; then
+  falha "criar_banco.sh substituiu um banco existente"
+fi
+grep -q "já existe" "$pasta/erro.txt" || falha "criar_banco.sh não disse que o banco existe: $(cat "$pasta/erro.txt")"
+[ "$(md5sum < "$pasta/outra/varejon.gdb")" = "$antes" ] || falha "o banco existente foi mexido"
+bash "$fonte/db/criar_banco.sh" --substituir "$pasta/outra/varejon.gdb" "$vazio" || falha "criar_banco.sh --substituir falhou"
+[ "$(md5sum < "$pasta/outra/varejon.gdb")" != "$antes" ] || falha "--substituir não refez o banco"
 exit $falhou

@@ -30,12 +30,48 @@ bin=$prefixo/bin
 grupo=$(id -gn)
 dados=$prefixo/loja/dados
 banco=$dados/varejon.gdb
+
+# ---- What nova-loja.sh refuses, before it changes anything -------------------------
+mkdir -p "$prefixo/srv"
+echo "de outro sistema" > "$prefixo/srv/dele.txt"
+chmod 755 "$prefixo/srv"
+recusa() {  # recusa CASO PALAVRAS PASTA RAZAO CNPJ: refused with PALAVRAS, nothing made or changed
+  local caso=$1 palavras=$2 pasta=$3 razao=$4 cnpj=$5 antes_bin antes_srv
+  antes_bin=$(stat -c '%a %g' "$bin")
+  antes_srv=$(stat -c '%a %g' "$prefixo/srv")
+  if VAREJON_GRUPO=$grupo bash "$fonte/scripts/nova-loja.sh" "$prefixo" "$pasta" "$razao" "$cnpj" SP > "$prefixo/recusa.txt" 2>&1; then
+    falha "$caso: nova-loja.sh não recusou"
+  fi
+  grep -qF "$palavras" "$prefixo/recusa.txt" || falha "$caso: não disse \"$palavras\": $(cat "$prefixo/recusa.txt")"
+  [ "$(stat -c '%a %g' "$bin")" = "$antes_bin" ] || falha "$caso: bin/ mudou para $(stat -c '%a %g' "$bin")"
+  [ "$(stat -c '%a %g' "$prefixo/srv")" = "$antes_srv" ] || falha "$caso: srv/ mudou para $(stat -c '%a %g' "$prefixo/srv")"
+  [ ! -e "$dados" ] || falha "$caso: a pasta do banco foi feita"
+}
+recusa "pasta existente com arquivos" "já existe e não está vazia" "$prefixo/srv" "Padaria" 11222333000181
+recusa "a pasta bin/ da instalação" "é uma pasta da instalação" "$bin" "Padaria" 11222333000181
+recusa "uma pasta dentro de bin/" "é uma pasta da instalação" "$bin/dados" "Padaria" 11222333000181
+recusa "um caractere fora do WIN1252" "tem o caractere \"★\"" "$dados" "Padaria ★ Estrela" 11222333000181
+recusa "CNPJ alfanumérico" "só aceitam o CNPJ numérico de 14 dígitos" "$dados" "Padaria" 12ABC34501DE35
+[ ! -e "$bin/dados" ] || falha "nova-loja.sh fez uma pasta dentro de bin/"
+
+# An earlier varejon.ini: its other sections and keys stay, the old database's keys go.
+printf '[DBConfig]\r\nDataBase=servidor:/velho/varejon.gdb\r\nUser_Name=VELHO\r\nPassword=segredo\r\nDbUpdate=/velho/dbupdate.gdb\r\nServerCharSet=WIN1252\r\n\r\n[Instalacao]\r\nPastaExecucao=/srv/varejon/execucao\r\n\r\n[NFe]\r\nRaizesConfiaveis=/etc/ssl/sefaz\r\n' \
+  > "$bin/varejon.ini"
 VAREJON_GRUPO=$grupo bash "$fonte/scripts/nova-loja.sh" "$prefixo" "$dados" "Padaria São João Ltda" 11222333000181 sp \
   > "$prefixo/nova-loja.txt" 2>&1 || { cat "$prefixo/nova-loja.txt"; echo "FALHOU: nova-loja.sh"; exit 1; }
 [ -f "$banco" ] || { echo "FALHOU: $banco não foi feito"; exit 1; }
 [ "$(stat -c '%a %G' "$dados")" = "2770 $grupo" ] || falha "a pasta do banco é $(stat -c '%a %G' "$dados"), não 2770 $grupo"
 [ "$(stat -c %G "$banco")" = "$grupo" ] || falha "o banco é do grupo $(stat -c %G "$banco"), não $grupo"
-grep -qx "DataBase=$banco" <(tr -d '\r' < "$bin/varejon.ini") || falha "varejon.ini não aponta para $banco: $(cat "$bin/varejon.ini")"
+ini=$(tr -d '\r' < "$bin/varejon.ini")
+grep -qx "DataBase=$banco" <<<"$ini" || falha "varejon.ini não aponta para $banco: $ini"
+for fica in "PastaExecucao=/srv/varejon/execucao" "RaizesConfiaveis=/etc/ssl/sefaz" "ServerCharSet=WIN1252" "User_Name=SYSDBA"; do
+  grep -qx "$fica" <<<"$ini" || falha "varejon.ini perdeu \"$fica\": $ini"
+done
+for sai in "servidor:" "VELHO" "segredo" "DbUpdate"; do
+  grep -q "$sai" <<<"$ini" && falha "varejon.ini guardou \"$sai\" do banco anterior: $ini"
+done
+# The programs below use the folder beside bin/, as without the earlier file.
+sed -i 's/\r$//; /^PastaExecucao=/d; s/$/\r/' "$bin/varejon.ini"
 # Made again over an existing database: refused, nothing touched.
 antes=$(stat -c %Y "$banco")
 if VAREJON_GRUPO=$grupo bash "$fonte/scripts/nova-loja.sh" "$prefixo" "$dados" "Outra" 11222333000181 SP >/dev/null 2>&1; then
@@ -65,6 +101,17 @@ contas=$(sql "$banco" "SELECT TRIM(PLCT_CODIGO) FROM PLANO_CONTAS WHERE PLCT_EMP
 # The accounts' script adds only what is missing: run again, it changes nothing.
 isql-fb -q -user SYSDBA -i "$fonte/db/contas_caixa.sql" "$banco" >/dev/null 2>&1 || falha "contas_caixa.sql de novo falhou"
 [ "$(sql "$banco" "SELECT COUNT(*) FROM PLANO_CONTAS")" = 6 ] || falha "contas_caixa.sql de novo duplicou contas"
+# A missing code whose id another account took still gets in, with a free id.
+isql-fb -q -user SYSDBA "$banco" >/dev/null 2>&1 <<SQL
+DELETE FROM PLANO_CONTAS WHERE PLCT_CODIGO = '10006';
+INSERT INTO PLANO_CONTAS (PLCT_ID, PLCT_EMPR_ID, PLCT_CECU_ID, PLCT_CECU_EMPR_ID, PLCT_CODIGO, PLCT_DESCRICAO, PLCT_TIPO)
+VALUES (10006, 1, 0, 1, '77777', 'CONTA DA LOJA', 'C');
+COMMIT;
+SQL
+isql-fb -q -user SYSDBA -i "$fonte/db/contas_caixa.sql" "$banco" >/dev/null 2>&1 || falha "contas_caixa.sql com o id 10006 tomado falhou"
+[ "$(sql "$banco" "SELECT COUNT(*) FROM PLANO_CONTAS WHERE PLCT_EMPR_ID = 1 AND PLCT_CECU_ID = 0 AND PLCT_CODIGO = '10006' AND PLCT_ID <> 10006")" = 1 ] ||
+  falha "contas_caixa.sql não acrescentou a conta 10006 com o id 10006 tomado"
+[ "$(sql "$banco" "SELECT TRIM(PLCT_CODIGO) FROM PLANO_CONTAS WHERE PLCT_ID = 10006")" = 77777 ] || falha "a conta da loja com o id 10006 mudou"
 
 # ---- The installed programs on it ----------------------------------------------
 # dbupgrader: nothing to change, hands over to frontdesk (a stand-in leaves a marker).
@@ -79,23 +126,7 @@ grep -q '#SUCESSO#' "$bin/dbupgrader.log" 2>/dev/null || falha "dbupgrader: o re
 mv -f "$bin/frontdesk.real" "$bin/frontdesk"
 
 # frontdesk: the till opened and closed through its windows.
-cat > "$prefixo/caixa.roteiro" <<'ROTEIRO'
-menu "Abertura de Caixa"
-espera janela Tftillopen
-digita "Fundo de caixa" "0,00"
-clica OK
-espera texto "Caixa aberto!"
-responde OK
-espera fechada Tftillopen
-menu "Fechamento de Caixa"
-espera janela Tftillclose
-clica "Fechar o Caixa"
-responde Sim
-espera texto "Caixa fechado com sucesso!"
-responde OK
-espera fechada Tftillclose
-ROTEIRO
-(cd / && timeout 600 "$bin/frontdesk" --roteiro "$prefixo/caixa.roteiro" --fotos "$prefixo/fotos") > "$prefixo/caixa.out" 2>&1 ||
+(cd / && timeout 600 "$bin/frontdesk" --roteiro "$fonte/demo/caixa_abre_fecha.roteiro" --fotos "$prefixo/fotos") > "$prefixo/caixa.out" 2>&1 ||
   { grep -v "^passo" "$prefixo/caixa.out" | tail -8; falha "frontdesk --roteiro: o caixa não abriu e fechou no banco da loja"; }
 [ "$(sql "$banco" "SELECT COUNT(*) FROM CAIXA WHERE CAIX_EMPR_ID = 1 AND CAIX_ESTADO = 0")" = 1 ] ||
   falha "o caixa da loja não ficou fechado no banco"

@@ -12,7 +12,7 @@ packages=(
   nlohmann-json3-dev libqrencode-dev libzint-dev
   qt6-base-dev libgl-dev qt6-translations-l10n
   fonts-dejavu-core poppler-utils zbar-tools
-  locales tzdata
+  locales tzdata strace
   python3-aiosmtpd python3-pyftpdlib python3-openssl
   xvfb xauth
 )

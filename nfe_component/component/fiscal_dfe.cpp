@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/runtime_folder.h"
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
 #include "platform/core/ascii_text.h"
@@ -247,9 +248,7 @@ bool TFiscalDFe::GravarArquivoComo(const std::string& nomeArquivo, const std::st
       if (!conteudoEhUTF8 && !platform::IsValidUtf8(corpo)) corpo = platform::Win1252ToUtf8(corpo);
       texto = kDeclaracaoUTF8 + corpo;
     }
-    std::error_code erro;
-    std::filesystem::create_directories(dir, erro);
-    if (erro) throw platform::FileError("Não foi possível criar a pasta \"" + dir + "\": " + erro.message());
+    platform::GarantirPastas(dir);
     // An empty content leaves an existing file as it is.
     if (!texto.empty() || !std::filesystem::exists(dir + nome)) {
       if (gravacao == Gravacao::kDuravel) {

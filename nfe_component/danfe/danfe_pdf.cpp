@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/runtime_folder.h"
 #include "nfe_component/codes/exceptions.h"
 #include "nfe_component/danfe/danfe_nfce.h"
 #include "nfe_component/danfe/danfe_nfe.h"
@@ -45,8 +46,8 @@ std::string NomeArquivoPdfDanfe(const TNFe& nfe) {
 
 std::string ImprimirDANFEPDF(const TNFe& nfe, const OpcoesDanfe& opcoes, const std::string& pasta) {
   const std::filesystem::path caminho = std::filesystem::path(pasta) / NomeArquivoPdfDanfe(nfe);
-  std::error_code erro;
-  if (!pasta.empty()) std::filesystem::create_directories(pasta, erro);
+  // A folder that cannot be made is told by the write below.
+  if (!pasta.empty()) (void)platform::CriarPastas(pasta);
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
   GerarPdfDanfe(nfe, opcoes, pdf);

@@ -1,8 +1,6 @@
 #include "packages/configuracoes/emitente_sefaz.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -16,7 +14,9 @@
 #include "packages/configuracoes/emitente_nfe.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/error.h"
 #include "platform/core/prompts.h"
+#include "platform/core/runtime_folder.h"
 #include "platform/core/whole_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -258,26 +258,15 @@ std::string EmitenteSefaz::ImportaCertificado(const std::string& arquivo, const 
   AtualizaConfigFiscal();
   const std::filesystem::path pasta = componente_.SSL().PastaStore();
   const std::filesystem::path destino = pasta / (serie + ".pfx");
-  std::error_code ec;
-  std::filesystem::create_directories(pasta, ec);
-  // Created owner-only from the start: the key never sits readable by others.
-  const std::string temporario = destino.string() + ".tmp";
-  const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-  bool gravado = fd >= 0;
-  if (gravado) {
-    size_t feito = 0;
-    while (gravado && feito < dados.size()) {
-      const ssize_t n = ::write(fd, dados.data() + feito, dados.size() - feito);
-      gravado = n > 0;
-      if (gravado) feito += static_cast<size_t>(n);
-    }
-    gravado = ::fsync(fd) == 0 && gravado;
-    gravado = ::close(fd) == 0 && gravado;
-  }
-  if (gravado) std::filesystem::rename(temporario, destino, ec);
-  if (!gravado || ec) {
-    std::filesystem::remove(temporario, ec);
-    throw std::runtime_error("Não foi possível gravar o certificado na pasta \"" + pasta.string() + "\".");
+  // The key is written owner-only from the start (never readable by others)
+  // and whole or not at all, through no link another user could have put
+  // in the store's way.
+  try {
+    platform::GarantirPastas(pasta);
+    platform::ReplaceFileAtomically(destino, dados, S_IRUSR | S_IWUSR);
+  } catch (const platform::FileError& e) {
+    throw std::runtime_error("Não foi possível gravar o certificado na pasta \"" + pasta.string() + "\".\r" +
+                             e.what());
   }
   return serie;
 }

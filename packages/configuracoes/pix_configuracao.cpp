@@ -8,6 +8,7 @@
 
 #include "platform/core/base64.h"
 #include "platform/core/error.h"
+#include "platform/core/runtime_folder.h"
 #include "platform/core/whole_file.h"
 #include "platform/core/win1252.h"
 
@@ -91,7 +92,7 @@ std::string Decimal(const std::string& texto) {
 
 void CriaPastaPrivada(const fs::path& pasta) {
   if (fs::is_directory(pasta)) return;
-  fs::create_directories(pasta);
+  platform::GarantirPastas(pasta);
   fs::permissions(pasta, fs::perms::owner_all, fs::perm_options::replace);
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/runtime_folder.h"
 #include "nfe_component/danfe/formatacao_danfe.h"
 #include "nfe_component/webservices/evento_nfe.h"
 #include "nfe_component/webservices/ret_evento_nfe.h"
@@ -255,7 +256,7 @@ void CartaCorrecao::Recupera(const std::string& xml, const std::string& chave, i
   TFuncoes& f = dm_.Funcoes();
   std::string onde;
   try {
-    std::filesystem::create_directories(pastaRecuperacao_);
+    platform::GarantirPastas(pastaRecuperacao_);
     const std::filesystem::path arquivo =
         pastaRecuperacao_ / (chave + "-" + std::to_string(sequencia) + "-procEventoNFe.xml");
     platform::ReplaceFileAtomically(arquivo, xml);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/core/runtime_folder.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/plain_name.h"
@@ -26,7 +27,7 @@ constexpr char kSemNotasNumero[] = "Não á notas neste intervalo!";
 
 bool Gravavel(const std::filesystem::path& pasta) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(pasta, ec)) std::filesystem::create_directories(pasta, ec);
+  if (!std::filesystem::is_directory(pasta, ec)) (void)platform::CriarPastas(pasta);
   return std::filesystem::is_directory(pasta, ec) && access(pasta.c_str(), W_OK | X_OK) == 0;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/core/runtime_folder.h"
 #include "nfe_component/danfe/codigos_graficos.h"
 #include "nfe_component/danfe/desenho.h"
 #include "nfe_component/danfe/formatacao_danfe.h"
@@ -136,8 +137,8 @@ int DesenharCartaCorrecao(const DadosCartaCorrecao& dados, QPagedPaintDevice& di
 void DestinoEventoPdf::ImprimirEvento(const DadosCartaCorrecao& dados) {
   const std::string chave = platform::OnlyDigits(dados.chave);
   if (chave.size() != 44) throw std::runtime_error("Chave de acesso inválida para o nome do PDF: " + dados.chave);
-  std::error_code erro;
-  std::filesystem::create_directories(pasta_, erro);
+  // A folder that cannot be made is told by the write below.
+  (void)platform::CriarPastas(pasta_);
   QBuffer saida;
   saida.open(QIODevice::WriteOnly);
   {

@@ -47,6 +47,10 @@ std::string Motivo(const std::filesystem::path& path, int error) {
   return "Não foi possível ler o arquivo de contadores \"" + path.string() + "\": " + causa + ".";
 }
 
+std::string Motivo(const std::filesystem::path& path, const FileGate& gate) {
+  return gate.Recusa().Recusado() ? gate.Recusa().texto : Motivo(path, gate.Error());
+}
+
 }  // namespace
 
 bool CountersFile::Read(const std::function<void(const IniFile&)>& read) const {
@@ -58,7 +62,7 @@ bool CountersFile::ReadOrTell(const std::function<void(const IniFile&)>& read, s
   // a 0, for a user who may read the file but not change it.
   const FileGate gate = FileGate::AcquireForReading(path_, attempts_);
   if (!gate) {
-    if (motivo != nullptr) *motivo = Motivo(path_, gate.Error());
+    if (motivo != nullptr) *motivo = Motivo(path_, gate);
     return false;
   }
   std::optional<std::string> bytes;
@@ -111,6 +115,9 @@ bool SaveInPlace(int fd, const std::filesystem::path& path, const std::string& b
 
 bool CountersFile::Update(const std::function<void(IniFile&)>& change, CountersDurability durability) {
   const FileGate gate = FileGate::Acquire(path_, attempts_);
+  // Something else under the file's name: the file cannot be saved, as on a
+  // full disk, and the words say what stands there.
+  if (gate.Recusa().Recusado()) throw FileError(gate.Recusa().texto);
   if (!gate) return false;
   const std::optional<std::string> stored = ReadHeld(gate.Descriptor());
   IniFile ini = IniFile::FromText(stored.value_or(std::string()));
@@ -129,21 +136,22 @@ bool CountersFile::Update(const std::function<void(IniFile&)>& change, CountersD
 }
 
 bool CountersFile::FlushToDisk() {
-  return WithFileLocked(path_, attempts_, [&] {
-    const auto flush = [this](const std::filesystem::path& what, int flags) {
-      const int fd = ::open(what.c_str(), flags | O_CLOEXEC);
-      const bool ok = fd >= 0 && ::fsync(fd) == 0;
-      const int error = errno;
-      if (fd >= 0) ::close(fd);
-      if (!ok) {
-        throw FileError("Não foi possível gravar \"" + path_.string() + "\" no disco: " + std::strerror(error));
-      }
-    };
-    // The content, then the folder entry the last replacement renamed.
-    flush(path_, O_RDONLY);
-    const std::filesystem::path folder = path_.parent_path();
-    flush(folder.empty() ? std::filesystem::path(".") : folder, O_RDONLY | O_DIRECTORY);
-  });
+  const FileGate gate = FileGate::Acquire(path_, attempts_);
+  if (!gate) return false;
+  const auto failure = [this](int error) {
+    return FileError("Não foi possível gravar \"" + path_.string() + "\" no disco: " + std::strerror(error));
+  };
+  // The content the gate holds (the name's current file), then the folder
+  // entry the last replacement renamed.
+  if (::fsync(gate.Descriptor()) != 0) throw failure(errno);
+  const int folder = AbrirPastaSemLinks(path_.parent_path(), false, nullptr);
+  const int opened = folder < 0 ? -1 : ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool ok = opened >= 0 && ::fsync(opened) == 0;
+  const int error = errno;
+  if (opened >= 0) ::close(opened);
+  if (folder >= 0) ::close(folder);
+  if (!ok) throw failure(error);
+  return true;
 }
 
 int CountersFile::LerContador(TDateTime dia, std::string_view chave) const {

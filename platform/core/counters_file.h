@@ -107,7 +107,9 @@ class CountersFile {
   bool Read(const std::function<void(const IniFile&)>& read) const;
   // Runs `change` on the file's content and saves it when that changed it,
   // all under the gate.
-  // False when the gate failed; throws FileError when the file cannot be saved.
+  // False when the gate failed; throws FileError when the file cannot be saved,
+  // also when something other than the file stands under its name (the gate's
+  // refusal, in its words). The writers below share this contract.
   bool Update(const std::function<void(IniFile&)>& change,
               CountersDurability durability = CountersDurability::kOnDisk);
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/core/runtime_folder.h"
 
 namespace platform {
 namespace {
@@ -42,23 +41,12 @@ std::timed_mutex& PathMutex(const std::filesystem::path& file) {
   return *slot;
 }
 
-// Makes the file, open to the group in a shared folder.
-int Create(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd >= 0) AbrirAoGrupoSePastaCompartilhada(fd, file);
-  return fd;
-}
-
-// Opens (creating) the file; its folder is made only when missing.
-int OpenCreating(const std::filesystem::path& file) {
+// Opens (creating) the file in its folder, never through a link.
+int OpenCreating(int folder, const std::filesystem::path& file, RecusaDeArquivo* recusa) {
   for (int raced = 0; raced < 4; ++raced) {
-    int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = AbrirArquivoNaPasta(folder, file, O_RDWR, 0, UltimoNome::kNuncaSeguir, recusa);
     if (fd >= 0 || errno != ENOENT) return fd;
-    fd = Create(file);
-    if (fd < 0 && errno == ENOENT && file.has_parent_path()) {
-      if (!CriarPastas(file.parent_path())) return -1;
-      fd = Create(file);
-    }
+    fd = AbrirArquivoNaPasta(folder, file, O_RDWR | O_CREAT | O_EXCL, 0644, UltimoNome::kNuncaSeguir, recusa);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -66,32 +54,49 @@ int OpenCreating(const std::filesystem::path& file) {
 
 enum class Mode { kWrite, kRead };
 
+// Closes a descriptor keeping errno.
+void CloseKeepingErrno(int fd) {
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+}
+
 // One try at holding the file. Returns the open, locked descriptor or -1
-// with errno set; for a reader, ENOENT means the file does not exist.
-int TryLock(const std::filesystem::path& file, Mode mode) {
+// with errno set; for a reader, ENOENT means the file (or its folder) does
+// not exist. Only a writer makes the folder.
+int TryLock(const std::filesystem::path& file, Mode mode, RecusaDeArquivo* recusa) {
+  const int folder = AbrirPastaSemLinks(file.parent_path(), mode == Mode::kWrite, recusa);
+  if (folder < 0) return -1;
+  const std::string name = file.filename().string();
   for (int renamed = 0; renamed < 8; ++renamed) {
-    const int fd = mode == Mode::kWrite ? OpenCreating(file) : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
+    const int fd = mode == Mode::kWrite
+                       ? OpenCreating(folder, file, recusa)
+                       : AbrirArquivoNaPasta(folder, file, O_RDONLY, 0, UltimoNome::kNuncaSeguir, recusa);
+    if (fd < 0) {
+      CloseKeepingErrno(folder);
+      return -1;
+    }
     int rc;
     do {
       rc = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
-      const int error = errno;
-      ::close(fd);
-      errno = error;
+      CloseKeepingErrno(fd);
+      CloseKeepingErrno(folder);
       return -1;
     }
     // Writers replace the file by renaming a new one over it. A lock taken on
-    // the file that was just replaced guards nothing, so check that the path
-    // still names what we locked, and start over on the new file when not.
+    // the file that was just replaced guards nothing, so check that the name
+    // still holds what we locked, and start over on the new file when not.
     struct stat held {}, named {};
-    if (::fstat(fd, &held) == 0 && ::stat(file.c_str(), &named) == 0 &&
+    if (::fstat(fd, &held) == 0 && ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      ::close(folder);
       return fd;
     }
     ::close(fd);
   }
+  ::close(folder);
   errno = EWOULDBLOCK;
   return -1;
 }
@@ -102,7 +107,8 @@ FileGate::FileGate(FileGate&& other) noexcept
     : threadLock_(std::move(other.threadLock_)),
       fd_(std::exchange(other.fd_, -1)),
       missing_(std::exchange(other.missing_, false)),
-      error_(other.error_) {}
+      error_(other.error_),
+      recusa_(std::move(other.recusa_)) {}
 
 FileGate& FileGate::operator=(FileGate&& other) noexcept {
   if (this != &other) {
@@ -111,6 +117,7 @@ FileGate& FileGate::operator=(FileGate&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     missing_ = std::exchange(other.missing_, false);
     error_ = other.error_;
+    recusa_ = std::move(other.recusa_);
   }
   return *this;
 }
@@ -134,7 +141,7 @@ FileGate FileGate::Take(const std::filesystem::path& file, int attempts, bool fo
   std::unique_lock lock(PathMutex(file), std::defer_lock);
   if (!lock.try_lock_for(kGatePause * attempts)) return gate;
   for (int attempt = 1; attempt <= attempts; ++attempt) {
-    const int fd = TryLock(file, forReading ? Mode::kRead : Mode::kWrite);
+    const int fd = TryLock(file, forReading ? Mode::kRead : Mode::kWrite, &gate.recusa_);
     if (fd >= 0 || (forReading && errno == ENOENT)) {
       gate.threadLock_ = std::move(lock);
       gate.fd_ = fd;

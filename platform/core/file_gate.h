@@ -8,6 +8,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/core/link_free_open.h"
+
 namespace platform {
 
 // Every caller of the gate in the programs tries this many times, 5 ms apart.
@@ -32,6 +34,10 @@ class FileGate {
   // Returns a gate that is not Held() when every try failed. Never throws
   // for file-system reasons.
   // A file it makes in a shared (set-group-ID) folder is open to the group.
+  // The file is never reached through a link: its own name is never followed,
+  // nor a folder's in a folder others may change (see AbrirPastaSemLinks);
+  // a link, a FIFO or anything but a regular file under its name is refused
+  // at once, with the words in Recusa().
   static FileGate Acquire(const std::filesystem::path& file, int attempts = kGateAttempts);
   // The gate of a reader: opens the file for reading only and never creates
   // it (nor its folder), so a reader needs no write access. A missing file
@@ -44,6 +50,9 @@ class FileGate {
   // Why the gate was not granted: the errno of the last try (EWOULDBLOCK
   // while another holder kept it); 0 when held.
   int Error() const { return error_; }
+  // When something else stood under the file's (or a folder's) name: what,
+  // in words naming it; not Recusado() otherwise.
+  const RecusaDeArquivo& Recusa() const { return recusa_; }
   // The held file, open for reading and writing (reading only through
   // AcquireForReading; -1 when not held or missing): what the path named when
   // the gate was granted.
@@ -60,6 +69,7 @@ class FileGate {
   int fd_ = -1;
   bool missing_ = false;
   int error_ = 0;
+  RecusaDeArquivo recusa_;
 };
 
 // Runs `fn` while holding the gate of `file`. Returns false without running

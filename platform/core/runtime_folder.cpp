@@ -1,14 +1,16 @@
 #include "platform/core/runtime_folder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <system_error>
-#include <vector>
 
+#include "platform/core/error.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/link_free_open.h"
 #include "platform/core/paths.h"
 
 namespace platform {
@@ -19,11 +21,6 @@ std::filesystem::path ProgramFolder(const std::filesystem::path& pastaPrograma) 
   // "bin/" and "bin" name the same folder; its parent must be the installation's.
   if (!pasta.has_filename()) pasta = pasta.parent_path();
   return pasta;
-}
-
-bool SharedFolder(const std::filesystem::path& pasta) {
-  struct stat st {};
-  return ::stat(pasta.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISGID) != 0;
 }
 
 }  // namespace
@@ -65,9 +62,15 @@ bool PastaExecucaoCompartilhada(const std::filesystem::path& pastaPrograma) {
 }
 
 void AbrirAoGrupoSePastaCompartilhada(int fd, const std::filesystem::path& arquivo) {
-  std::filesystem::path pasta = arquivo.parent_path();
-  if (pasta.empty()) pasta = ".";
-  if (!SharedFolder(pasta)) return;
+  const int pasta = AbrirPastaSemLinks(arquivo.parent_path(), false, nullptr);
+  if (pasta < 0) return;
+  AbrirAoGrupoNaPastaCompartilhada(pasta, fd);
+  ::close(pasta);
+}
+
+void AbrirAoGrupoNaPastaCompartilhada(int pastaFd, int fd) {
+  struct stat pasta {};
+  if (::fstat(pastaFd, &pasta) != 0 || !S_ISDIR(pasta.st_mode) || (pasta.st_mode & S_ISGID) == 0) return;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return;
   const mode_t desejado = (st.st_mode & 07777) | S_IRGRP | S_IWGRP;
@@ -75,27 +78,36 @@ void AbrirAoGrupoSePastaCompartilhada(int fd, const std::filesystem::path& arqui
 }
 
 void AbrirPastaAoGrupoSeCompartilhada(const std::filesystem::path& pasta) {
-  const std::filesystem::path pai = pasta.parent_path();
-  if (!SharedFolder(pai.empty() ? std::filesystem::path(".") : pai)) return;
-  struct stat st {};
-  if (::stat(pasta.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return;
-  (void)::chmod(pasta.c_str(), (st.st_mode & 07777) | S_IRWXG | S_ISGID);
+  const int pai = AbrirPastaSemLinks(pasta.parent_path(), false, nullptr);
+  if (pai < 0) return;
+  struct stat dele {};
+  const int fd = ::openat(pai, pasta.filename().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0 && ::fstat(pai, &dele) == 0 && (dele.st_mode & S_ISGID) != 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) {
+      (void)::fchmod(fd, (st.st_mode & 07777) | S_IRWXG | S_ISGID);
+    }
+  }
+  if (fd >= 0) ::close(fd);
+  ::close(pai);
 }
 
 bool CriarPastas(const std::filesystem::path& pasta) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(pasta, ec)) return true;
-  // The missing ones, outermost first, so each finds its parent already open.
-  std::vector<std::filesystem::path> faltam;
-  for (std::filesystem::path p = pasta; !p.empty() && !std::filesystem::exists(p, ec); p = p.parent_path()) {
-    faltam.push_back(p);
-    if (p == p.parent_path()) break;
+  const int fd = AbrirPastaSemLinks(pasta, true, nullptr);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+void GarantirPastas(const std::filesystem::path& pasta) {
+  RecusaDeArquivo recusa;
+  const int fd = AbrirPastaSemLinks(pasta, true, &recusa);
+  if (fd >= 0) {
+    ::close(fd);
+    return;
   }
-  for (auto it = faltam.rbegin(); it != faltam.rend(); ++it) {
-    if (::mkdir(it->c_str(), 0777) != 0 && errno != EEXIST) return false;
-    AbrirPastaAoGrupoSeCompartilhada(*it);
-  }
-  return std::filesystem::is_directory(pasta, ec);
+  if (recusa.Recusado()) throw FileError(recusa.texto);
+  throw FileError("Não foi possível criar a pasta \"" + pasta.string() + "\": " + MotivoDoErro(errno));
 }
 
 std::string MotivoDoErro(int erro) {

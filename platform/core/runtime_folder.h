@@ -42,13 +42,22 @@ bool PastaExecucaoCompartilhada(const std::filesystem::path& pastaPrograma = {})
 // whatever the umask took away. No effect elsewhere or on failure.
 void AbrirAoGrupoSePastaCompartilhada(int fd, const std::filesystem::path& arquivo);
 
+// The same for a file `fd` just made in the folder `pastaFd`.
+void AbrirAoGrupoNaPastaCompartilhada(int pastaFd, int fd);
+
 // The same for a folder the programs make inside such a folder: group
 // read-write-search and set-group-ID, as its parent.
 void AbrirPastaAoGrupoSeCompartilhada(const std::filesystem::path& pasta);
 
 // Makes `pasta` and its missing parents; each made inside a shared folder
-// gets AbrirPastaAoGrupoSeCompartilhada. Never throws; false on failure.
+// gets AbrirPastaAoGrupoSeCompartilhada. No link is followed on the way where
+// another user could have put it (AbrirPastaSemLinks); what stands in a
+// folder's place is noted (AnotarRecusa). Never throws; false on failure.
 bool CriarPastas(const std::filesystem::path& pasta);
+
+// As CriarPastas, throwing FileError naming the folder and why (what stands
+// in a folder's place, or the system's reason) when it cannot be made.
+void GarantirPastas(const std::filesystem::path& pasta);
 
 // The reason of an errno for a message in Portuguese.
 std::string MotivoDoErro(int erro);

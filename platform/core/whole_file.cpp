@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <utility>
 
 #include "platform/core/error.h"
+#include "platform/core/link_free_open.h"
 #include "platform/core/runtime_folder.h"
 
 namespace platform {
@@ -42,14 +44,18 @@ std::optional<std::string> ReadWholeFileIfExists(const std::filesystem::path& pa
   const auto failure = [&path](const std::string& reason) {
     return FileError("Não foi possível ler \"" + path.string() + "\": " + reason);
   };
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Never held by a FIFO, nor sent elsewhere by a link another user put in a
+  // shared folder; anything but a regular file is refused before reading.
+  RecusaDeArquivo recusa;
+  FileDescriptor file(
+      AbrirArquivoSemLinks(path, O_RDONLY, 0, UltimoNome::kSeguirEmPastaDoDono, false, &recusa));
   if (file.get() < 0) {
+    if (recusa.Recusado()) throw FileError(recusa.texto);
     if (errno == ENOENT) return std::nullopt;
     throw failure(std::strerror(errno));
   }
   struct stat st {};
   if (::fstat(file.get(), &st) != 0) throw failure(std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) throw failure("não é um arquivo");
   std::string bytes;
   bytes.reserve(static_cast<size_t>(st.st_size));
   char buffer[65536];
@@ -97,18 +103,32 @@ std::string WriteAll(int fd, std::string_view bytes) {
 // system has no reason to start flushing it. False, having changed nothing,
 // when this way is not open (the name was taken meanwhile, the file system
 // has no unnamed files): the caller then replaces as usual.
-bool CreateUnnamedThenLink(const std::filesystem::path& folder, const std::filesystem::path& path,
-                           std::string_view bytes, mode_t mode, bool openToGroup, std::string& error) {
-  FileDescriptor file(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+bool CreateUnnamedThenLink(int folder, const std::filesystem::path& path, std::string_view bytes, mode_t mode,
+                           bool openToGroup, std::string& error) {
+  FileDescriptor file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
   if (file.get() < 0) return false;
   if (::fchmod(file.get(), mode) != 0) return false;
-  if (openToGroup) AbrirAoGrupoSePastaCompartilhada(file.get(), path);
+  if (openToGroup) AbrirAoGrupoNaPastaCompartilhada(folder, file.get());
   error = WriteAll(file.get(), bytes);
   if (!error.empty()) return true;
   const std::string self = "/proc/self/fd/" + std::to_string(file.get());
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
+  if (::linkat(AT_FDCWD, self.c_str(), folder, path.filename().c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
   if (!file.Close()) error = std::strerror(errno);
   return true;
+}
+
+// A new temporary name in the folder, made private to us; -1 with errno.
+int CreateTemporary(int folder, const std::filesystem::path& path, std::string& name) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = "." + path.filename().string() + ".";
+    for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std::optional<unsigned> mode,
@@ -116,38 +136,49 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std:
   const auto failure = [&path](const std::string& reason) {
     return FileError("Não foi possível gravar \"" + path.string() + "\": " + reason);
   };
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
+  // The folder is reached without a link another user could have put on the
+  // way; the file's own name is replaced, never followed, whatever stands there.
+  RecusaDeArquivo recusa;
+  FileDescriptor folder(AbrirPastaSemLinks(path.parent_path(), false, &recusa));
+  if (folder.get() < 0) throw recusa.Recusado() ? FileError(recusa.texto) : failure(std::strerror(errno));
+  // A folder this user may not write in (an installation's bin/) is not even
+  // tried: the caller learns it as from a failed write, and nothing is attempted
+  // where the program must not write.
+  if (::faccessat(folder.get(), ".", W_OK, AT_EACCESS) != 0) throw failure(std::strerror(errno));
+  const std::string name = path.filename().string();
   // Tried first without looking: the name being taken only sends it on to the
   // replacement below.
   if (flush == Flush::kNone) {
     std::string error;
-    if (CreateUnnamedThenLink(folder, path, bytes, mode ? static_cast<mode_t>(*mode & 07777) : 0644, !mode, error)) {
+    if (CreateUnnamedThenLink(folder.get(), path, bytes, mode ? static_cast<mode_t>(*mode & 07777) : 0644, !mode,
+                              error)) {
       if (!error.empty()) throw failure(error);
       return;
     }
   }
   struct stat st {};
-  const bool existed = ::stat(path.c_str(), &st) == 0;
+  const bool existed = ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
   const mode_t finalMode = mode ? static_cast<mode_t>(*mode & 07777) : (existed ? (st.st_mode & 07777) : 0644);
-  std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string temporary;
   // Created 0600, so what it holds is private until it gets its mode.
-  FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+  FileDescriptor file(CreateTemporary(folder.get(), path, temporary));
   if (file.get() < 0) throw failure(std::strerror(errno));
   std::string error;
   if (::fchmod(file.get(), finalMode) != 0) error = std::strerror(errno);
   // The replacement is ours, but the group that shared the old file keeps it
   // (a member may give a file its group; failing that it stays ours).
   if (error.empty() && existed) (void)!::fchown(file.get(), static_cast<uid_t>(-1), st.st_gid);
-  if (error.empty() && !mode) AbrirAoGrupoSePastaCompartilhada(file.get(), path);
+  if (error.empty() && !mode) AbrirAoGrupoNaPastaCompartilhada(folder.get(), file.get());
   if (error.empty()) error = WriteAll(file.get(), bytes);
   // Flushed before the rename, so a crash leaves the old or the new content,
   // never an empty file.
   if (error.empty() && flush == Flush::kToDisk && ::fsync(file.get()) != 0) error = std::strerror(errno);
   if (!file.Close() && error.empty()) error = std::strerror(errno);
-  if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) error = std::strerror(errno);
+  if (error.empty() && ::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0) {
+    error = std::strerror(errno);
+  }
   if (!error.empty()) {
-    ::unlink(temporary.c_str());
+    ::unlinkat(folder.get(), temporary.c_str(), 0);
     throw failure(error);
   }
 }

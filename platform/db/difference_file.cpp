@@ -26,11 +26,13 @@ std::filesystem::path DifferenceFile(const std::filesystem::path& database) {
 }
 
 DifferenceFileGroups GroupsForDifferenceFile(const std::filesystem::path& database) {
-  const std::filesystem::path absolute = std::filesystem::absolute(database);
   DifferenceFileGroups groups;
-  groups.database = Examine(absolute).st_gid;
-  const struct stat folder = Examine(absolute.parent_path());
-  groups.differenceFile = (folder.st_mode & S_ISGID) != 0 ? folder.st_gid : ::getegid();
+  groups.resolvedDatabase = std::filesystem::canonical(std::filesystem::absolute(database));
+  groups.database = Examine(groups.resolvedDatabase).st_gid;
+  const struct stat folder = Examine(groups.resolvedDatabase.parent_path());
+  groups.folder = folder.st_gid;
+  groups.folderShared = (folder.st_mode & S_ISGID) != 0;
+  groups.differenceFile = groups.folderShared ? folder.st_gid : ::getegid();
   return groups;
 }
 

@@ -16,10 +16,15 @@ std::filesystem::path DifferenceFile(const std::filesystem::path& database);
 
 // The group of the database file, and the group the difference file takes
 // when this process's embedded engine makes it: the folder's group when the
-// folder is set-group-ID, else this process's effective group.
+// folder is set-group-ID, else this process's effective group. The engine
+// makes the difference file beside the database file itself, so a database
+// named through a link is examined where the link leads.
 struct DifferenceFileGroups {
   unsigned database = 0;
   unsigned differenceFile = 0;
+  std::filesystem::path resolvedDatabase;  // the database file, links resolved
+  unsigned folder = 0;                     // the group of its folder
+  bool folderShared = false;               // its folder is set-group-ID
 };
 // Throws std::filesystem::filesystem_error when the file or its folder
 // cannot be examined.

@@ -30,7 +30,13 @@ void DbusKeepAwake::AplicaEstado(bool ligado) {
   try {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-      if (ligado && log_) log_("manter ativo indisponível: sem barramento de sessão D-Bus");
+      // A start outside a graphical session (sudo, ssh, a service): nothing
+      // to keep awake through, which is no fault of the program's.
+      if (ligado && log_ && !semSessaoDita_) {
+        log_("sem barramento de sessão D-Bus (início fora de uma sessão gráfica): o repouso do computador não é "
+             "adiado enquanto o programa trabalha.");
+      }
+      semSessaoDita_ = semSessaoDita_ || ligado;
       return;
     }
     QDBusInterface screensaver(kService, kPath, kInterface, bus);

@@ -54,6 +54,7 @@ class DbusKeepAwake : public KeepAwake {
   std::function<void(const std::string&)> log_;
   unsigned cookie_ = 0;
   bool held_ = false;
+  bool semSessaoDita_ = false;  // the missing session bus is said once
 };
 
 // Records every state applied. Thread-safe.

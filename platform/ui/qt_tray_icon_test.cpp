@@ -47,7 +47,7 @@ TEST(DbusKeepAwake, WithoutASessionBusTheRequestIsLoggedAsUnavailable) {
     critical.SetCritical(true);
   }
   ASSERT_EQ(linhas.size(), 1u);
-  EXPECT_EQ(linhas[0].rfind("manter ativo indisponível", 0), 0u) << linhas[0];
+  EXPECT_EQ(linhas[0].rfind("sem barramento de sessão D-Bus", 0), 0u) << linhas[0];
 }
 
 TEST(TerminationSignals, ASignalBecomesACallInTheEventLoop) {

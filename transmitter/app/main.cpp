@@ -20,6 +20,7 @@
 #include "platform/desktop/autostart.h"
 #include "platform/desktop/keep_awake.h"
 #include "platform/desktop/memory_trim.h"
+#include "platform/desktop/session_folder.h"
 #include "platform/desktop/single_instance.h"
 #include "platform/desktop/url_opener.h"
 #include "platform/ui/display.h"
@@ -90,6 +91,7 @@ int PasseNfceDemo(const transmitter::LinhaComando& linha) {
 }
 
 int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
+  platform::PrepararPastaDeSessao("uplinker");
   QApplication app(argc, argv);
   (void)platform::ui::TraduzirQtParaPortugues(app);
   // Not in the shell log: a second instance, which must leave no trace there,
@@ -118,6 +120,8 @@ int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   servicos.navegador = &navegador;
   servicos.tray = &tray;
   servicos.dialogs = &dialogs;
+  servicos.temTela = QGuiApplication::platformName() != QStringLiteral("offscreen") &&
+                     QGuiApplication::platformName() != QStringLiteral("minimal");
   servicos.aoEncerrar = [&dialogs] { dialogs.Shutdown(); };
   // Each worker joins here as it is built: servicos.fabricas returns, for the
   // data module, the factories of TEnviaNFCE, TEnviaOMIE, TSyncOmie,

@@ -7,10 +7,12 @@
 #include <thread>
 #include <string_view>
 
+#include "platform/desktop/installation_claim.h"
 #include "shared/rest/mensagens_janela.h"
 #include "transmitter/app/demo_folder.h"
 #include "transmitter/core/ativacao_dashboard.h"
 #include "transmitter/core/dm_zozerirorad.h"
+#include "platform/desktop/installation_claim.h"
 #include "platform/core/runtime_folder.h"
 #include "platform/desktop/termination_signals.h"
 #include "transmitter/ui/excecao_aplicacao.h"
@@ -59,13 +61,20 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   if (InstanciaAberta(*servicos.instancia)) return 0;
   // The per-user claim does not see another OS user's instance; with a shared
   // run-time folder both would work one queue and write the same counters.
-  std::optional<platform::LockFileInstance> instalacao;
+  std::optional<platform::InstallationClaim> instalacao;
   if (platform::PastaExecucaoCompartilhada(linha.pasta)) {
     instalacao.emplace("TFPrincipal", kTituloAplicacao, platform::PastaExecucao(linha.pasta));
     if (!instalacao->Adquirir()) {
-      // Ended as a second instance is: no window, nothing in the shell log.
-      std::fprintf(stderr, "%s\n", kSegundaInstanciaInstalacao);
-      return 0;
+      // A start from the desktop menu has no terminal: a display gets the box too.
+      const bool naoVerificada = !instalacao->Motivo().empty();
+      const std::string texto = naoVerificada ? std::string(kInstanciaNaoVerificada) + instalacao->Motivo()
+                                              : std::string(kSegundaInstanciaInstalacao);
+      std::fprintf(stderr, "%s\n", texto.c_str());
+      if (servicos.temTela) {
+        (void)servicos.dialogs->Alerta(texto.substr(std::string_view("uplinker: ").size()),
+                                 naoVerificada ? platform::kAlertaErro : platform::kAlertaAviso);
+      }
+      return naoVerificada ? kSaidaInstanciaNaoVerificada : 0;
     }
   }
 

@@ -58,12 +58,19 @@ struct ServicosDesktop {
   std::function<FabricasWorkers(TDmZozerirorad& dm)> fabricas;
   // See ServicosPrincipal::aoEncerrar.
   std::function<void()> aoEncerrar;
+  // A screen the user sees (not offscreen): a start refused before the
+  // window opens is also told in a box.
+  bool temTela = false;
 };
 
 // What a start says when another user of the installation runs uplinker.
 inline constexpr char kSegundaInstanciaInstalacao[] =
     "uplinker: o Zozerirorad Varejon já está aberto nesta instalação por outro usuário; "
     "só um transmissor trabalha a fila de cada vez.";
+
+// What a start says, before the reason, when it cannot check whether another
+// user of the installation runs uplinker: it does not run then.
+inline constexpr char kInstanciaNaoVerificada[] = "uplinker: o Zozerirorad Varejon não foi aberto: ";
 
 // True when another uplinker of this user session runs: the claim on the
 // main window's class and caption ("TFPrincipal", "Zozerirorad Varejon") is
@@ -72,12 +79,16 @@ bool InstanciaAberta(platform::SingleInstance& instancia);
 
 // Exit code of a run that could not open its database.
 inline constexpr int kSaidaSemBanco = 2;
+// Exit code of a start that could not check the installation-wide claim.
+inline constexpr int kSaidaInstanciaNaoVerificada = 3;
 
 // Runs the program until its window closes or it ends by itself; returns the
 // exit code (0 also for a second instance, which ends at once and silently,
 // and for a start while another OS user runs it on the same shared run-time
 // folder, which ends the same way with kSegundaInstanciaInstalacao on
-// standard error;
+// standard error and, with a screen, in a box;
+// kSaidaInstanciaNaoVerificada when that claim could not be checked (the
+// reason on standard error and, with a screen, in a box);
 // kSaidaSemBanco when the database did not open).
 // Every service pointer is required.
 int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos);

@@ -37,9 +37,11 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/runtime_folder.h"
 #include "platform/core/text_file.h"
+#include "platform/core/whole_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "platform/desktop/installation_claim.h"
 #include "platform/testing/engine_environment.h"
 #include "platform/testing/fake_server.h"
 #include "platform/testing/other_user.h"
@@ -453,13 +455,15 @@ class UplinkerPastaExecucaoTest : public UplinkerTest {
   }
 };
 
-TEST_F(UplinkerPastaExecucaoTest, AClosedRunTimeFolderShowsNoCountAndTheBannerNamesTheFile) {
+TEST_F(UplinkerPastaExecucaoTest, AClosedCountersFileShowsNoCountAndTheBannerNamesTheFile) {
   platform::testing::TempDir execucao;
   const std::filesystem::path status = execucao / "status_zozerirorad.txt";
   const platform::TDateTime hoje = platform::Now();
   ASSERT_TRUE(platform::CountersFile(status).GravarContador(hoje, platform::kNfceSefazAguardando, 1));
   NomearPastaExecucao(execucao.Path());
-  ::chmod(execucao.Path().c_str(), 0);
+  // The folder stays open (a closed one ends the start: the installation's
+  // claim cannot be checked there); the counters file is closed.
+  ::chmod(status.c_str(), 0);
   QString enviados, aguardando, banner, avisoTile;
   {
     // This thread (the window's) obeys the folder's permissions as a user would.
@@ -481,7 +485,7 @@ TEST_F(UplinkerPastaExecucaoTest, AClosedRunTimeFolderShowsNoCountAndTheBannerNa
       janela.close();
     });
   }
-  ::chmod(execucao.Path().c_str(), 0700);
+  ::chmod(status.c_str(), 0600);
   const QString dash = QString::fromUtf8("\u2014");
   EXPECT_EQ(enviados, dash);
   EXPECT_EQ(aguardando, dash);
@@ -489,6 +493,39 @@ TEST_F(UplinkerPastaExecucaoTest, AClosedRunTimeFolderShowsNoCountAndTheBannerNa
   EXPECT_EQ(banner.count(arquivo), 1) << banner.toStdString();
   EXPECT_TRUE(banner.contains(QString::fromUtf8("sem permissão de acesso"))) << banner.toStdString();
   EXPECT_TRUE(avisoTile.contains(arquivo)) << avisoTile.toStdString();
+}
+
+// What another member planted in the shared run-time folder: a FIFO under the
+// counters file's name and a link under the log's. Neither holds the window nor
+// sends a line elsewhere; the banner names each file and what stands there.
+TEST_F(UplinkerPastaExecucaoTest, APlantedFifoOrLinkStopsOnlyItsWorkAndTheBannerNamesIt) {
+  platform::testing::TempDir execucao;
+  ASSERT_EQ(::chmod(execucao.Path().c_str(), 02770), 0);
+  NomearPastaExecucao(execucao.Path());
+  const std::filesystem::path status = execucao / "status_zozerirorad.txt";
+  const std::filesystem::path log = execucao / "log_zozerirorad.txt";
+  ASSERT_EQ(::mkfifo(status.c_str(), 0660), 0);
+  platform::ReplaceFileAtomically(pasta_ / "privado.txt", "de quem roda\n");
+  std::filesystem::create_symlink(pasta_ / "privado.txt", log);
+  QString enviados, banner;
+  Rodar({"2"}, [&](TFPrincipal& janela) {
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(true);
+    auto* rotulo = janela.findChild<QLabel*>("lblAvisoNfce");
+    EsperarAte([&] {
+      return rotulo->text().contains(QString::fromStdString(log.string())) &&
+             rotulo->text().contains(QString::fromStdString(status.string()));
+    });
+    enviados = janela.findChild<QLabel*>("lblEnviadosSefaz")->text();
+    banner = rotulo->text();
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(false);
+    janela.close();
+  });
+  EXPECT_EQ(enviados, QString::fromUtf8("\u2014"));
+  for (const auto& [arquivo, oQue] : {std::pair{status, "um FIFO"}, std::pair{log, "um link para"}}) {
+    EXPECT_TRUE(banner.contains(QString::fromStdString("\"" + arquivo.string() + "\": no lugar dele há " + oQue)))
+        << banner.toStdString();
+  }
+  EXPECT_EQ(platform::ReadWholeFile(pasta_ / "privado.txt"), "de quem roda\n");
 }
 
 // The run-time folder as the README sets it up, shared by the group: a
@@ -514,7 +551,7 @@ TEST_F(UplinkerPastaExecucaoTest, ASecondUserOfTheInstallationIsRefusedWithTheWo
       platform::testing::IniciarComoUsuario(platform::testing::kUsuarioA, platform::testing::kGrupoCompartilhado, [&] {
         ::close(segura[1]);  // the test's end of the pipe, so its close is seen here
         ::close(pronto[0]);
-        platform::LockFileInstance instancia("TFPrincipal", kTituloAplicacao, execucao);
+        platform::InstallationClaim instancia("TFPrincipal", kTituloAplicacao, execucao);
         const char sinal = instancia.Adquirir() ? 'S' : 'N';
         (void)!::write(pronto[1], &sinal, 1);
         char fim;
@@ -555,6 +592,70 @@ TEST_F(UplinkerPastaExecucaoTest, ASecondUserOfTheInstallationIsRefusedWithTheWo
   EXPECT_EQ(codigo, 0) << erro;
   EXPECT_NE(erro.find(kSegundaInstanciaInstalacao), std::string::npos) << erro;
   EXPECT_FALSE(std::filesystem::exists(execucao / "log_zozerirorad.txt"));
+}
+
+// Started from the desktop menu, nobody reads standard error: with a screen
+// the refusal is a box too; a claim that cannot be checked lets nothing run.
+TEST_F(UplinkerPastaExecucaoTest, WithAScreenTheRefusalIsABoxAndAnUncheckableClaimRunsNothing) {
+  platform::testing::TempDir execucao;
+  ASSERT_EQ(::chmod(execucao.Path().c_str(), 02770), 0);
+  NomearPastaExecucao(execucao.Path());
+  servicos_.temTela = true;
+  {
+    platform::InstallationClaim outro("TFPrincipal", kTituloAplicacao, execucao.Path());
+    ASSERT_TRUE(outro.Adquirir());
+    EXPECT_EQ(Rodar({}), 0);
+  }
+  const std::filesystem::path claim = execucao / platform::NomeArquivoInstancia("TFPrincipal", kTituloAplicacao);
+  std::filesystem::remove(claim);
+  std::filesystem::create_symlink(execucao / "outro", claim);
+  EXPECT_EQ(Rodar({}), kSaidaInstanciaNaoVerificada);
+
+  const auto alertas = dialogs_.Alertas();
+  ASSERT_EQ(alertas.size(), 2u);
+  EXPECT_EQ(alertas[0].tipo, platform::kAlertaAviso);
+  EXPECT_EQ("uplinker: " + alertas[0].mensagem, kSegundaInstanciaInstalacao);
+  EXPECT_EQ(alertas[1].tipo, platform::kAlertaErro);
+  EXPECT_NE(alertas[1].mensagem.find("\"" + claim.string() + "\": no lugar dele há um link"), std::string::npos)
+      << alertas[1].mensagem;
+  EXPECT_FALSE(std::filesystem::exists(execucao / "log_zozerirorad.txt"));
+  EXPECT_FALSE(std::filesystem::exists(execucao / "outro"));
+
+  // A run-time folder this user cannot read: nothing runs, the folder is named.
+  std::filesystem::remove(claim);
+  ::chmod(execucao.Path().c_str(), 0);
+  {
+    const platform::testing::SemPassarPermissoes comoUsuario;
+    EXPECT_EQ(Rodar({}), kSaidaInstanciaNaoVerificada);
+  }
+  ::chmod(execucao.Path().c_str(), 0700);
+  const auto depois = dialogs_.Alertas();
+  ASSERT_EQ(depois.size(), 3u);
+  EXPECT_NE(depois[2].mensagem.find("\"" + execucao.Path().string() + "\""), std::string::npos) << depois[2].mensagem;
+  EXPECT_FALSE(std::filesystem::exists(execucao / "log_zozerirorad.txt"));
+}
+
+// A new shop's database: no company has fiscal settings yet. The banner says
+// so and where to enter them, instead of an empty window saying nothing.
+TEST_F(UplinkerTest, ANewShopWithoutFiscalSettingsIsToldWhereToEnterThem) {
+  dbt::TestDatabase loja(dbt::TestDatabase::Content::kSchema);
+  {
+    platform::db::Connection conexao = loja.Connect();
+    platform::db::Transaction tr(conexao);
+    platform::db::Statement(tr, "INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL, EMPR_CNPJ, EMPR_UF) "
+                                "VALUES (1, 'PADARIA NOVA LTDA', '11222333000181', 'SP')")
+        .Execute();
+    tr.Commit();
+  }
+  EscreverIni(loja.File().string());
+  QString banner;
+  Rodar({}, [&](TFPrincipal& janela) {
+    auto* rotulo = janela.findChild<QLabel*>("lblAvisoNfce");
+    EsperarAte([&] { return !rotulo->text().isEmpty(); });
+    banner = rotulo->text();
+    janela.close();
+  });
+  EXPECT_EQ(banner.toStdString(), kSemConfiguracaoFiscal);
 }
 
 TEST_F(UplinkerTest, WrongDatabasePathShowsTheErrorAndEndsByItself) {

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/core/ini_file.h"
+#include "platform/core/link_free_open.h"
 #include "platform/core/runtime_folder.h"
 #include "platform/core/text_file.h"
 #include "platform/db/connection_settings.h"
@@ -59,6 +60,13 @@ std::optional<std::vector<Empresa>> TDmZozerirorad::CarregarEmpresas() {
     empresas.push_back({valor, shared::TFuncoes::Buscar_Coluna(linha, 2, ";")});
   }
   return empresas;
+}
+
+bool TDmZozerirorad::AlgumaEmpresaComConfiguracaoFiscal() {
+  std::vector<std::string> linhas;
+  std::string erro;
+  if (!funcLocal_.SelectSQL("SELECT FIRST 1 CNFE_EMPR_ID FROM CONF_NFE", linhas, erro, ";")) return true;
+  return !linhas.empty();
 }
 
 std::string TDmZozerirorad::LogoEmpresa(int32_t empresaId) {
@@ -159,8 +167,16 @@ int TDmZozerirorad::LerContador(platform::TDateTime dia, std::string_view chave)
 std::optional<int> TDmZozerirorad::LerContadorTela(platform::TDateTime dia, std::string_view chave) const {
   std::string motivo;
   const std::optional<int> valor = contadores_.LerContadorOuMotivo(dia, chave, &motivo);
-  avisoContadores_ = valor ? std::string() : motivo + " Dê ao grupo da instalação leitura e gravação nesse arquivo "
-                                                      "e na sua pasta (veja o README, vários usuários).";
+  // Something planted under the file's name is the administrator's to remove
+  // (the words say so); anything else is the group's rights.
+  if (valor) {
+    avisoContadores_.clear();
+  } else if (motivo.find(platform::kRemocaoPeloAdministrador) != std::string::npos) {
+    avisoContadores_ = motivo;
+  } else {
+    avisoContadores_ = motivo + " Dê ao grupo da instalação leitura e gravação nesse arquivo e na sua pasta (veja o "
+                                "README, vários usuários).";
+  }
   return valor;
 }
 

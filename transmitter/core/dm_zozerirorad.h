@@ -108,6 +108,10 @@ class TDmZozerirorad {
   std::optional<std::vector<Empresa>> CarregarEmpresas();
   // The company's logo bytes; empty when it has none or cannot be read.
   std::string LogoEmpresa(int32_t empresaId);
+  // False when no company has its fiscal settings (CONF_NFE) yet: a new
+  // shop's database, with nothing to transmit until they are entered. True
+  // also when the query failed (nothing is claimed then).
+  bool AlgumaEmpresaComConfiguracaoFiscal();
 
   // ---- Activation ------------------------------------------------------------
   // Omie keys set for the company of funcLocal; asked once, kept for the

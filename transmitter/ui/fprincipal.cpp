@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QThread>
 #include <QVBoxLayout>
+#include <sstream>
 
 #include "platform/core/date_time.h"
+#include "platform/core/link_free_open.h"
 #include "platform/ui/qt_dialogs.h"
 #include "transmitter/ui/excecao_aplicacao.h"
 #include "transmitter/ui/fconfiguracao.h"
@@ -271,6 +273,8 @@ void TFPrincipal::FormCreate() {
   const int empresas = CarregarEmpresas(dm_.EmpresaPreSelecionada());
   panelEmpresas->setVisible(empresas > 1);
   AplicarEmpresa();
+  semConfiguracaoFiscal_ = !dm_.AlgumaEmpresaComConfiguracaoFiscal();
+  MostrarAvisoNfce();
 }
 
 int TFPrincipal::CarregarEmpresas(int id) {
@@ -444,6 +448,13 @@ std::string TFPrincipal::AvisoBanner() const {
   }
   const std::string& contadores = dm_.AvisoContadores();
   if (!contadores.empty()) aviso += (aviso.empty() ? "" : "\n") + contadores;
+  if (semConfiguracaoFiscal_) aviso += (aviso.empty() ? "" : "\n") + std::string(kSemConfiguracaoFiscal);
+  // A file of the run-time folder refused because something else stands
+  // under its name: the work that needed it stopped, and the banner says so.
+  std::istringstream recusas(platform::Recusas());
+  for (std::string recusa; std::getline(recusas, recusa);) {
+    if (aviso.find(recusa) == std::string::npos) aviso += (aviso.empty() ? "" : "\n") + recusa;
+  }
   return aviso;
 }
 

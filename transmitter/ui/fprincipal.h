@@ -44,6 +44,11 @@ struct ServicosPrincipal {
   std::function<void()> aoEncerrar;
 };
 
+// The banner's words on a database where no company has fiscal settings yet.
+inline constexpr char kSemConfiguracaoFiscal[] =
+    "Nenhuma empresa tem as configurações fiscais (NF-e e NFC-e) ainda, e sem elas não há notas a transmitir: "
+    "cadastre-as no frontdesk, em Configurações do Sistema (dados fiscais e certificado), e abra o uplinker de novo.";
+
 class TFPrincipal : public QWidget, public PainelServicos {
  public:
   // FormCreate: logs "#iniciando#", then either the connection error (alert,
@@ -119,7 +124,8 @@ class TFPrincipal : public QWidget, public PainelServicos {
   // What holds the NFC-e worker back (empty: nothing, or no worker).
   std::string AvisoNfce() const;
   // What the banner says: the NFC-e worker's word, an Omie deposit whose record
-  // was not kept and an unreadable counters file.
+  // was not kept, an unreadable counters file and the run-time files refused
+  // for what stands under their names.
   std::string AvisoBanner() const;
   // What holds the Omie sales sender back (empty: nothing, or no sender).
   std::string AvisoOmie() const;
@@ -140,6 +146,8 @@ class TFPrincipal : public QWidget, public PainelServicos {
   std::unique_ptr<OrquestradorServicos> orquestrador_;
   QPointer<QWidget> formFilho_;
   bool naBandeja_ = false;
+  // No company has fiscal settings yet: the banner says so and where to enter them.
+  bool semConfiguracaoFiscal_ = false;
   bool mostrada_ = false;
   bool fechando_ = false;
   bool encerrando_ = false;

@@ -43,16 +43,30 @@ std::string DifferenceFileRefusal(const fs::path& database) {
     return {};
   }
   if (groups.differenceFile == groups.database) return {};
-  const std::string folder = platform::db::PalavraDoShell(fs::absolute(database).parent_path().string());
-  const std::string group = platform::db::PalavraDoShell(platform::db::GroupName(groups.database));
+  const fs::path& resolved = groups.resolvedDatabase;
+  const std::string folder = platform::db::PalavraDoShell(resolved.parent_path().string());
+  const std::string file = platform::db::PalavraDoShell(resolved.string());
+  std::string fix;
+  if (groups.folderShared) {
+    // The folder is set up for the group: the database file is what left it.
+    const std::string group = platform::db::PalavraDoShell(platform::db::GroupName(groups.folder));
+    fix = "Como administrador, dê ao arquivo do banco o grupo da sua pasta, com leitura e gravação para o grupo, e "
+          "rode a atualização de novo: chgrp " +
+          group + " " + file + " && chmod g+rw " + file;
+  } else {
+    const std::string group = platform::db::PalavraDoShell(platform::db::GroupName(groups.database));
+    fix = "Como administrador, ponha a pasta do banco no grupo do banco, em set-group-ID, e rode a atualização de "
+          "novo: chgrp " +
+          group + " " + folder + " && chmod 2770 " + folder;
+  }
   return "A cópia de segurança não foi feita e nada foi alterado: durante a cópia o Firebird grava as alterações "
          "no arquivo " +
-         platform::db::DifferenceFile(database).string() + ", que este usuário criaria com o grupo " +
-         platform::db::GroupName(groups.differenceFile) + ", e não com o grupo " + group +
+         platform::db::DifferenceFile(resolved).string() + ", que este usuário criaria com o grupo " +
+         platform::db::GroupName(groups.differenceFile) + ", e não com o grupo " +
+         platform::db::GroupName(groups.database) +
          " do banco de dados. Os programas dos outros usuários desse grupo não poderiam abri-lo e parariam de "
-         "gravar no banco (ou cairiam) até o fim da cópia. Como administrador, ponha a pasta do banco no grupo do "
-         "banco, em set-group-ID, e rode a atualização de novo: chgrp " +
-         group + " " + folder + " && chmod 2770 " + folder;
+         "gravar no banco (ou cairiam) até o fim da cópia. " +
+         fix;
 }
 
 std::string SpaceRefusal(const fs::path& database, const fs::path& folder) {

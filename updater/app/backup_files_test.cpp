@@ -294,19 +294,22 @@ class BackupAcrossUsers : public ::testing::Test {
 
 // The writer keeps committing every round whatever the case; the copy is
 // taken when the database folder gives the difference file the database's
-// group, and refused, with the command that fixes the folder, when it would
-// give another.
+// group, and refused, with the command that fixes the folder or the file,
+// when it would give another. A database named through a link is judged by
+// the folder the link leads to, where the engine makes the difference file.
 TEST_F(BackupAcrossUsers, TheWriterKeepsCommittingAndTheCopyIsTakenOnlyWhenTheGroupServesBoth) {
   const struct {
     const char* name;
     mode_t folderMode;
     gid_t folderGroup;
     bool copied;
+    mode_t linkedFolderMode;  // the database is a link into a folder of this mode; 0: no link
   } cases[] = {
-      {"folder set-group-ID to the database's group", 02770, kGroup, true},
-      {"folder of the group, not set-group-ID", 0770, kGroup, false},
+      {"folder set-group-ID to the database's group", 02770, kGroup, true, 0},
+      {"folder of the group, not set-group-ID", 0770, kGroup, false, 0},
       // Open to pass through, so that the writer reaches the file.
-      {"folder set-group-ID to another group", 02775, kUserA, false},
+      {"folder set-group-ID to another group", 02775, kUserA, false, 0},
+      {"a link from a set-group-ID folder into one that is not", 02770, kGroup, false, 0770},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -314,6 +317,15 @@ TEST_F(BackupAcrossUsers, TheWriterKeepsCommittingAndTheCopyIsTakenOnlyWhenTheGr
     const fs::path folder = dir_ / ("dados" + std::to_string(++n));
     const fs::path database = folder / "varejon.gdb";
     fs::create_directories(folder);
+    // Where the file really is: its folder gets the difference file.
+    fs::path realFolder = folder;
+    if (c.linkedFolderMode != 0) {
+      realFolder = dir_ / ("real" + std::to_string(n));
+      fs::create_directories(realFolder);
+      ASSERT_EQ(::chown(realFolder.c_str(), 0, kGroup), 0);
+      ASSERT_EQ(::chmod(realFolder.c_str(), c.linkedFolderMode), 0);
+      fs::create_symlink(fs::path("..") / realFolder.filename() / "varejon.gdb", database);
+    }
     updater::testing::CreateDatabaseWithIsql(database, 3, "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY);");
     ASSERT_EQ(::chown(database.c_str(), 0, kGroup), 0);
     ASSERT_EQ(::chmod(database.c_str(), 0660), 0);
@@ -359,6 +371,7 @@ TEST_F(BackupAcrossUsers, TheWriterKeepsCommittingAndTheCopyIsTakenOnlyWhenTheGr
         << ": " << ReadText(writerOutput);
 
     EXPECT_FALSE(fs::exists(database.string() + ".delta"));
+    EXPECT_FALSE(fs::exists(realFolder / "varejon.gdb.delta"));
     EXPECT_FALSE(HeldInBackupMode(database));
     {
       // Every committed round is in the database, none lost.
@@ -382,13 +395,21 @@ TEST_F(BackupAcrossUsers, TheWriterKeepsCommittingAndTheCopyIsTakenOnlyWhenTheGr
       EXPECT_GT(platform::db::testing::Conta(opened, "SELECT COUNT(*) FROM T"), 0);
     } else {
       EXPECT_TRUE(copied.starts_with("erro: A cópia de segurança não foi feita e nada foi alterado")) << copied;
-      EXPECT_NE(copied.find("com o grupo " + std::to_string(c.folderMode & S_ISGID ? c.folderGroup : kUserA) +
+      const bool sharedFolder = (c.linkedFolderMode != 0 ? c.linkedFolderMode : c.folderMode) & S_ISGID;
+      EXPECT_NE(copied.find("com o grupo " + std::to_string(sharedFolder ? c.folderGroup : kUserA) +
                             ", e não com o grupo 61000 do banco de dados"),
                 std::string::npos)
           << copied;
-      EXPECT_NE(copied.find("chgrp 61000 " + folder.string() + " && chmod 2770 " + folder.string()), std::string::npos)
-          << copied;
+      // The folder set up for a group keeps it: then the file is given the folder's group.
+      const fs::path file = realFolder / "varejon.gdb";
+      const std::string fix = sharedFolder ? "chgrp " + std::to_string(c.folderGroup) + " " + file.string() +
+                                                 " && chmod g+rw " + file.string()
+                                           : "chgrp 61000 " + realFolder.string() + " && chmod 2770 " +
+                                                 realFolder.string();
+      EXPECT_NE(copied.find(fix), std::string::npos) << copied;
+      EXPECT_NE(copied.find("no arquivo " + file.string() + ".delta"), std::string::npos) << copied;
       EXPECT_FALSE(fs::exists(folder / "backup"));
+      EXPECT_FALSE(fs::exists(realFolder / "backup"));
     }
   }
 }

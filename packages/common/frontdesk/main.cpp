@@ -45,6 +45,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/connection_failure.h"
 #include "platform/db/engine_root.h"
+#include "platform/desktop/session_folder.h"
 #include "platform/desktop/termination_signals.h"
 #include "platform/ui/display.h"
 #include "platform/ui/qt_dialogs.h"
@@ -223,6 +224,7 @@ int main(int argc, char** argv) {
   // Before anything reaches the database or starts a thread: the engine mode
   // that lets uplinker and the other programs open the database with us.
   (void)platform::db::UsarRaizDoMotor(platform::ExecutavelAtual().parent_path());
+  platform::PrepararPastaDeSessao("frontdesk");
   try {
     return Run(argc, argv);
   } catch (const std::exception& e) {

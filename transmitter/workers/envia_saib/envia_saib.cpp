@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/core/runtime_folder.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/counters_file.h"
 #include "platform/core/ini_file.h"
@@ -255,7 +256,7 @@ void TEnviaSAIB::RepararChave(const Pedido& pedido) {
   // A copy under the key's name is kept in "Notas" in the run-time folder.
   try {
     const std::filesystem::path pasta = PastaExecucao() / "Notas";
-    std::filesystem::create_directories(pasta);
+    platform::GarantirPastas(pasta);
     shared::WriteFileReplacing(pasta / reparo->arquivo, reparo->xml);
   } catch (const std::exception& e) {
     GravarLog(pedidoTexto + e.what());

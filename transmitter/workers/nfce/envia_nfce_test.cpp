@@ -27,6 +27,7 @@
 #include "platform/core/counters_file.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/link_free_open.h"
 #include "platform/core/win1252.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
@@ -838,7 +839,8 @@ TEST(TruncarTest, TruncatesToTheDecimalsAndRoundsToWholeNumbers) {
 
 class GravacaoNfceTest : public NfceTest {
  protected:
-  // The file replaced by a device that refuses every write as a full disk does.
+  // The file replaced by a link to a device that refuses every write as a full
+  // disk does: refused at the door, never written through.
   static void Cheio(const fs::path& arquivo) {
     fs::remove(arquivo);
     fs::create_symlink("/dev/full", arquivo);
@@ -895,7 +897,14 @@ TEST_F(GravacaoNfceTest, EveryAuthorisedNoteReachesItsRowWhenTheCountersOrTheLog
       EXPECT_EQ(l.protocolo, emitido) << n;
     }
     EXPECT_GE(autorizadas, 2);
-    EXPECT_GT(worker_->ContadorExcecoes(), excecoes);
+    if (c.arquivo == log) {
+      // The link is refused, never written through: the log's lines are
+      // dropped and the refusal is told, naming the file.
+      EXPECT_NE(platform::Recusas().find("\"" + log.string() + "\": no lugar dele há um link para \"/dev/full\""),
+                std::string::npos);
+    } else {
+      EXPECT_GT(worker_->ContadorExcecoes(), excecoes);
+    }
 
     // Files back: the notes that never went out go now.
     worker_->EnviarNotas();

@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# The installed system run by a shop user who did not install it, every file
+# call traced. The installation is made in a fresh prefix and set up as the
+# README's section "A shop's own database" says, its administrator block run
+# as written (the group and the user are made-up ids, which need no
+# accounts); bin/ stays root's and not writable by the group. Then a member of
+# the group (a made-up uid, the group supplementary, umask 022, a home of its
+# own) runs under `strace -ff -y -e trace=%file,fchdir`: the README's user
+# block (dbupgrader to its success and the start of frontdesk), dbupgrader on a
+# structure whose update fails, frontdesk's till opened and closed through its
+# windows, uplinker's account, and uplinker's window on the demo installation
+# set up the same way, against the homologation simulator on 127.0.0.1 (an
+# ephemeral port): an NFC-e authorised, one cancelled and one refused. Every
+# write outside the run-time folder,
+# the database folder (and its backup/), the engine's lock folder, the
+# member's home and the temporary folders fails the test, naming the program
+# and the file (demo/rastro_escritas.py). Root runs the user block first, as
+# the one user of a single-user installation. Needs root; skipped otherwise.
+# Usage: instalado_rastreado_test.sh SOURCE_DIR BUILD_DIR
+set -uo pipefail
+fonte=$1
+build=$2
+if [ "$(id -u)" != 0 ]; then
+  echo "SKIPPED: a instalação rastreada precisa de root (outro usuário com setpriv)"
+  exit 77
+fi
+for ferramenta in strace setpriv isql-fb python3; do
+  command -v "$ferramenta" >/dev/null || { echo "FALHOU: $ferramenta ausente (scripts/install-deps.sh)"; exit 1; }
+done
+inicio=$SECONDS
+raiz=$(mktemp -d /tmp/varejon-rastreado.XXXXXX)
+simulador=
+encerrar() {
+  [ -n "$simulador" ] && kill "$simulador" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$raiz"
+}
+trap encerrar EXIT
+chmod 755 "$raiz"
+falhou=0
+falha() { echo "FALHOU: $*"; falhou=1; }
+
+# ---- The README's administrator block, as written ---------------------------------
+PREFIXO=$raiz/instalacao
+DADOS=$raiz/loja/dados
+GRUPO=46701
+MEMBRO=46711
+bin=$PREFIXO/bin
+banco=$DADOS/varejon.gdb
+# The made-up group has no name: the scripts that ask the system whether it
+# exists are told it does.
+getent() { if [ "$1 $2" = "group $GRUPO" ]; then echo "varejon:x:$GRUPO:"; else command getent "$@"; fi; }
+export GRUPO
+export -f getent
+bloco() {  # bloco NOME: the shell block the README marks "<!-- loja: NOME -->"
+  awk -v marca="<!-- loja: $1 -->" '$0 == marca {achou = 1; next}
+    achou && /^```sh/ {dentro = 1; next} dentro && /^```/ {exit} dentro {print}' "$fonte/README.md"
+}
+bloco administrador > "$raiz/administrador.sh"
+bloco usuario > "$raiz/usuario.sh"
+head -1 "$raiz/administrador.sh" | grep -q '^PREFIXO=' || falha "o bloco do administrador no README não começa nomeando PREFIXO"
+[ -s "$raiz/usuario.sh" ] || falha "o README não tem o bloco do usuário"
+# The source tree as the block expects it: build/, scripts/ and db/ here.
+mkdir "$raiz/fonte"
+ln -s "$build" "$raiz/fonte/build"
+ln -s "$fonte/scripts" "$raiz/fonte/scripts"
+ln -s "$fonte/db" "$raiz/fonte/db"
+(
+  cd "$raiz/fonte" || exit 1
+  export PREFIXO DADOS GRUPO
+  # The made-up group has no name: adding it and its users is the system's
+  # business, and the scripts ask the system whether it exists.
+  groupadd() { :; }
+  usermod() { :; }
+  set -e
+  # shellcheck disable=SC1091
+  . <(tail -n +2 "$raiz/administrador.sh")
+) > "$raiz/administrador.out" 2>&1 || { cat "$raiz/administrador.out"; echo "FALHOU: o bloco do administrador do README"; exit 1; }
+[ -f "$banco" ] || { cat "$raiz/administrador.out"; echo "FALHOU: o bloco do administrador não fez $banco"; exit 1; }
+for pasta in "$PREFIXO/execucao" "$bin/firebird/travas" "$DADOS"; do
+  [ "$(stat -c '%a %g' "$pasta")" = "2770 $GRUPO" ] || falha "$pasta é $(stat -c '%a %g' "$pasta"), não 2770 $GRUPO"
+done
+# bin/ and what the installer put there: root's, not writable by the group.
+abertos=$(find "$bin" "$PREFIXO/dbupdate" -path "$bin/firebird/travas" -prune -o ! -type l \
+           \( -perm -g+w -o -perm -o+w -o ! -user root \) -print)
+[ -z "$abertos" ] || falha "a instalação deixou graváveis por outros: $abertos"
+grep -q "Próximos passos" "$raiz/administrador.out" || falha "nova-loja.sh não disse os próximos passos"
+
+# ---- The member's runs, traced ----------------------------------------------------------
+casa=$raiz/casa
+mkdir -p "$casa/run" "$raiz/rastros"
+chown -R "$MEMBRO:$MEMBRO" "$casa" "$raiz/rastros"
+chmod 700 "$casa" "$casa/run"
+rastreado() {  # rastreado QUEM NOME COMANDO...: runs as QUEM (membro or root) under strace, from /
+  local quem=$1 nome=$2
+  shift 2
+  local casa_de=$casa
+  [ "$quem" = membro ] || casa_de=$raiz/casa-root
+  local ambiente=(env -i PATH=/usr/bin:/bin HOME="$casa_de" XDG_RUNTIME_DIR="$casa_de/run" QT_QPA_PLATFORM=offscreen
+                  ASAN_OPTIONS=detect_leaks=0 LANG=C.UTF-8)
+  local rastro=(strace -ff -y -e trace=%file,fchdir -o "$raiz/rastros/$nome")
+  if [ "$quem" = membro ]; then
+    (cd / && setpriv --reuid="$MEMBRO" --regid="$MEMBRO" --groups="$GRUPO" --inh-caps=-all \
+       "${ambiente[@]}" bash -c 'umask 022; exec "$@"' _ "${rastro[@]}" "$@")
+  else
+    (cd / && "${ambiente[@]}" bash -c 'umask 022; exec "$@"' _ "${rastro[@]}" "$@")
+  fi
+}
+julga() {  # julga NOME [INSTALACAO DADOS]: the trace's writes outside the allowed places
+  local instalacao=${2:-$PREFIXO} dados=${3:-$DADOS}
+  python3 "$fonte/demo/rastro_escritas.py" "$1" "$raiz/rastros/$1" "$raiz" \
+    "$instalacao/execucao" "$dados" "$instalacao/bin/firebird/travas" "$casa" "$raiz/casa-root" "$raiz/rastros" ||
+    falhou=1
+}
+mkdir -p -m 700 "$raiz/casa-root" "$raiz/casa-root/run"
+
+# dbupgrader's hand-over: a stand-in frontdesk, root's like the rest of bin/.
+mv "$bin/frontdesk" "$bin/frontdesk.real"
+printf '#!/bin/sh\ntouch "%s/frontdesk.iniciado.$(id -u)"\n' "$raiz/rastros" > "$bin/frontdesk"
+chmod 755 "$bin/frontdesk"
+pede_atualizacao() { sed -i 's/\r$//; /^Atualizar=/d; s/$/\r/' "$bin/varejon.ini"; printf 'Atualizar=1\r\n' >> "$bin/varejon.ini"; }
+usuario() {  # usuario QUEM NOME: the README's user block
+  pede_atualizacao
+  rastreado "$1" "$2" env PREFIXO="$PREFIXO" bash "$raiz/usuario.sh" > "$raiz/$2.out" 2>&1
+  local codigo=$?
+  if [ $codigo != 0 ]; then
+    falha "$2: o bloco do usuário terminou com $codigo: $(tail -5 "$raiz/$2.out")"
+  fi
+  tail -3 "$PREFIXO/execucao/dbupgrader.log" 2>/dev/null | grep -aq '#SUCESSO#' ||
+    falha "$2: dbupgrader.log não termina em #SUCESSO#"
+}
+# Root first, the one user of a single-user installation (it may write its
+# own bin/: not judged), then the member.
+usuario root dbupgrader_root
+[ -f "$raiz/rastros/frontdesk.iniciado.0" ] ||
+  falha "dbupgrader de root não iniciou o frontdesk"
+usuario membro dbupgrader_membro
+julga dbupgrader_membro
+[ -f "$raiz/rastros/frontdesk.iniciado.$MEMBRO" ] ||
+  falha "dbupgrader do membro não iniciou o frontdesk"
+
+# A structure whose update fails: a column the shop widened, holding a value
+# the update's narrower column cannot take, so the update refuses it.
+# isql-fb in the installed programs' engine mode and lock folder.
+export FIREBIRD=$bin/firebird FIREBIRD_LOCK=$bin/firebird/travas
+razao=$(printf 'SET HEADING OFF;\nSELECT EMPR_RAZAO_SOCIAL FROM EMPRESA WHERE EMPR_ID = 1;\n' |
+        isql-fb -q -user SYSDBA "$banco" | sed -e 's/ *$//' -e '/^$/d')
+longa=$(printf 'RAZAO SOCIAL LONGA DEMAIS %.0s' $(seq 1 8))
+isql-fb -q -bail -user SYSDBA "$banco" > "$raiz/recusa.sql.out" 2>&1 <<SQL || falha "a coluna larga não foi feita: $(cat "$raiz/recusa.sql.out")"
+ALTER TABLE EMPRESA ALTER EMPR_RAZAO_SOCIAL TYPE VARCHAR(250);
+COMMIT;
+UPDATE EMPRESA SET EMPR_RAZAO_SOCIAL = '$longa' WHERE EMPR_ID = 1;
+COMMIT;
+SQL
+pede_atualizacao
+rastreado membro dbupgrader_falha "$bin/dbupgrader" > "$raiz/dbupgrader_falha.out" 2>&1 &&
+  falha "dbupgrader_falha: a atualização recusada terminou com sucesso"
+tail -5 "$PREFIXO/execucao/dbupgrader.log" | grep -aq '#SUCESSO#' &&
+  falha "dbupgrader_falha: o registro diz #SUCESSO#"
+julga dbupgrader_falha
+isql-fb -q -bail -user SYSDBA "$banco" > /dev/null 2>&1 <<SQL || falha "a razão social não voltou"
+UPDATE EMPRESA SET EMPR_RAZAO_SOCIAL = '$razao' WHERE EMPR_ID = 1;
+COMMIT;
+SQL
+mv -f "$bin/frontdesk.real" "$bin/frontdesk"
+
+# frontdesk: the till opened and closed through its windows.
+# A copy the member can read wherever the source tree is.
+install -m 644 "$fonte/demo/caixa_abre_fecha.roteiro" "$raiz/caixa.roteiro"
+rastreado membro frontdesk "$bin/frontdesk" --roteiro "$raiz/caixa.roteiro" > "$raiz/frontdesk.out" 2>&1 ||
+  { grep -v "^passo" "$raiz/frontdesk.out" | tail -8; falha "frontdesk --roteiro do membro: o caixa não abriu e fechou"; }
+julga frontdesk
+
+# uplinker: its account of the shop's database.
+rastreado membro uplinker "$bin/uplinker" --resumo > "$raiz/uplinker.out" 2>&1 ||
+  { tail -5 "$raiz/uplinker.out"; falha "uplinker --resumo do membro"; }
+julga uplinker
+
+# ---- uplinker's NFC-e road, on the demo installation set up for several users ----------
+# The demo's database holds notes to authorise (121), to cancel (124) and one
+# the simulator refuses (126), with its certificates and the simulator's
+# addresses; the README's several-users lines are applied to it, and the
+# switches file made before the run-time folder existed is moved there.
+demo=$raiz/demo
+VAREJON_GRUPO=$GRUPO bash "$fonte/scripts/demo-install.sh" "$build" "$demo" \
+  > "$raiz/demo-install.out" 2>&1 || { tail -20 "$raiz/demo-install.out"; falha "demo-install.sh"; }
+dbin=$demo/bin
+(
+  set -e
+  chgrp -R "$GRUPO" "$dbin/firebird/travas" && chmod 2770 "$dbin/firebird/travas"
+  mkdir -p "$demo/execucao" && chgrp "$GRUPO" "$demo/execucao" && chmod 2770 "$demo/execucao"
+  chgrp -R "$GRUPO" "$demo/dados" && chmod 2770 "$demo/dados" && chmod 660 "$demo/dados/varejon.gdb"
+  chgrp -R "$GRUPO" "$dbin/Certificados" && chmod -R g+rX "$dbin/Certificados"
+  mv "$dbin/servicos_zozerirorad.ini" "$demo/execucao/"
+  chgrp "$GRUPO" "$demo/execucao/servicos_zozerirorad.ini" && chmod 660 "$demo/execucao/servicos_zozerirorad.ini"
+) || falha "a instalação de demonstração não foi aberta ao grupo"
+motivo="Rejeição: Informado NCM inexistente"
+"$build/demo/simulador_sefaz" --servicos "$dbin/FiscalNFeServicos.ini" --pronto "$raiz/pronto" \
+  --rejeitar "126:778:$motivo" > "$raiz/simulador.log" 2>&1 &
+simulador=$!
+for _ in $(seq 1 600); do [ -s "$raiz/pronto" ] && break; sleep 0.1; done
+[ -s "$raiz/pronto" ] || falha "o simulador não ficou pronto: $(cat "$raiz/simulador.log")"
+sqld() {
+  printf 'SET HEADING OFF;\n%s;\n' "$1" | FIREBIRD=$dbin/firebird FIREBIRD_LOCK=$dbin/firebird/travas \
+    isql-fb -q -user SYSDBA "$demo/dados/varejon.gdb" 2>&1 | sed -e 's/^ *//' -e 's/ *$//' -e '/^$/d'
+}
+situacao() { sqld "SELECT NTFI_SITUACAO_NFE FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_NUMERO_NOTA = $1"; }
+logn=$demo/execucao/log_nfce_zozerirorad.txt
+rastreado membro uplinker_nfce "$dbin/uplinker" > "$raiz/uplinker_nfce.out" 2>&1 &
+janela=$!
+for _ in $(seq 1 1200); do
+  [ "$(situacao 121)" = 3 ] && [ "$(situacao 124)" = 4 ] && grep -aq "Informado NCM inexistente" "$logn" 2>/dev/null && break
+  kill -0 "$janela" 2>/dev/null || break
+  sleep 0.5
+done
+[ "$(situacao 121)" = 3 ] || falha "uplinker do membro: a NFC-e 121 não foi autorizada"
+[ "$(situacao 124)" = 4 ] || falha "uplinker do membro: a NFC-e 124 não foi cancelada"
+grep -aq "Informado NCM inexistente" "$logn" 2>/dev/null || falha "uplinker do membro: a recusa da NFC-e 126 não está no registro"
+# Ended as the desktop ends it, by its process id (the member's only uplinker);
+# one stopped on a message nobody can answer offscreen is ended for good.
+pid=$(pgrep -u "$MEMBRO" -x uplinker)
+if [ -n "$pid" ]; then
+  kill -TERM "$pid"
+  for _ in $(seq 1 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; falha "uplinker do membro não terminou com SIGTERM"; }
+fi
+wait "$janela" || falha "uplinker do membro terminou com $?: $(tail -5 "$raiz/uplinker_nfce.out")"
+kill -TERM "$simulador"
+wait "$simulador"
+simulador=
+julga uplinker_nfce "$demo" "$demo/dados"
+
+echo "instalação rastreada: $((SECONDS - inicio)) s"
+exit $falhou
