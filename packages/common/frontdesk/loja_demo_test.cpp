@@ -361,6 +361,46 @@ TEST_F(LojaDemo, ANewUserGivenThePartsRightInThePermissionTreeEntersAPartInAServ
   EXPECT_EQ(descricao, "CABO DE FORCA DA BALANCA");
 }
 
+// The demo's ADMIN holds no price-band right: a part sold below its table
+// price asks for the supervisor, who types login, Tab, password and Enter
+// in the "Autorização" dialog. Enter confirms; the part is stored at its
+// price.
+TEST_F(LojaDemo, TheSupervisorConfirmsWithEnterAndThePartBelowItsPriceIsStored) {
+  const size_t antes = dialogs_.Alertas().size();
+  // Every question is answered Yes: another user's login, the stock reservation.
+  dialogs_.Responde = [](const platform::AlertaPedido& pedido) { return pedido.confirmar ? 6 : 1; };
+  bool confirmado = false;
+  NoFormulario("Nova Ordem de Serviço", [&](QWidget* form) {
+    Digita(Filho<QLineEdit>(form, "edtClie_ID"), "2");
+    Digita(Filho<QLineEdit>(form, "edtCod_Pecas"), "12");
+    Digita(Filho<QLineEdit>(form, "edtQtd_Pecas"), "1");
+    Digita(Filho<QLineEdit>(form, "edtValor_Pecas"), "32");
+    NaJanela(form, "fpermissao_OS", [&](QWidget* dialogo) {
+      ASSERT_NE(dialogo, nullptr) << Caixas(antes);
+      auto tecla = [&](int key, const QString& texto = {}) { Tecla(dialogo->focusWidget(), key, texto); };
+      for (QChar c : QString("supervisor")) tecla(c.toUpper().unicode(), QString(c));
+      tecla(Qt::Key_Tab);
+      for (QChar c : QString("supervisor")) tecla(c.toUpper().unicode(), QString(c));
+      tecla(Qt::Key_Return);
+      confirmado = !dialogo->isVisible();
+      if (dialogo->isVisible()) static_cast<QDialog*>(dialogo)->reject();
+    });
+    Filho<QPushButton>(form, "btnIncluirPecas")->click();
+    EXPECT_TRUE(confirmado) << Caixas(antes);
+    EXPECT_EQ(Filho<QTableWidget>(form, "grdTab_Preco_Produto")->rowCount(), 1) << Caixas(antes);
+    Filho<QPushButton>(form, "btnOK")->click();
+  });
+  dialogs_.Responde = nullptr;
+  for (const auto& alerta : dialogs_.Alertas()) {
+    EXPECT_EQ(alerta.mensagem.find("sem previlégios"), std::string::npos) << Caixas(antes);
+  }
+  EXPECT_EQ(Linhas("SELECT P.OSPC_VALOR_VENDA, P.OSPC_VALOR_FINAL FROM OSS_PECAS P JOIN OS_SIMPLIFICADA O"
+                   " ON O.OSSP_ID = P.OSPC_OSSP_ID AND O.OSSP_EMPR_ID = P.OSPC_OSSP_EMPR_ID"
+                   " WHERE O.OSSP_CLIE_ID = 2 AND P.OSPC_TPRC_PROD_ID = 12"),
+            "32|35|\n")
+      << Caixas(antes);
+}
+
 TEST_F(LojaDemo, TheTillOpensWithAFund) {
   const size_t antes = dialogs_.Alertas().size();
   NoFormulario("Abertura de Caixa", [](QWidget* form) {
