@@ -438,6 +438,8 @@ void TfNfe::MostraColunas() {
     return c;
   }();
   packages::ui::ConfiguraColunas(*grdBasico(), *dsGrid(), kColunas);
+  dsGrid()->SetFormato("NTFI_NUMERO_NOTA",
+                       [](const platform::db::Value& v) { return QString::fromStdString(TextoNumeroNota(v)); });
 }
 
 std::optional<size_t> TfNfe::LinhaAtual() const {
