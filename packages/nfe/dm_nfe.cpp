@@ -167,6 +167,12 @@ TdmNfe::TdmNfe(TFuncoes& funcoes)
     if (funcoes_.Conexao() == nullptr) throw std::logic_error("Sem conexão com o banco.");
     return *funcoes_.Conexao();
   });
+  // The main form's note search reads the company's notes under these titles.
+  cdsPesq_Nota.SetFieldDisplays({{"NTFI_NUMERO_NOTA", "Número"},
+                                 {"NTFI_SERIE_NOTA", "Série"},
+                                 {"NTFI_DEST_NOME", "Destinatário"},
+                                 {"NTFI_DTA_CADASTRO", "Data Cadastro", "dd/mm/yyyy"},
+                                 {"SITUACAO_NOTA", "Situação"}});
   cdsNotaFiscal.OnReconcileError = [this](platform::db::DataSet&, const platform::db::ApplyConflict& c) {
     funcoes_.Alerta(c.message, 2);
   };
