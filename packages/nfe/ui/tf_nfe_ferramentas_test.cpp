@@ -160,6 +160,12 @@ TEST_F(TfNfeFerramentasTest, NumberEditTakesDigitsAddsFoundNotesLooksUpAndCloses
   Botao("btnFiltrar")->click();
   EXPECT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 2u);
 
+  // Delete in the chosen-note list takes the selected entry out.
+  auto* lista = form_->findChild<QListWidget*>("lstAgrupadoNota");
+  lista->setCurrentRow(0);
+  QTest::keyClick(lista, Qt::Key_Delete);
+  EXPECT_EQ(Entradas(), std::vector<std::string>{"802 - Cliente B"});
+
   ASSERT_TRUE(form_->isVisible());
   QTest::keyClick(numero, Qt::Key_Escape);
   EXPECT_FALSE(form_->isVisible());
