@@ -57,6 +57,15 @@ namespace {
 
 }  // namespace
 
+std::vector<ColunaGrade> ColunasDeclaradas(const platform::db::DataSet& dataSet) {
+  std::vector<ColunaGrade> colunas;
+  for (const platform::db::FieldDisplay& d : dataSet.FieldDisplays()) {
+    colunas.push_back({d.field, QString::fromUtf8(d.title.data(), static_cast<qsizetype>(d.title.size())), d.format,
+                       d.mask});
+  }
+  return colunas;
+}
+
 platform::ui::DataSetModel::Formatador FormatadorDe(const ColunaGrade& coluna) {
   if (coluna.mascara == kMascaraCnpjCpf) {
     return [](const platform::db::Value& v) {
