@@ -173,8 +173,7 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   for (QLabel* rotulo : {rotuloPerfil, rotuloNomePerfil}) {
     pui::LigaLink(rotulo, [this] {
       Protegido("abrir os perfis", [this] {
-        if (!dm_.Funcoes().BuscaPermissaoUsuario(868)) return;
-        dm_.Funcoes().ExecutaRotina("578", "", "", true, "1000");
+        if (dm_.Funcoes().BuscaPermissaoUsuario(868)) dm_.Funcoes().ExecutaRotina("578", "", "", true, "1000");
         dm_.AbrePerfis();
       });
     });
@@ -251,6 +250,24 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   Rotulado(email, 7, "Cópia para (CC)", new pui::DbEdit("CONF_EMAIL_COPIA"), "edtEmailCopia")->setMaxLength(50);
   abas->addTab(tabEmail_, QString::fromUtf8("&4.Configurações de e-mail"));
   abas->setTabVisible(abas->indexOf(tabEmail_), false);
+  // Addresses, server and account are typed in lower case; each address is
+  // checked on leaving its edit.
+  for (const char* nome : {"edtServidorSmtp", "edtEmailUsuario", "edtEmailSenha", "edtEmailResposta", "edtEmailCopia"}) {
+    auto* edit = tabEmail_->findChild<QLineEdit*>(nome);
+    connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
+      const int cursor = edit->cursorPosition();
+      edit->setText(texto.toLower());
+      edit->setCursorPosition(cursor);
+    });
+  }
+  for (const char* nome : {"edtEmailUsuario", "edtEmailResposta", "edtEmailCopia"}) {
+    auto* edit = tabEmail_->findChild<QLineEdit*>(nome);
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+      if (TdmUsuario::ValidaEmail(edit->text().toStdString())) return;
+      dm_.Funcoes().Alerta("E-mail inválido!", kInformacao);
+      edit->setFocus();
+    });
+  }
 
   SetDataSetCadastro(&dm_.cdsUsuario);
   SetFuncCadastro(&dm_.Funcoes());
@@ -384,6 +401,7 @@ void TfCad_Usuario::pageCadastroChange(int indice) {
       EmpresasDisponiveis();
     } else if (abas->widget(indice) == tabPermissoes_) {
       if (dm_.cdsEmpr_Usuario.RowCount() == 0) {
+        primeiraEntrada_ = true;
         dm_.Funcoes().Alerta(
             "É necessário que seja informado às empresas a que o usuário terá acesso antes de continuar.",
             kInformacao);
@@ -461,6 +479,7 @@ void TfCad_Usuario::btnPesq_PerfilClick() {
   const std::string nome = dm_.EscolhePerfil(codigo.empty() ? -1 : std::stoi(codigo));
   edtCod_Perfil_->setText(nome.empty() ? QString() : QString::fromStdString(codigo));
   edtPerfil_->setText(QString::fromStdString(nome));
+  edtCod_Perfil_->setModified(!nome.empty());
   edtCod_Perfil_->setFocus();
 }
 
@@ -683,7 +702,7 @@ void TfCad_Usuario::btnOKClick() {
     EdicaoUsuario edicao;
     edicao.senha = edtSenha_->text().toStdString();
     if (!dm_.Salvar(edicao)) {
-      if (dm_.cdsEmpr_Usuario.RowCount() == 0) pageCadastro()->setCurrentWidget(tabEmpresas_);
+      MostraRecusa();
       return;
     }
     arvore_->SetAlterado(false);
@@ -707,6 +726,42 @@ void TfCad_Usuario::btnOKClick() {
     indiceAnterior_ = 0;
     pageCadastro()->setCurrentIndex(0);
   });
+}
+
+void TfCad_Usuario::MostraRecusa() {
+  switch (dm_.UltimaRecusa()) {
+    case TdmUsuario::Recusa::kObrigatorios:
+      MarcaFaltantes();
+      break;
+    case TdmUsuario::Recusa::kEmpresa:
+      indiceAnterior_ = pageCadastro()->indexOf(tabEmpresas_);
+      pageCadastro()->setCurrentWidget(tabEmpresas_);
+      break;
+    case TdmUsuario::Recusa::kLogin:
+      indiceAnterior_ = 0;
+      pageCadastro()->setCurrentIndex(0);
+      edtLogin_->setFocus();
+      break;
+    case TdmUsuario::Recusa::kEmail:
+      // The e-mail page is kept hidden; a stored address it refuses can
+      // only be mended there, so it shows.
+      if (QWidget* edit = CampoEmail(dm_.CampoRecusado())) {
+        pageCadastro()->setTabVisible(pageCadastro()->indexOf(tabEmail_), true);
+        indiceAnterior_ = pageCadastro()->indexOf(tabEmail_);
+        pageCadastro()->setCurrentWidget(tabEmail_);
+        edit->setFocus();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+QWidget* TfCad_Usuario::CampoEmail(const std::string& campo) const {
+  for (pui::DataAwareControl* controle : pui::ControlesDoFormulario(tabEmail_)) {
+    if (controle->DataField() == campo) return dynamic_cast<QWidget*>(controle);
+  }
+  return nullptr;
 }
 
 // ---- Keys and link labels ----------------------------------------------------------------

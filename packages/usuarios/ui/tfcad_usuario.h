@@ -126,6 +126,9 @@ class TfCad_Usuario : public packages::ui::TfCadastro {
   bool ValidaDados() const;
   // Marks the empty required fields and focuses the first.
   void MarcaFaltantes();
+  // Brings forward where a refused save is to be mended.
+  void MostraRecusa();
+  QWidget* CampoEmail(const std::string& campo) const;
   int32_t Inteiro(const QLineEdit* edit) const;
   // The name of authorised company `empresa` ("" when not authorised).
   std::string NomeEmpresaAutorizada(int32_t empresa) const;

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -158,6 +159,11 @@ TEST_F(CadUsuarioTest, NewUserIsSavedWithCompanyAndEncipheredPasswordAndTheFormW
 }
 
 TEST_F(CadUsuarioTest, ExistingUserShowsNoPasswordKeepsTheStoredOneAndRefusesAnotherUsersLogin) {
+  // A stored reply address the save refuses: the hidden e-mail page shows to mend it.
+  host_.Funcoes().SetEmp_ID(1);
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO CONF_USUARIO (CONF_ID, CONF_EMPR_ID, CONF_USER_ID_CONF, CONF_EMAIL_RESPOSTA, "
+                        "CONF_EMAIL_PADRAO) VALUES (1, 1, 2, 'resposta.loja', 0)");
   TdmUsuario dm(host_.Funcoes());
   TfCad_Usuario form(dm);
   form.AbreUsuario(2);
@@ -169,12 +175,22 @@ TEST_F(CadUsuarioTest, ExistingUserShowsNoPasswordKeepsTheStoredOneAndRefusesAno
   EXPECT_EQ(form.edtGrupo()->text().toStdString(), "Geral");
 
   form.edtLogin()->setText("  ADMIN ");
+  form.pageCadastro()->setCurrentWidget(form.tabEmpresas());
   form.btnOK()->click();
   EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "Já consta um usuário para o login informado.");
   EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.pageCadastro()->currentIndex(), 0) << "back where the login is typed";
 
   form.edtLogin()->setText("MARIA");
   form.edtNome()->setText("Maria Souza");
+  form.btnOK()->click();
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "E-mail inválido!");
+  ASSERT_EQ(form.pageCadastro()->currentWidget(), form.tabEmail());
+  EXPECT_TRUE(form.pageCadastro()->isTabVisible(form.pageCadastro()->indexOf(form.tabEmail())));
+  auto* resposta = form.tabEmail()->findChild<QLineEdit*>("edtEmailResposta");
+  ASSERT_NE(resposta, nullptr);
+  EXPECT_EQ(resposta->text().toStdString(), "resposta.loja");
+  resposta->setText("resposta@loja.com.br");
   form.btnOK()->click();
   EXPECT_FALSE(form.isVisible()) << "an existing user closes the form";
   db::Transaction t(host_.Conexao());
@@ -183,6 +199,9 @@ TEST_F(CadUsuarioTest, ExistingUserShowsNoPasswordKeepsTheStoredOneAndRefusesAno
   ASSERT_TRUE(s.Fetch());
   EXPECT_EQ(s.Get(0).AsText(), "Maria Souza");
   EXPECT_EQ(s.Get(1).AsText(), "Y");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CONF_USUARIO WHERE CONF_USER_ID_CONF = 2 AND "
+                  "CONF_EMAIL_RESPOSTA = 'resposta@loja.com.br'"),
+            1);
 }
 
 TEST_F(CadUsuarioTest, CopyingPermissionsOntoAnUnsavedUserSavesThemWithIt) {

@@ -47,6 +47,7 @@ TfUsuario::TfUsuario(QWidget* mainForm) : TfBasico(mainForm) {
   dm_ = std::make_unique<TdmUsuario>(funcoes);
   dm_->OpenClientDataSet();
   SetCdsBasico(&dm_->cdsUsuarios_);
+  frmLocalizar().SetCaption(QString::fromUtf8("Localizar Usuários"));
   cadastro_ = std::make_unique<TfCad_Usuario>(*dm_, this);
   SetFrmCadastro(cadastro_.get());
   delegadoAtivo_ = new DelegadoAtivo(grdBasico());
