@@ -125,8 +125,11 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
     if (auto it = cacheNcm.find(ncm); it != cacheNcm.end()) {
       ncmId = it->second;
     } else {
-      ncmId = PrimeiroValor("SELECT GENE_ID FROM GENERICA WHERE GENE_TGEN_ID=534 AND GENE_EMPR_ID=0 AND GENE_PAR1=:NCM",
-                            {{"NCM", ncm}})
+      // An NCM this pull created lives under the company: it is found there
+      // again, so a later run neither asks Omie nor creates it once more.
+      ncmId = PrimeiroValor("SELECT FIRST 1 GENE_ID FROM GENERICA WHERE GENE_TGEN_ID=534 AND GENE_EMPR_ID IN (0, :EMPR)"
+                            " AND GENE_PAR1=:NCM ORDER BY GENE_EMPR_ID",
+                            {{"EMPR", emprId_}, {"NCM", ncm}})
                   .value_or("");
       if (!ncmId.empty()) cacheNcm[ncm] = ncmId;
     }
@@ -184,9 +187,14 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
       if (auto it = cacheFamilia.find(familia); it != cacheFamilia.end()) {
         familiaId = it->second;
       } else {
-        familiaId = PrimeiroValor("SELECT GENE_ID FROM GENERICA WHERE GENE_TGEN_ID=503 AND GENE_EMPR_ID=:EMPR AND "
-                                  "GENE_DESCR=:NOME",
-                                  {{"EMPR", integracao_ ? 0 : emprId_}, {"NOME", Primeiros(familia, 100)}})
+        // With the integration on families are shared under company 0, but
+        // one this pull created lives under the company: it is found there
+        // again instead of being created at every run.
+        familiaId = PrimeiroValor("SELECT FIRST 1 GENE_ID FROM GENERICA WHERE GENE_TGEN_ID=503 AND GENE_EMPR_ID IN "
+                                  "(:BUSCA, :EMPR) AND GENE_DESCR=:NOME ORDER BY GENE_EMPR_ID",
+                                  {{"BUSCA", integracao_ ? 0 : emprId_},
+                                   {"EMPR", emprId_},
+                                   {"NOME", Primeiros(familia, 100)}})
                         .value_or("");
         if (familiaId.empty()) {
           const int novo = ProximoIdGenerica("0", "503", empresa);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/dialogs.h"
+#include "updater/comparer/ctr_data.h"
 #include "updater/comparer/custom_sql_exec.h"
 #include "updater/comparer/db_comparer_base.h"
 #include "updater/comparer/db_structure.h"
@@ -117,6 +118,102 @@ TEST(ComparerStructure, BuildScriptOfAnInterBaseStructure) {
   objs.AddObject(std::move(user));
   EXPECT_EQ(FindRole(&objs, "JOHN"), nullptr);
   EXPECT_NE(FindUser(&objs, "JOHN"), nullptr);
+}
+
+// The creation script of another server's structure: its header, the
+// schema every database has left out, its session and owner lines, its
+// default constraints first, its routine and package terminators. Each row
+// lists fragments the script holds in that order.
+TEST(ComparerStructure, BuildScriptOfTheOtherServers) {
+  struct Case {
+    TDatabaseType type;
+    std::vector<std::string> inOrder;
+    std::vector<std::string> absent;
+  } cases[] = {
+      {dbMSSQL,
+       {"USE loja\ngo\n", "SET QUOTED_IDENTIFIER OFF\ngo\n\nSET ANSI_NULLS OFF\ngo\n", "CREATE SCHEMA VENDAS",
+        "SET QUOTED_IDENTIFIER ON\ngo\n\n", "CREATE TABLE", "DEFAULT (0) FOR", "PRIMARY KEY", "CREATE PROCEDURE",
+        "\ngo\n"},
+       {"CREATE SCHEMA DBO", "^"}},
+      {dbOracle,
+       {"-- CONNECT loja/*****@loja;\n", "CREATE TABLE", "CREATE OR REPLACE PACKAGE PKG\nAS PROCEDURE X; END;\n/\n\n",
+        "CREATE OR REPLACE PACKAGE BODY PKG\nAS PROCEDURE X IS BEGIN NULL; END; END;\n/\n\n", "PRIMARY KEY",
+        "CREATE OR REPLACE PROCEDURE", "\n/\n"},
+       {"segredo"}},
+      {dbPostgreSQL,
+       {"/* Database: loja */", "CREATE SCHEMA vendas;\n\nALTER SCHEMA vendas OWNER TO dono;\n",
+        "CREATE TABLE public.itens", "ALTER TABLE public.itens OWNER TO public;\n"},
+       {"CREATE SCHEMA public", "ALTER SCHEMA public"}},
+      // The password a script would carry is masked.
+      {dbInterBase,
+       {"CREATE DATABASE 'loja'\n USER 'loja' PASSWORD '*****';\n", "CREATE TABLE ITENS", "SET TERM ^ ;\n",
+        "CREATE PROCEDURE P AS\nBEGIN NULL; END;\n^\n", "SET TERM ; ^\n"},
+       {"segredo", "PACKAGE"}},
+      {dbSybaseASE,
+       {"-- Loja de teste\n-- Database: loja\n-- Owner   : sa\n\nuse loja\ngo\nuse master\ngo\n",
+        "if exists( select 1 from master.dbo.sysdatabases where name = 'loja')\n  drop database loja\ngo\n",
+        "create database loja\ngo\nuse loja\ngo\n",
+        "exec master.dbo.sp_dboption loja, 'select into/bulkcopy/pllsort', True\ngo\ncheckpoint\ngo\n"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.type));
+    TDBStructure structure("S");
+    TObjs& objs = structure.Container();
+    objs.SetDatabaseType(c.type);
+    objs.ConnectionOptions.DatabaseName = "loja";
+    objs.ConnectionOptions.UserName = "loja";
+    objs.ConnectionOptions.Password = "segredo";
+    objs.ServerOptions.ASEServerOptions.DatabaseOptions.Title = "Loja de teste";
+    objs.ServerOptions.ASEServerOptions.DatabaseOptions.Owner = "sa";
+    objs.ServerOptions.ASEServerOptions.DatabaseOptions.Options = {11};
+    const std::string owner = c.type == dbPostgreSQL ? "public" : c.type == dbMSSQL ? "dbo" : "";
+    for (const char* name : {"vendas", c.type == dbPostgreSQL ? "public" : "dbo"}) {
+      auto schema = std::make_unique<TSchData>(&objs);
+      schema->SetName(name);
+      schema->SystemName = c.type == dbMSSQL && std::string(name) == "dbo" ? schema->GetName() : "";
+      if (c.type == dbPostgreSQL) schema->SetOwner("dono");
+      objs.AddObject(std::move(schema));
+    }
+    auto table = std::make_unique<TTblData>(&objs);
+    table->SetName(c.type == dbPostgreSQL ? "itens" : "ITENS");
+    if (!owner.empty()) table->SetOwner(owner);
+    table->QuotedIdentifier = true;
+    table->AnsiNulls = true;
+    table->AddField("ID").DataType = kDtInteger;
+    objs.AddObject(std::move(table));
+    for (int type : {0, 5}) {
+      auto constraint = std::make_unique<TCtrData>(&objs);
+      constraint->SetConstraintType(static_cast<uint8_t>(type));
+      constraint->SetName(type == 0 ? "PK_ITENS" : "DF_ITENS_ID");
+      if (!owner.empty()) constraint->SetOwner(owner);
+      constraint->SetTableName(c.type == dbPostgreSQL ? "itens" : "ITENS");
+      constraint->Fields = {"ID"};
+      constraint->Source = "(0)";
+      objs.AddObject(std::move(constraint));
+    }
+    auto package = std::make_unique<TPkgData>(&objs);
+    package->SetName("PKG");
+    package->PackageSpec = "AS PROCEDURE X; END;";
+    package->PackageBody = "AS PROCEDURE X IS BEGIN NULL; END; END;";
+    objs.AddObject(std::move(package));
+    auto procedure = std::make_unique<TPrcData>(&objs);
+    procedure->SetName("P");
+    procedure->Source = "BEGIN NULL; END;";
+    objs.AddObject(std::move(procedure));
+
+    std::vector<std::string> lines;
+    objs.WriteScript(lines);
+    std::string script;
+    for (const auto& line : lines) script += line + "\n";
+    size_t at = 0;
+    for (const auto& fragment : c.inOrder) {
+      const size_t found = script.find(fragment, at);
+      EXPECT_NE(found, std::string::npos) << "missing, or out of order: " << fragment << "\n" << script;
+      if (found != std::string::npos) at = found + fragment.size();
+    }
+    for (const auto& fragment : c.absent) EXPECT_EQ(script.find(fragment), std::string::npos) << fragment << "\n" << script;
+  }
 }
 
 TEST(ComparerOtherKinds, Texts) {

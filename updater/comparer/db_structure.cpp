@@ -1,6 +1,13 @@
 #include "updater/comparer/db_structure.h"
 
+#include <algorithm>
+
+#include "updater/comparer/ctr_data.h"
+#include "updater/comparer/dmn_data.h"
+#include "updater/comparer/opr_data.h"
+#include "updater/comparer/other_kinds.h"
 #include "updater/comparer/prc_data.h"
+#include "updater/comparer/sch_data.h"
 
 namespace updater::comparer {
 
@@ -35,13 +42,82 @@ void TObjs::WriteScript(std::vector<std::string>& lines) {
   ScriptLines.clear();
 }
 
+void TObjs::AddText(const std::string& text) {
+  for (auto& line : SplitLines(text + Terminator)) ScriptLines.push_back(line);
+}
+
+void TObjs::AddSessionLines(bool quotedIdentifier, bool ansiNulls) {
+  if (DatabaseType() != dbMSSQL) return;
+  if (quotedIdentifier != quotedIdentifier_) {
+    AddText(std::string("SET QUOTED_IDENTIFIER ") + (quotedIdentifier ? "ON" : "OFF"));
+    ScriptLines.emplace_back();
+    quotedIdentifier_ = quotedIdentifier;
+  }
+  if (ansiNulls != ansiNulls_) {
+    AddText(std::string("SET ANSI_NULLS ") + (ansiNulls ? "ON" : "OFF"));
+    ScriptLines.emplace_back();
+    ansiNulls_ = ansiNulls;
+  }
+}
+
+void TObjs::AddServerScriptHeader() {
+  const std::string& database = ConnectionOptions.DatabaseName;
+  const bool connect = ScriptOptions.Connect && !database.empty();
+  switch (DatabaseType()) {
+    case dbMySQL:
+      if (connect) AddText("USE " + database);
+      break;
+    case dbOracle:
+      // The password never reaches a script.
+      if (ScriptOptions.Connect && !ConnectionOptions.UserName.empty() && !ConnectionOptions.Password.empty())
+        AddText("-- CONNECT " + ConnectionOptions.UserName + "/*****" + "@" + database);
+      break;
+    case dbMSSQL:
+      if (connect) AddText("USE " + database);
+      // The script starts from both settings off, whatever the session had.
+      quotedIdentifier_ = true;
+      ansiNulls_ = true;
+      AddSessionLines(false, false);
+      break;
+    case dbPostgreSQL:
+      if (!database.empty()) ScriptLines.push_back("/* Database: " + database + " */");
+      break;
+    case dbSybaseASE: {
+      const TASEDatabaseOptions& options = ServerOptions.ASEServerOptions.DatabaseOptions;
+      if (!options.Title.empty()) ScriptLines.push_back("-- " + options.Title);
+      auto comment = [this](const char* label, const std::string& value) {
+        if (!value.empty()) ScriptLines.push_back(label + value);
+      };
+      comment("-- Database: ", database);
+      comment("-- Size    : ", options.Size);
+      comment("-- Owner   : ", options.Owner);
+      comment("-- Created : ", options.Created);
+      comment("-- Options : ", options.OptionsText);
+      if (!options.Title.empty()) ScriptLines.emplace_back();
+      if (connect) {
+        AddText("use " + database);
+        AddText("use master");
+        AddText("if exists( select 1 from master.dbo.sysdatabases where name = " + QuotedStr(database) + ")" + kCrLf +
+                "  drop database " + database);
+        AddText("create database " + database);
+        AddText("use " + database);
+      }
+      if (!options.Options.empty()) {
+        for (int number = 0; number < 15; ++number)
+          if (std::find(options.Options.begin(), options.Options.end(), number) != options.Options.end())
+            AddText("exec master.dbo.sp_dboption " + database + ", " +
+                    QuotedStr(TASEDatabaseOptions::GetOptionName(number)) + ", True");
+        AddText("checkpoint");
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
 void TObjs::AddScriptHeader() {
   if (DatabaseType() != dbInterBase) {
-    if ((DatabaseType() == dbMySQL || DatabaseType() == dbMSSQL) && ScriptOptions.Connect &&
-        !ConnectionOptions.DatabaseName.empty())
-      ScriptLines.push_back("USE " + ConnectionOptions.DatabaseName + Terminator);
-    if (DatabaseType() == dbPostgreSQL && !ConnectionOptions.DatabaseName.empty())
-      ScriptLines.push_back("/* Database: " + ConnectionOptions.DatabaseName + " */");
+    AddServerScriptHeader();
     return;
   }
   const TIBServerOptions& ib = IBServerOptions();
@@ -65,7 +141,45 @@ void TObjs::AddScriptHeader() {
                           std::to_string(ib.DatabaseOptions().ODSMinorVersion) + ". */");
 }
 
+void TObjs::AddOwnerLine(TDbObj* obj) {
+  if (DatabaseType() != dbPostgreSQL || obj->Owner.empty()) return;
+  std::string alter;
+  switch (obj->GetObjType()) {
+    case dboSchema:
+      if (obj->GetName() == "public") return;
+      alter = "ALTER SCHEMA " + obj->QuoteName(obj->GetName());
+      break;
+    case dboTable: alter = "ALTER TABLE " + obj->GetQualifiedName(); break;
+    case dboDomain: {
+      auto* domain = dynamic_cast<TDmnData*>(obj);
+      const bool type = domain != nullptr && (domain->PGOptions.IsBaseType || !domain->PGOptions.Attributes.empty());
+      alter = std::string(type ? "ALTER TYPE " : "ALTER DOMAIN ") + obj->GetQualifiedName();
+      break;
+    }
+    case dboProcedure: {
+      // A function is named with its argument list.
+      const std::string key = obj->GetKey();
+      const size_t open = key.find('(');
+      alter = "ALTER FUNCTION " + obj->GetQualifiedName() + (open == std::string::npos ? "()" : key.substr(open));
+      break;
+    }
+    case dboOperator:
+      if (auto* op = dynamic_cast<TOprData*>(obj)) alter = "ALTER OPERATOR " + obj->GetQualifiedName() + " " + op->GetArgTypes();
+      break;
+    case dboOperatorClass:
+      if (auto* opc = dynamic_cast<TOpcData*>(obj))
+        alter = "ALTER OPERATOR CLASS " + obj->GetQualifiedName() + " USING " + opc->IndexMethod;
+      break;
+    case dboView: alter = "ALTER VIEW " + obj->GetQualifiedName(); break;
+    default: return;
+  }
+  if (alter.empty()) return;
+  AddText(alter + " OWNER TO " + obj->Owner);
+  ScriptLines.emplace_back();
+}
+
 void TObjs::AddExtras(TDbObj* obj) {
+  AddOwnerLine(obj);
   if (!obj->Description.empty()) {
     std::string description = obj->GetDescriptionSQL();
     if (!description.empty()) {
@@ -81,8 +195,9 @@ void TObjs::AddExtras(TDbObj* obj) {
       if (!param->Description.empty()) AddExtras(param);
 }
 
-void TObjs::AddObjectText(TDbObj* obj, bool blankAfter) {
-  for (auto& line : SplitLines(obj->GetCreateSQL() + Terminator)) ScriptLines.push_back(line);
+void TObjs::AddObjectText(TDbObj* obj, bool blankAfter, bool sessionLines) {
+  if (sessionLines) AddSessionLines(obj->QuotedIdentifier, obj->AnsiNulls);
+  AddText(obj->GetCreateSQL());
   if (blankAfter) ScriptLines.emplace_back();
   AddExtras(obj);
 }
@@ -100,16 +215,41 @@ void TObjs::BuildScript() {
   std::string savedTerminator = Terminator;
   Terminator = sybaseLike ? std::string(kCrLf) + "go" : ";";
 
+  quotedIdentifier_ = false;
+  ansiNulls_ = false;
   AddScriptHeader();
   ScriptLines.emplace_back();
-  for (const auto& e : Schemas) AddObjectText(e.obj, true);
+  for (const auto& e : Schemas) {
+    // The schema every database has is not created again; its extras are.
+    const bool builtIn = (DatabaseType() == dbPostgreSQL && e.obj->GetName() == "public") ||
+                         (DatabaseType() == dbMSSQL && e.obj->GetName() == e.obj->SystemName);
+    if (builtIn) {
+      AddExtras(e.obj);
+    } else {
+      AddObjectText(e.obj, true, false);
+    }
+  }
   ScriptLines.emplace_back();
-  for (const auto& e : Functions) AddObjectText(e.obj, true);
+  for (const auto& e : Functions) AddObjectText(e.obj, true, false);
   ScriptLines.emplace_back();
   for (const auto& e : Domains) AddObjectText(e.obj, true);
   for (const auto& e : Tables) AddObjectText(e.obj, true);
   for (const auto& e : Indices) AddObjectText(e.obj, false);
-  for (int type : {0, 1, 2, 3})
+  if (DatabaseType() == dbOracle) {
+    for (const auto& e : Packages) {
+      auto* package = dynamic_cast<TPkgData*>(e.obj);
+      if (package == nullptr) continue;
+      for (const std::string& part : {package->GetSpecSQL(), package->GetBodySQL()}) {
+        for (auto& line : SplitLines(part + kCrLf + "/")) ScriptLines.push_back(line);
+        ScriptLines.emplace_back();
+      }
+      AddExtras(package);
+    }
+  }
+  // MS SQL writes its default constraints before the keys and checks.
+  std::vector<int> constraintTypes = {0, 1, 2, 3};
+  if (DatabaseType() == dbMSSQL) constraintTypes.insert(constraintTypes.begin(), 5);
+  for (int type : constraintTypes)
     for (const auto& e : Constraints) {
       if (e.obj->SubKind() != type) continue;
       if (!e.obj->GetName().empty()) ScriptLines.push_back("/* " + e.obj->GetName() + " */");
@@ -127,23 +267,26 @@ void TObjs::BuildScript() {
     ScriptLines.push_back("SET TERM ^ ;");
     Terminator = std::string(kCrLf) + "^";
   }
+  // Oracle ends each routine with "/" on a line of its own.
+  if (DatabaseType() == dbOracle) Terminator = std::string(kCrLf) + "/";
   for (const auto& e : Procedures) AddObjectText(e.obj, true);
   for (const auto& e : Triggers) AddObjectText(e.obj, true);
-  if (routines) {
-    ScriptLines.push_back("SET TERM ; ^");
-    Terminator = plainTerminator;
-  }
+  if (routines) ScriptLines.push_back("SET TERM ; ^");
+  Terminator = plainTerminator;
+  if (DatabaseType() == dbOracle) Terminator = ";";
   ScriptLines.emplace_back();
   for (ObjList* list : {&Events, &Roles}) {
     for (const auto& e : *list) {
-      for (auto& line : SplitLines(e.obj->GetScriptCreateSQL() + Terminator)) ScriptLines.push_back(line);
+      AddSessionLines(e.obj->QuotedIdentifier, e.obj->AnsiNulls);
+      AddText(e.obj->GetScriptCreateSQL());
       AddExtras(e.obj);
     }
   }
   ScriptLines.emplace_back();
-  for (const auto& e : Grants)
-    for (auto& line : SplitLines(e.obj->GetScriptCreateSQL() + Terminator)) ScriptLines.push_back(line);
+  for (const auto& e : Grants) AddText(e.obj->GetScriptCreateSQL());
   ScriptLines.emplace_back();
+  quotedIdentifier_ = false;
+  ansiNulls_ = false;
 
   Terminator = savedTerminator;
   compare.SetUpdateDescriptionMode(savedMode);

@@ -30,8 +30,22 @@ class TObjs : public TCustomObjs {
 
  private:
   void AddScriptHeader();
-  void AddObjectText(TDbObj* obj, bool blankAfter);
+  void AddServerScriptHeader();
+  // The object's session lines (MS SQL), its text and terminator, an empty
+  // line when `blankAfter`, then its extras.
+  void AddObjectText(TDbObj* obj, bool blankAfter, bool sessionLines = true);
   void AddExtras(TDbObj* obj);
+  // `text` + the terminator, as lines.
+  void AddText(const std::string& text);
+  // MS SQL: SET QUOTED_IDENTIFIER / SET ANSI_NULLS where the object's
+  // settings differ from the script's state so far.
+  void AddSessionLines(bool quotedIdentifier, bool ansiNulls);
+  // PostgreSQL: the ALTER ... OWNER TO that gives an owned object its owner.
+  void AddOwnerLine(TDbObj* obj);
+
+  // The MS SQL session state the script has set so far.
+  bool quotedIdentifier_ = false;
+  bool ansiNulls_ = false;
 };
 
 TDbObj* FindDomain(TCustomObjs* objs, std::string_view key);

@@ -78,43 +78,6 @@ std::string CommentKeyword(TDbObject kind) {
   }
 }
 
-// The first word of a statement's text, upper-cased, after blanks and
-// comments ("/* ... */", "-- ..." lines).
-std::string FirstWord(std::string_view text) {
-  size_t at = 0;
-  while (at < text.size()) {
-    if (platform::IsAsciiSpace(text[at])) {
-      ++at;
-    } else if (text.compare(at, 2, "/*") == 0) {
-      size_t close = text.find("*/", at + 2);
-      at = close == std::string_view::npos ? text.size() : close + 2;
-    } else if (text.compare(at, 2, "--") == 0) {
-      size_t eol = text.find('\n', at);
-      at = eol == std::string_view::npos ? text.size() : eol + 1;
-    } else {
-      break;
-    }
-  }
-  std::string word;
-  while (at < text.size() && (std::isalpha(static_cast<unsigned char>(text[at])) != 0))
-    word.push_back(platform::ToUpperAscii(text[at++]));
-  return word;
-}
-
-// Statements that change metadata only. Data statements (also a data
-// statement typed as a plain statement, as the rebuild of a column writes
-// its copy) cannot see a table or column created earlier in the same
-// transaction, so they never share one with definitions.
-bool IsDefinitionText(std::string_view text) {
-  static const std::set<std::string, std::less<>> kWords = {"ALTER",   "COMMENT", "CREATE", "DECLARE",
-                                                            "DROP",    "GRANT",   "RECREATE", "REVOKE"};
-  return kWords.contains(FirstWord(text));
-}
-
-// Definitions that share one commit at most: a failing run is run again
-// one by one, so a bound keeps that cost small next to what the run saves.
-constexpr int kMaxSharedDefinitions = 400;
-
 constexpr const char* kScriptSavepoint = "VAREJON_SCRIPT";
 
 }  // namespace
@@ -165,46 +128,13 @@ void TSQLExec::Notification(platform::Component* gone) {
 }
 
 void TSQLExec::DoErrorMessage(const std::string& text) {
-  if (sharedRun_) {
-    sharedRunFailed_ = true;
-    return;
-  }
   if (current_ != nullptr) current_->ErrorText = text;
   TCustomSQLExec::DoErrorMessage(text);
 }
 
-void TSQLExec::DoLogNextLine(const std::string& text) {
-  if (sharedRun_)
-    heldEvents_.emplace_back([this, text] { TCustomSQLExec::DoLogNextLine(text); });
-  else
-    TCustomSQLExec::DoLogNextLine(text);
-}
-
-void TSQLExec::DoProgressUpdate(int value, int maxValue) {
-  if (sharedRun_)
-    heldEvents_.emplace_back([this, value, maxValue] { TCustomSQLExec::DoProgressUpdate(value, maxValue); });
-  else
-    TCustomSQLExec::DoProgressUpdate(value, maxValue);
-}
-
-void TSQLExec::DoBeforeStatementExecute(int index) {
-  if (sharedRun_)
-    heldEvents_.emplace_back([this, index] { TCustomSQLExec::DoBeforeStatementExecute(index); });
-  else
-    TCustomSQLExec::DoBeforeStatementExecute(index);
-}
-
-void TSQLExec::DoAfterStatementExecute(int index) {
-  if (sharedRun_)
-    heldEvents_.emplace_back([this, index] { TCustomSQLExec::DoAfterStatementExecute(index); });
-  else
-    TCustomSQLExec::DoAfterStatementExecute(index);
-}
-
 void TSQLExec::CommitStatement() {
-  if (sharedRun_ || connection_ == nullptr) return;
+  if (connection_ == nullptr) return;
   if (connection_->InTransaction()) connection_->Commit();
-  dataPending_ = false;
 }
 
 std::string TSQLExec::QuoteName(std::string_view name) const {
@@ -253,7 +183,6 @@ void TSQLExec::CopyOptionsToConnection() {
 bool TSQLExec::Execute() {
   ResetErrorCount();
   current_ = nullptr;
-  dataPending_ = false;
   if (GetStatementCount() == 0) {
     DoLogNextLine("Update script is empty.");
     return true;
@@ -281,23 +210,12 @@ bool TSQLExec::Execute() {
   int n = GetStatementCount();
   DoProgressUpdate(0, n - 1);
   bool result = true;
-  for (int i = 0; i < n;) {
+  for (int i = 0; i < n; ++i) {
     if (!result && BreakOnError) {
       DoLogNextLine("< Break on Error! >");
       break;
     }
-    int end = i;
-    int definitions = 0;
-    while (end < n && JoinsDefinitionRun(*GetStatement(end)) && definitions < kMaxSharedDefinitions) {
-      if (!GetStatement(end)->Skip && GetStatement(end)->StatType != stComment) ++definitions;
-      ++end;
-    }
-    if (definitions > 1 && !dataPending_) {
-      i = RunDefinitions(i, end, result);
-    } else {
-      result = RunStatement(i) && result;
-      ++i;
-    }
+    result = RunStatement(i) && result;
   }
   blobFile_.reset();
   try {
@@ -336,54 +254,6 @@ bool TSQLExec::RunStatement(int index) {
   DoAfterStatementExecute(index);
   DbcProcessMessages(Notifier);
   return result;
-}
-
-bool TSQLExec::JoinsDefinitionRun(const TStatement& statement) const {
-  if (DatabaseType() != dbInterBase) return false;
-  if (statement.Skip) return true;
-  switch (statement.StatType) {
-    case stComment:
-    case st_Commit: return true;
-    case stDescription: return true;
-    case stStatement:
-    case stProcedure:
-    case stTrigger: return IsDefinitionText(statement.Text());
-    default: return false;
-  }
-}
-
-int TSQLExec::RunDefinitions(int first, int end, bool& result) {
-  sharedRun_ = true;
-  sharedRunFailed_ = false;
-  heldEvents_.clear();
-  for (int i = first; i < end && !sharedRunFailed_; ++i)
-    if (!RunStatement(i)) sharedRunFailed_ = true;
-  if (!sharedRunFailed_) {
-    try {
-      if (connection_ != nullptr && connection_->InTransaction()) connection_->Commit();
-    } catch (const std::exception&) {
-      // Deferred work failed at the commit: the run one by one names it.
-      sharedRunFailed_ = true;
-    }
-  }
-  sharedRun_ = false;
-  std::vector<std::function<void()>> held = std::move(heldEvents_);
-  heldEvents_.clear();
-  if (!sharedRunFailed_) {
-    for (const auto& event : held) event();
-    return end;
-  }
-  try {
-    if (connection_ != nullptr && connection_->InTransaction()) connection_->Rollback();
-  } catch (const std::exception& e) {
-    DoErrorMessage(e.what());
-    result = false;
-  }
-  for (int i = first; i < end; ++i) {
-    if (!result && BreakOnError) return i;
-    result = RunStatement(i) && result;
-  }
-  return end;
 }
 
 bool TSQLExec::DataOnly() const {
@@ -501,7 +371,6 @@ bool TSQLExec::ExecDML(TStatement* statement) {
     if (query_->Params().Count() > 0) (void)BindParams();
     query_->ExecSQL();
     query_->ClearSQL();
-    dataPending_ = true;
   } catch (const std::exception& e) {
     DoErrorMessage(e.what());
     query_->ClearSQL();

@@ -1,14 +1,7 @@
 // TSQLExec runs the generated statements against one connection and writes
-// them as a script text; TIBSQLExec is its InterBase/Firebird form. On
-// InterBase/Firebird a run of consecutive definition statements (CREATE,
-// ALTER, DROP, GRANT, descriptions ...) shares one transaction and one
-// commit: each metadata commit costs a forced write, and a first update
-// holds thousands of them. Their log, progress and statement events wait
-// for that commit; when any of them fails, or the commit does, the run is
-// rolled back and run again one statement and one commit at a time, so the
-// events, errors and committed work are those of running each on its own.
-// Any other statement runs alone: a definition statement outside such a run
-// commits in a transaction of its own; data statements wait for the next
+// them as a script text; TIBSQLExec is its InterBase/Firebird form. Each
+// definition statement (DDL, routine bodies, descriptions) runs and commits
+// in a transaction of its own; data statements wait for the next
 // definition's commit or the end of the run, and a failing one rolls back
 // every data statement since the last commit. The executor owns its
 // statements and its work query; the connection is referred to, not owned
@@ -60,15 +53,8 @@ class TSQLExec : public comparer::TCustomSQLExec {
   TDBCCustomConnection* DBCConnection() const { return connection_; }
   virtual void SetDBCConnection(TDBCCustomConnection* connection);
 
-  // The current statement stores the text as its ErrorText first. Inside a
-  // shared definition run the error only marks the run failed: the run again
-  // one by one reports it.
+  // The current statement stores the text as its ErrorText first.
   void DoErrorMessage(const std::string& text) override;
-  // Held back while a shared definition run waits for its commit.
-  void DoLogNextLine(const std::string& text) override;
-  void DoProgressUpdate(int value, int maxValue) override;
-  void DoBeforeStatementExecute(int index) override;
-  void DoAfterStatementExecute(int index) override;
   void ExecuteStatement(TStatement* statement) override;
   TStatement* AddComment(const std::string& text) override;
   void AddReconnect() override;
@@ -97,8 +83,8 @@ class TSQLExec : public comparer::TCustomSQLExec {
   void CopyOptionsToConnection();
   void Notification(platform::Component* gone) override;
   std::string SelfCaption() const;
-  // Commits the statement's own transaction, except inside a shared
-  // definition run (whose commit comes at its end).
+  // Commits the statement's own transaction (and the rows still waiting
+  // before it).
   void CommitStatement();
 
   std::unique_ptr<TDBCQuery> query_;
@@ -107,13 +93,6 @@ class TSQLExec : public comparer::TCustomSQLExec {
  private:
   // One statement with its events: what the loop of Execute runs.
   bool RunStatement(int index);
-  // True when the statement may share a transaction with the definitions
-  // around it (nothing runs for it, or it is a definition).
-  bool JoinsDefinitionRun(const TStatement& statement) const;
-  // Runs statements [first, end) in one transaction; returns the index after
-  // the last one handled (earlier than `end` when BreakOnError stops a run
-  // again one by one) and folds the outcome into `result`.
-  int RunDefinitions(int first, int end, bool& result);
   // Nothing but rows (and statements that run nothing) in the script.
   bool DataOnly() const;
   // Runs a transaction-control text (a savepoint's) on the connection.
@@ -123,15 +102,8 @@ class TSQLExec : public comparer::TCustomSQLExec {
   void UndoTransaction();
 
   TDBCCustomConnection* connection_ = nullptr;
-  bool sharedRun_ = false;
-  // Data statements ran since the last commit: the next definition commits
-  // them with itself, on its own, as it always has (a shared run that fails
-  // rolls back, and they would be lost).
-  bool dataPending_ = false;
-  bool sharedRunFailed_ = false;
   // This run's rows wait for the caller's commit behind a savepoint.
   bool holding_ = false;
-  std::vector<std::function<void()>> heldEvents_;
   std::string blobFileName_;
   std::unique_ptr<std::ifstream> blobFile_;
 };

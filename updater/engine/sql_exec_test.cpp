@@ -225,7 +225,7 @@ class ScriptExecutorRuns : public ScriptExecutor {
   }
 };
 
-TEST_F(ScriptExecutorRuns, DefinitionsShareOneCommitAndReportAsIfRunAlone) {
+TEST_F(ScriptExecutorRuns, EachDefinitionRunsAndCommitsInATransactionOfItsOwn) {
   constexpr int kTables = 40;
   exec_->AddComment("/* Create Tables... */");
   for (int i = 0; i < kTables; ++i)
@@ -247,8 +247,8 @@ TEST_F(ScriptExecutorRuns, DefinitionsShareOneCommitAndReportAsIfRunAlone) {
   const int64_t before = NextTransaction();
   EXPECT_TRUE(exec_->Execute()) << (errors_.empty() ? "" : errors_.front());
   const int64_t used = NextTransaction() - before;
-  // One by one, every definition would take a transaction of its own.
-  EXPECT_LT(used, 10) << "transactions started by the run";
+  // Every definition (all but the comment) took a transaction of its own.
+  EXPECT_GE(used, exec_->GetStatementCount() - 1) << "transactions started by the run";
   EXPECT_EQ(Tables("'N0', 'N39', 'VN'"), 3);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'PN'"), 1);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'TN'"), 1);
@@ -260,7 +260,7 @@ TEST_F(ScriptExecutorRuns, DefinitionsShareOneCommitAndReportAsIfRunAlone) {
   EXPECT_EQ(log_, expected);
 }
 
-TEST_F(ScriptExecutorRuns, AFailingDefinitionOfASharedRunIsReportedOnItsStatementAlone) {
+TEST_F(ScriptExecutorRuns, AFailingDefinitionIsReportedOnItsStatementAlone) {
   // Rows that make a unique index fail, which the engine finds at the commit.
   auto rows = updater::testing::RunIsql(file_, "INSERT INTO T VALUES (1, 'igual');\nINSERT INTO T VALUES (2, 'igual');\n"
                                                "COMMIT;\n");
