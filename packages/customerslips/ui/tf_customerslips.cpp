@@ -290,7 +290,7 @@ TfCustomerslips::TfCustomerslips(QWidget* mainForm, std::filesystem::path pastaI
   filtro->addWidget(btnFlat_, 0, 0);
   filtro->addWidget(lblTexto_, 0, 1, 1, 3);
   // Each lookup: "Código" over the code, the register's name over its description.
-  filtro->addWidget(new QLabel(QString::fromUtf8("Código"), panelFiltro_), 0, 1, Qt::AlignBottom);
+  filtro->addWidget(new QLabel(QString::fromUtf8("Código"), panelFiltro_), 1, 1, Qt::AlignBottom);
   auto linhaBusca = [&](int linha, const char* rotulo, QLineEdit* codigo, QToolButton* botao, QLineEdit* descricao) {
     auto* nome = new QLabel(QString::fromUtf8(rotulo), panelFiltro_);
     nome->setBuddy(codigo);
@@ -309,22 +309,22 @@ TfCustomerslips::TfCustomerslips(QWidget* mainForm, std::filesystem::path pastaI
   edtCod_Clie_ = Edit("edtCod_Clie", panelFiltro_, 9, true);
   edtDescricao_ = Edit("edtDescricao", panelFiltro_);
   btnLocalizaCliente_ = botaoBusca("btnLocalizaCliente");
-  linhaBusca(1, "Cliente", edtCod_Clie_, btnLocalizaCliente_, edtDescricao_);
+  linhaBusca(2, "Cliente", edtCod_Clie_, btnLocalizaCliente_, edtDescricao_);
   edtCodCentro_ = Edit("edtCodCentro", panelFiltro_, 9, true);
   edtCentro_ = Edit("edtCentro", panelFiltro_);
   QToolButton* btnPesqCentro = botaoBusca("btnPesqCentro");
-  linhaBusca(2, "Centro de Custo", edtCodCentro_, btnPesqCentro, edtCentro_);
+  linhaBusca(3, "Centro de Custo", edtCodCentro_, btnPesqCentro, edtCentro_);
   edtCod_Plano_ = Edit("edtCod_Plano", panelFiltro_, 9, true);
   edtPlano_ = Edit("edtPlano", panelFiltro_);
   QToolButton* btnPesq_Plano = botaoBusca("btnPesq_Plano");
-  linhaBusca(3, "Plano de Contas", edtCod_Plano_, btnPesq_Plano, edtPlano_);
+  linhaBusca(4, "Plano de Contas", edtCod_Plano_, btnPesq_Plano, edtPlano_);
 
   auto grupoDatas = [&](const char* titulo, QLineEdit* de, QLineEdit* ate, int coluna) {
     auto* grupo = new QGroupBox(QString::fromUtf8(titulo), panelFiltro_);
     auto* l = new QHBoxLayout(grupo);
     l->addWidget(de);
     l->addWidget(ate);
-    filtro->addWidget(grupo, 1, coluna, 2, 1);
+    filtro->addWidget(grupo, 2, coluna, 2, 1);
   };
   edtDateInicio_ = EditData("edtDateInicio", panelFiltro_);
   edtDateFim_ = EditData("edtDateFim", panelFiltro_);
@@ -335,19 +335,19 @@ TfCustomerslips::TfCustomerslips(QWidget* mainForm, std::filesystem::path pastaI
   grupoDatas("Dt. Emissão", edtDateInicio_, edtDateFim_, 4);
   grupoDatas("Dt. Recebimento", edtPagamentoini_, edtPagamentoFim_, 5);
   grupoDatas("Dt. Vencimento", edtVencimentoini_, edtVencimentofim_, 6);
-  filtro->addWidget(new QLabel(QString::fromUtf8("Situação"), panelFiltro_), 3, 4);
+  filtro->addWidget(new QLabel(QString::fromUtf8("Situação"), panelFiltro_), 4, 4);
   cbxSituacao_ = new QComboBox(panelFiltro_);
   cbxSituacao_->setObjectName("cbxSituacao");
   cbxSituacao_->addItems({"ABERTAS", "FECHADAS", "CANCELADAS", "DEVOLVIDAS", "PENDENTES", "TODAS"});
   cbxSituacao_->setCurrentIndex(5);
-  filtro->addWidget(cbxSituacao_, 3, 5);
+  filtro->addWidget(cbxSituacao_, 4, 5);
   btnFiltrar_ = new QPushButton("&Filtrar", panelFiltro_);
   btnFiltrar_->setObjectName("btnFiltrar");
   btnLimpar_ = new QPushButton("&Limpar", panelFiltro_);
   btnLimpar_->setObjectName("btnLimpar");
-  filtro->addWidget(btnFiltrar_, 3, 6);
-  filtro->addWidget(btnLimpar_, 3, 7);
-  filtro->addWidget(Legendas(panelFiltro_), 4, 0, 1, 8);
+  filtro->addWidget(btnFiltrar_, 4, 6);
+  filtro->addWidget(btnLimpar_, 4, 7);
+  filtro->addWidget(Legendas(panelFiltro_), 5, 0, 1, 8);
   static_cast<QVBoxLayout*>(layout())->insertWidget(2, panelFiltro_);
   // Open, the filter shows every field at its own height.
   alturaFiltro_ = std::max(alturaFiltro_, panelFiltro_->layout()->minimumSize().height());

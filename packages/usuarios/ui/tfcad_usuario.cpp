@@ -106,6 +106,12 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   edtSenha_->setEchoMode(QLineEdit::Password);
   edtSenha_->setMaxLength(10);
   edtSenha_->setValidator(new QRegularExpressionValidator(QRegularExpression("[A-Za-z0-9]*"), edtSenha_));
+  // Typed in upper case, as it is stored.
+  connect(edtSenha_, &QLineEdit::textEdited, edtSenha_, [this](const QString& texto) {
+    const int cursor = edtSenha_->cursorPosition();
+    edtSenha_->setText(texto.toUpper());
+    edtSenha_->setCursorPosition(cursor);
+  });
   edtValidade_ = Rotulado(grade, 7, "Expiração da Conta", new pui::DbDateEdit("USER_VALIDADE_SENHA"), "edtValidade");
   Rotulado(grade, 8, "Data da Senha", new pui::DbDateEdit("USER_DTA_SENHA"), "edtDtaSenha")->setReadOnly(true);
   Rotulado(grade, 9, "Exp. da Senha (dias)", new pui::DbEdit("USER_DIAS_EXPIRAR"), "edtDiasExpirar")
@@ -755,6 +761,8 @@ void TfCad_Usuario::MostraRecusa() {
     default:
       break;
   }
+  // The tabs were freed as the focus went to OK: back on them, they show again.
+  if (pageCadastro()->currentWidget() == tabPermissoes_ && painel_->Paginas()->count() == 0) TabPermissoesShow();
 }
 
 QWidget* TfCad_Usuario::CampoEmail(const std::string& campo) const {
