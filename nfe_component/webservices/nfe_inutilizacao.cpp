@@ -111,11 +111,13 @@ bool TNFeInutilizacao::TratarResposta() {
     const std::string pasta = arquivos.GetPathInu(arquivos.SepararPorCNPJ() ? CNPJ : std::string(), "",
                                                   Modelo == 65 ? "NFCe" : "NFe");
     const std::string nome = PrefixoArquivo() + "-procInutNFe.xml";
-    NomeArquivo = pasta + "/" + nome;
+    NomeArquivo = pasta + (!pasta.empty() && pasta.back() == '/' ? "" : "/") + nome;
     if (arquivos.Salvar()) componente_.GravarArquivo(nome, XML_ProcInutNFe, pasta);
   }
   return cStat == 102;
 }
+
+std::string TNFeInutilizacao::PrefixoArquivo() { return SomenteNumeros(ID); }
 
 std::string TNFeInutilizacao::TextoLog() const {
   return "Versão Layout: " + versao + " \r\nAmbiente: " + TpAmbToStr(tpAmb) + " \r\nVersão Aplicativo: " + verAplic +

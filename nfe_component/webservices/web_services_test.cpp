@@ -15,6 +15,7 @@
 #include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/util/assinatura_dfe.h"
 #include "nfe_component/util/chave_acesso.h"
+#include "nfe_component/util/texto.h"
 #include "nfe_component/webservices/conferencia_digest.h"
 #include "nfe_component/webservices/web_services.h"
 #include "nfe_component/writer/nfe_w.h"
@@ -298,6 +299,7 @@ TEST(AutoridadeFiscalFakeTest, FieldsTheServicesReplyDoesNotUseAreRefusedWhenQue
 
 TEST_F(WebServicesTest, VoidingSignsTheRequestAndKeepsTheProcessedDocument) {
   TWebServices& ws = nfe_.WebServices();
+  nfe_.Configuracoes().Geral().SetSalvar(true);
   ws.Inutiliza(teste::kCnpjCertificado, "Numeracao pulada por falha no caixa", 2026, 65, 1, 15, 17);
   EXPECT_EQ(fake_.Pedidos().back().erros, "");
   EXPECT_EQ(ws.Inutilizacao.cStat, 102);
@@ -305,6 +307,25 @@ TEST_F(WebServicesTest, VoidingSignsTheRequestAndKeepsTheProcessedDocument) {
   EXPECT_EQ(ws.Inutilizacao.ID, std::string("ID3526") + teste::kCnpjCertificado + "65001000000015000000017");
   EXPECT_TRUE(std::filesystem::exists(ws.Inutilizacao.NomeArquivo));
   EXPECT_NE(ws.Inutilizacao.XML_ProcInutNFe.find("<ProcInutNFe"), std::string::npos);
+  // The request, the answer and the processed document share the digits of
+  // the request's identifier; the processed one goes to the voiding folder,
+  // with a company level only when the folders are separated by CNPJ.
+  auto& arquivos = nfe_.Configuracoes().Arquivos();
+  const std::string prefixo = SomenteNumeros(ws.Inutilizacao.ID);
+  const auto naPasta = [](const std::string& pasta, const std::string& nome) {
+    return (std::filesystem::path(pasta) / nome).string();
+  };
+  EXPECT_EQ(ws.Inutilizacao.NomeArquivo, naPasta(arquivos.GetPathInu("", "", "NFCe"), prefixo + "-procInutNFe.xml"));
+  for (const char* sufixo : {"-ped-inu.xml", "-inu.xml"}) {
+    EXPECT_TRUE(std::filesystem::exists(arquivos.PathSalvar() + "/" + prefixo + sufixo)) << sufixo;
+  }
+  arquivos.SetSepararPorCNPJ(true);
+  arquivos.OrdenacaoPath().clear();
+  ws.Inutiliza(teste::kCnpjCertificado, "Numeracao pulada por falha no caixa", 2026, 65, 1, 18, 18);
+  EXPECT_EQ(ws.Inutilizacao.NomeArquivo, naPasta(arquivos.GetPathInu(teste::kCnpjCertificado, "", "NFCe"),
+                                                 SomenteNumeros(ws.Inutilizacao.ID) + "-procInutNFe.xml"));
+  EXPECT_NE(ws.Inutilizacao.NomeArquivo.find(std::string("/") + teste::kCnpjCertificado + "/"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(ws.Inutilizacao.NomeArquivo));
 
   Roteiro repetida;
   repetida.cStat = 563;
@@ -315,9 +336,15 @@ TEST_F(WebServicesTest, VoidingSignsTheRequestAndKeepsTheProcessedDocument) {
             "Rejeição: Inutilização já solicitada");
   EXPECT_FALSE(ws.Inutilizacao.XML_ProcInutNFe.empty()) << "563 still builds the processed document";
 
-  EXPECT_EQ(Mensagem([&] { ws.Inutiliza(teste::kCnpjCertificado, "curta demais..", 2026, 65, 1, 1, 1); }),
+  EXPECT_EQ(Mensagem([&] { ws.Inutiliza(teste::kCnpjCertificado, "  curta demais..  ", 2026, 65, 1, 1, 1); }),
             "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 "
             "caracteres");
+  EXPECT_EQ(Mensagem([&] { ws.Inutiliza(teste::kCnpjCertificado, "   ", 2026, 65, 1, 1, 1); }),
+            "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica");
+  ws.Inutiliza(teste::kCnpjCertificado, " quinze letras!! ", 2026, 65, 1, 19, 19);
+  EXPECT_EQ(ws.Inutilizacao.Justificativa(), "quinze letras!!") << "fifteen characters after trimming are enough";
+  EXPECT_EQ(Mensagem([&] { ws.Inutiliza(teste::kCnpjCertificado, "Numeracao pulada por falha", 2026, 57, 1, 1, 1); }),
+            "Modelo Inválido: 57");
   EXPECT_EQ(Mensagem([&] { ws.Inutiliza("11111111111111", "Numeracao pulada por falha", 2026, 65, 1, 1, 1); }),
             "CNPJ: 11111111111111, inválido.");
 }
