@@ -408,6 +408,19 @@ TEST_F(NotasFiscaisTest, GravarXMLWithoutArgumentsUsesTheKeyInTheDefaultFolder) 
   EXPECT_EQ(nota.NomeArquivo(),
             pasta_ + "/Docs/" + teste::kCnpjCertificado + "/201812/" + nota.NumID() + "-nfe.xml");
 
+  // Written again, the name stays while the key does and follows a new key
+  // in the folder it had, whatever the folder settings say now.
+  const std::string pastaAnterior = pasta_ + "/Docs/" + teste::kCnpjCertificado + "/201812/";
+  nfe_.Configuracoes().Arquivos().SetSepararPorCNPJ(false);
+  nfe_.Configuracoes().Arquivos().OrdenacaoPath().clear();
+  const std::string chaveAnterior = nota.NumID();
+  nota.GerarXML();
+  EXPECT_EQ(nota.NomeArquivo(), pastaAnterior + chaveAnterior + "-nfe.xml");
+  nota.NFe().ide.nNF += 1;
+  nota.GerarXML();
+  ASSERT_NE(nota.NumID(), chaveAnterior);
+  EXPECT_EQ(nota.NomeArquivo(), pastaAnterior + nota.NumID() + "-nfe.xml");
+
   NotaFiscal& vazia = nfe_.NotasFiscais().Add();
   EXPECT_EQ(teste::Mensagem([&] { (void)vazia.NomeArquivoPadrao(); }), "ID Inválido. Impossível Salvar XML");
 }
