@@ -9,6 +9,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/xmlzip/nota_xml_store.h"
+#include "transmitter/workers/arquivo_execucao.h"
 #include "transmitter/workers/envia_saib/nota_armazenada.h"
 
 namespace transmitter {
@@ -47,6 +48,8 @@ constexpr char kFila[] =
     " AND CONF_SAIBWEB.CSWE_SINCRONIZA_CAIXA = 1) AS CAIX_ID";
 
 constexpr char kSecaoPendentes[] = "CANCELAMENTOS_PENDENTES";
+// The list of owed cancellations holds one short line per order.
+constexpr size_t kMaiorListaPendentes = 4 * 1024 * 1024;
 
 std::string Texto(platform::db::Statement& s, const char* coluna) { return s.GetText(coluna).value_or(""); }
 
@@ -153,7 +156,8 @@ bool TEnviaSAIB::EnviarPedido(const Pedido& pedido) {
   const std::string rota = platform::OnlyDigits(pedido.vendedor);
   // The coupon of an order remembered here was accepted in an earlier pass:
   // only its cancellation is still owed.
-  if (!(cancelada && CancelamentoPendente(pedido))) {
+  const bool soCancelamento = cancelada && CancelamentoPendente(pedido);
+  if (!soCancelamento) {
     const std::optional<std::string> xml = UnLoadXML(pedido, false, arquivo);
     if (!xml || xml->empty()) {
       // Posting an empty coupon would only be refused, or worse, accepted.
@@ -205,7 +209,7 @@ bool TEnviaSAIB::EnviarPedido(const Pedido& pedido) {
   }
   GravarLog("ChaveNFE:" + chave + "|" + "NumeroNfe:" + std::to_string(pedido.numero));
   const bool marcado = MarcarRecebido(pedido);
-  if (marcado && cancelada) LembrarCancelamento(pedido, false);
+  if (marcado && soCancelamento) LembrarCancelamento(pedido, false);
   // Received also when the mark failed: the order then comes back later.
   return true;
 }
@@ -254,9 +258,7 @@ void TEnviaSAIB::RepararChave(const Pedido& pedido) {
   }
   // A copy under the key's name is kept in "Notas" in the run-time folder.
   try {
-    const std::filesystem::path pasta = PastaExecucao() / "Notas";
-    std::filesystem::create_directories(pasta);
-    shared::WriteFileReplacing(pasta / reparo->arquivo, reparo->xml);
+    GravarArquivoDeExecucao(PastaExecucao() / "Notas" / reparo->arquivo, reparo->xml);
   } catch (const std::exception& e) {
     GravarLog(pedidoTexto + e.what());
   }
@@ -292,22 +294,29 @@ std::filesystem::path TEnviaSAIB::ArquivoCancelamentosPendentes() const {
 }
 
 bool TEnviaSAIB::CancelamentoPendente(const Pedido& pedido) const {
-  const platform::IniFile ini = platform::IniFile::Load(ArquivoCancelamentosPendentes());
-  return ini.ReadBool(kSecaoPendentes, std::to_string(pedido.empresa) + "_" + std::to_string(pedido.id));
+  std::string motivo;
+  const std::optional<std::string> texto =
+      LerArquivoDeExecucao(ArquivoCancelamentosPendentes(), kMaiorListaPendentes, motivo);
+  if (!motivo.empty()) GravarLog("Pedido " + std::to_string(pedido.id) + ": " + motivo);
+  return texto && platform::IniFile::FromText(*texto).ReadBool(
+                      kSecaoPendentes, std::to_string(pedido.empresa) + "_" + std::to_string(pedido.id));
 }
 
 void TEnviaSAIB::LembrarCancelamento(const Pedido& pedido, bool pendente) {
-  platform::IniFile ini = platform::IniFile::Load(ArquivoCancelamentosPendentes());
   const std::string chave = std::to_string(pedido.empresa) + "_" + std::to_string(pedido.id);
-  if (pendente) {
-    if (ini.ReadBool(kSecaoPendentes, chave)) return;
-    ini.WriteBool(kSecaoPendentes, chave, true);
-  } else {
-    if (!ini.ValueExists(kSecaoPendentes, chave)) return;
-    ini.DeleteKey(kSecaoPendentes, chave);
-  }
   try {
-    ini.Save(ArquivoCancelamentosPendentes());
+    AlterarArquivoDeExecucao(ArquivoCancelamentosPendentes(), kMaiorListaPendentes,
+                             [&](const std::string& atual) -> std::optional<std::string> {
+                               platform::IniFile ini = platform::IniFile::FromText(atual);
+                               if (pendente) {
+                                 if (ini.ReadBool(kSecaoPendentes, chave)) return std::nullopt;
+                                 ini.WriteBool(kSecaoPendentes, chave, true);
+                               } else {
+                                 if (!ini.ValueExists(kSecaoPendentes, chave)) return std::nullopt;
+                                 ini.DeleteKey(kSecaoPendentes, chave);
+                               }
+                               return ini.ToText();
+                             });
   } catch (const std::exception& e) {
     GravarLog("Pedido " + std::to_string(pedido.id) + ": " + e.what());
   }
