@@ -169,17 +169,18 @@ bool TEnviaSAIB::EnviarPedido(const Pedido& pedido) {
     const shared::saibweb::TSaibWebConfig& config = cliente_.Config();
     const std::string estoque = config.flgEstOnline == 1 ? std::to_string(config.genIdEstOnline) : std::string();
     std::unique_ptr<shared::saibweb::TSaibWebCupomFiscal4Resp> resposta;
+    // The line above names the sale; the service's words follow as it gave them.
     try {
       // The stored bytes travel unchanged: the note's signature covers them.
       resposta = cliente_.InserirCupomFiscal(chave, pedido.numero, Base64(*xml), rota, caixa, estoque,
                                              std::to_string(pedido.id));
     } catch (const std::exception& e) {
-      GravarLog(pedidoTexto + e.what());
+      GravarLog(e.what());
       return false;
     }
-    if (!resposta || !resposta->sucesso) {
-      GravarLog(pedidoTexto + (resposta ? resposta->mensagem : std::string()));
-      GravarLog(pedidoTexto + (resposta ? resposta->erro : std::string()));
+    if (!resposta->sucesso) {
+      GravarLog(resposta->mensagem);
+      GravarLog(resposta->erro);
       return false;
     }
   }
@@ -193,13 +194,13 @@ bool TEnviaSAIB::EnviarPedido(const Pedido& pedido) {
     } else {
       try {
         const auto resposta = cliente_.InserirCupomFiscalCancelado(chave, pedido.numero, Base64(*xml));
-        aceito = resposta && resposta->sucesso;
-        if (!aceito && resposta) {
-          GravarLog(pedidoTexto + resposta->mensagem);
-          GravarLog(pedidoTexto + resposta->erro);
+        aceito = resposta->sucesso;
+        if (!aceito) {
+          GravarLog(resposta->mensagem);
+          GravarLog(resposta->erro);
         }
       } catch (const std::exception& e) {
-        GravarLog(pedidoTexto + e.what());
+        GravarLog(e.what());
       }
     }
     if (!aceito) {

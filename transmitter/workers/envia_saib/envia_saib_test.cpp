@@ -271,8 +271,10 @@ TEST_F(EnviaSaibTest, ARefusedCancellationIsRememberedAndOnlyItIsSentAgain) {
   for (const Envio& e : Envios()) caminhos.push_back(e.caminho);
   EXPECT_EQ(caminhos, (std::vector<std::string>{kCupom, kCancelado, kCancelado}));
   const std::string log = Log();
-  EXPECT_NE(log.find("Pedido 20: fora do ar"), std::string::npos) << log;
-  EXPECT_NE(log.find("Pedido 20: tente depois"), std::string::npos) << log;
+  const size_t cancelamento = log.find("Enviando cancelamento da nota..." + Chave(20) + "-nfe_Cancelamento.xml");
+  ASSERT_NE(cancelamento, std::string::npos) << log;
+  EXPECT_NE(log.find("]-fora do ar\r\n", cancelamento), std::string::npos) << log;
+  EXPECT_NE(log.find("]-tente depois\r\n", cancelamento), std::string::npos) << log;
   EXPECT_FALSE(platform::IniFile::Load(worker->ArquivoCancelamentosPendentes())
                    .ValueExists("CANCELAMENTOS_PENDENTES", "1_20"));
 }
@@ -284,8 +286,12 @@ TEST_F(EnviaSaibTest, ARefusedCouponStaysPendingWithMessageThenErrorLogged) {
   worker->RunOnePass();
   EXPECT_EQ(Status(30), 0);
   const std::string log = Log();
-  const auto mensagem = log.find("Pedido 30: Cupom inválido");
-  const auto erro = log.find("Pedido 30: chave duplicada");
+  // The sale's line, then the service's message, then its error.
+  const auto venda = log.find("ChaveNFE:" + Chave(30) + "|NumeroNfe:1030|Rota:15|Caixa:");
+  const auto mensagem = log.find("]-Cupom inválido\r\n");
+  const auto erro = log.find("]-chave duplicada\r\n");
+  ASSERT_NE(venda, std::string::npos) << log;
+  EXPECT_LT(venda, mensagem);
   ASSERT_NE(mensagem, std::string::npos) << log;
   ASSERT_NE(erro, std::string::npos) << log;
   EXPECT_LT(mensagem, erro);
