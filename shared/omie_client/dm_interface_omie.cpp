@@ -1,5 +1,6 @@
 #include "shared/omie_client/dm_interface_omie.h"
 
+#include "platform/core/ascii_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -131,6 +132,11 @@ std::vector<GrupoFiscal> TDmInterfaceOmie::CarregarGruposFiscais(int emprId) con
     throw std::runtime_error(
         "Não é possível inicializar a interface de conexão Omie.\r\rA conexão com banco de dados não localizada!");
   }
+  // The descriptions come as fixed-width texts padded with blanks; they are
+  // kept without them.
+  const auto fixo = [](platform::db::Statement& s, const char* coluna) {
+    return std::string(platform::TrimSpace(s.GetText(coluna).value_or("")));
+  };
   std::vector<GrupoFiscal> grupos;
   platform::db::Transaction t(*conexao_, {.readOnly = true});
   platform::db::Statement s(t, TextoConsultaGrupoFiscal(emprId));
@@ -139,11 +145,11 @@ std::vector<GrupoFiscal> TDmInterfaceOmie::CarregarGruposFiscais(int emprId) con
     GrupoFiscal g;
     g.grupoFiscalId = s.GetInt("GRUPOFISCAL_ID").value_or(0);
     g.cfop = s.GetText("CFOP").value_or("");
-    g.cfopDesc = s.GetText("CFOP_DESC").value_or("");
+    g.cfopDesc = fixo(s, "CFOP_DESC");
     g.grfcTributacao = s.GetInt("GRFC_TRIBUTACAO").value_or(0);
-    g.descGrfcTributacao = s.GetText("DESC_GRFC_TRIBUTACAO").value_or("");
+    g.descGrfcTributacao = fixo(s, "DESC_GRFC_TRIBUTACAO");
     g.grfcOrigemProd = s.GetInt("GRFC_ORIGEM_PROD").value_or(0);
-    g.descGrfcOrigemProd = s.GetText("DESC_GRFC_ORIGEM_PROD").value_or("");
+    g.descGrfcOrigemProd = fixo(s, "DESC_GRFC_ORIGEM_PROD");
     g.grfiAliqIcms = s.GetDouble("GRFI_ALIQ_ICMS").value_or(0);
     g.cstIcms = s.GetText("CST_ICMS").value_or("");
     g.grfiAliqIpi = s.GetDouble("GRFI_ALIQ_IPI").value_or(0);
@@ -153,6 +159,16 @@ std::vector<GrupoFiscal> TDmInterfaceOmie::CarregarGruposFiscais(int emprId) con
     g.cstPis = s.GetText("CST_PIS").value_or("");
     g.cstCofins = s.GetText("CST_COFINS").value_or("");
     g.grfcDescricao = s.GetText("GRFC_DESCRICAO").value_or("");
+    g.cfopS = s.GetText("CFOP_S").value_or("");
+    g.cfopDescS = fixo(s, "CFOP_DESC_S");
+    g.grfiAliqIcmsS = s.GetDouble("GRFI_ALIQ_ICMS_S").value_or(0);
+    g.cstIcmsS = s.GetText("CST_ICMS_S").value_or("");
+    g.grfsAliqIpi = s.GetDouble("GRFS_ALIQ_IPI").value_or(0);
+    g.grfsAliqPis = s.GetDouble("GRFS_ALIQ_PIS").value_or(0);
+    g.grfsAliqCofins = s.GetDouble("GRFS_ALIQ_COFINS").value_or(0);
+    g.cstIpiS = s.GetText("CST_IPI_S").value_or("");
+    g.cstPisS = s.GetText("CST_PIS_S").value_or("");
+    g.cstCofinsS = s.GetText("CST_COFINS_S").value_or("");
     grupos.push_back(std::move(g));
   }
   t.Commit();

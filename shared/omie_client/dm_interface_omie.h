@@ -18,8 +18,10 @@
 
 namespace shared::omie {
 
-// One active fiscal group of a company with the values the product pull
-// matches: origin, CFOP, the ICMS, PIS and COFINS situations and rates.
+// One active fiscal group of a company, a row of the fiscal-group data set:
+// the values of its items (the product pull matches origin, CFOP, the ICMS,
+// PIS and COFINS situations and rates) and, in the "S" fields, those of its
+// items' other-state set (GRUPO_FISCAL_ITENS_S).
 struct GrupoFiscal {
   int grupoFiscalId = 0;
   std::string cfop;
@@ -37,6 +39,16 @@ struct GrupoFiscal {
   std::string cstPis;
   std::string cstCofins;
   std::string grfcDescricao;
+  std::string cfopS;
+  std::string cfopDescS;
+  double grfiAliqIcmsS = 0;
+  std::string cstIcmsS;
+  double grfsAliqIpi = 0;
+  double grfsAliqPis = 0;
+  double grfsAliqCofins = 0;
+  std::string cstIpiS;
+  std::string cstPisS;
+  std::string cstCofinsS;
 };
 
 class TDmInterfaceOmie {

@@ -40,6 +40,14 @@ bool MesmaAliquota(double a, double b) { return std::fabs(a - b) < 0.00005; }
 
 }  // namespace
 
+std::optional<std::string> TOmieInterface::NcmId(const std::string& ncm) {
+  // An NCM the product pull created lives under the company: it is found
+  // there again, so a later run neither asks Omie nor creates it once more.
+  return PrimeiroValor("SELECT FIRST 1 GENE_ID FROM GENERICA WHERE GENE_TGEN_ID=534 AND GENE_EMPR_ID IN (0, :EMPR)"
+                       " AND GENE_PAR1=:NCM ORDER BY GENE_EMPR_ID",
+                       {{"EMPR", emprId_}, {"NCM", ncm}});
+}
+
 ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& produtos, ListaSql& precos,
                                       ListaSql& barras, ListaSql& pesquisas, std::string& erro) {
   produtos.Limpar();
@@ -125,12 +133,7 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
     if (auto it = cacheNcm.find(ncm); it != cacheNcm.end()) {
       ncmId = it->second;
     } else {
-      // An NCM this pull created lives under the company: it is found there
-      // again, so a later run neither asks Omie nor creates it once more.
-      ncmId = PrimeiroValor("SELECT FIRST 1 GENE_ID FROM GENERICA WHERE GENE_TGEN_ID=534 AND GENE_EMPR_ID IN (0, :EMPR)"
-                            " AND GENE_PAR1=:NCM ORDER BY GENE_EMPR_ID",
-                            {{"EMPR", emprId_}, {"NCM", ncm}})
-                  .value_or("");
+      ncmId = NcmId(ncm).value_or("");
       if (!ncmId.empty()) cacheNcm[ncm] = ncmId;
     }
 
@@ -316,6 +319,8 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
 
     const std::optional<std::string> existente = PrimeiroValor(
         "SELECT FIRST 1 PROD_ID FROM (\r\nSELECT\r\n  PROD_ID\r\nFROM PRODUTOS\r\n"
+        "LEFT JOIN PRODUTO_BAR PB ON (PB.PRBA_PROD_ID = PROD_ID AND PB.PRBA_PROD_EMPR_ID = PROD_EMPR_ID)\r\n"
+        "LEFT JOIN PRODUTO_PESQUISA PP ON (PP.PRPQ_PROD_ID = PROD_ID AND PP.PRPQ_PROD_EMPR_ID = PROD_EMPR_ID)\r\n"
         "WHERE\r\n  (PROD_OMIE_ID = :OMIE_ID) AND (PROD_EMPR_ID = :EMPR_ID)\r\nUNION ALL\r\nSELECT\r\n  PROD_ID\r\n"
         "FROM PRODUTO_BAR PB\r\nINNER JOIN PRODUTOS ON (PROD_ID  = PB.PRBA_PROD_ID AND PROD_EMPR_ID = "
         "PB.PRBA_PROD_EMPR_ID)\r\nWHERE\r\n  (PROD_EMPR_ID = :EMPR_ID\r\nAND PB.PRBA_COD_BARRA = :COD_BARRAS)\r\n"
