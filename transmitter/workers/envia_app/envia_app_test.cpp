@@ -281,5 +281,45 @@ TEST_F(EnviaAppTest, RefusedBatchesEndThePassWithoutMarking) {
   EXPECT_NE(Log().find("lote recusado =>"), std::string::npos);
 }
 
+// With the companies sharing their registers (the integration of company 0),
+// customers, sellers and products live under company 0: the sale of
+// company 1 marks them there, and the catalogue is the shared register's.
+TEST_F(EnviaAppTest, WithSharedRegistersTheMarksAndTheCatalogueAreCompanyZeros) {
+  Executar("INSERT INTO CONF_SISTEMA (CSIS_ID, CSIS_EMPR_ID, CSIS_FLG_INTEGRACAO) VALUES (1, 0, 1)");
+  for (int id = 1; id <= 3; ++id) {
+    Executar("INSERT INTO PRODUTOS (PROD_ID, PROD_EMPR_ID, PROD_DESCRICAO, PROD_UNIDADE) VALUES (:ID, 0, :D, 'UN')",
+             {{"ID", id}, {"D", "COMUM " + std::to_string(id)}});
+  }
+  Produtos(9, 9);  // an own product of company 1, outside the shared register
+  Executar("INSERT INTO VENDEDOR (VEND_ID, VEND_EMPR_ID, VEND_NOME) VALUES (5, 0, 'CAIO')");
+  Executar("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL) VALUES (6, 0, 'RITA')");
+  Executar("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_STATUS_ID, PDFT_CLIE_ID, PDFT_CLIE_EMPR_ID, "
+           "PDFT_VEND_ID, PDFT_VEND_EMPR_ID, PDFT_VALOR_PEDIDO, PDFT_DTA_CADASTRO) "
+           "VALUES (1, 1, 3, 6, 0, 5, 0, 10, '2024-03-05 14:07:09')");
+  Executar("INSERT INTO PEDIDO_FAT_ITENS (PDIT_ID, PDIT_EMPR_ID, PDIT_PDFT_ID, PDIT_PDFT_EMPR_ID, PDIT_TPRC_PROD_ID, "
+           "PDIT_TPRC_PROD_EMPR_ID, PDIT_QTDE, PDIT_VALOR_UNITARIO, PDIT_VALOR_VENDA, PDIT_VALOR_FINAL) "
+           "VALUES (1, 1, 1, 1, 1, 0, 1, 10, 10, 10)");
+  auto worker = Worker();
+  worker->RunOnePass();
+
+  const auto vendas = Corpos(kVendas);
+  ASSERT_EQ(vendas.size(), 1u);
+  EXPECT_EQ(vendas[0]["cliente_nome"], "RITA");
+  EXPECT_EQ(vendas[0]["venda_itens_vendidos"][0]["produto_descricao"], "COMUM 1");
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_ID = 5 AND VEND_EMPR_ID = 0 AND VEND_DASH_STATUS_ID = 1"),
+            1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_ID = 6 AND CLIE_EMPR_ID = 0 AND CLIE_DASH_STATUS_ID = 1"),
+            1);
+  // Product 1 went with the sale; the catalogue carried the rest of the
+  // shared register, and every product of it is now marked.
+  const auto lotes = Corpos(kProdutos);
+  ASSERT_EQ(lotes.size(), 1u);
+  ASSERT_EQ(lotes[0].size(), 2u);
+  EXPECT_EQ(lotes[0][0]["produto_codigo_integracao"], "2");
+  EXPECT_EQ(lotes[0][1]["produto_codigo_integracao"], "3");
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_EMPR_ID = 0 AND PROD_DASH_STATUS_ID = 1"), 3);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_EMPR_ID = 1 AND PROD_DASH_STATUS_ID = 1"), 0);
+}
+
 }  // namespace
 }  // namespace transmitter
