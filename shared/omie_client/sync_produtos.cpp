@@ -174,9 +174,10 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
       grupoId = it->second;
     } else {
       for (const GrupoFiscal& g : grupos) {
-        if (g.grfcOrigemProd == origemNumero && g.cfop == cfop && g.cstIcms == csosn && g.cstPis == cstPis &&
-            g.cstCofins == cstCofins && MesmaAliquota(g.grfiAliqIcms, aliqIcms) &&
-            MesmaAliquota(g.grfiAliqPis, aliqPis) && MesmaAliquota(g.grfiAliqCofins, aliqCofins)) {
+        const ItensGrupoFiscal& i = g.itens;
+        if (g.grfcOrigemProd == origemNumero && i.cfop == cfop && i.cstIcms == csosn && i.cstPis == cstPis &&
+            i.cstCofins == cstCofins && MesmaAliquota(i.aliqIcms, aliqIcms) && MesmaAliquota(i.aliqPis, aliqPis) &&
+            MesmaAliquota(i.aliqCofins, aliqCofins)) {
           grupoId = g.grupoFiscalId;
           break;
         }

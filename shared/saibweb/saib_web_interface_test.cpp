@@ -125,31 +125,21 @@ Resultado Rodar(const Linha& linha) {
   TSaibWebInterface cliente;
   cliente.SetConfig(Configuracao(base));
   Resultado r;
+  const auto guardar = [&r](const auto& resposta) {
+    r.comResposta = resposta != nullptr;
+    if (resposta) {
+      r.sucesso = resposta->sucesso;
+      r.mensagem = resposta->mensagem;
+      r.erro = resposta->erro;
+    }
+  };
   const auto inicio = Clock::now();
   switch (linha.operacao) {
     case Operacao::kAbrirCaixa: r.comResposta = cliente.AbrirCaixa("1") != nullptr; break;
     case Operacao::kFecharCaixa: r.comResposta = cliente.FecharCaixa("1") != nullptr; break;
     case Operacao::kGetEstoques: r.comResposta = cliente.GetEstoques(1, 50, "", "") != nullptr; break;
-    case Operacao::kInserirCupomFiscal: {
-      auto resposta = cliente.InserirCupomFiscal("3519", 1, "PGE+", "", "", "", "1");
-      r.comResposta = resposta != nullptr;
-      if (resposta) {
-        r.sucesso = resposta->sucesso;
-        r.mensagem = resposta->mensagem;
-        r.erro = resposta->erro;
-      }
-      break;
-    }
-    case Operacao::kSaibWebOnline: {
-      auto resposta = cliente.SaibWebOnline();
-      r.comResposta = resposta != nullptr;
-      if (resposta) {
-        r.sucesso = resposta->sucesso;
-        r.mensagem = resposta->mensagem;
-        r.erro = resposta->erro;
-      }
-      break;
-    }
+    case Operacao::kInserirCupomFiscal: guardar(cliente.InserirCupomFiscal("3519", 1, "PGE+", "", "", "", "1")); break;
+    case Operacao::kSaibWebOnline: guardar(cliente.SaibWebOnline()); break;
   }
   r.decorrido = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - inicio);
   r.pedidos = server.Requests().size();
