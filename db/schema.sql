@@ -853,7 +853,10 @@ CREATE TABLE ACERTOS_PEDIDO_FAT (
 );
 
 /* One cash session of a terminal (CAIX_LOCAL = workstation id); CAIX_ESTADO
-   1 open, 0 closed. */
+   1 open, 0 closed. CAIX_OMIE_STATUS_ID: 1 closing deposit pending in Omie,
+   2 deposited. CAIX_OMIE_COD_INT_LANC: the integration code of the closing
+   deposit, written before the deposit first leaves and kept for every later
+   try, so a try whose answer was lost is looked up in Omie, not sent again. */
 CREATE TABLE CAIXA (
   CAIX_ID                         INTEGER NOT NULL,
   CAIX_EMPR_ID                    INTEGER NOT NULL,
@@ -869,6 +872,7 @@ CREATE TABLE CAIXA (
   CAIX_NOME_PC_ABERTURA           VARCHAR(50),
   CAIX_DT_CADASTRO                TIMESTAMP,
   CAIX_USER_ID                    INTEGER,
+  CAIX_OMIE_COD_INT_LANC          VARCHAR(20),
   CONSTRAINT PK_CAIXA PRIMARY KEY (CAIX_ID, CAIX_EMPR_ID)
 );
 

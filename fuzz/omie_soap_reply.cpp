@@ -1,5 +1,6 @@
 // The Omie SOAP reply reader over any bytes a peer may send, for a listing
-// with nested records and lists and for the coupon include: it returns a reply
+// with nested records and lists, for the coupon include and for the
+// current-account entry include and look-up (a till's deposit): it returns a reply
 // or throws EOmieSoap (a fault included); nothing else may escape or crash.
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       {shared::omie::ClientesCadastroPort(), "ListarClientes"},
       {shared::omie::CupomFiscalIncluirPort(), "IncluirNfce"},
       {shared::omie::PedidoVendaProdutoPort(), "ListarPedidos"},
+      {shared::omie::ContaCorrenteLancamentosPort(), "IncluirLancCC"},
+      {shared::omie::ContaCorrenteLancamentosPort(), "ConsultaLancCC"},
   };
   for (const Chamada& c : chamadas) {
     try {

@@ -103,6 +103,11 @@ TEST(StartupErrors, EachProgramSaysWhyTheDatabaseDidNotOpenAndEndsWithAnError) {
       executavel = pasta / programa.executavel.filename();
       fs::copy_file(programa.executavel, executavel);
     }
+    if (std::string(programa.nome) == "dbupgrader") {
+      // As installed: the update database beside bin/, which dbupgrader checks before the shop's.
+      fs::create_directories(pasta.parent_path() / "dbupdate");
+      fs::copy_file(VAREJON_UPDATE_DB, pasta.parent_path() / "dbupdate" / "varejon.gdb");
+    }
     for (const Caso& caso : casos) {
       SCOPED_TRACE(std::string(programa.nome) + ", " + caso.nome);
       fs::remove(pasta / "varejon.ini");

@@ -120,6 +120,10 @@ void TodosOsGrupos(TNFe& nfe) {
   ref5.refECF.mod = ECFModRef2D;
   ref5.refECF.nECF = "1";
   ref5.refECF.nCOO = "123";
+  TNFrefCollectionItem& ref6 = nfe.ide.NFref.Add();
+  ref6.refNFeSig = "35181111222333000181550010000010021000000012";
+  nfe.ide.dhCont = platform::EncodeDateTime(2018, 12, 1, 9, 30, 0);
+  nfe.ide.xJust = "SEM CONEXAO COM A SEFAZ AUTORIZADORA";
   nfe.avulsa.CNPJ = "11444777000161";
   nfe.avulsa.xOrgao = "SEFAZ SP";
   nfe.avulsa.matr = "123";
@@ -386,7 +390,7 @@ TEST(TNFeRIdaVolta, NoteWithEveryGroupRewritesToTheSameBytes) {
   fixtures::ProtocoloAutorizacao(original);
   const std::string xml = Escrever(original);
   for (const char* grupo :
-       {"<NFref>", "<refNFP>", "<refCTe>", "<refECF>", "<avulsa>", "<gCred>", "<detExport>", "<exportInd>",
+       {"<NFref>", "<refNFeSig>", "<dhCont>", "<xJust>", "<refNFP>", "<refCTe>", "<refECF>", "<avulsa>", "<gCred>", "<detExport>", "<exportInd>",
         "<origComb>", "<PISQtde>", "<COFINSOutr><CST>49</CST><qBCProd>", "<COFINSST><qBCProd>", "<retirada>", "<entrega>", "<autXML>", "<DI>", "<adi>", "<rastro>", "<med>",
         "<veicProd>", "<arma>", "<comb>", "<encerrante>", "<ICMSUFDest>", "<IPITrib>", "<II>",
         "<PISST>", "<COFINSST>", "<ISSQN>", "<impostoDevol>", "<obsItem>", "<ISSQNtot>",

@@ -28,6 +28,12 @@ class CaixinhaOmie {
   // from the account into the till) or the withdrawal category (the till
   // gives the fund back). True when Omie took it; `erro` says why not.
   virtual bool Movimenta(bool devolucao, const std::string& texto, double valor, std::string& erro) = 0;
+  // Gives session `caixa`'s fund `valor` back with the withdrawal category,
+  // at most once whoever tries it: the session carries the deposit's
+  // integration code from before it first leaves, and a later try asks Omie
+  // about that code before sending again. True when Omie holds the deposit
+  // (now or from an earlier try); `erro` says why not.
+  virtual bool DevolveFundo(int32_t caixa, const std::string& texto, double valor, std::string& erro) = 0;
 };
 
 // The SaibWeb cash-register calls.
@@ -81,6 +87,15 @@ class CaixinhaOmieCliente : public CaixinhaOmie {
     try {
       const std::string categoria = devolucao ? omie_.GetCategoriaSangria() : omie_.GetCategoriaSuprimento();
       return omie_.MovimentaContaCorrente(omie_.GetCodCCCaixa(), categoria, texto, valor, erro);
+    } catch (const std::exception& e) {
+      erro = e.what();
+      return false;
+    }
+  }
+  bool DevolveFundo(int32_t caixa, const std::string& texto, double valor, std::string& erro) override {
+    try {
+      return omie_.DepositoFechamentoCaixa(caixa, omie_.GetCodCCCaixa(), omie_.GetCategoriaSangria(), texto, valor,
+                                           erro);
     } catch (const std::exception& e) {
       erro = e.what();
       return false;

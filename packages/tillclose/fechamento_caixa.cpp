@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "packages/tillclose/fechamento_sql.h"
+#include "platform/db/display_format.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/funcoes/aguarde.h"
@@ -156,10 +157,18 @@ bool FechamentoCaixa::DepositoCaixinhaOmie(int32_t caixa, int32_t terminal, doub
   } else {
     const std::string texto = "Lançamento referente à Sangria de Fechamento do Caixa Nº " + std::to_string(caixa) +
                               " no PDV " + std::to_string(terminal);
-    depositou = servicos_.omie->Movimenta(true, texto, valor, erro);
+    // Marked with its integration code before it leaves, and looked up in
+    // Omie before it leaves again: a closing repeated after a deposit whose
+    // answer was lost, or the transmitter's retry, never deposits twice.
+    depositou = servicos_.omie->DevolveFundo(caixa, texto, valor, erro);
   }
   erro.clear();
   SetStatusOmieCaixa(caixa, TFuncoes::Se(depositou, 2, 1), erro);
+  if (depositou && !erro.empty()) {
+    erro += std::string(kCR) + kCR + "O Omie já recebeu a devolução de R$ " +
+            platform::db::FormatDisplay(platform::db::Value(valor), ",0.00") + " do caixa Nº " +
+            std::to_string(caixa) + "; ela não será enviada de novo.";
+  }
   return depositou;
 }
 

@@ -2,7 +2,8 @@
 // and closing steps behind the form Tftillclose and the exported
 // FecharCaixa). The summaries by account plan and by payment type feed the
 // form; the closing gives the fund back to Omie (once: a deposit already
-// recorded is never sent again), tells SaibWeb, and with Omie off writes one
+// recorded, or one Omie holds under the session's integration code, is never
+// sent again), tells SaibWeb, and with Omie off writes one
 // cash-book transfer per active cost centre with movements, all of them and
 // the session's closing in one transaction: a failure leaves the session
 // open and the cash book untouched, so a retry posts everything once.

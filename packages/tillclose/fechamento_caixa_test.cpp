@@ -210,6 +210,15 @@ class TillCloseOmieTest : public TillCloseBase {
     omie_.SetTransporte({fake_.BaseUrl(), "", 60000, 60000});
     omie_.Inicializar(f(), false, "");
   }
+  // The database refuses every update of a session that makes `condicao`
+  // true (of NEW), with the text `motivo`, until PararDeRecusar.
+  void RecusarQuando(const std::string& condicao, const std::string& motivo) {
+    Executa("CREATE EXCEPTION E_RECUSA '" + motivo + "'");
+    Executa("CREATE TRIGGER T_RECUSA FOR CAIXA BEFORE UPDATE AS BEGIN IF (" + condicao +
+            ") THEN EXCEPTION E_RECUSA; END");
+  }
+  void PararDeRecusar() { Executa("DROP TRIGGER T_RECUSA"); }
+
   shared::omie::testing::FakeOmie fake_;
   shared::omie::TOmieInterface omie_;
   CaixinhaOmieCliente<shared::omie::TOmieInterface> caixinha_{omie_};
@@ -236,17 +245,78 @@ TEST_F(TillCloseOmieTest, DepositedFundIsNeverSentAgain) {
   FechamentoCaixa dm(f(), {&caixinha_, nullptr});
   std::vector<std::string> caixa = dm.CaixaAberto();
   // A first attempt that deposited and then could not close.
-  Executa("CREATE EXCEPTION E_SEM_FECHAR 'sem fechar'");
-  Executa("CREATE TRIGGER T_SEM_FECHAR FOR CAIXA BEFORE UPDATE AS BEGIN"
-          " IF (NEW.CAIX_ESTADO = 0) THEN EXCEPTION E_SEM_FECHAR; END");
+  RecusarQuando("NEW.CAIX_ESTADO = 0", "sem fechar");
   std::string mensagem;
   EXPECT_FALSE(dm.FecharCaixa(caixa, 100, mensagem));
   EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 501"), "2");
   EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 1u);
-  Executa("DROP TRIGGER T_SEM_FECHAR");
+  PararDeRecusar();
   ASSERT_TRUE(dm.FecharCaixa(caixa, 100, mensagem)) << mensagem;
   EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 1u);
   EXPECT_EQ(Valor("SELECT CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 501"), "0");
+}
+
+// The answer of the closing's deposit was lost on the way and the closing
+// itself was refused: the closing tried again asks Omie about the session's
+// code and closes without a second movement.
+TEST_F(TillCloseOmieTest, ARepeatedClosingLooksUpADepositWhoseAnswerWasLost) {
+  fake_.respostasPerdidas["IncluirLancCC"] = 1;
+  FechamentoCaixa dm(f(), {&caixinha_, nullptr});
+  std::vector<std::string> caixa = dm.CaixaAberto();
+  RecusarQuando("NEW.CAIX_ESTADO = 0", "sem fechar");
+  std::string mensagem;
+  EXPECT_FALSE(dm.FecharCaixa(caixa, 100, mensagem));
+  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 501"), "1");
+  const std::string codigo = Valor("SELECT CAIX_OMIE_COD_INT_LANC FROM CAIXA WHERE CAIX_ID = 501");
+  PararDeRecusar();
+  ASSERT_TRUE(dm.FecharCaixa(caixa, 100, mensagem)) << mensagem;
+  EXPECT_EQ(mensagem, "");
+  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 501"), "2");
+  ASSERT_EQ(fake_.Lancamentos().size(), 1u);
+  EXPECT_EQ(fake_.Lancamentos()[0].cCodIntLanc, codigo);
+  EXPECT_EQ(fake_.Lancamentos()[0].cObs, "Lançamento referente à Sangria de Fechamento do Caixa Nº 501 no PDV 1");
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 1u);
+}
+
+// A closing whose deposit answer was lost completes with the notice; the
+// transmitter's retry of the pending session (the same Omie client call)
+// finds the deposit in Omie and sends nothing.
+TEST_F(TillCloseOmieTest, TheTransmittersRetryOfAClosingWhoseAnswerWasLostSendsNothing) {
+  fake_.respostasPerdidas["IncluirLancCC"] = 1;
+  FechamentoCaixa dm(f(), {&caixinha_, nullptr});
+  std::string mensagem;
+  ASSERT_TRUE(dm.FecharCaixa(dm.CaixaAberto(), 100, mensagem)) << mensagem;
+  EXPECT_EQ(mensagem,
+            "A devolução do saldo de abertura será enviada para o Omie assim que o acesso for restabelecido.");
+  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 501"), "1");
+  std::string erro;
+  EXPECT_TRUE(omie_.DepositoFechamentoCaixa(501, omie_.CodCCCaixa(), omie_.CategoriaSangria(),
+                                            "Lançamento referente à Sangria de Fechamento do Caixa 501 no PDV 1", 100,
+                                            erro))
+      << erro;
+  EXPECT_EQ(fake_.Lancamentos().size(), 1u);
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 1u);
+}
+
+// Omie took the fund but the session's state could not be written: the
+// closing completes and says so with the amount; a repeat sends nothing.
+TEST_F(TillCloseOmieTest, ADepositWhoseStateWasNotWrittenIsToldWithItsAmount) {
+  FechamentoCaixa dm(f(), {&caixinha_, nullptr});
+  std::vector<std::string> caixa = dm.CaixaAberto();
+  RecusarQuando("NEW.CAIX_OMIE_STATUS_ID = 2", "estado recusado");
+  std::string mensagem;
+  ASSERT_TRUE(dm.FecharCaixa(caixa, 100, mensagem)) << mensagem;
+  EXPECT_EQ(mensagem.find("Não foi possível informar que foi feito uma Sangria neste PDV para o Omie durante o "
+                          "fechamento de caixa.\r\r"),
+            0u)
+      << mensagem;
+  EXPECT_NE(mensagem.find("estado recusado"), std::string::npos) << mensagem;
+  EXPECT_NE(mensagem.find("O Omie já recebeu a devolução de R$ 100,00 do caixa Nº 501; ela não será enviada de novo."),
+            std::string::npos)
+      << mensagem;
+  std::string erro;
+  EXPECT_TRUE(omie_.DepositoFechamentoCaixa(501, omie_.CodCCCaixa(), omie_.CategoriaSangria(), "x", 100, erro));
+  EXPECT_EQ(fake_.Lancamentos().size(), 1u);
 }
 
 }  // namespace

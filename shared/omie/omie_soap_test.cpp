@@ -12,6 +12,7 @@
 #include "platform/testing/test_certificates.h"
 #include "shared/omie/omie_soap_client.h"
 #include "shared/omie/ports.h"
+#include "shared/omie/typed/conta_corrente_lancamentos.h"
 
 namespace shared::omie {
 namespace {
@@ -378,6 +379,13 @@ TEST(OmieSoapTest, CatalogueRequestsWriteWhatTheServicesExpect) {
          return todos.substr(todos.find("transferencia"));
        },
        "transferencia(nil) departamentos"},
+      {"current-account entry looked up by its integration code alone",
+       [] {
+         ContaCorrenteLancamentos::lanccConsultarRequest p;
+         p.SetcCodIntLanc("17");
+         return Filhos(ContaCorrenteLancamentosPort(), "ConsultaLancCC", p.Message());
+       },
+       "cCodIntLanc"},
       {"account batch without its number",
        [] {
          SoapMessage p(ContaCorrenteCadastroPort(), "fin_conta_corrente_lote_request");

@@ -1,15 +1,91 @@
 // Current accounts, categories, customers and billing stages: the members the
 // host's packages call around till sessions and in the settings editor.
+#include <cmath>
+
+#include "platform/core/ascii_text.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 #include "shared/omie/ports.h"
+#include "shared/omie/typed/conta_corrente_lancamentos.h"
 #include "shared/omie_client/omie_interface.h"
 #include "shared/omie_client/omie_texto.h"
+#include "shared/omie_client/sql_texto.h"
 
 namespace shared::omie {
 
 namespace {
 
-constexpr const char* kJuncaoConfOmie =
-    "CONF_OMIE INNER JOIN CONF_SISTEMA ON (CSIS_ID = COOM_CSIS_ID AND CSIS_EMPR_ID = COOM_CSIS_EMPR_ID)";
+// The include request of one cash movement ("DIN") under `codigo`.
+void PreencherLancamento(SoapMessage& pedido, const std::string& codigo, const std::string& data, int64_t codCC,
+                         const std::string& categoria, const std::string& obs, double valor) {
+  pedido.SetText("cCodIntLanc", codigo);
+  SoapMessage& cabecalho = pedido.NewObject("cabecalho");
+  cabecalho.SetText("dDtLanc", data);
+  cabecalho.SetInt64("nCodCC", codCC);
+  cabecalho.SetDecimal("nValorLanc", TextoDecimal(valor));
+  SoapMessage& detalhes = pedido.NewObject("detalhes");
+  detalhes.SetText("cCodCateg", categoria);
+  detalhes.SetText("cObs", obs);
+  detalhes.SetText("cTipo", "DIN");
+}
+
+bool ContemAlgum(std::string_view texto, std::initializer_list<std::string_view> trechos) {
+  const std::string minusculas = platform::ToLower(texto);
+  for (std::string_view trecho : trechos) {
+    if (minusculas.find(trecho) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Omie's words, in the fault of a look-up, for an entry it does not hold.
+bool NaoEncontrado(std::string_view falta) {
+  return ContemAlgum(falta, {"não cadastrad", "nao cadastrad", "não encontrad", "nao encontrad", "não existe",
+                             "nao existe", "nenhum registro"});
+}
+
+// Omie's words, in the fault of an include, for an integration code it holds.
+bool JaCadastrado(std::string_view falta) {
+  return ContemAlgum(falta, {"já cadastrad", "ja cadastrad", "já existe", "ja existe"});
+}
+
+int64_t Centavos(double valor) { return std::llround(valor * 100); }
+
+// A till's Omie state and the integration code of its closing deposit.
+struct MarcaDeposito {
+  int status = 0;
+  std::string codigo;
+};
+
+std::optional<MarcaDeposito> LerMarca(platform::db::Connection& conexao, int caixId, int emprId) {
+  platform::db::Transaction t(conexao, {.readOnly = true});
+  platform::db::Statement s(t,
+                            "SELECT COALESCE(CAIX_OMIE_STATUS_ID, 0), CAIX_OMIE_COD_INT_LANC FROM CAIXA"
+                            " WHERE CAIX_ID = :ID AND CAIX_EMPR_ID = :EMPR");
+  s.Set("ID", caixId);
+  s.Set("EMPR", emprId);
+  s.Execute();
+  if (!s.Fetch()) return std::nullopt;
+  MarcaDeposito marca{static_cast<int>(s.GetInt(0).value_or(0)), s.GetText(1).value_or("")};
+  t.Commit();
+  return marca;
+}
+
+// Sets the till's integration code to `novo` where it is still `anterior`
+// (none: empty), committed at once.
+void GravarMarca(platform::db::Connection& conexao, int caixId, int emprId, const std::string& anterior,
+                 const std::string& novo) {
+  platform::db::Transaction t(conexao);
+  if (anterior.empty()) {
+    t.Execute("UPDATE CAIXA SET CAIX_OMIE_COD_INT_LANC = :NOVO WHERE CAIX_ID = :ID AND CAIX_EMPR_ID = :EMPR"
+              " AND CAIX_OMIE_COD_INT_LANC IS NULL",
+              {{"NOVO", novo}, {"ID", caixId}, {"EMPR", emprId}});
+  } else {
+    t.Execute("UPDATE CAIXA SET CAIX_OMIE_COD_INT_LANC = :NOVO WHERE CAIX_ID = :ID AND CAIX_EMPR_ID = :EMPR"
+              " AND CAIX_OMIE_COD_INT_LANC = :ANTERIOR",
+              {{"NOVO", novo}, {"ID", caixId}, {"EMPR", emprId}, {"ANTERIOR", anterior}});
+  }
+  t.Commit();
+}
 
 }  // namespace
 
@@ -66,18 +142,105 @@ bool TOmieInterface::MovimentaContaCorrente(int64_t codCC, const std::string& ca
     const std::string data = platform::FormatDateTime("dd/mm/yyyy", DataServidor(false));
     const std::string numero = GetProximoGenerator("OMIE_SEQCAIXA", std::to_string(emprId_));
     SoapMessage pedido(ContaCorrenteLancamentosPort(), "lanccIncluirRequest");
-    pedido.SetText("cCodIntLanc", numero);
-    SoapMessage& cabecalho = pedido.NewObject("cabecalho");
-    cabecalho.SetText("dDtLanc", data);
-    cabecalho.SetInt64("nCodCC", codCC);
-    cabecalho.SetDecimal("nValorLanc", TextoDecimal(valor));
-    SoapMessage& detalhes = pedido.NewObject("detalhes");
-    detalhes.SetText("cCodCateg", categoria);
-    detalhes.SetText("cObs", obs);
-    detalhes.SetText("cTipo", "DIN");
+    PreencherLancamento(pedido, numero, data, codCC, categoria, obs, valor);
     auto resposta = Chamar("httpSaqueCC", ContaCorrenteLancamentosPort(), "IncluirLancCC", pedido,
                            "SaqueContaCorrente", erro);
     return resposta && resposta->Text("cCodStatus") == "0";
+  } catch (const std::exception& e) {
+    erro = MontaMensagemErro(bplAtiva_, "SaqueContaCorrente", e.what());
+    return false;
+  }
+}
+
+std::optional<bool> TOmieInterface::LancamentoExiste(const std::string& codigoIntegracao,
+                                                     std::optional<int64_t>& valorCentavos, std::string& erro) {
+  erro.clear();
+  valorCentavos.reset();
+  VerificaInicializado();
+  try {
+    ContaCorrenteLancamentos::lanccConsultarRequest pedido;
+    pedido.SetcCodIntLanc(codigoIntegracao);
+    ContaCorrenteLancamentos::lanccConsultarResponse resposta(
+        Transportar("httpSaqueCC", ContaCorrenteLancamentosPort(), "ConsultaLancCC", pedido.Message()));
+    if (resposta.nCodLanc() == 0 && resposta.cCodIntLanc() != codigoIntegracao) return false;
+    if (auto cabecalho = resposta.cabecalho()) {
+      if (const std::optional<std::string> valor = cabecalho->nValorLanc(); valor && !valor->empty()) {
+        valorCentavos = Centavos(LerDecimal(*valor));
+      }
+    }
+    return true;
+  } catch (const EOmieSoapFault& e) {
+    if (NaoEncontrado(e.what())) return false;
+    erro = MontaMensagemErro(bplAtiva_, "ConsultaLancCC", e.what());
+  } catch (const std::exception& e) {
+    erro = MontaMensagemErro(bplAtiva_, "ConsultaLancCC", e.what());
+  }
+  return std::nullopt;
+}
+
+bool TOmieInterface::DepositoFechamentoCaixa(int caixId, int64_t codCC, const std::string& categoria,
+                                             const std::string& obs, double valor, std::string& erro) {
+  erro.clear();
+  VerificaInicializado();
+  const std::string caixa = std::to_string(caixId);
+  try {
+    if (conexao_ == nullptr) throw std::runtime_error("Sem conexão com o banco de dados");
+    std::optional<MarcaDeposito> marca = LerMarca(*conexao_, caixId, emprId_);
+    if (!marca) {
+      erro = "O caixa " + caixa + " não foi encontrado no banco de dados.";
+      return false;
+    }
+    if (marca->status == 2) return true;
+    // Gives the till a fresh code where it still carries `anterior`; true
+    // when the code it then carries was given by another try meanwhile.
+    const auto remarcar = [&](const std::string& anterior) {
+      const std::string novo = GetProximoGenerator("OMIE_SEQCAIXA", std::to_string(emprId_));
+      GravarMarca(*conexao_, caixId, emprId_, anterior, novo);
+      marca = LerMarca(*conexao_, caixId, emprId_);
+      if (!marca || marca->codigo.empty()) throw std::runtime_error("código de integração do caixa não gravado");
+      return marca->codigo != novo;
+    };
+    // A code already on the till may have reached Omie on a try whose
+    // answer was lost: Omie is asked before anything leaves again.
+    bool consultar = marca->codigo.empty() ? remarcar("") : true;
+    // Each round sends once at most; an Omie that keeps contradicting itself
+    // stops the deposit here instead of making it loop.
+    for (int rodada = 0; rodada < 4; ++rodada) {
+      if (marca->status == 2) return true;
+      if (consultar) {
+        std::optional<int64_t> centavos;
+        const std::optional<bool> existe = LancamentoExiste(marca->codigo, centavos, erro);
+        if (!existe) return false;
+        if (*existe) {
+          if (!centavos || *centavos == Centavos(valor)) return true;
+          // Another movement holds the code (the sequence was set back in
+          // the settings): the deposit takes a fresh one.
+          if (remarcar(marca->codigo)) continue;
+        }
+      }
+      SoapMessage pedido(ContaCorrenteLancamentosPort(), "lanccIncluirRequest");
+      PreencherLancamento(pedido, marca->codigo, platform::FormatDateTime("dd/mm/yyyy", DataServidor(false)), codCC,
+                          categoria, obs, valor);
+      try {
+        auto resposta = Transportar("httpSaqueCC", ContaCorrenteLancamentosPort(), "IncluirLancCC", pedido);
+        const std::string status = resposta ? resposta->Text("cCodStatus") : std::string();
+        if (status == "0") return true;
+        const std::string descricao = resposta ? resposta->Text("cDesStatus") : std::string();
+        erro = "O Omie recusou o depósito do caixa " + caixa + " com o status " + status +
+               (descricao.empty() ? std::string(".") : ": " + descricao);
+        return false;
+      } catch (const EOmieSoapFault& e) {
+        // Omie already holds this code: an earlier try's movement, or another
+        // one's, as the look-up tells.
+        if (!JaCadastrado(e.what())) throw;
+        consultar = true;
+      }
+    }
+    erro = "O Omie não confirmou o depósito do caixa " + caixa + " com o código de integração " + marca->codigo +
+           ": confira a sequência do caixa Omie nas configurações.";
+    return false;
+  } catch (const EOmieNaoInicializado&) {
+    throw;
   } catch (const std::exception& e) {
     erro = MontaMensagemErro(bplAtiva_, "SaqueContaCorrente", e.what());
     return false;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/core/ascii_text.h"
+#include "platform/core/file_gate.h"
 #include "platform/core/log_writer.h"
 #include "platform/db/identifier.h"
 #include "platform/db/statement.h"
@@ -11,13 +12,11 @@
 #include "shared/omie/ports.h"
 #include "shared/omie/typed/ncm.h"
 #include "shared/omie_client/omie_texto.h"
+#include "shared/omie_client/sql_texto.h"
 
 namespace shared::omie {
 
 namespace {
-
-constexpr const char* kJuncaoConfOmie =
-    "CONF_OMIE INNER JOIN CONF_SISTEMA ON (CSIS_ID = COOM_CSIS_ID AND CSIS_EMPR_ID = COOM_CSIS_EMPR_ID)";
 
 // Sequence names are spliced into DDL; only plain names pass.
 void ExigirNomeSequencia(const std::string& nome) {
@@ -173,9 +172,15 @@ std::string TOmieInterface::MontaMensagemErro(std::string_view bpl, std::string_
   return texto;
 }
 
+bool TOmieInterface::AguardaLiberarArquivo(const std::filesystem::path& arquivo, int tentativas) {
+  return platform::AguardaArquivoDisponivel(arquivo, tentativas);
+}
+
 void TOmieInterface::GravaLog(std::string_view texto) const {
   if (iniLog_.empty()) return;
   try {
+    // A file another writer keeps past the tries loses the line, never the work.
+    if (!AguardaLiberarArquivo(iniLog_, 100)) return;
     platform::LogWriter(iniLog_, 100).Write(texto);
   } catch (const std::exception&) {
     // A log that cannot be written never stops the work it describes.
@@ -186,18 +191,26 @@ void TOmieInterface::Progresso(const std::string& texto) const {
   if (OnProgresso) OnProgresso(texto);
 }
 
+std::unique_ptr<SoapMessage> TOmieInterface::Transportar(const std::string& transporte, const PortSchema& porta,
+                                                         std::string_view operacao, const SoapMessage& pedido) {
+  VerificaInicializado();
+  const auto inicio = std::chrono::steady_clock::now();
+  ++chamadas_;
+  struct Cronometro {
+    std::chrono::nanoseconds& total;
+    std::chrono::steady_clock::time_point inicio;
+    ~Cronometro() { total += std::chrono::steady_clock::now() - inicio; }
+  } cronometro{tempoEmChamadas_, inicio};
+  return dm_->Transporte(transporte).Call(porta, operacao, pedido, Credenciais());
+}
+
 std::unique_ptr<SoapMessage> TOmieInterface::Chamar(const std::string& transporte, const PortSchema& porta,
                                                     std::string_view operacao, const SoapMessage& pedido,
                                                     std::string_view tag, std::string& erro) {
   VerificaInicializado();
-  const auto inicio = std::chrono::steady_clock::now();
-  ++chamadas_;
   try {
-    auto resposta = dm_->Transporte(transporte).Call(porta, operacao, pedido, Credenciais());
-    tempoEmChamadas_ += std::chrono::steady_clock::now() - inicio;
-    return resposta;
+    return Transportar(transporte, porta, operacao, pedido);
   } catch (const std::exception& e) {
-    tempoEmChamadas_ += std::chrono::steady_clock::now() - inicio;
     erro = MontaMensagemErro(bplAtiva_, tag, e.what());
     return nullptr;
   }
@@ -384,11 +397,7 @@ bool TOmieInterface::OmieGetNcmParams(std::string_view ncm, std::string& descric
   try {
     Ncm::ncmListarRequest pedido;
     pedido.SetcCodigo(std::string(ncm));
-    const auto inicio = std::chrono::steady_clock::now();
-    ++chamadas_;
-    auto resposta = dm_->Transporte("httpNcm").Call(NcmPort(), "ListarNCM", pedido.Message(), Credenciais());
-    tempoEmChamadas_ += std::chrono::steady_clock::now() - inicio;
-    Ncm::ncmListarResponse r(std::move(resposta));
+    Ncm::ncmListarResponse r(Transportar("httpNcm", NcmPort(), "ListarNCM", pedido.Message()));
     if (r.nRegistros() > 0) {
       auto lista = r.listaNCM();
       if (!lista.empty()) descricao = lista.front().cDescricao();

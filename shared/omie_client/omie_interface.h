@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -119,6 +120,9 @@ class TOmieInterface {
   std::string MontaMensagemErro(std::string_view bpl, std::string_view procedimento, std::string_view erro);
   // One stamped line in IniLog (nothing when empty or held by another writer).
   void GravaLog(std::string_view texto) const;
+  // Whether `arquivo` can be had exclusively within `tentativas` tries 5 ms
+  // apart, making its folder and the file when missing (released at once).
+  static bool AguardaLiberarArquivo(const std::filesystem::path& arquivo, int tentativas);
 
   // Makes the running call fail at once; any thread. Later calls fail too
   // until Rearmar.
@@ -185,6 +189,24 @@ class TOmieInterface {
   // the company's OMIE_SEQCAIXA sequence; true when Omie answers status "0".
   bool MovimentaContaCorrente(int64_t codCC, const std::string& categoria, const std::string& obs, double valor,
                               std::string& erro);
+  // The closing deposit of till `caixId` of the client's company: one cash
+  // movement of `valor` into `codCC` with `categoria` and the note `obs`,
+  // which Omie gets at most once whoever tries it and however often. Before
+  // the movement first leaves, the till is marked with its integration code
+  // (CAIX_OMIE_COD_INT_LANC, the next OMIE_SEQCAIXA value, committed at once
+  // and kept for every later try); a till found marked is looked up in Omie
+  // by that code first, and sent again, under the same code, only when Omie
+  // does not hold it. True when Omie holds the deposit (taken now, found from
+  // an earlier try, or the till's state is already 2); false with `erro`
+  // while it is pending. The till's state is the caller's to write. Throws
+  // nothing but EOmieNaoInicializado.
+  bool DepositoFechamentoCaixa(int caixId, int64_t codCC, const std::string& categoria, const std::string& obs,
+                               double valor, std::string& erro);
+  // Whether Omie holds a current-account entry under the integration code
+  // `codigoIntegracao` (ConsultaLancCC): its amount in `valorCentavos` when
+  // it does and says so; nothing with `erro` when Omie could not tell.
+  std::optional<bool> LancamentoExiste(const std::string& codigoIntegracao, std::optional<int64_t>& valorCentavos,
+                                       std::string& erro);
   // The current balance of an Omie current account; 0 with `erro` set when
   // none was obtained.
   double SaldoContaCorrente(int64_t codCC, std::string& erro);
@@ -248,6 +270,10 @@ class TOmieInterface {
 
   OmieCredentials Credenciais() const { return {appKey_, appSecret_}; }
   void Progresso(const std::string& texto) const;
+  // One call on the named transport with the client's credentials, counted
+  // and timed; failures escape as the transport throws them.
+  std::unique_ptr<SoapMessage> Transportar(const std::string& transporte, const PortSchema& porta,
+                                           std::string_view operacao, const SoapMessage& pedido);
   // The shared frame of every call: credentials, transport, and the
   // operation's error text; rethrows nothing but non-standard exceptions.
   std::unique_ptr<SoapMessage> Chamar(const std::string& transporte, const PortSchema& porta,

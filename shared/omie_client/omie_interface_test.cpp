@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/file_gate.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/refused_address.h"
@@ -187,6 +188,18 @@ TEST_F(OmieInterfaceTest, ErrorTextAndLog) {
             "Verifique a sua conexão com a internet e tente novamente!");
   const std::string linha = Ler(log);
   EXPECT_NE(linha.find("]-[Bpl: erpbridge.bpl / Procedure: X / Error: "), std::string::npos) << linha;
+
+  // The log's gate: a missing folder and file are made; a file another
+  // writer holds past the tries loses the line.
+  const auto novo = db_->Folder() / "outra" / "pasta" / "arquivo.txt";
+  EXPECT_TRUE(TOmieInterface::AguardaLiberarArquivo(novo, 100));
+  EXPECT_TRUE(std::filesystem::exists(novo));
+  {
+    platform::FileGate ocupado = platform::FileGate::Acquire(log);
+    ASSERT_TRUE(ocupado.Held());
+    EXPECT_FALSE(TOmieInterface::AguardaLiberarArquivo(log, 3));
+  }
+  EXPECT_TRUE(TOmieInterface::AguardaLiberarArquivo(log, 3));
 }
 
 // Omie out of reach: the transport's failure names the address it tried,

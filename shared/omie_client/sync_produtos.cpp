@@ -33,8 +33,6 @@ struct ConfiguracaoPrecos {
   double descAtacado = 0;
 };
 
-double Decimal(const SoapMessage& m, const char* campo) { return LerDecimal(m.Decimal(campo).value_or("")); }
-
 // Rates compared as the fiscal-group filter compared their texts.
 bool MesmaAliquota(double a, double b) { return std::fabs(a - b) < 0.00005; }
 
@@ -109,12 +107,12 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
 
   auto processar = [&](const SoapMessage& p) {
     const std::string codigoOmie = std::to_string(p.Int64("codigo_produto"));
-    const double valorUnitario = Decimal(p, "valor_unitario");
-    const double reducaoBase = Decimal(p, "red_base_icms");
-    const double estoqueMinimo = Decimal(p, "estoque_minimo");
-    const double aliqIcmsOmie = Decimal(p, "aliquota_icms");
-    const double aliqCofins = Decimal(p, "aliquota_cofins");
-    const double aliqPis = Decimal(p, "aliquota_pis");
+    const double valorUnitario = DecimalDoCampo(p, "valor_unitario");
+    const double reducaoBase = DecimalDoCampo(p, "red_base_icms");
+    const double estoqueMinimo = DecimalDoCampo(p, "estoque_minimo");
+    const double aliqIcmsOmie = DecimalDoCampo(p, "aliquota_icms");
+    const double aliqCofins = DecimalDoCampo(p, "aliquota_cofins");
+    const double aliqPis = DecimalDoCampo(p, "aliquota_pis");
     const std::string cfop = SomenteNumeros(p.Text("cfop"));
     const std::string ncm = SomenteNumeros(p.Text("ncm"));
     const std::string& csosn = p.Text("csosn_icms");
@@ -125,8 +123,11 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
     if (auto it = cacheNcm.find(ncm); it != cacheNcm.end()) {
       ncmId = it->second;
     } else {
-      ncmId = PrimeiroValor("SELECT GENE_ID FROM GENERICA WHERE GENE_TGEN_ID=534 AND GENE_EMPR_ID=0 AND GENE_PAR1=:NCM",
-                            {{"NCM", ncm}})
+      // An NCM this pull created lives under the company: it is found there
+      // again, so a later run neither asks Omie nor creates it once more.
+      ncmId = PrimeiroValor("SELECT FIRST 1 GENE_ID FROM GENERICA WHERE GENE_TGEN_ID=534 AND GENE_EMPR_ID IN (0, :EMPR)"
+                            " AND GENE_PAR1=:NCM ORDER BY GENE_EMPR_ID",
+                            {{"EMPR", emprId_}, {"NCM", ncm}})
                   .value_or("");
       if (!ncmId.empty()) cacheNcm[ncm] = ncmId;
     }
@@ -184,9 +185,14 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
       if (auto it = cacheFamilia.find(familia); it != cacheFamilia.end()) {
         familiaId = it->second;
       } else {
-        familiaId = PrimeiroValor("SELECT GENE_ID FROM GENERICA WHERE GENE_TGEN_ID=503 AND GENE_EMPR_ID=:EMPR AND "
-                                  "GENE_DESCR=:NOME",
-                                  {{"EMPR", integracao_ ? 0 : emprId_}, {"NOME", Primeiros(familia, 100)}})
+        // With the integration on families are shared under company 0, but
+        // one this pull created lives under the company: it is found there
+        // again instead of being created at every run.
+        familiaId = PrimeiroValor("SELECT FIRST 1 GENE_ID FROM GENERICA WHERE GENE_TGEN_ID=503 AND GENE_EMPR_ID IN "
+                                  "(:BUSCA, :EMPR) AND GENE_DESCR=:NOME ORDER BY GENE_EMPR_ID",
+                                  {{"BUSCA", integracao_ ? 0 : emprId_},
+                                   {"EMPR", emprId_},
+                                   {"NOME", Primeiros(familia, 100)}})
                         .value_or("");
         if (familiaId.empty()) {
           const int novo = ProximoIdGenerica("0", "503", empresa);

@@ -304,7 +304,15 @@ class UplinkerRestTest : public UplinkerTest {
 
 TEST_F(UplinkerRestTest, SaibWebAndDashboardSwitchesRunBothWorkers) {
   Preparar(true);
+  platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
+  ASSERT_TRUE(contadores.GravarContador(platform::Now(), platform::kSaibSucesso, 4));
+  ASSERT_TRUE(contadores.GravarContador(platform::Now(), platform::kDashboardSucesso, 6));
   bool saib = false, dashboard = false;
+  // What the auxiliary windows show and store for a company with both services.
+  bool inicioSaib = false, inicioDashboard = false, botaoSaib = false, botaoDashboard = false;
+  std::string saibDesligado, dashboardDesligado;
+  QString logSaib, logDashboard, enviadosSaib, enviadosDashboard;
+  bool tiles = false;
   Rodar({"12"}, [&](TFPrincipal& janela) {
     EsperarAte([&] {
       return Arquivo("log_sincronismo_saibweb.txt").find("#Esperar#") != std::string::npos &&
@@ -312,10 +320,53 @@ TEST_F(UplinkerRestTest, SaibWebAndDashboardSwitchesRunBothWorkers) {
     });
     saib = janela.findChild<QCheckBox*>("chkEnvioSaib")->isChecked();
     dashboard = janela.findChild<QCheckBox*>("chkSincronismoDashboard")->isChecked();
+
+    janela.ExecutarMenu("lblConfig");
+    QWidget* config = janela.FormFilho();
+    if (config == nullptr) return janela.close(), void();
+    auto* chkSaib = config->findChild<QCheckBox*>("chkIniciarSincronismoSaib");
+    auto* chkDashboard = config->findChild<QCheckBox*>("chkIniciarDashboard");
+    inicioSaib = chkSaib->isVisibleTo(config) && chkSaib->isChecked();
+    inicioDashboard = chkDashboard->isVisibleTo(config) && chkDashboard->isChecked();
+    chkSaib->click();
+    chkDashboard->click();
+    const platform::IniFile escolhas = platform::IniFile::Load(pasta_ / "servicos_zozerirorad.ini");
+    saibDesligado = escolhas.ReadString("START", "SyncSaib");
+    dashboardDesligado = escolhas.ReadString("START", "SyncDashboard");
+
+    janela.ExecutarMenu("lbllLog");
+    QWidget* log = janela.FormFilho();
+    botaoSaib = log->findChild<QPushButton*>("btnSaib")->isVisibleTo(log);
+    botaoDashboard = log->findChild<QPushButton*>("btnDashboard")->isVisibleTo(log);
+    log->findChild<QPushButton*>("btnSaib")->click();
+    logSaib = log->findChild<QPlainTextEdit*>("memLog")->toPlainText();
+    log->findChild<QPushButton*>("btnDashboard")->click();
+    logDashboard = log->findChild<QPlainTextEdit*>("memLog")->toPlainText();
+
+    janela.ExecutarMenu("lblDashboard");
+    QWidget* painel = janela.FormFilho();
+    auto* numeroSaib = painel->findChild<QLabel*>("lblEnviadosSaib");
+    auto* numeroDashboard = painel->findChild<QLabel*>("lblEnviadosDashboard");
+    EsperarAte([&] { return numeroSaib->text() == "4" && numeroDashboard->text() == "6"; });
+    tiles = painel->findChild<QWidget*>("panelSaib")->isVisibleTo(painel) &&
+            painel->findChild<QWidget*>("panelDashboard")->isVisibleTo(painel);
+    enviadosSaib = numeroSaib->text();
+    enviadosDashboard = numeroDashboard->text();
     janela.close();
   });
   EXPECT_TRUE(saib);
   EXPECT_TRUE(dashboard);
+  EXPECT_TRUE(inicioSaib);
+  EXPECT_TRUE(inicioDashboard);
+  EXPECT_EQ(saibDesligado, "0");
+  EXPECT_EQ(dashboardDesligado, "0");
+  EXPECT_TRUE(botaoSaib);
+  EXPECT_TRUE(botaoDashboard);
+  EXPECT_TRUE(logSaib.contains("#Esperar#")) << logSaib.toStdString();
+  EXPECT_TRUE(logDashboard.contains("#Esperar#")) << logDashboard.toStdString();
+  EXPECT_TRUE(tiles);
+  EXPECT_EQ(enviadosSaib, "4");
+  EXPECT_EQ(enviadosDashboard, "6");
   const std::string log = Log();
   for (const char* linha : {"#Envio de SAIB - iniciado:", "#Envio de SAIB Omie - finalizado:",
                             "#Sincronismo DASHBOARD - iniciado:", "#Sincronismo Dashboard - finalizado:"}) {
@@ -748,12 +799,18 @@ TEST_F(UplinkerTest, SettingsSwitchesWriteTheStartKeysAtOnceAndTheIntervalOnClos
 }
 
 TEST_F(UplinkerTest, SynchroniseNowAnsweredYesStartsTheOmieSynchronisationAndNoLeavesTheWindowOpen) {
-  bool abertaDepoisDoNao = false, sincronizando = false;
+  bool abertaDepoisDoNao = false, sincronizando = false, inicioOmieVisivel = false;
+  std::string inicioOmie;
   dialogs_.QueueAnswer(platform::kMrNo);
   Rodar({"1"}, [&](TFPrincipal& janela) {
     janela.ExecutarMenu("lblConfig");
     auto* botao = janela.FormFilho() == nullptr ? nullptr : janela.FormFilho()->findChild<QPushButton*>("Button1");
     if (botao == nullptr) return janela.close(), void();
+    // Company 1 has Omie: its start choice is offered and stored at once.
+    auto* chkOmie = janela.FormFilho()->findChild<QCheckBox*>("chkIniciarSincronismoOmie");
+    inicioOmieVisivel = chkOmie->isVisibleTo(janela.FormFilho());
+    chkOmie->click();
+    inicioOmie = platform::IniFile::Load(pasta_ / "servicos_zozerirorad.ini").ReadString("START", "SyncOmie");
     botao->click();
     abertaDepoisDoNao = janela.FormFilho() != nullptr;
     botao->click();  // Yes (the queue is empty)
@@ -765,6 +822,8 @@ TEST_F(UplinkerTest, SynchroniseNowAnsweredYesStartsTheOmieSynchronisationAndNoL
     janela.close();
   });
   EXPECT_TRUE(abertaDepoisDoNao);
+  EXPECT_TRUE(inicioOmieVisivel);
+  EXPECT_EQ(inicioOmie, "1");
   EXPECT_TRUE(sincronizando);
   ASSERT_FALSE(inicios_.empty());
   EXPECT_EQ(inicios_.back().arquivoLog, pasta_ / "log_sincronismo_omie_zozerirorad.txt");
@@ -1275,6 +1334,41 @@ TEST_F(UplinkerOmieTest, ASaleTheOmieSenderCannotBuildIsSaidOnTheOmieTile) {
             -1)
       << texto.toStdString();
   EXPECT_EQ(omie_.Chamadas("IncluirNfce"), 0u);
+}
+
+// Omie took a closed till's deposit but the database refused to record it:
+// the banner and the Omie tile say which till and how much, and the deposit
+// is not sent again.
+TEST_F(UplinkerOmieTest, ADepositOmieTookWhoseStateWasNotWrittenIsSaidOnTheBannerAndTheOmieTile) {
+  Preparar();
+  {
+    platform::db::Connection conexao = banco_->Connect();
+    platform::db::ExecuteAutoCommit(conexao, "UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = 1 WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1");
+    platform::db::ExecuteAutoCommit(conexao, "CREATE EXCEPTION E_SEM_ESTADO 'estado do caixa recusado'");
+    platform::db::ExecuteAutoCommit(conexao, "CREATE TRIGGER T_SEM_ESTADO FOR CAIXA BEFORE UPDATE AS BEGIN"
+                                             " IF (NEW.CAIX_OMIE_STATUS_ID = 2) THEN EXCEPTION E_SEM_ESTADO; END");
+  }
+  const QString esperado = QString::fromUtf8(
+      "O Omie recebeu a devolução do saldo de abertura do caixa 1 (R$ 150,00), mas o banco de dados não a "
+      "registrou; ela não será enviada de novo.");
+  QString banner, tile;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    auto* rotulo = janela.findChild<QLabel*>("lblAvisoNfce");
+    EsperarAte([&] { return rotulo->text().contains(esperado); }, 45000);
+    banner = rotulo->text();
+    janela.ExecutarMenu("imgDashboard");
+    if (QWidget* dashboard = janela.FormFilho()) {
+      auto* aviso = dashboard->findChild<QLabel*>("lblAvisoOmie");
+      if (aviso != nullptr) {
+        EsperarAte([&] { return aviso->isVisible() && aviso->text().contains(esperado); }, 45000);
+        tile = aviso->text();
+      }
+    }
+    janela.close();
+  });
+  EXPECT_TRUE(banner.contains(esperado)) << banner.toStdString();
+  EXPECT_TRUE(tile.contains(esperado)) << tile.toStdString();
+  EXPECT_EQ(omie_.Lancamentos().size(), 1u);
 }
 
 // The last Omie synchronisation, under the counters, shows its whole text

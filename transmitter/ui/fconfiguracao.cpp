@@ -82,9 +82,11 @@ void TFConfiguracao::FormShow() {
 }
 
 void TFConfiguracao::closeEvent(QCloseEvent* event) {
-  Protegido(dm_, [this] { dm_.GravarIntervaloOmie(edtIntervaloSincronismoOmie->value()); });
+  Protegido(dm_, [this] { FormCloseQuery(); });
   JanelaEmbutida::closeEvent(event);
 }
+
+void TFConfiguracao::FormCloseQuery() { dm_.GravarIntervaloOmie(edtIntervaloSincronismoOmie->value()); }
 
 void TFConfiguracao::Button1Click() {
   if (FFuncoes.Alerta("Confirma a sincronização agora?", platform::kAlertaAviso, true) != platform::kMrYes) return;

@@ -28,6 +28,8 @@ class TFConfiguracao : public JanelaEmbutida {
   QCheckBox* Switch(const char* nome, const QString& texto, void (TFConfiguracao::*on)(),
                    void (TFConfiguracao::*off)());
   void Button1Click();
+  // Whenever the window closes: the interval shown is stored as the Omie interval.
+  void FormCloseQuery();
   // Each switch's on- and off-event stores its new state at once.
   void chkIniciarNFCeOn() { dm_.GravarStart(kStartEnvioNfce, true); }
   void chkIniciarNFCeOff() { dm_.GravarStart(kStartEnvioNfce, false); }

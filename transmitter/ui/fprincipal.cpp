@@ -437,6 +437,11 @@ std::string TFPrincipal::AvisoOmie() const {
 std::string TFPrincipal::AvisoBanner() const {
   // A counters file that cannot be read is told whatever the switches say.
   std::string aviso = AvisoNfce();
+  // So is money Omie took whose record could not be kept.
+  if (const ServiceWorker* omie = orquestrador_->Worker(Referencia::kOmieNfce)) {
+    const std::string alerta = omie->Alerta();
+    if (!alerta.empty()) aviso += (aviso.empty() ? "" : "\n") + alerta;
+  }
   const std::string& contadores = dm_.AvisoContadores();
   if (!contadores.empty()) aviso += (aviso.empty() ? "" : "\n") + contadores;
   return aviso;

@@ -118,7 +118,8 @@ class TFPrincipal : public QWidget, public PainelServicos {
   bool FormCloseQuery();
   // What holds the NFC-e worker back (empty: nothing, or no worker).
   std::string AvisoNfce() const;
-  // What the banner says: the NFC-e worker's word and an unreadable counters file.
+  // What the banner says: the NFC-e worker's word, an Omie deposit whose record
+  // was not kept and an unreadable counters file.
   std::string AvisoBanner() const;
   // What holds the Omie sales sender back (empty: nothing, or no sender).
   std::string AvisoOmie() const;

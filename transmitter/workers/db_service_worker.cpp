@@ -29,7 +29,7 @@ bool DbServiceWorker::Conectar() {
 
 void DbServiceWorker::ErroNaoTratado(const std::string& mensagem) {
   if (errosSeguidos_ < 1000) ++errosSeguidos_;
-  GravarLog(NomeClasse() + "->Erro não tratado!!!!\r" + mensagem);
+  ServiceWorker::ErroNaoTratado(mensagem);
 }
 
 std::chrono::milliseconds DbServiceWorker::EsperaAposErros(int erros, std::chrono::milliseconds intervalo) {

@@ -32,7 +32,7 @@ void ServiceWorker::AguardarTrabalho() {
 
 void ServiceWorker::ErroNaoTratado(const std::string& mensagem) {
   try {
-    GravarLog(nomeClasse_ + "->Erro não tratado!!!!" + mensagem);
+    GravarLog(nomeClasse_ + "->Erro não tratado!!!!\r" + mensagem);
   } catch (...) {
     // The log itself failed: there is nowhere left to report to, and the
     // loop must go on.
@@ -70,6 +70,16 @@ std::string ServiceWorker::AvisoCancelamentos() const {
 void ServiceWorker::DefinirAvisoCancelamentos(std::string texto) {
   std::lock_guard<std::mutex> trava(avisoMutex_);
   avisoCancelamentos_ = std::move(texto);
+}
+
+std::string ServiceWorker::Alerta() const {
+  std::lock_guard<std::mutex> trava(avisoMutex_);
+  return alerta_;
+}
+
+void ServiceWorker::DefinirAlerta(std::string texto) {
+  std::lock_guard<std::mutex> trava(avisoMutex_);
+  alerta_ = std::move(texto);
 }
 
 void ServiceWorker::GravarLog(std::string_view texto) const { (void)log_.Write(texto); }

@@ -54,6 +54,9 @@ class ServiceWorker : public platform::WorkerThread {
   std::string Aviso() const;
   // The same for the worker's cancellations, where it has any.
   std::string AvisoCancelamentos() const;
+  // What the program's banner tells whatever view is open: money an outside
+  // service took whose record the worker could not keep. Empty when none.
+  std::string Alerta() const;
 
  protected:
   // The loop: Iniciar; then, until termination is requested, AguardarTrabalho
@@ -65,7 +68,7 @@ class ServiceWorker : public platform::WorkerThread {
   // The pause between passes. The default waits until termination.
   virtual void AguardarTrabalho();
   // An error that escaped a pass. The default logs the class name,
-  // "->Erro não tratado!!!!" and the message.
+  // "->Erro não tratado!!!!", a CR and the message.
   virtual void ErroNaoTratado(const std::string& mensagem);
   // A pass that ended without an error escaping it.
   virtual void PassagemConcluida() {}
@@ -77,6 +80,7 @@ class ServiceWorker : public platform::WorkerThread {
 
   void DefinirAviso(std::string texto);
   void DefinirAvisoCancelamentos(std::string texto);
+  void DefinirAlerta(std::string texto);
 
   // Appends a line to the worker's log (dropped when no log was handed over
   // or the file stays held by another writer).
@@ -93,6 +97,7 @@ class ServiceWorker : public platform::WorkerThread {
   mutable std::mutex avisoMutex_;
   std::string aviso_;
   std::string avisoCancelamentos_;
+  std::string alerta_;
 };
 
 }  // namespace transmitter

@@ -44,7 +44,7 @@ TEST(ServiceWorker, AnUnhandledErrorIsLoggedAndTheLoopGoesOnAndAWaitEndedByTermi
   worker.WaitFor();
   EXPECT_EQ(worker.passes.load(), 3);
   const std::string log = platform::ReadTextFile(pasta / "log.txt").value_or("");
-  EXPECT_NE(log.find("]-TFlaky->Erro não tratado!!!!banco caiu"), std::string::npos) << log;
+  EXPECT_NE(log.find("]-TFlaky->Erro não tratado!!!!\rbanco caiu"), std::string::npos) << log;
 }
 
 TEST(ServiceWorker, RunOnePassRunsWithoutAThread) {

@@ -241,10 +241,13 @@ bool UpdateProcedure::PrepareMaster(std::string& error) {
     value = host.empty() ? update.string() : host + ":" + update.string();
     // Kept for later runs only where this user may rewrite the settings (the
     // installer's program folder is closed to the shop's users): the run
-    // goes on with the derived value either way.
-    varejonIni_.WriteString("DbConfig", "DbUpdate", value);
-    const std::string unsaved = SaveSettingsKeepingMode(varejonIni_, varejonIniPath_);
-    if (!unsaved.empty()) Log("DbUpdate não gravado (" + unsaved + "); usado " + value + ".");
+    // goes on with the derived value either way. Settings that do not exist
+    // are never made here: the run then stops saying so.
+    if (fs::exists(varejonIniPath_)) {
+      varejonIni_.WriteString("DbConfig", "DbUpdate", value);
+      const std::string unsaved = SaveSettingsKeepingMode(varejonIni_, varejonIniPath_);
+      if (!unsaved.empty()) Log("DbUpdate não gravado (" + unsaved + "); usado " + value + ".");
+    }
   }
   master_ = ConnectionLocation(value);
   masterShown_ = master_.path;

@@ -7,8 +7,6 @@ namespace updater::comparer {
 
 namespace {
 
-bool IsCharCode(int code) { return code == kDtVarChar || code == kDtChar || code == kDtCString; }
-
 bool OldServer(const TCustomDBComparer& comparer) {
   TIBSQLServerVersionType v = comparer.IBServerOptions().GetSQLServerVersion();
   return (v == st_InterBase_4x || v == st_InterBase_5x) && !Firebird3Road(comparer);
@@ -26,6 +24,12 @@ TStatement* Alter(TCustomDBComparer& comparer, TTblData& table, TFldData& column
 std::string Where(const std::string& table, const std::string& column) {
   return std::string(kCrLf) + "  WHERE RDB$FIELD_NAME=(SELECT RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS" + kCrLf +
          "  WHERE RDB$FIELD_NAME=" + QuotedStr(column) + " AND RDB$RELATION_NAME=" + QuotedStr(table) + ")";
+}
+
+// The WHERE part with the names as quoted strings and blanks around "=".
+std::string QuotedWhere(const std::string& table, const std::string& column) {
+  return "  WHERE RDB$FIELD_NAME = (SELECT RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS" + std::string(kCrLf) +
+         "  WHERE RDB$FIELD_NAME = " + QuotedStr(column) + " AND RDB$RELATION_NAME = " + QuotedStr(table) + ")";
 }
 
 std::string Suffix(const std::string& table, const std::string& column) { return " /" + table + "(" + column + ")/"; }
@@ -190,11 +194,49 @@ void ConvertColumnBySystemTables(TCustomDBComparer& comparer, TTblData& table, T
             ", RDB$FIELD_SUB_TYPE=" + (m.DataType == kDtNumeric ? "1" : "2") + Where(tn, cn);
       break;
     }
+    case kDtDate:
+    case kDtTime:
+    case kDtTimestamp: {
+      // Dialect 1 keeps its DATE as a timestamp.
+      int code = m.DataType == kDtDate && comparer.IBServerOptions().SQLDialect() == 1 ? int{kDtTimestamp} : int{m.DataType};
+      int type = code == kDtDate ? 12 : code == kDtTime ? 13 : 35;
+      int length = code == kDtTimestamp ? 8 : 4;
+      sql = "UPDATE RDB$FIELDS" + std::string(kCrLf) + " SET RDB$FIELD_LENGTH=" + std::to_string(length) + "," + kCrLf +
+            "  RDB$FIELD_TYPE = " + std::to_string(type) + kCrLf + QuotedWhere(tn, cn) + kCrLf;
+      break;
+    }
     default: break;
   }
   TStatement* last = sql.empty() ? nullptr : Alter(comparer, table, m, sql);
+  bool written = last != nullptr;
+  const bool numeric = [](const TFldData& c) { return c.DataType == kDtNumeric || c.DataType == kDtDecimal; }(m) &&
+                       (t.DataType == kDtNumeric || t.DataType == kDtDecimal);
+  if (numeric && m.Scale != t.Scale)
+    last = Alter(comparer, table, m,
+                 "UPDATE RDB$FIELDS SET RDB$FIELD_SCALE = " + std::to_string(-m.Scale) + kCrLf + QuotedWhere(tn, cn) + kCrLf);
+  if (numeric && m.Precision != t.Precision)
+    last = Alter(comparer, table, m,
+                 "UPDATE RDB$FIELDS SET RDB$FIELD_PRECISION = " + std::to_string(m.Precision) + kCrLf + QuotedWhere(tn, cn) +
+                     kCrLf);
+  if (m.ArrayBoundsDiffer(t)) {
+    if (m.Dimensions.size() == t.Dimensions.size()) {
+      for (size_t d = 0; d < m.Dimensions.size(); ++d) {
+        if (m.Dimensions[d] == t.Dimensions[d]) continue;
+        last = Alter(comparer, table, m,
+                     "update rdb$field_dimensions set rdb$lower_bound = " + std::to_string(m.Dimensions[d].first) +
+                         ", rdb$upper_bound = " + std::to_string(m.Dimensions[d].second) + kCrLf +
+                         "where rdb$field_name = (select rdb$field_source from rdb$relation_fields" + kCrLf +
+                         "where rdb$relation_name = " + QuotedStr(tn) + " and rdb$field_name = " + QuotedStr(cn) + ")" +
+                         kCrLf + "and rdb$dimension = " + std::to_string(d));
+      }
+    } else {
+      StepComment(comparer, m, "Array conversion - not supported: " + qt + "(" + comparer.QuoteName(cn) + ")");
+      last = nullptr;
+    }
+  }
+  written = written || last != nullptr;
   StepNote(comparer, note, last);
-  if (last != nullptr) table.MarkViewsChanged();
+  if (written) table.MarkViewsChanged();
 }
 
 void ChangeColumnType(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldData& t) {

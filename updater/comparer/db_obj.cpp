@@ -313,7 +313,7 @@ void TDbObj::CreatePrerequisites() {
       bool targetHasIt = target != nullptr && target->Procedures.Find(used->GetKey()) != nullptr;
       if (!targetHasIt) {
         TDatabaseType type = GetDatabaseType();
-        if (type == dbPostgreSQL || type == dbSybaseASE) {
+        if (type == dbPostgreSQL || type == dbSybaseASE || (type == dbMSSQL && used->ReturnsTableRows())) {
           used->CreateDependDef();
         } else {
           AddStatement(used->GetEmptyCreateSQL(), stProcedure, used->GetName(), dboProcedure, odbEmptyCreate);

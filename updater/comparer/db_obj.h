@@ -115,6 +115,8 @@ class TDbObj {
   virtual std::string GetEmptyCreateSQL() const { return {}; }
   // A procedure created empty by this script (its body comes later).
   virtual void MarkCreatedEmpty() {}
+  // An MS SQL table-valued routine, created whole where others start empty.
+  virtual bool ReturnsTableRows() const { return false; }
   // A procedure whose body has to be emptied before something it uses goes.
   virtual void MarkToEmpty() {}
   // A trigger records the body it was created with.

@@ -127,9 +127,9 @@ std::string TDBCCustomConnection::GetFullDatabaseName() const {
   }
 }
 
-std::string TDBCCustomConnection::GetServerInfo() const {
+std::string TDBCCustomConnection::GetServerInfo() {
   if (!GetConnected()) return {};
-  if (DatabaseType() != dbInterBase) return {};
+  if (DatabaseType() != dbInterBase) return ReadServerInfo();
   const TIBDatabaseOptions& db = IBServerOptions().DatabaseOptions();
   if (db.ServerVersion.empty()) return {};
   std::string text = db.ServerVersion;

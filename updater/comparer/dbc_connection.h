@@ -158,8 +158,9 @@ class TDBCCustomConnection : public platform::Component {
   void DoLogNextLine(const std::string& text);
   virtual std::string ClassName() const { return "TDBCCustomConnection"; }
   // The server, database and option lines an operator reads; empty when
-  // not connected.
-  virtual std::string GetServerInfo() const;
+  // not connected. InterBase/Firebird's come from the attachment's
+  // information, the other servers' from queries (ReadServerInfo).
+  virtual std::string GetServerInfo();
   // The name the binding attaches with: host, port and protocol prefix for
   // InterBase/Firebird with a host, the plain database name otherwise.
   std::string GetFullDatabaseName() const;
@@ -169,6 +170,9 @@ class TDBCCustomConnection : public platform::Component {
   virtual void DoBeforeDisconnect();
   virtual void DoAfterConnect();
   virtual void DoAfterDisconnect();
+  // The other servers' information, asked through this connection's
+  // queries; empty in the base class.
+  virtual std::string ReadServerInfo() { return {}; }
   void StoreConnectionType(TconnectionType type) { connectionType_ = type; }
 
  private:
@@ -211,6 +215,7 @@ class TDBCConnection : public TDBCCustomConnection {
 
  protected:
   void DoAfterConnect() override;
+  std::string ReadServerInfo() override;
 
  private:
   const TDBCConnectionRegistry& registry_;

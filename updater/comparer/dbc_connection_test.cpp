@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "platform/db/testing/test_database.h"
 #include "updater/comparer/connection_ibx.h"
+#include "updater/testing/canned_binding.h"
 #include "updater/testing/isql_runner.h"
 
 namespace updater::comparer {
@@ -91,6 +94,102 @@ TEST(DbcConnectionNames, RegistryAndTypeSelection) {
   }
   EXPECT_EQ(connection.ConnectionType(), cnIBX);
   EXPECT_FALSE(connection.CreateDatabase() && false);
+}
+
+// Another server's connection: what it runs after connecting and how it
+// reads the server's information, answered by canned results.
+struct ServerInfoCase {
+  TDatabaseType type;
+  std::string user;
+  std::string database;
+  std::string charSet;  // MySQL
+  std::map<std::string, updater::testing::CannedServer::Result> results;
+  std::set<std::string> failing;
+  std::vector<std::string> ran;
+  std::string info;
+  std::string error;
+};
+
+TEST(DbcConnectionServers, AfterConnectStatementsAndServerInformationByType) {
+  const std::string msVersion =
+      "select ServerProperty('Edition') as Edition, ServerProperty('ProductLevel') as ProductLevel, "
+      "ServerProperty('ProductVersion') as ProductVersion, ServerProperty('Collation') as Collation";
+  const std::string asaVersion =
+      "SELECT xp_msver('ProductName') AS PN, xp_msver('ProductVersion') AS PV, xp_msver('CompanyName') AS CN, "
+      "xp_msver('FileDescription') AS FD, xp_msver('LegalCopyright') AS LC, xp_msver('LegalTrademarks') AS LT, "
+      "xp_msver('Language') AS LG";
+  const std::vector<ServerInfoCase> cases = {
+      {dbSybaseASA, "dba", "loja", "",
+       {{asaVersion, {{"PN", "PV", "CN", "FD", "LC", "LT", "LG"},
+                      {{"SQL Anywhere", "9.0.2", "iAnywhere", "Engine", "(c) 2004", "TM", "English"}}, {}}}},
+       {}, {asaVersion}, "SQL Anywhere v.9.0.2\r\niAnywhere\r\nEngine\r\n(c) 2004\r\nTM\r\n", ""},
+      {dbMySQL, "root", "loja", "latin1", {{"Select version()", {{"version()"}, {{"5.7.44"}}, {}}}}, {},
+       {"SET CHARACTER SET latin1", "Select version()"}, "MySQL 5.7.44\r\n", ""},
+      {dbMySQL, "root", "loja", "", {{"Select version()", {{"version()"}, {{"8.0.36"}}, {}}}}, {}, {"Select version()"},
+       "MySQL 8.0.36\r\n", ""},
+      {dbOracle, "system", "LOJA", "",
+       {{"select * from v$version", {{"BANNER"}, {{"Oracle Database 11g"}, {"PL/SQL Release 11.2"}}, {}}}}, {},
+       {"ALTER SESSION SET CURRENT_SCHEMA = LOJA", "select * from v$version"},
+       "Oracle Database 11g\r\nPL/SQL Release 11.2\r\n", ""},
+      {dbOracle, "SYS", "LOJA", "", {{"select * from v$version", {{"BANNER"}, {}, {}}}},
+       {"ALTER SESSION SET CURRENT_SCHEMA = LOJA"}, {"ALTER SESSION SET CURRENT_SCHEMA = LOJA", "select * from v$version"},
+       "", "ALTER SESSION SET CURRENT_SCHEMA = LOJA\r\nstatement refused"},
+      {dbOracle, "loja", "LOJA", "", {{"select * from v$version", {{"BANNER"}, {}, {}}}}, {}, {"select * from v$version"},
+       "", ""},
+      {dbMSSQL, "sa", "loja",
+       "",
+       {{"xp_msver 'ProductName'", {{"Index", "Name", "Internal_Value", "CHARACTER_VALUE"},
+                                    {{"1", "ProductName", "", "Microsoft SQL Server"}}, {}}},
+        {msVersion, {{"Edition", "ProductLevel", "ProductVersion", "Collation"},
+                     {{"Express Edition", "SP2", "9.00.3042", "Latin1_General_CI_AS"}}, {}}},
+        {"xp_msver 'Language'", {{"Index", "Name", "Internal_Value", "CHARACTER_VALUE"},
+                                 {{"2", "Language", "", "Português (Brasil)"}}, {}}},
+        {"sp_helpdb loja", {{"name", "db_size", "owner", "dbid", "created", "status"},
+                            {{"loja", "   12.50 MB", "sa", "5", "Jan 5 2024", "Status=ONLINE"}}, {}}}},
+       {},
+       {"Use master", "xp_msver 'ProductName'", msVersion, "xp_msver 'Language'", "sp_helpdb loja", "Use loja"},
+       "Microsoft SQL Server [Express Edition]  v.9.00.3042 (SP2)\r\nDefault collation: Latin1_General_CI_AS\r\n"
+       "Language: Português (Brasil)\r\nDatabase: loja\r\nOwner   : sa\r\nSize    : 12.50 MB\r\nCreated : Jan 5 2024\r\n"
+       "Options : Status=ONLINE\r\n",
+       ""},
+      {dbPostgreSQL, "postgres", "loja", "", {{"select version()", {{"version"}, {{"PostgreSQL 9.6"}}, {}}}}, {},
+       {"select version()"}, "PostgreSQL 9.6\r\n", ""},
+      {dbSybaseASE, "sa", "loja", "",
+       {{"select @@version", {{""}, {{"Adaptive Server Enterprise/12.5"}}, {}}},
+        {"exec sp_helpdb loja", {{"name", "db_size", "owner", "dbid", "created", "status"},
+                                 {{"loja", " 100.0 MB", "sa", "4", "Jan 05, 2024", "select into"}}, {}}}},
+       {}, {"Use master", "select @@version", "exec sp_helpdb loja", "Use loja"},
+       "Adaptive Server Enterprise/12.5\r\n  Database: loja\r\n  Size    :  100.0 MB\r\n  Owner   : sa\r\n"
+       "  Created : Jan 05, 2024\r\n  Status  : select into\r\n",
+       ""},
+      {dbDB2, "db2admin", "loja", "", {}, {}, {}, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.type) + " " + c.user);
+    updater::testing::CannedServer server;
+    server.results = c.results;
+    server.failing = c.failing;
+    TDBCConnectionRegistry registry;
+    ASSERT_TRUE(updater::testing::RegisterCannedBinding(registry, "ADO", cnADO, server));
+    TDBCConnection connection(registry);
+    std::vector<std::string> errors;
+    std::vector<std::string> log;
+    connection.OnErrorMessage = [&errors](const void*, const std::string& text) { errors.push_back(text); };
+    connection.OnLogNextLine = [&log](const void*, const std::string& text) { log.push_back(text); };
+    connection.SetDatabaseType(c.type);
+    connection.SetConnectionType(cnADO);
+    connection.ConnectionOptions.UserName = c.user;
+    connection.ConnectionOptions.DatabaseName = c.database;
+    connection.ConnectionOptions.HostName = "srv";
+    connection.ServerOptions.MySQLServerOptions.CharSet = c.charSet;
+    connection.SetConnected(true);
+    EXPECT_EQ(connection.GetServerInfo(), c.info);
+    EXPECT_EQ(server.ran, c.ran);
+    EXPECT_EQ(errors, c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
+    if (!c.charSet.empty()) {
+      EXPECT_EQ(log, std::vector<std::string>{"SET CHARACTER SET " + c.charSet});
+    }
+  }
 }
 
 class IbxConnection : public ::testing::Test {

@@ -1,6 +1,5 @@
 #include "updater/comparer/dbc_types.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -37,35 +36,6 @@ bool IsPlain(std::string_view name, bool (*first)(char), std::string_view extra)
 bool IsAnyLetter(char c) { return IsUpperLetter(c) || IsLowerLetter(c); }
 bool IsLowerOrUnderscore(char c) { return IsLowerLetter(c) || c == '_'; }
 bool IsAsaFirst(char c) { return IsUpperLetter(c) || c == '_' || c == '#' || c == '$' || c == '@'; }
-
-// Sybase ASA's reserved words: a column or table so named is written between
-// double quotes, in capitals.
-constexpr auto kAsaReservedWords = std::to_array<std::string_view>({
-    "ADD", "ALL", "ALTER", "AND", "ANY", "AS", "ASC", "BACKUP", "BEGIN", "BETWEEN", "BIGINT", "BINARY", "BIT",
-    "BOTTOM", "BREAK", "BY", "CALL", "CAPABILITY", "CASCADE", "CASE", "CAST", "CHAR", "CHAR_CONVERT", "CHARACTER",
-    "CHECK", "CHECKPOINT", "CLOSE", "COMMENT", "COMMIT", "CONNECT", "CONSTRAINT", "CONTAINS", "CONTINUE", "CONVERT",
-    "CREATE", "CROSS", "CUBE", "CURRENT", "CURSOR", "DATE", "DBSPACE", "DEALLOCATE", "DEC", "DECIMAL", "DECLARE",
-    "DEFAULT", "DELETE", "DELETING", "DESC", "DISTINCT", "DO", "DOUBLE", "DROP", "DYNAMIC", "ELSE", "ELSEIF",
-    "ENCRYPTED", "END", "ENDIF", "ESCAPE", "EXCEPT", "EXCEPTION", "EXEC", "EXECUTE", "EXISTING", "EXISTS",
-    "EXTERNLOGIN", "FETCH", "FIRST", "FLOAT", "FOR", "FOREIGN", "FORWARD", "FROM", "FULL", "GOTO", "GRANT", "GROUP",
-    "HAVING", "HOLDLOCK", "IDENTIFIED", "IF", "IN", "INDEX", "INNER", "INOUT", "INSERT", "INSERTING", "INSTALL",
-    "INSTEAD", "INT", "INTEGER", "INTEGRATED", "INTERSECT", "INTO", "IS", "ISOLATION", "JOIN", "KEY", "LEFT",
-    "LIKE", "LOCK", "LOGIN", "LONG", "MATCH", "MEMBERSHIP", "MESSAGE", "MODE", "MODIFY", "NATURAL", "NEW", "NO",
-    "NOHOLDLOCK", "NOT", "NOTIFY", "NULL", "NUMERIC", "OF", "OFF", "ON", "OPEN", "OPTION", "OPTIONS", "OR", "ORDER",
-    "OTHERS", "OUT", "OUTER", "OVER", "PASSTHROUGH", "PRECISION", "PREPARE", "PRIMARY", "PRINT", "PRIVILEGES",
-    "PROC", "PROCEDURE", "PUBLICATION", "RAISERROR", "READTEXT", "REAL", "REFERENCE", "REFERENCES", "RELEASE",
-    "REMOTE", "REMOVE", "RENAME", "REORGANIZE", "RESOURCE", "RESTORE", "RESTRICT", "RETURN", "REVOKE", "RIGHT",
-    "ROLLBACK", "ROLLUP", "SAVE", "SAVEPOINT", "SCROLL", "SELECT", "SENSITIVE", "SESSION", "SET", "SETUSER",
-    "SHARE", "SMALLINT", "SOME", "SQLCODE", "SQLSTATE", "START", "STOP", "SUBTRANS", "SUBTRANSACTION",
-    "SYNCHRONIZE", "TABLE", "TEMPORARY", "THEN", "TIME", "TIMESTAMP", "TINYINT", "TO", "TOP", "TRAN", "TRIGGER",
-    "TRUNCATE", "TSEQUAL", "UNION", "UNIQUE", "UNKNOWN", "UNSIGNED", "UPDATE", "UPDATING", "USER", "USING",
-    "VALIDATE", "VALUES", "VARBINARY", "VARCHAR", "VARIABLE", "VARYING", "VIEW", "WAIT", "WAITFOR", "WHEN", "WHERE",
-    "WHILE", "WITH", "WORK", "WRITETEXT"});
-
-bool IsAsaReservedWord(std::string_view name) {
-  const std::string upper = platform::ToUpper(name);
-  return std::find(kAsaReservedWords.begin(), kAsaReservedWords.end(), upper) != kAsaReservedWords.end();
-}
 bool IsAnyLetterOrUnderscore(char c) { return IsAnyLetter(c) || c == '_'; }
 
 // The closing character inside the name is doubled, as every one of these
@@ -156,15 +126,18 @@ std::string QuoteObjectName(std::string_view name, TDatabaseType type, TIBSQLSer
       if (!NeedsQuotedIdentifier(name, version)) return std::string(name);
       return Enclose(name, '"', '"');
     case dbSybaseASA:
-      if (IsAsaReservedWord(name)) return Enclose(platform::ToUpper(name), '"', '"');
+      // A reserved word is written in capitals inside its quotes.
+      if (IsServerReservedWord(type, name)) return Enclose(platform::ToUpper(name), '"', '"');
       if (!name.empty() && !IsPlain(name, IsAsaFirst, "#$@_")) return Enclose(name, '"', '"');
       return std::string(name);
     case dbMySQL:
-      if (!name.empty() && platform::ToUpper(name) != name) return Enclose(name, '`', '`');
+      if (!name.empty() && (platform::ToUpper(name) != name || IsServerReservedWord(type, name)))
+        return Enclose(name, '`', '`');
       return std::string(name);
     case dbOracle:
     case dbDB2:
-      if (!name.empty() && !IsPlain(name, IsUpperLetter, "#$_")) return Enclose(name, '"', '"');
+      if (!name.empty() && (!IsPlain(name, IsUpperLetter, "#$_") || IsServerReservedWord(type, name)))
+        return Enclose(name, '"', '"');
       return std::string(name);
     case dbMSSQL:
       if (!name.empty() && !IsPlain(name, IsAnyLetterOrUnderscore, "_@#$")) return Enclose(name, '[', ']');

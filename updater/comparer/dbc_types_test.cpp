@@ -51,6 +51,16 @@ TEST(ComparerNames, QuoteObjectNameByDialect) {
   EXPECT_EQ(QuoteObjectName("ROLE", dbInterBase, st_Firebird_21, 3), "ROLE");
   EXPECT_EQ(QuoteObjectName("Clientes", dbMySQL, st_Firebird_21, 3), "`Clientes`");
   EXPECT_EQ(QuoteObjectName("my table", dbMSSQL, st_Firebird_21, 3), "[my table]");
+  // The other servers quote their reserved words: Sybase ASA in capitals.
+  EXPECT_EQ(QuoteObjectName("select", dbSybaseASA, st_Firebird_21, 3), "\"SELECT\"");
+  EXPECT_EQ(QuoteObjectName("ITEM", dbSybaseASA, st_Firebird_21, 3), "ITEM");
+  EXPECT_EQ(QuoteObjectName("1ST", dbSybaseASA, st_Firebird_21, 3), "\"1ST\"");
+  EXPECT_EQ(QuoteObjectName("ORDER", dbMySQL, st_Firebird_21, 3), "`ORDER`");
+  EXPECT_EQ(QuoteObjectName("ITEM", dbMySQL, st_Firebird_21, 3), "ITEM");
+  EXPECT_EQ(QuoteObjectName("ORDER", dbOracle, st_Firebird_21, 3), "\"ORDER\"");
+  EXPECT_EQ(QuoteObjectName("ITEM", dbOracle, st_Firebird_21, 3), "ITEM");
+  EXPECT_EQ(QuoteObjectName("SELECT", dbDB2, st_Firebird_21, 3), "\"SELECT\"");
+  EXPECT_EQ(QuoteObjectName("ITEM", dbDB2, st_Firebird_21, 3), "ITEM");
 }
 
 // Dialect 3 doubles an embedded double quote; dialect 1 writes names bare

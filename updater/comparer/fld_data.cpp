@@ -251,7 +251,10 @@ std::string TFldData::GetCreateSQL() const {
     text += (msSqlParameter ? GetName() : GetQualifiedName()) + " ";
   }
   text += GetDefinitionSQL();
-  if (type == dbSybaseASE && !external && *ModeWord(ParamMode) != '\0') text += std::string(" ") + ModeWord(ParamMode);
+  // Sybase ASE marks a parameter that gives a value back; an input is
+  // unmarked (the server refuses the word "in" there).
+  if (type == dbSybaseASE && !external && (ParamMode == 2 || ParamMode == 3))
+    text += std::string(" ") + ModeWord(ParamMode);
   return text;
 }
 

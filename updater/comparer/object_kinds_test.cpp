@@ -264,6 +264,36 @@ TEST_F(Compare, DescriptionStatementsPerMode) {
   EXPECT_EQ(column.GetDescriptionSQL(), "DESCRIBE FIELD C TABLE T\r\n'Quantidade'");
   M().IBServerOptions().IBCompareOptions().SetUpdateDescriptionMode(udComment);
   EXPECT_EQ(procedure->InputParams()[0]->GetDescriptionSQL(), "COMMENT ON PARAMETER P.A IS\r\n'Entrada'");
+
+  // Every kind with a description statement, in the three modes.
+  struct KindCase {
+    TDbObj* object;
+    const char* table;  // the system table and its key column
+    const char* key;
+    const char* word;  // DESCRIBE and COMMENT ON take the same word but for functions
+    const char* commentWord;
+  };
+  const KindCase kinds[] = {
+      {Add<TDmnData>(M(), "X"), "RDB$FIELDS", "RDB$FIELD_NAME", "DOMAIN", "DOMAIN"},
+      {Add<TViwData>(M(), "X"), "RDB$RELATIONS", "RDB$RELATION_NAME", "VIEW", "VIEW"},
+      {Add<TTrgData>(M(), "X"), "RDB$TRIGGERS", "RDB$TRIGGER_NAME", "TRIGGER", "TRIGGER"},
+      {Add<TExcData>(M(), "X"), "RDB$EXCEPTIONS", "RDB$EXCEPTION_NAME", "EXCEPTION", "EXCEPTION"},
+      {Add<TIdxData>(M(), "X"), "RDB$INDICES", "RDB$INDEX_NAME", "INDEX", "INDEX"},
+      {Add<TUdfData>(M(), "X"), "RDB$FUNCTIONS", "RDB$FUNCTION_NAME", "FUNCTION", "EXTERNAL FUNCTION"},
+      {Add<TGnrData>(M(), "X"), "RDB$GENERATORS", "RDB$GENERATOR_NAME", "GENERATOR", "GENERATOR"},
+      {Add<TRolData>(M(), "X"), "RDB$ROLES", "RDB$ROLE_NAME", "ROLE", "ROLE"},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.word);
+    k.object->Description = "Nota";
+    M().IBServerOptions().IBCompareOptions().SetUpdateDescriptionMode(udSysTables);
+    EXPECT_EQ(k.object->GetDescriptionSQL(), std::string("UPDATE ") + k.table + " SET RDB$DESCRIPTION = \r\n'Nota'\r\nWHERE " +
+                                                 k.key + " = 'X'");
+    M().IBServerOptions().IBCompareOptions().SetUpdateDescriptionMode(udDescribe);
+    EXPECT_EQ(k.object->GetDescriptionSQL(), std::string("DESCRIBE ") + k.word + " X\r\n'Nota'");
+    M().IBServerOptions().IBCompareOptions().SetUpdateDescriptionMode(udComment);
+    EXPECT_EQ(k.object->GetDescriptionSQL(), std::string("COMMENT ON ") + k.commentWord + " X IS\r\n'Nota'");
+  }
   M().CompareObjects.Exclude(coDescription);
   EXPECT_EQ(table->GetDescriptionSQL(), "");
   M().CompareObjects.Include(coDescription);
@@ -642,6 +672,162 @@ TEST_F(Compare, DomainAlterationByServerAndOptions) {
     c.change(m->Column(), t->Column());
     PairObjects(M(), T());
     CompareDomainsAlter(comparer_);
+    EXPECT_EQ(Texts(), c.texts);
+  }
+}
+
+// One column pair through the alteration on the older roads: which of
+// ALTER COLUMN, a drop and add, the system tables or a refusal comment each
+// change takes.
+struct ColumnRoadCase {
+  const char* what;
+  TIBSQLServerVersionType version;
+  bool allowConversion;
+  std::function<void(TObjs& master, TObjs& target, TFldData& m, TFldData& t)> change;
+  std::vector<std::string> texts;
+};
+
+TEST_F(Compare, ColumnAlterationRoads) {
+  auto domain = [](TObjs& objs, const std::string& name, uint8_t type, int length) {
+    auto d = std::make_unique<TDmnData>(&objs);
+    d->SetName(name);
+    d->Column().DataType = type;
+    d->Column().Length = d->Column().ByteLength = length;
+    objs.AddObject(std::move(d));
+  };
+  auto typed = [](TFldData& c, const std::string& name) {
+    c.DataType = kDtDomain;
+    c.DomainName = name;
+  };
+  const std::string where = "\r\n  WHERE RDB$FIELD_NAME=(SELECT RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS\r\n"
+                            "  WHERE RDB$FIELD_NAME='C' AND RDB$RELATION_NAME='T')";
+  const std::vector<ColumnRoadCase> cases = {
+      // The type texts differ: no "Alter Field (Length)" comment.
+      {"wider", st_Firebird_21, true, [](TObjs&, TObjs&, TFldData& m, TFldData&) { m.Length = m.ByteLength = 40; },
+       {"ALTER TABLE T ALTER COLUMN C TYPE VARCHAR(40)"}},
+      {"narrower without conversion", st_Firebird_21, false,
+       [](TObjs&, TObjs&, TFldData& m, TFldData&) { m.Length = m.ByteLength = 10; },
+       {"/* WARNING:\r\nCannot perform safe conversion of T.C datatype from VARCHAR(20) to VARCHAR(10) */"}},
+      {"InterBase 5 length", st_InterBase_5x, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData&) { m.Length = m.ByteLength = 40; },
+       {"/* Alter Field: T.C: (VARCHAR(20) -> VARCHAR(40)) */",
+        "UPDATE RDB$FIELDS SET\r\n RDB$FIELD_LENGTH=40, RDB$CHARACTER_LENGTH=40,\r\n RDB$FIELD_TYPE=37" + where}},
+      {"timestamp from a floating type", st_Firebird_21, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
+         t.DataType = kDtDouble;
+         m.DataType = kDtDate;
+         m.Length = m.ByteLength = t.Length = t.ByteLength = 0;
+       },
+       {"/* Alter Field: T.C: (DOUBLE PRECISION -> DATE) */",
+        "UPDATE RDB$FIELDS\r\n SET RDB$FIELD_LENGTH=8,\r\n  RDB$FIELD_TYPE = 35\r\n  WHERE RDB$FIELD_NAME = (SELECT "
+        "RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS\r\n  WHERE RDB$FIELD_NAME = 'C' AND RDB$RELATION_NAME = 'T')"}},
+      {"computed expression", st_Firebird_21, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
+         m.Source = "(X * 2)";
+         t.Source = "(X * 3)";
+       },
+       {"/* Alter Field (Computed)... */", "ALTER TABLE T DROP C", "ALTER TABLE T ADD C COMPUTED BY (X * 2)", ""}},
+      {"domain to domain", st_Firebird_21, true,
+       [&](TObjs& mo, TObjs& to, TFldData& m, TFldData& t) {
+         domain(mo, "D_NOVO", kDtVarChar, 20);
+         domain(to, "D_VELHO", kDtVarChar, 20);
+         typed(m, "D_NOVO");
+         typed(t, "D_VELHO");
+       },
+       {"UPDATE RDB$RELATION_FIELDS SET RDB$FIELD_SOURCE='D_NOVO' WHERE RDB$FIELD_NAME='C' AND RDB$RELATION_NAME='T'"}},
+      {"domain to a type its values may not fit", st_Firebird_21, true,
+       [&](TObjs&, TObjs& to, TFldData& m, TFldData& t) {
+         domain(to, "D_VELHO", kDtVarChar, 40);
+         typed(t, "D_VELHO");
+         m.DataType = kDtInteger;
+         m.Length = m.ByteLength = 0;
+       },
+       {"Alter Table T ADD IBCTEMP INTEGER",
+        "Update Rdb$Relation_Fields Set Rdb$Field_Source=\r\n(Select R.Rdb$Field_Source from Rdb$Relation_Fields R\r\n"
+        "where R.Rdb$Relation_Name = 'T' and R.Rdb$Field_Name='IBCTEMP')\r\nWHERE RDB$FIELD_NAME='C' AND "
+        "RDB$RELATION_NAME='T'",
+        "Alter Table T DROP IBCTEMP"}},
+      {"type to domain", st_Firebird_21, true,
+       [&](TObjs& mo, TObjs&, TFldData& m, TFldData&) {
+         domain(mo, "D_NOME", kDtVarChar, 10);
+         typed(m, "D_NOME");
+       },
+       {"Update rdb$Relation_Fields set Rdb$Field_Source = 'D_NOME'\r\nWHERE RDB$FIELD_NAME='C' AND "
+        "RDB$RELATION_NAME='T'"}},
+      {"DATE to BLOB", st_Firebird_21, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
+         t.DataType = kDtDate;
+         m.DataType = kDtBlob;
+         m.SubType = 1;
+       },
+       {"/* BLOB-datatype conversion not supported:\r\nALTER TABLE T ALTER COLUMN C TYPE BLOB SUB_TYPE 1 */"}},
+      {"NUMERIC scale", st_Firebird_21, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
+         for (TFldData* c : {&m, &t}) {
+           c->DataType = kDtNumeric;
+           c->StorageType = kDtBigInt;
+           c->Precision = 15;
+           c->Length = c->ByteLength = 0;
+         }
+         m.Scale = 4;
+         t.Scale = 2;
+         m.StorageType = kDtDouble;
+       },
+       {"/* Alter Field: T.C: (NUMERIC(15,2) -> NUMERIC(15,4)) */",
+        "UPDATE RDB$FIELDS SET RDB$FIELD_LENGTH=8, RDB$FIELD_TYPE=16,\r\nRDB$CHARACTER_LENGTH=0, "
+        "RDB$FIELD_PRECISION=15, RDB$FIELD_SCALE=-4, RDB$FIELD_SUB_TYPE=1" + where,
+        "UPDATE RDB$FIELDS SET RDB$FIELD_SCALE = -4\r\n  WHERE RDB$FIELD_NAME = (SELECT RDB$FIELD_SOURCE FROM "
+        "RDB$RELATION_FIELDS\r\n  WHERE RDB$FIELD_NAME = 'C' AND RDB$RELATION_NAME = 'T')"}},
+      {"BLOB sub-type and segment", st_Firebird_21, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
+         for (TFldData* c : {&m, &t}) {
+           c->DataType = kDtBlob;
+           c->Length = c->ByteLength = 0;
+         }
+         m.SubType = 1;
+         m.SegmentSize = 100;
+       },
+       {"/* BLOB-datatype conversion not supported:\r\nALTER TABLE T ALTER COLUMN C TYPE BLOB SUB_TYPE 1 SEGMENT SIZE "
+        "100 */",
+        "UPDATE RDB$FIELDS SET RDB$FIELD_SUB_TYPE = 1" + where,
+        "UPDATE RDB$FIELDS SET RDB$SEGMENT_LENGTH = 100" + where}},
+      {"default through IBCXXX", st_InterBase_6x, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData&) { m.DefaultValue = "'x'"; },
+       {"CREATE DOMAIN IBCXXX VARCHAR(20) DEFAULT 'x'",
+        "UPDATE RDB$RELATION_FIELDS SET RDB$DEFAULT_SOURCE=\r\n(SELECT RDB$DEFAULT_SOURCE FROM RDB$FIELDS where "
+        "RDB$FIELD_NAME='IBCXXX'),\r\nRDB$DEFAULT_VALUE=\r\n(SELECT RDB$DEFAULT_VALUE FROM RDB$FIELDS where "
+        "RDB$FIELD_NAME='IBCXXX')\r\nWHERE RDB$FIELD_NAME='C' AND RDB$RELATION_NAME='T'",
+        "DROP DOMAIN IBCXXX",
+        "UPDATE RDB$FIELDS SET RDB$DEFAULT_VALUE = NULL,\r\nRDB$DEFAULT_SOURCE = '' WHERE RDB$FIELD_NAME =\r\n"
+        "(SELECT RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS\r\nWHERE RDB$FIELD_NAME = 'C' AND RDB$RELATION_NAME = 'T')"}},
+      {"array bounds", st_Firebird_21, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
+         for (TFldData* c : {&m, &t}) {
+           c->DataType = kDtInteger;
+           c->Length = c->ByteLength = 0;
+         }
+         m.Dimensions = {{1, 20}};
+         t.Dimensions = {{1, 10}};
+       },
+       {"/* Alter Field: T.C: (INTEGER [1:10] -> INTEGER [1:20]) */",
+        "UPDATE RDB$FIELDS SET\r\n RDB$FIELD_LENGTH=4, RDB$FIELD_TYPE=8" + where,
+        "update rdb$field_dimensions set rdb$lower_bound = 1, rdb$upper_bound = 20\r\nwhere rdb$field_name = (select "
+        "rdb$field_source from rdb$relation_fields\r\nwhere rdb$relation_name = 'T' and rdb$field_name = 'C')\r\n"
+        "and rdb$dimension = 0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    M().Clear();
+    T().Clear();
+    exec_.ClearStatements();
+    comparer_.IBServerOptions().SetSQLServerVersion(c.version);
+    comparer_.IBServerOptions().IBCompareOptions().AllowDataTypeConversion = c.allowConversion;
+    for (TObjs* objs : {&M(), &T()}) Column(*Add<TTblData>(*objs, "T"), "C", kDtVarChar, 20);
+    auto* mt = static_cast<TTblData*>(M().Tables.Find("T"));
+    auto* tt = static_cast<TTblData*>(T().Tables.Find("T"));
+    c.change(M(), T(), *mt->FindField("C"), *tt->FindField("C"));
+    PairObjects(M(), T());
+    CompareColumns(comparer_);
     EXPECT_EQ(Texts(), c.texts);
   }
 }
@@ -1060,6 +1246,77 @@ TEST_F(CompareOnDatabases, GeneratorsExceptionsAndTablesCreatedAndDropped) {
   ExpectTargetEqualsMaster();
 }
 
+// An external function whose declaration changed: what uses it in the
+// target is emptied (triggers, procedures) or dropped (computed columns,
+// views) first; a new one is declared once; one the master lacks goes after
+// the procedures that call it are emptied.
+TEST_F(Compare, ExternalFunctionSteps) {
+  for (TObjs* objs : {&M(), &T()}) {
+    const bool master = objs == &M();
+    TUdfData* f = Add<TUdfData>(*objs, "F_ABS");
+    f->AddArgument().DataType = kDtDouble;
+    f->ReturnValue().DataType = kDtDouble;
+    f->ReturnValue().ByValue = true;
+    f->EntryPoint = master ? "IB_UDF_abs2" : "IB_UDF_abs";
+    f->ModuleName = "ib_udf";
+    TTblData* t = Add<TTblData>(*objs, "T");
+    Column(*t, "X", kDtDouble);
+    TFldData& c = Column(*t, "C", kDtDouble);
+    c.Source = "(F_ABS(X))";
+    TTrgData* trigger = Add<TTrgData>(*objs, "T_BI");
+    trigger->SetTableName("T");
+    trigger->TriggerType = 1;
+    trigger->Source = "AS BEGIN NEW.X = F_ABS(NEW.X); END";
+    TDbObj::AddDependency(objs, trigger, f);
+    TDbObj::AddDependency(objs, &c, f);
+    TViwData* view = Add<TViwData>(*objs, "V_ABS");
+    view->Source = "SELECT F_ABS(X) FROM T";
+    TDbObj::AddDependency(objs, view, f);
+  }
+  TUdfData* fresh = Add<TUdfData>(M(), "F_NOVA");
+  fresh->ReturnValue().DataType = kDtInteger;
+  fresh->FreeIt = true;
+  fresh->EntryPoint = "nova";
+  fresh->ModuleName = "ib_udf";
+  TUdfData* old = Add<TUdfData>(T(), "F_VELHA");
+  old->ReturnValue().DataType = kDtInteger;
+  old->EntryPoint = "velha";
+  old->ModuleName = "ib_udf";
+  TPrcData* caller = Add<TPrcData>(T(), "P_VELHA");
+  caller->Source = "BEGIN EXIT; END";
+  TDbObj::AddDependency(&T(), caller, old);
+  PairObjects(M(), T());
+
+  CompareUDFsCreate(comparer_);
+  CompareUDFsAlter(comparer_);
+  CompareUDFsDrop(comparer_);
+  const std::vector<std::string> texts = Texts();
+  const std::vector<std::string> order = {
+      "/* Declare UDF */",
+      "DECLARE EXTERNAL FUNCTION F_NOVA\r\nRETURNS INTEGER FREE_IT\r\nENTRY_POINT 'nova' MODULE_NAME 'ib_udf'",
+      "/* Alter UDF(Drop/Declare) */",
+      "/* Empty dependent trigger body before Function Alter (Drop/Create) */",
+      "ALTER TRIGGER T_BI\r\n AS Declare variable I integer;\r\nBEGIN I = 0; END",
+      "/* drop calc-field for UDF alter */",
+      "ALTER TABLE T DROP C",
+      "/* drop view for UDF alter */",
+      "DROP VIEW V_ABS",
+      "DROP EXTERNAL FUNCTION F_ABS",
+      "DECLARE EXTERNAL FUNCTION F_ABS\r\nDOUBLE PRECISION\r\nRETURNS DOUBLE PRECISION BY VALUE\r\n"
+      "ENTRY_POINT 'IB_UDF_abs2' MODULE_NAME 'ib_udf'",
+      "/* Drop UDF */",
+      "ALTER PROCEDURE P_VELHA AS\r\n BEGIN EXIT; END",
+      "/* Drop: F_VELHA (TUdfData) */\r\nDROP EXTERNAL FUNCTION F_VELHA"};
+  int last = -1;
+  for (const auto& text : order) {
+    auto at = std::find(texts.begin() + (last + 1), texts.end(), text);
+    ASSERT_NE(at, texts.end()) << text << "\n" << AllText();
+    last = static_cast<int>(at - texts.begin());
+  }
+  // The view dropped for the change is created again by the view steps.
+  EXPECT_TRUE(static_cast<TViwData*>(M().Views.Find("V_ABS"))->GetRecreate());
+}
+
 TEST_F(Compare, IndexConstraintGrantAndFunctionTexts) {
   TIdxData* index = Add<TIdxData>(M(), "IDX_A");
   index->TableName = "T";
@@ -1422,8 +1679,9 @@ TEST_F(CompareOnDatabases, IndexChangesAndComputedColumnsOfANewTable) {
   CompareIndicesAlter(comparer_);
   // Y reads only X of its own table: it is created in place.
   std::vector<std::string> expected = {"/* Create Table... */",
-                                       "CREATE TABLE N(X INTEGER,\r\nY COMPUTED BY (X * 2))",
+                                       "CREATE TABLE N(X INTEGER)",
                                        "\r\n",
+                                       "ALTER TABLE N ADD Y COMPUTED BY (X * 2)",
                                        "\r\n",
                                        "/* Alter index (Drop, Create)... */",
                                        "RECONNECT",
@@ -1439,10 +1697,9 @@ TEST_F(CompareOnDatabases, IndexChangesAndComputedColumnsOfANewTable) {
   ExpectTargetEqualsMaster();
 }
 
-// A new table is created with the computed columns that read only plain
-// columns written before them in place; one that reads another computed
-// column or a later column is added after it and moved to its place.
-TEST_F(CompareOnDatabases, ANewTableGetsPositionStatementsOnlyForTheComputedColumnsAddedAfterIt) {
+// A new table is created with its plain columns; its computed columns are
+// added after it, and every column is then moved to its place.
+TEST_F(CompareOnDatabases, ANewTablesComputedColumnsAreAddedAfterItAndEveryColumnMovedToItsPlace) {
   Build("CREATE TABLE N (A INTEGER, D1 COMPUTED BY (A * 2), B INTEGER, C INTEGER, D2 COMPUTED BY (D1 + C), "
         "E INTEGER, G INTEGER);\nALTER TABLE N ADD F COMPUTED BY (G * 3);\nALTER TABLE N ALTER F POSITION 7;",
         "CREATE TABLE OUTRA (X INTEGER);");
@@ -1470,10 +1727,12 @@ TEST_F(CompareOnDatabases, ANewTableGetsPositionStatementsOnlyForTheComputedColu
   std::vector<std::string> positions;
   for (const auto& text : Texts())
     if (text.find(" POSITION ") != std::string::npos) positions.push_back(text);
-  EXPECT_EQ(positions, (std::vector<std::string>{"ALTER TABLE N ALTER COLUMN D2 POSITION 5",
-                                                 "ALTER TABLE N ALTER COLUMN F POSITION 7"}));
-  EXPECT_EQ(Texts()[1],
-            "CREATE TABLE N(A INTEGER,\r\nD1 COMPUTED BY (A * 2),\r\nB INTEGER,\r\nC INTEGER,\r\nE INTEGER,\r\nG INTEGER)");
+  EXPECT_EQ(positions, (std::vector<std::string>{
+                           "ALTER TABLE N ALTER COLUMN A POSITION 1", "ALTER TABLE N ALTER COLUMN D1 POSITION 2",
+                           "ALTER TABLE N ALTER COLUMN B POSITION 3", "ALTER TABLE N ALTER COLUMN C POSITION 4",
+                           "ALTER TABLE N ALTER COLUMN D2 POSITION 5", "ALTER TABLE N ALTER COLUMN E POSITION 6",
+                           "ALTER TABLE N ALTER COLUMN F POSITION 7", "ALTER TABLE N ALTER COLUMN G POSITION 8"}));
+  EXPECT_EQ(Texts()[1], "CREATE TABLE N(A INTEGER,\r\nB INTEGER,\r\nC INTEGER,\r\nE INTEGER,\r\nG INTEGER)");
   ASSERT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
   EXPECT_EQ(Query("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS "
                   "WHERE RDB$RELATION_NAME = 'N' ORDER BY RDB$FIELD_POSITION)"),

@@ -14,8 +14,10 @@
 #include "updater/comparer/gnr_data.h"
 #include "updater/comparer/idx_data.h"
 #include "updater/comparer/opr_data.h"
+#include "updater/comparer/other_kinds.h"
 #include "updater/comparer/prc_data.h"
 #include "updater/comparer/rol_data.h"
+#include "updater/comparer/sch_data.h"
 #include "updater/comparer/tbl_data.h"
 #include "updater/comparer/trg_data.h"
 #include "updater/comparer/viw_data.h"
@@ -96,6 +98,13 @@ class ServerCompare {
     column.Length = length;
     return column;
   }
+  // (type, operation) of each statement written, comments included.
+  std::vector<std::pair<TStatType, TDbOperation>> Kinds() const {
+    std::vector<std::pair<TStatType, TDbOperation>> kinds;
+    for (int i = 0; i < exec_.GetStatementCount(); ++i)
+      kinds.emplace_back(exec_.GetStatement(i)->StatType, exec_.GetStatement(i)->Operation);
+    return kinds;
+  }
   // The statements written, comments included.
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
@@ -111,6 +120,290 @@ class ServerCompare {
 };
 
 using Strings = std::vector<std::string>;
+
+// A routine the target lacks, used by an object being created: created
+// whole where the server needs its body at once, else with an empty body.
+// A trigger using an object being dropped: dropped where the server cannot
+// keep it without that object, else emptied.
+struct DependencyCase {
+  TDatabaseType type;
+  bool returnsTable;
+  std::pair<TStatType, TDbOperation> routine;
+  std::pair<TStatType, TDbOperation> trigger;
+};
+
+TEST(OtherServerDependencies, MissingRoutinesAndTriggersOfADroppedObjectByType) {
+  const std::vector<DependencyCase> cases = {
+      {dbMSSQL, true, {stProcedure, odbCreate}, {stTrigger, odbEmpty}},
+      {dbMSSQL, false, {stProcedure, odbEmptyCreate}, {stTrigger, odbEmpty}},
+      {dbPostgreSQL, false, {stProcedure, odbCreate}, {stStatement, odbDrop}},
+      {dbSybaseASE, false, {stProcedure, odbCreate}, {stStatement, odbDrop}},
+      {dbOracle, false, {stProcedure, odbEmptyCreate}, {stTrigger, odbEmpty}},
+      {dbSybaseASA, false, {stProcedure, odbEmptyCreate}, {stTrigger, odbEmpty}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(TypeName(c.type)) + (c.returnsTable ? " table-valued" : ""));
+    ServerCompare compare(c.type);
+    TPrcData* used = compare.Add<TPrcData>(compare.M(), "SP_BASE");
+    used->IsFunction = c.returnsTable;
+    used->ReturnsTable = c.returnsTable;
+    used->Source = "begin Return 0 end";
+    used->SetExists(false);
+    TPrcData* user = compare.Add<TPrcData>(compare.M(), "SP_USER");
+    TDbObj::AddDependency(&compare.M(), user, used);
+    user->CreatePrerequisites();
+    ASSERT_FALSE(compare.Kinds().empty());
+    EXPECT_EQ(compare.Kinds().front(), c.routine);
+    EXPECT_TRUE(used->GetExists());
+
+    ServerCompare drops(c.type);
+    TTblData* table = drops.Add<TTblData>(drops.T(), "ITEM");
+    TTrgData* trigger = drops.Add<TTrgData>(drops.T(), "TR_ITEM");
+    trigger->SetTableName("ITEM");
+    trigger->Source = "begin select 1 end";
+    TDbObj::AddDependency(&drops.T(), trigger, table);
+    table->TDbObj::DropDependents();
+    ASSERT_EQ(drops.Kinds().size(), 1U);
+    EXPECT_EQ(drops.Kinds().front(), c.trigger);
+  }
+}
+
+// Display names and compare texts as each server writes them.
+TEST(OtherServerNames, CaptionsKeysAndCompareTexts) {
+  Server asa(dbSybaseASA);
+  TTblData* asaTable = asa.Add<TTblData>("ITEM");
+  asaTable->Creator = "DBA";
+  EXPECT_EQ(asaTable->GetCaption(), "DBA.ITEM");
+  Server ms(dbMSSQL);
+  TTblData* msTable = ms.Add<TTblData>("ITEM");
+  msTable->Owner = "dbo";
+  EXPECT_EQ(msTable->GetCaption(), "dbo.ITEM");
+  EXPECT_EQ(msTable->GetKey(), "dbo.ITEM");
+  EXPECT_EQ(msTable->AddField("NOME").GetCaption(), "NOME");
+  Server oracle(dbOracle);
+  TTblData* oraTable = oracle.Add<TTblData>("ITEM");
+  oraTable->Owner = "LOJA";
+  EXPECT_EQ(oraTable->GetKey(), "LOJA.ITEM");
+  EXPECT_EQ(oraTable->GetCaption(), "ITEM");
+  // An unnamed object is shown by its system name, else by its create text.
+  Server ib(dbInterBase);
+  TCtrData* check = ib.Add<TCtrData>("");
+  check->SetConstraintType(3);
+  check->TableName = "ITEM";
+  check->Source = "(QTD > 0)";
+  EXPECT_EQ(check->GetCaption(), "ALTER TABLE ITEM ADD CHECK(QTD > 0)");
+  check->SystemName = "INTEG_7";
+  EXPECT_EQ(check->GetCaption(), "INTEG_7");
+  // A PostgreSQL view compares with its line breaks and blank runs folded.
+  Server pg(dbPostgreSQL);
+  TViwData* view = pg.Add<TViwData>("v_item");
+  view->Source = "SELECT id,\r\n       nome\nFROM item";
+  EXPECT_EQ(view->GetCompareSQL(), "CREATE VIEW v_item AS SELECT id, nome FROM item");
+  TViwData* ibView = ib.Add<TViwData>("V_ITEM");
+  ibView->Source = "SELECT ID\r\nFROM ITEM";
+  EXPECT_EQ(ibView->GetCompareSQL(), ibView->GetCreateSQL());
+}
+
+// Both sides of a pair, each present where it is.
+void Pair(TDbObj& master, TDbObj& target) {
+  master.SetPair(&target);
+  target.SetPair(&master);
+  master.SetExists(true);
+}
+
+// The compare steps of the kinds only other servers have: what each writes
+// for an object the target lacks, one that changed and one the master lacks.
+struct StepCase {
+  const char* what;
+  TDatabaseType type;
+  std::function<void(ServerCompare&)> setup;
+  std::function<void(TCustomDBComparer&)> steps;
+  Strings texts;
+};
+
+TEST(OtherServerSteps, CreateAlterAndDropOfTheOtherServersKinds) {
+  auto schemas = [](TCustomDBComparer& c) {
+    CompareSchemasCreate(c);
+    CompareSchemasAlter(c);
+    CompareSchemasDrop(c);
+  };
+  auto publications = [](TCustomDBComparer& c) {
+    ComparePublicationsDrop(c);
+    ComparePublicationsAlter(c);
+    ComparePublicationsCreate(c);
+  };
+  auto events = [](TCustomDBComparer& c) {
+    CompareEventsCreate(c);
+    CompareEventsAlter(c);
+    CompareEventsDrop(c);
+  };
+  auto defaults = [](TCustomDBComparer& c) {
+    CompareDefaultsCreate(c);
+    CompareDefaultsAlter(c);
+    CompareDefaultsDrop(c);
+  };
+  auto rules = [](TCustomDBComparer& c) {
+    CompareRulesCreate(c);
+    CompareRulesAlter(c);
+    CompareRulesDrop(c);
+  };
+  auto packages = [](TCustomDBComparer& c) {
+    ComparePackagesDrop(c);
+    ComparePackagesNone(c);
+    ComparePackagesCreate(c);
+  };
+  auto sequences = [](TCustomDBComparer& c) {
+    CompareGeneratorsAlter(c);
+    CompareGeneratorsDrop(c);
+  };
+  const std::vector<StepCase> cases = {
+      {"schemas", dbPostgreSQL,
+       [](ServerCompare& s) {
+         s.Add<TSchData>(s.M(), "vendas")->SetExists(false);
+         TSchData* m = s.Add<TSchData>(s.M(), "estoque");
+         TSchData* t = s.Add<TSchData>(s.T(), "estoque");
+         Pair(*m, *t);
+         m->Description = "Estoque";
+         s.Add<TSchData>(s.T(), "velho");
+         s.Add<TSchData>(s.T(), "public");
+       },
+       schemas,
+       {"CREATE SCHEMA vendas", "COMMENT ON SCHEMA estoque IS 'Estoque'", "DROP SCHEMA velho"}},
+      {"schemas: not a schema server", dbMySQL,
+       [](ServerCompare& s) {
+         s.Add<TSchData>(s.M(), "VENDAS")->SetExists(false);
+         s.Add<TSchData>(s.T(), "VELHO");
+       },
+       schemas, {}},
+      {"publications", dbSybaseASA,
+       [](ServerCompare& s) {
+         auto publication = [&s](TObjs& objs, const std::string& name, const std::string& table) {
+           TPblData* p = s.Add<TPblData>(objs, name);
+           p->Creator = "DBA";
+           p->Articles.push_back({table, "DBA", {}});
+           return p;
+         };
+         publication(s.M(), "NOVA", "ITEM")->SetExists(false);
+         Pair(*publication(s.M(), "MUDOU", "ITEM"), *publication(s.T(), "MUDOU", "VENDA"));
+         publication(s.T(), "VELHA", "ITEM");
+       },
+       publications,
+       {"DROP PUBLICATION DBA.VELHA", "DROP PUBLICATION DBA.MUDOU",
+        "CREATE PUBLICATION DBA.MUDOU (\r\n    TABLE DBA.ITEM\r\n)",
+        "CREATE PUBLICATION DBA.NOVA (\r\n    TABLE DBA.ITEM\r\n)"}},
+      {"events", dbSybaseASA,
+       [](ServerCompare& s) {
+         TEvtData* fresh = s.Add<TEvtData>(s.M(), "E_NOVO");
+         fresh->SetExists(false);
+         fresh->EventType = "Connect";
+         fresh->Condition = "event_condition('IdleTime') > 600";
+         fresh->Schedules.push_back({"NOITE", "22:00", "23:00", "", 0, 30, 0, 0});
+         fresh->Schedules.push_back({"", "08:00", "", "2024-01-01", 0, 0, 45, 0x80000000U | (1U << 30)});
+         fresh->Enabled = false;
+         fresh->Location = "CONSOLIDATED";
+         fresh->Source = "begin message 'x' end";
+         TEvtData* m = s.Add<TEvtData>(s.M(), "E_MUDOU");
+         TEvtData* t = s.Add<TEvtData>(s.T(), "E_MUDOU");
+         Pair(*m, *t);
+         t->Enabled = false;
+         s.Add<TEvtData>(s.T(), "E_VELHO");
+       },
+       events,
+       {"% Create event...",
+        "CREATE EVENT E_NOVO\r\n TYPE Connect\r\n WHERE event_condition('IdleTime') > 600\r\n"
+        " SCHEDULE NOITE BETWEEN '22:00' AND '23:00' EVERY 30 MINUTES,\r\n"
+        " SCHEDULE START TIME '08:00' EVERY 45 SECONDS ON(0, 31) START DATE '2024-01-01'\r\n"
+        " DISABLE AT CONSOLIDATED\r\nHANDLER\r\nbegin message 'x' end",
+        "", "% Alter event...", "DROP EVENT E_MUDOU", "CREATE EVENT E_MUDOU\r\n ENABLE", "", "% Drop event...",
+        "DROP EVENT E_VELHO", ""}},
+      {"defaults", dbMSSQL,
+       [](ServerCompare& s) {
+         s.Add<TDefData>(s.M(), "D_NOVO")->DefaultExpression = "1";
+         s.M().Defaults.Find("D_NOVO")->SetExists(false);
+         TDefData* m = s.Add<TDefData>(s.M(), "D_MUDOU");
+         TDefData* t = s.Add<TDefData>(s.T(), "D_MUDOU");
+         Pair(*m, *t);
+         m->DefaultExpression = "2";
+         t->DefaultExpression = "3";
+         s.Add<TDefData>(s.T(), "D_VELHO")->DefaultExpression = "0";
+       },
+       defaults,
+       {"/* Create Default... */", "CREATE DEFAULT [D_NOVO] AS 1", "", "/* Alter Default... */",
+        "/* Drop: D_MUDOU (TDefData) */\r\nDROP DEFAULT D_MUDOU", "CREATE DEFAULT [D_MUDOU] AS 2", "",
+        "/* Drop Default... */", "/* Drop: D_VELHO (TDefData) */\r\nDROP DEFAULT D_VELHO", ""}},
+      {"rules", dbPostgreSQL,
+       [](ServerCompare& s) {
+         auto rule = [&s](TObjs& objs, const std::string& name, uint8_t event) {
+           TRulData* r = s.Add<TRulData>(objs, name);
+           r->RuleEvent = event;
+           r->RuleTable = "itens";
+           r->DoNothing = true;
+           return r;
+         };
+         rule(s.M(), "r_novo", 1)->SetExists(false);
+         Pair(*rule(s.M(), "r_mudou", 2), *rule(s.T(), "r_mudou", 3));
+         rule(s.T(), "r_velho", 5);
+       },
+       rules,
+       {"/* Create Rule... */", "CREATE RULE r_novo AS ON INSERT TO itens DO NOTHING", "", "/* Alter Rule... */",
+        "DROP RULE IF EXISTS r_mudou ON itens", "CREATE RULE r_mudou AS ON UPDATE TO itens DO NOTHING", "",
+        "/* Drop Rule... */", "DROP RULE IF EXISTS r_velho ON itens", ""}},
+      {"MS SQL rules", dbMSSQL,
+       [](ServerCompare& s) {
+         s.Add<TRulData>(s.M(), "R_NOVO")->RuleBody = "@V > 0";
+         s.M().Rules.Find("R_NOVO")->SetExists(false);
+         s.Add<TRulData>(s.T(), "R_VELHO")->RuleBody = "@V < 0";
+       },
+       rules,
+       {"/* Create Rule... */", "CREATE RULE [R_NOVO] AS @V > 0", "", "/* Drop Rule... */",
+        "/* Drop: R_VELHO (TRulData) */\r\nDROP RULE R_VELHO", ""}},
+      {"packages", dbOracle,
+       [](ServerCompare& s) {
+         s.Add<TPkgData>(s.M(), "PKG_NOVO")->PackageSpec = "AS PROCEDURE X; END;";
+         TPkgData* m = s.Add<TPkgData>(s.M(), "PKG_MUDOU");
+         TPkgData* t = s.Add<TPkgData>(s.T(), "PKG_MUDOU");
+         Pair(*m, *t);
+         m->PackageSpec = "AS PROCEDURE Y; END;";
+         s.Add<TPkgData>(s.T(), "PKG_VELHO");
+       },
+       packages,
+       {"/* Drop package... */", "DROP PACKAGE PKG_VELHO", "", "/* Create package... */",
+        "CREATE OR REPLACE PACKAGE PKG_NOVO\r\nAS PROCEDURE X; END;", ""}},
+      {"sequences", dbOracle,
+       [](ServerCompare& s) {
+         TGnrData* m = s.Add<TGnrData>(s.M(), "SQ_ITEM");
+         TGnrData* t = s.Add<TGnrData>(s.T(), "SQ_ITEM");
+         Pair(*m, *t);
+         m->IncrementBy = "2";
+         m->SetMaxValue("1000");
+         m->Cycle = true;
+         m->Order = true;
+         m->SetNoCache(true);
+         s.Add<TGnrData>(s.T(), "SQ_VELHO");
+       },
+       sequences,
+       {"ALTER SEQUENCE SQ_ITEM increment by 2", "ALTER SEQUENCE SQ_ITEM maxvalue 1000", "ALTER SEQUENCE SQ_ITEM cycle",
+        "ALTER SEQUENCE SQ_ITEM order", "ALTER SEQUENCE SQ_ITEM nocache", "/* Drop sequence... */",
+        "DROP SEQUENCE SQ_VELHO", ""}},
+      {"PostgreSQL sequences", dbPostgreSQL,
+       [](ServerCompare& s) {
+         TGnrData* m = s.Add<TGnrData>(s.M(), "sq_item");
+         TGnrData* t = s.Add<TGnrData>(s.T(), "sq_item");
+         Pair(*m, *t);
+         t->Cycle = true;
+         t->Order = true;
+         m->SetCache("50");
+       },
+       sequences, {"ALTER SEQUENCE sq_item nocycle", "ALTER SEQUENCE sq_item noorder", "ALTER SEQUENCE sq_item cache 50"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServerCompare compare(c.type);
+    c.setup(compare);
+    c.steps(compare.Comparer());
+    EXPECT_EQ(compare.Texts(), c.texts);
+  }
+}
 
 struct TriggerCase {
   TDatabaseType type;
@@ -158,8 +451,10 @@ TEST(OtherServerTriggers, CreateAndDropTextsByType) {
        },
        "CREATE TRIGGER dbo.T_ITEM ON dbo.ITEM\r\n AFTER INSERT, UPDATE NOT FOR REPLICATION AS\r\nBEGIN END",
        "DROP TRIGGER dbo.T_ITEM"},
+      // A database-level trigger is named without its owner.
       {dbMSSQL,
        [](TTrgData& t) {
+         t.Owner = "dbo";
          t.SetTableName("DATABASE");
          t.Moment = TTrgData::kMomentFor;
          t.DatabaseEvent = "CREATE_TABLE, DROP_TABLE";
@@ -173,6 +468,14 @@ TEST(OtherServerTriggers, CreateAndDropTextsByType) {
          t.WithAppend = true;
        },
        "CREATE TRIGGER T_ITEM ON ITEM\r\n INSTEAD OF DELETE WITH APPEND AS\r\nBEGIN END", "DROP TRIGGER T_ITEM"},
+      {dbSybaseASE,
+       [](TTrgData& t) {
+         t.Owner = "dbo";
+         t.SetTableName("ALL SERVER");
+         t.Moment = TTrgData::kMomentFor;
+         t.DatabaseEvent = "CREATE_DATABASE";
+       },
+       "CREATE TRIGGER T_ITEM ON ALL SERVER\r\n FOR CREATE_DATABASE AS\r\nBEGIN END", "DROP TRIGGER T_ITEM ON ALL SERVER"},
       {dbOracle,
        [](TTrgData& t) {
          t.Owner = "LOJA";
@@ -246,6 +549,52 @@ TEST(OtherServerTriggers, MSSQLAltersWithItsHeaderAndFallsBackToTheDefinition) {
   EXPECT_EQ(trigger->GetCreateSQL(), "create trigger T_ITEM on ITEM for insert as return");
 }
 
+// On the other servers a trigger's changed body is not altered in place:
+// the target one is dropped and the master's created; a trigger this
+// script created gets its body by its alter text. Sybase ASA describes a
+// new trigger with COMMENT ON TRIGGER.
+TEST(OtherServerTriggers, AlterDropsAndCreatesAndASADescribesANewTrigger) {
+  {
+    ServerCompare compare(dbMySQL);
+    auto trigger = [&compare](TObjs& objs, const std::string& body, const std::string& name = "T_ITEM") {
+      TTrgData* t = compare.Add<TTrgData>(objs, name);
+      t->SetTableName("ITEM");
+      t->Moment = TTrgData::kMomentBefore;
+      t->Events = TTrgData::kEventInsert;
+      t->Source = body;
+      return t;
+    };
+    TTrgData* m = trigger(compare.M(), "BEGIN SET NEW.QTD = 1; END");
+    TTrgData* t = trigger(compare.T(), "BEGIN SET NEW.QTD = 0; END");
+    Pair(*m, *t);
+    TTrgData* created = trigger(compare.M(), "BEGIN SET NEW.QTD = 2; END", "T_NOVO");
+    created->CreatedSource = "BEGIN END";
+    CompareTriggersAlter(compare.Comparer());
+    EXPECT_EQ(compare.Texts(),
+              (Strings{"/* Alter exist trigger... */", "DROP TRIGGER T_ITEM",
+                       "CREATE TRIGGER T_ITEM BEFORE INSERT ON ITEM\r\n     FOR EACH ROW\r\nBEGIN SET NEW.QTD = 1; END",
+                       "/* Alter created trigger... */",
+                       "CREATE TRIGGER T_NOVO BEFORE INSERT ON ITEM\r\n     FOR EACH ROW\r\nBEGIN SET NEW.QTD = 2; END"}));
+    EXPECT_EQ(compare.Kinds().back(), std::make_pair(stTrigger, odbCreate));
+  }
+  {
+    ServerCompare compare(dbSybaseASA);
+    TTrgData* trigger = compare.Add<TTrgData>(compare.M(), "T_ITEM");
+    trigger->SetTableName("ITEM");
+    trigger->Moment = TTrgData::kMomentAfter;
+    trigger->Events = TTrgData::kEventInsert;
+    trigger->Source = "begin end";
+    trigger->Description = "Baixa o estoque";
+    trigger->SetExists(false);
+    CompareTriggersCreate(compare.Comparer());
+    Strings texts = compare.Texts();
+    ASSERT_EQ(texts.size(), 4U);
+    EXPECT_EQ(texts[0], "% Create trigger...");
+    EXPECT_EQ(texts[2], "COMMENT ON TRIGGER T_ITEM IS 'Baixa o estoque'");
+    EXPECT_EQ(compare.Kinds()[2], std::make_pair(stStatement, odbDescription));
+  }
+}
+
 struct ColumnCase {
   TDatabaseType type;
   std::function<void(TFldData& master, TFldData& target)> change;
@@ -284,6 +633,24 @@ TEST(OtherServerColumns, AlterationByType) {
        },
        {"ALTER TABLE ITEM ADD DEFAULT 'X' FOR NOME",
         "ALTER TABLE ITEM ALTER COLUMN NOME VARCHAR(40) COLLATE Latin1_General_CI_AS NOT NULL"}},
+      // A column becoming NOT NULL gets its default constraint first.
+      {dbMSSQL,
+       [](TFldData& m, TFldData&) {
+         m.Nullable = false;
+         auto constraint = std::make_unique<TCtrData>(m.Objs());
+         constraint->SetName("DF_NOME");
+         constraint->SetConstraintType(5);
+         constraint->SetTableName("ITEM");
+         constraint->Fields = {"NOME"};
+         constraint->Source = "('X')";
+         constraint->SetExists(false);
+         m.Objs()->AddObject(std::move(constraint));
+       },
+       {"ALTER TABLE ITEM ADD CONSTRAINT DF_NOME DEFAULT ('X') FOR NOME",
+        "ALTER TABLE ITEM ALTER COLUMN NOME VARCHAR(20) NOT NULL"}},
+      // A column that becomes computed is dropped and added anew.
+      {dbMSSQL, [](TFldData& m, TFldData&) { m.Source = "(QTD * 2)"; },
+       {"ALTER TABLE ITEM DROP COLUMN NOME", "ALTER TABLE ITEM ADD NOME AS (QTD * 2)"}},
       {dbMSSQL, [](TFldData& m, TFldData&) { m.DataType = kDtBlob; },
        {"/* Datatype conversion is not allowed: VARCHAR(20) -> BLOB\r\nALTER TABLE ITEM ALTER COLUMN NOME BLOB NULL */"}},
       {dbMSSQL,
@@ -822,6 +1189,8 @@ TEST(OtherServerIndices, CreateAndDropTextsByType) {
          i.Xml = true;
        },
        "CREATE PRIMARY XML INDEX IX_ITEM ON ITEM(NOME)", "DROP INDEX ITEM.IX_ITEM"},
+      {dbMSSQL, [](TIdxData& i) { i.Source = "(UPPER(NOME))"; }, "CREATE INDEX IX_ITEM ON ITEM COMPUTED BY(UPPER(NOME))",
+       "DROP INDEX ITEM.IX_ITEM"},
       {dbSybaseASA, [](TIdxData& i) { i.Creator = "DBA"; }, "CREATE INDEX IX_ITEM ON DBA.ITEM(NOME)",
        "DROP INDEX DBA.ITEM.IX_ITEM"},
       {dbMySQL,
@@ -873,6 +1242,36 @@ TEST(OtherServerIndices, CreateAndDropTextsByType) {
     c.setup(*index);
     EXPECT_EQ(index->GetCreateSQL(), c.create);
     EXPECT_EQ(index->GetDropSQL(), c.drop);
+  }
+}
+
+// MS SQL compares index texts without regard to letter case; the others
+// see a change.
+TEST(OtherServerIndices, MSSQLAltersNoIndexForLetterCaseAlone) {
+  for (TDatabaseType type : {dbMSSQL, dbPostgreSQL}) {
+    SCOPED_TRACE(TypeName(type));
+    ServerCompare compare(type);
+    TIdxData* m = compare.Add<TIdxData>(compare.M(), "ix_item");
+    TIdxData* t = compare.Add<TIdxData>(compare.T(), "ix_item");
+    m->SetPair(t);
+    t->SetPair(m);
+    m->TableName = t->TableName = "item";
+    m->AddField("nome");
+    t->AddField("nome");
+    // The texts differ only in letter case.
+    if (type == dbMSSQL) {
+      m->Filter = "(qtd > 0)";
+      t->Filter = "(QTD > 0)";
+    } else {
+      m->Source = "(upper(nome))";
+      t->Source = "(UPPER(nome))";
+    }
+    CompareIndicesAlter(compare.Comparer());
+    if (type == dbMSSQL)
+      EXPECT_EQ(compare.Texts(), Strings{});
+    else
+      EXPECT_EQ(compare.Texts(), (Strings{"/* Alter index (Drop, Create)... */", "DROP INDEX ix_item",
+                                          "CREATE INDEX ix_item ON item COMPUTED BY(upper(nome))", ""}));
   }
 }
 
@@ -984,6 +1383,30 @@ TEST(OtherServerConstraints, CreateAndDropTextsByType) {
        "ALTER TABLE loja.item ADD CONSTRAINT pk_item PRIMARY KEY (id)", "ALTER TABLE loja.item DROP CONSTRAINT pk_item"},
       {dbDB2, "", 3, [](TCtrData& c) { c.Source = "(ID > 0)"; }, "ALTER TABLE ITEM ADD CHECK(ID > 0)",
        "/* drop constraint: ALTER TABLE ITEM ADD CHECK(ID > 0) */\r\n"},
+      {dbMySQL, "CK_ITEM", 3, [](TCtrData& c) { c.Source = "(ID > 0)"; }, "ALTER TABLE ITEM ADD CONSTRAINT CK_ITEM CHECK(ID > 0)",
+       "ALTER TABLE ITEM DROP CONSTRAINT CK_ITEM"},
+      {dbMySQL, "UQ_ITEM", 1, [](TCtrData&) {}, "ALTER TABLE ITEM ADD CONSTRAINT UQ_ITEM UNIQUE (ID)",
+       "ALTER TABLE ITEM DROP UNIQUE"},
+      {dbMSSQL, "RF_ITEM", 7,
+       [](TCtrData& c) {
+         c.Owner = "dbo";
+         c.RefFields = {"ID"};
+       },
+       "ALTER TABLE dbo.ITEM ADD CONSTRAINT RF_ITEM REFERENCES dbo.VENDA(ID)", "ALTER TABLE dbo.ITEM DROP CONSTRAINT RF_ITEM"},
+      {dbOracle, "RF_ITEM", 7,
+       [](TCtrData& c) {
+         c.Owner = "LOJA";
+         c.SetRefOwner("VENDAS");
+       },
+       "ALTER TABLE LOJA.ITEM ADD CONSTRAINT RF_ITEM REFERENCES VENDAS.VENDA", "ALTER TABLE LOJA.ITEM DROP CONSTRAINT RF_ITEM"},
+      {dbSybaseASA, "", 7,
+       [](TCtrData& c) {
+         c.Creator = "DBA";
+         c.RefCreator = "DBA";
+         c.RefFields = {"ID"};
+       },
+       "ALTER TABLE DBA.ITEM ADD REFERENCES DBA.VENDA(ID)",
+       "/* drop constraint: ALTER TABLE DBA.ITEM ADD REFERENCES DBA.VENDA(ID) */\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(TypeName(c.type)) + " " + c.name);
@@ -993,10 +1416,37 @@ TEST(OtherServerConstraints, CreateAndDropTextsByType) {
     constraint->SetConstraintType(c.kind);
     constraint->SetTableName(pg ? "item" : "ITEM");
     constraint->Fields = {pg ? "id" : "ID"};
-    if (c.kind == 2) constraint->SetRefTableName("VENDA");
+    if (c.kind == 2 || c.kind == 7) constraint->SetRefTableName("VENDA");
     c.setup(*constraint);
     EXPECT_EQ(constraint->GetCreateSQL(), c.create);
     EXPECT_EQ(constraint->GetDropSQL(), c.drop);
+  }
+}
+
+// Default constraints come in the second group on MS SQL targets, in the
+// last one elsewhere, and in none without checks compared.
+TEST(OtherServerConstraints, DefaultConstraintGroupsByTarget) {
+  struct Case {
+    TDatabaseType type;
+    bool checks;
+    Strings texts;
+  } cases[] = {
+      {dbMSSQL, true, {"/* Create Default... */", "ALTER TABLE ITEM ADD CONSTRAINT DF_ITEM DEFAULT (0) FOR ID"}},
+      {dbSybaseASE, true, {"/* Create Default... */", "ALTER TABLE ITEM ADD CONSTRAINT DF_ITEM DEFAULT (0) FOR ID", ""}},
+      {dbMSSQL, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(TypeName(c.type)) + (c.checks ? "" : " without checks"));
+    ServerCompare compare(c.type);
+    if (!c.checks) compare.Comparer().CompareObjects.Exclude(coCheck);
+    TCtrData* constraint = compare.Add<TCtrData>(compare.M(), "DF_ITEM");
+    constraint->SetConstraintType(5);
+    constraint->SetTableName("ITEM");
+    constraint->Fields = {"ID"};
+    constraint->Source = "(0)";
+    constraint->SetExists(false);
+    CompareConstraintsCreate(compare.Comparer(), {5});
+    EXPECT_EQ(compare.Texts(), c.texts);
   }
 }
 
@@ -1178,7 +1628,7 @@ TEST(OtherServerGrants, GrantAndRevokeTextsByType) {
          g.ObjectName = "ENDPOINT1";
          g.Add(gpConnect);
        },
-       "GRANT CONNECT TO ENDPOINT1 AS VENDAS", "REVOKE  ON ENDPOINT1 FROM VENDAS"},
+       "GRANT CONNECT TO ENDPOINT1 AS VENDAS", "REVOKE CONNECT FROM ENDPOINT1 AS VENDAS"},
       {dbSybaseASE,
        [](TGntData& g) {
          g.ObjectKind = dboRole;
@@ -1207,14 +1657,32 @@ TEST(OtherServerGrants, GrantAndRevokeTextsByType) {
          g.Add(gpCreateTable);
          g.Add(gpUnlimitedTablespace);
        },
-       "GRANT CREATE SESSION, CREATE TABLE, UNLIMITED TABLESPACE TO VENDAS", "REVOKE CREATE TABLE FROM VENDAS"},
+       "GRANT CREATE SESSION, CREATE TABLE, UNLIMITED TABLESPACE TO VENDAS",
+       "REVOKE CREATE SESSION, CREATE TABLE, UNLIMITED TABLESPACE FROM VENDAS"},
       {dbOracle,
        [](TGntData& g) {
          g.ObjectKind = dboRole;
          g.ObjectName = "GERENTES";
        },
        "GRANT GERENTES TO VENDAS", "REVOKE GERENTES FROM VENDAS"},
-      {dbOracle, [](TGntData& g) { g.RawText = "DBA TO VENDAS"; }, "GRANT DBA TO VENDAS", "REVOKE  ON ITEM FROM VENDAS"},
+      {dbOracle, [](TGntData& g) { g.RawText = "DBA TO VENDAS"; }, "GRANT DBA TO VENDAS", "REVOKE DBA FROM VENDAS"},
+      {dbOracle,
+       [](TGntData& g) {
+         g.ObjectKind = dboTable;
+         for (auto p : {gpInsert, gpUpdate, gpDelete, gpSelect, gpReferences}) g.Add(p);
+         g.GrantOption = 1;
+       },
+       "GRANT DELETE, INSERT, SELECT, UPDATE, REFERENCES ON ITEM TO VENDAS",
+       "REVOKE DELETE, INSERT, SELECT, UPDATE, REFERENCES ON ITEM FROM VENDAS"},
+      {dbOracle,
+       [](TGntData& g) {
+         g.ObjectKind = dboProcedure;
+         g.ObjectName = "SP_ITEM";
+         g.Add(gpExecute);
+       },
+       "GRANT EXECUTE ON SP_ITEM TO VENDAS", "REVOKE EXECUTE ON SP_ITEM FROM VENDAS"},
+      {dbMSSQL, [](TGntData& g) { g.RawText = "GRANT SHOWPLAN TO VENDAS"; }, "GRANT SHOWPLAN TO VENDAS",
+       "REVOKE SHOWPLAN FROM VENDAS"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(TypeName(c.type));
@@ -1470,6 +1938,9 @@ TEST(OtherServerTables, CreateTextsByType) {
     EXPECT_EQ(table->GetScriptCreateSQL(), expected);
     EXPECT_TRUE(key->GetExists());
     EXPECT_TRUE(index->GetExists());
+    // The table text without CREATE names each column's key after the columns.
+    table->FindField("NOME")->KeyName = "K_NOME";
+    EXPECT_EQ(table->GetTableSQL(), "TABLE ITEM(ID INTEGER NOT NULL,\r\nNOME VARCHAR(40),\r\nKEY K_NOME(NOME))");
   }
 }
 
@@ -1698,6 +2169,52 @@ TEST(OtherServerRoutines, TextsByType) {
        },
        "CREATE FUNCTION SP_ITEM(@ID INTEGER) RETURNS TABLE AS RETURN (SELECT 1 AS X)",
        "ALTER FUNCTION SP_ITEM(@ID INTEGER) RETURNS TABLE AS RETURN (SELECT 1 AS X)", "DROP FUNCTION SP_ITEM"},
+      {dbMSSQL,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         p.AddInputParam("@A").DataType = kDtInteger;
+         p.AddOutputParam("").DataType = kDtInteger;
+         p.Source = "AS BEGIN RETURN @A END";
+       },
+       "CREATE FUNCTION SP_ITEM(@A INTEGER) RETURNS INTEGER AS BEGIN RETURN @A END",
+       "ALTER FUNCTION SP_ITEM(@A INTEGER) RETURNS INTEGER AS BEGIN RETURN @A END", "DROP FUNCTION SP_ITEM",
+       "CREATE FUNCTION SP_ITEM(@A INTEGER) RETURNS INTEGER AS begin Return 0 end"},
+      {dbSybaseASE,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         p.AddInputParam("@A").DataType = kDtInteger;
+         p.AddOutputParam("").DataType = kDtInteger;
+         p.Source = "AS RETURN @A";
+       },
+       "CREATE FUNCTION SP_ITEM(@A INTEGER) RETURNS INTEGER AS RETURN @A",
+       "ALTER FUNCTION SP_ITEM(@A INTEGER) RETURNS INTEGER AS RETURN @A", "DROP FUNCTION SP_ITEM"},
+      {dbSybaseASA,
+       [](TPrcData& p) {
+         TFldData& total = p.AddInputParam("TOTAL");
+         total.DataType = kDtInteger;
+         total.ParamMode = 2;
+         p.Source = "as begin set TOTAL = 1 end";
+       },
+       "CREATE PROCEDURE SP_ITEM(Out TOTAL INTEGER)\r\nas begin set TOTAL = 1 end",
+       "ALTER PROCEDURE SP_ITEM(Out TOTAL INTEGER)\r\nas begin set TOTAL = 1 end", "DROP PROCEDURE SP_ITEM"},
+      {dbPostgreSQL,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         TFldData& a = p.AddInputParam("a");
+         a.DataType = kDtInteger;
+         a.ParamMode = 3;
+         TFldData& b = p.AddInputParam("b");
+         b.DataType = kDtInteger;
+         b.ParamMode = 4;
+         p.ReturnType = "integer";
+         p.Language = "plpgsql";
+         p.Source = " BEGIN RETURN a; END ";
+       },
+       "CREATE FUNCTION sp_item(INOUT a integer, VARIADIC b integer)\r\nRETURNS integer\r\nAS $$ BEGIN RETURN a; END $$\r\n"
+       "LANGUAGE 'plpgsql'",
+       "CREATE OR REPLACE FUNCTION sp_item(INOUT a integer, VARIADIC b integer)\r\nRETURNS integer\r\n"
+       "AS $$ BEGIN RETURN a; END $$\r\nLANGUAGE 'plpgsql'",
+       "DROP FUNCTION sp_item(integer, integer)"},
       {dbSybaseASE,
        [](TPrcData& p) {
          p.Language = "java";

@@ -51,7 +51,7 @@ class TPrcData : public TDbObj {
   std::array<uint8_t, 2> Characteristics{};
 
   // A table-valued routine, or one whose first output is of the TABLE type.
-  bool ReturnsTableRows() const;
+  bool ReturnsTableRows() const override;
 
   TFldData& AddInputParam(const std::string& name);
   TFldData& AddOutputParam(const std::string& name);

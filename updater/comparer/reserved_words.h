@@ -22,6 +22,10 @@ int ReservedWordToken(std::string_view word, TIBSQLServerVersionType version);
 // reserved word of the version, or in the version's list of further words.
 bool NeedsQuotedIdentifier(std::string_view name, TIBSQLServerVersionType version);
 
+// True when `name`, upper-cased, is a reserved word of Sybase ASA, MySQL,
+// Oracle or DB2 (false for every other type).
+bool IsServerReservedWord(TDatabaseType type, std::string_view name);
+
 struct ReservedWord {
   std::string_view word;
   int code;

@@ -139,6 +139,25 @@ std::string TGntData::GetMSSQLSQL() const {
 }
 
 std::string TGntData::ServerRevokeSQL() const {
+  const TDatabaseType type = GetDatabaseType();
+  // A revoke takes back exactly what its grant gave, in the grant's own
+  // form: a grant written as given text, MS SQL's CONNECT, Oracle's
+  // privileges (unquoted names, no grant option).
+  const bool msSql = type == dbMSSQL || type == dbSybaseASE;
+  if (!RawText.empty() && (msSql || type == dbOracle)) {
+    std::string text = GetCreateSQL();
+    if (text.starts_with("GRANT ")) text.replace(0, 6, "REVOKE ");
+    if (size_t to = text.rfind(" TO "); to != std::string::npos) text.replace(to, 4, " FROM ");
+    return text;
+  }
+  if (msSql && Privileges == (uint64_t{1} << gpConnect))
+    return "REVOKE CONNECT FROM " + QuoteName(ObjectName) + " AS " + QuoteName(Grantee);
+  if (type == dbOracle && ObjectKind != dboRole) {
+    if (ObjectName.empty()) return "REVOKE " + MembersPresent(kOracleSystemPrivileges) + " FROM " + Grantee;
+    if (Privileges != 0)
+      return "REVOKE " + MembersPresent({gpDelete, gpInsert, gpSelect, gpUpdate, gpReferences, gpExecute}) + " ON " +
+             ObjectName + " FROM " + Grantee;
+  }
   if (ObjectKind == dboUnknown && ObjectName.empty()) {
     // System privileges; TRUNCATE TABLE and UPDATE STATISTICS are not
     // revoked this way.

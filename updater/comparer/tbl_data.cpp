@@ -47,26 +47,6 @@ void TTblData::MarkViewsChanged() {
     if (auto* view = dynamic_cast<TViwData*>(entry->RefObj)) view->SetRecreate(true);
 }
 
-bool TTblData::ComputedInline(const TFldData& column) const {
-  if (!column.IsComputed()) return false;
-  // The engine reads a CREATE TABLE's columns in order: a computed column
-  // can name only the columns written before it.
-  auto position = [this](const TFldData* field) {
-    for (size_t i = 0; i < fields_.size(); ++i)
-      if (fields_[i].get() == field) return i;
-    return fields_.size();
-  };
-  const size_t at = position(&column);
-  for (const auto& entry : column.Uses()) {
-    const TDbObj* used = entry->RefObj;
-    const TFldData* own = nullptr;
-    if (used == this) own = FindField(entry->FieldName);
-    else if (used != nullptr && used->ParentObj() == this) own = FindField(used->GetName());
-    if (own == nullptr || own->IsComputed() || position(own) >= at) return false;
-  }
-  return true;
-}
-
 std::string TTblData::GetTableSQL() const {
   if (IsOtherServer(GetDatabaseType())) return ServerTableSQL();
   std::string text = Temporary ? "GLOBAL TEMPORARY " : "";
@@ -77,7 +57,7 @@ std::string TTblData::GetTableSQL() const {
     text += "(";
     bool any = false;
     for (const auto& column : fields_) {
-      if (PlainColumnsOnly && column->IsComputed() && !ComputedInline(*column)) continue;
+      if (PlainColumnsOnly && column->IsComputed()) continue;
       text += column->GetCreateSQL() + "," + kCrLf;
       any = true;
     }
@@ -120,7 +100,7 @@ void TTblData::CreateDependDef() {
 
 void TTblData::CreatePrerequisites() {
   for (const auto& column : fields_) {
-    if (!column->IsComputed() || !PlainColumnsOnly || ComputedInline(*column)) column->SetExists(true);
+    if (!column->IsComputed() || !PlainColumnsOnly) column->SetExists(true);
     if (column->IsComputed() && !PlainColumnsOnly) column->CreatePrerequisites();
   }
 }
@@ -327,18 +307,8 @@ void CompareTablesFieldPositions(TCustomDBComparer& comparer) {
   for (const auto& entry : master->Tables) {
     auto* table = static_cast<TTblData*>(entry.obj);
     if (!table->Changed()) continue;
-    // A table this script creates has its plain (and inline computed)
-    // columns in order already and its other computed columns, added after
-    // it, at the end: moving each of those to its place, first to last, gives
-    // the whole order. Every other column's statement would be one more
-    // committed DDL for nothing.
-    const bool createdHere = table->Pair() == nullptr;
     int number = 1;
     for (const auto& column : table->Fields()) {
-      if (createdHere && (!column->IsComputed() || table->ComputedInline(*column))) {
-        ++number;
-        continue;
-      }
       std::string sql = old ? "UPDATE RDB$RELATION_FIELDS SET RDB$FIELD_POSITION = " + std::to_string(number) + kCrLf +
                                   " WHERE RDB$RELATION_NAME = " + QuotedStr(table->GetName()) +
                                   " AND RDB$FIELD_NAME = " + QuotedStr(column->GetName())

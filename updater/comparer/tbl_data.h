@@ -40,10 +40,6 @@ class TTblData : public TDbObj {
   TFldData& AddField(const std::string& name);
   const std::vector<std::unique_ptr<TFldData>>& Fields() const { return fields_; }
   TFldData* FindField(std::string_view name) const;
-  // A computed column that reads nothing but plain columns of this table:
-  // a new table is created with it in place (nothing it needs can be
-  // missing), which spares an ALTER and a move for each.
-  bool ComputedInline(const TFldData& column) const;
 
   bool Changed() const { return changed_; }
   // Writes the pair's flag too.

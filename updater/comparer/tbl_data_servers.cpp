@@ -36,6 +36,10 @@ std::string TTblData::ServerTableSQL() const {
       if (PlainColumnsOnly && column->IsComputed()) continue;
       columns += column->GetCreateSQL() + kComma;
     }
+    if (type == dbMySQL)
+      for (const auto& column : fields_)
+        if (!column->KeyName.empty())
+          columns += "KEY " + QuoteName(column->KeyName) + "(" + QuoteName(column->GetName()) + ")" + kComma;
     if (!columns.empty()) columns.resize(columns.size() - kComma.size());
     text += "(" + columns + ")";
   }

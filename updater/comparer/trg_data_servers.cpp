@@ -61,7 +61,8 @@ std::string TTrgData::ServerHeader() const {
     case dbMSSQL:
     case dbSybaseASE: {
       bool databaseLevel = tableName_ == "DATABASE" || tableName_ == "ALL SERVER";
-      text = "CREATE TRIGGER " + owner + name + " ON " + (databaseLevel ? tableName_ : owner + table) + kCrLf;
+      // A database-level trigger belongs to no schema: its name stands alone.
+      text = "CREATE TRIGGER " + (databaseLevel ? name : owner + name) + " ON " + (databaseLevel ? tableName_ : owner + table) + kCrLf;
       switch (Moment) {
         case kMomentAfter: text += " AFTER "; break;
         case kMomentInsteadOf: text += " INSTEAD OF "; break;

@@ -19,6 +19,7 @@
 #include "updater/engine/server_post_extract.h"
 #include "updater/engine/server_script_headers.h"
 #include "updater/engine/table_columns_servers.h"
+#include "updater/testing/canned_binding.h"
 
 namespace updater::engine {
 namespace {
@@ -109,64 +110,7 @@ TEST(OtherServerColumns, CatalogSpellingOfTheTableName) {
   for (const auto& c : cases) EXPECT_EQ(CatalogTableName(c.type, "Itens_Nota"), c.expected) << c.type;
 }
 
-// A query that answers each statement from a table of results.
-class CannedQuery : public TDBCQuery {
- public:
-  struct Result {
-    std::vector<std::string> columns;
-    std::vector<std::vector<std::string>> rows;
-    std::vector<bool> blobs;
-  };
-  std::map<std::string, Result> results;
-  std::vector<std::string> ran;
-
-  std::vector<std::string> SQL() const override { return sql_; }
-  void SetSQL(std::vector<std::string> lines) override { sql_ = std::move(lines); }
-  bool Eof() const override { return current_ == nullptr || row_ >= current_->rows.size(); }
-  TDBCParams& Fields() override { return fields_; }
-  const std::vector<platform::ibx::TFieldDef>& FieldDefs() const override { return defs_; }
-  TDBCParam& FieldByName(const std::string& name) override { return fields_.ParamByName(name); }
-  void Open() override {
-    std::string text;
-    for (const auto& line : sql_) text += line;
-    ran.push_back(text);
-    auto it = results.find(text);
-    if (it == results.end()) throw std::runtime_error("no such table");
-    current_ = &it->second;
-    row_ = 0;
-    defs_.clear();
-    for (size_t i = 0; i < current_->columns.size(); ++i) {
-      platform::ibx::TFieldDef def;
-      def.Name = current_->columns[i];
-      def.Blob = i < current_->blobs.size() && current_->blobs[i];
-      defs_.push_back(def);
-    }
-    Load();
-  }
-  void Next() override {
-    ++row_;
-    Load();
-  }
-  void Close() override {
-    current_ = nullptr;
-    fields_.Clear();
-  }
-
- private:
-  void Load() {
-    fields_.Clear();
-    if (current_ == nullptr) return;
-    for (size_t i = 0; i < current_->columns.size(); ++i) {
-      auto& field = fields_.Add(current_->columns[i]);
-      if (row_ < current_->rows.size()) field.SetAsString(current_->rows[row_][i]);
-    }
-  }
-  std::vector<std::string> sql_;
-  const Result* current_ = nullptr;
-  size_t row_ = 0;
-  TDBCParams fields_;
-  std::vector<platform::ibx::TFieldDef> defs_;
-};
+using updater::testing::CannedQuery;
 
 TEST(OtherServerColumns, ReadsTheColumnsInTheServersOrder) {
   struct Case {

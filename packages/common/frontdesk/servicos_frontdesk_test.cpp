@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <filesystem>
 #include <string>
 
 #include "packages/common/testing/test_host.h"
 #include "packages/common/ui/servicos_caixa_host.h"
+#include "packages/tillclose/tftillclose.h"
 #include "packages/tillopen/abertura_caixa.h"
 #include "platform/core/ini_file.h"
+#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/fake_server.h"
 #include "platform/ui/test_application.h"
@@ -83,6 +86,55 @@ TEST_F(ServicosFrontdeskTest, ATillOpensWithOmieThroughThePublishedClients) {
   size_t aberturas = 0;
   for (const auto& r : saib.Requests()) aberturas += r.target.find("/v1/caixas/abrir") != std::string::npos;
   EXPECT_EQ(aberturas, 1u);
+}
+
+// The closing window with the host's published Omie: the deposit's answer is
+// lost on the way, so the session closes with the notice and stays pending;
+// the transmitter's retry then finds the deposit in Omie by the session's
+// integration code and sends nothing more.
+TEST_F(ServicosFrontdeskTest, TheClosingWindowsDepositWhoseAnswerWasLostGoesToOmieOnce) {
+  TestHost host(TestHost::Content::kSchemaAndDemoData);
+  host.Registra(tillclose::Register, "tillclose");
+  TFuncoes& f = host.Funcoes();
+  platform::db::ExecuteAutoCommit(host.Conexao(),
+                                  "INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO, CAIX_VALOR_ABERTURA)"
+                                  " VALUES (501, 1, 'AA-BB-CC-00-11-22', 1, 100)");
+  shared::omie::testing::FakeOmie omie;
+  omie.respostasPerdidas["IncluirLancCC"] = 1;
+  ServicosFrontdesk servicos(f, Instalacao(host, omie.BaseUrl()));
+  ASSERT_TRUE(servicos.OmieDisponivel());
+  servicos.Publica(host.MainForm());
+  auto abertura = host.Abre("Tftillclose", "", [&](QWidget* form) {
+    form->findChild<QPushButton*>("btnOK")->click();
+    if (form->isVisible()) form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  ASSERT_FALSE(host.Dialogs().Alertas().empty());
+  EXPECT_EQ(host.Dialogs().Alertas().back().mensagem,
+            "Caixa fechado com sucesso!\r\rA devolução do saldo de abertura será enviada para o Omie assim que o "
+            "acesso for restabelecido.");
+  const auto valor = [&](const std::string& sql) {
+    platform::db::Transaction t(host.Conexao(), {.readOnly = true});
+    platform::db::Statement s(t, sql);
+    s.Execute();
+    return s.Fetch() ? s.GetText(0).value_or("<null>") : std::string("<nenhuma>");
+  };
+  EXPECT_EQ(valor("SELECT CAIX_ESTADO || '/' || CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 501"), "0/1");
+  ASSERT_EQ(omie.Lancamentos().size(), 1u);
+  EXPECT_EQ(omie.Lancamentos()[0].cCodIntLanc,
+            valor("SELECT CAIX_OMIE_COD_INT_LANC FROM CAIXA WHERE CAIX_ID = 501"));
+
+  // The transmitter's own client, as its tills pass calls it.
+  shared::omie::TOmieInterface transmissor;
+  transmissor.SetTransporte({omie.BaseUrl(), "", 60000, 60000});
+  transmissor.Inicializar(f, false, "");
+  std::string erro;
+  EXPECT_TRUE(transmissor.DepositoFechamentoCaixa(501, transmissor.CodCCCaixa(), transmissor.CategoriaSangria(),
+                                                  "Lançamento referente à Sangria de Fechamento do Caixa 501 no PDV 1",
+                                                  100, erro))
+      << erro;
+  EXPECT_EQ(omie.Lancamentos().size(), 1u);
+  EXPECT_EQ(omie.Chamadas("IncluirLancCC"), 1u);
 }
 
 // Omie not configured: the Omie slot stays empty, SaibWeb is still offered.

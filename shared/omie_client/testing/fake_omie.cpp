@@ -282,7 +282,58 @@ platform::testing::ScriptedReply FakeOmie::Responder(const platform::testing::Re
     return Falha(nenhum);
   }
   if (auto it = respostas.find(op); it != respostas.end()) return Xml(Envelope(op, it->second));
+  if (op == "IncluirLancCC" || op == "ConsultaLancCC") return LancamentoCC(op, corpo);
   return Falha("Operação desconhecida: " + op);
+}
+
+std::vector<LancamentoFake> FakeOmie::Lancamentos() const {
+  std::lock_guard lock(mutex_);
+  return lancamentos_;
+}
+
+void FakeOmie::AdicionarLancamento(LancamentoFake lancamento) {
+  std::lock_guard lock(mutex_);
+  if (lancamento.nCodLanc == 0) lancamento.nCodLanc = 8000 + static_cast<int64_t>(lancamentos_.size()) + 1;
+  lancamentos_.push_back(std::move(lancamento));
+}
+
+platform::testing::ScriptedReply FakeOmie::LancamentoCC(const std::string& op, const std::string& corpo) {
+  const std::string codigo = Texto(corpo, "cCodIntLanc");
+  std::lock_guard lock(mutex_);
+  const auto achado = std::find_if(lancamentos_.begin(), lancamentos_.end(), [&](const LancamentoFake& l) {
+    return (!codigo.empty() && l.cCodIntLanc == codigo) || (codigo.empty() && l.nCodLanc == Numero(corpo, "nCodLanc", -1));
+  });
+  if (op == "ConsultaLancCC") {
+    if (achado == lancamentos_.end()) {
+      return Falha("ERROR: Lançamento não cadastrado para o Código de Integração [" + codigo + "] !");
+    }
+    return Xml(Envelope(op, "<lanccConsultarResponse>" + E("nCodLanc", achado->nCodLanc) +
+                                E("cCodIntLanc", achado->cCodIntLanc) + "<cabecalho>" + E("nCodCC", achado->nCodCC) +
+                                E("dDtLanc", achado->dDtLanc) + E("nValorLanc", achado->nValorLanc) +
+                                "</cabecalho><detalhes>" + E("cCodCateg", achado->cCodCateg) + E("cTipo", "DIN") +
+                                E("cObs", achado->cObs) + "</detalhes></lanccConsultarResponse>"));
+  }
+  if (achado != lancamentos_.end()) {
+    return Falha("ERROR: Lançamento já cadastrado para o Código de Integração [" + codigo + "] !");
+  }
+  LancamentoFake novo;
+  novo.nCodLanc = 8000 + static_cast<int64_t>(lancamentos_.size()) + 1;
+  novo.cCodIntLanc = codigo;
+  novo.nCodCC = Numero(corpo, "nCodCC", 0);
+  novo.dDtLanc = Texto(corpo, "dDtLanc");
+  novo.nValorLanc = Texto(corpo, "nValorLanc");
+  novo.cCodCateg = Texto(corpo, "cCodCateg");
+  novo.cObs = Texto(corpo, "cObs");
+  lancamentos_.push_back(novo);
+  if (auto perdida = respostasPerdidas.find(op); perdida != respostasPerdidas.end() && perdida->second > 0) {
+    --perdida->second;
+    platform::testing::ScriptedReply sem;
+    sem.dropConnection = true;
+    return sem;
+  }
+  return Xml(Envelope(op, "<lanccIncluirResponse>" + E("nCodLanc", novo.nCodLanc) + E("cCodIntLanc", codigo) +
+                              E("cCodStatus", "0") + E("cDesStatus", "Lançamento incluído com sucesso!") +
+                              "</lanccIncluirResponse>"));
 }
 
 }  // namespace shared::omie::testing

@@ -2,8 +2,9 @@
 // list operations the master-data pull uses (clients, products, price tables
 // and their items, stock, characteristics, sellers, NCM) from the data it
 // holds, page by page with the page size the request asks for, and answers a
-// page listed in `falhas` with a SOAP fault. Set the data before the calls;
-// the server threads only read it.
+// page listed in `falhas` with a SOAP fault. It keeps the current account's
+// entries it takes (guarded: read them through Lancamentos()). Set the other
+// data before the calls; the server threads only read it.
 #pragma once
 
 #include <chrono>
@@ -75,6 +76,17 @@ struct TabelaFake {
   std::vector<ItemTabelaFake> itens;
 };
 
+// One current-account entry Omie holds (IncluirLancCC took it).
+struct LancamentoFake {
+  int64_t nCodLanc = 0;
+  std::string cCodIntLanc;
+  int64_t nCodCC = 0;
+  std::string dDtLanc;
+  std::string nValorLanc;
+  std::string cCodCateg;
+  std::string cObs;
+};
+
 struct VendedorFake {
   int64_t codigo = 0;
   std::string nome;
@@ -103,6 +115,15 @@ class FakeOmie {
   std::chrono::milliseconds atraso{0};
   // (operation, page) pairs answered with a fault.
   std::set<std::pair<std::string, int64_t>> falhas;
+  // Operation -> how many of its next requests are carried out (an entry is
+  // taken) but answered by closing the connection: the answer is lost.
+  std::map<std::string, int> respostasPerdidas;
+
+  // The current account's entries. Without a fixed reply, IncluirLancCC takes
+  // an entry (refusing an integration code it already holds with a fault, as
+  // Omie does) and ConsultaLancCC finds one by its integration code or id.
+  std::vector<LancamentoFake> Lancamentos() const;
+  void AdicionarLancamento(LancamentoFake lancamento);
 
   // Requests answered so far, by operation.
   size_t Chamadas(const std::string& operacao) const;
@@ -115,8 +136,11 @@ class FakeOmie {
  private:
   platform::testing::ScriptedReply Responder(const platform::testing::RecordedRequest& pedido);
 
+  platform::testing::ScriptedReply LancamentoCC(const std::string& op, const std::string& corpo);
+
   mutable std::mutex mutex_;
   std::vector<std::string> operacoes_;
+  std::vector<LancamentoFake> lancamentos_;
   platform::testing::FakeServer server_;
 };
 

@@ -1,7 +1,9 @@
 #include "transmitter/workers/envia_omie/envia_omie.h"
 
+#include <malloc.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -10,7 +12,9 @@
 #include "nfe_component/component/fiscal_nfe.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/counters_file.h"
+#include "platform/core/file_gate.h"
 #include "platform/core/whole_file.h"
+#include "platform/db/display_format.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/omie/ports.h"
@@ -204,9 +208,12 @@ void TEnviaOMIE::AguardarTrabalho() {
     if (vendas == 0 && falhas_.VendasRetidas() > 0) {
       // The sales that failed left the queue by other ways.
       falhas_.ManterSomente({});
-      DefinirAviso({});
+      AtualizarAviso();
     }
-    return vendas > 0 || cancelados > 0;
+    if (vendas > 0 || cancelados > 0) return true;
+    // Nothing to do: give the memory of the last cycle back to the system.
+    malloc_trim(0);
+    return false;
   });
 }
 
@@ -279,7 +286,7 @@ void TEnviaOMIE::IncluirNFCE() {
   // Whatever ends the pass, the tile says what still holds a sale back.
   struct AoSair {
     TEnviaOMIE& worker;
-    ~AoSair() { worker.DefinirAviso(worker.falhas_.Aviso()); }
+    ~AoSair() { worker.AtualizarAviso(); }
   } aoSair{*this};
   for (const Venda& v : vendas) {
     if (Terminated()) return;
@@ -524,20 +531,70 @@ bool TEnviaOMIE::DoIncluirNFCeCancelados(int pdftId, int pdftEmprId, int pefiId,
 
 namespace {
 
-std::string LerSeExistir(const std::filesystem::path& arquivo) {
-  return platform::ReadWholeFileIfExists(arquivo).value_or("");
+std::set<int> LerRegistro(const std::filesystem::path& arquivo, int empresa) {
+  return LerCaixasDepositados(platform::ReadWholeFileIfExists(arquivo).value_or(""), empresa);
+}
+
+std::string Moeda(double valor) {
+  return "R$ " + platform::db::FormatDisplay(platform::db::Value(valor), ",0.00");
+}
+
+// A text made for the host's message boxes, with its lines broken for a label.
+std::string LinhasComLF(std::string texto) {
+  std::string out;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    if (texto[i] != '\r') {
+      out += texto[i];
+    } else if (i + 1 < texto.size() && texto[i + 1] == '\r') {
+      out += '\n';
+      ++i;
+    } else if (i + 1 < texto.size() && texto[i + 1] != '\n') {
+      out += '\n';
+    }
+  }
+  return out;
 }
 
 }  // namespace
 
 std::set<int> TEnviaOMIE::LerCaixasDepositados() const {
-  return transmitter::LerCaixasDepositados(LerSeExistir(ArquivoCaixasDepositados()), omie_.Empr_ID());
+  std::set<int> ids;
+  std::vector<std::filesystem::path> registros = {ArquivoCaixasDepositados()};
+  if (PastaPrograma() / kArquivoCaixasDepositados != registros.front()) {
+    registros.push_back(PastaPrograma() / kArquivoCaixasDepositados);
+  }
+  for (const std::filesystem::path& arquivo : registros) {
+    try {
+      ids.merge(LerRegistro(arquivo, omie_.Empr_ID()));
+    } catch (const std::exception& e) {
+      GravaLog(std::string("#DepositoCaixinhaOmie# ") + e.what());
+    }
+  }
+  return ids;
 }
 
-void TEnviaOMIE::GravarCaixasDepositados(const std::set<int>& ids) const {
-  const std::string anterior = LerSeExistir(ArquivoCaixasDepositados());
-  platform::ReplaceFileAtomically(ArquivoCaixasDepositados(),
-                                  transmitter::GravarCaixasDepositados(anterior, omie_.Empr_ID(), ids));
+void TEnviaOMIE::RegistrarCaixaDepositado(int caixaId, bool depositado) const {
+  const std::filesystem::path arquivo = ArquivoCaixasDepositados();
+  try {
+    if (!depositado && !std::filesystem::exists(arquivo)) return;
+    const bool passou = platform::WithFileLocked(arquivo, platform::kGateAttempts, [&] {
+      const std::string anterior = platform::ReadWholeFileIfExists(arquivo).value_or("");
+      std::set<int> ids = transmitter::LerCaixasDepositados(anterior, omie_.Empr_ID());
+      if (depositado ? !ids.insert(caixaId).second : ids.erase(caixaId) == 0) return;
+      platform::ReplaceFileAtomically(arquivo, GravarCaixasDepositados(anterior, omie_.Empr_ID(), ids));
+    });
+    if (!passou) GravaLog("#DepositoCaixinhaOmie# Não foi possível abrir \"" + arquivo.string() + "\".");
+  } catch (const std::exception& e) {
+    GravaLog(std::string("#DepositoCaixinhaOmie# ") + e.what());
+  }
+}
+
+void TEnviaOMIE::AtualizarAviso() {
+  std::string caixas;
+  for (const auto& [id, texto] : caixasSemEstado_) caixas += (caixas.empty() ? "" : "\n") + texto;
+  const std::string vendas = falhas_.Aviso();
+  DefinirAviso(caixas.empty() ? vendas : vendas.empty() ? caixas : caixas + "\n" + vendas);
+  DefinirAlerta(caixas);
 }
 
 void TEnviaOMIE::CaixasSangria() {
@@ -564,6 +621,11 @@ void TEnviaOMIE::CaixasSangria() {
                         q.GetDouble("VALOR_ABERTURA").value_or(0)});
     }
   }
+  // A till no longer pending had its state written by another road.
+  std::erase_if(caixasSemEstado_, [&](const auto& par) {
+    return std::none_of(caixas.begin(), caixas.end(), [&](const Caixa& c) { return c.id == par.first; });
+  });
+  AtualizarAviso();
   for (const Caixa& c : caixas) {
     if (Terminated()) return;
     GravaLog("#DoCaixasSangria#");
@@ -575,28 +637,34 @@ void TEnviaOMIE::CaixasSangria() {
 bool TEnviaOMIE::DepositoCaixinhaOmie(int caixaId, int terminalId, double valor, std::string& erro) {
   erro.clear();
   GravaLog("#DepositoCaixinhaOmie#");
-  std::set<int> depositados = LerCaixasDepositados();
-  bool ok = depositados.count(caixaId) > 0;
-  // A till whose deposit Omie already took is never deposited again; only
-  // its state is written once more.
+  // A till recorded here had its deposit taken by Omie: only its state is owed.
+  const bool registrado = LerCaixasDepositados().count(caixaId) > 0;
+  bool ok = registrado;
   if (!ok) {
     GravaLog("#DepositoCaixinhaOmie#MovimentaContaCorrente");
     char obs[200];
     std::snprintf(obs, sizeof obs, "Lançamento referente à Sangria de Fechamento do Caixa %d no PDV %d", caixaId,
                   terminalId);
-    ok = omie_.MovimentaContaCorrente(omie_.CodCCCaixa(), omie_.CategoriaSangria(), obs, valor, erro);
-    if (ok) {
-      depositados.insert(caixaId);
-      GravarCaixasDepositados(depositados);
-    }
+    // Marked with its integration code before it leaves, and looked up in
+    // Omie before it leaves again: never deposited twice, whatever record
+    // below fails.
+    ok = omie_.DepositoFechamentoCaixa(caixaId, omie_.CodCCCaixa(), omie_.CategoriaSangria(), obs, valor, erro);
   }
   GravaLog("#DepositoCaixinhaOmie#SetStatusOmieCaixa");
-  erro.clear();
-  omie_.SetStatusOmieCaixa(caixaId, ok ? 2 : 1, erro);
-  if (ok && erro.empty()) {
-    depositados.erase(caixaId);
-    GravarCaixasDepositados(depositados);
+  std::string erroEstado;
+  omie_.SetStatusOmieCaixa(caixaId, ok ? 2 : 1, erroEstado);
+  if (ok && !erroEstado.empty()) {
+    if (!registrado) RegistrarCaixaDepositado(caixaId, true);
+    caixasSemEstado_[caixaId] = "O Omie recebeu a devolução do saldo de abertura do caixa " + std::to_string(caixaId) +
+                                " (" + Moeda(valor) +
+                                "), mas o banco de dados não a registrou; ela não será enviada de novo.\n" +
+                                LinhasComLF(erroEstado);
+    GravaLog(LinhasComLF(caixasSemEstado_[caixaId]));
+  } else if (ok) {
+    if (registrado) RegistrarCaixaDepositado(caixaId, false);
+    caixasSemEstado_.erase(caixaId);
   }
+  AtualizarAviso();
   return ok;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -59,9 +60,12 @@ class TEnviaOMIE : public ServiceWorker {
   int ContarCupons();
   int ContarCuponsCancelados();
 
-  // Where the ids of tills whose deposit Omie took are kept until their state
-  // is written ("omie_caixas_depositados.txt" in the program folder).
-  std::filesystem::path ArquivoCaixasDepositados() const { return PastaPrograma() / "omie_caixas_depositados.txt"; }
+  // Where the ids of tills whose deposit Omie took are kept while their state
+  // could not be written ("omie_caixas_depositados.txt" in the run-time
+  // folder). The one an earlier version kept in the program folder is still
+  // read, never written.
+  std::filesystem::path ArquivoCaixasDepositados() const { return PastaExecucao() / kArquivoCaixasDepositados; }
+  static constexpr char kArquivoCaixasDepositados[] = "omie_caixas_depositados.txt";
 
  protected:
   void Iniciar() override;
@@ -87,8 +91,17 @@ class TEnviaOMIE : public ServiceWorker {
   void LogAguardandoCancelados(int v);
   void GravaLog(std::string_view texto) const { GravarLog(texto); }
 
+  // The tills recorded as deposited (the run-time folder's record and the
+  // program folder's of an earlier version); a record that cannot be read is
+  // logged and counts as empty.
   std::set<int> LerCaixasDepositados() const;
-  void GravarCaixasDepositados(const std::set<int>& ids) const;
+  // Adds or removes a till in the run-time folder's record; a failure is
+  // logged, never thrown: the database's mark keeps the deposit from going
+  // out twice without it.
+  void RegistrarCaixaDepositado(int caixaId, bool depositado) const;
+  // The tile's and the banner's words: the sales held back and the tills
+  // whose deposit Omie took but whose state was not written.
+  void AtualizarAviso();
 
   shared::omie::TOmieInterface& omie_;
   std::unique_ptr<platform::db::Connection> conexao_;
@@ -102,6 +115,8 @@ class TEnviaOMIE : public ServiceWorker {
   std::optional<std::stop_callback<std::function<void()>>> abortarAoParar_;
   // The sales that failed; the worker's Aviso tells the latest.
   FalhasVendas falhas_;
+  // Till id -> the words for a deposit Omie took whose state is not written.
+  std::map<int, std::string> caixasSemEstado_;
 };
 
 }  // namespace transmitter

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/other_user.h"
 #include "shared/omie_client/testing/fake_omie.h"
 #include "shared/xmlzip/xml_zip.h"
 
@@ -109,7 +111,9 @@ class EnviaOmieTest : public ::testing::Test {
     funcoes_.SetEmp_ID(1);
     funcoes_.SetUsr_ID(1);
     pasta_ = db_->Folder() / "programa";
+    execucao_ = db_->Folder() / "execucao";
     std::filesystem::create_directories(pasta_);
+    std::filesystem::create_directories(execucao_);
     // The authorised sale (order 2): its client known to Omie, its stored
     // NFC-e, a second payment in cash.
     Executar("UPDATE CLIENTES SET CLIE_OMIE_ID = '777001' WHERE CLIE_ID = 2 AND CLIE_EMPR_ID = 1");
@@ -141,21 +145,23 @@ class EnviaOmieTest : public ::testing::Test {
     omie_->Inicializar(funcoes_, false, "");
     auto worker = std::make_unique<TEnviaOMIE>(funcoes_, *omie_);
     worker->SetPastaPrograma(pasta_);
-    worker->SetArquivoLog(pasta_ / "log_nfce_omie_zozerirorad.txt");
-    worker->SetArquivoContadores(pasta_ / "status_zozerirorad.txt");
+    worker->SetPastaExecucao(execucao_);
+    worker->SetArquivoLog(execucao_ / "log_nfce_omie_zozerirorad.txt");
+    worker->SetArquivoContadores(execucao_ / "status_zozerirorad.txt");
     return worker;
   }
 
-  std::string Log() { return platform::ReadTextFile(pasta_ / "log_nfce_omie_zozerirorad.txt").value_or(""); }
+  std::string Log() { return platform::ReadTextFile(execucao_ / "log_nfce_omie_zozerirorad.txt").value_or(""); }
 
   int Contador(TEnviaOMIE& w, std::string_view chave) {
-    return platform::CountersFile(pasta_ / "status_zozerirorad.txt").LerContador(w.DiaContadores(), chave);
+    return platform::CountersFile(execucao_ / "status_zozerirorad.txt").LerContador(w.DiaContadores(), chave);
   }
 
   std::unique_ptr<TestDatabase> db_;
   platform::db::Connection conexao_;
   shared::TFuncoes funcoes_;
   std::filesystem::path pasta_;
+  std::filesystem::path execucao_;
   FakeOmie fake_;
   std::unique_ptr<shared::omie::TOmieInterface> omie_;
 };
@@ -237,6 +243,69 @@ TEST_F(EnviaOmieTest, SaleGoesOutAsOneCouponAndIsMarkedReported) {
   // Reported: the next pass sends nothing.
   worker->IncluirNFCE();
   EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
+}
+
+// Each payment form as Omie takes it: its type, the category and account of
+// the till, the card or the credit, and the card, cheque and parcel data.
+TEST_F(EnviaOmieTest, EveryPaymentFormGoesOutWithItsTypeAccountAndData) {
+  struct Caso {
+    int forma;
+    const char* tipo;
+    const char* categoria;  // "" when none is sent
+    const char* conta;
+    int tef, cheque, parcelas;
+  };
+  const Caso casos[] = {
+      {1, "DIN", "1.01.02", "1001", 0, 0, 0},  {2, "CHQ", "1.01.02", "1001", 0, 1, 0},
+      {10, "CHQ", "1.01.02", "1001", 0, 1, 0}, {3, "CRD", "1.01.04", "1003", 1, 0, 0},
+      {4, "CRC", "1.01.04", "1003", 1, 0, 1},  {5, "CRE", "1.01.03", "1002", 0, 0, 1},
+      {11, "CRE", "1.01.03", "1002", 0, 0, 1}, {6, "BOL", "", "", 0, 0, 0},
+      {99, "99999", "1.01.02", "1001", 0, 0, 0},
+  };
+  Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1) "
+           "VALUES (0, 900, 1, 'BANCO', '341')");
+  Executar("UPDATE ACERTOS_PEDIDO_FAT SET ACPF_GENE_EMPR_ID_BCO = 0, ACPF_GENE_TGEN_ID_BCO = 900, ACPF_GENE_ID_BCO = 1,"
+           " ACPF_AGENCIA = '0123', ACPF_NR_DOC = '000456', ACPF_DTA_VCTO = '2024-02-20' WHERE ACPF_ID = 7");
+  auto worker = NovoWorker();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.tipo + std::string(" ") + std::to_string(c.forma));
+    Executar("UPDATE ACERTOS_PEDIDO_FAT SET ACPF_GENE_ID_TIPO_PGTO = " + std::to_string(c.forma) +
+             " WHERE ACPF_ID = 7 AND ACPF_EMPR_ID = 1");
+    worker->IncluirNFCE();  // Omie knows no reply here: the sale stays pending
+    const Xml xml(fake_.UltimoPedido("IncluirNfce"));
+    const std::string pagamento = P("formasPag/formasPag") + "[*[local-name()='seqPag']='7']";
+    const auto campo = [&](const std::string& caminho) {
+      std::string xpath = pagamento;
+      std::stringstream partes(caminho);
+      std::string parte;
+      while (std::getline(partes, parte, '/')) xpath += "/*[local-name()='" + parte + "']";
+      return xpath;
+    };
+    EXPECT_EQ(xml.Str(campo("pagIdent/cTipoPag")), c.tipo);
+    EXPECT_EQ(xml.Num("count(" + campo("pagIdent/cCategoria") + ")"), *c.categoria ? 1 : 0);
+    EXPECT_EQ(xml.Str(campo("pagIdent/cCategoria")), c.categoria);
+    EXPECT_EQ(xml.Str(campo("pagIdent/idConta")), c.conta);
+    EXPECT_EQ(xml.Str(campo("pag/vPag")), "5");
+    EXPECT_EQ(xml.Str(campo("pag/vLiq")), "5");
+    EXPECT_EQ(xml.Num("count(" + campo("TEF") + "/*)"), c.tef ? 4 : 0);
+    EXPECT_EQ(xml.Num("count(" + campo("Cheque") + "/*)"), c.cheque ? 4 : 0);
+    EXPECT_EQ(xml.Num("count(" + campo("parcelas") + "/*)"), c.parcelas);
+    if (c.tef) {
+      EXPECT_EQ(xml.Str(campo("TEF/nValorAut")), "5");
+    }
+    if (c.cheque) {
+      EXPECT_EQ(xml.Str(campo("Cheque/chBanco")), "341");
+      EXPECT_EQ(xml.Str(campo("Cheque/chAgencia")), "0123");
+      EXPECT_EQ(xml.Str(campo("Cheque/chNumero")), "000456");
+      EXPECT_EQ(xml.Str(campo("Cheque/chVencimento")), "20/02/2024");
+    }
+    if (c.parcelas) {
+      EXPECT_EQ(xml.Str(campo("parcelas/parcelas/nParc")), "1");
+      EXPECT_EQ(xml.Str(campo("parcelas/parcelas/dVenc")), "20/02/2024");
+      EXPECT_EQ(xml.Str(campo("parcelas/parcelas/vParc")), "5");
+    }
+  }
+  EXPECT_EQ(Valor("SELECT COALESCE(NTFI_OMIE_CUPOM_ID, 'nulo') FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "nulo");
 }
 
 TEST_F(EnviaOmieTest, ProductionNoteWithoutProtocolKeyTakesTheKeyFromItsFileName) {
@@ -446,6 +515,23 @@ class EnviaOmieCaixaTest : public EnviaOmieTest {
     Executar("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_OMIE_STATUS_ID, CAIX_VALOR_ABERTURA) "
              "VALUES (1, 2, 'TERM-0002', 1, 70)");
   }
+
+  std::string Estado(int caixa = 1) {
+    return Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = " + std::to_string(caixa) +
+                 " AND CAIX_EMPR_ID = 1");
+  }
+  std::string Marca(int caixa = 1) {
+    return Valor("SELECT COALESCE(CAIX_OMIE_COD_INT_LANC, 'nenhuma') FROM CAIXA WHERE CAIX_ID = " +
+                 std::to_string(caixa) + " AND CAIX_EMPR_ID = 1");
+  }
+  // The database refuses to record a deposit as done (a lost connection,
+  // a lock) until Liberar.
+  void RecusarEstadoDepositado() {
+    Executar("CREATE EXCEPTION E_SEM_ESTADO 'estado do caixa recusado'");
+    Executar("CREATE TRIGGER T_SEM_ESTADO FOR CAIXA BEFORE UPDATE AS BEGIN"
+             " IF (NEW.CAIX_OMIE_STATUS_ID = 2) THEN EXCEPTION E_SEM_ESTADO; END");
+  }
+  void Liberar() { Executar("DROP TRIGGER T_SEM_ESTADO"); }
 };
 
 TEST_F(EnviaOmieCaixaTest, PendingTillIsDepositedOnceAndOtherCompaniesAreUntouched) {
@@ -459,37 +545,184 @@ TEST_F(EnviaOmieCaixaTest, PendingTillIsDepositedOnceAndOtherCompaniesAreUntouch
   EXPECT_EQ(xml.Str(P("cabecalho/nCodCC")), "1001");
   EXPECT_EQ(xml.Str(P("detalhes/cCodCateg")), "2.01.01");
   EXPECT_EQ(xml.Str(P("detalhes/cObs")), "Lançamento referente à Sangria de Fechamento do Caixa 1 no PDV 1");
-  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1"), "2");
+  // The integration code went out as the till's mark, taken before the call.
+  EXPECT_EQ(xml.Str(P("cCodIntLanc")), Marca());
+  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_OMIE_SEQCAIXA_1, 0) FROM RDB$DATABASE"), Marca());
+  EXPECT_EQ(Estado(), "2");
   EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 2"), "1");
   worker->CaixasSangria();
   EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 1u);
+  EXPECT_EQ(fake_.Chamadas("ConsultaLancCC"), 0u);
 }
 
-TEST_F(EnviaOmieCaixaTest, RefusedDepositLeavesTheTillPending) {
+TEST_F(EnviaOmieCaixaTest, RefusedDepositLeavesTheTillPendingAndIsRetriedUnderItsOwnCode) {
   fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><cCodStatus>3</cCodStatus></lanccIncluirResponse>";
   auto worker = NovoWorker();
   worker->CaixasSangria();
+  const std::string codigo = Marca();
   worker->CaixasSangria();
   EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 2u);
-  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1"), "1");
+  // The retry asked Omie first, and went out again under the same code.
+  EXPECT_EQ(fake_.Chamadas("ConsultaLancCC"), 1u);
+  EXPECT_EQ(Xml(fake_.UltimoPedido("IncluirLancCC")).Str(P("cCodIntLanc")), codigo);
+  EXPECT_EQ(Marca(), codigo);
+  EXPECT_EQ(Estado(), "1");
 }
 
-TEST_F(EnviaOmieCaixaTest, AcceptedDepositWhoseStateWasNotWrittenIsNotDepositedAgain) {
-  fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><nCodLanc>55</nCodLanc><cCodStatus>0</cCodStatus>"
-                                     "</lanccIncluirResponse>";
+// The road of an installation whose program folder the shop's users cannot
+// write: the record of deposited tills lives in the run-time folder, so
+// nothing stops the state being written, and every pending till of the pass
+// is deposited once.
+TEST_F(EnviaOmieCaixaTest, AProgramFolderThatCannotBeWrittenNeitherRepeatsNorStopsTheDeposits) {
+  Executar("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_OMIE_STATUS_ID, CAIX_VALOR_ABERTURA) "
+           "VALUES (2, 1, 'TERM-0001', 1, 80)");
   auto worker = NovoWorker();
-  // As if the state update had failed after Omie took the deposit.
+  std::filesystem::permissions(pasta_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   {
-    std::ofstream out(worker->ArquivoCaixasDepositados());
+    // This thread obeys the folder's permissions as a shop's user does.
+    const platform::testing::SemPassarPermissoes comoUsuario;
+    for (int passagem = 0; passagem < 3; ++passagem) worker->CaixasSangria();
+  }
+  std::filesystem::permissions(pasta_, std::filesystem::perms::owner_all);
+  ASSERT_EQ(fake_.Lancamentos().size(), 2u);
+  EXPECT_EQ(fake_.Lancamentos()[0].nValorLanc, "150");
+  EXPECT_EQ(fake_.Lancamentos()[1].nValorLanc, "80");
+  EXPECT_EQ(Estado(1), "2");
+  EXPECT_EQ(Estado(2), "2");
+  EXPECT_EQ(Log().find("Erro não tratado"), std::string::npos) << Log();
+  EXPECT_EQ(worker->Alerta(), "");
+}
+
+// Omie took the deposit; the database could not record it, and neither could
+// the run-time folder: the till's mark still keeps the money from going out
+// again, and the tile and the banner say which till and how much.
+TEST_F(EnviaOmieCaixaTest, ADepositOmieTookIsNeverSentAgainWhenItsRecordsFail) {
+  RecusarEstadoDepositado();
+  std::filesystem::create_directories(execucao_ / "omie_caixas_depositados.txt" / "x");
+  auto worker = NovoWorker();
+  worker->CaixasSangria();
+  worker->CaixasSangria();
+  EXPECT_EQ(fake_.Lancamentos().size(), 1u);
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 1u);
+  EXPECT_EQ(fake_.Chamadas("ConsultaLancCC"), 1u);
+  EXPECT_EQ(Estado(), "1");
+  for (const std::string& aviso : {worker->Aviso(), worker->Alerta()}) {
+    EXPECT_NE(aviso.find("O Omie recebeu a devolução do saldo de abertura do caixa 1 (R$ 150,00), mas o banco de "
+                         "dados não a registrou; ela não será enviada de novo."),
+              std::string::npos)
+        << aviso;
+    EXPECT_NE(aviso.find("\nNão foi possível informar que foi feito uma Sangria neste PDV para o Omie durante o "
+                         "fechamento de caixa.\n"),
+              std::string::npos)
+        << aviso;
+    EXPECT_NE(aviso.find("estado do caixa recusado"), std::string::npos) << aviso;
+    EXPECT_EQ(aviso.find('\r'), std::string::npos) << aviso;
+  }
+  Liberar();
+  worker->CaixasSangria();
+  EXPECT_EQ(Estado(), "2");
+  EXPECT_EQ(fake_.Lancamentos().size(), 1u);
+  EXPECT_EQ(worker->Alerta(), "");
+  EXPECT_EQ(worker->Aviso(), "");
+}
+
+// The run-time folder's record spares the look-up: the state is written from
+// it alone, and the entry leaves the record once written.
+TEST_F(EnviaOmieCaixaTest, TheRunTimeRecordOfADepositOmieTookWritesTheStateWithoutAnotherCall) {
+  RecusarEstadoDepositado();
+  auto worker = NovoWorker();
+  worker->CaixasSangria();
+  EXPECT_EQ(platform::ReadTextFile(worker->ArquivoCaixasDepositados()).value_or(""), "1;1\r\n");
+  Liberar();
+  fake_.faltas["ConsultaLancCC"] = "sem rede";
+  worker->CaixasSangria();
+  EXPECT_EQ(Estado(), "2");
+  EXPECT_EQ(fake_.TotalChamadas(), 1u);
+  EXPECT_EQ(platform::ReadTextFile(worker->ArquivoCaixasDepositados()).value_or(""), "");
+}
+
+// The answer of a deposit Omie took was lost on the way: the next pass asks
+// Omie about the till's code and records the deposit without a second one.
+TEST_F(EnviaOmieCaixaTest, ADepositWhoseAnswerWasLostIsLookedUpNotSentAgain) {
+  fake_.respostasPerdidas["IncluirLancCC"] = 1;
+  auto worker = NovoWorker();
+  worker->CaixasSangria();
+  EXPECT_EQ(Estado(), "1");
+  EXPECT_NE(Marca(), "nenhuma");
+  // Omie cannot be asked: nothing leaves, the till waits.
+  fake_.faltas["ConsultaLancCC"] = "API bloqueada por consumo indevido";
+  worker->CaixasSangria();
+  EXPECT_EQ(Estado(), "1");
+  fake_.faltas.clear();
+  worker->CaixasSangria();
+  EXPECT_EQ(Estado(), "2");
+  ASSERT_EQ(fake_.Lancamentos().size(), 1u);
+  EXPECT_EQ(fake_.Lancamentos()[0].cCodIntLanc, Marca());
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 1u);
+}
+
+// A code that another movement holds in Omie (the till sequence was set back
+// in the settings) is never taken for this deposit: it gets a fresh code.
+TEST_F(EnviaOmieCaixaTest, ACodeAnotherMovementHoldsGivesTheDepositAFreshOne) {
+  Executar("CREATE SEQUENCE GEN_OMIE_SEQCAIXA_1");
+  fake_.AdicionarLancamento({0, "1", 1001, "01/01/2024", "999.9", "2.01.01", "outro"});
+  auto worker = NovoWorker();
+  worker->CaixasSangria();
+  EXPECT_EQ(Estado(), "2");
+  EXPECT_EQ(Marca(), "2");
+  ASSERT_EQ(fake_.Lancamentos().size(), 2u);
+  EXPECT_EQ(fake_.Lancamentos()[1].cCodIntLanc, "2");
+  EXPECT_EQ(fake_.Lancamentos()[1].nValorLanc, "150");
+}
+
+// The sender's wait ends only for sales or cancellations: a pending till
+// alone is deposited in the pass the next sale starts.
+TEST_F(EnviaOmieCaixaTest, APendingTillAloneDoesNotWakeTheSenderButAPendingSaleDoes) {
+  Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 1");
+  auto worker = NovoWorker();
+  worker->SetIntervaloChecagem(std::chrono::milliseconds(20));
+  const auto ate = [](const std::function<bool()>& condicao) {
+    // Generous for a loaded machine; each check normally takes milliseconds.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!condicao() && std::chrono::steady_clock::now() < limite) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condicao();
+  };
+  const auto checagens = [&] {
+    const std::string log = Log();
+    size_t n = 0;
+    for (size_t i = log.find("#ContarCupons#"); i != std::string::npos; i = log.find("#ContarCupons#", i + 1)) ++n;
+    return n;
+  };
+  worker->Start();
+  ASSERT_TRUE(ate([&] { return checagens() >= 3; }));
+  EXPECT_EQ(fake_.TotalChamadas(), 0u);
+  Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 0 WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1");
+  EXPECT_TRUE(ate([&] { return Estado() == "2"; }));
+  worker->Terminate();
+  worker->WaitFor();
+  EXPECT_EQ(fake_.Lancamentos().size(), 1u);
+  const std::string log = Log();
+  const size_t caixas = log.find("#CaixasSangria#");
+  ASSERT_NE(caixas, std::string::npos) << log;
+  EXPECT_LT(log.find("#IncluirNFCE#"), caixas);
+  EXPECT_LT(log.find("#IncluirNFCECancelados#"), caixas);
+}
+
+// A record an earlier version left in the program folder is still read: the
+// tills it names are not deposited again. It is never written.
+TEST_F(EnviaOmieCaixaTest, AnEarlierVersionsRecordInTheProgramFolderIsStillRead) {
+  {
+    std::ofstream out(pasta_ / "omie_caixas_depositados.txt");
     out << "1;1\r\n2;1\r\n";
   }
+  auto worker = NovoWorker();
   worker->CaixasSangria();
-  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 0u);
-  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1"), "2");
-  std::ifstream in(worker->ArquivoCaixasDepositados());
-  std::stringstream s;
-  s << in.rdbuf();
-  EXPECT_EQ(s.str(), "2;1\r\n");  // another company's entry kept
+  EXPECT_EQ(fake_.TotalChamadas(), 0u);
+  EXPECT_EQ(Estado(), "2");
+  EXPECT_EQ(platform::ReadTextFile(pasta_ / "omie_caixas_depositados.txt").value_or(""), "1;1\r\n2;1\r\n");
+  EXPECT_FALSE(std::filesystem::exists(worker->ArquivoCaixasDepositados()));
 }
 
 TEST_F(EnviaOmieTest, PendingWorkIsCountedIntoTheDaysCounters) {

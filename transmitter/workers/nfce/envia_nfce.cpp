@@ -100,6 +100,13 @@ void TEnviaNFCE::AguardarTrabalho() {
   const auto quaseSempre = std::chrono::hours(24 * 14);
   AguardarComChecagem(quaseSempre, checagem_, [this] {
     try {
+      // Every check works on a connection opened for it: one the server
+      // dropped meanwhile (a restart, a network cut) is never found broken
+      // by a pass.
+      store_->EsquecerConsultas();
+      conexao_.Close();
+      conexao_ = platform::db::Connection::Open(params_);
+      funcoes_.SetConexao(&conexao_);
       if (HaTrabalho()) return true;
       // Nothing to do: give the memory of the last cycle back to the system.
       malloc_trim(0);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <thread>
 
+#include "nfe_component/codes/conversao_dfe.h"
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
 #include "nfe_component/testing/certificados_teste.h"
@@ -715,6 +716,110 @@ TEST_F(EnvioNfceTest, DamagedStoredXmlIsRebuiltFromTheRowsAndSent) {
   EXPECT_EQ(l.arquivo, l.chave + "-nfe.xml");
 }
 
+// The note rebuilt from its rows, case by case: each row changes one note
+// (its own, or its item) and names what the rebuilt XML holds for it.
+class ReconstrucaoNfceTest : public NfceTest {
+ protected:
+  void SetUp() override {
+    NfceTest::SetUp();
+    Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_NUMBER1) VALUES (0, 1, 1058, 'BRASIL', 1058)");
+    Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1, GENE_NUMBER1,"
+             " GENE_GENE_EMPR_ID_PROP, GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP) VALUES (0, 2, 35, 'SAO PAULO', 'SP', 35, 0, 1, 1058)");
+    Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_NUMBER1,"
+             " GENE_GENE_EMPR_ID_PROP, GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP) VALUES (0, 3, 3550308, 'SAO PAULO', 3550308, 0, 2, 35)");
+    for (int32_t empresa : {kEmpresa, 2}) {
+      if (empresa != kEmpresa) InserirConfNfe(empresa, 1);
+      Executar("UPDATE CONF_NFE SET CNFE_REGIME_TRIBUTARIO = 1, CNFE_IE = '110.042.490.114', CNFE_RAZAO_SOCIAL = 'EMPRESA TESTE LTDA',"
+               " CNFE_NOME_FANTASIA = 'LOJA', CNFE_ENDERECO = 'RUA DAS FLORES', CNFE_ENDERECO_NRO = '100',"
+               " CNFE_BAIRRO = 'CENTRO', CNFE_CEP = '01001-000', CNFE_TELEFONE = '1133334444',"
+               " CNFE_GENE_EMPR_ID_CIDADE = 0, CNFE_GENE_TGEN_ID_CIDADE = 3, CNFE_GENE_ID_CIDADE = 3550308"
+               " WHERE CNFE_EMPR_ID = :EMPR",
+               {{"EMPR", empresa}});
+      Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_PAR1, GENE_PAR3) VALUES (:EMPR, 534, 1, '61091000', '13.45')",
+               {{"EMPR", empresa}});
+      Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_PAR1, GENE_PAR3) VALUES (:EMPR, 534, 2, '61099000', 'isento')",
+               {{"EMPR", empresa}});
+    }
+    // Company 2 issues layout 3.10.
+    Executar("UPDATE CONF_NFE SET CNFE_VERSAO_PROTOCOLO = 0 WHERE CNFE_EMPR_ID = 2");
+    Executar("INSERT INTO PRODUTO_BAR (PRBA_ID, PRBA_PROD_ID, PRBA_PROD_EMPR_ID, PRBA_COD_BARRA, PRBA_COD_BARRA_INTERNO)"
+             " VALUES (1, 1, 1, '7891000315507', '1')");
+  }
+
+  // Note `id` of `empresa` with one item, its columns set by `nota` and
+  // `item` (SET clauses); rebuilt, the XML of the note.
+  std::string Reconstruida(int32_t id, int32_t empresa, const std::string& nota, const std::string& item) {
+    InserirNota({.id = id, .numero = id, .xmlDanificado = true, .empresa = empresa});
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_CFOP = '5102', NTFI_NATUREZA = 'VENDA', NTFI_VALOR_PRODUTOS = 100,"
+             " NTFI_VALOR_NOTA = 100, NTFI_MODALIDADE_FRETE = 9, NTFI_DEST_OPERACAO = 1" +
+                 (nota.empty() ? std::string(", NTFI_TIPO_NOTA = 'S'") : nota) + " WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
+             {{"ID", id}, {"EMPR", empresa}});
+    Executar("INSERT INTO NOTAS_FISCAIS_ITENS (NTIT_ID, NTIT_EMPR_ID, NTIT_NTFI_ID, NTIT_NTFI_EMPR_ID, NTIT_PROD_CODIGO,"
+             " NTIT_PROD_DESCRICAO, NTIT_PROD_UNIDADE, NTIT_PROD_NCM, NTIT_PROD_CFOP, NTIT_PROD_ORIGEM,"
+             " NTIT_PROD_CST_ICMS, NTIT_PROD_CST_PIS, NTIT_PROD_CST_COFINS, NTIT_QTDE, NTIT_VALOR_UNITARIO,"
+             " NTIT_VALOR_TOTAL) VALUES (:ID, :EMPR, :ID, :EMPR, 'P001', 'CAMISETA', 'UN', '61091000', '5102', 0,"
+             " '102', '07', '07', 1, 100, 100)",
+             {{"ID", id}, {"EMPR", empresa}});
+    if (!item.empty()) {
+      Executar("UPDATE NOTAS_FISCAIS_ITENS SET " + item + " WHERE NTIT_ID = :ID AND NTIT_EMPR_ID = :EMPR",
+               {{"ID", id}, {"EMPR", empresa}});
+    }
+    std::string erro;
+    try {
+      worker_->GerarNotaDoBanco(id, empresa, erro);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+      return {};
+    }
+    return worker_->Componente().NotasFiscais().Items(0).XMLOriginal();
+  }
+};
+
+TEST_F(ReconstrucaoNfceTest, EachRuleOfTheRebuildShowsInTheNote) {
+  struct Caso {
+    const char* nome;
+    int32_t empresa;
+    std::string nota, item;
+    std::vector<std::string> tem, naoTem;
+    std::string cstPis = {};  // the item's PIS CST in the document (the writer may leave PIS out of an NFC-e)
+  };
+  const std::vector<Caso> casos = {
+      {"quantity and unit price truncated", kEmpresa, "", "NTIT_QTDE = 1.23456, NTIT_VALOR_UNITARIO = 9.999",
+       {"<qCom>1.2340</qCom>", "<vUnCom>9.9900000000</vUnCom>"}, {}},
+      {"a negative quantity is 0", kEmpresa, "", "NTIT_QTDE = -1", {"<qCom>0.0000</qCom>"}, {}},
+      {"taxes of 13.45% on 100.00", kEmpresa, "", "", {"<vTotTrib>13.00</vTotTrib>", "(13.45%) Fonte: IBPT"}, {}},
+      {"a rate that is no number", kEmpresa, "", "NTIT_PROD_NCM = '61099000'", {}, {"<vTotTrib>", "Fonte: IBPT"}},
+      {"a return note pays 90 and bills nothing", kEmpresa,
+       ", NTFI_TIPO_NOTA = 'D', NTFI_DEVOLUCAO_CHAVE_ACESSO_NFE = '35200112345678000195650010000000011000000014'", "",
+       {"<finNFe>4</finNFe>", "<tPag>90</tPag>"}, {"<fat>", "<tPag>01</tPag>"}},
+      {"no payments pay the note in cash", kEmpresa, "", "", {"<tPag>01</tPag>", "<vPag>100.00</vPag>"}, {"<fat>"}},
+      {"layout 3.10 without payments", 2, "", "", {"<indPag>0</indPag>"}, {"<pag>", "<tPag>"}},
+      {"a company without state registration is a final consumer", kEmpresa,
+       ", NTFI_DEST_CNPJ = '11222333000181', NTFI_DEST_NOME = 'CLIENTE LTDA', NTFI_DEST_TP_IE = NULL,"
+       " NTFI_DEST_ENDERECO = 'RUA A', NTFI_DEST_BAIRRO = 'CENTRO', NTFI_DEST_CEP = '01001000',"
+       " NTFI_DEST_MUNICIPIO = 'SAO PAULO', NTFI_DEST_MUNICIPIO_CODIGO = '3550308', NTFI_DEST_UF = 'SP',"
+       " NTFI_DEST_PAIS = 'BRASIL', NTFI_DEST_PAIS_CODIGO = '1058'",
+       "",
+       {"<CNPJ>11222333000181</CNPJ>", "<indFinal>1</indFinal>"}, {}},
+      {"an internal bar code is SEM GTIN", kEmpresa, "", "NTIT_PROD_COD_BARRAS = '7891000315507'",
+       {"<cEAN>SEM GTIN</cEAN>"}, {"7891000315507"}},
+      {"PIS 67 is kept", kEmpresa, "", "NTIT_PROD_CST_PIS = '67'", {}, {}, "67"},
+      {"PIS 05 keeps the default", kEmpresa, "", "NTIT_PROD_CST_PIS = '05'", {}, {"<CST>05</CST>"}, "01"},
+      {"origin 5 keeps the default", kEmpresa, "", "NTIT_PROD_ORIGEM = 5", {"<orig>0</orig>"}, {"<orig>5</orig>"}},
+  };
+  int32_t id = 300;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string xml = Reconstruida(id++, c.empresa, c.nota, c.item);
+    ASSERT_FALSE(xml.empty()) << LerLog();
+    for (const std::string& trecho : c.tem) EXPECT_NE(xml.find(trecho), std::string::npos) << trecho << "\n" << xml;
+    for (const std::string& trecho : c.naoTem) EXPECT_EQ(xml.find(trecho), std::string::npos) << trecho << "\n" << xml;
+    if (!c.cstPis.empty()) {
+      EXPECT_EQ(nfe::CSTPISToStr(worker_->Componente().NotasFiscais().Items(0).NFe().det[0].imposto.PIS.CST), c.cstPis);
+    }
+  }
+}
+
 TEST(TruncarTest, TruncatesToTheDecimalsAndRoundsToWholeNumbers) {
   struct Caso {
     int decimais;
@@ -1321,6 +1426,54 @@ TEST_F(DigestPorCaminhoNfceTest, EachPathStoresOnlyAnAuthorisationThatVouchesFor
   }
 }
 
+// ---- Configuration ------------------------------------------------------------------
+
+// The company's CONF_NFE row as the component gets it. A column out of its
+// range keeps what the company configured before left; a company already
+// configured is not read again.
+class ConfiguracaoNfceTest : public NfceTest {};
+
+TEST_F(ConfiguracaoNfceTest, TheCompanysRowConfiguresTheComponentOncePerCompany) {
+  InserirConfNfe(2, 1);
+  struct Caso {
+    const char* nome;
+    int versao, forma, ambiente, visualiza;  // the row's columns
+    nfe::TpcnVersaoDF versaoDF;
+    nfe::TpcnTipoEmissao formaEmissao;
+    nfe::TpcnTipoAmbiente tipoAmbiente;
+    bool visualizar;
+  };
+  const Caso casos[] = {
+      {"4.00, offline, production, shown", 1, 9, 1, 1, nfe::ve400, nfe::teOffLine, nfe::taProducao, true},
+      {"3.10, 0 is normal, homologation, 2 is not shown", 0, 0, 2, 2, nfe::ve310, nfe::teNormal,
+       nfe::taHomologacao, false},
+      // Company 1's row: 4.00, normal emission, homologation.
+      {"out of range: the company before's", 2, 12, 0, 0, nfe::ve400, nfe::teNormal, nfe::taHomologacao, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Executar("UPDATE CONF_NFE SET CNFE_VERSAO_PROTOCOLO = :V, CNFE_NFCE_FORMA_EMISSAO = :F, CNFE_AMBIENTE = :A,"
+             " CNFE_VISUALIZA_WS = :W WHERE CNFE_EMPR_ID = 2",
+             {{"V", c.versao}, {"F", c.forma}, {"A", c.ambiente}, {"W", c.visualiza}});
+    worker_->AtualizaConfigFiscal(kEmpresa);
+    worker_->AtualizaConfigFiscal(2);
+    const auto& conf = worker_->Componente().Configuracoes();
+    EXPECT_EQ(conf.Geral().VersaoDF(), c.versaoDF);
+    EXPECT_EQ(conf.Geral().FormaEmissao(), c.formaEmissao);
+    EXPECT_EQ(conf.WebServices().Ambiente(), c.tipoAmbiente);
+    EXPECT_EQ(conf.WebServices().Visualizar(), c.visualizar);
+    EXPECT_EQ(conf.Geral().CSC(), "CSC0TESTE0VAREJON0123");
+    EXPECT_EQ(conf.WebServices().UF(), "SP");
+  }
+  // Configured already: the row is not read again until the company changes.
+  Executar("UPDATE CONF_NFE SET CNFE_AMBIENTE = 1 WHERE CNFE_EMPR_ID = 2");
+  worker_->AtualizaConfigFiscal(2);
+  EXPECT_EQ(worker_->Componente().Configuracoes().WebServices().Ambiente(), nfe::taHomologacao);
+  worker_->AtualizaConfigFiscal(kEmpresa);
+  worker_->AtualizaConfigFiscal(2);
+  EXPECT_EQ(worker_->Componente().Configuracoes().WebServices().Ambiente(), nfe::taProducao);
+}
+
 // ---- Voiding pass -------------------------------------------------------------------
 
 class InutilizacaoNfceTest : public NfceTest {};
@@ -1355,6 +1508,33 @@ TEST_F(InutilizacaoNfceTest, SignedNoteOfACancelledOrderIsVoidedNotSent) {
   EXPECT_EQ(p.GetInt(0), 2);
   t.Commit();
   EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO_INUTILIZACAO"), 1);
+}
+
+// Notes of two companies in one voiding pass: the component is configured
+// when the company changes between rows, once for two notes of the same
+// one. An answer that the range was voided before (its reply lost) is a
+// voiding done: the record, situation 6 and the counters.
+TEST_F(InutilizacaoNfceTest, CompaniesConfigureOnceEachAndARangeVoidedBeforeCountsAsDone) {
+  InserirConfNfe(2, 1);
+  InserirNota({.id = 62, .numero = 62, .statusPedido = 4});
+  InserirNota({.id = 63, .numero = 63, .statusPedido = 4});
+  InserirNota({.id = 64, .numero = 64, .statusPedido = 4, .empresa = 2});
+  Roteiro jaFeita;
+  jaFeita.cStat = 563;
+  jaFeita.xMotivo = "Rejeição: Já existe pedido de Inutilização com mesma faixa de inutilização";
+  fake_.ProximaResposta("NFeInutilizacao4", jaFeita);
+  const size_t antes = LerLog().size();
+  worker_->EnviarInutilizacoes();
+  for (int32_t id : {62, 63}) EXPECT_EQ(Ler(id).situacao, kSituacaoInutilizada) << id;
+  EXPECT_EQ(Ler(64, 2).situacao, kSituacaoInutilizada);
+  EXPECT_EQ(Ocorrencias(LerLog().substr(antes), "#AtualizaConfigFiscal#"), 2);
+  platform::db::Transaction t(conexao_);
+  platform::db::Statement s(t, "SELECT COUNT(*) FROM INUTILIZACAO_NFE");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetInt(0), 3);
+  t.Commit();
+  EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO_INUTILIZACAO"), 3);
 }
 
 // The authority answers that the number is used, and the key query does not
@@ -1411,12 +1591,13 @@ class CicloNfceTest : public EsperaRecusadaNfceTest {
     worker_->RunOnePass();
     return true;
   }
-  // An hour of checks; how many ran a pass.
-  int UmaHora() {
+  // `minutos` of checks; how many ran a pass.
+  int Minutos(int minutos) {
     int passagens = 0;
-    for (int i = 0; i < 720; ++i) passagens += Checagem();
+    for (int i = 0; i < minutos * 12; ++i) passagens += Checagem();
     return passagens;
   }
+  int UmaHora() { return Minutos(60); }
   int Pedidos(const std::string& servico, const std::string& trecho) const {
     int n = 0;
     for (const auto& p : fake_.Pedidos()) n += p.servico == servico && p.mensagem.find(trecho) != std::string::npos;
@@ -1502,7 +1683,8 @@ TEST_F(CicloNfceTest, ASaleCancelledAfterItsNoteWasAuthorisedEndsCancelledNotVoi
 
 // What waits out a back-off is no work for the wait: a refused send, a
 // refused voiding and a refused cancellation each go out a handful of times
-// in an hour, and the passes the checks start are as few.
+// in half an hour (1, 2, 4, 8 minutes apart), and the passes the checks
+// start are as few.
 TEST_F(CicloNfceTest, ANoteWaitingOutItsBackOffStartsNoPass) {
   struct Caso {
     const char* nome;
@@ -1546,10 +1728,10 @@ TEST_F(CicloNfceTest, ANoteWaitingOutItsBackOffStartsNoPass) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     c.preparar(id);
-    const int passagens = UmaHora();
-    EXPECT_GE(c.pedidos(id), 5);
-    EXPECT_LE(c.pedidos(id), 8);
-    EXPECT_LE(passagens, 9);
+    const int passagens = Minutos(30);
+    EXPECT_GE(c.pedidos(id), 4);
+    EXPECT_LE(c.pedidos(id), 6);
+    EXPECT_LE(passagens, 6);
     Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 9 WHERE NTFI_ID = :ID", {{"ID", id}});
     ++id;
   }
@@ -1902,10 +2084,13 @@ TEST_F(CancelamentoNfceTest, DuplicateEventIsRecordedOnlyWhenTheQuerySaysCancell
   // A failed cancellation waits before its next try: the clock moves past it.
   EsperaRecusas::Relogio::time_point agora = EsperaRecusas::Relogio::now();
   worker_->SetRelogio([&agora] { return agora; });
-  for (int consulta : {101, 135, 151, 155}) {
-    SCOPED_TRACE(consulta);
+  // The event there already (580) or a duplicate (573), the query saying
+  // cancelled in each of its ways.
+  for (const auto& [evento, consulta] : {std::pair{573, 101}, {580, 135}, {573, 151}, {580, 155}}) {
+    SCOPED_TRACE(std::to_string(evento) + "/" + std::to_string(consulta));
     agora += std::chrono::minutes(15);
     Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 3 WHERE NTFI_ID = 81");
+    duplicado.cStat = evento;
     fake_.ProximaResposta("NFeRecepcaoEvento4", duplicado);
     Roteiro cancelada;
     cancelada.cStat = consulta;

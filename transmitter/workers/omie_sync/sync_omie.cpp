@@ -1,5 +1,9 @@
 #include "transmitter/workers/omie_sync/sync_omie.h"
 
+#include <malloc.h>
+
+#include <algorithm>
+
 #include "shared/omie_client/sincronismo_completo.h"
 
 namespace transmitter {
@@ -81,8 +85,21 @@ void TSyncOmie::AguardarTrabalho() {
   // After a failed cycle the next follows soon, but not in a tight loop
   // while the database or the network stays down.
   GravaLog("#Esperar#");
-  Esperar(ultimoFalhou_ ? std::chrono::milliseconds(kPausaAposErro)
-                        : std::chrono::milliseconds(std::chrono::minutes(intervaloMinutos_)));
+  if (ultimoFalhou_) {
+    Esperar(kPausaAposErro);
+    return;
+  }
+  // The wait touches neither the database nor Omie; once a minute it gives
+  // the memory of the last cycle back to the system.
+  const auto fim = std::chrono::steady_clock::now() + std::chrono::minutes(intervaloMinutos_);
+  for (auto agora = std::chrono::steady_clock::now(); agora < fim; agora = std::chrono::steady_clock::now()) {
+    const auto trecho = std::min<std::chrono::milliseconds>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(fim - agora), std::chrono::minutes(1));
+    if (Esperar(trecho)) return;
+    // Woken before its time: the next cycle is wanted now.
+    if (std::chrono::steady_clock::now() - agora < trecho) return;
+    malloc_trim(0);
+  }
 }
 
 void TSyncOmie::ErroNaoTratado(const std::string& mensagem) {

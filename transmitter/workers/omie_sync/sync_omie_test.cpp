@@ -84,6 +84,8 @@ void PreencherCatalogo(FakeOmie& omie) {
     p.saldo = std::to_string(i);
     p.cmc = "3.25";
     if (i <= 5) p.caracteristicas = {{"Cor", i % 2 ? "Azul" : "Vermelho"}, {"Tamanho", "Único"}};
+    // An NCM the shop's register lacks: Omie describes it and the pull adds it.
+    if (i == 60) p.ncm = "2202.10.00";
     omie.produtos.push_back(p);
   }
   TabelaFake tabela;
@@ -100,6 +102,7 @@ void PreencherCatalogo(FakeOmie& omie) {
   }
   tabela.itens.push_back({123456789, "5"});  // a product the pull did not map
   omie.tabelas.push_back(tabela);
+  omie.ncms = {{"22021000", "Águas minerais e gaseificadas"}};
   omie.vendedores = {{601, "João Vendedor", "joao@exemplo.com", "N"},
                      {602, "Maria", "maria@exemplo.com", "N"},
                      {603, "Inativo", "x@exemplo.com", "S"}};
@@ -248,6 +251,29 @@ TEST_F(SyncOmieTest, OneCycleCommitsTheCatalogueAndASecondChangesNoIds) {
   }
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM OMIE_SYNC WHERE OMSY_EMPR_ID = 1"), 2);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_OMIE_ID IS NOT NULL AND PROD_FLG_ATIVO = 1"), 60);
+  // The NCM the first cycle added is found again: Omie was asked once.
+  EXPECT_EQ(Linhas("SELECT GENE_EMPR_ID, GENE_DESCR FROM GENERICA WHERE GENE_TGEN_ID = 534 AND GENE_PAR1 = "
+                   "'22021000'"),
+            std::vector<std::string>{"1;AGUAS MINERAIS E GASEIFICADAS;"});
+  EXPECT_EQ(fake_.Chamadas("ListarNCM"), 1u);
+}
+
+// Families are looked for under company 0 when the integration is on; the
+// ones a pull creates under the company are found again by the next pull.
+TEST_F(SyncOmieTest, WithTheIntegrationOnAFamilyIsCreatedOnceAndFoundAgain) {
+  Executar("UPDATE CONF_SISTEMA SET CSIS_FLG_INTEGRACAO = 1 WHERE CSIS_EMPR_ID = 0");
+  fake_.clientes.clear();
+  fake_.tabelas.clear();
+  fake_.vendedores.clear();
+  fake_.produtos.resize(2);
+  for (auto& p : fake_.produtos) p.caracteristicas.clear();
+  auto worker = NovoWorker();
+  ASSERT_TRUE(omie_->Integracao());
+  worker->RunOnePass();
+  worker->RunOnePass();
+  EXPECT_EQ(Linhas("SELECT GENE_DESCR, COUNT(*) FROM GENERICA WHERE GENE_TGEN_ID = 503 AND GENE_DESCR IN "
+                   "('BEBIDAS', 'MERCEARIA') GROUP BY GENE_DESCR ORDER BY 1"),
+            (std::vector<std::string>{"BEBIDAS;1;", "MERCEARIA;1;"}));
 }
 
 TEST_F(SyncOmieTest, FailedProductPageKeepsPageOneAndDeactivatesNothing) {
