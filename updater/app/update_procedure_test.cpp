@@ -323,6 +323,15 @@ TEST_F(UpdateRun, WhatCannotServeStopsTheRunBeforeTheCopy) {
        "Não foi possivel encontrar o banco de dados do atualizador.\r" + master.string(), false},
       {"update database not a database", [&] { std::ofstream(master, std::ios::trunc) << "nada de banco de dados"; },
        "", false},
+      // DbUpdate naming another database that exists does not stand in for it.
+      {"update database missing, DbUpdate naming another",
+       [&] {
+         fs::remove(master);
+         platform::IniFile ini = platform::IniFile::Load(bin_ / "varejon.ini");
+         ini.WriteString("DBConfig", "DbUpdate", local_.string());
+         ini.Save(bin_ / "varejon.ini");
+       },
+       "Não foi possivel encontrar o banco de dados do atualizador.\r" + master.string(), false},
       // A log another user left closed, in a folder this user may not write.
       {"log closed",
        [&] {
