@@ -415,6 +415,11 @@ TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeeps
                                  erro))
       << erro << "\n" << item.RetInfEvento.XML;
   EXPECT_TRUE(std::filesystem::exists(item.RetInfEvento.NomeArquivo)) << item.RetInfEvento.NomeArquivo;
+  EXPECT_EQ(item.RetInfEvento.NomeArquivo,
+            (std::filesystem::path(nfe_.Configuracoes().Arquivos().GetPathEvento(teCancelamento, teste::kCnpjCertificado,
+                                                                                  "")) /
+             (SomenteNumeros(item.InfEvento.Id) + "-procEventoNFe.xml"))
+                .string());
   // The service keeps the answer, the processed document in its result.
   const TRetEventoNFe& resposta = nfe_.WebServices().EnvEvento.RetEventoNFe;
   EXPECT_EQ(resposta.cStat, 128);
@@ -1004,6 +1009,72 @@ TEST(ServicoEAcaoTest, EachServiceNamesItsNamespaceAndActionByLayoutAndState) {
       EXPECT_EQ(envelope.rfind("<soap12:Envelope ", 0), 0u) << "a signed envelope is posted as built";
       EXPECT_TRUE(XMLEstaAssinado(envelope));
     }
+  }
+}
+
+// Where a batch of events goes, decided by its first event: the kind, the
+// key's state and model, the emission form and, for an EPEC, the configured
+// state and model. The address is taken before anything is signed.
+TEST(ServicoEAcaoTest, EachEventKindGoesToItsAuthority) {
+  struct Caso {
+    const char* nome;
+    TpcnTpEvento tipo;
+    int modeloChave;
+    TpcnModeloDF modeloConfigurado;
+    TpcnTipoEmissao forma;
+    TLayOutNFe layout;
+    const char* endereco;
+  };
+  const Caso casos[] = {
+      {"an NFC-e's cancellation goes to its state", teCancelamento, 65, moNFCe, teNormal, LayNFeEvento, "nfce-sp"},
+      {"a correction letter goes to the note's state", teCCe, 55, moNFe, teNormal, LayNFeEvento, "nfe-sp"},
+      {"a manifestation goes to the national environment", teManifDestConfirmacao, 55, moNFe, teNormal,
+       LayNFeEventoAN, "nfe-an"},
+      {"an NFC-e's EPEC in Sao Paulo has its own service", teEPECNFe, 65, moNFCe, teNormal, LayNFCeEPEC,
+       "nfce-sp-epec"},
+      {"an NF-e's EPEC goes to the national environment", teEPECNFe, 55, moNFe, teNormal, LayNFeEventoAN, "nfe-an"},
+      {"a failed delivery goes to SVRS", teInsucessoEntregaNFe, 55, moNFe, teNormal, LayNFeEvento, "nfe-svrs"},
+      {"an NF-e's financial reconciliation goes to SVRS", teConcFinanceira, 55, moNFe, teNormal, LayNFeEvento,
+       "nfe-svrs"},
+      {"an NFC-e's financial reconciliation stays in its state, also in contingency", teCancConcFinanceira, 65,
+       moNFCe, teSVCAN, LayNFeEvento, "nfce-sp"},
+      {"a cancellation in SVC-AN contingency goes there", teCancelamento, 55, moNFe, teSVCAN, LayNFeEvento,
+       "nfe-svc-an"},
+  };
+  std::string tabela;
+  for (const char* secao : {"NFe_SP", "NFCe_SP", "NFe_AN", "NFe_SVRS", "NFe_SVC-AN"}) {
+    std::string nome = MinusculasAscii(secao);
+    std::replace(nome.begin(), nome.end(), '_', '-');
+    tabela += std::string("[") + secao + "_H]\r\nRecepcaoEvento_4.00=https://127.0.0.1:1/" + nome + "\r\n";
+    if (std::string(secao) == "NFCe_SP") tabela += "EventoEPEC_4.00=https://127.0.0.1:1/nfce-sp-epec\r\n";
+  }
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TFiscalNFe nfe;
+    teste::ConfigurarPastas(nfe, teste::PastaTemporaria("eventos"));
+    teste::ConfigurarCertificado(nfe);
+    auto& c = nfe.Configuracoes();
+    c.Geral().SetModeloDF(caso.modeloConfigurado);
+    c.Geral().SetFormaEmissao(caso.forma);
+    c.WebServices().SetUF("SP");
+    c.WebServices().SetParamsTexto(tabela);
+    nfe.OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                         std::string& resposta, int& http, int& interno) {
+      resposta.clear();
+      http = 200;
+      interno = 0;
+    };
+    TInfEvento& evento = nfe.EventoNFe().New().InfEvento;
+    evento.tpEvento = caso.tipo;
+    evento.tpAmb = taHomologacao;
+    evento.CNPJ = teste::kCnpjCertificado;
+    evento.chNFe = MontarChaveAcesso(35, platform::EncodeDateTime(2024, 5, 2), teste::kCnpjCertificado, 1, 1, 1,
+                                     12345678, caso.modeloChave);
+    TNFeEnvEvento& servico = nfe.WebServices().EnvEvento;
+    servico.idLote = 1;
+    Mensagem([&] { servico.ExecutarServico(); });
+    EXPECT_EQ(servico.Layout, caso.layout);
+    EXPECT_EQ(servico.URL, std::string("https://127.0.0.1:1/") + caso.endereco);
   }
 }
 
