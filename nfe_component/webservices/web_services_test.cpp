@@ -1024,6 +1024,7 @@ TEST(ServicoEAcaoTest, EachEventKindGoesToItsAuthority) {
     TpcnTipoEmissao forma;
     TLayOutNFe layout;
     const char* endereco;
+    bool semSchema = false;  // no detail schema for the kind: refused before anything is posted
   };
   const Caso casos[] = {
       {"an NFC-e's cancellation goes to its state", teCancelamento, 65, moNFCe, teNormal, LayNFeEvento, "nfce-sp"},
@@ -1040,6 +1041,9 @@ TEST(ServicoEAcaoTest, EachEventKindGoesToItsAuthority) {
        moNFCe, teSVCAN, LayNFeEvento, "nfce-sp"},
       {"a cancellation in SVC-AN contingency goes there", teCancelamento, 55, moNFe, teSVCAN, LayNFeEvento,
        "nfe-svc-an"},
+      {"another document's closing shares the substitution's code but not its route", teEncerramento, 55, moNFe,
+       teNormal, LayNFeEventoAN, "nfe-an", true},
+      {"a kind without a detail schema", teRegistroCTe, 55, moNFe, teNormal, LayNFeEventoAN, "nfe-an", true},
   };
   std::string tabela;
   for (const char* secao : {"NFe_SP", "NFCe_SP", "NFe_AN", "NFe_SVRS", "NFe_SVC-AN"}) {
@@ -1058,12 +1062,6 @@ TEST(ServicoEAcaoTest, EachEventKindGoesToItsAuthority) {
     c.Geral().SetFormaEmissao(caso.forma);
     c.WebServices().SetUF("SP");
     c.WebServices().SetParamsTexto(tabela);
-    nfe.OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
-                         std::string& resposta, int& http, int& interno) {
-      resposta.clear();
-      http = 200;
-      interno = 0;
-    };
     TInfEvento& evento = nfe.EventoNFe().New().InfEvento;
     evento.tpEvento = caso.tipo;
     evento.tpAmb = taHomologacao;
@@ -1072,7 +1070,19 @@ TEST(ServicoEAcaoTest, EachEventKindGoesToItsAuthority) {
                                      12345678, caso.modeloChave);
     TNFeEnvEvento& servico = nfe.WebServices().EnvEvento;
     servico.idLote = 1;
-    Mensagem([&] { servico.ExecutarServico(); });
+    int postados = 0;
+    nfe.OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                         std::string& resposta, int& http, int& interno) {
+      ++postados;
+      resposta.clear();
+      http = 200;
+      interno = 0;
+    };
+    const std::string mensagem = Mensagem([&] { servico.ExecutarServico(); });
+    if (caso.semSchema) {
+      EXPECT_EQ(mensagem.rfind("Falha na validação da Mensagem do Evento: ", 0), 0u) << mensagem;
+      EXPECT_EQ(postados, 0);
+    }
     EXPECT_EQ(servico.Layout, caso.layout);
     EXPECT_EQ(servico.URL, std::string("https://127.0.0.1:1/") + caso.endereco);
   }
