@@ -457,6 +457,60 @@ TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeeps
   }
 }
 
+// Two events for two notes in one batch: each gets its own answer and, when
+// registered (135) or registered out of time (155), its own processed event
+// with its own signed event, saved; a refused one (573) gets its code only.
+TEST_F(WebServicesTest, EachEventOfABatchGetsItsOwnAnswerAndProcessedEvent) {
+  nfe_.Configuracoes().Arquivos().SetSalvarEvento(true);
+  std::vector<std::string> chaves;
+  for (int numero : {1, 2}) {
+    chaves.push_back(MontarChaveAcesso(35, platform::EncodeDateTime(2024, 5, 2), teste::kCnpjCertificado, 1, numero, 1,
+                                       12345678, 65));
+  }
+  TNFeEnvEvento& servico = nfe_.WebServices().EnvEvento;
+  for (const int cStat : {135, 155, 573}) {
+    SCOPED_TRACE(cStat);
+    nfe_.EventoNFe().Evento.clear();
+    for (const std::string& chave : chaves) {
+      TInfEvento& evento = nfe_.EventoNFe().New().InfEvento;
+      evento.tpEvento = teCCe;
+      evento.CNPJ = teste::kCnpjCertificado;
+      evento.chNFe = chave;
+      evento.dhEvento = platform::Now();
+      evento.nSeqEvento = 1;
+      evento.detEvento.xCorrecao = "Endereco do destinatario corrigido";
+    }
+    Roteiro roteiro;
+    roteiro.cStat = cStat;
+    fake_.ProximaResposta("NFeRecepcaoEvento4", roteiro);
+    servico.idLote = cStat;
+    ASSERT_TRUE(servico.ExecutarServico()) << "the batch was processed, whatever each event's code";
+    EXPECT_EQ(fake_.Pedidos().back().erros, "");
+    ASSERT_EQ(servico.RetEventoNFe.retEvento.size(), 2u);
+    for (size_t i = 0; i < chaves.size(); ++i) {
+      const TInfEventoCollectionItem& item = *nfe_.EventoNFe().Evento[i];
+      EXPECT_EQ(item.RetInfEvento.cStat, cStat);
+      EXPECT_FALSE(item.RetInfEvento.nProt.empty());
+      if (cStat == 573) {
+        EXPECT_TRUE(item.RetInfEvento.XML.empty());
+        EXPECT_TRUE(item.RetInfEvento.NomeArquivo.empty());
+        continue;
+      }
+      const std::string& proc = item.RetInfEvento.XML;
+      const std::string propria = "<chNFe>" + chaves[i] + "</chNFe>";
+      const size_t noEvento = proc.find(propria);
+      ASSERT_NE(noEvento, std::string::npos) << proc;
+      EXPECT_NE(proc.find(propria, noEvento + 1), std::string::npos) << "its answer names its own key";
+      EXPECT_EQ(proc.find(chaves[1 - i]), std::string::npos) << "nothing of the other event";
+      EXPECT_NE(proc.find("<nProt>" + item.RetInfEvento.nProt + "</nProt>"), std::string::npos);
+      std::string erro;
+      EXPECT_TRUE(nfe_.SSL().Validar(proc, platform::testing::SchemasDir() + "procCCeNFe_v1.00.xsd", erro))
+          << erro << "\n" << proc;
+      EXPECT_EQ(platform::ReadWholeFile(item.RetInfEvento.NomeArquivo), proc);
+    }
+  }
+}
+
 TEST_F(WebServicesTest, EventBatchLimitsAndMissingNotesAreRefused) {
   EXPECT_EQ(Mensagem([&] { nfe_.EnviarEvento(1); }), "ERRO: Nenhum Evento adicionado ao Lote");
   for (int i = 0; i < 21; ++i) nfe_.EventoNFe().New();
