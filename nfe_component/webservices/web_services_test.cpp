@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "nfe_component/component/arquivos_conf.h"
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/security/dfe_exceptions.h"
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
@@ -454,6 +455,16 @@ TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeeps
     const std::string gravado = platform::ReadWholeFile(caminho);
     EXPECT_NE(gravado.find("<nProt>" + nota.NFe().protNFe.nProt + "</nProt>"), std::string::npos)
         << "the file it was loaded from is rewritten";
+    // Either way, the note goes with its events into one document, saved by its key.
+    const std::string& conjunto = nfe_.WebServices().Consulta.XMLNFeDFe;
+    EXPECT_EQ(conjunto.find("<NFeDFe><procNFe versao=\"4.00\"><NFe"), 38u) << conjunto;
+    EXPECT_NE(conjunto.find("<nProt>" + item.RetInfEvento.nProt + "</nProt>"), std::string::npos);
+    const TNFe& n = nota.NFe();
+    auto& arquivos = nfe_.Configuracoes().Arquivos();
+    const std::string pastaNota = arquivos.GetPathNFe(arquivos.EmissaoPathNFe() ? n.ide.dhEmi : platform::Now(),
+                                                      n.emit.CNPJCPF, n.emit.IE, n.ide.mod);
+    EXPECT_EQ(platform::ReadWholeFile(NomeNaPasta(pastaNota, chave + "-NFeDFe.xml")), conjunto);
+    std::filesystem::remove(NomeNaPasta(pastaNota, chave + "-NFeDFe.xml"));
   }
 }
 
