@@ -68,7 +68,8 @@ class WebServicesTest : public ::testing::Test {
 
 TEST_F(WebServicesTest, SynchronousNFCeIsAuthorisedAndHoldsAVerifiedNfeProc) {
   NotaFiscal& nota = Carregar();
-  ASSERT_TRUE(nfe_.Enviar(17, false, true, false));
+  // Not asked for synchronous processing: an NFC-e always is.
+  ASSERT_TRUE(nfe_.Enviar(17, false, false, false));
 
   const auto pedidos = fake_.Pedidos();
   ASSERT_EQ(pedidos.size(), 1u);
@@ -125,6 +126,24 @@ TEST_F(WebServicesTest, RejectedNoteRaisesTheReasonAndStaysUntouched) {
   EXPECT_EQ(nota.NFe().protNFe.cStat, 0);
   EXPECT_EQ(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
   EXPECT_EQ(nfe_.WebServices().Recepcao.cStat, 204);
+
+  // A batch only received, to be processed later, is no authorisation either:
+  // its status and receipt number are kept.
+  nfe_.OnTransmit = [](const std::string&, const std::string&, const std::string&, const std::string&,
+                       std::string& resposta, int& http, int& interno) {
+    resposta = std::string("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                           "<nfeResultMsg><retEnviNFe xmlns=\"") +
+               kNamespaceNFe + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic><cStat>103</cStat>"
+               "<xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF><nRec>351000000000009</nRec>"
+               "</retEnviNFe></nfeResultMsg></soap:Body></soap:Envelope>";
+    http = 200;
+    interno = 0;
+  };
+  EXPECT_EQ(Mensagem([&] { nfe_.Enviar(19, false, true, false); }), "Lote recebido com sucesso");
+  EXPECT_EQ(nfe_.WebServices().Recepcao.cStat, 103);
+  EXPECT_EQ(nfe_.WebServices().Recepcao.Recibo, "351000000000009");
+  EXPECT_EQ(nota.NFe().protNFe.cStat, 0);
+  nfe_.OnTransmit = nullptr;
 
   // A log hook that takes the error turns the rejection into false, never true.
   nfe_.SetOnGerarLog([](const std::string& linha, bool& tratado) { tratado = linha.rfind("ERRO: ", 0) == 0; });
@@ -556,6 +575,22 @@ class NFeModelo55Test : public WebServicesTest {
     nfe_.Configuracoes().WebServices().SetTentativas(3);
   }
 };
+
+// Fifty NF-e go in one batch, fifty-one are refused before anything is
+// built; a note of another environment than the configured one is refused
+// when the address is chosen.
+TEST_F(NFeModelo55Test, FiftyNotesMakeABatchAndFiftyOneAreTooMany) {
+  for (int numero = 1; numero <= 50; ++numero) ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlNFe(numero), false));
+  nfe_.Configuracoes().WebServices().SetAmbiente(taProducao);
+  TNFeRecepcao& recepcao = nfe_.WebServices().Recepcao;
+  recepcao.Lote = "1";
+  EXPECT_EQ(Mensagem([&] { recepcao.ExecutarServico(); }),
+            "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)");
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlNFe(51), false));
+  EXPECT_EQ(Mensagem([&] { recepcao.ExecutarServico(); }),
+            "ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: 51");
+  EXPECT_TRUE(fake_.Pedidos().empty());
+}
 
 class LoteAssincronoTest : public NFeModelo55Test {
  protected:
