@@ -624,6 +624,20 @@ TEST_F(LoteAssincronoTest, ReceiptIsPolledUntilProcessedWithTheConfiguredInterva
     EXPECT_NE(nfe_.NotasFiscais().Items(i).XMLOriginal().find("<nfeProc"), std::string::npos);
   }
   EXPECT_EQ(nfe_.Status(), 0);
+
+  // With one further attempt the receipt is asked twice; still in process
+  // then, the batch is not authorised and says so.
+  nfe_.Configuracoes().WebServices().SetTentativas(1);
+  TNFeRetRecepcao& poller = nfe_.WebServices().RetRecepcao;
+  poller.Recibo = recibo.Recibo;
+  fake_.ProximaResposta("NFeRetAutorizacao4", processando);
+  fake_.ProximaResposta("NFeRetAutorizacao4", processando);
+  const size_t antes = fake_.Pedidos().size();
+  EXPECT_FALSE(poller.ExecutarServico());
+  EXPECT_EQ(fake_.Pedidos().size(), antes + 2);
+  EXPECT_EQ(poller.cStat, 105);
+  EXPECT_EQ(poller.Mensagem, "Lote em processamento");
+  EXPECT_EQ(nfe_.Status(), 0);
 }
 
 TEST_F(LoteAssincronoTest, OneRejectedNoteOfTwoIsListedAsUnconfirmed) {
@@ -635,6 +649,16 @@ TEST_F(LoteAssincronoTest, OneRejectedNoteOfTwoIsListedAsUnconfirmed) {
             "Nota(s) não confirmadas:\r\n2->204-Rejeição: Duplicidade de NF-e\r\n");
   EXPECT_TRUE(nfe_.NotasFiscais().Items(0).Confirmada());
   EXPECT_FALSE(nfe_.NotasFiscais().Items(1).Confirmada());
+
+  // A second poll first clears what the previous answer wrote into the notes.
+  TNFeRetRecepcao& poller = nfe_.WebServices().RetRecepcao;
+  poller.Recibo = "351999999999999";
+  EXPECT_FALSE(poller.ExecutarServico());
+  EXPECT_EQ(poller.cStat, 106);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(nfe_.NotasFiscais().Items(i).NFe().protNFe.nProt, "") << i;
+    EXPECT_EQ(nfe_.NotasFiscais().Items(i).cStat(), 0) << i;
+  }
 
   Roteiro todosRejeitados;
   todosRejeitados.cStatNotas = {204, 204};
