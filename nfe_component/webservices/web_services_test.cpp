@@ -129,13 +129,16 @@ TEST_F(WebServicesTest, RejectedNoteRaisesTheReasonAndStaysUntouched) {
 
   // A batch only received, to be processed later, is no authorisation either:
   // its status and receipt number are kept.
-  nfe_.OnTransmit = [](const std::string&, const std::string&, const std::string&, const std::string&,
-                       std::string& resposta, int& http, int& interno) {
+  std::vector<std::string> acoes;
+  nfe_.OnTransmit = [&](const std::string&, const std::string&, const std::string& acao, const std::string&,
+                        std::string& resposta, int& http, int& interno) {
+    acoes.push_back(acao);
+    const std::string raiz = acoes.size() % 2 == 1 ? "retEnviNFe" : "retConsReciNFe";
     resposta = std::string("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
-                           "<nfeResultMsg><retEnviNFe xmlns=\"") +
-               kNamespaceNFe + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic><cStat>103</cStat>"
-               "<xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF><nRec>351000000000009</nRec>"
-               "</retEnviNFe></nfeResultMsg></soap:Body></soap:Envelope>";
+                           "<nfeResultMsg><") +
+               raiz + " xmlns=\"" + kNamespaceNFe + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic>"
+               "<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
+               "<nRec>351000000000009</nRec></" + raiz + "></nfeResultMsg></soap:Body></soap:Envelope>";
     http = 200;
     interno = 0;
   };
@@ -143,6 +146,15 @@ TEST_F(WebServicesTest, RejectedNoteRaisesTheReasonAndStaysUntouched) {
   EXPECT_EQ(nfe_.WebServices().Recepcao.cStat, 103);
   EXPECT_EQ(nfe_.WebServices().Recepcao.Recibo, "351000000000009");
   EXPECT_EQ(nota.NFe().protNFe.cStat, 0);
+  EXPECT_EQ(acoes.size(), 1u);
+  // Taken by a log hook, that refusal lets the receipt be asked for.
+  nfe_.SetOnGerarLog([](const std::string& linha, bool& tratado) { tratado = linha.rfind("ERRO: ", 0) == 0; });
+  acoes.clear();
+  EXPECT_FALSE(nfe_.Enviar(20, false, true, false));
+  ASSERT_EQ(acoes.size(), 2u);
+  EXPECT_EQ(acoes[1], std::string(kNamespaceNFe) + "/wsdl/NFeRetAutorizacao4/nfeRetAutorizacaoLote");
+  EXPECT_EQ(nfe_.WebServices().RetRecepcao.Recibo, "351000000000009");
+  nfe_.SetOnGerarLog(nullptr);
   nfe_.OnTransmit = nullptr;
 
   // A log hook that takes the error turns the rejection into false, never true.
