@@ -1255,7 +1255,10 @@ TEST(ConsultaCadastroTest, MatoGrossoWrapsTheRequestAndTheNextStateDoesNot) {
   cad.UF = "SP";
   cad.IE.clear();
   ASSERT_TRUE(cad.ExecutarServico());
-  ASSERT_EQ(envelopes.size(), 2u);
+  cad.CNPJ.clear();
+  ASSERT_TRUE(cad.ExecutarServico());
+  ASSERT_EQ(envelopes.size(), 3u);
+  EXPECT_NE(envelopes[2].find("<UF>SP</UF><CPF></CPF></infCons>"), std::string::npos) << "no identification: an empty CPF";
   EXPECT_NE(envelopes[0].find("<consultaCadastro xmlns="), std::string::npos);
   EXPECT_NE(envelopes[0].find("<nfeDadosMsg><ConsCad"), std::string::npos);
   EXPECT_NE(envelopes[0].find("<IE>131234567</IE></infCons>"), std::string::npos) << "IE wins over CNPJ";
