@@ -201,6 +201,16 @@ TEST_F(WebServicesTest, StatusServiceReadsTheAnswer) {
   EXPECT_EQ(fake_.Pedidos()[0].erros, "");
   EXPECT_NE(fake_.Pedidos()[0].mensagem.find("<cUF>35</cUF><xServ>STATUS</xServ>"), std::string::npos);
 
+  // Told to, the average time of the answer becomes the first wait of later receipt polls.
+  auto& ws = nfe_.Configuracoes().WebServices();
+  ws.SetAguardarConsultaRet(0);
+  ASSERT_TRUE(status.ExecutarServico());
+  EXPECT_EQ(ws.AguardarConsultaRet(), 0u) << "not asked to adjust";
+  ws.SetAjustaAguardaConsultaRet(true);
+  ASSERT_TRUE(status.ExecutarServico());
+  EXPECT_EQ(ws.AguardarConsultaRet(), 1000u);
+  ws.SetAjustaAguardaConsultaRet(false);
+
   Roteiro parado;
   parado.cStat = 108;
   parado.xMotivo = "Serviço Paralisado Momentaneamente";
