@@ -1001,8 +1001,9 @@ TEST(ChamadaModeloTest, EnvelopeEncodingAndTransmitErrorRulesOfOneCall) {
     std::vector<int> errosInternos;  // one per attempt; 0 answers
     bool retentar;
     bool tratado;
-    const char* erro;  // the message the call ends with; nullptr: it answers
+    const char* erro;  // the message the call ends with (its start); nullptr: it answers
     size_t tentativas;
+    bool vencido = false;  // the configured certificate expired yesterday
   };
   const Caso casos[] = {
       {"4.00 answered", ve400, {0}, false, false, nullptr, 1},
@@ -1011,6 +1012,8 @@ TEST(ChamadaModeloTest, EnvelopeEncodingAndTransmitErrorRulesOfOneCall) {
       {"socket time-out although a retry is asked", ve400, {10060}, true, false, "Connection Time Out", 1},
       {"handled: an empty reply", ve400, {7}, false, true, "Erro ao obter resposta do webservice.", 1},
       {"retried, then answered", ve400, {7, 0}, true, false, nullptr, 2},
+      {"an expired certificate is never posted", ve400, {0}, false, false,
+       "Data de Validade do Certificado já expirou: ", 0, true},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -1032,13 +1035,24 @@ TEST(ChamadaModeloTest, EnvelopeEncodingAndTransmitErrorRulesOfOneCall) {
       retentar = caso.retentar;
       tratado = caso.tratado;
     };
+    if (caso.vencido) {
+      teste::ConfigurarCertificado(nfe);
+      nfe.Configuracoes().Certificados().SetArquivoPFX(teste::CertificadoVencidoP12());
+      nfe.Configuracoes().Certificados().SetSenha(teste::TestPki().senha);
+    }
     TNFeStatusServico& status = nfe.WebServices().StatusServico;
     if (caso.erro == nullptr) {
       EXPECT_TRUE(status.ExecutarServico());
+    } else if (caso.vencido) {
+      EXPECT_EQ(Mensagem([&] { status.ExecutarServico(); }),
+                caso.erro + platform::FormatDateTime("dd/mm/yyyy", nfe.SSL().GetCertDataVenc()));
+      EXPECT_LT(nfe.SSL().GetCertDataVenc(), platform::Now());
     } else {
       EXPECT_EQ(Mensagem([&] { status.ExecutarServico(); }), caso.erro);
     }
     ASSERT_EQ(envelopes.size(), caso.tentativas);
+    EXPECT_EQ(nfe.Status(), 0);
+    if (caso.tentativas == 0) continue;
     const std::string& env = envelopes.back();
     EXPECT_EQ(env.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope xmlns:xsi=", 0), 0u)
         << "an unsigned envelope gains the declaration";
