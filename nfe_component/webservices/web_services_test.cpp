@@ -611,6 +611,9 @@ TEST_F(NFeModelo55Test, FiftyNotesMakeABatchAndFiftyOneAreTooMany) {
   ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlNFe(51), false));
   EXPECT_EQ(Mensagem([&] { recepcao.ExecutarServico(); }),
             "ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: 51");
+  EXPECT_EQ(Mensagem([&] { nfe_.Enviar(2, false, false); }),
+            "ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: 51");
+  EXPECT_TRUE(nfe_.NotasFiscais().Items(0).NFe().Signature.DigestValue().empty()) << "nothing was signed";
   EXPECT_TRUE(fake_.Pedidos().empty());
 }
 
