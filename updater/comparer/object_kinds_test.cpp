@@ -1328,6 +1328,95 @@ TEST_F(Compare, ExternalFunctionSteps) {
   EXPECT_TRUE(static_cast<TViwData*>(M().Views.Find("V_ABS"))->GetRecreate());
 }
 
+
+// The external function steps case by case: every statement a changed, a
+// described or a vanished function brings, with the users it empties or
+// drops first.
+TEST_F(Compare, ExternalFunctionStepsByCase) {
+  auto function = [this](TObjs& objs, const std::string& name, const std::string& entryPoint) {
+    TUdfData* f = Add<TUdfData>(objs, name);
+    f->AddArgument().DataType = kDtInteger;
+    f->ReturnValue().DataType = kDtInteger;
+    f->ReturnValue().ByValue = true;
+    f->EntryPoint = entryPoint;
+    f->ModuleName = "ib_udf";
+    return f;
+  };
+  auto viewWithColumn = [this](TObjs& objs, const std::string& name, TUdfData* used) {
+    TViwData* v = Add<TViwData>(objs, name);
+    v->Source = "SELECT F_DOBRO(1) AS A FROM RDB$DATABASE";
+    TDbObj::AddDependency(&objs, &v->AddColumn("A"), used);
+    return v;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> setup;
+    std::vector<std::string> texts;
+  };
+  const std::vector<Case> cases = {
+      {"a changed function used by procedures and by a view's column",
+       [&]() {
+         function(M(), "F_DOBRO", "dobro2");
+         TUdfData* f = function(T(), "F_DOBRO", "dobro");
+         TPrcData* busy = Add<TPrcData>(T(), "P_USA");
+         busy->Source = "BEGIN N = F_DOBRO(N); END";
+         TDbObj::AddDependency(&T(), busy, f);
+         TPrcData* idle = Add<TPrcData>(T(), "P_VAZIA");
+         idle->Source = idle->GetEmptyBody();
+         TDbObj::AddDependency(&T(), idle, f);
+         viewWithColumn(M(), "V_DOBRO", function(M(), "F_OUTRA", "outra"));
+         viewWithColumn(T(), "V_DOBRO", f);
+       },
+       {"/* Alter UDF(Drop/Declare) */",
+        "/* Empty dependent procedure body before Function Alter (Drop/Create) */",
+        "ALTER PROCEDURE P_USA AS\r\n BEGIN EXIT; END", "/* drop view (field) for UDF alter */", "DROP VIEW V_DOBRO",
+        "DROP EXTERNAL FUNCTION F_DOBRO",
+        "DECLARE EXTERNAL FUNCTION F_DOBRO\r\nINTEGER\r\nRETURNS INTEGER BY VALUE\r\n"
+        "ENTRY_POINT 'dobro2' MODULE_NAME 'ib_udf'",
+        ""}},
+      {"only the description differs",
+       [&]() {
+         function(M(), "F_DOBRO", "dobro")->Description = "Dobra o valor";
+         function(T(), "F_DOBRO", "dobro");
+       },
+       {"UPDATE RDB$FUNCTIONS SET RDB$DESCRIPTION = \r\n'Dobra o valor'\r\nWHERE RDB$FUNCTION_NAME = 'F_DOBRO'"}},
+      {"a function gone with a view over it and a computed column",
+       [&]() {
+         TUdfData* f = function(T(), "F_VELHA", "velha");
+         viewWithColumn(T(), "V_VELHA", f);
+         viewWithColumn(M(), "V_VELHA", function(M(), "F_NOVA", "nova"));
+         for (TObjs* objs : {&M(), &T()}) {
+           TTblData* t = Add<TTblData>(*objs, "T");
+           Column(*t, "X", kDtInteger);
+           TFldData& c = Column(*t, "C", kDtInteger);
+           c.Source = objs == &T() ? "(F_VELHA(X))" : "(X * 2)";
+           if (objs == &T()) TDbObj::AddDependency(objs, &c, f);
+         }
+       },
+       // Its users go first; after the drop the master's view and computed
+       // column take their places again.
+       {"/* Drop UDF */", "DROP VIEW V_VELHA", "ALTER TABLE T DROP C",
+        "/* Drop: F_VELHA (TUdfData) */\r\nDROP EXTERNAL FUNCTION F_VELHA",
+        "/* Create view: V_VELHA (ViwData.CreateDependDef) */",
+        "CREATE VIEW V_VELHA(\r\nA)\r\n AS \r\nSELECT F_DOBRO(1) AS A FROM RDB$DATABASE",
+        "ALTER TABLE T ADD C COMPUTED BY (X * 2)", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    M().Clear();
+    T().Clear();
+    exec_.ClearStatements();
+    c.setup();
+    PairObjects(M(), T());
+    CompareUDFsAlter(comparer_);
+    CompareUDFsDrop(comparer_);
+    EXPECT_EQ(Texts(), c.texts);
+    // A view dropped for a changed function is marked to be created again.
+    if (TDbObj* view = M().Views.Find("V_DOBRO")) {
+      EXPECT_TRUE(static_cast<TViwData*>(view)->GetRecreate());
+    }
+  }
+}
 // The three view steps on hand-built structures: for each case every
 // statement they write, group comments and notes included, in order.
 TEST_F(Compare, ViewStepsByCase) {
