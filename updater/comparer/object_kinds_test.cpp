@@ -1215,12 +1215,14 @@ TEST_F(CompareOnDatabases, TriggerHeaderChangeDropsAndCreatesBodyChangeAlters) {
 }
 
 TEST_F(CompareOnDatabases, GeneratorsExceptionsAndTablesCreatedAndDropped) {
-  Build("CREATE GENERATOR G_NOVO;\nCREATE EXCEPTION E_MSG 'nova mensagem';\n"
+  Build("CREATE GENERATOR G_NOVO INCREMENT BY 5;\nCREATE EXCEPTION E_MSG 'nova mensagem';\n"
         "CREATE TABLE NOVA (ID INTEGER NOT NULL, NOME VARCHAR(10));\nCREATE TABLE FICA (ID INTEGER);",
         "CREATE GENERATOR G_VELHO;\nCREATE EXCEPTION E_MSG 'mensagem';\nCREATE TABLE VELHA (ID INTEGER);\n"
         "CREATE TABLE FICA (ID INTEGER, SOBRA INTEGER);");
-  Add<TGnrData>(M(), "G_NOVO");
-  Add<TGnrData>(T(), "G_VELHO");
+  // A Firebird 3 sequence keeps its step: the target's values follow the
+  // master's.
+  Add<TGnrData>(M(), "G_NOVO")->IncrementBy = "5";
+  Add<TGnrData>(T(), "G_VELHO")->IncrementBy = "1";
   Add<TExcData>(M(), "E_MSG")->MessageText = "nova mensagem";
   Add<TExcData>(T(), "E_MSG")->MessageText = "mensagem";
   TTblData* nova = Add<TTblData>(M(), "NOVA");
@@ -1246,7 +1248,7 @@ TEST_F(CompareOnDatabases, GeneratorsExceptionsAndTablesCreatedAndDropped) {
   EXPECT_GE(IndexOf("ALTER TABLE FICA DROP SOBRA"), 0);
   EXPECT_GE(IndexOf("DROP TABLE VELHA"), 0);
   EXPECT_GE(IndexOf("ALTER EXCEPTION E_MSG 'nova mensagem'"), 0);
-  EXPECT_GE(IndexOf("CREATE GENERATOR G_NOVO"), 0);
+  EXPECT_GE(IndexOf("CREATE GENERATOR G_NOVO INCREMENT BY 5"), 0);
   EXPECT_GE(IndexOf("DROP GENERATOR G_VELHO"), 0);
   EXPECT_GE(IndexOf("ALTER TABLE FICA ALTER COLUMN ID POSITION 1"), 0) << AllText();
   int dropped = 0;
