@@ -246,6 +246,72 @@ TEST_F(Compare, TriggerTextsByType) {
   EXPECT_EQ(trigger->GetAlterSQL(), "ALTER TRIGGER T_ITEM_BIU\r\nAS BEGIN NEW.QTD = 1; END");
 }
 
+
+// The trigger create and alter steps case by case, on the Firebird road and
+// on the old InterBase road that cannot alter a trigger in place.
+TEST_F(Compare, TriggerStepsByCase) {
+  auto trigger = [this](TObjs& objs, const std::string& name, const std::string& body) {
+    TTrgData* t = Add<TTrgData>(objs, name);
+    t->SetTableName("ITEM");
+    t->TriggerType = 1;
+    t->Source = body;
+    return t;
+  };
+  auto both = [this, &trigger](const std::string& name, const std::string& master, const std::string& target) {
+    return std::pair{trigger(M(), name, master), trigger(T(), name, target)};
+  };
+  const std::string one = "AS BEGIN NEW.QTD = 1; END";
+  const std::string two = "AS BEGIN NEW.QTD = 2; END";
+  struct Case {
+    const char* what;
+    std::function<void()> setup;
+    std::vector<std::string> texts;
+    std::function<void()> afterPairing = [] {};
+    TIBSQLServerVersionType version = st_Firebird_21;
+  };
+  const std::vector<Case> cases = {
+      {"a new trigger with a description",
+       [&]() { trigger(M(), "T_NOVO", one)->Description = "Quantidade inicial"; },
+       {"/* Create trigger... */", "CREATE TRIGGER T_NOVO FOR ITEM\r\nACTIVE BEFORE INSERT POSITION 0 \r\n" + one,
+        "UPDATE RDB$TRIGGERS SET RDB$DESCRIPTION = \r\n'Quantidade inicial'\r\nWHERE RDB$TRIGGER_NAME = 'T_NOVO'", ""}},
+      {"unchanged, its target body emptied earlier in the script",
+       [&]() { both("T_VOLTA", one, one).first->SetBodyEmptied(true); },
+       {"ALTER TRIGGER T_VOLTA\r\n" + one}},
+      {"made empty by its view's creation, its body given afterwards", [&]() { trigger(M(), "T_VIEW", one); },
+       {"/* Alter created trigger... */", "ALTER TRIGGER T_VIEW\r\n" + one},
+       [this]() {
+         auto* created = static_cast<TTrgData*>(M().Triggers.Find("T_VIEW"));
+         created->SetExists(true);
+         created->CreatedSource = created->GetEmptyBody();
+       }},
+      {"only the description differs",
+       [&]() {
+         auto [m, t] = both("T_DESC", one, one);
+         m->Description = "Nova";
+         t->Description = "Velha";
+       },
+       {"UPDATE RDB$TRIGGERS SET RDB$DESCRIPTION = \r\n'Nova'\r\nWHERE RDB$TRIGGER_NAME = 'T_DESC'"}},
+      {"a changed body on InterBase 5 is dropped and created", [&]() { both("T_ANTIGO", two, one); },
+       {"/* Alter exist trigger... */", "DROP TRIGGER T_ANTIGO",
+        "CREATE TRIGGER T_ANTIGO FOR ITEM\r\nACTIVE BEFORE INSERT POSITION 0 \r\n" + two},
+       [] {}, st_InterBase_5x},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    M().Clear();
+    T().Clear();
+    exec_.ClearStatements();
+    comparer_.IBServerOptions().SetSQLServerVersion(c.version);
+    for (TObjs* objs : {&M(), &T()}) Add<TTblData>(*objs, "ITEM");
+    c.setup();
+    PairObjects(M(), T());
+    c.afterPairing();
+    CompareTriggersCreate(comparer_);
+    CompareTriggersAlter(comparer_);
+    EXPECT_EQ(Texts(), c.texts);
+  }
+  comparer_.IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+}
 TEST_F(Compare, DescriptionStatementsPerMode) {
   TTblData* table = Add<TTblData>(M(), "T");
   table->Description = "Itens";
