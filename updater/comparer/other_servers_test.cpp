@@ -625,13 +625,14 @@ TEST(OtherServerTriggers, AlterDropsAndCreatesAndASADescribesANewTrigger) {
     trigger->Moment = TTrgData::kMomentAfter;
     trigger->Events = TTrgData::kEventInsert;
     trigger->Source = "begin end";
-    trigger->Description = "Baixa o estoque";
+    trigger->Description = "Baixa o estoque do 'caixa'";
     trigger->SetExists(false);
     CompareTriggersCreate(compare.Comparer());
     Strings texts = compare.Texts();
     ASSERT_EQ(texts.size(), 4U);
     EXPECT_EQ(texts[0], "% Create trigger...");
-    EXPECT_EQ(texts[2], "COMMENT ON TRIGGER T_ITEM IS 'Baixa o estoque'");
+    // A quote in the description stays inside the literal.
+    EXPECT_EQ(texts[2], "COMMENT ON TRIGGER T_ITEM IS 'Baixa o estoque do ''caixa'''");
     EXPECT_EQ(compare.Kinds()[2], std::make_pair(stStatement, odbDescription));
   }
 }
