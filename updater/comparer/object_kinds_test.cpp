@@ -1575,6 +1575,96 @@ TEST_F(Compare, ViewStepsByCase) {
   }
 }
 
+
+// The procedure steps case by case: every statement of the create, alter
+// and drop steps, comments included, in order.
+TEST_F(Compare, ProcedureStepsByCase) {
+  auto procedure = [this](TObjs& objs, const std::string& name, const std::string& body, bool output) {
+    TPrcData* p = Add<TPrcData>(objs, name);
+    if (output) p->AddOutputParam("R").DataType = kDtInteger;
+    p->Source = body;
+    return p;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> setup;
+    std::vector<std::string> texts;
+  };
+  const std::vector<Case> cases = {
+      {"new procedures, with and without parameters",
+       [&]() {
+         TPrcData* p = procedure(M(), "P_NOVO", "BEGIN R = 1; SUSPEND; END", true);
+         p->Description = "Novo";
+         p->AddInputParam("A").DataType = kDtInteger;
+         procedure(M(), "P_SEM", "BEGIN EXIT; END", false);
+       },
+       // Made with empty bodies first, given their bodies by the first alter
+       // run; the second run finds them as they should be.
+       {"/* Create Procedure... */", "CREATE PROCEDURE P_NOVO(A INTEGER)\r\n RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END",
+        "UPDATE RDB$PROCEDURES SET RDB$DESCRIPTION = \r\n'Novo'\r\nWHERE RDB$PROCEDURE_NAME = 'P_NOVO'",
+        "CREATE PROCEDURE P_SEM AS\r\n BEGIN EXIT; END", "", "/* Alter Procedure... */",
+        "/* Restore proc. body: P_NOVO */",
+        "ALTER PROCEDURE P_NOVO(A INTEGER)\r\n RETURNS(R INTEGER)\r\n AS\r\nBEGIN R = 1; SUSPEND; END",
+        "/* Restore proc. body: P_SEM */", "ALTER PROCEDURE P_SEM AS\r\nBEGIN EXIT; END", "/* Alter Procedure... */"}},
+      {"a changed body",
+       [&]() {
+         procedure(M(), "P_MUDA", "BEGIN R = 2; SUSPEND; END", true);
+         procedure(T(), "P_MUDA", "BEGIN R = 1; SUSPEND; END", true);
+       },
+       {"/* Alter Procedure... */", "/* Alter (P_MUDA) */",
+        "ALTER PROCEDURE P_MUDA RETURNS(R INTEGER)\r\n AS\r\nBEGIN R = 2; SUSPEND; END"}},
+      {"a changed parameter list with a caller",
+       [&]() {
+         for (TObjs* objs : {&M(), &T()}) {
+           TPrcData* base = procedure(*objs, "P_BASE", "BEGIN R = 1; SUSPEND; END", true);
+           if (objs == &M()) base->AddInputParam("A").DataType = kDtInteger;
+           TPrcData* caller = procedure(*objs, "P_CHAMA", objs == &M() ? "BEGIN SELECT R FROM P_BASE(1) INTO :R; SUSPEND; END"
+                                                                        : "BEGIN SELECT R FROM P_BASE INTO :R; SUSPEND; END",
+                                        true);
+           TDbObj::AddDependency(objs, caller, base);
+         }
+       },
+       // The caller is emptied before the procedure takes its new parameters,
+       // and gets its master body back after it.
+       {"/*  Empty P_CHAMA for P_BASE(param list change)  */",
+        "ALTER PROCEDURE P_CHAMA RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END",
+        "/* Alter empty procedure P_BASE with new param-list */",
+        "ALTER PROCEDURE P_BASE(A INTEGER)\r\n RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END", "/* Alter Procedure... */",
+        "/* Alter (P_BASE) */", "ALTER PROCEDURE P_BASE(A INTEGER)\r\n RETURNS(R INTEGER)\r\n AS\r\nBEGIN R = 1; SUSPEND; END",
+        "/* Alter (P_CHAMA) */",
+        "ALTER PROCEDURE P_CHAMA RETURNS(R INTEGER)\r\n AS\r\nBEGIN SELECT R FROM P_BASE(1) INTO :R; SUSPEND; END"}},
+      {"only the description differs",
+       [&]() {
+         procedure(M(), "P_DESC", "BEGIN EXIT; END", false)->Description = "Nova";
+         procedure(T(), "P_DESC", "BEGIN EXIT; END", false)->Description = "Velha";
+       },
+       // Nothing but the description, written by each of the two alter runs.
+       {"UPDATE RDB$PROCEDURES SET RDB$DESCRIPTION = \r\n'Nova'\r\nWHERE RDB$PROCEDURE_NAME = 'P_DESC'",
+        "UPDATE RDB$PROCEDURES SET RDB$DESCRIPTION = \r\n'Nova'\r\nWHERE RDB$PROCEDURE_NAME = 'P_DESC'"}},
+      {"gone from the master while using a table",
+       [&]() {
+         TTblData* table = Add<TTblData>(T(), "ITEM");
+         Column(*table, "ID", kDtInteger);
+         TPrcData* old = procedure(T(), "P_VELHO", "BEGIN SELECT COUNT(*) FROM ITEM INTO :R; SUSPEND; END", true);
+         TDbObj::AddDependency(&T(), old, table);
+       },
+       {"/* Alter Procedure (Before Drop)... */", "ALTER PROCEDURE P_VELHO RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END",
+        "", "/* Drop Procedure... */", "DROP PROCEDURE P_VELHO", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    M().Clear();
+    T().Clear();
+    exec_.ClearStatements();
+    c.setup();
+    PairObjects(M(), T());
+    CompareProceduresDrop(comparer_);
+    CompareProceduresCreate(comparer_);
+    CompareProceduresAlter(comparer_);
+    CompareProceduresAlter(comparer_);
+    EXPECT_EQ(Texts(), c.texts);
+  }
+}
 TEST_F(Compare, IndexConstraintGrantAndFunctionTexts) {
   TIdxData* index = Add<TIdxData>(M(), "IDX_A");
   index->TableName = "T";
