@@ -593,11 +593,18 @@ TEST_F(Compare, IndexActiveStateAloneAndUnnamedChecksThatMatch) {
     ASSERT_NE(objs->AddObject(std::move(check)), nullptr);
   }
   EXPECT_EQ(M().Constraints.Key(0), "ALTER TABLE T ADD CHECK(A > 0)");
+  // A new index the master keeps inactive is created, then switched off.
+  TIdxData* fresh = Add<TIdxData>(M(), "IX_NOVO");
+  fresh->TableName = "T";
+  fresh->AddField("B");
+  fresh->Active = false;
   PairObjects(M(), T());
   CompareConstraintsDrop(comparer_);
+  CompareIndicesCreate(comparer_);
   CompareIndicesAlter(comparer_);
   CompareConstraintsCreate(comparer_, {0, 1, 2, 3, 4, 6, 7});
-  std::vector<std::string> expected = {"/* Alter index (Drop, Create)... */", "ALTER INDEX IX INACTIVE", ""};
+  std::vector<std::string> expected = {"/* Create index... */", "CREATE INDEX IX_NOVO ON T(B)", "ALTER INDEX IX_NOVO INACTIVE",
+                                       "", "/* Alter index (Drop, Create)... */", "ALTER INDEX IX INACTIVE", ""};
   EXPECT_EQ(Texts(), expected);
 }
 
