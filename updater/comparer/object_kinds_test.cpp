@@ -1672,6 +1672,64 @@ TEST_F(Compare, ProcedureStepsByCase) {
     EXPECT_EQ(Texts(), c.texts);
   }
 }
+
+// The role and grant steps case by case, in the driver's order: roles
+// created, grants revoked and granted, roles dropped last.
+TEST_F(Compare, RoleAndGrantStepsByCase) {
+  auto grant = [this](TObjs& objs, const std::string& object, const std::string& grantee, int option) {
+    auto g = std::make_unique<TGntData>(&objs);
+    g->ObjectName = object;
+    g->ObjectKind = dboTable;
+    g->Grantee = grantee;
+    g->Add(gpSelect);
+    g->GrantOption = option;
+    return static_cast<TGntData*>(objs.AddObject(std::move(g)));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> setup;
+    std::vector<std::string> texts;
+  };
+  const std::vector<Case> cases = {
+      {"a role of the master only, described, and one of the target only",
+       [&]() {
+         Add<TRolData>(M(), "R_NOVO")->Description = "Caixa";
+         Add<TRolData>(T(), "R_VELHO");
+       },
+       {"/* Creating roles */", "CREATE ROLE R_NOVO",
+        "UPDATE RDB$ROLES SET RDB$DESCRIPTION = \r\n'Caixa'\r\nWHERE RDB$ROLE_NAME = 'R_NOVO'", "", "/* Dropping roles */",
+        "DROP ROLE R_VELHO", ""}},
+      {"a role whose description changed",
+       [&]() {
+         Add<TRolData>(M(), "R_DESC")->Description = "Nova";
+         Add<TRolData>(T(), "R_DESC")->Description = "Velha";
+       },
+       {"UPDATE RDB$ROLES SET RDB$DESCRIPTION = \r\n'Nova'\r\nWHERE RDB$ROLE_NAME = 'R_DESC'"}},
+      {"a grant whose grant option changed, beside an unchanged one",
+       [&]() {
+         grant(M(), "ITEM", "VENDAS", 1);
+         grant(T(), "ITEM", "VENDAS", 0);
+         grant(M(), "CLIENTE", "VENDAS", 0);
+         grant(T(), "CLIENTE", "VENDAS", 0);
+       },
+       {"/* DROP: -- GRANT SELECT ON ITEM TO VENDAS */", "REVOKE SELECT ON ITEM FROM VENDAS",
+        "/* Create(Add) Crant */", "GRANT SELECT ON ITEM TO VENDAS WITH GRANT OPTION", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    M().Clear();
+    T().Clear();
+    exec_.ClearStatements();
+    c.setup();
+    PairObjects(M(), T());
+    CompareRolesCreate(comparer_);
+    CompareRolesAlter(comparer_);
+    CompareGrantsDrop(comparer_);
+    CompareGrantsCreate(comparer_);
+    CompareRolesDrop(comparer_);
+    EXPECT_EQ(Texts(), c.texts);
+  }
+}
 TEST_F(Compare, IndexConstraintGrantAndFunctionTexts) {
   TIdxData* index = Add<TIdxData>(M(), "IDX_A");
   index->TableName = "T";
