@@ -244,6 +244,12 @@ void CompareTablesAlter(TCustomDBComparer& comparer) {
     if (comparer.DatabaseType == dbMySQL) AlterTableOptionsMySQL(comparer, *m, *t);
   }
   CompareColumns(comparer);
+  CompareColumnOrder(comparer);
+}
+
+void CompareColumnOrder(TCustomDBComparer& comparer) {
+  TCustomObjs* master = comparer.MasterObjs();
+  if (master == nullptr) return;
   for (const auto& entry : master->Tables) {
     auto* m = static_cast<TTblData*>(entry.obj);
     auto* t = dynamic_cast<TTblData*>(m->Pair());
