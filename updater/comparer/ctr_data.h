@@ -39,6 +39,7 @@ class TCtrData : public TDbObj {
   bool CheckOnCommit = false;    // Sybase ASA
   bool Clustered = false;        // MS SQL, Sybase ASA
   bool NotForReplication = false;  // MS SQL
+  TIndexOptions IndexOptions;      // not read by the constraint texts
   // Under MS SQL with case-insensitive identifiers these store upper case.
   void SetTableName(const std::string& name) { TableName = FoldCase(name); }
   void SetRefTableName(const std::string& name) { RefTableName = FoldCase(name); }

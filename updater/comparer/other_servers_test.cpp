@@ -1237,7 +1237,7 @@ TEST(OtherServerIndices, CreateAndDropTextsByType) {
        "DROP INDEX DBA.ITEM.IX_ITEM"},
       {dbMySQL,
        [](TIdxData& i) {
-         i.MySQLIndexType = "BTREE";
+         i.MySQLOptions.IndexType = "BTREE";
          i.Fields().front()->Length = 10;
        },
        "CREATE INDEX IX_ITEM USING BTREE ON ITEM(NOME(10))", "DROP INDEX IX_ITEM ON ITEM"},
@@ -1990,7 +1990,7 @@ TEST(OtherServerTables, CreateTextsByType) {
     TIdxData* index = server.Add<TIdxData>("IX_NOME");
     index->TableName = "ITEM";
     index->AddField("NOME").Length = 10;
-    index->MySQLIndexType = "BTREE";
+    index->MySQLOptions.IndexType = "BTREE";
     index->SetExists(false);
     const std::string expected =
         "CREATE TABLE ITEM(ID INTEGER NOT NULL,\r\nNOME VARCHAR(40),\r\nCONSTRAINT PK_ITEM PRIMARY KEY(ID),\r\n"
