@@ -1730,6 +1730,39 @@ TEST_F(Compare, RoleAndGrantStepsByCase) {
     EXPECT_EQ(Texts(), c.texts);
   }
 }
+
+// A column gone from the master takes its users with it first: the
+// procedure reading it is emptied, the computed column over it and the view
+// selecting it are dropped, then the column.
+TEST_F(Compare, DroppedColumnTakesItsUsersFirst) {
+  for (TObjs* objs : {&M(), &T()}) {
+    TTblData* table = Add<TTblData>(*objs, "T");
+    Column(*table, "ID", kDtInteger);
+    if (objs == &M()) continue;
+    Column(*table, "C", kDtInteger);
+    TFldData& computed = Column(*table, "D", kDtInteger);
+    computed.Source = "(C * 2)";
+    TDbObj::AddDependency(objs, &computed, table, "C");
+    TPrcData* reader = Add<TPrcData>(*objs, "P_LE");
+    reader->AddOutputParam("R").DataType = kDtInteger;
+    reader->Source = "BEGIN SELECT MAX(C) FROM T INTO :R; SUSPEND; END";
+    TDbObj::AddDependency(objs, reader, table, "C");
+    TViwData* view = Add<TViwData>(*objs, "V_T");
+    view->Source = "SELECT C FROM T";
+    TDbObj::AddDependency(objs, view, table, "C");
+  }
+  PairObjects(M(), T());
+  CompareTablesDrop(comparer_);
+  const std::vector<std::string> expected = {"/* Drop table-fields... */",
+                                             "/* Drop T(D) for drop T(C) */",
+                                             "ALTER TABLE T DROP D",
+                                             "/* Empty P_LE for drop T(C) */",
+                                             "ALTER PROCEDURE P_LE RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END",
+                                             "DROP VIEW V_T",
+                                             "ALTER TABLE T DROP C",
+                                             ""};
+  EXPECT_EQ(Texts(), expected);
+}
 TEST_F(Compare, IndexConstraintGrantAndFunctionTexts) {
   TIdxData* index = Add<TIdxData>(M(), "IDX_A");
   index->TableName = "T";
