@@ -112,6 +112,32 @@ class Compare : public ::testing::Test {
     return column;
   }
 
+  // One case of a table of compare steps: what it builds, what to change
+  // between pairing and the steps, and every statement the steps write.
+  struct StepCase {
+    const char* what;
+    std::function<void()> setup;
+    std::vector<std::string> texts;
+    std::function<void()> afterPairing = [] {};
+  };
+  // Each case on fresh containers under Firebird 2.1: build, pair, run the
+  // steps, compare the statements.
+  void RunStepCases(const std::vector<StepCase>& cases, const std::function<void()>& steps) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      M().Clear();
+      T().Clear();
+      exec_.ClearStatements();
+      comparer_.IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+      c.setup();
+      PairObjects(M(), T());
+      c.afterPairing();
+      steps();
+      EXPECT_EQ(Texts(), c.texts);
+    }
+    comparer_.IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+  }
+
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
     for (int i = 0; i < exec_.GetStatementCount(); ++i) texts.push_back(exec_.GetStatement(i)->Text());
@@ -251,6 +277,7 @@ TEST_F(Compare, TriggerTextsByType) {
 // on the old InterBase road that cannot alter a trigger in place.
 TEST_F(Compare, TriggerStepsByCase) {
   auto trigger = [this](TObjs& objs, const std::string& name, const std::string& body) {
+    if (objs.Tables.Find("ITEM") == nullptr) Add<TTblData>(objs, "ITEM");
     TTrgData* t = Add<TTrgData>(objs, name);
     t->SetTableName("ITEM");
     t->TriggerType = 1;
@@ -262,15 +289,8 @@ TEST_F(Compare, TriggerStepsByCase) {
   };
   const std::string one = "AS BEGIN NEW.QTD = 1; END";
   const std::string two = "AS BEGIN NEW.QTD = 2; END";
-  struct Case {
-    const char* what;
-    std::function<void()> setup;
-    std::vector<std::string> texts;
-    std::function<void()> afterPairing = [] {};
-    TIBSQLServerVersionType version = st_Firebird_21;
-  };
-  const std::vector<Case> cases = {
-      {"a new trigger with a description",
+  RunStepCases(
+      {{"a new trigger with a description",
        [&]() { trigger(M(), "T_NOVO", one)->Description = "Quantidade inicial"; },
        {"/* Create trigger... */", "CREATE TRIGGER T_NOVO FOR ITEM\r\nACTIVE BEFORE INSERT POSITION 0 \r\n" + one,
         "UPDATE RDB$TRIGGERS SET RDB$DESCRIPTION = \r\n'Quantidade inicial'\r\nWHERE RDB$TRIGGER_NAME = 'T_NOVO'", ""}},
@@ -291,27 +311,19 @@ TEST_F(Compare, TriggerStepsByCase) {
          t->Description = "Velha";
        },
        {"UPDATE RDB$TRIGGERS SET RDB$DESCRIPTION = \r\n'Nova'\r\nWHERE RDB$TRIGGER_NAME = 'T_DESC'"}},
-      {"a changed body on InterBase 5 is dropped and created", [&]() { both("T_ANTIGO", two, one); },
+      {"a changed body on InterBase 5 is dropped and created",
+       [&]() {
+         comparer_.IBServerOptions().SetSQLServerVersion(st_InterBase_5x);
+         both("T_ANTIGO", two, one);
+       },
        {"/* Alter exist trigger... */", "DROP TRIGGER T_ANTIGO",
-        "CREATE TRIGGER T_ANTIGO FOR ITEM\r\nACTIVE BEFORE INSERT POSITION 0 \r\n" + two},
-       [] {}, st_InterBase_5x},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    M().Clear();
-    T().Clear();
-    exec_.ClearStatements();
-    comparer_.IBServerOptions().SetSQLServerVersion(c.version);
-    for (TObjs* objs : {&M(), &T()}) Add<TTblData>(*objs, "ITEM");
-    c.setup();
-    PairObjects(M(), T());
-    c.afterPairing();
-    CompareTriggersCreate(comparer_);
-    CompareTriggersAlter(comparer_);
-    EXPECT_EQ(Texts(), c.texts);
-  }
-  comparer_.IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+        "CREATE TRIGGER T_ANTIGO FOR ITEM\r\nACTIVE BEFORE INSERT POSITION 0 \r\n" + two}}},
+      [this]() {
+        CompareTriggersCreate(comparer_);
+        CompareTriggersAlter(comparer_);
+      });
 }
+
 TEST_F(Compare, DescriptionStatementsPerMode) {
   TTblData* table = Add<TTblData>(M(), "T");
   table->Description = "Itens";
@@ -1423,13 +1435,8 @@ TEST_F(Compare, ExternalFunctionStepsByCase) {
     TDbObj::AddDependency(&objs, &v->AddColumn("A"), used);
     return v;
   };
-  struct Case {
-    const char* what;
-    std::function<void()> setup;
-    std::vector<std::string> texts;
-  };
-  const std::vector<Case> cases = {
-      {"a changed function used by procedures and by a view's column",
+  RunStepCases(
+      {{"a changed function used by procedures and by a view's column",
        [&]() {
          function(M(), "F_DOBRO", "dobro2");
          TUdfData* f = function(T(), "F_DOBRO", "dobro");
@@ -1474,24 +1481,17 @@ TEST_F(Compare, ExternalFunctionStepsByCase) {
         "/* Drop: F_VELHA (TUdfData) */\r\nDROP EXTERNAL FUNCTION F_VELHA",
         "/* Create view: V_VELHA (ViwData.CreateDependDef) */",
         "CREATE VIEW V_VELHA(\r\nA)\r\n AS \r\nSELECT F_DOBRO(1) AS A FROM RDB$DATABASE",
-        "ALTER TABLE T ADD C COMPUTED BY (X * 2)", ""}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    M().Clear();
-    T().Clear();
-    exec_.ClearStatements();
-    c.setup();
-    PairObjects(M(), T());
-    CompareUDFsAlter(comparer_);
-    CompareUDFsDrop(comparer_);
-    EXPECT_EQ(Texts(), c.texts);
-    // A view dropped for a changed function is marked to be created again.
-    if (TDbObj* view = M().Views.Find("V_DOBRO")) {
-      EXPECT_TRUE(static_cast<TViwData*>(view)->GetRecreate());
-    }
-  }
+        "ALTER TABLE T ADD C COMPUTED BY (X * 2)", ""}}},
+      [this]() {
+        CompareUDFsAlter(comparer_);
+        CompareUDFsDrop(comparer_);
+        // A view dropped for a changed function is marked to be created again.
+        if (TDbObj* view = M().Views.Find("V_DOBRO")) {
+          EXPECT_TRUE(static_cast<TViwData*>(view)->GetRecreate());
+        }
+      });
 }
+
 // The three view steps on hand-built structures: for each case every
 // statement they write, group comments and notes included, in order.
 TEST_F(Compare, ViewStepsByCase) {
@@ -1503,14 +1503,8 @@ TEST_F(Compare, ViewStepsByCase) {
   auto both = [this, &view](const std::string& name, const std::string& master, const std::string& target) {
     return std::pair{view(M(), name, master), view(T(), name, target)};
   };
-  struct Case {
-    const char* what;
-    std::function<void()> setup;
-    std::vector<std::string> texts;
-    std::function<void()> afterPairing = [] {};
-  };
-  const std::vector<Case> cases = {
-      {"new, gone, and changed by a blank only",
+  RunStepCases(
+      {{"new, gone, and changed by a blank only",
        [&]() {
          view(M(), "V_NOVO", "SELECT 1 FROM RDB$DATABASE");
          view(T(), "V_VELHO", "SELECT 2 FROM RDB$DATABASE");
@@ -1565,23 +1559,13 @@ TEST_F(Compare, ViewStepsByCase) {
        },
        {"/* Alter View (Drop, Create)... */", "/* Drop altered view: V_ITEM */", "ALTER PROCEDURE P_ITEM AS\r\n BEGIN EXIT; END",
         "DROP VIEW V_ITEM", "/* Create altered view: V_ITEM */", "/* Create view: V_ITEM (ViwData.CreateDependDef) */",
-        "CREATE VIEW V_ITEM\r\n AS \r\nSELECT A FROM T WHERE A > 0"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    M().Clear();
-    T().Clear();
-    exec_.ClearStatements();
-    c.setup();
-    PairObjects(M(), T());
-    c.afterPairing();
-    CompareViewsDrop(comparer_);
-    CompareViewsCreate(comparer_);
-    CompareViewsAlter(comparer_);
-    EXPECT_EQ(Texts(), c.texts);
-  }
+        "CREATE VIEW V_ITEM\r\n AS \r\nSELECT A FROM T WHERE A > 0"}}},
+      [this]() {
+        CompareViewsDrop(comparer_);
+        CompareViewsCreate(comparer_);
+        CompareViewsAlter(comparer_);
+      });
 }
-
 
 // The procedure steps case by case: every statement of the create, alter
 // and drop steps, comments included, in order.
@@ -1592,13 +1576,8 @@ TEST_F(Compare, ProcedureStepsByCase) {
     p->Source = body;
     return p;
   };
-  struct Case {
-    const char* what;
-    std::function<void()> setup;
-    std::vector<std::string> texts;
-  };
-  const std::vector<Case> cases = {
-      {"new procedures, with and without parameters",
+  RunStepCases(
+      {{"new procedures, with and without parameters",
        [&]() {
          TPrcData* p = procedure(M(), "P_NOVO", "BEGIN R = 1; SUSPEND; END", true);
          p->Description = "Novo";
@@ -1656,21 +1635,13 @@ TEST_F(Compare, ProcedureStepsByCase) {
          TDbObj::AddDependency(&T(), old, table);
        },
        {"/* Alter Procedure (Before Drop)... */", "ALTER PROCEDURE P_VELHO RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END",
-        "", "/* Drop Procedure... */", "DROP PROCEDURE P_VELHO", ""}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    M().Clear();
-    T().Clear();
-    exec_.ClearStatements();
-    c.setup();
-    PairObjects(M(), T());
-    CompareProceduresDrop(comparer_);
-    CompareProceduresCreate(comparer_);
-    CompareProceduresAlter(comparer_);
-    CompareProceduresAlter(comparer_);
-    EXPECT_EQ(Texts(), c.texts);
-  }
+        "", "/* Drop Procedure... */", "DROP PROCEDURE P_VELHO", ""}}},
+      [this]() {
+        CompareProceduresDrop(comparer_);
+        CompareProceduresCreate(comparer_);
+        CompareProceduresAlter(comparer_);
+        CompareProceduresAlter(comparer_);
+      });
 }
 
 // The role and grant steps case by case, in the driver's order: roles
@@ -1685,13 +1656,8 @@ TEST_F(Compare, RoleAndGrantStepsByCase) {
     g->GrantOption = option;
     return static_cast<TGntData*>(objs.AddObject(std::move(g)));
   };
-  struct Case {
-    const char* what;
-    std::function<void()> setup;
-    std::vector<std::string> texts;
-  };
-  const std::vector<Case> cases = {
-      {"a role of the master only, described, and one of the target only",
+  RunStepCases(
+      {{"a role of the master only, described, and one of the target only",
        [&]() {
          Add<TRolData>(M(), "R_NOVO")->Description = "Caixa";
          Add<TRolData>(T(), "R_VELHO");
@@ -1713,22 +1679,14 @@ TEST_F(Compare, RoleAndGrantStepsByCase) {
          grant(T(), "CLIENTE", "VENDAS", 0);
        },
        {"/* DROP: -- GRANT SELECT ON ITEM TO VENDAS */", "REVOKE SELECT ON ITEM FROM VENDAS",
-        "/* Create(Add) Crant */", "GRANT SELECT ON ITEM TO VENDAS WITH GRANT OPTION", ""}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    M().Clear();
-    T().Clear();
-    exec_.ClearStatements();
-    c.setup();
-    PairObjects(M(), T());
-    CompareRolesCreate(comparer_);
-    CompareRolesAlter(comparer_);
-    CompareGrantsDrop(comparer_);
-    CompareGrantsCreate(comparer_);
-    CompareRolesDrop(comparer_);
-    EXPECT_EQ(Texts(), c.texts);
-  }
+        "/* Create(Add) Crant */", "GRANT SELECT ON ITEM TO VENDAS WITH GRANT OPTION", ""}}},
+      [this]() {
+        CompareRolesCreate(comparer_);
+        CompareRolesAlter(comparer_);
+        CompareGrantsDrop(comparer_);
+        CompareGrantsCreate(comparer_);
+        CompareRolesDrop(comparer_);
+      });
 }
 
 // A column gone from the master takes its users with it first: the
