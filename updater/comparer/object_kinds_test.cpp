@@ -129,6 +129,7 @@ class Compare : public ::testing::Test {
       T().Clear();
       exec_.ClearStatements();
       comparer_.IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+      comparer_.CompareObjects = kAllCmpObjects;
       c.setup();
       PairObjects(M(), T());
       c.afterPairing();
@@ -136,6 +137,7 @@ class Compare : public ::testing::Test {
       EXPECT_EQ(Texts(), c.texts);
     }
     comparer_.IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+    comparer_.CompareObjects = kAllCmpObjects;
   }
 
   std::vector<std::string> Texts() const {
@@ -1679,7 +1681,14 @@ TEST_F(Compare, RoleAndGrantStepsByCase) {
          grant(T(), "CLIENTE", "VENDAS", 0);
        },
        {"/* DROP: -- GRANT SELECT ON ITEM TO VENDAS */", "REVOKE SELECT ON ITEM FROM VENDAS",
-        "/* Create(Add) Crant */", "GRANT SELECT ON ITEM TO VENDAS WITH GRANT OPTION", ""}}},
+        "/* Create(Add) Crant */", "GRANT SELECT ON ITEM TO VENDAS WITH GRANT OPTION", ""}},
+       {"a changed grant to a user while user grants are left out",
+        [&]() {
+          comparer_.CompareObjects.Exclude(coUserGrant);
+          grant(M(), "ITEM", "JOAO", 1)->GrantCategory = coUserGrant;
+          grant(T(), "ITEM", "JOAO", 0)->GrantCategory = coUserGrant;
+        },
+        {}}},
       [this]() {
         CompareRolesCreate(comparer_);
         CompareRolesAlter(comparer_);
