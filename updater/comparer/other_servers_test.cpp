@@ -2019,6 +2019,23 @@ TEST(OtherServerTables, MySQLEngineAndCharacterSetAreAltered) {
   EXPECT_EQ(compare.Texts(), (Strings{"ALTER TABLE ITEM ENGINE=InnoDB", "ALTER TABLE ITEM DEFAULT CHARSET=utf8mb4"}));
 }
 
+// MS SQL matches a table's columns without regard to case, also where its
+// identifiers keep their case; the other servers match them exactly.
+TEST(OtherServerTables, MSSQLMatchesColumnsWithoutRegardToCase) {
+  for (TDatabaseType type : {dbMSSQL, dbPostgreSQL}) {
+    SCOPED_TRACE(TypeName(type));
+    ServerCompare compare(type);
+    for (TObjs* objs : {&compare.M(), &compare.T()})
+      objs->ServerOptions.MSSQLServerOptions.MSSQLCompareOptions.CaseSensitiveIdentifiers = true;
+    auto [m, t] = compare.Tables("ITEM");
+    ServerCompare::Column(*m, "Nome", kDtVarChar, 40);
+    ServerCompare::Column(*t, "NOME", kDtVarChar, 40);
+    CompareTablesMatch(compare.Comparer());
+    EXPECT_EQ(m->Unchanged, type == dbMSSQL);
+    EXPECT_EQ(t->FindField("nome") != nullptr, type == dbMSSQL);
+  }
+}
+
 TEST(OtherServerTables, MSSQLRebuildsATableForItsColumnOrder) {
   ServerCompare compare(dbMSSQL);
   compare.Comparer().ServerOptions.MSSQLServerOptions.MSSQLCompareOptions.UpdateColumnPosition = true;
