@@ -183,6 +183,39 @@ TEST_F(TfCadOsSimpTest, ScheduledOrderIsSavedInItsStateAndTheSameMinuteClashes) 
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA"), 2);
 }
 
+// What a caller's parameter presets on a new order: the customer, the
+// customer and an equipment, or a schedule; a company without a scheduling
+// phase gets an order in progress in its first phase instead.
+TEST_F(TfCadOsSimpTest, OpeningParametersPresetCustomerEquipmentOrSchedule) {
+  struct Caso {
+    const char* parametro;
+    bool semFaseDeAgenda;
+    const char* cliente;
+    const char* equipamento;
+    const char* fase;
+    bool agenda;
+    int estado;
+  };
+  for (const Caso& c : {Caso{"dsInsert;15;7", false, "MARIA DA SILVA", "NOTEBOOK", "ABERTA", false, 0},
+                        Caso{"dsInsert;15;AGENDAR", false, "MARIA DA SILVA", "", "VISITA AGENDADA", true, 4},
+                        Caso{"dsInsert", false, "", "", "ABERTA", false, 0},
+                        Caso{"dsInsert;15;AGENDAR", true, "MARIA DA SILVA", "", "ABERTA", false, 0}}) {
+    SCOPED_TRACE(std::string(c.parametro) + (c.semFaseDeAgenda ? " without a scheduling phase" : ""));
+    Executa(std::string("UPDATE OSS_FASE SET OSFS_ATIVO = ") + (c.semFaseDeAgenda ? "0" : "1") + " WHERE OSFS_ID = 5");
+    Abre(c.parametro, [&](TfCad_Os_Simp& form) {
+      EXPECT_EQ(Controle("edtCli_Desc")->text().toStdString(), c.cliente);
+      EXPECT_EQ(Controle("edtDesc_Equip")->text().toStdString(), c.equipamento);
+      EXPECT_EQ(Controle<QGroupBox>("gpboxDadosAgendamento")->isVisibleTo(&form), c.agenda);
+      EXPECT_EQ(Controle<QGroupBox>("gpboxFase")->isVisibleTo(&form), !c.agenda);
+      EXPECT_EQ((c.agenda ? Controle("edtDesc_Fase_Agend")->text() : Controle<QLabel>("DBText3")->text()).toStdString(),
+                c.fase);
+      EXPECT_EQ(TdmOs_Simplificada::Inteiro(form.Dm()->Os("OSSP_STATUS")), c.estado);
+      Botao("btnCancelar")->click();
+    });
+  }
+  EXPECT_EQ(Linhas(), 0);
+}
+
 TEST_F(TfCadOsSimpTest, ExistingOrderCancelledRepliesItsKeyCustomerAndEquipment) {
   Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_CLEQ_ID,"
           " OSSP_CLEQ_EMPR_ID, OSSP_STATUS, OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID, OSSP_ACESSORIO) VALUES"
