@@ -522,8 +522,21 @@ TEST_F(OsBalcaoTest, AnotherAddressAndPhoneOfTheCustomerAreChosenAndWritten) {
     f().OnEscolheRegistro = [campo, valor](const db::DataSet& ds) { return ds.Locate(campo, {db::Value(valor)}); };
   };
   Edita("dsInsert", [&](TfCad_Os_Simp& form) {
-    form.findChild<QToolButton*>("btnLocalizarEndereco")->click();
-    EXPECT_EQ(Mensagens().back(), "Selecione um cliente primeiro");
+    // Without a customer, every lookup of the customer's rows says so, and a
+    // typed equipment does not stay.
+    for (const char* botao : {"btnLocalizarEndereco", "btnPesq_Telefone", "btnLocaliza_Equip", ""}) {
+      SCOPED_TRACE(*botao ? botao : "equipment code");
+      const size_t antes = Mensagens().size();
+      if (*botao) {
+        form.findChild<QToolButton*>(botao)->click();
+      } else {
+        Digita("edtCod_Equip", "7");
+        EXPECT_EQ(Controle("edtCod_Equip")->text(), "");
+        EXPECT_EQ(Controle("edtDesc_Equip")->text(), "");
+      }
+      ASSERT_EQ(Mensagens().size(), antes + 1);
+      EXPECT_EQ(Mensagens().back(), "Selecione um cliente primeiro");
+    }
     Digita("edtClie_ID", "15");
     EXPECT_EQ(Controle("edtDDD")->text(), "11");
     EXPECT_EQ(Controle("edtTel")->text(), "99998888");
