@@ -272,7 +272,25 @@ TEST_F(TfCadOsSimpTest, DeclinedCustomerChangeRestoresCustomerPhoneAddressAndTab
 }
 
 TEST_F(TfCadOsSimpTest, PastedCodesFindNothingAndKeysAreFiltered) {
-  Abre("dsInsert;15;", [&](TfCad_Os_Simp&) {
+  Executa("UPDATE PRODUTOS SET PROD_FLG_FRACIONADO = 1 WHERE PROD_ID = 201");
+  auto teclas = [](QWidget* alvo, std::initializer_list<const char*> textos) {
+    for (const char* texto : textos) {
+      QKeyEvent evento(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(texto));
+      QCoreApplication::sendEvent(alvo, &evento);
+    }
+  };
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    // A comma reaches the quantity only of an item sold in fractions.
+    for (const auto& [codigo, esperado] : {std::pair{"200", "15"}, std::pair{"201", "1,5"}}) {
+      Digita("edtCod_Pecas", codigo);
+      QLineEdit* quantidade = Controle("edtQtd_Pecas");
+      quantidade->clear();
+      quantidade->setFocus();
+      teclas(quantidade, {"1", ",", "5"});
+      EXPECT_EQ(quantidade->text().toStdString(), esperado) << codigo;
+    }
+    Controle("edtCod_Pecas")->clear();
+    Controle("edtQtd_Pecas")->clear();
     for (const char* codigo : {"100 OR 1=1", "1 OR 1=1", "O'BRIEN"}) {
       Digita("edtCod_Serv", codigo);
       EXPECT_EQ(Controle("edtDesc_Serv")->text(), "") << codigo;
@@ -287,6 +305,10 @@ TEST_F(TfCadOsSimpTest, PastedCodesFindNothingAndKeysAreFiltered) {
       QCoreApplication::sendEvent(cliente, &evento);
     }
     EXPECT_EQ(cliente->text(), "15");
+    // Esc in the customer code presses Cancelar.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    QCoreApplication::sendEvent(cliente, &esc);
+    EXPECT_FALSE(form.isVisible());
   });
   EXPECT_EQ(Linhas(), 0);
 }
