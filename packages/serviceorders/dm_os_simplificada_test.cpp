@@ -140,6 +140,31 @@ TEST_F(DmOsTest, TotalsGiveChangeOnlyAbovePaymentsAndDiscountLowersWhatIsLeft) {
   }
 }
 
+// At the till or closed, what is left to pay follows the charges of the
+// order's phase: services 80 and parts 10, 5 of discount and 3 paid.
+TEST_F(DmOsTest, AtTheTillOrClosedThePhasesChargesDecideWhatIsLeft) {
+  struct Caso {
+    bool servicos, pecas;
+    double aPagar;
+  };
+  NovaOrdem();
+  Servico("100");
+  Peca("200");
+  const size_t p = dm_->cdsAcertos.Append();
+  dm_->cdsAcertos.Set(p, "ACER_VALOR_DOC", 3.0);
+  dm_->SetOs("OSSP_VALOR_DESCONTO", 5.0);
+  for (int estado : {1, 2}) {
+    dm_->SetOs("OSSP_STATUS", estado);
+    for (const Caso& c : {Caso{true, true, 82}, Caso{false, true, 2}, Caso{true, false, 72}, Caso{false, false, 0}}) {
+      dm_->boolCobra_Serv = c.servicos;
+      dm_->boolCobra_Pecas = c.pecas;
+      dm_->SomaOS();
+      EXPECT_DOUBLE_EQ(dm_->TotalAPagar(), c.aPagar) << estado << " " << c.servicos << c.pecas;
+      EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_OS")), 90);
+    }
+  }
+}
+
 TEST_F(DmOsTest, SchedulesClashWithinTheSameMinuteOnly) {
   struct Caso {
     int segundoGravado;
