@@ -165,6 +165,24 @@ TEST_F(DmOsTest, AtTheTillOrClosedThePhasesChargesDecideWhatIsLeft) {
   }
 }
 
+// A closed order shows as its discount what was not paid of its value; an
+// order still open keeps the discount given on it, so that opening and
+// saving it again does not lose it.
+TEST_F(DmOsTest, AClosedOrderReadsItsUnpaidDifferenceAndAnOpenOneItsOwnDiscount) {
+  struct Caso {
+    int id, estado;
+    double pago, guardado, lido;
+  };
+  for (const Caso& c : {Caso{61, 2, 90, 3, 10}, Caso{62, 2, 100, 7, 0}, Caso{63, 0, 90, 10, 10}, Caso{64, 1, 50, 10, 10}}) {
+    Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_STATUS,"
+            " OSSP_VALOR_OS, OSSP_TOTAL_PAGO, OSSP_VALOR_DESCONTO) VALUES (" +
+            std::to_string(c.id) + ", 1, 'X', 15, 1, " + std::to_string(c.estado) + ", 100, " + std::to_string(c.pago) +
+            ", " + std::to_string(c.guardado) + ")");
+    ASSERT_TRUE(dm_->AbreOS(c.id));
+    EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_DESCONTO")), c.lido) << c.id;
+  }
+}
+
 TEST_F(DmOsTest, SchedulesClashWithinTheSameMinuteOnly) {
   struct Caso {
     int segundoGravado;
