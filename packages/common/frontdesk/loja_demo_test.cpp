@@ -271,7 +271,7 @@ TEST_F(LojaDemo, ConfirmingTheSettingsOnEveryTabChangesNoSettingsRowNorGenerator
 
 TEST_F(LojaDemo, TheLabelsWindowListsTheDemosPricedGoods) {
   int linhas = -1;
-  std::vector<std::string> produtos;
+  std::vector<std::string> produtos, codigos;
   NoFormulario("Emissão de Etiquetas", [&](QWidget* form) {
     Digita(Filho<QLineEdit>(form, "edtCod_Etiqueta"), "1");
     Digita(Filho<QLineEdit>(form, "edtCodTabela"), "1");
@@ -279,6 +279,13 @@ TEST_F(LojaDemo, TheLabelsWindowListsTheDemosPricedGoods) {
     Filho<QPushButton>(form, "btnFiltrar")->click();
     auto* grade = Filho<QTableView>(form, "grdBasico");
     linhas = grade->model()->rowCount();
+    int colunaCodigo = -1;
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+      if (grade->model()->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8("Códdigo")) colunaCodigo = c;
+    }
+    for (int r = 0; r < linhas && colunaCodigo >= 0; ++r) {
+      codigos.push_back(grade->model()->index(r, colunaCodigo).data().toString().toStdString());
+    }
     for (int r = 0; r < linhas; ++r) {
       for (int c = 0; c < grade->model()->columnCount(); ++c) {
         const std::string texto = grade->model()->index(r, c).data().toString().toStdString();
@@ -293,6 +300,9 @@ TEST_F(LojaDemo, TheLabelsWindowListsTheDemosPricedGoods) {
   EXPECT_EQ(linhas, 4);
   EXPECT_EQ(produtos, (std::vector<std::string>{"ARROZ TIPO 1 5KG", "CABO DE FORCA DA BALANCA", "FEIJAO CARIOCA 1KG",
                                                 "QUEIJO MUSSARELA KG"}));
+  // The list is in the order of the descriptions, so the codes read 1, 12,
+  // 2, 3: not codes sorted as text.
+  EXPECT_EQ(codigos, (std::vector<std::string>{"1", "12", "2", "3"}));
 }
 
 TEST_F(LojaDemo, ANewUserGivenThePartsRightInThePermissionTreeEntersAPartInAServiceOrder) {
