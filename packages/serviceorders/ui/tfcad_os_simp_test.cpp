@@ -16,6 +16,7 @@
 #include <QTimeEdit>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <variant>
 
 #include "packages/serviceorders/testing_os.h"
@@ -406,6 +407,37 @@ TEST_F(TfCadOsSimpTest, SearchesPickItemsAndEquipmentAndATableChangeDeletesTheLi
     Digita("edtCod_Serv", "101");
     EXPECT_EQ(Controle("edtDesc_Serv")->text(), "");
   });
+}
+
+// Each right opens its own groups of the order, and only those; 1569 makes
+// the unit prices writable.
+TEST_F(TfCadOsSimpTest, EachRightOpensItsOwnGroups) {
+  const std::vector<const char*> grupos = {"gpEquipamento",        "gpboxAcessorios",  "gpboxDefeitos", "gpboxDadosdoServicos",
+                                           "gpboxDados_Pecas",     "gpboxTec_Laudo",   "gpboxLaudo"};
+  struct Caso {
+    int direito;
+    std::vector<std::string> abertos;
+    bool precos;
+  };
+  for (const Caso& c : {Caso{0, {}, false}, Caso{1530, {"gpEquipamento", "gpboxAcessorios", "gpboxDefeitos"}, false},
+                        Caso{1528, {"gpboxDadosdoServicos"}, false}, Caso{1527, {"gpboxDados_Pecas"}, false},
+                        Caso{1529, {"gpboxTec_Laudo", "gpboxLaudo"}, false}, Caso{1569, {}, true}}) {
+    SCOPED_TRACE(c.direito);
+    Executa("DELETE FROM USUARIO_M");
+    if (c.direito != 0) {
+      Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (1, 1, 1, " +
+              std::to_string(c.direito) + ")");
+    }
+    f().PermissoesUsuario(-1);
+    Abre("dsInsert;15;", [&](TfCad_Os_Simp&) {
+      for (const char* g : grupos) {
+        const bool aberto = std::find(c.abertos.begin(), c.abertos.end(), g) != c.abertos.end();
+        EXPECT_EQ(Controle<QGroupBox>(g)->isEnabled(), aberto) << g;
+      }
+      EXPECT_EQ(Controle("edtValor_Serv")->isReadOnly(), !c.precos);
+      EXPECT_EQ(Controle("edtValor_Pecas")->isReadOnly(), !c.precos);
+    });
+  }
 }
 
 TEST_F(TfCadOsSimpTest, TechniciansAndTheFinalReportAreStoredWithTheOrder) {
