@@ -28,7 +28,7 @@ AbaProdutos::AbaProdutos(EditorConfSistema& editor, TelaConf& tela, QWidget* par
   const char* rotulos[] = {"Preço Final", "Preço Mínimo", "Preço Especial", "Preço Atacado"};
   std::array<pui::DbCalcEdit*, 4> edits{};
   for (size_t i = 0; i < 4; ++i) {
-    edits[i] = Nomeado(new pui::DbCalcEdit(campos[i].first, 4, margens), campos[i].second);
+    edits[i] = Nomeado(new pui::DbCalcEdit(campos[i].first, 4, ",0.0000", margens), campos[i].second);
     form->addRow(Q(rotulos[i]), edits[i]);
   }
   auto* todos = Nomeado(new QPushButton(Q("Atualizar em todos os produtos"), margens), "btnMargemEmTodos");

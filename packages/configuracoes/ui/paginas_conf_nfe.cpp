@@ -69,8 +69,9 @@ void MontaPaginasConfNfe(QTabWidget* abas) {
     auto* f = new QFormLayout(aba);
     f->addRow(new pui::DbRadioGroup("CNFE_REGIME_TRIBUTARIO", Q("&Regime Tributário"),
                                     {{Q("Normal  "), "0"}, {Q("Simples"), "1"}}, aba));
-    f->addRow(Q(" &ICMS / Base Icms "), Nomeado(new pui::DbCalcEdit("CNFE_ALIQ_ICMS", 2, aba), "edtAliqIcms"));
-    f->addRow(Q(" &FCP "), Nomeado(new pui::DbCalcEdit("CNFE_FCP", 2, aba), "edtFcp"));
+    f->addRow(Q(" &ICMS / Base Icms "),
+              Nomeado(new pui::DbCalcEdit("CNFE_ALIQ_ICMS", 2, ",0.00%", aba), "edtAliqIcms"));
+    f->addRow(Q(" &FCP "), Nomeado(new pui::DbCalcEdit("CNFE_FCP", 2, ",0.00%", aba), "edtFcp"));
     // The special ISSQN regimes of the NF-e, in the layout's order.
     f->addRow(Nomeado(new pui::DbRadioGroup("CNFE_REGIME_TRIBUTARIO_ISSQN", Q(" Regime Tributário ISS&QN "),
                                             {{Q("Nenhum"), "0"},
@@ -92,8 +93,10 @@ void MontaPaginasConfNfe(QTabWidget* abas) {
     auto* f = new QFormLayout(aba);
     f->addRow(Q("Id. Token"), Edit("CNFE_NFCE_IDTOKEN", "edtIdToken", aba, 50));
     f->addRow(Q("Código de Segurança - CSC"), Segredo("CNFE_NFCE_TOKEN", "edtCsc", aba, 50));
-    f->addRow(Q("Valor Máximo NFC-e"), new pui::DbCalcEdit("CNFE_NFCE_VALOR_MAX", 2, aba));
-    f->addRow(Q("Valor Máximo NFC-e sem CPF"), new pui::DbCalcEdit("CNFE_NFCE_VALOR_MAX_SEM_CPF", 2, aba));
+    f->addRow(Q("Valor Máximo NFC-e"),
+              Nomeado(new pui::DbCalcEdit("CNFE_NFCE_VALOR_MAX", 2, "R$ ,0.00", aba), "edtNfceValorMax"));
+    f->addRow(Q("Valor Máximo NFC-e sem CPF"),
+              Nomeado(new pui::DbCalcEdit("CNFE_NFCE_VALOR_MAX_SEM_CPF", 2, "R$ ,0.00", aba), "edtNfceValorMaxSemCpf"));
     f->addRow(Q("Chave Acesso Validador"), Edit("CNFE_VPE_CHAVE_ACESSO_VALIDADOR", "edtChaveValidador", aba, 100));
   }
   {

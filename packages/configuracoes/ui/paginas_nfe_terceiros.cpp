@@ -94,7 +94,7 @@ QWidget* PaginasNfeTerceiros::MontaGeral() {
   serie->setValidator(Digitos("[0-9]{0,3}", serie));
   numeracao->addRow(Q("Série"), serie);
   numeracao->addRow(Q(" &ICMS / Base Icms "),
-                    Nomeado(new pui::DbCalcEdit("CNFE_ALIQ_ICMS", 2, aba), "edtAliqIcmsTerceiros"));
+                    Nomeado(new pui::DbCalcEdit("CNFE_ALIQ_ICMS", 2, ",0.00%", aba), "edtAliqIcmsTerceiros"));
   v->addLayout(numeracao);
   connect(numero_, &QLineEdit::editingFinished, this, [this] { ConfirmaNumero(); });
 

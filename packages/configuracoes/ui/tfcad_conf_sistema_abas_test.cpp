@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -211,6 +212,57 @@ TEST_F(AbasTest, MessageFormStoresANewMessage) {
 // The emitter block shows its numbers under their masks and OK refuses a
 // CPF/CNPJ with wrong check digits or a CEP out of range, naming the field,
 // before anything is stored.
+// Amounts, rates and margins read as the settings give them; one only shown
+// is stored as it was, every place kept, and one typed plain is stored.
+TEST_F(AbasTest, CalculatorEditsShowTheirFormatsAndStoreOnlyWhatIsTyped) {
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "UPDATE CONF_NFE SET CNFE_TIPO_INTEGRACAO = 0, CNFE_ALIQ_ICMS = 18.125, CNFE_FCP = 2,"
+                        " CNFE_NFCE_VALOR_MAX = 1500, CNFE_NFCE_VALOR_MAX_SEM_CPF = NULL WHERE CNFE_EMPR_ID = 1");
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "UPDATE CONF_SISTEMA SET CSIS_CALCULA_MARGEM_FINAL = 35.5 WHERE CSIS_EMPR_ID = 1");
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_GENE_EMPR_ID_PROP,"
+                        " GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP)"
+                        " VALUES (1, 501, 3550308, 'São Paulo', 0, 502, 35)");
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1,"
+                        " GENE_GENE_EMPR_ID_PROP, GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP)"
+                        " VALUES (1, 531, 20, 'Centro', '1234,5', 1, 501, 3550308)");
+  auto form = Abre({});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  editor->pageCadastro()->setCurrentWidget(editor->Aba("&8.NF-e"));
+  QApplication::processEvents();
+  const auto texto = [&](const char* nome) {
+    auto* edit = editor->Controle<QLineEdit>(nome);
+    return edit == nullptr ? std::string("<sem ") + nome + ">" : edit->text().toStdString();
+  };
+  EXPECT_EQ(texto("edtAliqIcms"), "18,13%");
+  EXPECT_EQ(texto("edtFcp"), "2,00%");
+  EXPECT_EQ(texto("edtAliqIcmsTerceiros"), "18,13%");
+  EXPECT_EQ(texto("edtNfceValorMax"), "R$ 1.500,00");
+  EXPECT_EQ(texto("edtNfceValorMaxSemCpf"), "");
+  EXPECT_EQ(texto("edtMargemFinal"), "35,5000");
+  auto* bairro = editor->Controle<QLineEdit>("edtCodBairro");
+  bairro->setText("20");
+  bairro->setModified(true);
+  emit bairro->editingFinished();
+  EXPECT_EQ(texto("edtVlrFrete"), "1.234,5000");
+
+  auto* maximo = editor->Controle<QLineEdit>("edtNfceValorMaxSemCpf");
+  QFocusEvent entra(QEvent::FocusIn);
+  QFocusEvent sai(QEvent::FocusOut);
+  QApplication::sendEvent(maximo, &entra);
+  maximo->setText("200,5");
+  QApplication::sendEvent(maximo, &sai);
+  EXPECT_EQ(maximo->text().toStdString(), "R$ 200,50");
+  editor->btnOK()->click();
+  ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
+  EXPECT_EQ(Valor("SELECT CNFE_ALIQ_ICMS || ';' || CNFE_NFCE_VALOR_MAX || ';' || CNFE_NFCE_VALOR_MAX_SEM_CPF"
+                  " FROM CONF_NFE WHERE CNFE_EMPR_ID = 1"),
+            "18.1250;1500.000000000000;200.5000000000000");
+  EXPECT_EQ(Valor("SELECT CSIS_CALCULA_MARGEM_FINAL FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 1"), "35,5");
+}
+
 class EmitenteJanelaTest : public AbasTest {};
 
 TEST_F(EmitenteJanelaTest, NumbersShowMaskedAndWrongOnesAreRefusedBeforeTheSave) {
