@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -212,6 +213,41 @@ TEST_F(AbasTest, MessageFormStoresANewMessage) {
 // The emitter block shows its numbers under their masks and OK refuses a
 // CPF/CNPJ with wrong check digits or a CEP out of range, naming the field,
 // before anything is stored.
+// The NF-e tab's standard set: its pages, the general page's sub-tabs, and
+// where the settings stand among them.
+TEST_F(AbasTest, NfeTabHoldsItsPagesAndSubTabsInOrder) {
+  auto form = Abre({});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  editor->pageCadastro()->setCurrentWidget(editor->Aba("&8.NF-e"));
+  QApplication::processEvents();
+  const auto titulos = [&](const char* nome) {
+    std::vector<std::string> t;
+    auto* abas = editor->Controle<QTabWidget>(nome);
+    for (int i = 0; abas != nullptr && i < abas->count(); ++i) t.push_back(abas->tabText(i).toStdString());
+    return t;
+  };
+  EXPECT_EQ(titulos("pgcNfe"), (std::vector<std::string>{"&Geral", "&Emitente", "&WebService", "E&mail"}));
+  EXPECT_EQ(titulos("pgcNumeracao"), (std::vector<std::string>{"NF-e", "NFC-e", "Sat / CFe", "Autorização download",
+                                                                "Responsável técnico"}));
+  EXPECT_EQ(editor->Controle<QTabWidget>("pgcNumeracao")->parentWidget(), editor->Controle<QWidget>("tabGeralNfe"));
+  const std::pair<const char*, const char*> lugares[] = {
+      {"edtCertificadoSerie", "tabGeralNfe"}, {"cmbFormaEmissaoNfe", "tabNfe"}, {"rdgMudarDataSaida", "tabNfe"},
+      {"cmbFormaEmissaoNfce", "tabNfce"},     {"edtCsc", "tabNfce"},            {"edtNfceValorMax", "tabNfce"},
+      {"edtChaveValidador", "tabSat"},        {"edtGenCfe", "tabSat"},          {"lstCnpjAutorizados", "tabAutorizacao"},
+      {"edtRespTecContato", "tabRespTecnico"}, {"edtRazaoSocial", "tabEmitente"}, {"edtAliqIcms", "tabEmitente"},
+      {"edtUfWs", "tabWebService"},           {"SSLLib", "tabWebService"},      {"edtProxyHost", "grpProxy"},
+      {"edtEmailAssunto", "tabEmailNfe"}};
+  for (const auto& [controle, pagina] : lugares) {
+    auto* dono = editor->Controle<QWidget>(pagina);
+    ASSERT_NE(dono, nullptr) << pagina;
+    EXPECT_NE(dono->findChild<QWidget*>(controle), nullptr) << controle << " em " << pagina;
+  }
+  auto* proxy = editor->Controle<QGroupBox>("grpProxy");
+  ASSERT_NE(proxy, nullptr);
+  EXPECT_EQ(proxy->title().toStdString(), "&Proxy");
+  editor->btnCancelar()->click();
+}
+
 // Amounts, rates and margins read as the settings give them; one only shown
 // is stored as it was, every place kept, and one typed plain is stored.
 TEST_F(AbasTest, CalculatorEditsShowTheirFormatsAndStoreOnlyWhatIsTyped) {
