@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <tuple>
 
+#include "packages/common/ui/alt_baixo.h"
 #include "packages/common/ui/data_aware.h"
 #include "packages/configuracoes/ui/controles_conf.h"
 #include "packages/configuracoes/ui/tf_conf_impressora.h"
@@ -97,6 +98,7 @@ AbaTeleAtendimento::AbaTeleAtendimento(EditorConfSistema& editor, TelaConf& tela
     auto* codigo = EditCodigo(nomeCodigo, grupo);
     auto* busca = BotaoBusca(std::string(nomeCodigo) == "edtCodAdicionalMesa" ? "btnPesqAdicionaisMesa" : "btnPesqAdicionais",
                             grupo);
+    pui::LigaAltBaixo(codigo, busca);
     auto* mais = new QPushButton("+", grupo);
     auto* menos = Nomeado(new QPushButton("-", grupo), "BitBtn3");
     linha->addWidget(codigo);
@@ -125,6 +127,7 @@ AbaTeleAtendimento::AbaTeleAtendimento(EditorConfSistema& editor, TelaConf& tela
     auto* linha = new QHBoxLayout;
     auto* codigo = EditCodigo(nomeCodigo, grupo);
     auto* busca = BotaoBusca(ehMesa ? "btnPesqGrupoMesa" : "btnPesqGrupo", grupo);
+    pui::LigaAltBaixo(codigo, busca);
     auto* mais = Nomeado(new QPushButton("+", grupo), ehMesa ? "btnAdicGrupoMesa" : "btnAdicGrupo");
     auto* menos = Nomeado(new QPushButton("-", grupo), ehMesa ? "btnExcGrupoMesa" : "btnExcGrupo");
     linha->addWidget(codigo);

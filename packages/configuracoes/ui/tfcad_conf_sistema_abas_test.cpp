@@ -134,6 +134,21 @@ TEST_F(AbasTest, WithoutPrintersTheGroupListIsStoredAndDeleteKeepsTheDays) {
   TfCad_Conf_Sistema* editor = form->Cadastro();
   auto* bairro = editor->Controle<QLineEdit>("edtCodBairro");
   ASSERT_NE(bairro, nullptr);
+  // Alt+Down in an add-on or print-group code presses that group's search.
+  const std::pair<const char*, const char*> buscas[] = {{"edtCodAdicional", "btnPesqAdicionais"},
+                                                        {"edtCodGrupo", "btnPesqGrupo"},
+                                                        {"edtCodAdicionalMesa", "btnPesqAdicionaisMesa"},
+                                                        {"edtCodGrupoMesa", "btnPesqGrupoMesa"}};
+  std::vector<std::string> clicados;
+  for (const auto& [campo, botao] : buscas) {
+    auto* b = editor->Controle<QPushButton>(botao);
+    ASSERT_NE(b, nullptr) << botao;
+    QObject::connect(b, &QPushButton::clicked, b, [&clicados, nome = botao] { clicados.emplace_back(nome); });
+    QKeyEvent altBaixo(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+    QApplication::sendEvent(editor->Controle<QLineEdit>(campo), &altBaixo);
+  }
+  EXPECT_EQ(clicados, (std::vector<std::string>{"btnPesqAdicionais", "btnPesqGrupo", "btnPesqAdicionaisMesa",
+                                                 "btnPesqGrupoMesa"}));
   auto* codigo = editor->Controle<QLineEdit>("edtCodGrupo");
   codigo->setText("1");
   codigo->setModified(true);
@@ -195,7 +210,20 @@ TEST_F(AbasTest, MessageFormStoresANewMessage) {
     auto* mensagem = dynamic_cast<TfCad_Mensagens*>(QApplication::activeModalWidget());
     ASSERT_NE(mensagem, nullptr);
     viu = mensagem->windowTitle().toStdString() == "Mensagens do Sistema";
-    mensagem->edtCod_Msg()->setText("1");
+    EXPECT_FALSE(mensagem->BarraFormatacao()->isVisible());
+    // Alt+Down in the code opens the type search; what is picked fills the type.
+    int buscas = 0;
+    host_.Funcoes().OnEscolheRegistro = [&](const db::DataSet&) {
+      ++buscas;
+      return std::optional<size_t>(0);
+    };
+    QKeyEvent altBaixo(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+    QApplication::sendEvent(mensagem->edtCod_Msg(), &altBaixo);
+    QKeyEvent ctrlAltBaixo(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier | Qt::ControlModifier);
+    QApplication::sendEvent(mensagem->edtCod_Msg(), &ctrlAltBaixo);
+    host_.Funcoes().OnEscolheRegistro = nullptr;
+    EXPECT_EQ(buscas, 1);
+    EXPECT_EQ(mensagem->edtCod_Msg()->text().toStdString(), "1");
     mensagem->edtCod_Msg()->setModified(true);
     mensagem->texto()->setPlainText("um\ndois\ntres");
     mensagem->btnOK()->click();
