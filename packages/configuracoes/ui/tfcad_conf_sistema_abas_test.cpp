@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -187,6 +189,24 @@ TEST_F(AbasTest, PrintersRegisterAddsFromTheWorkstationList) {
     registro->findChild<QPushButton*>("btnEscolha")->click();
     registro->findChild<QPushButton*>("btnEscolha")->click();
     EXPECT_EQ(registro->gridSistema()->model()->rowCount(), 1);
+    // The same printer once more, condensed this time.
+    auto* condensada = registro->findChild<QGroupBox*>("rgCondensado");
+    ASSERT_NE(condensada, nullptr);
+    std::vector<std::string> opcoes;
+    for (QRadioButton* b : condensada->findChildren<QRadioButton*>()) opcoes.push_back(b->text().toStdString());
+    EXPECT_EQ(opcoes, (std::vector<std::string>{"Não", "Sim"}));
+    condensada->findChildren<QRadioButton*>()[1]->click();
+    registro->findChild<QPushButton*>("btnEscolha")->click();
+    EXPECT_EQ(registro->gridSistema()->model()->rowCount(), 2);
+    std::vector<std::string> titulos;
+    QHeaderView* cabecalho = registro->gridSistema()->horizontalHeader();
+    for (int v = 0; v < cabecalho->count(); ++v) {
+      const int c = cabecalho->logicalIndex(v);
+      if (registro->gridSistema()->isColumnHidden(c)) continue;
+      titulos.push_back(registro->gridSistema()->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+    }
+    EXPECT_EQ(titulos, (std::vector<std::string>{"Código", "Índice", "Descrição", "Modelo", "Marg.Esq.", "Marg.Direita",
+                                                  "Imp. Condensada"}));
     const int condensado = static_cast<int>(form->dmFast_Food().cdsConfImpressora.FieldIndex("CFIM_CONDENSADO"));
     auto* delegado = dynamic_cast<QStyledItemDelegate*>(registro->gridSistema()->itemDelegateForColumn(condensado));
     ASSERT_NE(delegado, nullptr);
@@ -195,8 +215,9 @@ TEST_F(AbasTest, PrintersRegisterAddsFromTheWorkstationList) {
   });
   editor->Controle<QPushButton>("btnImpressoras")->click();
   EXPECT_TRUE(viu);
-  EXPECT_EQ(Valor("SELECT CFIM_INDICE || ':' || CFIM_NOME || ':' || CFIM_CONDENSADO FROM CONF_IMPRESSORAS"),
-            "1:Cupom:0");
+  EXPECT_EQ(Valor("SELECT LIST(CFIM_INDICE || ':' || CFIM_NOME || ':' || CFIM_CONDENSADO, ' ') FROM"
+                  " (SELECT * FROM CONF_IMPRESSORAS ORDER BY CFIM_CONDENSADO)"),
+            "1:Cupom:0 1:Cupom:1");
   editor->btnCancelar()->click();
 }
 
