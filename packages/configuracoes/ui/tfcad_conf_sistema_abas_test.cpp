@@ -74,6 +74,34 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   EXPECT_EQ(editor->Controle<QTreeWidget>("treeDisp")->topLevelItemCount(), 6);
   EXPECT_EQ(editor->Controle<QLineEdit>("edtProxySenha")->echoMode(), QLineEdit::Password);
 
+  // The space bar moves the selected forms between the trees, at once.
+  auto* disp = editor->Controle<QTreeWidget>("treeDisp");
+  auto* atrib = editor->Controle<QTreeWidget>("treeAtrib");
+  QTreeWidgetItem* livre = nullptr;
+  for (int i = 0; i < disp->topLevelItemCount() && livre == nullptr; ++i) {
+    if (atrib->findItems(disp->topLevelItem(i)->text(0), Qt::MatchExactly).empty()) livre = disp->topLevelItem(i);
+  }
+  ASSERT_NE(livre, nullptr);
+  const QString forma = livre->text(0);
+  livre->setSelected(true);
+  QKeyEvent espaco(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+  QApplication::sendEvent(disp, &espaco);
+  ASSERT_EQ(atrib->topLevelItemCount(), 4);
+  atrib->findItems(forma, Qt::MatchExactly).front()->setSelected(true);
+  QApplication::sendEvent(atrib, &espaco);
+  EXPECT_EQ(atrib->topLevelItemCount(), 3);
+  EXPECT_TRUE(atrib->findItems(forma, Qt::MatchExactly).empty());
+
+  // Days to revenue are edited by any company (the rows are shared).
+  auto* dias = editor->Controle<QTableView>("gridFormasPgtoDias");
+  EXPECT_TRUE(dias->isEnabled());
+  db::DataSet& dsDias = form->dmConf_Sistema().cdsFormasPgtoDias;
+  for (size_t r = 0; r < dsDias.RowCount(); ++r) {
+    if (db::FormatValue(dsDias.Get(r, "GENE_ID")) != "4") continue;
+    dias->model()->setData(dias->model()->index(static_cast<int>(r), static_cast<int>(dsDias.FieldIndex("GENE_NUMBER1"))),
+                           QVariant(12));
+  }
+
   editor->Controle<QLineEdit>("edtRecebedorNome")->setText("Mercearia");
   editor->Controle<QComboBox>("cbxRecebedorUF")->setCurrentText("MG");
   editor->Controle<QComboBox>("cbxPSPAtual")->setCurrentIndex(5);
@@ -84,6 +112,8 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   editor->btnOK()->click();
   ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
   EXPECT_EQ(Valor("SELECT CSBD_BAND_VISA || CSBD_BAND_MASTER FROM CONF_SIST_PAGTO_BANDEIRAS"), "10");
+  EXPECT_EQ(Valor("SELECT GENE_NUMBER1 FROM GENERICA WHERE GENE_EMPR_ID = 0 AND GENE_TGEN_ID = 6 AND GENE_ID = 4"),
+            "12");
 
   form.reset();
   form = Abre({"Impressora A"});
