@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -15,6 +16,7 @@
 #include "packages/common/ui/data_aware.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/configuracoes/ui/configuracoes_package.h"
+#include "packages/configuracoes/ui/controles_conf.h"
 #include "packages/configuracoes/ui/tfcad_atualizador.h"
 #include "packages/configuracoes/ui/tfcad_conf_sistema.h"
 #include "packages/configuracoes/ui/tfrelacao_dados.h"
@@ -167,6 +169,15 @@ TEST_F(TFConfiguracoesTest, LookupCaptionsNameBothHalvesAndTheLinksOpenTheirRegi
     EXPECT_EQ(rotinas, std::string(rotina).empty() ? std::vector<std::string>{} : std::vector<std::string>{rotina})
         << nome;
   }
+  // Of the product defaults only those with a register read as links.
+  std::vector<std::string> links;
+  for (QGroupBox* grupo : editor->findChildren<QGroupBox*>()) {
+    if (grupo->title() != QString::fromUtf8("Padrões do cadastro de produtos")) continue;
+    for (QLabel* rotulo : grupo->findChildren<QLabel*>()) {
+      if (dynamic_cast<RotuloLink*>(rotulo) != nullptr) links.push_back(rotulo->text().toStdString());
+    }
+  }
+  EXPECT_EQ(links, (std::vector<std::string>{"&Grupo", "&Marca", "Mod&elo", "Aliq. ECF"}));
   editor->btnCancelar()->click();
 }
 
