@@ -72,7 +72,6 @@ void MontaPaginasConfNfe(QTabWidget* paginas) {
     f->addRow(Q("Assunto"), Edit("CNFE_EMAIL_ASSUNTO", "edtEmailAssunto", aba, 100));
     f->addRow(Q("Mensagem "), Edit("CNFE_EMAIL_MENSAGEM", "edtEmailMensagem", aba, 1000));
     f->addRow(new pui::DbCheckBox("CNFE_EMAIL_COPIA_EMITENTE", Q("Cópia E-mail para Emitente"), aba));
-    f->addRow(new pui::DbCheckBox("CNFE_ENVIA_EMAIL_DESTINATARIO", Q("Envia E-mail para Destinatario"), aba));
     f->addRow(Nomeado(new pui::DbRadioGroup("CNFE_EMAIL_TIPO_ANEXO", Q("Tipo de Anexo"),
                                             {{Q("XML"), "0"}, {Q("PDF"), "1"}, {Q("Ambos"), "2"}}, aba),
                       "rdgTipoAnexo"));

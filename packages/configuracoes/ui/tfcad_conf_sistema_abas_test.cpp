@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -321,6 +322,12 @@ TEST_F(AbasTest, NfeTabHoldsItsPagesAndSubTabsInOrder) {
     ASSERT_NE(dono, nullptr) << pagina;
     EXPECT_NE(dono->findChild<QWidget*>(controle), nullptr) << controle << " em " << pagina;
   }
+  // Sending to the recipient is the third-party set's switch only.
+  std::vector<std::string> caixas;
+  for (QCheckBox* c : editor->Controle<QWidget>("tabEmailNfe")->findChildren<QCheckBox*>()) {
+    caixas.push_back(c->text().toStdString());
+  }
+  EXPECT_EQ(caixas, std::vector<std::string>{"Cópia E-mail para Emitente"});
   auto* proxy = editor->Controle<QGroupBox>("grpProxy");
   ASSERT_NE(proxy, nullptr);
   EXPECT_EQ(proxy->title().toStdString(), "&Proxy");
