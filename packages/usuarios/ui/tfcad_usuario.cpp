@@ -43,6 +43,15 @@ QValidator* SoDigitos(QObject* dono) {
   return new QRegularExpressionValidator(QRegularExpression("[0-9]*"), dono);
 }
 
+// What is typed into `edit` turns to upper (or lower) case as it is typed.
+void ForcaCaixa(QLineEdit* edit, bool maiusculas) {
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, maiusculas](const QString& texto) {
+    const int cursor = edit->cursorPosition();
+    edit->setText(maiusculas ? texto.toUpper() : texto.toLower());
+    edit->setCursorPosition(cursor);
+  });
+}
+
 void EnchePasta(QTreeWidget* arvore, const std::vector<EmpresaItem>& empresas) {
   arvore->clear();
   for (const EmpresaItem& e : empresas) {
@@ -107,11 +116,7 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   edtSenha_->setMaxLength(10);
   edtSenha_->setValidator(new QRegularExpressionValidator(QRegularExpression("[A-Za-z0-9]*"), edtSenha_));
   // Typed in upper case, as it is stored.
-  connect(edtSenha_, &QLineEdit::textEdited, edtSenha_, [this](const QString& texto) {
-    const int cursor = edtSenha_->cursorPosition();
-    edtSenha_->setText(texto.toUpper());
-    edtSenha_->setCursorPosition(cursor);
-  });
+  ForcaCaixa(edtSenha_, true);
   edtValidade_ = Rotulado(grade, 7, "Expiração da Conta", new pui::DbDateEdit("USER_VALIDADE_SENHA"), "edtValidade");
   Rotulado(grade, 8, "Data da Senha", new pui::DbDateEdit("USER_DTA_SENHA"), "edtDtaSenha")->setReadOnly(true);
   Rotulado(grade, 9, "Exp. da Senha (dias)", new pui::DbEdit("USER_DIAS_EXPIRAR"), "edtDiasExpirar")
@@ -259,12 +264,7 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   // Addresses, server and account are typed in lower case; each address is
   // checked on leaving its edit.
   for (const char* nome : {"edtServidorSmtp", "edtEmailUsuario", "edtEmailSenha", "edtEmailResposta", "edtEmailCopia"}) {
-    auto* edit = tabEmail_->findChild<QLineEdit*>(nome);
-    connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
-      const int cursor = edit->cursorPosition();
-      edit->setText(texto.toLower());
-      edit->setCursorPosition(cursor);
-    });
+    ForcaCaixa(tabEmail_->findChild<QLineEdit*>(nome), false);
   }
   for (const char* nome : {"edtEmailUsuario", "edtEmailResposta", "edtEmailCopia"}) {
     auto* edit = tabEmail_->findChild<QLineEdit*>(nome);
