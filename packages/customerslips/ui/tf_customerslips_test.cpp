@@ -329,6 +329,23 @@ TEST_F(BoletosNaTelaTest, AmountsAndDocumentsShowInTheirFormats) {
   EXPECT_EQ(Celula(linha, "CEP").data().toString(), "01.310-100");
   EXPECT_EQ(Celula(linha, "CREC_DTA_VCTO").data().toString(), "10/01/2099");
 
+  // The grid's visible columns, in their order, under the list's titles.
+  QHeaderView* cabecalho = form_->grdBasico()->horizontalHeader();
+  std::vector<std::string> titulos;
+  for (int visual = 0; visual < cabecalho->count(); ++visual) {
+    const int coluna = cabecalho->logicalIndex(visual);
+    if (form_->grdBasico()->isColumnHidden(coluna)) continue;
+    titulos.push_back(form_->grdBasico()->model()->headerData(coluna, Qt::Horizontal).toString().toStdString());
+  }
+  EXPECT_EQ(titulos, (std::vector<std::string>{
+                         "Selecionadas", "Sincronizadas", "Status", "Nrº Reg.", "Provêniencia", "Tipo Doc.",
+                         "Nrº Doc.", "Cliente", "Dt. Emissão", "Dt. Vencto", "Dt. Pagto", "Vlr. Doc.", "Vlr. Pago",
+                         "Cód. Simplif.", "Plano de Contas", "Dt. Cadastro", "Usuário", "Email", "Assunto",
+                         "Email Cópia", "Proveniência", "Demostrativo 2", "Demostrativo 3", "Instrução 1",
+                         "Instrução 2", "Instrução 3", "Instrução 4", "BOLT_NOSSO_NUMERO", "BOLT_MENSAGEM", "CIDADE",
+                         "UF", "CEP", "CLIE_CNPJ", "BOLT_JUROSDIA", "BOLT_MULTA", "BOLT_URL", "BOLT_REGISTRADO",
+                         "BOLT_IID"}));
+
   // The legend repeats the grid's colours, each beside what it means.
   const struct {
     const char* grupo;
