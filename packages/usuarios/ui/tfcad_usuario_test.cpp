@@ -116,6 +116,12 @@ TEST_F(CadUsuarioTest, NewUserIsSavedWithCompanyAndEncipheredPasswordAndTheFormW
 
   Preenche(form, "Joana Silva", "joana", "Abc123");
   EXPECT_EQ(form.edtGrupo()->text().toStdString(), "Geral");
+  // The permissions tab asks for the user's companies first.
+  form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem,
+            "É necessário que seja informado às empresas a que o usuário terá acesso antes de continuar.");
+  EXPECT_EQ(form.pageCadastro()->currentWidget(), form.tabEmpresas());
+  form.pageCadastro()->setCurrentIndex(0);
   // Saving without a company stops on the companies tab.
   form.btnOK()->click();
   EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "É necessário a atribuição de uma empresa para o usuário.");
