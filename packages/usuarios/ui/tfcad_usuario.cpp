@@ -704,7 +704,6 @@ void TfCad_Usuario::btnOKClick() {
       return;
     }
     GravaControlesNasLinhas();
-    const bool novo = dm_.cdsUsuario.State(0) == platform::db::RowState::kInserted;
     EdicaoUsuario edicao;
     edicao.senha = edtSenha_->text().toStdString();
     if (!dm_.Salvar(edicao)) {
@@ -713,12 +712,8 @@ void TfCad_Usuario::btnOKClick() {
     }
     arvore_->SetAlterado(false);
     edtSenha_->clear();
-    if (!novo) {
-      accept();
-      return;
-    }
-    // A new user: the form stays open for the next one, and says so, or the
-    // empty form with its next code would read as the user gone.
+    // The form stays open for the next user, and says so, or the empty form
+    // with its next code would read as the user gone.
     dm_.Funcoes().Alerta("Usuário \"" + edtNome_->text().trimmed().toStdString() + "\" gravado com o código " +
                              std::to_string(dm_.UsuarioEditado()) +
                              ".\r\nA janela fica aberta para o cadastro do próximo usuário.",
