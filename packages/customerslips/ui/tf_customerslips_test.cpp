@@ -156,6 +156,27 @@ TEST_F(TfCustomerslipsTest, SelectAllAndGenerationMessages) {
   form_->btnLimpar()->click();
   EXPECT_FALSE(form_->dmCustomerslips().ListaAberta());
   EXPECT_EQ(form_->cbxSituacao()->currentText(), "ABERTAS");
+
+  // The filter panel folds to its arrow row and opens again at its height,
+  // the customer code taking the focus.
+  auto* seta = form_->findChild<QToolButton*>("btnFlat");
+  ASSERT_NE(seta, nullptr);
+  auto texto = [&] {
+    for (QLabel* l : form_->panelFiltro()->findChildren<QLabel*>()) {
+      if (l->text().contains("Clique aqui")) return l->text().toStdString();
+    }
+    return std::string();
+  };
+  const int aberto = form_->panelFiltro()->height();
+  EXPECT_GT(aberto, 31);
+  EXPECT_EQ(texto(), "<< Clique aqui para recolher");
+  seta->click();
+  EXPECT_EQ(form_->panelFiltro()->height(), 31);
+  EXPECT_EQ(texto(), "<< Clique aqui para expandir");
+  seta->click();
+  EXPECT_EQ(form_->panelFiltro()->height(), aberto);
+  EXPECT_EQ(texto(), "<< Clique aqui para recolher");
+  EXPECT_EQ(form_->focusWidget(), form_->findChild<QLineEdit*>("edtCod_Clie"));
 }
 
 TEST_F(TfCustomerslipsTest, AnUnknownCostCentreClearsBothEdits) {
