@@ -5,35 +5,26 @@
 enable_testing()
 
 option(VAREJON_UNITY_TESTS "Compile each test program's files in batches (faster cold builds)" ON)
-# Test programs whose files define helpers of the same name, or read Qt's
-# keywords (emit) before a member of that name: compiled file by file.
-set(VAREJON_TESTS_FILE_BY_FILE
-  nfe_component_danfe_ui_test nfe_component_webservices_test nfe_component_writer_test
-  nfe_component_xml_test packages_configuracoes_integracao_test platform_core_test
-  shared_omie_test shared_xmlzip_test updater_dbextract_test)
 
 function(varejon_add_test name)
   if(NOT VAREJON_TESTS)
     return()
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/platform/testing/leak_suppressions.cpp
-                 ${PROJECT_SOURCE_DIR}/platform/testing/test_engine_root.cpp)
+  add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:varejon_test_program_objects>)
   # A test program's files read the same headers (GoogleTest, Qt, the code
-  # under test): compiled a few at a time as one unit, the build reads them
-  # once per batch. The code under test is compiled file by file as shipped.
-  if(VAREJON_UNITY_TESTS AND NOT name IN_LIST VAREJON_TESTS_FILE_BY_FILE)
+  # under test): compiled a few at a time as one unit (cmake/Unity.cmake), the
+  # build reads them once per batch.
+  if(VAREJON_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  else()
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # The source tree's files are found through platform/testing/source_tree.h:
   # no path on the test files' command lines, so the compiler cache serves
   # them to any clone.
   target_link_libraries(${name} PRIVATE platform_testing)
-  # Its own unit, so the test files' commands (and their compiled objects) stay as they were.
-  set_source_files_properties(${PROJECT_SOURCE_DIR}/platform/testing/test_engine_root.cpp PROPERTIES
-    SKIP_UNITY_BUILD_INCLUSION ON
-    COMPILE_DEFINITIONS "VAREJON_TEST_FIREBIRD_ROOT=\"${VAREJON_MOTOR_ROOT}\";VAREJON_TEST_FIREBIRD_LOCK=\"${VAREJON_FIREBIRD_LOCK}\"")
 
   set(suites)
   foreach(src IN LISTS T_SOURCES)

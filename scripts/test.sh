@@ -13,4 +13,7 @@ cmake --build "$build" -j "$jobs"
 cd "$build"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
-ctest --output-on-failure -j "$jobs" -LE bench --timeout 600
+# Most tests spend much of their time waiting (the database's forced writes,
+# the programs and tools they start), so two run per core, eight at most.
+test_jobs=${TEST_JOBS:-$((2 * jobs < 8 ? 2 * jobs : 8))}
+ctest --output-on-failure -j "$test_jobs" -LE bench --timeout 600

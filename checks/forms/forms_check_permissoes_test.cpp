@@ -25,6 +25,7 @@
 #include "checks/forms/janela_da_loja.h"
 #include "packages/common/package_loader.h"
 #include "packages/common/testing/test_host.h"
+#include "platform/testing/source_tree.h"
 #include "platform/ui/test_application.h"
 
 namespace checks::forms::permissoes {
@@ -110,7 +111,7 @@ TEST(FormsCheckPermissoes, EveryModuleOfThePermissionTabKeepsTheUserWindowOnTheS
   ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
   packages::testing::TestHost host(packages::testing::TestHost::Content::kFirstDay);
   packages::PackageLoader loader(host.Registry(), [](const std::string&) {});
-  const packages::PackageLoad carga = loader.Load(std::filesystem::path(VAREJON_BPL_DIR) / "libusuarios.so");
+  const packages::PackageLoad carga = loader.Load(std::filesystem::path(platform::testing::BplDir()) / "libusuarios.so");
   ASSERT_TRUE(carga.ok) << carga.erro;
 
   std::vector<std::string> achados;

@@ -45,6 +45,7 @@
 #include "packages/common/ui/search_dialog.h"
 #include "packages/common/ui/tf_basico.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/source_tree.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/test_application.h"
 
@@ -183,7 +184,7 @@ TEST(FormsCheck, EveryPackageFormFitsTheShopsScreenAndShowsItsGridsReadably) {
   int abertos = 0;
   std::istringstream pacotes(VAREJON_PACKAGE_LIST);
   for (std::string pacote; std::getline(pacotes, pacote, ',');) {
-    const std::filesystem::path arquivo = std::filesystem::path(VAREJON_BPL_DIR) / ("lib" + pacote + ".so");
+    const std::filesystem::path arquivo = std::filesystem::path(platform::testing::BplDir()) / ("lib" + pacote + ".so");
     const packages::PackageLoad carga = loader.Load(arquivo);
     ASSERT_TRUE(carga.ok) << pacote << ": " << carga.erro;
     for (const std::string& classe : host.Registry().ClassesOf(pacote)) {
@@ -225,7 +226,7 @@ TEST(FormsCheck, ServiceOrderListWithAnOrderShowsItsGridReadably) {
   packages::testing::TestHost host(packages::testing::TestHost::Content::kFirstDay);
   InsereOrdemEmAndamento(host);
   packages::PackageLoader loader(host.Registry(), [](const std::string&) {});
-  const packages::PackageLoad carga = loader.Load(std::filesystem::path(VAREJON_BPL_DIR) / "libserviceorders.so");
+  const packages::PackageLoad carga = loader.Load(std::filesystem::path(platform::testing::BplDir()) / "libserviceorders.so");
   ASSERT_TRUE(carga.ok) << carga.erro;
   std::vector<std::string> achados;
   int linhas = -1;
@@ -371,7 +372,7 @@ TEST(FormsCheckBusca, EveryListFormOfEveryPackageFindsAndFiltersItsList) {
   std::set<std::string> filtradas;
   std::istringstream pacotes(VAREJON_PACKAGE_LIST);
   for (std::string pacote; std::getline(pacotes, pacote, ',');) {
-    const packages::PackageLoad carga = loader.Load(std::filesystem::path(VAREJON_BPL_DIR) / ("lib" + pacote + ".so"));
+    const packages::PackageLoad carga = loader.Load(std::filesystem::path(platform::testing::BplDir()) / ("lib" + pacote + ".so"));
     ASSERT_TRUE(carga.ok) << pacote << ": " << carga.erro;
     for (const std::string& classe : host.Registry().ClassesOf(pacote)) {
       SCOPED_TRACE(classe);

@@ -5,10 +5,12 @@
 #include <QCoreApplication>
 #include <QTabWidget>
 #include <QWidget>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace checks::forms {
 namespace {
@@ -27,8 +29,12 @@ void Foto(QWidget* janela, const std::filesystem::path& pasta, const std::string
 void PreparaTelaDaLoja(const std::filesystem::path& pasta) {
   std::filesystem::create_directories(pasta);
   const std::filesystem::path config = pasta / "tela_1366x768.json";
-  std::ofstream(config) << R"({"screens":[{"name":"loja","x":0,"y":0,"width":1366,"height":768,)"
-                           R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+  // The checks running side by side share the folder: each writes its own
+  // copy and moves it into place whole, so none reads a file half written.
+  const std::filesystem::path copia = pasta / ("tela_1366x768.json." + std::to_string(getpid()));
+  std::ofstream(copia) << R"({"screens":[{"name":"loja","x":0,"y":0,"width":1366,"height":768,)"
+                          R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+  std::filesystem::rename(copia, config);
   setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
 }
 

@@ -19,11 +19,11 @@
 namespace nfe {
 namespace {
 
-constexpr const char* kChave = "35240112345678000195550010000000011123456780";
+constexpr const char* kChaveDistribuida = "35240112345678000195550010000000011123456780";
 
 // A note of the older layout: the date alone (dEmi), cancelled (101).
 const std::string kNotaCompleta =
-    std::string("<nfeProc xmlns=\"") + kNamespaceNFe + "\" versao=\"4.00\"><NFe><infNFe Id=\"NFe" + kChave +
+    std::string("<nfeProc xmlns=\"") + kNamespaceNFe + "\" versao=\"4.00\"><NFe><infNFe Id=\"NFe" + kChaveDistribuida +
     "\" versao=\"4.00\"><ide><dEmi>2023-11-20</dEmi><tpNF>0</tpNF></ide><emit><CNPJ>12345678000195</CNPJ>"
     "<xNome>FORNECEDOR LTDA</xNome><IE>110042490114</IE></emit><total><ICMSTot><vNF>99.90</vNF></ICMSTot></total>"
     "</infNFe></NFe><protNFe versao=\"4.00\"><infProt><digVal>dv=</digVal><dhRecbto>2023-11-20T09:00:00-03:00"
@@ -31,14 +31,14 @@ const std::string kNotaCompleta =
 
 const std::string kEventoCompleto =
     std::string("<procEventoNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"1.00\"><evento versao=\"1.00\">"
-    "<infEvento Id=\"ID110111" + kChave + "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>12345678000195</CNPJ>"
-    "<chNFe>" + kChave + "</chNFe><dhEvento>2024-01-16T08:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
+    "<infEvento Id=\"ID110111" + kChaveDistribuida + "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>12345678000195</CNPJ>"
+    "<chNFe>" + kChaveDistribuida + "</chNFe><dhEvento>2024-01-16T08:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
     "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento"
     "</descEvento><nProt>135240000000001</nProt><xJust>Cliente desistiu da compra</xJust>"
     "<itensAverbados><nItem>1</nItem><qItem>2</qItem></itensAverbados><itensAverbados><nItem>2</nItem>"
     "</itensAverbados></detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb>"
     "<verAplic>AN</verAplic><cOrgao>91</cOrgao><cStat>135</cStat><xMotivo>Evento registrado</xMotivo><chNFe>" +
-    kChave + "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1</nSeqEvento>"
+    kChaveDistribuida + "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1</nSeqEvento>"
     "<CPFDest>12345678909</CPFDest><dhRegEvento>2024-01-16T08:00:05-03:00</dhRegEvento><nProt>135240000000002"
     "</nProt></infEvento></retEvento></procEventoNFe>";
 
@@ -63,7 +63,7 @@ TEST(DistribuicaoDFeTest, CompleteNoteAndCompleteEventAreReadWhole) {
   EXPECT_EQ(r.docZip[1].tipoSchema, schprocEventoNFe);
 
   const TresDFe& nota = r.docZip[0].resDFe;
-  EXPECT_EQ(nota.chDFe, kChave);
+  EXPECT_EQ(nota.chDFe, kChaveDistribuida);
   EXPECT_EQ(nota.tpNF, "0");
   EXPECT_EQ(nota.cSitDFe, "3") << "cancelled (101)";
   EXPECT_DOUBLE_EQ(nota.dhEmi, platform::EncodeDateTime(2023, 11, 20, 0, 0, 0)) << "dEmi when dhEmi is absent";
@@ -71,11 +71,11 @@ TEST(DistribuicaoDFeTest, CompleteNoteAndCompleteEventAreReadWhole) {
   EXPECT_EQ(nota.nProt, "135230000000007");
 
   const TprocEvento& ev = r.docZip[1].procEvento;
-  EXPECT_EQ(ev.Id, std::string("ID110111") + kChave + "01");
+  EXPECT_EQ(ev.Id, std::string("ID110111") + kChaveDistribuida + "01");
   EXPECT_EQ(ev.cOrgao, 35);
   EXPECT_EQ(ev.tpAmb, taHomologacao);
   EXPECT_EQ(ev.CNPJ, "12345678000195");
-  EXPECT_EQ(ev.chDFe, kChave);
+  EXPECT_EQ(ev.chDFe, kChaveDistribuida);
   EXPECT_EQ(ev.tpEvento, "110111");
   EXPECT_DOUBLE_EQ(ev.dhEvento, platform::EncodeDateTime(2024, 1, 16, 8, 0, 0));
   EXPECT_EQ(ev.verEvento, "1.00");
@@ -147,9 +147,9 @@ TEST(DistribuicaoDFeTest, DocumentsAreSavedUnderTheirNamesAndFolders) {
   dist.ultNSU = "0";
   ASSERT_TRUE(dist.ExecutarServico()) << dist.Mensagem;
   ASSERT_EQ(dist.ListaArqs.size(), 2u);
-  const std::string nota = pasta + "/Download/12345678000195/202311/Down/" + kChave + "-nfe.xml";
+  const std::string nota = pasta + "/Download/12345678000195/202311/Down/" + kChaveDistribuida + "-nfe.xml";
   const std::string evento = pasta + "/Download/12345678000195/202401/Evento/" +
-                             TpEventoToNome(teCancelamento) + "/110111" + kChave + "01-procEventoNFe.xml";
+                             TpEventoToNome(teCancelamento) + "/110111" + kChaveDistribuida + "01-procEventoNFe.xml";
   EXPECT_EQ(dist.ListaArqs[0], nota);
   EXPECT_EQ(dist.ListaArqs[1], evento);
   EXPECT_TRUE(std::filesystem::exists(nota));

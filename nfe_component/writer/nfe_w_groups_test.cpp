@@ -13,7 +13,7 @@ using testes::Contem;
 using testes::DocumentoMinimo;
 using testes::Trecho;
 
-Currency C(const char* t) { return Currency::ParseOrZero(t); }
+Currency Valor(const char* t) { return Currency::ParseOrZero(t); }
 
 struct Saida {
   std::string xml;
@@ -21,7 +21,7 @@ struct Saida {
   bool ok = false;
 };
 
-Saida Escrever(TNFe& nfe, void (*opcoes)(TNFeW&) = nullptr) {
+Saida EscreverNota(TNFe& nfe, void (*opcoes)(TNFeW&) = nullptr) {
   TNFeW w(nfe);
   if (opcoes) opcoes(w);
   Saida s;
@@ -35,7 +35,7 @@ TEST(TNFeWTranspTest, TransportWithoutDataHasOnlyTheFreightMode) {
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);
   nfe.transp.modFrete = mfSemFrete;
-  EXPECT_TRUE(Contem(Escrever(nfe).xml, "<transp><modFrete>9</modFrete></transp>"));
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml, "<transp><modFrete>9</modFrete></transp>"));
 }
 
 TEST(TNFeWTranspTest, CarrierRegistrationIsKeptWhenExemptElseReducedToDigits) {
@@ -43,17 +43,17 @@ TEST(TNFeWTranspTest, CarrierRegistrationIsKeptWhenExemptElseReducedToDigits) {
   DocumentoMinimo(nfe, 4.00);
   nfe.transp.transporta.xNome = "TRANSP";
   nfe.transp.transporta.IE = "ISENTO";
-  EXPECT_TRUE(Contem(Escrever(nfe).xml, "<transporta><xNome>TRANSP</xNome><IE>ISENTO</IE>"
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml, "<transporta><xNome>TRANSP</xNome><IE>ISENTO</IE>"
                                         "</transporta>"));
   nfe.transp.transporta.IE = "110.042.490.114";
-  EXPECT_TRUE(Contem(Escrever(nfe).xml, "<IE>110042490114</IE>"));
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml, "<IE>110042490114</IE>"));
 }
 
 TEST(TNFeWTranspTest, SixTrailersGiveOneCountAlertAndAreAllWritten) {
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);
   for (int i = 0; i < 6; ++i) nfe.transp.reboque.Add().placa = "ABC123" + std::to_string(i);
-  const Saida s = Escrever(nfe);
+  const Saida s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.alertas, "ID:X22/reboque(Reboque) - Número de ocorrências maior que o "
                                 "máximo permitido - Máximo 5."))
       << s.alertas;
@@ -63,13 +63,13 @@ TEST(TNFeWTranspTest, SixTrailersGiveOneCountAlertAndAreAllWritten) {
 TEST(TNFeWCobrTest, InvoiceFieldsBecomeRequiredFromLayout400WithTheOption) {
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);
-  nfe.cobr.fat.vOrig = C("10");
-  Saida s = Escrever(nfe);
+  nfe.cobr.fat.vOrig = Valor("10");
+  Saida s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.xml, "<cobr><fat><nFat/><vOrig>10.00</vOrig><vDesc>0.00</vDesc>"
                             "<vLiq>0.00</vLiq></fat></cobr>"));
   EXPECT_TRUE(Contem(s.alertas, "/nFat(Número da fatura) - Nenhum valor informado.")) << s.alertas;
   nfe.infNFe.versao = 3.10;
-  s = Escrever(nfe);
+  s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.xml, "<cobr><fat><vOrig>10.00</vOrig></fat></cobr>"));
 }
 
@@ -78,20 +78,20 @@ TEST(TNFeWPagTest, PaymentGroupsByLayoutAndModel) {
   DocumentoMinimo(nfe, 3.10);
   TpagCollectionItem& p = nfe.pag.Add();
   p.tPag = fpDinheiro;
-  p.vPag = C("10");
-  EXPECT_FALSE(Contem(Escrever(nfe).xml, "<pag>"));
+  p.vPag = Valor("10");
+  EXPECT_FALSE(Contem(EscreverNota(nfe).xml, "<pag>"));
   nfe.ide.mod = 65;
   nfe.pag.Add().tPag = fpCheque;
-  EXPECT_TRUE(Contem(Escrever(nfe).xml, "</transp><pag><tPag>01</tPag><vPag>10.00</vPag></pag>"
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml, "</transp><pag><tPag>01</tPag><vPag>10.00</vPag></pag>"
                                         "<pag><tPag>02</tPag><vPag>0.00</vPag></pag>"));
   nfe.infNFe.versao = 4.00;
-  nfe.pag.vTroco = C("1.5");
-  EXPECT_TRUE(Contem(Escrever(nfe).xml,
+  nfe.pag.vTroco = Valor("1.5");
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml,
                      "<pag><detPag><tPag>01</tPag><vPag>10.00</vPag></detPag><detPag><tPag>02"
                      "</tPag><vPag>0.00</vPag></detPag><vTroco>1.50</vTroco></pag>"));
   nfe.pag.Clear();
   nfe.pag.vTroco = Currency();
-  EXPECT_TRUE(Contem(Escrever(nfe).xml, "</transp><pag></pag>"));
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml, "</transp><pag></pag>"));
 }
 
 TEST(TNFeWPagTest, CardGroupOnlyWithAnIntegrationType) {
@@ -99,16 +99,16 @@ TEST(TNFeWPagTest, CardGroupOnlyWithAnIntegrationType) {
   DocumentoMinimo(nfe, 4.00);
   TpagCollectionItem& p = nfe.pag.Add();
   p.tPag = fpCartaoCredito;
-  p.vPag = C("10");
+  p.vPag = Valor("10");
   p.CNPJ = "01027058000191";
   p.tBand = bcMasterCard;
   p.cAut = "999";
   p.indPag = ipPrazo;
-  EXPECT_TRUE(Contem(Escrever(nfe).xml, "<detPag><indPag>1</indPag><tPag>03</tPag><vPag>10.00"
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml, "<detPag><indPag>1</indPag><tPag>03</tPag><vPag>10.00"
                                         "</vPag></detPag>"));
   p.tpIntegra = tinIntegrado;
   p.tBand = bcNenhum;
-  EXPECT_TRUE(Contem(Escrever(nfe).xml, "<card><tpIntegra>1</tpIntegra><CNPJ>01027058000191"
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml, "<card><tpIntegra>1</tpIntegra><CNPJ>01027058000191"
                                         "</CNPJ><cAut>999</cAut></card>"));
 }
 
@@ -124,7 +124,7 @@ TEST(TNFeWInfAdicTest, ContributorFieldNameKeepsBlanksFiscoTrimsAndBothAreEscape
   TobsContCollectionItem& longo = nfe.infAdic.obsCont.Add();
   longo.xCampo = "123456789012345678901";
   longo.xTexto = "T3";
-  const Saida s = Escrever(nfe);
+  const Saida s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.xml, "<infAdic><obsCont xCampo=\" Campo \"><xTexto>T1</xTexto></obsCont>"));
   EXPECT_TRUE(Contem(s.xml, "<obsFisco xCampo=\"Lei &quot;1&quot;\"><xTexto>T2</xTexto></obsFisco>"));
   EXPECT_TRUE(Contem(s.alertas, "ID:ZO5/xCampo(Identificação do Campo) - Tamanho maior que o "
@@ -140,13 +140,13 @@ TEST(TNFeWInfAdicTest, SugarCaneDailySupplyAllowsThirtyOneDays) {
   for (int d = 1; d <= 31; ++d) {
     TForDiaCollectionItem& f = nfe.cana.forDia.Add();
     f.dia = d;
-    f.qtde = C("1.5");
+    f.qtde = Valor("1.5");
   }
-  Saida s = Escrever(nfe);
+  Saida s = EscreverNota(nfe);
   EXPECT_FALSE(Contem(s.alertas, "forDia")) << s.alertas;
   EXPECT_TRUE(Contem(s.xml, "<forDia dia=\"31\"><qtde>1.5000000000</qtde></forDia>"));
   nfe.cana.forDia.Add().dia = 32;
-  s = Escrever(nfe);
+  s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.alertas, "/forDia(Grupo de Fornecimento diário de cana) - Número de "
                                 "ocorrências maior que o máximo permitido - Máximo 31."))
       << s.alertas;
@@ -155,15 +155,15 @@ TEST(TNFeWInfAdicTest, SugarCaneDailySupplyAllowsThirtyOneDays) {
 TEST(TNFeWInfRespTecTest, TechnicalResponsibleAndItsCsrtHash) {
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);
-  EXPECT_FALSE(Contem(Escrever(nfe).xml, "<infRespTec>"));
+  EXPECT_FALSE(Contem(EscreverNota(nfe).xml, "<infRespTec>"));
   nfe.infRespTec.CNPJ = "11222333000181";
   nfe.infRespTec.xContato = "Suporte";
   nfe.infRespTec.email = "a@b.com.br";
   nfe.infRespTec.fone = "1133334444";
-  EXPECT_TRUE(Contem(Escrever(nfe).xml,
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml,
                      "<infRespTec><CNPJ>11222333000181</CNPJ><xContato>Suporte</xContato>"
                      "<email>a@b.com.br</email><fone>1133334444</fone></infRespTec>"));
-  const Saida s = Escrever(nfe, [](TNFeW& w) {
+  const Saida s = EscreverNota(nfe, [](TNFeW& w) {
     w.SetIdCSRT(1);
     w.SetCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
   });
@@ -183,11 +183,11 @@ TEST(TNFeWInfRespTecTest, StoredCsrtHashIsKeptWhenTheWriterHasNoToken) {
   // As a note read from its XML holds them.
   nfe.infRespTec.idCSRT = 1;
   nfe.infRespTec.hashCSRT = "aWv6LeEM4X6u4+qBI2OYZ8grigw=";
-  EXPECT_TRUE(Contem(Escrever(nfe).xml, "<fone>1133334444</fone><idCSRT>01</idCSRT>"
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml, "<fone>1133334444</fone><idCSRT>01</idCSRT>"
                                         "<hashCSRT>aWv6LeEM4X6u4+qBI2OYZ8grigw=</hashCSRT>"
                                         "</infRespTec>"));
   // A configured token makes the hash of this key, whatever the note held.
-  const Saida s = Escrever(nfe, [](TNFeW& w) {
+  const Saida s = EscreverNota(nfe, [](TNFeW& w) {
     w.SetIdCSRT(2);
     w.SetCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
   });
@@ -199,17 +199,17 @@ TEST(TNFeWInfRespTecTest, StoredCsrtHashIsKeptWhenTheWriterHasNoToken) {
 TEST(TNFeWProdTest, BarcodesInLayout400AndTheGtinCheck) {
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);
-  Saida s = Escrever(nfe);
+  Saida s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.xml, "<cEAN>SEM GTIN</cEAN>"));
   EXPECT_TRUE(Contem(s.xml, "<cEANTrib>SEM GTIN</cEANTrib>"));
   EXPECT_EQ(nfe.det[0].prod.cEAN, "SEM GTIN");
   nfe.infNFe.versao = 3.10;
   nfe.det[0].prod.cEAN = "";
   nfe.det[0].prod.cEANTrib = "";
-  s = Escrever(nfe);
+  s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.xml, "<cProd>1</cProd><cEAN/><xProd>"));
   nfe.det[0].prod.cEAN = "7891234567891";
-  s = Escrever(nfe);
+  s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.alertas, "ID:I03/cEAN(Código de Barra do Item) - Código GTIN inválido."))
       << s.alertas;
   EXPECT_TRUE(Contem(s.xml, "<cEAN>7891234567891</cEAN>"));
@@ -219,11 +219,11 @@ TEST(TNFeWProdTest, NcmWithWrongLengthIsWrittenAndReported) {
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);
   nfe.det[0].prod.NCM = "1234";
-  const Saida s = Escrever(nfe);
+  const Saida s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.xml, "<NCM>1234</NCM>"));
   EXPECT_TRUE(Contem(s.alertas, "ID:I05/NCM(Código NCM) - Conteúdo inválido.")) << s.alertas;
   nfe.det[0].prod.NCM = "00";
-  EXPECT_FALSE(Contem(Escrever(nfe).alertas, "NCM"));
+  EXPECT_FALSE(Contem(EscreverNota(nfe).alertas, "NCM"));
 }
 
 TEST(TNFeWProdTest, MoreThan990ItemsAreWrittenAndCounted) {
@@ -262,14 +262,14 @@ TEST(TNFeWProdTest, ImportDeclarationFreightChargeByTransportWay) {
   adi.nAdicao = 1;
   adi.nSeqAdic = 1;
   adi.cFabricante = "FAB";
-  EXPECT_TRUE(Contem(Escrever(nfe).xml,
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml,
                      "<DI><nDI>123</nDI><dDI>2018-11-01</dDI><xLocDesemb>SANTOS</xLocDesemb>"
                      "<UFDesemb>SP</UFDesemb><dDesemb>2018-11-02</dDesemb><tpViaTransp>1"
                      "</tpViaTransp><vAFRMM>0.00</vAFRMM><tpIntermedio>1</tpIntermedio>"
                      "<cExportador>EXP</cExportador><adi><nAdicao>1</nAdicao><nSeqAdic>1"
                      "</nSeqAdic><cFabricante>FAB</cFabricante></adi></DI>"));
   di.tpViaTransp = tvAerea;
-  EXPECT_FALSE(Contem(Escrever(nfe).xml, "<vAFRMM>"));
+  EXPECT_FALSE(Contem(EscreverNota(nfe).xml, "<vAFRMM>"));
 }
 
 TEST(TNFeWProdTest, EmptyNveEntryIsReportedButNotWritten) {
@@ -277,7 +277,7 @@ TEST(TNFeWProdTest, EmptyNveEntryIsReportedButNotWritten) {
   DocumentoMinimo(nfe, 4.00);
   nfe.det[0].prod.NVE.Add().NVE = "AB1234";
   nfe.det[0].prod.NVE.Add();
-  const Saida s = Escrever(nfe);
+  const Saida s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.xml, "<NCM>61091000</NCM><NVE>AB1234</NVE><CFOP>"));
   EXPECT_TRUE(Contem(s.alertas, "ID:I05a/NVE(Nomenclatura de Valor Aduaneiro e Estatística) - "
                                 "Conteúdo inválido."))
@@ -291,14 +291,14 @@ TEST(TNFeWProdTest, MedicinesVehiclesAndFuel) {
   p.veicProd.xCor = "AZUL";  // no chassis: no vehicle group
   TMedCollectionItem& m1 = p.med.Add();
   m1.cProdANVISA = "123456";
-  m1.vPMC = C("9.99");
+  m1.vPMC = Valor("9.99");
   p.med.Add().cProdANVISA = "ISENTO";
   p.comb.cProdANP = 210203001;
   p.comb.descANP = "GLP";
-  p.comb.pGLP = C("100");
-  p.comb.pGNn = C("99.5");
-  p.comb.vPart = C("10");
-  const Saida s = Escrever(nfe);
+  p.comb.pGLP = Valor("100");
+  p.comb.pGNn = Valor("99.5");
+  p.comb.vPart = Valor("10");
+  const Saida s = EscreverNota(nfe);
   EXPECT_FALSE(Contem(s.xml, "<veicProd>"));
   EXPECT_TRUE(Contem(s.xml, "<med><cProdANVISA>123456</cProdANVISA><vPMC>9.99</vPMC></med>"
                             "<med><cProdANVISA>ISENTO</cProdANVISA><vPMC>0.00</vPMC></med>"));
@@ -321,14 +321,14 @@ TEST(TNFeWProdTest, MedicinesVehiclesAndFuel) {
   a.veicProd.cilin = "1600";
   a.veicProd.CMT = "000001500";
   a.comb.cProdANP = 320102001;
-  a.comb.pMixGN = C("1.5");
+  a.comb.pMixGN = Valor("1.5");
   a.comb.UFCons = "SP";
-  a.comb.CIDE.vCIDE = C("1");
-  a.comb.ICMSComb.vBCICMS = C("100");
-  a.comb.ICMSComb.vICMS = C("18");
-  a.comb.ICMSInter.vICMSSTDest = C("2");
+  a.comb.CIDE.vCIDE = Valor("1");
+  a.comb.ICMSComb.vBCICMS = Valor("100");
+  a.comb.ICMSComb.vICMS = Valor("18");
+  a.comb.ICMSInter.vICMSSTDest = Valor("2");
   a.comb.ICMSCons.UFcons = "RJ";
-  const Saida v = Escrever(antiga);
+  const Saida v = EscreverNota(antiga);
   EXPECT_TRUE(Contem(v.xml, "<pot/><CM3>1600</CM3>")) << Trecho(v.xml, "<veicProd>", "</veicProd>");
   EXPECT_TRUE(Contem(v.xml, "<CMKG>000001500</CMKG>"));
   EXPECT_FALSE(Contem(v.xml, "<cilin>"));
@@ -343,7 +343,7 @@ TEST(TNFeWProdTest, MedicinesVehiclesAndFuel) {
   // The same fuel without the old values keeps the current shape in that layout.
   a.comb.ICMSComb = TICMSComb();
   a.comb.ICMSInter = TICMSInter();
-  EXPECT_TRUE(Contem(Escrever(antiga).xml, "<pMixGN>1.5000</pMixGN><UFCons>SP</UFCons><CIDE>"));
+  EXPECT_TRUE(Contem(EscreverNota(antiga).xml, "<pMixGN>1.5000</pMixGN><UFCons>SP</UFCons><CIDE>"));
 }
 
 TEST(TNFeWImpostoTest, IpiRules) {
@@ -351,32 +351,32 @@ TEST(TNFeWImpostoTest, IpiRules) {
   DocumentoMinimo(nfe, 4.00);
   TIPI& ipi = nfe.det[0].imposto.IPI;
   ipi.clEnq = "ABC";
-  EXPECT_FALSE(Contem(Escrever(nfe).xml, "<IPI>"));
+  EXPECT_FALSE(Contem(EscreverNota(nfe).xml, "<IPI>"));
   EXPECT_TRUE(ipi.cEnq.empty());
-  ipi.vIPI = C("1");
-  EXPECT_TRUE(Contem(Escrever(nfe).xml, "<IPI><cEnq>999</cEnq><IPITrib><CST>00</CST><vBC>0.00"
+  ipi.vIPI = Valor("1");
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml, "<IPI><cEnq>999</cEnq><IPITrib><CST>00</CST><vBC>0.00"
                                         "</vBC><pIPI>0.0000</pIPI><vIPI>1.00</vIPI></IPITrib></IPI>"));
   EXPECT_EQ(ipi.cEnq, "999");
   ipi.CST = ipi52;
-  EXPECT_TRUE(Contem(Escrever(nfe).xml, "<IPI><cEnq>999</cEnq><IPINT><CST>52</CST></IPINT></IPI>"));
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml, "<IPI><cEnq>999</cEnq><IPINT><CST>52</CST></IPINT></IPI>"));
   ipi.CST = ipi50;
-  ipi.pIPI = C("10");
-  ipi.vBC = C("100");
-  ipi.qUnid = C("5");
-  const Saida s = Escrever(nfe);
+  ipi.pIPI = Valor("10");
+  ipi.vBC = Valor("100");
+  ipi.qUnid = Valor("5");
+  const Saida s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.alertas, "ID:O07/IPITrib(IPI Tributável) - As TAG <vBC> e <pIPI> não podem "
                                 "ser informadas em conjunto com as TAG <qUnid> e <vUnid>."));
   EXPECT_TRUE(Contem(s.xml, "<IPITrib><CST>50</CST><qUnid>5.0000</qUnid><vUnid>0.0000</vUnid>"
                             "<vIPI>1.00</vIPI></IPITrib>"));
   nfe.ide.mod = 65;
-  EXPECT_FALSE(Contem(Escrever(nfe).xml, "<IPI>"));
+  EXPECT_FALSE(Contem(EscreverNota(nfe).xml, "<IPI>"));
 }
 
 TEST(TNFeWImpostoTest, ImportTaxIsWrittenForImportOperationsEvenWhenZero) {
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);
   nfe.det[0].prod.setCFOP("3102");
-  EXPECT_TRUE(Contem(Escrever(nfe).xml, "<II><vBC>0.00</vBC><vDespAdu>0.00</vDespAdu><vII>0.00"
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml, "<II><vBC>0.00</vBC><vDespAdu>0.00</vDespAdu><vII>0.00"
                                         "</vII><vIOF>0.00</vIOF></II>"));
 }
 
@@ -386,18 +386,18 @@ TEST(TNFeWImpostoTest, PisAndCofinsGroupsByModelAndSituation) {
   TImposto& imp = nfe.det[0].imposto;
   imp.PIS.CST = pis01;
   imp.COFINS.CST = cof01;
-  EXPECT_TRUE(Contem(Escrever(nfe).xml,
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml,
                      "<PIS><PISAliq><CST>01</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00"
                      "</vPIS></PISAliq></PIS><COFINS><COFINSAliq><CST>01</CST><vBC>0.00</vBC>"
                      "<pCOFINS>0.0000</pCOFINS><vCOFINS>0.00</vCOFINS></COFINSAliq></COFINS>"));
   nfe.ide.mod = 65;
-  EXPECT_FALSE(Contem(Escrever(nfe).xml, "<PIS>"));
+  EXPECT_FALSE(Contem(EscreverNota(nfe).xml, "<PIS>"));
   imp.PIS.CST = pis49;
   imp.COFINS.CST = cof03;
-  imp.COFINS.qBCProd = C("2");
-  imp.COFINS.vAliqProd = C("0.5");
-  imp.COFINS.vCOFINS = C("1");
-  EXPECT_TRUE(Contem(Escrever(nfe).xml,
+  imp.COFINS.qBCProd = Valor("2");
+  imp.COFINS.vAliqProd = Valor("0.5");
+  imp.COFINS.vCOFINS = Valor("1");
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml,
                      "<PIS><PISOutr><CST>49</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00"
                      "</vPIS></PISOutr></PIS><COFINS><COFINSQtde><CST>03</CST><qBCProd>2.0000"
                      "</qBCProd><vAliqProd>0.5000</vAliqProd><vCOFINS>1.00</vCOFINS></COFINSQtde>"
@@ -408,12 +408,12 @@ TEST(TNFeWImpostoTest, SubstitutePisWithBothFormsGivesTwoGroupsAndAnAlert) {
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);
   TPISST& st = nfe.det[0].imposto.PISST;
-  st.vBC = C("10");
-  st.pPIS = C("1");
-  st.qBCProd = C("2");
-  st.vPIS = C("0.1");
+  st.vBC = Valor("10");
+  st.pPIS = Valor("1");
+  st.qBCProd = Valor("2");
+  st.vPIS = Valor("0.1");
   st.indSomaPISST = ispPISSTCompoe;
-  const Saida s = Escrever(nfe);
+  const Saida s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.xml, "<PISST><vBC>10.00</vBC><pPIS>1.0000</pPIS><vPIS>0.10</vPIS>"
                             "<indSomaPISST>1</indSomaPISST></PISST><PISST><qBCProd>2.0000"
                             "</qBCProd><vAliqProd>0.0000</vAliqProd><vPIS>0.10</vPIS>"
@@ -421,7 +421,7 @@ TEST(TNFeWImpostoTest, SubstitutePisWithBothFormsGivesTwoGroupsAndAnAlert) {
   EXPECT_TRUE(Contem(s.alertas, "ID:R01/PISST(Grupo PIS outras operações) - As TAG <vBC> e "
                                 "<pPIS> não podem"));
   nfe.infNFe.versao = 3.10;
-  EXPECT_FALSE(Contem(Escrever(nfe).xml, "<indSomaPISST>"));
+  EXPECT_FALSE(Contem(EscreverNota(nfe).xml, "<indSomaPISST>"));
 }
 
 TEST(TNFeWImpostoTest, ServiceItemsByLayout) {
@@ -429,9 +429,9 @@ TEST(TNFeWImpostoTest, ServiceItemsByLayout) {
   DocumentoMinimo(nfe, 3.10);
   TISSQN& iss = nfe.det[0].imposto.ISSQN;
   iss.cListServ = "14.01";
-  iss.vBC = C("100");
+  iss.vBC = Valor("100");
   iss.cMunFG = 0;
-  Saida s = Escrever(nfe);
+  Saida s = EscreverNota(nfe);
   EXPECT_FALSE(Contem(s.xml, "<ICMS>"));
   EXPECT_TRUE(Contem(s.xml, "<ISSQN><vBC>100.00</vBC><vAliq>0.0000</vAliq><vISSQN>0.00</vISSQN>"
                             "<cMunFG>0000000</cMunFG><cListServ>14.01</cListServ><indISS>1"
@@ -440,11 +440,11 @@ TEST(TNFeWImpostoTest, ServiceItemsByLayout) {
   nfe.infNFe.versao = 2.00;
   iss.cListServ = "1401";
   iss.cSitTrib = ISSQNcSitTribNORMAL;
-  s = Escrever(nfe);
+  s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.xml, "<cListServ>1401</cListServ><cSitTrib>N</cSitTrib></ISSQN>"));
   EXPECT_FALSE(Contem(s.xml, "<IPI>"));
   nfe.infNFe.versao = 3.00;
-  s = Escrever(nfe);
+  s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.xml, "<cListServ>1401</cListServ></ISSQN>"));
 }
 
@@ -452,11 +452,11 @@ TEST(TNFeWImpostoTest, DestinationShareOnlyWithAPartitionPercentage) {
   TNFe nfe;
   DocumentoMinimo(nfe, 3.10);
   TICMSUFDest& u = nfe.det[0].imposto.ICMSUFDest;
-  u.vBCUFDest = C("100");
-  EXPECT_FALSE(Contem(Escrever(nfe).xml, "<ICMSUFDest>"));
-  u.pICMSInterPart = C("100");
-  u.pICMSInter = C("12");
-  EXPECT_TRUE(Contem(Escrever(nfe).xml,
+  u.vBCUFDest = Valor("100");
+  EXPECT_FALSE(Contem(EscreverNota(nfe).xml, "<ICMSUFDest>"));
+  u.pICMSInterPart = Valor("100");
+  u.pICMSInter = Valor("12");
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml,
                      "<ICMSUFDest><vBCUFDest>100.00</vBCUFDest><pFCPUFDest>0.0000</pFCPUFDest>"
                      "<pICMSUFDest>0.0000</pICMSUFDest><pICMSInter>12.00</pICMSInter>"
                      "<pICMSInterPart>100.0000</pICMSInterPart><vFCPUFDest>0.00</vFCPUFDest>"
@@ -470,10 +470,10 @@ TEST(TNFeWImpostoTest, ItemNotesAndReturnedTax) {
   TDetCollectionItem& d = nfe.det[0];
   d.obsCont.xTexto = "T";
   d.obsFisco.xCampo = "F";
-  d.pDevol = C("50");
-  d.vIPIDevol = C("3");
+  d.pDevol = Valor("50");
+  d.vIPIDevol = Valor("3");
   d.infAdProd = "Info";
-  const Saida s = Escrever(nfe);
+  const Saida s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.xml, "</imposto><impostoDevol><pDevol>50.00</pDevol><IPI><vIPIDevol>3.00"
                             "</vIPIDevol></IPI></impostoDevol><infAdProd>Info</infAdProd>"
                             "<obsItem><obsCont xCampo=\"\"><xTexto>T</xTexto></obsCont></obsItem>"
@@ -485,22 +485,22 @@ TEST(TNFeWImpostoTest, ItemNotesAndReturnedTax) {
 TEST(TNFeWTotalTest, IcmsTotalsByLayout) {
   TNFe nfe;
   DocumentoMinimo(nfe, 2.00);
-  nfe.total.ICMSTot.vNF = C("10");
-  nfe.total.ICMSTot.vFCPUFDest = C("1");
-  std::string xml = Escrever(nfe).xml;
+  nfe.total.ICMSTot.vNF = Valor("10");
+  nfe.total.ICMSTot.vFCPUFDest = Valor("1");
+  std::string xml = EscreverNota(nfe).xml;
   EXPECT_TRUE(Contem(xml, "<total><ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS><vBCST>0.00</vBCST>"
                           "<vST>0.00</vST><vProd>0.00</vProd><vFrete>0.00</vFrete><vSeg>0.00"
                           "</vSeg><vDesc>0.00</vDesc><vII>0.00</vII><vIPI>0.00</vIPI><vPIS>0.00"
                           "</vPIS><vCOFINS>0.00</vCOFINS><vOutro>0.00</vOutro><vNF>10.00</vNF>"
                           "</ICMSTot></total>"));
   nfe.infNFe.versao = 3.10;
-  xml = Escrever(nfe).xml;
+  xml = EscreverNota(nfe).xml;
   EXPECT_TRUE(Contem(xml, "<vICMS>0.00</vICMS><vICMSDeson>0.00</vICMSDeson><vFCPUFDest>1.00"
                           "</vFCPUFDest><vBCST>"));
   nfe.infNFe.versao = 4.00;
   nfe.total.ICMSTot.vFCPUFDest = Currency();
-  nfe.total.ICMSTot.qBCMono = C("1.2345");
-  xml = Escrever(nfe).xml;
+  nfe.total.ICMSTot.qBCMono = Valor("1.2345");
+  xml = EscreverNota(nfe).xml;
   EXPECT_TRUE(Contem(xml, "<vICMSDeson>0.00</vICMSDeson><vFCP>0.00</vFCP><vBCST>0.00</vBCST>"
                           "<vST>0.00</vST><vFCPST>0.00</vFCPST><vFCPSTRet>0.00</vFCPSTRet>"
                           "<qBCMono>1.23</qBCMono><vProd>"));
@@ -510,14 +510,14 @@ TEST(TNFeWTotalTest, IcmsTotalsByLayout) {
 TEST(TNFeWTotalTest, ServiceAndWithheldTotalsOnlyWithPositiveAmounts) {
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);
-  nfe.total.ISSQNtot.vDeducao = C("5");
-  nfe.total.retTrib.vRetCSLL = C("2");
-  std::string xml = Escrever(nfe).xml;
+  nfe.total.ISSQNtot.vDeducao = Valor("5");
+  nfe.total.retTrib.vRetCSLL = Valor("2");
+  std::string xml = EscreverNota(nfe).xml;
   EXPECT_FALSE(Contem(xml, "<ISSQNtot>"));
   EXPECT_TRUE(Contem(xml, "</ICMSTot><retTrib><vRetCSLL>2.00</vRetCSLL></retTrib></total>"));
-  nfe.total.ISSQNtot.vServ = C("100");
+  nfe.total.ISSQNtot.vServ = Valor("100");
   nfe.total.ISSQNtot.cRegTrib = RTISSNenhum;
-  const Saida s = Escrever(nfe);
+  const Saida s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.xml, "<ISSQNtot><vServ>100.00</vServ><dCompet/><vDeducao>5.00</vDeducao>"
                             "</ISSQNtot>"));
   EXPECT_TRUE(Contem(s.alertas, "/dCompet(Data da Prestação do Serviço) - Nenhum valor "
@@ -555,7 +555,7 @@ TEST(TNFeWDestTest, RecipientRegistrationRules) {
     DocumentoMinimo(nfe, c.versao, crtRegimeNormal, c.modelo);
     nfe.dest.indIEDest = c.ind;
     nfe.dest.IE = c.ie;
-    EXPECT_TRUE(Contem(Escrever(nfe).xml, c.esperado)) << Trecho(Escrever(nfe).xml, "<dest>", "</dest>");
+    EXPECT_TRUE(Contem(EscreverNota(nfe).xml, c.esperado)) << Trecho(EscreverNota(nfe).xml, "<dest>", "</dest>");
   }
 }
 
@@ -568,9 +568,9 @@ TEST(TNFeWClosingTest, ExportPurchaseAuthorisedPersonsAndWithholding) {
   nfe.exporta.xLocExporta = "PORTO";
   nfe.compra.xPed = "P1";
   for (int i = 0; i < 11; ++i) nfe.autXML.Add().CNPJCPF = "52998224725";
-  nfe.transp.retTransp.vServ = C("100");
+  nfe.transp.retTransp.vServ = Valor("100");
   nfe.transp.retTransp.CFOP = "5.352";
-  Saida s = Escrever(nfe);
+  Saida s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.xml, "<exporta><UFSaidaPais>RJ</UFSaidaPais><xLocExporta>PORTO"
                             "</xLocExporta></exporta><compra><xPed>P1</xPed></compra>"));
   EXPECT_TRUE(Contem(s.xml, "<autXML><CPF>52998224725</CPF></autXML><det "));
@@ -581,7 +581,7 @@ TEST(TNFeWClosingTest, ExportPurchaseAuthorisedPersonsAndWithholding) {
                             "</cMunFG></retTransp>"));
   EXPECT_TRUE(Contem(s.alertas, "ID:X17/cMunFG(Código do Município FG) - Conteúdo inválido."));
   nfe.infNFe.versao = 3.00;
-  s = Escrever(nfe);
+  s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.xml, "<exporta><UFEmbarq>SP</UFEmbarq><xLocEmbarq>SANTOS</xLocEmbarq>"
                             "</exporta>"));
 }

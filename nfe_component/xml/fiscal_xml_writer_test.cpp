@@ -25,7 +25,7 @@ class EscritorDeTeste : public TFiscalXmlWriter {
   }
 };
 
-std::string Alerta(const std::string& id, const std::string& tag, const std::string& descricao,
+std::string AlertaComNivel(const std::string& id, const std::string& tag, const std::string& descricao,
                    const std::string& msg) {
   return "TAG:%TAGNIVEL% ID:" + id + "/" + tag + "(" + descricao + ") - " + msg + ".";
 }
@@ -42,16 +42,16 @@ TEST(TFiscalXmlWriterTest, FieldElementsAndAlerts) {
   const std::vector<Caso> casos = {
       {"NegativeOccurrence", TipoCampo::Texto, 1, 2, -1, "muito longo", "(nada)", {}},
       {"RequiredEmpty", TipoCampo::Texto, 1, 60, 1, "", "<campo/>",
-       {Alerta("E1", "campo", "Descrição", "Nenhum valor informado")}},
+       {AlertaComNivel("E1", "campo", "Descrição", "Nenhum valor informado")}},
       {"OptionalEmpty", TipoCampo::Texto, 1, 60, 0, "", "(nada)", {}},
       {"OneCharacterUnderMinimumIsNotReported", TipoCampo::Texto, 2, 60, 1, "a",
        "<campo>a</campo>", {}},
       {"TwoCharactersUnderMinimum", TipoCampo::Texto, 3, 60, 1, "ab", "<campo>ab</campo>",
-       {Alerta("E1", "campo", "Descrição", "Tamanho menor que o mínimo permitido [ab]")}},
+       {AlertaComNivel("E1", "campo", "Descrição", "Tamanho menor que o mínimo permitido [ab]")}},
       {"Decimal", TipoCampo::Dec2, 1, 15, 1, 1.5, "<campo>1.50</campo>", {}},
       {"DecimalWithExtraPlaces", TipoCampo::Dec2, 1, 15, 1, ValorCampo::Decimal(12345, 4),
        "<campo>1.23</campo>",
-       {Alerta("E1", "campo", "Descrição", "Numero máximo de casas decimais permitidas 2")}},
+       {AlertaComNivel("E1", "campo", "Descrição", "Numero máximo de casas decimais permitidas 2")}},
       {"IntegerPadded", TipoCampo::Inteiro, 3, 3, 1, 7, "<campo>007</campo>", {}},
       {"OptionalZeroInteger", TipoCampo::Inteiro, 1, 3, 0, 0, "(nada)", {}},
       {"TextIsFilteredButEscapedByTheDocument", TipoCampo::Texto, 1, 60, 1, "Ação  & <b>\r\nx",
@@ -60,7 +60,7 @@ TEST(TFiscalXmlWriterTest, FieldElementsAndAlerts) {
        ValorCampo::DataHora(platform::EncodeDateTime(2024, 5, 6, 7, 8, 9)),
        "<campo>2024-05-06T07:08:09</campo>", {}},
       {"Digits", TipoCampo::Digitos, 1, 10, 1, "12a", "<campo>12a</campo>",
-       {Alerta("E1", "campo", "Descrição", "Conteúdo inválido")}},
+       {AlertaComNivel("E1", "campo", "Descrição", "Conteúdo inválido")}},
       {"Boolean", TipoCampo::Booleano, 0, 5, 1, false, "<campo>false</campo>", {}},
       {"UnformattedTypeWritesAnEmptyElement", TipoCampo::DataHoraAlternativa, 0, 5, 0, "x",
        "<campo/>", {}},
@@ -90,7 +90,7 @@ TEST(TFiscalXmlWriterTest, CnpjCpfByNumberOfDigits) {
   ASSERT_NE(cpf, nullptr);
   EXPECT_EQ(cpf->GetOuterXml(), "<CPF>00000000123</CPF>");
   EXPECT_EQ(escritor.ListaDeAlertas(),
-            std::vector<std::string>{Alerta("E03", "CPF", "CPF", "Conteúdo inválido")});
+            std::vector<std::string>{AlertaComNivel("E03", "CPF", "CPF", "Conteúdo inválido")});
 
   EscritorDeTeste outro;
   auto cnpj = outro.AddNodeCNPJCPF("E02", "E03", "1122233300018");

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/testing/source_tree.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/ui/test_application.h"
 
@@ -11,7 +12,7 @@ namespace packages {
 namespace {
 
 std::filesystem::path Pacote(const char* nome) {
-  return std::filesystem::path(VAREJON_BPL_DIR) / (std::string("lib") + nome + ".so");
+  return std::filesystem::path(platform::testing::BplDir()) / (std::string("lib") + nome + ".so");
 }
 
 class PackageLoaderTest : public ::testing::Test {

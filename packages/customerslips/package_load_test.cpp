@@ -8,6 +8,7 @@
 #include "packages/common/form_registry.h"
 #include "packages/common/package_loader.h"
 #include "packages/common/testing/test_host.h"
+#include "platform/testing/source_tree.h"
 #include "platform/ui/test_application.h"
 
 namespace packages {
@@ -16,7 +17,7 @@ namespace {
 TEST(CustomerslipsPackageTest, LoadsAndOpensTheBrowseForm) {
   platform::ui::TestApplication();
   testing::TestHost host(testing::TestHost::Content::kSchemaAndDemoData);
-  const std::filesystem::path pacote = std::filesystem::path(VAREJON_BPL_DIR) / "libcustomerslips.so";
+  const std::filesystem::path pacote = std::filesystem::path(platform::testing::BplDir()) / "libcustomerslips.so";
   std::vector<std::string> log;
   FormRegistry registro([&](const std::string& s) { log.push_back(s); });
   {

@@ -8,13 +8,14 @@
 #include "packages/common/form_registry.h"
 #include "packages/common/package_loader.h"
 #include "packages/common/testing/test_host.h"
+#include "platform/testing/source_tree.h"
 #include "platform/ui/test_application.h"
 
 namespace packages {
 namespace {
 
 std::filesystem::path Pacote(const char* nome) {
-  return std::filesystem::path(VAREJON_BPL_DIR) / (std::string("lib") + nome + ".so");
+  return std::filesystem::path(platform::testing::BplDir()) / (std::string("lib") + nome + ".so");
 }
 
 TEST(LabelPackagesTest, EachPackageLoadsAndOpensItsEntryForm) {

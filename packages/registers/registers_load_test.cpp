@@ -8,6 +8,7 @@
 #include "packages/common/form_registry.h"
 #include "packages/common/package_loader.h"
 #include "packages/common/testing/test_host.h"
+#include "platform/testing/source_tree.h"
 
 namespace packages {
 namespace {
@@ -32,7 +33,7 @@ TEST(RegistersPackageTest, EachLoadsRegistersShowsAndClosesItsEntryForm) {
     SCOPED_TRACE(r.pacote);
     FormRegistry registry;
     PackageLoader loader(registry);
-    const auto caminho = std::filesystem::path(VAREJON_BPL_DIR) / r.biblioteca;
+    const auto caminho = std::filesystem::path(platform::testing::BplDir()) / r.biblioteca;
     for (int vez = 0; vez < 2; ++vez) {
       const PackageLoad carga = loader.Load(caminho);
       ASSERT_TRUE(carga.ok) << carga.erro;

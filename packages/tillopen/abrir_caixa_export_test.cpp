@@ -10,6 +10,7 @@
 #include "packages/common/testing/test_host.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/source_tree.h"
 #include "platform/ui/test_application.h"
 
 namespace {
@@ -20,11 +21,11 @@ using FecharCaixaFn = bool (*)(char16_t*, size_t);
 TEST(AbrirCaixaExport, NeedsTheHostAndOpensThroughIt) {
   platform::ui::TestApplication();
   setenv("VAREJON_MAC_ADDRESS", "AA-BB-CC-00-11-99", 1);
-  void* pacote = dlopen(VAREJON_BPL_DIR "/libtillopen.so", RTLD_NOW | RTLD_LOCAL);
+  void* pacote = dlopen((platform::testing::BplDir() + "/libtillopen.so").c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(pacote, nullptr) << dlerror();
   auto abrir = reinterpret_cast<AbrirCaixaFn>(dlsym(pacote, "AbrirCaixa"));
   ASSERT_NE(abrir, nullptr);
-  void* fechamento = dlopen(VAREJON_BPL_DIR "/libtillclose.so", RTLD_NOW | RTLD_LOCAL);
+  void* fechamento = dlopen((platform::testing::BplDir() + "/libtillclose.so").c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(fechamento, nullptr) << dlerror();
   auto fechar = reinterpret_cast<FecharCaixaFn>(dlsym(fechamento, "FecharCaixa"));
   ASSERT_NE(fechar, nullptr);

@@ -14,17 +14,13 @@
 #include <thread>
 
 #include "platform/core/file_gate.h"
-#include "platform/core/text_file.h"
+#include "platform/core/whole_file.h"
 #include "platform/testing/temp_dir.h"
 
 namespace platform {
 namespace {
 
 using platform::testing::TempDir;
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  return ReadTextFile(path, TextEncoding::kAsIs).value_or("");
-}
 
 // Another process holding the file exclusively, as long as the object lives.
 class ForeignHolder {
@@ -171,7 +167,7 @@ TEST(CountersFile, ValuesAndDefaultsFollowTheFileLayout) {
   EXPECT_TRUE(counters.GravarIntervaloOmie(15));
   EXPECT_EQ(counters.LerIntervaloOmie(), 15);
 
-  EXPECT_EQ(ReadBytes(counters.Path()),
+  EXPECT_EQ(ReadWholeFile(counters.Path()),
             "[05/03/2024]\r\nNFCE_SEFAZ_AGUARDANDO=4\r\nNFCE_SEFAZ_SUCESSO=1\r\n"
             "[OMIE_ULTIMO_SINCROMISMO]\r\nNFCE_OMIE_SUCESSO=05/03/2024 14:07:09\r\n"
             "[SINCRONISMO_OMIE]\r\nINTERVALO_TEMPO=15\r\n");
@@ -213,7 +209,7 @@ TEST(CountersFile, SettledItemWritesWhatTheTwoSeparateUpdatesWrite) {
     EXPECT_EQ(valores->aguardando, c.aguardandoDepois);
     EXPECT_EQ(separado.Increment(kDia, kNfceSefazSucesso), c.sucessoDepois);
     EXPECT_EQ(separado.GravarAguardando(kDia, kNfceSefazAguardando, -1), c.aguardandoDepois);
-    EXPECT_EQ(ReadBytes(junto.Path()), ReadBytes(separado.Path()));
+    EXPECT_EQ(ReadWholeFile(junto.Path()), ReadWholeFile(separado.Path()));
   }
 }
 
@@ -231,11 +227,11 @@ TEST(CountersFile, OnlyAChangeReplacesTheFile) {
   ASSERT_TRUE(std::filesystem::exists(counters.Path()));
   ASSERT_EQ(counters.GravarAguardando(kDia, kNfceSefazAguardando, 3), 3);
   const ino_t written = inode();
-  const std::string bytes = ReadBytes(counters.Path());
+  const std::string bytes = ReadWholeFile(counters.Path());
   ASSERT_EQ(counters.GravarAguardando(kDia, kNfceSefazAguardando, 3), 3);
   ASSERT_TRUE(counters.GravarContador(kDia, kNfceSefazAguardando, 3));
   EXPECT_EQ(inode(), written) << "the same content was written again";
-  EXPECT_EQ(ReadBytes(counters.Path()), bytes);
+  EXPECT_EQ(ReadWholeFile(counters.Path()), bytes);
   ASSERT_EQ(counters.RegistrarSucesso(kDia, kNfceSefazSucesso, kNfceSefazAguardando)->aguardando, 2);
   EXPECT_NE(inode(), written);
   EXPECT_EQ(counters.LerContador(kDia, kNfceSefazSucesso), 1);
@@ -268,9 +264,9 @@ TEST(CountersFile, ACountSavedForReadersSurvivesTheProgramDyingBeforeTheFlush) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(noDisco.RegistrarSucesso(kDia, kNfceSefazSucesso, kNfceSefazAguardando));
   EXPECT_EQ(paraLeitores.LerContador(kDia, kNfceSefazSucesso), 3);
   EXPECT_EQ(paraLeitores.LerContador(kDia, kNfceSefazAguardando), 1);
-  EXPECT_EQ(ReadBytes(paraLeitores.Path()), ReadBytes(noDisco.Path()));
+  EXPECT_EQ(ReadWholeFile(paraLeitores.Path()), ReadWholeFile(noDisco.Path()));
   EXPECT_TRUE(paraLeitores.FlushToDisk());
-  EXPECT_EQ(ReadBytes(paraLeitores.Path()), ReadBytes(noDisco.Path()));
+  EXPECT_EQ(ReadWholeFile(paraLeitores.Path()), ReadWholeFile(noDisco.Path()));
   {
     ForeignHolder holder(paraLeitores.Path());
     ASSERT_TRUE(holder.holding());
@@ -319,7 +315,7 @@ TEST(CountersFile, ASaveForReadersWritesInPlaceOnlyWhatFitsOneWrite) {
     ASSERT_EQ(::stat(paraLeitores.Path().c_str(), &depois), 0);
     EXPECT_EQ(depois.st_ino == antes.st_ino, c.noLugar);
     EXPECT_EQ(depois.st_mode & 07777, 0644u);
-    EXPECT_EQ(ReadBytes(paraLeitores.Path()), ReadBytes(noDisco.Path()));
+    EXPECT_EQ(ReadWholeFile(paraLeitores.Path()), ReadWholeFile(noDisco.Path()));
     EXPECT_EQ(paraLeitores.LerContador(kDia, kNfceSefazSucesso), c.sucesso + 1);
     EXPECT_EQ(paraLeitores.LerContador(kDia, kNfceSefazAguardando), c.aguardando > 0 ? c.aguardando - 1 : 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()),

@@ -5,19 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
+#include "platform/core/whole_file.h"
 #include "platform/testing/temp_dir.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 TEST(IniFile, NamesIgnoreCaseAndKeepTheirSpelling) {
   IniFile ini = IniFile::FromText("[DBConfig]\nDataBase = localhost:/db/varejon.gdb \nUser_Name=SYSDBA\n");
@@ -106,7 +101,7 @@ TEST(IniFile, SavesWithCrLfAndReadsWin1252OrUtf8Lines) {
   EXPECT_EQ(ini.ReadString("Empresa", "Cidade"), "São Paulo");
 
   ini.Save(path, IniEncoding::kWin1252);
-  EXPECT_EQ(ReadBytes(path), "[Empresa]\r\nNome=A\xE7\xE3o D'Oeste\r\nCidade=S\xE3o Paulo\r\n");
+  EXPECT_EQ(ReadWholeFile(path), "[Empresa]\r\nNome=A\xE7\xE3o D'Oeste\r\nCidade=S\xE3o Paulo\r\n");
   // Only the file itself is left in the folder: the temporary was renamed.
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 
@@ -133,10 +128,10 @@ TEST(TextFile, ReadsMixedLinesAndWritesWin1252Atomically) {
   const fs::path path = folder.Path() / "zozerirorad.ini";
   EXPECT_FALSE(ReadTextFile(path).has_value());
   WriteTextFile(path, "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeição\r\n");
-  EXPECT_EQ(ReadBytes(path), "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejei\xE7\xE3o\r\n");
+  EXPECT_EQ(ReadWholeFile(path), "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejei\xE7\xE3o\r\n");
   EXPECT_EQ(ReadTextFile(path), "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeição\r\n");
   EXPECT_EQ(DecodeLocalText("a\xE7\nb\xC3\xA7\n"), "aç\nbç\n");
-  EXPECT_EQ(ReadTextFile(path, TextEncoding::kAsIs), ReadBytes(path));
+  EXPECT_EQ(ReadTextFile(path, TextEncoding::kAsIs), ReadWholeFile(path));
 }
 
 }  // namespace

@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "platform/core/file_gate.h"
-#include "platform/core/text_file.h"
+#include "platform/core/whole_file.h"
 #include "platform/testing/temp_dir.h"
 
 namespace platform {
 namespace {
 
 using platform::testing::TempDir;
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  return ReadTextFile(path, TextEncoding::kAsIs).value_or("");
-}
 
 TEST(LogWriter, LineFormatCarriesMillisecondsWithAtLeastTwoDigits) {
   EXPECT_EQ(FormatLogLine(EncodeDateTime(2024, 3, 5, 14, 7, 9, 7), "#dbok#"),
@@ -31,7 +27,7 @@ TEST(LogWriter, AppendsInWin1252AndDropsLinesItCannotWrite) {
   const LogWriter log(folder.Path() / "logs" / "log_zozerirorad.txt");
   EXPECT_TRUE(log.WriteAt(EncodeDateTime(2024, 3, 5, 14, 7, 9, 7), "#iniciando#"));
   EXPECT_TRUE(log.WriteAt(EncodeDateTime(2024, 3, 5, 14, 7, 10), "Não conectado"));
-  EXPECT_EQ(ReadBytes(log.Path()),
+  EXPECT_EQ(ReadWholeFile(log.Path()),
             "[05/03/2024 14:07:09:07]-#iniciando#\r\n[05/03/2024 14:07:10:00]-N\xE3o conectado\r\n");
 
   EXPECT_FALSE(LogWriter("").Write("perdida"));
@@ -43,7 +39,7 @@ TEST(LogWriter, AppendsInWin1252AndDropsLinesItCannotWrite) {
     std::thread other([&] { EXPECT_FALSE(impatient.Write("perdida")); });
     other.join();
   }
-  EXPECT_EQ(ReadBytes(log.Path()).find("perdida"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(log.Path()).find("perdida"), std::string::npos);
   EXPECT_TRUE(impatient.Write("ok"));
 }
 
@@ -55,7 +51,7 @@ TEST(LogWriter, LinesMadeTogetherAreAppendedInOrder) {
   const LogWriter log(folder.Path() / "log_nfce.txt", 2);
   ASSERT_TRUE(log.Write("#antes#"));
   EXPECT_TRUE(log.WriteLines({"#sucesso_envio:7#", "Não enviada", "#LogAguardando#"}));
-  const std::string texto = ReadBytes(log.Path());
+  const std::string texto = ReadWholeFile(log.Path());
   std::vector<std::string> linhas;
   for (size_t inicio = 0, fim; (fim = texto.find("\r\n", inicio)) != std::string::npos; inicio = fim + 2) {
     const std::string linha = texto.substr(inicio, fim - inicio);
@@ -72,7 +68,7 @@ TEST(LogWriter, LinesMadeTogetherAreAppendedInOrder) {
     std::thread other([&] { EXPECT_FALSE(log.WriteLines({"#perdida1#", "#perdida2#"})); });
     other.join();
   }
-  EXPECT_EQ(ReadBytes(log.Path()), texto);
+  EXPECT_EQ(ReadWholeFile(log.Path()), texto);
   EXPECT_FALSE(LogWriter("").WriteLines({"x"}));
 }
 

@@ -21,7 +21,7 @@
 namespace shared::omie {
 namespace {
 
-const OmieCredentials kCredenciais{"KEY-typed", "SECRET-typed"};
+const OmieCredentials kCredenciaisTipadas{"KEY-typed", "SECRET-typed"};
 
 TEST(OmieTypedMessagesTest, ClientPullThroughTypedClasses) {
   platform::testing::FakeServer server;
@@ -47,7 +47,7 @@ TEST(OmieTypedMessagesTest, ClientPullThroughTypedClasses) {
 
   OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 60000, 60000});
   ClientesCadastro::clientes_listfull_response resposta =
-      ClientesCadastro::Operations::ListarClientes(cliente, pedido, kCredenciais);
+      ClientesCadastro::Operations::ListarClientes(cliente, pedido, kCredenciaisTipadas);
   EXPECT_TRUE(resposta.Owns());
   EXPECT_EQ(resposta.total_de_paginas(), 4);
   EXPECT_EQ(resposta.total_de_registros(), 151);

@@ -9,13 +9,11 @@
 #include "shared/omie/typed/conta_corrente_lancamentos.h"
 #include "shared/omie_client/omie_interface.h"
 #include "shared/omie_client/omie_texto.h"
+#include "shared/omie_client/sql_texto.h"
 
 namespace shared::omie {
 
 namespace {
-
-constexpr const char* kJuncaoConfOmie =
-    "CONF_OMIE INNER JOIN CONF_SISTEMA ON (CSIS_ID = COOM_CSIS_ID AND CSIS_EMPR_ID = COOM_CSIS_EMPR_ID)";
 
 // The include request of one cash movement ("DIN") under `codigo`.
 void PreencherLancamento(SoapMessage& pedido, const std::string& codigo, const std::string& data, int64_t codCC,

@@ -12,13 +12,11 @@
 #include "shared/omie/ports.h"
 #include "shared/omie/typed/ncm.h"
 #include "shared/omie_client/omie_texto.h"
+#include "shared/omie_client/sql_texto.h"
 
 namespace shared::omie {
 
 namespace {
-
-constexpr const char* kJuncaoConfOmie =
-    "CONF_OMIE INNER JOIN CONF_SISTEMA ON (CSIS_ID = COOM_CSIS_ID AND CSIS_EMPR_ID = COOM_CSIS_EMPR_ID)";
 
 // Sequence names are spliced into DDL; only plain names pass.
 void ExigirNomeSequencia(const std::string& nome) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/core/ascii_text.h"
+#include "shared/omie/soap_message.h"
 
 namespace shared::omie {
 
@@ -59,6 +60,10 @@ double LerDecimal(std::string_view texto) {
   auto [ptr, ec] = std::from_chars(limpo.data(), fim, valor);
   if (ec != std::errc() || ptr != fim || !std::isfinite(valor)) return 0;
   return valor;
+}
+
+double DecimalDoCampo(const SoapMessage& resposta, const char* campo) {
+  return LerDecimal(resposta.Decimal(campo).value_or(""));
 }
 
 std::string TextoDecimal(double x) {

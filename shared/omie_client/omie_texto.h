@@ -10,9 +10,14 @@
 
 namespace shared::omie {
 
+class SoapMessage;
+
 // An Omie decimal: every "," is dropped and "." is the decimal point. Text
 // that is not a number reads as 0.
 double LerDecimal(std::string_view texto);
+
+// The decimal field `campo` of an Omie reply, read as LerDecimal does; 0 when absent.
+double DecimalDoCampo(const SoapMessage& resposta, const char* campo);
 
 // `x` in the shortest form that reads back as the same number, with "." and
 // neither thousands separator nor exponent (18, 2.5, 0.1).

@@ -33,8 +33,6 @@ struct ConfiguracaoPrecos {
   double descAtacado = 0;
 };
 
-double Decimal(const SoapMessage& m, const char* campo) { return LerDecimal(m.Decimal(campo).value_or("")); }
-
 // Rates compared as the fiscal-group filter compared their texts.
 bool MesmaAliquota(double a, double b) { return std::fabs(a - b) < 0.00005; }
 
@@ -109,12 +107,12 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
 
   auto processar = [&](const SoapMessage& p) {
     const std::string codigoOmie = std::to_string(p.Int64("codigo_produto"));
-    const double valorUnitario = Decimal(p, "valor_unitario");
-    const double reducaoBase = Decimal(p, "red_base_icms");
-    const double estoqueMinimo = Decimal(p, "estoque_minimo");
-    const double aliqIcmsOmie = Decimal(p, "aliquota_icms");
-    const double aliqCofins = Decimal(p, "aliquota_cofins");
-    const double aliqPis = Decimal(p, "aliquota_pis");
+    const double valorUnitario = DecimalDoCampo(p, "valor_unitario");
+    const double reducaoBase = DecimalDoCampo(p, "red_base_icms");
+    const double estoqueMinimo = DecimalDoCampo(p, "estoque_minimo");
+    const double aliqIcmsOmie = DecimalDoCampo(p, "aliquota_icms");
+    const double aliqCofins = DecimalDoCampo(p, "aliquota_cofins");
+    const double aliqPis = DecimalDoCampo(p, "aliquota_pis");
     const std::string cfop = SomenteNumeros(p.Text("cfop"));
     const std::string ncm = SomenteNumeros(p.Text("ncm"));
     const std::string& csosn = p.Text("csosn_icms");

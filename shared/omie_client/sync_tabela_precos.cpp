@@ -13,8 +13,6 @@ namespace {
 
 std::string Flag(const std::string& valor) { return valor == "S" ? "1" : "0"; }
 
-double Decimal(const SoapMessage& m, const char* campo) { return LerDecimal(m.Decimal(campo).value_or("")); }
-
 platform::TDateTime LerData(const std::string& texto) {
   if (platform::TrimSpace(texto).empty()) return 0;
   return platform::ParseDateTime(texto).value_or(0);
@@ -129,16 +127,16 @@ ListaSql TOmieInterface::SyncTabeladePrecos(int syncId, int emprId, std::vector<
         {"TPCA_FLG_TEM_DESCONTO", Flag(TextoDe(carac, "cTemDesconto"))},
         {"TPCA_DATA_VIGENCIA", data(inicio)},
         {"TPCA_DATA_VALIDADE", data(fim)},
-        {"TPCA_PERC_DESC_SUGERIDO", TextoDecimal(carac ? Decimal(*carac, "nDescSugerido") : 0)},
-        {"TPCA_PERC_DESC_MAXIMO", TextoDecimal(carac ? Decimal(*carac, "nPercDescMax") : 0)}};
+        {"TPCA_PERC_DESC_SUGERIDO", TextoDecimal(carac ? DecimalDoCampo(*carac, "nDescSugerido") : 0)},
+        {"TPCA_PERC_DESC_MAXIMO", TextoDecimal(carac ? DecimalDoCampo(*carac, "nPercDescMax") : 0)}};
     if (!tagCliente.empty()) {
       c.insert(c.end(), {{"TPCA_GENE_EMPR_ID_TAG_CLIE", empresa},
                          {"TPCA_GENE_TGEN_ID_TAG_CLIE", "546"},
                          {"TPCA_GENE_ID_TAG_CLIE", tagCliente}});
     }
     c.insert(c.end(), {{"TPCA_FLG_TODOS_CLIENTES", Flag(TextoDe(clientes, "cTodosClientes"))},
-                       {"TPCA_PERC_ACRESCIMO_PRECO", TextoDecimal(outras ? Decimal(*outras, "nPercAcrescimo") : 0)},
-                       {"TPCA_PERC_DESCONTO_PRECO", TextoDecimal(outras ? Decimal(*outras, "nPercDesconto") : 0)}});
+                       {"TPCA_PERC_ACRESCIMO_PRECO", TextoDecimal(outras ? DecimalDoCampo(*outras, "nPercAcrescimo") : 0)},
+                       {"TPCA_PERC_DESCONTO_PRECO", TextoDecimal(outras ? DecimalDoCampo(*outras, "nPercDesconto") : 0)}});
     if (!tagProduto.empty()) {
       c.insert(c.end(), {{"TPCA_GENE_EMPR_ID_TAG_PROD", empresa},
                          {"TPCA_GENE_TGEN_ID_TAG_PROD", "545"},
@@ -251,11 +249,11 @@ ListaSql TOmieInterface::SyncTabeladePrecosItens(const MapaProdutos& produtos, i
       for (const auto& item : tabela->List("itensTabela")) {
         const std::optional<int> produto = produtos.Buscar(std::to_string(item->Int64("nCodProd")));
         if (!produto) continue;
-        const double base = Decimal(*item, "nValorTabela");
+        const double base = DecimalDoCampo(*item, "nValorTabela");
         double minimo = base, especial = base, varejo = base;
         if (item->Text("cTemDesconto") == "S") {
-          const double sugerido = Decimal(*item, "nDescSugerido");
-          const double maximo = Decimal(*item, "nDescMaximo");
+          const double sugerido = DecimalDoCampo(*item, "nDescSugerido");
+          const double maximo = DecimalDoCampo(*item, "nDescMaximo");
           minimo = especial = sugerido != 0 ? base - base * sugerido / 100 : base;
           varejo = maximo != 0 ? base - base * maximo / 100 : especial;
           if (item->Text("cArredPreco") == "S") {

@@ -28,7 +28,7 @@ std::string NotaXml(const std::string& chave = kChave) {
          "<infNFe Id=\"NFe" + chave + "\" versao=\"4.00\"><ide><xNome>Ação</xNome></ide></infNFe></NFe>";
 }
 
-void Write(const fs::path& p, std::string_view bytes) {
+void WriteBytes(const fs::path& p, std::string_view bytes) {
   std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -86,7 +86,7 @@ TEST_F(NotaXmlStoreTest, LoadThenUnloadRoundTripsTheNoteXml) {
   EXPECT_FALSE(store.LoadXML(7, 1, false, kArquivo));  // no file yet: nothing stored
   EXPECT_FALSE(Coluna("NTFI_XML"));
 
-  Write(pasta_ / kArquivo, NotaXml());
+  WriteBytes(pasta_ / kArquivo, NotaXml());
   EXPECT_TRUE(store.LoadXML(7, 1, false, " " + kArquivo + " "));
   EXPECT_TRUE(ArquivosNaPasta().empty());  // the XML and its .Zip are cleaned up
 
@@ -108,7 +108,7 @@ TEST_F(NotaXmlStoreTest, CancellationGoesToItsOwnColumnUnderItsOwnName) {
   auto store = Store();
   const std::string evento = kChave + "-nfe_Cancelamento.xml";
   EXPECT_EQ(NotaXmlStore::NomeCancelamento(kArquivo), evento);
-  Write(pasta_ / evento, "<procEventoNFe/>");
+  WriteBytes(pasta_ / evento, "<procEventoNFe/>");
   EXPECT_TRUE(store.LoadXML(7, 1, true, kArquivo));
   EXPECT_FALSE(Coluna("NTFI_XML"));
   EXPECT_EQ(DescomprimirBytes(*Coluna("NTFI_XML_CANCELAMENTO")),
@@ -116,7 +116,7 @@ TEST_F(NotaXmlStoreTest, CancellationGoesToItsOwnColumnUnderItsOwnName) {
 }
 
 TEST_F(NotaXmlStoreTest, GravarXMLNotaReportsWhatWentWrong) {
-  Write(pasta_ / "c.Zip", ComprimirBytes({{kArquivo, NotaXml()}}));
+  WriteBytes(pasta_ / "c.Zip", ComprimirBytes({{kArquivo, NotaXml()}}));
   std::string erro = "antigo";
   EXPECT_FALSE(NotaXmlStore::GravarXMLNota(8, 1, false, erro, funcoes_, pasta_ / "c.Zip"));
   EXPECT_EQ(erro, "Nota fiscal não encontrada!");

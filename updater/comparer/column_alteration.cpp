@@ -7,8 +7,6 @@ namespace updater::comparer {
 
 namespace {
 
-bool IsCharCode(int code) { return code == kDtVarChar || code == kDtChar || code == kDtCString; }
-
 bool OldServer(const TCustomDBComparer& comparer) {
   TIBSQLServerVersionType v = comparer.IBServerOptions().GetSQLServerVersion();
   return (v == st_InterBase_4x || v == st_InterBase_5x) && !Firebird3Road(comparer);

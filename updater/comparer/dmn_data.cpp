@@ -10,8 +10,6 @@ namespace updater::comparer {
 
 namespace {
 
-bool IsCharCode(int code) { return code == kDtVarChar || code == kDtChar || code == kDtCString; }
-
 // The group comments name MS SQL's user types and Oracle's types.
 const char* DomainGroupWord(TDatabaseType type, const char* msSql, const char* oracle, const char* others) {
   return type == dbMSSQL ? msSql : type == dbOracle ? oracle : others;

@@ -30,6 +30,9 @@ enum : uint8_t {
 // The SQL name of a data-type code; empty for 94 and out-of-range codes.
 std::string DataTypeName(int code);
 
+// A character type (VARCHAR, CHAR, CSTRING): one with a character set and a collation.
+inline bool IsCharCode(int code) { return code == kDtVarChar || code == kDtChar || code == kDtCString; }
+
 class TFldData : public TDbObj {
  public:
   explicit TFldData(TCustomObjs* objs);

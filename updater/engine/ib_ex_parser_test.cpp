@@ -28,7 +28,7 @@ namespace {
 using namespace comparer;
 using V = std::vector<std::string>;
 
-std::vector<std::string> UsesOf(const TDbObj* obj) {
+std::vector<std::string> ParsedUsesOf(const TDbObj* obj) {
   std::vector<std::string> uses;
   for (const auto& u : obj->Uses()) {
     const TDbObj* ref = u->RefObj;
@@ -145,7 +145,7 @@ TEST_F(Psql, BodiesUseExactlyWhatTheyName) {
     parser.ParseObjectSource(p);
     EXPECT_EQ(parser.ObjectErrors(), 0) << c.what << ": "
                                         << (parser.Messages().Items().empty() ? "" : parser.Messages().Items()[0].Text);
-    EXPECT_EQ(UsesOf(p), c.uses) << c.what;
+    EXPECT_EQ(ParsedUsesOf(p), c.uses) << c.what;
   }
 }
 
@@ -167,10 +167,10 @@ TEST_F(Psql, TriggersComputedColumnsChecksAndDomains) {
   parser.OnErrorMessage = [&](const void*, const std::string& text) { errors.push_back(text); };
   for (TDbObj* obj : std::initializer_list<TDbObj*>{trigger, total, rounded, checkObj, domain}) parser.ParseObjectSource(obj);
   EXPECT_TRUE(errors.empty()) << errors.front();
-  EXPECT_EQ(UsesOf(trigger), (V{"PRODUCTS.PRICE"}));
-  EXPECT_EQ(UsesOf(total), (V{"ITEMS.QTY", "ITEMS.PRICE"}));
-  EXPECT_EQ(UsesOf(rounded), (V{"F_ROUND", "ITEMS.PRICE"}));
-  EXPECT_EQ(UsesOf(checkObj), (V{"ITEMS.QTY"}));
+  EXPECT_EQ(ParsedUsesOf(trigger), (V{"PRODUCTS.PRICE"}));
+  EXPECT_EQ(ParsedUsesOf(total), (V{"ITEMS.QTY", "ITEMS.PRICE"}));
+  EXPECT_EQ(ParsedUsesOf(rounded), (V{"F_ROUND", "ITEMS.PRICE"}));
+  EXPECT_EQ(ParsedUsesOf(checkObj), (V{"ITEMS.QTY"}));
   EXPECT_TRUE(domain->Uses().empty());
 }
 
@@ -186,9 +186,9 @@ TEST_F(Psql, ASyntaxErrorStaysWithItsObjectAndLaterBodiesStillLinkColumns) {
   EXPECT_TRUE(errors[0].starts_with("Procedure P_BAD: ")) << errors[0];
   ASSERT_FALSE(parser.Messages().Items().empty());
   EXPECT_EQ(parser.Messages().Items()[0].Line, 2);  // the line inside that procedure's own source
-  EXPECT_EQ(UsesOf(first), (V{"CLIENTS", "CLIENTS.NAME"}));
-  EXPECT_EQ(UsesOf(broken), (V{"CITIES", "CITIES.UF"}));  // recovered at the next statement
-  EXPECT_EQ(UsesOf(later), (V{"PRODUCTS", "PRODUCTS.PRICE"}));
+  EXPECT_EQ(ParsedUsesOf(first), (V{"CLIENTS", "CLIENTS.NAME"}));
+  EXPECT_EQ(ParsedUsesOf(broken), (V{"CITIES", "CITIES.UF"}));  // recovered at the next statement
+  EXPECT_EQ(ParsedUsesOf(later), (V{"PRODUCTS", "PRODUCTS.PRICE"}));
 }
 
 TEST_F(Psql, Firebird3FormsAreReadAndTheirColumnsLinked) {
@@ -213,7 +213,7 @@ TEST_F(Psql, Firebird3FormsAreReadAndTheirColumnsLinked) {
     parser.OnErrorMessage = [&](const void*, const std::string& text) { errors.push_back(text); };
     parser.ParseObjectSource(p);
     EXPECT_EQ(parser.ObjectErrors(), 0) << c.body << (errors.empty() ? "" : "\n" + errors.front());
-    EXPECT_EQ(UsesOf(p), c.uses) << c.body;
+    EXPECT_EQ(ParsedUsesOf(p), c.uses) << c.body;
   }
 }
 
@@ -228,7 +228,7 @@ TEST_F(Psql, Firebird3FormsOutsideTheGrammarAreErrorsOnTheirObjectOnly) {
     parser.OnErrorMessage = [](const void*, const std::string&) {};
     parser.ParseObjectSource(p);
     EXPECT_GE(parser.ObjectErrors(), 1) << body;
-    EXPECT_FALSE(UsesOf(p).empty()) << body;  // CLIENTS is still found
+    EXPECT_FALSE(ParsedUsesOf(p).empty()) << body;  // CLIENTS is still found
   }
   TPrcData* clean = Procedure("P_CLEAN", "BEGIN SELECT NAME FROM CLIENTS INTO :X; END");
   TIbExParser parser(objs_);
@@ -269,12 +269,12 @@ TEST_F(Psql, LinkingAddsIndexConstraintGrantAndDomainUses) {
   TIbExParser parser(objs_);
   parser.ParseObjectSource(v);
   parser.LinkDependencies();
-  EXPECT_EQ(UsesOf(fkObj), (V{"CLIENTS", "CLIENTS.CITY_ID", "CITIES", "CITIES.ID", "PK_CITIES"}));
-  EXPECT_EQ(UsesOf(g), (V{"CLIENTS", "P1"}));
+  EXPECT_EQ(ParsedUsesOf(fkObj), (V{"CLIENTS", "CLIENTS.CITY_ID", "CITIES", "CITIES.ID", "PK_CITIES"}));
+  EXPECT_EQ(ParsedUsesOf(g), (V{"CLIENTS", "P1"}));
   EXPECT_EQ(g->GrantCategory, coObjGrant);
-  EXPECT_EQ(UsesOf(name), (V{"D_NAME"}));
-  EXPECT_EQ(UsesOf(v), (V{"CLIENTS", "CLIENTS.NAME", "D_NAME"}));
-  EXPECT_EQ(UsesOf(FindIndex(objs_, "PK_CLIENTS_IX")), (V{"CLIENTS"}));
+  EXPECT_EQ(ParsedUsesOf(name), (V{"D_NAME"}));
+  EXPECT_EQ(ParsedUsesOf(v), (V{"CLIENTS", "CLIENTS.NAME", "D_NAME"}));
+  EXPECT_EQ(ParsedUsesOf(FindIndex(objs_, "PK_CLIENTS_IX")), (V{"CLIENTS"}));
   (void)domain;
 }
 
@@ -377,7 +377,7 @@ TEST_F(Psql, MangledBodiesNeverHangOrRaise) {
   TIbExParser nestedParser(objs_);
   nestedParser.OnErrorMessage = [](const void*, const std::string&) {};
   nestedParser.ParseObjectSource(q);
-  EXPECT_EQ(UsesOf(q), (V{"CLIENTS", "CITIES", "CLIENTS.NAME"}));
+  EXPECT_EQ(ParsedUsesOf(q), (V{"CLIENTS", "CITIES", "CLIENTS.NAME"}));
   std::string deep = "BEGIN X = " + std::string(5000, '(') + "1" + std::string(5000, ')') + "; END";
   TPrcData* p = Procedure("DEEP", deep);
   TIbExParser parser(objs_);
@@ -501,7 +501,7 @@ TEST_F(Script, RoutinesTriggersGrantsAndComments) {
   EXPECT_FALSE(t->Active);
   EXPECT_EQ(t->TableName(), "X");
   EXPECT_TRUE(t->Source.starts_with("AS"));
-  EXPECT_EQ(UsesOf(t), (V{"X.ID"}));
+  EXPECT_EQ(ParsedUsesOf(t), (V{"X.ID"}));
   auto* tc = dynamic_cast<TTrgData*>(FindTrigger(objs_, "TC"));
   ASSERT_NE(tc, nullptr);
   EXPECT_EQ(tc->TableName(), "DATABASE");

@@ -33,7 +33,7 @@ std::string XmlTresItens() {
   return Xml([](TNFe& nfe) { fixtures::NFe400ComItens(nfe, 3); });
 }
 
-std::string TextoPdf(const std::string& pdf) {
+std::string TextoDoPdf(const std::string& pdf) {
   std::string saida;
   EXPECT_EQ(testes::Executar("pdftotext -enc UTF-8 '" + pdf + "' -", saida), 0) << saida;
   return saida;
@@ -53,7 +53,7 @@ TEST(RelatorioDanfeQtTeste, TheComponentsNotesPrintThroughItsDanfeLink) {
   relatorio.SetPathPDF(pasta.Caminho().string() + "/");
   relatorio.ImprimirDANFEPDF();
   EXPECT_EQ(relatorio.ArquivoPDF(), (pasta.Caminho() / (chave + "-nfe.pdf")).string());
-  EXPECT_NE(TextoPdf(relatorio.ArquivoPDF()).find("PRODUTO ITEM3"), std::string::npos);
+  EXPECT_NE(TextoDoPdf(relatorio.ArquivoPDF()).find("PRODUTO ITEM3"), std::string::npos);
 
   // The note list's Imprimir reaches the printer with the report's settings.
   const std::string impresso = (pasta.Caminho() / "impressora.pdf").string();
@@ -64,13 +64,13 @@ TEST(RelatorioDanfeQtTeste, TheComponentsNotesPrintThroughItsDanfeLink) {
     p.setOutputFileName(QString::fromStdString(impresso));
   };
   componente.NotasFiscais().Items(0).Imprimir();
-  EXPECT_NE(TextoPdf(impresso).find("135180000007777 02/12/2018 09:00:00"), std::string::npos);
+  EXPECT_NE(TextoDoPdf(impresso).find("135180000007777 02/12/2018 09:00:00"), std::string::npos);
 
   // Printing as cancelled stamps this print only.
   relatorio.ImprimirDANFECancelado(&componente.NotasFiscais().Items(0).NFe());
-  EXPECT_NE(TextoPdf(impresso).find("NF-e CANCELADA"), std::string::npos);
+  EXPECT_NE(TextoDoPdf(impresso).find("NF-e CANCELADA"), std::string::npos);
   componente.NotasFiscais().Items(0).Imprimir();
-  EXPECT_EQ(TextoPdf(impresso).find("NF-e CANCELADA"), std::string::npos);
+  EXPECT_EQ(TextoDoPdf(impresso).find("NF-e CANCELADA"), std::string::npos);
 
   std::string bytes;
   relatorio.ImprimirDANFEPDF(bytes);
@@ -95,8 +95,8 @@ TEST(RelatorioDanfeQtTeste, TheNoteListPrintsEveryNoteAsItsOwnPdf) {
   componente.NotasFiscais().ImprimirPDF();
   const std::string nfe = SomenteNumeros(componente.NotasFiscais().Items(0).NFe().infNFe.Id);
   const std::string nfce = SomenteNumeros(componente.NotasFiscais().Items(1).NFe().infNFe.Id);
-  EXPECT_NE(TextoPdf((pasta.Caminho() / (nfe + "-nfe.pdf")).string()).find("DANFE"), std::string::npos);
-  EXPECT_NE(TextoPdf((pasta.Caminho() / (nfce + "-nfe.pdf")).string()).find("DANFE NFC-e"),
+  EXPECT_NE(TextoDoPdf((pasta.Caminho() / (nfe + "-nfe.pdf")).string()).find("DANFE"), std::string::npos);
+  EXPECT_NE(TextoDoPdf((pasta.Caminho() / (nfce + "-nfe.pdf")).string()).find("DANFE NFC-e"),
             std::string::npos);
   EXPECT_EQ(relatorio.ArquivoPDF(), (pasta.Caminho() / (nfce + "-nfe.pdf")).string());
 

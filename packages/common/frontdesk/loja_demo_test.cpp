@@ -40,6 +40,7 @@
 #include "platform/db/testing/consulta.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/source_tree.h"
 #include "platform/ui/test_application.h"
 
 namespace packages {
@@ -124,7 +125,7 @@ class LojaDemo : public ::testing::Test {
     // loopback port here and never leave the machine.
     std::ofstream(*pasta_ / "varejon.ini") << "[DBConfig]\r\nDataBase=" << banco_->File().string()
                                            << "\r\nUser_Name=SYSDBA\r\n\r\n[OMIE]\r\nURL=http://127.0.0.1:9/\r\n";
-    fs::create_directory_symlink(VAREJON_BPL_DIR, *pasta_ / "bpl");
+    fs::create_directory_symlink(platform::testing::BplDir(), *pasta_ / "bpl");
     setenv("VAREJONDIR", pasta_->c_str(), 1);
     setenv("HOME", (banco_->Folder() / "home").c_str(), 1);
   }

@@ -31,9 +31,9 @@
 #include "platform/db/connection_failure.h"
 #include "platform/db/testing/consulta.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/testing/source_tree.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/test_application.h"
-#include "platform/testing/source_tree.h"
 
 namespace packages {
 namespace {
@@ -53,7 +53,7 @@ class PrimeiroDia : public ::testing::Test {
     fs::create_directories(pasta_);
     std::ofstream(pasta_ / "varejon.ini") << "[DBConfig]\r\nDataBase=" << banco_->File().string()
                                           << "\r\nUser_Name=SYSDBA\r\n";
-    fs::create_directory_symlink(VAREJON_BPL_DIR, pasta_ / "bpl");
+    fs::create_directory_symlink(platform::testing::BplDir(), pasta_ / "bpl");
     fs::create_directory_symlink(fs::path(platform::testing::SourceDir()) / "nfe_component/schemas/PL_009_V4", pasta_ / "Schemas");
     fs::create_directory_symlink(fs::path(platform::testing::SourceDir()) / "nfe_component/services", pasta_ / "Servicos");
     // The NF-e module reads the store in the program's folder, as the shops'

@@ -8,6 +8,7 @@
 #include "packages/common/ui/host_objects.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/source_tree.h"
 #include "shared/funcoes/cifra.h"
 
 namespace packages::ui {
@@ -46,7 +47,7 @@ class FrontdeskWindowTest : public ::testing::Test {
 
   testing::TestHost host_{testing::TestHost::Content::kSchema};
   // The build's bpl/ folder sits in the build folder: that is the install folder.
-  std::filesystem::path install_ = std::filesystem::path(VAREJON_BPL_DIR).parent_path();
+  std::filesystem::path install_ = std::filesystem::path(platform::testing::BplDir()).parent_path();
 };
 
 TEST_F(FrontdeskWindowTest, OpensAPackageFromAnEncipheredMenuRowAndUnloadsIt) {

@@ -7,6 +7,7 @@
 #include "packages/common/form_registry.h"
 #include "packages/common/package_loader.h"
 #include "packages/common/testing/test_host.h"
+#include "platform/testing/source_tree.h"
 
 namespace packages::configuracoes {
 namespace {
@@ -15,7 +16,7 @@ TEST(ConfiguracoesPackageTest, LoadsRegistersAndOpensItsEntryForm) {
   testing::TestHost host;
   FormRegistry registry;
   PackageLoader loader(registry);
-  const auto caminho = std::filesystem::path(VAREJON_BPL_DIR) / "libconfiguracoes.so";
+  const auto caminho = std::filesystem::path(platform::testing::BplDir()) / "libconfiguracoes.so";
   const PackageLoad carga = loader.Load(caminho);
   ASSERT_TRUE(carga.ok) << carga.erro;
   EXPECT_EQ(carga.pacote, "configuracoes");

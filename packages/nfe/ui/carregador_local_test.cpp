@@ -9,6 +9,7 @@
 
 #include "packages/common/testing/test_host.h"
 #include "packages/common/ui/host_objects.h"
+#include "platform/testing/source_tree.h"
 
 namespace packages::nfe {
 namespace {
@@ -17,7 +18,7 @@ class CarregadorLocalTest : public ::testing::Test {
  protected:
   CarregadorLocalTest() : loader_(registry_), host_{funcoes(), loader_, registry_, testHost_.MainForm(), {}} {}
   TFuncoes& funcoes() { return testHost_.Funcoes(); }
-  const std::filesystem::path pacote_ = std::filesystem::path(VAREJON_BPL_DIR) / "libnfesummary_fixture.so";
+  const std::filesystem::path pacote_ = std::filesystem::path(platform::testing::BplDir()) / "libnfesummary_fixture.so";
 
   testing::TestHost testHost_;
   FormRegistry registry_;

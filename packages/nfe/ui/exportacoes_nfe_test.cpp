@@ -22,8 +22,9 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/isql.h"
 #include "platform/db/transaction.h"
-#include "platform/ui/test_application.h"
 #include "platform/testing/run_tool.h"
+#include "platform/testing/source_tree.h"
+#include "platform/ui/test_application.h"
 #include "shared/funcoes/funcoes.h"
 #include "shared/xmlzip/xml_zip.h"
 
@@ -48,7 +49,7 @@ class DestinoPdf : public packages::nfe::DestinoDanfe {
 
 class Pacote {
  public:
-  Pacote() : handle_(dlopen(VAREJON_BPL_DIR "/libnfe.so", RTLD_NOW | RTLD_LOCAL)) {}
+  Pacote() : handle_(dlopen((platform::testing::BplDir() + "/libnfe.so").c_str(), RTLD_NOW | RTLD_LOCAL)) {}
   ~Pacote() {
     if (handle_ != nullptr) dlclose(handle_);
   }

@@ -27,7 +27,7 @@ constexpr char kPrefixo[] = "NFCe-";
 constexpr char kExtensao[] = ".Zip";
 
 // A value on one line: the record is an ini text.
-std::string UmaLinha(std::string_view texto) {
+std::string ValorNumaLinha(std::string_view texto) {
   std::string saida;
   saida.reserve(texto.size());
   for (char c : texto) saida += (c == '\r' || c == '\n') ? ' ' : c;
@@ -54,12 +54,12 @@ std::string BytesAutorizacaoGuardada(const AutorizacaoGuardada& a) {
   ini.WriteInteger(kSecao, "Id", a.id);
   ini.WriteInteger(kSecao, "Empresa", a.empresa);
   ini.WriteInteger(kSecao, "Numero", a.numero);
-  ini.WriteString(kSecao, "Documento", UmaLinha(a.documento));
-  ini.WriteString(kSecao, "Chave", UmaLinha(a.aut.chave));
-  ini.WriteString(kSecao, "Motivo", UmaLinha(a.aut.motivo));
-  ini.WriteString(kSecao, "Recibo", UmaLinha(a.aut.recibo));
+  ini.WriteString(kSecao, "Documento", ValorNumaLinha(a.documento));
+  ini.WriteString(kSecao, "Chave", ValorNumaLinha(a.aut.chave));
+  ini.WriteString(kSecao, "Motivo", ValorNumaLinha(a.aut.motivo));
+  ini.WriteString(kSecao, "Recibo", ValorNumaLinha(a.aut.recibo));
   ini.WriteInteger(kSecao, "Status", a.aut.status);
-  ini.WriteString(kSecao, "Protocolo", UmaLinha(a.aut.protocolo));
+  ini.WriteString(kSecao, "Protocolo", ValorNumaLinha(a.aut.protocolo));
   ini.WriteString(
       kSecao, "DataHora",
       a.aut.dataHora == 0 ? std::string() : platform::FormatDateTime("dd/mm/yyyy hh:nn:ss", a.aut.dataHora));
@@ -87,11 +87,11 @@ std::optional<AutorizacaoGuardada> LerAutorizacaoGuardada(std::string_view bytes
     a.empresa = *empresa;
     a.numero = *numero;
     a.aut.status = *status;
-    a.documento = UmaLinha(texto("Documento"));
-    a.aut.chave = UmaLinha(texto("Chave"));
-    a.aut.motivo = UmaLinha(texto("Motivo"));
-    a.aut.recibo = UmaLinha(texto("Recibo"));
-    a.aut.protocolo = UmaLinha(texto("Protocolo"));
+    a.documento = ValorNumaLinha(texto("Documento"));
+    a.aut.chave = ValorNumaLinha(texto("Chave"));
+    a.aut.motivo = ValorNumaLinha(texto("Motivo"));
+    a.aut.recibo = ValorNumaLinha(texto("Recibo"));
+    a.aut.protocolo = ValorNumaLinha(texto("Protocolo"));
     const std::string dataHora = texto("DataHora");
     if (!dataHora.empty()) {
       const std::optional<platform::TDateTime> quando = platform::ParseDateTime(dataHora);

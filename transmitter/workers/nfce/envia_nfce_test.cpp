@@ -1600,12 +1600,13 @@ class CicloNfceTest : public EsperaRecusadaNfceTest {
     worker_->RunOnePass();
     return true;
   }
-  // An hour of checks; how many ran a pass.
-  int UmaHora() {
+  // `minutos` of checks; how many ran a pass.
+  int Minutos(int minutos) {
     int passagens = 0;
-    for (int i = 0; i < 720; ++i) passagens += Checagem();
+    for (int i = 0; i < minutos * 12; ++i) passagens += Checagem();
     return passagens;
   }
+  int UmaHora() { return Minutos(60); }
   int Pedidos(const std::string& servico, const std::string& trecho) const {
     int n = 0;
     for (const auto& p : fake_.Pedidos()) n += p.servico == servico && p.mensagem.find(trecho) != std::string::npos;
@@ -1691,7 +1692,8 @@ TEST_F(CicloNfceTest, ASaleCancelledAfterItsNoteWasAuthorisedEndsCancelledNotVoi
 
 // What waits out a back-off is no work for the wait: a refused send, a
 // refused voiding and a refused cancellation each go out a handful of times
-// in an hour, and the passes the checks start are as few.
+// in half an hour (1, 2, 4, 8 minutes apart), and the passes the checks
+// start are as few.
 TEST_F(CicloNfceTest, ANoteWaitingOutItsBackOffStartsNoPass) {
   struct Caso {
     const char* nome;
@@ -1735,10 +1737,10 @@ TEST_F(CicloNfceTest, ANoteWaitingOutItsBackOffStartsNoPass) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     c.preparar(id);
-    const int passagens = UmaHora();
-    EXPECT_GE(c.pedidos(id), 5);
-    EXPECT_LE(c.pedidos(id), 8);
-    EXPECT_LE(passagens, 9);
+    const int passagens = Minutos(30);
+    EXPECT_GE(c.pedidos(id), 4);
+    EXPECT_LE(c.pedidos(id), 6);
+    EXPECT_LE(passagens, 6);
     Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 9 WHERE NTFI_ID = :ID", {{"ID", id}});
     ++id;
   }
