@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -695,6 +696,29 @@ TEST_F(UplinkerTest, WrongDatabasePathShowsTheErrorAndEndsByItself) {
   EXPECT_EQ(Log().find("senha-secreta"), std::string::npos);
   EXPECT_EQ(keepAwake_.Estados(), (std::vector<bool>{true, false}));
   EXPECT_TRUE(criados_.empty());
+}
+
+// With a screen, the box saying that the database did not open may have
+// nobody before it: the session's end (SIGTERM) or Ctrl+C (SIGINT) ends the
+// run while the box waits.
+TEST_F(UplinkerTest, ATerminationSignalEndsTheRunWhileTheDatabaseBoxWaits) {
+  EscreverIni((pasta_ / "Sem-Banco" / "VareJon.fdb").string());
+  servicos_.temTela = true;
+  size_t caixas = 0;
+  for (const int sinal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sinal);
+    dialogs_.Responde = [sinal](const platform::AlertaPedido&) {
+      // A box waits in an event loop of its own until someone answers.
+      QEventLoop espera;
+      QTimer::singleShot(0, [sinal] { ::raise(sinal); });
+      espera.exec();
+      return platform::kMrNone;
+    };
+    EXPECT_EQ(Rodar({}), kSaidaSemBanco);
+    EXPECT_EQ(dialogs_.Alertas().size(), ++caixas);
+  }
+  const std::vector<std::string> marcadores = Marcadores();
+  EXPECT_EQ(std::count(marcadores.begin(), marcadores.end(), "#fechando#"), 2) << Log();
 }
 
 TEST_F(UplinkerTest, ASecondInstanceEndsAtOnceAndSilently) {
