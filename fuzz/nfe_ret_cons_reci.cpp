@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string texto(reinterpret_cast<const char*>(data), size);
   for (const std::string& xml : {texto, nfe::ConteudoResultadoSoap(texto)}) {
     nfe::TRetConsReciDFe r;
-    r.XML = xml;
+    r.Leitor.SetArquivo(xml);
     try {
       (void)r.LerXml();
     } catch (const std::exception&) {

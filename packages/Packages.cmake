@@ -10,12 +10,15 @@
 # Every package but a TEST_ONLY one (the tests' stand-ins) is installed into
 # VAREJON_INSTALL_BINDIR/bpl, the folder the installed host looks in, and
 # listed in the global property VAREJON_PACKAGES (the forms check opens them all).
+# Every package carries the build's version mark (versao_pacote.cpp.in), so
+# its message boxes name the same version as the host's.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/versao_pacote.cpp.in ${PROJECT_BINARY_DIR}/packages/versao_pacote.cpp @ONLY)
 function(varejon_add_package name)
   cmake_parse_arguments(P "TEST_ONLY" "" "SOURCES;OBJECTS_FROM;INCLUDES_FROM;LIBS" ${ARGN})
   if(NOT P_TEST_ONLY)
     set_property(GLOBAL APPEND PROPERTY VAREJON_PACKAGES ${name})
   endif()
-  add_library(${name} MODULE ${P_SOURCES})
+  add_library(${name} MODULE ${P_SOURCES} ${PROJECT_BINARY_DIR}/packages/versao_pacote.cpp)
   foreach(objects IN LISTS P_OBJECTS_FROM)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:${objects}>)
   endforeach()

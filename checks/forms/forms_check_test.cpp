@@ -44,6 +44,8 @@
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/common/ui/search_dialog.h"
 #include "packages/common/ui/tf_basico.h"
+#include "platform/core/dialogs.h"
+#include "platform/core/paths.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/source_tree.h"
 #include "platform/ui/qt_dialogs.h"
@@ -187,6 +189,8 @@ TEST(FormsCheck, EveryPackageFormFitsTheShopsScreenAndShowsItsGridsReadably) {
     const std::filesystem::path arquivo = std::filesystem::path(platform::testing::BplDir()) / ("lib" + pacote + ".so");
     const packages::PackageLoad carga = loader.Load(arquivo);
     ASSERT_TRUE(carga.ok) << pacote << ": " << carga.erro;
+    // The package's message boxes name the version its file holds: the host's.
+    EXPECT_EQ(platform::VersaoAlerta(arquivo), platform::VersaoCompilada()) << pacote;
     for (const std::string& classe : host.Registry().ClassesOf(pacote)) {
       SCOPED_TRACE(classe);
       bool mostrado = false;

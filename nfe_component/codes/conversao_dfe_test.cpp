@@ -138,7 +138,8 @@ TpcnTpEvento ParserFalso(bool& ok, std::string_view) {
 }
 
 TEST(ConversaoDFe, RegistryKeepsFirstParserAndComparesUpperCase) {
-  // The test main registered the NF-e parser; a second registration is ignored.
+  // The tables registered the NF-e parser when the program started (the test
+  // main registers nothing); a second registration is ignored.
   RegistrarStrToTpEventoDFe(&ParserFalso, "nfe");
   bool ok = false;
   EXPECT_EQ(StrToTpEventoDFe(ok, "110111", "nFe"), teCancelamento);

@@ -319,4 +319,16 @@ bool DeveForcarGeracaoTag(TForcarGeracaoTag opcao, TpcnTipoAmbiente ambiente) {
   return false;
 }
 
+namespace {
+
+// The NF-e event-code parser joins the registry of the document kinds when the
+// program starts (before main, so before any worker thread exists), in every
+// program that links these tables.
+[[maybe_unused]] const bool kParserEventosNFeRegistrado = [] {
+  RegistrarStrToTpEventoDFe(&StrToTpEventoNFe, "NFe");
+  return true;
+}();
+
+}  // namespace
+
 }  // namespace nfe

@@ -1,6 +1,6 @@
-// Start-up of the code tables: registers the event-code parsers of the document
-// kinds. Call once from main (and from the test main) before any worker thread
-// starts; later calls do nothing. Thread-safe.
+// Start-up of the code tables. The NF-e event-code parser registers itself
+// when the program starts; this call only makes sure of it where a program
+// wants to say so. Later calls do nothing. Thread-safe.
 #pragma once
 
 namespace nfe {

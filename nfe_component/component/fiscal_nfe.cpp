@@ -143,6 +143,15 @@ bool TFiscalNFe::Enviar(const std::string& lote, bool imprimir, bool sincrono, b
   return resultado;
 }
 
+bool TFiscalNFe::DistribuicaoDFePorUltNSU(int cUFAutor, const std::string& cnpjCpf, const std::string& ultNSU) {
+  TDistribuicaoDFe& servico = webServices_->DistribuicaoDFe;
+  servico.Limpar();
+  servico.cUFAutor = cUFAutor;
+  servico.CNPJCPF = cnpjCpf;
+  servico.ultNSU = ultNSU;
+  return servico.ExecutarServico();
+}
+
 bool TFiscalNFe::EnviarEvento(int64_t idLote) {
   TEventoNFe& eventos = *eventoNFe_;
   const int quantidade = static_cast<int>(eventos.Evento.size());

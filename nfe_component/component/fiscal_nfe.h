@@ -71,6 +71,11 @@ class TFiscalNFe : public TFiscalDFe {
   // more-than-20 message, "Não existe NFe com a chave [<key>] carregada",
   // and the service's Mensagem when the batch is refused.
   bool EnviarEvento(int64_t idLote);
+  // Asks the national distribution service, as the state `cUFAutor`, for the
+  // documents issued to `cnpjCpf` after the distribution number `ultNSU`.
+  // Returns what the service returns; its reply is in
+  // WebServices().DistribuicaoDFe. Throws what the service throws.
+  bool DistribuicaoDFePorUltNSU(int cUFAutor, const std::string& cnpjCpf, const std::string& ultNSU);
 
   TNotasFiscais& NotasFiscais() { return *notasFiscais_; }
   const TNotasFiscais& NotasFiscais() const { return *notasFiscais_; }

@@ -27,38 +27,47 @@ bool TConsReciDFe::GerarXML() {
 }
 
 bool TRetConsReciDFe::LerXml() {
-  return LerDocumento(XML, false, [&](const TFiscalXmlNode* raiz) {
-    if (raiz->GetLocalName() != "retConsReciNFe") return false;
-    versao = Atributo(raiz, "versao");
-    tpAmb = Ambiente(raiz, "tpAmb");
-    verAplic = Texto(raiz, "verAplic");
-    nRec = Texto(raiz, "nRec");
-    cStat = static_cast<int>(Inteiro(raiz, "cStat"));
-    xMotivo = Texto(raiz, "xMotivo");
-    cUF = static_cast<int>(Inteiro(raiz, "cUF"));
-    cMsg = static_cast<int>(Inteiro(raiz, "cMsg"));
-    xMsg = Texto(raiz, "xMsg");
+  try {
+    const std::string raiz = "retConsReci" + TagGrupo;
+    Leitor.VerGrupo(Leitor.Arquivo());
+    if (!Leitor.CortarGrupo(1, raiz)) return false;
+    const auto texto = [&](std::string_view tag) { return Leitor.LerCampo(fcTexto, tag).AsString(); };
+    const auto inteiro = [&](std::string_view tag) { return static_cast<int>(Leitor.LerCampo(fcInteiro, tag).AsInteger()); };
+    const auto ambiente = [&](std::string_view tag) {
+      bool ok = false;
+      return StrToTpAmb(ok, texto(tag));
+    };
+    versao = Leitor.LerAtributo("versao", raiz);
+    tpAmb = ambiente("tpAmb");
+    verAplic = texto("verAplic");
+    nRec = texto("nRec");
+    cStat = inteiro("cStat");
+    xMotivo = texto("xMotivo");
+    cUF = inteiro("cUF");
+    cMsg = inteiro("cMsg");
+    xMsg = texto("xMsg");
     if (cStat != 104) return true;
-    for (const TFiscalXmlNode* prot : raiz->Children().FindAllAnyNs("protNFe")) {
-      TProtDFeCollectionItem item;
-      item.XMLprotDFe = prot->GetOuterXml();
-      if (const TFiscalXmlNode* inf = Filho(prot, "infProt")) {
-        item.Id = Atributo(inf, "Id");
-        item.tpAmb = Ambiente(inf, "tpAmb");
-        item.verAplic = Texto(inf, "verAplic");
-        item.chDFe = Texto(inf, "chNFe");
-        item.dhRecbto = DataHora(inf, "dhRecbto");
-        item.nProt = Texto(inf, "nProt");
-        item.digVal = Texto(inf, "digVal");
-        item.cStat = static_cast<int>(Inteiro(inf, "cStat"));
-        item.xMotivo = Texto(inf, "xMotivo");
-        item.cMsg = static_cast<int>(Inteiro(inf, "cMsg"));
-        item.xMsg = Texto(inf, "xMsg");
-      }
-      ProtDFe.push_back(std::move(item));
+    const std::string prot = "prot" + TagGrupo;
+    for (int n = 1; Leitor.CortarGrupo(1, prot, {}, n); ++n) {
+      TProtDFeCollectionItem& item = ProtDFe.New();
+      item.XMLprotDFe = std::string(Leitor.Grupo());
+      if (!Leitor.CortarGrupo(2, "infProt")) continue;
+      item.Id = Leitor.LerAtributo("Id", "infProt");
+      item.tpAmb = ambiente("tpAmb");
+      item.verAplic = texto("verAplic");
+      item.chDFe = texto("ch" + TagGrupo);
+      item.dhRecbto = Leitor.LerCampo(fcDataHora, "dhRecbto").AsDouble();
+      item.nProt = texto("nProt");
+      item.digVal = texto("digVal");
+      item.cStat = inteiro("cStat");
+      item.xMotivo = texto("xMotivo");
+      item.cMsg = inteiro("cMsg");
+      item.xMsg = texto("xMsg");
     }
     return true;
-  });
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 TNFeRetRecepcao::TNFeRetRecepcao(TFiscalNFe& componente, TNotasFiscais& notas)
@@ -99,7 +108,7 @@ void TNFeRetRecepcao::Limpar() {
   cMsg = 0;
   tpAmb = configuracoes_.WebServices().Ambiente();
   cUF = configuracoes_.WebServices().UFCodigo();
-  ultima_ = TRetConsReciDFe();
+  ultima_ = std::make_unique<TRetConsReciDFe>();
 }
 
 void TNFeRetRecepcao::PrepararServico() {
@@ -154,18 +163,18 @@ void TNFeRetRecepcao::DefinirDadosMsg() {
 
 bool TNFeRetRecepcao::TratarResposta() {
   ExtrairResposta({"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg", "nfeRetRecepcao2Result"});
-  ultima_ = TRetConsReciDFe();
-  ultima_.XML = RespostaWS;
-  ultima_.LerXml();
-  versao = ultima_.versao;
-  tpAmb = ultima_.tpAmb;
-  verAplic = ultima_.verAplic;
-  cStat = ultima_.cStat;
-  cUF = ultima_.cUF;
-  xMotivo = ultima_.xMotivo;
+  ultima_ = std::make_unique<TRetConsReciDFe>();
+  ultima_->Leitor.SetArquivo(RespostaWS);
+  ultima_->LerXml();
+  versao = ultima_->versao;
+  tpAmb = ultima_->tpAmb;
+  verAplic = ultima_->verAplic;
+  cStat = ultima_->cStat;
+  cUF = ultima_->cUF;
+  xMotivo = ultima_->xMotivo;
   Mensagem = xMotivo;
-  cMsg = ultima_.cMsg;
-  xMsg = ultima_.xMsg;
+  cMsg = ultima_->cMsg;
+  xMsg = ultima_->xMsg;
   return cStat == 105;
 }
 
@@ -196,11 +205,11 @@ bool TNFeRetRecepcao::ExecutarServico() {
 }
 
 bool TNFeRetRecepcao::DistribuirProtocolos() {
-  if (!ultima_.ProtDFe.empty()) {
-    xMotivo = ultima_.ProtDFe.front().xMotivo;
+  if (!ultima_->ProtDFe.Empty()) {
+    xMotivo = ultima_->ProtDFe[0].xMotivo;
     Mensagem = xMotivo;
   }
-  for (const TProtDFeCollectionItem& prot : ultima_.ProtDFe) {
+  for (const TProtDFeCollectionItem& prot : ultima_->ProtDFe) {
     const std::string chave = SomenteNumeros(prot.chDFe);
     NotaFiscal* nota = nullptr;
     for (int i = 0; i < notas_.Count() && nota == nullptr; ++i) {
@@ -236,10 +245,10 @@ bool TNFeRetRecepcao::DistribuirProtocolos() {
     }
   }
   if (!naoConfirmadas.empty()) Mensagem = "Nota(s) não confirmadas:\r\n" + naoConfirmadas;
-  if (!ultima_.ProtDFe.empty()) {
-    chNFe = ultima_.ProtDFe.front().chDFe;
-    nProt = ultima_.ProtDFe.front().nProt;
-    cStat = ultima_.ProtDFe.front().cStat;
+  if (!ultima_->ProtDFe.Empty()) {
+    chNFe = ultima_->ProtDFe[0].chDFe;
+    nProt = ultima_->ProtDFe[0].nProt;
+    cStat = ultima_->ProtDFe[0].cStat;
   }
   return algumaConfirmada;
 }

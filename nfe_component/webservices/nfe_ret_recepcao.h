@@ -5,11 +5,14 @@
 // note's protocol and nfeProc. Owned by TWebServices; one thread at a time.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "nfe_component/model/fiscal_object_list.h"
 #include "nfe_component/webservices/nfe_webservice.h"
 #include "nfe_component/xml/gerador.h"
+#include "nfe_component/xml/leitor.h"
 
 namespace nfe {
 
@@ -35,6 +38,8 @@ class TConsReciDFe {
   bool GerarXML();
 };
 
+// One note's protocol in a receipt answer. XMLprotDFe is the whole protNFe
+// element exactly as the answer wrote it.
 struct TProtDFeCollectionItem {
   std::string Id;
   TpcnTipoAmbiente tpAmb = taProducao;
@@ -50,8 +55,23 @@ struct TProtDFeCollectionItem {
   std::string xMsg;
 };
 
+class TProtDFeCollection : public TFiscalObjectList<TProtDFeCollectionItem> {
+ public:
+  // Appends an empty item and returns it.
+  TProtDFeCollectionItem& New() { return Add(); }
+};
+
+// The answer to a receipt query (retConsReciNFe), read with the tag reader:
+// the caller puts the text into Leitor (SetArquivo) and calls LerXml. One
+// object per answer: a read never clears the protocols, it appends them.
 class TRetConsReciDFe {
  public:
+  // `tagGrupo` completes the tag names: "retConsReci", "prot" and "ch" + "NFe".
+  explicit TRetConsReciDFe(std::string tagGrupo = "NFe") : TagGrupo(std::move(tagGrupo)) {}
+  TRetConsReciDFe(const TRetConsReciDFe&) = delete;
+  TRetConsReciDFe& operator=(const TRetConsReciDFe&) = delete;
+
+  TLeitor Leitor;
   std::string versao;
   TpcnTipoAmbiente tpAmb = taProducao;
   std::string verAplic;
@@ -61,10 +81,12 @@ class TRetConsReciDFe {
   int cUF = 0;
   int cMsg = 0;
   std::string xMsg;
-  // Read only when cStat is 104; appended in answer order.
-  std::vector<TProtDFeCollectionItem> ProtDFe;
-  std::string XML;
-  // False for empty or malformed text or a text without retConsReciNFe; never throws.
+  // Read only when cStat is 104, in answer order.
+  TProtDFeCollection ProtDFe;
+  std::string TagGrupo;
+
+  // False when the text holds no retConsReci group or a field cannot be
+  // read (what was read before stays); never throws.
   bool LerXml();
 };
 
@@ -92,7 +114,7 @@ class TNFeRetRecepcao : public TNFeWebService {
   std::string chNFe;
 
   // The last answer with its protocols, one per note, in answer order.
-  const TRetConsReciDFe& Resposta() const { return ultima_; }
+  const TRetConsReciDFe& Resposta() const { return *ultima_; }
 
  protected:
   void PrepararServico() override;
@@ -111,7 +133,8 @@ class TNFeRetRecepcao : public TNFeWebService {
   std::vector<std::string> chavesGravadas_;
 
  protected:
-  TRetConsReciDFe ultima_;
+  // A new reader for every answer and every clearing.
+  std::unique_ptr<TRetConsReciDFe> ultima_ = std::make_unique<TRetConsReciDFe>();
 };
 
 // The one-shot query of a receipt: exposes the answer, changes no note.

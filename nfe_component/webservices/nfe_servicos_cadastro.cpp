@@ -176,9 +176,9 @@ std::string TNFeConsultaCadastro::TextoLog() const {
 
 std::string TAdmCSCNFCe::GerarXML() const {
   std::string xml = std::string("<admCscNFCe xmlns=\"") + kNamespaceNFe + "\" versao=\"" + EscaparAtributoXml(versao) +
-                    "\"><tpAmb>" + TpAmbToStr(tpAmb) + "</tpAmb><indOp>" + std::to_string(indOp) +
+                    "\"><tpAmb>" + TpAmbToStr(tpAmb) + "</tpAmb><indOp>" + IndOperacaoCSCToStr(indOp) +
                     "</indOp><raizCNPJ>" + EscaparTextoXml(raizCNPJ) + "</raizCNPJ>";
-  if (indOp == 3) {
+  if (indOp == iocRevogar) {
     std::string id = std::to_string(idCsc);
     if (id.size() < 6) id.insert(0, 6 - id.size(), '0');
     xml += "<dadosCsc><idCsc>" + id + "</idCsc><codigoCsc>" + EscaparTextoXml(codigoCsc) + "</codigoCsc></dadosCsc>";
@@ -190,7 +190,8 @@ bool TRetAdmCSCNFCe::LerXml() {
   return LerDocumento(XML, true, [&](const TFiscalXmlNode* raiz) {
     versao = Atributo(raiz, "versao");
     tpAmb = Ambiente(raiz, "tpAmb");
-    indOp = static_cast<int>(Inteiro(raiz, "indOp"));
+    bool ok = false;
+    indOp = StrToIndOperacaoCSC(ok, Texto(raiz, "indOp"));
     cStat = static_cast<int>(Inteiro(raiz, "cStat"));
     xMotivo = Texto(raiz, "xMotivo");
     dadosCsc.clear();

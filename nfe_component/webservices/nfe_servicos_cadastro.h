@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "nfe_component/codes/conversao_nfe.h"
 #include "nfe_component/webservices/distribuicao_dfe.h"
 #include "nfe_component/webservices/nfe_webservice.h"
 
@@ -46,7 +47,7 @@ class TAdmCSCNFCe {
  public:
   std::string versao;
   TpcnTipoAmbiente tpAmb = taHomologacao;
-  int indOp = 1;  // 1 query, 2 new code, 3 revocation
+  TpcnIndOperacaoCSC indOp = iocConsultar;  // "1" query, "2" new code, "3" revocation
   std::string raizCNPJ;
   int idCsc = 0;
   std::string codigoCsc;
@@ -62,7 +63,8 @@ class TRetAdmCSCNFCe {
  public:
   std::string versao;
   TpcnTipoAmbiente tpAmb = taProducao;
-  int indOp = 0;
+  // An operation code outside its table reads as the first one (a query).
+  TpcnIndOperacaoCSC indOp = iocConsultar;
   int cStat = 0;
   std::string xMotivo;
   std::vector<TRetdadosCscCollectionItem> dadosCsc;
@@ -104,7 +106,7 @@ class TAdministrarCSCNFCe : public TNFeWebService {
   void Limpar() override;
 
   std::string raizCNPJ;
-  int indOp = 1;
+  TpcnIndOperacaoCSC indOp = iocConsultar;
   int idCsc = 0;
   std::string codigoCsc;
   TRetAdmCSCNFCe RetAdmCSCNFCe;

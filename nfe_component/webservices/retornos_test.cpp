@@ -13,6 +13,7 @@
 #include "nfe_component/webservices/inut_nfe.h"
 #include "nfe_component/webservices/nfe_recepcao.h"
 #include "nfe_component/webservices/nfe_ret_recepcao.h"
+#include "nfe_component/webservices/nfe_servicos_cadastro.h"
 #include "nfe_component/webservices/nfe_status_servico.h"
 #include "nfe_component/webservices/nfe_webservice.h"
 #include "nfe_component/webservices/ret_evento_nfe.h"
@@ -77,6 +78,36 @@ TEST(RetornosTest, SituationReplyReadsProtocolCancellationAndEvents) {
   negada.XML = "<retConsSitNFe><cStat>110</cStat><protNFe><infProt><nProt>1</nProt></infProt></protNFe></retConsSitNFe>";
   ASSERT_TRUE(negada.LerXml());
   EXPECT_EQ(negada.protNFe.nProt, "") << "110 is not among the codes whose protocol is read";
+
+  // Later answers to the same reader: an old-style cancellation, then a
+  // status whose protocol and cancellation are not read, then a bare root.
+  r.XML = "<retConsSitNFe><cStat>101</cStat><retCancNFe><infCanc><tpAmb>2</tpAmb><cStat>101</cStat>"
+          "<xMotivo>Cancelada</xMotivo><cUF>35</cUF><chNFe>K</chNFe><dhRecbto>2024-03-11T08:00:00-03:00</dhRecbto>"
+          "<nProt>135000000000009</nProt></infCanc></retCancNFe></retConsSitNFe>";
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.retCancNFe.cStat, 101);
+  EXPECT_EQ(r.retCancNFe.nProt, "135000000000009");
+  EXPECT_EQ(r.retCancNFe.tpAmb, taHomologacao);
+  EXPECT_DOUBLE_EQ(r.retCancNFe.dhRecbto, platform::EncodeDateTime(2024, 3, 11, 8, 0, 0));
+  EXPECT_TRUE(r.procEventoNFe.empty()) << "the events are those of the last answer";
+  r.XML = "<retConsSitNFe><cStat>135</cStat><retCancNFe><infCanc><cStat>101</cStat></infCanc></retCancNFe>"
+          "</retConsSitNFe>";
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.retCancNFe.cStat, 0);
+  r.XML = "<retConsSitNFe><cStat>217</cStat><xMotivo>NF-e nao consta na base</xMotivo></retConsSitNFe>";
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.cStat, 217);
+  EXPECT_EQ(r.protNFe.nProt, "135000000000001") << "the protocol of an earlier answer stays";
+  TRetConsSitNFe vazia("4.00");
+  vazia.XML = "<retConsSitNFe/>";
+  ASSERT_TRUE(vazia.LerXml());
+  EXPECT_EQ(vazia.cStat, 0);
+  EXPECT_TRUE(vazia.procEventoNFe.empty());
+  for (const char* ruim : {"", "<retConsSitNFe><cStat>"}) {
+    TRetConsSitNFe falho("4.00");
+    falho.XML = ruim;
+    EXPECT_FALSE(falho.LerXml()) << ruim;
+  }
 }
 
 // Every event of the answer comes with its whole reading: the request's data
@@ -113,20 +144,43 @@ TEST(RetornosTest, SituationReplyGivesEachEventItsWholeReading) {
 }
 
 TEST(RetornosTest, ReceiptReplyReadsProtocolsOnlyWhenProcessed) {
-  const std::string prot = "<protNFe versao=\"4.00\"><infProt><chNFe>A</chNFe><cStat>100</cStat></infProt></protNFe>";
-  TRetConsReciDFe processando;
-  processando.XML = "<retConsReciNFe><cStat>105</cStat>" + prot + "</retConsReciNFe>";
-  ASSERT_TRUE(processando.LerXml());
-  EXPECT_TRUE(processando.ProtDFe.empty());
+  const std::string prot = "<protNFe versao=\"4.00\"><infProt Id=\"ID135\"><tpAmb>2</tpAmb><chNFe>A</chNFe>"
+                           "<dhRecbto>2024-05-02T14:03:27-04:00</dhRecbto><nProt>135</nProt><digVal>d=</digVal>"
+                           "<cStat>100</cStat><xMotivo> Autorizado </xMotivo></infProt></protNFe>";
+  for (const char* lote : {"105", "106"}) {
+    TRetConsReciDFe processando;
+    processando.Leitor.SetArquivo(std::string("<retConsReciNFe><cStat>") + lote + "</cStat>" + prot +
+                                  "</retConsReciNFe>");
+    ASSERT_TRUE(processando.LerXml());
+    EXPECT_EQ(processando.cStat, std::stoi(lote));
+    EXPECT_TRUE(processando.ProtDFe.Empty()) << lote;
+  }
   TRetConsReciDFe pronto;
-  pronto.XML = "<retConsReciNFe><cStat>104</cStat>" + prot + prot + "<protNFe/></retConsReciNFe>";
+  pronto.Leitor.SetArquivo("<retConsReciNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+                           "<nRec>351000000000001</nRec><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
+                           prot + prot + "<protNFe versao=\"4.00\"></protNFe></retConsReciNFe>");
   ASSERT_TRUE(pronto.LerXml());
-  ASSERT_EQ(pronto.ProtDFe.size(), 3u);
+  EXPECT_EQ(pronto.versao, "4.00");
+  EXPECT_EQ(pronto.tpAmb, taHomologacao);
+  EXPECT_EQ(pronto.nRec, "351000000000001");
+  EXPECT_EQ(pronto.cUF, 35);
+  ASSERT_EQ(pronto.ProtDFe.Count(), 3);
   EXPECT_EQ(pronto.ProtDFe[0].XMLprotDFe, prot);
+  EXPECT_EQ(pronto.ProtDFe[1].Id, "ID135");
+  EXPECT_EQ(pronto.ProtDFe[1].chDFe, "A");
+  EXPECT_EQ(pronto.ProtDFe[1].xMotivo, "Autorizado");
+  EXPECT_EQ(pronto.ProtDFe[1].digVal, "d=");
+  EXPECT_DOUBLE_EQ(pronto.ProtDFe[1].dhRecbto, platform::EncodeDateTime(2024, 5, 2, 14, 3, 27));
+  EXPECT_EQ(pronto.ProtDFe[2].XMLprotDFe, "<protNFe versao=\"4.00\"></protNFe>");
   EXPECT_EQ(pronto.ProtDFe[2].chDFe, "");
-  TRetConsReciDFe outro;
-  outro.XML = "<retEnviNFe/>";
-  EXPECT_FALSE(outro.LerXml());
+  EXPECT_EQ(pronto.ProtDFe[2].cStat, 0);
+  ASSERT_TRUE(pronto.LerXml());
+  EXPECT_EQ(pronto.ProtDFe.Count(), 6) << "a second read appends";
+  for (const char* ruim : {"", "<retEnviNFe/>", "<retConsReciNFe><cStat>104</cStat>"}) {
+    TRetConsReciDFe outro;
+    outro.Leitor.SetArquivo(ruim);
+    EXPECT_FALSE(outro.LerXml()) << ruim;
+  }
 }
 
 TEST(RetornosTest, EventReplyReadsEveryRetEventoAndTheCpfRecipient) {
@@ -181,6 +235,68 @@ TEST(RetornosTest, VoidingRequestAndReply) {
   ASSERT_TRUE(r.LerXml());
   EXPECT_EQ(r.cStat, 102);
   EXPECT_EQ(r.nProt, "1");
+}
+
+// The register query's answer and the CSC administration's request and answer.
+TEST(RetornosTest, RegisterAndSecurityCodeMessages) {
+  struct Pedido {
+    TpcnIndOperacaoCSC indOp;
+    int idCsc;
+    const char* corpo;
+  };
+  const Pedido pedidos[] = {
+      {iocConsultar, 2, "<tpAmb>2</tpAmb><indOp>1</indOp><raizCNPJ>12345678</raizCNPJ></admCscNFCe>"},
+      {iocNovo, 0, "<indOp>2</indOp><raizCNPJ>12345678</raizCNPJ></admCscNFCe>"},
+      {iocRevogar, 2,
+       "<indOp>3</indOp><raizCNPJ>12345678</raizCNPJ><dadosCsc><idCsc>000002</idCsc><codigoCsc>CSC1</codigoCsc>"
+       "</dadosCsc></admCscNFCe>"},
+  };
+  for (const Pedido& p : pedidos) {
+    SCOPED_TRACE(p.corpo);
+    TAdmCSCNFCe adm;
+    adm.versao = "1.00";
+    adm.tpAmb = taHomologacao;
+    adm.indOp = p.indOp;
+    adm.raizCNPJ = "12345678";
+    adm.idCsc = p.idCsc;
+    adm.codigoCsc = "CSC1";
+    const std::string xml = adm.GerarXML();
+    EXPECT_EQ(xml.rfind(std::string("<admCscNFCe xmlns=\"") + kNamespaceNFe + "\" versao=\"1.00\">", 0), 0u) << xml;
+    EXPECT_NE(xml.find(p.corpo), std::string::npos) << xml;
+  }
+
+  TRetAdmCSCNFCe novo;
+  novo.XML = "<retAdmCscNFCe versao=\"1.00\"><tpAmb>2</tpAmb><indOp>2</indOp><cStat>151</cStat><xMotivo> Gerado "
+             "</xMotivo><dadosCsc><idCsc>000001</idCsc><codigoCsc>A1</codigoCsc></dadosCsc><dadosCsc><idCsc>2</idCsc>"
+             "<codigoCsc>B2</codigoCsc></dadosCsc></retAdmCscNFCe>";
+  ASSERT_TRUE(novo.LerXml());
+  EXPECT_EQ(novo.indOp, iocNovo);
+  EXPECT_EQ(novo.xMotivo, "Gerado");
+  ASSERT_EQ(novo.dadosCsc.size(), 2u);
+  EXPECT_EQ(novo.dadosCsc[0].idCsc, 1);
+  EXPECT_EQ(novo.dadosCsc[1].codigoCsc, "B2");
+  TRetAdmCSCNFCe estranho;
+  estranho.XML = "<retAdmCscNFCe><indOp>7</indOp></retAdmCscNFCe>";
+  ASSERT_TRUE(estranho.LerXml());
+  EXPECT_EQ(estranho.indOp, iocConsultar) << "an operation outside the table reads as the first";
+
+  TRetConsCad cad;
+  const std::string tres =
+      "<retConsCad versao=\"2.00\"><infCons><cStat>111</cStat><CNPJ>123456780001</CNPJ>"
+      "<infCad><IE>1</IE><CPF>12345678909</CPF></infCad><infCad><IE>2</IE><CPF>1234567890</CPF></infCad>"
+      "<infCad><IE>3</IE><CNPJ>123456780001</CNPJ><ender><xLgr>RUA A</xLgr><cMun>3550308</cMun><CEP>01001000</CEP>"
+      "</ender></infCad></infCons></retConsCad>";
+  cad.XML = tres;
+  ASSERT_TRUE(cad.LerXml());
+  EXPECT_EQ(cad.CNPJ, "00123456780001");
+  ASSERT_EQ(cad.InfCad.size(), 3u);
+  EXPECT_EQ(cad.InfCad[0].CPF, "12345678909") << "an 11-digit CPF is kept";
+  EXPECT_EQ(cad.InfCad[1].CPF, "01234567890");
+  EXPECT_EQ(cad.InfCad[2].CNPJ, "00123456780001");
+  EXPECT_EQ(cad.InfCad[2].xLgr, "RUA A");
+  EXPECT_EQ(cad.InfCad[2].CEP, "01001000");
+  ASSERT_TRUE(cad.LerXml());
+  EXPECT_EQ(cad.InfCad.size(), 3u) << "a second read replaces the items";
 }
 
 TEST(RetornosTest, SoapEnvelopesAreUnwrapped) {
@@ -360,7 +476,7 @@ TEST(RetornosTest, FuzzSeedsReadWithoutHarm) {
         c.XML = xml;
         c.LerXml();
         TRetConsReciDFe d;
-        d.XML = xml;
+        d.Leitor.SetArquivo(xml);
         d.LerXml();
         TRetEventoNFe e;
         e.XML = xml;

@@ -481,12 +481,12 @@ TEST_F(LoteAssincronoTest, ReceiptIsPolledUntilProcessedWithTheConfiguredInterva
   EXPECT_EQ(pedidos[1].erros, "");
   EXPECT_EQ(pedidos[2].servico, "NFeRetAutorizacao4");
   EXPECT_GE(pedidos[2].recebido - pedidos[1].recebido, std::chrono::milliseconds(1000)) << "the interval was waited";
-  EXPECT_EQ(nfe_.WebServices().RetRecepcao.Resposta().ProtDFe.size(), 2u) << "the poller keeps the protocols";
+  EXPECT_EQ(nfe_.WebServices().RetRecepcao.Resposta().ProtDFe.Count(), 2) << "the poller keeps the protocols";
   // The one-shot receipt query reads the same answer without touching notes.
   TNFeRecibo& recibo = nfe_.WebServices().Recibo;
   recibo.Recibo = nfe_.WebServices().Recepcao.Recibo;
   ASSERT_TRUE(recibo.ExecutarServico());
-  EXPECT_EQ(recibo.Resposta().ProtDFe.size(), 2u);
+  EXPECT_EQ(recibo.Resposta().ProtDFe.Count(), 2);
   for (int i = 0; i < 2; ++i) {
     EXPECT_TRUE(nfe_.NotasFiscais().Items(i).Confirmada());
     EXPECT_NE(nfe_.NotasFiscais().Items(i).XMLOriginal().find("<nfeProc"), std::string::npos);
@@ -647,7 +647,7 @@ TEST_F(WebServicesTest, RegisterQueryCscAdministrationAndDistributionRoundTrips)
 
   nfe_.Configuracoes().Geral().SetModeloDF(moNFCe);
   ws.AdministrarCSCNFCe.raizCNPJ = "12345678";
-  ws.AdministrarCSCNFCe.indOp = 2;
+  ws.AdministrarCSCNFCe.indOp = iocNovo;
   ASSERT_TRUE(ws.AdministrarCSCNFCe.ExecutarServico());
   EXPECT_TRUE(fake_.Pedidos().back().temCabecalho) << "CSC administration always sends the header";
   ASSERT_EQ(ws.AdministrarCSCNFCe.RetAdmCSCNFCe.dadosCsc.size(), 1u);
@@ -963,7 +963,7 @@ TEST(ServicoEAcaoTest, EachServiceNamesItsNamespaceAndActionByLayoutAndState) {
           break;
         case kCsc:
           ws.AdministrarCSCNFCe.raizCNPJ = "12345678";
-          ws.AdministrarCSCNFCe.indOp = 1;
+          ws.AdministrarCSCNFCe.indOp = iocConsultar;
           ws.AdministrarCSCNFCe.ExecutarServico();
           break;
       }

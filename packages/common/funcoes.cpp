@@ -226,6 +226,29 @@ void TFuncoes::PermissoesUsuario(int32_t /*ignorado*/) {
   permissoes_ = std::move(permissoes);
 }
 
+void TFuncoes::LoadSetLabel() {
+  static const char* const kPalavras[] = {
+      "CFOS_LBL_EQUIPAMENTO", "CFOS_LBL_TIPO_EQUIP", "CFOS_LBL_MARCA_EQUIP",        "CFOS_LBL_MODELO_EQUIP",
+      "CFOS_LBL_NREQUIP",     "CFOS_LBL_DESC_EQUIP", "CFOS_LBL_PECAS",              "CFOS_LBL_SERVICOS",
+      "CFOS_LBL_TECNICO",     "CFOS_LBL_LAUDOFINAL", "CFOS_LBL_DEFEITOSINFORMADOS", "CFOS_LBL_ACESSORIOS",
+      "CFOS_LBL_AGENDADOR",   "CFOS_LBL_CAMPO1_CAPA"};
+  std::string sql = "SELECT FIRST 1 ";
+  for (size_t i = 0; i < std::size(kPalavras); ++i) sql += std::string(i == 0 ? "" : ", ") + kPalavras[i];
+  sql += " FROM CONF_OS_SIMP WHERE CFOS_EMPR_ID = :EMPRESA ORDER BY CFOS_ID";
+  std::vector<std::string> palavras;
+  EmTransacao([&](platform::db::Transaction& t) {
+    platform::db::Statement s(t, sql);
+    s.Set("EMPRESA", Emp_ID());
+    s.Execute();
+    if (!s.Fetch()) return;
+    for (size_t i = 0; i < std::size(kPalavras); ++i) {
+      const platform::db::Value& v = s.Get(i);
+      palavras.push_back(Trim(v.IsNull() ? std::string() : platform::db::FormatValue(v)));
+    }
+  });
+  SetSetLabel(std::move(palavras));
+}
+
 void TFuncoes::IncluiPermissoesUsuario(std::string_view rotina) {
   int32_t raiz = 0;
   const std::string texto = Trim(std::string(rotina));

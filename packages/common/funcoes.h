@@ -134,6 +134,15 @@ class TFuncoes : public shared::TFuncoes {
   // Throws std::invalid_argument for a routine that is not a number, DbError.
   void IncluiPermissoesUsuario(std::string_view rotina);
 
+  // ---- Custom labels ----------------------------------------------------------------
+  // Fills SetLabel with the current company's own words for its screens: the
+  // words of its service-order settings (CONF_OS_SIMP: equipment, type,
+  // brand, model, number, description, parts, services, technician, final
+  // report, reported faults, accessories, scheduler, extra header field),
+  // in that order, "" for a word not set; no settings row gives an empty
+  // list. A menu entry names word n in its opening parameter. Throws DbError.
+  void LoadSetLabel();
+
   // ---- Settings -------------------------------------------------------------------
   // Makes Caixa_Empr follow CSIS_FLG_CAIXA_EMPRESARIAL of the company's
   // CONF_SISTEMA row (1: cash sessions belong to the company). Returns the

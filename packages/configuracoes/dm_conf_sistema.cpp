@@ -1,5 +1,7 @@
 #include "packages/configuracoes/dm_conf_sistema.h"
 
+#include <array>
+
 #include <stdexcept>
 
 #include "platform/core/ascii_text.h"
@@ -238,6 +240,16 @@ TdmConf_Sistema::TdmConf_Sistema(TFuncoes& funcoes)
   Consulta(cdsLista_Empresas, 
       "SELECT EMPR_ID, EMPR_RAZAO_SOCIAL, EMPR_CNPJ FROM EMPRESA WHERE EMPR_ID IN "
       "(SELECT U.USEP_EMPR_ID FROM USUARIO_EMPR U WHERE U.USEP_USER_ID = :USER_ID) ORDER BY EMPR_ID");
+  // The correction list reads each register as key, name and number under
+  // these labels (the company half of a key stays hidden).
+  const std::pair<db::DataSet*, std::array<const char*, 4>> rotulosListas[] = {
+      {&cdsLista_Cliente, {"CLIE_ID", "CLIE_RAZAO_SOCIAL", "Cliente/Razão Social", "CLIE_CNPJ"}},
+      {&cdsLista_Fornecedores, {"FORN_ID", "FORN_RAZAO_SOCIAL", "Nome/Razão Social", "FORN_CNPJ"}},
+      {&cdsLista_Vendedores, {"VEND_ID", "VEND_NOME", "Nome/Razão Social", "VEND_CPF_CNPJ"}},
+      {&cdsLista_Empresas, {"EMPR_ID", "EMPR_RAZAO_SOCIAL", "Razão Social", "EMPR_CNPJ"}}};
+  for (const auto& [ds, r] : rotulosListas) {
+    ds->SetFieldDisplays({{r[0], "Código"}, {r[1], r[2]}, {r[3], "CPF/CNPJ"}});
+  }
   // Only the name and the CPF/CNPJ are ever written back.
   for (auto* ds : {&cdsLista_Cliente, &cdsLista_Fornecedores, &cdsLista_Vendedores, &cdsLista_Empresas}) {
     ds->OnReconcileError = [this](db::DataSet&, const db::ApplyConflict& conflito) {

@@ -162,6 +162,29 @@ TEST_F(EditorTest, MarginsAreCheckedInOrderAndTheIntegrationQuestionCanKeepTheEd
   Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_NUMBER1) VALUES "
           "(1, 514, 77, 'TABELA', 1)");
   editor_->Abrir(true);
+  // A logged company without price tables, then without the system's one:
+  // each is said with where to mend it, and the margin box is unticked.
+  host_->Funcoes().SetEmp_ID(99);
+  const struct {
+    const char* inicio;
+    const char* antes;
+  } semTabela[] = {
+      {"Não existe Tabela de Preços cadastrada no sistema!\r\r[Adm.Estoque->Tab.Preços]", ""},
+      {"Não existe tabela de preço do sistema!\r\r[Adm.Estoque->Tab.Preços]",
+       "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_NUMBER1) VALUES "
+       "(99, 514, 1, 'OUTRA', 0)"},
+  };
+  for (const auto& c : semTabela) {
+    SCOPED_TRACE(c.inicio);
+    if (*c.antes != 0) Executa(c.antes);
+    editor_->SetCampo("CSIS_CALCULA_MARGEM", 1);
+    EXPECT_FALSE(editor_->ValidaDados());
+    EXPECT_EQ(UltimaMensagem().rfind(c.inicio, 0), 0u) << UltimaMensagem();
+    EXPECT_FALSE(editor_->Marcado("CSIS_CALCULA_MARGEM"));
+    EXPECT_EQ(editor_->UltimoFoco().subAba, "Produtos");
+    EXPECT_EQ(editor_->UltimoFoco().controle, "chkCalculaMargem");
+  }
+  host_->Funcoes().SetEmp_ID(1);
   editor_->SetCampo("CSIS_CALCULA_MARGEM", 1);
   struct Caso {
     double f, m, e, a;
@@ -272,6 +295,14 @@ TEST_F(EditorTest, NegativeStockOfActiveProductsRefusesTheUncheck) {
   EXPECT_EQ(UltimaMensagem(),
             "NÃO é possível DESATIVAR a função de Estoque Negativo.\r\rAlgum(ns) produto(s) esta(ão) com estoque "
             "negativo.");
+  // The shared product register cannot be switched either way while another
+  // company has products of its own (the demo's company 1 has).
+  EXPECT_FALSE(editor_->PodeMudarIntegracao(true));
+  EXPECT_EQ(UltimaMensagem(),
+            "NÃO é possível ativar a Integração de Produtos, já existem produtos cadastrados em outras empresas.");
+  EXPECT_FALSE(editor_->PodeMudarIntegracao(false));
+  EXPECT_EQ(UltimaMensagem(),
+            "NÃO será possível DESATIVAR a Integração de Produtos, já existem produtos cadastrados em outras empresas.");
 }
 
 TEST_F(EditorTest, BusinessCashBookListsTheOpenSessions) {

@@ -551,10 +551,18 @@ void TdmCustomerslips::SalvaMensagemIni() {
   ini.WriteString(kSecaoMensagens, "ASSUNTO", cdsMensagens_->Assunto);
   ini.WriteString(kSecaoMensagens, "EMAIL_COPIA", cdsMensagens_->Email_Copia);
   const std::string texto = ini.ToText();
+  int64_t gravadas = 0;
   funcLocal_->EmTransacao([&](db::Transaction& t) {
-    t.Execute("UPDATE CONF_SISTEMA SET CSIS_MENSAGEM_BOLETO = :TEXTO WHERE CSIS_EMPR_ID = :EMPR_ID",
-              {{"TEXTO", texto}, {"EMPR_ID", Empresa()}});
+    gravadas = t.Execute("UPDATE CONF_SISTEMA SET CSIS_MENSAGEM_BOLETO = :TEXTO WHERE CSIS_EMPR_ID = :EMPR_ID",
+                         {{"TEXTO", texto}, {"EMPR_ID", Empresa()}});
   });
+  // The texts live in the company's settings row: without one they would be
+  // dropped while the dialog closed as if stored.
+  if (gravadas == 0) {
+    throw std::runtime_error("As mensagens do boleto não foram gravadas: a empresa " + std::to_string(Empresa()) +
+                             " ainda não tem as configurações do sistema.\rAbra Configurações do Sistema, "
+                             "confirme com OK e grave as mensagens de novo.");
+  }
   cdsMensagens_.reset();
 }
 

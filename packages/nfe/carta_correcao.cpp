@@ -71,7 +71,7 @@ std::string CartaCorrecao::TextoNota(std::string_view campo) const {
 ApresentacaoCarta CartaCorrecao::Mostrar() {
   ApresentacaoCarta a;
   linhaNova_.reset();
-  dm_.AbreCartasCorrecao();
+  dm_.cdsNotaFiscalAfterScroll();
   auto& cartas = dm_.cdsCartaCorrecao;
   const size_t quantidade = cartas.RowCount();
   switch (modo_) {

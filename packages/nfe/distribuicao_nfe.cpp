@@ -101,13 +101,8 @@ ResultadoDistribuicao DistribuicaoNfe::Consultar(const std::string& ultNSU) {
       const int64_t anterior = ultimo;
       ++r.consultas;
       try {
-        auto& servico = componente.WebServices().DistribuicaoDFe;
-        servico.Limpar();
-        servico.cUFAutor = codigoUf;
-        servico.CNPJCPF = textoCnpj;
-        servico.ultNSU = pedidoNsu;
-        (void)servico.ExecutarServico();
-        const ::nfe::TRetDistDFeInt& ret = servico.RetDistDFeInt;
+        (void)componente.DistribuicaoDFePorUltNSU(codigoUf, textoCnpj, pedidoNsu);
+        const ::nfe::TRetDistDFeInt& ret = componente.WebServices().DistribuicaoDFe.RetDistDFeInt;
         r.temMais = ret.cStat != 137;
         if (ret.cStat == 137 || ret.cStat == 138) {
           // A refusal names no position of ours: only answers move the NSU.

@@ -1,8 +1,10 @@
 #include "packages/nfe/dm_nfe.h"
 
+#include <dlfcn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <system_error>
@@ -10,6 +12,7 @@
 #include "platform/core/ascii_text.h"
 #include "nfe_component/mapeamento/rotinas_fiscais.h"
 #include "platform/core/date_time.h"
+#include "platform/core/dialogs.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/plain_name.h"
 #include "platform/db/error.h"
@@ -145,6 +148,7 @@ TdmNfe::TdmNfe(TFuncoes& funcoes)
       cdsCartaCorrecao("NOTAS_FISCAIS_CORRECOES", {"NTFC_ID", "NTFC_EMPR_ID"}),
       cdsContingencia("NOTAS_FISCAIS_CONTINGENCIA", {"NTFC_ID", "NTFC_EMPR_ID"}),
       cdsPesq_Nota("NOTAS_FISCAIS", {"NTFI_ID", "NTFI_EMPR_ID"}),
+      cdsOS("OS_SIMPLIFICADA", {"OSSP_ID", "OSSP_EMPR_ID"}),
       funcoes_(funcoes),
       fiscalNFe_(std::make_unique<::nfe::TFiscalNFe>()) {
   std::string modelo = (std::filesystem::path(TFuncoes::GetTempDirectory()) / "nfe-XXXXXX").string();
@@ -167,29 +171,19 @@ TdmNfe::TdmNfe(TFuncoes& funcoes)
     if (funcoes_.Conexao() == nullptr) throw std::logic_error("Sem conexão com o banco.");
     return *funcoes_.Conexao();
   });
-  cdsNotaFiscal.OnReconcileError = [this](platform::db::DataSet&, const platform::db::ApplyConflict& c) {
-    funcoes_.Alerta(c.message, 2);
-  };
-  // Both tables take their ids from the correction letters' sequence.
-  const auto novoRegistroDaNota = [this](platform::db::DataSet& ds, size_t linha) {
-    const int32_t empresa = funcoes_.Emp_ID();
-    ds.Set(linha, "NTFC_ID", funcoes_.ObterSequenciaId("NOTAS_FISCAIS_CORRECOES", std::to_string(empresa)));
-    ds.Set(linha, "NTFC_EMPR_ID", empresa);
-    ds.Set(linha, "NTFC_NTFI_ID", cdsNotaFiscal.Get(notaAtual_, "NTFI_ID"));
-    ds.Set(linha, "NTFC_NTFI_EMPR_ID", cdsNotaFiscal.Get(notaAtual_, "NTFI_EMPR_ID"));
-    ds.Set(linha, "NTFC_DTA_CADASTRO", platform::db::Timestamp{TFuncoes::DataServidor(*funcoes_.Conexao(), true)});
-    ds.Set(linha, "NTFC_USER_ID", funcoes_.Usr_ID());
-  };
-  cdsCartaCorrecao.OnNewRecord = novoRegistroDaNota;
-  cdsContingencia.OnNewRecord = novoRegistroDaNota;
-  const auto erroAoGravar = [this](platform::db::DataSet&, const platform::db::ApplyConflict&) {
-    funcoes_.Alerta("Erro ao gravar carta de correção!", 0);
-  };
-  cdsCartaCorrecao.OnReconcileError = erroAoGravar;
-  cdsContingencia.OnReconcileError = erroAoGravar;
-  // Notes leave only through ExcluirNotaFiscal, which removes the items and
-  // installments with them; a delete on the list would orphan those.
-  cdsNotaFiscal.BeforeDelete = [](platform::db::DataSet&, size_t) { return false; };
+  // The main form's note search reads the company's notes under these titles.
+  cdsPesq_Nota.SetFieldDisplays({{"NTFI_NUMERO_NOTA", "Número"},
+                                 {"NTFI_SERIE_NOTA", "Série"},
+                                 {"NTFI_DEST_NOME", "Destinatário"},
+                                 {"NTFI_DTA_CADASTRO", "Data Cadastro", "dd/mm/yyyy"},
+                                 {"SITUACAO_NOTA", "Situação"}});
+  namespace ph = std::placeholders;
+  cdsNotaFiscal.OnReconcileError = std::bind(&TdmNfe::cdsNotaFiscalReconcileError, this, ph::_1, ph::_2);
+  cdsCartaCorrecao.OnNewRecord = std::bind(&TdmNfe::cdsCartaCorrecaoNewRecord, this, ph::_1, ph::_2);
+  cdsContingencia.OnNewRecord = std::bind(&TdmNfe::cdsContingenciaNewRecord, this, ph::_1, ph::_2);
+  cdsCartaCorrecao.OnReconcileError = std::bind(&TdmNfe::cdsCartaCorrecaoReconcileError, this, ph::_1, ph::_2);
+  cdsContingencia.OnReconcileError = std::bind(&TdmNfe::cdsCartaCorrecaoReconcileError, this, ph::_1, ph::_2);
+  cdsNotaFiscal.BeforeDelete = std::bind(&TdmNfe::cdsNotaFiscalBeforeDelete, this, ph::_1, ph::_2);
   // The printouts' fixed layout (centimetres of the report designer as millimetres).
   danfeNFe_.margemInferior = danfeNFe_.margemSuperior = danfeNFe_.margemEsquerda = danfeNFe_.margemDireita = 7.0;
   danfeNFCe_.margemInferior = danfeNFCe_.margemSuperior = 8.0;
@@ -205,6 +199,29 @@ TdmNfe::TdmNfe(TFuncoes& funcoes)
   // version's authorisation must never pass for this one's.
   geral.SetValidarDigest(true);
   fiscalNFe_->Configuracoes().WebServices().SetQuebradeLinha("|");
+}
+
+bool TdmNfe::cdsNotaFiscalBeforeDelete(platform::db::DataSet&, size_t) { return false; }
+
+void TdmNfe::cdsNotaFiscalReconcileError(platform::db::DataSet&, const platform::db::ApplyConflict& conflito) {
+  funcoes_.Alerta(conflito.message, platform::kAlertaErro);
+}
+
+void TdmNfe::cdsCartaCorrecaoNewRecord(platform::db::DataSet& ds, size_t linha) {
+  // Letters and contingency records both take their ids from the letters' sequence.
+  const int32_t empresa = funcoes_.Emp_ID();
+  ds.Set(linha, "NTFC_ID", funcoes_.ObterSequenciaId("NOTAS_FISCAIS_CORRECOES", std::to_string(empresa)));
+  ds.Set(linha, "NTFC_EMPR_ID", empresa);
+  ds.Set(linha, "NTFC_NTFI_ID", cdsNotaFiscal.Get(notaAtual_, "NTFI_ID"));
+  ds.Set(linha, "NTFC_NTFI_EMPR_ID", cdsNotaFiscal.Get(notaAtual_, "NTFI_EMPR_ID"));
+  ds.Set(linha, "NTFC_DTA_CADASTRO", platform::db::Timestamp{TFuncoes::DataServidor(*funcoes_.Conexao(), true)});
+  ds.Set(linha, "NTFC_USER_ID", funcoes_.Usr_ID());
+}
+
+void TdmNfe::cdsContingenciaNewRecord(platform::db::DataSet& ds, size_t linha) { cdsCartaCorrecaoNewRecord(ds, linha); }
+
+void TdmNfe::cdsCartaCorrecaoReconcileError(platform::db::DataSet&, const platform::db::ApplyConflict&) {
+  funcoes_.Alerta("Erro ao gravar carta de correção!", platform::kAlertaInformacao);
 }
 
 TdmNfe::~TdmNfe() {
@@ -413,7 +430,7 @@ void TdmNfe::AbreContingencias() {
         {"NTFI_EMPR_ID", cdsNotaFiscal.Get(notaAtual_, "NTFI_EMPR_ID")}});
 }
 
-void TdmNfe::AbreCartasCorrecao() {
+void TdmNfe::cdsNotaFiscalAfterScroll() {
   Abre(cdsCartaCorrecao,
        "SELECT NTFC_ID, NTFC_EMPR_ID, NTFC_NTFI_ID, NTFC_NTFI_EMPR_ID, NTFC_NUMERO_CARTA, NTFC_DESCRICAO, NTFC_XML,\n"
        "  NTFC_DTA_CADASTRO, NTFC_USER_ID FROM NOTAS_FISCAIS_CORRECOES\n"
@@ -580,15 +597,25 @@ int32_t TdmNfe::BuscaProximoNumeroCartaDeCorrecao() {
 }
 
 std::string TdmNfe::GetNumeroOs(int32_t ordem, int32_t empresa) {
-  std::string numero;
-  funcoes_.EmTransacao([&](Transaction& t) {
-    Statement s(t, "SELECT OSSP_NUMERO FROM OS_SIMPLIFICADA WHERE OSSP_ID = :ID AND OSSP_EMPR_ID = :EMPR");
-    s.Set("ID", ordem);
-    s.Set("EMPR", empresa);
-    s.Execute();
-    if (s.Fetch()) numero = s.GetText(0).value_or("");
-  });
-  return numero;
+  Abre(cdsOS,
+       "SELECT OS.OSSP_ID, OS.OSSP_EMPR_ID, COALESCE(CL.CLIE_TP_IE, 9) CLIE_TP_IE, OP.OPFT_DESTINO, CL.CLIE_TIPO_PESSOA,\n"
+       "  OS.OSSP_NUMERO\n"
+       "FROM OS_SIMPLIFICADA OS\n"
+       "LEFT JOIN CLIENTES CL ON (CL.CLIE_ID = OS.OSSP_CLIE_ID AND CL.CLIE_EMPR_ID = OS.OSSP_CLIE_EMPR_ID)\n"
+       "LEFT JOIN OPERACAO_FAT OP ON (OP.OPFT_ID = OS.OSSP_OPFT_ID AND OP.OPFT_EMPR_ID = OS.OSSP_OPFT_EMPR_ID)\n"
+       "WHERE OS.OSSP_ID = :PDFT_ID AND OS.OSSP_EMPR_ID = :PDFT_EMPR_ID",
+       {{"PDFT_ID", ordem}, {"PDFT_EMPR_ID", empresa}});
+  if (cdsOS.RowCount() == 0) return {};
+  const platform::db::Value& numero = cdsOS.Get(0, "OSSP_NUMERO");
+  return numero.IsNull() ? std::string() : platform::db::FormatValue(numero);
+}
+
+std::string TdmNfe::GetModuleName() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<const void*>(&TdmNfe::GetModuleName), &info) == 0 || info.dli_fname == nullptr) return {};
+  std::error_code erro;
+  const std::filesystem::path caminho = std::filesystem::absolute(info.dli_fname, erro);
+  return erro ? std::string(info.dli_fname) : caminho.string();
 }
 
 int64_t TdmNfe::GetLastNSU() {

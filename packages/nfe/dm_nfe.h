@@ -155,9 +155,10 @@ class TdmNfe {
   // NTFC_XML of row `linha` of cdsContingencia; a missing file leaves the
   // column alone; both files are removed afterwards. Throws XmlZipError.
   void LoadXMLContingencia(std::string_view arquivo, size_t linha);
-  // Reloads cdsCartaCorrecao with the current note's letters, ordered by
-  // letter number (the last row is the last letter).
-  void AbreCartasCorrecao();
+  // A move to another note of the list: reloads cdsCartaCorrecao with the
+  // current note's letters, ordered by letter number (the last row is the
+  // last letter).
+  void cdsNotaFiscalAfterScroll();
   // Writes the current note's XML into `pasta` under the name its container
   // holds. Throws XmlZipError.
   void ExportXML(const std::string& pasta);
@@ -194,8 +195,15 @@ class TdmNfe {
   // Next correction-letter number of the company (stored at once, in the
   // caller's transaction when one is open).
   int32_t BuscaProximoNumeroCartaDeCorrecao();
-  // OSSP_NUMERO of the service order, "" when none.
+  // One service order's recipient attributes and number: CLIE_TP_IE (9 when
+  // the customer has none), OPFT_DESTINO, CLIE_TIPO_PESSOA and OSSP_NUMERO
+  // (parameters PDFT_ID and PDFT_EMPR_ID).
+  platform::db::DataSet cdsOS;
+  // OSSP_NUMERO of the service order (read through cdsOS), "" when none.
   std::string GetNumeroOs(int32_t ordem, int32_t empresa);
+  // Full path of the file this module was loaded from (the package, or the
+  // program that links it).
+  static std::string GetModuleName();
   // The last NSU of the distribution query, read once from "LAST_NSU".
   int64_t GetLastNSU();
   void SetLastNSU(int64_t nsu);
@@ -237,6 +245,19 @@ class TdmNfe {
   static std::vector<std::string> AdicionarCNPJAutorizacao(std::string_view ini);
   const ConfiguracaoDanfe& DanfeNFe() const { return danfeNFe_; }
   const ConfiguracaoDanfe& DanfeNFCe() const { return danfeNFCe_; }
+  // ---- Data set events ------------------------------------------------------------------
+  // Notes leave only through ExcluirNotaFiscal, which removes the items and
+  // installments with them: a delete on the list is refused silently.
+  bool cdsNotaFiscalBeforeDelete(platform::db::DataSet& ds, size_t linha);
+  // A refused note row: the engine's message as an error.
+  void cdsNotaFiscalReconcileError(platform::db::DataSet& ds, const platform::db::ApplyConflict& conflito);
+  // A new correction letter (and a new contingency record): key from the
+  // letters' sequence, company, the current note, the server's time, the user.
+  void cdsCartaCorrecaoNewRecord(platform::db::DataSet& ds, size_t linha);
+  void cdsContingenciaNewRecord(platform::db::DataSet& ds, size_t linha);
+  // A refused letter or contingency record: "Erro ao gravar carta de correção!".
+  void cdsCartaCorrecaoReconcileError(platform::db::DataSet& ds, const platform::db::ApplyConflict& conflito);
+
   // Told the setting groups as they are applied (never the secret values).
   std::function<void(const std::string&)> OnConfiguracao;
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cctype>
 
 #include <QBuffer>
@@ -388,6 +390,9 @@ TEST_F(DmNfeTest, NoteListsByDayAndByNumberAndTheSmallCounters) {
   EXPECT_EQ(dm_->BuscaProximoNumeroCartaDeCorrecao(), 2);
   Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO) VALUES (5, 1, 'OS-0005')");
   EXPECT_EQ(dm_->GetNumeroOs(5, 1), "OS-0005");
+  // The order's recipient attributes come with its number: no customer reads as 9.
+  EXPECT_EQ(platform::db::FormatValue(dm_->cdsOS.Get(0, "CLIE_TP_IE")), "9");
+  EXPECT_TRUE(std::filesystem::is_regular_file(TdmNfe::GetModuleName())) << TdmNfe::GetModuleName();
   EXPECT_EQ(dm_->GetNumeroOs(5, 2), "");
   const int64_t nsu = dm_->GetLastNSU();
   dm_->SetLastNSU(nsu + 10);

@@ -57,10 +57,12 @@ std::string TrocaExtensao(const std::string& caminho, const std::string& novo) {
 EmailNfe::EmailNfe(TdmNfe& dm) : dm_(dm) {
   EnviaPedido = [this](const mailreport::PedidoEmail& pedido) {
     mailreport::TfEnvioEmail envio;
-    envio.OnFalha = [this] { dm_.Funcoes().Alerta("Erro ao enviar email!", platform::kAlertaInformacao); };
+    envio.OnFalha = [this] { MostraMensagem(); };
     envio.Enviar(pedido);
   };
 }
+
+void EmailNfe::MostraMensagem() { dm_.Funcoes().Alerta("Erro ao enviar email!", platform::kAlertaInformacao); }
 
 std::string EmailNfe::Texto(std::string_view campo) const {
   return TextoDe(dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), campo));

@@ -18,8 +18,10 @@ class EmailNfe {
   explicit EmailNfe(TdmNfe& dm);
 
   // Hands the request to the e-mail package; by default a TfEnvioEmail whose
-  // refusal shows "Erro ao enviar email!".
+  // refusal is answered by MostraMensagem.
   std::function<void(const mailreport::PedidoEmail&)> EnviaPedido;
+  // The answer to the e-mail package's report of a failed sending.
+  void MostraMensagem();
 
   // The e-mail of each marked authorised note (status 3), after checking the
   // company's e-mail settings.

@@ -19,13 +19,19 @@ std::string EntradaListaNota(std::string_view numero, std::string_view cliente) 
 }
 
 std::optional<int64_t> NumeroDaEntrada(std::string_view entrada) {
-  const auto traco = entrada.find('-');
-  if (traco == std::string_view::npos || traco == 0) return std::nullopt;
-  const std::string_view numero = entrada.substr(0, traco - 1);
+  const auto separador = entrada.find(" - ");
+  if (separador == std::string_view::npos) return std::nullopt;
+  const std::string_view numero = entrada.substr(0, separador);
   int64_t valor = 0;
   const auto [fim, erro] = std::from_chars(numero.data(), numero.data() + numero.size(), valor);
   if (erro != std::errc() || fim != numero.data() + numero.size() || numero.empty()) return std::nullopt;
   return valor;
+}
+
+std::string TextoNumeroNota(const platform::db::Value& numero) {
+  if (numero.IsNull()) return {};
+  const std::string texto = platform::db::FormatValue(numero);
+  return texto == "-1" ? std::string() : texto;
 }
 
 ConsultaNotas MontaConsultaNotas(const FiltroNotas& filtro, int32_t empresa) {

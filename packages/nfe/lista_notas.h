@@ -31,9 +31,15 @@ struct ConsultaNotas {
 
 // "<number> - <customer>" with the number trimmed.
 std::string EntradaListaNota(std::string_view numero, std::string_view cliente);
-// The number of an entry: the text before its first "-" less the blank in
-// front of it; nullopt unless that is an integer.
+// The number of an entry: the text before its first " - " (the separator the
+// entry is made with, so a customer name with "-" in it, and the number -1
+// of a note the send pass left without one, both read right); nullopt
+// unless that is an integer.
 std::optional<int64_t> NumeroDaEntrada(std::string_view entrada);
+
+// The number column as the list shows it: a note not yet numbered (-1, or
+// no number at all) shows an empty cell, never "-1".
+std::string TextoNumeroNota(const platform::db::Value& numero);
 
 // The list's query for `empresa`: lower bounds from the start of their day,
 // upper bounds to its last second, chosen numbers, status; in NTFI_ID order.

@@ -47,6 +47,7 @@ TEST_F(ListaNotasTest, FilterCombinationsSelectTheExpectedNotes) {
   Nota(9003, 503, 0, "2026-11-11 00:00:00", "2026-11-11 00:00:00");
   Nota(9004, 504, 4, "2026-11-09 12:00:00", "2026-11-09 12:00:00");
   Nota(9005, 501, 0, "2026-11-10 09:00:00", "2026-11-10 09:00:00", 2);  // another company
+  Nota(9006, -1, 0, "2026-11-08 09:00:00", "2026-11-08 09:00:00");      // not numbered yet
 
   struct Caso {
     const char* nome;
@@ -65,16 +66,20 @@ TEST_F(ListaNotasTest, FilterCombinationsSelectTheExpectedNotes) {
   FiltroNotas escolhidas = todas;
   // A customer name with "-" still gives the number before the first "-".
   escolhidas.listaNotas = {EntradaListaNota(" 502 ", "Loja - Centro"), EntradaListaNota("504", "X")};
+  // The send pass lists a note it left without a number (series refused) too.
+  FiltroNotas semNumero = todas;
+  semNumero.listaNotas = {EntradaListaNota("-1", "Cliente - Filial"), EntradaListaNota("504", "X")};
   FiltroNotas injecao = todas;
   injecao.listaNotas = {"1) OR (1=1 - x"};
   FiltroNotas autorizadas = todas;
   autorizadas.situacao = 3;
   const Caso casos[] = {
-      {"todas", todas, {9001, 9002, 9003, 9004}},
+      {"todas", todas, {9001, 9002, 9003, 9004, 9006}},
       {"cadastro do dia 10 até 23:59:59", dia10, {9001, 9002}},
       {"aguardando desde o dia 10", aguardandoDesde10, {9001, 9003}},
       {"emissão desde o dia 11", emissao, {9002, 9003}},
       {"notas escolhidas", escolhidas, {9002, 9004}},
+      {"nota sem número deixada pelo envio", semNumero, {9004, 9006}},
       {"entrada que não é número", injecao, {}},
       {"autorizadas", autorizadas, {9002}},
   };
@@ -85,6 +90,12 @@ TEST_F(ListaNotasTest, FilterCombinationsSelectTheExpectedNotes) {
   EXPECT_EQ(escolhidas.listaNotas[0], "502 - Loja - Centro");
   EXPECT_EQ(NumeroDaEntrada("502 - Loja - Centro"), 502);
   EXPECT_EQ(NumeroDaEntrada("abc - x"), std::nullopt);
+  EXPECT_EQ(NumeroDaEntrada("-1 - Cliente"), -1);
+  EXPECT_EQ(NumeroDaEntrada(" - Cliente"), std::nullopt);
+  // The grid shows no number for a note that has none yet.
+  EXPECT_EQ(TextoNumeroNota(db::Value(int64_t{-1})), "");
+  EXPECT_EQ(TextoNumeroNota(db::Value()), "");
+  EXPECT_EQ(TextoNumeroNota(db::Value(int64_t{502})), "502");
 }
 
 TEST_F(ListaNotasTest, OneLoadedNoteIsMarkedWhateverItsStatusOtherwiseTheWaitingOnes) {

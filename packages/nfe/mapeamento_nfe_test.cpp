@@ -152,6 +152,47 @@ TEST_F(MapeamentoTest, RegimeNormalNoteBecomesASignedValidNfe) {
   EXPECT_EQ(dm_->cdsNotaFiscal.Get(0, "NTFI_INFORMACAO_COMPL").AsText(), infCpl);
 }
 
+// The purpose, payments and transport of the other kinds of note, each a
+// variant of the sample passing the schema: a return note (purpose 4, the
+// returned key referenced, "no payment" and no installments), a sale without
+// installments (paid at once for the note's value), a vehicle named in the
+// transport, and a CFOP that is no number (the note type decides entry or exit).
+TEST_F(MapeamentoTest, ReturnsSalesWithoutInstallmentsAndVehiclesMapTheirGroups) {
+  const std::string devolvida = "33261111222333000181550010000012341000095029";
+  struct Caso {
+    const char* nome;
+    int id;
+    std::string mudanca;
+    std::vector<std::pair<std::string, std::string>> esperado;
+  };
+  const Caso casos[] = {
+      {"devolução", 952,
+       "NTFI_TIPO_NOTA = 'D', NTFI_DEVOLUCAO_CHAVE_ACESSO_NFE = '" + devolvida + "'",
+       {{"infNFe/ide/finNFe", "4"},
+        {"infNFe/ide/NFref/refNFe", devolvida},
+        {"infNFe/ide/NFref/refNFP/AAMM", ""},
+        {"infNFe/pag/detPag/tPag", "90"},
+        {"infNFe/cobr/dup/nDup", ""}}},
+      {"venda sem parcelas", 953, "NTFI_VALOR_NOTA = 185",
+       {{"infNFe/ide/finNFe", "1"}, {"infNFe/pag/detPag/tPag", "01"}, {"infNFe/pag/detPag/vPag", "185.00"},
+        {"infNFe/cobr/dup/nDup", ""}}},
+      {"veículo e CFOP que não é número", 954,
+       "NTFI_TRAN_VEIC_PLACA = 'ABC1D23', NTFI_TRAN_VEIC_UF = 'RJ', NTFI_CFOP = 'X', NTFI_TIPO_NOTA = 'E', "
+       "NTFI_ORIGEM_NOTA = 0",
+       {{"infNFe/transp/veicTransp/placa", "ABC1D23"}, {"infNFe/transp/veicTransp/UF", "RJ"},
+        {"infNFe/ide/tpNF", "0"}, {"infNFe/ide/natOp", "X - VENDA"}}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    NotaRegimeNormal(c.id);
+    Executa("UPDATE NOTAS_FISCAIS SET " + c.mudanca + " WHERE NTFI_ID = " + std::to_string(c.id));
+    if (c.id == 953) Executa("DELETE FROM NOTAS_FISCAIS_ACERTOS WHERE NFAC_NTFI_ID = 953");
+    const std::string xml = EmiteNFe(c.id);
+    ConfereAssinaturaESchema(xml, "nfe_v4.00.xsd");
+    for (const auto& [caminho, valor] : c.esperado) EXPECT_EQ(XPath(xml, caminho), valor) << caminho;
+  }
+}
+
 TEST_F(MapeamentoTest, TheThreeTenLayoutPassesItsSchema) {
   if (!std::filesystem::exists(::nfe::testes::CaminhoSchema("nfe_v3.10.xsd"))) {
     GTEST_SKIP() << "the 3.10 schema is not in the tree";

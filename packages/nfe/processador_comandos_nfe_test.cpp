@@ -130,6 +130,11 @@ TEST_F(ComandosNfeMailboxTest, SendsQueriesAndPrintsTheNamedNotesAndAnswersExact
   EXPECT_EQ(Envia("SERVICEORDERS;951;-999;IMPRIMIR").resposta,
             "ERROR;Não é possível imprimir a nota, ela ainda não foi transmitida para Sefaz.");
 
+  // A note id that names no note of the origin: nothing is selected.
+  EXPECT_EQ(Envia("SERVICEORDERS;999999;-999;CANCELAR;Cliente desistiu da compra").resposta,
+            "ERROR;Nenhuma nota fiscal foi selecionada.");
+  EXPECT_EQ(Envia("SERVICEORDERS;999999;-999;CONSULTAR").resposta, "ERROR;Nenhuma Nota Fiscal foi selecionada");
+
   // No caller tag: the form is left to the user, no reply is written.
   const Envio semChamador = Envia("OUTRO;950;-999;ENVIAR", 1500);
   EXPECT_FALSE(semChamador.fechouSozinho);

@@ -208,7 +208,10 @@ void CancelamentoOS::ExecutaComando(std::string_view parametros) {
     f_.Alerta("Não foi possivel Cancelar a O.S.", platform::kAlertaInformacao);
     return;
   }
-  if (ProcessarCancelamento(id) && concluido_) f_.SetWindowsReturn("OK;");
+  // The invoice's cancellation goes through the same mailbox and empties
+  // it: the caller's reply is written again once the order is settled.
+  const bool cancelada = ProcessarCancelamento(id) && concluido_;
+  f_.SetWindowsReturn(cancelada ? "OK;" : "ERROR;");
 }
 
 }  // namespace packages::serviceorders

@@ -10,15 +10,70 @@ namespace {
 class CancelamentoOsTest : public testing::Balcao {
  protected:
   // Closed order 42 of 100.00 paid in cash 60 + 40, saved as the edit form does.
-  void OrdemEncerrada() {
-    Ordem(42, 100);
-    Abre(42);
+  void OrdemEncerrada(int id = 42) {
+    Ordem(id, 100);
+    Abre(id);
     Paga(1, 60);
     Paga(1, 40);
     ASSERT_TRUE(pagamentos_->GravaEncerrada(*estoque_)) << ::testing::PrintToString(Mensagens());
   }
   double SaldoCaixa() { return Valor("SELECT SUM(CAMV_VALOR) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 5"); }
 };
+
+// A closed order whose invoice is authorised: the reason (at least 15
+// letters) goes to the invoice's cancellation; when that fails the clerk is
+// told why and asked whether to cancel the order all the same.
+TEST_F(CancelamentoOsTest, AuthorisedInvoiceIsCancelledFirstOrTheClerkDecides) {
+  struct Caso {
+    int os;
+    const char* motivo;
+    const char* resposta;  // the NF-e module's reply; null: no command expected
+    int pergunta;          // answer to "Deseja continuar com o cancelamento?"; 0: not asked
+    bool cancelada;
+  };
+  const std::vector<Caso> casos = {
+      {60, "curto demais", nullptr, 0, false},
+      {61, "cliente desistiu da compra", "OK;Cancelamento de NF-e homologado", 0, true},
+      {62, "cliente desistiu da compra", "ERROR;Rejeição: prazo de cancelamento superior", 7, false},
+      {63, "cliente desistiu da compra", "ERROR;Rejeição: prazo de cancelamento superior", 6, true},
+  };
+  std::vector<std::string> comandos;
+  std::string resposta;
+  f().OnExecutaRotina = [&](const RotinaPedido& p) {
+    comandos.push_back(p.classe + "|" + f().WindowsParams());
+    f().SetWindowsReturn(resposta);
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.os);
+    OrdemEncerrada(caso.os);
+    Executa("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_SITUACAO_NFE, NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA,"
+            " NTFI_ORIGEM_NOTA, NTFI_NUMERO_NOTA) VALUES (" + std::to_string(caso.os + 500) + ", 1, 3, " +
+            std::to_string(caso.os) + ", 1, 1, " + std::to_string(caso.os + 1000) + ")");
+    comandos.clear();
+    resposta = caso.resposta == nullptr ? "" : caso.resposta;
+    f().FilaEscolhaRegistro(0);
+    host_->Perguntas().QueueAnswer(caso.motivo);
+    if (caso.pergunta != 0) {
+      host_->Dialogs().QueueAnswer(platform::kMrOk);  // the invoice's error
+      host_->Dialogs().QueueAnswer(caso.pergunta);
+    }
+    cancelamento_->ExecutaComando("SERVICEORDERS;" + std::to_string(caso.os));
+    if (caso.resposta == nullptr) {
+      EXPECT_TRUE(comandos.empty());
+    } else {
+      EXPECT_EQ(comandos, std::vector<std::string>{"TfNfe|SERVICEORDERS;" + std::to_string(caso.os + 500) +
+                                                   ";-999;CANCELAR;CLIENTE DESISTIU DA COMPRA"});
+    }
+    if (caso.pergunta != 0) {
+      ASSERT_GE(Mensagens().size(), 2u);
+      EXPECT_EQ(Mensagens()[Mensagens().size() - 2], "Rejeição: prazo de cancelamento superior");
+      EXPECT_EQ(Mensagens().back().rfind("ATENÇÃO!\r\r\rNão foi possível cancelar a nota fiscal", 0), 0u);
+    }
+    EXPECT_EQ(f().WindowsReturn(), caso.cancelada ? "OK;" : "ERROR;");
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + std::to_string(caso.os)),
+              caso.cancelada ? 3 : 2);
+  }
+}
 
 TEST_F(CancelamentoOsTest, CommandCancelsAClosedOrderReturningPartsAndCash) {
   OrdemEncerrada();
@@ -61,16 +116,75 @@ TEST_F(CancelamentoOsTest, UnknownOrderAndRefusalsReplyError) {
   struct Caso {
     const char* comando;
     const char* mensagem;
+    const char* antes = nullptr;   // the state that refuses, set before the command
+    const char* depois = nullptr;  // and taken back after it
   };
   Ordem(43, 50, 3, 4);
-  for (const Caso& caso : {Caso{"SERVICEORDERS;999", "Não foi possivel Cancelar a O.S."},
-                           Caso{"SERVICEORDERS;4'2", "Não foi possivel Cancelar a O.S."},
-                           Caso{"SERVICEORDERS;43", "A  O.S. já foi cancelada!"}}) {
-    SCOPED_TRACE(caso.comando);
+  Ordem(44, 50);
+  for (const Caso& caso :
+       {Caso{"SERVICEORDERS;999", "Não foi possivel Cancelar a O.S."},
+        Caso{"SERVICEORDERS;4'2", "Não foi possivel Cancelar a O.S."},
+        Caso{"SERVICEORDERS;43", "A  O.S. já foi cancelada!"},
+        Caso{"SERVICEORDERS;44", "Não e possível cancelar uma O.S., o caixa não está aberto!",
+             "UPDATE CAIXA SET CAIX_ESTADO = 0 WHERE CAIX_ID = 5", "UPDATE CAIXA SET CAIX_ESTADO = 1 WHERE CAIX_ID = 5"},
+        Caso{"SERVICEORDERS;44", "Usuário sem permissão para cancelar O.S.!", "DELETE FROM USUARIO_M WHERE USRM_ID = 1",
+             "INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (1, 1, 1, 1520)"},
+        Caso{"SERVICEORDERS;44", "Não e possível cancelar uma O.S. , configuração de cancelamento desabiliatada!",
+             "UPDATE CONF_OS_SIMP SET CFOS_PERM_CANCELAMENTO_OSS = 0", "UPDATE CONF_OS_SIMP SET CFOS_PERM_CANCELAMENTO_OSS = 1"},
+        Caso{"SERVICEORDERS;44", "Cadastre uma fase de cancelamento!", "UPDATE OSS_FASE SET OSFS_ATIVO = 0 WHERE OSFS_ID = 4",
+             "UPDATE OSS_FASE SET OSFS_ATIVO = 1 WHERE OSFS_ID = 4"}}) {
+    SCOPED_TRACE(caso.mensagem);
+    if (caso.antes != nullptr) Executa(caso.antes);
+    f().PermissoesUsuario(-1);
+    dm_->PreparaOS();
     cancelamento_->ExecutaComando(caso.comando);
     EXPECT_EQ(f().WindowsReturn(), "ERROR;");
     EXPECT_EQ(Mensagens().back(), caso.mensagem);
+    if (caso.depois != nullptr) Executa(caso.depois);
   }
+  // Nothing of order 44 was touched.
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 44"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV WHERE OSFM_OSSP_ID = 44"), 0);
+}
+
+// The open session must hold what the reversal gives back: when it does
+// not, the clerk is told how much and nothing is reversed.
+TEST_F(CancelamentoOsTest, ShortCashRefusesTheReversalBeforeAnythingChanges) {
+  OrdemEncerrada();
+  Executa("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_VALOR,"
+          " CAMV_GENE_EMPR_ID_TAB_MOV, CAMV_GENE_TGEN_ID_TAB_MOV, CAMV_GENE_ID_TAB_MOV) VALUES (99998, 1, 5, 1, -1050, 0,"
+          " 18, 1)");
+  f().FilaEscolhaRegistro(0);
+  host_->Perguntas().QueueAnswer("cliente desistiu");
+  cancelamento_->ExecutaComando("SERVICEORDERS;42");
+  EXPECT_EQ(Mensagens().back(), "O caixa que está aberto não tem R$ 100,00 de saldo para cancelamento dos pagamentos.");
+  EXPECT_EQ(f().WindowsReturn(), "ERROR;");
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 42"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_OSSP_ID = 42 AND ACER_SITUACAO = 1"), 2);
+  EXPECT_DOUBLE_EQ(SaldoCaixa(), 50);
+}
+
+// An order at the till is not cancelled: it goes back to the last phase in
+// progress, its payments reversed and its parts still reserved.
+TEST_F(CancelamentoOsTest, TillOrderGoesBackToWorkWithItsPaymentsReversed) {
+  Executa("INSERT INTO OSS_FASE (OSFS_ID, OSFS_EMPR_ID, OSFS_DESCRICAO, OSFS_ORDEM, OSFS_ATIVO,"
+          " OSFS_GENE_EMPR_ID_TP_FASE, OSFS_GENE_TGEN_ID_TP_FASE, OSFS_GENE_ID_TP_FASE, OSFS_COBRA_SERV, OSFS_COBRA_PECA)"
+          " VALUES (6, 1, 'NO CAIXA', 6, 1, 0, 520, 1, 1, 1)");
+  OrdemEncerrada();
+  Executa("UPDATE OS_SIMPLIFICADA SET OSSP_STATUS = 1, OSSP_OSFS_ID = 6 WHERE OSSP_ID = 42");
+  EXPECT_DOUBLE_EQ(SaldoCaixa(), 1100);
+  const size_t avisos = Mensagens().size();
+  cancelamento_->ExecutaComando("SERVICEORDERS;42");
+  EXPECT_EQ(Mensagens().size(), avisos) << ::testing::PrintToString(Mensagens());
+  // The last phase in progress by its order: "EM REPARO".
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 42"), 0);
+  EXPECT_EQ(Conta("SELECT OSSP_OSFS_ID FROM OS_SIMPLIFICADA WHERE OSSP_ID = 42"), 2);
+  EXPECT_EQ(Conta("SELECT OSFM_OSFS_ID FROM OSS_FASE_MOV WHERE OSFM_OSSP_ID = 42 ORDER BY OSFM_ID DESC ROWS 1"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_OSSP_ID = 42 AND ACER_SITUACAO = 1"), 0);
+  EXPECT_DOUBLE_EQ(SaldoCaixa(), 1000);
+  EXPECT_EQ(Conta("SELECT OSPC_RESERVADO FROM OSS_PECAS WHERE OSPC_OSSP_ID = 42"), 1);
+  // The caller's reply stays an error: the order was not cancelled.
+  EXPECT_EQ(f().WindowsReturn(), "ERROR;");
 }
 
 }  // namespace

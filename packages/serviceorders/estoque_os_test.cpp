@@ -81,6 +81,41 @@ TEST_F(EstoqueOsTest, CompositionReservesItsComponentsTimesTheirQuantity) {
   ASSERT_TRUE(estoque_->ReservaTudo());
   EXPECT_EQ(Resumo(), (std::vector<std::string>{"4,2,-6,201"}));
   EXPECT_EQ(Reservado(), 1);
+
+  // Two kits reserved, now three: only the third kit's components are needed
+  // (3 of 201, which has 10 available); with 2 available the kit is refused.
+  dm_->cdsOs_Pecas.Set(dm_->cdsOs_Pecas.Edit(0), "OSPC_QTDE", 3.0);
+  EXPECT_TRUE(estoque_->TemEstoqueComposicao(300, 3, 0));
+  Executa("UPDATE KARDEX SET KARD_ESTOQUE_DISP = 2 WHERE KARD_PROD_ID = 201");
+  EXPECT_FALSE(estoque_->TemEstoqueComposicao(300, 3, 0));
+  EXPECT_FALSE(estoque_->TemEstoqueProdutos(0));
+  Executa("UPDATE KARDEX SET KARD_ESTOQUE_DISP = 10 WHERE KARD_PROD_ID = 201");
+  // Saving the change gives back the stored two kits' components first.
+  ASSERT_TRUE(dm_->PostPeca(0));
+  ASSERT_TRUE(estoque_->GravaComEstoque(true)) << ::testing::PrintToString(Mensagens());
+  EXPECT_EQ(Resumo(), (std::vector<std::string>{"4,2,-6,201", "4,2,6,201"}));
+  EXPECT_EQ(Reservado(), 0);
+  // Reserved again and closed: the components leave the stock as reserved
+  // ones; an unreserved kit would leave them as plain movements.
+  ASSERT_TRUE(estoque_->ReservaTudo());
+  estoque_->BaixaEstoque();
+  dm_->cdsOs_Pecas.Set(dm_->cdsOs_Pecas.Edit(0), "OSPC_RESERVADO", 0);
+  estoque_->BaixaEstoque();
+  EXPECT_EQ(Resumo(), (std::vector<std::string>{"4,2,-6,201", "4,2,6,201", "4,2,-9,201", "5,3,-9,201", "5,1,-9,201"}));
+}
+
+// A kit with no components listed moves nothing: saving at the till marks
+// it reserved, the question of an order in progress does not.
+TEST_F(EstoqueOsTest, KitWithoutComponentsMovesNothing) {
+  Produto(301, "KIT VAZIO", 1, 0);
+  OrdemGravada(301, 1, 0);
+  Grava();
+  host_->Dialogs().QueueAnswer(6);
+  ASSERT_TRUE(estoque_->ReservaEstoque());
+  EXPECT_EQ(Reservado(), 0);
+  ASSERT_TRUE(estoque_->ReservaTudo());
+  EXPECT_EQ(Reservado(), 1);
+  EXPECT_TRUE(Resumo().empty());
 }
 
 TEST_F(EstoqueOsTest, ReservationAndReleaseOfADeletedPartMoveTheAvailableStockBack) {

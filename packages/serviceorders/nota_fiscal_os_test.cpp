@@ -63,6 +63,35 @@ TEST_F(NotaFiscalOsTest, HandOffGeneratesSendsAndQueriesOnceAfterADuplicate) {
   EXPECT_TRUE(f().WindowsReturn().empty());
 }
 
+// "Forçar novo número NF-e" clears the invoice's number before it is
+// generated again; with the Omie integration on nothing is generated here:
+// the clerk is told the sale is invoiced in Omie.
+TEST_F(NotaFiscalOsTest, ForcedNumberIsClearedAndOmieGeneratesNothing) {
+  Ordem(40, 1234.5);
+  Executa("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_SITUACAO_NFE, NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA,"
+          " NTFI_ORIGEM_NOTA, NTFI_NUMERO_NOTA) VALUES (55, 1, 5, 40, 1, 1, 1234)");
+  nota_->OnEmissao = [](const DadosNotaOS& d, bool& forcar) {
+    EXPECT_EQ(d.situacao, 5);
+    forcar = true;
+    return 1;
+  };
+  respostas_ = {"OK;55", "OK"};
+  nota_->GerarOuVisualizarNotaFiscal(40, 1);
+  EXPECT_EQ(Conta("SELECT NTFI_NUMERO_NOTA FROM NOTAS_FISCAIS WHERE NTFI_ID = 55"), -1);
+  EXPECT_EQ(comandos_, (std::vector<std::string>{"Tfinvoicegen|1;00040-00", "TfNfe|SERVICEORDERS;55;-999;ENVIAR"}));
+
+  Executa("INSERT INTO CONF_OMIE (COOM_ID, COOM_EMPR_ID, COOM_CSIS_ID, COOM_CSIS_EMPR_ID, COOM_APP_KEY, COOM_SECRET_KEY)"
+          " VALUES (1, 1, 2, 1, 'chave', 'segredo')");
+  comandos_.clear();
+  nota_->GerarOuVisualizarNotaFiscal(40, 1);
+  EXPECT_TRUE(comandos_.empty());
+  ASSERT_FALSE(Mensagens().empty());
+  EXPECT_EQ(Mensagens().back(),
+            "ATENÇÃO\r\r\rNrº Pedido:  00040-00\rCliente:     MARIA DA SILVA\rVlr. Pedido: R$ 1.234,50\r\rEsta venda "
+            "será FATURADA no Omie e não estará mais disponível para emissão no PDV.\r\rConfirma o faturamento no "
+            "Omie?");
+}
+
 TEST_F(NotaFiscalOsTest, EmptyReplyAndErrorTextsFail) {
   Ordem(40, 100);
   nota_->OnEmissao = [](const DadosNotaOS&, bool&) { return 1; };

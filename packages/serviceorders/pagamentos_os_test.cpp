@@ -125,6 +125,7 @@ TEST_F(PagamentosOsTest, PaymentDialogRules) {
     double valor;
     double vencimento;  // days from today
     const char* mensagem;
+    const char* vazio = nullptr;  // a column left empty
   };
   const std::vector<Caso> casos = {
       {"cash above the amount is change", 1, 1, 150, 0, nullptr},
@@ -134,6 +135,17 @@ TEST_F(PagamentosOsTest, PaymentDialogRules) {
       {"cheque of the day", 2, 2, 100, 0, nullptr},
       {"post-dated cheque due today", 2, 10, 100, 0, "Data do vencimento do cheque não pode ser à data atual."},
       {"post-dated cheque due tomorrow", 2, 10, 100, 1, nullptr},
+      {"cheque of the day due tomorrow", 2, 2, 100, 1, "Data do vencimento do cheque não pode ser maior que a data atual."},
+      {"cheque of the day due yesterday", 2, 2, 100, -1, "Data de vencimento do cheque não pode ser menor que a data atual."},
+      {"post-dated cheque due yesterday", 2, 10, 100, -1,
+       "Data de vencimento do cheque não pode ser menor que a data atual."},
+      {"no amount", 2, 2, 0, 0, "O valor do documento não pode ser menor que (Zero)."},
+      {"cheque without its form", 2, 2, 100, 0, "Selecione um tipo de pagamento!", "ACER_GENE_ID_TIPO_PGTO"},
+      {"cheque without its number", 2, 2, 100, 0, "Preencha o número do documento!", "ACER_NR_DOC"},
+      {"other form without its holder", 3, 5, 10, 0, "Preencha o nome do titular!", "ACER_NOME_PROP_DOC"},
+      {"cheque without its due date", 2, 2, 100, 0, "Preencha a data de vencimento!", "ACER_DTA_VCTO"},
+      {"cheque without its bank", 2, 2, 100, 0, "Preencha o selecione um banco!", "ACER_GENE_ID_BCO"},
+      {"cheque without its branch", 2, 2, 100, 0, "Preencha a agência!", "ACER_AGENCIA"},
       {"other form over the credit limit", 3, 5, 100, 0,
        "A T E N Ç Ã O ! ! ! \r\rLimite de crédito do cliente já atingido, verifique os parametros financeiros do "
        "cliente antes de continuar."},
@@ -151,6 +163,7 @@ TEST_F(PagamentosOsTest, PaymentDialogRules) {
     a.Set(linha, "ACER_GENE_TGEN_ID_BCO", 512);
     a.Set(linha, "ACER_GENE_ID_BCO", 1);
     a.Set(linha, "ACER_AGENCIA", "0001");
+    if (caso.vazio != nullptr) a.Set(linha, caso.vazio, platform::db::Value());
     const bool aceito = pagamentos_->ValidaCampos(caso.tipo, linha);
     EXPECT_EQ(aceito, caso.mensagem == nullptr);
     if (caso.mensagem != nullptr) {
@@ -168,6 +181,21 @@ TEST_F(PagamentosOsTest, SaveChecksReadAnOrderWithoutPaymentsAsPaidZero) {
   EXPECT_EQ(Mensagens().back(), "Valor pago inferior ao valor à pagar!");
   Paga(2, 100);
   dm_->SetOs("OSSP_TROCO", 5.0);
+  EXPECT_FALSE(pagamentos_->ValidaPagamento());
+  EXPECT_EQ(Mensagens().back(), "Não permitido gerar troco com pagamentos diferente de dinheiro.");
+  // With more than one payment: change above a cash payment, then change
+  // beside a payment that is not cash.
+  Ordem(41, 100);
+  Abre(41);
+  Paga(1, 3);
+  Paga(1, 102);
+  ASSERT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_TROCO")), 5.0);
+  EXPECT_FALSE(pagamentos_->ValidaPagamento());
+  EXPECT_EQ(Mensagens().back(), "Troco gerado maior que lançamento em dinheiro.");
+  Ordem(43, 100);
+  Abre(43);
+  Paga(1, 10);
+  Paga(3, 95);
   EXPECT_FALSE(pagamentos_->ValidaPagamento());
   EXPECT_EQ(Mensagens().back(), "Não permitido gerar troco com pagamentos diferente de dinheiro.");
 }

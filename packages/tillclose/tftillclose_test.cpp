@@ -77,6 +77,47 @@ TEST_F(TftillcloseTest, AnsweringNoKeepsTheSessionOpen) {
   EXPECT_EQ(Valor("SELECT CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 10"), "1");
 }
 
+// What the closing window tells when the closing cannot be done: the
+// session closed meanwhile elsewhere, and a cash-book entry the database
+// refuses (the session stays open, nothing of the transfer is kept). The
+// form closes after every confirmed attempt.
+TEST_F(TftillcloseTest, AFailedClosingIsToldAndTheSessionStaysAsItWas) {
+  struct Caso {
+    const char* nome;
+    const char* antes;     // done while the window is open
+    const char* mensagem;  // the last box, from its start
+    int tipo;
+    const char* estado;    // CAIX_ESTADO afterwards
+  };
+  const std::vector<Caso> casos = {
+      {"closed meanwhile", "UPDATE CAIXA SET CAIX_ESTADO = 0 WHERE CAIX_ID = 10", "Não existe um caixa aberto !",
+       platform::kAlertaAviso, "0"},
+      {"cash book refused", "CREATE TRIGGER TR_LIVRO FOR LIVRO_CAIXA BEFORE INSERT AS BEGIN EXCEPTION E_LIVRO; END",
+       "Erro no processo de fechamento do caixa.", platform::kAlertaErro, "1"},
+  };
+  db::ExecuteAutoCommit(host_->Conexao(), "CREATE EXCEPTION E_LIVRO 'livro caixa recusado'");
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    db::ExecuteAutoCommit(host_->Conexao(), "UPDATE CAIXA SET CAIX_ESTADO = 1 WHERE CAIX_ID = 10");
+    const std::string livro = Valor("SELECT COUNT(*) FROM LIVRO_CAIXA");
+    bool fechou = false;
+    auto abertura = host_->Abre("Tftillclose", "", [&](QWidget* form) {
+      db::ExecuteAutoCommit(host_->Conexao(), caso.antes);
+      form->findChild<QPushButton*>("btnOK")->click();
+      fechou = !form->isVisible();
+      if (form->isVisible()) form->close();
+    });
+    ASSERT_TRUE(abertura.aberto) << abertura.erro;
+    const auto alertas = host_->Dialogs().Alertas();
+    ASSERT_FALSE(alertas.empty());
+    EXPECT_EQ(alertas.back().mensagem.rfind(caso.mensagem, 0), 0u) << alertas.back().mensagem;
+    EXPECT_EQ(alertas.back().tipo, caso.tipo);
+    EXPECT_EQ(Valor("SELECT CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 10"), caso.estado);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LIVRO_CAIXA"), livro);
+    EXPECT_EQ(fechou, caso.tipo == platform::kAlertaErro);
+  }
+}
+
 // The closing as the cashier reads it: whose session it is by name, the
 // history and the summary under their titles with the amounts in reais.
 class FechamentoNaTelaTest : public TftillcloseTest {

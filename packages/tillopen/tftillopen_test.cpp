@@ -81,6 +81,75 @@ TEST_F(TftillopenTest, FundAboveTheBalanceIsRefusedOnScreen) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), 0);
 }
 
+// The checks of the window before a session opens: a fund above the cash
+// book's balance where the cost centre may go negative (the cashier is
+// asked), and this user's session open on another terminal (moved here
+// when the company allows it and the cashier says Yes, refused when the
+// company does not, a new one opened here on No).
+TEST_F(TftillopenTest, BalanceQuestionAndSessionOnAnotherTerminal) {
+  struct Caso {
+    const char* nome;
+    bool negativoPermitido;
+    bool caixaEmOutroTerminal;
+    int reabreEmOutroTerminal;  // GENERICA 517/2 GENE_NUMBER1; -1 without the row
+    int resposta;
+    const char* fundo;
+    const char* mensagem;      // the last box shown
+    int64_t caixasAqui;        // open sessions on this terminal afterwards
+    int64_t caixasLa;          // open sessions on the other terminal afterwards
+    const char* novoSaldo;     // the balance of the opening's cash-book entry; null: none written
+  };
+  const std::vector<Caso> casos = {
+      {"above the balance, negative allowed, No", true, false, -1, 7, "600",
+       "Saldo no livro caixa insuficiente para esta movimentação, se realizada, seu saldo ficará negativo. \rDeseja "
+       "continuar ?",
+       0, 0, nullptr},
+      {"above the balance, negative allowed, Yes", true, false, -1, 6, "600", "Caixa aberto!", 1, 0, "-100"},
+      {"other terminal, moving not allowed", false, true, 0, 6, "100",
+       "Não está permitida a reabertura de caixa em terminais diferentes para esta empresa !\rNão é possível reabrir !",
+       0, 1, nullptr},
+      {"other terminal, moving allowed", false, true, 1, 6, "100", "Transferência realizada com sucesso!", 1, 0,
+       nullptr},
+      {"other terminal, No opens a new one here", false, true, 1, 7, "100", "Caixa aberto!", 1, 1, "400"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    Executa("DELETE FROM CAIXA");
+    Executa("DELETE FROM CAIXA_MOV");
+    Executa("DELETE FROM LIVRO_CAIXA WHERE LCAI_ID <> 7");
+    Executa("DELETE FROM CENTRO_CUSTO");
+    Executa("DELETE FROM GENERICA WHERE GENE_TGEN_ID = 517");
+    Executa(std::string("INSERT INTO CENTRO_CUSTO (CECU_ID, CECU_EMPR_ID, CECU_SALDO_NEGATIVO) VALUES (0, 1, ") +
+            (caso.negativoPermitido ? "1" : "0") + ")");
+    if (caso.reabreEmOutroTerminal >= 0) {
+      Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_NUMBER1) VALUES (1, 517, 2,"
+              " 'Permite reabertura do caixa em outro terminal', " + std::to_string(caso.reabreEmOutroTerminal) + ")");
+    }
+    if (caso.caixaEmOutroTerminal) {
+      Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO, CAIX_CONCILIADO, CAIX_DT_ABERTURA,"
+              " CAIX_USER_ID_ABERTURA, CAIX_VALOR_ABERTURA) VALUES (900, 1, 'OUTRO-TERMINAL', 1, 0,"
+              " '2024-03-15 08:30:00', 1, 50)");
+    }
+    host_->Dialogs().QueueAnswer(caso.resposta);
+    Abre(caso.fundo);
+    ASSERT_FALSE(Textos().empty());
+    EXPECT_EQ(Textos().back(), caso.mensagem);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA WHERE CAIX_ESTADO = 1 AND CAIX_LOCAL = 'AA-BB-CC-00-11-22'"),
+              caso.caixasAqui);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA WHERE CAIX_ESTADO = 1 AND CAIX_LOCAL = 'OUTRO-TERMINAL'"),
+              caso.caixasLa);
+    // A session moved keeps its number and fund.
+    if (caso.caixasAqui == 1 && caso.caixasLa == 0 && caso.caixaEmOutroTerminal) {
+      EXPECT_EQ(Conta("SELECT CAIX_ID FROM CAIXA WHERE CAIX_LOCAL = 'AA-BB-CC-00-11-22'"), 900);
+    }
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM LIVRO_CAIXA WHERE LCAI_ID <> 7"), caso.novoSaldo == nullptr ? 0 : 1);
+    if (caso.novoSaldo != nullptr) {
+      EXPECT_EQ(Conta("SELECT CAST(LCAI_SALDO AS INTEGER) FROM LIVRO_CAIXA WHERE LCAI_ID <> 7"),
+                std::stoll(caso.novoSaldo));
+    }
+  }
+}
+
 // The opening as the cashier reads it: whose open session this terminal
 // holds by name, the balance in reais.
 class AberturaNaTelaTest : public TftillopenTest {};

@@ -1,6 +1,8 @@
 #include "packages/usuarios/arvore_permissoes.h"
 
 #include <algorithm>
+#include <cctype>
+#include <set>
 #include <tuple>
 
 #include "platform/db/statement.h"
@@ -22,56 +24,67 @@ void ArvorePermissoes::Carrega() {
   TFuncoes& f = dm_.Funcoes();
   const std::string marcaV = TFuncoes::Criptografar("<LV>");
   const std::string marcaH = TFuncoes::Criptografar("<LH>");
-  struct Linha {
+  struct Lida {
     EntradaMenu entrada;
     std::string codigo, descricaoCifrada;
-    bool doProduto;
+    bool doProduto = false, ativa = false, marcador = false;
   };
-  std::vector<Linha> linhas;
+  std::vector<Lida> lidas;
   const std::string sql =
       "SELECT M.MENU_ID, M.MENU_MENU_ID, M.MENU_CODIGO, M.MENU_DESCRICAO, M.MENU_NOME_BPL,\r\n"
-      "       (SELECT COUNT(*) FROM MENU_PROD P WHERE P.MNPR_MENU_ID = M.MENU_ID AND P.MNPR_GENE_ID_PROD = :PROD)\r\n"
-      "FROM MENU M WHERE M.MENU_ATIVO = 1";
+      "       (SELECT COUNT(*) FROM MENU_PROD P WHERE P.MNPR_MENU_ID = M.MENU_ID AND P.MNPR_GENE_ID_PROD = :PROD),\r\n"
+      "       M.MENU_ATIVO, M.MENU_PARAMETRO_ABERT\r\n"
+      "FROM MENU M";
   dm_.Registra(sql);
   f.EmTransacao([&](db::Transaction& t) {
     db::Statement s(t, sql);
     s.Set("PROD", f.IdProdutoVarejon());
     s.Execute();
     while (s.Fetch()) {
-      Linha l;
+      Lida l;
       l.entrada.id = Inteiro(s.Get(0));
       l.entrada.pai = Inteiro(s.Get(1));
       l.codigo = Texto(s.Get(2));
       l.descricaoCifrada = Texto(s.Get(3));
-      if (l.descricaoCifrada == marcaV || l.descricaoCifrada == marcaH) continue;
+      l.marcador = l.descricaoCifrada == marcaV || l.descricaoCifrada == marcaH;
       l.entrada.descricao = TFuncoes::Criptografar(l.descricaoCifrada);
       l.entrada.temPacote = !Texto(s.Get(4)).empty();
       l.doProduto = s.Get(5).AsInteger() > 0;
-      linhas.push_back(std::move(l));
+      l.ativa = Inteiro(s.Get(6)) == 1;
+      l.entrada.parametro = Texto(s.Get(7));
+      lidas.push_back(std::move(l));
     }
   });
-  std::sort(linhas.begin(), linhas.end(), [](const Linha& a, const Linha& b) {
+  std::sort(lidas.begin(), lidas.end(), [](const Lida& a, const Lida& b) {
     return std::tie(a.codigo, a.descricaoCifrada) < std::tie(b.codigo, b.descricaoCifrada);
   });
+  linhas_.clear();
+  for (const Lida& l : lidas) {
+    Linha& linha = linhas_[l.entrada.id];
+    linha.pai = l.entrada.pai;
+    linha.conta = l.doProduto && !l.marcador;
+  }
+  for (const Lida& l : lidas) {
+    if (l.entrada.pai == 0) continue;
+    auto pai = linhas_.find(l.entrada.pai);
+    if (pai != linhas_.end()) pai->second.filhos.push_back(l.entrada.id);
+  }
+  // A tab needs a child of the product, active or not (markers too).
+  std::set<int32_t> comFilhoDoProduto;
+  for (const Lida& l : lidas) {
+    if (l.entrada.pai != 0 && l.doProduto) comFilhoDoProduto.insert(l.entrada.pai);
+  }
+  std::vector<Lida> linhas;
+  for (Lida& l : lidas) {
+    if (l.ativa && !l.marcador) linhas.push_back(std::move(l));
+  }
   menu_.clear();
   abas_.clear();
-  // Children with a product row of any activity count for a tab; only
-  // active ones are shown.
-  std::set<int32_t> comFilhoDoProduto;
-  dm_.Registra("SELECT DISTINCT M.MENU_MENU_ID FROM MENU M INNER JOIN MENU_PROD P");
-  f.EmTransacao([&](db::Transaction& t) {
-    db::Statement s(t,
-                    "SELECT DISTINCT M.MENU_MENU_ID FROM MENU M INNER JOIN MENU_PROD P ON (P.MNPR_MENU_ID = M.MENU_ID)"
-                    " WHERE P.MNPR_GENE_ID_PROD = :PROD AND M.MENU_MENU_ID IS NOT NULL");
-    s.Set("PROD", f.IdProdutoVarejon());
-    s.Execute();
-    while (s.Fetch()) comFilhoDoProduto.insert(Inteiro(s.Get(0)));
-  });
-  for (const Linha& l : linhas) {
+  for (const Lida& l : linhas) {
     if (l.entrada.pai != 0 && !l.doProduto) continue;
     menu_[l.entrada.id] = l.entrada;
   }
-  for (const Linha& l : linhas) {
+  for (const Lida& l : linhas) {
     auto it = menu_.find(l.entrada.id);
     if (it == menu_.end()) continue;
     if (l.entrada.pai == 0) {
@@ -105,29 +118,30 @@ const EntradaMenu* ArvorePermissoes::Entrada(int32_t id) const {
   return it == menu_.end() ? nullptr : &it->second;
 }
 
-std::set<int32_t> ArvorePermissoes::Subarvore(int32_t id) const {
-  std::set<int32_t> visitados;
-  std::vector<int32_t> pilha{id};
-  while (!pilha.empty()) {
-    const int32_t atual = pilha.back();
-    pilha.pop_back();
-    if (!visitados.insert(atual).second) continue;
-    if (const EntradaMenu* e = Entrada(atual)) {
-      for (int32_t filho : e->filhos) pilha.push_back(filho);
-    }
+std::string ArvorePermissoes::LegendaOpcao(int32_t id, const std::vector<std::string>& rotulos) const {
+  const EntradaMenu* e = Entrada(id);
+  if (e == nullptr) return {};
+  const std::string campo = TFuncoes::Buscar_Coluna(e->parametro, 4);
+  if (campo.empty() || campo.size() > 9 ||
+      !std::all_of(campo.begin(), campo.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
+    return e->descricao;
   }
-  return visitados;
+  const size_t n = std::stoul(campo);
+  if (n == 0 || n > rotulos.size() || rotulos[n - 1].empty()) return e->descricao;
+  return rotulos[n - 1];
 }
 
-std::set<int32_t> ArvorePermissoes::ComAncestraisESubarvore(int32_t id) const {
-  std::set<int32_t> resultado = Subarvore(id);
-  std::set<int32_t> vistos{id};
-  const EntradaMenu* e = Entrada(id);
-  while (e && e->pai != 0 && vistos.insert(e->pai).second) {
-    resultado.insert(e->pai);
-    e = Entrada(e->pai);
-  }
-  return resultado;
+int ArvorePermissoes::Descendencia(int32_t id) const {
+  auto it = linhas_.find(id);
+  if (it == linhas_.end()) return 0;
+  int quantos = 0;
+  for (int32_t filho : it->second.filhos) quantos += linhas_.at(filho).conta ? 1 : 0;
+  return quantos;
+}
+
+int32_t ArvorePermissoes::CarregaProgenitor(int32_t id) const {
+  auto it = linhas_.find(id);
+  return it == linhas_.end() ? 0 : it->second.pai;
 }
 
 bool ArvorePermissoes::CarregaPermissao(int32_t id) const {
@@ -154,12 +168,40 @@ void ArvorePermissoes::Retira(int32_t id) {
   while (auto row = ds.Locate("USRM_MENU_ID", {id})) ds.Delete(*row);
 }
 
-void ArvorePermissoes::Marca(int32_t id, bool marcado) {
-  if (marcado) {
-    for (int32_t e : ComAncestraisESubarvore(id)) Concede(e);
-  } else {
-    for (int32_t e : Subarvore(id)) Retira(e);
+void ArvorePermissoes::MarcaCheck(int32_t id, bool marcado) {
+  if (!marcado) {
+    Retira(id);
+    return;
   }
+  // Up the chain while an ancestor is missing; an entry met twice is a
+  // cycle in MENU and ends the climb.
+  std::set<int32_t> vistos;
+  for (int32_t atual = id; atual > 0 && vistos.insert(atual).second;) {
+    Concede(atual);
+    const int32_t pai = CarregaProgenitor(atual);
+    if (pai <= 0 || CarregaPermissao(pai)) break;
+    atual = pai;
+  }
+}
+
+void ArvorePermissoes::Desce(int32_t id, bool marcado, std::set<int32_t>& caminho) {
+  auto it = linhas_.find(id);
+  if (it == linhas_.end() || !caminho.insert(id).second) return;
+  for (int32_t filho : it->second.filhos) {
+    MarcaCheck(filho, marcado);
+    if (Descendencia(filho) > 0) Desce(filho, marcado, caminho);
+  }
+  caminho.erase(id);
+}
+
+void ArvorePermissoes::CedePermissao(int32_t id, bool marcado) {
+  std::set<int32_t> caminho;
+  Desce(id, marcado, caminho);
+}
+
+void ArvorePermissoes::Marca(int32_t id, bool marcado) {
+  MarcaCheck(id, marcado);
+  CedePermissao(id, marcado);
   alterado_ = true;
 }
 
@@ -169,22 +211,23 @@ void ArvorePermissoes::Substitui(const std::set<int32_t>& entradas) {
   for (int32_t e : entradas) Concede(e);
 }
 
-void ArvorePermissoes::TrocaEmpresa(int32_t empresa) {
+bool ArvorePermissoes::TrocaEmpresa(int32_t empresa) {
   TFuncoes& f = dm_.Funcoes();
-  if (alterado_ && dm_.cdsPermissoes.HasChanges()) {
-    if (f.Alerta("Ocorreu alterações nas permissões deste usuário, deseja salvar essas alterações?", 1, true) == 6) {
-      shared::OperationScope escopo(f);
-      const db::ApplyResult r = dm_.cdsPermissoes.ApplyUpdates(escopo.Transaction(), db::kAllOrNothing);
-      if (r.Ok()) {
-        escopo.Commit();
-      } else {
-        f.Alerta("Erro ao salvar as permissões.\r\n[" + r.conflicts.front().message + "]", 1);
-        return;
-      }
+  if (alterado_ &&
+      f.Alerta("Ocorreu alterações nas permissões deste usuário, deseja salvar essas alterações?", 1, true) == 6) {
+    // All or none: a row refused would otherwise be dropped unsaid by the
+    // reload below, and the rest written as if the whole had been.
+    shared::OperationScope escopo(f);
+    const db::ApplyResult r = dm_.cdsPermissoes.ApplyUpdates(escopo.Transaction(), db::kAllOrNothing);
+    if (!r.Ok()) {
+      f.Alerta("Erro ao salvar as permissões.\r\n[" + r.conflicts.front().message + "]", 1);
+      return false;
     }
+    escopo.Commit();
+    alterado_ = false;
   }
-  alterado_ = false;
   dm_.AbrePermissoes(empresa);
+  return true;
 }
 
 }  // namespace packages::usuarios

@@ -16,7 +16,8 @@ namespace db = platform::db;
 constexpr int kProduto = 7;
 
 // Five levels under tab 1: module 10, option 100, dependant 1000, sub-entry
-// 10000; inactive 101, another product's 102, markers left out.
+// 10000; inactive 101 (with 1010 of the product and 1011 of another),
+// another product's 102, the marker 103: all three left out of the tab.
 class ArvoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -28,6 +29,8 @@ class ArvoreTest : public ::testing::Test {
     Menu(1000, 100, "01.01.01.01", "Pessoa", false, true);
     Menu(10000, 1000, "01.01.01.01.01", "Fisica", false, true);
     Menu(101, 10, "01.01.02", "Inativo", false, true, 0);
+    Menu(1010, 101, "01.01.02.01", "Sob o inativo", false, true);
+    Menu(1011, 101, "01.01.02.02", "Sob o inativo, outro produto", false, false);
     Menu(102, 10, "01.01.03", "Outro produto", false, false);
     Menu(103, 10, "01.01.04", "<LV>", false, true);
     Menu(11, 1, "01.02", "Fornecedores", true, true);
@@ -42,16 +45,17 @@ class ArvoreTest : public ::testing::Test {
   }
   void Executa(const std::string& sql) { db::ExecuteAutoCommit(host_->Conexao(), sql); }
   void Menu(int id, int pai, const std::string& codigo, const std::string& descr, bool bpl, bool produto,
-            int ativo = 1) {
+            int ativo = 1, const std::string& parametro = "") {
     db::ExecuteAutoCommit(host_->Conexao(),
                           "INSERT INTO MENU (MENU_ID, MENU_MENU_ID, MENU_CODIGO, MENU_DESCRICAO, MENU_NOME_BPL, "
-                          "MENU_ATIVO) VALUES (:ID, :PAI, :COD, :DESCR, :BPL, :ATIVO)",
+                          "MENU_ATIVO, MENU_PARAMETRO_ABERT) VALUES (:ID, :PAI, :COD, :DESCR, :BPL, :ATIVO, :PAR)",
                           {{"ID", id},
                            {"PAI", pai == 0 ? db::Value() : db::Value(pai)},
                            {"COD", codigo},
                            {"DESCR", TFuncoes::Criptografar(descr)},
                            {"BPL", bpl ? db::Value(TFuncoes::Criptografar("x.bpl")) : db::Value()},
-                           {"ATIVO", ativo}});
+                           {"ATIVO", ativo},
+                           {"PAR", parametro.empty() ? db::Value() : db::Value(parametro)}});
     if (produto) {
       Executa("INSERT INTO MENU_PROD (MNPR_MENU_ID, MNPR_GENE_ID_PROD) VALUES (" + std::to_string(id) + ", " +
               std::to_string(kProduto) + ")");
@@ -104,22 +108,77 @@ TEST_F(ArvoreTest, AParentCycleInTheMenuEnds) {
   EXPECT_TRUE(Permissoes().empty());
 }
 
-TEST_F(ArvoreTest, SwitchingCompanyWithUnsavedTicksAsksOnceAndNoDropsThem) {
+// A tick reaches every child of the entry, whatever its state, product or
+// marker, and below a child only through children of the product: so
+// withdrawing a module leaves none of its rights in force (the host reads
+// any USUARIO_M row as a right).
+TEST_F(ArvoreTest, ATickReachesEveryChildShownOrNotAndAWithdrawalLeavesNoneOfThemInForce) {
+  struct Passo {
+    int entrada;
+    bool marcado;
+    std::set<int> esperado;
+  };
+  const Passo passos[] = {
+      {10, true, {1, 10, 100, 1000, 10000, 101, 1010, 1011, 102, 103}},
+      {10, false, {1}},
+      // An option of the module grants the module again, not its siblings.
+      {100, true, {1, 10, 100, 1000, 10000}},
+  };
+  for (const Passo& p : passos) {
+    SCOPED_TRACE(std::to_string(p.entrada) + (p.marcado ? " marcada" : " desmarcada"));
+    arvore_->Marca(p.entrada, p.marcado);
+    EXPECT_EQ(Permissoes(), p.esperado);
+  }
+  EXPECT_EQ(arvore_->Descendencia(10), 2) << "100 and the inactive 101; not another product's 102 nor the marker";
+  EXPECT_EQ(arvore_->Descendencia(101), 1);
+  EXPECT_EQ(arvore_->CarregaProgenitor(1010), 101);
+  EXPECT_EQ(arvore_->CarregaProgenitor(1), 0);
+  EXPECT_EQ(arvore_->CarregaProgenitor(424242), 0);
+}
+
+// The options of a module read the shop's own word named by the fourth
+// field of their opening parameter, and their description otherwise.
+TEST_F(ArvoreTest, AnOptionNamingACustomLabelShowsTheShopsWord) {
+  const std::vector<std::string> rotulos = {"Aparelhos", ""};
+  const struct {
+    int id;
+    const char* parametro;
+    const char* legenda;
+  } casos[] = {
+      {120, "a;b;c;1", "Aparelhos"}, {121, ";;;1;x", "Aparelhos"},   {122, "a;b;c;2", "Opcao 122"},
+      {123, "a;b;c;3", "Opcao 123"}, {124, "a;b;c;0", "Opcao 124"},  {125, "a;b;c;x1", "Opcao 125"},
+      {126, "a;b;c", "Opcao 126"},   {127, "", "Opcao 127"},         {128, "a;b;c;-1", "Opcao 128"},
+  };
+  for (const auto& c : casos) {
+    Menu(c.id, 11, "01.02.9" + std::to_string(c.id), "Opcao " + std::to_string(c.id), false, true, 1, c.parametro);
+  }
+  arvore_->Carrega();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.parametro);
+    EXPECT_EQ(arvore_->LegendaOpcao(c.id, rotulos), c.legenda);
+  }
+}
+
+TEST_F(ArvoreTest, SwitchingCompanyWithUnsavedTicksAsksNoDropsThemAndTheNextSwitchAsksAgain) {
   arvore_->Marca(10, true);
   host_->Dialogs().QueueAnswer(7);
-  arvore_->TrocaEmpresa(2);
+  EXPECT_TRUE(arvore_->TrocaEmpresa(2));
   EXPECT_EQ(host_->Dialogs().Alertas().size(), 1u);
   EXPECT_EQ(host_->Dialogs().Alertas().back().mensagem,
             "Ocorreu alterações nas permissões deste usuário, deseja salvar essas alterações?");
+  EXPECT_TRUE(Permissoes().empty());
+  host_->Dialogs().QueueAnswer(7);
   arvore_->TrocaEmpresa(1);
-  EXPECT_EQ(host_->Dialogs().Alertas().size(), 1u);
+  EXPECT_EQ(host_->Dialogs().Alertas().size(), 2u) << "No keeps the question for the next switch";
   EXPECT_TRUE(Permissoes().empty());
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M"), 0);
-  // Yes writes them before moving on.
+  // Yes writes them before moving on, and the next switch asks no more.
   arvore_->Marca(11, true);
   host_->Dialogs().QueueAnswer(6);
   arvore_->TrocaEmpresa(2);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M WHERE USRM_USER_ID = 10 AND USRM_EMPR_ID = 1"), 3);
+  arvore_->TrocaEmpresa(1);
+  EXPECT_EQ(host_->Dialogs().Alertas().size(), 3u);
 }
 
 TEST_F(ArvoreTest, AProfileReplacesThePermissionsWithExactlyItsEntriesAndAnEmptyOneChangesNothing) {

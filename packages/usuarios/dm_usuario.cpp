@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "packages/common/abort_silencioso.h"
 #include "shared/funcoes/senha_hash.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -433,31 +434,31 @@ std::string TdmUsuario::SenhaArmazenada(std::string_view senha) {
 
 bool TdmUsuario::Valida(const EdicaoUsuario& edicao) {
   const auto campo = [&](std::string_view nome) { return Aparado(TextoDe(cdsUsuario.Get(0, nome))); };
+  const auto recusa = [&](Recusa r, const std::string& mensagem, int tipo, std::string nomeCampo = {}) {
+    recusa_ = r;
+    campoRecusado_ = std::move(nomeCampo);
+    funcoes_.Alerta(mensagem, tipo);
+    return false;
+  };
   const bool novo = cdsUsuario.State(0) == db::RowState::kInserted;
   if (campo("USER_NOME_COMPLETO").empty() || campo("USER_LOGIN").empty() || campo("USER_GENE_ID_GRUPO").empty() ||
       (novo && Aparado(edicao.senha).empty())) {
-    funcoes_.Alerta("Há campos obrigatórios a serem preenchidos.", kInformacao);
-    return false;
+    return recusa(Recusa::kObrigatorios, "Há campos obrigatórios a serem preenchidos.", kInformacao);
   }
   if (cdsEmpr_Usuario.RowCount() == 0) {
-    funcoes_.Alerta("É necessário a atribuição de uma empresa para o usuário.", kInformacao);
-    return false;
+    return recusa(Recusa::kEmpresa, "É necessário a atribuição de uma empresa para o usuário.", kInformacao);
   }
   try {
     if (JaExiste(campo("USER_LOGIN"), UsuarioEditado())) {
-      funcoes_.Alerta("Já consta um usuário para o login informado.", kAviso);
-      return false;
+      return recusa(Recusa::kLogin, "Já consta um usuário para o login informado.", kAviso, "USER_LOGIN");
     }
   } catch (const std::exception& e) {
-    funcoes_.Alerta(std::string("Erro no processo de validação do usuário.[") + e.what() + "]", kAviso);
-    return false;
+    return recusa(Recusa::kLogin, std::string("Erro no processo de validação do usuário.[") + e.what() + "]", kAviso,
+                  "USER_LOGIN");
   }
   if (cdsConf_Usuario.IsOpen() && cdsConf_Usuario.RowCount() > 0) {
     for (const char* f : {"CONF_USUARIO", "CONF_EMAIL_RESPOSTA", "CONF_EMAIL_COPIA"}) {
-      if (!ValidaEmail(TextoDe(cdsConf_Usuario.Get(0, f)))) {
-        funcoes_.Alerta("E-mail inválido!", kInformacao);
-        return false;
-      }
+      if (!ValidaEmail(TextoDe(cdsConf_Usuario.Get(0, f)))) return recusa(Recusa::kEmail, "E-mail inválido!", kInformacao, f);
     }
   }
   return true;
@@ -471,12 +472,24 @@ void TdmUsuario::ContaPadrao(db::Transaction& t) {
       " WHERE CONF_EMPR_ID      = :EMPR_ID\r\n"
       "   AND CONF_USER_ID_CONF <> :USER_ID\r\n"
       "   AND CONF_EMAIL_PADRAO = 1";
-  db::Statement s(t, "SELECT COUNT(*) FROM  CONF_USUARIO\r\n" + onde);
-  Parametros(s, params);
-  s.Execute();
-  if (!s.Fetch() || InteiroDe(s.Get(0)) == 0) return;
+  int64_t outras = 0;
+  try {
+    db::Statement s(t, "SELECT COUNT(*) FROM  CONF_USUARIO\r\n" + onde);
+    Parametros(s, params);
+    s.Execute();
+    if (s.Fetch()) outras = InteiroDe(s.Get(0));
+  } catch (const std::exception& e) {
+    funcoes_.Alerta(std::string("Erro ao selecionar conta padrão.\r\n[") + e.what() + "]", kAviso);
+    return;
+  }
+  if (outras == 0) return;
   if (funcoes_.Alerta("Já existe outra Conta Padrão deseja mudar?", kAviso, true) == kSim) {
-    t.Execute("UPDATE CONF_USUARIO\r\n   SET CONF_EMAIL_PADRAO = 0\r\n" + onde, params);
+    try {
+      t.Execute("UPDATE CONF_USUARIO\r\n   SET CONF_EMAIL_PADRAO = 0\r\n" + onde, params);
+    } catch (const std::exception& e) {
+      funcoes_.Alerta(std::string("Erro ao mudar conta padrão.\r\n[") + e.what() + "]", kAviso);
+      throw packages::AbortSilencioso();
+    }
   } else {
     cdsConf_Usuario.Edit(0);
     cdsConf_Usuario.Set(0, "CONF_EMAIL_PADRAO", 0);
@@ -485,6 +498,8 @@ void TdmUsuario::ContaPadrao(db::Transaction& t) {
 }
 
 bool TdmUsuario::Salvar(const EdicaoUsuario& edicao) {
+  recusa_ = Recusa::kNenhuma;
+  campoRecusado_.clear();
   if (!cdsUsuario.IsOpen() || cdsUsuario.RowCount() == 0) return false;
   if (!Valida(edicao)) return false;
   if (!Aparado(edicao.senha).empty()) {
@@ -494,6 +509,8 @@ bool TdmUsuario::Salvar(const EdicaoUsuario& edicao) {
     cdsUsuario.Set(0, "USER_SENHA_HASH", shared::GerarHashSenha(edicao.senha));
     cdsUsuario.Post(0);
   }
+  // The e-mail account's refusal reads in its own words; any other row's in the user's.
+  std::string erroConta;
   try {
     shared::OperationScope escopo(funcoes_);
     db::Transaction& t = escopo.Transaction();
@@ -507,13 +524,24 @@ bool TdmUsuario::Salvar(const EdicaoUsuario& edicao) {
       gravados.push_back(*ds);
       if (!ds->IsOpen()) continue;
       const db::ApplyResult r = gravados.back().ApplyUpdates(t, db::kAllOrNothing);
-      if (!r.Ok()) throw std::runtime_error(r.conflicts.front().message);
+      if (!r.Ok()) {
+        if (ds == &cdsConf_Usuario) erroConta = r.conflicts.front().message;
+        throw std::runtime_error(r.conflicts.front().message);
+      }
     }
     escopo.Commit();
     for (size_t i = 0; i < sets.size(); ++i) *sets[i] = std::move(gravados[i]);
+  } catch (const packages::AbortSilencioso&) {
+    recusa_ = Recusa::kGravacao;
+    return false;
   } catch (const std::exception& e) {
-    funcoes_.Alerta(std::string("Erro ao salvar as informações do usuário.\r\n[") + Maiusculas(e.what()) + "]",
-                    kAviso);
+    recusa_ = Recusa::kGravacao;
+    if (!erroConta.empty()) {
+      funcoes_.Alerta("Erro ao tentar salvar o registro corrente.\r\n[" + erroConta + "]", kAviso);
+    } else {
+      funcoes_.Alerta(std::string("Erro ao salvar as informações do usuário.\r\n[") + Maiusculas(e.what()) + "]",
+                      kAviso);
+    }
     return false;
   }
   return true;

@@ -122,6 +122,13 @@ class TdmUsuario {
   // The stored form of a typed password.
   static std::string SenhaArmazenada(std::string_view senha);
 
+  // What the last refused save stopped on, so the form can show where to
+  // fix it: a required field, the companies, the login, or an e-mail field
+  // (its name in `campoRecusado`).
+  enum class Recusa { kNenhuma, kObrigatorios, kEmpresa, kLogin, kEmail, kGravacao };
+  Recusa UltimaRecusa() const { return recusa_; }
+  const std::string& CampoRecusado() const { return campoRecusado_; }
+
   // Validates and writes the edited user, its companies, its pending
   // permissions, its e-mail account and the menu rows of cdsMenuUsuario
   // (when open) in one transaction. Any refused row
@@ -154,11 +161,15 @@ class TdmUsuario {
  private:
   // Every rule of the save but the write; shows the first failure.
   bool Valida(const EdicaoUsuario& edicao);
-  // Asks about and settles the company's default e-mail account.
+  // Asks about and settles the company's default e-mail account. A failing
+  // count is said and counts as no other default; a failing change is said
+  // and stops the save (AbortSilencioso), which would otherwise leave two.
   void ContaPadrao(platform::db::Transaction& t);
 
   TFuncoes& funcoes_;
   int32_t empresaPermissoes_ = 0;
+  Recusa recusa_ = Recusa::kNenhuma;
+  std::string campoRecusado_;
 };
 
 }  // namespace packages::usuarios

@@ -4,7 +4,10 @@
 // fields. Qt ships them as "qtbase_pt_BR.qm"; an installation carries a copy
 // in "translations/" beside the programs, and Qt's own translations folder
 // (Debian's qt6-translations-l10n) serves the build tree. Header-only, so the
-// test application (test_application.h) has it in every test program.
+// test application (test_application.h) has it in every test program. What
+// the translation leaves in English in the file dialogs (a folder's type,
+// dates and sizes in the session's locale) is mended by
+// dialogo_arquivos_pt.h, installed with it.
 // UI thread; once per application, right after it is created.
 #pragma once
 
@@ -14,6 +17,7 @@
 #include <QTranslator>
 
 #include "platform/core/paths.h"
+#include "platform/ui/dialogo_arquivos_pt.h"
 
 namespace platform::ui {
 
@@ -21,6 +25,7 @@ namespace platform::ui {
 // application). Returns false when no copy was found or it could not be read:
 // Qt's texts then stay in English.
 inline bool TraduzirQtParaPortugues(QCoreApplication& app) {
+  InstalaDialogosDeArquivosEmPortugues(app);
   const QString pastas[] = {
       QString::fromStdString(platform::CaminhoExecutavel()) + "translations",
       QLibraryInfo::path(QLibraryInfo::TranslationsPath),

@@ -1,6 +1,12 @@
 #include "platform/ui/traducao_qt.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -42,6 +48,47 @@ TEST(TraducaoQt, SaveAndCancelButtonsReadInPortuguese) {
   EXPECT_EQ(Legenda(botoes.button(QDialogButtonBox::Cancel)), "Cancelar");
   EXPECT_EQ(Legenda(botoes.button(QDialogButtonBox::Open)), "Abrir");
   EXPECT_EQ(Legenda(botoes.button(QDialogButtonBox::Close)), "Fechar");
+}
+
+// The file dialog a preview's "Exportar PDF" opens (Qt's own on Linux) shows
+// a folder as "Pasta" and a file's size and date as in Brazil, whatever the
+// session's locale: the clerk saw "Folder" and "16 Dec 2026" there.
+TEST(TraducaoQt, TheFileDialogShowsFoldersSizesAndDatesInPortuguese) {
+  ui::TestApplication();
+  QTemporaryDir pasta;
+  ASSERT_TRUE(QDir(pasta.path()).mkdir("notas"));
+  QFile danfe(pasta.filePath("danfe.pdf"));
+  ASSERT_TRUE(danfe.open(QIODevice::WriteOnly));
+  danfe.write(QByteArray(1536, 'x'));
+  danfe.flush();
+  ASSERT_TRUE(danfe.setFileTime(QDateTime(QDate(2026, 3, 2), QTime(9, 30)), QFileDevice::FileModificationTime));
+  danfe.close();
+
+  QFileDialog dialogo(nullptr, "Exportar PDF", pasta.path());
+  dialogo.setViewMode(QFileDialog::Detail);
+  dialogo.show();
+  auto* arquivos = dialogo.findChild<QFileSystemModel*>();
+  ASSERT_NE(arquivos, nullptr);
+  const QModelIndex raiz = arquivos->index(pasta.path());
+  // The folder is read in the background; its two entries come in turn.
+  while (arquivos->rowCount(raiz) < 2) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  QTreeView* detalhe = nullptr;
+  for (QTreeView* vista : dialogo.findChildren<QTreeView*>()) {
+    if (vista->model() != nullptr && vista->isVisibleTo(&dialogo)) detalhe = vista;
+  }
+  ASSERT_NE(detalhe, nullptr);
+  for (int coluna : {1, 2, 3}) {
+    EXPECT_NE(dynamic_cast<ui::ColunasDoDialogoDeArquivos*>(detalhe->itemDelegateForColumn(coluna)), nullptr) << coluna;
+  }
+  const auto texto = [&](const QString& nome, int coluna) {
+    const QModelIndex linha = arquivos->index(pasta.filePath(nome));
+    return ui::TextoDoDialogoDeArquivos(linha.siblingAtColumn(coluna)).toStdString();
+  };
+  EXPECT_EQ(texto("notas", 2), "Pasta");
+  EXPECT_EQ(texto("notas", 1), "");
+  EXPECT_EQ(texto("danfe.pdf", 1), "1,50 KiB");
+  EXPECT_EQ(texto("danfe.pdf", 3), "02/03/2026 09:30");
+  dialogo.reject();
 }
 
 // A second call finds the translation again (each program calls it once; a

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <optional>
@@ -218,7 +219,8 @@ TEST(TDashboardInterfaceTest, AuthorisationSendsEveryArgumentTwice) {
   EXPECT_EQ(pedido.target, "/v1/empresas/autorizar");
   EXPECT_EQ(pedido.Header("Authorization"), kToken);
   EXPECT_EQ(pedido.Header("Content-Type"), "application/json");
-  EXPECT_TRUE(Utf8Valido(pedido.body));
+  EXPECT_TRUE(std::all_of(pedido.body.begin(), pedido.body.end(), [](char c) { return (c & 0x80) == 0; }))
+      << pedido.body;
   const QJsonObject corpo = Documento(pedido.body).object();
   EXPECT_EQ(corpo.size(), 5);
   EXPECT_EQ(corpo["cnpj"].toString(), "11222333000181");

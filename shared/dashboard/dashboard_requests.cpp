@@ -26,7 +26,8 @@ std::string TDashboardAutorizarEmpresaReq::_Json() const { return WriteJson(Auto
 std::string TDashboardAutorizarEmpresaReq::Corpo() const {
   OrderedJson j = AutorizarJson(*this);
   j["_Json"] = _Json();
-  return WriteJson(j, false);
+  // Written as the SaibWeb requests are: plain ASCII, accents as \u escapes.
+  return WriteJson(j, /*asciiOnly=*/true);
 }
 
 void TAdicionarVendasReq::SetVenda_data_cadastro(const std::string& texto) {

@@ -1,7 +1,7 @@
 // The request objects of TDashboardInterface: the company authorisation and
 // the sale batch classes the dashboard worker fills and writes as the body of
-// VendasAdicionar. Bodies are UTF-8 JSON with "." decimals whatever the
-// process locale. Plain values; copy freely.
+// VendasAdicionar. The sale is UTF-8 JSON, the authorisation plain ASCII, both
+// with "." decimals whatever the process locale. Plain values; copy freely.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,7 @@ struct TDashboardAutorizarEmpresaReq {
 
   // Compact JSON of "cnpj", "codigo_integracao", "razao_social", "nome_fantasia".
   std::string _Json() const;
-  // Every property as a member, "_Json" included.
+  // Every property as a member, "_Json" included, in plain ASCII.
   std::string Corpo() const;
 };
 

@@ -1,5 +1,6 @@
 #include "shared/omie_client/dm_interface_omie.h"
 
+#include "platform/core/ascii_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -18,6 +19,26 @@ constexpr const char* kOrigens[] = {
     "7 - ESTRANGEIRA - ADQUIRIDA NO MERCADO INTERNO, SEM SIMILAR NACIONAL, CONSTANTE EM LISTA DA CAMEX",
     "8 - NACIONAL, MERCADORIA OU BEM COM CONTEÚDO DE IMPORTAÇÃO SUPERIOR A 70%",
 };
+
+// The data set's columns of the items' values and of their other-state set.
+struct ColunasItens {
+  const char* cfop;
+  const char* cfopDesc;
+  const char* aliqIcms;
+  const char* cstIcms;
+  const char* aliqIpi;
+  const char* aliqPis;
+  const char* aliqCofins;
+  const char* cstIpi;
+  const char* cstPis;
+  const char* cstCofins;
+};
+constexpr ColunasItens kColunasItens{"CFOP",          "CFOP_DESC",     "GRFI_ALIQ_ICMS",   "CST_ICMS",
+                                     "GRFI_ALIQ_IPI", "GRFI_ALIQ_PIS", "GRFI_ALIQ_COFINS", "CST_IPI",
+                                     "CST_PIS",       "CST_COFINS"};
+constexpr ColunasItens kColunasItensS{"CFOP_S",        "CFOP_DESC_S",   "GRFI_ALIQ_ICMS_S", "CST_ICMS_S",
+                                      "GRFS_ALIQ_IPI", "GRFS_ALIQ_PIS", "GRFS_ALIQ_COFINS", "CST_IPI_S",
+                                      "CST_PIS_S",     "CST_COFINS_S"};
 
 // The CST of a GRUPO_FISCAL_ITENS_S triple as a sub-select.
 std::string CstSaida(const std::string& triplo) {
@@ -131,6 +152,11 @@ std::vector<GrupoFiscal> TDmInterfaceOmie::CarregarGruposFiscais(int emprId) con
     throw std::runtime_error(
         "Não é possível inicializar a interface de conexão Omie.\r\rA conexão com banco de dados não localizada!");
   }
+  // The descriptions come as fixed-width texts padded with blanks; they are
+  // kept without them.
+  const auto fixo = [](platform::db::Statement& s, const char* coluna) {
+    return std::string(platform::TrimSpace(s.GetText(coluna).value_or("")));
+  };
   std::vector<GrupoFiscal> grupos;
   platform::db::Transaction t(*conexao_, {.readOnly = true});
   platform::db::Statement s(t, TextoConsultaGrupoFiscal(emprId));
@@ -138,21 +164,23 @@ std::vector<GrupoFiscal> TDmInterfaceOmie::CarregarGruposFiscais(int emprId) con
   while (s.Fetch()) {
     GrupoFiscal g;
     g.grupoFiscalId = s.GetInt("GRUPOFISCAL_ID").value_or(0);
-    g.cfop = s.GetText("CFOP").value_or("");
-    g.cfopDesc = s.GetText("CFOP_DESC").value_or("");
     g.grfcTributacao = s.GetInt("GRFC_TRIBUTACAO").value_or(0);
-    g.descGrfcTributacao = s.GetText("DESC_GRFC_TRIBUTACAO").value_or("");
+    g.descGrfcTributacao = fixo(s, "DESC_GRFC_TRIBUTACAO");
     g.grfcOrigemProd = s.GetInt("GRFC_ORIGEM_PROD").value_or(0);
-    g.descGrfcOrigemProd = s.GetText("DESC_GRFC_ORIGEM_PROD").value_or("");
-    g.grfiAliqIcms = s.GetDouble("GRFI_ALIQ_ICMS").value_or(0);
-    g.cstIcms = s.GetText("CST_ICMS").value_or("");
-    g.grfiAliqIpi = s.GetDouble("GRFI_ALIQ_IPI").value_or(0);
-    g.grfiAliqPis = s.GetDouble("GRFI_ALIQ_PIS").value_or(0);
-    g.grfiAliqCofins = s.GetDouble("GRFI_ALIQ_COFINS").value_or(0);
-    g.cstIpi = s.GetText("CST_IPI").value_or("");
-    g.cstPis = s.GetText("CST_PIS").value_or("");
-    g.cstCofins = s.GetText("CST_COFINS").value_or("");
+    g.descGrfcOrigemProd = fixo(s, "DESC_GRFC_ORIGEM_PROD");
     g.grfcDescricao = s.GetText("GRFC_DESCRICAO").value_or("");
+    for (const auto& [itens, c] : {std::pair{&g.itens, kColunasItens}, std::pair{&g.itensS, kColunasItensS}}) {
+      itens->cfop = s.GetText(c.cfop).value_or("");
+      itens->cfopDesc = fixo(s, c.cfopDesc);
+      itens->aliqIcms = s.GetDouble(c.aliqIcms).value_or(0);
+      itens->cstIcms = s.GetText(c.cstIcms).value_or("");
+      itens->aliqIpi = s.GetDouble(c.aliqIpi).value_or(0);
+      itens->aliqPis = s.GetDouble(c.aliqPis).value_or(0);
+      itens->aliqCofins = s.GetDouble(c.aliqCofins).value_or(0);
+      itens->cstIpi = s.GetText(c.cstIpi).value_or("");
+      itens->cstPis = s.GetText(c.cstPis).value_or("");
+      itens->cstCofins = s.GetText(c.cstCofins).value_or("");
+    }
     grupos.push_back(std::move(g));
   }
   t.Commit();

@@ -18,25 +18,34 @@
 
 namespace shared::omie {
 
-// One active fiscal group of a company with the values the product pull
-// matches: origin, CFOP, the ICMS, PIS and COFINS situations and rates.
-struct GrupoFiscal {
-  int grupoFiscalId = 0;
+// The values of a fiscal group's items: the CFOP with its description, the
+// ICMS, IPI, PIS and COFINS situations and rates (the ICMS ones of the
+// group's regime).
+struct ItensGrupoFiscal {
   std::string cfop;
   std::string cfopDesc;
+  double aliqIcms = 0;
+  std::string cstIcms;
+  double aliqIpi = 0;
+  double aliqPis = 0;
+  double aliqCofins = 0;
+  std::string cstIpi;
+  std::string cstPis;
+  std::string cstCofins;
+};
+
+// One active fiscal group of a company, a row of the fiscal-group data set:
+// its items' values (which the product pull matches with origin) and those
+// of its items' other-state set (GRUPO_FISCAL_ITENS_S, the "_S" columns).
+struct GrupoFiscal {
+  int grupoFiscalId = 0;
   int grfcTributacao = 0;
   std::string descGrfcTributacao;
   int grfcOrigemProd = 0;
   std::string descGrfcOrigemProd;
-  double grfiAliqIcms = 0;
-  std::string cstIcms;
-  double grfiAliqIpi = 0;
-  double grfiAliqPis = 0;
-  double grfiAliqCofins = 0;
-  std::string cstIpi;
-  std::string cstPis;
-  std::string cstCofins;
   std::string grfcDescricao;
+  ItensGrupoFiscal itens;
+  ItensGrupoFiscal itensS;
 };
 
 class TDmInterfaceOmie {

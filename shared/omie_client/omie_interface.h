@@ -280,6 +280,9 @@ class TOmieInterface {
                                       std::string_view operacao, const SoapMessage& pedido, std::string_view tag,
                                       std::string& erro);
   std::string CidadeId(const std::string& cidade, const std::string& uf, long long ibge, std::string& erro);
+  // The local NCM row (GENERICA 534) of the code: a shared one (company 0) or
+  // one the pulls created under the company; nothing when there is none.
+  std::optional<std::string> NcmId(const std::string& ncm);
   void MontarCliente(const SoapMessage& cliente, int syncId, int emprId, ListaSql& lista);
 
   bool inicializado_ = false;

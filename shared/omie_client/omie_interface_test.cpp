@@ -105,6 +105,13 @@ TEST_F(OmieInterfaceTest, OperationsBeforeInicializarRaise) {
   TFuncoes semConexao;
   EXPECT_THROW(omie_.Inicializar(semConexao, true, ""), std::runtime_error);
   EXPECT_FALSE(omie_.Inicializado());
+  try {
+    TDmInterfaceOmie().SetConexao(nullptr);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(),
+                 "Não é possível inicializar a interface de conexão Omie.\r\rA conexão com banco de dados não localizada!");
+  }
 }
 
 TEST_F(OmieInterfaceTest, ActivationReadsTheCompanyCredentials) {
@@ -265,6 +272,17 @@ TEST_F(OmieInterfaceTest, StockOnlyForMappedProducts) {
   EXPECT_EQ(lista[0], "update PRODUTOS set    PROD_PRC_CUSTO = 1234.5where (PROD_ID = 900) and      (PROD_EMPR_ID = 1);");
   EXPECT_NE(lista[1].find(", 1, 900, 1, 7.5, 7.5,"), std::string::npos) << lista[1];
   EXPECT_EQ(lista[2].rfind("DELETE FROM KARDEX_MOV", 0), 0u);
+
+  // A failed listing: the run's error, then the call's own, and no movement
+  // of a product whose stock was not read is deleted.
+  fake_.falhas.insert({"ListarPosEstoque", 1});
+  erro.clear();
+  EXPECT_TRUE(omie_.SyncEstoqueProdutos(mapa, 1, 1, erro).empty());
+  EXPECT_EQ(erro.rfind("Erro ao sincronizar o(s) Estoque do Produto(s). =>[Bpl: ", 0), 0u) << erro;
+  const size_t chamada = erro.find("\r\r");
+  ASSERT_NE(chamada, std::string::npos) << erro;
+  EXPECT_LT(erro.find("Procedure: SyncEstoqueProdutos"), chamada) << erro;
+  EXPECT_NE(erro.find("Procedure: ListarPosEstoque", chamada), std::string::npos) << erro;
 }
 
 TEST_F(OmieInterfaceTest, NcmDescriptionFromOmie) {
@@ -278,9 +296,36 @@ TEST_F(OmieInterfaceTest, NcmDescriptionFromOmie) {
 }
 
 TEST_F(OmieInterfaceTest, FiscalGroupQueryReadsTheDemoGroups) {
+  // The demo's simple-regime group, its item given an other-state set.
+  Executar("INSERT INTO GRUPO_FISCAL_ITENS_S (GRFS_ID, GRFS_EMPR_ID, GRFS_GENE_EMPR_ID_CFOP, GRFS_GENE_TGEN_ID_CFOP, "
+           "GRFS_GENE_ID_CFOP, GRFS_GENE_EMPR_ID_ICMS_SIMP, GRFS_GENE_TGEN_ID_ICMS_SIMP, GRFS_GENE_ID_ICMS_SIMP, "
+           "GRFS_GENE_EMPR_ID_PIS, GRFS_GENE_TGEN_ID_PIS, GRFS_GENE_ID_PIS, GRFS_GENE_EMPR_ID_COFINS, "
+           "GRFS_GENE_TGEN_ID_COFINS, GRFS_GENE_ID_COFINS, GRFS_ALIQ_ICMS, GRFS_ALIQ_ICMS_SIMP, GRFS_ALIQ_PIS, "
+           "GRFS_ALIQ_COFINS) VALUES (1, 1, 0, 533, 5102, 0, 539, 102, 0, 536, 49, 0, 537, 49, 18, 1.25, 0.65, 3)");
+  Executar("UPDATE GRUPO_FISCAL_ITENS SET GRFI_GRFS_ID = 1, GRFI_GRFS_EMPR_ID = 1 WHERE GRFI_ID = 1 AND GRFI_EMPR_ID = 1");
   omie_.Inicializar(funcoes_, false, "");
   const std::vector<GrupoFiscal> grupos = omie_.Dm()->CarregarGruposFiscais(1);
   ASSERT_FALSE(grupos.empty());
+  const GrupoFiscal& g = grupos.front();
+  EXPECT_EQ(g.grupoFiscalId, 1);
+  EXPECT_EQ(g.itens.cfop, "5102");
+  EXPECT_EQ(g.itens.cfopDesc, "VENDA DE MERCADORIA");
+  EXPECT_EQ(g.grfcTributacao, 1);
+  EXPECT_EQ(g.descGrfcTributacao, "SIMPLES");
+  EXPECT_EQ(g.descGrfcOrigemProd, TDmInterfaceOmie::DescricaoOrigem(0));
+  EXPECT_EQ(g.itens.cstIcms, "102") << "the simple regime's situation";
+  EXPECT_EQ(g.itens.cstPis, "49");
+  EXPECT_EQ(g.itens.cstCofins, "49");
+  EXPECT_EQ(g.grfcDescricao, "REVENDA SIMPLES");
+  EXPECT_EQ(g.itensS.cfop, "5102");
+  EXPECT_EQ(g.itensS.cfopDesc, "VENDA DE MERCADORIA");
+  EXPECT_DOUBLE_EQ(g.itensS.aliqIcms, 1.25) << "the simple regime's rate";
+  EXPECT_EQ(g.itensS.cstIcms, "102");
+  EXPECT_DOUBLE_EQ(g.itensS.aliqPis, 0.65);
+  EXPECT_DOUBLE_EQ(g.itensS.aliqCofins, 3);
+  EXPECT_EQ(g.itensS.cstPis, "49");
+  EXPECT_EQ(g.itensS.cstCofins, "49");
+  EXPECT_EQ(g.itensS.cstIpi, "");
   EXPECT_EQ(TDmInterfaceOmie::DescricaoOrigem(0), "0 - NACIONAL, EXCETO AS INDICAÇÕES NOS CÓDIGOS 3,4,5 E 8");
   const std::string sql = TDmInterfaceOmie::TextoConsultaGrupoFiscal(7);
   EXPECT_NE(sql.find("WHERE GF.GRFC_ATIVO    = 1\r\nAND GF.GRFC_EMPR_ID = 7"), std::string::npos);

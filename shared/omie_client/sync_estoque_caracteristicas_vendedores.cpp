@@ -24,7 +24,6 @@ ListaSql TOmieInterface::SyncEstoqueProdutos(const MapaProdutos& produtos, int s
   ListaSql lista;
   const std::string empresa = std::to_string(emprId_);
   const std::string usuario = std::to_string(userId_);
-  const std::string erroAnterior = erro;
   try {
     const std::string data = platform::FormatDateTime("dd/mm/yyyy", DataServidor(false));
     long long total = -1;
@@ -41,6 +40,8 @@ ListaSql TOmieInterface::SyncEstoqueProdutos(const MapaProdutos& produtos, int s
                              "ListarPosEstoque", erroChamada);
       if (!resposta) {
         if (NenhumRegistro(erroChamada)) break;
+        // The call's own text stays, after the run's.
+        erro = erroChamada;
         throw std::runtime_error(erroChamada);
       }
       if (total == -1) total = resposta->Int64("nTotPaginas");
@@ -64,9 +65,10 @@ ListaSql TOmieInterface::SyncEstoqueProdutos(const MapaProdutos& produtos, int s
       }
     } while (pagina < total);
   } catch (const std::exception& e) {
+    const std::string anterior = erro;
     erro = "Erro ao sincronizar o(s) Estoque do Produto(s). =>" +
            MontaMensagemErro(bplAtiva_, "SyncEstoqueProdutos", e.what());
-    if (!erroAnterior.empty()) erro += "\r\r" + erroAnterior;
+    if (!anterior.empty()) erro += "\r\r" + anterior;
     listagemCompleta_ = false;
   }
   // Stock now comes from Omie: the local movements of Omie products go, but

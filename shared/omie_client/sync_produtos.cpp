@@ -38,6 +38,14 @@ bool MesmaAliquota(double a, double b) { return std::fabs(a - b) < 0.00005; }
 
 }  // namespace
 
+std::optional<std::string> TOmieInterface::NcmId(const std::string& ncm) {
+  // An NCM the product pull created lives under the company: it is found
+  // there again, so a later run neither asks Omie nor creates it once more.
+  return PrimeiroValor("SELECT FIRST 1 GENE_ID FROM GENERICA WHERE GENE_TGEN_ID=534 AND GENE_EMPR_ID IN (0, :EMPR)"
+                       " AND GENE_PAR1=:NCM ORDER BY GENE_EMPR_ID",
+                       {{"EMPR", emprId_}, {"NCM", ncm}});
+}
+
 ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& produtos, ListaSql& precos,
                                       ListaSql& barras, ListaSql& pesquisas, std::string& erro) {
   produtos.Limpar();
@@ -123,12 +131,7 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
     if (auto it = cacheNcm.find(ncm); it != cacheNcm.end()) {
       ncmId = it->second;
     } else {
-      // An NCM this pull created lives under the company: it is found there
-      // again, so a later run neither asks Omie nor creates it once more.
-      ncmId = PrimeiroValor("SELECT FIRST 1 GENE_ID FROM GENERICA WHERE GENE_TGEN_ID=534 AND GENE_EMPR_ID IN (0, :EMPR)"
-                            " AND GENE_PAR1=:NCM ORDER BY GENE_EMPR_ID",
-                            {{"EMPR", emprId_}, {"NCM", ncm}})
-                  .value_or("");
+      ncmId = NcmId(ncm).value_or("");
       if (!ncmId.empty()) cacheNcm[ncm] = ncmId;
     }
 
@@ -169,9 +172,10 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
       grupoId = it->second;
     } else {
       for (const GrupoFiscal& g : grupos) {
-        if (g.grfcOrigemProd == origemNumero && g.cfop == cfop && g.cstIcms == csosn && g.cstPis == cstPis &&
-            g.cstCofins == cstCofins && MesmaAliquota(g.grfiAliqIcms, aliqIcms) &&
-            MesmaAliquota(g.grfiAliqPis, aliqPis) && MesmaAliquota(g.grfiAliqCofins, aliqCofins)) {
+        const ItensGrupoFiscal& i = g.itens;
+        if (g.grfcOrigemProd == origemNumero && i.cfop == cfop && i.cstIcms == csosn && i.cstPis == cstPis &&
+            i.cstCofins == cstCofins && MesmaAliquota(i.aliqIcms, aliqIcms) && MesmaAliquota(i.aliqPis, aliqPis) &&
+            MesmaAliquota(i.aliqCofins, aliqCofins)) {
           grupoId = g.grupoFiscalId;
           break;
         }
@@ -314,6 +318,8 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
 
     const std::optional<std::string> existente = PrimeiroValor(
         "SELECT FIRST 1 PROD_ID FROM (\r\nSELECT\r\n  PROD_ID\r\nFROM PRODUTOS\r\n"
+        "LEFT JOIN PRODUTO_BAR PB ON (PB.PRBA_PROD_ID = PROD_ID AND PB.PRBA_PROD_EMPR_ID = PROD_EMPR_ID)\r\n"
+        "LEFT JOIN PRODUTO_PESQUISA PP ON (PP.PRPQ_PROD_ID = PROD_ID AND PP.PRPQ_PROD_EMPR_ID = PROD_EMPR_ID)\r\n"
         "WHERE\r\n  (PROD_OMIE_ID = :OMIE_ID) AND (PROD_EMPR_ID = :EMPR_ID)\r\nUNION ALL\r\nSELECT\r\n  PROD_ID\r\n"
         "FROM PRODUTO_BAR PB\r\nINNER JOIN PRODUTOS ON (PROD_ID  = PB.PRBA_PROD_ID AND PROD_EMPR_ID = "
         "PB.PRBA_PROD_EMPR_ID)\r\nWHERE\r\n  (PROD_EMPR_ID = :EMPR_ID\r\nAND PB.PRBA_COD_BARRA = :COD_BARRAS)\r\n"

@@ -104,11 +104,7 @@ ListaSql TOmieInterface::SyncTabeladePrecos(int syncId, int emprId, std::vector<
       return;
     }
     const std::string ncm = SomenteNumeros(TextoDe(produtos, "cNCM"));
-    if (!ncm.empty()) {
-      ncmId = PrimeiroValor("SELECT GENE_ID FROM GENERICA WHERE GENE_TGEN_ID=534 AND GENE_EMPR_ID=0 AND GENE_PAR1=:NCM",
-                            {{"NCM", ncm}})
-                  .value_or("");
-    }
+    if (!ncm.empty()) ncmId = NcmId(ncm).value_or("");
 
     const platform::TDateTime inicio = LerData(TextoDe(carac, "dDtInicial"));
     const platform::TDateTime fim = LerData(TextoDe(carac, "dDtFinal"));

@@ -87,7 +87,7 @@ const char* Nome(Cenario c) {
   return "";
 }
 
-enum class Operacao { kAbrirCaixa, kFecharCaixa, kGetEstoques, kSaibWebOnline };
+enum class Operacao { kAbrirCaixa, kFecharCaixa, kGetEstoques, kSaibWebOnline, kInserirCupomFiscal };
 
 struct Linha {
   Operacao operacao;
@@ -125,21 +125,21 @@ Resultado Rodar(const Linha& linha) {
   TSaibWebInterface cliente;
   cliente.SetConfig(Configuracao(base));
   Resultado r;
+  const auto guardar = [&r](const auto& resposta) {
+    r.comResposta = resposta != nullptr;
+    if (resposta) {
+      r.sucesso = resposta->sucesso;
+      r.mensagem = resposta->mensagem;
+      r.erro = resposta->erro;
+    }
+  };
   const auto inicio = Clock::now();
   switch (linha.operacao) {
     case Operacao::kAbrirCaixa: r.comResposta = cliente.AbrirCaixa("1") != nullptr; break;
     case Operacao::kFecharCaixa: r.comResposta = cliente.FecharCaixa("1") != nullptr; break;
     case Operacao::kGetEstoques: r.comResposta = cliente.GetEstoques(1, 50, "", "") != nullptr; break;
-    case Operacao::kSaibWebOnline: {
-      auto resposta = cliente.SaibWebOnline();
-      r.comResposta = resposta != nullptr;
-      if (resposta) {
-        r.sucesso = resposta->sucesso;
-        r.mensagem = resposta->mensagem;
-        r.erro = resposta->erro;
-      }
-      break;
-    }
+    case Operacao::kInserirCupomFiscal: guardar(cliente.InserirCupomFiscal("3519", 1, "PGE+", "", "", "", "1")); break;
+    case Operacao::kSaibWebOnline: guardar(cliente.SaibWebOnline()); break;
   }
   r.decorrido = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - inicio);
   r.pedidos = server.Requests().size();
@@ -167,6 +167,13 @@ TEST(TSaibWebInterfaceTest, RetriesFollowTheTable) {
       {O::kGetEstoques, C::kHttp500, 3, 0, false},
       {O::kGetEstoques, C::kConexaoCaida, 4, 3, false},
       {O::kGetEstoques, C::kConexaoRecusada, 0, 3, false},
+      // A coupon always comes back, unread (sucesso false, nothing said)
+      // when no attempt gave a readable reply.
+      {O::kInserirCupomFiscal, C::kRespostaVazia, 3, 0, true},
+      {O::kInserirCupomFiscal, C::kHttp401, 1, 0, true},
+      {O::kInserirCupomFiscal, C::kHttp500, 3, 0, true},
+      {O::kInserirCupomFiscal, C::kConexaoCaida, 4, 3, true},
+      {O::kInserirCupomFiscal, C::kConexaoRecusada, 0, 3, true},
       // The probe starts one attempt in, and always answers.
       {O::kSaibWebOnline, C::kRespostaVazia, 2, 0, true},
       {O::kSaibWebOnline, C::kHttp401, 1, 0, true},
@@ -205,6 +212,11 @@ TEST(TSaibWebInterfaceTest, RetriesFollowTheTable) {
         EXPECT_EQ(r.erro.back(), ']');
       }
       EXPECT_EQ(r.erro.find(kToken), std::string::npos);
+    }
+    if (linha.operacao == Operacao::kInserirCupomFiscal) {
+      EXPECT_FALSE(r.sucesso);
+      EXPECT_EQ(r.mensagem, "");
+      EXPECT_EQ(r.erro, "");
     }
   }
 }

@@ -53,6 +53,9 @@ class DbServiceWorker : public ServiceWorker {
   // after the back-off.
   void ErroNaoTratado(const std::string& mensagem) override;
   void PassagemConcluida() override { errosSeguidos_ = 0; }
+  // Switched off, these senders end as soon as their wait does: a pass then
+  // would send sales after the user stopped the service.
+  bool PassaAoTerminar() const override { return false; }
 
   platform::db::Connection& Conexao() { return conexao_; }
 

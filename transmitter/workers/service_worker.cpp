@@ -14,6 +14,7 @@ void ServiceWorker::Execute() {
   while (!Terminated()) {
     try {
       AguardarTrabalho();
+      if (Terminated() && !PassaAoTerminar()) break;
       RunOnePass();
       PassagemConcluida();
     } catch (const std::exception& e) {

@@ -60,9 +60,11 @@ class ServiceWorker : public platform::WorkerThread {
 
  protected:
   // The loop: Iniciar; then, until termination is requested, AguardarTrabalho
-  // and one pass (also the pass of a cycle whose wait ended by termination);
-  // then Finalizar.
+  // and one pass (also the pass of a cycle whose wait ended by termination,
+  // unless PassaAoTerminar says no); then Finalizar.
   void Execute() override;
+  // Whether a wait that termination ended is still followed by its pass.
+  virtual bool PassaAoTerminar() const { return true; }
   virtual void Iniciar() {}
   virtual void Finalizar() {}
   // The pause between passes. The default waits until termination.

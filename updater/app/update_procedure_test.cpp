@@ -323,6 +323,15 @@ TEST_F(UpdateRun, WhatCannotServeStopsTheRunBeforeTheCopy) {
        "Não foi possivel encontrar o banco de dados do atualizador.\r" + master.string(), false},
       {"update database not a database", [&] { std::ofstream(master, std::ios::trunc) << "nada de banco de dados"; },
        "", false},
+      // DbUpdate naming another database that exists does not stand in for it.
+      {"update database missing, DbUpdate naming another",
+       [&] {
+         fs::remove(master);
+         platform::IniFile ini = platform::IniFile::Load(bin_ / "varejon.ini");
+         ini.WriteString("DBConfig", "DbUpdate", local_.string());
+         ini.Save(bin_ / "varejon.ini");
+       },
+       "Não foi possivel encontrar o banco de dados do atualizador.\r" + master.string(), false},
       // A log another user left closed, in a folder this user may not write.
       {"log closed",
        [&] {
@@ -355,6 +364,51 @@ TEST_F(UpdateRun, WhatCannotServeStopsTheRunBeforeTheCopy) {
     }
     for (const fs::path& made : {dir_ / "dados", master, log}) fs::remove_all(made);
     fs::create_directories(dir_ / "dados");
+  }
+}
+
+TEST_F(UpdateRun, AReferenceRowTheTargetRefusesFailsItsTable) {
+  Install(std::string(kMasterDdl) + "INSERT INTO CLIENTES VALUES (4, 'Negativo', -1);\n",
+          std::string(kLocalDdl) + "ALTER TABLE CLIENTES ADD CONSTRAINT CK_SALDO CHECK (SALDO >= 0);\n",
+          kClientesIni);
+  EXPECT_FALSE(Run());
+  ExpectFailedRun("#ERRO: Erro ao atualizar a tabela CLIENTES.");
+  std::string script = ReadFile(bin_ / "Script_Tables.SQL");
+  EXPECT_NE(script.find("Negativo"), std::string::npos) << script;
+  EXPECT_NE(script.find("CONNECT"), std::string::npos) << script;
+}
+
+// What a reference table's section says decides which row statements run:
+// no operation at all means insert and update; a WHERE item that the
+// generated SQL holds, as written in capitals, skips that statement.
+TEST_F(UpdateRun, AReferenceTablesSectionDecidesWhichRowsChange) {
+  const struct {
+    const char* name;
+    const char* section;
+    bool inserted;  // row 2 (D'Avila) comes over
+    bool updated;   // row 1 becomes 'Ana'
+    bool deleted;   // row 3, the shop's own, goes
+  } cases[] = {
+      {"no operation allowed: insert and update", "KEY=ID\r\nINSERT=0\r\nUPDATE=0\r\nDELETE=0\r\n", true, true,
+       false},
+      {"only deletes", "KEY=ID\r\nINSERT=0\r\nUPDATE=0\r\nDELETE=1\r\n", false, false, true},
+      // "values(2" is taken as VALUES(2 and hits the insert; "ana" as ANA
+      // hits nothing, since the SQL writes 'Ana'.
+      {"WHERE items in capitals", "KEY=ID\r\nWHERE=values(2,ana\r\n", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& made : {dir_ / "dados", dir_ / "dbupdate", bin_}) fs::remove_all(made);
+    SetUp();
+    Install(kMasterDdl, kLocalDdl, std::string("[VAREJON_TABLES]\r\n1=CLIENTES\r\n[CLIENTES]\r\n") + c.section);
+    ASSERT_TRUE(Run()) << erro_ << "\n" << Log();
+    const std::string rows = Rows(local_, "CLIENTES");
+    EXPECT_EQ(rows.find("D'Avila") != std::string::npos, c.inserted) << rows;
+    EXPECT_EQ(rows.find("Ana velha") == std::string::npos, c.updated) << rows;
+    EXPECT_EQ(rows.find("Local") == std::string::npos, c.deleted) << rows;
+    if (!c.inserted && !c.deleted) {
+      EXPECT_NE(Log().find("#-- não executado: INSERT INTO CLIENTES"), std::string::npos) << Log();
+    }
   }
 }
 

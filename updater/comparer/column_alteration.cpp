@@ -360,7 +360,8 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
     }
   } else {
     int cmp = CompareDataTypes(m, t);
-    auto floating = [](int c) { return c == kDtFloat || c == kDtDouble || c == kDtQuad; };
+    // Code 9 is DOUBLE; the QUAD of RDB$FIELD_TYPE 9 counts as well.
+    auto floating = [](int c) { return c == kDtFloat || c == kDtDouble || c == 9 || c == kDtQuad; };
     if (OldServer(comparer)) {
       if (allow || cmp >= 0) ConvertColumnBySystemTables(comparer, table, m, t);
     } else if ((floating(m.DataType) && t.DataType == kDtTimestamp) ||

@@ -69,6 +69,30 @@ TEST(ComparerComponents, MessagesGoToTheDialogsOrTheLogNeverToAModalBoxInTests) 
   EXPECT_EQ(logged, std::vector<std::string>{"falhou"});
 }
 
+// What a loaded script hands to the parser: the handler's lines when one
+// supplies them, the stream's lines, or none for no stream.
+TEST(ComparerComponents, ScriptLoadingHandsTheLinesToTheParser) {
+  struct RecordingExec : TCustomSQLExec {
+    std::vector<std::vector<std::string>> parsed;
+    void ParseScript(const std::vector<std::string>& lines) override { parsed.push_back(lines); }
+  } exec;
+  exec.LoadScriptFromStream(nullptr);
+  exec.LoadScriptFromText("CREATE TABLE A (X INTEGER);\r\nCOMMIT;");
+  std::string asked;
+  exec.OnLoadScript = [&asked](const void*, const std::string& fileName, std::vector<std::string>& lines, bool& loaded) {
+    asked = fileName;
+    lines = {"-- from the handler"};
+    loaded = true;
+  };
+  exec.LoadScriptFromFile("/nonexistent/handled.sql");
+  const std::vector<std::vector<std::string>> expected = {
+      {}, {"CREATE TABLE A (X INTEGER);", "COMMIT;"}, {"-- from the handler"}};
+  EXPECT_EQ(exec.parsed, expected);
+  EXPECT_EQ(asked, "/nonexistent/handled.sql");
+  EXPECT_EQ(exec.ScriptFileName, "/nonexistent/handled.sql");
+  EXPECT_EQ(exec.ErrorCount(), 0);
+}
+
 TEST(ComparerStructure, BuildScriptOfAnInterBaseStructure) {
   TDBStructure structure("S");
   TObjs& objs = structure.Container();
@@ -248,7 +272,7 @@ TEST(ComparerOtherKinds, Texts) {
   asa.SetDatabaseType(dbSybaseASA);
   TEvtData event(&asa);
   event.SetName("E");
-  event.Schedules.push_back({"", "08:00", "", "", 1, 30, 10, (1U << 0) | (1U << 14)});
+  event.AddSchedule({"", "08:00", "", "", 1, 30, 10, (1U << 0) | (1U << 14), nullptr});
   EXPECT_EQ(event.GetCreateSQL(), "CREATE EVENT E\r\n SCHEDULE START TIME '08:00' EVERY 1 HOURS ON(1, 15)\r\n ENABLE");
 
   TObjs ms;

@@ -116,7 +116,7 @@ void TDBCIBXDatabase::Connect() {
     server_.ServerName = o.HostName;
     server_.Params = {"user_name=" + o.UserName, "password=" + o.Password};
     server_.LoginPrompt = false;
-    server_.Protocol = o.HostName.empty() ? platform::ibx::TProtocol::Local : ToIbxProtocol(o.Protocol);
+    server_.Protocol = ToIbxProtocol(o.Protocol);
     std::string implementation;
     try {
       server_.SetActive(true);

@@ -52,6 +52,7 @@ class TDBCIBXDatabase : public TDBCDatabase {
 
   platform::ibx::TIBDatabase& IBDatabase() { return database_; }
   platform::ibx::TIBTransaction& IBTransaction() { return transaction_; }
+  const platform::ibx::TIBServerProperties& IBServerProperties() const { return server_; }
 
  private:
   void Connect();

@@ -1,6 +1,8 @@
 #include "updater/comparer/custom_sql_exec.h"
 
 #include <filesystem>
+#include <iterator>
+#include <sstream>
 
 #include "platform/core/error.h"
 #include "platform/core/whole_file.h"
@@ -73,7 +75,16 @@ void TCustomSQLExec::LoadScriptFromFile(const std::string& fileName) {
   LoadScriptFromText(*text);
 }
 
-void TCustomSQLExec::LoadScriptFromText(const std::string& text) { ParseScript(SplitLines(text)); }
+void TCustomSQLExec::LoadScriptFromStream(std::istream* stream) {
+  std::vector<std::string> lines;
+  if (stream != nullptr) lines = SplitLines(std::string(std::istreambuf_iterator<char>(*stream), {}));
+  ParseScript(lines);
+}
+
+void TCustomSQLExec::LoadScriptFromText(const std::string& text) {
+  std::istringstream stream(text);
+  LoadScriptFromStream(&stream);
+}
 
 TStatement* TCustomSQLExec::AddStatement(const std::string& sql, TStatType type, const std::string& objName,
                                          TDbObject kind, TDbOperation operation, const std::string& fieldName,

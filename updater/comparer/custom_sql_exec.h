@@ -4,6 +4,7 @@
 // events. Running them is the executor's (updater/engine). Single-threaded.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +64,10 @@ class TCustomSQLExec : public platform::Component {
   virtual void ExecuteStatement(TStatement* statement) { (void)statement; }
   // Reads the file (or asks OnLoadScript) and hands the lines to ParseScript.
   virtual void LoadScriptFromFile(const std::string& fileName);
-  virtual void LoadScriptFromText(const std::string& text);
+  // Reads the stream's lines (none for a null stream) and parses them.
+  virtual void LoadScriptFromStream(std::istream* stream);
+  // A script held in memory, read as a stream.
+  void LoadScriptFromText(const std::string& text);
   virtual void ParseScript(const std::vector<std::string>& lines) { (void)lines; }
   // Appends a statement: empty SQL adds nothing except a comment; the
   // terminator is the given one or the database type's. Returns the

@@ -41,10 +41,10 @@ class TCustomDBComparer : public platform::Component {
   TCmpObjSetType CompareObjects = kAllCmpObjects;
   std::vector<ConversionNote> Conversions;
   TConnectionOptions ConnectionOptions;
-  TServerOptionsSet ServerOptions;  // IBServerOptions: the compare's server version and switches
+  TServerOptionsOf<TIBComparerOptions> ServerOptions;  // IBServerOptions: the compare's server version and switches
 
-  TIBServerOptions& IBServerOptions() { return ServerOptions.IBServerOptions; }
-  const TIBServerOptions& IBServerOptions() const { return ServerOptions.IBServerOptions; }
+  TIBComparerOptions& IBServerOptions() { return ServerOptions.IBServerOptions; }
+  const TIBComparerOptions& IBServerOptions() const { return ServerOptions.IBServerOptions; }
 
   TCustomDBStructure* DBStructureMaster() const { return master_; }
   TCustomDBStructure* DBStructureTarget() const { return target_; }

@@ -126,13 +126,13 @@ class TDBCCustomConnection : public platform::Component {
   explicit TDBCCustomConnection(std::string name = {}) : platform::Component(std::move(name)) {}
 
   TConnectionOptions ConnectionOptions;
-  TServerOptionsSet ServerOptions;
+  TServerOptionsOf<TIBEngineOptions> ServerOptions;
   // Every attach of this connection leaves the database's own triggers out
   // (an InterBase/Firebird binding; SYSDBA or the owner only). Kept apart
   // from ConnectionOptions, which a script's CONNECT replaces.
   bool NoDatabaseTriggers = false;
-  TIBServerOptions& IBServerOptions() { return ServerOptions.IBServerOptions; }
-  const TIBServerOptions& IBServerOptions() const { return ServerOptions.IBServerOptions; }
+  TIBEngineOptions& IBServerOptions() { return ServerOptions.IBServerOptions; }
+  const TIBEngineOptions& IBServerOptions() const { return ServerOptions.IBServerOptions; }
 
   TNotifyEvent OnBeforeConnect, OnAfterConnect, OnBeforeDisconnect, OnAfterDisconnect;
   TErrorMessageEvent OnErrorMessage;

@@ -233,6 +233,12 @@ TEST_F(IbxConnection, Dialect1NoneDatabaseAttachesInOnePass) {
   connection->SetConnected(true);
   ASSERT_TRUE(connection->GetConnected()) << (errors_.empty() ? "" : errors_.front());
   EXPECT_EQ(Passes(*connection), 1);
+  // A user without a password: the attach asks for the rest and passes no
+  // password line, while the services manager gets an empty one.
+  auto* ibx = static_cast<TDBCIBXDatabase*>(connection->Database());
+  EXPECT_TRUE(ibx->IBDatabase().LoginPrompt);
+  EXPECT_EQ(ibx->IBDatabase().Params, (std::vector<std::string>{"user_name=SYSDBA", "lc_ctype=NONE"}));
+  EXPECT_EQ(ibx->IBServerProperties().Params, (std::vector<std::string>{"user_name=SYSDBA", "password="}));
   EXPECT_EQ(connection->IBServerOptions().SQLDialect(), 1);
   EXPECT_EQ(connection->IBServerOptions().DBCharSet(), "NONE");
   const TIBDatabaseOptions& db = connection->IBServerOptions().DatabaseOptions();
@@ -256,6 +262,10 @@ TEST_F(IbxConnection, Dialect1NoneDatabaseAttachesInOnePass) {
   EXPECT_FALSE(query->Eof());
   EXPECT_EQ(query->FieldByName("N").AsString(), "1");
   query->Close();
+  // Unbound from the database object, the query holds neither side.
+  query->SetDatabase(nullptr);
+  EXPECT_EQ(static_cast<TDBCIBXQuery*>(query.get())->IBQuery().Transaction, nullptr);
+  EXPECT_EQ(static_cast<TDBCIBXQuery*>(query.get())->IBQuery().Database, nullptr);
   connection->SetConnected(false);
   EXPECT_FALSE(connection->GetConnected());
   EXPECT_TRUE(errors_.empty());

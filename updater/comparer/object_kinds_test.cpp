@@ -357,6 +357,17 @@ TEST_F(Compare, DependenciesAreRecordedOnceAndOnlyForExistingColumns) {
   EXPECT_TRUE(TCustomExtract::MatchMask("VENDA_LOG", "%_LOG"));
   EXPECT_FALSE(TCustomExtract::MatchMask("CADASTRO", "CAD"));
   EXPECT_FALSE(TCustomExtract::MatchMask("CADASTRO", "%"));
+  // An index goes by its table's name; the object event has the last word.
+  extract.SetExcludeObjsNames("");
+  extract.SetIncludeObjsNames("CAD%");
+  TIdxData index(&M());
+  index.SetName("CAD_IX");
+  index.TableName = "VENDA";
+  EXPECT_FALSE(extract.AcceptObject(&index));
+  index.TableName = "CADASTRO";
+  EXPECT_TRUE(extract.AcceptObject(&index));
+  extract.OnAccept_Obj = [](const void*, TDbObj*, bool& accept) { accept = !accept; };
+  EXPECT_FALSE(extract.AcceptObject(&index));
 }
 
 TEST_F(Compare, Firebird21RoadWritesTheSystemTablesItNeeds) {
@@ -1315,6 +1326,96 @@ TEST_F(Compare, ExternalFunctionSteps) {
   }
   // The view dropped for the change is created again by the view steps.
   EXPECT_TRUE(static_cast<TViwData*>(M().Views.Find("V_ABS"))->GetRecreate());
+}
+
+// The three view steps on hand-built structures: for each case every
+// statement they write, group comments and notes included, in order.
+TEST_F(Compare, ViewStepsByCase) {
+  auto view = [this](TObjs& objs, const std::string& name, const std::string& select) {
+    TViwData* v = Add<TViwData>(objs, name);
+    v->Source = select;
+    return v;
+  };
+  auto both = [this, &view](const std::string& name, const std::string& master, const std::string& target) {
+    return std::pair{view(M(), name, master), view(T(), name, target)};
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> setup;
+    std::vector<std::string> texts;
+    std::function<void()> afterPairing = [] {};
+  };
+  const std::vector<Case> cases = {
+      {"new, gone, and changed by a blank only",
+       [&]() {
+         view(M(), "V_NOVO", "SELECT 1 FROM RDB$DATABASE");
+         view(T(), "V_VELHO", "SELECT 2 FROM RDB$DATABASE");
+         both("V_MUDOU", "SELECT A FROM T", "SELECT  A FROM T");
+       },
+       {"/* Drop View... */", "DROP VIEW V_VELHO", "", "/* Create Views... */",
+        "/* Create view: V_NOVO (ViwData.CreateDependDef) */", "CREATE VIEW V_NOVO\r\n AS \r\nSELECT 1 FROM RDB$DATABASE",
+        "", "/* Alter View (Drop, Create)... */", "/* Drop altered view: V_MUDOU */", "DROP VIEW V_MUDOU",
+        "/* Create altered view: V_MUDOU */", "/* Create view: V_MUDOU (ViwData.CreateDependDef) */",
+        "CREATE VIEW V_MUDOU\r\n AS \r\nSELECT A FROM T"}},
+      {"a new view over a view whose text changed",
+       [&]() {
+         both("V_BASE", "SELECT A FROM T WHERE A > 0", "SELECT A FROM T");
+         TViwData* top = view(M(), "V_TOPO", "SELECT A FROM V_BASE");
+         TDbObj::AddDependency(&M(), top, M().Views.Find("V_BASE"));
+       },
+       {"/* Create Views... */", "/* Alter view (drop/create): V_BASE for view: V_TOPO */",
+        "/* Alter view (drop): V_BASE for view: V_TOPO */", "DROP VIEW V_BASE",
+        "/* Alter view (create): V_BASE for view: V_TOPO */", "/* Create view: V_BASE (ViwData.CreateDependDef) */",
+        "CREATE VIEW V_BASE\r\n AS \r\nSELECT A FROM T WHERE A > 0",
+        "/* Create view: V_TOPO (ViwData.CreateDependDef) */", "CREATE VIEW V_TOPO\r\n AS \r\nSELECT A FROM V_BASE", ""}},
+      {"unchanged text, changed descriptions",
+       [&]() {
+         auto [m, t] = both("V_DESC", "SELECT A FROM T", "SELECT A FROM T");
+         m->Description = "Nova";
+         t->Description = "Velha";
+         m->AddColumn("A").Description = "Coluna nova";
+         t->AddColumn("A").Description = "Coluna velha";
+       },
+       {"UPDATE RDB$RELATIONS SET RDB$DESCRIPTION = \r\n'Nova'\r\nWHERE RDB$RELATION_NAME = 'V_DESC'", "",
+        "UPDATE RDB$RELATION_FIELDS SET RDB$DESCRIPTION = \r\n'Coluna nova'\r\n"
+        "WHERE RDB$RELATION_NAME = 'V_DESC' AND RDB$FIELD_NAME = 'A'"}},
+      {"dropped by a function change and marked for re-creation",
+       [&]() {
+         both("V_FUNC", "SELECT A FROM T", "SELECT A FROM T").first->SetRecreate(true);
+       },
+       // The first create step makes it again; the alter step has nothing left to do.
+       {"/* Create Views... */", "/* Create view: V_FUNC (ViwData.CreateDependDef) */",
+        "CREATE VIEW V_FUNC\r\n AS \r\nSELECT A FROM T", ""},
+       [&]() { T().Views.Find("V_FUNC")->SetExists(false); }},
+      {"marked for re-creation while still there",
+       [&]() { both("V_FUNC", "SELECT A FROM T", "SELECT A FROM T").first->SetRecreate(true); },
+       {"/* Alter View (Drop, Create)... */", "/* Drop altered view: V_FUNC (recreate) */", "DROP VIEW V_FUNC",
+        "/* Create altered view: V_FUNC (recreate) */", "/* Create view: V_FUNC (ViwData.CreateDependDef) */",
+        "CREATE VIEW V_FUNC\r\n AS \r\nSELECT A FROM T"}},
+      {"a procedure selecting from a changed view",
+       [&]() {
+         auto [m, t] = both("V_ITEM", "SELECT A FROM T WHERE A > 0", "SELECT A FROM T");
+         TPrcData* p = Add<TPrcData>(T(), "P_ITEM");
+         p->Source = "BEGIN SELECT COUNT(*) FROM V_ITEM INTO :N; END";
+         TDbObj::AddDependency(&T(), p, t);
+       },
+       {"/* Alter View (Drop, Create)... */", "/* Drop altered view: V_ITEM */", "ALTER PROCEDURE P_ITEM AS\r\n BEGIN EXIT; END",
+        "DROP VIEW V_ITEM", "/* Create altered view: V_ITEM */", "/* Create view: V_ITEM (ViwData.CreateDependDef) */",
+        "CREATE VIEW V_ITEM\r\n AS \r\nSELECT A FROM T WHERE A > 0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    M().Clear();
+    T().Clear();
+    exec_.ClearStatements();
+    c.setup();
+    PairObjects(M(), T());
+    c.afterPairing();
+    CompareViewsDrop(comparer_);
+    CompareViewsCreate(comparer_);
+    CompareViewsAlter(comparer_);
+    EXPECT_EQ(Texts(), c.texts);
+  }
 }
 
 TEST_F(Compare, IndexConstraintGrantAndFunctionTexts) {

@@ -135,26 +135,4 @@ std::string AseDatabaseOptionName(int number) {
 
 std::string TASEDatabaseOptions::GetOptionName(int number) { return AseDatabaseOptionName(number); }
 
-void TServerOptionsSet::Clear() {
-  IBServerOptions.Clear();
-  MSSQLServerOptions.Clear();
-  MySQLServerOptions.Clear();
-  ASAServerOptions.Clear();
-  ASEServerOptions.Clear();
-  OracleServerOptions.Clear();
-  PGSQLServerOptions.Clear();
-  DB2ServerOptions.Clear();
-}
-
-void TServerOptionsSet::Assign(const TServerOptionsSet& source) {
-  IBServerOptions.Assign(source.IBServerOptions);
-  MSSQLServerOptions.Assign(source.MSSQLServerOptions);
-  MySQLServerOptions.Assign(source.MySQLServerOptions);
-  ASAServerOptions.Assign(source.ASAServerOptions);
-  ASEServerOptions.Assign(source.ASEServerOptions);
-  OracleServerOptions.Assign(source.OracleServerOptions);
-  PGSQLServerOptions.Assign(source.PGSQLServerOptions);
-  DB2ServerOptions.Assign(source.DB2ServerOptions);
-}
-
 }  // namespace updater::comparer

@@ -171,10 +171,17 @@ struct TMSSQLCompareOptions {
     CaseSensitiveIdentifiers = false;
   }
 };
+// What an MS SQL database reports about itself (not published): its
+// compatibility text and level and the database options the script header
+// and the description statements read.
 struct TMSSQLDatabaseOptions {
   std::string CompatibilityText;
   int CompatibilityLevel = 0;
   bool RecursiveTriggers = false;
+  bool AnsiNullDefault = false;
+  bool AnsiNulls = false;
+  bool QuotedIdentifier = false;
+  bool ConcatNullYieldsNull = false;
   void Clear() { *this = TMSSQLDatabaseOptions(); }
 };
 struct TMSSQLServerOptions {
@@ -192,11 +199,15 @@ struct TMSSQLServerOptions {
   }
   void Assign(const TMSSQLServerOptions& source) { *this = source; }
 };
+struct TMySQLCompareOptions {
+  bool CaseSensitiveIdentifiers = true;
+  void Clear() { *this = TMySQLCompareOptions(); }
+};
 struct TMySQLServerOptions {
   TMySQLServerVersionType SQLServerVersion = st_MySQL_5x;
   std::string CharSet;
   std::string Names;
-  bool CaseSensitiveIdentifiers = true;
+  TMySQLCompareOptions MySQLCompareOptions;
   void Clear() { *this = TMySQLServerOptions(); }
   void Assign(const TMySQLServerOptions& source) { *this = source; }
 };
@@ -209,9 +220,13 @@ struct TASADatabaseOptions {
   int PageSize = 0;
   void Clear() { *this = TASADatabaseOptions(); }
 };
+struct TASACompareOptions {
+  bool CaseSensitiveIdentifiers = false;
+  void Clear() { *this = TASACompareOptions(); }
+};
 struct TASAServerOptions {
   TASAServerVersionType SQLServerVersion = st_ASA9;
-  bool CaseSensitiveIdentifiers = false;
+  TASACompareOptions ASACompareOptions;
   TASADatabaseOptions DatabaseOptions;
   void Clear() { *this = TASAServerOptions(); }
   void Assign(const TASAServerOptions& source) { *this = source; }
@@ -231,19 +246,28 @@ struct TASEDatabaseOptions {
   static std::string GetOptionName(int number);
   void Clear() { *this = TASEDatabaseOptions(); }
 };
-struct TASEServerOptions {
-  TASEServerVersionType SQLServerVersion = st_ASE12;
+struct TASECompareOptions {
   bool IgnoreFileGroup = false;
   bool IgnoreSysName = true;
   bool CaseSensitiveIdentifiers = false;
   bool CompareDBOptions = true;
+  void Clear() { *this = TASECompareOptions(); }
+  // Copies the first three switches; CompareDBOptions keeps its value.
+  void Assign(const TASECompareOptions& source) {
+    IgnoreFileGroup = source.IgnoreFileGroup;
+    IgnoreSysName = source.IgnoreSysName;
+    CaseSensitiveIdentifiers = source.CaseSensitiveIdentifiers;
+  }
+};
+struct TASEServerOptions {
+  TASEServerVersionType SQLServerVersion = st_ASE12;
+  TASECompareOptions ASECompareOptions;
   TASEDatabaseOptions DatabaseOptions;
   void Clear() { *this = TASEServerOptions(); }
-  // The compare switches copy all but CompareDBOptions, which stays.
   void Assign(const TASEServerOptions& source) {
-    bool compareDBOptions = CompareDBOptions;
-    *this = source;
-    CompareDBOptions = compareDBOptions;
+    SQLServerVersion = source.SQLServerVersion;
+    ASECompareOptions.Assign(source.ASECompareOptions);
+    DatabaseOptions = source.DatabaseOptions;
   }
 };
 struct TOracleServerOptions {
@@ -290,9 +314,14 @@ struct TMySQLTableOptions {
 // Name of a Sybase ASE database option by number; empty for other numbers.
 std::string AseDatabaseOptionName(int number);
 
-// Every server's option object, as the components and containers hold them.
-struct TServerOptionsSet {
-  TIBServerOptions IBServerOptions;
+// Every server's option object, as the components and containers hold
+// them. The InterBase/Firebird options take the class of their holder: the
+// schema comparer's TIBComparerOptions, the executor's TIBSQLExecOptions, a
+// connection's TIBEngineOptions, the table-data comparer's private
+// TIBTableDataComparerOptions; a container holds the base class.
+template <typename IBOptions = TIBServerOptions>
+struct TServerOptionsOf {
+  IBOptions IBServerOptions;
   TMSSQLServerOptions MSSQLServerOptions;
   TMySQLServerOptions MySQLServerOptions;
   TASAServerOptions ASAServerOptions;
@@ -301,9 +330,29 @@ struct TServerOptionsSet {
   TPGSQLServerOptions PGSQLServerOptions;
   TDB2ServerOptions DB2ServerOptions;
 
-  void Clear();
-  // Copies every server's options.
-  void Assign(const TServerOptionsSet& source);
+  void Clear() {
+    IBServerOptions.Clear();
+    MSSQLServerOptions.Clear();
+    MySQLServerOptions.Clear();
+    ASAServerOptions.Clear();
+    ASEServerOptions.Clear();
+    OracleServerOptions.Clear();
+    PGSQLServerOptions.Clear();
+    DB2ServerOptions.Clear();
+  }
+  // Copies every server's options, each by its own copy rule.
+  template <typename Other>
+  void Assign(const TServerOptionsOf<Other>& source) {
+    IBServerOptions.Assign(source.IBServerOptions);
+    MSSQLServerOptions.Assign(source.MSSQLServerOptions);
+    MySQLServerOptions.Assign(source.MySQLServerOptions);
+    ASAServerOptions.Assign(source.ASAServerOptions);
+    ASEServerOptions.Assign(source.ASEServerOptions);
+    OracleServerOptions.Assign(source.OracleServerOptions);
+    PGSQLServerOptions.Assign(source.PGSQLServerOptions);
+    DB2ServerOptions.Assign(source.DB2ServerOptions);
+  }
 };
+using TServerOptionsSet = TServerOptionsOf<>;
 
 }  // namespace updater::comparer

@@ -74,9 +74,16 @@ std::string TPkgData::GetCreateSQL() const {
 
 TEvtData::TEvtData(TCustomObjs* objs) : TDbObj(objs) { SetObjType(dboEvent); }
 
-std::string TEvtData::GetScheduleText(const TEvtSdlData& s) const {
+TEvtSdlData& TEvtData::AddSchedule(TEvtSdlData schedule) {
+  schedule.Event = this;
+  Schedules.push_back(std::move(schedule));
+  return Schedules.back();
+}
+
+std::string TEvtSdlData::GetScheduleText() const {
+  const TEvtSdlData& s = *this;
   std::string text = "SCHEDULE";
-  if (!s.ScheduleName.empty()) text += " " + QuoteName(s.ScheduleName);
+  if (!s.ScheduleName.empty()) text += " " + (Event != nullptr ? Event->QuoteName(s.ScheduleName) : s.ScheduleName);
   if (!s.StartTime.empty() && !s.EndTime.empty())
     text += " BETWEEN " + QuotedTime(s.StartTime) + " AND " + QuotedTime(s.EndTime);
   else if (!s.StartTime.empty())
@@ -103,7 +110,7 @@ std::string TEvtData::GetCreateSQL() const {
   if (!EventType.empty()) text += std::string(kCrLf) + " TYPE " + EventType;
   if (!Condition.empty()) text += std::string(kCrLf) + " WHERE " + Condition;
   for (size_t i = 0; i < Schedules.size(); ++i)
-    text += (i == 0 ? std::string(kCrLf) + " " : "," + std::string(kCrLf) + " ") + GetScheduleText(Schedules[i]);
+    text += (i == 0 ? std::string(kCrLf) + " " : "," + std::string(kCrLf) + " ") + Schedules[i].GetScheduleText();
   text += std::string(kCrLf) + " " + (Enabled ? "ENABLE" : "DISABLE");
   if (!Location.empty()) text += " AT " + Location;
   if (!Source.empty()) text += std::string(kCrLf) + "HANDLER" + kCrLf + Source;

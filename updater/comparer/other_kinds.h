@@ -50,11 +50,18 @@ class TPkgData : public TDbObj {
   std::string GetDropSQL() const override { return "DROP PACKAGE " + GetName(); }
 };
 
+class TEvtData;
+
+// One schedule of an event.
 struct TEvtSdlData {
   std::string ScheduleName;
   std::string StartTime, EndTime, StartDate;
   int EveryHours = 0, EveryMinutes = 0, EverySeconds = 0;
   uint32_t Days = 0;  // bit n-1 = day n; the sign bit = day 0
+  const TEvtData* Event = nullptr;  // the owning event, whose quoting the schedule name takes
+
+  // "SCHEDULE [name] [BETWEEN s AND e | START TIME s] [EVERY n unit] [ON(days)] [START DATE d]".
+  std::string GetScheduleText() const;
 };
 
 class TEvtData : public TDbObj {
@@ -66,7 +73,8 @@ class TEvtData : public TDbObj {
   bool Enabled = true;
   std::string EventType;
   std::string Condition;
-  std::string GetScheduleText(const TEvtSdlData& schedule) const;
+  // Appends a schedule owned by this event.
+  TEvtSdlData& AddSchedule(TEvtSdlData schedule);
   std::string GetCreateSQL() const override;
   std::string GetDropSQL() const override { return "DROP EVENT " + QuoteName(GetName()); }
 };

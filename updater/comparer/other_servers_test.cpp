@@ -297,8 +297,8 @@ TEST(OtherServerSteps, CreateAlterAndDropOfTheOtherServersKinds) {
          fresh->SetExists(false);
          fresh->EventType = "Connect";
          fresh->Condition = "event_condition('IdleTime') > 600";
-         fresh->Schedules.push_back({"NOITE", "22:00", "23:00", "", 0, 30, 0, 0});
-         fresh->Schedules.push_back({"", "08:00", "", "2024-01-01", 0, 0, 45, 0x80000000U | (1U << 30)});
+         fresh->AddSchedule({"NOITE", "22:00", "23:00", "", 0, 30, 0, 0, nullptr});
+         fresh->AddSchedule({"", "08:00", "", "2024-01-01", 0, 0, 45, 0x80000000U | (1U << 30), nullptr});
          fresh->Enabled = false;
          fresh->Location = "CONSOLIDATED";
          fresh->Source = "begin message 'x' end";
@@ -357,6 +357,47 @@ TEST(OtherServerSteps, CreateAlterAndDropOfTheOtherServersKinds) {
        rules,
        {"/* Create Rule... */", "CREATE RULE [R_NOVO] AS @V > 0", "", "/* Drop Rule... */",
         "/* Drop: R_VELHO (TRulData) */\r\nDROP RULE R_VELHO", ""}},
+      {"PostgreSQL rule with a kind, a table owner and a body", dbPostgreSQL,
+       [](ServerCompare& s) {
+         TRulData* fresh = s.Add<TRulData>(s.M(), "r_ativos");
+         fresh->SetExists(false);
+         fresh->RuleEvent = 5;
+         fresh->RuleTableOwner = "loja";
+         fresh->RuleTable = "itens";
+         fresh->RuleKind = "INSTEAD";
+         fresh->RuleBody = "SELECT * FROM loja.itens_ativos";
+         TRulData* old = s.Add<TRulData>(s.T(), "r_velho");
+         old->Owner = "loja";
+         old->RuleEvent = 3;
+         old->RuleTable = "itens";
+       },
+       rules,
+       {"/* Create Rule... */", "CREATE RULE r_ativos AS ON SELECT TO loja.itens DO INSTEAD\r\n SELECT * FROM loja.itens_ativos",
+        "", "/* Drop Rule... */", "DROP RULE IF EXISTS r_velho ON loja.itens", ""}},
+      {"MS SQL rule known only by its definition", dbMSSQL,
+       [](ServerCompare& s) {
+         TRulData* fresh = s.Add<TRulData>(s.M(), "R_TEXTO");
+         fresh->SetExists(false);
+         fresh->DefinitionText = "create rule R_TEXTO as @v in (1, 2)";
+       },
+       rules, {"/* Create Rule... */", "create rule R_TEXTO as @v in (1, 2)", ""}},
+      {"defaults and rules of a server with no form of its own", dbSybaseASE,
+       [](ServerCompare& s) {
+         TDefData* fresh = s.Add<TDefData>(s.M(), "D_NOVO");
+         fresh->SetExists(false);
+         fresh->DefaultExpression = "1";
+         s.Add<TDefData>(s.T(), "D_VELHO")->DefaultExpression = "0";
+         TRulData* rule = s.Add<TRulData>(s.M(), "R_NOVO");
+         rule->SetExists(false);
+         rule->RuleBody = "@v > 0";
+       },
+       [defaults, rules](TCustomDBComparer& c) {
+         defaults(c);
+         rules(c);
+       },
+       {"/* Create Default... */", "CREATE DEFAULT D_NOVO AS 1", "", "/* Drop Default... */",
+        "/* Drop: D_VELHO (TDefData) */\r\nDROP DEFAULT D_VELHO", "", "/* Create Rule... */",
+        "CREATE RULE R_NOVO AS @v > 0", ""}},
       {"packages", dbOracle,
        [](ServerCompare& s) {
          s.Add<TPkgData>(s.M(), "PKG_NOVO")->PackageSpec = "AS PROCEDURE X; END;";
@@ -1704,16 +1745,21 @@ TEST(OtherServerOptions, SybaseOptionRecords) {
   EXPECT_EQ(TASEDatabaseOptions::GetOptionName(15), "");
   // Copying ASE options keeps the receiver's CompareDBOptions.
   TASEServerOptions source;
-  source.IgnoreFileGroup = true;
-  source.IgnoreSysName = false;
-  source.CaseSensitiveIdentifiers = true;
-  source.CompareDBOptions = false;
+  source.ASECompareOptions.IgnoreFileGroup = true;
+  source.ASECompareOptions.IgnoreSysName = false;
+  source.ASECompareOptions.CaseSensitiveIdentifiers = true;
+  source.ASECompareOptions.CompareDBOptions = false;
   TASEServerOptions copy;
   copy.Assign(source);
-  EXPECT_TRUE(copy.IgnoreFileGroup);
-  EXPECT_FALSE(copy.IgnoreSysName);
-  EXPECT_TRUE(copy.CaseSensitiveIdentifiers);
-  EXPECT_TRUE(copy.CompareDBOptions);
+  EXPECT_TRUE(copy.ASECompareOptions.IgnoreFileGroup);
+  EXPECT_FALSE(copy.ASECompareOptions.IgnoreSysName);
+  EXPECT_TRUE(copy.ASECompareOptions.CaseSensitiveIdentifiers);
+  EXPECT_TRUE(copy.ASECompareOptions.CompareDBOptions);
+  // Each server's compare switches start at their own defaults.
+  EXPECT_TRUE(TMySQLServerOptions().MySQLCompareOptions.CaseSensitiveIdentifiers);
+  EXPECT_FALSE(TASAServerOptions().ASACompareOptions.CaseSensitiveIdentifiers);
+  EXPECT_FALSE(TMSSQLServerOptions().MSSQLCompareOptions.CaseSensitiveIdentifiers);
+  EXPECT_TRUE(TMSSQLServerOptions().MSSQLCompareOptions.IgnoreSysName);
   TASAServerOptions asa;
   asa.DatabaseOptions.CharSet = "windows-1252";
   asa.Clear();
@@ -1725,7 +1771,22 @@ TEST(OtherServerOptions, SybaseOptionRecords) {
   objs.ServerOptions.ASAServerOptions.DatabaseOptions.CharSet = "windows-1252";
   objs.ServerOptions.ASAServerOptions.DatabaseOptions.PageSize = 4096;
   objs.ServerOptions.MSSQLServerOptions.DatabaseOptions.CompatibilityLevel = 80;
+  objs.ServerOptions.MSSQLServerOptions.DatabaseOptions.QuotedIdentifier = true;
   objs.Clear();
+  EXPECT_FALSE(objs.ServerOptions.MSSQLServerOptions.DatabaseOptions.QuotedIdentifier);
+  // The MS SQL reset leaves the column-position switch as it was.
+  TMSSQLServerOptions ms;
+  ms.SQLServerVersion = st_MSSQL2012;
+  ms.Collation = "Latin1_General_CI_AS";
+  ms.MSSQLCompareOptions.UpdateColumnPosition = true;
+  ms.MSSQLCompareOptions.IgnoreFileGroup = true;
+  ms.DatabaseOptions.RecursiveTriggers = true;
+  ms.Clear();
+  EXPECT_EQ(ms.SQLServerVersion, st_MSSQL2000);
+  EXPECT_EQ(ms.Collation, "");
+  EXPECT_TRUE(ms.MSSQLCompareOptions.UpdateColumnPosition);
+  EXPECT_FALSE(ms.MSSQLCompareOptions.IgnoreFileGroup);
+  EXPECT_FALSE(ms.DatabaseOptions.RecursiveTriggers);
   EXPECT_EQ(objs.ServerOptions.ASAServerOptions.DatabaseOptions.CharSet, "");
   EXPECT_EQ(objs.ServerOptions.ASAServerOptions.DatabaseOptions.PageSize, 0);
   EXPECT_EQ(objs.ServerOptions.MSSQLServerOptions.DatabaseOptions.CompatibilityLevel, 0);

@@ -12,6 +12,7 @@
 namespace updater::engine {
 
 using platform::db::Value;
+using namespace comparer;
 
 namespace {
 
@@ -223,6 +224,12 @@ std::string BlobReference(uint64_t offset, uint64_t length) {
   return buffer;
 }
 
+std::string BlobLiteral(TDatabaseType type, uint64_t offset, uint64_t length) {
+  const bool noEmptyBlob = type == dbSybaseASA || type == dbMSSQL || type == dbSybaseASE || type == dbParadox;
+  if (length == 0 && noEmptyBlob) return "Null";
+  return BlobReference(offset, length);
+}
+
 int CompareKeyTexts(std::string_view a, std::string_view b) {
   std::string x = platform::Utf8ToWin1252(a);
   std::string y = platform::Utf8ToWin1252(b);
@@ -270,6 +277,15 @@ std::string TextOf(const Value& v) {
 }  // namespace
 
 int CompareFieldValues(const DataField& m, const DataField& t, const CompareRules& rules) {
+  switch (rules.DatabaseType) {
+    case dbSybaseASA:
+    case dbMSSQL:
+    case dbSybaseASE:
+    case dbParadox:
+      if (IsBlobType(m.Type)) return CompareBlobValues(m, t);
+      break;
+    default: break;
+  }
   bool mNull = m.IsNull();
   bool tNull = t.IsNull();
   if (mNull && tNull) return 0;

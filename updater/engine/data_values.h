@@ -60,6 +60,10 @@ int64_t DateTimeTicks(platform::TDateTime value);
 // ":h" + offset + "_" + length, both upper-case hexadecimal of at least 8
 // digits.
 std::string BlobReference(uint64_t offset, uint64_t length);
+// The literal of a BLOB value written into the BLOB file at `offset`: its
+// reference, or "Null" for an empty value where the database type stores
+// no empty BLOB (Sybase ASA, MS SQL, Sybase ASE, Paradox).
+std::string BlobLiteral(comparer::TDatabaseType type, uint64_t offset, uint64_t length);
 
 // Text compared the way the database orders it: WIN1252 bytes, blanks at
 // the right end ignored (Firebird pads the shorter text with blanks).
@@ -69,10 +73,15 @@ struct CompareRules {
   bool TrimCharFields = false;
   // Keys compare the way the database orders rows (see CompareKeyTexts).
   bool AsKey = false;
+  // The database type of the compare: Sybase ASA, MS SQL, Sybase ASE and
+  // Paradox compare a BLOB by its bytes before anything else, so a null BLOB
+  // equals an empty one there.
+  comparer::TDatabaseType DatabaseType = comparer::dbAbstract;
 };
 
-// Sign of M - T by the field category rules: both null 0, only M null 1,
-// only T null -1, different categories 0.
+// Sign of M - T by the field category rules: a BLOB of the servers named
+// above by its bytes; then both null 0, only M null 1, only T null -1,
+// different categories 0.
 int CompareFieldValues(const DataField& m, const DataField& t, const CompareRules& rules);
 // Longer value first; equal lengths with different bytes give 1.
 int CompareBlobValues(const DataField& m, const DataField& t);

@@ -13,6 +13,7 @@ namespace updater::engine {
 namespace {
 
 using platform::db::Value;
+using namespace comparer;
 
 TEST(DataValues, FloatLiteralsInEveryLocale) {
   struct Case {
@@ -70,6 +71,14 @@ TEST(DataValues, BlobReferencesAndBooleans) {
   EXPECT_EQ(BlobReference(0, 0), ":h00000000_00000000");
   EXPECT_EQ(BlobReference(0x1A2B, 255), ":h00001A2B_000000FF");
   EXPECT_EQ(BlobReference(0x123456789ull, 1), ":h123456789_00000001");
+  // An empty value: a reference of length 0, or Null where the server has
+  // no empty BLOB.
+  for (TDatabaseType type : {dbSybaseASA, dbMSSQL, dbSybaseASE, dbParadox}) {
+    EXPECT_EQ(BlobLiteral(type, 16, 0), "Null") << type;
+    EXPECT_EQ(BlobLiteral(type, 16, 2), ":h00000010_00000002") << type;
+  }
+  for (TDatabaseType type : {dbInterBase, dbOracle, dbPostgreSQL, dbMySQL})
+    EXPECT_EQ(BlobLiteral(type, 16, 0), ":h00000010_00000000") << type;
   EXPECT_EQ(BooleanLiteral(false), "0");
   EXPECT_EQ(BooleanLiteral(true), "-1");
 }
@@ -86,6 +95,9 @@ TEST(DataValues, ComparisonRules) {
   CompareRules plain;
   CompareRules trim{true, false};
   CompareRules key{false, true};
+  CompareRules msSql{false, false, dbMSSQL};
+  CompareRules paradox{false, false, dbParadox};
+  Value empty(platform::db::Binary{""});
   struct Case {
     DataField m, t;
     CompareRules rules;
@@ -108,6 +120,12 @@ TEST(DataValues, ComparisonRules) {
       {F(ftBlob, blobA), F(ftBlob, blobB), plain, 1, "equal length, other bytes: changed"},
       {F(ftBlob, blobB), F(ftBlob, blobA), plain, 1, "whichever is larger"},
       {F(ftBlob, blobShort), F(ftBlob, blobA), plain, -1, "shorter"},
+      // Sybase ASA, MS SQL, Sybase ASE and Paradox compare a BLOB by its
+      // bytes first: a null one is as empty as an empty one.
+      {F(ftBlob, null), F(ftBlob, empty), plain, 1, "a null BLOB sorts after an empty one elsewhere"},
+      {F(ftBlob, null), F(ftBlob, empty), msSql, 0, "MS SQL: null and empty BLOBs are equal"},
+      {F(ftMemo, empty), F(ftMemo, null), paradox, 0, "Paradox: empty and null memos are equal"},
+      {F(ftBlob, null), F(ftBlob, blobA), msSql, -1, "MS SQL: a null BLOB is shorter"},
   };
   for (const Case& c : cases) EXPECT_EQ(CompareFieldValues(c.m, c.t, c.rules), c.expected) << c.what;
 }

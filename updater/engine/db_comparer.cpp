@@ -133,7 +133,7 @@ bool TDBComparer::ExtractSide(bool master) {
     objs->IBServerOptions().IBCompareOptions().Assign(IBServerOptions().IBCompareOptions());
     objs->ServerOptions.MSSQLServerOptions = ServerOptions.MSSQLServerOptions;
     objs->ServerOptions.MySQLServerOptions = ServerOptions.MySQLServerOptions;
-    objs->ServerOptions.ASEServerOptions = ServerOptions.ASEServerOptions;
+    objs->ServerOptions.ASEServerOptions.Assign(ServerOptions.ASEServerOptions);
     if (master) objs->ServerOptions.ASAServerOptions = ServerOptions.ASAServerOptions;
     objs->CompareObjects = CompareObjects;
   }

@@ -59,7 +59,7 @@ void TDBComparer::AddServerScriptHeader() {
       line("-- Options : ", options.OptionsText);
       if (!options.Title.empty()) exec->AddComment("");
       if (!database.empty()) exec->AddStatement("use " + database, stConnect, database);
-      if (master == nullptr || !ServerOptions.ASEServerOptions.CompareDBOptions) break;
+      if (master == nullptr || !ServerOptions.ASEServerOptions.ASECompareOptions.CompareDBOptions) break;
       const std::vector<int>& wanted = master->ServerOptions.ASEServerOptions.DatabaseOptions.Options;
       const std::vector<int>& present = options.Options;
       bool any = false;

@@ -228,7 +228,14 @@ void TIbExParser::Operand() {
   } else if (word == "EXTRACT") {
     NextToken();
     Accept(tkLParen);
-    if (IsName()) NextToken();  // the part
+    // WEEK and MILLISECOND came with Firebird 2.1 and stayed.
+    const TIBSQLServerVersionType version = IBServerOptions().GetSQLServerVersion();
+    const bool newParts = version == st_Firebird_21 || version == st_Firebird_25 || version == st_Firebird_30;
+    const std::string part = IsName() ? TokenWord() : std::string();
+    if (!IsAnyWord(part, {"SECOND", "MINUTE", "HOUR", "DAY", "MONTH", "YEAR", "WEEKDAY", "YEARDAY"}) &&
+        !(newParts && IsAnyWord(part, {"WEEK", "MILLISECOND"})))
+      Error("Invalid <part> in EXTRACT(part FROM value) function.");
+    if (IsName()) NextToken();
     MustBeWord("FROM");
     NextToken();
     ValueExpr();
@@ -262,6 +269,16 @@ void TIbExParser::Operand() {
   }
 }
 
+bool TIbExParser::DateDiffIsBuiltIn() const {
+  switch (IBServerOptions().GetSQLServerVersion()) {
+    case st_Yaffil_1x:
+    case st_Firebird_20:
+    case st_Firebird_21:
+    case st_Firebird_25: return true;
+    default: return false;
+  }
+}
+
 bool TIbExParser::NextValueFor() {
   const ScannerState before = SaveState();
   NextToken();
@@ -288,6 +305,16 @@ void TIbExParser::IdentifierOperand() {
     return;
   }
   NextToken();
+  if (At(tkLParen) && word == "DATEDIFF" && DateDiffIsBuiltIn()) {
+    // DATEDIFF(part FROM a TO b) or DATEDIFF(part, a, b).
+    const ScannerState open = SaveState();
+    NextToken();
+    if (!IsAnyWord(TokenWord(), {"MILLISECOND", "SECOND", "MINUTE", "HOUR", "DAY", "MONTH", "YEAR", "WEEKDAY"}))
+      Error("Invalid timestamp part in DATEDIFF function.");
+    RestoreState(open);
+    CallArguments();
+    return;
+  }
   if (At(tkLParen)) {  // a function call
     if (TDbObj* udf = objs_ != nullptr ? FindUDF(objs_, name) : nullptr) {
       AddDepend(current_, udf, "");

@@ -130,6 +130,8 @@ class TIbExParser : public TIbParser {
   void Operand();
   void IdentifierOperand();
   bool NextValueFor();  // at NEXT: NEXT VALUE FOR generator
+  // The server versions whose grammar has DATEDIFF with its own parts.
+  bool DateDiffIsBuiltIn() const;
   void CallArguments(bool valueArguments = false);
   void ExprList();
   void DataType();

@@ -356,6 +356,43 @@ TEST(LinkingOtherServers, TablesByOwnerOrCreatorUsersByLoginRulesAndDefaults) {
   }
 }
 
+// The date parts EXTRACT and DATEDIFF take depend on the server version;
+// another word there is an error on the object, in the grammar's words.
+TEST_F(Psql, DatePartsOfExtractAndDateDiffFollowTheServerVersion) {
+  const struct {
+    TIBSQLServerVersionType version;
+    const char* expression;
+    const char* error;  // empty: none
+  } cases[] = {
+      {st_Firebird_21, "EXTRACT(YEARDAY FROM CURRENT_DATE)", ""},
+      {st_Firebird_21, "EXTRACT(WEEK FROM CURRENT_DATE)", ""},
+      {st_Firebird_30, "EXTRACT(MILLISECOND FROM CURRENT_TIME)", ""},
+      {st_Firebird_20, "EXTRACT(WEEK FROM CURRENT_DATE)", "Invalid <part> in EXTRACT(part FROM value) function."},
+      {st_Firebird_21, "EXTRACT(QUARTER FROM CURRENT_DATE)", "Invalid <part> in EXTRACT(part FROM value) function."},
+      {st_Firebird_21, "DATEDIFF(DAY FROM CURRENT_DATE TO CURRENT_DATE)", ""},
+      {st_Firebird_25, "DATEDIFF(MILLISECOND, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)", ""},
+      {st_Firebird_21, "DATEDIFF(WEEK FROM CURRENT_DATE TO CURRENT_DATE)", "Invalid timestamp part in DATEDIFF function."},
+      {st_Firebird_25, "DATEDIFF(FORTNIGHT, CURRENT_DATE, CURRENT_DATE)", "Invalid timestamp part in DATEDIFF function."},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expression);
+    objs_->IBServerOptions().SetSQLServerVersion(c.version);
+    TPrcData* p = Procedure("P_DATA" + std::to_string(++n), std::string("DECLARE VARIABLE X INTEGER;\r\nBEGIN\r\n  X = ") + c.expression +
+                                          ";\r\nEND");
+    TIbExParser parser(objs_);
+    std::vector<std::string> errors;
+    parser.OnErrorMessage = [&errors](const void*, const std::string& text) { errors.push_back(text); };
+    parser.ParseObjectSource(p);
+    if (*c.error == '\0') {
+      EXPECT_EQ(parser.ObjectErrors(), 0) << (errors.empty() ? "" : errors.front());
+    } else {
+      ASSERT_FALSE(errors.empty());
+      EXPECT_NE(errors.front().find(c.error), std::string::npos) << errors.front();
+    }
+  }
+}
+
 TEST_F(Psql, MangledBodiesNeverHangOrRaise) {
   const char* bodies[] = {"", "BEGIN", "END END END", "((((((((((", "BEGIN SELECT FROM WHERE; END",
                           "BEGIN X = 'unterminated", "/* open comment", "BEGIN IF THEN ELSE; END", ":::::",

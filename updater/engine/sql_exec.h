@@ -26,7 +26,6 @@ using comparer::TDBCCustomConnection;
 using comparer::TDBCParam;
 using comparer::TDBCQuery;
 using comparer::TIBServerOptions;
-using comparer::TServerOptionsSet;
 using comparer::TStatement;
 
 using TGetParamValueEvent = std::function<void(const void* sender, TDBCParam& param)>;
@@ -37,7 +36,7 @@ class TSQLExec : public comparer::TCustomSQLExec {
   ~TSQLExec() override;
 
   TConnectionOptions ConnectionOptions;
-  TServerOptionsSet ServerOptions;
+  comparer::TServerOptionsOf<comparer::TIBSQLExecOptions> ServerOptions;
   TGetParamValueEvent OnGetParamValue;
   // Set by a caller that commits the rows of several scripts at once: a
   // script of data statements only then leaves its rows to the caller's
@@ -45,8 +44,8 @@ class TSQLExec : public comparer::TCustomSQLExec {
   // so what the scripts before it wrote is still there to commit.
   bool HoldDataCommit = false;
 
-  TIBServerOptions& IBServerOptions() { return ServerOptions.IBServerOptions; }
-  const TIBServerOptions& IBServerOptions() const { return ServerOptions.IBServerOptions; }
+  comparer::TIBSQLExecOptions& IBServerOptions() { return ServerOptions.IBServerOptions; }
+  const comparer::TIBSQLExecOptions& IBServerOptions() const { return ServerOptions.IBServerOptions; }
   // Copies the given options (the published property's writer).
   void SetIBServerOptions(const TIBServerOptions& options) { ServerOptions.IBServerOptions.Assign(options); }
 

@@ -551,11 +551,18 @@ TEST(ScriptExecutorText, SetConnectTextAndMasking) {
   TIBSQLExec other;
   bool refuse = false;
   other.OnStatementAdd = [&refuse](TStatement*, bool& accept) { accept = !refuse; };
+  refuse = true;
+  EXPECT_EQ(other.AddStatement("CREATE TABLE W (A INTEGER)", stStatement), nullptr);
+  EXPECT_FALSE(other.HasExecutable());
+  EXPECT_EQ(other.ScriptLineCount(), 0);
+  refuse = false;
   TStatement* comment = other.AddStatement("", stComment);
+  EXPECT_FALSE(other.HasExecutable());
   ASSERT_NE(comment, nullptr);
   EXPECT_EQ(comment->Terminator, "");
   TStatement* statement = other.AddStatement("CREATE TABLE X (A INTEGER)", stStatement);
   EXPECT_EQ(statement->Terminator, ";\r\n");
+  EXPECT_TRUE(other.HasExecutable());
   EXPECT_EQ(other.AddStatement("X", stStatement, {}, dboUnknown, odbUnknown, {}, "^")->Terminator, "^");
   EXPECT_EQ(other.AddStatement("", stStatement), nullptr);
   int lines = other.ScriptLineCount();

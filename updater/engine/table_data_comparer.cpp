@@ -603,6 +603,7 @@ int TTableDataComparer::CompareValues(const DataField& m, const DataField& t, bo
   CompareRules rules;
   rules.TrimCharFields = TrimCharFields;
   rules.AsKey = asKey;
+  rules.DatabaseType = CompareType();
   return CompareFieldValues(m, t, rules);
 }
 
@@ -659,9 +660,7 @@ std::string TTableDataComparer::GetBlobValue(const DataField& field) {
     return "Null";
   }
   blobOffset_ += bytes.size();
-  TDatabaseType type = CompareType();
-  if (bytes.empty() && (type == dbSybaseASA || type == dbMSSQL || type == dbSybaseASE)) return "Null";
-  return BlobReference(offset, bytes.size());
+  return BlobLiteral(CompareType(), offset, bytes.size());
 }
 
 std::string TTableDataComparer::GetFieldValueSQL(const DataField& field, bool masterSide) {

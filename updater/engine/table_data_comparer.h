@@ -174,7 +174,7 @@ class TTableDataComparer : public platform::Component {
 
   // The options of the connection the statements are for.
   comparer::TConnectionOptions connectionOptions_;
-  comparer::TServerOptionsSet serverOptions_;
+  comparer::TServerOptionsOf<comparer::TIBTableDataComparerOptions> serverOptions_;
 
   std::unique_ptr<comparer::TDBCQuery> masterQuery_;
   std::unique_ptr<comparer::TDBCQuery> targetQuery_;

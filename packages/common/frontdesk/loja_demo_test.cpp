@@ -271,7 +271,7 @@ TEST_F(LojaDemo, ConfirmingTheSettingsOnEveryTabChangesNoSettingsRowNorGenerator
 
 TEST_F(LojaDemo, TheLabelsWindowListsTheDemosPricedGoods) {
   int linhas = -1;
-  std::vector<std::string> produtos;
+  std::vector<std::string> produtos, codigos;
   NoFormulario("Emissão de Etiquetas", [&](QWidget* form) {
     Digita(Filho<QLineEdit>(form, "edtCod_Etiqueta"), "1");
     Digita(Filho<QLineEdit>(form, "edtCodTabela"), "1");
@@ -279,6 +279,13 @@ TEST_F(LojaDemo, TheLabelsWindowListsTheDemosPricedGoods) {
     Filho<QPushButton>(form, "btnFiltrar")->click();
     auto* grade = Filho<QTableView>(form, "grdBasico");
     linhas = grade->model()->rowCount();
+    int colunaCodigo = -1;
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+      if (grade->model()->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8("Códdigo")) colunaCodigo = c;
+    }
+    for (int r = 0; r < linhas && colunaCodigo >= 0; ++r) {
+      codigos.push_back(grade->model()->index(r, colunaCodigo).data().toString().toStdString());
+    }
     for (int r = 0; r < linhas; ++r) {
       for (int c = 0; c < grade->model()->columnCount(); ++c) {
         const std::string texto = grade->model()->index(r, c).data().toString().toStdString();
@@ -293,6 +300,9 @@ TEST_F(LojaDemo, TheLabelsWindowListsTheDemosPricedGoods) {
   EXPECT_EQ(linhas, 4);
   EXPECT_EQ(produtos, (std::vector<std::string>{"ARROZ TIPO 1 5KG", "CABO DE FORCA DA BALANCA", "FEIJAO CARIOCA 1KG",
                                                 "QUEIJO MUSSARELA KG"}));
+  // The list is in the order of the descriptions, so the codes read 1, 12,
+  // 2, 3: not codes sorted as text.
+  EXPECT_EQ(codigos, (std::vector<std::string>{"1", "12", "2", "3"}));
 }
 
 TEST_F(LojaDemo, ANewUserGivenThePartsRightInThePermissionTreeEntersAPartInAServiceOrder) {
@@ -359,6 +369,46 @@ TEST_F(LojaDemo, ANewUserGivenThePartsRightInThePermissionTreeEntersAPartInAServ
   });
   EXPECT_EQ(pecasNaOrdem, 1) << Caixas(0);
   EXPECT_EQ(descricao, "CABO DE FORCA DA BALANCA");
+}
+
+// The demo's ADMIN holds no price-band right: a part sold below its table
+// price asks for the supervisor, who types login, Tab, password and Enter
+// in the "Autorização" dialog. Enter confirms; the part is stored at its
+// price.
+TEST_F(LojaDemo, TheSupervisorConfirmsWithEnterAndThePartBelowItsPriceIsStored) {
+  const size_t antes = dialogs_.Alertas().size();
+  // Every question is answered Yes: another user's login, the stock reservation.
+  dialogs_.Responde = [](const platform::AlertaPedido& pedido) { return pedido.confirmar ? 6 : 1; };
+  bool confirmado = false;
+  NoFormulario("Nova Ordem de Serviço", [&](QWidget* form) {
+    Digita(Filho<QLineEdit>(form, "edtClie_ID"), "2");
+    Digita(Filho<QLineEdit>(form, "edtCod_Pecas"), "12");
+    Digita(Filho<QLineEdit>(form, "edtQtd_Pecas"), "1");
+    Digita(Filho<QLineEdit>(form, "edtValor_Pecas"), "32");
+    NaJanela(form, "fpermissao_OS", [&](QWidget* dialogo) {
+      ASSERT_NE(dialogo, nullptr) << Caixas(antes);
+      auto tecla = [&](int key, const QString& texto = {}) { Tecla(dialogo->focusWidget(), key, texto); };
+      for (QChar c : QString("supervisor")) tecla(c.toUpper().unicode(), QString(c));
+      tecla(Qt::Key_Tab);
+      for (QChar c : QString("supervisor")) tecla(c.toUpper().unicode(), QString(c));
+      tecla(Qt::Key_Return);
+      confirmado = !dialogo->isVisible();
+      if (dialogo->isVisible()) static_cast<QDialog*>(dialogo)->reject();
+    });
+    Filho<QPushButton>(form, "btnIncluirPecas")->click();
+    EXPECT_TRUE(confirmado) << Caixas(antes);
+    EXPECT_EQ(Filho<QTableWidget>(form, "grdTab_Preco_Produto")->rowCount(), 1) << Caixas(antes);
+    Filho<QPushButton>(form, "btnOK")->click();
+  });
+  dialogs_.Responde = nullptr;
+  for (const auto& alerta : dialogs_.Alertas()) {
+    EXPECT_EQ(alerta.mensagem.find("sem previlégios"), std::string::npos) << Caixas(antes);
+  }
+  EXPECT_EQ(Linhas("SELECT P.OSPC_VALOR_VENDA, P.OSPC_VALOR_FINAL FROM OSS_PECAS P JOIN OS_SIMPLIFICADA O"
+                   " ON O.OSSP_ID = P.OSPC_OSSP_ID AND O.OSSP_EMPR_ID = P.OSPC_OSSP_EMPR_ID"
+                   " WHERE O.OSSP_CLIE_ID = 2 AND P.OSPC_TPRC_PROD_ID = 12"),
+            "32|35|\n")
+      << Caixas(antes);
 }
 
 TEST_F(LojaDemo, TheTillOpensWithAFund) {

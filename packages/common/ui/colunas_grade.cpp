@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QPointer>
 #include <QLabel>
 #include <QStyle>
 #include <QTableView>
@@ -56,6 +57,15 @@ int LarguraTitulo(const QHeaderView& cabecalho, const QString& titulo) {
 namespace {
 
 }  // namespace
+
+std::vector<ColunaGrade> ColunasDeclaradas(const platform::db::DataSet& dataSet) {
+  std::vector<ColunaGrade> colunas;
+  for (const platform::db::FieldDisplay& d : dataSet.FieldDisplays()) {
+    colunas.push_back({d.field, QString::fromUtf8(d.title.data(), static_cast<qsizetype>(d.title.size())), d.format,
+                       d.mask});
+  }
+  return colunas;
+}
 
 platform::ui::DataSetModel::Formatador FormatadorDe(const ColunaGrade& coluna) {
   if (coluna.mascara == kMascaraCnpjCpf) {
@@ -145,7 +155,16 @@ void TitulosDoCadastro(platform::ui::DataSetModel& modelo, const platform::db::D
     const std::string& campo = controle->DataField();
     if (modelo.TemTitulo(campo)) return;
     for (size_t f = 0; f < dataSet.FieldCount(); ++f) {
-      if (MesmoNome(dataSet.FieldName(f), campo)) modelo.SetTitulo(campo, ComoTitulo(texto));
+      if (!MesmoNome(dataSet.FieldName(f), campo)) continue;
+      modelo.SetTitulo(campo, ComoTitulo(texto));
+      // A field chosen among buttons reads in the grid as the button's
+      // caption ("Sim", "Não"), not as the number stored for it.
+      if (const auto* grupo = dynamic_cast<const DbRadioGroup*>(controle)) {
+        modelo.SetFormato(campo, [grupo = QPointer<const DbRadioGroup>(grupo)](const platform::db::Value& v) {
+          const QString legenda = grupo ? grupo->Legenda(v) : QString();
+          return legenda.isEmpty() && !v.IsNull() ? QString::fromStdString(platform::db::FormatValue(v)) : legenda;
+        });
+      }
     }
   };
   for (QLabel* rotulo : formCadastro->findChildren<QLabel*>()) {

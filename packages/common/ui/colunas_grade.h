@@ -35,6 +35,9 @@ struct ColunaGrade {
 // reload keeps the titles and formats (ResizeColunas sizes them again).
 void ConfiguraColunas(QTableView& grade, platform::ui::DataSetModel& modelo, const std::vector<ColunaGrade>& colunas);
 
+// The columns as `dataSet` declares them to be read (SetFieldDisplays).
+std::vector<ColunaGrade> ColunasDeclaradas(const platform::db::DataSet& dataSet);
+
 // The formatter of a column (display format or mask).
 platform::ui::DataSetModel::Formatador FormatadorDe(const ColunaGrade& coluna);
 

@@ -145,6 +145,7 @@ DbRadioGroup::DbRadioGroup(std::string field, const QString& caption,
     layout->addWidget(botao);
     grupo_->addButton(botao, id++);
     valores_.push_back(std::move(valor));
+    legendas_.push_back(QString(texto).remove('&'));
   }
   QObject::connect(grupo_, &QButtonGroup::idToggled, this, [this](int, bool ligado) {
     if (ligado) Mudou();
@@ -167,6 +168,14 @@ Value DbRadioGroup::Valor() const {
   int index = ItemIndex();
   if (index < 0 || index >= static_cast<int>(valores_.size())) return Value();
   return Value(valores_[index]);
+}
+
+QString DbRadioGroup::Legenda(const Value& value) const {
+  const std::string texto = SemBrancos(Texto(value));
+  for (size_t i = 0; i < valores_.size(); ++i) {
+    if (valores_[i] == texto) return legendas_[i];
+  }
+  return {};
 }
 
 void DbRadioGroup::Mostra(const Value& value) {

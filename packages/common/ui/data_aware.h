@@ -118,12 +118,16 @@ class DbRadioGroup : public QGroupBox, public DataAwareControl {
   platform::db::Value Valor() const override;
   int ItemIndex() const;
   void SetItemIndex(int index);
+  // The caption of the button that stands for stored value `value` (as a
+  // grid shows the field); "" when no button does.
+  QString Legenda(const platform::db::Value& value) const;
 
  protected:
   void Mostra(const platform::db::Value& value) override;
 
  private:
   std::vector<std::string> valores_;
+  std::vector<QString> legendas_;
   QButtonGroup* grupo_;
 };
 

@@ -58,16 +58,6 @@ int PrimeiraVisivel(const QTableView& grade) {
   return 0;
 }
 
-// The columns as the data set declares them to be read.
-std::vector<ColunaGrade> ColunasDeclaradas(const platform::db::DataSet& dataSet) {
-  std::vector<ColunaGrade> colunas;
-  for (const platform::db::FieldDisplay& d : dataSet.FieldDisplays()) {
-    colunas.push_back({d.field, QString::fromUtf8(d.title.data(), static_cast<qsizetype>(d.title.size())), d.format,
-                       d.mask});
-  }
-  return colunas;
-}
-
 // The description: the shown column whose contents are the widest. It
 // takes the room the others leave.
 int Descricao(const QTableView& grade) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+
+#include <QTableView>
+
 #include <QApplication>
 #include <QTabWidget>
 
@@ -238,6 +242,17 @@ TEST_F(TFConfiguracoesTest, CorrectionListPostsValidNumbersAndStoresOnOk) {
   RelacaoDados relacao(host_->Funcoes(), c, 1, {"7"});
   TfRelacao_Dados dialogo(relacao);
   dialogo.show();
+  // The grid reads key, name and number under their labels.
+  auto* grade = dialogo.findChild<QTableView*>("gridLocal");
+  ASSERT_NE(grade, nullptr);
+  std::vector<std::string> titulos;
+  for (int v = 0; v < grade->horizontalHeader()->count(); ++v) {
+    const int coluna = grade->horizontalHeader()->logicalIndex(v);
+    if (!grade->isColumnHidden(coluna)) {
+      titulos.push_back(grade->model()->headerData(coluna, Qt::Horizontal).toString().toStdString());
+    }
+  }
+  EXPECT_EQ(titulos, (std::vector<std::string>{"Código", "Nome/Razão Social", "CPF/CNPJ"}));
   dialogo.edtCPF()->setText("123.456.789-00");
   dialogo.Grava();
   EXPECT_EQ(host_->Dialogs().Alertas().back().mensagem, "CPF/CNPJ inválido.");

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "packages/common/ui/ajuste_janela.h"
+#include "packages/common/ui/colunas_grade.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "platform/core/dialogs.h"
 
@@ -31,6 +32,8 @@ TfRelacao_Dados::TfRelacao_Dados(RelacaoDados& relacao, QWidget* parent) : QDial
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   layout->addWidget(grid_, 1);
+  // Key, name and number under the labels the list declares.
+  packages::ui::ConfiguraColunas(*grid_, *modelo_, packages::ui::ColunasDeclaradas(relacao.Lista()));
   // Widths kept per user: above 0 used, 0 as 100, negative left as made.
   const auto larguras =
       RelacaoDados::LeLarguras(RelacaoDados::ArquivoLarguras(TFuncoes::GetInstallDIR(), relacao.Usuario()));

@@ -197,6 +197,51 @@ Pintura PinturaDaCelula(const TdmCustomerslips& dm, std::string_view campo, std:
   return p;
 }
 
+namespace {
+
+// The legend: each colour of the grid beside what it means, the status
+// column's and the slip state's in a group each.
+QGroupBox* Legendas(QWidget* dono) {
+  auto* legendas = new QGroupBox("Legendas", dono);
+  legendas->setObjectName("Legendas");
+  auto* linha = new QHBoxLayout(legendas);
+  linha->setContentsMargins(4, 2, 4, 2);
+  auto grupo = [&](const char* titulo, const char* nome, std::initializer_list<std::pair<const char*, QColor>> itens) {
+    auto* g = new QGroupBox(QString::fromUtf8(titulo), legendas);
+    g->setObjectName(nome);
+    auto* l = new QHBoxLayout(g);
+    l->setContentsMargins(4, 0, 4, 2);
+    for (const auto& [texto, cor] : itens) {
+      auto* amostra = new QLabel(g);
+      amostra->setFixedSize(12, 12);
+      amostra->setAutoFillBackground(true);
+      QPalette paleta = amostra->palette();
+      paleta.setColor(QPalette::Window, cor);
+      amostra->setPalette(paleta);
+      amostra->setFrameShape(QFrame::Box);
+      l->addWidget(amostra);
+      l->addWidget(new QLabel(QString::fromUtf8(texto), g));
+    }
+    linha->addWidget(g);
+  };
+  grupo("Status", "grpLegendaStatus",
+        {{"- Em Aberto", CorWindows(11005865)},
+         {"- Recebido", CorWindows(16759413)},
+         {"- Vencido", CorWindows(13434879)},
+         {"- Cancelado", CorWindows(8421631)},
+         {"- Devolvido", CorWindows(10206463)},
+         {"- Pendente", CorWindows(13290186)}});
+  grupo("Sincronizadas", "grpLegendaSincronizadas",
+        {{"- Não Gerado", QColor(255, 0, 0)},
+         {"- Não Sincronizado (Aberto)", CorWindows(11005865)},
+         {"- Não Sincronizado (Recebido)", CorWindows(16759413)},
+         {"- Sincronizado", QColor(0, 128, 0)}});
+  linha->addStretch();
+  return legendas;
+}
+
+}  // namespace
+
 TfCustomerslips::TfCustomerslips(QWidget* mainForm, std::filesystem::path pastaIni, shared::rest::RestTlsSettings tls,
                                  std::filesystem::path pastaBaixa)
     : TfBasico(mainForm), pastaBaixa_(std::move(pastaBaixa)) {
@@ -244,8 +289,12 @@ TfCustomerslips::TfCustomerslips(QWidget* mainForm, std::filesystem::path pastaI
   lblTexto_->setObjectName("lblTexto");
   filtro->addWidget(btnFlat_, 0, 0);
   filtro->addWidget(lblTexto_, 0, 1, 1, 3);
+  // Each lookup: "Código" over the code, the register's name over its description.
+  filtro->addWidget(new QLabel(QString::fromUtf8("Código"), panelFiltro_), 1, 1, Qt::AlignBottom);
   auto linhaBusca = [&](int linha, const char* rotulo, QLineEdit* codigo, QToolButton* botao, QLineEdit* descricao) {
-    filtro->addWidget(new QLabel(QString::fromUtf8(rotulo), panelFiltro_), linha, 0);
+    auto* nome = new QLabel(QString::fromUtf8(rotulo), panelFiltro_);
+    nome->setBuddy(codigo);
+    filtro->addWidget(nome, linha, 0);
     filtro->addWidget(codigo, linha, 1);
     filtro->addWidget(botao, linha, 2);
     filtro->addWidget(descricao, linha, 3);
@@ -260,22 +309,22 @@ TfCustomerslips::TfCustomerslips(QWidget* mainForm, std::filesystem::path pastaI
   edtCod_Clie_ = Edit("edtCod_Clie", panelFiltro_, 9, true);
   edtDescricao_ = Edit("edtDescricao", panelFiltro_);
   btnLocalizaCliente_ = botaoBusca("btnLocalizaCliente");
-  linhaBusca(1, "Cliente", edtCod_Clie_, btnLocalizaCliente_, edtDescricao_);
+  linhaBusca(2, "Cliente", edtCod_Clie_, btnLocalizaCliente_, edtDescricao_);
   edtCodCentro_ = Edit("edtCodCentro", panelFiltro_, 9, true);
   edtCentro_ = Edit("edtCentro", panelFiltro_);
   QToolButton* btnPesqCentro = botaoBusca("btnPesqCentro");
-  linhaBusca(2, "Centro de Custo", edtCodCentro_, btnPesqCentro, edtCentro_);
+  linhaBusca(3, "Centro de Custo", edtCodCentro_, btnPesqCentro, edtCentro_);
   edtCod_Plano_ = Edit("edtCod_Plano", panelFiltro_, 9, true);
   edtPlano_ = Edit("edtPlano", panelFiltro_);
   QToolButton* btnPesq_Plano = botaoBusca("btnPesq_Plano");
-  linhaBusca(3, "Plano de Contas", edtCod_Plano_, btnPesq_Plano, edtPlano_);
+  linhaBusca(4, "Plano de Contas", edtCod_Plano_, btnPesq_Plano, edtPlano_);
 
   auto grupoDatas = [&](const char* titulo, QLineEdit* de, QLineEdit* ate, int coluna) {
     auto* grupo = new QGroupBox(QString::fromUtf8(titulo), panelFiltro_);
     auto* l = new QHBoxLayout(grupo);
     l->addWidget(de);
     l->addWidget(ate);
-    filtro->addWidget(grupo, 1, coluna, 2, 1);
+    filtro->addWidget(grupo, 2, coluna, 2, 1);
   };
   edtDateInicio_ = EditData("edtDateInicio", panelFiltro_);
   edtDateFim_ = EditData("edtDateFim", panelFiltro_);
@@ -286,25 +335,19 @@ TfCustomerslips::TfCustomerslips(QWidget* mainForm, std::filesystem::path pastaI
   grupoDatas("Dt. Emissão", edtDateInicio_, edtDateFim_, 4);
   grupoDatas("Dt. Recebimento", edtPagamentoini_, edtPagamentoFim_, 5);
   grupoDatas("Dt. Vencimento", edtVencimentoini_, edtVencimentofim_, 6);
-  filtro->addWidget(new QLabel(QString::fromUtf8("Situação"), panelFiltro_), 3, 4);
+  filtro->addWidget(new QLabel(QString::fromUtf8("Situação"), panelFiltro_), 4, 4);
   cbxSituacao_ = new QComboBox(panelFiltro_);
   cbxSituacao_->setObjectName("cbxSituacao");
   cbxSituacao_->addItems({"ABERTAS", "FECHADAS", "CANCELADAS", "DEVOLVIDAS", "PENDENTES", "TODAS"});
   cbxSituacao_->setCurrentIndex(5);
-  filtro->addWidget(cbxSituacao_, 3, 5);
+  filtro->addWidget(cbxSituacao_, 4, 5);
   btnFiltrar_ = new QPushButton("&Filtrar", panelFiltro_);
   btnFiltrar_->setObjectName("btnFiltrar");
   btnLimpar_ = new QPushButton("&Limpar", panelFiltro_);
   btnLimpar_->setObjectName("btnLimpar");
-  filtro->addWidget(btnFiltrar_, 3, 6);
-  filtro->addWidget(btnLimpar_, 3, 7);
-  auto* legendas = new QLabel(QString::fromUtf8(
-                                  "Legendas — Status: - Em Aberto - Recebido - Vencido - Cancelado - Devolvido - Pendente"
-                                  " | Sincronizadas: - Não Gerado - Não Sincronizado (Aberto)"
-                                  " - Não Sincronizado (Recebido) - Sincronizado"),
-                              panelFiltro_);
-  legendas->setObjectName("Legendas");
-  filtro->addWidget(legendas, 4, 0, 1, 8);
+  filtro->addWidget(btnFiltrar_, 4, 6);
+  filtro->addWidget(btnLimpar_, 4, 7);
+  filtro->addWidget(Legendas(panelFiltro_), 5, 0, 1, 8);
   static_cast<QVBoxLayout*>(layout())->insertWidget(2, panelFiltro_);
   // Open, the filter shows every field at its own height.
   alturaFiltro_ = std::max(alturaFiltro_, panelFiltro_->layout()->minimumSize().height());
@@ -513,6 +556,7 @@ void TfCustomerslips::AtualizarMensagensBoleto() {
   const std::vector<std::string> ids = dm_->GetIDSelecionado();
   if (!dm_->ListaAberta() || ids.empty()) {
     FuncBasico()->Alerta("É necessário selecionar uma conta para alterar a mensagem!", platform::kAlertaAviso);
+    btnFiltrarClick();
     return;
   }
   const size_t linha = *dm_->LinhaDaConta(std::stoll(ids.front()));

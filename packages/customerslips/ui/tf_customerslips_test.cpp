@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -202,6 +203,20 @@ TEST_F(TfCustomerslipsTest, DefaultTextsDialogConfirmsWithEscAndKeepsTheFirstSta
   const platform::IniFile ini = platform::IniFile::FromText(s.GetText(0).value_or(""));
   EXPECT_EQ(ini.ReadString("MENSAGENS", "ASSUNTO"), "Seu boleto chegou");
   EXPECT_EQ(ini.ReadString("MENSAGENS", "DEMOSTRATIVO1"), "Fixo");
+
+  // A company without its settings row: the texts are not stored, and the
+  // window says so instead of closing as if they were.
+  host_->Funcoes().SetEmp_ID(3);
+  QTimer::singleShot(0, [&] {
+    auto* dialogo = dynamic_cast<TfMensagensBoleto*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr);
+    dialogo->edtAssunto()->setText("Outro assunto");
+    dialogo->btnOK()->click();
+  });
+  form_->SpeedButton1()->click();
+  EXPECT_NE(UltimoAlerta().find("As mensagens do boleto não foram gravadas: a empresa 3"), std::string::npos)
+      << UltimoAlerta();
+  EXPECT_EQ(host_->Dialogs().Alertas().back().tipo, platform::kAlertaErro);
 }
 
 // The slips as the office reads and drives them: a date that is no date is
@@ -313,6 +328,31 @@ TEST_F(BoletosNaTelaTest, AmountsAndDocumentsShowInTheirFormats) {
   EXPECT_EQ(Celula(linha, "CLIE_CNPJ").data().toString(), "11.222.333/0001-81");
   EXPECT_EQ(Celula(linha, "CEP").data().toString(), "01.310-100");
   EXPECT_EQ(Celula(linha, "CREC_DTA_VCTO").data().toString(), "10/01/2099");
+
+  // The legend repeats the grid's colours, each beside what it means.
+  const struct {
+    const char* grupo;
+    const char* texto;
+    QColor cor;
+  } legendas[] = {
+      {"grpLegendaStatus", "- Em Aberto", QColor(0xA9, 0xEF, 0xA7)},
+      {"grpLegendaStatus", "- Vencido", QColor(0xFF, 0xFF, 0xCC)},
+      {"grpLegendaStatus", "- Pendente", QColor(0xCA, 0xCA, 0xCA)},
+      {"grpLegendaSincronizadas", "- Não Gerado", QColor(255, 0, 0)},
+      {"grpLegendaSincronizadas", "- Sincronizado", QColor(0, 128, 0)},
+  };
+  for (const auto& l : legendas) {
+    SCOPED_TRACE(l.texto);
+    auto* grupo = form_->findChild<QWidget*>(l.grupo);
+    ASSERT_NE(grupo, nullptr);
+    const QList<QLabel*> rotulos = grupo->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    int achado = -1;
+    for (int i = 0; i < rotulos.size(); ++i) {
+      if (rotulos[i]->text() == QString::fromUtf8(l.texto)) achado = i;
+    }
+    ASSERT_GT(achado, 0);
+    EXPECT_EQ(rotulos[achado - 1]->palette().color(QPalette::Window), l.cor);
+  }
 }
 
 }  // namespace

@@ -18,13 +18,10 @@ constexpr char kColunas[] = "NTFI_NUMERO_NOTA;NTFI_DEST_NOME;NTFI_SERIE_NOTA";
 BuscaNotaFiscal::BuscaNotaFiscal(TfNfe& form, QLineEdit& numero, QLineEdit& cliente, QPushButton& localiza,
                                  QPushButton& adiciona)
     : QObject(&numero),
-      cdsPesq_Nota("NOTAS_FISCAIS", {"NTFI_ID", "NTFI_EMPR_ID"}),
       form_(form),
       numero_(numero),
       cliente_(cliente),
       localiza_(localiza) {
-  cdsPesq_Nota.SetFieldDisplays(
-      {{"NTFI_NUMERO_NOTA", "Número"}, {"NTFI_SERIE_NOTA", "Série"}, {"NTFI_DEST_NOME", "Destinatário"}});
   numero_.setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), &numero_));
   numero_.installEventFilter(this);
   // Enter with a number adds that note to the list (eventFilter).
@@ -32,14 +29,6 @@ BuscaNotaFiscal::BuscaNotaFiscal(TfNfe& form, QLineEdit& numero, QLineEdit& clie
   connect(&numero_, &QLineEdit::textEdited, this, [this] { modificado_ = true; });
   connect(&localiza_, &QPushButton::clicked, this, [this] { Localiza(); });
   connect(&adiciona, &QPushButton::clicked, this, [this] { Adiciona(); });
-}
-
-void BuscaNotaFiscal::ReabrePesquisa() {
-  cdsPesq_Nota.SetCommandText(
-      "SELECT NTFI_ID, NTFI_EMPR_ID, NTFI_NUMERO_NOTA, NTFI_DEST_NOME, NTFI_SERIE_NOTA FROM NOTAS_FISCAIS "
-      "WHERE NTFI_EMPR_ID = :EMPR_ID ORDER BY NTFI_NUMERO_NOTA",
-      {{"EMPR_ID", form_.FuncBasico()->Emp_ID()}});
-  form_.FuncBasico()->EmTransacao([this](platform::db::Transaction& t) { cdsPesq_Nota.Open(t); });
 }
 
 void BuscaNotaFiscal::Limpa() {
@@ -53,9 +42,10 @@ void BuscaNotaFiscal::SaiDoNumero() {
     Limpa();
     return;
   }
-  if (!cdsPesq_Nota.IsOpen()) ReabrePesquisa();
+  auto& pesquisa = form_.Dm().cdsPesq_Nota;
+  if (!pesquisa.IsOpen()) form_.Dm().AbrePesq_Nota();
   // The edit takes digits only, so the condition is a plain comparison.
-  const std::string achado = form_.FuncBasico()->Busca_Registro(cdsPesq_Nota, kColunas, "NTFI_NUMERO_NOTA = " + texto);
+  const std::string achado = form_.FuncBasico()->Busca_Registro(pesquisa, kColunas, "NTFI_NUMERO_NOTA = " + texto);
   if (achado.empty()) {
     Limpa();
     return;
@@ -67,8 +57,8 @@ void BuscaNotaFiscal::SaiDoNumero() {
 }
 
 void BuscaNotaFiscal::Localiza() {
-  ReabrePesquisa();
-  const std::string achado = form_.FuncBasico()->Busca_Registro(cdsPesq_Nota, kColunas, "");
+  form_.Dm().AbrePesq_Nota();
+  const std::string achado = form_.FuncBasico()->Busca_Registro(form_.Dm().cdsPesq_Nota, kColunas, "");
   if (achado.empty()) {
     Limpa();
   } else {

@@ -2,13 +2,13 @@
 // (digits only; Enter adds the note or moves on, Esc closes the form,
 // Alt+Down looks up), the customer shown beside it, the lookup button and
 // "+", which put "<number> - <customer>" entries into the chosen-note list.
-// Notes are found in the company's search list cdsPesq_Nota. UI thread.
+// Notes are found in the data module's search list of the company
+// (cdsPesq_Nota: number, series, customer, registration date and
+// situation). UI thread.
 #pragma once
 
 #include <QObject>
 #include <string>
-
-#include "platform/db/data_set.h"
 
 class QLineEdit;
 class QPushButton;
@@ -20,11 +20,6 @@ class TfNfe;
 class BuscaNotaFiscal : public QObject {
  public:
   BuscaNotaFiscal(TfNfe& form, QLineEdit& numero, QLineEdit& cliente, QPushButton& localiza, QPushButton& adiciona);
-
-  // The company's notes (number, customer, series) the lookups search.
-  platform::db::DataSet cdsPesq_Nota;
-  // Reopens cdsPesq_Nota for the helper's current company.
-  void ReabrePesquisa();
 
   // Leaving the number edit after a change: the typed note joins the list
   // when it exists; the edits are emptied either way.

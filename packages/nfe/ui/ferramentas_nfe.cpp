@@ -47,7 +47,7 @@ const std::vector<EntradaFerramenta>& EntradasFerramentas() {
       {"Exportação de XML (Periodo/Número)", "ExportacaoXML1", Moldura::kRecarregaDepois,
        [](TfNfe& f) { AbreExportaXml(f.Dm(), &f); }},
       {"Exportar XML (Selecionados)", "ExportarXMLTestes1", Moldura::kSimples,
-       [](TfNfe& f) { f.ExportarXMLSelecionados(); }},
+       [](TfNfe& f) { f.ExportarXMLTestes1Click(); }},
       {"-"},
       {"Nova Carta de Correção", "NovaCartaCorrecao1", Moldura::kCartaCorrecao, Carta(TModeCC::mcCriar)},
       {"Imprimir Carta de Correção", "ImprimirCartaCorrecao1", Moldura::kCartaCorrecao, Carta(TModeCC::mcImprimir)},
@@ -136,7 +136,7 @@ int MenuFerramentas::CartasDaNotaAtual() const {
   const auto linha = LinhaAtual();
   if (!linha) return 0;
   form_.Dm().SetNotaAtual(*linha);
-  form_.Dm().AbreCartasCorrecao();
+  form_.Dm().cdsNotaFiscalAfterScroll();
   return static_cast<int>(form_.Dm().cdsCartaCorrecao.RowCount());
 }
 

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -93,6 +94,22 @@ class DuploClique : public QObject {
   bool eventFilter(QObject*, QEvent* evento) override {
     if (evento->type() == QEvent::MouseButtonDblClick) acao_();
     return false;
+  }
+
+ private:
+  std::function<void()> acao_;
+};
+
+// Runs an action when Delete is pressed in a widget.
+class TeclaDelete : public QObject {
+ public:
+  TeclaDelete(QWidget& alvo, std::function<void()> acao) : QObject(&alvo), acao_(std::move(acao)) {
+    alvo.installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* evento) override {
+    if (evento->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(evento)->key() != Qt::Key_Delete) return false;
+    acao_();
+    return true;
   }
 
  private:
@@ -207,6 +224,7 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
   buscaNota_ = new BuscaNotaFiscal(*this, *edtNotaFiscal_, *edtDesc_Nota_, *localiza, *adic);
   lstAgrupadoNota_ = new QListWidget(painel);
   lstAgrupadoNota_->setObjectName("lstAgrupadoNota");
+  new TeclaDelete(*lstAgrupadoNota_, [this] { DelListaNota(); });
   grade->addWidget(lstAgrupadoNota_, 1, 0, 1, 5);
   const char* nomesDatas[6] = {"edtData_Cad_Ini", "edtData_Cad_Fim", "edtData_Emissao_Ini",
                                "edtData_Emissao_Fim", "edtData_Saida_Ini", "edtData_Saida_Fim"};
@@ -281,10 +299,14 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
     tmrFechar_->stop();
     close();
   });
+  // Brings the window forward; a topmost window keeps the timer going.
   connect(tmrFoco_, &QTimer::timeout, this, [this] {
     tmrFoco_->stop();
-    raise();
-    activateWindow();
+    if (!IsWindowOnTop(this)) {
+      raise();
+      activateWindow();
+    }
+    if (IsWindowOnTop(this)) tmrFoco_->start();
   });
   connect(tmrProcessaComandos_, &QTimer::timeout, this, [this] { tmrProcessaComandosTimer(); });
 
@@ -438,6 +460,8 @@ void TfNfe::MostraColunas() {
     return c;
   }();
   packages::ui::ConfiguraColunas(*grdBasico(), *dsGrid(), kColunas);
+  dsGrid()->SetFormato("NTFI_NUMERO_NOTA",
+                       [](const platform::db::Value& v) { return QString::fromStdString(TextoNumeroNota(v)); });
 }
 
 std::optional<size_t> TfNfe::LinhaAtual() const {
@@ -571,6 +595,14 @@ void TfNfe::AddListaNota(const std::string& numero, const std::string& cliente) 
   if (lstAgrupadoNota_->findItems(entrada, Qt::MatchExactly).isEmpty()) lstAgrupadoNota_->addItem(entrada);
 }
 
+void TfNfe::DelListaNota() {
+  if (QListWidgetItem* entrada = lstAgrupadoNota_->currentItem()) delete lstAgrupadoNota_->takeItem(lstAgrupadoNota_->row(entrada));
+}
+
+bool TfNfe::IsWindowOnTop(const QWidget* janela) {
+  return janela != nullptr && janela->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
 void TfNfe::btnFiltrarClick() {
   try {
     AtualizaNotas();
@@ -633,7 +665,7 @@ void TfNfe::btnEmailNFeClick() {
   email_->EnviarSelecionadas(Marcadas());
 }
 
-void TfNfe::ExportarXMLSelecionados() {
+void TfNfe::ExportarXMLTestes1Click() {
   PainelDesabilitado desabilitado(*this);
   email_->ExportarXmlSelecionados(Marcadas());
 }

@@ -70,6 +70,10 @@ class TfNfe : public packages::ui::TfBasico {
   void HabilitaBotoes(int situacao);
   void LimparFiltro();
   void AddListaNota(const std::string& numero, const std::string& cliente);
+  // Delete in the chosen-note list: the selected entry leaves the list.
+  void DelListaNota();
+  // Whether `janela` is a topmost window (kept above the others).
+  static bool IsWindowOnTop(const QWidget* janela);
   // Enables or disables the filter panel and both bars together; disabled,
   // the list is frozen too (neither clicked nor repainted). Long actions run
   // with it off.
@@ -117,7 +121,7 @@ class TfNfe : public packages::ui::TfBasico {
   void btnExcluirNfeClick();
   void btnImprimirDanfeClick();
   void btnEmailNFeClick();
-  void ExportarXMLSelecionados();
+  void ExportarXMLTestes1Click();
   // "Xml" and "Pdf" (shown by a double click on "Selecionadas"): the marked
   // notes' files in the temporary folder, whose path is shown afterwards.
   void btnXMLClick();

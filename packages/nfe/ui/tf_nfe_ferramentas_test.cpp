@@ -26,6 +26,7 @@
 #include "nfe_component/testing/componente_teste.h"
 #include "nfe_component/testing/conferencia_xml.h"
 #include "packages/common/testing/test_host.h"
+#include "platform/core/ascii_text.h"
 #include "packages/nfe/testing/notas_exemplo.h"
 #include "packages/nfe/ui/destino_danfe_impressora.h"
 #include "packages/nfe/ui/tf_cancelamento.h"
@@ -126,16 +127,24 @@ TEST_F(TfNfeFerramentasTest, NumberEditTakesDigitsAddsFoundNotesLooksUpAndCloses
   EXPECT_EQ(Entradas().size(), 1u);
   EXPECT_EQ(numero->text(), "");
 
-  // Alt+Down: the clerk picks note 802 in the search window.
-  host_.Funcoes().OnEscolheRegistro = [](const platform::db::DataSet& ds) -> std::optional<size_t> {
+  // Alt+Down: the clerk picks note 802 in the search window, which reads
+  // each note's number, series, customer, registration day and situation.
+  std::vector<std::string> titulos;
+  std::string situacao802;
+  host_.Funcoes().OnEscolheRegistro = [&](const platform::db::DataSet& ds) -> std::optional<size_t> {
+    for (const auto& d : ds.FieldDisplays()) titulos.push_back(d.title);
     for (size_t r = 0; r < ds.RowCount(); ++r) {
-      if (ds.Get(r, "NTFI_NUMERO_NOTA").AsInteger() == 802) return r;
+      if (ds.Get(r, "NTFI_NUMERO_NOTA").AsInteger() != 802) continue;
+      situacao802 = std::string(platform::TrimSpace(ds.Get(r, "SITUACAO_NOTA").AsText()));
+      return r;
     }
     return std::nullopt;
   };
   QTest::keyClick(numero, Qt::Key_Down, Qt::AltModifier);
   EXPECT_EQ(numero->text(), "802");
   EXPECT_EQ(Edit("edtDesc_Nota")->text(), "Cliente B");
+  EXPECT_EQ(titulos, (std::vector<std::string>{"Número", "Série", "Destinatário", "Data Cadastro", "Situação"}));
+  EXPECT_EQ(situacao802, "Transmitida");
   EXPECT_TRUE(form_->BuscaNota().Modificado());
   Botao("btnAdic_Nota")->click();
   EXPECT_EQ(Entradas(), (std::vector<std::string>{"801 - Cliente A - Filial", "802 - Cliente B"}));
@@ -150,6 +159,12 @@ TEST_F(TfNfeFerramentasTest, NumberEditTakesDigitsAddsFoundNotesLooksUpAndCloses
   form_->findChild<QButtonGroup*>()->button(7)->setChecked(true);
   Botao("btnFiltrar")->click();
   EXPECT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 2u);
+
+  // Delete in the chosen-note list takes the selected entry out.
+  auto* lista = form_->findChild<QListWidget*>("lstAgrupadoNota");
+  lista->setCurrentRow(0);
+  QTest::keyClick(lista, Qt::Key_Delete);
+  EXPECT_EQ(Entradas(), std::vector<std::string>{"802 - Cliente B"});
 
   ASSERT_TRUE(form_->isVisible());
   QTest::keyClick(numero, Qt::Key_Escape);

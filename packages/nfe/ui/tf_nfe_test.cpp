@@ -157,7 +157,7 @@ class TfNfeListaTest : public TfNfeTest {};
 
 TEST_F(TfNfeListaTest, GridShowsTheListsFieldsInOrderWithTitlesAndTheCheckColumn) {
   Nota(9101, 811, 0);
-  Nota(9102, 812, 0);
+  Nota(9102, -1, 0);  // not numbered yet
   exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_VALOR_NOTA = 1234.5 WHERE NTFI_ID = 9101");
   form_->show();
   EXPECT_TRUE(form_->windowState() & Qt::WindowMaximized);
@@ -189,6 +189,13 @@ TEST_F(TfNfeListaTest, GridShowsTheListsFieldsInOrderWithTitlesAndTheCheckColumn
   auto* proxy = qobject_cast<QSortFilterProxyModel*>(grade->model());
   const QModelIndex celula = proxy->mapFromSource(proxy->sourceModel()->index(static_cast<int>(linha), valor));
   EXPECT_EQ(celula.data().toString(), "1.234,50");
+  // A note without a number yet shows none under "Nº.  Nota" (not "-1").
+  const int numero = static_cast<int>(cds.FieldIndex("NTFI_NUMERO_NOTA"));
+  for (size_t r = 0; r < cds.RowCount(); ++r) {
+    const QModelIndex n = proxy->mapFromSource(proxy->sourceModel()->index(static_cast<int>(r), numero));
+    const int64_t id = cds.Get(r, "NTFI_ID").AsInteger();
+    EXPECT_EQ(n.data().toString().toStdString(), id == 9101 ? "811" : "") << id;
+  }
 
   // The check column: marked rows show checked; a click on it toggles the mark.
   const int selecao = form_->ColunaSelecao();

@@ -1,6 +1,8 @@
 #include "packages/serviceorders/ui/controles_os.h"
 
 #include <QEvent>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +18,16 @@ QLineEdit* Edit(QWidget* pai, const char* nome, bool somenteLeitura) {
   e->setReadOnly(somenteLeitura);
   if (somenteLeitura) e->setFocusPolicy(Qt::NoFocus);
   return e;
+}
+
+QTableWidget* GradeItens(QWidget* pai, const char* nome) {
+  auto* grade = new QTableWidget(0, 5, pai);
+  grade->setObjectName(nome);
+  grade->setHorizontalHeaderLabels({"Código", "Descrição", "Qtde", "Valor Unit.", "Total"});
+  grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  return grade;
 }
 
 QToolButton* Pesquisa(QWidget* pai, const char* nome) {

@@ -12,6 +12,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 class QToolButton;
 class QWidget;
 
@@ -26,6 +27,9 @@ inline std::string T(const platform::db::Value& v) { return TdmOs_Simplificada::
 
 // An edit named `nome`; a read-only one takes no focus.
 QLineEdit* Edit(QWidget* pai, const char* nome, bool somenteLeitura = false);
+// A read-only grid of an order's lines named `nome`: code, description,
+// quantity, unit price and total, a whole row selected at a time.
+QTableWidget* GradeItens(QWidget* pai, const char* nome);
 // A "..." search button named `nome`.
 QToolButton* Pesquisa(QWidget* pai, const char* nome);
 // The display formats of the order's values, shown with the Brazilian

@@ -332,8 +332,10 @@ TEST_F(OsBalcaoTest, DiscountIsGrantedByItsBandAndTheCashKeepsTheDiscountedValue
       if (caso.id == 40) packages::testing::Fotografar(&form, "tfcad_os_simp_pagamento.png");
       // The lines being paid, on the payment tab's second page.
       Controle<QTabWidget>("PagePagamento")->setCurrentIndex(1);
-      ASSERT_EQ(Controle<QTableWidget>("grdItensPagamento")->rowCount(), 1);
-      EXPECT_EQ(Controle<QTableWidget>("grdItensPagamento")->item(0, 1)->text(), "201");
+      EXPECT_EQ(Controle<QTableWidget>("grdServicos_Pag")->rowCount(), 0);
+      ASSERT_EQ(Controle<QTableWidget>("grdPecas_Pag")->rowCount(), 1);
+      EXPECT_EQ(Controle<QTableWidget>("grdPecas_Pag")->item(0, 0)->text(), "201");
+      EXPECT_EQ(Controle<QLabel>("gbTotalPecas_Valor")->text(), "100,00");
       Controle<QTabWidget>("PagePagamento")->setCurrentIndex(0);
       if (caso.resposta != 0) host_->Dialogs().QueueAnswer(caso.resposta);
       form.btnOK()->click();
@@ -394,11 +396,14 @@ TEST_F(OsFormatosTest, QuantitiesPricesAndTotalsShowInTheirFormats) {
     EXPECT_EQ(Controle<QLabel>("lblTotalPago")->text().toStdString(), "1.500,00");
     EXPECT_EQ(Controle("edtVlr_Apagar")->text().toStdString(), "97280,00");
     Controle<QTabWidget>("PagePagamento")->setCurrentIndex(1);
-    auto* itens = Controle<QTableWidget>("grdItensPagamento");
-    ASSERT_EQ(itens->rowCount(), 2);
-    EXPECT_EQ(itens->item(0, 3)->text().toStdString(), "1234,500");
-    EXPECT_EQ(itens->item(1, 3)->text().toStdString(), "2,000");
-    EXPECT_EQ(itens->item(0, 5)->text().toStdString(), "98.760,00");
+    auto* servicosPagos = Controle<QTableWidget>("grdServicos_Pag");
+    auto* pecasPagas = Controle<QTableWidget>("grdPecas_Pag");
+    ASSERT_EQ(servicosPagos->rowCount(), 1);
+    ASSERT_EQ(pecasPagas->rowCount(), 1);
+    EXPECT_EQ(servicosPagos->item(0, 2)->text().toStdString(), "1234,500");
+    EXPECT_EQ(pecasPagas->item(0, 2)->text().toStdString(), "2,000");
+    EXPECT_EQ(servicosPagos->item(0, 4)->text().toStdString(), "98.760,00");
+    EXPECT_EQ(Controle<QLabel>("gbTotalServicos_Valor")->text().toStdString(), "98.760,00");
     Controle<QTabWidget>("PagePagamento")->setCurrentIndex(0);
     form.btnOK()->click();
     EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());

@@ -1,3 +1,4 @@
+#include "packages/serviceorders/ui/data_opcional.h"
 #include "packages/serviceorders/ui/tfcad_cliente_os.h"
 
 #include <QComboBox>
@@ -95,11 +96,12 @@ Tfcad_cliente_os::Tfcad_cliente_os(QWidget* mainForm)
   btnPesq_Entrega_->setObjectName("btnPesq_Entrega");
   edtRamal_Com_ = Edit(aba, "edtRamal_Com");
   edtRamal_Com_->setMaxLength(4);
-  edtData_Nasc_ = new QDateEdit(aba);
-  edtData_Nasc_->setObjectName("edtData_Nasc");
-  edtData_Nasc_->setMinimumDate(QDate(1899, 12, 30));
-  edtData_Nasc_->setSpecialValueText(" ");
-  edtData_Nasc_->setDate(edtData_Nasc_->minimumDate());
+  edtData_Nasc_ = DataOpcional(aba, "edtData_Nasc");
+  // The customer's registration day, shown only.
+  edtDt_Cadastro_ = DataOpcional(aba, "edtDt_Cadastro");
+  edtDt_Cadastro_->setReadOnly(true);
+  edtDt_Cadastro_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+  edtDt_Cadastro_->setFocusPolicy(Qt::NoFocus);
   edtEndereco_ = Edit(aba, "edtEndereco");
   edtBairro_ = Edit(aba, "edtBairro");
   edtNumero_ = Edit(aba, "edtNumero");
@@ -127,6 +129,7 @@ Tfcad_cliente_os::Tfcad_cliente_os(QWidget* mainForm)
     w->setLayout(linha);
     return w;
   };
+  form->addRow("Dt. Cadastro", edtDt_Cadastro_);
   form->addRow("Tipo Pessoa", rdTipoPessoa_);
   form->addRow("Ativo", rdAtivo_);
   form->addRow("Contribuinte", rdContribuinte_);
@@ -260,12 +263,8 @@ void Tfcad_cliente_os::MostraDados() {
   edtCPF_->setText(QString::fromStdString(TFuncoes::SomenteNumeros(t(dm_->cdsCliente, "CLIE_CNPJ").toStdString())));
   edtIE_->setText(t(dm_->cdsCliente, "CLIE_IE"));
   const db::DataSet& c = dm_->cdsCliente;
-  if (c.RowCount() > 0 && !c.Get(0, "CLIE_DTA_ANIVERSARIO").IsNull()) {
-    const platform::DateTimeParts p = platform::DecodeDateTime(c.Get(0, "CLIE_DTA_ANIVERSARIO").AsTimestamp().value);
-    edtData_Nasc_->setDate(QDate(p.year, p.month, p.day));
-  } else {
-    edtData_Nasc_->setDate(edtData_Nasc_->minimumDate());
-  }
+  MostraData(edtData_Nasc_, c.RowCount() > 0 ? c.Get(0, "CLIE_DTA_ANIVERSARIO") : Value());
+  MostraData(edtDt_Cadastro_, c.RowCount() > 0 ? c.Get(0, "CLIE_DTA_CADASTRO") : Value());
   edtComplemento_->setText(t(dm_->cdsEnderecoCliente, "CLEN_COMPLEMENTO"));
   edtObs_End_->setText(t(dm_->cdsEnderecoCliente, "CLEN_OBS"));
   edtUF_->setText(t(dm_->cdsEnderecoCliente, "UF"));
@@ -299,11 +298,8 @@ void Tfcad_cliente_os::LeDados() {
       packages::ui::TextoMascarado(*edtCPF_, rdTipoPessoa_->currentData().toString() == "J" ? kMascaraCnpj : kMascaraCpf);
   c.Set(l, "CLIE_CNPJ", documento.isEmpty() ? Value() : Value(documento.toStdString()));
   c.Set(l, "CLIE_IE", MaiusculoOuNulo(edtIE_));
-  const QDate nasc = edtData_Nasc_->date();
-  c.Set(l, "CLIE_DTA_ANIVERSARIO",
-        nasc == edtData_Nasc_->minimumDate()
-            ? Value()
-            : Value(db::Timestamp{platform::EncodeDateTime(nasc.year(), nasc.month(), nasc.day())}));
+  const platform::TDateTime nasc = DataDigitada(edtData_Nasc_);
+  c.Set(l, "CLIE_DTA_ANIVERSARIO", nasc == 0 ? Value() : Value(db::Timestamp{nasc}));
   auto& e = dm_->cdsEnderecoCliente;
   const size_t le = e.Edit(0);
   e.Set(le, "CLEN_ENDERECO", TextoOuNulo(edtEndereco_));

@@ -78,6 +78,7 @@ class Tfcad_cliente_os : public packages::ui::TfCadastro {
   QLineEdit* edtRamal_Com_;
   QLineEdit* edtRazao_;
   QLineEdit* edtCPF_;
+  QDateEdit* edtDt_Cadastro_ = nullptr;
   QDateEdit* edtData_Nasc_;
   QLineEdit* edtEndereco_;
   QLineEdit* edtBairro_;

@@ -29,10 +29,16 @@ class TfCadClienteOsTest : public testing::ServiceDesk {
 };
 
 TEST_F(TfCadClienteOsTest, CallerGetsTheNewCustomerId) {
+  std::string diaCadastro;
   auto abertura = host_->Abre("Tfcad_cliente_os", "0", [&](QWidget* janela) {
     auto* form = dynamic_cast<Tfcad_cliente_os*>(janela);
     ASSERT_NE(form, nullptr);
     form->SetConfiguracaoCep({servidor_.BaseUrl() + "/cep/{cep}", "loja", "senha", "", 5000});
+    // A new customer shows the day it is registered, which the clerk cannot change.
+    auto* cadastro = form->findChild<QDateEdit*>("edtDt_Cadastro");
+    ASSERT_NE(cadastro, nullptr);
+    EXPECT_TRUE(cadastro->isReadOnly());
+    diaCadastro = cadastro->text().toStdString();
     form->findChild<QLineEdit*>("edtRazao")->setText("PEDRO D'ÁVILA");
     form->findChild<QLineEdit*>("edtCPF")->setText("52998224725");
     form->findChild<QDateEdit*>("edtData_Nasc")->setDate(QDate(1990, 1, 2));
@@ -53,6 +59,12 @@ TEST_F(TfCadClienteOsTest, CallerGetsTheNewCustomerId) {
   EXPECT_EQ(abertura.retorno, std::to_string(id));
   EXPECT_EQ(f().WindowsReturn(), std::to_string(id));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE_TEL WHERE CLIT_CLIE_ID = " + std::to_string(id)), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_ID = " + std::to_string(id) +
+                  " AND CAST(CLIE_DTA_CADASTRO AS DATE) = '" +
+                  QDate::fromString(QString::fromStdString(diaCadastro), "dd/MM/yyyy").toString("yyyy-MM-dd").toStdString() +
+                  "'"),
+            1)
+      << diaCadastro;
   // Stored without the masks' punctuation.
   const std::string guardado = Isql("SELECT C.CLIE_CNPJ || '|' || E.CLEN_CEP || '|' || T.CLIT_NUMERO FROM CLIENTES C"
                                     " JOIN CLIENTE_END E ON E.CLEN_CLIE_ID = C.CLIE_ID"

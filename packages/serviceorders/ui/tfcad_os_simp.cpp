@@ -37,6 +37,9 @@ namespace {
 // What "Informações complementares" holds.
 constexpr int kMaxInformacoes = 255;
 
+// The columns a phase is chosen by.
+constexpr char kColunasFase[] = "OSFS_ID;OSFS_EMPR_ID;OSFS_DESCRICAO;OSFS_GENE_ID_TP_FASE";
+
 // A group box of the form by its name.
 QGroupBox* Grupo(QWidget* form, const char* nome) { return form->findChild<QGroupBox*>(nome); }
 
@@ -133,13 +136,17 @@ void TfCad_Os_Simp::MontaCabecalho(QVBoxLayout* raiz) {
   agenda->addWidget(edtData_Agend_);
   agenda->addWidget(new QLabel("Hora"));
   agenda->addWidget(edtHora_Agend_);
+  SpeedButton9_ = Pesquisa(gpboxDadosAgendamento_, "SpeedButton9");
   agenda->addWidget(new QLabel("Fase"));
   agenda->addWidget(edtCod_Fase_Agend_);
   agenda->addWidget(edtDesc_Fase_Agend_, 1);
+  agenda->addWidget(SpeedButton9_);
   edtCodTec_Agend_ = Edit(gpboxDadosAgendamento_, "edtCodTec_Agend");
   edtDescTec_Agend_ = Edit(gpboxDadosAgendamento_, "edtDescTec_Agend", true);
   SpeedButton2_ = Pesquisa(gpboxDadosAgendamento_, "SpeedButton2");
-  agenda->addWidget(new QLabel("Técnico"));
+  auto* lblNomeAgendador = new QLabel("Técnico", gpboxDadosAgendamento_);
+  lblNomeAgendador->setObjectName("lblNomeAgendador");
+  agenda->addWidget(lblNomeAgendador);
   agenda->addWidget(edtCodTec_Agend_);
   agenda->addWidget(edtDescTec_Agend_, 1);
   agenda->addWidget(SpeedButton2_);
@@ -160,6 +167,7 @@ void TfCad_Os_Simp::MontaCabecalho(QVBoxLayout* raiz) {
           [this] { Protegido([this] { edtCod_Fase_AgendExit(); }); });
   connect(edtCodTec_Agend_, &QLineEdit::editingFinished, this, [this] { Protegido([this] { edtCodTec_AgendExit(); }); });
   connect(SpeedButton2_, &QToolButton::clicked, this, [this] { Protegido([this] { SpeedButton2Click(); }); });
+  connect(SpeedButton9_, &QToolButton::clicked, this, [this] { Protegido([this] { SpeedButton9Click(); }); });
 }
 
 void TfCad_Os_Simp::MontaLaudoEExtras() {
@@ -232,9 +240,13 @@ void TfCad_Os_Simp::MontaRodape(QVBoxLayout* raiz) {
   lblTotalPecas_->setObjectName("lblTotalPecas");
   lblTotalOS_ = new QLabel("0,00", tabCadastro());
   lblTotalOS_->setObjectName("lblTotalOS");
-  totais->addWidget(new QLabel("Serviços"));
+  gbTotalServicos_ = new QLabel("Serviços", tabCadastro());
+  gbTotalServicos_->setObjectName("gbTotalServicos");
+  gbTotalPecas_ = new QLabel("Peças/Acess.", tabCadastro());
+  gbTotalPecas_->setObjectName("gbTotalPecas");
+  totais->addWidget(gbTotalServicos_);
   totais->addWidget(lblTotalServicos_);
-  totais->addWidget(new QLabel("Peças/Acess."));
+  totais->addWidget(gbTotalPecas_);
   totais->addWidget(lblTotalPecas_);
   totais->addWidget(new QLabel("Total O.S."));
   totais->addWidget(lblTotalOS_);
@@ -354,9 +366,7 @@ void TfCad_Os_Simp::FormShow() {
       f_.SetParametrosAbertura("1514");
       f_.PermissoesUsuario(-1);
     }
-    gpEquipamento_->setEnabled(f_.BuscaPermissaoUsuario(1530));
-    memoAcessorios_->setEnabled(f_.BuscaPermissaoUsuario(1530));
-    memoDefeito_->setEnabled(f_.BuscaPermissaoUsuario(1530));
+    for (QGroupBox* g : {gpEquipamento_, gpboxAcessorios_, gpboxDefeitos_}) g->setEnabled(f_.BuscaPermissaoUsuario(1530));
     gpboxDadosdoServicos_->setEnabled(f_.BuscaPermissaoUsuario(1528));
     gpboxDados_Pecas_->setEnabled(f_.BuscaPermissaoUsuario(1527));
     const bool precoEditavel = f_.BuscaPermissaoUsuario(1569);
@@ -413,27 +423,50 @@ void TfCad_Os_Simp::FormShow() {
 
 void TfCad_Os_Simp::CarregaLabels() {
   auto palavra = [this](const char* campo) { return dm_->Conf(campo); };
-  auto corta = [](std::string s, size_t n) {
-    while (!s.empty() && s.front() == ' ') s.erase(s.begin());
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return Q(s).left(static_cast<int>(n));
+  // The first `n` characters of the word without its surrounding blanks.
+  auto inicio = [](const std::string& s, int n) { return Q(s).trimmed().left(n); };
+  auto rotulo = [this](const char* nome, const QString& texto) {
+    if (auto* l = findChild<QLabel*>(nome)) l->setText(texto);
+  };
+  auto grupo = [this](const char* nome, const QString& texto) {
+    if (auto* g = findChild<QGroupBox*>(nome)) g->setTitle(texto);
   };
   if (const std::string l = palavra("CFOS_LBL_EQUIPAMENTO"); !l.empty()) {
     pageOS_->setTabText(pageOS_->indexOf(tabsheetEquipamento_), Q("&1-" + l));
     gpEquipamento_->setTitle(Q("Dados do " + l));
     lblTipo_Equip_->setText(Q(l));
   }
+  if (const std::string l = palavra("CFOS_LBL_ACESSORIOS"); !l.empty()) grupo("gpboxAcessorios", Q(l));
+  if (const std::string l = palavra("CFOS_LBL_DEFEITOSINFORMADOS"); !l.empty()) grupo("gpboxDefeitos", Q(l));
   if (const std::string l = palavra("CFOS_LBL_SERVICOS"); !l.empty()) {
     pageOS_->setTabText(pageOS_->indexOf(tabServicos_), Q("&2-" + l));
     gpboxDadosdoServicos_->setTitle(Q("Dados  " + l));
-    (void)corta;
+    grupo("gbServico", Q(l));
+    rotulo("lblCodServ", "Cód. " + inicio(l, 4));
+    rotulo("lblDescServ", Q("Desc. " + l));
+    rotulo("gbTotalServicos_", "Total " + inicio(l, 13));
+    rotulo("gbTotalServicos", inicio(l, 13));
+    grupo("gbServicos_Pag", Q(l));
   }
   if (const std::string l = palavra("CFOS_LBL_PECAS"); !l.empty()) {
     pageOS_->setTabText(pageOS_->indexOf(tabPecas_), Q("&3-" + l));
     gpboxDados_Pecas_->setTitle(Q("Dados  " + l));
+    rotulo("lblCod_Pecas", "Cód. " + inicio(l, 4));
+    rotulo("lblDesc_Pecas", Q("Desc. " + l));
+    rotulo("gbTotalPecas_", "Total " + inicio(l, 10));
+    rotulo("gbTotalPecas", inicio(l, 10));
+    grupo("gbPecas_Pag", Q(l));
   }
   if (const std::string l = palavra("CFOS_LBL_LAUDOFINAL"); !l.empty()) {
     pageOS_->setTabText(pageOS_->indexOf(tabsheetLaudo_Final_), Q("&4-" + l));
+    grupo("gpboxLaudo", Q(l));
+  }
+  if (const std::string l = palavra("CFOS_LBL_TECNICO"); !l.empty()) {
+    grupo("gpboxTec_Laudo", Q("Selecione o " + l + " resposável pelo laudo"));
+    rotulo("lblNomeTecnico_Laudo", Q(l));
+    rotulo("lblCodtecnico", "Cód. " + inicio(l, 4));
+    rotulo("lblNometecnico", Q("Nome " + l));
+    rotulo("lblNomeAgendador", "Nome " + Q(palavra("CFOS_LBL_AGENDADOR")).trimmed());
   }
   // Tab switches of the settings.
   pageOS_->setTabVisible(pageOS_->indexOf(tabsheetEquipamento_), palavra("CFOS_EFET_MANT_EQUIP") != "0");
@@ -497,9 +530,14 @@ void TfCad_Os_Simp::SpeedButton12Click() {
 
 void TfCad_Os_Simp::edtCod_Fase_AgendExit() {
   if (edtCod_Fase_Agend_->text().isEmpty()) return;
-  const std::string achada = dm_->BuscaPorCodigo(dm_->cdsPesq_Encerr, "OSFS_ID;OSFS_EMPR_ID;OSFS_DESCRICAO;OSFS_GENE_ID_TP_FASE",
-                                                 "OSFS_ID", S(edtCod_Fase_Agend_->text()));
+  FaseAgendada(dm_->BuscaPorCodigo(dm_->cdsPesq_Encerr, kColunasFase, "OSFS_ID", S(edtCod_Fase_Agend_->text())));
+}
+
+void TfCad_Os_Simp::SpeedButton9Click() { FaseAgendada(f_.Busca_Registro(dm_->cdsPesq_Encerr, kColunasFase, "")); }
+
+void TfCad_Os_Simp::FaseAgendada(const std::string& achada) {
   if (achada.empty()) {
+    // Without a phase the order keeps its state.
     for (const char* c : {"OSSP_OSFS_ID", "OSSP_OSFS_EMPR_ID", "FASE"}) dm_->SetOs(c, Value());
   } else {
     dm_->SetOs("OSSP_OSFS_ID", TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(achada, 1))));

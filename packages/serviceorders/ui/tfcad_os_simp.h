@@ -115,6 +115,7 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   void btnPesq_Tec_LaudoClick();
   void edtCodTec_AgendExit();
   void SpeedButton2Click();
+  void SpeedButton9Click();
 
   // ---- Handlers: customer and equipment ----------------------------------------
   void edtClie_IDEnter();
@@ -172,6 +173,8 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
+  // Puts the phase `achada` (a search's answer) on the schedule, or none.
+  void FaseAgendada(const std::string& achada);
   // ---- The frame (tfcad_os_simp.cpp) ------------------------------------------------
   void Monta();
   void MontaCabecalho(QVBoxLayout* raiz);
@@ -273,6 +276,7 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   QLineEdit* edtCodTec_Agend_;
   QLineEdit* edtDescTec_Agend_;
   QToolButton* SpeedButton2_;
+  QToolButton* SpeedButton9_ = nullptr;
   QGroupBox* grpCampo1_;
   QLineEdit* DBEdit3_;
   QTabWidget* pageOS_;
@@ -285,6 +289,8 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   QPlainTextEdit* DBMemo2_;
   QLabel* lblTotalServicos_;
   QLabel* lblTotalPecas_;
+  QLabel* gbTotalServicos_ = nullptr;  // the captions of the two totals
+  QLabel* gbTotalPecas_ = nullptr;
   QLabel* lblTotalOS_;
   QPushButton* btnImprimir_;
   QPushButton* btnEncerramento_;
@@ -305,6 +311,8 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   QWidget* tabsheetEquipamento_;
   QGroupBox* gpEquipamento_;
   QLabel* lblTipo_Equip_;
+  QGroupBox* gpboxAcessorios_ = nullptr;
+  QGroupBox* gpboxDefeitos_ = nullptr;
   QLineEdit* edtCod_Equip_;
   QLineEdit* edtDesc_Equip_;
   QToolButton* btnLocaliza_Equip_;
@@ -357,7 +365,10 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   QLabel* lblTotalPago_ = nullptr;
   QLineEdit* edtVlr_Apagar_ = nullptr;
   QWidget* tbsPagamentoItens_ = nullptr;
-  QTableWidget* grdItensPagamento_ = nullptr;
+  QTableWidget* grdServicos_Pag_ = nullptr;
+  QTableWidget* grdPecas_Pag_ = nullptr;
+  QLabel* lblTotalServicos_Pag_ = nullptr;
+  QLabel* lblTotalPecas_Pag_ = nullptr;
 };
 
 }  // namespace packages::serviceorders::ui

@@ -100,14 +100,20 @@ void TfCad_Os_Simp::MontaEquipamento() {
   equipLinha->addWidget(edtDesc_Equip_, 1);
   equipLinha->addWidget(btnLocaliza_Equip_);
   equip->addWidget(gpEquipamento_);
-  memoAcessorios_ = new QPlainTextEdit(tabsheetEquipamento_);
-  memoAcessorios_->setObjectName("memoAcessorios");
-  memoDefeito_ = new QPlainTextEdit(tabsheetEquipamento_);
-  memoDefeito_->setObjectName("memoDefeito");
-  equip->addWidget(new QLabel("Acessórios"));
-  equip->addWidget(memoAcessorios_);
-  equip->addWidget(new QLabel("Defeitos Informados"));
-  equip->addWidget(memoDefeito_);
+  // Accessories and reported defects, each in its group (whose caption the
+  // company's words may replace).
+  auto memo = [&](QGroupBox*& grupo, const char* nomeGrupo, const char* titulo, QPlainTextEdit*& texto,
+                  const char* nomeTexto) {
+    grupo = new QGroupBox(titulo, tabsheetEquipamento_);
+    grupo->setObjectName(nomeGrupo);
+    auto* dentro = new QVBoxLayout(grupo);
+    texto = new QPlainTextEdit(grupo);
+    texto->setObjectName(nomeTexto);
+    dentro->addWidget(texto);
+    equip->addWidget(grupo, 1);
+  };
+  memo(gpboxAcessorios_, "gpboxAcessorios", "Acessórios", memoAcessorios_, "memoAcessorios");
+  memo(gpboxDefeitos_, "gpboxDefeitos", "Defeitos Informados", memoDefeito_, "memoDefeito");
   pageOS_->addTab(tabsheetEquipamento_, "&1-Equipamento");
 
   edtCod_Equip_->installEventFilter(new FiltroTeclas(FiltroTeclas::Modo::kCodigo, btnCancelar(), {}, edtCod_Equip_));

@@ -29,7 +29,8 @@ void TfCad_Os_Simp::MontaItens() {
                            QLineEdit*& valor, const char* nomeValor, QToolButton*& busca, const char* nomeBusca,
                            QPushButton*& incluir, const char* nomeIncluir,
                            const char* dicaIncluir, QPushButton*& excluir, const char* nomeExcluir,
-                           const char* dicaExcluir, QTableWidget*& grade, const char* nomeGrade, const char* titulo) {
+                           const char* dicaExcluir, QTableWidget*& grade, const char* nomeGrade, const char* titulo,
+                           const char* nomeGrupoGrade, const char* tituloGrupoGrade) {
     aba = new QWidget(pageOS_);
     aba->setObjectName(nomeAba);
     auto* layout = new QVBoxLayout(aba);
@@ -53,19 +54,24 @@ void TfCad_Os_Simp::MontaItens() {
       linha->addWidget(w, w == descricao ? 1 : 0);
     }
     layout->addWidget(grupo);
-    grade = new QTableWidget(0, 5, aba);
-    grade->setObjectName(nomeGrade);
-    grade->setHorizontalHeaderLabels({"Código", "Descrição", "Qtde", "Valor Unit.", "Total"});
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    layout->addWidget(grade, 1);
+    // The lines of the order, in a group of their own when it has a name.
+    QWidget* donoGrade = aba;
+    QVBoxLayout* layoutGrade = layout;
+    if (nomeGrupoGrade != nullptr) {
+      auto* grupoGrade = new QGroupBox(tituloGrupoGrade, aba);
+      grupoGrade->setObjectName(nomeGrupoGrade);
+      layoutGrade = new QVBoxLayout(grupoGrade);
+      layout->addWidget(grupoGrade, 1);
+      donoGrade = grupoGrade;
+    }
+    grade = GradeItens(donoGrade, nomeGrade);
+    layoutGrade->addWidget(grade, 1);
     pageOS_->addTab(aba, titulo);
   };
   montaItens(tabServicos_, "tabServicos", gpboxDadosdoServicos_, "gpboxDadosdoServicos", "Dados  Serviços", edtCod_Serv_,
              "edtCod_Serv", edtDesc_Serv_, "edtDesc_Serv", edtQtd_Serv_, "edtQtd_Serv", edtValor_Serv_, "edtValor_Serv",
              btnLocaliza_Serv_Realizar_, "btnLocaliza_Serv_Realizar", btnIncluirService_, "btnIncluirService", "Incluir Novo Serviço", btnExcluirServico_, "btnExcluirServico",
-             "Excluir o Serviço Selecionado", grdServicos_, "grdServicos", "&2-Serviços");
+             "Excluir o Serviço Selecionado", grdServicos_, "grdServicos", "&2-Serviços", "gbServico", "Serviços");
   {
     auto* linhaTecnico = new QHBoxLayout();
     auto* lblCodtecnico = new QLabel("Cód Técnico", gpboxDadosdoServicos_);
@@ -85,7 +91,7 @@ void TfCad_Os_Simp::MontaItens() {
   montaItens(tabPecas_, "tabPecas", gpboxDados_Pecas_, "gpboxDados_Pecas", "Dados  Peças", edtCod_Pecas_, "edtCod_Pecas",
              edtDesc_Peca_, "edtDesc_Peca", edtQtd_Pecas_, "edtQtd_Pecas", edtValor_Pecas_, "edtValor_Pecas",
              btnLocaliza_Pecas_, "btnLocaliza_Pecas", btnIncluirPecas_, "btnIncluirPecas", "Incluir Nova Peça", btnExcluirPeca_, "btnExcluirPeca",
-             "Excluir Peça Selecionada", grdTab_Preco_Produto_, "grdTab_Preco_Produto", "&3-Peças");
+             "Excluir Peça Selecionada", grdTab_Preco_Produto_, "grdTab_Preco_Produto", "&3-Peças", nullptr, nullptr);
   // Captions before the line's edits; those of the item open the product register.
   auto rotula = [](QGroupBox* grupo, QWidget* antesDe, const char* nome, const char* texto) {
     auto* layout = static_cast<QHBoxLayout*>(grupo->layout());

@@ -4,6 +4,7 @@
 // with its phase.
 #include "packages/serviceorders/ui/tfcad_os_simp.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -89,14 +90,29 @@ void TfCad_Os_Simp::MontaPagamento() {
   PagePagamento_->addTab(tbsPagamento_, "&Recebimentos");
   tbsPagamentoItens_ = new QWidget(PagePagamento_);
   tbsPagamentoItens_->setObjectName("tbsPagamentoItens");
+  // The services and the parts being paid, each in its group with its total.
   auto* itens = new QVBoxLayout(tbsPagamentoItens_);
-  grdItensPagamento_ = new QTableWidget(0, 6, tbsPagamentoItens_);
-  grdItensPagamento_->setObjectName("grdItensPagamento");
-  grdItensPagamento_->setHorizontalHeaderLabels({"Tipo", "Código", "Descrição", "Qtde", "Valor Unit.", "Total"});
-  grdItensPagamento_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grdItensPagamento_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grdItensPagamento_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-  itens->addWidget(grdItensPagamento_, 1);
+  auto grupoItens = [&](const char* nomeGrupo, const char* titulo, const char* nomeGrade, const char* nomeTotal,
+                        const char* tituloTotal, QTableWidget*& grade, QLabel*& total) {
+    auto* grupo = new QGroupBox(titulo, tbsPagamentoItens_);
+    grupo->setObjectName(nomeGrupo);
+    auto* dentro = new QVBoxLayout(grupo);
+    grade = GradeItens(grupo, nomeGrade);
+    dentro->addWidget(grade, 1);
+    auto* linhaTotal = new QHBoxLayout;
+    linhaTotal->addStretch();
+    auto* rotulo = new QLabel(tituloTotal, grupo);
+    rotulo->setObjectName(nomeTotal);
+    total = new QLabel("0,00", grupo);
+    total->setObjectName(QString(nomeTotal) + "Valor");
+    linhaTotal->addWidget(rotulo);
+    linhaTotal->addWidget(total);
+    dentro->addLayout(linhaTotal);
+    itens->addWidget(grupo, 1);
+  };
+  grupoItens("gbServicos_Pag", "Serviços", "grdServicos_Pag", "gbTotalServicos_", "Total Serviços", grdServicos_Pag_,
+             lblTotalServicos_Pag_);
+  grupoItens("gbPecas_Pag", "Peças", "grdPecas_Pag", "gbTotalPecas_", "Total Peças", grdPecas_Pag_, lblTotalPecas_Pag_);
   PagePagamento_->addTab(tbsPagamentoItens_, "&Itens da O.S");
   pagLayout->addWidget(PagePagamento_, 1);
   QObject::connect(PagePagamento_, &QTabWidget::currentChanged, this, [this](int) {
@@ -255,29 +271,27 @@ void TfCad_Os_Simp::edtDescontoExit() {
 }
 
 void TfCad_Os_Simp::AtualizaItensPagamento() {
-  grdItensPagamento_->setRowCount(0);
-  auto linhas = [this](const db::DataSet& ds, const char* tipo, const char* codigo, const char* qtde, const char* venda,
-                       const char* total, const char* formatoQtde) {
+  auto linhas = [this](QTableWidget* grade, QLabel* total, const db::DataSet& ds, const char* codigo, const char* qtde,
+                       const char* venda, const char* totalLinha, const char* formatoQtde, const char* campoTotal) {
+    grade->setRowCount(0);
     for (size_t i = 0; i < ds.RowCount(); ++i) {
       if (T(ds.Get(i, codigo)).empty()) continue;
-      const int r = grdItensPagamento_->rowCount();
-      grdItensPagamento_->insertRow(r);
-      grdItensPagamento_->setItem(r, 0, new QTableWidgetItem(tipo));
-      grdItensPagamento_->setItem(r, 1, new QTableWidgetItem(Q(T(ds.Get(i, codigo)))));
-      grdItensPagamento_->setItem(r, 2, new QTableWidgetItem(Q(T(ds.Get(i, "PROD_DESCRICAO")))));
-      grdItensPagamento_->setItem(r, 3, new QTableWidgetItem(Formata(TdmOs_Simplificada::Numero(ds.Get(i, qtde)), formatoQtde)));
-      grdItensPagamento_->setItem(
-          r, 4, new QTableWidgetItem(Formata(TdmOs_Simplificada::Numero(ds.Get(i, venda)), kFormatoValorGrade)));
-      grdItensPagamento_->setItem(
-          r, 5, new QTableWidgetItem(Formata(TdmOs_Simplificada::Numero(ds.Get(i, total)), kFormatoValorGrade)));
+      const int r = grade->rowCount();
+      grade->insertRow(r);
+      grade->setItem(r, 0, new QTableWidgetItem(Q(T(ds.Get(i, codigo)))));
+      grade->setItem(r, 1, new QTableWidgetItem(Q(T(ds.Get(i, "PROD_DESCRICAO")))));
+      grade->setItem(r, 2, new QTableWidgetItem(Formata(TdmOs_Simplificada::Numero(ds.Get(i, qtde)), formatoQtde)));
+      grade->setItem(r, 3,
+                     new QTableWidgetItem(Formata(TdmOs_Simplificada::Numero(ds.Get(i, venda)), kFormatoValorGrade)));
+      grade->setItem(
+          r, 4, new QTableWidgetItem(Formata(TdmOs_Simplificada::Numero(ds.Get(i, totalLinha)), kFormatoValorGrade)));
     }
+    total->setText(Formata(TdmOs_Simplificada::Numero(dm_->Os(campoTotal)), kFormatoValorGrade));
   };
-  const std::string servicos = dm_->Conf("CFOS_LBL_SERVICOS");
-  const std::string pecas = dm_->Conf("CFOS_LBL_PECAS");
-  linhas(dm_->cdsOs_Servicos, servicos.empty() ? "Serviço" : servicos.c_str(), "OSSR_TPRC_PROD_ID", "OSSR_QTDE",
-         "OSSR_VALOR_VENDA", "OSSR_VALOR_TOTAL", kFormatoQtdeServico);
-  linhas(dm_->cdsOs_Pecas, pecas.empty() ? "Peças" : pecas.c_str(), "PRODUTO_ID", "OSPC_QTDE", "OSPC_VALOR_VENDA",
-         "OSPC_VALOR_TOTAL", kFormatoQtdePeca);
+  linhas(grdServicos_Pag_, lblTotalServicos_Pag_, dm_->cdsOs_Servicos, "OSSR_TPRC_PROD_ID", "OSSR_QTDE",
+         "OSSR_VALOR_VENDA", "OSSR_VALOR_TOTAL", kFormatoQtdeServico, "OSSP_VALOR_SERVICO");
+  linhas(grdPecas_Pag_, lblTotalPecas_Pag_, dm_->cdsOs_Pecas, "PRODUTO_ID", "OSPC_QTDE", "OSPC_VALOR_VENDA",
+         "OSPC_VALOR_TOTAL", kFormatoQtdePeca, "OSSP_VALOR_PECAS");
 }
 
 }  // namespace packages::serviceorders::ui

@@ -14,7 +14,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
+#include <QTest>
 #include <QToolButton>
+#include <variant>
 
 #include "packages/serviceorders/testing_os.h"
 #include "packages/serviceorders/ui/serviceorders_package.h"
@@ -145,9 +147,28 @@ TEST_F(TfCadOsSimpTest, ScheduledOrderIsSavedInItsStateAndTheSameMinuteClashes) 
     Controle<QTimeEdit>("edtHora_Agend")->setTime(hora);
     Botao("btnOK")->click();
   };
-  const std::string retorno = Abre("dsInsert;15;AGENDAR", [&](TfCad_Os_Simp& form) { agenda(form, QTime(10, 15, 5)); });
+  const std::string retorno = Abre("dsInsert;15;AGENDAR", [&](TfCad_Os_Simp& form) {
+    EXPECT_EQ(Controle("edtDesc_Fase_Agend")->text(), "VISITA AGENDADA");
+    // A phase code that matches none clears the phase and keeps the state;
+    // the search button puts a scheduling phase back.
+    Digita("edtCod_Fase_Agend", "99");
+    EXPECT_EQ(Controle("edtDesc_Fase_Agend")->text(), "");
+    EXPECT_EQ(TdmOs_Simplificada::Inteiro(form.Dm()->Os("OSSP_STATUS")), 4);
+    f().FilaEscolhaRegistro(0);
+    Controle<QToolButton>("SpeedButton9")->click();
+    EXPECT_EQ(Controle("edtDesc_Fase_Agend")->text(), "VISITA AGENDADA");
+    EXPECT_EQ(Controle("edtCod_Fase_Agend")->text(), "5");
+    // The schedule's technician by code, or none for a code of nobody.
+    Digita("edtCodTec_Agend", "99");
+    EXPECT_EQ(Controle("edtDescTec_Agend")->text(), "");
+    Digita("edtCodTec_Agend", "3");
+    EXPECT_EQ(Controle("edtDescTec_Agend")->text(), "CARLOS");
+    agenda(form, QTime(10, 15, 5));
+  });
   EXPECT_EQ(retorno, IdGravado() + ";15;");
   EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA"), 4);
+  EXPECT_EQ(Conta("SELECT OSSP_OSTC_ID_AGEND FROM OS_SIMPLIFICADA"), 3);
+  EXPECT_EQ(Conta("SELECT OSSP_OSFS_ID FROM OS_SIMPLIFICADA"), 5);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_DTA_AGENDAMENTO = '" +
                   amanha.toString("dd.MM.yyyy").toStdString() + " 10:15:05'"),
             1);
@@ -243,6 +264,16 @@ TEST_F(TfCadOsSimpTest, PhaseButtonsWalkTheInProgressPhasesAndTheSaveRecordsTheL
     form.findChild<QToolButton*>("SpeedButton13")->click();
     form.findChild<QToolButton*>("SpeedButton13")->click();
     EXPECT_EQ(Controle<QLabel>("DBText3")->text(), "EM REPARO");
+    form.findChild<QToolButton*>("SpeedButton3")->click();
+    form.findChild<QToolButton*>("SpeedButton3")->click();
+    EXPECT_EQ(Controle<QLabel>("DBText3")->text(), "ABERTA");
+    // The search: a phase chosen goes on the order, none chosen changes nothing.
+    f().FilaEscolhaRegistro(1);
+    form.findChild<QToolButton*>("SpeedButton12")->click();
+    EXPECT_EQ(Controle<QLabel>("DBText3")->text(), "EM REPARO");
+    f().FilaEscolhaRegistro(std::nullopt);
+    form.findChild<QToolButton*>("SpeedButton12")->click();
+    EXPECT_EQ(Controle<QLabel>("DBText3")->text(), "EM REPARO");
     Botao("btnOK")->click();
   });
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV WHERE OSFM_OSFS_ID = 2"), 1);
@@ -323,12 +354,50 @@ TEST_F(TfCadOsSimpTest, SearchesPickItemsAndEquipmentAndATableChangeDeletesTheLi
 }
 
 TEST_F(TfCadOsSimpTest, TechniciansAndTheFinalReportAreStoredWithTheOrder) {
-  Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_CAMPO1_CAPA, CFOS_LBL_SERVICOS)"
-          " VALUES (1, 1, 'KM Entrada', 'Mão de obra')");
+  Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_CAMPO1_CAPA, CFOS_LBL_SERVICOS, CFOS_LBL_PECAS,"
+          " CFOS_LBL_ACESSORIOS, CFOS_LBL_DEFEITOSINFORMADOS, CFOS_LBL_LAUDOFINAL, CFOS_LBL_TECNICO, CFOS_LBL_AGENDADOR)"
+          " VALUES (1, 1, 'KM Entrada', 'Mão de obra especializada', ' Componentes ', 'Itens deixados',"
+          " 'Queixa do cliente', 'Parecer', 'Mecânico', ' Atendente ')");
   Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (51, 1, 1, 1529)");
   Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
     auto* abas = form.findChild<QTabWidget*>("pageOS");
-    EXPECT_EQ(abas->tabText(abas->indexOf(form.findChild<QWidget*>("tabServicos"))), "&2-Mão de obra");
+    EXPECT_EQ(abas->tabText(abas->indexOf(form.findChild<QWidget*>("tabServicos"))), "&2-Mão de obra especializada");
+    EXPECT_EQ(abas->tabText(abas->indexOf(form.findChild<QWidget*>("tabPecas"))), "&3- Componentes ");
+    EXPECT_EQ(abas->tabText(abas->indexOf(form.findChild<QWidget*>("tabsheetLaudo_Final"))), "&4-Parecer");
+    // Every caption the company's words replace.
+    const std::vector<std::pair<const char*, const char*>> legendas = {
+        {"gpboxAcessorios", "Itens deixados"},
+        {"gpboxDefeitos", "Queixa do cliente"},
+        {"gpboxDadosdoServicos", "Dados  Mão de obra especializada"},
+        {"gbServico", "Mão de obra especializada"},
+        {"lblCodServ", "Cód. Mão "},
+        {"lblDescServ", "Desc. Mão de obra especializada"},
+        {"gbTotalServicos_", "Total Mão de obra e"},
+        {"gbTotalServicos", "Mão de obra e"},
+        {"gbServicos_Pag", "Mão de obra especializada"},
+        {"gpboxDados_Pecas", "Dados   Componentes "},
+        {"lblCod_Pecas", "Cód. Comp"},
+        {"lblDesc_Pecas", "Desc.  Componentes "},
+        {"gbTotalPecas_", "Total Componente"},
+        {"gbTotalPecas", "Componente"},
+        {"gbPecas_Pag", " Componentes "},
+        {"gpboxLaudo", "Parecer"},
+        {"gpboxTec_Laudo", "Selecione o Mecânico resposável pelo laudo"},
+        {"lblNomeTecnico_Laudo", "Mecânico"},
+        {"lblCodtecnico", "Cód. Mecâ"},
+        {"lblNometecnico", "Nome Mecânico"},
+        {"lblNomeAgendador", "Nome Atendente"},
+    };
+    for (const auto& [nome, texto] : legendas) {
+      SCOPED_TRACE(nome);
+      QWidget* w = form.findChild<QWidget*>(nome);
+      ASSERT_NE(w, nullptr);
+      if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        EXPECT_EQ(g->title().toStdString(), texto);
+      } else {
+        EXPECT_EQ(qobject_cast<QLabel*>(w)->text().toStdString(), texto);
+      }
+    }
     EXPECT_TRUE(Controle<QGroupBox>("grpCampo1")->isVisibleTo(&form));
     // The technician of a line needs its service first.
     Digita("edtTec", "3");
@@ -419,6 +488,64 @@ TEST_F(TfCadOsSimpTest, SupervisorAuthorisesABandOnceAndACancelledDialogDenies) 
     EXPECT_EQ(Mensagens().back(), "Usuário sem previlégios e/ou preço abaixo no mínimo permitido.");
     EXPECT_EQ(Controle<QTableWidget>("grdTab_Preco_Produto")->rowCount(), 1);
   });
+}
+
+// The supervisor's dialog at the keyboard: Enter moves on from the login and
+// confirms from a typed password; it never presses Cancelar by itself.
+TEST_F(TfCadOsSimpTest, EnterOnTheTypedPasswordConfirmsAndNeverCancels) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::variant<const char*, Qt::Key>> teclas;
+    bool confirmado;
+    const char* aviso;  // the last message shown, when one is expected
+  };
+  const std::vector<Caso> casos = {
+      {"login, Tab, password, Enter", {"o'brien", Qt::Key_Tab, "segredo", Qt::Key_Return}, true, nullptr},
+      {"login, Enter, password, Enter", {"o'brien", Qt::Key_Return, "segredo", Qt::Key_Enter}, true, nullptr},
+      {"Enter on an empty password moves on to OK, which asks for both",
+       {"o'brien", Qt::Key_Tab, Qt::Key_Return, Qt::Key_Return}, false, "Informe usuário e senha antes de continuar."},
+      {"password typed, then the login emptied", {"o'brien", Qt::Key_Tab, "segredo", Qt::Key_Backtab,
+                                                  Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace,
+                                                  Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace,
+                                                  Qt::Key_Backspace, Qt::Key_Tab, Qt::Key_Return},
+       false, "Informe usuário e senha antes de continuar."},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    std::string login;
+    std::string senha;
+    Tfpermissao_OS dialogo(f(), [&](const std::string& u, const std::string& s) {
+      login = u;
+      senha = s;
+    });
+    bool confirmou = false;
+    bool cancelou = false;
+    QObject::connect(&dialogo, &QDialog::accepted, [&] { confirmou = true; });
+    QObject::connect(&dialogo, &QDialog::rejected, [&] { cancelou = true; });
+    dialogo.show();
+    EXPECT_EQ(dialogo.focusWidget(), dialogo.edtUsuario());
+    const size_t avisos = Mensagens().size();
+    for (const auto& tecla : caso.teclas) {
+      QWidget* alvo = dialogo.focusWidget() != nullptr ? dialogo.focusWidget() : &dialogo;
+      if (std::holds_alternative<Qt::Key>(tecla)) {
+        QTest::keyClick(alvo, std::get<Qt::Key>(tecla));
+      } else {
+        QTest::keyClicks(alvo, QString::fromUtf8(std::get<const char*>(tecla)));
+      }
+    }
+    EXPECT_EQ(confirmou, caso.confirmado);
+    EXPECT_FALSE(cancelou) << "Cancelar was pressed";
+    EXPECT_EQ(dialogo.isVisible(), !caso.confirmado);
+    if (caso.confirmado) {
+      EXPECT_EQ(login, "O'BRIEN");
+      EXPECT_EQ(senha, "SEGREDO");
+      EXPECT_EQ(Mensagens().size(), avisos);
+    } else {
+      EXPECT_TRUE(login.empty());
+      ASSERT_GT(Mensagens().size(), avisos);
+      EXPECT_EQ(Mensagens().back(), caso.aviso);
+    }
+  }
 }
 
 // The price table when the customer changes to one without a table of its

@@ -1,3 +1,4 @@
+#include "packages/serviceorders/ui/data_opcional.h"
 #include "packages/serviceorders/ui/tflancamentos_os.h"
 
 #include <QDateEdit>
@@ -53,13 +54,10 @@ TfLancamentos_OS::TfLancamentos_OS(PagamentosOS& pagamentos, TdmOs_Simplificada&
   edtNr_Doc_ = Edit(this, "edtNr_Doc", texto("ACER_NR_DOC"));
   edtNome_Titular_ = Edit(this, "edtNome_Titular",
                           novo_ && tipo_ != 1 ? TdmOs_Simplificada::Texto(dm_.Os("CLIE_RAZAO_SOCIAL")) : texto("ACER_NOME_PROP_DOC"));
-  edtDt_Vencimento_ = new QDateEdit(this);
-  edtDt_Vencimento_->setObjectName("edtDt_Vencimento");
+  // Cash has no due date: the edit stays blank.
+  edtDt_Vencimento_ = DataOpcional(this, "edtDt_Vencimento");
   edtDt_Vencimento_->setCalendarPopup(true);
-  if (!a.Get(linha_, "ACER_DTA_VCTO").IsNull()) {
-    const platform::DateTimeParts p = platform::DecodeDateTime(a.Get(linha_, "ACER_DTA_VCTO").AsTimestamp().value);
-    edtDt_Vencimento_->setDate(QDate(p.year, p.month, p.day));
-  }
+  MostraData(edtDt_Vencimento_, a.Get(linha_, "ACER_DTA_VCTO"));
   auto linhaCom = [this](std::initializer_list<QWidget*> widgets) {
     auto* l = new QHBoxLayout;
     for (QWidget* w : widgets) l->addWidget(w);
@@ -172,8 +170,8 @@ void TfLancamentos_OS::Grava() {
   if (tipo_ != 1) {
     a.Set(l, "ACER_NR_DOC", texto(edtNr_Doc_));
     a.Set(l, "ACER_NOME_PROP_DOC", texto(edtNome_Titular_));
-    const QDate d = edtDt_Vencimento_->date();
-    a.Set(l, "ACER_DTA_VCTO", db::Timestamp{platform::EncodeDateTime(d.year(), d.month(), d.day())});
+    const platform::TDateTime vencimento = DataDigitada(edtDt_Vencimento_);
+    a.Set(l, "ACER_DTA_VCTO", vencimento == 0 ? Value() : Value(db::Timestamp{vencimento}));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "packages/serviceorders/ui/tflancamentos_os.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -35,6 +36,9 @@ TEST_F(TfLancamentosOsTest, CashAboveTheAmountBecomesChangeAndAChequeAboveItIsRe
     form.OnLancamento = [&](TfLancamentos_OS& d) {
       auto* valor = d.findChild<QLineEdit*>("edtValor");
       EXPECT_EQ(valor->text().toStdString(), "100,00");
+      // Cash has no due date: the date shows blank, not a day of its own.
+      EXPECT_TRUE(d.findChild<QDateEdit*>("edtDt_Vencimento")->text().trimmed().isEmpty())
+          << d.findChild<QDateEdit*>("edtDt_Vencimento")->text().toStdString();
       valor->setText("120");
       d.findChild<QPushButton*>("btnOK")->click();
       EXPECT_EQ(d.result(), QDialog::Accepted);
@@ -53,16 +57,27 @@ TEST_F(TfLancamentosOsTest, CashAboveTheAmountBecomesChangeAndAChequeAboveItIsRe
     EXPECT_EQ(form.Dm()->cdsAcertos.RowCount(), 0u);
     EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(form.Dm()->Os("OSSP_TROCO")), 0.0);
     form.OnLancamento = [&](TfLancamentos_OS& d) {
+      auto* vencimento = d.findChild<QDateEdit*>("edtDt_Vencimento");
+      // A new cheque is due today (the server's date).
+      EXPECT_FALSE(vencimento->text().trimmed().isEmpty());
       d.findChild<QLineEdit*>("edtCod_Tipo_Pg")->setText("2");
       d.findChild<QLineEdit*>("edtValor")->setText("150");
       d.findChild<QPushButton*>("btnOK")->click();
       EXPECT_NE(d.result(), QDialog::Accepted);
+      EXPECT_EQ(Mensagens().back(),
+                "O valor do documento não pode ser maior que R$ 100,00, pois não é permitido troco para esta forma de "
+                "pagamento.");
+      // A due date emptied is asked for, not taken as a day of its own.
+      d.findChild<QLineEdit*>("edtValor")->setText("50");
+      d.findChild<QLineEdit*>("edtNr_Doc")->setText("555");
+      vencimento->setDate(vencimento->minimumDate());
+      EXPECT_TRUE(vencimento->text().trimmed().isEmpty());
+      d.findChild<QPushButton*>("btnOK")->click();
+      EXPECT_NE(d.result(), QDialog::Accepted);
+      EXPECT_EQ(Mensagens().back(), "Preencha a data de vencimento!");
       d.findChild<QPushButton*>("btnCancelar")->click();
     };
     form.findChild<QPushButton*>("btnCheque")->click();
-    EXPECT_EQ(Mensagens().back(),
-              "O valor do documento não pode ser maior que R$ 100,00, pois não é permitido troco para esta forma de "
-              "pagamento.");
     EXPECT_EQ(form.Dm()->cdsAcertos.RowCount(), 0u);
   });
 }

@@ -1,3 +1,4 @@
+#include "packages/serviceorders/ui/data_opcional.h"
 #include "packages/serviceorders/ui/tfos_simplificada.h"
 
 #include <QDateEdit>
@@ -33,19 +34,9 @@ namespace db = platform::db;
 namespace {
 
 QDateEdit* Data(QWidget* pai, const char* nome) {
-  auto* d = new QDateEdit(pai);
-  d->setObjectName(nome);
-  d->setSpecialValueText(" ");
-  d->setMinimumDate(QDate(1899, 12, 30));
-  d->setDate(d->minimumDate());  // empty
+  QDateEdit* d = DataOpcional(pai, nome);
   d->setCalendarPopup(true);
   return d;
-}
-
-platform::TDateTime ValorData(const QDateEdit* d) {
-  if (d->date() == d->minimumDate()) return 0;
-  const QDate x = d->date();
-  return platform::EncodeDateTime(x.year(), x.month(), x.day());
 }
 
 }  // namespace
@@ -185,6 +176,17 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
   entrada("CadFase1", "Cad. Fase...", [this] { CadastroComDireito(1564, "1516"); });
   cadEquipamentos_ = equipamentos;
   cadTecnico_ = tecnico;
+  // The printing menu of the list stays hidden: none of its entries prints.
+  btnImpressao_ = new QPushButton(QString::fromUtf8("Impressão"), Panel3());
+  btnImpressao_->setObjectName("btnImpressao");
+  btnImpressao_->setVisible(false);
+  auto* menuImpressao = new QMenu(btnImpressao_);
+  for (const char* entrada : {"Imprimir Nota de Entrega", "Imprimir O.S. Via Cliente", "Imprimir O.S. Completa",
+                              "Imprimir Requisição de Material", "Imprimir CheckList", "Enviar Orçamento por e-mail",
+                              "Auditoria de O.S."}) {
+    menuImpressao->addAction(QString::fromUtf8(entrada));
+  }
+  btnImpressao_->setMenu(menuImpressao);
   QObject::connect(btnCadCadastros_, &QPushButton::clicked, this, [this] {
     menuFerramentas_->popup(btnCadCadastros_->mapToGlobal(QPoint(btnCadCadastros_->width(), btnCadCadastros_->height())));
   });
@@ -232,6 +234,17 @@ void TfOs_Simplificada::MostraColunas() {
   // The company's own words for equipment and technician, as on the edit form.
   const std::string equipamento = dm_->Conf("CFOS_LBL_EQUIPAMENTO");
   const std::string tecnico = dm_->Conf("CFOS_LBL_TECNICO");
+  // The values' titles follow the company's words for services and parts
+  // once it has its settings ("Vlr. " and the word); a word left empty takes
+  // the one the messages use, so the two columns never share a title.
+  QString valorServicos = QString::fromUtf8("Serviços");
+  QString valorPecas = QString::fromUtf8("Peças/Acess.");
+  if (dm_->cdsConf_OS.IsOpen() && dm_->cdsConf_OS.RowCount() > 0) {
+    const std::string servicos = dm_->Conf("CFOS_LBL_SERVICOS");
+    const std::string pecas = dm_->Conf("CFOS_LBL_PECAS");
+    valorServicos = QString::fromStdString("Vlr. " + (servicos.empty() ? std::string("Serviço") : servicos));
+    valorPecas = QString::fromStdString("Vlr. " + (pecas.empty() ? std::string("Peças") : pecas));
+  }
   const char* kData = "dd/mm/yyyy";
   const char* kValor = "#,##0.00";
   // Keys, ids and the fields only the code reads stay in the list, hidden.
@@ -246,8 +259,8 @@ void TfOs_Simplificada::MostraColunas() {
       {"OSSP_DTA_CADASTRO", "Dt. Entrada / Cadastro", kData, ""},
       {"OSSP_DTA_AGENDAMENTO", "Agendamento", kData, ""},
       {"OSSP_DTA_RECEBIMENTO", QString::fromUtf8("Dt. Saida / Finalização"), kData, ""},
-      {"OSSP_VALOR_SERVICO", QString::fromUtf8("Serviços"), kValor, ""},
-      {"OSSP_VALOR_PECAS", QString::fromUtf8("Peças/Acess."), kValor, ""},
+      {"OSSP_VALOR_SERVICO", valorServicos, kValor, ""},
+      {"OSSP_VALOR_PECAS", valorPecas, kValor, ""},
       {"OSSP_VALOR_DESCONTO", "Desconto", kValor, ""},
       {"OSSP_VALOR_OS", "Total O.S.", kValor, ""},
       {"OSSP_TOTAL_PAGO", "Total pago", kValor, ""},
@@ -397,8 +410,8 @@ void TfOs_Simplificada::btnFiltrarClick() {
       id = TFuncoes::Buscar_Coluna(f_.WindowsParams().empty() ? edtParametros_->text().toStdString() : f_.WindowsParams(), 2);
     }
     filtrada_ = FiltrarOS_SQL(*dm_, id, edtNrOS_->text().toStdString(), edtCod_Clie_->text().toStdString(), Fases(),
-                              ValorData(edtDt_Entr_Inicio_), ValorData(edtDt_Entr_Fim_), ValorData(edtDt_Entreg_Inicio_),
-                              ValorData(edtDt_Entreg_Fim_));
+                              DataDigitada(edtDt_Entr_Inicio_), DataDigitada(edtDt_Entr_Fim_), DataDigitada(edtDt_Entreg_Inicio_),
+                              DataDigitada(edtDt_Entreg_Fim_));
     MostraLista();
   } catch (const std::exception& e) {
     f_.MSGAguarde("", false);
@@ -412,9 +425,7 @@ void TfOs_Simplificada::btnLimparClick() {
   if (limpou_) return;
   edtNrOS_->clear();
   edtCod_Clie_->clear();
-  for (QDateEdit* d : {edtDt_Entr_Inicio_, edtDt_Entr_Fim_, edtDt_Entreg_Inicio_, edtDt_Entreg_Fim_}) {
-    d->setDate(d->minimumDate());
-  }
+  for (QDateEdit* d : {edtDt_Entr_Inicio_, edtDt_Entr_Fim_, edtDt_Entreg_Inicio_, edtDt_Entreg_Fim_}) LimpaData(d);
   for (int i = 0; i < chkFase_->count(); ++i) chkFase_->item(i)->setCheckState(Qt::Unchecked);
   limpou_ = true;
   btnFiltrarClick();

@@ -107,6 +107,7 @@ class TfOs_Simplificada : public packages::ui::TfBasico {
   QWidget* corpoFiltro_;
   QToolButton* btnFlat_;
   QLabel* lblTexto_;
+  QPushButton* btnImpressao_ = nullptr;
   QPushButton* btnCadCadastros_;
   QMenu* menuFerramentas_;
   QAction* cadEquipamentos_ = nullptr;

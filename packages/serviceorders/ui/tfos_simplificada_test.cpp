@@ -1,9 +1,13 @@
 #include "packages/serviceorders/ui/tfos_simplificada.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 #include <QListWidget>
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QRegularExpression>
@@ -57,6 +61,14 @@ TEST_F(TfOsSimplificadaTest, PanelFiltersByCustomerAndPhases) {
     EXPECT_EQ(TdmOs_Simplificada::Inteiro(form->Dm().cdsOs_Simplificada.Get(0, "OSSP_ID")), 41);
     form->findChild<QPushButton*>("btnLimpar")->click();
     EXPECT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 3u);
+    EXPECT_TRUE(form->findChild<QLineEdit*>("edtCod_Clie")->text().isEmpty());
+    // "&Limpar" acts once per opening of the list.
+    form->findChild<QLineEdit*>("edtCod_Clie")->setText("16");
+    form->findChild<QPushButton*>("btnFiltrar")->click();
+    ASSERT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 1u);
+    form->findChild<QPushButton*>("btnLimpar")->click();
+    EXPECT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 1u);
+    EXPECT_EQ(form->findChild<QLineEdit*>("edtCod_Clie")->text().toStdString(), "16");
     form->reject();
   });
   EXPECT_TRUE(abertura.aberto) << abertura.erro;
@@ -93,9 +105,15 @@ TEST_F(TfOsSimplificadaTest, ListShowsTitledFormattedColumnsAndHidesTheKeys) {
     }
     const std::vector<std::string> esperados = {
         "Nr. O.S", "Cliente", "Equipamento", "DDD", "Nrº Telefone", "Técnico", "Fase", "Dt. Entrada / Cadastro",
-        "Agendamento", "Dt. Saida / Finalização", "Serviços", "Peças/Acess.", "Desconto", "Total O.S.", "Total pago",
+        "Agendamento", "Dt. Saida / Finalização", "Vlr. Serviço", "Vlr. Peças", "Desconto", "Total O.S.", "Total pago",
         "Nota Fiscal"};
     EXPECT_EQ(titulos, esperados);
+    // The printing menu is there, hidden, with its entries.
+    auto* impressao = form->findChild<QPushButton*>("btnImpressao");
+    ASSERT_NE(impressao, nullptr);
+    EXPECT_FALSE(impressao->isVisibleTo(form));
+    ASSERT_NE(impressao->menu(), nullptr);
+    EXPECT_EQ(impressao->menu()->actions().size(), 7);
     // Keys and what only the code reads are there, hidden.
     for (const char* campo : {"OSSP_ID", "OSSP_EMPR_ID", "OSSP_CLIE_ID", "FASE", "SITUACAO_NF", "OSFS_GENE_ID_TP_FASE"}) {
       EXPECT_TRUE(grade->isColumnHidden(coluna(campo))) << campo;
@@ -158,6 +176,88 @@ TEST(CoresOsTest, StateAndInvoiceColumnsAreColouredByTheirStates) {
     }
     EXPECT_FALSE(CorGradeOS(lista, i, "FASE").has_value());
   }
+}
+
+// A company with no active phase in progress cannot use the service orders:
+// the list says so and closes by itself.
+TEST_F(TfOsSimplificadaTest, WithoutAPhaseInProgressTheListSaysSoAndCloses) {
+  Executa("UPDATE OSS_FASE SET OSFS_ATIVO = 0 WHERE OSFS_GENE_ID_TP_FASE = 0");
+  auto abertura = host_->Abre("TfOs_Simplificada", "");
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  ASSERT_FALSE(Mensagens().empty());
+  EXPECT_EQ(Mensagens().back(),
+            "ATENÇÃO\r\n\r\nÉ necessário pelo menos uma Fase do tipo ANDAMENTO cadastrada para usar a Ordem de "
+            "Serviço.");
+}
+
+// "Gerar Nota Fiscal Eletrônica..." on the current order: the refusals, in
+// their order, and a closed order with parts handed to the invoicing.
+TEST_F(TfOsSimplificadaTest, InvoiceMenuRefusesWhatCannotBeInvoiced) {
+  struct Caso {
+    int os;
+    double pecas;
+    int estado;
+    int situacaoNota;  // -1: no invoice
+    const char* aviso;  // null: nothing said
+    bool emissao;       // the invoicing dialog shows
+  };
+  const std::vector<Caso> casos = {
+      {50, 0, 2, -1, "Esta Ordem de Serviço não possui peças para emissão de nota fiscal!", false},
+      {51, 10, 1, -1, "Não é possível emitir a Nota Fiscal desta Ordem de Serviço, encerre-a antes!", false},
+      {52, 10, 3, -1, "Não é possível emitir a Nota Fiscal de uma Ordem de Serviço cancelada!", false},
+      {53, 10, 2, 4, "Já foi processada uma nota para esta O.S..", false},
+      {54, 10, 0, -1, nullptr, false},
+      {55, 10, 2, -1, nullptr, true},
+  };
+  for (const Caso& caso : casos) {
+    Ordem(caso.os, caso.pecas, caso.estado, caso.estado == 2 ? 3 : 1);
+    if (caso.situacaoNota >= 0) {
+      Executa("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_SITUACAO_NFE, NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA,"
+              " NTFI_ORIGEM_NOTA, NTFI_NUMERO_NOTA) VALUES (" + std::to_string(caso.os) + ", 1, " +
+              std::to_string(caso.situacaoNota) + ", " + std::to_string(caso.os) + ", 1, 1, 900)");
+    }
+  }
+  auto abertura = host_->Abre("TfOs_Simplificada", "", [&](QWidget* janela) {
+    auto* form = dynamic_cast<TfOs_Simplificada*>(janela);
+    ASSERT_NE(form, nullptr);
+    for (int i = 0; i < form->findChild<QListWidget*>("chkFase")->count(); ++i) {
+      form->findChild<QListWidget*>("chkFase")->item(i)->setCheckState(Qt::Unchecked);
+    }
+    for (const Caso& caso : casos) {
+      SCOPED_TRACE(caso.os);
+      form->findChild<QLineEdit*>("edtNrOS")->setText(QString("000%1-00").arg(caso.os));
+      form->btnFiltrarClick();
+      ASSERT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 1u);
+      const size_t avisos = Mensagens().size();
+      // The invoicing dialog, when it shows, is left with "&Cancelar".
+      QString mostrada;
+      QTimer espera;
+      espera.setInterval(20);
+      QObject::connect(&espera, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w == nullptr || w == form) return;
+        if (auto* b = w->findChild<QAbstractButton*>("btnCancelar")) {
+          mostrada = w->objectName();
+          espera.stop();
+          b->click();
+        }
+      });
+      if (caso.emissao) espera.start();
+      const size_t rotinas = f().RotinasPedidas().size();
+      form->findChild<QAction*>("GerarNotaFiscal1")->trigger();
+      if (caso.aviso == nullptr) {
+        EXPECT_EQ(Mensagens().size(), avisos) << ::testing::PrintToString(Mensagens());
+      } else {
+        ASSERT_EQ(Mensagens().size(), avisos + 1);
+        EXPECT_EQ(Mensagens().back(), caso.aviso);
+      }
+      EXPECT_EQ(!mostrada.isEmpty(), caso.emissao) << mostrada.toStdString();
+      // Nothing is generated.
+      EXPECT_EQ(f().RotinasPedidas().size(), rotinas);
+    }
+    form->reject();
+  });
+  EXPECT_TRUE(abertura.aberto) << abertura.erro;
 }
 
 TEST_F(TfOsSimplificadaTest, PanelSearchesToolsAndEditingFromTheList) {

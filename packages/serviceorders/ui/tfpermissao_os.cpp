@@ -1,7 +1,9 @@
 #include "packages/serviceorders/ui/tfpermissao_os.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -41,6 +43,8 @@ Tfpermissao_OS::Tfpermissao_OS(TFuncoes& funcoes,
   edtSenha_->setEchoMode(QLineEdit::Password);
   ForcaMaiusculas(edtUsuario_);
   ForcaMaiusculas(edtSenha_);
+  // Enter on a typed password confirms instead of moving on to the buttons.
+  edtSenha_->installEventFilter(this);
   campos->addRow("Usuário", edtUsuario_);
   campos->addRow("Senha", edtSenha_);
   layout->addLayout(campos);
@@ -50,12 +54,27 @@ Tfpermissao_OS::Tfpermissao_OS(TFuncoes& funcoes,
   btnOK_->setObjectName("btnOK");
   btnCancelar_ = new QPushButton("&Cancelar", this);
   btnCancelar_->setObjectName("btnCancelar");
+  // Enter confirms: OK is the dialog's default button, Cancelar only ever
+  // answers Enter while it holds the focus itself.
   btnOK_->setAutoDefault(false);
+  btnOK_->setDefault(true);
   botoes->addWidget(btnOK_);
   botoes->addWidget(btnCancelar_);
   layout->addLayout(botoes);
   connect(btnOK_, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(btnCancelar_, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+bool Tfpermissao_OS::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == edtSenha_ && evento->type() == QEvent::KeyPress) {
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+    if (enter && (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !edtSenha_->text().isEmpty()) {
+      btnOK_->click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(objeto, evento);
 }
 
 void Tfpermissao_OS::showEvent(QShowEvent* event) {

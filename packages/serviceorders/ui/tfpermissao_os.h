@@ -1,6 +1,8 @@
 // Tfpermissao_OS: the supervisor's login dialog ("Autorização"). Both edits
 // force upper case, as the user register stores logins and passwords; OK
-// hands the pair to the edit form only when both are filled. UI thread only.
+// hands the pair to the edit form only when both are filled. Enter moves on
+// from the login and confirms from a typed password; the default button is
+// OK, never Cancelar. UI thread only.
 #pragma once
 
 #include <QDialog>
@@ -30,6 +32,7 @@ class Tfpermissao_OS : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   TFuncoes& f_;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
@@ -105,11 +106,7 @@ PainelPermissoes::PainelPermissoes(ArvorePermissoes& arvore, QWidget* parent) : 
   setObjectName("PainelPermissoes");
   paginas_ = new QTabWidget(this);
   paginas_->setObjectName("pgcPermissoes");
-  connect(paginas_, &QTabWidget::currentChanged, this, [this] {
-    opcoes_.painel->hide();
-    filho_.painel->hide();
-    painelFilhoAtivo_.clear();
-  });
+  connect(paginas_, &QTabWidget::currentChanged, this, [this] { EscondePaineis(); });
   opcoes_ = NovoFlutuante("PainelOpcoes");
   filho_ = NovoFlutuante("PainelFilho");
   painelOpcoes_ = opcoes_.painel;
@@ -178,14 +175,7 @@ QToolButton* PainelPermissoes::Botao(QWidget* dono, int32_t modulo) {
 }
 
 void PainelPermissoes::Monta() {
-  opcoes_.painel->hide();
-  filho_.painel->hide();
-  painelFilhoAtivo_.clear();
-  while (paginas_->count() > 0) {
-    QWidget* pagina = paginas_->widget(0);
-    paginas_->removeTab(0);
-    delete pagina;
-  }
+  Libera();
   for (int32_t aba : arvore_.Abas()) {
     const EntradaMenu* entrada = arvore_.Entrada(aba);
     auto* pagina = new QWidget;
@@ -216,6 +206,15 @@ void PainelPermissoes::Monta() {
   }
   paginas_->setGeometry(0, 0, width(), AlturaPaginas());
   Atualiza();
+}
+
+void PainelPermissoes::Libera() {
+  EscondePaineis();
+  while (paginas_->count() > 0) {
+    QWidget* pagina = paginas_->widget(0);
+    paginas_->removeTab(0);
+    delete pagina;
+  }
 }
 
 QWidget* PainelPermissoes::Esvazia(Flutuante& f) {
@@ -252,17 +251,19 @@ void PainelPermissoes::Posiciona(Flutuante& f, bool moveParaDentro) {
   f.painel->setVisible(r.height() >= 22);
 }
 
-QCheckBox* PainelPermissoes::Caixa(QWidget* dono, int linha, int passo, int32_t id, bool negrito, int esquerda,
-                                   bool dependente, int& largura) {
-  const EntradaMenu* e = arvore_.Entrada(id);
-  auto* chk = new QCheckBox(QString::fromStdString(e->descricao), dono);
+QCheckBox* PainelPermissoes::Caixa(QWidget* dono, int linha, int passo, int32_t id, const std::string& legenda,
+                                   bool negrito, int esquerda, bool dependente, int& largura) {
+  auto* chk = new QCheckBox(QString::fromStdString(legenda), dono);
   chk->setObjectName(Nome("chk", id));
   QFont fonte = chk->font();
   fonte.setBold(negrito);
   chk->setFont(fonte);
   chk->setCursor(Qt::PointingHandCursor);
+  // The whole name, for a box the panel cuts.
+  chk->setToolTip(chk->text());
+  chk->installEventFilter(this);
   const QSize pede = chk->sizeHint();
-  const int larguraDaLegenda = static_cast<int>(e->descricao.size()) * 8 + 15;
+  const int larguraDaLegenda = static_cast<int>(legenda.size()) * 8 + 15;
   chk->setGeometry(esquerda, linha * passo + 20, std::max(larguraDaLegenda, pede.width()), passo);
   largura = std::max(largura, esquerda + chk->width());
   if (dependente) {
@@ -292,10 +293,10 @@ void PainelPermissoes::AbreOpcoes(int32_t modulo) {
   const int passo = PassoDasLinhas(conteudo);
   int linha = 0;
   for (int32_t opcao : m->filhos) {
-    Caixa(conteudo, linha++, passo, opcao, true, 4, false, larguraMaximaOpcao);
+    Caixa(conteudo, linha++, passo, opcao, arvore_.LegendaOpcao(opcao), true, 4, false, larguraMaximaOpcao);
     for (int32_t dependente : arvore_.Entrada(opcao)->filhos) {
-      Caixa(conteudo, linha++, passo, dependente, !arvore_.Entrada(dependente)->filhos.empty(), 21, true,
-            larguraMaximaOpcao);
+      const EntradaMenu* d = arvore_.Entrada(dependente);
+      Caixa(conteudo, linha++, passo, dependente, d->descricao, !d->filhos.empty(), 21, true, larguraMaximaOpcao);
     }
   }
   larguraMaximaOpcao = std::max(larguraMaximaOpcao, titulo->x() + titulo->width());
@@ -336,7 +337,9 @@ void PainelPermissoes::AbreFilho(QCheckBox* origem, int32_t id) {
   int largura = titulo->x() + titulo->width();
   const int passo = PassoDasLinhas(conteudo);
   int linha = 0;
-  for (int32_t filho : arvore_.Entrada(id)->filhos) Caixa(conteudo, linha++, passo, filho, false, 4, true, largura);
+  for (int32_t filho : arvore_.Entrada(id)->filhos) {
+    Caixa(conteudo, linha++, passo, filho, arvore_.Entrada(filho)->descricao, false, 4, true, largura);
+  }
   largura = std::max(largura, larguraMaximaOpcao);
   conteudo->resize(largura + 8, linha * passo + 20 + passo);
   filho_.rolagem->setWidget(conteudo);
@@ -375,8 +378,35 @@ void PainelPermissoes::MarcaDependente(QCheckBox* caixa, int32_t id, bool marcad
 
 void PainelPermissoes::Marca(int32_t id, bool marcado) {
   if (atualizando_) return;
+  // A module or option box: an open sub-menu panel belongs to another
+  // entry's list and goes.
+  filho_.painel->hide();
+  painelFilhoAtivo_.clear();
   arvore_.Marca(id, marcado);
   Atualiza();
+}
+
+void PainelPermissoes::EscondePaineis() {
+  opcoes_.painel->hide();
+  filho_.painel->hide();
+  painelFilhoAtivo_.clear();
+}
+
+void PainelPermissoes::mousePressEvent(QMouseEvent* evento) {
+  EscondePaineis();
+  QWidget::mousePressEvent(evento);
+}
+
+bool PainelPermissoes::eventFilter(QObject* objeto, QEvent* evento) {
+  // The box under the mouse reads as a link: underlined, bold kept.
+  if (evento->type() == QEvent::Enter || evento->type() == QEvent::Leave) {
+    if (auto* caixa = qobject_cast<QCheckBox*>(objeto)) {
+      QFont fonte = caixa->font();
+      fonte.setUnderline(evento->type() == QEvent::Enter);
+      caixa->setFont(fonte);
+    }
+  }
+  return QWidget::eventFilter(objeto, evento);
 }
 
 void PainelPermissoes::Atualiza() {

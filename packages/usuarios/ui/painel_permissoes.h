@@ -32,6 +32,11 @@ class PainelPermissoes : public QWidget {
 
   // Rebuilds the pages from the tree (after Carrega or a company switch).
   void Monta();
+  // Frees every page (the tab shows no company's modules).
+  void Libera();
+  // Hides the options panel and the sub-menu panel; a click on this panel
+  // outside them does the same.
+  void EscondePaineis();
   // Fills the options panel with module `modulo`'s options.
   void AbreOpcoes(int32_t modulo);
   QTabWidget* Paginas() const { return paginas_; }
@@ -44,6 +49,8 @@ class PainelPermissoes : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* evento) override;
+  void mousePressEvent(QMouseEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   // A floating panel: a frame holding a scroll box.
@@ -66,8 +73,8 @@ class PainelPermissoes : public QWidget {
   void MarcaDependente(QCheckBox* caixa, int32_t id, bool marcado);
   void AbreFilho(QCheckBox* origem, int32_t id);
   // One check box at `linha` of a panel's content; widens `largura`.
-  QCheckBox* Caixa(QWidget* dono, int linha, int passo, int32_t id, bool negrito, int esquerda, bool dependente,
-                   int& largura);
+  QCheckBox* Caixa(QWidget* dono, int linha, int passo, int32_t id, const std::string& legenda, bool negrito,
+                   int esquerda, bool dependente, int& largura);
   // Every box shows whether the user holds its entry.
   void Atualiza();
   int AlturaPaginas() const;

@@ -1,5 +1,6 @@
 #include "packages/usuarios/ui/tfcad_usuario.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -105,6 +106,12 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   edtSenha_->setEchoMode(QLineEdit::Password);
   edtSenha_->setMaxLength(10);
   edtSenha_->setValidator(new QRegularExpressionValidator(QRegularExpression("[A-Za-z0-9]*"), edtSenha_));
+  // Typed in upper case, as it is stored.
+  connect(edtSenha_, &QLineEdit::textEdited, edtSenha_, [this](const QString& texto) {
+    const int cursor = edtSenha_->cursorPosition();
+    edtSenha_->setText(texto.toUpper());
+    edtSenha_->setCursorPosition(cursor);
+  });
   edtValidade_ = Rotulado(grade, 7, "Expiração da Conta", new pui::DbDateEdit("USER_VALIDADE_SENHA"), "edtValidade");
   Rotulado(grade, 8, "Data da Senha", new pui::DbDateEdit("USER_DTA_SENHA"), "edtDtaSenha")->setReadOnly(true);
   Rotulado(grade, 9, "Exp. da Senha (dias)", new pui::DbEdit("USER_DIAS_EXPIRAR"), "edtDiasExpirar")
@@ -154,6 +161,8 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   edtDesc_Empresa_ = new QLineEdit();
   edtDesc_Empresa_->setObjectName("edtDesc_Empresa");
   edtDesc_Empresa_->setReadOnly(true);
+  btnLocalizaEmpresa_ = new QPushButton("...");
+  btnLocalizaEmpresa_->setObjectName("btnLocalizaEmpresa");
   auto* rotuloPerfil = new QLabel(QString::fromUtf8("Código"));
   rotuloPerfil->setObjectName("Label30");
   auto* rotuloNomePerfil = new QLabel("Perfil");
@@ -170,8 +179,7 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   for (QLabel* rotulo : {rotuloPerfil, rotuloNomePerfil}) {
     pui::LigaLink(rotulo, [this] {
       Protegido("abrir os perfis", [this] {
-        if (!dm_.Funcoes().BuscaPermissaoUsuario(868)) return;
-        dm_.Funcoes().ExecutaRotina("578", "", "", true, "1000");
+        if (dm_.Funcoes().BuscaPermissaoUsuario(868)) dm_.Funcoes().ExecutaRotina("578", "", "", true, "1000");
         dm_.AbrePerfis();
       });
     });
@@ -189,8 +197,8 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   aplicar->setObjectName("BitBtn2");
   auto* copiar = new QPushButton(QString::fromUtf8("Copiar &Permissões"));
   copiar->setObjectName("BitBtn1");
-  for (QWidget* w : std::initializer_list<QWidget*>{rotuloEmpresa, edtCod_Empresa_, rotuloNomeEmpresa, edtDesc_Empresa_,
-                                                    rotuloPerfil, edtCod_Perfil_, rotuloNomePerfil, edtPerfil_, pesqPerfil,
+  for (QWidget* w : std::initializer_list<QWidget*>{rotuloEmpresa, edtCod_Empresa_, btnLocalizaEmpresa_,
+                                                    rotuloNomeEmpresa, edtDesc_Empresa_, rotuloPerfil, edtCod_Perfil_, rotuloNomePerfil, edtPerfil_, pesqPerfil,
                                                     aplicar, copiar}) {
     topo->addWidget(w);
   }
@@ -248,6 +256,24 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   Rotulado(email, 7, "Cópia para (CC)", new pui::DbEdit("CONF_EMAIL_COPIA"), "edtEmailCopia")->setMaxLength(50);
   abas->addTab(tabEmail_, QString::fromUtf8("&4.Configurações de e-mail"));
   abas->setTabVisible(abas->indexOf(tabEmail_), false);
+  // Addresses, server and account are typed in lower case; each address is
+  // checked on leaving its edit.
+  for (const char* nome : {"edtServidorSmtp", "edtEmailUsuario", "edtEmailSenha", "edtEmailResposta", "edtEmailCopia"}) {
+    auto* edit = tabEmail_->findChild<QLineEdit*>(nome);
+    connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
+      const int cursor = edit->cursorPosition();
+      edit->setText(texto.toLower());
+      edit->setCursorPosition(cursor);
+    });
+  }
+  for (const char* nome : {"edtEmailUsuario", "edtEmailResposta", "edtEmailCopia"}) {
+    auto* edit = tabEmail_->findChild<QLineEdit*>(nome);
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+      if (TdmUsuario::ValidaEmail(edit->text().toStdString())) return;
+      dm_.Funcoes().Alerta("E-mail inválido!", kInformacao);
+      edit->setFocus();
+    });
+  }
 
   SetDataSetCadastro(&dm_.cdsUsuario);
   SetFuncCadastro(&dm_.Funcoes());
@@ -258,6 +284,8 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   connect(pesqPerfil, &QPushButton::clicked, this, [this] { Protegido("localizar o perfil", [this] { btnPesq_PerfilClick(); }); });
   connect(edtCod_Perfil_, &QLineEdit::editingFinished, this, [this] { Protegido("localizar o perfil", [this] { edtCod_PerfilExit(); }); });
   connect(edtCod_Empresa_, &QLineEdit::textEdited, this, [this] { empresaAlterada_ = true; });
+  connect(btnLocalizaEmpresa_, &QPushButton::clicked, this,
+          [this] { Protegido("localizar a empresa", [this] { btnLocalizaEmpresaClick(); }); });
   connect(edtCod_Empresa_, &QLineEdit::editingFinished, this, [this] { Protegido("trocar a empresa", [this] { edtCod_EmpresaExit(); }); });
   connect(atribui, &QPushButton::clicked, this, [this] { Protegido("atribuir a empresa", [this] { btnAtribuiEmpresaClick(); }); });
   connect(retira, &QPushButton::clicked, this, [this] { Protegido("retirar a empresa", [this] { btnRetiraEmpresaClick(); }); });
@@ -304,11 +332,15 @@ void TfCad_Usuario::FormShow() {
     menuCarregado_ = true;
   }
   empresaAlterada_ = true;
+  primeiraEntrada_ = true;
   copiaFeita_ = false;
   arvore_->SetAlterado(false);
   edtCod_Empresa_->clear();
   edtDesc_Empresa_->clear();
+  painel_->Libera();
   perfilMontado_ = dm_.PerfilAtual();
+  // The shop's own words for the options' captions.
+  Protegido("ler as legendas da empresa", [this] { dm_.Funcoes().LoadSetLabel(); });
   edtValidade_->setEnabled(rdgContaExpira_->Valor().IsNull() || platform::db::FormatValue(rdgContaExpira_->Valor()) == "1");
   // The stored password is never deciphered into the form.
   edtSenha_->clear();
@@ -375,6 +407,7 @@ void TfCad_Usuario::pageCadastroChange(int indice) {
       EmpresasDisponiveis();
     } else if (abas->widget(indice) == tabPermissoes_) {
       if (dm_.cdsEmpr_Usuario.RowCount() == 0) {
+        primeiraEntrada_ = true;
         dm_.Funcoes().Alerta(
             "É necessário que seja informado às empresas a que o usuário terá acesso antes de continuar.",
             kInformacao);
@@ -399,7 +432,12 @@ void TfCad_Usuario::EmpresasDisponiveis() {
   EmpresasAutorizadas();
 }
 
-void TfCad_Usuario::EmpresasAutorizadas() { EnchePasta(trvAutorizadas_, dm_.EmpresasAutorizadas()); }
+void TfCad_Usuario::EmpresasAutorizadas() {
+  const std::vector<EmpresaItem> empresas = dm_.EmpresasAutorizadas();
+  EnchePasta(trvAutorizadas_, empresas);
+  // Listing them walks to the last one, which the permission tab then takes.
+  empresaCorrente_ = empresas.empty() ? 0 : empresas.back().id;
+}
 
 void TfCad_Usuario::btnAtribuiEmpresaClick() {
   const int32_t empresa = EmpresaSelecionada(trvDisponiveis_);
@@ -447,6 +485,7 @@ void TfCad_Usuario::btnPesq_PerfilClick() {
   const std::string nome = dm_.EscolhePerfil(codigo.empty() ? -1 : std::stoi(codigo));
   edtCod_Perfil_->setText(nome.empty() ? QString() : QString::fromStdString(codigo));
   edtPerfil_->setText(QString::fromStdString(nome));
+  edtCod_Perfil_->setModified(!nome.empty());
   edtCod_Perfil_->setFocus();
 }
 
@@ -464,44 +503,91 @@ void TfCad_Usuario::edtCod_PerfilExit() {
 
 void TfCad_Usuario::TabPermissoesShow() {
   const int32_t mostrada = Inteiro(edtCod_Empresa_);
-  const bool autorizada = mostrada != 0 && dm_.cdsEmpr_Usuario.Locate("USEP_EMPR_ID", {mostrada}).has_value();
-  if (autorizada && !empresaAlterada_ && dm_.PerfilAtual() == perfilMontado_) return;
-  int32_t empresa = mostrada;
-  if (!autorizada) {
-    const std::vector<EmpresaItem> empresas = dm_.EmpresasAutorizadas();
-    empresa = empresas.back().id;
+  if (!edtCod_Empresa_->text().trimmed().isEmpty() && !dm_.cdsEmpr_Usuario.Locate("USEP_EMPR_ID", {mostrada})) {
+    primeiraEntrada_ = true;
   }
-  arvore_->TrocaEmpresa(empresa);
+  if (!empresaAlterada_ && dm_.PerfilAtual() == perfilMontado_ && !primeiraEntrada_) return;
+  primeiraEntrada_ = false;
+  const int32_t empresa = empresaCorrente_;
+  if (empresa == 0) return;
+  painel_->EscondePaineis();
+  // Ticks of the company shown before are asked about, not dropped unsaid.
+  if (!arvore_->TrocaEmpresa(empresa)) return;
   edtCod_Empresa_->setText(QString::number(empresa));
-  for (const EmpresaItem& e : dm_.EmpresasAutorizadas()) {
-    if (e.id == empresa) edtDesc_Empresa_->setText(QString::fromStdString(e.texto.substr(e.texto.find(" - ") + 3)));
-  }
+  edtDesc_Empresa_->setText(QString::fromStdString(NomeEmpresaAutorizada(empresa)));
   empresaAlterada_ = false;
   perfilMontado_ = dm_.PerfilAtual();
-  painel_->Monta();
+  if (pageCadastro()->currentWidget() == tabPermissoes_) {
+    painel_->Monta();
+    btnOK()->setFocus();
+  }
+}
+
+std::string TfCad_Usuario::NomeEmpresaAutorizada(int32_t empresa) const {
+  for (const EmpresaItem& e : dm_.EmpresasAutorizadas()) {
+    if (e.id == empresa) return e.texto.substr(e.texto.find(" - ") + 3);
+  }
+  return {};
+}
+
+void TfCad_Usuario::btnLocalizaEmpresaClick() {
+  // The set holds only the edited user's companies: the person picks one.
+  const std::string linha = dm_.Funcoes().Busca_Registro(dm_.cdsEmpr_Usuario, "EMPR_ID;EMPR_RAZAO_SOCIAL;", "");
+  if (linha.empty()) {
+    edtCod_Empresa_->clear();
+    edtDesc_Empresa_->clear();
+  } else {
+    edtCod_Empresa_->setText(QString::fromStdString(TFuncoes::Buscar_Coluna(linha, 1)));
+    edtDesc_Empresa_->setText(QString::fromStdString(TFuncoes::Buscar_Coluna(linha, 2)));
+    edtCod_Empresa_->setModified(true);
+    empresaAlterada_ = true;
+  }
+  edtCod_Empresa_->setFocus();
 }
 
 void TfCad_Usuario::edtCod_EmpresaExit() {
-  if (edtCod_Empresa_->text().trimmed().isEmpty() || !empresaAlterada_) return;
-  if (copiaFeita_) {
-    // The copied rows stay pending for the save.
-    copiaFeita_ = false;
-    empresaAlterada_ = false;
-    painel_->Monta();
-    return;
-  }
+  if (edtCod_Empresa_->text().trimmed().isEmpty()) return;
   const int32_t empresa = Inteiro(edtCod_Empresa_);
-  if (!dm_.cdsEmpr_Usuario.Locate("USEP_EMPR_ID", {empresa})) {
-    edtCod_Empresa_->clear();
+  bool achou = false;
+  if (empresaAlterada_) {
+    if (copiaFeita_) {
+      // The copied rows stay pending for the save.
+      copiaFeita_ = false;
+    } else if (!arvore_->TrocaEmpresa(empresa)) {
+      // The ticks could not be written: the tab stays on its company.
+      edtCod_Empresa_->setText(QString::number(dm_.EmpresaPermissoes()));
+      edtDesc_Empresa_->setText(QString::fromStdString(NomeEmpresaAutorizada(dm_.EmpresaPermissoes())));
+      empresaAlterada_ = false;
+      return;
+    }
+    TFuncoes& f = dm_.Funcoes();
+    f.MSGAguarde("", true);
+    achou = dm_.cdsEmpr_Usuario.Locate("USEP_USER_ID;USEP_EMPR_ID", {dm_.UsuarioEditado(), empresa}).has_value();
+    if (achou) {
+      edtCod_Empresa_->setText(QString::number(empresa));
+      edtDesc_Empresa_->setText(QString::fromStdString(NomeEmpresaAutorizada(empresa)));
+      empresaAlterada_ = false;
+      empresaCorrente_ = empresa;
+    }
+    f.MSGAguarde("", false);
+    if (achou) {
+      painel_->Monta();
+      AtualizaMenus();
+      return;
+    }
+    // Not one of the user's companies: the permissions now read are that
+    // company's, so the tabs of the company shown before go, and with them
+    // its name; the tab is built again when shown.
     edtDesc_Empresa_->clear();
+    painel_->Libera();
+    primeiraEntrada_ = true;
     return;
   }
-  arvore_->TrocaEmpresa(empresa);
-  for (const EmpresaItem& e : dm_.EmpresasAutorizadas()) {
-    if (e.id == empresa) edtDesc_Empresa_->setText(QString::fromStdString(e.texto.substr(e.texto.find(" - ") + 3)));
+  if (QApplication::focusWidget() == btnOK()) {
+    painel_->Libera();
+    // Built again if the save is refused and the tab shown once more.
+    primeiraEntrada_ = true;
   }
-  empresaAlterada_ = false;
-  painel_->Monta();
 }
 
 void TfCad_Usuario::BitBtn2Click() {
@@ -622,7 +708,7 @@ void TfCad_Usuario::btnOKClick() {
     EdicaoUsuario edicao;
     edicao.senha = edtSenha_->text().toStdString();
     if (!dm_.Salvar(edicao)) {
-      if (dm_.cdsEmpr_Usuario.RowCount() == 0) pageCadastro()->setCurrentWidget(tabEmpresas_);
+      MostraRecusa();
       return;
     }
     arvore_->SetAlterado(false);
@@ -631,7 +717,12 @@ void TfCad_Usuario::btnOKClick() {
       accept();
       return;
     }
-    // A new user: the form stays open for the next one.
+    // A new user: the form stays open for the next one, and says so, or the
+    // empty form with its next code would read as the user gone.
+    dm_.Funcoes().Alerta("Usuário \"" + edtNome_->text().trimmed().toStdString() + "\" gravado com o código " +
+                             std::to_string(dm_.UsuarioEditado()) +
+                             ".\r\nA janela fica aberta para o cadastro do próximo usuário.",
+                         kInformacao);
     AbreUsuario(0);
     MostraUsuario();
     EmpresasDisponiveis();
@@ -643,6 +734,44 @@ void TfCad_Usuario::btnOKClick() {
   });
 }
 
+void TfCad_Usuario::MostraRecusa() {
+  switch (dm_.UltimaRecusa()) {
+    case TdmUsuario::Recusa::kObrigatorios:
+      MarcaFaltantes();
+      break;
+    case TdmUsuario::Recusa::kEmpresa:
+      indiceAnterior_ = pageCadastro()->indexOf(tabEmpresas_);
+      pageCadastro()->setCurrentWidget(tabEmpresas_);
+      break;
+    case TdmUsuario::Recusa::kLogin:
+      indiceAnterior_ = 0;
+      pageCadastro()->setCurrentIndex(0);
+      edtLogin_->setFocus();
+      break;
+    case TdmUsuario::Recusa::kEmail:
+      // The e-mail page is kept hidden; a stored address it refuses can
+      // only be mended there, so it shows.
+      if (QWidget* edit = CampoEmail(dm_.CampoRecusado())) {
+        pageCadastro()->setTabVisible(pageCadastro()->indexOf(tabEmail_), true);
+        indiceAnterior_ = pageCadastro()->indexOf(tabEmail_);
+        pageCadastro()->setCurrentWidget(tabEmail_);
+        edit->setFocus();
+      }
+      break;
+    default:
+      break;
+  }
+  // The tabs were freed as the focus went to OK: back on them, they show again.
+  if (pageCadastro()->currentWidget() == tabPermissoes_ && painel_->Paginas()->count() == 0) TabPermissoesShow();
+}
+
+QWidget* TfCad_Usuario::CampoEmail(const std::string& campo) const {
+  for (pui::DataAwareControl* controle : pui::ControlesDoFormulario(tabEmail_)) {
+    if (controle->DataField() == campo) return dynamic_cast<QWidget*>(controle);
+  }
+  return nullptr;
+}
+
 // ---- Keys and link labels ----------------------------------------------------------------
 
 bool TfCad_Usuario::eventFilter(QObject* objeto, QEvent* evento) {
@@ -651,6 +780,10 @@ bool TfCad_Usuario::eventFilter(QObject* objeto, QEvent* evento) {
     const bool altBaixo = tecla->key() == Qt::Key_Down && (tecla->modifiers() & Qt::AltModifier);
     if (objeto == edtCodGrupo_ && altBaixo) {
       btnLocalizaGrupo_->click();
+      return true;
+    }
+    if (objeto == edtCod_Empresa_ && altBaixo) {
+      btnLocalizaEmpresa_->click();
       return true;
     }
     if (objeto == edtCod_Perfil_ && altBaixo) {

@@ -50,6 +50,7 @@ class TfCad_Usuario : public packages::ui::TfCadastro {
   QWidget* tabPermissoes() const { return tabPermissoes_; }
   QLineEdit* edtCod_Empresa() const { return edtCod_Empresa_; }
   QLineEdit* edtDesc_Empresa() const { return edtDesc_Empresa_; }
+  QPushButton* btnLocalizaEmpresa() const { return btnLocalizaEmpresa_; }
   QLineEdit* edtCod_Perfil() const { return edtCod_Perfil_; }
   QLineEdit* edtPerfil() const { return edtPerfil_; }
   PainelPermissoes* Painel() const { return painel_; }
@@ -78,9 +79,16 @@ class TfCad_Usuario : public packages::ui::TfCadastro {
   void btnPesq_PerfilClick();
   void edtCod_PerfilExit();
 
-  // The permission tab: shown (company of the last authorised row when none
-  // is shown yet) and leaving a changed company code.
+  // The permission tab shown: built again for the company of the current
+  // authorised row (the last listed, or the last one chosen) when the
+  // company or the profile changed since it was built, or on the first
+  // showing. Choosing the company: the search button picks among the
+  // user's companies; leaving a changed code asks about pending ticks,
+  // reads that company's permissions and builds the tabs when the company
+  // is one of the user's. (A company row is posted when it is added, so
+  // there is never one left to post on entering the code.)
   void TabPermissoesShow();
+  void btnLocalizaEmpresaClick();
   void edtCod_EmpresaExit();
   // "Aplicar Perfil" and "Copiar &Permissões".
   void BitBtn2Click();
@@ -118,7 +126,12 @@ class TfCad_Usuario : public packages::ui::TfCadastro {
   bool ValidaDados() const;
   // Marks the empty required fields and focuses the first.
   void MarcaFaltantes();
+  // Brings forward where a refused save is to be mended.
+  void MostraRecusa();
+  QWidget* CampoEmail(const std::string& campo) const;
   int32_t Inteiro(const QLineEdit* edit) const;
+  // The name of authorised company `empresa` ("" when not authorised).
+  std::string NomeEmpresaAutorizada(int32_t empresa) const;
   // The selected entries of a service-order tree, each passed to `passo`.
   void PorEntradaSelecionada(QTreeWidget* arvore, const std::function<void(int32_t)>& passo);
   // Run after a company lookup and after the service-order buttons; does nothing.
@@ -130,6 +143,8 @@ class TfCad_Usuario : public packages::ui::TfCadastro {
   bool menuCarregado_ = false;
   bool empresaAlterada_ = true;
   bool copiaFeita_ = false;
+  bool primeiraEntrada_ = true;
+  int32_t empresaCorrente_ = 0;  // the authorised companies' current row
   int32_t perfilMontado_ = 0;
   int indiceAnterior_ = 0;
 
@@ -147,6 +162,7 @@ class TfCad_Usuario : public packages::ui::TfCadastro {
   QWidget* tabPermissoes_;
   QLineEdit* edtCod_Empresa_;
   QLineEdit* edtDesc_Empresa_;
+  QPushButton* btnLocalizaEmpresa_;
   QLineEdit* edtCod_Perfil_;
   QLineEdit* edtPerfil_;
   PainelPermissoes* painel_;

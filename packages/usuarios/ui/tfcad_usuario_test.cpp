@@ -4,10 +4,13 @@
 
 #include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QTest>
+#include <QToolButton>
 
 #include "packages/common/testing/test_host.h"
 #include "packages/usuarios/testing/menu_teste.h"
@@ -156,6 +159,11 @@ TEST_F(CadUsuarioTest, NewUserIsSavedWithCompanyAndEncipheredPasswordAndTheFormW
 }
 
 TEST_F(CadUsuarioTest, ExistingUserShowsNoPasswordKeepsTheStoredOneAndRefusesAnotherUsersLogin) {
+  // A stored reply address the save refuses: the hidden e-mail page shows to mend it.
+  host_.Funcoes().SetEmp_ID(1);
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO CONF_USUARIO (CONF_ID, CONF_EMPR_ID, CONF_USER_ID_CONF, CONF_EMAIL_RESPOSTA, "
+                        "CONF_EMAIL_PADRAO) VALUES (1, 1, 2, 'resposta.loja', 0)");
   TdmUsuario dm(host_.Funcoes());
   TfCad_Usuario form(dm);
   form.AbreUsuario(2);
@@ -167,12 +175,22 @@ TEST_F(CadUsuarioTest, ExistingUserShowsNoPasswordKeepsTheStoredOneAndRefusesAno
   EXPECT_EQ(form.edtGrupo()->text().toStdString(), "Geral");
 
   form.edtLogin()->setText("  ADMIN ");
+  form.pageCadastro()->setCurrentWidget(form.tabEmpresas());
   form.btnOK()->click();
   EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "Já consta um usuário para o login informado.");
   EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.pageCadastro()->currentIndex(), 0) << "back where the login is typed";
 
   form.edtLogin()->setText("MARIA");
   form.edtNome()->setText("Maria Souza");
+  form.btnOK()->click();
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "E-mail inválido!");
+  ASSERT_EQ(form.pageCadastro()->currentWidget(), form.tabEmail());
+  EXPECT_TRUE(form.pageCadastro()->isTabVisible(form.pageCadastro()->indexOf(form.tabEmail())));
+  auto* resposta = form.tabEmail()->findChild<QLineEdit*>("edtEmailResposta");
+  ASSERT_NE(resposta, nullptr);
+  EXPECT_EQ(resposta->text().toStdString(), "resposta.loja");
+  resposta->setText("resposta@loja.com.br");
   form.btnOK()->click();
   EXPECT_FALSE(form.isVisible()) << "an existing user closes the form";
   db::Transaction t(host_.Conexao());
@@ -181,6 +199,9 @@ TEST_F(CadUsuarioTest, ExistingUserShowsNoPasswordKeepsTheStoredOneAndRefusesAno
   ASSERT_TRUE(s.Fetch());
   EXPECT_EQ(s.Get(0).AsText(), "Maria Souza");
   EXPECT_EQ(s.Get(1).AsText(), "Y");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CONF_USUARIO WHERE CONF_USER_ID_CONF = 2 AND "
+                  "CONF_EMAIL_RESPOSTA = 'resposta@loja.com.br'"),
+            1);
 }
 
 TEST_F(CadUsuarioTest, CopyingPermissionsOntoAnUnsavedUserSavesThemWithIt) {
@@ -212,6 +233,115 @@ TEST_F(CadUsuarioTest, CopyingPermissionsOntoAnUnsavedUserSavesThemWithIt) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M WHERE USRM_USER_ID = " + std::to_string(novo) +
                   " AND USRM_EMPR_ID = 1 AND USRM_MENU_ID IN (1, 10)"),
             2);
+  form.btnCancelar()->click();
+}
+
+// The permissions tab through the window: the company picked with its search
+// button (Alt+Down), the question about pending ticks asked before the code
+// is looked up (and again at the next switch after a No), a company that is
+// not the user's freeing the tabs, the shop's own word on an option, the
+// underline under the mouse, and the sub-menu panel gone once a box outside
+// it is ticked; what the save writes.
+TEST_F(CadUsuarioTest, ThePermissionTabChoosesTheCompanyAsksFirstAndShowsTheShopsWords) {
+  for (const char* sql : {
+           "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (4, 2, 2)",
+           "INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_EQUIPAMENTO) VALUES (1, 1, 'Aparelhos')",
+       }) {
+    db::ExecuteAutoCommit(host_.Conexao(), sql);
+  }
+  host_.Funcoes().SetEmp_ID(1);
+  InsereMenu(host_, {100, 10, "Equipamentos", false});
+  db::ExecuteAutoCommit(host_.Conexao(), "UPDATE MENU SET MENU_PARAMETRO_ABERT = 'a;b;c;1' WHERE MENU_ID = 100");
+  InsereMenu(host_, {1000, 100, "Pessoa", false});
+  InsereMenu(host_, {10000, 1000, "Fisica", false});
+  TdmUsuario dm(host_.Funcoes());
+  TfCad_Usuario form(dm);
+  form.AbreUsuario(2);
+  form.show();
+  form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+  EXPECT_EQ(form.edtCod_Empresa()->text().toStdString(), "2") << "the last of her companies";
+
+  // Alt+Down in the code opens the search over her companies.
+  host_.Funcoes().FilaEscolhaRegistro(0);
+  QTest::keyClick(form.edtCod_Empresa(), Qt::Key_Down, Qt::AltModifier);
+  EXPECT_EQ(form.edtCod_Empresa()->text().toStdString(), "1");
+  EXPECT_FALSE(form.edtDesc_Empresa()->text().isEmpty());
+  form.edtCod_EmpresaExit();
+  QCoreApplication::processEvents();
+  PainelPermissoes* painel = form.Painel();
+  ASSERT_EQ(painel->Paginas()->count(), 1);
+  EXPECT_TRUE(painel->findChild<QCheckBox*>("chk10")->isChecked());
+
+  painel->findChild<QToolButton*>("btn10")->click();
+  QCheckBox* opcao = painel->findChild<QCheckBox*>("chk100");
+  ASSERT_NE(opcao, nullptr);
+  EXPECT_EQ(opcao->text().toStdString(), "Aparelhos");
+  QEvent entra(QEvent::Enter);
+  QCoreApplication::sendEvent(opcao, &entra);
+  EXPECT_TRUE(opcao->font().underline());
+  EXPECT_TRUE(opcao->font().bold());
+  QEvent sai(QEvent::Leave);
+  QCoreApplication::sendEvent(opcao, &sai);
+  EXPECT_FALSE(opcao->font().underline());
+
+  painel->findChild<QCheckBox*>("chk1000")->click();
+  ASSERT_TRUE(painel->PainelFilho()->isVisible());
+  opcao->click();
+  EXPECT_FALSE(painel->PainelFilho()->isVisible()) << "an option ticked closes another entry's sub-menu";
+  EXPECT_TRUE(dm.cdsPermissoes.Locate("USRM_MENU_ID", {10000}).has_value());
+  QTest::mouseClick(painel, Qt::LeftButton, {}, QPoint(painel->width() - 3, painel->height() - 3));
+  EXPECT_FALSE(painel->PainelOpcoes()->isVisible());
+
+  // A company that is not hers: the question first, then the tabs go.
+  const size_t antes = host_.Dialogs().Alertas().size();
+  host_.Dialogs().QueueAnswer(7);
+  form.edtCod_Empresa()->setText("3");
+  form.edtCod_Empresa()->setModified(true);
+  Q_EMIT form.edtCod_Empresa()->textEdited("3");
+  form.edtCod_EmpresaExit();
+  ASSERT_EQ(host_.Dialogs().Alertas().size(), antes + 1);
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem,
+            "Ocorreu alterações nas permissões deste usuário, deseja salvar essas alterações?");
+  EXPECT_EQ(form.edtCod_Empresa()->text().toStdString(), "3");
+  EXPECT_TRUE(form.edtDesc_Empresa()->text().isEmpty());
+  EXPECT_EQ(painel->Paginas()->count(), 0);
+
+  // After that No the next switch asks again; back in company 1 the ticks
+  // were dropped, and a new tick is saved with her.
+  host_.Dialogs().QueueAnswer(7);
+  form.edtCod_Empresa()->setText("1");
+  Q_EMIT form.edtCod_Empresa()->textEdited("1");
+  form.edtCod_EmpresaExit();
+  EXPECT_EQ(host_.Dialogs().Alertas().size(), antes + 2);
+  ASSERT_EQ(painel->Paginas()->count(), 1);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(painel->findChild<QCheckBox*>("chk10000") != nullptr &&
+               painel->findChild<QCheckBox*>("chk10000")->isChecked());
+  painel->findChild<QToolButton*>("btn10")->click();
+  painel->findChild<QCheckBox*>("chk100")->click();
+  form.btnOK()->click();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M WHERE USRM_USER_ID = 2 AND USRM_EMPR_ID = 1 AND USRM_MENU_ID IN "
+                  "(1, 10, 100, 1000, 10000)"),
+            5);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M WHERE USRM_USER_ID = 2 AND USRM_EMPR_ID <> 1"), 0);
+}
+
+// A new user saved: the window says so with his code, and stays open
+// empty for the next one.
+TEST_F(CadUsuarioTest, SavingANewUserSaysSoAndTheWindowWaitsForTheNext) {
+  TdmUsuario dm(host_.Funcoes());
+  TfCad_Usuario form(dm);
+  NovoNaEmpresa1(form);
+  const int32_t codigo = dm.UsuarioEditado();
+  form.btnOK()->click();
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem,
+            "Usuário \"Novo\" gravado com o código " + std::to_string(codigo) +
+                ".\r\nA janela fica aberta para o cadastro do próximo usuário.");
+  EXPECT_EQ(host_.Dialogs().Alertas().back().tipo, 0);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO WHERE USER_LOGIN = 'NOVO' AND USER_ID = " + std::to_string(codigo)), 1);
+  EXPECT_TRUE(form.edtNome()->text().isEmpty());
   form.btnCancelar()->click();
 }
 
@@ -262,6 +392,16 @@ TEST_F(CadUsuarioTest, BrowsePaintsTheActiveColumnGreenOrRed) {
     const QColor cor = imagem.pixelColor(celula.right() - 2, celula.bottom() - 2);
     const bool ativo = ds.Get(static_cast<size_t>(linha), "USER_ATIVO").AsInteger() == 1;
     EXPECT_EQ(cor, ativo ? QColor(0xA9, 0xEF, 0xA7) : QColor(0xFF, 0x80, 0x80)) << linha;
+  }
+  // "Conta Expira?" reads as its buttons do, not as the number stored.
+  const int expira = static_cast<int>(ds.FieldIndex("USER_NUNCA_EXPIRA"));
+  EXPECT_EQ(grade->model()->headerData(expira, Qt::Horizontal).toString().toStdString(), "Conta Expira?");
+  EXPECT_FALSE(grade->isColumnHidden(expira));
+  db::ExecuteAutoCommit(host_.Conexao(), "UPDATE USUARIO SET USER_NUNCA_EXPIRA = USER_ID - 1");
+  browse.OpenClientDataSet();
+  for (int linha = 0; linha < 2; ++linha) {
+    const bool sim = ds.Get(static_cast<size_t>(linha), "USER_NUNCA_EXPIRA").AsInteger() == 1;
+    EXPECT_EQ(grade->model()->index(linha, expira).data().toString().toStdString(), sim ? "Sim" : "Não") << linha;
   }
   ASSERT_NE(browse.fCad_Usuario(), nullptr);
   EXPECT_EQ(browse.FrmCadastro(), browse.fCad_Usuario());

@@ -104,6 +104,7 @@ void TfCopy_Permissoes::btnLocalizaDeClick() {
     const std::string linha = dm_.Funcoes().Busca_Registro(dm_.cdsPesq_Usuarios, "USER_ID;USER_NOME_COMPLETO;", "");
     edtCod_User_De_->setText(QString::fromStdString(linha.empty() ? "" : TFuncoes::Buscar_Coluna(linha, 1)));
     edtNome_De_->setText(QString::fromStdString(linha.empty() ? "" : TFuncoes::Buscar_Coluna(linha, 2)));
+    edtCod_User_De_->setModified(!linha.empty());
   } catch (const std::exception& e) {
     dm_.Funcoes().Alerta(std::string("Erro ao localizar o usuário.\r[") + e.what() + "]", platform::kAlertaErro);
   }

@@ -20,12 +20,13 @@ class DelegadoAtivo : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const bool ativo = index.data(Qt::DisplayRole).toString().trimmed() == "1";
+    // The stored value: the column may read as a caption.
+    const bool ativo = index.data(Qt::EditRole).toString().trimmed() == "1";
     painter->save();
     // VCL colours are BGR: $00A7EFA9 and $008080FF.
     painter->fillRect(option.rect, ativo ? QColor(0xA9, 0xEF, 0xA7) : QColor(0xFF, 0x80, 0x80));
     QFont fonte = option.font;
-    fonte.setBold(ativo);
+    fonte.setBold(true);
     painter->setFont(fonte);
     painter->setPen(Qt::black);
     const int margem = std::max(0, option.font.pointSize() - 4);
@@ -46,6 +47,7 @@ TfUsuario::TfUsuario(QWidget* mainForm) : TfBasico(mainForm) {
   dm_ = std::make_unique<TdmUsuario>(funcoes);
   dm_->OpenClientDataSet();
   SetCdsBasico(&dm_->cdsUsuarios_);
+  frmLocalizar().SetCaption(QString::fromUtf8("Localizar Usuários"));
   cadastro_ = std::make_unique<TfCad_Usuario>(*dm_, this);
   SetFrmCadastro(cadastro_.get());
   delegadoAtivo_ = new DelegadoAtivo(grdBasico());

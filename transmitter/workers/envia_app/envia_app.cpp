@@ -63,6 +63,7 @@ std::string SqlPedidos() {
          CampoEndereco("GENE_DESCR", "C", "CLIENTE_CIDADE") + ", " + CampoEndereco("GENE_PAR1", "U", "CLIENTE_ESTADO") +
          ", CL.CLIE_EMAIL AS CLIENTE_EMAIL, CAST(CL.CLIE_OBS AS VARCHAR(1000)) AS CLIENTE_OBSERVACOES,"
          " VEND_ID AS VENDEDOR_CODIGO_INTEGRACAO, VEND_NOME AS VENDEDOR_NOME,"
+         " CL.CLIE_EMPR_ID CLIENTE_EMPRESA, VEND_EMPR_ID VENDEDOR_EMPRESA,"
          " PD.PDFT_VALOR_PEDIDO PEDIDO_VALOR_PEDIDO, PD.PDFT_DTA_CADASTRO PEDIDO_DATA_CADASTRO,"
          " PD.PDFT_STATUS_ID PEDIDO_STATUS_ID, COALESCE(PDFT_DASH_STATUS_ID, 0) DASH_STATUS,"
          " COALESCE(CLIE_DASH_STATUS_ID, 0) CLIE_DASH_STATUS, COALESCE(VEND_DASH_STATUS_ID, 0) VEND_DASH_STATUS"
@@ -160,6 +161,10 @@ struct TEnviaAPP::Pedido {
   int32_t id = 0;
   int32_t cliente = 0;
   int32_t vendedor = 0;
+  // Where the customer and the seller are registered: the order's company,
+  // or company 0 when the companies share their registers.
+  int32_t clienteEmpresa = 0;
+  int32_t vendedorEmpresa = 0;
   int32_t vendedorStatus = 0;
   std::string vendedorNome;
   shared::dashboard::TAdicionarVendasReq venda;
@@ -176,7 +181,8 @@ TEnviaAPP::TEnviaAPP(platform::db::ConnectionParams parametros, const shared::da
     : DbServiceWorker("TEnviaAPP", std::move(parametros), std::chrono::milliseconds(10000), std::move(postToUi)),
       cliente_(cliente),
       empresa_(empresa),
-      loja_(cliente.Config().lojaId) {}
+      loja_(cliente.Config().lojaId),
+      empresaProdutos_(empresa) {}
 
 TEnviaAPP::~TEnviaAPP() { StopAndJoin(); }
 
@@ -201,8 +207,19 @@ int TEnviaAPP::ContarPedidos() {
   return total;
 }
 
+int32_t TEnviaAPP::EmpresaDosProdutos() {
+  platform::db::Transaction transacao(Conexao(), {.readOnly = true});
+  platform::db::Statement consulta(transacao,
+                                   "SELECT COALESCE(CSIS_FLG_INTEGRACAO, 0) FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 0");
+  consulta.Execute();
+  const bool compartilhado = consulta.Fetch() && consulta.GetInt(0).value_or(0) == 1;
+  transacao.Commit();
+  return compartilhado ? 0 : empresa_;
+}
+
 void TEnviaAPP::RunOnePass() {
   if (!Conectar()) return;
+  empresaProdutos_ = EmpresaDosProdutos();
   AtualizaPedidos();
   AtualizaProdutos();
   produtosEnviados_.clear();
@@ -222,6 +239,8 @@ void TEnviaAPP::AtualizaPedidos() {
       p.id = Inteiro(consulta, "VENDA_CODIGO_INTEGRACAO");
       p.cliente = Inteiro(consulta, "CLIENTE_CODIGO_INTEGRACAO");
       p.vendedor = Inteiro(consulta, "VENDEDOR_CODIGO_INTEGRACAO");
+      p.clienteEmpresa = Inteiro(consulta, "CLIENTE_EMPRESA");
+      p.vendedorEmpresa = Inteiro(consulta, "VENDEDOR_EMPRESA");
       p.vendedorStatus = Inteiro(consulta, "VEND_DASH_STATUS");
       p.vendedorNome = Aparado(Texto(consulta, "VENDEDOR_NOME"));
       shared::dashboard::TAdicionarVendasReq& v = p.venda;
@@ -349,10 +368,10 @@ void TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& prod
                       {{"ID", pedido.id}, {"EMPR", empresa_}});
     if (pedido.cliente != 0) {
       transacao.Execute("UPDATE CLIENTES SET CLIE_DASH_STATUS_ID = 1 WHERE CLIE_ID = :ID AND CLIE_EMPR_ID = :EMPR",
-                        {{"ID", pedido.cliente}, {"EMPR", empresa_}});
+                        {{"ID", pedido.cliente}, {"EMPR", pedido.clienteEmpresa}});
     }
     transacao.Execute("UPDATE VENDEDOR SET VEND_DASH_STATUS_ID = 1 WHERE VEND_ID = :ID AND VEND_EMPR_ID = :EMPR",
-                      {{"ID", pedido.vendedor}, {"EMPR", empresa_}});
+                      {{"ID", pedido.vendedor}, {"EMPR", pedido.vendedorEmpresa}});
     MarcarProdutos(transacao, novosProdutos, novasGrades);
     transacao.Commit();
   } catch (const std::exception& e) {
@@ -369,13 +388,13 @@ void TEnviaAPP::MarcarProdutos(platform::db::Transaction& transacao, const std::
                                const std::set<int32_t>& grades) {
   for (int32_t produto : produtos) {
     transacao.Execute("UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 1 WHERE PROD_ID = :ID AND PROD_EMPR_ID = :EMPR",
-                      {{"ID", produto}, {"EMPR", empresa_}});
+                      {{"ID", produto}, {"EMPR", empresaProdutos_}});
   }
   for (int32_t grade : grades) {
     transacao.Execute(
         "UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 1 WHERE PROD_ID IN (SELECT PROG_PROD_ID FROM PRODUTO_GRADE "
         "WHERE PROG_ID = :ID AND PROG_PROD_EMPR_ID = :EMPR) AND PROD_EMPR_ID = :EMPR",
-        {{"ID", grade}, {"EMPR", empresa_}});
+        {{"ID", grade}, {"EMPR", empresaProdutos_}});
   }
 }
 
@@ -385,7 +404,7 @@ void TEnviaAPP::AtualizaProdutos() {
     std::vector<Produto> produtos;
     platform::db::Transaction transacao(Conexao(), {.readOnly = true});
     platform::db::Statement consulta(transacao, SqlProdutos());
-    consulta.Set("EMPR", empresa_);
+    consulta.Set("EMPR", empresaProdutos_);
     consulta.Execute();
     while (consulta.Fetch()) {
       Produto p;

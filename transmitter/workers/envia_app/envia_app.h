@@ -2,8 +2,8 @@
 // the company chosen in the main window. It sends every received or
 // cancelled sales order (customer, seller, items, payments) as one sale and
 // marks the order, customer, seller and products as known to the service;
-// once per reference date it sends the company's product catalogue in
-// batches of 300. Between rounds it waits, reconnecting and recounting the
+// once per reference date it sends the product catalogue of the company's
+// register (company 0's when the companies share one) in batches of 300. Between rounds it waits, reconnecting and recounting the
 // pending orders now and then. Owns its connection and its copy of the data
 // module's configured dashboard client; shares nothing with other threads.
 #pragma once
@@ -55,12 +55,18 @@ class TEnviaAPP : public DbServiceWorker {
   void MarcarPedido(const Pedido& pedido, const std::set<int32_t>& produtos, const std::set<int32_t>& grades);
   void MarcarProdutos(platform::db::Transaction& transacao, const std::set<int32_t>& produtos,
                       const std::set<int32_t>& grades);
+  // The company whose product register the shop uses: 0 when the companies
+  // share one (the integration of CONF_SISTEMA's company 0), else its own.
+  int32_t EmpresaDosProdutos();
 
   // A copy of the data module's configured client: the windows may configure
   // that one again while this worker runs.
   shared::dashboard::TDashboardInterface cliente_;
   int32_t empresa_;
   int32_t loja_;
+  // Read at the start of each round: the catalogue it sends and the
+  // products it marks are that register's.
+  int32_t empresaProdutos_;
   // Sellers and products the service learnt in the current round: their
   // names and descriptions are not sent again.
   std::set<int32_t> vendedoresEnviados_;

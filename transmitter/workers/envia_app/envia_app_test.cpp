@@ -89,6 +89,18 @@ class EnviaAppTest : public ::testing::Test {
              "VALUES (:ID, 1, :PD, 1, :PR, 1, 2, 5, 10, 10)",
              {{"ID", item}, {"PD", pedido}, {"PR", produto}});
   }
+  // An item of grade variant `grade` of product `produto`.
+  void ItemGrade(int pedido, int item, int grade, int produto) {
+    Executar("INSERT INTO PEDIDO_FAT_ITENS (PDIT_ID, PDIT_EMPR_ID, PDIT_PDFT_ID, PDIT_PDFT_EMPR_ID, PDIT_TPRC_PROG_ID, "
+             "PDIT_TPRC_PROG_EMPR_ID, PDIT_TPRC_PROG_PROD_ID, PDIT_TPRC_PROG_PROD_EMPR_ID, PDIT_QTDE, "
+             "PDIT_VALOR_UNITARIO, PDIT_VALOR_VENDA, PDIT_VALOR_FINAL) VALUES (:ID, 1, :PD, 1, :GR, 1, :PR, 1, 1, 7, 7, 7)",
+             {{"ID", item}, {"PD", pedido}, {"GR", grade}, {"PR", produto}});
+  }
+  void Grade(int grade, int produto, const std::string& descricao) {
+    Executar("INSERT INTO PRODUTO_GRADE (PROG_ID, PROG_PROD_ID, PROG_PROD_EMPR_ID, PROG_EMPR_ID, PROG_DESCRICAO) "
+             "VALUES (:ID, :PR, 1, 1, :D)",
+             {{"ID", grade}, {"PR", produto}, {"D", descricao}});
+  }
   void Produtos(int de, int ate) {
     db::Transaction t(conn_);
     for (int id = de; id <= ate; ++id) {
@@ -134,11 +146,14 @@ class EnviaAppTest : public ::testing::Test {
 };
 
 TEST_F(EnviaAppTest, SendsTheCompanysOrdersAndMarksWhatTheServiceKnows) {
-  Produtos(1, 2);
+  Produtos(1, 3);
+  Produtos(31, 31);
   Executar("UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 1");  // keep the catalogue out of this test
-  Executar("UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 0 WHERE PROD_ID = 2");
+  Executar("UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 0 WHERE PROD_ID IN (2, 3, 31)");
+  Grade(31, 3, "PRODUTO 3 AZUL");  // a variant whose id is also a plain product's
   Pedido(1, 3, std::nullopt, 3);
   Item(1, 1, 2);
+  ItemGrade(1, 3, 31, 3);
   Executar("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID, "
            "ACPF_GENE_EMPR_ID_TIPO_PGTO, ACPF_GENE_TGEN_ID_TIPO_PGTO, ACPF_GENE_ID_TIPO_PGTO, ACPF_VALOR_DOC) "
            "VALUES (1, 1, 1, 1, 0, 6, 1, 25.5)");
@@ -164,9 +179,13 @@ TEST_F(EnviaAppTest, SendsTheCompanysOrdersAndMarksWhatTheServiceKnows) {
   EXPECT_EQ(vendas[0]["cliente_cidade"], "SÃO PAULO");
   EXPECT_EQ(vendas[0]["cliente_estado"], "SP");
   EXPECT_EQ(vendas[0]["venda_data_cadastro"], "2024-03-05 14:07:09");
-  ASSERT_EQ(vendas[0]["venda_itens_vendidos"].size(), 1u);
+  ASSERT_EQ(vendas[0]["venda_itens_vendidos"].size(), 2u);
   EXPECT_EQ(vendas[0]["venda_itens_vendidos"][0]["produto_codigo_integracao"], "2");
   EXPECT_EQ(vendas[0]["venda_itens_vendidos"][0]["produto_descricao"], "PRODUTO 2");
+  // A variant goes by its grade id, with its product's description.
+  EXPECT_EQ(vendas[0]["venda_itens_vendidos"][1]["produto_codigo_integracao"], "31");
+  EXPECT_EQ(vendas[0]["venda_itens_vendidos"][1]["produto_descricao"], "PRODUTO 3");
+  EXPECT_EQ(vendas[0]["venda_itens_vendidos"][1]["venda_item_valor_final"], 7);
   ASSERT_EQ(vendas[0]["venda_formas_pagamento"].size(), 1u);
   EXPECT_EQ(vendas[0]["venda_formas_pagamento"][0]["acerto_descricao"], "DINHEIRO");
   EXPECT_EQ(vendas[1]["venda_codigo_integracao"], "2");
@@ -184,7 +203,14 @@ TEST_F(EnviaAppTest, SendsTheCompanysOrdersAndMarksWhatTheServiceKnows) {
             2);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_ID = 3 AND VEND_DASH_STATUS_ID = 1"), 1);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_ID = 8 AND CLIE_DASH_STATUS_ID = 1"), 1);
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_ID = 2 AND PROD_DASH_STATUS_ID = 1"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_ID IN (2, 3) AND PROD_DASH_STATUS_ID = 1"), 2);
+  // Marking the variant 31 marked its product 3, not the plain product 31,
+  // which the catalogue then sends.
+  const auto lotes = Corpos(kProdutos);
+  ASSERT_EQ(lotes.size(), 1u);
+  ASSERT_EQ(lotes[0].size(), 1u);
+  EXPECT_EQ(lotes[0][0]["produto_codigo_integracao"], "31");
+  EXPECT_EQ(lotes[0][0]["produto_descricao"], "PRODUTO 31");
 
   platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
   EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardSucesso), 3);
@@ -195,6 +221,22 @@ TEST_F(EnviaAppTest, SendsTheCompanysOrdersAndMarksWhatTheServiceKnows) {
 
 TEST_F(EnviaAppTest, CatalogueGoesInBatchesOfThreeHundredOncePerReferenceDate) {
   Produtos(1, 650);
+  // Prices of the default table (GENERICA 514 with NUMBER1 1), not another's;
+  // product 650 is sold only as its variant, which takes its stock of its own.
+  Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_NUMBER1) "
+           "VALUES (1, 514, 1, 'PADRAO', 1)");
+  Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_NUMBER1) "
+           "VALUES (1, 514, 2, 'ATACADO', 0)");
+  for (const char* preco : {"1, 2, 1, 99", "2, 1, 1, 12.5", "3, 1, 650, 9.9"}) {  // id, table, product, price
+    Executar(std::string("INSERT INTO TAB_PRECO (TPRC_ID, TPRC_GENE_ID_TAB_PRC, TPRC_PROD_ID, TPRC_PRC_FINAL, "
+                         "TPRC_EMPR_ID, TPRC_GENE_EMPR_ID_TAB_PRC, TPRC_GENE_TGEN_ID_TAB_PRC, TPRC_PROD_EMPR_ID) "
+                         "VALUES (") + preco + ", 1, 1, 514, 1)");
+  }
+  Executar("INSERT INTO KARDEX (KARD_ID, KARD_EMPR_ID, KARD_PROD_ID, KARD_PROD_EMPR_ID, KARD_ESTOQUE_ATUAL) "
+           "VALUES (1, 1, 1, 1, 7)");
+  Grade(7001, 650, "PRODUTO 650 AZUL");
+  Executar("INSERT INTO KARDEX_GRADE (KGRD_ID, KGRD_EMPR_ID, KGRD_PROG_ID, KGRD_PROG_PROD_EMPR_ID, KGRD_QTDE_ATUAL) "
+           "VALUES (1, 1, 7001, 1, 4)");
   auto worker = Worker();
   worker->RunOnePass();
   auto lotes = Corpos(kProdutos);
@@ -204,7 +246,14 @@ TEST_F(EnviaAppTest, CatalogueGoesInBatchesOfThreeHundredOncePerReferenceDate) {
   EXPECT_EQ(lotes[2].size(), 50u);
   EXPECT_EQ(lotes[0][0]["empresa"], kLoja);
   EXPECT_EQ(lotes[0][0]["produto_codigo_integracao"], "1");
-  EXPECT_EQ(lotes[2][49]["produto_codigo_integracao"], "650");
+  EXPECT_EQ(lotes[0][0]["produto_prc_final"], 12.5);
+  EXPECT_EQ(lotes[0][0]["produto_est_atual"], 7);
+  EXPECT_EQ(lotes[0][1]["produto_prc_final"], 0);
+  EXPECT_EQ(lotes[2][48]["produto_codigo_integracao"], "649");
+  EXPECT_EQ(lotes[2][49]["produto_codigo_integracao"], "7001");
+  EXPECT_EQ(lotes[2][49]["produto_descricao"], "PRODUTO 650 AZUL");
+  EXPECT_EQ(lotes[2][49]["produto_prc_final"], 9.9);
+  EXPECT_EQ(lotes[2][49]["produto_est_atual"], 4);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_DASH_STATUS_ID = 1"), 650);
   EXPECT_EQ(Ocorrencias(Log(), "#Setando o último sincronismo dos dados de produtos para:"), 1u);
   platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
@@ -230,6 +279,46 @@ TEST_F(EnviaAppTest, RefusedBatchesEndThePassWithoutMarking) {
   EXPECT_EQ(lotes[1].size(), 100u);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_DASH_STATUS_ID = 1"), 0);
   EXPECT_NE(Log().find("lote recusado =>"), std::string::npos);
+}
+
+// With the companies sharing their registers (the integration of company 0),
+// customers, sellers and products live under company 0: the sale of
+// company 1 marks them there, and the catalogue is the shared register's.
+TEST_F(EnviaAppTest, WithSharedRegistersTheMarksAndTheCatalogueAreCompanyZeros) {
+  Executar("INSERT INTO CONF_SISTEMA (CSIS_ID, CSIS_EMPR_ID, CSIS_FLG_INTEGRACAO) VALUES (1, 0, 1)");
+  for (int id = 1; id <= 3; ++id) {
+    Executar("INSERT INTO PRODUTOS (PROD_ID, PROD_EMPR_ID, PROD_DESCRICAO, PROD_UNIDADE) VALUES (:ID, 0, :D, 'UN')",
+             {{"ID", id}, {"D", "COMUM " + std::to_string(id)}});
+  }
+  Produtos(9, 9);  // an own product of company 1, outside the shared register
+  Executar("INSERT INTO VENDEDOR (VEND_ID, VEND_EMPR_ID, VEND_NOME) VALUES (5, 0, 'CAIO')");
+  Executar("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL) VALUES (6, 0, 'RITA')");
+  Executar("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_STATUS_ID, PDFT_CLIE_ID, PDFT_CLIE_EMPR_ID, "
+           "PDFT_VEND_ID, PDFT_VEND_EMPR_ID, PDFT_VALOR_PEDIDO, PDFT_DTA_CADASTRO) "
+           "VALUES (1, 1, 3, 6, 0, 5, 0, 10, '2024-03-05 14:07:09')");
+  Executar("INSERT INTO PEDIDO_FAT_ITENS (PDIT_ID, PDIT_EMPR_ID, PDIT_PDFT_ID, PDIT_PDFT_EMPR_ID, PDIT_TPRC_PROD_ID, "
+           "PDIT_TPRC_PROD_EMPR_ID, PDIT_QTDE, PDIT_VALOR_UNITARIO, PDIT_VALOR_VENDA, PDIT_VALOR_FINAL) "
+           "VALUES (1, 1, 1, 1, 1, 0, 1, 10, 10, 10)");
+  auto worker = Worker();
+  worker->RunOnePass();
+
+  const auto vendas = Corpos(kVendas);
+  ASSERT_EQ(vendas.size(), 1u);
+  EXPECT_EQ(vendas[0]["cliente_nome"], "RITA");
+  EXPECT_EQ(vendas[0]["venda_itens_vendidos"][0]["produto_descricao"], "COMUM 1");
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_ID = 5 AND VEND_EMPR_ID = 0 AND VEND_DASH_STATUS_ID = 1"),
+            1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_ID = 6 AND CLIE_EMPR_ID = 0 AND CLIE_DASH_STATUS_ID = 1"),
+            1);
+  // Product 1 went with the sale; the catalogue carried the rest of the
+  // shared register, and every product of it is now marked.
+  const auto lotes = Corpos(kProdutos);
+  ASSERT_EQ(lotes.size(), 1u);
+  ASSERT_EQ(lotes[0].size(), 2u);
+  EXPECT_EQ(lotes[0][0]["produto_codigo_integracao"], "2");
+  EXPECT_EQ(lotes[0][1]["produto_codigo_integracao"], "3");
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_EMPR_ID = 0 AND PROD_DASH_STATUS_ID = 1"), 3);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_EMPR_ID = 1 AND PROD_DASH_STATUS_ID = 1"), 0);
 }
 
 }  // namespace

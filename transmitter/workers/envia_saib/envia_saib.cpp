@@ -10,6 +10,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/xmlzip/nota_xml_store.h"
+#include "transmitter/workers/arquivo_execucao.h"
 #include "transmitter/workers/envia_saib/nota_armazenada.h"
 
 namespace transmitter {
@@ -48,6 +49,8 @@ constexpr char kFila[] =
     " AND CONF_SAIBWEB.CSWE_SINCRONIZA_CAIXA = 1) AS CAIX_ID";
 
 constexpr char kSecaoPendentes[] = "CANCELAMENTOS_PENDENTES";
+// The list of owed cancellations holds one short line per order.
+constexpr size_t kMaiorListaPendentes = 4 * 1024 * 1024;
 
 std::string Texto(platform::db::Statement& s, const char* coluna) { return s.GetText(coluna).value_or(""); }
 
@@ -154,7 +157,8 @@ bool TEnviaSAIB::EnviarPedido(const Pedido& pedido) {
   const std::string rota = platform::OnlyDigits(pedido.vendedor);
   // The coupon of an order remembered here was accepted in an earlier pass:
   // only its cancellation is still owed.
-  if (!(cancelada && CancelamentoPendente(pedido))) {
+  const bool soCancelamento = cancelada && CancelamentoPendente(pedido);
+  if (!soCancelamento) {
     const std::optional<std::string> xml = UnLoadXML(pedido, false, arquivo);
     if (!xml || xml->empty()) {
       // Posting an empty coupon would only be refused, or worse, accepted.
@@ -166,17 +170,18 @@ bool TEnviaSAIB::EnviarPedido(const Pedido& pedido) {
     const shared::saibweb::TSaibWebConfig& config = cliente_.Config();
     const std::string estoque = config.flgEstOnline == 1 ? std::to_string(config.genIdEstOnline) : std::string();
     std::unique_ptr<shared::saibweb::TSaibWebCupomFiscal4Resp> resposta;
+    // The line above names the sale; the service's words follow as it gave them.
     try {
       // The stored bytes travel unchanged: the note's signature covers them.
       resposta = cliente_.InserirCupomFiscal(chave, pedido.numero, Base64(*xml), rota, caixa, estoque,
                                              std::to_string(pedido.id));
     } catch (const std::exception& e) {
-      GravarLog(pedidoTexto + e.what());
+      GravarLog(e.what());
       return false;
     }
-    if (!resposta || !resposta->sucesso) {
-      GravarLog(pedidoTexto + (resposta ? resposta->mensagem : std::string()));
-      GravarLog(pedidoTexto + (resposta ? resposta->erro : std::string()));
+    if (!resposta->sucesso) {
+      GravarLog(resposta->mensagem);
+      GravarLog(resposta->erro);
       return false;
     }
   }
@@ -190,13 +195,13 @@ bool TEnviaSAIB::EnviarPedido(const Pedido& pedido) {
     } else {
       try {
         const auto resposta = cliente_.InserirCupomFiscalCancelado(chave, pedido.numero, Base64(*xml));
-        aceito = resposta && resposta->sucesso;
-        if (!aceito && resposta) {
-          GravarLog(pedidoTexto + resposta->mensagem);
-          GravarLog(pedidoTexto + resposta->erro);
+        aceito = resposta->sucesso;
+        if (!aceito) {
+          GravarLog(resposta->mensagem);
+          GravarLog(resposta->erro);
         }
       } catch (const std::exception& e) {
-        GravarLog(pedidoTexto + e.what());
+        GravarLog(e.what());
       }
     }
     if (!aceito) {
@@ -206,7 +211,7 @@ bool TEnviaSAIB::EnviarPedido(const Pedido& pedido) {
   }
   GravarLog("ChaveNFE:" + chave + "|" + "NumeroNfe:" + std::to_string(pedido.numero));
   const bool marcado = MarcarRecebido(pedido);
-  if (marcado && cancelada) LembrarCancelamento(pedido, false);
+  if (marcado && soCancelamento) LembrarCancelamento(pedido, false);
   // Received also when the mark failed: the order then comes back later.
   return true;
 }
@@ -255,9 +260,7 @@ void TEnviaSAIB::RepararChave(const Pedido& pedido) {
   }
   // A copy under the key's name is kept in "Notas" in the run-time folder.
   try {
-    const std::filesystem::path pasta = PastaExecucao() / "Notas";
-    platform::GarantirPastas(pasta);
-    shared::WriteFileReplacing(pasta / reparo->arquivo, reparo->xml);
+    GravarArquivoDeExecucao(PastaExecucao() / "Notas" / reparo->arquivo, reparo->xml);
   } catch (const std::exception& e) {
     GravarLog(pedidoTexto + e.what());
   }
@@ -293,22 +296,29 @@ std::filesystem::path TEnviaSAIB::ArquivoCancelamentosPendentes() const {
 }
 
 bool TEnviaSAIB::CancelamentoPendente(const Pedido& pedido) const {
-  const platform::IniFile ini = platform::IniFile::Load(ArquivoCancelamentosPendentes());
-  return ini.ReadBool(kSecaoPendentes, std::to_string(pedido.empresa) + "_" + std::to_string(pedido.id));
+  std::string motivo;
+  const std::optional<std::string> texto =
+      LerArquivoDeExecucao(ArquivoCancelamentosPendentes(), kMaiorListaPendentes, motivo);
+  if (!motivo.empty()) GravarLog("Pedido " + std::to_string(pedido.id) + ": " + motivo);
+  return texto && platform::IniFile::FromText(*texto).ReadBool(
+                      kSecaoPendentes, std::to_string(pedido.empresa) + "_" + std::to_string(pedido.id));
 }
 
 void TEnviaSAIB::LembrarCancelamento(const Pedido& pedido, bool pendente) {
-  platform::IniFile ini = platform::IniFile::Load(ArquivoCancelamentosPendentes());
   const std::string chave = std::to_string(pedido.empresa) + "_" + std::to_string(pedido.id);
-  if (pendente) {
-    if (ini.ReadBool(kSecaoPendentes, chave)) return;
-    ini.WriteBool(kSecaoPendentes, chave, true);
-  } else {
-    if (!ini.ValueExists(kSecaoPendentes, chave)) return;
-    ini.DeleteKey(kSecaoPendentes, chave);
-  }
   try {
-    ini.Save(ArquivoCancelamentosPendentes());
+    AlterarArquivoDeExecucao(ArquivoCancelamentosPendentes(), kMaiorListaPendentes,
+                             [&](const std::string& atual) -> std::optional<std::string> {
+                               platform::IniFile ini = platform::IniFile::FromText(atual);
+                               if (pendente) {
+                                 if (ini.ReadBool(kSecaoPendentes, chave)) return std::nullopt;
+                                 ini.WriteBool(kSecaoPendentes, chave, true);
+                               } else {
+                                 if (!ini.ValueExists(kSecaoPendentes, chave)) return std::nullopt;
+                                 ini.DeleteKey(kSecaoPendentes, chave);
+                               }
+                               return ini.ToText();
+                             });
   } catch (const std::exception& e) {
     GravarLog("Pedido " + std::to_string(pedido.id) + ": " + e.what());
   }

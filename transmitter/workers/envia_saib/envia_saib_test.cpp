@@ -1,6 +1,7 @@
 #include "transmitter/workers/envia_saib/envia_saib.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QByteArray>
 #include <atomic>
@@ -43,6 +44,12 @@ std::string NotaXml(const std::string& chave) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe "
          "versao=\"4.00\" Id=\"NFe" +
          chave + "\"><dest><xNome>JOSÉ DA CONCEIÇÃO</xNome></dest></infNFe></NFe>\n";
+}
+
+size_t Ocorrencias(const std::string& texto, const std::string& parte) {
+  size_t n = 0;
+  for (auto pos = texto.find(parte); pos != std::string::npos; pos = texto.find(parte, pos + 1)) ++n;
+  return n;
 }
 
 std::string Decodificar(const std::string& base64) {
@@ -184,7 +191,13 @@ TEST_F(EnviaSaibTest, SendsExactlyTheSendableOrdersAndRepairsAMissingKeyForTheNe
   Pedido(16, 2, 3, 0, 1, Chave(16), Chave(16) + "-nfe.xml", NotaXml(Chave(16)));
   Pedido(17, 2, 3, 0, 3, Chave(17), Chave(17) + "-nfe.xml", std::nullopt);
 
+  // The run-time folder shared by the shop's users (set-group-ID, as the
+  // installation makes it): what the sender keeps there stays open to them.
+  const std::filesystem::path execucao = pasta_ / "execucao";
+  std::filesystem::create_directory(execucao);
+  ASSERT_EQ(::chmod(execucao.c_str(), 02770), 0);
   auto worker = Worker();
+  worker->SetPastaExecucao(execucao);
   EXPECT_EQ(worker->ContarCupons(), 4);  // 10, 13, 14 and 17
   worker->RunOnePass();
   EXPECT_EQ(Status(10), 2);
@@ -228,7 +241,14 @@ TEST_F(EnviaSaibTest, SendsExactlyTheSendableOrdersAndRepairsAMissingKeyForTheNe
   ASSERT_EQ(entradas.size(), 1u);
   EXPECT_EQ(entradas[0].name, Chave(14) + "-nfe.xml");
   EXPECT_EQ(entradas[0].data, NotaXml(Chave(14)));
-  EXPECT_TRUE(std::filesystem::exists(pasta_ / "Notas" / (Chave(14) + "-nfe.xml")));
+  const std::filesystem::path copia = execucao / "Notas" / (Chave(14) + "-nfe.xml");
+  EXPECT_EQ(platform::ReadTextFile(copia, platform::TextEncoding::kAsIs), NotaXml(Chave(14)));
+  struct stat st {};
+  ASSERT_EQ(::stat(copia.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0060, 0060u) << "open to the group";
+  ASSERT_EQ(::stat(copia.parent_path().c_str(), &st), 0);
+  EXPECT_NE(st.st_mode & S_ISGID, 0u);
+  EXPECT_EQ(st.st_mode & 0070, 0070u);
 
   platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
   EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kSaibSucesso), 3);
@@ -251,8 +271,10 @@ TEST_F(EnviaSaibTest, ARefusedCancellationIsRememberedAndOnlyItIsSentAgain) {
   for (const Envio& e : Envios()) caminhos.push_back(e.caminho);
   EXPECT_EQ(caminhos, (std::vector<std::string>{kCupom, kCancelado, kCancelado}));
   const std::string log = Log();
-  EXPECT_NE(log.find("Pedido 20: fora do ar"), std::string::npos) << log;
-  EXPECT_NE(log.find("Pedido 20: tente depois"), std::string::npos) << log;
+  const size_t cancelamento = log.find("Enviando cancelamento da nota..." + Chave(20) + "-nfe_Cancelamento.xml");
+  ASSERT_NE(cancelamento, std::string::npos) << log;
+  EXPECT_NE(log.find("]-fora do ar\r\n", cancelamento), std::string::npos) << log;
+  EXPECT_NE(log.find("]-tente depois\r\n", cancelamento), std::string::npos) << log;
   EXPECT_FALSE(platform::IniFile::Load(worker->ArquivoCancelamentosPendentes())
                    .ValueExists("CANCELAMENTOS_PENDENTES", "1_20"));
 }
@@ -264,8 +286,12 @@ TEST_F(EnviaSaibTest, ARefusedCouponStaysPendingWithMessageThenErrorLogged) {
   worker->RunOnePass();
   EXPECT_EQ(Status(30), 0);
   const std::string log = Log();
-  const auto mensagem = log.find("Pedido 30: Cupom inválido");
-  const auto erro = log.find("Pedido 30: chave duplicada");
+  // The sale's line, then the service's message, then its error.
+  const auto venda = log.find("ChaveNFE:" + Chave(30) + "|NumeroNfe:1030|Rota:15|Caixa:");
+  const auto mensagem = log.find("]-Cupom inválido\r\n");
+  const auto erro = log.find("]-chave duplicada\r\n");
+  ASSERT_NE(venda, std::string::npos) << log;
+  EXPECT_LT(venda, mensagem);
   ASSERT_NE(mensagem, std::string::npos) << log;
   ASSERT_NE(erro, std::string::npos) << log;
   EXPECT_LT(mensagem, erro);
@@ -376,9 +402,17 @@ TEST_F(EnviaSaibTest, IdleWaitRecountsTrimsMemoryWakesForANewSaleAndEndsAtTermin
   Pedido(50, 1, 3, 0, 3, Chave(50), Chave(50) + "-nfe.xml", NotaXml(Chave(50)));
   EXPECT_TRUE(servidor_.WaitForRequests(1, std::chrono::seconds(20)));
   EXPECT_TRUE(ate([&] { return Status(50) == 2; }));
+  // Switched off while it waits, the sender ends without another pass.
+  EXPECT_TRUE(ate([&] {
+    const std::string log = Log();
+    const size_t enviado = log.find("#sucesso_envio pedido número:50#");
+    return enviado != std::string::npos && log.find("#Esperar#", enviado) != std::string::npos;
+  }));
+  const size_t passesAntes = Ocorrencias(Log(), "#IncluirNFCE#");
   worker->Terminate();
   worker->WaitFor();
   const std::string log = Log();
+  EXPECT_EQ(Ocorrencias(log, "#IncluirNFCE#"), passesAntes) << log;
   EXPECT_EQ(log.find("Iniciando envio SAIBWEB..."), log.find("]-Iniciando") + 2) << log;
   EXPECT_NE(log.find("#Esperar#"), std::string::npos);
   EXPECT_NE(log.find("#ContarCupons#"), std::string::npos);

@@ -12,7 +12,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/runtime_folder.h"
 #include "shared/xmlzip/xml_zip.h"
-#include "transmitter/workers/nfce/arquivo_execucao.h"
+#include "transmitter/workers/arquivo_execucao.h"
 
 namespace transmitter {
 

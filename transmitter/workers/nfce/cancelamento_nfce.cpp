@@ -17,7 +17,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/xmlzip/xml_zip.h"
-#include "transmitter/workers/nfce/arquivo_execucao.h"
+#include "transmitter/workers/arquivo_execucao.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
 #include "transmitter/workers/nfce/filas_nfce.h"
 

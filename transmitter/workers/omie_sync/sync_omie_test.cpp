@@ -102,6 +102,12 @@ void PreencherCatalogo(FakeOmie& omie) {
   }
   tabela.itens.push_back({123456789, "5"});  // a product the pull did not map
   omie.tabelas.push_back(tabela);
+  TabelaFake inativa;
+  inativa.codigo = 880009;
+  inativa.nome = "Fora de uso";
+  inativa.ativa = "N";
+  inativa.itens = {{70001, "1"}};
+  omie.tabelas.push_back(inativa);
   omie.ncms = {{"22021000", "Águas minerais e gaseificadas"}};
   omie.vendedores = {{601, "João Vendedor", "joao@exemplo.com", "N"},
                      {602, "Maria", "maria@exemplo.com", "N"},
@@ -242,6 +248,14 @@ TEST_F(SyncOmieTest, OneCycleCommitsTheCatalogueAndASecondChangesNoIds) {
   const std::string log = Ler(pasta_ / "log_sincronismo_omie_zozerirorad.txt");
   EXPECT_NE(log.find("#Sucesso! Sincronismo completo"), std::string::npos);
 
+  // An inactive Omie table is neither registered nor given a header.
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM GENERICA WHERE GENE_TGEN_ID = 514 AND GENE_NUMBER3 = 880009"), 0);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM TAB_PRECO_CABECALHO WHERE TPCA_OMIE_ID = '880009'"), 0);
+
+  // Omie renames a seller and puts a product out of use: same rows, new values.
+  fake_.vendedores[0].nome = "João Renomeado";
+  fake_.vendedores[0].email = "joao.novo@exemplo.com";
+  fake_.produtos[1].inativo = "S";
   const auto antes = Retrato();
   worker->RunOnePass();
   const auto depois = Retrato();
@@ -250,7 +264,10 @@ TEST_F(SyncOmieTest, OneCycleCommitsTheCatalogueAndASecondChangesNoIds) {
     EXPECT_EQ(depois.at(nome), linhas);
   }
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM OMIE_SYNC WHERE OMSY_EMPR_ID = 1"), 2);
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_OMIE_ID IS NOT NULL AND PROD_FLG_ATIVO = 1"), 60);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_OMIE_ID IS NOT NULL AND PROD_FLG_ATIVO = 1"), 59);
+  EXPECT_EQ(Linhas("SELECT PROD_FLG_ATIVO FROM PRODUTOS WHERE PROD_OMIE_ID = '70002'"), std::vector<std::string>{"0;"});
+  EXPECT_EQ(Linhas("SELECT VEND_NOME, VEND_EMAIL FROM VENDEDOR WHERE VEND_OMIE_ID = '601'"),
+            std::vector<std::string>{"JOAO RENOMEADO;joao.novo@exemplo.com;"});
   // The NCM the first cycle added is found again: Omie was asked once.
   EXPECT_EQ(Linhas("SELECT GENE_EMPR_ID, GENE_DESCR FROM GENERICA WHERE GENE_TGEN_ID = 534 AND GENE_PAR1 = "
                    "'22021000'"),

@@ -1,5 +1,6 @@
-// The NFC-e worker's own files in the run-time folder (kept authorisations,
-// the side copies of cancellation events): written whole through the file
+// The uplinker workers' own files in the run-time folder (the NFC-e
+// sender's kept authorisations and cancellation copies, the SaibWeb sender's
+// repaired notes and owed cancellations): written whole through the file
 // gate in a folder made as the shared run-time folder's are (group
 // read-write in a set-group-ID folder), and read back through the gate with
 // a bound of their own. Free functions; any thread.
@@ -7,6 +8,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,5 +25,15 @@ void GravarArquivoDeExecucao(const std::filesystem::path& arquivo, std::string_v
 // than `maximo` bytes (`motivo` says which). Never throws.
 std::optional<std::string> LerArquivoDeExecucao(const std::filesystem::path& arquivo, size_t maximo,
                                                 std::string& motivo) noexcept;
+
+// Changes the file under its gate in one step: `alterar` gets the current
+// bytes (empty for a file the gate has just made) and answers the new
+// content, or nothing to leave the file as it is. The folder is made when
+// missing.
+// Throws platform::FileError naming the file when it cannot be had, is not a
+// regular file, is larger than `maximo` bytes or cannot be written; the file
+// is then left as it was.
+void AlterarArquivoDeExecucao(const std::filesystem::path& arquivo, size_t maximo,
+                              const std::function<std::optional<std::string>(const std::string&)>& alterar);
 
 }  // namespace transmitter
