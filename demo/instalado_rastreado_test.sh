@@ -10,7 +10,8 @@
 # structure whose update fails, frontdesk's till opened and closed through its
 # windows, uplinker's account, and uplinker's window on the demo installation
 # set up the same way, against the homologation simulator on 127.0.0.1 (an
-# ephemeral port): an NFC-e authorised, one cancelled and one refused. Every
+# ephemeral port): an NFC-e authorised, one cancelled and one refused, and
+# frontdesk's NF-e sent from its window and authorised, its DANFE in PDF. Every
 # write outside the run-time folder,
 # the database folder (and its backup/), the engine's lock folder, the
 # member's home and the temporary folders fails the test, naming the program
@@ -225,10 +226,23 @@ if [ -n "$pid" ]; then
   kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; falha "uplinker do membro não terminou com SIGTERM"; }
 fi
 wait "$janela" || falha "uplinker do membro terminou com $?: $(tail -5 "$raiz/uplinker_nfce.out")"
+julga uplinker_nfce "$demo" "$demo/dados"
+
+# frontdesk: the demo's NF-e (company 1, note 7) sent from the nfe module's
+# window to the simulator and authorised, its DANFE printed to PDF files (and
+# the script's pictures) in the member's home.
+install -m 644 "$fonte/journey/emitir_nfe.roteiro" "$raiz/nfe.roteiro"
+rastreado membro frontdesk_nfe "$dbin/frontdesk" --roteiro "$raiz/nfe.roteiro" --danfe-pdf "$casa/danfe" --fotos "$casa/fotos" \
+  > "$raiz/frontdesk_nfe.out" 2>&1 ||
+  { grep -v "^passo" "$raiz/frontdesk_nfe.out" | tail -8; falha "frontdesk --roteiro do membro: a NF-e não foi autorizada"; }
+chave=$(sqld "SELECT NTFI_CHAVE_ACESSO_NFE FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_ID = 7 AND NTFI_SITUACAO_NFE = 3" |
+        tr -dc 0-9)
+[ ${#chave} = 44 ] || falha "frontdesk do membro: a NF-e 7 não ficou autorizada no banco"
+[ -s "$casa/danfe/$chave-nfe.pdf" ] || falha "frontdesk do membro: o DANFE da NF-e não foi impresso em $casa/danfe"
+julga frontdesk_nfe "$demo" "$demo/dados"
 kill -TERM "$simulador"
 wait "$simulador"
 simulador=
-julga uplinker_nfce "$demo" "$demo/dados"
 
 echo "instalação rastreada: $((SECONDS - inicio)) s"
 exit $falhou
