@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "demo/sinais_de_parada.h"
 #include "nfe_component/codes/inicializacao.h"
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
 #include "nfe_component/testing/certificados_teste.h"
@@ -162,13 +163,7 @@ long long LerProximoProtocolo(const fs::path& arquivo) {
 
 int Servir(const fs::path& servicos, const std::vector<Rejeicao>& rejeicoes, const fs::path& pronto,
            const fs::path& protocolos) {
-  // Blocked before any thread starts, so that only the wait below takes them.
-  sigset_t sinais;
-  sigemptyset(&sinais);
-  sigaddset(&sinais, SIGTERM);
-  sigaddset(&sinais, SIGINT);
-  sigaddset(&sinais, SIGHUP);
-  pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+  sigset_t sinais = BloquearSinaisDeParada();
 
   RegistroPedidos registro;  // outlives the fake, whose threads call it
   nfe::teste::AutoridadeFiscalFake fake;

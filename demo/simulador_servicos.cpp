@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/sinais_de_parada.h"
 #include "platform/core/whole_file.h"
 #include "platform/testing/fake_server.h"
 #include "shared/omie_client/testing/fake_omie.h"
@@ -33,13 +34,7 @@ const char* const kOperacoesOmie[] = {"IncluirLancCC", "ConsultaLancCC", "Inclui
                                       "ListarClientes", "ListarProdutos", "ListarVendedores"};
 
 int Servir(const fs::path& pronto) {
-  // Blocked before any thread starts, so that only the wait below takes them.
-  sigset_t sinais;
-  sigemptyset(&sinais);
-  sigaddset(&sinais, SIGTERM);
-  sigaddset(&sinais, SIGINT);
-  sigaddset(&sinais, SIGHUP);
-  pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+  sigset_t sinais = BloquearSinaisDeParada();
 
   shared::omie::testing::FakeOmie omie;
   omie.respostas["IncluirNfce"] =
