@@ -109,6 +109,9 @@ TEST(HttpTransferTest, FailuresAreClassified) {
     transfer.Execute(request, response);
     EXPECT_EQ(response.failure, caso.falha) << response.error;
     EXPECT_EQ(response.error.empty(), caso.falha == HttpFailure::kNone);
+    // The same failure reads the same every time: no elapsed time in it.
+    EXPECT_EQ(response.error.find(" ms"), std::string::npos) << response.error;
+    EXPECT_EQ(response.error.find(" milliseconds"), std::string::npos) << response.error;
     if (caso.enviado) {
       EXPECT_EQ(response.requestSent, *caso.enviado);
     }
