@@ -256,8 +256,11 @@ void TIbParser::ParseStatements() {
       SkipToTerminator();
       StepPastTerminator();
     } else {
-      // One error per unknown statement; reading resumes after its terminator.
-      Error("Missing/unknown: DDL-statement: " + (token_ == tkIdent ? "<Ident>: " + TokenText() : GetTokenName(token_)));
+      // One error per unknown statement; reading resumes after its terminator,
+      // so no piece of a statement that was not understood (a DELETE inside a
+      // body whose header failed) is ever taken for a statement of its own.
+      Error(token_ == tkIdent ? std::string("Unknown statement: <Ident>")
+                              : "Missing/unknown: DDL-statement: " + GetTokenName(token_));
       NextToken();
       SkipToTerminator();
       StepPastTerminator();

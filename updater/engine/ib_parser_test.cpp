@@ -272,17 +272,19 @@ TEST(IbScriptParser, AnErrorStopsOnlyItsOwnStatement) {
       "CREATE TABLE A (X INTEGER);\r\n"
       "CREATE WIDGET W;\r\n"
       "SET AUTODDL MAYBE;\r\n"
+      "FROM X;\r\n"
       "CREATE TABLE B (Y INTEGER);\r\n");
   std::vector<std::string> names;
   for (const auto& st : parsed.statements)
     if (st.ObjKind == dboTable) names.push_back(st.ObjName);
   EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
-  ASSERT_EQ(parsed.messages.size(), 3u);
-  EXPECT_EQ(parsed.messages[0].Text, "Missing/unknown: DDL-statement: <Ident>: FOO");
+  ASSERT_EQ(parsed.messages.size(), 4u);
+  EXPECT_EQ(parsed.messages[0].Text, "Unknown statement: <Ident>");
   EXPECT_EQ(parsed.messages[0].Line, 1);
   EXPECT_EQ(parsed.messages[1].Text, "Unknown CREATE statement.");
   EXPECT_EQ(parsed.messages[1].Line, 3);
   EXPECT_EQ(parsed.messages[2].Text, "Missing: ON/OFF in \"SET AUTODDL...\"");
+  EXPECT_EQ(parsed.messages[3].Text, "Missing/unknown: DDL-statement: FROM");
   EXPECT_EQ(parsed.events.size(), 1u);
 }
 
