@@ -961,6 +961,8 @@ void TIbExParser::BuildGrant() {
     if (AtWord("GRANT") || AtWord("ADMIN")) grant->GrantOption = 1;
     else Error("Must be: with GRANT/ADMIN option");
   }
+  // Its key is its create text, also where dialect 1 cannot write the names.
+  DoLogLine("Grant: " + grant->GetKey());
   if (IBServerOptions().IBCompareOptions().IgnoreIBEObjects && grant->ObjectName.starts_with("IBE$")) return;
   AddGrant(*objs_, std::move(grant));
 }

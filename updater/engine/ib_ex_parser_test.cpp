@@ -655,7 +655,8 @@ TEST_F(Script, EachStatementIsLoggedOnceInItsOwnWords) {
       "ALTER INDEX IX_C INACTIVE;\n"
       "CREATE GENERATOR G;\nCREATE SEQUENCE S;\nSET GENERATOR G TO 5;\n"
       "CREATE EXCEPTION E 'falhou';\nALTER EXCEPTION E 'falhou de novo';\n"
-      "SET TERM ^ ;\nCREATE TRIGGER T FOR C BEFORE INSERT AS BEGIN END^\nSET TERM ; ^\n"));
+      "SET TERM ^ ;\nCREATE TRIGGER T FOR C BEFORE INSERT AS BEGIN END^\nSET TERM ; ^\n"
+      "GRANT SELECT, UPDATE ON C TO SOMEONE;\n"));
   std::vector<std::string> logged;
   for (const auto& line : lines)
     if (!line.starts_with("Parse Script") && !line.starts_with("Linking") && !line.starts_with("Remove index"))
@@ -676,7 +677,8 @@ TEST_F(Script, EachStatementIsLoggedOnceInItsOwnWords) {
                        "Exception: E",
                        "Exception: E",
                        "Trigger: T",
-                       "Alter index: CREATE INDEX IX_C ON C(P_ID)"}));
+                       "Alter index: CREATE INDEX IX_C ON C(P_ID)",
+                       "Grant: GRANT SELECT, UPDATE ON C TO SOMEONE"}));
 }
 
 // What a statement's grammar does not allow is an error in its words; the
