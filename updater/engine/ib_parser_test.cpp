@@ -302,6 +302,7 @@ TEST(IbScriptParser, StatementsAServerDoesNotKnowAreErrorsInItsWords) {
       {st_Firebird_30, "CREATE GLOBAL TEMPORARY TABLE GT (A INTEGER);", ""},
       {st_InterBase_7x, "CREATE GLOBAL TEMPORARY TABLE GT (A INTEGER);", ""},
       {st_Firebird_21, "ALTER TABLE T DROP PRIMARY KEY;", "Unknown ALTER TABLE <table-name> DROP statement"},
+      {st_Firebird_21, "DROP FOO X;", "Unknown DROP statement"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
