@@ -59,6 +59,7 @@ void TIbExParser::ParseScript(const std::vector<std::string>& lines, bool fromFi
   splitter.ScriptName = ScriptName;
   splitter.OnErrorMessage = OnErrorMessage;
   splitter.OnLogNextLine = OnLogNextLine;
+  splitter.HoldsTrigger = [this](const std::string& name) { return FindTrigger(objs_, name) != nullptr; };
   std::vector<std::string> texts;
   splitter.OnStatement = [&texts](const void*, const ParsedStatement& statement) -> TStatement* {
     if (!statement.Discarded) texts.push_back(statement.Text);

@@ -119,6 +119,7 @@ void TIbParser::ParseStrings(const std::vector<std::string>& lines, bool fromFil
   SetTerminator(";");
   foreignKeys_.clear();
   primaryKeys_.clear();
+  triggers_.clear();
   lineCount_ = static_cast<int>(lines.size());
   SetSource(std::move(text));
   DoProgress(0, lineCount_);
@@ -333,14 +334,26 @@ void TIbParser::ParseCreate(bool orAlter) {
   TStatType type = stStatement;
   if (kind->second == dboProcedure || kind->second == dboFunction) type = stProcedure;
   if (kind->second == dboTrigger) type = stTrigger;
+  TDbOperation reported = operation;
+  if (kind->second == dboView) reported = odbCreate;  // CREATE OR ALTER VIEW makes the view whole
+  if (kind->second == dboTrigger) {
+    if (orAlter) reported = TriggerOperation(name);
+    triggers_.insert(platform::ToUpper(name));
+  }
   static const std::map<TDbObject, std::string> kLogged = {
       {dboProcedure, "Procedure: "}, {dboTrigger, "Trigger: "}, {dboView, "View: "},  {dboDomain, "Domain: "},
       {dboGenerator, "Generator: "}, {dboException, "Exception: "}};
   if (auto label = kLogged.find(kind->second); label != kLogged.end()) DoLogLine(label->second + name);
   SkipToTerminator();
   if (kind->second == dboIndex) DoLogLine("Index: " + GetSourceFrom(statementStart_));
-  Report(type, name, kind->second, operation);
+  Report(type, name, kind->second, reported);
   StepPastTerminator();
+}
+
+TDbOperation TIbParser::TriggerOperation(const std::string& name) {
+  const bool known = triggers_.contains(platform::ToUpper(name)) || (HoldsTrigger && HoldsTrigger(name));
+  triggers_.insert(platform::ToUpper(name));
+  return known ? odbAlter : odbCreate;
 }
 
 void TIbParser::ParseAlter() {
@@ -445,7 +458,8 @@ void TIbParser::ParseAlter() {
     }
     if (!body) type = stStatement;
   }
-  const TDbOperation operation = kind->second == dboException ? odbCreate : odbAlter;
+  TDbOperation operation = kind->second == dboException ? odbCreate : odbAlter;
+  if (kind->second == dboTrigger) operation = TriggerOperation(name);
   if (kind->second == dboException) DoLogLine("Exception: " + name);
   ReportToTerminator(type, name, kind->second, operation);
 }
