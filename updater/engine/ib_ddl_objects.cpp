@@ -229,6 +229,7 @@ void TIbExParser::BuildTable() {
     }
   }
   if (objs_->AddObject(std::move(owned)) == nullptr) return;  // a second table of that name
+  currentTable_ = table->GetName();
   Accept(tkLParen);
   while (token_ != tkEOF && !At(tkRParen)) {
     const int start = TokenStart();
@@ -242,6 +243,7 @@ void TIbExParser::BuildTable() {
     } else if (IsName()) {
       TFldData& column = table->AddField(Name());
       column.SetObjType(dboField);
+      currentField_ = column.GetName();
       NextToken();
       BuildDataType(column);
       BuildColumnOptions(column, false, table);
@@ -261,6 +263,8 @@ void TIbExParser::BuildTable() {
     else if (AtWord("PRESERVE")) table->OnCommit = 2;
     else Error("Must be: DELETE ROWS / PRESERVE ROWS.");
   }
+  currentTable_.clear();
+  currentField_.clear();
 }
 
 void TIbExParser::BuildDataType(TFldData& column) {

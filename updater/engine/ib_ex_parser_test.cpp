@@ -695,6 +695,18 @@ TEST_F(Script, GrammarErrorsOfObjectsAreSaidInTheirWords) {
       {"CREATE TABLE X (A INTEGER DEFAULT *);\n", "DEFAUT <value> error..."},
       {"CREATE TABLE X (A INTEGER DEFAULT CURRENT_USER, B INTEGER DEFAULT -1, C INTEGER DEFAULT (1 + 2));\n", ""},
       {"ALTER INDEX IX MAYBE;\n", "Must be: ACTIVE/INACTIVE (ALTER INDEX... declaration)"},
+      // Inside a table, the position names the table and the column.
+      {"CREATE TABLE X (A INTEGER, B BLOB SUB_TYPE ONE);\n",
+       "Unknown blob-subtype.\r\nScript:  Line:1 Pos:48\r\n Table:X Field:B "},
+      {"CREATE TABLE X (A INTEGER, CONSTRAINT C NOT NULL);\n", "Missing: PRIMARY... or UNIQUE..."},
+      {"CREATE GLOBAL TEMPORARY TABLE X (A INTEGER) ON COMMIT KEEP ROWS;\n", "Must be: DELETE ROWS / PRESERVE ROWS."},
+      {"CREATE TABLE X (A INTEGER, B INTEGER REFERENCES Y (ID) ON INSERT CASCADE);\n", "Missing: UPDATE/DELETE"},
+      {"CREATE TABLE X (A INTEGER, B INTEGER REFERENCES Y (ID) ON DELETE SET ZERO);\n", "Missing: DEFAULT/NULL"},
+      {"CREATE TABLE X (A INTEGER, B INTEGER REFERENCES Y (ID) ON DELETE RESTRICT);\n",
+       "Unknown action into UPDATE/DELETE rule."},
+      {"CREATE TABLE X (A INTEGER, B INTEGER REFERENCES Y (ID) ON DELETE NO WAY);\n", "Must be: ACTION"},
+      {"DECLARE EXTERNAL FUNCTION F INTEGER BY NAME RETURNS INTEGER ENTRY_POINT 'f' MODULE_NAME 'm';\n",
+       "Must be: BY DESCRIPTOR / BY VALUE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);

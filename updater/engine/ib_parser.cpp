@@ -120,6 +120,8 @@ void TIbParser::ParseStrings(const std::vector<std::string>& lines, bool fromFil
   foreignKeys_.clear();
   primaryKeys_.clear();
   triggers_.clear();
+  currentTable_.clear();
+  currentField_.clear();
   lineCount_ = static_cast<int>(lines.size());
   SetSource(std::move(text));
   DoProgress(0, lineCount_);
@@ -348,6 +350,13 @@ void TIbParser::ParseCreate(bool orAlter) {
   if (kind->second == dboIndex) DoLogLine("Index: " + GetSourceFrom(statementStart_));
   Report(type, name, kind->second, reported);
   StepPastTerminator();
+}
+
+std::string TIbParser::GetPositionText() const {
+  std::string text = TCustomParser::GetPositionText();
+  if (!currentTable_.empty() && !currentField_.empty())
+    text += " Table:" + currentTable_ + " Field:" + currentField_ + " ";
+  return text;
 }
 
 TDbOperation TIbParser::TriggerOperation(const std::string& name) {

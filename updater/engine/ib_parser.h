@@ -71,6 +71,12 @@ class TIbParser : public TCustomParser {
  protected:
   void ReadToken() override;
   int GetKeywordToken(const std::string& upperWord) const override;
+  // The base's position, and the table and column being read inside a
+  // CREATE TABLE.
+  std::string GetPositionText() const override;
+
+  std::string currentTable_;  // the table of the CREATE TABLE being read
+  std::string currentField_;  // the column or parameter defined last
   std::string ClassName() const override { return "TIbParser"; }
 
  private:

@@ -245,7 +245,8 @@ TEST_F(TableDataCompare, MasterBlobsGoToTheBlobFileNamedInTheHeader) {
 TEST_F(TableDataCompare, SettingsAndRoadsOfOneCompare) {
   const std::string other = "CREATE TABLE OUTRA (ID INTEGER, NOME VARCHAR(10));\n";
   Build(std::string(kTable) + kMasterRows + other,
-        std::string(kTable) + kTargetRows + other + "INSERT INTO OUTRA VALUES (2, 'b');\nINSERT INTO OUTRA VALUES (1, 'a');\n");
+        std::string(kTable) + kTargetRows + other +
+            "INSERT INTO OUTRA VALUES (2, 'b');\nINSERT INTO OUTRA VALUES (1, 'a');\n");
   auto lastError = [this] { return errors_.empty() ? std::string() : errors_.back(); };
 
   // Refused before any connection, each in its words.
@@ -264,8 +265,9 @@ TEST_F(TableDataCompare, SettingsAndRoadsOfOneCompare) {
   comparer_.TableOptionsMaster.KeyFields.clear();
   comparer_.TableOptionsTarget.ExcludeFields = {"OBS"};
   EXPECT_FALSE(CompareTable("ITEM"));
-  EXPECT_EQ(lastError(), "Error: The number of exclude fields in Master and Target do not match.\r\n"
-                         "Please correct: TableOptionsMaster.ExcludeFields, TableOptionsTarget.ExcludeFields properties.");
+  EXPECT_EQ(lastError(),
+            "Error: The number of exclude fields in Master and Target do not match.\r\n"
+            "Please correct: TableOptionsMaster.ExcludeFields, TableOptionsTarget.ExcludeFields properties.");
   comparer_.TableOptionsTarget.ExcludeFields.clear();
   EXPECT_FALSE(master_.GetConnected());
   EXPECT_FALSE(target_.GetConnected());
