@@ -357,12 +357,14 @@ TEST(LinkingOtherServers, TablesByOwnerOrCreatorUsersByLoginRulesAndDefaults) {
 }
 
 // The date parts EXTRACT and DATEDIFF take depend on the server version;
-// another word there is an error on the object, in the grammar's words.
-TEST_F(Psql, DatePartsOfExtractAndDateDiffFollowTheServerVersion) {
+// another word there, or a statement the grammar does not allow, is an error
+// on the object, in the grammar's words.
+TEST_F(Psql, DatePartsAndStatementsOutsideTheGrammarAreErrorsInItsWords) {
   const struct {
     TIBSQLServerVersionType version;
-    const char* expression;
-    const char* error;  // empty: none
+    const char* expression;  // assigned to X; empty: `statement` alone
+    const char* error;       // empty: none
+    const char* statement = "";
   } cases[] = {
       {st_Firebird_21, "EXTRACT(YEARDAY FROM CURRENT_DATE)", ""},
       {st_Firebird_21, "EXTRACT(WEEK FROM CURRENT_DATE)", ""},
@@ -373,13 +375,21 @@ TEST_F(Psql, DatePartsOfExtractAndDateDiffFollowTheServerVersion) {
       {st_Firebird_25, "DATEDIFF(MILLISECOND, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)", ""},
       {st_Firebird_21, "DATEDIFF(WEEK FROM CURRENT_DATE TO CURRENT_DATE)", "Invalid timestamp part in DATEDIFF function."},
       {st_Firebird_25, "DATEDIFF(FORTNIGHT, CURRENT_DATE, CURRENT_DATE)", "Invalid timestamp part in DATEDIFF function."},
+      {st_Firebird_21, "", "Must be: NULL/DISTINCT FROM.", "IF (X IS 5) THEN X = 1;"},
+      {st_Firebird_21, "", "", "IF (X NOT 5 OR IN (1, 2)) THEN X = 1;"},
+      {st_Firebird_21, "", "Must be: NULLS FIRST / NULLS LAST (order by clause).",
+       "FOR SELECT 1 FROM RDB$DATABASE ORDER BY 1 NULLS MIDDLE INTO :X DO X = 1;"},
+      {st_Firebird_21, "", "Must be: PROCEDURE / STATEMENT.", "EXECUTE X;"},
+      {st_Firebird_21, "", "Invalid factor in expression (", "X = 1 + );"},
+      {st_Firebird_21, "", "NEW./OLD. context variable is not into trigger body.", "NEW.X = 1;"},
   };
   int n = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.expression);
+    const std::string statement = *c.expression != '\0' ? std::string("X = ") + c.expression + ";" : c.statement;
+    SCOPED_TRACE(statement);
     objs_->IBServerOptions().SetSQLServerVersion(c.version);
-    TPrcData* p = Procedure("P_DATA" + std::to_string(++n), std::string("DECLARE VARIABLE X INTEGER;\r\nBEGIN\r\n  X = ") + c.expression +
-                                          ";\r\nEND");
+    TPrcData* p =
+        Procedure("P_DATA" + std::to_string(++n), "DECLARE VARIABLE X INTEGER;\r\nBEGIN\r\n  " + statement + "\r\nEND");
     TIbExParser parser(objs_);
     std::vector<std::string> errors;
     parser.OnErrorMessage = [&errors](const void*, const std::string& text) { errors.push_back(text); };
