@@ -96,7 +96,7 @@ std::string LerRetorno(const std::string& caminho) {
     numero("cStatProt", r.protNFe.cStat);
   } else if (raiz == "retConsReciNFe") {
     nfe::TRetConsReciDFe r;
-    r.XML = xml;
+    r.Leitor.SetArquivo(xml);
     ok = r.LerXml();
     numero("cStat", r.cStat);
     campo("xMotivo", r.xMotivo);
@@ -104,7 +104,7 @@ std::string LerRetorno(const std::string& caminho) {
     numero("cUF", r.cUF);
     campo("nRec", r.nRec);
     j += ",\"protNFe\":[";
-    for (size_t i = 0; i < r.ProtDFe.size(); ++i) {
+    for (int i = 0; i < r.ProtDFe.Count(); ++i) {
       const auto& p = r.ProtDFe[i];
       j += std::string(i ? "," : "") + "{\"chNFe\":" + Json(p.chDFe) + ",\"nProt\":" + Json(p.nProt) +
            ",\"digVal\":" + Json(p.digVal) + ",\"cStat\":" + std::to_string(p.cStat) +

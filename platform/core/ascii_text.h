@@ -39,6 +39,11 @@ std::string ToLower(std::string_view text);
 // CPF, CNPJ, postal codes, access keys).
 std::string OnlyDigits(std::string_view text);
 
+// `text` on one line, for a log line or a message built around it: each LF
+// becomes a space and each CR is dropped (the database's messages may break
+// lines with CR LF, the windows with LF).
+std::string OnOneLine(std::string_view text);
+
 // True when `a` and `b` differ at most in the case of ASCII letters.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 

@@ -3,21 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/core/ascii_text.h"
+
 namespace transmitter {
-
-namespace {
-
-// The windows break lines with LF; the database's messages may use CR LF.
-std::string UmaLinha(const std::string& texto) {
-  std::string saida;
-  for (char c : texto) {
-    if (c == '\r') continue;
-    saida += c == '\n' ? ' ' : c;
-  }
-  return saida;
-}
-
-}  // namespace
 
 void AutorizacoesRetidas::Entregue(const Nota& nota, int32_t numero, const std::string& documento,
                                    const std::string& arquivo, const Autorizacao& aut) {
@@ -91,10 +79,10 @@ std::string AutorizacoesRetidas::Aviso(Relogio::time_point agora, platform::TDat
   const std::string guarda =
       ultima->guardada
           ? std::string("; a autorização fica guardada e a gravação continua depois de reiniciar o uplinker.")
-          : "; a autorização não pôde ser guardada em arquivo (" + UmaLinha(ultima->erroGuarda) +
+          : "; a autorização não pôde ser guardada em arquivo (" + platform::OnOneLine(ultima->erroGuarda) +
                 "): não feche o uplinker até a nota ser gravada.";
   std::string texto = "NFC-e " + std::to_string(ultima->numero) + " autorizada pela SEFAZ (protocolo " +
-                      ultima->aut.protocolo + ") mas não gravada no banco de dados: " + UmaLinha(ultima->motivo) +
+                      ultima->aut.protocolo + ") mas não gravada no banco de dados: " + platform::OnOneLine(ultima->motivo) +
                       "\nA nota não será enviada de novo; a gravação é tentada outra vez às " +
                       platform::FormatDateTime("hh:nn", horaLocal + std::max(dias, 0.0)) +
                       ". O que fazer: veja se há espaço em disco e se outro programa ou um gatilho do banco "

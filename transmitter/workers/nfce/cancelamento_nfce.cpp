@@ -25,7 +25,6 @@ namespace transmitter {
 
 namespace {
 
-constexpr char kCrLf[] = "\r\n";
 // How often the notes that left the window still owing their cancellation
 // are looked for: the search has no index to bound it.
 constexpr std::chrono::minutes kBuscaVencidos{15};
@@ -43,14 +42,6 @@ size_t Caracteres(std::string_view texto) {
     if ((c & 0xC0) != 0x80) ++n;
   }
   return n;
-}
-
-std::string UmaLinha(const std::string& texto) {
-  std::string linha;
-  for (char c : texto) {
-    if (c != '\r') linha += c == '\n' ? ' ' : c;
-  }
-  return linha;
 }
 
 // What the shop can do about a cancellation that failed, by where it failed.
@@ -190,7 +181,7 @@ void TEnviaNFCE::FalhaCancelamento(const NotaFila& nota, const std::string& moti
   if (aviso.empty()) {
     aviso = "A venda da NFC-e " + std::to_string(nota.numero) +
             " foi cancelada, mas a nota continua autorizada na SEFAZ: o cancelamento não foi feito.\nMotivo: " +
-            UmaLinha(motivo) + "\nO que fazer: " + oQueFazer;
+            platform::OnOneLine(motivo) + "\nO que fazer: " + oQueFazer;
   }
   // Told once: again only when the reason or the note changes.
   if (!cancelamentos_.Registrar({nota.id, nota.empresa}, nota.numero, DocumentoCancelamento(nota), motivo, recusada,
@@ -349,7 +340,7 @@ void TEnviaNFCE::CancelamentoGravado(const NotaFila& nota, bool gravado, const s
   const std::string numero = std::to_string(nota.numero);
   const std::string aviso =
       "A NFC-e " + numero + " foi cancelada na SEFAZ, mas não gravada no banco de dados (protocolo " + protocolo +
-      "): " + UmaLinha(erro) +
+      "): " + platform::OnOneLine(erro) +
       "\nO que fazer: veja se há espaço em disco e se outro programa ou um gatilho do banco impede a gravação da "
       "nota; " +
       (reservado ? "o cancelamento fica guardado em \"" + ReservaCancelamento(nota).string() +

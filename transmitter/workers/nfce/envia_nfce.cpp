@@ -21,8 +21,6 @@ namespace transmitter {
 
 namespace {
 
-constexpr char kCrLf[] = "\r\n";
-
 // The window of the queues: recorded (or emitted) within the last day of the
 // server's time.
 constexpr double kUmDia = 1.0;

@@ -49,6 +49,9 @@ class TFiscalNFe;
 
 namespace transmitter {
 
+// The line break of the note log's entries and of the messages stored with a note.
+inline constexpr char kCrLf[] = "\r\n";
+
 // Situations of NOTAS_FISCAIS.NTFI_SITUACAO_NFE the worker reads or writes.
 inline constexpr int kSituacaoAssinada = 2;
 inline constexpr int kSituacaoAutorizada = 3;

@@ -22,7 +22,6 @@ namespace transmitter {
 
 namespace {
 
-constexpr char kCrLf[] = "\r\n";
 // "Rejeição: Duplicidade de NF-e": the note's own key is authorised already.
 constexpr int kDuplicidadeNFe = 204;
 

@@ -14,18 +14,9 @@ namespace transmitter {
 
 namespace {
 
-constexpr char kCrLf[] = "\r\n";
 // "Rejeição: Um número da faixa já foi utilizado": the authority holds a
 // document under that number, possibly this very note.
 constexpr int kNumeroUtilizado = 241;
-
-std::string UmaLinha(const std::string& texto) {
-  std::string linha;
-  for (char c : texto) {
-    if (c != '\r') linha += c == '\n' ? ' ' : c;
-  }
-  return linha;
-}
 
 std::string OQueFazer(bool naoSaiu) {
   return naoSaiu ? "confira a conexão com a internet e o certificado em Configurações › 8.NF-e; a inutilização é "
@@ -140,7 +131,7 @@ void TEnviaNFCE::FalhaInutilizacao(const NotaFila& nota, const std::string& mens
   const std::string aviso = "A venda da NFC-e " + std::to_string(nota.numero) +
                             " foi cancelada antes do envio, mas o número da nota não foi inutilizado na SEFAZ.\n"
                             "Motivo: " +
-                            UmaLinha(mensagem) + "\nO que fazer: " + OQueFazer(naoSaiu);
+                            platform::OnOneLine(mensagem) + "\nO que fazer: " + OQueFazer(naoSaiu);
   RegistrarFalhaInutilizacao(nota, mensagem, !naoSaiu, aviso,
                              "Inutilização do número não feita" + std::string(kCrLf) + mensagem);
 }
@@ -192,7 +183,7 @@ void TEnviaNFCE::NumeroJaUtilizado(const NotaFila& nota, const std::string& mens
   const std::string aviso =
       "A venda da NFC-e " + numero + " foi cancelada antes do envio, mas a SEFAZ recusou inutilizar o número " +
       numero + " (série " + std::to_string(nota.serie) + "): ele já foi usado. A consulta da chave desta nota não a " +
-      "mostra autorizada (" + UmaLinha(consultada) +
+      "mostra autorizada (" + platform::OnOneLine(consultada) +
       ").\nO que fazer: consulte no portal da SEFAZ do estado as NFC-e de número " + numero + ", série " +
       std::to_string(nota.serie) + ": a que estiver autorizada deve ser cancelada lá.";
   RegistrarFalhaInutilizacao(nota, mensagem, true, aviso,

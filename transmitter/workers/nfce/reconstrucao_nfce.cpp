@@ -27,7 +27,6 @@ namespace transmitter {
 namespace {
 
 using Registro = std::map<std::string, platform::db::Value>;
-constexpr char kCrLf[] = "\r\n";
 
 std::vector<Registro> Consultar(platform::db::Connection& conexao, std::string_view sql,
                                 const platform::db::Params& params) {
