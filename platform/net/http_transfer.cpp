@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <regex>
 
 #include "platform/core/ascii_text.h"
 #include "platform/net/curl_easy.h"
@@ -15,33 +16,6 @@
 namespace platform::net {
 
 namespace {
-
-// libcurl's texts say how long a failed step took ("... port 443 after 5 ms:
-// ...", "... timed out after 30001 milliseconds ..."). The callers tell a
-// failure once until its reason changes, so the same failure must read the
-// same each time: the elapsed time is left out.
-std::string SemTempoDecorrido(std::string texto) {
-  static constexpr std::string_view kDepois = " after ";
-  size_t pos = 0;
-  while ((pos = texto.find(kDepois, pos)) != std::string::npos) {
-    size_t fim = pos + kDepois.size();
-    const size_t digitos = fim;
-    while (fim < texto.size() && texto[fim] >= '0' && texto[fim] <= '9') ++fim;
-    std::string_view resto = std::string_view(texto).substr(fim);
-    size_t unidade = 0;
-    if (fim > digitos && resto.starts_with(" milliseconds")) {
-      unidade = std::string_view(" milliseconds").size();
-    } else if (fim > digitos && resto.starts_with(" ms")) {
-      unidade = std::string_view(" ms").size();
-    }
-    if (unidade == 0) {
-      pos = fim;
-      continue;
-    }
-    texto.erase(pos, fim + unidade - pos);
-  }
-  return texto;
-}
 
 // Names of this machine never go through a proxy: plain http:// is allowed to
 // them because it never leaves the machine, and a proxy would carry it,
@@ -60,6 +34,14 @@ struct BodySink {
   size_t limit;
   bool exceeded = false;
 };
+
+// libcurl's words without the time the attempt took ("... port 443 after
+// 4 ms: ...", "timed out after 60001 milliseconds"): the same failure reads
+// the same at every try, so that what is logged once per reason stays once.
+std::string WithoutDuration(std::string text) {
+  static const std::regex kDuration(R"( after [0-9]+ (ms|milliseconds))");
+  return std::regex_replace(text, kDuration, "");
+}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<BodySink*>(user);
@@ -345,7 +327,7 @@ void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
   response.failure = sink.exceeded ? HttpFailure::kResponseTooLarge : Classify(result);
   if (result != CURLE_OK) {
     response.error =
-        SemTempoDecorrido(errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(result)));
+        WithoutDuration(errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(result)));
     if (result == CURLE_ABORTED_BY_CALLBACK) response.error = "Conexão foi abortada";
     if (response.failure == HttpFailure::kResponseTooLarge) {
       response.error = "Resposta do servidor maior que o limite de " + std::to_string(request.maxResponseBytes) +
