@@ -1891,21 +1891,16 @@ TEST_F(CicloNfceTest, WhatFollowsAFailedCancellationDependsOnWhereItStopped) {
        0, 0, true, false},
       {"given up after sending",
        [&](int32_t) {
-         const int registrados = Pedidos("NFeRecepcaoEvento4", "");
-         fake_.AoReceber([this, registrados](const std::string& servico) {
-           if (servico == "NFeRecepcaoEvento4") {
-             // The authority registers the event; its answer never arrives.
-             worker_->Componente().SSL().SSLHttpClass().Abortar();
-           } else if (servico == "NFeConsultaProtocolo4") {
-             // The query is answered once the event is registered.
-             const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-             while (Pedidos("NFeRecepcaoEvento4", "") == registrados && std::chrono::steady_clock::now() < limite) {
-               std::this_thread::sleep_for(std::chrono::milliseconds(5));
-             }
-           }
+         // The authority registers the event; its answer never comes, and
+         // the sender gives up once the event is registered.
+         Roteiro semResposta;
+         semResposta.atraso = std::chrono::hours(1);
+         fake_.ProximaResposta("NFeRecepcaoEvento4", semResposta);
+         fake_.AoRegistrar([this](const std::string& servico) {
+           if (servico == "NFeRecepcaoEvento4") worker_->Componente().SSL().SSLHttpClass().Abortar();
          });
        },
-       [&](int32_t) { fake_.AoReceber({}); }, 1, 1, false, true},
+       [&](int32_t) { fake_.AoRegistrar({}); }, 1, 1, false, true},
       {"refused",
        [&](int32_t) {
          Roteiro recusa;
