@@ -264,6 +264,11 @@ TEST(RetornosTest, VoidingRequestAndReply) {
   cpf.ano = 24;
   EXPECT_NE(cpf.GerarXML().find("<CPF>12345678909</CPF>"), std::string::npos);
   EXPECT_EQ(cpf.ID.substr(6, 14), "00012345678909");
+  // Elsewhere a CPF goes into the Id and the CNPJ element as its 11 digits.
+  cpf.cUF = 33;
+  EXPECT_NE(cpf.GerarXML().find("<CNPJ>12345678909</CNPJ>"), std::string::npos);
+  EXPECT_EQ(cpf.ID.size(), 40u);
+  EXPECT_EQ(cpf.ID.substr(0, 17), "ID332412345678909");
 
   TRetInutNFe r;
   r.XML = "<ProcInutNFe><inutNFe/><retInutNFe versao=\"4.00\"><infInut><cStat>102</cStat><nProt>1</nProt>"
