@@ -1,6 +1,7 @@
 #include "packages/usuarios/dm_usuario.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "packages/common/abort_silencioso.h"
@@ -178,6 +179,43 @@ void TdmUsuario::OpenClientDataSet() {
   } catch (const std::exception& e) {
     funcoes_.Alerta(std::string("Erro na abertura da tabela.[") + e.what() + "]", kAviso);
   }
+}
+
+std::vector<UsuarioRelatorio> TdmUsuario::RelatorioUsuarios() {
+  std::vector<UsuarioRelatorio> usuarios;
+  if (!cdsUsuarios_.IsOpen()) return usuarios;
+  std::map<int32_t, size_t> posicao;
+  for (size_t r = 0; r < cdsUsuarios_.RowCount(); ++r) {
+    UsuarioRelatorio u;
+    u.id = static_cast<int32_t>(InteiroDe(cdsUsuarios_.Get(r, "USER_ID")));
+    u.nome = Aparado(TextoDe(cdsUsuarios_.Get(r, "USER_NOME_COMPLETO")));
+    u.login = Aparado(TextoDe(cdsUsuarios_.Get(r, "USER_LOGIN")));
+    u.grupo = Aparado(TextoDe(cdsUsuarios_.Get(r, "GENE_DESCR")));
+    u.perfil = Aparado(TextoDe(cdsUsuarios_.Get(r, "PERF_DESCRICAO")));
+    u.ativo = InteiroDe(cdsUsuarios_.Get(r, "USER_ATIVO")) == 1;
+    posicao.emplace(u.id, usuarios.size());
+    usuarios.push_back(std::move(u));
+  }
+  const std::string sql =
+      "SELECT UE.USEP_USER_ID, EP.EMPR_ID, EP.EMPR_RAZAO_SOCIAL\r\n"
+      "FROM USUARIO_EMPR UE\r\n"
+      "INNER JOIN EMPRESA EP ON (EP.EMPR_ID = UE.USEP_EMPR_ID)\r\n"
+      "ORDER BY UE.USEP_USER_ID, EP.EMPR_ID";
+  Registra(sql);
+  funcoes_.EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t, sql);
+    s.Execute();
+    while (s.Fetch()) {
+      const auto achado = posicao.find(static_cast<int32_t>(InteiroDe(s.Get(0))));
+      if (achado == posicao.end()) continue;
+      const auto empresa = static_cast<int32_t>(InteiroDe(s.Get(1)));
+      std::vector<EmpresaItem>& empresas = usuarios[achado->second].empresas;
+      // One row per company, however many times the user holds it.
+      if (!empresas.empty() && empresas.back().id == empresa) continue;
+      empresas.push_back({empresa, std::to_string(empresa) + " - " + Aparado(TextoDe(s.Get(2)))});
+    }
+  });
+  return usuarios;
 }
 
 bool TdmUsuario::Desbloquear(int32_t userId, std::string_view nomeCompleto) {

@@ -31,6 +31,18 @@ struct EmpresaItem {
   std::string texto;
 };
 
+// One user of the users' report: the main columns and the companies the
+// user may work in.
+struct UsuarioRelatorio {
+  int32_t id = 0;
+  std::string nome;
+  std::string login;
+  std::string grupo;
+  std::string perfil;
+  bool ativo = false;
+  std::vector<EmpresaItem> empresas;  // by code
+};
+
 // What the edit form holds besides the bound user row.
 struct EdicaoUsuario {
   // The password as typed. Empty keeps the stored one of an existing user;
@@ -61,6 +73,10 @@ class TdmUsuario {
   // caller's own current login (Log_ID) excepted. False when not confirmed
   // or on failure (shown).
   bool Desbloquear(int32_t userId, std::string_view nomeCompleto);
+
+  // The users' report: the users of the browse list, in its order, each
+  // with its companies. Throws DbError.
+  std::vector<UsuarioRelatorio> RelatorioUsuarios();
 
   // ---- Edited user ------------------------------------------------------------
   // Opens the edited user's row, companies, e-mail account of the current

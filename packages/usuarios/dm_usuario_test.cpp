@@ -192,6 +192,16 @@ TEST_F(UsuarioTest, ADefaultAccountElsewhereIsAskedAboutOnceAndNoKeepsThisOneNon
   ASSERT_TRUE(dm_->Salvar({"abc"}));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CONF_USUARIO WHERE CONF_EMAIL_PADRAO = 1"), 1);
   EXPECT_EQ(Conta("SELECT CONF_EMAIL_PADRAO FROM CONF_USUARIO WHERE CONF_USER_ID_CONF = 10"), 1);
+  EXPECT_EQ(Alertas().back().mensagem, "Já existe outra Conta Padrão deseja mudar?");
+
+  // Yes moves the default to this account: the company still keeps one.
+  dm_->cdsConf_Usuario.Edit(0);
+  dm_->cdsConf_Usuario.Set(0, "CONF_EMAIL_PADRAO", 1);
+  dm_->cdsConf_Usuario.Post(0);
+  host_->Dialogs().QueueAnswer(6);
+  ASSERT_TRUE(dm_->Salvar({""}));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CONF_USUARIO WHERE CONF_EMAIL_PADRAO = 1"), 1);
+  EXPECT_EQ(Conta("SELECT CONF_EMAIL_PADRAO FROM CONF_USUARIO WHERE CONF_USER_ID_CONF = 10"), 0);
 }
 
 TEST_F(UsuarioTest, DeleteTakesCompaniesPersonalMenuAndPermissionsAllOrNothing) {

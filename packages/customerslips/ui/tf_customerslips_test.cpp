@@ -156,6 +156,27 @@ TEST_F(TfCustomerslipsTest, SelectAllAndGenerationMessages) {
   form_->btnLimpar()->click();
   EXPECT_FALSE(form_->dmCustomerslips().ListaAberta());
   EXPECT_EQ(form_->cbxSituacao()->currentText(), "ABERTAS");
+
+  // The filter panel folds to its arrow row and opens again at its height,
+  // the customer code taking the focus.
+  auto* seta = form_->findChild<QToolButton*>("btnFlat");
+  ASSERT_NE(seta, nullptr);
+  auto texto = [&] {
+    for (QLabel* l : form_->panelFiltro()->findChildren<QLabel*>()) {
+      if (l->text().contains("Clique aqui")) return l->text().toStdString();
+    }
+    return std::string();
+  };
+  const int aberto = form_->panelFiltro()->height();
+  EXPECT_GT(aberto, 31);
+  EXPECT_EQ(texto(), "<< Clique aqui para recolher");
+  seta->click();
+  EXPECT_EQ(form_->panelFiltro()->height(), 31);
+  EXPECT_EQ(texto(), "<< Clique aqui para expandir");
+  seta->click();
+  EXPECT_EQ(form_->panelFiltro()->height(), aberto);
+  EXPECT_EQ(texto(), "<< Clique aqui para recolher");
+  EXPECT_EQ(form_->focusWidget(), form_->findChild<QLineEdit*>("edtCod_Clie"));
 }
 
 TEST_F(TfCustomerslipsTest, AnUnknownCostCentreClearsBothEdits) {
@@ -328,6 +349,23 @@ TEST_F(BoletosNaTelaTest, AmountsAndDocumentsShowInTheirFormats) {
   EXPECT_EQ(Celula(linha, "CLIE_CNPJ").data().toString(), "11.222.333/0001-81");
   EXPECT_EQ(Celula(linha, "CEP").data().toString(), "01.310-100");
   EXPECT_EQ(Celula(linha, "CREC_DTA_VCTO").data().toString(), "10/01/2099");
+
+  // The grid's visible columns, in their order, under the list's titles.
+  QHeaderView* cabecalho = form_->grdBasico()->horizontalHeader();
+  std::vector<std::string> titulos;
+  for (int visual = 0; visual < cabecalho->count(); ++visual) {
+    const int coluna = cabecalho->logicalIndex(visual);
+    if (form_->grdBasico()->isColumnHidden(coluna)) continue;
+    titulos.push_back(form_->grdBasico()->model()->headerData(coluna, Qt::Horizontal).toString().toStdString());
+  }
+  EXPECT_EQ(titulos, (std::vector<std::string>{
+                         "Selecionadas", "Sincronizadas", "Status", "Nrº Reg.", "Provêniencia", "Tipo Doc.",
+                         "Nrº Doc.", "Cliente", "Dt. Emissão", "Dt. Vencto", "Dt. Pagto", "Vlr. Doc.", "Vlr. Pago",
+                         "Cód. Simplif.", "Plano de Contas", "Dt. Cadastro", "Usuário", "Email", "Assunto",
+                         "Email Cópia", "Proveniência", "Demostrativo 2", "Demostrativo 3", "Instrução 1",
+                         "Instrução 2", "Instrução 3", "Instrução 4", "BOLT_NOSSO_NUMERO", "BOLT_MENSAGEM", "CIDADE",
+                         "UF", "CEP", "CLIE_CNPJ", "BOLT_JUROSDIA", "BOLT_MULTA", "BOLT_URL", "BOLT_REGISTRADO",
+                         "BOLT_IID"}));
 
   // The legend repeats the grid's colours, each beside what it means.
   const struct {

@@ -113,6 +113,13 @@ TEST_F(EmissaoTest, ShowingOpensThePanelAndDatesFollowTheLayoutType) {
   Escolhe(Codigo::kProduto, "101");
   EXPECT_EQ(form_->Campo(Codigo::kProduto).descricao, "ARROZ AGULHINHA 5KG");
   EXPECT_EQ(condicoes_.back(), "PRODUTO = 101 OR SAIB_ID = 101");
+  // The code on the product's Saib (Omie) id finds the same product.
+  Escolhe(Codigo::kProduto, "900101");
+  EXPECT_EQ(form_->Campo(Codigo::kProduto).codigo, "101");
+  EXPECT_EQ(form_->Campo(Codigo::kProduto).descricao, "ARROZ AGULHINHA 5KG");
+  Escolhe(Codigo::kProduto, "900999");
+  EXPECT_EQ(form_->Campo(Codigo::kProduto).codigo, "");
+  EXPECT_EQ(form_->Campo(Codigo::kProduto).descricao, "");
 }
 
 TEST_F(EmissaoTest, FilteringBeforeAnyLayoutDoesNothingSilently) {

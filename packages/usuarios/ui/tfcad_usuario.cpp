@@ -43,6 +43,15 @@ QValidator* SoDigitos(QObject* dono) {
   return new QRegularExpressionValidator(QRegularExpression("[0-9]*"), dono);
 }
 
+// What is typed into `edit` turns to upper (or lower) case as it is typed.
+void ForcaCaixa(QLineEdit* edit, bool maiusculas) {
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, maiusculas](const QString& texto) {
+    const int cursor = edit->cursorPosition();
+    edit->setText(maiusculas ? texto.toUpper() : texto.toLower());
+    edit->setCursorPosition(cursor);
+  });
+}
+
 void EnchePasta(QTreeWidget* arvore, const std::vector<EmpresaItem>& empresas) {
   arvore->clear();
   for (const EmpresaItem& e : empresas) {
@@ -107,11 +116,7 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   edtSenha_->setMaxLength(10);
   edtSenha_->setValidator(new QRegularExpressionValidator(QRegularExpression("[A-Za-z0-9]*"), edtSenha_));
   // Typed in upper case, as it is stored.
-  connect(edtSenha_, &QLineEdit::textEdited, edtSenha_, [this](const QString& texto) {
-    const int cursor = edtSenha_->cursorPosition();
-    edtSenha_->setText(texto.toUpper());
-    edtSenha_->setCursorPosition(cursor);
-  });
+  ForcaCaixa(edtSenha_, true);
   edtValidade_ = Rotulado(grade, 7, "Expiração da Conta", new pui::DbDateEdit("USER_VALIDADE_SENHA"), "edtValidade");
   Rotulado(grade, 8, "Data da Senha", new pui::DbDateEdit("USER_DTA_SENHA"), "edtDtaSenha")->setReadOnly(true);
   Rotulado(grade, 9, "Exp. da Senha (dias)", new pui::DbEdit("USER_DIAS_EXPIRAR"), "edtDiasExpirar")
@@ -259,12 +264,7 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   // Addresses, server and account are typed in lower case; each address is
   // checked on leaving its edit.
   for (const char* nome : {"edtServidorSmtp", "edtEmailUsuario", "edtEmailSenha", "edtEmailResposta", "edtEmailCopia"}) {
-    auto* edit = tabEmail_->findChild<QLineEdit*>(nome);
-    connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
-      const int cursor = edit->cursorPosition();
-      edit->setText(texto.toLower());
-      edit->setCursorPosition(cursor);
-    });
+    ForcaCaixa(tabEmail_->findChild<QLineEdit*>(nome), false);
   }
   for (const char* nome : {"edtEmailUsuario", "edtEmailResposta", "edtEmailCopia"}) {
     auto* edit = tabEmail_->findChild<QLineEdit*>(nome);
@@ -704,7 +704,6 @@ void TfCad_Usuario::btnOKClick() {
       return;
     }
     GravaControlesNasLinhas();
-    const bool novo = dm_.cdsUsuario.State(0) == platform::db::RowState::kInserted;
     EdicaoUsuario edicao;
     edicao.senha = edtSenha_->text().toStdString();
     if (!dm_.Salvar(edicao)) {
@@ -713,12 +712,8 @@ void TfCad_Usuario::btnOKClick() {
     }
     arvore_->SetAlterado(false);
     edtSenha_->clear();
-    if (!novo) {
-      accept();
-      return;
-    }
-    // A new user: the form stays open for the next one, and says so, or the
-    // empty form with its next code would read as the user gone.
+    // The form stays open for the next user, and says so, or the empty form
+    // with its next code would read as the user gone.
     dm_.Funcoes().Alerta("Usuário \"" + edtNome_->text().trimmed().toStdString() + "\" gravado com o código " +
                              std::to_string(dm_.UsuarioEditado()) +
                              ".\r\nA janela fica aberta para o cadastro do próximo usuário.",

@@ -144,7 +144,10 @@ TEST_F(OrdemServicoUsuarioTest, ThePersonalMenuRowIsNamedAfterTheLoginAndWritten
   EXPECT_EQ(form.CriarMenuPersonalizado(), 9912);
   EXPECT_EQ(platform::db::testing::Conta(host_.Conexao(), "SELECT COUNT(*) FROM MENU WHERE MENU_ID = 9912"), 0);
   form.btnOK()->click();
-  ASSERT_TRUE(host_.Dialogs().Alertas().empty()) << host_.Dialogs().Alertas().front().mensagem;
+  // Only the word that the user was saved.
+  ASSERT_EQ(host_.Dialogs().Alertas().size(), 1u);
+  EXPECT_EQ(host_.Dialogs().Alertas().front().mensagem.rfind("Usuário \"", 0), 0u)
+      << host_.Dialogs().Alertas().front().mensagem;
   EXPECT_EQ(platform::db::testing::Conta(host_.Conexao(),
                                          "SELECT COUNT(*) FROM MENU WHERE MENU_ID = 9912 AND MENU_DESCRICAO = 'MARIA' "
                                          "AND MENU_GENE_EMPR_ID_TIPO = 0 AND MENU_GENE_TGEN_ID_TIPO = 1 "

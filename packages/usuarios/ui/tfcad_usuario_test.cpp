@@ -116,6 +116,12 @@ TEST_F(CadUsuarioTest, NewUserIsSavedWithCompanyAndEncipheredPasswordAndTheFormW
 
   Preenche(form, "Joana Silva", "joana", "Abc123");
   EXPECT_EQ(form.edtGrupo()->text().toStdString(), "Geral");
+  // The permissions tab asks for the user's companies first.
+  form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem,
+            "É necessário que seja informado às empresas a que o usuário terá acesso antes de continuar.");
+  EXPECT_EQ(form.pageCadastro()->currentWidget(), form.tabEmpresas());
+  form.pageCadastro()->setCurrentIndex(0);
   // Saving without a company stops on the companies tab.
   form.btnOK()->click();
   EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "É necessário a atribuição de uma empresa para o usuário.");
@@ -192,7 +198,12 @@ TEST_F(CadUsuarioTest, ExistingUserShowsNoPasswordKeepsTheStoredOneAndRefusesAno
   EXPECT_EQ(resposta->text().toStdString(), "resposta.loja");
   resposta->setText("resposta@loja.com.br");
   form.btnOK()->click();
-  EXPECT_FALSE(form.isVisible()) << "an existing user closes the form";
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem,
+            "Usuário \"Maria Souza\" gravado com o código 2.\r\nA janela fica aberta para o cadastro do próximo "
+            "usuário.");
+  EXPECT_TRUE(form.isVisible()) << "the form stays open for the next user";
+  EXPECT_TRUE(form.edtNome()->text().isEmpty());
+  EXPECT_NE(dm.UsuarioEditado(), 2) << "a new user row";
   db::Transaction t(host_.Conexao());
   db::Statement s(t, "SELECT USER_NOME_COMPLETO, TRIM(USER_SENHA) FROM USUARIO WHERE USER_ID = 2");
   s.Execute();
@@ -320,7 +331,8 @@ TEST_F(CadUsuarioTest, ThePermissionTabChoosesTheCompanyAsksFirstAndShowsTheShop
   painel->findChild<QToolButton*>("btn10")->click();
   painel->findChild<QCheckBox*>("chk100")->click();
   form.btnOK()->click();
-  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(form.isVisible()) << "saved, the form waits for the next user";
+  EXPECT_NE(dm.UsuarioEditado(), 2);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M WHERE USRM_USER_ID = 2 AND USRM_EMPR_ID = 1 AND USRM_MENU_ID IN "
                   "(1, 10, 100, 1000, 10000)"),
             5);

@@ -2,12 +2,19 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextDocument>
 
 #include "packages/common/ui/host_objects.h"
+#include "packages/usuarios/relatorio_usuarios.h"
+#include "platform/core/date_time.h"
+#include "platform/core/dialogs.h"
 #include "platform/ui/data_set_model.h"
+#include "platform/ui/lugar_janela.h"
 
 namespace packages::usuarios::ui {
 
@@ -100,6 +107,28 @@ void TfUsuario::btnAlterarClick() {
 }
 
 void TfUsuario::btnNovoClick() { Edita(0); }
+
+void TfUsuario::btnImprimirClick() {
+  TFuncoes& funcoes = dm_->Funcoes();
+  const std::vector<UsuarioRelatorio> usuarios = dm_->RelatorioUsuarios();
+  if (usuarios.empty()) {
+    funcoes.Alerta("A lista não tem usuários para imprimir.", platform::kAlertaInformacao);
+    return;
+  }
+  const std::string emissao =
+      platform::FormatDateTime("dd/mm/yyyy hh:mm", shared::TFuncoes::DataServidor(*funcoes.Conexao(), true));
+  QTextDocument documento;
+  documento.setHtml(QString::fromStdString(HtmlRelatorioUsuarios(usuarios, emissao)));
+  QPrinter impressora(QPrinter::HighResolution);
+  impressora.setDocName(QString::fromUtf8(kTituloRelatorioUsuarios));
+  if (PrepararImpressora) PrepararImpressora(impressora);
+  QPrintPreviewDialog previa(&impressora, this);
+  previa.setWindowTitle(QString::fromUtf8(kTituloRelatorioUsuarios));
+  connect(&previa, &QPrintPreviewDialog::paintRequested, &previa,
+          [&documento](QPrinter* destino) { documento.print(destino); });
+  platform::PosicionaJanela(&previa);
+  previa.exec();
+}
 
 void TfUsuario::FormShow() {
   TfBasico::FormShow();

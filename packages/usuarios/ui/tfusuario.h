@@ -6,11 +6,14 @@
 #pragma once
 
 #include <QMenu>
+#include <functional>
 #include <memory>
 
 #include "packages/common/ui/tf_basico.h"
 #include "packages/usuarios/dm_usuario.h"
 #include "packages/usuarios/ui/tfcad_usuario.h"
+
+class QPrinter;
 
 namespace packages::usuarios::ui {
 
@@ -32,6 +35,13 @@ class TfUsuario : public packages::ui::TfBasico {
   // again afterwards.
   void btnAlterarClick() override;
   void btnNovoClick() override;
+  // "&Imprimir": the users' report of the list as it stands, in a print
+  // preview.
+  void btnImprimirClick() override;
+
+  // Called with the report's printer before the preview (tests send it to
+  // a PDF file).
+  std::function<void(QPrinter&)> PrepararImpressora;
 
  private:
   void Edita(int32_t userId);

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
+#include <filesystem>
 
 #include "packages/common/testing/test_host.h"
 #include "packages/usuarios/ui/usuarios_package.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/previa_impressao.h"
+#include "platform/testing/run_tool.h"
+#include "platform/testing/temp_dir.h"
 
 namespace packages::usuarios::ui {
 namespace {
@@ -51,6 +56,47 @@ TEST(TfUsuarioTest, ListsVisibleUsersHidesDeleteAndUnblocksTheSelectedOne) {
   st.Execute();
   st.Fetch();
   EXPECT_EQ(st.Get(0).AsInteger(), 0);
+  form.close();
+}
+
+// "Imprimir" on the list: the users listed, each with its companies, in a
+// preview printed here to a PDF; a user the list does not show is not in it.
+TEST(TfUsuarioTest, ImprimirPrintsTheListedUsersWithTheirCompanies) {
+  testing::TestHost host;
+  for (const char* sql :
+       {"INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 524, 1, 'Caixas')",
+        "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 524, 99, 'Suporte')",
+        "UPDATE EMPRESA SET EMPR_RAZAO_SOCIAL = 'FILIAL CENTRO' WHERE EMPR_ID = 2",
+        "INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO, USER_LOGIN, USER_ATIVO, USER_GENE_EMPR_ID_GRUPO, "
+        "USER_GENE_TGEN_ID_GRUPO, USER_GENE_ID_GRUPO) VALUES (1, 'Admin', 'ADMIN', 1, 0, 524, 1)",
+        "INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO, USER_LOGIN, USER_ATIVO, USER_GENE_EMPR_ID_GRUPO, "
+        "USER_GENE_TGEN_ID_GRUPO, USER_GENE_ID_GRUPO) VALUES (2, 'Maria <Caixa>', 'MARIA', 0, 0, 524, 1)",
+        "INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO, USER_LOGIN, USER_ATIVO, USER_GENE_EMPR_ID_GRUPO, "
+        "USER_GENE_TGEN_ID_GRUPO, USER_GENE_ID_GRUPO) VALUES (3, 'Oculto Suporte', 'SUP', 1, 0, 524, 99)",
+        "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (1, 1, 1)",
+        "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (2, 2, 1)",
+        "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (3, 2, 2)",
+        "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (4, 3, 1)"}) {
+    db::ExecuteAutoCommit(host.Conexao(), sql);
+  }
+  platform::testing::TempDir pasta{"relatorio_usuarios"};
+  const std::string pdf = (pasta / "usuarios.pdf").string();
+  TfUsuario form(host.MainForm());
+  form.show();
+  form.PrepararImpressora = [&](QPrinter& p) {
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(QString::fromStdString(pdf));
+  };
+  ASSERT_EQ(form.dmUsuario().cdsUsuarios_.RowCount(), 2u);
+  platform::testing::AoAbrirPrevia(true);
+  form.btnImprimir()->click();
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << (host.Dialogs().Alertas().empty() ? "" : host.Dialogs().Alertas().back().mensagem);
+  const std::string texto = platform::testing::PdfText(pdf);
+  for (const char* esperado : {"Relatório de Usuários", "Admin", "ADMIN", "Maria <Caixa>", "MARIA", "Caixas",
+                               "1 - ", "2 - FILIAL CENTRO", "2 usuários"}) {
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << " in " << texto;
+  }
+  EXPECT_EQ(texto.find("Oculto Suporte"), std::string::npos) << texto;
   form.close();
 }
 

@@ -297,6 +297,18 @@ class EtiquetasNaTelaTest : public TFEmissaoTest {
     }
     return std::string("<sem coluna ") + titulo + ">";
   }
+  // The titles of the grid's visible columns, sorted.
+  std::vector<std::string> TitulosVisiveis() {
+    auto* grade = Filho<QTableView>("grdBasico");
+    std::vector<std::string> titulos;
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+      if (!grade->isColumnHidden(c)) {
+        titulos.push_back(grade->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+      }
+    }
+    std::sort(titulos.begin(), titulos.end());
+    return titulos;
+  }
 };
 
 TEST_F(EtiquetasNaTelaTest, PricesAndStocksShowInTheirFormats) {
@@ -313,6 +325,32 @@ TEST_F(EtiquetasNaTelaTest, PricesAndStocksShowInTheirFormats) {
   EXPECT_EQ(Celula(linha, "Preço atacado"), "1.200,00");
   EXPECT_EQ(Celula(linha, "Estoque atual"), "40,000");
   EXPECT_EQ(Celula(linha, "Estoque disponível"), "35,000");
+
+  // Each printed list shows its own titles; the keys, references and price
+  // row columns stay hidden (the characteristics show on sequential labels).
+  std::vector<std::string> produtos = {"Imprimir",      "Códdigo",      "Descrição",      "Unidade de venda",
+                                       "Cód. barras",   "Cód. pesquisa", "Estoque atual", "Estoque disponível",
+                                       "Marca",         "Modelo",        "Preço final",   "Preço mínimo",
+                                       "Preço especial", "Preço atacado"};
+  std::sort(produtos.begin(), produtos.end());
+  EXPECT_EQ(TitulosVisiveis(), produtos);
+  Digita(Filho<QLineEdit>("edtCod_Etiqueta"), "12");
+  Filho<QPushButton>("btnFiltrar")->click();
+  std::vector<std::string> sequenciais = {
+      "Código produto", "Descrição", "Unidade", "GTIN", "Código pesquisa", "Estoque atual", "Estoque disponível",
+      "Marca", "Modelo", "Preço final", "Preço mínimo", "Preço especial", "Preço varejo",
+      "Descrição característica 01", "Descrição característica 02", "Descrição característica 03",
+      "Descrição característica 04", "Característica 01", "Característica 02", "Característica 03",
+      "Característica 04", "Código barras seq.", "Número seq.", "Quantidade seq.", "Fator caixa", "Código Saib"};
+  std::sort(sequenciais.begin(), sequenciais.end());
+  std::vector<std::string> vistos = TitulosVisiveis();
+  // Only the named columns are compared: the sequential list's other fields
+  // show under their own names.
+  std::vector<std::string> nomeados;
+  for (const std::string& t : vistos) {
+    if (std::binary_search(sequenciais.begin(), sequenciais.end(), t)) nomeados.push_back(t);
+  }
+  EXPECT_EQ(nomeados, sequenciais);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ CampoBusca::CampoBusca(QWidget* form, QBoxLayout* layout, const QString& legenda
   descricao_ = new packages::ui::DbEdit(std::move(campoDescricao), form);
   descricao_->setObjectName(nomes.descricao);
   descricao_->setReadOnly(true);
+  // The caption's accelerator ("&Adquirente") takes the focus to the code.
+  legenda_->setBuddy(codigo_);
   botao_ = new QPushButton("...", form);
   botao_->setObjectName(nomes.botao);
   botao_->setAutoDefault(false);

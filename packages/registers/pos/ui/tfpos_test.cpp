@@ -64,6 +64,7 @@ TEST_F(TFPosTest, NewTerminalWithAcquirerFromTheLinkedRoutineIsStoredAndListedWi
     cad->edtChaveRequisicao()->setText("segredo");
     QLabel* link = cad->Adquirente().Legenda();
     EXPECT_EQ(link->text().toStdString(), "&Adquirente");
+    EXPECT_EQ(link->buddy(), cad->Adquirente().Codigo()) << "an accelerator, not a literal \"&\"";
     QEvent entra(QEvent::Enter);
     QApplication::sendEvent(link, &entra);
     QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
