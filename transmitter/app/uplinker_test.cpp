@@ -716,6 +716,11 @@ TEST_F(UplinkerTest, ATerminationSignalEndsTheRunWhileTheDatabaseBoxWaits) {
     };
     EXPECT_EQ(Rodar({}), kSaidaSemBanco);
     EXPECT_EQ(dialogs_.Alertas().size(), ++caixas);
+    // The run left the application's loops through QCoreApplication::exit,
+    // which stays in force (every loop started later returns at once) until
+    // the next exec: the next run in this process starts from a clean one.
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
   }
   const std::vector<std::string> marcadores = Marcadores();
   EXPECT_EQ(std::count(marcadores.begin(), marcadores.end(), "#fechando#"), 2) << Log();
