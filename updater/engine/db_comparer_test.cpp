@@ -264,6 +264,28 @@ TEST_F(SchemaCompare, ExtractNeedsItsExtractorsAndStopsAtATargetError) {
   EXPECT_FALSE(comparer_.Extract());
   EXPECT_EQ(master.runs, 0);
   EXPECT_FALSE(masterEvent);
+
+  // A whole extraction and compare raise their events in this order.
+  CountingExtract readable("ExtractLocal");
+  readable.DatabaseType = dbInterBase;
+  comparer_.SetExtractorTarget(&readable);
+  std::vector<std::string> events;
+  auto note = [&events](const char* name) { return [&events, name](const void*) { events.push_back(name); }; };
+  comparer_.OnBeforeExtract = note("BeforeExtract");
+  comparer_.OnBeforeExtractTarget = note("BeforeExtractTarget");
+  comparer_.OnAfterExtractTarget = note("AfterExtractTarget");
+  comparer_.OnBeforeExtractMaster = note("BeforeExtractMaster");
+  comparer_.OnAfterExtractMaster = note("AfterExtractMaster");
+  comparer_.OnAfterExtract = note("AfterExtract");
+  comparer_.OnBeforeCompare = note("BeforeCompare");
+  comparer_.OnAfterCompare = note("AfterCompare");
+  EXPECT_TRUE(comparer_.Extract());
+  comparer_.Compare();
+  EXPECT_EQ(events, (std::vector<std::string>{"BeforeExtract", "BeforeExtractTarget", "AfterExtractTarget",
+                                              "BeforeExtractMaster", "AfterExtractMaster", "AfterExtract",
+                                              "BeforeCompare", "AfterCompare"}));
+  EXPECT_EQ(readable.runs, 1);
+  EXPECT_EQ(master.runs, 1);
   comparer_.SetExtractorTarget(nullptr);
   comparer_.SetExtractorMaster(nullptr);
 }

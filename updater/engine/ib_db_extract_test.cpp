@@ -364,6 +364,10 @@ TEST_F(FixtureDatabase, TwoExtractsOfOneDatabaseWriteTheSameScript) {
   Extraction a(Fixture());
   Extraction b(Fixture());
   ASSERT_TRUE(a.Run());
+  const std::string firstListing = Listing(a.Objs());
+  // A second call on the same extractor reads everything anew.
+  ASSERT_TRUE(a.Run());
+  EXPECT_EQ(Listing(a.Objs()), firstListing);
   ASSERT_TRUE(b.Run());
   std::vector<std::string> sa, sb;
   a.Objs().WriteScript(sa);
