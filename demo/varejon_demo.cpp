@@ -96,9 +96,11 @@ void GravarArquivo(const fs::path& arquivo, const std::string& conteudo) {
   if (!saida.flush()) throw std::runtime_error("não foi possível gravar " + arquivo.string());
 }
 
-// The sales authorised and cancelled afterwards that hold no XML: emitted
-// now (the pass cancels notes emitted within its day), signed, joined to the
-// protocol their row holds and stored as nfeProc. Returns the failures.
+// The sales authorised and cancelled afterwards that hold no XML: emitted a
+// minute ago (the pass cancels notes emitted within its day, up to the
+// server's current second, and the demo's single pass may start within the
+// same second as this), signed, joined to the protocol their row holds and
+// stored as nfeProc. Returns the failures.
 int AutorizadasCanceladas(platform::db::Connection& conexao, transmitter::TEnviaNFCE& pdv) {
   const std::vector<Nota> notas =
       Ler(conexao,
@@ -108,8 +110,9 @@ int AutorizadasCanceladas(platform::db::Connection& conexao, transmitter::TEnvia
   for (const Nota& n : notas) {
     try {
       platform::db::ExecuteAutoCommit(conexao,
-                                      "UPDATE NOTAS_FISCAIS SET NTFI_DTA_EMISSAO = CURRENT_TIMESTAMP, "
-                                      "NTFI_DTA_SAIDA = CURRENT_TIMESTAMP WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
+                                      "UPDATE NOTAS_FISCAIS SET NTFI_DTA_EMISSAO = CURRENT_TIMESTAMP - 60.0 / 86400, "
+                                      "NTFI_DTA_SAIDA = CURRENT_TIMESTAMP - 60.0 / 86400 "
+                                      "WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
                                       {{"ID", n.id}, {"EMPR", n.empresa}});
       std::string erro;
       pdv.GerarNotaDoBanco(n.id, n.empresa, erro);

@@ -21,7 +21,7 @@
 #                       e-CNPJ certificate (test PKI); CONF_NFE names its serial
 #   PREFIX/bin/servicos_zozerirorad.ini   uplinker's NFC-e switch on
 #   the demo's pending NFC-e signed and stored, as the till leaves them; the
-#   sale authorised and cancelled afterwards (NFC-e 124) emitted now, its
+#   sale authorised and cancelled afterwards (NFC-e 124) emitted a minute ago, its
 #   signed XML stored with its protocol, for uplinker to cancel.
 # The services table naming the simulator (PREFIX/bin/FiscalNFeServicos.ini)
 # is written by the simulator when it starts:
