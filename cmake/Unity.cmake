@@ -49,6 +49,7 @@ set(VAREJON_COMPILED_ALONE
   packages/usuarios/ui/tfcopy_permissoes.cpp
   transmitter/workers/nfce/cancelamento_nfce.cpp
   transmitter/workers/nfce/envio_nfce.cpp
+  transmitter/workers/nfce/inutilizacao_nfce.cpp
   transmitter/workers/nfce/reconstrucao_nfce.cpp
   updater/app/identity_continuation.cpp
   updater/comparer/column_alteration.cpp

@@ -10,7 +10,10 @@
 # structure whose update fails, frontdesk's till opened and closed through its
 # windows, uplinker's account, and uplinker's window on the demo installation
 # set up the same way, against the homologation simulator on 127.0.0.1 (an
-# ephemeral port): an NFC-e authorised, one cancelled and one refused. Every
+# ephemeral port): an NFC-e authorised, one cancelled and one refused, with
+# Omie's, SaibWeb's and the dashboard's workers on against their fake peers
+# (demo/simulador_servicos) and a closed till deposited in Omie, and
+# frontdesk's NF-e sent from its window and authorised, its DANFE in PDF. Every
 # write outside the run-time folder,
 # the database folder (and its backup/), the engine's lock folder, the
 # member's home and the temporary folders fails the test, naming the program
@@ -30,8 +33,10 @@ done
 inicio=$SECONDS
 raiz=$(mktemp -d /tmp/varejon-rastreado.XXXXXX)
 simulador=
+servicos=
 encerrar() {
   [ -n "$simulador" ] && kill "$simulador" 2>/dev/null
+  [ -n "$servicos" ] && kill "$servicos" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$raiz"
 }
@@ -194,6 +199,31 @@ dbin=$demo/bin
   mv "$dbin/servicos_zozerirorad.ini" "$demo/execucao/"
   chgrp "$GRUPO" "$demo/execucao/servicos_zozerirorad.ini" && chmod 660 "$demo/execucao/servicos_zozerirorad.ini"
 ) || falha "a instalação de demonstração não foi aberta ao grupo"
+# Omie, SaibWeb and the dashboard: their fake peers on 127.0.0.1 (ephemeral
+# ports), Omie active for company 1 with its closed till 1 to deposit, the
+# SaibWeb and dashboard switches on beside the NFC-e one.
+"$build/demo/simulador_servicos" --pronto "$raiz/servicos.pronto" > "$raiz/servicos.log" 2> "$raiz/servicos.erro" &
+servicos=$!
+for _ in $(seq 1 600); do [ -s "$raiz/servicos.pronto" ] && break; sleep 0.1; done
+omie=$(sed -n 's/^OMIE=//p' "$raiz/servicos.pronto")
+rest=$(sed -n 's/^REST=//p' "$raiz/servicos.pronto")
+[ -n "$omie" ] && [ -n "$rest" ] || falha "os serviços simulados não ficaram prontos: $(cat "$raiz/servicos.erro")"
+printf '[OMIE]\r\nURL=%s\r\n' "$omie" >> "$dbin/varejon.ini"
+printf 'SyncSaib=1\r\nSyncDashboard=1\r\n' >> "$demo/execucao/servicos_zozerirorad.ini"
+FIREBIRD=$dbin/firebird FIREBIRD_LOCK=$dbin/firebird/travas isql-fb -q -bail -user SYSDBA "$demo/dados/varejon.gdb" \
+  > "$raiz/servicos.sql.out" 2>&1 <<SQL || falha "os serviços não foram ligados no banco: $(cat "$raiz/servicos.sql.out")"
+UPDATE CONF_OMIE SET COOM_APP_KEY = 'demo-app-key', COOM_SECRET_KEY = 'demo-app-secret', COOM_ORIGEM_PROD_PADRAO = '0',
+  COOM_COD_CC_CAIXA = 1001, COOM_COD_CATEGORIA_SUPRIMENTO = '1.01.01', COMM_COD_CATEGORIA_SANGRIA = '2.01.01',
+  COOM_COD_CATEGORIA_CAIXA = '1.01.02' WHERE COOM_EMPR_ID = 1;
+UPDATE CAIXA SET CAIX_ESTADO = 0, CAIX_DT_FECHAMENTO = CURRENT_TIMESTAMP, CAIX_OMIE_STATUS_ID = 1
+  WHERE CAIX_EMPR_ID = 1 AND CAIX_ID = 1;
+UPDATE CONF_SAIBWEB SET CSWE_FLG_INT_ATIVA = '1', CSWE_BASEURL = '$rest' WHERE CSWE_EMPR_ID = 1;
+UPDATE CONF_DASHBOARD SET CODA_FLG_INT_ATIVA = '1', CODA_LOJA_ID = 9 WHERE CODA_EMPR_ID = 1;
+UPDATE GENERICA_BLOB SET GEBL_BLOB1 = '[SERVER-RESTCONFIG]' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'TOKEN=tok-dash'
+  || ASCII_CHAR(13) || ASCII_CHAR(10) || 'SERVER=$rest' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'TIMEOUT=5000'
+  WHERE GEBL_GENE_EMPR_ID = 0 AND GEBL_GENE_TGEN_ID = 40 AND GEBL_GENE_ID = 1;
+COMMIT;
+SQL
 motivo="Rejeição: Informado NCM inexistente"
 "$build/demo/simulador_sefaz" --servicos "$dbin/FiscalNFeServicos.ini" --pronto "$raiz/pronto" \
   --rejeitar "126:778:$motivo" > "$raiz/simulador.log" 2>&1 &
@@ -206,16 +236,22 @@ sqld() {
 }
 situacao() { sqld "SELECT NTFI_SITUACAO_NFE FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_NUMERO_NOTA = $1"; }
 logn=$demo/execucao/log_nfce_zozerirorad.txt
-rastreado membro uplinker_nfce "$dbin/uplinker" > "$raiz/uplinker_nfce.out" 2>&1 &
+caixa1() { sqld "SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_EMPR_ID = 1 AND CAIX_ID = 1"; }
+passou() { grep -aq "#Esperar#" "$demo/execucao/$1" 2>/dev/null; }  # passou LOG: a pass of that worker ended
+rastreado membro uplinker_nfce "$dbin/uplinker" 1 > "$raiz/uplinker_nfce.out" 2>&1 &
 janela=$!
 for _ in $(seq 1 1200); do
-  [ "$(situacao 121)" = 3 ] && [ "$(situacao 124)" = 4 ] && grep -aq "Informado NCM inexistente" "$logn" 2>/dev/null && break
+  [ "$(situacao 121)" = 3 ] && [ "$(situacao 124)" = 4 ] && grep -aq "Informado NCM inexistente" "$logn" 2>/dev/null &&
+    [ "$(caixa1)" = 2 ] && passou log_sincronismo_saibweb.txt && passou log_dashboard.txt && break
   kill -0 "$janela" 2>/dev/null || break
   sleep 0.5
 done
 [ "$(situacao 121)" = 3 ] || falha "uplinker do membro: a NFC-e 121 não foi autorizada"
 [ "$(situacao 124)" = 4 ] || falha "uplinker do membro: a NFC-e 124 não foi cancelada"
 grep -aq "Informado NCM inexistente" "$logn" 2>/dev/null || falha "uplinker do membro: a recusa da NFC-e 126 não está no registro"
+[ "$(caixa1)" = 2 ] || falha "uplinker do membro: o caixa 1 não ficou depositado no Omie (estado $(caixa1))"
+passou log_sincronismo_saibweb.txt || falha "uplinker do membro: nenhuma passagem do envio ao SaibWeb terminou"
+passou log_dashboard.txt || falha "uplinker do membro: nenhuma passagem do envio ao dashboard terminou"
 # Ended as the desktop ends it, by its process id (the member's only uplinker);
 # one stopped on a message nobody can answer offscreen is ended for good.
 pid=$(pgrep -u "$MEMBRO" -x uplinker)
@@ -225,10 +261,29 @@ if [ -n "$pid" ]; then
   kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; falha "uplinker do membro não terminou com SIGTERM"; }
 fi
 wait "$janela" || falha "uplinker do membro terminou com $?: $(tail -5 "$raiz/uplinker_nfce.out")"
+kill -TERM "$servicos"
+wait "$servicos"
+servicos=
+[ "$(grep -c '^lancamento ' "$raiz/servicos.log")" = 1 ] ||
+  falha "o Omie simulado não recebeu um depósito só: $(cat "$raiz/servicos.log")"
+grep -q '^rest .*validartoken' "$raiz/servicos.log" || falha "o dashboard simulado não foi consultado: $(cat "$raiz/servicos.log")"
+julga uplinker_nfce "$demo" "$demo/dados"
+
+# frontdesk: the demo's NF-e (company 1, note 7) sent from the nfe module's
+# window to the simulator and authorised, its DANFE printed to PDF files (and
+# the script's pictures) in the member's home.
+install -m 644 "$fonte/journey/emitir_nfe.roteiro" "$raiz/nfe.roteiro"
+rastreado membro frontdesk_nfe "$dbin/frontdesk" --roteiro "$raiz/nfe.roteiro" --danfe-pdf "$casa/danfe" --fotos "$casa/fotos" \
+  > "$raiz/frontdesk_nfe.out" 2>&1 ||
+  { grep -v "^passo" "$raiz/frontdesk_nfe.out" | tail -8; falha "frontdesk --roteiro do membro: a NF-e não foi autorizada"; }
+chave=$(sqld "SELECT NTFI_CHAVE_ACESSO_NFE FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_ID = 7 AND NTFI_SITUACAO_NFE = 3" |
+        tr -dc 0-9)
+[ ${#chave} = 44 ] || falha "frontdesk do membro: a NF-e 7 não ficou autorizada no banco"
+[ -s "$casa/danfe/$chave-nfe.pdf" ] || falha "frontdesk do membro: o DANFE da NF-e não foi impresso em $casa/danfe"
+julga frontdesk_nfe "$demo" "$demo/dados"
 kill -TERM "$simulador"
 wait "$simulador"
 simulador=
-julga uplinker_nfce "$demo" "$demo/dados"
 
 echo "instalação rastreada: $((SECONDS - inicio)) s"
 exit $falhou

@@ -26,10 +26,12 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "demo/sinais_de_parada.h"
 #include "nfe_component/codes/inicializacao.h"
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
 #include "nfe_component/testing/certificados_teste.h"
@@ -127,15 +129,25 @@ int ExportarPki(const fs::path& pasta, const std::vector<Empresa>& empresas) {
   return 0;
 }
 
-// One line per request the fake recorded since the last call.
-void MostrarPedidos(const nfe::teste::AutoridadeFiscalFake& fake, size_t& mostrados) {
-  const auto pedidos = fake.Pedidos();
-  for (; mostrados < pedidos.size(); ++mostrados) {
-    const auto& p = pedidos[mostrados];
-    std::printf("simulador: %s%s\n", p.servico.c_str(), p.erros.empty() ? "" : (" - " + p.erros).c_str());
+// The log of what the fake received: one line per request, written before
+// its answer leaves, so that whoever got an answer finds its request in the
+// log. Called from the server's threads.
+class RegistroPedidos {
+ public:
+  void Mostrar(const nfe::teste::AutoridadeFiscalFake& fake) {
+    std::lock_guard<std::mutex> trava(mutex_);
+    const auto pedidos = fake.Pedidos();
+    for (; mostrados_ < pedidos.size(); ++mostrados_) {
+      const auto& p = pedidos[mostrados_];
+      std::printf("simulador: %s%s\n", p.servico.c_str(), p.erros.empty() ? "" : (" - " + p.erros).c_str());
+    }
+    std::fflush(stdout);
   }
-  std::fflush(stdout);
-}
+
+ private:
+  std::mutex mutex_;
+  size_t mostrados_ = 0;
+};
 
 // The next protocol number kept in `arquivo`; 0 when there is none yet.
 long long LerProximoProtocolo(const fs::path& arquivo) {
@@ -151,15 +163,11 @@ long long LerProximoProtocolo(const fs::path& arquivo) {
 
 int Servir(const fs::path& servicos, const std::vector<Rejeicao>& rejeicoes, const fs::path& pronto,
            const fs::path& protocolos) {
-  // Blocked before any thread starts, so that only the wait below takes them.
-  sigset_t sinais;
-  sigemptyset(&sinais);
-  sigaddset(&sinais, SIGTERM);
-  sigaddset(&sinais, SIGINT);
-  sigaddset(&sinais, SIGHUP);
-  pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+  sigset_t sinais = BloquearSinaisDeParada();
 
+  RegistroPedidos registro;  // outlives the fake, whose threads call it
   nfe::teste::AutoridadeFiscalFake fake;
+  fake.AoRegistrar([&registro, &fake](const std::string&) { registro.Mostrar(fake); });
   for (const Rejeicao& r : rejeicoes) fake.RejeitarNota(r.nNF, r.cStat, r.motivo);
   if (const long long proximo = LerProximoProtocolo(protocolos); proximo > 0) fake.DefinirProximoProtocolo(proximo);
   long long guardado = fake.ProximoProtocolo();
@@ -175,11 +183,9 @@ int Servir(const fs::path& servicos, const std::vector<Rejeicao>& rejeicoes, con
   std::fflush(stdout);
   if (!pronto.empty()) platform::ReplaceFileAtomically(pronto, fake.Servidor().BaseUrl() + "\n");
 
-  size_t mostrados = 0;
   for (;;) {
     const timespec espera{0, 200 * 1000 * 1000};
     const int sinal = sigtimedwait(&sinais, nullptr, &espera);
-    MostrarPedidos(fake, mostrados);
     guardar();
     if (sinal > 0) break;
   }

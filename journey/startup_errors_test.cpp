@@ -1,7 +1,8 @@
 // The real programs started on a broken installation: each says, with its
 // own message, that it could not open the database, names varejon.ini with
 // its full path, the DataBase value exactly as written and the cause, on
-// standard error, and ends with a non-zero exit code.
+// standard error, and ends with a non-zero exit code, also on Qt's offscreen
+// platform, where nobody could answer a box.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -115,18 +116,26 @@ TEST(StartupErrors, EachProgramSaysWhyTheDatabaseDidNotOpenAndEndsWithAnError) {
         std::ofstream(pasta / "varejon.ini") << "[DBConfig]\r\nDataBase=" << caso.dataBase
                                              << "\r\nUser_Name=SYSDBA\r\nPassword=segredo-da-loja\r\n";
       }
-      // No screen: standard error alone must tell it all.
-      const Saida saida = Roda(executavel, {}, {"VAREJONDIR=" + pasta.string()}, raiz.Path());
-      EXPECT_NE(saida.codigo, 0) << saida.erro;
-      EXPECT_NE(saida.erro.find(programa.mensagem), std::string::npos) << saida.erro;
-      EXPECT_NE(saida.erro.find("Arquivo de configuração: " + (pasta / "varejon.ini").string() + "\n"),
-                std::string::npos)
-          << saida.erro;
-      if (std::string(caso.dataBase) != "-") {
-        EXPECT_NE(saida.erro.find("DataBase: " + caso.dataBase + "\n"), std::string::npos) << saida.erro;
+      // No screen, or Qt's offscreen platform, where a box would wait for an
+      // answer nobody gives: standard error alone must tell it all, and the
+      // run ends by itself.
+      std::vector<std::vector<std::string>> telas = {{}};
+      if (std::string(caso.nome) == "arquivo ausente") telas.push_back({"QT_QPA_PLATFORM=offscreen"});
+      for (std::vector<std::string> ambiente : telas) {
+        SCOPED_TRACE(ambiente.empty() ? "sem tela" : ambiente.front());
+        ambiente.push_back("VAREJONDIR=" + pasta.string());
+        const Saida saida = Roda(executavel, {}, ambiente, raiz.Path());
+        EXPECT_NE(saida.codigo, 0) << saida.erro;
+        EXPECT_NE(saida.erro.find(programa.mensagem), std::string::npos) << saida.erro;
+        EXPECT_NE(saida.erro.find("Arquivo de configuração: " + (pasta / "varejon.ini").string() + "\n"),
+                  std::string::npos)
+            << saida.erro;
+        if (std::string(caso.dataBase) != "-") {
+          EXPECT_NE(saida.erro.find("DataBase: " + caso.dataBase + "\n"), std::string::npos) << saida.erro;
+        }
+        EXPECT_NE(saida.erro.find(std::string("Causa: ") + caso.causa + "\n"), std::string::npos) << saida.erro;
+        EXPECT_EQ(saida.erro.find("segredo-da-loja"), std::string::npos);
       }
-      EXPECT_NE(saida.erro.find(std::string("Causa: ") + caso.causa + "\n"), std::string::npos) << saida.erro;
-      EXPECT_EQ(saida.erro.find("segredo-da-loja"), std::string::npos);
     }
   }
 }

@@ -49,6 +49,8 @@ std::string ComSubpasta(const std::string& pasta, const std::string& sub) {
 
 }  // namespace
 
+std::string NomeNaPasta(const std::string& pasta, const std::string& nome) { return ComBarra(pasta) + nome; }
+
 std::string NomeTagOrdenacaoPath(TTagOrdenacaoPath item) {
   switch (item) {
     case opNenhum: return "(nenhum)";

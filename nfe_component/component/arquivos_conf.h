@@ -20,6 +20,10 @@ enum TTagOrdenacaoPath : uint8_t { opNenhum, opCNPJ, opModelo, opData, opLiteral
 // "(nenhum)", "CNPJ", "Modelo", "Data", "Literal", "IE".
 std::string NomeTagOrdenacaoPath(TTagOrdenacaoPath item);
 
+// The full name of the file `nome` in the folder `pasta` (as GetPath gives it,
+// with or without a trailing separator): one separator between the two.
+std::string NomeNaPasta(const std::string& pasta, const std::string& nome);
+
 struct TDownloadConf {
   std::string PathDownload;
   bool SepararPorNome = false;

@@ -216,6 +216,52 @@ TEST_F(NotasFiscaisTest, Layout310NoteGetsAVersionOneCodeAndNoQueryAddress) {
   EXPECT_NE(qr.find("&cIdToken=000001&cHashQRCode="), std::string::npos);
   EXPECT_EQ(qr.find("&cDest="), std::string::npos) << "no recipient";
   EXPECT_TRUE(nota.NFe().infNFeSupl.urlChave.empty());
+
+  // The whole version 1 text and its hash: the recipient only when known,
+  // dhEmi with its offset, the states whose hashed hex is lower case, a
+  // layout-4.00 note asked for no version, and a missing CSC replaced by its
+  // substitute (pieces of the key, the fixed pair and the padded token).
+  TNFe& n = nota.NFe();
+  const std::string chave = nota.NumID();
+  const std::string digVal = n.Signature.DigestValue();
+  ASSERT_FALSE(digVal.empty());
+  n.ide.dhEmi = platform::EncodeDateTime(2024, 3, 10, 9, 5, 7);
+  struct Caso {
+    const char* nome;
+    int cUF;
+    const char* idEstrangeiro;
+    const char* documento;
+    const char* cDest;
+    bool minusculo;
+    double versaoLeiaute = 3.10;
+    const char* csc = kCSC;
+  };
+  const Caso casos[] = {
+      {"SP without recipient", 35, "", "", "", true},
+      {"SP with a CPF", 35, "", "123.456.789-09", "12345678909", true},
+      {"RS with a foreign id before the CNPJ", 43, "X1234567", "11444777000161", "X1234567", false},
+      {"PR, lower case", 41, "", "11444777000161", "11444777000161", true},
+      {"layout 4.00 with no version asked", 43, "", "", "", false, 4.00},
+      {"no CSC", 43, "", "", "", false, 3.10, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfe_.Configuracoes().Geral().SetVersaoQRCode(veqr000);
+    nfe_.Configuracoes().Geral().SetCSC(c.csc);
+    n.ide.cUF = c.cUF;
+    n.infNFe.versao = c.versaoLeiaute;
+    n.dest.idEstrangeiro = c.idEstrangeiro;
+    n.dest.CNPJCPF = c.documento;
+    const std::string params =
+        "chNFe=" + chave + "&nVersao=100&tpAmb=1" + (*c.cDest ? std::string("&cDest=") + c.cDest : "") +
+        "&dhEmi=" + Hex("2024-03-10T09:05:07-03:00", c.minusculo) + "&vNF=" + n.total.ICMSTot.vNF.ToString(2) +
+        "&vICMS=" + n.total.ICMSTot.vICMS.ToString(2) + "&digVal=" + Hex(digVal, c.minusculo) + "&cIdToken=";
+    const std::string csc = *c.csc ? std::string(c.csc) : chave.substr(6, 8) + "VJ" + chave.substr(2, 2) + "0001";
+    const std::string esperado = "?" + params + "000001&cHashQRCode=" + Sha1HexMaiusculoPorOpenssl(params + "000001" + csc);
+    const std::string gerado = nfe_.MontarURLQRCode(n);
+    ASSERT_GT(gerado.size(), esperado.size());
+    EXPECT_EQ(gerado.substr(gerado.size() - esperado.size()), esperado);
+  }
 }
 
 // Whether `assinaturaBase64` is the RSA-SHA1 signature of `texto` under the
@@ -361,6 +407,19 @@ TEST_F(NotasFiscaisTest, GravarXMLWithoutArgumentsUsesTheKeyInTheDefaultFolder) 
   ASSERT_TRUE(nota.GravarXML());
   EXPECT_EQ(nota.NomeArquivo(),
             pasta_ + "/Docs/" + teste::kCnpjCertificado + "/201812/" + nota.NumID() + "-nfe.xml");
+
+  // Written again, the name stays while the key does and follows a new key
+  // in the folder it had, whatever the folder settings say now.
+  const std::string pastaAnterior = pasta_ + "/Docs/" + teste::kCnpjCertificado + "/201812/";
+  nfe_.Configuracoes().Arquivos().SetSepararPorCNPJ(false);
+  nfe_.Configuracoes().Arquivos().OrdenacaoPath().clear();
+  const std::string chaveAnterior = nota.NumID();
+  nota.GerarXML();
+  EXPECT_EQ(nota.NomeArquivo(), pastaAnterior + chaveAnterior + "-nfe.xml");
+  nota.NFe().ide.nNF += 1;
+  nota.GerarXML();
+  ASSERT_NE(nota.NumID(), chaveAnterior);
+  EXPECT_EQ(nota.NomeArquivo(), pastaAnterior + nota.NumID() + "-nfe.xml");
 
   NotaFiscal& vazia = nfe_.NotasFiscais().Add();
   EXPECT_EQ(teste::Mensagem([&] { (void)vazia.NomeArquivoPadrao(); }), "ID Inválido. Impossível Salvar XML");

@@ -477,6 +477,19 @@ TEST(CertificadoUrlTest, CacheCloseToExpiryIsRenewedUnlessWrittenToday) {
   EXPECT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(teste::LerArquivoTeste(cache), teste::LerArquivoTeste(novo));
 
+  // Dated yesterday: sixteen days left are enough, fifteen are not.
+  for (const auto& [dias, baixa] : {std::pair{16, false}, std::pair{15, true}}) {
+    SCOPED_TRACE(dias);
+    const std::string guardado = Pkcs12Curto(pasta, "dias" + std::to_string(dias), "EMPRESA TESTE LTDA:12345678000195",
+                                             dias);
+    std::filesystem::copy_file(guardado, cache, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::last_write_time(cache, std::filesystem::file_time_type::clock::now() - std::chrono::hours(30));
+    const size_t antes = server.Requests().size();
+    carregar("/novo.pfx");
+    EXPECT_EQ(server.Requests().size(), antes + (baixa ? 1 : 0));
+    EXPECT_EQ(teste::LerArquivoTeste(cache), teste::LerArquivoTeste(baixa ? novo : guardado));
+  }
+
   // A download of another company's certificate is refused and the cache kept.
   std::filesystem::copy_file(proximo, cache, std::filesystem::copy_options::overwrite_existing);
   std::filesystem::last_write_time(cache, std::filesystem::file_time_type::clock::now() - std::chrono::hours(30));

@@ -36,6 +36,17 @@ TEST(TDFeOpenSSLTest, LoadsModernAndLegacyPkcs12AndReadsTheCertificateData) {
   }
 }
 
+TEST(TDFeOpenSSLTest, AMissingFileIsNamedAndNothingIsLoaded) {
+  TDFeSSL ssl;
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  const std::string arquivo = std::string(testing::TempDir()) + "/nao_existe/certificado.pfx";
+  ssl.SetArquivoPFX(arquivo);
+  ssl.SetSenha(TestPki().senha);
+  EXPECT_EQ(Mensagem([&] { ssl.GarantirCertificadoCarregado(); }), "Arquivo: " + arquivo + " não encontrado");
+  EXPECT_FALSE(ssl.CertificadoLido());
+  EXPECT_EQ(ssl.ArquivoPFX(), arquivo);
+}
+
 TEST(TDFeOpenSSLTest, CnpjOnlyInTheSubjectAlternativeNameIsFound) {
   TDFeSSL ssl;
   ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);

@@ -217,6 +217,7 @@ struct AutoridadeFiscalFake::Estado {
   };
   std::map<std::string, std::vector<NotaLote>> lotes;
   std::function<void(const std::string&)> aoReceber;
+  std::function<void(const std::string&)> aoRegistrar;
   std::map<int, std::pair<int, std::string>> rejeicoes;  // nNF -> (cStat, xMotivo)
   long long proximoRecibo = 351000000000001;
   long long proximoProtocolo = 135260000000001;
@@ -230,7 +231,16 @@ AutoridadeFiscalFake::AutoridadeFiscalFake() : estado_(std::make_unique<Estado>(
   platform::testing::FakeServerOptions opcoes = ServidorHttps(platform::testing::ClientCertMode::kRequire);
   opcoes.keepAlive = true;
   servidor_ = std::make_unique<platform::testing::FakeServer>(opcoes);
-  servidor_->SetHandler([this](const RecordedRequest& pedido) { return Atender(pedido); });
+  servidor_->SetHandler([this](const RecordedRequest& pedido) {
+    ScriptedReply resposta = Atender(pedido);
+    std::function<void(const std::string&)> gancho;
+    {
+      std::lock_guard<std::mutex> trava(estado_->mutex);
+      gancho = estado_->aoRegistrar;
+    }
+    if (gancho) gancho(pedido.Path().substr(pedido.Path().find_last_of('/') + 1));
+    return resposta;
+  });
 }
 
 AutoridadeFiscalFake::~AutoridadeFiscalFake() { servidor_->Stop(); }
@@ -317,6 +327,11 @@ std::string AutoridadeFiscalFake::ProtocoloEmitido(const std::string& chave) con
 void AutoridadeFiscalFake::AoReceber(std::function<void(const std::string& servico)> gancho) {
   std::lock_guard<std::mutex> trava(estado_->mutex);
   estado_->aoReceber = std::move(gancho);
+}
+
+void AutoridadeFiscalFake::AoRegistrar(std::function<void(const std::string& servico)> gancho) {
+  std::lock_guard<std::mutex> trava(estado_->mutex);
+  estado_->aoRegistrar = std::move(gancho);
 }
 
 std::vector<PedidoRecebido> AutoridadeFiscalFake::Pedidos() const {

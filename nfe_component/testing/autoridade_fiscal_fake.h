@@ -123,6 +123,12 @@ class AutoridadeFiscalFake {
   // is answered, on the server's thread and without the fake's lock held
   // (tests change the world while a call is in flight); empty: none.
   void AoReceber(std::function<void(const std::string& servico)> gancho);
+  // Runs `gancho` with the service's name once each request is handled (in
+  // Pedidos, the note authorised, the event registered) and before its
+  // answer leaves (or its delay starts), on the server's thread and without
+  // the fake's lock held: a program that logs what the fake received has
+  // logged a request before its sender holds the answer. Empty: none.
+  void AoRegistrar(std::function<void(const std::string& servico)> gancho);
 
   // Queues a scripted reply for the next request of `servico` ("NFeAutorizacao4").
   // Throws std::invalid_argument for an unknown service or a field its reply

@@ -132,8 +132,8 @@ TEST(DistribuicaoDFeTest, DocumentsAreSavedUnderTheirNamesAndFolders) {
       "[NFe_AN_H]\r\nNFeDistribuicaoDFe_1.01=https://127.0.0.1:1/dist\r\n");
   nfe.Configuracoes().WebServices().SetUF("SP");
   nfe.Configuracoes().Geral().SetModeloDF(moNFe);
-  const std::string resposta = Resposta({{"procNFe_v4.00.xsd", kNotaCompleta},
-                                         {"procEventoNFe_v1.00.xsd", kEventoCompleto}});
+  std::string resposta = Resposta({{"procNFe_v4.00.xsd", kNotaCompleta},
+                                   {"procEventoNFe_v1.00.xsd", kEventoCompleto}});
   nfe.OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
                        std::string& texto, int& http, int& interno) {
     texto = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
@@ -154,6 +154,36 @@ TEST(DistribuicaoDFeTest, DocumentsAreSavedUnderTheirNamesAndFolders) {
   EXPECT_EQ(dist.ListaArqs[1], evento);
   EXPECT_TRUE(std::filesystem::exists(nota));
   EXPECT_TRUE(std::filesystem::exists(evento));
+
+  // Summaries: the note's by its key, the event's by the digits of its code,
+  // key and two-digit sequence.
+  const std::string ns = std::string(" xmlns=\"") + kNamespaceNFe + "\" versao=\"1.01\">";
+  resposta = Resposta(
+      {{"resNFe_v1.01.xsd", "<resNFe" + ns + "<chNFe>" + kChaveDistribuida + "</chNFe><CNPJ>12345678000195</CNPJ>"
+                            "<xNome>FORNECEDOR LTDA</xNome><IE>110042490114</IE><dhEmi>2023-11-20T10:00:00-03:00"
+                            "</dhEmi><tpNF>0</tpNF><vNF>99.90</vNF><digVal>dv=</digVal><dhRecbto>"
+                            "2023-11-20T10:00:05-03:00</dhRecbto><nProt>135230000000007</nProt><cSitNFe>1</cSitNFe>"
+                            "</resNFe>"},
+       {"resEvento_v1.01.xsd", "<resEvento" + ns + "<cOrgao>35</cOrgao><CNPJ>12345678000195</CNPJ><chNFe>" +
+                                   kChaveDistribuida + "</chNFe><dhEvento>2024-01-16T08:00:00-03:00</dhEvento>"
+                                   "<tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento><xEvento>Carta de Correcao"
+                                   "</xEvento><dhRecbto>2024-01-16T08:00:05-03:00</dhRecbto><nProt>135240000000003"
+                                   "</nProt></resEvento>"}});
+  ASSERT_TRUE(dist.ExecutarServico()) << dist.Mensagem;
+  ASSERT_EQ(dist.ListaArqs.size(), 2u);
+  EXPECT_EQ(dist.ListaArqs[0],
+            pasta + "/Download/12345678000195/202311/Down/" + kChaveDistribuida + "-resNFe.xml");
+  EXPECT_EQ(dist.ListaArqs[1], pasta + "/Download/12345678000195/202401/Evento/" + TpEventoToNome(teCCe) +
+                                   "/110110" + kChaveDistribuida + "01-resEventoNFe.xml");
+  for (const std::string& arquivo : dist.ListaArqs) EXPECT_TRUE(std::filesystem::exists(arquivo)) << arquivo;
+
+  // No document found: a success with nothing to save.
+  resposta = std::string("<retDistDFeInt xmlns=\"") + kNamespaceNFe +
+             "\" versao=\"1.01\"><tpAmb>2</tpAmb><cStat>137</cStat><xMotivo>Nenhum documento localizado</xMotivo>"
+             "<ultNSU>000000000000009</ultNSU><maxNSU>000000000000009</maxNSU></retDistDFeInt>";
+  ASSERT_TRUE(dist.ExecutarServico());
+  EXPECT_EQ(dist.Mensagem, "Nenhum documento localizado");
+  EXPECT_TRUE(dist.ListaArqs.empty());
 }
 
 }  // namespace

@@ -194,8 +194,7 @@ bool TNFeConsulta::TratarResposta() {
                           procNFe.nProt, ComparacaoDigest::kSemCaixa, OrigemProtocolo::kConsultaPorChave);
   TProcNFe& p = nota->NFe().protNFe;
   p.cStat = cStat;
-  if (!atualizar) return resultado;
-  if (TFiscalNFe::EhCancelada(cStat) && atualizarCancelado) {
+  if (atualizar && TFiscalNFe::EhCancelada(cStat) && atualizarCancelado) {
     p.tpAmb = tpAmb;
     p.verAplic = verAplic;
     p.chNFe = nfeChave_;
@@ -204,23 +203,24 @@ bool TNFeConsulta::TratarResposta() {
     p.dhRecbto = DhRecbto;
     nota->GerarXML();
     GravarNotaAtualizada(componente_, *nota);
-    if (configuracoes_.Arquivos().Salvar() && ExtrairEventos) SalvarEventos();
-    return resultado;
+  } else if (atualizar) {
+    p.tpAmb = procNFe.tpAmb;
+    p.verAplic = procNFe.verAplic;
+    p.chNFe = procNFe.chNFe;
+    p.dhRecbto = procNFe.dhRecbto;
+    p.nProt = procNFe.nProt;
+    p.cStat = procNFe.cStat;
+    p.xMotivo = procNFe.xMotivo;
+    p.cMsg = procNFe.cMsg;
+    p.xMsg = procNFe.xMsg;
+    std::string protocolo = ret.XMLprotNFe;
+    SubstituirTodos(protocolo, "'", "\"");
+    p.XMLProt = protocolo;
+    AplicarNFeProc(componente_, *nota, protocolo, versao.empty() ? VersaoServico : versao);
   }
-  p.tpAmb = procNFe.tpAmb;
-  p.verAplic = procNFe.verAplic;
-  p.chNFe = procNFe.chNFe;
-  p.dhRecbto = procNFe.dhRecbto;
-  p.nProt = procNFe.nProt;
-  p.cStat = procNFe.cStat;
-  p.xMotivo = procNFe.xMotivo;
-  p.cMsg = procNFe.cMsg;
-  p.xMsg = procNFe.xMsg;
-  std::string protocolo = ret.XMLprotNFe;
-  SubstituirTodos(protocolo, "'", "\"");
-  p.XMLProt = protocolo;
-  AplicarNFeProc(componente_, *nota, protocolo, versao.empty() ? VersaoServico : versao);
 
+  // The note with the events registered for it, whichever way the note was
+  // brought up to date.
   if (!procEventoNFe.empty()) {
     std::string eventos;
     for (const TEventoConsultado& e : procEventoNFe) eventos += e.XML;
@@ -231,7 +231,7 @@ bool TNFeConsulta::TratarResposta() {
                 "</procNFe><procEventoNFe versao=\"" + versao + "\">" + eventos + "</procEventoNFe></NFeDFe>";
   }
   auto& arquivos = configuracoes_.Arquivos();
-  if (arquivos.Salvar()) {
+  if (atualizar && arquivos.Salvar()) {
     if (!XMLNFeDFe.empty()) {
       const TNFe& n = nota->NFe();
       const std::string pasta = arquivos.GetPathNFe(arquivos.EmissaoPathNFe() ? n.ide.dhEmi : platform::Now(),

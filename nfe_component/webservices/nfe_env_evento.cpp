@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "nfe_component/component/arquivos_conf.h"
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
@@ -244,7 +245,7 @@ bool TNFeEnvEvento::TratarResposta() {
           eventos_.Evento.front()->InfEvento.tpEvento, evento.InfEvento.CNPJ, evento.InfEvento.detEvento.IE);
       const std::string nome = NomeArquivoSeguro(SomenteNumeros(evento.InfEvento.Id)) + "-procEventoNFe.xml";
       componente_.GravarArquivo(nome, comDeclaracao, pasta);
-      resultado.NomeArquivo = j->NomeArquivo = pasta + "/" + nome;
+      resultado.NomeArquivo = j->NomeArquivo = NomeNaPasta(pasta, nome);
     }
     resultado.XML = j->XML = comDeclaracao;
   }

@@ -1,5 +1,6 @@
 #include "nfe_component/webservices/nfe_inutilizacao.h"
 
+#include "nfe_component/component/arquivos_conf.h"
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
@@ -111,11 +112,13 @@ bool TNFeInutilizacao::TratarResposta() {
     const std::string pasta = arquivos.GetPathInu(arquivos.SepararPorCNPJ() ? CNPJ : std::string(), "",
                                                   Modelo == 65 ? "NFCe" : "NFe");
     const std::string nome = PrefixoArquivo() + "-procInutNFe.xml";
-    NomeArquivo = pasta + "/" + nome;
+    NomeArquivo = NomeNaPasta(pasta, nome);
     if (arquivos.Salvar()) componente_.GravarArquivo(nome, XML_ProcInutNFe, pasta);
   }
   return cStat == 102;
 }
+
+std::string TNFeInutilizacao::PrefixoArquivo() { return SomenteNumeros(ID); }
 
 std::string TNFeInutilizacao::TextoLog() const {
   return "Versão Layout: " + versao + " \r\nAmbiente: " + TpAmbToStr(tpAmb) + " \r\nVersão Aplicativo: " + verAplic +

@@ -44,7 +44,8 @@ class TNFeInutilizacao : public TNFeWebService {
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
   std::string TextoLog() const override;
-  std::string PrefixoArquivo() override { return NomeArquivoSeguro(ID); }
+  // The digits of the request's identifier.
+  std::string PrefixoArquivo() override;
 
  private:
   std::string justificativa_;

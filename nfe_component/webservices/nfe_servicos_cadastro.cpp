@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "nfe_component/component/arquivos_conf.h"
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
@@ -362,7 +363,7 @@ bool TDistribuicaoDFe::TratarResposta() {
     if (doc.XML.empty()) continue;
     const ArquivoDistribuido destino = ArquivoDoDocumento(doc, arquivos);
     if (destino.nome.empty()) continue;
-    NomeArq = destino.pasta + "/" + destino.nome;
+    NomeArq = NomeNaPasta(destino.pasta, destino.nome);
     ListaArqs.push_back(NomeArq);
     if (arquivos.Salvar() && (!destino.evento || arquivos.SalvarEvento())) {
       componente_.GravarArquivo(destino.nome, doc.XML, destino.pasta);

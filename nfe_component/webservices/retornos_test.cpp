@@ -196,9 +196,45 @@ TEST(RetornosTest, EventReplyReadsEveryRetEventoAndTheCpfRecipient) {
   EXPECT_EQ(r.retEvento[0].tpEvento, teCancelamento);
   EXPECT_EQ(r.retEvento[0].CNPJDest, "12345678909");
   EXPECT_EQ(r.retEvento[1].cStat, 573);
+  EXPECT_EQ(r.retEvento[0].XML.rfind("<infEvento Id=\"ID1\">", 0), 0u) << r.retEvento[0].XML;
+  EXPECT_EQ(r.retEvento[1].XML, "<infEvento><cStat>573</cStat><chNFe>B</chNFe></infEvento>");
   TRetEventoNFe semEvento;
   semEvento.XML = "<procEventoNFe versao=\"1.00\"><retEvento/></procEventoNFe>";
   EXPECT_FALSE(semEvento.LerXml());
+
+  // A stored event: the request and the result in one read; only a signature
+  // standing directly under the root is read, never the event's own.
+  const std::string assinatura = [](const char* uri) {
+    return std::string("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference URI=\"") +
+           uri + "\"><DigestValue>dv=</DigestValue></Reference></SignedInfo><SignatureValue>sv=</SignatureValue>"
+                 "</Signature>";
+  }("#IDevento");
+  TRetEventoNFe guardado;
+  guardado.XML = "<procEventoNFe versao=\"1.00\"><evento><infEvento Id=\"ID110110K01\"><tpEvento>110110</tpEvento>"
+                 "<detEvento><xCorrecao>Endereco corrigido</xCorrecao></detEvento></infEvento>" + assinatura +
+                 "</evento><retEvento><infEvento><cStat>135</cStat><nProt>135000000000003</nProt></infEvento>"
+                 "</retEvento></procEventoNFe>";
+  ASSERT_TRUE(guardado.LerXml());
+  EXPECT_EQ(guardado.InfEvento.Id, "ID110110K01");
+  EXPECT_EQ(guardado.InfEvento.detEvento.xCondUso(), kCondicaoUsoCCe) << "an absent condition of use";
+  ASSERT_EQ(guardado.retEvento.size(), 1u);
+  EXPECT_EQ(guardado.retEvento[0].nProt, "135000000000003");
+  EXPECT_EQ(guardado.signature.URI(), "") << "the signature inside evento is not the document's";
+  TRetEventoNFe assinado;
+  assinado.XML = "<evento><infEvento Id=\"IDevento\"><tpEvento>110111</tpEvento></infEvento>" + assinatura +
+                 "</evento>";
+  ASSERT_TRUE(assinado.LerXml());
+  EXPECT_EQ(assinado.InfEvento.tpEvento, teCancelamento);
+  EXPECT_EQ(assinado.signature.URI(), "#IDevento");
+  EXPECT_EQ(assinado.signature.DigestValue(), "dv=");
+  EXPECT_EQ(assinado.signature.SignatureValue(), "sv=");
+  // Another kind of document is no error, and nothing of it is read.
+  TRetEventoNFe outro;
+  outro.XML = "<retConsSitNFe versao=\"4.00\"><cStat>100</cStat><retEvento><infEvento/></retEvento></retConsSitNFe>";
+  ASSERT_TRUE(outro.LerXml());
+  EXPECT_EQ(outro.cStat, 0);
+  EXPECT_EQ(outro.versao, "");
+  EXPECT_TRUE(outro.retEvento.empty());
 }
 
 TEST(RetornosTest, VoidingRequestAndReply) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "nfe_component/component/arquivos_conf.h"
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/security/dfe_exceptions.h"
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
@@ -15,6 +16,7 @@
 #include "nfe_component/testing/notas_exemplo.h"
 #include "nfe_component/util/assinatura_dfe.h"
 #include "nfe_component/util/chave_acesso.h"
+#include "nfe_component/util/texto.h"
 #include "nfe_component/webservices/conferencia_digest.h"
 #include "nfe_component/webservices/web_services.h"
 #include "nfe_component/writer/nfe_w.h"
@@ -66,7 +68,8 @@ class WebServicesTest : public ::testing::Test {
 
 TEST_F(WebServicesTest, SynchronousNFCeIsAuthorisedAndHoldsAVerifiedNfeProc) {
   NotaFiscal& nota = Carregar();
-  ASSERT_TRUE(nfe_.Enviar(17, false, true, false));
+  // Not asked for synchronous processing: an NFC-e always is.
+  ASSERT_TRUE(nfe_.Enviar(17, false, false, false));
 
   const auto pedidos = fake_.Pedidos();
   ASSERT_EQ(pedidos.size(), 1u);
@@ -124,6 +127,36 @@ TEST_F(WebServicesTest, RejectedNoteRaisesTheReasonAndStaysUntouched) {
   EXPECT_EQ(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
   EXPECT_EQ(nfe_.WebServices().Recepcao.cStat, 204);
 
+  // A batch only received, to be processed later, is no authorisation either:
+  // its status and receipt number are kept.
+  std::vector<std::string> acoes;
+  nfe_.OnTransmit = [&](const std::string&, const std::string&, const std::string& acao, const std::string&,
+                        std::string& resposta, int& http, int& interno) {
+    acoes.push_back(acao);
+    const std::string raiz = acoes.size() % 2 == 1 ? "retEnviNFe" : "retConsReciNFe";
+    resposta = std::string("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                           "<nfeResultMsg><") +
+               raiz + " xmlns=\"" + kNamespaceNFe + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic>"
+               "<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
+               "<nRec>351000000000009</nRec></" + raiz + "></nfeResultMsg></soap:Body></soap:Envelope>";
+    http = 200;
+    interno = 0;
+  };
+  EXPECT_EQ(Mensagem([&] { nfe_.Enviar(19, false, true, false); }), "Lote recebido com sucesso");
+  EXPECT_EQ(nfe_.WebServices().Recepcao.cStat, 103);
+  EXPECT_EQ(nfe_.WebServices().Recepcao.Recibo, "351000000000009");
+  EXPECT_EQ(nota.NFe().protNFe.cStat, 0);
+  EXPECT_EQ(acoes.size(), 1u);
+  // Taken by a log hook, that refusal lets the receipt be asked for.
+  nfe_.SetOnGerarLog([](const std::string& linha, bool& tratado) { tratado = linha.rfind("ERRO: ", 0) == 0; });
+  acoes.clear();
+  EXPECT_FALSE(nfe_.Enviar(20, false, true, false));
+  ASSERT_EQ(acoes.size(), 2u);
+  EXPECT_EQ(acoes[1], std::string(kNamespaceNFe) + "/wsdl/NFeRetAutorizacao4/nfeRetAutorizacaoLote");
+  EXPECT_EQ(nfe_.WebServices().RetRecepcao.Recibo, "351000000000009");
+  nfe_.SetOnGerarLog(nullptr);
+  nfe_.OnTransmit = nullptr;
+
   // A log hook that takes the error turns the rejection into false, never true.
   nfe_.SetOnGerarLog([](const std::string& linha, bool& tratado) { tratado = linha.rfind("ERRO: ", 0) == 0; });
   fake_.ProximaResposta("NFeAutorizacao4", r);
@@ -167,6 +200,16 @@ TEST_F(WebServicesTest, StatusServiceReadsTheAnswer) {
   ASSERT_EQ(fake_.Pedidos().size(), 1u);
   EXPECT_EQ(fake_.Pedidos()[0].erros, "");
   EXPECT_NE(fake_.Pedidos()[0].mensagem.find("<cUF>35</cUF><xServ>STATUS</xServ>"), std::string::npos);
+
+  // Told to, the average time of the answer becomes the first wait of later receipt polls.
+  auto& ws = nfe_.Configuracoes().WebServices();
+  ws.SetAguardarConsultaRet(0);
+  ASSERT_TRUE(status.ExecutarServico());
+  EXPECT_EQ(ws.AguardarConsultaRet(), 0u) << "not asked to adjust";
+  ws.SetAjustaAguardaConsultaRet(true);
+  ASSERT_TRUE(status.ExecutarServico());
+  EXPECT_EQ(ws.AguardarConsultaRet(), 1000u);
+  ws.SetAjustaAguardaConsultaRet(false);
 
   Roteiro parado;
   parado.cStat = 108;
@@ -298,6 +341,7 @@ TEST(AutoridadeFiscalFakeTest, FieldsTheServicesReplyDoesNotUseAreRefusedWhenQue
 
 TEST_F(WebServicesTest, VoidingSignsTheRequestAndKeepsTheProcessedDocument) {
   TWebServices& ws = nfe_.WebServices();
+  nfe_.Configuracoes().Geral().SetSalvar(true);
   ws.Inutiliza(teste::kCnpjCertificado, "Numeracao pulada por falha no caixa", 2026, 65, 1, 15, 17);
   EXPECT_EQ(fake_.Pedidos().back().erros, "");
   EXPECT_EQ(ws.Inutilizacao.cStat, 102);
@@ -305,6 +349,25 @@ TEST_F(WebServicesTest, VoidingSignsTheRequestAndKeepsTheProcessedDocument) {
   EXPECT_EQ(ws.Inutilizacao.ID, std::string("ID3526") + teste::kCnpjCertificado + "65001000000015000000017");
   EXPECT_TRUE(std::filesystem::exists(ws.Inutilizacao.NomeArquivo));
   EXPECT_NE(ws.Inutilizacao.XML_ProcInutNFe.find("<ProcInutNFe"), std::string::npos);
+  // The request, the answer and the processed document share the digits of
+  // the request's identifier; the processed one goes to the voiding folder,
+  // with a company level only when the folders are separated by CNPJ.
+  auto& arquivos = nfe_.Configuracoes().Arquivos();
+  const std::string prefixo = SomenteNumeros(ws.Inutilizacao.ID);
+  const auto naPasta = [](const std::string& pasta, const std::string& nome) {
+    return (std::filesystem::path(pasta) / nome).string();
+  };
+  EXPECT_EQ(ws.Inutilizacao.NomeArquivo, naPasta(arquivos.GetPathInu("", "", "NFCe"), prefixo + "-procInutNFe.xml"));
+  for (const char* sufixo : {"-ped-inu.xml", "-inu.xml"}) {
+    EXPECT_TRUE(std::filesystem::exists(arquivos.PathSalvar() + "/" + prefixo + sufixo)) << sufixo;
+  }
+  arquivos.SetSepararPorCNPJ(true);
+  arquivos.OrdenacaoPath().clear();
+  ws.Inutiliza(teste::kCnpjCertificado, "Numeracao pulada por falha no caixa", 2026, 65, 1, 18, 18);
+  EXPECT_EQ(ws.Inutilizacao.NomeArquivo, naPasta(arquivos.GetPathInu(teste::kCnpjCertificado, "", "NFCe"),
+                                                 SomenteNumeros(ws.Inutilizacao.ID) + "-procInutNFe.xml"));
+  EXPECT_NE(ws.Inutilizacao.NomeArquivo.find(std::string("/") + teste::kCnpjCertificado + "/"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(ws.Inutilizacao.NomeArquivo));
 
   Roteiro repetida;
   repetida.cStat = 563;
@@ -315,9 +378,15 @@ TEST_F(WebServicesTest, VoidingSignsTheRequestAndKeepsTheProcessedDocument) {
             "Rejeição: Inutilização já solicitada");
   EXPECT_FALSE(ws.Inutilizacao.XML_ProcInutNFe.empty()) << "563 still builds the processed document";
 
-  EXPECT_EQ(Mensagem([&] { ws.Inutiliza(teste::kCnpjCertificado, "curta demais..", 2026, 65, 1, 1, 1); }),
+  EXPECT_EQ(Mensagem([&] { ws.Inutiliza(teste::kCnpjCertificado, "  curta demais..  ", 2026, 65, 1, 1, 1); }),
             "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 "
             "caracteres");
+  EXPECT_EQ(Mensagem([&] { ws.Inutiliza(teste::kCnpjCertificado, "   ", 2026, 65, 1, 1, 1); }),
+            "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica");
+  ws.Inutiliza(teste::kCnpjCertificado, " quinze letras!! ", 2026, 65, 1, 19, 19);
+  EXPECT_EQ(ws.Inutilizacao.Justificativa(), "quinze letras!!") << "fifteen characters after trimming are enough";
+  EXPECT_EQ(Mensagem([&] { ws.Inutiliza(teste::kCnpjCertificado, "Numeracao pulada por falha", 2026, 57, 1, 1, 1); }),
+            "Modelo Inválido: 57");
   EXPECT_EQ(Mensagem([&] { ws.Inutiliza("11111111111111", "Numeracao pulada por falha", 2026, 65, 1, 1, 1); }),
             "CNPJ: 11111111111111, inválido.");
 }
@@ -388,6 +457,11 @@ TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeeps
                                  erro))
       << erro << "\n" << item.RetInfEvento.XML;
   EXPECT_TRUE(std::filesystem::exists(item.RetInfEvento.NomeArquivo)) << item.RetInfEvento.NomeArquivo;
+  EXPECT_EQ(item.RetInfEvento.NomeArquivo,
+            (std::filesystem::path(nfe_.Configuracoes().Arquivos().GetPathEvento(teCancelamento, teste::kCnpjCertificado,
+                                                                                  "")) /
+             (SomenteNumeros(item.InfEvento.Id) + "-procEventoNFe.xml"))
+                .string());
   // The service keeps the answer, the processed document in its result.
   const TRetEventoNFe& resposta = nfe_.WebServices().EnvEvento.RetEventoNFe;
   EXPECT_EQ(resposta.cStat, 128);
@@ -422,6 +496,70 @@ TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeeps
     const std::string gravado = platform::ReadWholeFile(caminho);
     EXPECT_NE(gravado.find("<nProt>" + nota.NFe().protNFe.nProt + "</nProt>"), std::string::npos)
         << "the file it was loaded from is rewritten";
+    // Either way, the note goes with its events into one document, saved by its key.
+    const std::string& conjunto = nfe_.WebServices().Consulta.XMLNFeDFe;
+    EXPECT_EQ(conjunto.find("<NFeDFe><procNFe versao=\"4.00\"><NFe"), 38u) << conjunto;
+    EXPECT_NE(conjunto.find("<nProt>" + item.RetInfEvento.nProt + "</nProt>"), std::string::npos);
+    const TNFe& n = nota.NFe();
+    auto& arquivos = nfe_.Configuracoes().Arquivos();
+    const std::string pastaNota = arquivos.GetPathNFe(arquivos.EmissaoPathNFe() ? n.ide.dhEmi : platform::Now(),
+                                                      n.emit.CNPJCPF, n.emit.IE, n.ide.mod);
+    EXPECT_EQ(platform::ReadWholeFile(NomeNaPasta(pastaNota, chave + "-NFeDFe.xml")), conjunto);
+    std::filesystem::remove(NomeNaPasta(pastaNota, chave + "-NFeDFe.xml"));
+  }
+}
+
+// Two events for two notes in one batch: each gets its own answer and, when
+// registered (135) or registered out of time (155), its own processed event
+// with its own signed event, saved; a refused one (573) gets its code only.
+TEST_F(WebServicesTest, EachEventOfABatchGetsItsOwnAnswerAndProcessedEvent) {
+  nfe_.Configuracoes().Arquivos().SetSalvarEvento(true);
+  std::vector<std::string> chaves;
+  for (int numero : {1, 2}) {
+    chaves.push_back(MontarChaveAcesso(35, platform::EncodeDateTime(2024, 5, 2), teste::kCnpjCertificado, 1, numero, 1,
+                                       12345678, 65));
+  }
+  TNFeEnvEvento& servico = nfe_.WebServices().EnvEvento;
+  for (const int cStat : {135, 155, 573}) {
+    SCOPED_TRACE(cStat);
+    nfe_.EventoNFe().Evento.clear();
+    for (const std::string& chave : chaves) {
+      TInfEvento& evento = nfe_.EventoNFe().New().InfEvento;
+      evento.tpEvento = teCCe;
+      evento.CNPJ = teste::kCnpjCertificado;
+      evento.chNFe = chave;
+      evento.dhEvento = platform::Now();
+      evento.nSeqEvento = 1;
+      evento.detEvento.xCorrecao = "Endereco do destinatario corrigido";
+    }
+    Roteiro roteiro;
+    roteiro.cStat = cStat;
+    fake_.ProximaResposta("NFeRecepcaoEvento4", roteiro);
+    servico.idLote = cStat;
+    ASSERT_TRUE(servico.ExecutarServico()) << "the batch was processed, whatever each event's code";
+    EXPECT_EQ(fake_.Pedidos().back().erros, "");
+    ASSERT_EQ(servico.RetEventoNFe.retEvento.size(), 2u);
+    for (size_t i = 0; i < chaves.size(); ++i) {
+      const TInfEventoCollectionItem& item = *nfe_.EventoNFe().Evento[i];
+      EXPECT_EQ(item.RetInfEvento.cStat, cStat);
+      EXPECT_FALSE(item.RetInfEvento.nProt.empty());
+      if (cStat == 573) {
+        EXPECT_TRUE(item.RetInfEvento.XML.empty());
+        EXPECT_TRUE(item.RetInfEvento.NomeArquivo.empty());
+        continue;
+      }
+      const std::string& proc = item.RetInfEvento.XML;
+      const std::string propria = "<chNFe>" + chaves[i] + "</chNFe>";
+      const size_t noEvento = proc.find(propria);
+      ASSERT_NE(noEvento, std::string::npos) << proc;
+      EXPECT_NE(proc.find(propria, noEvento + 1), std::string::npos) << "its answer names its own key";
+      EXPECT_EQ(proc.find(chaves[1 - i]), std::string::npos) << "nothing of the other event";
+      EXPECT_NE(proc.find("<nProt>" + item.RetInfEvento.nProt + "</nProt>"), std::string::npos);
+      std::string erro;
+      EXPECT_TRUE(nfe_.SSL().Validar(proc, platform::testing::SchemasDir() + "procCCeNFe_v1.00.xsd", erro))
+          << erro << "\n" << proc;
+      EXPECT_EQ(platform::ReadWholeFile(item.RetInfEvento.NomeArquivo), proc);
+    }
   }
 }
 
@@ -460,6 +598,25 @@ class NFeModelo55Test : public WebServicesTest {
   }
 };
 
+// Fifty NF-e go in one batch, fifty-one are refused before anything is
+// built; a note of another environment than the configured one is refused
+// when the address is chosen.
+TEST_F(NFeModelo55Test, FiftyNotesMakeABatchAndFiftyOneAreTooMany) {
+  for (int numero = 1; numero <= 50; ++numero) ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlNFe(numero), false));
+  nfe_.Configuracoes().WebServices().SetAmbiente(taProducao);
+  TNFeRecepcao& recepcao = nfe_.WebServices().Recepcao;
+  recepcao.Lote = "1";
+  EXPECT_EQ(Mensagem([&] { recepcao.ExecutarServico(); }),
+            "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)");
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlNFe(51), false));
+  EXPECT_EQ(Mensagem([&] { recepcao.ExecutarServico(); }),
+            "ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: 51");
+  EXPECT_EQ(Mensagem([&] { nfe_.Enviar(2, false, false); }),
+            "ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: 51");
+  EXPECT_TRUE(nfe_.NotasFiscais().Items(0).NFe().Signature.DigestValue().empty()) << "nothing was signed";
+  EXPECT_TRUE(fake_.Pedidos().empty());
+}
+
 class LoteAssincronoTest : public NFeModelo55Test {
  protected:
   void SetUp() override {
@@ -492,6 +649,20 @@ TEST_F(LoteAssincronoTest, ReceiptIsPolledUntilProcessedWithTheConfiguredInterva
     EXPECT_NE(nfe_.NotasFiscais().Items(i).XMLOriginal().find("<nfeProc"), std::string::npos);
   }
   EXPECT_EQ(nfe_.Status(), 0);
+
+  // With one further attempt the receipt is asked twice; still in process
+  // then, the batch is not authorised and says so.
+  nfe_.Configuracoes().WebServices().SetTentativas(1);
+  TNFeRetRecepcao& poller = nfe_.WebServices().RetRecepcao;
+  poller.Recibo = recibo.Recibo;
+  fake_.ProximaResposta("NFeRetAutorizacao4", processando);
+  fake_.ProximaResposta("NFeRetAutorizacao4", processando);
+  const size_t antes = fake_.Pedidos().size();
+  EXPECT_FALSE(poller.ExecutarServico());
+  EXPECT_EQ(fake_.Pedidos().size(), antes + 2);
+  EXPECT_EQ(poller.cStat, 105);
+  EXPECT_EQ(poller.Mensagem, "Lote em processamento");
+  EXPECT_EQ(nfe_.Status(), 0);
 }
 
 TEST_F(LoteAssincronoTest, OneRejectedNoteOfTwoIsListedAsUnconfirmed) {
@@ -503,6 +674,16 @@ TEST_F(LoteAssincronoTest, OneRejectedNoteOfTwoIsListedAsUnconfirmed) {
             "Nota(s) não confirmadas:\r\n2->204-Rejeição: Duplicidade de NF-e\r\n");
   EXPECT_TRUE(nfe_.NotasFiscais().Items(0).Confirmada());
   EXPECT_FALSE(nfe_.NotasFiscais().Items(1).Confirmada());
+
+  // A second poll first clears what the previous answer wrote into the notes.
+  TNFeRetRecepcao& poller = nfe_.WebServices().RetRecepcao;
+  poller.Recibo = "351999999999999";
+  EXPECT_FALSE(poller.ExecutarServico());
+  EXPECT_EQ(poller.cStat, 106);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(nfe_.NotasFiscais().Items(i).NFe().protNFe.nProt, "") << i;
+    EXPECT_EQ(nfe_.NotasFiscais().Items(i).cStat(), 0) << i;
+  }
 
   Roteiro todosRejeitados;
   todosRejeitados.cStatNotas = {204, 204};
@@ -823,8 +1004,9 @@ TEST(ChamadaModeloTest, EnvelopeEncodingAndTransmitErrorRulesOfOneCall) {
     std::vector<int> errosInternos;  // one per attempt; 0 answers
     bool retentar;
     bool tratado;
-    const char* erro;  // the message the call ends with; nullptr: it answers
+    const char* erro;  // the message the call ends with (its start); nullptr: it answers
     size_t tentativas;
+    bool vencido = false;  // the configured certificate expired yesterday
   };
   const Caso casos[] = {
       {"4.00 answered", ve400, {0}, false, false, nullptr, 1},
@@ -833,6 +1015,8 @@ TEST(ChamadaModeloTest, EnvelopeEncodingAndTransmitErrorRulesOfOneCall) {
       {"socket time-out although a retry is asked", ve400, {10060}, true, false, "Connection Time Out", 1},
       {"handled: an empty reply", ve400, {7}, false, true, "Erro ao obter resposta do webservice.", 1},
       {"retried, then answered", ve400, {7, 0}, true, false, nullptr, 2},
+      {"an expired certificate is never posted", ve400, {0}, false, false,
+       "Data de Validade do Certificado já expirou: ", 0, true},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -854,13 +1038,24 @@ TEST(ChamadaModeloTest, EnvelopeEncodingAndTransmitErrorRulesOfOneCall) {
       retentar = caso.retentar;
       tratado = caso.tratado;
     };
+    if (caso.vencido) {
+      teste::ConfigurarCertificado(nfe);
+      nfe.Configuracoes().Certificados().SetArquivoPFX(teste::CertificadoVencidoP12());
+      nfe.Configuracoes().Certificados().SetSenha(teste::TestPki().senha);
+    }
     TNFeStatusServico& status = nfe.WebServices().StatusServico;
     if (caso.erro == nullptr) {
       EXPECT_TRUE(status.ExecutarServico());
+    } else if (caso.vencido) {
+      EXPECT_EQ(Mensagem([&] { status.ExecutarServico(); }),
+                caso.erro + platform::FormatDateTime("dd/mm/yyyy", nfe.SSL().GetCertDataVenc()));
+      EXPECT_LT(nfe.SSL().GetCertDataVenc(), platform::Now());
     } else {
       EXPECT_EQ(Mensagem([&] { status.ExecutarServico(); }), caso.erro);
     }
     ASSERT_EQ(envelopes.size(), caso.tentativas);
+    EXPECT_EQ(nfe.Status(), 0);
+    if (caso.tentativas == 0) continue;
     const std::string& env = envelopes.back();
     EXPECT_EQ(env.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope xmlns:xsi=", 0), 0u)
         << "an unsigned envelope gains the declaration";
@@ -980,6 +1175,82 @@ TEST(ServicoEAcaoTest, EachServiceNamesItsNamespaceAndActionByLayoutAndState) {
   }
 }
 
+// Where a batch of events goes, decided by its first event: the kind, the
+// key's state and model, the emission form and, for an EPEC, the configured
+// state and model. The address is taken before anything is signed.
+TEST(ServicoEAcaoTest, EachEventKindGoesToItsAuthority) {
+  struct Caso {
+    const char* nome;
+    TpcnTpEvento tipo;
+    int modeloChave;
+    TpcnModeloDF modeloConfigurado;
+    TpcnTipoEmissao forma;
+    TLayOutNFe layout;
+    const char* endereco;
+    bool semSchema = false;  // no detail schema for the kind: refused before anything is posted
+  };
+  const Caso casos[] = {
+      {"an NFC-e's cancellation goes to its state", teCancelamento, 65, moNFCe, teNormal, LayNFeEvento, "nfce-sp"},
+      {"a correction letter goes to the note's state", teCCe, 55, moNFe, teNormal, LayNFeEvento, "nfe-sp"},
+      {"a manifestation goes to the national environment", teManifDestConfirmacao, 55, moNFe, teNormal,
+       LayNFeEventoAN, "nfe-an"},
+      {"an NFC-e's EPEC in Sao Paulo has its own service", teEPECNFe, 65, moNFCe, teNormal, LayNFCeEPEC,
+       "nfce-sp-epec"},
+      {"an NF-e's EPEC goes to the national environment", teEPECNFe, 55, moNFe, teNormal, LayNFeEventoAN, "nfe-an"},
+      {"a failed delivery goes to SVRS", teInsucessoEntregaNFe, 55, moNFe, teNormal, LayNFeEvento, "nfe-svrs"},
+      {"an NF-e's financial reconciliation goes to SVRS", teConcFinanceira, 55, moNFe, teNormal, LayNFeEvento,
+       "nfe-svrs"},
+      {"an NFC-e's financial reconciliation stays in its state, also in contingency", teCancConcFinanceira, 65,
+       moNFCe, teSVCAN, LayNFeEvento, "nfce-sp"},
+      {"a cancellation in SVC-AN contingency goes there", teCancelamento, 55, moNFe, teSVCAN, LayNFeEvento,
+       "nfe-svc-an"},
+      {"another document's closing shares the substitution's code but not its route", teEncerramento, 55, moNFe,
+       teNormal, LayNFeEventoAN, "nfe-an", true},
+      {"a kind without a detail schema", teRegistroCTe, 55, moNFe, teNormal, LayNFeEventoAN, "nfe-an", true},
+  };
+  std::string tabela;
+  for (const char* secao : {"NFe_SP", "NFCe_SP", "NFe_AN", "NFe_SVRS", "NFe_SVC-AN"}) {
+    std::string nome = MinusculasAscii(secao);
+    std::replace(nome.begin(), nome.end(), '_', '-');
+    tabela += std::string("[") + secao + "_H]\r\nRecepcaoEvento_4.00=https://127.0.0.1:1/" + nome + "\r\n";
+    if (std::string(secao) == "NFCe_SP") tabela += "EventoEPEC_4.00=https://127.0.0.1:1/nfce-sp-epec\r\n";
+  }
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TFiscalNFe nfe;
+    teste::ConfigurarPastas(nfe, teste::PastaTemporaria("eventos"));
+    teste::ConfigurarCertificado(nfe);
+    auto& c = nfe.Configuracoes();
+    c.Geral().SetModeloDF(caso.modeloConfigurado);
+    c.Geral().SetFormaEmissao(caso.forma);
+    c.WebServices().SetUF("SP");
+    c.WebServices().SetParamsTexto(tabela);
+    TInfEvento& evento = nfe.EventoNFe().New().InfEvento;
+    evento.tpEvento = caso.tipo;
+    evento.tpAmb = taHomologacao;
+    evento.CNPJ = teste::kCnpjCertificado;
+    evento.chNFe = MontarChaveAcesso(35, platform::EncodeDateTime(2024, 5, 2), teste::kCnpjCertificado, 1, 1, 1,
+                                     12345678, caso.modeloChave);
+    TNFeEnvEvento& servico = nfe.WebServices().EnvEvento;
+    servico.idLote = 1;
+    int postados = 0;
+    nfe.OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                         std::string& resposta, int& http, int& interno) {
+      ++postados;
+      resposta.clear();
+      http = 200;
+      interno = 0;
+    };
+    const std::string mensagem = Mensagem([&] { servico.ExecutarServico(); });
+    if (caso.semSchema) {
+      EXPECT_EQ(mensagem.rfind("Falha na validação da Mensagem do Evento: ", 0), 0u) << mensagem;
+      EXPECT_EQ(postados, 0);
+    }
+    EXPECT_EQ(servico.Layout, caso.layout);
+    EXPECT_EQ(servico.URL, std::string("https://127.0.0.1:1/") + caso.endereco);
+  }
+}
+
 TEST(ConsultaCadastroTest, MatoGrossoWrapsTheRequestAndTheNextStateDoesNot) {
   TFiscalNFe nfe;
   teste::ConfigurarPastas(nfe, teste::PastaTemporaria("cadastro"));
@@ -1011,7 +1282,10 @@ TEST(ConsultaCadastroTest, MatoGrossoWrapsTheRequestAndTheNextStateDoesNot) {
   cad.UF = "SP";
   cad.IE.clear();
   ASSERT_TRUE(cad.ExecutarServico());
-  ASSERT_EQ(envelopes.size(), 2u);
+  cad.CNPJ.clear();
+  ASSERT_TRUE(cad.ExecutarServico());
+  ASSERT_EQ(envelopes.size(), 3u);
+  EXPECT_NE(envelopes[2].find("<UF>SP</UF><CPF></CPF></infCons>"), std::string::npos) << "no identification: an empty CPF";
   EXPECT_NE(envelopes[0].find("<consultaCadastro xmlns="), std::string::npos);
   EXPECT_NE(envelopes[0].find("<nfeDadosMsg><ConsCad"), std::string::npos);
   EXPECT_NE(envelopes[0].find("<IE>131234567</IE></infCons>"), std::string::npos) << "IE wins over CNPJ";

@@ -522,6 +522,26 @@ TEST(TNFeWTotalTest, ServiceAndWithheldTotalsOnlyWithPositiveAmounts) {
                             "</ISSQNtot>"));
   EXPECT_TRUE(Contem(s.alertas, "/dCompet(Data da Prestação do Serviço) - Nenhum valor "
                                 "informado."));
+
+  // A special regime is written from layout 3.10; layout 2.00 has only the
+  // five amounts.
+  nfe.total.ISSQNtot.cRegTrib = RTISSEstimativa;
+  nfe.total.ISSQNtot.dCompet = platform::EncodeDateTime(2024, 3, 10, 0, 0, 0);
+  xml = EscreverNota(nfe).xml;
+  EXPECT_TRUE(Contem(xml, "<dCompet>2024-03-10</dCompet><vDeducao>5.00</vDeducao><cRegTrib>2</cRegTrib>"
+                          "</ISSQNtot>"));
+  nfe.infNFe.versao = 2.00;
+  xml = EscreverNota(nfe).xml;
+  EXPECT_TRUE(Contem(xml, "<ISSQNtot><vServ>100.00</vServ></ISSQNtot>"));
+
+  // Negative amounts count as absent.
+  nfe.infNFe.versao = 4.00;
+  nfe.total.ISSQNtot = TISSQNtot();
+  nfe.total.ISSQNtot.vServ = Valor("-100");
+  nfe.total.retTrib = TretTrib();
+  nfe.total.retTrib.vRetPIS = Valor("-1");
+  xml = EscreverNota(nfe).xml;
+  EXPECT_TRUE(Contem(xml, "</ICMSTot></total>")) << xml;
 }
 
 }  // namespace

@@ -180,24 +180,14 @@ void ClienteOS::PoeTabela(const std::string& resposta, int colEmpresa, int colTi
   dm_.SetOs("TAB_PRECO", TFuncoes::Buscar_Coluna(resposta, colNome));
 }
 
-std::string ClienteOS::NomeServicos() const {
-  const std::string w = dm_.Conf("CFOS_LBL_SERVICOS");
-  return w.empty() ? std::string("Serviço") : w;
-}
-
-std::string ClienteOS::NomePecas() const {
-  const std::string w = dm_.Conf("CFOS_LBL_PECAS");
-  return w.empty() ? std::string("Peças") : w;
-}
-
 std::string ClienteOS::PerguntaTrocaCliente() const {
   const bool servicos = dm_.cdsOs_Servicos.RowCount() > 0;
   const bool pecas = dm_.cdsOs_Pecas.RowCount() > 0;
   const bool equipamento = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_CLEQ_ID")) > 0;
   if (!servicos && !pecas && !equipamento) return {};
   std::string pergunta = "Já foram lançados nesta ordem de serviço:\r";
-  if (servicos) pergunta += "* " + NomeServicos() + "\r";
-  if (pecas) pergunta += "* " + NomePecas() + "\r";
+  if (servicos) pergunta += "* " + dm_.NomeServicos() + "\r";
+  if (pecas) pergunta += "* " + dm_.NomePecas() + "\r";
   if (equipamento) pergunta += "* Equipamento\r";
   return pergunta + "Para alterar o cliente é necessário excluí-los(as) \rDeseja Continuar?";
 }
@@ -215,8 +205,8 @@ std::string ClienteOS::PerguntaTrocaTabela() const {
   const bool servicos = dm_.cdsOs_Servicos.RowCount() > 0;
   const bool pecas = dm_.cdsOs_Pecas.RowCount() > 0;
   std::string pergunta = "Já foram lançados nesta ordem de serviço:\r";
-  if (servicos) pergunta += NomeServicos() + (pecas ? " e " : "\r");
-  if (pecas) pergunta += NomePecas() + "\r";
+  if (servicos) pergunta += dm_.NomeServicos() + (pecas ? " e " : "\r");
+  if (pecas) pergunta += dm_.NomePecas() + "\r";
   return pergunta + "Para alterar a tabela de preço é necessário excluí-los(as) \rDeseja Continuar?";
 }
 

@@ -70,9 +70,6 @@ class ClienteOS {
   // The customer's own table ("" none), as the table answers are laid out.
   std::string TabelaPropria();
   void PoeTabela(const std::string& resposta, int colEmpresa, int colTipo, int colId, int colNome);
-  // The services and parts as the settings name them ("Serviço", "Peças" by default).
-  std::string NomeServicos() const;
-  std::string NomePecas() const;
 
   TdmOs_Simplificada& dm_;
   TFuncoes& f_;

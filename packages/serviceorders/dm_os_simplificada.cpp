@@ -289,6 +289,16 @@ std::string TdmOs_Simplificada::Conf(std::string_view campo) const {
   return Texto(cdsConf_OS.Get(0, campo));
 }
 
+std::string TdmOs_Simplificada::NomeServicos() const {
+  const std::string w = Conf("CFOS_LBL_SERVICOS");
+  return w.empty() ? std::string("Serviço") : w;
+}
+
+std::string TdmOs_Simplificada::NomePecas() const {
+  const std::string w = Conf("CFOS_LBL_PECAS");
+  return w.empty() ? std::string("Peças") : w;
+}
+
 void TdmOs_Simplificada::PreparaOS() {
   Reabre(cdsPesq_Clientes);
   Reabre(cdsConf_Sistema);

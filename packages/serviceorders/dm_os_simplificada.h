@@ -94,6 +94,10 @@ class TdmOs_Simplificada {
   bool OsNova() const;
   // A configuration word of CONF_OS_SIMP ("" when there is no row).
   std::string Conf(std::string_view campo) const;
+  // The services and parts as the settings name them, in messages
+  // ("Serviço" and "Peças" when the company left the word empty).
+  std::string NomeServicos() const;
+  std::string NomePecas() const;
 
   // ---- Record rules ----------------------------------------------------------------
   std::string Gera_Num_OS() const;

@@ -140,6 +140,49 @@ TEST_F(DmOsTest, TotalsGiveChangeOnlyAbovePaymentsAndDiscountLowersWhatIsLeft) {
   }
 }
 
+// At the till or closed, what is left to pay follows the charges of the
+// order's phase: services 80 and parts 10, 5 of discount and 3 paid.
+TEST_F(DmOsTest, AtTheTillOrClosedThePhasesChargesDecideWhatIsLeft) {
+  struct Caso {
+    bool servicos, pecas;
+    double aPagar;
+  };
+  NovaOrdem();
+  Servico("100");
+  Peca("200");
+  const size_t p = dm_->cdsAcertos.Append();
+  dm_->cdsAcertos.Set(p, "ACER_VALOR_DOC", 3.0);
+  dm_->SetOs("OSSP_VALOR_DESCONTO", 5.0);
+  for (int estado : {1, 2}) {
+    dm_->SetOs("OSSP_STATUS", estado);
+    for (const Caso& c : {Caso{true, true, 82}, Caso{false, true, 2}, Caso{true, false, 72}, Caso{false, false, 0}}) {
+      dm_->boolCobra_Serv = c.servicos;
+      dm_->boolCobra_Pecas = c.pecas;
+      dm_->SomaOS();
+      EXPECT_DOUBLE_EQ(dm_->TotalAPagar(), c.aPagar) << estado << " " << c.servicos << c.pecas;
+      EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_OS")), 90);
+    }
+  }
+}
+
+// A closed order shows as its discount what was not paid of its value; an
+// order still open keeps the discount given on it, so that opening and
+// saving it again does not lose it.
+TEST_F(DmOsTest, AClosedOrderReadsItsUnpaidDifferenceAndAnOpenOneItsOwnDiscount) {
+  struct Caso {
+    int id, estado;
+    double pago, guardado, lido;
+  };
+  for (const Caso& c : {Caso{61, 2, 90, 3, 10}, Caso{62, 2, 100, 7, 0}, Caso{63, 0, 90, 10, 10}, Caso{64, 1, 50, 10, 10}}) {
+    Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_STATUS,"
+            " OSSP_VALOR_OS, OSSP_TOTAL_PAGO, OSSP_VALOR_DESCONTO) VALUES (" +
+            std::to_string(c.id) + ", 1, 'X', 15, 1, " + std::to_string(c.estado) + ", 100, " + std::to_string(c.pago) +
+            ", " + std::to_string(c.guardado) + ")");
+    ASSERT_TRUE(dm_->AbreOS(c.id));
+    EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_DESCONTO")), c.lido) << c.id;
+  }
+}
+
 TEST_F(DmOsTest, SchedulesClashWithinTheSameMinuteOnly) {
   struct Caso {
     int segundoGravado;

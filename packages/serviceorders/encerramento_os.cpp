@@ -59,7 +59,7 @@ bool EncerramentoOS::Encerrar() {
     if (!gravou) return false;
   }
   if (!estoque_.VerificaEstoque()) {
-    f_.Alerta("Existem " + dm_.Conf("CFOS_LBL_PECAS") + " lançadas com estoque zerado!", platform::kAlertaInformacao);
+    f_.Alerta("Existem " + dm_.NomePecas() + " lançadas com estoque zerado!", platform::kAlertaInformacao);
     return false;
   }
   dm_.SetOs("OSSP_OSFS_ID", Value());

@@ -65,6 +65,87 @@ TEST_F(EncerramentoOsTest, OpenValuesNoSessionAndEmptyChoiceStopTheClosing) {
   EXPECT_EQ(TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_OSFS_ID")), 6);
 }
 
+// Each refusal of the closing says what is wrong and leaves the order in
+// its phase and state; the stock check comes after the order was written.
+TEST_F(EncerramentoOsTest, RefusalsSayWhyAndLeaveThePhase) {
+  ComDireito();
+  struct Caso {
+    const char* nome;
+    double valor;
+    std::vector<std::string> antes, depois;
+    std::string mensagem;
+  };
+  const std::vector<Caso> casos = {
+      {"equipment required",
+       100,
+       {"UPDATE CONF_OS_SIMP SET CFOS_EFET_MANT_EQUIP = 1, CFOS_LBL_EQUIPAMENTO = 'Aparelho'"},
+       {"UPDATE CONF_OS_SIMP SET CFOS_EFET_MANT_EQUIP = 0, CFOS_LBL_EQUIPAMENTO = NULL"},
+       "Informe um Aparelho para continuar."},
+      {"order worth nothing", 0, {}, {}, "Valor da O.S. zerado."},
+      {"no closing phase",
+       100,
+       {"UPDATE OSS_FASE SET OSFS_ATIVO = 0 WHERE OSFS_ID = 3"},
+       {"UPDATE OSS_FASE SET OSFS_ATIVO = 1 WHERE OSFS_ID = 3"},
+       "Cadastre uma fase do tipo encerramento!"},
+      {"no till phase",
+       100,
+       {"UPDATE CONF_OS_SIMP SET CFOS_USAR_CENTRAL_IMPRESSA = 1"},
+       {"UPDATE CONF_OS_SIMP SET CFOS_USAR_CENTRAL_IMPRESSA = 0"},
+       "Cadastre uma fase do tipo caixa!"},
+      {"a part without stock, the company's word",
+       100,
+       {"UPDATE KARDEX SET KARD_ESTOQUE_DISP = 0 WHERE KARD_PROD_ID = 201",
+        "UPDATE CONF_OS_SIMP SET CFOS_LBL_PECAS = 'Componentes'"},
+       {"UPDATE CONF_OS_SIMP SET CFOS_LBL_PECAS = NULL"},
+       "Existem Componentes lançadas com estoque zerado!"},
+      {"a part without stock, no word set",
+       100,
+       {"UPDATE KARDEX SET KARD_ESTOQUE_DISP = 0 WHERE KARD_PROD_ID = 201"},
+       {"UPDATE KARDEX SET KARD_ESTOQUE_DISP = 10 WHERE KARD_PROD_ID = 201"},
+       "Existem Peças lançadas com estoque zerado!"},
+  };
+  int id = 50;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    for (const std::string& sql : c.antes) Executa(sql);
+    Ordem(++id, c.valor);
+    Executa("UPDATE OSS_PECAS SET OSPC_RESERVADO = 0 WHERE OSPC_OSSP_ID = " + std::to_string(id));
+    dm_->Reabre(dm_->cdsConf_OS);
+    ASSERT_TRUE(dm_->AbreOS(id));
+    if (c.valor > 0) {
+      dm_->SetOs("OSSP_VALOR_DESCONTO", 10.0);
+      Paga(1, 90);
+    }
+    dm_->SomaOS();
+    f().FilaEscolhaRegistro(0);
+    EXPECT_FALSE(encerramento_.Encerrar());
+    EXPECT_EQ(Mensagens().back(), c.mensagem);
+    EXPECT_EQ(TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_STATUS")), 0);
+    EXPECT_EQ(TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_OSFS_ID")), 1);
+    EXPECT_EQ(TdmOs_Simplificada::Texto(dm_->Os("FASE")), "ABERTA");
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + std::to_string(id)), 0);
+    for (const std::string& sql : c.depois) Executa(sql);
+  }
+}
+
+// An order whose discount covers it closes without payments, and taking
+// that closing back asks nothing.
+TEST_F(EncerramentoOsTest, TakingBackAClosingWithoutPaymentsAsksNothing) {
+  ComDireito();
+  Ordem(40, 100);
+  ASSERT_TRUE(dm_->AbreOS(40));
+  dm_->SetOs("OSSP_VALOR_DESCONTO", 100.0);
+  dm_->SomaOS();
+  f().FilaEscolhaRegistro(0);
+  ASSERT_TRUE(encerramento_.Encerrar()) << ::testing::PrintToString(Mensagens());
+  const size_t ditas = Mensagens().size();
+  ASSERT_TRUE(encerramento_.CancelaEncerramento());
+  EXPECT_EQ(Mensagens().size(), ditas);
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 0);
+  EXPECT_EQ(Conta("SELECT OSSP_OSFS_ID FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 1);
+  EXPECT_DOUBLE_EQ(Valor("SELECT COALESCE(OSSP_VALOR_DESCONTO, 0) FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 0);
+}
+
 TEST_F(EncerramentoOsTest, TakingTheClosingBackRestoresPhaseAndClearsTheDiscount) {
   ComDireito();
   Ordem40(90);

@@ -140,11 +140,10 @@ bool EstoqueOS::Reserva(bool perguntar) {
   }
   if (pendentes == 0) return true;
   if (perguntar) {
-    std::string palavra = dm_.Conf("CFOS_LBL_PECAS");
+    std::string palavra = dm_.NomePecas();
     for (char& c : palavra) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    if (palavra.empty()) palavra = "peças";
     if (f_.Alerta("Deseja realizar a reserva de estoque dos(as) " + palavra + " lançadas?", platform::kAlertaAviso, true) !=
         6) {
       return true;

@@ -1,5 +1,7 @@
 #include "platform/core/dialogs.h"
 
+#include <cstdio>
+
 #include "platform/core/paths.h"
 
 namespace platform {
@@ -46,6 +48,16 @@ int ScriptedDialogs::DoAlerta(const AlertaPedido& pedido) {
 void ScriptedDialogs::DoMSGAguarde(const AguardePedido& pedido) {
   std::lock_guard lock(mutex_);
   aguardes_.push_back(pedido);
+}
+
+int UnattendedDialogs::DoAlerta(const AlertaPedido& pedido) {
+  std::string texto = pedido.mensagem;
+  for (char& c : texto) {
+    if (c == '\r') c = '\n';
+  }
+  // One write, so that messages of several threads never interleave.
+  std::fprintf(stderr, "%s\n", texto.c_str());
+  return kMrNone;
 }
 
 std::string AlertaCaption(std::string_view versao) {

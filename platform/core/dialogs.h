@@ -97,6 +97,17 @@ class ScriptedDialogs : public Dialogs {
   std::vector<AguardePedido> aguardes_;
 };
 
+// The dialogs of a run nobody can answer (no display, or Qt's offscreen
+// platform): each message goes to standard error as the box would have shown
+// it, its line breaks as new lines, and nothing waits for an answer; a
+// confirmation is never taken as Yes (kMrNone: nothing was shown). The wait
+// box shows nothing. Thread-safe.
+class UnattendedDialogs : public Dialogs {
+ protected:
+  int DoAlerta(const AlertaPedido& pedido) override;
+  void DoMSGAguarde(const AguardePedido&) override {}
+};
+
 // "Varejon Sistemas Comerciais [" + versao + "]".
 std::string AlertaCaption(std::string_view versao);
 

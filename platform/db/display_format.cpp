@@ -11,32 +11,58 @@ namespace platform::db {
 namespace {
 
 struct NumberPattern {
-  std::string prefix;  // blanks before the digits
+  std::string prefix;  // text before the digits ("R$ ", blanks)
+  std::string suffix;  // text after them ("%")
   int decimals = 0;
   bool grouping = false;
 };
 
-// One section: blanks, then only '#', '0', ',' and '.'.
+bool IsPatternChar(char c) { return c == '#' || c == '0' || c == ',' || c == '.'; }
+
+// Text around the digits: quoted parts lose their quotes; unquoted letters
+// that a date or exponent pattern uses make it no number pattern.
+bool ReadLiteral(std::string_view text, std::string& out) {
+  char quote = 0;
+  for (char c : text) {
+    if (quote != 0) {
+      if (c == quote) {
+        quote = 0;
+      } else {
+        out += c;
+      }
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (std::string_view("dmyhnszeDMYHNSZE").find(c) != std::string_view::npos) {
+      return false;
+    } else {
+      out += c;
+    }
+  }
+  return quote == 0;
+}
+
+// One section: text, then only '#', '0', ',' and '.', then text.
 bool ReadNumberPattern(std::string_view format, NumberPattern& out) {
-  size_t start = 0;
-  while (start < format.size() && format[start] == ' ') out.prefix += format[start++];
-  format.remove_prefix(start);
-  while (!format.empty() && format.back() == ' ') format.remove_suffix(1);
-  if (format.empty()) return false;
+  const size_t first = format.find_first_of("#0,.");
+  if (first == std::string_view::npos) return false;
+  size_t last = first;
+  while (last < format.size() && IsPatternChar(format[last])) ++last;
+  if (!ReadLiteral(format.substr(0, first), out.prefix)) return false;
+  std::string_view after = format.substr(last);
+  while (!after.empty() && after.back() == ' ') after.remove_suffix(1);
+  if (!ReadLiteral(after, out.suffix)) return false;
   bool afterPoint = false;
   bool anyDigit = false;
-  for (char c : format) {
+  for (char c : format.substr(first, last - first)) {
     if (c == '#' || c == '0') {
       anyDigit = true;
       if (afterPoint) ++out.decimals;
     } else if (c == ',') {
       if (afterPoint) return false;
       out.grouping = true;
-    } else if (c == '.') {
+    } else {
       if (afterPoint) return false;
       afterPoint = true;
-    } else {
-      return false;
     }
   }
   return anyDigit && out.decimals <= 9;
@@ -74,7 +100,8 @@ std::string FormatNumber(const Decimal& d, const NumberPattern& pattern, bool wi
     integer = std::move(grouped);
   }
   if (negative && (d.Units() == 0)) negative = false;
-  return pattern.prefix + (negative && withSign ? "-" : "") + integer + (fraction.empty() ? "" : "," + fraction);
+  return pattern.prefix + (negative && withSign ? "-" : "") + integer + (fraction.empty() ? "" : "," + fraction) +
+         pattern.suffix;
 }
 
 bool LooksLikeDatePattern(std::string_view format) {

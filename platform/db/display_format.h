@@ -1,7 +1,8 @@
 // Display formats as the shops' forms and printouts write them: a field's
 // value shown through a numeric pattern ("#,##0.00", ",0.00", "0.000",
 // ",0; ,0": '#', '0', ',' grouping and '.' decimals, an optional second
-// section for negatives, blanks around kept) with the Brazilian separators,
+// section for negatives, text around the digits kept as written: "R$ ,0.00",
+// ",0.00%", quoted parts without their quotes) with the Brazilian separators,
 // or through a date pattern ("dd/mm/yyyy", "dd/mm/yyyy hh:nn").
 #pragma once
 

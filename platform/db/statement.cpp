@@ -231,6 +231,14 @@ struct Statement::Impl {
     }
 
     v.sqlscale = 0;
+    if (describedType == SQL_BOOLEAN && value.GetKind() == Value::Kind::kInteger) {
+      // The engine reads a number for a BOOLEAN as text ("1"), which it refuses.
+      buffer.assign(1, value.AsInteger() != 0 ? 1 : 0);
+      v.sqltype = SQL_BOOLEAN | 1;
+      v.sqllen = 1;
+      v.sqldata = buffer.data();
+      return;
+    }
     switch (value.GetKind()) {
       case Value::Kind::kInteger: {
         int64_t x = value.AsInteger();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <regex>
 
 #include "platform/core/ascii_text.h"
 #include "platform/net/curl_easy.h"
@@ -33,6 +34,14 @@ struct BodySink {
   size_t limit;
   bool exceeded = false;
 };
+
+// libcurl's words without the time the attempt took ("... port 443 after
+// 4 ms: ...", "timed out after 60001 milliseconds"): the same failure reads
+// the same at every try, so that what is logged once per reason stays once.
+std::string WithoutDuration(std::string text) {
+  static const std::regex kDuration(R"( after [0-9]+ (ms|milliseconds))");
+  return std::regex_replace(text, kDuration, "");
+}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<BodySink*>(user);
@@ -317,7 +326,8 @@ void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
   response.curlCode = static_cast<int>(result);
   response.failure = sink.exceeded ? HttpFailure::kResponseTooLarge : Classify(result);
   if (result != CURLE_OK) {
-    response.error = errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(result));
+    response.error =
+        WithoutDuration(errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(result)));
     if (result == CURLE_ABORTED_BY_CALLBACK) response.error = "Conexão foi abortada";
     if (response.failure == HttpFailure::kResponseTooLarge) {
       response.error = "Resposta do servidor maior que o limite de " + std::to_string(request.maxResponseBytes) +

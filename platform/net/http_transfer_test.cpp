@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <thread>
 #include <vector>
 
@@ -109,6 +110,8 @@ TEST(HttpTransferTest, FailuresAreClassified) {
     transfer.Execute(request, response);
     EXPECT_EQ(response.failure, caso.falha) << response.error;
     EXPECT_EQ(response.error.empty(), caso.falha == HttpFailure::kNone);
+    // The same failure reads the same at every try: no time in its words.
+    EXPECT_FALSE(std::regex_search(response.error, std::regex("[0-9]+ (ms|milliseconds)"))) << response.error;
     if (caso.enviado) {
       EXPECT_EQ(response.requestSent, *caso.enviado);
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -341,10 +342,25 @@ TEST_F(OmieInterfaceTest, ClientsAreMatchedWithinTheirCompany) {
   c.cnpjCpf = "11.222.333/0001-81";
   c.razaoSocial = "Nova";
   fake_.clientes.push_back(c);
+  // An invalid CNPJ is stored as its digits but finds no client by them:
+  // company 1's client 78 with those digits is left alone.
+  Executar("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_CNPJ, CLIE_RAZAO_SOCIAL) VALUES (78, 1, "
+           "'11222333000100', 'CNPJ ERRADO')");
+  testing::ClienteFake invalido;
+  invalido.codigo = 1235;
+  invalido.cnpjCpf = "11.222.333/0001-00";
+  invalido.razaoSocial = "Outra";
+  fake_.clientes.push_back(invalido);
   std::string erro;
   ListaSql lista = omie_.SyncClientes(1, 1, erro);
   ASSERT_FALSE(lista.empty()) << erro;
   EXPECT_EQ(lista[0].find("VALUES (77,"), std::string::npos) << lista[0];
+  const auto cliente = std::find_if(lista.begin(), lista.end(), [](const std::string& sql) {
+    return sql.rfind("UPDATE OR INSERT INTO CLIENTES", 0) == 0 && sql.find("'OUTRA'") != std::string::npos;
+  });
+  ASSERT_NE(cliente, lista.end());
+  EXPECT_EQ(cliente->find("VALUES (78,"), std::string::npos) << *cliente;
+  EXPECT_NE(cliente->find("'J', 'OUTRA', '', '11222333000100'"), std::string::npos) << *cliente;
 }
 
 TEST_F(OmieInterfaceTest, HostMembersOnTheirPorts) {

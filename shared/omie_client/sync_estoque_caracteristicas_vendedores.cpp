@@ -44,15 +44,23 @@ ListaSql TOmieInterface::SyncEstoqueProdutos(const MapaProdutos& produtos, int s
         erro = erroChamada;
         throw std::runtime_error(erroChamada);
       }
-      if (total == -1) total = resposta->Int64("nTotPaginas");
-      Progresso("\r\nEstoque - Página " + std::to_string(pagina) + "/" + std::to_string(total));
+      auto progresso = [&] {
+        Progresso("\r\nEstoque - Página " + std::to_string(pagina) + "/" + std::to_string(total));
+      };
+      if (total == -1) {
+        total = resposta->Int64("nTotPaginas");
+        progresso();
+      }
       for (const auto& posicao : resposta->List("produtos")) {
         const std::string codigo = std::to_string(posicao->Int64("nCodProd"));
         const std::optional<int> id = produtos.Buscar(codigo);
         if (!id) continue;
         const std::string saldo = TextoDecimal(Decimal(*posicao, "nSaldo"));
-        // The stock row is found through the product's local id (the product
-        // of that Omie code), which the engine reaches by index.
+        // The stock row is the one of the product this run mapped the code
+        // to. Looked up by Omie code, it would be every stock row of every
+        // local product carrying that code (old rows may share one, and a
+        // product may hold two stock rows): two rows in that one-value look-up
+        // fail the statement, and with it the whole synchronisation.
         lista.push_back("update PRODUTOS set    PROD_PRC_CUSTO = " + TextoDecimal(Decimal(*posicao, "nCMC")) +
                         "where (PROD_ID = " + std::to_string(*id) + ") and      (PROD_EMPR_ID = " + empresa + ");");
         lista.push_back(
@@ -63,6 +71,7 @@ ListaSql TOmieInterface::SyncEstoqueProdutos(const MapaProdutos& produtos, int s
             empresa + ", " + std::to_string(*id) + ", " + empresa + ", " + saldo + ", " + saldo + "," + kAgora + ", " +
             usuario + ")matching (KARD_ID, KARD_EMPR_ID);");
       }
+      progresso();
     } while (pagina < total);
   } catch (const std::exception& e) {
     const std::string anterior = erro;

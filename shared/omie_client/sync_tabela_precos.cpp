@@ -72,7 +72,8 @@ ListaSql TOmieInterface::SyncTabeladePrecos(int syncId, int emprId, std::vector<
     }
     if (idLocal == -1) {
       try {
-        if (!GeneratorExiste("TAB_PRECO_CABECALHO")) GetProximoGenerator("TAB_PRECO_CABECALHO", empresa);
+        // The headers' sequence is made here when missing, without taking a value.
+        (void)LerGenerator("TAB_PRECO_CABECALHO", true);
         idLocal = ProximoIdGenerica("0", "514", empresa);
         std::string erroInsert;
         if (!ExecuteSQL("INSERT INTO GENERICA (GENE_EMPR_ID,GENE_TGEN_ID,GENE_ID,GENE_DESCR,GENE_NUMBER1,GENE_NUMBER2,"

@@ -103,11 +103,20 @@ int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   platform::XdgUrlOpener navegador;
   platform::QtTrayIcon tray;
   platform::QtDialogs dialogs;
-  // A token's PIN the settings do not give is asked in a window, once; the
-  // NFC-e worker asks from its thread and waits for the answer.
-  nfe::DefinirPerguntaPinToken([&dialogs](const nfe::PedidoPinToken& pedido) {
-    return dialogs.PerguntaSenha(nfe::kTituloPedidoPin, nfe::TextoPedidoPin(pedido));
-  });
+  // On the offscreen platforms nobody could answer a box: the messages go to
+  // standard error and nothing waits.
+  platform::UnattendedDialogs semTela;
+  const bool temTela = QGuiApplication::platformName() != QStringLiteral("offscreen") &&
+                       QGuiApplication::platformName() != QStringLiteral("minimal");
+  if (temTela) {
+    // A token's PIN the settings do not give is asked in a window, once; the
+    // NFC-e worker asks from its thread and waits for the answer.
+    nfe::DefinirPerguntaPinToken([&dialogs](const nfe::PedidoPinToken& pedido) {
+      return dialogs.PerguntaSenha(nfe::kTituloPedidoPin, nfe::TextoPedidoPin(pedido));
+    });
+  } else {
+    nfe::PerguntarPinNoTerminal();
+  }
   struct SemPergunta {
     ~SemPergunta() { nfe::DefinirPerguntaPinToken({}); }
   } semPerguntaAoSair;
@@ -119,9 +128,8 @@ int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   servicos.memoria = &memoria;
   servicos.navegador = &navegador;
   servicos.tray = &tray;
-  servicos.dialogs = &dialogs;
-  servicos.temTela = QGuiApplication::platformName() != QStringLiteral("offscreen") &&
-                     QGuiApplication::platformName() != QStringLiteral("minimal");
+  servicos.dialogs = temTela ? static_cast<platform::Dialogs*>(&dialogs) : &semTela;
+  servicos.temTela = temTela;
   servicos.aoEncerrar = [&dialogs] { dialogs.Shutdown(); };
   // Each worker joins here as it is built: servicos.fabricas returns, for the
   // data module, the factories of TEnviaNFCE, TEnviaOMIE, TSyncOmie,

@@ -12,7 +12,6 @@
 #include "transmitter/app/demo_folder.h"
 #include "transmitter/core/ativacao_dashboard.h"
 #include "transmitter/core/dm_zozerirorad.h"
-#include "platform/desktop/installation_claim.h"
 #include "platform/core/runtime_folder.h"
 #include "platform/desktop/termination_signals.h"
 #include "transmitter/ui/excecao_aplicacao.h"
@@ -87,11 +86,28 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   config.autostart = servicos.autostart;
   config.dashboardAtivo = AtivarDashboard;
   TDmZozerirorad dm(std::move(config));
-  // Standard error hears it always, also when the box has no one to read it.
-  if (!dm.Conectado()) {
+  // A box on a screen may have nobody before it: standard error hears it too.
+  // Without a screen the dialogs themselves say every message there.
+  if (!dm.Conectado() && servicos.temTela) {
     std::fprintf(stderr, "ATENÇÃO\n\n\nNão foi possível conectar no Varejon.\n\n%s",
                  dm.FalhaConexao().Texto().c_str());
   }
+  // From here on the session's end or Ctrl+C ends the run, also while the
+  // window's first box (the database that did not open) waits for an answer
+  // nobody gives: that box runs inside the window's making. After the data
+  // module: the database engine, loaded by the connect, puts handlers of its
+  // own on these signals that would keep the program running.
+  TFPrincipal* pronta = nullptr;
+  bool sinalAntes = false;
+  platform::TerminationSignals sinais([&](int) {
+    if (pronta != nullptr) {
+      Protegido(dm, [&] { pronta->EncerrarSemPerguntar(); });
+    } else {
+      // Leaves the box's loop; the window, once made, closes at once.
+      sinalAntes = true;
+      QCoreApplication::exit(0);
+    }
+  });
 
   ServicosPrincipal principal;
   principal.dialogs = servicos.dialogs;
@@ -107,9 +123,15 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   if (const QScreen* tela = QGuiApplication::primaryScreen()) {
     janela.move(tela->availableGeometry().center() - janela.rect().center());
   }
-  // After the data module: the database engine, loaded by the connect, puts
-  // handlers of its own on these signals that would keep the program running.
-  platform::TerminationSignals sinais([&](int) { Protegido(dm, [&] { janela.EncerrarSemPerguntar(); }); });
+  if (sinalAntes) {
+    Protegido(dm, [&] { janela.EncerrarSemPerguntar(); });
+    return dm.Conectado() ? 0 : kSaidaSemBanco;
+  }
+  pronta = &janela;
+  struct Esquecer {
+    TFPrincipal*& janela;
+    ~Esquecer() { janela = nullptr; }
+  } esquecer{pronta};
   janela.show();
   const int codigo = QApplication::exec();
   return dm.Conectado() ? codigo : kSaidaSemBanco;

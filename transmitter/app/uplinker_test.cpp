@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -695,6 +696,29 @@ TEST_F(UplinkerTest, WrongDatabasePathShowsTheErrorAndEndsByItself) {
   EXPECT_EQ(Log().find("senha-secreta"), std::string::npos);
   EXPECT_EQ(keepAwake_.Estados(), (std::vector<bool>{true, false}));
   EXPECT_TRUE(criados_.empty());
+}
+
+// With a screen, the box saying that the database did not open may have
+// nobody before it: the session's end (SIGTERM) or Ctrl+C (SIGINT) ends the
+// run while the box waits.
+TEST_F(UplinkerTest, ATerminationSignalEndsTheRunWhileTheDatabaseBoxWaits) {
+  EscreverIni((pasta_ / "Sem-Banco" / "VareJon.fdb").string());
+  servicos_.temTela = true;
+  size_t caixas = 0;
+  for (const int sinal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sinal);
+    dialogs_.Responde = [sinal](const platform::AlertaPedido&) {
+      // A box waits in an event loop of its own until someone answers.
+      QEventLoop espera;
+      QTimer::singleShot(0, [sinal] { ::raise(sinal); });
+      espera.exec();
+      return platform::kMrNone;
+    };
+    EXPECT_EQ(Rodar({}), kSaidaSemBanco);
+    EXPECT_EQ(dialogs_.Alertas().size(), ++caixas);
+  }
+  const std::vector<std::string> marcadores = Marcadores();
+  EXPECT_EQ(std::count(marcadores.begin(), marcadores.end(), "#fechando#"), 2) << Log();
 }
 
 TEST_F(UplinkerTest, ASecondInstanceEndsAtOnceAndSilently) {
@@ -1611,45 +1635,37 @@ TEST(UplinkerPrograma, SecondStartEndsByItselfWhileTheFirstRuns) {
     return pid;
   };
   const std::filesystem::path log = demo.Path() / "log_zozerirorad.txt";
+  const auto lerLog = [&] { return platform::ReadTextFile(log).value_or(""); };
+  // Each wait below ends on what the programs do, never on a clock: a busy
+  // machine only makes them slower.
   const pid_t primeiro = iniciar();
-  QElapsedTimer relogio;
-  relogio.start();
-  while (platform::ReadTextFile(log).value_or("").find("#dbok#") == std::string::npos && relogio.elapsed() < 60000) {
+  int status = -1;
+  while (lerLog().find("#dbok#") == std::string::npos) {
+    ASSERT_EQ(waitpid(primeiro, &status, WNOHANG), 0) << "the first instance ended before connecting";
     QThread::msleep(20);
   }
-  const std::string antes = platform::ReadTextFile(log).value_or("");
-  ASSERT_NE(antes.find("#dbok#"), std::string::npos);
   QThread::msleep(300);  // the first instance is in its message loop
-  const std::string estavel = platform::ReadTextFile(log).value_or("");
+  const std::string estavel = lerLog();
 
-  // The second start must end by itself: one that entered its own message
-  // loop would still be running when the bound (generous, for loaded
-  // machines) runs out.
-  relogio.restart();
+  // The second start must end by itself. One that took the first's place
+  // writes its own start into the log: that fails at once. One that waited
+  // in a message loop of its own never ends, and the test's time-out says so.
   const pid_t segundo = iniciar();
-  int status = -1;
   pid_t terminou = 0;
-  while ((terminou = waitpid(segundo, &status, WNOHANG)) == 0 && relogio.elapsed() < 120000) QThread::msleep(20);
+  while ((terminou = waitpid(segundo, &status, WNOHANG)) == 0 && lerLog() == estavel) QThread::msleep(20);
   if (terminou == 0) {
     kill(segundo, SIGKILL);
     waitpid(segundo, &status, 0);
     kill(primeiro, SIGKILL);
     waitpid(primeiro, &status, 0);
-    FAIL() << "the second start did not end by itself";
+    FAIL() << "the second start went on beside the first: " << lerLog();
   }
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(platform::ReadTextFile(log).value_or(""), estavel);
+  EXPECT_EQ(lerLog(), estavel);
 
   ASSERT_EQ(kill(primeiro, SIGTERM), 0);
-  relogio.restart();
-  pid_t fim = 0;
-  while ((fim = waitpid(primeiro, &status, WNOHANG)) == 0 && relogio.elapsed() < 120000) QThread::msleep(20);
-  if (fim == 0) {
-    kill(primeiro, SIGKILL);
-    waitpid(primeiro, &status, 0);
-    FAIL() << "the first instance did not end on SIGTERM";
-  }
+  ASSERT_EQ(waitpid(primeiro, &status, 0), primeiro);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   const std::string depois = platform::ReadTextFile(log).value_or("");

@@ -240,14 +240,26 @@ TEST_F(ConsistentBackup, CopiesTakenWhileAnotherProgramWritesAreWholeAndOpen) {
   // Several copies: one taken between two of the writer's page writes is
   // whole by luck.
   for (int i = 0; i < 6; ++i) {
+    // Each copy starts while the writer is at work: it committed a round
+    // since the last copy ended, so no copy left it stopped. (A copy may take
+    // less time than one of its rounds on a busy machine: how many rounds a
+    // copy overlaps is no measure.)
     const int64_t before = Rounds(database_);
+    while (Rounds(database_) == before) {
+      ASSERT_TRUE(writer.Running()) << "the writer ended before copy " << i;
+      ::usleep(10000);
+    }
     std::string error;
     std::string backup = BackupDatabase(Ini(), "2024010112000" + std::to_string(i), verify_, error);
     ASSERT_FALSE(backup.empty()) << error;
-    // The writer went on during the copy: its rounds grew meanwhile.
-    ASSERT_TRUE(writer.Running()) << "the writer ended before copy " << i;
-    EXPECT_GT(Rounds(database_), before) << "copy " << i;
+    ASSERT_TRUE(writer.Running()) << "the writer ended during copy " << i;
     backups.push_back(backup);
+  }
+  // And it goes on after the last one.
+  const int64_t last = Rounds(database_);
+  while (Rounds(database_) == last) {
+    ASSERT_TRUE(writer.Running()) << "the writer ended after the copies";
+    ::usleep(10000);
   }
   EXPECT_FALSE(InBackupMode(database_));
   for (const std::string& backup : backups) {

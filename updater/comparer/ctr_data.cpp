@@ -53,17 +53,27 @@ std::string TCtrData::FieldList(const std::vector<std::string>& fields) const {
   return text;
 }
 
+std::string TCtrData::GetUsingIndexClause() const {
+  if (IndexName.empty()) return {};
+  switch (GetDatabaseType()) {
+    case dbInterBase:
+      return std::string(kCrLf) + (IndexDescending ? "USING DESC INDEX " : "USING INDEX ") + QuoteName(IndexName);
+    case dbMSSQL:
+    case dbOracle:
+    case dbPostgreSQL: return " " + IndexName;
+    default: return {};
+  }
+}
+
 std::string TCtrData::GetConstraintClause() const {
   if (IsOtherServer(GetDatabaseType())) return ServerConstraintClause();
   std::string text;
   if (!GetName().empty()) text += "CONSTRAINT " + QuoteName(GetName()) + " ";
-  std::string usingIndex;
-  if (!IndexName.empty())
-    usingIndex = std::string(kCrLf) + (IndexDescending ? "USING DESC INDEX " : "USING INDEX ") + QuoteName(IndexName);
+  const std::string usingIndex = GetUsingIndexClause();
   switch (constraintType_) {
     case 2: {
-      text += "FOREIGN KEY (" + FieldList(Fields) + ") REFERENCES " + QuoteName(RefTableName);
-      if (!RefFields.empty()) text += " (" + FieldList(RefFields) + ")";
+      text += "FOREIGN KEY (" + GetFieldList() + ") REFERENCES " + QuoteName(RefTableName);
+      if (!RefFields.empty()) text += " (" + GetRefFieldList() + ")";
       int ods = Objs() != nullptr ? Objs()->GetTargetODSMajor() : 0;
       if (GetDatabaseType() != dbInterBase || ods == 0 || ods > 8) {
         if (UpdateRule != 0) text += " ON UPDATE " + ConstraintRuleWord(UpdateRule);
@@ -73,11 +83,11 @@ std::string TCtrData::GetConstraintClause() const {
       break;
     }
     case 3: text += "CHECK" + EndingItsLine(Source); break;
-    case 0: text += "PRIMARY KEY (" + FieldList(Fields) + ")" + usingIndex; break;
-    case 1: text += "UNIQUE (" + FieldList(Fields) + ")" + usingIndex; break;
+    case 0: text += "PRIMARY KEY (" + GetFieldList() + ")" + usingIndex; break;
+    case 1: text += "UNIQUE (" + GetFieldList() + ")" + usingIndex; break;
     case 7:
       text += "REFERENCES " + QuoteName(RefTableName);
-      if (!RefFields.empty()) text += "(" + FieldList(RefFields) + ")";
+      if (!RefFields.empty()) text += "(" + GetRefFieldList() + ")";
       break;
     default: break;
   }

@@ -39,6 +39,7 @@ class TCtrData : public TDbObj {
   bool CheckOnCommit = false;    // Sybase ASA
   bool Clustered = false;        // MS SQL, Sybase ASA
   bool NotForReplication = false;  // MS SQL
+  TIndexOptions IndexOptions;      // not read by the constraint texts
   // Under MS SQL with case-insensitive identifiers these store upper case.
   void SetTableName(const std::string& name) { TableName = FoldCase(name); }
   void SetRefTableName(const std::string& name) { RefTableName = FoldCase(name); }
@@ -60,6 +61,16 @@ class TCtrData : public TDbObj {
   void DropDependents() override;
   void CreatePrerequisites() override;
   std::string GetConstraintClause() const;
+  // The constraint's columns and the referenced columns, quoted, joined by ", ".
+  std::string GetFieldList() const { return FieldList(Fields); }
+  std::string GetRefFieldList() const { return FieldList(RefFields); }
+  // The index behind a key as the server names it: InterBase/Firebird
+  // "USING [DESC] INDEX name" on a line of its own, MS SQL, Oracle and
+  // PostgreSQL the bare name; empty without an index name or elsewhere.
+  std::string GetUsingIndexClause() const;
+  // Oracle's NOT NULL constraint, written on its column:
+  // " MODIFY (column [CONSTRAINT name] NOT NULL)"; empty for anything else.
+  std::string GetNotNullClause() const;
 
  private:
   std::string FoldCase(const std::string& name) const;

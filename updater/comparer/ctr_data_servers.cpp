@@ -37,15 +37,14 @@ std::string TCtrData::ServerConstraintClause() const {
   const TDatabaseType type = GetDatabaseType();
   std::string text;
   if (!GetName().empty()) text += "CONSTRAINT " + QuoteName(GetName()) + " ";
-  std::string usingIndex;
-  if (!IndexName.empty() && (type == dbMSSQL || type == dbOracle || type == dbPostgreSQL)) usingIndex = " " + IndexName;
+  const std::string usingIndex = GetUsingIndexClause();
   switch (constraintType_) {
     case 2: {
       text += "FOREIGN KEY ";
       if (type == dbSybaseASA && !FKRoleName.empty()) text += QuoteName(FKRoleName) + " ";
       std::string refOwner = type == dbMSSQL ? RefOwner : RefOwner.empty() ? Owner : RefOwner;
-      text += "(" + FieldList(Fields) + ") REFERENCES " + TableText(*this, RefTableName, refOwner, RefCreator);
-      if (!RefFields.empty()) text += " (" + FieldList(RefFields) + ")";
+      text += "(" + GetFieldList() + ") REFERENCES " + TableText(*this, RefTableName, refOwner, RefCreator);
+      if (!RefFields.empty()) text += " (" + GetRefFieldList() + ")";
       if (UpdateRule != 0) text += " ON UPDATE " + ConstraintRuleWord(UpdateRule);
       if (DeleteRule != 0) text += " ON DELETE " + ConstraintRuleWord(DeleteRule);
       if (NotForReplication) text += " NOT FOR REPLICATION";
@@ -62,23 +61,23 @@ std::string TCtrData::ServerConstraintClause() const {
       text += "PRIMARY KEY ";
       if (type == dbMSSQL && !Clustered) text += "NONCLUSTERED ";
       if (type == dbSybaseASA && Clustered) text += "CLUSTERED ";
-      text += "(" + FieldList(Fields) + ")" + usingIndex;
+      text += "(" + GetFieldList() + ")" + usingIndex;
       break;
     case 1:
       text += "UNIQUE ";
       if (type == dbMSSQL && Clustered) text += "CLUSTERED ";
       if (type == dbMySQL && !IndexName.empty()) text += QuoteName(IndexName) + " ";
-      text += "(" + FieldList(Fields) + ")" + usingIndex;
+      text += "(" + GetFieldList() + ")" + usingIndex;
       break;
     case 5:
       if (type == dbMSSQL || type == dbSybaseASE) {
         text += "DEFAULT " + Source;
-        if (!Fields.empty()) text += " FOR " + FieldList(Fields);
+        if (!Fields.empty()) text += " FOR " + GetFieldList();
       }
       break;
     case 7:
       text += "REFERENCES " + TableText(*this, RefTableName, RefOwner.empty() ? Owner : RefOwner, RefCreator);
-      if (!RefFields.empty()) text += "(" + FieldList(RefFields) + ")";
+      if (!RefFields.empty()) text += "(" + GetRefFieldList() + ")";
       break;
     default: break;
   }
@@ -89,11 +88,15 @@ std::string TCtrData::ServerConstraintClause() const {
 
 std::string TCtrData::ServerCreateSQL() const {
   const std::string table = TableText(*this, TableName, Owner, Creator);
-  // Oracle keeps NOT NULL as a constraint of its own, written on the column.
-  if (GetDatabaseType() == dbOracle && constraintType_ == 6)
-    return "ALTER TABLE " + table + " MODIFY (" + (Fields.empty() ? std::string() : QuoteName(Fields.front())) +
-           (GetName().empty() ? std::string() : " CONSTRAINT " + QuoteName(GetName())) + " NOT NULL)";
+  if (std::string notNull = GetNotNullClause(); !notNull.empty()) return "ALTER TABLE " + table + notNull;
   return "ALTER TABLE " + table + " ADD " + ServerConstraintClause();
+}
+
+std::string TCtrData::GetNotNullClause() const {
+  // Oracle keeps NOT NULL as a constraint of its own, written on the column.
+  if (GetDatabaseType() != dbOracle || constraintType_ != 6) return {};
+  return " MODIFY (" + (Fields.empty() ? std::string() : QuoteName(Fields.front())) +
+         (GetName().empty() ? std::string() : " CONSTRAINT " + QuoteName(GetName())) + " NOT NULL)";
 }
 
 std::string TCtrData::ServerDropSQL() const {
@@ -112,7 +115,7 @@ std::string TCtrData::ServerDropSQL() const {
   if (type == dbSybaseASA) {
     switch (constraintType_) {
       case 0: return head + " DROP PRIMARY KEY";
-      case 1: return head + " DROP UNIQUE(" + FieldList(Fields) + ")";
+      case 1: return head + " DROP UNIQUE(" + GetFieldList() + ")";
       case 2: return head + " DROP FOREIGN KEY " + QuoteName(FKRoleName.empty() ? RefTableName : FKRoleName);
       case 3: return head + " DROP CHECK";
       default: break;

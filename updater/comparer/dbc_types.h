@@ -193,6 +193,10 @@ struct TTableSpace {
   // "   pctfree n" CR LF ... "   storage" CR LF + the storage text, trimmed.
   std::string GetStorageClause() const;
 };
+// An index's own options: MySQL writes its index type after " USING ".
+struct TIndexOptions {
+  std::string IndexType;
+};
 // The modifiers of an Oracle object type or of one of its member routines.
 struct TTypeDirective {
   bool Overriding = false;

@@ -314,9 +314,10 @@ void TFldData::DropDependents() {
     for (const auto& view : target->Views) {
       for (const auto& entry : view.obj->Uses()) {
         if (!entry->Active || entry->RefObj == nullptr) continue;
+        // A view over the whole table goes; one that reads this column goes
+        // with the walk of its users below.
         bool namesTable = entry->RefObj == OwnerObject ||
-                          (entry->RefObj->GetObjType() == dboTable && entry->RefObj->GetName() == TableName) ||
-                          (entry->RefObj->GetObjType() == dboField && entry->RefObj->ParentObj() == OwnerObject);
+                          (entry->RefObj->GetObjType() == dboTable && entry->RefObj->GetName() == TableName);
         if (!namesTable) continue;
         entry->Active = false;
         view.obj->DropDependDef();

@@ -103,6 +103,27 @@ void CompareGeneratorsCreate(TCustomDBComparer& comparer) {
   if (any) StepLineBreak(comparer);
 }
 
+namespace {
+
+// An Oracle or PostgreSQL sequence takes the master's settings one ALTER
+// SEQUENCE clause at a time.
+void AlterSequence(TCustomDBComparer& comparer, const TGnrData& m, const TGnrData& t) {
+  const std::string head = "ALTER SEQUENCE " + m.GetQualifiedName();
+  auto alter = [&](const std::string& clause) {
+    StepStatement(comparer, head + clause, stStatement, m.GetName(), dboGenerator, odbAlter);
+  };
+  if (!m.IncrementBy.empty() && m.IncrementBy != t.IncrementBy) alter(" increment by " + m.IncrementBy);
+  if (!m.MaxValue.empty() && m.MaxValue != t.MaxValue) alter(" maxvalue " + m.MaxValue);
+  if (m.Cycle != t.Cycle) alter(m.Cycle ? " cycle" : " nocycle");
+  if (m.Order != t.Order) alter(m.Order ? " order" : " noorder");
+  if (m.NoCache && !t.NoCache)
+    alter(" nocache");
+  else if (!m.Cache.empty() && m.Cache != t.Cache)
+    alter(" cache " + m.Cache);
+}
+
+}  // namespace
+
 void CompareGeneratorsAlter(TCustomDBComparer& comparer) {
   TCustomObjs* master = comparer.MasterObjs();
   if (master == nullptr) return;
@@ -110,20 +131,7 @@ void CompareGeneratorsAlter(TCustomDBComparer& comparer) {
     auto* m = static_cast<TGnrData*>(entry.obj);
     auto* t = static_cast<TGnrData*>(m->Pair());
     if (t == nullptr) continue;
-    if (comparer.DatabaseType == dbOracle || comparer.DatabaseType == dbPostgreSQL) {
-      std::string head = "ALTER SEQUENCE " + m->GetQualifiedName();
-      auto alter = [&](const std::string& clause) {
-        StepStatement(comparer, head + clause, stStatement, m->GetName(), dboGenerator, odbAlter);
-      };
-      if (!m->IncrementBy.empty() && m->IncrementBy != t->IncrementBy) alter(" increment by " + m->IncrementBy);
-      if (!m->MaxValue.empty() && m->MaxValue != t->MaxValue) alter(" maxvalue " + m->MaxValue);
-      if (m->Cycle != t->Cycle) alter(m->Cycle ? " cycle" : " nocycle");
-      if (m->Order != t->Order) alter(m->Order ? " order" : " noorder");
-      if (m->NoCache && !t->NoCache)
-        alter(" nocache");
-      else if (!m->Cache.empty() && m->Cache != t->Cache)
-        alter(" cache " + m->Cache);
-    }
+    if (comparer.DatabaseType == dbOracle || comparer.DatabaseType == dbPostgreSQL) AlterSequence(comparer, *m, *t);
     if (Compares(comparer, coDescription) && m->Description != t->Description) StepDescription(comparer, *m);
   }
 }

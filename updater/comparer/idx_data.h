@@ -38,7 +38,8 @@ class TIdxData : public TDbObj {
   std::string TableSpaceName;               // Oracle TABLESPACE
   bool Compress = false;                    // Oracle
   bool NoCompress = false;                  // Oracle
-  std::string MySQLIndexType;               // MySQL " USING " type
+  TIndexOptions Options;                    // not read by the index texts
+  TIndexOptions MySQLOptions;               // MySQL: " USING " index type
   bool FullText = false;                    // MySQL
   bool Spatial = false;                     // MySQL
   bool AllowReverseScans = false;           // DB2

@@ -34,7 +34,7 @@ std::string TIdxData::ServerCreateSQL() const {
     case dbSybaseASA: text += "INDEX " + name + " ON " + QuoteName(Creator) + "." + table; break;
     case dbMySQL:
       text += "INDEX " + name;
-      if (!MySQLIndexType.empty()) text += " USING " + MySQLIndexType;
+      if (!MySQLOptions.IndexType.empty()) text += " USING " + MySQLOptions.IndexType;
       text += " ON " + table;
       break;
     case dbOracle: text += "INDEX " + owner + name + " ON " + owner + table; break;

@@ -112,6 +112,34 @@ class Compare : public ::testing::Test {
     return column;
   }
 
+  // One case of a table of compare steps: what it builds, what to change
+  // between pairing and the steps, and every statement the steps write.
+  struct StepCase {
+    const char* what;
+    std::function<void()> setup;
+    std::vector<std::string> texts;
+    std::function<void()> afterPairing = [] {};
+  };
+  // Each case on fresh containers under Firebird 2.1: build, pair, run the
+  // steps, compare the statements.
+  void RunStepCases(const std::vector<StepCase>& cases, const std::function<void()>& steps) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      M().Clear();
+      T().Clear();
+      exec_.ClearStatements();
+      comparer_.IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+      comparer_.CompareObjects = kAllCmpObjects;
+      c.setup();
+      PairObjects(M(), T());
+      c.afterPairing();
+      steps();
+      EXPECT_EQ(Texts(), c.texts);
+    }
+    comparer_.IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+    comparer_.CompareObjects = kAllCmpObjects;
+  }
+
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
     for (int i = 0; i < exec_.GetStatementCount(); ++i) texts.push_back(exec_.GetStatement(i)->Text());
@@ -244,6 +272,58 @@ TEST_F(Compare, TriggerTextsByType) {
             "CREATE TRIGGER T_ITEM_BIU\r\nACTIVE ON CONNECT\r\n POSITION 0 \r\nAS BEGIN NEW.QTD = 1; END");
   EXPECT_EQ(trigger->GetEmptyBody(), " AS Declare variable I integer;\r\nBEGIN I = 0; END");
   EXPECT_EQ(trigger->GetAlterSQL(), "ALTER TRIGGER T_ITEM_BIU\r\nAS BEGIN NEW.QTD = 1; END");
+}
+
+
+// The trigger create and alter steps case by case, on the Firebird road and
+// on the old InterBase road that cannot alter a trigger in place.
+TEST_F(Compare, TriggerStepsByCase) {
+  auto trigger = [this](TObjs& objs, const std::string& name, const std::string& body) {
+    if (objs.Tables.Find("ITEM") == nullptr) Add<TTblData>(objs, "ITEM");
+    TTrgData* t = Add<TTrgData>(objs, name);
+    t->SetTableName("ITEM");
+    t->TriggerType = 1;
+    t->Source = body;
+    return t;
+  };
+  auto both = [this, &trigger](const std::string& name, const std::string& master, const std::string& target) {
+    return std::pair{trigger(M(), name, master), trigger(T(), name, target)};
+  };
+  const std::string one = "AS BEGIN NEW.QTD = 1; END";
+  const std::string two = "AS BEGIN NEW.QTD = 2; END";
+  RunStepCases(
+      {{"a new trigger with a description",
+       [&]() { trigger(M(), "T_NOVO", one)->Description = "Quantidade inicial"; },
+       {"/* Create trigger... */", "CREATE TRIGGER T_NOVO FOR ITEM\r\nACTIVE BEFORE INSERT POSITION 0 \r\n" + one,
+        "UPDATE RDB$TRIGGERS SET RDB$DESCRIPTION = \r\n'Quantidade inicial'\r\nWHERE RDB$TRIGGER_NAME = 'T_NOVO'", ""}},
+      {"unchanged, its target body emptied earlier in the script",
+       [&]() { both("T_VOLTA", one, one).first->SetBodyEmptied(true); },
+       {"ALTER TRIGGER T_VOLTA\r\n" + one}},
+      {"made empty by its view's creation, its body given afterwards", [&]() { trigger(M(), "T_VIEW", one); },
+       {"/* Alter created trigger... */", "ALTER TRIGGER T_VIEW\r\n" + one},
+       [this]() {
+         auto* created = static_cast<TTrgData*>(M().Triggers.Find("T_VIEW"));
+         created->SetExists(true);
+         created->CreatedSource = created->GetEmptyBody();
+       }},
+      {"only the description differs",
+       [&]() {
+         auto [m, t] = both("T_DESC", one, one);
+         m->Description = "Nova";
+         t->Description = "Velha";
+       },
+       {"UPDATE RDB$TRIGGERS SET RDB$DESCRIPTION = \r\n'Nova'\r\nWHERE RDB$TRIGGER_NAME = 'T_DESC'"}},
+      {"a changed body on InterBase 5 is dropped and created",
+       [&]() {
+         comparer_.IBServerOptions().SetSQLServerVersion(st_InterBase_5x);
+         both("T_ANTIGO", two, one);
+       },
+       {"/* Alter exist trigger... */", "DROP TRIGGER T_ANTIGO",
+        "CREATE TRIGGER T_ANTIGO FOR ITEM\r\nACTIVE BEFORE INSERT POSITION 0 \r\n" + two}}},
+      [this]() {
+        CompareTriggersCreate(comparer_);
+        CompareTriggersAlter(comparer_);
+      });
 }
 
 TEST_F(Compare, DescriptionStatementsPerMode) {
@@ -527,11 +607,18 @@ TEST_F(Compare, IndexActiveStateAloneAndUnnamedChecksThatMatch) {
     ASSERT_NE(objs->AddObject(std::move(check)), nullptr);
   }
   EXPECT_EQ(M().Constraints.Key(0), "ALTER TABLE T ADD CHECK(A > 0)");
+  // A new index the master keeps inactive is created, then switched off.
+  TIdxData* fresh = Add<TIdxData>(M(), "IX_NOVO");
+  fresh->TableName = "T";
+  fresh->AddField("B");
+  fresh->Active = false;
   PairObjects(M(), T());
   CompareConstraintsDrop(comparer_);
+  CompareIndicesCreate(comparer_);
   CompareIndicesAlter(comparer_);
   CompareConstraintsCreate(comparer_, {0, 1, 2, 3, 4, 6, 7});
-  std::vector<std::string> expected = {"/* Alter index (Drop, Create)... */", "ALTER INDEX IX INACTIVE", ""};
+  std::vector<std::string> expected = {"/* Create index... */", "CREATE INDEX IX_NOVO ON T(B)", "ALTER INDEX IX_NOVO INACTIVE",
+                                       "", "/* Alter index (Drop, Create)... */", "ALTER INDEX IX INACTIVE", ""};
   EXPECT_EQ(Texts(), expected);
 }
 
@@ -1215,12 +1302,14 @@ TEST_F(CompareOnDatabases, TriggerHeaderChangeDropsAndCreatesBodyChangeAlters) {
 }
 
 TEST_F(CompareOnDatabases, GeneratorsExceptionsAndTablesCreatedAndDropped) {
-  Build("CREATE GENERATOR G_NOVO;\nCREATE EXCEPTION E_MSG 'nova mensagem';\n"
+  Build("CREATE GENERATOR G_NOVO INCREMENT BY 5;\nCREATE EXCEPTION E_MSG 'nova mensagem';\n"
         "CREATE TABLE NOVA (ID INTEGER NOT NULL, NOME VARCHAR(10));\nCREATE TABLE FICA (ID INTEGER);",
         "CREATE GENERATOR G_VELHO;\nCREATE EXCEPTION E_MSG 'mensagem';\nCREATE TABLE VELHA (ID INTEGER);\n"
         "CREATE TABLE FICA (ID INTEGER, SOBRA INTEGER);");
-  Add<TGnrData>(M(), "G_NOVO");
-  Add<TGnrData>(T(), "G_VELHO");
+  // A Firebird 3 sequence keeps its step: the target's values follow the
+  // master's.
+  Add<TGnrData>(M(), "G_NOVO")->IncrementBy = "5";
+  Add<TGnrData>(T(), "G_VELHO")->IncrementBy = "1";
   Add<TExcData>(M(), "E_MSG")->MessageText = "nova mensagem";
   Add<TExcData>(T(), "E_MSG")->MessageText = "mensagem";
   TTblData* nova = Add<TTblData>(M(), "NOVA");
@@ -1246,7 +1335,7 @@ TEST_F(CompareOnDatabases, GeneratorsExceptionsAndTablesCreatedAndDropped) {
   EXPECT_GE(IndexOf("ALTER TABLE FICA DROP SOBRA"), 0);
   EXPECT_GE(IndexOf("DROP TABLE VELHA"), 0);
   EXPECT_GE(IndexOf("ALTER EXCEPTION E_MSG 'nova mensagem'"), 0);
-  EXPECT_GE(IndexOf("CREATE GENERATOR G_NOVO"), 0);
+  EXPECT_GE(IndexOf("CREATE GENERATOR G_NOVO INCREMENT BY 5"), 0);
   EXPECT_GE(IndexOf("DROP GENERATOR G_VELHO"), 0);
   EXPECT_GE(IndexOf("ALTER TABLE FICA ALTER COLUMN ID POSITION 1"), 0) << AllText();
   int dropped = 0;
@@ -1328,6 +1417,83 @@ TEST_F(Compare, ExternalFunctionSteps) {
   EXPECT_TRUE(static_cast<TViwData*>(M().Views.Find("V_ABS"))->GetRecreate());
 }
 
+
+// The external function steps case by case: every statement a changed, a
+// described or a vanished function brings, with the users it empties or
+// drops first.
+TEST_F(Compare, ExternalFunctionStepsByCase) {
+  auto function = [this](TObjs& objs, const std::string& name, const std::string& entryPoint) {
+    TUdfData* f = Add<TUdfData>(objs, name);
+    f->AddArgument().DataType = kDtInteger;
+    f->ReturnValue().DataType = kDtInteger;
+    f->ReturnValue().ByValue = true;
+    f->EntryPoint = entryPoint;
+    f->ModuleName = "ib_udf";
+    return f;
+  };
+  auto viewWithColumn = [this](TObjs& objs, const std::string& name, TUdfData* used) {
+    TViwData* v = Add<TViwData>(objs, name);
+    v->Source = "SELECT F_DOBRO(1) AS A FROM RDB$DATABASE";
+    TDbObj::AddDependency(&objs, &v->AddColumn("A"), used);
+    return v;
+  };
+  RunStepCases(
+      {{"a changed function used by procedures and by a view's column",
+       [&]() {
+         function(M(), "F_DOBRO", "dobro2");
+         TUdfData* f = function(T(), "F_DOBRO", "dobro");
+         TPrcData* busy = Add<TPrcData>(T(), "P_USA");
+         busy->Source = "BEGIN N = F_DOBRO(N); END";
+         TDbObj::AddDependency(&T(), busy, f);
+         TPrcData* idle = Add<TPrcData>(T(), "P_VAZIA");
+         idle->Source = idle->GetEmptyBody();
+         TDbObj::AddDependency(&T(), idle, f);
+         viewWithColumn(M(), "V_DOBRO", function(M(), "F_OUTRA", "outra"));
+         viewWithColumn(T(), "V_DOBRO", f);
+       },
+       {"/* Alter UDF(Drop/Declare) */",
+        "/* Empty dependent procedure body before Function Alter (Drop/Create) */",
+        "ALTER PROCEDURE P_USA AS\r\n BEGIN EXIT; END", "/* drop view (field) for UDF alter */", "DROP VIEW V_DOBRO",
+        "DROP EXTERNAL FUNCTION F_DOBRO",
+        "DECLARE EXTERNAL FUNCTION F_DOBRO\r\nINTEGER\r\nRETURNS INTEGER BY VALUE\r\n"
+        "ENTRY_POINT 'dobro2' MODULE_NAME 'ib_udf'",
+        ""}},
+      {"only the description differs",
+       [&]() {
+         function(M(), "F_DOBRO", "dobro")->Description = "Dobra o valor";
+         function(T(), "F_DOBRO", "dobro");
+       },
+       {"UPDATE RDB$FUNCTIONS SET RDB$DESCRIPTION = \r\n'Dobra o valor'\r\nWHERE RDB$FUNCTION_NAME = 'F_DOBRO'"}},
+      {"a function gone with a view over it and a computed column",
+       [&]() {
+         TUdfData* f = function(T(), "F_VELHA", "velha");
+         viewWithColumn(T(), "V_VELHA", f);
+         viewWithColumn(M(), "V_VELHA", function(M(), "F_NOVA", "nova"));
+         for (TObjs* objs : {&M(), &T()}) {
+           TTblData* t = Add<TTblData>(*objs, "T");
+           Column(*t, "X", kDtInteger);
+           TFldData& c = Column(*t, "C", kDtInteger);
+           c.Source = objs == &T() ? "(F_VELHA(X))" : "(X * 2)";
+           if (objs == &T()) TDbObj::AddDependency(objs, &c, f);
+         }
+       },
+       // Its users go first; after the drop the master's view and computed
+       // column take their places again.
+       {"/* Drop UDF */", "DROP VIEW V_VELHA", "ALTER TABLE T DROP C",
+        "/* Drop: F_VELHA (TUdfData) */\r\nDROP EXTERNAL FUNCTION F_VELHA",
+        "/* Create view: V_VELHA (ViwData.CreateDependDef) */",
+        "CREATE VIEW V_VELHA(\r\nA)\r\n AS \r\nSELECT F_DOBRO(1) AS A FROM RDB$DATABASE",
+        "ALTER TABLE T ADD C COMPUTED BY (X * 2)", ""}}},
+      [this]() {
+        CompareUDFsAlter(comparer_);
+        CompareUDFsDrop(comparer_);
+        // A view dropped for a changed function is marked to be created again.
+        if (TDbObj* view = M().Views.Find("V_DOBRO")) {
+          EXPECT_TRUE(static_cast<TViwData*>(view)->GetRecreate());
+        }
+      });
+}
+
 // The three view steps on hand-built structures: for each case every
 // statement they write, group comments and notes included, in order.
 TEST_F(Compare, ViewStepsByCase) {
@@ -1339,14 +1505,8 @@ TEST_F(Compare, ViewStepsByCase) {
   auto both = [this, &view](const std::string& name, const std::string& master, const std::string& target) {
     return std::pair{view(M(), name, master), view(T(), name, target)};
   };
-  struct Case {
-    const char* what;
-    std::function<void()> setup;
-    std::vector<std::string> texts;
-    std::function<void()> afterPairing = [] {};
-  };
-  const std::vector<Case> cases = {
-      {"new, gone, and changed by a blank only",
+  RunStepCases(
+      {{"new, gone, and changed by a blank only",
        [&]() {
          view(M(), "V_NOVO", "SELECT 1 FROM RDB$DATABASE");
          view(T(), "V_VELHO", "SELECT 2 FROM RDB$DATABASE");
@@ -1401,23 +1561,175 @@ TEST_F(Compare, ViewStepsByCase) {
        },
        {"/* Alter View (Drop, Create)... */", "/* Drop altered view: V_ITEM */", "ALTER PROCEDURE P_ITEM AS\r\n BEGIN EXIT; END",
         "DROP VIEW V_ITEM", "/* Create altered view: V_ITEM */", "/* Create view: V_ITEM (ViwData.CreateDependDef) */",
-        "CREATE VIEW V_ITEM\r\n AS \r\nSELECT A FROM T WHERE A > 0"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    M().Clear();
-    T().Clear();
-    exec_.ClearStatements();
-    c.setup();
-    PairObjects(M(), T());
-    c.afterPairing();
-    CompareViewsDrop(comparer_);
-    CompareViewsCreate(comparer_);
-    CompareViewsAlter(comparer_);
-    EXPECT_EQ(Texts(), c.texts);
-  }
+        "CREATE VIEW V_ITEM\r\n AS \r\nSELECT A FROM T WHERE A > 0"}}},
+      [this]() {
+        CompareViewsDrop(comparer_);
+        CompareViewsCreate(comparer_);
+        CompareViewsAlter(comparer_);
+      });
 }
 
+// The procedure steps case by case: every statement of the create, alter
+// and drop steps, comments included, in order.
+TEST_F(Compare, ProcedureStepsByCase) {
+  auto procedure = [this](TObjs& objs, const std::string& name, const std::string& body, bool output) {
+    TPrcData* p = Add<TPrcData>(objs, name);
+    if (output) p->AddOutputParam("R").DataType = kDtInteger;
+    p->Source = body;
+    return p;
+  };
+  RunStepCases(
+      {{"new procedures, with and without parameters",
+       [&]() {
+         TPrcData* p = procedure(M(), "P_NOVO", "BEGIN R = 1; SUSPEND; END", true);
+         p->Description = "Novo";
+         p->AddInputParam("A").DataType = kDtInteger;
+         procedure(M(), "P_SEM", "BEGIN EXIT; END", false);
+       },
+       // Made with empty bodies first, given their bodies by the first alter
+       // run; the second run finds them as they should be.
+       {"/* Create Procedure... */", "CREATE PROCEDURE P_NOVO(A INTEGER)\r\n RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END",
+        "UPDATE RDB$PROCEDURES SET RDB$DESCRIPTION = \r\n'Novo'\r\nWHERE RDB$PROCEDURE_NAME = 'P_NOVO'",
+        "CREATE PROCEDURE P_SEM AS\r\n BEGIN EXIT; END", "", "/* Alter Procedure... */",
+        "/* Restore proc. body: P_NOVO */",
+        "ALTER PROCEDURE P_NOVO(A INTEGER)\r\n RETURNS(R INTEGER)\r\n AS\r\nBEGIN R = 1; SUSPEND; END",
+        "/* Restore proc. body: P_SEM */", "ALTER PROCEDURE P_SEM AS\r\nBEGIN EXIT; END", "/* Alter Procedure... */"}},
+      {"a changed body",
+       [&]() {
+         procedure(M(), "P_MUDA", "BEGIN R = 2; SUSPEND; END", true);
+         procedure(T(), "P_MUDA", "BEGIN R = 1; SUSPEND; END", true);
+       },
+       {"/* Alter Procedure... */", "/* Alter (P_MUDA) */",
+        "ALTER PROCEDURE P_MUDA RETURNS(R INTEGER)\r\n AS\r\nBEGIN R = 2; SUSPEND; END"}},
+      {"a changed parameter list with a caller",
+       [&]() {
+         for (TObjs* objs : {&M(), &T()}) {
+           TPrcData* base = procedure(*objs, "P_BASE", "BEGIN R = 1; SUSPEND; END", true);
+           if (objs == &M()) base->AddInputParam("A").DataType = kDtInteger;
+           TPrcData* caller = procedure(*objs, "P_CHAMA", objs == &M() ? "BEGIN SELECT R FROM P_BASE(1) INTO :R; SUSPEND; END"
+                                                                        : "BEGIN SELECT R FROM P_BASE INTO :R; SUSPEND; END",
+                                        true);
+           TDbObj::AddDependency(objs, caller, base);
+         }
+       },
+       // The caller is emptied before the procedure takes its new parameters,
+       // and gets its master body back after it.
+       {"/*  Empty P_CHAMA for P_BASE(param list change)  */",
+        "ALTER PROCEDURE P_CHAMA RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END",
+        "/* Alter empty procedure P_BASE with new param-list */",
+        "ALTER PROCEDURE P_BASE(A INTEGER)\r\n RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END", "/* Alter Procedure... */",
+        "/* Alter (P_BASE) */", "ALTER PROCEDURE P_BASE(A INTEGER)\r\n RETURNS(R INTEGER)\r\n AS\r\nBEGIN R = 1; SUSPEND; END",
+        "/* Alter (P_CHAMA) */",
+        "ALTER PROCEDURE P_CHAMA RETURNS(R INTEGER)\r\n AS\r\nBEGIN SELECT R FROM P_BASE(1) INTO :R; SUSPEND; END"}},
+      {"only the description differs",
+       [&]() {
+         procedure(M(), "P_DESC", "BEGIN EXIT; END", false)->Description = "Nova";
+         procedure(T(), "P_DESC", "BEGIN EXIT; END", false)->Description = "Velha";
+       },
+       // Nothing but the description, written by each of the two alter runs.
+       {"UPDATE RDB$PROCEDURES SET RDB$DESCRIPTION = \r\n'Nova'\r\nWHERE RDB$PROCEDURE_NAME = 'P_DESC'",
+        "UPDATE RDB$PROCEDURES SET RDB$DESCRIPTION = \r\n'Nova'\r\nWHERE RDB$PROCEDURE_NAME = 'P_DESC'"}},
+      {"gone from the master while using a table",
+       [&]() {
+         TTblData* table = Add<TTblData>(T(), "ITEM");
+         Column(*table, "ID", kDtInteger);
+         TPrcData* old = procedure(T(), "P_VELHO", "BEGIN SELECT COUNT(*) FROM ITEM INTO :R; SUSPEND; END", true);
+         TDbObj::AddDependency(&T(), old, table);
+       },
+       {"/* Alter Procedure (Before Drop)... */", "ALTER PROCEDURE P_VELHO RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END",
+        "", "/* Drop Procedure... */", "DROP PROCEDURE P_VELHO", ""}}},
+      [this]() {
+        CompareProceduresDrop(comparer_);
+        CompareProceduresCreate(comparer_);
+        CompareProceduresAlter(comparer_);
+        CompareProceduresAlter(comparer_);
+      });
+}
+
+// The role and grant steps case by case, in the driver's order: roles
+// created, grants revoked and granted, roles dropped last.
+TEST_F(Compare, RoleAndGrantStepsByCase) {
+  auto grant = [this](TObjs& objs, const std::string& object, const std::string& grantee, int option) {
+    auto g = std::make_unique<TGntData>(&objs);
+    g->ObjectName = object;
+    g->ObjectKind = dboTable;
+    g->Grantee = grantee;
+    g->Add(gpSelect);
+    g->GrantOption = option;
+    return static_cast<TGntData*>(objs.AddObject(std::move(g)));
+  };
+  RunStepCases(
+      {{"a role of the master only, described, and one of the target only",
+       [&]() {
+         Add<TRolData>(M(), "R_NOVO")->Description = "Caixa";
+         Add<TRolData>(T(), "R_VELHO");
+       },
+       {"/* Creating roles */", "CREATE ROLE R_NOVO",
+        "UPDATE RDB$ROLES SET RDB$DESCRIPTION = \r\n'Caixa'\r\nWHERE RDB$ROLE_NAME = 'R_NOVO'", "", "/* Dropping roles */",
+        "DROP ROLE R_VELHO", ""}},
+      {"a role whose description changed",
+       [&]() {
+         Add<TRolData>(M(), "R_DESC")->Description = "Nova";
+         Add<TRolData>(T(), "R_DESC")->Description = "Velha";
+       },
+       {"UPDATE RDB$ROLES SET RDB$DESCRIPTION = \r\n'Nova'\r\nWHERE RDB$ROLE_NAME = 'R_DESC'"}},
+      {"a grant whose grant option changed, beside an unchanged one",
+       [&]() {
+         grant(M(), "ITEM", "VENDAS", 1);
+         grant(T(), "ITEM", "VENDAS", 0);
+         grant(M(), "CLIENTE", "VENDAS", 0);
+         grant(T(), "CLIENTE", "VENDAS", 0);
+       },
+       {"/* DROP: -- GRANT SELECT ON ITEM TO VENDAS */", "REVOKE SELECT ON ITEM FROM VENDAS",
+        "/* Create(Add) Crant */", "GRANT SELECT ON ITEM TO VENDAS WITH GRANT OPTION", ""}},
+       {"a changed grant to a user while user grants are left out",
+        [&]() {
+          comparer_.CompareObjects.Exclude(coUserGrant);
+          grant(M(), "ITEM", "JOAO", 1)->GrantCategory = coUserGrant;
+          grant(T(), "ITEM", "JOAO", 0)->GrantCategory = coUserGrant;
+        },
+        {}}},
+      [this]() {
+        CompareRolesCreate(comparer_);
+        CompareRolesAlter(comparer_);
+        CompareGrantsDrop(comparer_);
+        CompareGrantsCreate(comparer_);
+        CompareRolesDrop(comparer_);
+      });
+}
+
+// A column gone from the master takes its users with it first: the
+// procedure reading it is emptied, the computed column over it and the view
+// selecting it are dropped, then the column.
+TEST_F(Compare, DroppedColumnTakesItsUsersFirst) {
+  for (TObjs* objs : {&M(), &T()}) {
+    TTblData* table = Add<TTblData>(*objs, "T");
+    Column(*table, "ID", kDtInteger);
+    if (objs == &M()) continue;
+    Column(*table, "C", kDtInteger);
+    TFldData& computed = Column(*table, "D", kDtInteger);
+    computed.Source = "(C * 2)";
+    TDbObj::AddDependency(objs, &computed, table, "C");
+    TPrcData* reader = Add<TPrcData>(*objs, "P_LE");
+    reader->AddOutputParam("R").DataType = kDtInteger;
+    reader->Source = "BEGIN SELECT MAX(C) FROM T INTO :R; SUSPEND; END";
+    TDbObj::AddDependency(objs, reader, table, "C");
+    TViwData* view = Add<TViwData>(*objs, "V_T");
+    view->Source = "SELECT C FROM T";
+    TDbObj::AddDependency(objs, view, table, "C");
+  }
+  PairObjects(M(), T());
+  CompareTablesDrop(comparer_);
+  const std::vector<std::string> expected = {"/* Drop table-fields... */",
+                                             "/* Drop T(D) for drop T(C) */",
+                                             "ALTER TABLE T DROP D",
+                                             "/* Empty P_LE for drop T(C) */",
+                                             "ALTER PROCEDURE P_LE RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END",
+                                             "DROP VIEW V_T",
+                                             "ALTER TABLE T DROP C",
+                                             ""};
+  EXPECT_EQ(Texts(), expected);
+}
 TEST_F(Compare, IndexConstraintGrantAndFunctionTexts) {
   TIdxData* index = Add<TIdxData>(M(), "IDX_A");
   index->TableName = "T";

@@ -31,7 +31,7 @@ void TIBCompareOptions::Assign(const TIBCompareOptions& source) {
   UseRECONNECT = keepReconnect;
 }
 
-void TIBServerOptions::SetSQLDialect(int dialect) {
+void TIBServerOptions::SetSQLDialect(TIBSQLDialectType dialect) {
   if (dialect >= 1 && dialect <= 3) sqlDialect_ = dialect;
 }
 

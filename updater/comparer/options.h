@@ -81,6 +81,9 @@ struct TIBDatabaseOptions {
   void AssignTo(TIBDatabaseOptions& dest) const { dest = *this; }
 };
 
+// An InterBase/Firebird SQL dialect: the numbers 1 to 3.
+using TIBSQLDialectType = int;
+
 class TIBServerOptions {
  public:
   TIBServerOptions() = default;
@@ -90,9 +93,9 @@ class TIBServerOptions {
 
   TIBSQLServerVersionType GetSQLServerVersion() const { return sqlServerVersion_; }
   void SetSQLServerVersion(TIBSQLServerVersionType version) { sqlServerVersion_ = version; }
-  int SQLDialect() const { return sqlDialect_; }
+  TIBSQLDialectType SQLDialect() const { return sqlDialect_; }
   // Requires: 1 <= dialect <= 3 (other values are ignored).
-  void SetSQLDialect(int dialect);
+  void SetSQLDialect(TIBSQLDialectType dialect);
   const std::string& DBCharSet() const { return dbCharSet_; }
   // Stored upper-cased.
   void SetDBCharSet(std::string_view charset);
@@ -123,7 +126,7 @@ class TIBServerOptions {
 
  private:
   TIBSQLServerVersionType sqlServerVersion_ = st_FireBird_15;
-  int sqlDialect_ = 3;
+  TIBSQLDialectType sqlDialect_ = 3;
   std::string dbCharSet_;
   TIBCompareOptions compare_;
   TIBDatabaseOptions database_;

@@ -625,13 +625,14 @@ TEST(OtherServerTriggers, AlterDropsAndCreatesAndASADescribesANewTrigger) {
     trigger->Moment = TTrgData::kMomentAfter;
     trigger->Events = TTrgData::kEventInsert;
     trigger->Source = "begin end";
-    trigger->Description = "Baixa o estoque";
+    trigger->Description = "Baixa o estoque do 'caixa'";
     trigger->SetExists(false);
     CompareTriggersCreate(compare.Comparer());
     Strings texts = compare.Texts();
     ASSERT_EQ(texts.size(), 4U);
     EXPECT_EQ(texts[0], "% Create trigger...");
-    EXPECT_EQ(texts[2], "COMMENT ON TRIGGER T_ITEM IS 'Baixa o estoque'");
+    // A quote in the description stays inside the literal.
+    EXPECT_EQ(texts[2], "COMMENT ON TRIGGER T_ITEM IS 'Baixa o estoque do ''caixa'''");
     EXPECT_EQ(compare.Kinds()[2], std::make_pair(stStatement, odbDescription));
   }
 }
@@ -1236,7 +1237,7 @@ TEST(OtherServerIndices, CreateAndDropTextsByType) {
        "DROP INDEX DBA.ITEM.IX_ITEM"},
       {dbMySQL,
        [](TIdxData& i) {
-         i.MySQLIndexType = "BTREE";
+         i.MySQLOptions.IndexType = "BTREE";
          i.Fields().front()->Length = 10;
        },
        "CREATE INDEX IX_ITEM USING BTREE ON ITEM(NOME(10))", "DROP INDEX IX_ITEM ON ITEM"},
@@ -1989,7 +1990,7 @@ TEST(OtherServerTables, CreateTextsByType) {
     TIdxData* index = server.Add<TIdxData>("IX_NOME");
     index->TableName = "ITEM";
     index->AddField("NOME").Length = 10;
-    index->MySQLIndexType = "BTREE";
+    index->MySQLOptions.IndexType = "BTREE";
     index->SetExists(false);
     const std::string expected =
         "CREATE TABLE ITEM(ID INTEGER NOT NULL,\r\nNOME VARCHAR(40),\r\nCONSTRAINT PK_ITEM PRIMARY KEY(ID),\r\n"
@@ -2016,6 +2017,23 @@ TEST(OtherServerTables, MySQLEngineAndCharacterSetAreAltered) {
   EXPECT_FALSE(m->Unchanged);
   CompareTablesAlter(compare.Comparer());
   EXPECT_EQ(compare.Texts(), (Strings{"ALTER TABLE ITEM ENGINE=InnoDB", "ALTER TABLE ITEM DEFAULT CHARSET=utf8mb4"}));
+}
+
+// MS SQL matches a table's columns without regard to case, also where its
+// identifiers keep their case; the other servers match them exactly.
+TEST(OtherServerTables, MSSQLMatchesColumnsWithoutRegardToCase) {
+  for (TDatabaseType type : {dbMSSQL, dbPostgreSQL}) {
+    SCOPED_TRACE(TypeName(type));
+    ServerCompare compare(type);
+    for (TObjs* objs : {&compare.M(), &compare.T()})
+      objs->ServerOptions.MSSQLServerOptions.MSSQLCompareOptions.CaseSensitiveIdentifiers = true;
+    auto [m, t] = compare.Tables("ITEM");
+    ServerCompare::Column(*m, "Nome", kDtVarChar, 40);
+    ServerCompare::Column(*t, "NOME", kDtVarChar, 40);
+    CompareTablesMatch(compare.Comparer());
+    EXPECT_EQ(m->Unchanged, type == dbMSSQL);
+    EXPECT_EQ(t->FindField("nome") != nullptr, type == dbMSSQL);
+  }
 }
 
 TEST(OtherServerTables, MSSQLRebuildsATableForItsColumnOrder) {

@@ -1,5 +1,6 @@
 #include "updater/comparer/tbl_data.h"
 
+#include "platform/core/ascii_text.h"
 #include "updater/comparer/column_alteration.h"
 #include "updater/comparer/compare_step.h"
 #include "updater/comparer/db_structure.h"
@@ -26,8 +27,10 @@ TFldData& TTblData::AddField(const std::string& name) {
 }
 
 TFldData* TTblData::FindField(std::string_view name) const {
+  // MS SQL matches column names without regard to case.
+  const bool anyCase = GetDatabaseType() == dbMSSQL;
   for (const auto& column : fields_)
-    if (column->GetName() == name) return column.get();
+    if (anyCase ? platform::EqualsIgnoreCase(column->GetName(), name) : column->GetName() == name) return column.get();
   return nullptr;
 }
 
@@ -244,6 +247,12 @@ void CompareTablesAlter(TCustomDBComparer& comparer) {
     if (comparer.DatabaseType == dbMySQL) AlterTableOptionsMySQL(comparer, *m, *t);
   }
   CompareColumns(comparer);
+  CompareColumnOrder(comparer);
+}
+
+void CompareColumnOrder(TCustomDBComparer& comparer) {
+  TCustomObjs* master = comparer.MasterObjs();
+  if (master == nullptr) return;
   for (const auto& entry : master->Tables) {
     auto* m = static_cast<TTblData*>(entry.obj);
     auto* t = dynamic_cast<TTblData*>(m->Pair());

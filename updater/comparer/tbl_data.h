@@ -72,6 +72,9 @@ void CompareTablesMatch(TCustomDBComparer& comparer);
 void CompareTablesCreate(TCustomDBComparer& comparer);
 void CompareTablesAddFields(TCustomDBComparer& comparer);
 void CompareTablesAlter(TCustomDBComparer& comparer);
+// Flags a paired table whose columns, all found by name, stand in another
+// order (their positions are rewritten later).
+void CompareColumnOrder(TCustomDBComparer& comparer);
 void CompareTablesDrop(TCustomDBComparer& comparer);
 void CompareTablesFieldPositions(TCustomDBComparer& comparer);
 // MySQL: a changed engine or default character set is altered in place.

@@ -86,7 +86,7 @@ std::string TTblData::GetMySQLCreateSQL(bool markCreated) const {
       auto* index = dynamic_cast<TIdxData*>(entry.obj);
       if (index == nullptr || index->TableName != GetName()) continue;
       text += std::string(index->Unique ? "UNIQUE " : "") + "KEY " + QuoteName(index->GetName());
-      if (!index->MySQLIndexType.empty()) text += " USING " + index->MySQLIndexType;
+      if (!index->MySQLOptions.IndexType.empty()) text += " USING " + index->MySQLOptions.IndexType;
       text += " (" + index->GetFieldList() + ")" + kComma;
       if (markCreated) index->SetExists(true);
     }

@@ -154,7 +154,7 @@ void CompareTriggersCreate(TCustomDBComparer& comparer) {
     if (Compares(comparer, coDescription) && !m->Description.empty() && comparer.DatabaseType == dbInterBase)
       StepDescription(comparer, *m);
     if (Compares(comparer, coDescription) && !m->Description.empty() && comparer.DatabaseType == dbSybaseASA)
-      StepStatement(comparer, "COMMENT ON TRIGGER " + m->GetName() + " IS " + "'" + m->Description + "'", stStatement,
+      StepStatement(comparer, "COMMENT ON TRIGGER " + m->GetName() + " IS " + QuotedStr(m->Description), stStatement,
                     m->GetName(), dboTrigger, odbDescription);
   }
   if (any) StepLineBreak(comparer);

@@ -59,6 +59,7 @@ void TIbExParser::ParseScript(const std::vector<std::string>& lines, bool fromFi
   splitter.ScriptName = ScriptName;
   splitter.OnErrorMessage = OnErrorMessage;
   splitter.OnLogNextLine = OnLogNextLine;
+  splitter.HoldsTrigger = [this](const std::string& name) { return FindTrigger(objs_, name) != nullptr; };
   std::vector<std::string> texts;
   splitter.OnStatement = [&texts](const void*, const ParsedStatement& statement) -> TStatement* {
     if (!statement.Discarded) texts.push_back(statement.Text);
@@ -228,6 +229,7 @@ void TIbExParser::BuildTable() {
     }
   }
   if (objs_->AddObject(std::move(owned)) == nullptr) return;  // a second table of that name
+  currentTable_ = table->GetName();
   Accept(tkLParen);
   while (token_ != tkEOF && !At(tkRParen)) {
     const int start = TokenStart();
@@ -241,6 +243,7 @@ void TIbExParser::BuildTable() {
     } else if (IsName()) {
       TFldData& column = table->AddField(Name());
       column.SetObjType(dboField);
+      currentField_ = column.GetName();
       NextToken();
       BuildDataType(column);
       BuildColumnOptions(column, false, table);
@@ -260,6 +263,8 @@ void TIbExParser::BuildTable() {
     else if (AtWord("PRESERVE")) table->OnCommit = 2;
     else Error("Must be: DELETE ROWS / PRESERVE ROWS.");
   }
+  currentTable_.clear();
+  currentField_.clear();
 }
 
 void TIbExParser::BuildDataType(TFldData& column) {
@@ -961,6 +966,8 @@ void TIbExParser::BuildGrant() {
     if (AtWord("GRANT") || AtWord("ADMIN")) grant->GrantOption = 1;
     else Error("Must be: with GRANT/ADMIN option");
   }
+  // Its key is its create text, also where dialect 1 cannot write the names.
+  DoLogLine("Grant: " + grant->GetKey());
   if (IBServerOptions().IBCompareOptions().IgnoreIBEObjects && grant->ObjectName.starts_with("IBE$")) return;
   AddGrant(*objs_, std::move(grant));
 }

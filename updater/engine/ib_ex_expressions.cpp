@@ -56,7 +56,7 @@ void TIbExParser::Predicate() {
   } else if (word == "NOT") {
     NextToken();
     Expression();
-  } else if (IsAnyWord(word, {"ALL", "ANY", "EXISTS", "SINGULAR", "SOME"})) {
+  } else if (IsAnyWord(word, {"ALL", "ANY", "EXISTS", "IN", "SINGULAR", "SOME"})) {
     NextToken();
     if (!At(tkLParen)) {
       Expect(tkLParen);

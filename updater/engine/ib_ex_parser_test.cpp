@@ -357,12 +357,14 @@ TEST(LinkingOtherServers, TablesByOwnerOrCreatorUsersByLoginRulesAndDefaults) {
 }
 
 // The date parts EXTRACT and DATEDIFF take depend on the server version;
-// another word there is an error on the object, in the grammar's words.
-TEST_F(Psql, DatePartsOfExtractAndDateDiffFollowTheServerVersion) {
+// another word there, or a statement the grammar does not allow, is an error
+// on the object, in the grammar's words.
+TEST_F(Psql, DatePartsAndStatementsOutsideTheGrammarAreErrorsInItsWords) {
   const struct {
     TIBSQLServerVersionType version;
-    const char* expression;
-    const char* error;  // empty: none
+    const char* expression;  // assigned to X; empty: `statement` alone
+    const char* error;       // empty: none
+    const char* statement = "";
   } cases[] = {
       {st_Firebird_21, "EXTRACT(YEARDAY FROM CURRENT_DATE)", ""},
       {st_Firebird_21, "EXTRACT(WEEK FROM CURRENT_DATE)", ""},
@@ -373,13 +375,21 @@ TEST_F(Psql, DatePartsOfExtractAndDateDiffFollowTheServerVersion) {
       {st_Firebird_25, "DATEDIFF(MILLISECOND, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)", ""},
       {st_Firebird_21, "DATEDIFF(WEEK FROM CURRENT_DATE TO CURRENT_DATE)", "Invalid timestamp part in DATEDIFF function."},
       {st_Firebird_25, "DATEDIFF(FORTNIGHT, CURRENT_DATE, CURRENT_DATE)", "Invalid timestamp part in DATEDIFF function."},
+      {st_Firebird_21, "", "Must be: NULL/DISTINCT FROM.", "IF (X IS 5) THEN X = 1;"},
+      {st_Firebird_21, "", "", "IF (X NOT 5 OR IN (1, 2)) THEN X = 1;"},
+      {st_Firebird_21, "", "Must be: NULLS FIRST / NULLS LAST (order by clause).",
+       "FOR SELECT 1 FROM RDB$DATABASE ORDER BY 1 NULLS MIDDLE INTO :X DO X = 1;"},
+      {st_Firebird_21, "", "Must be: PROCEDURE / STATEMENT.", "EXECUTE X;"},
+      {st_Firebird_21, "", "Invalid factor in expression (", "X = 1 + );"},
+      {st_Firebird_21, "", "NEW./OLD. context variable is not into trigger body.", "NEW.X = 1;"},
   };
   int n = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.expression);
+    const std::string statement = *c.expression != '\0' ? std::string("X = ") + c.expression + ";" : c.statement;
+    SCOPED_TRACE(statement);
     objs_->IBServerOptions().SetSQLServerVersion(c.version);
-    TPrcData* p = Procedure("P_DATA" + std::to_string(++n), std::string("DECLARE VARIABLE X INTEGER;\r\nBEGIN\r\n  X = ") + c.expression +
-                                          ";\r\nEND");
+    TPrcData* p =
+        Procedure("P_DATA" + std::to_string(++n), "DECLARE VARIABLE X INTEGER;\r\nBEGIN\r\n  " + statement + "\r\nEND");
     TIbExParser parser(objs_);
     std::vector<std::string> errors;
     parser.OnErrorMessage = [&errors](const void*, const std::string& text) { errors.push_back(text); };
@@ -655,7 +665,8 @@ TEST_F(Script, EachStatementIsLoggedOnceInItsOwnWords) {
       "ALTER INDEX IX_C INACTIVE;\n"
       "CREATE GENERATOR G;\nCREATE SEQUENCE S;\nSET GENERATOR G TO 5;\n"
       "CREATE EXCEPTION E 'falhou';\nALTER EXCEPTION E 'falhou de novo';\n"
-      "SET TERM ^ ;\nCREATE TRIGGER T FOR C BEFORE INSERT AS BEGIN END^\nSET TERM ; ^\n"));
+      "SET TERM ^ ;\nCREATE TRIGGER T FOR C BEFORE INSERT AS BEGIN END^\nSET TERM ; ^\n"
+      "GRANT SELECT, UPDATE ON C TO SOMEONE;\n"));
   std::vector<std::string> logged;
   for (const auto& line : lines)
     if (!line.starts_with("Parse Script") && !line.starts_with("Linking") && !line.starts_with("Remove index"))
@@ -676,7 +687,8 @@ TEST_F(Script, EachStatementIsLoggedOnceInItsOwnWords) {
                        "Exception: E",
                        "Exception: E",
                        "Trigger: T",
-                       "Alter index: CREATE INDEX IX_C ON C(P_ID)"}));
+                       "Alter index: CREATE INDEX IX_C ON C(P_ID)",
+                       "Grant: GRANT SELECT, UPDATE ON C TO SOMEONE"}));
 }
 
 // What a statement's grammar does not allow is an error in its words; the
@@ -693,6 +705,18 @@ TEST_F(Script, GrammarErrorsOfObjectsAreSaidInTheirWords) {
       {"CREATE TABLE X (A INTEGER DEFAULT *);\n", "DEFAUT <value> error..."},
       {"CREATE TABLE X (A INTEGER DEFAULT CURRENT_USER, B INTEGER DEFAULT -1, C INTEGER DEFAULT (1 + 2));\n", ""},
       {"ALTER INDEX IX MAYBE;\n", "Must be: ACTIVE/INACTIVE (ALTER INDEX... declaration)"},
+      // Inside a table, the position names the table and the column.
+      {"CREATE TABLE X (A INTEGER, B BLOB SUB_TYPE ONE);\n",
+       "Unknown blob-subtype.\r\nScript:  Line:1 Pos:48\r\n Table:X Field:B "},
+      {"CREATE TABLE X (A INTEGER, CONSTRAINT C NOT NULL);\n", "Missing: PRIMARY... or UNIQUE..."},
+      {"CREATE GLOBAL TEMPORARY TABLE X (A INTEGER) ON COMMIT KEEP ROWS;\n", "Must be: DELETE ROWS / PRESERVE ROWS."},
+      {"CREATE TABLE X (A INTEGER, B INTEGER REFERENCES Y (ID) ON INSERT CASCADE);\n", "Missing: UPDATE/DELETE"},
+      {"CREATE TABLE X (A INTEGER, B INTEGER REFERENCES Y (ID) ON DELETE SET ZERO);\n", "Missing: DEFAULT/NULL"},
+      {"CREATE TABLE X (A INTEGER, B INTEGER REFERENCES Y (ID) ON DELETE RESTRICT);\n",
+       "Unknown action into UPDATE/DELETE rule."},
+      {"CREATE TABLE X (A INTEGER, B INTEGER REFERENCES Y (ID) ON DELETE NO WAY);\n", "Must be: ACTION"},
+      {"DECLARE EXTERNAL FUNCTION F INTEGER BY NAME RETURNS INTEGER ENTRY_POINT 'f' MODULE_NAME 'm';\n",
+       "Must be: BY DESCRIPTOR / BY VALUE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);

@@ -119,6 +119,9 @@ void TIbParser::ParseStrings(const std::vector<std::string>& lines, bool fromFil
   SetTerminator(";");
   foreignKeys_.clear();
   primaryKeys_.clear();
+  triggers_.clear();
+  currentTable_.clear();
+  currentField_.clear();
   lineCount_ = static_cast<int>(lines.size());
   SetSource(std::move(text));
   DoProgress(0, lineCount_);
@@ -256,8 +259,11 @@ void TIbParser::ParseStatements() {
       SkipToTerminator();
       StepPastTerminator();
     } else {
-      // One error per unknown statement; reading resumes after its terminator.
-      Error("Missing/unknown: DDL-statement: " + (token_ == tkIdent ? "<Ident>: " + TokenText() : GetTokenName(token_)));
+      // One error per unknown statement; reading resumes after its terminator,
+      // so no piece of a statement that was not understood (a DELETE inside a
+      // body whose header failed) is ever taken for a statement of its own.
+      Error(token_ == tkIdent ? std::string("Unknown statement: <Ident>")
+                              : "Missing/unknown: DDL-statement: " + GetTokenName(token_));
       NextToken();
       SkipToTerminator();
       StepPastTerminator();
@@ -330,14 +336,33 @@ void TIbParser::ParseCreate(bool orAlter) {
   TStatType type = stStatement;
   if (kind->second == dboProcedure || kind->second == dboFunction) type = stProcedure;
   if (kind->second == dboTrigger) type = stTrigger;
+  TDbOperation reported = operation;
+  if (kind->second == dboView) reported = odbCreate;  // CREATE OR ALTER VIEW makes the view whole
+  if (kind->second == dboTrigger) {
+    if (orAlter) reported = TriggerOperation(name);
+    triggers_.insert(platform::ToUpper(name));
+  }
   static const std::map<TDbObject, std::string> kLogged = {
       {dboProcedure, "Procedure: "}, {dboTrigger, "Trigger: "}, {dboView, "View: "},  {dboDomain, "Domain: "},
       {dboGenerator, "Generator: "}, {dboException, "Exception: "}};
   if (auto label = kLogged.find(kind->second); label != kLogged.end()) DoLogLine(label->second + name);
   SkipToTerminator();
   if (kind->second == dboIndex) DoLogLine("Index: " + GetSourceFrom(statementStart_));
-  Report(type, name, kind->second, operation);
+  Report(type, name, kind->second, reported);
   StepPastTerminator();
+}
+
+std::string TIbParser::GetPositionText() const {
+  std::string text = TCustomParser::GetPositionText();
+  if (!currentTable_.empty() && !currentField_.empty())
+    text += " Table:" + currentTable_ + " Field:" + currentField_ + " ";
+  return text;
+}
+
+TDbOperation TIbParser::TriggerOperation(const std::string& name) {
+  const bool known = triggers_.contains(platform::ToUpper(name)) || (HoldsTrigger && HoldsTrigger(name));
+  triggers_.insert(platform::ToUpper(name));
+  return known ? odbAlter : odbCreate;
 }
 
 void TIbParser::ParseAlter() {
@@ -442,7 +467,8 @@ void TIbParser::ParseAlter() {
     }
     if (!body) type = stStatement;
   }
-  const TDbOperation operation = kind->second == dboException ? odbCreate : odbAlter;
+  TDbOperation operation = kind->second == dboException ? odbCreate : odbAlter;
+  if (kind->second == dboTrigger) operation = TriggerOperation(name);
   if (kind->second == dboException) DoLogLine("Exception: " + name);
   ReportToTerminator(type, name, kind->second, operation);
 }

@@ -45,6 +45,10 @@ class TIbParser : public TCustomParser {
 
   // The handler may return the executor's statement for it (or null).
   std::function<comparer::TStatement*(const void* sender, const ParsedStatement& statement)> OnStatement;
+  // Whether the container the script is read into already holds a trigger
+  // of that name (none is held when unset): an ALTER of a trigger neither
+  // held there nor created earlier in the script creates it.
+  std::function<bool(const std::string& name)> HoldsTrigger;
 
   comparer::TIBServerOptions& IBServerOptions() { return ibServerOptions_; }
   const comparer::TIBServerOptions& IBServerOptions() const { return ibServerOptions_; }
@@ -67,6 +71,12 @@ class TIbParser : public TCustomParser {
  protected:
   void ReadToken() override;
   int GetKeywordToken(const std::string& upperWord) const override;
+  // The base's position, and the table and column being read inside a
+  // CREATE TABLE.
+  std::string GetPositionText() const override;
+
+  std::string currentTable_;  // the table of the CREATE TABLE being read
+  std::string currentField_;  // the column or parameter defined last
   std::string ClassName() const override { return "TIbParser"; }
 
  private:
@@ -128,6 +138,10 @@ class TIbParser : public TCustomParser {
   int statementLine_ = 1;
   // What this script declared so far: foreign keys by key, and the primary
   // key of every table (its create text) by table name.
+  // The trigger an ALTER names is altered when known, else created.
+  comparer::TDbOperation TriggerOperation(const std::string& name);
+
+  std::set<std::string> triggers_;  // created or altered earlier in the script
   std::set<std::string> foreignKeys_;
   std::map<std::string, std::string> primaryKeys_;
 };

@@ -71,7 +71,7 @@ TEST(IbScriptParser, ReportsEachStatementWithItsKind) {
       {"CREATE UNIQUE DESC INDEX IX ON T (A)", stStatement, "IX", dboIndex, odbCreate, ""},
       {"CREATE GLOBAL TEMPORARY TABLE GT (A INTEGER) ON COMMIT PRESERVE ROWS", stStatement, "GT", dboTable,
        odbCreate, ""},
-      {"CREATE OR ALTER VIEW V AS SELECT A FROM T", stStatement, "V", dboView, odbAlter, ""},
+      {"CREATE OR ALTER VIEW V AS SELECT A FROM T", stStatement, "V", dboView, odbCreate, ""},
       {"RECREATE TABLE R (A INTEGER)", stStatement, "R", dboTable, odbCreate, ""},
       {"CREATE DOMAIN D AS INTEGER CHECK (VALUE > 0)", stStatement, "D", dboDomain, odbCreate, ""},
       {"CREATE EXCEPTION E 'erro; grave'", stStatement, "E", dboException, odbCreate, ""},
@@ -87,7 +87,7 @@ TEST(IbScriptParser, ReportsEachStatementWithItsKind) {
       {"ALTER TABLE T ADD CONSTRAINT PK_T PRIMARY KEY (A)", stStatement, "T", dboTable, odbAlter, ""},
       {"ALTER TABLE T ADD X INTEGER, ADD Y INTEGER", stStatement, "T", dboTable, odbAlter, ""},
       {"ALTER INDEX IX INACTIVE", stStatement, "IX", dboIndex, odbAlter, ""},
-      {"ALTER TRIGGER TG INACTIVE", stStatement, "TG", dboTrigger, odbAlter, ""},
+      {"ALTER TRIGGER TG INACTIVE", stStatement, "TG", dboTrigger, odbCreate, ""},  // none known: made
       {"ALTER SEQUENCE G RESTART WITH 5", stStatement, "G", dboGenerator, odbAlter, ""},
       {"DROP SEQUENCE G", stStatement, "G", dboGenerator, odbDrop, ""},
       {"DROP EXTERNAL FUNCTION F", stStatement, "F", dboFunction, odbDrop, ""},
@@ -121,6 +121,15 @@ TEST(IbScriptParser, ReportsEachStatementWithItsKind) {
     EXPECT_EQ(st.Operation, c.operation);
     EXPECT_EQ(st.ParentName, c.parent);
   }
+  // A trigger the script made earlier is altered.
+  TIbParser parser;
+  const Parsed parsed = Parse("SET TERM ^ ;\r\nCREATE TRIGGER TG FOR T BEFORE INSERT AS BEGIN END^\r\n"
+                              "SET TERM ; ^\r\nALTER TRIGGER TG INACTIVE;\r\nCREATE OR ALTER TRIGGER TG ACTIVE;\r\n",
+                              &parser);
+  ASSERT_EQ(parsed.statements.size(), 3u);
+  EXPECT_EQ(parsed.statements[0].Operation, odbCreate);
+  EXPECT_EQ(parsed.statements[1].Operation, odbAlter);
+  EXPECT_EQ(parsed.statements[2].Operation, odbAlter);
 }
 
 TEST(IbScriptParser, ConstraintsInsideCreateTableBecomeStatementsOfTheirOwn) {
@@ -272,17 +281,19 @@ TEST(IbScriptParser, AnErrorStopsOnlyItsOwnStatement) {
       "CREATE TABLE A (X INTEGER);\r\n"
       "CREATE WIDGET W;\r\n"
       "SET AUTODDL MAYBE;\r\n"
+      "FROM X;\r\n"
       "CREATE TABLE B (Y INTEGER);\r\n");
   std::vector<std::string> names;
   for (const auto& st : parsed.statements)
     if (st.ObjKind == dboTable) names.push_back(st.ObjName);
   EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
-  ASSERT_EQ(parsed.messages.size(), 3u);
-  EXPECT_EQ(parsed.messages[0].Text, "Missing/unknown: DDL-statement: <Ident>: FOO");
+  ASSERT_EQ(parsed.messages.size(), 4u);
+  EXPECT_EQ(parsed.messages[0].Text, "Unknown statement: <Ident>");
   EXPECT_EQ(parsed.messages[0].Line, 1);
   EXPECT_EQ(parsed.messages[1].Text, "Unknown CREATE statement.");
   EXPECT_EQ(parsed.messages[1].Line, 3);
   EXPECT_EQ(parsed.messages[2].Text, "Missing: ON/OFF in \"SET AUTODDL...\"");
+  EXPECT_EQ(parsed.messages[3].Text, "Missing/unknown: DDL-statement: FROM");
   EXPECT_EQ(parsed.events.size(), 1u);
 }
 
@@ -300,6 +311,7 @@ TEST(IbScriptParser, StatementsAServerDoesNotKnowAreErrorsInItsWords) {
       {st_Firebird_30, "CREATE GLOBAL TEMPORARY TABLE GT (A INTEGER);", ""},
       {st_InterBase_7x, "CREATE GLOBAL TEMPORARY TABLE GT (A INTEGER);", ""},
       {st_Firebird_21, "ALTER TABLE T DROP PRIMARY KEY;", "Unknown ALTER TABLE <table-name> DROP statement"},
+      {st_Firebird_21, "DROP FOO X;", "Unknown DROP statement"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);

@@ -191,7 +191,7 @@ bool TTableDataComparer::Compare() {
   bool targetWasConnected = target_ != nullptr && target_->GetConnected();
   bool masterWasConnected = master_->GetConnected();
   try {
-    if (target_ != nullptr && !tableNameTarget_.empty()) {
+    if (target_ != nullptr) {
       if (!targetWasConnected) {
         DoLogNextLine("Connecting to target-database...: " + target_->ConnectionOptions.DatabaseName);
         target_->SetConnected(true);
@@ -336,6 +336,11 @@ bool TTableDataComparer::LoadTableFields(TCmpTableOptions& o, TDBCQuery* query) 
   if (CompareType() != dbInterBase) return LoadOtherServerFields(o, *query);
   TIBSQLServerVersionType version = serverOptions_.IBServerOptions.GetSQLServerVersion();
   if (!NeedsQuotedIdentifier(table, version)) table = platform::ToUpper(table);
+  if (table.empty()) {
+    // No table named: no columns, which the caller reports.
+    DoLogNextLine(KeepComparedFields(o, IncludeBlobs));
+    return true;
+  }
   try {
     query->ClearSQL();
     query->SetSQL({"Select rdb$relation_name", "from rdb$relations", "where rdb$relation_name = " + QuotedStr(table)});
@@ -588,11 +593,9 @@ void TTableDataComparer::MergeRows() {
     targetQuery_->Close();
     targetQuery_->ClearSQL();
   }
-  // Only rows changed as they were compared are committed here. A read
-  // transaction stays with its connection: the script of the rows runs in the
-  // target's one and commits it, and the master's is only read.
-  if (updateImmediately_ && target_ != nullptr && target_->GetConnected() && target_->InTransaction())
-    target_->Commit();
+  // The reads end here, and so do the rows changed as they were compared.
+  for (TDBCCustomConnection* connection : {master_, target_})
+    if (connection != nullptr && connection->GetConnected() && connection->InTransaction()) connection->Commit();
   DoLogNextLine("Equal: " + std::to_string(equal_) + ", Inserted: " + std::to_string(inserted_) +
                 ", Updated: " + std::to_string(updated_) + ", Deleted: " + std::to_string(deleted_) +
                 ", All: " + std::to_string(equal_ + inserted_ + updated_ + deleted_));

@@ -242,5 +242,107 @@ TEST_F(TableDataCompare, MasterBlobsGoToTheBlobFileNamedInTheHeader) {
   EXPECT_EQ(Rows("master.fdb"), Rows("target.fdb"));
 }
 
+TEST_F(TableDataCompare, SettingsAndRoadsOfOneCompare) {
+  const std::string other = "CREATE TABLE OUTRA (ID INTEGER, NOME VARCHAR(10));\n";
+  Build(std::string(kTable) + kMasterRows + other,
+        std::string(kTable) + kTargetRows + other +
+            "INSERT INTO OUTRA VALUES (2, 'b');\nINSERT INTO OUTRA VALUES (1, 'a');\n");
+  auto lastError = [this] { return errors_.empty() ? std::string() : errors_.back(); };
+
+  // Refused before any connection, each in its words.
+  comparer_.SetDBCConnectionMaster(nullptr);
+  EXPECT_FALSE(CompareTable("ITEM"));
+  EXPECT_EQ(lastError(), "Error: TTableDataComparer: Master connection not assigned...");
+  comparer_.SetDBCConnectionMaster(&master_);
+  comparer_.SetDBCConnectionTarget(nullptr);
+  EXPECT_FALSE(CompareTable("ITEM"));
+  EXPECT_EQ(lastError(), "Error: TTableDataComparer: Target connection not assigned...");
+  comparer_.SetDBCConnectionTarget(&target_);
+  comparer_.TableOptionsMaster.KeyFields = {"ID"};
+  EXPECT_FALSE(CompareTable("ITEM"));
+  EXPECT_EQ(lastError(), "Error: The number of key fields in Master and Target do not match.\r\n"
+                         "Please correct: TableOptionsMaster.KeyFields, TableOptionsTarget.KeyFields properties.");
+  comparer_.TableOptionsMaster.KeyFields.clear();
+  comparer_.TableOptionsTarget.ExcludeFields = {"OBS"};
+  EXPECT_FALSE(CompareTable("ITEM"));
+  EXPECT_EQ(lastError(),
+            "Error: The number of exclude fields in Master and Target do not match.\r\n"
+            "Please correct: TableOptionsMaster.ExcludeFields, TableOptionsTarget.ExcludeFields properties.");
+  comparer_.TableOptionsTarget.ExcludeFields.clear();
+  EXPECT_FALSE(master_.GetConnected());
+  EXPECT_FALSE(target_.GetConnected());
+
+  // A target connection without a table name has no columns to compare.
+  errors_.clear();
+  comparer_.SetTableNameMaster("ITEM");
+  comparer_.SetTableNameTarget("");
+  EXPECT_TRUE(comparer_.Compare());
+  EXPECT_EQ(lastError(), "Error: There are no data-fields for comparison. Table:  Database: " +
+                             target_.ConnectionOptions.DatabaseName);
+  EXPECT_EQ(exec_.GetStatementCount(), 0);
+
+  // Without a target: every master row is an insert into the master's table.
+  errors_.clear();
+  comparer_.SetDBCConnectionTarget(nullptr);
+  comparer_.CustomKeyFields = {"ID", "EMPR"};
+  ASSERT_TRUE(comparer_.Compare());
+  EXPECT_TRUE(errors_.empty()) << lastError();
+  EXPECT_EQ(comparer_.Inserted(), 5);
+  ASSERT_EQ(DataStatements().size(), 5u);
+  EXPECT_TRUE(DataStatements()[0].starts_with("INSERT INTO ITEM (ID, EMPR, NOME, PRECO, VALOR, QUANDO, OBS, FOTO, "
+                                              "ATIVO)\r\nVALUES(1, 0, 'D''Avila', "))
+      << DataStatements()[0];
+  comparer_.SetDBCConnectionTarget(&target_);
+
+  // The changed flag of row 3/0 as one update, in its three lines; the
+  // excluded columns (named in any case) and, without BLOBs, the BLOB
+  // columns take no part, and no BLOB file is named.
+  comparer_.ExcludeDataFields = {"nome", "Preco"};
+  comparer_.IncludeBlobs = false;
+  comparer_.AllowedOperations = {false, true, false};
+  log_.clear();
+  ASSERT_TRUE(CompareTable("ITEM"));
+  EXPECT_TRUE(errors_.empty()) << lastError();
+  EXPECT_NE(std::find(log_.begin(), log_.end(), "ITEM: ID EMPR NOME PRECO VALOR QUANDO ATIVO"), log_.end());
+  const std::vector<std::string> updates = DataStatements();
+  EXPECT_NE(std::find(updates.begin(), updates.end(), "UPDATE ITEM SET \r\nATIVO=TRUE\r\nWHERE ID = 3 and EMPR = 0"),
+            updates.end());
+  for (const auto& s : updates) EXPECT_EQ(s.find("NOME"), std::string::npos) << s;
+  for (int i = 0; i < exec_.GetStatementCount(); ++i) EXPECT_NE(exec_.GetStatement(i)->StatType, stSetBlobFile);
+  EXPECT_EQ(comparer_.Updated(), 2);  // 1/0 (the date), 3/0; 1/NULL and 5/1 differ only where left out
+  comparer_.ExcludeDataFields.clear();
+  comparer_.IncludeBlobs = true;
+
+  // A master table without rows: one delete per target row, in key order,
+  // only when deletes are allowed; the progress reaches each side's count.
+  comparer_.CustomKeyFields.clear();
+  std::vector<std::pair<int, int>> targetProgress;
+  comparer_.OnProgressUpdateTarget = [&](const void*, int value, int max) { targetProgress.emplace_back(value, max); };
+  comparer_.AllowedOperations = {true, true, false};
+  ASSERT_TRUE(CompareTable("OUTRA"));
+  EXPECT_TRUE(DataStatements().empty());
+  EXPECT_NE(std::find(log_.begin(), log_.end(), "Equal: 0, Inserted: 0, Updated: 0, Deleted: 0, All: 0"), log_.end());
+  comparer_.AllowedOperations = {true, true, true};
+  ASSERT_TRUE(CompareTable("OUTRA"));
+  EXPECT_EQ(DataStatements(), (std::vector<std::string>{"DELETE FROM OUTRA WHERE ID = 1 and NOME = 'a'",
+                                                        "DELETE FROM OUTRA WHERE ID = 2 and NOME = 'b'"}));
+  ASSERT_FALSE(targetProgress.empty());
+  EXPECT_EQ(targetProgress.back(), std::make_pair(3, 2));
+  comparer_.OnProgressUpdateTarget = nullptr;
+
+  // Changed at once, without a script: the target's rows become the
+  // master's, committed by the compare itself.
+  comparer_.CustomKeyFields = {"ID", "EMPR"};
+  comparer_.SetUpdateImmediately(true);
+  ASSERT_TRUE(CompareTable("ITEM"));
+  EXPECT_TRUE(errors_.empty()) << lastError();
+  EXPECT_EQ(exec_.GetStatementCount(), 0);
+  EXPECT_EQ(comparer_.Updated(), 4);
+  EXPECT_EQ(comparer_.Deleted(), 1);
+  EXPECT_FALSE(target_.GetConnected());
+  EXPECT_EQ(Rows("master.fdb"), Rows("target.fdb"));
+  comparer_.SetUpdateImmediately(false);
+}
+
 }  // namespace
 }  // namespace updater::engine

@@ -287,6 +287,11 @@ TEST(JanelaDaLojaTest, DisplayFormatsAndMasksReadAsTheShopsForms) {
       {db::Value(1234.5), ",0.00", "1.234,50"},
       {db::Value(0.5), "#,##0.00", "0,50"},
       {db::Value(std::string("texto")), "#,##0.00", "texto"},
+      {db::Value(1500.0), "R$ ,0.00", "R$ 1.500,00"},
+      {db::Value(12.3456), ",0.00%", "12,35%"},
+      {db::Value(db::Decimal(12345675, 1)), "###,###,##0.0000", "1.234.567,5000"},
+      {db::Value(int64_t{7}), "'Nº' 0", "Nº 7"},
+      {db::Value(db::Timestamp{platform::EncodeDateTime(2024, 1, 2)}), "dd.mm.yyyy", "02.01.2024"},
   };
   for (const Formato& f : formatos) EXPECT_EQ(db::FormatDisplay(f.valor, f.formato), f.mostrado) << f.formato;
   struct Mascara {

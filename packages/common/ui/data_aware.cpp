@@ -6,6 +6,7 @@
 
 #include "platform/core/ascii_text.h"
 #include "platform/core/date_time.h"
+#include "platform/db/display_format.h"
 
 namespace packages::ui {
 
@@ -57,7 +58,11 @@ DbMaskEdit::DbMaskEdit(std::string field, const QString& mask, QWidget* parent) 
 
 // ---- DbCalcEdit --------------------------------------------------------------------
 
-DbCalcEdit::DbCalcEdit(std::string field, int casas, QWidget* parent) : QLineEdit(parent), casas_(casas) {
+DbCalcEdit::DbCalcEdit(std::string field, int casas, QWidget* parent)
+    : DbCalcEdit(std::move(field), casas, std::string(), parent) {}
+
+DbCalcEdit::DbCalcEdit(std::string field, int casas, std::string formato, QWidget* parent)
+    : QLineEdit(parent), casas_(casas), formato_(std::move(formato)) {
   SetDataField(std::move(field));
   setAlignment(Qt::AlignRight);
   QObject::connect(this, &QLineEdit::textChanged, this, [this] { Mudou(); });
@@ -73,6 +78,7 @@ std::optional<platform::db::Decimal> LeNumero(std::string texto) {
 }  // namespace
 
 Value DbCalcEdit::Valor() const {
+  if (text() == textoExibido_) return exibido_;
   std::optional<platform::db::Decimal> numero = LeNumero(text().toStdString());
   if (!numero) return Value();
   try {
@@ -87,7 +93,36 @@ bool DbCalcEdit::IsValido() const {
   return texto.empty() || !Valor().IsNull();
 }
 
-void DbCalcEdit::Mostra(const Value& value) { setText(QString::fromStdString(Texto(value))); }
+QString DbCalcEdit::TextoDe(const Value& value, bool formatado) const {
+  if (formato_.empty()) return QString::fromStdString(Texto(value));
+  if (formatado) return QString::fromStdString(platform::db::FormatDisplay(value, formato_));
+  // Typed as the shop writes numbers, every stored place shown.
+  return QString::fromStdString(platform::db::FormatDisplay(value, "0." + std::string(casas_, '0')));
+}
+
+void DbCalcEdit::Exibe(const Value& value, bool formatado) {
+  exibido_ = value;
+  textoExibido_ = TextoDe(value, formatado);
+  SemAviso([&] { setText(textoExibido_); });
+}
+
+void DbCalcEdit::Mostra(const Value& value) {
+  exibido_ = value;
+  textoExibido_ = TextoDe(value, !hasFocus());
+  setText(textoExibido_);
+}
+
+void DbCalcEdit::focusInEvent(QFocusEvent* event) {
+  if (!formato_.empty() && text() == textoExibido_) Exibe(exibido_, false);
+  QLineEdit::focusInEvent(event);
+}
+
+void DbCalcEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  // A number typed is shown formatted again; text that is no number stays
+  // for the check that refuses it.
+  if (!formato_.empty() && IsValido()) Exibe(Valor(), true);
+}
 
 // ---- DbDateEdit -----------------------------------------------------------------------
 

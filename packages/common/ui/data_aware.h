@@ -36,6 +36,13 @@ class DataAwareControl {
 
  protected:
   virtual void Mostra(const platform::db::Value& value) = 0;
+  // Runs `mostra` (a change of the shown text by code) without OnChange.
+  template <class F>
+  void SemAviso(F mostra) {
+    carregando_ = true;
+    mostra();
+    carregando_ = false;
+  }
   void Mudou() {
     if (!carregando_ && OnChange) OnChange();
   }
@@ -63,18 +70,30 @@ class DbMaskEdit : public DbEdit {
 
 // Number typed as "1.234,56" or "1234.56"; stores a decimal with `casas`
 // places; empty stores null; text that is no number stores null as well and
-// IsValido() tells.
+// IsValido() tells. With a display format ("R$ ,0.00", ",0.00%") the number
+// is shown through it while the edit has no focus and typed plain; a value
+// shown and not retyped is stored as loaded, all its places kept.
 class DbCalcEdit : public QLineEdit, public DataAwareControl {
  public:
   DbCalcEdit(std::string field, int casas = 2, QWidget* parent = nullptr);
+  DbCalcEdit(std::string field, int casas, std::string formato, QWidget* parent = nullptr);
   platform::db::Value Valor() const override;
   bool IsValido() const;
 
  protected:
   void Mostra(const platform::db::Value& value) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  // The text of `value`: formatted, or plain for typing.
+  QString TextoDe(const platform::db::Value& value, bool formatado) const;
+  void Exibe(const platform::db::Value& value, bool formatado);
+
   int casas_;
+  std::string formato_;
+  platform::db::Value exibido_;  // the value behind the text shown by code
+  QString textoExibido_;
 };
 
 // Date typed as "dd/mm/yyyy"; stores a date; empty or invalid stores null.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
+
 #include "platform/ui/test_application.h"
 
 namespace packages::ui {
@@ -66,6 +69,34 @@ TEST_F(DataAwareTest, CalculatorDateAndMaskEditsStoreTypedValues) {
   EXPECT_FALSE(valor.IsValido());
   valor.Carrega(Value(platform::db::Decimal(150, 2)));
   EXPECT_EQ(valor.text(), "1,5");
+
+  // With a display format: formatted while it has no focus, plain while it
+  // is typed in; a value only shown is stored with every place it had.
+  DbCalcEdit percentual("PERC", 4, ",0.00%");
+  int mudancas = 0;
+  percentual.OnChange = [&] { ++mudancas; };
+  percentual.Carrega(Value(12.3456));
+  EXPECT_EQ(percentual.text(), "12,35%");
+  EXPECT_EQ(percentual.Valor(), Value(12.3456));
+  QFocusEvent entra(QEvent::FocusIn);
+  QFocusEvent sai(QEvent::FocusOut);
+  QApplication::sendEvent(&percentual, &entra);
+  EXPECT_EQ(percentual.text(), "12,3456");
+  QApplication::sendEvent(&percentual, &sai);
+  EXPECT_EQ(percentual.text(), "12,35%");
+  EXPECT_EQ(percentual.Valor(), Value(12.3456));
+  EXPECT_EQ(mudancas, 0);
+  QApplication::sendEvent(&percentual, &entra);
+  percentual.setText("1.234,5");
+  QApplication::sendEvent(&percentual, &sai);
+  EXPECT_EQ(percentual.text(), "1.234,50%");
+  EXPECT_EQ(percentual.Valor(), Value(platform::db::Decimal(12345000, 4)));
+  EXPECT_EQ(mudancas, 1);
+  QApplication::sendEvent(&percentual, &entra);
+  percentual.setText("dez");
+  QApplication::sendEvent(&percentual, &sai);
+  EXPECT_EQ(percentual.text(), "dez");
+  EXPECT_FALSE(percentual.IsValido());
 
   DbDateEdit data("DATA");
   data.setText("15/03/2024");

@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -22,12 +23,10 @@ AbaFaturamento::AbaFaturamento(EditorConfSistema& editor, TelaConf& tela, QWidge
   auto* vendedor = new QGroupBox(Q("Vendedor padrão para vendas"), this);
   auto* codVend = EditCodigoDb("CSIS_VEND_ID", "edtCod_Vend", vendedor);
   auto* btnVend = Nomeado(new QPushButton(Q("..."), vendedor), "btnPesq_Vend");
-  auto* linhaVend = LinhaBusca(codVend, btnVend, DescricaoDb("VEND_NOME", vendedor));
-  linhaVend->insertWidget(
-      0, Nomeado(new RotuloLink(Q("Cód. &Vend."), [this] { Protegido(editor_, [&] { editor_.AbreCadastroVendedor(); }); },
-                                vendedor),
-                 "Label8"));
-  vendedor->setLayout(linhaVend);
+  const auto abreVendedores = [this] { Protegido(editor_, [&] { editor_.AbreCadastroVendedor(); }); };
+  auto* rotuloNome = Nomeado(new RotuloLink(Q("Vendedor"), abreVendedores, vendedor), "lblVendedor");
+  vendedor->setLayout(LinhaBusca(Nomeado(new RotuloLink(Q("Cód. &Vend."), abreVendedores, vendedor), "Label8"), codVend,
+                                 btnVend, rotuloNome, DescricaoDb("VEND_NOME", vendedor)));
   layout->addWidget(vendedor);
   connect(btnVend, &QPushButton::clicked, this, [this] {
     AcaoNaTela(tela_, editor_, [&] { editor_.EscolheVendedor(); });
@@ -50,10 +49,14 @@ AbaFaturamento::AbaFaturamento(EditorConfSistema& editor, TelaConf& tela, QWidge
     auto* grupo = new QGroupBox(Q("Operação de faturamento padrão"), dono);
     auto* codigo = EditCodigoDb(ehPdv ? "CSIS_OPFT_ID_PADRA_PDV" : "CSIS_OPFT_ID_PADRA", nomeCodigo, grupo);
     auto* botao = Nomeado(new QPushButton(Q("..."), grupo), nomeBotao);
-    auto* linha = LinhaBusca(codigo, botao, DescricaoDb(ehPdv ? "OPFT_DESCRICAO_1" : "OPFT_DESCRICAO", grupo));
-    linha->insertWidget(0, new RotuloLink(Q("Código"), [this] { Protegido(editor_, [&] { editor_.AbreCadastroOperacao(); }); },
-                                          grupo));
-    grupo->setLayout(linha);
+    const auto abreOperacoes = [this] { Protegido(editor_, [&] { editor_.AbreCadastroOperacao(); }); };
+    const std::string sufixo = ehPdv ? "Pdv" : "";
+    grupo->setLayout(LinhaBusca(Nomeado(new RotuloLink(Q("Código"), abreOperacoes, grupo),
+                                        ("lblCodigoOp" + sufixo).c_str()),
+                                codigo, botao,
+                                Nomeado(new RotuloLink(Q("Descrição"), abreOperacoes, grupo),
+                                        ("lblDescricaoOp" + sufixo).c_str()),
+                                DescricaoDb(ehPdv ? "OPFT_DESCRICAO_1" : "OPFT_DESCRICAO", grupo)));
     connect(botao, &QPushButton::clicked, this, [this, ehPdv] {
       AcaoNaTela(tela_, editor_, [&] { editor_.EscolheOperacao(ehPdv); });
     });
@@ -73,7 +76,9 @@ AbaFaturamento::AbaFaturamento(EditorConfSistema& editor, TelaConf& tela, QWidge
   auto* impressora = new QGroupBox(Q("&Impressora padrão"), pedido);
   auto* codImp = EditCodigoDb("CSIS_CFIM_ID_IMP_PADRA_PED", "edtImp_Padrao_PedVenda", impressora);
   auto* btnImp = Nomeado(new QPushButton(Q("..."), impressora), "SpeedButton11");
-  impressora->setLayout(LinhaBusca(codImp, btnImp, DescricaoDb("CFIM_NOME", impressora)));
+  impressora->setLayout(LinhaBusca(Nomeado(new QLabel(Q("Cód.Imp."), impressora), "lblCodImpressora"), codImp, btnImp,
+                                   Nomeado(new QLabel(Q("Impressora"), impressora), "lblImpressora"),
+                                   DescricaoDb("CFIM_NOME", impressora)));
   lp->addWidget(impressora);
   lp->addStretch();
   connect(btnImp, &QPushButton::clicked, this, [this] {

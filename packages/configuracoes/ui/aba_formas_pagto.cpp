@@ -53,6 +53,25 @@ class FiltroDias : public QObject {
   int coluna_;
 };
 
+// The space bar on a payment tree presses the button that moves its
+// selection to the other tree.
+class FiltroEspaco : public QObject {
+ public:
+  FiltroEspaco(QObject* dono, QPushButton* botao) : QObject(dono), botao_(botao) {}
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Space) {
+      botao_->click();
+      return true;
+    }
+    return QObject::eventFilter(objeto, evento);
+  }
+
+ private:
+  QPushButton* botao_;
+};
+
 const std::vector<std::string>* ItensDoCombo(const std::string& nome) {
   static const std::vector<std::string> certificados = {"PFX", "Chave Privada e Certificado"};
   if (nome == "cbxPSPAtual") return &PaginasPsp();
@@ -170,6 +189,8 @@ AbaFormasPagto::AbaFormasPagto(EditorConfSistema& editor, TelaConf& tela, QWidge
   });
   connect(treeDisp_, &QTreeWidget::itemDoubleClicked, adiciona, &QPushButton::click);
   connect(treeAtrib_, &QTreeWidget::itemDoubleClicked, retira, &QPushButton::click);
+  treeDisp_->installEventFilter(new FiltroEspaco(treeDisp_, adiciona));
+  treeAtrib_->installEventFilter(new FiltroEspaco(treeAtrib_, retira));
 
   grpBandeiras_ = new QGroupBox(Q("&Bandeiras"), formas);
   auto* lb = new QGridLayout(grpBandeiras_);
@@ -193,8 +214,6 @@ AbaFormasPagto::AbaFormasPagto(EditorConfSistema& editor, TelaConf& tela, QWidge
   ld->addWidget(grade);
   lf->addWidget(dias);
   grades_.push_back({grade, modelo, &dsDias, {"GENE_DESCR", "GENE_NUMBER1"}});
-  // Days are shared by every company: only company 0 edits them.
-  grade->setEnabled(editor_.Funcoes().Emp_ID() == 0);
 
   MontaPix(recebedor, psps);
 }

@@ -94,12 +94,10 @@ AbaGeral::AbaGeral(EditorConfSistema& editor, TelaConf& tela, QWidget* parent)
   auto* cliente = Nomeado(new QGroupBox(Q("Cliente Padrão para venda"), this), "grpClientePadrao");
   auto* codCliente = EditCodigoDb("CSIS_CLIE_ID", "edtCod_Clie", cliente);
   auto* btnCliente = Nomeado(new QPushButton(Q("..."), cliente), "btnPesq_Cliente");
-  auto* linhaCliente = LinhaBusca(codCliente, btnCliente, DescricaoDb("CLIE_RAZAO_SOCIAL", cliente));
-  linhaCliente->insertWidget(
-      0, Nomeado(new RotuloLink(Q("Cód. C&lie."), [this] { Protegido(editor_, [&] { editor_.AbreCadastroCliente(); }); },
-                                cliente),
-                 "Label6"));
-  cliente->setLayout(linhaCliente);
+  const auto abreClientes = [this] { Protegido(editor_, [&] { editor_.AbreCadastroCliente(); }); };
+  cliente->setLayout(LinhaBusca(Nomeado(new RotuloLink(Q("Cód. C&lie."), abreClientes, cliente), "Label6"), codCliente,
+                                btnCliente, Nomeado(new RotuloLink(Q("Cliente"), abreClientes, cliente), "lblCliente"),
+                                DescricaoDb("CLIE_RAZAO_SOCIAL", cliente)));
   layout->addWidget(cliente);
   connect(btnCliente, &QPushButton::clicked, this, [this] {
     AcaoNaTela(tela_, editor_, [&] { editor_.EscolheCliente(); });

@@ -190,7 +190,7 @@ QWidget* AbaIntegracao::MontaOmie(QTabWidget* abas) {
       {"Preço Especial", "COOM_PERC_DESC_ESPECIAL", "edtOmiePerc_Especial"},
       {"Preço Atacado", "COOM_PERC_DESC_ATACADO", "edtOmiePerc_Atacado"}};
   for (const auto& [rotulo, campo, nome] : percentuais) {
-    fd->addRow(Q(rotulo), Nomeado(new pui::DbCalcEdit(campo, 4, grupo), nome));
+    fd->addRow(Q(rotulo), Nomeado(new pui::DbCalcEdit(campo, 4, ",0.00%", grupo), nome));
   }
   v->addWidget(grupo);
   auto* botoes = new QHBoxLayout;
@@ -342,7 +342,7 @@ QWidget* AbaIntegracao::MontaSaibWeb(QTabWidget* abas) {
                                                              {"Preço Mínimo", "CSWE_PERC_DESC_MINIMO"},
                                                              {"Preço Especial", "CSWE_PERC_DESC_ESPECIAL"},
                                                              {"Preço Atacado", "CSWE_PERC_DESC_ATACADO"}};
-  for (const auto& [rotulo, campo] : percentuais) fd->addRow(Q(rotulo), new pui::DbCalcEdit(campo, 4, grupo));
+  for (const auto& [rotulo, campo] : percentuais) fd->addRow(Q(rotulo), new pui::DbCalcEdit(campo, 4, ",0.00%", grupo));
   v->addWidget(grupo);
   connect(desconto, &QCheckBox::toggled, grupo, &QWidget::setEnabled);
   v->addWidget(new pui::DbCheckBox(
@@ -370,8 +370,8 @@ QWidget* AbaIntegracao::MontaSaibWeb(QTabWidget* abas) {
 
   auto* aliquotas = Nomeado(new QGroupBox(Q("  Aliquotas padrão "), aba), "grpAliquotasSaibweb");
   auto* fa = new QFormLayout(aliquotas);
-  fa->addRow(Q("Pis"), new pui::DbCalcEdit("CSWE_ALIQ_PIS", 4, aliquotas));
-  fa->addRow(Q("Cofins"), new pui::DbCalcEdit("CSWE_ALIQ_COFINS", 4, aliquotas));
+  fa->addRow(Q("Pis"), new pui::DbCalcEdit("CSWE_ALIQ_PIS", 4, ",0.00", aliquotas));
+  fa->addRow(Q("Cofins"), new pui::DbCalcEdit("CSWE_ALIQ_COFINS", 4, ",0.00", aliquotas));
   fa->addRow(Nomeado(new QCheckBox(Q("Deduz o Valor do Icms Base Pis/Cofins"), aliquotas), "chkDeduzIcmsPis"));
   auto* btnAliquotas = Nomeado(new QPushButton(Q("Aliquotas"), aliquotas), "SpeedButton16");
   fa->addRow(btnAliquotas);

@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <array>
@@ -28,7 +29,7 @@ AbaProdutos::AbaProdutos(EditorConfSistema& editor, TelaConf& tela, QWidget* par
   const char* rotulos[] = {"Preço Final", "Preço Mínimo", "Preço Especial", "Preço Atacado"};
   std::array<pui::DbCalcEdit*, 4> edits{};
   for (size_t i = 0; i < 4; ++i) {
-    edits[i] = Nomeado(new pui::DbCalcEdit(campos[i].first, 4, margens), campos[i].second);
+    edits[i] = Nomeado(new pui::DbCalcEdit(campos[i].first, 4, ",0.0000", margens), campos[i].second);
     form->addRow(Q(rotulos[i]), edits[i]);
   }
   auto* todos = Nomeado(new QPushButton(Q("Atualizar em todos os produtos"), margens), "btnMargemEmTodos");
@@ -68,9 +69,14 @@ AbaProdutos::AbaProdutos(EditorConfSistema& editor, TelaConf& tela, QWidget* par
     auto* codigo = EditCodigoDb(campo, nomeCodigo, padroes);
     auto* botao = Nomeado(new QPushButton(Q("..."), padroes), nomeBotao);
     const Padrao qual = padrao;
-    grade->addRow(new RotuloLink(Q(rotulo), [this, qual] { Protegido(editor_, [&] { editor_.AbreCadastroPadrao(qual); }); },
-                                 padroes),
-                  LinhaBusca(codigo, botao, DescricaoDb(descricao, padroes)));
+    // Type and fiscal group have no register behind their captions.
+    const bool comRegistro = qual != Padrao::kTipo && qual != Padrao::kGrupoFiscal;
+    QLabel* legenda =
+        comRegistro
+            ? new RotuloLink(Q(rotulo), [this, qual] { Protegido(editor_, [&] { editor_.AbreCadastroPadrao(qual); }); },
+                             padroes)
+            : new QLabel(Q(rotulo), padroes);
+    grade->addRow(legenda, LinhaBusca(codigo, botao, DescricaoDb(descricao, padroes)));
     connect(botao, &QPushButton::clicked, this, [this, qual, codigo] {
       Protegido(editor_, [&] {
         tela_.GravaTela();

@@ -7,10 +7,13 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <tuple>
 
+#include "packages/common/ui/alt_baixo.h"
 #include "packages/common/ui/data_aware.h"
 #include "packages/configuracoes/ui/controles_conf.h"
 #include "packages/configuracoes/ui/tf_conf_impressora.h"
+#include "platform/db/display_format.h"
 #include "platform/ui/data_set_model.h"
 
 namespace packages::configuracoes::ui {
@@ -74,9 +77,10 @@ AbaTeleAtendimento::AbaTeleAtendimento(EditorConfSistema& editor, TelaConf& tela
                  linhaBairro);
   descricoes_["CFFD_GENE_ID_FRETE"] = codBairro;
   descricoes_["BAIRRO"] = bairro;
-  for (const auto& [coluna, rotulo] : {std::pair{"FRETE", "Vlr. Frete"}, std::pair{"CIDADE", "Cidade"},
-                                       std::pair{"UF", "UF"}}) {
-    auto* edit = EditSomenteLeitura(frete);
+  for (const auto& [coluna, rotulo, nome] : {std::tuple{"FRETE", "Vlr. Frete", "edtVlrFrete"},
+                                             std::tuple{"CIDADE", "Cidade", "edtCidadeFrete"},
+                                             std::tuple{"UF", "UF", "edtUfFrete"}}) {
+    auto* edit = Nomeado(EditSomenteLeitura(frete), nome);
     ffrete->addRow(Q(rotulo), edit);
     descricoes_[coluna] = edit;
   }
@@ -94,6 +98,7 @@ AbaTeleAtendimento::AbaTeleAtendimento(EditorConfSistema& editor, TelaConf& tela
     auto* codigo = EditCodigo(nomeCodigo, grupo);
     auto* busca = BotaoBusca(std::string(nomeCodigo) == "edtCodAdicionalMesa" ? "btnPesqAdicionaisMesa" : "btnPesqAdicionais",
                             grupo);
+    pui::LigaAltBaixo(codigo, busca);
     auto* mais = new QPushButton("+", grupo);
     auto* menos = Nomeado(new QPushButton("-", grupo), "BitBtn3");
     linha->addWidget(codigo);
@@ -122,6 +127,7 @@ AbaTeleAtendimento::AbaTeleAtendimento(EditorConfSistema& editor, TelaConf& tela
     auto* linha = new QHBoxLayout;
     auto* codigo = EditCodigo(nomeCodigo, grupo);
     auto* busca = BotaoBusca(ehMesa ? "btnPesqGrupoMesa" : "btnPesqGrupo", grupo);
+    pui::LigaAltBaixo(codigo, busca);
     auto* mais = Nomeado(new QPushButton("+", grupo), ehMesa ? "btnAdicGrupoMesa" : "btnAdicGrupo");
     auto* menos = Nomeado(new QPushButton("-", grupo), ehMesa ? "btnExcGrupoMesa" : "btnExcGrupo");
     linha->addWidget(codigo);
@@ -223,7 +229,11 @@ AbaTeleAtendimento::AbaTeleAtendimento(EditorConfSistema& editor, TelaConf& tela
 void AbaTeleAtendimento::Carrega() {
   const db::DataSet& ds = editor_.Ff().cdsConfFastFood;
   if (ds.IsOpen() && ds.RowCount() > 0) pui::CarregaControles(this, ds, 0);
-  for (auto& [coluna, edit] : descricoes_) edit->setText(QString::fromStdString(db::FormatValue(editor_.CampoFF(coluna))));
+  for (auto& [coluna, edit] : descricoes_) {
+    // The neighbourhood's freight reads with four places, grouped.
+    const std::string formato = coluna == "FRETE" ? "###,###,##0.0000" : "";
+    edit->setText(QString::fromStdString(db::FormatDisplay(editor_.CampoFF(coluna), formato)));
+  }
   RecarregaGrades(grades_);
 }
 

@@ -70,6 +70,16 @@ inline QHBoxLayout* LinhaBusca(QWidget* codigo, QPushButton* botao, QWidget* des
   return linha;
 }
 
+// The same line with the code's caption before it and the description's
+// before the description.
+inline QHBoxLayout* LinhaBusca(QWidget* rotuloCodigo, QWidget* codigo, QPushButton* botao, QWidget* rotuloDescricao,
+                               QWidget* descricao) {
+  QHBoxLayout* linha = LinhaBusca(codigo, botao, descricao);
+  linha->insertWidget(0, rotuloCodigo);
+  linha->insertWidget(3, rotuloDescricao);
+  return linha;
+}
+
 // A caption that opens a register when clicked, with the link look.
 inline QLabel* RotuloRotina(const QString& texto, std::function<void()> acao, QWidget* dono) {
   auto* rotulo = new QLabel(texto, dono);

@@ -2,12 +2,14 @@
 #include "packages/configuracoes/ui/controles_conf.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "packages/common/ui/data_aware.h"
+#include "packages/configuracoes/ui/painel_nfe.h"
 
 namespace packages::configuracoes::ui {
 
@@ -28,18 +30,27 @@ pui::DbEdit* Segredo(const char* campo, const char* nome, QWidget* dono, int tam
   return edit;
 }
 
-QWidget* Pagina(QTabWidget* abas, const char* titulo, const char* nome) {
-  auto* aba = Nomeado(new QWidget(abas), nome);
-  abas->addTab(aba, Q(titulo));
-  return aba;
+// A form appended to the page `nome` of the standard set, inside a group
+// when `grupo` names one.
+QFormLayout* Formulario(QTabWidget* paginas, const char* nome, const char* grupo = nullptr,
+                        const char* nomeGrupo = nullptr) {
+  QVBoxLayout* pagina = PaginaNfe(paginas, nome);
+  if (grupo == nullptr) {
+    auto* f = new QFormLayout;
+    pagina->addLayout(f);
+    return f;
+  }
+  auto* caixa = Nomeado(new QGroupBox(Q(grupo), pagina->parentWidget()), nomeGrupo);
+  pagina->addWidget(caixa);
+  return new QFormLayout(caixa);
 }
 
 }  // namespace
 
-void MontaPaginasConfNfe(QTabWidget* abas) {
+void MontaPaginasConfNfe(QTabWidget* paginas) {
   {
-    auto* aba = Pagina(abas, "&WebService", "tabWebService");
-    auto* f = new QFormLayout(aba);
+    QFormLayout* f = Formulario(paginas, "tabWebService");
+    QWidget* aba = f->parentWidget();
     f->addRow(Q("UF Destino"), Edit("CNFE_UF_WS", "edtUfWs", aba, 2, "[A-Za-z]{0,2}"));
     f->addRow(Nomeado(new pui::DbRadioGroup("CNFE_AMBIENTE", Q("&Ambiente de Destino"),
                                             {{Q("Produção"), "1"}, {Q("Homologação"), "2"}}, aba),
@@ -48,29 +59,32 @@ void MontaPaginasConfNfe(QTabWidget* abas) {
                                             {{Q("Versão 3.1"), "0"}, {Q("Versão 4.0"), "1"}}, aba),
                       "rdgProtocolo"));
     f->addRow(new pui::DbCheckBox("CNFE_VISUALIZA_WS", Q("Visualizar Mensagem WebService"), aba));
-    f->addRow(Q("Host"), Edit("CNFE_PROXY_HOST", "edtProxyHost", aba, 255));
-    f->addRow(Q("Porta"), Edit("CNFE_PROXY_PORTA", "edtProxyPorta", aba, 8, "[0-9]*"));
-    f->addRow(Q("Usuário"), Edit("CNFE_PROXY_USUARIO", "edtProxyUsuario", aba, 50));
-    f->addRow(Q("Senha"), Segredo("CNFE_PROXY_SENHA", "edtProxySenha", aba, 255));
+    QFormLayout* proxy = Formulario(paginas, "tabWebService", "&Proxy", "grpProxy");
+    QWidget* grupo = proxy->parentWidget();
+    proxy->addRow(Q("Host"), Edit("CNFE_PROXY_HOST", "edtProxyHost", grupo, 255));
+    proxy->addRow(Q("Porta"), Edit("CNFE_PROXY_PORTA", "edtProxyPorta", grupo, 8, "[0-9]*"));
+    proxy->addRow(Q("Usuário"), Edit("CNFE_PROXY_USUARIO", "edtProxyUsuario", grupo, 50));
+    proxy->addRow(Q("Senha"), Segredo("CNFE_PROXY_SENHA", "edtProxySenha", grupo, 255));
   }
   {
-    auto* aba = Pagina(abas, "E&mail", "tabEmailNfe");
-    auto* f = new QFormLayout(aba);
+    QFormLayout* f = Formulario(paginas, "tabEmailNfe");
+    QWidget* aba = f->parentWidget();
     f->addRow(Q("Assunto"), Edit("CNFE_EMAIL_ASSUNTO", "edtEmailAssunto", aba, 100));
     f->addRow(Q("Mensagem "), Edit("CNFE_EMAIL_MENSAGEM", "edtEmailMensagem", aba, 1000));
     f->addRow(new pui::DbCheckBox("CNFE_EMAIL_COPIA_EMITENTE", Q("Cópia E-mail para Emitente"), aba));
-    f->addRow(new pui::DbCheckBox("CNFE_ENVIA_EMAIL_DESTINATARIO", Q("Envia E-mail para Destinatario"), aba));
     f->addRow(Nomeado(new pui::DbRadioGroup("CNFE_EMAIL_TIPO_ANEXO", Q("Tipo de Anexo"),
                                             {{Q("XML"), "0"}, {Q("PDF"), "1"}, {Q("Ambos"), "2"}}, aba),
                       "rdgTipoAnexo"));
   }
   {
-    auto* aba = Pagina(abas, "Tributação", "tabTributacao");
-    auto* f = new QFormLayout(aba);
+    // The emitter's taxation, below its registration data.
+    QFormLayout* f = Formulario(paginas, "tabEmitente");
+    QWidget* aba = f->parentWidget();
     f->addRow(new pui::DbRadioGroup("CNFE_REGIME_TRIBUTARIO", Q("&Regime Tributário"),
                                     {{Q("Normal  "), "0"}, {Q("Simples"), "1"}}, aba));
-    f->addRow(Q(" &ICMS / Base Icms "), Nomeado(new pui::DbCalcEdit("CNFE_ALIQ_ICMS", 2, aba), "edtAliqIcms"));
-    f->addRow(Q(" &FCP "), Nomeado(new pui::DbCalcEdit("CNFE_FCP", 2, aba), "edtFcp"));
+    f->addRow(Q(" &ICMS / Base Icms "),
+              Nomeado(new pui::DbCalcEdit("CNFE_ALIQ_ICMS", 2, ",0.00%", aba), "edtAliqIcms"));
+    f->addRow(Q(" &FCP "), Nomeado(new pui::DbCalcEdit("CNFE_FCP", 2, ",0.00%", aba), "edtFcp"));
     // The special ISSQN regimes of the NF-e, in the layout's order.
     f->addRow(Nomeado(new pui::DbRadioGroup("CNFE_REGIME_TRIBUTARIO_ISSQN", Q(" Regime Tributário ISS&QN "),
                                             {{Q("Nenhum"), "0"},
@@ -84,21 +98,30 @@ void MontaPaginasConfNfe(QTabWidget* abas) {
                       "rdgRegimeIssqn"));
     f->addRow(new pui::DbRadioGroup("CNFE_RATEIO_ISSQN", Q("Ind. Rat. ISSQN"), {{Q("Sim"), "1"}, {Q("Não"), "0"}},
                                     aba));
-    f->addRow(new pui::DbRadioGroup("CNFE_TIPO_DANFE", Q("&Tipo Danfe"), {{Q("Retrato"), "0"}, {Q("Paisagem"), "1"}},
-                                    aba));
   }
   {
-    auto* aba = Pagina(abas, "NFC-e / SAT", "tabNfceSat");
-    auto* f = new QFormLayout(aba);
+    QFormLayout* f = Formulario(paginas, "tabNfe");
+    f->addRow(new pui::DbRadioGroup("CNFE_TIPO_DANFE", Q("&Tipo Danfe"), {{Q("Retrato"), "0"}, {Q("Paisagem"), "1"}},
+                                    f->parentWidget()));
+  }
+  {
+    QFormLayout* f = Formulario(paginas, "tabNfce");
+    QWidget* aba = f->parentWidget();
     f->addRow(Q("Id. Token"), Edit("CNFE_NFCE_IDTOKEN", "edtIdToken", aba, 50));
     f->addRow(Q("Código de Segurança - CSC"), Segredo("CNFE_NFCE_TOKEN", "edtCsc", aba, 50));
-    f->addRow(Q("Valor Máximo NFC-e"), new pui::DbCalcEdit("CNFE_NFCE_VALOR_MAX", 2, aba));
-    f->addRow(Q("Valor Máximo NFC-e sem CPF"), new pui::DbCalcEdit("CNFE_NFCE_VALOR_MAX_SEM_CPF", 2, aba));
-    f->addRow(Q("Chave Acesso Validador"), Edit("CNFE_VPE_CHAVE_ACESSO_VALIDADOR", "edtChaveValidador", aba, 100));
+    f->addRow(Q("Valor Máximo NFC-e"),
+              Nomeado(new pui::DbCalcEdit("CNFE_NFCE_VALOR_MAX", 2, "R$ ,0.00", aba), "edtNfceValorMax"));
+    f->addRow(Q("Valor Máximo NFC-e sem CPF"),
+              Nomeado(new pui::DbCalcEdit("CNFE_NFCE_VALOR_MAX_SEM_CPF", 2, "R$ ,0.00", aba), "edtNfceValorMaxSemCpf"));
   }
   {
-    auto* aba = Pagina(abas, "Responsável técnico", "tabRespTecnico");
-    auto* f = new QFormLayout(aba);
+    QFormLayout* f = Formulario(paginas, "tabSat");
+    f->addRow(Q("Chave Acesso Validador"),
+              Edit("CNFE_VPE_CHAVE_ACESSO_VALIDADOR", "edtChaveValidador", f->parentWidget(), 100));
+  }
+  {
+    QFormLayout* f = Formulario(paginas, "tabRespTecnico");
+    QWidget* aba = f->parentWidget();
     f->addRow(new pui::DbCheckBox("CNFE_RESP_TEC_FLG_INFORMAR", Q("Informar responsável técnico"), aba));
     f->addRow(Q("Código CSRT"), Edit("CNFE_RESP_TEC_IDCSRT", "edtIdCsrt", aba, 9, "[0-9]*"));
     f->addRow(Q("Hash CSRT"), Segredo("CNFE_RESP_TEC_HASHCSRT", "edtHashCsrt", aba, 50));

@@ -94,7 +94,7 @@ QWidget* PaginasNfeTerceiros::MontaGeral() {
   serie->setValidator(Digitos("[0-9]{0,3}", serie));
   numeracao->addRow(Q("Série"), serie);
   numeracao->addRow(Q(" &ICMS / Base Icms "),
-                    Nomeado(new pui::DbCalcEdit("CNFE_ALIQ_ICMS", 2, aba), "edtAliqIcmsTerceiros"));
+                    Nomeado(new pui::DbCalcEdit("CNFE_ALIQ_ICMS", 2, ",0.00%", aba), "edtAliqIcmsTerceiros"));
   v->addLayout(numeracao);
   connect(numero_, &QLineEdit::editingFinished, this, [this] { ConfirmaNumero(); });
 
@@ -214,7 +214,7 @@ void PaginasNfeTerceiros::Encaminha(const char* botao) {
     db::DataSet& nfe = editor_.Dm().cdsConfNfe;
     if (!nfe.IsOpen() || nfe.RowCount() == 0) return;
     Sincroniza();
-    if (auto* b = painel_.SubAbas()->findChild<QPushButton*>(botao)) b->click();
+    if (auto* b = painel_.Paginas()->findChild<QPushButton*>(botao)) b->click();
     pui::CarregaControles(conjunto_, nfe, 0);
   });
 }
@@ -222,7 +222,7 @@ void PaginasNfeTerceiros::Encaminha(const char* botao) {
 void PaginasNfeTerceiros::Sincroniza() {
   db::DataSet& nfe = editor_.Dm().cdsConfNfe;
   if (!nfe.IsOpen() || nfe.RowCount() == 0) return;
-  pui::GravaControles(externo_ ? static_cast<QWidget*>(conjunto_) : painel_.SubAbas(), nfe, nfe.Edit(0));
+  pui::GravaControles(externo_ ? static_cast<QWidget*>(conjunto_) : painel_.Paginas(), nfe, nfe.Edit(0));
   pui::CarregaControles(&painel_, nfe, 0);
 }
 
@@ -231,11 +231,13 @@ void PaginasNfeTerceiros::AplicaTipo(bool externo, bool abaVisivel) {
   {
     // Opening a set shows its first page; the generators are read only
     // when the tab is in front (below), not by the page change itself.
-    const QSignalBlocker bloqueio(painel_.SubAbas());
+    const QSignalBlocker paginas(painel_.Paginas());
+    const QSignalBlocker subAbas(painel_.SubAbas());
+    painel_.Paginas()->setCurrentIndex(0);
     painel_.SubAbas()->setCurrentIndex(0);
     conjunto_->setCurrentIndex(0);
   }
-  painel_.SubAbas()->setVisible(!externo);
+  painel_.Paginas()->setVisible(!externo);
   conjunto_->setVisible(externo);
   if (abaVisivel) AbaMostrada();
 }

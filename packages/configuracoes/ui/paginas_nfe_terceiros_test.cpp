@@ -67,11 +67,14 @@ class NfeTerceirosTest : public ::testing::Test {
   }
   std::string Texto(const char* nome) { return Edit(nome)->text().toStdString(); }
   void ConjuntoExterno(bool externo) {
-    QTabWidget* padrao = C<QTabWidget>("pgcNumeracao");
+    QTabWidget* padrao = C<QTabWidget>("pgcNfe");
     QTabWidget* externoPg = C<QTabWidget>("pgcNfeTerceiros");
     EXPECT_EQ(externoPg->isVisible(), externo);
     EXPECT_EQ(padrao->isVisible(), !externo);
     EXPECT_EQ((externo ? externoPg : padrao)->currentIndex(), 0) << "a set opens on its first page";
+    if (!externo) {
+      EXPECT_EQ(C<QTabWidget>("pgcNumeracao")->currentIndex(), 0) << "and its first sub-tab";
+    }
   }
 
   packages::testing::TestHost host_;

@@ -1,4 +1,5 @@
 #include "packages/configuracoes/ui/painel_emitente_nfe.h"
+#include "packages/configuracoes/ui/painel_nfe.h"
 #include "packages/configuracoes/ui/controles_conf.h"
 #include "packages/configuracoes/ui/edit_documento.h"
 
@@ -119,9 +120,10 @@ void PainelEmitenteNfe::Recarrega() {
 }
 
 QWidget* PainelEmitenteNfe::MontaEmitente() {
-  auto* aba = Nomeado(new QWidget(subAbas_), "tabEmitente");
-  subAbas_->addTab(aba, Q("&Emitente"));
-  auto* grade = new QGridLayout(aba);
+  QVBoxLayout* pagina = PaginaNfe(subAbas_, "tabEmitente");
+  QWidget* aba = pagina->parentWidget();
+  auto* grade = new QGridLayout;
+  pagina->addLayout(grade);
   int linha = 0;
   for (const CampoEmitente& c : CamposEmitente()) {
     auto* edit = EditEmitente(c, c.nome, aba);
@@ -201,9 +203,11 @@ QWidget* PainelEmitenteNfe::MontaEmitente() {
 }
 
 QWidget* PainelEmitenteNfe::MontaGeral() {
-  auto* aba = Nomeado(new QWidget(subAbas_), "tabGeralNfe");
-  subAbas_->addTab(aba, Q("&Geral"));
-  auto* v = new QVBoxLayout(aba);
+  // Certificate, schemas and logo above the sub-tabs; each sub-tab's
+  // emission form below its numbering.
+  QVBoxLayout* v = PaginaNfe(subAbas_, "tabGeralNfe");
+  QWidget* aba = v->parentWidget();
+  int topo = 0;
 
   auto* certificado = Nomeado(new QGroupBox(Q("&Certificado"), aba), "grpCertificado");
   auto* fc = new QFormLayout(certificado);
@@ -221,7 +225,7 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
   auto* senha = Nomeado(new pui::DbEdit("CNFE_CERTIFICADO_SENHA", certificado), "edtCertificadoSenha");
   senha->setEchoMode(QLineEdit::Password);
   fc->addRow(Q("Senha"), senha);
-  v->addWidget(certificado);
+  v->insertWidget(topo++, certificado);
 
   auto* schemas = new QHBoxLayout;
   auto* edtSchema = Nomeado(new pui::DbEdit("CNFE_PATH_SCHEMA", aba), "edtPathSchema");
@@ -230,7 +234,7 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
   schemas->addWidget(new QLabel(Q("Local Schemas"), aba));
   schemas->addWidget(edtSchema, 1);
   schemas->addWidget(btnSchema);
-  v->addLayout(schemas);
+  v->insertLayout(topo++, schemas);
 
   auto* grupoLogo = Nomeado(new QGroupBox(Q("Logo [65X65]"), aba), "grpLogo");
   auto* hl = new QHBoxLayout(grupoLogo);
@@ -241,11 +245,11 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
   hl->addWidget(logo_);
   hl->addWidget(btnLogo);
   hl->addWidget(btnRetirar);
-  v->addWidget(grupoLogo);
+  v->insertWidget(topo++, grupoLogo);
 
-  const auto formas = [&](const char* titulo, const char* nomeCombo, const char* motivo, const char* inicio,
-                          QComboBox*& combo, QWidget*& contingencia) {
-    auto* grupo = new QGroupBox(Q(titulo), aba);
+  const auto formas = [&](QVBoxLayout* sub, const char* titulo, const char* nomeCombo, const char* motivo,
+                          const char* inicio, QComboBox*& combo, QWidget*& contingencia) {
+    auto* grupo = new QGroupBox(Q(titulo), sub->parentWidget());
     auto* f = new QFormLayout(grupo);
     combo = Nomeado(new QComboBox(grupo), nomeCombo);
     for (const char* forma : kFormas) combo->addItem(Q(forma));
@@ -257,15 +261,17 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
     data->setReadOnly(true);
     fc2->addRow(Q("Data Início"), data);
     f->addRow(contingencia);
-    v->addWidget(grupo);
+    sub->addWidget(grupo);
   };
-  formas("NF-e", "cmbFormaEmissaoNfe", "CNFE_MOTIVO_CONTINGENCIA", "CNFE_DATA_INICIO_CONTINGENCIA", formaNfe_,
+  QVBoxLayout* nfe = PaginaNfe(subAbas_, "tabNfe");
+  QVBoxLayout* nfce = PaginaNfe(subAbas_, "tabNfce");
+  formas(nfe, "NF-e", "cmbFormaEmissaoNfe", "CNFE_MOTIVO_CONTINGENCIA", "CNFE_DATA_INICIO_CONTINGENCIA", formaNfe_,
          contingenciaNfe_);
   // Changing it applies the NF-e form's contingency rule again.
   auto* mudarData = Nomeado(new pui::DbRadioGroup("CNFE_MUDAR_DATA_SAIDA_NFE", Q("&Mudar Data Saída Nota"),
-                                                  {{Q("Não"), "0"}, {Q("Sim"), "1"}}, aba),
+                                                  {{Q("Não"), "0"}, {Q("Sim"), "1"}}, nfe->parentWidget()),
                             "rdgMudarDataSaida");
-  v->addWidget(mudarData);
+  nfe->addWidget(mudarData);
   // On the buttons' clicks: the host form rebinds every data-aware
   // control's OnChange when it shows.
   const auto mudaData = [this, mudarData] {
@@ -282,12 +288,13 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
   for (QRadioButton* botao : mudarData->findChildren<QRadioButton*>()) {
     connect(botao, &QRadioButton::clicked, this, mudaData);
   }
-  formas("NFC-e", "cmbFormaEmissaoNfce", "CNFE_NFCE_MOTIVO_CONTI", "CNFE_NFCE_DATA_INICIO_CONTI", formaNfce_,
+  formas(nfce, "NFC-e", "cmbFormaEmissaoNfce", "CNFE_NFCE_MOTIVO_CONTI", "CNFE_NFCE_DATA_INICIO_CONTI", formaNfce_,
          contingenciaNfce_);
   // The transmission errors that switch NFC-e printing to contingency, one per line.
-  auto* erros = Nomeado(new QPushButton(Q("Erros ativação contingência Offline"), aba), "btnErrosContingencia");
+  auto* erros = Nomeado(new QPushButton(Q("Erros ativação contingência Offline"), nfce->parentWidget()),
+                        "btnErrosContingencia");
   auto* painelErros = Nomeado(new QGroupBox(Q("Digite os erros de transmissão para ativar impressão em contingência"),
-                                            aba),
+                                            nfce->parentWidget()),
                               "pnlErrosContingencia");
   auto* ve = new QVBoxLayout(painelErros);
   ve->addWidget(new QLabel(Q("Um erro por linha"), painelErros));
@@ -296,8 +303,8 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
   auto* okErros = Nomeado(new QPushButton(Q("&OK"), painelErros), "btnOkErrosContingencia");
   ve->addWidget(okErros);
   painelErros->hide();
-  v->addWidget(erros);
-  v->addWidget(painelErros);
+  nfce->addWidget(erros);
+  nfce->addWidget(painelErros);
   connect(erros, &QPushButton::clicked, painelErros, &QWidget::show);
   connect(okErros, &QPushButton::clicked, painelErros, &QWidget::hide);
   connect(errosContingencia_, &QPlainTextEdit::textChanged, this, [this] {
@@ -307,8 +314,6 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
     const std::string texto = errosContingencia_->toPlainText().toStdString();
     nfe.Set(nfe.Edit(0), "CNFE_NFCE_ERROS_ATIVA_CONT", texto.empty() ? db::Value() : db::Value(texto));
   });
-
-  v->addStretch();
 
   const auto grava = [this] {
     db::DataSet& nfe = editor_.Dm().cdsConfNfe;
@@ -385,9 +390,8 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
 }
 
 QWidget* PainelEmitenteNfe::MontaAutorizados() {
-  auto* aba = Nomeado(new QWidget(subAbas_), "tabAutorizacao");
-  subAbas_->addTab(aba, Q("Autorização download"));
-  auto* v = new QVBoxLayout(aba);
+  QVBoxLayout* v = PaginaNfe(subAbas_, "tabAutorizacao");
+  QWidget* aba = v->parentWidget();
   auto* linha = new QHBoxLayout;
   auto* numero = Nomeado(new QLineEdit(aba), "edtCnpjAutorizado");
   numero->setValidator(SoDigitos(numero));

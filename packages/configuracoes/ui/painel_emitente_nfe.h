@@ -1,11 +1,12 @@
 // The NF-e tab's emitter, certificate, contingency, folder, logo and
-// authorised-download pages, added to the tab's sub-tabs: "&Emitente" (the
-// registration data with "Buscar dados SEFAZ", "Copiar de empresa",
-// "Copiar para empresa" and the city), "&Geral" (certificate, schema
-// folder, DANFE logo, the forms of emission with their contingency) and "Autorização download". Bound
-// to the company's CONF_NFE row like the rest of the tab; the certificate
-// password is shown in password echo. Owns the NF-e component the tab
-// configures for its calls. UI thread only.
+// authorised-download settings, on the pages of the standard set: "&Emitente"
+// (the registration data with "Buscar dados SEFAZ", "Copiar de empresa",
+// "Copiar para empresa" and the city), "&Geral" (certificate, schema folder,
+// DANFE logo), its sub-tabs "NF-e" and "NFC-e" (each form of emission with
+// its contingency) and "Autorização download". Bound to the company's
+// CONF_NFE row like the rest of the tab; the certificate password is shown
+// in password echo. Owns the NF-e component the tab configures for its
+// calls. UI thread only.
 #pragma once
 
 #include <QObject>
@@ -48,7 +49,7 @@ packages::ui::DbEdit* EditEmitente(const CampoEmitente& campo, const std::string
 
 class PainelEmitenteNfe : public QObject {
  public:
-  // Adds the pages to `subAbas` (the NF-e tab's sub-tabs).
+  // Fills the pages of `subAbas` (PainelNfe::Paginas()).
   PainelEmitenteNfe(EditorConfSistema& editor, QTabWidget* subAbas);
   ~PainelEmitenteNfe() override;
 

@@ -40,7 +40,7 @@ TEST_F(PainelEmitenteNfeTest, SefazButtonFillsTheShownEmitterAndTheListAndFormsF
   nfe.Set(row, "CNFE_FORMA_EMISSAO", 1);
 
   PainelNfe painel(*editor_);
-  PainelEmitenteNfe emitente(*editor_, painel.SubAbas());
+  PainelEmitenteNfe emitente(*editor_, painel.Paginas());
   emitente.Sefaz().AposConfigurar = [&fake](::nfe::TFiscalNFe& c) { fake.Configurar(c); };
   painel.show();
   painel.Mostra();
@@ -97,7 +97,7 @@ TEST_F(PainelEmitenteNfeTest, SefazButtonFillsTheShownEmitterAndTheListAndFormsF
 
 TEST_F(PainelEmitenteNfeTest, SettingsPagesShowTheNewRowsDefaultsKeepSecretsHiddenAndStoreWithOk) {
   PainelNfe painel(*editor_);
-  MontaPaginasConfNfe(painel.SubAbas());
+  MontaPaginasConfNfe(painel.Paginas());
   painel.show();
   painel.Mostra();
   auto* ambiente = painel.findChild<packages::ui::DbRadioGroup*>("rdgAmbiente");
@@ -127,7 +127,7 @@ TEST_F(PainelEmitenteNfeTest, ImportPutsThePfxIntoTheStoreOwnerOnlyAndThePickerL
   nfe.Set(nfe.Edit(0), "CNFE_CERTIFICADO_SENHA", "errada");
   nfe.Set(nfe.Edit(0), "CNFE_UF_WS", "SP");
   PainelNfe painel(*editor_);
-  PainelEmitenteNfe emitente(*editor_, painel.SubAbas());
+  PainelEmitenteNfe emitente(*editor_, painel.Paginas());
   painel.show();
   painel.Mostra();
   emitente.Mostra();

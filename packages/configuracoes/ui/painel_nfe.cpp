@@ -20,13 +20,38 @@ namespace packages::configuracoes::ui {
 namespace pui = packages::ui;
 namespace db = platform::db;
 
+QVBoxLayout* PaginaNfe(const QWidget* raiz, const char* nome) {
+  auto* pagina = raiz->findChild<QWidget*>(nome);
+  return pagina == nullptr ? nullptr : qobject_cast<QVBoxLayout*>(pagina->layout());
+}
+
 PainelNfe::PainelNfe(EditorConfSistema& editor, QWidget* parent)
     : QWidget(parent), editor_(editor), numeracao_(editor.Dm()) {
   setObjectName("PainelNfe");
   auto* layout = new QVBoxLayout(this);
-  subAbas_ = new QTabWidget(this);
+  paginas_ = new QTabWidget(this);
+  paginas_->setObjectName("pgcNfe");
+  layout->addWidget(paginas_);
+  const auto nova = [](QTabWidget* abas, const char* titulo, const char* nome) {
+    auto* pagina = new QWidget(abas);
+    pagina->setObjectName(nome);
+    new QVBoxLayout(pagina);
+    abas->addTab(pagina, Q(titulo));
+    return pagina;
+  };
+  QWidget* geral = nova(paginas_, "&Geral", "tabGeralNfe");
+  for (const auto& [titulo, nome] : {std::pair{"&Emitente", "tabEmitente"}, std::pair{"&WebService", "tabWebService"},
+                                     std::pair{"E&mail", "tabEmailNfe"}}) {
+    nova(paginas_, titulo, nome);
+  }
+  subAbas_ = new QTabWidget(geral);
   subAbas_->setObjectName("pgcNumeracao");
-  layout->addWidget(subAbas_);
+  geral->layout()->addWidget(subAbas_);
+  for (const auto& [titulo, nome] : {std::pair{"NF-e", "tabNfe"}, std::pair{"NFC-e", "tabNfce"},
+                                     std::pair{"Sat / CFe", "tabSat"}, std::pair{"Autorização download", "tabAutorizacao"},
+                                     std::pair{"Responsável técnico", "tabRespTecnico"}}) {
+    nova(subAbas_, titulo, nome);
+  }
 
   struct Campo {
     const char* legenda;
@@ -34,10 +59,11 @@ PainelNfe::PainelNfe(EditorConfSistema& editor, QWidget* parent)
     const char* coluna;  // bound to CONF_NFE; nullptr: a generator edit
     Numeracao n;
   };
-  const auto pagina = [&](const char* titulo, const char* nome, std::initializer_list<Campo> campos) {
-    auto* aba = new QWidget(subAbas_);
-    aba->setObjectName(nome);
-    auto* grade = new QGridLayout(aba);
+  const auto pagina = [&](const char* nome, std::initializer_list<Campo> campos) {
+    QVBoxLayout* v = PaginaNfe(subAbas_, nome);
+    QWidget* aba = v->parentWidget();
+    auto* grade = new QGridLayout;
+    v->addLayout(grade);
     int linha = 0;
     for (const Campo& c : campos) {
       QLineEdit* edit = c.coluna != nullptr ? new pui::DbEdit(c.coluna, aba) : new QLineEdit(aba);
@@ -54,27 +80,40 @@ PainelNfe::PainelNfe(EditorConfSistema& editor, QWidget* parent)
         connect(edit, &QLineEdit::editingFinished, this, [this, n] { Confirma(n); });
       }
     }
-    grade->setRowStretch(linha, 1);
-    subAbas_->addTab(aba, Q(titulo));
+    grade->setColumnStretch(1, 1);
   };
-  pagina("NF-e", "tabNfe",
+  pagina("tabNfe",
          {{"Série", "edtSerieNfe", "CNFE_SERIE_NOTA", Numeracao::kNfe},
           {"S.Scan", "edtSerieScan", "CNFE_SERIE_SCAN", Numeracao::kNfe},
           {"Nr.° Nota", "edtGenNfe", nullptr, Numeracao::kNfe},
           {"Lote", "edtGenNfeLote", nullptr, Numeracao::kNfeLote}});
-  pagina("NFC-e", "tabNfce",
+  pagina("tabNfce",
          {{"Série", "edtSerieNfce", "CNFE_NFCE_SERIE_NOTA", Numeracao::kNfce},
           {"S.Scan", "edtSerieScanNfce", "CNFE_NFCE_SERIE_SCAN", Numeracao::kNfce},
           {"Nr.° Nota", "edtGenNfce", nullptr, Numeracao::kNfce},
           {"Lote", "edtGenNfceLote", nullptr, Numeracao::kNfceLote}});
-  pagina("SAT/CF-e", "tabSat", {{"Nr.° Nota", "edtGenCfe", nullptr, Numeracao::kCfe}});
+  pagina("tabSat", {{"Nr.° Nota", "edtGenCfe", nullptr, Numeracao::kCfe}});
   MontaBibliotecas();
-  connect(subAbas_, &QTabWidget::currentChanged, this, [this](int indice) { MostraSubAba(indice); });
+  connect(subAbas_, &QTabWidget::currentChanged, this, [this] { MostraSubAba(SubAbaVisivel()); });
+  connect(paginas_, &QTabWidget::currentChanged, this, [this] { MostraSubAba(SubAbaVisivel()); });
+}
+
+int PainelNfe::SubAbaVisivel() const {
+  return paginas_->currentWidget() == subAbas_->parentWidget() ? subAbas_->currentIndex() : -1;
+}
+
+void PainelNfe::Arremata() {
+  for (QTabWidget* abas : {paginas_, subAbas_}) {
+    for (int i = 0; i < abas->count(); ++i) {
+      if (auto* v = qobject_cast<QVBoxLayout*>(abas->widget(i)->layout())) v->addStretch();
+    }
+  }
 }
 
 void PainelNfe::MontaBibliotecas() {
-  auto* aba = new QWidget(subAbas_);
-  aba->setObjectName("tabBibliotecas");
+  QVBoxLayout* pagina = PaginaNfe(paginas_, "tabWebService");
+  auto* aba = Nomeado(new QGroupBox(Q("Bibliotecas"), pagina->parentWidget()), "grpBibliotecas");
+  pagina->addWidget(aba);
   auto* grade = new QGridLayout(aba);
   const std::pair<const char*, const std::vector<std::string>*> combos[] = {
       {"SSLLib", &NomesSslLib()},         {"CryptLib", &NomesCryptLib()}, {"HttpLib", &NomesHttpLib()},
@@ -116,8 +155,6 @@ void PainelNfe::MontaBibliotecas() {
   regedit->setObjectName("chkRegedit");
   regedit->setToolTip(Q("Força atualização parametros nas opções da internet"));
   grade->addWidget(regedit, linha++, 0, 1, 2);
-  grade->setRowStretch(linha, 1);
-  subAbas_->addTab(aba, Q("Bibliotecas"));
 }
 
 std::string PainelNfe::ColunaDoCombo(const std::string& nome) {
@@ -157,7 +194,7 @@ void PainelNfe::Mostra() {
   // comes forward: opening the editor for another tab touches none.
 }
 
-void PainelNfe::AbaMostrada() { MostraSubAba(subAbas_->currentIndex()); }
+void PainelNfe::AbaMostrada() { MostraSubAba(SubAbaVisivel()); }
 
 void PainelNfe::Grava() {
   for (const auto& [n, edit] : edits_) {

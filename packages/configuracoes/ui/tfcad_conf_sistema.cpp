@@ -62,8 +62,9 @@ void TfCad_Conf_Sistema::FormCreate() {
   QWidget* nfe = AdicionaAba("&8.NF-e", 1567, new QWidget(page));
   painelNfe_ = new PainelNfe(editor_, nfe);
   (new QVBoxLayout(nfe))->addWidget(painelNfe_);
-  painelEmitente_ = new PainelEmitenteNfe(editor_, painelNfe_->SubAbas());
-  MontaPaginasConfNfe(painelNfe_->SubAbas());
+  painelEmitente_ = new PainelEmitenteNfe(editor_, painelNfe_->Paginas());
+  MontaPaginasConfNfe(painelNfe_->Paginas());
+  painelNfe_->Arremata();
   paginasTerceiros_ = new PaginasNfeTerceiros(editor_, *painelNfe_);
   QWidget* integracao = AdicionaAba("&9.Integração", 0, new QWidget(page));
   abaIntegracao_ = new AbaIntegracao(editor_, integracao);

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -70,6 +75,34 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   EXPECT_EQ(editor->Controle<QTreeWidget>("treeDisp")->topLevelItemCount(), 6);
   EXPECT_EQ(editor->Controle<QLineEdit>("edtProxySenha")->echoMode(), QLineEdit::Password);
 
+  // The space bar moves the selected forms between the trees, at once.
+  auto* disp = editor->Controle<QTreeWidget>("treeDisp");
+  auto* atrib = editor->Controle<QTreeWidget>("treeAtrib");
+  QTreeWidgetItem* livre = nullptr;
+  for (int i = 0; i < disp->topLevelItemCount() && livre == nullptr; ++i) {
+    if (atrib->findItems(disp->topLevelItem(i)->text(0), Qt::MatchExactly).empty()) livre = disp->topLevelItem(i);
+  }
+  ASSERT_NE(livre, nullptr);
+  const QString forma = livre->text(0);
+  livre->setSelected(true);
+  QKeyEvent espaco(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+  QApplication::sendEvent(disp, &espaco);
+  ASSERT_EQ(atrib->topLevelItemCount(), 4);
+  atrib->findItems(forma, Qt::MatchExactly).front()->setSelected(true);
+  QApplication::sendEvent(atrib, &espaco);
+  EXPECT_EQ(atrib->topLevelItemCount(), 3);
+  EXPECT_TRUE(atrib->findItems(forma, Qt::MatchExactly).empty());
+
+  // Days to revenue are edited by any company (the rows are shared).
+  auto* dias = editor->Controle<QTableView>("gridFormasPgtoDias");
+  EXPECT_TRUE(dias->isEnabled());
+  db::DataSet& dsDias = form->dmConf_Sistema().cdsFormasPgtoDias;
+  for (size_t r = 0; r < dsDias.RowCount(); ++r) {
+    if (db::FormatValue(dsDias.Get(r, "GENE_ID")) != "4") continue;
+    dias->model()->setData(dias->model()->index(static_cast<int>(r), static_cast<int>(dsDias.FieldIndex("GENE_NUMBER1"))),
+                           QVariant(12));
+  }
+
   editor->Controle<QLineEdit>("edtRecebedorNome")->setText("Mercearia");
   editor->Controle<QComboBox>("cbxRecebedorUF")->setCurrentText("MG");
   editor->Controle<QComboBox>("cbxPSPAtual")->setCurrentIndex(5);
@@ -80,6 +113,8 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   editor->btnOK()->click();
   ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
   EXPECT_EQ(Valor("SELECT CSBD_BAND_VISA || CSBD_BAND_MASTER FROM CONF_SIST_PAGTO_BANDEIRAS"), "10");
+  EXPECT_EQ(Valor("SELECT GENE_NUMBER1 FROM GENERICA WHERE GENE_EMPR_ID = 0 AND GENE_TGEN_ID = 6 AND GENE_ID = 4"),
+            "12");
 
   form.reset();
   form = Abre({"Impressora A"});
@@ -132,6 +167,21 @@ TEST_F(AbasTest, WithoutPrintersTheGroupListIsStoredAndDeleteKeepsTheDays) {
   TfCad_Conf_Sistema* editor = form->Cadastro();
   auto* bairro = editor->Controle<QLineEdit>("edtCodBairro");
   ASSERT_NE(bairro, nullptr);
+  // Alt+Down in an add-on or print-group code presses that group's search.
+  const std::pair<const char*, const char*> buscas[] = {{"edtCodAdicional", "btnPesqAdicionais"},
+                                                        {"edtCodGrupo", "btnPesqGrupo"},
+                                                        {"edtCodAdicionalMesa", "btnPesqAdicionaisMesa"},
+                                                        {"edtCodGrupoMesa", "btnPesqGrupoMesa"}};
+  std::vector<std::string> clicados;
+  for (const auto& [campo, botao] : buscas) {
+    auto* b = editor->Controle<QPushButton>(botao);
+    ASSERT_NE(b, nullptr) << botao;
+    QObject::connect(b, &QPushButton::clicked, b, [&clicados, nome = botao] { clicados.emplace_back(nome); });
+    QKeyEvent altBaixo(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+    QApplication::sendEvent(editor->Controle<QLineEdit>(campo), &altBaixo);
+  }
+  EXPECT_EQ(clicados, (std::vector<std::string>{"btnPesqAdicionais", "btnPesqGrupo", "btnPesqAdicionaisMesa",
+                                                 "btnPesqGrupoMesa"}));
   auto* codigo = editor->Controle<QLineEdit>("edtCodGrupo");
   codigo->setText("1");
   codigo->setModified(true);
@@ -170,6 +220,24 @@ TEST_F(AbasTest, PrintersRegisterAddsFromTheWorkstationList) {
     registro->findChild<QPushButton*>("btnEscolha")->click();
     registro->findChild<QPushButton*>("btnEscolha")->click();
     EXPECT_EQ(registro->gridSistema()->model()->rowCount(), 1);
+    // The same printer once more, condensed this time.
+    auto* condensada = registro->findChild<QGroupBox*>("rgCondensado");
+    ASSERT_NE(condensada, nullptr);
+    std::vector<std::string> opcoes;
+    for (QRadioButton* b : condensada->findChildren<QRadioButton*>()) opcoes.push_back(b->text().toStdString());
+    EXPECT_EQ(opcoes, (std::vector<std::string>{"Não", "Sim"}));
+    condensada->findChildren<QRadioButton*>()[1]->click();
+    registro->findChild<QPushButton*>("btnEscolha")->click();
+    EXPECT_EQ(registro->gridSistema()->model()->rowCount(), 2);
+    std::vector<std::string> titulos;
+    QHeaderView* cabecalho = registro->gridSistema()->horizontalHeader();
+    for (int v = 0; v < cabecalho->count(); ++v) {
+      const int c = cabecalho->logicalIndex(v);
+      if (registro->gridSistema()->isColumnHidden(c)) continue;
+      titulos.push_back(registro->gridSistema()->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+    }
+    EXPECT_EQ(titulos, (std::vector<std::string>{"Código", "Índice", "Descrição", "Modelo", "Marg.Esq.", "Marg.Direita",
+                                                  "Imp. Condensada"}));
     const int condensado = static_cast<int>(form->dmFast_Food().cdsConfImpressora.FieldIndex("CFIM_CONDENSADO"));
     auto* delegado = dynamic_cast<QStyledItemDelegate*>(registro->gridSistema()->itemDelegateForColumn(condensado));
     ASSERT_NE(delegado, nullptr);
@@ -178,8 +246,9 @@ TEST_F(AbasTest, PrintersRegisterAddsFromTheWorkstationList) {
   });
   editor->Controle<QPushButton>("btnImpressoras")->click();
   EXPECT_TRUE(viu);
-  EXPECT_EQ(Valor("SELECT CFIM_INDICE || ':' || CFIM_NOME || ':' || CFIM_CONDENSADO FROM CONF_IMPRESSORAS"),
-            "1:Cupom:0");
+  EXPECT_EQ(Valor("SELECT LIST(CFIM_INDICE || ':' || CFIM_NOME || ':' || CFIM_CONDENSADO, ' ') FROM"
+                  " (SELECT * FROM CONF_IMPRESSORAS ORDER BY CFIM_CONDENSADO)"),
+            "1:Cupom:0 1:Cupom:1");
   editor->btnCancelar()->click();
 }
 
@@ -193,7 +262,20 @@ TEST_F(AbasTest, MessageFormStoresANewMessage) {
     auto* mensagem = dynamic_cast<TfCad_Mensagens*>(QApplication::activeModalWidget());
     ASSERT_NE(mensagem, nullptr);
     viu = mensagem->windowTitle().toStdString() == "Mensagens do Sistema";
-    mensagem->edtCod_Msg()->setText("1");
+    EXPECT_FALSE(mensagem->BarraFormatacao()->isVisible());
+    // Alt+Down in the code opens the type search; what is picked fills the type.
+    int buscas = 0;
+    host_.Funcoes().OnEscolheRegistro = [&](const db::DataSet&) {
+      ++buscas;
+      return std::optional<size_t>(0);
+    };
+    QKeyEvent altBaixo(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+    QApplication::sendEvent(mensagem->edtCod_Msg(), &altBaixo);
+    QKeyEvent ctrlAltBaixo(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier | Qt::ControlModifier);
+    QApplication::sendEvent(mensagem->edtCod_Msg(), &ctrlAltBaixo);
+    host_.Funcoes().OnEscolheRegistro = nullptr;
+    EXPECT_EQ(buscas, 1);
+    EXPECT_EQ(mensagem->edtCod_Msg()->text().toStdString(), "1");
     mensagem->edtCod_Msg()->setModified(true);
     mensagem->texto()->setPlainText("um\ndois\ntres");
     mensagem->btnOK()->click();
@@ -211,6 +293,98 @@ TEST_F(AbasTest, MessageFormStoresANewMessage) {
 // The emitter block shows its numbers under their masks and OK refuses a
 // CPF/CNPJ with wrong check digits or a CEP out of range, naming the field,
 // before anything is stored.
+// The NF-e tab's standard set: its pages, the general page's sub-tabs, and
+// where the settings stand among them.
+TEST_F(AbasTest, NfeTabHoldsItsPagesAndSubTabsInOrder) {
+  auto form = Abre({});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  editor->pageCadastro()->setCurrentWidget(editor->Aba("&8.NF-e"));
+  QApplication::processEvents();
+  const auto titulos = [&](const char* nome) {
+    std::vector<std::string> t;
+    auto* abas = editor->Controle<QTabWidget>(nome);
+    for (int i = 0; abas != nullptr && i < abas->count(); ++i) t.push_back(abas->tabText(i).toStdString());
+    return t;
+  };
+  EXPECT_EQ(titulos("pgcNfe"), (std::vector<std::string>{"&Geral", "&Emitente", "&WebService", "E&mail"}));
+  EXPECT_EQ(titulos("pgcNumeracao"), (std::vector<std::string>{"NF-e", "NFC-e", "Sat / CFe", "Autorização download",
+                                                                "Responsável técnico"}));
+  EXPECT_EQ(editor->Controle<QTabWidget>("pgcNumeracao")->parentWidget(), editor->Controle<QWidget>("tabGeralNfe"));
+  const std::pair<const char*, const char*> lugares[] = {
+      {"edtCertificadoSerie", "tabGeralNfe"}, {"cmbFormaEmissaoNfe", "tabNfe"}, {"rdgMudarDataSaida", "tabNfe"},
+      {"cmbFormaEmissaoNfce", "tabNfce"},     {"edtCsc", "tabNfce"},            {"edtNfceValorMax", "tabNfce"},
+      {"edtChaveValidador", "tabSat"},        {"edtGenCfe", "tabSat"},          {"lstCnpjAutorizados", "tabAutorizacao"},
+      {"edtRespTecContato", "tabRespTecnico"}, {"edtRazaoSocial", "tabEmitente"}, {"edtAliqIcms", "tabEmitente"},
+      {"edtUfWs", "tabWebService"},           {"SSLLib", "tabWebService"},      {"edtProxyHost", "grpProxy"},
+      {"edtEmailAssunto", "tabEmailNfe"}};
+  for (const auto& [controle, pagina] : lugares) {
+    auto* dono = editor->Controle<QWidget>(pagina);
+    ASSERT_NE(dono, nullptr) << pagina;
+    EXPECT_NE(dono->findChild<QWidget*>(controle), nullptr) << controle << " em " << pagina;
+  }
+  // Sending to the recipient is the third-party set's switch only.
+  std::vector<std::string> caixas;
+  for (QCheckBox* c : editor->Controle<QWidget>("tabEmailNfe")->findChildren<QCheckBox*>()) {
+    caixas.push_back(c->text().toStdString());
+  }
+  EXPECT_EQ(caixas, std::vector<std::string>{"Cópia E-mail para Emitente"});
+  auto* proxy = editor->Controle<QGroupBox>("grpProxy");
+  ASSERT_NE(proxy, nullptr);
+  EXPECT_EQ(proxy->title().toStdString(), "&Proxy");
+  editor->btnCancelar()->click();
+}
+
+// Amounts, rates and margins read as the settings give them; one only shown
+// is stored as it was, every place kept, and one typed plain is stored.
+TEST_F(AbasTest, CalculatorEditsShowTheirFormatsAndStoreOnlyWhatIsTyped) {
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "UPDATE CONF_NFE SET CNFE_TIPO_INTEGRACAO = 0, CNFE_ALIQ_ICMS = 18.125, CNFE_FCP = 2,"
+                        " CNFE_NFCE_VALOR_MAX = 1500, CNFE_NFCE_VALOR_MAX_SEM_CPF = NULL WHERE CNFE_EMPR_ID = 1");
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "UPDATE CONF_SISTEMA SET CSIS_CALCULA_MARGEM_FINAL = 35.5 WHERE CSIS_EMPR_ID = 1");
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_GENE_EMPR_ID_PROP,"
+                        " GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP)"
+                        " VALUES (1, 501, 3550308, 'São Paulo', 0, 502, 35)");
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1,"
+                        " GENE_GENE_EMPR_ID_PROP, GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP)"
+                        " VALUES (1, 531, 20, 'Centro', '1234,5', 1, 501, 3550308)");
+  auto form = Abre({});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  editor->pageCadastro()->setCurrentWidget(editor->Aba("&8.NF-e"));
+  QApplication::processEvents();
+  const auto texto = [&](const char* nome) {
+    auto* edit = editor->Controle<QLineEdit>(nome);
+    return edit == nullptr ? std::string("<sem ") + nome + ">" : edit->text().toStdString();
+  };
+  EXPECT_EQ(texto("edtAliqIcms"), "18,13%");
+  EXPECT_EQ(texto("edtFcp"), "2,00%");
+  EXPECT_EQ(texto("edtAliqIcmsTerceiros"), "18,13%");
+  EXPECT_EQ(texto("edtNfceValorMax"), "R$ 1.500,00");
+  EXPECT_EQ(texto("edtNfceValorMaxSemCpf"), "");
+  EXPECT_EQ(texto("edtMargemFinal"), "35,5000");
+  auto* bairro = editor->Controle<QLineEdit>("edtCodBairro");
+  bairro->setText("20");
+  bairro->setModified(true);
+  emit bairro->editingFinished();
+  EXPECT_EQ(texto("edtVlrFrete"), "1.234,5000");
+
+  auto* maximo = editor->Controle<QLineEdit>("edtNfceValorMaxSemCpf");
+  QFocusEvent entra(QEvent::FocusIn);
+  QFocusEvent sai(QEvent::FocusOut);
+  QApplication::sendEvent(maximo, &entra);
+  maximo->setText("200,5");
+  QApplication::sendEvent(maximo, &sai);
+  EXPECT_EQ(maximo->text().toStdString(), "R$ 200,50");
+  editor->btnOK()->click();
+  ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
+  EXPECT_EQ(Valor("SELECT CNFE_ALIQ_ICMS || ';' || CNFE_NFCE_VALOR_MAX || ';' || CNFE_NFCE_VALOR_MAX_SEM_CPF"
+                  " FROM CONF_NFE WHERE CNFE_EMPR_ID = 1"),
+            "18.1250;1500.000000000000;200.5000000000000");
+  EXPECT_EQ(Valor("SELECT CSIS_CALCULA_MARGEM_FINAL FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 1"), "35,5");
+}
+
 class EmitenteJanelaTest : public AbasTest {};
 
 TEST_F(EmitenteJanelaTest, NumbersShowMaskedAndWrongOnesAreRefusedBeforeTheSave) {

@@ -1,12 +1,16 @@
 #include "packages/configuracoes/ui/tfcad_impressora.h"
 
+#include <QButtonGroup>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/colunas_grade.h"
 #include "platform/ui/data_set_model.h"
 
 namespace packages::configuracoes::ui {
@@ -58,11 +62,6 @@ TfCad_Impressora::TfCad_Impressora(CadastroImpressoras& cadastro, TFuncoes& func
   modeloWindows_->SetTitulo("WIMP_ID", QString::fromUtf8("Índice"));
   modeloWindows_->SetTitulo("WIMP_NOME", QString::fromUtf8("Descrição"));
   modeloSistema_ = new platform::ui::DataSetModel(cadastro_.Sistema(), this);
-  const std::pair<const char*, const char*> titulos[] = {
-      {"CFIM_ID", "Código"},           {"CFIM_INDICE", "Índice"},          {"CFIM_NOME", "Descrição"},
-      {"CFIM_CALC_MODELO", "Modelo"},  {"CFIM_MARGEM_ESQUERDA", "Marg.Esq."}, {"CFIM_MARGEM_DIREITA", "Marg.Direita"},
-      {"CFIM_CONDENSADO", "Imp. Condensada"}};
-  for (const auto& [campo, titulo] : titulos) modeloSistema_->SetTitulo(campo, QString::fromUtf8(titulo));
   gridWindows_ = Grade(modeloWindows_, "gridWindows", tabCadastro());
   gridSistema_ = Grade(modeloSistema_, "gridSistema", tabCadastro());
   auto* layout = LayoutCadastro();
@@ -79,13 +78,20 @@ TfCad_Impressora::TfCad_Impressora(CadastroImpressoras& cadastro, TFuncoes& func
     modelo_->addItem(QString::fromUtf8(nome));
   }
   modelo_->setCurrentIndex(-1);
-  condensado_ = new QComboBox(tabCadastro());
-  condensado_->setObjectName("rgCondensado");
-  condensado_->addItems({QString::fromUtf8("Não"), QString::fromUtf8("Sim")});
+  auto* grupoCondensado = new QGroupBox(QString::fromUtf8("Imp. Condensada"), tabCadastro());
+  grupoCondensado->setObjectName("rgCondensado");
+  auto* linhaCondensado = new QHBoxLayout(grupoCondensado);
+  condensado_ = new QButtonGroup(grupoCondensado);
+  for (const char* opcao : {"Não", "Sim"}) {
+    auto* botao = new QRadioButton(QString::fromUtf8(opcao), grupoCondensado);
+    condensado_->addButton(botao, condensado_->buttons().size());
+    linhaCondensado->addWidget(botao);
+  }
+  condensado_->button(0)->setChecked(true);
   form->addRow(QString::fromUtf8("Marg. Esq."), margemEsquerda_);
   form->addRow(QString::fromUtf8("Marg. Direita"), margemDireita_);
   form->addRow(QString::fromUtf8("Modelo"), modelo_);
-  form->addRow(QString::fromUtf8("Imp. Condensada"), condensado_);
+  form->addRow(grupoCondensado);
   layout->addLayout(form);
   auto* botoes = new QHBoxLayout;
   auto* mais = new QPushButton("+", tabCadastro());
@@ -107,6 +113,16 @@ void TfCad_Impressora::FormShow() {
   modeloWindows_->Reset();
   modeloSistema_->Reset();
   if (cadastro_.Sistema().IsOpen()) {
+    // The company, the kind's number, the date and the user stay hidden.
+    static const std::vector<packages::ui::ColunaGrade> kColunas = {
+        {"CFIM_ID", QString::fromUtf8("Código"), "", ""},
+        {"CFIM_INDICE", QString::fromUtf8("Índice"), "", ""},
+        {"CFIM_NOME", QString::fromUtf8("Descrição"), "", ""},
+        {"CFIM_CALC_MODELO", "Modelo", "", ""},
+        {"CFIM_MARGEM_ESQUERDA", "Marg.Esq.", "", ""},
+        {"CFIM_MARGEM_DIREITA", "Marg.Direita", "", ""},
+        {"CFIM_CONDENSADO", "Imp. Condensada", "", ""}};
+    packages::ui::ConfiguraColunas(*gridSistema_, *modeloSistema_, kColunas);
     gridSistema_->setItemDelegateForColumn(static_cast<int>(cadastro_.Sistema().FieldIndex("CFIM_CONDENSADO")),
                                            new CondensadoDelegate(gridSistema_));
   }
@@ -114,7 +130,7 @@ void TfCad_Impressora::FormShow() {
 
 void TfCad_Impressora::btnEscolhaClick() {
   if (cadastro_.Adiciona(static_cast<size_t>(LinhaDaGrade(gridWindows_)), margemEsquerda_->value(), margemDireita_->value(),
-                         modelo_->currentIndex(), condensado_->currentIndex())) {
+                         modelo_->currentIndex(), condensado_->checkedId())) {
     modeloSistema_->Reset();
   }
 }

@@ -17,6 +17,8 @@ namespace platform::ui {
 class DataSetModel;
 }
 
+class QButtonGroup;
+
 namespace packages::configuracoes::ui {
 
 class TfCad_Impressora : public packages::ui::TfCadastro {
@@ -41,7 +43,7 @@ class TfCad_Impressora : public packages::ui::TfCadastro {
   QSpinBox* margemEsquerda_;
   QSpinBox* margemDireita_;
   QComboBox* modelo_;
-  QComboBox* condensado_;
+  QButtonGroup* condensado_;
 };
 
 }  // namespace packages::configuracoes::ui

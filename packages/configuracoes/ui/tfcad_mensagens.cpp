@@ -3,8 +3,12 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include "packages/common/ui/alt_baixo.h"
 
 namespace packages::configuracoes::ui {
 
@@ -36,6 +40,9 @@ TfCad_Mensagens::TfCad_Mensagens(CadastroMensagens& cadastro, TFuncoes& funcoes,
   texto_->setAcceptRichText(false);
   form->addRow(QString::fromUtf8("Texto"), texto_);
   LayoutCadastro()->addLayout(form);
+  barra_ = MontaBarraFormatacao();
+  LayoutCadastro()->addWidget(barra_);
+  packages::ui::LigaAltBaixo(edtCod_Msg_, btnPesq_Tipo_);
   connect(edtCod_Msg_, &QLineEdit::editingFinished, this, [this] {
     if (edtCod_Msg_->isModified()) SaiCodigo();
   });
@@ -47,6 +54,37 @@ TfCad_Mensagens::TfCad_Mensagens(CadastroMensagens& cadastro, TFuncoes& funcoes,
     edtCod_Msg_->setFocus();
   });
   FormCreate();
+}
+
+QWidget* TfCad_Mensagens::MontaBarraFormatacao() {
+  auto* barra = new QWidget(tabCadastro());
+  barra->setObjectName("pnlFormatacao");
+  auto* linha = new QHBoxLayout(barra);
+  const auto botao = [&](const char* texto, const char* nome, auto&& acao) {
+    auto* b = new QToolButton(barra);
+    b->setText(QString::fromUtf8(texto));
+    b->setObjectName(nome);
+    linha->addWidget(b);
+    connect(b, &QToolButton::clicked, this, acao);
+  };
+  botao("N", "btnNegrito", [this] {
+    texto_->setFontWeight(texto_->fontWeight() == QFont::Bold ? QFont::Normal : QFont::Bold);
+  });
+  botao("I", "btnItalico", [this] { texto_->setFontItalic(!texto_->fontItalic()); });
+  botao("S", "btnSublinhado", [this] { texto_->setFontUnderline(!texto_->fontUnderline()); });
+  auto* tamanho = new QSpinBox(barra);
+  tamanho->setObjectName("spnTamanho");
+  tamanho->setRange(6, 20);
+  tamanho->setValue(10);
+  linha->addWidget(tamanho);
+  connect(tamanho, &QSpinBox::valueChanged, this, [this](int pontos) { texto_->setFontPointSize(pontos); });
+  botao("Seleciona Tudo", "btnSelecionaTudo", [this] { texto_->selectAll(); });
+  botao("Copiar", "btnCopiar", [this] { texto_->copy(); });
+  botao("Recortar", "btnRecortar", [this] { texto_->cut(); });
+  botao("Colar", "btnColar", [this] { texto_->paste(); });
+  linha->addStretch();
+  barra->hide();
+  return barra;
 }
 
 void TfCad_Mensagens::Edita(size_t linha) { linha_ = linha; }

@@ -1,8 +1,9 @@
 // TfCad_Mensagens ("Mensagens do Sistema"): the edit form of one system
 // message, over CadastroMensagens: "Código" (the type, with its search),
 // "Categoria" and "Qtde Linhas" shown, the text ("texto", plain text). OK
-// checks and stores at once; Cancel or closing drops the change. Created
-// once by the settings editor; UI thread only.
+// checks and stores at once; Cancel or closing drops the change. Alt+Down
+// in "Código" opens the type search. The text's formatting bar is kept
+// hidden. Created once by the settings editor; UI thread only.
 #pragma once
 
 #include <QLineEdit>
@@ -23,6 +24,7 @@ class TfCad_Mensagens : public packages::ui::TfCadastro {
   size_t LinhaAtual() const { return linha_; }
   QLineEdit* edtCod_Msg() const { return edtCod_Msg_; }
   QTextEdit* texto() const { return texto_; }
+  QWidget* BarraFormatacao() const { return barra_; }
 
   void FormShow() override;
   void btnOKClick() override;
@@ -31,6 +33,9 @@ class TfCad_Mensagens : public packages::ui::TfCadastro {
  private:
   void Mostra();
   void SaiCodigo();
+  // Bold, italic, underline, size and the clipboard over the text's
+  // selection; nothing shows it.
+  QWidget* MontaBarraFormatacao();
 
   CadastroMensagens& cadastro_;
   size_t linha_ = 0;
@@ -39,6 +44,7 @@ class TfCad_Mensagens : public packages::ui::TfCadastro {
   QLineEdit* categoria_;
   QLineEdit* linhas_;
   QTextEdit* texto_;
+  QWidget* barra_;
 };
 
 }  // namespace packages::configuracoes::ui

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
 
 #include <QTableView>
 
@@ -13,6 +16,7 @@
 #include "packages/common/ui/data_aware.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/configuracoes/ui/configuracoes_package.h"
+#include "packages/configuracoes/ui/controles_conf.h"
 #include "packages/configuracoes/ui/tfcad_atualizador.h"
 #include "packages/configuracoes/ui/tfcad_conf_sistema.h"
 #include "packages/configuracoes/ui/tfrelacao_dados.h"
@@ -134,6 +138,47 @@ TEST_F(TFConfiguracoesTest, RefusedSaveKeepsTheEditorOpenWithItsData) {
   QApplication::processEvents();
   EXPECT_FALSE(editor->isVisible());
   EXPECT_EQ(Valor("SELECT CSIS_NR_LOG FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 3"), "7");
+}
+
+// Each lookup names its code and what it shows; a linked caption opens the
+// register behind it.
+TEST_F(TFConfiguracoesTest, LookupCaptionsNameBothHalvesAndTheLinksOpenTheirRegisters) {
+  TFConfiguracoes form(host_->MainForm(), pasta_);
+  TfCad_Conf_Sistema* editor = form.Cadastro();
+  editor->SetModo(packages::ui::TfCadastro::Modo::kEdicao);
+  editor->SetLinha(0);
+  editor->show();
+  std::vector<std::string> rotinas;
+  host_->Funcoes().OnExecutaRotina = [&](const RotinaPedido& r) { rotinas.push_back(r.rotina + "/" + r.parametro); };
+  const std::tuple<const char*, const char*, const char*> rotulos[] = {
+      {"Label6", "Cód. C&lie.", "96/1000"},          {"lblCliente", "Cliente", "96/1000"},
+      {"Label8", "Cód. &Vend.", "97/1000"},          {"lblVendedor", "Vendedor", "97/1000"},
+      {"lblCodigoOp", "Código", "1477/1000"},        {"lblDescricaoOp", "Descrição", "1477/1000"},
+      {"lblCodigoOpPdv", "Código", "1477/1000"},     {"lblDescricaoOpPdv", "Descrição", "1477/1000"},
+      {"lblCodImpressora", "Cód.Imp.", ""},          {"lblImpressora", "Impressora", ""}};
+  for (const auto& [nome, texto, rotina] : rotulos) {
+    auto* rotulo = editor->Controle<QLabel>(nome);
+    ASSERT_NE(rotulo, nullptr) << nome;
+    EXPECT_EQ(rotulo->text().toStdString(), texto) << nome;
+    rotinas.clear();
+    for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent clique(tipo, QPointF(2, 2), rotulo->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                         tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(rotulo, &clique);
+    }
+    EXPECT_EQ(rotinas, std::string(rotina).empty() ? std::vector<std::string>{} : std::vector<std::string>{rotina})
+        << nome;
+  }
+  // Of the product defaults only those with a register read as links.
+  std::vector<std::string> links;
+  for (QGroupBox* grupo : editor->findChildren<QGroupBox*>()) {
+    if (grupo->title() != QString::fromUtf8("Padrões do cadastro de produtos")) continue;
+    for (QLabel* rotulo : grupo->findChildren<QLabel*>()) {
+      if (dynamic_cast<RotuloLink*>(rotulo) != nullptr) links.push_back(rotulo->text().toStdString());
+    }
+  }
+  EXPECT_EQ(links, (std::vector<std::string>{"&Grupo", "&Marca", "Mod&elo", "Aliq. ECF"}));
+  editor->btnCancelar()->click();
 }
 
 TEST_F(TFConfiguracoesTest, ScalePreviewFollowsTheSampleCode) {

@@ -298,6 +298,41 @@ TEST_F(OsBalcaoTest, TillOrdersAreShownLockedAndSavedOnlyWhenPaidAndNotZero) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV"), 0);
 }
 
+// A closed order still to be received: nothing paid is refused unless the
+// company allows closing at zero; once received, OK only answers and closes.
+TEST_F(OsBalcaoTest, AClosedOrderAtZeroNeedsTheSettingAndAReceivedOneIsOnlyAnswered) {
+  Ordem(43, 0, 2, 3);
+  auto recebida = [&] {
+    return Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_ID = 43 AND OSSP_DTA_RECEBIMENTO IS NOT NULL");
+  };
+  struct Caso {
+    const char* nome;
+    const char* zero;  // CSIS_TPRC_VLR_ZERO
+    const char* mensagem;
+    bool fecha;
+  };
+  for (const Caso& c : {Caso{"zero not allowed", "0", "Não é permetido fechar O.S com valor zerado.", false},
+                        Caso{"zero allowed", "1", "", true}, Caso{"already received", "0", "", true}}) {
+    SCOPED_TRACE(c.nome);
+    Executa(std::string("UPDATE CONF_SISTEMA SET CSIS_TPRC_VLR_ZERO = ") + c.zero + " WHERE CSIS_EMPR_ID = 1");
+    const size_t antes = Mensagens().size();
+    std::string dataAntes = Isql("SELECT OSSP_DTA_RECEBIMENTO FROM OS_SIMPLIFICADA WHERE OSSP_ID = 43;");
+    Edita("dsEdit;43", [&](TfCad_Os_Simp& form) {
+      form.btnOK()->click();
+      EXPECT_EQ(!form.isVisible(), c.fecha) << ::testing::PrintToString(Mensagens());
+      if (*c.mensagem) {
+        EXPECT_EQ(Mensagens().back(), c.mensagem);
+      } else {
+        EXPECT_EQ(Mensagens().size(), antes) << ::testing::PrintToString(Mensagens());
+      }
+    });
+    EXPECT_EQ(recebida(), c.fecha ? 1 : 0);
+    if (std::string(c.nome) == "already received") {
+      EXPECT_EQ(Isql("SELECT OSSP_DTA_RECEBIMENTO FROM OS_SIMPLIFICADA WHERE OSSP_ID = 43;"), dataAntes);
+    }
+  }
+}
+
 // ---- The order's discount ------------------------------------------------------------
 
 TEST_F(OsBalcaoTest, DiscountIsGrantedByItsBandAndTheCashKeepsTheDiscountedValue) {
@@ -522,8 +557,21 @@ TEST_F(OsBalcaoTest, AnotherAddressAndPhoneOfTheCustomerAreChosenAndWritten) {
     f().OnEscolheRegistro = [campo, valor](const db::DataSet& ds) { return ds.Locate(campo, {db::Value(valor)}); };
   };
   Edita("dsInsert", [&](TfCad_Os_Simp& form) {
-    form.findChild<QToolButton*>("btnLocalizarEndereco")->click();
-    EXPECT_EQ(Mensagens().back(), "Selecione um cliente primeiro");
+    // Without a customer, every lookup of the customer's rows says so, and a
+    // typed equipment does not stay.
+    for (const char* botao : {"btnLocalizarEndereco", "btnPesq_Telefone", "btnLocaliza_Equip", ""}) {
+      SCOPED_TRACE(*botao ? botao : "equipment code");
+      const size_t antes = Mensagens().size();
+      if (*botao) {
+        form.findChild<QToolButton*>(botao)->click();
+      } else {
+        Digita("edtCod_Equip", "7");
+        EXPECT_EQ(Controle("edtCod_Equip")->text(), "");
+        EXPECT_EQ(Controle("edtDesc_Equip")->text(), "");
+      }
+      ASSERT_EQ(Mensagens().size(), antes + 1);
+      EXPECT_EQ(Mensagens().back(), "Selecione um cliente primeiro");
+    }
     Digita("edtClie_ID", "15");
     EXPECT_EQ(Controle("edtDDD")->text(), "11");
     EXPECT_EQ(Controle("edtTel")->text(), "99998888");

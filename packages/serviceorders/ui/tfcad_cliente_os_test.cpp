@@ -73,6 +73,37 @@ TEST_F(TfCadClienteOsTest, CallerGetsTheNewCustomerId) {
   EXPECT_NE(guardado.find("52998224725|01310100|987654321"), std::string::npos) << guardado;
 }
 
+// A caller names customer 15 in the parameter: the form edits that customer
+// (its own name and document are no duplicate of itself), replies its id
+// and closes; no other customer is made.
+TEST_F(TfCadClienteOsTest, CallerEditsTheNamedCustomerAndGetsItsId) {
+  Executa("UPDATE CLIENTES SET CLIE_CNPJ = '52998224725', CLIE_TIPO_PESSOA = 'F' WHERE CLIE_ID = 15");
+  auto abertura = host_->Abre("Tfcad_cliente_os", "15", [&](QWidget* janela) {
+    auto* form = dynamic_cast<Tfcad_cliente_os*>(janela);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->findChild<QLineEdit*>("edtRazao")->text().toStdString(), "MARIA DA SILVA");
+    EXPECT_EQ(form->findChild<QLineEdit*>("edtEndereco")->text().toStdString(), "RUA DAS FLORES");
+    auto* razao = form->findChild<QLineEdit*>("edtRazao");
+    razao->setText("MARIA DA SILVA SOUZA");
+    emit razao->textEdited(razao->text());
+    form->findChild<QDateEdit*>("edtData_Nasc")->setDate(QDate(1980, 7, 8));
+    auto* cidade = form->findChild<QLineEdit*>("edtCod_Cidade");
+    cidade->setText("10");
+    cidade->setModified(true);
+    emit cidade->editingFinished();
+    form->btnOK()->click();
+    EXPECT_FALSE(form->isVisible()) << ::testing::PrintToString(Mensagens());
+    if (form->isVisible()) form->btnCancelar()->click();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_EQ(abertura.retorno, "15");
+  EXPECT_EQ(f().WindowsReturn(), "15");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTES"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_ID = 15 AND CLIE_RAZAO_SOCIAL = 'MARIA DA SILVA SOUZA'"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE_END WHERE CLEN_CLIE_ID = 15"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE_TEL WHERE CLIT_CLIE_ID = 15 AND CLIT_NUMERO = '99998888'"), 1);
+}
+
 // A company with trade name, e-mail, registration, city by search, address
 // notes and a commercial extension, opened from the list (stays open).
 TEST_F(TfCadClienteOsTest, CompanyLayoutAndEveryFieldAreStored) {

@@ -16,6 +16,7 @@
 #include <QTimeEdit>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <variant>
 
 #include "packages/serviceorders/testing_os.h"
@@ -183,6 +184,39 @@ TEST_F(TfCadOsSimpTest, ScheduledOrderIsSavedInItsStateAndTheSameMinuteClashes) 
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA"), 2);
 }
 
+// What a caller's parameter presets on a new order: the customer, the
+// customer and an equipment, or a schedule; a company without a scheduling
+// phase gets an order in progress in its first phase instead.
+TEST_F(TfCadOsSimpTest, OpeningParametersPresetCustomerEquipmentOrSchedule) {
+  struct Caso {
+    const char* parametro;
+    bool semFaseDeAgenda;
+    const char* cliente;
+    const char* equipamento;
+    const char* fase;
+    bool agenda;
+    int estado;
+  };
+  for (const Caso& c : {Caso{"dsInsert;15;7", false, "MARIA DA SILVA", "NOTEBOOK", "ABERTA", false, 0},
+                        Caso{"dsInsert;15;AGENDAR", false, "MARIA DA SILVA", "", "VISITA AGENDADA", true, 4},
+                        Caso{"dsInsert", false, "", "", "ABERTA", false, 0},
+                        Caso{"dsInsert;15;AGENDAR", true, "MARIA DA SILVA", "", "ABERTA", false, 0}}) {
+    SCOPED_TRACE(std::string(c.parametro) + (c.semFaseDeAgenda ? " without a scheduling phase" : ""));
+    Executa(std::string("UPDATE OSS_FASE SET OSFS_ATIVO = ") + (c.semFaseDeAgenda ? "0" : "1") + " WHERE OSFS_ID = 5");
+    Abre(c.parametro, [&](TfCad_Os_Simp& form) {
+      EXPECT_EQ(Controle("edtCli_Desc")->text().toStdString(), c.cliente);
+      EXPECT_EQ(Controle("edtDesc_Equip")->text().toStdString(), c.equipamento);
+      EXPECT_EQ(Controle<QGroupBox>("gpboxDadosAgendamento")->isVisibleTo(&form), c.agenda);
+      EXPECT_EQ(Controle<QGroupBox>("gpboxFase")->isVisibleTo(&form), !c.agenda);
+      EXPECT_EQ((c.agenda ? Controle("edtDesc_Fase_Agend")->text() : Controle<QLabel>("DBText3")->text()).toStdString(),
+                c.fase);
+      EXPECT_EQ(TdmOs_Simplificada::Inteiro(form.Dm()->Os("OSSP_STATUS")), c.estado);
+      Botao("btnCancelar")->click();
+    });
+  }
+  EXPECT_EQ(Linhas(), 0);
+}
+
 TEST_F(TfCadOsSimpTest, ExistingOrderCancelledRepliesItsKeyCustomerAndEquipment) {
   Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_CLEQ_ID,"
           " OSSP_CLEQ_EMPR_ID, OSSP_STATUS, OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID, OSSP_ACESSORIO) VALUES"
@@ -239,7 +273,25 @@ TEST_F(TfCadOsSimpTest, DeclinedCustomerChangeRestoresCustomerPhoneAddressAndTab
 }
 
 TEST_F(TfCadOsSimpTest, PastedCodesFindNothingAndKeysAreFiltered) {
-  Abre("dsInsert;15;", [&](TfCad_Os_Simp&) {
+  Executa("UPDATE PRODUTOS SET PROD_FLG_FRACIONADO = 1 WHERE PROD_ID = 201");
+  auto teclas = [](QWidget* alvo, std::initializer_list<const char*> textos) {
+    for (const char* texto : textos) {
+      QKeyEvent evento(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(texto));
+      QCoreApplication::sendEvent(alvo, &evento);
+    }
+  };
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    // A comma reaches the quantity only of an item sold in fractions.
+    for (const auto& [codigo, esperado] : {std::pair{"200", "15"}, std::pair{"201", "1,5"}}) {
+      Digita("edtCod_Pecas", codigo);
+      QLineEdit* quantidade = Controle("edtQtd_Pecas");
+      quantidade->clear();
+      quantidade->setFocus();
+      teclas(quantidade, {"1", ",", "5"});
+      EXPECT_EQ(quantidade->text().toStdString(), esperado) << codigo;
+    }
+    Controle("edtCod_Pecas")->clear();
+    Controle("edtQtd_Pecas")->clear();
     for (const char* codigo : {"100 OR 1=1", "1 OR 1=1", "O'BRIEN"}) {
       Digita("edtCod_Serv", codigo);
       EXPECT_EQ(Controle("edtDesc_Serv")->text(), "") << codigo;
@@ -254,6 +306,10 @@ TEST_F(TfCadOsSimpTest, PastedCodesFindNothingAndKeysAreFiltered) {
       QCoreApplication::sendEvent(cliente, &evento);
     }
     EXPECT_EQ(cliente->text(), "15");
+    // Esc in the customer code presses Cancelar.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    QCoreApplication::sendEvent(cliente, &esc);
+    EXPECT_FALSE(form.isVisible());
   });
   EXPECT_EQ(Linhas(), 0);
 }
@@ -351,6 +407,37 @@ TEST_F(TfCadOsSimpTest, SearchesPickItemsAndEquipmentAndATableChangeDeletesTheLi
     Digita("edtCod_Serv", "101");
     EXPECT_EQ(Controle("edtDesc_Serv")->text(), "");
   });
+}
+
+// Each right opens its own groups of the order, and only those; 1569 makes
+// the unit prices writable.
+TEST_F(TfCadOsSimpTest, EachRightOpensItsOwnGroups) {
+  const std::vector<const char*> grupos = {"gpEquipamento",        "gpboxAcessorios",  "gpboxDefeitos", "gpboxDadosdoServicos",
+                                           "gpboxDados_Pecas",     "gpboxTec_Laudo",   "gpboxLaudo"};
+  struct Caso {
+    int direito;
+    std::vector<std::string> abertos;
+    bool precos;
+  };
+  for (const Caso& c : {Caso{0, {}, false}, Caso{1530, {"gpEquipamento", "gpboxAcessorios", "gpboxDefeitos"}, false},
+                        Caso{1528, {"gpboxDadosdoServicos"}, false}, Caso{1527, {"gpboxDados_Pecas"}, false},
+                        Caso{1529, {"gpboxTec_Laudo", "gpboxLaudo"}, false}, Caso{1569, {}, true}}) {
+    SCOPED_TRACE(c.direito);
+    Executa("DELETE FROM USUARIO_M");
+    if (c.direito != 0) {
+      Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (1, 1, 1, " +
+              std::to_string(c.direito) + ")");
+    }
+    f().PermissoesUsuario(-1);
+    Abre("dsInsert;15;", [&](TfCad_Os_Simp&) {
+      for (const char* g : grupos) {
+        const bool aberto = std::find(c.abertos.begin(), c.abertos.end(), g) != c.abertos.end();
+        EXPECT_EQ(Controle<QGroupBox>(g)->isEnabled(), aberto) << g;
+      }
+      EXPECT_EQ(Controle("edtValor_Serv")->isReadOnly(), !c.precos);
+      EXPECT_EQ(Controle("edtValor_Pecas")->isReadOnly(), !c.precos);
+    });
+  }
 }
 
 TEST_F(TfCadOsSimpTest, TechniciansAndTheFinalReportAreStoredWithTheOrder) {

@@ -342,7 +342,11 @@ void TfOs_Simplificada::CadastroComDireito(int32_t direito, const char* rotina) 
 void TfOs_Simplificada::AbreCadastroOS(const std::string& parametro) {
   // Its own data module: the list stays as it is while the order is edited.
   TfCad_Os_Simp cadastro(mainForm_);
-  cadastro.findChild<QLineEdit*>("edtParametros")->setText(QString::fromStdString(parametro));
+  // Opened by the list, not by a caller: the form answers nobody through the
+  // mailbox, and a saved new order leaves it open on the next one.
+  QLineEdit* parametros = cadastro.findChild<QLineEdit*>("edtParametros");
+  parametros->setText(QString::fromStdString(parametro));
+  packages::ui::SetTag(parametros, 0);
   if (OnCadastro) {
     cadastro.show();
     OnCadastro(cadastro);

@@ -260,6 +260,34 @@ TEST_F(TfOsSimplificadaTest, InvoiceMenuRefusesWhatCannotBeInvoiced) {
   EXPECT_TRUE(abertura.aberto) << abertura.erro;
 }
 
+// "&Nova O.S": a saved order leaves the edit form open on the next new
+// order, and the list shows the saved one once the form is left.
+TEST_F(TfOsSimplificadaTest, ANewOrderSavedFromTheListStartsTheNextAndIsListed) {
+  auto abertura = host_->Abre("TfOs_Simplificada", "", [&](QWidget* janela) {
+    auto* form = dynamic_cast<TfOs_Simplificada*>(janela);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 0u);
+    std::string gravada;
+    form->OnCadastro = [&](TfCad_Os_Simp& cadastro) {
+      auto* cliente = cadastro.findChild<QLineEdit*>("edtClie_ID");
+      cliente->setText("15");
+      cliente->setModified(true);
+      emit cliente->editingFinished();
+      gravada = cadastro.findChild<QLabel*>("lblNum_OS")->text().toStdString();
+      cadastro.btnOK()->click();
+      EXPECT_TRUE(cadastro.isVisible()) << ::testing::PrintToString(Mensagens());
+      EXPECT_TRUE(cadastro.findChild<QLineEdit*>("edtCli_Desc")->text().isEmpty());
+      EXPECT_NE(cadastro.findChild<QLabel*>("lblNum_OS")->text().toStdString(), gravada);
+    };
+    form->btnNovoClick();
+    ASSERT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 1u);
+    EXPECT_EQ(TdmOs_Simplificada::Texto(form->Dm().cdsOs_Simplificada.Get(0, "OSSP_NUMERO")), gravada);
+    form->reject();
+  });
+  EXPECT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA"), 1);
+}
+
 TEST_F(TfOsSimplificadaTest, PanelSearchesToolsAndEditingFromTheList) {
   Ordem(40, 10);
   Executa("UPDATE CONF_OS_SIMP SET CFOS_LBL_TECNICO = 'Mecânico'");

@@ -57,5 +57,27 @@ TEST_F(RelatorioEscolhaTest, WithoutEquipmentOnlyTheTwoReportsRemain) {
   EXPECT_EQ(pedidos_, (std::vector<std::string>{"TfRel_OS_Simplificada|1;00040-72"}));
 }
 
+// OK twice opens the report twice and the dialog stays; only "&Cancelar"
+// or "X" close it. Equipment kept without a word keeps the design captions.
+TEST_F(RelatorioEscolhaTest, EachOkOpensTheReportAndOnlyCancelOrXClose) {
+  Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_EFET_MANT_EQUIP) VALUES (1, 1, 1)");
+  dm_->Reabre(dm_->cdsConf_OS);
+  for (const char* fechar : {"btnCancelar", "btnFecharLocalizar"}) {
+    SCOPED_TRACE(fechar);
+    pedidos_.clear();
+    TfRelatorio_Escolha dialogo(host_->MainForm(), *dm_);
+    dialogo.show();
+    EXPECT_EQ(Textos(dialogo), (std::vector<std::string>{"Rel. Analítico", "Rel. Sintético", "Rel. Entr. Equip.",
+                                                        "Rel. Entrega Equip."}));
+    dialogo.Seleciona(3);
+    dialogo.findChild<QPushButton*>("btnOK")->click();
+    dialogo.findChild<QPushButton*>("btnOK")->click();
+    EXPECT_EQ(pedidos_, (std::vector<std::string>(2, "TfRel_OS_Simplificada|4;00040-72")));
+    EXPECT_TRUE(dialogo.isVisible());
+    dialogo.findChild<QPushButton*>(fechar)->click();
+    EXPECT_FALSE(dialogo.isVisible());
+  }
+}
+
 }  // namespace
 }  // namespace packages::serviceorders::ui

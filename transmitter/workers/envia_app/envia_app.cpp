@@ -428,7 +428,15 @@ void TEnviaAPP::AtualizaProdutos() {
       Contadores().LerDataHora(platform::kSecaoProdutoSync, platform::kChaveLastSyncProdutos);
   GravarLog("#Verificando último sincronismo dos dados de produtos:" + FormatoData(ultimo) + "#");
   std::vector<Produto> produtos = lerProdutos();
-  if (std::floor(ultimo) == std::floor(DataReferencia()) && !produtos.empty()) return;
+  // The pass ends saying how many products are still unknown to the service
+  // (or what stopped the sending), also on a day whose catalogue went already.
+  auto relatar = [&](const std::string& erro) {
+    GravarLog(erro.empty() ? std::to_string(lerProdutos().size()) + " produtos foram sincronizados!" : erro);
+  };
+  if (std::floor(ultimo) == std::floor(DataReferencia()) && !produtos.empty()) {
+    relatar({});
+    return;
+  }
 
   // Each product goes into at most one batch per pass: a refused batch is
   // not rebuilt in the same pass, so the loop ends whatever the service says.
@@ -467,11 +475,7 @@ void TEnviaAPP::AtualizaProdutos() {
   }
   (void)Contadores().GravarDataHora(platform::kSecaoProdutoSync, platform::kChaveLastSyncProdutos, DataReferencia());
   GravarLog("#Setando o último sincronismo dos dados de produtos para:" + FormatoData(DataReferencia()) + "#");
-  if (!erro.empty()) {
-    GravarLog(erro);
-  } else {
-    GravarLog(std::to_string(lerProdutos().size()) + " produtos foram sincronizados!");
-  }
+  relatar(erro);
 }
 
 }  // namespace transmitter

@@ -260,10 +260,14 @@ TEST_F(EnviaAppTest, CatalogueGoesInBatchesOfThreeHundredOncePerReferenceDate) {
   EXPECT_EQ(contadores.LerDataHora(platform::kSecaoProdutoSync, platform::kChaveLastSyncProdutos),
             worker->DataReferencia());
 
-  // Same reference date with products pending: nothing more is sent.
+  EXPECT_NE(Log().find("0 produtos foram sincronizados!"), std::string::npos);
+
+  // Same reference date with products pending: nothing more is sent, and the
+  // pass still says how many wait.
   Produtos(651, 660);
   worker->RunOnePass();
   EXPECT_EQ(Corpos(kProdutos).size(), 3u);
+  EXPECT_NE(Log().find("10 produtos foram sincronizados!"), std::string::npos);
 }
 
 TEST_F(EnviaAppTest, RefusedBatchesEndThePassWithoutMarking) {

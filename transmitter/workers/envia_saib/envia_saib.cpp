@@ -159,8 +159,12 @@ bool TEnviaSAIB::EnviarPedido(const Pedido& pedido) {
   // only its cancellation is still owed.
   const bool soCancelamento = cancelada && CancelamentoPendente(pedido);
   if (!soCancelamento) {
+    // The stored bytes travel as they are, without the blanks around the
+    // document: the note's signature covers them, so they are neither
+    // re-encoded nor changed inside.
     const std::optional<std::string> xml = UnLoadXML(pedido, false, arquivo);
-    if (!xml || xml->empty()) {
+    const std::string_view documento = xml ? platform::TrimSpace(*xml) : std::string_view();
+    if (documento.empty()) {
       // Posting an empty coupon would only be refused, or worse, accepted.
       GravarLog(pedidoTexto + "nota sem XML armazenado; fica pendente.");
       return false;
@@ -172,8 +176,7 @@ bool TEnviaSAIB::EnviarPedido(const Pedido& pedido) {
     std::unique_ptr<shared::saibweb::TSaibWebCupomFiscal4Resp> resposta;
     // The line above names the sale; the service's words follow as it gave them.
     try {
-      // The stored bytes travel unchanged: the note's signature covers them.
-      resposta = cliente_.InserirCupomFiscal(chave, pedido.numero, Base64(*xml), rota, caixa, estoque,
+      resposta = cliente_.InserirCupomFiscal(chave, pedido.numero, Base64(documento), rota, caixa, estoque,
                                              std::to_string(pedido.id));
     } catch (const std::exception& e) {
       GravarLog(e.what());
@@ -189,12 +192,13 @@ bool TEnviaSAIB::EnviarPedido(const Pedido& pedido) {
     const std::string arquivoCancelamento = shared::NotaXmlStore::NomeCancelamento(arquivo);
     GravarLog("Enviando cancelamento da nota..." + arquivoCancelamento);
     const std::optional<std::string> xml = UnLoadXML(pedido, true, arquivoCancelamento);
+    const std::string_view documento = xml ? platform::TrimSpace(*xml) : std::string_view();
     bool aceito = false;
-    if (!xml || xml->empty()) {
+    if (documento.empty()) {
       GravarLog(pedidoTexto + "cancelamento sem XML armazenado; fica pendente.");
     } else {
       try {
-        const auto resposta = cliente_.InserirCupomFiscalCancelado(chave, pedido.numero, Base64(*xml));
+        const auto resposta = cliente_.InserirCupomFiscalCancelado(chave, pedido.numero, Base64(documento));
         aceito = resposta->sucesso;
         if (!aceito) {
           GravarLog(resposta->mensagem);

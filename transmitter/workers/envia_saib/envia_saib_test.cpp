@@ -43,7 +43,7 @@ std::string Chave(int n) {
 std::string NotaXml(const std::string& chave) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe "
          "versao=\"4.00\" Id=\"NFe" +
-         chave + "\"><dest><xNome>JOSÉ DA CONCEIÇÃO</xNome></dest></infNFe></NFe>\n";
+         chave + "\"><dest><xNome>JOSÉ DA CONCEIÇÃO</xNome></dest></infNFe></NFe>";
 }
 
 size_t Ocorrencias(const std::string& texto, const std::string& parte) {
@@ -184,8 +184,9 @@ TEST_F(EnviaSaibTest, SendsExactlyTheSendableOrdersAndRepairsAMissingKeyForTheNe
   Caixa(10, 4);
   Pedido(11, 1, 3, std::nullopt, 3, Chave(11), Chave(11) + "-nfe.xml", NotaXml(Chave(11)));
   Pedido(12, 1, 3, 0, 3, Chave(12), Chave(12) + "-nfe.xml", NotaXml(Chave(12)), std::nullopt, 2);
+  // Stored with blanks around the documents: they go without them.
   Pedido(13, 1, 4, 0, 4, " " + Chave(13).substr(0, 10) + "." + Chave(13).substr(10), Chave(13) + "-nfe.xml",
-         NotaXml(Chave(13)), "<procEventoNFe>cancelamento ção</procEventoNFe>");
+         NotaXml(Chave(13)) + "\r\n", " \r\n<procEventoNFe>cancelamento ção</procEventoNFe>\n");
   Pedido(14, 1, 3, 0, 3, "", "C:\\Notas\\antigo.xml", NotaXml(Chave(14)));
   Pedido(15, 1, 3, 2, 3, Chave(15), Chave(15) + "-nfe.xml", NotaXml(Chave(15)));
   Pedido(16, 2, 3, 0, 1, Chave(16), Chave(16) + "-nfe.xml", NotaXml(Chave(16)));

@@ -749,7 +749,8 @@ class ReconstrucaoNfceTest : public NfceTest {
 
   // Note `id` of `empresa` with one item, its columns set by `nota` and
   // `item` (SET clauses); rebuilt, the XML of the note.
-  std::string Reconstruida(int32_t id, int32_t empresa, const std::string& nota, const std::string& item) {
+  std::string Reconstruida(int32_t id, int32_t empresa, const std::string& nota, const std::string& item,
+                           const std::vector<std::string>& outrasLinhas = {}) {
     InserirNota({.id = id, .numero = id, .xmlDanificado = true, .empresa = empresa});
     Executar("UPDATE NOTAS_FISCAIS SET NTFI_CFOP = '5102', NTFI_NATUREZA = 'VENDA', NTFI_VALOR_PRODUTOS = 100,"
              " NTFI_VALOR_NOTA = 100, NTFI_MODALIDADE_FRETE = 9, NTFI_DEST_OPERACAO = 1" +
@@ -765,6 +766,9 @@ class ReconstrucaoNfceTest : public NfceTest {
       Executar("UPDATE NOTAS_FISCAIS_ITENS SET " + item + " WHERE NTIT_ID = :ID AND NTIT_EMPR_ID = :EMPR",
                {{"ID", id}, {"EMPR", empresa}});
     }
+    // Further rows of the note (its payments, its order's settlements), with
+    // :ID and :EMPR the note's.
+    for (const std::string& sql : outrasLinhas) Executar(sql, {{"ID", id}, {"EMPR", empresa}});
     std::string erro;
     try {
       worker_->GerarNotaDoBanco(id, empresa, erro);
@@ -783,6 +787,17 @@ TEST_F(ReconstrucaoNfceTest, EachRuleOfTheRebuildShowsInTheNote) {
     std::string nota, item;
     std::vector<std::string> tem, naoTem;
     std::string cstPis = {};  // the item's PIS CST in the document (the writer may leave PIS out of an NFC-e)
+    std::vector<std::string> outrasLinhas = {};
+  };
+  // One installment of the note, and settlement `n` of the note's order.
+  const std::string parcela =
+      "INSERT INTO NOTAS_FISCAIS_ACERTOS (NFAC_ID, NFAC_NTFI_ID, NFAC_NTFI_EMPR_ID, NFAC_NUMERO, NFAC_DTA_VCTO,"
+      " NFAC_VALOR) VALUES (:ID, :ID, :EMPR, '1/2', '2024-06-01', 50)";
+  const auto acerto = [](int n, int tipo, const char* vencimento, const char* valor) {
+    return "INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID,"
+           " ACPF_GENE_ID_TIPO_PGTO, ACPF_DTA_VCTO, ACPF_VALOR_DOC) SELECT NTFI_PEDIDO * 10 + " + std::to_string(n) +
+           ", NTFI_EMPR_ID, NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA, " + std::to_string(tipo) + ", " + vencimento + ", " +
+           valor + " FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR";
   };
   const std::vector<Caso> casos = {
       {"quantity and unit price truncated", kEmpresa, "", "NTIT_QTDE = 1.23456, NTIT_VALOR_UNITARIO = 9.999",
@@ -807,11 +822,34 @@ TEST_F(ReconstrucaoNfceTest, EachRuleOfTheRebuildShowsInTheNote) {
       {"PIS 67 is kept", kEmpresa, "", "NTIT_PROD_CST_PIS = '67'", {}, {}, "67"},
       {"PIS 05 keeps the default", kEmpresa, "", "NTIT_PROD_CST_PIS = '05'", {}, {"<CST>05</CST>"}, "01"},
       {"origin 5 keeps the default", kEmpresa, "", "NTIT_PROD_ORIGEM = 5", {"<orig>0</orig>"}, {"<orig>5</orig>"}},
+      {"an order's note pays by the order's settlements, each billed in turn", kEmpresa, "", "",
+       {"<detPag><tPag>04</tPag><vPag>60.00</vPag><card><tpIntegra>2</tpIntegra></card></detPag>",
+        "<detPag><tPag>99</tPag><xPag>Pagamento a prazo - Cupom Fiscal</xPag><vPag>40.00</vPag></detPag>",
+        "<fat><nFat>001</nFat><vOrig>100.00</vOrig><vDesc>0.00</vDesc><vLiq>100.00</vLiq></fat>",
+        "<dup><nDup>001</nDup><dVenc>2024-05-10</dVenc><vDup>60.00</vDup></dup><dup><nDup>002</nDup><dVenc>"},
+       {"<tPag>01</tPag>", "1/2"}, {}, {parcela, acerto(1, 3, "'2024-05-10'", "60"), acerto(2, 8, "NULL", "40")}},
+      {"a note of another origin pays its installments later", kEmpresa, ", NTFI_ORIGEM_NOTA = 1", "",
+       {"<tPag>99</tPag><xPag>Pagamento a prazo</xPag><vPag>50.00</vPag>",
+        "<dup><nDup>1/2</nDup><dVenc>2024-06-01</dVenc><vDup>50.00</vDup></dup>", "<fat><nFat>001</nFat>"},
+       {"<tPag>01</tPag>"}, {}, {parcela}},
+      {"installments in layout 3.10: paid later and no invoice", 2, ", NTFI_ORIGEM_NOTA = 1", "",
+       {"<indPag>1</indPag>", "<nDup>1/2</nDup>"}, {"<fat>"}, {}, {parcela}},
+      {"volumes, freight by the buyer, an entry CFOP and a bare nature", kEmpresa,
+       ", NTFI_TIPO_NOTA = 'S', NTFI_TRAN_QUANTIDADE = 2, NTFI_TRAN_ESPECIE = 'CAIXA', NTFI_TRAN_PESO_BRUTO = 1.5",
+       "",
+       {"<natOp>1102</natOp>", "<tpNF>0</tpNF>", "<modFrete>1</modFrete>",
+        "<vol><qVol>2</qVol><esp>CAIXA</esp><pesoB>1.500</pesoB></vol>"},
+       {}, {},
+       {"UPDATE NOTAS_FISCAIS SET NTFI_CFOP = '1102', NTFI_NATUREZA = NULL, NTFI_MODALIDADE_FRETE = 1"
+        " WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR"}},
+      {"a freight mode out of range is 9", kEmpresa, "", "",
+       {"<natOp>5102 - VENDA</natOp>", "<tpNF>1</tpNF>", "<modFrete>9</modFrete>"}, {"<vol>"}, {},
+       {"UPDATE NOTAS_FISCAIS SET NTFI_MODALIDADE_FRETE = 7 WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR"}},
   };
   int32_t id = 300;
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    const std::string xml = Reconstruida(id++, c.empresa, c.nota, c.item);
+    const std::string xml = Reconstruida(id++, c.empresa, c.nota, c.item, c.outrasLinhas);
     ASSERT_FALSE(xml.empty()) << LerLog();
     for (const std::string& trecho : c.tem) EXPECT_NE(xml.find(trecho), std::string::npos) << trecho << "\n" << xml;
     for (const std::string& trecho : c.naoTem) EXPECT_EQ(xml.find(trecho), std::string::npos) << trecho << "\n" << xml;
@@ -1853,21 +1891,16 @@ TEST_F(CicloNfceTest, WhatFollowsAFailedCancellationDependsOnWhereItStopped) {
        0, 0, true, false},
       {"given up after sending",
        [&](int32_t) {
-         const int registrados = Pedidos("NFeRecepcaoEvento4", "");
-         fake_.AoReceber([this, registrados](const std::string& servico) {
-           if (servico == "NFeRecepcaoEvento4") {
-             // The authority registers the event; its answer never arrives.
-             worker_->Componente().SSL().SSLHttpClass().Abortar();
-           } else if (servico == "NFeConsultaProtocolo4") {
-             // The query is answered once the event is registered.
-             const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-             while (Pedidos("NFeRecepcaoEvento4", "") == registrados && std::chrono::steady_clock::now() < limite) {
-               std::this_thread::sleep_for(std::chrono::milliseconds(5));
-             }
-           }
+         // The authority registers the event; its answer never comes, and
+         // the sender gives up once the event is registered.
+         Roteiro semResposta;
+         semResposta.atraso = std::chrono::hours(1);
+         fake_.ProximaResposta("NFeRecepcaoEvento4", semResposta);
+         fake_.AoRegistrar([this](const std::string& servico) {
+           if (servico == "NFeRecepcaoEvento4") worker_->Componente().SSL().SSLHttpClass().Abortar();
          });
        },
-       [&](int32_t) { fake_.AoReceber({}); }, 1, 1, false, true},
+       [&](int32_t) { fake_.AoRegistrar({}); }, 1, 1, false, true},
       {"refused",
        [&](int32_t) {
          Roteiro recusa;
