@@ -523,7 +523,7 @@ std::vector<std::string> TdmCustomerslips::LinhasInstrucao(std::string_view mens
 
 // ---- Slip messages ---------------------------------------------------------------------
 
-void TdmCustomerslips::RetornaMensagensIni() {
+std::string TdmCustomerslips::OpencdsConf_Sistema() {
   std::string texto;
   funcLocal_->EmTransacao([&](db::Transaction& t) {
     db::Statement s(t, "SELECT CSIS_MENSAGEM_BOLETO FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = :EMPR_ID");
@@ -531,7 +531,11 @@ void TdmCustomerslips::RetornaMensagensIni() {
     s.Execute();
     if (s.Fetch()) texto = s.GetText(0).value_or("");
   });
-  const platform::IniFile ini = platform::IniFile::FromText(texto);
+  return texto;
+}
+
+void TdmCustomerslips::RetornaMensagensIni() {
+  const platform::IniFile ini = platform::IniFile::FromText(OpencdsConf_Sistema());
   MensagensBoleto m;
   m.Demostrativo1 = ini.ReadString(kSecaoMensagens, "DEMOSTRATIVO1", "");
   m.Demostrativo2 = ini.ReadString(kSecaoMensagens, "DEMOSTRATIVO2", "");

@@ -148,6 +148,9 @@ class TdmCustomerslips {
   // Loads the company's stored defaults into cdsMensagens (a missing
   // section or key reads as empty). Throws DbError.
   void RetornaMensagensIni();
+  // The company's settings row's slip texts (CSIS_MENSAGEM_BOLETO); "" when
+  // the row or the text is missing. Throws DbError.
+  std::string OpencdsConf_Sistema();
   // Stores cdsMensagens as the company's defaults (only section MENSAGENS is
   // kept) and closes it. No effect when it is not open. Throws DbError.
   void SalvaMensagemIni();

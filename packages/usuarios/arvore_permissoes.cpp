@@ -151,7 +151,7 @@ bool ArvorePermissoes::CarregaPermissao(int32_t id) const {
 }
 
 void ArvorePermissoes::Concede(int32_t id) {
-  if (CarregaPermissao(id)) return;
+  if (!SemPermissao(id)) return;
   db::DataSet& ds = dm_.cdsPermissoes;
   const int32_t empresa = dm_.EmpresaPermissoes();
   const size_t row = ds.Append();

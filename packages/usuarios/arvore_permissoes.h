@@ -58,6 +58,7 @@ class ArvorePermissoes {
 
   // Whether the user holds the entry in cdsPermissoes.
   bool CarregaPermissao(int32_t id) const;
+  bool SemPermissao(int32_t id) const { return !CarregaPermissao(id); }
   // Ticks or unticks an entry in cdsPermissoes (pending until the save):
   // the entry itself (MarcaCheck), then its descendants (CedePermissao).
   void Marca(int32_t id, bool marcado);

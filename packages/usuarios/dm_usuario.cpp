@@ -282,8 +282,12 @@ void TdmUsuario::AbrePermissoes(int32_t empresa) {
        {{"USRM_USER_ID", UsuarioEditado()}, {"USRM_EMPR_ID", empresa}});
 }
 
+bool TdmUsuario::JaExite(int32_t userId, int32_t empresa) const {
+  return cdsEmpr_Usuario.Locate("USEP_USER_ID;USEP_EMPR_ID", {userId, empresa}).has_value();
+}
+
 void TdmUsuario::AtribuiEmpresa(int32_t empresa) {
-  if (cdsEmpr_Usuario.Locate("USEP_EMPR_ID", {empresa})) return;
+  if (JaExite(UsuarioEditado(), empresa)) return;
   std::string razao;
   funcoes_.EmTransacao([&](db::Transaction& t) {
     db::Statement s(t, "SELECT EMPR_RAZAO_SOCIAL FROM EMPRESA WHERE EMPR_ID = :EMPR_ID");
@@ -502,28 +506,42 @@ bool TdmUsuario::Valida(const EdicaoUsuario& edicao) {
   return true;
 }
 
+namespace {
+
+// The other users' default accounts of the logged company.
+const char* const kOutrasContasPadrao =
+    " WHERE CONF_EMPR_ID      = :EMPR_ID\r\n"
+    "   AND CONF_USER_ID_CONF <> :USER_ID\r\n"
+    "   AND CONF_EMAIL_PADRAO = 1";
+
+}  // namespace
+
+bool TdmUsuario::ExisteContaPadrao(db::Transaction& t) {
+  db::Statement s(t, std::string("SELECT COUNT(*) FROM  CONF_USUARIO\r\n") + kOutrasContasPadrao);
+  Parametros(s, {{"EMPR_ID", funcoes_.Emp_ID()}, {"USER_ID", UsuarioEditado()}});
+  s.Execute();
+  return s.Fetch() && InteiroDe(s.Get(0)) > 0;
+}
+
+void TdmUsuario::MudarContaPadrao(db::Transaction& t) {
+  t.Execute(std::string("UPDATE CONF_USUARIO\r\n   SET CONF_EMAIL_PADRAO = 0\r\n") + kOutrasContasPadrao,
+            {{"EMPR_ID", funcoes_.Emp_ID()}, {"USER_ID", UsuarioEditado()}});
+}
+
 void TdmUsuario::ContaPadrao(db::Transaction& t) {
   if (!cdsConf_Usuario.IsOpen() || cdsConf_Usuario.RowCount() == 0) return;
   if (InteiroDe(cdsConf_Usuario.Get(0, "CONF_EMAIL_PADRAO")) != 1) return;
-  const db::Params params{{"EMPR_ID", funcoes_.Emp_ID()}, {"USER_ID", UsuarioEditado()}};
-  const std::string onde =
-      " WHERE CONF_EMPR_ID      = :EMPR_ID\r\n"
-      "   AND CONF_USER_ID_CONF <> :USER_ID\r\n"
-      "   AND CONF_EMAIL_PADRAO = 1";
-  int64_t outras = 0;
+  bool existe = false;
   try {
-    db::Statement s(t, "SELECT COUNT(*) FROM  CONF_USUARIO\r\n" + onde);
-    Parametros(s, params);
-    s.Execute();
-    if (s.Fetch()) outras = InteiroDe(s.Get(0));
+    existe = ExisteContaPadrao(t);
   } catch (const std::exception& e) {
     funcoes_.Alerta(std::string("Erro ao selecionar conta padrão.\r\n[") + e.what() + "]", kAviso);
     return;
   }
-  if (outras == 0) return;
+  if (!existe) return;
   if (funcoes_.Alerta("Já existe outra Conta Padrão deseja mudar?", kAviso, true) == kSim) {
     try {
-      t.Execute("UPDATE CONF_USUARIO\r\n   SET CONF_EMAIL_PADRAO = 0\r\n" + onde, params);
+      MudarContaPadrao(t);
     } catch (const std::exception& e) {
       funcoes_.Alerta(std::string("Erro ao mudar conta padrão.\r\n[") + e.what() + "]", kAviso);
       throw packages::AbortSilencioso();
@@ -585,6 +603,16 @@ bool TdmUsuario::Salvar(const EdicaoUsuario& edicao) {
   return true;
 }
 
+void TdmUsuario::ExcluirMenuPersonalizado(db::Transaction& t, int32_t userId) {
+  const db::Params id{{"USER_ID", userId}};
+  for (const char* sql : {"delete from usuario_empr where usep_user_id = :USER_ID",
+                          "DELETE FROM MENU_PERSONALIZADO WHERE MENP_USER_ID = :USER_ID",
+                          "delete from usuario_m where usrm_user_id = :USER_ID"}) {
+    Registra(sql);
+    t.Execute(sql, id);
+  }
+}
+
 bool TdmUsuario::Excluir(int32_t userId) {
   try {
     if (funcoes_.DeletaRegistro("USUARIO", userId, "")) {
@@ -594,14 +622,10 @@ bool TdmUsuario::Excluir(int32_t userId) {
     }
     shared::OperationScope escopo(funcoes_);
     db::Transaction& t = escopo.Transaction();
-    const db::Params id{{"USER_ID", userId}};
-    for (const char* sql : {"delete from usuario_empr where usep_user_id = :USER_ID",
-                            "DELETE FROM MENU_PERSONALIZADO WHERE MENP_USER_ID = :USER_ID",
-                            "delete from usuario_m where usrm_user_id = :USER_ID",
-                            "DELETE FROM USUARIO WHERE USER_ID = :USER_ID"}) {
-      Registra(sql);
-      t.Execute(sql, id);
-    }
+    ExcluirMenuPersonalizado(t, userId);
+    const char* const sql = "DELETE FROM USUARIO WHERE USER_ID = :USER_ID";
+    Registra(sql);
+    t.Execute(sql, {{"USER_ID", userId}});
     escopo.Commit();
   } catch (const std::exception& e) {
     funcoes_.Alerta(std::string("Erro no processo de exclusão do usuário.[") + e.what() + "]", kAviso);

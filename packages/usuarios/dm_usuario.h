@@ -94,6 +94,9 @@ class TdmUsuario {
   // user's permissions in a removed company stay.
   void AtribuiEmpresa(int32_t empresa);
   void RetiraEmpresa(int32_t empresa);
+  // Whether `userId` already holds company `empresa` among the edited
+  // user's companies (pending changes included).
+  bool JaExite(int32_t userId, int32_t empresa) const;
 
   // Reopens cdsGrupoUser: the user groups numbered below 99, and group 99
   // only when `logado` belongs to it. Throws DbError.
@@ -181,6 +184,13 @@ class TdmUsuario {
   // count is said and counts as no other default; a failing change is said
   // and stops the save (AbortSilencioso), which would otherwise leave two.
   void ContaPadrao(platform::db::Transaction& t);
+  // Whether another user holds the default account of the logged company;
+  // switches that other default off. Both throw DbError.
+  bool ExisteContaPadrao(platform::db::Transaction& t);
+  void MudarContaPadrao(platform::db::Transaction& t);
+  // What goes with a deleted user: its companies, personal menu entries and
+  // permissions. Throws DbError.
+  void ExcluirMenuPersonalizado(platform::db::Transaction& t, int32_t userId);
 
   TFuncoes& funcoes_;
   int32_t empresaPermissoes_ = 0;

@@ -106,7 +106,7 @@ std::vector<NoPermissao> PermissoesOS::AcessosDoUsuario() {
   return raizes;
 }
 
-bool PermissoesOS::PermissaoJaExiste(int32_t entrada) {
+bool PermissoesOS::PermissaoJaExite(int32_t entrada) {
   bool existe = false;
   const std::string sql = "SELECT COUNT(*) FROM USUARIO_M\r\nWHERE USRM_MENU_ID = " + std::to_string(entrada) +
                           "\r\nAND   USRM_USER_ID = " + std::to_string(usuario_) +
@@ -134,7 +134,7 @@ int32_t PermissoesOS::PermissaoTemPai(int32_t entrada) {
 
 void PermissoesOS::InseriPermissao(int32_t entrada) {
   try {
-    if (PermissaoJaExiste(entrada)) return;
+    if (PermissaoJaExite(entrada)) return;
     const int64_t id = dm_.Funcoes().ObterSequenciaId("USUARIO_M", std::to_string(empresa_));
     const std::string sql = "insert into usuario_m values(" + std::to_string(id) + "," + std::to_string(usuario_) +
                             "," + std::to_string(empresa_) + "," + std::to_string(entrada) + ")";
@@ -224,7 +224,7 @@ bool PermissoesOS::TemPai(int32_t entrada) {
 
 int PermissoesOS::UsuarioJaTemPermissao(int32_t entrada) {
   try {
-    if (PermissaoJaExiste(entrada)) return 2;
+    if (PermissaoJaExite(entrada)) return 2;
     return TemPai(entrada) ? 1 : 0;
   } catch (const std::exception& e) {
     dm_.Funcoes().Alerta(std::string("Erro no processo de verificação das permissões do usuário.[") + e.what() + "]",

@@ -43,7 +43,7 @@ class PermissoesOS {
   void Adiciona(std::vector<NoPermissao>& nos, int32_t pai, bool doUsuario, int profundidade);
   bool MenuTemFilho(int32_t entrada);
   bool TemPai(int32_t entrada);
-  bool PermissaoJaExiste(int32_t entrada);
+  bool PermissaoJaExite(int32_t entrada);
   int32_t PermissaoTemPai(int32_t entrada);
   void InseriPermissao(int32_t entrada);
   void VerificaFilhos(int32_t entrada, int profundidade);

@@ -361,7 +361,7 @@ TfCustomerslips::TfCustomerslips(QWidget* mainForm, std::filesystem::path pastaI
   connect(btnLimpar_, &QPushButton::clicked, this, [this] { Protegido([this] { btnLimparClick(); }); });
   connect(btnFlat_, &QToolButton::clicked, this, [this] { btnFlatClick(); });
   connect(btnSelTodos_, &QPushButton::clicked, this, [this] { Protegido([this] { btnSelTodosClick(); }); });
-  connect(chkDebug_, &QCheckBox::toggled, this, [this](bool marcado) { dm_->SetDebug(marcado); });
+  connect(chkDebug_, &QCheckBox::toggled, this, [this] { chkDebugClick(); });
   connect(btnEnviarBoleto_, &QPushButton::clicked, this, [this] { Protegido([this] { btnEnviarBoletoClick(); }); });
   connect(speedButton1_, &QToolButton::clicked, this, [this] { Protegido([this] { SpeedButton1Click(); }); });
   connect(btnLocalizaCliente_, &QToolButton::clicked, this, [this] { Protegido([this] { btnLocalizaClienteClick(); }); });
@@ -370,13 +370,7 @@ TfCustomerslips::TfCustomerslips(QWidget* mainForm, std::filesystem::path pastaI
   connect(edtCod_Clie_, &QLineEdit::editingFinished, this, [this] { Protegido([this] { edtCod_ClieExit(); }); });
   connect(edtCodCentro_, &QLineEdit::editingFinished, this, [this] { Protegido([this] { edtCodCentroExit(); }); });
   connect(edtCod_Plano_, &QLineEdit::editingFinished, this, [this] { Protegido([this] { edtCod_PlanoExit(); }); });
-  connect(grdBasico(), &QTableView::clicked, this, [this](const QModelIndex& indice) {
-    const auto& cds = dm_->cdsContasReceber();
-    if (!indice.isValid() || static_cast<size_t>(indice.column()) >= cds.FieldCount()) return;
-    if (cds.FieldName(static_cast<size_t>(indice.column())) == "SELECIONADA") {
-      AlternaSelecao(static_cast<size_t>(indice.row()));
-    }
-  });
+  connect(grdBasico(), &QTableView::clicked, this, [this](const QModelIndex& indice) { grdBasicoCellClick(indice); });
 
   dm_->DepoisDeRecarregar = [this] {
     if (dsGrid() != nullptr) dsGrid()->Reset();
@@ -485,25 +479,53 @@ void TfCustomerslips::btnSelTodosClick() {
 }
 
 bool TfCustomerslips::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress &&
-      (watched == edtCod_Clie_ || watched == edtCodCentro_ || watched == edtCod_Plano_)) {
-    const auto* tecla = static_cast<QKeyEvent*>(event);
-    if (watched == edtCod_Clie_ && tecla->key() == Qt::Key_Down && (tecla->modifiers() & Qt::AltModifier)) {
-      btnLocalizaCliente_->click();
-      return true;
-    }
-    if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
-  }
-  if (watched == grdBasico() && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
-    if (std::optional<size_t> linha = LinhaAtual()) AlternaSelecao(*linha);
-    return true;
+  if (event->type() == QEvent::KeyPress) {
+    const auto& tecla = *static_cast<QKeyEvent*>(event);
+    if (watched == edtCod_Clie_ && (edtCod_ClieKeyDown(tecla) || edtCod_ClieKeyPress(tecla))) return true;
+    if (watched == edtCodCentro_ && edtCodCentroKeyPress(tecla)) return true;
+    if (watched == edtCod_Plano_ && edtCodPagtoKeyPress(tecla)) return true;
+    if (watched == grdBasico() && grdBasicoKeyPress(tecla)) return true;
   }
   return TfBasico::eventFilter(watched, event);
 }
+
+namespace {
+
+bool Enter(const QKeyEvent& tecla) { return tecla.key() == Qt::Key_Return || tecla.key() == Qt::Key_Enter; }
+
+}  // namespace
+
+bool TfCustomerslips::edtCod_ClieKeyDown(const QKeyEvent& tecla) {
+  if (tecla.key() != Qt::Key_Down || !(tecla.modifiers() & Qt::AltModifier)) return false;
+  btnLocalizaCliente_->click();
+  return true;
+}
+
+bool TfCustomerslips::edtCod_ClieKeyPress(const QKeyEvent& tecla) {
+  if (!Enter(tecla)) return false;
+  focusNextChild();
+  return true;
+}
+
+bool TfCustomerslips::edtCodCentroKeyPress(const QKeyEvent& tecla) { return edtCod_ClieKeyPress(tecla); }
+
+bool TfCustomerslips::edtCodPagtoKeyPress(const QKeyEvent& tecla) { return edtCod_ClieKeyPress(tecla); }
+
+bool TfCustomerslips::grdBasicoKeyPress(const QKeyEvent& tecla) {
+  if (tecla.key() != Qt::Key_Space) return false;
+  if (std::optional<size_t> linha = LinhaAtual()) AlternaSelecao(*linha);
+  return true;
+}
+
+void TfCustomerslips::grdBasicoCellClick(const QModelIndex& indice) {
+  const auto& cds = dm_->cdsContasReceber();
+  if (!indice.isValid() || static_cast<size_t>(indice.column()) >= cds.FieldCount()) return;
+  if (cds.FieldName(static_cast<size_t>(indice.column())) == "SELECIONADA") {
+    AlternaSelecao(static_cast<size_t>(indice.row()));
+  }
+}
+
+void TfCustomerslips::chkDebugClick() { dm_->SetDebug(chkDebug_->isChecked()); }
 
 void TfCustomerslips::MostraResultado(const std::string& texto) {
   // An empty result is a question answered No: nothing to tell.
@@ -515,7 +537,9 @@ void TfCustomerslips::btnNovoClick() {
   btnFiltrarClick();
 }
 
-void TfCustomerslips::btnAlterarClick() {
+void TfCustomerslips::btnAlterarClick() { SincronizarBoletos(); }
+
+void TfCustomerslips::SincronizarBoletos() {
   MostraResultado(dm_->Sincronizar());
   btnFiltrarClick();
 }
@@ -534,7 +558,9 @@ void TfCustomerslips::btnEnviarBoletoClick() {
                       : resultado);
 }
 
-void TfCustomerslips::btnExcluirClick() {
+void TfCustomerslips::btnExcluirClick() { EfetuarBaixaBoleto(); }
+
+void TfCustomerslips::EfetuarBaixaBoleto() {
   if (dm_->GetIDSelecionado().empty()) {
     FuncBasico()->Alerta("É necessário selecionar ao menos uma conta para baixar!", platform::kAlertaAviso);
     return;

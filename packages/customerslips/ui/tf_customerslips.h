@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -73,6 +74,20 @@ class TfCustomerslips : public packages::ui::TfBasico {
   void btnPesqCentroClick();
   void edtCod_PlanoExit();
   void btnPesq_PlanoClick();
+  // Keys of the filter's code edits and of the grid; true when the key was
+  // taken: Alt+Down in the customer code opens its search, Enter in a code
+  // moves on, the space key in the grid ticks the current row.
+  bool edtCod_ClieKeyDown(const QKeyEvent& tecla);
+  bool edtCod_ClieKeyPress(const QKeyEvent& tecla);
+  bool edtCodCentroKeyPress(const QKeyEvent& tecla);
+  bool edtCodPagtoKeyPress(const QKeyEvent& tecla);
+  bool grdBasicoKeyPress(const QKeyEvent& tecla);
+  // A click on a cell: the tick column ticks or unticks its row.
+  void grdBasicoCellClick(const QModelIndex& indice);
+  void chkDebugClick();
+  // "&Sincronizar" and "&Efetuar Baixa", each followed by a reload.
+  void SincronizarBoletos();
+  void EfetuarBaixaBoleto();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

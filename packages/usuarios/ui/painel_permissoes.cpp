@@ -106,7 +106,7 @@ PainelPermissoes::PainelPermissoes(ArvorePermissoes& arvore, QWidget* parent) : 
   setObjectName("PainelPermissoes");
   paginas_ = new QTabWidget(this);
   paginas_->setObjectName("pgcPermissoes");
-  connect(paginas_, &QTabWidget::currentChanged, this, [this] { EscondePaineis(); });
+  connect(paginas_, &QTabWidget::currentChanged, this, [this] { pgPrincipalChange(); });
   opcoes_ = NovoFlutuante("PainelOpcoes");
   filho_ = NovoFlutuante("PainelFilho");
   painelOpcoes_ = opcoes_.painel;
@@ -159,7 +159,7 @@ void PainelPermissoes::resizeEvent(QResizeEvent* evento) {
   if (filho_.painel->isVisible()) Posiciona(filho_, false);
 }
 
-QToolButton* PainelPermissoes::Botao(QWidget* dono, int32_t modulo) {
+QToolButton* PainelPermissoes::CriaBotao(QWidget* dono, int32_t modulo) {
   const EntradaMenu* m = arvore_.Entrada(modulo);
   auto* btn = new QToolButton(dono);
   btn->setObjectName(Nome("btn", modulo));
@@ -170,11 +170,11 @@ QToolButton* PainelPermissoes::Botao(QWidget* dono, int32_t modulo) {
   const QPixmap figura = Figura(m->imagem);
   if (!figura.isNull()) btn->setIcon(figura);
   AjustaLegenda(btn, QString::fromStdString(m->descricao), !figura.isNull());
-  connect(btn, &QToolButton::clicked, this, [this, modulo] { AbreOpcoes(modulo); });
+  connect(btn, &QToolButton::clicked, this, [this, modulo] { AbrePainelOpcoes(modulo); });
   return btn;
 }
 
-void PainelPermissoes::Monta() {
+void PainelPermissoes::CriaControlePrincipal() {
   Libera();
   for (int32_t aba : arvore_.Abas()) {
     const EntradaMenu* entrada = arvore_.Entrada(aba);
@@ -191,12 +191,9 @@ void PainelPermissoes::Monta() {
     int esquerda = 1;
     for (int32_t modulo : entrada->filhos) {
       if (!arvore_.Entrada(modulo)->temPacote) continue;
-      auto* chk = new QCheckBox(linha);
-      chk->setObjectName(Nome("chk", modulo));
-      chk->setGeometry(esquerda, 25, kCaixaTopo, kCaixaTopo);
-      connect(chk, &QCheckBox::toggled, this, [this, modulo](bool v) { Marca(modulo, v); });
+      CriaCheckTopo(linha, modulo, esquerda);
       esquerda += kCaixaTopo + 1;
-      Botao(linha, modulo)->move(esquerda, 0);
+      CriaBotao(linha, modulo)->move(esquerda, 0);
       esquerda += kLarguraBotao;
     }
     linha->resize(esquerda + 1, kAlturaBotao);
@@ -251,7 +248,7 @@ void PainelPermissoes::Posiciona(Flutuante& f, bool moveParaDentro) {
   f.painel->setVisible(r.height() >= 22);
 }
 
-QCheckBox* PainelPermissoes::Caixa(QWidget* dono, int linha, int passo, int32_t id, const std::string& legenda,
+QCheckBox* PainelPermissoes::CriaOpcaoCheck(QWidget* dono, int linha, int passo, int32_t id, const std::string& legenda,
                                    bool negrito, int esquerda, bool dependente, int& largura) {
   auto* chk = new QCheckBox(QString::fromStdString(legenda), dono);
   chk->setObjectName(Nome("chk", id));
@@ -266,15 +263,11 @@ QCheckBox* PainelPermissoes::Caixa(QWidget* dono, int linha, int passo, int32_t 
   const int larguraDaLegenda = static_cast<int>(legenda.size()) * 8 + 15;
   chk->setGeometry(esquerda, linha * passo + 20, std::max(larguraDaLegenda, pede.width()), passo);
   largura = std::max(largura, esquerda + chk->width());
-  if (dependente) {
-    connect(chk, &QCheckBox::toggled, this, [this, chk, id](bool v) { MarcaDependente(chk, id, v); });
-  } else {
-    connect(chk, &QCheckBox::toggled, this, [this, id](bool v) { Marca(id, v); });
-  }
+  connect(chk, &QCheckBox::toggled, this, [this, chk, id, dependente](bool v) { ClicaCheck(chk, id, v, dependente); });
   return chk;
 }
 
-void PainelPermissoes::AbreOpcoes(int32_t modulo) {
+void PainelPermissoes::MostraLegendas(int32_t modulo) {
   filho_.painel->hide();
   painelFilhoAtivo_.clear();
   const EntradaMenu* m = arvore_.Entrada(modulo);
@@ -293,10 +286,10 @@ void PainelPermissoes::AbreOpcoes(int32_t modulo) {
   const int passo = PassoDasLinhas(conteudo);
   int linha = 0;
   for (int32_t opcao : m->filhos) {
-    Caixa(conteudo, linha++, passo, opcao, arvore_.LegendaOpcao(opcao), true, 4, false, larguraMaximaOpcao);
+    CriaOpcaoCheck(conteudo, linha++, passo, opcao, arvore_.LegendaOpcao(opcao), true, 4, false, larguraMaximaOpcao);
     for (int32_t dependente : arvore_.Entrada(opcao)->filhos) {
       const EntradaMenu* d = arvore_.Entrada(dependente);
-      Caixa(conteudo, linha++, passo, dependente, d->descricao, !d->filhos.empty(), 21, true, larguraMaximaOpcao);
+      CriaOpcaoCheck(conteudo, linha++, passo, dependente, d->descricao, !d->filhos.empty(), 21, true, larguraMaximaOpcao);
     }
   }
   larguraMaximaOpcao = std::max(larguraMaximaOpcao, titulo->x() + titulo->width());
@@ -322,7 +315,7 @@ void PainelPermissoes::AbreOpcoes(int32_t modulo) {
   Atualiza();
 }
 
-void PainelPermissoes::AbreFilho(QCheckBox* origem, int32_t id) {
+void PainelPermissoes::CriaMenuSuspenso(QCheckBox* origem, int32_t id) {
   const QString legenda = origem->text();
   const QPoint cantoOrigem = origem->mapTo(this, QPoint(0, 0));
   QWidget* conteudo = Esvazia(filho_);
@@ -338,7 +331,7 @@ void PainelPermissoes::AbreFilho(QCheckBox* origem, int32_t id) {
   const int passo = PassoDasLinhas(conteudo);
   int linha = 0;
   for (int32_t filho : arvore_.Entrada(id)->filhos) {
-    Caixa(conteudo, linha++, passo, filho, arvore_.Entrada(filho)->descricao, false, 4, true, largura);
+    CriaOpcaoCheck(conteudo, linha++, passo, filho, arvore_.Entrada(filho)->descricao, false, 4, true, largura);
   }
   largura = std::max(largura, larguraMaximaOpcao);
   conteudo->resize(largura + 8, linha * passo + 20 + passo);
@@ -362,18 +355,48 @@ void PainelPermissoes::MarcaDependente(QCheckBox* caixa, int32_t id, bool marcad
     atualizando_ = true;
     caixa->setChecked(!marcado);
     atualizando_ = false;
-    AbreFilho(caixa, id);
+    CriaMenuSuspenso(caixa, id);
     return;
   }
   const bool noFilho = painelFilho_->isAncestorOf(caixa);
   arvore_.Marca(id, marcado);
   if (temFilhos) {
-    AbreFilho(caixa, id);  // the box that was clicked is rebuilt with the panel
+    CriaMenuSuspenso(caixa, id);  // the box that was clicked is rebuilt with the panel
   } else if (!noFilho) {
     painelFilho_->hide();
     painelFilhoAtivo_.clear();
   }
   Atualiza();
+}
+
+QCheckBox* PainelPermissoes::CriaCheckTopo(QWidget* dono, int32_t modulo, int esquerda) {
+  auto* chk = new QCheckBox(dono);
+  chk->setObjectName(Nome("chk", modulo));
+  chk->setGeometry(esquerda, 25, kCaixaTopo, kCaixaTopo);
+  connect(chk, &QCheckBox::toggled, this, [this, chk, modulo](bool v) { ClicaCheck(chk, modulo, v, false); });
+  return chk;
+}
+
+void PainelPermissoes::AbrePainelOpcoes(int32_t modulo) { MostraLegendas(modulo); }
+
+void PainelPermissoes::ClicaCheck(QCheckBox* caixa, int32_t id, bool marcado, bool dependente) {
+  if (dependente) {
+    MarcaDependente(caixa, id, marcado);
+  } else {
+    Marca(id, marcado);
+  }
+}
+
+void PainelPermissoes::SublinhaCheck(QCheckBox* caixa) {
+  QFont fonte = caixa->font();
+  fonte.setUnderline(true);
+  caixa->setFont(fonte);
+}
+
+void PainelPermissoes::desSublinhaCheck(QCheckBox* caixa) {
+  QFont fonte = caixa->font();
+  fonte.setUnderline(false);
+  caixa->setFont(fonte);
 }
 
 void PainelPermissoes::Marca(int32_t id, bool marcado) {
@@ -392,19 +415,20 @@ void PainelPermissoes::EscondePaineis() {
   painelFilhoAtivo_.clear();
 }
 
+void PainelPermissoes::Panel1Click() { EscondePaineis(); }
+
+void PainelPermissoes::pgPrincipalChange() { EscondePaineis(); }
+
 void PainelPermissoes::mousePressEvent(QMouseEvent* evento) {
-  EscondePaineis();
+  Panel1Click();
   QWidget::mousePressEvent(evento);
 }
 
 bool PainelPermissoes::eventFilter(QObject* objeto, QEvent* evento) {
   // The box under the mouse reads as a link: underlined, bold kept.
-  if (evento->type() == QEvent::Enter || evento->type() == QEvent::Leave) {
-    if (auto* caixa = qobject_cast<QCheckBox*>(objeto)) {
-      QFont fonte = caixa->font();
-      fonte.setUnderline(evento->type() == QEvent::Enter);
-      caixa->setFont(fonte);
-    }
+  if (auto* caixa = qobject_cast<QCheckBox*>(objeto)) {
+    if (evento->type() == QEvent::Enter) SublinhaCheck(caixa);
+    if (evento->type() == QEvent::Leave) desSublinhaCheck(caixa);
   }
   return QWidget::eventFilter(objeto, evento);
 }

@@ -31,14 +31,17 @@ class PainelPermissoes : public QWidget {
   PainelPermissoes(ArvorePermissoes& arvore, QWidget* parent = nullptr);
 
   // Rebuilds the pages from the tree (after Carrega or a company switch).
-  void Monta();
+  void CriaControlePrincipal();
   // Frees every page (the tab shows no company's modules).
   void Libera();
   // Hides the options panel and the sub-menu panel; a click on this panel
-  // outside them does the same.
+  // outside them (Panel1Click) and another page chosen (pgPrincipalChange)
+  // do the same.
   void EscondePaineis();
+  void Panel1Click();
+  void pgPrincipalChange();
   // Fills the options panel with module `modulo`'s options.
-  void AbreOpcoes(int32_t modulo);
+  void MostraLegendas(int32_t modulo);
   QTabWidget* Paginas() const { return paginas_; }
   QWidget* PainelOpcoes() const { return painelOpcoes_; }
   QWidget* PainelFilho() const { return painelFilho_; }
@@ -67,13 +70,24 @@ class PainelPermissoes : public QWidget {
   // Places the panel at its corner, cut to this widget (and the screen),
   // and shows it when it has rows.
   void Posiciona(Flutuante& f, bool moveParaDentro);
-  QToolButton* Botao(QWidget* dono, int32_t modulo);
+  QToolButton* CriaBotao(QWidget* dono, int32_t modulo);
+  // A module's 12×12 box at `esquerda` of its row.
+  QCheckBox* CriaCheckTopo(QWidget* dono, int32_t modulo, int esquerda);
+  // A module button's click: its options panel below it.
+  void AbrePainelOpcoes(int32_t modulo);
+  // The click of every box of the tab: a module's or an option's grants or
+  // withdraws its entry; a dependant's or sub-menu entry's, see the class
+  // comment.
+  void ClicaCheck(QCheckBox* caixa, int32_t id, bool marcado, bool dependente);
   void Marca(int32_t id, bool marcado);
-  // A click on a dependant or sub-menu entry: see the class comment.
   void MarcaDependente(QCheckBox* caixa, int32_t id, bool marcado);
-  void AbreFilho(QCheckBox* origem, int32_t id);
+  // The mouse over an option or dependant box: underlined, bold kept; and
+  // off again.
+  void SublinhaCheck(QCheckBox* caixa);
+  void desSublinhaCheck(QCheckBox* caixa);
+  void CriaMenuSuspenso(QCheckBox* origem, int32_t id);
   // One check box at `linha` of a panel's content; widens `largura`.
-  QCheckBox* Caixa(QWidget* dono, int linha, int passo, int32_t id, const std::string& legenda, bool negrito,
+  QCheckBox* CriaOpcaoCheck(QWidget* dono, int linha, int passo, int32_t id, const std::string& legenda, bool negrito,
                    int esquerda, bool dependente, int& largura);
   // Every box shows whether the user holds its entry.
   void Atualiza();

@@ -36,7 +36,7 @@ TEST(PainelPermissoesTest, PagesAndBoxesFollowTheMenuAndTickingAnOptionChecksIts
   ArvorePermissoes arvore(dm);
   arvore.Carrega();
   PainelPermissoes painel(arvore);
-  painel.Monta();
+  painel.CriaControlePrincipal();
   painel.show();
   ASSERT_EQ(painel.Paginas()->count(), 1);
   EXPECT_EQ(painel.Paginas()->tabText(0).toStdString(), "Cadastros");
@@ -80,7 +80,7 @@ TEST(PainelPermissoesTest, ModulePictureAndTheSubMenuPanelOfADependantWithChildr
   ArvorePermissoes arvore(dm);
   arvore.Carrega();
   PainelPermissoes painel(arvore);
-  painel.Monta();
+  painel.CriaControlePrincipal();
   painel.show();
   EXPECT_FALSE(painel.findChild<QToolButton*>("btn10")->icon().isNull());
 
@@ -129,7 +129,7 @@ TEST(PainelPermissoesNaTelaTest, LongNamesStayWholeAndManyOptionsScrollInsideThe
   arvore.Carrega();
   PainelPermissoes painel(arvore);
   painel.resize(900, 420);
-  painel.Monta();
+  painel.CriaControlePrincipal();
   painel.show();
   QCoreApplication::processEvents();
   for (int i = 0; i < 8; ++i) {

@@ -90,12 +90,7 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
                              "rdgContaExpira");
   auto* rotuloGrupo = new QLabel("Grupo");
   rotuloGrupo->setObjectName("Label12");
-  pui::LigaLink(rotuloGrupo, [this] {
-    Protegido("abrir os grupos", [this] {
-      if (dm_.Funcoes().BuscaPermissaoUsuario(867)) dm_.Funcoes().ExecutaRotina("491", "", "", true, "1000");
-      dm_.AbreGrupos(dm_.Funcoes().Usr_ID());
-    });
-  });
+  pui::LigaLink(rotuloGrupo, [this] { Protegido("abrir os grupos", [this] { Label12Click(); }); });
   edtCodGrupo_ = new QLineEdit();
   edtCodGrupo_->setObjectName("edtCodGrupo");
   edtCodGrupo_->setValidator(SoDigitos(edtCodGrupo_));
@@ -173,21 +168,10 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   auto* rotuloNomePerfil = new QLabel("Perfil");
   rotuloNomePerfil->setObjectName("Label31");
   // The captions open the company and profile registers, then show them anew.
-  for (QLabel* rotulo : {rotuloEmpresa, rotuloNomeEmpresa}) {
-    pui::LigaLink(rotulo, [this] {
-      Protegido("abrir as empresas", [this] {
-        dm_.Funcoes().ExecutaRotina("688", "", "", true, "1000");
-        EmpresasDisponiveis();
-      });
-    });
-  }
+  pui::LigaLink(rotuloEmpresa, [this] { Protegido("abrir as empresas", [this] { Label17Click(); }); });
+  pui::LigaLink(rotuloNomeEmpresa, [this] { Protegido("abrir as empresas", [this] { Label18Click(); }); });
   for (QLabel* rotulo : {rotuloPerfil, rotuloNomePerfil}) {
-    pui::LigaLink(rotulo, [this] {
-      Protegido("abrir os perfis", [this] {
-        if (dm_.Funcoes().BuscaPermissaoUsuario(868)) dm_.Funcoes().ExecutaRotina("578", "", "", true, "1000");
-        dm_.AbrePerfis();
-      });
-    });
+    pui::LigaLink(rotulo, [this] { Protegido("abrir os perfis", [this] { Label30Click(); }); });
   }
   edtCod_Perfil_ = new QLineEdit();
   edtCod_Perfil_->setObjectName("edtCod_Perfil");
@@ -283,7 +267,7 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   connect(edtCodGrupo_, &QLineEdit::editingFinished, this, [this] { Protegido("localizar o grupo", [this] { edtCodGrupoExit(); }); });
   connect(pesqPerfil, &QPushButton::clicked, this, [this] { Protegido("localizar o perfil", [this] { btnPesq_PerfilClick(); }); });
   connect(edtCod_Perfil_, &QLineEdit::editingFinished, this, [this] { Protegido("localizar o perfil", [this] { edtCod_PerfilExit(); }); });
-  connect(edtCod_Empresa_, &QLineEdit::textEdited, this, [this] { empresaAlterada_ = true; });
+  connect(edtCod_Empresa_, &QLineEdit::textEdited, this, [this] { edtCod_EmpresaChange(); });
   connect(btnLocalizaEmpresa_, &QPushButton::clicked, this,
           [this] { Protegido("localizar a empresa", [this] { btnLocalizaEmpresaClick(); }); });
   connect(edtCod_Empresa_, &QLineEdit::editingFinished, this, [this] { Protegido("trocar a empresa", [this] { edtCod_EmpresaExit(); }); });
@@ -415,7 +399,7 @@ void TfCad_Usuario::pageCadastroChange(int indice) {
         abas->setCurrentWidget(tabEmpresas_);
         return;
       }
-      TabPermissoesShow();
+      TabSheet2Show();
     }
   });
 }
@@ -444,6 +428,11 @@ void TfCad_Usuario::btnAtribuiEmpresaClick() {
   if (empresa == 0) return;
   dm_.AtribuiEmpresa(empresa);
   EmpresasAutorizadas();
+}
+
+void TfCad_Usuario::LocalizaDefeito(QTreeWidget* arvore, const QString& texto) {
+  const auto achados = arvore->findItems(texto, Qt::MatchContains);
+  if (!achados.isEmpty()) arvore->setCurrentItem(achados.front());
 }
 
 void TfCad_Usuario::btnRetiraEmpresaClick() {
@@ -501,7 +490,7 @@ void TfCad_Usuario::edtCod_PerfilExit() {
 
 // ---- Permissions ----------------------------------------------------------------------
 
-void TfCad_Usuario::TabPermissoesShow() {
+void TfCad_Usuario::TabSheet2Show() {
   const int32_t mostrada = Inteiro(edtCod_Empresa_);
   if (!edtCod_Empresa_->text().trimmed().isEmpty() && !dm_.cdsEmpr_Usuario.Locate("USEP_EMPR_ID", {mostrada})) {
     primeiraEntrada_ = true;
@@ -518,7 +507,7 @@ void TfCad_Usuario::TabPermissoesShow() {
   empresaAlterada_ = false;
   perfilMontado_ = dm_.PerfilAtual();
   if (pageCadastro()->currentWidget() == tabPermissoes_) {
-    painel_->Monta();
+    painel_->CriaControlePrincipal();
     btnOK()->setFocus();
   }
 }
@@ -571,7 +560,7 @@ void TfCad_Usuario::edtCod_EmpresaExit() {
     }
     f.MSGAguarde("", false);
     if (achou) {
-      painel_->Monta();
+      painel_->CriaControlePrincipal();
       AtualizaMenus();
       return;
     }
@@ -609,7 +598,7 @@ void TfCad_Usuario::BitBtn2Click() {
   }
   AtribuiPerfil(dm_, *arvore_, Inteiro(edtCod_Perfil_));
   perfilMontado_ = dm_.PerfilAtual();
-  painel_->Monta();
+  painel_->CriaControlePrincipal();
 }
 
 void TfCad_Usuario::BitBtn1Click() {
@@ -757,7 +746,7 @@ void TfCad_Usuario::MostraRecusa() {
       break;
   }
   // The tabs were freed as the focus went to OK: back on them, they show again.
-  if (pageCadastro()->currentWidget() == tabPermissoes_ && painel_->Paginas()->count() == 0) TabPermissoesShow();
+  if (pageCadastro()->currentWidget() == tabPermissoes_ && painel_->Paginas()->count() == 0) TabSheet2Show();
 }
 
 QWidget* TfCad_Usuario::CampoEmail(const std::string& campo) const {
@@ -769,30 +758,64 @@ QWidget* TfCad_Usuario::CampoEmail(const std::string& campo) const {
 
 // ---- Keys and link labels ----------------------------------------------------------------
 
+namespace {
+
+bool AltBaixo(const QKeyEvent& tecla) {
+  return tecla.key() == Qt::Key_Down && (tecla.modifiers() & Qt::AltModifier);
+}
+
+}  // namespace
+
+bool TfCad_Usuario::edtCodGrupoKeyDown(const QKeyEvent& tecla) {
+  if (!AltBaixo(tecla)) return false;
+  btnLocalizaGrupo_->click();
+  return true;
+}
+
+bool TfCad_Usuario::edtCod_EmpresaKeyDown(const QKeyEvent& tecla) {
+  if (!AltBaixo(tecla)) return false;
+  btnLocalizaEmpresa_->click();
+  return true;
+}
+
+bool TfCad_Usuario::edtCod_PerfilKeyDown(const QKeyEvent& tecla) {
+  if (!AltBaixo(tecla)) return false;
+  findChild<QPushButton*>("btnPesq_Perfil")->click();
+  return true;
+}
+
+void TfCad_Usuario::edtCod_EmpresaChange() { empresaAlterada_ = true; }
+
+void TfCad_Usuario::Label12Click() {
+  if (dm_.Funcoes().BuscaPermissaoUsuario(867)) dm_.Funcoes().ExecutaRotina("491", "", "", true, "1000");
+  dm_.AbreGrupos(dm_.Funcoes().Usr_ID());
+}
+
+void TfCad_Usuario::Label17Click() {
+  dm_.Funcoes().ExecutaRotina("688", "", "", true, "1000");
+  EmpresasDisponiveis();
+}
+
+void TfCad_Usuario::Label18Click() { Label17Click(); }
+
+void TfCad_Usuario::Label30Click() {
+  if (dm_.Funcoes().BuscaPermissaoUsuario(868)) dm_.Funcoes().ExecutaRotina("578", "", "", true, "1000");
+  dm_.AbrePerfis();
+}
+
 bool TfCad_Usuario::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() == QEvent::KeyPress) {
     const auto* tecla = static_cast<QKeyEvent*>(evento);
-    const bool altBaixo = tecla->key() == Qt::Key_Down && (tecla->modifiers() & Qt::AltModifier);
-    if (objeto == edtCodGrupo_ && altBaixo) {
-      btnLocalizaGrupo_->click();
-      return true;
-    }
-    if (objeto == edtCod_Empresa_ && altBaixo) {
-      btnLocalizaEmpresa_->click();
-      return true;
-    }
-    if (objeto == edtCod_Perfil_ && altBaixo) {
-      findChild<QPushButton*>("btnPesq_Perfil")->click();
-      return true;
-    }
+    if (objeto == edtCodGrupo_ && edtCodGrupoKeyDown(*tecla)) return true;
+    if (objeto == edtCod_Empresa_ && edtCod_EmpresaKeyDown(*tecla)) return true;
+    if (objeto == edtCod_Perfil_ && edtCod_PerfilKeyDown(*tecla)) return true;
     if (tecla->key() == Qt::Key_Space && (objeto == trvDisponiveis_ || objeto == trvAutorizadas_)) {
       const QString anterior = trvDisponiveis_->currentItem() ? trvDisponiveis_->currentItem()->text(0) : QString();
       Protegido("mover a empresa", [&] {
         if (objeto == trvDisponiveis_) {
           btnAtribuiEmpresaClick();
           // Back to the company that was chosen, as the list is filled again.
-          const auto achados = trvDisponiveis_->findItems(anterior, Qt::MatchContains);
-          if (!achados.isEmpty()) trvDisponiveis_->setCurrentItem(achados.front());
+          LocalizaDefeito(trvDisponiveis_, anterior);
         } else {
           btnRetiraEmpresaClick();
         }

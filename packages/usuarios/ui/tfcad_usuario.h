@@ -19,6 +19,7 @@
 #include "packages/usuarios/dm_usuario.h"
 #include "packages/usuarios/ui/painel_permissoes.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -71,6 +72,8 @@ class TfCad_Usuario : public packages::ui::TfCadastro {
   // ">" and "<": the selected company of the tree on each side.
   void btnAtribuiEmpresaClick();
   void btnRetiraEmpresaClick();
+  // Selects the first node of `arvore` whose text contains `texto`.
+  void LocalizaDefeito(QTreeWidget* arvore, const QString& texto);
 
   // The group and profile look-ups: the search button lets the person pick,
   // leaving a changed code looks it up.
@@ -87,9 +90,22 @@ class TfCad_Usuario : public packages::ui::TfCadastro {
   // reads that company's permissions and builds the tabs when the company
   // is one of the user's. (A company row is posted when it is added, so
   // there is never one left to post on entering the code.)
-  void TabPermissoesShow();
+  void TabSheet2Show();
   void btnLocalizaEmpresaClick();
   void edtCod_EmpresaExit();
+  // Typing in the company code marks the company as changed.
+  void edtCod_EmpresaChange();
+  // Alt+Down in a code edit presses its search button; true when handled.
+  bool edtCodGrupoKeyDown(const QKeyEvent& tecla);
+  bool edtCod_EmpresaKeyDown(const QKeyEvent& tecla);
+  bool edtCod_PerfilKeyDown(const QKeyEvent& tecla);
+  // The caption links: the groups (routine 491, with right 867), the
+  // companies (routine 688) and the profiles (routine 578, with right 868);
+  // the list they fill is read again afterwards.
+  void Label12Click();
+  void Label17Click();
+  void Label18Click();
+  void Label30Click();
   // "Aplicar Perfil" and "Copiar &Permissões".
   void BitBtn2Click();
   void BitBtn1Click();
