@@ -76,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     default: {
       auto domain = std::make_unique<TDmnData>(&objs);
       domain->SetName("D");
-      domain->Column().CheckSource = text;
-      domain->Column().DefaultValue = text;
+      domain->TypeField().CheckSource = text;
+      domain->TypeField().DefaultValue = text;
       obj = objs.AddObject(std::move(domain));
       break;
     }

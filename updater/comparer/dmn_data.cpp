@@ -50,8 +50,8 @@ void KeepWithWarning(TCustomDBComparer& comparer, TDmnData& m, const std::string
 }
 
 void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
-  TFldData& mc = m.Column();
-  TFldData& tc = t.Column();
+  TFldData& mc = m.TypeField();
+  TFldData& tc = t.TypeField();
   const std::string q = comparer.QuoteName(m.GetName());
   const std::string& name = m.GetName();
   const bool fb3 = Firebird3Road(comparer);

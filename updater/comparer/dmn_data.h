@@ -41,8 +41,8 @@ class TDmnData : public TDbObj {
   explicit TDmnData(TCustomObjs* objs);
   std::string ClassName() const override { return "TDmnData"; }
 
-  TFldData& Column() { return *typeField_; }
-  const TFldData& Column() const { return *typeField_; }
+  TFldData& TypeField() { return *typeField_; }
+  const TFldData& TypeField() const { return *typeField_; }
 
   // The other servers' type attributes (their forms: dmn_data_servers.cpp).
   std::string BaseType;  // MS SQL base type, or "XML SCHEMA COLLECTION"

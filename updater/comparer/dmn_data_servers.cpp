@@ -124,8 +124,8 @@ std::string TDmnData::ServerDropSQL() const {
 }
 
 void AlterDomainCheckPG(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
-  const std::string& check = m.Column().CheckSource;
-  if (check == t.Column().CheckSource) return;
+  const std::string& check = m.TypeField().CheckSource;
+  if (check == t.TypeField().CheckSource) return;
   std::string head = "ALTER DOMAIN " + m.GetQualifiedName();
   TStatement* statement = StepStatement(comparer, check.empty() ? head + " DROP CONSTRAINT" : head + " ADD CHECK" + check,
                                         stStatement, m.GetName(), dboDomain, odbAlter);

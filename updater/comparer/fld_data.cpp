@@ -71,7 +71,7 @@ TDbObj* TFldData::GetDomain() const {
 
 TFldData* TFldData::GetDomainColumn() const {
   auto* domain = dynamic_cast<TDmnData*>(GetDomain());
-  return domain != nullptr ? &domain->Column() : nullptr;
+  return domain != nullptr ? &domain->TypeField() : nullptr;
 }
 
 bool TFldData::HasCharacterSet() const {

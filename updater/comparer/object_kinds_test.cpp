@@ -207,11 +207,11 @@ TEST_F(Compare, ColumnTypeTextsInDialect1) {
   EXPECT_EQ(table->FindField("CADASTRO")->GetTypeSQL(), "TIMESTAMP");
 
   TDmnData* domain = Add<TDmnData>(M(), "D_VALOR");
-  domain->Column().DataType = kDtNumeric;
-  domain->Column().Precision = 15;
-  domain->Column().Scale = 2;
-  domain->Column().DefaultValue = "0";
-  domain->Column().Nullable = false;
+  domain->TypeField().DataType = kDtNumeric;
+  domain->TypeField().Precision = 15;
+  domain->TypeField().Scale = 2;
+  domain->TypeField().DefaultValue = "0";
+  domain->TypeField().Nullable = false;
   M().IBServerOptions().SetSQLDialect(1);
   EXPECT_EQ(domain->GetCreateSQL(), "CREATE DOMAIN D_VALOR AS NUMERIC(15,2) DEFAULT 0 NOT NULL");
   TFldData& typed = Column(*table, "TOTAL", kDtDomain);
@@ -509,7 +509,7 @@ TEST_F(Compare, UnchangedStructuresGiveNoStatements) {
     Add<TGnrData>(*objs, "G");
     Add<TExcData>(*objs, "E")->MessageText = "e";
     TDmnData* d = Add<TDmnData>(*objs, "D");
-    d->Column().DataType = kDtInteger;
+    d->TypeField().DataType = kDtInteger;
     TIdxData* index = Add<TIdxData>(*objs, "IX_B");
     index->TableName = "T";
     index->AddField("B");
@@ -764,10 +764,10 @@ TEST_F(Compare, DomainAlterationByServerAndOptions) {
     TDmnData* m = Add<TDmnData>(M(), "D_NOME");
     TDmnData* t = Add<TDmnData>(T(), "D_NOME");
     for (TDmnData* d : {m, t}) {
-      d->Column().DataType = kDtVarChar;
-      d->Column().Length = d->Column().ByteLength = 40;
+      d->TypeField().DataType = kDtVarChar;
+      d->TypeField().Length = d->TypeField().ByteLength = 40;
     }
-    c.change(m->Column(), t->Column());
+    c.change(m->TypeField(), t->TypeField());
     PairObjects(M(), T());
     CompareDomainsAlter(comparer_);
     EXPECT_EQ(Texts(), c.texts);
@@ -789,8 +789,8 @@ TEST_F(Compare, ColumnAlterationRoads) {
   auto domain = [](TObjs& objs, const std::string& name, uint8_t type, int length) {
     auto d = std::make_unique<TDmnData>(&objs);
     d->SetName(name);
-    d->Column().DataType = type;
-    d->Column().Length = d->Column().ByteLength = length;
+    d->TypeField().DataType = type;
+    d->TypeField().Length = d->TypeField().ByteLength = length;
     objs.AddObject(std::move(d));
   };
   auto typed = [](TFldData& c, const std::string& name) {
@@ -1085,7 +1085,7 @@ TEST_F(CompareOnDatabases, DomainUsedByAViewIsDroppedAfterTheView) {
   TTblData* tt = Add<TTblData>(T(), "T");
   Column(*tt, "A", kDtInteger);
   TDmnData* td = Add<TDmnData>(T(), "D");
-  td->Column().DataType = kDtInteger;
+  td->TypeField().DataType = kDtInteger;
   TViwData* tv = Add<TViwData>(T(), "V");
   tv->AddColumn("X");
   tv->Source = "SELECT CAST(A AS D) FROM T";
@@ -2027,13 +2027,13 @@ TEST_F(CompareOnDatabases, Firebird3DomainChanges) {
   for (TObjs* objs : {&M(), &T()}) {
     bool master = objs == &M();
     TDmnData* nome = Add<TDmnData>(*objs, "D_NOME");
-    nome->Column().DataType = kDtVarChar;
-    nome->Column().Length = master ? 60 : 40;
-    nome->Column().DefaultValue = master ? "'novo'" : "'x'";
-    nome->Column().Nullable = !master;
+    nome->TypeField().DataType = kDtVarChar;
+    nome->TypeField().Length = master ? 60 : 40;
+    nome->TypeField().DefaultValue = master ? "'novo'" : "'x'";
+    nome->TypeField().Nullable = !master;
     TDmnData* cod = Add<TDmnData>(*objs, "D_COD");
-    cod->Column().DataType = kDtVarChar;
-    cod->Column().Length = master ? 10 : 20;
+    cod->TypeField().DataType = kDtVarChar;
+    cod->TypeField().Length = master ? 10 : 20;
     TTblData* t = Add<TTblData>(*objs, "T");
     TFldData& n = Column(*t, "NOME", kDtDomain);
     n.DomainName = "D_NOME";

@@ -1843,7 +1843,7 @@ TEST(OtherServerTypes, CreateAndDropTextsByType) {
        [](TDmnData& d) {
          d.AliasType = true;
          d.Owner = "dbo";
-         d.Column().Nullable = false;
+         d.TypeField().Nullable = false;
        },
        "CREATE TYPE dbo.T_ITEM FROM VARCHAR(40) NOT NULL", "DROP TYPE dbo.T_ITEM"},
       {dbMSSQL,
@@ -1857,7 +1857,7 @@ TEST(OtherServerTypes, CreateAndDropTextsByType) {
       {dbPostgreSQL,
        [](TDmnData& d) {
          d.Owner = "loja";
-         d.Column().CheckSource = "(VALUE <> '')";
+         d.TypeField().CheckSource = "(VALUE <> '')";
        },
        "CREATE DOMAIN loja.t_item varchar(40) CHECK(VALUE <> '')", "DROP DOMAIN loja.t_item"},
       {dbPostgreSQL,
@@ -1885,8 +1885,8 @@ TEST(OtherServerTypes, CreateAndDropTextsByType) {
     Server server(c.type);
     server.Objs().ServerOptions.MSSQLServerOptions.SQLServerVersion = st_MSSQL2008;
     TDmnData* domain = server.Add<TDmnData>(c.type == dbPostgreSQL ? "t_item" : "T_ITEM");
-    domain->Column().DataType = kDtVarChar;
-    domain->Column().Length = 40;
+    domain->TypeField().DataType = kDtVarChar;
+    domain->TypeField().Length = 40;
     c.setup(*domain);
     EXPECT_EQ(domain->GetCreateSQL(), c.create);
     EXPECT_EQ(domain->GetDropSQL(), c.drop);
@@ -1899,7 +1899,7 @@ TEST(OtherServerTypes, GroupCommentsAndPostgreSQLCheckAlteration) {
     SCOPED_TRACE(TypeName(type));
     ServerCompare compare(type);
     TDmnData* domain = compare.Add<TDmnData>(compare.M(), "t_item");
-    domain->Column().DataType = kDtInteger;
+    domain->TypeField().DataType = kDtInteger;
     domain->BaseType = "int";
     domain->SetExists(false);
     CompareDomainsCreate(compare.Comparer());
@@ -1911,11 +1911,11 @@ TEST(OtherServerTypes, GroupCommentsAndPostgreSQLCheckAlteration) {
   TDmnData* t = compare.Add<TDmnData>(compare.T(), "t_item");
   m->SetPair(t);
   t->SetPair(m);
-  m->Column().DataType = t->Column().DataType = kDtInteger;
-  m->Column().CheckSource = "(VALUE > 0)";
+  m->TypeField().DataType = t->TypeField().DataType = kDtInteger;
+  m->TypeField().CheckSource = "(VALUE > 0)";
   CompareDomainsAlter(compare.Comparer());
-  t->Column().CheckSource = "(VALUE > 1)";
-  m->Column().CheckSource.clear();
+  t->TypeField().CheckSource = "(VALUE > 1)";
+  m->TypeField().CheckSource.clear();
   CompareDomainsAlter(compare.Comparer());
   EXPECT_EQ(compare.Texts(), (Strings{"ALTER DOMAIN t_item ADD CHECK(VALUE > 0)", "ALTER DOMAIN t_item DROP CONSTRAINT"}));
   ASSERT_EQ(compare.Comparer().Conversions.size(), 2U);

@@ -153,11 +153,11 @@ void TIbExParser::BuildCreate(bool orAlter) {
     NextToken();
     auto domain = std::make_unique<TDmnData>(objs_);
     domain->SetName(Name());
-    domain->Column().SystemName = Name();
+    domain->TypeField().SystemName = Name();
     NextToken();
     if (AtWord("AS")) NextToken();
-    BuildDataType(domain->Column());
-    BuildColumnOptions(domain->Column(), true, nullptr);
+    BuildDataType(domain->TypeField());
+    BuildColumnOptions(domain->TypeField(), true, nullptr);
     objs_->AddObject(std::move(domain));
   } else if (word == "EXCEPTION") {
     NextToken();
@@ -467,7 +467,7 @@ void TIbExParser::BuildColumnOptions(TFldData& column, bool domain, TTblData* ta
       column.DefaultValue = ReadDefault();
       if (column.DataType == kDtDomain)
         if (auto* d = dynamic_cast<TDmnData*>(FindDomain(objs_, column.DomainName)))
-          if (!column.GetDefaultValue().empty() && column.GetDefaultValue() == d->Column().GetDefaultValue())
+          if (!column.GetDefaultValue().empty() && column.GetDefaultValue() == d->TypeField().GetDefaultValue())
             column.DefaultValue.clear();
     } else if (AtWord("NOT")) {
       NextToken();
@@ -882,7 +882,7 @@ void TIbExParser::BuildAlter() {
     if (domain != nullptr && AtWord("ADD")) {
       NextToken();
       if (AtWord("CONSTRAINT")) NextToken();
-      BuildColumnOptions(domain->Column(), true, nullptr);
+      BuildColumnOptions(domain->TypeField(), true, nullptr);
     }
   } else if (word == "INDEX") {
     NextToken();

@@ -105,7 +105,7 @@ void TIbExParser::ParseObjectSource(TDbObj* obj) {
   bool supported = true;
   auto* domain = dynamic_cast<TDmnData*>(obj);
   if (domain != nullptr) {
-    text = domain->Column().CheckSource;
+    text = domain->TypeField().CheckSource;
   } else if (dynamic_cast<TPrcData*>(obj) || dynamic_cast<TTrgData*>(obj) || dynamic_cast<TViwData*>(obj) ||
              dynamic_cast<TIdxData*>(obj) || dynamic_cast<TFldData*>(obj)) {
     text = obj->Source;
@@ -128,7 +128,7 @@ void TIbExParser::ParseObjectSource(TDbObj* obj) {
     ParseBody(obj);
   };
   parse(text);
-  if (domain != nullptr) parse(domain->Column().GetDefaultValue());
+  if (domain != nullptr) parse(domain->TypeField().GetDefaultValue());
 }
 
 void TIbExParser::ParseBody(TDbObj* obj) {

@@ -160,8 +160,8 @@ TEST_F(Psql, TriggersComputedColumnsChecksAndDomains) {
   check->Source = "(QTY > 0)";
   TDbObj* checkObj = objs_->AddObject(std::move(check));
   TDmnData* domain = Add<TDmnData>("D_POS");
-  domain->Column().CheckSource = "(VALUE > 0)";
-  domain->Column().DefaultValue = "0";
+  domain->TypeField().CheckSource = "(VALUE > 0)";
+  domain->TypeField().DefaultValue = "0";
   TIbExParser parser(objs_);
   std::vector<std::string> errors;
   parser.OnErrorMessage = [&](const void*, const std::string& text) { errors.push_back(text); };

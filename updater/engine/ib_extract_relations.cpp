@@ -36,7 +36,7 @@ void TIBDBExtract::ExtractDomains() {
     auto domain = std::make_unique<TDmnData>(&Objs());
     const std::string name = Str(q, "RDB$FIELD_NAME");
     domain->SetName(name);
-    TFldData& f = domain->Column();
+    TFldData& f = domain->TypeField();
     f.SystemName = name;
     f.IBFieldType = static_cast<int>(Int(q, "RDB$FIELD_TYPE"));
     f.DataType = f.MapIBFieldType(f.IBFieldType);
@@ -173,7 +173,7 @@ void TIBDBExtract::ExtractTables() {
           DoErrorMessage("Domain: " + source + " not found for: " + name + "(" + f->GetName() + ").");
         } else if (auto* domain = dynamic_cast<TDmnData*>(domainObj)) {
           const std::string own = f->GetDefaultValue();
-          if (!own.empty() && own == domain->Column().GetDefaultValue()) f->DefaultValue.clear();
+          if (!own.empty() && own == domain->TypeField().GetDefaultValue()) f->DefaultValue.clear();
         }
         f->DataType = kDtDomain;
         f->CheckSource.clear();

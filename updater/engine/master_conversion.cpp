@@ -471,15 +471,15 @@ bool ConvertMaster(TCustomObjs& master, TDatabaseType target, TIBSQLServerVersio
     if (auto* d = dynamic_cast<TDmnData*>(e.obj)) {
       if (target == dbInterBase && d->IsXmlSchemaCollection()) {
         d->BaseType.clear();
-        d->Column().DataType = kDtBlob;
-        d->Column().SubType = 0;
-        d->Column().Length = 0;
+        d->TypeField().DataType = kDtBlob;
+        d->TypeField().SubType = 0;
+        d->TypeField().Length = 0;
       }
       TColumnConversion one = conversion;
-      ConvertColumn(d->Column(), one);
+      ConvertColumn(d->TypeField(), one);
       if (target == dbMSSQL || target == dbSybaseASA) {
         d->AliasType = false;
-        d->BaseType = UserTypeBase(d->Column());
+        d->BaseType = UserTypeBase(d->TypeField());
       }
     }
   }

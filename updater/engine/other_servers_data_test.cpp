@@ -485,17 +485,17 @@ TEST(MasterConversion, DomainsBecomeTheTargetsTypes) {
     auto domain = std::make_unique<TDmnData>(&master.Container());
     domain->SetName("D_NOME");
     domain->BaseType = c.baseType;
-    domain->Column().DataType = static_cast<uint8_t>(c.type);
-    domain->Column().Length = c.length;
-    domain->Column().Nullable = true;
+    domain->TypeField().DataType = static_cast<uint8_t>(c.type);
+    domain->TypeField().Length = c.length;
+    domain->TypeField().Nullable = true;
     TDmnData* raw = domain.get();
     ASSERT_NE(master.Container().AddObject(std::move(domain)), nullptr);
     TCmpObjSetType set = kAllCmpObjects;
     ASSERT_TRUE(ConvertMaster(master.Container(), c.target, st_Firebird_21, set));
-    EXPECT_EQ(raw->Column().DataType, c.typeAfter);
+    EXPECT_EQ(raw->TypeField().DataType, c.typeAfter);
     EXPECT_EQ(raw->BaseType, c.baseTypeAfter);
     if (c.typeAfter == kDtBlob) {
-      EXPECT_EQ(raw->Column().SubType, 0);
+      EXPECT_EQ(raw->TypeField().SubType, 0);
     }
     if (!c.createAfter.empty()) {
       EXPECT_EQ(raw->GetCreateSQL(), c.createAfter);
@@ -639,10 +639,10 @@ TEST(MasterConversion, IndicesAndDomainTypedColumnsFollowWhatTheyReferTo) {
     TObjs& objs = master.Container();
     auto domain = std::make_unique<TDmnData>(&objs);
     domain->SetName(c.domain);
-    domain->Column().DataType = kDtVarChar;
-    domain->Column().Length = 60;
-    domain->Column().DefaultValue = "'sem nome'";
-    domain->Column().Nullable = false;
+    domain->TypeField().DataType = kDtVarChar;
+    domain->TypeField().Length = 60;
+    domain->TypeField().DefaultValue = "'sem nome'";
+    domain->TypeField().Nullable = false;
     objs.AddObject(std::move(domain));
     auto table = std::make_unique<TTblData>(&objs);
     table->SetName(c.table);
