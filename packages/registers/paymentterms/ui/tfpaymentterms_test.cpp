@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -138,6 +140,9 @@ TEST_F(CondicoesNaTelaTest, GivingUpTheSearchEmptiesTheFormAndATermWithoutOneIsN
     viu = true;
     cad->edtDescricao()->setText("A VISTA");
     host_.Funcoes().FilaEscolhaRegistro(1);  // CARTAO DE DEBITO
+    QKeyEvent altBaixo(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+    QApplication::sendEvent(cad->FormaPagamento().Codigo(), &altBaixo);
+    EXPECT_EQ(cad->FormaPagamento().Codigo()->text().toStdString(), "") << "the button alone searches";
     cad->FormaPagamento().Botao()->click();
     EXPECT_EQ(cad->FormaPagamento().Codigo()->text().toStdString(), "3");
     EXPECT_EQ(cad->focusWidget(), cad->FormaPagamento().Codigo());

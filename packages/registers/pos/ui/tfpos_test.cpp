@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -104,6 +105,9 @@ TEST_F(TFPosTest, AcquirerSearchFillsOrEmptiesItAndATerminalWithoutOneIsStillLis
     cad->edtDescricao()->setText("CAIXA 2");
     const auto& adquirentes = form.DmPos().cdsAdquirentes;
     host_.Funcoes().FilaEscolhaRegistro(1);
+    QKeyEvent altBaixo(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+    QApplication::sendEvent(cad->Adquirente().Codigo(), &altBaixo);
+    EXPECT_EQ(cad->Adquirente().Descricao()->text().toStdString(), "") << "the button alone searches";
     cad->Adquirente().Botao()->click();
     EXPECT_EQ(cad->Adquirente().Codigo()->text().toStdString(), db::FormatValue(adquirentes.Get(1, "GENE_ID")));
     EXPECT_EQ(cad->Adquirente().Descricao()->text().toStdString(), db::FormatValue(adquirentes.Get(1, "GENE_DESCR")));

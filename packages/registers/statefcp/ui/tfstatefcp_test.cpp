@@ -126,11 +126,12 @@ TEST_F(TfstatefcpTest, AltDownAndAKeyInTheDescriptionOpenTheStateSearch) {
     cad->Ncm().Botao()->click();
     EXPECT_EQ(cad->Ncm().Codigo()->text().toStdString(), "");
     EXPECT_EQ(cad->Ncm().Descricao()->text().toStdString(), "");
+    cad->edtAliquota()->setText("1,5");
     host_.Funcoes().FilaEscolhaRegistro(0);
     cad->Ncm().Botao()->click();
     host_.Funcoes().FilaEscolhaRegistro(0);
     cad->Estado().Botao()->click();
-    cad->edtAliquota()->setText("1,5");
+    EXPECT_EQ(cad->edtAliquota()->text().toStdString(), "1,50 %") << "the rate in its mask";
     cad->btnOK()->click();
     if (cad->isVisible()) cad->btnCancelar()->click();
   });

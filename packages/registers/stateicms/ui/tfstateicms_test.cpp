@@ -89,13 +89,14 @@ TEST_F(TfstateicmsTest, TypedKeyAndStatesAreStoredAndATakenKeyIsRefused) {
     EXPECT_EQ(cad->Origem().Codigo()->text().toStdString(), "");
     EXPECT_EQ(cad->Origem().Descricao()->text().toStdString(), "");
     QApplication::sendEvent(cad->Destino().Descricao(), &letra);
+    cad->edtAliquota()->setText("7");
     host_.Funcoes().FilaEscolhaRegistro(1);
     cad->Origem().Botao()->click();
     host_.Funcoes().FilaEscolhaRegistro(1);
     cad->Destino().Botao()->click();
     EXPECT_EQ(cad->Destino().Descricao()->text().toStdString(), cad->Origem().Descricao()->text().toStdString());
+    EXPECT_EQ(cad->edtAliquota()->text().toStdString(), "7,00 %") << "the rate in its mask";
     cad->edtCodigo()->setText("10");
-    cad->edtAliquota()->setText("7");
     cad->btnOK()->click();
     if (cad->isVisible()) cad->btnCancelar()->click();
   });
