@@ -126,7 +126,9 @@ TEST(TFEtiquetasTest, NewLayoutThroughTheFormsIsStoredWithItsTemplate) {
   cad.show();
   cad.findChild<QPushButton*>("btnDesigner")->click();
   EXPECT_TRUE(viu);
-  cad.findChild<QPushButton*>("btnCancelar")->click();
+  // Esc in the template memo closes the form.
+  Tecla(cad.findChild<QPlainTextEdit*>("memConteudo"), Qt::Key_Escape);
+  EXPECT_FALSE(cad.isVisible());
 }
 
 }  // namespace
