@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -58,6 +59,9 @@ TEST(CadUsuarioRegistro, OpenedByClassNameItSavesAUserAndItsCaptionsOpenTheCompa
     rotinas.push_back(pedido.rotina);
     // What the registers add meanwhile.
     if (pedido.rotina == "688") executa("INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (7, 'FILIAL')");
+    if (pedido.rotina == "491") {
+      executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 524, 7, 'ESTOQUE')");
+    }
     if (pedido.rotina == "578") {
       executa("INSERT INTO PERFIL (PERF_ID, PERF_EMPR_ID, PERF_DESCRICAO, PERF_ATIVO) VALUES (5, 1, 'TECNICOS', 1)");
     }
@@ -79,6 +83,21 @@ TEST(CadUsuarioRegistro, OpenedByClassNameItSavesAUserAndItsCaptionsOpenTheCompa
     Clica(form, "Label31");
     ASSERT_EQ(rotinas.size(), 3u);
     EXPECT_EQ(rotinas.back(), "578");
+    // The group captions, "Grupo" and the "Código" beside it, with the
+    // groups' right: a group the register adds can be typed at once.
+    Clica(form, "Label12");
+    EXPECT_EQ(rotinas.size(), 3u);
+    executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (3, 1, 1, 867)");
+    f.PermissoesUsuario(-1);
+    Clica(form, "lblCodGrupo");
+    ASSERT_EQ(rotinas.size(), 4u);
+    EXPECT_EQ(rotinas.back(), "491");
+    Clica(form, "Label12");
+    EXPECT_EQ(rotinas.size(), 5u);
+    form->edtCodGrupo()->setText("7");
+    form->edtCodGrupo()->setModified(true);
+    form->edtCodGrupoExit();
+    EXPECT_EQ(form->findChild<QLineEdit*>("edtGrupo")->text().toStdString(), "ESTOQUE");
 
     // A new user with the profile the register just added.
     form->edtNome()->setText("Joana Silva");
