@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 #include "packages/common/testing/test_host.h"
@@ -98,6 +99,17 @@ TEST(CadUsuarioRegistro, OpenedByClassNameItSavesAUserAndItsCaptionsOpenTheCompa
     form->edtCodGrupo()->setModified(true);
     form->edtCodGrupoExit();
     EXPECT_EQ(form->findChild<QLineEdit*>("edtGrupo")->text().toStdString(), "ESTOQUE");
+
+    // The account-expiry date is open only for an account that expires.
+    auto* validade = form->findChild<QLineEdit*>("edtValidade");
+    ASSERT_NE(validade, nullptr);
+    EXPECT_FALSE(validade->isEnabled()) << "a new account does not expire";
+    for (const auto& [legenda, aberta] : {std::pair{"Sim", true}, std::pair{"Não", false}, std::pair{"Sim", true}}) {
+      for (QRadioButton* b : form->findChild<QWidget*>("rdgContaExpira")->findChildren<QRadioButton*>()) {
+        if (b->text() == QString::fromUtf8(legenda)) b->click();
+      }
+      EXPECT_EQ(validade->isEnabled(), aberta) << legenda;
+    }
 
     // A new user with the profile the register just added.
     form->edtNome()->setText("Joana Silva");
