@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
@@ -269,6 +270,48 @@ TEST_F(CadUsuarioTest, AplicarPerfilAsksForCompanyAndProfileAndReplacesThePermis
                   " AND USRM_EMPR_ID = 1"),
             10);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO WHERE USER_ID = " + std::to_string(novo) + " AND USER_PERF_ID = 5"), 1);
+}
+
+// "Copiar Permissões" opens the copy dialog over the tab's company: Esc
+// cancels it with nothing copied; Alt+Down searches the source, "&Replicar"
+// copies, and the copied rows are saved with the new user.
+TEST_F(CadUsuarioTest, CopiarPermissoesOpensTheDialogFromTheTabAndTheCopiedRowsAreSaved) {
+  TdmUsuario dm(host_.Funcoes());
+  TfCad_Usuario form(dm);
+  NovoNaEmpresa1(form);
+  auto* copiar = form.findChild<QPushButton*>("BitBtn1");
+  ASSERT_NE(copiar, nullptr);
+  auto dialogo = [] { return dynamic_cast<TfCopy_Permissoes*>(QApplication::activeModalWidget()); };
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    ASSERT_NE(dialogo(), nullptr);
+    viu = true;
+    EXPECT_EQ(dialogo()->edtNome_Para()->text().toStdString(), "Novo");
+    QTest::keyClick(dialogo(), Qt::Key_Escape);
+  });
+  copiar->click();
+  ASSERT_TRUE(viu);
+  EXPECT_EQ(dm.cdsPermissoes.RowCount(), 0u);
+
+  viu = false;
+  QTimer::singleShot(0, [&] {
+    TfCopy_Permissoes* copia = dialogo();
+    ASSERT_NE(copia, nullptr);
+    viu = true;
+    host_.Funcoes().FilaEscolhaRegistro(1);  // by name: Admin, Maria
+    QTest::keyClick(copia->edtCod_User_De(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(copia->edtCod_User_De()->text().toStdString(), "2");
+    EXPECT_EQ(copia->edtNome_De()->text().toStdString(), "Maria");
+    copia->btnReplicar()->click();
+  });
+  copiar->click();
+  ASSERT_TRUE(viu);
+  EXPECT_EQ(dm.cdsPermissoes.RowCount(), 2u);
+  const int32_t novo = dm.UsuarioEditado();
+  form.btnOK()->click();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M WHERE USRM_USER_ID = " + std::to_string(novo) +
+                  " AND USRM_EMPR_ID = 1 AND USRM_MENU_ID IN (1, 10)"),
+            2);
 }
 
 TEST_F(CadUsuarioTest, CopyingPermissionsOntoAnUnsavedUserSavesThemWithIt) {
