@@ -129,8 +129,21 @@ TEST_F(CadUsuarioTest, NewUserIsSavedWithCompanyAndEncipheredPasswordAndTheFormW
   EXPECT_EQ(form.pageCadastro()->currentWidget(), form.tabEmpresas());
   ASSERT_GE(form.trvDisponiveis()->topLevelItemCount(), 1);
   EscolheEmpresa(form.trvDisponiveis(), 1);
-  form.btnAtribuiEmpresaClick();
-  form.btnAtribuiEmpresaClick();  // twice: one row
+  // ">", a double-click and the space key on the available tree: one row.
+  form.findChild<QPushButton*>("btnAtribuiEmpresa")->click();
+  emit form.trvDisponiveis()->itemDoubleClicked(form.trvDisponiveis()->currentItem(), 0);
+  QTest::keyClick(form.trvDisponiveis(), Qt::Key_Space);
+  ASSERT_EQ(form.trvAutorizadas()->topLevelItemCount(), 1);
+  // "<" and the space key on the authorised tree take it away again.
+  form.trvAutorizadas()->setCurrentItem(form.trvAutorizadas()->topLevelItem(0));
+  form.findChild<QPushButton*>("btnRetiraEmpresa")->click();
+  EXPECT_EQ(form.trvAutorizadas()->topLevelItemCount(), 0);
+  form.findChild<QPushButton*>("btnAtribuiEmpresa")->click();
+  form.trvAutorizadas()->setCurrentItem(form.trvAutorizadas()->topLevelItem(0));
+  QTest::keyClick(form.trvAutorizadas(), Qt::Key_Space);
+  EXPECT_EQ(form.trvAutorizadas()->topLevelItemCount(), 0);
+  EscolheEmpresa(form.trvDisponiveis(), 1);
+  form.findChild<QPushButton*>("btnAtribuiEmpresa")->click();
   ASSERT_EQ(form.trvAutorizadas()->topLevelItemCount(), 1);
   EXPECT_EQ(form.trvAutorizadas()->topLevelItem(0)->text(0).toStdString().rfind("1 - ", 0), 0u);
 
