@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
@@ -127,6 +128,20 @@ TEST_F(TFEmissaoTest, SpaceMarksTwoRowsAndImprimirPrintsThemInListOrder) {
   Tecla(grade, Qt::Key_Space, " ");
   grade->setCurrentIndex(grade->model()->index(0, 2));
   Tecla(grade, Qt::Key_Space, " ");
+  // A click on a mark turns it over; a click on another column never does.
+  const platform::db::DataSet& lista = *form_->Controlador().cdsBasico();
+  const int marca = static_cast<int>(lista.FieldIndex("IMPRIMIR"));
+  auto clica = [&](int linha, int coluna) {
+    const QPointF ponto = grade->visualRect(grade->model()->index(linha, coluna)).center();
+    QMouseEvent solta(QEvent::MouseButtonRelease, ponto, grade->viewport()->mapToGlobal(ponto), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grade->viewport(), &solta);
+  };
+  const std::vector<std::pair<int, const char*>> cliques = {{4, "0"}, {marca, "1"}, {marca, "0"}};
+  for (const auto& [coluna, esperado] : cliques) {
+    clica(2, coluna);
+    EXPECT_EQ(platform::db::FormatValue(lista.Get(2, "IMPRIMIR")), esperado) << "column " << coluna;
+  }
   // VAREJON_SCREENSHOTS=DIR keeps a picture of the form for a look by eye.
   if (const char* pasta = std::getenv("VAREJON_SCREENSHOTS")) {
     form_->resize(1100, 700);
