@@ -168,6 +168,28 @@ TEST_F(TFEmissaoTest, SpaceMarksTwoRowsAndImprimirPrintsThemInListOrder) {
   EXPECT_EQ(Filho<QPushButton>("btnMarcar")->text(), "&Desmarcar todos");
 }
 
+// Filtering again after the layout was emptied says so and goes back to
+// the layout code; "&Limpar" empties the panel and lifts the list's filter.
+TEST_F(TFEmissaoTest, FilteringWithoutLayoutSaysSoAndLimparEmptiesThePanel) {
+  Digita(Filho<QLineEdit>("edtCod_Etiqueta"), "11");
+  Digita(Filho<QLineEdit>("edtCodTabela"), "7");
+  Digita(Filho<QLineEdit>("edtCod_Grupo"), "3");
+  Filho<QPushButton>("btnFiltrar")->click();
+  auto* grade = Filho<QTableView>("grdBasico");
+  EXPECT_EQ(grade->model()->rowCount(), 3) << "group 3 alone: the rice and the two T-shirt sizes";
+  Digita(Filho<QLineEdit>("edtCod_Etiqueta"), "");
+  EXPECT_EQ(Filho<QLineEdit>("edtEtiqueta")->text(), "");
+  Filho<QPushButton>("btnFiltrar")->click();
+  ASSERT_FALSE(host_->Dialogs().Alertas().empty());
+  EXPECT_EQ(host_->Dialogs().Alertas().back().mensagem, "Selecione uma etiqueta para para continuar.");
+  EXPECT_EQ(form_->focusWidget(), Filho<QLineEdit>("edtCod_Etiqueta"));
+  Filho<QPushButton>("btnLimpar")->click();
+  for (const char* nome : {"edtCodTabela", "edtDescTabela", "edtCod_Grupo", "edtGrupo", "edtDataInicial"}) {
+    EXPECT_TRUE(Filho<QLineEdit>(nome)->text().remove('/').isEmpty()) << nome;
+  }
+  EXPECT_EQ(grade->model()->rowCount(), 4) << "the list without its filter";
+}
+
 TEST_F(TFEmissaoTest, PrintingWithoutLayoutShowsTheAlert) {
   Filho<QPushButton>("btnSolicitacoes")->click();
   const auto alertas = host_->Dialogs().Alertas();
