@@ -259,16 +259,6 @@ TEST_F(SchemaCompare, ExtractNeedsItsExtractorsAndStopsAtATargetError) {
   master.DatabaseType = dbInterBase;
   comparer_.SetExtractorTarget(&target);
   comparer_.SetExtractorMaster(&master);
-  bool masterEvent = false;
-  comparer_.OnAfterExtractMaster = [&](const void*) { masterEvent = true; };
-  EXPECT_FALSE(comparer_.Extract());
-  EXPECT_EQ(master.runs, 0);
-  EXPECT_FALSE(masterEvent);
-
-  // A whole extraction and compare raise their events in this order.
-  CountingExtract readable("ExtractLocal");
-  readable.DatabaseType = dbInterBase;
-  comparer_.SetExtractorTarget(&readable);
   std::vector<std::string> events;
   auto note = [&events](const char* name) { return [&events, name](const void*) { events.push_back(name); }; };
   comparer_.OnBeforeExtract = note("BeforeExtract");
@@ -279,6 +269,19 @@ TEST_F(SchemaCompare, ExtractNeedsItsExtractorsAndStopsAtATargetError) {
   comparer_.OnAfterExtract = note("AfterExtract");
   comparer_.OnBeforeCompare = note("BeforeCompare");
   comparer_.OnAfterCompare = note("AfterCompare");
+  EXPECT_FALSE(comparer_.Extract());
+  EXPECT_EQ(master.runs, 0);
+  // The master's turn begins, but its extraction does not run; the end step does.
+  EXPECT_EQ(events, (std::vector<std::string>{"BeforeExtract", "BeforeExtractTarget", "AfterExtractTarget",
+                                              "BeforeExtractMaster", "AfterExtract"}));
+  comparer_.Compare();
+  EXPECT_EQ(exec_.GetStatementCount(), 0);
+
+  // A whole extraction and compare raise their events in this order.
+  events.clear();
+  CountingExtract readable("ExtractLocal");
+  readable.DatabaseType = dbInterBase;
+  comparer_.SetExtractorTarget(&readable);
   EXPECT_TRUE(comparer_.Extract());
   comparer_.Compare();
   EXPECT_EQ(events, (std::vector<std::string>{"BeforeExtract", "BeforeExtractTarget", "AfterExtractTarget",
