@@ -140,6 +140,37 @@ TEST_F(SchemaCompare, EqualStructuresGiveTheHeaderAlone) {
   EXPECT_EQ(Texts(), expected);
 }
 
+// The InterBase/Firebird header lines and the change of the database's
+// character set that follows them.
+TEST_F(SchemaCompare, HeaderAndCharacterSetChange) {
+  struct Case {
+    const char* masterSet;
+    const char* targetSet;
+    int dialect;
+    bool compareSets;
+    bool generateCommit;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"WIN1252", "WIN1252", 3, true, false, {"SET NAMES WIN1252", "SET SQL DIALECT 3", "SET AUTODDL ON"}},
+      {"WIN1252", "NONE", 1, true, false,
+       {"SET AUTODDL ON", "UPDATE RDB$DATABASE SET RDB$CHARACTER_SET_NAME = 'WIN1252'", "SET NAMES WIN1252",
+        "RECONNECT"}},
+      {"", "WIN1252", 1, true, true,
+       {"SET NAMES WIN1252", "UPDATE RDB$DATABASE SET RDB$CHARACTER_SET_NAME = Null", "SET NAMES NONE", "RECONNECT"}},
+      {"WIN1252", "NONE", 1, false, false, {"SET AUTODDL ON"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.masterSet) + " over " + c.targetSet);
+    M().IBServerOptions().SetDBCharSet(c.masterSet);
+    T().IBServerOptions().SetDBCharSet(c.targetSet);
+    T().IBServerOptions().SetSQLDialect(c.dialect);
+    comparer_.IBServerOptions().IBCompareOptions().DbCharsetCompare = c.compareSets;
+    comparer_.IBServerOptions().IBCompareOptions().GenerateCOMMIT = c.generateCommit;
+    comparer_.Compare();
+    EXPECT_EQ(Texts(), c.expected);
+  }
+}
+
 TEST_F(SchemaCompare, StepGroupsFollowTheFixedOrderAndTheCompareSet) {
   // Master: a new table with its generator and trigger, a changed procedure;
   // target: a table and a trigger the master no longer has.
