@@ -368,6 +368,16 @@ TEST(TNFeWImpostoTest, IpiRules) {
                                 "ser informadas em conjunto com as TAG <qUnid> e <vUnid>."));
   EXPECT_TRUE(Contem(s.xml, "<IPITrib><CST>50</CST><qUnid>5.0000</qUnid><vUnid>0.0000</vUnid>"
                             "<vIPI>1.00</vIPI></IPITrib>"));
+  // Below 4.00 the class code leads the group.
+  nfe.infNFe.versao = 3.10;
+  ipi.qUnid = Currency();
+  ipi.CNPJProd = "11444777000161";
+  ipi.cSelo = "S1";
+  ipi.qSelo = 2;
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml,
+                     "<IPI><clEnq>ABC</clEnq><CNPJProd>11444777000161</CNPJProd><cSelo>S1</cSelo>"
+                     "<qSelo>2</qSelo><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>100.00</vBC>"
+                     "<pIPI>10.0000</pIPI><vIPI>1.00</vIPI></IPITrib></IPI>"));
   nfe.ide.mod = 65;
   EXPECT_FALSE(Contem(EscreverNota(nfe).xml, "<IPI>"));
 }
@@ -402,6 +412,32 @@ TEST(TNFeWImpostoTest, PisAndCofinsGroupsByModelAndSituation) {
                      "</vPIS></PISOutr></PIS><COFINS><COFINSQtde><CST>03</CST><qBCProd>2.0000"
                      "</qBCProd><vAliqProd>0.5000</vAliqProd><vCOFINS>1.00</vCOFINS></COFINSQtde>"
                      "</COFINS>"));
+
+  // Other operations with both forms filled: an alert, and the per-quantity form wins.
+  imp.PIS.CST = pis99;
+  imp.PIS.vBC = Valor("10");
+  imp.PIS.qBCProd = Valor("3");
+  imp.PIS.vPIS = Valor("0.3");
+  imp.COFINS.CST = cof49;
+  imp.COFINS.pCOFINS = Valor("3");
+  const Saida s = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(s.xml, "<PIS><PISOutr><CST>99</CST><qBCProd>3.0000</qBCProd><vAliqProd>0.0000"
+                            "</vAliqProd><vPIS>0.30</vPIS></PISOutr></PIS><COFINS><COFINSOutr>"
+                            "<CST>49</CST><qBCProd>2.0000</qBCProd><vAliqProd>0.5000</vAliqProd>"
+                            "<vCOFINS>1.00</vCOFINS></COFINSOutr></COFINS>"));
+  EXPECT_TRUE(Contem(s.alertas, "ID:Q05/PISOutr(Grupo PIS outras operações) - As TAG <vBC> e <pPIS> "
+                                "não podem ser informadas em conjunto com as TAG <qBCProd> e "
+                                "<vAliqProd>."))
+      << s.alertas;
+  EXPECT_TRUE(Contem(s.alertas, "ID:S05/COFINSOutr(Grupo PIS outras operações) - As TAG <vBC> e "
+                                "<pCOFINS> não podem ser informadas em conjunto com as TAG "
+                                "<qBCProd> e <vAliqProd>."))
+      << s.alertas;
+
+  // An untaxed situation is written in an NFC-e even with every value zero.
+  imp.PIS = TPIS();
+  imp.PIS.CST = pis06;
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml, "<PIS><PISNT><CST>06</CST></PISNT></PIS>"));
 }
 
 TEST(TNFeWImpostoTest, SubstitutePisWithBothFormsGivesTwoGroupsAndAnAlert) {
@@ -422,6 +458,25 @@ TEST(TNFeWImpostoTest, SubstitutePisWithBothFormsGivesTwoGroupsAndAnAlert) {
                                 "<pPIS> não podem"));
   nfe.infNFe.versao = 3.10;
   EXPECT_FALSE(Contem(EscreverNota(nfe).xml, "<indSomaPISST>"));
+  nfe.infNFe.versao = 4.00;
+  st.indSomaPISST = ispNenhum;
+  EXPECT_FALSE(Contem(EscreverNota(nfe).xml, "<indSomaPISST>"));
+
+  // COFINS ST follows the same rules under its own IDs.
+  TCOFINSST& cst = nfe.det[0].imposto.COFINSST;
+  cst.vBC = Valor("10");
+  cst.pCOFINS = Valor("3");
+  cst.vAliqProd = Valor("0.2");
+  cst.vCOFINS = Valor("0.3");
+  cst.indSomaCOFINSST = iscCOFINSSTNaoCompoe;
+  const Saida c = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(c.xml, "</COFINS><COFINSST><vBC>10.00</vBC><pCOFINS>3.0000</pCOFINS><vCOFINS>"
+                            "0.30</vCOFINS><indSomaCOFINSST>0</indSomaCOFINSST></COFINSST><COFINSST>"
+                            "<qBCProd>0.0000</qBCProd><vAliqProd>0.2000</vAliqProd><vCOFINS>0.30"
+                            "</vCOFINS><indSomaCOFINSST>0</indSomaCOFINSST></COFINSST></imposto>"));
+  EXPECT_TRUE(Contem(c.alertas, "ID:T01/COFINSST(Grupo de COFINS Substituição Tributária) - As TAG "
+                                "<vBC> e <pCOFINS> não podem"))
+      << c.alertas;
 }
 
 TEST(TNFeWImpostoTest, ServiceItemsByLayout) {
@@ -462,6 +517,11 @@ TEST(TNFeWImpostoTest, DestinationShareOnlyWithAPartitionPercentage) {
                      "<pICMSInterPart>100.0000</pICMSInterPart><vFCPUFDest>0.00</vFCPUFDest>"
                      "<vICMSUFDest>0.00</vICMSUFDest><vICMSUFRemet>0.00</vICMSUFRemet>"
                      "</ICMSUFDest>"));
+  nfe.infNFe.versao = 4.00;
+  u.vBCFCPUFDest = Valor("100");
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml,
+                     "<ICMSUFDest><vBCUFDest>100.00</vBCUFDest><vBCFCPUFDest>100.00</vBCFCPUFDest>"
+                     "<pFCPUFDest>0.0000</pFCPUFDest>"));
 }
 
 TEST(TNFeWImpostoTest, ItemNotesAndReturnedTax) {
@@ -480,6 +540,14 @@ TEST(TNFeWImpostoTest, ItemNotesAndReturnedTax) {
                             "</det>"));
   EXPECT_TRUE(Contem(s.alertas, "ID:VA03/xCampo(Identificação do Campo) - Nenhum valor "
                                 "informado."));
+  d.obsFisco.xCampo = " 123456789012345678901 ";
+  d.obsFisco.xTexto = "F";
+  const Saida f = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(f.xml, "</obsCont><obsFisco xCampo=\" 123456789012345678901 \"><xTexto>F"
+                            "</xTexto></obsFisco></obsItem>"));
+  EXPECT_TRUE(Contem(f.alertas, "ID:VA06/xCampo(Identificação do Campo) - Tamanho maior que o "
+                                "máximo permitido."))
+      << f.alertas;
 }
 
 TEST(TNFeWTotalTest, IcmsTotalsByLayout) {
