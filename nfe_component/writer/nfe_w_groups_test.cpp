@@ -501,6 +501,16 @@ TEST(TNFeWImpostoTest, ServiceItemsByLayout) {
   nfe.infNFe.versao = 3.00;
   s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.xml, "<cListServ>1401</cListServ></ISSQN>"));
+
+  // From layout 3.00 a service item carries its IPI before ISSQN.
+  nfe.det[0].imposto.IPI.vIPI = Valor("1");
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml, "</IPITrib></IPI><ISSQN>"));
+  // In 3.00 only the ISSQN situation makes a service item: the list code alone
+  // leaves it a goods item.
+  iss.cSitTrib = ISSQNcSitTribVazio;
+  s = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(s.xml, "<imposto><ICMS>"));
+  EXPECT_FALSE(Contem(s.xml, "<ISSQN>"));
 }
 
 TEST(TNFeWImpostoTest, DestinationShareOnlyWithAPartitionPercentage) {
