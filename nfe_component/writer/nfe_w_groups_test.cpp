@@ -246,6 +246,65 @@ TEST(TNFeWProdTest, MoreThan990ItemsAreWrittenAndCounted) {
   EXPECT_EQ(contagem, 1);
 }
 
+TEST(TNFeWProdTest, ProductFieldsInTheirOrderByLayout) {
+  TNFe nfe;
+  DocumentoMinimo(nfe, 4.00);
+  TProd& p = nfe.det[0].prod;
+  p.cBarra = "ABC123";
+  p.cBarraTrib = "XYZ789";
+  p.CEST = "28.038.00";
+  p.indEscala = ieRelevante;
+  p.CNPJFab = "11444777000161";
+  p.cBenef = "SP123456";
+  for (int i = 0; i < 5; ++i) {
+    TCredPresumidoCollectionItem& c = p.gCred.Add();
+    c.cCredPresumido = "SP000001";
+    c.pCredPresumido = 1.5;
+    c.vCredPresumido = 0.15;
+  }
+  p.EXTIPI = "01";
+  p.vFrete = Valor("1");
+  p.xPed = "PED1";
+  p.nItemPed = "A-12";
+  p.nFCI = "12345678-1234-1234-1234-123456789012";
+  p.nRECOPI = "12345678901234567890";
+  for (int i = 0; i < 9; ++i) p.NVE.Add().NVE = "AB1234";
+  Saida s = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(s.xml, "<cProd>1</cProd><cEAN>SEM GTIN</cEAN><cBarra>ABC123</cBarra><xProd>"
+                            "PRODUTO</xProd><NCM>61091000</NCM><NVE>AB1234</NVE>"));
+  EXPECT_TRUE(Contem(s.xml, "<NVE>AB1234</NVE><CEST>2803800</CEST><indEscala>S</indEscala>"
+                            "<CNPJFab>11444777000161</CNPJFab><cBenef>SP123456</cBenef><gCred>"
+                            "<cCredPresumido>SP000001</cCredPresumido><pCredPresumido>1.5000"
+                            "</pCredPresumido><vCredPresumido>0.15</vCredPresumido></gCred>"));
+  EXPECT_TRUE(Contem(s.xml, "</gCred><EXTIPI>01</EXTIPI><CFOP>5102</CFOP>"));
+  EXPECT_TRUE(Contem(s.xml, "<cEANTrib>SEM GTIN</cEANTrib><cBarraTrib>XYZ789</cBarraTrib><uTrib>"));
+  EXPECT_TRUE(Contem(s.xml, "<vFrete>1.00</vFrete><indTot>1</indTot><xPed>PED1</xPed><nItemPed>12"
+                            "</nItemPed><nFCI>12345678-1234-1234-1234-123456789012</nFCI>"
+                            "<nRECOPI>12345678901234567890</nRECOPI></prod>"))
+      << Trecho(s.xml, "<vFrete>", "</prod>");
+  EXPECT_TRUE(Contem(s.alertas, "ID:L109/nRECOPI(Número do RECOPI) - Conteúdo inválido."))
+      << s.alertas;
+  EXPECT_TRUE(Contem(s.alertas, "ID:I05g/gCred(Numero do item) - Número de ocorrências maior que "
+                                "o máximo permitido - Máximo 4."))
+      << s.alertas;
+  EXPECT_TRUE(Contem(s.alertas, "ID:I05a/NVE(Numero do item) - Número de ocorrências maior que o "
+                                "máximo permitido - Máximo 8."))
+      << s.alertas;
+
+  // Before 4.00 the code of the tax substitution stands alone after the NVE
+  // and nothing of the benefit or presumed credit is written.
+  nfe.infNFe.versao = 3.10;
+  p.NVE.Clear();
+  s = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(s.xml, "<NCM>61091000</NCM><CEST>2803800</CEST><EXTIPI>01</EXTIPI>"));
+  EXPECT_FALSE(Contem(s.xml, "<gCred>"));
+  // Without a CEST, layout 4.00 writes neither scale nor manufacturer.
+  nfe.infNFe.versao = 4.00;
+  p.CEST = "";
+  s = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(s.xml, "<NCM>61091000</NCM><cBenef>SP123456</cBenef>"));
+}
+
 TEST(TNFeWProdTest, ImportDeclarationFreightChargeByTransportWay) {
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);
@@ -270,6 +329,32 @@ TEST(TNFeWProdTest, ImportDeclarationFreightChargeByTransportWay) {
                      "</nSeqAdic><cFabricante>FAB</cFabricante></adi></DI>"));
   di.tpViaTransp = tvAerea;
   EXPECT_FALSE(Contem(EscreverNota(nfe).xml, "<vAFRMM>"));
+
+  // A third party's import: its document and state, each checked; an export
+  // item with an indirect-export group whose numbers fail their checks.
+  di.tpIntermedio = fiContaOrdem;
+  di.CNPJ = "11444777000161";
+  di.UFTerceiro = "XX";
+  TdetExportCollectionItem& ex = nfe.det[0].prod.detExport.Add();
+  ex.nDraw = "12345";
+  ex.nRE = "ABC";
+  ex.chNFe = "3518";
+  ex.qExport = Valor("2");
+  nfe.det[0].prod.detExport.Add();  // empty: only the group
+  const Saida s = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(s.xml, "<tpIntermedio>2</tpIntermedio><CNPJ>11444777000161</CNPJ><UFTerceiro>"
+                            "XX</UFTerceiro><cExportador>"));
+  EXPECT_TRUE(Contem(s.xml, "</DI><detExport><nDraw>12345</nDraw><exportInd><nRE>ABC</nRE><chNFe>"
+                            "3518</chNFe><qExport>2.0000</qExport></exportInd></detExport>"
+                            "<detExport></detExport></prod>"))
+      << Trecho(s.xml, "</DI>", "</prod>");
+  for (const char* alerta : {"ID:I23e/UFTerceiro(Sigla da UF) - Conteúdo inválido.",
+                             "ID:I51/nDraw(Número do Drawback) - Conteúdo inválido.",
+                             "ID:I53/nRE(Número do Registro de Exportação) - Conteúdo inválido.",
+                             "ID:I54/chNFe(Chave de acesso das NF-e referenciadas) - Conteúdo "
+                             "inválido."}) {
+    EXPECT_TRUE(Contem(s.alertas, alerta)) << alerta << "\n" << s.alertas;
+  }
 }
 
 TEST(TNFeWProdTest, EmptyNveEntryIsReportedButNotWritten) {
