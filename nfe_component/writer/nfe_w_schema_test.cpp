@@ -121,6 +121,32 @@ void SimplesNacionalComBlocosOpcionais(TNFe& nfe) {
   }
 }
 
+// The same groups in layout 3.10, which knows neither the single-phase fuel
+// groups nor an ST transfer of 60: the reliefs of that layout, and a CST 51
+// item without deferral.
+void GruposICMSLayout310(TNFe& nfe) {
+  fixtures::NFe400GruposICMS(nfe);
+  nfe.infNFe.versao = 3.10;
+  for (int n = nfe.det.Count() - 1; n >= 0; --n) {
+    const TpcnCSTIcms cst = nfe.det[n].imposto.ICMS.CST;
+    if (cst == cst02 || cst == cst15 || cst == cst53 || cst == cst61 || cst == cstRep60) {
+      nfe.det.Delete(n);
+    }
+  }
+  for (TDetCollectionItem& d : nfe.det) {
+    d.prod.cEAN = "";  // "SEM GTIN" came with layout 4.00
+    d.prod.cEANTrib = "";
+    TICMS& i = d.imposto.ICMS;
+    switch (i.CST) {
+      case cst20: case cst30: case cst40: case cst70: case cst90:
+        i.vICMSDeson = Quantia("1"); i.motDesICMS = mdiOutros;
+        break;
+      case cst51: i.pDif = Currency(); i.vICMSDif = Currency(); i.vICMS = Quantia("18"); break;
+      default: break;
+    }
+  }
+}
+
 const CasoSchema kDocumentos400[] = {
     {"NFCe400", fixtures::NFCe400, "nfe_v4.00.xsd"},
     {"NFe400GruposICMS", fixtures::NFe400GruposICMS, "nfe_v4.00.xsd"},
@@ -132,6 +158,7 @@ const CasoSchema kDocumentos400[] = {
 const CasoSchema kDocumentos310[] = {
     {"NFCe310", fixtures::NFCe310, "nfe_v3.10.xsd"},
     {"NFe310", fixtures::NFe310, "nfe_v3.10.xsd"},
+    {"NFe310GruposICMS", GruposICMSLayout310, "nfe_v3.10.xsd"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Layout400SchemaTest, ::testing::ValuesIn(kDocumentos400),
