@@ -123,12 +123,14 @@ TEST(ConversaoDFe, SchemaNamesFromFileNames) {
   EXPECT_EQ(StrToSchemaDFe("PROCnfe_v4"), schprocNFe);
   try {
     StrToSchemaDFe("resXYZ_v1.00");
-    FAIL() << "expected EFiscalException";
-  } catch (const EFiscalException& e) {
+    FAIL() << "expected platform::Error";
+  } catch (const EFiscalException&) {
+    FAIL() << "a general error, not a fiscal one";
+  } catch (const platform::Error& e) {
     EXPECT_STREQ(e.what(), "\"schresXYZ\" não é um valor TSchemaDFe válido.");
   }
   // "Sch" is not the "sch" prefix, so it is prefixed again.
-  EXPECT_THROW(StrToSchemaDFe("SchresNFe"), EFiscalException);
+  EXPECT_THROW(StrToSchemaDFe("SchresNFe"), platform::Error);
   EXPECT_EQ(SchemaDFeToNome(schprocGTVe), "schprocGTVe");
 }
 
