@@ -24,6 +24,9 @@ TEST(ConversaoDFe, ReadsCodesWithFallbackAndCaseRules) {
   auto cstPis = [](bool& ok, std::string_view s) { return static_cast<int>(StrToCSTPIS(ok, s)); };
   auto modal = [](bool& ok, std::string_view s) { return static_cast<int>(StrToTpModal(ok, s)); };
   auto ieDest = [](bool& ok, std::string_view s) { return static_cast<int>(StrToindIEDest(ok, s)); };
+  auto situacao = [](bool& ok, std::string_view s) {
+    return static_cast<int>(StrToSituacaoDFe(ok, s));
+  };
   const CasoLeitura casos[] = {
       {"TpAmb 3 unknown", tpAmb, "3", taProducao, false},
       {"TpAmb 2", tpAmb, "2", taHomologacao, true},
@@ -51,6 +54,9 @@ TEST(ConversaoDFe, ReadsCodesWithFallbackAndCaseRules) {
       {"CST PIS 49", cstPis, "49", pis49, true},
       {"Modal 06", modal, "06", mdMultimodal, true},
       {"indIEDest 9", ieDest, "9", inNaoContribuinte, true},
+      {"indIEDest unknown", ieDest, "3", inContribuinte, false},
+      {"cSitNFe 4", situacao, "4", snEncerrado, true},
+      {"cSitNFe unknown", situacao, "5", snAutorizado, false},
   };
   teste::ConferirLeituras(casos);
 }
