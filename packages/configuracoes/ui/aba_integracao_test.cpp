@@ -71,9 +71,11 @@ TEST_F(AbaIntegracaoTest, SupportSeesTheAccessGroupsWithSecretsHiddenAndARefused
   EXPECT_EQ(TextoGuardado(), antes);
 
   token->setText("dash-SEGREDO-2");
-  aba.findChild<QLineEdit*>("edtDashboardTimeout")->setText("abc");
-  aba.findChild<QPushButton*>("btnSalvarDashboard")->click();
-  EXPECT_EQ(TextoGuardado(), antes) << "a time-out that is no integer stores nothing";
+  for (const char* timeout : {"abc", "1 2", ""}) {
+    aba.findChild<QLineEdit*>("edtDashboardTimeout")->setText(timeout);
+    aba.findChild<QPushButton*>("btnSalvarDashboard")->click();
+    EXPECT_EQ(TextoGuardado(), antes) << "a time-out that is no integer stores nothing: '" << timeout << "'";
+  }
   aba.findChild<QLineEdit*>("edtDashboardTimeout")->setText("250");
   aba.findChild<QPushButton*>("btnSalvarDashboard")->click();
   EXPECT_NE(TextoGuardado().find("TOKEN=dash-SEGREDO-2\r\n"), std::string::npos);
