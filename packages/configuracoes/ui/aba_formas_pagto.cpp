@@ -18,6 +18,7 @@
 #include "packages/common/ui/colunas_grade.h"
 #include "packages/common/ui/data_aware.h"
 #include "packages/configuracoes/ui/controles_conf.h"
+#include "packages/configuracoes/ui/figura_bandeira.h"
 #include "platform/ui/data_set_model.h"
 
 namespace packages::configuracoes::ui {
@@ -196,9 +197,15 @@ AbaFormasPagto::AbaFormasPagto(EditorConfSistema& editor, TelaConf& tela, QWidge
   auto* lb = new QGridLayout(grpBandeiras_);
   const char* nomes[] = {"Visa", "Master", "American", "Diners", "Hipercard", "Aura", "Sodexo", "VR"};
   for (size_t i = 0; i < EditorConfSistema::Bandeiras().size(); ++i) {
-    auto* caixa = new pui::DbCheckBox(EditorConfSistema::Bandeiras()[i], Q(nomes[i]), grpBandeiras_);
-    caixa->setObjectName(("chk" + EditorConfSistema::Bandeiras()[i]).c_str());
-    lb->addWidget(caixa, static_cast<int>(i / 4), static_cast<int>(i % 4));
+    const std::string& coluna = EditorConfSistema::Bandeiras()[i];
+    auto* caixa = new pui::DbCheckBox(coluna, Q(nomes[i]), grpBandeiras_);
+    caixa->setObjectName(("chk" + coluna).c_str());
+    auto* figura = NovaFiguraBandeira(Q(nomes[i]), static_cast<int>(i), caixa, grpBandeiras_);
+    figura->setObjectName(("img" + coluna).c_str());
+    const int linha = static_cast<int>(i / 4);
+    const int coluna2 = 2 * static_cast<int>(i % 4);
+    lb->addWidget(figura, linha, coluna2);
+    lb->addWidget(caixa, linha, coluna2 + 1);
   }
   lf->addWidget(grpBandeiras_);
 

@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -110,9 +112,20 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   editor->Controle<QCheckBox>("cbAutenticacaoManual")->setChecked(true);
   editor->Controle<QLineEdit>("edSicoobTokenSandbox")->setText("token");
   editor->Controle<QCheckBox>("chkCSBD_BAND_VISA")->setChecked(true);
+  // Each brand shows its picture beside its box; a click on it ticks the box.
+  for (const char* coluna : {"CSBD_BAND_VISA", "CSBD_BAND_MASTER", "CSBD_BAND_AMERICAN", "CSBD_BAND_DINERS",
+                             "CSBD_BAND_HIPERCARD", "CSBD_BAND_AURA", "CSBD_BAND_SODEX", "CSBD_BAND_VR"}) {
+    auto* figura = editor->Controle<QLabel>(("img" + std::string(coluna)).c_str());
+    ASSERT_NE(figura, nullptr) << coluna;
+    EXPECT_FALSE(figura->pixmap().isNull()) << coluna;
+  }
+  QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::NoButton,
+                     Qt::NoModifier);
+  QApplication::sendEvent(editor->Controle<QLabel>("imgCSBD_BAND_DINERS"), &clique);
   editor->btnOK()->click();
   ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
-  EXPECT_EQ(Valor("SELECT CSBD_BAND_VISA || CSBD_BAND_MASTER FROM CONF_SIST_PAGTO_BANDEIRAS"), "10");
+  EXPECT_EQ(Valor("SELECT CSBD_BAND_VISA || CSBD_BAND_MASTER || CSBD_BAND_DINERS FROM CONF_SIST_PAGTO_BANDEIRAS"),
+            "101");
   EXPECT_EQ(Valor("SELECT GENE_NUMBER1 FROM GENERICA WHERE GENE_EMPR_ID = 0 AND GENE_TGEN_ID = 6 AND GENE_ID = 4"),
             "12");
 
