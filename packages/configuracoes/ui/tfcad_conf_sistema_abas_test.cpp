@@ -111,6 +111,29 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   editor->Controle<QSpinBox>("seCobrancaExpiracao")->setValue(900);
   editor->Controle<QCheckBox>("cbAutenticacaoManual")->setChecked(true);
   editor->Controle<QLineEdit>("edSicoobTokenSandbox")->setText("token");
+  // The settings read in words, and only the files of the chosen kind of
+  // certificate are offered.
+  const auto rotulo = [&](const char* campo) {
+    for (QLabel* l : editor->findChildren<QLabel*>()) {
+      if (l->buddy() == editor->Controle<QWidget>(campo)) return l->text().toStdString();
+    }
+    return std::string();
+  };
+  for (const auto& [campo, texto] : {std::pair{"edtRecebedorNome", "Nome"}, std::pair{"edtProxyUser", "Usuário"},
+                                     std::pair{"edtProxySenha", "Senha"}, std::pair{"seCobrancaExpiracao", "Expiração"},
+                                     std::pair{"edBBClientID", "Client ID"},
+                                     std::pair{"edInterChavePrivada", "Arquivo Chave Privada"}}) {
+    EXPECT_EQ(rotulo(campo), texto) << campo;
+  }
+  for (const auto& [tipo, prefixo] : {std::pair{"rgBBTipoCertificado", std::string("edBB")},
+                                      std::pair{"rgBradescoTipoCertificado", std::string("edBradesco")}}) {
+    auto* combo = editor->Controle<QComboBox>(tipo);
+    for (int indice : {0, 1}) {
+      combo->setCurrentIndex(indice);
+      EXPECT_EQ(editor->Controle<QWidget>((prefixo + "ArqPFX").c_str())->isHidden(), indice != 0) << tipo;
+      EXPECT_EQ(editor->Controle<QWidget>((prefixo + "ArqChavePrivada").c_str())->isHidden(), indice == 0) << tipo;
+    }
+  }
   editor->Controle<QCheckBox>("chkCSBD_BAND_VISA")->setChecked(true);
   // Each brand shows its picture beside its box; a click on it ticks the box.
   for (const char* coluna : {"CSBD_BAND_VISA", "CSBD_BAND_MASTER", "CSBD_BAND_AMERICAN", "CSBD_BAND_DINERS",
