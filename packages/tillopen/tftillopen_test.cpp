@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "packages/common/testing/test_host.h"
+#include "platform/core/date_time.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/test_application.h"
@@ -159,12 +160,24 @@ TEST_F(AberturaNaTelaTest, TheOpenSessionNamesItsUserAndTheBalanceReadsInReais) 
   Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO, CAIX_DT_ABERTURA, CAIX_USER_ID_ABERTURA)"
           " VALUES (41, 1, 'AA-BB-CC-00-11-22', 1, '2024-03-15 08:30:00', 3)");
   std::string rotulo;
+  std::string data;
   auto abertura = host_->Abre("Tftillopen", "", [&](QWidget* form) {
     rotulo = form->findChild<QLabel*>("lbl_usuario")->text().toStdString();
+    data = form->findChild<QLineEdit*>("edt_data_caixa")->text().toStdString();
     form->close();
   });
   ASSERT_TRUE(abertura.aberto) << abertura.erro;
   EXPECT_EQ(rotulo, "Usuário: MARIA");
+  EXPECT_EQ(data, "15/03/2024");
+  // A session without its opening moment shows the server's day.
+  Executa("UPDATE CAIXA SET CAIX_DT_ABERTURA = NULL");
+  abertura = host_->Abre("Tftillopen", "", [&](QWidget* form) {
+    data = form->findChild<QLineEdit*>("edt_data_caixa")->text().toStdString();
+    form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_EQ(data, platform::FormatDateTime("dd/mm/yyyy", TFuncoes::DataServidor(host_->Conexao(), false)));
+  Executa("UPDATE CAIXA SET CAIX_DT_ABERTURA = '2024-03-15 08:30:00'");
   Abre("10");
   ASSERT_EQ(Textos().size(), 1u);
   EXPECT_NE(Textos()[0].find("\rUsuário: MARIA"), std::string::npos) << Textos()[0];
