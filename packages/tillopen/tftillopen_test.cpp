@@ -99,6 +99,7 @@ TEST_F(TftillopenTest, BalanceQuestionAndSessionOnAnotherTerminal) {
     int64_t caixasAqui;        // open sessions on this terminal afterwards
     int64_t caixasLa;          // open sessions on the other terminal afterwards
     const char* novoSaldo;     // the balance of the opening's cash-book entry; null: none written
+    bool caixaEmpresarial = false;  // sessions belong to the company (Caixa_Empr)
   };
   const std::vector<Caso> casos = {
       {"above the balance, negative allowed, No", true, false, -1, 7, "600",
@@ -112,6 +113,10 @@ TEST_F(TftillopenTest, BalanceQuestionAndSessionOnAnotherTerminal) {
       {"other terminal, moving allowed", false, true, 1, 6, "100", "Transferência realizada com sucesso!", 1, 0,
        nullptr},
       {"other terminal, No opens a new one here", false, true, 1, 7, "100", "Caixa aberto!", 1, 1, "400"},
+      {"negative fund (put in by a program: the minus key never reaches the edit)", false, false, -1, 6, "-5",
+       "O valor de abertura do caixa não pode ser um valor negativo.", 0, 0, nullptr},
+      {"other terminal, company sessions: a new one here unasked", false, true, 1, 6, "100", "Caixa aberto!", 1, 1,
+       "400", true},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -131,10 +136,15 @@ TEST_F(TftillopenTest, BalanceQuestionAndSessionOnAnotherTerminal) {
               " CAIX_USER_ID_ABERTURA, CAIX_VALOR_ABERTURA) VALUES (900, 1, 'OUTRO-TERMINAL', 1, 0,"
               " '2024-03-15 08:30:00', 1, 50)");
     }
-    host_->Dialogs().QueueAnswer(caso.resposta);
+    host_->Funcoes().SetCaixa_Empr(caso.caixaEmpresarial);
+    if (!caso.caixaEmpresarial) host_->Dialogs().QueueAnswer(caso.resposta);
+    const size_t antes = Textos().size();
     Abre(caso.fundo);
     ASSERT_FALSE(Textos().empty());
     EXPECT_EQ(Textos().back(), caso.mensagem);
+    if (caso.caixaEmpresarial) {
+      EXPECT_EQ(Textos().size(), antes + 1) << "nothing is asked";
+    }
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA WHERE CAIX_ESTADO = 1 AND CAIX_LOCAL = 'AA-BB-CC-00-11-22'"),
               caso.caixasAqui);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA WHERE CAIX_ESTADO = 1 AND CAIX_LOCAL = 'OUTRO-TERMINAL'"),
