@@ -85,14 +85,16 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
   cabecalho->addWidget(btnFlat_);
   cabecalho->addWidget(lblTexto_);
   cabecalho->addStretch();
-  int estado = 0;
-  for (const char* legenda : {"Andamento", "Caixa", "Encerrada", "Cancelada", "Agendamento"}) {
+  // The states in the order an order lives them: scheduled, in progress,
+  // at the till, closed, cancelled.
+  const std::pair<int, const char*> legendas[] = {
+      {4, "Agendamento"}, {0, "Andamento"}, {1, "Caixa"}, {2, "Encerrada"}, {3, "Cancelada"}};
+  for (const auto& [estado, legenda] : legendas) {
     auto* l = new QLabel(legenda, panelFiltro_);
     l->setObjectName(QString("lblLegenda%1").arg(estado));
     l->setAutoFillBackground(true);
     l->setStyleSheet(QString("background-color: %1; color: black; padding: 0 4px;").arg(CorEstadoOS(estado).name()));
     cabecalho->addWidget(l);
-    ++estado;
   }
   painel->addLayout(cabecalho);
   corpoFiltro_ = new QWidget(panelFiltro_);
