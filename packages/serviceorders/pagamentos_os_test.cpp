@@ -76,6 +76,25 @@ TEST_F(PagamentosOsTest, ChangeComesOffTheCashPaymentsAndThePostedCashEqualsTheO
   }
   // What another attachment reads: one movement per payment, none else.
   EXPECT_NE(Isql("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9;").find("8"), std::string::npos);
+
+  // Cash taken in a session closed since keeps its amount and stays out of
+  // the cash total: the change comes off the cash of the open session only.
+  Ordem(50, 100);
+  Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO) VALUES (6, 1, 'OUTRO', 0)");
+  Executa("INSERT INTO ACERTOS (ACER_ID, ACER_EMPR_ID, ACER_OSSP_ID, ACER_OSSP_EMPR_ID, ACER_GENE_EMPR_ID_TIPO_PGTO,"
+          " ACER_GENE_TGEN_ID_TIPO_PGTO, ACER_GENE_ID_TIPO_PGTO, ACER_VALOR_DOC, ACER_SITUACAO)"
+          " VALUES (500, 1, 50, 1, 0, 6, 1, 30, 1)");
+  Executa("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_VALOR,"
+          " CAMV_GENE_EMPR_ID_TAB_MOV, CAMV_GENE_TGEN_ID_TAB_MOV, CAMV_GENE_ID_TAB_MOV, CAMV_CAMPO1_TAB_MOV,"
+          " CAMV_CAMPO2_TAB_MOV, CAMV_CAMPO3_TAB_MOV) VALUES (600, 1, 6, 1, 30, 0, 9, 1, 500, 1, 0)");
+  Abre(50);
+  Paga(1, 80);
+  EXPECT_NEAR(TdmOs_Simplificada::Numero(dm_->Os("OSSP_TROCO")), 10, 0.001);
+  ASSERT_TRUE(pagamentos_->GravaEncerrada(*estoque_)) << ::testing::PrintToString(Mensagens());
+  EXPECT_NEAR(Valor("SELECT ACER_VALOR_DOC FROM ACERTOS WHERE ACER_ID = 500"), 30, 0.001);
+  EXPECT_NEAR(Valor("SELECT ACER_VALOR_DOC FROM ACERTOS WHERE ACER_OSSP_ID = 50 AND ACER_ID <> 500"), 70, 0.001);
+  EXPECT_NEAR(Movimentos(50), 70, 0.001);
+  EXPECT_NEAR(Valor("SELECT CAMV_VALOR FROM CAIXA_MOV WHERE CAMV_ID = 600"), 30, 0.001);
 }
 
 TEST_F(PagamentosOsTest, FailingStockWithdrawalUndoesTheWholeClosedSave) {
