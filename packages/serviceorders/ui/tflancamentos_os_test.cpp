@@ -137,7 +137,25 @@ TEST_F(TfLancamentosOsTest, KeysCancelAndAStoredChequeOfAnEarlierDay) {
   EXPECT_DOUBLE_EQ(Movimentos(40), 100);
 }
 
-TEST_F(TfLancamentosOsTest, NoOpenSessionNoPayment) {
+// The payment buttons refuse a kind the company has not enabled (cash and
+// cheques say so, other forms quietly) and any payment without an open
+// cash session.
+TEST_F(TfLancamentosOsTest, NoEnabledFormOrNoOpenSessionNoPayment) {
+  Executa("UPDATE CONF_OS_SIMP SET CFOS_USAR_CENTRAL_IMPRESSA = 1");
+  Edita([&](TfCad_Os_Simp& form) {
+    bool aberto = false;
+    form.OnLancamento = [&](TfLancamentos_OS&) { aberto = true; };
+    form.findChild<QPushButton*>("btnDinheiro")->click();
+    EXPECT_EQ(Mensagens().back(), "Pagamento do tipo dinheiro não configurado!");
+    form.findChild<QPushButton*>("btnCheque")->click();
+    EXPECT_EQ(Mensagens().back(), "Pagamento do tipo cheque não configurado!");
+    const size_t avisos = Mensagens().size();
+    form.findChild<QPushButton*>("btnOutros")->click();
+    EXPECT_EQ(Mensagens().size(), avisos);
+    EXPECT_FALSE(aberto);
+    EXPECT_EQ(form.Dm()->cdsAcertos.RowCount(), 0u);
+  });
+  Executa("UPDATE CONF_OS_SIMP SET CFOS_USAR_CENTRAL_IMPRESSA = 0");
   Executa("UPDATE CAIXA SET CAIX_ESTADO = 0");
   Edita([&](TfCad_Os_Simp& form) {
     bool aberto = false;
