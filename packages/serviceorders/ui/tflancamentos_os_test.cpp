@@ -255,6 +255,31 @@ TEST_F(TfLancamentosOsTest, PaymentsOfAnOrderStillInProgressArePostedByTheSave) 
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9"), 0);
 }
 
+// A posting the database refuses is told (the database's words in capitals),
+// the form stays open and the payment waits, unposted, for the save repeated.
+TEST_F(TfLancamentosOsTest, APostingRefusedIsToldAndTheSaveRepeatedPostsIt) {
+  Executa("CREATE EXCEPTION E_CAIXA_MOV 'movimento recusado'");
+  Executa("CREATE TRIGGER TR_CAIXA_MOV FOR CAIXA_MOV BEFORE INSERT AS BEGIN EXCEPTION E_CAIXA_MOV; END");
+  Edita([&](TfCad_Os_Simp& form) {
+    form.OnLancamento = [&](TfLancamentos_OS& d) {
+      d.findChild<QLineEdit*>("edtValor")->setText("60");
+      d.findChild<QPushButton*>("btnOK")->click();
+    };
+    form.findChild<QPushButton*>("btnDinheiro")->click();
+    form.btnOK()->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Mensagens().back().rfind("Erro ao salvar as informações do lançamento.\r[", 0), 0u) << Mensagens().back();
+    EXPECT_NE(Mensagens().back().find("MOVIMENTO RECUSADO"), std::string::npos) << Mensagens().back();
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_SITUACAO = 1"), 0);
+    EXPECT_DOUBLE_EQ(Movimentos(40), 0);
+    Executa("DROP TRIGGER TR_CAIXA_MOV");
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_DOUBLE_EQ(Movimentos(40), 60);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_SITUACAO = 1 AND ACER_OSSP_ID = 40"), 1);
+}
+
 // Change given on an order in progress: the cash posted is the order's value.
 TEST_F(TfLancamentosOsTest, ChangeOnAnOrderInProgressIsTakenOffBeforePosting) {
   Edita([&](TfCad_Os_Simp& form) {
