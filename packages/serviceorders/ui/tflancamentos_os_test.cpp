@@ -231,33 +231,10 @@ TEST_F(TfLancamentosOsTest, ClosingLeftWithoutAPhaseOrTakenBackShowsTheOrderTabA
 }
 
 // A payment taken on an order that stays in progress reaches the cash when
-// the order is saved; deleting it in a later editing takes its movement away.
+// the order is saved (a posting the database refuses is told, in the
+// database's words in capitals, and waits for the save repeated); deleting
+// it in a later editing takes its movement away.
 TEST_F(TfLancamentosOsTest, PaymentsOfAnOrderStillInProgressArePostedByTheSave) {
-  Edita([&](TfCad_Os_Simp& form) {
-    form.OnLancamento = [&](TfLancamentos_OS& d) {
-      d.findChild<QLineEdit*>("edtValor")->setText("60");
-      d.findChild<QPushButton*>("btnOK")->click();
-    };
-    form.findChild<QPushButton*>("btnDinheiro")->click();
-    form.btnOK()->click();
-    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
-  });
-  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 0);
-  EXPECT_DOUBLE_EQ(Movimentos(40), 60);
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_SITUACAO = 1 AND ACER_OSSP_ID = 40"), 1);
-  Edita([&](TfCad_Os_Simp& form) {
-    form.OnLancamento = [&](TfLancamentos_OS& d) { d.findChild<QPushButton*>("navigatorLacamento")->click(); };
-    form.DBGrid7DblClick();
-    ASSERT_EQ(form.Dm()->cdsAcertos.RowCount(), 0u);
-    form.btnOK()->click();
-  });
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS"), 0);
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9"), 0);
-}
-
-// A posting the database refuses is told (the database's words in capitals),
-// the form stays open and the payment waits, unposted, for the save repeated.
-TEST_F(TfLancamentosOsTest, APostingRefusedIsToldAndTheSaveRepeatedPostsIt) {
   Executa("CREATE EXCEPTION E_CAIXA_MOV 'movimento recusado'");
   Executa("CREATE TRIGGER TR_CAIXA_MOV FOR CAIXA_MOV BEFORE INSERT AS BEGIN EXCEPTION E_CAIXA_MOV; END");
   Edita([&](TfCad_Os_Simp& form) {
@@ -276,8 +253,17 @@ TEST_F(TfLancamentosOsTest, APostingRefusedIsToldAndTheSaveRepeatedPostsIt) {
     form.btnOK()->click();
     EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
   });
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 0);
   EXPECT_DOUBLE_EQ(Movimentos(40), 60);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_SITUACAO = 1 AND ACER_OSSP_ID = 40"), 1);
+  Edita([&](TfCad_Os_Simp& form) {
+    form.OnLancamento = [&](TfLancamentos_OS& d) { d.findChild<QPushButton*>("navigatorLacamento")->click(); };
+    form.DBGrid7DblClick();
+    ASSERT_EQ(form.Dm()->cdsAcertos.RowCount(), 0u);
+    form.btnOK()->click();
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9"), 0);
 }
 
 // Change given on an order in progress: the cash posted is the order's value.
