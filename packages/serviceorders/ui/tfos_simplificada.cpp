@@ -319,7 +319,7 @@ void TfOs_Simplificada::btnPesqNrOSClick() {
     cdsPesq_NrOS_.Open(t,
                        "SELECT OS.OSSP_ID, OS.OSSP_EMPR_ID, OS.OSSP_NUMERO, C.CLIE_RAZAO_SOCIAL FROM OS_SIMPLIFICADA OS"
                        " LEFT JOIN CLIENTES C ON C.CLIE_ID = OS.OSSP_CLIE_ID AND C.CLIE_EMPR_ID = OS.OSSP_CLIE_EMPR_ID"
-                       " WHERE OS.OSSP_EMPR_ID = :EMPR_ID ORDER BY OS.OSSP_NUMERO",
+                       " WHERE OS.OSSP_EMPR_ID = :EMPR_ID ORDER BY OS.OSSP_ID",
                        {{"EMPR_ID", f_.Emp_ID()}});
   });
   const std::string escolha = f_.Busca_Registro(cdsPesq_NrOS_, "OSSP_NUMERO;CLIE_RAZAO_SOCIAL", "");

@@ -305,6 +305,9 @@ TEST_F(TfOsSimplificadaTest, ANewOrderSavedFromTheListStartsTheNextAndIsListed) 
 
 TEST_F(TfOsSimplificadaTest, PanelSearchesToolsAndEditingFromTheList) {
   Ordem(40, 10);
+  // A six-digit order, whose number reads before the others as text: the
+  // number search lists the orders by id.
+  Ordem(100000, 10);
   Executa("UPDATE CONF_OS_SIMP SET CFOS_LBL_TECNICO = 'Mecânico'");
   auto abertura = host_->Abre("TfOs_Simplificada", "", [&](QWidget* janela) {
     auto* form = dynamic_cast<TfOs_Simplificada*>(janela);
