@@ -135,6 +135,11 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
     }
   }
   editor->Controle<QCheckBox>("chkCSBD_BAND_VISA")->setChecked(true);
+  // The hidden older service-order page still stores its flag row.
+  auto* descontoEspecial = editor->Controle<QCheckBox>("chkDescontoEspecial");
+  ASSERT_NE(descontoEspecial, nullptr);
+  EXPECT_FALSE(descontoEspecial->isChecked());
+  descontoEspecial->setChecked(true);
   // Each brand shows its picture beside its box; a click on it ticks the box.
   for (const char* coluna : {"CSBD_BAND_VISA", "CSBD_BAND_MASTER", "CSBD_BAND_AMERICAN", "CSBD_BAND_DINERS",
                              "CSBD_BAND_HIPERCARD", "CSBD_BAND_AURA", "CSBD_BAND_SODEX", "CSBD_BAND_VR"}) {
@@ -151,6 +156,9 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
             "101");
   EXPECT_EQ(Valor("SELECT GENE_NUMBER1 FROM GENERICA WHERE GENE_EMPR_ID = 0 AND GENE_TGEN_ID = 6 AND GENE_ID = 4"),
             "12");
+  EXPECT_EQ(Valor("SELECT GENE_NUMBER1 FROM GENERICA WHERE GENE_TGEN_ID = 515 AND GENE_ID = 1 AND GENE_EMPR_ID = " +
+                  db::FormatValue(form->dmConf_Sistema().cds515_1.Get(0, "GENE_EMPR_ID"))),
+            "1");
 
   form.reset();
   form = Abre({"Impressora A"});
@@ -162,6 +170,7 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   EXPECT_TRUE(editor->Controle<QCheckBox>("cbAutenticacaoManual")->isChecked());
   EXPECT_EQ(editor->Controle<QLineEdit>("edSicoobTokenSandbox")->text().toStdString(), "token");
   EXPECT_TRUE(editor->Controle<QCheckBox>("chkCSBD_BAND_VISA")->isChecked());
+  EXPECT_TRUE(editor->Controle<QCheckBox>("chkDescontoEspecial")->isChecked());
   editor->btnCancelar()->click();
 }
 
