@@ -181,6 +181,9 @@ TEST_F(MapeamentoTest, ReturnsSalesWithoutInstallmentsAndVehiclesMapTheirGroups)
        "NTFI_ORIGEM_NOTA = 0",
        {{"infNFe/transp/veicTransp/placa", "ABC1D23"}, {"infNFe/transp/veicTransp/UF", "RJ"},
         {"infNFe/ide/tpNF", "0"}, {"infNFe/ide/natOp", "X - VENDA"}}},
+      // A note typed by hand to the company itself brings goods in.
+      {"digitada para o próprio CNPJ", 955, "NTFI_DEST_CNPJ = '12.345.678/0001-95'", {{"infNFe/ide/tpNF", "0"}}},
+      {"CFOP de entrada", 956, "NTFI_ORIGEM_NOTA = 0, NTFI_CFOP = '1102'", {{"infNFe/ide/tpNF", "0"}}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
