@@ -184,6 +184,10 @@ TEST_F(MapeamentoTest, ReturnsSalesWithoutInstallmentsAndVehiclesMapTheirGroups)
       // A note typed by hand to the company itself brings goods in.
       {"digitada para o próprio CNPJ", 955, "NTFI_DEST_CNPJ = '12.345.678/0001-95'", {{"infNFe/ide/tpNF", "0"}}},
       {"CFOP de entrada", 956, "NTFI_ORIGEM_NOTA = 0, NTFI_CFOP = '1102'", {{"infNFe/ide/tpNF", "0"}}},
+      {"CPF não contribuinte", 957, "NTFI_DEST_CNPJ = '12345678909', NTFI_DEST_TP_IE = 9",
+       {{"infNFe/dest/CPF", "12345678909"}, {"infNFe/dest/indIEDest", "9"}, {"infNFe/dest/IE", ""},
+        {"infNFe/ide/indFinal", "1"}}},
+      {"CNPJ válido guarda a IE", 958, "NTFI_DEST_TP_IE = 9", {{"infNFe/dest/indIEDest", "9"}, {"infNFe/dest/IE", "86528080"}}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
