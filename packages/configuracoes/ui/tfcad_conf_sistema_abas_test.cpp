@@ -95,9 +95,10 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   EXPECT_EQ(atrib->topLevelItemCount(), 3);
   EXPECT_TRUE(atrib->findItems(forma, Qt::MatchExactly).empty());
 
-  // Days to revenue are edited by any company (the rows are shared).
+  // Days to revenue are shared by every company: only company 0 edits them,
+  // and the save stores what the grid holds.
   auto* dias = editor->Controle<QTableView>("gridFormasPgtoDias");
-  EXPECT_TRUE(dias->isEnabled());
+  EXPECT_FALSE(dias->isEnabled());
   db::DataSet& dsDias = form->dmConf_Sistema().cdsFormasPgtoDias;
   for (size_t r = 0; r < dsDias.RowCount(); ++r) {
     if (db::FormatValue(dsDias.Get(r, "GENE_ID")) != "4") continue;
@@ -172,6 +173,13 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   EXPECT_TRUE(editor->Controle<QCheckBox>("chkCSBD_BAND_VISA")->isChecked());
   EXPECT_TRUE(editor->Controle<QCheckBox>("chkDescontoEspecial")->isChecked());
   editor->btnCancelar()->click();
+
+  // Logged in company 0, the shared days are editable.
+  form.reset();
+  host_.Funcoes().SetEmp_ID(0);
+  form = Abre({"Impressora A"});
+  EXPECT_TRUE(form->Cadastro()->Controle<QTableView>("gridFormasPgtoDias")->isEnabled());
+  form->Cadastro()->btnCancelar()->click();
 }
 
 // The legacy counters of the company's NF-e row move into the generators
