@@ -10,6 +10,7 @@
 #include "packages/common/testing/test_host.h"
 #include "packages/nfe/dm_nfe.h"
 #include "packages/nfe/testing/notas_exemplo.h"
+#include "platform/core/date_time.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/run_tool.h"
@@ -92,7 +93,9 @@ class MapeamentoTest : public ::testing::Test {
 
 TEST_F(MapeamentoTest, RegimeNormalNoteBecomesASignedValidNfe) {
   NotaRegimeNormal(950);
+  const std::string antes = platform::FormatDateTime("yyyy-mm-dd", platform::Now());
   const std::string xml = EmiteNFe(950);
+  const std::string depois = platform::FormatDateTime("yyyy-mm-dd", platform::Now());
   ConfereAssinaturaESchema(xml, "nfe_v4.00.xsd");
 
   EXPECT_EQ(XPath(xml, "infNFe/ide/mod"), "55");
@@ -131,6 +134,11 @@ TEST_F(MapeamentoTest, RegimeNormalNoteBecomesASignedValidNfe) {
   EXPECT_EQ(XPath(xml, "infNFe/cobr/fat/vOrig"), "190.00");
   EXPECT_EQ(XPath(xml, "infNFe/cobr/fat/vLiq"), "185.00");
   EXPECT_EQ(XPath(xml, "infNFe/cobr/dup/nDup"), "001|002|003");
+  // The installment without a due date falls due on the server's day.
+  const std::string vencimentos = XPath(xml, "infNFe/cobr/dup/dVenc");
+  EXPECT_TRUE(vencimentos == "2027-01-10|" + antes + "|2027-03-10" ||
+              vencimentos == "2027-01-10|" + depois + "|2027-03-10")
+      << vencimentos;
   EXPECT_EQ(XPath(xml, "infNFe/pag/detPag/tPag"), "99|99|99");
   EXPECT_EQ(XPath(xml, "infNFe/pag/detPag/xPag"), "Paramento a prazo|Paramento a prazo|Paramento a prazo");
   EXPECT_EQ(XPath(xml, "infNFe/infAdic/infAdFisco"), "Informacao ao fisco");
