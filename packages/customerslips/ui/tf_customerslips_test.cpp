@@ -143,6 +143,36 @@ TEST_F(TfCustomerslipsTest, FilterTickAndSettleFromTheForm) {
   EXPECT_FALSE(dm.Selecionada(0));
 }
 
+// "&Mensagens": nothing ticked is said; with two ticked rows the dialog
+// starts from the first one's texts, and OK sends them in capitals to the
+// slip at the service and keeps them for the receivable without a slip.
+TEST_F(TfCustomerslipsTest, MensagensEditsTheTextsOfEveryTickedRow) {
+  form_->btnImprimir()->click();
+  EXPECT_EQ(UltimoAlerta(), "É necessário selecionar uma conta para alterar a mensagem!");
+  form_->btnFiltrar()->click();
+  Clica(Celula(Linha(801), "SELECIONADA"));
+  Clica(Celula(Linha(802), "SELECIONADA"));
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialogo = dynamic_cast<TfMensagensBoleto*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr);
+    viu = true;
+    dialogo->edtAssunto()->setText("Seu boleto");
+    dialogo->edtEmailCopia()->setText("copia@loja.com");
+    dialogo->btnOK()->click();
+  });
+  form_->btnImprimir()->click();
+  ASSERT_TRUE(viu);
+  EXPECT_EQ(UltimoAlerta(),
+            "Mensagem do boleto da conta 801 atualizado com sucesso!\r"
+            "Mensagem do boleto da conta 802 atualizado com sucesso!\r");
+  const std::optional<TBoleto> boleto = fake_.Boleto(801);
+  ASSERT_TRUE(boleto.has_value());
+  EXPECT_EQ(boleto->Assunto, "SEU BOLETO");
+  EXPECT_EQ(boleto->Email_Copia, "COPIA@LOJA.COM");
+  EXPECT_FALSE(fake_.Boleto(802).has_value()) << "no slip is made for the receivable without one";
+}
+
 TEST_F(TfCustomerslipsTest, SelectAllAndGenerationMessages) {
   form_->btnNovo()->click();
   EXPECT_EQ(UltimoAlerta(), "É necessário selecionar ao menos uma conta para gera o boleto!");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
@@ -128,8 +129,21 @@ TEST_F(CadUsuarioTest, NewUserIsSavedWithCompanyAndEncipheredPasswordAndTheFormW
   EXPECT_EQ(form.pageCadastro()->currentWidget(), form.tabEmpresas());
   ASSERT_GE(form.trvDisponiveis()->topLevelItemCount(), 1);
   EscolheEmpresa(form.trvDisponiveis(), 1);
-  form.btnAtribuiEmpresaClick();
-  form.btnAtribuiEmpresaClick();  // twice: one row
+  // ">", a double-click and the space key on the available tree: one row.
+  form.findChild<QPushButton*>("btnAtribuiEmpresa")->click();
+  emit form.trvDisponiveis()->itemDoubleClicked(form.trvDisponiveis()->currentItem(), 0);
+  QTest::keyClick(form.trvDisponiveis(), Qt::Key_Space);
+  ASSERT_EQ(form.trvAutorizadas()->topLevelItemCount(), 1);
+  // "<" and the space key on the authorised tree take it away again.
+  form.trvAutorizadas()->setCurrentItem(form.trvAutorizadas()->topLevelItem(0));
+  form.findChild<QPushButton*>("btnRetiraEmpresa")->click();
+  EXPECT_EQ(form.trvAutorizadas()->topLevelItemCount(), 0);
+  form.findChild<QPushButton*>("btnAtribuiEmpresa")->click();
+  form.trvAutorizadas()->setCurrentItem(form.trvAutorizadas()->topLevelItem(0));
+  QTest::keyClick(form.trvAutorizadas(), Qt::Key_Space);
+  EXPECT_EQ(form.trvAutorizadas()->topLevelItemCount(), 0);
+  EscolheEmpresa(form.trvDisponiveis(), 1);
+  form.findChild<QPushButton*>("btnAtribuiEmpresa")->click();
   ASSERT_EQ(form.trvAutorizadas()->topLevelItemCount(), 1);
   EXPECT_EQ(form.trvAutorizadas()->topLevelItem(0)->text(0).toStdString().rfind("1 - ", 0), 0u);
 
@@ -269,6 +283,48 @@ TEST_F(CadUsuarioTest, AplicarPerfilAsksForCompanyAndProfileAndReplacesThePermis
                   " AND USRM_EMPR_ID = 1"),
             10);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO WHERE USER_ID = " + std::to_string(novo) + " AND USER_PERF_ID = 5"), 1);
+}
+
+// "Copiar Permissões" opens the copy dialog over the tab's company: Esc
+// cancels it with nothing copied; Alt+Down searches the source, "&Replicar"
+// copies, and the copied rows are saved with the new user.
+TEST_F(CadUsuarioTest, CopiarPermissoesOpensTheDialogFromTheTabAndTheCopiedRowsAreSaved) {
+  TdmUsuario dm(host_.Funcoes());
+  TfCad_Usuario form(dm);
+  NovoNaEmpresa1(form);
+  auto* copiar = form.findChild<QPushButton*>("BitBtn1");
+  ASSERT_NE(copiar, nullptr);
+  auto dialogo = [] { return dynamic_cast<TfCopy_Permissoes*>(QApplication::activeModalWidget()); };
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    ASSERT_NE(dialogo(), nullptr);
+    viu = true;
+    EXPECT_EQ(dialogo()->edtNome_Para()->text().toStdString(), "Novo");
+    QTest::keyClick(dialogo(), Qt::Key_Escape);
+  });
+  copiar->click();
+  ASSERT_TRUE(viu);
+  EXPECT_EQ(dm.cdsPermissoes.RowCount(), 0u);
+
+  viu = false;
+  QTimer::singleShot(0, [&] {
+    TfCopy_Permissoes* copia = dialogo();
+    ASSERT_NE(copia, nullptr);
+    viu = true;
+    host_.Funcoes().FilaEscolhaRegistro(1);  // by name: Admin, Maria
+    QTest::keyClick(copia->edtCod_User_De(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(copia->edtCod_User_De()->text().toStdString(), "2");
+    EXPECT_EQ(copia->edtNome_De()->text().toStdString(), "Maria");
+    copia->btnReplicar()->click();
+  });
+  copiar->click();
+  ASSERT_TRUE(viu);
+  EXPECT_EQ(dm.cdsPermissoes.RowCount(), 2u);
+  const int32_t novo = dm.UsuarioEditado();
+  form.btnOK()->click();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M WHERE USRM_USER_ID = " + std::to_string(novo) +
+                  " AND USRM_EMPR_ID = 1 AND USRM_MENU_ID IN (1, 10)"),
+            2);
 }
 
 TEST_F(CadUsuarioTest, CopyingPermissionsOntoAnUnsavedUserSavesThemWithIt) {

@@ -201,6 +201,8 @@ void TFEmissaoEtiquetasProdutos::MontaPainel() {
     controlador_->Limpar();
     edtDataInicial_->clear();
     edtDataFinal_->clear();
+    // The emptied codes and descriptions shown, and the date rule without a layout.
+    Mostra();
     MostraLista();
   });
   connect(btnMarcar_, &QPushButton::clicked, this, [this] {

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
@@ -127,6 +128,20 @@ TEST_F(TFEmissaoTest, SpaceMarksTwoRowsAndImprimirPrintsThemInListOrder) {
   Tecla(grade, Qt::Key_Space, " ");
   grade->setCurrentIndex(grade->model()->index(0, 2));
   Tecla(grade, Qt::Key_Space, " ");
+  // A click on a mark turns it over; a click on another column never does.
+  const platform::db::DataSet& lista = *form_->Controlador().cdsBasico();
+  const int marca = static_cast<int>(lista.FieldIndex("IMPRIMIR"));
+  auto clica = [&](int linha, int coluna) {
+    const QPointF ponto = grade->visualRect(grade->model()->index(linha, coluna)).center();
+    QMouseEvent solta(QEvent::MouseButtonRelease, ponto, grade->viewport()->mapToGlobal(ponto), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grade->viewport(), &solta);
+  };
+  const std::vector<std::pair<int, const char*>> cliques = {{4, "0"}, {marca, "1"}, {marca, "0"}};
+  for (const auto& [coluna, esperado] : cliques) {
+    clica(2, coluna);
+    EXPECT_EQ(platform::db::FormatValue(lista.Get(2, "IMPRIMIR")), esperado) << "column " << coluna;
+  }
   // VAREJON_SCREENSHOTS=DIR keeps a picture of the form for a look by eye.
   if (const char* pasta = std::getenv("VAREJON_SCREENSHOTS")) {
     form_->resize(1100, 700);
@@ -151,6 +166,28 @@ TEST_F(TFEmissaoTest, SpaceMarksTwoRowsAndImprimirPrintsThemInListOrder) {
 
   Filho<QPushButton>("btnMarcar")->click();
   EXPECT_EQ(Filho<QPushButton>("btnMarcar")->text(), "&Desmarcar todos");
+}
+
+// Filtering again after the layout was emptied says so and goes back to
+// the layout code; "&Limpar" empties the panel and lifts the list's filter.
+TEST_F(TFEmissaoTest, FilteringWithoutLayoutSaysSoAndLimparEmptiesThePanel) {
+  Digita(Filho<QLineEdit>("edtCod_Etiqueta"), "11");
+  Digita(Filho<QLineEdit>("edtCodTabela"), "7");
+  Digita(Filho<QLineEdit>("edtCod_Grupo"), "3");
+  Filho<QPushButton>("btnFiltrar")->click();
+  auto* grade = Filho<QTableView>("grdBasico");
+  EXPECT_EQ(grade->model()->rowCount(), 3) << "group 3 alone: the rice and the two T-shirt sizes";
+  Digita(Filho<QLineEdit>("edtCod_Etiqueta"), "");
+  EXPECT_EQ(Filho<QLineEdit>("edtEtiqueta")->text(), "");
+  Filho<QPushButton>("btnFiltrar")->click();
+  ASSERT_FALSE(host_->Dialogs().Alertas().empty());
+  EXPECT_EQ(host_->Dialogs().Alertas().back().mensagem, "Selecione uma etiqueta para para continuar.");
+  EXPECT_EQ(form_->focusWidget(), Filho<QLineEdit>("edtCod_Etiqueta"));
+  Filho<QPushButton>("btnLimpar")->click();
+  for (const char* nome : {"edtCodTabela", "edtDescTabela", "edtCod_Grupo", "edtGrupo", "edtDataInicial"}) {
+    EXPECT_TRUE(Filho<QLineEdit>(nome)->text().remove('/').isEmpty()) << nome;
+  }
+  EXPECT_EQ(grade->model()->rowCount(), 4) << "the list without its filter";
 }
 
 TEST_F(TFEmissaoTest, PrintingWithoutLayoutShowsTheAlert) {
