@@ -430,6 +430,15 @@ TEST_F(AbasTest, CalculatorEditsShowTheirFormatsAndStoreOnlyWhatIsTyped) {
   maximo->setText("200,5");
   QApplication::sendEvent(maximo, &sai);
   EXPECT_EQ(maximo->text().toStdString(), "R$ 200,50");
+  // "Calcular Margem Lucro" enables the margin edits and both update buttons.
+  auto* calcula = editor->Controle<QCheckBox>("chkCalculaMargem");
+  const bool margem = calcula->isChecked();
+  for (const bool marcado : {!margem, margem}) {
+    calcula->click();
+    EXPECT_EQ(editor->Controle<QLineEdit>("edtMargemFinal")->isEnabled(), marcado);
+    EXPECT_EQ(editor->Controle<QPushButton>("btnMargemEmTodos")->isEnabled(), marcado);
+    EXPECT_EQ(editor->Controle<QPushButton>("btnMargemNosSem")->isEnabled(), marcado);
+  }
   editor->btnOK()->click();
   ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
   EXPECT_EQ(Valor("SELECT CNFE_ALIQ_ICMS || ';' || CNFE_NFCE_VALOR_MAX || ';' || CNFE_NFCE_VALOR_MAX_SEM_CPF"
