@@ -55,7 +55,9 @@ instalar_e_simular() {
   "$build/demo/simulador_sefaz" --servicos "$bin/FiscalNFeServicos.ini" --pronto "$prefixo/pronto" \
     --protocolos "$prefixo/simulador.protocolo" --rejeitar "126:778:$motivo" > "$prefixo/simulador.log" 2>&1 &
   simulador=$!
-  for _ in $(seq 1 600); do [ -s "$prefixo/pronto" ] && break; sleep 0.1; done
+  # Waits are bounded by the programs ending (and ctest's time-out), never by
+  # a busy machine's pace.
+  while [ ! -s "$prefixo/pronto" ] && kill -0 "$simulador" 2>/dev/null; do sleep 0.1; done
   [ -s "$prefixo/pronto" ] || { cat "$prefixo/simulador.log"; echo "FALHOU: o simulador não ficou pronto"; exit 1; }
 }
 
@@ -158,12 +160,11 @@ parar_simulador
 instalar_e_simular
 (cd / && QT_QPA_PLATFORM=offscreen exec "$bin/uplinker") > "$prefixo/janela.out" 2>&1 &
 uplinker=$!
-# Its log tells when both notes went through; the database is read then,
-# while uplinker still runs.
-for _ in $(seq 1 600); do
-  grep -aq "#sucesso_envio:121#" "$bin/log_nfce_zozerirorad.txt" 2>/dev/null &&
-    grep -aq "Informado NCM inexistente" "$bin/log_nfce_zozerirorad.txt" 2>/dev/null && break
-  kill -0 "$uplinker" 2>/dev/null || break
+# Waited for until what is checked below holds, while uplinker still runs:
+# its log alone does not tell, since a refusal reaches the log a moment
+# before the note's record.
+while kill -0 "$uplinker" 2>/dev/null; do
+  [ -z "$(confere_envio janela 2>/dev/null)" ] && break
   sleep 0.5
 done
 kill -0 "$uplinker" 2>/dev/null || falha "uplinker com janela terminou antes da hora"
