@@ -204,7 +204,7 @@ dbin=$demo/bin
 # SaibWeb and dashboard switches on beside the NFC-e one.
 "$build/demo/simulador_servicos" --pronto "$raiz/servicos.pronto" > "$raiz/servicos.log" 2> "$raiz/servicos.erro" &
 servicos=$!
-for _ in $(seq 1 600); do [ -s "$raiz/servicos.pronto" ] && break; sleep 0.1; done
+while [ ! -s "$raiz/servicos.pronto" ] && kill -0 "$servicos" 2>/dev/null; do sleep 0.1; done
 omie=$(sed -n 's/^OMIE=//p' "$raiz/servicos.pronto")
 rest=$(sed -n 's/^REST=//p' "$raiz/servicos.pronto")
 [ -n "$omie" ] && [ -n "$rest" ] || falha "os serviços simulados não ficaram prontos: $(cat "$raiz/servicos.erro")"
@@ -228,7 +228,7 @@ motivo="Rejeição: Informado NCM inexistente"
 "$build/demo/simulador_sefaz" --servicos "$dbin/FiscalNFeServicos.ini" --pronto "$raiz/pronto" \
   --rejeitar "126:778:$motivo" > "$raiz/simulador.log" 2>&1 &
 simulador=$!
-for _ in $(seq 1 600); do [ -s "$raiz/pronto" ] && break; sleep 0.1; done
+while [ ! -s "$raiz/pronto" ] && kill -0 "$simulador" 2>/dev/null; do sleep 0.1; done
 [ -s "$raiz/pronto" ] || falha "o simulador não ficou pronto: $(cat "$raiz/simulador.log")"
 sqld() {
   printf 'SET HEADING OFF;\n%s;\n' "$1" | FIREBIRD=$dbin/firebird FIREBIRD_LOCK=$dbin/firebird/travas \
@@ -240,7 +240,9 @@ caixa1() { sqld "SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_EMPR_ID = 1 AN
 passou() { grep -aq "#Esperar#" "$demo/execucao/$1" 2>/dev/null; }  # passou LOG: a pass of that worker ended
 rastreado membro uplinker_nfce "$dbin/uplinker" 1 > "$raiz/uplinker_nfce.out" 2>&1 &
 janela=$!
-for _ in $(seq 1 1200); do
+# Waited for while the member's uplinker runs: a busy machine only makes it
+# slower, and ctest's time-out is the bound.
+while :; do
   [ "$(situacao 121)" = 3 ] && [ "$(situacao 124)" = 4 ] && grep -aq "Informado NCM inexistente" "$logn" 2>/dev/null &&
     [ "$(caixa1)" = 2 ] && passou log_sincronismo_saibweb.txt && passou log_dashboard.txt && break
   kill -0 "$janela" 2>/dev/null || break
