@@ -254,9 +254,14 @@ grep -aq "Informado NCM inexistente" "$logn" 2>/dev/null || falha "uplinker do m
 [ "$(caixa1)" = 2 ] || falha "uplinker do membro: o caixa 1 não ficou depositado no Omie (estado $(caixa1))"
 passou log_sincronismo_saibweb.txt || falha "uplinker do membro: nenhuma passagem do envio ao SaibWeb terminou"
 passou log_dashboard.txt || falha "uplinker do membro: nenhuma passagem do envio ao dashboard terminou"
-# Ended as the desktop ends it, by its process id (the member's only uplinker);
+# Ended as the desktop ends it, by its process id: the member's uplinker run
+# from this installation (another run of this test, beside it, has its own);
 # one stopped on a message nobody can answer offscreen is ended for good.
-pid=$(pgrep -u "$MEMBRO" -x uplinker)
+programa=$(readlink -f "$dbin/uplinker")
+pid=
+for p in $(pgrep -u "$MEMBRO" -x uplinker); do
+  [ "$(readlink "/proc/$p/exe" 2>/dev/null)" = "$programa" ] && pid=$p
+done
 if [ -n "$pid" ]; then
   kill -TERM "$pid"
   for _ in $(seq 1 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
