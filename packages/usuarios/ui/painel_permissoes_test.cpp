@@ -75,6 +75,7 @@ TEST(PainelPermissoesTest, ModulePictureAndTheSubMenuPanelOfADependantWithChildr
   const std::string figura = std::string("\x09TPngImage") + png.toStdString();
   InsereMenu(host, {1, 0, "Cadastros"});
   InsereMenu(host, {10, 1, "Clientes", true, figura});
+  InsereMenu(host, {11, 1, "Figura ilegível", true, std::string("\x09TPngImage n\xe3o \xe9 imagem")});
   InsereMenu(host, {100, 10, "Incluir"});
   InsereMenu(host, {1000, 100, "Pessoa"});
   InsereMenu(host, {10000, 1000, "Jurídica"});
@@ -88,6 +89,9 @@ TEST(PainelPermissoesTest, ModulePictureAndTheSubMenuPanelOfADependantWithChildr
   painel.CriaControlePrincipal();
   painel.show();
   EXPECT_FALSE(painel.findChild<QToolButton*>("btn10")->icon().isNull());
+  // A picture that cannot be read leaves the button without one.
+  ASSERT_NE(painel.findChild<QToolButton*>("btn11"), nullptr);
+  EXPECT_TRUE(painel.findChild<QToolButton*>("btn11")->icon().isNull());
 
   painel.findChild<QToolButton*>("btn10")->click();
   QCheckBox* pessoa = painel.findChild<QCheckBox*>("chk1000");
