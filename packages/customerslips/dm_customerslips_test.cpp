@@ -179,6 +179,18 @@ TEST_F(CustomerslipsTest, FiltersNeedBothDateBoundsAndAnEmptyListAsksNothing) {
   umLimite.vencimentoDe = platform::EncodeDateTime(2030, 1, 1);
   Abre(umLimite);
   EXPECT_EQ(dm_->cdsContasReceber().RowCount(), 2u);
+  // "All" and no situation filter nothing; a receivable without its slip
+  // row is never listed.
+  Executa("INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_CLIE_ID, CREC_CLIE_EMPR_ID, CREC_STATUS, CREC_VALOR,"
+          " CREC_DTA_VCTO, CREC_GENE_EMPR_ID_TIPO_PGTO, CREC_GENE_TGEN_ID_TIPO_PGTO, CREC_GENE_ID_TIPO_PGTO,"
+          " CREC_USER_ID) VALUES (203, 1, 101, 1, 'A', 10, '2025-03-10', 0, 6, 6, 1)");
+  for (const char* todas : {"T", "t", ""}) {
+    FiltroContas filtro;
+    filtro.situacao = todas;
+    Abre(filtro);
+    EXPECT_EQ(dm_->cdsContasReceber().RowCount(), 2u) << todas;
+    EXPECT_FALSE(dm_->LinhaDaConta(203).has_value());
+  }
   FiltroContas faixa;
   faixa.vencimentoDe = platform::EncodeDateTime(2030, 1, 1);
   faixa.vencimentoAte = platform::EncodeDateTime(2030, 12, 31);
@@ -210,10 +222,10 @@ TEST_F(CustomerslipsTest, GenerationRefusesThreeRowsAndRegistersTheFourth) {
   Conta(304, 101, "A", seis);
   Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1) VALUES (0, 900, 1, 'SÃO PAULO', 'SP')");
   Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_GENE_EMPR_ID_PROP,"
-          " GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP) VALUES (0, 901, 1, 'CAMPINAS', 0, 900, 1)");
+          " GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP) VALUES (0, 901, 1, ' CAMPINAS ', 0, 900, 1)");
   for (const char* endereco :
        {"(7, 101, 1, 3, 'RUA OUTRA', 1, NULL, NULL, '00000-000')", "(9, 101, 1, 2, ' RUA A ', 10, 'AP 1', 'CENTRO', '13.000-000')",
-        "(8, 101, 1, 1, 'RUA B', 20, NULL, 'VILA', '13000-001')"}) {
+        "(8, 101, 1, 1, 'RUA B', 20, NULL, 'VILA', ' 13000-001 ')"}) {
     Executa(std::string("INSERT INTO CLIENTE_END (CLEN_ID, CLEN_CLIE_ID, CLEN_CLIE_EMPR_ID, CLEN_GENE_ID_TP_END,"
                         " CLEN_ENDERECO, CLEN_NUMERO, CLEN_COMPLEMENTO, CLEN_BAIRRO, CLEN_CEP) VALUES ") + endereco);
   }
