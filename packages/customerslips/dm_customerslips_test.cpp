@@ -170,6 +170,14 @@ TEST_F(CustomerslipsTest, SlipStatesAndDiscountsFromTheServiceList) {
   // A row without a slip shows no other receivable's instructions.
   EXPECT_EQ(dm_->Texto(Linha(201), "INSTRUCAO1"), "");
   EXPECT_EQ(log_.find(fake_.Auth()), std::string::npos);
+
+  // A list the service refuses leaves every row without a slip, unsaid.
+  fake_.Falha("listar", "fora do ar");
+  const size_t alertas = host_->Dialogs().Alertas().size();
+  Abre();
+  EXPECT_FALSE(dm_->BoletosAbertos());
+  for (const Caso& c : casos) EXPECT_EQ(dm_->EstadoBoleto(Linha(c.id)), "Não Gerado") << c.id;
+  EXPECT_EQ(host_->Dialogs().Alertas().size(), alertas);
 }
 
 TEST_F(CustomerslipsTest, FiltersNeedBothDateBoundsAndAnEmptyListAsksNothing) {
