@@ -409,15 +409,27 @@ class CustomerslipsBaixaTest : public CustomerslipsTest {
 };
 
 TEST_F(CustomerslipsBaixaTest, DiscountThenSettlementTextThroughTheLibraryBesideUs) {
+  // Neither a synchronised slip nor one the service holds unpaid is touched.
+  Conta(704, 101, "A");
+  TBoleto sincronizado = Igual(704, 101, "A");
+  sincronizado.ValorPago = 80;
+  fake_.Guarda(sincronizado);
+  Conta(705, 101, "A");
+  TBoleto emAberto = Igual(705, 101, "A");
+  emAberto.ValorCobrado = 90;
+  emAberto.ValorPago = 80;
+  fake_.Guarda(emAberto);
   Abre();
-  Marca({701, 702, 703});
+  Marca({701, 702, 703, 704, 705});
   const PreparoBaixa preparo = dm_->PrepararBaixa();
-  EXPECT_EQ(preparo.texto, "701;95;100;1|702;100;100;0");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER_MOV WHERE CRMV_CREC_ID IN (704, 705)"), "0");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER WHERE CREC_ID IN (704, 705) AND CREC_VALOR = 100"), "2");
+  EXPECT_EQ(preparo.texto, "701;95;100;1|702;100;100;0|704;80;100;1|705;80;90;1");
   EXPECT_EQ(preparo.avisos, "Conta 703 sem boleto no serviço de boletos: não foi baixada.\r");
   const ResultadoBaixa resultado = CarregarReceivablesettle(preparo.texto);
   EXPECT_TRUE(resultado.baixado) << resultado.mensagem;
   EXPECT_EQ(resultado.mensagem, "Boleto(s) baixado(s) com sucesso!");
-  EXPECT_EQ(Registro(), "701;95;100;1|702;100;100;0\n");
+  EXPECT_EQ(Registro(), preparo.texto + "\n");
 
   host_->Desconecta();
   const std::string isql = db::testing::RunIsql(
