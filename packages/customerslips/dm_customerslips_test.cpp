@@ -320,6 +320,26 @@ TEST_F(CustomerslipsTest, SynchronisationUsesTheTypedOperationsAndNamesRefusedSt
   host_->Dialogs().QueueAnswer(platform::kMrNo);
   EXPECT_EQ(dm_->Sincronizar(), "");
   EXPECT_EQ(fake_.Servidor().Requests().size(), pedidos + 1);  // only the reload's listing
+
+  // Yes: every row neither synchronised nor paid goes again in list order;
+  // an open one is removed and registered anew, one without e-mail refused.
+  Conta(405, 101, "A");
+  TBoleto velho = Igual(405, 101, "A");
+  velho.ValorCobrado = 50;
+  fake_.Guarda(velho);
+  Conta(406, 102, "A");
+  Abre();
+  host_->Dialogs().QueueAnswer(platform::kMrYes);
+  EXPECT_EQ(dm_->Sincronizar(),
+            "Boleto da conta 402 sincronizado com sucesso!\r"
+            "Boleto da conta 405 sincronizado com sucesso!\r\r\n"
+            "Erro ao sincronizar boleto da conta: 401(conta bloqueada)\r\r\n"
+            "Erro ao sincronizar boleto da conta: 403(situação \"D\" não é sincronizada com o serviço de boletos)\r\r\n"
+            "Cliente da conta 406 com nome: CLIENTE SEM EMAIL sem email cadastrado!\r\r\n");
+  ASSERT_EQ(fake_.Corpos("apagar").size(), 1u);
+  EXPECT_EQ(Json::parse(fake_.Corpos("apagar")[0]).at("CrecId"), 405);
+  EXPECT_EQ(fake_.Boleto(405)->ValorCobrado, 100);
+  EXPECT_FALSE(fake_.Boleto(406).has_value());
 }
 
 TEST_F(CustomerslipsTest, SendingGoesOnlyForSynchronisedTickedRows) {
