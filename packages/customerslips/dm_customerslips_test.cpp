@@ -281,6 +281,15 @@ TEST_F(CustomerslipsTest, DebugShowsOnlyTheLastReplyAndTheLinesAfterIt) {
   dm_->SetDebug(true);
   EXPECT_EQ(dm_->GerarBoleto(), "detalhe boleto gerado\r\nboleto gerado" "Gerado boleto da conta 352 com sucesso!\r");
   EXPECT_EQ(log_.find(fake_.Auth()), std::string::npos);
+
+  // A slip the service refuses is said with its reason and stays not generated.
+  Conta(353, 101, "A");
+  fake_.Falha("adicionar", "convênio inválido");
+  dm_->SetDebug(false);
+  Abre();
+  Marca({353});
+  EXPECT_EQ(dm_->GerarBoleto(), "Erro ao gerar boleto da conta: 353(convênio inválido)\r");
+  EXPECT_EQ(dm_->Sincronizado(Linha(353)), kNaoGerado);
 }
 
 TEST_F(CustomerslipsTest, SynchronisationUsesTheTypedOperationsAndNamesRefusedStatuses) {
