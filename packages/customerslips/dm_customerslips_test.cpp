@@ -463,11 +463,12 @@ TEST_F(CustomerslipsBaixaTest, DiscountThenSettlementTextThroughTheLibraryBeside
   host_->Desconecta();
   const std::string isql = db::testing::RunIsql(
       host_->Banco().File(),
-      "SET LIST ON;\nSELECT CRMV_CREC_ID, CRMV_GENE_EMPR_ID_MOVF, CRMV_GENE_TGEN_ID_MOVF, CRMV_GENE_ID_MOVF,"
+      "SET LIST ON;\nSELECT CRMV_CREC_ID, CRMV_VALOR, CRMV_CREC_EMPR_ID, CRMV_GENE_EMPR_ID_MOVF, CRMV_GENE_TGEN_ID_MOVF, CRMV_GENE_ID_MOVF,"
       " CRMV_ALT_CAMPO, CRMV_ALT_ANTES, CRMV_ALT_DEPOIS, CRMV_USER_ID FROM CONTAS_RECEBER_MOV WHERE CRMV_CREC_ID = 701;\n"
       "SELECT CREC_VALOR FROM CONTAS_RECEBER WHERE CREC_ID = 701;\n");
   host_->Reconecta();
-  for (const char* esperado : {"CRMV_GENE_TGEN_ID_MOVF          12", "CRMV_GENE_ID_MOVF               1004",
+  for (const char* esperado : {"CRMV_VALOR                      100", "CRMV_CREC_EMPR_ID               1",
+                               "CRMV_GENE_TGEN_ID_MOVF          12", "CRMV_GENE_ID_MOVF               1004",
                                "CRMV_ALT_CAMPO                  Valor", "CRMV_ALT_ANTES                  100",
                                "CRMV_ALT_DEPOIS                 95", "CREC_VALOR                      95"}) {
     EXPECT_NE(isql.find(esperado), std::string::npos) << esperado << "\n" << isql;
