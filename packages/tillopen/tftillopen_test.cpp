@@ -86,7 +86,8 @@ TEST_F(TftillopenTest, FundAboveTheBalanceIsRefusedOnScreen) {
 // book's balance where the cost centre may go negative (the cashier is
 // asked), and this user's session open on another terminal (moved here
 // when the company allows it and the cashier says Yes, refused when the
-// company does not, a new one opened here on No).
+// company does not or the database refuses the move, a new one opened here
+// on No).
 TEST_F(TftillopenTest, BalanceQuestionAndSessionOnAnotherTerminal) {
   struct Caso {
     const char* nome;
@@ -100,6 +101,7 @@ TEST_F(TftillopenTest, BalanceQuestionAndSessionOnAnotherTerminal) {
     int64_t caixasLa;          // open sessions on the other terminal afterwards
     const char* novoSaldo;     // the balance of the opening's cash-book entry; null: none written
     bool caixaEmpresarial = false;  // sessions belong to the company (Caixa_Empr)
+    bool mudancaRecusada = false;   // the database refuses to move the session (the box starts with `mensagem`)
   };
   const std::vector<Caso> casos = {
       {"above the balance, negative allowed, No", true, false, -1, 7, "600",
@@ -115,9 +117,12 @@ TEST_F(TftillopenTest, BalanceQuestionAndSessionOnAnotherTerminal) {
       {"other terminal, No opens a new one here", false, true, 1, 7, "100", "Caixa aberto!", 1, 1, "400"},
       {"negative fund (put in by a program: the minus key never reaches the edit)", false, false, -1, 6, "-5",
        "O valor de abertura do caixa não pode ser um valor negativo.", 0, 0, nullptr},
+      {"other terminal, the move refused by the database", false, true, 1, 6, "100",
+       "Erro na transferencia do caixa.\r[", 0, 1, nullptr, false, true},
       {"other terminal, company sessions: a new one here unasked", false, true, 1, 6, "100", "Caixa aberto!", 1, 1,
        "400", true},
   };
+  Executa("CREATE EXCEPTION E_MUDA 'terminal bloqueado'");
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
     Executa("DELETE FROM CAIXA");
@@ -136,12 +141,20 @@ TEST_F(TftillopenTest, BalanceQuestionAndSessionOnAnotherTerminal) {
               " CAIX_USER_ID_ABERTURA, CAIX_VALOR_ABERTURA) VALUES (900, 1, 'OUTRO-TERMINAL', 1, 0,"
               " '2024-03-15 08:30:00', 1, 50)");
     }
+    if (caso.mudancaRecusada) {
+      Executa("CREATE TRIGGER T_MUDA FOR CAIXA BEFORE UPDATE AS BEGIN EXCEPTION E_MUDA; END");
+    }
     host_->Funcoes().SetCaixa_Empr(caso.caixaEmpresarial);
     if (!caso.caixaEmpresarial) host_->Dialogs().QueueAnswer(caso.resposta);
     const size_t antes = Textos().size();
     Abre(caso.fundo);
+    if (caso.mudancaRecusada) Executa("DROP TRIGGER T_MUDA");
     ASSERT_FALSE(Textos().empty());
-    EXPECT_EQ(Textos().back(), caso.mensagem);
+    if (caso.mudancaRecusada) {
+      EXPECT_EQ(Textos().back().rfind(caso.mensagem, 0), 0u) << Textos().back();
+    } else {
+      EXPECT_EQ(Textos().back(), caso.mensagem);
+    }
     if (caso.caixaEmpresarial) {
       EXPECT_EQ(Textos().size(), antes + 1) << "nothing is asked";
     }
