@@ -96,7 +96,9 @@ std::string ConsultaContas(const FiltroContas& filtro, db::Params& params, int32
       parte("EN.CLEN_COMPLEMENTO") + " || ' ' || " + parte("EN.CLEN_BAIRRO") +
       " END ENDERECO,\n CASE WHEN EN.CLEN_ID IS NULL THEN NULL ELSE " + parte("CI.GENE_DESCR") + " || ' ' || " +
       parte("ES.GENE_DESCR") + " || '-' || " + parte("ES.GENE_PAR1") + " || ' ' || " + parte("EN.CLEN_CEP") +
-      " END CIDADE_UF_CEP,\n CI.GENE_DESCR CIDADE, ES.GENE_PAR1 UF, EN.CLEN_CEP CEP,\n"
+      " END CIDADE_UF_CEP,\n CASE WHEN EN.CLEN_ID IS NULL THEN NULL ELSE " + parte("CI.GENE_DESCR") +
+      " END CIDADE,\n CASE WHEN EN.CLEN_ID IS NULL THEN NULL ELSE " + parte("ES.GENE_PAR1") +
+      " END UF,\n CASE WHEN EN.CLEN_ID IS NULL THEN NULL ELSE " + parte("EN.CLEN_CEP") + " END CEP,\n"
       " CL.CLIE_EMAIL, BO.BOLT_NOSSO_NUMERO, BO.BOLT_MENSAGEM, BO.BOLT_JUROSDIA, BO.BOLT_MULTA, BO.BOLT_URL,\n"
       " BO.BOLT_REGISTRADO, BO.BOLT_IID, CF.CLIF_DESC_BOLETO\n"
       "FROM  CONTAS_RECEBER CR\n"

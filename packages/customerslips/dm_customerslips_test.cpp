@@ -170,6 +170,14 @@ TEST_F(CustomerslipsTest, SlipStatesAndDiscountsFromTheServiceList) {
   // A row without a slip shows no other receivable's instructions.
   EXPECT_EQ(dm_->Texto(Linha(201), "INSTRUCAO1"), "");
   EXPECT_EQ(log_.find(fake_.Auth()), std::string::npos);
+
+  // A list the service refuses leaves every row without a slip, unsaid.
+  fake_.Falha("listar", "fora do ar");
+  const size_t alertas = host_->Dialogs().Alertas().size();
+  Abre();
+  EXPECT_FALSE(dm_->BoletosAbertos());
+  for (const Caso& c : casos) EXPECT_EQ(dm_->EstadoBoleto(Linha(c.id)), "Não Gerado") << c.id;
+  EXPECT_EQ(host_->Dialogs().Alertas().size(), alertas);
 }
 
 TEST_F(CustomerslipsTest, FiltersNeedBothDateBoundsAndAnEmptyListAsksNothing) {
@@ -179,6 +187,18 @@ TEST_F(CustomerslipsTest, FiltersNeedBothDateBoundsAndAnEmptyListAsksNothing) {
   umLimite.vencimentoDe = platform::EncodeDateTime(2030, 1, 1);
   Abre(umLimite);
   EXPECT_EQ(dm_->cdsContasReceber().RowCount(), 2u);
+  // "All" and no situation filter nothing; a receivable without its slip
+  // row is never listed.
+  Executa("INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_CLIE_ID, CREC_CLIE_EMPR_ID, CREC_STATUS, CREC_VALOR,"
+          " CREC_DTA_VCTO, CREC_GENE_EMPR_ID_TIPO_PGTO, CREC_GENE_TGEN_ID_TIPO_PGTO, CREC_GENE_ID_TIPO_PGTO,"
+          " CREC_USER_ID) VALUES (203, 1, 101, 1, 'A', 10, '2025-03-10', 0, 6, 6, 1)");
+  for (const char* todas : {"T", "t", ""}) {
+    FiltroContas filtro;
+    filtro.situacao = todas;
+    Abre(filtro);
+    EXPECT_EQ(dm_->cdsContasReceber().RowCount(), 2u) << todas;
+    EXPECT_FALSE(dm_->LinhaDaConta(203).has_value());
+  }
   FiltroContas faixa;
   faixa.vencimentoDe = platform::EncodeDateTime(2030, 1, 1);
   faixa.vencimentoAte = platform::EncodeDateTime(2030, 12, 31);
@@ -210,10 +230,10 @@ TEST_F(CustomerslipsTest, GenerationRefusesThreeRowsAndRegistersTheFourth) {
   Conta(304, 101, "A", seis);
   Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1) VALUES (0, 900, 1, 'SÃO PAULO', 'SP')");
   Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_GENE_EMPR_ID_PROP,"
-          " GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP) VALUES (0, 901, 1, 'CAMPINAS', 0, 900, 1)");
+          " GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP) VALUES (0, 901, 1, ' CAMPINAS ', 0, 900, 1)");
   for (const char* endereco :
        {"(7, 101, 1, 3, 'RUA OUTRA', 1, NULL, NULL, '00000-000')", "(9, 101, 1, 2, ' RUA A ', 10, 'AP 1', 'CENTRO', '13.000-000')",
-        "(8, 101, 1, 1, 'RUA B', 20, NULL, 'VILA', '13000-001')"}) {
+        "(8, 101, 1, 1, 'RUA B', 20, NULL, 'VILA', ' 13000-001 ')"}) {
     Executa(std::string("INSERT INTO CLIENTE_END (CLEN_ID, CLEN_CLIE_ID, CLEN_CLIE_EMPR_ID, CLEN_GENE_ID_TP_END,"
                         " CLEN_ENDERECO, CLEN_NUMERO, CLEN_COMPLEMENTO, CLEN_BAIRRO, CLEN_CEP) VALUES ") + endereco);
   }
@@ -261,6 +281,15 @@ TEST_F(CustomerslipsTest, DebugShowsOnlyTheLastReplyAndTheLinesAfterIt) {
   dm_->SetDebug(true);
   EXPECT_EQ(dm_->GerarBoleto(), "detalhe boleto gerado\r\nboleto gerado" "Gerado boleto da conta 352 com sucesso!\r");
   EXPECT_EQ(log_.find(fake_.Auth()), std::string::npos);
+
+  // A slip the service refuses is said with its reason and stays not generated.
+  Conta(353, 101, "A");
+  fake_.Falha("adicionar", "convênio inválido");
+  dm_->SetDebug(false);
+  Abre();
+  Marca({353});
+  EXPECT_EQ(dm_->GerarBoleto(), "Erro ao gerar boleto da conta: 353(convênio inválido)\r");
+  EXPECT_EQ(dm_->Sincronizado(Linha(353)), kNaoGerado);
 }
 
 TEST_F(CustomerslipsTest, SynchronisationUsesTheTypedOperationsAndNamesRefusedStatuses) {
@@ -300,6 +329,26 @@ TEST_F(CustomerslipsTest, SynchronisationUsesTheTypedOperationsAndNamesRefusedSt
   host_->Dialogs().QueueAnswer(platform::kMrNo);
   EXPECT_EQ(dm_->Sincronizar(), "");
   EXPECT_EQ(fake_.Servidor().Requests().size(), pedidos + 1);  // only the reload's listing
+
+  // Yes: every row neither synchronised nor paid goes again in list order;
+  // an open one is removed and registered anew, one without e-mail refused.
+  Conta(405, 101, "A");
+  TBoleto velho = Igual(405, 101, "A");
+  velho.ValorCobrado = 50;
+  fake_.Guarda(velho);
+  Conta(406, 102, "A");
+  Abre();
+  host_->Dialogs().QueueAnswer(platform::kMrYes);
+  EXPECT_EQ(dm_->Sincronizar(),
+            "Boleto da conta 402 sincronizado com sucesso!\r"
+            "Boleto da conta 405 sincronizado com sucesso!\r\r\n"
+            "Erro ao sincronizar boleto da conta: 401(conta bloqueada)\r\r\n"
+            "Erro ao sincronizar boleto da conta: 403(situação \"D\" não é sincronizada com o serviço de boletos)\r\r\n"
+            "Cliente da conta 406 com nome: CLIENTE SEM EMAIL sem email cadastrado!\r\r\n");
+  ASSERT_EQ(fake_.Corpos("apagar").size(), 1u);
+  EXPECT_EQ(Json::parse(fake_.Corpos("apagar")[0]).at("CrecId"), 405);
+  EXPECT_EQ(fake_.Boleto(405)->ValorCobrado, 100);
+  EXPECT_FALSE(fake_.Boleto(406).has_value());
 }
 
 TEST_F(CustomerslipsTest, SendingGoesOnlyForSynchronisedTickedRows) {
@@ -389,24 +438,37 @@ class CustomerslipsBaixaTest : public CustomerslipsTest {
 };
 
 TEST_F(CustomerslipsBaixaTest, DiscountThenSettlementTextThroughTheLibraryBesideUs) {
+  // Neither a synchronised slip nor one the service holds unpaid is touched.
+  Conta(704, 101, "A");
+  TBoleto sincronizado = Igual(704, 101, "A");
+  sincronizado.ValorPago = 80;
+  fake_.Guarda(sincronizado);
+  Conta(705, 101, "A");
+  TBoleto emAberto = Igual(705, 101, "A");
+  emAberto.ValorCobrado = 90;
+  emAberto.ValorPago = 80;
+  fake_.Guarda(emAberto);
   Abre();
-  Marca({701, 702, 703});
+  Marca({701, 702, 703, 704, 705});
   const PreparoBaixa preparo = dm_->PrepararBaixa();
-  EXPECT_EQ(preparo.texto, "701;95;100;1|702;100;100;0");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER_MOV WHERE CRMV_CREC_ID IN (704, 705)"), "0");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER WHERE CREC_ID IN (704, 705) AND CREC_VALOR = 100"), "2");
+  EXPECT_EQ(preparo.texto, "701;95;100;1|702;100;100;0|704;80;100;1|705;80;90;1");
   EXPECT_EQ(preparo.avisos, "Conta 703 sem boleto no serviço de boletos: não foi baixada.\r");
   const ResultadoBaixa resultado = CarregarReceivablesettle(preparo.texto);
   EXPECT_TRUE(resultado.baixado) << resultado.mensagem;
   EXPECT_EQ(resultado.mensagem, "Boleto(s) baixado(s) com sucesso!");
-  EXPECT_EQ(Registro(), "701;95;100;1|702;100;100;0\n");
+  EXPECT_EQ(Registro(), preparo.texto + "\n");
 
   host_->Desconecta();
   const std::string isql = db::testing::RunIsql(
       host_->Banco().File(),
-      "SET LIST ON;\nSELECT CRMV_CREC_ID, CRMV_GENE_EMPR_ID_MOVF, CRMV_GENE_TGEN_ID_MOVF, CRMV_GENE_ID_MOVF,"
+      "SET LIST ON;\nSELECT CRMV_CREC_ID, CRMV_VALOR, CRMV_CREC_EMPR_ID, CRMV_GENE_EMPR_ID_MOVF, CRMV_GENE_TGEN_ID_MOVF, CRMV_GENE_ID_MOVF,"
       " CRMV_ALT_CAMPO, CRMV_ALT_ANTES, CRMV_ALT_DEPOIS, CRMV_USER_ID FROM CONTAS_RECEBER_MOV WHERE CRMV_CREC_ID = 701;\n"
       "SELECT CREC_VALOR FROM CONTAS_RECEBER WHERE CREC_ID = 701;\n");
   host_->Reconecta();
-  for (const char* esperado : {"CRMV_GENE_TGEN_ID_MOVF          12", "CRMV_GENE_ID_MOVF               1004",
+  for (const char* esperado : {"CRMV_VALOR                      100", "CRMV_CREC_EMPR_ID               1",
+                               "CRMV_GENE_TGEN_ID_MOVF          12", "CRMV_GENE_ID_MOVF               1004",
                                "CRMV_ALT_CAMPO                  Valor", "CRMV_ALT_ANTES                  100",
                                "CRMV_ALT_DEPOIS                 95", "CREC_VALOR                      95"}) {
     EXPECT_NE(isql.find(esperado), std::string::npos) << esperado << "\n" << isql;

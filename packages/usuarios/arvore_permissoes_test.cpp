@@ -36,6 +36,9 @@ class ArvoreTest : public ::testing::Test {
     Menu(11, 1, "01.02", "Fornecedores", true, true);
     Menu(110, 11, "01.02.01", "Incluir", false, true);
     Menu(2, 0, "02", "Sem filhos do produto", true, false);
+    Menu(20, 2, "02.01", "Outro produto", true, false);
+    Menu(3, 0, "03", "Filho inativo", true, false);
+    Menu(30, 3, "03.01", "Inativo do produto", true, true, 0);
     Executa("INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO, USER_LOGIN) VALUES (10, 'Maria', 'MARIA')");
     Executa("INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO, USER_LOGIN) VALUES (11, 'Jose', 'JOSE')");
     dm_ = std::make_unique<TdmUsuario>(host_->Funcoes());
@@ -76,7 +79,8 @@ class ArvoreTest : public ::testing::Test {
 };
 
 TEST_F(ArvoreTest, TheTreeShowsActiveEntriesOfTheProductWithPlainDescriptions) {
-  EXPECT_EQ(arvore_->Abas(), (std::vector<int32_t>{1}));
+  // A tab needs a child of the product, active or not.
+  EXPECT_EQ(arvore_->Abas(), (std::vector<int32_t>{1, 3}));
   ASSERT_NE(arvore_->Entrada(10), nullptr);
   EXPECT_EQ(arvore_->Entrada(10)->descricao, "Clientes");
   EXPECT_EQ(arvore_->Entrada(10)->filhos, (std::vector<int32_t>{100}));

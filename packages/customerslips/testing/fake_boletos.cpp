@@ -119,6 +119,11 @@ platform::testing::ScriptedReply FakeBoletos::Responde(const platform::testing::
     return Resposta(true, "ok");
   }
   if (operacao == "enviar") return Resposta(true, "enviados");
+  // Removing or marking paid a slip the service does not hold changes
+  // nothing and is no failure, as the statements on its table would be.
+  if (achado == boletos_.end() && (operacao == "excluir" || operacao == "marcar-pago")) {
+    return Resposta(true, "nada a fazer");
+  }
   if (achado == boletos_.end()) return Resposta(false, "boleto inexistente");
   if (operacao == "alterar") {
     TBoleto& b = achado->second;

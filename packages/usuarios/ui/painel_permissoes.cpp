@@ -327,13 +327,14 @@ void PainelPermissoes::CriaMenuSuspenso(QCheckBox* origem, int32_t id) {
   titulo->setFont(negrito);
   titulo->move(4, 2);
   titulo->resize(titulo->sizeHint());
-  int largura = titulo->x() + titulo->width();
   const int passo = PassoDasLinhas(conteudo);
   int linha = 0;
+  // Its boxes widen every options panel opened after it too.
   for (int32_t filho : arvore_.Entrada(id)->filhos) {
-    CriaOpcaoCheck(conteudo, linha++, passo, filho, arvore_.Entrada(filho)->descricao, false, 4, true, largura);
+    CriaOpcaoCheck(conteudo, linha++, passo, filho, arvore_.Entrada(filho)->descricao, false, 4, true,
+                   larguraMaximaOpcao);
   }
-  largura = std::max(largura, larguraMaximaOpcao);
+  const int largura = std::max(titulo->x() + titulo->width(), larguraMaximaOpcao);
   conteudo->resize(largura + 8, linha * passo + 20 + passo);
   filho_.rolagem->setWidget(conteudo);
   // Beside the options panel, level with the box that opened it.

@@ -30,6 +30,7 @@ TEST(PainelPermissoesTest, PagesAndBoxesFollowTheMenuAndTickingAnOptionChecksIts
   InsereMenu(host, {10, 1, "Clientes"});
   InsereMenu(host, {100, 10, "Incluir", false});
   InsereMenu(host, {1000, 100, "Pessoa", false});
+  InsereMenu(host, {11, 1, "Sem pacote", false});
   db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO USUARIO (USER_ID, USER_LOGIN) VALUES (10, 'MARIA')");
   TdmUsuario dm(host.Funcoes());
   dm.AbreUsuario(10, 1);
@@ -43,6 +44,9 @@ TEST(PainelPermissoesTest, PagesAndBoxesFollowTheMenuAndTickingAnOptionChecksIts
   auto* botao = painel.findChild<QToolButton*>("btn10");
   ASSERT_NE(botao, nullptr);
   EXPECT_EQ(botao->text().toStdString(), "Clientes");
+  // A module without a package gets neither box nor button.
+  EXPECT_EQ(painel.findChild<QToolButton*>("btn11"), nullptr);
+  EXPECT_EQ(painel.findChild<QCheckBox*>("chk11"), nullptr);
   botao->click();
   auto* opcao = painel.findChild<QCheckBox*>("chk100");
   auto* dependente = painel.findChild<QCheckBox*>("chk1000");
@@ -71,9 +75,11 @@ TEST(PainelPermissoesTest, ModulePictureAndTheSubMenuPanelOfADependantWithChildr
   const std::string figura = std::string("\x09TPngImage") + png.toStdString();
   InsereMenu(host, {1, 0, "Cadastros"});
   InsereMenu(host, {10, 1, "Clientes", true, figura});
+  InsereMenu(host, {11, 1, "Figura ilegível", true, std::string("\x09TPngImage n\xe3o \xe9 imagem")});
   InsereMenu(host, {100, 10, "Incluir"});
   InsereMenu(host, {1000, 100, "Pessoa"});
   InsereMenu(host, {10000, 1000, "Jurídica"});
+  InsereMenu(host, {10001, 1000, "Pessoa jurídica com inscrição estadual e municipal"});
   db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO USUARIO (USER_ID, USER_LOGIN) VALUES (10, 'MARIA')");
   TdmUsuario dm(host.Funcoes());
   dm.AbreUsuario(10, 1);
@@ -83,6 +89,9 @@ TEST(PainelPermissoesTest, ModulePictureAndTheSubMenuPanelOfADependantWithChildr
   painel.CriaControlePrincipal();
   painel.show();
   EXPECT_FALSE(painel.findChild<QToolButton*>("btn10")->icon().isNull());
+  // A picture that cannot be read leaves the button without one.
+  ASSERT_NE(painel.findChild<QToolButton*>("btn11"), nullptr);
+  EXPECT_TRUE(painel.findChild<QToolButton*>("btn11")->icon().isNull());
 
   painel.findChild<QToolButton*>("btn10")->click();
   QCheckBox* pessoa = painel.findChild<QCheckBox*>("chk1000");
@@ -97,14 +106,22 @@ TEST(PainelPermissoesTest, ModulePictureAndTheSubMenuPanelOfADependantWithChildr
 
   pessoa->click();  // with its panel open: granted with its subtree and ancestors
   EXPECT_TRUE(pessoa->isChecked());
-  EXPECT_EQ(dm.cdsPermissoes.RowCount(), 5u);
+  EXPECT_EQ(dm.cdsPermissoes.RowCount(), 6u);
   QCoreApplication::processEvents();
   QCheckBox* juridica = painel.PainelFilho()->findChild<QCheckBox*>("chk10000");
   ASSERT_NE(juridica, nullptr);
   EXPECT_TRUE(juridica->isChecked());
   juridica->click();  // a leaf in the sub-menu panel is withdrawn at once
-  EXPECT_EQ(dm.cdsPermissoes.RowCount(), 4u);
+  EXPECT_EQ(dm.cdsPermissoes.RowCount(), 5u);
   EXPECT_TRUE(pessoa->isChecked());
+
+  // The options panel opened again is never narrower than the widest box
+  // made so far, the sub-menu panel's long name included.
+  const QCheckBox* longa = painel.PainelFilho()->findChild<QCheckBox*>("chk10001");
+  ASSERT_NE(longa, nullptr);
+  const int larguraDaLonga = longa->x() + longa->width();
+  painel.findChild<QToolButton*>("btn10")->click();
+  EXPECT_GE(painel.PainelOpcoes()->width(), larguraDaLonga + 30);
 }
 
 // A row of modules with long names, one with more options than the panel

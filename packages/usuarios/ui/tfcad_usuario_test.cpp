@@ -389,6 +389,16 @@ TEST_F(CadUsuarioTest, ThePermissionTabChoosesTheCompanyAsksFirstAndShowsTheShop
   QTest::keyClick(form.edtCod_Empresa(), Qt::Key_Down, Qt::AltModifier);
   EXPECT_EQ(form.edtCod_Empresa()->text().toStdString(), "1");
   EXPECT_FALSE(form.edtDesc_Empresa()->text().isEmpty());
+  // Giving up the search empties code and name and goes back to the code;
+  // picking again fills them.
+  host_.Funcoes().FilaEscolhaRegistro(std::nullopt);
+  form.findChild<QPushButton*>("btnLocalizaEmpresa")->click();
+  EXPECT_TRUE(form.edtCod_Empresa()->text().isEmpty());
+  EXPECT_TRUE(form.edtDesc_Empresa()->text().isEmpty());
+  EXPECT_EQ(form.focusWidget(), form.edtCod_Empresa());
+  host_.Funcoes().FilaEscolhaRegistro(0);
+  form.findChild<QPushButton*>("btnLocalizaEmpresa")->click();
+  EXPECT_EQ(form.edtCod_Empresa()->text().toStdString(), "1");
   form.edtCod_EmpresaExit();
   QCoreApplication::processEvents();
   PainelPermissoes* painel = form.Painel();
