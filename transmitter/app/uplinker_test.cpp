@@ -1000,6 +1000,7 @@ TEST_F(UplinkerTest, QueueRuleEditorShowsAndOverwritesTheRuleFile) {
   const std::filesystem::path regras = pasta_ / "uplinker.ini";
   platform::WriteTextFile(regras, "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 999\r\n");
   QString carregado;
+  std::string salvo, fragmento;
   bool fechou = false;
   Rodar({}, [&](TFPrincipal& janela) {
     janela.ExecutarMenu("lblRemocaoFila");
@@ -1010,12 +1011,22 @@ TEST_F(UplinkerTest, QueueRuleEditorShowsAndOverwritesTheRuleFile) {
     memo->setPlainText("[RETIRAR_FILA_SUCESSO]\nSUCESSO1=Duplicidade de NF-e");
     editor->findChild<QPushButton*>("Button5")->click();
     fechou = EsperarAte([&] { return janela.FormFilho() == nullptr; });
+    salvo = platform::ReadTextFile(regras).value_or("");
+    fragmento = platform::IniFile::Load(regras).ReadString("RETIRAR_FILA_SUCESSO", "SUCESSO1");
+    // Saved empty, the file stays, with no rule left.
+    janela.ExecutarMenu("lblRemocaoFila");
+    if (QWidget* outro = janela.FormFilho()) {
+      outro->findChild<QPlainTextEdit*>("memRemocaoFila")->clear();
+      outro->findChild<QPushButton*>("Button5")->click();
+      EsperarAte([&] { return janela.FormFilho() == nullptr; });
+    }
     janela.close();
   });
   EXPECT_TRUE(carregado.contains("ERRO1=Rejeicao 999"));
   EXPECT_TRUE(fechou);
-  EXPECT_EQ(platform::ReadTextFile(regras).value_or(""), "[RETIRAR_FILA_SUCESSO]\r\nSUCESSO1=Duplicidade de NF-e\r\n");
-  EXPECT_EQ(platform::IniFile::Load(regras).ReadString("RETIRAR_FILA_SUCESSO", "SUCESSO1"), "Duplicidade de NF-e");
+  EXPECT_EQ(salvo, "[RETIRAR_FILA_SUCESSO]\r\nSUCESSO1=Duplicidade de NF-e\r\n");
+  EXPECT_EQ(fragmento, "Duplicidade de NF-e");
+  EXPECT_EQ(platform::ReadTextFile(regras), std::optional<std::string>(""));
 }
 
 TEST_F(UplinkerTest, EscClosesTheEmbeddedWindowFirstAndTheProgramSecond) {
