@@ -236,7 +236,7 @@ TSchemaDFe StrToSchemaDFe(std::string_view s) {
   for (size_t i = 0; i < kNomesSchemaDFe.size(); ++i) {
     if (platform::EqualsIgnoreCase(nome, kNomesSchemaDFe[i])) return static_cast<TSchemaDFe>(i);
   }
-  throw EFiscalException("\"" + nome + "\" não é um valor TSchemaDFe válido.");
+  throw platform::Error("\"" + nome + "\" não é um valor TSchemaDFe válido.");
 }
 
 std::string SchemaDFeToNome(TSchemaDFe v) {

@@ -255,7 +255,7 @@ extern const std::string_view TabelaCodigosEvento[kQuantidadeTpEvento];
 
 // Member whose name (ignoring ASCII case) is "sch" + the part of `s` before the
 // first "_" (no "sch" added when that part already starts with it).
-// Throws EFiscalException "\"<name>\" não é um valor TSchemaDFe válido." when none.
+// Throws platform::Error "\"<name>\" não é um valor TSchemaDFe válido." when none.
 TSchemaDFe StrToSchemaDFe(std::string_view s);
 // The declared member name ("schresNFe", ...).
 std::string SchemaDFeToNome(TSchemaDFe value);

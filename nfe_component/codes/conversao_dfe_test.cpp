@@ -24,6 +24,9 @@ TEST(ConversaoDFe, ReadsCodesWithFallbackAndCaseRules) {
   auto cstPis = [](bool& ok, std::string_view s) { return static_cast<int>(StrToCSTPIS(ok, s)); };
   auto modal = [](bool& ok, std::string_view s) { return static_cast<int>(StrToTpModal(ok, s)); };
   auto ieDest = [](bool& ok, std::string_view s) { return static_cast<int>(StrToindIEDest(ok, s)); };
+  auto situacao = [](bool& ok, std::string_view s) {
+    return static_cast<int>(StrToSituacaoDFe(ok, s));
+  };
   const CasoLeitura casos[] = {
       {"TpAmb 3 unknown", tpAmb, "3", taProducao, false},
       {"TpAmb 2", tpAmb, "2", taHomologacao, true},
@@ -51,6 +54,9 @@ TEST(ConversaoDFe, ReadsCodesWithFallbackAndCaseRules) {
       {"CST PIS 49", cstPis, "49", pis49, true},
       {"Modal 06", modal, "06", mdMultimodal, true},
       {"indIEDest 9", ieDest, "9", inNaoContribuinte, true},
+      {"indIEDest unknown", ieDest, "3", inContribuinte, false},
+      {"cSitNFe 4", situacao, "4", snEncerrado, true},
+      {"cSitNFe unknown", situacao, "5", snAutorizado, false},
   };
   teste::ConferirLeituras(casos);
 }
@@ -123,12 +129,14 @@ TEST(ConversaoDFe, SchemaNamesFromFileNames) {
   EXPECT_EQ(StrToSchemaDFe("PROCnfe_v4"), schprocNFe);
   try {
     StrToSchemaDFe("resXYZ_v1.00");
-    FAIL() << "expected EFiscalException";
-  } catch (const EFiscalException& e) {
+    FAIL() << "expected platform::Error";
+  } catch (const EFiscalException&) {
+    FAIL() << "a general error, not a fiscal one";
+  } catch (const platform::Error& e) {
     EXPECT_STREQ(e.what(), "\"schresXYZ\" não é um valor TSchemaDFe válido.");
   }
   // "Sch" is not the "sch" prefix, so it is prefixed again.
-  EXPECT_THROW(StrToSchemaDFe("SchresNFe"), EFiscalException);
+  EXPECT_THROW(StrToSchemaDFe("SchresNFe"), platform::Error);
   EXPECT_EQ(SchemaDFeToNome(schprocGTVe), "schprocGTVe");
 }
 

@@ -43,6 +43,14 @@ TEST(ConversaoNFe, ReadsFieldCodes) {
       {"tBand 27", Ler<TpcnBandeiraCartao, StrToBandeiraCartao>, "27", 26, true},
       {"tpAutor 4", Ler<TpcnTipoAutor, StrToTipoAutor>, "4", tautEmpresaEmitente, false},
       {"tpAutor 5", Ler<TpcnTipoAutor, StrToTipoAutor>, "5", 3, true},
+      {"tpAutor 9", Ler<TpcnTipoAutor, StrToTipoAutor>, "9", tautOutros, true},
+      {"indOperacao 3", Ler<TpcnIndOperacaoCSC, StrToIndOperacaoCSC>, "3", iocRevogar, true},
+      {"autorizacao 1", Ler<TpcnAutorizacao, StrToAutorizacao>, "1", auPermite, true},
+      {"autorizacao empty", Ler<TpcnAutorizacao, StrToAutorizacao>, "", auNenhum, true},
+      {"tpMotivo 4", Ler<TpcnTipoMotivo, StrToTipoMotivo>, "4", tmOutro, true},
+      {"tpMotivo 5", Ler<TpcnTipoMotivo, StrToTipoMotivo>, "5", tmNaoRecebido, false},
+      {"idDest 3", Ler<TpcnDestinoOperacao, StrToDestinoOperacao>, "3", doExterior, true},
+      {"idDest 4", Ler<TpcnDestinoOperacao, StrToDestinoOperacao>, "4", doInterna, false},
       {"modBC unknown", Ler<TpcnModalidadeBC, StrToModalidadeBC>, "x", dbiMargemValorAgregado, false},
       {"modBC empty", Ler<TpcnModalidadeBC, StrToModalidadeBC>, "", dbiNenhum, true},
       {"CST IPI 55", Ler<TpcnCSTIPI, StrToCSTIPI>, "55", ipi55, true},
@@ -90,6 +98,10 @@ TEST(ConversaoNFe, WritesFieldCodes) {
   EXPECT_EQ(IndProcToStr(ipcOutros), "9");
   EXPECT_EQ(TpGuiaToStr(tpgNenhum), "");
   EXPECT_EQ(TpGuiaToStr(tpgGuiaFlorestal), "7");
+  EXPECT_EQ(TipoAutorToStr(tautOutros), "9");
+  EXPECT_EQ(IndOperacaoCSCToStr(iocNovo), "2");
+  EXPECT_EQ(AutorizacaoToStr(auNenhum), "");
+  EXPECT_EQ(TipoMotivoToStr(tmRecusado), "2");
 }
 
 TEST(ConversaoNFe, StrictReadFormsRaiseWithExactMessages) {
@@ -140,7 +152,10 @@ TEST(ConversaoNFe, VersionThresholds) {
   }
   EXPECT_EQ(VersaoDFToStr(ve310), "3.10");
   EXPECT_EQ(VersaoDFToDbl(static_cast<TpcnVersaoDF>(9)), 0.0);
+  EXPECT_EQ(VersaoQrCodeToDbl(veqr000), 0.0);
+  EXPECT_EQ(VersaoQrCodeToDbl(veqr100), 1.0);
   EXPECT_EQ(VersaoQrCodeToDbl(veqr200), 2.0);
+  EXPECT_EQ(VersaoQrCodeToDbl(veqr300), 3.0);
   EXPECT_EQ(VersaoQrCodeToDbl(static_cast<TpcnVersaoQrCode>(9)), 0.0);
 }
 

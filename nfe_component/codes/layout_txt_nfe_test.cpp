@@ -36,6 +36,12 @@ TEST(LayoutTXTNFe, RecordsAndFieldsFollowTheVersion) {
     bool presente;
   };
   const Caso casos[] = {
+      {"4.00",
+       "<B01>     B|CUF¨|CNF¨|NATOP¨|MOD¨|SERIE¨|NNF¨|DHEMI¨|DHSAIENT¨|TPNF¨|IDDEST¨|CMUNFG¨|"
+       "TPIMP¨|TPEMIS¨|CDV¨|TPAMB¨|FINNFE¨|INDFINAL¨|INDPRES¨|PROCEMI¨|VERPROC¨|DHCONT¨|XJUST¨",
+       true},
+      {"4.00", "<C01>     C|XNOME¨|XFANT¨|IE¨|IEST¨|IM¨|CNAE¨|CRT¨", true},
+      {"4.00", "<C01>   C02|CNPJ¨", true},
       {"1.10", "<N06>   N06|ORIG¨|CST¨|VICMS¨|MOTDESICMS¨", true},
       {"2.00", "<N06>   N06|ORIG¨|CST¨|VICMS¨|MOTDESICMS¨", true},
       {"3.10", "<N06>   N06|ORIG¨|CST¨|VICMSDESON¨|MOTDESICMS¨", true},

@@ -79,10 +79,16 @@ TEST(ConfiguracoesTest, DayAndMonthSeparationSwitchEachOther) {
 TEST(ConfiguracoesTest, GetPathBuildsTheFoldersInOrder) {
   const std::string pasta = teste::PastaTemporaria("getpath");
   const platform::TDateTime data = platform::EncodeDateTime(2018, 12, 1, 10, 15, 0);
+  // The note's folder unless a row names another.
+  using Pasta = std::function<std::string(TArquivosConfNFe&)>;
+  const Pasta daNota = [&](TArquivosConfNFe& a) {
+    return a.GetPathNFe(data, "11.222.333/0001-81", "110.042.490.114", 65);
+  };
   struct Caso {
     const char* nome;
     std::function<void(TArquivosConfNFe&)> configurar;
     std::string esperado;
+    Pasta pasta = {};
   } casos[] = {
       {"cnpj e mes", [](TArquivosConfNFe& a) { a.SetSepararPorCNPJ(true); a.SetSepararPorMes(true); },
        "/Docs/11222333000181/201812"},
@@ -91,6 +97,15 @@ TEST(ConfiguracoesTest, GetPathBuildsTheFoldersInOrder) {
       {"modelo e literal", [](TArquivosConfNFe& a) { a.SetSepararPorModelo(true); a.SetAdicionarLiteral(true); },
        "/Docs/NFCe"},
       {"ie", [](TArquivosConfNFe& a) { a.SetSepararPorIE(true); }, "/Docs/110042490114"},
+      {"evento com literal", [](TArquivosConfNFe& a) { a.SetAdicionarLiteral(true); }, "/Docs/Evento/Cancelamento",
+       [&](TArquivosConfNFe& a) { return a.GetPathEvento(teCancelamento, "11222333000181", "", data); }},
+      {"download por nome e cnpj",
+       [](TArquivosConfNFe& a) {
+         a.SetSepararPorCNPJ(true);
+         a.DownloadDFe().SepararPorNome = true;
+       },
+       "/Docs/FornecedorABLtda/11222333000181",
+       [&](TArquivosConfNFe& a) { return a.GetPathDownload("Fornecedor A&B Ltda.", "11222333000181", "", data); }},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -98,7 +113,7 @@ TEST(ConfiguracoesTest, GetPathBuildsTheFoldersInOrder) {
     teste::ConfigurarPastas(nfe, pasta);
     auto& a = nfe.Configuracoes().Arquivos();
     caso.configurar(a);
-    const std::string dir = a.GetPathNFe(data, "11.222.333/0001-81", "110.042.490.114", 65);
+    const std::string dir = (caso.pasta ? caso.pasta : daNota)(a);
     EXPECT_EQ(dir, pasta + caso.esperado);
     EXPECT_TRUE(std::filesystem::is_directory(dir));
   }

@@ -38,6 +38,13 @@ TEST_F(TabelaServicosTest, BuiltInTableHasTheSectionsOfEveryModelStateAndEnviron
   EXPECT_EQ(tabela.ReadString("NFe_BA_P", "SoapAction"), "SOAP_V4_BA");
   EXPECT_EQ(tabela.ReadString("NFe_MA_H", "Usar"), "NFe_SVAN_H");
   EXPECT_EQ(tabela.ReadString("NFCe_RJ_P", "Usar"), "NFCe_SVRS_P");
+  // Minas Gerais answers NFC-e register queries nowhere, and its sections send
+  // nowhere else.
+  for (TpcnTipoAmbiente amb : {taProducao, taHomologacao}) {
+    EXPECT_EQ(teste::Mensagem([&] { nfe_.LerURLServico("NFCe", "MG", amb, "NfeConsultaCadastro", 4.00); }),
+              std::string("URL para o serviço \"NfeConsultaCadastro\" não encontrada na sessão \"NFCe_MG_") +
+                  (amb == taProducao ? "P" : "H") + "\" no arquivo \"FiscalNFeServicos\"");
+  }
 }
 
 TEST_F(TabelaServicosTest, EveryCalledServiceResolvesForEveryStateAndEnvironment) {

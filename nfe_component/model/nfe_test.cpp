@@ -49,6 +49,8 @@ TEST(TNFeTest, ListsKeepItemAddressesAndRejectBadIndexes) {
   di.adi.Add().nAdicao = 1;
   TVolCollectionItem& vol = nfe.transp.vol.Add();
   vol.lacres.Add().nLacre = "L1";
+  nfe.det[0].prod.comb.origComb.Add().cUFOrig = 35;
+  nfe.det[1].prod.comb.origComb.Add().cUFOrig = 41;
   nfe.det.Delete(0);
   EXPECT_EQ(nfe.det.Count(), 100);
   nfe.det.Clear();

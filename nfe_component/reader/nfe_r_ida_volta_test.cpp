@@ -91,6 +91,120 @@ TEST(TNFeRIdaVolta, EveryWriterFixtureRewritesToTheSameBytes) {
 
 Currency V(const char* texto) { return Currency::ParseOrZero(texto); }
 
+// The fields of the parties and items that the groups above leave empty,
+// each put where the writer writes it, so that every field the reader reads
+// is written, read and written again.
+void OsDemaisCampos(TNFe& nfe) {
+  nfe.ide.indPag = ipVista;
+  nfe.dest.ISUF = "12345678";
+  const auto completarLocal = [](auto& local) {
+    local.xCpl = "FUNDOS";
+    local.CEP = 1001000;  // written 01001000
+    local.cPais = 1058;
+    local.xPais = "BRASIL";
+    local.fone = "1133334444";
+    local.email = "local@example.com";
+    local.IE = "123456789";
+  };
+  completarLocal(nfe.retirada);
+  completarLocal(nfe.entrega);
+
+  TDetCollectionItem& d0 = nfe.det[0];  // ICMS00
+  d0.prod.cBarra = "ABC123";
+  d0.prod.cBarraTrib = "ABC124";
+  d0.prod.CNPJFab = "11444777000161";
+  d0.prod.EXTIPI = "01";
+  d0.prod.nFCI = "B01F70AF-10BF-4B1F-848C-65FF57F616FE";
+  d0.prod.nRECOPI = "20130101000000000001";
+  TDICollectionItem& di = d0.prod.DI[0];
+  di.CNPJ = "11444777000161";
+  di.UFTerceiro = "RJ";
+  di.adi[0].vDescDI = V("1.00");
+  di.adi[0].nDraw = "20200000001";
+  d0.prod.rastro[0].cAgreg = "AGR1";
+  TMedCollectionItem& med = d0.prod.med[0];
+  med.xMotivoIsencao = "RDC 238";
+  med.nLote = "L2";  // the med fields of layouts before 4.00
+  med.qLote = V("1.000");
+  med.dFab = platform::EncodeDateTime(2018, 2, 3);
+  med.dVal = platform::EncodeDateTime(2019, 2, 3);
+  d0.imposto.IPI.clEnq = "ABC";
+  d0.imposto.IPI.CNPJProd = "11444777000161";
+  d0.imposto.IPI.cSelo = "SELO1";
+  d0.imposto.IPI.qSelo = 10;
+  d0.imposto.II.vDespAdu = V("2.00");
+  d0.imposto.II.vIOF = V("0.50");
+  d0.imposto.ICMSUFDest.vBCFCPUFDest = V("100.00");
+  d0.imposto.ICMSUFDest.vICMSUFRemet = V("1.00");
+  d0.imposto.PISST.indSomaPISST = ispPISSTCompoe;
+  d0.imposto.COFINSST.indSomaCOFINSST = iscCOFINSSTNaoCompoe;
+
+  TICMS& icms10 = nfe.det[1].imposto.ICMS;
+  icms10.vBCFCP = V("100.00");
+  icms10.pFCP = V("2.00");
+  icms10.vFCP = V("2.00");
+  icms10.pRedBCST = V("10.00");
+  icms10.vBCFCPST = V("140.00");
+  icms10.pFCPST = V("2.00");
+  icms10.vFCPST = V("0.80");
+  icms10.vICMSSTDeson = V("3.00");
+  icms10.motDesICMSST = mdiOutros;
+
+  TDetCollectionItem& d2 = nfe.det[2];  // ICMS20
+  d2.imposto.ICMS.vICMSDeson = V("6.00");
+  d2.imposto.ICMS.motDesICMS = mdiOutros;
+  d2.imposto.ICMS.indDeduzDeson = iddSim;
+  d2.imposto.IPI.cEnq = "999";
+  d2.imposto.IPI.CST = ipi50;
+  d2.imposto.IPI.qUnid = V("10.0000");
+  d2.imposto.IPI.vUnid = V("0.5000");
+  d2.imposto.IPI.vIPI = V("5.00");
+
+  TComb& gasolina = nfe.det[3].prod.comb;
+  gasolina.pMixGN = V("10.5000");
+  gasolina.pBio = V("12.0000");
+  gasolina.encerrante.nBomba = 3;
+
+  TISSQN& iss = nfe.det[4].imposto.ISSQN;
+  iss.vDeducao = V("1.00");
+  iss.vOutro = V("0.50");
+  iss.vDescIncond = V("0.25");
+  iss.vDescCond = V("0.10");
+  iss.vISSRet = V("0.20");
+  iss.cServico = "0101";
+  iss.cMun = 3550308;
+  iss.cPais = 1058;
+  iss.nProcesso = "PROC1";
+
+  TDetCollectionItem& d5 = nfe.det[5];  // ICMS51
+  d5.imposto.ICMS.cBenefRBC = "SP123456";
+  d5.imposto.ICMS.pFCPDif = V("1.00");
+  d5.imposto.ICMS.vFCPDif = V("0.18");
+  d5.imposto.ICMS.vFCPEfet = V("0.18");
+  TComb& glp = d5.prod.comb;
+  glp.cProdANP = 210203001;
+  glp.descANP = "GLP";
+  glp.pGLP = V("50.0000");
+  glp.pGNn = V("30.0000");
+  glp.pGNi = V("20.0000");
+  glp.vPart = V("100.00");
+  glp.UFCons = "SP";
+  glp.ICMSCons.UFcons = "SP";
+
+  TICMS& icms60 = nfe.det[6].imposto.ICMS;
+  icms60.vBCFCPSTRet = V("100.00");
+  icms60.pFCPSTRet = V("2.00");
+  icms60.vFCPSTRet = V("2.00");
+  icms60.pRedBCEfet = V("10.00");
+  icms60.vBCEfet = V("90.00");
+  icms60.pICMSEfet = V("18.00");
+  icms60.vICMSEfet = V("16.20");
+
+  TICMS& icms15 = nfe.det[14].imposto.ICMS;
+  icms15.pRedAdRem = V("10.00");
+  icms15.motRedAdRem = mrarOutros;
+}
+
 // A 4.00 NF-e carrying every group the writer knows, so that any field the
 // reader leaves out shows up as a difference in the rewritten text.
 void TodosOsGrupos(TNFe& nfe) {
@@ -382,6 +496,7 @@ void TodosOsGrupos(TNFe& nfe) {
   nfe.agropecuario.guiaTransito.tpGuia = tpgGTA;
   nfe.agropecuario.guiaTransito.serieGuia = "1";
   nfe.agropecuario.guiaTransito.nGuia = "123";
+  OsDemaisCampos(nfe);
 }
 
 TEST(TNFeRIdaVolta, NoteWithEveryGroupRewritesToTheSameBytes) {
@@ -396,7 +511,15 @@ TEST(TNFeRIdaVolta, NoteWithEveryGroupRewritesToTheSameBytes) {
         "<PISST>", "<COFINSST>", "<ISSQN>", "<impostoDevol>", "<obsItem>", "<ISSQNtot>",
         "<retTrib>", "<retTransp>", "<veicTransp>", "<reboque>", "<lacres>", "<dup>", "<card>",
         "<vTroco>", "<infIntermed>", "<obsFisco", "<procRef>", "<exporta>", "<compra>", "<cana>",
-        "<forDia", "<deduc>", "<agropecuario>", "<protNFe"}) {
+        "<forDia", "<deduc>", "<agropecuario>", "<protNFe", "<ISUF>", "<email>local@",
+        "<cBarra>", "<cBarraTrib>", "<CNPJFab>", "<EXTIPI>", "<nFCI>", "<nRECOPI>", "<UFTerceiro>",
+        "<vDescDI>", "<nDraw>2020", "<cAgreg>", "<xMotivoIsencao>", "<CNPJProd>", "<qSelo>",
+        "<vDespAdu>", "<vIOF>", "<vBCFCPUFDest>", "<vICMSUFRemet>", "<indSomaPISST>",
+        "<indSomaCOFINSST>", "<vBCFCP>", "<pRedBCST>", "<vFCPST>", "<vICMSSTDeson>",
+        "<motDesICMSST>", "<vICMSDeson>", "<indDeduzDeson>1", "<qUnid>", "<pBio>",
+        "<nBomba>", "<vDeducao>", "<vDescCond>", "<vISSRet>", "<cServico>", "<nProcesso>",
+        "<cBenefRBC>", "<pFCPDif>", "<vFCPEfet>", "<pGNn>", "<vPart>", "<vFCPSTRet>",
+        "<pRedBCEfet>", "<vICMSEfet>", "<pRedAdRem>", "<motRedAdRem>"}) {
     EXPECT_NE(xml.find(grupo), std::string::npos) << grupo << " not written";
   }
   EXPECT_EQ(Diferenca(Reescrever(xml), xml), "");
@@ -417,6 +540,9 @@ TEST(TNFeRIdaVolta, OlderLayoutsWithEveryGroupRewriteToTheSameBytes) {
     for (TDetCollectionItem& item : original.det)
       if (item.imposto.ICMS.CST == cstRep60) item.imposto.ICMS.CST = cst60;
     if (versao < 3.0) original.dest.IM.clear();
+    // Only layout 2.00 writes the service item's cSitTrib (3.00 has no field
+    // that marks a service item).
+    if (versao < 3.0) original.det[4].imposto.ISSQN.cSitTrib = ISSQNcSitTribNORMAL;
     fixtures::ProtocoloAutorizacao(original);
     const std::string xml = Escrever(original);
     ASSERT_NE(xml.find("<nfeProc"), std::string::npos);

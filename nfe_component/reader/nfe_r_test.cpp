@@ -616,6 +616,10 @@ TEST(TNFeR, VersionGatesChooseTheTagsRead) {
       "<dEmi>2009-02-03</dEmi><hSaiEnt>08:09:10</hSaiEnt><dhEmi>2020-05-04T10:11:12-03:00</dhEmi>"
       "<idDest>2</idDest><indFinal>1</indFinal><indIntermed>1</indIntermed>";
   const std::string corpo =
+      "<dest><idEstrangeiro>X1</idEstrangeiro><indIEDest>9</indIEDest><IM>77</IM></dest>"
+      "<det nItem=\"1\"><prod><CEST>2806300</CEST><indEscala>N</indEscala>"
+      "<CNPJFab>11444777000161</CNPJFab><cBenef>SP123456</cBenef>"
+      "<gCred><cCredPresumido>A1</cCredPresumido></gCred></prod></det>"
       "<total><ISSQNtot><vServ>5.00</vServ><dCompet>2020-01-02</dCompet></ISSQNtot></total>"
       "<pag><tPag>01</tPag><vPag>1.00</vPag></pag><pag><tPag>02</tPag><vPag>2.00</vPag></pag>";
   {
@@ -632,6 +636,16 @@ TEST(TNFeR, VersionGatesChooseTheTagsRead) {
     ASSERT_EQ(l.nfe->pag.Count(), 2);
     EXPECT_EQ(l.nfe->pag[1].tPag, fpCheque);
     EXPECT_EQ(l.nfe->pag.vTroco, Currency::Units(9)) << "vTroco untouched before 4.00";
+    EXPECT_EQ(l.nfe->dest.idEstrangeiro, "X1");
+    EXPECT_EQ(l.nfe->dest.indIEDest, inNaoContribuinte);
+    EXPECT_EQ(l.nfe->dest.IM, "77");
+    ASSERT_EQ(l.nfe->det.Count(), 1);
+    const TProd& prod = l.nfe->det[0].prod;
+    EXPECT_EQ(prod.CEST, "2806300");
+    EXPECT_EQ(prod.indEscala, ieNenhum) << "4.00 product tags not read in 3.10";
+    EXPECT_EQ(prod.CNPJFab, "");
+    EXPECT_EQ(prod.cBenef, "");
+    EXPECT_EQ(prod.gCred.Count(), 0);
   }
   {
     SCOPED_TRACE("2.00");
@@ -645,6 +659,9 @@ TEST(TNFeR, VersionGatesChooseTheTagsRead) {
     EXPECT_EQ(l.nfe->total.ISSQNtot.cRegTrib, RTISSMEI);
     EXPECT_EQ(l.nfe->total.ISSQNtot.vServ, Currency::Units(5));
     EXPECT_EQ(l.nfe->pag.Count(), 1) << "payments untouched before 3.00";
+    EXPECT_EQ(l.nfe->dest.idEstrangeiro, "") << "3.00 recipient tags not read in 2.00";
+    EXPECT_EQ(l.nfe->dest.indIEDest, inContribuinte) << "as the document held it";
+    EXPECT_EQ(l.nfe->dest.IM, "");
   }
 }
 
@@ -722,8 +739,15 @@ TEST(TNFeR, ItemGroupsReadByPositionAndPresence) {
       "</prod><imposto><ICMS><ICMS61><orig>0</orig><CST>61</CST><pRedAdRem>0.0000</pRedAdRem>"
       "<motRedAdRem>9</motRedAdRem><indDeduzDeson>0</indDeduzDeson></ICMS61></ICMS>"
       "<IPI><cEnq>999</cEnq></IPI></imposto>"
-      "<obsItem><obsCont xCampo=\"a&amp;b\"><xTexto>t</xTexto></obsCont></obsItem></det><total/>"));
-  ASSERT_EQ(l.nfe->det.Count(), 1);
+      "<obsItem><obsCont xCampo=\"a&amp;b\"><xTexto>t</xTexto></obsCont></obsItem></det>"
+      "<det nItem=\"2\"><prod><comb><cProdANP>320102001</cProdANP><UFCons>MG</UFCons></comb>"
+      "</prod><imposto><ICMS><ICMS15><CST>15</CST><pRedAdRem>10.00</pRedAdRem>"
+      "<motRedAdRem>9</motRedAdRem></ICMS15></ICMS></imposto></det><total/>"));
+  ASSERT_EQ(l.nfe->det.Count(), 2);
+  const TDetCollectionItem& segundo = l.nfe->det[1];
+  EXPECT_EQ(segundo.prod.comb.ICMSCons.UFcons, "MG") << "without ICMSCons: the comb's UFCons";
+  EXPECT_EQ(segundo.imposto.ICMS.motRedAdRem, mrarOutros) << "pRedAdRem not 0: read";
+  EXPECT_EQ(segundo.imposto.ICMS.indDeduzDeson, iddNenhum) << "absent: unset";
   const TDetCollectionItem& item = l.nfe->det[0];
   EXPECT_EQ(item.prod.indEscala, ieRelevante);
   ASSERT_EQ(item.prod.gCred.Count(), 2);

@@ -176,6 +176,12 @@ TEST_F(AssinaturaTest, SigningTwiceLeavesOneSignature) {
   const std::string duas = AssinarNFe(AssinarNFe(nfce_));
   EXPECT_EQ(Contar(duas, "<Signature "), 1u);
   EXPECT_TRUE(XmlSecVerifica(duas));
+  // The signature replaced is the XML-DSig Signature whatever name and
+  // namespaces the caller gives for it.
+  const std::string outroNome =
+      ssl_.Assinar(AssinarNFe(nfce_), "NFe", "infNFe", "ds:Assinatura", "xmlns:ds=\"urn:outro\"");
+  EXPECT_EQ(Contar(outroNome, "<Signature "), 1u);
+  EXPECT_TRUE(XmlSecVerifica(outroNome));
 }
 
 TEST_F(AssinaturaTest, LineBreaksAreRemovedBeforeSigningSoTheSignatureHolds) {

@@ -26,11 +26,23 @@ std::string Nsu15(const std::string& texto) {
   return std::string(15 - s.size(), '0') + s;
 }
 
+// Whether the bytes start as gzip (1F 8B) or zlib data (deflate method, a
+// window of at most 32 KiB, header check a multiple of 31): the two formats
+// the service packs documents in. Anything else is not inflated at all.
+bool GzipOuZlib(const std::string& dados) {
+  if (dados.size() < 2) return false;
+  const auto b0 = static_cast<unsigned char>(dados[0]);
+  const auto b1 = static_cast<unsigned char>(dados[1]);
+  if (b0 == 0x1F && b1 == 0x8B) return true;
+  return (b0 & 0x0F) == 8 && (b0 >> 4) <= 7 && (b0 * 256 + b1) % 31 == 0;
+}
+
 }  // namespace
 
 std::string DescompactarDocZip(const std::string& base64, size_t limite) {
   std::string dados;
   if (!DecodificarBase64(base64, dados)) throw EFiscalDFeException("docZip com Base64 inválido");
+  if (!GzipOuZlib(dados)) throw EFiscalDFeException("O seu compilador não tem suporte nativo a ZipFile.");
   z_stream zs{};
   if (inflateInit2(&zs, 15 + 32) != Z_OK) throw EFiscalDFeException("Falha ao descompactar o docZip");
   std::string saida;

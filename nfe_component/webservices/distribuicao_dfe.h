@@ -18,8 +18,9 @@ namespace nfe {
 inline constexpr size_t kLimiteDocZip = 16u * 1024u * 1024u;
 
 // Base64 of gzip/zlib data inflated, at most `limite` bytes. Throws
-// EFiscalDFeException for invalid Base64, invalid compressed data or a
-// document above the limit.
+// EFiscalDFeException for invalid Base64, for bytes in neither format ("O seu
+// compilador não tem suporte nativo a ZipFile."), invalid compressed data or
+// a document above the limit.
 std::string DescompactarDocZip(const std::string& base64, size_t limite = kLimiteDocZip);
 
 // The request distDFeInt, written field by field by its generator (the text

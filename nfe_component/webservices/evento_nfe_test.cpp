@@ -2,6 +2,8 @@
 // schema of its kind, and the Id, document and alert rules.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <functional>
 
 #include "nfe_component/component/fiscal_nfe.h"
@@ -163,6 +165,27 @@ TEST(EventoNFeTest, EveryDetailGroupPassesItsPublishedSchema) {
     std::string erro;
     EXPECT_TRUE(componente.SSL().Validar(detalhe, schema, erro)) << erro << "\n" << detalhe;
   }
+
+  // An NFC-e in contingency without a recipient gets no dest group, its totals
+  // directly under the detail; the NFC-e schema asks for a recipient, so such
+  // an event is refused before it is sent.
+  TEventoNFe lote;
+  Preencher(lote, {teEPECNFe, kChaveNFCe, [](TDetEvento& d) {
+                     d.cOrgaoAutor = 35;
+                     d.verAplic = "Varejon 1.0";
+                     d.dhEmi = quando;
+                     d.IE = "110042490114";
+                     d.vNF = Currency::Units(10);
+                   }});
+  lote.GerarXml();
+  const std::string detalhe = std::string("<detEvento versao=\"1.00\" xmlns=\"") + kNamespaceNFe + "\">" +
+                              Interno(lote.XML, "detEvento") + "</detEvento>";
+  EXPECT_EQ(detalhe.find("<dest>"), std::string::npos);
+  EXPECT_NE(detalhe.find("</IE><vNF>10.00</vNF><vICMS>0.00</vICMS></detEvento>"), std::string::npos) << detalhe;
+  componente.Configuracoes().Geral().SetModeloDF(moNFCe);
+  std::string erro;
+  EXPECT_FALSE(componente.SSL().Validar(detalhe, componente.NomeArquivoSchemaEvento(schEnvEPEC, 1.0), erro));
+  EXPECT_NE(erro.find("Expected is ( {http://www.portalfiscal.inf.br/nfe}dest )"), std::string::npos) << erro;
 }
 
 // An event read back from its own text writes the very same text again: every
@@ -295,6 +318,42 @@ TEST(EventoNFeTest, DescriptionsOfTheEventTypesAndWhoGetsADetailGroup) {
   }
 }
 
+// dhEvento carries the offset of the state of the receiving authority at that
+// moment (the national authority's codes count as the Federal District), with
+// summer time only in the seasons that had it; a fixed offset overrides all.
+TEST(EventoNFeTest, EventTimeTakesTheOffsetOfTheAuthoritysState) {
+  struct Caso {
+    TTimeZoneModoDeteccao modo;
+    int cOrgao;
+    int ano, mes;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {tzPCN, 35, 2024, 1, "-03:00"},     {tzSistema, 35, 2024, 1, "-03:00"}, {tzPCN, 13, 2024, 1, "-04:00"},
+      {tzPCN, 12, 2024, 1, "-05:00"},     {tzPCN, 91, 2024, 1, "-03:00"},     {tzPCN, 90, 2024, 1, "-03:00"},
+      {tzPCN, 35, 2017, 12, "-02:00"},    {tzPCN, 51, 2017, 12, "-03:00"},    {tzPCN, 29, 2017, 12, "-03:00"},
+      {tzPCN, 35, 2019, 12, "-03:00"},    {tzManual, 35, 2024, 1, "-05:00"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(std::to_string(caso.cOrgao) + " " + std::to_string(caso.ano) + "-" + std::to_string(caso.mes) +
+                 " modo " + std::to_string(caso.modo));
+    TEventoNFe lote;
+    lote.Versao = "1.00";
+    lote.FusoHorario = {caso.modo, caso.modo == tzManual ? "-05:00" : ""};
+    TInfEvento& e = lote.New().InfEvento;
+    e.tpEvento = teCancelamento;
+    e.chNFe = kChave;
+    e.cOrgao = caso.cOrgao;
+    e.nSeqEvento = 1;
+    e.dhEvento = platform::EncodeDateTime(caso.ano, caso.mes, 15, 10, 30, 0);
+    lote.GerarXml();
+    char data[32];
+    std::snprintf(data, sizeof data, "%04d-%02d-15T10:30:00", caso.ano, caso.mes);
+    EXPECT_NE(lote.XML.find("<dhEvento>" + std::string(data) + caso.esperado + "</dhEvento>"), std::string::npos)
+        << lote.XML.substr(lote.XML.find("<dhEvento>"), 45);
+  }
+}
+
 TEST(EventoNFeTest, IdDocumentAndAlertRules) {
   TEventoNFe lote;
   lote.Versao = "1.00";
@@ -309,9 +368,20 @@ TEST(EventoNFeTest, IdDocumentAndAlertRules) {
   TInfEvento& cpf = lote.New().InfEvento;
   cpf.tpEvento = teCancelamento;
   cpf.chNFe = "35240100012345678909559200000000011123456787";
+  cpf.CNPJ = "00012345678909";
   cpf.nSeqEvento = 1;
-  for (int i = 0; i < 19; ++i) lote.New().InfEvento.tpEvento = teCancelamento;
+  // A manifestation of the recipient keeps the 14 digits at that series.
+  TInfEvento& manifestacao = lote.New().InfEvento;
+  manifestacao.tpEvento = teManifDestCiencia;
+  manifestacao.chNFe = cpf.chNFe;
+  manifestacao.CNPJ = "00012345678909";
+  manifestacao.nSeqEvento = 1;
+  for (int i = 0; i < 18; ++i) lote.New().InfEvento.tpEvento = teCancelamento;
   lote.GerarXml();
+  EXPECT_NE(lote.XML.find("<CNPJ>00012345678909</CNPJ><chNFe>" + cpf.chNFe + "</chNFe>"), std::string::npos);
+  size_t eventos = 0;
+  for (size_t p = lote.XML.find("<evento "); p != std::string::npos; p = lote.XML.find("<evento ", p + 1)) ++eventos;
+  EXPECT_EQ(eventos, 21u) << "every event is written, the alert notwithstanding";
   EXPECT_EQ(e.Id.size(), 55u) << "sequence 100 lengthens the Id, which passes";
   EXPECT_NE(lote.XML.find("<CNPJ>12345678000195</CNPJ>"), std::string::npos) << "the emitter from the key";
   EXPECT_NE(lote.XML.find("<CPF>12345678909</CPF>"), std::string::npos);

@@ -1,6 +1,7 @@
 // The reply readers on literal replies: prefixes, missing groups, malformed
 // text, and the distribution's packed documents.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "nfe_component/codes/exceptions.h"
+#include "nfe_component/testing/certificados_teste.h"
 #include "nfe_component/util/assinatura_dfe.h"
 #include "nfe_component/webservices/distribuicao_dfe.h"
 #include "nfe_component/webservices/inut_nfe.h"
@@ -452,7 +454,21 @@ TEST(RetornosTest, DistributionUnpacksDocumentsWithinBounds) {
   // A packed document larger than the bound is refused, not inflated.
   const std::string grande = CodificarBase64(CompactarGzip(std::string(2 * 1024 * 1024, 'a')));
   EXPECT_THROW(DescompactarDocZip(grande, 1024 * 1024), EFiscalDFeException);
-  EXPECT_THROW(DescompactarDocZip(CodificarBase64("não é gzip")), EFiscalDFeException);
+  // Bytes in neither gzip nor zlib form are named as such; a damaged stream
+  // of either form says it is damaged.
+  EXPECT_EQ(teste::Mensagem([&] { DescompactarDocZip(CodificarBase64("não é gzip")); }),
+            "O seu compilador não tem suporte nativo a ZipFile.");
+  std::string danificado = CompactarGzip(res);
+  danificado.resize(danificado.size() / 2);
+  EXPECT_EQ(teste::Mensagem([&] { DescompactarDocZip(CodificarBase64(danificado)); }),
+            "Falha ao descompactar o docZip: dados truncados");
+  std::string zlib(compressBound(res.size()), '\0');
+  uLongf tamanho = zlib.size();
+  ASSERT_EQ(compress(reinterpret_cast<Bytef*>(zlib.data()), &tamanho, reinterpret_cast<const Bytef*>(res.data()),
+                     res.size()),
+            Z_OK);
+  zlib.resize(tamanho);
+  EXPECT_EQ(DescompactarDocZip(CodificarBase64(zlib)), res) << "zlib data as well as gzip";
 
   // The request in its three forms.
   struct Pedido {

@@ -246,6 +246,65 @@ TEST(TNFeWProdTest, MoreThan990ItemsAreWrittenAndCounted) {
   EXPECT_EQ(contagem, 1);
 }
 
+TEST(TNFeWProdTest, ProductFieldsInTheirOrderByLayout) {
+  TNFe nfe;
+  DocumentoMinimo(nfe, 4.00);
+  TProd& p = nfe.det[0].prod;
+  p.cBarra = "ABC123";
+  p.cBarraTrib = "XYZ789";
+  p.CEST = "28.038.00";
+  p.indEscala = ieRelevante;
+  p.CNPJFab = "11444777000161";
+  p.cBenef = "SP123456";
+  for (int i = 0; i < 5; ++i) {
+    TCredPresumidoCollectionItem& c = p.gCred.Add();
+    c.cCredPresumido = "SP000001";
+    c.pCredPresumido = 1.5;
+    c.vCredPresumido = 0.15;
+  }
+  p.EXTIPI = "01";
+  p.vFrete = Valor("1");
+  p.xPed = "PED1";
+  p.nItemPed = "A-12";
+  p.nFCI = "12345678-1234-1234-1234-123456789012";
+  p.nRECOPI = "12345678901234567890";
+  for (int i = 0; i < 9; ++i) p.NVE.Add().NVE = "AB1234";
+  Saida s = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(s.xml, "<cProd>1</cProd><cEAN>SEM GTIN</cEAN><cBarra>ABC123</cBarra><xProd>"
+                            "PRODUTO</xProd><NCM>61091000</NCM><NVE>AB1234</NVE>"));
+  EXPECT_TRUE(Contem(s.xml, "<NVE>AB1234</NVE><CEST>2803800</CEST><indEscala>S</indEscala>"
+                            "<CNPJFab>11444777000161</CNPJFab><cBenef>SP123456</cBenef><gCred>"
+                            "<cCredPresumido>SP000001</cCredPresumido><pCredPresumido>1.5000"
+                            "</pCredPresumido><vCredPresumido>0.15</vCredPresumido></gCred>"));
+  EXPECT_TRUE(Contem(s.xml, "</gCred><EXTIPI>01</EXTIPI><CFOP>5102</CFOP>"));
+  EXPECT_TRUE(Contem(s.xml, "<cEANTrib>SEM GTIN</cEANTrib><cBarraTrib>XYZ789</cBarraTrib><uTrib>"));
+  EXPECT_TRUE(Contem(s.xml, "<vFrete>1.00</vFrete><indTot>1</indTot><xPed>PED1</xPed><nItemPed>12"
+                            "</nItemPed><nFCI>12345678-1234-1234-1234-123456789012</nFCI>"
+                            "<nRECOPI>12345678901234567890</nRECOPI></prod>"))
+      << Trecho(s.xml, "<vFrete>", "</prod>");
+  EXPECT_TRUE(Contem(s.alertas, "ID:L109/nRECOPI(Número do RECOPI) - Conteúdo inválido."))
+      << s.alertas;
+  EXPECT_TRUE(Contem(s.alertas, "ID:I05g/gCred(Numero do item) - Número de ocorrências maior que "
+                                "o máximo permitido - Máximo 4."))
+      << s.alertas;
+  EXPECT_TRUE(Contem(s.alertas, "ID:I05a/NVE(Numero do item) - Número de ocorrências maior que o "
+                                "máximo permitido - Máximo 8."))
+      << s.alertas;
+
+  // Before 4.00 the code of the tax substitution stands alone after the NVE
+  // and nothing of the benefit or presumed credit is written.
+  nfe.infNFe.versao = 3.10;
+  p.NVE.Clear();
+  s = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(s.xml, "<NCM>61091000</NCM><CEST>2803800</CEST><EXTIPI>01</EXTIPI>"));
+  EXPECT_FALSE(Contem(s.xml, "<gCred>"));
+  // Without a CEST, layout 4.00 writes neither scale nor manufacturer.
+  nfe.infNFe.versao = 4.00;
+  p.CEST = "";
+  s = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(s.xml, "<NCM>61091000</NCM><cBenef>SP123456</cBenef>"));
+}
+
 TEST(TNFeWProdTest, ImportDeclarationFreightChargeByTransportWay) {
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);
@@ -270,6 +329,32 @@ TEST(TNFeWProdTest, ImportDeclarationFreightChargeByTransportWay) {
                      "</nSeqAdic><cFabricante>FAB</cFabricante></adi></DI>"));
   di.tpViaTransp = tvAerea;
   EXPECT_FALSE(Contem(EscreverNota(nfe).xml, "<vAFRMM>"));
+
+  // A third party's import: its document and state, each checked; an export
+  // item with an indirect-export group whose numbers fail their checks.
+  di.tpIntermedio = fiContaOrdem;
+  di.CNPJ = "11444777000161";
+  di.UFTerceiro = "XX";
+  TdetExportCollectionItem& ex = nfe.det[0].prod.detExport.Add();
+  ex.nDraw = "12345";
+  ex.nRE = "ABC";
+  ex.chNFe = "3518";
+  ex.qExport = Valor("2");
+  nfe.det[0].prod.detExport.Add();  // empty: only the group
+  const Saida s = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(s.xml, "<tpIntermedio>2</tpIntermedio><CNPJ>11444777000161</CNPJ><UFTerceiro>"
+                            "XX</UFTerceiro><cExportador>"));
+  EXPECT_TRUE(Contem(s.xml, "</DI><detExport><nDraw>12345</nDraw><exportInd><nRE>ABC</nRE><chNFe>"
+                            "3518</chNFe><qExport>2.0000</qExport></exportInd></detExport>"
+                            "<detExport></detExport></prod>"))
+      << Trecho(s.xml, "</DI>", "</prod>");
+  for (const char* alerta : {"ID:I23e/UFTerceiro(Sigla da UF) - Conteúdo inválido.",
+                             "ID:I51/nDraw(Número do Drawback) - Conteúdo inválido.",
+                             "ID:I53/nRE(Número do Registro de Exportação) - Conteúdo inválido.",
+                             "ID:I54/chNFe(Chave de acesso das NF-e referenciadas) - Conteúdo "
+                             "inválido."}) {
+    EXPECT_TRUE(Contem(s.alertas, alerta)) << alerta << "\n" << s.alertas;
+  }
 }
 
 TEST(TNFeWProdTest, EmptyNveEntryIsReportedButNotWritten) {
@@ -368,6 +453,16 @@ TEST(TNFeWImpostoTest, IpiRules) {
                                 "ser informadas em conjunto com as TAG <qUnid> e <vUnid>."));
   EXPECT_TRUE(Contem(s.xml, "<IPITrib><CST>50</CST><qUnid>5.0000</qUnid><vUnid>0.0000</vUnid>"
                             "<vIPI>1.00</vIPI></IPITrib>"));
+  // Below 4.00 the class code leads the group.
+  nfe.infNFe.versao = 3.10;
+  ipi.qUnid = Currency();
+  ipi.CNPJProd = "11444777000161";
+  ipi.cSelo = "S1";
+  ipi.qSelo = 2;
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml,
+                     "<IPI><clEnq>ABC</clEnq><CNPJProd>11444777000161</CNPJProd><cSelo>S1</cSelo>"
+                     "<qSelo>2</qSelo><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>100.00</vBC>"
+                     "<pIPI>10.0000</pIPI><vIPI>1.00</vIPI></IPITrib></IPI>"));
   nfe.ide.mod = 65;
   EXPECT_FALSE(Contem(EscreverNota(nfe).xml, "<IPI>"));
 }
@@ -402,6 +497,32 @@ TEST(TNFeWImpostoTest, PisAndCofinsGroupsByModelAndSituation) {
                      "</vPIS></PISOutr></PIS><COFINS><COFINSQtde><CST>03</CST><qBCProd>2.0000"
                      "</qBCProd><vAliqProd>0.5000</vAliqProd><vCOFINS>1.00</vCOFINS></COFINSQtde>"
                      "</COFINS>"));
+
+  // Other operations with both forms filled: an alert, and the per-quantity form wins.
+  imp.PIS.CST = pis99;
+  imp.PIS.vBC = Valor("10");
+  imp.PIS.qBCProd = Valor("3");
+  imp.PIS.vPIS = Valor("0.3");
+  imp.COFINS.CST = cof49;
+  imp.COFINS.pCOFINS = Valor("3");
+  const Saida s = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(s.xml, "<PIS><PISOutr><CST>99</CST><qBCProd>3.0000</qBCProd><vAliqProd>0.0000"
+                            "</vAliqProd><vPIS>0.30</vPIS></PISOutr></PIS><COFINS><COFINSOutr>"
+                            "<CST>49</CST><qBCProd>2.0000</qBCProd><vAliqProd>0.5000</vAliqProd>"
+                            "<vCOFINS>1.00</vCOFINS></COFINSOutr></COFINS>"));
+  EXPECT_TRUE(Contem(s.alertas, "ID:Q05/PISOutr(Grupo PIS outras operações) - As TAG <vBC> e <pPIS> "
+                                "não podem ser informadas em conjunto com as TAG <qBCProd> e "
+                                "<vAliqProd>."))
+      << s.alertas;
+  EXPECT_TRUE(Contem(s.alertas, "ID:S05/COFINSOutr(Grupo PIS outras operações) - As TAG <vBC> e "
+                                "<pCOFINS> não podem ser informadas em conjunto com as TAG "
+                                "<qBCProd> e <vAliqProd>."))
+      << s.alertas;
+
+  // An untaxed situation is written in an NFC-e even with every value zero.
+  imp.PIS = TPIS();
+  imp.PIS.CST = pis06;
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml, "<PIS><PISNT><CST>06</CST></PISNT></PIS>"));
 }
 
 TEST(TNFeWImpostoTest, SubstitutePisWithBothFormsGivesTwoGroupsAndAnAlert) {
@@ -422,6 +543,25 @@ TEST(TNFeWImpostoTest, SubstitutePisWithBothFormsGivesTwoGroupsAndAnAlert) {
                                 "<pPIS> não podem"));
   nfe.infNFe.versao = 3.10;
   EXPECT_FALSE(Contem(EscreverNota(nfe).xml, "<indSomaPISST>"));
+  nfe.infNFe.versao = 4.00;
+  st.indSomaPISST = ispNenhum;
+  EXPECT_FALSE(Contem(EscreverNota(nfe).xml, "<indSomaPISST>"));
+
+  // COFINS ST follows the same rules under its own IDs.
+  TCOFINSST& cst = nfe.det[0].imposto.COFINSST;
+  cst.vBC = Valor("10");
+  cst.pCOFINS = Valor("3");
+  cst.vAliqProd = Valor("0.2");
+  cst.vCOFINS = Valor("0.3");
+  cst.indSomaCOFINSST = iscCOFINSSTNaoCompoe;
+  const Saida c = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(c.xml, "</COFINS><COFINSST><vBC>10.00</vBC><pCOFINS>3.0000</pCOFINS><vCOFINS>"
+                            "0.30</vCOFINS><indSomaCOFINSST>0</indSomaCOFINSST></COFINSST><COFINSST>"
+                            "<qBCProd>0.0000</qBCProd><vAliqProd>0.2000</vAliqProd><vCOFINS>0.30"
+                            "</vCOFINS><indSomaCOFINSST>0</indSomaCOFINSST></COFINSST></imposto>"));
+  EXPECT_TRUE(Contem(c.alertas, "ID:T01/COFINSST(Grupo de COFINS Substituição Tributária) - As TAG "
+                                "<vBC> e <pCOFINS> não podem"))
+      << c.alertas;
 }
 
 TEST(TNFeWImpostoTest, ServiceItemsByLayout) {
@@ -446,6 +586,16 @@ TEST(TNFeWImpostoTest, ServiceItemsByLayout) {
   nfe.infNFe.versao = 3.00;
   s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.xml, "<cListServ>1401</cListServ></ISSQN>"));
+
+  // From layout 3.00 a service item carries its IPI before ISSQN.
+  nfe.det[0].imposto.IPI.vIPI = Valor("1");
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml, "</IPITrib></IPI><ISSQN>"));
+  // In 3.00 only the ISSQN situation makes a service item: the list code alone
+  // leaves it a goods item.
+  iss.cSitTrib = ISSQNcSitTribVazio;
+  s = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(s.xml, "<imposto><ICMS>"));
+  EXPECT_FALSE(Contem(s.xml, "<ISSQN>"));
 }
 
 TEST(TNFeWImpostoTest, DestinationShareOnlyWithAPartitionPercentage) {
@@ -462,6 +612,11 @@ TEST(TNFeWImpostoTest, DestinationShareOnlyWithAPartitionPercentage) {
                      "<pICMSInterPart>100.0000</pICMSInterPart><vFCPUFDest>0.00</vFCPUFDest>"
                      "<vICMSUFDest>0.00</vICMSUFDest><vICMSUFRemet>0.00</vICMSUFRemet>"
                      "</ICMSUFDest>"));
+  nfe.infNFe.versao = 4.00;
+  u.vBCFCPUFDest = Valor("100");
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml,
+                     "<ICMSUFDest><vBCUFDest>100.00</vBCUFDest><vBCFCPUFDest>100.00</vBCFCPUFDest>"
+                     "<pFCPUFDest>0.0000</pFCPUFDest>"));
 }
 
 TEST(TNFeWImpostoTest, ItemNotesAndReturnedTax) {
@@ -480,6 +635,14 @@ TEST(TNFeWImpostoTest, ItemNotesAndReturnedTax) {
                             "</det>"));
   EXPECT_TRUE(Contem(s.alertas, "ID:VA03/xCampo(Identificação do Campo) - Nenhum valor "
                                 "informado."));
+  d.obsFisco.xCampo = " 123456789012345678901 ";
+  d.obsFisco.xTexto = "F";
+  const Saida f = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(f.xml, "</obsCont><obsFisco xCampo=\" 123456789012345678901 \"><xTexto>F"
+                            "</xTexto></obsFisco></obsItem>"));
+  EXPECT_TRUE(Contem(f.alertas, "ID:VA06/xCampo(Identificação do Campo) - Tamanho maior que o "
+                                "máximo permitido."))
+      << f.alertas;
 }
 
 TEST(TNFeWTotalTest, IcmsTotalsByLayout) {

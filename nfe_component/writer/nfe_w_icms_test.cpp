@@ -21,6 +21,8 @@ struct CasoICMS {
   std::function<void(TNFe&, TICMS&)> preparar;
   std::function<void(TNFeW&)> opcoes;
   const char* esperado;
+  // A line the alert list must hold (IDs and descriptions show only there).
+  const char* alerta = nullptr;
 };
 
 void Nada(TNFeW&) {}
@@ -40,6 +42,9 @@ TEST_P(ICMSGoldenTest, WritesTheGroupOfTheLayoutTable) {
   caso.opcoes(w);
   w.GerarXml();
   EXPECT_EQ(TrechoAte(w.Gerador().ArquivoFormatoXML(), "<ICMS>", "<PIS>"), caso.esperado);
+  if (caso.alerta) {
+    EXPECT_TRUE(testes::Contem(testes::Alertas(w), caso.alerta)) << testes::Alertas(w);
+  }
 }
 
 const CasoICMS kCasos[] = {
@@ -291,6 +296,214 @@ const CasoICMS kCasos[] = {
     {"Csosn900AllZeroHoldsOrigAndCsosn", 4.00, crtSimplesNacional,
      [](TNFe&, TICMS& i) { i.CSOSN = csosn900; }, Nada,
      "<ICMS><ICMSSN900><orig>0</orig><CSOSN>900</CSOSN></ICMSSN900></ICMS>"},
+    {"Cst00WithoutBaseModalityIsReported", 4.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) { i.CST = cst00; i.modBC = dbiNenhum; }, Nada,
+     "<ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC/><vBC>0.00</vBC><pICMS>0.0000</pICMS>"
+     "<vICMS>0.00</vICMS></ICMS00></ICMS>",
+     "ID:N13/modBC(Modalidade de determinação da BC do ICMS) - Nenhum valor informado."},
+    {"Layout200RateOfSixDigitsIsTooLong", 2.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) { i.CST = cst00; i.pICMS = C("1000"); }, Nada,
+     "<ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>0.00</vBC>"
+     "<pICMS>1000.00</pICMS><vICMS>0.00</vICMS></ICMS00></ICMS>",
+     "ID:N16/pICMS(Alíquota do imposto) - Tamanho maior que o máximo permitido"},
+    {"Cst10Layout310HasNoFcpNorStRelief", 3.10, crtRegimeNormal,
+     [](TNFe&, TICMS& i) {
+       i.CST = cst10; i.vFCP = C("1"); i.vFCPST = C("1"); i.vICMSSTDeson = C("1");
+     },
+     Nada,
+     "<ICMS><ICMS10><orig>0</orig><CST>10</CST><modBC>3</modBC><vBC>0.00</vBC>"
+     "<pICMS>0.0000</pICMS><vICMS>0.00</vICMS><modBCST>4</modBCST><vBCST>0.00</vBCST>"
+     "<pICMSST>0.0000</pICMSST><vICMSST>0.00</vICMSST></ICMS10></ICMS>"},
+    {"Partition10WithoutStateOrShareWritesNeitherNorFcp", 4.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) {
+       i.CST = cstPart10; i.vBC = C("100"); i.pICMS = C("18"); i.vICMS = C("18"); i.vFCP = C("1");
+     },
+     Nada,
+     "<ICMS><ICMSPart><orig>0</orig><CST>10</CST><modBC>3</modBC><vBC>100.00</vBC>"
+     "<pICMS>18.0000</pICMS><vICMS>18.00</vICMS><modBCST>4</modBCST><vBCST>0.00</vBCST>"
+     "<pICMSST>0.0000</pICMSST><vICMSST>0.00</vICMSST></ICMSPart></ICMS>"},
+    {"Cst20Layout400WithFcpAndReliefDeduction", 4.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) {
+       i.CST = cst20; i.pRedBC = C("10"); i.vBC = C("90"); i.pICMS = C("18"); i.vICMS = C("16.2");
+       i.pFCP = C("2"); i.vFCP = C("1.8"); i.vICMSDeson = C("1.8"); i.motDesICMS = mdiOutros;
+       i.indDeduzDeson = iddSim;
+     },
+     Nada,
+     "<ICMS><ICMS20><orig>0</orig><CST>20</CST><modBC>3</modBC><pRedBC>10.0000</pRedBC>"
+     "<vBC>90.00</vBC><pICMS>18.0000</pICMS><vICMS>16.20</vICMS><vBCFCP>0.00</vBCFCP>"
+     "<pFCP>2.0000</pFCP><vFCP>1.80</vFCP><vICMSDeson>1.80</vICMSDeson><motDesICMS>9</motDesICMS>"
+     "<indDeduzDeson>1</indDeduzDeson></ICMS20></ICMS>"},
+    {"Cst30Layout300HasNoRelief", 3.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) { i.CST = cst30; i.vICMSDeson = C("5"); i.motDesICMS = mdiOutros; },
+     Nada,
+     "<ICMS><ICMS30><orig>0</orig><CST>30</CST><modBCST>4</modBCST><vBCST>0.00</vBCST>"
+     "<pICMSST>0.00</pICMSST><vICMSST>0.00</vICMSST></ICMS30></ICMS>"},
+    {"Cst40Layout300HasNoRelief", 3.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) { i.CST = cst40; i.vICMSDeson = C("5"); i.motDesICMS = mdiOutros; },
+     Nada, "<ICMS><ICMS40><orig>0</orig><CST>40</CST></ICMS40></ICMS>"},
+    {"Cst90Layout300HasNoRelief", 3.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) { i.CST = cst90; i.vICMSDeson = C("5"); i.motDesICMS = mdiOutros; },
+     Nada, "<ICMS><ICMS90><orig>0</orig><CST>90</CST></ICMS90></ICMS>"},
+    {"Cst51Layout400WithFcpAndDeferredFcp", 4.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) {
+       i.CST = cst51; i.cBenefRBC = "SP123456"; i.vBC = C("100"); i.pICMS = C("18");
+       i.vICMSOp = C("18"); i.pDif = C("50"); i.vICMSDif = C("9"); i.vICMS = C("9");
+       i.vFCP = C("2"); i.vFCPDif = C("1");
+     },
+     Nada,
+     "<ICMS><ICMS51><orig>0</orig><CST>51</CST><modBC>3</modBC><pRedBC>0.0000</pRedBC>"
+     "<cBenefRBC>SP123456</cBenefRBC><vBC>100.00</vBC><pICMS>18.0000</pICMS>"
+     "<vICMSOp>18.00</vICMSOp><pDif>50.0000</pDif><vICMSDif>9.00</vICMSDif><vICMS>9.00</vICMS>"
+     "<vBCFCP>0.00</vBCFCP><pFCP>0.0000</pFCP><vFCP>2.00</vFCP><vFCPDif>1.00</vFCPDif>"
+     "</ICMS51></ICMS>"},
+    {"Cst60Layout400RetainedFcpAndEffective", 4.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) {
+       i.CST = cst60; i.vBCSTRet = C("100"); i.pST = C("18"); i.vICMSSTRet = C("18");
+       i.vBCFCPSTRet = C("10000000000000"); i.vFCPSTRet = C("1"); i.vBCEfet = C("100");
+     },
+     Nada,
+     "<ICMS><ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>100.00</vBCSTRet><pST>18.0000</pST>"
+     "<vICMSSTRet>18.00</vICMSSTRet><vBCFCPSTRet>10000000000000.00</vBCFCPSTRet>"
+     "<pFCPSTRet>0.0000</pFCPSTRet><vFCPSTRet>1.00</vFCPSTRet><pRedBCEfet>0.0000</pRedBCEfet>"
+     "<vBCEfet>100.00</vBCEfet><pICMSEfet>0.0000</pICMSEfet><vICMSEfet>0.00</vICMSEfet>"
+     "</ICMS60></ICMS>",
+     "ID:N23a/vBCFCPSTRet(Valor da Base de Cálculo do FCP por Substituição Tributária) - "
+     "Tamanho maior que o máximo permitido"},
+    {"Cst60Forced906InProductionLeavesTheEffectiveBlockOut", 4.00, crtRegimeNormal,
+     [](TNFe& n, TICMS& i) {
+       i.CST = cst60; n.ide.tpAmb = taProducao; n.ide.indFinal = cfConsumidorFinal;
+     },
+     [](TNFeW& w) { w.Opcoes().SetForcarGerarTagRejeicao906(fgtSomenteHomologacao); },
+     "<ICMS><ICMS60><orig>0</orig><CST>60</CST></ICMS60></ICMS>"},
+    {"StTransfer60Layout310WithRetainedFcp", 3.10, crtRegimeNormal,
+     [](TNFe&, TICMS& i) {
+       i.CST = cstRep60; i.vBCSTRet = C("100"); i.vICMSSTRet = C("18"); i.vFCPSTRet = C("1");
+     },
+     Nada,
+     "<ICMS><ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>100.00</vBCSTRet>"
+     "<vICMSSTRet>18.00</vICMSSTRet><vFCPSTRet>1.00</vFCPSTRet><vBCSTDest>0.00</vBCSTDest>"
+     "<vICMSSTDest>0.00</vICMSSTDest></ICMS60></ICMS>"},
+    {"StTransfer41Forced938And906", 4.00, crtRegimeNormal,
+     [](TNFe& n, TICMS& i) {
+       i.CST = cstRep41; i.vBCSTRet = C("10000000000000"); n.ide.indFinal = cfConsumidorFinal;
+     },
+     [](TNFeW& w) {
+       w.Opcoes().SetForcarGerarTagRejeicao938(fgtSempre);
+       w.Opcoes().SetForcarGerarTagRejeicao906(fgtSempre);
+     },
+     "<ICMS><ICMSST><orig>0</orig><CST>41</CST><vBCSTRet>10000000000000.00</vBCSTRet>"
+     "<pST>0.0000</pST><vICMSSubstituto>0.00</vICMSSubstituto><vICMSSTRet>0.00</vICMSSTRet>"
+     "<vBCSTDest>0.00</vBCSTDest><vICMSSTDest>0.00</vICMSSTDest><pRedBCEfet>0.0000</pRedBCEfet>"
+     "<vBCEfet>0.00</vBCEfet><pICMSEfet>0.0000</pICMSEfet><vICMSEfet>0.00</vICMSEfet>"
+     "</ICMSST></ICMS>",
+     "ID:N26/vBCSTRet(BC do ICMS ST retido) - Tamanho maior que o máximo permitido"},
+    {"Cst70Layout400WithFcpAndStRelief", 4.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) {
+       i.CST = cst70; i.pRedBC = C("10"); i.vBC = C("90"); i.pICMS = C("18"); i.vICMS = C("16.2");
+       i.pFCP = C("1000"); i.vICMSDeson = C("5"); i.motDesICMS = mdiOutros;
+       i.vICMSSTDeson = C("2"); i.motDesICMSST = mdiOutros;
+     },
+     Nada,
+     "<ICMS><ICMS70><orig>0</orig><CST>70</CST><modBC>3</modBC><pRedBC>10.0000</pRedBC>"
+     "<vBC>90.00</vBC><pICMS>18.0000</pICMS><vICMS>16.20</vICMS><vBCFCP>0.00</vBCFCP>"
+     "<pFCP>1000.0000</pFCP><vFCP>0.00</vFCP><modBCST>4</modBCST><vBCST>0.00</vBCST>"
+     "<pICMSST>0.0000</pICMSST><vICMSST>0.00</vICMSST><vICMSDeson>5.00</vICMSDeson>"
+     "<motDesICMS>9</motDesICMS><vICMSSTDeson>2.00</vICMSSTDeson><motDesICMSST>9</motDesICMSST>"
+     "</ICMS70></ICMS>",
+     "ID:N23b/pFCP(Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)) - Tamanho "
+     "maior que o máximo permitido"},
+    {"Cst90Layout400OptionalFcpTriosAndReliefs", 4.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) {
+       i.CST = cst90; i.vFCP = C("1"); i.vFCPST = C("0.5"); i.vICMSDeson = C("3");
+       i.motDesICMS = mdiOutros; i.indDeduzDeson = iddNao; i.vICMSSTDeson = C("1");
+       i.motDesICMSST = mdiOutros;
+     },
+     Nada,
+     "<ICMS><ICMS90><orig>0</orig><CST>90</CST><vFCP>1.00</vFCP><vFCPST>0.50</vFCPST>"
+     "<vICMSDeson>3.00</vICMSDeson><motDesICMS>9</motDesICMS><indDeduzDeson>0</indDeduzDeson>"
+     "<vICMSSTDeson>1.00</vICMSSTDeson><motDesICMSST>9</motDesICMSST></ICMS90></ICMS>"},
+    {"SinglePhase15NegativeReductionIsWritten", 4.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) { i.CST = cst15; i.pRedAdRem = C("-1"); i.motRedAdRem = mrarOutros; },
+     Nada,
+     "<ICMS><ICMS15><orig>0</orig><CST>15</CST><qBCMono>0.0000</qBCMono>"
+     "<adRemICMS>0.0000</adRemICMS><vICMSMono>0.00</vICMSMono><qBCMonoReten>0.0000</qBCMonoReten>"
+     "<adRemICMSReten>0.0000</adRemICMSReten><vICMSMonoReten>0.00</vICMSMonoReten>"
+     "<pRedAdRem>-1.00</pRedAdRem><motRedAdRem>9</motRedAdRem></ICMS15></ICMS>"},
+    {"SinglePhase53AllFields", 4.00, crtSimplesNacional,
+     [](TNFe&, TICMS& i) {
+       i.CST = cst53; i.qBCMono = C("50"); i.adRemICMS = C("1.2345"); i.vICMSMonoOp = C("61.73");
+       i.pDif = C("100"); i.vICMSMonoDif = C("61.73"); i.vICMSMono = C("0.01");
+     },
+     Nada,
+     "<ICMS><ICMS53><orig>0</orig><CST>53</CST><qBCMono>50.0000</qBCMono>"
+     "<adRemICMS>1.2345</adRemICMS><vICMSMonoOp>61.73</vICMSMonoOp><pDif>100.0000</pDif>"
+     "<vICMSMonoDif>61.73</vICMSMonoDif><vICMSMono>0.01</vICMSMono></ICMS53></ICMS>"},
+    {"Cst80", 4.00, crtRegimeNormal, [](TNFe&, TICMS& i) { i.CST = cst80; }, Nada,
+     "<ICMS><ICMS80><orig>0</orig><CST>80</CST></ICMS80></ICMS>"},
+    {"Cst81", 4.00, crtRegimeNormal, [](TNFe&, TICMS& i) { i.CST = cst81; }, Nada,
+     "<ICMS><ICMS81><orig>0</orig><CST>81</CST></ICMS81></ICMS>"},
+    {"OtherStateMemberIsTheBareGroupWritten90", 4.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) { i.CST = cstICMSOutraUF; }, Nada,
+     "<ICMS><ICMS><orig>0</orig><CST>90</CST></ICMS></ICMS>"},
+    {"SimplesMemberIsTheBareGroupWrittenSN", 4.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) { i.CST = cstICMSSN; }, Nada,
+     "<ICMS><ICMS><orig>0</orig><CST>SN</CST></ICMS></ICMS>"},
+    {"CstNotInformedIsTheBareGroupAndReported", 4.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) { i.CST = cstVazio; }, Nada,
+     "<ICMS><ICMS><orig>0</orig><CST/></ICMS></ICMS>",
+     "ID:N12/CST(Código da situação tributária) - Nenhum valor informado."},
+    {"RegimeCode2WritesTheSituationGroup", 4.00, crtSimplesExcessoReceita,
+     [](TNFe&, TICMS& i) { i.CST = cst40; i.CSOSN = csosn102; }, Nada,
+     "<ICMS><ICMS40><orig>0</orig><CST>40</CST></ICMS40></ICMS>"},
+    {"Csosn101WithoutOriginIsReported", 4.00, crtSimplesNacional,
+     [](TNFe&, TICMS& i) { i.CSOSN = csosn101; i.orig = oeVazio; }, Nada,
+     "<ICMS><ICMSSN101><orig/><CSOSN>101</CSOSN><pCredSN>0.0000</pCredSN>"
+     "<vCredICMSSN>0.00</vCredICMSSN></ICMSSN101></ICMS>",
+     "ID:N11/orig(Origem da mercadoria) - Nenhum valor informado."},
+    {"Csosn201WithFcpStAndCredit", 4.00, crtSimplesNacional,
+     [](TNFe&, TICMS& i) {
+       i.CSOSN = csosn201; i.pMVAST = C("40"); i.vBCST = C("140"); i.pICMSST = C("18");
+       i.vICMSST = C("7.2"); i.vFCPST = C("0.5"); i.pCredSN = C("1.25"); i.vCredICMSSN = C("0.63");
+     },
+     Nada,
+     "<ICMS><ICMSSN201><orig>0</orig><CSOSN>201</CSOSN><modBCST>4</modBCST>"
+     "<pMVAST>40.0000</pMVAST><vBCST>140.00</vBCST><pICMSST>18.0000</pICMSST>"
+     "<vICMSST>7.20</vICMSST><vBCFCPST>0.00</vBCFCPST><pFCPST>0.0000</pFCPST>"
+     "<vFCPST>0.50</vFCPST><pCredSN>1.2500</pCredSN><vCredICMSSN>0.63</vCredICMSSN>"
+     "</ICMSSN201></ICMS>"},
+    {"Csosn500RateIsRequiredWithoutForcing", 4.00, crtSimplesNacional,
+     [](TNFe&, TICMS& i) { i.CSOSN = csosn500; i.vBCSTRet = C("50"); }, Nada,
+     "<ICMS><ICMSSN500><orig>0</orig><CSOSN>500</CSOSN><vBCSTRet>50.00</vBCSTRet>"
+     "<pST>0.0000</pST><vICMSSTRet>0.00</vICMSSTRet></ICMSSN500></ICMS>"},
+    {"Csosn500Forced938WithRetainedFcpAndEffective", 4.00, crtSimplesNacional,
+     [](TNFe&, TICMS& i) {
+       i.CSOSN = csosn500; i.pST = C("1000"); i.vFCPSTRet = C("1"); i.pICMSEfet = C("18");
+     },
+     [](TNFeW& w) { w.Opcoes().SetForcarGerarTagRejeicao938(fgtSempre); },
+     "<ICMS><ICMSSN500><orig>0</orig><CSOSN>500</CSOSN><vBCSTRet>0.00</vBCSTRet>"
+     "<pST>1000.0000</pST><vICMSSubstituto>0.00</vICMSSubstituto><vICMSSTRet>0.00</vICMSSTRet>"
+     "<vBCFCPSTRet>0.00</vBCFCPSTRet><pFCPSTRet>0.0000</pFCPSTRet><vFCPSTRet>1.00</vFCPSTRet>"
+     "<pRedBCEfet>0.0000</pRedBCEfet><vBCEfet>0.00</vBCEfet><pICMSEfet>18.0000</pICMSEfet>"
+     "<vICMSEfet>0.00</vICMSEfet></ICMSSN500></ICMS>",
+     "ID:N26.1/pST(Alíquota suportada pelo Consumidor Final) - Tamanho maior que o máximo "
+     "permitido"},
+    {"Csosn900WithBaseStFcpStAndCredit", 4.00, crtSimplesNacional,
+     [](TNFe&, TICMS& i) {
+       i.CSOSN = csosn900; i.vBC = C("100"); i.pICMS = C("12"); i.vICMS = C("12");
+       i.pMVAST = C("40"); i.vBCST = C("140"); i.pICMSST = C("18"); i.vICMSST = C("4.8");
+       i.vFCPST = C("0.5"); i.pCredSN = C("1.25"); i.vCredICMSSN = C("1.25");
+     },
+     Nada,
+     "<ICMS><ICMSSN900><orig>0</orig><CSOSN>900</CSOSN><modBC>3</modBC><vBC>100.00</vBC>"
+     "<pICMS>12.0000</pICMS><vICMS>12.00</vICMS><modBCST>4</modBCST><pMVAST>40.0000</pMVAST>"
+     "<vBCST>140.00</vBCST><pICMSST>18.0000</pICMSST><vICMSST>4.80</vICMSST>"
+     "<vBCFCPST>0.00</vBCFCPST><pFCPST>0.0000</pFCPST><vFCPST>0.50</vFCPST>"
+     "<pCredSN>1.2500</pCredSN><vCredICMSSN>1.25</vCredICMSSN></ICMSSN900></ICMS>"},
+    {"CsosnNotInformedIsTheBareSimplesGroup", 4.00, crtSimplesNacional,
+     [](TNFe&, TICMS& i) { i.CSOSN = csosnVazio; }, Nada,
+     "<ICMS><ICMSSN><orig>0</orig><CSOSN/></ICMSSN></ICMS>",
+     "ID:N12a/CSOSN(Código de Situação da Operação – Simples Nacional) - Nenhum valor "
+     "informado."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Grupos, ICMSGoldenTest, ::testing::ValuesIn(kCasos),

@@ -207,6 +207,16 @@ TEST(TNFeWFrameTest, RecipientPresenceAndForeignAddress) {
   EXPECT_FALSE(Contem(Escrever(nfce), "<dest>"));
   nfce.dest.CNPJCPF = "52998224725";
   EXPECT_TRUE(Contem(Escrever(nfce), "<dest><CPF>52998224725</CPF><indIEDest>1</indIEDest>"));
+  // An NF-e always names its recipient: without a document the alert says so.
+  TNFe semDocumento;
+  DocumentoMinimo(semDocumento, 4.00);
+  semDocumento.dest.CNPJCPF = "";
+  semDocumento.dest.xNome = "";
+  EXPECT_TRUE(Contem(Escrever(semDocumento), "<dest><CNPJ>00000000000000</CNPJ><xNome/><enderDest>"))
+      << Trecho(Escrever(semDocumento), "<dest>", "</dest>");
+  const std::string avisosDest = TodosAlertas(semDocumento);
+  EXPECT_TRUE(Contem(avisosDest, "ID:E02/CNPJ(") && Contem(avisosDest, "ID:E04/xNome("))
+      << avisosDest;
 
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);
@@ -274,6 +284,25 @@ TEST(TNFeWFrameTest, ReferencedDocumentsAndTheirChecks) {
   EXPECT_FALSE(Contem(alertas, "Modelo de documento inválido")) << alertas;
   nfe.infNFe.versao = 3.10;
   EXPECT_TRUE(Contem(TodosAlertas(nfe), "Modelo de documento inválido"));
+
+  // A signed note's key is written unchecked; the 1000th reference is still
+  // written and the list is reported once.
+  nfe.infNFe.versao = 4.00;
+  nfe.ide.NFref.Clear();
+  nfe.ide.NFref.Add().refNFeSig = "35181211222333000181550010000000101123456700";
+  for (int i = 0; i < 999; ++i) nfe.ide.NFref.Add().refCTe = "35181111222333000181570010000000011000000019";
+  TNFeW w(nfe);
+  w.GerarXml();
+  const std::string& escrito = w.Gerador().ArquivoFormatoXML();
+  EXPECT_TRUE(Contem(escrito, "<NFref><refNFeSig>35181211222333000181550010000000101123456700"
+                              "</refNFeSig></NFref>"));
+  EXPECT_TRUE(Contem(escrito, "<NFref><refCTe>35181111222333000181570010000000011000000019"
+                              "</refCTe></NFref></ide>"));
+  const std::string avisos = testes::Alertas(w);
+  EXPECT_FALSE(Contem(avisos, "refNFeSig")) << avisos;
+  EXPECT_TRUE(Contem(avisos, "ID:B12a/NFref(Quantidade de Documento Fiscal) - Número de "
+                             "ocorrências maior que o máximo permitido - Máximo 999."))
+      << avisos;
 }
 
 TEST(TNFeWFrameTest, AgriculturalGroupWritesPrescriptionsBeforeTransitGuide) {

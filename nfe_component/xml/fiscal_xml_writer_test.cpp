@@ -31,6 +31,7 @@ std::string AlertaComNivel(const std::string& id, const std::string& tag, const 
 }
 
 TEST(TFiscalXmlWriterTest, FieldElementsAndAlerts) {
+  const ValorCampo kMomento = ValorCampo::DataHora(platform::EncodeDateTime(2024, 5, 6, 7, 8, 9));
   struct Caso {
     const char* nome;
     TipoCampo tipo;
@@ -59,6 +60,20 @@ TEST(TFiscalXmlWriterTest, FieldElementsAndAlerts) {
       {"DateTime", TipoCampo::DataHora, 19, 19, 1,
        ValorCampo::DataHora(platform::EncodeDateTime(2024, 5, 6, 7, 8, 9)),
        "<campo>2024-05-06T07:08:09</campo>", {}},
+      {"Date", TipoCampo::Data, 10, 10, 1, kMomento, "<campo>2024-05-06</campo>", {}},
+      {"Time", TipoCampo::Hora, 8, 8, 1, kMomento, "<campo>07:08:09</campo>", {}},
+      {"CompactDate", TipoCampo::DataCompacta, 8, 8, 1, kMomento, "<campo>20240506</campo>", {}},
+      {"CompactTime", TipoCampo::HoraCompacta, 6, 6, 1, kMomento, "<campo>070809</campo>", {}},
+      {"BrazilianDate", TipoCampo::DataBR, 10, 10, 1, kMomento, "<campo>06/05/2024</campo>", {}},
+      {"OptionalEmptyDateIsOmitted", TipoCampo::Data, 10, 10, 0, ValorCampo::DataHora(0),
+       "(nada)", {}},
+      {"OptionalMidnightIsOmitted", TipoCampo::Hora, 8, 8, 0,
+       ValorCampo::DataHora(platform::EncodeDateTime(2024, 5, 6)), "(nada)", {}},
+      {"ZeroPaddedText", TipoCampo::TextoZeros, 5, 5, 1, "42", "<campo>00042</campo>", {}},
+      {"Integer64", TipoCampo::Inteiro64, 1, 15, 1, int64_t{12345678901},
+       "<campo>12345678901</campo>", {}},
+      {"IntegerBeyond32BitsIsZero", TipoCampo::Inteiro, 1, 15, 1, int64_t{12345678901},
+       "<campo>0</campo>", {}},
       {"Digits", TipoCampo::Digitos, 1, 10, 1, "12a", "<campo>12a</campo>",
        {AlertaComNivel("E1", "campo", "Descrição", "Conteúdo inválido")}},
       {"Boolean", TipoCampo::Booleano, 0, 5, 1, false, "<campo>false</campo>", {}},

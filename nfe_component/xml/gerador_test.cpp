@@ -43,6 +43,10 @@ std::vector<Caso> CasosDeCampo() {
        [](TGerador& g) { g.GerarCampo(fcInteiro, "B02", "serie", 3, 3, 1, 7); },
        "<serie>007</serie>",
        {}},
+      {"IntegerBeyond32BitsIsZero",
+       [](TGerador& g) { g.GerarCampo(fcInteiro, "B08", "nNF", 1, 11, 1, int64_t{12345678901}); },
+       "<nNF>0</nNF>",
+       {}},
       {"IntegerFromNonNumericTextIsZero",
        [](TGerador& g) { g.GerarCampo(fcInteiro, "B02", "serie", 1, 3, 1, "1a"); },
        "<serie>0</serie>",
@@ -189,6 +193,10 @@ std::vector<Caso> CasosDeCampo() {
        "<CNPJ>1234567890123</CNPJ>",
        {Alerta("C02", "CNPJ", "CNPJ", "Conteúdo inválido"),
         Alerta("C02-C02a", "CNPJ-CPF", "CNPJ/CPF", "Conteúdo inválido")}},
+      {"DigitsBeyondFourteenAreCut",
+       [](TGerador& g) { g.GerarCampoCNPJCPF("C02", "C02a", "112223330001819"); },
+       "<CNPJ>11222333000181</CNPJ>",
+       {}},
       {"RequiredEmptyCnpjIsFourteenZeros",
        [](TGerador& g) { g.GerarCampoCNPJCPF("C02", "C02a", ""); },
        "<CNPJ>00000000000000</CNPJ>",
@@ -360,6 +368,9 @@ TEST(TGeradorTest, TxtRenderingFillsLayoutFields) {
   g.GerarCampo(fcInteiro, "B02", "cUF", 2, 2, 1, 35);
   g.GerarCampo(fcInteiro, "B03", "cNF", 8, 8, 1, 12);
   g.GerarGrupo("/ide");
+  // A record whose group wrote no field is dropped.
+  g.GerarGrupo("obs", "Z01");
+  g.GerarGrupo("/obs");
   g.GerarGrupo("/infNFe");
   g.ConcluirTXT("NFe1");
   EXPECT_EQ(g.ArquivoFormatoTXT(), "A|4.00|\r\nIDe|35|00000012\r\n");

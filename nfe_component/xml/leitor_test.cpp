@@ -138,7 +138,7 @@ TEST(TLeitorTest, ConvertsByKind) {
 
 TEST(TLeitorTest, UnreadableKindsAndMalformedDatesRaise) {
   TLeitor leitor;
-  leitor.SetGrupo("<g><flag>true</flag><d>2024-13-06</d><h>ab:00:00</h></g>");
+  leitor.SetGrupo("<g><flag>true</flag><d>2024-13-06</d><h>ab:00:00</h><h2>25:00:00</h2></g>");
   try {
     leitor.LerCampo(fcTextoBruto, "flag");
     FAIL() << "no exception";
@@ -151,6 +151,7 @@ TEST(TLeitorTest, UnreadableKindsAndMalformedDatesRaise) {
   }
   EXPECT_THROW(leitor.LerCampo(fcData, "d"), EConvertError);
   EXPECT_THROW(leitor.LerCampo(fcHora, "h"), EConvertError);
+  EXPECT_THROW(leitor.LerCampo(fcHora, "h2"), EConvertError) << "an impossible time";
 }
 
 TEST(TLeitorTest, ReadsAttributes) {

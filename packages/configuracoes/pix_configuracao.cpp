@@ -163,7 +163,8 @@ void TPixConfiguracao::AtualizarParametrosPix() {
 
 void TPixConfiguracao::PrepararAtualizarPspInter() {
   if (InttoPSPString(parametrosPix_.ReadInteger("PIX", "PSP", 0)) != "Inter") return;
-  const fs::path pasta = pasta_ / kPastaPix;
+  // In the run-time folder: shop users may not write in the program folder.
+  const fs::path pasta = platform::PastaExecucao(pasta_) / kPastaPix;
   const std::string chave = parametrosPsp_.ReadString("Inter", "ArqChavePrivada");
   if (!chave.empty()) {
     CriaPastaPrivada(pasta);

@@ -3,7 +3,7 @@
 // settings as edited (GEBL_BLOB1) and a reduced text for the point of sale
 // (GEBL_BLOB2: the receiver and, for Banco Inter, its credentials with the
 // contents of its key and certificate files). Loading restores Inter's files
-// into "pix-config" under the program folder. Also the table of every PIX
+// into "pix-config" under the run-time folder. Also the table of every PIX
 // setting with the editor control that edits it, and the conversions between
 // the controls' values and the full text. Lives for one load or one save,
 // borrowing the helper; UI thread.
@@ -34,8 +34,9 @@ class TPixConfiguracao {
  public:
   // Throws EPixConfiguracao ("Para acessar os dados de acesso à Dashboard é
   // necessário estar conectado ao banco de dados.") without a helper or an
-  // open connection. `pastaPrograma`: where "pix-config" lies and where file
-  // names without a folder are looked for (default: the installation folder).
+  // open connection. `pastaPrograma`: where file names without a folder are
+  // looked for, and whose run-time folder holds "pix-config" (default: the
+  // installation folder).
   explicit TPixConfiguracao(TFuncoes* funcoes, std::filesystem::path pastaPrograma = {});
 
   platform::IniFile& ParametrosPix() { return parametrosPix_; }

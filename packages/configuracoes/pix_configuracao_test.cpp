@@ -143,6 +143,19 @@ TEST_F(PixTest, InterFilesTravelWithTheDatabase) {
                 .exitCode,
             0);
   EXPECT_EQ(editor_->Pix()["edInterClientID"], "cliente");
+
+  // An installation with a run-time folder of its own: the files go there,
+  // nothing is written beside the programs.
+  fs::remove_all(Pasta() / "pix-config");
+  Escreve(Pasta() / "varejon.ini", "[Instalacao]\r\nPastaExecucao=execucao\r\n");
+  NovoEditor();
+  editor_->Abrir(true);
+  EXPECT_FALSE(fs::exists(Pasta() / "pix-config"));
+  EXPECT_EQ(platform::testing::RunTool({"cmp", (Pasta() / "execucao" / "pix-config" / "inter_chave_privada.txt").string(),
+                                        (Pasta() / "InterChavePrivada.key").string()})
+                .exitCode,
+            0);
+  fs::remove(Pasta() / "varejon.ini");
 }
 
 TEST_F(PixTest, NamesKindsAndTheReadersLimit) {

@@ -217,7 +217,8 @@ void EmissaoNfe::EnviarNFCe(::nfe::TFiscalNFe& componente) {
     carregada = dm_.PreencheDadosNFCe(componente, falha);
   }
   if (!carregada) {
-    dm_.Funcoes().Alerta(mensagem, platform::kAlertaErro);
+    // An empty message: the builder has shown its own alert already.
+    if (!mensagem.empty()) dm_.Funcoes().Alerta(mensagem, platform::kAlertaErro);
     if (!ultimoEnvio_.empty()) ultimoEnvio_.back().motivo = mensagem;
     return;
   }

@@ -184,6 +184,13 @@ TEST_F(EmissaoNfeTest, FailuresAreLoggedAndLeaveTheNoteWhereItStopped) {
   NotaNFe(952);  // neither model: dates only
   NotaNFe(953);  // another series
   NotaNFe(954);  // authorised by another workstation meanwhile
+  NotaNFCe(955);  // no ICMS rates for its state pair
+  NotaNFCe(956);  // an NCM the schema refuses
+  NotaNFCe(957);  // in the NFC-e series, which is not the one checked
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_DEST_UF = 'ZZ' WHERE NTFI_ID = 955");
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_NCM = '123' WHERE NTIT_NTFI_ID = 956");
+  exemplo_.Executa("UPDATE CONF_NFE SET CNFE_NFCE_SERIE_NOTA = 7 WHERE CNFE_EMPR_ID = 1");
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 7 WHERE NTFI_ID = 957");
   exemplo_.Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_NCM = '123' WHERE NTIT_NTFI_ID = 951");
   exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_TIPO_NFE = 2 WHERE NTFI_ID = 952");
   exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 9 WHERE NTFI_ID = 953");
@@ -194,7 +201,7 @@ TEST_F(EmissaoNfeTest, FailuresAreLoggedAndLeaveTheNoteWhereItStopped) {
   duplicada.xMotivo = "Rejeição: Duplicidade de NF-e";
   fake_.ProximaResposta("NFeAutorizacao4", duplicada);
 
-  emissao_->EnviarSelecionadas({0, 1, 2, 3, 4});
+  emissao_->EnviarSelecionadas({0, 1, 2, 3, 4, 5, 6, 7});
 
   const LinhaNota rejeitada = Le(950);
   EXPECT_EQ(rejeitada.situacao, 1);
@@ -224,6 +231,17 @@ TEST_F(EmissaoNfeTest, FailuresAreLoggedAndLeaveTheNoteWhereItStopped) {
   EXPECT_NE(tomada.log.find("Danfe não impresso\r\n"), std::string::npos) << tomada.log;
   EXPECT_EQ(Pedidos("NFeAutorizacao4"), 1u);
   EXPECT_TRUE(pdf_.Impressos().empty());
+
+  // The receipt without rates: the builder's alert, and never an empty box.
+  EXPECT_NE(Alertas().find("Verifique se as configurações de ICMS e FCP."), std::string::npos) << Alertas();
+  for (const auto& a : host_.Dialogs().Alertas()) EXPECT_FALSE(a.mensagem.empty()) << Alertas();
+  EXPECT_EQ(Le(955).log, "");
+  // Prepared, then built again from the database: the failure is logged once.
+  const std::string logInvalida = Le(956).log;
+  const auto primeira = logInvalida.find("NFe gerada e não validada\r\n");
+  ASSERT_NE(primeira, std::string::npos) << logInvalida;
+  EXPECT_EQ(logInvalida.find("NFe gerada e não validada", primeira + 1), std::string::npos) << logInvalida;
+  EXPECT_NE(Le(957).log.find("Série da Nota Fiscal Inválida para a Forma de Emissão NORMAL"), std::string::npos);
 }
 
 TEST_F(EmissaoNfeTest, AStoreRefusedAfterAuthorisationKeepsNumberKeyAndXmlAndTheQueryRepairsIt) {

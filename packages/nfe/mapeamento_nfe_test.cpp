@@ -312,6 +312,17 @@ TEST_F(MapeamentoTest, SalesOrderNfceGetsTheOrdersSettlementsAndAQrCode) {
   EXPECT_FALSE(dm_->PreencheDadosNFCe(nfce, falha));
   EXPECT_EQ(falha.rfind("Não foi possível preparar a nota para o envio.\r", 0), 0u) << falha;
   EXPECT_FALSE(dm_->cdsNotaFiscal.HasChanges());
+
+  // Without installments on the note the receipt is paid in cash for its
+  // total, whatever the order's settlements say.
+  Executa("DELETE FROM NOTAS_FISCAIS_ACERTOS WHERE NFAC_NTFI_ID = 960");
+  dm_->AbreNota(960);
+  dm_->StatusNota("Editar");
+  ASSERT_TRUE(dm_->PreencheDadosNFCe(nfce, falha)) << falha << Alertas();
+  const std::string avista = nfce.NotasFiscais().Items(0).GerarXML();
+  EXPECT_EQ(XPath(avista, "infNFe/pag/detPag/tPag"), "01");
+  EXPECT_EQ(XPath(avista, "infNFe/pag/detPag/vPag"), "185.00");
+  EXPECT_EQ(XPath(avista, "infNFe/cobr/dup/nDup"), "");
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ void PagamentosOS::PrepararControle() {
   excluidos_.clear();
 }
 
-bool PagamentosOS::ValidaCampos(int tipo, size_t linha) {
+bool PagamentosOS::ValidaCampos(int tipo, size_t linha, bool novo) {
   const DataSet& a = dm_.cdsAcertos;
   const double valor = TdmOs_Simplificada::Numero(a.Get(linha, "ACER_VALOR_DOC"));
   auto recusa = [this](const std::string& texto, int tipoAlerta = platform::kAlertaInformacao) {
@@ -133,7 +133,9 @@ bool PagamentosOS::ValidaCampos(int tipo, size_t linha) {
     return false;
   };
   if (!(valor > 0)) return recusa("O valor do documento não pode ser menor que (Zero).");
-  if ((tipo == 2 || tipo == 3) && Centavos(valor) > Centavos(dm_.TotalAPagar())) {
+  // A recorded payment is already counted in what was paid: set against the
+  // amount left to pay it would read as too large.
+  if (novo && (tipo == 2 || tipo == 3) && Centavos(valor) > Centavos(dm_.TotalAPagar())) {
     return recusa("O valor do documento não pode ser maior que R$ " + Moeda(dm_.TotalAPagar()) +
                   ", pois não é permitido troco para esta forma de pagamento.");
   }

@@ -42,8 +42,9 @@ class PagamentosOS {
   // Deletes a payment row; a stored one joins the pending list as deleted.
   void ExcluiPagamento(size_t linha);
   // The dialog's amount and field checks for a payment of kind `tipo`
-  // (Alerta and false on the first failure).
-  bool ValidaCampos(int tipo, size_t linha);
+  // (Alerta and false on the first failure). A payment already recorded
+  // (`novo` false) is not set against the amount left to pay.
+  bool ValidaCampos(int tipo, size_t linha, bool novo = true);
   // The session rules of entering (`novo`) or changing payment row `linha`
   // of the order in `dm`: the terminal's cash session is open, and a payment
   // changed was taken in a session still open. Alerta and false otherwise

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "packages/serviceorders/testing_desk.h"
 
 namespace packages::serviceorders {
@@ -29,14 +31,33 @@ TEST_F(PagamentosOsRegrasTest, TheTypedDiscountStaysWithinTheOrderValue) {
 
 TEST_F(PagamentosOsRegrasTest, PaymentsAreEnteredOnlyInAnOpenSession) {
   Ordem(40, 100);
+  // Two cash payments taken earlier: one in a session closed since, one in
+  // the session still open.
+  Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO) VALUES (6, 1, 'OUTRO', 0)");
+  for (const auto& [id, valor, caixa] : {std::tuple{500, 30, 6}, std::tuple{501, 20, 5}}) {
+    Executa("INSERT INTO ACERTOS (ACER_ID, ACER_EMPR_ID, ACER_OSSP_ID, ACER_OSSP_EMPR_ID, ACER_GENE_EMPR_ID_TIPO_PGTO,"
+            " ACER_GENE_TGEN_ID_TIPO_PGTO, ACER_GENE_ID_TIPO_PGTO, ACER_VALOR_DOC, ACER_SITUACAO) VALUES (" +
+            std::to_string(id) + ", 1, 40, 1, 0, 6, 1, " + std::to_string(valor) + ", 1)");
+    Executa("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_VALOR,"
+            " CAMV_GENE_EMPR_ID_TAB_MOV, CAMV_GENE_TGEN_ID_TAB_MOV, CAMV_GENE_ID_TAB_MOV, CAMV_CAMPO1_TAB_MOV,"
+            " CAMV_CAMPO2_TAB_MOV, CAMV_CAMPO3_TAB_MOV) VALUES (" + std::to_string(id + 100) + ", 1, " +
+            std::to_string(caixa) + ", 1, " + std::to_string(valor) + ", 0, 9, 1, " + std::to_string(id) + ", 1, 0)");
+  }
   Abre(40);
   EXPECT_TRUE(PagamentosOS::PodeLancar(*dm_, true, std::nullopt));
   // No payment to change: refused without a word.
   EXPECT_FALSE(PagamentosOS::PodeLancar(*dm_, false, std::nullopt));
   EXPECT_TRUE(Mensagens().empty());
+  ASSERT_EQ(dm_->cdsAcertos.RowCount(), 2u);
+  EXPECT_TRUE(PagamentosOS::PodeLancar(*dm_, false, size_t{1}));
+  EXPECT_TRUE(Mensagens().empty());
+  EXPECT_FALSE(PagamentosOS::PodeLancar(*dm_, false, size_t{0}));
+  ASSERT_EQ(Mensagens().size(), 1u);
+  EXPECT_EQ(Mensagens().back(),
+            "Não é possível alterar ou apagar este valor recebido nesta O.S.\r\rO caixa de seu lançamento está fechado.");
   Executa("UPDATE CAIXA SET CAIX_ESTADO = 0");
   EXPECT_FALSE(PagamentosOS::PodeLancar(*dm_, true, std::nullopt));
-  ASSERT_EQ(Mensagens().size(), 1u);
+  ASSERT_EQ(Mensagens().size(), 2u);
   EXPECT_EQ(Mensagens().back(),
             "Não é possível lançar, alterar ou apagar recebimentos nesta O.S.\r\rO seu caixa está fechado.");
 }
@@ -76,6 +97,25 @@ TEST_F(PagamentosOsTest, ChangeComesOffTheCashPaymentsAndThePostedCashEqualsTheO
   }
   // What another attachment reads: one movement per payment, none else.
   EXPECT_NE(Isql("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9;").find("8"), std::string::npos);
+
+  // Cash taken in a session closed since keeps its amount and stays out of
+  // the cash total: the change comes off the cash of the open session only.
+  Ordem(50, 100);
+  Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO) VALUES (6, 1, 'OUTRO', 0)");
+  Executa("INSERT INTO ACERTOS (ACER_ID, ACER_EMPR_ID, ACER_OSSP_ID, ACER_OSSP_EMPR_ID, ACER_GENE_EMPR_ID_TIPO_PGTO,"
+          " ACER_GENE_TGEN_ID_TIPO_PGTO, ACER_GENE_ID_TIPO_PGTO, ACER_VALOR_DOC, ACER_SITUACAO)"
+          " VALUES (500, 1, 50, 1, 0, 6, 1, 30, 1)");
+  Executa("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_VALOR,"
+          " CAMV_GENE_EMPR_ID_TAB_MOV, CAMV_GENE_TGEN_ID_TAB_MOV, CAMV_GENE_ID_TAB_MOV, CAMV_CAMPO1_TAB_MOV,"
+          " CAMV_CAMPO2_TAB_MOV, CAMV_CAMPO3_TAB_MOV) VALUES (600, 1, 6, 1, 30, 0, 9, 1, 500, 1, 0)");
+  Abre(50);
+  Paga(1, 80);
+  EXPECT_NEAR(TdmOs_Simplificada::Numero(dm_->Os("OSSP_TROCO")), 10, 0.001);
+  ASSERT_TRUE(pagamentos_->GravaEncerrada(*estoque_)) << ::testing::PrintToString(Mensagens());
+  EXPECT_NEAR(Valor("SELECT ACER_VALOR_DOC FROM ACERTOS WHERE ACER_ID = 500"), 30, 0.001);
+  EXPECT_NEAR(Valor("SELECT ACER_VALOR_DOC FROM ACERTOS WHERE ACER_OSSP_ID = 50 AND ACER_ID <> 500"), 70, 0.001);
+  EXPECT_NEAR(Movimentos(50), 70, 0.001);
+  EXPECT_NEAR(Valor("SELECT CAMV_VALOR FROM CAIXA_MOV WHERE CAMV_ID = 600"), 30, 0.001);
 }
 
 TEST_F(PagamentosOsTest, FailingStockWithdrawalUndoesTheWholeClosedSave) {

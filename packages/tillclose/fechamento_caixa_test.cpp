@@ -237,6 +237,14 @@ TEST_F(TillCloseOmieTest, FailedDepositIsLeftPendingAndTheSessionCloses) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM LIVRO_CAIXA"), livro);
   EXPECT_NE(fake_.UltimoPedido("IncluirLancCC").find("Sangria de Fechamento do Caixa Nº 501 no PDV 1"),
             std::string::npos);
+  // A session opened without a fund has nothing to give back to Omie.
+  const size_t depositos = fake_.Chamadas("IncluirLancCC");
+  Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO, CAIX_VALOR_ABERTURA)"
+          " VALUES (502, 1, 'AA-BB-CC-00-11-22', 1, 0)");
+  ASSERT_TRUE(dm.FecharCaixaExterno(mensagem)) << mensagem;
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), depositos);
+  EXPECT_EQ(Valor("SELECT COALESCE(CAIX_OMIE_STATUS_ID, 0) || ' ' || CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 502"), "0 0");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM LIVRO_CAIXA"), livro);
 }
 
 TEST_F(TillCloseOmieTest, DepositedFundIsNeverSentAgain) {

@@ -233,6 +233,16 @@ TEST_F(TillOpenOmieTest, FailingBalanceOrWithdrawalRefusesAndWritesNothing) {
   AberturaCaixa semOmie(f(), {});
   EXPECT_FALSE(semOmie.AbrirCaixaExterno(100, mensagem));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), caixas);
+  // A fund of 0 asks Omie nothing (its balance is the cash book's) and
+  // writes neither a movement nor a cash-book entry.
+  const size_t chamadas = fake_.TotalChamadas();
+  const int64_t livro = Conta("SELECT COUNT(*) FROM LIVRO_CAIXA");
+  const int64_t movimentos = Conta("SELECT COUNT(*) FROM CAIXA_MOV");
+  ASSERT_TRUE(dm.AbrirCaixaExterno(0, mensagem)) << mensagem;
+  EXPECT_EQ(fake_.TotalChamadas(), chamadas);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), caixas + 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM LIVRO_CAIXA"), livro);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV"), movimentos);
 }
 
 // A fund needs the company's account "10006" of cost centre 0: without it

@@ -124,8 +124,10 @@ bool Tftillopen::VerificaCaixaAberto() {
     lblInfo_->setText(QString::fromStdString("Caixa já aberto em: " + (estado.size() > 4 ? estado[4] : "")));
     lblUsuario_->setText(
         QString::fromStdString("Usuário: " + (estado.size() > 5 ? NomeUsuarioCaixa(f, estado[5]) : "")));
-    const std::string data = estado.size() > 4 ? estado[4] : "";
-    edtData_->setText(QString::fromStdString(data.size() >= 10 ? data.substr(0, 10) : data));
+    // The day the session opened; the server's when its opening has none.
+    const std::optional<platform::TDateTime> abertura = platform::ParseDateTime(estado.size() > 4 ? estado[4] : "");
+    edtData_->setText(QString::fromStdString(platform::FormatDateTime(
+        "dd/mm/yyyy", abertura ? *abertura : TFuncoes::DataServidor(*f.Conexao(), true))));
     return true;
   }
   lblCaixa_->clear();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "packages/common/testing/test_host.h"
+#include "platform/core/date_time.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/test_application.h"
@@ -98,6 +99,7 @@ TEST_F(TftillopenTest, BalanceQuestionAndSessionOnAnotherTerminal) {
     int64_t caixasAqui;        // open sessions on this terminal afterwards
     int64_t caixasLa;          // open sessions on the other terminal afterwards
     const char* novoSaldo;     // the balance of the opening's cash-book entry; null: none written
+    bool caixaEmpresarial = false;  // sessions belong to the company (Caixa_Empr)
   };
   const std::vector<Caso> casos = {
       {"above the balance, negative allowed, No", true, false, -1, 7, "600",
@@ -111,6 +113,10 @@ TEST_F(TftillopenTest, BalanceQuestionAndSessionOnAnotherTerminal) {
       {"other terminal, moving allowed", false, true, 1, 6, "100", "Transferência realizada com sucesso!", 1, 0,
        nullptr},
       {"other terminal, No opens a new one here", false, true, 1, 7, "100", "Caixa aberto!", 1, 1, "400"},
+      {"negative fund (put in by a program: the minus key never reaches the edit)", false, false, -1, 6, "-5",
+       "O valor de abertura do caixa não pode ser um valor negativo.", 0, 0, nullptr},
+      {"other terminal, company sessions: a new one here unasked", false, true, 1, 6, "100", "Caixa aberto!", 1, 1,
+       "400", true},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -130,10 +136,15 @@ TEST_F(TftillopenTest, BalanceQuestionAndSessionOnAnotherTerminal) {
               " CAIX_USER_ID_ABERTURA, CAIX_VALOR_ABERTURA) VALUES (900, 1, 'OUTRO-TERMINAL', 1, 0,"
               " '2024-03-15 08:30:00', 1, 50)");
     }
-    host_->Dialogs().QueueAnswer(caso.resposta);
+    host_->Funcoes().SetCaixa_Empr(caso.caixaEmpresarial);
+    if (!caso.caixaEmpresarial) host_->Dialogs().QueueAnswer(caso.resposta);
+    const size_t antes = Textos().size();
     Abre(caso.fundo);
     ASSERT_FALSE(Textos().empty());
     EXPECT_EQ(Textos().back(), caso.mensagem);
+    if (caso.caixaEmpresarial) {
+      EXPECT_EQ(Textos().size(), antes + 1) << "nothing is asked";
+    }
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA WHERE CAIX_ESTADO = 1 AND CAIX_LOCAL = 'AA-BB-CC-00-11-22'"),
               caso.caixasAqui);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA WHERE CAIX_ESTADO = 1 AND CAIX_LOCAL = 'OUTRO-TERMINAL'"),
@@ -159,12 +170,24 @@ TEST_F(AberturaNaTelaTest, TheOpenSessionNamesItsUserAndTheBalanceReadsInReais) 
   Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO, CAIX_DT_ABERTURA, CAIX_USER_ID_ABERTURA)"
           " VALUES (41, 1, 'AA-BB-CC-00-11-22', 1, '2024-03-15 08:30:00', 3)");
   std::string rotulo;
+  std::string data;
   auto abertura = host_->Abre("Tftillopen", "", [&](QWidget* form) {
     rotulo = form->findChild<QLabel*>("lbl_usuario")->text().toStdString();
+    data = form->findChild<QLineEdit*>("edt_data_caixa")->text().toStdString();
     form->close();
   });
   ASSERT_TRUE(abertura.aberto) << abertura.erro;
   EXPECT_EQ(rotulo, "Usuário: MARIA");
+  EXPECT_EQ(data, "15/03/2024");
+  // A session without its opening moment shows the server's day.
+  Executa("UPDATE CAIXA SET CAIX_DT_ABERTURA = NULL");
+  abertura = host_->Abre("Tftillopen", "", [&](QWidget* form) {
+    data = form->findChild<QLineEdit*>("edt_data_caixa")->text().toStdString();
+    form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_EQ(data, platform::FormatDateTime("dd/mm/yyyy", TFuncoes::DataServidor(host_->Conexao(), false)));
+  Executa("UPDATE CAIXA SET CAIX_DT_ABERTURA = '2024-03-15 08:30:00'");
   Abre("10");
   ASSERT_EQ(Textos().size(), 1u);
   EXPECT_NE(Textos()[0].find("\rUsuário: MARIA"), std::string::npos) << Textos()[0];

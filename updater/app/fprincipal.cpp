@@ -63,6 +63,7 @@ TFPrincipal::TFPrincipal(std::filesystem::path exePath, ExtractorFactory extract
       QThread::msleep(10);
     }
   };
+  hooks.foreground = [this]() { ForceForeground(); };
   procedure_ = std::make_unique<UpdateProcedure>(std::move(exePath), std::move(extractors), std::move(hooks), dialogs);
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -87,7 +88,6 @@ bool TFPrincipal::ForceForeground() {
 
 void TFPrincipal::tmrIniciarTimer() {
   tmrIniciar->stop();
-  ForceForeground();
   // The end always asks the application to close, also when an exception
   // leaves the procedure (it then goes on to the default handler).
   struct Quit {

@@ -757,6 +757,7 @@ bool UpdateProcedure::Run() {
     verify.password = varejonIni_.ReadString("DBConfig", "Password");
     bool databaseOpened = false;
     std::string backup = BackupDatabase(varejonIni_, BackupStampNow(), verify, backupError, &databaseOpened);
+    if (hooks_.foreground) hooks_.foreground();
     if (backup.empty()) {
       // The reason goes to the window too: the run changed nothing, and the
       // shop must know what to fix before the next one.

@@ -43,6 +43,9 @@ struct UpdateHooks {
   std::function<bool(const std::filesystem::path& program)> startHost;
   // Waits the pause before the end (1000 ms in the program).
   std::function<void(int milliseconds)> wait;
+  // Brings the window to the front once the backup copy is taken (a long
+  // copy may have let another window come forward).
+  std::function<void()> foreground;
 };
 
 class UpdateProcedure {

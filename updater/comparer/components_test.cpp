@@ -99,6 +99,10 @@ TEST(ComparerStructure, BuildScriptOfAnInterBaseStructure) {
   objs.SetDatabaseType(dbInterBase);
   objs.IBServerOptions().SetSQLDialect(1);
   objs.ConnectionOptions.DatabaseName.clear();
+  std::vector<std::string> empty;
+  objs.WriteScript(empty);
+  EXPECT_FALSE(empty.empty());
+  for (const auto& line : empty) EXPECT_EQ(line, "");  // an empty structure: empty lines only
   auto table = std::make_unique<TTblData>(&objs);
   table->SetName("T");
   table->AddField("A").DataType = kDtInteger;
@@ -124,7 +128,7 @@ TEST(ComparerStructure, BuildScriptOfAnInterBaseStructure) {
   objs.WriteScript(lines);
   all.clear();
   for (const auto& line : lines) all += line + "\n";
-  EXPECT_NE(all.find("SET TERM ^ ;\nCREATE PROCEDURE P AS\nBEGIN EXIT; END\n^\n\nSET TERM ; ^\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("SET TERM ^ ;\n\nCREATE PROCEDURE P AS\nBEGIN EXIT; END\n^\n\nSET TERM ; ^\n\n"), std::string::npos) << all;
   EXPECT_EQ(FindTableField(&objs, "T", "NOPE"), nullptr);
   EXPECT_EQ(FindTableField(&objs, "NOPE", "A"), nullptr);
   EXPECT_NE(FindTableField(&objs, "T", "A"), nullptr);
@@ -155,7 +159,7 @@ TEST(ComparerStructure, BuildScriptOfTheOtherServers) {
     std::vector<std::string> absent;
   } cases[] = {
       {dbMSSQL,
-       {"USE loja\ngo\n", "SET QUOTED_IDENTIFIER OFF\ngo\n\nSET ANSI_NULLS OFF\ngo\n", "CREATE SCHEMA VENDAS",
+       {"USE loja\ngo\n\n", "SET QUOTED_IDENTIFIER OFF\ngo\n\nSET ANSI_NULLS OFF\ngo\n", "CREATE SCHEMA VENDAS",
         "SET QUOTED_IDENTIFIER ON\ngo\n\n", "CREATE TABLE", "DEFAULT (0) FOR", "PRIMARY KEY", "CREATE PROCEDURE",
         "\ngo\n"},
        {"CREATE SCHEMA DBO", "^"}},
@@ -170,14 +174,14 @@ TEST(ComparerStructure, BuildScriptOfTheOtherServers) {
        {"CREATE SCHEMA public", "ALTER SCHEMA public"}},
       // The password a script would carry is masked.
       {dbInterBase,
-       {"CREATE DATABASE 'loja'\n USER 'loja' PASSWORD '*****';\n", "CREATE TABLE ITENS", "SET TERM ^ ;\n",
-        "CREATE PROCEDURE P AS\nBEGIN NULL; END;\n^\n", "SET TERM ; ^\n"},
+       {"CREATE DATABASE 'loja'\n USER 'loja' PASSWORD '*****';\n\n", "CREATE TABLE ITENS", "SET TERM ^ ;\n\n",
+        "CREATE PROCEDURE P AS\nBEGIN NULL; END;\n^\n", "SET TERM ; ^\n\n"},
        {"segredo", "PACKAGE"}},
       {dbSybaseASE,
-       {"-- Loja de teste\n-- Database: loja\n-- Owner   : sa\n\nuse loja\ngo\nuse master\ngo\n",
-        "if exists( select 1 from master.dbo.sysdatabases where name = 'loja')\n  drop database loja\ngo\n",
-        "create database loja\ngo\nuse loja\ngo\n",
-        "exec master.dbo.sp_dboption loja, 'select into/bulkcopy/pllsort', True\ngo\ncheckpoint\ngo\n"},
+       {"-- Loja de teste\n-- Database: loja\n-- Owner   : sa\n\nuse loja\ngo\n\nuse master\ngo\n\n",
+        "if exists( select 1 from master.dbo.sysdatabases where name = 'loja')\n  drop database loja\ngo\n\n",
+        "create database loja\ngo\n\nuse loja\ngo\n\n",
+        "exec master.dbo.sp_dboption loja, 'select into/bulkcopy/pllsort', True\ngo\n\ncheckpoint\ngo\n\n"},
        {}},
   };
   for (const auto& c : cases) {

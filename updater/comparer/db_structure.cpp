@@ -46,16 +46,19 @@ void TObjs::AddText(const std::string& text) {
   for (auto& line : SplitLines(text + Terminator)) ScriptLines.push_back(line);
 }
 
+void TObjs::AddLineBreak(const std::string& text) {
+  for (auto& line : SplitLines(text)) ScriptLines.push_back(line);
+  ScriptLines.emplace_back();
+}
+
 void TObjs::AddSessionLines(bool quotedIdentifier, bool ansiNulls) {
   if (DatabaseType() != dbMSSQL) return;
   if (quotedIdentifier != quotedIdentifier_) {
-    AddText(std::string("SET QUOTED_IDENTIFIER ") + (quotedIdentifier ? "ON" : "OFF"));
-    ScriptLines.emplace_back();
+    AddLineBreak(std::string("SET QUOTED_IDENTIFIER ") + (quotedIdentifier ? "ON" : "OFF") + Terminator);
     quotedIdentifier_ = quotedIdentifier;
   }
   if (ansiNulls != ansiNulls_) {
-    AddText(std::string("SET ANSI_NULLS ") + (ansiNulls ? "ON" : "OFF"));
-    ScriptLines.emplace_back();
+    AddLineBreak(std::string("SET ANSI_NULLS ") + (ansiNulls ? "ON" : "OFF") + Terminator);
     ansiNulls_ = ansiNulls;
   }
 }
@@ -65,15 +68,15 @@ void TObjs::AddServerScriptHeader() {
   const bool connect = ScriptOptions.Connect && !database.empty();
   switch (DatabaseType()) {
     case dbMySQL:
-      if (connect) AddText("USE " + database);
+      if (connect) AddLineBreak("USE " + database + Terminator);
       break;
     case dbOracle:
       // The password never reaches a script.
       if (ScriptOptions.Connect && !ConnectionOptions.UserName.empty() && !ConnectionOptions.Password.empty())
-        AddText("-- CONNECT " + ConnectionOptions.UserName + "/*****" + "@" + database);
+        AddLineBreak("-- CONNECT " + ConnectionOptions.UserName + "/*****" + "@" + database + Terminator);
       break;
     case dbMSSQL:
-      if (connect) AddText("USE " + database);
+      if (connect) AddLineBreak("USE " + database + Terminator);
       // The script starts from both settings off, whatever the session had.
       quotedIdentifier_ = true;
       ansiNulls_ = true;
@@ -95,19 +98,19 @@ void TObjs::AddServerScriptHeader() {
       comment("-- Options : ", options.OptionsText);
       if (!options.Title.empty()) ScriptLines.emplace_back();
       if (connect) {
-        AddText("use " + database);
-        AddText("use master");
-        AddText("if exists( select 1 from master.dbo.sysdatabases where name = " + QuotedStr(database) + ")" + kCrLf +
-                "  drop database " + database);
-        AddText("create database " + database);
-        AddText("use " + database);
+        AddLineBreak("use " + database + Terminator);
+        AddLineBreak("use master" + Terminator);
+        AddLineBreak("if exists( select 1 from master.dbo.sysdatabases where name = " + QuotedStr(database) + ")" +
+                     kCrLf + "  drop database " + database + Terminator);
+        AddLineBreak("create database " + database + Terminator);
+        AddLineBreak("use " + database + Terminator);
       }
       if (!options.Options.empty()) {
         for (int number = 0; number < 15; ++number)
           if (std::find(options.Options.begin(), options.Options.end(), number) != options.Options.end())
-            AddText("exec master.dbo.sp_dboption " + database + ", " +
-                    QuotedStr(TASEDatabaseOptions::GetOptionName(number)) + ", True");
-        AddText("checkpoint");
+            AddLineBreak("exec master.dbo.sp_dboption " + database + ", " +
+                         QuotedStr(TASEDatabaseOptions::GetOptionName(number)) + ", True" + Terminator);
+        AddLineBreak("checkpoint" + Terminator);
       }
       break;
     }
@@ -121,8 +124,8 @@ void TObjs::AddScriptHeader() {
     return;
   }
   const TIBServerOptions& ib = IBServerOptions();
-  if (ScriptOptions.DBCharSet && !ib.GetSetNamesSQL().empty()) ScriptLines.push_back(ib.GetSetNamesSQL() + Terminator);
-  if (ScriptOptions.SQLDialect && ib.SQLDialect() == 3) ScriptLines.push_back("SET SQL DIALECT 3" + Terminator);
+  if (ScriptOptions.DBCharSet && !ib.GetSetNamesSQL().empty()) AddLineBreak(ib.GetSetNamesSQL() + Terminator);
+  if (ScriptOptions.SQLDialect && ib.SQLDialect() == 3) AddLineBreak("SET SQL DIALECT 3" + Terminator);
   if (ScriptOptions.Connect && !ConnectionOptions.DatabaseName.empty()) {
     std::string text = "CREATE DATABASE " + QuotedStr(ConnectionOptions.DatabaseName);
     if (!ConnectionOptions.UserName.empty() || !ConnectionOptions.Password.empty()) {
@@ -133,12 +136,12 @@ void TObjs::AddScriptHeader() {
     }
     if (ib.DatabaseOptions().PageSize != 0) text += std::string(kCrLf) + "PAGE_SIZE " + std::to_string(ib.DatabaseOptions().PageSize);
     if (!ib.DBCharSet().empty()) text += "  DEFAULT CHARACTER SET " + ib.DBCharSet();
-    for (auto& line : SplitLines(text + Terminator)) ScriptLines.push_back(line);
+    AddLineBreak(text + Terminator);
   }
   if (ib.DatabaseOptions().ODSMajorVersion > 0)
-    ScriptLines.push_back("/* Server Version: " + ib.DatabaseOptions().ServerVersion + ".  ODS Version: " +
-                          std::to_string(ib.DatabaseOptions().ODSMajorVersion) + "." +
-                          std::to_string(ib.DatabaseOptions().ODSMinorVersion) + ". */");
+    AddLineBreak("/* Server Version: " + ib.DatabaseOptions().ServerVersion + ".  ODS Version: " +
+                 std::to_string(ib.DatabaseOptions().ODSMajorVersion) + "." +
+                 std::to_string(ib.DatabaseOptions().ODSMinorVersion) + ". */");
 }
 
 void TObjs::AddOwnerLine(TDbObj* obj) {
@@ -174,8 +177,7 @@ void TObjs::AddOwnerLine(TDbObj* obj) {
     default: return;
   }
   if (alter.empty()) return;
-  AddText(alter + " OWNER TO " + obj->Owner);
-  ScriptLines.emplace_back();
+  AddLineBreak(alter + " OWNER TO " + obj->Owner + Terminator);
 }
 
 void TObjs::AddExtras(TDbObj* obj) {
@@ -264,14 +266,14 @@ void TObjs::BuildScript() {
   bool routines = DatabaseType() == dbInterBase && (Procedures.Count() > 0 || Triggers.Count() > 0);
   std::string plainTerminator = Terminator;
   if (routines) {
-    ScriptLines.push_back("SET TERM ^ ;");
+    AddLineBreak("SET TERM ^ ;");
     Terminator = std::string(kCrLf) + "^";
   }
   // Oracle ends each routine with "/" on a line of its own.
   if (DatabaseType() == dbOracle) Terminator = std::string(kCrLf) + "/";
   for (const auto& e : Procedures) AddObjectText(e.obj, true);
   for (const auto& e : Triggers) AddObjectText(e.obj, true);
-  if (routines) ScriptLines.push_back("SET TERM ; ^");
+  if (routines) AddLineBreak("SET TERM ; ^");
   Terminator = plainTerminator;
   if (DatabaseType() == dbOracle) Terminator = ";";
   ScriptLines.emplace_back();

@@ -37,6 +37,8 @@ class TObjs : public TCustomObjs {
   void AddExtras(TDbObj* obj);
   // `text` + the terminator, as lines.
   void AddText(const std::string& text);
+  // A text ended by a line break: its lines, then an empty one.
+  void AddLineBreak(const std::string& text);
   // MS SQL: SET QUOTED_IDENTIFIER / SET ANSI_NULLS where the object's
   // settings differ from the script's state so far.
   void AddSessionLines(bool quotedIdentifier, bool ansiNulls);

@@ -130,24 +130,32 @@ bool TDBComparer::ExtractSide(bool master) {
   extractor->SetDBStructure(structure);
   extractor->ShowFullLog = ShowFullLog();
   if (TCustomObjs* objs = structure->Objs()) {
+    // Only the compare switches go in: what each database says about
+    // itself (version, character set, database options) is its own.
     objs->IBServerOptions().IBCompareOptions().Assign(IBServerOptions().IBCompareOptions());
-    objs->ServerOptions.MSSQLServerOptions = ServerOptions.MSSQLServerOptions;
-    objs->ServerOptions.MySQLServerOptions = ServerOptions.MySQLServerOptions;
-    objs->ServerOptions.ASEServerOptions.Assign(ServerOptions.ASEServerOptions);
-    if (master) objs->ServerOptions.ASAServerOptions = ServerOptions.ASAServerOptions;
+    objs->ServerOptions.MSSQLServerOptions.MSSQLCompareOptions = ServerOptions.MSSQLServerOptions.MSSQLCompareOptions;
+    objs->ServerOptions.MySQLServerOptions.MySQLCompareOptions = ServerOptions.MySQLServerOptions.MySQLCompareOptions;
+    objs->ServerOptions.ASEServerOptions.ASECompareOptions.Assign(ServerOptions.ASEServerOptions.ASECompareOptions);
+    if (master) objs->ServerOptions.ASAServerOptions.ASACompareOptions = ServerOptions.ASAServerOptions.ASACompareOptions;
     objs->CompareObjects = CompareObjects;
   }
   DatabaseType = extractor->DatabaseType;
   extractor->ExtractObjects =
       IBServerOptions().IBCompareOptions().ExtractOnlyComparedObjects ? CompareObjects : kAllCmpObjects;
-  if (master && Messages.HasErrors()) return false;
+  // Errors of the target's extraction leave the master unread: a compare
+  // against half a target would drop what could not be read.
+  if (master && Messages.HasErrors()) {
+    extractionSucceeded_ = false;
+    return true;
+  }
   extractor->ExtractDatabase();
   if (!master && structure->Objs() != nullptr) {
-    ConnectionOptions.Assign(structure->Objs()->ConnectionOptions);
-    ServerOptions.IBServerOptions.DatabaseOptions().Assign(structure->Objs()->IBServerOptions().DatabaseOptions());
-    ServerOptions.MSSQLServerOptions = structure->Objs()->ServerOptions.MSSQLServerOptions;
-    ServerOptions.MySQLServerOptions = structure->Objs()->ServerOptions.MySQLServerOptions;
-    ServerOptions.ASAServerOptions = structure->Objs()->ServerOptions.ASAServerOptions;
+    const TCustomObjs& read = *structure->Objs();
+    ConnectionOptions.Assign(read.ConnectionOptions);
+    ServerOptions.IBServerOptions.DatabaseOptions().Assign(read.IBServerOptions().DatabaseOptions());
+    ServerOptions.MSSQLServerOptions.DatabaseOptions = read.ServerOptions.MSSQLServerOptions.DatabaseOptions;
+    ServerOptions.MySQLServerOptions = read.ServerOptions.MySQLServerOptions;
+    ServerOptions.ASAServerOptions.DatabaseOptions = read.ServerOptions.ASAServerOptions.DatabaseOptions;
   }
   Messages.AddMessages(&extractor->GetMessages());
   Raise(master ? OnAfterExtractMaster : OnAfterExtractTarget);
@@ -160,11 +168,7 @@ bool TDBComparer::Extract() {
   Conversions.clear();
   Raise(OnBeforeExtract);
   if (!ExtractSide(false)) return extractionSucceeded_ = false;
-  if (Messages.HasErrors()) {
-    extractionSucceeded_ = false;
-  } else if (!ExtractSide(true)) {
-    return extractionSucceeded_ = false;
-  }
+  if (!ExtractSide(true)) return extractionSucceeded_ = false;
   if (Messages.HasErrors()) extractionSucceeded_ = false;
   if (ExtractorTarget() != nullptr) DatabaseType = ExtractorTarget()->DatabaseType;
   if (TCustomObjs* t = TargetObjs()) {

@@ -43,6 +43,8 @@ class TDBComparer : public comparer::TCustomDBComparer {
   static void PairObjects(comparer::TCustomObjs& a, comparer::TCustomObjs& b);
 
  private:
+  // One side's events, checks, set-up and extraction; false only when its
+  // extractor or structure is missing, which ends Extract.
   bool ExtractSide(bool master);
   void PairAll();
   void SetExistsFlags();

@@ -140,6 +140,37 @@ TEST_F(SchemaCompare, EqualStructuresGiveTheHeaderAlone) {
   EXPECT_EQ(Texts(), expected);
 }
 
+// The InterBase/Firebird header lines and the change of the database's
+// character set that follows them.
+TEST_F(SchemaCompare, HeaderAndCharacterSetChange) {
+  struct Case {
+    const char* masterSet;
+    const char* targetSet;
+    int dialect;
+    bool compareSets;
+    bool generateCommit;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"WIN1252", "WIN1252", 3, true, false, {"SET NAMES WIN1252", "SET SQL DIALECT 3", "SET AUTODDL ON"}},
+      {"WIN1252", "NONE", 1, true, false,
+       {"SET AUTODDL ON", "UPDATE RDB$DATABASE SET RDB$CHARACTER_SET_NAME = 'WIN1252'", "SET NAMES WIN1252",
+        "RECONNECT"}},
+      {"", "WIN1252", 1, true, true,
+       {"SET NAMES WIN1252", "UPDATE RDB$DATABASE SET RDB$CHARACTER_SET_NAME = Null", "SET NAMES NONE", "RECONNECT"}},
+      {"WIN1252", "NONE", 1, false, false, {"SET AUTODDL ON"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.masterSet) + " over " + c.targetSet);
+    M().IBServerOptions().SetDBCharSet(c.masterSet);
+    T().IBServerOptions().SetDBCharSet(c.targetSet);
+    T().IBServerOptions().SetSQLDialect(c.dialect);
+    comparer_.IBServerOptions().IBCompareOptions().DbCharsetCompare = c.compareSets;
+    comparer_.IBServerOptions().IBCompareOptions().GenerateCOMMIT = c.generateCommit;
+    comparer_.Compare();
+    EXPECT_EQ(Texts(), c.expected);
+  }
+}
+
 TEST_F(SchemaCompare, StepGroupsFollowTheFixedOrderAndTheCompareSet) {
   // Master: a new table with its generator and trigger, a changed procedure;
   // target: a table and a trigger the master no longer has.
@@ -259,16 +290,6 @@ TEST_F(SchemaCompare, ExtractNeedsItsExtractorsAndStopsAtATargetError) {
   master.DatabaseType = dbInterBase;
   comparer_.SetExtractorTarget(&target);
   comparer_.SetExtractorMaster(&master);
-  bool masterEvent = false;
-  comparer_.OnAfterExtractMaster = [&](const void*) { masterEvent = true; };
-  EXPECT_FALSE(comparer_.Extract());
-  EXPECT_EQ(master.runs, 0);
-  EXPECT_FALSE(masterEvent);
-
-  // A whole extraction and compare raise their events in this order.
-  CountingExtract readable("ExtractLocal");
-  readable.DatabaseType = dbInterBase;
-  comparer_.SetExtractorTarget(&readable);
   std::vector<std::string> events;
   auto note = [&events](const char* name) { return [&events, name](const void*) { events.push_back(name); }; };
   comparer_.OnBeforeExtract = note("BeforeExtract");
@@ -279,6 +300,19 @@ TEST_F(SchemaCompare, ExtractNeedsItsExtractorsAndStopsAtATargetError) {
   comparer_.OnAfterExtract = note("AfterExtract");
   comparer_.OnBeforeCompare = note("BeforeCompare");
   comparer_.OnAfterCompare = note("AfterCompare");
+  EXPECT_FALSE(comparer_.Extract());
+  EXPECT_EQ(master.runs, 0);
+  // The master's turn begins, but its extraction does not run; the end step does.
+  EXPECT_EQ(events, (std::vector<std::string>{"BeforeExtract", "BeforeExtractTarget", "AfterExtractTarget",
+                                              "BeforeExtractMaster", "AfterExtract"}));
+  comparer_.Compare();
+  EXPECT_EQ(exec_.GetStatementCount(), 0);
+
+  // A whole extraction and compare raise their events in this order.
+  events.clear();
+  CountingExtract readable("ExtractLocal");
+  readable.DatabaseType = dbInterBase;
+  comparer_.SetExtractorTarget(&readable);
   EXPECT_TRUE(comparer_.Extract());
   comparer_.Compare();
   EXPECT_EQ(events, (std::vector<std::string>{"BeforeExtract", "BeforeExtractTarget", "AfterExtractTarget",

@@ -13,7 +13,9 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
 #include "platform/core/ascii_text.h"
 #include "updater/comparer/connection_ibx.h"
 #include "updater/comparer/db_comparer_base.h"
@@ -555,6 +557,56 @@ TEST(ExtractionRules, MissingPreconditionsAreReported) {
   EXPECT_FALSE(extractor.ExtractDatabase());
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "TIBDBExtract.ExtractDatabase(): Connection property not assigned.");
+}
+
+// An older server cannot read exception messages through a character set:
+// on a WIN1252 database the exceptions stage runs on an attachment made with
+// NONE and attaches with WIN1252 again after it. Only the versions declared
+// before Firebird 2.1 do so (InterBase 7.5 is declared after it).
+TEST(ExceptionStage, OlderServersReadExceptionsWithoutCharacterSet) {
+  const fs::path folder = platform::db::testing::MakeTempFolder("varejon-dbx-1252-");
+  const fs::path file = folder / "w.fdb";
+  updater::testing::CreateDatabaseWithIsql(file, 1, "CREATE EXCEPTION E_PRECO 'Pre\xe7o inv\xe1lido';", "WIN1252");
+  // The character set of the extractor's attachment, as the server sees it.
+  auto attachmentCharSet = [&file]() {
+    platform::db::ConnectionParams params;
+    params.database = file.string();
+    params.dialect = 1;
+    auto connection = platform::db::Connection::Open(params);
+    platform::db::Transaction transaction(connection);
+    platform::db::Statement statement(transaction,
+                                      "SELECT MON$CHARACTER_SET_ID FROM MON$ATTACHMENTS "
+                                      "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
+    statement.Execute();
+    std::vector<int64_t> ids;
+    while (statement.Fetch()) ids.push_back(statement.GetInt64(0).value_or(-1));
+    return ids;
+  };
+  const std::vector<int64_t> kNone = {0};
+  const std::vector<int64_t> kWin1252 = {53};
+  const struct {
+    TIBSQLServerVersionType version;
+    std::vector<int64_t> duringStage;
+  } cases[] = {{st_Firebird_20, kNone}, {st_FireBird_1x, kNone}, {st_Firebird_21, kWin1252}, {st_InterBase_75, kWin1252}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("version " + std::to_string(c.version));
+    Extraction x(file);
+    x.Objs().IBServerOptions().SetSQLServerVersion(c.version);
+    std::vector<int64_t> during;
+    std::vector<int64_t> after;
+    x.extractor.OnLogNextLine = [&](const void*, const std::string& text) {
+      if (text == "Extracting exceptions...") during = attachmentCharSet();
+      if (text == "Extracting unique constraints...") after = attachmentCharSet();
+    };
+    ASSERT_TRUE(x.Run()) << (x.errors.empty() ? "" : x.errors.front());
+    EXPECT_EQ(x.Objs().IBServerOptions().DBCharSet(), "WIN1252");
+    EXPECT_EQ(during, c.duringStage);
+    EXPECT_EQ(after, kWin1252);
+    auto* exception = dynamic_cast<TExcData*>(FindException(&x.Objs(), "E_PRECO"));
+    ASSERT_NE(exception, nullptr);
+    EXPECT_EQ(exception->MessageText, "Preço inválido");  // the same text on either attachment
+  }
+  fs::remove_all(folder);
 }
 
 class EmptyDatabase : public ::testing::Test {

@@ -20,7 +20,8 @@ uint8_t RuleCode(const std::string& rule) {
   return 0;
 }
 
-// Firebird 3 declares keys on its own system relations: never the database's.
+// Firebird 3 declares unique keys on its own system relations: never the
+// database's.
 const char* const kUserRelationOnly =
     " and not exists (select 1 from rdb$relations SR where SR.rdb$relation_name = C.rdb$relation_name"
     " and SR.rdb$system_flag = 1) ";
@@ -50,8 +51,7 @@ void TIBDBExtract::ExtractIndices() {
   auto segments = NewQuery();
   Lines lines = {"Select I.* from RDB$Indices I ", "where Not Exists ",
                  "(select RC.Rdb$Constraint_Name from Rdb$Relation_Constraints RC ",
-                 "where RC.Rdb$Index_Name=I.Rdb$Index_Name) ", "and I.rdb$index_name not like 'RDB$%' ",
-                 "and (I.rdb$system_flag = 0 or I.rdb$system_flag is null) "};
+                 "where RC.Rdb$Index_Name=I.Rdb$Index_Name) ", "and I.rdb$index_name not like 'RDB$%' "};
   if (Objs().IBServerOptions().IBCompareOptions().IgnoreIBEObjects)
     lines.push_back(" and I.rdb$index_name not like 'IBE$%' ");
   lines.push_back("Order By I.rdb$index_name ");
@@ -136,7 +136,7 @@ void TIBDBExtract::ExtractPrimaryKeys() {
   LogLine("Extracting primary keys...");
   Lines lines = {"Select C.*, I.Rdb$Index_Type", "from Rdb$Relation_Constraints C",
                  "Left Join Rdb$Indices I on I.RDB$Index_Name = C.Rdb$Index_Name",
-                 "where C.Rdb$Constraint_Type='PRIMARY KEY'", kUserRelationOnly};
+                 "where C.Rdb$Constraint_Type='PRIMARY KEY'"};
   if (ibe) lines.insert(lines.end(), {" and C.rdb$constraint_name not like 'IBE$%' ", " and C.rdb$Relation_Name not like 'IBE$%' "});
   lines.push_back("Order by C.rdb$relation_name");
   q.SetSQL(lines);
@@ -201,7 +201,6 @@ void TIBDBExtract::ExtractForeignKeys() {
       "I2.RDB$Index_Type PK_INDEX_TYPE from Rdb$Relation_Constraints C, rdb$ref_constraints R, rdb$indices I1, "
       "rdb$indices I2 where C.Rdb$Constraint_Type='FOREIGN KEY' and I1.Rdb$index_name = C.Rdb$index_name and "
       "I2.Rdb$index_name=I1.Rdb$foreign_key and R.rdb$constraint_name=C.rdb$constraint_name ";
-  sql += kUserRelationOnly;
   if (ibe) sql += " and C.rdb$constraint_name not like 'IBE$%' ";
   sql += "Order by C.rdb$relation_name, C.rdb$constraint_name ";
   list->SetSQLText(sql);

@@ -286,8 +286,6 @@ void TIBDBExtract::ExtractTriggers() {
                  " T.RDB$TRIGGER_NAME = CHK.RDB$TRIGGER_NAME) ", " and not (R.rdb$view_blr is not null",
                  " and T.rdb$trigger_name like 'CHECK_%' ", " and T.rdb$trigger_source is null)"};
   if (ibe) where.push_back(" and T.rdb$trigger_name not like 'IBE$%' ");
-  // System triggers of Firebird 3 sit on no relation; only user triggers count.
-  where.push_back(" and (T.rdb$system_flag = 0 or T.rdb$system_flag is null) ");
   int count = 0;
   if (OnStage) {
     Lines lines = {" select Count(*) CNT", " from rdb$triggers T ",

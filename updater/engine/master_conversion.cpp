@@ -51,24 +51,28 @@ bool IsNumber(std::string_view text) {
   return digits;
 }
 
+// True when one pair of parentheses encloses the whole (trimmed) text:
+// "(1)" and "((0))", not "(1)+(2)".
+bool EnclosedWhole(std::string_view text) {
+  if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '(') ++depth;
+    if (text[i] == ')') --depth;
+    if (depth == 0 && i + 1 < text.size()) return false;
+  }
+  return true;
+}
+
+std::string WithoutOuterPair(std::string_view text) {
+  return std::string(platform::TrimSpace(text.substr(1, text.size() - 2)));
+}
+
 // The default without the parentheses that enclose it whole, as MS SQL
 // stores "((0))".
 std::string StripParentheses(std::string text) {
   text = std::string(platform::TrimSpace(text));
-  while (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
-    int depth = 0;
-    bool wholes = true;
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '(') ++depth;
-      if (text[i] == ')') --depth;
-      if (depth == 0 && i + 1 < text.size()) {
-        wholes = false;
-        break;
-      }
-    }
-    if (!wholes) break;
-    text = std::string(platform::TrimSpace(text.substr(1, text.size() - 2)));
-  }
+  while (EnclosedWhole(text)) text = WithoutOuterPair(text);
   return text;
 }
 
@@ -425,8 +429,11 @@ std::string MSSQLDefaultConstraintValue(const std::string& defaultValue) {
   std::string upper = platform::ToUpper(value);
   if (upper == "CURRENT_TIMESTAMP" || upper == "CURRENT_DATE") return "(getdate())";
   if (value.size() > 1 && value.front() == '-' && IsNumber(value)) return "((" + value + "))";
+  // One enclosing pair goes; a text that only starts with a parenthesis
+  // keeps it, or it would lose half of a pair.
   if (!value.empty() && value.front() == '(') {
-    std::string inner = StripParentheses(value);
+    if (!EnclosedWhole(value)) return value;
+    std::string inner = WithoutOuterPair(value);
     return inner.empty() ? value : inner;
   }
   return "(" + value + ")";

@@ -311,7 +311,8 @@ TEST(MasterConversion, MSSQLDefaultConstraintValues) {
     const char* value;
     const char* expected;
   } cases[] = {{"CURRENT_TIMESTAMP", "(getdate())"}, {"CURRENT_DATE", "(getdate())"}, {"-5", "((-5))"},
-               {"((0))", "0"},                       {"0", "(0)"},                   {"'N'", "('N')"}};
+               {"((0))", "(0)"},                     {"0", "(0)"},                   {"'N'", "('N')"},
+               {"(1)+(2)", "(1)+(2)"}};
   for (const auto& c : cases) EXPECT_EQ(MSSQLDefaultConstraintValue(c.value), c.expected) << c.value;
 }
 

@@ -37,10 +37,14 @@ void AddText(std::vector<std::string>& lines, const std::string& text) {
   }
 }
 
-std::string JoinedWithBreaks(const TStatement& statement) {
+std::string JoinedWithBreaks(const TStatement& statement, std::string_view lineBreak = kCrLf) {
   std::string text;
-  for (const auto& line : statement.Lines) text += line + kCrLf;
+  for (const auto& line : statement.Lines) (text += line) += lineBreak;
   return text;
+}
+
+bool IsRoutine(const TStatement& statement) {
+  return statement.StatType == stProcedure || statement.StatType == stTrigger;
 }
 
 bool NeedsConnection(TStatType type) { return IsExecutableStatType(type); }
@@ -105,14 +109,16 @@ std::string MaskPassword(std::string_view text) {
   return out;
 }
 
-TSQLExec::TSQLExec(std::string name) : TCustomSQLExec(std::move(name)) {}
+TSQLExec::TSQLExec(std::string name, TDatabaseType databaseType) : TCustomSQLExec(std::move(name)) {
+  SetDatabaseType(databaseType);
+}
 
 TSQLExec::~TSQLExec() {
   query_.reset();
   ClearStatements();
 }
 
-std::string TSQLExec::SelfCaption() const { return "TIBSQLExec(" + Name() + ")"; }
+std::string TSQLExec::SelfCaption() const { return ClassName() + "(" + Name() + ")"; }
 
 void TSQLExec::SetDBCConnection(TDBCCustomConnection* connection) {
   if (connection_ != nullptr && connection_ != connection) RemoveFreeNotification(connection_);
@@ -336,7 +342,12 @@ bool TSQLExec::ExecSQL(TStatement* statement) {
       connection_->StartTransaction();
     query_->SetParamCheck(false);
     query_->Params().Clear();
-    query_->SetSQLText(statement->Text());
+    if (DatabaseType() == dbOracle && IsRoutine(*statement))
+      // Oracle takes a routine's body as one block with LF line breaks,
+      // closed by "/" as its own tools write it.
+      query_->SetSQL({JoinedWithBreaks(*statement, "\n") + "/"});
+    else
+      query_->SetSQLText(statement->Text());
     query_->ExecSQL();
     query_->ClearSQL();
     CommitStatement();
@@ -521,7 +532,7 @@ void TSQLExec::GetScriptText(std::vector<std::string>& lines, bool recordLines) 
     TStatement* st = GetStatement(i);
     if (recordLines) st->StartLine = static_cast<int>(lines.size());
     if (st->Skip) continue;
-    bool routine = st->StatType == stProcedure || st->StatType == stTrigger;
+    bool routine = IsRoutine(*st);
     if (routine && !block) {
       block = true;
       if (ib) AddText(lines, "SET TERM ^ ;\r\n");
@@ -575,7 +586,7 @@ void TSQLExec::GetScriptText(std::vector<std::string>& lines, bool recordLines) 
   if (block && ib) AddText(lines, "SET TERM ; ^\r\n");
 }
 
-TIBSQLExec::TIBSQLExec(std::string name) : TSQLExec(std::move(name)) { SetDatabaseType(dbInterBase); }
+TIBSQLExec::TIBSQLExec(std::string name) : TSQLExec(std::move(name), dbInterBase) {}
 
 bool TIBSQLExec::ExecStatement(TStatement* statement) {
   if (statement->StatType == stSetNames) {

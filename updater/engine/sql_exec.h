@@ -32,8 +32,11 @@ using TGetParamValueEvent = std::function<void(const void* sender, TDBCParam& pa
 
 class TSQLExec : public comparer::TCustomSQLExec {
  public:
-  explicit TSQLExec(std::string name = {});
+  // The server kind is the executor's for its whole life: it decides what a
+  // statement sends and how the script text reads (TIBSQLExec gives its own).
+  explicit TSQLExec(std::string name = {}, comparer::TDatabaseType databaseType = comparer::dbAbstract);
   ~TSQLExec() override;
+  virtual std::string ClassName() const { return "TSQLExec"; }
 
   TConnectionOptions ConnectionOptions;
   comparer::TServerOptionsOf<comparer::TIBSQLExecOptions> ServerOptions;
@@ -110,7 +113,7 @@ class TSQLExec : public comparer::TCustomSQLExec {
 class TIBSQLExec : public TSQLExec {
  public:
   explicit TIBSQLExec(std::string name = {});
-  std::string ClassName() const { return "TIBSQLExec"; }
+  std::string ClassName() const override { return "TIBSQLExec"; }
 
   void Connect() override;
   void Disconnect() override;

@@ -13,6 +13,7 @@
 #include "platform/db/transaction.h"
 #include "updater/comparer/connection_ibx.h"
 #include "updater/comparer/db_structure.h"
+#include "updater/testing/canned_binding.h"
 #include "updater/testing/isql_runner.h"
 
 namespace updater::engine {
@@ -576,6 +577,84 @@ TEST(ScriptExecutorText, SetConnectTextAndMasking) {
   other.AddCommit();
   EXPECT_EQ(other.GetStatement(3)->Text(), "COMMIT WORK;");
   EXPECT_EQ(other.GetStatement(3)->ObjName, "COMMIT WORK");
+}
+
+// Each server's executor: what its statements send, in which transactions,
+// and how its script text reads. A SET statement reaches only Oracle; MS SQL
+// and Sybase ASE run definitions outside any transaction of ours; Oracle gets
+// a routine as one LF-broken block closed by "/".
+TEST(ScriptExecutorText, EachServerSendsAndWritesItsOwnForm) {
+  struct Case {
+    TDatabaseType type;
+    std::string set;
+    std::string routine;
+    std::vector<std::string> ran;
+    std::vector<std::string> transactions;
+    std::string commitObjName;
+    std::vector<std::string> script;
+  };
+  const std::vector<std::string> perStatement = {"start", "commit", "start", "commit"};
+  const Case cases[] = {
+      {dbOracle, "ALTER SESSION SET CURRENT_SCHEMA = LOJA", "CREATE OR REPLACE PROCEDURE P AS\r\nBEGIN\r\n  NULL;\r\nEND;",
+       {"ALTER SESSION SET CURRENT_SCHEMA = LOJA", "CREATE OR REPLACE PROCEDURE P AS\nBEGIN\n  NULL;\nEND;\n/",
+        "CREATE TABLE X (A INTEGER)"},
+       {"start", "commit", "start", "commit", "start", "commit"},
+       "COMMIT WORK",
+       {"ALTER SESSION SET CURRENT_SCHEMA = LOJA;", "", "CREATE OR REPLACE PROCEDURE P AS", "BEGIN", "  NULL;", "END;",
+        "/", "", "CREATE TABLE X (A INTEGER);", "", "COMMIT WORK;"}},
+      {dbMSSQL, "SET QUOTED_IDENTIFIER ON", "CREATE PROCEDURE P AS RETURN",
+       {"CREATE PROCEDURE P AS RETURN", "CREATE TABLE X (A INTEGER)"},
+       {},
+       "COMMIT WORK",
+       {"SET QUOTED_IDENTIFIER ON", "GO", "", "CREATE PROCEDURE P AS RETURN", "GO", "", "CREATE TABLE X (A INTEGER)",
+        "GO", "", "COMMIT WORK;"}},
+      {dbSybaseASE, "set quoted_identifier on", "create procedure P as return",
+       {"create procedure P as return", "CREATE TABLE X (A INTEGER)"},
+       {},
+       "COMMIT WORK",
+       {"set quoted_identifier on", "go", "", "create procedure P as return", "go", "", "CREATE TABLE X (A INTEGER)",
+        "go", "", "COMMIT WORK;"}},
+      {dbSybaseASA, "SET OPTION QUOTED_IDENTIFIER = ON", "CREATE PROCEDURE P() BEGIN END",
+       {"CREATE PROCEDURE P() BEGIN END", "CREATE TABLE X (A INTEGER)"},
+       perStatement,
+       "Commit Work",
+       {"SET OPTION QUOTED_IDENTIFIER = ON", "go", "", "CREATE PROCEDURE P() BEGIN END", "go", "",
+        "CREATE TABLE X (A INTEGER)", "go", "", "Commit Work", "go"}},
+      {dbPostgreSQL, "SET search_path = loja", "CREATE FUNCTION P() RETURNS void AS $$ BEGIN END $$ LANGUAGE plpgsql",
+       {"CREATE FUNCTION P() RETURNS void AS $$ BEGIN END $$ LANGUAGE plpgsql", "CREATE TABLE X (A INTEGER)"},
+       perStatement,
+       "COMMIT WORK",
+       {"SET search_path = loja;", "", "CREATE FUNCTION P() RETURNS void AS $$ BEGIN END $$ LANGUAGE plpgsql;", "",
+        "CREATE TABLE X (A INTEGER);", "", "COMMIT WORK;"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("server " + std::to_string(c.type));
+    updater::testing::CannedServer server;
+    TDBCConnectionRegistry registry;
+    ASSERT_TRUE(updater::testing::RegisterCannedBinding(registry, "ADO", cnADO, server));
+    TDBCConnection connection(registry);
+    connection.SetDatabaseType(c.type);
+    connection.SetConnectionType(cnADO);
+    connection.SetConnected(true);
+    TSQLExec exec("Exec", c.type);
+    std::vector<std::string> errors;
+    exec.OnErrorMessage = [&errors](const void*, const std::string& text) { errors.push_back(text); };
+    exec.SetDBCConnection(&connection);
+    exec.AddStatement(c.set, stSet);
+    exec.AddStatement(c.routine, stProcedure, "P", dboProcedure, odbCreate);
+    exec.AddStatement("CREATE TABLE X (A INTEGER)", stStatement, "X", dboTable, odbCreate);
+    exec.AddCommit();
+    EXPECT_EQ(exec.GetStatement(3)->ObjName, c.commitObjName);
+
+    EXPECT_TRUE(exec.Execute());
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(server.ran, c.ran);
+    EXPECT_EQ(server.transactions, c.transactions);
+    std::vector<std::string> lines;
+    exec.GetScriptText(lines, false);
+    EXPECT_EQ(lines, c.script);
+    exec.SetDBCConnection(nullptr);
+  }
 }
 
 TEST_F(ScriptExecutor, LoadedScriptRunsWholeAndWritesBackTheSameStatements) {

@@ -10,12 +10,26 @@ namespace {
 
 class CannedDatabase : public TDBCDatabase {
  public:
-  using TDBCDatabase::TDBCDatabase;
+  CannedDatabase(TDBCConnection& connection, CannedServer& server) : TDBCDatabase(connection), server_(server) {}
   bool GetConnected() const override { return connected_; }
-  void SetConnected(bool value) override { connected_ = value; }
+  void SetConnected(bool value) override {
+    connected_ = value;
+    if (!value) inTransaction_ = false;
+  }
+  void StartTransaction() override { Record("start", true); }
+  void Commit() override { Record("commit", false); }
+  void Rollback() override { Record("rollback", false); }
+  bool InTransaction() const override { return inTransaction_; }
 
  private:
+  void Record(const char* what, bool open) {
+    server_.transactions.push_back(what);
+    inTransaction_ = open;
+  }
+
+  CannedServer& server_;
   bool connected_ = false;
+  bool inTransaction_ = false;
 };
 
 class CannedEntry : public TDBCAbstractConnection {
@@ -23,7 +37,7 @@ class CannedEntry : public TDBCAbstractConnection {
   CannedEntry(TconnectionType type, CannedServer& server) : server_(server) { ConnectionType = type; }
   std::string ClassName() const override { return "CannedEntry"; }
   std::unique_ptr<TDBCDatabase> CreateDatabaseObject(TDBCConnection& connection) override {
-    return std::make_unique<CannedDatabase>(connection);
+    return std::make_unique<CannedDatabase>(connection, server_);
   }
   std::unique_ptr<TDBCQuery> CreateQuery() override { return std::make_unique<CannedQuery>(server_); }
 

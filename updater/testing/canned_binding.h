@@ -24,6 +24,8 @@ struct CannedServer {
   std::map<std::string, Result> results;  // by the statement's text
   std::set<std::string> failing;          // statements that raise
   std::vector<std::string> ran;           // opened or executed, in order
+  // "start", "commit" and "rollback" of the connection's transaction, in order.
+  std::vector<std::string> transactions;
 };
 
 // A query over a CannedServer: Open of a statement without a result throws

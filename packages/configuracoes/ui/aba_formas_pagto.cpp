@@ -14,10 +14,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <map>
 
 #include "packages/common/ui/colunas_grade.h"
 #include "packages/common/ui/data_aware.h"
 #include "packages/configuracoes/ui/controles_conf.h"
+#include "packages/configuracoes/ui/figura_bandeira.h"
 #include "platform/ui/data_set_model.h"
 
 namespace packages::configuracoes::ui {
@@ -95,6 +97,53 @@ int PaginaDaSecao(const std::string& secao) {
     if (secao == kSecoes[i]) return i;
   }
   return -1;
+}
+
+// What a setting is called on the screen: the stored key spelled for people.
+QString Rotulo(const std::string& secao, const std::string& chave) {
+  static const std::map<std::string, const char*> kRecebedor = {
+      {"Nome", "Nome"},       {"CEP", "CEP"},           {"Cidade", "Cidade"},   {"UF", "UF"},
+      {"PSP", "PSP Atual"},   {"Ambiente", "Ambiente"}, {"TimeOut", "Timeout"}, {"Expiracao", "Expiração"},
+      {"Host", "Host"},       {"Porta", "Porta"},       {"User", "Usuário"},    {"Pass", "Senha"},
+      {"Arquivo", "Arquivo"}, {"Nivel", "Nível"}};
+  static const std::map<std::string, const char*> kPsp = {
+      {"ChavePIX", "Chave PIX"},
+      {"ChavePix", "Chave PIX"},
+      {"ClientID", "Client ID"},
+      {"ClientId", "Client ID"},
+      {"ClientSecret", "Client Secret"},
+      {"SecretKey", "Secret Key"},
+      {"AccessKey", "Access Key"},
+      {"DeveloperApplicationKey", "Developer Application Key"},
+      {"ArqChavePrivada", "Arquivo Chave Privada"},
+      {"ArqCertificado", "Arquivo Certificado"},
+      {"ArqPFX", "Arquivo PFX"},
+      {"SenhaPFX", "Senha PFX"},
+      {"VersaoAPI", "Versão API"},
+      {"TipoCertificado", "Tipo Certificado"},
+      {"ConsumerKey", "Consumer Key"},
+      {"ConsumerSecret", "Consumer Secret"},
+      {"ArqCertificadoPFX", "Arquivo Certificado PFX"},
+      {"SenhaCertificadoPFX", "Senha Certificado PFX"},
+      {"CertificadoCSR", "Arquivo Certificado CSR"},
+      {"TokenSandbox", "Token Sandbox"},
+      {"ArqCertificadoRoot", "Arquivo Certificado Root"},
+      {"AccountID", "Account ID"},
+      {"MediatorFee", "Mediator Fee"},
+      {"AccessToken", "Access Token"},
+      {"TipoChave", "Tipo Chave"},
+      {"AuthenticationApi", "Authentication API"},
+      {"AuthenticationKey", "Authentication Key"}};
+  const auto& tabela = PaginaDaSecao(secao) < 0 ? kRecebedor : kPsp;
+  const auto it = tabela.find(chave);
+  return QString::fromUtf8(it == tabela.end() ? chave.c_str() : it->second);
+}
+
+// The groups of the receiver page, by section.
+QString TituloSecao(const std::string& secao) {
+  if (secao == "Autenticar") return Q("Autenticação");
+  if (secao == "Cobranca") return Q("Cobrança");
+  return QString::fromStdString(secao);
 }
 
 std::string ValorDe(QWidget* w, const CampoPix& c) {
@@ -196,9 +245,15 @@ AbaFormasPagto::AbaFormasPagto(EditorConfSistema& editor, TelaConf& tela, QWidge
   auto* lb = new QGridLayout(grpBandeiras_);
   const char* nomes[] = {"Visa", "Master", "American", "Diners", "Hipercard", "Aura", "Sodexo", "VR"};
   for (size_t i = 0; i < EditorConfSistema::Bandeiras().size(); ++i) {
-    auto* caixa = new pui::DbCheckBox(EditorConfSistema::Bandeiras()[i], Q(nomes[i]), grpBandeiras_);
-    caixa->setObjectName(("chk" + EditorConfSistema::Bandeiras()[i]).c_str());
-    lb->addWidget(caixa, static_cast<int>(i / 4), static_cast<int>(i % 4));
+    const std::string& coluna = EditorConfSistema::Bandeiras()[i];
+    auto* caixa = new pui::DbCheckBox(coluna, Q(nomes[i]), grpBandeiras_);
+    caixa->setObjectName(("chk" + coluna).c_str());
+    auto* figura = NovaFiguraBandeira(Q(nomes[i]), static_cast<int>(i), caixa, grpBandeiras_);
+    figura->setObjectName(("img" + coluna).c_str());
+    const int linha = static_cast<int>(i / 4);
+    const int coluna2 = 2 * static_cast<int>(i % 4);
+    lb->addWidget(figura, linha, coluna2);
+    lb->addWidget(caixa, linha, coluna2 + 1);
   }
   lf->addWidget(grpBandeiras_);
 
@@ -219,7 +274,8 @@ AbaFormasPagto::AbaFormasPagto(EditorConfSistema& editor, TelaConf& tela, QWidge
 }
 
 void AbaFormasPagto::MontaPix(QWidget* recebedor, QWidget* psps) {
-  auto* fr = new QFormLayout(recebedor);
+  auto* lr = new QVBoxLayout(recebedor);
+  std::map<std::string, QFormLayout*> grupos;
   auto* lp = new QVBoxLayout(psps);
   auto* paginas = Nomeado(new QTabWidget(psps), "pagePSP");
   lp->addWidget(paginas);
@@ -254,12 +310,40 @@ void AbaFormasPagto::MontaPix(QWidget* recebedor, QWidget* psps) {
     }
     w->setObjectName(QString::fromStdString(c.controle));
     pix_[c.controle] = w;
-    const QString rotulo = QString::fromStdString(std::string(c.secao) + " " + c.chave);
+    QFormLayout* formulario = nullptr;
     if (indice < 0) {
-      fr->addRow(rotulo, w);
+      QFormLayout*& grupo = grupos[c.secao];
+      if (grupo == nullptr) {
+        auto* caixa = Nomeado(new QGroupBox(TituloSecao(c.secao), recebedor), ("grpPix" + std::string(c.secao)).c_str());
+        grupo = new QFormLayout(caixa);
+        lr->addWidget(caixa);
+      }
+      formulario = grupo;
     } else {
-      formularios[static_cast<size_t>(indice)]->addRow(QString::fromUtf8(c.chave), w);
+      formulario = formularios[static_cast<size_t>(indice)];
     }
+    if (c.tipo == TipoCampoPix::kLogico) {
+      formulario->addRow(w);
+    } else {
+      formulario->addRow(Rotulo(c.secao, c.chave), w);
+    }
+  }
+  lr->addStretch();
+  // Banco do Brasil and Bradesco: the files of the chosen kind of certificate
+  // only, a PFX or a key with its certificate.
+  for (const auto& [psp, tipo] : {std::pair{"BancoBrasil", "rgBBTipoCertificado"},
+                                  std::pair{"Bradesco", "rgBradescoTipoCertificado"}}) {
+    const std::string prefixo = std::string(tipo) == "rgBBTipoCertificado" ? "edBB" : "edBradesco";
+    QFormLayout* formulario = formularios[static_cast<size_t>(PaginaDaSecao(psp))];
+    auto* combo = qobject_cast<QComboBox*>(pix_[tipo]);
+    const auto mostra = [this, formulario, prefixo](int indice) {
+      for (const char* chave : {"ArqPFX", "SenhaPFX"}) formulario->setRowVisible(pix_[prefixo + chave], indice == 0);
+      for (const char* chave : {"ArqChavePrivada", "ArqCertificado"}) {
+        formulario->setRowVisible(pix_[prefixo + chave], indice != 0);
+      }
+    };
+    connect(combo, &QComboBox::currentIndexChanged, this, mostra);
+    mostra(combo->currentIndex());
   }
   // Inter's key and certificate: a file in the program folder is kept by its name alone.
   for (const auto& [botao, campo] : {std::pair{"btInterAcharChavePrivada", "edInterChavePrivada"},

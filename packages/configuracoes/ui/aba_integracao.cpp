@@ -468,10 +468,14 @@ void AbaIntegracao::Mostra() {
         findChild<QLineEdit*>(t)->setText(QString::fromStdString(a.token));
         findChild<QLineEdit*>(m)->setText(QString::fromStdString(a.timeout));
       };
-      mostra(integracao_->CarregarConfiguracaoDashboard(), "edtDashboardServidor", "edtDashboardToken",
-             "edtDashboardTimeout");
-      mostra(integracao_->CarregarConfiguracaoVarejon(), "edtBoletosServidor", "edtBoletosToken",
-             "edtBoletosTimeout");
+      // An installation without its access row says so; the switches below
+      // still show what is stored.
+      Protegido([&] {
+        mostra(integracao_->CarregarConfiguracaoDashboard(), "edtDashboardServidor", "edtDashboardToken",
+               "edtDashboardTimeout");
+        mostra(integracao_->CarregarConfiguracaoVarejon(), "edtBoletosServidor", "edtBoletosToken",
+               "edtBoletosTimeout");
+      });
     }
     Liga(chkOmie_, estado.omieLigado);
     Liga(chkDashboard_, estado.dashboardLigado);

@@ -71,9 +71,11 @@ TEST_F(AbaIntegracaoTest, SupportSeesTheAccessGroupsWithSecretsHiddenAndARefused
   EXPECT_EQ(TextoGuardado(), antes);
 
   token->setText("dash-SEGREDO-2");
-  aba.findChild<QLineEdit*>("edtDashboardTimeout")->setText("abc");
-  aba.findChild<QPushButton*>("btnSalvarDashboard")->click();
-  EXPECT_EQ(TextoGuardado(), antes) << "a time-out that is no integer stores nothing";
+  for (const char* timeout : {"abc", "1 2", ""}) {
+    aba.findChild<QLineEdit*>("edtDashboardTimeout")->setText(timeout);
+    aba.findChild<QPushButton*>("btnSalvarDashboard")->click();
+    EXPECT_EQ(TextoGuardado(), antes) << "a time-out that is no integer stores nothing: '" << timeout << "'";
+  }
   aba.findChild<QLineEdit*>("edtDashboardTimeout")->setText("250");
   aba.findChild<QPushButton*>("btnSalvarDashboard")->click();
   EXPECT_NE(TextoGuardado().find("TOKEN=dash-SEGREDO-2\r\n"), std::string::npos);
@@ -86,6 +88,19 @@ TEST_F(AbaIntegracaoTest, OtherUsersDoNotSeeTheAccessGroups) {
   EXPECT_TRUE(aba.findChild<QGroupBox*>("grpDashboardAutenticacaoServidor")->isHidden());
   EXPECT_TRUE(aba.findChild<QGroupBox*>("grpServerGeral")->isHidden());
   EXPECT_FALSE(aba.findChild<QWidget*>("edtSaibwebBaseUrl")->isEnabled()) << "SaibWeb is off";
+  const size_t antes = Mensagens().size();
+
+  // Support on an installation without the access row: told so, and the
+  // rest of the tab still shows what is stored.
+  Executa("DELETE FROM GENERICA_BLOB WHERE GEBL_GENE_TGEN_ID = 40");
+  host_.Funcoes().SetUsr_LOGIN("DORAZID");
+  aba.findChild<QWidget*>("edtSaibwebBaseUrl")->setEnabled(true);
+  aba.Mostra();
+  ASSERT_GT(Mensagens().size(), antes);
+  EXPECT_NE(Mensagens().back().find("Não foi possível buscar as configurações de acesso à Dashboard"),
+            std::string::npos)
+      << Mensagens().back();
+  EXPECT_FALSE(aba.findChild<QWidget*>("edtSaibwebBaseUrl")->isEnabled()) << "SaibWeb is still off";
 }
 
 TEST_F(AbaIntegracaoTest, StockClickedAgainWhileTheServiceWaitsSendsOneRequest) {

@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -109,10 +111,44 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   editor->Controle<QSpinBox>("seCobrancaExpiracao")->setValue(900);
   editor->Controle<QCheckBox>("cbAutenticacaoManual")->setChecked(true);
   editor->Controle<QLineEdit>("edSicoobTokenSandbox")->setText("token");
+  // The settings read in words, and only the files of the chosen kind of
+  // certificate are offered.
+  const auto rotulo = [&](const char* campo) {
+    for (QLabel* l : editor->findChildren<QLabel*>()) {
+      if (l->buddy() == editor->Controle<QWidget>(campo)) return l->text().toStdString();
+    }
+    return std::string();
+  };
+  for (const auto& [campo, texto] : {std::pair{"edtRecebedorNome", "Nome"}, std::pair{"edtProxyUser", "Usuário"},
+                                     std::pair{"edtProxySenha", "Senha"}, std::pair{"seCobrancaExpiracao", "Expiração"},
+                                     std::pair{"edBBClientID", "Client ID"},
+                                     std::pair{"edInterChavePrivada", "Arquivo Chave Privada"}}) {
+    EXPECT_EQ(rotulo(campo), texto) << campo;
+  }
+  for (const auto& [tipo, prefixo] : {std::pair{"rgBBTipoCertificado", std::string("edBB")},
+                                      std::pair{"rgBradescoTipoCertificado", std::string("edBradesco")}}) {
+    auto* combo = editor->Controle<QComboBox>(tipo);
+    for (int indice : {0, 1}) {
+      combo->setCurrentIndex(indice);
+      EXPECT_EQ(editor->Controle<QWidget>((prefixo + "ArqPFX").c_str())->isHidden(), indice != 0) << tipo;
+      EXPECT_EQ(editor->Controle<QWidget>((prefixo + "ArqChavePrivada").c_str())->isHidden(), indice == 0) << tipo;
+    }
+  }
   editor->Controle<QCheckBox>("chkCSBD_BAND_VISA")->setChecked(true);
+  // Each brand shows its picture beside its box; a click on it ticks the box.
+  for (const char* coluna : {"CSBD_BAND_VISA", "CSBD_BAND_MASTER", "CSBD_BAND_AMERICAN", "CSBD_BAND_DINERS",
+                             "CSBD_BAND_HIPERCARD", "CSBD_BAND_AURA", "CSBD_BAND_SODEX", "CSBD_BAND_VR"}) {
+    auto* figura = editor->Controle<QLabel>(("img" + std::string(coluna)).c_str());
+    ASSERT_NE(figura, nullptr) << coluna;
+    EXPECT_FALSE(figura->pixmap().isNull()) << coluna;
+  }
+  QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::NoButton,
+                     Qt::NoModifier);
+  QApplication::sendEvent(editor->Controle<QLabel>("imgCSBD_BAND_DINERS"), &clique);
   editor->btnOK()->click();
   ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
-  EXPECT_EQ(Valor("SELECT CSBD_BAND_VISA || CSBD_BAND_MASTER FROM CONF_SIST_PAGTO_BANDEIRAS"), "10");
+  EXPECT_EQ(Valor("SELECT CSBD_BAND_VISA || CSBD_BAND_MASTER || CSBD_BAND_DINERS FROM CONF_SIST_PAGTO_BANDEIRAS"),
+            "101");
   EXPECT_EQ(Valor("SELECT GENE_NUMBER1 FROM GENERICA WHERE GENE_EMPR_ID = 0 AND GENE_TGEN_ID = 6 AND GENE_ID = 4"),
             "12");
 

@@ -179,7 +179,7 @@ TEST_F(TfCustomerslipsTest, SelectAllAndGenerationMessages) {
   EXPECT_EQ(form_->focusWidget(), form_->findChild<QLineEdit*>("edtCod_Clie"));
 }
 
-TEST_F(TfCustomerslipsTest, AnUnknownCostCentreClearsBothEdits) {
+TEST_F(TfCustomerslipsTest, AnUnknownCostCentreClearsBothEditsAndTheLookupsNarrowTheList) {
   auto* codigo = form_->findChild<QLineEdit*>("edtCodCentro");
   auto* descricao = form_->findChild<QLineEdit*>("edtCentro");
   ASSERT_NE(codigo, nullptr);
@@ -201,6 +201,37 @@ TEST_F(TfCustomerslipsTest, AnUnknownCostCentreClearsBothEdits) {
   QApplication::sendEvent(cliente, &altBaixo);
   EXPECT_EQ(cliente->text(), "101");
   EXPECT_EQ(nome->text(), "ANA");
+
+  // The cost centre and its plan chosen by their buttons narrow the list;
+  // a plan code that does not exist clears both plan edits.
+  Executa("INSERT INTO CENTRO_CUSTO (CECU_ID, CECU_EMPR_ID, CECU_DESCRICAO, CECU_ATIVO) VALUES (5, 1, 'LOJA', 1)");
+  Executa("INSERT INTO PLANO_CONTAS (PLCT_ID, PLCT_EMPR_ID, PLCT_CECU_ID, PLCT_CECU_EMPR_ID, PLCT_CODIGO, "
+          "PLCT_DESCRICAO, PLCT_FLG_ATIVA, PLCT_FLG_SISTEMA, PLCT_TIPO) VALUES (7, 1, 5, 1, '1.01', 'VENDAS', 1, 0, 'C')");
+  Executa("UPDATE CONTAS_RECEBER SET CREC_PLCT_ID = 7, CREC_PLCT_EMPR_ID = 1, CREC_PLCT_CECU_ID = 5, "
+          "CREC_PLCT_CECU_EMPR_ID = 1 WHERE CREC_ID = 801");
+  host_->Funcoes().FilaEscolhaRegistro(0);
+  form_->findChild<QToolButton*>("btnPesqCentro")->click();
+  EXPECT_EQ(codigo->text(), "5");
+  EXPECT_EQ(descricao->text(), "LOJA");
+  EXPECT_EQ(form_->focusWidget(), codigo);
+  auto* plano = form_->findChild<QLineEdit*>("edtCod_Plano");
+  auto* nomePlano = form_->findChild<QLineEdit*>("edtPlano");
+  ASSERT_NE(plano, nullptr);
+  ASSERT_NE(nomePlano, nullptr);
+  host_->Funcoes().FilaEscolhaRegistro(0);
+  form_->findChild<QToolButton*>("btnPesq_Plano")->click();
+  EXPECT_EQ(plano->text(), "7");
+  EXPECT_EQ(nomePlano->text(), "VENDAS");
+  EXPECT_EQ(form_->focusWidget(), plano);
+  form_->btnFiltrar()->click();
+  const auto& lista = form_->dmCustomerslips().cdsContasReceber();
+  ASSERT_EQ(lista.RowCount(), 1u);
+  EXPECT_EQ(lista.Get(0, "CREC_ID").AsInteger(), 801);
+  plano->setText("99");
+  plano->setModified(true);
+  emit plano->editingFinished();
+  EXPECT_EQ(plano->text(), "");
+  EXPECT_EQ(nomePlano->text(), "");
 }
 
 TEST_F(TfCustomerslipsTest, DefaultTextsDialogConfirmsWithEscAndKeepsTheFirstStatementLine) {

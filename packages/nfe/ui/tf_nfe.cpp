@@ -632,11 +632,21 @@ void TfNfe::btnEnviarNfeClick() {
       if (dm_->cdsNotaFiscal.Get(r, "NTFI_ID").AsInteger() != id) continue;
       const auto& numero = dm_->cdsNotaFiscal.Get(r, "NTFI_NUMERO_NOTA");
       const auto& nome = dm_->cdsNotaFiscal.Get(r, "NTFI_DEST_NOME");
-      AddListaNota(numero.IsNull() ? "" : platform::db::FormatValue(numero), nome.IsNull() ? "" : nome.AsText());
+      const std::string textoNumero = numero.IsNull() ? "" : platform::db::FormatValue(numero);
+      const std::string textoNome = nome.IsNull() ? "" : nome.AsText();
+      // The lookup edits show the last processed note, as a pick there would.
+      edtNotaFiscal_->setText(QString::fromStdString(textoNumero));
+      edtDesc_Nota_->setText(QString::fromStdString(textoNome));
+      AddListaNota(textoNumero, textoNome);
     }
   }
   AtualizaNotas();
   SelecionaNotas();
+  // The authority's round trips may have let another window come forward.
+  if (isVisible()) {
+    window()->raise();
+    window()->activateWindow();
+  }
 }
 
 void TfNfe::EnviarEDizResultado() {

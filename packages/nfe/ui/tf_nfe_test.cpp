@@ -239,6 +239,8 @@ TEST_F(TfNfeTest, SendButtonAuthorisesTheMarkedNoteAndListsIt) {
   ASSERT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 1u);
   EXPECT_EQ(form_->Dm().cdsNotaFiscal.Get(0, "NTFI_SITUACAO_NFE").AsInteger(), 3);
   EXPECT_EQ(form_->findChild<QListWidget*>("lstAgrupadoNota")->count(), 1);
+  EXPECT_EQ(form_->findChild<QLineEdit*>("edtNotaFiscal")->text(), "1234");
+  EXPECT_EQ(form_->findChild<QLineEdit*>("edtDesc_Nota")->text(), "Cliente Exportador Ltda");
   EXPECT_EQ(pdf.Impressos().size(), 1u);
 }
 

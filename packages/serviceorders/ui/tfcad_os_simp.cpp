@@ -222,7 +222,11 @@ void TfCad_Os_Simp::MontaLaudoEExtras() {
   btnOK()->installEventFilter(this);
   extrasLayout->addWidget(new QLabel("Notas rápidas"));
   extrasLayout->addWidget(DBEdit1_);
-  extrasLayout->addWidget(new QLabel("Informações complementares (até 255 caracteres)"));
+  auto* rotuloInformacoes = new QLabel("Informações complementares");
+  rotuloInformacoes->setObjectName("lblInformacoes");
+  rotuloInformacoes->setBuddy(DBMemo2_);
+  DBMemo2_->setToolTip("Até 255 caracteres");
+  extrasLayout->addWidget(rotuloInformacoes);
   extrasLayout->addWidget(DBMemo2_, 1);
   pageOS_->addTab(extras, "&5-Informações extras");
 

@@ -88,6 +88,7 @@ TEST_F(TfCadOsSimpTest, LinesAreWrittenOnlyByOkWithTheOrderAndOnePhaseRow) {
   const std::string retorno = Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
     packages::testing::Fotografar(&form, "tfcad_os_simp.png");
     EXPECT_EQ(form.windowTitle().toStdString(), "Lançamento de ordem de serviços");
+    EXPECT_EQ(Controle<QLabel>("lblInformacoes")->text().toStdString(), "Informações complementares");
     EXPECT_EQ(Controle("edtCli_Desc")->text(), "MARIA DA SILVA");
     EXPECT_EQ(Controle("edtDDD")->text(), "11");
     EXPECT_EQ(Controle("edtTabPreco")->text(), "VAREJO");

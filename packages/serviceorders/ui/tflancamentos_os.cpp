@@ -6,9 +6,11 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "packages/common/ui/ajuste_janela.h"
+#include "packages/common/ui/alt_baixo.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/serviceorders/ui/controles_os.h"
 
@@ -91,15 +93,27 @@ TfLancamentos_OS::TfLancamentos_OS(PagamentosOS& pagamentos, TdmOs_Simplificada&
     dm_.cdsAcertos.Set(dm_.cdsAcertos.Edit(linha_), "TIPO_PAGAMENTO", formas_.DescricaoForma(PagamentosOS::kDinheiro));
     edtDesc_Tipo_Pg_->setText(QString::fromStdString(texto("TIPO_PAGAMENTO")));
   }
+  // An amount changed after it was recorded would no longer match the pending
+  // copy nor the cash movement already written: only a new payment takes one.
   edtValor_->setEnabled(novo_);
   auto* botoes = new QHBoxLayout;
   auto* excluir = new QPushButton("Excluir", this);
   excluir->setObjectName("navigatorLacamento");
+  excluir->setToolTip("Excluir");
   excluir->setVisible(!novo_);
-  auto* ok = new QPushButton("&OK", this);
-  ok->setObjectName("btnOK");
+  btnOK_ = new QPushButton("&OK", this);
+  btnOK_->setObjectName("btnOK");
+  auto* ok = btnOK_;
   auto* cancelar = new QPushButton("&Cancelar", this);
   cancelar->setObjectName("btnCancelar");
+  // Codes are digits; Escape in them cancels the dialog, Alt+Down searches.
+  for (QLineEdit* codigo : {edtCod_Tipo_Pg_, edtCod_Banco_}) {
+    codigo->installEventFilter(new FiltroTeclas(FiltroTeclas::Modo::kCodigo, cancelar, {}, codigo));
+  }
+  packages::ui::LigaAltBaixo(edtCod_Tipo_Pg_, btnPesq_Tipo_Pagto_);
+  packages::ui::LigaAltBaixo(edtCod_Banco_, btnPesq_Banco_);
+  // Each kind shows as tall as its details need.
+  resize(width(), tipo_ == 1 ? 207 : tipo_ == 2 ? 313 : 258);
   botoes->addWidget(excluir);
   botoes->addStretch();
   botoes->addWidget(ok);
@@ -177,7 +191,10 @@ void TfLancamentos_OS::Grava() {
 
 void TfLancamentos_OS::btnOKClick() {
   if (!novo_) {
-    accept();
+    // A payment opened from the grid is confirmed only while it still
+    // passes the checks it was taken with (a cheque of the day opened on a
+    // later day no longer does: cancel leaves it as it is).
+    if (pagamentos_.ValidaCampos(tipo_, linha_, false)) accept();
     return;
   }
   Grava();
@@ -188,11 +205,17 @@ void TfLancamentos_OS::btnOKClick() {
   accept();
 }
 
-void TfLancamentos_OS::btnCancelarClick() {
-  // A payment being entered is dropped; nothing was stored for it.
-  if (novo_ && !concluido_ && linha_ < dm_.cdsAcertos.RowCount()) dm_.cdsAcertos.Delete(linha_);
+void TfLancamentos_OS::btnCancelarClick() { reject(); }
+
+void TfLancamentos_OS::reject() {
+  // Cancel, Escape and the window's X alike: a payment being entered is
+  // dropped; nothing was stored for it.
+  if (novo_ && !concluido_ && linha_ < dm_.cdsAcertos.RowCount()) {
+    dm_.cdsAcertos.Delete(linha_);
+    concluido_ = true;
+  }
   dm_.SomaOS();
-  reject();
+  QDialog::reject();
 }
 
 void TfLancamentos_OS::navigatorLacamentoClick() {
@@ -203,6 +226,20 @@ void TfLancamentos_OS::navigatorLacamentoClick() {
 void TfLancamentos_OS::showEvent(QShowEvent* event) {
   packages::ui::PreparaJanela(this);
   QDialog::showEvent(event);
+  // Cash goes straight to its amount, a payment opened from the grid to OK,
+  // any other new payment to its form code.
+  if (!novo_) {
+    btnOK_->setFocus(Qt::OtherFocusReason);
+  } else if (tipo_ == 1) {
+    edtValor_->setFocus(Qt::OtherFocusReason);
+  } else {
+    edtCod_Tipo_Pg_->setFocus(Qt::OtherFocusReason);
+  }
+  // Brought to the front once shown, over whatever the till left on top.
+  QTimer::singleShot(100, this, [this] {
+    raise();
+    activateWindow();
+  });
 }
 
 }  // namespace packages::serviceorders::ui

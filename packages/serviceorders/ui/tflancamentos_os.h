@@ -24,6 +24,8 @@ class TfLancamentos_OS : public QDialog {
 
   void btnOKClick();
   void btnCancelarClick();
+  // Drops a payment being entered, then closes.
+  void reject() override;
   void navigatorLacamentoClick();
   void btnPesq_Tipo_PagtoClick();
   void edtCod_Tipo_PgExit();
@@ -59,6 +61,7 @@ class TfLancamentos_OS : public QDialog {
   QLineEdit* edtNr_Doc_;
   QDateEdit* edtDt_Vencimento_;
   QLineEdit* edtNome_Titular_;
+  QPushButton* btnOK_;
 };
 
 }  // namespace packages::serviceorders::ui

@@ -1,6 +1,8 @@
 #include "packages/serviceorders/ui/tflancamentos_os.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -82,7 +84,78 @@ TEST_F(TfLancamentosOsTest, CashAboveTheAmountBecomesChangeAndAChequeAboveItIsRe
   });
 }
 
-TEST_F(TfLancamentosOsTest, NoOpenSessionNoPayment) {
+// The keys of the dialog: codes take digits only, Escape cancels (a new
+// payment is dropped, one opened from the grid stays), and a cheque of the
+// day opened on a later day is not confirmed with OK.
+TEST_F(TfLancamentosOsTest, KeysCancelAndAStoredChequeOfAnEarlierDay) {
+  auto tecla = [](QWidget* alvo, int codigo, const QString& texto = {}) {
+    QKeyEvent evento(QEvent::KeyPress, codigo, Qt::NoModifier, texto);
+    QCoreApplication::sendEvent(alvo, &evento);
+  };
+  Edita([&](TfCad_Os_Simp& form) {
+    form.OnLancamento = [&](TfLancamentos_OS& d) { tecla(&d, Qt::Key_Escape); };
+    form.findChild<QPushButton*>("btnDinheiro")->click();
+    EXPECT_EQ(form.Dm()->cdsAcertos.RowCount(), 0u);
+    form.OnLancamento = [&](TfLancamentos_OS& d) {
+      auto* codigo = d.findChild<QLineEdit*>("edtCod_Tipo_Pg");
+      codigo->clear();
+      tecla(codigo, Qt::Key_A, "a");
+      tecla(codigo, Qt::Key_1, "1");
+      tecla(codigo, Qt::Key_0, "0");
+      EXPECT_EQ(codigo->text().toStdString(), "10");
+      tecla(codigo, Qt::Key_Escape);
+      EXPECT_EQ(d.result(), QDialog::Rejected);
+    };
+    form.findChild<QPushButton*>("btnCheque")->click();
+    EXPECT_EQ(form.Dm()->cdsAcertos.RowCount(), 0u);
+    EXPECT_DOUBLE_EQ(form.Dm()->TotalAPagar(), 100);
+  });
+  // A cheque of the day taken yesterday for the whole order, posted in the
+  // open session.
+  Executa("INSERT INTO ACERTOS (ACER_ID, ACER_EMPR_ID, ACER_OSSP_ID, ACER_OSSP_EMPR_ID, ACER_GENE_EMPR_ID_TIPO_PGTO,"
+          " ACER_GENE_TGEN_ID_TIPO_PGTO, ACER_GENE_ID_TIPO_PGTO, ACER_VALOR_DOC, ACER_SITUACAO, ACER_DTA_VCTO,"
+          " ACER_NR_DOC, ACER_NOME_PROP_DOC, ACER_GENE_EMPR_ID_BCO, ACER_GENE_TGEN_ID_BCO, ACER_GENE_ID_BCO,"
+          " ACER_AGENCIA) VALUES (70, 1, 40, 1, 0, 6, 2, 100, 1, 'YESTERDAY', '555', 'MARIA', 0, 512, 1, '0001')");
+  Executa("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_VALOR,"
+          " CAMV_GENE_EMPR_ID_TAB_MOV, CAMV_GENE_TGEN_ID_TAB_MOV, CAMV_GENE_ID_TAB_MOV, CAMV_CAMPO1_TAB_MOV,"
+          " CAMV_CAMPO2_TAB_MOV, CAMV_CAMPO3_TAB_MOV) VALUES (71, 1, 5, 1, 100, 0, 9, 1, 70, 1, 0)");
+  Edita([&](TfCad_Os_Simp& form) {
+    ASSERT_EQ(form.Dm()->cdsAcertos.RowCount(), 1u);
+    form.OnLancamento = [&](TfLancamentos_OS& d) {
+      EXPECT_FALSE(d.findChild<QLineEdit*>("edtValor")->isEnabled());
+      d.findChild<QPushButton*>("btnOK")->click();
+      EXPECT_NE(d.result(), QDialog::Accepted);
+      // Its date, not its amount (already in what was paid), is what fails.
+      EXPECT_EQ(Mensagens().back(), "Data de vencimento do cheque não pode ser menor que a data atual.");
+      tecla(&d, Qt::Key_Escape);
+      EXPECT_EQ(d.result(), QDialog::Rejected);
+    };
+    form.DBGrid7DblClick();
+    EXPECT_EQ(form.Dm()->cdsAcertos.RowCount(), 1u);
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_ID = 70 AND ACER_VALOR_DOC = 100"), 1);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 100);
+}
+
+// The payment buttons refuse a kind the company has not enabled (cash and
+// cheques say so, other forms quietly) and any payment without an open
+// cash session.
+TEST_F(TfLancamentosOsTest, NoEnabledFormOrNoOpenSessionNoPayment) {
+  Executa("UPDATE CONF_OS_SIMP SET CFOS_USAR_CENTRAL_IMPRESSA = 1");
+  Edita([&](TfCad_Os_Simp& form) {
+    bool aberto = false;
+    form.OnLancamento = [&](TfLancamentos_OS&) { aberto = true; };
+    form.findChild<QPushButton*>("btnDinheiro")->click();
+    EXPECT_EQ(Mensagens().back(), "Pagamento do tipo dinheiro não configurado!");
+    form.findChild<QPushButton*>("btnCheque")->click();
+    EXPECT_EQ(Mensagens().back(), "Pagamento do tipo cheque não configurado!");
+    const size_t avisos = Mensagens().size();
+    form.findChild<QPushButton*>("btnOutros")->click();
+    EXPECT_EQ(Mensagens().size(), avisos);
+    EXPECT_FALSE(aberto);
+    EXPECT_EQ(form.Dm()->cdsAcertos.RowCount(), 0u);
+  });
+  Executa("UPDATE CONF_OS_SIMP SET CFOS_USAR_CENTRAL_IMPRESSA = 0");
   Executa("UPDATE CAIXA SET CAIX_ESTADO = 0");
   Edita([&](TfCad_Os_Simp& form) {
     bool aberto = false;
@@ -158,14 +231,25 @@ TEST_F(TfLancamentosOsTest, ClosingLeftWithoutAPhaseOrTakenBackShowsTheOrderTabA
 }
 
 // A payment taken on an order that stays in progress reaches the cash when
-// the order is saved; deleting it in a later editing takes its movement away.
+// the order is saved (a posting the database refuses is told, in the
+// database's words in capitals, and waits for the save repeated); deleting
+// it in a later editing takes its movement away.
 TEST_F(TfLancamentosOsTest, PaymentsOfAnOrderStillInProgressArePostedByTheSave) {
+  Executa("CREATE EXCEPTION E_CAIXA_MOV 'movimento recusado'");
+  Executa("CREATE TRIGGER TR_CAIXA_MOV FOR CAIXA_MOV BEFORE INSERT AS BEGIN EXCEPTION E_CAIXA_MOV; END");
   Edita([&](TfCad_Os_Simp& form) {
     form.OnLancamento = [&](TfLancamentos_OS& d) {
       d.findChild<QLineEdit*>("edtValor")->setText("60");
       d.findChild<QPushButton*>("btnOK")->click();
     };
     form.findChild<QPushButton*>("btnDinheiro")->click();
+    form.btnOK()->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Mensagens().back().rfind("Erro ao salvar as informações do lançamento.\r[", 0), 0u) << Mensagens().back();
+    EXPECT_NE(Mensagens().back().find("MOVIMENTO RECUSADO"), std::string::npos) << Mensagens().back();
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_SITUACAO = 1"), 0);
+    EXPECT_DOUBLE_EQ(Movimentos(40), 0);
+    Executa("DROP TRIGGER TR_CAIXA_MOV");
     form.btnOK()->click();
     EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
   });

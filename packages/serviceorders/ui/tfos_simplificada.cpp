@@ -85,14 +85,16 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
   cabecalho->addWidget(btnFlat_);
   cabecalho->addWidget(lblTexto_);
   cabecalho->addStretch();
-  int estado = 0;
-  for (const char* legenda : {"Andamento", "Caixa", "Encerrada", "Cancelada", "Agendamento"}) {
+  // The states in the order an order lives them: scheduled, in progress,
+  // at the till, closed, cancelled.
+  const std::pair<int, const char*> legendas[] = {
+      {4, "Agendamento"}, {0, "Andamento"}, {1, "Caixa"}, {2, "Encerrada"}, {3, "Cancelada"}};
+  for (const auto& [estado, legenda] : legendas) {
     auto* l = new QLabel(legenda, panelFiltro_);
     l->setObjectName(QString("lblLegenda%1").arg(estado));
     l->setAutoFillBackground(true);
     l->setStyleSheet(QString("background-color: %1; color: black; padding: 0 4px;").arg(CorEstadoOS(estado).name()));
     cabecalho->addWidget(l);
-    ++estado;
   }
   painel->addLayout(cabecalho);
   corpoFiltro_ = new QWidget(panelFiltro_);
@@ -317,7 +319,7 @@ void TfOs_Simplificada::btnPesqNrOSClick() {
     cdsPesq_NrOS_.Open(t,
                        "SELECT OS.OSSP_ID, OS.OSSP_EMPR_ID, OS.OSSP_NUMERO, C.CLIE_RAZAO_SOCIAL FROM OS_SIMPLIFICADA OS"
                        " LEFT JOIN CLIENTES C ON C.CLIE_ID = OS.OSSP_CLIE_ID AND C.CLIE_EMPR_ID = OS.OSSP_CLIE_EMPR_ID"
-                       " WHERE OS.OSSP_EMPR_ID = :EMPR_ID ORDER BY OS.OSSP_NUMERO",
+                       " WHERE OS.OSSP_EMPR_ID = :EMPR_ID ORDER BY OS.OSSP_ID",
                        {{"EMPR_ID", f_.Emp_ID()}});
   });
   const std::string escolha = f_.Busca_Registro(cdsPesq_NrOS_, "OSSP_NUMERO;CLIE_RAZAO_SOCIAL", "");

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "packages/serviceorders/testing_desk.h"
 #include "packages/serviceorders/ui/cores_os.h"
 #include "packages/serviceorders/ui/serviceorders_package.h"
@@ -52,6 +54,15 @@ TEST_F(TfOsSimplificadaTest, PanelFiltersByCustomerAndPhases) {
   auto abertura = host_->Abre("TfOs_Simplificada", "", [&](QWidget* janela) {
     auto* form = dynamic_cast<TfOs_Simplificada*>(janela);
     ASSERT_NE(form, nullptr);
+    // The colour legend reads in the order an order lives its states.
+    std::vector<int> legendas;
+    for (int estado : {4, 0, 1, 2, 3}) {
+      auto* legenda = form->findChild<QLabel*>(QString("lblLegenda%1").arg(estado));
+      ASSERT_NE(legenda, nullptr);
+      legendas.push_back(legenda->mapTo(form, QPoint(0, 0)).x());
+    }
+    EXPECT_TRUE(std::is_sorted(legendas.begin(), legendas.end()) && legendas.front() < legendas.back())
+        << ::testing::PrintToString(legendas);
     // Phases of type 0 start checked: the cancelled order is not listed.
     EXPECT_EQ(form->Fases(), "(0,0)");
     EXPECT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 2u);
@@ -153,6 +164,10 @@ TEST(CoresOsTest, StateAndInvoiceColumnsAreColouredByTheirStates) {
       {Value(int64_t{3}), Value(int64_t{4}), "#ff5e5e", "#ff6464", "#ffffff"},
       {Value(int64_t{4}), Value(int64_t{5}), "#ffc184", "#ffffb7", "#000000"},
       {Value(int64_t{2}), Value(int64_t{7}), "#a9efa7", nullptr, nullptr},
+      {Value(int64_t{0}), Value(int64_t{0}), "#ffff7d", "#f1f0ec", "#f1f0ec"},
+      {Value(int64_t{2}), Value(int64_t{1}), "#a9efa7", "#b0ffff", "#000000"},
+      {Value(int64_t{2}), Value(int64_t{2}), "#a9efa7", "#a6d2ff", "#000000"},
+      {Value(int64_t{2}), Value(int64_t{6}), "#a9efa7", "#8080ff", "#000000"},
   };
   for (size_t i = 0; i < casos.size(); ++i) {
     const size_t l = lista.Append();
@@ -290,6 +305,9 @@ TEST_F(TfOsSimplificadaTest, ANewOrderSavedFromTheListStartsTheNextAndIsListed) 
 
 TEST_F(TfOsSimplificadaTest, PanelSearchesToolsAndEditingFromTheList) {
   Ordem(40, 10);
+  // A six-digit order, whose number reads before the others as text: the
+  // number search lists the orders by id.
+  Ordem(100000, 10);
   Executa("UPDATE CONF_OS_SIMP SET CFOS_LBL_TECNICO = 'Mecânico'");
   auto abertura = host_->Abre("TfOs_Simplificada", "", [&](QWidget* janela) {
     auto* form = dynamic_cast<TfOs_Simplificada*>(janela);

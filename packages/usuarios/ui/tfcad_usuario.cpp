@@ -100,8 +100,15 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   edtGrupo_->setReadOnly(true);
   btnLocalizaGrupo_ = new QPushButton("...");
   btnLocalizaGrupo_->setObjectName("btnLocalizaGrupo");
+  // The "Código" beside the group code opens the group register too.
+  auto* rotuloCodGrupo = new QLabel(QString::fromUtf8("Código"));
+  rotuloCodGrupo->setObjectName("lblCodGrupo");
+  pui::LigaLink(rotuloCodGrupo, [this] { Protegido("abrir os grupos", [this] { Label12Click(); }); });
+  auto* codigoGrupo = new QHBoxLayout();
+  codigoGrupo->addWidget(rotuloCodGrupo);
+  codigoGrupo->addWidget(edtCodGrupo_, 1);
   grade->addWidget(rotuloGrupo, 4, 0);
-  grade->addWidget(edtCodGrupo_, 4, 1);
+  grade->addLayout(codigoGrupo, 4, 1);
   grade->addWidget(edtGrupo_, 4, 2);
   grade->addWidget(btnLocalizaGrupo_, 4, 3);
   edtLogin_ = Rotulado(grade, 5, "&Login", new pui::DbEdit("USER_LOGIN"), "edtLogin");

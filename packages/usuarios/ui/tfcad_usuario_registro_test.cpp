@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 #include "packages/common/testing/test_host.h"
@@ -58,6 +60,9 @@ TEST(CadUsuarioRegistro, OpenedByClassNameItSavesAUserAndItsCaptionsOpenTheCompa
     rotinas.push_back(pedido.rotina);
     // What the registers add meanwhile.
     if (pedido.rotina == "688") executa("INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (7, 'FILIAL')");
+    if (pedido.rotina == "491") {
+      executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 524, 7, 'ESTOQUE')");
+    }
     if (pedido.rotina == "578") {
       executa("INSERT INTO PERFIL (PERF_ID, PERF_EMPR_ID, PERF_DESCRICAO, PERF_ATIVO) VALUES (5, 1, 'TECNICOS', 1)");
     }
@@ -79,6 +84,32 @@ TEST(CadUsuarioRegistro, OpenedByClassNameItSavesAUserAndItsCaptionsOpenTheCompa
     Clica(form, "Label31");
     ASSERT_EQ(rotinas.size(), 3u);
     EXPECT_EQ(rotinas.back(), "578");
+    // The group captions, "Grupo" and the "Código" beside it, with the
+    // groups' right: a group the register adds can be typed at once.
+    Clica(form, "Label12");
+    EXPECT_EQ(rotinas.size(), 3u);
+    executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (3, 1, 1, 867)");
+    f.PermissoesUsuario(-1);
+    Clica(form, "lblCodGrupo");
+    ASSERT_EQ(rotinas.size(), 4u);
+    EXPECT_EQ(rotinas.back(), "491");
+    Clica(form, "Label12");
+    EXPECT_EQ(rotinas.size(), 5u);
+    form->edtCodGrupo()->setText("7");
+    form->edtCodGrupo()->setModified(true);
+    form->edtCodGrupoExit();
+    EXPECT_EQ(form->findChild<QLineEdit*>("edtGrupo")->text().toStdString(), "ESTOQUE");
+
+    // The account-expiry date is open only for an account that expires.
+    auto* validade = form->findChild<QLineEdit*>("edtValidade");
+    ASSERT_NE(validade, nullptr);
+    EXPECT_FALSE(validade->isEnabled()) << "a new account does not expire";
+    for (const auto& [legenda, aberta] : {std::pair{"Sim", true}, std::pair{"Não", false}, std::pair{"Sim", true}}) {
+      for (QRadioButton* b : form->findChild<QWidget*>("rdgContaExpira")->findChildren<QRadioButton*>()) {
+        if (b->text() == QString::fromUtf8(legenda)) b->click();
+      }
+      EXPECT_EQ(validade->isEnabled(), aberta) << legenda;
+    }
 
     // A new user with the profile the register just added.
     form->edtNome()->setText("Joana Silva");

@@ -215,6 +215,62 @@ TEST_F(CadUsuarioTest, ExistingUserShowsNoPasswordKeepsTheStoredOneAndRefusesAno
             1);
 }
 
+// "Aplicar Perfil" and "Copiar Permissões" on the permissions tab: without a
+// company, then without a profile, they say what is missing; the profile
+// chosen by its search button is applied only on Yes, and leaves exactly its
+// entries (an entry listed twice gives one row) for the shown company.
+TEST_F(CadUsuarioTest, AplicarPerfilAsksForCompanyAndProfileAndReplacesThePermissionsOnYes) {
+  for (const char* sql : {
+           "INSERT INTO PERFIL (PERF_ID, PERF_EMPR_ID, PERF_DESCRICAO, PERF_ATIVO) VALUES (5, 1, 'CAIXAS', 1)",
+           "INSERT INTO PERFIL_PERM (PFPM_PERF_ID, PFPM_PERF_EMPR_ID, PFPM_MENU_ID) VALUES (5, 1, 10)",
+           "INSERT INTO PERFIL_PERM (PFPM_PERF_ID, PFPM_PERF_EMPR_ID, PFPM_MENU_ID) VALUES (5, 1, 10)",
+       }) {
+    db::ExecuteAutoCommit(host_.Conexao(), sql);
+  }
+  TdmUsuario dm(host_.Funcoes());
+  TfCad_Usuario form(dm);
+  form.AbreUsuario(0);
+  form.show();
+  auto* aplicar = form.findChild<QPushButton*>("BitBtn2");
+  auto* copiar = form.findChild<QPushButton*>("BitBtn1");
+  ASSERT_NE(aplicar, nullptr);
+  ASSERT_NE(copiar, nullptr);
+  aplicar->click();
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem,
+            "Informe a empresa a qual será aplicadas esse perfil antes de continuar.");
+  copiar->click();
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "Informe a empresa antes de continuar.");
+
+  NovoNaEmpresa1(form);
+  ASSERT_EQ(form.edtCod_Empresa()->text().toStdString(), "1");
+  aplicar->click();
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem,
+            "Informe um perfil a ser atribuido a este usuário antes de continuar.");
+  host_.Funcoes().FilaEscolhaRegistro(0);
+  form.findChild<QPushButton*>("btnPesq_Perfil")->click();
+  EXPECT_EQ(form.edtCod_Perfil()->text().toStdString(), "5");
+  EXPECT_EQ(form.edtPerfil()->text().toStdString(), "CAIXAS");
+  EXPECT_EQ(form.focusWidget(), form.edtCod_Perfil());
+
+  const std::string pergunta =
+      "Gostaria de aplicar as permissões deste perfil ?\r\nAtenção, esta alteração sobrescreverá todas as suas "
+      "permissões já existentes.";
+  host_.Dialogs().QueueAnswer(7);
+  aplicar->click();
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, pergunta);
+  EXPECT_EQ(dm.cdsPermissoes.RowCount(), 0u) << "No changes nothing";
+  host_.Dialogs().QueueAnswer(6);
+  aplicar->click();
+  EXPECT_EQ(dm.cdsPermissoes.RowCount(), 1u);
+  const int32_t novo = dm.UsuarioEditado();
+  form.btnOK()->click();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M WHERE USRM_USER_ID = " + std::to_string(novo)), 1);
+  EXPECT_EQ(Conta("SELECT MIN(USRM_MENU_ID) FROM USUARIO_M WHERE USRM_USER_ID = " + std::to_string(novo) +
+                  " AND USRM_EMPR_ID = 1"),
+            10);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO WHERE USER_ID = " + std::to_string(novo) + " AND USER_PERF_ID = 5"), 1);
+}
+
 TEST_F(CadUsuarioTest, CopyingPermissionsOntoAnUnsavedUserSavesThemWithIt) {
   TdmUsuario dm(host_.Funcoes());
   TfCad_Usuario form(dm);

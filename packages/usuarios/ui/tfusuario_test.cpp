@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
@@ -27,9 +28,9 @@ TEST(TfUsuarioTest, ListsVisibleUsersHidesDeleteAndUnblocksTheSelectedOne) {
   for (const char* sql :
        {"INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 524, 1, 'Geral')",
         "INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO, USER_LOGIN, USER_GENE_EMPR_ID_GRUPO, "
-        "USER_GENE_TGEN_ID_GRUPO, USER_GENE_ID_GRUPO) VALUES (1, 'Admin', 'ADMIN', 0, 524, 1)",
+        "USER_GENE_TGEN_ID_GRUPO, USER_GENE_ID_GRUPO, USER_ATIVO) VALUES (1, 'Admin', 'ADMIN', 0, 524, 1, 0)",
         "INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO, USER_LOGIN, USER_GENE_EMPR_ID_GRUPO, "
-        "USER_GENE_TGEN_ID_GRUPO, USER_GENE_ID_GRUPO) VALUES (2, 'Maria', 'MARIA', 0, 524, 1)",
+        "USER_GENE_TGEN_ID_GRUPO, USER_GENE_ID_GRUPO, USER_ATIVO) VALUES (2, 'Maria', 'MARIA', 0, 524, 1, 1)",
         "INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO, USER_LOGIN) VALUES (3, 'Sem empresa', 'SEM')",
         "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (1, 1, 1)",
         "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (2, 2, 1)",
@@ -47,6 +48,15 @@ TEST(TfUsuarioTest, ListsVisibleUsersHidesDeleteAndUnblocksTheSelectedOne) {
 
   const auto& ds = form.dmUsuario().cdsUsuarios_;
   const size_t maria = ds.Get(0, "USER_ID").AsInteger() == 2 ? 0 : 1;
+  // The active column: light green for the active Maria, light red for the other.
+  const int ativo = static_cast<int>(ds.FieldIndex("USER_ATIVO"));
+  form.grdBasico()->scrollTo(form.grdBasico()->model()->index(0, ativo));
+  const QImage tela = form.grdBasico()->viewport()->grab().toImage();
+  for (int linha = 0; linha < 2; ++linha) {
+    const QRect celula = form.grdBasico()->visualRect(form.grdBasico()->model()->index(linha, ativo));
+    EXPECT_EQ(tela.pixelColor(celula.right() - 1, celula.bottom() - 1).name().toStdString(),
+              static_cast<size_t>(linha) == maria ? "#a9efa7" : "#ff8080");
+  }
   form.grdBasico()->selectRow(static_cast<int>(maria));
   form.grdBasico()->setCurrentIndex(form.grdBasico()->model()->index(static_cast<int>(maria), 0));
   host.Dialogs().QueueAnswer(6);

@@ -69,6 +69,17 @@ TEST(TFEtiquetasTest, NewLayoutThroughTheFormsIsStoredWithItsTemplate) {
     EXPECT_EQ(cad.windowTitle(), "Cadastro de Etiquetas de Produtos");
     EXPECT_TRUE(cad.findChild<QPlainTextEdit*>("memConteudo")->isReadOnly());
     Digita(cad.findChild<QLineEdit*>("edtDescricao"), "NOVA PELO FORM");
+    // The type's search button: the chosen type fills code and description
+    // and leaves the focus on the code; giving up empties both.
+    host.Funcoes().FilaEscolhaRegistro(1);  // by description: PRODUTOS, SEQUENCIAL
+    cad.findChild<QPushButton*>("btnPesqTipo")->click();
+    EXPECT_EQ(cad.findChild<QLineEdit*>("edtCodTipo")->text(), "2");
+    EXPECT_EQ(cad.findChild<QLineEdit*>("edtTipo")->text(), "SEQUENCIAL");
+    EXPECT_EQ(cad.focusWidget(), cad.findChild<QLineEdit*>("edtCodTipo"));
+    host.Funcoes().FilaEscolhaRegistro(std::nullopt);
+    cad.findChild<QPushButton*>("btnPesqTipo")->click();
+    EXPECT_EQ(cad.findChild<QLineEdit*>("edtCodTipo")->text(), "");
+    EXPECT_EQ(cad.findChild<QLineEdit*>("edtTipo")->text(), "");
     Digita(cad.findChild<QLineEdit*>("edtCodTipo"), "1");
     EXPECT_EQ(cad.findChild<QLineEdit*>("edtTipo")->text(), "PRODUTOS");
     EXPECT_EQ(cad.findChild<QLineEdit*>("edtCodTipo")->text(), "1");
@@ -80,10 +91,12 @@ TEST(TFEtiquetasTest, NewLayoutThroughTheFormsIsStoredWithItsTemplate) {
   host.Desconecta();
   const std::string saida = platform::db::testing::RunIsql(
       host.Banco().File(),
-      "SET BLOB ALL;\nSELECT ETIQ_ID, ETIQ_DTA_CADASTRO, ETIQ_CONTEUDO FROM ETIQUETAS WHERE ETIQ_DESCRICAO = 'NOVA PELO FORM';\n"
+      "SET BLOB ALL;\nSELECT ETIQ_ID, ETIQ_DTA_CADASTRO, ETIQ_CONTEUDO, 'TIPO=' || ETIQ_GENE_EMPR_ID_TP_ETIQUETA || '/' || "
+      "ETIQ_GENE_TGEN_ID_TP_ETIQUETA || '/' || ETIQ_GENE_ID_TP_ETIQUETA FROM ETIQUETAS WHERE ETIQ_DESCRICAO = 'NOVA PELO FORM';\n"
       "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'GEN_ETIQUETAS_1';\n");
   EXPECT_NE(saida.find("{\"format\":\"varejon-label\",\"version\":1"), std::string::npos) << saida;
   EXPECT_NE(saida.find("COD_BAR"), std::string::npos);
+  EXPECT_NE(saida.find("TIPO=1/38/1"), std::string::npos) << "the type of the company, 38, 1";
   EXPECT_NE(saida.find("GEN_ETIQUETAS_1"), std::string::npos);
   host.Reconecta();
 
@@ -113,7 +126,9 @@ TEST(TFEtiquetasTest, NewLayoutThroughTheFormsIsStoredWithItsTemplate) {
   cad.show();
   cad.findChild<QPushButton*>("btnDesigner")->click();
   EXPECT_TRUE(viu);
-  cad.findChild<QPushButton*>("btnCancelar")->click();
+  // Esc in the template memo closes the form.
+  Tecla(cad.findChild<QPlainTextEdit*>("memConteudo"), Qt::Key_Escape);
+  EXPECT_FALSE(cad.isVisible());
 }
 
 }  // namespace

@@ -353,5 +353,59 @@ TEST_F(EtiquetasNaTelaTest, PricesAndStocksShowInTheirFormats) {
   EXPECT_EQ(nomeados, sequenciais);
 }
 
+// Each search button of the filter panel: the row chosen in the search
+// window writes its code and description and leaves the focus on the code;
+// giving the search up empties both. A layout chosen so also sets the date
+// rule; a product is also found on leaving by its Saib code; leaving an
+// emptied price table keeps the table.
+TEST_F(EtiquetasNaTelaTest, EachSearchButtonFillsItsCodeAndDescriptionOrEmptiesBoth) {
+  auto& dm = form_->Controlador().Dm();
+  struct Busca {
+    const char* botao;
+    const char* codigo;
+    const char* descricao;
+    platform::db::DataSet& lista;
+    const char* campoCodigo;
+    const char* campoDescricao;
+  };
+  const Busca buscas[] = {
+      {"btnPesq_Prod", "edtCod_Prod", "edtProduto", dm.cdsPesq_Produtos(), "PROD_ID", "PROD_DESCRICAO"},
+      {"btnPesq_Tabela", "edtCodTabela", "edtDescTabela", dm.cdsPesqTabPreco(), "GENE_ID", "GENE_DESCR"},
+      {"btnPesq_Etiqueta", "edtCod_Etiqueta", "edtEtiqueta", dm.cdsEtiquetas(), "ETIQ_ID", "ETIQ_DESCRICAO"},
+      {"btnPesq_Grupo", "edtCod_Grupo", "edtGrupo", dm.cdsGrupoProduto(), "GENE_ID", "GENE_DESCR"},
+      {"btnPesq_Marca", "edtCod_Marca", "edtMarca", dm.cdsPesq_Marca_Equip(), "GENE_ID", "GENE_DESCR"},
+      {"btnPesq_Modelo", "edtCod_Modelo", "edtModelo", dm.cdsPesq_Modelo_Equip(), "GENE_ID", "GENE_DESCR"},
+  };
+  for (const Busca& b : buscas) {
+    SCOPED_TRACE(b.botao);
+    auto* codigo = Filho<QLineEdit>(b.codigo);
+    auto* descricao = Filho<QLineEdit>(b.descricao);
+    host_->Funcoes().FilaEscolhaRegistro(0);
+    Filho<QPushButton>(b.botao)->click();
+    ASSERT_GT(b.lista.RowCount(), 0u);
+    EXPECT_EQ(codigo->text().toStdString(), platform::db::FormatValue(b.lista.Get(0, b.campoCodigo)));
+    EXPECT_EQ(descricao->text().toStdString(), platform::db::FormatValue(b.lista.Get(0, b.campoDescricao)));
+    EXPECT_EQ(form_->focusWidget(), codigo);
+    if (std::string(b.botao) == "btnPesq_Etiqueta") {
+      const bool sequencial = platform::db::FormatValue(b.lista.Get(0, "ETIQ_GENE_ID_TP_ETIQUETA")) == "2";
+      EXPECT_EQ(Filho<QLineEdit>("edtDataInicial")->isEnabled(), sequencial);
+    }
+    host_->Funcoes().FilaEscolhaRegistro(std::nullopt);
+    Filho<QPushButton>(b.botao)->click();
+    EXPECT_EQ(codigo->text(), "");
+    EXPECT_EQ(descricao->text(), "");
+  }
+  EXPECT_FALSE(Filho<QLineEdit>("edtDataInicial")->isEnabled()) << "no layout, no dates";
+  EXPECT_TRUE(host_->Dialogs().Alertas().empty());
+
+  Digita(Filho<QLineEdit>("edtCod_Prod"), "900101");
+  EXPECT_EQ(Filho<QLineEdit>("edtProduto")->text(), "ARROZ AGULHINHA 5KG");
+  EXPECT_EQ(Filho<QLineEdit>("edtCod_Prod")->text(), "101");
+  Digita(Filho<QLineEdit>("edtCodTabela"), "7");
+  EXPECT_EQ(Filho<QLineEdit>("edtDescTabela")->text(), "VAREJO");
+  Digita(Filho<QLineEdit>("edtCodTabela"), "");
+  EXPECT_EQ(Filho<QLineEdit>("edtDescTabela")->text(), "VAREJO");
+}
+
 }  // namespace
 }  // namespace packages::labels::ui

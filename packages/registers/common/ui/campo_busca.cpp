@@ -23,8 +23,8 @@ void ExecutaBusca(packages::ui::TfCadastro& form, TFuncoes& funcoes, const std::
 }
 
 CampoBusca::CampoBusca(QWidget* form, QBoxLayout* layout, const QString& legenda, Nomes nomes,
-                       std::string campoCodigo, std::string campoDescricao, bool teclaNaDescricao)
-    : QObject(form), teclaNaDescricao_(teclaNaDescricao) {
+                       std::string campoCodigo, std::string campoDescricao, Teclas teclas)
+    : QObject(form), teclas_(teclas) {
   legenda_ = new QLabel(legenda, form);
   codigo_ = new packages::ui::DbEdit(std::move(campoCodigo), form);
   codigo_->setObjectName(nomes.codigo);
@@ -60,9 +60,11 @@ void CampoBusca::ConfirmaCodigo() {
 bool CampoBusca::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() == QEvent::KeyPress) {
     auto* tecla = static_cast<QKeyEvent*>(evento);
-    const bool altBaixo = tecla->key() == Qt::Key_Down && (tecla->modifiers() & Qt::AltModifier);
-    const bool naDescricao = objeto == descricao_ && teclaNaDescricao_ && !tecla->text().isEmpty();
-    if ((objeto == codigo_ && altBaixo) || naDescricao) {
+    const bool altBaixo = objeto == codigo_ && teclas_ != Teclas::kSoBotao && tecla->key() == Qt::Key_Down &&
+                          (tecla->modifiers() & Qt::AltModifier);
+    const bool naDescricao =
+        objeto == descricao_ && teclas_ == Teclas::kAltBaixoEDescricao && !tecla->text().isEmpty();
+    if (altBaixo || naDescricao) {
       if (OnBotao) OnBotao();
       return true;
     }

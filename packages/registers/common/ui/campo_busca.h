@@ -1,8 +1,8 @@
 // One lookup field of a register's edit form: a caption, a code edit, a
 // read-only description edit and a search button, all data-aware. The
-// button (and Alt+Down in the code edit, and with `teclaNaDescricao` any
-// key typed in the description) calls OnBotao; leaving the code edit after
-// the user changed it calls OnSai with its text. The owner writes the
+// button (and, where the register gives them, Alt+Down in the code edit and
+// any key typed in the description) calls OnBotao; leaving the code edit
+// after the user changed it calls OnSai with its text. The owner writes the
 // result into the row and shows it again. UI thread only.
 #pragma once
 
@@ -29,13 +29,15 @@ void ExecutaBusca(packages::ui::TfCadastro& form, TFuncoes& funcoes, const std::
 
 class CampoBusca : public QObject {
  public:
+  // The keys that search besides the button.
+  enum class Teclas { kSoBotao, kAltBaixo, kAltBaixoEDescricao };
   struct Nomes {
     const char* codigo;     // objectName of the code edit
     const char* descricao;  // of the description edit
     const char* botao;      // of the button
   };
   CampoBusca(QWidget* form, QBoxLayout* layout, const QString& legenda, Nomes nomes, std::string campoCodigo,
-             std::string campoDescricao, bool teclaNaDescricao);
+             std::string campoDescricao, Teclas teclas);
 
   packages::ui::DbEdit* Codigo() const { return codigo_; }
   packages::ui::DbEdit* Descricao() const { return descricao_; }
@@ -57,7 +59,7 @@ class CampoBusca : public QObject {
   packages::ui::DbEdit* codigo_;
   packages::ui::DbEdit* descricao_;
   QPushButton* botao_;
-  bool teclaNaDescricao_;
+  Teclas teclas_;
 };
 
 }  // namespace packages::registers::ui

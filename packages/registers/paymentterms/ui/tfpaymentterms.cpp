@@ -38,7 +38,7 @@ TFCadastroPaymentterms::TFCadastroPaymentterms(TDmPaymentterms& dm, std::shared_
   layout->addWidget(edtJuros_);
   formaPagamento_ = new registers::ui::CampoBusca(
       this, layout, "Forma pagamento", {"edtFormaPagamento", "edtDescricaoFormaPagamento", "btnFormaPagamento"},
-      "COPA_GENE_ID_FORMA_PGTO", "FORMA_PAGAMENTO", false);
+      "COPA_GENE_ID_FORMA_PGTO", "FORMA_PAGAMENTO", registers::ui::CampoBusca::Teclas::kSoBotao);
   formaPagamento_->Descricao()->setStyleSheet("background-color: #d4d0c8;");
   layout->addStretch();
 

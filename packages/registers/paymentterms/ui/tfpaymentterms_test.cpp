@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -124,6 +126,39 @@ TEST_F(CondicoesNaTelaTest, ACodeOfAFormNotEnabledIsClearedSayingWhyAndWhere) {
   });
   form.btnNovo()->click();
   EXPECT_TRUE(viu);
+}
+
+// The payment form's search button: a chosen form is taken and the code
+// edit keeps the focus; giving up empties it, and a term saved so, without a
+// payment form, is stored but not listed.
+TEST_F(CondicoesNaTelaTest, GivingUpTheSearchEmptiesTheFormAndATermWithoutOneIsNotListed) {
+  TFPaymentterms form(host_.MainForm());
+  form.show();
+  TFCadastroPaymentterms* cad = form.frmCadastro();
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    viu = true;
+    cad->edtDescricao()->setText("A VISTA");
+    host_.Funcoes().FilaEscolhaRegistro(1);  // CARTAO DE DEBITO
+    QKeyEvent altBaixo(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+    QApplication::sendEvent(cad->FormaPagamento().Codigo(), &altBaixo);
+    EXPECT_EQ(cad->FormaPagamento().Codigo()->text().toStdString(), "") << "the button alone searches";
+    cad->FormaPagamento().Botao()->click();
+    EXPECT_EQ(cad->FormaPagamento().Codigo()->text().toStdString(), "3");
+    EXPECT_EQ(cad->focusWidget(), cad->FormaPagamento().Codigo());
+    host_.Funcoes().FilaEscolhaRegistro(std::nullopt);
+    cad->FormaPagamento().Botao()->click();
+    EXPECT_EQ(cad->FormaPagamento().Codigo()->text().toStdString(), "");
+    EXPECT_EQ(cad->FormaPagamento().Descricao()->text().toStdString(), "");
+    EXPECT_EQ(cad->focusWidget(), cad->FormaPagamento().Codigo());
+    cad->btnOK()->click();
+  });
+  form.btnNovo()->click();
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(Valor("SELECT COPA_DESCRICAO || '/' || COALESCE(COPA_GENE_ID_FORMA_PGTO, -1) FROM PAYMENTTERMS"),
+            "A VISTA/-1");
+  form.btnPesquisar()->click();
+  EXPECT_EQ(form.grdBasico()->model()->rowCount(), 0);
 }
 
 }  // namespace

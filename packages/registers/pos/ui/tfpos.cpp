@@ -39,7 +39,7 @@ TFCadastroPOS::TFCadastroPOS(TDmPos& dm, QWidget* parent) : TfCadastro(parent), 
   edtChaveRequisicao_ = Campo(this, layout, "Chave Requisição CFe", "edtChaveRequisicao", "POS_CHAVE_REQUISICAO");
   adquirente_ = new registers::ui::CampoBusca(
       this, layout, "&Adquirente", {"edtCodigoAdquirente", "edtDescricaoAdquirente", "btnLocalizaAdquirente"},
-      "POS_GENE_ID_ADQUIRENTE", "ADQUIRENTE", false);
+      "POS_GENE_ID_ADQUIRENTE", "ADQUIRENTE", registers::ui::CampoBusca::Teclas::kSoBotao);
   adquirente_->Codigo()->setMaxLength(8);
   adquirente_->Legenda()->setObjectName("lblAdquirente");
   adquirente_->Legenda()->setStyleSheet("font-weight: bold;");

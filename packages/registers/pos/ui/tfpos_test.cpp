@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -86,6 +87,50 @@ TEST_F(TFPosTest, NewTerminalWithAcquirerFromTheLinkedRoutineIsStoredAndListedWi
   const auto& cds = form.DmPos().cdsPos;
   EXPECT_TRUE(form.grdBasico()->isColumnHidden(static_cast<int>(cds.FieldIndex("POS_CHAVE_REQUISICAO"))));
   EXPECT_FALSE(form.grdBasico()->isColumnHidden(static_cast<int>(cds.FieldIndex("ADQUIRENTE"))));
+}
+
+// The acquirer's search button and code edit: a chosen acquirer fills the
+// three fields, giving up or an unknown code empties them, and a terminal
+// whose acquirer was blanked is saved without one and still listed.
+TEST_F(TFPosTest, AcquirerSearchFillsOrEmptiesItAndATerminalWithoutOneIsStillListed) {
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) "
+                        "VALUES (0, 550, 4, 'STONE')");
+  TFPos form(host_.MainForm());
+  form.show();
+  TFCadastroPOS* cad = form.frmCadastro();
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    viu = true;
+    cad->edtDescricao()->setText("CAIXA 2");
+    const auto& adquirentes = form.DmPos().cdsAdquirentes;
+    host_.Funcoes().FilaEscolhaRegistro(1);
+    QKeyEvent altBaixo(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+    QApplication::sendEvent(cad->Adquirente().Codigo(), &altBaixo);
+    EXPECT_EQ(cad->Adquirente().Descricao()->text().toStdString(), "") << "the button alone searches";
+    cad->Adquirente().Botao()->click();
+    EXPECT_EQ(cad->Adquirente().Codigo()->text().toStdString(), db::FormatValue(adquirentes.Get(1, "GENE_ID")));
+    EXPECT_EQ(cad->Adquirente().Descricao()->text().toStdString(), db::FormatValue(adquirentes.Get(1, "GENE_DESCR")));
+    host_.Funcoes().FilaEscolhaRegistro(std::nullopt);
+    cad->Adquirente().Botao()->click();
+    EXPECT_EQ(cad->Adquirente().Codigo()->text().toStdString(), "");
+    EXPECT_EQ(cad->Adquirente().Descricao()->text().toStdString(), "");
+    Digita(cad->Adquirente().Codigo(), "4");
+    EXPECT_EQ(cad->Adquirente().Descricao()->text().toStdString(), "STONE");
+    Digita(cad->Adquirente().Codigo(), "99");
+    EXPECT_EQ(cad->Adquirente().Codigo()->text().toStdString(), "");
+    EXPECT_EQ(cad->Adquirente().Descricao()->text().toStdString(), "");
+    Digita(cad->Adquirente().Codigo(), "4");
+    Digita(cad->Adquirente().Codigo(), "");
+    EXPECT_EQ(cad->Adquirente().Descricao()->text().toStdString(), "");
+    cad->btnOK()->click();
+  });
+  form.btnNovo()->click();
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(Valor("SELECT POS_DESCRICAO || '/' || COALESCE(POS_GENE_ID_ADQUIRENTE, -1) FROM POS"), "CAIXA 2/-1");
+  form.btnPesquisar()->click();
+  EXPECT_EQ(form.grdBasico()->model()->rowCount(), 1);
+  EXPECT_TRUE(host_.Dialogs().Alertas().empty());
 }
 
 }  // namespace

@@ -17,11 +17,12 @@ Tfcadstatefcp::Tfcadstatefcp(TDmStatefcp& dm, QWidget* parent) : TfCadastro(pare
   QVBoxLayout* layout = LayoutCadastro();
   estado_ = new registers::ui::CampoBusca(this, layout, "Estado",
                                            {"edtIcmsCodigo_Origem", "edtIcmsDecr_Origem", "btnIcms_Origem"},
-                                           "FCP_GENE_ID_UF", "ESTADO", true);
+                                           "FCP_GENE_ID_UF", "ESTADO",
+                                           registers::ui::CampoBusca::Teclas::kAltBaixoEDescricao);
   ncm_ = new registers::ui::CampoBusca(this, layout, "NCM", {"edtNCMCodigo", "edtNCMDescricao", "btnNCM"}, "NCM",
-                                        "NCM_DESCRICAO", false);
+                                        "NCM_DESCRICAO", registers::ui::CampoBusca::Teclas::kAltBaixo);
   layout->addWidget(new QLabel("Aliquota FCP", this));
-  edtAliquota_ = new pui::DbCalcEdit("FCP_ALIQUOTA", 2, this);
+  edtAliquota_ = new pui::DbCalcEdit("FCP_ALIQUOTA", 2, ",0.00 %", this);
   edtAliquota_->setObjectName("edtAliquota");
   layout->addWidget(edtAliquota_);
   layout->addStretch();

@@ -115,9 +115,31 @@ TEST_F(TfstatefcpTest, AltDownAndAKeyInTheDescriptionOpenTheStateSearch) {
     QApplication::sendEvent(cad->Estado().Descricao(), &letra);
     EXPECT_EQ(cad->Estado().Descricao()->text().toStdString(), "");
     EXPECT_EQ(cad->Estado().Codigo()->text().toStdString(), "");
-    cad->btnCancelar()->click();
+    // The NCM's Alt+Down and button; a key in its description searches nothing.
+    host_.Funcoes().FilaEscolhaRegistro(0);
+    QApplication::sendEvent(cad->Ncm().Codigo(), &altBaixo);
+    EXPECT_EQ(cad->Ncm().Codigo()->text().toStdString(), "10063021");  // first by description
+    EXPECT_EQ(cad->Ncm().Descricao()->text().toStdString(), "ARROZ");
+    host_.Funcoes().FilaEscolhaRegistro(std::nullopt);
+    QApplication::sendEvent(cad->Ncm().Descricao(), &letra);
+    EXPECT_EQ(cad->Ncm().Descricao()->text().toStdString(), "ARROZ");
+    cad->Ncm().Botao()->click();
+    EXPECT_EQ(cad->Ncm().Codigo()->text().toStdString(), "");
+    EXPECT_EQ(cad->Ncm().Descricao()->text().toStdString(), "");
+    cad->edtAliquota()->setText("1,5");
+    host_.Funcoes().FilaEscolhaRegistro(0);
+    cad->Ncm().Botao()->click();
+    host_.Funcoes().FilaEscolhaRegistro(0);
+    cad->Estado().Botao()->click();
+    EXPECT_EQ(cad->edtAliquota()->text().toStdString(), "1,50 %") << "the rate in its mask";
+    cad->btnOK()->click();
+    if (cad->isVisible()) cad->btnCancelar()->click();
   });
   form.btnNovo()->click();
+  // Chosen by the buttons, both references are stored whole.
+  EXPECT_EQ(Valor("SELECT FCP_GENE_EMPR_ID_UF || '/' || FCP_GENE_TGEN_ID_UF || '/' || FCP_GENE_ID_UF || '=' || "
+                  "FCP_GENE_EMPR_ID_NCM || '/' || FCP_GENE_TGEN_ID_NCM || '/' || FCP_GENE_ID_NCM FROM FCP"),
+            "0/502/31=0/534/1");
 }
 
 // The FCP register's state is the same lookup as the ICMS register's.

@@ -21,14 +21,15 @@ Tfcadstateicms::Tfcadstateicms(Tdmstateicms& dm, QWidget* parent) : TfCadastro(p
   layout->addWidget(edtCodigo_);
   origem_ = new registers::ui::CampoBusca(this, layout, "Estado origem",
                                            {"edtIcmsCodigo_Origem", "edtIcmsDecr_Origem", "btnIcms_Origem"},
-                                           "ICMS_GENE_ID_UF_ORI", "ESTADO_ORIGEM", true);
+                                           "ICMS_GENE_ID_UF_ORI", "ESTADO_ORIGEM",
+                                           registers::ui::CampoBusca::Teclas::kAltBaixoEDescricao);
   // The destination has no search keys of its own: only its button.
   destino_ = new registers::ui::CampoBusca(this, layout, "Estado destino",
                                             {"edtIcmsCodigo_Destino", "edtIcmsDecr_Destino", "btnIcms_Destino"},
-                                            "ICMS_GENE_ID_UF_DES", "ESTADO_DESTINO", false);
-  destino_->Codigo()->removeEventFilter(destino_);
+                                            "ICMS_GENE_ID_UF_DES", "ESTADO_DESTINO",
+                                            registers::ui::CampoBusca::Teclas::kSoBotao);
   layout->addWidget(new QLabel("Valor aliquota", this));
-  edtAliquota_ = new pui::DbCalcEdit("ICMS_VALOR_ALIQUOTA", 2, this);
+  edtAliquota_ = new pui::DbCalcEdit("ICMS_VALOR_ALIQUOTA", 2, ",0.00 %", this);
   edtAliquota_->setObjectName("edtAliquota");
   layout->addWidget(edtAliquota_);
   layout->addStretch();

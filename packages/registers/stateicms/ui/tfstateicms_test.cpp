@@ -81,6 +81,39 @@ TEST_F(TfstateicmsTest, TypedKeyAndStatesAreStoredAndATakenKeyIsRefused) {
     EXPECT_EQ(cad->Destino().Descricao()->text().toStdString(), "");
     QApplication::sendEvent(cad->Origem().Codigo(), &altBaixo);
     EXPECT_EQ(cad->Origem().Descricao()->text().toStdString(), "MINAS GERAIS");
+    // A key typed in the origin's description searches too; giving up
+    // empties the origin. The destination searches by its button only.
+    host_.Funcoes().FilaEscolhaRegistro(std::nullopt);
+    QKeyEvent letra(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(cad->Origem().Descricao(), &letra);
+    EXPECT_EQ(cad->Origem().Codigo()->text().toStdString(), "");
+    EXPECT_EQ(cad->Origem().Descricao()->text().toStdString(), "");
+    QApplication::sendEvent(cad->Destino().Descricao(), &letra);
+    cad->edtAliquota()->setText("7");
+    host_.Funcoes().FilaEscolhaRegistro(1);
+    cad->Origem().Botao()->click();
+    host_.Funcoes().FilaEscolhaRegistro(1);
+    cad->Destino().Botao()->click();
+    EXPECT_EQ(cad->Destino().Descricao()->text().toStdString(), cad->Origem().Descricao()->text().toStdString());
+    EXPECT_EQ(cad->edtAliquota()->text().toStdString(), "7,00 %") << "the rate in its mask";
+    cad->edtCodigo()->setText("10");
+    cad->btnOK()->click();
+    if (cad->isVisible()) cad->btnCancelar()->click();
+  });
+  form.btnNovo()->click();
+  // The same state at both ends is accepted, each end with its whole reference.
+  EXPECT_EQ(Valor("SELECT ICMS_GENE_EMPR_ID_UF_ORI || '/' || ICMS_GENE_TGEN_ID_UF_ORI || '/' || ICMS_GENE_ID_UF_ORI "
+                  "|| '=' || ICMS_GENE_EMPR_ID_UF_DES || '/' || ICMS_GENE_TGEN_ID_UF_DES || '/' || ICMS_GENE_ID_UF_DES "
+                  "FROM ICMS WHERE ICMS_ID = 10"),
+            "0/502/33=0/502/33");
+
+  // Giving up the destination's search empties it.
+  QTimer::singleShot(0, [&] {
+    Digita(cad->Destino().Codigo(), "33");
+    host_.Funcoes().FilaEscolhaRegistro(std::nullopt);
+    cad->Destino().Botao()->click();
+    EXPECT_EQ(cad->Destino().Codigo()->text().toStdString(), "");
+    EXPECT_EQ(cad->Destino().Descricao()->text().toStdString(), "");
     cad->btnCancelar()->click();
   });
   form.btnNovo()->click();
