@@ -6,8 +6,9 @@
 // process, created on the user-interface thread; needs a QCoreApplication.
 //
 // The database engine puts a handler of its own on both signals at the
-// process's first database call, over whatever was there, and that handler
-// keeps the program running. A program that must end in order on a signal
+// process's first database call, over whatever was there: that handler
+// shuts the engine down (open and opening connections fail) and keeps the
+// program running. A program that must end in order on a signal
 // that comes during its start-up holds the signals from the first line of
 // main() (HoldTerminationSignals): every thread started later, the engine's
 // included, inherits the hold, so none of them takes a signal; the object

@@ -1724,7 +1724,11 @@ TEST_F(UplinkerPrograma, SecondStartEndsByItselfWhileTheFirstRuns) {
 TEST_F(UplinkerPrograma, ATerminationSignalDuringStartUpEndsTheRunInOrder) {
   const pid_t pid = Iniciar();
   int status = -1;
-  while (!TermHeldOrCaught(pid)) ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended by itself";
+  // Once one of the two, always one of the two: the poll cannot miss it.
+  while (!TermHeldOrCaught(pid)) {
+    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended by itself";
+    QThread::usleep(500);
+  }
   TerminarEmOrdem(pid, "");
 }
 
