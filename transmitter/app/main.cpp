@@ -22,6 +22,7 @@
 #include "platform/desktop/memory_trim.h"
 #include "platform/desktop/session_folder.h"
 #include "platform/desktop/single_instance.h"
+#include "platform/desktop/termination_signals.h"
 #include "platform/desktop/url_opener.h"
 #include "platform/ui/display.h"
 #include "platform/ui/qt_dialogs.h"
@@ -42,6 +43,7 @@ namespace {
 
 // Prints the account of the database and ends: the run without a screen.
 int Resumo(const transmitter::LinhaComando& linha) {
+  platform::ReleaseTerminationSignals();
   const platform::LogWriter log(platform::ArquivoDeExecucao(linha.pasta, "log_zozerirorad.txt"));
   (void)log.Write("#iniciando#");
   platform::db::Connection conexao;
@@ -68,6 +70,7 @@ int Resumo(const transmitter::LinhaComando& linha) {
 // The demo without a display: the NFC-e worker's pass run once, as its
 // thread runs it behind the window, then the account of the database.
 int PasseNfceDemo(const transmitter::LinhaComando& linha) {
+  platform::ReleaseTerminationSignals();
   platform::db::Connection conexao;
   platform::db::FalhaConexao falha;
   if (!platform::db::ConectarOuExplicar(linha.pasta, conexao, falha)) {
@@ -145,6 +148,11 @@ int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The session's end or Ctrl+C ends the window's run in order at any moment
+  // of its start-up: until its handler is in place (after the database
+  // engine, which takes these signals at its first call, has loaded) they
+  // wait. The runs without the window let them through again.
+  platform::HoldTerminationSignals();
   // Before anything reaches the database or starts a thread: the engine mode
   // that lets frontdesk and the other programs open the database with us.
   (void)platform::db::UsarRaizDoMotor(platform::ExecutavelAtual().parent_path());

@@ -56,6 +56,22 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   struct EsquecerProcessador {
     ~EsquecerProcessador() { shared::rest::DefinirProcessadorDeMensagens({}, {}); }
   } esquecerProcessador;
+  // From here on the session's end or Ctrl+C ends the run in order, also
+  // while a box waits for an answer nobody gives (the claim refused, the
+  // database that did not open: that box runs inside the window's making).
+  // A signal that came earlier, held since main() began, is delivered here.
+  TDmZozerirorad* modulo = nullptr;
+  TFPrincipal* pronta = nullptr;
+  bool sinalAntes = false;
+  platform::TerminationSignals sinais([&](int) {
+    if (pronta != nullptr && modulo != nullptr) {
+      Protegido(*modulo, [&] { pronta->EncerrarSemPerguntar(); });
+    } else {
+      // Leaves the box's loop; the window, once made, closes at once.
+      sinalAntes = true;
+      QCoreApplication::exit(0);
+    }
+  });
   // A second start ends at once: no window, nothing logged, the running one untouched.
   if (InstanciaAberta(*servicos.instancia)) return 0;
   // The per-user claim does not see another OS user's instance; with a shared
@@ -85,29 +101,23 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   config.dialogs = servicos.dialogs;
   config.autostart = servicos.autostart;
   config.dashboardAtivo = AtivarDashboard;
-  TDmZozerirorad dm(std::move(config));
+  // The data module connects: the process's first database call, at which
+  // the engine puts a handler of its own on these signals, one that shuts the
+  // engine down (the connect then fails) and keeps the program running. Held
+  // meanwhile, a signal waits for ours to be put back.
+  std::optional<TDmZozerirorad> criado;
+  {
+    const platform::TerminationSignals::Suspensos suspensos(sinais);
+    criado.emplace(std::move(config));
+  }
+  TDmZozerirorad& dm = *criado;
   // A box on a screen may have nobody before it: standard error hears it too.
   // Without a screen the dialogs themselves say every message there.
   if (!dm.Conectado() && servicos.temTela) {
     std::fprintf(stderr, "ATENÇÃO\n\n\nNão foi possível conectar no Varejon.\n\n%s",
                  dm.FalhaConexao().Texto().c_str());
   }
-  // From here on the session's end or Ctrl+C ends the run, also while the
-  // window's first box (the database that did not open) waits for an answer
-  // nobody gives: that box runs inside the window's making. After the data
-  // module: the database engine, loaded by the connect, puts handlers of its
-  // own on these signals that would keep the program running.
-  TFPrincipal* pronta = nullptr;
-  bool sinalAntes = false;
-  platform::TerminationSignals sinais([&](int) {
-    if (pronta != nullptr) {
-      Protegido(dm, [&] { pronta->EncerrarSemPerguntar(); });
-    } else {
-      // Leaves the box's loop; the window, once made, closes at once.
-      sinalAntes = true;
-      QCoreApplication::exit(0);
-    }
-  });
+  modulo = &dm;
 
   ServicosPrincipal principal;
   principal.dialogs = servicos.dialogs;
@@ -130,8 +140,9 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   pronta = &janela;
   struct Esquecer {
     TFPrincipal*& janela;
-    ~Esquecer() { janela = nullptr; }
-  } esquecer{pronta};
+    TDmZozerirorad*& modulo;
+    ~Esquecer() { janela = nullptr; modulo = nullptr; }
+  } esquecer{pronta, modulo};
   janela.show();
   const int codigo = QApplication::exec();
   return dm.Conectado() ? codigo : kSaidaSemBanco;

@@ -1000,6 +1000,7 @@ TEST_F(UplinkerTest, QueueRuleEditorShowsAndOverwritesTheRuleFile) {
   const std::filesystem::path regras = pasta_ / "uplinker.ini";
   platform::WriteTextFile(regras, "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 999\r\n");
   QString carregado;
+  std::string salvo, fragmento;
   bool fechou = false;
   Rodar({}, [&](TFPrincipal& janela) {
     janela.ExecutarMenu("lblRemocaoFila");
@@ -1010,12 +1011,22 @@ TEST_F(UplinkerTest, QueueRuleEditorShowsAndOverwritesTheRuleFile) {
     memo->setPlainText("[RETIRAR_FILA_SUCESSO]\nSUCESSO1=Duplicidade de NF-e");
     editor->findChild<QPushButton*>("Button5")->click();
     fechou = EsperarAte([&] { return janela.FormFilho() == nullptr; });
+    salvo = platform::ReadTextFile(regras).value_or("");
+    fragmento = platform::IniFile::Load(regras).ReadString("RETIRAR_FILA_SUCESSO", "SUCESSO1");
+    // Saved empty, the file stays, with no rule left.
+    janela.ExecutarMenu("lblRemocaoFila");
+    if (QWidget* outro = janela.FormFilho()) {
+      outro->findChild<QPlainTextEdit*>("memRemocaoFila")->clear();
+      outro->findChild<QPushButton*>("Button5")->click();
+      EsperarAte([&] { return janela.FormFilho() == nullptr; });
+    }
     janela.close();
   });
   EXPECT_TRUE(carregado.contains("ERRO1=Rejeicao 999"));
   EXPECT_TRUE(fechou);
-  EXPECT_EQ(platform::ReadTextFile(regras).value_or(""), "[RETIRAR_FILA_SUCESSO]\r\nSUCESSO1=Duplicidade de NF-e\r\n");
-  EXPECT_EQ(platform::IniFile::Load(regras).ReadString("RETIRAR_FILA_SUCESSO", "SUCESSO1"), "Duplicidade de NF-e");
+  EXPECT_EQ(salvo, "[RETIRAR_FILA_SUCESSO]\r\nSUCESSO1=Duplicidade de NF-e\r\n");
+  EXPECT_EQ(fragmento, "Duplicidade de NF-e");
+  EXPECT_EQ(platform::ReadTextFile(regras), std::optional<std::string>(""));
 }
 
 TEST_F(UplinkerTest, EscClosesTheEmbeddedWindowFirstAndTheProgramSecond) {
@@ -1614,67 +1625,111 @@ TEST(LerLinhaComando, ProgramOptionsAreTakenOutAndTheRestIsTheTransmittersArgume
   EXPECT_EQ(padrao.argumentos, (std::vector<std::string>{"minimize"}));
 }
 
-// The real program: a second start while one runs ends by itself
-// with code 0 and leaves the first instance's log as it was; the first ends
-// in order when the session asks it to (SIGTERM).
-TEST(UplinkerPrograma, SecondStartEndsByItselfWhileTheFirstRuns) {
-  platform::testing::TempDir runtime;
-  platform::testing::TempDir demo;
-  PrepararPastaDemo(demo.Path());
-  const std::string pasta = demo.Path().string();
-  std::vector<std::string> ambiente = {"QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=detect_leaks=0",
-                                       "XDG_RUNTIME_DIR=" + runtime.Path().string(),
-                                       "XDG_CONFIG_HOME=" + runtime.Path().string(), "HOME=" + runtime.Path().string()};
-  if (const char* path = std::getenv("PATH")) ambiente.push_back(std::string("PATH=") + path);
-  for (const std::string& variavel : platform::testing::EngineEnvironment()) ambiente.push_back(variavel);
-  std::vector<char*> env;
-  for (std::string& e : ambiente) env.push_back(e.data());
-  env.push_back(nullptr);
-  auto iniciar = [&]() {
-    std::vector<std::string> args = {UPLINKER_EXE, "--demo", pasta};
+// The real program, on a demo installation of its own, started as a shop's
+// session starts it. Each wait ends on what the program does, never on a
+// clock: a busy machine only makes it slower.
+class UplinkerPrograma : public ::testing::Test {
+ protected:
+  UplinkerPrograma() {
+    PrepararPastaDemo(demo_.Path());
+    ambiente_ = {"QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=detect_leaks=0", "XDG_RUNTIME_DIR=" + runtime_.Path().string(),
+                 "XDG_CONFIG_HOME=" + runtime_.Path().string(), "HOME=" + runtime_.Path().string()};
+    if (const char* path = std::getenv("PATH")) ambiente_.push_back(std::string("PATH=") + path);
+    for (const std::string& variavel : platform::testing::EngineEnvironment()) ambiente_.push_back(variavel);
+  }
+
+  pid_t Iniciar() {
+    std::vector<std::string> args = {UPLINKER_EXE, "--demo", demo_.Path().string()};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> ambiente = ambiente_;
+    std::vector<char*> env;
+    for (std::string& e : ambiente) env.push_back(e.data());
+    env.push_back(nullptr);
     pid_t pid = 0;
     EXPECT_EQ(posix_spawn(&pid, UPLINKER_EXE, nullptr, nullptr, argv.data(), env.data()), 0);
     return pid;
-  };
-  const std::filesystem::path log = demo.Path() / "log_zozerirorad.txt";
-  const auto lerLog = [&] { return platform::ReadTextFile(log).value_or(""); };
-  // Each wait below ends on what the programs do, never on a clock: a busy
-  // machine only makes them slower.
-  const pid_t primeiro = iniciar();
+  }
+
+  std::string Log() const { return platform::ReadTextFile(demo_.Path() / "log_zozerirorad.txt").value_or(""); }
+
+  // SIGTERM, then the program must end by itself, in order: code 0 and its
+  // closing in the log after what `antes` held.
+  void TerminarEmOrdem(pid_t pid, const std::string& antes) const {
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string depois = Log();
+    EXPECT_NE(depois.find("#fechando#", antes.size()), std::string::npos) << depois;
+  }
+
+  platform::testing::TempDir runtime_;
+  platform::testing::TempDir demo_;
+  std::vector<std::string> ambiente_;
+};
+
+// Whether SIGTERM is, in `pid`'s status, held (SigBlk) or given to a handler
+// (SigCgt): one of the two from the first line of the program's main() on.
+bool TermHeldOrCaught(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string linha;
+  bool sim = false;
+  while (std::getline(status, linha)) {
+    if (linha.rfind("SigBlk:", 0) == 0 || linha.rfind("SigCgt:", 0) == 0) {
+      const unsigned long long mascara = std::stoull(linha.substr(7), nullptr, 16);
+      sim = sim || (mascara & (1ULL << (SIGTERM - 1))) != 0;
+    }
+  }
+  return sim;
+}
+
+// A second start while one runs ends by itself with code 0 and leaves the
+// first instance's log as it was; the first ends in order when the session
+// asks it to (SIGTERM), whether or not its window has come up yet.
+TEST_F(UplinkerPrograma, SecondStartEndsByItselfWhileTheFirstRuns) {
+  const pid_t primeiro = Iniciar();
   int status = -1;
-  while (lerLog().find("#dbok#") == std::string::npos) {
+  while (Log().find("#dbok#") == std::string::npos) {
     ASSERT_EQ(waitpid(primeiro, &status, WNOHANG), 0) << "the first instance ended before connecting";
     QThread::msleep(20);
   }
-  QThread::msleep(300);  // the first instance is in its message loop
-  const std::string estavel = lerLog();
+  const std::string estavel = Log();
 
   // The second start must end by itself. One that took the first's place
   // writes its own start into the log: that fails at once. One that waited
   // in a message loop of its own never ends, and the test's time-out says so.
-  const pid_t segundo = iniciar();
+  const pid_t segundo = Iniciar();
   pid_t terminou = 0;
-  while ((terminou = waitpid(segundo, &status, WNOHANG)) == 0 && lerLog() == estavel) QThread::msleep(20);
+  while ((terminou = waitpid(segundo, &status, WNOHANG)) == 0 && Log() == estavel) QThread::msleep(20);
   if (terminou == 0) {
     kill(segundo, SIGKILL);
     waitpid(segundo, &status, 0);
     kill(primeiro, SIGKILL);
     waitpid(primeiro, &status, 0);
-    FAIL() << "the second start went on beside the first: " << lerLog();
+    FAIL() << "the second start went on beside the first: " << Log();
   }
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(lerLog(), estavel);
+  EXPECT_EQ(Log(), estavel);
+  TerminarEmOrdem(primeiro, estavel);
+}
 
-  ASSERT_EQ(kill(primeiro, SIGTERM), 0);
-  ASSERT_EQ(waitpid(primeiro, &status, 0), primeiro);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  const std::string depois = platform::ReadTextFile(log).value_or("");
-  EXPECT_NE(depois.find("#fechando#", estavel.size()), std::string::npos) << depois;
+// The session may end while the program is still starting: the database
+// engine loading (which puts handlers of its own on the signal), the window
+// not made yet. The signal then waits for the program's handler and the run
+// ends as it does later.
+TEST_F(UplinkerPrograma, ATerminationSignalDuringStartUpEndsTheRunInOrder) {
+  const pid_t pid = Iniciar();
+  int status = -1;
+  // Once one of the two, always one of the two: the poll cannot miss it.
+  while (!TermHeldOrCaught(pid)) {
+    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended by itself";
+    QThread::usleep(500);
+  }
+  TerminarEmOrdem(pid, "");
 }
 
 }  // namespace

@@ -1519,6 +1519,34 @@ TEST_F(ConfiguracaoNfceTest, TheCompanysRowConfiguresTheComponentOncePerCompany)
   worker_->AtualizaConfigFiscal(kEmpresa);
   worker_->AtualizaConfigFiscal(2);
   EXPECT_EQ(worker_->Componente().Configuracoes().WebServices().Ambiente(), nfe::taProducao);
+
+  // The rest of the row, and what every company gets alike.
+  Executar("UPDATE CONF_NFE SET CNFE_PROXY_HOST = 'proxy.loja', CNFE_PROXY_PORTA = '3128',"
+           " CNFE_PROXY_USUARIO = 'caixa', CNFE_PROXY_SENHA = 'segredo', CNFE_SSL_TYPE = 6,"
+           " CNFE_NFCE_FORMA_EMISSAO = 2 WHERE CNFE_EMPR_ID = 2");
+  worker_->AtualizaConfigFiscal(kEmpresa);
+  worker_->AtualizaConfigFiscal(2);
+  const auto& conf = worker_->Componente().Configuracoes();
+  const auto& ws = conf.WebServices();
+  EXPECT_EQ(conf.Geral().ModeloDF(), nfe::moNFCe);
+  EXPECT_EQ(conf.Geral().IdCSC(), "000001");  // the QR code's six digits
+  EXPECT_EQ(conf.Geral().VersaoQRCode(), nfe::veqr200);
+  EXPECT_EQ(conf.Geral().FormaEmissao(), nfe::teContingencia);
+  EXPECT_FALSE(conf.Geral().Salvar());
+  EXPECT_EQ(worker_->Componente().SSL().SSLType(), nfe::TSSLType::LT_TLSv1_3);
+  EXPECT_EQ(conf.Certificados().NumeroSerie(), TestPki().clientSerial);
+  EXPECT_EQ(conf.Certificados().Senha(), TestPki().senha);
+  EXPECT_EQ(conf.Arquivos().IniServicos(), (std::filesystem::path(pasta_) / "FiscalNFeServicos.ini").string());
+  EXPECT_TRUE(ws.AjustaAguardaConsultaRet());
+  EXPECT_EQ(ws.TimeOut(), 15000);
+  EXPECT_EQ(ws.Tentativas(), 10);
+  EXPECT_EQ(ws.AguardarConsultaRet(), 5000u);
+  EXPECT_EQ(ws.IntervaloTentativas(), 3000u);
+  EXPECT_TRUE(ws.Salvar());
+  EXPECT_EQ(ws.ProxyHost(), "proxy.loja");
+  EXPECT_EQ(ws.ProxyPort(), "3128");
+  EXPECT_EQ(ws.ProxyUser(), "caixa");
+  EXPECT_EQ(ws.ProxyPass(), "segredo");
 }
 
 // ---- Voiding pass -------------------------------------------------------------------
