@@ -56,6 +56,28 @@ TEST(TNFeWFrameTest, RootIsNFeWithoutProtocolAndNfeProcWithIt) {
                          "135180000000001</nProt><digVal>Qm9ndXNEaWdlc3RWYWx1ZTEyMzQ1Njc=</digVal>"
                          "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>"
                          "</protNFe></nfeProc>"));
+
+  // Before 3.10 the receipt time has no offset; a message goes after the reason.
+  nfe.infNFe.versao = 3.00;
+  nfe.protNFe.xMsg = "Aviso";
+  const std::string antigo = Escrever(nfe);
+  EXPECT_EQ(antigo.rfind("<nfeProc versao=\"3.00\" xmlns=", 0), 0u);
+  EXPECT_TRUE(Contem(antigo, "<protNFe versao=\"3.00\"><infProt>"));
+  EXPECT_TRUE(Contem(antigo, "<dhRecbto>2018-12-01T10:20:30</dhRecbto>"));
+  EXPECT_TRUE(Contem(antigo, "<xMotivo>Autorizado o uso da NF-e</xMotivo><cMsg>0</cMsg>"
+                             "<xMsg>Aviso</xMsg></infProt></protNFe></nfeProc>"));
+}
+
+TEST(TNFeWFrameTest, AlertsNameTheGroupPathWithoutTheEnvelope) {
+  TNFe nfe;
+  DocumentoMinimo(nfe, 4.00);
+  nfe.ide.natOp = "";
+  fixtures::ProtocoloAutorizacao(nfe);
+  TNFeW w(nfe);
+  EXPECT_FALSE(w.GerarXml());
+  EXPECT_EQ(testes::Alertas(w),
+            "TAG:<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><ide> "
+            "ID:B04/natOp(Descrição da Natureza da Operação) - Nenhum valor informado.\n");
 }
 
 TEST(TNFeWFrameTest, QrCodeIsWrappedInCDataUnlessItCarriesTheParameterForm) {
@@ -92,6 +114,27 @@ TEST(TNFeWFrameTest, ZeroNumericCodeIsDrawnAndWrittenBackWithTheCheckDigit) {
 }
 
 TEST(TNFeWFrameTest, SignatureByOptionAndSignedState) {
+  // Written or not for an unsigned, a partly signed and a signed document.
+  struct Caso {
+    TpcnTagAssinatura opcao;
+    bool semAssinatura, parcial, assinada;
+  };
+  for (const Caso& c : {Caso{taNunca, false, false, false}, Caso{taSempre, true, true, true},
+                        Caso{taSomenteSeAssinada, false, false, true},
+                        Caso{taSomenteParaNaoAssinada, true, false, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.opcao));
+    TNFe nfe;
+    DocumentoMinimo(nfe, 4.00);
+    TNFeW w(nfe);
+    w.Opcoes().SetGerarTagAssinatura(c.opcao);
+    EXPECT_EQ(Contem(Escrever(nfe, &w), "</infNFe><Signature"), c.semAssinatura);
+    nfe.Signature.SetDigestValue("ZGln");
+    EXPECT_EQ(Contem(Escrever(nfe, &w), "</infNFe><Signature"), c.parcial);
+    nfe.Signature.SetSignatureValue("c2ln");
+    nfe.Signature.SetX509Certificate("Y2VydA==");
+    EXPECT_EQ(Contem(Escrever(nfe, &w), "</infNFe><Signature"), c.assinada);
+  }
+
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);
   EXPECT_FALSE(Contem(Escrever(nfe), "<Signature"));
