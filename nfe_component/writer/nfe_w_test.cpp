@@ -68,16 +68,19 @@ TEST(TNFeWFrameTest, RootIsNFeWithoutProtocolAndNfeProcWithIt) {
                              "<xMsg>Aviso</xMsg></infProt></protNFe></nfeProc>"));
 }
 
-TEST(TNFeWFrameTest, AlertsNameTheGroupPathWithoutTheEnvelope) {
+TEST(TNFeWFrameTest, AlertPathLeavesOutTheEnvelopeAndLineBreaksBecomeBars) {
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);
   nfe.ide.natOp = "";
+  nfe.infAdic.infCpl = "Obrigado\r\nVolte sempre\nAté logo";
   fixtures::ProtocoloAutorizacao(nfe);
   TNFeW w(nfe);
   EXPECT_FALSE(w.GerarXml());
   EXPECT_EQ(testes::Alertas(w),
             "TAG:<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><ide> "
             "ID:B04/natOp(Descrição da Natureza da Operação) - Nenhum valor informado.\n");
+  EXPECT_TRUE(Contem(w.Gerador().ArquivoFormatoXML(),
+                     "<infCpl>Obrigado|Volte sempre|Ate logo</infCpl>"));
 }
 
 TEST(TNFeWFrameTest, QrCodeIsWrappedInCDataUnlessItCarriesTheParameterForm) {
@@ -111,6 +114,19 @@ TEST(TNFeWFrameTest, ZeroNumericCodeIsDrawnAndWrittenBackWithTheCheckDigit) {
     EXPECT_TRUE(Contem(xml, "<cNF>" + chave.substr(35, 8) + "</cNF>"));
     EXPECT_TRUE(Contem(xml, "<cDV>" + chave.substr(43, 1) + "</cDV>"));
   }
+}
+
+TEST(TNFeWFrameTest, KeyCarriesTheStandaloneIssuerAndTheEmissionTypesCode) {
+  TNFe nfe;
+  DocumentoMinimo(nfe, 4.00);
+  nfe.ide.tpEmis = teOffLine;
+  Escrever(nfe);
+  EXPECT_EQ(nfe.infNFe.Id.substr(3 + 6, 14), "11222333000181");
+  EXPECT_EQ(nfe.infNFe.Id[3 + 34], '9');
+  nfe.avulsa.CNPJ = "11444777000161";
+  Escrever(nfe);
+  EXPECT_EQ(nfe.infNFe.Id.substr(3 + 6, 14), "11444777000161");
+  EXPECT_TRUE(ValidarChaveAcesso(nfe.infNFe.Id.substr(3)));
 }
 
 TEST(TNFeWFrameTest, SignatureByOptionAndSignedState) {
