@@ -86,6 +86,8 @@ TEST(TFiscalXmlWriterTest, FieldElementsAndAlerts) {
       {"DecimalOverMaximum", TipoCampo::Dec2, 1, 3, 1, ValorCampo::Decimal(1250, 1),
        "<campo>125.00</campo>",
        {AlertaComNivel("E1", "campo", "Descrição", "Tamanho maior que o máximo permitido [125]")}},
+      {"UnreadableDecimalIsZero", TipoCampo::Dec2, 1, 15, 1, "abc", "<campo>0.00</campo>", {}},
+      {"UnreadableIntegerIsZero", TipoCampo::Inteiro, 1, 15, 1, "abc", "<campo>0</campo>", {}},
       {"RequiredZeroDecimalIsWritten", TipoCampo::Dec2, 1, 15, 1, 0, "<campo>0.00</campo>", {}},
       {"RequiredEmptyWithoutMinimumIsNotReported", TipoCampo::Texto, 0, 60, 1, "", "<campo/>", {}},
       {"TextHoldingACDataSectionIsWrittenAsOne", TipoCampo::Texto, 1, 60, 1,
