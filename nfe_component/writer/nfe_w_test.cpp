@@ -58,12 +58,17 @@ TEST(TNFeWFrameTest, RootIsNFeWithoutProtocolAndNfeProcWithIt) {
                          "</protNFe></nfeProc>"));
 
   // Before 3.10 the receipt time has no offset; a message goes after the reason.
+  // Values read back from a reply stay text.
   nfe.infNFe.versao = 3.00;
   nfe.protNFe.xMsg = "Aviso";
+  nfe.protNFe.verAplic = "SP<NFE>&V4";
+  nfe.protNFe.digVal = "a&b";
   const std::string antigo = Escrever(nfe);
   EXPECT_EQ(antigo.rfind("<nfeProc versao=\"3.00\" xmlns=", 0), 0u);
   EXPECT_TRUE(Contem(antigo, "<protNFe versao=\"3.00\"><infProt>"));
+  EXPECT_TRUE(Contem(antigo, "<verAplic>SP&lt;NFE&gt;&amp;V4</verAplic>"));
   EXPECT_TRUE(Contem(antigo, "<dhRecbto>2018-12-01T10:20:30</dhRecbto>"));
+  EXPECT_TRUE(Contem(antigo, "<digVal>a&amp;b</digVal>"));
   EXPECT_TRUE(Contem(antigo, "<xMotivo>Autorizado o uso da NF-e</xMotivo><cMsg>0</cMsg>"
                              "<xMsg>Aviso</xMsg></infProt></protNFe></nfeProc>"));
 }
