@@ -169,6 +169,13 @@ TEST(TNFeWFrameTest, SignatureByOptionAndSignedState) {
   TNFeW w(nfe);
   w.Opcoes().SetGerarTagAssinatura(taNunca);
   EXPECT_FALSE(Contem(Escrever(nfe, &w), "<Signature"));
+
+  // The signature follows the writer's indentation at every write.
+  TNFeW indentado(nfe);
+  indentado.Gerador().Opcoes().SetIdentarXML(true);
+  EXPECT_TRUE(Contem(Escrever(nfe, &indentado), "<SignedInfo>\r\n"));
+  indentado.Gerador().Opcoes().SetIdentarXML(false);
+  EXPECT_FALSE(Contem(Escrever(nfe, &indentado), "\r\n"));
 }
 
 TEST(TNFeWFrameTest, DateTimesCarryTheIssuingStatesOffsetAtThatDate) {
