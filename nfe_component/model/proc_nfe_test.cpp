@@ -285,6 +285,13 @@ TEST(TProcNFeTest, FailuresAreAlertsAndWriteNothing) {
        "ID:XR06/SITUAÇÃO(SITUAÇÃO) - Arquivo não encontrado."},
       {"MissingNote", "", "", (fs::path(nfe).parent_path() / "nada.xml").string(),
        "ID:XR04/NFE(NFE) - Arquivo não encontrado."},
+      // A key in single quotes is not taken: no key, and nothing to build from.
+      {"NoteKeyInSingleQuotes", "", "",
+       pasta.Gravar("aspas.xml", "<NFe xmlns=\"x\"><infNFe Id='NFe" + std::string(kChaveSP) +
+                                     "'></infNFe></NFe>"),
+       "ID:XR01/ID/NFE(Numero da chave da NFe) - Nenhum valor informado."},
+      {"NoReplyNoKeyNoProtocol", "", "", (fs::path(nfe).parent_path() / "nada.xml").string(),
+       "ID:XR06/RECIBO/SITUAÇÃO(RECIBO/SITUAÇÃO) - Arquivo não encontrado."},
       // With both replies named neither is read, so there is no protocol.
       {"BothRepliesNamed", pasta.Gravar("r3.xml", Recibo(GrupoProt(kChaveSP, "222"))),
        pasta.Gravar("s3.xml", "<retConsSitNFe><cStat>100</cStat></retConsSitNFe>"), nfe,

@@ -185,14 +185,15 @@ void TNFeW::GerarProtNFe() {
   t.reserve(512);
   t += "<protNFe " + atributoVersao_ + ">";
   t += "<infProt>";
+  // Every value comes from the tax authority's reply (or a stored note read
+  // back): a "&" or "<" in any of them must stay text, never become markup.
   t += "<tpAmb>" + TpAmbToStr(p.tpAmb) + "</tpAmb>";
-  t += "<verAplic>" + p.verAplic + "</verAplic>";
-  t += "<chNFe>" + p.chNFe + "</chNFe>";
+  t += "<verAplic>" + EscaparTextoXml(p.verAplic) + "</verAplic>";
+  t += "<chNFe>" + EscaparTextoXml(p.chNFe) + "</chNFe>";
   t += "<dhRecbto>" + dhRecbto + "</dhRecbto>";
-  t += "<nProt>" + p.nProt + "</nProt>";
-  t += "<digVal>" + p.digVal + "</digVal>";
+  t += "<nProt>" + EscaparTextoXml(p.nProt) + "</nProt>";
+  t += "<digVal>" + EscaparTextoXml(p.digVal) + "</digVal>";
   t += std::string("<cStat>") + std::to_string(p.cStat) + "</cStat>";
-  // Reasons and messages come from the tax authority and may hold "&" or "<".
   t += "<xMotivo>" + EscaparTextoXml(p.xMotivo) + "</xMotivo>";
   if (p.cMsg > 0 || !p.xMsg.empty()) {
     t += std::string("<cMsg>") + std::to_string(p.cMsg) + "</cMsg>";

@@ -56,6 +56,36 @@ TEST(TNFeWFrameTest, RootIsNFeWithoutProtocolAndNfeProcWithIt) {
                          "135180000000001</nProt><digVal>Qm9ndXNEaWdlc3RWYWx1ZTEyMzQ1Njc=</digVal>"
                          "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>"
                          "</protNFe></nfeProc>"));
+
+  // Before 3.10 the receipt time has no offset; a message goes after the reason.
+  // Values read back from a reply stay text.
+  nfe.infNFe.versao = 3.00;
+  nfe.protNFe.xMsg = "Aviso";
+  nfe.protNFe.verAplic = "SP<NFE>&V4";
+  nfe.protNFe.digVal = "a&b";
+  const std::string antigo = Escrever(nfe);
+  EXPECT_EQ(antigo.rfind("<nfeProc versao=\"3.00\" xmlns=", 0), 0u);
+  EXPECT_TRUE(Contem(antigo, "<protNFe versao=\"3.00\"><infProt>"));
+  EXPECT_TRUE(Contem(antigo, "<verAplic>SP&lt;NFE&gt;&amp;V4</verAplic>"));
+  EXPECT_TRUE(Contem(antigo, "<dhRecbto>2018-12-01T10:20:30</dhRecbto>"));
+  EXPECT_TRUE(Contem(antigo, "<digVal>a&amp;b</digVal>"));
+  EXPECT_TRUE(Contem(antigo, "<xMotivo>Autorizado o uso da NF-e</xMotivo><cMsg>0</cMsg>"
+                             "<xMsg>Aviso</xMsg></infProt></protNFe></nfeProc>"));
+}
+
+TEST(TNFeWFrameTest, AlertPathLeavesOutTheEnvelopeAndLineBreaksBecomeBars) {
+  TNFe nfe;
+  DocumentoMinimo(nfe, 4.00);
+  nfe.ide.natOp = "";
+  nfe.infAdic.infCpl = "Obrigado\r\nVolte sempre\nAté logo";
+  fixtures::ProtocoloAutorizacao(nfe);
+  TNFeW w(nfe);
+  EXPECT_FALSE(w.GerarXml());
+  EXPECT_EQ(testes::Alertas(w),
+            "TAG:<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><ide> "
+            "ID:B04/natOp(Descrição da Natureza da Operação) - Nenhum valor informado.\n");
+  EXPECT_TRUE(Contem(w.Gerador().ArquivoFormatoXML(),
+                     "<infCpl>Obrigado|Volte sempre|Ate logo</infCpl>"));
 }
 
 TEST(TNFeWFrameTest, QrCodeIsWrappedInCDataUnlessItCarriesTheParameterForm) {
@@ -91,7 +121,41 @@ TEST(TNFeWFrameTest, ZeroNumericCodeIsDrawnAndWrittenBackWithTheCheckDigit) {
   }
 }
 
+TEST(TNFeWFrameTest, KeyCarriesTheStandaloneIssuerAndTheEmissionTypesCode) {
+  TNFe nfe;
+  DocumentoMinimo(nfe, 4.00);
+  nfe.ide.tpEmis = teOffLine;
+  Escrever(nfe);
+  EXPECT_EQ(nfe.infNFe.Id.substr(3 + 6, 14), "11222333000181");
+  EXPECT_EQ(nfe.infNFe.Id[3 + 34], '9');
+  nfe.avulsa.CNPJ = "11444777000161";
+  Escrever(nfe);
+  EXPECT_EQ(nfe.infNFe.Id.substr(3 + 6, 14), "11444777000161");
+  EXPECT_TRUE(ValidarChaveAcesso(nfe.infNFe.Id.substr(3)));
+}
+
 TEST(TNFeWFrameTest, SignatureByOptionAndSignedState) {
+  // Written or not for an unsigned, a partly signed and a signed document.
+  struct Caso {
+    TpcnTagAssinatura opcao;
+    bool semAssinatura, parcial, assinada;
+  };
+  for (const Caso& c : {Caso{taNunca, false, false, false}, Caso{taSempre, true, true, true},
+                        Caso{taSomenteSeAssinada, false, false, true},
+                        Caso{taSomenteParaNaoAssinada, true, false, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.opcao));
+    TNFe nfe;
+    DocumentoMinimo(nfe, 4.00);
+    TNFeW w(nfe);
+    w.Opcoes().SetGerarTagAssinatura(c.opcao);
+    EXPECT_EQ(Contem(Escrever(nfe, &w), "</infNFe><Signature"), c.semAssinatura);
+    nfe.Signature.SetDigestValue("ZGln");
+    EXPECT_EQ(Contem(Escrever(nfe, &w), "</infNFe><Signature"), c.parcial);
+    nfe.Signature.SetSignatureValue("c2ln");
+    nfe.Signature.SetX509Certificate("Y2VydA==");
+    EXPECT_EQ(Contem(Escrever(nfe, &w), "</infNFe><Signature"), c.assinada);
+  }
+
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);
   EXPECT_FALSE(Contem(Escrever(nfe), "<Signature"));
@@ -105,6 +169,13 @@ TEST(TNFeWFrameTest, SignatureByOptionAndSignedState) {
   TNFeW w(nfe);
   w.Opcoes().SetGerarTagAssinatura(taNunca);
   EXPECT_FALSE(Contem(Escrever(nfe, &w), "<Signature"));
+
+  // The signature follows the writer's indentation at every write.
+  TNFeW indentado(nfe);
+  indentado.Gerador().Opcoes().SetIdentarXML(true);
+  EXPECT_TRUE(Contem(Escrever(nfe, &indentado), "<SignedInfo>\r\n"));
+  indentado.Gerador().Opcoes().SetIdentarXML(false);
+  EXPECT_FALSE(Contem(Escrever(nfe, &indentado), "\r\n"));
 }
 
 TEST(TNFeWFrameTest, DateTimesCarryTheIssuingStatesOffsetAtThatDate) {

@@ -79,6 +79,22 @@ TEST(TFiscalXmlWriterTest, FieldElementsAndAlerts) {
       {"Boolean", TipoCampo::Booleano, 0, 5, 1, false, "<campo>false</campo>", {}},
       {"UnformattedTypeWritesAnEmptyElement", TipoCampo::DataHoraAlternativa, 0, 5, 0, "x",
        "<campo/>", {}},
+      {"OverMaximum", TipoCampo::Texto, 1, 3, 0, "abcd", "<campo>abcd</campo>",
+       {AlertaComNivel("E1", "campo", "Descrição", "Tamanho maior que o máximo permitido [abcd]")}},
+      {"DecimalMaximumCountsTheSeparator", TipoCampo::Dec2, 1, 4, 1, ValorCampo::Decimal(125, 1),
+       "<campo>12.50</campo>", {}},
+      {"DecimalOverMaximum", TipoCampo::Dec2, 1, 3, 1, ValorCampo::Decimal(1250, 1),
+       "<campo>125.00</campo>",
+       {AlertaComNivel("E1", "campo", "Descrição", "Tamanho maior que o máximo permitido [125]")}},
+      {"AccentedLettersCountOnce", TipoCampo::Texto, 4, 4, 1, "Ação", "<campo>Acao</campo>", {}},
+      {"RawTextIsMeasuredUntrimmed", TipoCampo::TextoBruto, 1, 3, 1, " ab ", "<campo>ab</campo>",
+       {AlertaComNivel("E1", "campo", "Descrição", "Tamanho maior que o máximo permitido [ ab ]")}},
+      {"UnreadableDecimalIsZero", TipoCampo::Dec2, 1, 15, 1, "abc", "<campo>0.00</campo>", {}},
+      {"UnreadableIntegerIsZero", TipoCampo::Inteiro, 1, 15, 1, "abc", "<campo>0</campo>", {}},
+      {"RequiredZeroDecimalIsWritten", TipoCampo::Dec2, 1, 15, 1, 0, "<campo>0.00</campo>", {}},
+      {"RequiredEmptyWithoutMinimumIsNotReported", TipoCampo::Texto, 0, 60, 1, "", "<campo/>", {}},
+      {"TextHoldingACDataSectionIsWrittenAsOne", TipoCampo::Texto, 1, 60, 1,
+       "<![CDATA[a&b]]>", "<campo><![CDATA[a&b]]></campo>", {}},
   };
   teste::EmCadaLocale([&] {
     for (const Caso& caso : casos) {
@@ -91,12 +107,34 @@ TEST(TFiscalXmlWriterTest, FieldElementsAndAlerts) {
   });
 }
 
-TEST(TFiscalXmlWriterTest, SuppressedDecimalsAndAttribute) {
+TEST(TFiscalXmlWriterTest, OptionsAndAttribute) {
   EscritorDeTeste escritor;
   escritor.Opcoes().SetSuprimirDecimais(true);
   EXPECT_EQ(escritor.Campo(TipoCampo::Dec2, 1, 15, 1, 2.0), "<campo>2</campo>");
+  EXPECT_EQ(escritor.Campo(TipoCampo::Dec2, 1, 15, 1, 2.5), "<campo>2.50</campo>");
   EXPECT_EQ(escritor.Campo(TipoCampo::Texto, 1, 15, 1, "v", " xCampo = \"a b\" "),
             "<campo xCampo=\"a b\">v</campo>");
+
+  EscritorDeTeste outras;
+  outras.Opcoes().SetDecimalChar(',');
+  outras.Opcoes().SetRetirarAcentos(false);
+  outras.Opcoes().SetRetirarEspacos(false);
+  outras.Opcoes().SetQuebraLinha("|");
+  EXPECT_EQ(outras.Campo(TipoCampo::Dec2, 1, 15, 1, 1.5), "<campo>1,50</campo>");
+  EXPECT_EQ(outras.Campo(TipoCampo::Texto, 1, 60, 1, "Ação  x\ny"), "<campo>Ação  x|y</campo>");
+  outras.Opcoes().SetFormatoAlerta("%ID%:%TAG%:%MSG%:%DESCRICAO%:%TAGNIVEL%");
+  outras.AddAlert("E9", "t", "falhou", "  desc  ");
+  EXPECT_EQ(outras.ListaDeAlertas(), std::vector<std::string>{"E9:t:falhou:desc:%TAGNIVEL%"});
+
+  // Only checks: the alerts are raised, no element is made.
+  EscritorDeTeste validar;
+  validar.Opcoes().SetSomenteValidar(true);
+  EXPECT_EQ(validar.Campo(TipoCampo::Texto, 1, 2, 1, "abc"), "(nada)");
+  EXPECT_EQ(validar.Campo(TipoCampo::Texto, 1, 2, 1, ""), "(nada)");
+  EXPECT_EQ(validar.ListaDeAlertas(),
+            (std::vector<std::string>{
+                AlertaComNivel("E1", "campo", "Descrição", "Tamanho maior que o máximo permitido [abc]"),
+                AlertaComNivel("E1", "campo", "Descrição", "Nenhum valor informado")}));
 }
 
 TEST(TFiscalXmlWriterTest, CnpjCpfByNumberOfDigits) {
@@ -110,6 +148,21 @@ TEST(TFiscalXmlWriterTest, CnpjCpfByNumberOfDigits) {
   EscritorDeTeste outro;
   auto cnpj = outro.AddNodeCNPJCPF("E02", "E03", "1122233300018");
   EXPECT_EQ(cnpj->GetOuterXml(), "<CNPJ>01122233300018</CNPJ>");
+
+  // Without padding: a number of digits that is neither a CPF nor a CNPJ is
+  // written as it is and reported twice; an optional empty number is left out.
+  EscritorDeTeste semZeros;
+  EXPECT_EQ(semZeros.AddNodeCNPJCPF("E02", "E03", "123", true, false)->GetOuterXml(),
+            "<CPF>123</CPF>");
+  EXPECT_EQ(semZeros.AddNodeCNPJCPF("E02", "E03", "1122233300018", true, false)->GetOuterXml(),
+            "<CNPJ>1122233300018</CNPJ>");
+  EXPECT_EQ(semZeros.AddNodeCNPJCPF("E02", "E03", "", false, false), nullptr);
+  EXPECT_EQ(semZeros.ListaDeAlertas(),
+            (std::vector<std::string>{
+                AlertaComNivel("E03", "CPF", "CPF", "Conteúdo inválido"),
+                AlertaComNivel("E02-E03", "CNPJ-CPF", "CNPJ/CPF", "Conteúdo inválido"),
+                AlertaComNivel("E02", "CNPJ", "CNPJ", "Conteúdo inválido"),
+                AlertaComNivel("E02-E03", "CNPJ-CPF", "CNPJ/CPF", "Conteúdo inválido")}));
 
   EscritorDeTeste valido;
   EXPECT_EQ(valido.AddNodeCNPJCPF("E02", "E03", "11.222.333/0001-81")->GetOuterXml(),
