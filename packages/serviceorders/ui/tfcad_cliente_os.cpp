@@ -126,6 +126,7 @@ Tfcad_cliente_os::Tfcad_cliente_os(QWidget* mainForm)
   btnPesquisar_->setObjectName("btnPesquisar");
   auto par = [aba](QWidget* a, QWidget* b) {
     auto* linha = new QHBoxLayout;
+    linha->setContentsMargins(0, 0, 0, 0);
     linha->addWidget(a);
     linha->addWidget(b);
     auto* w = new QWidget(aba);
