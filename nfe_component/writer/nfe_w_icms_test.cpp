@@ -130,6 +130,14 @@ const CasoICMS kCasos[] = {
      Nada,
      "<ICMS><ICMS40><orig>0</orig><CST>40</CST><vICMSDeson>5.00</vICMSDeson>"
      "<motDesICMS>9</motDesICMS><indDeduzDeson>0</indDeduzDeson></ICMS40></ICMS>"},
+    {"Cst41ReliefCarriesTheGroupsOwnIds", 4.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) {
+       i.CST = cst41; i.vICMSDeson = C("10000000000000"); i.motDesICMS = mdiOutros;
+     },
+     Nada,
+     "<ICMS><ICMS40><orig>0</orig><CST>41</CST><vICMSDeson>10000000000000.00</vICMSDeson>"
+     "<motDesICMS>9</motDesICMS></ICMS40></ICMS>",
+     "ID:N13a/vICMSDeson(Valor do ICMS Desoneração) - Tamanho maior que o máximo permitido"},
     {"Cst51WithoutBaseModality", 4.00, crtRegimeNormal,
      [](TNFe&, TICMS& i) {
        i.CST = cst51; i.modBC = dbiNenhum; i.vBC = C("100"); i.pICMS = C("18");

@@ -10,6 +10,7 @@
 #include "packages/common/testing/test_host.h"
 #include "packages/nfe/dm_nfe.h"
 #include "packages/nfe/testing/notas_exemplo.h"
+#include "platform/core/date_time.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/run_tool.h"
@@ -92,7 +93,9 @@ class MapeamentoTest : public ::testing::Test {
 
 TEST_F(MapeamentoTest, RegimeNormalNoteBecomesASignedValidNfe) {
   NotaRegimeNormal(950);
+  const std::string antes = platform::FormatDateTime("yyyy-mm-dd", platform::Now());
   const std::string xml = EmiteNFe(950);
+  const std::string depois = platform::FormatDateTime("yyyy-mm-dd", platform::Now());
   ConfereAssinaturaESchema(xml, "nfe_v4.00.xsd");
 
   EXPECT_EQ(XPath(xml, "infNFe/ide/mod"), "55");
@@ -131,6 +134,11 @@ TEST_F(MapeamentoTest, RegimeNormalNoteBecomesASignedValidNfe) {
   EXPECT_EQ(XPath(xml, "infNFe/cobr/fat/vOrig"), "190.00");
   EXPECT_EQ(XPath(xml, "infNFe/cobr/fat/vLiq"), "185.00");
   EXPECT_EQ(XPath(xml, "infNFe/cobr/dup/nDup"), "001|002|003");
+  // The installment without a due date falls due on the server's day.
+  const std::string vencimentos = XPath(xml, "infNFe/cobr/dup/dVenc");
+  EXPECT_TRUE(vencimentos == "2027-01-10|" + antes + "|2027-03-10" ||
+              vencimentos == "2027-01-10|" + depois + "|2027-03-10")
+      << vencimentos;
   EXPECT_EQ(XPath(xml, "infNFe/pag/detPag/tPag"), "99|99|99");
   EXPECT_EQ(XPath(xml, "infNFe/pag/detPag/xPag"), "Paramento a prazo|Paramento a prazo|Paramento a prazo");
   EXPECT_EQ(XPath(xml, "infNFe/infAdic/infAdFisco"), "Informacao ao fisco");
@@ -181,6 +189,13 @@ TEST_F(MapeamentoTest, ReturnsSalesWithoutInstallmentsAndVehiclesMapTheirGroups)
        "NTFI_ORIGEM_NOTA = 0",
        {{"infNFe/transp/veicTransp/placa", "ABC1D23"}, {"infNFe/transp/veicTransp/UF", "RJ"},
         {"infNFe/ide/tpNF", "0"}, {"infNFe/ide/natOp", "X - VENDA"}}},
+      // A note typed by hand to the company itself brings goods in.
+      {"digitada para o próprio CNPJ", 955, "NTFI_DEST_CNPJ = '12.345.678/0001-95'", {{"infNFe/ide/tpNF", "0"}}},
+      {"CFOP de entrada", 956, "NTFI_ORIGEM_NOTA = 0, NTFI_CFOP = '1102'", {{"infNFe/ide/tpNF", "0"}}},
+      {"CPF não contribuinte", 957, "NTFI_DEST_CNPJ = '12345678909', NTFI_DEST_TP_IE = 9",
+       {{"infNFe/dest/CPF", "12345678909"}, {"infNFe/dest/indIEDest", "9"}, {"infNFe/dest/IE", ""},
+        {"infNFe/ide/indFinal", "1"}}},
+      {"CNPJ válido guarda a IE", 958, "NTFI_DEST_TP_IE = 9", {{"infNFe/dest/indIEDest", "9"}, {"infNFe/dest/IE", "86528080"}}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -916,6 +916,15 @@ class ProgramAcrossUsers : public ::testing::Test {
     return text;
   }
 
+  // The program starts frontdesk detached and does not wait for it: its
+  // marker appears when that start has run, on a busy machine well after
+  // dbupgrader has ended.
+  bool HostStartedBy(uid_t user) const {
+    const fs::path marker = trocas_ / ("frontdesk-" + std::to_string(user));
+    for (int attempt = 0; attempt < 1200 && !fs::exists(marker); ++attempt) ::usleep(100 * 1000);
+    return fs::exists(marker);
+  }
+
   static mode_t Mode(const fs::path& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
@@ -962,7 +971,7 @@ TEST_F(ProgramAcrossUsers, EveryMemberOfTheGroupUpdatesAndNothingOfTheInstallerI
 
   ASSERT_EQ(RunAs(0), 0) << LastRun() << ReadFile(output_);
   EXPECT_NE(LastRun().find("#SUCESSO#\n[****Fim da atualização:"), std::string::npos) << LastRun();
-  EXPECT_TRUE(fs::exists(trocas_ / "frontdesk-0"));
+  EXPECT_TRUE(HostStartedBy(0));
   ExpectSharedFilesKept(false);
   // Root may rewrite the settings: the update is marked done and DbUpdate
   // kept, the file as closed to the group as it was.
@@ -988,7 +997,7 @@ TEST_F(ProgramAcrossUsers, EveryMemberOfTheGroupUpdatesAndNothingOfTheInstallerI
                        "\": Permission denied); nada deste sistema lê esse pedido."),
               std::string::npos)
         << run;
-    EXPECT_TRUE(fs::exists(trocas_ / ("frontdesk-" + std::to_string(user))));
+    EXPECT_TRUE(HostStartedBy(user));
     ExpectSharedFilesKept();
     EXPECT_EQ(ReadFile(bin_ / "varejon.ini"), settings);
     EXPECT_EQ(ProgramFolder(), programFolder);

@@ -269,6 +269,8 @@ AbaFormasPagto::AbaFormasPagto(EditorConfSistema& editor, TelaConf& tela, QWidge
   ld->addWidget(grade);
   lf->addWidget(dias);
   grades_.push_back({grade, modelo, &dsDias, {"GENE_DESCR", "GENE_NUMBER1"}});
+  // The days are shared by every company: only a user logged in company 0 edits them.
+  grade->setEnabled(editor_.Funcoes().Emp_ID() == 0);
 
   MontaPix(recebedor, psps);
 }

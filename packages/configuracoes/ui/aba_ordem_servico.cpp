@@ -1,5 +1,6 @@
 #include "packages/configuracoes/ui/aba_ordem_servico.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,6 +42,10 @@ AbaOrdemServico::AbaOrdemServico(EditorConfSistema& editor, TelaConf& tela, QWid
       {"CSIS_HABILITA_CHECK", "&Habilita CheckList"},
       {"CSIS_USAR_CENTRAL_IMPRESSAO", "&Usar concentrador de impressão"}};
   for (const auto& [campo, caption] : caixasConf) antigos->addWidget(new pui::DbCheckBox(campo, Q(caption), parametrosAntigos));
+  // Special discounts on service-order quotes live in a flag row, not in the settings row.
+  chkDescontoEspecial_ =
+      Nomeado(new QCheckBox(Q("Permite desconto especial"), parametrosAntigos), "chkDescontoEspecial");
+  antigos->addWidget(chkDescontoEspecial_);
 
   auto* vp = new QVBoxLayout(parametros);
   const std::pair<const char*, const char*> caixas[] = {
@@ -141,11 +146,16 @@ void AbaOrdemServico::Carrega() {
   const db::DataSet& ds = editor_.Dm().cdsConf_OS;
   if (ds.IsOpen() && ds.RowCount() > 0) pui::CarregaControles(this, ds, 0);
   for (auto& [coluna, edit] : descricoes_) edit->setText(QString::fromStdString(db::FormatValue(editor_.CampoOS(coluna))));
+  chkDescontoEspecial_->setChecked(EditorConfSistema::Flag(editor_.Dm().cds515_1));
 }
 
 void AbaOrdemServico::Grava() {
   db::DataSet& ds = editor_.Dm().cdsConf_OS;
   if (ds.IsOpen() && ds.RowCount() > 0) pui::GravaControles(this, ds, ds.Edit(0));
+  db::DataSet& desconto = editor_.Dm().cds515_1;
+  if (desconto.RowCount() > 0 && EditorConfSistema::Flag(desconto) != chkDescontoEspecial_->isChecked()) {
+    EditorConfSistema::SetFlag(desconto, chkDescontoEspecial_->isChecked());
+  }
 }
 
 void AbaOrdemServico::MostraPrimeiraPagina() {

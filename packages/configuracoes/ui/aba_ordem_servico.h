@@ -11,6 +11,7 @@
 #include "packages/configuracoes/editor_conf_sistema.h"
 #include "packages/configuracoes/ui/tela_conf.h"
 
+class QCheckBox;
 class QLineEdit;
 class QTabWidget;
 
@@ -31,6 +32,8 @@ class AbaOrdemServico : public QWidget {
   EditorConfSistema& editor_;
   TelaConf& tela_;
   QTabWidget* paginas_ = nullptr;
+  // The company's flag row for special discounts on quotes.
+  QCheckBox* chkDescontoEspecial_ = nullptr;
   // The controls showing columns of the row outside the bound ones, by column.
   std::map<std::string, QLineEdit*> descricoes_;
 };

@@ -95,9 +95,10 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   EXPECT_EQ(atrib->topLevelItemCount(), 3);
   EXPECT_TRUE(atrib->findItems(forma, Qt::MatchExactly).empty());
 
-  // Days to revenue are edited by any company (the rows are shared).
+  // Days to revenue are shared by every company: only company 0 edits them,
+  // and the save stores what the grid holds.
   auto* dias = editor->Controle<QTableView>("gridFormasPgtoDias");
-  EXPECT_TRUE(dias->isEnabled());
+  EXPECT_FALSE(dias->isEnabled());
   db::DataSet& dsDias = form->dmConf_Sistema().cdsFormasPgtoDias;
   for (size_t r = 0; r < dsDias.RowCount(); ++r) {
     if (db::FormatValue(dsDias.Get(r, "GENE_ID")) != "4") continue;
@@ -135,6 +136,11 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
     }
   }
   editor->Controle<QCheckBox>("chkCSBD_BAND_VISA")->setChecked(true);
+  // The hidden older service-order page still stores its flag row.
+  auto* descontoEspecial = editor->Controle<QCheckBox>("chkDescontoEspecial");
+  ASSERT_NE(descontoEspecial, nullptr);
+  EXPECT_FALSE(descontoEspecial->isChecked());
+  descontoEspecial->setChecked(true);
   // Each brand shows its picture beside its box; a click on it ticks the box.
   for (const char* coluna : {"CSBD_BAND_VISA", "CSBD_BAND_MASTER", "CSBD_BAND_AMERICAN", "CSBD_BAND_DINERS",
                              "CSBD_BAND_HIPERCARD", "CSBD_BAND_AURA", "CSBD_BAND_SODEX", "CSBD_BAND_VR"}) {
@@ -151,6 +157,9 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
             "101");
   EXPECT_EQ(Valor("SELECT GENE_NUMBER1 FROM GENERICA WHERE GENE_EMPR_ID = 0 AND GENE_TGEN_ID = 6 AND GENE_ID = 4"),
             "12");
+  EXPECT_EQ(Valor("SELECT GENE_NUMBER1 FROM GENERICA WHERE GENE_TGEN_ID = 515 AND GENE_ID = 1 AND GENE_EMPR_ID = " +
+                  db::FormatValue(form->dmConf_Sistema().cds515_1.Get(0, "GENE_EMPR_ID"))),
+            "1");
 
   form.reset();
   form = Abre({"Impressora A"});
@@ -162,7 +171,15 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   EXPECT_TRUE(editor->Controle<QCheckBox>("cbAutenticacaoManual")->isChecked());
   EXPECT_EQ(editor->Controle<QLineEdit>("edSicoobTokenSandbox")->text().toStdString(), "token");
   EXPECT_TRUE(editor->Controle<QCheckBox>("chkCSBD_BAND_VISA")->isChecked());
+  EXPECT_TRUE(editor->Controle<QCheckBox>("chkDescontoEspecial")->isChecked());
   editor->btnCancelar()->click();
+
+  // Logged in company 0, the shared days are editable.
+  form.reset();
+  host_.Funcoes().SetEmp_ID(0);
+  form = Abre({"Impressora A"});
+  EXPECT_TRUE(form->Cadastro()->Controle<QTableView>("gridFormasPgtoDias")->isEnabled());
+  form->Cadastro()->btnCancelar()->click();
 }
 
 // The legacy counters of the company's NF-e row move into the generators
@@ -413,6 +430,15 @@ TEST_F(AbasTest, CalculatorEditsShowTheirFormatsAndStoreOnlyWhatIsTyped) {
   maximo->setText("200,5");
   QApplication::sendEvent(maximo, &sai);
   EXPECT_EQ(maximo->text().toStdString(), "R$ 200,50");
+  // "Calcular Margem Lucro" enables the margin edits and both update buttons.
+  auto* calcula = editor->Controle<QCheckBox>("chkCalculaMargem");
+  const bool margem = calcula->isChecked();
+  for (const bool marcado : {!margem, margem}) {
+    calcula->click();
+    EXPECT_EQ(editor->Controle<QLineEdit>("edtMargemFinal")->isEnabled(), marcado);
+    EXPECT_EQ(editor->Controle<QPushButton>("btnMargemEmTodos")->isEnabled(), marcado);
+    EXPECT_EQ(editor->Controle<QPushButton>("btnMargemNosSem")->isEnabled(), marcado);
+  }
   editor->btnOK()->click();
   ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
   EXPECT_EQ(Valor("SELECT CNFE_ALIQ_ICMS || ';' || CNFE_NFCE_VALOR_MAX || ';' || CNFE_NFCE_VALOR_MAX_SEM_CPF"
