@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "packages/dailycashrun/linhas.h"
+#include "platform/db/error.h"
 #include "platform/db/statement.h"
 
 namespace packages::dailycashrun {
@@ -97,6 +98,14 @@ GeradorMovimento::GeradorMovimento(TFuncoes& funcoes, Transaction& t, platform::
       empresa_(funcoes.Emp_ID()),
       usuario_(funcoes.Usr_ID()) {}
 
+void GravaNomeando(const char* oque, const std::function<void()>& escreve) {
+  try {
+    escreve();
+  } catch (const platform::db::DbError& e) {
+    throw std::runtime_error(std::string(oque) + "\r[" + e.what() + "]");
+  }
+}
+
 int32_t GeradorMovimento::Sequencia(const char* tabela) {
   // The helper's draw makes sure the generator exists, in transactions of
   // its own; once it does, the next values come from it in this transaction
@@ -166,18 +175,20 @@ void GeradorMovimento::InsereMovCReceber(int32_t titulo, const Decimal& valor, i
 
 void GeradorMovimento::InsereMovCPagar(int32_t titulo, const Decimal& valor, int tipo,
                                        std::optional<int32_t> usuario) {
-  t_.Execute(
-      "INSERT INTO CONTAS_PAGAR_MOV (CPMV_ID, CPMV_EMPR_ID, CPMV_CPAG_ID, CPMV_CPAG_EMPR_ID, CPMV_VALOR,\r\n"
-      "  CPMV_GENE_EMPR_ID_MOVF, CPMV_GENE_TGEN_ID_MOVF, CPMV_GENE_ID_MOVF, CPMV_DTA_CADASTRO, CPMV_USER_ID)\r\n"
-      "VALUES (:ID, :EMPR, :CPAG, :CPAG_EMPR, :VALOR, 0, 12, :TIPO, :CADASTRO, :USUARIO)",
-      {{"ID", Sequencia("CONTAS_PAGAR_MOV")},
-       {"EMPR", empresa_},
-       {"CPAG", titulo},
-       {"CPAG_EMPR", empresa_},
-       {"VALOR", valor.Rescale(2)},
-       {"TIPO", tipo},
-       {"CADASTRO", Timestamp{agora_}},
-       {"USUARIO", Opcional(usuario)}});
+  GravaNomeando("Erro ao gravar movimentos do contas a pagar.", [&] {
+    t_.Execute(
+        "INSERT INTO CONTAS_PAGAR_MOV (CPMV_ID, CPMV_EMPR_ID, CPMV_CPAG_ID, CPMV_CPAG_EMPR_ID, CPMV_VALOR,\r\n"
+        "  CPMV_GENE_EMPR_ID_MOVF, CPMV_GENE_TGEN_ID_MOVF, CPMV_GENE_ID_MOVF, CPMV_DTA_CADASTRO, CPMV_USER_ID)\r\n"
+        "VALUES (:ID, :EMPR, :CPAG, :CPAG_EMPR, :VALOR, 0, 12, :TIPO, :CADASTRO, :USUARIO)",
+        {{"ID", Sequencia("CONTAS_PAGAR_MOV")},
+         {"EMPR", empresa_},
+         {"CPAG", titulo},
+         {"CPAG_EMPR", empresa_},
+         {"VALOR", valor.Rescale(2)},
+         {"TIPO", tipo},
+         {"CADASTRO", Timestamp{agora_}},
+         {"USUARIO", Opcional(usuario)}});
+  });
 }
 
 void GeradorMovimento::TrataEstornoContasAReceber(int32_t id, int32_t empresa, int origem, const std::string& plano,

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -42,6 +43,11 @@ inline constexpr int kMovQuitado = 1005;
 inline constexpr int kMovCancelado = 1006;
 inline constexpr int kMovEstornado = 1007;
 inline constexpr int kMovChequeCompensado = 1010;
+
+// Runs one write of the run; a row the database refuses is reported with
+// what was being written ("Erro ao gravar contas a pagar.") and the engine's
+// reason in brackets, and the session's postings go back.
+void GravaNomeando(const char* oque, const std::function<void()>& escreve);
 
 class GeradorMovimento {
  public:

@@ -47,62 +47,66 @@ void GeradorMovimento::PostaPagar(const PagamentoPagar& p) {
   const bool quitado = p.tipo == 2;
   const int32_t titulo = Sequencia("CONTAS_PAGAR");
   const Decimal valor = p.valor.Rescale(2);
-  t_.Execute(
-      "INSERT INTO CONTAS_PAGAR (CPAG_ID, CPAG_EMPR_ID, CPAG_USER_ID, CPAG_DTA_CADASTRO, CPAG_FORN_ID,\r\n"
-      "  CPAG_GENE_EMPR_ID_TAB_MOV, CPAG_GENE_TGEN_ID_TAB_MOV, CPAG_GENE_ID_TAB_MOV, CPAG_CAMPO1_TAB_MOV,\r\n"
-      "  CPAG_CAMPO2_TAB_MOV, CPAG_CAMPO3_TAB_MOV, CPAG_DTA_EMISSAO, CPAG_DTA_VCTO, CPAG_VALOR,\r\n"
-      "  CPAG_VALOR_JUROS, CPAG_VALOR_MORA, CPAG_PLCT_ID, CPAG_PLCT_EMPR_ID, CPAG_PLCT_CECU_ID,\r\n"
-      "  CPAG_PLCT_CECU_EMPR_ID, CPAG_DTA_PGTO, CPAG_VALOR_PAGO, CPAG_STATUS, CPAG_GENE_EMPR_ID_TIPO_PGTO,\r\n"
-      "  CPAG_GENE_TGEN_ID_TIPO_PGTO, CPAG_GENE_ID_TIPO_PGTO, CPAG_NUMERO, CPAG_DESCRICAO)\r\n"
-      "VALUES (:ID, :EMPR, :USUARIO, :HOJE, :FORN, 0, :ORIGEM, 1, :CAMPO1, :CAMPO2, 0, :AGORA, :VCTO, :VALOR,\r\n"
-      "  :JUROS, :MORA, :PLCT, :PLCT_EMPR, :CECU, :CECU_EMPR, :PGTO, :PAGO, :STATUS, :TIPO_EMPR, :TIPO_TGEN,\r\n"
-      "  :TIPO, :NUMERO, :DESCRICAO)",
-      {{"ID", titulo},
-       {"EMPR", empresa_},
-       {"USUARIO", usuario_},
-       {"HOJE", Timestamp{std::floor(agora_)}},
-       {"FORN", p.fornecedor},
-       {"ORIGEM", p.origem},
-       {"CAMPO1", p.id},
-       {"CAMPO2", p.empresa},
-       {"AGORA", Timestamp{agora_}},
-       {"VCTO", p.vencimento},
-       {"VALOR", valor},
-       {"JUROS", p.juros},
-       {"MORA", p.mora},
-       {"PLCT", p.plano[0]},
-       {"PLCT_EMPR", p.plano[1]},
-       {"CECU", p.plano[2]},
-       {"CECU_EMPR", p.plano[3]},
-       {"PGTO", quitado && p.pagamentoComData ? p.vencimento : Value()},
-       {"PAGO", quitado ? Value(valor) : Value()},
-       {"STATUS", quitado ? "F" : "A"},
-       {"TIPO_EMPR", p.tipoEmpresa},
-       {"TIPO_TGEN", p.tipoTgen},
-       {"TIPO", p.tipo},
-       {"NUMERO", p.numero},
-       {"DESCRICAO", "REF. PAGAMENTO TITULO Nº " + p.numero}});
+  GravaNomeando("Erro ao gravar contas a pagar.", [&] {
+    t_.Execute(
+        "INSERT INTO CONTAS_PAGAR (CPAG_ID, CPAG_EMPR_ID, CPAG_USER_ID, CPAG_DTA_CADASTRO, CPAG_FORN_ID,\r\n"
+        "  CPAG_GENE_EMPR_ID_TAB_MOV, CPAG_GENE_TGEN_ID_TAB_MOV, CPAG_GENE_ID_TAB_MOV, CPAG_CAMPO1_TAB_MOV,\r\n"
+        "  CPAG_CAMPO2_TAB_MOV, CPAG_CAMPO3_TAB_MOV, CPAG_DTA_EMISSAO, CPAG_DTA_VCTO, CPAG_VALOR,\r\n"
+        "  CPAG_VALOR_JUROS, CPAG_VALOR_MORA, CPAG_PLCT_ID, CPAG_PLCT_EMPR_ID, CPAG_PLCT_CECU_ID,\r\n"
+        "  CPAG_PLCT_CECU_EMPR_ID, CPAG_DTA_PGTO, CPAG_VALOR_PAGO, CPAG_STATUS, CPAG_GENE_EMPR_ID_TIPO_PGTO,\r\n"
+        "  CPAG_GENE_TGEN_ID_TIPO_PGTO, CPAG_GENE_ID_TIPO_PGTO, CPAG_NUMERO, CPAG_DESCRICAO)\r\n"
+        "VALUES (:ID, :EMPR, :USUARIO, :HOJE, :FORN, 0, :ORIGEM, 1, :CAMPO1, :CAMPO2, 0, :AGORA, :VCTO, :VALOR,\r\n"
+        "  :JUROS, :MORA, :PLCT, :PLCT_EMPR, :CECU, :CECU_EMPR, :PGTO, :PAGO, :STATUS, :TIPO_EMPR, :TIPO_TGEN,\r\n"
+        "  :TIPO, :NUMERO, :DESCRICAO)",
+        {{"ID", titulo},
+         {"EMPR", empresa_},
+         {"USUARIO", usuario_},
+         {"HOJE", Timestamp{std::floor(agora_)}},
+         {"FORN", p.fornecedor},
+         {"ORIGEM", p.origem},
+         {"CAMPO1", p.id},
+         {"CAMPO2", p.empresa},
+         {"AGORA", Timestamp{agora_}},
+         {"VCTO", p.vencimento},
+         {"VALOR", valor},
+         {"JUROS", p.juros},
+         {"MORA", p.mora},
+         {"PLCT", p.plano[0]},
+         {"PLCT_EMPR", p.plano[1]},
+         {"CECU", p.plano[2]},
+         {"CECU_EMPR", p.plano[3]},
+         {"PGTO", quitado && p.pagamentoComData ? p.vencimento : Value()},
+         {"PAGO", quitado ? Value(valor) : Value()},
+         {"STATUS", quitado ? "F" : "A"},
+         {"TIPO_EMPR", p.tipoEmpresa},
+         {"TIPO_TGEN", p.tipoTgen},
+         {"TIPO", p.tipo},
+         {"NUMERO", p.numero},
+         {"DESCRICAO", "REF. PAGAMENTO TITULO Nº " + p.numero}});
+  });
   InsereMovCPagar(titulo, valor, kMovEmissao, usuario_);
   if (!quitado) return;
   InsereMovCPagar(titulo, valor, kMovQuitado, usuario_);
-  t_.Execute(
-      "INSERT INTO ACERTOS_CONTAS_PAGAR (ACPG_ID, ACPG_EMPR_ID, ACPG_DTA_CADASTRO, ACPG_USER_ID, ACPG_CPAG_ID,\r\n"
-      "  ACPG_CPAG_EMPR_ID, ACPG_GENE_EMPR_ID_TIPO_PGTO, ACPG_GENE_TGEN_ID_TIPO_PGTO, ACPG_GENE_ID_TIPO_PGTO,\r\n"
-      "  ACPG_CONCILIAR, ACPG_PLCT_ID, ACPG_PLCT_EMPR_ID, ACPG_PLCT_CECU_ID, ACPG_PLCT_CECU_EMPR_ID,\r\n"
-      "  ACPG_VALOR_DOC, ACPG_DTA_LCTO)\r\n"
-      "VALUES (:ID, :EMPR, :HOJE, :USUARIO, :CPAG, :EMPR, 0, 6, 1, 999, :PLCT, :PLCT_EMPR, :CECU, :CECU_EMPR,\r\n"
-      "  :VALOR, :AGORA)",
-      {{"ID", Sequencia("ACERTOS_CONTAS_PAGAR")},
-       {"EMPR", empresa_},
-       {"HOJE", Timestamp{std::floor(agora_)}},
-       {"USUARIO", usuario_},
-       {"CPAG", titulo},
-       {"PLCT", p.plano[0]},
-       {"PLCT_EMPR", p.plano[1]},
-       {"CECU", p.plano[2]},
-       {"CECU_EMPR", p.plano[3]},
-       {"VALOR", Decimal(-valor.Units(), 2)},
-       {"AGORA", Timestamp{agora_}}});
+  GravaNomeando("Erro ao gravar os acertos do contas a pagar.", [&] {
+    t_.Execute(
+        "INSERT INTO ACERTOS_CONTAS_PAGAR (ACPG_ID, ACPG_EMPR_ID, ACPG_DTA_CADASTRO, ACPG_USER_ID, ACPG_CPAG_ID,\r\n"
+        "  ACPG_CPAG_EMPR_ID, ACPG_GENE_EMPR_ID_TIPO_PGTO, ACPG_GENE_TGEN_ID_TIPO_PGTO, ACPG_GENE_ID_TIPO_PGTO,\r\n"
+        "  ACPG_CONCILIAR, ACPG_PLCT_ID, ACPG_PLCT_EMPR_ID, ACPG_PLCT_CECU_ID, ACPG_PLCT_CECU_EMPR_ID,\r\n"
+        "  ACPG_VALOR_DOC, ACPG_DTA_LCTO)\r\n"
+        "VALUES (:ID, :EMPR, :HOJE, :USUARIO, :CPAG, :EMPR, 0, 6, 1, 999, :PLCT, :PLCT_EMPR, :CECU, :CECU_EMPR,\r\n"
+        "  :VALOR, :AGORA)",
+        {{"ID", Sequencia("ACERTOS_CONTAS_PAGAR")},
+         {"EMPR", empresa_},
+         {"HOJE", Timestamp{std::floor(agora_)}},
+         {"USUARIO", usuario_},
+         {"CPAG", titulo},
+         {"PLCT", p.plano[0]},
+         {"PLCT_EMPR", p.plano[1]},
+         {"CECU", p.plano[2]},
+         {"CECU_EMPR", p.plano[3]},
+         {"VALOR", Decimal(-valor.Units(), 2)},
+         {"AGORA", Timestamp{agora_}}});
+  });
 }
 
 void GeradorMovimento::GeraMovContasAPagar(const Sessao& sessao) {

@@ -335,6 +335,9 @@ TEST_F(MuitasSessoesTest, AFailingSessionStopsTheRunAndTheRerunPostsOnce) {
 
 // A reversal that must give cash back with no session open here: the whole
 // session stays as it was and the run says why.
+// A step that cannot be done leaves the session unposted: a reversal with no
+// open session here, or a payable row the database refuses (the error names
+// what was being written). The run after it posts the session once.
 TEST_F(MovimentoDiarioTest, ReversalWithoutAnOpenSessionLeavesTheSessionUntouched) {
   c().Basico();
   GeradoresAltos();
@@ -359,13 +362,40 @@ TEST_F(MovimentoDiarioTest, ReversalWithoutAnOpenSessionLeavesTheSessionUntouche
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER_MOV"), "0");
   EXPECT_EQ(Valor("SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_ID = 10"), "0");
 
-  // With this workstation's session open, the same run gives the 50 back there.
+  // With this workstation's session open, the same run gives the 50 back
+  // there; first a cheque paying payable 900 whose rows the database refuses.
   c().Sessao(20, "2024-03-16 08:00:00", true);
+  x("INSERT INTO CONTAS_PAGAR (CPAG_ID, CPAG_EMPR_ID, CPAG_FORN_ID, CPAG_STATUS, CPAG_VALOR)"
+    " VALUES (900, 1, 3, 'F', 200)");
+  x("INSERT INTO ACERTOS_CONTAS_PAGAR (ACPG_ID, ACPG_EMPR_ID, ACPG_CPAG_ID, ACPG_CPAG_EMPR_ID,"
+    " ACPG_GENE_EMPR_ID_TIPO_PGTO, ACPG_GENE_TGEN_ID_TIPO_PGTO, ACPG_GENE_ID_TIPO_PGTO, ACPG_DTA_VCTO,"
+    " ACPG_VALOR_DOC, ACPG_SITUACAO, ACPG_PLCT_ID, ACPG_PLCT_EMPR_ID, ACPG_PLCT_CECU_ID, ACPG_PLCT_CECU_EMPR_ID)"
+    " VALUES (22, 1, 900, 1, 0, 6, 2, '2099-01-15', 200, 1, 66, 1, 0, 1)");
+  c().Movimento(10, 17, 22, "-200");
+  x("CREATE EXCEPTION E_RECUSADO 'linha recusada'");
+  const std::pair<const char*, const char*> recusas[] = {
+      {"CONTAS_PAGAR", "Erro ao gravar contas a pagar.\r["},
+      {"CONTAS_PAGAR_MOV", "Erro ao gravar movimentos do contas a pagar.\r["},
+      {"ACERTOS_CONTAS_PAGAR", "Erro ao gravar os acertos do contas a pagar.\r["},
+  };
+  for (const auto& [tabela, mensagem] : recusas) {
+    SCOPED_TRACE(tabela);
+    x(std::string("CREATE TRIGGER T_RECUSA FOR ") + tabela + " BEFORE INSERT AS BEGIN EXCEPTION E_RECUSADO; END");
+    const ResultadoMovimento recusado = Roda();
+    x("DROP TRIGGER T_RECUSA");
+    EXPECT_FALSE(recusado.completo);
+    EXPECT_EQ(recusado.erro.rfind(mensagem, 0), 0u) << recusado.erro;
+    EXPECT_NE(recusado.erro.find("linha recusada"), std::string::npos) << recusado.erro;
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_PAGAR"), "1");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_PAGAR_MOV"), "0");
+    EXPECT_EQ(Valor("SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_ID = 10"), "0");
+  }
   const ResultadoMovimento r2 = Roda();
   ASSERT_TRUE(r2.completo) << r2.erro;
   EXPECT_EQ(Linhas("SELECT CAMV_CAIX_ID, CAMV_VALOR, CAMV_GENE_EMPR_ID_TAB_MOV, CAMV_GENE_TGEN_ID_TAB_MOV,"
                    " CAMV_GENE_ID_TAB_MOV, CAMV_PLCT_ID, CAMV_CAMPO1_TAB_MOV FROM CAIXA_MOV WHERE CAMV_ID > 1000"),
             "20|-50|0|16|1|79|800\n");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_PAGAR"), "2");
 }
 
 TEST_F(MovimentoDiarioTest, InterestAndFineComeFromTheSettingsRowOrAreZero) {

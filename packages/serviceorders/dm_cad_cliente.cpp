@@ -1,10 +1,12 @@
 #include "packages/serviceorders/dm_cad_cliente.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "packages/serviceorders/dm_os_simplificada.h"
 #include "packages/serviceorders/texto_os.h"
 #include "platform/core/dialogs.h"
+#include "platform/db/error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/funcoes/operation_scope.h"
@@ -249,14 +251,25 @@ bool Tdmcad_cliente::Grava() {
     shared::OperationScope escopo(f_);
     auto aplica = [&](DataSet& ds, const char* nome) {
       if (ds.RowCount() > 0) ds.Post(0);
-      db::ApplyResult r = ds.ApplyUpdates(escopo.Transaction(), db::kAllOrNothing);
-      if (!r.Ok()) throw std::runtime_error(std::string(nome) + ": " + r.conflicts.front().message);
+      std::string motivo;
+      try {
+        db::ApplyResult r = ds.ApplyUpdates(escopo.Transaction(), db::kAllOrNothing);
+        if (r.Ok()) return;
+        motivo = r.conflicts.front().message;
+      } catch (const db::DbError& e) {
+        motivo = e.what();
+      }
+      // The row the database refused is named first; the whole save then goes back.
+      f_.Alerta("[" + std::string(nome) + "] - Erro ao salvar o registro.\r[" + motivo + "]", platform::kAlertaAviso);
+      throw std::runtime_error(std::string(nome) + ": " + motivo);
     };
     aplica(cdsCliente, "cdsClientes");
     aplica(cdsEnderecoCliente, "cdsEnderecoCliente");
-    for (DataSet* tel : {&cdsTel_Res, &cdsTel_Com, &cdsTel_Cel}) {
+    const std::pair<DataSet*, const char*> telefones[] = {
+        {&cdsTel_Res, "cdsTel_Res"}, {&cdsTel_Com, "cdsTel_Com"}, {&cdsTel_Cel, "cdsTel_Cel"}};
+    for (const auto& [tel, nome] : telefones) {
       if (!Texto(*tel, "CLIT_NUMERO").empty()) {
-        aplica(*tel, "cdsTel");
+        aplica(*tel, nome);
       } else {
         tel->CancelUpdates();
       }

@@ -86,6 +86,12 @@ TEST_F(CadClienteTest, RefusedPhoneLeavesNoCustomerNorAddress) {
   Executa("CREATE TRIGGER TR_TEL FOR CLIENTE_TEL BEFORE INSERT AS BEGIN EXCEPTION E_TEL; END");
   Preenche("MARIA NOVA", "11144477735");
   EXPECT_FALSE(dm_.Grava());
+  ASSERT_GE(Mensagens().size(), 2u);
+  // The refused row is named, then the save as a whole is reported.
+  const std::string recusa = Mensagens()[Mensagens().size() - 2];
+  EXPECT_EQ(recusa.rfind("[cdsTel_Res] - Erro ao salvar o registro.\r[", 0), 0u) << recusa;
+  EXPECT_NE(recusa.find("telefone recusado"), std::string::npos) << recusa;
+  EXPECT_EQ(recusa.back(), ']');
   EXPECT_EQ(Mensagens().back().rfind("Erro ao salvar as informações no banco.\r[", 0), 0u) << Mensagens().back();
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_RAZAO_SOCIAL = 'MARIA NOVA'"), 0);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE_END WHERE CLEN_ENDERECO = 'AVENIDA PAULISTA'"), 0);

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 #include "platform/core/dialogs.h"
+#include "platform/db/display_format.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -22,18 +21,13 @@ constexpr char kPacoteGerador[] = "bpl\\invoicegen.bpl";
 constexpr char kClasseGerador[] = "Tfinvoicegen";
 constexpr char kDuplicidade[] = "204-Rejeição: Duplicidade de NF-e";
 
-std::string Moeda(double valor) {
-  const long long c = std::llabs(std::llround(valor * 100.0));
-  std::string inteiro = std::to_string(c / 100);
-  for (int i = static_cast<int>(inteiro.size()) - 3; i > 0; i -= 3) inteiro.insert(static_cast<size_t>(i), ".");
-  char centavos[4];
-  std::snprintf(centavos, sizeof centavos, "%02lld", c % 100);
-  return (valor < 0 && c != 0 ? "-" : "") + inteiro + "," + centavos;
-}
+std::string Moeda(double valor) { return db::FormatDisplay(db::Value(valor), ",0.00"); }
 
 }  // namespace
 
-bool RespostaNfeOk(std::string_view resposta) { return resposta == "OK" || resposta.substr(0, 3) == "OK;"; }
+bool RespostaNfeOk(std::string_view resposta) { return resposta == "OK"; }
+
+bool RespostaCancelamentoOk(std::string_view resposta) { return resposta.substr(0, 3) == "OK;"; }
 
 bool RespostaGeradorOk(std::string_view resposta, int64_t& ntfiId) {
   ntfiId = 0;
@@ -93,7 +87,7 @@ bool NotaFiscalOS::CarregarZozeriroradNotaCancelamento(int64_t ntfiId, std::stri
   erro.clear();
   const std::string resposta = Comando(kPacoteNfe, kClasseNfe,
                                        "SERVICEORDERS;" + std::to_string(ntfiId) + ";-999;CANCELAR;" + std::string(motivo));
-  if (RespostaNfeOk(resposta)) return true;
+  if (RespostaCancelamentoOk(resposta)) return true;
   erro = resposta.empty() ? "O módulo de NF-e não respondeu." : TextoErroResposta(resposta);
   return false;
 }

@@ -33,9 +33,11 @@ struct DadosNotaOS {
 };
 
 // ---- Reply rules (pure) -------------------------------------------------------
-// The nfe package's reply to ENVIAR, IMPRIMIR, CONSULTAR and CANCELAR: "OK"
-// or beginning with "OK;".
+// The nfe package's reply to ENVIAR, IMPRIMIR and CONSULTAR: exactly "OK".
 bool RespostaNfeOk(std::string_view resposta);
+// Its reply to CANCELAR: beginning with "OK;" (a failure's text may hold
+// "OK;" further on, so only the start counts).
+bool RespostaCancelamentoOk(std::string_view resposta);
 // The generator's reply: not "ERROR;…", contains "OK", and field 2 is a
 // positive integer (the invoice id, given back in `ntfiId`).
 bool RespostaGeradorOk(std::string_view resposta, int64_t& ntfiId);

@@ -27,17 +27,20 @@ TEST_F(NotaFiscalOsTest, ReplyRules) {
   struct Caso {
     const char* resposta;
     bool nfe;
+    bool cancelamento;
     bool gerador;
     int64_t id;
     const char* erro;
   };
-  for (const Caso& c : {Caso{"OK", true, false, 0, "OK"}, Caso{"OK;", true, false, 0, ""},
-                        Caso{"OK;77", true, true, 77, "77"}, Caso{"ERROR;falhou OK", false, false, 0, "falhou OK"},
-                        Caso{"ERROR;OK;5", false, false, 0, "OK;5"}, Caso{"NOK;0", false, false, 0, "0"},
-                        Caso{"OK;-3", true, false, 0, "-3"}, Caso{"OK;12abc", true, false, 0, "12abc"},
-                        Caso{"sem ponto e virgula", false, false, 0, "sem ponto e virgula"}}) {
+  for (const Caso& c :
+       {Caso{"OK", true, false, false, 0, "OK"}, Caso{"OK;", false, true, false, 0, ""},
+        Caso{"OK;77", false, true, true, 77, "77"}, Caso{"ERROR;falhou OK", false, false, false, 0, "falhou OK"},
+        Caso{"ERROR;OK;5", false, false, false, 0, "OK;5"}, Caso{"NOK;0", false, false, false, 0, "0"},
+        Caso{"OK;-3", false, true, false, 0, "-3"}, Caso{"OK;12abc", false, true, false, 0, "12abc"},
+        Caso{"sem ponto e virgula", false, false, false, 0, "sem ponto e virgula"}}) {
     SCOPED_TRACE(c.resposta);
     EXPECT_EQ(RespostaNfeOk(c.resposta), c.nfe);
+    EXPECT_EQ(RespostaCancelamentoOk(c.resposta), c.cancelamento);
     int64_t id = -1;
     EXPECT_EQ(RespostaGeradorOk(c.resposta, id), c.gerador);
     if (c.gerador) {

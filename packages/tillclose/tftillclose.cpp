@@ -23,6 +23,8 @@ namespace {
 constexpr char kCR[] = "\r";
 constexpr char kSemCaixa[] = "Não existe um caixa aberto !";
 constexpr char kMoeda[] = ",0.00";
+// The history's totals are a currency field: they read in reais.
+constexpr char kMoedaReais[] = "R$ ,0.00";
 
 QString Moeda(double valor) {
   return QString::fromStdString(platform::db::FormatDisplay(platform::db::Value(valor), kMoeda));
@@ -124,7 +126,7 @@ Tftillclose::Tftillclose(QWidget* mainForm) : TfBasico(mainForm) {
   }
   SetCdsBasico(&dm_->ResumoCaixa());
   if (dm_->ResumoCaixa().IsOpen()) {
-    ui::ConfiguraColunas(*grdBasico(), *dsGrid(), {{"ORIGEM", "Origem", "", ""}, {"VALORTOTAL", "Valor Total", kMoeda, ""}});
+    ui::ConfiguraColunas(*grdBasico(), *dsGrid(), {{"ORIGEM", "Origem", "", ""}, {"VALORTOTAL", "Valor Total", kMoedaReais, ""}});
   }
   dsPag_ = std::make_unique<platform::ui::DataSetModel>(dm_->ResumoPag());
   grdResumoPag_->setModel(dsPag_.get());

@@ -161,7 +161,7 @@ TEST_F(FechamentoNaTelaTest, ShowsTheUserByNameAndTheAmountsInReais) {
     auto* historico = form->findChild<QTableView*>("grdBasico");
     ASSERT_NE(historico, nullptr);
     EXPECT_EQ(Titulos(historico), (std::vector<std::string>{"Origem", "Valor Total"}));
-    EXPECT_EQ(Celula(historico, "FUNDO DE CAIXA", "Valor Total"), "1.234,50");
+    EXPECT_EQ(Celula(historico, "FUNDO DE CAIXA", "Valor Total"), "R$ 1.234,50");
     auto* resumo = form->findChild<QTableView*>("grdResumoPag");
     EXPECT_EQ(Titulos(resumo), (std::vector<std::string>{"Tipo Pagamento", "Valor"}));
     EXPECT_EQ(Celula(resumo, "FUNDO DE CAIXA", "Valor"), "1.234,50");

@@ -23,7 +23,7 @@ namespace {
 
 constexpr char kCR[] = "\r";
 
-std::string Moeda(double valor) { return "R$ " + platform::db::FormatDisplay(platform::db::Value(valor), ",0.00"); }
+std::string Moeda(double valor) { return platform::db::FormatDisplay(platform::db::Value(valor), "R$ ,0.00"); }
 
 }  // namespace
 

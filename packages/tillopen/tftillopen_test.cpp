@@ -211,6 +211,11 @@ TEST_F(AberturaNaTelaTest, TheOpenSessionNamesItsUserAndTheBalanceReadsInReais) 
   Abre("6000");
   ASSERT_EQ(Textos().size(), 2u);
   EXPECT_NE(Textos()[1].find("Saldo em caixa: R$ 5.000,00"), std::string::npos) << Textos()[1];
+  // A cash book already below zero reads with its sign before the currency.
+  Executa("UPDATE LIVRO_CAIXA SET LCAI_SALDO = -250 WHERE LCAI_ID = 7");
+  Abre("10");
+  ASSERT_EQ(Textos().size(), 3u);
+  EXPECT_NE(Textos()[2].find("Saldo em caixa: -R$ 250,00"), std::string::npos) << Textos()[2];
 }
 
 // A fund without the company's account "10006" of cost centre 0: the box

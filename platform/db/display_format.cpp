@@ -100,7 +100,8 @@ std::string FormatNumber(const Decimal& d, const NumberPattern& pattern, bool wi
     integer = std::move(grouped);
   }
   if (negative && (d.Units() == 0)) negative = false;
-  return pattern.prefix + (negative && withSign ? "-" : "") + integer + (fraction.empty() ? "" : "," + fraction) +
+  // The sign leads the whole text, before any currency symbol: "-R$ 5,00".
+  return (negative && withSign ? "-" : "") + pattern.prefix + integer + (fraction.empty() ? "" : "," + fraction) +
          pattern.suffix;
 }
 

@@ -487,7 +487,8 @@ TEST_F(FundoNoFechamento, TheFundCountsInTheClosingAndComesBackToTheCashBook) {
   EXPECT_EQ(inicial, "150,00");
   EXPECT_EQ(final, "340,00");
   std::sort(historico.begin(), historico.end());
-  EXPECT_EQ(historico, (std::vector<std::string>{"FUNDO DE CAIXA|150,00|", "RECEBIMENTO DE ORDEM DE SERVICO|190,00|"}));
+  EXPECT_EQ(historico,
+            (std::vector<std::string>{"FUNDO DE CAIXA|R$ 150,00|", "RECEBIMENTO DE ORDEM DE SERVICO|R$ 190,00|"}));
   ASSERT_GT(dialogs_.Alertas().size(), antesFechar);
   EXPECT_EQ(dialogs_.Alertas().back().mensagem, "Caixa fechado com sucesso!") << Caixas(antesFechar);
   EXPECT_EQ(saldos(), "50000|\n35000|\n69000|\n");

@@ -5,9 +5,11 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "packages/common/ui/host_objects.h"
 #include "packages/common/ui/mascara_edicao.h"
@@ -92,6 +94,7 @@ Tfcad_cliente_os::Tfcad_cliente_os(QWidget* mainForm)
   edtObs_End_ = Edit(aba, "edtObs_End");
   edtUF_ = Edit(aba, "edtUF");
   edtUF_->setReadOnly(true);
+  edtUF_->setMaximumWidth(48);
   btnPesq_Entrega_ = new QPushButton("...", aba);
   btnPesq_Entrega_->setObjectName("btnPesq_Entrega");
   edtRamal_Com_ = Edit(aba, "edtRamal_Com");
@@ -123,6 +126,7 @@ Tfcad_cliente_os::Tfcad_cliente_os(QWidget* mainForm)
   btnPesquisar_->setObjectName("btnPesquisar");
   auto par = [aba](QWidget* a, QWidget* b) {
     auto* linha = new QHBoxLayout;
+    linha->setContentsMargins(0, 0, 0, 0);
     linha->addWidget(a);
     linha->addWidget(b);
     auto* w = new QWidget(aba);
@@ -133,29 +137,62 @@ Tfcad_cliente_os::Tfcad_cliente_os(QWidget* mainForm)
   form->addRow("Tipo Pessoa", rdTipoPessoa_);
   form->addRow("Ativo", rdAtivo_);
   form->addRow("Contribuinte", rdContribuinte_);
-  form->addRow(lblRazao_, edtRazao_);
-  form->addRow(lblFantasia_, edtFantasia_);
-  form->addRow("e-mail", edtEmail_);
-  form->addRow(lblCPF_, edtCPF_);
-  form->addRow(lblIE_, edtIE_);
-  form->addRow(lblData_Nasc_, edtData_Nasc_);
-  form->addRow(" Pesquisar CEP ", par(edtCep_Pesquisa_, btnPesquisar_));
-  form->addRow("CE&P", edtCep_);
-  form->addRow("&Endereço", edtEndereco_);
-  form->addRow("&Nrº", edtNumero_);
-  form->addRow("&Bairro", edtBairro_);
-  form->addRow("Co&mplemento", edtComplemento_);
-  auto* cidade = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{edtCod_Cidade_, btnPesq_Entrega_, edtCidade_, edtUF_}) cidade->addWidget(w);
-  form->addRow("Cód. Cid&ade", cidade);
-  form->addRow("Obs.", edtObs_End_);
-  form->addRow("Nº Tel. Residêncial", par(edtDDD_Res_, edtTel_Res_));
-  form->addRow("Nº Tel. Celular", par(edtDDD_Cel_, edtCel_));
+  // The customer and its phones on the left, the address on the right: the
+  // whole register fits a shop's screen without scrolling.
+  auto grupo = [aba](const char* titulo, const char* nome) {
+    auto* g = new QGroupBox(QString::fromUtf8(titulo), aba);
+    g->setObjectName(nome);
+    return g;
+  };
+  QGroupBox* dados = grupo("Dados do Cliente", "grpDados_Cliente");
+  auto* formDados = new QFormLayout(dados);
+  formDados->addRow(lblRazao_, edtRazao_);
+  formDados->addRow(lblFantasia_, edtFantasia_);
+  formDados->addRow("e-mail", edtEmail_);
+  formDados->addRow(lblCPF_, edtCPF_);
+  formDados->addRow(lblIE_, edtIE_);
+  formDados->addRow(lblData_Nasc_, edtData_Nasc_);
+  QGroupBox* contatos = grupo("Contatos", "grpContatos");
+  auto* formContatos = new QFormLayout(contatos);
+  formContatos->addRow("Nº Tel. Residêncial", par(edtDDD_Res_, edtTel_Res_));
+  formContatos->addRow("Nº Tel. Celular", par(edtDDD_Cel_, edtCel_));
   auto* comercial = par(edtDDD_Com_, edtTel_Com_);
   comercial->layout()->addWidget(new QLabel("Ramal", comercial));
   comercial->layout()->addWidget(edtRamal_Com_);
-  form->addRow("Nº Tel. Comercial", comercial);
+  formContatos->addRow("Nº Tel. Comercial", comercial);
+  QGroupBox* pesquisaCep = grupo(" Pesquisar CEP ", "grpPesquisa_Cep");
+  auto* linhaCep = new QHBoxLayout(pesquisaCep);
+  linhaCep->addWidget(edtCep_Pesquisa_);
+  linhaCep->addWidget(btnPesquisar_);
+  QGroupBox* endereco = grupo("", "grpEndereco");
+  auto* formEndereco = new QFormLayout(endereco);
+  formEndereco->addRow("CE&P", edtCep_);
+  formEndereco->addRow("&Endereço", edtEndereco_);
+  formEndereco->addRow("&Nrº", edtNumero_);
+  formEndereco->addRow("&Bairro", edtBairro_);
+  formEndereco->addRow("Co&mplemento", edtComplemento_);
+  auto* cidade = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{edtCod_Cidade_, btnPesq_Entrega_}) cidade->addWidget(w);
+  formEndereco->addRow("Cód. Cid&ade", cidade);
+  auto* nomeCidade = new QHBoxLayout;
+  nomeCidade->addWidget(edtCidade_, 1);
+  nomeCidade->addWidget(new QLabel("UF", endereco));
+  nomeCidade->addWidget(edtUF_);
+  formEndereco->addRow("Cidade", nomeCidade);
+  formEndereco->addRow("Obs.", edtObs_End_);
+  auto* esquerda = new QVBoxLayout;
+  esquerda->addWidget(dados);
+  esquerda->addWidget(contatos);
+  esquerda->addStretch(1);
+  auto* direita = new QVBoxLayout;
+  direita->addWidget(pesquisaCep);
+  direita->addWidget(endereco);
+  direita->addStretch(1);
+  auto* colunas = new QHBoxLayout;
+  colunas->addLayout(esquerda, 1);
+  colunas->addLayout(direita, 1);
   LayoutCadastro()->addLayout(form);
+  LayoutCadastro()->addLayout(colunas);
   LayoutCadastro()->addWidget(edtParametros_);
   QObject::connect(btnPesquisar_, &QPushButton::clicked, this, [this] { btnPesquisarClick(); });
   QObject::connect(edtCod_Cidade_, &QLineEdit::editingFinished, this, [this] { edtCod_CidadeExit(); });

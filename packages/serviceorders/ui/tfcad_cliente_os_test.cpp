@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,6 +127,12 @@ TEST_F(TfCadClienteOsTest, CompanyLayoutAndEveryFieldAreStored) {
     EXPECT_EQ(form->findChild<QLabel*>("lblCPF")->text().toStdString(), "CNPJ");
     EXPECT_EQ(form->findChild<QLabel*>("lblIE")->text().toStdString(), "I.E.");
     EXPECT_EQ(form->findChild<QLabel*>("lblData_Nasc")->text().toStdString(), "Dt. Fundação");
+    // The customer's data, its phones and the postal-code search each in their group.
+    EXPECT_EQ(form->findChild<QGroupBox*>("grpDados_Cliente")->title().toStdString(), "Dados do Cliente");
+    EXPECT_TRUE(form->findChild<QGroupBox*>("grpDados_Cliente")->isAncestorOf(form->findChild<QLineEdit*>("edtRazao")));
+    EXPECT_EQ(form->findChild<QGroupBox*>("grpContatos")->title().toStdString(), "Contatos");
+    EXPECT_TRUE(form->findChild<QGroupBox*>("grpContatos")->isAncestorOf(form->findChild<QLineEdit*>("edtTel_Com")));
+    EXPECT_EQ(form->findChild<QGroupBox*>("grpPesquisa_Cep")->title().toStdString(), " Pesquisar CEP ");
     texto("edtRazao", "OFICINA BOA LTDA");
     texto("edtFantasia", "oficina boa");
     texto("edtEmail", "Contato@Oficina.COM");

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,7 +21,14 @@ TfEncerramento::TfEncerramento(TdmOs_Simplificada& dm, bool cancelamento, QWidge
   packages::ui::InstalaEnterAvanca(this);
   setWindowTitle(cancelamento ? "Tipo de Cancelamento" : "Tipo de Encerramento");
   auto* raiz = new QVBoxLayout(this);
-  GroupBox1_ = new QGroupBox(cancelamento ? "Selecione um tipo cancelamento" : "Selecione um tipo encerramento", this);
+  auto* pageCadastro = new QTabWidget(this);
+  pageCadastro->setObjectName("pageCadastro");
+  auto* tabCadastro = new QWidget(pageCadastro);
+  tabCadastro->setObjectName("tabCadastro");
+  pageCadastro->addTab(tabCadastro, "Tipo de Enceramento");
+  auto* aba = new QVBoxLayout(tabCadastro);
+  raiz->addWidget(pageCadastro);
+  GroupBox1_ = new QGroupBox(cancelamento ? "Selecione um tipo cancelamento" : "Selecione um tipo encerramento", tabCadastro);
   GroupBox1_->setObjectName("GroupBox1");
   auto* linha = new QHBoxLayout(GroupBox1_);
   edtEncerramento_ = new QLineEdit(GroupBox1_);
@@ -32,7 +40,7 @@ TfEncerramento::TfEncerramento(TdmOs_Simplificada& dm, bool cancelamento, QWidge
   pesquisa->setText("...");
   linha->addWidget(edtEncerramento_);
   linha->addWidget(pesquisa);
-  raiz->addWidget(GroupBox1_);
+  aba->addWidget(GroupBox1_);
   auto* botoes = new QHBoxLayout;
   auto* ok = new QPushButton("&OK", this);
   ok->setObjectName("btnOK");

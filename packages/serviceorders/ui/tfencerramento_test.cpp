@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ TEST_F(TfEncerramentoTest, NothingChosenClearsThePhaseAndCancellationHasItsCapti
   TfEncerramento dialogo(*dm_, true);
   EXPECT_EQ(dialogo.windowTitle().toStdString(), "Tipo de Cancelamento");
   EXPECT_EQ(dialogo.findChild<QGroupBox*>("GroupBox1")->title().toStdString(), "Selecione um tipo cancelamento");
+  EXPECT_EQ(dialogo.findChild<QTabWidget*>("pageCadastro")->tabText(0).toStdString(), "Tipo de Enceramento");
   f().FilaEscolhaRegistro(std::nullopt);
   dialogo.findChild<QToolButton*>("btnPesq_Tipo_Pagto")->click();
   EXPECT_NE(dialogo.result(), QDialog::Accepted);
