@@ -147,8 +147,7 @@ AbaTeleAtendimento::AbaTeleAtendimento(EditorConfSistema& editor, TelaConf& tela
     connect(busca, &QPushButton::clicked, this,
             acao([this, grade, ehMesa] { editor_.EscolheGrupo(ehMesa, LinhaAtual(grade)); }));
     connect(mais, &QPushButton::clicked, this, acao([this, codigo, ehMesa] {
-              if (codigo->text().isEmpty() && ehMesa) return;
-              if (editor_.NovoGrupo(ehMesa)) codigo->setFocus();
+              if (editor_.NovoGrupo(ehMesa, !codigo->text().isEmpty())) codigo->setFocus();
             }));
     connect(menos, &QPushButton::clicked, this,
             acao([this, grade, ehMesa] { editor_.RemoveGrupo(ehMesa, LinhaAtual(grade)); }));
