@@ -212,8 +212,9 @@ class EditorConfSistema {
   platform::db::DataSet& Grupos(bool mesa) const;
   std::optional<size_t> DigitouGrupo(bool mesa, std::string_view codigo);
   void EscolheGrupo(bool mesa, size_t linha);
-  // "+": delivery needs a default neighbourhood (false and the message).
-  bool NovoGrupo(bool mesa);
+  // "+": delivery needs a default neighbourhood (false and the message);
+  // then a new row only while the group code edit holds a code.
+  bool NovoGrupo(bool mesa, bool codigoPreenchido);
   void RemoveGrupo(bool mesa, size_t linha);
   // A click on a print group's printer: false (and the message) when the
   // workstation has no printer selected; the list is stored all the same.

@@ -182,11 +182,12 @@ void EditorConfSistema::EscolheGrupo(bool mesa, size_t linha) {
   AplicaGrupo(mesa, row, grupo);
 }
 
-bool EditorConfSistema::NovoGrupo(bool mesa) {
+bool EditorConfSistema::NovoGrupo(bool mesa, bool codigoPreenchido) {
   if (!mesa && CampoFF("CFFD_GENE_ID_FRETE").IsNull()) {
     Funcoes().Alerta(kMsgBairro, platform::kAlertaInformacao);
     return false;
   }
+  if (!codigoPreenchido) return false;
   Grupos(mesa).Append();
   return true;
 }

@@ -36,7 +36,7 @@ TEST_F(TeleAtendimentoTest, FirstOkStoresTheRowAndGroupsNeedANeighbourhood) {
 
   NovoEditor();
   editor_->Abrir(true);
-  EXPECT_FALSE(editor_->NovoGrupo(false));
+  EXPECT_FALSE(editor_->NovoGrupo(false, true));
   EXPECT_EQ(UltimaMensagem(), kMsgBairro);
   ASSERT_TRUE(editor_->DigitouAdicional("1").has_value());
   EXPECT_FALSE(editor_->ValidaDados());
@@ -51,7 +51,13 @@ TEST_F(TeleAtendimentoTest, FirstOkStoresTheRowAndGroupsNeedANeighbourhood) {
   EXPECT_EQ(Ff("CFFD_GENE_ID_FRETE") + "|" + Ff("BAIRRO") + "|" + Ff("FRETE") + "|" + Ff("CIDADE") + "|" + Ff("UF"),
             "||0||");
   editor_->DigitouBairro("20");
-  EXPECT_TRUE(editor_->NovoGrupo(false));
+  // With the neighbourhood, "+" adds a row only for a typed group code.
+  const size_t grupos = editor_->Grupos(false).RowCount();
+  EXPECT_FALSE(editor_->NovoGrupo(false, false));
+  EXPECT_FALSE(editor_->NovoGrupo(true, false));
+  EXPECT_EQ(editor_->Grupos(false).RowCount(), grupos);
+  EXPECT_TRUE(editor_->NovoGrupo(false, true));
+  EXPECT_EQ(editor_->Grupos(false).RowCount(), grupos + 1);
   ASSERT_TRUE(editor_->ValidaDados()) << UltimaMensagem();
   editor_->Gravar();
   EXPECT_EQ(Valor("SELECT CFFD_GENE_ID_FRETE FROM CONF_FAST_FOOD WHERE CFFD_EMPR_ID = 1"), "20");

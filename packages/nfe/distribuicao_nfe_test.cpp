@@ -8,7 +8,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
 
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
 #include "nfe_component/testing/componente_teste.h"
@@ -20,6 +24,8 @@
 #include "nfe_component/webservices/nfe_recepcao.h"
 #include "platform/core/base64.h"
 #include "platform/db/testing/isql.h"
+#include "platform/db/testing/test_database.h"
+#include "shared/xmlzip/xml_zip.h"
 
 namespace packages::nfe {
 namespace {
@@ -94,6 +100,22 @@ TEST_F(DistribuicaoNfeTest, NothingFoundIsOneRequest) {
   EXPECT_EQ(Texto("Memo1"), "1 Consultas Realizadas e não tem mais Documentos.");
   EXPECT_TRUE(Texto("MemoStatus").contains(QString::fromUtf8(" Nenhum Documento Localizado para o Destinatário")));
   EXPECT_TRUE(form_->Panel3()->isHidden());
+
+  // The title's file tool packs the chosen file beside it; giving up packs nothing.
+  const auto pasta = platform::db::testing::MakeTempFolder("distribuicao");
+  const auto xml = pasta / "nota.xml";
+  std::ofstream(xml) << "<NFe/>";
+  host_.Perguntas().QueueAnswer(std::nullopt);
+  host_.Perguntas().QueueAnswer(xml.string());
+  for (int clique = 0; clique < 2; ++clique) {
+    QTest::mouseClick(painel_->findChild<QLabel*>("Label1"), Qt::LeftButton);
+    EXPECT_EQ(std::filesystem::exists(pasta / "nota.zip"), clique == 1);
+  }
+  const auto entradas = shared::DescomprimirBytes(shared::ReadFileBytes(pasta / "nota.zip"));
+  ASSERT_EQ(entradas.size(), 1u);
+  EXPECT_EQ(entradas[0].data, "<NFe/>");
+  std::filesystem::remove_all(pasta);
+
   form_->FormKeyPress(27);
   EXPECT_FALSE(form_->Panel3()->isHidden());
   EXPECT_TRUE(painel_->isHidden());

@@ -40,7 +40,8 @@ bool ProcessadorComandosNfe::Executar() {
   if (chamador == TCaller::clInvoicegen) {
     const ComandoInvoicegens c = DecodificarComandosInvoicegens(linha);
     // Without an order there are no notes to name: the line is not understood.
-    if (c.pedido == kSemId || c.origem == kSemId) {
+    // An order without an origin names notes of no origin: nothing is sent.
+    if (c.pedido == kSemId) {
       f.SetWindowsReturn(TextoComandoNaoReconhecido(linha));
       return true;
     }

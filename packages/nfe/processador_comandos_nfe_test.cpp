@@ -160,6 +160,12 @@ TEST_F(ComandosNfeMailboxTest, OrderIdWinsOverNoteIdAndInvoiceGeneratorSendsTheO
   EXPECT_EQ(Situacao(972), 0);
   // No order named: not understood.
   EXPECT_EQ(Envia("INVOICEGENS;1;x").resposta.rfind("Erro interno", 0), 0u);
+  // An order without an origin: no note of it is the caller's, nothing is said.
+  Nota(973, 1, 56);
+  const Envio semOrigem = Envia("INVOICEGENS;x;56");
+  EXPECT_TRUE(semOrigem.fechouSozinho);
+  EXPECT_EQ(semOrigem.resposta, "");
+  EXPECT_EQ(Situacao(973), 0);
 }
 
 TEST_F(ComandosNfeMailboxTest, NoteThatIsNotAuthorisedAnswersErrorWithTheReasonAlsoInItsLog) {

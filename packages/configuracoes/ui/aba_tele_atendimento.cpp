@@ -1,11 +1,17 @@
 #include "packages/configuracoes/ui/aba_tele_atendimento.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <tuple>
 
@@ -37,6 +43,39 @@ QTableView* Lista(platform::ui::DataSetModel* modelo, const char* nome,
 size_t LinhaAtual(QTableView* grade) {
   return grade != nullptr && grade->currentIndex().isValid() ? static_cast<size_t>(grade->currentIndex().row()) : 0;
 }
+
+// A print group's "+" reached with Tab or Shift+Tab: pressed at once when
+// a group code is typed, otherwise the focus goes on in the same direction,
+// so typing codes and tabbing adds rows without the mouse.
+class MaisPeloTeclado : public QObject {
+ public:
+  MaisPeloTeclado(QPushButton* mais, QLineEdit* codigo) : QObject(mais), mais_(mais), codigo_(codigo) {}
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (evento->type() == QEvent::FocusIn) {
+      const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+      if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason) {
+        // After the focus change is complete: the click moves the focus again.
+        QTimer::singleShot(0, mais_, [mais = mais_, codigo = codigo_, motivo] {
+          if (mais == nullptr) return;
+          if (codigo != nullptr && !codigo->text().isEmpty()) {
+            mais->click();
+            return;
+          }
+          QKeyEvent tab(QEvent::KeyPress, motivo == Qt::TabFocusReason ? Qt::Key_Tab : Qt::Key_Backtab,
+                        motivo == Qt::TabFocusReason ? Qt::NoModifier : Qt::ShiftModifier);
+          QCoreApplication::sendEvent(mais, &tab);
+        });
+      }
+    }
+    return QObject::eventFilter(objeto, evento);
+  }
+
+ private:
+  QPointer<QPushButton> mais_;
+  QPointer<QLineEdit> codigo_;
+};
 
 }  // namespace
 
@@ -130,6 +169,7 @@ AbaTeleAtendimento::AbaTeleAtendimento(EditorConfSistema& editor, TelaConf& tela
     pui::LigaAltBaixo(codigo, busca);
     auto* mais = Nomeado(new QPushButton("+", grupo), ehMesa ? "btnAdicGrupoMesa" : "btnAdicGrupo");
     auto* menos = Nomeado(new QPushButton("-", grupo), ehMesa ? "btnExcGrupoMesa" : "btnExcGrupo");
+    mais->installEventFilter(new MaisPeloTeclado(mais, codigo));
     linha->addWidget(codigo);
     linha->addWidget(busca);
     linha->addWidget(mais);
@@ -147,8 +187,7 @@ AbaTeleAtendimento::AbaTeleAtendimento(EditorConfSistema& editor, TelaConf& tela
     connect(busca, &QPushButton::clicked, this,
             acao([this, grade, ehMesa] { editor_.EscolheGrupo(ehMesa, LinhaAtual(grade)); }));
     connect(mais, &QPushButton::clicked, this, acao([this, codigo, ehMesa] {
-              if (codigo->text().isEmpty() && ehMesa) return;
-              if (editor_.NovoGrupo(ehMesa)) codigo->setFocus();
+              if (editor_.NovoGrupo(ehMesa, !codigo->text().isEmpty())) codigo->setFocus();
             }));
     connect(menos, &QPushButton::clicked, this,
             acao([this, grade, ehMesa] { editor_.RemoveGrupo(ehMesa, LinhaAtual(grade)); }));

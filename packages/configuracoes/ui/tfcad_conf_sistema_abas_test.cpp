@@ -246,6 +246,19 @@ TEST_F(AbasTest, WithoutPrintersTheGroupListIsStoredAndDeleteKeepsTheDays) {
   EXPECT_EQ(UltimaMensagem(), "Não há impressoras instaladas nesta estação!");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FAST_FOOD_CATEG_IMPR"), "1");
 
+  // The table groups' "+" reached by Tab presses itself only with a code typed.
+  auto* mesa = editor->Controle<QTableView>("GridImpressaoMesa");
+  auto* codigoMesa = editor->Controle<QLineEdit>("edtCodGrupoMesa");
+  auto* maisMesa = editor->Controle<QPushButton>("btnAdicGrupoMesa");
+  const int linhasMesa = mesa->model()->rowCount();
+  for (const char* typed : {"", "1"}) {
+    codigoMesa->setText(typed);
+    QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(maisMesa, &tab);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(mesa->model()->rowCount(), linhasMesa + 1);
+
   auto* dias = editor->Controle<QTableView>("gridFormasPgtoDias");
   ASSERT_EQ(dias->model()->rowCount(), 3);
   dias->setCurrentIndex(dias->model()->index(1, 0));

@@ -1,6 +1,8 @@
 #include "packages/nfe/ui/painel_notas_emitidas.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <filesystem>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,16 +12,19 @@
 #include <QVBoxLayout>
 
 #include "platform/core/dialogs.h"
+#include "platform/core/prompts.h"
 
 namespace packages::nfe::ui {
 
 PainelNotasEmitidas::PainelNotasEmitidas(TdmNfe& dm, QWidget* parent)
-    : QFrame(parent), distribuicao_(std::make_unique<DistribuicaoNfe>(dm)) {
+    : QFrame(parent), dm_(dm), distribuicao_(std::make_unique<DistribuicaoNfe>(dm)) {
   setObjectName("panelNotasEmitidas");
   auto* layout = new QVBoxLayout(this);
   auto* titulo = new QHBoxLayout;
   auto* legenda = new QLabel("Consultar Notas Emitidas Para Meu CNPJ", this);
   legenda->setObjectName("Label1");
+  legenda->installEventFilter(this);
+  legenda_ = legenda;
   titulo->addWidget(legenda, 1);
   titulo->addWidget(new QLabel(QString::fromUtf8("Último NSU"), this));
   edtUltNSU_ = new QLineEdit("1", this);
@@ -80,6 +85,28 @@ void PainelNotasEmitidas::SpeedButton4Click() {
   const ResultadoDistribuicao r = distribuicao_->Consultar(edtUltNSU_->text().trimmed().toStdString());
   for (const DocumentoDistribuido& d : r.documentos) lstChave1_->addItem(QString::fromStdString(LinhaDocumento(d)));
   Memo1_->setPlainText(QString::fromStdString(r.resumo));
+}
+
+bool PainelNotasEmitidas::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == legenda_ && evento->type() == QEvent::MouseButtonRelease) {
+    if (OnTitulo) OnTitulo();
+    return true;
+  }
+  return QFrame::eventFilter(objeto, evento);
+}
+
+void PainelNotasEmitidas::ComprimeArquivoEscolhido() {
+  TFuncoes& f = dm_.Funcoes();
+  if (f.Perguntas() == nullptr) return;
+  const auto arquivo = f.Perguntas()->EscolheArquivo("Abrir", "", "", false);
+  if (!arquivo || !std::filesystem::is_regular_file(*arquivo)) return;
+  try {
+    TdmNfe::ComprimirXML_(*arquivo);
+  } catch (const std::exception& e) {
+    f.Alerta("Não foi possível compactar o arquivo " + *arquivo + ".\r\nVerifique se a pasta permite gravar.\r\n" +
+                 e.what(),
+             platform::kAlertaErro);
+  }
 }
 
 void PainelNotasEmitidas::PopulateUltimoNSU(int64_t nsu) {

@@ -35,9 +35,19 @@ class PainelNotasEmitidas : public QFrame {
   void SpeedButton4Click();
   // Shows `nsu` in edtUltNSU and lets the screen catch up.
   void PopulateUltimoNSU(int64_t nsu);
+  // Told when the view's title is clicked (the form runs its title handler).
+  std::function<void()> OnTitulo;
+  // The title's file tool: packs a chosen file into a ".zip" of the same
+  // name beside it, for sending an XML by hand.
+  void ComprimeArquivoEscolhido();
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
+  TdmNfe& dm_;
   std::unique_ptr<DistribuicaoNfe> distribuicao_;
+  QObject* legenda_;
   QLineEdit* edtUltNSU_;
   QPlainTextEdit* MemoStatus_;
   QPlainTextEdit* Memo1_;

@@ -315,6 +315,7 @@ TfNfe::TfNfe(TFuncoes& funcoes, QWidget* parent) : TfBasico(parent) {
     Panel1()->setVisible(!aberto);
     Panel3()->setVisible(!aberto);
   };
+  panelNotasEmitidas_->OnTitulo = [this] { Label1Click(); };
 
   SetCdsBasico(&dm_->cdsNotaFiscal);
   dsGrid()->LeGradualmente(kParteLeitura);
@@ -766,6 +767,11 @@ void TfNfe::FormKeyPress(int key) {
     return;
   }
   TfBasico::FormKeyPress(key);
+}
+
+void TfNfe::Label1Click() {
+  TfBasico::Label1Click();
+  panelNotasEmitidas_->ComprimeArquivoEscolhido();
 }
 
 void TfNfe::FecharForm() { tmrFechar_->start(); }

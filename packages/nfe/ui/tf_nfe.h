@@ -138,6 +138,8 @@ class TfNfe : public packages::ui::TfBasico {
   void FormClose() override;
   // Esc closes the distribution view when it is shown, else the form.
   void FormKeyPress(int key) override;
+  // The distribution view's title: the base's title step, then its file tool.
+  void Label1Click() override;
   // Closes the form about 10 ms after the running handler returns.
   void FecharForm();
   // Chooses and lists the notes whose numbers edtListaPedidos holds (";").
