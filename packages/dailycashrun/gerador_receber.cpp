@@ -266,7 +266,12 @@ void GeradorMovimento::GerarMovConveniados(const Sessao& sessao) {
     lc.saldo = Decimal(saldo.Units() + valor.Units(), 2);
     lc.cadastro = agora_;
     lc.usuario = usuario_;
-    f_.MovimentoLivroCaixa(1, lc, "");
+    // The cash book reports a refused row in its own words.
+    try {
+      f_.MovimentoLivroCaixa(1, lc, "");
+    } catch (const platform::db::DbError& e) {
+      throw std::runtime_error(std::string("cdsLivroCaixaReconcileError =>") + e.what());
+    }
   }
 }
 

@@ -253,6 +253,17 @@ TEST_F(MovimentoDiarioTest, CurrentAccountDepositsRunTheCashBookBalance) {
   dm.AbreListas({10, 0});
   ASSERT_EQ(dm.Conveniados().RowCount(), 2u);
   EXPECT_EQ(db::FormatValue(dm.Conveniados().Get(0, "ORIGEM")), "DEPOSITO/CREDITO CONTA");
+  // A cash-book row the database refuses stops the run in the cash book's words.
+  x("CREATE EXCEPTION E_RECUSADO 'linha recusada'");
+  x("CREATE TRIGGER T_RECUSA FOR LIVRO_CAIXA BEFORE INSERT AS BEGIN EXCEPTION E_RECUSADO; END");
+  const ResultadoMovimento recusado = dm.GerarMovimento();
+  x("DROP TRIGGER T_RECUSA");
+  EXPECT_FALSE(recusado.completo);
+  EXPECT_EQ(recusado.erro.rfind("cdsLivroCaixaReconcileError =>", 0), 0u) << recusado.erro;
+  EXPECT_NE(recusado.erro.find("linha recusada"), std::string::npos) << recusado.erro;
+  EXPECT_EQ(Valor("SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_ID = 10"), "0");
+  dm.AbreCaixasNaoConciliados();
+  dm.AbreListas({10, 0});
   const ResultadoMovimento r = dm.GerarMovimento();
   ASSERT_TRUE(r.completo) << r.erro;
   EXPECT_EQ(Linhas("SELECT LCAI_PLCT_ID, LCAI_PLCT_CECU_ID, LCAI_GENE_TGEN_ID_TAB_MOV, LCAI_GENE_ID_TAB_MOV,"
