@@ -329,6 +329,8 @@ TEST_F(EnvioNfceTest, AuthorisedNoteIsStoredWithItsProtocolAndNfeProc) {
   EXPECT_EQ(l.validacao.find("] - Usuario: DORAZID\r\nNota transmitida com sucesso!\r\n" + std::string(108, '_')),
             20u)
       << l.validacao;
+  // Told at the send and again at the store.
+  EXPECT_EQ(Entradas(l.validacao, "Nota transmitida com sucesso!"), 2) << l.validacao;
 
   const auto entradas = shared::DescomprimirBytes(l.xml);
   ASSERT_EQ(entradas.size(), 1u);
@@ -531,6 +533,8 @@ TEST_F(EnvioNfceTest, DuplicateWithSuccessRuleIsSettledByTheKeyQuery) {
   EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
   EXPECT_FALSE(l.protocolo.empty());
   EXPECT_EQ(l.status, 100);
+  // Settled by the query, not sent: told once.
+  EXPECT_EQ(Entradas(l.validacao, "Nota transmitida com sucesso!"), 1) << l.validacao;
   const auto entradas = shared::DescomprimirBytes(l.xml);
   ASSERT_EQ(entradas.size(), 1u);
   EXPECT_NE(entradas[0].data.find(l.protocolo), std::string::npos);
