@@ -1227,6 +1227,27 @@ TEST_F(AutorizacaoRetidaNfceTest, AnAuthorisedNoteWhoseStoreFailsIsNeverSentAgai
   EXPECT_EQ(worker_->Aviso(), "");
 }
 
+// The worker's log warns from the 11th unexpected error of its life on, at
+// each one: here twelve authorised notes whose stores all fail in one pass.
+TEST_F(AutorizacaoRetidaNfceTest, FromTheEleventhUnexpectedErrorOnTheLogWarnsOfARestart) {
+  for (int32_t id = 170; id < 182; ++id) {
+    InserirNota({.id = id, .numero = id});
+    Recusar(id);
+  }
+  worker_->EnviarNotas();
+  const std::string log = LerLog();
+  ASSERT_EQ(TentativasDeGravar(), 12) << log;
+  const std::string aviso = "#exception# - reiniciando a aplicação a qualquer momento...";
+  EXPECT_EQ(Ocorrencias(log, aviso), 2) << log;
+  // None before the 11th error's own line.
+  size_t decima = 0;
+  for (int i = 0; i < 10; ++i) {
+    decima = log.find("#exception# - ", decima + 1);
+    ASSERT_NE(decima, std::string::npos) << log;
+  }
+  EXPECT_GT(log.find(aviso), log.find("#exception# - ", decima + 1)) << log;
+}
+
 // The kept authorisation belongs to the row's document at situation 2: it
 // outlives the send window, and goes when the note is signed again or
 // leaves situation 2.
