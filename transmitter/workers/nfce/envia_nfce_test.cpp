@@ -2180,18 +2180,28 @@ TEST_F(CancelamentoNfceTest, DuplicateEventIsRecordedOnlyWhenTheQuerySaysCancell
   EsperaRecusas::Relogio::time_point agora = EsperaRecusas::Relogio::now();
   worker_->SetRelogio([&agora] { return agora; });
   // The event there already (580) or a duplicate (573), the query saying
-  // cancelled in each of its ways.
-  for (const auto& [evento, consulta] : {std::pair{573, 101}, {580, 135}, {573, 151}, {580, 155}}) {
-    SCOPED_TRACE(std::to_string(evento) + "/" + std::to_string(consulta));
+  // cancelled in each of its ways, or not found (217).
+  struct Caso {
+    int evento, consulta, situacao;
+  };
+  for (const Caso& c : {Caso{580, 217, kSituacaoAutorizada}, {573, 101, kSituacaoCancelada},
+                        {580, 135, kSituacaoCancelada}, {573, 151, kSituacaoCancelada},
+                        {580, 155, kSituacaoCancelada}}) {
+    SCOPED_TRACE(std::to_string(c.evento) + "/" + std::to_string(c.consulta));
     agora += std::chrono::minutes(15);
-    Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 3 WHERE NTFI_ID = 81");
-    duplicado.cStat = evento;
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 3, NTFI_NUM_PROTOCOLO_NFE_CANC = NULL WHERE NTFI_ID = 81");
+    duplicado.cStat = c.evento;
     fake_.ProximaResposta("NFeRecepcaoEvento4", duplicado);
     Roteiro cancelada;
-    cancelada.cStat = consulta;
+    cancelada.cStat = c.consulta;
     fake_.ProximaResposta("NFeConsultaProtocolo4", cancelada);
     worker_->EnviarCancelamentos();
-    EXPECT_EQ(Ler(81).situacao, kSituacaoCancelada) << Ler(81).validacao;
+    l = Ler(81);
+    EXPECT_EQ(l.situacao, c.situacao) << l.validacao;
+    // Cancelled (101): the query's protocol is the cancellation's.
+    if (c.consulta == 101 || c.consulta == 217) {
+      EXPECT_EQ(l.protocoloCanc.empty(), c.consulta == 217) << l.validacao;
+    }
   }
 }
 
