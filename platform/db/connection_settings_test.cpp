@@ -42,6 +42,32 @@ TEST_F(ConectarTest, ReadsDBConfigInFileOrderAndDriverDefaults) {
   EXPECT_FALSE(s.driver.connected);
   EXPECT_FALSE(s.driver.loginPrompt);
 
+  // Every driver setting: its default when absent, trimmed text, exact "True".
+  const DriverSettings padrao = ReadConnectionSettings(platform::IniFile::FromText("[DBConfig]\r\n")).driver;
+  EXPECT_EQ(padrao.connectionName, "Varejon");
+  EXPECT_EQ(padrao.driverName, "InterBase (Core Lab)");
+  EXPECT_EQ(padrao.getDriverFunc, "getSQLDriverInterBase");
+  EXPECT_TRUE(padrao.keepConnection);
+  EXPECT_EQ(padrao.libraryName, "dbexpida40.dll");
+  EXPECT_FALSE(padrao.loadParamsOnConnect);
+  EXPECT_FALSE(padrao.loginPrompt);
+  EXPECT_EQ(padrao.vendorLib, "gds32.dll");
+  EXPECT_TRUE(padrao.connected);
+  const DriverSettings escrito =
+      ReadConnectionSettings(platform::IniFile::FromText("[DBParam]\r\nConnectionName= Loja \r\nGetDriverFunc= f "
+                                                         "\r\nLibraryName= lib.so \r\nVendorLib= fbclient \r\n"
+                                                         "LoadParamsOnConnect=True\r\nLoginPrompt=True\r\n"
+                                                         "KeepConnection=False\r\nConnected=TRUE\r\n"))
+          .driver;
+  EXPECT_EQ(escrito.connectionName, "Loja");
+  EXPECT_EQ(escrito.getDriverFunc, "f");
+  EXPECT_EQ(escrito.libraryName, "lib.so");
+  EXPECT_EQ(escrito.vendorLib, "fbclient");
+  EXPECT_TRUE(escrito.loadParamsOnConnect);
+  EXPECT_TRUE(escrito.loginPrompt);
+  EXPECT_FALSE(escrito.keepConnection);
+  EXPECT_FALSE(escrito.connected);  // only exactly "True", case included
+
   ConnectionParams p = ToConnectionParams(s);
   EXPECT_EQ(p.database, "/dados/loja.fdb");
   EXPECT_EQ(p.user, "SYSDBA");

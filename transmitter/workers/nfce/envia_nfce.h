@@ -199,9 +199,12 @@ class TEnviaNFCE : public ServiceWorker {
   bool AutorizacaoConfere(const std::string& chave, Autorizacao& aut);
   // Hands the settled note to the store. The note before is collected
   // first, and counted only once this one is in the store's hands.
-  // `registro`: the note-log entry the store writes with the row.
+  // `registro`: the note-log entry the store writes with the row; a note
+  // sent and authorised in this pass (`transmitidaAgora`) gets it twice, as
+  // the shop's readers of the note log know it: once for the send, once for
+  // the store.
   void GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut, const std::string& arquivo,
-                         const std::string& registro = "Nota transmitida com sucesso!");
+                         const std::string& registro = "Nota transmitida com sucesso!", bool transmitidaAgora = false);
   // Collects the note being stored and accounts for it.
   void ConcluirGravacao();
   // A collected store: its success counted and logged, or its failure logged

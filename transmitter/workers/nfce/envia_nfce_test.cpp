@@ -329,6 +329,8 @@ TEST_F(EnvioNfceTest, AuthorisedNoteIsStoredWithItsProtocolAndNfeProc) {
   EXPECT_EQ(l.validacao.find("] - Usuario: DORAZID\r\nNota transmitida com sucesso!\r\n" + std::string(108, '_')),
             20u)
       << l.validacao;
+  // Told at the send and again at the store.
+  EXPECT_EQ(Entradas(l.validacao, "Nota transmitida com sucesso!"), 2) << l.validacao;
 
   const auto entradas = shared::DescomprimirBytes(l.xml);
   ASSERT_EQ(entradas.size(), 1u);
@@ -531,6 +533,8 @@ TEST_F(EnvioNfceTest, DuplicateWithSuccessRuleIsSettledByTheKeyQuery) {
   EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
   EXPECT_FALSE(l.protocolo.empty());
   EXPECT_EQ(l.status, 100);
+  // Settled by the query, not sent: told once.
+  EXPECT_EQ(Entradas(l.validacao, "Nota transmitida com sucesso!"), 1) << l.validacao;
   const auto entradas = shared::DescomprimirBytes(l.xml);
   ASSERT_EQ(entradas.size(), 1u);
   EXPECT_NE(entradas[0].data.find(l.protocolo), std::string::npos);
@@ -1221,6 +1225,27 @@ TEST_F(AutorizacaoRetidaNfceTest, AnAuthorisedNoteWhoseStoreFailsIsNeverSentAgai
   EXPECT_EQ(Envios(160), 1);
   EXPECT_EQ(Consultas(160), 0);
   EXPECT_EQ(worker_->Aviso(), "");
+}
+
+// The worker's log warns from the 11th unexpected error of its life on, at
+// each one: here twelve authorised notes whose stores all fail in one pass.
+TEST_F(AutorizacaoRetidaNfceTest, FromTheEleventhUnexpectedErrorOnTheLogWarnsOfARestart) {
+  for (int32_t id = 170; id < 182; ++id) {
+    InserirNota({.id = id, .numero = id});
+    Recusar(id);
+  }
+  worker_->EnviarNotas();
+  const std::string log = LerLog();
+  ASSERT_EQ(TentativasDeGravar(), 12) << log;
+  const std::string aviso = "#exception# - reiniciando a aplicação a qualquer momento...";
+  EXPECT_EQ(Ocorrencias(log, aviso), 2) << log;
+  // None before the 11th error's own line.
+  size_t decima = 0;
+  for (int i = 0; i < 10; ++i) {
+    decima = log.find("#exception# - ", decima + 1);
+    ASSERT_NE(decima, std::string::npos) << log;
+  }
+  EXPECT_GT(log.find(aviso), log.find("#exception# - ", decima + 1)) << log;
 }
 
 // The kept authorisation belongs to the row's document at situation 2: it
@@ -2155,18 +2180,28 @@ TEST_F(CancelamentoNfceTest, DuplicateEventIsRecordedOnlyWhenTheQuerySaysCancell
   EsperaRecusas::Relogio::time_point agora = EsperaRecusas::Relogio::now();
   worker_->SetRelogio([&agora] { return agora; });
   // The event there already (580) or a duplicate (573), the query saying
-  // cancelled in each of its ways.
-  for (const auto& [evento, consulta] : {std::pair{573, 101}, {580, 135}, {573, 151}, {580, 155}}) {
-    SCOPED_TRACE(std::to_string(evento) + "/" + std::to_string(consulta));
+  // cancelled in each of its ways, or not found (217).
+  struct Caso {
+    int evento, consulta, situacao;
+  };
+  for (const Caso& c : {Caso{580, 217, kSituacaoAutorizada}, {573, 101, kSituacaoCancelada},
+                        {580, 135, kSituacaoCancelada}, {573, 151, kSituacaoCancelada},
+                        {580, 155, kSituacaoCancelada}}) {
+    SCOPED_TRACE(std::to_string(c.evento) + "/" + std::to_string(c.consulta));
     agora += std::chrono::minutes(15);
-    Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 3 WHERE NTFI_ID = 81");
-    duplicado.cStat = evento;
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 3, NTFI_NUM_PROTOCOLO_NFE_CANC = NULL WHERE NTFI_ID = 81");
+    duplicado.cStat = c.evento;
     fake_.ProximaResposta("NFeRecepcaoEvento4", duplicado);
     Roteiro cancelada;
-    cancelada.cStat = consulta;
+    cancelada.cStat = c.consulta;
     fake_.ProximaResposta("NFeConsultaProtocolo4", cancelada);
     worker_->EnviarCancelamentos();
-    EXPECT_EQ(Ler(81).situacao, kSituacaoCancelada) << Ler(81).validacao;
+    l = Ler(81);
+    EXPECT_EQ(l.situacao, c.situacao) << l.validacao;
+    // Cancelled (101): the query's protocol is the cancellation's.
+    if (c.consulta == 101 || c.consulta == 217) {
+      EXPECT_EQ(l.protocoloCanc.empty(), c.consulta == 217) << l.validacao;
+    }
   }
 }
 

@@ -166,6 +166,7 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
   std::string chave;
   Autorizacao aut;
   bool enviado = false;
+  bool transmitida = false;  // authorised by the send itself, not by a key query
   bool naAutoridade = false;
   try {
     AtualizaConfigFiscal(nota.empresa);
@@ -197,6 +198,7 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
       throw std::runtime_error("Retorno sem protocolo de autorização para a chave " + chave);
     }
     enviado = true;
+    transmitida = true;
   } catch (const std::exception& e) {
     // What follows writes to the log and the database as the note before did.
     ConcluirGravacao();
@@ -253,7 +255,8 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
   if (!enviado) return;
   recusas_.Esquecer({nota.id, nota.empresa});
   if (Aparar(aut.chave).empty()) aut.chave = chave;
-  GravarAutorizacao(nota, aut, std::filesystem::path(caminho).filename().string());
+  GravarAutorizacao(nota, aut, std::filesystem::path(caminho).filename().string(), "Nota transmitida com sucesso!",
+                    transmitida);
 }
 
 bool TEnviaNFCE::AutorizacaoConfere(const std::string& chave, Autorizacao& aut) {
@@ -316,7 +319,7 @@ TEnviaNFCE::Duplicidade TEnviaNFCE::ConsultarDuplicidade(Autorizacao& aut, Outra
 }
 
 void TEnviaNFCE::GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut, const std::string& arquivo,
-                                   const std::string& registro) {
+                                   const std::string& registro, bool transmitidaAgora) {
   // The store holds one note at a time: the one before is collected first,
   // but this note is in the store's hands before that one is counted and
   // logged, so nothing that accounting meets can keep an authorised note
@@ -329,6 +332,7 @@ void TEnviaNFCE::GravarAutorizacao(const NotaFila& nota, const Autorizacao& aut,
   pedido.arquivo = arquivo;
   pedido.documento = nota.documento;
   pedido.entradaLog = EntradaLog(registro);
+  if (transmitidaAgora) pedido.entradaLog += pedido.entradaLog;
   pedido.aut = aut;
   // Kept only when the store fails (the store hands it back): a note stored
   // at its first try costs no copy.
