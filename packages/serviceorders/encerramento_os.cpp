@@ -75,6 +75,8 @@ bool EncerramentoOS::Encerrar() {
     dm_.SetOs("FASE", Value());
     EscolheFase();
   }
+  // Whatever the chooser did, a payment left half-typed is dropped.
+  for (size_t i = dm_.cdsAcertos.RowCount(); i-- > 0;) dm_.cdsAcertos.Cancel(i);
   if (dm_.OsVazio("OSSP_OSFS_ID")) {
     Restaura();
     return false;

@@ -67,10 +67,12 @@ TEST_F(EncerramentoOsTest, OpenValuesNoSessionAndEmptyChoiceStopTheClosing) {
           " OSFS_GENE_EMPR_ID_TP_FASE, OSFS_GENE_TGEN_ID_TP_FASE, OSFS_GENE_ID_TP_FASE, OSFS_COBRA_SERV, OSFS_COBRA_PECA)"
           " VALUES (6, 1, 'NO CAIXA', 6, 1, 0, 520, 1, 1, 1)");
   dm_->Reabre(dm_->cdsConf_OS);
-  // The till receives them: the payments in the form are kept as they are.
+  // The till receives them: the payments in the form are kept as they are,
+  // but one left half-typed is dropped.
   encerramento_.OnGravaAndamento = [this] {
     const bool gravou = dm_->GravaOS();
     Executa("UPDATE ACERTOS SET ACER_NR_DOC = 'GRAVADO' WHERE ACER_OSSP_ID = 40");
+    dm_->cdsAcertos.Set(1, "ACER_NR_DOC", "DIGITANDO");
     return gravou;
   };
   f().FilaEscolhaRegistro(0);
@@ -79,6 +81,9 @@ TEST_F(EncerramentoOsTest, OpenValuesNoSessionAndEmptyChoiceStopTheClosing) {
   EXPECT_EQ(TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_OSFS_ID")), 6);
   ASSERT_EQ(dm_->cdsAcertos.RowCount(), 2u);
   EXPECT_NE(TdmOs_Simplificada::Texto(dm_->cdsAcertos.Get(0, "ACER_NR_DOC")), "GRAVADO");
+  EXPECT_FALSE(dm_->cdsAcertos.Editing(1));
+  EXPECT_NE(TdmOs_Simplificada::Texto(dm_->cdsAcertos.Get(1, "ACER_NR_DOC")), "DIGITANDO");
+  EXPECT_FALSE(dm_->cdsAcertos.HasChanges());
 }
 
 // Each refusal of the closing says what is wrong and leaves the order in

@@ -445,7 +445,7 @@ void DataSet::SetAt(size_t row, size_t index, Value value) {
   FieldName(index);
   // Set like any other: the row's stored values are known first.
   if (RestUnread(r, index)) ReadRest(r);
-  r.editing = true;
+  ComecaEdicao(r);
   if (!r.cells.empty() && r.cells[index] == Cell::kUnread) {
     // The stored value stays unknown; what is set is written regardless.
     r.cells[index] = Cell::kSetBlind;
@@ -500,8 +500,37 @@ size_t DataSet::Append() {
 
 size_t DataSet::Edit(size_t row) {
   if (RowsFetched() == 0 && RowCount() == 0) return Append();
-  RowAt(row).editing = true;
+  ComecaEdicao(RowAt(row));
   return row;
+}
+
+void DataSet::ComecaEdicao(Row& r) {
+  if (r.editing) return;
+  r.editing = true;
+  r.antes = std::make_shared<Row::AntesDaEdicao>(Row::AntesDaEdicao{r.values, r.original, r.state});
+}
+
+bool DataSet::Editing(size_t row) const { return RowAt(row).editing; }
+
+void DataSet::Cancel(size_t row) {
+  Row& r = RowAt(row);
+  if (!r.editing) return;
+  if (!r.antes) {  // appended and never posted: it just goes
+    const size_t raw = Raw(row);
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(raw));
+    if (filter_) {
+      view_.erase(view_.begin() + static_cast<std::ptrdiff_t>(row));
+      for (size_t& v : view_) {
+        if (v > raw) --v;
+      }
+    }
+    return;
+  }
+  r.values = std::move(r.antes->values);
+  r.original = std::move(r.antes->original);
+  r.state = r.antes->state;
+  r.antes.reset();
+  r.editing = false;
 }
 
 void DataSet::Post(size_t row) {
@@ -509,6 +538,7 @@ void DataSet::Post(size_t row) {
   if (BeforePost) BeforePost(*this, row);
   Row& r = RowAt(row);
   r.editing = false;
+  r.antes.reset();
   if (r.state == RowState::kModified && !AnyChange(r)) r.state = RowState::kUnchanged;
   Calcula(Raw(row));
 }
@@ -611,6 +641,7 @@ ApplyResult DataSet::ApplyUpdates(Transaction& transaction, int maxErrors) {
   for (Row& row : rows_) {
     if (row.editing) {  // rows the filter hides are posted too
       row.editing = false;
+      row.antes.reset();
       if (row.state == RowState::kModified && !AnyChange(row)) row.state = RowState::kUnchanged;
     }
   }
@@ -753,6 +784,7 @@ void DataSet::CancelUpdates() {
     row.original = {};
     row.state = RowState::kUnchanged;
     row.editing = false;
+    row.antes.reset();
     for (Cell& cell : row.cells) {
       if (cell == Cell::kSetBlind) cell = Cell::kUnread;  // what is stored was never seen
     }
@@ -774,6 +806,7 @@ void DataSet::MergeChangeLog() {
   deleted_.clear();
   for (Row& row : rows_) {
     row.editing = false;
+    row.antes.reset();
     Stored(row);
   }
   TakeIn();

@@ -197,6 +197,12 @@ class DataSet {
   // Marks the row deleted and takes it off show (an appended row just goes).
   void Delete(size_t row);
 
+  // True while the row is being edited (changed or appended since its last Post).
+  bool Editing(size_t row) const;
+  // Drops what was done to the row since its last Post: an appended row
+  // goes, a stored row gets back the values and state it had.
+  void Cancel(size_t row);
+
   bool HasChanges() const;
 
   // Posts rows still being edited, then writes deletes, updates and inserts
@@ -255,6 +261,13 @@ class DataSet {
     std::vector<Value> original;
     RowState state = RowState::kUnchanged;
     bool editing = false;
+    // The row as it was when its edit began (kept only while editing a
+    // posted row), for Cancel.
+    struct AntesDaEdicao {
+      std::vector<Value> values, original;
+      RowState state = RowState::kUnchanged;
+    };
+    std::shared_ptr<AntesDaEdicao> antes;
     // Position among the stored rows, which CancelUpdates brings back.
     size_t ordinal = 0;
     // Per field, only while some cell of the row is read on demand (empty
@@ -320,6 +333,8 @@ class DataSet {
   // After a store or merge: what the row holds is what is stored.
   static void Stored(Row& row);
   void Calcula(size_t rawRow);
+  // Marks the row being edited, keeping it as it was for Cancel.
+  void ComecaEdicao(Row& r);
   void Refiltra();
   // Numbers the rows as they now stand in the database, for CancelUpdates.
   void TakeIn();

@@ -128,6 +128,18 @@ TEST_F(DataSetTest, CancelUpdatesRestoresTheLoadedRowsInTheirPlaces) {
   ds.CancelUpdates();
   EXPECT_EQ(descricoes(), (std::vector<std::string>{"forma 2", "gravado"}));
   EXPECT_FALSE(ds.HasChanges());
+
+  // Cancelling one row's edit keeps what was posted before it; an appended
+  // row still being typed goes.
+  ds.Set(0, "GENE_DESCR", "postado");
+  ds.Post(0);
+  ds.Set(0, "GENE_DESCR", "digitando");
+  EXPECT_TRUE(ds.Editing(0));
+  ds.Cancel(0);
+  ds.Cancel(ds.Append());
+  EXPECT_FALSE(ds.Editing(0));
+  EXPECT_EQ(descricoes(), (std::vector<std::string>{"postado", "gravado"}));
+  EXPECT_EQ(ds.State(0), RowState::kModified);
 }
 
 TEST_F(DataSetTest, ReportsRowsChangedOrRemovedMeanwhileInsteadOfOverwriting) {
