@@ -159,18 +159,20 @@ Decimal GeradorMovimento::SaldoCentroCusto(int32_t centro, bool& negativo) {
 
 void GeradorMovimento::InsereMovCReceber(int32_t titulo, const Decimal& valor, int tipo,
                                          std::optional<int32_t> usuario) {
-  t_.Execute(
-      "INSERT INTO CONTAS_RECEBER_MOV (CRMV_ID, CRMV_EMPR_ID, CRMV_CREC_ID, CRMV_CREC_EMPR_ID, CRMV_VALOR,\r\n"
-      "  CRMV_GENE_EMPR_ID_MOVF, CRMV_GENE_TGEN_ID_MOVF, CRMV_GENE_ID_MOVF, CRMV_DTA_CADASTRO, CRMV_USER_ID)\r\n"
-      "VALUES (:ID, :EMPR, :CREC, :CREC_EMPR, :VALOR, 0, 12, :TIPO, :CADASTRO, :USUARIO)",
-      {{"ID", Sequencia("CONTAS_RECEBER_MOV")},
-       {"EMPR", empresa_},
-       {"CREC", titulo},
-       {"CREC_EMPR", empresa_},
-       {"VALOR", valor.Rescale(2)},
-       {"TIPO", tipo},
-       {"CADASTRO", Timestamp{agora_}},
-       {"USUARIO", Opcional(usuario)}});
+  GravaNomeando("Erro na Movimentação do contas a receber.", [&] {
+    t_.Execute(
+        "INSERT INTO CONTAS_RECEBER_MOV (CRMV_ID, CRMV_EMPR_ID, CRMV_CREC_ID, CRMV_CREC_EMPR_ID, CRMV_VALOR,\r\n"
+        "  CRMV_GENE_EMPR_ID_MOVF, CRMV_GENE_TGEN_ID_MOVF, CRMV_GENE_ID_MOVF, CRMV_DTA_CADASTRO, CRMV_USER_ID)\r\n"
+        "VALUES (:ID, :EMPR, :CREC, :CREC_EMPR, :VALOR, 0, 12, :TIPO, :CADASTRO, :USUARIO)",
+        {{"ID", Sequencia("CONTAS_RECEBER_MOV")},
+         {"EMPR", empresa_},
+         {"CREC", titulo},
+         {"CREC_EMPR", empresa_},
+         {"VALOR", valor.Rescale(2)},
+         {"TIPO", tipo},
+         {"CADASTRO", Timestamp{agora_}},
+         {"USUARIO", Opcional(usuario)}});
+  });
 }
 
 void GeradorMovimento::InsereMovCPagar(int32_t titulo, const Decimal& valor, int tipo,

@@ -86,83 +86,87 @@ void GeradorMovimento::PostaReceber(const PagamentoReceber& p) {
   const bool temBanco = !p.banco.IsNull() && p.banco.AsInteger() > 0;
   const bool comCpag = !p.cpagSoQuitado || quitado;
   const Decimal valor = p.valor.Rescale(2);
-  t_.Execute(
-      "INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_CLIE_ID, CREC_CLIE_EMPR_ID,\r\n"
-      "  CREC_GENE_EMPR_ID_TAB_MOV, CREC_GENE_TGEN_ID_TAB_MOV, CREC_GENE_ID_TAB_MOV, CREC_CAMPO1_TAB_MOV,\r\n"
-      "  CREC_CAMPO2_TAB_MOV, CREC_CAMPO3_TAB_MOV, CREC_DTA_EMISSAO, CREC_DTA_CADASTRO, CREC_DTA_VCTO,\r\n"
-      "  CREC_VALOR, CREC_VALOR_JUROS, CREC_VALOR_MORA, CREC_PLCT_ID, CREC_PLCT_EMPR_ID, CREC_PLCT_CECU_ID,\r\n"
-      "  CREC_PLCT_CECU_EMPR_ID, CREC_STATUS, CREC_DTA_PGTO, CREC_VALOR_PAGO, CREC_CPAG_ID, CREC_CPAG_EMPR_ID,\r\n"
-      "  CREC_BAIXA_CHEQUE, CREC_GENE_EMPR_ID_TIPO_PGTO, CREC_GENE_TGEN_ID_TIPO_PGTO, CREC_GENE_ID_TIPO_PGTO,\r\n"
-      "  CREC_GENE_EMPR_ID_BCO, CREC_GENE_TGEN_ID_BCO, CREC_GENE_ID_BCO, CREC_AGENCIA, CREC_NR_DOC,\r\n"
-      "  CREC_NOME_PROP_DOC, CREC_NUMERO, CREC_DESCRICAO, CREC_USER_ID, CREC_CREC_ID, CREC_CREC_EMPR_ID)\r\n"
-      "VALUES (:ID, :EMPR, :CLIE, :CLIE_EMPR, 0, :ORIGEM, 1, :CAMPO1, :CAMPO2, 0, :AGORA, :AGORA, :VCTO,\r\n"
-      "  :VALOR, :JUROS, :MORA, :PLCT, :PLCT_EMPR, :CECU, :CECU_EMPR, :STATUS, :PGTO, :PAGO, :CPAG, :CPAG_EMPR,\r\n"
-      "  :CHEQUE, :TIPO_EMPR, :TIPO_TGEN, :TIPO, :BCO_EMPR, :BCO_TGEN, :BCO, :AGENCIA, :DOC, :TITULAR,\r\n"
-      "  :NUMERO, :DESCRICAO, :USUARIO, :CREC, :CREC_EMPR)",
-      {{"ID", titulo},
-       {"EMPR", empresa_},
-       {"CLIE", p.cliente},
-       {"CLIE_EMPR", p.clienteEmpresa},
-       {"ORIGEM", p.origem},
-       {"CAMPO1", p.id},
-       {"CAMPO2", p.empresa},
-       {"AGORA", Timestamp{agora_}},
-       {"VCTO", p.vencimento ? Value(Timestamp{*p.vencimento}) : Value()},
-       {"VALOR", valor},
-       {"JUROS", jurosMora_.juros},
-       {"MORA", jurosMora_.mora},
-       {"PLCT", p.plano[0]},
-       {"PLCT_EMPR", p.plano[1]},
-       {"CECU", p.plano[2]},
-       {"CECU_EMPR", p.plano[3]},
-       {"STATUS", quitado ? "F" : "A"},
-       {"PGTO", quitado && p.vencimento ? Value(Timestamp{*p.vencimento}) : Value()},
-       {"PAGO", quitado ? valor : Decimal(0, 2)},
-       {"CPAG", comCpag ? p.cpag : Value()},
-       {"CPAG_EMPR", comCpag ? p.cpagEmpresa : Value()},
-       {"CHEQUE", p.cheque},
-       {"TIPO_EMPR", p.tipoEmpresa},
-       {"TIPO_TGEN", p.tipoTgen},
-       {"TIPO", p.tipo},
-       {"BCO_EMPR", temBanco ? p.bancoEmpresa : Value()},
-       {"BCO_TGEN", temBanco ? p.bancoTgen : Value()},
-       {"BCO", temBanco ? p.banco : Value()},
-       {"AGENCIA", p.agencia},
-       {"DOC", p.documento},
-       {"TITULAR", p.titular},
-       {"NUMERO", p.numero},
-       {"DESCRICAO", p.descricao},
-       {"USUARIO", usuario_},
-       {"CREC", p.crecOrigem},
-       {"CREC_EMPR", p.crecOrigemEmpresa}});
+  GravaNomeando("Erro na conciliação.", [&] {
+    t_.Execute(
+        "INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_CLIE_ID, CREC_CLIE_EMPR_ID,\r\n"
+        "  CREC_GENE_EMPR_ID_TAB_MOV, CREC_GENE_TGEN_ID_TAB_MOV, CREC_GENE_ID_TAB_MOV, CREC_CAMPO1_TAB_MOV,\r\n"
+        "  CREC_CAMPO2_TAB_MOV, CREC_CAMPO3_TAB_MOV, CREC_DTA_EMISSAO, CREC_DTA_CADASTRO, CREC_DTA_VCTO,\r\n"
+        "  CREC_VALOR, CREC_VALOR_JUROS, CREC_VALOR_MORA, CREC_PLCT_ID, CREC_PLCT_EMPR_ID, CREC_PLCT_CECU_ID,\r\n"
+        "  CREC_PLCT_CECU_EMPR_ID, CREC_STATUS, CREC_DTA_PGTO, CREC_VALOR_PAGO, CREC_CPAG_ID, CREC_CPAG_EMPR_ID,\r\n"
+        "  CREC_BAIXA_CHEQUE, CREC_GENE_EMPR_ID_TIPO_PGTO, CREC_GENE_TGEN_ID_TIPO_PGTO, CREC_GENE_ID_TIPO_PGTO,\r\n"
+        "  CREC_GENE_EMPR_ID_BCO, CREC_GENE_TGEN_ID_BCO, CREC_GENE_ID_BCO, CREC_AGENCIA, CREC_NR_DOC,\r\n"
+        "  CREC_NOME_PROP_DOC, CREC_NUMERO, CREC_DESCRICAO, CREC_USER_ID, CREC_CREC_ID, CREC_CREC_EMPR_ID)\r\n"
+        "VALUES (:ID, :EMPR, :CLIE, :CLIE_EMPR, 0, :ORIGEM, 1, :CAMPO1, :CAMPO2, 0, :AGORA, :AGORA, :VCTO,\r\n"
+        "  :VALOR, :JUROS, :MORA, :PLCT, :PLCT_EMPR, :CECU, :CECU_EMPR, :STATUS, :PGTO, :PAGO, :CPAG, :CPAG_EMPR,\r\n"
+        "  :CHEQUE, :TIPO_EMPR, :TIPO_TGEN, :TIPO, :BCO_EMPR, :BCO_TGEN, :BCO, :AGENCIA, :DOC, :TITULAR,\r\n"
+        "  :NUMERO, :DESCRICAO, :USUARIO, :CREC, :CREC_EMPR)",
+        {{"ID", titulo},
+         {"EMPR", empresa_},
+         {"CLIE", p.cliente},
+         {"CLIE_EMPR", p.clienteEmpresa},
+         {"ORIGEM", p.origem},
+         {"CAMPO1", p.id},
+         {"CAMPO2", p.empresa},
+         {"AGORA", Timestamp{agora_}},
+         {"VCTO", p.vencimento ? Value(Timestamp{*p.vencimento}) : Value()},
+         {"VALOR", valor},
+         {"JUROS", jurosMora_.juros},
+         {"MORA", jurosMora_.mora},
+         {"PLCT", p.plano[0]},
+         {"PLCT_EMPR", p.plano[1]},
+         {"CECU", p.plano[2]},
+         {"CECU_EMPR", p.plano[3]},
+         {"STATUS", quitado ? "F" : "A"},
+         {"PGTO", quitado && p.vencimento ? Value(Timestamp{*p.vencimento}) : Value()},
+         {"PAGO", quitado ? valor : Decimal(0, 2)},
+         {"CPAG", comCpag ? p.cpag : Value()},
+         {"CPAG_EMPR", comCpag ? p.cpagEmpresa : Value()},
+         {"CHEQUE", p.cheque},
+         {"TIPO_EMPR", p.tipoEmpresa},
+         {"TIPO_TGEN", p.tipoTgen},
+         {"TIPO", p.tipo},
+         {"BCO_EMPR", temBanco ? p.bancoEmpresa : Value()},
+         {"BCO_TGEN", temBanco ? p.bancoTgen : Value()},
+         {"BCO", temBanco ? p.banco : Value()},
+         {"AGENCIA", p.agencia},
+         {"DOC", p.documento},
+         {"TITULAR", p.titular},
+         {"NUMERO", p.numero},
+         {"DESCRICAO", p.descricao},
+         {"USUARIO", usuario_},
+         {"CREC", p.crecOrigem},
+         {"CREC_EMPR", p.crecOrigemEmpresa}});
+  });
   InsereMovCReceber(titulo, valor, kMovEmissao, usuario_);
   if (!quitado) return;
   InsereMovCReceber(titulo, valor, cheque ? kMovChequeCompensado : kMovQuitado, usuario_);
   // The settlement records what was paid, so that a later reversal of the
   // title gives back the right amount.
-  t_.Execute(
-      "INSERT INTO ACERTOS_CONTAS_RECEBER (ACCR_ID, ACCR_EMPR_ID, ACCR_CREC_ID, ACCR_CREC_EMPR_ID,\r\n"
-      "  ACCR_GENE_EMPR_ID_TIPO_PGTO, ACCR_GENE_TGEN_ID_TIPO_PGTO, ACCR_GENE_ID_TIPO_PGTO, ACCR_CONCILIAR,\r\n"
-      "  ACCR_PLCT_ID, ACCR_PLCT_EMPR_ID, ACCR_PLCT_CECU_ID, ACCR_PLCT_CECU_EMPR_ID, ACCR_DTA_CADASTRO,\r\n"
-      "  ACCR_DTA_LCTO, ACCR_USER_ID, ACCR_VALOR_DOC, ACCR_DTA_VCTO, ACCR_AGENCIA, ACCR_NR_DOC,\r\n"
-      "  ACCR_NOME_PROP_DOC)\r\n"
-      "VALUES (:ID, :EMPR, :CREC, :EMPR, 0, 6, 1, :CONCILIAR, :PLCT, :PLCT_EMPR, :CECU, :CECU_EMPR, :AGORA,\r\n"
-      "  :AGORA, :USUARIO, :VALOR, :VCTO, :AGENCIA, :DOC, :TITULAR)",
-      {{"ID", Sequencia("ACERTOS_CONTAS_RECEBER")},
-       {"EMPR", empresa_},
-       {"CREC", titulo},
-       {"CONCILIAR", p.conciliar},
-       {"PLCT", p.plano[0]},
-       {"PLCT_EMPR", p.plano[1]},
-       {"CECU", p.plano[2]},
-       {"CECU_EMPR", p.plano[3]},
-       {"AGORA", Timestamp{agora_}},
-       {"USUARIO", usuario_},
-       {"VALOR", valor},
-       {"VCTO", p.acertoCompleto && p.vencimento ? Value(Timestamp{*p.vencimento}) : Value()},
-       {"AGENCIA", p.acertoCompleto ? p.agencia : Value()},
-       {"DOC", p.acertoCompleto ? p.documento : Value()},
-       {"TITULAR", p.acertoCompleto ? p.titular : Value()}});
+  GravaNomeando("Erro ao gravar os cheques a vista.", [&] {
+    t_.Execute(
+        "INSERT INTO ACERTOS_CONTAS_RECEBER (ACCR_ID, ACCR_EMPR_ID, ACCR_CREC_ID, ACCR_CREC_EMPR_ID,\r\n"
+        "  ACCR_GENE_EMPR_ID_TIPO_PGTO, ACCR_GENE_TGEN_ID_TIPO_PGTO, ACCR_GENE_ID_TIPO_PGTO, ACCR_CONCILIAR,\r\n"
+        "  ACCR_PLCT_ID, ACCR_PLCT_EMPR_ID, ACCR_PLCT_CECU_ID, ACCR_PLCT_CECU_EMPR_ID, ACCR_DTA_CADASTRO,\r\n"
+        "  ACCR_DTA_LCTO, ACCR_USER_ID, ACCR_VALOR_DOC, ACCR_DTA_VCTO, ACCR_AGENCIA, ACCR_NR_DOC,\r\n"
+        "  ACCR_NOME_PROP_DOC)\r\n"
+        "VALUES (:ID, :EMPR, :CREC, :EMPR, 0, 6, 1, :CONCILIAR, :PLCT, :PLCT_EMPR, :CECU, :CECU_EMPR, :AGORA,\r\n"
+        "  :AGORA, :USUARIO, :VALOR, :VCTO, :AGENCIA, :DOC, :TITULAR)",
+        {{"ID", Sequencia("ACERTOS_CONTAS_RECEBER")},
+         {"EMPR", empresa_},
+         {"CREC", titulo},
+         {"CONCILIAR", p.conciliar},
+         {"PLCT", p.plano[0]},
+         {"PLCT_EMPR", p.plano[1]},
+         {"CECU", p.plano[2]},
+         {"CECU_EMPR", p.plano[3]},
+         {"AGORA", Timestamp{agora_}},
+         {"USUARIO", usuario_},
+         {"VALOR", valor},
+         {"VCTO", p.acertoCompleto && p.vencimento ? Value(Timestamp{*p.vencimento}) : Value()},
+         {"AGENCIA", p.acertoCompleto ? p.agencia : Value()},
+         {"DOC", p.acertoCompleto ? p.documento : Value()},
+         {"TITULAR", p.acertoCompleto ? p.titular : Value()}});
+  });
 }
 
 void GeradorMovimento::GeraMovOrdemServico(const Sessao& sessao) {

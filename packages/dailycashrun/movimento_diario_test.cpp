@@ -344,6 +344,7 @@ TEST_F(MovimentoDiarioTest, ReversalWithoutAnOpenSessionLeavesTheSessionUntouche
   c().Sessao(10, "2024-03-15 08:00:00");
   c().OrdemServico(1, 7, "OS-0001");
   c().AcertoOs(10, 1, 1, 3, "2099-12-31", "10");
+  c().AcertoOs(10, 2, 1, 3, "2099-12-31", "15", 1, 1);  // a cheque settled at once
   x("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_CLIE_ID, PDFT_CLIE_EMPR_ID) VALUES (300, 1, 7, 1)");
   x("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID,"
     " ACPF_GENE_EMPR_ID_TIPO_PGTO, ACPF_GENE_TGEN_ID_TIPO_PGTO, ACPF_GENE_ID_TIPO_PGTO, ACPF_VALOR_DOC,"
@@ -363,7 +364,8 @@ TEST_F(MovimentoDiarioTest, ReversalWithoutAnOpenSessionLeavesTheSessionUntouche
   EXPECT_EQ(Valor("SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_ID = 10"), "0");
 
   // With this workstation's session open, the same run gives the 50 back
-  // there; first a cheque paying payable 900 whose rows the database refuses.
+  // there; first the database refuses the rows of the service-order titles,
+  // then those of a cheque paying payable 900.
   c().Sessao(20, "2024-03-16 08:00:00", true);
   x("INSERT INTO CONTAS_PAGAR (CPAG_ID, CPAG_EMPR_ID, CPAG_FORN_ID, CPAG_STATUS, CPAG_VALOR)"
     " VALUES (900, 1, 3, 'F', 200)");
@@ -377,6 +379,9 @@ TEST_F(MovimentoDiarioTest, ReversalWithoutAnOpenSessionLeavesTheSessionUntouche
       {"CONTAS_PAGAR", "Erro ao gravar contas a pagar.\r["},
       {"CONTAS_PAGAR_MOV", "Erro ao gravar movimentos do contas a pagar.\r["},
       {"ACERTOS_CONTAS_PAGAR", "Erro ao gravar os acertos do contas a pagar.\r["},
+      {"CONTAS_RECEBER", "Erro na conciliação.\r["},
+      {"CONTAS_RECEBER_MOV", "Erro na Movimentação do contas a receber.\r["},
+      {"ACERTOS_CONTAS_RECEBER", "Erro ao gravar os cheques a vista.\r["},
   };
   for (const auto& [tabela, mensagem] : recusas) {
     SCOPED_TRACE(tabela);
@@ -388,6 +393,7 @@ TEST_F(MovimentoDiarioTest, ReversalWithoutAnOpenSessionLeavesTheSessionUntouche
     EXPECT_NE(recusado.erro.find("linha recusada"), std::string::npos) << recusado.erro;
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_PAGAR"), "1");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_PAGAR_MOV"), "0");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER"), "1");
     EXPECT_EQ(Valor("SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_ID = 10"), "0");
   }
   const ResultadoMovimento r2 = Roda();

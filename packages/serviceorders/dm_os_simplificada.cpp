@@ -348,6 +348,11 @@ void TdmOs_Simplificada::AbreDetalhes(int64_t id) {
   AbreFaseMov(id);
 }
 
+void TdmOs_Simplificada::ReabreAcertos() {
+  const Params params{{"OSSP_ID", Inteiro(Os("OSSP_ID"))}, {"EMPR_ID", f_.Emp_ID()}};
+  f_.EmTransacao([&](db::Transaction& t) { cdsAcertos.Open(t, kSqlAcertos, params); });
+}
+
 void TdmOs_Simplificada::AbreFaseMov(int64_t id) {
   f_.EmTransacao(
       [&](db::Transaction& t) { cdsFaseMov.Open(t, kSqlFaseMov, {{"OSSP_ID", id}, {"OSSP_EMPR_ID", f_.Emp_ID()}}); });

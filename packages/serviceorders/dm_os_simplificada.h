@@ -81,6 +81,8 @@ class TdmOs_Simplificada {
   bool AbreOS(int64_t id);
   // Reopens the phase history of order `id`.
   void AbreFaseMov(int64_t id);
+  // Reads the current order's payments again as stored.
+  void ReabreAcertos();
   // Reopens a lookup with parameters (the company is always EMPR_ID).
   void Reabre(platform::db::DataSet& dataSet, const platform::db::Params& params = {});
   // The item price lists for the order's price table.

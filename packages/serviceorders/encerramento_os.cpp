@@ -63,6 +63,9 @@ bool EncerramentoOS::Encerrar() {
     return false;
   }
   dm_.SetOs("OSSP_OSFS_ID", Value());
+  // Closing here receives the payments in this form: the phase is chosen
+  // over the payments as the write above stored them.
+  if (!dm_.cdsAcertos.IsOpen() || !viaCaixa) dm_.ReabreAcertos();
   const int tipoFase = viaCaixa ? 1 : 2;
   dm_.Reabre(dm_.cdsPesq_Encerr, {{"TP_FASE", tipoFase}});
   if (dm_.cdsPesq_Encerr.RowCount() == 0) {

@@ -31,11 +31,19 @@ TEST_F(EncerramentoOsTest, ClosingNeedsTheRightASessionAndTheOrderPaid) {
   EXPECT_FALSE(encerramento_.Encerrar());
   EXPECT_TRUE(Mensagens().empty());
   ComDireito();
+  // Closed here, the payments are read back as the write stored them.
+  encerramento_.OnGravaAndamento = [this] {
+    const bool gravou = dm_->GravaOS();
+    Executa("UPDATE ACERTOS SET ACER_NR_DOC = 'GRAVADO' WHERE ACER_OSSP_ID = 40");
+    return gravou;
+  };
   f().FilaEscolhaRegistro(0);
   ASSERT_TRUE(encerramento_.Encerrar()) << ::testing::PrintToString(Mensagens());
   EXPECT_EQ(TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_STATUS")), 2);
   EXPECT_EQ(TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_OSFS_ID")), 3);
   EXPECT_DOUBLE_EQ(dm_->TotalAPagar(), 0);
+  ASSERT_EQ(dm_->cdsAcertos.RowCount(), 1u);
+  EXPECT_EQ(TdmOs_Simplificada::Texto(dm_->cdsAcertos.Get(0, "ACER_NR_DOC")), "GRAVADO");
 }
 
 TEST_F(EncerramentoOsTest, OpenValuesNoSessionAndEmptyChoiceStopTheClosing) {
@@ -59,10 +67,18 @@ TEST_F(EncerramentoOsTest, OpenValuesNoSessionAndEmptyChoiceStopTheClosing) {
           " OSFS_GENE_EMPR_ID_TP_FASE, OSFS_GENE_TGEN_ID_TP_FASE, OSFS_GENE_ID_TP_FASE, OSFS_COBRA_SERV, OSFS_COBRA_PECA)"
           " VALUES (6, 1, 'NO CAIXA', 6, 1, 0, 520, 1, 1, 1)");
   dm_->Reabre(dm_->cdsConf_OS);
+  // The till receives them: the payments in the form are kept as they are.
+  encerramento_.OnGravaAndamento = [this] {
+    const bool gravou = dm_->GravaOS();
+    Executa("UPDATE ACERTOS SET ACER_NR_DOC = 'GRAVADO' WHERE ACER_OSSP_ID = 40");
+    return gravou;
+  };
   f().FilaEscolhaRegistro(0);
   ASSERT_TRUE(encerramento_.Encerrar()) << ::testing::PrintToString(Mensagens());
   EXPECT_EQ(TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_STATUS")), 1);
   EXPECT_EQ(TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_OSFS_ID")), 6);
+  ASSERT_EQ(dm_->cdsAcertos.RowCount(), 2u);
+  EXPECT_NE(TdmOs_Simplificada::Texto(dm_->cdsAcertos.Get(0, "ACER_NR_DOC")), "GRAVADO");
 }
 
 // Each refusal of the closing says what is wrong and leaves the order in

@@ -267,6 +267,25 @@ TEST_F(OsBalcaoTest, APaymentDeletedAfterTheClosingStopsTheSaveAndNothingIsRecei
   EXPECT_DOUBLE_EQ(Movimentos(40), 0);
 }
 
+// A service code typed and not left is settled before the closing checks
+// the lines: here it names a service already on the order.
+TEST_F(OsBalcaoTest, AServiceCodeLeftTypedIsSettledBeforeTheClosing) {
+  Ordem(40, 100);
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    Digita("edtCod_Serv", "100");
+    Botao("btnIncluirService")->click();
+    PagaDinheiro(form);
+    QLineEdit* codigo = Controle("edtCod_Serv");
+    codigo->setText("100");
+    codigo->setModified(true);
+    Encerra(form);
+    bool perguntou = false;
+    for (const std::string& m : Mensagens()) perguntou |= m.find(" já foi lançado nesta O.S.\rDeseja alterá-lo?") != std::string::npos;
+    EXPECT_TRUE(perguntou) << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(Controle<QTabWidget>("pageOS")->currentWidget()->objectName().toStdString(), "tabServicos");
+  });
+}
+
 TEST_F(OsBalcaoTest, TillOrdersAreShownLockedAndSavedOnlyWhenPaidAndNotZero) {
   Executa("INSERT INTO OSS_FASE (OSFS_ID, OSFS_EMPR_ID, OSFS_DESCRICAO, OSFS_ORDEM, OSFS_ATIVO,"
           " OSFS_GENE_EMPR_ID_TP_FASE, OSFS_GENE_TGEN_ID_TP_FASE, OSFS_GENE_ID_TP_FASE, OSFS_COBRA_SERV, OSFS_COBRA_PECA)"

@@ -152,7 +152,14 @@ void TfCad_Os_Simp::MostraPagamento() {
 void TfCad_Os_Simp::btnEncerramentoClick() {
   if (!encerramento_) {
     encerramento_ = std::make_unique<EncerramentoOS>(*dm_, *estoque_);
-    encerramento_->OnGravaAndamento = [this] { return ValidaCampos_Andamento() && estoque_->GravaComEstoque(false); };
+    encerramento_->OnGravaAndamento = [this] {
+      // A service code typed but not yet left is settled before the checks.
+      if (edtCod_Serv_->isEnabled() && edtCod_Serv_->focusPolicy() != Qt::NoFocus) {
+        pageOS_->setCurrentWidget(tabServicos_);
+        edtCod_ServExit();
+      }
+      return ValidaCampos_Andamento() && estoque_->GravaComEstoque(false);
+    };
     encerramento_->OnEscolheFase = [this](TdmOs_Simplificada& dm) {
       if (OnEscolheFase) {
         OnEscolheFase(dm);

@@ -2,7 +2,10 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -14,6 +17,27 @@
 namespace packages::serviceorders::ui {
 
 using platform::db::Value;
+
+namespace {
+
+// The dialog's emblem: a filled-in order sheet with a tick, drawn here so
+// the package carries no image files.
+QPixmap FolhaEncerrada() {
+  QPixmap folha(40, 40);
+  folha.fill(Qt::transparent);
+  QPainter p(&folha);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(90, 90, 90), 1.5));
+  p.setBrush(QColor(250, 250, 240));
+  p.drawRect(QRectF(6, 3, 24, 32));
+  p.setPen(QPen(QColor(150, 150, 150), 1.5));
+  for (int y = 10; y <= 22; y += 6) p.drawLine(QPointF(10, y), QPointF(26, y));
+  p.setPen(QPen(QColor(0, 140, 60), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawPolyline(QPolygonF({QPointF(18, 28), QPointF(24, 34), QPointF(36, 20)}));
+  return folha;
+}
+
+}  // namespace
 
 TfEncerramento::TfEncerramento(TdmOs_Simplificada& dm, bool cancelamento, QWidget* owner)
     : QDialog(owner), dm_(dm) {
@@ -27,6 +51,10 @@ TfEncerramento::TfEncerramento(TdmOs_Simplificada& dm, bool cancelamento, QWidge
   tabCadastro->setObjectName("tabCadastro");
   pageCadastro->addTab(tabCadastro, "Tipo de Enceramento");
   auto* aba = new QVBoxLayout(tabCadastro);
+  auto* Image3 = new QLabel(tabCadastro);
+  Image3->setObjectName("Image3");
+  Image3->setPixmap(FolhaEncerrada());
+  aba->addWidget(Image3, 0, Qt::AlignHCenter);
   raiz->addWidget(pageCadastro);
   GroupBox1_ = new QGroupBox(cancelamento ? "Selecione um tipo cancelamento" : "Selecione um tipo encerramento", tabCadastro);
   GroupBox1_->setObjectName("GroupBox1");

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
 #include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -25,6 +27,13 @@ TEST_F(TfEncerramentoTest, ChosenPhaseGoesIntoTheOrderAndClosesTheDialog) {
   TfEncerramento dialogo(*dm_, false);
   EXPECT_EQ(dialogo.windowTitle().toStdString(), "Tipo de Encerramento");
   EXPECT_EQ(dialogo.findChild<QGroupBox*>("GroupBox1")->title().toStdString(), "Selecione um tipo encerramento");
+  // The picture above the choice.
+  QLabel* imagem = dialogo.findChild<QLabel*>("Image3");
+  ASSERT_NE(imagem, nullptr);
+  EXPECT_FALSE(imagem->pixmap().isNull());
+  const QLayout* aba = imagem->parentWidget()->layout();
+  EXPECT_EQ(aba->indexOf(imagem), 0);
+  EXPECT_GT(aba->indexOf(dialogo.findChild<QGroupBox*>("GroupBox1")), 0);
   EXPECT_TRUE(TdmOs_Simplificada::Texto(dm_->Os("FASE")).empty());
   f().FilaEscolhaRegistro(0);
   dialogo.findChild<QToolButton*>("btnPesq_Tipo_Pagto")->click();

@@ -317,7 +317,10 @@ void PainelPermissoes::MostraLegendas(int32_t modulo) {
 
 void PainelPermissoes::CriaMenuSuspenso(QCheckBox* origem, int32_t id) {
   const QString legenda = origem->text();
-  const QPoint cantoOrigem = origem->mapTo(this, QPoint(0, 0));
+  // The opening box's top as its list shows it now (scrolled lists count
+  // from the first row in sight); read before a rebuild may free the box.
+  const QWidget* lista = origem->parentWidget()->parentWidget();
+  const int topoOrigem = origem->mapTo(lista, QPoint(0, 0)).y();
   QWidget* conteudo = Esvazia(filho_);
   painelFilhoAtivo_ = legenda;
   auto* titulo = new QLabel(legenda, conteudo);
@@ -337,9 +340,8 @@ void PainelPermissoes::CriaMenuSuspenso(QCheckBox* origem, int32_t id) {
   const int largura = std::max(titulo->x() + titulo->width(), larguraMaximaOpcao);
   conteudo->resize(largura + 8, linha * passo + 20 + passo);
   filho_.rolagem->setWidget(conteudo);
-  // Beside the options panel, level with the box that opened it.
-  filho_.canto = QPoint(opcoes_.painel->geometry().right() + 1 + 8,
-                        std::max(opcoes_.painel->y(), cantoOrigem.y() - kAlturaLinha));
+  // Beside the options panel, 60 below the opening box's top in its list.
+  filho_.canto = QPoint(opcoes_.painel->geometry().right() + 1 + 8, topoOrigem + 60);
   const int moldura = 2 + 2 * filho_.painel->frameWidth();
   filho_.tamanho = QSize(largura + 30, std::max((linha + 1) * (passo + 1), conteudo->height() + moldura));
   Posiciona(filho_, false);

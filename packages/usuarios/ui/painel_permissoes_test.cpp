@@ -103,6 +103,10 @@ TEST(PainelPermissoesTest, ModulePictureAndTheSubMenuPanelOfADependantWithChildr
   ASSERT_TRUE(painel.PainelFilho()->isVisible());
   EXPECT_EQ(painel.PainelFilho()->findChild<QLabel*>("lblFilho")->text().toStdString(), "Pessoa");
   ASSERT_NE(painel.PainelFilho()->findChild<QCheckBox*>("chk10000"), nullptr);
+  // 8 right of the options panel, 60 below the opening box's top in its list.
+  EXPECT_EQ(painel.PainelFilho()->x(), painel.PainelOpcoes()->geometry().right() + 1 + 8);
+  EXPECT_EQ(painel.PainelFilho()->y(), pessoa->y() + 60);
+  EXPECT_TRUE(painel.rect().contains(painel.PainelFilho()->geometry()));
 
   pessoa->click();  // with its panel open: granted with its subtree and ancestors
   EXPECT_TRUE(pessoa->isChecked());

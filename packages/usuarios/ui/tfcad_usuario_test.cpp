@@ -459,6 +459,23 @@ TEST_F(CadUsuarioTest, ThePermissionTabChoosesTheCompanyAsksFirstAndShowsTheShop
                   "(1, 10, 100, 1000, 10000)"),
             5);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M WHERE USRM_USER_ID = 2 AND USRM_EMPR_ID <> 1"), 0);
+
+  // Esc in the company code cancels the form like its cancel button: no
+  // question, and a tick still pending is not written.
+  const int permissoes = Conta("SELECT COUNT(*) FROM USUARIO_M");
+  form.AbreUsuario(2);
+  form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+  ASSERT_EQ(painel->Paginas()->count(), 1);
+  painel->findChild<QToolButton*>("btn10")->click();
+  painel->findChild<QCheckBox*>("chk100")->click();
+  ASSERT_TRUE(dm.cdsPermissoes.HasChanges());
+  const size_t alertas = host_.Dialogs().Alertas().size();
+  form.edtCod_Empresa()->setFocus();
+  QTest::keyClick(form.edtCod_Empresa(), Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_EQ(host_.Dialogs().Alertas().size(), alertas);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M"), permissoes);
 }
 
 // A new user saved: the window says so with his code, and stays open
