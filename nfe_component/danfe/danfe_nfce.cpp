@@ -121,9 +121,19 @@ class Recibo {
 
   void Emitente() {
     if (!logo_.isNull()) {
-      Reservar(16);
-      d_->Imagem(x0_, y_, largura_, 15, logo_);
-      y_ += 16;
+      // Expanded, the logo spans the paper's width in proportion (no higher
+      // than the paper is wide); else it keeps its own size within a strip.
+      double lLogo = largura_;
+      double hLogo = 15;
+      if (opcoes_.ExpandeLogoMarca) {
+        hLogo = std::min(largura_, largura_ * logo_.height() / std::max(1, logo_.width()));
+      } else {
+        if (opcoes_.LogoLargura > 0) lLogo = std::min(lLogo, Desenho::PixelsEmMm(opcoes_.LogoLargura));
+        if (opcoes_.LogoAltura > 0) hLogo = std::min(hLogo, Desenho::PixelsEmMm(opcoes_.LogoAltura));
+      }
+      Reservar(hLogo + 1);
+      d_->Imagem(x0_ + (largura_ - lLogo) / 2, y_, lLogo, hLogo, logo_);
+      y_ += hLogo + 1;
     }
     const TEmit& e = nfe_.emit;
     const std::string nome = opcoes_.ImprimeNomeFantasia && !Trim(e.xFant).empty() ? Trim(e.xFant)

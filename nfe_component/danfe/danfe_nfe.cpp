@@ -358,6 +358,20 @@ class Composicao {
     });
   }
 
+  // The issuer's name and address, centred in their part of the box.
+  void TextosEmitente(double xTexto, double y, double lTexto) {
+    const TenderEmit& e = nfe_.emit.enderEmit;
+    std::string endereco = Trim(e.xLgr);
+    if (!Trim(e.nro).empty()) endereco += ", " + Trim(e.nro);
+    if (!Trim(e.xCpl).empty()) endereco += " " + Trim(e.xCpl);
+    endereco += "\n" + Trim(e.xBairro) + " - CEP " + FormatarCEP(e.CEP);
+    endereco += "\n" + Trim(e.xMun) + " - " + Trim(e.UF);
+    if (!Trim(e.fone).empty()) endereco += "\nFone: " + FormatarFone(Trim(e.fone));
+    double yTexto = y + 2;
+    yTexto += d_->Paragrafo(xTexto, yTexto, lTexto, Q(NomeEmitente()), 9, true, Qt::AlignHCenter);
+    d_->Paragrafo(xTexto, yTexto + 1, lTexto, Q(endereco), 6.5, false, Qt::AlignHCenter);
+  }
+
   double Cabecalho(double y, int folha, int totalFolhas) {
     const bool largo = largura_ > 250;
     const double lEmit = largo ? 120 : 76;
@@ -369,21 +383,21 @@ class Composicao {
     d_->Caixa(x0_, y, lEmit, h);
     double xTexto = x0_;
     double lTexto = lEmit;
-    if (!logo_.isNull()) {
-      d_->Imagem(x0_ + 1, y + 1, lEmit * 0.3, h - 2, logo_);
-      xTexto += lEmit * 0.3 + 1;
-      lTexto -= lEmit * 0.3 + 1;
+    if (!logo_.isNull() && opcoes_.ExpandeLogoMarca) {
+      // The logo carries the issuer's data itself: it takes the whole box.
+      d_->Imagem(x0_ + 0.5, y + 0.5, lEmit - 1, h - 1, logo_, true);
+    } else {
+      if (!logo_.isNull()) {
+        double lLogo = lEmit * 0.3;
+        double hLogo = h - 2;
+        if (opcoes_.LogoLargura > 0) lLogo = std::min(lLogo, Desenho::PixelsEmMm(opcoes_.LogoLargura));
+        if (opcoes_.LogoAltura > 0) hLogo = std::min(hLogo, Desenho::PixelsEmMm(opcoes_.LogoAltura));
+        d_->Imagem(x0_ + 1, y + 1 + (h - 2 - hLogo) / 2, lLogo, hLogo, logo_);
+        xTexto += lLogo + 1;
+        lTexto -= lLogo + 1;
+      }
+      TextosEmitente(xTexto, y, lTexto);
     }
-    const TenderEmit& e = nfe_.emit.enderEmit;
-    std::string endereco = Trim(e.xLgr);
-    if (!Trim(e.nro).empty()) endereco += ", " + Trim(e.nro);
-    if (!Trim(e.xCpl).empty()) endereco += " " + Trim(e.xCpl);
-    endereco += "\n" + Trim(e.xBairro) + " - CEP " + FormatarCEP(e.CEP);
-    endereco += "\n" + Trim(e.xMun) + " - " + Trim(e.UF);
-    if (!Trim(e.fone).empty()) endereco += "\nFone: " + FormatarFone(Trim(e.fone));
-    double yTexto = y + 2;
-    yTexto += d_->Paragrafo(xTexto, yTexto, lTexto, Q(NomeEmitente()), 9, true, Qt::AlignHCenter);
-    d_->Paragrafo(xTexto, yTexto + 1, lTexto, Q(endereco), 6.5, false, Qt::AlignHCenter);
 
     // DANFE box.
     const double xd = x0_ + lEmit;

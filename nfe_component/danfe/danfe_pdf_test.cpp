@@ -664,21 +664,49 @@ TEST_F(DanfePdf, LogoAndSettingsDoNotDisturbTheCodes) {
   QImage imagem(120, 60, QImage::Format_RGB32);
   imagem.fill(Qt::darkBlue);
   ASSERT_TRUE(imagem.save(QString::fromStdString(logo)));
-  OpcoesDanfe opcoes;
-  opcoes.Logo = logo;
-  opcoes.Sistema = "Varejon";
-  opcoes.Usuario = "caixa1";
-  opcoes.ImprimeNomeFantasia = true;
-  opcoes.Protocolo = "135180000009999 02/12/2018 08:00:00";
-  auto nfe = Carregar(TresItens);
-  const std::string pdf = Gerar(*nfe, opcoes);
-  const std::string texto = TextoTodo(pdf);
-  EXPECT_NE(texto.find("LOJA EXEMPLO"), std::string::npos);
-  EXPECT_EQ(texto.find("LOJA EXEMPLO LTDA"), std::string::npos);
-  EXPECT_NE(texto.find("135180000009999 02/12/2018 08:00:00"), std::string::npos);
-  EXPECT_NE(texto.find("Usuário: caixa1"), std::string::npos);
-  EXPECT_NE(CodigosLidos(pdf, pasta_.Caminho().string()).find("CODE-128:" + Chave(*nfe)),
-            std::string::npos);
+  // The logo keeps its own size (120 pixels at 96 an inch: about 100 pixels
+  // an inch once fitted), or, expanded, fills the NF-e issuer's box in place
+  // of its texts and spans the receipt's width (far fewer pixels an inch).
+  struct Caso {
+    const char* nome;
+    void (*preencher)(TNFe&);
+    bool expande;
+    bool enderecoEmitente;
+    double ppiMinimo, ppiMaximo;
+  };
+  const Caso casos[] = {
+      {"NF-e", TresItens, false, true, 100, 140},
+      {"NF-e expanded", TresItens, true, false, 30, 100},
+      {"NFC-e", fixtures::NFCe400, false, true, 95, 110},
+      {"NFC-e expanded", fixtures::NFCe400, true, true, 30, 60},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    OpcoesDanfe opcoes;
+    opcoes.Logo = logo;
+    opcoes.LogoLargura = 120;
+    opcoes.LogoAltura = 60;
+    opcoes.ExpandeLogoMarca = c.expande;
+    opcoes.Sistema = "Varejon";
+    opcoes.Usuario = "caixa1";
+    opcoes.ImprimeNomeFantasia = true;
+    opcoes.Protocolo = "135180000009999 02/12/2018 08:00:00";
+    auto nfe = Carregar(c.preencher);
+    const std::string pdf = Gerar(*nfe, opcoes);
+    const std::string texto = TextoTodo(pdf);
+    EXPECT_NE(texto.find("LOJA EXEMPLO"), std::string::npos);
+    EXPECT_EQ(texto.find("LOJA EXEMPLO LTDA"), std::string::npos);
+    EXPECT_EQ(texto.find("RUA DAS FLORES") != std::string::npos, c.enderecoEmitente);
+    if (nfe->ide.mod == 55) {
+      EXPECT_NE(texto.find("135180000009999 02/12/2018 08:00:00"), std::string::npos);
+      EXPECT_NE(texto.find("Usuário: caixa1"), std::string::npos);
+    }
+    const double xPpi = testes::PpiPrimeiraImagem(pdf);
+    EXPECT_GE(xPpi, c.ppiMinimo);
+    EXPECT_LE(xPpi, c.ppiMaximo);
+    const std::string codigo = nfe->ide.mod == 65 ? "QR-Code:" + nfe->infNFeSupl.qrCode : "CODE-128:" + Chave(*nfe);
+    EXPECT_NE(CodigosLidos(pdf, pasta_.Caminho().string()).find(codigo), std::string::npos);
+  }
 }
 
 TEST_F(DanfePdf, RefusesNotesItCannotPrintAndKeepsTheOldFile) {

@@ -235,8 +235,13 @@ void Desenho::QrCode(double x, double y, double lado, const SimboloQrCode& simbo
   pintor_->fillPath(escuros, Qt::black);
 }
 
-void Desenho::Imagem(double x, double y, double largura, double altura, const QImage& imagem) {
+void Desenho::Imagem(double x, double y, double largura, double altura, const QImage& imagem,
+                     bool esticar) {
   if (!pintor_ || imagem.isNull()) return;
+  if (esticar) {
+    pintor_->drawImage(QRectF(Px(x), Px(y), Px(largura), Px(altura)), imagem);
+    return;
+  }
   const QSizeF tamanho = QSizeF(imagem.size()).scaled(QSizeF(Px(largura), Px(altura)),
                                                       Qt::KeepAspectRatio);
   const QRectF alvo(Px(x) + (Px(largura) - tamanho.width()) / 2,

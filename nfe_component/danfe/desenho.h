@@ -83,7 +83,11 @@ class Desenho {
   void Code128(double x, double y, double largura, double altura, const SimboloCode128& simbolo);
   void QrCode(double x, double y, double lado, const SimboloQrCode& simbolo);
   // The image scaled to fit the box, keeping its proportions, centred.
-  void Imagem(double x, double y, double largura, double altura, const QImage& imagem);
+  // A picture's own length in millimetres, taking 96 pixels an inch.
+  static double PixelsEmMm(int pixels) { return pixels * 25.4 / 96.0; }
+  // Fitted into the box, centred and in proportion; `esticar` fills the box.
+  void Imagem(double x, double y, double largura, double altura, const QImage& imagem,
+              bool esticar = false);
   // Large light text across the box, rotated when the box is taller than
   // wide; nothing of it is drawn outside the box.
   void MarcaDagua(double x, double y, double largura, double altura, const QString& texto);

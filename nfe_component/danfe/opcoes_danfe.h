@@ -29,6 +29,14 @@ class OpcoesDanfe {
 
   // Image file drawn in the issuer's box; empty or unreadable: no logo.
   std::string Logo;
+  // The logo's own size in pixels (0: unknown). Unexpanded, the logo is drawn
+  // no larger than that (at 96 pixels an inch) within its place.
+  int LogoAltura = 0;
+  int LogoLargura = 0;
+  // The logo stretched over the whole issuer's box, which then carries no
+  // issuer text (NF-e), or in proportion across the receipt's width above
+  // the issuer (NFC-e).
+  bool ExpandeLogoMarca = false;
   // Printed in the page foot when not empty.
   std::string Sistema;
   std::string Usuario;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/core/whole_file.h"
@@ -115,6 +116,24 @@ int Executar(const std::string& comando, std::string& saida) {
   while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) saida.append(buf.data(), n);
   const int status = ::pclose(p);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+double PpiPrimeiraImagem(const std::string& pdf) {
+  std::string saida;
+  if (Executar("pdfimages -list '" + pdf + "'", saida) != 0) return 0;
+  // Two heading lines, then "page num type width height color comp bpc enc
+  // interp object ID x-ppi y-ppi size ratio" per picture.
+  std::istringstream lista(saida);
+  std::string linha;
+  for (int i = 0; i < 3; ++i) {
+    if (!std::getline(lista, linha)) return 0;
+  }
+  std::istringstream campos(linha);
+  std::string campo;
+  for (int i = 0; i < 12; ++i) campos >> campo;
+  double ppi = 0;
+  campos >> ppi;
+  return ppi;
 }
 
 std::string ErrosXmllint(const std::string& xml, const std::string& arquivoXsd) {

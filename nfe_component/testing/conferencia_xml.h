@@ -41,6 +41,10 @@ std::string ErrosBemFormado(const std::string& xml);
 // stdout and stderr.
 int Executar(const std::string& comando, std::string& saida);
 
+// Horizontal pixels an inch of the first picture of a PDF as printed (its
+// pixels over the width it was drawn at), read with pdfimages; 0 when none.
+double PpiPrimeiraImagem(const std::string& pdf);
+
 // A self-signed certificate and its PKCS#12, made once per process.
 class AssinadorTeste {
  public:

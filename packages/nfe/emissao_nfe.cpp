@@ -474,6 +474,9 @@ void EmissaoNfe::ConsultarSelecionadas(const std::vector<size_t>& marcadas) {
   const ConfiguracaoDanfe& conf = tipo == 1 ? dm_.DanfeNFCe() : dm_.DanfeNFe();
   opcoes.TipoDANFE = conf.tipoDanfe;
   opcoes.Logo = conf.logo;
+  opcoes.LogoAltura = conf.logoAltura;
+  opcoes.LogoLargura = conf.logoLargura;
+  opcoes.ExpandeLogoMarca = conf.expandeLogoMarca;
   opcoes.MargemSuperior = conf.margemSuperior;
   opcoes.MargemInferior = conf.margemInferior;
   opcoes.MargemEsquerda = conf.margemEsquerda;

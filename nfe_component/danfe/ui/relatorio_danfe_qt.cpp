@@ -20,6 +20,7 @@ OpcoesDanfe RelatorioDanfeQt::Opcoes() const {
   o.CasasQuantidade = CasasDecimais.qCom();
   o.CasasValorUnitario = CasasDecimais.vUnCom();
   o.Logo = Logo;
+  o.ExpandeLogoMarca = ExpandeLogoMarca;
   o.Sistema = Sistema;
   o.Usuario = Usuario;
   o.Protocolo = Protocolo;

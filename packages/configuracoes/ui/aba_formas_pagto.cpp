@@ -331,6 +331,31 @@ void AbaFormasPagto::MontaPix(QWidget* recebedor, QWidget* psps) {
     }
   }
   lr->addStretch();
+  // Beside each PIX key, the kind of key it is. Only Mercado Pago's kind is
+  // kept with the settings (it is one of its fields); the others help the
+  // user type the key and are not stored.
+  for (const CampoPix& c : CamposPix()) {
+    if (std::string_view(c.chave) != "ChavePIX" || std::string_view(c.secao) == "MercadoPago") continue;
+    QFormLayout* formulario = formularios[static_cast<size_t>(PaginaDaSecao(c.secao))];
+    auto* combo = new QComboBox(formulario->parentWidget());
+    for (const auto& item : TiposChavePix()) combo->addItem(QString::fromStdString(item));
+    const std::string nome = "cb" + c.controle.substr(2, c.controle.size() - 2 - 8) + "TipoChave";
+    combo->setObjectName(QString::fromStdString(nome));
+    int linha = -1;
+    QFormLayout::ItemRole papel{};
+    formulario->getWidgetPosition(pix_[c.controle], &linha, &papel);
+    formulario->insertRow(linha + 1, Rotulo(c.secao, "TipoChave"), combo);
+  }
+  // Sicredi's key-generation group shows the private key the settings name.
+  {
+    QFormLayout* formulario = formularios[static_cast<size_t>(PaginaDaSecao("Sicredi"))];
+    auto* grupo = Nomeado(new QGroupBox(Q("Gerar Chave Privada"), formulario->parentWidget()), "grpSicrediGerarChave");
+    auto* lg = new QFormLayout(grupo);
+    sicrediGerarChave_ = Nomeado(new QLineEdit(grupo), "edSicrediGerarChavePrivada");
+    sicrediGerarChave_->setReadOnly(true);
+    lg->addRow(Rotulo("Sicredi", "ArqChavePrivada"), sicrediGerarChave_);
+    formulario->addRow(grupo);
+  }
   // Banco do Brasil and Bradesco: the files of the chosen kind of certificate
   // only, a PFX or a key with its certificate.
   for (const auto& [psp, tipo] : {std::pair{"BancoBrasil", "rgBBTipoCertificado"},
@@ -388,6 +413,7 @@ void AbaFormasPagto::Carrega() {
     const auto it = pix_.find(c.controle);
     if (it != pix_.end()) Mostra(it->second, c, editor_.Pix()[c.controle]);
   }
+  sicrediGerarChave_->setText(QString::fromStdString(editor_.Pix()["edSicrediArqChavePrivada"]));
 }
 
 void AbaFormasPagto::Grava() {

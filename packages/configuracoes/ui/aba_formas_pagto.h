@@ -12,6 +12,7 @@
 #include "packages/configuracoes/editor_conf_sistema.h"
 #include "packages/configuracoes/ui/tela_conf.h"
 
+class QLineEdit;
 class QTreeWidget;
 
 namespace packages::configuracoes::ui {
@@ -37,6 +38,7 @@ class AbaFormasPagto : public QWidget {
   QWidget* grpBandeiras_ = nullptr;
   std::vector<GradeConf> grades_;
   std::map<std::string, QWidget*> pix_;  // PIX controls by name
+  QLineEdit* sicrediGerarChave_ = nullptr;
 };
 
 }  // namespace packages::configuracoes::ui

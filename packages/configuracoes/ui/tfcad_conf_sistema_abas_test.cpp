@@ -112,6 +112,16 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   editor->Controle<QSpinBox>("seCobrancaExpiracao")->setValue(900);
   editor->Controle<QCheckBox>("cbAutenticacaoManual")->setChecked(true);
   editor->Controle<QLineEdit>("edSicoobTokenSandbox")->setText("token");
+  editor->Controle<QLineEdit>("edSicrediArqChavePrivada")->setText("sicredi.key");
+  // Each PSP's PIX key has its kind beside it; only Mercado Pago's is stored.
+  for (const char* combo : {"cbBBTipoChave", "cbItauTipoChave", "cbSicrediTipoChave", "cbInterTipoChave",
+                            "cbC6BankTipoChave", "cbMercadoPagoTipoChave"}) {
+    auto* tipo = editor->Controle<QComboBox>(combo);
+    ASSERT_NE(tipo, nullptr) << combo;
+    ASSERT_EQ(tipo->count(), 6) << combo;
+    EXPECT_EQ(tipo->itemText(2).toStdString(), "CPF") << combo;
+    tipo->setCurrentIndex(3);
+  }
   // The settings read in words, and only the files of the chosen kind of
   // certificate are offered.
   const auto rotulo = [&](const char* campo) {
@@ -170,6 +180,9 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   EXPECT_EQ(editor->Controle<QSpinBox>("seCobrancaExpiracao")->value(), 900);
   EXPECT_TRUE(editor->Controle<QCheckBox>("cbAutenticacaoManual")->isChecked());
   EXPECT_EQ(editor->Controle<QLineEdit>("edSicoobTokenSandbox")->text().toStdString(), "token");
+  EXPECT_EQ(editor->Controle<QLineEdit>("edSicrediGerarChavePrivada")->text().toStdString(), "sicredi.key");
+  EXPECT_EQ(editor->Controle<QComboBox>("cbMercadoPagoTipoChave")->currentIndex(), 3);
+  EXPECT_EQ(editor->Controle<QComboBox>("cbBBTipoChave")->currentIndex(), 0);
   EXPECT_TRUE(editor->Controle<QCheckBox>("chkCSBD_BAND_VISA")->isChecked());
   EXPECT_TRUE(editor->Controle<QCheckBox>("chkDescontoEspecial")->isChecked());
   editor->btnCancelar()->click();

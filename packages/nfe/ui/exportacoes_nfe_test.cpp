@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <any>
 #include <cstring>
 #include <filesystem>
@@ -128,12 +130,25 @@ TEST(NfePackageExportsTest, LoadedPackageSendsThroughTheMailboxAndItsRoutinesSto
   pdf.impressos.clear();
 
   // ImprimirNota: the A4 DANFE for the NF-e, the 80 mm receipt for the NFC-e.
+  // The company's logo, 120 by 80 pixels, keeps its place beside the NF-e
+  // issuer at its own size (96 pixels an inch) and spans the receipt (about 40).
+  QImage logo(120, 80, QImage::Format_RGB32);
+  logo.fill(Qt::darkGreen);
+  QByteArray bmp;
+  QBuffer buffer(&bmp);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && logo.save(&buffer, "BMP"));
+  exemplo.Executa("UPDATE CONF_NFE SET CNFE_LOGO_MARCA = :LOGO WHERE CNFE_EMPR_ID = 1",
+                  {{"LOGO", platform::db::Binary{std::string(bmp.constData(), static_cast<size_t>(bmp.size()))}}});
   std::string paginas[2];
+  const std::pair<double, double> ppiLogo[2] = {{90, 100}, {30, 60}};
   int i = 0;
   for (int id : {950, 960}) {
     EXPECT_EQ(Chama(imprimir, id, 1, liberar), "") << id;
     ASSERT_EQ(pdf.impressos.size(), static_cast<size_t>(i + 1));
     ASSERT_EQ(::nfe::testes::Executar("pdfinfo '" + pdf.impressos.back() + "' | grep 'Page size'", paginas[i]), 0);
+    const double ppi = ::nfe::testes::PpiPrimeiraImagem(pdf.impressos.back());
+    EXPECT_GE(ppi, ppiLogo[i].first) << id;
+    EXPECT_LE(ppi, ppiLogo[i].second) << id;
     ++i;
   }
   EXPECT_NE(paginas[0].find("(A4)"), std::string::npos) << paginas[0];
