@@ -233,6 +233,36 @@ TEST_F(Compare, ColumnTypeTextsInDialect1) {
             "/* Drop generator: G_PRODUTO */\r\nDELETE FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'G_PRODUTO'");
 }
 
+// A dialect-1 default typed in double quotes is written as the same text in
+// single quotes, for a column and for a procedure's parameter alike.
+TEST_F(Compare, DefaultsTypedInDoubleQuotes) {
+  struct Row {
+    const char* stored;
+    const char* written;
+  };
+  const std::vector<Row> rows = {
+      {"\"X'Y\"", "'X''Y'"},
+      {"\"12\"\"\"", "'12\"'"},  // twelve inches: a doubled double quote is one
+      {"\"a \"\"b\"\" c\"", "'a \"b\" c'"},
+      {"\"\"", "''"},
+      {"'12\"'", "'12\"'"},
+      {"0", "0"},
+  };
+  TTblData* table = Add<TTblData>(M(), "MEDIDA");
+  TFldData& column = Column(*table, "TAM", kDtVarChar, 10);
+  TPrcData* procedure = Add<TPrcData>(M(), "P_MEDIDA");
+  TFldData& parameter = procedure->AddInputParam("T");
+  parameter.DataType = kDtVarChar;
+  parameter.Length = 10;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.stored);
+    column.DefaultValue = parameter.DefaultValue = row.stored;
+    EXPECT_EQ(column.GetDefaultValue(), row.written);
+    EXPECT_EQ(column.GetScriptCreateSQL(), std::string("ALTER TABLE MEDIDA ADD TAM VARCHAR(10) DEFAULT ") + row.written);
+    EXPECT_EQ(parameter.GetCreateSQL(), std::string("T VARCHAR(10) = ") + row.written);
+  }
+}
+
 TEST_F(Compare, DataTypeComparison) {
   TTblData* table = Add<TTblData>(M(), "T");
   auto& integer = Column(*table, "A", kDtInteger);
