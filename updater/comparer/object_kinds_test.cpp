@@ -1651,6 +1651,41 @@ TEST_F(Compare, ProcedureStepsByCase) {
         "/* Alter (P_BASE) */", "ALTER PROCEDURE P_BASE(A INTEGER)\r\n RETURNS(R INTEGER)\r\n AS\r\nBEGIN R = 1; SUSPEND; END",
         "/* Alter (P_CHAMA) */",
         "ALTER PROCEDURE P_CHAMA RETURNS(R INTEGER)\r\n AS\r\nBEGIN SELECT R FROM P_BASE(1) INTO :R; SUSPEND; END"}},
+      {"a changed body of a procedure that two others call",
+       [&]() {
+         for (TObjs* objs : {&M(), &T()}) {
+           TPrcData* base = procedure(*objs, "P_B", objs == &M() ? "BEGIN R = 2; SUSPEND; END" : "BEGIN R = 1; SUSPEND; END",
+                                      true);
+           for (const char* name : {"P_A", "P_C"})
+             TDbObj::AddDependency(objs, procedure(*objs, name, "BEGIN SELECT R FROM P_B INTO :R; SUSPEND; END", true), base);
+         }
+       },
+       // Its callers, before and after it in the list, are emptied while it
+       // changes and get their bodies back after it.
+       {"/* Alter Procedure... */", "/* empty dependent procedure body */", "/* Clear: P_A for: P_B */",
+        "ALTER PROCEDURE P_A RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END", "/* empty dependent procedure body */",
+        "/* Clear: P_C for: P_B */", "ALTER PROCEDURE P_C RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END",
+        "/* Alter (P_B) */", "ALTER PROCEDURE P_B RETURNS(R INTEGER)\r\n AS\r\nBEGIN R = 2; SUSPEND; END",
+        "/* Alter (P_C) */", "ALTER PROCEDURE P_C RETURNS(R INTEGER)\r\n AS\r\nBEGIN SELECT R FROM P_B INTO :R; SUSPEND; END",
+        "/* Restore proc. body: P_A */",
+        "ALTER PROCEDURE P_A RETURNS(R INTEGER)\r\n AS\r\nBEGIN SELECT R FROM P_B INTO :R; SUSPEND; END"}},
+      {"a changed parameter list with a trigger calling it",
+       [&]() {
+         for (TObjs* objs : {&M(), &T()}) {
+           TPrcData* base = procedure(*objs, "P_BASE", "BEGIN R = 1; SUSPEND; END", true);
+           if (objs == &M()) base->AddInputParam("A").DataType = kDtInteger;
+           Add<TTblData>(*objs, "ITEM");
+           TTrgData* trigger = Add<TTrgData>(*objs, "T_ITEM");
+           trigger->SetTableName("ITEM");
+           trigger->TriggerType = 1;
+           trigger->Source = "AS DECLARE VARIABLE R INTEGER; BEGIN SELECT R FROM P_BASE INTO :R; END";
+           TDbObj::AddDependency(objs, trigger, base);
+         }
+       },
+       // The trigger is emptied before the parameters change (the trigger
+       // steps give it its body back).
+       {"ALTER TRIGGER T_ITEM\r\n AS Declare variable I integer;\r\nBEGIN I = 0; END", "/* Alter Procedure... */",
+        "/* Alter (P_BASE) */", "ALTER PROCEDURE P_BASE(A INTEGER)\r\n RETURNS(R INTEGER)\r\n AS\r\nBEGIN R = 1; SUSPEND; END"}},
       {"only the description differs",
        [&]() {
          procedure(M(), "P_DESC", "BEGIN EXIT; END", false)->Description = "Nova";
