@@ -233,6 +233,36 @@ TEST_F(Compare, ColumnTypeTextsInDialect1) {
             "/* Drop generator: G_PRODUTO */\r\nDELETE FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'G_PRODUTO'");
 }
 
+// A dialect-1 default typed in double quotes is written as the same text in
+// single quotes, for a column and for a procedure's parameter alike.
+TEST_F(Compare, DefaultsTypedInDoubleQuotes) {
+  struct Row {
+    const char* stored;
+    const char* written;
+  };
+  const std::vector<Row> rows = {
+      {"\"X'Y\"", "'X''Y'"},
+      {"\"12\"\"\"", "'12\"'"},  // twelve inches: a doubled double quote is one
+      {"\"a \"\"b\"\" c\"", "'a \"b\" c'"},
+      {"\"\"", "''"},
+      {"'12\"'", "'12\"'"},
+      {"0", "0"},
+  };
+  TTblData* table = Add<TTblData>(M(), "MEDIDA");
+  TFldData& column = Column(*table, "TAM", kDtVarChar, 10);
+  TPrcData* procedure = Add<TPrcData>(M(), "P_MEDIDA");
+  TFldData& parameter = procedure->AddInputParam("T");
+  parameter.DataType = kDtVarChar;
+  parameter.Length = 10;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.stored);
+    column.DefaultValue = parameter.DefaultValue = row.stored;
+    EXPECT_EQ(column.GetDefaultValue(), row.written);
+    EXPECT_EQ(column.GetScriptCreateSQL(), std::string("ALTER TABLE MEDIDA ADD TAM VARCHAR(10) DEFAULT ") + row.written);
+    EXPECT_EQ(parameter.GetCreateSQL(), std::string("T VARCHAR(10) = ") + row.written);
+  }
+}
+
 TEST_F(Compare, DataTypeComparison) {
   TTblData* table = Add<TTblData>(M(), "T");
   auto& integer = Column(*table, "A", kDtInteger);
@@ -1621,6 +1651,41 @@ TEST_F(Compare, ProcedureStepsByCase) {
         "/* Alter (P_BASE) */", "ALTER PROCEDURE P_BASE(A INTEGER)\r\n RETURNS(R INTEGER)\r\n AS\r\nBEGIN R = 1; SUSPEND; END",
         "/* Alter (P_CHAMA) */",
         "ALTER PROCEDURE P_CHAMA RETURNS(R INTEGER)\r\n AS\r\nBEGIN SELECT R FROM P_BASE(1) INTO :R; SUSPEND; END"}},
+      {"a changed body of a procedure that two others call",
+       [&]() {
+         for (TObjs* objs : {&M(), &T()}) {
+           TPrcData* base = procedure(*objs, "P_B", objs == &M() ? "BEGIN R = 2; SUSPEND; END" : "BEGIN R = 1; SUSPEND; END",
+                                      true);
+           for (const char* name : {"P_A", "P_C"})
+             TDbObj::AddDependency(objs, procedure(*objs, name, "BEGIN SELECT R FROM P_B INTO :R; SUSPEND; END", true), base);
+         }
+       },
+       // Its callers, before and after it in the list, are emptied while it
+       // changes and get their bodies back after it.
+       {"/* Alter Procedure... */", "/* empty dependent procedure body */", "/* Clear: P_A for: P_B */",
+        "ALTER PROCEDURE P_A RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END", "/* empty dependent procedure body */",
+        "/* Clear: P_C for: P_B */", "ALTER PROCEDURE P_C RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END",
+        "/* Alter (P_B) */", "ALTER PROCEDURE P_B RETURNS(R INTEGER)\r\n AS\r\nBEGIN R = 2; SUSPEND; END",
+        "/* Alter (P_C) */", "ALTER PROCEDURE P_C RETURNS(R INTEGER)\r\n AS\r\nBEGIN SELECT R FROM P_B INTO :R; SUSPEND; END",
+        "/* Restore proc. body: P_A */",
+        "ALTER PROCEDURE P_A RETURNS(R INTEGER)\r\n AS\r\nBEGIN SELECT R FROM P_B INTO :R; SUSPEND; END"}},
+      {"a changed parameter list with a trigger calling it",
+       [&]() {
+         for (TObjs* objs : {&M(), &T()}) {
+           TPrcData* base = procedure(*objs, "P_BASE", "BEGIN R = 1; SUSPEND; END", true);
+           if (objs == &M()) base->AddInputParam("A").DataType = kDtInteger;
+           Add<TTblData>(*objs, "ITEM");
+           TTrgData* trigger = Add<TTrgData>(*objs, "T_ITEM");
+           trigger->SetTableName("ITEM");
+           trigger->TriggerType = 1;
+           trigger->Source = "AS DECLARE VARIABLE R INTEGER; BEGIN SELECT R FROM P_BASE INTO :R; END";
+           TDbObj::AddDependency(objs, trigger, base);
+         }
+       },
+       // The trigger is emptied before the parameters change (the trigger
+       // steps give it its body back).
+       {"ALTER TRIGGER T_ITEM\r\n AS Declare variable I integer;\r\nBEGIN I = 0; END", "/* Alter Procedure... */",
+        "/* Alter (P_BASE) */", "ALTER PROCEDURE P_BASE(A INTEGER)\r\n RETURNS(R INTEGER)\r\n AS\r\nBEGIN R = 1; SUSPEND; END"}},
       {"only the description differs",
        [&]() {
          procedure(M(), "P_DESC", "BEGIN EXIT; END", false)->Description = "Nova";
