@@ -226,19 +226,21 @@ bool ArvorePermissoes::TrocaEmpresa(int32_t empresa) {
     // reload below, and the rest written as if the whole had been. A refusal
     // (a conflict, or the database's own error) keeps the ticks pending in
     // the company shown.
+    bool gravou = false;
     std::string recusa;
     try {
       shared::OperationScope escopo(f);
       const db::ApplyResult r = dm_.cdsPermissoes.ApplyUpdates(escopo.Transaction(), db::kAllOrNothing);
       if (r.Ok()) {
         escopo.Commit();
+        gravou = true;
       } else {
         recusa = r.conflicts.front().message;
       }
     } catch (const std::exception& e) {
       recusa = e.what();
     }
-    if (!recusa.empty()) {
+    if (!gravou) {
       f.Alerta("Erro ao salvar as permissões.\r\n[" + recusa + "]", 1);
       return false;
     }
