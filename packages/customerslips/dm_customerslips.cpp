@@ -194,6 +194,7 @@ TBoletosConfig TdmCustomerslips::PrepareConfig() {
   config.tipo = 1;
   config.auth = ini.ReadString("VarejonBoletos", "Auth", "");
   config.url = ini.ReadString("VarejonBoletos", "Url", "");
+  config.empresa = Empresa();
   boletos_.SetConfig(config);
   return config;
 }
@@ -849,6 +850,14 @@ std::string TdmCustomerslips::AplicarDescontoPorPontualidade(std::vector<int64_t
     if (!Selecionada(i) || !Pago(i) || Sincronizado(i) != kNaoSincronizado) continue;
     const BoletoListado* listado = BoletoDaConta(CrecId(i));
     if (listado == nullptr) continue;
+    // A paid slip whose reply carries no paid amount reads as 0: taken as
+    // the value it would wipe the receivable out.
+    if (listado->boleto.ValorPago <= 0) {
+      falhas.push_back(CrecId(i));
+      linhas += "Boleto da conta " + std::to_string(CrecId(i)) +
+                " pago sem o valor pago informado pelo serviço de boletos: a conta não foi baixada." + kCR;
+      continue;
+    }
     std::string erro;
     if (!CriarMovimentoDesconto(CrecId(i), Numero(cdsContasReceber_.Get(i, "CREC_VALOR")),
                                 listado->boleto.ValorPago, erro)) {

@@ -80,7 +80,8 @@ class TdmCustomerslips {
   void SetDebug(bool debug) { debug_ = debug; }
 
   // Reads [VarejonBoletos] Auth and Url (missing: empty) and hands the
-  // settings to the client. Never throws for a missing file.
+  // settings, with the current company, to the client. Never throws for a
+  // missing file.
   TBoletosConfig PrepareConfig();
 
   // ---- The receivable list -------------------------------------------------------
@@ -183,8 +184,9 @@ class TdmCustomerslips {
   // ---- Settlement ----------------------------------------------------------------
   // Gives every ticked row whose slip was paid while the receivable is open
   // the paid amount as its value, each with its history row, each in one
-  // transaction. Returns the lines of the rows that failed; their ids go
-  // into `falhas`.
+  // transaction. Returns the lines of the rows that failed, and of those
+  // whose paid slip came without its paid amount (left as they are); their
+  // ids go into `falhas`.
   std::string AplicarDescontoPorPontualidade(std::vector<int64_t>& falhas);
   // Writes the value change of one receivable (history row and CREC_VALOR)
   // in one transaction. False with `erro` when it could not be stored.

@@ -81,6 +81,7 @@ class CustomerslipsTest : public ::testing::Test {
   TBoleto Igual(int id, int cliente, const std::string& pago) {
     TBoleto b;
     b.CrecId = id;
+    b.EmprId = 1;
     b.ClieId = cliente;
     b.Pago = pago;
     b.DataVencimento = Dia(id) + "/03/2025";
@@ -490,6 +491,70 @@ TEST_F(CustomerslipsBaixaTest, ARejectedHistoryRowKeepsTheValueAndLeavesTheRowUn
   EXPECT_NE(preparo.avisos.find("conta 701"), std::string::npos);
   EXPECT_NE(preparo.avisos.find("historico recusado"), std::string::npos);
   EXPECT_EQ(Valor("SELECT CREC_VALOR FROM CONTAS_RECEBER WHERE CREC_ID = 701"), "100");
+}
+
+// Receivable ids repeat from one company to the next: company 2's slip of
+// its 701 is made beside company 1's, and company 1 settles its own 701
+// with its own slip's amount, whatever the bank reported for the other.
+TEST_F(CustomerslipsBaixaTest, AnotherCompanysSlipOfTheSameReceivableIdIsNeitherReplacedNorApplied) {
+  Executa("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL, CLIE_EMAIL) VALUES (101, 2, 'OUTRA', "
+          "'b@loja.com')");
+  Executa(
+      "INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_CLIE_ID, CREC_CLIE_EMPR_ID, CREC_DESCRICAO, CREC_STATUS,"
+      " CREC_VALOR, CREC_DTA_EMISSAO, CREC_DTA_VCTO, CREC_GENE_EMPR_ID_TIPO_PGTO, CREC_GENE_TGEN_ID_TIPO_PGTO,"
+      " CREC_GENE_ID_TIPO_PGTO, CREC_USER_ID) VALUES (701, 2, 101, 2, 'Outra 701', 'A', 300, '2025-02-01',"
+      " '2025-04-01', 0, 6, 6, 1)");
+  Executa("INSERT INTO BOLETO (BOLT_ID, BOLT_EMPR_ID, BOLT_CREC_ID, BOLT_CREC_EMPR_ID, BOLT_NOSSO_NUMERO) VALUES ("
+          "801, 2, 701, 2, 'NN2-701')");
+  host_->Funcoes().SetEmp_ID(2);
+  {
+    TdmCustomerslips outra(host_->Funcoes(), pasta_.Path());
+    outra.OpenCdsContasReceber({});
+    ASSERT_EQ(outra.cdsContasReceber().RowCount(), 1u);
+    EXPECT_EQ(outra.EstadoBoleto(0), "Não Gerado");
+    outra.SetSelecionada(0, true);
+    EXPECT_EQ(outra.GerarBoleto(), "Gerado boleto da conta 701 com sucesso!\r");
+  }
+  host_->Funcoes().SetEmp_ID(1);
+  ASSERT_TRUE(fake_.Boleto(701, 2).has_value());
+  EXPECT_EQ(fake_.Boleto(701, 2)->ValorCobrado, 300);
+  ASSERT_TRUE(fake_.Boleto(701, 1).has_value());
+  EXPECT_EQ(fake_.Boleto(701, 1)->ValorPago, 95);
+  TBoleto outraPaga = *fake_.Boleto(701, 2);
+  outraPaga.Pago = "F";
+  outraPaga.ValorPago = 280;
+  fake_.Guarda(outraPaga);
+
+  Abre();
+  Marca({701});
+  EXPECT_EQ(dm_->PrepararBaixa().texto, "701;95;100;1");
+  EXPECT_EQ(Valor("SELECT CREC_VALOR FROM CONTAS_RECEBER WHERE CREC_ID = 701 AND CREC_EMPR_ID = 1"), "95");
+  EXPECT_EQ(Valor("SELECT CREC_VALOR FROM CONTAS_RECEBER WHERE CREC_ID = 701 AND CREC_EMPR_ID = 2"), "300");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER_MOV WHERE CRMV_EMPR_ID = 2"), "0");
+}
+
+// A slip reported paid whose reply carries no paid amount: the receivable
+// keeps its value, gets no history row and is left out of the settlement,
+// said; the 95.5 paid on the other is written as such.
+TEST_F(CustomerslipsBaixaTest, APaidSlipWithoutItsAmountIsLeftAsItIsAndAFractionalOneIsWrittenWhole) {
+  Conta(706, 101, "A");
+  TBoleto semValor = Igual(706, 101, "F");
+  semValor.ValorPago = 0;
+  fake_.Guarda(semValor);
+  TBoleto fracao = Igual(701, 101, "F");
+  fracao.ValorPago = 95.5;
+  fake_.Guarda(fracao);
+  Abre();
+  Marca({701, 706});
+  const PreparoBaixa preparo = dm_->PrepararBaixa();
+  EXPECT_EQ(preparo.texto, "701;95,5;100;1");
+  EXPECT_EQ(preparo.avisos,
+            "Boleto da conta 706 pago sem o valor pago informado pelo serviço de boletos: a conta não foi baixada.\r");
+  EXPECT_EQ(Valor("SELECT CREC_VALOR FROM CONTAS_RECEBER WHERE CREC_ID = 706"), "100");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER_MOV WHERE CRMV_CREC_ID = 706"), "0");
+  EXPECT_EQ(Valor("SELECT CRMV_ALT_ANTES || ' -> ' || CRMV_ALT_DEPOIS FROM CONTAS_RECEBER_MOV WHERE CRMV_CREC_ID = 701"),
+            "100 -> 95.5");
+  EXPECT_EQ(Valor("SELECT CREC_VALOR FROM CONTAS_RECEBER WHERE CREC_ID = 701"), "95,5");
 }
 
 TEST(CustomerslipsSettleLibrary, RefusalsAndAMissingRoutineAreReported) {

@@ -73,6 +73,8 @@ TdmUsuario::TdmUsuario(TFuncoes& funcoes)
   cdsGrupoUser.SetFieldDisplays({{"GENE_ID", "Código"}, {"GENE_DESCR", "Grupo"}});
   cdsPesq_Perfil.SetFieldDisplays({{"PERF_ID", "Código"}, {"PERF_DESCRICAO", "Perfil"}});
   cdsPesq_Usuarios.SetFieldDisplays({{"USER_ID", "Código"}, {"USER_NOME_COMPLETO", "Nome do Usuário"}});
+  // The permission tab's company search.
+  cdsEmpr_Usuario.SetFieldDisplays({{"EMPR_ID", "Código"}, {"EMPR_RAZAO_SOCIAL", "Empresa"}});
   for (db::DataSet* ds : {&cdsUsuarios_, &cdsUsuario, &cdsEmpr_Usuario, &cdsPermissoes, &cdsConf_Usuario, &cdsMenuUsuario}) {
     ds->SetUpdateMode(db::UpdateMode::kWhereKeyOnly);
     ds->OnStatement = [this](const std::string& sql) { Registra(sql); };

@@ -13,9 +13,12 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "packages/common/testing/test_host.h"
 #include "packages/customerslips/testing/fake_boletos.h"
@@ -44,6 +47,7 @@ class TfCustomerslipsTest : public ::testing::Test {
     Conta(802, "2099-01-10");
     TBoleto pago;
     pago.CrecId = 801;
+    pago.EmprId = 1;
     pago.ClieId = 101;
     pago.Pago = "F";
     pago.DataVencimento = "10/01/2020";
@@ -141,6 +145,25 @@ TEST_F(TfCustomerslipsTest, FilterTickAndSettleFromTheForm) {
   EXPECT_EQ(alertas.back().mensagem, "Boleto(s) baixado(s) com sucesso!");
   // The list was reloaded after the settlement.
   EXPECT_FALSE(dm.Selecionada(0));
+}
+
+// The slip service takes its time: the window keeps running its events while
+// it answers (the service answers the listing only once the window has run
+// one, or after 20 s, under the client's time-out, when it never does).
+TEST_F(TfCustomerslipsTest, TheWindowKeepsRunningWhileTheSlipServiceAnswers) {
+  std::atomic<bool> janelaRodou{false};
+  std::atomic<bool> respondeuComAJanelaViva{false};
+  fake_.AoReceber([&](const std::string& operacao) {
+    if (operacao != "listar") return;
+    QMetaObject::invokeMethod(form_.get(), [&] { janelaRodou = true; }, Qt::QueuedConnection);
+    for (int i = 0; i < 2000 && !janelaRodou; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    respondeuComAJanelaViva = janelaRodou.load();
+  });
+  form_->btnFiltrar()->click();
+  fake_.AoReceber(nullptr);
+  EXPECT_TRUE(respondeuComAJanelaViva);
+  EXPECT_TRUE(form_->dmCustomerslips().BoletosAbertos());
+  EXPECT_EQ(form_->dmCustomerslips().EstadoBoleto(static_cast<size_t>(Linha(801))), "Não Sincronizado (Recebido)");
 }
 
 // "&Mensagens": nothing ticked is said; with two ticked rows the dialog
@@ -383,6 +406,7 @@ TEST_F(BoletosNaTelaTest, SynchronisingOrSendingNeverAnswersWithAnEmptyBox) {
   // Every open slip already at the service as the list has it: said so.
   TBoleto igual;
   igual.CrecId = 802;
+  igual.EmprId = 1;
   igual.ClieId = 101;
   igual.Pago = "A";
   igual.Demostrativo1 = "P";
