@@ -563,7 +563,7 @@ bool TdmUsuario::Salvar(const EdicaoUsuario& edicao) {
   if (!Aparado(edicao.senha).empty()) {
     cdsUsuario.Edit(0);
     cdsUsuario.Set(0, "USER_SENHA", SenhaArmazenada(edicao.senha));
-    // The host program still reads USER_SENHA; the checks of this system use the hash.
+    // The host program and the supervisor check read USER_SENHA; the slow hash is kept beside it.
     cdsUsuario.Set(0, "USER_SENHA_HASH", shared::GerarHashSenha(edicao.senha));
     cdsUsuario.Post(0);
   }
