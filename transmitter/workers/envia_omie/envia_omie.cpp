@@ -563,7 +563,8 @@ void TEnviaOMIE::PorDeLadoRegistroAntigo() {
   // looked up in Omie, says it now; the record is set aside, never applied.
   for (const std::filesystem::path& arquivo : {ArquivoCaixasDepositados(), PastaPrograma() / kArquivoCaixasDepositados}) {
     std::error_code ec;
-    if (!std::filesystem::exists(arquivo, ec)) continue;
+    // Only a record: whatever else stands under the name is not one.
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(arquivo, ec))) continue;
     std::filesystem::path destino = arquivo;
     destino += ".nao-aplicado";
     std::filesystem::rename(arquivo, destino, ec);
@@ -670,7 +671,8 @@ bool TEnviaOMIE::DepositoCaixinhaOmie(int caixaId, int terminalId, double valor,
 
 void TEnviaOMIE::LogEnvio(int pdftId) {
   Synchronize([&] {
-    if (Contadores().Increment(diaContadores_, platform::kNfceOmieSucesso)) {
+    if (ContarSemParar(
+            [&](platform::CountersFile& c) { return c.Increment(diaContadores_, platform::kNfceOmieSucesso).has_value(); })) {
       GravaLog("#sucesso_envio pedido número:" + std::to_string(pdftId) + "#");
     }
   });
@@ -679,20 +681,29 @@ void TEnviaOMIE::LogEnvio(int pdftId) {
 void TEnviaOMIE::LogEnvioCancelados(int pdftId) {
   GravaLog("#LogEnvioCancelados#");
   Synchronize([&] {
-    if (Contadores().Increment(diaContadores_, platform::kNfceOmieSucessoCancelados)) {
+    if (ContarSemParar([&](platform::CountersFile& c) {
+          return c.Increment(diaContadores_, platform::kNfceOmieSucessoCancelados).has_value();
+        })) {
       GravaLog("#sucesso_envio pedido cancelado número:" + std::to_string(pdftId) + "#");
     }
   });
 }
 
 void TEnviaOMIE::LogAguardando(int v) {
-  Synchronize([&] { (void)Contadores().GravarAguardando(diaContadores_, platform::kNfceOmieAguardando, v); });
+  Synchronize([&] {
+    ContarSemParar([&](platform::CountersFile& c) {
+      return c.GravarAguardando(diaContadores_, platform::kNfceOmieAguardando, v).has_value();
+    });
+  });
 }
 
 void TEnviaOMIE::LogAguardandoCancelados(int v) {
   GravaLog("#LogAguardandoCancelados#");
-  Synchronize(
-      [&] { (void)Contadores().GravarAguardando(diaContadores_, platform::kNfceOmieAguardandoCancelados, v); });
+  Synchronize([&] {
+    ContarSemParar([&](platform::CountersFile& c) {
+      return c.GravarAguardando(diaContadores_, platform::kNfceOmieAguardandoCancelados, v).has_value();
+    });
+  });
 }
 
 }  // namespace transmitter
