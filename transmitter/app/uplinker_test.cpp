@@ -1402,13 +1402,15 @@ TEST_F(UplinkerGuardadaRecusadaTest, APlantedKeptAuthorisationIsSetAsideAndSaidO
   std::filesystem::create_directories(arquivo.parent_path());
   std::ofstream(arquivo, std::ios::binary) << BytesAutorizacaoGuardada(plantada);
   const QString esperado =
-      QString::fromUtf8("Uma autorização guardada não foi aplicada: \"") + QString::fromStdString(arquivo.string());
+      QString::fromUtf8("O arquivo de autorização guardada \"") + QString::fromStdString(arquivo.string());
   QString banner;
   Rodar({"1"}, [&](TFPrincipal& janela) {
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(true);
     auto* rotulo = janela.findChild<QLabel*>("lblAvisoNfce");
     EsperarAte([&] { return rotulo->text().contains(esperado); }, 45000);
     banner = rotulo->text();
     Fotografar(&janela, "uplinker_guardada_recusada.png");
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(false);
     janela.close();
   });
   EXPECT_TRUE(banner.contains(esperado)) << banner.toStdString();

@@ -72,6 +72,10 @@ void TEnviaNFCE::EnviarCancelamentos() {
   for (const NotaFila& nota : fila) naFila.push_back({nota.id, nota.empresa});
   const size_t retidas = cancelamentos_.NotasRetidas();
   cancelamentos_.ManterSomente(naFila);
+  // A copy set aside is told while its note still waits for its cancellation.
+  std::erase_if(eventosRecusados_, [&](const auto& par) {
+    return std::find(naFila.begin(), naFila.end(), par.first) == naFila.end();
+  });
   // A note held back that left the queue may have left the window still
   // owing its cancellation: the search says so now, not at its next time.
   if (cancelamentos_.NotasRetidas() < retidas) proximaBuscaVencidos_.reset();
@@ -91,7 +95,7 @@ void TEnviaNFCE::EnviarCancelamentos() {
 
 void TEnviaNFCE::AtualizarAvisoCancelamentos() {
   std::string texto = cancelamentos_.AvisoComTentativa(Agora(), platform::Now(), "o cancelamento");
-  for (const std::string& parte : eventosRecusados_) texto += (texto.empty() ? "" : "\n") + parte;
+  for (const auto& [nota, parte] : eventosRecusados_) texto += (texto.empty() ? "" : "\n") + parte;
   if (!vencidos_.empty()) {
     const CancelamentoVencido& v = vencidos_.front();
     texto += std::string(texto.empty() ? "" : "\n") + "A venda da NFC-e " + std::to_string(v.numero) +
@@ -364,7 +368,7 @@ std::filesystem::path TEnviaNFCE::ReservaCancelamento(const NotaFila& nota) cons
   return PastaExecucao() / "EventosNaoGravados" / shared::NotaXmlStore::NomeCancelamento(nome);
 }
 
-void TEnviaNFCE::PorDeLadoEvento(const std::filesystem::path& reserva, const std::string& motivo) {
+void TEnviaNFCE::PorDeLadoEvento(const NotaFila& nota, const std::filesystem::path& reserva, const std::string& motivo) {
   GravarLogNfce("#evento_guardado# - \"" + reserva.string() + "\" " + motivo);
   std::filesystem::path destino;
   std::string erro;
@@ -379,13 +383,11 @@ void TEnviaNFCE::PorDeLadoEvento(const std::filesystem::path& reserva, const std
   const std::string onde = posto ? "Ficou em \"" + destino.string() + "\", sem ser usado."
                                  : "Não pôde ser posto de lado (" + platform::OnOneLine(erro) + ").";
   GravarLogNfce("#evento_guardado# - " + onde);
-  const std::string texto = "Um cancelamento guardado não foi aplicado: \"" + reserva.string() + "\" " +
+  const std::string texto = "O arquivo de cancelamento guardado \"" + reserva.string() + "\" " +
                             platform::OnOneLine(motivo) + ". " + onde +
                             "\nO que fazer: nada, se a nota é cancelada pela SEFAZ como de costume; o arquivo pode "
                             "ser apagado.";
-  if (std::find(eventosRecusados_.begin(), eventosRecusados_.end(), texto) == eventosRecusados_.end()) {
-    eventosRecusados_.push_back(texto);
-  }
+  eventosRecusados_[{nota.id, nota.empresa}] = texto;
 }
 
 std::optional<bool> TEnviaNFCE::GravarCancelamentoReservado(const NotaFila& nota, std::string& protocolo,
@@ -395,12 +397,20 @@ std::optional<bool> TEnviaNFCE::GravarCancelamentoReservado(const NotaFila& nota
   std::string motivo;
   const std::optional<std::string> bytes = LerArquivoDeExecucao(reserva, kMaiorEvento, motivo);
   if (!bytes) {
-    if (!motivo.empty()) PorDeLadoEvento(reserva, "não foi lido: " + motivo);
+    std::error_code ec;
+    // Something stands under the copy's name that cannot be read: set aside.
+    // No copy at all (its folder missing or in another thing's place) is no
+    // copy to set aside.
+    if (!motivo.empty() && std::filesystem::exists(std::filesystem::symlink_status(reserva, ec))) {
+      PorDeLadoEvento(nota, reserva, "não foi lido: " + motivo);
+    } else if (!motivo.empty()) {
+      GravarLogNfce("#evento_guardado# - \"" + reserva.string() + "\" não foi lido: " + motivo);
+    }
     return std::nullopt;
   }
   const std::optional<EventoGuardado> guardado = LerEventoGuardado(*bytes);
   if (!guardado) {
-    PorDeLadoEvento(reserva, "não foi aplicado: não é um evento guardado por este programa");
+    PorDeLadoEvento(nota, reserva, "não foi aplicado: não é um evento guardado por este programa");
     return std::nullopt;
   }
   // A copy another database left: whatever it says, it is not of this one.
@@ -412,7 +422,7 @@ std::optional<bool> TEnviaNFCE::GravarCancelamentoReservado(const NotaFila& nota
     return std::nullopt;
   }
   if (!guardado->banco.empty() && guardado->banco != banco.value_or("")) {
-    PorDeLadoEvento(reserva, "não foi aplicado: é de outro banco de dados (" + guardado->banco + "; este é " +
+    PorDeLadoEvento(nota, reserva, "não foi aplicado: é de outro banco de dados (" + guardado->banco + "; este é " +
                                  banco.value_or("um banco sem identidade") + ")");
     return std::nullopt;
   }
@@ -424,7 +434,7 @@ std::optional<bool> TEnviaNFCE::GravarCancelamentoReservado(const NotaFila& nota
   if (!lido.LerXml() || lido.retEvento.empty() || lido.retEvento.front().tpEvento != nfe::teCancelamento ||
       (lido.retEvento.front().cStat != 135 && lido.retEvento.front().cStat != 155) ||
       platform::OnlyDigits(lido.retEvento.front().chNFe) != chave) {
-    PorDeLadoEvento(reserva, "não foi aplicado: não é o cancelamento registrado desta nota");
+    PorDeLadoEvento(nota, reserva, "não foi aplicado: não é o cancelamento registrado desta nota");
     return std::nullopt;
   }
   const nfe::TRetInfEvento& ret = lido.retEvento.front();
@@ -451,7 +461,7 @@ std::optional<bool> TEnviaNFCE::GravarCancelamentoReservado(const NotaFila& nota
   }
   const nfe::TNFeConsulta& consulta = nfe.WebServices().Consulta;
   if (!nfe::TFiscalNFe::EhCancelada(consulta.cStat)) {
-    PorDeLadoEvento(reserva, "não foi aplicado: a consulta da chave não informa a nota como cancelada (" +
+    PorDeLadoEvento(nota, reserva, "não foi aplicado: a consulta da chave não informa a nota como cancelada (" +
                                  std::to_string(consulta.cStat) + " - " + consulta.xMotivo + ")");
     return std::nullopt;
   }
@@ -466,7 +476,7 @@ std::optional<bool> TEnviaNFCE::GravarCancelamentoReservado(const NotaFila& nota
                           std::find(protocolos.begin(), protocolos.end(), Aparar(ret.nProt)) != protocolos.end();
   if (!doGuardado) {
     // Cancelled, under another protocol: the authority's answer is stored.
-    PorDeLadoEvento(reserva, "não foi aplicado: o protocolo " + ret.nProt + " não é o do cancelamento que a SEFAZ "
+    PorDeLadoEvento(nota, reserva, "não foi aplicado: o protocolo " + ret.nProt + " não é o do cancelamento que a SEFAZ "
                                  "informa (" + consulta.Protocolo + ")");
     protocolo = consulta.Protocolo;
     return GravarCancelamento(nota, consulta.Protocolo, nota.justificativaCanc, chave, consulta.DhRecbto,

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -293,7 +294,7 @@ class TEnviaNFCE : public ServiceWorker {
   // set aside and said; one the query could not settle waits (nothing).
   std::optional<bool> GravarCancelamentoReservado(const NotaFila& nota, std::string& protocolo, std::string& erro);
   // Sets a kept event aside (log and AvisoCancelamentos say so); never applied.
-  void PorDeLadoEvento(const std::filesystem::path& reserva, const std::string& motivo);
+  void PorDeLadoEvento(const NotaFila& nota, const std::filesystem::path& reserva, const std::string& motivo);
   // Stores the cancellation into the row with the event `evento` (kept aside
   // first; empty: none to store). `erro` receives why it was not stored.
   bool GravarCancelamento(const NotaFila& nota, const std::string& protocolo, const std::string& justificativa,
@@ -341,9 +342,10 @@ class TEnviaNFCE : public ServiceWorker {
   AutorizacoesRetidas retidas_;
   std::optional<AutorizacoesGuardadas> guardadas_;
   bool guardadasLidas_ = false;
-  // The words for each kept file set aside in this run (the Aviso's).
+  // The words for each kept authorisation set aside in this run (the Aviso's).
   std::vector<std::string> guardadasRecusadas_;
-  std::vector<std::string> eventosRecusados_;
+  // The words for a cancellation's copy set aside, while its note waits.
+  std::map<EsperaRecusas::Nota, std::string> eventosRecusados_;
   EsperaRecusas inutilizacoes_;
   EsperaRecusas cancelamentos_;
   std::vector<CancelamentoVencido> vencidos_;

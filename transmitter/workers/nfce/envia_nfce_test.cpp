@@ -1370,7 +1370,7 @@ TEST_F(AutorizacaoRetidaNfceTest, AFileThatIsNoKeptAuthorisationIsToldAndNeverTa
     EXPECT_TRUE(fs::is_symlink(pasta / (arquivo + std::string(".recusado"))) ||
                 fs::exists(pasta / (arquivo + std::string(".recusado"))))
         << arquivo;
-    EXPECT_NE(worker_->Aviso().find("Uma autorização guardada não foi aplicada: \"" + (pasta / arquivo).string()),
+    EXPECT_NE(worker_->Aviso().find("O arquivo de autorização guardada \"" + (pasta / arquivo).string()),
               std::string::npos)
         << worker_->Aviso();
   }
@@ -1495,7 +1495,7 @@ TEST_F(GuardadaConferidaNfceTest, AKeptAuthorisationIsStoredOnlyWhenTheRowProves
     EXPECT_NE(l.protocolo, falsa);
     EXPECT_FALSE(fs::exists(arquivo));
     EXPECT_TRUE(fs::exists(arquivo.string() + ".recusado"));
-    EXPECT_NE(aviso.find("Uma autorização guardada não foi aplicada: \"" + arquivo.string() + "\" não foi aplicado: "),
+    EXPECT_NE(aviso.find("O arquivo de autorização guardada \"" + arquivo.string() + "\" não foi aplicado: "),
               std::string::npos)
         << aviso;
     EXPECT_NE(aviso.find(c.motivo), std::string::npos) << aviso;
@@ -2284,7 +2284,7 @@ TEST_F(ReservaCancelamentoNfceTest, ACancellationTheAuthorityRegisteredIsStoredF
     // A stale copy that is no cancellation of this note is set aside and
     // said, never applied.
     if (c.posta) {
-      EXPECT_NE(worker_->AvisoCancelamentos().find("Um cancelamento guardado não foi aplicado: \"" +
+      EXPECT_NE(worker_->AvisoCancelamentos().find("O arquivo de cancelamento guardado \"" +
                                                    reserva(id).string() + "\""),
                 std::string::npos)
           << worker_->AvisoCancelamentos();
@@ -2374,7 +2374,7 @@ TEST_F(EventoConferidoNfceTest, AKeptCancellationIsStoredOnlyAfterTheKeyQuerySay
     }
     EXPECT_FALSE(fs::exists(Reserva(c.id)));
     EXPECT_TRUE(fs::exists(Reserva(c.id).string() + ".recusado"));
-    EXPECT_NE(aviso.find("Um cancelamento guardado não foi aplicado: \"" + Reserva(c.id).string() +
+    EXPECT_NE(aviso.find("O arquivo de cancelamento guardado \"" + Reserva(c.id).string() +
                          "\" não foi aplicado: " + c.motivo),
               std::string::npos)
         << aviso;
@@ -2438,7 +2438,10 @@ TEST_F(ContadoresNfceTest, ACountersFileThatCannotBeReadOrWrittenNeverStopsASend
     }
     ++id;
   }
-  EXPECT_EQ(worker_->ContadorExcecoes(), 0) << LerLog();
+  // Each note whose count could not be written is recorded as such, after its row.
+  const std::string log = LerLog();
+  EXPECT_EQ(log.find("bad_alloc"), std::string::npos) << log;
+  EXPECT_NE(log.find("#exception# - nota 422 gravada; a contagem não foi registrada: "), std::string::npos) << log;
 }
 
 // ---- Cancellation pass ------------------------------------------------------------------

@@ -184,7 +184,7 @@ void TEnviaNFCE::PorDeLadoGuardada(const std::filesystem::path& arquivo, const s
                                        ") e não é lido de novo até o uplinker reiniciar.";
   GravarLogNfce("#autorizacao_guardada# - " + onde);
   guardadasRecusadas_.push_back(
-      "Uma autorização guardada não foi aplicada: \"" + arquivo.string() + "\" " + platform::OnOneLine(motivo) + ". " +
+      "O arquivo de autorização guardada \"" + arquivo.string() + "\" " + platform::OnOneLine(motivo) + ". " +
       onde +
       "\nO que fazer: se a NFC-e for deste banco de dados, consulte-a no módulo NF-e, que grava a autorização que a "
       "SEFAZ tiver; depois o arquivo pode ser apagado.");
