@@ -13,6 +13,7 @@
 #include "platform/core/ascii_text.h"
 #include "platform/core/counters_file.h"
 #include "platform/core/file_gate.h"
+#include "platform/core/link_free_remove.h"
 #include "platform/core/whole_file.h"
 #include "platform/db/display_format.h"
 #include "platform/db/statement.h"
@@ -560,16 +561,27 @@ void TEnviaOMIE::PorDeLadoRegistroAntigo() {
   // them deposited without asking Omie. The record names neither the
   // database nor the deposit: one of another database, or a restored
   // backup's, would mark tills never deposited. Each till's own code,
-  // looked up in Omie, says it now; the record is set aside, never applied.
-  for (const std::filesystem::path& arquivo : {ArquivoCaixasDepositados(), PastaPrograma() / kArquivoCaixasDepositados}) {
+  // looked up in Omie, says it now; the record is never applied. The
+  // run-time folder's is set aside; the program folder's is only said (the
+  // programs write nothing there).
+  const std::filesystem::path execucao = ArquivoCaixasDepositados();
+  const std::filesystem::path programa = PastaPrograma() / kArquivoCaixasDepositados;
+  std::vector<std::filesystem::path> registros = {execucao};
+  if (programa != execucao) registros.push_back(programa);
+  for (const std::filesystem::path& arquivo : registros) {
     std::error_code ec;
     // Only a record: whatever else stands under the name is not one.
     if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(arquivo, ec))) continue;
-    std::filesystem::path destino = arquivo;
-    destino += ".nao-aplicado";
-    std::filesystem::rename(arquivo, destino, ec);
-    const std::string onde = ec ? "\"" + arquivo.string() + "\" (não pôde ser renomeado: " + ec.message() + ")"
-                                : "\"" + destino.string() + "\"";
+    std::string onde = "\"" + arquivo.string() + "\"";
+    if (arquivo == execucao) {
+      const std::string nome = arquivo.filename().string() + ".nao-aplicado";
+      std::string erro;
+      if (platform::RenomearNaPastaSemLinks(arquivo, nome, &erro)) {
+        onde = "\"" + (arquivo.parent_path() / nome).string() + "\"";
+      } else {
+        onde += " (" + platform::OnOneLine(erro) + ")";
+      }
+    }
     const std::string texto = "O registro de caixas depositados de uma versão anterior não foi aplicado e ficou em " +
                               onde + ": cada caixa pendente é conferido no Omie pelo seu código de integração.";
     GravaLog("#DepositoCaixinhaOmie# " + texto);

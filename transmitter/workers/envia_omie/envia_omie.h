@@ -63,8 +63,8 @@ class TEnviaOMIE : public ServiceWorker {
   // Where earlier versions kept the ids of tills whose deposit Omie took
   // while their state could not be written ("omie_caixas_depositados.txt" in
   // the run-time folder, and before that in the program folder). Never
-  // applied: the first tills pass renames it "<name>.nao-aplicado" and says
-  // so; each till's own code, looked up in Omie, decides.
+  // applied: the first tills pass says so, and renames the run-time folder's
+  // "<name>.nao-aplicado"; each till's own code, looked up in Omie, decides.
   std::filesystem::path ArquivoCaixasDepositados() const { return PastaExecucao() / kArquivoCaixasDepositados; }
   static constexpr char kArquivoCaixasDepositados[] = "omie_caixas_depositados.txt";
 

@@ -855,12 +855,14 @@ TEST_F(DepositoCaixaOmieTest, AnEarlierVersionsRecordOfDepositedTillsIsSetAsideA
   ASSERT_EQ(fake_.Lancamentos().size(), 2u);
   EXPECT_EQ(Estado(1), "2");
   EXPECT_EQ(Estado(2), "2");
-  for (const std::filesystem::path& pasta : {pasta_, execucao_}) {
-    SCOPED_TRACE(pasta.string());
-    EXPECT_FALSE(std::filesystem::exists(pasta / "omie_caixas_depositados.txt"));
-    EXPECT_TRUE(std::filesystem::exists(pasta / "omie_caixas_depositados.txt.nao-aplicado"));
-    EXPECT_NE(worker->Aviso().find((pasta / "omie_caixas_depositados.txt.nao-aplicado").string()), std::string::npos)
-        << worker->Aviso();
+  // The run-time folder's is set aside; the program folder's, where the
+  // programs write nothing, is left as it is. Both are said.
+  EXPECT_FALSE(std::filesystem::exists(execucao_ / "omie_caixas_depositados.txt"));
+  EXPECT_TRUE(std::filesystem::exists(execucao_ / "omie_caixas_depositados.txt.nao-aplicado"));
+  EXPECT_EQ(platform::ReadTextFile(pasta_ / "omie_caixas_depositados.txt").value_or(""), "1;1\r\n");
+  for (const std::filesystem::path& arquivo :
+       {execucao_ / "omie_caixas_depositados.txt.nao-aplicado", pasta_ / "omie_caixas_depositados.txt"}) {
+    EXPECT_NE(worker->Aviso().find("\"" + arquivo.string() + "\""), std::string::npos) << worker->Aviso();
   }
   EXPECT_NE(Log().find("O registro de caixas depositados de uma versão anterior não foi aplicado"), std::string::npos);
 }
