@@ -855,7 +855,8 @@ CREATE TABLE ACERTOS_PEDIDO_FAT (
 /* One cash session of a terminal (CAIX_LOCAL = workstation id); CAIX_ESTADO
    1 open, 0 closed. CAIX_OMIE_STATUS_ID: 1 closing deposit pending in Omie,
    2 deposited. CAIX_OMIE_COD_INT_LANC: the integration code of the closing
-   deposit, written before the deposit first leaves and kept for every later
+   deposit (the till sequence's number and a random part of the session's
+   own), written before the deposit first leaves and kept for every later
    try, so a try whose answer was lost is looked up in Omie, not sent again. */
 CREATE TABLE CAIXA (
   CAIX_ID                         INTEGER NOT NULL,
@@ -1238,6 +1239,17 @@ CREATE TABLE NOTAS_FISCAIS_CONTINGENCIA (
   NTFC_DTA_CADASTRO               TIMESTAMP,
   NTFC_USER_ID                    INTEGER,
   CONSTRAINT PK_NOTAS_FISCAIS_CONTINGENCIA PRIMARY KEY (NTFC_ID, NTFC_EMPR_ID)
+);
+
+/* The database's own identity: one row (BAID_ID 1) holding a random value,
+   written by the first program that asks for it and kept wherever the
+   database goes. The transmitter's files of notes and cancellations it could
+   not store name it, so a file left by another database is never applied. */
+CREATE TABLE BANCO_IDENTIDADE (
+  BAID_ID                         INTEGER NOT NULL,
+  BAID_VALOR                      VARCHAR(40) NOT NULL,
+  BAID_DTA_CADASTRO               TIMESTAMP,
+  CONSTRAINT PK_BANCO_IDENTIDADE PRIMARY KEY (BAID_ID)
 );
 
 /* Simplified service orders, as far as the notes read them. */

@@ -60,6 +60,7 @@
 #include "transmitter/app/fabricas_rest.h"
 #include "transmitter/app/fabricas_workers.h"
 #include "transmitter/ui/fprincipal.h"
+#include "transmitter/workers/nfce/autorizacao_guardada.h"
 #include "platform/testing/source_tree.h"
 
 namespace transmitter {
@@ -527,6 +528,34 @@ TEST_F(UplinkerPastaExecucaoTest, APlantedFifoOrLinkStopsOnlyItsWorkAndTheBanner
         << banner.toStdString();
   }
   EXPECT_EQ(platform::ReadWholeFile(pasta_ / "privado.txt"), "de quem roda\n");
+}
+
+// A counters file far too large to be one (a 64 GB sparse file): the window
+// never reads it, keeps answering, shows no count, and the banner says what
+// it is and what to do; the file is left as it was.
+class UplinkerContadoresGrandesTest : public UplinkerPastaExecucaoTest {};
+
+TEST_F(UplinkerContadoresGrandesTest, AnOversizedCountersFileIsRefusedUnreadAndSaidOnTheBanner) {
+  platform::testing::TempDir execucao;
+  NomearPastaExecucao(execucao.Path());
+  const std::filesystem::path status = execucao / "status_zozerirorad.txt";
+  std::ofstream(status).close();
+  std::filesystem::resize_file(status, uintmax_t{64} << 30);
+  QString enviados, banner;
+  Rodar({"2"}, [&](TFPrincipal& janela) {
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(true);
+    auto* rotulo = janela.findChild<QLabel*>("lblAvisoNfce");
+    EsperarAte([&] { return rotulo->text().contains(QString::fromStdString(status.string())); });
+    enviados = janela.findChild<QLabel*>("lblEnviadosSefaz")->text();
+    banner = rotulo->text();
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(false);
+    janela.close();
+  });
+  EXPECT_EQ(enviados, QString::fromUtf8("\u2014"));
+  EXPECT_TRUE(banner.contains(QString::fromUtf8("bytes, mais do que um arquivo de contadores pode ter")))
+      << banner.toStdString();
+  EXPECT_TRUE(banner.contains(QString::fromUtf8(platform::kArquivoContadoresGrande))) << banner.toStdString();
+  EXPECT_EQ(std::filesystem::file_size(status), uintmax_t{64} << 30);
 }
 
 // The run-time folder as the README sets it up, shared by the group: a
@@ -1347,6 +1376,57 @@ TEST_F(UplinkerAutorizacaoRetidaNfceTest, AnAuthorisationNotStoredIsSaidInTheWin
 // of the counters view says which note, why and what to do; the note log
 // says it once. A note of a sale cancelled after the window in which the
 // worker cancels is said there too, with what to do.
+// A kept authorisation planted in the run-time folder (another database's
+// uplinker left it, or a hand) for the pending note: never stored, set
+// aside, and the banner says which file and why.
+class UplinkerGuardadaRecusadaTest : public UplinkerAvisoNfceTest {};
+
+TEST_F(UplinkerGuardadaRecusadaTest, APlantedKeptAuthorisationIsSetAsideAndSaidOnTheBannerNeverStored) {
+  Preparar();
+  platform::testing::TempDir execucao;
+  {
+    platform::IniFile ini = platform::IniFile::Load(pasta_ / "varejon.ini");
+    ini.WriteString(platform::kSecaoInstalacao, platform::kChavePastaExecucao, execucao.Path().string());
+    ini.Save(pasta_ / "varejon.ini");
+  }
+  AutorizacaoGuardada plantada;
+  plantada.id = 1;
+  plantada.empresa = 1;
+  plantada.numero = 77;
+  plantada.arquivo = "plantada-nfe.xml";
+  plantada.aut.chave = "35240312345678000195650010000000771000000770";
+  plantada.aut.protocolo = "135240000009999";
+  plantada.aut.status = 100;
+  plantada.aut.nfeProc = "<nfeProc><protNFe><infProt><nProt>135240000009999</nProt></infProt></protNFe></nfeProc>";
+  const std::filesystem::path arquivo = execucao / "AutorizacoesNaoGravadas" / "NFCe-1-1.Zip";
+  std::filesystem::create_directories(arquivo.parent_path());
+  std::ofstream(arquivo, std::ios::binary) << BytesAutorizacaoGuardada(plantada);
+  const QString esperado =
+      QString::fromUtf8("O arquivo de autorização guardada \"") + QString::fromStdString(arquivo.string());
+  QString banner;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(true);
+    auto* rotulo = janela.findChild<QLabel*>("lblAvisoNfce");
+    EsperarAte([&] { return rotulo->text().contains(esperado); }, 45000);
+    banner = rotulo->text();
+    Fotografar(&janela, "uplinker_guardada_recusada.png");
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(false);
+    janela.close();
+  });
+  EXPECT_TRUE(banner.contains(esperado)) << banner.toStdString();
+  EXPECT_TRUE(banner.contains(QString::fromUtf8("O que fazer:"))) << banner.toStdString();
+  platform::db::Connection conexao = Conexao();
+  platform::db::Transaction t(conexao, {.readOnly = true});
+  platform::db::Statement s(t, "SELECT NTFI_SITUACAO_NFE, COALESCE(NTFI_NUM_PROTOCOLO_NFE, '') FROM NOTAS_FISCAIS"
+                               " WHERE NTFI_ID = 1 AND NTFI_EMPR_ID = 1");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetInt(0).value_or(0), 2);
+  EXPECT_EQ(s.GetText(1).value_or("?"), "");
+  EXPECT_FALSE(std::filesystem::exists(arquivo));
+  EXPECT_TRUE(std::filesystem::exists(arquivo.string() + ".recusado"));
+}
+
 class UplinkerCancelamentoNfceTest : public UplinkerAvisoNfceTest {
  protected:
   void PrepararCancelada() {
@@ -1509,6 +1589,44 @@ TEST_F(UplinkerOmieTest, ADepositOmieTookWhoseStateWasNotWrittenIsSaidOnTheBanne
   });
   EXPECT_TRUE(banner.contains(esperado)) << banner.toStdString();
   EXPECT_TRUE(tile.contains(esperado)) << tile.toStdString();
+  EXPECT_EQ(omie_.Lancamentos().size(), 1u);
+}
+
+// A till whose code of its own Omie holds for a movement that is not its
+// deposit (changed in Omie): nothing is sent, and the banner and the Omie
+// tile say which till, what differs and what to check.
+class UplinkerDepositoEmDuvidaTest : public UplinkerOmieTest {};
+
+TEST_F(UplinkerDepositoEmDuvidaTest, ADepositInDoubtIsSaidOnTheBannerAndTheOmieTileAndNothingIsSent) {
+  Preparar();
+  {
+    platform::db::Connection conexao = banco_->Connect();
+    platform::db::ExecuteAutoCommit(conexao, "UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = 1,"
+                                             " CAIX_OMIE_COD_INT_LANC = '4-00C0FFEE' WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1");
+  }
+  omie_.AdicionarLancamento({0, "4-00C0FFEE", 1001, "16/03/2024", "999", "2.01.01",
+                             "Lançamento referente à Sangria de Fechamento do Caixa 1 no PDV 1"});
+  const QString esperado = QString::fromUtf8(
+      "O Omie tem um lançamento com o código de integração 4-00C0FFEE do caixa 1, mas não se pode dizer que seja a "
+      "devolução do saldo de abertura deste caixa (R$ 150,00): o valor é R$ 999,00, não R$ 150,00.");
+  QString banner, tile;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    auto* rotulo = janela.findChild<QLabel*>("lblAvisoNfce");
+    EsperarAte([&] { return rotulo->text().contains(esperado); }, 45000);
+    banner = rotulo->text();
+    janela.ExecutarMenu("imgDashboard");
+    if (QWidget* dashboard = janela.FormFilho()) {
+      auto* aviso = dashboard->findChild<QLabel*>("lblAvisoOmie");
+      if (aviso != nullptr) {
+        EsperarAte([&] { return aviso->isVisible() && aviso->text().contains(esperado); }, 45000);
+        tile = aviso->text();
+      }
+    }
+    janela.close();
+  });
+  EXPECT_TRUE(banner.contains(esperado)) << banner.toStdString();
+  EXPECT_TRUE(tile.contains(esperado)) << tile.toStdString();
+  EXPECT_EQ(omie_.Chamadas("IncluirLancCC"), 0u);
   EXPECT_EQ(omie_.Lancamentos().size(), 1u);
 }
 

@@ -83,6 +83,25 @@ void ServiceWorker::DefinirAlerta(std::string texto) {
   alerta_ = std::move(texto);
 }
 
+bool ServiceWorker::ContarSemParar(const std::function<bool(platform::CountersFile&)>& contar) noexcept {
+  try {
+    return contar(contadores_);
+  } catch (const std::exception& e) {
+    try {
+      const std::string motivo = e.what();
+      std::lock_guard lock(contadoresMutex_);
+      if (motivo != ultimaFalhaContadores_) {
+        ultimaFalhaContadores_ = motivo;
+        GravarLog("#contadores# - " + motivo);
+      }
+    } catch (...) {
+      // Not even the log: the work goes on all the same.
+    }
+  } catch (...) {
+  }
+  return false;
+}
+
 void ServiceWorker::GravarLog(std::string_view texto) const { (void)log_.Write(texto); }
 
 void ServiceWorker::GravarLog(std::initializer_list<std::string_view> linhas) const {

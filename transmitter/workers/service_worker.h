@@ -84,6 +84,12 @@ class ServiceWorker : public platform::WorkerThread {
   void DefinirAvisoCancelamentos(std::string texto);
   void DefinirAlerta(std::string texto);
 
+  // Runs one change of the counters file. The counts are the windows' record,
+  // never a condition of the work: a file that cannot be written (a full
+  // disk, something else under its name) is logged, once for each new
+  // reason, and the work goes on. Returns what `contar` returned; false when
+  // it threw. Never throws.
+  bool ContarSemParar(const std::function<bool(platform::CountersFile&)>& contar) noexcept;
   // Appends a line to the worker's log (dropped when no log was handed over
   // or the file stays held by another writer).
   void GravarLog(std::string_view texto) const;
@@ -100,6 +106,8 @@ class ServiceWorker : public platform::WorkerThread {
   std::string aviso_;
   std::string avisoCancelamentos_;
   std::string alerta_;
+  std::mutex contadoresMutex_;
+  std::string ultimaFalhaContadores_;
 };
 
 }  // namespace transmitter

@@ -91,7 +91,9 @@ int TEnviaSAIB::ContarCupons() {
   consulta.Execute();
   const int total = consulta.Fetch() ? consulta.GetInt(0).value_or(0) : 0;
   transacao.Commit();
-  (void)Contadores().GravarContador(DataReferencia(), platform::kSaibAguardando, total);
+  ContarSemParar([&](platform::CountersFile& c) {
+    return c.GravarContador(DataReferencia(), platform::kSaibAguardando, total);
+  });
   return total;
 }
 
@@ -132,10 +134,14 @@ void TEnviaSAIB::RunOnePass() {
       continue;
     }
     if (!enviado) continue;
-    if (Contadores().Increment(DataReferencia(), platform::kSaibSucesso)) {
+    if (ContarSemParar([&](platform::CountersFile& c) {
+          return c.Increment(DataReferencia(), platform::kSaibSucesso).has_value();
+        })) {
       GravarLog("#sucesso_envio pedido número:" + std::to_string(pedido.id) + "#");
     }
-    (void)Contadores().GravarAguardando(DataReferencia(), platform::kSaibAguardando, -1);
+    ContarSemParar([&](platform::CountersFile& c) {
+      return c.GravarAguardando(DataReferencia(), platform::kSaibAguardando, -1).has_value();
+    });
   }
 }
 
