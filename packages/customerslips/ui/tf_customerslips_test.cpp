@@ -376,15 +376,16 @@ TEST_F(BoletosNaTelaTest, ADateThatIsNoDateIsRefusedNamingItsField) {
 }
 
 TEST_F(BoletosNaTelaTest, SynchronisingOrSendingNeverAnswersWithAnEmptyBox) {
-  // The list not loaded yet, the question answered Yes: said why nothing went.
+  // The list not loaded yet, the question answered Yes: nothing to send,
+  // nothing more said (no empty box either).
   host_->Dialogs().QueueAnswer(platform::kMrYes);
   size_t antes = host_->Dialogs().Alertas().size();
   form_->btnAlterar()->click();
   std::vector<std::string> textos = Mensagens(antes);
-  ASSERT_EQ(textos.size(), 2u);
-  EXPECT_EQ(textos[1],
-            "Nada foi sincronizado: a lista de contas ainda não tinha sido carregada.\r"
-            "Confira a lista e clique de novo em \"Sincronizar\".");
+  ASSERT_EQ(textos.size(), 1u);
+  EXPECT_EQ(textos[0],
+            "Você não selecionou nenhum boleto para sincronizar.\r"
+            "Quer que eu sincronize todos que estão diferentes no servidor?");
   EXPECT_TRUE(fake_.Corpos("adicionar").empty());
 
   // Answered No: nothing sent, nothing more said.
@@ -403,7 +404,8 @@ TEST_F(BoletosNaTelaTest, SynchronisingOrSendingNeverAnswersWithAnEmptyBox) {
                                      "Gere ou sincronize os boletos antes de enviá-los."});
   EXPECT_TRUE(fake_.Corpos("enviar").empty());
 
-  // Every open slip already at the service as the list has it: said so.
+  // Every open slip already at the service as the list has it: Yes sends
+  // nothing and says nothing more.
   TBoleto igual;
   igual.CrecId = 802;
   igual.EmprId = 1;
@@ -418,8 +420,9 @@ TEST_F(BoletosNaTelaTest, SynchronisingOrSendingNeverAnswersWithAnEmptyBox) {
   antes = host_->Dialogs().Alertas().size();
   form_->btnAlterar()->click();
   textos = Mensagens(antes);
-  ASSERT_EQ(textos.size(), 2u);
-  EXPECT_EQ(textos[1], "Nada foi sincronizado: nenhum boleto em aberto da lista está diferente no servidor.");
+  EXPECT_EQ(textos.size(), 1u);
+  EXPECT_TRUE(fake_.Corpos("apagar").empty());
+  EXPECT_TRUE(fake_.Corpos("adicionar").empty());
   for (const auto& alerta : host_->Dialogs().Alertas()) EXPECT_FALSE(alerta.mensagem.empty());
 }
 
