@@ -23,6 +23,7 @@
 #include "packages/common/testing/test_host.h"
 #include "packages/customerslips/testing/fake_boletos.h"
 #include "packages/customerslips/ui/tf_mensagens_boleto.h"
+#include "platform/core/ascii_text.h"
 #include "platform/core/ini_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -322,6 +323,71 @@ TEST_F(TfCustomerslipsTest, DefaultTextsDialogConfirmsWithEscAndKeepsTheFirstSta
   EXPECT_NE(UltimoAlerta().find("As mensagens do boleto não foram gravadas: a empresa 3"), std::string::npos)
       << UltimoAlerta();
   EXPECT_EQ(host_->Dialogs().Alertas().back().tipo, platform::kAlertaErro);
+}
+
+// Both texts dialogs ("Configurações" for the defaults, "&Mensagens" for the
+// ticked slips) are left four ways: OK and Esc (which clicks OK) keep what
+// was typed, "&Cancelar" and the window's close button keep nothing.
+TEST_F(TfCustomerslipsTest, EveryWayOutOfTheTextsDialogs) {
+  enum class Saida { kOK, kEsc, kCancelar, kFechar };
+  const struct {
+    const char* nome;
+    Saida saida;
+    bool guarda;
+  } saidas[] = {{"OK", Saida::kOK, true},
+                {"Esc", Saida::kEsc, true},
+                {"Cancelar", Saida::kCancelar, false},
+                {"fechar", Saida::kFechar, false}};
+  auto digitaESai = [&](const std::string& assunto, Saida saida) {
+    QTimer::singleShot(0, [&, assunto, saida] {
+      auto* dialogo = dynamic_cast<TfMensagensBoleto*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialogo, nullptr);
+      dialogo->edtAssunto()->setFocus();
+      dialogo->edtAssunto()->setText(QString::fromStdString(assunto));
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      switch (saida) {
+        case Saida::kOK:
+          dialogo->btnOK()->click();
+          break;
+        case Saida::kEsc:
+          QApplication::sendEvent(dialogo->edtAssunto(), &esc);
+          break;
+        case Saida::kCancelar:
+          dialogo->btnCancelar()->click();
+          break;
+        case Saida::kFechar:
+          dialogo->close();
+          break;
+      }
+    });
+  };
+  auto assuntoGravado = [&] {
+    db::Transaction t(host_->Conexao());
+    db::Statement s(t, "SELECT CSIS_MENSAGEM_BOLETO FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 1");
+    s.Execute();
+    return s.Fetch() ? platform::IniFile::FromText(s.GetText(0).value_or("")).ReadString("MENSAGENS", "ASSUNTO")
+                     : std::string();
+  };
+  std::string padrao = assuntoGravado();
+  std::string doBoleto = fake_.Boleto(801)->Assunto;
+  for (const auto& s : saidas) {
+    SCOPED_TRACE(s.nome);
+    const std::string assunto = std::string("Assunto ") + s.nome;
+    digitaESai(assunto, s.saida);
+    form_->SpeedButton1()->click();
+    if (s.guarda) padrao = assunto;
+    EXPECT_EQ(assuntoGravado(), padrao);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    form_->btnFiltrar()->click();
+    Clica(Celula(Linha(801), "SELECIONADA"));
+    digitaESai(assunto, s.saida);
+    form_->btnImprimir()->click();
+    if (s.guarda) doBoleto = platform::ToUpper(assunto);
+    EXPECT_EQ(fake_.Boleto(801)->Assunto, doBoleto);
+    EXPECT_FALSE(form_->dmCustomerslips().Selecionada(static_cast<size_t>(Linha(801)))) << "the list is reloaded";
+  }
+  EXPECT_EQ(fake_.Corpos("alterar").size(), 2u);
 }
 
 // The slips as the office reads and drives them: a date that is no date is
