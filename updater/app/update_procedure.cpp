@@ -755,6 +755,8 @@ bool UpdateProcedure::Run() {
     std::string user = varejonIni_.ReadString("DBConfig", "User_Name");
     if (!user.empty()) verify.user = user;
     verify.password = varejonIni_.ReadString("DBConfig", "Password");
+    // RDB$ADMIN given at connect is what lets a shop user back up a server's database.
+    verify.role = varejonIni_.ReadString("DBConfig", "RoleName");
     bool databaseOpened = false;
     std::string backup = BackupDatabase(varejonIni_, BackupStampNow(), verify, backupError, &databaseOpened);
     if (hooks_.foreground) hooks_.foreground();
@@ -768,6 +770,7 @@ bool UpdateProcedure::Run() {
       Log(erro_, true);
       throw StepFailed{};
     }
+    Log("Cópia de segurança do banco de dados: " + backup, true);
     Log("Inicializando as conexões com os banco de dados...", true);
     std::string error;
     if (!erro_.empty()) throw StepFailed{};
@@ -902,7 +905,13 @@ void UpdateProcedure::Finish() {
   if (!erro_.empty()) {
     // Our own "#ERRO:" texts go in capitals; a connection's text names files
     // and is shown as written (an upper-cased path names another file).
-    std::string texto = "Erro na atualização do banco de dados.Envie o arquivo dbupgrader.log para o suporte.\r" +
+    // A log this run could not write is no file to send: the message itself
+    // is what support gets then.
+    const std::string pedido =
+        falhaLog_.empty() ? "Envie o arquivo " + LogFile().string() + " para o suporte.\r"
+                          : "O registro " + LogFile().string() +
+                                " não pôde ser gravado: copie esta mensagem inteira para o suporte.\r";
+    std::string texto = "Erro na atualização do banco de dados. " + pedido +
                         (erro_.starts_with("#ERRO") ? platform::ToUpperUtf8(erro_) : erro_);
     if (!falhaBanco_.empty()) texto += "\r\r" + falhaBanco_;
     // Standard error hears it always, also when no box can be shown.
