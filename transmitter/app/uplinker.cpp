@@ -187,7 +187,7 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
     // Lost (this process was stopped or cut off past the bound and another
     // took the queue): the workers already do nothing; the window says who
     // holds the queue now and closes, with its own exit code.
-    const platform::UiPoster naJanela = platform::ui::QtUiPoster(&janela);
+    const platform::UiPoster naJanela = platform::QtUiPoster(&janela);
     posse->IniciarRenovacao([naJanela, &dm, &janela, &posseperdida, &servicos](const std::string& quem) {
       naJanela([&dm, &janela, &posseperdida, &servicos, quem] {
         posseperdida = true;

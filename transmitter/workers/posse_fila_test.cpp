@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/db/script.h"
+#include "platform/db/transaction.h"
 #include "platform/db/testing/consulta.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/net/http_transfer.h"
