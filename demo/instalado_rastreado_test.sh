@@ -138,7 +138,7 @@ rastreado_de() {
                   ASAN_OPTIONS=detect_leaks=0 LANG=C.UTF-8)
   local rastro=(strace -ff -y -e trace=%file,fchdir -o "$raiz/rastros/$nome")
   if [ "$quem" = membro ]; then
-    (cd / && setpriv --reuid="$MEMBRO" --regid="$MEMBRO" --groups="$GRUPO" --inh-caps=-all \
+    (cd / && exec setpriv --reuid="$MEMBRO" --regid="$MEMBRO" --groups="$GRUPO" --inh-caps=-all \
        "${ambiente[@]}" bash -c 'umask 022; exec "$@"' _ "${rastro[@]}" "$@")
   else
     (cd / && "${ambiente[@]}" bash -c 'umask 022; exec "$@"' _ "${rastro[@]}" "$@")

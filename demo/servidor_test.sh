@@ -108,7 +108,8 @@ done
 como() {  # como UID COMANDO...: as that user, the shop's group supplementary, from /
   local u=$1
   shift
-  (cd / && setpriv --reuid="$u" --regid="$u" --groups="$GRUPO" --inh-caps=-all \
+  # exec all the way down: the pid the caller keeps is the program's.
+  (cd / && exec setpriv --reuid="$u" --regid="$u" --groups="$GRUPO" --inh-caps=-all \
      env -i PATH=/usr/bin:/bin HOME="$raiz/casa-$u" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
      LANG=C.UTF-8 bash -c 'umask 022; exec "$@"' _ "$@")
 }
@@ -127,6 +128,11 @@ espera_log() {  # espera_log UID BIN PID TEXTO: until the log holds TEXTO (false
 }
 listagem() {
   python3 "$fonte/demo/listagem.py" --sem-conteudo 'loja.fdb' "$raiz/estacao1" "$raiz/estacao2" "$FB_SERVIDOR_DADOS"
+}
+compara() {  # compara FASE: nothing of the installations or the server's data folder changed since `listagem`
+  listagem > "$raiz/depois.txt"
+  diff "$raiz/antes.txt" "$raiz/depois.txt" > "$raiz/diferencas.txt" ||
+    falha "$1: a instalação ou a pasta do servidor mudou: $(head -20 "$raiz/diferencas.txt")"
 }
 listagem > "$raiz/antes.txt"
 
@@ -153,6 +159,7 @@ como $B "$bin2/frontdesk" --percorrer-menu 1 > "$raiz/frontdesk-b.out" 2>&1 &
 pf_b=$!
 wait $pf_a || { tail -5 "$raiz/frontdesk-a.out"; falha "frontdesk de A"; }
 wait $pf_b || { tail -5 "$raiz/frontdesk-b.out"; falha "frontdesk de B"; }
+compara "uplinker e frontdesk dos dois usuários"
 
 # ---- dbupgrader by a user who did not install: the backup through the server ---------
 mv "$bin2/frontdesk" "$bin2/frontdesk.real"
@@ -171,7 +178,9 @@ arquivo=${copia#*:}
 [ -s "$arquivo" ] && [ "$(stat -c %U "$arquivo")" = root ] ||
   falha "a cópia $arquivo não foi gravada pela conta do servidor"
 [ -f "$raiz/casa-$B/frontdesk.iniciado" ] || falha "dbupgrader de B não iniciou o frontdesk"
+compara "dbupgrader de B"
 mv -f "$bin2/frontdesk.real" "$bin2/frontdesk"
+listagem > "$raiz/antes.txt"
 
 # ---- The holder killed: the lease taken over once stale -------------------------------
 toma() {  # toma UID BIN: starts uplinker until it holds the queue; its pid in $tomou
@@ -219,8 +228,7 @@ livre=$(echo "SET HEADING OFF; SELECT COALESCE(UPPF_DETENTOR, 'livre') FROM UPLI
 [ "$livre" = livre ] || falha "a fila ficou com \"$livre\" depois que A fechou"
 
 # ---- Nothing of either installation changed; each user wrote only in their own folder --
-listagem > "$raiz/depois.txt"
-diff "$raiz/antes.txt" "$raiz/depois.txt" > "$raiz/diferencas.txt" || falha "a instalação mudou: $(head -20 "$raiz/diferencas.txt")"
+compara "a fila tomada e retomada"
 estranhos=$(find "$raiz/estacao1" "$raiz/estacao2" "$FB_SERVIDOR_DADOS" \( -user $A -o -user $B \) -print)
 [ -z "$estranhos" ] || falha "os usuários da loja deixaram arquivos na instalação ou no servidor: $estranhos"
 for u in $A $B; do

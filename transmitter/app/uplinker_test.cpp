@@ -229,7 +229,10 @@ class UplinkerTest : public ::testing::Test {
       if (fim == std::string::npos) fim = log.size();
       const std::string linha = log.substr(inicio, fim - inicio);
       const size_t texto = linha.find("]-");
-      if (texto != std::string::npos) linhas.push_back(linha.substr(texto + 2));
+      // The hold on the queue has its own words; the markers are the run's.
+      if (texto != std::string::npos && linha.compare(texto + 2, 27, "Fila de transmissão tomada") != 0) {
+        linhas.push_back(linha.substr(texto + 2));
+      }
       inicio = fim + 2;
     }
     return linhas;

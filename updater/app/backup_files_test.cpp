@@ -21,7 +21,9 @@
 #include "platform/db/backup_mode.h"
 #include "platform/db/connection.h"
 #include "platform/db/testing/consulta.h"
+#include "platform/testing/firebird_server.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/db/transaction.h"
 #include "updater/app/upgrader_settings.h"
 #include "updater/testing/isql_runner.h"
 #include "platform/testing/source_tree.h"
@@ -247,6 +249,73 @@ TEST_F(BackupFiles, TheBackupModeMessageGivesTheToolsWholeCommandLine) {
   const platform::ProgramResult ended = platform::RunProgram({"env", "-u", "FIREBIRD", "-u", "FIREBIRD_LOCK", "sh", "-c", command});
   EXPECT_EQ(ended.exitCode, 0) << ended.output;
   EXPECT_FALSE(HeldInBackupMode(database_));
+}
+
+// A database the server serves is backed up by the server itself, through
+// its service manager, into the folder varejon.ini names on the server's
+// machine: for SYSDBA and for a shop user connecting with RDB$ADMIN; a user
+// without the right, or an ini naming no folder, is refused before anything,
+// saying what to do, and no file is made.
+TEST(ServerBackup, TheServerBacksItsDatabaseUpIntoItsFolderForAUserWithTheRight) {
+  platform::testing::TempDir pasta("dbupgrader-servidor");
+  platform::testing::FirebirdServer servidor(pasta / "servidor");
+  const std::string banco = servidor.DatabaseAddress("loja.fdb");
+  platform::db::ConnectionParams sysdba;
+  sysdba.database = banco;
+  sysdba.password = servidor.SysdbaPassword();
+  {
+    platform::db::Connection c = platform::db::Connection::Create(sysdba, {.forcedWrites = false});
+    platform::db::Transaction t(c);
+    t.ExecuteImmediate("CREATE TABLE T (A INTEGER)");
+    t.Commit();
+    platform::db::Transaction u(c);
+    u.ExecuteImmediate("CREATE USER CAIXA PASSWORD 'caixa-senha' USING PLUGIN Srp");
+    u.Commit();
+  }
+  const auto ini = [&](bool comPasta) {
+    return platform::IniFile::FromText("[DBConfig]\r\nDataBase=" + banco + "\r\n" +
+                                       (comPasta ? "PastaBackupServidor=" + servidor.BackupFolder().string() + "/\r\n"
+                                                 : std::string()));
+  };
+  platform::db::ConnectionParams caixa = sysdba;
+  caixa.user = "CAIXA";
+  caixa.password = "caixa-senha";
+
+  std::string error;
+  EXPECT_EQ(BackupDatabase(ini(false), "20240101120000", sysdba, error), "");
+  EXPECT_NE(error.find("PastaBackupServidor"), std::string::npos) << error;
+  error.clear();
+  EXPECT_EQ(BackupDatabase(ini(true), "20240101120000", caixa, error), "");
+  EXPECT_NE(error.find("GRANT RDB$ADMIN TO CAIXA"), std::string::npos) << error;
+  EXPECT_NE(error.find("RoleName=RDB$ADMIN"), std::string::npos) << error;
+  EXPECT_TRUE(FolderNames(servidor.BackupFolder()).empty());
+
+  error.clear();
+  const std::string copia = BackupDatabase(ini(true), "20240101120000", sysdba, error);
+  ASSERT_EQ(copia.rfind(servidor.Host() + ":" + servidor.BackupFolder().string() + "/varejon_20240101120000_", 0), 0u)
+      << copia << " " << error;
+  {
+    platform::db::Connection c = platform::db::Connection::Open(sysdba);
+    platform::db::Transaction t(c);
+    t.ExecuteImmediate("GRANT RDB$ADMIN TO CAIXA");
+    t.Commit();
+  }
+  caixa.role = "RDB$ADMIN";
+  error.clear();
+  const std::string outra = BackupDatabase(ini(true), "20240101120000", caixa, error);
+  ASSERT_FALSE(outra.empty()) << error;
+  EXPECT_NE(outra, copia);  // the same second never reuses a name
+  // Each a whole backup the server wrote: gbak restores it through the server.
+  for (const std::string& feita : {copia, outra}) {
+    const std::string arquivo = feita.substr(feita.find(':') + 1);
+    struct stat st {};
+    ASSERT_EQ(::stat(arquivo.c_str(), &st), 0) << arquivo;
+    EXPECT_EQ(st.st_uid, ::geteuid()) << "the server's account wrote it";
+    const std::string restaurado = (servidor.DataFolder() / ("r" + std::to_string(st.st_ino) + ".fdb")).string();
+    const auto restauro = platform::RunProgram({"env", "ISC_USER=SYSDBA", "ISC_PASSWORD=" + servidor.SysdbaPassword(),
+                                                "gbak", "-c", "-se", servidor.ServiceManager(), arquivo, restaurado});
+    EXPECT_EQ(restauro.exitCode, 0) << restauro.output;
+  }
 }
 
 }  // namespace
