@@ -105,18 +105,19 @@ for u in $A $B; do
   chown "$u:$u" "$raiz/casa-$u"
   chmod 700 "$raiz/casa-$u"
 done
-como() {  # como UID COMANDO...: as that user, the shop's group supplementary, from /
+como_exec() {  # como_exec UID COMANDO...: becomes the program as that user (call it in a subshell or with &)
   local u=$1
   shift
-  # exec all the way down: the pid the caller keeps is the program's.
-  (cd / && exec setpriv --reuid="$u" --regid="$u" --groups="$GRUPO" --inh-caps=-all \
-     env -i PATH=/usr/bin:/bin HOME="$raiz/casa-$u" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
-     LANG=C.UTF-8 bash -c 'umask 022; exec "$@"' _ "$@")
+  cd / || return 1
+  exec setpriv --reuid="$u" --regid="$u" --groups="$GRUPO" --inh-caps=-all \
+    env -i PATH=/usr/bin:/bin HOME="$raiz/casa-$u" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+    LANG=C.UTF-8 bash -c 'umask 022; exec "$@"' _ "$@"
 }
+como() { (como_exec "$@"); }  # como UID COMANDO...: as that user, the shop's group supplementary, from /
 execucao() {  # execucao UID BIN: the user's own run-time folder for those programs
   echo "$raiz/casa-$1/.local/state/varejon/$(echo "$2" | sed 's|^/||; s|/|-|g')"
 }
-log_de() { cat "$(execucao "$1" "$2")/log_zozerirorad.txt" 2>/dev/null; }
+log_de() { iconv -f WINDOWS-1252 -t UTF-8 "$(execucao "$1" "$2")/log_zozerirorad.txt" 2>/dev/null; }
 espera_log() {  # espera_log UID BIN PID TEXTO: until the log holds TEXTO (false if PID ended first)
   local i
   for ((i = 0; i < 12000; i++)); do
@@ -137,7 +138,7 @@ compara() {  # compara FASE: nothing of the installations or the server's data f
 listagem > "$raiz/antes.txt"
 
 # ---- One transmitter; every other start refused, naming it ---------------------------
-como $A "$bin1/uplinker" > "$raiz/uplinker-a.out" 2>&1 &
+como_exec $A "$bin1/uplinker" > "$raiz/uplinker-a.out" 2>&1 &
 pid_a=$!
 vivos+=("$pid_a")
 espera_log $A "$bin1" "$pid_a" "Fila de transmissão tomada" ||
@@ -153,9 +154,9 @@ for caso in "$B $bin2" "$B $bin1" "$A $bin2"; do
 done
 
 # ---- frontdesk of both users at once --------------------------------------------------
-como $A "$bin1/frontdesk" --percorrer-menu 1 > "$raiz/frontdesk-a.out" 2>&1 &
+como_exec $A "$bin1/frontdesk" --percorrer-menu 1 > "$raiz/frontdesk-a.out" 2>&1 &
 pf_a=$!
-como $B "$bin2/frontdesk" --percorrer-menu 1 > "$raiz/frontdesk-b.out" 2>&1 &
+como_exec $B "$bin2/frontdesk" --percorrer-menu 1 > "$raiz/frontdesk-b.out" 2>&1 &
 pf_b=$!
 wait $pf_a || { tail -5 "$raiz/frontdesk-a.out"; falha "frontdesk de A"; }
 wait $pf_b || { tail -5 "$raiz/frontdesk-b.out"; falha "frontdesk de B"; }
@@ -187,7 +188,7 @@ toma() {  # toma UID BIN: starts uplinker until it holds the queue; its pid in $
   local tentativa pid codigo
   tomou=
   for ((tentativa = 0; tentativa < 200; tentativa++)); do
-    como "$1" "$2/uplinker" > "$raiz/toma-$1.out" 2>&1 &
+    como_exec "$1" "$2/uplinker" > "$raiz/toma-$1.out" 2>&1 &
     pid=$!
     vivos+=("$pid")
     if espera_log "$1" "$2" "$pid" "(processo $pid)" && log_de "$1" "$2" | grep -qF "Fila de transmissão tomada por o usuário $1 na máquina $(hostname) (processo $pid)"; then

@@ -21,11 +21,17 @@ std::filesystem::path PastaRuntimeUsuario() {
   struct passwd registro {};
   struct passwd* achado = nullptr;
   char buffer[4096];
-  if (::getpwuid_r(::geteuid(), &registro, buffer, sizeof buffer, &achado) != 0 || achado == nullptr ||
-      achado->pw_dir == nullptr || achado->pw_dir[0] != '/') {
+  std::filesystem::path casa;
+  if (::getpwuid_r(::geteuid(), &registro, buffer, sizeof buffer, &achado) == 0 && achado != nullptr &&
+      achado->pw_dir != nullptr && achado->pw_dir[0] == '/') {
+    casa = achado->pw_dir;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+    // A uid without an entry in the user database: the home its environment names.
+    casa = home;
+  } else {
     return {};
   }
-  const std::filesystem::path pasta = std::filesystem::path(achado->pw_dir) / ".cache" / "varejon" / "sessao";
+  const std::filesystem::path pasta = casa / ".cache" / "varejon" / "sessao";
   const int caminho = AbrirPastaSemLinks(pasta, true, nullptr);
   if (caminho < 0) return {};
   const int fd = ::openat(caminho, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

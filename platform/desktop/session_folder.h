@@ -12,7 +12,7 @@
 namespace platform {
 
 // $XDG_RUNTIME_DIR when set; otherwise "<home>/.cache/varejon/sessao" (the
-// home from the user database), made 0700 without following a link, and
+// home from the user database, $HOME for a uid without an entry), made 0700 without following a link, and
 // refused (empty path) when it is not a folder of this user's.
 std::filesystem::path PastaRuntimeUsuario();
 

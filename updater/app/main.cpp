@@ -11,6 +11,7 @@
 #include "platform/core/paths.h"
 #include "platform/db/engine_root.h"
 #include "platform/db/root_alheio.h"
+#include "platform/desktop/session_folder.h"
 #include "platform/ui/display.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/traducao_qt.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", recusa.c_str());
     return 1;
   }
+  platform::PrepararPastaDeSessao("dbupgrader");
   // With no screen at all the run goes on unattended, as on the offscreen platform.
   if (!platform::HaTela()) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

@@ -237,8 +237,10 @@ bool UpdateProcedure::PrepareMaster(std::string& error) {
   }
   std::string value(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "DbUpdate")));
   if (value.empty()) {
-    std::string host = GetDatabaseHost(varejonIni_.ReadString("DBConfig", "DataBase"));
-    value = host.empty() ? update.string() : host + ":" + update.string();
+    // The update database ships beside these programs, on this machine: it is
+    // opened here (from a private copy), never through the shop's server,
+    // which may be another machine without this file.
+    value = update.string();
     // Kept for later runs only where this user may rewrite the settings (the
     // installer's program folder is closed to the shop's users): the run
     // goes on with the derived value either way. Settings that do not exist
