@@ -196,8 +196,8 @@ void UpdateProcedure::Log(const std::string& text, bool show) {
 }
 
 DatabaseLocation UpdateProcedure::ConnectionLocation(const std::string& value) const {
+  // A drive letter ("C:\\...") is a path, of this machine.
   DatabaseLocation location = SplitDatabaseValue(value);
-  if (!value.empty() && value.find(':') == 1) location.host = "localhost";
   std::string host(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "host")));
   if (!host.empty()) location.host = host;
   return location;

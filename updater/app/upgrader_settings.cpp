@@ -97,7 +97,10 @@ std::string GetDatabaseHost(std::string_view value) {
 }
 
 comparer::TDBCProtocol ProtocolFor(const std::string& host) {
-  return host.empty() || host == "localhost" || host == "127.0.0.1" ? comparer::ptLocal : comparer::ptTCP;
+  // A host, this machine's too, names a server: its database is reached
+  // through the server as the other programs reach it, never opened by this
+  // process's embedded engine under the server.
+  return host.empty() ? comparer::ptLocal : comparer::ptTCP;
 }
 
 std::string AttachName(const DatabaseLocation& location) {

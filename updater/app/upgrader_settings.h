@@ -47,7 +47,8 @@ struct DatabaseLocation {
 DatabaseLocation SplitDatabaseValue(std::string_view value);
 // The host of DataBase: empty for a bare path.
 std::string GetDatabaseHost(std::string_view value);
-// Local protocol for no host, "localhost" and "127.0.0.1"; TCP otherwise.
+// Local protocol for no host (a path of this machine); TCP for any host,
+// "localhost" too: a server serves that database.
 comparer::TDBCProtocol ProtocolFor(const std::string& host);
 
 // How the database layer attaches to a location: the bare path (embedded
