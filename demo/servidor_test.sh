@@ -158,8 +158,18 @@ como_exec $A "$bin1/frontdesk" --percorrer-menu 1 > "$raiz/frontdesk-a.out" 2>&1
 pf_a=$!
 como_exec $B "$bin2/frontdesk" --percorrer-menu 1 > "$raiz/frontdesk-b.out" 2>&1 &
 pf_b=$!
-wait $pf_a || { tail -5 "$raiz/frontdesk-a.out"; falha "frontdesk de A"; }
-wait $pf_b || { tail -5 "$raiz/frontdesk-b.out"; falha "frontdesk de B"; }
+wait $pf_a
+wait $pf_b
+# A new shop has no NF-e certificate nor service-order phases yet: the NF-e
+# and service-order forms' boxes say so, and those are the only errors a form
+# may show; every form opened for both.
+for u in a b; do
+  formularios=$(grep -c "^form"$'\t' "$raiz/frontdesk-$u.out")
+  outros=$(grep "^form"$'\t' "$raiz/frontdesk-$u.out" | grep $'\t'"ERRO"$'\t' |
+           grep -v "certificado digital\|Fase do tipo ANDAMENTO")
+  [ "$formularios" -ge 5 ] && [ -z "$outros" ] ||
+    { tail -5 "$raiz/frontdesk-$u.out"; falha "frontdesk de $u: $formularios formulários; erros: $outros"; }
+done
 compara "uplinker e frontdesk dos dois usuários"
 
 # ---- dbupgrader by a user who did not install: the backup through the server ---------

@@ -15,6 +15,7 @@
 #include "updater/app/update_database_copy.h"
 #include "updater/app/structure_check.h"
 #include "updater/comparer/column_alteration.h"
+#include "platform/db/connection.h"
 #include "platform/db/connection_failure.h"
 #include "platform/db/identifier.h"
 
@@ -208,14 +209,29 @@ bool UpdateProcedure::Connect(TDBCConnection& connection, const DatabaseLocation
   try {
     connection.ConnectionOptions.DatabaseName = location.path;
     connection.ConnectionOptions.HostName = location.host;
-    connection.ConnectionOptions.UserName = varejonIni_.ReadString("DBConfig", "User_Name");
-    connection.ConnectionOptions.Password = varejonIni_.ReadString("DBConfig", "Password");
     connection.ConnectionOptions.Protocol = ProtocolFor(location.host);
+    const bool shopOnAServer = platform::db::NomeiaServidor(
+        std::string(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "DataBase"))));
+    if (&connection == &DDBMaster && !masterCopy_.empty() && shopOnAServer) {
+      // This run's private copy of the update database, opened by this
+      // process's engine while the shop's database is a server's: the
+      // server's user means nothing to the copy, whose grants name none; its
+      // owner's name gives every right on it.
+      connection.ConnectionOptions.UserName = "SYSDBA";
+      connection.ConnectionOptions.Password.clear();
+      connection.ConnectionOptions.RoleName.clear();
+    } else {
+      connection.ConnectionOptions.UserName = varejonIni_.ReadString("DBConfig", "User_Name");
+      connection.ConnectionOptions.Password = varejonIni_.ReadString("DBConfig", "Password");
+      // RDB$ADMIN given at connect: the shop's user on a server database.
+      connection.ConnectionOptions.RoleName = varejonIni_.ReadString("DBConfig", "RoleName");
+    }
     // The trial attaches as the connection will (no user name: none).
     platform::db::ConnectionParams trial;
     trial.database = AttachName(location);
     trial.user = connection.ConnectionOptions.UserName;
     trial.password = connection.ConnectionOptions.Password;
+    trial.role = connection.ConnectionOptions.RoleName;
     connection.NoDatabaseTriggers = MayAttachWithoutDatabaseTriggers(trial);
     if (!connection.NoDatabaseTriggers)
       Log("Aviso: o usuário " + (trial.user.empty() ? std::string("padrão") : trial.user) +
@@ -262,9 +278,13 @@ bool UpdateProcedure::PrepareMaster(std::string& error) {
   try {
     platform::db::ConnectionParams params;
     params.database = master_.path;
-    std::string user(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "User_Name")));
-    if (!user.empty()) params.user = user;
-    params.password = std::string(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "Password")));
+    if (platform::db::NomeiaServidor(std::string(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "DataBase"))))) {
+      params.user = "SYSDBA";  // the private copy's owner (see Connect)
+    } else {
+      std::string user(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "User_Name")));
+      if (!user.empty()) params.user = user;
+      params.password = std::string(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "Password")));
+    }
     params.noDbTriggers = MayAttachWithoutDatabaseTriggers(params);
     platform::db::Connection::Open(params).Close();
   } catch (const std::exception& e) {
