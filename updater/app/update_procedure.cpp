@@ -690,9 +690,13 @@ bool UpdateProcedure::OpenDbx(bool master, platform::db::Connection& connection,
     }
     platform::db::ConnectionParams params;
     params.database = AttachName(location);
-    std::string user = varejonIni_.ReadString("DBConfig", "User_Name");
+    // As the run's own connection to that database attached (Connect): the
+    // same user, password and role.
+    const TConnectionOptions& options = (master ? DDBMaster : DDBLocal).ConnectionOptions;
+    std::string user = options.UserName.empty() ? varejonIni_.ReadString("DBConfig", "User_Name") : options.UserName;
     if (!user.empty()) params.user = user;
-    params.password = varejonIni_.ReadString("DBConfig", "Password");
+    params.password = options.UserName.empty() ? varejonIni_.ReadString("DBConfig", "Password") : options.Password;
+    params.role = options.UserName.empty() ? varejonIni_.ReadString("DBConfig", "RoleName") : options.RoleName;
     params.charset = "NONE";
     params.dialect = 3;  // generator values beyond 32 bits
     params.noDbTriggers = (master ? DDBMaster : DDBLocal).NoDatabaseTriggers;
