@@ -163,6 +163,12 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std:
   if (file.get() < 0) throw failure(std::strerror(errno));
   std::string error;
   if (::fchmod(file.get(), finalMode) != 0) error = std::strerror(errno);
+  // The replacement is ours, but it keeps the old file's group (the shop's
+  // group reads the installation's settings), as far as this user may give
+  // it; after the group, as a change of group may clear mode bits.
+  if (error.empty() && existed && ::fchown(file.get(), static_cast<uid_t>(-1), st.st_gid) == 0) {
+    (void)::fchmod(file.get(), finalMode);
+  }
   if (error.empty()) error = WriteAll(file.get(), bytes);
   // Flushed before the rename, so a crash leaves the old or the new content,
   // never an empty file.

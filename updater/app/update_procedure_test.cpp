@@ -160,7 +160,8 @@ class UpdateRun : public ::testing::Test {
   // frontdesk in bin_, a folder beside ../dbupdate.
   void InstallProgramFolder(const std::string& upgraderIni) {
     fs::create_directories(bin_);
-    std::ofstream(bin_ / "varejon.ini") << "[DBConfig]\r\nDataBase=localhost:" << local_.string()
+    // A path of this machine: one user's embedded database ("localhost:" names the server).
+    std::ofstream(bin_ / "varejon.ini") << "[DBConfig]\r\nDataBase=" << local_.string()
                                         << "\r\nUser_Name=SYSDBA\r\nPassword=" << kPassword
                                         << "\r\nAtualizar=1\r\n[DBParam]\r\nDriverName=InterBase\r\n";
     std::ofstream(bin_ / "dbupgrader.ini") << upgraderIni;
@@ -256,8 +257,7 @@ TEST_F(UpdateRun, UpdatesStructureRowsAndGeneratorsThenHandsOver) {
   EXPECT_EQ(Generator(local_, "GEN_CLIENTES_0"), 5000000000);
   EXPECT_EQ(Atualizar(), "0");
   EXPECT_TRUE(fs::exists(dir_ / "marker"));
-  EXPECT_EQ(platform::IniFile::Load(bin_ / "varejon.ini").ReadString("DBConfig", "DbUpdate"),
-            "localhost:" + master.string());
+  EXPECT_EQ(platform::IniFile::Load(bin_ / "varejon.ini").ReadString("DBConfig", "DbUpdate"), master.string());
   // The backup beside the local database opens.
   ASSERT_TRUE(fs::exists(dir_ / "dados" / "backup"));
   fs::path backup = fs::directory_iterator(dir_ / "dados" / "backup")->path();
