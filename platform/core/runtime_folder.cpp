@@ -62,7 +62,7 @@ std::string InstallationName(const std::filesystem::path& programa) {
   std::string nome;
   for (const char c : real.lexically_normal().string()) {
     const bool simples = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                         c == '.';
+                         c == '.' || c == '-';
     if (c == '/') {
       if (!nome.empty() && nome.back() != '-') nome += '-';
     } else if (simples) {

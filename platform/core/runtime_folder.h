@@ -36,7 +36,8 @@ std::filesystem::path PastaExecucao(const std::filesystem::path& pastaPrograma =
 // "$XDG_STATE_HOME/varejon/<installation>" ($XDG_STATE_HOME when it is an
 // absolute path, else "<home>/.local/state", the home from the user database
 // rather than the environment), where <installation> is the program folder's
-// real path with "/" as "-" ("/opt/varejon/bin": "opt-varejon-bin"). Not made here.
+// real path with "/" as "-" ("/opt/varejon/bin": "opt-varejon-bin"; a
+// character other than a letter, digit, "-", "_" or "." as "%XX"). Not made here.
 std::filesystem::path PastaExecucaoDoUsuario(const std::filesystem::path& pastaPrograma);
 
 // `nome` inside PastaExecucao(pastaPrograma).
