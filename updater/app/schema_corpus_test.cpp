@@ -135,7 +135,7 @@ class SchemaCorpus : public ::testing::Test {
     for (const fs::path& folder : {bin_, dir_ / "dbupdate", dir_ / "dados"}) fs::create_directories(folder);
     updater::testing::CreateDatabaseWithIsql(master_, c.dialect, c.master, "NONE", c.names);
     updater::testing::CreateDatabaseWithIsql(local_, c.dialect, c.target, "NONE", c.names);
-    std::ofstream(bin_ / "varejon.ini") << "[DBConfig]\r\nDataBase=localhost:" << local_.string()
+    std::ofstream(bin_ / "varejon.ini") << "[DBConfig]\r\nDataBase=" << local_.string()
                                         << "\r\nUser_Name=SYSDBA\r\nPassword=chave-de-teste\r\nAtualizar=1\r\n";
     std::ofstream(bin_ / "dbupgrader.ini") << "[VAREJON_TABLES]\r\n";
     fs::copy_file(DBUPGRADER_EXE, bin_ / "dbupgrader", fs::copy_options::overwrite_existing);
