@@ -67,7 +67,13 @@ _servidor_firebird_raiz() {
   (umask 077 && mkdir -p "$raiz/lock" "$raiz/dados" "$raiz/copias") || return 1
   chmod 700 "$raiz" "$raiz/lock" "$raiz/dados" "$raiz/copias"
   cp "$lib/plugins.conf" "$raiz/plugins.conf"
-  [ -e "$raiz/intl" ] || ln -s "$lib/intl" "$raiz/intl"
+  # The engine takes a character set module only where its real path lies in
+  # "$(root)/intl": a link to the package's folder leaves every set but the
+  # built-in ones undefined (WIN1252, the shops' connection set). Copies.
+  rm -rf "$raiz/intl"
+  mkdir -p "$raiz/intl" || return 1
+  cp "$lib/intl/"*.so "$raiz/intl/" || return 1
+  cp "$lib/intl/fbintl.conf" "$raiz/intl/fbintl.conf" || return 1
   # The security database is never reachable over the network, and no database
   # outside the data folder is opened or created.
   cat >"$raiz/databases.conf" <<EOC
