@@ -791,7 +791,26 @@ void EditorConfSistema::AbreCadastroOperacao() {
   dm_.Abre(dm_.cdsPesq_Op_Fat, {{"EMPR_ID", EmpresaConf()}});
 }
 
-bool EditorConfSistema::OmieAtivo() { return Funcoes().GetAtivoOmie(); }
+// As the integration tab shows it: an app key or a secret in the settings
+// row's Omie row (the one being edited once that tab opened it).
+bool EditorConfSistema::OmieAtivo() {
+  const db::DataSet& omie = dm_.cdsOmie;
+  const auto preenchido = [](const db::Value& v) { return !v.IsNull() && !db::FormatValue(v).empty(); };
+  if (omie.IsOpen() && omie.RowCount() > 0) {
+    return preenchido(omie.Get(0, "COOM_APP_KEY")) || preenchido(omie.Get(0, "COOM_SECRET_KEY"));
+  }
+  bool ativo = false;
+  Funcoes().EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t,
+                    "SELECT COOM_APP_KEY, COOM_SECRET_KEY FROM CONF_OMIE WHERE COOM_CSIS_ID = :CSIS_ID AND "
+                    "COOM_CSIS_EMPR_ID = :CSIS_EMPR_ID");
+    s.Set("CSIS_ID", Campo("CSIS_ID"));
+    s.Set("CSIS_EMPR_ID", EmpresaConf());
+    s.Execute();
+    while (!ativo && s.Fetch()) ativo = preenchido(s.Get(0)) || preenchido(s.Get(1));
+  });
+  return ativo;
+}
 
 // ---- Billing tab -------------------------------------------------------------------------------
 

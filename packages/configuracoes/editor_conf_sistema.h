@@ -152,7 +152,8 @@ class EditorConfSistema {
   void DigitouPadrao(PadraoProduto padrao, std::string_view codigo);
   // Link labels of the products tab open their register when the user holds its right.
   void AbreCadastroPadrao(PadraoProduto padrao);
-  // True when the Omie integration is on (the default customer is then chosen there).
+  // True when the Omie row of the settings holds an app key or a secret, as the
+  // integration tab shows it (the default customer is then chosen there).
   bool OmieAtivo();
 
   // Link labels: open the customer ("96"), seller ("97") or billing-operation

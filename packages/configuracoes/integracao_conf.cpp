@@ -38,9 +38,10 @@ std::optional<int32_t> Inteiro(std::string_view texto) {
   return valor;
 }
 
+// The time-out is milliseconds as a whole number; the refusal names the field.
 int32_t TimeoutDigitado(const std::string& texto) {
   const auto valor = Inteiro(texto);
-  if (!valor) throw std::invalid_argument("'" + texto + "' is not a valid integer value");
+  if (!valor) throw std::invalid_argument("'" + texto + "' não é um valor inteiro válido para o Timeout.");
   return *valor;
 }
 
@@ -48,7 +49,7 @@ int32_t TimeoutDigitado(const std::string& texto) {
 db::DataSet ListaEstoques() {
   db::DataSet lista = db::DataSet::EmMemoria(
       {{"EST_ID", db::ColumnType{db::Value::Kind::kInteger}}, {"EST_NOME", db::ColumnType{db::Value::Kind::kText}}});
-  lista.SetFieldDisplays({{"EST_ID", "Código"}, {"EST_NOME", "Estoque"}});
+  lista.SetFieldDisplays({{"EST_ID", "Id."}, {"EST_NOME", "Estoque"}});
   return lista;
 }
 
@@ -175,7 +176,14 @@ void IntegracaoConf::DesativarIntegracaoOmie() {
 }
 
 void IntegracaoConf::ConfigurarAppKeySecret() {
-  if (omie_ == nullptr || !Omie().IsOpen() || Omie().RowCount() == 0) return;
+  if (omie_ == nullptr) return;
+  if (!omieIniciado_) {
+    TFuncoes& f = editor_.Funcoes();
+    omie_->SetBplAtiva(f.BplAtiva());
+    omie_->Inicializar(f, true, "");
+    omieIniciado_ = true;
+  }
+  if (!Omie().IsOpen() || Omie().RowCount() == 0) return;
   ::packages::configuracoes::ConfigurarAppKeySecret(*omie_, Texto(Omie().Get(0, "COOM_APP_KEY")),
                                                     Texto(Omie().Get(0, "COOM_SECRET_KEY")));
 }
@@ -246,6 +254,12 @@ void IntegracaoConf::DesativarIntegracaoDashboard() {
   Dashboard().Set(row, "CODA_LOJA_ID", 0);
   // The flag follows the store id, so the transmitter never sends for a
   // store the editor no longer shows.
+  Dashboard().Set(row, "CODA_FLG_INT_ATIVA", "0");
+}
+
+void IntegracaoConf::EsvaziaLoja() {
+  const size_t row = EditaDashboard();
+  Dashboard().Set(row, "CODA_LOJA_ID", db::Value());
   Dashboard().Set(row, "CODA_FLG_INT_ATIVA", "0");
 }
 
@@ -471,12 +485,14 @@ bool IntegracaoConf::AtualizarAliquotas() {
   db::DataSet& deduz = editor_.Dm().cdsDeduzIcmsPis;
   const bool comFlag = deduz.IsOpen();
   if (comFlag) EditorConfSistema::SetFlag(deduz, true);
-  // The last element wins, as the service lists one.
+  // The last element wins, as the service lists one. The deduction flag takes
+  // the service's number as it is.
   for (const auto& item : *dados) {
     SaibWeb().Set(row, "CSWE_ALIQ_COFINS", shared::rest::VariantToDouble(shared::rest::Member(item, "COFINS")));
     SaibWeb().Set(row, "CSWE_ALIQ_PIS", shared::rest::VariantToDouble(shared::rest::Member(item, "PIS")));
     if (comFlag) {
-      EditorConfSistema::SetFlag(deduz, shared::rest::VariantToInt(shared::rest::Member(item, "DEDUZ_ICMS")) == 1);
+      deduz.Set(deduz.Edit(0), "GENE_NUMBER1",
+                db::Decimal::FromDouble(shared::rest::VariantToInt(shared::rest::Member(item, "DEDUZ_ICMS")), 4));
     }
   }
   return true;

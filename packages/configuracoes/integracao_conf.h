@@ -55,7 +55,12 @@ class IntegracaoConf {
   void SetChamadaLonga(ChamadaLonga chamada) { chamadaLonga_ = std::move(chamada); }
 
   // The host's Omie component (null: none reachable, only the row changes).
-  void SetOmie(OmieConfiguracao* omie) { omie_ = omie; }
+  // The tab initialises it on its first use, so a shop switching Omie on
+  // needs no restart of the host.
+  void SetOmie(OmieConfiguracao* omie) {
+    omie_ = omie;
+    omieIniciado_ = false;
+  }
   OmieConfiguracao* Omie_() const { return omie_; }
 
   // ---- The tab ---------------------------------------------------------------
@@ -80,9 +85,12 @@ class IntegracaoConf {
   void AtivarIntegracaoDashboard();
   // Store id 0 and flag 0.
   void DesativarIntegracaoDashboard();
+  // The store id emptied by hand: no store, and the flag off with it.
+  void EsvaziaLoja();
   void ConfigurarDashboardInterface();
-  // Copies the shown credentials into the host component when they changed;
-  // empty texts never overwrite it.
+  // On its first use binds the host component to the editor's helper (its
+  // connection, company and package); then copies the shown credentials into
+  // it when they changed; empty texts never overwrite it.
   void ConfigurarAppKeySecret();
 
   // "Cliente Padrão PDV": the user picks a customer of the company, which
@@ -148,6 +156,7 @@ class IntegracaoConf {
   shared::dashboard::TDashboardInterface& dashboard_;
   shared::saibweb::TSaibWebInterface& saibWeb_;
   OmieConfiguracao* omie_ = nullptr;
+  bool omieIniciado_ = false;
   platform::db::DataSet estoques_;
   bool estoquesCarregados_ = false;
   ChamadaLonga chamadaLonga_ = [](const std::function<void()>& trabalho) { trabalho(); };

@@ -198,12 +198,12 @@ TEST_F(IntegracaoConfTest, SaibWebBaseAddressLosesOneSlashAndTheStockListReadsEv
   saibServer_.SetHandler([](const platform::testing::RecordedRequest& pedido) {
     if (pedido.Path() != "/v1/sql/select") return Json(R"({"sucesso":true,"mensagem":"ok","erro":null})");
     return Json(R"({"pagina":1,"totalDePaginas":1,"registros":2,"totalDeRegistros":2,"dados":)"
-                R"([{"DEDUZ_ICMS":1,"COFINS":3,"PIS":0.65},{"DEDUZ_ICMS":0,"COFINS":7.6,"PIS":1.65}]})");
+                R"([{"DEDUZ_ICMS":1,"COFINS":3,"PIS":0.65},{"DEDUZ_ICMS":2,"COFINS":7.6,"PIS":1.65}]})");
   });
   ASSERT_TRUE(integracao_->AtualizarAliquotas());
   EXPECT_DOUBLE_EQ(dm_->cdsSaibWeb.Get(0, "CSWE_ALIQ_COFINS").AsDouble(), 7.6);
   EXPECT_DOUBLE_EQ(dm_->cdsSaibWeb.Get(0, "CSWE_ALIQ_PIS").AsDouble(), 1.65);
-  EXPECT_FALSE(EditorConfSistema::Flag(dm_->cdsDeduzIcmsPis));
+  EXPECT_EQ(dm_->cdsDeduzIcmsPis.Get(0, "GENE_NUMBER1").AsDecimal().ToDouble(), 2) << "the service's number as it is";
   const auto select = saibServer_.Requests().back();
   EXPECT_NE(select.body.find("%EMPR_ID%"), std::string::npos) << "the placeholder goes unchanged";
 
@@ -211,12 +211,27 @@ TEST_F(IntegracaoConfTest, SaibWebBaseAddressLosesOneSlashAndTheStockListReadsEv
   dm_->cdsSaibWeb.Set(dm_->cdsSaibWeb.Edit(0), "CSWE_FLG_EST_ONLINE", 1);
   integracao_->AntesDeGravar();
   EXPECT_EQ(db::FormatValue(dm_->cdsSaibWeb.Get(0, "CSWE_FLG_EST_ONLINE")), "0");
+
+  // A token and an address of 300 characters, accented, are stored whole.
+  std::string longo;
+  for (int i = 0; i < 300; ++i) longo += "é";
+  dm_->cdsSaibWeb.Set(dm_->cdsSaibWeb.Edit(0), "CSWE_TOKEN", longo);
+  dm_->cdsSaibWeb.Set(dm_->cdsSaibWeb.Edit(0), "CSWE_BASEURL", longo);
+  ASSERT_TRUE(editor_->Gravar()) << ::testing::PrintToString(Mensagens());
+  EXPECT_EQ(Valor("SELECT CHAR_LENGTH(CSWE_TOKEN) || '/' || CHAR_LENGTH(CSWE_BASEURL) FROM CONF_SAIBWEB "
+                  "WHERE CSWE_EMPR_ID = 1"),
+            "300/300");
 }
 
 // The host's Omie component as far as the tab calls it: credentials kept,
 // one customer Omie already knows.
 class OmieFalso : public OmieConfiguracao {
  public:
+  void SetBplAtiva(const std::string& bpl) override { this->bpl = bpl; }
+  void Inicializar(shared::TFuncoes&, bool compartilhar, const std::string&) override {
+    ++inicializacoes;
+    compartilhada = compartilhar;
+  }
   bool AtivoOmie() override { return true; }
   std::string Omie_AppKey() override { return key; }
   std::string Omie_AppSecret() override { return secret; }
@@ -246,6 +261,9 @@ class OmieFalso : public OmieConfiguracao {
   }
   std::string key = "k", secret = "s";
   int consultado = 0;
+  std::string bpl;
+  int inicializacoes = 0;
+  bool compartilhada = false;
 };
 
 TEST_F(IntegracaoConfTest, OmieIsTheDefaultCompanysAndSwitchingItOffClearsTheRow) {
@@ -264,11 +282,18 @@ TEST_F(IntegracaoConfTest, OmieIsTheDefaultCompanysAndSwitchingItOffClearsTheRow
   Reabre();
   integracao_ = std::make_unique<IntegracaoConf>(*editor_, cliente_, saib_);
   OmieFalso omie;
+  host_.Funcoes().SetBplAtiva("configuracoes");
   integracao_->SetOmie(&omie);
   EXPECT_FALSE(integracao_->MostraAba().omieLigado);
+  // The host's component is bound to the editor's helper on the first use only.
+  EXPECT_EQ(omie.inicializacoes, 1);
+  EXPECT_TRUE(omie.compartilhada);
+  EXPECT_EQ(omie.bpl, "configuracoes");
+  EXPECT_FALSE(editor_->OmieAtivo());
   db::DataSet& ds = dm_->cdsOmie;
   ds.Set(0, "COOM_APP_KEY", "app-SEGREDO");
   EXPECT_TRUE(integracao_->AtivoOmie());
+  EXPECT_TRUE(editor_->OmieAtivo()) << "the company tab treats Omie as on with the key alone";
   ds.Set(0, "COOM_SECRET_KEY", "sec-SEGREDO");
   ds.Set(0, "COOM_COD_CC_CAIXA", 123);
   ds.Set(0, "COOM_PERC_DESC_FINAL", 5);
@@ -286,6 +311,7 @@ TEST_F(IntegracaoConfTest, OmieIsTheDefaultCompanysAndSwitchingItOffClearsTheRow
   EXPECT_EQ(db::FormatValue(editor_->Campo("CSIS_CLIE_ID")), "7001");
 
   integracao_->DesativarIntegracaoOmie();
+  EXPECT_EQ(omie.inicializacoes, 1);
   EXPECT_EQ(omie.key, "no_key");
   EXPECT_EQ(omie.secret, "no_key");
   editor_->Gravar();

@@ -25,6 +25,12 @@ struct EtapaOmie {
 class OmieConfiguracao {
  public:
   virtual ~OmieConfiguracao() = default;
+  // The package the component's messages name.
+  virtual void SetBplAtiva(const std::string& bpl) = 0;
+  // Binds the component to `funcoes`' company, user and connection (its own
+  // when `compartilhar` is false) and reads the company's stored credentials.
+  // Throws std::runtime_error without a connection.
+  virtual void Inicializar(shared::TFuncoes& funcoes, bool compartilhar, const std::string& iniLog) = 0;
   // Omie active for the company the component was initialised with.
   virtual bool AtivoOmie() = 0;
   // The credentials sent with every call ("no_key": none).

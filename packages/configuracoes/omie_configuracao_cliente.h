@@ -11,6 +11,10 @@ class OmieConfiguracaoCliente : public OmieConfiguracao {
  public:
   explicit OmieConfiguracaoCliente(shared::omie::TOmieInterface& omie) : omie_(omie) {}
 
+  void SetBplAtiva(const std::string& bpl) override { omie_.SetBplAtiva(bpl); }
+  void Inicializar(shared::TFuncoes& funcoes, bool compartilhar, const std::string& iniLog) override {
+    omie_.Inicializar(funcoes, compartilhar, iniLog);
+  }
   bool AtivoOmie() override;
   std::string Omie_AppKey() override { return omie_.Omie_AppKey(); }
   std::string Omie_AppSecret() override { return omie_.Omie_AppSecret(); }

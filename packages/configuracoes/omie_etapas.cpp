@@ -61,9 +61,8 @@ void OmieEtapas::AbreListas() {
                        "INNER JOIN GENERICA G ON (G.GENE_EMPR_ID = D.COOD_GENE_EMPR_ID_OMIE_ETAPA\r\n"
                        "  AND G.GENE_TGEN_ID = D.COOD_GENE_TGEN_ID_OMIE_ETAPA AND G.GENE_ID = D.COOD_GENE_ID_OMIE_ETAPA)\r\n"
                        "WHERE G.GENE_EMPR_ID = :EMPR_ID AND G.GENE_TGEN_ID = 547\r\n"
-                       "  AND D.COOD_COOM_ID = :COOM_ID AND D.COOD_COOM_EMPR_ID = :COOM_EMPR_ID\r\n"
                        "ORDER BY D.COOD_ETAPA_VAREJON",
-                   {{"EMPR_ID", empresa}, {"COOM_ID", coomId_}, {"COOM_EMPR_ID", coomEmprId_}});
+                   {{"EMPR_ID", empresa}});
   });
 }
 
@@ -213,7 +212,14 @@ bool OmieEtapas::Remove(size_t linha) {
       ".\r\rIsto pode fazer com que a integração Varejon <=> Omie pare de funcionar. Tem certeza que quer continuar?";
   if (f.Alerta(pergunta, platform::kAlertaAviso, true, platform::BotaoPadrao::kNao) != platform::kMrYes) return false;
   cdsDepara.Delete(linha);
+  recusa_.clear();
   dm_.Grava(cdsDepara);
+  if (!recusa_.empty()) {
+    // The database kept the pair (its refusal was shown): the list shows it
+    // again and holds no delete for a later store to apply.
+    cdsDepara.CancelUpdates();
+    return false;
+  }
   return true;
 }
 

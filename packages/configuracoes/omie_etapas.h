@@ -51,9 +51,12 @@ class OmieEtapas {
   // shown), or "" when added.
   std::string Adiciona(int etapaVarejon, std::optional<size_t> linhaOmie);
   // Removes mapping row `linha` after the confirmation; true when removed.
+  // A removal the database refuses is shown and leaves the row listed.
   bool Remove(size_t linha);
 
   platform::db::DataSet cdsEtapasOmie;  // GENE_ID, DESCRICAO, CODIGO_OMIE, GENE_PAR1, OPERACAO
+  // Every pair of the company's stages (also those of another Omie settings
+  // row, which the transmitter uses as well), ordered by local stage.
   platform::db::DataSet cdsDepara;      // CONF_OMIE_ETAPAS + ETAPA_VAREJON, ETAPA_OMIE
 
  private:

@@ -82,5 +82,35 @@ TEST_F(OmieEtapasTest, AStoreTheDatabaseRefusesIsShownAndLeavesNothingPending) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_OMIE_ETAPAS WHERE COOD_COOM_ID = 7"), "0");
 }
 
+// A pair of another Omie settings row (left by an editor cancelled after
+// "Etapas Vendas") is listed, since the transmitter uses it too; a removal
+// the database refuses is shown, keeps the pair listed and leaves no delete
+// behind for the next store.
+TEST_F(OmieEtapasTest, EveryPairOfTheStageIsListedAndARefusedRemovalKeepsIt) {
+  ASSERT_EQ(etapas_->Atualiza({{"11", 10, "Pedido"}, {"11", 20, "Faturado"}}), "");
+  const std::string gene = Valor("SELECT GENE_ID FROM GENERICA WHERE GENE_EMPR_ID = 1 AND GENE_TGEN_ID = 547 AND "
+                                 "GENE_NUMBER1 = 20");
+  Executa("INSERT INTO CONF_OMIE_ETAPAS (COOD_ID, COOD_EMPR_ID, COOD_COOM_ID, COOD_COOM_EMPR_ID, "
+          "COOD_GENE_EMPR_ID_OMIE_ETAPA, COOD_GENE_TGEN_ID_OMIE_ETAPA, COOD_GENE_ID_OMIE_ETAPA, COOD_ETAPA_VAREJON) "
+          "VALUES (900, 1, 99, 1, 1, 547, " + gene + ", 4)");
+  ASSERT_EQ(etapas_->Adiciona(5, LinhaOmie(10, "11")), "");
+  etapas_->AbreListas();
+  ASSERT_EQ(etapas_->cdsDepara.RowCount(), 2u);
+  EXPECT_EQ(platform::db::FormatValue(etapas_->cdsDepara.Get(0, "ETAPA_VAREJON")), "CANCELADOS");
+
+  Executa("CREATE EXCEPTION E_ETAPA_PRESA 'etapa em uso'");
+  Executa("CREATE TRIGGER T_ETAPA_PRESA FOR CONF_OMIE_ETAPAS BEFORE DELETE AS BEGIN EXCEPTION E_ETAPA_PRESA; END");
+  host_.Dialogs().QueueAnswer(platform::kMrYes);
+  EXPECT_FALSE(etapas_->Remove(1));
+  EXPECT_NE(Mensagens().back().find("etapa em uso"), std::string::npos) << Mensagens().back();
+  EXPECT_EQ(etapas_->cdsDepara.RowCount(), 2u);
+  EXPECT_FALSE(etapas_->cdsDepara.HasChanges());
+  Executa("DROP TRIGGER T_ETAPA_PRESA");
+  // Tried again: removed once, and the other pair stays.
+  host_.Dialogs().QueueAnswer(platform::kMrYes);
+  EXPECT_TRUE(etapas_->Remove(1));
+  EXPECT_EQ(Valor("SELECT LIST(COOD_ID) FROM CONF_OMIE_ETAPAS"), "900");
+}
+
 }  // namespace
 }  // namespace packages::configuracoes

@@ -33,8 +33,9 @@ std::string SoDigitos(const std::string& texto) {
 }  // namespace
 
 void ConfigurarAppKeySecret(OmieConfiguracao& omie, const std::string& appKey, const std::string& appSecret) {
-  const bool trocar = !appSecret.empty() ? appSecret != omie.Omie_AppSecret()
-                                         : !appKey.empty() && appKey != omie.Omie_AppKey();
+  // A corrected key goes to Omie even when the secret stays the same.
+  const bool trocar = (!appSecret.empty() && appSecret != omie.Omie_AppSecret()) ||
+                      (!appKey.empty() && appKey != omie.Omie_AppKey());
   if (!trocar) return;
   if (!appSecret.empty()) omie.SetOmie_AppSecret(appSecret);
   if (!appKey.empty()) omie.SetOmie_AppKey(appKey);

@@ -15,8 +15,8 @@
 namespace packages::configuracoes {
 
 // Copies both typed credentials into the component when the typed secret is
-// set and differs from the component's, or else when the typed key is set
-// and differs. Empty texts never overwrite the component's credentials.
+// set and differs from the component's, or when the typed key is set and
+// differs. Empty texts never overwrite the component's credentials.
 void ConfigurarAppKeySecret(OmieConfiguracao& omie, const std::string& appKey, const std::string& appSecret);
 
 struct ClientePadraoOmie {

@@ -44,7 +44,7 @@ TEST_F(OmieIntegracaoTest, TypedCredentialsReachTheComponentOnlyWhenSetAndDiffer
       {"", "", "k0", "s0"},          // empty texts never overwrite
       {"k1", "", "k1", "s0"},        // a new key alone
       {"", "s1", "k0", "s1"},        // a new secret alone
-      {"k2", "s0", "k0", "s0"},      // same secret: the key is not looked at
+      {"k2", "s0", "k2", "s0"},      // a corrected key with the same secret
       {"k2", "s2", "k2", "s2"},
   };
   for (const Caso& c : casos) {

@@ -10,12 +10,14 @@ namespace packages::frontdesk {
 ServicosFrontdesk::ServicosFrontdesk(TFuncoes& funcoes, const std::filesystem::path& pastaInstalacao,
                                      std::function<void(const std::string&)> log) {
   try {
-    if (!funcoes.GetAtivoOmie()) return;
     omie_.SetBplAtiva(funcoes.BplAtiva());
     omie_.SetTransporte(shared::omie::LerTransporteOmie(pastaInstalacao));
+    // Published even while Omie is off, as the host's component always is:
+    // the settings package initialises it when a shop switches Omie on.
+    caixinha_ = std::make_unique<OmieDoHost>(omie_);
+    if (!funcoes.GetAtivoOmie()) return;
     // Its own connection, cloned: the client's reads never join a package's transaction.
     omie_.Inicializar(funcoes, false, "");
-    caixinha_ = std::make_unique<OmieDoHost>(omie_);
   } catch (const std::exception& e) {
     if (log) log(std::string("Omie indisponível neste terminal: ") + e.what());
   }

@@ -1,10 +1,11 @@
 // ServicosFrontdesk: the outside services the cash packages reach through
 // the stand-in host. From the installation's configuration it builds the
-// Omie client (when Omie is active for the company; its address from
-// "varejon.ini") and the SaibWeb client (configured by the packages from
-// CONF_SAIBWEB before each use), and publishes them on the host's main form
-// in the slots "OmieInterface" and "SaibWebInterface". Must outlive the main
-// form's packages. UI thread only.
+// Omie client (its address from "varejon.ini"; initialised when Omie is
+// active for the company, else left for the settings package to initialise)
+// and the SaibWeb client (configured by the packages from CONF_SAIBWEB
+// before each use), and publishes them on the host's main form in the slots
+// "OmieInterface" and "SaibWebInterface". Must outlive the main form's
+// packages. UI thread only.
 #pragma once
 
 #include <filesystem>
@@ -24,8 +25,8 @@ namespace packages::frontdesk {
 
 class ServicosFrontdesk {
  public:
-  // `log` hears why the Omie client could not be prepared (then the slot
-  // stays empty and the packages say Omie is not available); may be empty.
+  // `log` hears why the Omie client could not be prepared (then the packages
+  // find it uninitialised, and say so); may be empty.
   ServicosFrontdesk(TFuncoes& funcoes, const std::filesystem::path& pastaInstalacao,
                     std::function<void(const std::string&)> log = {});
   ServicosFrontdesk(const ServicosFrontdesk&) = delete;
@@ -34,7 +35,8 @@ class ServicosFrontdesk {
   // Fills the slots of `mainForm` (creating "SaibWebInterface" when missing).
   void Publica(QWidget* mainForm);
 
-  bool OmieDisponivel() const { return caixinha_ != nullptr; }
+  // The Omie client is initialised (Omie was active at the start).
+  bool OmieDisponivel() const { return caixinha_ != nullptr && omie_.Inicializado(); }
   ServicosCaixa Servicos() { return {caixinha_.get(), &saibWebCaixa_}; }
 
  private:

@@ -208,18 +208,40 @@ TEST_F(DepositoCaixaFrontdeskTest, AMovementInDoubtUnderTheSessionsOwnCodeStopsT
   EXPECT_EQ(Valor(host, "SELECT CAIX_ESTADO || '/' || CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 501"), "0/1");
 }
 
-// Omie not configured: the Omie slot stays empty, SaibWeb is still offered.
-TEST_F(ServicosFrontdeskTest, WithoutOmieOnlySaibWebIsPublished) {
+// Omie not configured at the start: SaibWeb is offered and the Omie
+// component is published uninitialised, so a shop that switches Omie on in
+// the settings reaches Omie (at the address of "varejon.ini") without a
+// restart.
+TEST_F(ServicosFrontdeskTest, WithoutOmieTheComponentWaitsForTheSettings) {
   TestHost host(TestHost::Content::kSchema);
+  shared::omie::testing::FakeOmie omie;
+  omie.respostas["ListarContasCorrentes"] =
+      "<fin_conta_corrente_listar_response><pagina>1</pagina><total_de_paginas>1</total_de_paginas><registros>1"
+      "</registros><total_de_registros>1</total_de_registros><ListarContasCorrentes><i><nCodCC>11</nCodCC>"
+      "<tipo_conta_corrente>CX</tipo_conta_corrente><descricao>Caixinha</descricao></i></ListarContasCorrentes>"
+      "</fin_conta_corrente_listar_response>";
   std::string registro;
-  ServicosFrontdesk servicos(host.Funcoes(), Instalacao(host, "http://127.0.0.1:9"),
+  ServicosFrontdesk servicos(host.Funcoes(), Instalacao(host, omie.BaseUrl()),
                              [&](const std::string& texto) { registro += texto; });
   EXPECT_FALSE(servicos.OmieDisponivel());
   servicos.Publica(host.MainForm());
   const ServicosCaixa publicados = ui::ServicosDoHost(host.MainForm());
-  EXPECT_EQ(publicados.omie, nullptr);
   EXPECT_NE(publicados.saibWeb, nullptr);
   EXPECT_EQ(registro, "");
+  auto* configuracao = dynamic_cast<configuracoes::OmieConfiguracao*>(publicados.omie);
+  ASSERT_NE(configuracao, nullptr);
+  EXPECT_FALSE(configuracao->AtivoOmie());
+
+  // What the integration tab does on its first use, then with the typed credentials.
+  configuracao->SetBplAtiva("configuracoes");
+  configuracao->Inicializar(host.Funcoes(), true, "");
+  configuracao->SetOmie_AppSecret("segredo-novo");
+  configuracao->SetOmie_AppKey("chave-nova");
+  std::vector<shared::omie::ContaCorrenteOmie> contas;
+  std::string erro;
+  ASSERT_TRUE(configuracao->GetContasCorrente(shared::omie::TipoContaCorrente::kCaixa, contas, erro)) << erro;
+  ASSERT_EQ(contas.size(), 1u);
+  EXPECT_TRUE(omie.TodasComCredenciais("chave-nova", "segredo-novo"));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -13,6 +15,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
+#include <vector>
 
 #include "packages/common/ui/data_aware.h"
 #include "packages/common/ui/fora_da_janela.h"
@@ -55,6 +59,65 @@ const char* const kOrigens[] = {
 
 bool Pronto(const db::DataSet& ds) { return ds.IsOpen() && ds.RowCount() > 0; }
 
+// A field that a picker or the authorisation fills: typing is refused, and
+// Backspace or Delete empties it whole (a part of a code names nothing).
+class SoEsvazia : public QObject {
+ public:
+  SoEsvazia(QLineEdit* edit, std::function<void()> esvaziou)
+      : QObject(edit), edit_(edit), esvaziou_(std::move(esvaziou)) {
+    edit->setReadOnly(true);
+    edit->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* evento) override {
+    if (evento->type() != QEvent::KeyPress) return false;
+    const int tecla = static_cast<QKeyEvent*>(evento)->key();
+    if (tecla != Qt::Key_Backspace && tecla != Qt::Key_Delete) return false;
+    if (!edit_->text().isEmpty()) {
+      edit_->clear();
+      esvaziou_();
+    }
+    return true;
+  }
+
+ private:
+  QLineEdit* edit_;
+  std::function<void()> esvaziou_;
+};
+
+// A combo whose items each store a value; nothing chosen stores null.
+class DbComboValores : public QComboBox, public pui::DataAwareControl {
+ public:
+  DbComboValores(std::string campo, std::vector<std::pair<QString, std::string>> itens, QWidget* dono)
+      : QComboBox(dono) {
+    SetDataField(std::move(campo));
+    for (auto& [legenda, valor] : itens) {
+      addItem(legenda);
+      valores_.push_back(std::move(valor));
+    }
+    setCurrentIndex(-1);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { Mudou(); });
+  }
+  db::Value Valor() const override {
+    const int i = currentIndex();
+    return i < 0 ? db::Value() : db::Value(valores_[static_cast<size_t>(i)]);
+  }
+
+ protected:
+  void Mostra(const db::Value& valor) override {
+    const std::string texto = valor.IsNull() ? std::string() : db::FormatValue(valor);
+    int indice = -1;
+    for (size_t i = 0; i < valores_.size(); ++i) {
+      if (valores_[i] == texto) indice = static_cast<int>(i);
+    }
+    SemAviso([&] { setCurrentIndex(indice); });
+  }
+
+ private:
+  std::vector<std::string> valores_;
+};
+
 }  // namespace
 
 template <typename Fn>
@@ -91,8 +154,12 @@ QWidget* AbaIntegracao::MontaOmie(QTabWidget* abas) {
   chkOmie_ = Nomeado(new QCheckBox(Q("Ativar integração"), aba), "chkOmieAtivarIntegracao");
   v->addWidget(chkOmie_);
   auto* credenciais = new QFormLayout;
-  credenciais->addRow(Q("*App Key"), Nomeado(new pui::DbEdit("COOM_APP_KEY", aba), "edtOmieAppKey"));
-  credenciais->addRow(Q("*App Secret"), Segredo("COOM_SECRET_KEY", "edtOmieAppSecret", aba));
+  auto* appKey = Nomeado(new pui::DbEdit("COOM_APP_KEY", aba), "edtOmieAppKey");
+  appKey->setMaxLength(100);
+  credenciais->addRow(Q("*App Key"), appKey);
+  auto* appSecret = Segredo("COOM_SECRET_KEY", "edtOmieAppSecret", aba);
+  appSecret->setMaxLength(100);
+  credenciais->addRow(Q("*App Secret"), appSecret);
   auto* sequencia = Nomeado(new QGroupBox(Q("Sequência Caixa Omie"), aba), "grpOmieCaixa");
   auto* fs = new QFormLayout(sequencia);
   caixaOmie_ = Nomeado(new QLineEdit(sequencia), "edtOmieCaixa_ID");
@@ -142,9 +209,9 @@ QWidget* AbaIntegracao::MontaOmie(QTabWidget* abas) {
                               {false, {}, TTipoCategoria::tcaDebito, "COOM_COD_CATEGORIA_SUPRIMENTO"},
                               {false, {}, TTipoCategoria::tcaCredito, "COMM_COD_CATEGORIA_SANGRIA"}};
   for (size_t i = 0; i < std::size(contas); ++i) {
-    // Set by the pickers only: typed text is refused.
+    // Set by the pickers only: typed text is refused; emptied by hand.
     auto* edit = Nomeado(new pui::DbEdit(contas[i].first, padroes), contas[i].second);
-    edit->setReadOnly(true);
+    new SoEsvazia(edit, [this] { Protegido([&] { GravaLinhas(); }); });
     const Escolha e = escolhas[i];
     if (!e.conta && e.colunaCategoria == nullptr) {
       fp->addRow(Q(rotulos[i]), edit);  // an account's category: filled with its account
@@ -252,8 +319,18 @@ QWidget* AbaIntegracao::MontaServicos(QTabWidget* abas) {
   auto* codigo = new QGroupBox(Q("Código Integração Dashboard"), aba);
   auto* hc = new QHBoxLayout(codigo);
   auto* loja = Nomeado(new pui::DbEdit("CODA_LOJA_ID", codigo), "edtDashboardCodigoIntegracao");
-  loja->setReadOnly(true);  // only the authorisation fills it
+  // Only the authorisation fills it; emptied by hand, the company has no
+  // store at the dashboard service and the switch goes off with it.
+  new SoEsvazia(loja, [this] {
+    Protegido([&] {
+      integracao_->EsvaziaLoja();
+      Liga(chkDashboard_, false);
+      MostraLinhas();
+      AplicaEstados();
+    });
+  });
   auto* autorizar = Nomeado(new QPushButton(Q("..."), codigo), "btnDashboardCodigoIntegracao");
+  hc->addWidget(new QLabel(Q("*App Key"), codigo));
   hc->addWidget(loja, 1);
   hc->addWidget(autorizar);
   v->addWidget(codigo);
@@ -328,9 +405,13 @@ QWidget* AbaIntegracao::MontaSaibWeb(QTabWidget* abas) {
   chkSaibWeb_ = Nomeado(new QCheckBox(Q("Ativar integração"), aba), "chkSaibWebIntegracao");
   v->addWidget(chkSaibWeb_);
   auto* f = new QFormLayout;
-  f->addRow(Q("* Token"), Segredo("CSWE_TOKEN", "edtSaibWebToken", aba));
+  auto* token = Segredo("CSWE_TOKEN", "edtSaibWebToken", aba);
+  token->setMaxLength(300);
+  f->addRow(Q("* Token"), token);
   auto* url = Nomeado(new pui::DbEdit("CSWE_BASEURL", aba), "edtSaibwebBaseUrl");
+  url->setMaxLength(300);
   f->addRow(Q("* Base Url"), url);
+  f->addRow(Q("DV"), Nomeado(new DbComboValores("CSWE_FLG_DV", {{Q("Sim"), "S"}, {Q("Não"), "N"}}, aba), "cmbSaibWebDV"));
   v->addLayout(f);
   auto* desconto = Nomeado(new pui::DbCheckBox("CSWE_FLG_PERC_AUTO", Q("Ativar desconto / acréscimo"), aba),
                            "chkSaibWebAtivarDesconto");

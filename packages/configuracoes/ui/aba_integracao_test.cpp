@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QEventLoop>
@@ -14,8 +18,11 @@
 #include <future>
 #include <mutex>
 
+#include "packages/configuracoes/omie_configuracao_cliente.h"
 #include "packages/configuracoes/testing/editor_aberto.h"
+#include "packages/configuracoes/ui/tfomie_params.h"
 #include "platform/testing/fake_server.h"
+#include "shared/omie_client/testing/fake_omie.h"
 
 namespace packages::configuracoes::ui {
 namespace {
@@ -75,6 +82,7 @@ TEST_F(AbaIntegracaoTest, SupportSeesTheAccessGroupsWithSecretsHiddenAndARefused
     aba.findChild<QLineEdit*>("edtDashboardTimeout")->setText(timeout);
     aba.findChild<QPushButton*>("btnSalvarDashboard")->click();
     EXPECT_EQ(TextoGuardado(), antes) << "a time-out that is no integer stores nothing: '" << timeout << "'";
+    EXPECT_EQ(Mensagens().back(), "'" + std::string(timeout) + "' não é um valor inteiro válido para o Timeout.");
   }
   aba.findChild<QLineEdit*>("edtDashboardTimeout")->setText("250");
   aba.findChild<QPushButton*>("btnSalvarDashboard")->click();
@@ -274,6 +282,107 @@ TEST_F(AbaIntegracaoTest, OmieIsTheDefaultCompanysAndItsCashSequenceRestartsOnce
   aba.Grava();
   EXPECT_EQ(restarts(), 1);
   EXPECT_EQ(Valor("SELECT GEN_ID(GEN_OMIE_SEQCAIXA_0, 0) FROM RDB$DATABASE"), "400");
+}
+
+// The fields a picker or the authorisation fills refuse typing and are
+// emptied whole by Backspace or Delete; the pickers reach the host's Omie
+// component, which the tab binds on its first use (Omie off when the host
+// started), with the credentials as typed.
+TEST_F(AbaIntegracaoTest, PickedCodesComeFromTheHostsOmieAndAreEmptiedByHand) {
+  const auto tecla = [](QWidget* w, int codigo) {
+    QKeyEvent press(QEvent::KeyPress, codigo, Qt::NoModifier, codigo == Qt::Key_A ? "a" : "");
+    QApplication::sendEvent(w, &press);
+  };
+  // The company's store at the dashboard service, emptied by hand.
+  Executa("DELETE FROM CONF_DASHBOARD");
+  Executa("INSERT INTO CONF_DASHBOARD (CODA_ID, CODA_EMPR_ID, CODA_CSIS_ID, CODA_CSIS_EMPR_ID, CODA_LOJA_ID, "
+          "CODA_FLG_INT_ATIVA) VALUES (1, 1, " + db::FormatValue(editor_->Campo("CSIS_ID")) + ", 1, 88, '1')");
+  {
+    AbaIntegracao aba(*editor_);
+    aba.show();
+    aba.Mostra();
+    auto* loja = aba.findChild<QLineEdit*>("edtDashboardCodigoIntegracao");
+    ASSERT_EQ(loja->text().toStdString(), "88");
+    tecla(loja, Qt::Key_A);
+    EXPECT_EQ(loja->text().toStdString(), "88") << "typing is refused";
+    tecla(loja, Qt::Key_Backspace);
+    EXPECT_TRUE(loja->text().isEmpty());
+    EXPECT_FALSE(aba.findChild<QCheckBox*>("chkDashboardAtivarIntegracao")->isChecked());
+    aba.Grava();
+    editor_->Gravar();
+    EXPECT_EQ(Valor("SELECT COALESCE(CAST(CODA_LOJA_ID AS VARCHAR(9)), '<vazio>') || '/' || CODA_FLG_INT_ATIVA "
+                    "FROM CONF_DASHBOARD WHERE CODA_EMPR_ID = 1"),
+              "<vazio>/0");
+  }
+
+  shared::omie::testing::FakeOmie fake;
+  fake.respostas["ListarContasCorrentes"] =
+      "<fin_conta_corrente_listar_response><pagina>1</pagina><total_de_paginas>1</total_de_paginas><registros>2"
+      "</registros><total_de_registros>2</total_de_registros><ListarContasCorrentes>"
+      "<i><nCodCC>11</nCodCC><tipo_conta_corrente>CX</tipo_conta_corrente><descricao>Caixinha</descricao>"
+      "<pdv_categoria>1.01.02</pdv_categoria></i>"
+      "<i><nCodCC>12</nCodCC><tipo_conta_corrente>CX</tipo_conta_corrente><descricao>Cofre</descricao>"
+      "<pdv_categoria>1.01.09</pdv_categoria></i></ListarContasCorrentes></fin_conta_corrente_listar_response>";
+  fake.respostas["ListarCategorias"] =
+      "<categoria_listfull_response><pagina>1</pagina><total_de_paginas>1</total_de_paginas><registros>1</registros>"
+      "<total_de_registros>1</total_de_registros><categoria_cadastro><i><codigo>1.01.05</codigo><descricao>Vendas"
+      "</descricao><conta_receita>S</conta_receita><conta_despesa>N</conta_despesa><natureza>R</natureza></i>"
+      "</categoria_cadastro></categoria_listfull_response>";
+  // The host's component as frontdesk publishes it when Omie was off at its start.
+  shared::omie::TOmieInterface componente;
+  componente.SetTransporte({fake.BaseUrl(), "", 60000, 60000});
+  OmieConfiguracaoCliente omie(componente);
+  host_.Funcoes().SetEmp_ID(0);
+  Executa("INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (901, 1, 0)");
+  Executa("DELETE FROM CONF_OMIE");
+  Reabre();
+  Executa("INSERT INTO CONF_OMIE (COOM_ID, COOM_EMPR_ID, COOM_CSIS_ID, COOM_CSIS_EMPR_ID, COOM_APP_KEY, "
+          "COOM_SECRET_KEY, COMM_COD_CATEGORIA_SANGRIA) VALUES (1, 0, " +
+          db::FormatValue(editor_->Campo("CSIS_ID")) + ", 0, 'chave-velha', 'segredo-velho', '2.02')");
+  AbaIntegracao aba(*editor_);
+  aba.SetOmie(&omie);
+  aba.show();
+  aba.Mostra();
+  ASSERT_TRUE(aba.findChild<QCheckBox*>("chkOmieAtivarIntegracao")->isChecked());
+  EXPECT_FALSE(componente.Inicializado());
+  aba.findChild<QLineEdit*>("edtOmieAppKey")->setText("chave-digitada");
+  aba.findChild<QLineEdit*>("edtOmieAppSecret")->setText("segredo-digitado");
+  const auto quandoAbrir = [](std::function<void(TFOmieParams&)> acao) {
+    QTimer::singleShot(0, [acao] {
+      auto* picker = dynamic_cast<TFOmieParams*>(QApplication::activeModalWidget());
+      ASSERT_NE(picker, nullptr);
+      acao(*picker);
+    });
+  };
+  quandoAbrir([](TFOmieParams& f) {
+    f.grdContaCorrente()->setCurrentCell(1, 0);
+    f.btnOK()->click();
+  });
+  aba.findChild<QPushButton*>("edtOmieCCCaixaButton")->click();
+  EXPECT_TRUE(componente.Inicializado()) << "bound on the tab's first use";
+  EXPECT_TRUE(fake.TodasComCredenciais("chave-digitada", "segredo-digitado"));
+  auto* conta = aba.findChild<QLineEdit*>("edtOmieCCCaixa");
+  EXPECT_EQ(conta->text().toStdString(), "12");
+  EXPECT_EQ(aba.findChild<QLineEdit*>("edtOmieCategoriaCaixa")->text().toStdString(), "1.01.09");
+  // Cancelling the category picker keeps the category stored.
+  quandoAbrir([](TFOmieParams& f) { f.btnCancelar()->click(); });
+  aba.findChild<QPushButton*>("edtOmieCategoriaSangriaButton")->click();
+  EXPECT_EQ(aba.findChild<QLineEdit*>("edtOmieCategoriaSangria")->text().toStdString(), "2.02");
+  // The account emptied by hand; its category stays.
+  conta->setFocus();
+  tecla(conta, Qt::Key_A);
+  EXPECT_EQ(conta->text().toStdString(), "12");
+  tecla(conta, Qt::Key_Delete);
+  EXPECT_TRUE(conta->text().isEmpty());
+  auto* dv = aba.findChild<QComboBox*>("cmbSaibWebDV");
+  ASSERT_NE(dv, nullptr);
+  dv->setCurrentIndex(1);
+  aba.Grava();
+  editor_->Gravar();
+  EXPECT_EQ(Valor("SELECT COALESCE(CAST(COOM_COD_CC_CAIXA AS VARCHAR(20)), '<vazio>') || '/' || "
+                  "COOM_COD_CATEGORIA_CAIXA || '/' || COMM_COD_CATEGORIA_SANGRIA FROM CONF_OMIE"),
+            "<vazio>/1.01.09/2.02");
+  EXPECT_EQ(Valor("SELECT CSWE_FLG_DV FROM CONF_SAIBWEB WHERE CSWE_EMPR_ID = 0"), "N");
 }
 
 }  // namespace
