@@ -1,10 +1,12 @@
 #include "packages/nfe/cancelamento_nfe.h"
 
 #include <algorithm>
+#include <optional>
 #include <filesystem>
 #include <stdexcept>
 
 #include "nfe_component/webservices/evento_nfe.h"
+#include "nfe_component/webservices/nfe_consulta.h"
 #include "nfe_component/webservices/web_services.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/date_time.h"
@@ -13,6 +15,7 @@
 #include "shared/funcoes/aguarde.h"
 #include "shared/funcoes/operation_scope.h"
 #include "shared/xmlzip/xml_zip.h"
+#include "packages/nfe/cancelamento_registrado.h"
 
 namespace packages::nfe {
 
@@ -28,6 +31,13 @@ size_t Caracteres(std::string_view texto) {
   size_t n = 0;
   for (unsigned char c : texto) n += (c & 0xC0) != 0x80;
   return n;
+}
+
+// The event's answers that say the note's cancellation is registered already.
+bool JaCancelada(int cStat) {
+  return cStat == 573      // Duplicidade de evento
+         || cStat == 218   // NF-e já está cancelada na base de dados da SEFAZ
+         || cStat == 420;  // Cancelamento para NF-e já cancelada
 }
 
 std::string SubstituiTodas(std::string texto, const std::string& de, const std::string& para) {
@@ -113,6 +123,11 @@ bool CancelamentoNfe::Confirmar(const std::string& motivo, const std::vector<siz
       case 5:
         ConsultaOuExclui();
         break;
+      case 4:
+        // Set to 4 by a query while the event the authority accepted was
+        // never stored (its store failed): that event is fetched now.
+        if (!CancelamentoGuardado(dm_) && ConcluiCancelamento(motivo)) break;
+        [[fallthrough]];
       default: {
         // A cancelled note keeps the XML the law asks to keep; a contingency
         // note is a sale whose number the transmitter voided.
@@ -198,6 +213,65 @@ void CancelamentoNfe::CancelaAutorizada(const std::string& motivo) {
   // authorised: the clerk must know before anything else happens to it.
   Resume(naoGravada ? falha : "não foi cancelada; ela continua autorizada.\r\n" + falha,
          naoGravada ? platform::kAlertaErro : platform::kAlertaAviso);
+}
+
+bool CancelamentoNfe::ConcluiCancelamento(const std::string& motivo) {
+  cancelada_ = false;
+  protocolo_.clear();
+  const std::string chave = platform::OnlyDigits(Texto("NTFI_CHAVE_ACESSO_NFE"));
+  if (chave.size() != 44) return false;
+  std::string mensagem;
+  try {
+    shared::OperationScope escopo(dm_.Funcoes());
+    ConfiguraParaNota();
+    dm_.StatusNota("Editar");
+    if (!CancelamentoDaSefaz(chave, motivo, "a nota já constava como cancelada", mensagem)) {
+      dm_.DescartaNota();
+      return false;
+    }
+    dm_.AdicionaLog(mensagem);
+    dm_.GravaNota(escopo.Transaction());
+    escopo.Commit();
+  } catch (const std::exception& e) {
+    dm_.DescartaNota();
+    if (!cancelada_) return false;
+    const std::string falha = "Nfe cancelada na SEFAZ, mas não registrada no sistema.\r\nNumeroProtocolo: " +
+                              protocolo_ + kCrLf + "[" + e.what() + "]";
+    LogaAParte(falha);
+    Erro(falha);
+    Resume(falha, platform::kAlertaErro);
+    return true;
+  }
+  sucessos_ += " " + mensagem;
+  Resume("cancelada na SEFAZ.\r\nProtocolo do cancelamento: " + protocolo_, platform::kAlertaInformacao);
+  return true;
+}
+
+bool CancelamentoNfe::CancelamentoDaSefaz(const std::string& chave, const std::string& motivo,
+                                          const std::string& porque, std::string& mensagem) {
+  ::nfe::TFiscalNFe& componente = dm_.FiscalNFe();
+  std::optional<CancelamentoRegistrado> registrado;
+  try {
+    componente.Consultar(chave, true);
+    registrado = CancelamentoDaConsulta(componente.WebServices().Consulta);
+  } catch (const std::exception&) {
+    // Not known now: the refusal stands and the next try asks again.
+    return false;
+  }
+  if (!registrado) return false;
+  if (Aparar(registrado->justificativa).empty()) registrado->justificativa = motivo;
+  cancelada_ = true;
+  protocolo_ = registrado->protocolo;
+  try {
+    GuardaCancelamentoNaNota(dm_, *registrado);
+  } catch (const std::exception& e) {
+    throw NaoGravado(registrado->protocolo, e.what());
+  }
+  mensagem = std::string("Nfe cancelada com sucesso.\r\nCódigo: ") + std::to_string(registrado->cStat) + kCrLf +
+             "NumeroProtocolo: " + registrado->protocolo + kCrLf + "Motivo: " + registrado->xMotivo + kCrLf +
+             "Cancelamento já registrado na SEFAZ (" + porque + "): gravado agora a partir da consulta da nota.";
+  mensagemSucesso_ = mensagem;
+  return true;
 }
 
 void CancelamentoNfe::LogaAParte(const std::string& texto) {
@@ -344,6 +418,12 @@ void CancelamentoNfe::CancelarNfe(const std::string& motivo) {
             throw NaoGravado(ret.nProt, e.what());
           }
           mensagemSucesso_ = mensagem;
+        } else if (JaCancelada(ret.cStat) &&
+                   CancelamentoDaSefaz(evento.chNFe, motivo,
+                                       "Código " + std::to_string(ret.cStat) + ": " + ret.xMotivo, mensagem)) {
+          // An earlier try was accepted but its store failed: the event the
+          // authority holds is the one to store.
+          chaveArquivo = chaveXml;
         } else {
           mensagem = std::string("Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:\r\nCódigo: ") +
                      std::to_string(ret.cStat) + kCrLf + "Motivo: " + ret.xMotivo;
@@ -375,28 +455,15 @@ void CancelamentoNfe::CancelarNfe(const std::string& motivo) {
 
 void CancelamentoNfe::GuardaCancelamento(const ::nfe::TRetInfEvento& ret, const std::string& chave,
                                          const std::string& motivo) {
-  if (ret.XML.empty()) throw std::runtime_error("Evento processado sem XML.");
-  const std::string arquivo = Aparar(Texto("NTFI_ARQUIVO_XML"));
-  const std::string nomeCancelamento =
-      (arquivo.size() >= 4 ? arquivo.substr(0, arquivo.size() - 4) : std::string()) + "_Cancelamento.xml";
-  const std::string caminho = dm_.GetTempDir() + nomeCancelamento;
-  try {
-    shared::WriteFileReplacing(caminho, ret.XML);
-    dm_.LoadXML(arquivo, true);
-  } catch (...) {
-    TdmNfe::LimpaArquivo(caminho);
-    throw;
-  }
-  auto& linha = dm_.cdsNotaFiscal;
-  const size_t r = dm_.NotaAtual();
-  linha.Set(r, "NTFI_NUM_PROTOCOLO_NFE_CANC", ret.nProt);
-  linha.Set(r, "NTFI_CHAVE_ACESSO_NFE_CANC", chave);
-  linha.Set(r, "NTFI_DTA_HORA_NFE_CANC",
-            ret.dhRegEvento == 0 ? platform::db::Value() : platform::db::Value(platform::db::Timestamp{ret.dhRegEvento}));
-  // The reason the event carried: without the blanks and line breaks around
-  // it, accented letters upper-cased too (a mailbox reason is not cleaned).
-  linha.Set(r, "NTFI_JUSTIFICATIVA_CANC", platform::ToUpperUtf8(platform::TrimSpace(motivo)));
-  linha.Set(r, "NTFI_SITUACAO_NFE", 4);
+  CancelamentoRegistrado c;
+  c.xml = ret.XML;
+  c.protocolo = ret.nProt;
+  c.chave = chave;
+  c.registro = ret.dhRegEvento;
+  c.justificativa = motivo;
+  c.cStat = ret.cStat;
+  c.xMotivo = ret.xMotivo;
+  GuardaCancelamentoNaNota(dm_, c);
 }
 
 }  // namespace packages::nfe

@@ -4,7 +4,11 @@
 // on 135, stored as cancelled (4) with the processed event; a note that never
 // reached the authority is deleted; a note whose authorisation answer may
 // have been lost is queried first; cancelled (4) and contingency (6) notes
-// are kept. Every outcome is written to the note's log. Serves the command
+// are kept. A cancellation the authority accepted but whose store failed is
+// finished by the next try: the authority then refuses the event as a
+// duplicate (or the note was set to 4 by a query), and the event it holds,
+// listed by the situation query, is stored. Every outcome is written to the
+// note's log. Serves the command
 // mailbox too ("CANCELAR"): Comando() gives the reply. Works on the data
 // module's note list (not owned); UI thread.
 #pragma once
@@ -86,6 +90,17 @@ class CancelamentoNfe {
   void Erro(const std::string& texto);
   void ConfiguraParaNota();
   void CancelaAutorizada(const std::string& motivo);
+  // A note stored as cancelled without its event: true when the authority's
+  // event was found and stored (or found and its store failed, which is
+  // logged and told), false when there is nothing to finish.
+  bool ConcluiCancelamento(const std::string& motivo);
+  // Asks the authority for the note `chave` and, when it lists the note's
+  // cancellation event, puts it on the current row (in edit) and sets
+  // `mensagem` to the success text saying why (`porque`). False when the
+  // query fails or lists no cancellation. Throws NaoGravado when the row
+  // does not take the event.
+  bool CancelamentoDaSefaz(const std::string& chave, const std::string& motivo, const std::string& porque,
+                           std::string& mensagem);
   // Logs `texto` on the current note in a transaction of its own.
   void LogaAParte(const std::string& texto);
   // Puts the processed event and the cancellation columns on the row.

@@ -2,7 +2,7 @@
 // tax authority over HTTPS on 127.0.0.1: accepted and refused events, mixed
 // marks, kept notes, the query before deleting a sent note, the mailbox
 // replies, the SVC-RS service, a file named with another key, and a store
-// that fails after the authority cancelled.
+// that fails after the authority cancelled, finished by the next try.
 #include "packages/nfe/cancelamento_nfe.h"
 
 #include "packages/nfe/testing/fixture_eventos.h"
@@ -287,6 +287,77 @@ TEST_F(CancelamentoNfeTest, StoreFailingAfterTheAuthorityCancelledIsLoggedApartA
             std::string::npos)
       << cancelamento_->Resumo().texto;
   EXPECT_EQ(cancelamento_->Resumo().tipo, platform::kAlertaErro);
+}
+
+// The authority cancelled the note (135) but the store failed. Whichever road
+// the clerk takes next, the event the authority holds ends stored with the
+// note at 4, and the note keeps its authorisation protocol: the cancellation
+// tried again (a real authority refuses the repeated event with 573), the
+// main form's query (which sets 4), or a cancellation of a note an older
+// query left at 4 without its event.
+TEST_F(CancelamentoNfeTest, ACancellationWhoseStoreFailedIsStoredByTheNextTry) {
+  ::nfe::teste::Roteiro duplicidade;
+  duplicidade.cStat = 573;
+  duplicidade.xMotivo = "Rejeição: Duplicidade de Evento";
+  constexpr const char* kCancelada = "Nfe cancelada com sucesso.\r\nCódigo: 135\r\nNumeroProtocolo: ";
+  enum class Caminho { kCancelaDeNovo, kConsulta, kNotaJaEm4 };
+  struct Caso {
+    const char* nome;
+    Caminho caminho;
+    const char* log;  // how the newest log entry starts
+  };
+  const Caso casos[] = {
+      {"cancelled again, 573", Caminho::kCancelaDeNovo, kCancelada},
+      {"main form's query", Caminho::kConsulta, "Consulta NF-e Realizada com Sucesso"},
+      {"left at 4, cancelled", Caminho::kNotaJaEm4, kCancelada},
+  };
+  Falha("NOTAS_FISCAIS", "NEW.NTFI_SITUACAO_NFE = 4");
+  int id = 950;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    exemplo_.Executa("ALTER TRIGGER TR_FALHA_TESTE ACTIVE");
+    Autorizada(id);
+    const std::string autorizacao = Texto(id, "NTFI_NUM_PROTOCOLO_NFE");
+    Lista({id});
+    EXPECT_TRUE(cancelamento_->Confirmar(kMotivo, {0}));
+    ASSERT_EQ(Inteiro(id, "NTFI_SITUACAO_NFE"), 3);
+    const std::string log = Log(id);
+    const size_t p = log.find("NumeroProtocolo: ") + 17;
+    const std::string aceito = log.substr(p, log.find('\r', p) - p);
+    exemplo_.Executa("ALTER TRIGGER TR_FALHA_TESTE INACTIVE");
+
+    const size_t eventos = Pedidos("NFeRecepcaoEvento4").size();
+    Lista({id});
+    switch (c.caminho) {
+      case Caminho::kCancelaDeNovo:
+        fake_.ProximaResposta("NFeRecepcaoEvento4", duplicidade);
+        EXPECT_TRUE(cancelamento_->Confirmar(kMotivo, {0}));
+        EXPECT_EQ(cancelamento_->Resumo().tipo, platform::kAlertaInformacao) << cancelamento_->Resumo().texto;
+        EXPECT_EQ(Pedidos("NFeRecepcaoEvento4").size(), eventos + 1);
+        break;
+      case Caminho::kConsulta:
+        emissao_->ConsultarSelecionadas({0});
+        break;
+      case Caminho::kNotaJaEm4:
+        exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 4 WHERE NTFI_ID = :ID", {{"ID", id}});
+        EXPECT_TRUE(cancelamento_->Confirmar(kMotivo, {0}));
+        EXPECT_EQ(Pedidos("NFeRecepcaoEvento4").size(), eventos);
+        break;
+    }
+
+    EXPECT_EQ(Inteiro(id, "NTFI_SITUACAO_NFE"), 4) << Log(id);
+    EXPECT_EQ(Texto(id, "NTFI_NUM_PROTOCOLO_NFE_CANC"), aceito);
+    EXPECT_EQ(Texto(id, "NTFI_NUM_PROTOCOLO_NFE"), autorizacao);
+    EXPECT_EQ(Texto(id, "NTFI_CHAVE_ACESSO_NFE_CANC"), Texto(id, "NTFI_CHAVE_ACESSO_NFE"));
+    EXPECT_EQ(Texto(id, "NTFI_JUSTIFICATIVA_CANC"), "CLIENTE DESISTIU DA COMPRA");
+    EXPECT_FALSE(Coluna(id, "NTFI_DTA_HORA_NFE_CANC").IsNull());
+    const auto [nome, xml] = Arquivo(Texto(id, "NTFI_XML_CANCELAMENTO"));
+    EXPECT_EQ(nome, Texto(id, "NTFI_CHAVE_ACESSO_NFE") + "-nfe_Cancelamento.xml");
+    ConfereEvento(xml, "110111");
+    EXPECT_NE(xml.find("<nProt>" + aceito + "</nProt>"), std::string::npos);
+    EXPECT_EQ(Log(id).find(c.log), Log(id).find("\r\n") + 2) << Log(id).substr(0, 600);
+    ++id;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "packages/nfe/carta_correcao.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/core/runtime_folder.h"
 #include "nfe_component/danfe/formatacao_danfe.h"
@@ -72,6 +74,9 @@ ApresentacaoCarta CartaCorrecao::Mostrar() {
   ApresentacaoCarta a;
   linhaNova_.reset();
   dm_.cdsNotaFiscalAfterScroll();
+  // A letter the authority accepted while its store failed holds its number
+  // there: it is stored first, and the new letter comes after it.
+  const int pendente = modo_ == TModeCC::mcEnviarEmail ? 0 : GuardaCartasPendentes();
   auto& cartas = dm_.cdsCartaCorrecao;
   const size_t quantidade = cartas.RowCount();
   switch (modo_) {
@@ -83,7 +88,8 @@ ApresentacaoCarta CartaCorrecao::Mostrar() {
         a.textoAnterior = TextoDe(cartas.Get(quantidade - 1, "NTFC_DESCRICAO"));
       }
       const size_t linha = cartas.Append();
-      cartas.Set(linha, "NTFC_NUMERO_CARTA", static_cast<int32_t>(quantidade + 1));
+      const size_t anteriores = std::max(quantidade, static_cast<size_t>(pendente));
+      cartas.Set(linha, "NTFC_NUMERO_CARTA", static_cast<int32_t>(anteriores + 1));
       linhaNova_ = linha;
       break;
     }
@@ -102,6 +108,75 @@ ApresentacaoCarta CartaCorrecao::Mostrar() {
       break;
   }
   return a;
+}
+
+int CartaCorrecao::GuardaCartasPendentes() {
+  const std::string chave = platform::OnlyDigits(TextoNota("NTFI_CHAVE_ACESSO_NFE"));
+  std::error_code ec;
+  if (chave.size() != 44 || !std::filesystem::is_directory(pastaRecuperacao_, ec)) return 0;
+  const std::string inicio = chave + "-";
+  const std::string fim = "-procEventoNFe.xml";
+  std::vector<std::filesystem::path> arquivos;
+  for (const auto& e : std::filesystem::directory_iterator(pastaRecuperacao_, ec)) {
+    const std::string nome = e.path().filename().string();
+    if (nome.size() > inicio.size() + fim.size() && nome.rfind(inicio, 0) == 0 && nome.ends_with(fim)) {
+      arquivos.push_back(e.path());
+    }
+  }
+  std::sort(arquivos.begin(), arquivos.end());
+  TFuncoes& f = dm_.Funcoes();
+  auto& cartas = dm_.cdsCartaCorrecao;
+  int pendente = 0;
+  for (const auto& arquivo : arquivos) {
+    ::nfe::TRetEventoNFe evento;
+    try {
+      evento.XML = shared::ReadFileBytes(arquivo);
+      if (!evento.LerXml()) continue;
+    } catch (const std::exception&) {
+      continue;
+    }
+    const ::nfe::TInfEvento& inf = evento.InfEvento;
+    if (platform::OnlyDigits(inf.chNFe) != chave || inf.tpEvento != ::nfe::teCCe || evento.retEvento.empty() ||
+        evento.retEvento.front().nProt.empty()) {
+      continue;
+    }
+    const int numero = inf.nSeqEvento;
+    bool guardada = false;
+    for (size_t r = 0; r < cartas.RowCount() && !guardada; ++r) {
+      guardada = InteiroDe(cartas.Get(r, "NTFC_NUMERO_CARTA")) == numero;
+    }
+    if (!guardada) {
+      const std::string protocolo = evento.retEvento.front().nProt;
+      try {
+        shared::OperationScope escopo(f);
+        const size_t linha = cartas.Append();
+        cartas.Set(linha, "NTFC_NUMERO_CARTA", static_cast<int32_t>(numero));
+        cartas.Set(linha, "NTFC_DESCRICAO", inf.detEvento.xCorrecao);
+        dm_.SalvaXmlCartadeCorrecao(evento.XML, std::filesystem::path(dm_.GetTempDir()) / NomeArquivoCarta(), linha);
+        cartas.Post(linha);
+        const platform::db::ApplyResult r = cartas.ApplyUpdates(escopo.Transaction());
+        if (!r.Ok()) throw std::runtime_error(r.conflicts.front().message);
+        dm_.StatusNota("Editar");
+        const std::string retorno = f.WindowsReturn();
+        dm_.AdicionaLog("Carta de Correção " + std::to_string(numero) +
+                        " registrada na SEFAZ e gravada agora no sistema.\rProtocolo de Autorização: " + protocolo);
+        f.SetWindowsReturn(retorno);
+        dm_.GravaNota(escopo.Transaction());
+        escopo.Commit();
+        cartas.MergeChangeLog();
+      } catch (const std::exception&) {
+        // Still not stored: the file stays for the next try, and the new
+        // letter is numbered after this one.
+        cartas.CancelUpdates();
+        dm_.DescartaNota();
+        pendente = std::max(pendente, numero);
+        continue;
+      }
+    }
+    TdmNfe::LimpaArquivo(arquivo);
+  }
+  dm_.cdsNotaFiscalAfterScroll();
+  return pendente;
 }
 
 // ---- Confirming ----------------------------------------------------------------------

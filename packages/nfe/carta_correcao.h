@@ -49,9 +49,11 @@ class CartaCorrecao {
   const std::filesystem::path& PastaRecuperacao() const { return pastaRecuperacao_; }
   void SetPastaRecuperacao(std::filesystem::path pasta) { pastaRecuperacao_ = std::move(pasta); }
 
-  // FormShow: reloads the current note's letters; in mcCriar appends the new
-  // letter row numbered letters + 1; in mcImprimir / mcSalvarXml drops
-  // pending changes and, without letters, shows kSemCartas and asks to close.
+  // FormShow: reloads the current note's letters, first storing those of the
+  // note that the authority accepted while their store failed (kept in the
+  // recovery folder); in mcCriar appends the new letter row numbered
+  // letters + 1; in mcImprimir / mcSalvarXml drops pending changes and,
+  // without letters, shows kSemCartas and asks to close.
   ApresentacaoCarta Mostrar();
   // The new letter's row in cdsCartaCorrecao (mcCriar after Mostrar).
   std::optional<size_t> LinhaNova() const { return linhaNova_; }
@@ -85,6 +87,10 @@ class CartaCorrecao {
 
  private:
   std::string TextoNota(std::string_view campo) const;
+  // Stores the current note's letters kept in the recovery folder (each
+  // file removed once stored) with a log entry each. Returns the highest
+  // number of a letter still not stored (0 when none).
+  int GuardaCartasPendentes();
   void Recupera(const std::string& xml, const std::string& chave, int sequencia, const std::string& protocolo,
                 const std::string& erro);
 

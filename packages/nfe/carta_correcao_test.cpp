@@ -1,7 +1,7 @@
 // Correction letters on a real embedded database against the fake tax
 // authority over HTTPS on 127.0.0.1: numbering, an accepted letter stored,
 // logged and printed as PDF, a refused one, a store that fails after the
-// authority accepted, and saving a letter's XML.
+// authority accepted (stored by the next opening), and saving a letter's XML.
 #include "packages/nfe/carta_correcao.h"
 
 #include <filesystem>
@@ -187,6 +187,36 @@ TEST_F(CartaCorrecaoTest, StoreFailingAfterAcceptanceKeepsTheEventInARecoveryFil
   EXPECT_NE(Alertas().find(arquivo.string()), std::string::npos) << Alertas();
   EXPECT_NE(Texto(950, "NTFI_VALIDACAO").find("O XML do evento foi guardado em: " + arquivo.string()),
             std::string::npos);
+
+  // The next time the dialog opens for the note the accepted letter is
+  // stored, as the authority holds it, and the new letter takes the next
+  // number (the authority refuses a repeated one with 573). While the store
+  // still fails, the file stays and the new letter is numbered after it.
+  for (const bool falha : {true, false}) {
+    SCOPED_TRACE(falha ? "store still failing" : "store working");
+    if (!falha) exemplo_.Executa("DROP TRIGGER TR_FALHA_TESTE");
+    Lista({950});
+    carta_->SetModoCarta(TModeCC::mcCriar);
+    const ApresentacaoCarta a = carta_->Mostrar();
+    ASSERT_TRUE(carta_->LinhaNova());
+    EXPECT_EQ(dm_->cdsCartaCorrecao.Get(*carta_->LinhaNova(), "NTFC_NUMERO_CARTA").AsInteger(), 2);
+    EXPECT_EQ(std::filesystem::exists(arquivo), falha);
+    EXPECT_EQ(Cartas(950), falha ? 0 : 1);
+    EXPECT_EQ(a.cartaAnterior, !falha);
+  }
+  EXPECT_EQ(Valor("SELECT NTFC_NUMERO_CARTA FROM NOTAS_FISCAIS_CORRECOES WHERE NTFC_NTFI_ID = 950").AsInteger(), 1);
+  EXPECT_EQ(TextoDe(Valor("SELECT NTFC_DESCRICAO FROM NOTAS_FISCAIS_CORRECOES WHERE NTFC_NTFI_ID = 950")), kCorrecao);
+  const auto [nome, guardado] =
+      Arquivo(TextoDe(Valor("SELECT NTFC_XML FROM NOTAS_FISCAIS_CORRECOES WHERE NTFC_NTFI_ID = 950")));
+  EXPECT_EQ(nome, chave + "-procEventoNFe.xml");
+  EXPECT_EQ(guardado, xml);
+  EXPECT_NE(Texto(950, "NTFI_VALIDACAO").find("Carta de Correção 1 registrada na SEFAZ e gravada agora no sistema."),
+            std::string::npos);
+  ASSERT_TRUE(carta_->Confirmar("Corrigir o bairro do destinatario para Centro", std::nullopt)) << Alertas();
+  EXPECT_EQ(Cartas(950), 2) << Alertas();
+  const auto eventos = Pedidos("NFeRecepcaoEvento4");
+  ASSERT_EQ(eventos.size(), 2u);
+  EXPECT_NE(eventos.back().mensagem.find("<nSeqEvento>2</nSeqEvento>"), std::string::npos);
 }
 
 TEST_F(CartaCorrecaoTest, SavingTheXmlLeavesExactlyTheLetterFileInTheChosenFolder) {

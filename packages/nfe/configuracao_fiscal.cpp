@@ -69,12 +69,23 @@ void TdmNfe::ConfiguraComponente(::nfe::TFiscalNFe& componente, bool nfce) {
   opcoes.pastaProgramaBarra = (pastaPrograma_ / "").string();
   opcoes.pastaSalvar = GetTempDir();
   const bool v40 = ::nfe::AplicaConfNfe(
-      componente, [this](std::string_view coluna) { return Texto(Conf(coluna)); }, opcoes, avisa);
+      componente,
+      [this](std::string_view coluna) {
+        // An empty emission form is the normal one (0), never "as before":
+        // the component is shared by the NF-e and NFC-e actions, and the
+        // other model's contingency must not stay in force.
+        const Value& v = Conf(coluna);
+        const bool forma = coluna == "CNFE_FORMA_EMISSAO" || coluna == "CNFE_NFCE_FORMA_EMISSAO";
+        if (v.IsNull() && forma) return std::string("0");
+        return Texto(v);
+      },
+      opcoes, avisa);
   versao_ = v40 ? TNfeVersion::v40 : TNfeVersion::v31;
 
   avisa("DANFE");
   ConfiguracaoDanfe& danfe = nfce ? danfeNFCe_ : danfeNFe_;
-  switch (Inteiro(Conf("CNFE_TIPO_DANFE"), -1)) {
+  // Empty reads as 0 (portrait), as for any number of the row.
+  switch (Inteiro(Conf("CNFE_TIPO_DANFE"), 0)) {
     case 0: danfe.tipoDanfe = ::nfe::tiRetrato; break;
     case 1: danfe.tipoDanfe = ::nfe::tiPaisagem; break;
     default: break;

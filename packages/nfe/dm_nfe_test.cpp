@@ -429,6 +429,37 @@ TEST_F(ConfigFiscalTest, EmissionFormEnvironmentAndVersionFollowTheRowOrStayAsBe
   EXPECT_EQ(nfce.Configuracoes().Geral().CSC(), "DEMO0CSC0000000000000000000000000000");
   EXPECT_EQ(geral.ModeloDF(), ::nfe::moNFe);
 
+  // The module's own component serves NF-e and NFC-e actions in turn: an
+  // empty emission form of one model is the normal one, so the other
+  // model's contingency never stays in force.
+  struct Vez {
+    const char* sets;
+    bool nfce;
+    ::nfe::TpcnTipoEmissao esperada;
+  };
+  const Vez vezes[] = {{"CNFE_FORMA_EMISSAO = 6, CNFE_NFCE_FORMA_EMISSAO = NULL", false, ::nfe::teSVCAN},
+                       {"CNFE_FORMA_EMISSAO = 6, CNFE_NFCE_FORMA_EMISSAO = NULL", true, ::nfe::teNormal},
+                       {"CNFE_FORMA_EMISSAO = NULL, CNFE_NFCE_FORMA_EMISSAO = 7", true, ::nfe::teSVCRS},
+                       {"CNFE_FORMA_EMISSAO = NULL, CNFE_NFCE_FORMA_EMISSAO = 7", false, ::nfe::teNormal}};
+  for (const Vez& v : vezes) {
+    SCOPED_TRACE(std::string(v.sets) + (v.nfce ? " NFC-e" : " NF-e"));
+    Conf(v.sets);
+    if (v.nfce) {
+      dm_->AtualizaConfigFiscalNFCE(dm_->FiscalNFe());
+    } else {
+      dm_->AtualizaConfigFiscal();
+    }
+    EXPECT_EQ(geral.FormaEmissao(), v.esperada);
+  }
+  // An empty DANFE type is the portrait one, also after a landscape one.
+  Conf("CNFE_TIPO_DANFE = 1");
+  dm_->AtualizaConfigFiscal();
+  EXPECT_EQ(dm_->DanfeNFe().tipoDanfe, ::nfe::tiPaisagem);
+  Conf("CNFE_TIPO_DANFE = NULL");
+  dm_->AtualizaConfigFiscal();
+  EXPECT_EQ(dm_->DanfeNFe().tipoDanfe, ::nfe::tiRetrato);
+  Conf("CNFE_TIPO_DANFE = 0, CNFE_FORMA_EMISSAO = 0, CNFE_NFCE_FORMA_EMISSAO = 0");
+
   for (const char* versao : {"0", "NULL", "2"}) {
     Conf(std::string("CNFE_VERSAO_PROTOCOLO = ") + versao);
     dm_->AtualizaConfigFiscal();

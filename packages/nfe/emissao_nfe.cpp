@@ -9,6 +9,7 @@
 #include "nfe_component/model/proc_nfe.h"
 #include "nfe_component/webservices/conferencia_digest.h"
 #include "nfe_component/webservices/web_services.h"
+#include "packages/nfe/cancelamento_registrado.h"
 #include "platform/core/date_time.h"
 #include "platform/core/dialogs.h"
 #include "shared/funcoes/aguarde.h"
@@ -404,9 +405,16 @@ std::string EmissaoNfe::ConsultaNFe() {
       const size_t r = dm_.NotaAtual();
       linha.Set(r, "NTFI_MOTIVO_NFE", Motivo(c.xMotivo));
       linha.Set(r, "NTFI_COD_STATUS", std::to_string(status));
-      linha.Set(r, "NTFI_NUM_PROTOCOLO_NFE", c.Protocolo);
-      linha.Set(r, "NTFI_DTA_HORA_NFE", Momento(c.DhRecbto));
+      // The note's columns keep its authorisation, the protocol its nfeProc
+      // now carries; a cancellation has columns of its own.
+      linha.Set(r, "NTFI_NUM_PROTOCOLO_NFE", resposta.nProt);
+      linha.Set(r, "NTFI_DTA_HORA_NFE", Momento(resposta.dhRecbto));
       linha.Set(r, "NTFI_SITUACAO_NFE", ::nfe::TFiscalNFe::EhCancelada(status) ? 4 : 3);
+      // A cancellation accepted while its store failed is stored now, from
+      // the event the authority lists for the note.
+      if (::nfe::TFiscalNFe::EhCancelada(status) && !CancelamentoGuardado(dm_)) {
+        if (const auto registrado = CancelamentoDaConsulta(c)) GuardaCancelamentoNaNota(dm_, *registrado);
+      }
       std::string carta;
       for (auto e = c.procEventoNFe.rbegin(); e != c.procEventoNFe.rend(); ++e) {
         if (e->tpEvento == "110110") {

@@ -25,7 +25,33 @@ int64_t Inteiro(const platform::db::Value& v, int64_t padrao) {
   }
 }
 
+constexpr int kInutilizacaoHomologada = 102;
+constexpr char kRegistroFalhou[] = "Registrado(Erro)";
+constexpr char kProtocoloNoLog[] = "NumeroProtocolo: ";
+
+// The voiding service's answers that say the number is voided already.
+bool JaInutilizadoNaSefaz(int cStat) {
+  return cStat == 256     // Uma NF-e da faixa já está inutilizada na Base de dados da SEFAZ
+         || cStat == 563  // Já existe pedido de Inutilização com a mesma faixa de inutilização
+         || cStat == 206;  // NF-e já está inutilizada na Base de dados da SEFAZ
+}
+
 }  // namespace
+
+std::string ExclusaoNfe::ProtocoloGuardadoNoLog(size_t linha) const {
+  const platform::db::Value& v = dm_.cdsNotaFiscal.Get(linha, "NTFI_VALIDACAO");
+  if (v.IsNull()) return {};
+  const std::string log = v.GetKind() == platform::db::Value::Kind::kText ? v.AsText() : platform::db::FormatValue(v);
+  // Newest entry first: the first entry of a failed record is the last try's.
+  const size_t entrada = log.find(kRegistroFalhou);
+  if (entrada == std::string::npos) return {};
+  const size_t fimEntrada = log.find(std::string(20, '_'), entrada);
+  const size_t rotulo = log.find(kProtocoloNoLog, entrada);
+  if (rotulo == std::string::npos || (fimEntrada != std::string::npos && rotulo > fimEntrada)) return {};
+  const size_t inicio = rotulo + std::string_view(kProtocoloNoLog).size();
+  const size_t fim = log.find_first_of("\r\n", inicio);
+  return platform::OnlyDigits(log.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
+}
 
 bool ExclusaoNfe::JaInutilizado(int ano, int modelo, int serie, int numero) {
   bool registrado = false;
@@ -73,6 +99,7 @@ void ExclusaoNfe::ExcluirNfe(const std::string& motivo, int tipoNfe) {
   const size_t linha = dm_.NotaAtual();
   const auto& nota = dm_.cdsNotaFiscal;
   std::string passo;
+  std::string protocoloAceito;
   try {
     const int serie = static_cast<int>(Inteiro(nota.Get(linha, "NTFI_SERIE_NOTA"), 0));
     const int numero = static_cast<int>(Inteiro(nota.Get(linha, "NTFI_NUMERO_NOTA"), -1));
@@ -86,10 +113,27 @@ void ExclusaoNfe::ExcluirNfe(const std::string& motivo, int tipoNfe) {
                                    ? platform::db::FormatValue(dm_.cdsConf_Nfe.Get(0, "CNFE_CNPJ"))
                                    : std::string();
       auto& servico = dm_.FiscalNFe().WebServices();
-      servico.Inutiliza(cnpj, motivo, ano, modelo, serie, numero, numero);
+      std::string protocolo;
+      int codigo = 0;
+      // A request that never got an answer must not be read as the last one's.
+      servico.Inutilizacao.cStat = 0;
+      try {
+        servico.Inutiliza(cnpj, motivo, ano, modelo, serie, numero, numero);
+        protocolo = servico.Inutilizacao.Protocolo;
+        codigo = servico.Inutilizacao.cStat;
+      } catch (const std::exception&) {
+        // The authority holds the number as voided already: an earlier
+        // deletion whose record failed after the voiding was accepted. The
+        // refusal carries no protocol; the accepted one is in the note's log.
+        if (!JaInutilizadoNaSefaz(servico.Inutilizacao.cStat)) throw;
+        protocolo = ProtocoloGuardadoNoLog(linha);
+        codigo = protocolo.empty() ? servico.Inutilizacao.cStat : kInutilizacaoHomologada;
+        if (protocolo.empty()) protocolo = servico.Inutilizacao.Protocolo;
+      }
       passo = "Inutilizado";
-      dm_.RegistrarInutilizacao(cnpj, servico.Inutilizacao.Justificativa(), servico.Inutilizacao.Protocolo, ano,
-                                modelo, serie, numero, numero, servico.Inutilizacao.cStat);
+      protocoloAceito = protocolo;
+      dm_.RegistrarInutilizacao(cnpj, servico.Inutilizacao.Justificativa(), protocolo, ano, modelo, serie, numero,
+                                numero, codigo);
       passo = "Registrado";
     }
     dm_.ExcluirNotaFiscal(id);
@@ -97,12 +141,17 @@ void ExclusaoNfe::ExcluirNfe(const std::string& motivo, int tipoNfe) {
     const std::string prefixo = passo.empty()              ? "Exclusão não pode ser realizada"
                                 : passo == "Inutilizado"   ? "Inutilização(OK) - Registrado(Erro) - Exclusão(Não)"
                                                            : "Inutilização(OK) - Registrado(OK) - Exclusão(Erro)";
+    // The accepted voiding's protocol stays on the note: the next try finds
+    // the number voided and records it with this protocol.
+    const std::string texto = passo == "Inutilizado" && !protocoloAceito.empty()
+                                  ? prefixo + kCrLf + kProtocoloNoLog + protocoloAceito + kCrLf + e.what()
+                                  : prefixo + kCrLf + e.what();
     try {
       dm_.StatusNota("Editar");
-      dm_.AdicionaLog(prefixo + kCrLf + e.what());
+      dm_.AdicionaLog(texto);
       dm_.StatusNota("Gravar");
     } catch (const std::exception& erroLog) {
-      dm_.Funcoes().Alerta(prefixo + kCrLf + e.what() + kCrLf + erroLog.what(), platform::kAlertaErro);
+      dm_.Funcoes().Alerta(texto + kCrLf + erroLog.what(), platform::kAlertaErro);
     }
   }
 }

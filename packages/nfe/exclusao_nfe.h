@@ -33,13 +33,19 @@ class ExclusaoNfe {
   // for type 0, else 65), records the voiding and deletes the note. A note
   // never numbered has no number to void, and a number the company already
   // recorded as voided this year (an earlier deletion that failed after the
-  // record) is not voided again: both notes are deleted at once. Failures
-  // are logged on the note, never raised.
+  // record) is not voided again: both notes are deleted at once. A number the
+  // authority answers as voided already (an earlier deletion whose record
+  // failed: its log keeps the accepted protocol) is recorded with that
+  // protocol and the note deleted. Failures are logged on the note, never
+  // raised.
   void ExcluirNfe(const std::string& motivo, int tipoNfe);
 
  private:
   // True when INUTILIZACAO_NFE holds a range of the company covering the number.
   bool JaInutilizado(int ano, int modelo, int serie, int numero);
+  // The protocol of the accepted voiding that row `linha`'s log keeps from its
+  // last deletion whose record failed; empty when none.
+  std::string ProtocoloGuardadoNoLog(size_t linha) const;
 
   TdmNfe& dm_;
 };

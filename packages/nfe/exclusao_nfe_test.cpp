@@ -1,6 +1,7 @@
 // Deletion of never-authorised notes on a real embedded database against the
 // fake tax authority: the number voided, recorded and the note deleted; a
-// refused voiding or a failing delete kept on the note's log.
+// refused voiding or a failing delete kept on the note's log and finished by
+// the next try.
 #include "packages/nfe/exclusao_nfe.h"
 
 #include <gtest/gtest.h>
@@ -126,18 +127,22 @@ TEST_F(ExclusaoNfeTest, RefusedVoidingKeepsTheNoteWithTheAuthoritysReasonOnItsLo
 
 TEST_F(ExclusaoNfeTest, DeleteFailingAfterTheRecordKeepsTheNoteAndSaysHowFarItWent) {
   // Each row: a trigger refuses one step after the authority voided the
-  // number; the note stays and its log says how far the deletion went.
+  // number; the note stays and its log says how far the deletion went. The
+  // deletion tried again then finishes: the number is never voided twice
+  // (a real authority refuses it with 256, without a protocol), the voiding
+  // the authority accepted is recorded with its own protocol, and the note goes.
   struct Caso {
     const char* nome;
     const char* gatilho;  // refuses the step
     int64_t registros;    // INUTILIZACAO_NFE rows left
     const char* log;
+    bool pedeDeNovo;      // the retry reaches the authority (and gets 256)
   };
   const Caso casos[] = {
       {"registro recusado", "CREATE TRIGGER TG_PRENDE FOR INUTILIZACAO_NFE BEFORE INSERT AS BEGIN EXCEPTION E_PRESA; END",
-       0, "\r\nInutilização(OK) - Registrado(Erro) - Exclusão(Não)\r\n"},
+       0, "\r\nInutilização(OK) - Registrado(Erro) - Exclusão(Não)\r\n", true},
       {"exclusão recusada", "CREATE TRIGGER TG_PRENDE FOR NOTAS_FISCAIS BEFORE DELETE AS BEGIN EXCEPTION E_PRESA; END",
-       1, "\r\nInutilização(OK) - Registrado(OK) - Exclusão(Erro)\r\n"},
+       1, "\r\nInutilização(OK) - Registrado(OK) - Exclusão(Erro)\r\n", false},
   };
   exemplo_.Executa("CREATE EXCEPTION E_PRESA 'nota presa'");
   int numero = 1234;
@@ -149,34 +154,45 @@ TEST_F(ExclusaoNfeTest, DeleteFailingAfterTheRecordKeepsTheNoteAndSaysHowFarItWe
     Nota(950, 0, numero);
     Lista();
     exemplo_.Executa(c.gatilho);
+    const size_t antes = fake_.Pedidos().size();
     ASSERT_TRUE(exclusao_->Confirmar(kMotivo, {0}));
     exemplo_.Executa("DROP TRIGGER TG_PRENDE");
+    ASSERT_EQ(fake_.Pedidos().size(), antes + 1);
+    const std::string sql =
+        "SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_NUMERO_INICIAL = " + std::to_string(numero);
 
-    EXPECT_EQ(Conta("SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_NUMERO_INICIAL = " + std::to_string(numero)),
-              c.registros);
+    EXPECT_EQ(Conta(sql), c.registros);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_ID = 950"), 1);
     // The items went back with the failed delete.
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_ITENS WHERE NTIT_NTFI_ID = 950"), 3);
     const std::string log = Log(950);
     EXPECT_NE(log.find(c.log), std::string::npos) << log;
     EXPECT_NE(log.find("nota presa"), std::string::npos) << log;
+
+    if (c.pedeDeNovo) {
+      ::nfe::teste::Roteiro jaInutilizado;
+      jaInutilizado.cStat = 256;
+      jaInutilizado.xMotivo = "Rejeição: Uma NF-e da faixa já está inutilizada na Base de dados da SEFAZ";
+      fake_.ProximaResposta("NFeInutilizacao4", jaInutilizado);
+    }
+    const size_t pedidos = fake_.Pedidos().size();
+    Lista();
+    ASSERT_TRUE(exclusao_->Confirmar(kMotivo, {0}));
+    EXPECT_EQ(fake_.Pedidos().size(), pedidos + (c.pedeDeNovo ? 1 : 0));
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_ID = 950"), 0) << Log(950);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_ITENS WHERE NTIT_NTFI_ID = 950"), 0);
+    EXPECT_EQ(Conta(sql), 1);
+    // Recorded as the authority accepted it: code 102 and the protocol the
+    // first try was given (the log kept it), not the refusal's.
+    if (c.pedeDeNovo) {
+      const size_t p = log.find("NumeroProtocolo: ");
+      ASSERT_NE(p, std::string::npos) << log;
+      const std::string protocolo = log.substr(p + 17, log.find('\r', p) - p - 17);
+      EXPECT_FALSE(protocolo.empty());
+      EXPECT_EQ(Conta(sql + " AND INUT_COD_STATUS = '102' AND INUT_NUM_PROTOCOLO = '" + protocolo + "'"), 1);
+    }
     ++numero;
   }
-
-  // The deletion that failed after its record is tried again: the number is
-  // not voided a second time (the authority would refuse it with 256) and
-  // the note goes.
-  ::nfe::teste::Roteiro jaInutilizado;
-  jaInutilizado.cStat = 256;
-  jaInutilizado.xMotivo = "Rejeição: Uma NF-e da faixa já está inutilizada na Base de dados da SEFAZ";
-  fake_.ProximaResposta("NFeInutilizacao4", jaInutilizado);
-  const size_t pedidos = fake_.Pedidos().size();
-  Lista();
-  ASSERT_TRUE(exclusao_->Confirmar(kMotivo, {0}));
-  EXPECT_EQ(fake_.Pedidos().size(), pedidos);
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_ID = 950"), 0) << Log(950);
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_ITENS WHERE NTIT_NTFI_ID = 950"), 0);
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_NUMERO_INICIAL = 1235"), 1);
   EXPECT_TRUE(host_.Dialogs().Alertas().empty());
 }
 
