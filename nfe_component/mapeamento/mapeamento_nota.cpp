@@ -27,6 +27,18 @@ std::string Aparar(std::string_view texto) { return std::string(platform::TrimSp
 
 bool Contem(const std::set<std::string>& conjunto, const std::string& valor) { return conjunto.count(valor) > 0; }
 
+// The first `n` characters of a UTF-8 text: the columns count characters,
+// and an accented letter takes two bytes here, so a cut by bytes would lose
+// letters and could split one.
+std::string PrimeirosCaracteres(const std::string& texto, size_t n) {
+  size_t fim = 0;
+  for (size_t contados = 0; fim < texto.size() && contados < n; ++contados) {
+    ++fim;
+    while (fim < texto.size() && (static_cast<unsigned char>(texto[fim]) & 0xC0) == 0x80) ++fim;
+  }
+  return texto.substr(0, fim);
+}
+
 // The code's member through the code table; the first member when the code is unknown.
 template <typename Conversor>
 auto Codigo(Conversor conversor, const std::string& codigo) {
@@ -204,7 +216,7 @@ class Preenchimento {
     dest.xNome = Texto(nota_, "NTFI_DEST_NOME");
     if (CNPJValido(dest.CNPJCPF) || indIE == "1") dest.IE = Digitos(Texto(nota_, "NTFI_DEST_IE"));
     auto& e = dest.enderDest;
-    e.xLgr = Texto(nota_, "NTFI_DEST_ENDERECO").substr(0, 60);
+    e.xLgr = PrimeirosCaracteres(Texto(nota_, "NTFI_DEST_ENDERECO"), 60);
     e.nro = ".";
     e.xCpl.clear();
     e.CEP = static_cast<int>(InteiroOu({{"CEP", Value(Digitos(Texto(nota_, "NTFI_DEST_CEP")))}}, "CEP", 0));
@@ -326,7 +338,8 @@ class Preenchimento {
       return;
     }
     ide.finNFe = fnNormal;
-    if (!Texto(nota_, "NTFI_PRODUTOR_UF").empty()) {
+    // A fixed-width state column emptied by a form reads back as blanks.
+    if (!Aparar(Texto(nota_, "NTFI_PRODUTOR_UF")).empty()) {
       auto& ref = ide.NFref.Add().refNFP;
       ref.cUF = static_cast<int>(Inteiro({{"UF", Value(Digitos(Texto(nota_, "NTFI_PRODUTOR_UF_CODIGO")))}}, "UF"));
       ref.AAMM = platform::FormatDateTime("yymm", Data(nota_, "NTFI_PRODUTOR_DATA_NOTA"));

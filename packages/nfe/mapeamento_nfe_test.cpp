@@ -164,7 +164,10 @@ TEST_F(MapeamentoTest, RegimeNormalNoteBecomesASignedValidNfe) {
 // variant of the sample passing the schema: a return note (purpose 4, the
 // returned key referenced, "no payment" and no installments), a sale without
 // installments (paid at once for the note's value), a vehicle named in the
-// transport, and a CFOP that is no number (the note type decides entry or exit).
+// transport, and a CFOP that is no number (the note type decides entry or exit);
+// and what the recipient's columns hold at their edges: an address of 60
+// letters with accents goes out whole, and a producer state emptied to blanks
+// references no producer's note.
 TEST_F(MapeamentoTest, ReturnsSalesWithoutInstallmentsAndVehiclesMapTheirGroups) {
   const std::string devolvida = "33261111222333000181550010000012341000095029";
   struct Caso {
@@ -196,6 +199,11 @@ TEST_F(MapeamentoTest, ReturnsSalesWithoutInstallmentsAndVehiclesMapTheirGroups)
        {{"infNFe/dest/CPF", "12345678909"}, {"infNFe/dest/indIEDest", "9"}, {"infNFe/dest/IE", ""},
         {"infNFe/ide/indFinal", "1"}}},
       {"CNPJ válido guarda a IE", 958, "NTFI_DEST_TP_IE = 9", {{"infNFe/dest/indIEDest", "9"}, {"infNFe/dest/IE", "86528080"}}},
+      {"endereço de 60 letras acentuadas", 959,
+       "NTFI_DEST_ENDERECO = 'Rua Professora Conceição Antônia de São João, Vila Itajubá 1'",
+       {{"infNFe/dest/enderDest/xLgr", "Rua Professora Conceicao Antonia de Sao Joao, Vila Itajuba 1"}}},
+      {"UF do produtor em branco", 961, "NTFI_PRODUTOR_UF = '', NTFI_PRODUTOR_UF_CODIGO = NULL",
+       {{"infNFe/ide/finNFe", "1"}, {"infNFe/ide/NFref/refNFP/AAMM", ""}}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -220,6 +228,48 @@ TEST_F(MapeamentoTest, TheThreeTenLayoutPassesItsSchema) {
   EXPECT_EQ(XPath(xml, "infNFe/det/imposto/ICMS/ICMS51/CST"), "51");
   EXPECT_EQ(XPath(xml, "infNFe/det/imposto/ICMS/ICMS51/pDif"), "");
   EXPECT_EQ(XPath(xml, "infNFe/det/prod/cEAN"), "||7891000315507");
+
+  // Without installments that layout has no payment group at all.
+  NotaRegimeNormal(962);
+  Executa("DELETE FROM NOTAS_FISCAIS_ACERTOS WHERE NFAC_NTFI_ID = 962");
+  const std::string avista = EmiteNFe(962);
+  ConfereAssinaturaESchema(avista, "nfe_v3.10.xsd");
+  EXPECT_EQ(XPath(avista, "infNFe//tPag"), "");
+  EXPECT_EQ(XPath(avista, "infNFe/cobr/dup/nDup"), "");
+}
+
+// Regime normal: the item's ICMS code decides the code sent, the base mode and
+// whether the item's values go with it; an unknown code goes out empty with
+// the values (the schema then names the item).
+TEST_F(MapeamentoTest, RegimeNormalIcmsCodesSetTheModeAndTheValues) {
+  struct Caso {
+    const char* cst;
+    ::nfe::TpcnCSTIcms enviado;
+    ::nfe::TpcnModalidadeBC modBC;
+    bool valores;
+  };
+  const Caso casos[] = {
+      {"45", ::nfe::cstVazio, ::nfe::dbiValorOperacao, true},
+      {"0", ::nfe::cst00, ::nfe::dbiValorOperacao, true},
+      {"40", ::nfe::cst40, ::nfe::dbiMargemValorAgregado, false},
+      {"90", ::nfe::cst90, ::nfe::dbiValorOperacao, true},
+  };
+  NotaRegimeNormal(963);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.cst);
+    Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_CST_ICMS = :CST WHERE NTIT_ID = 9633",
+            {{"CST", std::string(c.cst)}});
+    dm_->AbreNota(963);
+    dm_->StatusNota("Editar");
+    ASSERT_TRUE(dm_->PreencheDadosNFe()) << Alertas();
+    const auto& icms = dm_->FiscalNFe().NotasFiscais().Items(0).NFe().det.Items(2).imposto.ICMS;
+    EXPECT_EQ(icms.CST, c.enviado);
+    EXPECT_EQ(icms.modBC, c.modBC);
+    EXPECT_EQ(icms.vBC, c.valores ? *::nfe::Currency::Parse("100") : ::nfe::Currency());
+    EXPECT_EQ(icms.vICMS, c.valores ? *::nfe::Currency::Parse("1.5") : ::nfe::Currency());
+    EXPECT_EQ(icms.pICMS, c.valores ? *::nfe::Currency::Parse("12") : ::nfe::Currency());
+    dm_->StatusNota("Cancelar");
+  }
 }
 
 TEST_F(MapeamentoTest, SimplesNacionalItemsMapTheirCodes) {
@@ -277,6 +327,28 @@ TEST_F(MapeamentoTest, PreparationFailuresAreShownWithTheirTexts) {
   EXPECT_FALSE(dm_->CodigoBarrasInterno("78' OR '1'='1"));
   EXPECT_TRUE(dm_->CodigoBarrasInterno("7895550005550"));
   EXPECT_EQ(dm_->GetReducaoBaseCalculo(555, 1), *::nfe::Currency::Parse("33.33"));
+}
+
+// A code the company made up is internal whichever of a product's codes it is;
+// a product with variants is known by its variants' codes only.
+TEST_F(MapeamentoTest, InternalBarCodesAreFoundOnEveryCodeOfProductsAndVariants) {
+  Executa("INSERT INTO PRODUTOS (PROD_ID, PROD_EMPR_ID, PROD_DESCRICAO) VALUES (600, 1, 'Dois codigos')");
+  Executa("INSERT INTO PRODUTOS (PROD_ID, PROD_EMPR_ID, PROD_DESCRICAO) VALUES (601, 1, 'Com grade')");
+  const char* const barras[][3] = {{"600", "7891000315507", "0"}, {"600", "96385074", "1"}, {"601", "7891000315514", "1"}};
+  int id = 9200;
+  for (const auto& b : barras) {
+    Executa("INSERT INTO PRODUTO_BAR (PRBA_ID, PRBA_PROD_ID, PRBA_PROD_EMPR_ID, PRBA_COD_BARRA, PRBA_COD_BARRA_INTERNO) "
+            "VALUES (:ID, :PROD, 1, :COD, :INTERNO)",
+            {{"ID", ++id}, {"PROD", std::string(b[0])}, {"COD", std::string(b[1])}, {"INTERNO", std::string(b[2])}});
+  }
+  Executa("INSERT INTO PRODUTO_GRADE (PROG_ID, PROG_PROD_ID, PROG_PROD_EMPR_ID, PROG_EMPR_ID) VALUES (61, 601, 1, 1)");
+  Executa("INSERT INTO PRODUTO_CODBARRA_GRADE (PRCB_ID, PRCB_PROG_ID, PRCB_PROG_PROD_EMPR_ID, PRCB_COD_BARRA, "
+          "PRCB_COD_BARRA_INTERNO, PRCB_PROG_PROD_ID) VALUES (1, 61, 1, '7891000315521', NULL, 601)");
+  Executa("INSERT INTO PRODUTO_CODBARRA_GRADE (PRCB_ID, PRCB_PROG_ID, PRCB_PROG_PROD_EMPR_ID, PRCB_COD_BARRA, "
+          "PRCB_COD_BARRA_INTERNO, PRCB_PROG_PROD_ID) VALUES (2, 61, 1, '7891000315538', '1', 601)");
+  const std::pair<const char*, bool> casos[] = {{"7891000315507", false}, {"96385074", true}, {"7891000315514", false},
+                                                {"7891000315521", false}, {"7891000315538", true}, {"7891000315545", false}};
+  for (const auto& [codigo, interno] : casos) EXPECT_EQ(dm_->CodigoBarrasInterno(codigo), interno) << codigo;
 }
 
 TEST_F(MapeamentoTest, SalesOrderNfceGetsTheOrdersSettlementsAndAQrCode) {
@@ -338,6 +410,104 @@ TEST_F(MapeamentoTest, SalesOrderNfceGetsTheOrdersSettlementsAndAQrCode) {
   EXPECT_EQ(XPath(avista, "infNFe/pag/detPag/tPag"), "01");
   EXPECT_EQ(XPath(avista, "infNFe/pag/detPag/vPag"), "185.00");
   EXPECT_EQ(XPath(avista, "infNFe/cobr/dup/nDup"), "");
+}
+
+// Every payment form of an order's settlements gives its code on the receipt,
+// in the order of their due dates (a settlement without one comes first and
+// falls due today), with the duplicates numbered from "001".
+TEST_F(MapeamentoTest, SettlementFormsOfAnOrderGiveTheirPaymentCodes) {
+  Executa("UPDATE CONF_NFE SET CNFE_REGIME_TRIBUTARIO = 1 WHERE CNFE_EMPR_ID = 1");
+  NotaRegimeNormal(964);
+  Executa("UPDATE NOTAS_FISCAIS SET NTFI_ORIGEM_NOTA = 0, NTFI_PEDIDO = 7702, NTFI_PEDIDO_EMPRESA = 1, "
+          "NTFI_TIPO_NFE = 1, NTFI_DEST_OPERACAO = 1, NTFI_CFOP = '5102', NTFI_PRODUTOR_UF = NULL, "
+          "NTFI_DEST_CNPJ = '12345678909', NTFI_DEST_TP_IE = 9, NTFI_DEST_UF = 'SP', NTFI_DEST_MUNICIPIO_CODIGO = "
+          "3550308, NTFI_DEST_MUNICIPIO = 'Sao Paulo' WHERE NTFI_ID = 964");
+  Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_CST_ICMS = '102', NTIT_PROD_CFOP = '5102' WHERE NTIT_NTFI_ID = 964");
+  Executa("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_STATUS_ID) VALUES (7702, 1, 3)");
+  // Forms 1 to 10 fall due on days 1 to 10; an unknown form (11) has no date.
+  for (int forma = 1; forma <= 11; ++forma) {
+    Executa("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID, "
+            "ACPF_GENE_ID_TIPO_PGTO, ACPF_DTA_VCTO, ACPF_VALOR_DOC) VALUES (:ID, 1, 7702, 1, :FORMA, "
+            "CAST(:VCTO AS TIMESTAMP), :VALOR)",
+            {{"ID", 910 + forma}, {"FORMA", forma},
+             {"VCTO", forma == 11 ? db::Value() : db::Value("2027-01-" + std::string(forma < 10 ? "0" : "") +
+                                                            std::to_string(forma) + " 00:00:00")},
+             {"VALOR", forma == 11 ? 35 : 15}});
+  }
+  ::nfe::TFiscalNFe nfce;
+  dm_->AtualizaConfigFiscalNFCE(nfce);
+  dm_->AbreNota(964);
+  dm_->StatusNota("Editar");
+  std::string falha;
+  const std::string hoje = platform::FormatDateTime("yyyy-mm-dd", platform::Now());
+  ASSERT_TRUE(dm_->PreencheDadosNFCe(nfce, falha)) << falha << Alertas();
+  const std::string xml = nfce.NotasFiscais().Items(0).GerarXML();
+  EXPECT_EQ(XPath(xml, "infNFe/pag/detPag/tPag"), "01|01|02|04|03|05|14|14|99|99|02");
+  EXPECT_EQ(XPath(xml, "infNFe/pag/detPag/vPag"), "35.00|15.00|15.00|15.00|15.00|15.00|15.00|15.00|15.00|15.00|15.00");
+  EXPECT_EQ(XPath(xml, "infNFe/pag/detPag/card/tpIntegra"), "2|2");
+  EXPECT_EQ(XPath(xml, "infNFe/pag/detPag/xPag"), "Pagamento a prazo - Cupom Fiscal|Pagamento a prazo - Nota Fiscal");
+  EXPECT_EQ(XPath(xml, "infNFe/cobr/dup/nDup"), "001|002|003|004|005|006|007|008|009|010|011");
+  const std::string vencimentos = XPath(xml, "infNFe/cobr/dup/dVenc");
+  EXPECT_EQ(vencimentos.substr(vencimentos.find('|')), "|2027-01-01|2027-01-02|2027-01-03|2027-01-04|2027-01-05"
+                                                       "|2027-01-06|2027-01-07|2027-01-08|2027-01-09|2027-01-10");
+  const std::string primeiro = vencimentos.substr(0, vencimentos.find('|'));
+  EXPECT_TRUE(primeiro == hoje || primeiro == platform::FormatDateTime("yyyy-mm-dd", platform::Now())) << primeiro;
+  EXPECT_EQ(nfce.NotasFiscais().Items(0).NFe().ide.indPag, ::nfe::ipVista);
+  EXPECT_EQ(XPath(xml, "infNFe/cobr/fat/vLiq"), "185.00");
+}
+
+// A receipt typed by hand: its access-key code comes from the order number
+// and its operation from the CFOP, as for every NFC-e; in contingency it
+// carries the NFC-e's own start and reason; each preparation issues it now
+// while the exit date stays; its installments keep their due dates as stored
+// (none stays none). An empty city code fails with the preparation text and
+// no message.
+TEST_F(MapeamentoTest, TypedNfceTakesTheOrderCodeItsContingencyAndTodaysIssueDate) {
+  Executa("UPDATE CONF_NFE SET CNFE_REGIME_TRIBUTARIO = 1, CNFE_NFCE_DATA_INICIO_CONTI = '2026-05-01 10:00:00', "
+          "CNFE_NFCE_MOTIVO_CONTI = '  SEM INTERNET NA LOJA DESDE CEDO  ', "
+          "CNFE_DATA_INICIO_CONTINGENCIA = '2020-01-01 00:00:00', CNFE_MOTIVO_CONTINGENCIA = 'MOTIVO DA NF-E' "
+          "WHERE CNFE_EMPR_ID = 1");
+  NotaRegimeNormal(965);
+  Executa("UPDATE NOTAS_FISCAIS SET NTFI_TIPO_NFE = 1, NTFI_ORIGEM_NOTA = 2, NTFI_PEDIDO = 77, NTFI_TIPO_NOTA = 'E', "
+          "NTFI_CFOP = '5102', NTFI_DTA_EMISSAO = '2020-01-01 08:00:00', NTFI_DTA_SAIDA = '2020-01-02 09:30:00', "
+          "NTFI_PRODUTOR_UF = NULL WHERE NTFI_ID = 965");
+  Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_CST_ICMS = '102' WHERE NTIT_NTFI_ID = 965");
+  ::nfe::TFiscalNFe nfce;
+  dm_->AtualizaConfigFiscalNFCE(nfce);
+  nfce.Configuracoes().Geral().SetFormaEmissao(::nfe::teOffLine);
+  dm_->AbreNota(965);
+  dm_->StatusNota("Editar");
+  std::string falha;
+  const std::string antes = platform::FormatDateTime("yyyy-mm-dd", platform::Now());
+  ASSERT_TRUE(dm_->PreencheDadosNFCe(nfce, falha)) << falha << Alertas();
+  const std::string depois = platform::FormatDateTime("yyyy-mm-dd", platform::Now());
+  const auto& nfe = nfce.NotasFiscais().Items(0).NFe();
+  EXPECT_EQ(nfe.ide.cNF, 772);
+  EXPECT_EQ(nfe.ide.tpNF, ::nfe::tnSaida);
+  EXPECT_EQ(nfe.ide.tpEmis, ::nfe::teOffLine);
+  EXPECT_EQ(platform::FormatDateTime("yyyy-mm-dd hh:nn", nfe.ide.dhCont), "2026-05-01 10:00");
+  EXPECT_EQ(nfe.ide.xJust, "SEM INTERNET NA LOJA DESDE CEDO");
+  const std::string emissao = platform::FormatDateTime("yyyy-mm-dd", nfe.ide.dhEmi);
+  EXPECT_TRUE(emissao == antes || emissao == depois) << emissao;
+  EXPECT_EQ(dm_->cdsNotaFiscal.Get(0, "NTFI_DTA_EMISSAO").AsTimestamp().value, nfe.ide.dhEmi);
+  EXPECT_EQ(platform::FormatDateTime("yyyy-mm-dd hh:nn", nfe.ide.dhSaiEnt), "2020-01-02 09:30");
+  EXPECT_EQ(nfe.ide.indPag, ::nfe::ipPrazo);
+  ASSERT_EQ(nfe.pag.Count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(nfe.pag.Items(i).xPag, "Pagamento a prazo");
+  ASSERT_EQ(nfe.cobr.dup.Count(), 3);
+  EXPECT_EQ(nfe.cobr.dup.Items(0).nDup, "001");
+  EXPECT_EQ(platform::FormatDateTime("yyyy-mm-dd", nfe.cobr.dup.Items(0).dVenc), "2027-01-10");
+  EXPECT_EQ(nfe.cobr.dup.Items(1).dVenc, 0);
+  EXPECT_EQ(nfe.cobr.fat.nFat, "001");
+  dm_->StatusNota("Cancelar");
+
+  Executa("UPDATE NOTAS_FISCAIS SET NTFI_DEST_MUNICIPIO_CODIGO = NULL WHERE NTFI_ID = 965");
+  dm_->AbreNota(965);
+  dm_->StatusNota("Editar");
+  const size_t alertas = host_.Dialogs().Alertas().size();
+  EXPECT_FALSE(dm_->PreencheDadosNFCe(nfce, falha));
+  EXPECT_EQ(falha, "Não foi possível preparar a nota para o envio.\r'' is not a valid integer value");
+  EXPECT_EQ(host_.Dialogs().Alertas().size(), alertas);
 }
 
 }  // namespace
