@@ -919,8 +919,12 @@ bool TdmNfe::PreencheDadosNFCe(::nfe::TFiscalNFe& componente, std::string& falha
     auto dados = LeDadosNota();
     dados.formaEmissao = componente.Configuracoes().Geral().FormaEmissao();
     if (InteiroDe(dados.nota["NTFI_ORIGEM_NOTA"]) == 0 && !dados.parcelas.empty()) {
+      // The installments carry no date of their own: they are registered
+      // with the order, whose registration date they show.
       Abre(cdsAcertos,
-           "SELECT A.ACPF_ID, A.ACPF_EMPR_ID, A.ACPF_GENE_ID_TIPO_PGTO, A.ACPF_DTA_VCTO, A.ACPF_VALOR_DOC\n"
+           "SELECT A.ACPF_ID, A.ACPF_EMPR_ID, A.ACPF_GENE_ID_TIPO_PGTO, A.ACPF_DTA_VCTO, A.ACPF_NR_DOC, "
+           "A.ACPF_VALOR_DOC,\n"
+           "  P.PDFT_DTA_CADASTRO\n"
            "FROM ACERTOS_PEDIDO_FAT A JOIN PEDIDO_FAT P ON P.PDFT_ID = A.ACPF_PDFT_ID AND P.PDFT_EMPR_ID = "
            "A.ACPF_PDFT_EMPR_ID\n"
            "WHERE A.ACPF_PDFT_ID = :PDFT_ID AND A.ACPF_PDFT_EMPR_ID = :EMPR_ID AND P.PDFT_STATUS_ID = 3\n"
