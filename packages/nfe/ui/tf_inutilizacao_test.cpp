@@ -84,6 +84,7 @@ TEST_F(DialogosNfeTest, VoidingDialogFillsItsControlsCleansTheReasonAndVoidsFrom
   form.btnOKClick();
   ASSERT_EQ(host_.Dialogs().Alertas().size(), 1u);
   EXPECT_EQ(host_.Dialogs().Alertas()[0].mensagem, "Numero Inicial não informado!");
+  EXPECT_EQ(form.focusWidget(), Filho<QLineEdit>(&form, "edtNumeroInicial"));
   EXPECT_TRUE(fake_.Pedidos().empty());
 
   // Refused by the authority: the dialog stays open with the error lines.
