@@ -15,6 +15,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/plain_name.h"
 #include "platform/core/whole_file.h"
+#include "platform/db/error.h"
 #include "shared/funcoes/aguarde.h"
 #include "shared/funcoes/operation_scope.h"
 #include "shared/xmlzip/entrada_nomeada.h"
@@ -287,8 +288,19 @@ bool CartaCorrecao::Criar(const std::string& correcao) {
           dm_.SalvaXmlCartadeCorrecao(xmlProcessado, std::filesystem::path(pasta) / (chave + "-procEventoNFe.xml"),
                                       linha);
           cartas.Post(linha);
-          const platform::db::ApplyResult r = cartas.ApplyUpdates(escopo.Transaction());
-          if (!r.Ok()) throw std::runtime_error(r.conflicts.front().message);
+          // A refused letter row is said in the data module's words first;
+          // the recovery below then says where the event was kept.
+          const auto recusada = [&](const platform::db::ApplyConflict& conflito) {
+            if (cartas.OnReconcileError) cartas.OnReconcileError(cartas, conflito);
+            throw std::runtime_error(conflito.message);
+          };
+          platform::db::ApplyResult r;
+          try {
+            r = cartas.ApplyUpdates(escopo.Transaction());
+          } catch (const platform::db::DbError& e) {
+            recusada(platform::db::ApplyConflict{platform::db::RowState::kInserted, {}, e.what()});
+          }
+          if (!r.Ok()) recusada(r.conflicts.front());
           resultado += "\rProtocolo de Autorização: " + ret.nProt;
         }
         // The letter and the log entry that tells of it are stored together.

@@ -183,6 +183,8 @@ TEST_F(CartaCorrecaoTest, StoreFailingAfterAcceptanceKeepsTheEventInARecoveryFil
   std::string xml;
   ASSERT_EQ(::nfe::testes::Executar("cat '" + arquivo.string() + "'", xml), 0);
   ConfereEvento(xml, "110110");
+  // The refused row in the data module's words, then where the event was kept.
+  EXPECT_EQ(Alertas().rfind("Erro ao gravar carta de correção!\n", 0), 0u) << Alertas();
   EXPECT_NE(Alertas().find("Carta de Correção registrada na SEFAZ"), std::string::npos) << Alertas();
   EXPECT_NE(Alertas().find(arquivo.string()), std::string::npos) << Alertas();
   EXPECT_NE(Texto(950, "NTFI_VALIDACAO").find("O XML do evento foi guardado em: " + arquivo.string()),

@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 
+#include "nfe_component/util/texto.h"
 #include "platform/core/ascii_text.h"
 #include "platform/db/data_set.h"
 
@@ -86,13 +87,20 @@ AbaContingencia ContingenciaNfe::PreparaAba(bool nfce) {
   return aba;
 }
 
+std::pair<AbaContingencia, AbaContingencia> ContingenciaNfe::PreparaAbas() {
+  dm_.AtualizaDadosConfig();
+  AbaContingencia nfe = PreparaAba(false);
+  return {std::move(nfe), PreparaAba(true)};
+}
+
 bool ContingenciaNfe::GravaAba(const AbaContingencia& aba, bool nfce) {
   TFuncoes& f = dm_.Funcoes();
   const bool ativar = aba.selecionada != 0 && aba.selecionada < aba.opcoes.size();
   int forma = 0;
   platform::TDateTime inicio = 0;
   if (ativar) {
-    if (platform::TrimSpace(aba.motivo).size() < 15) {
+    // Counted in characters: the reason keeps its accents.
+    if (::nfe::ContarCaracteres(platform::TrimSpace(aba.motivo)) < 15) {
       f.Alerta("Motivo para entrada em Contingência tem que ter pelo menos 15 caracteres!",
                platform::kAlertaInformacao);
       return false;

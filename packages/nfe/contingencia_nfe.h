@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "packages/nfe/dm_nfe.h"
@@ -40,10 +41,15 @@ class ContingenciaNfe {
   // first when it is not): the stored form preselected, the stored reason
   // shown while a contingency is in force. Throws DbError.
   AbaContingencia PreparaAba(bool nfce);
+  // The settings row read again, then both tabs (NF-e, NFC-e) from it: the
+  // dialog shows what is stored now, whatever another workstation or the
+  // settings module changed since the module read the row.
+  std::pair<AbaContingencia, AbaContingencia> PreparaAbas();
 
   enum class Resultado { kFechar, kFicarNFe, kFicarNFCe };
   // Stores the NF-e tab, then the NFC-e tab. A tab in contingency whose
-  // reason (blanks around it not counted) is shorter than 15 characters is
+  // reason (blanks around it not counted; characters, not bytes) is shorter
+  // than 15 characters is
   // refused with a message: that tab and the ones after it are not stored
   // and the dialog stays on it. Otherwise the settings row is reloaded.
   Resultado Confirmar(const AbaContingencia& nfe, const AbaContingencia& nfce);

@@ -482,7 +482,8 @@ std::string TdmNfe::RetornaSequencia(int64_t primeiro, int64_t ultimo) {
   return texto + ")";
 }
 
-bool TdmNfe::ValidaIntervaloNotas(std::string_view serie, std::string_view serie2, int64_t primeiro, int64_t ultimo) {
+bool TdmNfe::ValidaIntervaloNotas(std::string_view serie, std::string_view serie2, int64_t primeiro, int64_t ultimo,
+                                  std::optional<int> modelo) {
   // A reversed range checks its first number alone, as the listed form did.
   if (ultimo < primeiro) ultimo = primeiro;
   const auto serieNumero = [](std::string_view texto) {
@@ -496,9 +497,13 @@ bool TdmNfe::ValidaIntervaloNotas(std::string_view serie, std::string_view serie
   const long long s2 = serieNumero(serie2);
   int64_t quantos = 0;
   funcoes_.EmTransacao([&](Transaction& t) {
-    Statement s(t,
-                "SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_NUMERO_NOTA BETWEEN :PRIMEIRO AND :ULTIMO"
-                " AND NTFI_SITUACAO_NFE IN (3, 4) AND (NTFI_SERIE_NOTA = :SERIE OR NTFI_SERIE_NOTA = :SERIE2)");
+    // Notes without a type are NF-e, as GetIdNota reads them.
+    const char* doModelo = !modelo          ? ""
+                           : *modelo == 65 ? " AND NTFI_TIPO_NFE = 1"
+                                           : " AND (NTFI_TIPO_NFE = 0 OR NTFI_TIPO_NFE IS NULL)";
+    Statement s(t, std::string("SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_NUMERO_NOTA BETWEEN :PRIMEIRO AND :ULTIMO"
+                               " AND NTFI_SITUACAO_NFE IN (3, 4) AND (NTFI_SERIE_NOTA = :SERIE OR NTFI_SERIE_NOTA = :SERIE2)") +
+                       doModelo);
     s.Set("PRIMEIRO", primeiro);
     s.Set("ULTIMO", ultimo);
     s.Set("SERIE", s1);
@@ -509,14 +514,15 @@ bool TdmNfe::ValidaIntervaloNotas(std::string_view serie, std::string_view serie
   return quantos == 0;
 }
 
-bool TdmNfe::ValidaIntervaloInutilizados(int32_t serie, int64_t primeiro, int64_t ultimo) {
+bool TdmNfe::ValidaIntervaloInutilizados(int32_t serie, int64_t primeiro, int64_t ultimo, std::optional<int> modelo) {
   if (ultimo < primeiro) return true;
   int64_t quantos = 0;
   funcoes_.EmTransacao([&](Transaction& t) {
-    Statement s(t,
-                "SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_SERIE = :SERIE AND INUT_EMPR_ID = :EMPR"
-                " AND INUT_NUMERO_INICIAL <= :ULTIMO AND INUT_NUMERO_FINAL >= :PRIMEIRO"
-                " AND INUT_NUMERO_INICIAL <= INUT_NUMERO_FINAL");
+    Statement s(t, std::string("SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_SERIE = :SERIE AND INUT_EMPR_ID = :EMPR"
+                               " AND INUT_NUMERO_INICIAL <= :ULTIMO AND INUT_NUMERO_FINAL >= :PRIMEIRO"
+                               " AND INUT_NUMERO_INICIAL <= INUT_NUMERO_FINAL") +
+                       (modelo ? " AND (INUT_MODELO = :MODELO OR INUT_MODELO IS NULL)" : ""));
+    if (modelo) s.Set("MODELO", *modelo);
     s.Set("SERIE", serie);
     s.Set("EMPR", funcoes_.Emp_ID());
     s.Set("PRIMEIRO", primeiro);
@@ -913,8 +919,12 @@ bool TdmNfe::PreencheDadosNFCe(::nfe::TFiscalNFe& componente, std::string& falha
     auto dados = LeDadosNota();
     dados.formaEmissao = componente.Configuracoes().Geral().FormaEmissao();
     if (InteiroDe(dados.nota["NTFI_ORIGEM_NOTA"]) == 0 && !dados.parcelas.empty()) {
+      // The installments carry no date of their own: they are registered
+      // with the order, whose registration date they show.
       Abre(cdsAcertos,
-           "SELECT A.ACPF_ID, A.ACPF_EMPR_ID, A.ACPF_GENE_ID_TIPO_PGTO, A.ACPF_DTA_VCTO, A.ACPF_VALOR_DOC\n"
+           "SELECT A.ACPF_ID, A.ACPF_EMPR_ID, A.ACPF_GENE_ID_TIPO_PGTO, A.ACPF_DTA_VCTO, A.ACPF_NR_DOC, "
+           "A.ACPF_VALOR_DOC,\n"
+           "  P.PDFT_DTA_CADASTRO\n"
            "FROM ACERTOS_PEDIDO_FAT A JOIN PEDIDO_FAT P ON P.PDFT_ID = A.ACPF_PDFT_ID AND P.PDFT_EMPR_ID = "
            "A.ACPF_PDFT_EMPR_ID\n"
            "WHERE A.ACPF_PDFT_ID = :PDFT_ID AND A.ACPF_PDFT_EMPR_ID = :EMPR_ID AND P.PDFT_STATUS_ID = 3\n"

@@ -177,10 +177,14 @@ class TdmNfe {
   void ExcluirNotaFiscal(int32_t id);
   static std::string RetornaSequencia(int64_t primeiro, int64_t ultimo);
   // True when no authorised or cancelled note (any company) of either series
-  // uses a number of the range.
-  bool ValidaIntervaloNotas(std::string_view serie, std::string_view serie2, int64_t primeiro, int64_t ultimo);
-  // True when no number of the range lies in a range the company voided.
-  bool ValidaIntervaloInutilizados(int32_t serie, int64_t primeiro, int64_t ultimo);
+  // uses a number of the range. With a model (55 NF-e, 65 NFC-e) only notes of
+  // that model count: the two models are numbered apart at the authority.
+  bool ValidaIntervaloNotas(std::string_view serie, std::string_view serie2, int64_t primeiro, int64_t ultimo,
+                            std::optional<int> modelo = std::nullopt);
+  // True when no number of the range lies in a range the company voided (of
+  // that model, when one is given; a record without a model counts for both).
+  bool ValidaIntervaloInutilizados(int32_t serie, int64_t primeiro, int64_t ultimo,
+                                   std::optional<int> modelo = std::nullopt);
   // True when no authorised note of the company in either series was emitted
   // on a later day than `data`.
   bool ValidaDataEmissao(int32_t serie, int32_t serie2, platform::TDateTime data);

@@ -261,6 +261,21 @@ TEST_F(DmNfeTest, AContingencyRecordIsFilledLikeALetterAndTakesItsXmlFromTheTemp
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_CONTINGENCIA WHERE NTFC_NTFI_ID = 904 AND NTFC_FORMA_EMISSAO = 9 "
                   "AND NTFC_USER_ID = 1"),
             1);
+  // A record the database refuses, applied row by row: said in the letters'
+  // words, kept pending; the other row is stored.
+  Executa("CREATE EXCEPTION E_CONT 'registro de contingencia recusado'");
+  Executa("CREATE TRIGGER T_CONT FOR NOTAS_FISCAIS_CONTINGENCIA BEFORE INSERT AS BEGIN "
+          "IF (NEW.NTFC_FORMA_EMISSAO = 5) THEN EXCEPTION E_CONT; END");
+  for (int forma : {5, 7}) dm_->cdsContingencia.Set(dm_->cdsContingencia.Append(), "NTFC_FORMA_EMISSAO", forma);
+  {
+    db::Transaction t(host_.Conexao());
+    (void)dm_->cdsContingencia.ApplyUpdates(t, db::kNoErrorLimit);
+    t.Commit();
+  }
+  ASSERT_EQ(host_.Dialogs().Alertas().size(), 1u);
+  EXPECT_EQ(host_.Dialogs().Alertas()[0].mensagem, "Erro ao gravar carta de correção!");
+  EXPECT_EQ(host_.Dialogs().Alertas()[0].tipo, 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_CONTINGENCIA WHERE NTFC_NTFI_ID = 904"), 2);
   const auto entradas =
       shared::DescomprimirBytes(Blob("SELECT NTFC_XML FROM NOTAS_FISCAIS_CONTINGENCIA WHERE NTFC_NTFI_ID = 904"));
   ASSERT_EQ(entradas.size(), 1u);

@@ -7,6 +7,7 @@
 #include "platform/core/ascii_text.h"
 #include "platform/core/date_time.h"
 #include "platform/db/data_set.h"
+#include "platform/db/statement.h"
 #include "shared/funcoes/aguarde.h"
 #include "shared/funcoes/operation_scope.h"
 
@@ -15,6 +16,8 @@ namespace packages::nfe {
 namespace {
 
 constexpr char kCrLf[] = "\r\n";
+// The authority's answer to a range it had already voided.
+constexpr int kFaixaJaInutilizada = 563;
 
 const platform::db::Value& Conf(const TdmNfe& dm, const char* coluna) {
   static const platform::db::Value kNulo;
@@ -41,6 +44,23 @@ std::optional<int64_t> Inteiro(const platform::db::Value& v) {
 }  // namespace
 
 InutilizacaoNumeros::InutilizacaoNumeros(TdmNfe& dm) : dm_(dm) {}
+
+bool InutilizacaoNumeros::FaixaRegistrada(int modelo, int serie, int primeiro, int ultimo) {
+  bool registrada = false;
+  dm_.Funcoes().EmTransacao([&](platform::db::Transaction& t) {
+    platform::db::Statement s(t,
+                              "SELECT FIRST 1 1 FROM INUTILIZACAO_NFE WHERE INUT_EMPR_ID = :EMPR AND INUT_MODELO = :MODELO"
+                              " AND INUT_SERIE = :SERIE AND INUT_NUMERO_INICIAL = :PRIMEIRO AND INUT_NUMERO_FINAL = :ULTIMO");
+    s.Set("EMPR", dm_.Funcoes().Emp_ID());
+    s.Set("MODELO", modelo);
+    s.Set("SERIE", serie);
+    s.Set("PRIMEIRO", primeiro);
+    s.Set("ULTIMO", ultimo);
+    s.Execute();
+    registrada = s.Fetch();
+  });
+  return registrada;
+}
 
 DadosInutilizacao InutilizacaoNumeros::Preparar() {
   dm_.AtualizaConfigFiscal();
@@ -92,11 +112,14 @@ std::optional<RecusaInutilizacao> InutilizacaoNumeros::Validar(const DadosInutil
   // Without a contingency series the range is checked against the series alone.
   const auto serieScan = Inteiro(Conf(dm_, nfce ? "CNFE_NFCE_SERIE_SCAN" : "CNFE_SERIE_SCAN"));
   const std::string serie = std::to_string(d.serie);
+  // NF-e and NFC-e are numbered apart (both usually in series 1): only the
+  // chosen model's notes and voidings hold a number.
+  const int modelo = nfce ? 65 : 55;
   if (!dm_.ValidaIntervaloNotas(serie, serieScan ? std::to_string(*serieScan) : serie, d.numeroInicial,
-                                d.numeroFinal)) {
+                                d.numeroFinal, modelo)) {
     return RecusaInutilizacao{"Existem Notas Fiscais entre o intervalo informado!", C::kNumeroInicial};
   }
-  if (!dm_.ValidaIntervaloInutilizados(d.serie, d.numeroInicial, d.numeroFinal)) {
+  if (!dm_.ValidaIntervaloInutilizados(d.serie, d.numeroInicial, d.numeroFinal, modelo)) {
     return RecusaInutilizacao{"Existem Números já inutilizados entre o intervalo informado!", C::kNumeroInicial};
   }
   return std::nullopt;
@@ -112,12 +135,27 @@ ResultadoInutilizacao InutilizacaoNumeros::InutilizarNumeros(const DadosInutiliz
       shared::OperationScope escopo(f);
       const int modelo = d.modelo == "NFC-e" ? 65 : 55;
       auto& servico = dm_.FiscalNFe().WebServices();
-      servico.Inutiliza(d.cnpj, d.justificativa, d.ano, modelo, d.serie, d.numeroInicial, d.numeroFinal);
+      // A refusal raised before the request went out must not read the
+      // answer of an earlier voiding.
+      servico.Inutilizacao.cStat = 0;
+      try {
+        servico.Inutiliza(d.cnpj, d.justificativa, d.ano, modelo, d.serie, d.numeroInicial, d.numeroFinal);
+      } catch (const std::exception&) {
+        // 563: the authority already voided this very range on an earlier
+        // request (one whose record failed here, or made by another program):
+        // it is voided, and only the record may be missing.
+        if (servico.Inutilizacao.cStat != kFaixaJaInutilizada) throw;
+      }
       resultado.retorno = servico.Inutilizacao.RespostaWS;
       inutilizado = true;
-      // The record keeps the justification as the service sent it (trimmed).
-      dm_.RegistrarInutilizacao(d.cnpj, servico.Inutilizacao.Justificativa(), servico.Inutilizacao.Protocolo,
-                                d.ano, modelo, d.serie, d.numeroInicial, d.numeroFinal, servico.Inutilizacao.cStat);
+      // The record keeps the CNPJ and the justification as the service sent
+      // them (digits; trimmed), and is not written twice for one range.
+      if (servico.Inutilizacao.cStat != kFaixaJaInutilizada ||
+          !FaixaRegistrada(modelo, d.serie, d.numeroInicial, d.numeroFinal)) {
+        dm_.RegistrarInutilizacao(servico.Inutilizacao.CNPJ, servico.Inutilizacao.Justificativa(),
+                                  servico.Inutilizacao.Protocolo, d.ano, modelo, d.serie, d.numeroInicial,
+                                  d.numeroFinal, servico.Inutilizacao.cStat);
+      }
       escopo.Commit();
       resultado.inutilizado = true;
     } catch (const std::exception& e) {

@@ -61,14 +61,18 @@ class InutilizacaoNumeros {
 
   // Voids the range at the authority and records it. Success: alert
   // "Intervalo inutilizado com sucesso!"; failure: the transaction is rolled
-  // back and the lines say whether the authority had voided the range.
-  // Never throws.
+  // back and the lines say whether the authority had voided the range. An
+  // answer that the range was already voided (563, as a retry after a failed
+  // record meets) counts as voided and is recorded unless the company holds
+  // that very range already. Never throws.
   ResultadoInutilizacao InutilizarNumeros(const DadosInutilizacao& dados);
 
  private:
   // Last number used for the model: the settings column, or the numbering
   // generator's value when the column holds -1.
   int64_t UltimoNumero(bool nfce);
+  // True when the company recorded exactly this range of the model and series.
+  bool FaixaRegistrada(int modelo, int serie, int primeiro, int ultimo);
 
   TdmNfe& dm_;
 };

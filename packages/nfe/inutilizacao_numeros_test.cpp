@@ -113,6 +113,8 @@ TEST_F(InutilizacaoNumerosTest, RefusedVoidingWritesNoRowAndSaysItWasNotDone) {
 }
 
 TEST_F(InutilizacaoNumerosTest, RecordFailingAfterTheAuthorityAcceptedSaysTheVoidingIsNotRecorded) {
+  // The settings' CNPJ as the clerk typed it: the record keeps what was sent.
+  exemplo_.Executa("UPDATE CONF_NFE SET CNFE_CNPJ = ' 12.345.678/0001-95 ' WHERE CNFE_EMPR_ID = 1");
   exemplo_.Executa("CREATE EXCEPTION E_SEM_REGISTRO 'registro recusado'");
   exemplo_.Executa(
       "CREATE TRIGGER TG_RECUSA_INUT FOR INUTILIZACAO_NFE BEFORE INSERT AS BEGIN EXCEPTION E_SEM_REGISTRO; END");
@@ -125,6 +127,36 @@ TEST_F(InutilizacaoNumerosTest, RecordFailingAfterTheAuthorityAcceptedSaysTheVoi
       << r.retorno;
   EXPECT_NE(r.retorno.find("registro recusado"), std::string::npos) << r.retorno;
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM INUTILIZACAO_NFE"), 0);
+
+  // Tried again once the database takes it: the authority answers that the
+  // range is already voided, which it is; the range is recorded, once.
+  exemplo_.Executa("DROP TRIGGER TG_RECUSA_INUT");
+  ::nfe::teste::Roteiro jaInutilizada;
+  jaInutilizada.cStat = 563;
+  jaInutilizada.xMotivo = "Rejeição: Já existe pedido de Inutilização com a mesma faixa de inutilização";
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE(vez);
+    fake_.ProximaResposta("NFeInutilizacao4", jaInutilizada);
+    const ResultadoInutilizacao denovo = inutilizacao_->InutilizarNumeros(Dados(5, 7));
+    EXPECT_TRUE(denovo.inutilizado) << denovo.retorno;
+    EXPECT_NE(denovo.retorno.find("<cStat>563</cStat>"), std::string::npos) << denovo.retorno;
+    ASSERT_FALSE(Alertas().empty());
+    EXPECT_EQ(Alertas().back(), "Intervalo inutilizado com sucesso!");
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_EMPR_ID = 1 AND INUT_MODELO = 55 AND "
+                    "INUT_SERIE = 1 AND INUT_NUMERO_INICIAL = 5 AND INUT_NUMERO_FINAL = 7 AND INUT_COD_STATUS = '563' "
+                    "AND INUT_CNPJ = '12345678000195' AND INUT_MOTIVO = 'FALTA D''AGUA NO ESTOQUE'"),
+              1);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM INUTILIZACAO_NFE"), 1);
+  }
+  // A refusal that never reached the authority does not read that answer.
+  const ResultadoInutilizacao semCnpj = [&] {
+    DadosInutilizacao d = Dados(8, 9);
+    d.cnpj = "123";
+    return inutilizacao_->InutilizarNumeros(d);
+  }();
+  EXPECT_FALSE(semCnpj.inutilizado);
+  EXPECT_NE(semCnpj.retorno.find("Inutilização não realizada ["), std::string::npos) << semCnpj.retorno;
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM INUTILIZACAO_NFE"), 1);
 }
 
 TEST_F(InutilizacaoNumerosTest, ChecksRunInOrderAndTheFirstFailureNamesItsControl) {
@@ -136,6 +168,12 @@ TEST_F(InutilizacaoNumerosTest, ChecksRunInOrderAndTheFirstFailureNamesItsContro
                    "NTFI_SITUACAO_NFE) VALUES (990, 1, 1, 650, 3)");
   exemplo_.Executa("INSERT INTO INUTILIZACAO_NFE (INUT_ID, INUT_EMPR_ID, INUT_SERIE, INUT_NUMERO_INICIAL, "
                    "INUT_NUMERO_FINAL) VALUES (1, 1, 1, 680, 685)");
+  // The NFC-e of the same series, numbered apart: an authorised 455 and a
+  // voided 470-475 (as the transmitter records the numbers it voids).
+  exemplo_.Executa("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_SERIE_NOTA, NTFI_NUMERO_NOTA, "
+                   "NTFI_SITUACAO_NFE, NTFI_TIPO_NFE) VALUES (991, 1, 1, 455, 3, 1)");
+  exemplo_.Executa("INSERT INTO INUTILIZACAO_NFE (INUT_ID, INUT_EMPR_ID, INUT_SERIE, INUT_MODELO, INUT_NUMERO_INICIAL, "
+                   "INUT_NUMERO_FINAL) VALUES (2, 1, 1, 65, 470, 475)");
   const DadosInutilizacao base = Dados(600, 610);
   using C = CampoInutilizacao;
   struct Caso {
@@ -176,6 +214,17 @@ TEST_F(InutilizacaoNumerosTest, ChecksRunInOrderAndTheFirstFailureNamesItsContro
       {"NFC-e abaixo da sua numeração",
        [](auto& d) { d.semValidacao = false; d.modelo = "NFC-e"; d.numeroInicial = 300; d.numeroFinal = 310; }, "",
        C::kNenhum},
+      // Each model's notes and voidings hold only that model's numbers.
+      {"NF-e sobre uma NFC-e autorizada",
+       [](auto& d) { d.semValidacao = false; d.numeroInicial = 450; d.numeroFinal = 460; }, "", C::kNenhum},
+      {"NF-e sobre uma inutilização de NFC-e",
+       [](auto& d) { d.semValidacao = false; d.numeroInicial = 470; d.numeroFinal = 475; }, "", C::kNenhum},
+      {"NFC-e sobre uma NFC-e autorizada",
+       [](auto& d) { d.semValidacao = false; d.modelo = "NFC-e"; d.numeroInicial = 450; d.numeroFinal = 460; },
+       "Existem Notas Fiscais entre o intervalo informado!", C::kNumeroInicial},
+      {"NFC-e sobre uma inutilização de NFC-e",
+       [](auto& d) { d.semValidacao = false; d.modelo = "NFC-e"; d.numeroInicial = 474; d.numeroFinal = 480; },
+       "Existem Números já inutilizados entre o intervalo informado!", C::kNumeroInicial},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);

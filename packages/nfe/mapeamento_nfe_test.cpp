@@ -360,9 +360,11 @@ TEST_F(MapeamentoTest, SalesOrderNfceGetsTheOrdersSettlementsAndAQrCode) {
           "3550308, NTFI_DEST_MUNICIPIO = 'Sao Paulo' WHERE NTFI_ID = 960");
   Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_CST_ICMS = '102', NTIT_PROD_CFOP = '5102', NTIT_PROD_ORIGEM = 5, "
           "NTIT_VALOR_UNITARIO = 1.999 WHERE NTIT_NTFI_ID = 960");
-  Executa("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_STATUS_ID) VALUES (7701, 1, 3)");
+  Executa("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_STATUS_ID, PDFT_DTA_CADASTRO) "
+          "VALUES (7701, 1, 3, '2026-12-20 00:00:00')");
   Executa("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID, "
-          "ACPF_GENE_ID_TIPO_PGTO, ACPF_DTA_VCTO, ACPF_VALOR_DOC) VALUES (901, 1, 7701, 1, 3, '2027-01-01 00:00:00', 100)");
+          "ACPF_GENE_ID_TIPO_PGTO, ACPF_DTA_VCTO, ACPF_VALOR_DOC, ACPF_NR_DOC) "
+          "VALUES (901, 1, 7701, 1, 3, '2027-01-01 00:00:00', 100, 'DOC-901')");
   Executa("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID, "
           "ACPF_GENE_ID_TIPO_PGTO, ACPF_DTA_VCTO, ACPF_VALOR_DOC) VALUES (902, 1, 7701, 1, 8, '2027-02-01 00:00:00', 85)");
 
@@ -373,6 +375,10 @@ TEST_F(MapeamentoTest, SalesOrderNfceGetsTheOrdersSettlementsAndAQrCode) {
   dm_->StatusNota("Editar");
   std::string falha;
   ASSERT_TRUE(dm_->PreencheDadosNFCe(nfce, falha)) << falha << Alertas();
+  // The settlements as read: document number and the order's registration date beside them.
+  ASSERT_EQ(dm_->cdsAcertos.RowCount(), 2u);
+  EXPECT_EQ(db::FormatValue(dm_->cdsAcertos.Get(0, "ACPF_NR_DOC")), "DOC-901");
+  EXPECT_FALSE(dm_->cdsAcertos.Get(1, "PDFT_DTA_CADASTRO").IsNull());
   auto& nota = nfce.NotasFiscais().Items(0);
   nota.Assinar();
   nfce.NotasFiscais().Validar();

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <memory>
+#include <stdexcept>
 
 #include "packages/common/ui/form_opener.h"
 #include "packages/common/ui/host_objects.h"
@@ -25,14 +26,18 @@ void LoadDynaPackageLocal(CarregadorLocal& host, const std::filesystem::path& pa
   try {
     f.MSGAguarde("Aguarde...", true);
     const PackageLoad carga = host.loader.Load(pacote);
-    if (carga.ok) {
+    // A package that does not load, or lacks the class, is said as an
+    // opening error: the clerk's menu choice never ends in silence.
+    if (!carga.ok) throw std::runtime_error(carga.erro);
+    {
       carregado = true;
       if (rotina > 0) {
         f.SetParametrosAbertura(std::to_string(rotina));
         f.PermissoesUsuario(-1);
       }
       const FormFactory* fabrica = host.registry.Find(classe);
-      if (fabrica != nullptr) {
+      if (fabrica == nullptr) throw std::runtime_error("O pacote não registra a classe " + std::string(classe) + ".");
+      {
         form = (*fabrica)(nullptr);
         if (auto* redimensionar = form->findChild<QCheckBox*>("chkRedimensionar")) redimensionar->setChecked(false);
         f.Janelas().push_back(nome);

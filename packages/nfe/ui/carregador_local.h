@@ -28,7 +28,9 @@ struct CarregadorLocal {
 };
 
 // The package at `pacote`, class `classe`; `rotina` > 0 sets the opening
-// parameter and reloads the rights first. Failures are shown with Alerta.
+// parameter and reloads the rights first. Failures (an open form, a package
+// that does not load, a class it does not register, an error while the form
+// is built or shown) are shown with Alerta.
 void LoadDynaPackageLocal(CarregadorLocal& host, const std::filesystem::path& pacote, std::string_view classe,
                           std::string_view parametro, bool modal, int rotina);
 

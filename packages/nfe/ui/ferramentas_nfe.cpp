@@ -61,7 +61,7 @@ const std::vector<EntradaFerramenta>& EntradasFerramentas() {
        [](TfNfe& f) { (void)AbreInformacaoAdicional(f.Dm(), &f); }},
       {"-"},
       {"Relatório Gerencial Nfe", "RelatorioGerencialNfe1", Moldura::kSimples,
-       [](TfNfe& f) { f.FuncBasico()->LoadDynaPackage("bpl\\nfesummary.bpl", "Tfnfesummary"); }},
+       [](TfNfe& f) { AbreRelatorioGerencial(*f.FuncBasico(), f.Relatorio()); }},
       // The service status dialog, opened by "&Status Serviço".
       {"&Status Serviço", "btnZozerirorad", Moldura::kFormDesabilitado,
        [](TfNfe& f) { AbreStatusServico(f.Dm(), &f, "Status"); }, false},

@@ -9,17 +9,39 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/nfe/ui/botoes_confirmacao.h"
-#include "packages/nfe/ui/memo_motivo.h"
 
 namespace packages::nfe::ui {
 
 namespace {
+
+// The reason goes into every note issued in contingency as the clerk typed
+// it, case and accents kept; a line break, which the documents refuse, turns
+// into a blank, and the text stops at the column's 255 characters.
+void LigaMemoContingencia(QPlainTextEdit* memo) {
+  QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
+    const QString atual = memo->toPlainText();
+    QString novo = atual;
+    for (QChar& c : novo) {
+      if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = QChar(' ');
+    }
+    const int maximo = static_cast<int>(ContingenciaNfe::kMaxMotivo);
+    if (novo.size() > maximo) novo.truncate(maximo);
+    if (novo == atual) return;
+    const int posicao = std::min<int>(memo->textCursor().position(), static_cast<int>(novo.size()));
+    memo->setPlainText(novo);
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(posicao);
+    memo->setTextCursor(cursor);
+  });
+}
 
 TfContingencia::GrupoRadio CriaGrupo(QWidget* pai, const char* nome) {
   TfContingencia::GrupoRadio g;
@@ -41,7 +63,7 @@ QWidget* CriaAba(QTabWidget* abas, const char* nome, const char* titulo, TfConti
   layout->addWidget(new QLabel("&Motivo da entrada em Contingência:", aba));
   memo = new QPlainTextEdit(aba);
   memo->setObjectName(nomeMemo);
-  LigaMemoMotivo(memo, static_cast<int>(ContingenciaNfe::kMaxMotivo));
+  LigaMemoContingencia(memo);
   layout->addWidget(memo);
   abas->addTab(aba, titulo);
   return aba;
@@ -120,8 +142,9 @@ AbaContingencia TfContingencia::LeAba(bool nfce) const {
 }
 
 void TfContingencia::PreparaContingencia() {
-  PreencheAba(false, contingencia_.PreparaAba(false));
-  PreencheAba(true, contingencia_.PreparaAba(true));
+  const auto [nfe, nfce] = contingencia_.PreparaAbas();
+  PreencheAba(false, nfe);
+  PreencheAba(true, nfce);
 }
 
 void TfContingencia::rdgFormasEmissaoClick() {

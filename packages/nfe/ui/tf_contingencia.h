@@ -1,9 +1,10 @@
 // TfContingencia ("Formas Emissão / Contingência"): two tabs, NF-e and NFC-e,
 // each with the emission forms the company's state allows (radio group
-// "Forma de emissão") and the contingency reason. Choosing a contingency
-// fills the default reason; confirming stores both tabs through
-// ContingenciaNfe and closes, or stays on the tab whose reason is too short.
-// UI thread.
+// "Forma de emissão") and the contingency reason, read from the settings as
+// stored when the dialog opens. Choosing a contingency fills the default
+// reason; the reason is kept as typed (line breaks become blanks, at most 255
+// characters); confirming stores both tabs through ContingenciaNfe and
+// closes, or stays on the tab whose reason is too short. UI thread.
 #pragma once
 
 #include <QDialog>

@@ -84,6 +84,7 @@ TEST_F(DialogosNfeTest, VoidingDialogFillsItsControlsCleansTheReasonAndVoidsFrom
   form.btnOKClick();
   ASSERT_EQ(host_.Dialogs().Alertas().size(), 1u);
   EXPECT_EQ(host_.Dialogs().Alertas()[0].mensagem, "Numero Inicial não informado!");
+  EXPECT_EQ(form.focusWidget(), Filho<QLineEdit>(&form, "edtNumeroInicial"));
   EXPECT_TRUE(fake_.Pedidos().empty());
 
   // Refused by the authority: the dialog stays open with the error lines.
@@ -159,6 +160,94 @@ TEST_F(DialogosNfeTest, ContingencyDialogOffersTheStatesOptionsAndStoresBothTabs
                   "CNFE_NFCE_FORMA_EMISSAO = 6 AND CNFE_NFCE_DATA_INICIO_CONTI IS NOT NULL AND "
                   "CNFE_NFCE_MOTIVO_CONTI = 'EMITIDO EM CONTINGENCIA EM DECORRENCIA DE PROBLEMAS TECNICOS'"),
             1);
+}
+
+// What the clerk meets in the contingency dialog after the module has been
+// open a while: the settings as stored now, the reason kept as typed, a
+// short reason stopping on its tab, a refused write said and the dialog gone.
+TEST_F(DialogosNfeTest, ContingencyDialogShowsTheStoredSettingsAndKeepsTheReasonAsTyped) {
+  exemplo_.Executa("UPDATE CONF_NFE SET CNFE_UF_WS = 'SP' WHERE CNFE_EMPR_ID = 1");
+  dm_->AtualizaDadosConfig();  // read when the module opened
+  // Meanwhile another workstation switched NF-e to SVC-AN.
+  exemplo_.Executa("UPDATE CONF_NFE SET CNFE_FORMA_EMISSAO = 6, CNFE_DATA_INICIO_CONTINGENCIA = CURRENT_TIMESTAMP, "
+                   "CNFE_MOTIVO_CONTINGENCIA = 'Sefaz SP fora do ar desde às 10h' WHERE CNFE_EMPR_ID = 1");
+  const auto motivo = [&](const char* coluna) {
+    return db::FormatValue(platform::db::testing::PrimeiroValor(
+        host_.Conexao(), std::string("SELECT ") + coluna + " FROM CONF_NFE WHERE CNFE_EMPR_ID = 1"));
+  };
+  {
+    TfContingencia form(*dm_);
+    form.show();
+    EXPECT_EQ(form.ItemIndex(false), 1);
+    EXPECT_EQ(form.mmoMotivo()->toPlainText(), QString::fromUtf8("Sefaz SP fora do ar desde às 10h"));
+    form.Escolhe(true, 1);
+    form.mmoMotivo_NFCE()->clear();
+    form.mmoMotivo_NFCE()->insertPlainText(QString::fromUtf8("Queda da conexão\r\ncom a Sefaz"));
+    EXPECT_EQ(form.mmoMotivo_NFCE()->toPlainText(), QString::fromUtf8("Queda da conexão com a Sefaz"));
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible());
+  }
+  EXPECT_EQ(motivo("CNFE_FORMA_EMISSAO"), "6");
+  EXPECT_EQ(motivo("CNFE_MOTIVO_CONTINGENCIA"), "Sefaz SP fora do ar desde às 10h");
+  EXPECT_EQ(motivo("CNFE_NFCE_FORMA_EMISSAO"), "6");
+  EXPECT_EQ(motivo("CNFE_NFCE_MOTIVO_CONTI"), "Queda da conexão com a Sefaz");
+
+  struct Caso {
+    const char* nome;
+    QString digitado;
+    int caracteres;        // in the memo after typing
+    const char* alerta;    // "" closes
+  };
+  QString longo;
+  while (longo.size() < 300) longo += QString::fromUtf8("Ação ");
+  const Caso casos[] = {
+      // 13 characters, 16 bytes.
+      {"curto com acentos", QString::fromUtf8("Sefaz caída ó"), 13,
+       "Motivo para entrada em Contingência tem que ter pelo menos 15 caracteres!"},
+      {"no limite com acentos", longo, 255, ""},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const size_t alertas = host_.Dialogs().Alertas().size();
+    TfContingencia form(*dm_);
+    form.show();
+    form.Escolhe(false, 0);
+    form.Escolhe(false, 1);
+    form.mmoMotivo()->clear();
+    form.mmoMotivo()->insertPlainText(caso.digitado);
+    EXPECT_EQ(form.mmoMotivo()->toPlainText().size(), caso.caracteres);
+    form.btnOK()->click();
+    if (std::string(caso.alerta).empty()) {
+      EXPECT_FALSE(form.isVisible());
+      EXPECT_EQ(host_.Dialogs().Alertas().size(), alertas);
+      EXPECT_EQ(motivo("CHAR_LENGTH(CNFE_MOTIVO_CONTINGENCIA)"), "255");
+      EXPECT_EQ(motivo("CNFE_MOTIVO_CONTINGENCIA").rfind("Ação Ação Ação", 0), 0u);
+    } else {
+      EXPECT_TRUE(form.isVisible());
+      ASSERT_EQ(host_.Dialogs().Alertas().size(), alertas + 1);
+      EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, caso.alerta);
+      EXPECT_EQ(form.pgcContingencia()->currentWidget(), form.tabNFe());
+      EXPECT_EQ(form.focusWidget(), form.mmoMotivo());
+      EXPECT_EQ(motivo("CNFE_MOTIVO_CONTINGENCIA"), "Sefaz SP fora do ar desde às 10h");
+      form.reject();
+    }
+  }
+
+  // The database refusing the NFC-e write: said as an error, the NF-e tab
+  // already stored, the dialog closed.
+  exemplo_.Executa("CREATE EXCEPTION E_CONF_PRESA 'configuração presa'");
+  exemplo_.Executa("CREATE TRIGGER T_CONF_PRESA FOR CONF_NFE BEFORE UPDATE AS BEGIN "
+                   "IF (NEW.CNFE_NFCE_FORMA_EMISSAO = 0) THEN EXCEPTION E_CONF_PRESA; END");
+  TfContingencia form(*dm_);
+  form.show();
+  form.Escolhe(false, 0);
+  form.Escolhe(true, 0);
+  form.btnOK()->click();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(host_.Dialogs().Alertas().back().tipo, platform::kAlertaErro);
+  EXPECT_NE(host_.Dialogs().Alertas().back().mensagem.find("configuração presa"), std::string::npos);
+  EXPECT_EQ(motivo("CNFE_FORMA_EMISSAO"), "0");
+  EXPECT_EQ(motivo("CNFE_NFCE_FORMA_EMISSAO"), "6");
 }
 
 }  // namespace

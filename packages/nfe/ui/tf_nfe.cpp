@@ -942,9 +942,14 @@ void PerguntarPinNaJanela() {
 }
 
 void Register(packages::PackageRegistry& registry) {
-  registry.RegisterForm("TfNfe", [](QWidget* mainForm) -> std::unique_ptr<QWidget> {
+  // The registry the host loads packages into: the management report's
+  // package is loaded there too.
+  auto* formularios = dynamic_cast<packages::FormRegistry*>(&registry);
+  registry.RegisterForm("TfNfe", [formularios](QWidget* mainForm) -> std::unique_ptr<QWidget> {
     PerguntarPinNaJanela();
     auto form = std::make_unique<TfNfe>(packages::ui::FuncBasico(mainForm));
+    form->Relatorio().registro = formularios;
+    form->Relatorio().mainForm = mainForm;
     ConfiguraPeloHost(*form, mainForm);
     return form;
   });

@@ -24,6 +24,7 @@
 #include "packages/nfe/ui/busca_nota_fiscal.h"
 #include "packages/nfe/impressao_evento.h"
 #include "packages/nfe/ui/ferramentas_nfe.h"
+#include "packages/nfe/ui/relatorio_gerencial.h"
 
 class QDateEdit;
 class QLineEdit;
@@ -50,6 +51,9 @@ class TfNfe : public packages::ui::TfBasico {
   EmissaoNfe& Emissao() { return *emissao_; }
   EmailNfe& Email() { return *email_; }
   MenuFerramentas& Ferramentas() { return *ferramentas_; }
+  // Where "Relatório Gerencial Nfe" loads its package (set as the host
+  // creates the form).
+  RelatorioGerencial& Relatorio() { return relatorio_; }
   BuscaNotaFiscal& BuscaNota() { return *buscaNota_; }
 
   // The filter panel as the controls hold it.
@@ -189,6 +193,7 @@ class TfNfe : public packages::ui::TfBasico {
   std::unique_ptr<QSortFilterProxyModel> ordem_;
   MenuFerramentas* ferramentas_ = nullptr;
   BuscaNotaFiscal* buscaNota_ = nullptr;
+  RelatorioGerencial relatorio_;
   std::vector<bool> marcas_;
   bool certificadoVencido_ = false;
   // Rows that arrive are marked as SelecionaNotas marks (until the next list).

@@ -322,11 +322,17 @@ TEST_F(TfNfeFerramentasTest, ToolMenuEnablesByStatusAndRunsEachDialogInItsFrame)
   Botao("btnCancelarNfe")->click();
   EXPECT_EQ(UltimoAlerta(), "Nenhuma Nota Fiscal foi selecionada");
 
-  // The management report opens the report package through the host.
+  // The management report loads its package with the module's own loader
+  // (opened, shown and unloaded in packages_nfe_ui_test); an installation
+  // without it is told so.
+  const size_t pedidas = host_.Funcoes().RotinasPedidas().size();
+  form_->Relatorio().registro = &host_.Registry();
+  form_->Relatorio().pastaInstalacao = std::filesystem::path(host_.Banco().File()).parent_path();
   f.Acao("Relatório Gerencial Nfe")->trigger();
-  ASSERT_FALSE(host_.Funcoes().RotinasPedidas().empty());
-  EXPECT_EQ(host_.Funcoes().RotinasPedidas().back().pacote, "bpl\\nfesummary.bpl");
-  EXPECT_EQ(host_.Funcoes().RotinasPedidas().back().classe, "Tfnfesummary");
+  EXPECT_EQ(UltimoAlerta(), "Erro no processo de abertura do formulário.\r[arquivo " +
+                                (form_->Relatorio().pastaInstalacao / "bpl" / "libnfesummary.so").string() +
+                                " não encontrado]");
+  EXPECT_EQ(host_.Funcoes().RotinasPedidas().size(), pedidas);
 }
 
 TEST_F(TfNfeFerramentasTest, DeleteButtonRefusesWhatItCannotDeleteAndOpensTheDialogForOneWaitingNote) {
