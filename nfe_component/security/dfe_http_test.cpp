@@ -228,6 +228,10 @@ TEST_P(HttpTimeOutTest, AbandonedThreadedPostDoesNotOutliveItsFacade) {
     inicio = Clock::now();
     EXPECT_EQ(Mensagem([&] { ssl.Enviar(envelope, server.BaseUrl() + "/ws", ""); }),
               "Timeout - Não foi possível obter a resposta do servidor");
+    // The wait lasts the time-out in whole seconds (1.5 s gives 1 s), never
+    // less; that it ended before the reply came is what the message says.
+    const auto espera = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - inicio).count();
+    EXPECT_GE(espera, 1000);
     EXPECT_TRUE(server.WaitForRequests(1, std::chrono::seconds(60)));
   }
   // The facade went while the post was still waiting for its reply.

@@ -67,6 +67,8 @@ void TNFeEnvEvento::Limpar() {
   RetEventoNFe = TRetEventoNFe();
   versao.clear();
   verAplic.clear();
+  temRetEvento_ = false;
+  dhRegPrimeiro_ = 0;
   tpAmb = configuracoes_.WebServices().Ambiente();
 }
 
@@ -219,7 +221,8 @@ bool TNFeEnvEvento::TratarResposta() {
   verAplic = ret.verAplic;
   tpAmb = ret.tpAmb;
   Mensagem = xMotivo;
-  dhRegPrimeiro_ = ret.retEvento.empty() ? 0 : ret.retEvento.front().dhRegEvento;
+  temRetEvento_ = !ret.retEvento.empty();
+  dhRegPrimeiro_ = temRetEvento_ ? ret.retEvento.front().dhRegEvento : 0;
   if (cStat != 128) return false;
 
   const std::string v = componente_.VersaoServicoLayout(LayNFeEvento);
@@ -256,7 +259,9 @@ std::string TNFeEnvEvento::TextoLog() const {
   std::string texto = "Versão Layout: " + versao + " \r\nAmbiente: " + TpAmbToStr(tpAmb) + " \r\nVersão Aplicativo: " +
                       verAplic + " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo +
                       " \r\n";
-  if (dhRegPrimeiro_ != 0) texto += "Recebimento: " + DataHoraLog(dhRegPrimeiro_) + " \r\n";
+  // An answer with event results has the line even when the first one
+  // carries no registration time (then the date is empty).
+  if (temRetEvento_) texto += "Recebimento: " + DataHoraLog(dhRegPrimeiro_) + " \r\n";
   return texto;
 }
 

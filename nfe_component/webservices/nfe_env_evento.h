@@ -47,6 +47,7 @@ class TNFeEnvEvento : public TNFeWebService {
  private:
   TEventoNFe& eventos_;
   std::vector<std::string> eventosAssinados_;
+  bool temRetEvento_ = false;
   platform::TDateTime dhRegPrimeiro_ = 0;
 };
 

@@ -280,6 +280,57 @@ TEST(RetornosTest, VoidingRequestAndReply) {
   EXPECT_EQ(r.nProt, "1");
 }
 
+// Every field of the voiding answer, read from the answer itself and from
+// the processed document that wraps it; blanks trimmed, numbers by their
+// digits, the time as written with its offset dropped, a CPF in place of the
+// CNPJ, and what is missing as empty or 0.
+TEST(RetornosTest, VoidingAnswerFieldsAreReadWhole) {
+  const std::string infInut =
+      "<infInut Id=\"ID352612345678000195650010000000150000000017\"><tpAmb>2</tpAmb><verAplic> SP_NFE_PL_009 "
+      "</verAplic><cStat>102</cStat><xMotivo>Inutilização de número homologado</xMotivo><cUF>35</cUF>"
+      "<ano>26</ano><CNPJ>12345678000195</CNPJ><mod>65</mod><serie>1</serie><nNFIni>15</nNFIni>"
+      "<nNFFin>0017</nNFFin><dhRecbto>2026-03-04T05:06:07-03:00</dhRecbto><nProt> 135260000000123 </nProt>"
+      "<xJust>Numeração pulada por falha no caixa</xJust></infInut>";
+  const std::string resposta =
+      "<retInutNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + infInut + "</retInutNFe>";
+  for (const std::string& xml : {resposta, "<ProcInutNFe versao=\"4.00\"><inutNFe versao=\"4.00\"><infInut>"
+                                           "<cStat>999</cStat></infInut></inutNFe>" +
+                                               resposta + "</ProcInutNFe>"}) {
+    SCOPED_TRACE(xml.substr(0, 12));
+    TRetInutNFe r;
+    r.XML = xml;
+    ASSERT_TRUE(r.LerXml());
+    EXPECT_EQ(r.versao, "4.00");
+    EXPECT_EQ(r.Id, "ID352612345678000195650010000000150000000017");
+    EXPECT_EQ(r.tpAmb, taHomologacao);
+    EXPECT_EQ(r.verAplic, "SP_NFE_PL_009");
+    EXPECT_EQ(r.cStat, 102) << "the answer's infInut, never the request's";
+    EXPECT_EQ(r.xMotivo, "Inutilização de número homologado");
+    EXPECT_EQ(r.cUF, 35);
+    EXPECT_EQ(r.ano, 26);
+    EXPECT_EQ(r.CNPJ, "12345678000195");
+    EXPECT_EQ(r.modelo, 65);
+    EXPECT_EQ(r.serie, 1);
+    EXPECT_EQ(r.nNFIni, 15);
+    EXPECT_EQ(r.nNFFin, 17);
+    EXPECT_EQ(platform::FormatDateTime("dd/mm/yyyy hh:nn:ss", r.dhRecbto), "04/03/2026 05:06:07");
+    EXPECT_EQ(r.nProt, "135260000000123");
+    EXPECT_EQ(r.xJust, "Numeração pulada por falha no caixa");
+  }
+  TRetInutNFe cpf;
+  cpf.XML = "<retInutNFe versao=\"4.00\"><infInut><tpAmb>9</tpAmb><CPF>12345678909</CPF></infInut></retInutNFe>";
+  ASSERT_TRUE(cpf.LerXml());
+  EXPECT_EQ(cpf.CNPJ, "12345678909");
+  EXPECT_EQ(cpf.tpAmb, taProducao) << "anything but 1 or 2 reads as production";
+  EXPECT_EQ(cpf.cStat, 0);
+  EXPECT_EQ(cpf.nProt, "");
+  EXPECT_EQ(cpf.dhRecbto, 0);
+  TRetInutNFe vazio;
+  EXPECT_FALSE(vazio.LerXml());
+  vazio.XML = "<retInutNFe><infInut>";
+  EXPECT_FALSE(vazio.LerXml()) << "malformed text";
+}
+
 // The register query's answer and the CSC administration's request and answer.
 TEST(RetornosTest, RegisterAndSecurityCodeMessages) {
   struct Pedido {

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <thread>
+#include <tuple>
 
 #include "nfe_component/component/arquivos_conf.h"
 #include "nfe_component/component/fiscal_nfe.h"
@@ -573,6 +575,196 @@ TEST_F(WebServicesTest, EventBatchLimitsAndMissingNotesAreRefused) {
   nfe_.EventoNFe().New().InfEvento.chNFe = "35181211222333000181650010000000021202405170";
   EXPECT_EQ(Mensagem([&] { nfe_.EnviarEvento(1); }),
             "Não existe NFe com a chave [35181211222333000181650010000000021202405170] carregada");
+  EXPECT_TRUE(fake_.Pedidos().empty());
+}
+
+// What each service writes to the log after its answer, and what it says
+// when the request cannot be signed or an event's details fail their schema.
+class ServicoLogTest : public WebServicesTest {
+ protected:
+  void SetUp() override {
+    WebServicesTest::SetUp();
+    nfe_.SetOnGerarLog([this](const std::string& linha, bool& tratado) {
+      log_.push_back(linha);
+      tratado = false;
+    });
+  }
+  // The last answer's log text (the one that begins with the layout version).
+  std::string UltimoTextoLog() const {
+    for (auto it = log_.rbegin(); it != log_.rend(); ++it) {
+      if (it->rfind("Versão Layout: ", 0) == 0) return *it;
+    }
+    return {};
+  }
+  TInfEvento& CartaCorrecao(const std::string& chave, const std::string& correcao) {
+    TInfEvento& evento = nfe_.EventoNFe().New().InfEvento;
+    evento.tpEvento = teCCe;
+    evento.CNPJ = teste::kCnpjCertificado;
+    evento.chNFe = chave;
+    evento.dhEvento = platform::Now();
+    evento.nSeqEvento = 1;
+    evento.detEvento.xCorrecao = correcao;
+    return evento;
+  }
+  static std::string Chave(int numero, int modelo = 65) {
+    return MontarChaveAcesso(35, platform::EncodeDateTime(2024, 5, 2), teste::kCnpjCertificado, 1, numero, 1,
+                             12345678, modelo);
+  }
+  std::vector<std::string> log_;
+};
+
+TEST_F(ServicoLogTest, VoidingLogsItsAnswerAndKeepsTheSignedRequestFollowedByTheAnswer) {
+  TWebServices& ws = nfe_.WebServices();
+  nfe_.Configuracoes().Geral().SetSalvar(true);
+  ws.Inutiliza(teste::kCnpjCertificado, "Numeracao pulada por falha no caixa", 2026, 65, 1, 15, 17);
+  ASSERT_EQ(ws.Inutilizacao.cStat, 102);
+  const std::string texto = UltimoTextoLog();
+  EXPECT_TRUE(std::regex_match(
+      texto, std::regex("Versão Layout: 4\\.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: " + ws.Inutilizacao.verAplic +
+                        " \r\nStatus Código: 102 \r\nStatus Descrição: " + ws.Inutilizacao.xMotivo +
+                        " \r\nUF: SP \r\nRecebimento: \\d\\d/\\d\\d/\\d{4} "
+                        "\\d\\d:\\d\\d:\\d\\d \r\n")))
+      << texto;
+
+  // The processed document: the declaration, ProcInutNFe with its version
+  // then its namespace, the signed request as posted, the answer as read.
+  const std::string& proc = ws.Inutilizacao.XML_ProcInutNFe;
+  const std::string inicio =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"4.00\" "
+      "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><inutNFe ";
+  ASSERT_EQ(proc.rfind(inicio, 0), 0u) << proc;
+  const size_t fimPedido = proc.find("</inutNFe>");
+  ASSERT_NE(fimPedido, std::string::npos) << proc;
+  const std::string pedido = proc.substr(inicio.size() - 9, fimPedido + 10 - (inicio.size() - 9));
+  std::string postado = ws.Inutilizacao.DadosMsg;
+  if (postado.rfind("<?xml", 0) == 0) postado = postado.substr(postado.find("?>") + 2);
+  EXPECT_EQ(pedido, postado) << "the request as it was signed and posted";
+  EXPECT_TRUE(XMLEstaAssinado(pedido));
+  EXPECT_EQ(proc.substr(fimPedido + 10), ws.Inutilizacao.RespostaWS + "</ProcInutNFe>");
+  EXPECT_EQ(proc.compare(fimPedido + 10, 12, "<retInutNFe "), 0) << proc;
+  std::string erro;
+  EXPECT_TRUE(nfe_.SSL().Validar(proc, platform::testing::SchemasDir() + "procInutNFe_v4.00.xsd", erro)) << erro << "\n"
+                                                                                                         << proc;
+  EXPECT_EQ(platform::ReadWholeFile(ws.Inutilizacao.NomeArquivo), proc);
+
+  // A range already asked for (563) is not voided now, but its processed
+  // document is built and saved all the same.
+  const std::string arquivo = ws.Inutilizacao.NomeArquivo;
+  std::filesystem::remove(arquivo);
+  Roteiro repetida;
+  repetida.cStat = 563;
+  fake_.ProximaResposta("NFeInutilizacao4", repetida);
+  EXPECT_EQ(Mensagem([&] {
+              ws.Inutiliza(teste::kCnpjCertificado, "Numeracao pulada por falha no caixa", 2026, 65, 1, 15, 17);
+            }),
+            "Rejeição: Inutilização já solicitada");
+  EXPECT_EQ(ws.Inutilizacao.NomeArquivo, arquivo);
+  ASSERT_TRUE(std::filesystem::exists(arquivo));
+  EXPECT_EQ(platform::ReadWholeFile(arquivo), ws.Inutilizacao.XML_ProcInutNFe);
+  EXPECT_NE(ws.Inutilizacao.XML_ProcInutNFe.find("<cStat>563</cStat>"), std::string::npos);
+  EXPECT_NE(UltimoTextoLog().find(" \r\nStatus Código: 563 \r\n"), std::string::npos) << UltimoTextoLog();
+}
+
+TEST_F(ServicoLogTest, AnEventBatchLogsTheFirstResultsRegistrationTimeEvenWhenItHasNone) {
+  TNFeEnvEvento& servico = nfe_.WebServices().EnvEvento;
+  CartaCorrecao(Chave(1), "Endereco do destinatario corrigido");
+  servico.idLote = 5;
+  ASSERT_TRUE(servico.ExecutarServico());
+  const std::string texto = UltimoTextoLog();
+  EXPECT_TRUE(std::regex_match(
+      texto, std::regex("Versão Layout: 1\\.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: " + servico.verAplic +
+                        " \r\nStatus Código: 128 \r\nStatus Descrição: " + servico.xMotivo +
+                        " \r\nRecebimento: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d \r\n")))
+      << texto;
+
+  // An answer whose result carries no registration time still has the line,
+  // with an empty date; a batch the authority did not process has none.
+  const std::string semHorario =
+      "<retEnvEvento versao=\"1.00\" "
+      "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>6</"
+      "idLote><tpAmb>2</tpAmb>"
+      "<verAplic>SP-TESTE</verAplic><cOrgao>35</cOrgao><cStat>128</"
+      "cStat><xMotivo>Lote de Evento Processado"
+      "</xMotivo><retEvento "
+      "versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP-TESTE</"
+      "verAplic><cOrgao>35"
+      "</cOrgao><cStat>573</cStat><xMotivo>Rejeicao: Duplicidade de "
+      "Evento</xMotivo><chNFe>" +
+      Chave(1) +
+      "</chNFe><tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento></"
+      "infEvento></retEvento>"
+      "</retEnvEvento>";
+  const std::string semLote =
+      "<retEnvEvento versao=\"1.00\" "
+      "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>7</"
+      "idLote><tpAmb>2</tpAmb>"
+      "<verAplic>SP-TESTE</verAplic><cOrgao>35</cOrgao><cStat>580</"
+      "cStat><xMotivo>Rejeicao: Lote com erro"
+      "</xMotivo></retEnvEvento>";
+  for (const auto& [resposta, esperado, processado] :
+       {std::tuple{semHorario,
+                   std::string("Versão Layout: 1.00 \r\nAmbiente: 2 \r\nVersão "
+                               "Aplicativo: SP-TESTE \r\nStatus Código: "
+                               "128 \r\nStatus Descrição: Lote de Evento "
+                               "Processado \r\nRecebimento:  \r\n"),
+                   true},
+        std::tuple{semLote,
+                   std::string("Versão Layout: 1.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: "
+                               "SP-TESTE \r\nStatus Código: "
+                               "580 \r\nStatus Descrição: Rejeicao: Lote com erro \r\n"),
+                   false}}) {
+    SCOPED_TRACE(esperado);
+    nfe_.OnTransmit = [&resposta](const std::string&, const std::string&, const std::string&, const std::string&,
+                                  std::string& corpo, int& http, int& interno) {
+      corpo =
+          "<soap12:Envelope "
+          "xmlns:soap12=\"http://www.w3.org/2003/05/"
+          "soap-envelope\"><soap12:Body>"
+          "<nfeResultMsg "
+          "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"
+          "NFeRecepcaoEvento4\">" +
+          resposta + "</nfeResultMsg></soap12:Body></soap12:Envelope>";
+      http = 200;
+      interno = 0;
+    };
+    EXPECT_EQ(servico.ExecutarServico(), processado);
+    EXPECT_EQ(UltimoTextoLog(), esperado);
+  }
+}
+
+TEST_F(ServicoLogTest, SigningAndDetailFailuresAreSaidBeforeAnythingIsPosted) {
+  TWebServices& ws = nfe_.WebServices();
+  // A correction shorter than its schema allows passes the batch's schema
+  // and fails the details'.
+  CartaCorrecao(Chave(1), "curta");
+  ws.EnvEvento.idLote = 8;
+  std::string mensagem = Mensagem([&] { ws.EnvEvento.ExecutarServico(); });
+  EXPECT_EQ(mensagem.rfind("Falha na validação dos dados do Evento: ", 0), 0u) << mensagem;
+  EXPECT_GT(mensagem.size(), std::string("Falha na validação dos dados do Evento: ").size()) << "the validator's words";
+
+  // A kind without a detail schema is written without its detail, which the
+  // batch's own schema refuses first: the validator's words are said.
+  nfe_.EventoNFe().Evento.clear();
+  nfe_.Configuracoes().Geral().SetModeloDF(moNFe);
+  CartaCorrecao(Chave(1, 55), "Endereco do destinatario corrigido").tpEvento = teEncerramento;
+  EXPECT_EQ(SchemaDoEvento(teEncerramento), schErro);
+  mensagem = Mensagem([&] { ws.EnvEvento.ExecutarServico(); });
+  EXPECT_EQ(mensagem.rfind("Falha na validação da Mensagem do Evento: ", 0), 0u) << mensagem;
+  EXPECT_NE(mensagem.find("detEvento"), std::string::npos) << mensagem;
+  nfe_.Configuracoes().Geral().SetModeloDF(moNFCe);
+
+  // A certificate that cannot be opened: the service's own words, a line
+  // break, then the cause.
+  nfe_.Configuracoes().Certificados().SetSenha("nao-e-a-senha");
+  nfe_.EventoNFe().Evento.clear();
+  CartaCorrecao(Chave(1), "Endereco do destinatario corrigido");
+  mensagem = Mensagem([&] { ws.EnvEvento.ExecutarServico(); });
+  EXPECT_EQ(mensagem.rfind("Falha ao assinar o Envio de Evento \r\n", 0), 0u) << mensagem;
+  EXPECT_GT(mensagem.size(), std::string("Falha ao assinar o Envio de Evento \r\n").size()) << "the cause";
+  mensagem = Mensagem(
+      [&] { ws.Inutiliza(teste::kCnpjCertificado, "Numeracao pulada por falha no caixa", 2026, 65, 1, 20, 21); });
+  EXPECT_EQ(mensagem.rfind("Falha ao assinar Inutilização Nota Fiscal Eletrônica \r\n", 0), 0u) << mensagem;
+  EXPECT_GT(mensagem.size(), std::string("Falha ao assinar Inutilização Nota Fiscal Eletrônica \r\n").size());
   EXPECT_TRUE(fake_.Pedidos().empty());
 }
 
