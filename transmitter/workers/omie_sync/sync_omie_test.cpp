@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +13,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "shared/omie_client/sincronismo_completo.h"
 #include "shared/omie_client/testing/fake_omie.h"
 
 namespace transmitter {
@@ -456,6 +458,57 @@ TEST_F(SyncOmieTest, TerminatingCutsARunningCallShortAndTheClientServesAgain) {
   fake_.atraso = std::chrono::milliseconds(0);
   std::string erro;
   EXPECT_EQ(omie_->SyncVendedores(1, 1, erro).size(), 4u) << erro;
+}
+
+// The database server restarted between two cycles: the next cycle opens
+// the worker's and its client's connections afresh and lands whole.
+TEST_F(SyncOmieTest, AfterTheDatabaseDropsItsConnectionsTheNextCycleLands) {
+  auto worker = NovoWorker();
+  worker->RunOnePass();
+  ASSERT_EQ(Contar("SELECT COUNT(*) FROM OMIE_SYNC"), 1);
+  Executar("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
+  fake_.produtos[0].descricao = "Produto renomeado";
+  worker->RunOnePass();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM OMIE_SYNC"), 2);
+  EXPECT_EQ(Linhas("SELECT PROD_DESCRICAO FROM PRODUTOS WHERE PROD_OMIE_ID = '70001'"),
+            std::vector<std::string>{"PRODUTO RENOMEADO;"});
+  EXPECT_TRUE(worker->UltimoArquivoErro().empty());
+}
+
+// Stopped during a call while the database dropped its connections: the
+// cycle's transaction ends with the connection, and the worker ends quietly.
+TEST_F(SyncOmieTest, StoppedWhileTheDatabaseIsGoneTheWorkerEndsQuietly) {
+  auto worker = NovoWorker();
+  fake_.atraso = std::chrono::seconds(60);
+  worker->Start();
+  ASSERT_TRUE(fake_.Server().WaitForRequests(1, std::chrono::seconds(60)));
+  Executar("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
+  worker->Terminate();
+  worker->WaitFor();
+  worker.reset();
+  EXPECT_NE(Ler(pasta_ / "log_sincronismo_omie_zozerirorad.txt").find("Encerrando sincronismo OMIE..."),
+            std::string::npos);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IS NOT NULL"), 0);
+}
+
+// A step that raises ends the steps: what was built before it is run and
+// committed, the error comes out to the loop, and the run is not said to be
+// complete.
+TEST_F(SyncOmieTest, ACycleAStepCutShortIsNotSaidComplete) {
+  omie_ = std::make_unique<shared::omie::TOmieInterface>();
+  omie_->SetTransporte({fake_.BaseUrl(), "", 60000, 60000});
+  omie_->Inicializar(funcoes_, false, "");
+  std::vector<std::string> marcas;
+  shared::omie::OpcoesSincronismo opcoes;
+  opcoes.pasta = pasta_;
+  opcoes.marcador = [&](const std::string& texto) {
+    marcas.push_back(texto);
+    if (texto == "#OmieFullSincronize#SyncProdutos") throw std::runtime_error("connection shutdown");
+  };
+  EXPECT_THROW(shared::omie::SincronizarCadastrosOmie(funcoes_, *omie_, opcoes), std::runtime_error);
+  EXPECT_EQ(std::count(marcas.begin(), marcas.end(), std::string(shared::omie::kSincronismoSucesso)), 0);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IS NOT NULL"), 120);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_OMIE_ID IS NOT NULL"), 0);
 }
 
 TEST_F(SyncOmieTest, TerminatedBeforeTheCycleRunsNoScript) {
