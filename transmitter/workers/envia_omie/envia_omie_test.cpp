@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/core/counters_file.h"
 #include "platform/core/text_file.h"
@@ -465,6 +466,22 @@ TEST_F(EnviaOmieTest, AnotherCompanysSaleAndCancellationStayOutOfThisCompanysOmi
 
 // A sale whose order reached the reported stage twice has two queue rows: it
 // goes to Omie once, is counted once, and both rows are settled.
+// Made without a log file (the creator's choice), the sender writes no log
+// at all yet sends, records and counts as ever.
+TEST_F(EnviaOmieTest, WithoutALogFileTheSenderStillSendsAndCounts) {
+  fake_.respostas["IncluirNfce"] =
+      "<cfIncluirNfceResponse><idCupom>9001</idCupom><idLote>77</idLote><cCodStatus>0</cCodStatus></cfIncluirNfceResponse>";
+  auto worker = NovoWorker();
+  worker->SetArquivoLog({});
+  worker->IncluirNFCE();
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
+  EXPECT_EQ(Valor("SELECT NTFI_OMIE_CUPOM_ID FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "9001");
+  EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucesso), 1);
+  std::vector<std::string> arquivos;
+  for (const auto& e : std::filesystem::directory_iterator(execucao_)) arquivos.push_back(e.path().filename().string());
+  EXPECT_EQ(arquivos, std::vector<std::string>{"status_zozerirorad.txt"});
+}
+
 TEST_F(EnviaOmieTest, ASaleWithTwoQueueRowsGoesOutOnceAndSettlesBoth) {
   Executar("INSERT INTO PEDIDO_FAT_INTEGRACAO (PEFI_ID, PEFI_EMPR_ID, PEFI_PDFT_ID, PEFI_PDFT_EMPR_ID, "
            "PEFI_STATUS_ID, PEFI_ETAPA_VAREJON, PEFI_DTA_CADASTRO) VALUES (3, 1, 2, 1, 0, 3, CURRENT_TIMESTAMP)");
@@ -680,6 +697,13 @@ TEST_F(EnviaOmieCanceladoTest, RefusedCancellationStaysPendingAndIsSentAgain) {
   EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID FROM PEDIDO_FAT WHERE PDFT_ID = 4 AND PDFT_EMPR_ID = 1"), "1");
   EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 2 AND PEFI_EMPR_ID = 1"), "0");
   EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucessoCancelados), 0);
+  // A refusal leaves only the steps' markers in the log: no record, no success.
+  const std::string log = Log();
+  EXPECT_EQ(Ocorrencias(log, "#DoIncluirNFCeCancelados#CancelarNFCE"), 2) << log;
+  for (const char* ausente : {"cupom não encontrado", "#AtualizaOmieIDPedido", "#AtualizaStatusIDPedidoIntegracao",
+                              "#sucesso_envio pedido cancelado"}) {
+    EXPECT_EQ(log.find(ausente), std::string::npos) << ausente << "\n" << log;
+  }
 }
 
 TEST_F(EnviaOmieTest, OrderWithoutTillSaleIsNotFoundForCancellation) {
