@@ -143,6 +143,13 @@ void TOmieInterface::Rearmar() {
   if (dm_) dm_->RecriarTransportes();
 }
 
+void TOmieInterface::RenovarConexaoPerdida() {
+  if (sessoes_ > 0 || !conexaoPropria_ || !conexaoPropria_->IsOpen() || conexaoPropria_->Ping()) return;
+  // The data module and the helper keep the address of this object: the new
+  // attachment takes its place.
+  *conexaoPropria_ = platform::db::Connection::Open(conexaoPropria_->Params());
+}
+
 // ---- Errors and log ----------------------------------------------------------
 
 std::string TOmieInterface::MontaMensagemErro(std::string_view bpl, std::string_view procedimento,

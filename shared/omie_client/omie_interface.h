@@ -137,6 +137,12 @@ class TOmieInterface {
   void Abortar();
   // Fresh transports after Abortar. Requires: no call running.
   void Rearmar();
+  // Opens the component's own connection afresh when the engine no longer
+  // answers on it (a restarted server, a dropped attachment): a long-running
+  // worker's records would otherwise fail for good. A shared connection is
+  // its owner's to renew. Requires: no call running. Throws DbError when the
+  // database cannot be reached.
+  void RenovarConexaoPerdida();
 
   // ---- Database helpers (on the component's connection, each statement
   // committed on its own) -----------------------------------------------------

@@ -70,7 +70,7 @@ void SalvarLinhas(const std::filesystem::path& arquivo, const ListaSql& linhas) 
 // barcodes, search codes, characteristics, prices, stock, sellers) saved and
 // run unless a step failed, then commit, or roll back and the error file.
 void Finalizar(TFuncoes& funcoes, const OpcoesSincronismo& opcoes, std::string& erro, const std::string& erroDePasso,
-               std::initializer_list<const ListaSql*> listas, ResultadoSincronismo& resultado,
+               bool passoLevantou, std::initializer_list<const ListaSql*> listas, ResultadoSincronismo& resultado,
                const std::function<void(const std::string&)>& marca) {
   if (!erroDePasso.empty()) {
     resultado.erros.push_back(erroDePasso);
@@ -100,7 +100,9 @@ void Finalizar(TFuncoes& funcoes, const OpcoesSincronismo& opcoes, std::string& 
   if (resultado.erros.empty()) {
     if (!funcoes.Commit()) throw std::runtime_error(funcoes.UltimoErro());
     resultado.confirmado = true;
-    marca(kSincronismoSucesso);
+    // What the steps built before one raised is kept, but the run is not
+    // complete: the caller reports the step's error instead.
+    if (!passoLevantou) marca(kSincronismoSucesso);
     return;
   }
   funcoes.Rollback();
@@ -225,8 +227,8 @@ ResultadoSincronismo SincronizarCadastrosOmie(TFuncoes& funcoes, TOmieInterface&
 
   if (!parar()) {
     try {
-      Finalizar(funcoes, opcoes, erro, erroDePasso, {&clientes, &produtos, &barras, &pesquisas, &caracteristicas,
-                                                     &precos, &estoque, &vendedores},
+      Finalizar(funcoes, opcoes, erro, erroDePasso, falha != nullptr,
+                {&clientes, &produtos, &barras, &pesquisas, &caracteristicas, &precos, &estoque, &vendedores},
                 resultado, marca);
     } catch (...) {
       funcoes.Rollback();

@@ -36,7 +36,7 @@ struct OpcoesSincronismo {
   // steps, its text is collected and the run rolls back without running the
   // script. False: a step's error is dropped and the next step runs; the
   // script's own result decides (an exception of a step then escapes after
-  // the transaction was rolled back).
+  // the transaction was decided, with no success marker).
   bool erroDePassoFalha = false;
   // Hears each stage's marker ("#GenKardex", "#OmieFullSincronize#SyncClientes", …).
   std::function<void(const std::string&)> marcador;

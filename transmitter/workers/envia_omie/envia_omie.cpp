@@ -52,6 +52,10 @@ constexpr const char* kListaVendas =
 constexpr const char* kCondicoesVendas =
     " AND NTFI_OMIE_CUPOM_ID IS NULL AND NTFI_SITUACAO_NFE IN (3,4) AND PEFI_ETAPA_VAREJON = 3";
 
+// Only the sales of the Omie client's company: another company's go to its
+// own Omie account, never under this one's key.
+constexpr const char* kDaEmpresa = " AND PDFT_EMPR_ID = :EMPR";
+
 constexpr const char* kContaVendas =
     "SELECT COUNT(*) FROM PEDIDO_FAT_INTEGRACAO"
     " INNER JOIN PEDIDO_FAT ON (PEFI_PDFT_ID = PDFT_ID AND PEFI_PDFT_EMPR_ID = PDFT_EMPR_ID)"
@@ -171,6 +175,7 @@ TEnviaOMIE::TEnviaOMIE(shared::TFuncoes& funcoes, shared::omie::TOmieInterface& 
     GravaLog(std::string("Não foi possível conectar no banco de dados. [") + e.what() + "]");
     Terminate();
   }
+  componente_ = std::make_unique<nfe::TFiscalNFe>();
   transporte_ = std::make_unique<shared::omie::OmieSoapClient>(omie_.Transporte());
   versao_ = shared::TFuncoes::GetFileVersionStr(shared::TFuncoes::CaminhoExecutavel());
 }
@@ -198,11 +203,14 @@ void TEnviaOMIE::Finalizar() {
 
 void TEnviaOMIE::AguardarTrabalho() {
   GravaLog("#Esperar#");
-  AguardarComChecagem(std::chrono::hours(24 * 14), checagem_, [this] {
-    // A fresh connection at every check, so a dropped one heals.
+  // 99999999999 ms as a 32-bit count: about 14 days.
+  AguardarComChecagem(std::chrono::milliseconds(1215752191), checagem_, [this] {
+    // A fresh connection at every check, so a dropped one heals; the Omie
+    // client's too, which records what the passes send.
     auto nova = std::make_unique<platform::db::Connection>(platform::db::Connection::Open(conexao_->Params()));
     funcoes_.SetConexao(nova.get());
     conexao_ = std::move(nova);
+    omie_.RenovarConexaoPerdida();
     const int vendas = ContarCupons();
     const int cancelados = ContarCuponsCancelados();
     if (vendas == 0 && falhas_.VendasRetidas() > 0) {
@@ -228,7 +236,8 @@ void TEnviaOMIE::RunOnePass() {
 
 int TEnviaOMIE::Contar(const std::string& sql) {
   platform::db::Transaction leitura(*conexao_, {.readOnly = true});
-  platform::db::Statement q(leitura, sql);
+  platform::db::Statement q(leitura, sql + kDaEmpresa);
+  q.Set("EMPR", omie_.Empr_ID());
   q.Execute();
   return q.Fetch() ? q.GetInt(0).value_or(0) : 0;
 }
@@ -255,8 +264,9 @@ void TEnviaOMIE::IncluirNFCE() {
   std::vector<Venda> vendas;
   {
     platform::db::Transaction leitura(*conexao_, {.readOnly = true});
-    platform::db::Statement q(leitura, std::string(kListaVendas) + kVendaFiscal + kCondicoesVendas +
+    platform::db::Statement q(leitura, std::string(kListaVendas) + kVendaFiscal + kCondicoesVendas + kDaEmpresa +
                                            " ORDER BY PDFT_ID, PEFI_DTA_CADASTRO");
+    q.Set("EMPR", omie_.Empr_ID());
     q.Execute();
     while (q.Fetch()) {
       Venda v;
@@ -288,9 +298,23 @@ void TEnviaOMIE::IncluirNFCE() {
     TEnviaOMIE& worker;
     ~AoSair() { worker.AtualizarAviso(); }
   } aoSair{*this};
+  // A sale with more than one queue row goes out once: its other rows are
+  // settled by that send, or wait with it for the next pass.
+  std::map<std::pair<int, int>, bool> enviadas;
   for (const Venda& v : vendas) {
     if (Terminated()) return;
-    if (DoIncluirNFCe(v)) {
+    const auto pedido = std::make_pair(v.pdftId, v.pdftEmprId);
+    if (const auto vista = enviadas.find(pedido); vista != enviadas.end()) {
+      if (vista->second) {
+        GravaLog("#DoIncluirNFCe#AtualizaStatusIDPedidoIntegracao");
+        omie_.AtualizaStatusIDPedidoIntegracao(v.pefiId, v.pefiEmprId, true);
+        falhas_.Esquecer(v.Chave());
+      }
+      continue;
+    }
+    const bool enviada = DoIncluirNFCe(v);
+    enviadas[pedido] = enviada;
+    if (enviada) {
       LogEnvio(v.pdftId);
       LogAguardando(-1);
     }
@@ -301,10 +325,21 @@ bool TEnviaOMIE::RegistrarFalha(const Venda& venda, const std::string& mensagem)
   return falhas_.Registrar(venda.Chave(), venda.leitura, mensagem);
 }
 
-void TEnviaOMIE::MarcarVendaEnviada(const Venda& venda, const std::string& cupomId, const std::string& loteId,
+bool TEnviaOMIE::MarcarVendaEnviada(const Venda& venda, const std::string& cupomId, const std::string& loteId,
                                     const std::string& omieId) {
   GravaLog("#DoIncluirNFCe#AtualizaOmieCupomIDPedido");
-  omie_.AtualizaOmieCupomIDPedido(venda.pdftId, venda.pdftEmprId, cupomId, loteId);
+  // The coupon on the note is what takes the sale off the list: unrecorded,
+  // the sale is not counted as sent. The next pass sends it again and Omie,
+  // holding it already, answers so; it is recorded then.
+  if (!omie_.AtualizaOmieCupomIDPedido(venda.pdftId, venda.pdftEmprId, cupomId, loteId)) {
+    const std::string mensagem = "O Omie recebeu a venda, mas o banco de dados não registrou o cupom " + cupomId +
+                                 " na nota; ela é conferida no próximo ciclo.";
+    if (RegistrarFalha(venda, mensagem)) {
+      GravaLog(omie_.MontaMensagemErro(PastaPrograma().string(), "DoIncluirNFCe",
+                                       "Pedido Número: " + std::to_string(venda.pdftId) + " -> " + mensagem));
+    }
+    return false;
+  }
   if (venda.omieStatus == 0) {
     GravaLog("#DoIncluirNFCe#AtualizaOmieIDPedido");
     omie_.AtualizaOmieIDPedido(venda.pdftId, venda.pdftEmprId, 2, omieId);
@@ -312,6 +347,7 @@ void TEnviaOMIE::MarcarVendaEnviada(const Venda& venda, const std::string& cupom
   GravaLog("#DoIncluirNFCe#AtualizaStatusIDPedidoIntegracao");
   omie_.AtualizaStatusIDPedidoIntegracao(venda.pefiId, venda.pefiEmprId, true);
   falhas_.Esquecer(venda.Chave());
+  return true;
 }
 
 bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
@@ -410,10 +446,9 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
       }
     }
 
-    nfe::TFiscalNFe componente;
-    componente.NotasFiscais().Clear();
-    if (!componente.NotasFiscais().LoadFromString(xml, false)) throw std::runtime_error("XML da nota ilegível");
-    const nfe::TNFe& nota = componente.NotasFiscais().Items(0).NFe();
+    componente_->NotasFiscais().Clear();
+    if (!componente_->NotasFiscais().LoadFromString(xml, false)) throw std::runtime_error("XML da nota ilegível");
+    const nfe::TNFe& nota = componente_->NotasFiscais().Items(0).NFe();
     shared::omie::SoapMessage& nfe = pedido.NewObject("NFe");
     nfe.SetText("nNF", std::to_string(nota.ide.nNF));
     nfe.SetText("serie", std::to_string(nota.ide.serie));
@@ -467,14 +502,12 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
       return false;
     }
     const std::string cupom = std::to_string(resposta->Int64("idCupom"));
-    MarcarVendaEnviada(venda, cupom, std::to_string(resposta->Int64("idLote")), cupom);
-    return true;
+    return MarcarVendaEnviada(venda, cupom, std::to_string(resposta->Int64("idLote")), cupom);
   } catch (const std::exception& e) {
     const std::string mensagem = e.what();
     if (mensagem.find(kDuplicada) != std::string::npos) {
       GravaLog("Nota já enviada anteriormente.. marcando no Varejon");
-      MarcarVendaEnviada(venda, std::to_string(venda.pdftId), std::to_string(venda.pdftId), "");
-      return true;
+      return MarcarVendaEnviada(venda, std::to_string(venda.pdftId), std::to_string(venda.pdftId), "");
     }
     // Tried again in every pass; logged once until the sale or the message changes.
     if (RegistrarFalha(venda, mensagem)) {
@@ -498,7 +531,8 @@ void TEnviaOMIE::IncluirNFCECancelados() {
     platform::db::Transaction leitura(*conexao_, {.readOnly = true});
     platform::db::Statement q(leitura, std::string("SELECT PDFT_ID, PDFT_EMPR_ID, PEFI_ID, PEFI_EMPR_ID, NTFI_ID, "
                                                    "NTFI_EMPR_ID") +
-                                           kJuncoesCancelados);
+                                           kJuncoesCancelados + kDaEmpresa);
+    q.Set("EMPR", omie_.Empr_ID());
     q.Execute();
     while (q.Fetch()) {
       lista.push_back({q.GetInt("PDFT_ID").value_or(0), q.GetInt("PDFT_EMPR_ID").value_or(0),

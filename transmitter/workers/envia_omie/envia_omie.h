@@ -1,8 +1,9 @@
 // TEnviaOMIE: the uplinker worker that reports the shop's NFC-e sales to Omie.
-// Each pass sends every authorised (or already cancelled) sale Omie has not
-// acknowledged as one coupon built from the note's stored XML, the till and
-// the order's payments; then the cancellations of sales Omie already holds;
-// then the closing deposits of tills still pending. Progress goes back to the
+// Each pass sends every authorised (or already cancelled) sale of the Omie
+// client's company that Omie has not acknowledged as one coupon built from
+// the note's stored XML, the till and the order's payments; then the
+// cancellations of sales Omie already holds; then the closing deposits of
+// tills still pending. Progress goes back to the
 // shared database through the Omie client, into the counters file and the
 // worker's log. The Omie client is lent by the creator and used by this worker
 // alone; the worker owns its connection and TFuncoes. RunOnePass and the three
@@ -28,6 +29,10 @@
 #include "shared/omie_client/omie_interface.h"
 #include "transmitter/workers/envia_omie/falhas_vendas.h"
 #include "transmitter/workers/service_worker.h"
+
+namespace nfe {
+class TFiscalNFe;
+}
 
 namespace transmitter {
 
@@ -82,7 +87,9 @@ class TEnviaOMIE : public ServiceWorker {
   bool RegistrarFalha(const Venda& venda, const std::string& mensagem);
   bool DoIncluirNFCeCancelados(int pdftId, int pdftEmprId, int pefiId, int pefiEmprId);
   bool DepositoCaixinhaOmie(int caixaId, int terminalId, double valor, std::string& erro);
-  void MarcarVendaEnviada(const Venda& venda, const std::string& cupomId, const std::string& loteId,
+  // Records the sale as reported; false (the failure registered) when the
+  // note's coupon could not be written.
+  bool MarcarVendaEnviada(const Venda& venda, const std::string& cupomId, const std::string& loteId,
                           const std::string& omieId);
   int Contar(const std::string& sql);
 
@@ -106,6 +113,8 @@ class TEnviaOMIE : public ServiceWorker {
   bool conectado_ = false;
   platform::TDateTime diaContadores_ = 0;
   std::string versao_;
+  // Reads the stored NFC-e of each sale (the sale report).
+  std::unique_ptr<nfe::TFiscalNFe> componente_;
   std::chrono::milliseconds checagem_{10000};
   // The coupon-include transport: its own, so a stop can cut it short.
   std::unique_ptr<shared::omie::OmieSoapClient> transporte_;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/core/counters_file.h"
 #include "platform/core/text_file.h"
@@ -102,6 +103,12 @@ std::string P(const std::string& caminho) {
   return out;
 }
 
+int Ocorrencias(const std::string& texto, const std::string& trecho) {
+  int n = 0;
+  for (size_t pos = 0; (pos = texto.find(trecho, pos)) != std::string::npos; pos += trecho.size()) ++n;
+  return n;
+}
+
 class EnviaOmieTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -152,6 +159,34 @@ class EnviaOmieTest : public ::testing::Test {
   }
 
   std::string Log() { return platform::ReadTextFile(execucao_ / "log_nfce_omie_zozerirorad.txt").value_or(""); }
+
+  // Company 2 with an Omie account of its own, its sale (order 1) authorised
+  // and waiting, paid at its own till.
+  void VendaDaOutraEmpresa() {
+    const std::string chave = "35240144555666000181650010000000411000000410";
+    std::string xml = XmlNota();
+    for (size_t p = xml.find(kChave); p != std::string::npos; p = xml.find(kChave)) xml.replace(p, chave.size(), chave);
+    Executar("UPDATE CONF_OMIE SET COOM_APP_KEY = 'key-2', COOM_SECRET_KEY = 'secret-2', COOM_ORIGEM_PROD_PADRAO = '0',"
+             " COOM_COD_CC_CAIXA = 2001, COOM_COD_CATEGORIA_CAIXA = '9.01.01' WHERE COOM_EMPR_ID = 2");
+    Executar("UPDATE CLIENTES SET CLIE_OMIE_ID = '888002' WHERE CLIE_ID = 1 AND CLIE_EMPR_ID = 2");
+    Executar("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_OMIE_STATUS_ID, CAIX_VALOR_ABERTURA)"
+             " VALUES (5, 2, 'TERM-0002', 0, 10)");
+    Executar("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_CAMPO1_TAB_MOV, "
+             "CAMV_CAMPO2_TAB_MOV, CAMV_GENE_EMPR_ID_TAB_MOV, CAMV_GENE_TGEN_ID_TAB_MOV, CAMV_GENE_ID_TAB_MOV) "
+             "VALUES (50, 2, 5, 2, 1, 2, 0, 21, 1)");
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 3, NTFI_NUM_PROTOCOLO_NFE = '135240000000041', "
+             "NTFI_ARQUIVO_XML = '" + chave + "-nfe.xml', NTFI_CHAVE_ACESSO_NFE = 'NFe" + chave + "', NTFI_XML = :XML "
+             "WHERE NTFI_ID = 1 AND NTFI_EMPR_ID = 2",
+             {{"XML", platform::db::Binary{shared::ComprimirBytes({{chave + "-nfe.xml", xml}})}}});
+    Executar("INSERT INTO PEDIDO_FAT_INTEGRACAO (PEFI_ID, PEFI_EMPR_ID, PEFI_PDFT_ID, PEFI_PDFT_EMPR_ID, "
+             "PEFI_STATUS_ID, PEFI_ETAPA_VAREJON, PEFI_DTA_CADASTRO) VALUES (1, 2, 1, 2, 0, 3, CURRENT_TIMESTAMP)");
+  }
+
+  // Every attachment to the database but the test's own is dropped, as a
+  // restarted database server does.
+  void DerrubarConexoes() {
+    Executar("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
+  }
 
   int Contador(TEnviaOMIE& w, std::string_view chave) {
     return platform::CountersFile(execucao_ / "status_zozerirorad.txt").LerContador(w.DiaContadores(), chave);
@@ -386,10 +421,177 @@ TEST_F(EnviaOmieTest, RefusedOrFailedSaleStaysPending) {
   EXPECT_NE(Log().find("Pedido Número: 2 -> "), std::string::npos);
 }
 
-int Ocorrencias(const std::string& texto, const std::string& trecho) {
-  int n = 0;
-  for (size_t pos = 0; (pos = texto.find(trecho, pos)) != std::string::npos; pos += trecho.size()) ++n;
-  return n;
+// Another company of the database has an Omie account of its own: its sale
+// and, once reported and cancelled, its cancellation never go to Omie under
+// this company's key, nor count as this sender's work.
+TEST_F(EnviaOmieTest, AnotherCompanysSaleAndCancellationStayOutOfThisCompanysOmieAccount) {
+  Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 1 WHERE PEFI_EMPR_ID = 1");
+  VendaDaOutraEmpresa();
+  fake_.respostas["IncluirNfce"] =
+      "<cfIncluirNfceResponse><idCupom>9001</idCupom><idLote>77</idLote><cCodStatus>0</cCodStatus></cfIncluirNfceResponse>";
+  fake_.respostas["CancelarNFCE"] =
+      "<cfCancelarNfceResponse><nIdCupom>6006</nIdCupom><cCodStatus>0</cCodStatus></cfCancelarNfceResponse>";
+  const auto cancelar = [&] {
+    Executar("UPDATE PEDIDO_FAT SET PDFT_STATUS_ID = 4, PDFT_OMIE_STATUS_ID = 1 WHERE PDFT_ID = 1 AND PDFT_EMPR_ID = 2");
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 4, NTFI_OMIE_CUPOM_ID = '6006', NTFI_XML_CANCELAMENTO = :X,"
+             " NTFI_CHAVE_ACESSO_NFE_CANC = 'ID1101113524' WHERE NTFI_ID = 1 AND NTFI_EMPR_ID = 2",
+             {{"X", platform::db::Binary{shared::ComprimirBytes({{"x_Cancelamento.xml", "<procEventoNFe/>"}})}}});
+    Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_ETAPA_VAREJON = 4 WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 2");
+  };
+  struct Caso {
+    const char* nome;
+    std::function<void()> preparar;
+  };
+  const Caso casos[] = {{"venda", [] {}}, {"cancelamento", cancelar}};
+  auto worker = NovoWorker();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.preparar();
+    EXPECT_EQ(worker->ContarCupons(), 0);
+    EXPECT_EQ(worker->ContarCuponsCancelados(), 0);
+    worker->RunOnePass();
+    EXPECT_EQ(fake_.Chamadas("IncluirNfce") + fake_.Chamadas("CancelarNFCE"), 0u);
+    EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 2"), "0");
+  }
+  EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID FROM PEDIDO_FAT WHERE PDFT_ID = 1 AND PDFT_EMPR_ID = 2"), "1");
+  EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucesso) + Contador(*worker, platform::kNfceOmieSucessoCancelados), 0);
+
+  // This company's own sale still goes, under its own key.
+  Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 0 WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1");
+  worker->RunOnePass();
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
+  EXPECT_TRUE(fake_.TodasComCredenciais("demo-app-key", "demo-app-secret"));
+  EXPECT_EQ(Valor("SELECT NTFI_OMIE_CUPOM_ID FROM NOTAS_FISCAIS WHERE NTFI_ID = 2 AND NTFI_EMPR_ID = 1"), "9001");
+}
+
+// A sale whose order reached the reported stage twice has two queue rows: it
+// goes to Omie once, is counted once, and both rows are settled.
+// Made without a log file (the creator's choice), the sender writes no log
+// at all yet sends, records and counts as ever.
+TEST_F(EnviaOmieTest, WithoutALogFileTheSenderStillSendsAndCounts) {
+  fake_.respostas["IncluirNfce"] =
+      "<cfIncluirNfceResponse><idCupom>9001</idCupom><idLote>77</idLote><cCodStatus>0</cCodStatus></cfIncluirNfceResponse>";
+  auto worker = NovoWorker();
+  worker->SetArquivoLog({});
+  worker->IncluirNFCE();
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
+  EXPECT_EQ(Valor("SELECT NTFI_OMIE_CUPOM_ID FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "9001");
+  EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucesso), 1);
+  std::vector<std::string> arquivos;
+  for (const auto& e : std::filesystem::directory_iterator(execucao_)) arquivos.push_back(e.path().filename().string());
+  EXPECT_EQ(arquivos, std::vector<std::string>{"status_zozerirorad.txt"});
+}
+
+TEST_F(EnviaOmieTest, ASaleWithTwoQueueRowsGoesOutOnceAndSettlesBoth) {
+  Executar("INSERT INTO PEDIDO_FAT_INTEGRACAO (PEFI_ID, PEFI_EMPR_ID, PEFI_PDFT_ID, PEFI_PDFT_EMPR_ID, "
+           "PEFI_STATUS_ID, PEFI_ETAPA_VAREJON, PEFI_DTA_CADASTRO) VALUES (3, 1, 2, 1, 0, 3, CURRENT_TIMESTAMP)");
+  fake_.respostas["IncluirNfce"] =
+      "<cfIncluirNfceResponse><idCupom>9001</idCupom><idLote>77</idLote><cCodStatus>0</cCodStatus></cfIncluirNfceResponse>";
+  auto worker = NovoWorker();
+  worker->IncluirNFCE();
+  worker->IncluirNFCE();
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
+  EXPECT_EQ(Valor("SELECT NTFI_OMIE_CUPOM_ID || '/' || NTFI_OMIE_CUPOM_LOTE_ID FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"),
+            "9001/77");
+  EXPECT_EQ(Valor("SELECT LIST(PEFI_ID || '=' || PEFI_STATUS_ID) FROM (SELECT PEFI_ID, PEFI_STATUS_ID FROM "
+                  "PEDIDO_FAT_INTEGRACAO WHERE PEFI_PDFT_ID = 2 AND PEFI_PDFT_EMPR_ID = 1 ORDER BY PEFI_ID)"),
+            "1=1,3=1");
+  EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucesso), 1);
+}
+
+// Omie took the sale but the database refused to record its coupon on the
+// note: nothing is counted or logged as sent, the tile says why, and the next
+// pass records it.
+TEST_F(EnviaOmieTest, ASaleIsCountedAsSentOnlyOnceItsCouponIsRecorded) {
+  Executar("CREATE EXCEPTION E_SEM_CUPOM 'cupom recusado'");
+  Executar("CREATE TRIGGER T_SEM_CUPOM FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN"
+           " IF (NEW.NTFI_OMIE_CUPOM_ID IS NOT NULL) THEN EXCEPTION E_SEM_CUPOM; END");
+  fake_.respostas["IncluirNfce"] =
+      "<cfIncluirNfceResponse><idCupom>9001</idCupom><idLote>77</idLote><cCodStatus>0</cCodStatus></cfIncluirNfceResponse>";
+  auto worker = NovoWorker();
+  worker->IncluirNFCE();
+  EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucesso), 0);
+  EXPECT_EQ(Log().find("#sucesso_envio"), std::string::npos) << Log();
+  EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "0");
+  EXPECT_NE(worker->Aviso().find("O Omie recebeu a venda, mas o banco de dados não registrou o cupom 9001"),
+            std::string::npos)
+      << worker->Aviso();
+
+  Executar("DROP TRIGGER T_SEM_CUPOM");
+  worker->IncluirNFCE();
+  EXPECT_EQ(Valor("SELECT NTFI_OMIE_CUPOM_ID FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "9001");
+  EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucesso), 1);
+  EXPECT_EQ(worker->Aviso(), "");
+}
+
+// The database server restarted under the running sender: its next check
+// opens its own and its Omie client's connections afresh, and a sale that
+// then waits goes to Omie once and is recorded.
+TEST_F(EnviaOmieTest, AfterTheDatabaseDropsItsConnectionsASaleGoesOutOnceAndIsRecorded) {
+  Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 1");
+  fake_.respostas["IncluirNfce"] =
+      "<cfIncluirNfceResponse><idCupom>9001</idCupom><idLote>77</idLote><cCodStatus>0</cCodStatus></cfIncluirNfceResponse>";
+  auto worker = NovoWorker();
+  worker->SetIntervaloChecagem(std::chrono::milliseconds(20));
+  const auto ate = [](const std::function<bool()>& condicao) {
+    // Generous for a loaded machine; each check normally takes milliseconds.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!condicao() && std::chrono::steady_clock::now() < limite) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condicao();
+  };
+  worker->Start();
+  ASSERT_TRUE(ate([&] { return Log().find("#ContarCupons#") != std::string::npos; }));
+  DerrubarConexoes();
+  Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 0 WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1");
+  EXPECT_TRUE(ate([&] { return Valor("SELECT COALESCE(NTFI_OMIE_CUPOM_ID, 'nulo') FROM NOTAS_FISCAIS WHERE "
+                                     "NTFI_ID = 2") == "9001"; }));
+  // A few more checks: nothing is sent again.
+  const int checagens = Ocorrencias(Log(), "#ContarCupons#");
+  EXPECT_TRUE(ate([&] { return Ocorrencias(Log(), "#ContarCupons#") >= checagens + 3; }));
+  worker->Terminate();
+  worker->WaitFor();
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
+  EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucesso), 1);
+  EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "1");
+}
+
+// The database cannot be reached when the sender is made (no connection, or
+// the database file gone): the reason goes to the log (none is set yet, so
+// nothing is written), the sender ends at once, sends nothing and counts
+// nothing.
+TEST_F(EnviaOmieTest, ADatabaseThatCannotBeReachedAtStartEndsTheSenderWithoutAPass) {
+  TestDatabase outro(TestDatabase::Content::kSchema);
+  platform::db::Connection semArquivo = outro.Connect();
+  std::filesystem::remove(outro.File());
+  struct Caso {
+    const char* nome;
+    platform::db::Connection* conexao;
+  };
+  const Caso casos[] = {{"sem conexão", nullptr}, {"banco removido", &semArquivo}};
+  omie_ = std::make_unique<shared::omie::TOmieInterface>();
+  omie_->SetTransporte({fake_.BaseUrl(), "", 60000, 30000});
+  omie_->Inicializar(funcoes_, false, "");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    shared::TFuncoes funcoes;
+    funcoes.SetEmp_ID(1);
+    funcoes.SetConexao(c.conexao);
+    auto worker = std::make_unique<TEnviaOMIE>(funcoes, *omie_);
+    EXPECT_FALSE(worker->Conectado());
+    EXPECT_TRUE(worker->Terminated());
+    worker->SetPastaExecucao(execucao_);
+    worker->SetArquivoLog(execucao_ / "log_nfce_omie_zozerirorad.txt");
+    worker->SetArquivoContadores(execucao_ / "status_zozerirorad.txt");
+    worker->Start();
+    worker->WaitFor();
+    EXPECT_TRUE(worker->Finished());
+  }
+  EXPECT_EQ(fake_.TotalChamadas(), 0u);
+  EXPECT_EQ(Log().find("#Esperar#"), std::string::npos) << Log();
+  EXPECT_EQ(Valor("SELECT COALESCE(NTFI_OMIE_CUPOM_ID, 'nulo') FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "nulo");
+  EXPECT_FALSE(std::filesystem::exists(execucao_ / "status_zozerirorad.txt"));
 }
 
 class VendaQuebradaOmieTest : public EnviaOmieTest {};
@@ -495,6 +697,13 @@ TEST_F(EnviaOmieCanceladoTest, RefusedCancellationStaysPendingAndIsSentAgain) {
   EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID FROM PEDIDO_FAT WHERE PDFT_ID = 4 AND PDFT_EMPR_ID = 1"), "1");
   EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 2 AND PEFI_EMPR_ID = 1"), "0");
   EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucessoCancelados), 0);
+  // A refusal leaves only the steps' markers in the log: no record, no success.
+  const std::string log = Log();
+  EXPECT_EQ(Ocorrencias(log, "#DoIncluirNFCeCancelados#CancelarNFCE"), 2) << log;
+  for (const char* ausente : {"cupom não encontrado", "#AtualizaOmieIDPedido", "#AtualizaStatusIDPedidoIntegracao",
+                              "#sucesso_envio pedido cancelado"}) {
+    EXPECT_EQ(log.find(ausente), std::string::npos) << ausente << "\n" << log;
+  }
 }
 
 TEST_F(EnviaOmieTest, OrderWithoutTillSaleIsNotFoundForCancellation) {

@@ -34,10 +34,31 @@ TSyncOmie::TSyncOmie(shared::TFuncoes& funcoes, shared::omie::TOmieInterface& om
 TSyncOmie::~TSyncOmie() {
   StopAndJoin();
   GravaLog("Encerrando sincronismo OMIE...");
-  funcoes_.Rollback();
+  try {
+    funcoes_.Rollback();
+  } catch (const std::exception&) {
+    // The connection is gone, and the cycle's transaction with it.
+  }
+}
+
+void TSyncOmie::RenovarConexaoPerdida() {
+  if (conexao_ == nullptr || Terminated()) return;
+  if (!conexao_->Ping()) {
+    // The database dropped the attachment (a restarted server): this cycle
+    // and every later one would fail on it.
+    try {
+      funcoes_.Rollback();
+    } catch (const std::exception&) {
+    }
+    auto nova = std::make_unique<platform::db::Connection>(platform::db::Connection::Open(conexao_->Params()));
+    funcoes_.SetConexao(nova.get());
+    conexao_ = std::move(nova);
+  }
+  omie_.RenovarConexaoPerdida();
 }
 
 void TSyncOmie::OmieFullSincronize() {
+  RenovarConexaoPerdida();
   omie_.SetIniLog(semLog_ ? std::string() : Log().Path().string());
   shared::omie::OpcoesSincronismo opcoes;
   opcoes.pasta = PastaExecucao();

@@ -73,6 +73,9 @@ class TSyncOmie : public ServiceWorker {
 
  private:
   void GravaLog(std::string_view texto) const { GravarLog(texto); }
+  // Before a cycle: the worker's and the client's connections opened afresh
+  // when the database no longer answers on them.
+  void RenovarConexaoPerdida();
   shared::omie::TOmieInterface& omie_;
   std::unique_ptr<platform::db::Connection> conexao_;
   shared::TFuncoes funcoes_;

@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "platform/core/whole_file.h"
 #include "platform/core/win1252.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "shared/omie_client/sincronismo_completo.h"
 #include "shared/omie_client/testing/fake_omie.h"
 
 namespace transmitter {
@@ -666,6 +671,162 @@ TEST_F(SyncOmieTest, TerminatingCutsARunningCallShortAndTheClientServesAgain) {
   fake_.atraso = std::chrono::milliseconds(0);
   std::string erro;
   EXPECT_EQ(omie_->SyncVendedores(1, 1, erro).size(), 4u) << erro;
+}
+
+// The database server restarted between two cycles: the next cycle opens
+// the worker's and its client's connections afresh and lands whole.
+TEST_F(SyncOmieTest, AfterTheDatabaseDropsItsConnectionsTheNextCycleLands) {
+  auto worker = NovoWorker();
+  worker->RunOnePass();
+  ASSERT_EQ(Contar("SELECT COUNT(*) FROM OMIE_SYNC"), 1);
+  Executar("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
+  fake_.produtos[0].descricao = "Produto renomeado";
+  worker->RunOnePass();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM OMIE_SYNC"), 2);
+  EXPECT_EQ(Linhas("SELECT PROD_DESCRICAO FROM PRODUTOS WHERE PROD_OMIE_ID = '70001'"),
+            std::vector<std::string>{"PRODUTO RENOMEADO;"});
+  EXPECT_TRUE(worker->UltimoArquivoErro().empty());
+}
+
+// Stopped during a call while the database dropped its connections: the
+// cycle's transaction ends with the connection, and the worker ends quietly.
+TEST_F(SyncOmieTest, StoppedWhileTheDatabaseIsGoneTheWorkerEndsQuietly) {
+  auto worker = NovoWorker();
+  fake_.atraso = std::chrono::seconds(60);
+  worker->Start();
+  ASSERT_TRUE(fake_.Server().WaitForRequests(1, std::chrono::seconds(60)));
+  Executar("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
+  worker->Terminate();
+  worker->WaitFor();
+  worker.reset();
+  EXPECT_NE(Ler(pasta_ / "log_sincronismo_omie_zozerirorad.txt").find("Encerrando sincronismo OMIE..."),
+            std::string::npos);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IS NOT NULL"), 0);
+}
+
+// A step that raises ends the steps: what was built before it is run and
+// committed, the error comes out to the loop, and the run is not said to be
+// complete.
+TEST_F(SyncOmieTest, ACycleAStepCutShortIsNotSaidComplete) {
+  omie_ = std::make_unique<shared::omie::TOmieInterface>();
+  omie_->SetTransporte({fake_.BaseUrl(), "", 60000, 60000});
+  omie_->Inicializar(funcoes_, false, "");
+  std::vector<std::string> marcas;
+  shared::omie::OpcoesSincronismo opcoes;
+  opcoes.pasta = pasta_;
+  opcoes.marcador = [&](const std::string& texto) {
+    marcas.push_back(texto);
+    if (texto == "#OmieFullSincronize#SyncProdutos") throw std::runtime_error("connection shutdown");
+  };
+  EXPECT_THROW(shared::omie::SincronizarCadastrosOmie(funcoes_, *omie_, opcoes), std::runtime_error);
+  EXPECT_EQ(std::count(marcas.begin(), marcas.end(), std::string(shared::omie::kSincronismoSucesso)), 0);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IS NOT NULL"), 120);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_OMIE_ID IS NOT NULL"), 0);
+}
+
+// The sequences a cycle draws keys from and the database lacks start after
+// the company's highest key: the rows the shop already has stay as they are.
+TEST_F(SyncOmieTest, AMissingSequenceStartsAfterTheCompanysHighestKey) {
+  struct Caso {
+    const char* sequencia;
+    const char* linhas;  // key first
+    const char* maior;
+  };
+  const Caso casos[] = {
+      {"GEN_KARDEX_1", "SELECT KARD_ID, KARD_PROD_ID, KARD_ESTOQUE_ATUAL FROM KARDEX WHERE KARD_EMPR_ID = 1",
+       "SELECT MAX(KARD_ID) FROM KARDEX WHERE KARD_EMPR_ID = 1"},
+      {"GEN_TAB_PRECO_1", "SELECT TPRC_ID, TPRC_GENE_ID_TAB_PRC, TPRC_PROD_ID FROM TAB_PRECO WHERE TPRC_EMPR_ID = 1",
+       "SELECT MAX(TPRC_ID) FROM TAB_PRECO WHERE TPRC_EMPR_ID = 1"},
+      {"GEN_PRODUTO_BAR_1",
+       "SELECT PRBA_ID, PRBA_PROD_ID, PRBA_COD_BARRA FROM PRODUTO_BAR WHERE PRBA_PROD_EMPR_ID = 1",
+       "SELECT MAX(PRBA_ID) FROM PRODUTO_BAR WHERE PRBA_PROD_EMPR_ID = 1"},
+      {"GEN_CLIENTE_TEL_1", "SELECT CLIT_ID, CLIT_CLIE_ID FROM CLIENTE_TEL WHERE CLIT_CLIE_EMPR_ID = 1",
+       "SELECT MAX(CLIT_ID) FROM CLIENTE_TEL WHERE CLIT_CLIE_EMPR_ID = 1"},
+  };
+  std::map<std::string, std::vector<std::string>> antes;
+  std::map<std::string, long long> maiores;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.sequencia);
+    ASSERT_EQ(Contar(std::string("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = '") + c.sequencia +
+                     "'"),
+              0);
+    antes[c.sequencia] = Linhas(c.linhas);
+    maiores[c.sequencia] = Contar(c.maior);
+    ASSERT_GT(maiores[c.sequencia], 0);
+  }
+  auto worker = NovoWorker();
+  worker->RunOnePass();
+  ASSERT_TRUE(worker->UltimoArquivoErro().empty());
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.sequencia);
+    const std::vector<std::string> depois = Linhas(c.linhas);
+    EXPECT_GT(depois.size(), antes[c.sequencia].size());
+    for (const std::string& linha : antes[c.sequencia]) {
+      EXPECT_NE(std::find(depois.begin(), depois.end(), linha), depois.end()) << linha;
+    }
+    EXPECT_GE(Contar(std::string("SELECT GEN_ID(") + c.sequencia + ", 0) FROM RDB$DATABASE"),
+              maiores[c.sequencia] + static_cast<long long>(depois.size() - antes[c.sequencia].size()));
+  }
+}
+
+// The database cannot be reached (its server restarted and is not back):
+// each failed cycle is logged and the next one follows after a pause, not in
+// a tight loop; once the database answers again a cycle lands whole.
+TEST_F(SyncOmieTest, ACycleTheDatabaseCannotServeIsLoggedAndTriedAgainAfterAPause) {
+  auto worker = NovoWorker();
+  worker->SetIntervalo(60);
+  Executar("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
+  const std::filesystem::path fora = db_->File().string() + ".fora";
+  std::filesystem::rename(db_->File(), fora);
+  struct Devolver {
+    std::filesystem::path de, para;
+    ~Devolver() {
+      std::error_code ec;
+      if (std::filesystem::exists(de)) std::filesystem::rename(de, para, ec);
+    }
+  } devolver{fora, db_->File()};
+  const auto log = [&] {
+    return platform::Win1252ToUtf8(
+        platform::ReadWholeFileIfExists(pasta_ / "log_sincronismo_omie_zozerirorad.txt").value_or(""));
+  };
+  const auto ocorrencias = [](const std::string& texto, const std::string& trecho) {
+    int n = 0;
+    for (size_t p = texto.find(trecho); p != std::string::npos; p = texto.find(trecho, p + 1)) ++n;
+    return n;
+  };
+  const auto ate = [](const std::function<bool()>& condicao) {
+    // Generous for a loaded machine.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!condicao() && std::chrono::steady_clock::now() < limite) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return condicao();
+  };
+  const std::string erro = "]-Erro não tratado!!!!\r";
+  worker->Start();
+  ASSERT_TRUE(ate([&] { return ocorrencias(log(), erro) >= 2; })) << log();
+  std::filesystem::rename(fora, db_->File());
+  EXPECT_TRUE(ate([&] { return log().find(shared::omie::kSincronismoSucesso) != std::string::npos; })) << log();
+  worker->Terminate();
+  worker->WaitFor();
+
+  const std::string texto = log();
+  EXPECT_EQ(texto.find("TSyncOmie->"), std::string::npos) << texto;
+  EXPECT_EQ(ocorrencias(texto, shared::omie::kSincronismoSucesso), 1) << texto;
+  // The log's own clock: at least the pause between the first two failures
+  // (the stamps have whole seconds), with the wait logged in between.
+  const auto segundos = [&](size_t fim) {
+    const size_t inicio = texto.rfind('[', fim);
+    const std::string hora = texto.substr(inicio + 12, 8);  // hh:mm:ss
+    return std::stoi(hora.substr(0, 2)) * 3600 + std::stoi(hora.substr(3, 2)) * 60 + std::stoi(hora.substr(6, 2));
+  };
+  const size_t primeiro = texto.find(erro);
+  const size_t segundo = texto.find(erro, primeiro + 1);
+  ASSERT_NE(segundo, std::string::npos);
+  EXPECT_NE(texto.substr(primeiro, segundo - primeiro).find("#Esperar#"), std::string::npos) << texto;
+  EXPECT_GE((segundos(segundo) - segundos(primeiro) + 86400) % 86400, 4) << texto;
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM OMIE_SYNC"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IS NOT NULL"), 120);
 }
 
 TEST_F(SyncOmieTest, TerminatedBeforeTheCycleRunsNoScript) {
