@@ -654,6 +654,57 @@ TEST_F(DepositoCaixaOmieTest, AMovementInDoubtStopsTheDepositAndIsSaidOnTheTileT
   EXPECT_EQ(worker->Alerta(), "");
 }
 
+// A backup taken while till 1 waited for its deposit, the deposit made, then
+// the backup restored: the till waits again with no mark and the till
+// sequence is back where it was. The session is the same one, so its code
+// is the same, and the deposit Omie holds is found: the fund is never given
+// back twice. A session of another database (or of this one after its till
+// ids were set back) with the same till id, fund and terminal is another
+// session: its fund goes to Omie under a code of its own.
+TEST_F(DepositoCaixaOmieTest, ARestoredBackupsTillFindsItsDepositAndAnotherSessionOfTheSameIdMakesItsOwn) {
+  struct Caso {
+    const char* nome;
+    int caixa;
+    const char* abertura;  // the restored row's opening
+    size_t movimentos;     // the till's in Omie afterwards
+  };
+  const Caso casos[] = {
+      {"the same session, restored from a backup", 21, "15.03.2024 08:00:00", 1},
+      {"another session of the same till id, fund and terminal", 22, "18.03.2024 08:00:00", 2},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string caixa = std::to_string(c.caixa);
+    Executar("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_OMIE_STATUS_ID, CAIX_VALOR_ABERTURA,"
+             " CAIX_DT_ABERTURA) VALUES (" + caixa + ", 1, 'TERM-0001', 1, 150, '15.03.2024 08:00:00')");
+    Executar("UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = 2 WHERE CAIX_ID <> " + caixa + " AND CAIX_EMPR_ID = 1");
+    const bool haviaSequencia =
+        Valor("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'GEN_OMIE_SEQCAIXA_1'") == "1";
+    const std::string sequencia =
+        haviaSequencia ? Valor("SELECT GEN_ID(GEN_OMIE_SEQCAIXA_1, 0) FROM RDB$DATABASE") : std::string();
+    const size_t antes = fake_.Lancamentos().size();
+    NovoWorker()->CaixasSangria();
+    ASSERT_EQ(fake_.Lancamentos().size(), antes + 1);
+    ASSERT_EQ(Estado(c.caixa), "2");
+    // The restore.
+    Executar(std::string("UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = 1, CAIX_OMIE_COD_INT_LANC = NULL,"
+                         " CAIX_DT_ABERTURA = '") +
+             c.abertura + "' WHERE CAIX_ID = " + caixa + " AND CAIX_EMPR_ID = 1");
+    if (haviaSequencia) {
+      Executar("ALTER SEQUENCE GEN_OMIE_SEQCAIXA_1 RESTART WITH " + sequencia);
+    } else if (Valor("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'GEN_OMIE_SEQCAIXA_1'") == "1") {
+      Executar("DROP SEQUENCE GEN_OMIE_SEQCAIXA_1");
+    }
+    auto worker = NovoWorker();
+    worker->CaixasSangria();
+    EXPECT_EQ(fake_.Lancamentos().size(), antes + c.movimentos);
+    EXPECT_EQ(Estado(c.caixa), "2");
+    EXPECT_EQ(MovimentosComCodigo(Marca(c.caixa)), 1u);
+    EXPECT_EQ(worker->Alerta(), "");
+    EXPECT_EQ(worker->Aviso(), "");
+  }
+}
+
 TEST_F(EnviaOmieCaixaTest, PendingTillIsDepositedOnceAndOtherCompaniesAreUntouched) {
   fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><nCodLanc>55</nCodLanc><cCodStatus>0</cCodStatus>"
                                      "</lanccIncluirResponse>";
@@ -666,9 +717,9 @@ TEST_F(EnviaOmieCaixaTest, PendingTillIsDepositedOnceAndOtherCompaniesAreUntouch
   EXPECT_EQ(xml.Str(P("detalhes/cCodCateg")), "2.01.01");
   EXPECT_EQ(xml.Str(P("detalhes/cObs")), "Lançamento referente à Sangria de Fechamento do Caixa 1 no PDV 1");
   // The integration code went out as the till's mark, taken before the call:
-  // the till sequence's number with a part of the till's own.
+  // the till's id with a part of the session's own.
   EXPECT_EQ(xml.Str(P("cCodIntLanc")), Marca());
-  EXPECT_TRUE(Marca().starts_with(Valor("SELECT GEN_ID(GEN_OMIE_SEQCAIXA_1, 0) FROM RDB$DATABASE") + "-")) << Marca();
+  EXPECT_TRUE(Marca().starts_with("1-")) << Marca();
   EXPECT_EQ(Estado(), "2");
   EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 2"), "1");
   worker->CaixasSangria();
