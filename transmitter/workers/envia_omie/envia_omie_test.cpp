@@ -497,6 +497,53 @@ TEST_F(EnviaOmieCanceladoTest, RefusedCancellationStaysPendingAndIsSentAgain) {
   EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucessoCancelados), 0);
 }
 
+// A cancellation Omie does not take (refused, or answered without the
+// coupon) is tried again in every pass; the tile says which order and why,
+// the log says it once while the reason stays the same, and the words go
+// once Omie takes it.
+class CancelamentoOmieDitoTest : public EnviaOmieCanceladoTest {};
+
+TEST_F(CancelamentoOmieDitoTest, ACancellationOmieDoesNotTakeIsSaidOnTheTileAndOnceInTheLog) {
+  struct Caso {
+    const char* nome;
+    std::function<void()> falhar;
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {"refused by Omie", [&] { fake_.faltas["CancelarNFCE"] = "ERROR: cupom não encontrado"; },
+       "ERROR: cupom não encontrado"},
+      {"answered without the coupon",
+       [&] {
+         fake_.respostas["CancelarNFCE"] = "<cfCancelarNfceResponse><cCodStatus>0</cCodStatus></cfCancelarNfceResponse>";
+       },
+       "o Omie não confirmou o cancelamento."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::filesystem::remove(execucao_ / "log_nfce_omie_zozerirorad.txt");
+    c.falhar();
+    auto worker = NovoWorker();
+    worker->IncluirNFCECancelados();
+    worker->IncluirNFCECancelados();
+    EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 2 AND PEFI_EMPR_ID = 1"), "0");
+    const std::string dito = "O Omie ainda não recebeu o cancelamento da venda do pedido 4:\n";
+    EXPECT_NE(worker->Aviso().find(dito + c.motivo), std::string::npos) << worker->Aviso();
+    EXPECT_NE(worker->Aviso().find("Ele é enviado de novo a cada ciclo"), std::string::npos) << worker->Aviso();
+    EXPECT_EQ(worker->Aviso().find("[Bpl:"), std::string::npos) << worker->Aviso();
+    EXPECT_EQ(Ocorrencias(Log(), dito), 1) << Log();
+    fake_.faltas.clear();
+    fake_.respostas["CancelarNFCE"] =
+        "<cfCancelarNfceResponse><nIdCupom>5005</nIdCupom><cCodStatus>0</cCodStatus></cfCancelarNfceResponse>";
+    worker->IncluirNFCECancelados();
+    EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 2 AND PEFI_EMPR_ID = 1"), "1");
+    EXPECT_EQ(worker->Aviso(), "");
+    // Pending again for the next case.
+    Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 0 WHERE PEFI_ID = 2 AND PEFI_EMPR_ID = 1");
+    Executar("UPDATE PEDIDO_FAT SET PDFT_OMIE_STATUS_ID = 1 WHERE PDFT_ID = 4 AND PDFT_EMPR_ID = 1");
+    fake_.respostas.clear();
+  }
+}
+
 TEST_F(EnviaOmieTest, OrderWithoutTillSaleIsNotFoundForCancellation) {
   auto worker = NovoWorker();
   int64_t cupom = 0;
@@ -701,6 +748,57 @@ TEST_F(DepositoCaixaOmieTest, ARestoredBackupsTillFindsItsDepositAndAnotherSessi
     EXPECT_EQ(Estado(c.caixa), "2");
     EXPECT_EQ(MovimentosComCodigo(Marca(c.caixa)), 1u);
     EXPECT_EQ(worker->Alerta(), "");
+    EXPECT_EQ(worker->Aviso(), "");
+  }
+}
+
+// A deposit that does not reach Omie (refused with a status, Omie not
+// answering) is tried again in every tills pass; the tile says which till,
+// how much and why, the log says it once while the reason stays the same,
+// and the words go once the fund reaches Omie. The banner is kept for money
+// Omie took.
+TEST_F(DepositoCaixaOmieTest, ADepositThatDoesNotReachOmieIsSaidOnTheTileAndOnceInTheLog) {
+  struct Caso {
+    const char* nome;
+    std::function<void()> falhar;
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {"refused by Omie",
+       [&] {
+         fake_.respostas["IncluirLancCC"] =
+             "<lanccIncluirResponse><cCodStatus>5</cCodStatus><cDesStatus>Conta corrente inativa</cDesStatus>"
+             "</lanccIncluirResponse>";
+       },
+       "O Omie recusou o depósito do caixa 1 com o status 5: Conta corrente inativa"},
+      {"Omie not answering",
+       [&] {
+         Executar("UPDATE CAIXA SET CAIX_OMIE_COD_INT_LANC = '1-0A0B0C0D' WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1");
+         fake_.faltas["ConsultaLancCC"] = "Serviço indisponível no momento";
+       },
+       "Serviço indisponível no momento"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Executar("UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = 1, CAIX_OMIE_COD_INT_LANC = NULL WHERE CAIX_ID = 1 AND "
+             "CAIX_EMPR_ID = 1");
+    std::filesystem::remove(execucao_ / "log_nfce_omie_zozerirorad.txt");
+    c.falhar();
+    auto worker = NovoWorker();
+    worker->CaixasSangria();
+    worker->CaixasSangria();
+    EXPECT_EQ(Estado(), "1");
+    const std::string dito = "A devolução do saldo de abertura do caixa 1 (R$ 150,00) não foi enviada para o Omie: ";
+    EXPECT_NE(worker->Aviso().find(dito), std::string::npos) << worker->Aviso();
+    EXPECT_NE(worker->Aviso().find(c.motivo), std::string::npos) << worker->Aviso();
+    EXPECT_NE(worker->Aviso().find("O que fazer:"), std::string::npos) << worker->Aviso();
+    EXPECT_EQ(worker->Aviso().find("[Bpl:"), std::string::npos) << worker->Aviso();
+    EXPECT_EQ(worker->Alerta(), "");
+    EXPECT_EQ(Ocorrencias(Log(), dito), 1) << Log();
+    fake_.respostas.clear();
+    fake_.faltas.clear();
+    worker->CaixasSangria();
+    EXPECT_EQ(Estado(), "2");
     EXPECT_EQ(worker->Aviso(), "");
   }
 }
