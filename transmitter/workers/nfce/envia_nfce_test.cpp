@@ -1382,9 +1382,10 @@ TEST_F(AutorizacaoRetidaNfceTest, AFileThatIsNoKeptAuthorisationIsToldAndNeverTa
 // Files planted in the folder of kept authorisations, as another database's
 // uplinker, a restored backup or a hand leaves them: each is stored only when
 // the row proves it (this database, the row's key, the row's own signed note
-// in the nfeProc, an authorisation protocol whose digest is that note's);
-// any other is set aside, said in the log and the banner, and the note goes
-// to the authority as any other.
+// in the nfeProc, an authorisation protocol whose digest is that note's) and
+// the key query says the authority authorised that note, whose answer is
+// what is stored; any other is set aside, said in the log and the banner,
+// and the note goes to the authority as any other.
 class GuardadaConferidaNfceTest : public AutorizacaoRetidaNfceTest {
  protected:
   // An nfeProc of the stored note `numero` with a protocol of `chave`,
@@ -1463,18 +1464,49 @@ TEST_F(GuardadaConferidaNfceTest, AKeptAuthorisationIsStoredOnlyWhenTheRowProves
        false, "não aguarda autorização neste banco de dados (situação 9)"},
       {"a proven authorisation of this database", 306,
        [&](int32_t id) {
-         AutorizacaoGuardada a = Guardada(id, id, NfeProc(id, chaves_[id], falsa, Digest(id)), chaves_[id], falsa);
+         AutorizadaPorOutroCaixa(id);
+         const std::string protocolo = fake_.ProtocoloEmitido(chaves_[id]);
+         AutorizacaoGuardada a =
+             Guardada(id, id, NfeProc(id, chaves_[id], protocolo, Digest(id)), chaves_[id], protocolo);
          a.banco = banco;
          return a;
        },
        true, ""},
       {"a proven authorisation an earlier version kept (no database named)", 307,
-       [&](int32_t id) { return Guardada(id, id, NfeProc(id, chaves_[id], falsa, Digest(id)), chaves_[id], falsa); },
+       [&](int32_t id) {
+         AutorizadaPorOutroCaixa(id);
+         const std::string protocolo = fake_.ProtocoloEmitido(chaves_[id]);
+         return Guardada(id, id, NfeProc(id, chaves_[id], protocolo, Digest(id)), chaves_[id], protocolo);
+       },
+       true, ""},
+      // The row's signed note and its digest are in the database for any
+      // program to copy: a file made from them, with a protocol number the
+      // authority never gave, is no authorisation of a note never sent.
+      {"the row's note and digest with a made-up protocol, the note never sent", 308,
+       [&](int32_t id) {
+         AutorizacaoGuardada a = Guardada(id, id, NfeProc(id, chaves_[id], falsa, Digest(id)), chaves_[id], falsa);
+         a.banco = banco;
+         return a;
+       },
+       false, "não informa a NFC-e 308 (id 308, empresa 1) como autorizada pela SEFAZ (217 - "},
+      // The authority authorised the note under another number: its answer
+      // is what is stored.
+      {"the row's note and digest with a made-up protocol, the note authorised", 309,
+       [&](int32_t id) {
+         AutorizadaPorOutroCaixa(id);
+         AutorizacaoGuardada a = Guardada(id, id, NfeProc(id, chaves_[id], falsa, Digest(id)), chaves_[id], falsa);
+         a.banco = banco;
+         return a;
+       },
        true, ""},
   };
   for (const Caso& c : casos) InserirNota({.id = c.id, .numero = c.id});
   InserirNota({.id = 303, .numero = 303});
-  for (const Caso& c : casos) Plantar(c.arquivo(c.id));
+  std::map<int32_t, int> enviosAntes;
+  for (const Caso& c : casos) {
+    Plantar(c.arquivo(c.id));
+    enviosAntes[c.id] = Envios(c.id);
+  }
   Reiniciar();
   worker_->SetRelogio([this] { return agora_; });
   Ciclo();
@@ -1485,9 +1517,12 @@ TEST_F(GuardadaConferidaNfceTest, AKeptAuthorisationIsStoredOnlyWhenTheRowProves
     const Linha l = Ler(c.id);
     const fs::path arquivo = Pasta() / ("NFCe-1-" + std::to_string(c.id) + ".Zip");
     if (c.aplicada) {
+      // The authority's protocol, confirmed by the key query; the worker
+      // never sent the note.
       EXPECT_EQ(l.situacao, kSituacaoAutorizada);
-      EXPECT_EQ(l.protocolo, falsa);
-      EXPECT_EQ(Envios(c.id), 0);
+      EXPECT_EQ(l.protocolo, fake_.ProtocoloEmitido(chaves_[c.id]));
+      EXPECT_FALSE(l.protocolo.empty());
+      EXPECT_EQ(Envios(c.id), enviosAntes[c.id]);
       EXPECT_FALSE(fs::exists(arquivo));
       EXPECT_EQ(aviso.find(arquivo.string()), std::string::npos) << aviso;
       continue;

@@ -1,12 +1,13 @@
 // The NFC-e worker's kept authorisations on disk: read back after a restart
-// and applied only once the row proves them, kept when a store fails, and set
-// aside (never deleted, never applied) when they are not this database's
-// authorisation of the row they name.
+// and applied only once the row proves them and the key query confirms them,
+// kept when a store fails, and set aside (never deleted, never applied) when
+// they are not this database's authorisation of the row they name.
 #include <exception>
 #include <string>
 
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/webservices/conferencia_digest.h"
+#include "nfe_component/webservices/web_services.h"
 #include "platform/core/ascii_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -41,17 +42,34 @@ void TEnviaNFCE::CarregarGuardadas() {
     GravarLogNfce("#autorizacao_guardada# - \"" + arquivo.string() + "\" não foi lido: " + motivo);
     PorDeLadoGuardada(arquivo, "não foi lido: " + motivo);
   }
+  bool adiada = false;
   for (const AutorizacaoGuardada& a : lidas) {
     // Restored by an earlier call that a database error cut short.
     if (retidas_.Achar({a.id, a.empresa}) != nullptr) continue;
     std::string documento, motivo;
+    Autorizacao aut;
+    const std::string arquivo = Guardadas().Arquivo(a.id, a.empresa).string();
     // A database that cannot be read now leaves the files for the next check.
-    switch (ConferirGuardada(a, documento, motivo)) {
+    const ConferenciaGuardada conferencia = ConferirGuardada(a, documento, aut, motivo);
+    if (conferencia != ConferenciaGuardada::kAdiar) guardadasAdiadas_.erase(arquivo);
+    switch (conferencia) {
       case ConferenciaGuardada::kAplicar:
-        retidas_.Restaurar({a.id, a.empresa}, a.numero, documento, a.arquivo, a.aut);
+        retidas_.Restaurar({a.id, a.empresa}, a.numero, documento, a.arquivo, aut);
         GravarLogNfce("#autorizacao_guardada# - NFC-e " + std::to_string(a.numero) + " autorizada (protocolo " +
-                      a.aut.protocolo + "): a gravação no banco de dados é tentada de novo.");
+                      aut.protocolo + ", confirmado pela consulta da chave): a gravação no banco de dados é tentada "
+                      "de novo.");
         break;
+      case ConferenciaGuardada::kAdiar: {
+        // Asked again at the next pass; meanwhile the note goes its way, and
+        // the authority answers a second send with the protocol it holds.
+        adiada = true;
+        std::string& anterior = guardadasAdiadas_[arquivo];
+        if (anterior != motivo) {
+          GravarLogNfce("#autorizacao_guardada# - \"" + arquivo + "\" espera a consulta da chave: " + motivo);
+        }
+        anterior = motivo;
+        break;
+      }
       case ConferenciaGuardada::kJaGravada: {
         std::string erro;
         const bool apagada = Guardadas().Descartar(a.id, a.empresa, erro);
@@ -67,12 +85,12 @@ void TEnviaNFCE::CarregarGuardadas() {
         break;
     }
   }
-  guardadasLidas_ = true;
+  guardadasLidas_ = !adiada;
   AtualizarAviso();
 }
 
 TEnviaNFCE::ConferenciaGuardada TEnviaNFCE::ConferirGuardada(const AutorizacaoGuardada& a, std::string& documento,
-                                                             std::string& motivo) {
+                                                             Autorizacao& aut, std::string& motivo) {
   const std::string nota = "a NFC-e " + std::to_string(a.numero) + " (id " + std::to_string(a.id) + ", empresa " +
                            std::to_string(a.empresa) + ")";
   // A file another database left: whatever it says, it is not of this one.
@@ -116,9 +134,9 @@ TEnviaNFCE::ConferenciaGuardada TEnviaNFCE::ConferirGuardada(const AutorizacaoGu
   // The row's own signed note, as the send path reads it.
   nfe::TFiscalNFe& nfe = *componente_;
   nfe.NotasFiscais().Clear();
+  std::string xml, nome;
   try {
-    std::string nome;
-    const std::string xml = store_->LerXML(a.id, a.empresa, false, Aparar(arquivo), nome);
+    xml = store_->LerXML(a.id, a.empresa, false, Aparar(arquivo), nome);
     nfe.NotasFiscais().LoadFromFileContent(xml, (pastaTemp_ / nome).string(), false);
   } catch (const std::exception& e) {
     nfe.NotasFiscais().Clear();
@@ -171,8 +189,46 @@ TEnviaNFCE::ConferenciaGuardada TEnviaNFCE::ConferirGuardada(const AutorizacaoGu
     return recusar("o protocolo " + a.aut.protocolo + " não é o da nota assinada que o banco de dados guarda (o digest "
                    "não confere)");
   }
+  // The file is no word of the authority's: the row's signed note and its
+  // digest are in the database, where any program reads them. Only the key
+  // query says the authority authorised this note, and under which
+  // protocol; its answer is what is stored.
   nfe.NotasFiscais().Clear();
-  return ConferenciaGuardada::kAplicar;
+  std::string falha;
+  Duplicidade resposta = Duplicidade::kNaoConfirmada;
+  OutraVersaoAutorizada outra;
+  try {
+    AtualizaConfigFiscal(a.empresa);
+    nfe.NotasFiscais().LoadFromFileContent(xml, (pastaTemp_ / nome).string(), false);
+    resposta = ConsultarDuplicidade(aut, outra);
+  } catch (const std::exception& e) {
+    falha = platform::OnOneLine(e.what());
+  }
+  const nfe::TNFeConsulta& consulta = nfe.WebServices().Consulta;
+  const int cStat = falha.empty() ? consulta.cStat : 0;
+  const std::string xMotivo = consulta.xMotivo;
+  nfe.NotasFiscais().Clear();
+  switch (resposta) {
+    case Duplicidade::kAutorizada:
+      // The receipt is the send's, which only the file knows.
+      aut.recibo = Aparar(aut.protocolo) == Aparar(a.aut.protocolo) ? a.aut.recibo : std::string();
+      return ConferenciaGuardada::kAplicar;
+    case Duplicidade::kOutraVersao:
+      motivo = "a SEFAZ autorizou outra versão d" + nota + " (protocolo " + outra.protocolo + "), não a que o banco de "
+               "dados guarda";
+      return ConferenciaGuardada::kRecusada;
+    case Duplicidade::kNaoConfirmada:
+      break;
+  }
+  // No answer, or the service unavailable or refusing for a while: asked again.
+  if (cStat == 0 || cStat == 108 || cStat == 109 || cStat == 656) {
+    motivo = falha.empty() ? (cStat == 0 ? std::string("a SEFAZ não respondeu") : std::to_string(cStat) + " - " + xMotivo)
+                           : falha;
+    return ConferenciaGuardada::kAdiar;
+  }
+  motivo = "a consulta da chave não informa " + nota + " como autorizada pela SEFAZ (" + std::to_string(cStat) + " - " +
+           xMotivo + ")";
+  return ConferenciaGuardada::kRecusada;
 }
 
 void TEnviaNFCE::PorDeLadoGuardada(const std::filesystem::path& arquivo, const std::string& motivo) {
