@@ -2452,6 +2452,16 @@ TEST_F(ContadoresNfceTest, ACountersFileThatCannotBeReadOrWrittenNeverStopsASend
          fs::create_directories(contadores / "x");
        },
        "O administrador deve remover"},
+      // Under the byte bound, but each line costs the reading its hundred
+      // bytes: at 8 MiB of them, a gigabyte and half a minute at every read.
+      {"a file of more short lines than a counters file holds",
+       [&] {
+         fs::remove_all(contadores);
+         std::string linhas;
+         for (int i = 0; i < 300000; ++i) linhas += "a\r\n";
+         std::ofstream(contadores, std::ios::binary) << linhas;
+       },
+       "300000 linhas, mais do que um arquivo de contadores pode ter"},
   };
   int32_t id = 420;
   for (const Caso& c : casos) {
@@ -2468,7 +2478,7 @@ TEST_F(ContadoresNfceTest, ACountersFileThatCannotBeReadOrWrittenNeverStopsASend
     std::string motivo;
     EXPECT_FALSE(platform::CountersFile(contadores).LerContadorOuMotivo(platform::Now(), "NFCE_SEFAZ_SUCESSO", &motivo));
     EXPECT_NE(motivo.find(c.motivo), std::string::npos) << motivo;
-    if (std::string_view(c.motivo).starts_with("bytes")) {
+    if (std::string_view(c.motivo).find(", mais do que") != std::string_view::npos) {
       EXPECT_NE(motivo.find(platform::kArquivoContadoresGrande), std::string::npos) << motivo;
     }
     ++id;
