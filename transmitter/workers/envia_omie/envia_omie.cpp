@@ -210,6 +210,11 @@ void TEnviaOMIE::AguardarTrabalho() {
       falhas_.ManterSomente({});
       AtualizarAviso();
     }
+    if (cancelados == 0 && !cancelamentosNaoEnviados_.empty()) {
+      // So did the cancellations.
+      cancelamentosNaoEnviados_.clear();
+      AtualizarAviso();
+    }
     if (vendas > 0 || cancelados > 0) return true;
     // Nothing to do: give the memory of the last cycle back to the system.
     malloc_trim(0);
