@@ -2246,4 +2246,25 @@ CREATE INDEX IX_ACERTOS_CONTAS_PAGAR_CPAG ON ACERTOS_CONTAS_PAGAR (ACPG_CPAG_ID,
 CREATE INDEX IX_NF_ENTRADA_ACERTOS_CAIXA ON NF_ENTRADA_ACERTOS (NFAC_CAIX_ID, NFAC_CAIX_EMPR_ID);
 CREATE INDEX IX_LIVRO_CAIXA_CENTRO ON LIVRO_CAIXA (LCAI_PLCT_CECU_ID, LCAI_PLCT_CECU_EMPR_ID);
 
+
+/* ---- The transmitter's hold on the queue ------------------------------ */
+/* One row: which uplinker works the queue, among every OS user and
+   workstation on this database. Taken only when free, its own or stale
+   (ULTIMO_SINAL older than the lease's bound, by the server's clock), and
+   renewed well inside that bound. The labels are what the holder said of
+   itself: they name it, they prove nothing. ULTIMO_SINAL is never NULL, so a
+   free row compares as stale. */
+CREATE TABLE UPLINKER_POSSE_FILA (
+  UPPF_ID                         SMALLINT NOT NULL,
+  UPPF_DETENTOR                   VARCHAR(64),
+  UPPF_MAQUINA                    VARCHAR(64),
+  UPPF_USUARIO_SO                 VARCHAR(32),
+  UPPF_PID                        INTEGER,
+  UPPF_DESDE                      DATE,
+  UPPF_ULTIMO_SINAL               DATE NOT NULL,
+  CONSTRAINT PK_UPLINKER_POSSE_FILA PRIMARY KEY (UPPF_ID),
+  CONSTRAINT CK_UPLINKER_POSSE_FILA_UNICA CHECK (UPPF_ID = 1)
+);
+INSERT INTO UPLINKER_POSSE_FILA (UPPF_ID, UPPF_ULTIMO_SINAL) VALUES (1, '2000-01-01 00:00:00');
+
 COMMIT;

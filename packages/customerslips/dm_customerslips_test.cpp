@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -350,6 +351,19 @@ TEST_F(CustomerslipsTest, SynchronisationUsesTheTypedOperationsAndNamesRefusedSt
   EXPECT_EQ(Json::parse(fake_.Corpos("apagar")[0]).at("CrecId"), 405);
   EXPECT_EQ(fake_.Boleto(405)->ValorCobrado, 100);
   EXPECT_FALSE(fake_.Boleto(406).has_value());
+
+  // Yes with nothing that differs, or over a list not loaded: an empty text,
+  // nothing sent.
+  Executa("DELETE FROM BOLETO WHERE BOLT_CREC_ID IN (401, 402, 403, 406)");
+  Abre();
+  ASSERT_EQ(dm_->EstadoBoleto(Linha(405)), "Sincronizado");
+  const size_t pedidosAntes = fake_.Servidor().Requests().size();
+  host_->Dialogs().QueueAnswer(platform::kMrYes);
+  EXPECT_EQ(dm_->Sincronizar(), "");
+  dm_->FechaLista();
+  host_->Dialogs().QueueAnswer(platform::kMrYes);
+  EXPECT_EQ(dm_->Sincronizar(), "");
+  EXPECT_EQ(fake_.Servidor().Requests().size(), pedidosAntes);
 }
 
 TEST_F(CustomerslipsTest, SendingGoesOnlyForSynchronisedTickedRows) {
@@ -410,6 +424,125 @@ TEST_F(CustomerslipsTest, MessagesRoundTripAndUpdateTheTickedRows) {
   EXPECT_EQ(dm_->Texto(Linha(602), "EMAIL_COPIA"), "copia@loja.com");  // no slip: as typed
   EXPECT_EQ(fake_.Corpos("alterar").size(), 2u);
   EXPECT_EQ(dm_->GetMsgMacroSub(Linha(601), "M=#M J=#j"), "M=2,5 J=1,5");
+}
+
+// The texts typed once go to every ticked row, each text whole (a ";" in a
+// subject or a copy list stays where it was typed), and every slip keeps its
+// own first statement line: its receivable's description, which the dialog
+// does not edit. A refusal is said per slip, the other rows go on, and the
+// same texts sent again reach the slips.
+TEST_F(CustomerslipsTest, MessagesKeepEachSlipsOwnFirstLineAndEveryTextWhole) {
+  Conta(611, 101, "A");
+  Conta(612, 101, "A");
+  Conta(613, 101, "A");  // no slip
+  fake_.Guarda(Igual(611, 101, "A"));
+  fake_.Guarda(Igual(612, 101, "A"));
+  Abre();
+  Marca({611, 612, 613});
+  MensagensBoleto textos = dm_->MensagemDaLinha(Linha(611));
+  textos.Assunto = "Boleto; pague em dia";
+  textos.Email_Copia = "a@loja.com;b@loja.com";
+  textos.Demostrativo2 = "Obrigado";
+  const std::string tudoCerto =
+      "Mensagem do boleto da conta 611 atualizado com sucesso!\r"
+      "Mensagem do boleto da conta 612 atualizado com sucesso!\r"
+      "Mensagem do boleto da conta 613 atualizado com sucesso!\r";
+  EXPECT_EQ(dm_->AtualizaMensagens(textos), tudoCerto);
+  for (int id : {611, 612}) {
+    SCOPED_TRACE(id);
+    const std::optional<TBoleto> boleto = fake_.Boleto(id);
+    ASSERT_TRUE(boleto.has_value());
+    EXPECT_EQ(boleto->Demostrativo1, "PARCELA " + std::to_string(id));
+    EXPECT_EQ(boleto->Demostrativo2, "OBRIGADO");
+    EXPECT_EQ(boleto->Assunto, "BOLETO; PAGUE EM DIA");
+    EXPECT_EQ(boleto->Email_Copia, "A@LOJA.COM;B@LOJA.COM");
+  }
+  EXPECT_EQ(dm_->Texto(Linha(613), "ASSUNTO"), "Boleto; pague em dia");
+  EXPECT_EQ(dm_->Texto(Linha(613), "EMAIL_COPIA"), "a@loja.com;b@loja.com");
+  // Reloaded, both slips still read as their receivables.
+  Abre();
+  EXPECT_EQ(dm_->EstadoBoleto(Linha(611)), "Sincronizado");
+  EXPECT_EQ(dm_->EstadoBoleto(Linha(612)), "Sincronizado");
+
+  Marca({611, 612, 613});
+  textos.Assunto = "Segunda via";
+  fake_.Falha("alterar", "convênio bloqueado");
+  EXPECT_EQ(dm_->AtualizaMensagens(textos),
+            "Erro ao atualizar mensagem do boleto da conta: 611(convênio bloqueado)\r"
+            "Erro ao atualizar mensagem do boleto da conta: 612(convênio bloqueado)\r"
+            "Mensagem do boleto da conta 613 atualizado com sucesso!\r");
+  EXPECT_EQ(fake_.Boleto(612)->Assunto, "BOLETO; PAGUE EM DIA");
+  fake_.Falha("alterar", "");
+  EXPECT_EQ(dm_->AtualizaMensagens(textos), tudoCerto);
+  EXPECT_EQ(fake_.Boleto(612)->Assunto, "SEGUNDA VIA");
+}
+
+// A slip carries its receivable's description in capitals without accents:
+// generated and listed again it reads "Sincronizado", so it is e-mailed;
+// a description changed afterwards still reads as different.
+TEST_F(CustomerslipsTest, AGeneratedSlipReadsSynchronisedAfterTheReloadAndIsSent) {
+  const struct {
+    int id;
+    const char* descricao;
+  } casos[] = {{361, "Parcela 1/3 água"}, {362, "MENSALIDADE"}, {363, " Conserto d''água & peças "}};
+  for (const auto& c : casos) {
+    Conta(c.id, 101, "A");
+    Executa("UPDATE CONTAS_RECEBER SET CREC_DESCRICAO = '" + std::string(c.descricao) +
+            "' WHERE CREC_ID = " + std::to_string(c.id));
+  }
+  Abre();
+  Marca({361, 362, 363});
+  ASSERT_EQ(dm_->GerarBoleto(),
+            "Gerado boleto da conta 361 com sucesso!\rGerado boleto da conta 362 com sucesso!\r"
+            "Gerado boleto da conta 363 com sucesso!\r");
+  Abre();
+  for (const auto& c : casos) EXPECT_EQ(dm_->EstadoBoleto(Linha(c.id)), "Sincronizado") << c.descricao;
+  Marca({361, 362, 363});
+  EXPECT_EQ(dm_->EnviarBoleto(), "E-mail(s) enviado(s) com sucesso!");
+  EXPECT_EQ(Json::parse(fake_.Corpos("enviar").at(0)).at("CrecIds"), "361,362,363");
+
+  Executa("UPDATE CONTAS_RECEBER SET CREC_DESCRICAO = 'MENSALIDADE MARÇO' WHERE CREC_ID = 362");
+  Abre();
+  EXPECT_EQ(dm_->EstadoBoleto(Linha(362)), "Não Sincronizado (Aberto)");
+}
+
+// When the service's slips of the list could not be read, every row reads
+// "Não Gerado" and none paid: generating or synchronising would register a
+// paid slip again as open. Both are refused and say so (no question asked);
+// with the listing back, generation goes on as usual.
+TEST_F(CustomerslipsTest, WithTheServicesSlipsUnreadNothingIsRegisteredAgain) {
+  Conta(371, 101, "A");
+  Conta(372, 101, "A");  // no slip yet
+  TBoleto pago = Igual(371, 101, "F");
+  pago.ValorPago = 97;
+  fake_.Guarda(pago);
+  fake_.Falha("listar", "instável");
+  Abre();
+  ASSERT_EQ(dm_->EstadoBoleto(Linha(371)), "Não Gerado");
+  Marca({371, 372});
+  EXPECT_EQ(dm_->GerarBoleto(),
+            "Nenhum boleto foi gerado: o serviço de boletos não informou os boletos que já tem para estas contas, "
+            "e um boleto já gerado ou já pago seria registrado de novo.\r"
+            "Clique em \"Filtrar\" para consultar o serviço de novo e gere os boletos em seguida.");
+  const std::string naoSincroniza =
+      "Nada foi sincronizado: o serviço de boletos não informou os boletos que já tem para estas contas, "
+      "e um boleto já pago seria registrado de novo em aberto.\r"
+      "Clique em \"Filtrar\" para consultar o serviço de novo e sincronize em seguida.";
+  EXPECT_EQ(dm_->Sincronizar(), naoSincroniza);
+  Abre();
+  const size_t alertas = host_->Dialogs().Alertas().size();
+  EXPECT_EQ(dm_->Sincronizar(), naoSincroniza);
+  EXPECT_EQ(host_->Dialogs().Alertas().size(), alertas);
+  EXPECT_TRUE(fake_.Corpos("adicionar").empty());
+  EXPECT_TRUE(fake_.Corpos("apagar").empty());
+  EXPECT_EQ(fake_.Boleto(371)->Pago, "F");
+  EXPECT_EQ(fake_.Boleto(371)->ValorPago, 97);
+
+  fake_.Falha("listar", "");
+  Abre();
+  Marca({371, 372});
+  EXPECT_EQ(dm_->GerarBoleto(), "Boleto da conta 371 já foi gerado!\rGerado boleto da conta 372 com sucesso!\r");
+  EXPECT_EQ(fake_.Boleto(371)->Pago, "F");
 }
 
 class CustomerslipsBaixaTest : public CustomerslipsTest {

@@ -59,6 +59,13 @@ struct TabelaPrecoOmie {
 
 using ListaSql = std::vector<std::string>;
 
+// A GENERICA row as a reference names it: the company that holds it (0 for
+// the shared rows) and its GENE_ID.
+struct LinhaGenerica {
+  std::string empresa;
+  std::string id;
+};
+
 // Omie's code of each kind ("CX", "CC", "AC", "CR").
 const char* CodigoTipoContaCorrente(TipoContaCorrente tipo);
 
@@ -144,6 +151,9 @@ class TOmieInterface {
   static std::string Buscar_Coluna(std::string_view linha, int coluna, std::string_view separador = ";");
   // The first column of the first row of a parameterised query, if any.
   std::optional<std::string> PrimeiroValor(std::string_view sql, const platform::db::Params& params);
+  // Every column of the first row (a null column as nothing), if any.
+  std::optional<std::vector<std::optional<std::string>>> PrimeiraLinha(std::string_view sql,
+                                                                       const platform::db::Params& params);
   platform::TDateTime DataServidor(bool comHora);
 
   // Sequences "GEN_" + name + "_" + suffix (suffix: the company).
@@ -286,10 +296,13 @@ class TOmieInterface {
   std::unique_ptr<SoapMessage> Chamar(const std::string& transporte, const PortSchema& porta,
                                       std::string_view operacao, const SoapMessage& pedido, std::string_view tag,
                                       std::string& erro);
-  std::string CidadeId(const std::string& cidade, const std::string& uf, long long ibge, std::string& erro);
+  // The city's GENE_ID, found or created, with the company that holds it in
+  // `empresaCidade`; empty when it can be neither.
+  std::string CidadeId(const std::string& cidade, const std::string& uf, long long ibge, std::string& erro,
+                       std::string& empresaCidade);
   // The local NCM row (GENERICA 534) of the code: a shared one (company 0) or
   // one the pulls created under the company; nothing when there is none.
-  std::optional<std::string> NcmId(const std::string& ncm);
+  std::optional<LinhaGenerica> NcmId(const std::string& ncm);
   void MontarCliente(const SoapMessage& cliente, int syncId, int emprId, ListaSql& lista);
 
   bool inicializado_ = false;

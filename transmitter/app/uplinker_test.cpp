@@ -42,7 +42,6 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
-#include "platform/desktop/installation_claim.h"
 #include "platform/testing/engine_environment.h"
 #include "platform/testing/fake_server.h"
 #include "platform/testing/other_user.h"
@@ -171,7 +170,6 @@ class UplinkerTest : public ::testing::Test {
   void SetUp() override {
     EscreverIni(demo_->File().string());
     servicos_.keepAwake = &keepAwake_;
-    servicos_.instancia = &instancia_;
     servicos_.autostart = &autostart_;
     servicos_.memoria = &memoria_;
     servicos_.navegador = &navegador_;
@@ -232,7 +230,10 @@ class UplinkerTest : public ::testing::Test {
       if (fim == std::string::npos) fim = log.size();
       const std::string linha = log.substr(inicio, fim - inicio);
       const size_t texto = linha.find("]-");
-      if (texto != std::string::npos) linhas.push_back(linha.substr(texto + 2));
+      // The hold on the queue has its own words; the markers are the run's.
+      if (texto != std::string::npos && linha.compare(texto + 2, 27, "Fila de transmissão tomada") != 0) {
+        linhas.push_back(linha.substr(texto + 2));
+      }
       inicio = fim + 2;
     }
     return linhas;
@@ -242,7 +243,6 @@ class UplinkerTest : public ::testing::Test {
   static platform::db::Connection* aberta_;
   platform::testing::TempDir pasta_;
   platform::RecordingKeepAwake keepAwake_;
-  platform::FixedInstance instancia_{true};
   platform::MemoryAutostart autostart_;
   platform::CountingTrimmer memoria_;
   platform::RecordingUrlOpener navegador_;
@@ -558,111 +558,31 @@ TEST_F(UplinkerContadoresGrandesTest, AnOversizedCountersFileIsRefusedUnreadAndS
   EXPECT_EQ(std::filesystem::file_size(status), uintmax_t{64} << 30);
 }
 
-// The run-time folder as the README sets it up, shared by the group: a
-// second OS user's uplinker is refused while the first user's runs.
-TEST_F(UplinkerPastaExecucaoTest, ASecondUserOfTheInstallationIsRefusedWithTheWords) {
-  if (!platform::testing::PodeTrocarDeUsuario()) GTEST_SKIP() << "switching OS users needs root";
-  ::chmod(pasta_.Path().c_str(), 0755);
-  const std::filesystem::path execucao = pasta_ / "execucao";
-  std::filesystem::create_directories(execucao);
-  ASSERT_EQ(::chown(execucao.c_str(), 0, platform::testing::kGrupoCompartilhado), 0);
-  ASSERT_EQ(::chmod(execucao.c_str(), 02770), 0);
-  // Only the folder: a refused start never reaches the database.
-  platform::IniFile ini;
-  ini.WriteString(platform::kSecaoInstalacao, platform::kChavePastaExecucao, execucao.string());
-  ini.Save(pasta_ / "varejon.ini");
-  ::chmod((pasta_ / "varejon.ini").c_str(), 0644);
-
-  // The first user's instance: holds the installation's claim until told to end.
-  int segura[2], pronto[2];
-  ASSERT_EQ(::pipe(segura), 0);
-  ASSERT_EQ(::pipe(pronto), 0);
-  const pid_t primeiro =
-      platform::testing::IniciarComoUsuario(platform::testing::kUsuarioA, platform::testing::kGrupoCompartilhado, [&] {
-        ::close(segura[1]);  // the test's end of the pipe, so its close is seen here
-        ::close(pronto[0]);
-        platform::InstallationClaim instancia("TFPrincipal", kTituloAplicacao, execucao);
-        const char sinal = instancia.Adquirir() ? 'S' : 'N';
-        (void)!::write(pronto[1], &sinal, 1);
-        char fim;
-        (void)!::read(segura[0], &fim, 1);
-        return 0;
-      });
-  ::close(pronto[1]);
-  char sinal = 0;
-  ASSERT_EQ(::read(pronto[0], &sinal, 1), 1);
-  EXPECT_EQ(sinal, 'S');
-
-  // The second user starts the real program on the same installation.
-  int saida[2];
-  ASSERT_EQ(::pipe(saida), 0);
-  const std::string demo = pasta_.Path().string();
-  const pid_t segundo =
-      platform::testing::IniciarComoUsuario(platform::testing::kUsuarioB, platform::testing::kGrupoCompartilhado, [&] {
-        ::dup2(saida[1], 2);
-        ::close(saida[1]);
-        ::close(saida[0]);
-        ::close(segura[1]);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("XDG_RUNTIME_DIR", "", 1);
-        ::setenv("HOME", "/tmp", 1);
-        ::execl(UPLINKER_EXE, UPLINKER_EXE, "--demo", demo.c_str(), static_cast<char*>(nullptr));
-        return 95;
-      });
-  ::close(saida[1]);
-  std::string erro;
-  char bloco[512];
-  for (ssize_t n; (n = ::read(saida[0], bloco, sizeof bloco)) > 0;) erro.append(bloco, static_cast<size_t>(n));
-  ::close(saida[0]);
-  const int codigo = platform::testing::AguardarFilho(segundo);
-  ::close(segura[1]);
-  EXPECT_EQ(platform::testing::AguardarFilho(primeiro), 0);
-  ::close(segura[0]);
-  ::close(pronto[0]);
-  EXPECT_EQ(codigo, 0) << erro;
-  EXPECT_NE(erro.find(kSegundaInstanciaInstalacao), std::string::npos) << erro;
-  EXPECT_FALSE(std::filesystem::exists(execucao / "log_zozerirorad.txt"));
-}
-
-// Started from the desktop menu, nobody reads standard error: with a screen
-// the refusal is a box too; a claim that cannot be checked lets nothing run.
-TEST_F(UplinkerPastaExecucaoTest, WithAScreenTheRefusalIsABoxAndAnUncheckableClaimRunsNothing) {
-  platform::testing::TempDir execucao;
-  ASSERT_EQ(::chmod(execucao.Path().c_str(), 02770), 0);
-  NomearPastaExecucao(execucao.Path());
+// Another uplinker (any user, any workstation) holds the queue: the start
+// says who, where and since when, on standard error, in its log and, with a
+// screen, in a box, starts no worker and ends with its own code.
+TEST_F(UplinkerTest, AStartWhileAnotherHoldsTheQueueIsRefusedNamingTheHolder) {
+  IdentidadePosse outro;
+  outro.detentor = "outro-processo";
+  outro.maquina = "caixa-2";
+  outro.usuarioSo = "maria";
+  outro.pid = 4242;
+  PosseFila dele(demo_->Params(), outro);
+  ASSERT_EQ(dele.Tomar(), PosseFila::Resultado::kTomada) << dele.Erro();
   servicos_.temTela = true;
-  {
-    platform::InstallationClaim outro("TFPrincipal", kTituloAplicacao, execucao.Path());
-    ASSERT_TRUE(outro.Adquirir());
-    EXPECT_EQ(Rodar({}), 0);
-  }
-  const std::filesystem::path claim = execucao / platform::NomeArquivoInstancia("TFPrincipal", kTituloAplicacao);
-  std::filesystem::remove(claim);
-  std::filesystem::create_symlink(execucao / "outro", claim);
-  EXPECT_EQ(Rodar({}), kSaidaInstanciaNaoVerificada);
-
+  EXPECT_EQ(Rodar({}), kSaidaFilaOcupada);
+  EXPECT_TRUE(criados_.empty());
   const auto alertas = dialogs_.Alertas();
-  ASSERT_EQ(alertas.size(), 2u);
-  EXPECT_EQ(alertas[0].tipo, platform::kAlertaAviso);
-  EXPECT_EQ("uplinker: " + alertas[0].mensagem, kSegundaInstanciaInstalacao);
-  EXPECT_EQ(alertas[1].tipo, platform::kAlertaErro);
-  EXPECT_NE(alertas[1].mensagem.find("\"" + claim.string() + "\": no lugar dele há um link"), std::string::npos)
-      << alertas[1].mensagem;
-  EXPECT_FALSE(std::filesystem::exists(execucao / "log_zozerirorad.txt"));
-  EXPECT_FALSE(std::filesystem::exists(execucao / "outro"));
+  ASSERT_EQ(alertas.size(), 1u);
+  EXPECT_NE(alertas[0].mensagem.find(kFilaOcupada), std::string::npos) << alertas[0].mensagem;
+  EXPECT_NE(alertas[0].mensagem.find("o usuário maria na máquina caixa-2 (processo 4242), desde "), std::string::npos)
+      << alertas[0].mensagem;
+  EXPECT_NE(Log().find("o usuário maria na máquina caixa-2"), std::string::npos) << Log();
 
-  // A run-time folder this user cannot read: nothing runs, the folder is named.
-  std::filesystem::remove(claim);
-  ::chmod(execucao.Path().c_str(), 0);
-  {
-    const platform::testing::SemPassarPermissoes comoUsuario;
-    EXPECT_EQ(Rodar({}), kSaidaInstanciaNaoVerificada);
-  }
-  ::chmod(execucao.Path().c_str(), 0700);
-  const auto depois = dialogs_.Alertas();
-  ASSERT_EQ(depois.size(), 3u);
-  EXPECT_NE(depois[2].mensagem.find("\"" + execucao.Path().string() + "\""), std::string::npos) << depois[2].mensagem;
-  EXPECT_FALSE(std::filesystem::exists(execucao / "log_zozerirorad.txt"));
+  // Given up, the queue is this start's.
+  dele.Liberar();
+  EXPECT_EQ(Rodar({}, [](TFPrincipal& janela) { janela.EncerrarSemPerguntar(); }), 0);
+  EXPECT_NE(Log().find("Fila de transmissão tomada por o usuário"), std::string::npos) << Log();
 }
 
 // A new shop's database: no company has fiscal settings yet. The banner says
@@ -753,17 +673,6 @@ TEST_F(UplinkerTest, ATerminationSignalEndsTheRunWhileTheDatabaseBoxWaits) {
   }
   const std::vector<std::string> marcadores = Marcadores();
   EXPECT_EQ(std::count(marcadores.begin(), marcadores.end(), "#fechando#"), 2) << Log();
-}
-
-TEST_F(UplinkerTest, ASecondInstanceEndsAtOnceAndSilently) {
-  platform::FixedInstance ocupada(false);
-  servicos_.instancia = &ocupada;
-  EXPECT_EQ(Rodar({}), 0);
-  EXPECT_FALSE(std::filesystem::exists(pasta_ / "log_zozerirorad.txt"));
-  for (const auto& a : dialogs_.Alertas()) {
-    EXPECT_TRUE(a.confirmar) << a.mensagem;  // only the closing question
-  }
-  EXPECT_EQ(keepAwake_.Estados(), (std::vector<bool>{true, false}));
 }
 
 TEST_F(UplinkerTest, MinimizeStartsInTheTrayAndADoubleClickBringsTheWindowBack) {
@@ -1804,35 +1713,30 @@ bool TermHeldOrCaught(pid_t pid) {
   return sim;
 }
 
-// A second start while one runs ends by itself with code 0 and leaves the
-// first instance's log as it was; the first ends in order when the session
-// asks it to (SIGTERM), whether or not its window has come up yet.
-TEST_F(UplinkerPrograma, SecondStartEndsByItselfWhileTheFirstRuns) {
+// A second start while one runs is refused by the hold on the queue: it ends
+// by itself with its own code, naming the first (this user, this machine) in
+// its log; the first ends in order when the session asks it to (SIGTERM).
+TEST_F(UplinkerPrograma, SecondStartIsRefusedNamingTheFirstWhileTheFirstRuns) {
   const pid_t primeiro = Iniciar();
   int status = -1;
-  while (Log().find("#dbok#") == std::string::npos) {
-    ASSERT_EQ(waitpid(primeiro, &status, WNOHANG), 0) << "the first instance ended before connecting";
+  while (Log().find("Fila de transmissão tomada") == std::string::npos) {
+    ASSERT_EQ(waitpid(primeiro, &status, WNOHANG), 0) << "the first instance ended before taking the queue: " << Log();
     QThread::msleep(20);
   }
   const std::string estavel = Log();
 
-  // The second start must end by itself. One that took the first's place
-  // writes its own start into the log: that fails at once. One that waited
-  // in a message loop of its own never ends, and the test's time-out says so.
+  // One that took the first's place would never end, and the test's time-out
+  // says so.
   const pid_t segundo = Iniciar();
-  pid_t terminou = 0;
-  while ((terminou = waitpid(segundo, &status, WNOHANG)) == 0 && Log() == estavel) QThread::msleep(20);
-  if (terminou == 0) {
-    kill(segundo, SIGKILL);
-    waitpid(segundo, &status, 0);
-    kill(primeiro, SIGKILL);
-    waitpid(primeiro, &status, 0);
-    FAIL() << "the second start went on beside the first: " << Log();
-  }
+  ASSERT_EQ(waitpid(segundo, &status, 0), segundo);
   EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(Log(), estavel);
-  TerminarEmOrdem(primeiro, estavel);
+  EXPECT_EQ(WEXITSTATUS(status), kSaidaFilaOcupada);
+  const std::string depois = Log();
+  const size_t recusa = depois.find(kFilaOcupada, estavel.size());
+  ASSERT_NE(recusa, std::string::npos) << depois;
+  const std::string processo = "(processo " + std::to_string(primeiro) + ")";
+  EXPECT_NE(depois.find(processo, recusa), std::string::npos) << depois;
+  TerminarEmOrdem(primeiro, depois);
 }
 
 // The session may end while the program is still starting: the database

@@ -15,6 +15,12 @@ void ServiceWorker::Execute() {
     try {
       AguardarTrabalho();
       if (Terminated() && !PassaAoTerminar()) break;
+      if (confirmaPosse_ && !confirmaPosse_()) {
+        // Not this process's queue now: no work, and a pause before asking
+        // again so a wait that returns at once never spins.
+        (void)Esperar(std::chrono::seconds(1));
+        continue;
+      }
       RunOnePass();
       PassagemConcluida();
     } catch (const std::exception& e) {

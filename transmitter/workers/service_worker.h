@@ -42,6 +42,10 @@ class ServiceWorker : public platform::WorkerThread {
   const std::filesystem::path& PastaExecucao() const {
     return pastaExecucao_.empty() ? pastaPrograma_ : pastaExecucao_;
   }
+  // Asked before each pass's work: false (the queue passed to another
+  // uplinker, or its holder cannot be confirmed now) skips the pass. Empty:
+  // every pass runs (tests, the demo's single pass without a window).
+  void SetConfirmaPosse(std::function<bool()> confirma) { confirmaPosse_ = std::move(confirma); }
   const platform::LogWriter& Log() const { return log_; }
   platform::CountersFile& Contadores() { return contadores_; }
 
@@ -98,6 +102,7 @@ class ServiceWorker : public platform::WorkerThread {
 
  private:
   std::string nomeClasse_;
+  std::function<bool()> confirmaPosse_;
   std::filesystem::path pastaPrograma_;
   std::filesystem::path pastaExecucao_;
   platform::LogWriter log_{std::filesystem::path{}};

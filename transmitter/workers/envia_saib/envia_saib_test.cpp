@@ -198,11 +198,11 @@ TEST_F(EnviaSaibTest, SendsExactlyTheSendableOrdersAndRepairsAMissingKeyForTheNe
   Pedido(16, 2, 3, 0, 1, Chave(16), Chave(16) + "-nfe.xml", NotaXml(Chave(16)));
   Pedido(17, 2, 3, 0, 3, Chave(17), Chave(17) + "-nfe.xml", std::nullopt);
 
-  // The run-time folder shared by the shop's users (set-group-ID, as the
-  // installation makes it): what the sender keeps there stays open to them.
+  // The user's own run-time folder, apart from the program folder: what the
+  // sender keeps goes there.
   const std::filesystem::path execucao = pasta_ / "execucao";
   std::filesystem::create_directory(execucao);
-  ASSERT_EQ(::chmod(execucao.c_str(), 02770), 0);
+  ASSERT_EQ(::chmod(execucao.c_str(), 0700), 0);
   auto worker = Worker();
   worker->SetPastaExecucao(execucao);
   EXPECT_EQ(worker->ContarCupons(), 4);  // 10, 13, 14 and 17
@@ -252,10 +252,10 @@ TEST_F(EnviaSaibTest, SendsExactlyTheSendableOrdersAndRepairsAMissingKeyForTheNe
   EXPECT_EQ(platform::ReadTextFile(copia, platform::TextEncoding::kAsIs), NotaXml(Chave(14)));
   struct stat st {};
   ASSERT_EQ(::stat(copia.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0060, 0060u) << "open to the group";
+  EXPECT_EQ(st.st_mode & 0022, 0u) << "written by this user alone";
   ASSERT_EQ(::stat(copia.parent_path().c_str(), &st), 0);
-  EXPECT_NE(st.st_mode & S_ISGID, 0u);
-  EXPECT_EQ(st.st_mode & 0070, 0070u);
+  EXPECT_EQ(st.st_mode & S_ISGID, 0u);
+  EXPECT_EQ(st.st_mode & 0022, 0u);
 
   platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
   EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kSaibSucesso), 3);

@@ -2209,8 +2209,8 @@ TEST_F(CicloNfceTest, WhatFollowsAFailedCancellationDependsOnWhereItStopped) {
 }
 
 // A cancellation the authority registered whose store fails is kept in its
-// side copy, written through the file gate, open to the group in a shared
-// run-time folder: every later try stores it from there and never sends it
+// side copy, written through the file gate into the user's own run-time
+// folder: every later try stores it from there and never sends it
 // again, also after a restart; the tile says it was cancelled at the
 // authority but not stored. A side copy another user left for the same note
 // is stored the same way; a stale one not open to the worker, or a folder it
@@ -2220,8 +2220,7 @@ class ReservaCancelamentoNfceTest : public CicloNfceTest {};
 TEST_F(ReservaCancelamentoNfceTest, ACancellationTheAuthorityRegisteredIsStoredFromItsSideCopyNeverSentAgain) {
   const fs::path execucao = fs::path(pasta_) / "execucao";
   fs::create_directory(execucao);
-  ASSERT_EQ(::chown(execucao.c_str(), 0, platform::testing::kGrupoCompartilhado), 0);
-  ASSERT_EQ(::chmod(execucao.c_str(), 02770), 0);
+  ASSERT_EQ(::chmod(execucao.c_str(), 0700), 0);
   const auto reiniciar = [&] {
     Reiniciar();
     worker_->SetRelogio([this] { return agora_; });
@@ -2251,10 +2250,11 @@ TEST_F(ReservaCancelamentoNfceTest, ACancellationTheAuthorityRegisteredIsStoredF
   EXPECT_NE(aviso.find("sem ir de novo à SEFAZ"), std::string::npos) << aviso;
   struct stat st {};
   ASSERT_EQ(::stat(reserva(240).c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0060, 0060u) << "open to the group";
+  EXPECT_EQ(st.st_mode & 0022, 0u) << "written by this user alone";
+  EXPECT_EQ(st.st_uid, ::geteuid());
   ASSERT_EQ(::stat(reserva(240).parent_path().c_str(), &st), 0);
-  EXPECT_EQ(st.st_gid, platform::testing::kGrupoCompartilhado);
-  EXPECT_NE(st.st_mode & S_ISGID, 0u);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+  EXPECT_EQ(st.st_mode & S_ISGID, 0u);
 
   Executar("DELETE FROM RECUSAR");
   Checagem(std::chrono::minutes(15));
