@@ -92,6 +92,13 @@ ConferenciaDeposito ConferirDeposito(const LancamentoOmie& lancamento, const Dep
     return ConferenciaDeposito::kIncompleto;
   }
   const auto somar = [&](const std::string& parte) { diferenca += (diferenca.empty() ? "" : "; ") + parte; };
+  // Asked by one code, Omie may answer with another entry (a look-up that
+  // falls back to another movement): that one is no deposit of this code's,
+  // however much else matches.
+  const std::string codigo(platform::TrimSpace(lancamento.codigo));
+  if (!codigo.empty() && !procurado.codigo.empty() && codigo != platform::TrimSpace(procurado.codigo)) {
+    somar("o código de integração do lançamento é " + codigo + ", não " + procurado.codigo);
+  }
   if (lancamento.codCC != procurado.codCC) {
     somar("a conta corrente é " + std::to_string(lancamento.codCC) + ", não " + std::to_string(procurado.codCC));
   }

@@ -42,6 +42,7 @@ bool CodigoDepositoProprio(const std::string& codigo);
 
 // A movement as Omie describes it when asked by its integration code.
 struct LancamentoOmie {
+  std::string codigo;               // the integration code Omie gave with it ("" when none)
   int64_t codCC = 0;
   std::string data;                 // "dd/mm/yyyy"
   std::optional<int64_t> centavos;  // the amount, when Omie gave one
@@ -54,6 +55,7 @@ struct DepositoProcurado {
   int64_t codCC = 0;
   int64_t centavos = 0;
   platform::TDateTime abertura = 0;  // the till's opening (0: unknown)
+  std::string codigo;                // the code it was looked up by
 };
 
 enum class ConferenciaDeposito {

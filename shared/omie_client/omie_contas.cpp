@@ -173,6 +173,7 @@ std::optional<bool> TOmieInterface::LancamentoExiste(const std::string& codigoIn
     ContaCorrenteLancamentos::lanccConsultarResponse resposta(
         Transportar("httpSaqueCC", ContaCorrenteLancamentosPort(), "ConsultaLancCC", pedido.Message()));
     if (resposta.nCodLanc() == 0 && resposta.cCodIntLanc() != codigoIntegracao) return false;
+    lancamento.codigo = resposta.cCodIntLanc();
     if (auto cabecalho = resposta.cabecalho()) {
       lancamento.codCC = cabecalho->nCodCC();
       lancamento.data = cabecalho->dDtLanc();
@@ -246,7 +247,7 @@ bool TOmieInterface::DepositoFechamentoCaixa(int caixId, int64_t codCC, const st
           // Omie describes it as such: the amount alone says nothing.
           std::string diferenca;
           const ConferenciaDeposito conferencia =
-              ConferirDeposito(achado, {caixId, codCC, Centavos(valor), marca->abertura}, diferenca);
+              ConferirDeposito(achado, {caixId, codCC, Centavos(valor), marca->abertura, marca->codigo}, diferenca);
           if (conferencia == ConferenciaDeposito::kDoCaixa) return true;
           // A code of this till's own is no other till's: whatever Omie says
           // of its movement, a second deposit is not the answer.

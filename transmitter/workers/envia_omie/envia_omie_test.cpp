@@ -701,6 +701,28 @@ TEST_F(DepositoCaixaOmieTest, AMovementInDoubtStopsTheDepositAndIsSaidOnTheTileT
   EXPECT_EQ(worker->Alerta(), "");
 }
 
+// Omie asked about the till's code answers with a movement under another
+// code (an earlier session's deposit of the same till, fund, account and
+// day, as a look-up that falls back to another entry gives): that movement
+// is not this till's deposit, whatever else matches. The deposit stops in
+// doubt, nothing is sent, and the words say what Omie answered.
+TEST_F(DepositoCaixaOmieTest, AMovementOmieGivesUnderAnotherCodeIsNeverTheTillsDeposit) {
+  Executar("UPDATE CAIXA SET CAIX_DT_ABERTURA = 'TODAY', CAIX_OMIE_COD_INT_LANC = '1-0A0B0C0D'"
+           " WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1");
+  const std::string data = platform::FormatDateTime("dd/mm/yyyy", platform::Now());
+  fake_.respostas["ConsultaLancCC"] =
+      "<lanccConsultarResponse><nCodLanc>8123</nCodLanc><cCodIntLanc>1-99999999</cCodIntLanc><cabecalho>"
+      "<nCodCC>1001</nCodCC><dDtLanc>" + data + "</dDtLanc><nValorLanc>150</nValorLanc></cabecalho><detalhes>"
+      "<cCodCateg>2.01.01</cCodCateg><cObs>" + Obs(1) + "</cObs></detalhes></lanccConsultarResponse>";
+  auto worker = NovoWorker();
+  worker->CaixasSangria();
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 0u);
+  EXPECT_EQ(Estado(), "1");
+  EXPECT_NE(worker->Alerta().find("o código de integração do lançamento é 1-99999999, não 1-0A0B0C0D"),
+            std::string::npos)
+      << worker->Alerta();
+}
+
 // A backup taken while till 1 waited for its deposit, the deposit made, then
 // the backup restored: the till waits again with no mark and the till
 // sequence is back where it was. The session is the same one, so its code
