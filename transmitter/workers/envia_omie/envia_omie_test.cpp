@@ -544,6 +544,32 @@ TEST_F(CancelamentoOmieDitoTest, ACancellationOmieDoesNotTakeIsSaidOnTheTileAndO
   }
 }
 
+// A cancellation that stopped on the tile and then left the queue by
+// another road (stored by hand, its order reported again) wakes no pass:
+// the sender's wait itself takes its words off the tile, as it does a
+// sale's.
+TEST_F(CancelamentoOmieDitoTest, ACancellationThatLeftTheQueueByAnotherRoadLeavesTheTileWithoutAPass) {
+  fake_.faltas["CancelarNFCE"] = "ERROR: cupom não encontrado";
+  auto worker = NovoWorker();
+  worker->SetIntervaloChecagem(std::chrono::milliseconds(20));
+  const auto ate = [](const std::function<bool()>& condicao) {
+    // Generous for a loaded machine; each check normally takes milliseconds.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!condicao() && std::chrono::steady_clock::now() < limite) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condicao();
+  };
+  const std::string dito = "O Omie ainda não recebeu o cancelamento da venda do pedido 4:";
+  worker->Start();
+  EXPECT_TRUE(ate([&] { return worker->Aviso().find(dito) != std::string::npos; })) << worker->Aviso();
+  // Nothing left for the sender: no sale, no cancellation.
+  Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 1");
+  EXPECT_TRUE(ate([&] { return worker->Aviso().find(dito) == std::string::npos; })) << worker->Aviso();
+  worker->Terminate();
+  worker->WaitFor();
+}
+
 TEST_F(EnviaOmieTest, OrderWithoutTillSaleIsNotFoundForCancellation) {
   auto worker = NovoWorker();
   int64_t cupom = 0;
