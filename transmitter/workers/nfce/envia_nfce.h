@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -348,10 +349,21 @@ class TEnviaNFCE : public ServiceWorker {
   AutorizacoesRetidas retidas_;
   std::optional<AutorizacoesGuardadas> guardadas_;
   bool guardadasLidas_ = false;
-  // Kept files waiting for the key query, with the reason last logged.
-  std::map<std::string, std::string> guardadasAdiadas_;
+  // A kept file waiting for the key query: the reason last logged, and when
+  // it is asked again (1 minute after the first miss, doubled up to 15: a
+  // check every few seconds would keep asking the authority the same key,
+  // which it answers by blocking the shop for excessive use).
+  struct GuardadaAdiada {
+    std::string motivo;
+    int vezes = 0;
+    EsperaRecusas::Relogio::time_point proxima;
+  };
+  std::map<std::string, GuardadaAdiada> guardadasAdiadas_;
   // The words for each kept authorisation set aside in this run (the Aviso's).
   std::vector<std::string> guardadasRecusadas_;
+  // Kept files that could not be set aside: said once, never read again in
+  // this run (the folder is read again while another waits for its query).
+  std::set<std::string> guardadasNaoPostasDeLado_;
   // The words for a cancellation's copy set aside, while its note waits.
   std::map<EsperaRecusas::Nota, std::string> eventosRecusados_;
   EsperaRecusas inutilizacoes_;

@@ -1573,6 +1573,69 @@ TEST_F(GuardadaConferidaNfceTest, TheWorkersOwnKeptAuthorisationNamesItsDatabase
   EXPECT_EQ(worker_->Aviso(), "");
 }
 
+// A kept file that cannot be set aside (a hundred set-aside names already
+// taken) while another waits for a key query the authority does not answer:
+// the folder is read again at every pass for the waiting one, and the file
+// that could not be set aside is said once, neither taken nor said again
+// at every pass.
+TEST_F(GuardadaConferidaNfceTest, AFileThatCannotBeSetAsideIsSaidOnceWhileAnotherWaitsForTheKeyQuery) {
+  InserirNota({.id = 320, .numero = 320});
+  Recusar(320);
+  Ciclo();
+  ASSERT_TRUE(fs::exists(Pasta() / "NFCe-1-320.Zip"));
+  InserirNota({.id = 321, .numero = 321});
+  AutorizacaoGuardada alheia =
+      Guardada(321, 321, NfeProc(321, chaves_[321], "135240000009999", Digest(321)), chaves_[321], "135240000009999");
+  alheia.banco = "0123456789abcdef0123456789abcdef";
+  Plantar(alheia);
+  for (int n = 1; n <= 100; ++n) {
+    std::ofstream(Pasta() / ("NFCe-1-321.Zip.recusado" + (n == 1 ? std::string() : "-" + std::to_string(n))));
+  }
+  Reiniciar();
+  worker_->SetRelogio([this] { return agora_; });
+  for (int i = 0; i < 60; ++i) {
+    Roteiro sem;
+    sem.derrubarConexao = true;
+    fake_.ProximaResposta("NFeConsultaProtocolo4", sem);
+  }
+  for (int i = 0; i < 3; ++i) Ciclo();
+  const std::string dito = "O arquivo de autorização guardada \"" + (Pasta() / "NFCe-1-321.Zip").string() + "\"";
+  EXPECT_EQ(Ocorrencias(worker_->Aviso(), dito), 1) << worker_->Aviso();
+  EXPECT_NE(worker_->Aviso().find("é de outro banco de dados"), std::string::npos) << worker_->Aviso();
+  EXPECT_EQ(Ocorrencias(LerLog(), "NFCe-1-321.Zip\" não foi aplicado"), 1) << LerLog();
+  EXPECT_TRUE(fs::exists(Pasta() / "NFCe-1-321.Zip"));
+  EXPECT_NE(Ler(321).protocolo, "135240000009999");
+}
+
+// A kept file whose key query the authority does not answer waits, and is
+// asked again after a minute, then less and less often: the worker checks
+// for work every few seconds, and asking the same key at every check is the
+// excessive use the authority answers by blocking the shop. Two minutes of
+// checks ask a handful of times, not one each.
+TEST_F(GuardadaConferidaNfceTest, AKeptFileWaitingForTheKeyQueryIsNotAskedAtEveryCheck) {
+  InserirNota({.id = 330, .numero = 330});
+  Recusar(330);
+  Ciclo();
+  ASSERT_TRUE(fs::exists(Pasta() / "NFCe-1-330.Zip"));
+  Reiniciar();
+  worker_->SetRelogio([this] { return agora_; });
+  for (int i = 0; i < 200; ++i) {
+    Roteiro sem;
+    sem.derrubarConexao = true;
+    fake_.ProximaResposta("NFeConsultaProtocolo4", sem);
+  }
+  const int antes = Consultas(330);
+  for (int i = 0; i < 24; ++i) {
+    agora_ += std::chrono::seconds(5);
+    worker_->HaTrabalho();
+  }
+  EXPECT_GE(Consultas(330) - antes, 2);
+  EXPECT_LE(Consultas(330) - antes, 4);
+  EXPECT_TRUE(fs::exists(Pasta() / "NFCe-1-330.Zip"));
+  EXPECT_EQ(Ler(330).situacao, kSituacaoAssinada);
+  EXPECT_EQ(Ocorrencias(LerLog(), "NFCe-1-330.Zip\" espera a consulta da chave"), 1) << LerLog();
+}
+
 // ---- An authorisation of another version ----------------------------------------------
 
 class OutraVersaoNfceTest : public EsperaRecusadaNfceTest {};

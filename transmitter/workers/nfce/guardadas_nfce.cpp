@@ -39,6 +39,7 @@ void TEnviaNFCE::CarregarGuardadas() {
         ilegiveis.emplace_back(arquivo, motivo);
       });
   for (const auto& [arquivo, motivo] : ilegiveis) {
+    if (guardadasNaoPostasDeLado_.contains(arquivo.string())) continue;
     GravarLogNfce("#autorizacao_guardada# - \"" + arquivo.string() + "\" não foi lido: " + motivo);
     PorDeLadoGuardada(arquivo, "não foi lido: " + motivo);
   }
@@ -46,9 +47,16 @@ void TEnviaNFCE::CarregarGuardadas() {
   for (const AutorizacaoGuardada& a : lidas) {
     // Restored by an earlier call that a database error cut short.
     if (retidas_.Achar({a.id, a.empresa}) != nullptr) continue;
+    const std::string arquivo = Guardadas().Arquivo(a.id, a.empresa).string();
+    // Said when it could not be set aside; the words stay on the banner.
+    if (guardadasNaoPostasDeLado_.contains(arquivo)) continue;
+    if (const auto espera = guardadasAdiadas_.find(arquivo);
+        espera != guardadasAdiadas_.end() && Agora() < espera->second.proxima) {
+      adiada = true;
+      continue;
+    }
     std::string documento, motivo;
     Autorizacao aut;
-    const std::string arquivo = Guardadas().Arquivo(a.id, a.empresa).string();
     // A database that cannot be read now leaves the files for the next check.
     const ConferenciaGuardada conferencia = ConferirGuardada(a, documento, aut, motivo);
     if (conferencia != ConferenciaGuardada::kAdiar) guardadasAdiadas_.erase(arquivo);
@@ -60,14 +68,16 @@ void TEnviaNFCE::CarregarGuardadas() {
                       "de novo.");
         break;
       case ConferenciaGuardada::kAdiar: {
-        // Asked again at the next pass; meanwhile the note goes its way, and
-        // the authority answers a second send with the protocol it holds.
+        // Asked again a minute later, then less and less often; meanwhile
+        // the note goes its way, and the authority answers a second send
+        // with the protocol it holds.
         adiada = true;
-        std::string& anterior = guardadasAdiadas_[arquivo];
-        if (anterior != motivo) {
+        GuardadaAdiada& espera = guardadasAdiadas_[arquivo];
+        if (espera.motivo != motivo) {
           GravarLogNfce("#autorizacao_guardada# - \"" + arquivo + "\" espera a consulta da chave: " + motivo);
         }
-        anterior = motivo;
+        espera.motivo = motivo;
+        espera.proxima = Agora() + EsperaRecusas::Espera(++espera.vezes);
         break;
       }
       case ConferenciaGuardada::kJaGravada: {
@@ -235,6 +245,7 @@ void TEnviaNFCE::PorDeLadoGuardada(const std::filesystem::path& arquivo, const s
   std::filesystem::path destino;
   std::string erro;
   const bool posta = Guardadas().PorDeLado(arquivo, destino, erro);
+  if (!posta) guardadasNaoPostasDeLado_.insert(arquivo.string());
   const std::string onde = posta ? "Ficou em \"" + destino.string() + "\", sem ser usado."
                                  : "Não pôde ser posto de lado (" + platform::OnOneLine(erro) +
                                        ") e não é lido de novo até o uplinker reiniciar.";
