@@ -472,7 +472,11 @@ std::optional<bool> TEnviaNFCE::GravarCancelamentoReservado(const NotaFila& nota
     eventoConsulta = e.XML;
     protocolos.push_back(Aparar(e.nProt));
   }
-  const bool doGuardado = !Aparar(ret.nProt).empty() &&
+  // An answer that names no cancellation event gives the note's
+  // authorisation protocol, which the database holds for any program to
+  // copy: it is never a cancellation's.
+  const std::string autorizacao = Aparar(consulta.procNFe.nProt);
+  const bool doGuardado = !Aparar(ret.nProt).empty() && Aparar(ret.nProt) != autorizacao &&
                           std::find(protocolos.begin(), protocolos.end(), Aparar(ret.nProt)) != protocolos.end();
   if (!doGuardado) {
     // Cancelled, under another protocol: the authority's answer is stored.

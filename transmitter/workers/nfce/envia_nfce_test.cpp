@@ -2481,6 +2481,62 @@ TEST_F(EventoConferidoNfceTest, AKeptCancellationIsStoredOnlyAfterTheKeyQuerySay
             std::string::npos);
 }
 
+// An authority whose key query says the note is cancelled without naming
+// the cancellation event gives the note's authorisation protocol, which the
+// database holds for any program to copy: a planted copy under that number
+// is no cancellation the authority registered. It is set aside and said;
+// its text never becomes the note's stored event.
+TEST_F(EventoConferidoNfceTest, AKeptCancellationUnderTheNotesAuthorisationProtocolIsSetAside) {
+  RecusarGravacoes();
+  Reiniciar();
+  worker_->SetRelogio([this] { return agora_; });
+  InserirNota({.id = 410, .numero = 410, .justificativa = "Cliente desistiu da compra no caixa"});
+  InserirNota({.id = 411, .numero = 411, .justificativa = "Cliente desistiu da compra no caixa"});
+  Checagem();
+  for (int32_t id : {410, 411}) ASSERT_EQ(Ler(id).situacao, kSituacaoAutorizada);
+  // 410's genuine copy, its store refused, to make the planted one from.
+  CancelarVenda(410);
+  Executar("INSERT INTO RECUSAR (ID) VALUES (410)");
+  Checagem();
+  std::string motivo;
+  const std::optional<std::string> bytes = LerArquivoDeExecucao(Reserva(410), 1024 * 1024, motivo);
+  ASSERT_TRUE(bytes) << motivo;
+  const std::optional<EventoGuardado> genuino = LerEventoGuardado(*bytes);
+  ASSERT_TRUE(genuino);
+  const std::string autorizacao411 = fake_.ProtocoloEmitido(chaves_[411]);
+  ASSERT_FALSE(autorizacao411.empty());
+  // The event names the authorisation's protocol, its answer the
+  // cancellation's (the last one): both become 411's authorisation's.
+  std::string falso = genuino->xml;
+  const size_t ultimo = falso.rfind("<nProt>") + 7;
+  const std::string cancelamento410 = falso.substr(ultimo, falso.find("</nProt>", ultimo) - ultimo);
+  Trocar(falso, chaves_[410], chaves_[411]);
+  Trocar(falso, cancelamento410, autorizacao411);
+  Trocar(falso, fake_.ProtocoloEmitido(chaves_[410]), autorizacao411);
+  Trocar(falso, "Cliente desistiu da compra no caixa", "Texto plantado por outro programa");
+  std::ofstream(Reserva(411), std::ios::binary)
+      << BytesEventoGuardado({shared::IdentidadeDoBanco(conexao_).value_or(""), falso});
+  // The authority says 411 is cancelled, naming no event.
+  Roteiro cancelada;
+  cancelada.cStat = 101;
+  cancelada.xMotivo = "Cancelamento de NF-e homologado";
+  fake_.ProximaResposta("NFeConsultaProtocolo4", cancelada);
+  CancelarVenda(411);
+  Checagem();
+  const Linha l = Ler(411);
+  if (!l.xmlCancelamento.empty()) {
+    for (const auto& entrada : shared::DescomprimirBytes(l.xmlCancelamento)) {
+      EXPECT_EQ(entrada.data.find("Texto plantado"), std::string::npos) << entrada.data;
+    }
+  }
+  EXPECT_NE(l.justificativaCanc, "Texto plantado por outro programa");
+  EXPECT_TRUE(fs::exists(Reserva(411).string() + ".recusado"));
+  EXPECT_NE(worker_->AvisoCancelamentos().find("O arquivo de cancelamento guardado \"" + Reserva(411).string() +
+                                               "\" não foi aplicado: o protocolo " + autorizacao411),
+            std::string::npos)
+      << worker_->AvisoCancelamentos();
+}
+
 // The counters file is the windows' record of the day, never a condition of
 // the send: one too large to be a counters file (a 64 GB sparse file took
 // every check down with it) is refused without being read, and one that
