@@ -460,6 +460,13 @@ std::optional<bool> TEnviaNFCE::GravarCancelamentoReservado(const NotaFila& nota
     return std::nullopt;
   }
   const nfe::TNFeConsulta& consulta = nfe.WebServices().Consulta;
+  // The service paralysed, or a block for excessive use, says nothing of
+  // the note: the copy waits, as for a query that did not answer.
+  if (consulta.cStat == 108 || consulta.cStat == 109 || consulta.cStat == 656) {
+    GravarLogNfce("#evento_guardado# - \"" + reserva.string() + "\" espera a consulta da chave: " +
+                  std::to_string(consulta.cStat) + " - " + platform::OnOneLine(consulta.xMotivo));
+    return std::nullopt;
+  }
   if (!nfe::TFiscalNFe::EhCancelada(consulta.cStat)) {
     PorDeLadoEvento(nota, reserva, "não foi aplicado: a consulta da chave não informa a nota como cancelada (" +
                                  std::to_string(consulta.cStat) + " - " + consulta.xMotivo + ")");

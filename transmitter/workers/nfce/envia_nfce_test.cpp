@@ -2537,6 +2537,44 @@ TEST_F(EventoConferidoNfceTest, AKeptCancellationUnderTheNotesAuthorisationProto
       << worker_->AvisoCancelamentos();
 }
 
+// A key query the authority answers with its service paralysed or with a
+// block for excessive use says nothing of the note: a genuine copy of its
+// cancellation is treated as when the query does not answer (the
+// cancellation goes its way), never set aside nor said as refused.
+TEST_F(EventoConferidoNfceTest, AGenuineCopyIsNotRefusedWhileTheKeyQueryIsRefusedForAWhile) {
+  RecusarGravacoes();
+  Reiniciar();
+  worker_->SetRelogio([this] { return agora_; });
+  struct Caso {
+    int32_t id;
+    int cStat;
+    const char* xMotivo;
+  };
+  for (const Caso& c : {Caso{420, 656, "Rejeição: Consumo Indevido"},
+                        Caso{421, 108, "Serviço Paralisado Momentaneamente (curto prazo)"}}) {
+    SCOPED_TRACE(c.cStat);
+    InserirNota({.id = c.id, .numero = c.id, .justificativa = "Cliente desistiu da compra no caixa"});
+    Checagem();
+    ASSERT_EQ(Ler(c.id).situacao, kSituacaoAutorizada);
+    CancelarVenda(c.id);
+    Executar("INSERT INTO RECUSAR (ID) VALUES (:ID)", {{"ID", c.id}});
+    Checagem();
+    ASSERT_TRUE(fs::exists(Reserva(c.id)));
+    Executar("DELETE FROM RECUSAR");
+    Roteiro bloqueio;
+    bloqueio.cStat = c.cStat;
+    bloqueio.xMotivo = c.xMotivo;
+    fake_.ProximaResposta("NFeConsultaProtocolo4", bloqueio);
+    Minutos(30);
+    EXPECT_EQ(Ler(c.id).situacao, kSituacaoCancelada) << LerLog();
+    EXPECT_FALSE(fs::exists(Reserva(c.id).string() + ".recusado"));
+    EXPECT_EQ(worker_->AvisoCancelamentos().find("não foi aplicado"), std::string::npos)
+        << worker_->AvisoCancelamentos();
+    EXPECT_NE(LerLog().find(Reserva(c.id).string() + "\" espera a consulta da chave: " + std::to_string(c.cStat)),
+              std::string::npos);
+  }
+}
+
 // The counters file is the windows' record of the day, never a condition of
 // the send: one too large to be a counters file (a 64 GB sparse file took
 // every check down with it) is refused without being read, and one that
