@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/error.h"
@@ -27,19 +29,36 @@ namespace {
 // it whole would take the memory and the time of the worker or the window
 // that reads it.
 constexpr off_t kMaiorArquivo = 8 * 1024 * 1024;
+// Far above its lines after years of days (a day's section holds about
+// fifteen). The reading keeps each line apart, at some hundred bytes a line
+// whatever its length: a file of short lines under kMaiorArquivo would take
+// a gigabyte and half a minute at every read, so more lines than this are
+// not the counters file either.
+constexpr size_t kMaisLinhas = 256 * 1024;
+
+// Lines as the profile reading splits them: at LF, CR LF or a lone CR.
+size_t Linhas(std::string_view bytes) {
+  size_t linhas = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) ++linhas;
+  }
+  return linhas;
+}
 
 // The held file's bytes; nothing when they cannot be read (read as empty, as
 // a load of an unreadable file is) or, with `grande` set, when the file is
-// larger than kMaiorArquivo (its size in `tamanho`).
-std::optional<std::string> ReadHeld(int fd, bool* grande = nullptr, off_t* tamanho = nullptr) {
+// larger than a counters file can be (`medida` then says how large: its
+// bytes or its lines).
+std::optional<std::string> ReadHeld(int fd, bool* grande = nullptr, std::string* medida = nullptr) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return std::nullopt;
-  if (st.st_size > kMaiorArquivo) {
+  const auto demais = [&](std::string texto) {
     if (grande != nullptr) *grande = true;
-    if (tamanho != nullptr) *tamanho = st.st_size;
+    if (medida != nullptr) *medida = std::move(texto);
     errno = EFBIG;
     return std::nullopt;
-  }
+  };
+  if (st.st_size > kMaiorArquivo) return demais(std::to_string(st.st_size) + " bytes");
   std::string bytes(static_cast<size_t>(st.st_size), '\0');
   size_t read = 0;
   while (read < bytes.size()) {
@@ -50,12 +69,13 @@ std::optional<std::string> ReadHeld(int fd, bool* grande = nullptr, off_t* taman
     read += static_cast<size_t>(n);
   }
   bytes.resize(read);
+  if (const size_t linhas = Linhas(bytes); linhas > kMaisLinhas) return demais(std::to_string(linhas) + " linhas");
   return bytes;
 }
 
-std::string TextoGrande(const std::filesystem::path& path, off_t tamanho) {
-  return "O arquivo de contadores \"" + path.string() + "\" tem " + std::to_string(tamanho) +
-         " bytes, mais do que um arquivo de contadores pode ter: não foi lido e as contagens não são gravadas nele. " +
+std::string TextoGrande(const std::filesystem::path& path, const std::string& medida) {
+  return "O arquivo de contadores \"" + path.string() + "\" tem " + medida +
+         ", mais do que um arquivo de contadores pode ter: não foi lido e as contagens não são gravadas nele. " +
          kArquivoContadoresGrande;
 }
 
@@ -86,15 +106,15 @@ bool CountersFile::ReadOrTell(const std::function<void(const IniFile&)>& read, s
   }
   std::optional<std::string> bytes;
   bool grande = false;
-  off_t tamanho = 0;
+  std::string medida;
   if (gate.Missing()) {
     bytes = std::string();
   } else {
     errno = 0;
-    bytes = ReadHeld(gate.Descriptor(), &grande, &tamanho);
+    bytes = ReadHeld(gate.Descriptor(), &grande, &medida);
   }
   if (!bytes) {
-    if (motivo != nullptr) *motivo = grande ? TextoGrande(path_, tamanho) : Motivo(path_, errno != 0 ? errno : EIO);
+    if (motivo != nullptr) *motivo = grande ? TextoGrande(path_, medida) : Motivo(path_, errno != 0 ? errno : EIO);
     return false;
   }
   read(IniFile::FromText(*bytes));

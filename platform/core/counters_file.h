@@ -71,9 +71,9 @@ class CountersFile {
   int LerContador(TDateTime dia, std::string_view chave) const;
   // The day's counter as a window shows it: 0 when the key or the file is
   // missing, nothing when the file cannot be read or is larger than a
-  // counters file can be (8 MiB: never read, so no reader waits on it), with
-  // why in `motivo` (naming the file; for a file too large, ending with
-  // kArquivoContadoresGrande).
+  // counters file can be (over 8 MiB: never read; over 256 Ki lines: never
+  // taken apart; so no reader waits on it), with why in `motivo` (naming the
+  // file; for a file too large, ending with kArquivoContadoresGrande).
   std::optional<int> LerContadorOuMotivo(TDateTime dia, std::string_view chave, std::string* motivo) const;
   // Sets the day's counter. False (nothing written) when the gate fails.
   bool GravarContador(TDateTime dia, std::string_view chave, int valor);

@@ -1,8 +1,8 @@
 #include "shared/omie_client/deposito_caixa.h"
 
 #include <cmath>
+#include <cstdint>
 #include <random>
-#include <stdexcept>
 #include <string_view>
 
 #include "platform/core/ascii_text.h"
@@ -14,9 +14,7 @@ namespace {
 
 // Omie's and CAIX_OMIE_COD_INT_LANC's limit.
 constexpr size_t kMaiorCodigo = 20;
-// Eight hex digits: one in four thousand million for two tills of one
-// sequence number.
-constexpr size_t kParteAleatoria = 8;
+// The shortest hex part a code of the till's own carries.
 constexpr size_t kMenorParteAleatoria = 6;
 
 // The note each road writes on the deposit: the transmitter's retry names
@@ -50,16 +48,27 @@ std::string Reais(int64_t centavos) {
 
 }  // namespace
 
-std::string CodigoDepositoCaixa(const std::string& numero) {
-  if (!SoDigitos(numero) || numero.size() + 1 + kMenorParteAleatoria > kMaiorCodigo) {
-    throw std::runtime_error("a sequência do caixa Omie (" + numero +
-                             ") não deixa lugar para o código de integração do depósito");
-  }
-  const size_t digitos = std::min(kParteAleatoria, kMaiorCodigo - numero.size() - 1);
+std::string CodigoDepositoCaixa(const SessaoCaixa& sessao) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::random_device aleatorio;
-  std::string codigo = numero + "-";
-  for (size_t i = 0; i < digitos; ++i) codigo += kHex[aleatorio() & 0xF];
+  uint32_t parte = 0;
+  if (sessao.abertura != 0) {
+    // FNV-1a over the session's names, folded to 32 bits: stable across
+    // builds and machines, as a restored database needs.
+    const std::string nome = std::to_string(sessao.empresa) + '|' + std::to_string(sessao.caixa) + '|' +
+                             platform::FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", sessao.abertura) + '|' +
+                             std::string(platform::TrimSpace(sessao.local));
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : nome) {
+      h ^= c;
+      h *= 1099511628211ull;
+    }
+    parte = static_cast<uint32_t>(h ^ (h >> 32));
+  } else {
+    std::random_device aleatorio;
+    parte = static_cast<uint32_t>(aleatorio());
+  }
+  std::string codigo = std::to_string(sessao.caixa) + "-";
+  for (int i = 7; i >= 0; --i) codigo += kHex[(parte >> (4 * i)) & 0xF];
   return codigo;
 }
 
@@ -83,6 +92,13 @@ ConferenciaDeposito ConferirDeposito(const LancamentoOmie& lancamento, const Dep
     return ConferenciaDeposito::kIncompleto;
   }
   const auto somar = [&](const std::string& parte) { diferenca += (diferenca.empty() ? "" : "; ") + parte; };
+  // Asked by one code, Omie may answer with another entry (a look-up that
+  // falls back to another movement): that one is no deposit of this code's,
+  // however much else matches.
+  const std::string codigo(platform::TrimSpace(lancamento.codigo));
+  if (!codigo.empty() && !procurado.codigo.empty() && codigo != platform::TrimSpace(procurado.codigo)) {
+    somar("o código de integração do lançamento é " + codigo + ", não " + procurado.codigo);
+  }
   if (lancamento.codCC != procurado.codCC) {
     somar("a conta corrente é " + std::to_string(lancamento.codCC) + ", não " + std::to_string(procurado.codCC));
   }

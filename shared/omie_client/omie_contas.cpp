@@ -52,25 +52,26 @@ bool JaCadastrado(std::string_view falta) {
 
 int64_t Centavos(double valor) { return std::llround(valor * 100); }
 
-// A till's Omie state, the integration code of its closing deposit and
-// when it opened.
+// A till's Omie state, the integration code of its closing deposit, when it
+// opened and on which terminal.
 struct MarcaDeposito {
   int status = 0;
   std::string codigo;
   platform::TDateTime abertura = 0;
+  std::string local;
 };
 
 std::optional<MarcaDeposito> LerMarca(platform::db::Connection& conexao, int caixId, int emprId) {
   platform::db::Transaction t(conexao, {.readOnly = true});
   platform::db::Statement s(t,
-                            "SELECT COALESCE(CAIX_OMIE_STATUS_ID, 0), CAIX_OMIE_COD_INT_LANC, CAIX_DT_ABERTURA"
-                            " FROM CAIXA WHERE CAIX_ID = :ID AND CAIX_EMPR_ID = :EMPR");
+                            "SELECT COALESCE(CAIX_OMIE_STATUS_ID, 0), CAIX_OMIE_COD_INT_LANC, CAIX_DT_ABERTURA,"
+                            " CAIX_LOCAL FROM CAIXA WHERE CAIX_ID = :ID AND CAIX_EMPR_ID = :EMPR");
   s.Set("ID", caixId);
   s.Set("EMPR", emprId);
   s.Execute();
   if (!s.Fetch()) return std::nullopt;
   MarcaDeposito marca{static_cast<int>(s.GetInt(0).value_or(0)), s.GetText(1).value_or(""),
-                      s.GetDateTime(2).value_or(0)};
+                      s.GetDateTime(2).value_or(0), s.GetText(3).value_or("")};
   t.Commit();
   return marca;
 }
@@ -172,6 +173,7 @@ std::optional<bool> TOmieInterface::LancamentoExiste(const std::string& codigoIn
     ContaCorrenteLancamentos::lanccConsultarResponse resposta(
         Transportar("httpSaqueCC", ContaCorrenteLancamentosPort(), "ConsultaLancCC", pedido.Message()));
     if (resposta.nCodLanc() == 0 && resposta.cCodIntLanc() != codigoIntegracao) return false;
+    lancamento.codigo = resposta.cCodIntLanc();
     if (auto cabecalho = resposta.cabecalho()) {
       lancamento.codCC = cabecalho->nCodCC();
       lancamento.data = cabecalho->dDtLanc();
@@ -205,11 +207,12 @@ bool TOmieInterface::DepositoFechamentoCaixa(int caixId, int64_t codCC, const st
       return false;
     }
     if (marca->status == 2) return true;
-    // Gives the till a fresh code where it still carries `anterior`; true
-    // when the code it then carries was given by another try meanwhile.
+    // Gives the till its session's code where it still carries `anterior`;
+    // true when the code it then carries was given by another try meanwhile.
+    // The code comes from the session, not from the till sequence: the same
+    // session closed again in a restored backup finds its deposit in Omie.
     const auto remarcar = [&](const std::string& anterior) {
-      const std::string novo =
-          CodigoDepositoCaixa(GetProximoGenerator("OMIE_SEQCAIXA", std::to_string(emprId_)));
+      const std::string novo = CodigoDepositoCaixa({emprId_, caixId, marca->abertura, marca->local});
       GravarMarca(*conexao_, caixId, emprId_, anterior, novo);
       marca = LerMarca(*conexao_, caixId, emprId_);
       if (!marca || marca->codigo.empty()) throw std::runtime_error("código de integração do caixa não gravado");
@@ -244,7 +247,7 @@ bool TOmieInterface::DepositoFechamentoCaixa(int caixId, int64_t codCC, const st
           // Omie describes it as such: the amount alone says nothing.
           std::string diferenca;
           const ConferenciaDeposito conferencia =
-              ConferirDeposito(achado, {caixId, codCC, Centavos(valor), marca->abertura}, diferenca);
+              ConferirDeposito(achado, {caixId, codCC, Centavos(valor), marca->abertura, marca->codigo}, diferenca);
           if (conferencia == ConferenciaDeposito::kDoCaixa) return true;
           // A code of this till's own is no other till's: whatever Omie says
           // of its movement, a second deposit is not the answer.
@@ -274,8 +277,11 @@ bool TOmieInterface::DepositoFechamentoCaixa(int caixId, int64_t codCC, const st
         consultar = true;
       }
     }
+    // The code comes from the session, not from the till sequence: only Omie
+    // can say why it refuses a code it does not show.
     erro = "O Omie não confirmou o depósito do caixa " + caixa + " com o código de integração " + marca->codigo +
-           ": confira a sequência do caixa Omie nas configurações.";
+           ": ele o recusa como já cadastrado, mas não mostra o lançamento. Confira no Omie os lançamentos da conta "
+           "corrente do caixa com esse código.";
     return false;
   } catch (const EOmieNaoInicializado&) {
     throw;

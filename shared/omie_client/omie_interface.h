@@ -210,8 +210,10 @@ class TOmieInterface {
   // movement of `valor` into `codCC` with `categoria` and the note `obs`,
   // which Omie gets at most once whoever tries it and however often. Before
   // the movement first leaves, the till is marked with its integration code
-  // (CAIX_OMIE_COD_INT_LANC: the next OMIE_SEQCAIXA value with a random part,
-  // CodigoDepositoCaixa; committed at once and kept for every later try); a
+  // (CAIX_OMIE_COD_INT_LANC: the till's id with a part drawn from the
+  // session, CodigoDepositoCaixa, so that the session closed again in a
+  // restored backup or a copy of the database finds the deposit Omie already
+  // holds; committed at once and kept for every later try); a
   // till found marked is looked up in Omie by that code first, and sent
   // again, under the same code, only when Omie does not hold it. A movement
   // found is taken as the deposit only when its account, amount, note and

@@ -208,6 +208,37 @@ TEST_F(DepositoCaixaFrontdeskTest, AMovementInDoubtUnderTheSessionsOwnCodeStopsT
   EXPECT_EQ(Valor(host, "SELECT CAIX_ESTADO || '/' || CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 501"), "0/1");
 }
 
+// The shop's noon backup holds session 501 open; the operator closes it
+// through the window in the evening (the fund goes to Omie); the database is
+// restored from the noon backup (the session open again with no mark, the
+// till sequence back) and the operator closes the session again. The
+// session is the same one: its deposit is found in Omie, never sent twice.
+TEST_F(DepositoCaixaFrontdeskTest, TheSameSessionClosedAgainInARestoredBackupFindsItsDepositInOmie) {
+  TestHost host(TestHost::Content::kSchemaAndDemoData);
+  Sessao(host, "");
+  const bool haviaSequencia =
+      Valor(host, "SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'GEN_OMIE_SEQCAIXA_1'") == "1";
+  const std::string sequencia =
+      haviaSequencia ? Valor(host, "SELECT GEN_ID(GEN_OMIE_SEQCAIXA_1, 0) FROM RDB$DATABASE") : std::string();
+  shared::omie::testing::FakeOmie omie;
+  EXPECT_EQ(FecharPelaJanela(host, omie), "Caixa fechado com sucesso!");
+  ASSERT_EQ(omie.Lancamentos().size(), 1u);
+  // The restore.
+  Executar(host, "UPDATE CAIXA SET CAIX_ESTADO = 1, CAIX_OMIE_STATUS_ID = NULL, CAIX_OMIE_COD_INT_LANC = NULL,"
+                 " CAIX_DT_FECHAMENTO = NULL WHERE CAIX_ID = 501");
+  if (haviaSequencia) {
+    Executar(host, "ALTER SEQUENCE GEN_OMIE_SEQCAIXA_1 RESTART WITH " + sequencia);
+  } else if (Valor(host, "SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'GEN_OMIE_SEQCAIXA_1'") ==
+             "1") {
+    Executar(host, "DROP SEQUENCE GEN_OMIE_SEQCAIXA_1");
+  }
+  EXPECT_EQ(FecharPelaJanela(host, omie), "Caixa fechado com sucesso!");
+  EXPECT_EQ(omie.Lancamentos().size(), 1u);
+  EXPECT_EQ(Valor(host, "SELECT CAIX_ESTADO || '/' || CAIX_OMIE_STATUS_ID || '/' || CAIX_OMIE_COD_INT_LANC FROM "
+                        "CAIXA WHERE CAIX_ID = 501"),
+            "0/2/" + omie.Lancamentos()[0].cCodIntLanc);
+}
+
 // Omie not configured at the start: SaibWeb is offered and the Omie
 // component is published uninitialised, so a shop that switches Omie on in
 // the settings reaches Omie (at the address of "varejon.ini") without a

@@ -218,6 +218,11 @@ void TEnviaOMIE::AguardarTrabalho() {
       falhas_.ManterSomente({});
       AtualizarAviso();
     }
+    if (cancelados == 0 && !cancelamentosNaoEnviados_.empty()) {
+      // So did the cancellations.
+      cancelamentosNaoEnviados_.clear();
+      AtualizarAviso();
+    }
     if (vendas > 0 || cancelados > 0) return true;
     // Nothing to do: give the memory of the last cycle back to the system.
     malloc_trim(0);
@@ -518,50 +523,7 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
   }
 }
 
-// ---- Cancellations -------------------------------------------------------------
-
-void TEnviaOMIE::IncluirNFCECancelados() {
-  GravaLog("#IncluirNFCECancelados#");
-  GravaLog("#AtualizaPedidosNFCeCancelados#");
-  struct Cancelado {
-    int pdftId, pdftEmprId, pefiId, pefiEmprId;
-  };
-  std::vector<Cancelado> lista;
-  {
-    platform::db::Transaction leitura(*conexao_, {.readOnly = true});
-    platform::db::Statement q(leitura, std::string("SELECT PDFT_ID, PDFT_EMPR_ID, PEFI_ID, PEFI_EMPR_ID, NTFI_ID, "
-                                                   "NTFI_EMPR_ID") +
-                                           kJuncoesCancelados + kDaEmpresa);
-    q.Set("EMPR", omie_.Empr_ID());
-    q.Execute();
-    while (q.Fetch()) {
-      lista.push_back({q.GetInt("PDFT_ID").value_or(0), q.GetInt("PDFT_EMPR_ID").value_or(0),
-                       q.GetInt("PEFI_ID").value_or(0), q.GetInt("PEFI_EMPR_ID").value_or(0)});
-    }
-  }
-  for (const Cancelado& c : lista) {
-    if (Terminated()) return;
-    if (DoIncluirNFCeCancelados(c.pdftId, c.pdftEmprId, c.pefiId, c.pefiEmprId)) {
-      LogAguardandoCancelados(-1);
-      LogEnvioCancelados(c.pdftId);
-    }
-  }
-}
-
-bool TEnviaOMIE::DoIncluirNFCeCancelados(int pdftId, int pdftEmprId, int pefiId, int pefiEmprId) {
-  GravaLog("#DoIncluirNFCeCancelados#");
-  GravaLog("#DoIncluirNFCeCancelados#CancelarNFCE");
-  int64_t idCupom = -1;
-  std::string erro;
-  if (!omie_.CancelarNFCE(pdftId, pdftEmprId, idCupom, erro)) return false;
-  GravaLog("#DoIncluirNFCeCancelados#AtualizaOmieIDPedido");
-  omie_.AtualizaOmieIDPedido(pdftId, pdftEmprId, 2, "");
-  GravaLog("#DoIncluirNFCeCancelados#AtualizaStatusIDPedidoIntegracao");
-  omie_.AtualizaStatusIDPedidoIntegracao(pefiId, pefiEmprId, true);
-  return true;
-}
-
-// ---- Till deposits ---------------------------------------------------------------
+// ---- Words for the tile ---------------------------------------------------------
 
 namespace {
 
@@ -585,7 +547,86 @@ std::string LinhasComLF(std::string texto) {
   return out;
 }
 
+// The reason without the "[Bpl: … / Error: <time>] - " head the Omie client
+// puts before a failure for its own log: the time in it would make each
+// pass's reason a new one.
+std::string SemCabecalhoDoCliente(std::string texto) {
+  if (texto.starts_with("[Bpl: ")) {
+    if (const size_t fim = texto.find("] - "); fim != std::string::npos) texto.erase(0, fim + 4);
+  }
+  return texto;
+}
+
 }  // namespace
+
+// ---- Cancellations -------------------------------------------------------------
+
+void TEnviaOMIE::IncluirNFCECancelados() {
+  GravaLog("#IncluirNFCECancelados#");
+  GravaLog("#AtualizaPedidosNFCeCancelados#");
+  struct Cancelado {
+    int pdftId, pdftEmprId, pefiId, pefiEmprId;
+  };
+  std::vector<Cancelado> lista;
+  {
+    platform::db::Transaction leitura(*conexao_, {.readOnly = true});
+    platform::db::Statement q(leitura, std::string("SELECT PDFT_ID, PDFT_EMPR_ID, PEFI_ID, PEFI_EMPR_ID, NTFI_ID, "
+                                                   "NTFI_EMPR_ID") +
+                                           kJuncoesCancelados + kDaEmpresa);
+    q.Set("EMPR", omie_.Empr_ID());
+    q.Execute();
+    while (q.Fetch()) {
+      lista.push_back({q.GetInt("PDFT_ID").value_or(0), q.GetInt("PDFT_EMPR_ID").value_or(0),
+                       q.GetInt("PEFI_ID").value_or(0), q.GetInt("PEFI_EMPR_ID").value_or(0)});
+    }
+  }
+  // A cancellation no longer pending went out, or left by another road.
+  std::erase_if(cancelamentosNaoEnviados_, [&](const auto& par) {
+    return std::none_of(lista.begin(), lista.end(), [&](const Cancelado& c) {
+      return c.pdftId == par.first.first && c.pdftEmprId == par.first.second;
+    });
+  });
+  // Whatever ends the pass, the tile says what still holds a cancellation back.
+  struct AoSair {
+    TEnviaOMIE& worker;
+    ~AoSair() { worker.AtualizarAviso(); }
+  } aoSair{*this};
+  for (const Cancelado& c : lista) {
+    if (Terminated()) return;
+    std::string erro;
+    if (DoIncluirNFCeCancelados(c.pdftId, c.pdftEmprId, c.pefiId, c.pefiEmprId, erro)) {
+      cancelamentosNaoEnviados_.erase({c.pdftId, c.pdftEmprId});
+      LogAguardandoCancelados(-1);
+      LogEnvioCancelados(c.pdftId);
+      continue;
+    }
+    // Tried again in every pass: said on the tile, and once in the log for
+    // each new reason, so that a sale cancelled here but still sold in Omie
+    // is not left unseen.
+    const std::string texto =
+        "O Omie ainda não recebeu o cancelamento da venda do pedido " + std::to_string(c.pdftId) + ":\n" +
+        LinhasComLF(erro.empty() ? std::string("o Omie não confirmou o cancelamento.") : SemCabecalhoDoCliente(erro)) +
+        "\nEle é enviado de novo a cada ciclo; corrigido o motivo, ele segue sozinho.";
+    std::string& anterior = cancelamentosNaoEnviados_[{c.pdftId, c.pdftEmprId}];
+    if (anterior != texto) GravaLog("#DoIncluirNFCeCancelados# " + texto);
+    anterior = texto;
+  }
+}
+
+bool TEnviaOMIE::DoIncluirNFCeCancelados(int pdftId, int pdftEmprId, int pefiId, int pefiEmprId, std::string& erro) {
+  GravaLog("#DoIncluirNFCeCancelados#");
+  GravaLog("#DoIncluirNFCeCancelados#CancelarNFCE");
+  int64_t idCupom = -1;
+  erro.clear();
+  if (!omie_.CancelarNFCE(pdftId, pdftEmprId, idCupom, erro)) return false;
+  GravaLog("#DoIncluirNFCeCancelados#AtualizaOmieIDPedido");
+  omie_.AtualizaOmieIDPedido(pdftId, pdftEmprId, 2, "");
+  GravaLog("#DoIncluirNFCeCancelados#AtualizaStatusIDPedidoIntegracao");
+  omie_.AtualizaStatusIDPedidoIntegracao(pefiId, pefiEmprId, true);
+  return true;
+}
+
+// ---- Till deposits ---------------------------------------------------------------
 
 void TEnviaOMIE::PorDeLadoRegistroAntigo() {
   if (registroAntigoVisto_) return;
@@ -628,6 +669,8 @@ void TEnviaOMIE::AtualizarAviso() {
   for (const auto& [id, texto] : caixasSemEstado_) caixas += (caixas.empty() ? "" : "\n") + texto;
   for (const auto& [id, texto] : caixasEmDuvida_) caixas += (caixas.empty() ? "" : "\n") + texto;
   std::string aviso = caixas;
+  for (const auto& [id, texto] : caixasNaoEnviados_) aviso += (aviso.empty() ? "" : "\n") + texto;
+  for (const auto& [pedido, texto] : cancelamentosNaoEnviados_) aviso += (aviso.empty() ? "" : "\n") + texto;
   for (const std::string& parte : {registrosAntigos_, falhas_.Aviso()}) {
     if (!parte.empty()) aviso += (aviso.empty() ? "" : "\n") + parte;
   }
@@ -666,6 +709,7 @@ void TEnviaOMIE::CaixasSangria() {
   };
   std::erase_if(caixasSemEstado_, naoPendente);
   std::erase_if(caixasEmDuvida_, naoPendente);
+  std::erase_if(caixasNaoEnviados_, naoPendente);
   AtualizarAviso();
   for (const Caixa& c : caixas) {
     if (Terminated()) return;
@@ -696,6 +740,22 @@ bool TEnviaOMIE::DepositoCaixinhaOmie(int caixaId, int terminalId, double valor,
     texto = erro;
   } else {
     caixasEmDuvida_.erase(caixaId);
+  }
+  if (!ok && !emDuvida) {
+    // Refused, or Omie did not answer: tried again in every tills pass, and
+    // said on the tile and once in the log for each new reason, so that a
+    // fund that never reaches Omie is not left unseen.
+    const std::string texto = "A devolução do saldo de abertura do caixa " + std::to_string(caixaId) + " (" +
+                              Moeda(valor) + ") não foi enviada para o Omie: " +
+                              LinhasComLF(erro.empty() ? std::string("o Omie não confirmou o lançamento.")
+                                                          : SemCabecalhoDoCliente(erro)) +
+                              "\nO que fazer: confira a conexão com a internet e, nas configurações do Omie, a conta "
+                              "corrente e a categoria de sangria; a devolução é tentada de novo sozinha.";
+    std::string& anterior = caixasNaoEnviados_[caixaId];
+    if (anterior != texto) GravaLog("#DepositoCaixinhaOmie# " + texto);
+    anterior = texto;
+  } else {
+    caixasNaoEnviados_.erase(caixaId);
   }
   GravaLog("#DepositoCaixinhaOmie#SetStatusOmieCaixa");
   std::string erroEstado;

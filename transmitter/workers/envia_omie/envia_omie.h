@@ -21,6 +21,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/core/date_time.h"
 #include "platform/db/connection.h"
@@ -85,7 +86,8 @@ class TEnviaOMIE : public ServiceWorker {
   bool DoIncluirNFCe(const Venda& venda);
   // Records the sale's failure; true when it is new and is to be logged.
   bool RegistrarFalha(const Venda& venda, const std::string& mensagem);
-  bool DoIncluirNFCeCancelados(int pdftId, int pdftEmprId, int pefiId, int pefiEmprId);
+  // One cancellation; false with `erro` saying why it did not reach Omie.
+  bool DoIncluirNFCeCancelados(int pdftId, int pdftEmprId, int pefiId, int pefiEmprId, std::string& erro);
   bool DepositoCaixinhaOmie(int caixaId, int terminalId, double valor, std::string& erro);
   // Records the sale as reported; false (the failure registered) when the
   // note's coupon could not be written.
@@ -104,7 +106,9 @@ class TEnviaOMIE : public ServiceWorker {
   void PorDeLadoRegistroAntigo();
   // The tile's and the banner's words: the sales held back, the tills whose
   // deposit Omie took but whose state was not written, and the tills whose
-  // deposit stopped on a movement in doubt (these two on the alert too).
+  // deposit stopped on a movement in doubt (these two on the alert too), and
+  // the tills whose deposit and the sales whose cancellation did not reach
+  // Omie (the tile only: they are tried again in every pass).
   void AtualizarAviso();
 
   shared::omie::TOmieInterface& omie_;
@@ -125,6 +129,11 @@ class TEnviaOMIE : public ServiceWorker {
   std::map<int, std::string> caixasSemEstado_;
   // Till id -> the words for a deposit stopped on a movement in doubt.
   std::map<int, std::string> caixasEmDuvida_;
+  // Till id -> the words for a deposit that did not reach Omie (refused,
+  // Omie not answering).
+  std::map<int, std::string> caixasNaoEnviados_;
+  // (order, company) -> the words for a cancellation that did not reach Omie.
+  std::map<std::pair<int, int>, std::string> cancelamentosNaoEnviados_;
   bool registroAntigoVisto_ = false;
   std::string registrosAntigos_;
 };

@@ -706,6 +706,79 @@ TEST_F(EnviaOmieCanceladoTest, RefusedCancellationStaysPendingAndIsSentAgain) {
   }
 }
 
+// A cancellation Omie does not take (refused, or answered without the
+// coupon) is tried again in every pass; the tile says which order and why,
+// the log says it once while the reason stays the same, and the words go
+// once Omie takes it.
+class CancelamentoOmieDitoTest : public EnviaOmieCanceladoTest {};
+
+TEST_F(CancelamentoOmieDitoTest, ACancellationOmieDoesNotTakeIsSaidOnTheTileAndOnceInTheLog) {
+  struct Caso {
+    const char* nome;
+    std::function<void()> falhar;
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {"refused by Omie", [&] { fake_.faltas["CancelarNFCE"] = "ERROR: cupom não encontrado"; },
+       "ERROR: cupom não encontrado"},
+      {"answered without the coupon",
+       [&] {
+         fake_.respostas["CancelarNFCE"] = "<cfCancelarNfceResponse><cCodStatus>0</cCodStatus></cfCancelarNfceResponse>";
+       },
+       "o Omie não confirmou o cancelamento."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::filesystem::remove(execucao_ / "log_nfce_omie_zozerirorad.txt");
+    c.falhar();
+    auto worker = NovoWorker();
+    worker->IncluirNFCECancelados();
+    worker->IncluirNFCECancelados();
+    EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 2 AND PEFI_EMPR_ID = 1"), "0");
+    const std::string dito = "O Omie ainda não recebeu o cancelamento da venda do pedido 4:\n";
+    EXPECT_NE(worker->Aviso().find(dito + c.motivo), std::string::npos) << worker->Aviso();
+    EXPECT_NE(worker->Aviso().find("Ele é enviado de novo a cada ciclo"), std::string::npos) << worker->Aviso();
+    EXPECT_EQ(worker->Aviso().find("[Bpl:"), std::string::npos) << worker->Aviso();
+    EXPECT_EQ(Ocorrencias(Log(), dito), 1) << Log();
+    fake_.faltas.clear();
+    fake_.respostas["CancelarNFCE"] =
+        "<cfCancelarNfceResponse><nIdCupom>5005</nIdCupom><cCodStatus>0</cCodStatus></cfCancelarNfceResponse>";
+    worker->IncluirNFCECancelados();
+    EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 2 AND PEFI_EMPR_ID = 1"), "1");
+    EXPECT_EQ(worker->Aviso(), "");
+    // Pending again for the next case.
+    Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 0 WHERE PEFI_ID = 2 AND PEFI_EMPR_ID = 1");
+    Executar("UPDATE PEDIDO_FAT SET PDFT_OMIE_STATUS_ID = 1 WHERE PDFT_ID = 4 AND PDFT_EMPR_ID = 1");
+    fake_.respostas.clear();
+  }
+}
+
+// A cancellation that stopped on the tile and then left the queue by
+// another road (stored by hand, its order reported again) wakes no pass:
+// the sender's wait itself takes its words off the tile, as it does a
+// sale's.
+TEST_F(CancelamentoOmieDitoTest, ACancellationThatLeftTheQueueByAnotherRoadLeavesTheTileWithoutAPass) {
+  fake_.faltas["CancelarNFCE"] = "ERROR: cupom não encontrado";
+  auto worker = NovoWorker();
+  worker->SetIntervaloChecagem(std::chrono::milliseconds(20));
+  const auto ate = [](const std::function<bool()>& condicao) {
+    // Generous for a loaded machine; each check normally takes milliseconds.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!condicao() && std::chrono::steady_clock::now() < limite) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condicao();
+  };
+  const std::string dito = "O Omie ainda não recebeu o cancelamento da venda do pedido 4:";
+  worker->Start();
+  EXPECT_TRUE(ate([&] { return worker->Aviso().find(dito) != std::string::npos; })) << worker->Aviso();
+  // Nothing left for the sender: no sale, no cancellation.
+  Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 1");
+  EXPECT_TRUE(ate([&] { return worker->Aviso().find(dito) == std::string::npos; })) << worker->Aviso();
+  worker->Terminate();
+  worker->WaitFor();
+}
+
 TEST_F(EnviaOmieTest, OrderWithoutTillSaleIsNotFoundForCancellation) {
   auto worker = NovoWorker();
   int64_t cupom = 0;
@@ -863,6 +936,130 @@ TEST_F(DepositoCaixaOmieTest, AMovementInDoubtStopsTheDepositAndIsSaidOnTheTileT
   EXPECT_EQ(worker->Alerta(), "");
 }
 
+// Omie asked about the till's code answers with a movement under another
+// code (an earlier session's deposit of the same till, fund, account and
+// day, as a look-up that falls back to another entry gives): that movement
+// is not this till's deposit, whatever else matches. The deposit stops in
+// doubt, nothing is sent, and the words say what Omie answered.
+TEST_F(DepositoCaixaOmieTest, AMovementOmieGivesUnderAnotherCodeIsNeverTheTillsDeposit) {
+  Executar("UPDATE CAIXA SET CAIX_DT_ABERTURA = 'TODAY', CAIX_OMIE_COD_INT_LANC = '1-0A0B0C0D'"
+           " WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1");
+  const std::string data = platform::FormatDateTime("dd/mm/yyyy", platform::Now());
+  fake_.respostas["ConsultaLancCC"] =
+      "<lanccConsultarResponse><nCodLanc>8123</nCodLanc><cCodIntLanc>1-99999999</cCodIntLanc><cabecalho>"
+      "<nCodCC>1001</nCodCC><dDtLanc>" + data + "</dDtLanc><nValorLanc>150</nValorLanc></cabecalho><detalhes>"
+      "<cCodCateg>2.01.01</cCodCateg><cObs>" + Obs(1) + "</cObs></detalhes></lanccConsultarResponse>";
+  auto worker = NovoWorker();
+  worker->CaixasSangria();
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 0u);
+  EXPECT_EQ(Estado(), "1");
+  EXPECT_NE(worker->Alerta().find("o código de integração do lançamento é 1-99999999, não 1-0A0B0C0D"),
+            std::string::npos)
+      << worker->Alerta();
+}
+
+// A backup taken while till 1 waited for its deposit, the deposit made, then
+// the backup restored: the till waits again with no mark and the till
+// sequence is back where it was. The session is the same one, so its code
+// is the same, and the deposit Omie holds is found: the fund is never given
+// back twice. A session of another database (or of this one after its till
+// ids were set back) with the same till id, fund and terminal is another
+// session: its fund goes to Omie under a code of its own.
+TEST_F(DepositoCaixaOmieTest, ARestoredBackupsTillFindsItsDepositAndAnotherSessionOfTheSameIdMakesItsOwn) {
+  struct Caso {
+    const char* nome;
+    int caixa;
+    const char* abertura;  // the restored row's opening
+    size_t movimentos;     // the till's in Omie afterwards
+  };
+  const Caso casos[] = {
+      {"the same session, restored from a backup", 21, "15.03.2024 08:00:00", 1},
+      {"another session of the same till id, fund and terminal", 22, "18.03.2024 08:00:00", 2},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string caixa = std::to_string(c.caixa);
+    Executar("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_OMIE_STATUS_ID, CAIX_VALOR_ABERTURA,"
+             " CAIX_DT_ABERTURA) VALUES (" + caixa + ", 1, 'TERM-0001', 1, 150, '15.03.2024 08:00:00')");
+    Executar("UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = 2 WHERE CAIX_ID <> " + caixa + " AND CAIX_EMPR_ID = 1");
+    const bool haviaSequencia =
+        Valor("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'GEN_OMIE_SEQCAIXA_1'") == "1";
+    const std::string sequencia =
+        haviaSequencia ? Valor("SELECT GEN_ID(GEN_OMIE_SEQCAIXA_1, 0) FROM RDB$DATABASE") : std::string();
+    const size_t antes = fake_.Lancamentos().size();
+    NovoWorker()->CaixasSangria();
+    ASSERT_EQ(fake_.Lancamentos().size(), antes + 1);
+    ASSERT_EQ(Estado(c.caixa), "2");
+    // The restore.
+    Executar(std::string("UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = 1, CAIX_OMIE_COD_INT_LANC = NULL,"
+                         " CAIX_DT_ABERTURA = '") +
+             c.abertura + "' WHERE CAIX_ID = " + caixa + " AND CAIX_EMPR_ID = 1");
+    if (haviaSequencia) {
+      Executar("ALTER SEQUENCE GEN_OMIE_SEQCAIXA_1 RESTART WITH " + sequencia);
+    } else if (Valor("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'GEN_OMIE_SEQCAIXA_1'") == "1") {
+      Executar("DROP SEQUENCE GEN_OMIE_SEQCAIXA_1");
+    }
+    auto worker = NovoWorker();
+    worker->CaixasSangria();
+    EXPECT_EQ(fake_.Lancamentos().size(), antes + c.movimentos);
+    EXPECT_EQ(Estado(c.caixa), "2");
+    EXPECT_EQ(MovimentosComCodigo(Marca(c.caixa)), 1u);
+    EXPECT_EQ(worker->Alerta(), "");
+    EXPECT_EQ(worker->Aviso(), "");
+  }
+}
+
+// A deposit that does not reach Omie (refused with a status, Omie not
+// answering) is tried again in every tills pass; the tile says which till,
+// how much and why, the log says it once while the reason stays the same,
+// and the words go once the fund reaches Omie. The banner is kept for money
+// Omie took.
+TEST_F(DepositoCaixaOmieTest, ADepositThatDoesNotReachOmieIsSaidOnTheTileAndOnceInTheLog) {
+  struct Caso {
+    const char* nome;
+    std::function<void()> falhar;
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {"refused by Omie",
+       [&] {
+         fake_.respostas["IncluirLancCC"] =
+             "<lanccIncluirResponse><cCodStatus>5</cCodStatus><cDesStatus>Conta corrente inativa</cDesStatus>"
+             "</lanccIncluirResponse>";
+       },
+       "O Omie recusou o depósito do caixa 1 com o status 5: Conta corrente inativa"},
+      {"Omie not answering",
+       [&] {
+         Executar("UPDATE CAIXA SET CAIX_OMIE_COD_INT_LANC = '1-0A0B0C0D' WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1");
+         fake_.faltas["ConsultaLancCC"] = "Serviço indisponível no momento";
+       },
+       "Serviço indisponível no momento"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Executar("UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = 1, CAIX_OMIE_COD_INT_LANC = NULL WHERE CAIX_ID = 1 AND "
+             "CAIX_EMPR_ID = 1");
+    std::filesystem::remove(execucao_ / "log_nfce_omie_zozerirorad.txt");
+    c.falhar();
+    auto worker = NovoWorker();
+    worker->CaixasSangria();
+    worker->CaixasSangria();
+    EXPECT_EQ(Estado(), "1");
+    const std::string dito = "A devolução do saldo de abertura do caixa 1 (R$ 150,00) não foi enviada para o Omie: ";
+    EXPECT_NE(worker->Aviso().find(dito), std::string::npos) << worker->Aviso();
+    EXPECT_NE(worker->Aviso().find(c.motivo), std::string::npos) << worker->Aviso();
+    EXPECT_NE(worker->Aviso().find("O que fazer:"), std::string::npos) << worker->Aviso();
+    EXPECT_EQ(worker->Aviso().find("[Bpl:"), std::string::npos) << worker->Aviso();
+    EXPECT_EQ(worker->Alerta(), "");
+    EXPECT_EQ(Ocorrencias(Log(), dito), 1) << Log();
+    fake_.respostas.clear();
+    fake_.faltas.clear();
+    worker->CaixasSangria();
+    EXPECT_EQ(Estado(), "2");
+    EXPECT_EQ(worker->Aviso(), "");
+  }
+}
+
 TEST_F(EnviaOmieCaixaTest, PendingTillIsDepositedOnceAndOtherCompaniesAreUntouched) {
   fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><nCodLanc>55</nCodLanc><cCodStatus>0</cCodStatus>"
                                      "</lanccIncluirResponse>";
@@ -875,9 +1072,9 @@ TEST_F(EnviaOmieCaixaTest, PendingTillIsDepositedOnceAndOtherCompaniesAreUntouch
   EXPECT_EQ(xml.Str(P("detalhes/cCodCateg")), "2.01.01");
   EXPECT_EQ(xml.Str(P("detalhes/cObs")), "Lançamento referente à Sangria de Fechamento do Caixa 1 no PDV 1");
   // The integration code went out as the till's mark, taken before the call:
-  // the till sequence's number with a part of the till's own.
+  // the till's id with a part of the session's own.
   EXPECT_EQ(xml.Str(P("cCodIntLanc")), Marca());
-  EXPECT_TRUE(Marca().starts_with(Valor("SELECT GEN_ID(GEN_OMIE_SEQCAIXA_1, 0) FROM RDB$DATABASE") + "-")) << Marca();
+  EXPECT_TRUE(Marca().starts_with("1-")) << Marca();
   EXPECT_EQ(Estado(), "2");
   EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 2"), "1");
   worker->CaixasSangria();

@@ -9,7 +9,8 @@
 // for an authorisation: it reads as nothing and is reported. Each file names
 // the database it belongs to (IdentidadeDoBanco); the worker applies a file
 // only once the row proves it (the key, the signed note, the protocol's
-// digest), and sets aside, never deletes, one that does not. One thread (the
+// digest) and the key query confirms it, and sets aside, never deletes, one
+// that does not. One thread (the
 // worker's); the files may be read by any program.
 #pragma once
 

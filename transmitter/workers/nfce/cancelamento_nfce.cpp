@@ -460,6 +460,13 @@ std::optional<bool> TEnviaNFCE::GravarCancelamentoReservado(const NotaFila& nota
     return std::nullopt;
   }
   const nfe::TNFeConsulta& consulta = nfe.WebServices().Consulta;
+  // The service paralysed, or a block for excessive use, says nothing of
+  // the note: the copy waits, as for a query that did not answer.
+  if (consulta.cStat == 108 || consulta.cStat == 109 || consulta.cStat == 656) {
+    GravarLogNfce("#evento_guardado# - \"" + reserva.string() + "\" espera a consulta da chave: " +
+                  std::to_string(consulta.cStat) + " - " + platform::OnOneLine(consulta.xMotivo));
+    return std::nullopt;
+  }
   if (!nfe::TFiscalNFe::EhCancelada(consulta.cStat)) {
     PorDeLadoEvento(nota, reserva, "não foi aplicado: a consulta da chave não informa a nota como cancelada (" +
                                  std::to_string(consulta.cStat) + " - " + consulta.xMotivo + ")");
@@ -472,7 +479,11 @@ std::optional<bool> TEnviaNFCE::GravarCancelamentoReservado(const NotaFila& nota
     eventoConsulta = e.XML;
     protocolos.push_back(Aparar(e.nProt));
   }
-  const bool doGuardado = !Aparar(ret.nProt).empty() &&
+  // An answer that names no cancellation event gives the note's
+  // authorisation protocol, which the database holds for any program to
+  // copy: it is never a cancellation's.
+  const std::string autorizacao = Aparar(consulta.procNFe.nProt);
+  const bool doGuardado = !Aparar(ret.nProt).empty() && Aparar(ret.nProt) != autorizacao &&
                           std::find(protocolos.begin(), protocolos.end(), Aparar(ret.nProt)) != protocolos.end();
   if (!doGuardado) {
     // Cancelled, under another protocol: the authority's answer is stored.

@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -229,17 +230,23 @@ class TEnviaNFCE : public ServiceWorker {
   void AcrescentarRetidas(std::vector<NotaFila>& fila);
   EsperaRecusas::Relogio::time_point Agora() const;
   // The kept authorisations of an earlier run, read from their files once
-  // (again at the next call when the database could not be read): each
-  // applied only when ConferirGuardada proves it, the others set aside.
+  // (again at the next call when the database could not be read or the key
+  // query did not answer): each applied only when ConferirGuardada proves
+  // it, the others set aside.
   void CarregarGuardadas();
   // Whether a kept file may be stored into its row: it names this database
   // (or none, an earlier version's file), the row waits at situation 2 with
-  // the document the file answers, the key is the row's, and its nfeProc
-  // holds the row's own signed note with an authorisation protocol whose
-  // digest is that note's. kAplicar fills `documento` with the row's;
-  // kRecusada says why in `motivo`. Throws DbError.
-  enum class ConferenciaGuardada { kAplicar, kJaGravada, kRecusada };
-  ConferenciaGuardada ConferirGuardada(const AutorizacaoGuardada& a, std::string& documento, std::string& motivo);
+  // the document the file answers, the key is the row's, its nfeProc holds
+  // the row's own signed note with an authorisation protocol whose digest is
+  // that note's, and the key query says the authority authorised that note
+  // (the file alone is no word of the authority's: the signed note and its
+  // digest are in the database for any program to copy). kAplicar fills
+  // `documento` with the row's and `aut` with the authority's answer;
+  // kRecusada says why in `motivo`; kAdiar (the query did not answer) leaves
+  // the file for the next pass. Throws DbError.
+  enum class ConferenciaGuardada { kAplicar, kJaGravada, kRecusada, kAdiar };
+  ConferenciaGuardada ConferirGuardada(const AutorizacaoGuardada& a, std::string& documento, Autorizacao& aut,
+                                       std::string& motivo);
   // Sets a kept file aside (log and the worker's Aviso say so); never applied.
   void PorDeLadoGuardada(const std::filesystem::path& arquivo, const std::string& motivo);
   // This database's identity (IdentidadeDoBanco). Throws DbError.
@@ -342,8 +349,21 @@ class TEnviaNFCE : public ServiceWorker {
   AutorizacoesRetidas retidas_;
   std::optional<AutorizacoesGuardadas> guardadas_;
   bool guardadasLidas_ = false;
+  // A kept file waiting for the key query: the reason last logged, and when
+  // it is asked again (1 minute after the first miss, doubled up to 15: a
+  // check every few seconds would keep asking the authority the same key,
+  // which it answers by blocking the shop for excessive use).
+  struct GuardadaAdiada {
+    std::string motivo;
+    int vezes = 0;
+    EsperaRecusas::Relogio::time_point proxima;
+  };
+  std::map<std::string, GuardadaAdiada> guardadasAdiadas_;
   // The words for each kept authorisation set aside in this run (the Aviso's).
   std::vector<std::string> guardadasRecusadas_;
+  // Kept files that could not be set aside: said once, never read again in
+  // this run (the folder is read again while another waits for its query).
+  std::set<std::string> guardadasNaoPostasDeLado_;
   // The words for a cancellation's copy set aside, while its note waits.
   std::map<EsperaRecusas::Nota, std::string> eventosRecusados_;
   EsperaRecusas inutilizacoes_;

@@ -1382,9 +1382,10 @@ TEST_F(AutorizacaoRetidaNfceTest, AFileThatIsNoKeptAuthorisationIsToldAndNeverTa
 // Files planted in the folder of kept authorisations, as another database's
 // uplinker, a restored backup or a hand leaves them: each is stored only when
 // the row proves it (this database, the row's key, the row's own signed note
-// in the nfeProc, an authorisation protocol whose digest is that note's);
-// any other is set aside, said in the log and the banner, and the note goes
-// to the authority as any other.
+// in the nfeProc, an authorisation protocol whose digest is that note's) and
+// the key query says the authority authorised that note, whose answer is
+// what is stored; any other is set aside, said in the log and the banner,
+// and the note goes to the authority as any other.
 class GuardadaConferidaNfceTest : public AutorizacaoRetidaNfceTest {
  protected:
   // An nfeProc of the stored note `numero` with a protocol of `chave`,
@@ -1463,18 +1464,49 @@ TEST_F(GuardadaConferidaNfceTest, AKeptAuthorisationIsStoredOnlyWhenTheRowProves
        false, "não aguarda autorização neste banco de dados (situação 9)"},
       {"a proven authorisation of this database", 306,
        [&](int32_t id) {
-         AutorizacaoGuardada a = Guardada(id, id, NfeProc(id, chaves_[id], falsa, Digest(id)), chaves_[id], falsa);
+         AutorizadaPorOutroCaixa(id);
+         const std::string protocolo = fake_.ProtocoloEmitido(chaves_[id]);
+         AutorizacaoGuardada a =
+             Guardada(id, id, NfeProc(id, chaves_[id], protocolo, Digest(id)), chaves_[id], protocolo);
          a.banco = banco;
          return a;
        },
        true, ""},
       {"a proven authorisation an earlier version kept (no database named)", 307,
-       [&](int32_t id) { return Guardada(id, id, NfeProc(id, chaves_[id], falsa, Digest(id)), chaves_[id], falsa); },
+       [&](int32_t id) {
+         AutorizadaPorOutroCaixa(id);
+         const std::string protocolo = fake_.ProtocoloEmitido(chaves_[id]);
+         return Guardada(id, id, NfeProc(id, chaves_[id], protocolo, Digest(id)), chaves_[id], protocolo);
+       },
+       true, ""},
+      // The row's signed note and its digest are in the database for any
+      // program to copy: a file made from them, with a protocol number the
+      // authority never gave, is no authorisation of a note never sent.
+      {"the row's note and digest with a made-up protocol, the note never sent", 308,
+       [&](int32_t id) {
+         AutorizacaoGuardada a = Guardada(id, id, NfeProc(id, chaves_[id], falsa, Digest(id)), chaves_[id], falsa);
+         a.banco = banco;
+         return a;
+       },
+       false, "não informa a NFC-e 308 (id 308, empresa 1) como autorizada pela SEFAZ (217 - "},
+      // The authority authorised the note under another number: its answer
+      // is what is stored.
+      {"the row's note and digest with a made-up protocol, the note authorised", 309,
+       [&](int32_t id) {
+         AutorizadaPorOutroCaixa(id);
+         AutorizacaoGuardada a = Guardada(id, id, NfeProc(id, chaves_[id], falsa, Digest(id)), chaves_[id], falsa);
+         a.banco = banco;
+         return a;
+       },
        true, ""},
   };
   for (const Caso& c : casos) InserirNota({.id = c.id, .numero = c.id});
   InserirNota({.id = 303, .numero = 303});
-  for (const Caso& c : casos) Plantar(c.arquivo(c.id));
+  std::map<int32_t, int> enviosAntes;
+  for (const Caso& c : casos) {
+    Plantar(c.arquivo(c.id));
+    enviosAntes[c.id] = Envios(c.id);
+  }
   Reiniciar();
   worker_->SetRelogio([this] { return agora_; });
   Ciclo();
@@ -1485,9 +1517,12 @@ TEST_F(GuardadaConferidaNfceTest, AKeptAuthorisationIsStoredOnlyWhenTheRowProves
     const Linha l = Ler(c.id);
     const fs::path arquivo = Pasta() / ("NFCe-1-" + std::to_string(c.id) + ".Zip");
     if (c.aplicada) {
+      // The authority's protocol, confirmed by the key query; the worker
+      // never sent the note.
       EXPECT_EQ(l.situacao, kSituacaoAutorizada);
-      EXPECT_EQ(l.protocolo, falsa);
-      EXPECT_EQ(Envios(c.id), 0);
+      EXPECT_EQ(l.protocolo, fake_.ProtocoloEmitido(chaves_[c.id]));
+      EXPECT_FALSE(l.protocolo.empty());
+      EXPECT_EQ(Envios(c.id), enviosAntes[c.id]);
       EXPECT_FALSE(fs::exists(arquivo));
       EXPECT_EQ(aviso.find(arquivo.string()), std::string::npos) << aviso;
       continue;
@@ -1536,6 +1571,69 @@ TEST_F(GuardadaConferidaNfceTest, TheWorkersOwnKeptAuthorisationNamesItsDatabase
   EXPECT_EQ(Envios(310), 1);
   EXPECT_FALSE(fs::exists(Pasta() / "NFCe-1-310.Zip"));
   EXPECT_EQ(worker_->Aviso(), "");
+}
+
+// A kept file that cannot be set aside (a hundred set-aside names already
+// taken) while another waits for a key query the authority does not answer:
+// the folder is read again at every pass for the waiting one, and the file
+// that could not be set aside is said once, neither taken nor said again
+// at every pass.
+TEST_F(GuardadaConferidaNfceTest, AFileThatCannotBeSetAsideIsSaidOnceWhileAnotherWaitsForTheKeyQuery) {
+  InserirNota({.id = 320, .numero = 320});
+  Recusar(320);
+  Ciclo();
+  ASSERT_TRUE(fs::exists(Pasta() / "NFCe-1-320.Zip"));
+  InserirNota({.id = 321, .numero = 321});
+  AutorizacaoGuardada alheia =
+      Guardada(321, 321, NfeProc(321, chaves_[321], "135240000009999", Digest(321)), chaves_[321], "135240000009999");
+  alheia.banco = "0123456789abcdef0123456789abcdef";
+  Plantar(alheia);
+  for (int n = 1; n <= 100; ++n) {
+    std::ofstream(Pasta() / ("NFCe-1-321.Zip.recusado" + (n == 1 ? std::string() : "-" + std::to_string(n))));
+  }
+  Reiniciar();
+  worker_->SetRelogio([this] { return agora_; });
+  for (int i = 0; i < 60; ++i) {
+    Roteiro sem;
+    sem.derrubarConexao = true;
+    fake_.ProximaResposta("NFeConsultaProtocolo4", sem);
+  }
+  for (int i = 0; i < 3; ++i) Ciclo();
+  const std::string dito = "O arquivo de autorização guardada \"" + (Pasta() / "NFCe-1-321.Zip").string() + "\"";
+  EXPECT_EQ(Ocorrencias(worker_->Aviso(), dito), 1) << worker_->Aviso();
+  EXPECT_NE(worker_->Aviso().find("é de outro banco de dados"), std::string::npos) << worker_->Aviso();
+  EXPECT_EQ(Ocorrencias(LerLog(), "NFCe-1-321.Zip\" não foi aplicado"), 1) << LerLog();
+  EXPECT_TRUE(fs::exists(Pasta() / "NFCe-1-321.Zip"));
+  EXPECT_NE(Ler(321).protocolo, "135240000009999");
+}
+
+// A kept file whose key query the authority does not answer waits, and is
+// asked again after a minute, then less and less often: the worker checks
+// for work every few seconds, and asking the same key at every check is the
+// excessive use the authority answers by blocking the shop. Two minutes of
+// checks ask a handful of times, not one each.
+TEST_F(GuardadaConferidaNfceTest, AKeptFileWaitingForTheKeyQueryIsNotAskedAtEveryCheck) {
+  InserirNota({.id = 330, .numero = 330});
+  Recusar(330);
+  Ciclo();
+  ASSERT_TRUE(fs::exists(Pasta() / "NFCe-1-330.Zip"));
+  Reiniciar();
+  worker_->SetRelogio([this] { return agora_; });
+  for (int i = 0; i < 200; ++i) {
+    Roteiro sem;
+    sem.derrubarConexao = true;
+    fake_.ProximaResposta("NFeConsultaProtocolo4", sem);
+  }
+  const int antes = Consultas(330);
+  for (int i = 0; i < 24; ++i) {
+    agora_ += std::chrono::seconds(5);
+    worker_->HaTrabalho();
+  }
+  EXPECT_GE(Consultas(330) - antes, 2);
+  EXPECT_LE(Consultas(330) - antes, 4);
+  EXPECT_TRUE(fs::exists(Pasta() / "NFCe-1-330.Zip"));
+  EXPECT_EQ(Ler(330).situacao, kSituacaoAssinada);
+  EXPECT_EQ(Ocorrencias(LerLog(), "NFCe-1-330.Zip\" espera a consulta da chave"), 1) << LerLog();
 }
 
 // ---- An authorisation of another version ----------------------------------------------
@@ -2383,6 +2481,100 @@ TEST_F(EventoConferidoNfceTest, AKeptCancellationIsStoredOnlyAfterTheKeyQuerySay
             std::string::npos);
 }
 
+// An authority whose key query says the note is cancelled without naming
+// the cancellation event gives the note's authorisation protocol, which the
+// database holds for any program to copy: a planted copy under that number
+// is no cancellation the authority registered. It is set aside and said;
+// its text never becomes the note's stored event.
+TEST_F(EventoConferidoNfceTest, AKeptCancellationUnderTheNotesAuthorisationProtocolIsSetAside) {
+  RecusarGravacoes();
+  Reiniciar();
+  worker_->SetRelogio([this] { return agora_; });
+  InserirNota({.id = 410, .numero = 410, .justificativa = "Cliente desistiu da compra no caixa"});
+  InserirNota({.id = 411, .numero = 411, .justificativa = "Cliente desistiu da compra no caixa"});
+  Checagem();
+  for (int32_t id : {410, 411}) ASSERT_EQ(Ler(id).situacao, kSituacaoAutorizada);
+  // 410's genuine copy, its store refused, to make the planted one from.
+  CancelarVenda(410);
+  Executar("INSERT INTO RECUSAR (ID) VALUES (410)");
+  Checagem();
+  std::string motivo;
+  const std::optional<std::string> bytes = LerArquivoDeExecucao(Reserva(410), 1024 * 1024, motivo);
+  ASSERT_TRUE(bytes) << motivo;
+  const std::optional<EventoGuardado> genuino = LerEventoGuardado(*bytes);
+  ASSERT_TRUE(genuino);
+  const std::string autorizacao411 = fake_.ProtocoloEmitido(chaves_[411]);
+  ASSERT_FALSE(autorizacao411.empty());
+  // The event names the authorisation's protocol, its answer the
+  // cancellation's (the last one): both become 411's authorisation's.
+  std::string falso = genuino->xml;
+  const size_t ultimo = falso.rfind("<nProt>") + 7;
+  const std::string cancelamento410 = falso.substr(ultimo, falso.find("</nProt>", ultimo) - ultimo);
+  Trocar(falso, chaves_[410], chaves_[411]);
+  Trocar(falso, cancelamento410, autorizacao411);
+  Trocar(falso, fake_.ProtocoloEmitido(chaves_[410]), autorizacao411);
+  Trocar(falso, "Cliente desistiu da compra no caixa", "Texto plantado por outro programa");
+  std::ofstream(Reserva(411), std::ios::binary)
+      << BytesEventoGuardado({shared::IdentidadeDoBanco(conexao_).value_or(""), falso});
+  // The authority says 411 is cancelled, naming no event.
+  Roteiro cancelada;
+  cancelada.cStat = 101;
+  cancelada.xMotivo = "Cancelamento de NF-e homologado";
+  fake_.ProximaResposta("NFeConsultaProtocolo4", cancelada);
+  CancelarVenda(411);
+  Checagem();
+  const Linha l = Ler(411);
+  if (!l.xmlCancelamento.empty()) {
+    for (const auto& entrada : shared::DescomprimirBytes(l.xmlCancelamento)) {
+      EXPECT_EQ(entrada.data.find("Texto plantado"), std::string::npos) << entrada.data;
+    }
+  }
+  EXPECT_NE(l.justificativaCanc, "Texto plantado por outro programa");
+  EXPECT_TRUE(fs::exists(Reserva(411).string() + ".recusado"));
+  EXPECT_NE(worker_->AvisoCancelamentos().find("O arquivo de cancelamento guardado \"" + Reserva(411).string() +
+                                               "\" não foi aplicado: o protocolo " + autorizacao411),
+            std::string::npos)
+      << worker_->AvisoCancelamentos();
+}
+
+// A key query the authority answers with its service paralysed or with a
+// block for excessive use says nothing of the note: a genuine copy of its
+// cancellation is treated as when the query does not answer (the
+// cancellation goes its way), never set aside nor said as refused.
+TEST_F(EventoConferidoNfceTest, AGenuineCopyIsNotRefusedWhileTheKeyQueryIsRefusedForAWhile) {
+  RecusarGravacoes();
+  Reiniciar();
+  worker_->SetRelogio([this] { return agora_; });
+  struct Caso {
+    int32_t id;
+    int cStat;
+    const char* xMotivo;
+  };
+  for (const Caso& c : {Caso{420, 656, "Rejeição: Consumo Indevido"},
+                        Caso{421, 108, "Serviço Paralisado Momentaneamente (curto prazo)"}}) {
+    SCOPED_TRACE(c.cStat);
+    InserirNota({.id = c.id, .numero = c.id, .justificativa = "Cliente desistiu da compra no caixa"});
+    Checagem();
+    ASSERT_EQ(Ler(c.id).situacao, kSituacaoAutorizada);
+    CancelarVenda(c.id);
+    Executar("INSERT INTO RECUSAR (ID) VALUES (:ID)", {{"ID", c.id}});
+    Checagem();
+    ASSERT_TRUE(fs::exists(Reserva(c.id)));
+    Executar("DELETE FROM RECUSAR");
+    Roteiro bloqueio;
+    bloqueio.cStat = c.cStat;
+    bloqueio.xMotivo = c.xMotivo;
+    fake_.ProximaResposta("NFeConsultaProtocolo4", bloqueio);
+    Minutos(30);
+    EXPECT_EQ(Ler(c.id).situacao, kSituacaoCancelada) << LerLog();
+    EXPECT_FALSE(fs::exists(Reserva(c.id).string() + ".recusado"));
+    EXPECT_EQ(worker_->AvisoCancelamentos().find("não foi aplicado"), std::string::npos)
+        << worker_->AvisoCancelamentos();
+    EXPECT_NE(LerLog().find(Reserva(c.id).string() + "\" espera a consulta da chave: " + std::to_string(c.cStat)),
+              std::string::npos);
+  }
+}
+
 // The counters file is the windows' record of the day, never a condition of
 // the send: one too large to be a counters file (a 64 GB sparse file took
 // every check down with it) is refused without being read, and one that
@@ -2417,6 +2609,16 @@ TEST_F(ContadoresNfceTest, ACountersFileThatCannotBeReadOrWrittenNeverStopsASend
          fs::create_directories(contadores / "x");
        },
        "O administrador deve remover"},
+      // Under the byte bound, but each line costs the reading its hundred
+      // bytes: at 8 MiB of them, a gigabyte and half a minute at every read.
+      {"a file of more short lines than a counters file holds",
+       [&] {
+         fs::remove_all(contadores);
+         std::string linhas;
+         for (int i = 0; i < 300000; ++i) linhas += "a\r\n";
+         std::ofstream(contadores, std::ios::binary) << linhas;
+       },
+       "300000 linhas, mais do que um arquivo de contadores pode ter"},
   };
   int32_t id = 420;
   for (const Caso& c : casos) {
@@ -2433,7 +2635,7 @@ TEST_F(ContadoresNfceTest, ACountersFileThatCannotBeReadOrWrittenNeverStopsASend
     std::string motivo;
     EXPECT_FALSE(platform::CountersFile(contadores).LerContadorOuMotivo(platform::Now(), "NFCE_SEFAZ_SUCESSO", &motivo));
     EXPECT_NE(motivo.find(c.motivo), std::string::npos) << motivo;
-    if (std::string_view(c.motivo).starts_with("bytes")) {
+    if (std::string_view(c.motivo).find(", mais do que") != std::string_view::npos) {
       EXPECT_NE(motivo.find(platform::kArquivoContadoresGrande), std::string::npos) << motivo;
     }
     ++id;

@@ -1,12 +1,13 @@
 // The NFC-e worker's kept authorisations on disk: read back after a restart
-// and applied only once the row proves them, kept when a store fails, and set
-// aside (never deleted, never applied) when they are not this database's
-// authorisation of the row they name.
+// and applied only once the row proves them and the key query confirms them,
+// kept when a store fails, and set aside (never deleted, never applied) when
+// they are not this database's authorisation of the row they name.
 #include <exception>
 #include <string>
 
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/webservices/conferencia_digest.h"
+#include "nfe_component/webservices/web_services.h"
 #include "platform/core/ascii_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -38,20 +39,47 @@ void TEnviaNFCE::CarregarGuardadas() {
         ilegiveis.emplace_back(arquivo, motivo);
       });
   for (const auto& [arquivo, motivo] : ilegiveis) {
+    if (guardadasNaoPostasDeLado_.contains(arquivo.string())) continue;
     GravarLogNfce("#autorizacao_guardada# - \"" + arquivo.string() + "\" não foi lido: " + motivo);
     PorDeLadoGuardada(arquivo, "não foi lido: " + motivo);
   }
+  bool adiada = false;
   for (const AutorizacaoGuardada& a : lidas) {
     // Restored by an earlier call that a database error cut short.
     if (retidas_.Achar({a.id, a.empresa}) != nullptr) continue;
+    const std::string arquivo = Guardadas().Arquivo(a.id, a.empresa).string();
+    // Said when it could not be set aside; the words stay on the banner.
+    if (guardadasNaoPostasDeLado_.contains(arquivo)) continue;
+    if (const auto espera = guardadasAdiadas_.find(arquivo);
+        espera != guardadasAdiadas_.end() && Agora() < espera->second.proxima) {
+      adiada = true;
+      continue;
+    }
     std::string documento, motivo;
+    Autorizacao aut;
     // A database that cannot be read now leaves the files for the next check.
-    switch (ConferirGuardada(a, documento, motivo)) {
+    const ConferenciaGuardada conferencia = ConferirGuardada(a, documento, aut, motivo);
+    if (conferencia != ConferenciaGuardada::kAdiar) guardadasAdiadas_.erase(arquivo);
+    switch (conferencia) {
       case ConferenciaGuardada::kAplicar:
-        retidas_.Restaurar({a.id, a.empresa}, a.numero, documento, a.arquivo, a.aut);
+        retidas_.Restaurar({a.id, a.empresa}, a.numero, documento, a.arquivo, aut);
         GravarLogNfce("#autorizacao_guardada# - NFC-e " + std::to_string(a.numero) + " autorizada (protocolo " +
-                      a.aut.protocolo + "): a gravação no banco de dados é tentada de novo.");
+                      aut.protocolo + ", confirmado pela consulta da chave): a gravação no banco de dados é tentada "
+                      "de novo.");
         break;
+      case ConferenciaGuardada::kAdiar: {
+        // Asked again a minute later, then less and less often; meanwhile
+        // the note goes its way, and the authority answers a second send
+        // with the protocol it holds.
+        adiada = true;
+        GuardadaAdiada& espera = guardadasAdiadas_[arquivo];
+        if (espera.motivo != motivo) {
+          GravarLogNfce("#autorizacao_guardada# - \"" + arquivo + "\" espera a consulta da chave: " + motivo);
+        }
+        espera.motivo = motivo;
+        espera.proxima = Agora() + EsperaRecusas::Espera(++espera.vezes);
+        break;
+      }
       case ConferenciaGuardada::kJaGravada: {
         std::string erro;
         const bool apagada = Guardadas().Descartar(a.id, a.empresa, erro);
@@ -67,12 +95,12 @@ void TEnviaNFCE::CarregarGuardadas() {
         break;
     }
   }
-  guardadasLidas_ = true;
+  guardadasLidas_ = !adiada;
   AtualizarAviso();
 }
 
 TEnviaNFCE::ConferenciaGuardada TEnviaNFCE::ConferirGuardada(const AutorizacaoGuardada& a, std::string& documento,
-                                                             std::string& motivo) {
+                                                             Autorizacao& aut, std::string& motivo) {
   const std::string nota = "a NFC-e " + std::to_string(a.numero) + " (id " + std::to_string(a.id) + ", empresa " +
                            std::to_string(a.empresa) + ")";
   // A file another database left: whatever it says, it is not of this one.
@@ -116,9 +144,9 @@ TEnviaNFCE::ConferenciaGuardada TEnviaNFCE::ConferirGuardada(const AutorizacaoGu
   // The row's own signed note, as the send path reads it.
   nfe::TFiscalNFe& nfe = *componente_;
   nfe.NotasFiscais().Clear();
+  std::string xml, nome;
   try {
-    std::string nome;
-    const std::string xml = store_->LerXML(a.id, a.empresa, false, Aparar(arquivo), nome);
+    xml = store_->LerXML(a.id, a.empresa, false, Aparar(arquivo), nome);
     nfe.NotasFiscais().LoadFromFileContent(xml, (pastaTemp_ / nome).string(), false);
   } catch (const std::exception& e) {
     nfe.NotasFiscais().Clear();
@@ -171,14 +199,53 @@ TEnviaNFCE::ConferenciaGuardada TEnviaNFCE::ConferirGuardada(const AutorizacaoGu
     return recusar("o protocolo " + a.aut.protocolo + " não é o da nota assinada que o banco de dados guarda (o digest "
                    "não confere)");
   }
+  // The file is no word of the authority's: the row's signed note and its
+  // digest are in the database, where any program reads them. Only the key
+  // query says the authority authorised this note, and under which
+  // protocol; its answer is what is stored.
   nfe.NotasFiscais().Clear();
-  return ConferenciaGuardada::kAplicar;
+  std::string falha;
+  Duplicidade resposta = Duplicidade::kNaoConfirmada;
+  OutraVersaoAutorizada outra;
+  try {
+    AtualizaConfigFiscal(a.empresa);
+    nfe.NotasFiscais().LoadFromFileContent(xml, (pastaTemp_ / nome).string(), false);
+    resposta = ConsultarDuplicidade(aut, outra);
+  } catch (const std::exception& e) {
+    falha = platform::OnOneLine(e.what());
+  }
+  const nfe::TNFeConsulta& consulta = nfe.WebServices().Consulta;
+  const int cStat = falha.empty() ? consulta.cStat : 0;
+  const std::string xMotivo = consulta.xMotivo;
+  nfe.NotasFiscais().Clear();
+  switch (resposta) {
+    case Duplicidade::kAutorizada:
+      // The receipt is the send's, which only the file knows.
+      aut.recibo = Aparar(aut.protocolo) == Aparar(a.aut.protocolo) ? a.aut.recibo : std::string();
+      return ConferenciaGuardada::kAplicar;
+    case Duplicidade::kOutraVersao:
+      motivo = "a SEFAZ autorizou outra versão d" + nota + " (protocolo " + outra.protocolo + "), não a que o banco de "
+               "dados guarda";
+      return ConferenciaGuardada::kRecusada;
+    case Duplicidade::kNaoConfirmada:
+      break;
+  }
+  // No answer, or the service unavailable or refusing for a while: asked again.
+  if (cStat == 0 || cStat == 108 || cStat == 109 || cStat == 656) {
+    motivo = falha.empty() ? (cStat == 0 ? std::string("a SEFAZ não respondeu") : std::to_string(cStat) + " - " + xMotivo)
+                           : falha;
+    return ConferenciaGuardada::kAdiar;
+  }
+  motivo = "a consulta da chave não informa " + nota + " como autorizada pela SEFAZ (" + std::to_string(cStat) + " - " +
+           xMotivo + ")";
+  return ConferenciaGuardada::kRecusada;
 }
 
 void TEnviaNFCE::PorDeLadoGuardada(const std::filesystem::path& arquivo, const std::string& motivo) {
   std::filesystem::path destino;
   std::string erro;
   const bool posta = Guardadas().PorDeLado(arquivo, destino, erro);
+  if (!posta) guardadasNaoPostasDeLado_.insert(arquivo.string());
   const std::string onde = posta ? "Ficou em \"" + destino.string() + "\", sem ser usado."
                                  : "Não pôde ser posto de lado (" + platform::OnOneLine(erro) +
                                        ") e não é lido de novo até o uplinker reiniciar.";
