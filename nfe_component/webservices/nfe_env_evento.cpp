@@ -78,7 +78,12 @@ void TNFeEnvEvento::DefinirURL() {
   Servico.clear();
   SoapAction.clear();
   Layout = LayNFeEvento;
-  if (eventos_.Evento.empty()) LevantarErro("ERRO: Nenhum Evento adicionado ao Lote");
+  if (eventos_.Evento.empty()) {
+    LevantarErro("ERRO: Nenhum Evento adicionado ao Lote");
+    // Handled by the log hook: with no first event there is nothing to route
+    // by, and the empty batch is refused before anything is posted.
+    return;
+  }
   const TInfEvento& primeiro = eventos_.Evento.front()->InfEvento;
   CNPJ = primeiro.CNPJ;
   IE = primeiro.detEvento.IE;

@@ -576,6 +576,13 @@ TEST_F(WebServicesTest, EventBatchLimitsAndMissingNotesAreRefused) {
   EXPECT_EQ(Mensagem([&] { nfe_.EnviarEvento(1); }),
             "Não existe NFe com a chave [35181211222333000181650010000000021202405170] carregada");
   EXPECT_TRUE(fake_.Pedidos().empty());
+
+  // A log hook that takes the refusal of an empty batch as handled lets the
+  // call go on: there is still nothing to send, and nothing is posted.
+  nfe_.EventoNFe().Evento = decltype(nfe_.EventoNFe().Evento){};
+  nfe_.SetOnGerarLog([](const std::string& linha, bool& tratado) { tratado = linha.rfind("ERRO: ", 0) == 0; });
+  const std::string mensagem = Mensagem([&] { EXPECT_FALSE(nfe_.EnviarEvento(2)); });
+  EXPECT_TRUE(fake_.Pedidos().empty()) << mensagem;
 }
 
 // What each service writes to the log after its answer, and what it says
