@@ -233,8 +233,15 @@ bool TNFeEnvEvento::TratarResposta() {
   const std::string v = componente_.VersaoServicoLayout(LayNFeEvento);
   for (size_t i = 0; i < eventos_.Evento.size(); ++i) {
     TInfEventoCollectionItem& evento = *eventos_.Evento[i];
-    auto j = std::find_if(ret.retEvento.begin(), ret.retEvento.end(),
-                          [&](const TRetInfEvento& r) { return r.chNFe == evento.InfEvento.chNFe; });
+    // The answer to this very event: two events of one note in a batch (two
+    // correction letters) share the key, so the kind and sequence the answer
+    // repeats pick the right one; an answer naming only the key is matched
+    // by the key.
+    const auto mesmaChave = [&](const TRetInfEvento& r) { return r.chNFe == evento.InfEvento.chNFe; };
+    auto j = std::find_if(ret.retEvento.begin(), ret.retEvento.end(), [&](const TRetInfEvento& r) {
+      return mesmaChave(r) && r.tpEvento == evento.InfEvento.tpEvento && r.nSeqEvento == evento.InfEvento.nSeqEvento;
+    });
+    if (j == ret.retEvento.end()) j = std::find_if(ret.retEvento.begin(), ret.retEvento.end(), mesmaChave);
     if (j == ret.retEvento.end()) continue;
     TRetInfEvento& resultado = evento.RetInfEvento;
     resultado.tpAmb = j->tpAmb;
