@@ -387,6 +387,16 @@ TEST_F(WebServicesTest, VoidingSignsTheRequestAndKeepsTheProcessedDocument) {
             "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica");
   ws.Inutiliza(teste::kCnpjCertificado, " quinze letras!! ", 2026, 65, 1, 19, 19);
   EXPECT_EQ(ws.Inutilizacao.Justificativa(), "quinze letras!!") << "fifteen characters after trimming are enough";
+  // Characters, not bytes: an accented letter counts once, and line breaks
+  // at the ends go with the blanks.
+  EXPECT_EQ(Mensagem([&] { ws.Inutiliza(teste::kCnpjCertificado, "\r\nNumeração ação\r\n", 2026, 65, 1, 1, 1); }),
+            "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 "
+            "caracteres");
+  ws.Inutiliza(teste::kCnpjCertificado, "\r\n Numeração açãos \r\n", 2026, 65, 1, 21, 21);
+  EXPECT_EQ(ws.Inutilizacao.Justificativa(), "Numeração açãos");
+  EXPECT_EQ(fake_.Pedidos().back().erros, "");
+  EXPECT_NE(ws.Inutilizacao.XML_ProcInutNFe.find("<xJust>Numeração açãos</xJust>"), std::string::npos)
+      << ws.Inutilizacao.XML_ProcInutNFe;
   EXPECT_EQ(Mensagem([&] { ws.Inutiliza(teste::kCnpjCertificado, "Numeracao pulada por falha", 2026, 57, 1, 1, 1); }),
             "Modelo Inválido: 57");
   EXPECT_EQ(Mensagem([&] { ws.Inutiliza("11111111111111", "Numeracao pulada por falha", 2026, 65, 1, 1, 1); }),
