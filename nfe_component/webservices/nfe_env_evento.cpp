@@ -175,12 +175,14 @@ void TNFeEnvEvento::DefinirDadosMsg() {
   const std::string cabeca = xml.substr(0, inicio);
   std::string corpo = xml.substr(inicio, fimLote - inicio);
   std::string assinados;
+  std::vector<std::string> pecas;
   eventosAssinados_.clear();
   while (!corpo.empty()) {
     const size_t fim = corpo.find("</evento>");
     if (fim == std::string::npos) break;
     const std::string peca = corpo.substr(0, fim + 9);
     corpo = corpo.substr(fim + 9);
+    pecas.push_back(peca);
     AssinarDados(peca, "evento", "infEvento", "Falha ao assinar o Envio de Evento ");
     std::string assinado = DadosMsg;
     if (assinado.rfind("<?xml", 0) == 0) assinado = assinado.substr(assinado.find("?>") + 2);
@@ -199,7 +201,8 @@ void TNFeEnvEvento::DefinirDadosMsg() {
     throw EFiscalNFeException("Falha na validação da Mensagem do Evento: " + Mensagem);
   }
   const std::string arquivoDetalhe = componente_.NomeArquivoSchemaEvento(schema, componente_.TextoParaVersao(VersaoServico));
-  for (const std::string& peca : eventosAssinados_) {
+  // Each detail as the writer made it, before signing touched the text.
+  for (const std::string& peca : pecas) {
     const std::string detalhe = std::string("<detEvento versao=\"") + VersaoServico + "\" xmlns=\"" + kNamespaceNFe +
                                 "\">" + Interno(peca, "detEvento") + "</detEvento>";
     std::string erroDetalhe;
