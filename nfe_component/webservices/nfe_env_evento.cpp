@@ -78,7 +78,12 @@ void TNFeEnvEvento::DefinirURL() {
   Servico.clear();
   SoapAction.clear();
   Layout = LayNFeEvento;
-  if (eventos_.Evento.empty()) LevantarErro("ERRO: Nenhum Evento adicionado ao Lote");
+  if (eventos_.Evento.empty()) {
+    LevantarErro("ERRO: Nenhum Evento adicionado ao Lote");
+    // Handled by the log hook: with no first event there is nothing to route
+    // by, and the empty batch is refused before anything is posted.
+    return;
+  }
   const TInfEvento& primeiro = eventos_.Evento.front()->InfEvento;
   CNPJ = primeiro.CNPJ;
   IE = primeiro.detEvento.IE;
@@ -170,12 +175,14 @@ void TNFeEnvEvento::DefinirDadosMsg() {
   const std::string cabeca = xml.substr(0, inicio);
   std::string corpo = xml.substr(inicio, fimLote - inicio);
   std::string assinados;
+  std::vector<std::string> pecas;
   eventosAssinados_.clear();
   while (!corpo.empty()) {
     const size_t fim = corpo.find("</evento>");
     if (fim == std::string::npos) break;
     const std::string peca = corpo.substr(0, fim + 9);
     corpo = corpo.substr(fim + 9);
+    pecas.push_back(peca);
     AssinarDados(peca, "evento", "infEvento", "Falha ao assinar o Envio de Evento ");
     std::string assinado = DadosMsg;
     if (assinado.rfind("<?xml", 0) == 0) assinado = assinado.substr(assinado.find("?>") + 2);
@@ -194,7 +201,8 @@ void TNFeEnvEvento::DefinirDadosMsg() {
     throw EFiscalNFeException("Falha na validação da Mensagem do Evento: " + Mensagem);
   }
   const std::string arquivoDetalhe = componente_.NomeArquivoSchemaEvento(schema, componente_.TextoParaVersao(VersaoServico));
-  for (const std::string& peca : eventosAssinados_) {
+  // Each detail as the writer made it, before signing touched the text.
+  for (const std::string& peca : pecas) {
     const std::string detalhe = std::string("<detEvento versao=\"") + VersaoServico + "\" xmlns=\"" + kNamespaceNFe +
                                 "\">" + Interno(peca, "detEvento") + "</detEvento>";
     std::string erroDetalhe;
@@ -228,8 +236,15 @@ bool TNFeEnvEvento::TratarResposta() {
   const std::string v = componente_.VersaoServicoLayout(LayNFeEvento);
   for (size_t i = 0; i < eventos_.Evento.size(); ++i) {
     TInfEventoCollectionItem& evento = *eventos_.Evento[i];
-    auto j = std::find_if(ret.retEvento.begin(), ret.retEvento.end(),
-                          [&](const TRetInfEvento& r) { return r.chNFe == evento.InfEvento.chNFe; });
+    // The answer to this very event: two events of one note in a batch (two
+    // correction letters) share the key, so the kind and sequence the answer
+    // repeats pick the right one; an answer naming only the key is matched
+    // by the key.
+    const auto mesmaChave = [&](const TRetInfEvento& r) { return r.chNFe == evento.InfEvento.chNFe; };
+    auto j = std::find_if(ret.retEvento.begin(), ret.retEvento.end(), [&](const TRetInfEvento& r) {
+      return mesmaChave(r) && r.tpEvento == evento.InfEvento.tpEvento && r.nSeqEvento == evento.InfEvento.nSeqEvento;
+    });
+    if (j == ret.retEvento.end()) j = std::find_if(ret.retEvento.begin(), ret.retEvento.end(), mesmaChave);
     if (j == ret.retEvento.end()) continue;
     TRetInfEvento& resultado = evento.RetInfEvento;
     resultado.tpAmb = j->tpAmb;

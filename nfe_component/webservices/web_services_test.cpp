@@ -387,6 +387,16 @@ TEST_F(WebServicesTest, VoidingSignsTheRequestAndKeepsTheProcessedDocument) {
             "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica");
   ws.Inutiliza(teste::kCnpjCertificado, " quinze letras!! ", 2026, 65, 1, 19, 19);
   EXPECT_EQ(ws.Inutilizacao.Justificativa(), "quinze letras!!") << "fifteen characters after trimming are enough";
+  // Characters, not bytes: an accented letter counts once, and line breaks
+  // at the ends go with the blanks.
+  EXPECT_EQ(Mensagem([&] { ws.Inutiliza(teste::kCnpjCertificado, "\r\nNumeração ação\r\n", 2026, 65, 1, 1, 1); }),
+            "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 "
+            "caracteres");
+  ws.Inutiliza(teste::kCnpjCertificado, "\r\n Numeração açãos \r\n", 2026, 65, 1, 21, 21);
+  EXPECT_EQ(ws.Inutilizacao.Justificativa(), "Numeração açãos");
+  EXPECT_EQ(fake_.Pedidos().back().erros, "");
+  EXPECT_NE(ws.Inutilizacao.XML_ProcInutNFe.find("<xJust>Numeração açãos</xJust>"), std::string::npos)
+      << ws.Inutilizacao.XML_ProcInutNFe;
   EXPECT_EQ(Mensagem([&] { ws.Inutiliza(teste::kCnpjCertificado, "Numeracao pulada por falha", 2026, 57, 1, 1, 1); }),
             "Modelo Inválido: 57");
   EXPECT_EQ(Mensagem([&] { ws.Inutiliza("11111111111111", "Numeracao pulada por falha", 2026, 65, 1, 1, 1); }),
@@ -512,8 +522,9 @@ TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeeps
 }
 
 // Two events for two notes in one batch: each gets its own answer and, when
-// registered (135) or registered out of time (155), its own processed event
-// with its own signed event, saved; a refused one (573) gets its code only.
+// registered (135), registered without a link to the note (136) or
+// registered out of time (155), its own processed event with its own signed
+// event, saved; a refused one (573) gets its code only.
 TEST_F(WebServicesTest, EachEventOfABatchGetsItsOwnAnswerAndProcessedEvent) {
   nfe_.Configuracoes().Arquivos().SetSalvarEvento(true);
   std::vector<std::string> chaves;
@@ -522,7 +533,7 @@ TEST_F(WebServicesTest, EachEventOfABatchGetsItsOwnAnswerAndProcessedEvent) {
                                        12345678, 65));
   }
   TNFeEnvEvento& servico = nfe_.WebServices().EnvEvento;
-  for (const int cStat : {135, 155, 573}) {
+  for (const int cStat : {135, 136, 155, 573}) {
     SCOPED_TRACE(cStat);
     nfe_.EventoNFe().Evento.clear();
     for (const std::string& chave : chaves) {
@@ -565,6 +576,49 @@ TEST_F(WebServicesTest, EachEventOfABatchGetsItsOwnAnswerAndProcessedEvent) {
   }
 }
 
+// Two correction letters of one note in one batch: each takes the answer
+// that repeats its own sequence, and its processed event joins its own signed
+// event to that answer.
+TEST_F(WebServicesTest, TwoEventsOfOneNoteEachTakeTheirOwnAnswer) {
+  nfe_.Configuracoes().Arquivos().SetSalvarEvento(true);
+  const std::string chave =
+      MontarChaveAcesso(35, platform::EncodeDateTime(2024, 5, 2), teste::kCnpjCertificado, 1, 5, 1, 12345678, 65);
+  for (const int sequencia : {1, 2}) {
+    TInfEvento& evento = nfe_.EventoNFe().New().InfEvento;
+    evento.tpEvento = teCCe;
+    evento.CNPJ = teste::kCnpjCertificado;
+    evento.chNFe = chave;
+    evento.dhEvento = platform::Now();
+    evento.nSeqEvento = sequencia;
+    evento.detEvento.xCorrecao = "Correcao numero " + std::to_string(sequencia) + " do endereco";
+  }
+  TNFeEnvEvento& servico = nfe_.WebServices().EnvEvento;
+  servico.idLote = 12;
+  ASSERT_TRUE(servico.ExecutarServico());
+  EXPECT_EQ(fake_.Pedidos().back().erros, "");
+  ASSERT_EQ(servico.RetEventoNFe.retEvento.size(), 2u);
+  for (int sequencia : {1, 2}) {
+    SCOPED_TRACE(sequencia);
+    const TInfEventoCollectionItem& item = *nfe_.EventoNFe().Evento[sequencia - 1];
+    const auto resposta = std::find_if(servico.RetEventoNFe.retEvento.begin(), servico.RetEventoNFe.retEvento.end(),
+                                       [&](const TRetInfEvento& r) { return r.nSeqEvento == sequencia; });
+    ASSERT_NE(resposta, servico.RetEventoNFe.retEvento.end());
+    EXPECT_EQ(item.RetInfEvento.cStat, 135);
+    EXPECT_EQ(item.RetInfEvento.nProt, resposta->nProt);
+    const std::string& proc = item.RetInfEvento.XML;
+    const std::string propria = "<nSeqEvento>" + std::to_string(sequencia) + "</nSeqEvento>";
+    const size_t noEvento = proc.find(propria);
+    ASSERT_NE(noEvento, std::string::npos) << proc;
+    EXPECT_NE(proc.find(propria, noEvento + 1), std::string::npos) << "its answer repeats its own sequence\n" << proc;
+    EXPECT_EQ(proc.find("<nSeqEvento>" + std::to_string(3 - sequencia) + "</nSeqEvento>"), std::string::npos) << proc;
+    EXPECT_NE(proc.find("<nProt>" + resposta->nProt + "</nProt>"), std::string::npos) << proc;
+    std::string erro;
+    EXPECT_TRUE(nfe_.SSL().Validar(proc, platform::testing::SchemasDir() + "procCCeNFe_v1.00.xsd", erro)) << erro;
+    EXPECT_EQ(platform::ReadWholeFile(item.RetInfEvento.NomeArquivo), proc);
+  }
+  EXPECT_NE(nfe_.EventoNFe().Evento[0]->RetInfEvento.NomeArquivo, nfe_.EventoNFe().Evento[1]->RetInfEvento.NomeArquivo);
+}
+
 TEST_F(WebServicesTest, EventBatchLimitsAndMissingNotesAreRefused) {
   EXPECT_EQ(Mensagem([&] { nfe_.EnviarEvento(1); }), "ERRO: Nenhum Evento adicionado ao Lote");
   for (int i = 0; i < 21; ++i) nfe_.EventoNFe().New();
@@ -576,6 +630,13 @@ TEST_F(WebServicesTest, EventBatchLimitsAndMissingNotesAreRefused) {
   EXPECT_EQ(Mensagem([&] { nfe_.EnviarEvento(1); }),
             "Não existe NFe com a chave [35181211222333000181650010000000021202405170] carregada");
   EXPECT_TRUE(fake_.Pedidos().empty());
+
+  // A log hook that takes the refusal of an empty batch as handled lets the
+  // call go on: there is still nothing to send, and nothing is posted.
+  nfe_.EventoNFe().Evento = decltype(nfe_.EventoNFe().Evento){};
+  nfe_.SetOnGerarLog([](const std::string& linha, bool& tratado) { tratado = linha.rfind("ERRO: ", 0) == 0; });
+  const std::string mensagem = Mensagem([&] { EXPECT_FALSE(nfe_.EnviarEvento(2)); });
+  EXPECT_TRUE(fake_.Pedidos().empty()) << mensagem;
 }
 
 // What each service writes to the log after its answer, and what it says
