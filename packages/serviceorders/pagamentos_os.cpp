@@ -504,7 +504,10 @@ bool PagamentosOS::PossoCancelarPagamentosOS(int64_t osId, int32_t empresa, std:
                     " AND CONTAS_RECEBER.CREC_CAMPO2_TAB_MOV = ACER_EMPR_ID"
                     " AND CONTAS_RECEBER.CREC_GENE_EMPR_ID_TAB_MOV = 0"
                     " AND CONTAS_RECEBER.CREC_GENE_TGEN_ID_TAB_MOV = :ORIGEM AND CONTAS_RECEBER.CREC_GENE_ID_TAB_MOV = 1)"
-                    " WHERE ACER_OSSP_ID = :OS AND ACER_OSSP_EMPR_ID = :EMPR ORDER BY ACER_ID");
+                    " WHERE ACER_OSSP_ID = :OS AND ACER_OSSP_EMPR_ID = :EMPR"
+                    // Payments given back already (the order left the till for
+                    // work again) are neither reversed nor paid out twice.
+                    " AND COALESCE(ACERTOS.ACER_SITUACAO, 0) NOT IN (2, 999) ORDER BY ACER_ID");
     s.Set("ORIGEM", origem);
     s.Set("OS", osId);
     s.Set("EMPR", empresa);
