@@ -185,6 +185,19 @@ TEST_F(CancelamentoOsTest, TillOrderGoesBackToWorkWithItsPaymentsReversed) {
   EXPECT_EQ(Conta("SELECT OSPC_RESERVADO FROM OSS_PECAS WHERE OSPC_OSSP_ID = 42"), 1);
   // The caller's reply stays an error: the order was not cancelled.
   EXPECT_EQ(f().WindowsReturn(), "ERROR;");
+  // Opened again it owes the whole order: the money was given back.
+  Abre(42);
+  EXPECT_EQ(dm_->cdsAcertos.RowCount(), 0u);
+  EXPECT_DOUBLE_EQ(dm_->TotalAPagar(), 100);
+  // Cancelled later: its payments were given back already, so nothing is
+  // reversed twice and the cancellation goes through.
+  dm_->PreparaOS();
+  f().FilaEscolhaRegistro(0);
+  host_->Perguntas().QueueAnswer("cliente desistiu");
+  cancelamento_->ExecutaComando("SERVICEORDERS;42");
+  EXPECT_EQ(f().WindowsReturn(), "OK;") << ::testing::PrintToString(Mensagens());
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 42"), 3);
+  EXPECT_DOUBLE_EQ(SaldoCaixa(), 1000);
 }
 
 }  // namespace

@@ -167,9 +167,14 @@ bool PagamentosOS::ValidaCampos(int tipo, size_t linha, bool novo) {
                       "SELECT F.CLIF_BLOQUEADO, F.CLIF_LIMITE_CRED,"
                       " (SELECT COALESCE(SUM(R.CREC_VALOR), 0) FROM CONTAS_RECEBER R"
                       "   WHERE R.CREC_CLIE_ID = F.CLIF_CLIE_ID AND R.CREC_CLIE_EMPR_ID = F.CLIF_CLIE_EMPR_ID"
-                      "   AND R.CREC_STATUS = 'A')"
-                      " FROM CLIENTE_FINANC F WHERE F.CLIF_CLIE_ID = :CLIE AND F.CLIF_CLIE_EMPR_ID = :EMPR");
+                      "   AND R.CREC_EMPR_ID = F.CLIF_EMPR_ID AND R.CREC_STATUS = 'A')"
+                      " FROM CLIENTE_FINANC F WHERE F.CLIF_CLIE_ID = :CLIE AND F.CLIF_CLIE_EMPR_ID = :CLIE_EMPR"
+                      " AND F.CLIF_EMPR_ID = :EMPR");
+      // The customer's settings and open receivables in this company only:
+      // another company's block or debts do not refuse a payment here.
       s.Set("CLIE", TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_CLIE_ID")));
+      s.Set("CLIE_EMPR", dm_.OsVazio("OSSP_CLIE_EMPR_ID") ? int64_t{f_.Emp_ID()}
+                                                        : TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_CLIE_EMPR_ID")));
       s.Set("EMPR", f_.Emp_ID());
       s.Execute();
       if (s.Fetch() && s.GetInt64(0).value_or(0) == 1) {
@@ -268,6 +273,7 @@ bool PagamentosOS::ValidaPagamento() {
 }
 
 void PagamentosOS::DistribuirTrocoAcertos() {
+  rebaixados_.clear();
   const double pagoOs = TdmOs_Simplificada::Numero(dm_.Os("OSSP_TOTAL_PAGO"));
   // Change is what was paid above the order's value less its discount.
   const double valorOs = TdmOs_Simplificada::Numero(dm_.Os("OSSP_VALOR_OS")) -
@@ -303,6 +309,12 @@ void PagamentosOS::DistribuirTrocoAcertos() {
         break;
       }
     }
+  }
+  // A payment posted in an earlier save keeps its movement in the open
+  // session: the till must follow the amount now kept.
+  for (size_t i : elegiveis) {
+    const Value& sessao = a.Get(i, "CAIXA_ACERTO");
+    if (!sessao.IsNull()) rebaixados_[TdmOs_Simplificada::Inteiro(a.Get(i, "ACER_ID"))] = TdmOs_Simplificada::Inteiro(sessao);
   }
   dm_.SetOs("OSSP_TROCO", 0.0);
   dm_.SomaOS();
@@ -340,6 +352,19 @@ void PagamentosOS::GeraMovCaixa(const std::vector<int64_t>& adicionados, const s
       f_.MovimentoCaixa(0, mov, "");
     }
   }
+  for (const auto& [id, sessao] : rebaixados_) {
+    auto linha = dm_.cdsAcertos.Locate("ACER_ID", {Value(id)});
+    if (!linha) continue;
+    const double valor = TdmOs_Simplificada::Numero(dm_.cdsAcertos.Get(*linha, "ACER_VALOR_DOC"));
+    f_.EmTransacao([&](db::Transaction& t) {
+      t.Execute(
+          "UPDATE CAIXA_MOV SET CAMV_VALOR = :VALOR WHERE CAMV_GENE_EMPR_ID_TAB_MOV = 0"
+          " AND CAMV_GENE_TGEN_ID_TAB_MOV = 9 AND CAMV_GENE_ID_TAB_MOV = 1"
+          " AND CAMV_CAMPO1_TAB_MOV = :ID AND CAMV_CAMPO2_TAB_MOV = :EMPR AND CAMV_CAIX_ID = :CAIXA",
+          {{"VALOR", db::Decimal::FromDouble(valor, 2)}, {"ID", id}, {"EMPR", empresa}, {"CAIXA", sessao}});
+    });
+  }
+  rebaixados_.clear();
   if (!excluidos.empty()) ApagaCaixaMov(excluidos);
 }
 
@@ -479,7 +504,10 @@ bool PagamentosOS::PossoCancelarPagamentosOS(int64_t osId, int32_t empresa, std:
                     " AND CONTAS_RECEBER.CREC_CAMPO2_TAB_MOV = ACER_EMPR_ID"
                     " AND CONTAS_RECEBER.CREC_GENE_EMPR_ID_TAB_MOV = 0"
                     " AND CONTAS_RECEBER.CREC_GENE_TGEN_ID_TAB_MOV = :ORIGEM AND CONTAS_RECEBER.CREC_GENE_ID_TAB_MOV = 1)"
-                    " WHERE ACER_OSSP_ID = :OS AND ACER_OSSP_EMPR_ID = :EMPR ORDER BY ACER_ID");
+                    " WHERE ACER_OSSP_ID = :OS AND ACER_OSSP_EMPR_ID = :EMPR"
+                    // Payments given back already (the order left the till for
+                    // work again) are neither reversed nor paid out twice.
+                    " AND COALESCE(ACERTOS.ACER_SITUACAO, 0) NOT IN (2, 999) ORDER BY ACER_ID");
     s.Set("ORIGEM", origem);
     s.Set("OS", osId);
     s.Set("EMPR", empresa);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -66,10 +67,13 @@ class PagamentosOS {
   // (cash, not frozen in a closed session) in proportion to their whole
   // percentage of the cash total; what rounding leaves, positive or
   // negative, is settled on the first eligible payment that stays above 0,
-  // so the cash kept always equals the cash total minus the change.
+  // so the cash kept always equals the cash total minus the change. A payment
+  // already posted to the open session that it lowers is remembered, so that
+  // GeraMovCaixa brings its movement down with it.
   void DistribuirTrocoAcertos();
   // Writes one CAIXA_MOV row (origin 0/9/1) in the open session for each
-  // added payment and removes the movements of deleted ones, in the helper's
+  // added payment, lowers the movement of a posted payment that the change
+  // lowered, and removes the movements of deleted ones, in the helper's
   // operation scope. Throws on any failure (the scope owner rolls back).
   void GeraMovCaixa(const std::vector<int64_t>& adicionados, const std::vector<int64_t>& excluidos);
   // Closes the order's save: change distribution, the order with its lines,
@@ -111,6 +115,8 @@ class PagamentosOS {
   TFuncoes& f_;
   std::set<int64_t> adicionados_;
   std::set<int64_t> excluidos_;
+  // Posted payments lowered by the last change distribution: id -> session.
+  std::map<int64_t, int64_t> rebaixados_;
 };
 
 // "1,2,3" of the ids (no trailing comma).

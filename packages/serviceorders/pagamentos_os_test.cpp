@@ -214,6 +214,36 @@ TEST_F(PagamentosOsTest, PaymentDialogRules) {
   }
 }
 
+// The credit limit is the one this company set and its own open receivables:
+// another company's block and debts of the same customer refuse nothing here.
+TEST_F(PagamentosOsTest, CreditLimitIsThisCompanys) {
+  Ordem(40, 100);
+  Abre(40);
+  const platform::TDateTime hoje = TFuncoes::DataServidor(host_->Conexao(), false);
+  auto aceita = [&] {
+    const size_t linha = pagamentos_->NovoPagamento(3, 50);
+    auto& a = dm_->cdsAcertos;
+    a.Set(linha, "ACER_GENE_ID_TIPO_PGTO", 5);
+    a.Set(linha, "ACER_NR_DOC", "123");
+    a.Set(linha, "ACER_NOME_PROP_DOC", "MARIA");
+    a.Set(linha, "ACER_DTA_VCTO", platform::db::Timestamp{hoje});
+    const bool aceito = pagamentos_->ValidaCampos(3, linha);
+    a.Delete(linha);
+    return aceito;
+  };
+  Executa("INSERT INTO CLIENTE_FINANC (CLIF_CLIE_ID, CLIF_CLIE_EMPR_ID, CLIF_EMPR_ID, CLIF_LIMITE_CRED, CLIF_BLOQUEADO)"
+          " VALUES (15, 1, 2, 50, 1)");
+  Executa("INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_CLIE_ID, CREC_CLIE_EMPR_ID, CREC_VALOR, CREC_STATUS)"
+          " VALUES (1, 2, 15, 1, 80, 'A')");
+  EXPECT_TRUE(aceita()) << "blocked in another company";
+  Executa("INSERT INTO CLIENTE_FINANC (CLIF_CLIE_ID, CLIF_CLIE_EMPR_ID, CLIF_EMPR_ID, CLIF_LIMITE_CRED, CLIF_BLOQUEADO)"
+          " VALUES (15, 1, 1, 50, 1)");
+  EXPECT_TRUE(aceita()) << "blocked here, over the limit only with another company's receivables";
+  Executa("INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_CLIE_ID, CREC_CLIE_EMPR_ID, CREC_VALOR, CREC_STATUS)"
+          " VALUES (2, 1, 15, 1, 60, 'A')");
+  EXPECT_FALSE(aceita()) << "blocked here and over the limit here";
+}
+
 TEST_F(PagamentosOsTest, SaveChecksReadAnOrderWithoutPaymentsAsPaidZero) {
   Ordem(40, 100);
   Abre(40);

@@ -369,6 +369,7 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   QLineEdit* edtDesconto_ = nullptr;
   QLabel* lblTotalPago_ = nullptr;
   QLineEdit* edtVlr_Apagar_ = nullptr;
+  QLineEdit* edtTroco_ = nullptr;
   QWidget* tbsPagamentoItens_ = nullptr;
   QTableWidget* grdServicos_Pag_ = nullptr;
   QTableWidget* grdPecas_Pag_ = nullptr;

@@ -86,6 +86,12 @@ void TfCad_Os_Simp::MontaPagamento() {
   edtVlr_Apagar_->setAlignment(Qt::AlignRight);
   valores->addWidget(new QLabel("Valor a pagar", tbsPagamento_));
   valores->addWidget(edtVlr_Apagar_);
+  // Cash above what is owed is handed back: the clerk sees how much before
+  // the save lowers the cash payments to the order's value.
+  edtTroco_ = Edit(tbsPagamento_, "edtTroco", true);
+  edtTroco_->setAlignment(Qt::AlignRight);
+  valores->addWidget(new QLabel("Troco", tbsPagamento_));
+  valores->addWidget(edtTroco_);
   recebimentos->addLayout(valores);
   PagePagamento_->addTab(tbsPagamento_, "&Recebimentos");
   tbsPagamentoItens_ = new QWidget(PagePagamento_);
@@ -212,6 +218,7 @@ void TfCad_Os_Simp::AtualizaPagamentos() {
     DBGrid7_->setItem(i, 2, new QTableWidgetItem(Q(T(a.Get(l, "ACER_NR_DOC")))));
   }
   edtVlr_Apagar_->setText(Formata(dm_->TotalAPagar(), kFormatoValor));
+  edtTroco_->setText(Formata(TdmOs_Simplificada::Numero(dm_->Os("OSSP_TROCO")), kFormatoValor));
 }
 
 bool TfCad_Os_Simp::PossoFazerLancamentos(bool novo) {

@@ -56,6 +56,11 @@ TfLancamentos_OS::TfLancamentos_OS(PagamentosOS& pagamentos, TdmOs_Simplificada&
   edtNr_Doc_ = Edit(this, "edtNr_Doc", texto("ACER_NR_DOC"));
   edtNome_Titular_ = Edit(this, "edtNome_Titular",
                           novo_ && tipo_ != 1 ? TdmOs_Simplificada::Texto(dm_.Os("CLIE_RAZAO_SOCIAL")) : texto("ACER_NOME_PROP_DOC"));
+  // The columns' lengths (characters): a longer text is stopped here, not
+  // refused by the database when the order is saved.
+  edtAgencia_->setMaxLength(15);
+  edtNr_Doc_->setMaxLength(25);
+  edtNome_Titular_->setMaxLength(80);
   // Cash has no due date: the edit stays blank.
   edtDt_Vencimento_ = DataOpcional(this, "edtDt_Vencimento");
   edtDt_Vencimento_->setCalendarPopup(true);

@@ -281,6 +281,97 @@ TEST_F(TfLancamentosOsTest, ChangeOnAnOrderInProgressIsTakenOffBeforePosting) {
   EXPECT_DOUBLE_EQ(Valor("SELECT OSSP_TROCO FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 0);
 }
 
+// 200,00 in cash on an order of 184,00: the tab shows the 16,00 to hand back
+// before the save keeps 184,00 of it; deleting the payment shows no change.
+TEST_F(TfLancamentosOsTest, ChangeToHandBackIsShownBeforeTheSave) {
+  Ordem(41, 184);
+  auto passos = [&](TfCad_Os_Simp& form) {
+    auto* troco = form.findChild<QLineEdit*>("edtTroco");
+    ASSERT_NE(troco, nullptr);
+    EXPECT_TRUE(troco->isReadOnly());
+    EXPECT_EQ(troco->text().toStdString(), "0,00");
+    form.OnLancamento = [&](TfLancamentos_OS& d) {
+      d.findChild<QLineEdit*>("edtValor")->setText("200");
+      d.findChild<QPushButton*>("btnOK")->click();
+    };
+    form.findChild<QPushButton*>("btnDinheiro")->click();
+    EXPECT_EQ(troco->text().toStdString(), "16,00");
+    EXPECT_EQ(form.findChild<QLineEdit*>("edtVlr_Apagar")->text().toStdString(), "0,00");
+    form.OnLancamento = [&](TfLancamentos_OS& d) { d.findChild<QPushButton*>("navigatorLacamento")->click(); };
+    form.DBGrid7DblClick();
+    EXPECT_EQ(troco->text().toStdString(), "0,00");
+    form.OnLancamento = [&](TfLancamentos_OS& d) {
+      d.findChild<QLineEdit*>("edtValor")->setText("200");
+      d.findChild<QPushButton*>("btnOK")->click();
+    };
+    form.findChild<QPushButton*>("btnDinheiro")->click();
+    EXPECT_EQ(troco->text().toStdString(), "16,00");
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  };
+  auto abertura = host_->Abre("TfCad_Os_Simp", "dsEdit;41", [&](QWidget* janela) {
+    auto& form = *dynamic_cast<TfCad_Os_Simp*>(janela);
+    passos(form);
+    if (form.isVisible()) form.btnCancelar()->click();
+  });
+  EXPECT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_DOUBLE_EQ(Valor("SELECT ACER_VALOR_DOC FROM ACERTOS WHERE ACER_OSSP_ID = 41"), 184);
+  EXPECT_DOUBLE_EQ(Movimentos(41), 184);
+}
+
+// 60,00 in cash posted by one save, 50,00 more in a later one: the change of
+// 10,00 lowers both payments, and the first one's movement follows, so the
+// till holds exactly the order's value.
+TEST_F(TfLancamentosOsTest, CashPostedEarlierFollowsTheChangeOfALaterPayment) {
+  auto paga = [&](TfCad_Os_Simp& form, const char* valor) {
+    form.OnLancamento = [valor](TfLancamentos_OS& d) {
+      d.findChild<QLineEdit*>("edtValor")->setText(valor);
+      d.findChild<QPushButton*>("btnOK")->click();
+    };
+    form.findChild<QPushButton*>("btnDinheiro")->click();
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  };
+  Edita([&](TfCad_Os_Simp& form) { paga(form, "60"); });
+  ASSERT_DOUBLE_EQ(Movimentos(40), 60);
+  Edita([&](TfCad_Os_Simp& form) { paga(form, "50"); });
+  EXPECT_DOUBLE_EQ(Valor("SELECT SUM(ACER_VALOR_DOC) FROM ACERTOS WHERE ACER_OSSP_ID = 40"), 100);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 100);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS A JOIN CAIXA_MOV M ON M.CAMV_GENE_TGEN_ID_TAB_MOV = 9"
+                  " AND M.CAMV_CAMPO1_TAB_MOV = A.ACER_ID AND M.CAMV_VALOR = A.ACER_VALOR_DOC"),
+            2);
+}
+
+// Texts at their columns' lengths, accented: one character more cannot be
+// typed, and the payment is saved with the texts whole.
+TEST_F(TfLancamentosOsTest, DocumentTextsStopAtTheirLengths) {
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1) VALUES (0, 512, 7, 'BANCO', '001')");
+  const QString documento = QString::fromUtf8("ÇÃOÉÍÚÂÊÔÀçãoéíúâêôàÜüÑñÁ");
+  const QString titular = QString(80, QChar(0x00C7));
+  const QString agencia = QString::fromUtf8("ÁÉÍÓÚÀÂÊÔÃÕÇáéí");
+  Edita([&](TfCad_Os_Simp& form) {
+    form.OnLancamento = [&](TfLancamentos_OS& d) {
+      d.findChild<QLineEdit*>("edtCod_Tipo_Pg")->setText("2");
+      d.edtCod_Tipo_PgExit();
+      d.findChild<QLineEdit*>("edtCod_Banco")->setText("001");
+      d.edtCod_BancoExit();
+      d.findChild<QLineEdit*>("edtAgencia")->setText(agencia + "Z");
+      d.findChild<QLineEdit*>("edtNr_Doc")->setText(documento + "Z");
+      d.findChild<QLineEdit*>("edtNome_Titular")->setText(titular + "Z");
+      EXPECT_EQ(d.findChild<QLineEdit*>("edtAgencia")->text().toStdString(), agencia.toStdString());
+      EXPECT_EQ(d.findChild<QLineEdit*>("edtNr_Doc")->text().toStdString(), documento.toStdString());
+      EXPECT_EQ(d.findChild<QLineEdit*>("edtNome_Titular")->text().toStdString(), titular.toStdString());
+      d.findChild<QPushButton*>("btnOK")->click();
+    };
+    form.findChild<QPushButton*>("btnCheque")->click();
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT CHAR_LENGTH(ACER_NR_DOC) FROM ACERTOS"), 25);
+  EXPECT_EQ(Conta("SELECT CHAR_LENGTH(ACER_NOME_PROP_DOC) FROM ACERTOS"), 80);
+  EXPECT_EQ(Conta("SELECT CHAR_LENGTH(ACER_AGENCIA) FROM ACERTOS"), 15);
+}
+
 TEST_F(TfLancamentosOsTest, FormAndBankAreChosenBySearchOrTypedCode) {
   Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1) VALUES (0, 512, 7, 'BANCO DO BRASIL', '001')");
   Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1) VALUES (0, 512, 8, 'CAIXA', '104')");
