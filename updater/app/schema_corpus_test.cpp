@@ -287,6 +287,9 @@ TEST_F(SchemaCorpusViewsTables, ViewsCreatedOrCreatedAgainKeepTheirDescriptions)
 TEST_F(SchemaCorpusViewsTables, ATableWhoseTemporaryOrCommitKindChangedComesBackWithWhatStandsOnIt) {
   ExpectBroughtOver("tables_temporary");
 }
+TEST_F(SchemaCorpusViewsTables, AViewOnAProcedureWhoseOutputsChangeIsCreatedOnTheNewOutputs) {
+  ExpectBroughtOver("procedure_outputs_view");
+}
 TEST_F(SchemaCorpusViewsTables, AccentedTextInViewsDescriptionsAndDefaultsIsKept) {
   ExpectBroughtOver("views_accents");
 }
