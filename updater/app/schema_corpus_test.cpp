@@ -273,6 +273,9 @@ TEST_F(SchemaCorpusChanges, ANarrowingWhoseValuesDoNotFitIsRefusedNamingTheColum
 TEST_F(SchemaCorpusChanges, AnExternalFunctionAndTheCompanyGeneratorOfTheTargetStillEndInSuccess) {
   ExpectBroughtOver("target_only");
 }
+TEST_F(SchemaCorpusChanges, AProcedureAndColumnsGoneFromTheUpdateTakeWhatStandsOnThemFirst) {
+  ExpectBroughtOver("dropped_users");
+}
 
 // Views and tables in the shops' dialect 1: what a view names is there before
 // it, what stands on a table made again comes back, descriptions and
