@@ -276,6 +276,9 @@ TEST_F(SchemaCorpusChanges, AnExternalFunctionAndTheCompanyGeneratorOfTheTargetS
 TEST_F(SchemaCorpusChanges, AProcedureAndColumnsGoneFromTheUpdateTakeWhatStandsOnThemFirst) {
   ExpectBroughtOver("dropped_users");
 }
+TEST_F(SchemaCorpusChanges, AColumnAParameterIsTypedByIsDroppedAfterTheProcedureTakesItsNewParameters) {
+  ExpectBroughtOver("parameter_of_dropped_column");
+}
 
 // Views and tables in the shops' dialect 1: what a view names is there before
 // it, what stands on a table made again comes back, descriptions and

@@ -94,9 +94,9 @@ class TPrcData : public TDbObj {
   // refuses the change they depend on.
   void EmptyCallersForParamChange();
   // A master procedure whose parameter list differs from its target's, read
-  // by a view about to be created: the target takes the new list now, with
-  // an empty body (the alter step restores the body), so that the view
-  // finds the outputs it selects.
+  // by a view about to be created or holding a column about to be dropped
+  // (TYPE OF COLUMN): the target takes the new list now, with an empty body
+  // (the alter step restores the body).
   void TakeNewParamsFirst();
   void MarkCreatedEmpty() override { SetEmptied(true); }
   std::vector<TDbObj*> DescribedChildren() const override;
