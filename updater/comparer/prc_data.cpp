@@ -150,6 +150,8 @@ void TPrcData::EmptyCallersForParamChange() {
 }
 
 void TPrcData::TakeNewParamsFirst() {
+  // Firebird is the engine that refuses these; the other servers keep their roads.
+  if (IsOtherServer(GetDatabaseType())) return;
   auto* t = dynamic_cast<TPrcData*>(Pair());
   if (t == nullptr || !t->GetExists() || IsFunction != t->IsFunction || GetParamsSQL(true) == t->GetParamsSQL(true))
     return;
