@@ -273,6 +273,12 @@ TEST_F(SchemaCorpusChanges, ANarrowingWhoseValuesDoNotFitIsRefusedNamingTheColum
 TEST_F(SchemaCorpusChanges, AnExternalFunctionAndTheCompanyGeneratorOfTheTargetStillEndInSuccess) {
   ExpectBroughtOver("target_only");
 }
+TEST_F(SchemaCorpusChanges, AProcedureAndColumnsGoneFromTheUpdateTakeWhatStandsOnThemFirst) {
+  ExpectBroughtOver("dropped_users");
+}
+TEST_F(SchemaCorpusChanges, AColumnAParameterIsTypedByIsDroppedAfterTheProcedureTakesItsNewParameters) {
+  ExpectBroughtOver("parameter_of_dropped_column");
+}
 
 // Views and tables in the shops' dialect 1: what a view names is there before
 // it, what stands on a table made again comes back, descriptions and
@@ -286,6 +292,9 @@ TEST_F(SchemaCorpusViewsTables, ViewsCreatedOrCreatedAgainKeepTheirDescriptions)
 }
 TEST_F(SchemaCorpusViewsTables, ATableWhoseTemporaryOrCommitKindChangedComesBackWithWhatStandsOnIt) {
   ExpectBroughtOver("tables_temporary");
+}
+TEST_F(SchemaCorpusViewsTables, AViewOnAProcedureWhoseOutputsChangeIsCreatedOnTheNewOutputs) {
+  ExpectBroughtOver("procedure_outputs_view");
 }
 TEST_F(SchemaCorpusViewsTables, AccentedTextInViewsDescriptionsAndDefaultsIsKept) {
   ExpectBroughtOver("views_accents");

@@ -296,6 +296,17 @@ void TFldData::CreatePrerequisites() {
       }
 }
 
+namespace {
+
+bool HasParameterTypedBy(const TPrcData& procedure, const std::string& table, const std::string& column) {
+  for (const auto* list : {&procedure.InputParams(), &procedure.OutputParams()})
+    for (const auto& param : *list)
+      if (param->TypeOfRelation == table && param->TypeOfField == column) return true;
+  return false;
+}
+
+}  // namespace
+
 void TFldData::DropDependents() {
   for (const auto& entry : UsedBy()) {
     if (!entry->Active || entry->RefObj == nullptr) continue;
@@ -319,6 +330,14 @@ void TFldData::DropDependents() {
   }
   TCustomObjs* target = Objs() != nullptr ? Objs()->GetTargetObjs() : nullptr;
   if (target != nullptr) {
+    // A parameter declared TYPE OF COLUMN holds the column whatever the
+    // body does: the procedure takes the update's parameter list first.
+    for (const auto& routine : target->Procedures) {
+      auto* procedure = static_cast<TPrcData*>(routine.obj);
+      auto* update = dynamic_cast<TPrcData*>(procedure->Pair());
+      if (update != nullptr && procedure->GetExists() && HasParameterTypedBy(*procedure, TableName, GetName()))
+        update->TakeNewParamsFirst();
+    }
     for (const auto& view : target->Views) {
       for (const auto& entry : view.obj->Uses()) {
         if (!entry->Active || entry->RefObj == nullptr) continue;

@@ -282,6 +282,45 @@ TEST_F(Compare, DataTypeComparison) {
   EXPECT_EQ(CompareDataTypes(smallint, integer), -1);
   EXPECT_EQ(CompareDataTypes(integer, smallint), 1);
   EXPECT_EQ(CompareDataTypes(array1, integer), -1);
+
+  // The old type decides; a NUMERIC counts as the type that stores it, and a
+  // column typed by a domain the container lacks is taken as fitting.
+  auto& flt = Column(*table, "H", kDtFloat);
+  auto& dbl = Column(*table, "I", kDtDouble);
+  auto& blob = Column(*table, "J", kDtBlob);
+  auto& chr = Column(*table, "K", kDtChar, 10);
+  auto& num4 = Column(*table, "L", kDtNumeric);
+  num4.StorageType = kDtSmallInt;
+  auto& num9 = Column(*table, "M", kDtNumeric);
+  num9.StorageType = kDtInteger;
+  auto& dec18 = Column(*table, "N", kDtDecimal);
+  dec18.StorageType = kDtDouble;
+  auto& lost = Column(*table, "O", kDtDomain);
+  lost.DomainName = "D_NAO_EXISTE";
+  struct Row {
+    const char* what;
+    const TFldData& newColumn;
+    const TFldData& oldColumn;
+    int expected;
+  };
+  const std::vector<Row> rows = {
+      {"FLOAT to DOUBLE PRECISION", dbl, flt, 1},
+      {"DOUBLE PRECISION to FLOAT", flt, dbl, -1},
+      {"DOUBLE PRECISION to INTEGER", integer, dbl, -1},
+      {"BLOB to VARCHAR", v20, blob, -1},
+      {"CHAR to VARCHAR", v20, chr, 1},
+      {"VARCHAR to INTEGER", integer, v10, -1},
+      {"SMALLINT-stored NUMERIC to INTEGER-stored NUMERIC", num9, num4, 1},
+      {"INTEGER-stored NUMERIC to SMALLINT-stored NUMERIC", num4, num9, -1},
+      {"INTEGER-stored NUMERIC to DOUBLE-stored DECIMAL", dec18, num9, -1},
+      {"SMALLINT to DOUBLE PRECISION", dbl, smallint, 1},
+      {"BIGINT to FLOAT", flt, bigint, -1},
+      {"a domain the container lacks", integer, lost, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(CompareDataTypes(row.newColumn, row.oldColumn), row.expected);
+  }
 }
 
 TEST_F(Compare, TriggerTextsByType) {

@@ -132,6 +132,42 @@ void TPrcData::EmptyBody(bool withStatement) {
   }
 }
 
+void TPrcData::EmptyCallersForParamChange() {
+  for (const auto& user : UsedBy()) {
+    if (!user->Active || user->RefObj == nullptr) continue;
+    if (auto* caller = dynamic_cast<TPrcData*>(user->RefObj)) {
+      if (caller->Source == caller->GetEmptyBody()) continue;
+      caller->AddComment(caller->MakeComment(" Empty " + caller->GetName() + " for " + GetName() + "(param list change) "));
+      caller->EmptyBody(true);
+      caller->CompareText = caller->GetCreateSQL();
+      user->Active = false;
+    } else if (auto* trigger = dynamic_cast<TTrgData*>(user->RefObj)) {
+      trigger->EmptyBody();
+      trigger->CompareText = trigger->GetCreateSQL();
+      user->Active = false;
+    }
+  }
+}
+
+void TPrcData::TakeNewParamsFirst() {
+  // Firebird is the engine that refuses these; the other servers keep their roads.
+  if (IsOtherServer(GetDatabaseType())) return;
+  auto* t = dynamic_cast<TPrcData*>(Pair());
+  if (t == nullptr || !t->GetExists() || IsFunction != t->IsFunction || GetParamsSQL(true) == t->GetParamsSQL(true))
+    return;
+  const std::string body = Source;
+  Source = GetEmptyBody();
+  const std::string emptyCreate = GetCreateSQL();
+  Source = body;
+  // Once is enough: the target already stands with the new list.
+  if (t->CompareText == emptyCreate || t->CompareText == GetCreateSQL()) return;
+  t->EmptyCallersForParamChange();
+  AddComment(MakeComment("Alter empty procedure " + GetName() + " with new param-list"));
+  AddStatement(GetEmptyAlterSQL(), stProcedure, GetName(), dboProcedure, odbEmpty);
+  t->EmptyBody(false);
+  t->CompareText = emptyCreate;
+}
+
 void TPrcData::DropDependents() {
   TDbObj::DropDependents();
   for (const auto& entry : UsedBy())
@@ -219,20 +255,7 @@ void CompareProceduresAlter(TCustomDBComparer& comparer) {
       continue;
     }
     if (m->GetParamsSQL(true) == t->GetParamsSQL(true) || m->CompareText == t->CompareText) continue;
-    for (const auto& user : t->UsedBy()) {
-      if (!user->Active || user->RefObj == nullptr) continue;
-      if (auto* caller = dynamic_cast<TPrcData*>(user->RefObj)) {
-        if (caller->Source == caller->GetEmptyBody()) continue;
-        StepComment(comparer, *caller, " Empty " + caller->GetName() + " for " + t->GetName() + "(param list change) ");
-        caller->EmptyBody(true);
-        caller->CompareText = caller->GetCreateSQL();
-        user->Active = false;
-      } else if (auto* trigger = dynamic_cast<TTrgData*>(user->RefObj)) {
-        trigger->EmptyBody();
-        trigger->CompareText = trigger->GetCreateSQL();
-        user->Active = false;
-      }
-    }
+    t->EmptyCallersForParamChange();
   }
 
   // Pass 2: a procedure others call gets its new parameters with an empty body.
@@ -243,13 +266,16 @@ void CompareProceduresAlter(TCustomDBComparer& comparer) {
     bool called = false;
     for (const auto& user : m->UsedBy()) called = called || (user->RefObj && user->RefObj->GetObjType() == dboProcedure);
     if (!called) continue;
+    std::string saved = m->Source;
+    m->Source = m->GetEmptyBody();
+    const std::string emptyCreate = m->GetCreateSQL();
+    m->Source = saved;
+    // A view created earlier in the script may have given it the new list already.
+    if (t->CompareText == emptyCreate) continue;
     StepComment(comparer, *m, "Alter empty procedure " + m->GetName() + " with new param-list");
     StepStatement(comparer, m->GetEmptyAlterSQL(), stProcedure, m->GetName(), dboProcedure, odbEmpty);
     t->EmptyBody(false);
-    std::string saved = m->Source;
-    m->Source = m->GetEmptyBody();
-    t->CompareText = m->GetCreateSQL();
-    m->Source = saved;
+    t->CompareText = emptyCreate;
     describeParams(*m);
   }
 

@@ -89,6 +89,15 @@ class TPrcData : public TDbObj {
   // `withStatement` the ALTER with the empty body is added.
   void EmptyBody(bool withStatement);
   void MarkToEmpty() override { EmptyBody(true); }
+  // A target procedure about to take another parameter list: its callers
+  // (procedures and triggers) get their empty bodies first, or the engine
+  // refuses the change they depend on.
+  void EmptyCallersForParamChange();
+  // A master procedure whose parameter list differs from its target's, read
+  // by a view about to be created or holding a column about to be dropped
+  // (TYPE OF COLUMN): the target takes the new list now, with an empty body
+  // (the alter step restores the body).
+  void TakeNewParamsFirst();
   void MarkCreatedEmpty() override { SetEmptied(true); }
   std::vector<TDbObj*> DescribedChildren() const override;
 

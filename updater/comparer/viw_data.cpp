@@ -116,6 +116,10 @@ void TViwData::CreatePrerequisites() {
       }
     } else if (used->GetObjType() == dboGenerator) {
       used->CreateDependDef();
+    } else if (auto* routine = dynamic_cast<TPrcData*>(used)) {
+      // The view selects the outputs the procedure has at this point of the
+      // script, which must already be the new ones.
+      routine->TakeNewParamsFirst();
     } else if (auto* index = dynamic_cast<TIdxData*>(used)) {
       // A plan that names an index compiles only once the index is there,
       // and in its new form: the index step would find the view in its way.
