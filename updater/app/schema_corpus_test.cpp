@@ -290,6 +290,9 @@ TEST_F(SchemaCorpusViewsTables, ATableWhoseTemporaryOrCommitKindChangedComesBack
 TEST_F(SchemaCorpusViewsTables, AccentedTextInViewsDescriptionsAndDefaultsIsKept) {
   ExpectBroughtOver("views_accents");
 }
+TEST_F(SchemaCorpusViewsTables, AViewIsCreatedAfterItsProcedureHasItsNewParameters) {
+  ExpectBroughtOver("views_procedures");
+}
 
 }  // namespace
 }  // namespace updater::app

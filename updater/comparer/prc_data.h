@@ -88,6 +88,12 @@ class TPrcData : public TDbObj {
   // Replaces the body by the empty body (existing procedures only); with
   // `withStatement` the ALTER with the empty body is added.
   void EmptyBody(bool withStatement);
+  // Master side: gives the target's procedure this one's parameter list now,
+  // with an empty body that the alter step later replaces, for what must
+  // compile against the new parameters before that step (a view that
+  // selects from it). What in the target still calls it the old way is
+  // emptied or dropped first. Nothing when the lists already agree.
+  void TakeParamsEarly();
   void MarkToEmpty() override { EmptyBody(true); }
   void MarkCreatedEmpty() override { SetEmptied(true); }
   std::vector<TDbObj*> DescribedChildren() const override;

@@ -116,6 +116,10 @@ void TViwData::CreatePrerequisites() {
       }
     } else if (used->GetObjType() == dboGenerator) {
       used->CreateDependDef();
+    } else if (auto* procedure = dynamic_cast<TPrcData*>(used)) {
+      // The view compiles against the parameters the master gives the
+      // procedure, which the procedure step would give only after it.
+      procedure->TakeParamsEarly();
     } else if (auto* index = dynamic_cast<TIdxData*>(used)) {
       // A plan that names an index compiles only once the index is there,
       // and in its new form: the index step would find the view in its way.
