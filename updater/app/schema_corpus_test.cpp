@@ -293,6 +293,9 @@ TEST_F(SchemaCorpusViewsTables, AccentedTextInViewsDescriptionsAndDefaultsIsKept
 TEST_F(SchemaCorpusViewsTables, AViewIsCreatedAfterItsProcedureHasItsNewParameters) {
   ExpectBroughtOver("views_procedures");
 }
+TEST_F(SchemaCorpusViewsTables, ADomainCheckReadingAViewLetsItGoAndComesBackAfterIt) {
+  ExpectBroughtOver("views_domain_checks");
+}
 
 }  // namespace
 }  // namespace updater::app
