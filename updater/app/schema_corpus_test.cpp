@@ -299,6 +299,12 @@ TEST_F(SchemaCorpusViewsTables, AViewOnAProcedureWhoseOutputsChangeIsCreatedOnTh
 TEST_F(SchemaCorpusViewsTables, AccentedTextInViewsDescriptionsAndDefaultsIsKept) {
   ExpectBroughtOver("views_accents");
 }
+TEST_F(SchemaCorpusViewsTables, AViewIsCreatedAfterItsProcedureHasItsNewParameters) {
+  ExpectBroughtOver("views_procedures");
+}
+TEST_F(SchemaCorpusViewsTables, ADomainCheckReadingAViewLetsItGoAndComesBackAfterIt) {
+  ExpectBroughtOver("views_domain_checks");
+}
 
 }  // namespace
 }  // namespace updater::app

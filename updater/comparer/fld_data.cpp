@@ -336,7 +336,7 @@ void TFldData::DropDependents() {
       auto* procedure = static_cast<TPrcData*>(routine.obj);
       auto* update = dynamic_cast<TPrcData*>(procedure->Pair());
       if (update != nullptr && procedure->GetExists() && HasParameterTypedBy(*procedure, TableName, GetName()))
-        update->TakeNewParamsFirst();
+        update->TakeParamsEarly();
     }
     for (const auto& view : target->Views) {
       for (const auto& entry : view.obj->Uses()) {

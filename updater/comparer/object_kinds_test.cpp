@@ -709,7 +709,12 @@ TEST_F(Compare, TableStepsByCase) {
          "CREATE TRIGGER TMP_BI FOR TMP\r\nACTIVE BEFORE INSERT POSITION 0 \r\n AS Declare variable I integer;\r\n"
          "BEGIN I = 0; END"}},
        {"ON COMMIT kind changed alone", [&]() { temporary(true); },
-        {"DROP TABLE TMP", "CREATE GLOBAL TEMPORARY TABLE TMP(ID INTEGER)\r\n ON COMMIT DELETE ROWS"}}},
+        {"DROP TABLE TMP", "CREATE GLOBAL TEMPORARY TABLE TMP(ID INTEGER)\r\n ON COMMIT DELETE ROWS"}},
+       // The file's name as a string literal, its quote doubled.
+       {"a new external table",
+        [&]() { table(M(), "EXTERNA", {"ID"})->ExternalFile = "/dados/d'agua.txt"; },
+        {"/* Create Table... */", "CREATE TABLE EXTERNA\r\nEXTERNAL FILE '/dados/d''agua.txt'\r\n(ID INTEGER)", "",
+         ""}}},
       allSteps);
   // Same count, one name differs: the order check flags nothing.
   RunStepCases({{"one name differs",

@@ -1,5 +1,7 @@
 #include "updater/comparer/prc_data.h"
 
+#include <functional>
+
 #include "platform/core/ascii_text.h"
 #include "updater/comparer/compare_step.h"
 #include "updater/comparer/db_structure.h"
@@ -132,12 +134,26 @@ void TPrcData::EmptyBody(bool withStatement) {
   }
 }
 
-void TPrcData::EmptyCallersForParamChange() {
-  for (const auto& user : UsedBy()) {
+namespace {
+
+// The create text of `p` as it stands with the empty body: what the target
+// holds once it took the master's parameters before its body.
+std::string EmptyBodyCreateText(TPrcData& p) {
+  std::string saved = p.Source;
+  p.Source = p.GetEmptyBody();
+  std::string text = p.GetCreateSQL();
+  p.Source = saved;
+  return text;
+}
+
+// Empties the target's procedures and triggers that call `t`, whose
+// parameter list is about to change.
+void EmptyCallers(TPrcData& t, const std::function<void(TDbObj&, const std::string&)>& comment) {
+  for (const auto& user : t.UsedBy()) {
     if (!user->Active || user->RefObj == nullptr) continue;
     if (auto* caller = dynamic_cast<TPrcData*>(user->RefObj)) {
       if (caller->Source == caller->GetEmptyBody()) continue;
-      caller->AddComment(caller->MakeComment(" Empty " + caller->GetName() + " for " + GetName() + "(param list change) "));
+      comment(*caller, " Empty " + caller->GetName() + " for " + t.GetName() + "(param list change) ");
       caller->EmptyBody(true);
       caller->CompareText = caller->GetCreateSQL();
       user->Active = false;
@@ -149,23 +165,28 @@ void TPrcData::EmptyCallersForParamChange() {
   }
 }
 
-void TPrcData::TakeNewParamsFirst() {
-  // Firebird is the engine that refuses these; the other servers keep their roads.
-  if (IsOtherServer(GetDatabaseType())) return;
+}  // namespace
+
+void TPrcData::TakeParamsEarly() {
   auto* t = dynamic_cast<TPrcData*>(Pair());
-  if (t == nullptr || !t->GetExists() || IsFunction != t->IsFunction || GetParamsSQL(true) == t->GetParamsSQL(true))
-    return;
-  const std::string body = Source;
-  Source = GetEmptyBody();
-  const std::string emptyCreate = GetCreateSQL();
-  Source = body;
-  // Once is enough: the target already stands with the new list.
-  if (t->CompareText == emptyCreate || t->CompareText == GetCreateSQL()) return;
-  t->EmptyCallersForParamChange();
+  if (t == nullptr || !t->GetExists() || IsFunction != t->IsFunction || IsOtherServer(GetDatabaseType())) return;
+  if (GetParamsSQL(true) == t->GetParamsSQL(true) || CompareText == t->CompareText) return;
+  std::string empty = EmptyBodyCreateText(*this);
+  if (t->CompareText == empty) return;
+  EmptyCallers(*t, [this](TDbObj& caller, const std::string& text) { AddComment(caller.MakeComment(text)); });
+  // A view of the target over it whose master text differs goes now: it
+  // may read what the new list leaves out, and comes back from the master.
+  TCustomObjs* master = Objs() != nullptr ? Objs()->GetMasterObjs() : nullptr;
+  for (const auto& user : t->UsedBy()) {
+    TDbObj* view = user->RefObj;
+    if (!user->Active || view == nullptr || view->GetObjType() != dboView || !view->GetExists()) continue;
+    TDbObj* masterView = FindView(master, view->GetKey());
+    if (masterView == nullptr || masterView->CompareText != view->CompareText) view->DropDependDef();
+  }
   AddComment(MakeComment("Alter empty procedure " + GetName() + " with new param-list"));
   AddStatement(GetEmptyAlterSQL(), stProcedure, GetName(), dboProcedure, odbEmpty);
   t->EmptyBody(false);
-  t->CompareText = emptyCreate;
+  t->CompareText = empty;
 }
 
 void TPrcData::DropDependents() {
@@ -255,7 +276,7 @@ void CompareProceduresAlter(TCustomDBComparer& comparer) {
       continue;
     }
     if (m->GetParamsSQL(true) == t->GetParamsSQL(true) || m->CompareText == t->CompareText) continue;
-    t->EmptyCallersForParamChange();
+    EmptyCallers(*t, [&comparer](TDbObj& caller, const std::string& text) { StepComment(comparer, caller, text); });
   }
 
   // Pass 2: a procedure others call gets its new parameters with an empty body.
@@ -263,6 +284,8 @@ void CompareProceduresAlter(TCustomDBComparer& comparer) {
     auto* t = static_cast<TPrcData*>(entry.obj);
     auto* m = dynamic_cast<TPrcData*>(t->Pair());
     if (m == nullptr || m->GetParamsSQL(true) == t->GetParamsSQL(true) || m->CompareText == t->CompareText) continue;
+    // Already given before a view over it was created.
+    if (t->CompareText == EmptyBodyCreateText(*m)) continue;
     bool called = false;
     for (const auto& user : m->UsedBy()) called = called || (user->RefObj && user->RefObj->GetObjType() == dboProcedure);
     if (!called) continue;
@@ -275,7 +298,7 @@ void CompareProceduresAlter(TCustomDBComparer& comparer) {
     StepComment(comparer, *m, "Alter empty procedure " + m->GetName() + " with new param-list");
     StepStatement(comparer, m->GetEmptyAlterSQL(), stProcedure, m->GetName(), dboProcedure, odbEmpty);
     t->EmptyBody(false);
-    t->CompareText = emptyCreate;
+    t->CompareText = EmptyBodyCreateText(*m);
     describeParams(*m);
   }
 

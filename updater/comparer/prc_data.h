@@ -88,16 +88,14 @@ class TPrcData : public TDbObj {
   // Replaces the body by the empty body (existing procedures only); with
   // `withStatement` the ALTER with the empty body is added.
   void EmptyBody(bool withStatement);
+  // Master side: gives the target's procedure this one's parameter list now,
+  // with an empty body that the alter step later replaces, for what must
+  // compile against the new parameters before that step (a view that
+  // selects from it, a column about to be dropped that a parameter is
+  // TYPE OF). What in the target still calls it the old way is emptied or
+  // dropped first. Nothing when the lists already agree.
+  void TakeParamsEarly();
   void MarkToEmpty() override { EmptyBody(true); }
-  // A target procedure about to take another parameter list: its callers
-  // (procedures and triggers) get their empty bodies first, or the engine
-  // refuses the change they depend on.
-  void EmptyCallersForParamChange();
-  // A master procedure whose parameter list differs from its target's, read
-  // by a view about to be created or holding a column about to be dropped
-  // (TYPE OF COLUMN): the target takes the new list now, with an empty body
-  // (the alter step restores the body).
-  void TakeNewParamsFirst();
   void MarkCreatedEmpty() override { SetEmptied(true); }
   std::vector<TDbObj*> DescribedChildren() const override;
 

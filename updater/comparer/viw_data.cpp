@@ -5,9 +5,11 @@
 #include "updater/comparer/compare_step.h"
 #include "updater/comparer/custom_sql_exec.h"
 #include "updater/comparer/db_structure.h"
+#include "updater/comparer/dmn_data.h"
 #include "updater/comparer/idx_data.h"
 #include "updater/comparer/prc_data.h"
 #include "updater/comparer/server_family.h"
+#include "updater/comparer/source_text.h"
 #include "updater/comparer/trg_data.h"
 
 namespace updater::comparer {
@@ -116,10 +118,10 @@ void TViwData::CreatePrerequisites() {
       }
     } else if (used->GetObjType() == dboGenerator) {
       used->CreateDependDef();
-    } else if (auto* routine = dynamic_cast<TPrcData*>(used)) {
-      // The view selects the outputs the procedure has at this point of the
-      // script, which must already be the new ones.
-      routine->TakeNewParamsFirst();
+    } else if (auto* procedure = dynamic_cast<TPrcData*>(used)) {
+      // The view compiles against the parameters the master gives the
+      // procedure, which the procedure step would give only after it.
+      procedure->TakeParamsEarly();
     } else if (auto* index = dynamic_cast<TIdxData*>(used)) {
       // A plan that names an index compiles only once the index is there,
       // and in its new form: the index step would find the view in its way.
@@ -148,6 +150,7 @@ void TViwData::CreateIndexFirst(TIdxData& index) {
 
 void TViwData::AfterCreate() {
   TDbObj::AfterCreate();
+  RestoreDomainChecks();
   for (const auto& entry : UsedBy()) {
     TDbObj* user = entry->RefObj;
     if (user == nullptr || (user->GetObjType() != dboView && user->GetObjType() != dboDomain)) continue;
@@ -171,6 +174,9 @@ void TViwData::DropDependents() {
     } else if (IsConstraintObject(user)) {
       user->DropDependDef();
       entry->Active = false;
+    } else if (user->GetObjType() == dboDomain) {
+      DropDomainCheck(*user);
+      entry->Active = false;
     }
   }
   TCustomObjs* target = Objs() != nullptr ? Objs()->GetTargetObjs() : nullptr;
@@ -180,6 +186,33 @@ void TViwData::DropDependents() {
       if (trigger->TableObject() == this && trigger->GetExists()) trigger->DropDependDef();
     }
   TDbObj::DropDependents();
+}
+
+void TViwData::DropDomainCheck(TDbObj& domain) {
+  auto* d = dynamic_cast<TDmnData*>(&domain);
+  if (d == nullptr || GetDatabaseType() != dbInterBase || d->TypeField().CheckSource.empty()) return;
+  AddStatement("ALTER DOMAIN " + QuoteName(d->GetName()) + " DROP CONSTRAINT", stStatement, d->GetName(), dboDomain,
+               odbAlter);
+  // The target's domain now holds no check: the domain step, when it runs
+  // later, sees the master's check missing and adds it.
+  d->TypeField().CheckSource.clear();
+  checksDropped_.push_back(d);
+}
+
+void TViwData::RestoreDomainChecks() {
+  auto* old = dynamic_cast<TViwData*>(Pair());
+  if (old == nullptr) return;
+  for (TDbObj* dropped : old->checksDropped_) {
+    auto* target = dynamic_cast<TDmnData*>(dropped);
+    auto* master = target != nullptr ? dynamic_cast<TDmnData*>(target->Pair()) : nullptr;
+    if (master == nullptr || master->TypeField().CheckSource.empty() || !target->TypeField().CheckSource.empty())
+      continue;
+    AddStatement("ALTER DOMAIN " + QuoteName(master->GetName()) + " ADD CHECK" +
+                     EndingItsLine(master->TypeField().CheckSource),
+                 stStatement, master->GetName(), dboDomain, odbAlter);
+    target->TypeField().CheckSource = master->TypeField().CheckSource;
+  }
+  old->checksDropped_.clear();
 }
 
 void TViwData::AfterDrop() {

@@ -58,9 +58,15 @@ class TViwData : public TDbObj {
   void CreateIndexFirst(TIdxData& index);
   // DB2: a view of another schema than the current one switches to it first.
   void SetCurrentSchema();
+  // A domain's check that reads the view holds it: it goes before the drop.
+  void DropDomainCheck(TDbObj& domain);
+  // The master's checks of the domains the target's drop let go, back.
+  void RestoreDomainChecks();
 
   std::vector<std::unique_ptr<TFldData>> columns_;
   bool recreate_ = false;
+  // Target side: the domains whose check (reading this view) the drop let go.
+  std::vector<TDbObj*> checksDropped_;
 };
 
 void CompareViewsDrop(TCustomDBComparer& comparer);
